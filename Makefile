@@ -1,0 +1,39 @@
+# The two commands a newcomer needs: `make run` and `make test`.
+JOBS ?= $(shell nproc)
+CMAKE_GEN = -G Ninja
+
+.PHONY: all deps build build-asan test run bench clean
+
+all: build
+
+deps:
+	@tools/install-deps
+
+build: deps
+	@cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build build -j $(JOBS)
+
+build-asan: deps
+	@cmake -S . -B build-asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON >/dev/null
+	@cmake --build build-asan -j $(JOBS)
+
+# Both trees are tested even when the first fails; the status says whether either did.
+test: build build-asan
+	@status=0; \
+	echo "== tests: build/"; (cd build && ctest --output-on-failure -j $(JOBS)) || status=1; \
+	echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer: build-asan/"; \
+	(cd build-asan && ctest --output-on-failure -j $(JOBS)) || status=1; \
+	exit $$status
+
+run: build
+	@if [ -x build/main/zvcam ]; then \
+	  cd data && ZV_HOME=$(CURDIR)/data exec ../build/main/zvcam; \
+	else \
+	  echo "zvcam is not built yet"; exit 1; \
+	fi
+
+bench: build
+	@cmake --build build --target bench
+
+clean:
+	rm -rf build build-asan

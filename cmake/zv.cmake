@@ -1,0 +1,91 @@
+# Helpers shared by every deliverable's CMakeLists.
+
+set(ZV_TEST_ENV
+  "ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1"
+  "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
+  "ZV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+
+# A shared library of the modeller. It may leave the symbols of the other
+# modeller libraries and of zvcam undefined: they resolve in the program.
+function(zv_modeller_library name)
+  add_library(${name} SHARED ${ARGN})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/inc ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_options(${name} PUBLIC -funsigned-char)
+  set_property(GLOBAL APPEND PROPERTY ZV_MODELLER_LIBS ${name})
+endfunction()
+
+# Sources of the subsystems that live in zvcam itself, shared by zvcam and the tests.
+function(zv_modeller_objects name)
+  add_library(${name} OBJECT ${ARGN})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/inc ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_options(${name} PUBLIC -funsigned-char)
+  set_property(GLOBAL APPEND PROPERTY ZV_MODELLER_OBJECTS ${name})
+endfunction()
+
+# A test program registered with CTest; extra arguments after LINKS are linked.
+function(zv_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE zvtest GTest::gtest GTest::gtest_main GTest::gmock ${T_LINKS})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "${ZV_TEST_ENV}")
+endfunction()
+
+# A test program of the modeller: it links the same set as zvcam, so that
+# every name any library calls resolves.
+function(zv_modeller_test name)
+  zv_test(${name} ${ARGN})
+  target_compile_options(${name} PRIVATE -funsigned-char)
+  target_link_options(${name} PRIVATE -rdynamic)
+  set_property(GLOBAL APPEND PROPERTY ZV_MODELLER_TESTS ${name})
+endfunction()
+
+# A benchmark, built with the normal tree and run by `make bench`.
+function(zv_bench name)
+  if(NOT benchmark_FOUND)
+    return()
+  endif()
+  cmake_parse_arguments(B "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark ${B_LINKS})
+  set_property(GLOBAL APPEND PROPERTY ZV_BENCHES ${name})
+endfunction()
+
+# Called once at the end: links the modeller's tests and zvcam with every
+# library, and checks that no name is defined in two of them.
+function(zv_finish_modeller)
+  get_property(libs GLOBAL PROPERTY ZV_MODELLER_LIBS)
+  get_property(objs GLOBAL PROPERTY ZV_MODELLER_OBJECTS)
+  get_property(tests GLOBAL PROPERTY ZV_MODELLER_TESTS)
+  set(objfiles)
+  foreach(o IN LISTS objs)
+    list(APPEND objfiles $<TARGET_OBJECTS:${o}>)
+  endforeach()
+  foreach(t IN LISTS tests)
+    target_link_libraries(${t} PRIVATE ${libs})
+    target_sources(${t} PRIVATE ${objfiles})
+    target_include_directories(${t} PRIVATE ${PROJECT_SOURCE_DIR}/inc)
+  endforeach()
+  if(TARGET zvcam)
+    target_link_libraries(zvcam PRIVATE ${libs})
+    target_sources(zvcam PRIVATE ${objfiles})
+  endif()
+  if(libs)
+    set(files)
+    foreach(l IN LISTS libs)
+      list(APPEND files $<TARGET_FILE:${l}>)
+    endforeach()
+    add_test(NAME symbols.defined_once
+      COMMAND ${PROJECT_SOURCE_DIR}/tools/check-symbols ${files})
+  endif()
+  get_property(benches GLOBAL PROPERTY ZV_BENCHES)
+  set(cmds)
+  foreach(b IN LISTS benches)
+    list(APPEND cmds COMMAND $<TARGET_FILE:${b}>)
+  endforeach()
+  if(cmds)
+    add_custom_target(bench ${cmds} DEPENDS ${benches} USES_TERMINAL)
+  else()
+    add_custom_target(bench COMMAND ${CMAKE_COMMAND} -E echo "no benchmarks yet")
+  endif()
+endfunction()

@@ -1,0 +1,52 @@
+// Test support shared by every test program: temporary directories, fixture files, child programs.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zvtest {
+
+// A fresh directory under the system's temporary directory, removed with everything in it
+// when the object goes out of scope.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // Path of a file inside the directory (not created).
+    std::filesystem::path file(const std::string& name) const { return path_ / name; }
+    // Writes a file inside the directory and returns its path.
+    std::filesystem::path write(const std::string& name, const std::string& contents) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// Whole contents of a file; empty when it cannot be read.
+std::string read_file(const std::filesystem::path& p);
+
+// The source tree (ZV_SOURCE_DIR, else the tree the tests were built from).
+std::filesystem::path source_dir();
+// A file of the bundled data/ folder, or of a test's fixtures folder.
+std::filesystem::path data_file(const std::string& name);
+std::filesystem::path fixture(const std::string& relative);
+
+struct RunResult {
+    int status = -1;     // exit status, or 128 + signal when killed
+    std::string out;
+    std::string err;
+};
+
+// Runs a program with arguments (no shell), feeding `input` on its standard input;
+// `env` entries are added to (or override) the inherited environment; `cwd` empty keeps ours.
+RunResult run_program(const std::vector<std::string>& argv,
+                      const std::string& input = {},
+                      const std::map<std::string, std::string>& env = {},
+                      const std::filesystem::path& cwd = {});
+
+}  // namespace zvtest
