@@ -47,7 +47,7 @@ function(zv_bench name)
   endif()
   cmake_parse_arguments(B "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
-  target_link_libraries(${name} PRIVATE benchmark::benchmark ${B_LINKS})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark_main ${B_LINKS})
   set_property(GLOBAL APPEND PROPERTY ZV_BENCHES ${name})
 endfunction()
 

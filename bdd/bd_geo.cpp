@@ -1,0 +1,865 @@
+// Element table of the current database (records in slots, numbers to slots and back) and the
+// accessors of the element flags, short attributes, reference count, plane, coordinates, reals,
+// name and font, and profile chain.
+#include "bd_geo.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "bd_loc.h"
+#include "bd_pla.h"
+
+GLOBALE* tab_glo_elt_gen_bdd[NB_BDD] = {};
+int32_t* tab_pos_elt_gen_bdd[NB_BDD] = {};
+int32_t* tab_enr_elt_gen_bdd[NB_BDD] = {};
+int32_t pos_glo_elt_gen_bdd[NB_BDD] = {};
+int32_t pos_fin_elt_gen_bdd[NB_BDD] = {};
+
+namespace {
+
+const bool marques_initiales = [] {
+    for (int s = 0; s < NB_BDD; ++s) pos_glo_elt_gen_bdd[s] = pos_fin_elt_gen_bdd[s] = -1;
+    return true;
+}();
+
+// Field types and counts of a new element record.
+const int16_t TYPES_ELT[ELT_NB_CHAMPS] = {GLO_OCTET,   GLO_INT2,    GLO_NOPLAN,  GLO_REEL8, GLO_CAR,
+                                          GLO_LIENELT, GLO_GLOBALE, GLO_PNTETA,  GLO_GLOBALE, GLO_GLOBALE,
+                                          GLO_REEL8,   GLO_GLOBALE, GLO_GLOBALE, GLO_COUL,  GLO_PNTELT};
+const int32_t NBE_ELT[ELT_NB_CHAMPS] = {ELT_NB_FLAGS, ELT_NB_ATTR, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+
+// Flags stored as 0 when set, so that a new record (all bytes 0) starts with them set.
+const bool FLAG_INVERSE[ELT_NB_FLAGS] = {false, false, true, false, true, true, true, true, true};
+
+bool champ_present(const GLOBALE* g, int champ)
+{
+    return g && champ >= 0 && champ < g->nbt;
+}
+
+int32_t nbe_champ(const GLOBALE* g, int champ)
+{
+    return champ_present(g, champ) && g->chp[champ] ? g->nbe[champ] : 0;
+}
+
+// The record of the element in slot `enr`, or null when the slot is outside the table or empty.
+GLOBALE* glo_enr(int enr)
+{
+    if (!tab_glo_elt_gen || enr < 0 || enr > pos_glo_elt_gen || enr >= MAXELT_gen) return nullptr;
+    GLOBALE* g = &tab_glo_elt_gen[enr];
+    return g->nbt > 0 ? g : nullptr;
+}
+
+// Replaces a field's values by `nbe` fresh values of its type; the old ones go only on success.
+bool remplace_champ(GLOBALE* g, int champ, int32_t nbe)
+{
+    char* neuf = nullptr;
+    if (!alloue_champs_globale(nbe, g->typ[champ], &neuf)) return false;
+    desalloue_champs_globale(g->nbe[champ], g->typ[champ], g->chp[champ]);
+    g->chp[champ] = neuf;
+    g->nbe[champ] = nbe;
+    return true;
+}
+
+// --- flags ---
+
+int lit_flag_glb(const GLOBALE* g, int octet)
+{
+    if (nbe_champ(g, ELT_FLAGS) <= octet) return 0;
+    uint8_t v = (uint8_t)g->chp[ELT_FLAGS][octet];
+    return (FLAG_INVERSE[octet] ? v == 0 : v != 0) ? 1 : 0;
+}
+
+int ecrit_flag(int n, int octet, bool mis)
+{
+    GLOBALE* g = glo_elt(n);
+    if (nbe_champ(g, ELT_FLAGS) <= octet) return 0;
+    if (lit_flag_glb(g, octet) == (mis ? 1 : 0)) return 0;
+    g->chp[ELT_FLAGS][octet] = (char)((mis != FLAG_INVERSE[octet]) ? 1 : 0);
+    return 1;
+}
+
+// --- short attributes ---
+
+int16_t* attr_glb(const GLOBALE* g, int indice)
+{
+    if (nbe_champ(g, ELT_ATTR) <= indice) return nullptr;
+    return reinterpret_cast<int16_t*>(g->chp[ELT_ATTR]) + indice;
+}
+
+int lit_attr_glb(const GLOBALE* g, int indice)
+{
+    int16_t* a = attr_glb(g, indice);
+    return a ? *a : 0;
+}
+
+int ecrit_attr(int valeur, int n, int indice)
+{
+    int16_t* a = attr_glb(glo_elt(n), indice);
+    if (!a) return 0;
+    *a = (int16_t)(uint16_t)(valeur & 0xFFFF);
+    return 1;
+}
+
+int compt_plus(GLOBALE* g)
+{
+    int16_t* c = attr_glb(g, ATTR_COMPT);
+    if (c && *c + 1 < COMPT_MAX) ++*c;
+    return 1;
+}
+
+int compt_moins(GLOBALE* g)
+{
+    int16_t* c = attr_glb(g, ATTR_COMPT);
+    if (c && *c > INT16_MIN) --*c;
+    return 1;
+}
+
+// --- name and font ---
+
+// The name and font held in field 4, bounded by the field's count.
+struct NomFont {
+    std::string_view nom;
+    std::string_view font;
+    bool present = false;
+};
+
+NomFont lit_nom_font(const GLOBALE* g)
+{
+    NomFont r;
+    int32_t nb = nbe_champ(g, ELT_NOM);
+    if (nb <= 0) return r;
+    const char* v = g->chp[ELT_NOM];
+    r.present = true;
+    int32_t i = 0;
+    while (i < nb && v[i] != 0) ++i;
+    r.nom = std::string_view(v, (size_t)i);
+    ++i;
+    if (i >= nb || (uint8_t)v[i] == 2) return r;
+    int32_t d = i;
+    while (i < nb && v[i] != 0) ++i;
+    r.font = std::string_view(v + d, (size_t)(i - d));
+    return r;
+}
+
+// Copies at most LONG_NOM_MAX characters and the terminator.
+void copie_bornee(char* dest, std::string_view t)
+{
+    size_t lg = t.copy(dest, LONG_NOM_MAX);
+    dest[lg] = 0;
+}
+
+int ecrit_nom_font(int n, const char* nom, const char* font, bool change_nom)
+{
+    GLOBALE* g = glo_elt(n);
+    if (!champ_present(g, ELT_NOM)) return 0;
+    NomFont actuel = lit_nom_font(g);
+    std::string_view neuf = (change_nom ? nom : font) ? (change_nom ? nom : font) : "";
+    std::string_view garde = change_nom ? actuel.font : actuel.nom;
+    std::string_view ancien = change_nom ? actuel.nom : actuel.font;
+    if (ancien.empty() && neuf.empty()) return 1;
+    std::string_view nv = change_nom ? neuf : garde;
+    std::string_view fv = change_nom ? garde : neuf;
+    int32_t nb = (int32_t)(nv.size() + fv.size() + 3);
+    char* v = nullptr;
+    if (!alloue_champs_globale(nb, GLO_CAR, &v)) return 0;
+    nv.copy(v, nv.size());
+    v[nv.size()] = 0;
+    fv.copy(v + nv.size() + 1, fv.size());
+    v[nv.size() + 1 + fv.size()] = 0;
+    v[nb - 1] = 2;
+    desalloue_champs_globale(g->nbe[ELT_NOM], g->typ[ELT_NOM], g->chp[ELT_NOM]);
+    g->chp[ELT_NOM] = v;
+    g->nbe[ELT_NOM] = nb;
+    return 1;
+}
+
+// --- profile chain ---
+
+int32_t lien_prof(int n, int cote)
+{
+    GLOBALE* g = glo_elt(n);
+    if (nbe_champ(g, ELT_PROF) < 2) return -1;
+    return reinterpret_cast<int32_t*>(g->chp[ELT_PROF])[cote];
+}
+
+int voisin_prof(int n, int cote)
+{
+    if (n < 0 || n > pos_fin_elt_gen) return 0;
+    int32_t s = lien_prof(n, cote);
+    if (s < 0 || s >= MAXELT_gen) return MAXELT_gen;
+    int e = tab_enr_elt_gen[s];
+    if (e >= MAXELT_gen || !valid_elt(e)) return MAXELT_gen;
+    return e;
+}
+
+int pose_prof(int n, int32_t precedent, int32_t suivant)
+{
+    GLOBALE* g = glo_elt(n);
+    if (!champ_present(g, ELT_PROF)) return 0;
+    if (g->nbe[ELT_PROF] != 2 || !g->chp[ELT_PROF]) {
+        if (!remplace_champ(g, ELT_PROF, 2)) return 0;
+    }
+    int32_t* l = reinterpret_cast<int32_t*>(g->chp[ELT_PROF]);
+    l[0] = precedent;
+    l[1] = suivant;
+    return 1;
+}
+
+// Walks to one end of the chain; a chain that loops without coming back to n stops after as
+// many steps as there are elements, reported as closed.
+int bout_prof(int n, int cote)
+{
+    int p = voisin_prof(n, cote);
+    if (p == MAXELT_gen) return n;
+    for (int pas = 0; pas <= pos_fin_elt_gen + 1; ++pas) {
+        if (p == n) return -n;
+        int q = voisin_prof(p, cote);
+        if (q == MAXELT_gen) return p;
+        p = q;
+    }
+    return -n;
+}
+
+}  // namespace
+
+// --- table and record ---
+
+GLOBALE* glo_elt(int n)
+{
+    if (!tab_glo_elt_gen || !tab_pos_elt_gen || n < 0 || n > pos_fin_elt_gen || n >= MAXELT_gen) return nullptr;
+    int32_t s = tab_pos_elt_gen[n];
+    if (s < 0 || s >= MAXELT_gen) return nullptr;
+    GLOBALE* g = &tab_glo_elt_gen[s];
+    return g->nbt > 0 ? g : nullptr;
+}
+
+int alloue_glo_elt(void)
+{
+    int32_t n = MAXELT_gen;
+    if (n <= 0) return 0;
+    uint64_t tg = (uint64_t)n * sizeof(GLOBALE), tm = (uint64_t)n * sizeof(int32_t);
+    if (tg > UINT32_MAX) return 0;
+    GLOBALE* g = static_cast<GLOBALE*>(mallocC((unsigned int)tg));
+    int32_t* pos = static_cast<int32_t*>(mallocC((unsigned int)tm));
+    int32_t* enr = static_cast<int32_t*>(mallocC((unsigned int)tm));
+    if (!g || !pos || !enr) {
+        freeC(enr, (unsigned int)tm);
+        freeC(pos, (unsigned int)tm);
+        freeC(g, (unsigned int)tg);
+        return 0;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        g[i] = GLOBALE{0, nullptr, nullptr, nullptr};
+        pos[i] = n;
+        enr[i] = n;
+    }
+    tab_glo_elt_gen = g;
+    tab_pos_elt_gen = pos;
+    tab_enr_elt_gen = enr;
+    pos_glo_elt_gen = -1;
+    pos_fin_elt_gen = -1;
+    return alloue_tab_pla();
+}
+
+int desalloue_glo_elt(void)
+{
+    int32_t n = MAXELT_gen;
+    desalloue_tab_pla();
+    unsigned int tm = (unsigned int)((uint64_t)n * sizeof(int32_t));
+    freeC(tab_pos_elt_gen, tm);
+    freeC(tab_enr_elt_gen, tm);
+    tab_pos_elt_gen = nullptr;
+    tab_enr_elt_gen = nullptr;
+    if (tab_glo_elt_gen) {
+        for (int32_t s = n - 1; s >= 0; --s) {
+            if (tab_glo_elt_gen[s].nbt > 0) desalloue_stucture_globale(&tab_glo_elt_gen[s]);
+        }
+        freeC(tab_glo_elt_gen, (unsigned int)((uint64_t)n * sizeof(GLOBALE)));
+    }
+    tab_glo_elt_gen = nullptr;
+    pos_glo_elt_gen = -1;
+    pos_fin_elt_gen = -1;
+    return 0;
+}
+
+int alloue_bdd_elt(GLOBALE* glo)
+{
+    if (!alloue_stucture_globale(ELT_NB_CHAMPS, glo)) return 0;
+    for (int i = 0; i < ELT_NB_CHAMPS; ++i) {
+        glo->typ[i] = TYPES_ELT[i];
+        if (!alloue_champs_globale(NBE_ELT[i], TYPES_ELT[i], &glo->chp[i])) {
+            desalloue_stucture_globale(glo);
+            return 0;
+        }
+        glo->nbe[i] = NBE_ELT[i];
+    }
+    init_bdd_elt(glo);
+    return 1;
+}
+
+int init_bdd_elt(GLOBALE* glo)
+{
+    const int champs[] = {ELT_FLAGS, ELT_ATTR, ELT_PLAN, ELT_COUL};
+    for (int c : champs) {
+        int32_t nb = nbe_champ(glo, c);
+        if (nb > 0) std::memset(glo->chp[c], 0, (size_t)nb * (size_t)determine_taille_globale(glo->typ[c]));
+    }
+    return 0;
+}
+
+int aj_bdd_elt(void)
+{
+    if (!tab_glo_elt_gen || !tab_pos_elt_gen || !tab_enr_elt_gen) return 0;
+    int32_t num = pos_fin_elt_gen + 1;
+    if (num >= MAXELT_gen) return 0;
+    int32_t enr = -1;
+    if (pos_fin_elt_gen != pos_glo_elt_gen) {
+        for (int32_t s = 0; s <= pos_glo_elt_gen; ++s) {
+            if (tab_glo_elt_gen[s].nbt == 0) {
+                enr = s;
+                break;
+            }
+        }
+    }
+    if (enr < 0) {
+        if (pos_glo_elt_gen + 1 >= MAXELT_gen) return 0;
+        enr = pos_glo_elt_gen + 1;
+    }
+    if (!alloue_bdd_elt(&tab_glo_elt_gen[enr])) return 0;
+    tab_pos_elt_gen[num] = enr;
+    tab_enr_elt_gen[enr] = num;
+    pos_fin_elt_gen = num;
+    if (enr > pos_glo_elt_gen) pos_glo_elt_gen = enr;
+    return num;
+}
+
+int sup_bdd_elt(int n)
+{
+    if (n < NB_ELT_FIXES) return 0;
+    GLOBALE* g = glo_elt(n);
+    if (nbe_champ(g, ELT_FLAGS) < 1 || g->chp[ELT_FLAGS][FLAG_SUP] != 0) return 0;
+    g->chp[ELT_FLAGS][FLAG_SUP] = 1;
+    return 1;
+}
+
+int recup_bdd_elt(int n)
+{
+    GLOBALE* g = glo_elt(n);
+    if (nbe_champ(g, ELT_FLAGS) < 1 || g->chp[ELT_FLAGS][FLAG_SUP] == 0) return 0;
+    g->chp[ELT_FLAGS][FLAG_SUP] = 0;
+    return 1;
+}
+
+// --- queries ---
+
+int valid_elt(int n)
+{
+    GLOBALE* g = glo_elt(n);
+    if (!g) return 0;
+    return nbe_champ(g, ELT_FLAGS) < 1 || g->chp[ELT_FLAGS][FLAG_SUP] == 0 ? 1 : 0;
+}
+
+int refer_elt(int n)
+{
+    if (!glo_elt(n)) return 0;
+    return l_compt(n) != 0 && l_stock(n) && l_exis(n) ? 1 : 0;
+}
+
+int noenr_elt(int n)
+{
+    if (!tab_pos_elt_gen || n < 0 || n > pos_fin_elt_gen || n >= MAXELT_gen) return MAXELT_gen;
+    int32_t s = tab_pos_elt_gen[n];
+    return valid_elt(n) ? s : -s;
+}
+
+int posno_elt(int enr)
+{
+    if (!tab_enr_elt_gen || enr < 0 || enr > pos_glo_elt_gen || enr >= MAXELT_gen) return 0;
+    int32_t e = tab_enr_elt_gen[enr];
+    if (e >= MAXELT_gen) return MAXELT_gen;
+    return valid_elt(e) ? e : -e;
+}
+
+int fin_elt(int n)
+{
+    return n < 0 || n > pos_fin_elt_gen ? 1 : 0;
+}
+
+int dernier_elt(void)
+{
+    return pos_fin_elt_gen;
+}
+
+int total_elt(void)
+{
+    int nb = 0;
+    for (int n = NB_ELT_FIXES; n <= pos_fin_elt_gen; ++n) nb += valid_elt(n);
+    return nb;
+}
+
+int denorec_elt(void)
+{
+    return pos_glo_elt_gen;
+}
+
+int32_t num_vers_enr_elt(int n)
+{
+    if (!tab_pos_elt_gen || n == INT32_MIN) return -1;
+    int a = std::abs(n);
+    return a < MAXELT_gen ? tab_pos_elt_gen[a] : -1;
+}
+
+int enr_vers_num_elt(int32_t enr)
+{
+    if (!tab_enr_elt_gen || enr < 0 || enr >= MAXELT_gen) return MAXELT_gen;
+    int32_t e = tab_enr_elt_gen[enr];
+    if (e >= MAXELT_gen) return -MAXELT_gen;
+    return valid_elt(e) ? e : -e;
+}
+
+// --- whole fields ---
+
+static GLOBALE* sous_bloc(int champ, int sous_champ, int n)
+{
+    GLOBALE* g = glo_elt(n);
+    if (nbe_champ(g, champ) <= 0 || g->typ[champ] != GLO_GLOBALE) return nullptr;
+    GLOBALE* b = reinterpret_cast<GLOBALE*>(g->chp[champ]);
+    return sous_champ >= 0 && sous_champ < b->nbt ? b : nullptr;
+}
+
+int e_tout_adrelt(int nbval, int champ, int32_t nbitem, void* donnees, int n)
+{
+    GLOBALE* g = glo_elt(n);
+    if (!champ_present(g, champ)) return 0;
+    g->nbe[champ] = nbval * nbitem;
+    g->chp[champ] = static_cast<char*>(donnees);
+    return 1;
+}
+
+int l_tout_adrelt(int nbval, int champ, int32_t* nbitem, void** donnees, int n)
+{
+    GLOBALE* g = glo_elt(n);
+    if (!champ_present(g, champ) || nbval == 0) {
+        if (nbitem) *nbitem = 0;
+        if (donnees) *donnees = nullptr;
+        return 0;
+    }
+    if (nbitem) *nbitem = g->nbe[champ] / nbval;
+    if (donnees) *donnees = g->chp[champ];
+    return 1;
+}
+
+int glo_tout_elt(int champ, GLOBALE** bloc, int n)
+{
+    GLOBALE* g = glo_elt(n);
+    if (nbe_champ(g, champ) <= 0) return 0;
+    if (bloc) *bloc = reinterpret_cast<GLOBALE*>(g->chp[champ]);
+    return 1;
+}
+
+int all_tout_elt(int champ, int sous_champ, int32_t nbe, int n)
+{
+    GLOBALE* b = sous_bloc(champ, sous_champ, n);
+    if (!b) return 0;
+    if (!realloue_champs_globale(b->nbe[sous_champ], nbe, b->typ[sous_champ], &b->chp[sous_champ])) return 0;
+    b->nbe[sous_champ] = nbe;
+    return 1;
+}
+
+int des_tout_elt(int champ, int sous_champ, int n)
+{
+    GLOBALE* b = sous_bloc(champ, sous_champ, n);
+    if (!b) return 0;
+    desalloue_champs_globale(b->nbe[sous_champ], b->typ[sous_champ], b->chp[sous_champ]);
+    b->nbe[sous_champ] = 0;
+    b->chp[sous_champ] = nullptr;
+    return 1;
+}
+
+int tes_tout_elt(int champ, int sous_champ, int n)
+{
+    GLOBALE* b = sous_bloc(champ, sous_champ, n);
+    return b ? b->nbe[sous_champ] : 0;
+}
+
+// The place of value `indice` of a sub-field when `taille` bytes from there stay inside it.
+static char* valeur_sous_champ(int champ, int sous_champ, int32_t indice, int taille, int n)
+{
+    GLOBALE* b = sous_bloc(champ, sous_champ, n);
+    if (!b || !b->chp[sous_champ] || indice < 0 || indice >= b->nbe[sous_champ] || taille < 0) return nullptr;
+    int pas = determine_taille_globale(b->typ[sous_champ]);
+    if (pas <= 0) pas = taille;
+    uint64_t deb = (uint64_t)indice * (uint64_t)pas;
+    if (deb + (uint64_t)taille > (uint64_t)b->nbe[sous_champ] * (uint64_t)pas) return nullptr;
+    return b->chp[sous_champ] + deb;
+}
+
+int e_tout_elt(int champ, int sous_champ, int32_t indice, int taille, const void* donnees, int n)
+{
+    char* v = valeur_sous_champ(champ, sous_champ, indice, taille, n);
+    if (!v || !donnees) return 0;
+    std::memcpy(v, donnees, (size_t)taille);
+    return 1;
+}
+
+int l_tout_elt(int champ, int sous_champ, int32_t indice, int taille, void* donnees, int n)
+{
+    char* v = valeur_sous_champ(champ, sous_champ, indice, taille, n);
+    if (!v || !donnees) return 0;
+    std::memcpy(donnees, v, (size_t)taille);
+    return 1;
+}
+
+// --- flags ---
+
+#define FAMILLE_FLAG(nom, octet)                                           \
+    int l_##nom(int n) { return lit_flag_glb(glo_elt(n), octet); }         \
+    int e_##nom(int n) { return ecrit_flag(n, octet, true); }              \
+    int a_##nom(int n) { return ecrit_flag(n, octet, false); }
+
+FAMILLE_FLAG(sinv, FLAG_SINV)
+FAMILLE_FLAG(sarc, FLAG_SARC)
+FAMILLE_FLAG(manip, FLAG_MANIP)
+FAMILLE_FLAG(stock, FLAG_STOCK)
+FAMILLE_FLAG(exis, FLAG_EXIS)
+FAMILLE_FLAG(visu, FLAG_VISU)
+FAMILLE_FLAG(util, FLAG_UTIL)
+FAMILLE_FLAG(blie, FLAG_BLIE)
+
+int l_sinv_glb(const GLOBALE* glo) { return lit_flag_glb(glo, FLAG_SINV); }
+int l_sarc_glb(const GLOBALE* glo) { return lit_flag_glb(glo, FLAG_SARC); }
+int l_manip_glb(const GLOBALE* glo) { return lit_flag_glb(glo, FLAG_MANIP); }
+
+// --- short attributes ---
+
+#define FAMILLE_ATTR(nom, indice)                                              \
+    int e_##nom(int valeur, int n) { return ecrit_attr(valeur, n, indice); }   \
+    int l_##nom(int n) { return lit_attr_glb(glo_elt(n), indice); }
+
+FAMILLE_ATTR(type, ATTR_TYPE)
+FAMILLE_ATTR(couche, ATTR_COUCHE)
+FAMILLE_ATTR(trait, ATTR_TRAIT)
+FAMILLE_ATTR(groupe, ATTR_GROUPE)
+FAMILLE_ATTR(ngda, ATTR_NGDA)
+
+int l_type_glb(const GLOBALE* glo) { return lit_attr_glb(glo, ATTR_TYPE); }
+int l_couche_glb(const GLOBALE* glo) { return lit_attr_glb(glo, ATTR_COUCHE); }
+int l_trait_glb(const GLOBALE* glo) { return lit_attr_glb(glo, ATTR_TRAIT); }
+int l_ngda_glb(const GLOBALE* glo) { return lit_attr_glb(glo, ATTR_NGDA); }
+
+// Records of older files hold 6 attributes: blov grows field 1 to 7.
+int e_blov(int valeur, int n)
+{
+    GLOBALE* g = glo_elt(n);
+    if (!champ_present(g, ELT_ATTR)) return 0;
+    int32_t nb = nbe_champ(g, ELT_ATTR);
+    if (nb <= ATTR_BLOV) {
+        if (!realloue_champs_globale(g->nbe[ELT_ATTR], ELT_NB_ATTR, GLO_INT2, &g->chp[ELT_ATTR])) return 0;
+        int16_t* a = reinterpret_cast<int16_t*>(g->chp[ELT_ATTR]);
+        for (int i = std::max(nb, 0); i < ELT_NB_ATTR; ++i) a[i] = 0;
+        g->nbe[ELT_ATTR] = ELT_NB_ATTR;
+    }
+    return ecrit_attr(valeur, n, ATTR_BLOV);
+}
+
+int l_blov(int n) { return lit_attr_glb(glo_elt(n), ATTR_BLOV); }
+int l_blov_glb(const GLOBALE* glo) { return lit_attr_glb(glo, ATTR_BLOV); }
+
+// --- reference count ---
+
+int e_compt(int valeur, int n)
+{
+    GLOBALE* g = glo_elt(n);
+    if (!g) return 0;
+    if (n < NB_ELT_FIXES || valeur >= COMPT_MAX) return 1;
+    int16_t* c = attr_glb(g, ATTR_COMPT);
+    if (c) *c = (int16_t)(uint16_t)(valeur & 0xFFFF);
+    return 1;
+}
+
+int i_compt(int n)
+{
+    GLOBALE* g = glo_elt(n);
+    if (!g) return 0;
+    return n < NB_ELT_FIXES ? 1 : compt_plus(g);
+}
+
+int d_compt(int n)
+{
+    GLOBALE* g = glo_elt(n);
+    if (!g) return 0;
+    return n < NB_ELT_RESERVES ? 1 : compt_moins(g);
+}
+
+int l_compt(int n)
+{
+    GLOBALE* g = glo_elt(n);
+    if (!g) return 0;
+    return n < NB_ELT_RESERVES ? 1 : lit_attr_glb(g, ATTR_COMPT);
+}
+
+// By slot: elements 0 to 11 always sit in slots 0 to 11.
+int i_compt_enr(int enr)
+{
+    GLOBALE* g = glo_enr(enr);
+    if (!g) return 0;
+    return enr < NB_ELT_FIXES ? 1 : compt_plus(g);
+}
+
+int d_compt_enr(int enr)
+{
+    GLOBALE* g = glo_enr(enr);
+    if (!g) return 0;
+    return enr < NB_ELT_RESERVES ? 1 : compt_moins(g);
+}
+
+// --- plane ---
+
+int e_plan(int valeur, int n)
+{
+    GLOBALE* g = glo_elt(n);
+    if (nbe_champ(g, ELT_PLAN) < 1) return 0;
+    *reinterpret_cast<NOPLAN*>(g->chp[ELT_PLAN]) = (NOPLAN)(uint16_t)(valeur & 0xFFFF);
+    return 1;
+}
+
+int l_plan_glb(const GLOBALE* glo)
+{
+    if (nbe_champ(glo, ELT_PLAN) < 1) return 0;
+    return *reinterpret_cast<const NOPLAN*>(glo->chp[ELT_PLAN]);
+}
+
+int l_plan(int n) { return l_plan_glb(glo_elt(n)); }
+
+// --- coordinates ---
+
+int e_tabfca(int dim, int32_t nbpt, const double* tab, int n)
+{
+    GLOBALE* g = glo_elt(n);
+    if (!champ_present(g, ELT_FCA) || dim <= 0 || nbpt < 0) return 0;
+    int64_t nb = (int64_t)dim * nbpt;
+    if (nb > INT32_MAX) return 0;
+    if (nb == 0) return 1;
+    if (!tab) return 0;
+    if (nbe_champ(g, ELT_FCA) < nb && !remplace_champ(g, ELT_FCA, (int32_t)nb)) return 0;
+    std::memcpy(g->chp[ELT_FCA], tab, (size_t)nb * sizeof(double));
+    return 1;
+}
+
+int l_tabfca(int dim, int32_t* nbpt, double* tab, int n)
+{
+    GLOBALE* g = glo_elt(n);
+    int32_t capacite = nbpt ? *nbpt : 0;
+    if (nbpt) *nbpt = 0;
+    if (!g || dim == 0) return 0;
+    int32_t stocke = nbe_champ(g, ELT_FCA);
+    int32_t nb = std::min(capacite, stocke / dim);
+    if (nb <= 0 || dim < 0 || !tab) return 1;
+    std::memcpy(tab, g->chp[ELT_FCA], (size_t)nb * (size_t)dim * sizeof(double));
+    *nbpt = nb;
+    return 1;
+}
+
+int e_adrfca(int dim, int32_t nbpt, double* tab, int n)
+{
+    GLOBALE* g = glo_elt(n);
+    if (!champ_present(g, ELT_FCA)) return 0;
+    g->nbe[ELT_FCA] = dim * nbpt;
+    g->chp[ELT_FCA] = reinterpret_cast<char*>(tab);
+    return 1;
+}
+
+int l_adrfca_glb(int dim, int32_t* nbpt, double** tab, const GLOBALE* glo)
+{
+    if (nbpt) *nbpt = 0;
+    if (tab) *tab = nullptr;
+    if (!champ_present(glo, ELT_FCA) || dim == 0) return 0;
+    if (nbpt) *nbpt = glo->nbe[ELT_FCA] / dim;
+    if (tab) *tab = reinterpret_cast<double*>(glo->chp[ELT_FCA]);
+    return 1;
+}
+
+int l_adrfca(int dim, int32_t* nbpt, double** tab, int n)
+{
+    return l_adrfca_glb(dim, nbpt, tab, glo_elt(n));
+}
+
+// --- reals ---
+
+int e_ree(int indice, double valeur, int n)
+{
+    GLOBALE* g = glo_elt(n);
+    if (indice < 0 || indice >= nbe_champ(g, ELT_REE)) return 0;
+    reinterpret_cast<double*>(g->chp[ELT_REE])[indice] = valeur;
+    return 1;
+}
+
+int l_ree(int indice, double* valeur, int n)
+{
+    GLOBALE* g = glo_elt(n);
+    if (indice < 0 || indice >= nbe_champ(g, ELT_REE) || !valeur) return 0;
+    *valeur = reinterpret_cast<double*>(g->chp[ELT_REE])[indice];
+    return 1;
+}
+
+// --- name and font ---
+
+int encode_nom_font(char* dest, const char* nom, const char* font)
+{
+    if (!dest) return 0;
+    if (!nom) nom = "";
+    if (!font) font = "";
+    size_t ln = std::strlen(nom), lf = std::strlen(font);
+    std::memcpy(dest, nom, ln + 1);
+    std::memcpy(dest + ln + 1, font, lf + 1);
+    dest[ln + lf + 2] = 2;
+    return (int)(ln + lf + 3);
+}
+
+int decode_nom_font(const char* source, char* nom, char* font)
+{
+    if (nom) nom[0] = 0;
+    if (font) font[0] = 0;
+    if (!source) return 0;
+    size_t ln = std::strlen(source);
+    if (nom) std::memcpy(nom, source, ln + 1);
+    const char* f = source + ln + 1;
+    if ((uint8_t)*f != 2 && font) std::strcpy(font, f);
+    return 0;
+}
+
+int taille_nom_font(const char* source, int* tnom, int* tfont)
+{
+    if (tnom) *tnom = 0;
+    if (tfont) *tfont = 0;
+    if (!source) return 0;
+    size_t ln = std::strlen(source);
+    const char* f = source + ln + 1;
+    if (tnom) *tnom = (int)ln + 1;
+    if (tfont) *tfont = (uint8_t)*f == 2 ? 0 : (int)std::strlen(f) + 1;
+    return 0;
+}
+
+int e_snom(const char* nom, int n) { return ecrit_nom_font(n, nom, nullptr, true); }
+int e_font(const char* font, int n) { return ecrit_nom_font(n, nullptr, font, false); }
+
+int l_snom(char* nom, int n)
+{
+    if (!nom) return 0;
+    nom[0] = 0;
+    GLOBALE* g = glo_elt(n);
+    if (!g) return 0;
+    copie_bornee(nom, lit_nom_font(g).nom);
+    return 1;
+}
+
+int l_snom_glb(char* nom, const GLOBALE* glo)
+{
+    if (!nom || !glo) return 0;
+    NomFont nf = lit_nom_font(glo);
+    if (nf.present) copie_bornee(nom, nf.nom);
+    return 1;
+}
+
+int l_longsnom_glb(const GLOBALE* glo)
+{
+    NomFont nf = lit_nom_font(glo);
+    return nf.present ? (int)nf.nom.size() + 1 : 0;
+}
+
+int l_longsnom(int n) { return l_longsnom_glb(glo_elt(n)); }
+
+int l_font(char* font, int n)
+{
+    if (!font) return 0;
+    font[0] = 0;
+    GLOBALE* g = glo_elt(n);
+    if (!g) return 0;
+    copie_bornee(font, lit_nom_font(g).font);
+    return 1;
+}
+
+int l_font_glb(char* font, const GLOBALE* glo)
+{
+    if (!font || !glo) return 0;
+    if (nbe_champ(glo, ELT_NOM) >= 2) copie_bornee(font, lit_nom_font(glo).font);
+    return 1;
+}
+
+// --- profile chain ---
+
+int e_prof(int n, int precedent, int suivant)
+{
+    auto enr = [](int v) -> int32_t {
+        if (v == 0 || v == INT32_MIN) return -1;
+        int a = std::abs(v);
+        return a > pos_fin_elt_gen ? -1 : tab_pos_elt_gen[a];
+    };
+    if (!glo_elt(n)) return 0;
+    return pose_prof(n, enr(precedent), enr(suivant));
+}
+
+int e_prof_enr(int n, int enr_precedent, int enr_suivant)
+{
+    auto enr = [](int s) -> int32_t {
+        if (s == 0 || s == INT32_MIN) return -1;
+        int a = std::abs(s);
+        return a >= MAXELT_gen ? -1 : a;
+    };
+    return pose_prof(n, enr(enr_precedent), enr(enr_suivant));
+}
+
+int a_prof(int n)
+{
+    GLOBALE* g = glo_elt(n);
+    if (nbe_champ(g, ELT_PROF) <= 0) return 0;
+    desalloue_champs_globale(g->nbe[ELT_PROF], g->typ[ELT_PROF], g->chp[ELT_PROF]);
+    g->nbe[ELT_PROF] = 0;
+    g->chp[ELT_PROF] = nullptr;
+    a_sinv(n);
+    return 1;
+}
+
+int l_prof(int n)
+{
+    return nbe_champ(glo_elt(n), ELT_PROF) > 0 ? 1 : 0;
+}
+
+int l_propr(int n) { return voisin_prof(n, 0); }
+int l_prosu(int n) { return voisin_prof(n, 1); }
+
+int ord_pro(int* premier, int* second)
+{
+    if (!premier || !second) return 0;
+    if (l_prosu(*premier) == *second) return 1;
+    if (l_propr(*premier) == *second) {
+        std::swap(*premier, *second);
+        return 1;
+    }
+    return 0;
+}
+
+int pre_pro(int n) { return bout_prof(n, 0); }
+int der_pro(int n) { return bout_prof(n, 1); }
+
+int a_profil(void)
+{
+    for (int n = 0; n <= pos_fin_elt_gen; ++n) a_prof(n);
+    return 0;
+}
+
+// Each step takes one element out of the chain, so a loop ends once it comes back to an
+// element already out; the step bound is a second guard.
+int annule_profil(int n)
+{
+    int cour = std::abs(pre_pro(n));
+    for (int pas = 0; pas <= pos_fin_elt_gen + 1; ++pas) {
+        int suiv = l_prosu(cour);
+        a_prof(cour);
+        if (suiv == MAXELT_gen || suiv == 0) break;
+        cour = std::abs(suiv);
+    }
+    return 0;
+}

@@ -1,0 +1,332 @@
+// Field blocks: allocation, resizing, deep copy and release of blocks and fields, with the
+// reference counts of the counted field types; value records and name lookup.
+#include "bd_glo.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "bd_geo.h"
+#include "bd_loc.h"
+#include "bd_max.h"
+#include "bd_pro.h"
+
+namespace {
+
+// Bytes of `nbe` values of a type; 0 for a count below 1.
+uint64_t taille_valeurs(int32_t nbe, int type)
+{
+    return nbe > 0 ? (uint64_t)nbe * (uint64_t)determine_taille_globale(type) : 0;
+}
+
+// Points the three arrays of a block into one allocation laid out chp, nbe, typ.
+void place_tableaux(GLOBALE* glo, char* bloc, int nbt)
+{
+    glo->chp = reinterpret_cast<char**>(bloc);
+    glo->nbe = reinterpret_cast<int32_t*>(bloc + (size_t)nbt * sizeof(char*));
+    glo->typ = reinterpret_cast<int16_t*>(bloc + (size_t)nbt * (sizeof(char*) + sizeof(int32_t)));
+}
+
+void vide_bloc(GLOBALE* glo)
+{
+    glo->nbt = 0;
+    glo->nbe = nullptr;
+    glo->typ = nullptr;
+    glo->chp = nullptr;
+}
+
+// Calls f on every counted reference of value i, element references with 0 and profile ones with 1.
+template <typename F>
+void refs_comptees(int type, char* valeurs, int32_t i, F f)
+{
+    switch (type) {
+    case GLO_TRIPLET: {
+        TRIPLET* t = reinterpret_cast<TRIPLET*>(valeurs) + i;
+        f(0, t->p0);
+        f(0, t->p1);
+        break;
+    }
+    case GLO_PNTELT: f(0, reinterpret_cast<PNTELT*>(valeurs)[i]); break;
+    case GLO_PNTPRO: f(1, reinterpret_cast<PNTPRO*>(valeurs)[i]); break;
+    case GLO_PNTSENS: f(0, (reinterpret_cast<PNTSENS*>(valeurs) + i)->p0); break;
+    case GLO_MTXCONV: {
+        MTXCONV* m = reinterpret_cast<MTXCONV*>(valeurs) + i;
+        f(0, m->ori.p0);
+        f(0, m->ori.p1);
+        break;
+    }
+    default: break;
+    }
+}
+
+bool type_compte(int type)
+{
+    return type == GLO_TRIPLET || type == GLO_PNTELT || type == GLO_PNTPRO || type == GLO_PNTSENS ||
+           type == GLO_MTXCONV;
+}
+
+}  // namespace
+
+int determine_taille_globale(int type)
+{
+    switch (type) {
+    case GLO_GLOBALE: return (int)sizeof(GLOBALE);
+    case GLO_INT4: return 4;
+    case GLO_REEL8: return 8;
+    case GLO_INT2: return 2;
+    case GLO_COUL: return 4;
+    case GLO_REEL4: return 4;
+    case GLO_TRIPLET: return (int)sizeof(TRIPLET);
+    case GLO_OCTET: return 1;
+    case GLO_CAR: return 1;
+    case GLO_TXT80: return 80;
+    case GLO_TXT256: return 256;
+    case GLO_PNTELT: return 4;
+    case GLO_PNTPRO: return 4;
+    case GLO_HANDLE: return (int)sizeof(void*);
+    case GLO_BLOC256: return 256;
+    case GLO_TXT20: return 20;
+    case GLO_TXT40: return 40;
+    case GLO_LIENELT: return 4;
+    case GLO_LIENPRO: return 4;
+    case GLO_PNTTRA: return 4;
+    case GLO_NOPLAN: return 2;
+    case GLO_PNTETA: return 4;
+    case GLO_PNTSENS: return (int)sizeof(PNTSENS);
+    case GLO_MTXCONV: return (int)sizeof(MTXCONV);
+    default: return 0;
+    }
+}
+
+int alloue_stucture_globale(int nbt, GLOBALE* glo)
+{
+    if (!glo || nbt > INT16_MAX) return 0;
+    vide_bloc(glo);
+    if (nbt <= 0) return 1;
+    char* bloc = static_cast<char*>(mallocC(TAILLE_TABLEAUX_GLOBALE(nbt)));
+    if (!bloc) return 0;
+    place_tableaux(glo, bloc, nbt);
+    for (int i = 0; i < nbt; ++i) {
+        glo->chp[i] = nullptr;
+        glo->nbe[i] = 0;
+        glo->typ[i] = GLO_VIDE;
+    }
+    glo->nbt = (int16_t)nbt;
+    return 1;
+}
+
+int desalloue_stucture_globale(GLOBALE* glo)
+{
+    if (!glo) return 0;
+    if (glo->nbt <= 0) return 1;
+    for (int i = glo->nbt - 1; i >= 0; --i) {
+        desalloue_champs_globale(glo->nbe[i], glo->typ[i], glo->chp[i]);
+    }
+    freeC(glo->chp, TAILLE_TABLEAUX_GLOBALE(glo->nbt));
+    vide_bloc(glo);
+    return 1;
+}
+
+int realloue_stucture_globale(int nbt, GLOBALE* glo)
+{
+    if (!glo) return 0;
+    if (nbt == glo->nbt) return 1;
+    if (nbt <= 0) return desalloue_stucture_globale(glo);
+    if (nbt > INT16_MAX) return 0;
+    // The new arrays come first, so that a failure leaves the block whole.
+    char* bloc = static_cast<char*>(mallocC(TAILLE_TABLEAUX_GLOBALE(nbt)));
+    if (!bloc) return 0;
+    int ancien = glo->nbt;
+    for (int i = ancien - 1; i >= nbt; --i) {
+        desalloue_champs_globale(glo->nbe[i], glo->typ[i], glo->chp[i]);
+    }
+    GLOBALE neuf;
+    place_tableaux(&neuf, bloc, nbt);
+    for (int i = 0; i < nbt; ++i) {
+        bool garde = i < ancien;
+        neuf.chp[i] = garde ? glo->chp[i] : nullptr;
+        neuf.nbe[i] = garde ? glo->nbe[i] : 0;
+        neuf.typ[i] = garde ? glo->typ[i] : (int16_t)GLO_VIDE;
+    }
+    if (ancien > 0) freeC(glo->chp, TAILLE_TABLEAUX_GLOBALE(ancien));
+    glo->nbt = (int16_t)nbt;
+    glo->chp = neuf.chp;
+    glo->nbe = neuf.nbe;
+    glo->typ = neuf.typ;
+    return 1;
+}
+
+int alloue_champs_globale(int32_t nbe, int type, char** champ)
+{
+    if (!champ) return 0;
+    *champ = nullptr;
+    uint64_t taille = taille_valeurs(nbe, type);
+    if (taille == 0) return 1;
+    if (taille > UINT32_MAX) return 0;
+    char* v = static_cast<char*>(mallocC((unsigned int)taille));
+    if (!v) return 0;
+    alloue_chps_par_chps(0, nbe, type, v);
+    *champ = v;
+    return 1;
+}
+
+int desalloue_champs_globale(int32_t nbe, int type, char* valeurs)
+{
+    if (!valeurs) return 1;
+    desalloue_chps_par_chps(nbe, 0, type, valeurs);
+    uint64_t taille = taille_valeurs(nbe, type);
+    if (taille > 0 && taille <= UINT32_MAX) freeC(valeurs, (unsigned int)taille);
+    return 1;
+}
+
+int realloue_champs_globale(int32_t ancien, int32_t nouveau, int type, char** champ)
+{
+    if (!champ) return 0;
+    if (ancien == nouveau) return 1;
+    if (ancien < 0) ancien = 0;
+    if (nouveau < 0) nouveau = 0;
+    uint64_t to = taille_valeurs(ancien, type), tn = taille_valeurs(nouveau, type);
+    if (to > UINT32_MAX || tn > UINT32_MAX) return 0;
+    if (nouveau < ancien) desalloue_chps_par_chps(ancien, nouveau, type, *champ);
+    char* v = static_cast<char*>(reallocC(*champ, (unsigned int)to, (unsigned int)tn));
+    if (!v && tn > 0) {
+        if (nouveau < ancien && *champ) {
+            // A shrink that found no new block keeps the old one and gives back its tail, so that
+            // the values already released are never released twice.
+            uint64_t garde = (tn + 7) & ~uint64_t(7);
+            if (garde < to) freeC(*champ + garde, (unsigned int)(to - garde));
+            return 1;
+        }
+        return 0;
+    }
+    if (nouveau > ancien) alloue_chps_par_chps(ancien, nouveau, type, v);
+    *champ = v;
+    return 1;
+}
+
+int copie_stucture_globale(const GLOBALE* source, GLOBALE* dest)
+{
+    if (!source || !dest) return 0;
+    if (!alloue_stucture_globale(source->nbt, dest)) return 0;
+    for (int i = 0; i < source->nbt; ++i) {
+        int32_t nbe = source->nbe[i];
+        int type = source->typ[i];
+        dest->typ[i] = (int16_t)type;
+        if (!alloue_champs_globale(nbe, type, &dest->chp[i])) return 0;
+        dest->nbe[i] = nbe;
+        if (nbe <= 0 || !dest->chp[i] || !source->chp[i]) continue;
+        if (type == GLO_GLOBALE) {
+            const GLOBALE* s = reinterpret_cast<const GLOBALE*>(source->chp[i]);
+            GLOBALE* d = reinterpret_cast<GLOBALE*>(dest->chp[i]);
+            for (int32_t k = 0; k < nbe; ++k) {
+                if (!copie_stucture_globale(&s[k], &d[k])) return 0;
+            }
+        } else {
+            std::memcpy(dest->chp[i], source->chp[i], (size_t)taille_valeurs(nbe, type));
+            compt_chps_par_chps(nbe, type, dest->chp[i]);
+        }
+    }
+    return 1;
+}
+
+int alloue_chps_par_chps(int32_t premier, int32_t fin, int type, char* valeurs)
+{
+    if (!valeurs) return 1;
+    for (int32_t i = premier; i < fin; ++i) {
+        if (type == GLO_GLOBALE) {
+            vide_bloc(reinterpret_cast<GLOBALE*>(valeurs) + i);
+        } else if (type == GLO_HANDLE) {
+            reinterpret_cast<void**>(valeurs)[i] = nullptr;
+        }
+    }
+    return 1;
+}
+
+int desalloue_chps_par_chps(int32_t nbe, int32_t premier, int type, char* valeurs)
+{
+    if (!valeurs) return 1;
+    if (premier < 0) premier = 0;
+    for (int32_t i = nbe - 1; i >= premier; --i) {
+        if (type == GLO_GLOBALE) {
+            desalloue_stucture_globale(reinterpret_cast<GLOBALE*>(valeurs) + i);
+        } else if (type_compte(type)) {
+            refs_comptees(type, valeurs, i, [](int profil, int32_t enr) {
+                if (enr < 0) return;
+                if (profil) d_comptpro_enr(enr); else d_compt_enr(enr);
+            });
+        }
+    }
+    return 1;
+}
+
+int compt_chps_par_chps(int32_t nbe, int type, char* valeurs)
+{
+    if (!valeurs || !type_compte(type)) return 1;
+    for (int32_t i = 0; i < nbe; ++i) {
+        refs_comptees(type, valeurs, i, [](int profil, int32_t enr) {
+            if (enr < 0) return;
+            if (profil) i_comptpro_enr(enr); else i_compt_enr(enr);
+        });
+    }
+    return 1;
+}
+
+int init_triplet(TRIPLET* t)
+{
+    t->p0 = t->p1 = MAXELT_gen;
+    t->m0 = t->m1 = 0;
+    t->pt[0] = t->pt[1] = t->pt[2] = 0.0;
+    return 0;
+}
+
+int init_pntsens(PNTSENS* p)
+{
+    p->p0 = MAXELT_gen;
+    p->m0 = 0;
+    return 0;
+}
+
+int init_mtxconv(MTXCONV* m)
+{
+    init_triplet(&m->ori);
+    for (int i = 0; i < 9; ++i) m->mat[i] = (i % 4 == 0) ? 1.0 : 0.0;
+    return 0;
+}
+
+int bd_trim_upc(char* texte)
+{
+    if (!texte) return 0;
+    const char* deb = texte;
+    while (*deb == ' ') ++deb;
+    size_t lg = std::strlen(deb);
+    while (lg > 0 && deb[lg - 1] == ' ') --lg;
+    if (lg > LONG_NOM_MAX) lg = LONG_NOM_MAX;
+    std::memmove(texte, deb, lg);
+    texte[lg] = 0;
+    for (size_t i = 0; i < lg; ++i) {
+        if (texte[i] >= 'a' && texte[i] <= 'z') texte[i] = (char)(texte[i] - 'a' + 'A');
+    }
+    return (int)lg;
+}
+
+int nomentite_(char* nom, int* type, int* numero, int* enr)
+{
+    if (type) *type = 0;
+    if (!nom || bd_trim_upc(nom) == 0) return 0;
+    if (std::strcmp(nom, "ORIGINAL") == 0) {
+        if (type) *type = 10;
+        if (numero) *numero = 0;
+        if (enr) *enr = std::abs(noenr_elt(0));
+        return 1;
+    }
+    char lu[LONG_NOM_MAX + 1];
+    for (int n = 0; n <= pos_fin_elt_gen; ++n) {
+        l_snom(lu, n);
+        bd_trim_upc(lu);
+        if (std::strcmp(lu, nom) != 0) continue;
+        if (type) *type = l_type(n);
+        if (numero) *numero = n;
+        if (enr) *enr = std::abs(noenr_elt(n));
+        return 1;
+    }
+    return 0;
+}

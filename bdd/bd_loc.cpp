@@ -1,0 +1,548 @@
+// Tracked memory allocator: first fit over address-ordered holes of large increments, no block headers.
+#include "bd_loc.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "bd_unx.h"
+
+#if defined(ZV_SANITIZE) || defined(__SANITIZE_ADDRESS__)
+#define BD_LOC_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BD_LOC_ASAN 1
+#endif
+#endif
+
+#ifdef BD_LOC_ASAN
+#include <sanitizer/asan_interface.h>
+#define EMPOISONNE(a, n) ASAN_POISON_MEMORY_REGION((a), (n))
+#define DEPOISONNE(a, n) ASAN_UNPOISON_MEMORY_REGION((a), (n))
+#else
+#define EMPOISONNE(a, n) ((void)(a), (void)(n))
+#define DEPOISONNE(a, n) ((void)(a), (void)(n))
+#endif
+
+#if defined(BD_LOC_ASAN) || defined(ZV_SANITIZE) || !defined(NDEBUG)
+static const int VERIF_DEFAUT = 1;
+#else
+static const int VERIF_DEFAUT = 0;
+#endif
+
+namespace {
+
+const int DESC_PAR_BLOC = 2000;
+const int32_t PAS_PILE = 8000;
+const int PAS_TABLE_BLOCS = 16;
+
+// The region list holds the holes only, in address order; the frontier is kept apart, so that an
+// increment the system returns below the earlier ones needs no special case. Every hole is a
+// multiple of 8 bytes; two holes never touch, and no hole touches the tail of the frontier.
+// Memory inside the increments is handed out, a hole, or the never-carved tail; under
+// AddressSanitizer only handed-out bytes are addressable.
+struct Allocateur {
+    int cree = 0;
+    uint32_t maxloc = 0;
+    int maxboc = 0;
+    char** incr = nullptr;
+    int nb_incr = 0;
+    uint32_t reste = 0;
+    llalloc* frontiere = nullptr;
+    llalloc* premier = nullptr;
+    llalloc* curseur = nullptr;
+
+    // Descriptor pool. A released descriptor on the stack points at itself (s) and keeps its
+    // place on the stack (t), so that a retreat of the bump position takes it off in one step.
+    llalloc** blocs = nullptr;
+    int nb_blocs = 0;
+    int cap_blocs = 0;
+    int64_t bump = -1;  // global index of the last descriptor handed out by bumping
+    llalloc** pile = nullptr;
+    int32_t nb_pile = 0;
+    int32_t cap_pile = 0;
+};
+
+Allocateur A;
+int verif_plages = VERIF_DEFAUT;
+
+inline uintptr_t ad(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+
+inline uint64_t arrondi8(uint64_t n) { return (n + 7) & ~uint64_t(7); }
+
+llalloc* desc_indice(int64_t k)
+{
+    return &A.blocs[k / DESC_PAR_BLOC][k % DESC_PAR_BLOC];
+}
+
+bool est_libere(const llalloc* d) { return d->s == d; }
+
+// Grows a table of pointers obtained from MALLOC; the old one goes back to the system.
+template <typename T>
+bool agrandit_table(T**& table, int64_t nb, int64_t nouvelle_cap)
+{
+    T** t = static_cast<T**>(MALLOC((unsigned int)(nouvelle_cap * (int64_t)sizeof(T*))));
+    if (!t) return false;
+    if (nb > 0) std::memcpy(t, table, (size_t)nb * sizeof(T*));
+    FREE(table);
+    table = t;
+    return true;
+}
+
+llalloc* prend_desc()
+{
+    llalloc* d;
+    if (A.nb_pile > 0) {
+        d = A.pile[--A.nb_pile];
+    } else {
+        int64_t k = A.bump + 1;
+        int b = (int)(k / DESC_PAR_BLOC);
+        if (b >= A.nb_blocs) {
+            if (A.nb_blocs == A.cap_blocs) {
+                if (!agrandit_table(A.blocs, A.nb_blocs, A.cap_blocs + PAS_TABLE_BLOCS)) return nullptr;
+                A.cap_blocs += PAS_TABLE_BLOCS;
+            }
+            llalloc* bloc = static_cast<llalloc*>(MALLOC(DESC_PAR_BLOC * sizeof(llalloc)));
+            if (!bloc) return nullptr;
+            A.blocs[A.nb_blocs++] = bloc;
+        }
+        A.bump = k;
+        d = desc_indice(k);
+    }
+    d->t = 0;
+    d->a = nullptr;
+    d->s = d->p = nullptr;
+    return d;
+}
+
+void retire_de_pile(llalloc* d)
+{
+    int32_t i = (int32_t)d->t;
+    llalloc* haut = A.pile[--A.nb_pile];
+    if (haut != d) {
+        A.pile[i] = haut;
+        haut->t = (uint32_t)i;
+    }
+    d->s = nullptr;
+}
+
+// Steps the bump position back by one, giving back a block that becomes empty.
+void recule_bump()
+{
+    int64_t k = A.bump;
+    A.bump = k - 1;
+    if (k % DESC_PAR_BLOC == 0 && k / DESC_PAR_BLOC >= 1) {
+        FREE(A.blocs[--A.nb_blocs]);
+    }
+}
+
+bool rend_desc(llalloc* d)
+{
+    if (A.bump > 0 && d == desc_indice(A.bump)) {
+        recule_bump();
+        while (A.bump > 0 && est_libere(desc_indice(A.bump))) {
+            retire_de_pile(desc_indice(A.bump));
+            recule_bump();
+        }
+        return true;
+    }
+    if (A.nb_pile == A.cap_pile) {
+        if (!agrandit_table(A.pile, A.nb_pile, (int64_t)A.cap_pile + PAS_PILE)) return false;
+        A.cap_pile += PAS_PILE;
+    }
+    d->s = d;
+    d->p = nullptr;
+    d->t = (uint32_t)A.nb_pile;
+    A.pile[A.nb_pile++] = d;
+    return true;
+}
+
+void libere_pool()
+{
+    for (int b = 0; b < A.nb_blocs; ++b) FREE(A.blocs[b]);
+    FREE(A.blocs);
+    FREE(A.pile);
+    A.blocs = nullptr;
+    A.pile = nullptr;
+    A.nb_blocs = A.cap_blocs = 0;
+    A.nb_pile = A.cap_pile = 0;
+    A.bump = -1;
+}
+
+// The hole with the highest address at or below x, or the first hole when x lies before all of
+// them, or null when there is none; the walk starts from the cursor and leaves it there.
+llalloc* cherche_trou(const char* x)
+{
+    llalloc* d = A.curseur ? A.curseur : A.premier;
+    if (!d) return nullptr;
+    while (ad(d->a) < ad(x) && d->s) d = d->s;
+    while (ad(x) < ad(d->a) && d->p) d = d->p;
+    A.curseur = d;
+    return d;
+}
+
+void delie(llalloc* d)
+{
+    if (d->p) d->p->s = d->s; else A.premier = d->s;
+    if (d->s) d->s->p = d->p;
+    if (A.curseur == d) A.curseur = d->s ? d->s : d->p;
+}
+
+// Links h after p (before the first hole when p is null).
+void lie_apres(llalloc* p, llalloc* h)
+{
+    h->p = p;
+    h->s = p ? p->s : A.premier;
+    if (h->s) h->s->p = h;
+    if (p) p->s = h; else A.premier = h;
+}
+
+// The neighbours of address x among the holes.
+void voisins(const char* x, llalloc*& prec, llalloc*& suiv)
+{
+    llalloc* d = cherche_trou(x);
+    if (!d) {
+        prec = suiv = nullptr;
+    } else if (ad(d->a) > ad(x)) {
+        prec = nullptr;
+        suiv = d;
+    } else {
+        prec = d;
+        suiv = d->s;
+    }
+}
+
+[[noreturn]] void plage_invalide(const char* qui, const void* x, uint64_t n, const char* raison)
+{
+    std::fprintf(stderr, "%s: the range %p of %llu bytes is not memory handed out by the tracked allocator (%s)\n",
+                 qui, x, (unsigned long long)n, raison);
+    std::fflush(stderr);
+    std::abort();
+}
+
+// Aborts unless [x, x + n) lies wholly in handed-out memory of one increment.
+void verifie_plage(const char* qui, const char* x, uint64_t n)
+{
+    if (!A.cree) plage_invalide(qui, x, n, "the allocator does not exist");
+    uintptr_t deb = ad(x), fin = deb + n;
+    bool dedans = false;
+    for (int i = 0; i < A.nb_incr && !dedans; ++i) {
+        uintptr_t b = ad(A.incr[i]);
+        dedans = deb >= b && fin <= b + A.maxloc && fin >= deb;
+    }
+    if (!dedans) plage_invalide(qui, x, n, "outside the increments");
+    uintptr_t fa = ad(A.frontiere->a);
+    if (A.reste > 0 && deb < fa + A.reste && fin > fa) plage_invalide(qui, x, n, "never handed out");
+    llalloc* d = A.curseur ? A.curseur : A.premier;
+    if (!d) return;
+    while (ad(d->a) < deb && d->s) d = d->s;
+    while (deb < ad(d->a) && d->p) d = d->p;
+    llalloc* suiv = d;
+    if (ad(d->a) <= deb) {
+        if (ad(d->a) + d->t > deb) plage_invalide(qui, x, n, "already free");
+        suiv = d->s;
+    }
+    if (suiv && ad(suiv->a) < fin) plage_invalide(qui, x, n, "already free");
+}
+
+int libere_region(char* x, uint32_t n)
+{
+    llalloc *prec, *suiv;
+    voisins(x, prec, suiv);
+    bool joint_prec = prec && ad(prec->a) + prec->t == ad(x);
+    bool joint_suiv = suiv && ad(x) + n == ad(suiv->a);
+    if (ad(x) + n == ad(A.frontiere->a)) {
+        // Back into the never-carved tail, with the hole below it when they touch.
+        if (joint_prec) {
+            A.frontiere->a = prec->a;
+            A.reste += prec->t + n;
+            delie(prec);
+            if (!rend_desc(prec)) return ERR_LOC_FUSION;
+        } else {
+            A.frontiere->a = x;
+            A.reste += n;
+        }
+        return 0;
+    }
+    if (joint_prec) {
+        prec->t += n;
+        A.curseur = prec;
+        if (joint_suiv) {
+            prec->t += suiv->t;
+            delie(suiv);
+            if (!rend_desc(suiv)) return ERR_LOC_FUSION;
+        }
+        return 0;
+    }
+    if (joint_suiv) {
+        suiv->a = x;
+        suiv->t += n;
+        A.curseur = suiv;
+        return 0;
+    }
+    llalloc* h = prend_desc();
+    if (!h) return prec ? ERR_LOC_TROU_APRES : ERR_LOC_TROU_AVANT;
+    h->a = x;
+    h->t = n;
+    lie_apres(prec, h);
+    A.curseur = h;
+    return 0;
+}
+
+// First fit: the lowest hole of at least n bytes gives its low end.
+char* place_vide(uint32_t n)
+{
+    for (llalloc* h = A.premier; h; h = h->s) {
+        if (h->t < n) continue;
+        char* b = h->a;
+        h->a += n;
+        h->t -= n;
+        A.curseur = h;
+        if (h->t == 0) {
+            delie(h);
+            rend_desc(h);
+        }
+        return b;
+    }
+    return nullptr;
+}
+
+char* nouvel_increment(uint32_t n)
+{
+    if (A.nb_incr + 1 >= A.maxboc) {
+        alerte_printf("malloc:Depassement du nombre d increments");
+        return nullptr;
+    }
+    // The old tail becomes a hole and is never carved by the tail rule again.
+    llalloc* h = nullptr;
+    if (A.reste > 0) {
+        h = prend_desc();
+        if (!h) {
+            alerte_printf("malloc:Premiere reallocation impossible   ");
+            return nullptr;
+        }
+    }
+    char* inc = static_cast<char*>(MALLOC(A.maxloc));
+    if (!inc) {
+        if (h) rend_desc(h);
+        alerte_printf("malloc:Depassement du nombre d increments");
+        return nullptr;
+    }
+    EMPOISONNE(inc, A.maxloc);
+    A.incr[A.nb_incr++] = inc;
+    if (h) {
+        h->a = A.frontiere->a;
+        h->t = A.reste;
+        llalloc *prec, *suiv;
+        voisins(h->a, prec, suiv);
+        lie_apres(prec, h);
+    }
+    A.frontiere->a = inc + n;
+    A.reste = A.maxloc - n;
+    return inc;
+}
+
+// The descriptors of the region list go with their blocks.
+void libere_tout()
+{
+    for (int i = 0; i < A.nb_incr; ++i) {
+        DEPOISONNE(A.incr[i], A.maxloc);
+        FREE(A.incr[i]);
+    }
+    FREE(A.incr);
+    libere_pool();
+    A = Allocateur{};
+}
+
+}  // namespace
+
+int alloue_allocC(int maxloc, int maxboc)
+{
+    if (A.cree || A.blocs) libere_tout();
+    A.cap_blocs = PAS_TABLE_BLOCS;
+    A.blocs = static_cast<llalloc**>(MALLOC(PAS_TABLE_BLOCS * sizeof(llalloc*)));
+    llalloc* bloc = static_cast<llalloc*>(MALLOC(DESC_PAR_BLOC * sizeof(llalloc)));
+    if (!A.blocs || !bloc) {
+        FREE(bloc);
+        libere_tout();
+        return ERR_LOC_SYS_DESC;
+    }
+    A.blocs[A.nb_blocs++] = bloc;
+    A.pile = static_cast<llalloc**>(MALLOC(PAS_PILE * sizeof(llalloc*)));
+    if (!A.pile) {
+        libere_tout();
+        return ERR_LOC_SYS_PILE;
+    }
+    A.cap_pile = PAS_PILE;
+
+    if (maxloc < MAXLOC_MIN || maxloc > MAXLOC_MAX) maxloc = MAXLOC_DEFAUT;
+    if (maxboc < MAXBOC_MIN || maxboc > MAXBOC_MAX) maxboc = MAXBOC_DEFAUT;
+    // Increments hold whole blocks of 8 bytes.
+    A.maxloc = (uint32_t)maxloc & ~7u;
+    A.maxboc = maxboc;
+
+    A.incr = static_cast<char**>(MALLOC((unsigned int)maxboc * sizeof(char*)));
+    if (!A.incr) {
+        libere_tout();
+        return ERR_LOC_SYS_INCR;
+    }
+    if (A.nb_incr + 1 >= A.maxboc) {
+        libere_tout();
+        return ERR_LOC_NB_INCR;
+    }
+    char* inc = static_cast<char*>(MALLOC(A.maxloc));
+    if (!inc) {
+        libere_tout();
+        return ERR_LOC_SYS_INCR;
+    }
+    EMPOISONNE(inc, A.maxloc);
+    A.incr[A.nb_incr++] = inc;
+    A.reste = A.maxloc;
+
+    A.frontiere = prend_desc();
+    if (!A.frontiere) {
+        libere_tout();
+        return ERR_LOC_FRONTIERE;
+    }
+    A.frontiere->a = inc;
+    A.cree = 1;
+    return 0;
+}
+
+int desalloue_allocC(void)
+{
+    if (A.cree || A.blocs) libere_tout();
+    return 0;
+}
+
+void* mallocC(unsigned int taille)
+{
+    if (taille == 0 || !A.cree) return nullptr;
+    uint64_t n8 = arrondi8(taille);
+    if (n8 > A.maxloc) {
+        alerte_printf("malloc:Depassement de Taille possible a allouer");
+        return nullptr;
+    }
+    uint32_t n = (uint32_t)n8;
+    char* b = place_vide(n);
+    if (!b && A.reste >= n) {
+        b = A.frontiere->a;
+        A.frontiere->a += n;
+        A.reste -= n;
+    }
+    if (!b) b = nouvel_increment(n);
+    if (b) DEPOISONNE(b, taille);
+    return b;
+}
+
+int freeC(void* bloc, unsigned int taille)
+{
+    if (!bloc || taille == 0) return 0;
+    uint64_t n = arrondi8(taille);
+    char* x = static_cast<char*>(bloc);
+    if (verif_plages) verifie_plage("freeC", x, n);
+    if (!A.cree || n > A.maxloc) return 0;  // no block is larger than an increment
+    EMPOISONNE(x, n);
+    return libere_region(x, (uint32_t)n);
+}
+
+void* reallocC(void* bloc, unsigned int ancienne, unsigned int nouvelle)
+{
+    uint64_t o = arrondi8(ancienne), m = arrondi8(nouvelle);
+    if (m == 0) {
+        freeC(bloc, ancienne);
+        return nullptr;
+    }
+    if (!A.cree) {
+        if (verif_plages && bloc && o) verifie_plage("reallocC", static_cast<char*>(bloc), o);
+        return nullptr;
+    }
+    if (m > A.maxloc) {
+        alerte_printf("realloc:Depassement de Taille possible a allouer");
+        return nullptr;
+    }
+    if (!bloc || o == 0) return mallocC(nouvelle);
+    char* p = static_cast<char*>(bloc);
+    if (verif_plages) verifie_plage("reallocC", p, o);
+    if (o == m) {
+        EMPOISONNE(p, m);
+        DEPOISONNE(p, nouvelle);
+        return p;
+    }
+    // In place: only a growth can take bytes from the tail or from a hole right after the block.
+    uint32_t d = (uint32_t)m - (uint32_t)o;
+    char* fin = p + o;
+    if (A.frontiere->a == fin && A.reste >= d) {
+        A.frontiere->a += d;
+        A.reste -= d;
+        DEPOISONNE(p, nouvelle);
+        return p;
+    }
+    llalloc* h = cherche_trou(fin);
+    if (h && h->a == fin && h->t >= d) {
+        h->a += d;
+        h->t -= d;
+        if (h->t == 0) {
+            delie(h);
+            rend_desc(h);
+        }
+        DEPOISONNE(p, nouvelle);
+        return p;
+    }
+    void* q = mallocC(nouvelle);
+    if (!q) return nullptr;
+    memcpyC(q, p, (int)std::min(ancienne, nouvelle));
+    freeC(p, ancienne);
+    return q;
+}
+
+int memcpyC(void* dest, const void* source, int nb)
+{
+    if (nb < 1) return 0;
+    if (!dest || !source) {
+        alerte_printf("memcpy:Une ou 2 adresses nulles");
+        return 0;
+    }
+    std::memcpy(dest, source, (size_t)nb);
+    return 0;
+}
+
+int verif_plages_allocC(int actif)
+{
+    int avant = verif_plages;
+    verif_plages = actif ? 1 : 0;
+    return avant;
+}
+
+int lit_etat_allocC(ETAT_ALLOC* e)
+{
+    if (!e) return 0;
+    *e = ETAT_ALLOC{};
+    e->cree = A.cree;
+    e->maxloc = (int32_t)A.maxloc;
+    e->maxboc = A.maxboc;
+    e->nb_incr = A.nb_incr;
+    e->reste = A.reste;
+    e->frontiere = A.frontiere ? A.frontiere->a : nullptr;
+    for (llalloc* h = A.premier; h; h = h->s) {
+        ++e->nb_trous;
+        e->plus_grand_trou = std::max(e->plus_grand_trou, h->t);
+        if (h->s && ad(h->a) + h->t >= ad(h->s->a)) ++e->nb_trous_joints;
+        if (A.frontiere && ad(h->a) + h->t == ad(A.frontiere->a)) ++e->nb_trous_joints;
+    }
+    e->nb_blocs_desc = A.nb_blocs;
+    e->nb_desc_libres = A.nb_pile;
+    return 1;
+}
+
+int lit_trou_allocC(int i, char** adresse, uint32_t* taille)
+{
+    llalloc* h = A.premier;
+    for (int k = 0; h && k < i; ++k) h = h->s;
+    if (!h || i < 0) return 0;
+    if (adresse) *adresse = h->a;
+    if (taille) *taille = h->t;
+    return 1;
+}

@@ -1,0 +1,350 @@
+// Projections: the current pair of frames and the changes of points between work planes.
+#include "bd_pla.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "bd_geo.h"
+#include "bd_max.h"
+
+// The current frames. MATROT and PTTRA are always derived from the four reference values,
+// so that a source point p maps to p x MATROT + PTTRA.
+double MATREF1[9];
+double PTREF1[3];
+double MATREF2[9];
+double PTREF2[3];
+double MATROT[9];
+double PTTRA[3];
+double COEF0;
+double COEF1;
+
+namespace {
+
+constexpr double DEG_RAD = 0.017453292519943295;
+
+void copie(double* dst, const double* src, int n)
+{
+    for (int i = 0; i < n; i++) dst[i] = src[i];
+}
+
+// r = v x m for one row vector; r must not be v.
+inline void vec_mat(const double* v, const double* m, double* r)
+{
+    r[0] = v[0] * m[0] + v[1] * m[3] + v[2] * m[6];
+    r[1] = v[0] * m[1] + v[1] * m[4] + v[2] * m[7];
+    r[2] = v[0] * m[2] + v[1] * m[5] + v[2] * m[8];
+}
+
+void derive_repere()
+{
+    mat_pro_bdd(MATREF2, MATREF1, MATROT);
+    double d[3] = {PTREF1[0] - PTREF2[0], PTREF1[1] - PTREF2[1], PTREF1[2] - PTREF2[2]};
+    vec_mat(d, MATREF2, PTTRA);
+}
+
+// Source frame from plane b; returns the plane's kind.
+int source_repere(int b)
+{
+    int position = 0, kind = 0;
+    caracs_plan_ref(-1, b, &position, &kind, MATREF1, PTREF1, &COEF0, &COEF1);
+    return kind;
+}
+
+int code_source(int kind)
+{
+    if (kind == PLA_TYPE_DEVELOPPE) return 20;
+    if (kind == PLA_TYPE_FICTIF) return 30;
+    return 0;
+}
+
+}  // namespace
+
+double mat_det_bdd(const double m[9])
+{
+    return m[0] * (m[4] * m[8] - m[7] * m[5]) - m[1] * (m[3] * m[8] - m[6] * m[5]) +
+           m[2] * (m[3] * m[7] - m[6] * m[4]);
+}
+
+// Transpose over the determinant: the inverse of an orthonormal matrix of either
+// handedness; a determinant below 1e-8 (negative ones too) is taken as 1.
+int mat_moins1_bdd(const double m[9], double r[9])
+{
+    double d = mat_det_bdd(m);
+    if (d < 1e-8) d = 1.0;
+    double t[9];
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++) t[3 * i + j] = m[3 * j + i] / d;
+    copie(r, t, 9);
+    return 0;
+}
+
+int mat_coo_bdd(const double m[9], const double v[3], double r[3])
+{
+    double t[3];
+    vec_mat(v, m, t);
+    copie(r, t, 3);
+    return 0;
+}
+
+int mat_pro_bdd(const double a[9], const double b[9], double c[9])
+{
+    double t[9];
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+            t[3 * i + j] = b[3 * i] * a[j] + b[3 * i + 1] * a[3 + j] + b[3 * i + 2] * a[6 + j];
+    copie(c, t, 9);
+    return 1;
+}
+
+int affecte_repere_3d(const double mat1[9], const double pt1[3], const double mat2[9],
+                      const double pt2[3])
+{
+    copie(MATREF1, mat1, 9);
+    copie(PTREF1, pt1, 3);
+    copie(MATREF2, mat2, 9);
+    copie(PTREF2, pt2, 3);
+    derive_repere();
+    return 0;
+}
+
+int affecte_repere_fen_3d(const double mat2[9], const double pt2[3])
+{
+    copie(MATREF2, mat2, 9);
+    copie(PTREF2, pt2, 3);
+    derive_repere();
+    return 0;
+}
+
+int affecte_repere_elt_3d(const double mat1[9], const double pt1[3])
+{
+    copie(MATREF1, mat1, 9);
+    copie(PTREF1, pt1, 3);
+    derive_repere();
+    return 0;
+}
+
+int lecture_repere_3d(double mat1[9], double pt1[3], double mat2[9], double pt2[3])
+{
+    copie(mat1, MATREF1, 9);
+    copie(pt1, PTREF1, 3);
+    copie(mat2, MATREF2, 9);
+    copie(pt2, PTREF2, 3);
+    return 0;
+}
+
+int lecture_matrice_3d(double mat[9], double vec[3])
+{
+    copie(mat, MATROT, 9);
+    copie(vec, PTTRA, 3);
+    return 0;
+}
+
+// Codes: +2 / +3 destination developed / fictive, +20 / +30 source developed / fictive,
+// counted only between two different planes; 100 for a negative source (nothing set).
+// A negative destination keeps the destination frame already set.
+int calcule_repere_3d(int a, int b)
+{
+    if (b < 0) return 100;
+    int c = 0;
+    if (a >= 0) {
+        int position = 0, ka = 0;
+        double ma[9], oa[3], c0, c1;
+        caracs_plan_ref(-1, a, &position, &ka, ma, oa, &c0, &c1);
+        if (a != b) {
+            if (ka == PLA_TYPE_DEVELOPPE) c += 2;
+            if (ka == PLA_TYPE_FICTIF) c += 3;
+        }
+        mat_moins1_bdd(ma, MATREF2);
+        copie(PTREF2, oa, 3);
+    }
+    int kb = source_repere(b);
+    derive_repere();
+    if (a != b) c += code_source(kb);
+    return c;
+}
+
+// 0: nothing to change (same plane, or no source plane); 1: apply proj_3d; any other
+// value: a developed or fictive plane is involved, and *err is set to 117.
+// *err is only ever set, never cleared.
+int validite_projection(int a, int b, int* err)
+{
+    if (b < 0) {
+        *err = ERR_PROJECTION_BDD;
+        return 0;
+    }
+    int c = calcule_repere_3d(a, b);
+    if (c != 0 && a != b) *err = ERR_PROJECTION_BDD;
+    if (a == b) return 0;
+    return c != 0 ? c : 1;
+}
+
+int calcule_repere_fen_forcee_3d(const double f[12], int a, int b)
+{
+    if (b < 0) return 100;
+    int c = 0;
+    if (a >= 0) {
+        if (a != b) {
+            int t = l_type(lire_pos_pla(a));
+            if (t == PLA_TYPE_DEVELOPPE) c = 2;
+            if (t == PLA_TYPE_FICTIF) c += 3;
+        }
+        mat_moins1_bdd(f, MATREF2);
+        copie(PTREF2, f + 9, 3);
+    }
+    int kb = source_repere(b);
+    derive_repere();
+    if (a != b) c += code_source(kb);
+    return c;
+}
+
+int test_existence_projection_reelle(const double f[12], int a, int b)
+{
+    if (a != b) return 1;
+    int position = 0, kind = 0;
+    double r[12], c0, c1;
+    caracs_plan_ref(-1, a, &position, &kind, r, r + 9, &c0, &c1);
+    for (int i = 0; i < 12; i++)
+        if (std::fabs(r[i] - f[i]) > 1e-4) return 1;
+    return 0;
+}
+
+int validite_projection_fen_forcee(const double f[12], int a, int b, int* err)
+{
+    if (b < 0) {
+        *err = ERR_PROJECTION_BDD;
+        return 0;
+    }
+    int c = calcule_repere_fen_forcee_3d(f, a, b);
+    if (c != 0 && a != b) *err = ERR_PROJECTION_BDD;
+    return c != 0 ? c : test_existence_projection_reelle(f, a, b);
+}
+
+int proj_3d(int n, double* p)
+{
+    for (int i = 0; i < n; i++, p += 3) {
+        double t[3];
+        vec_mat(p, MATROT, t);
+        p[0] = t[0] + PTTRA[0];
+        p[1] = t[1] + PTTRA[1];
+        p[2] = t[2] + PTTRA[2];
+    }
+    return 0;
+}
+
+int invproj_3d(int n, double* p)
+{
+    if (n <= 0) return 0;
+    double inv1[9], inv2[9];
+    mat_moins1_bdd(MATREF1, inv1);
+    mat_moins1_bdd(MATREF2, inv2);
+    for (int i = 0; i < n; i++, p += 3) {
+        double t[3];
+        vec_mat(p, inv2, t);
+        t[0] += PTREF2[0] - PTREF1[0];
+        t[1] += PTREF2[1] - PTREF1[1];
+        t[2] += PTREF2[2] - PTREF1[2];
+        vec_mat(t, inv1, p);
+    }
+    return 0;
+}
+
+int rotproj_3d(int n, double* p)
+{
+    for (int i = 0; i < n; i++, p += 3) {
+        double t[3];
+        vec_mat(p, MATROT, t);
+        copie(p, t, 3);
+    }
+    return 0;
+}
+
+int invrotproj_3d(int n, double* p)
+{
+    if (n <= 0) return 0;
+    double inv1[9], inv2[9];
+    mat_moins1_bdd(MATREF1, inv1);
+    mat_moins1_bdd(MATREF2, inv2);
+    for (int i = 0; i < n; i++, p += 3) {
+        double t[3];
+        vec_mat(p, inv2, t);
+        vec_mat(t, inv1, p);
+    }
+    return 0;
+}
+
+// A translation only, in base axes.
+int traproj_3d(int n, double* p)
+{
+    double d[3] = {PTREF1[0] - PTREF2[0], PTREF1[1] - PTREF2[1], PTREF1[2] - PTREF2[2]};
+    for (int i = 0; i < n; i++, p += 3) {
+        p[0] += d[0];
+        p[1] += d[1];
+        p[2] += d[2];
+    }
+    return 0;
+}
+
+int devproj_3d(int n, double* p)
+{
+    for (int i = 0; i < n; i++, p += 3) {
+        double q[3], t[3];
+        calcul_point_developpe_conique(COEF0, COEF1, p, q);
+        vec_mat(q, MATROT, t);
+        p[0] = t[0] + PTTRA[0];
+        p[1] = t[1] + PTTRA[1];
+        p[2] = t[2] + PTTRA[2];
+    }
+    return 0;
+}
+
+int rotdevproj_3d(int n, double* p)
+{
+    for (int i = 0; i < n; i++, p += 3) {
+        double q[3];
+        calcul_point_developpe_conique(COEF0, COEF1, p, q);
+        norme_vecteur_bdd(q);
+        vec_mat(q, MATROT, p);
+    }
+    return 0;
+}
+
+// The cone's axis is the plane's X axis; its radius runs from r0 at x = 0 to r1 at x = 1.
+// p is (axial position, angle in degrees, offset normal to the cone surface).
+int calcul_point_developpe_conique(double r0, double r1, const double p[3], double q[3])
+{
+    double x = p[0];
+    double r = r0 + (r1 - r0) * x;
+    double theta = p[1] * DEG_RAD;
+    double h = p[2];
+    double alpha;
+    if (r < -1e-8) {
+        r = -r;
+        h = -h;
+        alpha = angle_bdd(1.0, r0 - r1);
+    } else {
+        alpha = angle_bdd(1.0, r1 - r0);
+    }
+    double rh = r + h * std::cos(alpha);
+    q[0] = x - h * std::sin(alpha);
+    q[1] = rh * std::cos(theta);
+    q[2] = rh * std::sin(theta);
+    return 1;
+}
+
+double angle_bdd(double x, double y)
+{
+    double a = std::atan2(y, x);
+    if (a < -1e-8) a += 2.0 * std::numbers::pi;
+    return a;
+}
+
+int norme_vecteur_bdd(double v[3])
+{
+    double l2 = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+    if (l2 < 1e-16) return 0;
+    double l = std::sqrt(l2);
+    v[0] /= l;
+    v[1] /= l;
+    v[2] /= l;
+    return 1;
+}

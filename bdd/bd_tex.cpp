@@ -1,0 +1,135 @@
+// Text files line by line: opening by directory and name, line writers and the line reader.
+#include "bd_unx.h"
+
+#include <cstring>
+#include <string>
+
+FILE* ff_text = nullptr;
+
+static const char* mode_texte(int mode)
+{
+    switch (mode) {
+    case MODE_FIC_W: return "w";
+    case MODE_FIC_R: return "r";
+    case MODE_FIC_RP: return "r+";
+    case MODE_FIC_AP: return "a+";
+    case MODE_FIC_WP: return "w+";
+    default: return nullptr;
+    }
+}
+
+int ftext_open(FILE** fic, const char* repertoire, const char* nom, int mode)
+{
+    if (!fic) return -1;
+    *fic = nullptr;
+    const char* m = mode_texte(mode);
+    if (!m || !nom || !nom[0]) return -1;
+    char adresse[TAILLE_ADRESSE_FIC];
+    if (compose_adresse_fichier(repertoire, nom, adresse) != 0) return -1;
+    *fic = std::fopen(adresse, m);
+    return *fic ? 0 : -1;
+}
+
+int ftext_close(FILE* fic)
+{
+    if (!fic) return EOF;
+    int r = std::fflush(fic);
+    std::fclose(fic);
+    return r == 0 ? 0 : EOF;
+}
+
+static const char* terminateur(int plateforme)
+{
+    switch (plateforme) {
+    case 1:
+    case 2: return "\r\n";
+    case 3:
+    case 4: return "\n";
+    case 5: return "\r";
+    default: return "";
+    }
+}
+
+// The line and its end go out in one write of one item.
+static int ecrit_ligne(FILE* fic, const char* ligne, const char* fin)
+{
+    if (!fic) return 0;
+    std::string tampon(ligne ? ligne : "");
+    tampon += fin;
+    return std::fwrite(tampon.data(), tampon.size(), 1, fic) == 1 ? 1 : 0;
+}
+
+int ftext_ecr(FILE* fic, const char* ligne)
+{
+    return ecrit_ligne(fic, ligne, terminateur(VERSION()));
+}
+
+int ftext_imp(FILE* fic, const char* ligne)
+{
+    return ecrit_ligne(fic, ligne, "\r\n");
+}
+
+int ftext_plt(FILE* fic, const char* octets, int nb)
+{
+    if (!fic || !octets || nb <= 0) return 0;
+    return std::fwrite(octets, (size_t)nb, 1, fic) == 1 ? 1 : 0;
+}
+
+int ftext_lec_max(FILE* fic, char* ligne, int taille, int* longueur)
+{
+    int lg = 0;
+    int res = 0;
+    if (!ligne || taille < 1) {
+        if (longueur) *longueur = 0;
+        return 0;
+    }
+    const int place = taille - 1;  // characters the buffer holds before its terminator
+    if (fic) {
+        for (;;) {
+            int c = std::fgetc(fic);
+            if (c == EOF || c == 26) break;
+            if (c == '\r') { res = 1; break; }
+            if (c == '\n') {
+                if (lg > 0) { res = 1; break; }
+                continue;
+            }
+            if (c == '\t') {
+                int n = 8 - lg % 8;
+                while (n-- > 0 && lg < place) ligne[lg++] = ' ';
+                continue;
+            }
+            // Beyond the buffer the rest of the line is read and dropped.
+            if (lg < place) ligne[lg++] = (char)c;
+        }
+    }
+    ligne[lg] = 0;
+    if (longueur) *longueur = lg;
+    return res;
+}
+
+int ftext_lec_len(FILE* fic, char* ligne, int* longueur)
+{
+    return ftext_lec_max(fic, ligne, TAILLE_LIGNE_TEXTE, longueur);
+}
+
+int ftext_lec(FILE* fic, char* ligne)
+{
+    int lg;
+    return ftext_lec_len(fic, ligne, &lg);
+}
+
+int text_open(const char* repertoire, const char* nom, int mode)
+{
+    return ftext_open(&ff_text, repertoire, nom, mode);
+}
+
+int text_close(void)
+{
+    int r = ftext_close(ff_text);
+    ff_text = nullptr;
+    return r;
+}
+
+int text_ecr(const char* ligne) { return ftext_ecr(ff_text, ligne); }
+int text_imp(const char* ligne) { return ftext_imp(ff_text, ligne); }
+int text_lec(char* ligne) { return ftext_lec(ff_text, ligne); }

@@ -1,0 +1,68 @@
+// Tracked memory allocator: increments from the system carved into header-less blocks.
+#pragma once
+
+#include <cstdint>
+
+// Fallbacks and accepted ranges of the two creation limits.
+#define MAXLOC_DEFAUT 8000000
+#define MAXLOC_MIN 32000
+#define MAXLOC_MAX 128000000
+#define MAXBOC_DEFAUT 10
+#define MAXBOC_MIN 1
+#define MAXBOC_MAX 30000
+
+// Codes of alloue_allocC and freeC.
+#define ERR_LOC_NB_INCR -20500     // the count of increments plus one reaches MAXBOC
+#define ERR_LOC_SYS_INCR -20501    // the system refused an increment or the table of increments
+#define ERR_LOC_FRONTIERE -20502   // no descriptor for the frontier
+#define ERR_LOC_TROU_AVANT -20504  // no descriptor for a new hole before the first one
+#define ERR_LOC_TROU_APRES -20505  // no descriptor for a new hole after a descriptor
+#define ERR_LOC_FUSION -20506      // the merged hole's descriptor could not be released
+#define ERR_LOC_SYS_DESC -20507    // the system refused a descriptor block or the table of blocks
+#define ERR_LOC_SYS_PILE -20508    // the system refused the stack of released descriptors
+
+// Region descriptor: a hole of the increments, or the frontier (t = 0) whose never-carved tail
+// length is the allocator's rest.
+struct llalloc {
+    uint32_t t;
+    char* a;
+    llalloc* s;
+    llalloc* p;
+};
+
+// Creates the allocator (a second creation first releases the first one). 0 or a code above.
+int alloue_allocC(int maxloc, int maxboc);
+// Gives every increment and descriptor block back to the system; 0.
+int desalloue_allocC(void);
+
+// A block of at least `taille` bytes, 8-aligned, not cleared; null for 0 (silently) or on failure
+// (with a warning). The caller frees it with freeC and the size it asked for.
+void* mallocC(unsigned int taille);
+// Gives back `taille` bytes at `bloc` (a whole block or its tail); null or 0 does nothing. 0 or a code.
+int freeC(void* bloc, unsigned int taille);
+// Resizes, keeping min(ancienne, nouvelle) bytes; null on failure with the old block kept.
+void* reallocC(void* bloc, unsigned int ancienne, unsigned int nouvelle);
+// Copies `nb` bytes between non-overlapping blocks; 0.
+int memcpyC(void* dest, const void* source, int nb);
+
+// Range checks of freeC and reallocC: a range that is not wholly handed-out memory aborts with a
+// message. On by default in debug and sanitizer builds. Returns the former setting.
+int verif_plages_allocC(int actif);
+
+// Snapshot of the allocator, for tests and diagnostics.
+struct ETAT_ALLOC {
+    int32_t cree;          // 1 between creation and release
+    int32_t maxloc;        // increment size in use
+    int32_t maxboc;        // increment slots in use
+    int32_t nb_incr;       // increments obtained
+    uint32_t reste;        // never-carved bytes of the newest increment
+    char* frontiere;       // first never-carved byte of the newest increment
+    int32_t nb_trous;      // holes in the region list
+    int32_t nb_trous_joints;  // pairs of touching holes, or a hole touching the tail (always 0)
+    uint32_t plus_grand_trou;
+    int32_t nb_blocs_desc; // descriptor blocks held
+    int32_t nb_desc_libres; // descriptors on the stack of released ones
+};
+int lit_etat_allocC(ETAT_ALLOC* etat);
+// Hole i (0 = lowest address) of the region list: 1 with its address and size, 0 past the last.
+int lit_trou_allocC(int i, char** adresse, uint32_t* taille);
