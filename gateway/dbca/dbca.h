@@ -1,0 +1,103 @@
+// The database access interface between the gateway and a database binding, with the records
+// of the pools that both bindings share.
+#pragma once
+
+#include <cstdint>
+
+struct GateConfig;
+
+// Failure categories of the last binding operation.
+enum {
+    DBCA_OK = 0, DBCA_CNX_LOST = 1, DBCA_LOGON = 2, DBCA_INVALID_REQUEST = 3, DBCA_INVALID_OBJECT = 4,
+    DBCA_INVALID_PROC = 5, DBCA_LOCKED = 6, DBCA_ALLOCATION = 7, DBCA_INTERNAL = 8, DBCA_CONFIG_LIMIT = 9,
+    DBCA_NO_CURSOR = 10, DBCA_PRIVILEGE = 11, DBCA_SYSTEM = 12, DBCA_OTHER = 99
+};
+
+// Database type codes; a process without database uses 99.
+enum { DBCA_DB2 = 1, DBCA_INFORMIX = 2, DBCA_ORACLE = 3, DBCA_SQLSERVER = 4, DBCA_SYBASE = 5, DBCA_ODBC = 6,
+       DBCA_NONE = 99 };
+
+// Parameter modes.
+enum { DBCA_IN = 0, DBCA_OUT = 1, DBCA_IN_OUT = 2, DBCA_RETURN = 3 };
+
+// One column or parameter of a statement, chained. The caller owns its list and value texts;
+// the binding copies the entries it keeps into the cursor's own list.
+struct DbcaParLst {
+    char* name;           // 33-byte buffer in a binding's list; the caller's text in gGateParLst
+    char* suffix;         // 5-byte buffer; null from the statement executors
+    int32_t mode;
+    int32_t data_type;
+    void* described_type; // the binding's own
+    int32_t bound_rows;   // the binding's own
+    int16_t position;     // 0-based, written by the executors
+    char* value;
+    DbcaParLst* next;
+};
+
+struct DbcaReturnedRows;
+
+// The ordinary and long row arrays attached to a cursor.
+struct DbcaProcessedRow {
+    DbcaReturnedRows* rows;
+    DbcaReturnedRows* long_rows;
+};
+
+struct DbcaReturnedRows {
+    DbcaReturnedRows* next;
+    char* value;         // row size x depth bytes of column slots
+    int16_t* ind;        // -1 marks a NULL value
+    uint16_t* rlen;
+    uint16_t* rcode;
+    int32_t* cursiz;
+    int32_t* dsize;
+};
+
+// Free lists of connections and cursors end with a record that links to itself, so that a
+// non-null link always means "free". The binding's own handles follow the common fields.
+struct DbcaCursor {
+    int16_t id;
+    void* handle;
+    int32_t rows_requested;
+    DbcaParLst* params;
+    int16_t param_nb;
+    int16_t column_nb;
+    int16_t long_column_nb;
+    int32_t more_rows;
+    int16_t current_row;
+    DbcaProcessedRow* processed;
+    DbcaCursor* free_link;
+};
+
+struct DbcaConnection {
+    int16_t id;
+    void* handle;
+    DbcaCursor* cursors;  // null while the connection is closed
+    int16_t cursor_nb;
+    DbcaCursor* free_cursor;
+    DbcaConnection* free_link;
+};
+
+extern int32_t gDbcaError;
+
+int16_t dbcaControlConfig(const GateConfig* cfg);
+int16_t dbcaDatabaseType();
+int16_t dbcaBaseConnection(const GateConfig* cfg, int16_t* cnx_id);
+int16_t dbcaBaseDisconnection();
+int16_t dbcaGetConnection(int16_t* cnx_id);
+int16_t dbcaFreeConnection(int16_t cnx_id);
+int16_t dbcaCancelRequest(int16_t cnx_id);
+int16_t dbcaCommit(int16_t cnx_id);
+int16_t dbcaRollback(int16_t cnx_id);
+int16_t dbcaSelect(int16_t cnx_id, char* request, DbcaParLst* params, int16_t param_nb, int32_t* rows,
+                   int32_t* more_rows, int32_t* cursor_id);
+int16_t dbcaSelectFetchRow(int16_t cnx_id, int32_t cursor_id, int32_t* more_rows, char** values);
+int16_t dbcaSelectFreeCursor(int16_t cnx_id, int32_t cursor_id);
+int16_t dbcaProc(int16_t cnx_id, const char* procedure, DbcaParLst* params, int16_t param_nb, int32_t* rows,
+                 int32_t* more_rows, int32_t* cursor_id);
+int16_t dbcaProcFetchRow(int16_t cnx_id, int32_t cursor_id, int32_t* more_rows, char** values);
+int16_t dbcaModify(int16_t cnx_id, char* request, int32_t* row_count);
+int16_t dbcaDdl(int16_t cnx_id, char* request);
+int16_t dbcaExistenceTest(int16_t cnx_id, char* request, int32_t* exists);
+int16_t dbcaSavepoint(int16_t cnx_id);
+int16_t dbcaRollSavepoint(int16_t cnx_id);
+int16_t dbcaSequence(int16_t cnx_id, const char* sequence, int32_t* value);
