@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "bd_cyc.h"
 #include "bd_loc.h"
 
 GLOBALE* tab_glo_tra_gen_bdd[NB_BDD];
@@ -608,5 +609,8 @@ int utilite_compact_tra()
 int compact_tra()
 {
     const TAB_ENR t = table_tra();
-    return compact_tab_enr(&t);
+    compact_tab_enr(&t);
+    // A freed slot goes to the next trajectory added: cycles must stop naming it.
+    oublie_tra_libres_cyc();
+    return 1;
 }

@@ -51,12 +51,25 @@ function(zv_bench name)
   set_property(GLOBAL APPEND PROPERTY ZV_BENCHES ${name})
 endfunction()
 
+# A benchmark of the modeller: like its tests, it links the whole set of libraries.
+function(zv_modeller_bench name)
+  zv_bench(${name} ${ARGN})
+  if(TARGET ${name})
+    target_compile_options(${name} PRIVATE -funsigned-char)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/inc)
+    target_link_options(${name} PRIVATE -rdynamic)
+    set_property(GLOBAL APPEND PROPERTY ZV_MODELLER_BENCHES ${name})
+  endif()
+endfunction()
+
 # Called once at the end: links the modeller's tests and zvcam with every
 # library, and checks that no name is defined in two of them.
 function(zv_finish_modeller)
   get_property(libs GLOBAL PROPERTY ZV_MODELLER_LIBS)
   get_property(objs GLOBAL PROPERTY ZV_MODELLER_OBJECTS)
   get_property(tests GLOBAL PROPERTY ZV_MODELLER_TESTS)
+  get_property(mbenches GLOBAL PROPERTY ZV_MODELLER_BENCHES)
+  list(APPEND tests ${mbenches})
   set(objfiles)
   foreach(o IN LISTS objs)
     list(APPEND objfiles $<TARGET_OBJECTS:${o}>)

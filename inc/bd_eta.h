@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include "bd_glo.h"
+#include "bd_mac.h"
 #include "bd_max.h"
+#include "bd_obs.h"
 
 // Selection and display criteria. Flags are 0 or 1 (only "non-zero" is stored); the seven
 // character fields are flag arrays, one character per entry, not terminated texts.
@@ -73,64 +75,3 @@ int e_tri_label_env(TRIPLET* t);
 int l_tri_label_env(TRIPLET* t);
 int lit_old_env(GLOBALE* env, int genre, GLOBALE** glo, int num);
 int maj_environnement(GLOBALE* env);
-
-// Records of the environment kinds, as their readers and merges see them.
-typedef char CH80[80];
-
-struct MATIERE {
-    int32_t ent[11];
-    double ree[21];
-    CH80 str[4];     // str[0]: the name
-};
-
-struct OUTIL {
-    int32_t typout;
-    int32_t ent[16];
-    double ree[21];
-    CH80 str[17];    // str[0]: the name
-};
-
-struct MACHINE {
-    int32_t nbe;
-    int32_t nbr;
-    int32_t nbs;
-    int32_t nbg;
-    int32_t* ent;
-    double* ree;
-    CH80* str;       // str[0]: the name
-    GLOBALE* glo;
-};
-
-#define NB_SLOTS_OBS 8
-
-struct OBSTACLE {
-    char nom[80];
-    int32_t typ;
-    double fca[9];
-    int32_t nbc[NB_SLOTS_OBS];
-    int32_t* cou[NB_SLOTS_OBS];
-    int16_t* tra[NB_SLOTS_OBS];
-    int16_t* lay[NB_SLOTS_OBS];
-    int16_t* frc[NB_SLOTS_OBS];
-    int32_t* nbp[NB_SLOTS_OBS];
-    double* pts[NB_SLOTS_OBS];
-    int32_t nbg;
-    int16_t* fce;
-    int32_t* npg;
-    int32_t* npn;
-    double* pol;
-    double* nor;
-    int32_t nbt;
-    MTXCONV* mtx;
-};
-
-// Readers and merges that maj_environnement calls for each kind.
-int l_struct_mat(GLOBALE* glo, MATIERE* m);
-int maj_matiere_env(MATIERE* m);
-int l_struct_mac_enr(GLOBALE* glo, MACHINE* m);
-int maj_machine_env(MACHINE* m);
-int l_struct_out(GLOBALE* glo, OUTIL* o);
-int maj_outil_env(OUTIL* o);
-int l_struct_obs(GLOBALE* glo, OBSTACLE* o);
-int l_struct_obs_mtx(GLOBALE* glo, MTXCONV* m, int k);
-int maj_obstacle_env(OBSTACLE* o);

@@ -61,3 +61,33 @@
 #if __has_include("bd_gen.h")
 #include "bd_gen.h"
 #endif
+#if __has_include("bd_tec.h")
+#include "bd_tec.h"
+#endif
+#if __has_include("bd_cyc.h")
+#include "bd_cyc.h"
+#endif
+#if __has_include("bd_bin.h")
+#include "bd_bin.h"
+#endif
+#if __has_include("bd_fic.h")
+#include "bd_fic.h"
+#endif
+#if __has_include("bd_cpy.h")
+#include "bd_cpy.h"
+#endif
+#if __has_include("bd_ren.h")
+#include "bd_ren.h"
+#endif
+#if __has_include("bd_uti.h")
+#include "bd_uti.h"
+#endif
+#if __has_include("bd_mac.h")
+#include "bd_mac.h"
+#endif
+#if __has_include("bd_obs.h")
+#include "bd_obs.h"
+#endif
+#if __has_include("bd_bru.h")
+#include "bd_bru.h"
+#endif

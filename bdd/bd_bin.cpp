@@ -1,0 +1,693 @@
+// The current binary file: open, close and position, typed arrays with their tags, and records.
+#include "bd_bin.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bd_loc.h"
+#include "bd_unx.h"
+
+FILE* fic_bin = nullptr;
+
+// A file opened for writing in mode 1 or 5 is written under bin_temp beside bin_cible, and
+// renamed over it only by a sound close. bin_echec is set by the first write that fails.
+static std::string bin_cible;
+static std::string bin_temp;
+static bool bin_echec = false;
+// Bytes that writes may still put before they fail; -1 for no limit (a fault for the tests).
+static int64_t bin_reste_panne = -1;
+
+// ---- byte order: values are laid out byte by byte, least significant first ----
+
+static void pose16(unsigned char* o, int16_t v)
+{
+    uint16_t u = (uint16_t)v;
+    o[0] = (unsigned char)u;
+    o[1] = (unsigned char)(u >> 8);
+}
+
+static void pose32(unsigned char* o, uint32_t u)
+{
+    for (int i = 0; i < 4; ++i) o[i] = (unsigned char)(u >> (8 * i));
+}
+
+static void pose64(unsigned char* o, uint64_t u)
+{
+    for (int i = 0; i < 8; ++i) o[i] = (unsigned char)(u >> (8 * i));
+}
+
+static int16_t prend16(const unsigned char* o)
+{
+    return (int16_t)(uint16_t)(o[0] | (o[1] << 8));
+}
+
+static uint32_t prend32(const unsigned char* o)
+{
+    return (uint32_t)o[0] | ((uint32_t)o[1] << 8) | ((uint32_t)o[2] << 16) | ((uint32_t)o[3] << 24);
+}
+
+static uint64_t prend64(const unsigned char* o)
+{
+    uint64_t u = 0;
+    for (int i = 7; i >= 0; --i) u = (u << 8) | o[i];
+    return u;
+}
+
+static void pose_ree4(unsigned char* o, float f)
+{
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    pose32(o, u);
+}
+
+static void pose_ree8(unsigned char* o, double d)
+{
+    uint64_t u;
+    std::memcpy(&u, &d, 8);
+    pose64(o, u);
+}
+
+static float prend_ree4(const unsigned char* o)
+{
+    uint32_t u = prend32(o);
+    float f;
+    std::memcpy(&f, &u, 4);
+    return f;
+}
+
+static double prend_ree8(const unsigned char* o)
+{
+    uint64_t u = prend64(o);
+    double d;
+    std::memcpy(&d, &u, 8);
+    return d;
+}
+
+// ---- raw access to the current file ----
+
+static bool ecrit_octets(const void* o, size_t n)
+{
+    if (n == 0) return true;
+    if (bin_reste_panne >= 0) {
+        if ((int64_t)n > bin_reste_panne) {
+            bin_reste_panne = 0;
+            bin_echec = true;
+            return false;
+        }
+        bin_reste_panne -= (int64_t)n;
+    }
+    if (!fic_bin || std::fwrite(o, 1, n, fic_bin) != n) {
+        bin_echec = true;
+        return false;
+    }
+    return true;
+}
+
+static bool lit_octets(void* o, size_t n)
+{
+    if (n == 0) return true;
+    return fic_bin && std::fread(o, 1, n, fic_bin) == n;
+}
+
+// ---- the file ----
+
+static const char* texte_mode(int mode, char* buf)
+{
+    switch (mode) {
+    case MODE_FIC_W: FILEMODEW(buf); break;
+    case MODE_FIC_R: FILEMODER(buf); break;
+    case MODE_FIC_RP: FILEMODERP(buf); break;
+    case MODE_FIC_AP: FILEMODEAP(buf); break;
+    case MODE_FIC_WP: FILEMODEWP(buf); break;
+    default: return nullptr;
+    }
+    return buf;
+}
+
+FILE* bin_open_fic_global(const char* repertoire, const char* nom, int mode)
+{
+    char m[4];
+    char adresse[TAILLE_ADRESSE_FIC];
+    if (!nom || !nom[0] || !texte_mode(mode, m)) return nullptr;
+    if (compose_adresse_fichier(repertoire, nom, adresse) != 0) return nullptr;
+    return std::fopen(adresse, m);
+}
+
+int bin_open_fic(const char* repertoire, const char* nom, int mode)
+{
+    char m[4];
+    char adresse[TAILLE_ADRESSE_FIC];
+    fic_bin = nullptr;
+    bin_cible.clear();
+    bin_temp.clear();
+    bin_echec = false;
+    if (!nom || !nom[0] || !texte_mode(mode, m)) return BIN_ERR_OUVERTURE;
+    if (compose_adresse_fichier(repertoire, nom, adresse) != 0) return BIN_ERR_OUVERTURE;
+    if (mode == MODE_FIC_W || mode == MODE_FIC_WP) {
+        std::string temp = std::string(adresse) + BIN_SUFFIXE_TEMP;
+        fic_bin = std::fopen(temp.c_str(), m);
+        if (!fic_bin) return BIN_ERR_OUVERTURE;
+        std::setvbuf(fic_bin, nullptr, _IOFBF, 1 << 16);
+        bin_cible = adresse;
+        bin_temp = temp;
+        return 0;
+    }
+    fic_bin = std::fopen(adresse, m);
+    if (fic_bin) std::setvbuf(fic_bin, nullptr, _IOFBF, 1 << 16);
+    return fic_bin ? 0 : BIN_ERR_OUVERTURE;
+}
+
+int bin_close_fic(void)
+{
+    if (!fic_bin) return EOF;
+    int r = std::fflush(fic_bin);
+    if (std::ferror(fic_bin)) r = EOF;
+    if (std::fclose(fic_bin) != 0) r = EOF;
+    fic_bin = nullptr;
+    if (!bin_temp.empty()) {
+        if (r == 0 && !bin_echec) {
+            if (std::rename(bin_temp.c_str(), bin_cible.c_str()) != 0) r = EOF;
+        } else if (r == 0) {
+            r = EOF;
+        }
+        if (r != 0) std::remove(bin_temp.c_str());
+    }
+    bin_temp.clear();
+    bin_cible.clear();
+    bin_echec = false;
+    return r;
+}
+
+int bin_abandon_fic(void)
+{
+    if (fic_bin) std::fclose(fic_bin);
+    fic_bin = nullptr;
+    if (!bin_temp.empty()) std::remove(bin_temp.c_str());
+    bin_temp.clear();
+    bin_cible.clear();
+    bin_echec = false;
+    return 0;
+}
+
+int bin_panne_ecriture(int32_t octets)
+{
+    bin_reste_panne = octets;
+    return 0;
+}
+
+int bin_erreur_fic(void)
+{
+    return bin_echec ? 1 : 0;
+}
+
+int bin_posit_fic(int32_t offset)
+{
+    if (!fic_bin || offset < 0 || std::fseek(fic_bin, offset, SEEK_SET) != 0) return BIN_ERR_POSITION;
+    return 0;
+}
+
+// ---- array tags ----
+
+int bin_ecri_reference(int genre, int32_t declare, int32_t ecrit, int32_t* octets)
+{
+    unsigned char o[9];
+    size_t n;
+    if (declare <= 0) {
+        o[0] = (unsigned char)(genre + BIN_TAG_VIDE);
+        n = 1;
+    } else if (declare > BIN_MAX_COURT) {
+        o[0] = (unsigned char)(genre + BIN_TAG_LONG);
+        pose32(o + 1, (uint32_t)declare);
+        pose32(o + 5, (uint32_t)ecrit);
+        n = 9;
+    } else if (ecrit != declare) {
+        o[0] = (unsigned char)(genre + BIN_TAG_TRONQUE);
+        pose16(o + 1, (int16_t)declare);
+        pose16(o + 3, (int16_t)ecrit);
+        n = 5;
+    } else {
+        o[0] = (unsigned char)genre;
+        pose16(o + 1, (int16_t)declare);
+        n = 3;
+    }
+    if (octets) *octets = 0;
+    if (!ecrit_octets(o, n)) return 0;
+    if (octets) *octets = (int32_t)n;
+    return 1;
+}
+
+int bin_lire_reference(int8_t* genre, int32_t* declare, int32_t* ecrit, int32_t* octets)
+{
+    unsigned char o[9];
+    if (octets) *octets = 0;
+    if (!lit_octets(o, 1)) return 0;
+    int b = (int8_t)o[0];
+    int k;
+    int32_t d, w;
+    int32_t n = 1;
+    if (b >= 105) {
+        k = b - 104;
+        d = w = 0;
+    } else if (b >= 65) {
+        k = b - 64;
+        if (!lit_octets(o + 1, 8)) return 0;
+        d = (int32_t)prend32(o + 1);
+        w = (int32_t)prend32(o + 5);
+        n = 9;
+    } else if (b >= 41) {
+        k = b - 40;
+        if (!lit_octets(o + 1, 4)) return 0;
+        d = prend16(o + 1);
+        w = prend16(o + 3);
+        n = 5;
+    } else {
+        k = b;
+        if (!lit_octets(o + 1, 2)) return 0;
+        d = w = prend16(o + 1);
+        n = 3;
+    }
+    // Counts that no writer produces are refused here, so that no reader sizes anything by them.
+    if (d < 0 || w < 0 || w > d) return 0;
+    *genre = (int8_t)k;
+    *declare = d;
+    *ecrit = w;
+    if (octets) *octets = n;
+    return 1;
+}
+
+// ---- typed arrays ----
+
+template <typename T>
+static int32_t ecrits_nuls(const T* v, int32_t nb)
+{
+    while (nb > 0 && v[nb - 1] == 0) --nb;
+    return nb;
+}
+
+template <typename T>
+static int32_t ecrits_reels(const T* v, int32_t nb)
+{
+    while (nb > 0 && std::fabs((double)v[nb - 1]) <= 1.0E-8) --nb;
+    return nb;
+}
+
+// Writes a tag and w values of `taille` bytes laid out by `pose`; the common steps of the writers.
+template <typename T, typename Pose>
+static int ecri_tableau(int genre, int32_t* octets, int32_t nb, const T* v, int32_t w, size_t taille,
+                        Pose pose)
+{
+    int32_t lt = 0;
+    if (octets) *octets = 0;
+    if (nb < 0) nb = 0;
+    if (!bin_ecri_reference(genre, nb, w, &lt)) return BIN_ERR_ECR_TAG;
+    std::vector<unsigned char> o((size_t)w * taille);
+    for (int32_t i = 0; i < w; ++i) pose(o.data() + (size_t)i * taille, v[i]);
+    if (!ecrit_octets(o.data(), o.size())) return BIN_ERR_ECR_VAL(genre);
+    if (octets) *octets = lt + (int32_t)o.size();
+    return 0;
+}
+
+int bin_ecri_int2(int32_t* octets, int32_t nb, const int16_t* valeurs)
+{
+    int32_t w = nb > 0 ? ecrits_nuls(valeurs, nb) : 0;
+    return ecri_tableau(BIN_INT2, octets, nb, valeurs, w, 2,
+                        [](unsigned char* o, int16_t x) { pose16(o, x); });
+}
+
+int bin_ecri_int4(int32_t* octets, int32_t nb, const int32_t* valeurs)
+{
+    int32_t w = nb > 0 ? ecrits_nuls(valeurs, nb) : 0;
+    return ecri_tableau(BIN_INT4, octets, nb, valeurs, w, 4,
+                        [](unsigned char* o, int32_t x) { pose32(o, (uint32_t)x); });
+}
+
+int bin_ecri_ree4(int32_t* octets, int32_t nb, const float* valeurs)
+{
+    int32_t w = nb > 0 ? ecrits_reels(valeurs, nb) : 0;
+    return ecri_tableau(BIN_REE4, octets, nb, valeurs, w, 4,
+                        [](unsigned char* o, float x) { pose_ree4(o, x); });
+}
+
+int bin_ecri_ree8(int32_t* octets, int32_t nb, const double* valeurs)
+{
+    int32_t w = nb > 0 ? ecrits_reels(valeurs, nb) : 0;
+    return ecri_tableau(BIN_REE8, octets, nb, valeurs, w, 8,
+                        [](unsigned char* o, double x) { pose_ree8(o, x); });
+}
+
+int bin_ecri_char(int32_t* octets, int32_t nb, const char* valeurs)
+{
+    int32_t w = nb > 0 ? ecrits_nuls(valeurs, nb) : 0;
+    return ecri_tableau(BIN_CHAR, octets, nb, valeurs, w, 1,
+                        [](unsigned char* o, char x) { o[0] = (unsigned char)x; });
+}
+
+// Length of the text of a slot: up to its first zero, at most largeur - 1.
+static int32_t long_slot(const char* slot, int largeur)
+{
+    const void* z = std::memchr(slot, 0, (size_t)largeur);
+    int32_t l = z ? (int32_t)((const char*)z - slot) : largeur;
+    return l > largeur - 1 ? largeur - 1 : l;
+}
+
+int bin_ecri_str(int largeur, int32_t* octets, int32_t nb, const char* slots)
+{
+    int32_t lt = 0;
+    if (octets) *octets = 0;
+    if (nb < 0 || largeur < 1) nb = 0;
+    int32_t w = nb;
+    while (w > 0 && long_slot(slots + (size_t)(w - 1) * largeur, largeur) == 0) --w;
+    if (!bin_ecri_reference(BIN_STR, nb, w, &lt)) return BIN_ERR_ECR_TAG;
+    std::vector<unsigned char> o;
+    for (int32_t i = 0; i < w; ++i) {
+        const char* s = slots + (size_t)i * largeur;
+        int32_t l = long_slot(s, largeur);
+        size_t p = o.size();
+        o.resize(p + 2 + (size_t)l);
+        pose16(o.data() + p, (int16_t)l);
+        std::memcpy(o.data() + p + 2, s, (size_t)l);
+    }
+    if (!ecrit_octets(o.data(), o.size())) return BIN_ERR_ECR_VAL(BIN_STR);
+    if (octets) *octets = lt + (int32_t)o.size();
+    return 0;
+}
+
+// Reads a tag of the kind and allocates d values of `taille` bytes, all zero. 0, or a code.
+static int lire_entete(int genre, size_t taille, int32_t* lt, int32_t* d, int32_t* w, char** bloc)
+{
+    int8_t k = 0;
+    *bloc = nullptr;
+    if (!bin_lire_reference(&k, d, w, lt)) return BIN_ERR_LEC_TAG;
+    if (k != genre) return BIN_ERR_GENRE;
+    if (*d == 0) return 0;
+    uint64_t n = (uint64_t)*d * taille;
+    if (n > 0xFFFFFFFFu) return BIN_ERR_MEM_LEC;
+    *bloc = (char*)mallocC((unsigned int)n);
+    if (!*bloc) return BIN_ERR_MEM_LEC;
+    std::memset(*bloc, 0, (size_t)n);
+    return 0;
+}
+
+template <typename T, typename Prend>
+static int lire_tableau(int genre, int32_t* octets, int32_t* nb, T** valeurs, Prend prend)
+{
+    int32_t lt = 0, d = 0, w = 0;
+    char* bloc = nullptr;
+    if (octets) *octets = 0;
+    *nb = 0;
+    *valeurs = nullptr;
+    int r = lire_entete(genre, sizeof(T), &lt, &d, &w, &bloc);
+    if (r != 0) return r;
+    std::vector<unsigned char> o((size_t)w * sizeof(T));
+    if (!lit_octets(o.data(), o.size())) {
+        freeC(bloc, (unsigned int)(d * sizeof(T)));
+        return BIN_ERR_LEC_VAL(genre);
+    }
+    T* v = (T*)bloc;
+    for (int32_t i = 0; i < w; ++i) v[i] = prend(o.data() + (size_t)i * sizeof(T));
+    *nb = d;
+    *valeurs = v;
+    if (octets) *octets = lt + (int32_t)o.size();
+    return 0;
+}
+
+int bin_lire_int2(int32_t* octets, int32_t* nb, int16_t** valeurs)
+{
+    return lire_tableau(BIN_INT2, octets, nb, valeurs, [](const unsigned char* o) { return prend16(o); });
+}
+
+int bin_lire_int4(int32_t* octets, int32_t* nb, int32_t** valeurs)
+{
+    return lire_tableau(BIN_INT4, octets, nb, valeurs,
+                        [](const unsigned char* o) { return (int32_t)prend32(o); });
+}
+
+int bin_lire_ree4(int32_t* octets, int32_t* nb, float** valeurs)
+{
+    return lire_tableau(BIN_REE4, octets, nb, valeurs, [](const unsigned char* o) { return prend_ree4(o); });
+}
+
+int bin_lire_ree8(int32_t* octets, int32_t* nb, double** valeurs)
+{
+    return lire_tableau(BIN_REE8, octets, nb, valeurs, [](const unsigned char* o) { return prend_ree8(o); });
+}
+
+int bin_lire_char(int32_t* octets, int32_t* nb, char** valeurs)
+{
+    return lire_tableau(BIN_CHAR, octets, nb, valeurs, [](const unsigned char* o) { return (char)o[0]; });
+}
+
+int bin_lire_str(int largeur, int32_t* octets, int32_t* nb, char** slots)
+{
+    int32_t lt = 0, d = 0, w = 0;
+    char* bloc = nullptr;
+    if (octets) *octets = 0;
+    *nb = 0;
+    *slots = nullptr;
+    if (largeur < 1) return BIN_ERR_TEXTE;
+    int r = lire_entete(BIN_STR, (size_t)largeur, &lt, &d, &w, &bloc);
+    if (r != 0) return r;
+    int32_t total = lt;
+    for (int32_t i = 0; i < w; ++i) {
+        unsigned char o[2];
+        char* s = bloc + (size_t)i * largeur;
+        int16_t l = 0;
+        if (lit_octets(o, 2)) l = prend16(o);
+        else r = BIN_ERR_LEC_VAL(BIN_STR);
+        // A text that would not leave room for its terminator is refused, not cut.
+        if (r == 0 && (l < 0 || l > largeur - 1)) r = BIN_ERR_TEXTE;
+        if (r == 0 && !lit_octets(s, (size_t)l)) r = BIN_ERR_LEC_VAL(BIN_STR);
+        if (r != 0) {
+            freeC(bloc, (unsigned int)((size_t)d * largeur));
+            return r;
+        }
+        s[l] = 0;
+        total += 2 + l;
+    }
+    *nb = d;
+    *slots = bloc;
+    if (octets) *octets = total;
+    return 0;
+}
+
+// ---- records ----
+
+int bin_uxpc_ent(const int32_t* source, int32_t* dest, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i) dest[i] = ux2pcint4(source[i]);
+    return 0;
+}
+
+int bin_pcux_ent(const int32_t* source, int32_t* dest, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i) dest[i] = pc2uxint4(source[i]);
+    return 0;
+}
+
+int bin_uxpc_dou(double* valeurs, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i) valeurs[i] = ux2pcree8(valeurs[i]);
+    return 0;
+}
+
+int bin_pcux_dou(double* valeurs, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i) valeurs[i] = pc2uxree8(valeurs[i]);
+    return 0;
+}
+
+int bin_ecrit_tableaux_num(const int32_t* ent, int32_t ni, const double* ree, int32_t nr)
+{
+    if (ni < 0) ni = 0;
+    if (nr < 0) nr = 0;
+    std::vector<unsigned char> o((size_t)ni * 4);
+    for (int32_t i = 0; i < ni; ++i) pose32(o.data() + 4 * (size_t)i, (uint32_t)ent[i]);
+    if (!ecrit_octets(o.data(), o.size())) return -103;
+    o.assign((size_t)nr * 8, 0);
+    for (int32_t i = 0; i < nr; ++i) pose_ree8(o.data() + 8 * (size_t)i, ree[i]);
+    if (!ecrit_octets(o.data(), o.size())) return -104;
+    return 0;
+}
+
+int bin_lire_tableaux_num(int32_t* ent, int32_t ni, double* ree, int32_t nr)
+{
+    if (ni < 0) ni = 0;
+    if (nr < 0) nr = 0;
+    std::vector<unsigned char> o((size_t)ni * 4);
+    if (!lit_octets(o.data(), o.size())) return -113;
+    for (int32_t i = 0; i < ni; ++i) ent[i] = (int32_t)prend32(o.data() + 4 * (size_t)i);
+    o.assign((size_t)nr * 8, 0);
+    if (!lit_octets(o.data(), o.size())) return -114;
+    for (int32_t i = 0; i < nr; ++i) ree[i] = prend_ree8(o.data() + 8 * (size_t)i);
+    return 0;
+}
+
+int bin_ecrit_f80(int32_t* longueur, int32_t type, const int32_t* ent, int32_t ni, const double* ree,
+                  int32_t nr, const char* str, int32_t ns)
+{
+    if (longueur) *longueur = 0;
+    if (ni < 0) ni = 0;
+    if (nr < 0) nr = 0;
+    if (ns < 0) ns = 0;
+    if (!ecrit_octets("..", 2)) return -101;
+    int64_t textes = 0;
+    for (int32_t i = 0; i < ns; ++i) textes += long_slot(str + 80 * (size_t)i, 80) + 1;
+    int64_t taille = textes + 4 * (int64_t)ni + 8 * (int64_t)nr;
+    if (taille > INT32_MAX - 22) return -101;
+    unsigned char h[BIN_LONG_ENRFIC];
+    pose32(h, (uint32_t)taille);
+    pose32(h + 4, (uint32_t)type);
+    pose32(h + 8, (uint32_t)ni);
+    pose32(h + 12, (uint32_t)nr);
+    pose32(h + 16, (uint32_t)ns);
+    if (!ecrit_octets(h, sizeof h)) return -101;
+    int r = bin_ecrit_tableaux_num(ent, ni, ree, nr);
+    if (r != 0) return r;
+    for (int32_t i = 0; i < ns; ++i) {
+        const char* s = str + 80 * (size_t)i;
+        int32_t l = long_slot(s, 80);
+        static const char zero = 0;
+        if (!ecrit_octets(s, (size_t)l) || !ecrit_octets(&zero, 1)) return -105;
+    }
+    if (longueur) *longueur = (int32_t)taille + 22;
+    return 0;
+}
+
+// Marker and header of either form. 0 or a code; `longueur` gets taille + the form's overhead,
+// `courant` whether the header was the ".." one.
+static int lire_entete_enr(ENRFIC* e, int32_t* longueur, bool* courant = nullptr)
+{
+    unsigned char m[2];
+    unsigned char h[BIN_LONG_ENRFIC];
+    if (!lit_octets(m, 2)) return -111;
+    if (m[0] == '.' && m[1] == '.') {
+        if (!lit_octets(h, BIN_LONG_ENRFIC)) return -111;
+        e->taille = (int32_t)prend32(h);
+        e->type = (int32_t)prend32(h + 4);
+        e->ni = (int32_t)prend32(h + 8);
+        e->nr = (int32_t)prend32(h + 12);
+        e->ns = (int32_t)prend32(h + 16);
+        *longueur = e->taille + 22;
+        if (courant) *courant = true;
+    } else if (m[0] == ':' && m[1] == ':') {
+        if (!lit_octets(h, BIN_LONG_ENRFIC_OLD)) return -111;
+        e->taille = prend16(h);
+        e->type = prend16(h + 2);
+        e->ni = prend16(h + 4);
+        e->nr = prend16(h + 6);
+        e->ns = prend16(h + 8);
+        *longueur = e->taille + 12;
+    } else {
+        return BIN_ERR_MARQUE;
+    }
+    return 0;
+}
+
+static int lire_enr(int largeur, bool borne, int32_t* longueur, int32_t* type, int32_t* ent, int32_t* ni,
+                    double* ree, int32_t* nr, char* str, int32_t* ns)
+{
+    ENRFIC e{};
+    int32_t lg = 0;
+    int32_t cap_i = *ni, cap_r = *nr, cap_s = *ns;
+    if (longueur) *longueur = 0;
+    bool courant = false;
+    int r = lire_entete_enr(&e, &lg, &courant);
+    if (r != 0) return r;
+    if (*type >= 0 && *type != e.type) return BIN_ERR_GENRE;
+    if (borne && courant) {
+        if (e.taille < 0) e.taille = 0;
+        if (e.ni < 0) e.ni = 0;
+        if (e.nr < 0) e.nr = 0;
+        if (e.ns < 0) e.ns = 0;
+    }
+    *type = e.type;
+    int64_t textes = (int64_t)e.taille - 4 * (int64_t)e.ni - 8 * (int64_t)e.nr;
+    // The stored counts must fit the caller's arrays and agree with the body's length.
+    if (e.ni < 0 || e.nr < 0 || e.ns < 0 || e.ni > cap_i || e.nr > cap_r || e.ns > cap_s || textes < 0 ||
+        textes < e.ns)
+        return BIN_ERR_TEXTE;
+    r = bin_lire_tableaux_num(ent, e.ni, ree, e.nr);
+    if (r == -113 || r == -114) return r;
+    char* tampon = (char*)mallocC((unsigned int)textes + 1);
+    if (!tampon) return BIN_ERR_MEM_TEXTES;
+    if (e.ns > 0 && !lit_octets(tampon, (size_t)textes)) {
+        freeC(tampon, (unsigned int)textes + 1);
+        return -115;
+    }
+    tampon[textes] = 0;
+    const char* p = tampon;
+    const char* fin = tampon + textes;
+    for (int32_t i = 0; i < e.ns; ++i) {
+        size_t l = p < fin ? std::strlen(p) : 0;
+        if ((int64_t)l > largeur - 1) {
+            freeC(tampon, (unsigned int)textes + 1);
+            return BIN_ERR_TEXTE;
+        }
+        std::memcpy(str + (size_t)i * largeur, p, l + 1);
+        p += l + 1;
+    }
+    freeC(tampon, (unsigned int)textes + 1);
+    *ni = e.ni;
+    *nr = e.nr;
+    *ns = e.ns;
+    if (longueur) *longueur = lg;
+    return 0;
+}
+
+int bin_lire_f80(int32_t* longueur, int32_t* type, int32_t* ent, int32_t* ni, double* ree, int32_t* nr,
+                 char* str, int32_t* ns)
+{
+    return lire_enr(80, false, longueur, type, ent, ni, ree, nr, str, ns);
+}
+
+int bin_lire_fic(int32_t* longueur, int32_t* type, int32_t* ent, int32_t* ni, double* ree, int32_t* nr,
+                 char* str, int32_t* ns)
+{
+    return lire_enr(256, true, longueur, type, ent, ni, ree, nr, str, ns);
+}
+
+int bin_lire_chr(int32_t* longueur, int32_t* type, int32_t** ent, int32_t* ni, double** ree, int32_t* nr,
+                 char** octets, int32_t* nb)
+{
+    ENRFIC e{};
+    int32_t lg = 0;
+    *ent = nullptr;
+    *ree = nullptr;
+    *octets = nullptr;
+    *ni = *nr = *nb = 0;
+    if (longueur) *longueur = 0;
+    int r = lire_entete_enr(&e, &lg);
+    if (r != 0) return r;
+    if (*type >= 0 && *type != e.type) return BIN_ERR_GENRE;
+    *type = e.type;
+    if (e.ni < 0 || e.nr < 0 || e.ns < 0 || e.ni > (1 << 28) || e.nr > (1 << 28)) return BIN_ERR_TEXTE;
+    int32_t* ei = e.ni ? (int32_t*)mallocC(4u * (unsigned)e.ni) : nullptr;
+    double* er = e.nr ? (double*)mallocC(8u * (unsigned)e.nr) : nullptr;
+    char* eo = e.ns ? (char*)mallocC((unsigned)e.ns) : nullptr;
+    auto libere = [&] {
+        freeC(ei, 4u * (unsigned)e.ni);
+        freeC(er, 8u * (unsigned)e.nr);
+        freeC(eo, (unsigned)e.ns);
+    };
+    if ((e.ni && !ei) || (e.nr && !er) || (e.ns && !eo)) {
+        libere();
+        return BIN_ERR_MEM_CHR;
+    }
+    r = bin_lire_tableaux_num(ei, e.ni, er, e.nr);
+    if (r == 0 && !lit_octets(eo, (size_t)e.ns)) r = -115;
+    if (r != 0) {
+        libere();
+        return r;
+    }
+    *ent = ei;
+    *ree = er;
+    *octets = eo;
+    *ni = e.ni;
+    *nr = e.nr;
+    *nb = e.ns;
+    if (longueur) *longueur = lg;
+    return 0;
+}

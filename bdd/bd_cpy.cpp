@@ -1,0 +1,419 @@
+// Element copies within and between databases, moves in the numbering, and compaction of the
+// element table of the current database.
+#include "bd_cpy.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "bd_cyc.h"
+#include "bd_eta.h"
+#include "bd_geo.h"
+#include "bd_grp.h"
+#include "bd_loc.h"
+#include "bd_pla.h"
+#include "bd_pro.h"
+#include "bd_ref.h"
+#include "bd_tra.h"
+
+int type_progression_bdd = 0;
+double reel_progression_bdd = 0.0;
+
+namespace {
+
+// Field types of a full element record, for the fields a short record lacks.
+const int16_t TYPES_ELT[ELT_NB_CHAMPS] = {GLO_OCTET,   GLO_INT2,    GLO_NOPLAN,  GLO_REEL8, GLO_CAR,
+                                          GLO_LIENELT, GLO_GLOBALE, GLO_PNTETA,  GLO_GLOBALE, GLO_GLOBALE,
+                                          GLO_REEL8,   GLO_GLOBALE, GLO_GLOBALE, GLO_COUL,  GLO_PNTELT};
+
+// Fields that copie_bdd_elt replaces.
+const int CHAMPS_DERIVES[] = {ELT_FCA, ELT_ETA, ELT_SPE, ELT_EDM, ELT_REE, ELT_GEO};
+
+const GLOBALE VIDE = {0, nullptr, nullptr, nullptr};
+
+// Grows a record of an older file to the 15 fields of the current layout.
+bool complete_elt(GLOBALE* g)
+{
+    int avant = g->nbt;
+    if (avant >= ELT_NB_CHAMPS) return true;
+    if (!realloue_stucture_globale(ELT_NB_CHAMPS, g)) return false;
+    for (int i = avant; i < ELT_NB_CHAMPS; ++i) g->typ[i] = TYPES_ELT[i];
+    return true;
+}
+
+// Releases a partly built copy (its counted references go with it) and leaves the block empty.
+void abandonne(GLOBALE* g)
+{
+    if (g->nbt > 0) desalloue_stucture_globale(g);
+    *g = VIDE;
+}
+
+// Deep copy of one field of `source` into a fresh value array; null values for an empty field.
+bool copie_champ(const GLOBALE* source, int champ, int32_t* nbe, char** valeurs)
+{
+    *nbe = 0;
+    *valeurs = nullptr;
+    if (champ >= source->nbt || source->nbe[champ] <= 0 || !source->chp[champ]) return true;
+    int32_t n = source->nbe[champ];
+    int16_t t = source->typ[champ];
+    char* v = source->chp[champ];
+    GLOBALE un = {1, &n, &t, &v};
+    GLOBALE copie = VIDE;
+    if (!copie_stucture_globale(&un, &copie)) {
+        abandonne(&copie);
+        return false;
+    }
+    *nbe = copie.nbe[0];
+    *valeurs = copie.chp[0];
+    freeC(copie.chp, TAILLE_TABLEAUX_GLOBALE(1));
+    return true;
+}
+
+// --- references of a record moved to another database ---
+
+// Every reference held in a block, nested blocks included, with its kind.
+enum GenreRef { REF_ELT, REF_ELT_LIBRE, REF_PRO, REF_PRO_LIBRE, REF_TRA, REF_ETA };
+
+template <typename F>
+void parcourt_refs(GLOBALE* g, F&& f)
+{
+    for (int i = 0; i < g->nbt; ++i) {
+        char* v = g->chp[i];
+        int32_t nb = g->nbe[i];
+        if (!v || nb <= 0) continue;
+        for (int32_t k = 0; k < nb; ++k) {
+            switch (g->typ[i]) {
+            case GLO_GLOBALE: parcourt_refs(reinterpret_cast<GLOBALE*>(v) + k, f); break;
+            case GLO_TRIPLET: {
+                TRIPLET* t = reinterpret_cast<TRIPLET*>(v) + k;
+                f(REF_ELT, &t->p0);
+                f(REF_ELT, &t->p1);
+                break;
+            }
+            case GLO_PNTSENS: f(REF_ELT, &(reinterpret_cast<PNTSENS*>(v) + k)->p0); break;
+            case GLO_MTXCONV: {
+                MTXCONV* m = reinterpret_cast<MTXCONV*>(v) + k;
+                f(REF_ELT, &m->ori.p0);
+                f(REF_ELT, &m->ori.p1);
+                break;
+            }
+            case GLO_PNTELT: f(REF_ELT, reinterpret_cast<int32_t*>(v) + k); break;
+            case GLO_LIENELT: f(REF_ELT_LIBRE, reinterpret_cast<int32_t*>(v) + k); break;
+            case GLO_PNTPRO: f(REF_PRO, reinterpret_cast<int32_t*>(v) + k); break;
+            case GLO_LIENPRO: f(REF_PRO_LIBRE, reinterpret_cast<int32_t*>(v) + k); break;
+            case GLO_PNTTRA: f(REF_TRA, reinterpret_cast<int32_t*>(v) + k); break;
+            case GLO_PNTETA: f(REF_ETA, reinterpret_cast<int32_t*>(v) + k); break;
+            default: break;
+            }
+        }
+    }
+}
+
+// A copy made in database `source` (its counted references counted there) is turned into one of
+// database `dest`: references to elements 0 to 11, which every database has, name the same
+// elements there; display states are carried over by value; every other reference becomes none.
+// The source's counts are given back, the destination's taken. Leaves `dest` current.
+void transpose_refs(GLOBALE* copie, int source, int dest)
+{
+    std::vector<ETAT> etats;
+    indpiece_bdd = source;
+    parcourt_refs(copie, [&](int genre, int32_t* r) {
+        int32_t s = *r;
+        bool dans_table = s >= 0 && s < MAXELT_gen;
+        switch (genre) {
+        case REF_ELT:
+        case REF_ELT_LIBRE: {
+            if (genre == REF_ELT && dans_table) d_compt_enr(s);
+            int num = dans_table ? tab_enr_elt_gen[s] : MAXELT_gen;
+            *r = num >= 0 && num < NB_ELT_RESERVES ? num : -1;
+            break;
+        }
+        case REF_PRO:
+            if (dans_table && s < MAXPRO_gen) d_comptpro_enr(s);
+            *r = -1;
+            break;
+        case REF_PRO_LIBRE:
+        case REF_TRA: *r = -1; break;
+        case REF_ETA: {
+            ETAT e;
+            init_trietat(&e);
+            if (s >= 0 && s <= pos_glo_eta_gen[indpiece_bdd]) l_struct_eta(&e, s);
+            etats.push_back(e);
+            break;
+        }
+        }
+    });
+    indpiece_bdd = dest;
+    size_t k = 0;
+    parcourt_refs(copie, [&](int genre, int32_t* r) {
+        if (genre == REF_ETA) {
+            *r = e_struct_eta(&etats[k++]);
+        } else if ((genre == REF_ELT || genre == REF_ELT_LIBRE) && *r >= 0) {
+            *r = tab_pos_elt_gen[*r];
+            if (genre == REF_ELT) i_compt_enr(*r);
+        }
+    });
+}
+
+// The slot a copy takes in the current table: the highest free one below the highest slot in
+// use, else the next one; -1 when the table is full.
+int32_t slot_pour_copie()
+{
+    if (!tab_glo_elt_gen || pos_fin_elt_gen + 1 >= MAXELT_gen) return -1;
+    if (pos_fin_elt_gen != pos_glo_elt_gen)
+        for (int32_t s = pos_glo_elt_gen; s >= 0; --s)
+            if (tab_glo_elt_gen[s].nbt == 0) return s;
+    return pos_glo_elt_gen + 1 < MAXELT_gen ? pos_glo_elt_gen + 1 : -1;
+}
+
+// Enters a built record in slot s under the next number.
+int inscrit_copie(int32_t s)
+{
+    int num = pos_fin_elt_gen + 1;
+    tab_pos_elt_gen[num] = s;
+    tab_enr_elt_gen[s] = num;
+    pos_fin_elt_gen = num;
+    if (s > pos_glo_elt_gen) pos_glo_elt_gen = s;
+    return num;
+}
+
+// --- compaction ---
+
+// Plane numbers above p go down by one wherever they are kept: elements, trajectories, the
+// references of profiles (islands included) and the trajectory sub-records of cycles.
+void retire_numero_plan(int p)
+{
+    for (int32_t s = 0; s <= pos_glo_elt_gen; ++s) {
+        GLOBALE* g = &tab_glo_elt_gen[s];
+        if (g->nbt > ELT_PLAN && g->nbe[ELT_PLAN] > 0 && g->chp[ELT_PLAN]) {
+            NOPLAN* v = reinterpret_cast<NOPLAN*>(g->chp[ELT_PLAN]);
+            if (*v > p) --*v;
+        }
+    }
+    for (int t = 0; t <= pos_fin_tra_gen; ++t) {
+        int v = l_plantra(t);
+        if (v > p) e_plantra(v - 1, t);
+    }
+    auto plan_ref = [p](GLOBALE* r, auto&& soi) -> void {
+        if (!r || r->nbt < 2 || r->typ[1] != GLO_NOPLAN || r->nbe[1] < 1 || !r->chp[1]) return;
+        NOPLAN* v = reinterpret_cast<NOPLAN*>(r->chp[1]);
+        if (*v > p) --*v;
+        if (r->nbt > REF_ILO && r->typ[REF_ILO] == GLO_GLOBALE && r->chp[REF_ILO])
+            for (int32_t k = 0; k < r->nbe[REF_ILO]; ++k)
+                soi(reinterpret_cast<GLOBALE*>(r->chp[REF_ILO]) + k, soi);
+    };
+    for (int n = 0; n <= pos_fin_pro_gen; ++n) {
+        int nbref = tes_ref_pro(n);
+        for (int i = 0; i < nbref; ++i) {
+            GLOBALE* r = nullptr;
+            if (lit_glo_pro(PRO_REF, &r, i, n)) plan_ref(r, plan_ref);
+        }
+        int nbcyc = tes_cyc_pro(n);
+        for (int i = 0; i < nbcyc; ++i) {
+            int nbs = l_nbscy_pro(i, n);
+            for (int j = 0; j < nbs; ++j) {
+                CYCTRAJET t;
+                init_cyctrajet(&t);
+                if (!l_struct_cyc_tra_pro(&t, j, i, n) || t.npla <= p) continue;
+                t.npla = (NOPLAN)(t.npla - 1);
+                e_struct_cyc_tra_pro(&t, j, i, n);
+            }
+        }
+    }
+}
+
+bool a_retirer(int n)
+{
+    return n >= NB_ELT_RESERVES && glo_elt(n) && !valid_elt(n) && l_compt(n) == 0;
+}
+
+void retire_elt(int n)
+{
+    if (l_prof(n)) annule_profil(n);
+    int type = l_type(n);
+    int p = l_plan(n);
+    if (type >= 10 && type <= 14 && p != 0) retire_numero_plan(p);
+    int32_t s = tab_pos_elt_gen[n];
+    desalloue_stucture_globale(&tab_glo_elt_gen[s]);
+    tab_glo_elt_gen[s] = VIDE;
+    tab_enr_elt_gen[s] = MAXELT_gen;
+}
+
+// Closes the gaps that the removed numbers leave: each survivor goes down by the removals below.
+void resserre_numeros(const std::vector<char>& retire)
+{
+    int nouveau = 0;
+    for (int n = 0; n <= pos_fin_elt_gen; ++n) {
+        if (retire[(size_t)n]) continue;
+        int32_t s = tab_pos_elt_gen[n];
+        tab_pos_elt_gen[nouveau] = s;
+        tab_enr_elt_gen[s] = nouveau;
+        ++nouveau;
+    }
+    for (int n = nouveau; n <= pos_fin_elt_gen; ++n) tab_pos_elt_gen[n] = MAXELT_gen;
+    pos_fin_elt_gen = nouveau - 1;
+}
+
+void rogne_elt()
+{
+    while (pos_glo_elt_gen > NB_ELT_RESERVES - 1 && tab_glo_elt_gen[pos_glo_elt_gen].nbt == 0) --pos_glo_elt_gen;
+}
+
+bool deplacable(int32_t s)
+{
+    GLOBALE* g = &tab_glo_elt_gen[s];
+    int n = tab_enr_elt_gen[s];
+    if (g->nbt == 0 || n < NB_ELT_RESERVES || n >= MAXELT_gen) return false;
+    return l_compt(n) == 0 && !l_prof(n) && test_axe_plan(n, l_plan(n)) == -1;
+}
+
+// Moves records nothing points to from the top into the lowest free slots at 12 and above.
+void remplit_trous()
+{
+    int32_t cible = NB_ELT_RESERVES;
+    for (int32_t s = pos_glo_elt_gen; s >= NB_ELT_RESERVES; --s) {
+        while (cible < s && tab_glo_elt_gen[cible].nbt != 0) ++cible;
+        if (cible >= s) break;
+        if (!deplacable(s)) continue;
+        int n = tab_enr_elt_gen[s];
+        tab_glo_elt_gen[cible] = tab_glo_elt_gen[s];
+        tab_glo_elt_gen[s] = VIDE;
+        tab_pos_elt_gen[n] = cible;
+        tab_enr_elt_gen[cible] = n;
+        tab_enr_elt_gen[s] = MAXELT_gen;
+        ++cible;
+    }
+}
+
+}  // namespace
+
+int aj_cpy_glb_elt(int garde_his, GLOBALE* source, GLOBALE* dest)
+{
+    if (!source || !dest) return 0;
+    const int caches[3] = {ELT_PROF, ELT_LIEN, ELT_HIS};
+    int32_t comptes[3] = {0, 0, 0};
+    const int nbcaches = garde_his ? 2 : 3;
+    for (int k = 0; k < nbcaches; k++)
+        if (caches[k] < source->nbt) {
+            comptes[k] = source->nbe[caches[k]];
+            source->nbe[caches[k]] = 0;
+        }
+    bool ok = copie_stucture_globale(source, dest) && complete_elt(dest);
+    for (int k = 0; k < nbcaches; k++)
+        if (caches[k] < source->nbt) source->nbe[caches[k]] = comptes[k];
+    if (!ok) {
+        abandonne(dest);
+        return 0;
+    }
+    if (dest->chp[ELT_FLAGS])
+        for (int32_t b = 0; b < dest->nbe[ELT_FLAGS]; b++)
+            if (b != FLAG_SARC) dest->chp[ELT_FLAGS][b] = 0;
+    if (dest->nbe[ELT_ATTR] > ATTR_COMPT && dest->chp[ELT_ATTR]) {
+        int16_t zero = 0;
+        std::memcpy(dest->chp[ELT_ATTR] + ATTR_COMPT * sizeof(int16_t), &zero, sizeof zero);
+    }
+    return 1;
+}
+
+int aj_cpy_bdd_elt_2bdd(int garde_his, int source, int dest, int n)
+{
+    if (!test_passerelle_bdd(source) || !test_passerelle_bdd(dest)) return 0;
+    const int courant = indpiece_bdd;
+    int resultat = 0;
+    indpiece_bdd = source;
+    GLOBALE* g = glo_elt(n);
+    indpiece_bdd = dest;
+    int32_t s = slot_pour_copie();
+    if (g && s >= 0) {
+        GLOBALE copie = VIDE;
+        indpiece_bdd = source;
+        if (aj_cpy_glb_elt(garde_his, g, &copie)) {
+            if (source != dest) transpose_refs(&copie, source, dest);
+            indpiece_bdd = dest;
+            tab_glo_elt_gen[s] = copie;
+            resultat = inscrit_copie(s);
+        }
+    }
+    indpiece_bdd = courant;
+    return resultat;
+}
+
+int aj_cpy_bdd_elt(int garde_his, int n)
+{
+    return aj_cpy_bdd_elt_2bdd(garde_his, indpiece_bdd, indpiece_bdd, n);
+}
+
+int aj_cpy_grp_elt(int i, int g)
+{
+    GLOBALE* membre = nullptr;
+    if (!l_eltgrp_glb(i, &membre, g) || !membre) return 0;
+    int32_t s = slot_pour_copie();
+    if (s < 0) return 0;
+    GLOBALE copie = VIDE;
+    if (!aj_cpy_glb_elt(0, membre, &copie)) return 0;
+    tab_glo_elt_gen[s] = copie;
+    return inscrit_copie(s);
+}
+
+int copie_bdd_elt(int a, int b)
+{
+    GLOBALE* ga = glo_elt(a);
+    GLOBALE* gb = glo_elt(b);
+    if (!ga || !gb) return 0;
+    if (ga == gb) return 1;
+    if (!complete_elt(gb)) return 0;
+    for (int champ : CHAMPS_DERIVES) {
+        int32_t nbe = 0;
+        char* valeurs = nullptr;
+        if (!copie_champ(ga, champ, &nbe, &valeurs)) return 0;
+        desalloue_champs_globale(gb->nbe[champ], gb->typ[champ], gb->chp[champ]);
+        gb->chp[champ] = valeurs;
+        gb->nbe[champ] = nbe;
+        gb->typ[champ] = champ < ga->nbt ? ga->typ[champ] : TYPES_ELT[champ];
+    }
+    return 1;
+}
+
+int deplace_elt(int a, int b)
+{
+    if (!tab_pos_elt_gen || a < 0 || b < 0 || a > pos_fin_elt_gen || b > pos_fin_elt_gen) return 0;
+    if (a == b) return 1;
+    int32_t s = tab_pos_elt_gen[a];
+    int pas = a < b ? 1 : -1;
+    for (int n = a; n != b; n += pas) tab_pos_elt_gen[n] = tab_pos_elt_gen[n + pas];
+    tab_pos_elt_gen[b] = s;
+    for (int n = a; n != b + pas; n += pas) tab_enr_elt_gen[tab_pos_elt_gen[n]] = n;
+    // The plane table names plane elements by number.
+    maj_pla();
+    return 1;
+}
+
+int utilite_compact_elt(void)
+{
+    if (pos_fin_elt_gen < NB_ELT_RESERVES) return 0;
+    for (int n = pos_fin_elt_gen; n >= NB_ELT_RESERVES; --n)
+        if (glo_elt(n) && !valid_elt(n) && (l_compt(n) == 0 || !valid_lie(n))) return 1;
+    return 0;
+}
+
+int compact_elt(void)
+{
+    type_progression_bdd = 1;
+    if (!tab_glo_elt_gen || !tab_pos_elt_gen || pos_fin_elt_gen < NB_ELT_RESERVES) return 1;
+    const int dernier = pos_fin_elt_gen;
+    std::vector<char> retire((size_t)dernier + 1, 0);
+    for (int n = dernier; n >= NB_ELT_RESERVES; --n) {
+        if (!a_retirer(n)) continue;
+        reel_progression_bdd = (double)(dernier - n) / (double)dernier;
+        retire_elt(n);
+        retire[(size_t)n] = 1;
+    }
+    resserre_numeros(retire);
+    rogne_elt();
+    // Axes are recognised through the plane table, which names elements by their new numbers.
+    maj_pla();
+    remplit_trous();
+    rogne_elt();
+    maj_pla();
+    return 1;
+}

@@ -1,0 +1,1138 @@
+// Field blocks on the current binary file, and the piece file: header, sections, writer and reader.
+#include "bd_fic.h"
+
+#include <cstring>
+#include <vector>
+
+#include "bd_cpy.h"
+#include "bd_cyc.h"
+#include "bd_eta.h"
+#include "bd_geo.h"
+#include "bd_loc.h"
+#include "bd_pro.h"
+#include "bd_ren.h"
+#include "bd_tra.h"
+#include "bd_unx.h"
+
+// ---------------------------------------------------------------------------------------------
+// Field blocks
+// ---------------------------------------------------------------------------------------------
+
+static int32_t taille_type(int type)
+{
+    return determine_taille_globale(type);
+}
+
+// Frees a block read from a file that was never part of a database: its references were never
+// counted, so no count is given back (desalloue_stucture_globale would decrement them).
+static void libere_bloc_lu(GLOBALE* glo)
+{
+    if (!glo || glo->nbt <= 0) return;
+    for (int i = glo->nbt - 1; i >= 0; --i) {
+        char* v = glo->chp[i];
+        int32_t n = glo->nbe[i];
+        if (!v || n <= 0) continue;
+        if (glo->typ[i] == GLO_GLOBALE) {
+            for (int32_t k = n - 1; k >= 0; --k) libere_bloc_lu(reinterpret_cast<GLOBALE*>(v) + k);
+        }
+        freeC(v, (unsigned int)((uint64_t)n * (uint64_t)taille_type(glo->typ[i])));
+    }
+    freeC(glo->chp, TAILLE_TABLEAUX_GLOBALE(glo->nbt));
+    *glo = GLOBALE{0, nullptr, nullptr, nullptr};
+}
+
+static bool compte_stocke(int type)
+{
+    return type == GLO_GLOBALE || type == GLO_HANDLE;
+}
+
+// Writes n int32 values taken from the records by `prend`, into one int4 array.
+template <typename F>
+static int ecrit_int4_de(int32_t n, int32_t* octets, F prend)
+{
+    std::vector<int32_t> t;
+    try {
+        t.resize((size_t)(n > 0 ? n : 0));
+    } catch (...) {
+        return FIC_ERR_MEM_ECR;
+    }
+    for (int32_t i = 0; i < n; ++i) t[(size_t)i] = prend(i);
+    int32_t o = 0;
+    int r = bin_ecri_int4(&o, n, t.data());
+    *octets += o;
+    return r;
+}
+
+template <typename F>
+static int ecrit_ree8_de(int32_t n, int32_t* octets, F prend)
+{
+    std::vector<double> t;
+    try {
+        t.resize((size_t)(n > 0 ? n : 0));
+    } catch (...) {
+        return FIC_ERR_MEM_ECR;
+    }
+    for (int32_t i = 0; i < n; ++i) t[(size_t)i] = prend(i);
+    int32_t o = 0;
+    int r = bin_ecri_ree8(&o, n, t.data());
+    *octets += o;
+    return r;
+}
+
+int bin_ecrit_champs_globale(int32_t nbe, int type, char* valeurs, int32_t* octets)
+{
+    int32_t o = 0;
+    int r = 0;
+    if (nbe < 0) nbe = 0;
+    if (!valeurs) nbe = 0;
+    switch (type) {
+    case GLO_GLOBALE: {
+        GLOBALE* g = reinterpret_cast<GLOBALE*>(valeurs);
+        for (int32_t k = nbe - 1; k >= 0 && r == 0; --k) {
+            r = bin_ecrit_structure_globale(&g[k], &o);
+            *octets += o;
+        }
+        return r;
+    }
+    case GLO_INT4: case GLO_COUL: case GLO_PNTELT: case GLO_PNTPRO: case GLO_LIENELT:
+    case GLO_LIENPRO: case GLO_PNTTRA: case GLO_PNTETA: {
+        const int32_t* v = reinterpret_cast<const int32_t*>(valeurs);
+        return ecrit_int4_de(nbe, octets, [v](int32_t i) { return v[i]; });
+    }
+    case GLO_REEL8: {
+        const double* v = reinterpret_cast<const double*>(valeurs);
+        return ecrit_ree8_de(nbe, octets, [v](int32_t i) { return v[i]; });
+    }
+    case GLO_INT2: case GLO_NOPLAN:
+        r = bin_ecri_int2(&o, nbe, reinterpret_cast<const int16_t*>(valeurs));
+        break;
+    case GLO_REEL4:
+        r = bin_ecri_ree4(&o, nbe, reinterpret_cast<const float*>(valeurs));
+        break;
+    case GLO_TRIPLET: {
+        const TRIPLET* t = reinterpret_cast<const TRIPLET*>(valeurs);
+        r = ecrit_int4_de(4 * nbe, octets, [t](int32_t i) {
+            const TRIPLET& x = t[i / 4];
+            int32_t m[4] = {x.p0, x.m0, x.p1, x.m1};
+            return m[i % 4];
+        });
+        if (r != 0) return r;
+        return ecrit_ree8_de(3 * nbe, octets, [t](int32_t i) { return t[i / 3].pt[i % 3]; });
+    }
+    case GLO_PNTSENS: {
+        const PNTSENS* p = reinterpret_cast<const PNTSENS*>(valeurs);
+        return ecrit_int4_de(2 * nbe, octets, [p](int32_t i) { return i % 2 ? p[i / 2].m0 : p[i / 2].p0; });
+    }
+    case GLO_MTXCONV: {
+        const MTXCONV* m = reinterpret_cast<const MTXCONV*>(valeurs);
+        r = ecrit_int4_de(4 * nbe, octets, [m](int32_t i) {
+            const TRIPLET& x = m[i / 4].ori;
+            int32_t v[4] = {x.p0, x.m0, x.p1, x.m1};
+            return v[i % 4];
+        });
+        if (r != 0) return r;
+        return ecrit_ree8_de(12 * nbe, octets, [m](int32_t i) {
+            int k = i % 12;
+            return k < 3 ? m[i / 12].ori.pt[k] : m[i / 12].mat[k - 3];
+        });
+    }
+    case GLO_OCTET: case GLO_CAR:
+        r = bin_ecri_char(&o, nbe, valeurs);
+        break;
+    case GLO_BLOC256:
+        if ((int64_t)nbe * 256 > INT32_MAX) return FIC_ERR_COMPTE16;
+        r = bin_ecri_char(&o, 256 * nbe, valeurs);
+        break;
+    case GLO_TXT80: r = bin_ecri_str(80, &o, nbe, valeurs); break;
+    case GLO_TXT256: r = bin_ecri_str(256, &o, nbe, valeurs); break;
+    case GLO_TXT20: r = bin_ecri_str(20, &o, nbe, valeurs); break;
+    case GLO_TXT40: r = bin_ecri_str(40, &o, nbe, valeurs); break;
+    default:
+        return 0;
+    }
+    *octets += o;
+    return r;
+}
+
+int bin_ecrit_structure_globale(GLOBALE* glo, int32_t* octets)
+{
+    int32_t o = 0;
+    int32_t total = 0;
+    if (octets) *octets = 0;
+    int nbt = glo && glo->nbt > 0 ? glo->nbt : 0;
+    std::vector<int16_t> t((size_t)nbt);
+    int32_t nc = 0;
+    for (int i = 0; i < nbt; ++i) {
+        t[(size_t)i] = glo->typ[i];
+        if (compte_stocke(glo->typ[i])) {
+            // A count that does not fit 16 bits would be read back as another count.
+            if (glo->nbe[i] > INT16_MAX) return FIC_ERR_COMPTE16;
+            ++nc;
+        }
+    }
+    int r = bin_ecri_int2(&o, nbt, t.data());
+    total += o;
+    if (r == 0) {
+        std::vector<int16_t> c;
+        for (int i = 0; i < nbt; ++i)
+            if (compte_stocke(glo->typ[i])) c.push_back((int16_t)(glo->nbe[i] > 0 ? glo->nbe[i] : 0));
+        r = bin_ecri_int2(&o, nc, c.data());
+        total += o;
+    }
+    for (int i = 0; i < nbt && r == 0; ++i) {
+        int32_t n = glo->nbe[i];
+        r = bin_ecrit_champs_globale(n, glo->typ[i], glo->chp[i], &total);
+    }
+    if (octets) *octets = total;
+    return r;
+}
+
+// ---- reading: fields are read as stored, then converted for the current database ----
+
+static int lit_bloc(GLOBALE* glo, int32_t* octets, int profondeur);
+
+// Reads one field as stored. `nbe` in: the stored count for types 1 and 14; out: the count.
+static int lit_champ(int32_t* nbe, int type, char** valeurs, int32_t* octets, int profondeur)
+{
+    int32_t o = 0, d = 0;
+    int r = 0;
+    *valeurs = nullptr;
+    auto alloue = [&](int32_t n) -> int {
+        if (!alloue_champs_globale(n, type, valeurs)) return FIC_ERR_MEM;
+        *nbe = n;
+        return 0;
+    };
+    // An array read whose layout is the field's becomes its values.
+    auto adopte = [&](char* lu, int32_t n, int32_t) -> int {
+        *valeurs = lu;
+        *nbe = n;
+        return 0;
+    };
+    switch (type) {
+    case GLO_GLOBALE: {
+        int32_t n = *nbe;
+        *nbe = 0;
+        if (n < 0) return FIC_ERR_FORME;
+        if (n == 0) return 0;
+        if (profondeur >= FIC_PROFONDEUR_MAX) return FIC_ERR_FORME;
+        if ((r = alloue(n)) != 0) return r;
+        GLOBALE* g = reinterpret_cast<GLOBALE*>(*valeurs);
+        for (int32_t k = n - 1; k >= 0 && r == 0; --k) {
+            r = lit_bloc(&g[k], &o, profondeur + 1);
+            *octets += o;
+        }
+        return r;
+    }
+    case GLO_HANDLE: {
+        int32_t n = *nbe;
+        *nbe = 0;
+        if (n < 0) return FIC_ERR_FORME;
+        return alloue(n);
+    }
+    case GLO_INT4: case GLO_COUL: case GLO_PNTELT: case GLO_PNTPRO: case GLO_LIENELT:
+    case GLO_LIENPRO: case GLO_PNTTRA: case GLO_PNTETA: {
+        int32_t* v = nullptr;
+        r = bin_lire_int4(&o, &d, &v);
+        *octets += o;
+        if (r != 0) return r;
+        return adopte(reinterpret_cast<char*>(v), d, 4);
+    }
+    case GLO_REEL8: {
+        double* v = nullptr;
+        r = bin_lire_ree8(&o, &d, &v);
+        *octets += o;
+        if (r != 0) return r;
+        return adopte(reinterpret_cast<char*>(v), d, 8);
+    }
+    case GLO_INT2: case GLO_NOPLAN: {
+        int16_t* v = nullptr;
+        r = bin_lire_int2(&o, &d, &v);
+        *octets += o;
+        if (r != 0) return r;
+        return adopte(reinterpret_cast<char*>(v), d, 2);
+    }
+    case GLO_REEL4: {
+        float* v = nullptr;
+        r = bin_lire_ree4(&o, &d, &v);
+        *octets += o;
+        if (r != 0) return r;
+        return adopte(reinterpret_cast<char*>(v), d, 4);
+    }
+    case GLO_TRIPLET: case GLO_MTXCONV: {
+        int32_t* e = nullptr;
+        double* x = nullptr;
+        int32_t de = 0, dx = 0;
+        int par = type == GLO_TRIPLET ? 3 : 12;
+        r = bin_lire_int4(&o, &de, &e);
+        *octets += o;
+        if (r != 0) return r;
+        r = bin_lire_ree8(&o, &dx, &x);
+        *octets += o;
+        int32_t n = dx / par;
+        // Both arrays must describe the same records, or a record would be read past an array.
+        if (r == 0 && (dx % par != 0 || (int64_t)de != 4 * (int64_t)n)) r = FIC_ERR_FORME;
+        if (r == 0) r = alloue(n);
+        if (r == 0) {
+            for (int32_t i = 0; i < n; ++i) {
+                TRIPLET* t = type == GLO_TRIPLET ? reinterpret_cast<TRIPLET*>(*valeurs) + i
+                                                 : &(reinterpret_cast<MTXCONV*>(*valeurs) + i)->ori;
+                t->p0 = e[4 * i];
+                t->m0 = e[4 * i + 1];
+                t->p1 = e[4 * i + 2];
+                t->m1 = e[4 * i + 3];
+                for (int k = 0; k < 3; ++k) t->pt[k] = x[par * i + k];
+                if (type == GLO_MTXCONV) {
+                    MTXCONV* m = reinterpret_cast<MTXCONV*>(*valeurs) + i;
+                    for (int k = 0; k < 9; ++k) m->mat[k] = x[par * i + 3 + k];
+                }
+            }
+        }
+        freeC(e, (unsigned int)de * 4u);
+        freeC(x, (unsigned int)dx * 8u);
+        return r;
+    }
+    case GLO_PNTSENS: {
+        int32_t* e = nullptr;
+        r = bin_lire_int4(&o, &d, &e);
+        *octets += o;
+        if (r != 0) return r;
+        if (d % 2 != 0) r = FIC_ERR_FORME;
+        if (r == 0) r = alloue(d / 2);
+        if (r == 0) {
+            PNTSENS* p = reinterpret_cast<PNTSENS*>(*valeurs);
+            for (int32_t i = 0; i < d / 2; ++i) {
+                p[i].p0 = e[2 * i];
+                p[i].m0 = e[2 * i + 1];
+            }
+        }
+        freeC(e, (unsigned int)d * 4u);
+        return r;
+    }
+    case GLO_OCTET: case GLO_CAR: case GLO_BLOC256: {
+        char* v = nullptr;
+        r = bin_lire_char(&o, &d, &v);
+        *octets += o;
+        if (r != 0) return r;
+        if (type == GLO_BLOC256 && d % 256 != 0) {
+            freeC(v, (unsigned int)d);
+            return FIC_ERR_FORME;
+        }
+        return adopte(v, type == GLO_BLOC256 ? d / 256 : d, 1);
+    }
+    case GLO_TXT80: case GLO_TXT256: case GLO_TXT20: case GLO_TXT40: {
+        char* v = nullptr;
+        r = bin_lire_str(taille_type(type), &o, &d, &v);
+        *octets += o;
+        if (r != 0) return r;
+        return adopte(v, d, taille_type(type));
+    }
+    default:
+        *nbe = 0;
+        return 0;
+    }
+}
+
+static int lit_bloc(GLOBALE* glo, int32_t* octets, int profondeur)
+{
+    int32_t o = 0, nt = 0, nc = 0;
+    int16_t* t = nullptr;
+    int16_t* c = nullptr;
+    *octets = 0;
+    int r = bin_lire_int2(&o, &nt, &t);
+    *octets += o;
+    if (r != 0) return r;
+    if (nt > INT16_MAX) r = FIC_ERR_FORME;
+    else if (!alloue_stucture_globale(nt, glo)) r = FIC_ERR_MEM_BLOC;
+    if (r == 0 && nt > 0) std::memcpy(glo->typ, t, (size_t)nt * 2);
+    freeC(t, (unsigned int)nt * 2u);
+    if (r != 0) return r;
+    r = bin_lire_int2(&o, &nc, &c);
+    *octets += o;
+    if (r != 0) return r;
+    int32_t attendus = 0;
+    for (int i = 0; i < glo->nbt; ++i) attendus += compte_stocke(glo->typ[i]) ? 1 : 0;
+    // Every stored count must belong to a field, and every such field must have one.
+    if (nc != attendus) r = FIC_ERR_FORME;
+    std::vector<int32_t> comptes;
+    for (int32_t k = 0; k < nc && r == 0; ++k) {
+        if (c[k] < 0) r = FIC_ERR_FORME;
+        comptes.push_back(c[k]);
+    }
+    freeC(c, (unsigned int)nc * 2u);
+    size_t k = 0;
+    for (int i = 0; i < glo->nbt && r == 0; ++i) {
+        int32_t n = compte_stocke(glo->typ[i]) ? comptes[k++] : 0;
+        char* v = nullptr;
+        r = lit_champ(&n, glo->typ[i], &v, octets, profondeur);
+        // The count is set only with its values, so that a half-read block frees cleanly.
+        glo->chp[i] = v;
+        glo->nbe[i] = v ? n : 0;
+    }
+    return r;
+}
+
+// Converts the references and work-plane numbers of one field for the current database.
+static void convertit_champ(int32_t nbe, int type, char* valeurs)
+{
+    if (!valeurs) return;
+    for (int32_t i = 0; i < nbe; ++i) {
+        switch (type) {
+        case GLO_TRIPLET: {
+            TRIPLET* t = reinterpret_cast<TRIPLET*>(valeurs) + i;
+            t->p0 = maj_bin_pnt_geo(t->p0);
+            t->p1 = maj_bin_pnt_geo(t->p1);
+            break;
+        }
+        case GLO_MTXCONV: {
+            TRIPLET* t = &(reinterpret_cast<MTXCONV*>(valeurs) + i)->ori;
+            t->p0 = maj_bin_pnt_geo(t->p0);
+            t->p1 = maj_bin_pnt_geo(t->p1);
+            break;
+        }
+        case GLO_PNTSENS: {
+            PNTSENS* p = reinterpret_cast<PNTSENS*>(valeurs) + i;
+            p->p0 = maj_bin_pnt_geo(p->p0);
+            break;
+        }
+        case GLO_PNTELT: case GLO_LIENELT: {
+            int32_t* v = reinterpret_cast<int32_t*>(valeurs) + i;
+            *v = maj_bin_pnt_geo(*v);
+            break;
+        }
+        case GLO_PNTPRO: case GLO_LIENPRO: {
+            int32_t* v = reinterpret_cast<int32_t*>(valeurs) + i;
+            *v = maj_bin_pnt_pro(*v);
+            break;
+        }
+        case GLO_PNTTRA: {
+            int32_t* v = reinterpret_cast<int32_t*>(valeurs) + i;
+            *v = maj_bin_pnt_tra(*v);
+            break;
+        }
+        case GLO_PNTETA: {
+            int32_t* v = reinterpret_cast<int32_t*>(valeurs) + i;
+            *v = maj_bin_pnt_eta(*v);
+            break;
+        }
+        case GLO_NOPLAN: {
+            int16_t* v = reinterpret_cast<int16_t*>(valeurs) + i;
+            *v = (int16_t)maj_bin_numero_plan(*v);
+            break;
+        }
+        default:
+            return;
+        }
+    }
+}
+
+// Converts a whole block read, fields in order, nested blocks from the last to the first.
+static void convertit_bloc(GLOBALE* glo)
+{
+    for (int f = 0; f < glo->nbt; ++f) {
+        if (glo->typ[f] == GLO_GLOBALE && glo->chp[f]) {
+            GLOBALE* g = reinterpret_cast<GLOBALE*>(glo->chp[f]);
+            for (int32_t k = glo->nbe[f] - 1; k >= 0; --k) convertit_bloc(&g[k]);
+        } else {
+            convertit_champ(glo->nbe[f], glo->typ[f], glo->chp[f]);
+        }
+    }
+}
+
+int bin_lire_structure_globale(GLOBALE* glo, int32_t* octets)
+{
+    int32_t o = 0;
+    if (!glo) return FIC_ERR_MEM_BLOC;
+    int r = lit_bloc(glo, &o, 0);
+    if (octets) *octets = o;
+    if (r == 0) convertit_bloc(glo);
+    return r;
+}
+
+int bin_lire_champs_globale(int32_t* nbe, int type, char** valeurs, int32_t* octets)
+{
+    int32_t o = 0;
+    int r = lit_champ(nbe, type, valeurs, &o, 0);
+    if (octets) *octets += o;
+    if (r == 0) {
+        if (type == GLO_GLOBALE) {
+            GLOBALE* g = reinterpret_cast<GLOBALE*>(*valeurs);
+            for (int32_t k = *nbe - 1; k >= 0; --k) convertit_bloc(&g[k]);
+        } else {
+            convertit_champ(*nbe, type, *valeurs);
+        }
+    }
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Piece file
+// ---------------------------------------------------------------------------------------------
+
+// ---- writing ----
+
+// Writes an index of `declare` values: a, b, then for i = 0 .. b the slot of entry premier + i
+// minus `moins`, the rest 0.
+static int ecrit_index(int32_t a, int32_t b, int32_t declare, const int32_t* pos, int32_t premier,
+                       int32_t moins, int32_t* octets)
+{
+    if (declare < 2) declare = 2;
+    if (b > declare - 3) b = declare - 3;
+    int32_t* t = (int32_t*)mallocC((unsigned int)declare * 4u);
+    if (!t) return FIC_ERR_MEM_INDEX;
+    std::memset(t, 0, (size_t)declare * 4);
+    t[0] = a;
+    t[1] = b;
+    for (int32_t i = 0; i <= b; ++i) t[2 + i] = pos[premier + i] - moins;
+    int32_t o = 0;
+    int r = bin_ecri_int4(&o, declare, t);
+    *octets += o;
+    freeC(t, (unsigned int)declare * 4u);
+    return r;
+}
+
+static void progression(int32_t i, int32_t dernier)
+{
+    if (dernier > 0) reel_progression_bdd = (double)i / (double)dernier;
+}
+
+int ecrit_bdd_geo(int32_t* octets)
+{
+    int32_t a = pos_glo_elt_gen - 4;
+    int32_t b = pos_fin_elt_gen - 4;
+    if (a < b) {
+        alerte_printf("compact:Depassement repere en sauvegarde  ");
+        b = a;
+    }
+    int r = ecrit_index(a, b, a + 3, tab_pos_elt_gen, 4, 4, octets);
+    type_progression_bdd = 1;
+    for (int32_t i = 0; i <= b && r == 0; ++i) {
+        progression(i, b);
+        int32_t o = 0;
+        r = bin_ecrit_structure_globale(&tab_glo_elt_gen[tab_pos_elt_gen[4 + i]], &o);
+        *octets += o;
+    }
+    return r;
+}
+
+int ecrit_bdd_pro(int32_t* octets)
+{
+    int32_t a = pos_glo_pro_gen - 1;
+    int32_t b = pos_fin_pro_gen - 1;
+    if (b > a) b = a;
+    int r = ecrit_index(a, b, a + 3, tab_pos_pro_gen, 1, 1, octets);
+    for (int32_t i = 0; i <= b && r == 0; ++i) {
+        int32_t o = 0;
+        r = bin_ecrit_structure_globale(&tab_glo_pro_gen[tab_pos_pro_gen[1 + i]], &o);
+        *octets += o;
+    }
+    return r;
+}
+
+int ecrit_bdd_tra(int32_t* octets)
+{
+    int32_t a = pos_glo_tra_gen;
+    int32_t b = pos_fin_tra_gen;
+    if (b > a) b = a;
+    int r = ecrit_index(a, b, a + 3, tab_pos_tra_gen, 0, 0, octets);
+    type_progression_bdd = 2;
+    for (int32_t i = 0; i <= b && r == 0; ++i) {
+        progression(i, b);
+        int32_t o = 0;
+        r = bin_ecrit_structure_globale(&tab_glo_tra_gen[tab_pos_tra_gen[i]], &o);
+        *octets += o;
+    }
+    return r;
+}
+
+int ecrit_bdd_eta(int32_t* octets)
+{
+    int32_t dernier = tab_glo_eta_gen[indpiece_bdd] ? pos_glo_eta_gen[indpiece_bdd] : 0;
+    int32_t v = dernier - 1;
+    int32_t o = 0;
+    int r = bin_ecri_int4(&o, 1, &v);
+    *octets += o;
+    for (int32_t i = 1; i <= dernier && r == 0; ++i) {
+        r = bin_ecrit_structure_globale(&tab_glo_eta_gen[indpiece_bdd][i], &o);
+        *octets += o;
+    }
+    return r;
+}
+
+int ecrit_bdd_env(int32_t* octets)
+{
+    int32_t o = 0;
+    int r = bin_ecrit_structure_globale(&sta_glo_env_gen[indpiece_bdd], &o);
+    *octets += o;
+    return r;
+}
+
+int ecrit_entete_fichier_bin(int32_t* octets, const char* repertoire, const char* nom, GLOBALE* entete)
+{
+    if (octets) *octets = 0;
+    if (bin_open_fic(repertoire, nom, MODE_FIC_W) != 0) return FIC_ERR_OUVERTURE;
+    int32_t o = 0;
+    int r = bin_ecrit_structure_globale(entete, &o);
+    if (octets) *octets = o;
+    if (r != 0) bin_abandon_fic();
+    return r;
+}
+
+int ecrit_bdd_bin(const char* repertoire, const char* nom, GLOBALE* entete)
+{
+    int32_t o = 0;
+    int r = ecrit_entete_fichier_bin(&o, repertoire, nom, entete);
+    if (r != 0) return r;
+    r = ecrit_bdd_geo(&o);
+    if (r == 0) r = ecrit_bdd_pro(&o);
+    if (r == 0) r = ecrit_bdd_tra(&o);
+    if (r == 0) r = ecrit_bdd_eta(&o);
+    if (r == 0) r = ecrit_bdd_env(&o);
+    if (r != 0) {
+        bin_abandon_fic();
+        return r;
+    }
+    // Only a close that found every byte on disk replaces the former file.
+    return bin_close_fic() == 0 ? 0 : FIC_ERR_FERMETURE;
+}
+
+int nb_entites_fichier_geo(void) { return pos_glo_elt_gen - 4; }
+int nb_entites_fichier_pro(void) { return pos_glo_pro_gen; }
+int nb_entites_fichier_tra(void) { return pos_glo_tra_gen + 1; }
+int nb_entites_fichier_eta(void) { return pos_glo_eta_gen[indpiece_bdd]; }
+
+// ---- reading: each section is read whole and checked, then placed into the database ----
+
+// A section as read from the file: its index (or display-state count) and its blocks, as stored.
+struct SECTION_LUE {
+    int32_t* index = nullptr;
+    int32_t nindex = 0;
+    int32_t a = -1;
+    int32_t b = -1;
+    std::vector<GLOBALE> blocs;
+    std::vector<int32_t> slots;  // the database slot of each block placed
+    int32_t haut = 0;            // highest slot of the table once placed
+    int32_t sautes = 0;          // element records consumed without being added
+};
+
+static void libere_section(SECTION_LUE& s)
+{
+    for (size_t i = s.blocs.size(); i-- > 0;) libere_bloc_lu(&s.blocs[i]);
+    s.blocs.clear();
+    freeC(s.index, (unsigned int)s.nindex * 4u);
+    s.index = nullptr;
+    s.nindex = 0;
+}
+
+static int lit_bloc_section(SECTION_LUE& s, int32_t* octets)
+{
+    s.blocs.push_back(GLOBALE{0, nullptr, nullptr, nullptr});
+    int32_t o = 0;
+    int r = lit_bloc(&s.blocs.back(), &o, 0);
+    *octets += o;
+    return r;
+}
+
+// Reads an index and checks it against itself: declared a + 3 values, -1 <= b <= a, and the
+// positions 2 .. b + 2 distinct values of 0 .. a.
+static int lit_index(SECTION_LUE& s, int32_t* octets, bool message)
+{
+    int32_t o = 0;
+    int r = bin_lire_int4(&o, &s.nindex, &s.index);
+    *octets += o;
+    if (r != 0) return r;
+    if (s.nindex < 2) return FIC_ERR_INDEX;
+    s.a = s.index[0];
+    s.b = s.index[1];
+    if (s.a < s.b && message) {
+        alerte_printf("compact:Depassement repere en lecture  ");
+        s.b = s.a;
+    }
+    if (s.a < -1 || s.b < -1 || s.b > s.a || (int64_t)s.a + 3 != s.nindex) return FIC_ERR_INDEX;
+    std::vector<bool> vu((size_t)s.a + 1, false);
+    for (int32_t j = 0; j <= s.b; ++j) {
+        int32_t v = s.index[2 + j];
+        if (v < 0 || v > s.a || vu[(size_t)v]) return FIC_ERR_INDEX;
+        vu[(size_t)v] = true;
+    }
+    return 0;
+}
+
+// The slots the records take: each must be a free slot above the table's highest one.
+template <typename Dec>
+static int place_index(SECTION_LUE& s, int32_t debut, int32_t fin, int32_t h, int32_t capacite,
+                       int32_t plus, const GLOBALE* table, Dec dec)
+{
+    s.slots.clear();
+    for (int32_t j = debut; j <= fin; ++j) {
+        int32_t slot = dec(s.index[2 + j] + plus);
+        if (slot <= h || slot > s.haut || slot >= capacite || table[slot].nbt != 0) return FIC_ERR_INDEX;
+        s.slots.push_back(slot);
+    }
+    return 0;
+}
+
+static int lit_section_geo(SECTION_LUE& s, int fusion, int32_t* octets)
+{
+    int r = lit_index(s, octets, true);
+    if (r != 0) return r;
+    int32_t h = pos_glo_elt_gen;
+    if ((int64_t)s.a + h + 1 >= MAXELT_gen) return FIC_ERR_CAPACITE;
+    s.sautes = nb_elts_sautes_lecture();
+    if (s.sautes > s.b + 1) s.sautes = s.b + 1;
+    int32_t croit = s.a - nb_elts_sautes_lecture() + 1;
+    s.haut = h + (croit > 0 ? croit : 0);
+    r = place_index(s, s.sautes, s.b, h, MAXELT_gen, 4, tab_glo_elt_gen, [](int32_t v) { return maj_bin_dec_geo(v); });
+    if (r != 0) return r;
+    bool arret = false;
+    for (int32_t j = 0; j <= s.b && r == 0; ++j) {
+        if (arret) {
+            // Past the stop the records are only passed over, so that the next section is found.
+            GLOBALE g{0, nullptr, nullptr, nullptr};
+            int32_t o = 0;
+            r = lit_bloc(&g, &o, 0);
+            *octets += o;
+            libere_bloc_lu(&g);
+            continue;
+        }
+        r = lit_bloc_section(s, octets);
+        if (r == 0 && fusion == 2 && j >= s.sautes && l_type_glb(&s.blocs.back()) == 200) arret = true;
+    }
+    return r;
+}
+
+static int lit_section_pro(SECTION_LUE& s, int32_t* octets)
+{
+    int r = lit_index(s, octets, false);
+    if (r != 0) return r;
+    int32_t h = pos_glo_pro_gen;
+    if ((int64_t)s.a + h + 1 >= MAXPRO_gen) return FIC_ERR_CAPACITE;
+    s.haut = h + s.a + 1;
+    r = place_index(s, 0, s.b, h, MAXPRO_gen, 1, tab_glo_pro_gen, [](int32_t v) { return maj_bin_dec_pro(v); });
+    for (int32_t j = 0; j <= s.b && r == 0; ++j) r = lit_bloc_section(s, octets);
+    return r;
+}
+
+static int lit_section_tra(SECTION_LUE& s, int32_t* octets)
+{
+    int r = lit_index(s, octets, false);
+    if (r != 0) return r;
+    int32_t h = pos_glo_tra_gen;
+    if ((int64_t)s.a + h + 1 >= MAXTRA_gen) return FIC_ERR_CAPACITE;
+    s.haut = h + s.a + 1;
+    r = place_index(s, 0, s.b, h, MAXTRA_gen, 0, tab_glo_tra_gen, [](int32_t v) { return maj_bin_dec_tra(v); });
+    for (int32_t j = 0; j <= s.b && r == 0; ++j) r = lit_bloc_section(s, octets);
+    return r;
+}
+
+static int lit_section_eta(SECTION_LUE& s, int32_t* octets)
+{
+    int32_t o = 0;
+    int r = bin_lire_int4(&o, &s.nindex, &s.index);
+    *octets += o;
+    if (r != 0) return r;
+    if (s.nindex != 1 || s.index[0] < -1) return FIC_ERR_INDEX;
+    s.b = s.index[0];
+    for (int32_t i = 0; i <= s.b && r == 0; ++i) r = lit_bloc_section(s, octets);
+    return r;
+}
+
+static int lit_section_env(SECTION_LUE& s, int32_t* octets)
+{
+    return lit_bloc_section(s, octets);
+}
+
+// Placing a section cannot meet the file any more; only memory can fail (display states).
+
+static void place_geo(SECTION_LUE& s, int fusion)
+{
+    int32_t h = pos_glo_elt_gen;
+    int32_t l = pos_fin_elt_gen;
+    std::vector<int32_t> temporaires;
+    for (int32_t i = 0; i < h - l; ++i) {
+        int n = aj_bdd_elt();
+        if (n > 0) temporaires.push_back(n);
+    }
+    maj_bin_bornes_geo(s.a + 4);
+    size_t j = 0;
+    for (; j < s.blocs.size() && (int32_t)j < s.sautes; ++j) {
+        GLOBALE* g = &s.blocs[j];
+        int32_t slot = 4 + (int32_t)j;
+        if (j < 4 && slot <= pos_glo_elt_gen) {
+            convertit_bloc(g);
+            desalloue_stucture_globale(&tab_glo_elt_gen[slot]);
+            tab_glo_elt_gen[slot] = *g;
+            *g = GLOBALE{0, nullptr, nullptr, nullptr};
+        } else {
+            libere_bloc_lu(g);
+        }
+    }
+    type_progression_bdd = 1;
+    if (s.haut > pos_glo_elt_gen) pos_glo_elt_gen = s.haut;
+    int dernier_plan = -1;
+    int32_t total = (int32_t)s.blocs.size() - 1;
+    for (size_t k = 0; j < s.blocs.size(); ++j, ++k) {
+        progression((int32_t)j, total);
+        int32_t slot = s.slots[k];
+        int32_t n = pos_fin_elt_gen + 1;
+        pos_fin_elt_gen = n;
+        tab_pos_elt_gen[n] = slot;
+        tab_enr_elt_gen[slot] = n;
+        GLOBALE* g = &s.blocs[j];
+        convertit_bloc(g);
+        tab_glo_elt_gen[slot] = *g;
+        *g = GLOBALE{0, nullptr, nullptr, nullptr};
+        maj_bin_position_plan(n, &dernier_plan);
+        if (fusion == 1 && dernier_plan + 4 < n) a_stock(n);
+    }
+    s.blocs.clear();
+    for (int n : temporaires) sup_bdd_elt(n);
+}
+
+static void place_pro(SECTION_LUE& s)
+{
+    int32_t h = pos_glo_pro_gen;
+    int32_t l = pos_fin_pro_gen;
+    std::vector<int32_t> temporaires;
+    for (int32_t i = 0; i < h - l; ++i) {
+        int n = aj_bdd_pro();
+        if (n > 0) temporaires.push_back(n);
+    }
+    maj_bin_bornes_pro(s.a + 1);
+    if (s.haut > pos_glo_pro_gen) pos_glo_pro_gen = s.haut;
+    for (size_t j = 0; j < s.blocs.size(); ++j) {
+        int32_t slot = s.slots[j];
+        int32_t n = pos_fin_pro_gen + 1;
+        pos_fin_pro_gen = n;
+        tab_pos_pro_gen[n] = slot;
+        tab_enr_pro_gen[slot] = n;
+        GLOBALE* g = &s.blocs[j];
+        convertit_bloc(g);
+        tab_glo_pro_gen[slot] = *g;
+        *g = GLOBALE{0, nullptr, nullptr, nullptr};
+        // Only the last profile of cycle type 99 read is kept.
+        if (l_tycyc_pro(0, n) == 99) {
+            for (int k = 0; k < n; ++k)
+                if (l_tycyc_pro(0, k) == 99) sup_bdd_pro(k);
+        }
+    }
+    s.blocs.clear();
+    maj_premier_dernier_pro();
+    for (int n : temporaires) sup_bdd_pro(n);
+}
+
+static void place_tra(SECTION_LUE& s)
+{
+    int32_t h = pos_glo_tra_gen;
+    int32_t l = pos_fin_tra_gen;
+    std::vector<int32_t> temporaires;
+    for (int32_t i = 0; i < h - l; ++i) {
+        int n = aj_bdd_tra();
+        if (n > 0) temporaires.push_back(n);
+    }
+    maj_bin_bornes_tra(s.a);
+    if (s.haut > pos_glo_tra_gen) pos_glo_tra_gen = s.haut;
+    type_progression_bdd = 2;
+    int32_t total = (int32_t)s.blocs.size() - 1;
+    for (size_t j = 0; j < s.blocs.size(); ++j) {
+        progression((int32_t)j, total);
+        int32_t slot = s.slots[j];
+        int32_t n = pos_fin_tra_gen + 1;
+        pos_fin_tra_gen = n;
+        tab_pos_tra_gen[n] = slot;
+        tab_enr_tra_gen[slot] = n;
+        GLOBALE* g = &s.blocs[j];
+        convertit_bloc(g);
+        tab_glo_tra_gen[slot] = *g;
+        *g = GLOBALE{0, nullptr, nullptr, nullptr};
+    }
+    s.blocs.clear();
+    for (int n : temporaires) sup_bdd_tra(n);
+}
+
+static int place_eta(SECTION_LUE& s)
+{
+    int r = 0;
+    for (size_t j = 0; j < s.blocs.size() && r == 0; ++j) {
+        int i = aj_bdd_eta();
+        if (i < 0) {
+            r = FIC_ERR_ETATS;
+            break;
+        }
+        GLOBALE* g = &s.blocs[j];
+        convertit_bloc(g);
+        tab_glo_eta_gen[indpiece_bdd][i] = *g;
+        *g = GLOBALE{0, nullptr, nullptr, nullptr};
+    }
+    libere_section(s);
+    return r;
+}
+
+static int place_env(SECTION_LUE& s)
+{
+    if (s.blocs.empty()) return 0;
+    convertit_bloc(&s.blocs[0]);
+    maj_environnement(&s.blocs[0]);
+    // The scratch block's references were never counted here: it is freed without counts.
+    libere_section(s);
+    return 0;
+}
+
+// The sections of a file, read before any of them is placed.
+struct FICHIER_LU {
+    SECTION_LUE geo, pro, tra, eta, env;
+    bool a_pro = false;
+    ~FICHIER_LU()
+    {
+        libere_section(env);
+        libere_section(eta);
+        libere_section(tra);
+        libere_section(pro);
+        libere_section(geo);
+    }
+};
+
+// Reads the sections that `toutes` asks for at the current position, checks them, and only then
+// merges them into the database.
+static int lit_sections(int fusion, bool toutes, int32_t* octets)
+{
+    FICHIER_LU f;
+    int r = lit_section_geo(f.geo, fusion, octets);
+    if (r == 0 && toutes) r = lit_section_pro(f.pro, octets);
+    if (r == 0 && toutes) r = lit_section_tra(f.tra, octets);
+    if (r == 0 && toutes) r = lit_section_eta(f.eta, octets);
+    if (r == 0 && toutes) r = lit_section_env(f.env, octets);
+    if (r != 0) return r;
+    place_geo(f.geo, fusion);
+    if (toutes) {
+        place_pro(f.pro);
+        place_tra(f.tra);
+        r = place_eta(f.eta);
+        place_env(f.env);
+    }
+    return r;
+}
+
+int lire_bdd_geo(int fusion, int version, int32_t* octets)
+{
+    (void)version;
+    SECTION_LUE s;
+    int r = lit_section_geo(s, fusion, octets);
+    if (r == 0) place_geo(s, fusion);
+    libere_section(s);
+    return r;
+}
+
+int lire_bdd_pro(int fusion, int version, int32_t* octets)
+{
+    (void)fusion;
+    (void)version;
+    SECTION_LUE s;
+    int r = lit_section_pro(s, octets);
+    if (r == 0) place_pro(s);
+    libere_section(s);
+    return r;
+}
+
+int lire_bdd_tra(int fusion, int version, int32_t* octets)
+{
+    (void)fusion;
+    (void)version;
+    SECTION_LUE s;
+    int r = lit_section_tra(s, octets);
+    if (r == 0) place_tra(s);
+    libere_section(s);
+    return r;
+}
+
+int lire_bdd_eta(int fusion, int version, int32_t* octets)
+{
+    (void)fusion;
+    (void)version;
+    SECTION_LUE s;
+    int r = lit_section_eta(s, octets);
+    if (r == 0) r = place_eta(s);
+    libere_section(s);
+    return r;
+}
+
+int lire_bdd_env(int fusion, int version, int32_t* octets)
+{
+    (void)fusion;
+    (void)version;
+    SECTION_LUE s;
+    int r = lit_section_env(s, octets);
+    if (r == 0) place_env(s);
+    libere_section(s);
+    return r;
+}
+
+// ---- header ----
+
+// The version of a current header block, or FIC_ERR_ENTETE.
+static int version_entete(const GLOBALE* e)
+{
+    if (e->nbt < 1 || e->typ[0] != GLO_GLOBALE || e->nbe[0] < 1 || !e->chp[0]) return FIC_ERR_ENTETE;
+    const GLOBALE* v = reinterpret_cast<const GLOBALE*>(e->chp[0]);
+    if (v->nbt < 3 || v->nbe[0] < 1 || !v->chp[0] || (v->typ[0] != GLO_INT2 && v->typ[0] != GLO_NOPLAN))
+        return FIC_ERR_ENTETE;
+    return reinterpret_cast<const int16_t*>(v->chp[0])[0];
+}
+
+int lit_entete_fichier_bin(int32_t* octets, const char* repertoire, const char* nom, int* version,
+                           GLOBALE* entete)
+{
+    int32_t o = 0;
+    if (octets) *octets = 0;
+    *version = 0;
+    if (bin_open_fic(repertoire, nom, MODE_FIC_R) != 0) return FIC_ERR_OUVERTURE;
+    // The header belongs to the caller: it is taken as stored, nothing converted.
+    int r = lit_bloc(entete, &o, 0);
+    if (octets) *octets = o;
+    int v = r == 0 ? version_entete(entete) : r;
+    if (r == 0 && v == FIC_ERR_ENTETE) r = FIC_ERR_ENTETE;
+    if (r != 0) {
+        bin_close_fic();
+        return r;
+    }
+    *version = v;
+    init_bin_statiques(v);
+    return 0;
+}
+
+// ---- files older than format 4.0 ----
+
+#define ANC_MAX_ENT 1000
+#define ANC_MAX_REE 1000
+#define ANC_MAX_STR 100
+
+int lit_entete_fichier_binaire_inf4_0(int32_t* longueur, const char* repertoire, const char* nom,
+                                      int* version, int32_t** ent, int32_t* ni, double** ree,
+                                      int32_t* nr, char** str, int32_t* ns)
+{
+    *ent = nullptr;
+    *ree = nullptr;
+    *str = nullptr;
+    *ni = *nr = *ns = 0;
+    *version = 0;
+    if (longueur) *longueur = 0;
+    if (bin_open_fic(repertoire, nom, MODE_FIC_R) != 0) return FIC_ERR_OUVERTURE;
+    std::vector<int32_t> te(ANC_MAX_ENT);
+    std::vector<double> tr(ANC_MAX_REE);
+    std::vector<char> ts((size_t)ANC_MAX_STR * 80);
+    int32_t type = -1, ci = ANC_MAX_ENT, cr = ANC_MAX_REE, cs = ANC_MAX_STR;
+    int r = bin_lire_f80(longueur, &type, te.data(), &ci, tr.data(), &cr, ts.data(), &cs);
+    int32_t* e = nullptr;
+    double* x = nullptr;
+    char* s = nullptr;
+    if (r == 0) {
+        e = ci ? (int32_t*)mallocC(4u * (unsigned)ci) : nullptr;
+        x = cr ? (double*)mallocC(8u * (unsigned)cr) : nullptr;
+        s = cs ? (char*)mallocC(80u * (unsigned)cs) : nullptr;
+        if ((ci && !e) || (cr && !x) || (cs && !s)) r = FIC_ERR_MEM_ANCIEN;
+    }
+    if (r != 0) {
+        freeC(e, 4u * (unsigned)ci);
+        freeC(x, 8u * (unsigned)cr);
+        freeC(s, 80u * (unsigned)cs);
+        bin_close_fic();
+        return r;
+    }
+    if (ci) std::memcpy(e, te.data(), 4u * (unsigned)ci);
+    if (cr) std::memcpy(x, tr.data(), 8u * (unsigned)cr);
+    if (cs) std::memcpy(s, ts.data(), 80u * (unsigned)cs);
+    *ent = e;
+    *ree = x;
+    *str = s;
+    *ni = ci;
+    *nr = cr;
+    *ns = cs;
+    *version = ci > 0 ? e[0] : 0;
+    init_bin_statiques(*version);
+    return 0;
+}
+
+int maj_plans_entete_inf4_0(int version, int32_t* ent, int32_t ni)
+{
+    if (version < 3001 || ni < 28 || !ent || ent[10] < 1) return 0;
+    int64_t nb = ent[10], taille = ent[11], debut = ent[14];
+    // Entries that would reach past the header's integers are left alone.
+    if (taille < 9 || debut < 0 || debut + nb * taille > ni) return 0;
+    for (int64_t i = 0; i < nb; ++i) {
+        int32_t* p = &ent[debut + i * taille + 8];
+        if (version < 4000) *p += 1;
+        *p = maj_bin_numero_plan(*p);
+    }
+    return 0;
+}
+
+int lire_bdd_bin_inf_4_0(int mode, const char* repertoire, const char* nom, int fusion, int* version,
+                         int32_t** ent, int32_t* ni, double** ree, int32_t* nr, char** str, int32_t* ns)
+{
+    int32_t offset = 0;
+    int r = lit_entete_fichier_binaire_inf4_0(&offset, repertoire, nom, version, ent, ni, ree, nr, str, ns);
+    if (r != 0) return r;
+    if (mode == 2) {
+        bin_close_fic();
+        return 0;
+    }
+    if (*version < 4000) {
+        r = lirebddgeo_old(fusion, *version, &offset);
+        if (r == 0 && mode != 1) r = lirebddusi_old(fusion, *version, &offset);
+        if (r == 0 && mode != 1) r = lirebddtra_old(fusion, *version, &offset);
+    } else {
+        int32_t o = 0;
+        r = lit_sections(fusion, mode != 1, &o);
+        compact_elt();
+        compact_pro();
+        compact_tra();
+    }
+    if (r == 0) maj_plans_entete_inf4_0(*version, *ent, *ni);
+    if (fic_bin) bin_close_fic();
+    return r;
+}
+
+// ---- the whole file ----
+
+int lire_bdd_bin(int mode, const char* repertoire, const char* nom, int fusion, int* version,
+                 GLOBALE* entete)
+{
+    int32_t o = 0;
+    *version = 0;
+    int r = lit_entete_fichier_bin(&o, repertoire, nom, version, entete);
+    if (r < 0) {
+        // Not a current header: the file is read as an older one, its header record going into
+        // three fields of the header block.
+        libere_bloc_lu(entete);
+        int32_t *e = nullptr, ni = 0, nr = 0, ns = 0;
+        double* x = nullptr;
+        char* s = nullptr;
+        r = lire_bdd_bin_inf_4_0(mode, repertoire, nom, fusion, version, &e, &ni, &x, &nr, &s, &ns);
+        if (r == 0 && alloue_stucture_globale(3, entete)) {
+            entete->typ[0] = GLO_COUL;
+            entete->typ[1] = GLO_REEL8;
+            entete->typ[2] = GLO_TXT80;
+            entete->chp[0] = (char*)e;
+            entete->nbe[0] = ni;
+            entete->chp[1] = (char*)x;
+            entete->nbe[1] = nr;
+            entete->chp[2] = s;
+            entete->nbe[2] = ns;
+            return 0;
+        }
+        freeC(e, 4u * (unsigned)ni);
+        freeC(x, 8u * (unsigned)nr);
+        freeC(s, 80u * (unsigned)ns);
+        return r != 0 ? r : FIC_ERR_MEM_ANCIEN;
+    }
+    if (mode == 2) {
+        bin_close_fic();
+        return 0;
+    }
+    if (mode == 3) fusion = 2;
+    r = lit_sections(fusion, mode != 1 && mode != 3, &o);
+    compact_elt();
+    compact_pro();
+    compact_tra();
+    bin_close_fic();
+    return r;
+}

@@ -1,0 +1,129 @@
+// Bounded fuzzing of the piece-file reader: mutated and truncated files must give an error or a
+// clean merge, never a crash, and a failed read must give every tracked byte back.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bd_eta.h"
+#include "bd_fic.h"
+#include "bd_gen.h"
+#include "bd_geo.h"
+#include "bd_glo.h"
+#include "bd_loc.h"
+#include "bd_max.h"
+#include "bd_pro.h"
+#include "bd_tra.h"
+#include "zvtest.h"
+
+namespace {
+
+struct Snapshot {
+    int32_t elt_h, elt_l, pro_h, pro_l, tra_h, tra_l, eta;
+    uint32_t reste;
+    int32_t trous;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot snapshot()
+{
+    ETAT_ALLOC a{};
+    lit_etat_allocC(&a);
+    return {pos_glo_elt_gen, pos_fin_elt_gen, pos_glo_pro_gen, pos_fin_pro_gen, pos_glo_tra_gen,
+            pos_fin_tra_gen, pos_glo_eta_gen[indpiece_bdd], a.reste, a.nb_trous};
+}
+
+void put(const std::string& path, const std::string& b)
+{
+    std::ofstream(path, std::ios::binary).write(b.data(), (std::streamsize)b.size());
+}
+
+int read_file_into_db(const std::string& dir, const char* name)
+{
+    GLOBALE h{};
+    int v = 0;
+    int r = lire_bdd_bin(0, dir.c_str(), name, 0, &v, &h);
+    if (h.nbt > 0) desalloue_stucture_globale(&h);
+    return r;
+}
+
+TEST(FilesFuzz, MutatedPieceFilesNeverCrashOrLeak)
+{
+    zvtest::TempDir dir;
+    dir.write("INI_MBDD.MAX", "MAXLOC 4000000\nMAXELT 400\nMAXPRO 40\nMAXTRA 40\n");
+    ASSERT_EQ(ouvre_alloue_bdd(dir.path().c_str()), 0);
+    for (int k = 0; k < 6; ++k) {
+        int n = aj_bdd_elt();
+        e_type(2, n);
+        e_snom(("E" + std::to_string(k)).c_str(), n);
+    }
+    aj_bdd_pro();
+    aj_bdd_tra();
+    ETAT e;
+    init_trietat(&e);
+    e.couche = 7;
+    e_struct_eta(&e);
+    GLOBALE h{};
+    ASSERT_TRUE(alloue_stucture_globale(1, &h));
+    h.typ[0] = GLO_GLOBALE;
+    ASSERT_TRUE(alloue_champs_globale(1, GLO_GLOBALE, &h.chp[0]));
+    h.nbe[0] = 1;
+    GLOBALE* vb = reinterpret_cast<GLOBALE*>(h.chp[0]);
+    ASSERT_TRUE(alloue_stucture_globale(3, vb));
+    vb->typ[0] = GLO_INT2;
+    ASSERT_TRUE(alloue_champs_globale(1, GLO_INT2, &vb->chp[0]));
+    vb->nbe[0] = 1;
+    *reinterpret_cast<int16_t*>(vb->chp[0]) = FIC_VERSION_COURANTE;
+    ASSERT_EQ(ecrit_bdd_bin(dir.path().c_str(), "seed.bin", &h), 0);
+    desalloue_stucture_globale(&h);
+    const std::string seed = zvtest::read_file(dir.file("seed.bin"));
+    ASSERT_GT(seed.size(), 20u);
+
+    // The database that every mutated file is merged into; reset after each successful merge.
+    ferme_desalloue_bdd();
+    ASSERT_EQ(ouvre_alloue_bdd(dir.path().c_str()), 0);
+    ASSERT_EQ(read_file_into_db(dir.path().string(), "seed.bin"), 0);
+    const std::string path = dir.file("m.bin").string();
+    Snapshot base = snapshot();
+
+    std::mt19937 rng(12345);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    int runs = 0, failures = 0;
+    while (std::chrono::steady_clock::now() < end && runs < 200000) {
+        std::string b = seed;
+        switch (rng() % 4) {
+        case 0: b.resize(rng() % b.size()); break;
+        case 1:
+            for (int k = 1 + (int)(rng() % 4); k > 0; --k) b[rng() % b.size()] = (char)(rng() & 0xFF);
+            break;
+        case 2: b[rng() % b.size()] ^= (char)(1 << (rng() % 8)); break;
+        default: {
+            static const unsigned char extremes[] = {0x00, 0x7F, 0x80, 0xFF, 0x41, 0x69, 0x2E, 0x3A};
+            b[rng() % b.size()] = (char)extremes[rng() % sizeof extremes];
+        }
+        }
+        put(path, b);
+        int r = read_file_into_db(dir.path().string(), "m.bin");
+        ++runs;
+        ASSERT_EQ(fic_bin, nullptr);
+        if (r < 0) {
+            ++failures;
+            ASSERT_EQ(snapshot(), base) << "run " << runs << " code " << r;
+        } else {
+            // A mutation that still reads merges; start again from the seed database.
+            ferme_desalloue_bdd();
+            ASSERT_EQ(ouvre_alloue_bdd(dir.path().c_str()), 0);
+            ASSERT_EQ(read_file_into_db(dir.path().string(), "seed.bin"), 0);
+            base = snapshot();
+        }
+    }
+    EXPECT_GT(runs, 100);
+    EXPECT_GT(failures, 0);
+    ferme_desalloue_bdd();
+}
+
+}  // namespace

@@ -1,0 +1,908 @@
+// Tests of the binary file layer, field blocks on file and the piece file: exact bytes, round
+// trips, merging into a database that already holds records, safe saves and damaged files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bd_bin.h"
+#include "bd_cyc.h"
+#include "bd_mac.h"
+#include "bd_eta.h"
+#include "bd_fic.h"
+#include "bd_gen.h"
+#include "bd_geo.h"
+#include "bd_glo.h"
+#include "bd_loc.h"
+#include "bd_max.h"
+#include "bd_pla.h"
+#include "bd_pro.h"
+#include "bd_ren.h"
+#include "bd_tra.h"
+#include "bd_unx.h"
+#include "zvtest.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes hex(const std::string& s)
+{
+    Bytes out;
+    for (size_t i = 0; i + 1 < s.size();) {
+        if (s[i] == ' ' || s[i] == ',') { ++i; continue; }
+        out.push_back((unsigned char)std::stoi(s.substr(i, 2), nullptr, 16));
+        i += 2;
+    }
+    return out;
+}
+
+Bytes file_bytes(const std::filesystem::path& p)
+{
+    std::string s = zvtest::read_file(p);
+    return Bytes(s.begin(), s.end());
+}
+
+void put_file(const std::filesystem::path& p, const Bytes& b)
+{
+    std::ofstream f(p, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(b.data()), (std::streamsize)b.size());
+}
+
+class FilesBase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_.write("INI_MBDD.MAX", "MAXLOC 4000000\nMAXELT 500\nMAXPRO 50\nMAXTRA 50\n");
+        ASSERT_EQ(ouvre_alloue_bdd(dir_.path().c_str()), 0);
+    }
+    void TearDown() override { ferme_desalloue_bdd(); }
+
+    // The bytes that `write` puts into a fresh binary file.
+    Bytes written(const std::function<void()>& write)
+    {
+        EXPECT_EQ(bin_open_fic(dir_.path().c_str(), "w.bin", MODE_FIC_W), 0);
+        write();
+        EXPECT_EQ(bin_close_fic(), 0);
+        return file_bytes(dir_.file("w.bin"));
+    }
+    // Opens `b` as the current binary file for reading.
+    void reading(const Bytes& b)
+    {
+        put_file(dir_.file("r.bin"), b);
+        ASSERT_EQ(bin_open_fic(dir_.path().c_str(), "r.bin", MODE_FIC_R), 0);
+    }
+    Bytes block_bytes(GLOBALE* g)
+    {
+        return written([&] {
+            int32_t o = 0;
+            EXPECT_EQ(bin_ecrit_structure_globale(g, &o), 0);
+        });
+    }
+
+    zvtest::TempDir dir_;
+};
+
+// ---- typed arrays ----
+
+using FilesArrays = FilesBase;
+
+TEST_F(FilesArrays, ExactBytesOfTheWriters)
+{
+    std::vector<int32_t> big(32000, 1), bigger(32001, 1), zeros(40000, 0);
+    const char texts[5][80] = {"AB", "", "C", "", ""};
+    struct Case {
+        const char* name;
+        std::function<int(int32_t*)> write;
+        std::string bytes;  // a prefix when `prefix`
+        int32_t count;
+        bool prefix;
+    } cases[] = {
+        {"int2 trimmed", [](int32_t* o) { int16_t v[] = {3, 0, 7, 0, 0}; return bin_ecri_int2(o, 5, v); },
+         "29 05 00 03 00 03 00 00 00 07 00", 11, false},
+        {"empty int4", [](int32_t* o) { return bin_ecri_int4(o, 0, nullptr); }, "6A", 1, false},
+        {"int4 of 32000", [&](int32_t* o) { return bin_ecri_int4(o, 32000, big.data()); }, "02 00 7D", 3 + 128000, true},
+        {"int4 of 32001", [&](int32_t* o) { return bin_ecri_int4(o, 32001, bigger.data()); },
+         "42 01 7D 00 00 01 7D 00 00", 9 + 128004, true},
+        {"int4 of 40000 zeros", [&](int32_t* o) { return bin_ecri_int4(o, 40000, zeros.data()); },
+         "42 40 9C 00 00 00 00 00 00", 9, false},
+        {"ree8 trailing small", [](int32_t* o) { double v[] = {1.0, 5.0E-9}; return bin_ecri_ree8(o, 2, v); },
+         "2C 02 00 01 00 00 00 00 00 00 00 F0 3F", 13, false},
+        {"ree8 small first", [](int32_t* o) { double v[] = {5.0E-9, 1.0}; return bin_ecri_ree8(o, 2, v); },
+         "04 02 00", 19, true},
+        {"str of 80", [&](int32_t* o) { return bin_ecri_str(80, o, 5, &texts[0][0]); },
+         "2E 05 00 03 00 02 00 41 42 00 00 01 00 43", 14, false},
+        {"ree4", [](int32_t* o) { float v[] = {1.0f}; return bin_ecri_ree4(o, 1, v); }, "03 01 00 00 00 80 3F", 7, false},
+        {"char", [](int32_t* o) { char v[] = {'a', 0}; return bin_ecri_char(o, 2, v); }, "2D 02 00 01 00 61", 6, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t count = -1;
+        Bytes got = written([&] { EXPECT_EQ(c.write(&count), 0); });
+        Bytes want = hex(c.bytes);
+        EXPECT_EQ(count, c.count);
+        if (c.prefix) {
+            ASSERT_GE(got.size(), want.size());
+            EXPECT_EQ(Bytes(got.begin(), got.begin() + (long)want.size()), want);
+            EXPECT_EQ((int32_t)got.size(), c.count);
+        } else {
+            EXPECT_EQ(got, want);
+        }
+    }
+}
+
+TEST_F(FilesArrays, ReadersGiveBackTheValuesWithTrimmedOnesZero)
+{
+    reading(hex("29 05 00 03 00 03 00 00 00 07 00 2C 02 00 01 00 00 00 00 00 00 00 F0 3F "
+                "2E 05 00 03 00 02 00 41 42 00 00 01 00 43 6A"));
+    int32_t o = 0, n = 0;
+    int16_t* i2 = nullptr;
+    ASSERT_EQ(bin_lire_int2(&o, &n, &i2), 0);
+    EXPECT_EQ(o, 11);
+    ASSERT_EQ(n, 5);
+    EXPECT_EQ((std::vector<int16_t>(i2, i2 + 5)), (std::vector<int16_t>{3, 0, 7, 0, 0}));
+    freeC(i2, 10);
+    double* d = nullptr;
+    ASSERT_EQ(bin_lire_ree8(&o, &n, &d), 0);
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(d[0], 1.0);
+    EXPECT_EQ(d[1], 0.0);
+    freeC(d, 16);
+    char* s = nullptr;
+    ASSERT_EQ(bin_lire_str(80, &o, &n, &s), 0);
+    EXPECT_EQ(o, 14);
+    ASSERT_EQ(n, 5);
+    EXPECT_STREQ(s, "AB");
+    EXPECT_STREQ(s + 80, "");
+    EXPECT_STREQ(s + 160, "C");
+    EXPECT_STREQ(s + 320, "");
+    freeC(s, 400);
+    int32_t* i4 = reinterpret_cast<int32_t*>(1);
+    ASSERT_EQ(bin_lire_int4(&o, &n, &i4), 0);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(i4, nullptr);
+    bin_close_fic();
+}
+
+TEST_F(FilesArrays, BadTagsAndTextsAreRefused)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int code;
+    } cases[] = {
+        {"wrong kind", "02 01 00 05 00 00 00", BIN_ERR_GENRE},
+        {"truncated tag", "01 05", BIN_ERR_LEC_TAG},
+        {"written above declared", "29 02 00 03 00", BIN_ERR_LEC_TAG},
+        {"negative declared", "01 FF FF", BIN_ERR_LEC_TAG},
+        {"truncated values", "01 03 00 01 00", BIN_ERR_LEC_VAL(BIN_INT2)},
+        {"empty file", "", BIN_ERR_LEC_TAG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reading(hex(c.bytes));
+        int32_t o = 0, n = 7;
+        int16_t* v = nullptr;
+        EXPECT_EQ(bin_lire_int2(&o, &n, &v), c.code);
+        EXPECT_EQ(v, nullptr);
+        bin_close_fic();
+    }
+    // A text that would fill its slot with no room for the terminator.
+    reading(hex("06 01 00 03 00 41 42 43"));
+    int32_t o = 0, n = 0;
+    char* s = nullptr;
+    EXPECT_EQ(bin_lire_str(3, &o, &n, &s), BIN_ERR_TEXTE);
+    EXPECT_EQ(s, nullptr);
+    bin_close_fic();
+    EXPECT_EQ(bin_open_fic(dir_.path().c_str(), "", MODE_FIC_W), BIN_ERR_OUVERTURE);
+    EXPECT_EQ(bin_open_fic(dir_.path().c_str(), "x", 9), BIN_ERR_OUVERTURE);
+    EXPECT_TRUE(std::filesystem::is_empty(dir_.path()) ||
+                !std::filesystem::exists(dir_.file("x")));
+}
+
+// ---- records ----
+
+using FilesRecords = FilesBase;
+
+TEST_F(FilesRecords, RecordRoundTripAndLength)
+{
+    int32_t ent[] = {1, 2};
+    double ree[] = {0.5};
+    char str[2][80] = {"AB", ""};
+    int32_t total = 0;
+    Bytes b = written([&] { EXPECT_EQ(bin_ecrit_f80(&total, 7, ent, 2, ree, 1, &str[0][0], 2), 0); });
+    EXPECT_EQ(total, 42);
+    ASSERT_EQ(b.size(), 42u);
+    EXPECT_EQ(Bytes(b.begin(), b.begin() + 6), hex("2E 2E 14 00 00 00"));
+    reading(b);
+    int32_t type = 7, ni = 10, nr = 10, ns = 10, lg = 0;
+    int32_t e[10];
+    double r[10];
+    char s[10][80];
+    ASSERT_EQ(bin_lire_f80(&lg, &type, e, &ni, r, &nr, &s[0][0], &ns), 0);
+    EXPECT_EQ(lg, 42);
+    EXPECT_EQ(ni, 2);
+    EXPECT_EQ(e[1], 2);
+    EXPECT_EQ(nr, 1);
+    EXPECT_EQ(r[0], 0.5);
+    EXPECT_EQ(ns, 2);
+    EXPECT_STREQ(s[0], "AB");
+    EXPECT_STREQ(s[1], "");
+    bin_close_fic();
+}
+
+TEST_F(FilesRecords, MarkersTypesAndCapacities)
+{
+    // type 4, one integer 9, no doubles, no texts
+    Bytes rec = hex("2E 2E 04 00 00 00 04 00 00 00 01 00 00 00 00 00 00 00 00 00 00 00 09 00 00 00");
+    Bytes old = hex("3A 3A 04 00 05 00 01 00 00 00 00 00 0B 00 00 00");
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        int32_t type, cap, code, type_out, length;
+    } cases[] = {
+        {"any type", rec, -1, 5, 0, 4, 26},
+        {"required type differs", rec, 3, 5, BIN_ERR_GENRE, 0, 0},
+        {"bad marker", hex("61 62 00 00"), -1, 5, BIN_ERR_MARQUE, 0, 0},
+        {"older header", old, 5, 5, 0, 5, 16},
+        {"larger than the caller's array", rec, -1, 0, BIN_ERR_TEXTE, 0, 0},
+        {"truncated header", hex("2E 2E 04 00"), -1, 5, -111, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reading(c.bytes);
+        int32_t type = c.type, ni = c.cap, nr = 0, ns = 0, lg = 0;
+        int32_t e[5] = {};
+        char s[80];
+        EXPECT_EQ(bin_lire_f80(&lg, &type, e, &ni, nullptr, &nr, s, &ns), c.code);
+        if (c.code == 0) {
+            EXPECT_EQ(type, c.type_out);
+            EXPECT_EQ(lg, c.length);
+            EXPECT_EQ(ni, 1);
+            EXPECT_TRUE(e[0] == 9 || e[0] == 11);
+        }
+        bin_close_fic();
+    }
+    reading(rec);
+    int32_t *e = nullptr, ni = 0, nr = 0, nb = 0, lg = 0, type = -1;
+    double* r = nullptr;
+    char* o = nullptr;
+    ASSERT_EQ(bin_lire_chr(&lg, &type, &e, &ni, &r, &nr, &o, &nb), 0);
+    EXPECT_EQ(ni, 1);
+    EXPECT_EQ(e[0], 9);
+    freeC(e, 4);
+    bin_close_fic();
+}
+
+// ---- field blocks ----
+
+using FilesBlocks = FilesBase;
+
+// A block of the given type codes; field values are set by the caller.
+void make_block(GLOBALE* g, std::initializer_list<int> types)
+{
+    ASSERT_TRUE(alloue_stucture_globale((int)types.size(), g));
+    int i = 0;
+    for (int t : types) g->typ[i++] = (int16_t)t;
+}
+
+void set_field(GLOBALE* g, int i, int32_t n, const void* values)
+{
+    ASSERT_TRUE(alloue_champs_globale(n, g->typ[i], &g->chp[i]));
+    g->nbe[i] = n;
+    if (values) std::memcpy(g->chp[i], values, (size_t)n * (size_t)determine_taille_globale(g->typ[i]));
+}
+
+TEST_F(FilesBlocks, ExactBytesOfBlocks)
+{
+    GLOBALE empty{};
+    EXPECT_EQ(block_bytes(&empty), hex("69 69"));
+
+    GLOBALE two{};
+    make_block(&two, {GLO_INT2, GLO_TXT80});
+    int16_t v[] = {1, 2};
+    char t[80] = "AB";
+    set_field(&two, 0, 2, v);
+    set_field(&two, 1, 1, t);
+    Bytes b = block_bytes(&two);
+    EXPECT_EQ(b, hex("01 02 00 04 00 0A 00 69 01 02 00 01 00 02 00 06 01 00 02 00 41 42"));
+    EXPECT_EQ(b.size(), 22u);
+    desalloue_stucture_globale(&two);
+
+    GLOBALE nested{};
+    make_block(&nested, {GLO_GLOBALE});
+    set_field(&nested, 0, 2, nullptr);
+    EXPECT_EQ(block_bytes(&nested), hex("01 01 00 01 00 01 01 00 02 00 69 69 69 69"));
+    desalloue_stucture_globale(&nested);
+}
+
+TEST_F(FilesBlocks, HandlesTrailingEmptyFieldsAndTrimmedPoints)
+{
+    GLOBALE g{};
+    make_block(&g, {GLO_HANDLE, GLO_TRIPLET, GLO_VIDE, GLO_VIDE});
+    set_field(&g, 0, 3, nullptr);
+    reinterpret_cast<void**>(g.chp[0])[1] = &g;  // a run-time address never reaches the file
+    TRIPLET tr[2] = {{-1, 0, -1, 0, {1, 2, 3}}, {-1, 0, -1, 0, {0, 0, 0}}};
+    set_field(&g, 1, 2, tr);
+    Bytes b = block_bytes(&g);
+    // type codes trimmed to 2 of 4, the handle count, no handle bytes, then the triplets
+    EXPECT_EQ(Bytes(b.begin(), b.begin() + 14), hex("29 04 00 02 00 0E 00 07 00 01 01 00 03 00"));
+    // the points: a ree8 array declared 6, written 3
+    const Bytes tag = hex("2C 06 00 03 00");
+    EXPECT_NE(std::search(b.begin(), b.end(), tag.begin(), tag.end()), b.end());
+    desalloue_stucture_globale(&g);
+
+    reading(b);
+    GLOBALE r{};
+    int32_t o = 0;
+    ASSERT_EQ(bin_lire_structure_globale(&r, &o), 0);
+    EXPECT_EQ(o, (int32_t)b.size());
+    ASSERT_EQ(r.nbt, 4);
+    EXPECT_EQ(r.typ[3], GLO_VIDE);
+    ASSERT_EQ(r.nbe[0], 3);
+    EXPECT_EQ(reinterpret_cast<void**>(r.chp[0])[1], nullptr);
+    ASSERT_EQ(r.nbe[1], 2);
+    const TRIPLET* t = reinterpret_cast<const TRIPLET*>(r.chp[1]);
+    EXPECT_EQ(t[0].pt[2], 3.0);
+    EXPECT_EQ(t[1].pt[0], 0.0);
+    desalloue_stucture_globale(&r);
+    bin_close_fic();
+}
+
+TEST_F(FilesBlocks, CountsBeyondSixteenBitsAreRefused)
+{
+    GLOBALE g{};
+    make_block(&g, {GLO_HANDLE});
+    set_field(&g, 0, 40000, nullptr);
+    written([&] {
+        int32_t o = 0;
+        EXPECT_EQ(bin_ecrit_structure_globale(&g, &o), FIC_ERR_COMPTE16);
+    });
+    desalloue_stucture_globale(&g);
+}
+
+TEST_F(FilesBlocks, InconsistentBlocksAreRefusedAndFreeCleanly)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"counts array shorter than its fields", "01 01 00 01 00 69"},
+        {"negative nested count", "01 01 00 01 00 01 01 00 FF FF"},
+        {"triplet arrays disagree", "01 01 00 07 00 69 02 01 00 05 00 00 00 04 03 00 00 00 00 00 00 00 00 00"},
+        {"truncated nested block", "01 01 00 01 00 01 01 00 02 00 69"},
+        {"pntsens odd count", "01 01 00 17 00 69 02 01 00 05 00 00 00"},
+    };
+    ETAT_ALLOC before{}, after{};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reading(hex(c.bytes));
+        lit_etat_allocC(&before);
+        GLOBALE r{};
+        int32_t o = 0;
+        EXPECT_LT(bin_lire_structure_globale(&r, &o), 0);
+        desalloue_stucture_globale(&r);
+        lit_etat_allocC(&after);
+        EXPECT_EQ(after.reste, before.reste);
+        EXPECT_EQ(after.nb_trous, before.nb_trous);
+        bin_close_fic();
+    }
+}
+
+TEST_F(FilesBlocks, EveryFieldTypeRoundTrips)
+{
+    GLOBALE g{};
+    std::initializer_list<int> all = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+    make_block(&g, all);
+    for (int i = 0; i < g.nbt; ++i) {
+        if (g.typ[i] == GLO_VIDE) continue;
+        int32_t n = g.typ[i] == GLO_GLOBALE ? 1 : 2;
+        set_field(&g, i, n, nullptr);
+        int size = determine_taille_globale(g.typ[i]);
+        if (g.typ[i] == GLO_GLOBALE || g.typ[i] == GLO_HANDLE) continue;
+        unsigned char* p = reinterpret_cast<unsigned char*>(g.chp[i]);
+        for (int k = 0; k < n * size; ++k) p[k] = (unsigned char)(1 + (k * 7 + i) % 50);
+        // texts stay terminated inside their slots; reals get values that no trimming drops
+        const int t = g.typ[i];
+        if (t == GLO_REEL8 || t == GLO_TRIPLET || t == GLO_MTXCONV) {
+            double* d = t == GLO_REEL8 ? reinterpret_cast<double*>(p) : nullptr;
+            for (int k = 0; k < n; ++k) {
+                if (t == GLO_REEL8) d[k] = 1.5 + k;
+                if (t == GLO_TRIPLET) for (double& x : reinterpret_cast<TRIPLET*>(p)[k].pt) x = 2.5 + k;
+                if (t == GLO_MTXCONV) {
+                    for (double& x : reinterpret_cast<MTXCONV*>(p)[k].ori.pt) x = 3.5;
+                    for (double& x : reinterpret_cast<MTXCONV*>(p)[k].mat) x = -4.25;
+                }
+            }
+        }
+        if (t == GLO_REEL4)
+            for (int k = 0; k < n; ++k) reinterpret_cast<float*>(p)[k] = 0.75f * (float)(k + 1);
+        if (t == GLO_TXT20 || t == GLO_TXT40 || t == GLO_TXT80 || t == GLO_TXT256)
+            for (int k = 0; k < n; ++k) p[(k + 1) * size - 1] = 0;
+    }
+    auto refs_none = [](GLOBALE* b) {
+        for (int i = 0; i < b->nbt; ++i) {
+            int t = b->typ[i];
+            if (t == GLO_PNTELT || t == GLO_PNTPRO || t == GLO_LIENELT || t == GLO_LIENPRO || t == GLO_PNTTRA ||
+                t == GLO_PNTETA)
+                for (int k = 0; k < b->nbe[i]; ++k) reinterpret_cast<int32_t*>(b->chp[i])[k] = t == GLO_PNTETA ? 0 : -1;
+            if (t == GLO_NOPLAN) reinterpret_cast<int16_t*>(b->chp[i])[0] = reinterpret_cast<int16_t*>(b->chp[i])[1] = 0;
+            if (t == GLO_TRIPLET)
+                for (int k = 0; k < 2; ++k) reinterpret_cast<TRIPLET*>(b->chp[i])[k].p0 = reinterpret_cast<TRIPLET*>(b->chp[i])[k].p1 = -1;
+            if (t == GLO_PNTSENS)
+                for (int k = 0; k < 2; ++k) reinterpret_cast<PNTSENS*>(b->chp[i])[k].p0 = -1;
+            if (t == GLO_MTXCONV)
+                for (int k = 0; k < 2; ++k) reinterpret_cast<MTXCONV*>(b->chp[i])[k].ori.p0 = reinterpret_cast<MTXCONV*>(b->chp[i])[k].ori.p1 = -1;
+        }
+    };
+    refs_none(&g);
+    // With the state of a file read into this empty database, none stays none.
+    init_bin_statiques(FIC_VERSION_COURANTE);
+    Bytes b = block_bytes(&g);
+    reading(b);
+    GLOBALE r{};
+    int32_t o = 0;
+    ASSERT_EQ(bin_lire_structure_globale(&r, &o), 0);
+    bin_close_fic();
+    EXPECT_EQ(block_bytes(&r), b);
+    ASSERT_EQ(r.nbt, g.nbt);
+    for (int i = 0; i < g.nbt; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.typ[i], g.typ[i]);
+        EXPECT_EQ(r.nbe[i], g.nbe[i]);
+        if (g.typ[i] != GLO_GLOBALE && g.typ[i] != GLO_HANDLE && g.nbe[i] > 0) {
+            EXPECT_EQ(std::memcmp(r.chp[i], g.chp[i], (size_t)g.nbe[i] * determine_taille_globale(g.typ[i])), 0);
+        }
+    }
+    desalloue_stucture_globale(&r);
+    desalloue_stucture_globale(&g);
+}
+
+
+// ---- the piece file ----
+
+// Frees a block whose references were never counted in the database.
+void libere_sans_compte(GLOBALE* g)
+{
+    for (int i = 0; i < g->nbt; ++i)
+        if (g->typ[i] == GLO_PNTELT && g->chp[i])
+            for (int k = 0; k < g->nbe[i]; ++k) reinterpret_cast<int32_t*>(g->chp[i])[k] = -1;
+    desalloue_stucture_globale(g);
+}
+
+// Counts that a failed read must leave as they were.
+struct TableState {
+    int32_t elt_h, elt_l, pro_h, pro_l, tra_h, tra_l, eta;
+    uint32_t reste;
+    int32_t trous;
+    uint32_t grand;
+    bool operator==(const TableState&) const = default;
+};
+
+TableState table_state()
+{
+    ETAT_ALLOC a{};
+    lit_etat_allocC(&a);
+    return {pos_glo_elt_gen, pos_fin_elt_gen, pos_glo_pro_gen, pos_fin_pro_gen, pos_glo_tra_gen,
+            pos_fin_tra_gen, pos_glo_eta_gen[indpiece_bdd], a.reste, a.nb_trous, a.plus_grand_trou};
+}
+
+class FilesPiece : public FilesBase {
+protected:
+    // A named element; with `next`, its link chain names that element.
+    static int add_element(const char* name, int type, int next = -1)
+    {
+        int n = aj_bdd_elt();
+        EXPECT_GT(n, 0);
+        e_snom(name, n);
+        e_type(type, n);
+        if (next > 0) {
+            GLOBALE* g = glo_elt(n);
+            desalloue_champs_globale(g->nbe[ELT_LIEN], GLO_PNTELT, g->chp[ELT_LIEN]);
+            alloue_champs_globale(2, GLO_PNTELT, &g->chp[ELT_LIEN]);
+            g->nbe[ELT_LIEN] = 2;
+            reinterpret_cast<int32_t*>(g->chp[ELT_LIEN])[0] = -1;
+            reinterpret_cast<int32_t*>(g->chp[ELT_LIEN])[1] = num_vers_enr_elt(next);
+            i_compt(next);
+        }
+        return n;
+    }
+    static int find_element(const char* name)
+    {
+        char buf[LONG_NOM_MAX + 1];
+        for (int n = 0; n <= dernier_elt(); ++n)
+            if (valid_elt(n) && l_snom(buf, n) && std::strcmp(buf, name) == 0) return n;
+        return -1;
+    }
+    // The element named by the link chain of element n.
+    static int linked(int n)
+    {
+        GLOBALE* g = glo_elt(n);
+        if (!g || g->nbe[ELT_LIEN] < 2) return -1;
+        return enr_vers_num_elt(reinterpret_cast<int32_t*>(g->chp[ELT_LIEN])[1]);
+    }
+    static void make_header(GLOBALE* h, int32_t handles = 0)
+    {
+        make_block(h, {GLO_GLOBALE, GLO_HANDLE});
+        set_field(h, 0, 1, nullptr);
+        set_field(h, 1, handles, nullptr);
+        GLOBALE* v = reinterpret_cast<GLOBALE*>(h->chp[0]);
+        make_block(v, {GLO_INT2, GLO_INT4, GLO_TXT80});
+        int16_t version = FIC_VERSION_COURANTE;
+        int32_t counts[4] = {nb_entites_fichier_geo(), nb_entites_fichier_pro(), nb_entites_fichier_tra(),
+                             nb_entites_fichier_eta()};
+        char text[80] = "piece";
+        set_field(v, 0, 1, &version);
+        set_field(v, 1, 4, counts);
+        set_field(v, 2, 1, text);
+    }
+    // The piece saved by the tests: three linked elements, two profiles, two trajectories, two
+    // display states and an environment label.
+    void build_piece()
+    {
+        int c = add_element("C", 2);
+        int b = add_element("B", 2, c);
+        e_plan(1, add_element("A", 2, b));
+        for (int k = 0; k < 2; ++k) {
+            int prev = dernier_pro();
+            int p = aj_bdd_pro();
+            e_lien_pro(p, prev, MAXPRO_gen);
+            e_lien_pro(prev, precedent_pro(prev), p);
+        }
+        aj_bdd_tra();
+        aj_bdd_tra();
+        set_cycle(1, 5, 1);
+        MATIERE m;
+        init_matiere(&m);
+        std::strcpy(m.str[0], "STEEL");
+        m.ree[0] = 7.85;
+        EXPECT_TRUE(cre_mat_env());
+        EXPECT_TRUE(e_struct_mat_env(&m));
+        for (int k = 0; k < 2; ++k) {
+            ETAT e;
+            init_trietat(&e);
+            e.couche = 3 + k;
+            EXPECT_GT(e_struct_eta(&e), 0);
+        }
+    }
+    // Gives profile p one machining cycle of the type, labelled by trajectory `tra`.
+    static void set_cycle(int p, int type, int tra)
+    {
+        ASSERT_TRUE(cre_cyc_pro(1, p));
+        CYCLE c;
+        init_cycle(&c);
+        c.tycyc = type;
+        c.label = tra;
+        ASSERT_TRUE(e_struct_cyc_pro(&c, 0, p));
+    }
+    static int profile_of_cycle(int type)
+    {
+        for (int p = 1; p <= dernier_pro(); ++p)
+            if (valid_pro(p) && l_tycyc_pro(0, p) == type) return p;
+        return -1;
+    }
+    int save(const char* name, int32_t handles = 0)
+    {
+        GLOBALE h{};
+        make_header(&h, handles);
+        int r = ecrit_bdd_bin(dir_.path().c_str(), name, &h);
+        desalloue_stucture_globale(&h);
+        return r;
+    }
+    int read(const char* name, int mode = 0, int* version = nullptr)
+    {
+        GLOBALE h{};
+        int v = 0;
+        int r = lire_bdd_bin(mode, dir_.path().c_str(), name, 0, &v, &h);
+        if (version) *version = v;
+        desalloue_stucture_globale(&h);
+        return r;
+    }
+    void reopen()
+    {
+        ferme_desalloue_bdd();
+        ASSERT_EQ(ouvre_alloue_bdd(dir_.path().c_str()), 0);
+    }
+};
+
+TEST_F(FilesPiece, RoundTripIntoAFreshDatabase)
+{
+    build_piece();
+    const int elts = total_elt(), pros = total_pro(), tras = pos_fin_tra_gen, etas = pos_glo_eta_gen[indpiece_bdd];
+    ASSERT_EQ(save("p.bin"), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir_.file(std::string("p.bin") + BIN_SUFFIXE_TEMP)));
+    Bytes first = file_bytes(dir_.file("p.bin"));
+    reopen();
+    int version = 0;
+    ASSERT_EQ(read("p.bin", 0, &version), 0);
+    EXPECT_EQ(version, FIC_VERSION_COURANTE);
+    EXPECT_EQ(total_elt(), elts);
+    EXPECT_EQ(total_pro(), pros);
+    EXPECT_EQ(pos_fin_tra_gen, tras);
+    EXPECT_EQ(pos_glo_eta_gen[indpiece_bdd], etas);
+    const int a = find_element("A"), b = find_element("B"), c = find_element("C");
+    ASSERT_GT(a, 0);
+    EXPECT_EQ(linked(a), b);
+    EXPECT_EQ(linked(b), c);
+    ETAT e;
+    ASSERT_TRUE(l_struct_eta(&e, etas));
+    EXPECT_EQ(e.couche, 4);
+    const int p = profile_of_cycle(5);
+    ASSERT_GT(p, 0);
+    EXPECT_EQ(l_polab_pro(0, p), 1);
+    MATIERE m;
+    init_matiere(&m);
+    EXPECT_GE(l_struct_nom_mat_env(&m, "STEEL"), 0);
+    EXPECT_EQ(m.ree[0], 7.85);
+    // The same piece gives the same file.
+    ASSERT_EQ(save("q.bin"), 0);
+    EXPECT_EQ(file_bytes(dir_.file("q.bin")), first);
+}
+
+TEST_F(FilesPiece, HeaderOnlyReadAddsNothing)
+{
+    build_piece();
+    ASSERT_EQ(save("p.bin"), 0);
+    reopen();
+    const int elts = dernier_elt();
+    GLOBALE h{};
+    int v = 0;
+    ASSERT_EQ(lire_bdd_bin(2, dir_.path().c_str(), "p.bin", 0, &v, &h), 0);
+    EXPECT_EQ(v, FIC_VERSION_COURANTE);
+    ASSERT_EQ(h.nbt, 2);
+    GLOBALE* vb = reinterpret_cast<GLOBALE*>(h.chp[0]);
+    ASSERT_EQ(vb->nbt, 3);
+    EXPECT_STREQ(vb->chp[2], "piece");
+    EXPECT_EQ(dernier_elt(), elts);
+    EXPECT_EQ(fic_bin, nullptr);
+    desalloue_stucture_globale(&h);
+}
+
+TEST_F(FilesPiece, MergeKeepsEveryReferenceOfBothSides)
+{
+    build_piece();
+    ASSERT_EQ(save("p.bin"), 0);
+    reopen();
+    int y = add_element("Y", 2);
+    int x = add_element("X", 2, y);
+    int p = aj_bdd_pro();
+    e_lien_pro(p, 0, MAXPRO_gen);
+    e_lien_pro(0, MAXPRO_gen, p);
+    aj_bdd_tra();
+    const int elts = total_elt(), pros = total_pro(), tras = pos_fin_tra_gen;
+    const int planes = lit_max_pla();
+    ASSERT_EQ(read("p.bin"), 0);
+    maj_pla();
+    EXPECT_EQ(linked(find_element("X")), find_element("Y"));
+    EXPECT_EQ(find_element("X"), x);
+    const int a = find_element("A"), b = find_element("B"), c = find_element("C");
+    ASSERT_GT(a, y);
+    EXPECT_EQ(linked(a), b);
+    EXPECT_EQ(linked(b), c);
+    // The file's reference plane (no equivalent to merge with here) is a new plane after the
+    // database's, and A lies on it.
+    EXPECT_EQ(lit_max_pla(), planes + 1);
+    ASSERT_EQ(l_plan(a), planes + 1);
+    const int pe = adpla_gen[l_plan(a)]->pos;
+    char name[LONG_NOM_MAX + 1];
+    ASSERT_TRUE(l_snom(name, pe));
+    EXPECT_STREQ(name, "REFERENCE");
+    EXPECT_GT(pe, y);
+    EXPECT_GT(total_elt(), elts);
+    EXPECT_EQ(total_pro(), pros + 2);
+    EXPECT_EQ(pos_fin_tra_gen, tras + 2);
+    // The cycle's trajectory is the file's second one, now after the database's own.
+    const int pc = profile_of_cycle(5);
+    ASSERT_GT(pc, p);
+    EXPECT_EQ(l_polab_pro(0, pc), tras + 2);
+    // The file's profiles are chained after the database's own.
+    int n = 0;
+    for (int q = suivant_pro(0); q != MAXPRO_gen && n < 10; q = suivant_pro(q)) ++n;
+    EXPECT_EQ(n, 3);
+}
+
+TEST_F(FilesPiece, OnlyTheLastProfileOfCycleType99IsKept)
+{
+    build_piece();
+    set_cycle(2, 99, 0);
+    int p = aj_bdd_pro();
+    set_cycle(p, 99, 0);
+    ASSERT_EQ(save("p.bin"), 0);
+    reopen();
+    ASSERT_EQ(read("p.bin"), 0);
+    int kept = 0, last = -1;
+    for (int q = 1; q <= dernier_pro(); ++q)
+        if (valid_pro(q) && l_tycyc_pro(0, q) == 99) ++kept, last = q;
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(last, dernier_pro());
+}
+
+TEST_F(FilesPiece, SectionIndexesOfAFreshDatabase)
+{
+    struct Case {
+        const char* name;
+        int (*write)(int32_t*);
+        std::string bytes;  // a prefix of the section
+    } cases[] = {
+        // highest slot 11, last number 11: a = b = 7, then slots 4 .. 11 minus 4
+        {"elements", ecrit_bdd_geo,
+         "02 0A 00 07 00 00 00 07 00 00 00 00 00 00 00 01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00 "
+         "05 00 00 00 06 00 00 00 07 00 00 00"},
+        {"profile 0 alone", ecrit_bdd_pro, "02 02 00 FF FF FF FF FF FF FF FF"},
+        {"no trajectory", ecrit_bdd_tra, "02 02 00 FF FF FF FF FF FF FF FF"},
+        {"default display state alone", ecrit_bdd_eta, "02 01 00 FF FF FF FF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t o = 0;
+        Bytes b = written([&] { EXPECT_EQ(c.write(&o), 0); });
+        Bytes want = hex(c.bytes);
+        ASSERT_GE(b.size(), want.size());
+        EXPECT_EQ(Bytes(b.begin(), b.begin() + (long)want.size()), want);
+        EXPECT_EQ(o, (int32_t)b.size());
+        if (c.write != ecrit_bdd_geo) {
+            EXPECT_EQ(b.size(), want.size());
+        }
+    }
+}
+
+TEST_F(FilesPiece, ReferencesAreShiftedPastTheDatabasesSlots)
+{
+    while (pos_glo_elt_gen < 20) e_type(2, aj_bdd_elt());
+    init_bin_statiques(FIC_VERSION_COURANTE);
+    ASSERT_EQ(nb_elts_sautes_lecture(), 0);
+    GLOBALE g{};
+    make_block(&g, {GLO_PNTELT});
+    int32_t refs[] = {4, 2, -1};
+    set_field(&g, 0, 3, refs);
+    Bytes b = block_bytes(&g);
+    libere_sans_compte(&g);
+    reading(b);
+    GLOBALE r{};
+    int32_t o = 0;
+    ASSERT_EQ(bin_lire_structure_globale(&r, &o), 0);
+    bin_close_fic();
+    const int32_t* v = reinterpret_cast<const int32_t*>(r.chp[0]);
+    EXPECT_EQ(v[0], 21);
+    EXPECT_EQ(v[1], 2);
+    EXPECT_EQ(v[2], -1);
+    libere_sans_compte(&r);
+}
+
+TEST_F(FilesPiece, MergeArgumentTwoStopsAfterTheFirstType200)
+{
+    add_element("T1", 2);
+    add_element("T2", 200);
+    add_element("T3", 2);
+    aj_bdd_pro();
+    ASSERT_EQ(save("p.bin"), 0);
+    // Mode 3, and merge argument 2 given for a whole read: the sections after the elements are
+    // still found.
+    for (int mode : {3, 0}) {
+        SCOPED_TRACE(mode);
+        reopen();
+        const int pros = total_pro();
+        GLOBALE h{};
+        int v = 0;
+        ASSERT_EQ(lire_bdd_bin(mode, dir_.path().c_str(), "p.bin", 2, &v, &h), 0);
+        desalloue_stucture_globale(&h);
+        EXPECT_GT(find_element("T2"), 0);
+        EXPECT_EQ(find_element("T3"), -1);
+        EXPECT_EQ(total_pro(), pros + (mode == 0 ? 1 : 0));
+    }
+}
+
+TEST_F(FilesPiece, AFullTableRefusesTheWholeFile)
+{
+    build_piece();
+    ASSERT_EQ(save("p.bin"), 0);
+    reopen();
+    while (pos_glo_elt_gen + 5 < MAXELT_gen) aj_bdd_elt();
+    const TableState before = table_state();
+    EXPECT_EQ(read("p.bin"), FIC_ERR_CAPACITE);
+    EXPECT_EQ(table_state(), before);
+}
+
+TEST_F(FilesPiece, FailedSaveLeavesTheFormerFileWhole)
+{
+    build_piece();
+    ASSERT_EQ(save("p.bin"), 0);
+    Bytes before = file_bytes(dir_.file("p.bin"));
+    add_element("D", 2);
+    EXPECT_EQ(save("p.bin", 40000), FIC_ERR_COMPTE16);
+    EXPECT_EQ(file_bytes(dir_.file("p.bin")), before);
+    EXPECT_FALSE(std::filesystem::exists(dir_.file(std::string("p.bin") + BIN_SUFFIXE_TEMP)));
+    EXPECT_EQ(fic_bin, nullptr);
+    EXPECT_EQ(save("absent/p.bin"), FIC_ERR_OUVERTURE);
+}
+
+TEST_F(FilesPiece, AShortWriteAnywhereKeepsTheFormerFile)
+{
+    build_piece();
+    ASSERT_EQ(save("p.bin"), 0);
+    const Bytes before = file_bytes(dir_.file("p.bin"));
+    add_element("D", 2);
+    for (int32_t at : {0, 1, 2, 40, (int32_t)before.size() / 2, (int32_t)before.size()}) {
+        SCOPED_TRACE(at);
+        bin_panne_ecriture(at);
+        EXPECT_LT(save("p.bin"), 0);
+        bin_panne_ecriture(-1);
+        EXPECT_EQ(file_bytes(dir_.file("p.bin")), before);
+        EXPECT_FALSE(std::filesystem::exists(dir_.file(std::string("p.bin") + BIN_SUFFIXE_TEMP)));
+    }
+    ASSERT_EQ(save("p.bin"), 0);
+    EXPECT_GT(file_bytes(dir_.file("p.bin")).size(), before.size());
+}
+
+TEST_F(FilesPiece, MissingOrForeignFiles)
+{
+    EXPECT_EQ(read("none.bin"), FIC_ERR_OUVERTURE);
+    put_file(dir_.file("text.bin"), Bytes{'h', 'e', 'l', 'l', 'o'});
+    EXPECT_LT(read("text.bin"), 0);
+    put_file(dir_.file("empty.bin"), hex("69 69"));
+    EXPECT_EQ(read("empty.bin"), BIN_ERR_MARQUE);
+    EXPECT_EQ(fic_bin, nullptr);
+}
+
+TEST_F(FilesPiece, TruncatedFilesChangeNothing)
+{
+    build_piece();
+    ASSERT_EQ(save("p.bin"), 0);
+    Bytes whole = file_bytes(dir_.file("p.bin"));
+    reopen();
+    add_element("X", 2);
+    read("p.bin");  // a first read settles the allocator's increments
+    const TableState before = table_state();
+    for (size_t len = 0; len < whole.size(); len += 1 + len / 16) {
+        SCOPED_TRACE(len);
+        put_file(dir_.file("t.bin"), Bytes(whole.begin(), whole.begin() + (long)len));
+        EXPECT_LT(read("t.bin"), 0);
+        EXPECT_EQ(table_state(), before);
+    }
+}
+
+TEST_F(FilesPiece, IndexesNamingWrongSlotsAreRefused)
+{
+    build_piece();
+    ASSERT_EQ(save("p.bin"), 0);
+    Bytes whole = file_bytes(dir_.file("p.bin"));
+    // The element index follows the header block; find its tag (kind 2) after the header.
+    GLOBALE h{};
+    make_header(&h);
+    size_t at = block_bytes(&h).size();
+    desalloue_stucture_globale(&h);
+    ASSERT_TRUE(whole[at] == 0x02 || whole[at] == 0x2A);
+    size_t values = at + (whole[at] == 0x02 ? 3 : 5);
+    const TableState before = table_state();
+    struct Case {
+        const char* name;
+        size_t offset;
+        int32_t value;
+        int code;
+    } cases[] = {
+        {"highest slot beyond the table", values, 100000, 0},
+        {"slot named twice", values + 12, 0, FIC_ERR_INDEX},
+        {"slot above the declared highest", values + 8, 500, FIC_ERR_INDEX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes b = whole;
+        for (int k = 0; k < 4; ++k) b[c.offset + k] = (unsigned char)(c.value >> (8 * k));
+        put_file(dir_.file("bad.bin"), b);
+        int r = read("bad.bin");
+        if (c.code) {
+            EXPECT_EQ(r, c.code);
+        } else {
+            EXPECT_LT(r, 0);
+        }
+        EXPECT_EQ(table_state(), before);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// The current binary file: typed arrays with their tags and numbered records, little-endian on file.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+// Array kinds, stored in the first byte of an array tag.
+#define BIN_INT2 1
+#define BIN_INT4 2
+#define BIN_REE4 3
+#define BIN_REE8 4
+#define BIN_CHAR 5
+#define BIN_STR 6
+
+// First byte of a tag: kind + offset of the form. Plain tags hold D <= BIN_MAX_COURT as 16 bits.
+#define BIN_TAG_VIDE 0x68
+#define BIN_TAG_TRONQUE 0x28
+#define BIN_TAG_LONG 0x40
+#define BIN_MAX_COURT 32000
+
+// Codes of the typed arrays. Values not written: BIN_ERR_ECR_VAL(kind), -102 .. -107; values
+// not read: BIN_ERR_LEC_VAL(kind), -112 .. -117.
+#define BIN_ERR_ECR_TAG -101     // the tag could not be written
+#define BIN_ERR_ECR_VAL(k) (-101 - (k))
+#define BIN_ERR_LEC_TAG -111     // the tag could not be read, or holds impossible counts
+#define BIN_ERR_LEC_VAL(k) (-111 - (k))
+#define BIN_ERR_MEM_LEC -117     // no memory for the array read
+#define BIN_ERR_GENRE -119       // the tag's kind is not the reader's (or the record's type)
+#define BIN_ERR_TEXTE -118       // a stored text longer than its slot, or a record larger than the caller's arrays
+
+// Codes of the records.
+#define BIN_ERR_MEM_TEXTES -50   // no memory for the text buffer
+#define BIN_ERR_MARQUE -112      // the marker is neither ".." nor "::"
+#define BIN_ERR_MEM_CHR -116     // bin_lire_chr: no memory for one of its arrays
+// Other codes.
+#define BIN_ERR_OUVERTURE -1
+#define BIN_ERR_POSITION -110
+
+// Record headers: after ".." five 32-bit fields, after "::" the same as 16-bit fields.
+struct ENRFIC {
+    int32_t taille;  // bytes of the body
+    int32_t type;
+    int32_t ni;
+    int32_t nr;
+    int32_t ns;
+};
+struct ENRFIC_OLD {
+    int16_t taille;
+    int16_t type;
+    int16_t ni;
+    int16_t nr;
+    int16_t ns;
+};
+#define BIN_LONG_ENRFIC 20
+#define BIN_LONG_ENRFIC_OLD 10
+
+// The one current binary file, null when none is open.
+extern FILE* fic_bin;
+
+// Opens directory/name in mode 1 "w", 2 "r", 3 "r+", 4 "a+", 5 "w+"; null for an empty name or
+// another mode (the file system is not touched). The caller closes the stream itself.
+FILE* bin_open_fic_global(const char* repertoire, const char* nom, int mode);
+// The same, the stream becoming the current binary file; 0 or -1.
+// Modes 1 and 5 write beside the file (its name + BIN_SUFFIXE_TEMP): the file itself is replaced
+// only by a bin_close_fic that finds every write, the flush and the close sound.
+int bin_open_fic(const char* repertoire, const char* nom, int mode);
+#define BIN_SUFFIXE_TEMP ".~ecr"
+// Flushes and closes the current binary file. 0 when every byte reached the file (and, for a
+// file written beside, the rename succeeded); otherwise non-zero, and a file written beside is
+// removed, leaving the former file whole.
+int bin_close_fic(void);
+// Closes the current binary file; a file written beside is removed and the former file kept. 0.
+int bin_abandon_fic(void);
+// 1 when a write of the current file has failed since it was opened.
+int bin_erreur_fic(void);
+// Fault for the tests: writes fail once `octets` more bytes have been written (-1: never). 0.
+int bin_panne_ecriture(int32_t octets);
+// Moves to `offset` bytes from the start; 0 or -110.
+int bin_posit_fic(int32_t offset);
+
+// Typed arrays. Writers: `octets` receives the bytes written, tag included; the caller's values
+// are never changed. Readers: the array is a new block of the declared count (null for 0) that
+// the caller frees with freeC and count * size of one value (count * largeur for texts); on a
+// failure no array is returned. 0 or a negative code.
+int bin_ecri_int2(int32_t* octets, int32_t nb, const int16_t* valeurs);
+int bin_ecri_int4(int32_t* octets, int32_t nb, const int32_t* valeurs);
+int bin_ecri_ree4(int32_t* octets, int32_t nb, const float* valeurs);
+int bin_ecri_ree8(int32_t* octets, int32_t nb, const double* valeurs);
+int bin_ecri_char(int32_t* octets, int32_t nb, const char* valeurs);
+// nb slots of `largeur` bytes, each a zero-terminated text (at most largeur - 1 characters).
+int bin_ecri_str(int largeur, int32_t* octets, int32_t nb, const char* slots);
+int bin_lire_int2(int32_t* octets, int32_t* nb, int16_t** valeurs);
+int bin_lire_int4(int32_t* octets, int32_t* nb, int32_t** valeurs);
+int bin_lire_ree4(int32_t* octets, int32_t* nb, float** valeurs);
+int bin_lire_ree8(int32_t* octets, int32_t* nb, double** valeurs);
+int bin_lire_char(int32_t* octets, int32_t* nb, char** valeurs);
+int bin_lire_str(int largeur, int32_t* octets, int32_t* nb, char** slots);
+
+// Array tags: 1 done, 0 when the file refused a byte or ended (or, reading, the counts are
+// impossible: negative, or more written than declared).
+int bin_ecri_reference(int genre, int32_t declare, int32_t ecrit, int32_t* octets);
+int bin_lire_reference(int8_t* genre, int32_t* declare, int32_t* ecrit, int32_t* octets);
+
+// Records: marker, header, then ni integers, nr doubles and ns zero-terminated texts.
+// Writing: always the ".." form; `longueur` receives taille + 22.
+int bin_ecrit_f80(int32_t* longueur, int32_t type, const int32_t* ent, int32_t ni,
+                  const double* ree, int32_t nr, const char* str, int32_t ns);
+// Reading either form into the caller's arrays (texts in slots of 80 or 256 bytes). `type`: in,
+// 0 or more to require that type, -1 for any; out, the record's type. ni, nr and ns: in, the
+// capacity of the caller's arrays (values, values, slots); out, the counts read. A record larger
+// than the arrays, or a text longer than a slot, gives -118 with nothing written past them.
+int bin_lire_f80(int32_t* longueur, int32_t* type, int32_t* ent, int32_t* ni,
+                 double* ree, int32_t* nr, char* str, int32_t* ns);
+int bin_lire_fic(int32_t* longueur, int32_t* type, int32_t* ent, int32_t* ni,
+                 double* ree, int32_t* nr, char* str, int32_t* ns);
+// Reading one record whose fifth header field counts raw bytes after the doubles, into arrays
+// it allocates (null for a count of 0): the caller frees them with freeC and 4 * ni, 8 * nr, nb.
+int bin_lire_chr(int32_t* longueur, int32_t* type, int32_t** ent, int32_t* ni,
+                 double** ree, int32_t* nr, char** octets, int32_t* nb);
+int bin_ecrit_tableaux_num(const int32_t* ent, int32_t ni, const double* ree, int32_t nr);
+int bin_lire_tableaux_num(int32_t* ent, int32_t ni, double* ree, int32_t nr);
+
+// Host order <-> file order of a record body; each 0.
+int bin_uxpc_ent(const int32_t* source, int32_t* dest, int32_t n);
+int bin_pcux_ent(const int32_t* source, int32_t* dest, int32_t n);
+int bin_uxpc_dou(double* valeurs, int32_t n);
+int bin_pcux_dou(double* valeurs, int32_t n);

@@ -1,0 +1,85 @@
+// Field blocks on the current binary file, and the binary piece file: header, sections, writer and reader.
+#pragma once
+
+#include <cstdint>
+
+#include "bd_bin.h"
+#include "bd_glo.h"
+
+// Codes of the field blocks on file (besides those of bd_bin.h).
+#define FIC_ERR_MEM -50          // no memory for the type codes (writing) or a field's values (reading)
+#define FIC_ERR_MEM_ECR -107     // no memory for a scratch array while writing a field
+#define FIC_ERR_COMPTE16 -108    // a count of nested blocks or handles does not fit its 16-bit field
+#define FIC_ERR_MEM_BLOC -194    // no memory for the fields of a block read
+#define FIC_ERR_FORME -195       // a block read disagrees with itself (stored counts, record arrays, depth)
+// Codes of the piece file.
+#define FIC_ERR_MEM_ANCIEN -92   // no memory for the older header's arrays
+#define FIC_ERR_OUVERTURE -100   // the file cannot be opened
+#define FIC_ERR_MEM_INDEX -107   // no memory for an index
+#define FIC_ERR_INDEX -196       // an index read names slots outside what it declares, or twice
+#define FIC_ERR_CAPACITE -197    // the table cannot take the file's slots
+#define FIC_ERR_ENTETE -198      // the header block is not a current header
+#define FIC_ERR_ETATS -199       // no room for another display state
+#define FIC_ERR_ANCIEN -191     // sections of files older than version 4000 cannot be read
+#define FIC_ERR_FERMETURE -193   // the flush, the close or the replacing of the former file failed
+
+// Version written by the current format.
+#define FIC_VERSION_COURANTE 4002
+// Nesting depth beyond which a block read is refused (FIC_ERR_FORME).
+#define FIC_PROFONDEUR_MAX 64
+
+// One block at the current position. The byte count is set to 0 and then grows by every array.
+// Reading fills an empty block (fresh allocations; the caller frees it with desalloue_stucture_globale,
+// also after a failure) and converts its references for the current database.
+int bin_ecrit_structure_globale(GLOBALE* glo, int32_t* octets);
+int bin_lire_structure_globale(GLOBALE* glo, int32_t* octets);
+// One field's values; the byte count is added to. For types 1 and 14 the count read is given in.
+int bin_ecrit_champs_globale(int32_t nbe, int type, char* valeurs, int32_t* octets);
+int bin_lire_champs_globale(int32_t* nbe, int type, char** valeurs, int32_t* octets);
+
+// The piece file of the current database.
+// Writes beside the file and replaces it only when everything was written; 0 or a negative code,
+// the former file being left whole on failure.
+int ecrit_bdd_bin(const char* repertoire, const char* nom, GLOBALE* entete);
+// Mode 2 header only, 1 header and elements, 3 header and elements with merge 2, other: all.
+// Merges into the current database; a damaged file gives a negative code and leaves the tables as
+// they were (only compacted). `entete` must be empty; the caller frees it after a success.
+int lire_bdd_bin(int mode, const char* repertoire, const char* nom, int fusion, int* version,
+                 GLOBALE* entete);
+int ecrit_entete_fichier_bin(int32_t* octets, const char* repertoire, const char* nom, GLOBALE* entete);
+int lit_entete_fichier_bin(int32_t* octets, const char* repertoire, const char* nom, int* version,
+                           GLOBALE* entete);
+
+// Sections at the current position of the current binary file. Each reader reads its whole
+// section before it changes the database, so a failed section leaves the tables unchanged.
+int ecrit_bdd_geo(int32_t* octets);
+int ecrit_bdd_pro(int32_t* octets);
+int ecrit_bdd_tra(int32_t* octets);
+int ecrit_bdd_eta(int32_t* octets);
+int ecrit_bdd_env(int32_t* octets);
+int lire_bdd_geo(int fusion, int version, int32_t* octets);
+int lire_bdd_pro(int fusion, int version, int32_t* octets);
+int lire_bdd_tra(int fusion, int version, int32_t* octets);
+int lire_bdd_eta(int fusion, int version, int32_t* octets);
+int lire_bdd_env(int fusion, int version, int32_t* octets);
+
+// Counts for the version block of the header.
+int nb_entites_fichier_geo(void);
+int nb_entites_fichier_pro(void);
+int nb_entites_fichier_tra(void);
+int nb_entites_fichier_eta(void);
+
+// Files older than format 4.0: a header record, then older or current sections. The arrays
+// returned are the caller's, freed with freeC and 4 * ni, 8 * nr, 80 * ns.
+int lit_entete_fichier_binaire_inf4_0(int32_t* longueur, const char* repertoire, const char* nom,
+                                      int* version, int32_t** ent, int32_t* ni, double** ree,
+                                      int32_t* nr, char** str, int32_t* ns);
+int maj_plans_entete_inf4_0(int version, int32_t* ent, int32_t ni);
+int lire_bdd_bin_inf_4_0(int mode, const char* repertoire, const char* nom, int fusion, int* version,
+                         int32_t** ent, int32_t* ni, double** ree, int32_t* nr, char** str,
+                         int32_t* ns);
+
+// Readers of the sections of files older than version 4000, advancing the running offset.
+int lirebddgeo_old(int fusion, int version, int32_t* offset);
+int lirebddusi_old(int fusion, int version, int32_t* offset);
+int lirebddtra_old(int fusion, int version, int32_t* offset);
