@@ -1,0 +1,60 @@
+// Expressions evaluated per second, against strtod on plain numbers.
+#include "ba_clc.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+void load_names()
+{
+    // The shipped names, found from this source file in the tree.
+    std::filesystem::path dir = std::filesystem::path(__FILE__).parent_path() / "../../../data/msg";
+    snprintf(sstate[6], LONG_SSTATE, "%s", dir.c_str());
+    rstate[9] = 1.0;
+    config_calculatrice();
+}
+
+void BM_compilst_plain(benchmark::State& state)
+{
+    load_names();
+    for (auto _ : state) {
+        char t[] = "1234.5678";
+        double v = 0;
+        int e = 0;
+        compilst(t, &v, &e);
+        benchmark::DoNotOptimize(v);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_compilst_plain);
+
+void BM_compilst_expression(benchmark::State& state)
+{
+    load_names();
+    for (auto _ : state) {
+        char t[] = "2*(3.5+SIN(30))^2-M1/4";
+        double v = 0;
+        int e = 0;
+        compilst(t, &v, &e);
+        benchmark::DoNotOptimize(v);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_compilst_expression);
+
+void BM_strtod_plain(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const char* t = "1234.5678";
+        double v = strtod(t, nullptr);
+        benchmark::DoNotOptimize(v);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_strtod_plain);
+
+}  // namespace
