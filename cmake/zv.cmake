@@ -31,12 +31,13 @@ function(zv_test name)
     PROPERTIES ENVIRONMENT "${ZV_TEST_ENV}")
 endfunction()
 
-# A test program of the modeller: it links the same set as zvcam, so that
+# A test program of the modeller: it links the same set as zvcam (all of it, even the
+# libraries it names nothing of directly, since the others call them), so that
 # every name any library calls resolves.
 function(zv_modeller_test name)
   zv_test(${name} ${ARGN})
   target_compile_options(${name} PRIVATE -funsigned-char)
-  target_link_options(${name} PRIVATE -rdynamic)
+  target_link_options(${name} PRIVATE -rdynamic -Wl,--no-as-needed)
   set_property(GLOBAL APPEND PROPERTY ZV_MODELLER_TESTS ${name})
 endfunction()
 
@@ -57,7 +58,7 @@ function(zv_modeller_bench name)
   if(TARGET ${name})
     target_compile_options(${name} PRIVATE -funsigned-char)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/inc)
-    target_link_options(${name} PRIVATE -rdynamic)
+    target_link_options(${name} PRIVATE -rdynamic -Wl,--no-as-needed)
     set_property(GLOBAL APPEND PROPERTY ZV_MODELLER_BENCHES ${name})
   endif()
 endfunction()
