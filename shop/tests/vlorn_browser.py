@@ -1,0 +1,163 @@
+"""Headless Chromium buys in the sample shop: items with options, quantities, totals, the order post."""
+import hashlib
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.parse
+import urllib.request
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from vlorn_shopserver import ShopServer, free_port  # noqa: E402
+
+
+class Browser:
+    """Just enough WebDriver, spoken to chromedriver over HTTP."""
+
+    def __init__(self):
+        self.profile = tempfile.mkdtemp(prefix="vlorn-chrome-")
+        self.port = free_port()
+        self.driver = subprocess.Popen(["/usr/bin/chromedriver", f"--port={self.port}"],
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.base = f"http://127.0.0.1:{self.port}"
+        args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                f"--user-data-dir={self.profile}"]
+        if os.geteuid() == 0:
+            args.append("--no-sandbox")
+        caps = {"capabilities": {"alwaysMatch": {"browserName": "chrome", "goog:chromeOptions": {
+            "binary": "/usr/bin/chromium", "args": args}}}}
+        for _ in range(100):
+            try:
+                urllib.request.urlopen(self.base + "/status", timeout=2).read()
+                break
+            except OSError:
+                time.sleep(0.1)
+        self.session = self.call("POST", "/session", caps)["sessionId"]
+
+    def call(self, method, path, body=None):
+        data = json.dumps(body).encode() if body is not None else None
+        req = urllib.request.Request(self.base + path, data=data, method=method,
+                                     headers={"Content-Type": "application/json"})
+        try:
+            with urllib.request.urlopen(req, timeout=60) as r:
+                return json.loads(r.read())["value"]
+        except urllib.error.HTTPError as e:
+            raise RuntimeError(f"{method} {path}: {e.read()[:500]}")
+
+    def s(self, path, body=None, method="POST"):
+        return self.call(method, f"/session/{self.session}{path}", body)
+
+    def go(self, url):
+        self.s("/url", {"url": url})
+
+    def find(self, css):
+        el = self.s("/element", {"using": "css selector", "value": css})
+        return next(iter(el.values()))
+
+    def click(self, css):
+        self.s(f"/element/{self.find(css)}/click", {})
+
+    def type(self, css, text):
+        el = self.find(css)
+        self.s(f"/element/{el}/clear", {})
+        self.s(f"/element/{el}/value", {"text": text})
+
+    def select(self, name, value):
+        self.click(f'select[name="{name}"] option[value="{value}"]')
+
+    def text(self):
+        return self.s("/execute/sync", {"script": "return document.body.innerText;", "args": []})
+
+    def url(self):
+        return self.s("/url", method="GET")
+
+    def quit(self):
+        try:
+            self.s("", method="DELETE")
+        except Exception:
+            pass
+        self.driver.terminate()
+        self.driver.wait(10)
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def check(cond, what):
+    if not cond:
+        raise AssertionError(what)
+
+
+def row_total(text, label):
+    for line in text.splitlines():
+        if line.strip().startswith(label):
+            return line.split()[-1]
+    return None
+
+
+def run(shop, b):
+    b.go(shop.url + "?page=shirts.html")
+    check("Oxford shirt" in b.text(), "the catalogue page shows its item tags")
+    b.click('a[href*="item=shirt"]')
+    check("Your cart is currently empty" not in b.text(), "the shirt is in the cart")
+    b.select("o1-Size", "2")
+    b.select("o1-Colour", "2")
+    b.type('input[name="q1"]', "2")
+    b.click('input[name="refresh"]')
+    t = b.text()
+    check(row_total(t, "Subtotal:") == "46.98", f"shirt Large Blue x2 is 46.98: {t}")
+    b.click('a[href*="state=page&page=shirts"]')  # the continue link leads back
+    check("Gift card" in b.text(), "back on the shirts page")
+    b.click('a[href*="item=cap"]')
+    b.type('input[name="q2"]', "3")
+    b.click('input[name="refresh"]')
+    t = b.text()
+    # 46.98 + 3 x 10.00; progressive shipping over 5 units 5.00 + 4 x 3.00;
+    # tax 8.875% of the taxable 46.98 = 4.169475
+    expect = {"Subtotal:": "76.98", "Shipping:": "17.00", "Tax:": "4.17", "Total:": "98.15"}
+    for label, value in expect.items():
+        check(row_total(t, label) == value, f"{label} {value}: {t}")
+    b.click('input[name="order"]')
+    for _ in range(100):
+        if "Thank you for your order" in b.text():
+            break
+        time.sleep(0.1)
+    check("Thank you for your order" in b.text(), "the checkout host took the order")
+    with open(shop.orders) as f:
+        body = f.read().strip().splitlines()[-1]
+    fields = urllib.parse.parse_qsl(body, keep_blank_values=True)
+    got = dict(fields)
+    check(got.get("state") == "order" and got.get("count") == "2", f"state and count: {got}")
+    want = {"m-id-1": "acm", "m-name-1": "Acme%20Outfitters", "m-tax-1": "8.875", "m-stype-1": "progressive",
+            "i-id-1-1": "cap", "i-price-1-1": "10.00", "i-qty-1-1": "3", "i-taxable-1-1": "0",
+            "i-softgood-1-1": "yes", "i-id-1-2": "SH1-L", "i-price-1-2": "23.49", "i-qty-1-2": "2",
+            "o-name-1-2-1": "Size", "o-choice-1-2-1": "Large", "o-name-1-2-2": "Colour",
+            "o-choice-1-2-2": "Blue", "i-name-1-2": "Oxford%20shirt"}
+    for k, v in want.items():
+        check(got.get(k) == v, f"{k} = {v!r}, got {got.get(k)!r}")
+    names = [n for n, _ in fields]
+    first = names.index("m-id-1")
+    last = names.index("checksum")
+    digest = hashlib.md5("".join(v for _, v in fields[first:last]).encode()).hexdigest()
+    check(got["checksum"] == digest, f"checksum {got['checksum']} != {digest}")
+
+
+def main():
+    shop = ShopServer(sys.argv[1], sys.argv[2])
+    b = None
+    try:
+        b = Browser()
+        run(shop, b)
+        errs = shop.errors()
+        check("ERROR: AddressSanitizer" not in errs and "runtime error" not in errs, errs)
+    finally:
+        if b:
+            b.quit()
+        shop.stop()
+    print("browser test passed")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,91 @@
+"""A copy of the sample shop served by lighttpd on loopback ports, for the shop's tests."""
+import os
+import shutil
+import socket
+import subprocess
+import tempfile
+import time
+import urllib.request
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class ShopServer:
+    """Shop CGI on one port, the checkout host (the merchant program as order taker) on another."""
+
+    def __init__(self, vlornmgr, data):
+        self.tmp = tempfile.mkdtemp(prefix="vlorn-")
+        os.chmod(self.tmp, 0o755)
+        base = os.path.join(self.tmp, "base")
+        shutil.copytree(data, base, symlinks=True)
+        main = os.path.join(base, "acme") + "/"
+        conf = os.path.join(base, "config", "acme.config")
+        with open(conf) as f:
+            text = f.read().replace("/srv/vlorn/acme/", main)
+        with open(conf, "w") as f:
+            f.write(text)
+        self.main = main
+        self.etc = os.path.join(self.tmp, "etc")
+        with open(self.etc, "w") as f:
+            f.write(base + "\n")
+        shop_root = os.path.join(self.tmp, "www", "cgi-bin")
+        order_root = os.path.join(self.tmp, "secure", "cgi-bin")
+        os.makedirs(shop_root)
+        os.makedirs(order_root)
+        shutil.copy(vlornmgr, os.path.join(shop_root, "acme"))
+        shutil.copy(os.path.join(main, "cgi-bin", "order"), os.path.join(order_root, "acme"))
+        self.orders = os.path.join(self.tmp, "orders.log")
+        self.port = free_port()
+        self.secure_port = free_port()
+        asan = "detect_leaks=1:halt_on_error=1:abort_on_error=1"
+        conf = f"""
+server.modules = ("mod_setenv", "mod_cgi")
+server.bind = "127.0.0.1"
+server.port = {self.port}
+server.document-root = "{self.tmp}/www"
+server.errorlog = "{self.tmp}/error.log"
+server.pid-file = "{self.tmp}/lighttpd.pid"
+server.max-request-size = 2048
+$HTTP["url"] =~ "^/cgi-bin/" {{ cgi.assign = ("" => "") }}
+setenv.add-environment = (
+  "VLORN_ETC" => "{self.etc}",
+  "VLORN_CHECKOUT" => "http://127.0.0.1:{self.secure_port}",
+  "VLORN_ORDER_LOG" => "{self.orders}",
+  "ASAN_OPTIONS" => "{asan}",
+  "UBSAN_OPTIONS" => "halt_on_error=1:print_stacktrace=1"
+)
+$SERVER["socket"] == "127.0.0.1:{self.secure_port}" {{
+  server.document-root = "{self.tmp}/secure"
+}}
+"""
+        path = os.path.join(self.tmp, "lighttpd.conf")
+        with open(path, "w") as f:
+            f.write(conf)
+        self.proc = subprocess.Popen(["/usr/sbin/lighttpd", "-D", "-f", path],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.url = f"http://127.0.0.1:{self.port}/cgi-bin/acme"
+        for _ in range(100):
+            try:
+                urllib.request.urlopen(self.url + "?page=/vlorn/check.gif", timeout=2).read()
+                return
+            except OSError:
+                time.sleep(0.1)
+        self.stop()
+        raise RuntimeError("lighttpd did not start")
+
+    def errors(self):
+        try:
+            with open(os.path.join(self.tmp, "error.log")) as f:
+                return f.read()
+        except OSError:
+            return ""
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            self.proc.wait(10)
+        shutil.rmtree(self.tmp, ignore_errors=True)

@@ -1,0 +1,84 @@
+// Serving a page by its file type: catalogue pages, images and merchant programs.
+#include "vlorn.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+void errorpage(const char *fmt, const char *text)
+{
+    printf("Content-type: text/html\n\n");
+    printf(fmt, htmlesc(text));
+    fflush(stdout);
+    exit(0);
+}
+
+static FILE *openframe(const char *key)
+{
+    char path[512];
+    snprintf(path, sizeof path, "%s%s", param(merchant, "main"), param(merchant, key));
+    FILE *f = isregular(path) ? fopen(path, "r") : nullptr;
+    if (!f) errorpage("Unable to open %s\n", path);
+    return f;
+}
+
+void dogifjpg(FILE *f, const char *type)
+{
+    printf("Content-type: %s\n\n", type);
+    fflush(stdout);
+    char buf[10];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) fwrite(buf, 1, n, stdout);
+    fflush(stdout);
+}
+
+static void doimage(const char *page, int type)
+{
+    char path[512];
+    if (regpic(page) == 0) {
+        char name[256];
+        scopy(name, page, sizeof name);
+        snprintf(path, sizeof path, "%sgraphics/%s", basedir, getpic(name));
+    } else {
+        snprintf(path, sizeof path, "%spages/%s", param(merchant, "main"), page);
+    }
+    const char *msg = type == 2 ? "Cannot open .gif file:  %s" : "Cannot open .jpg file:  %s";
+    FILE *f = !hasdotdot(page) && strlen(path) <= 99 && isregular(path) ? fopen(path, "rb") : nullptr;
+    if (!f) errorpage(msg, path);
+    dogifjpg(f, type == 2 ? "image/gif" : "image/jpeg");
+    fclose(f);
+}
+
+void dopage(entry *params)
+{
+    char page[100];
+    scopy(page, param(params, "page"), sizeof page);
+    int type = filetype(page);
+    if (type == 2 || type == 3) {
+        doimage(page, type);
+        return;
+    }
+    if (type == 4) {
+        FILE *head = openframe("head");
+        FILE *tail = openframe("tail");
+        docgibin(head, tail, params);
+        return;
+    }
+    const char *main = param(merchant, "main");
+    std::string file = std::string(main) + "pages/" + page;
+    if (hasdotdot(page) || file.size() > 99 || !isregular(file.c_str())) {
+        scopy(page, param(merchant, "top"), sizeof page);
+        file = std::string(main) + "pages/" + page;
+        if (hasdotdot(page) || file.size() > 99 || !isregular(file.c_str()))
+            errorpage("Unable to open %s\n", file.c_str());
+    }
+    if (type == 0 && filetype(page) != 1) errorpage("Unknown file type.%s", "");
+    FILE *head = openframe("head");
+    FILE *tail = openframe("tail");
+    FILE *f = fopen(file.c_str(), "r");
+    if (!f) errorpage("Unable to open %s\n", file.c_str());
+    char *name = static_cast<char *>(salloc(sizeof page * 3 + 1));
+    strcpy(name, page);
+    dohtml(f, head, tail, name, params);
+}
+
