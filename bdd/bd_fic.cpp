@@ -46,11 +46,11 @@ static bool compte_stocke(int type)
     return type == GLO_GLOBALE || type == GLO_HANDLE;
 }
 
-// Writes n int32 values taken from the records by `prend`, into one int4 array.
-template <typename F>
-static int ecrit_int4_de(int32_t n, int32_t* octets, F prend)
+// Writes n values of type T taken from the records by `prend`, into one array written by `ecrit`.
+template <typename T, typename F, typename E>
+static int ecrit_tableau_de(int32_t n, int32_t* octets, F prend, E ecrit)
 {
-    std::vector<int32_t> t;
+    std::vector<T> t;
     try {
         t.resize((size_t)(n > 0 ? n : 0));
     } catch (...) {
@@ -58,25 +58,23 @@ static int ecrit_int4_de(int32_t n, int32_t* octets, F prend)
     }
     for (int32_t i = 0; i < n; ++i) t[(size_t)i] = prend(i);
     int32_t o = 0;
-    int r = bin_ecri_int4(&o, n, t.data());
+    int r = ecrit(&o, n, t.data());
     *octets += o;
     return r;
 }
 
+// n int32 values into one int4 array.
+template <typename F>
+static int ecrit_int4_de(int32_t n, int32_t* octets, F prend)
+{
+    return ecrit_tableau_de<int32_t>(n, octets, prend, bin_ecri_int4);
+}
+
+// n doubles into one ree8 array.
 template <typename F>
 static int ecrit_ree8_de(int32_t n, int32_t* octets, F prend)
 {
-    std::vector<double> t;
-    try {
-        t.resize((size_t)(n > 0 ? n : 0));
-    } catch (...) {
-        return FIC_ERR_MEM_ECR;
-    }
-    for (int32_t i = 0; i < n; ++i) t[(size_t)i] = prend(i);
-    int32_t o = 0;
-    int r = bin_ecri_ree8(&o, n, t.data());
-    *octets += o;
-    return r;
+    return ecrit_tableau_de<double>(n, octets, prend, bin_ecri_ree8);
 }
 
 int bin_ecrit_champs_globale(int32_t nbe, int type, char* valeurs, int32_t* octets)
@@ -700,28 +698,31 @@ static int lit_section_geo(SECTION_LUE& s, int fusion, int32_t* octets)
     return r;
 }
 
-static int lit_section_pro(SECTION_LUE& s, int32_t* octets)
+// The index and records of a profile or trajectory section, for the table whose highest slot is
+// h, of `capacite` slots.
+template <typename Dec>
+static int lit_section_table(SECTION_LUE& s, int32_t* octets, int32_t h, int32_t capacite, int32_t plus,
+                             const GLOBALE* table, Dec dec)
 {
     int r = lit_index(s, octets, false);
     if (r != 0) return r;
-    int32_t h = pos_glo_pro_gen;
-    if ((int64_t)s.a + h + 1 >= MAXPRO_gen) return FIC_ERR_CAPACITE;
+    if ((int64_t)s.a + h + 1 >= capacite) return FIC_ERR_CAPACITE;
     s.haut = h + s.a + 1;
-    r = place_index(s, 0, s.b, h, MAXPRO_gen, 1, tab_glo_pro_gen, [](int32_t v) { return maj_bin_dec_pro(v); });
+    r = place_index(s, 0, s.b, h, capacite, plus, table, dec);
     for (int32_t j = 0; j <= s.b && r == 0; ++j) r = lit_bloc_section(s, octets);
     return r;
 }
 
+static int lit_section_pro(SECTION_LUE& s, int32_t* octets)
+{
+    return lit_section_table(s, octets, pos_glo_pro_gen, MAXPRO_gen, 1, tab_glo_pro_gen,
+                             [](int32_t v) { return maj_bin_dec_pro(v); });
+}
+
 static int lit_section_tra(SECTION_LUE& s, int32_t* octets)
 {
-    int r = lit_index(s, octets, false);
-    if (r != 0) return r;
-    int32_t h = pos_glo_tra_gen;
-    if ((int64_t)s.a + h + 1 >= MAXTRA_gen) return FIC_ERR_CAPACITE;
-    s.haut = h + s.a + 1;
-    r = place_index(s, 0, s.b, h, MAXTRA_gen, 0, tab_glo_tra_gen, [](int32_t v) { return maj_bin_dec_tra(v); });
-    for (int32_t j = 0; j <= s.b && r == 0; ++j) r = lit_bloc_section(s, octets);
-    return r;
+    return lit_section_table(s, octets, pos_glo_tra_gen, MAXTRA_gen, 0, tab_glo_tra_gen,
+                             [](int32_t v) { return maj_bin_dec_tra(v); });
 }
 
 static int lit_section_eta(SECTION_LUE& s, int32_t* octets)
@@ -743,15 +744,42 @@ static int lit_section_env(SECTION_LUE& s, int32_t* octets)
 
 // Placing a section cannot meet the file any more; only memory can fail (display states).
 
-static void place_geo(SECTION_LUE& s, int fusion)
+// Entries added to the table up to its highest slot h (its last number being l), so that the
+// records read take the slots above; they are deleted once the records are placed.
+template <typename Aj>
+static std::vector<int32_t> ajoute_temporaires(int32_t h, int32_t l, Aj aj)
 {
-    int32_t h = pos_glo_elt_gen;
-    int32_t l = pos_fin_elt_gen;
     std::vector<int32_t> temporaires;
     for (int32_t i = 0; i < h - l; ++i) {
-        int n = aj_bdd_elt();
+        int n = aj();
         if (n > 0) temporaires.push_back(n);
     }
+    return temporaires;
+}
+
+// Moves a block read into `dest`, converted; the read one is left empty.
+static void pose_bloc(GLOBALE& dest, GLOBALE& g)
+{
+    convertit_bloc(&g);
+    dest = g;
+    g = GLOBALE{0, nullptr, nullptr, nullptr};
+}
+
+// Gives a block read the next number of a table, in the given slot; the number.
+static int32_t range_bloc(GLOBALE& g, int32_t slot, int32_t& pos_fin, int32_t* tab_pos, int32_t* tab_enr,
+                          GLOBALE* tab_glo)
+{
+    int32_t n = pos_fin + 1;
+    pos_fin = n;
+    tab_pos[n] = slot;
+    tab_enr[slot] = n;
+    pose_bloc(tab_glo[slot], g);
+    return n;
+}
+
+static void place_geo(SECTION_LUE& s, int fusion)
+{
+    std::vector<int32_t> temporaires = ajoute_temporaires(pos_glo_elt_gen, pos_fin_elt_gen, aj_bdd_elt);
     maj_bin_bornes_geo(s.a + 4);
     size_t j = 0;
     for (; j < s.blocs.size() && (int32_t)j < s.sautes; ++j) {
@@ -773,14 +801,7 @@ static void place_geo(SECTION_LUE& s, int fusion)
     for (size_t k = 0; j < s.blocs.size(); ++j, ++k) {
         progression((int32_t)j, total);
         int32_t slot = s.slots[k];
-        int32_t n = pos_fin_elt_gen + 1;
-        pos_fin_elt_gen = n;
-        tab_pos_elt_gen[n] = slot;
-        tab_enr_elt_gen[slot] = n;
-        GLOBALE* g = &s.blocs[j];
-        convertit_bloc(g);
-        tab_glo_elt_gen[slot] = *g;
-        *g = GLOBALE{0, nullptr, nullptr, nullptr};
+        int32_t n = range_bloc(s.blocs[j], slot, pos_fin_elt_gen, tab_pos_elt_gen, tab_enr_elt_gen, tab_glo_elt_gen);
         maj_bin_position_plan(n, &dernier_plan);
         if (fusion == 1 && dernier_plan + 4 < n) a_stock(n);
     }
@@ -790,25 +811,12 @@ static void place_geo(SECTION_LUE& s, int fusion)
 
 static void place_pro(SECTION_LUE& s)
 {
-    int32_t h = pos_glo_pro_gen;
-    int32_t l = pos_fin_pro_gen;
-    std::vector<int32_t> temporaires;
-    for (int32_t i = 0; i < h - l; ++i) {
-        int n = aj_bdd_pro();
-        if (n > 0) temporaires.push_back(n);
-    }
+    std::vector<int32_t> temporaires = ajoute_temporaires(pos_glo_pro_gen, pos_fin_pro_gen, aj_bdd_pro);
     maj_bin_bornes_pro(s.a + 1);
     if (s.haut > pos_glo_pro_gen) pos_glo_pro_gen = s.haut;
     for (size_t j = 0; j < s.blocs.size(); ++j) {
         int32_t slot = s.slots[j];
-        int32_t n = pos_fin_pro_gen + 1;
-        pos_fin_pro_gen = n;
-        tab_pos_pro_gen[n] = slot;
-        tab_enr_pro_gen[slot] = n;
-        GLOBALE* g = &s.blocs[j];
-        convertit_bloc(g);
-        tab_glo_pro_gen[slot] = *g;
-        *g = GLOBALE{0, nullptr, nullptr, nullptr};
+        int32_t n = range_bloc(s.blocs[j], slot, pos_fin_pro_gen, tab_pos_pro_gen, tab_enr_pro_gen, tab_glo_pro_gen);
         // Only the last profile of cycle type 99 read is kept.
         if (l_tycyc_pro(0, n) == 99) {
             for (int k = 0; k < n; ++k)
@@ -822,13 +830,7 @@ static void place_pro(SECTION_LUE& s)
 
 static void place_tra(SECTION_LUE& s)
 {
-    int32_t h = pos_glo_tra_gen;
-    int32_t l = pos_fin_tra_gen;
-    std::vector<int32_t> temporaires;
-    for (int32_t i = 0; i < h - l; ++i) {
-        int n = aj_bdd_tra();
-        if (n > 0) temporaires.push_back(n);
-    }
+    std::vector<int32_t> temporaires = ajoute_temporaires(pos_glo_tra_gen, pos_fin_tra_gen, aj_bdd_tra);
     maj_bin_bornes_tra(s.a);
     if (s.haut > pos_glo_tra_gen) pos_glo_tra_gen = s.haut;
     type_progression_bdd = 2;
@@ -836,14 +838,7 @@ static void place_tra(SECTION_LUE& s)
     for (size_t j = 0; j < s.blocs.size(); ++j) {
         progression((int32_t)j, total);
         int32_t slot = s.slots[j];
-        int32_t n = pos_fin_tra_gen + 1;
-        pos_fin_tra_gen = n;
-        tab_pos_tra_gen[n] = slot;
-        tab_enr_tra_gen[slot] = n;
-        GLOBALE* g = &s.blocs[j];
-        convertit_bloc(g);
-        tab_glo_tra_gen[slot] = *g;
-        *g = GLOBALE{0, nullptr, nullptr, nullptr};
+        range_bloc(s.blocs[j], slot, pos_fin_tra_gen, tab_pos_tra_gen, tab_enr_tra_gen, tab_glo_tra_gen);
     }
     s.blocs.clear();
     for (int n : temporaires) sup_bdd_tra(n);
@@ -858,10 +853,7 @@ static int place_eta(SECTION_LUE& s)
             r = FIC_ERR_ETATS;
             break;
         }
-        GLOBALE* g = &s.blocs[j];
-        convertit_bloc(g);
-        tab_glo_eta_gen[indpiece_bdd][i] = *g;
-        *g = GLOBALE{0, nullptr, nullptr, nullptr};
+        pose_bloc(tab_glo_eta_gen[indpiece_bdd][i], s.blocs[j]);
     }
     libere_section(s);
     return r;

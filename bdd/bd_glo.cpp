@@ -169,6 +169,15 @@ int alloue_champs_globale(int32_t nbe, int type, char** champ)
     return 1;
 }
 
+bool alloue_champ(GLOBALE* g, int c, int type, int32_t nb)
+{
+    g->typ[c] = static_cast<int16_t>(type);
+    if (!alloue_champs_globale(nb, type, &g->chp[c])) return false;
+    g->nbe[c] = nb;
+    if (nb > 0) std::memset(g->chp[c], 0, static_cast<size_t>(nb) * static_cast<size_t>(determine_taille_globale(type)));
+    return true;
+}
+
 int desalloue_champs_globale(int32_t nbe, int type, char* valeurs)
 {
     if (!valeurs) return 1;

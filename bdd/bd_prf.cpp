@@ -1,5 +1,4 @@
 // Profile references and boxes: their initial values, stored forms and the profile list of field 5.
-#include <cstring>
 
 #include "bd_eta.h"
 #include "bd_geo.h"
@@ -15,16 +14,6 @@ constexpr int PRF_ALT = 2;
 constexpr int PRF_ETA = 3;
 constexpr int BOI_COINS = 0;
 constexpr int BOI_ETA = 1;
-
-// Gives field c of g `nb` values of type `type`, zeroed; false when memory runs out.
-bool alloue_champ(GLOBALE* g, int c, int type, int32_t nb)
-{
-    g->typ[c] = static_cast<int16_t>(type);
-    if (!alloue_champs_globale(nb, type, &g->chp[c])) return false;
-    g->nbe[c] = nb;
-    if (nb > 0) std::memset(g->chp[c], 0, static_cast<size_t>(nb) * static_cast<size_t>(determine_taille_globale(type)));
-    return true;
-}
 
 bool forme_prf(const GLOBALE* g)
 {

@@ -41,15 +41,6 @@ T* valeur(GLOBALE* g, int c, int k)
     return reinterpret_cast<T*>(g->chp[c]) + k;
 }
 
-bool alloue_champ(GLOBALE* g, int c, int type, int32_t nb)
-{
-    g->typ[c] = static_cast<int16_t>(type);
-    if (!alloue_champs_globale(nb, type, &g->chp[c])) return false;
-    g->nbe[c] = nb;
-    if (nb > 0) std::memset(g->chp[c], 0, static_cast<size_t>(nb) * static_cast<size_t>(determine_taille_globale(type)));
-    return true;
-}
-
 // The empty block of kind cas: fields 0 to 6 with their values, the lists empty.
 bool construit_ref(GLOBALE* g, int cas)
 {

@@ -10,15 +10,6 @@ namespace {
 
 constexpr double TOL_TEC = 1e-07;
 
-bool alloue_champ(GLOBALE* g, int c, int type, int32_t nb)
-{
-    g->typ[c] = static_cast<int16_t>(type);
-    if (!alloue_champs_globale(nb, type, &g->chp[c])) return false;
-    g->nbe[c] = nb;
-    if (nb > 0) std::memset(g->chp[c], 0, static_cast<size_t>(nb) * static_cast<size_t>(determine_taille_globale(type)));
-    return true;
-}
-
 bool construit(GLOBALE* g, const VUE_TEC* v)
 {
     if (!alloue_stucture_globale(TEC_NB_CHAMPS, g)) return false;

@@ -87,6 +87,13 @@ int alloue_champs_globale(int32_t nbe, int type, char** champ);
 int desalloue_champs_globale(int32_t nbe, int type, char* valeurs);
 int realloue_champs_globale(int32_t ancien, int32_t nouveau, int type, char** champ);
 
+// Used inside the library only.
+#ifndef BDD_INTERNE
+#define BDD_INTERNE __attribute__((visibility("hidden")))
+#endif
+// Sets field c of g to `nb` values of type `type`, zeroed; false when memory runs out.
+BDD_INTERNE bool alloue_champ(GLOBALE* g, int c, int type, int32_t nb);
+
 // Values by type: initialise [premier, fin), release [premier, nbe) from the last down,
 // add one reference for every counted reference of the first nbe values.
 int alloue_chps_par_chps(int32_t premier, int32_t fin, int type, char* valeurs);

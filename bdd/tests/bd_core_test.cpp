@@ -15,10 +15,13 @@
 #include "bd_glo.h"
 #include "bd_loc.h"
 #include "bd_max.h"
+#include "bd_test.h"
 #include "bd_unx.h"
 #include "zvtest.h"
 
 namespace {
+
+using namespace bdtest;
 
 std::string bytes_of(const void* p, size_t n)
 {
@@ -229,13 +232,6 @@ TEST(CoreTex, CurrentTextFileRoundTrip)
 
 // ---------------------------------------------------------------- tracked allocator
 
-ETAT_ALLOC state()
-{
-    ETAT_ALLOC e;
-    lit_etat_allocC(&e);
-    return e;
-}
-
 // Every hole ascending, a multiple of 8, none touching another or the tail.
 void expect_sound_holes()
 {
@@ -250,7 +246,7 @@ void expect_sound_holes()
         }
         prev_end = a + t;
     }
-    EXPECT_EQ(state().nb_trous_joints, 0);
+    EXPECT_EQ(allocator_state().nb_trous_joints, 0);
 }
 
 class CoreAlloc : public ::testing::Test {
@@ -270,7 +266,7 @@ TEST_F(CoreAlloc, CreationLimitsFallBackOutsideTheirRanges)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(alloue_allocC(c.maxloc, c.maxboc), c.result) << c.maxloc << " " << c.maxboc;
-        ETAT_ALLOC e = state();
+        ETAT_ALLOC e = allocator_state();
         if (c.result == 0) {
             EXPECT_EQ(e.maxloc, c.want_loc);
             EXPECT_EQ(e.maxboc, c.want_boc);
@@ -291,10 +287,10 @@ TEST_F(CoreAlloc, SizesRoundToEightBytes)
     EXPECT_EQ(b - a, 8);
     EXPECT_EQ(c - b, 8);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % 8, 0u);
-    uint32_t rest = state().reste;
+    uint32_t rest = allocator_state().reste;
     EXPECT_EQ(freeC(c, 5), 0);  // same multiple of 8 as the 3 bytes asked
-    EXPECT_EQ(state().reste, rest + 8);
-    EXPECT_EQ(state().nb_trous, 0);
+    EXPECT_EQ(allocator_state().reste, rest + 8);
+    EXPECT_EQ(allocator_state().nb_trous, 0);
 }
 
 TEST_F(CoreAlloc, ZeroSizeAndNullArgumentsDoNothing)
@@ -315,7 +311,7 @@ TEST_F(CoreAlloc, LargestBlockIsTheIncrementSize)
     void* whole = mallocC(32000);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     ASSERT_NE(whole, nullptr);
-    EXPECT_EQ(state().nb_incr, 2);
+    EXPECT_EQ(allocator_state().nb_incr, 2);
     testing::internal::CaptureStdout();
     EXPECT_EQ(mallocC(32001), nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n malloc:Depassement de Taille possible a allouer\n");
@@ -333,7 +329,7 @@ TEST_F(CoreAlloc, IncrementLimitRefusesTheTenth)
         blocks.push_back(p);
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(state().nb_incr, 9);
+    EXPECT_EQ(allocator_state().nb_incr, 9);
     testing::internal::CaptureStdout();
     EXPECT_EQ(mallocC(8), nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n malloc:Depassement du nombre d increments\n");
@@ -351,10 +347,10 @@ TEST_F(CoreAlloc, SameAddressAfterFreeingTheLastBlock)
     // A freed block that is not last becomes a hole; first fit takes it again.
     void* c = mallocC(40);
     freeC(a, 40);
-    EXPECT_EQ(state().nb_trous, 1);
+    EXPECT_EQ(allocator_state().nb_trous, 1);
     EXPECT_EQ(mallocC(24), a);
     EXPECT_EQ(mallocC(16), static_cast<char*>(a) + 24);
-    EXPECT_EQ(state().nb_trous, 0);
+    EXPECT_EQ(allocator_state().nb_trous, 0);
     (void)c;
 }
 
@@ -362,14 +358,14 @@ TEST_F(CoreAlloc, FullIncrementLeavesNoEmptyHole)
 {
     void* first = mallocC(31992);
     void* last = mallocC(8);  // fills the increment to its last byte
-    EXPECT_EQ(state().reste, 0u);
+    EXPECT_EQ(allocator_state().reste, 0u);
     void* next = mallocC(8);  // from a new increment
-    EXPECT_EQ(state().nb_incr, 2);
-    EXPECT_EQ(state().nb_trous, 0);
-    uint32_t rest = state().reste;
+    EXPECT_EQ(allocator_state().nb_incr, 2);
+    EXPECT_EQ(allocator_state().nb_trous, 0);
+    uint32_t rest = allocator_state().reste;
     EXPECT_EQ(freeC(last, 8), 0);
-    EXPECT_EQ(state().nb_trous, 1);
-    EXPECT_EQ(state().reste, rest);
+    EXPECT_EQ(allocator_state().nb_trous, 1);
+    EXPECT_EQ(allocator_state().reste, rest);
     char* a;
     uint32_t t;
     ASSERT_EQ(lit_trou_allocC(0, &a, &t), 1);
@@ -383,7 +379,7 @@ TEST_F(CoreAlloc, OldTailBecomesAHole)
 {
     void* a = mallocC(30000);
     void* b = mallocC(8000);  // does not fit the 2,000 bytes left: new increment
-    EXPECT_EQ(state().nb_incr, 2);
+    EXPECT_EQ(allocator_state().nb_incr, 2);
     char* h;
     uint32_t t;
     ASSERT_EQ(lit_trou_allocC(0, &h, &t), 1);
@@ -403,9 +399,9 @@ TEST_F(CoreAlloc, AdjacentBlocksFreedInAnyOrderLeaveOneHole)
             void* b[3] = {mallocC(24), mallocC(40), mallocC(8)};
             const unsigned sizes[3] = {24, 40, 8};
             void* after = guard_after ? mallocC(16) : nullptr;
-            uint32_t rest = state().reste;
+            uint32_t rest = allocator_state().reste;
             for (int i : order) EXPECT_EQ(freeC(b[i], sizes[i]), 0);
-            ETAT_ALLOC e = state();
+            ETAT_ALLOC e = allocator_state();
             if (guard_after) {
                 EXPECT_EQ(e.nb_trous, 1);
                 char* h;
@@ -431,9 +427,9 @@ TEST_F(CoreAlloc, BlockBetweenTwoHolesMergesAllThree)
     for (void*& q : p) q = mallocC(32);
     freeC(p[1], 32);
     freeC(p[3], 32);
-    EXPECT_EQ(state().nb_trous, 2);
+    EXPECT_EQ(allocator_state().nb_trous, 2);
     freeC(p[2], 32);
-    EXPECT_EQ(state().nb_trous, 1);
+    EXPECT_EQ(allocator_state().nb_trous, 1);
     char* h;
     uint32_t t;
     lit_trou_allocC(0, &h, &t);
@@ -470,7 +466,7 @@ TEST_F(CoreAlloc, ReallocGrowsIntoTheHoleAfterIt)
     EXPECT_EQ(h, a + 48);
     EXPECT_EQ(t, 32u);
     EXPECT_EQ(reallocC(a, 48, 80), a);  // exactly the rest of the hole
-    EXPECT_EQ(state().nb_trous, 0);
+    EXPECT_EQ(allocator_state().nb_trous, 0);
     EXPECT_NE(reallocC(a, 80, 88), a);  // blocked by c: moves
     (void)c;
 }
@@ -480,7 +476,7 @@ TEST_F(CoreAlloc, ReallocSpecialCases)
     char* p = static_cast<char*>(mallocC(16));
     void* guard = mallocC(8);
     EXPECT_EQ(reallocC(p, 16, 0), nullptr);
-    EXPECT_EQ(state().nb_trous, 1);  // p is free again
+    EXPECT_EQ(allocator_state().nb_trous, 1);  // p is free again
     char* m = static_cast<char*>(reallocC(nullptr, 0, 24));
     EXPECT_EQ(m, static_cast<char*>(guard) + 8);  // a plain mallocC(24): the hole of 16 is too short
     char* r = static_cast<char*>(reallocC(m, 20, 24));
@@ -498,7 +494,7 @@ TEST_F(CoreAlloc, ReallocFailureKeepsTheOldBlock)
     char* p = static_cast<char*>(mallocC(16));
     std::memcpy(p, "abcdefghijklmnop", 16);
     void* blocker = mallocC(8);
-    void* rest = mallocC(state().reste);
+    void* rest = mallocC(allocator_state().reste);
     ASSERT_NE(rest, nullptr);
     testing::internal::CaptureStdout();
     EXPECT_EQ(reallocC(p, 16, 64), nullptr);
@@ -530,10 +526,10 @@ TEST_F(CoreAlloc, DescriptorBlocksComeAndGo)
     std::vector<void*> p(6000);
     for (void*& q : p) q = mallocC(8);
     for (size_t i = 0; i < p.size(); i += 2) freeC(p[i], 8);  // 3,000 holes
-    EXPECT_EQ(state().nb_trous, 3000);
-    EXPECT_EQ(state().nb_blocs_desc, 2);
+    EXPECT_EQ(allocator_state().nb_trous, 3000);
+    EXPECT_EQ(allocator_state().nb_blocs_desc, 2);
     for (size_t i = 1; i < p.size(); i += 2) freeC(p[i], 8);
-    ETAT_ALLOC e = state();
+    ETAT_ALLOC e = allocator_state();
     EXPECT_EQ(e.nb_trous, 0);
     EXPECT_EQ(e.reste, 1000000u);
     EXPECT_EQ(e.nb_blocs_desc, 1);
@@ -587,9 +583,9 @@ TEST_F(CoreAlloc, RandomTrafficKeepsBlocksAndHolesSound)
     }
     for (const Block& b : live) ASSERT_TRUE(check(b));
     expect_sound_holes();
-    EXPECT_GT(state().nb_incr, 1);
+    EXPECT_GT(allocator_state().nb_incr, 1);
     for (const Block& b : live) ASSERT_EQ(freeC(b.p, b.n), 0);
-    EXPECT_EQ(state().nb_trous_joints, 0);
+    EXPECT_EQ(allocator_state().nb_trous_joints, 0);
 }
 
 // The system usually places large increments below the earlier ones: holes of every
@@ -604,13 +600,13 @@ TEST_F(CoreAlloc, IncrementsInAnyAddressOrder)
         seconds.push_back(static_cast<char*>(mallocC(40000)));
         ASSERT_TRUE(firsts.back() && seconds.back());
     }
-    EXPECT_EQ(state().nb_incr, 4);
-    EXPECT_EQ(state().nb_trous, 3);  // the old tails
+    EXPECT_EQ(allocator_state().nb_incr, 4);
+    EXPECT_EQ(allocator_state().nb_trous, 3);  // the old tails
     for (char* p : seconds) freeC(p, 40000);
     // Each freed block touches its increment's old tail: three merged holes and the newest tail.
-    EXPECT_EQ(state().nb_trous, 3);
-    EXPECT_EQ(state().reste, 50000u);
-    EXPECT_EQ(state().frontiere, firsts.back() + 150000);
+    EXPECT_EQ(allocator_state().nb_trous, 3);
+    EXPECT_EQ(allocator_state().reste, 50000u);
+    EXPECT_EQ(allocator_state().frontiere, firsts.back() + 150000);
     expect_sound_holes();
     // First fit takes the lowest hole, wherever its increment lies.
     char* lowest;
@@ -620,8 +616,8 @@ TEST_F(CoreAlloc, IncrementsInAnyAddressOrder)
     EXPECT_EQ(mallocC(50000), lowest);
     for (char* p : firsts) freeC(p, 150000);
     freeC(lowest, 50000);
-    EXPECT_EQ(state().reste, 200000u);
-    EXPECT_EQ(state().nb_trous, 3);  // three whole older increments
+    EXPECT_EQ(allocator_state().reste, 200000u);
+    EXPECT_EQ(allocator_state().nb_trous, 3);  // three whole older increments
     expect_sound_holes();
 }
 
@@ -632,9 +628,9 @@ TEST(CoreAllocLife, ReleaseGivesEverythingBack)
     std::vector<void*> p(5000);
     for (void*& q : p) q = mallocC(8);
     for (size_t i = 0; i < p.size(); i += 2) freeC(p[i], 8);
-    EXPECT_GT(state().nb_blocs_desc, 1);
+    EXPECT_GT(allocator_state().nb_blocs_desc, 1);
     EXPECT_EQ(desalloue_allocC(), 0);
-    ETAT_ALLOC e = state();
+    ETAT_ALLOC e = allocator_state();
     EXPECT_EQ(e.cree, 0);
     EXPECT_EQ(e.nb_incr, 0);
     EXPECT_EQ(e.nb_blocs_desc, 0);
@@ -683,7 +679,7 @@ TEST_F(CoreAllocDeathTest, TailOfABlockMayBeFreedAlone)
     void* guard = mallocC(8);
     EXPECT_EQ(freeC(a + 32, 16), 0);
     EXPECT_EQ(freeC(a, 32), 0);
-    EXPECT_EQ(state().nb_trous, 1);
+    EXPECT_EQ(allocator_state().nb_trous, 1);
     EXPECT_DEATH(freeC(a + 16, 16), "already free");
     (void)guard;
 }
@@ -827,7 +823,7 @@ TEST_F(CoreDb, EmptyFieldsHoldNoValues)
     EXPECT_EQ(desalloue_stucture_globale(&g), 1);
     EXPECT_EQ(desalloue_stucture_globale(nullptr), 0);
     EXPECT_EQ(realloue_stucture_globale(3, nullptr), 0);
-    uint32_t rest = state().reste;
+    uint32_t rest = allocator_state().reste;
     EXPECT_EQ(alloue_stucture_globale(4, &g), 1);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(g.nbe[i], 0);
@@ -837,9 +833,9 @@ TEST_F(CoreDb, EmptyFieldsHoldNoValues)
     // One allocation: chp first, then nbe, then typ.
     EXPECT_EQ(reinterpret_cast<char*>(g.nbe), reinterpret_cast<char*>(g.chp) + 4 * sizeof(char*));
     EXPECT_EQ(reinterpret_cast<char*>(g.typ), reinterpret_cast<char*>(g.nbe) + 4 * 4);
-    EXPECT_EQ(state().reste, rest - 56);
+    EXPECT_EQ(allocator_state().reste, rest - 56);
     desalloue_stucture_globale(&g);
-    EXPECT_EQ(state().reste, rest);
+    EXPECT_EQ(allocator_state().reste, rest);
 }
 
 // A block with one field of `type` holding the values `v`, their references counted as a
@@ -980,7 +976,7 @@ TEST_F(CoreDb, NestedBlocksCopyDeepAndResize)
     EXPECT_EQ(l_compt(16), 8);
     desalloue_stucture_globale(&outer);
     EXPECT_EQ(l_compt(16), 5);
-    EXPECT_EQ(state().nb_trous_joints, 0);
+    EXPECT_EQ(allocator_state().nb_trous_joints, 0);
 }
 
 TEST_F(CoreDb, BlockResizeKeepsAndFreesFields)
@@ -1049,7 +1045,7 @@ TEST_F(CoreDb, ExhaustedMemoryLeavesBlocksWhole)
     desalloue_stucture_globale(&g);
     desalloue_stucture_globale(&two);
     EXPECT_EQ(l_compt(15), 5);
-    EXPECT_EQ(state().nb_trous_joints, 0);
+    EXPECT_EQ(allocator_state().nb_trous_joints, 0);
 }
 
 TEST_F(CoreDb, FindsElementsByName)

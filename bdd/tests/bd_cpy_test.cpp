@@ -20,11 +20,14 @@
 #include "bd_pro.h"
 #include "bd_ref.h"
 #include "bd_ren.h"
+#include "bd_test.h"
 #include "bd_tra.h"
 #include "bd_uti.h"
 #include "zvtest.h"
 
 namespace {
+
+using namespace bdtest;
 
 constexpr int kMaxElt = 60;
 
@@ -32,8 +35,7 @@ class CopiesBase : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_.write("INI_MBDD.MAX", "MAXLOC 1000000\nMAXELT 60\nMAXPRO 8\nMAXTRA 12\nMAXPLA 10\n");
-        ASSERT_EQ(ouvre_alloue_bdd(dir_.path().c_str()), 0);
+        ASSERT_EQ(open_db(dir_, "MAXLOC 1000000\nMAXELT 60\nMAXPRO 8\nMAXTRA 12\nMAXPLA 10\n"), 0);
         ASSERT_EQ(MAXELT_gen, kMaxElt);
         ASSERT_EQ(dernier_elt(), 11);
     }
@@ -675,8 +677,7 @@ class CopiesInit : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_.write("INI_MBDD.MAX", "MAXLOC 1000000\n");
-        ASSERT_EQ(ouvre_alloue_bdd(dir_.path().c_str()), 0);
+        ASSERT_EQ(open_db(dir_, "MAXLOC 1000000\n"), 0);
     }
     void TearDown() override { ferme_desalloue_bdd(); }
 

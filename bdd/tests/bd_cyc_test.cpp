@@ -18,28 +18,15 @@
 #include "bd_pro.h"
 #include "bd_ref.h"
 #include "bd_tec.h"
+#include "bd_test.h"
 #include "bd_tra.h"
 #include "zvtest.h"
 
 namespace {
 
+using namespace bdtest;
+
 constexpr int kMaxTra = 20;
-
-ETAT_ALLOC allocator_state()
-{
-    ETAT_ALLOC e;
-    lit_etat_allocC(&e);
-    return e;
-}
-
-void expect_allocator_back_to(const ETAT_ALLOC& before)
-{
-    const ETAT_ALLOC now = allocator_state();
-    EXPECT_EQ(now.nb_incr, before.nb_incr);
-    EXPECT_EQ(now.reste, before.reste);
-    EXPECT_EQ(now.frontiere, before.frontiere);
-    EXPECT_EQ(now.nb_trous, before.nb_trous);
-}
 
 // Takes every byte the allocator has left; gives it back when it goes.
 struct MemoryHog {
@@ -72,8 +59,7 @@ class Machining : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_.write("INI_MBDD.MAX", "MAXLOC 1000000\nMAXBOC 2\nMAXPRO 8\nMAXTRA 20\nMAXELT 500\n");
-        ASSERT_EQ(ouvre_alloue_bdd(dir_.path().c_str()), 0);
+        ASSERT_EQ(open_db(dir_, "MAXLOC 1000000\nMAXBOC 2\nMAXPRO 8\nMAXTRA 20\nMAXELT 500\n"), 0);
         ASSERT_EQ(MAXTRA_gen, kMaxTra);
         p_ = aj_bdd_pro();
         ASSERT_GT(p_, 0);

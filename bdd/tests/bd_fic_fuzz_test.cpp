@@ -17,10 +17,13 @@
 #include "bd_loc.h"
 #include "bd_max.h"
 #include "bd_pro.h"
+#include "bd_test.h"
 #include "bd_tra.h"
 #include "zvtest.h"
 
 namespace {
+
+using namespace bdtest;
 
 struct Snapshot {
     int32_t elt_h, elt_l, pro_h, pro_l, tra_h, tra_l, eta;
@@ -54,8 +57,7 @@ int read_file_into_db(const std::string& dir, const char* name)
 TEST(FilesFuzz, MutatedPieceFilesNeverCrashOrLeak)
 {
     zvtest::TempDir dir;
-    dir.write("INI_MBDD.MAX", "MAXLOC 4000000\nMAXELT 400\nMAXPRO 40\nMAXTRA 40\n");
-    ASSERT_EQ(ouvre_alloue_bdd(dir.path().c_str()), 0);
+    ASSERT_EQ(open_db(dir, "MAXLOC 4000000\nMAXELT 400\nMAXPRO 40\nMAXTRA 40\n"), 0);
     for (int k = 0; k < 6; ++k) {
         int n = aj_bdd_elt();
         e_type(2, n);

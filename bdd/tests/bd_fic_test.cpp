@@ -24,11 +24,14 @@
 #include "bd_pla.h"
 #include "bd_pro.h"
 #include "bd_ren.h"
+#include "bd_test.h"
 #include "bd_tra.h"
 #include "bd_unx.h"
 #include "zvtest.h"
 
 namespace {
+
+using namespace bdtest;
 
 using Bytes = std::vector<unsigned char>;
 
@@ -59,8 +62,7 @@ class FilesBase : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_.write("INI_MBDD.MAX", "MAXLOC 4000000\nMAXELT 500\nMAXPRO 50\nMAXTRA 50\n");
-        ASSERT_EQ(ouvre_alloue_bdd(dir_.path().c_str()), 0);
+        ASSERT_EQ(open_db(dir_, "MAXLOC 4000000\nMAXELT 500\nMAXPRO 50\nMAXTRA 50\n"), 0);
     }
     void TearDown() override { ferme_desalloue_bdd(); }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bd_test.h"
 #include "bdd.h"
 #include "zvtest.h"
 
@@ -17,39 +18,7 @@
 
 namespace {
 
-// Bytes of the tracked allocator handed out and not given back.
-long octets_pris() {
-    ETAT_ALLOC e{};
-    lit_etat_allocC(&e);
-    if (!e.cree) return 0;
-    long libres = e.reste;
-    char* a = nullptr;
-    uint32_t t = 0;
-    for (int i = 0; lit_trou_allocC(i, &a, &t); i++) libres += t;
-    return (long)e.nb_incr * e.maxloc - libres;
-}
-
-// Takes every byte the allocator can still hand out, except `budget` bytes left in one hole;
-// gives it all back when it goes.
-class Epuisement {
-public:
-    explicit Epuisement(unsigned budget) {
-        void* reserve = budget > 0 ? mallocC(budget) : nullptr;
-        testing::internal::CaptureStdout();   // the allocator's warnings, until it goes
-        for (unsigned t = (unsigned)MAXLOC & ~7u; t >= 8; t = (t / 2) & ~7u)
-            while (void* p = mallocC(t)) blocs_.push_back({p, t});
-        if (reserve != nullptr) freeC(reserve, budget);
-    }
-    ~Epuisement() {
-        for (auto it = blocs_.rbegin(); it != blocs_.rend(); ++it) freeC(it->first, it->second);
-        testing::internal::GetCapturedStdout();
-    }
-    Epuisement(const Epuisement&) = delete;
-    Epuisement& operator=(const Epuisement&) = delete;
-
-private:
-    std::vector<std::pair<void*, unsigned>> blocs_;
-};
+using namespace bdtest;
 
 std::string nom_elt(int n) {
     char nom[LONG_NOM_MAX + 1];
@@ -75,9 +44,8 @@ std::vector<double> coords(int n, int dim = 1) {
 class BuffersBase : public ::testing::Test {
 protected:
     void ouvre(const std::string& limites) {
-        if (!limites.empty()) dir_.write("INI_MBDD.MAX", limites);
         rep_ = dir_.path().string();
-        ASSERT_EQ(ouvre_alloue_bdd(rep_.c_str()), 0);
+        ASSERT_EQ(open_db(dir_, limites), 0);
     }
     void TearDown() override { ferme_desalloue_bdd(); }
 
@@ -216,13 +184,13 @@ TEST_F(BuffersDb, AnnexDatabasesOpenAndCloseBesideTheMainOne) {
 // nothing with them, so that no call closes or indexes past the main database.
 TEST_F(BuffersDb, AnnexOperationsRefuseSlotsOutsideTheAnnexes) {
     ASSERT_EQ(ouvre_bdd_annexe(2), 0);
-    const long avant = octets_pris();
+    const long avant = bytes_in_use();
     for (int slot : {0, -1, -50, 50, 60, INT_MIN, INT_MAX}) {
         SCOPED_TRACE(slot);
         EXPECT_EQ(ouvre_bdd_annexe(slot), 0);
         EXPECT_EQ(ferme_bdd_annexe(slot), 0);
         EXPECT_EQ(indpiece_bdd, 2);
-        EXPECT_EQ(octets_pris(), avant);
+        EXPECT_EQ(bytes_in_use(), avant);
     }
     EXPECT_EQ(test_passerelle_bdd(0), 1);
     EXPECT_EQ(test_passerelle_bdd(2), 1);
@@ -234,7 +202,7 @@ TEST_F(BuffersDb, AnnexOperationsRefuseSlotsOutsideTheAnnexes) {
 }
 
 TEST_F(BuffersDb, FailedAnnexOpeningIsClosedWithoutLoss) {
-    const long avant = octets_pris();
+    const long avant = bytes_in_use();
     // Room for 8 elements: the reference plane cannot be made.
     affecte_maxi_bdd_annexes(4, 8, 1, 10, 1);
     EXPECT_EQ(ouvre_bdd_annexe(4), ERR_OUV_PREMELTS);
@@ -242,21 +210,21 @@ TEST_F(BuffersDb, FailedAnnexOpeningIsClosedWithoutLoss) {
     EXPECT_EQ(test_passerelle_bdd(4), 1);
     EXPECT_EQ(ferme_bdd_annexe(4), 1);
     EXPECT_EQ(indpiece_bdd, 0);
-    EXPECT_EQ(octets_pris(), avant);
+    EXPECT_EQ(bytes_in_use(), avant);
 }
 
 // Whatever step runs out of memory, the code says which, and closing the slot (open or not)
 // gives every byte back.
 TEST_F(BuffersPetit, AnnexOpeningOutOfMemoryAtEveryStep) {
     affecte_maxi_bdd_annexes(6, 40, 1, 10, 1);
-    const long avant = octets_pris();
+    const long avant = bytes_in_use();
     const int codes[] = {ERR_OUV_ELT, ERR_OUV_PRO, ERR_OUV_TRA, ERR_OUV_ETA, ERR_OUV_ENV,
                          ERR_OUV_PREMELTS};
     std::vector<int> vus;
     int r = -1;
     for (unsigned budget = 0; r != 0 && budget < 200000; budget += 16) {
         {
-            Epuisement e(budget);
+            Exhaust e(budget);
             r = ouvre_bdd_annexe(6);
         }
         if (r != 0) {
@@ -265,30 +233,30 @@ TEST_F(BuffersPetit, AnnexOpeningOutOfMemoryAtEveryStep) {
             if (vus.empty() || vus.back() != r) vus.push_back(r);
         }
         ferme_bdd_annexe(6);
-        ASSERT_EQ(octets_pris(), avant) << "budget " << budget << " code " << r;
+        ASSERT_EQ(bytes_in_use(), avant) << "budget " << budget << " code " << r;
     }
     EXPECT_EQ(r, 0);
     EXPECT_GE(vus.size(), 3u);
 }
 
 TEST_F(BuffersDb, BufferTableOpensAndCloses) {
-    const long avant = octets_pris();
+    const long avant = bytes_in_use();
     ASSERT_EQ(allocation_tampon(""), 0);
     EXPECT_NE(buf_tam, nullptr);
     EXPECT_NE(buf_mdm, nullptr);
     EXPECT_EQ(dernier_tam(), -1);
-    const long ouvert = octets_pris();
+    const long ouvert = bytes_in_use();
     EXPECT_EQ(aj_bdd_tam(), 0);
     // A second opening starts from an empty table and loses nothing.
     ASSERT_EQ(allocation_tampon(""), 0);
     EXPECT_EQ(dernier_tam(), -1);
-    EXPECT_EQ(octets_pris(), ouvert);
+    EXPECT_EQ(bytes_in_use(), ouvert);
     EXPECT_EQ(desallocation_tampon(""), 0);
     EXPECT_EQ(buf_tam, nullptr);
     EXPECT_EQ(buf_mdm, nullptr);
-    EXPECT_EQ(octets_pris(), avant);
+    EXPECT_EQ(bytes_in_use(), avant);
     EXPECT_EQ(desallocation_tampon(""), 0);
-    EXPECT_EQ(octets_pris(), avant);
+    EXPECT_EQ(bytes_in_use(), avant);
 }
 
 TEST_F(BuffersDb, TrajectoryTableOfCurrentSlot) {
@@ -363,7 +331,7 @@ TEST_F(BuffersBase, EverythingOpenedIsGivenBackAtClose) {
     rep_ = dir_.path().string();
     initialise_globales_bdd(rep_.c_str());
     ASSERT_EQ(alloue_allocC(MAXLOC, MAXBOC), 0);
-    const long debut = octets_pris();
+    const long debut = bytes_in_use();
 
     ASSERT_EQ(ouvre_bdd(), 0);
     remplit_un_peu();
@@ -376,7 +344,7 @@ TEST_F(BuffersBase, EverythingOpenedIsGivenBackAtClose) {
 
     ferme_bdd();
     desallocation_tampon("");
-    EXPECT_EQ(octets_pris(), debut);
+    EXPECT_EQ(bytes_in_use(), debut);
     EXPECT_EQ(indpiece_bdd, 0);
     for (int s = 0; s < NB_BDD; s++) EXPECT_EQ(test_passerelle_bdd(s), 0) << s;
     EXPECT_EQ(buf_elt, nullptr);
@@ -775,11 +743,11 @@ TEST_F(BuffersBase, FullTableAddsNothing) {
     ouvre("MAXELT 14\n");
     EXPECT_EQ(nouvel_elt("A"), 12);
     EXPECT_EQ(nouvel_elt("B"), 13);
-    const long avant = octets_pris();
+    const long avant = bytes_in_use();
     EXPECT_EQ(nouvel_elt("C"), 0);
     EXPECT_EQ(dernier_elt(), 13);
     EXPECT_EQ(nom_elt(13), "B");
-    EXPECT_EQ(octets_pris(), avant);
+    EXPECT_EQ(bytes_in_use(), avant);
 }
 
 // =============================================================================================
@@ -1184,7 +1152,7 @@ struct Etat {
 };
 
 Etat etat(int cible) {
-    return {dernier_elt(), denorec_elt(), l_compt(cible), octets_pris()};
+    return {dernier_elt(), denorec_elt(), l_compt(cible), bytes_in_use()};
 }
 
 // A history of TRIPLETs that references `cible`, plus draft orders and a name.
@@ -1279,7 +1247,7 @@ TEST_F(BuffersPetit, AddingOutOfMemoryAtEveryStep) {
         prepare_histoire(cible, 3);
         buf_elt->bit[BUF_BIT_ETA] = 1;
         {
-            Epuisement e(budget);
+            Exhaust e(budget);
             n = ajoute_elt();
         }
         if (n == 0) {
@@ -1305,7 +1273,7 @@ TEST_F(BuffersPetit, WritingOutOfMemoryAtEveryStep) {
     for (; r == 0 && budget < 20000; budget += 8) {
         prepare_histoire(cible, 3);
         {
-            Epuisement e(budget);
+            Exhaust e(budget);
             r = ecritelt(n);
         }
         if (r == 0) {
@@ -1625,17 +1593,17 @@ TEST_P(BuffersTamTra, LoadingAndWritingBounds) {
 TEST_P(BuffersTamTra, FullTableAppendsNothing) {
     f.raz();
     for (int i = 0; i < 3; i++) ASSERT_EQ(f.ajoute(), i);
-    const long avant = octets_pris();
+    const long avant = bytes_in_use();
     EXPECT_EQ(f.ajoute(), f.echec());
     EXPECT_EQ(f.dernier(), 2);
-    EXPECT_EQ(octets_pris(), avant);
+    EXPECT_EQ(bytes_in_use(), avant);
 }
 
 // A write that runs out of memory takes the appended record out again.
 TEST_P(BuffersTamTra, AppendOutOfMemoryAtEveryStep) {
     f.raz();
     ASSERT_EQ(f.ajoute(), 0);
-    const long avant = octets_pris();
+    const long avant = bytes_in_use();
     int n = f.echec();
     unsigned budget = 0;
     for (; n == f.echec() && budget < 20000; budget += 8) {
@@ -1645,12 +1613,12 @@ TEST_P(BuffersTamTra, AppendOutOfMemoryAtEveryStep) {
         int err = 0;
         f.e_s(0, "NEW", &err);
         {
-            Epuisement e(budget);
+            Exhaust e(budget);
             n = f.ajoute();
         }
         if (n == f.echec()) {
             ASSERT_EQ(f.dernier(), 0) << "budget " << budget;
-            ASSERT_EQ(octets_pris(), avant) << "budget " << budget;
+            ASSERT_EQ(bytes_in_use(), avant) << "budget " << budget;
         }
     }
     ASSERT_EQ(n, 1);

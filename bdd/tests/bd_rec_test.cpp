@@ -7,23 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "bd_test.h"
 #include "bdd.h"
 #include "zvtest.h"
 
 namespace {
 
-// Bytes handed out by the tracked allocator: what the increments hold minus the tail and holes.
-int64_t bytes_in_use()
-{
-    ETAT_ALLOC e{};
-    lit_etat_allocC(&e);
-    int64_t free_bytes = e.reste;
-    char* a = nullptr;
-    uint32_t t = 0;
-    for (int i = 0; lit_trou_allocC(i, &a, &t); i++)
-        free_bytes += t;
-    return (int64_t)e.nb_incr * e.maxloc - free_bytes;
-}
+using namespace bdtest;
 
 double* doubles(std::initializer_list<double> v)
 {
@@ -47,31 +37,10 @@ int32_t* ints(std::initializer_list<int32_t> v)
     return p;
 }
 
-class Records : public ::testing::Test {
+// A block freed twice or with a wrong size aborts, in every build.
+class Records : public CheckedDb {
 protected:
-    void SetUp() override
-    {
-        dir.write("INI_MBDD.MAX", "MAXLOC 4000000\nMAXBOC 100\nMAXELT 2000\nMAXTRA 50\nMAXTAM 50\n");
-        ASSERT_EQ(ouvre_alloue_bdd(dir.path().c_str()), 0);
-        // A block freed twice or with a wrong size aborts, in every build.
-        checks = verif_plages_allocC(1);
-    }
-    void TearDown() override
-    {
-        ferme_desalloue_bdd();
-        verif_plages_allocC(checks);
-    }
-
-    // A new element of the main database.
-    int element()
-    {
-        int n = aj_bdd_elt();
-        EXPECT_GT(n, 0);
-        return n;
-    }
-
-    zvtest::TempDir dir;
-    int checks = 0;
+    void SetUp() override { open("MAXLOC 4000000\nMAXBOC 100\nMAXELT 2000\nMAXTRA 50\nMAXTAM 50\n"); }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -1393,51 +1362,16 @@ TEST_F(RecordsEnv, EnvironmentsHeldOutsideTheDatabase)
 // ---------------------------------------------------------------------------------------------
 // Shortage: a write that fails changes nothing and leaves the caller its arrays.
 
-// Takes every byte the allocator can still hand out but `budget` bytes in one hole, and gives
-// them all back when it goes.
-class Exhaust {
-public:
-    explicit Exhaust(unsigned budget)
-    {
-        void* reserve = budget ? mallocC(budget) : nullptr;
-        testing::internal::CaptureStdout();  // the allocator's warnings
-        for (unsigned t = (unsigned)MAXLOC & ~7u; t >= 8; t = (t / 2) & ~7u)
-            while (void* p = mallocC(t))
-                blocks_.push_back({p, t});
-        freeC(reserve, budget);
-    }
-    ~Exhaust()
-    {
-        for (auto it = blocks_.rbegin(); it != blocks_.rend(); ++it)
-            freeC(it->first, it->second);
-        testing::internal::GetCapturedStdout();
-    }
-    Exhaust(const Exhaust&) = delete;
-    Exhaust& operator=(const Exhaust&) = delete;
-
-private:
-    std::vector<std::pair<void*, unsigned>> blocks_;
-};
-
 // Few increments, so that the allocator can run dry.
 class RecordsShort : public RecordsSurface {
 protected:
-    void SetUp() override
-    {
-        dir.write("INI_MBDD.MAX", "MAXELT 100\nMAXBOC 4\nMAXTAM 3\nMAXTRA 3\n");
-        ASSERT_EQ(ouvre_alloue_bdd(dir.path().c_str()), 0);
-        checks = verif_plages_allocC(1);
-    }
+    void SetUp() override { open("MAXELT 100\nMAXBOC 4\nMAXTAM 3\nMAXTRA 3\n"); }
 
     // Calls attempt(budget) for growing budgets until it reports success; the number of failures.
     template <class F>
     static int failures_until_success(F attempt)
     {
-        for (unsigned budget = 0; budget < 20000; budget += 8)
-            if (attempt(budget))
-                return (int)(budget / 8);
-        ADD_FAILURE() << "never succeeded";
-        return -1;
+        return bdtest::failures_until_success(attempt, 20000);
     }
 };
 

@@ -16,11 +16,14 @@
 #include "bd_pro.h"
 #include "bd_ref.h"
 #include "bd_tam.h"
+#include "bd_test.h"
 #include "bd_tmp.h"
 #include "bd_tra.h"
 #include "zvtest.h"
 
 namespace {
+
+using namespace bdtest;
 
 // Small tables so that the full-table cases are cheap; 500 elements, 100 temporary entries.
 constexpr int kMaxPro = 8;
@@ -31,8 +34,7 @@ class TablesBase : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_.write("INI_MBDD.MAX", "MAXLOC 1000000\nMAXPRO 8\nMAXTRA 12\nMAXTAM 8\nMAXTMP 100\nMAXELT 500\n");
-        ASSERT_EQ(ouvre_alloue_bdd(dir_.path().c_str()), 0);
+        ASSERT_EQ(open_db(dir_, "MAXLOC 1000000\nMAXPRO 8\nMAXTRA 12\nMAXTAM 8\nMAXTMP 100\nMAXELT 500\n"), 0);
         ASSERT_EQ(MAXPRO_gen, kMaxPro);
         ASSERT_EQ(MAXTRA_gen, kMaxTra);
         ASSERT_EQ(MAXTAM, kMaxTam);
@@ -96,23 +98,6 @@ protected:
 
 class TablesPro : public TablesBase {};
 class TablesTmp : public TablesBase {};
-
-ETAT_ALLOC allocator_state()
-{
-    ETAT_ALLOC e;
-    lit_etat_allocC(&e);
-    return e;
-}
-
-// Everything handed out since `before` came back: the same never-carved tail and holes.
-void expect_allocator_back_to(const ETAT_ALLOC& before)
-{
-    const ETAT_ALLOC now = allocator_state();
-    EXPECT_EQ(now.nb_incr, before.nb_incr);
-    EXPECT_EQ(now.reste, before.reste);
-    EXPECT_EQ(now.frontiere, before.frontiere);
-    EXPECT_EQ(now.nb_trous, before.nb_trous);
-}
 
 // A free-standing block with one counted profile-reference field: how other records point at a
 // profile. Released with desalloue_stucture_globale, which uncounts the reference.

@@ -1,4 +1,5 @@
 // Date and time texts, stored dates, and fractions of decimals.
+#include "ba_alloc_test.h"
 #include "ba_clc.h"
 
 #include "bd_loc.h"
@@ -196,23 +197,7 @@ TEST_F(DateNow, CurrentDateAndFormat)
 }
 
 // Fractions take their factor lists from the tracked allocator.
-class DateFraction : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
-        lit_etat_allocC(&debut_);
-    }
-    void TearDown() override
-    {
-        ETAT_ALLOC fin{};
-        lit_etat_allocC(&fin);
-        EXPECT_EQ(fin.reste, debut_.reste);
-        EXPECT_EQ(fin.nb_trous, debut_.nb_trous);
-        desalloue_allocC();
-    }
-    ETAT_ALLOC debut_{};
-};
+class DateFraction : public batest::TrackedAlloc {};
 
 TEST_F(DateFraction, Fractions)
 {

@@ -1,4 +1,5 @@
 // Wildcard patterns, '|'-separated words and lists of strings.
+#include "ba_alloc_test.h"
 #include "ba_str.h"
 
 #include "bd_loc.h"
@@ -13,21 +14,8 @@ namespace {
 
 // Patterns and lists take their blocks from the tracked allocator; every test checks that all of
 // them come back.
-class PatTest : public ::testing::Test {
+class PatTest : public batest::TrackedAlloc {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
-        lit_etat_allocC(&debut_);
-    }
-    void TearDown() override
-    {
-        ETAT_ALLOC fin{};
-        lit_etat_allocC(&fin);
-        EXPECT_EQ(fin.reste, debut_.reste) << "blocks not returned";
-        EXPECT_EQ(fin.nb_trous, debut_.nb_trous);
-        desalloue_allocC();
-    }
 
     // Does the pattern find the line (flag 0), with the match's start offset.
     static bool trouve(const char* motif, const std::string& ligne, int* decalage = nullptr)
@@ -47,7 +35,6 @@ protected:
         return s;
     }
 
-    ETAT_ALLOC debut_{};
 };
 
 TEST_F(PatTest, CompileShapes)
