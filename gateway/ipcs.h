@@ -148,6 +148,27 @@ int ipcsProcStarter(const char* caller, int wait_lock);
 int ipcsTableLock();
 int ipcsTableUnlock();
 
+// ---- process control and choice of a gateway ----
+
+// Starts "<directory>/<subdirectory>/<program>" (or program as given when either is null)
+// detached from the caller, with argv[0] = program and one optional argument.
+int ipcsProcessStart(const char* directory, const char* subdirectory, const char* program, const char* argument);
+// Stops the matching registered processes other than the supervisor: mode 1 by SIGTERM, any
+// other mode by a "Shutdown" message asking for an acknowledgement when acknowledge is 1.
+// kind -1, name null and pid negative match every entry.
+void ipcsProcessStop(int mode, int kind, const char* name, int pid, int acknowledge);
+// Stops the running supervisor: mode 1 by SIGTERM, any other mode by a control message of that type.
+int ipcsSupervisorStop(int mode);
+// Chooses the entry that serves a new request (kind 1 a timer, kind 2 a gateway of application,
+// which is lower-cased in place) and reserves one context in it. The header strings go to the
+// optional 84-byte buffers; reason is 1 when every fitting entry was full, else -1.
+int ipcsCgiGatewayChoose(int attached, int kind, char* application, int* cgi_seq, int* index, int* pid,
+                         char* mdk_home, char* tmp_dir, char* cgi_name, int* reason, int16_t* cgi_timeout);
+// Finds the gateway of pid holding a context (ctx_index -1 reserves a new one there) and hands
+// out the request's sequence number.
+int ipcsCgiGatewayCheck(int attached, int pid, int ctx_index, int* cgi_seq, int* index, char* mdk_home,
+                        char* tmp_dir, char* cgi_name, int* reason, int16_t* cgi_timeout);
+
 // ---- exchange files ----
 
 // The thirteen server variables written after the arguments of a new context; null skips one.

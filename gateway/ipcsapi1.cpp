@@ -8,10 +8,12 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <sys/ipc.h>
 #include <sys/msg.h>
 #include <sys/sem.h>
 #include <sys/shm.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "systlog.h"
@@ -450,4 +452,267 @@ int ipcsStatsReinit() {
         e.context_created = e.context_nb;
     }
     return unlock(fn);
+}
+
+// ---- process control and choice of a gateway ----
+
+int ipcsProcessStart(const char* directory, const char* subdirectory, const char* program, const char* argument) {
+    const char* fn = "ipcsProcessStart";
+    if (!program) return -1;
+    std::string path = directory && subdirectory ? std::string(directory) + "/" + subdirectory + "/" + program
+                                                 : std::string(program);
+    char msg[1200];
+    if (access(path.c_str(), R_OK | X_OK) != 0) {
+        snprintf(msg, sizeof msg, "Cannot Execute '%s' file", path.c_str());
+        sysErr(fn, msg);
+        return -1;
+    }
+    fflush(nullptr);
+    pid_t child = fork();
+    if (child < 0) {
+        sysErr(fn, "Cannot Fork Process");
+        return -1;
+    }
+    if (child > 0) {
+        // The intermediate process ends at once; reap it unless SIGCHLD is ignored.
+        int status;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        return 0;
+    }
+    close(STDOUT_FILENO);
+    pid_t grandchild = fork();
+    if (grandchild < 0) {
+        sysErr(fn, "Cannot Fork Process");
+        _exit(1);
+    }
+    if (grandchild > 0) _exit(0);
+    setsid();
+    // The program starts with the dispositions and mask of a fresh process.
+    struct sigaction sa{};
+    sa.sa_handler = SIG_DFL;
+    sigemptyset(&sa.sa_mask);
+    for (int s = 1; s < NSIG; ++s) sigaction(s, &sa, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    alarm(0);
+    if (argument) execl(path.c_str(), program, argument, static_cast<char*>(nullptr));
+    else execl(path.c_str(), program, static_cast<char*>(nullptr));
+    snprintf(msg, sizeof msg, "Cannot Execute '%s' file", path.c_str());
+    sysErr(fn, msg);
+    _exit(1);
+}
+
+void ipcsProcessStop(int mode, int kind, const char* name, int pid, int acknowledge) {
+    const char* fn = "ipcsProcessStop";
+    if (!gIpcsPtrShM) return;
+    for (int i = 1; i < IPCS_TABLE_ENTRIES; ++i) {
+        GatewayTableEntry& e = gIpcsPtrShM->entries[i];
+        if (e.state == IPCS_STATE_FREE) continue;
+        if (kind != -1 && e.kind != kind) continue;
+        if (pid >= 0 && e.pid != pid) continue;
+        if (name && strncmp(e.name, name, sizeof e.name) != 0) continue;
+        if (mode == 1) {
+            if (kill(e.pid, SIGTERM) != 0) {
+                char msg[64];
+                snprintf(msg, sizeof msg, "Can't send SIGTERM to %d process", int(e.pid));
+                sysErr(fn, msg);
+                e.state = IPCS_STATE_FREE;
+            }
+        } else {
+            sendControl(IPCS_MSG_SHUTDOWN, i, acknowledge);
+        }
+    }
+}
+
+int ipcsSupervisorStop(int mode) {
+    const char* fn = "ipcsSupervisorStop";
+    int shm = shmget(IPCS_KEY, sizeof(GatewayTable), 0);
+    if (shm < 0) return -1;
+    void* p = shmat(shm, nullptr, 0);
+    if (p == reinterpret_cast<void*>(-1)) return -1;
+    GatewayTable* t = static_cast<GatewayTable*>(p);
+    GatewayTableEntry sup = t->entries[0];
+    shmdt(p);
+    if (sup.state == IPCS_STATE_FREE) {
+        err(fn, "Supervisor in bad state, halt it manually");
+        return -1;
+    }
+    if (mode == 1) {
+        if (kill(sup.pid, SIGTERM) == 0) return 0;
+        int e = errno;
+        char msg[96];
+        snprintf(msg, sizeof msg, "Can't send SIGTERM to Supervisor (%d process)", int(sup.pid));
+        sysErr(fn, msg);
+        if (e == ESRCH) ipcsRemove();
+        return -1;
+    }
+    int in = msgget(IPCS_KEY, 0);
+    if (in < 0) {
+        err(fn, "Cannot Shutdown Immediate, try abort");
+        return -1;
+    }
+    InMsg m;
+    memset(&m, 0, sizeof m);
+    m.mtype = 1;
+    m.body.type = mode;
+    m.body.ctx_index = m.body.ctx_key1 = m.body.ctx_key2 = -1;
+    m.body.no_page = 1;
+    m.body.timer_index = -1;
+    if (msgsnd(in, &m, sizeof m.body, IPC_NOWAIT) != 0) {
+        sysErr(fn, "Cannot Shutdown Immediate, try abort");
+        return -1;
+    }
+    return 0;
+}
+
+namespace {
+
+int32_t nextSeq(GatewayTableHeader& h) {
+    int32_t seq = h.cgi_seq < INT32_MAX && h.cgi_seq + 1 > 0 ? h.cgi_seq + 1 : IPCS_SEQ_START;
+    h.cgi_seq = seq;
+    return seq;
+}
+
+void reserve(GatewayTableEntry& e) {
+    ++e.context_nb;
+    if (e.context_max < e.context_nb) e.context_max = e.context_nb;
+}
+
+}  // namespace
+
+int ipcsCgiGatewayChoose(int attached, int kind, char* application, int* cgi_seq, int* index, int* pid,
+                         char* mdk_home, char* tmp_dir, char* cgi_name, int* reason, int16_t* cgi_timeout) {
+    const char* fn = "ipcsCgiGatewayChoose";
+    *index = -1;
+    if (reason) *reason = -1;
+    if (attached != 1 && ipcsProcStarter(fn, 0) != 0) return -1;
+    if (!gIpcsPtrShM) return -1;
+    if (kind == IPCS_KIND_GATEWAY && application)
+        for (char* p = application; *p; ++p) *p = char(tolower((unsigned char)*p));
+    const char* app = application ? application : "";
+    GatewayTable& t = *gIpcsPtrShM;
+    int why = -1;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        why = -1;
+        if (reason) *reason = -1;
+        copyHeaderOut(mdk_home, tmp_dir, cgi_name);
+        if (ipcsTableLock() != 0) {
+            sysErr(fn, "ipcsCgiGatewayChoose");
+            return -1;
+        }
+        int best = -1;
+        for (int i = 0; i < IPCS_TABLE_ENTRIES; ++i) {
+            const GatewayTableEntry& e = t.entries[i];
+            if (!running(&e)) continue;
+            // Timers serve no request; any other entry serves the application it is named after.
+            bool fits = kind == IPCS_KIND_TIMER
+                            ? e.kind == IPCS_KIND_TIMER
+                            : e.kind != IPCS_KIND_TIMER && strncmp(e.name, app, sizeof e.name) == 0;
+            if (!fits) continue;
+            if (e.context_nb >= e.max_context) {
+                if (best < 0) why = 1;
+                continue;
+            }
+            if (best < 0 || e.context_nb < t.entries[best].context_nb) best = i;
+        }
+        if (best >= 0) {
+            GatewayTableEntry& e = t.entries[best];
+            reserve(e);
+            int32_t seq = 0;
+            if (kind != IPCS_KIND_TIMER) seq = nextSeq(t.header);
+            int16_t timeout = int16_t(e.cgi_timeout);
+            int epid = e.pid;
+            ipcsTableUnlock();
+            if (kind != IPCS_KIND_TIMER && cgi_seq) *cgi_seq = seq;
+            *index = best;
+            if (pid) *pid = epid;
+            if (cgi_timeout) *cgi_timeout = timeout;
+            if (reason) *reason = -1;
+            return 0;
+        }
+        if (reason) *reason = why;
+        ipcsTableUnlock();
+        if (kind == IPCS_KIND_GATEWAY && why == 1) {
+            if (attempt == 0) {
+                for (int i = 0; i < IPCS_TABLE_ENTRIES; ++i) {
+                    const GatewayTableEntry& e = t.entries[i];
+                    if (running(&e) && e.kind != IPCS_KIND_TIMER && e.context_nb > 0 &&
+                        strncmp(e.name, app, sizeof e.name) == 0)
+                        sendControl(IPCS_MSG_PURGE, i, 0);
+                }
+                sleep(1);
+                continue;
+            }
+            char msg[128];
+            snprintf(msg, sizeof msg, "The maximum number of contexts of the application (%s) is reached.", app);
+            err(fn, msg);
+            return -1;
+        }
+        break;
+    }
+    char msg[128];
+    snprintf(msg, sizeof msg, "There's no gateway in the table of the desired application (%s).",
+             kind == IPCS_KIND_TIMER ? "TIMER" : app);
+    err(fn, msg);
+    return -1;
+}
+
+int ipcsCgiGatewayCheck(int attached, int pid, int ctx_index, int* cgi_seq, int* index, char* mdk_home,
+                        char* tmp_dir, char* cgi_name, int* reason, int16_t* cgi_timeout) {
+    const char* fn = "ipcsCgiGatewayCheck";
+    if (reason) *reason = -1;
+    int why = -1;
+    if (attached != 1 && ipcsProcStarter(fn, 0) != 0) return -1;
+    if (!gIpcsPtrShM) return -1;
+    if (ipcsTableLock() != 0) {
+        sysErr(fn, "ipcsCgiGatewayCheck");
+        return -1;
+    }
+    GatewayTable& t = *gIpcsPtrShM;
+    // A live entry of that pid first; a freed one still naming it tells that it stopped.
+    int found = -1;
+    for (int i = 0; i < IPCS_TABLE_ENTRIES && found < 0; ++i)
+        if (t.entries[i].pid == pid && t.entries[i].state != IPCS_STATE_FREE) found = i;
+    for (int i = 0; i < IPCS_TABLE_ENTRIES && found < 0; ++i)
+        if (t.entries[i].pid == pid) found = i;
+    bool runs = found >= 0 && running(&t.entries[found]);
+    char msg[128];
+    if (runs && ctx_index == -1) {
+        GatewayTableEntry& e = t.entries[found];
+        if (e.context_nb < e.max_context) {
+            ++e.context_nb;
+        } else {
+            why = 1;
+            snprintf(msg, sizeof msg, "The gateway Pid %ld has no more available context.", long(pid));
+            err(fn, msg);
+        }
+    }
+    int32_t seq = 0;
+    int16_t timeout = 0;
+    if (runs && why == -1) {
+        GatewayTableEntry& e = t.entries[found];
+        seq = nextSeq(t.header);
+        if (e.context_max < e.context_nb) e.context_max = e.context_nb;
+        timeout = int16_t(e.cgi_timeout);
+    }
+    ipcsTableUnlock();
+    if (reason) *reason = why;
+    if (why == 1) return -1;
+    if (found < 0) {
+        snprintf(msg, sizeof msg, "The gateway Pid %ld is not in the gateway table.", long(pid));
+        err(fn, msg);
+        return -1;
+    }
+    if (!runs) {
+        snprintf(msg, sizeof msg, "The gateway Pid %ld is in the gateway table but it is not running.", long(pid));
+        err(fn, msg);
+        return -1;
+    }
+    copyHeaderOut(mdk_home, tmp_dir, cgi_name);
+    if (cgi_seq) *cgi_seq = seq;
+    *index = found;
+    if (cgi_timeout) *cgi_timeout = timeout;
+    return 0;
 }

@@ -78,6 +78,64 @@ struct DbcaConnection {
 };
 
 extern int32_t gDbcaError;
+extern int16_t gDbcaBaseConnected;
+extern DbcaConnection* gDbcaConnectionSet;
+extern int16_t gDbcaConnectionNb;
+extern DbcaConnection* gpDbcaConnectionFree;
+extern DbcaReturnedRows* gpDbcaRowFree;
+extern DbcaReturnedRows* gpDbcaLongRowFree;
+extern int32_t totalAlloc;
+
+// Limits taken from the configuration by dbcaControlConfig.
+extern int16_t gDbcaMaxConnectionNb;
+extern int16_t gDbcaMinConnectionNb;
+extern int32_t gDbcaCursorNb;
+extern int32_t gDbcaSpecificCursorNb;
+extern int16_t gDbcaReqPercent;
+extern int32_t gDbcaLongCursorNb;
+extern int16_t gDbcaMaxRows;
+extern int16_t gDbcaParNumber;
+extern int32_t gDbcaRowSize;
+extern int32_t gDbcaLongRowSize;
+extern int32_t gDbcaResponseTimeOut;
+
+// The operations a database binding supplies behind the interface. The common layer keeps the
+// pools and forwards each interface operation to the installed binding; without one (the
+// program without a database) the statement operations fail with category 1 and nothing opens.
+struct DbcaBinding {
+    int16_t db_type;
+    // Opens the database side of a connection slot; 0 or -1 with gDbcaError set.
+    int16_t (*open)(const GateConfig* cfg, DbcaConnection* cnx);
+    void (*close)(DbcaConnection* cnx);
+    int16_t (*cancel)(int16_t cnx_id);
+    int16_t (*commit)(int16_t cnx_id);
+    int16_t (*rollback)(int16_t cnx_id);
+    int16_t (*select)(int16_t cnx_id, char* request, DbcaParLst* params, int16_t param_nb, int32_t* rows,
+                      int32_t* more_rows, int32_t* cursor_id);
+    int16_t (*select_fetch)(int16_t cnx_id, int32_t cursor_id, int32_t* more_rows, char** values);
+    int16_t (*proc)(int16_t cnx_id, const char* procedure, DbcaParLst* params, int16_t param_nb, int32_t* rows,
+                    int32_t* more_rows, int32_t* cursor_id);
+    int16_t (*proc_fetch)(int16_t cnx_id, int32_t cursor_id, int32_t* more_rows, char** values);
+    int16_t (*modify)(int16_t cnx_id, char* request, int32_t* row_count);
+    int16_t (*ddl)(int16_t cnx_id, char* request);
+};
+
+// Installs the binding (null: none); returns the previous one.
+const DbcaBinding* dbcaBindingSet(const DbcaBinding* binding);
+
+// ---- pools shared by the bindings ----
+int16_t dbcaGetSqlCursor(int16_t cnx_id, int32_t* cursor_id);
+int16_t dbcaAllocParamList(DbcaParLst** list, int32_t count);
+void dbcaFreeParamList(DbcaParLst* list);
+int16_t dbcaCopyParamList(DbcaParLst* cursor_list, const DbcaParLst* given, int32_t count);
+int16_t dbcaParamListInit(int32_t count, DbcaParLst** list);
+void dbcaParamListFree(DbcaParLst* list);
+int16_t dbcaGetRow(DbcaReturnedRows** rows);
+void dbcaDetachRow(DbcaProcessedRow* pair);
+int16_t dbcaGetLongRow(DbcaReturnedRows** rows);
+void dbcaDetachLongRow(DbcaReturnedRows** member);
+int16_t dbcaSuppressLastChar(char* text, char c);
+void dbcaTraceCursorFree();
 
 int16_t dbcaControlConfig(const GateConfig* cfg);
 int16_t dbcaDatabaseType();

@@ -166,10 +166,10 @@ TEST_F(GwPages, FileFunctionsWorkRelativeToTheTemplateDirectory) {
     EXPECT_NE(render("<QX-EXPR (fclose(0))>").find("&lt;VOID&gt; file descriptor"), std::string::npos);
 }
 
-TEST_F(GwPages, RequestStatementsReachTheInterimExecutors) {
+TEST_F(GwPages, RequestStatementsReachTheirExecutors) {
     setVar("v", "it's");
     std::string page = render("<QX-SELECT><QX-SQL-STMT>select * from t where a = '$(v)'</QX-SQL-STMT></QX-SELECT>"
-                              "<QX-COMMAND><QX-PROC-CALL \"proc_system_cmd\" (\"ls\" CHAR)></QX-COMMAND>"
+                              "<QX-COMMAND><QX-PROC-CALL \"proc_system_cmd\" (\"exit 1\" CHAR)></QX-COMMAND>"
                               "<QX-CALL><QX-APPLICATION (\"other\")><QX-TEMPLATE (\"x.html\")></QX-CALL>");
     EXPECT_NE(page.find("Cannot exec. the SELECT REQUEST &#39;select * from t where a = &#39;it&#39;&#39;s&#39;&#39;"),
               std::string::npos)

@@ -1,0 +1,174 @@
+// The control command and the supervisor, over a family of real timers and stand-in gateways.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "fe_home.h"
+
+namespace {
+
+// Gone, or left as a zombie for init to reap.
+bool processGone(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    if (!stat) return true;
+    std::string line;
+    std::getline(stat, line);
+    size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+class FeAdmin : public fe::Installed {
+protected:
+    void SetUp() override {
+        Installed::SetUp();
+        supervisorConf("max_application 4\napplication_item standin/standin.cnf/fe_standin/2\n");
+    }
+    void TearDown() override {
+        if (getenv("GATEWAY_TEST_IN_IPCNS") && !objectsGone()) admin({"abort"});
+        Installed::TearDown();
+    }
+    std::vector<int> pids(int kind) {
+        std::vector<int> out;
+        if (!attach()) return out;
+        for (const auto& e : gIpcsPtrShM->entries)
+            if (e.state != IPCS_STATE_FREE && e.kind == kind) out.push_back(e.pid);
+        return out;
+    }
+    bool supervisorReady() {
+        return attach() && gIpcsPtrShM->entries[0].state == IPCS_STATE_WAIT && log().find("Supervisor : Ready") !=
+                                                                                  std::string::npos;
+    }
+};
+
+TEST_F(FeAdmin, CommandWords) {
+    std::string prog = home() + "/bin/mdkadmin";
+    auto help = zvtest::run_program({prog, "HELP"}, "", env());
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind(prog + "          : Launch Ravelquery Supervisor alone\n", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find(prog + " start    : Launch Ravelquery using 'mdkadmin.cnf' Config file,\n"),
+              std::string::npos);
+    EXPECT_NE(help.out.find("Prefer " + prog + " stop command to stop Ravelquery\n"), std::string::npos);
+    EXPECT_EQ(std::count(help.out.begin(), help.out.end(), '\n'), 7);
+    std::string usage = "Command should be : " + prog + " [ start | restart | stop | abort | help ]";
+    for (std::vector<std::string> words : {std::vector<std::string>{"strat"}, {"start", "now"}}) {
+        std::vector<std::string> argv = {prog};
+        argv.insert(argv.end(), words.begin(), words.end());
+        auto r = zvtest::run_program(argv, "", env());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, usage);
+    }
+}
+
+TEST_F(FeAdmin, StopAndAbortWithoutSupervisor) {
+    if (!gwtest::inIpcNamespace()) return;
+    for (const char* word : {"STOP", "abort"}) {
+        auto r = zvtest::run_program({home() + "/bin/mdkadmin", word}, "", env());
+        EXPECT_EQ(r.status, 1) << word;
+        EXPECT_EQ(r.err, "Ravelquery Supervisor not running\n");
+    }
+}
+
+TEST_F(FeAdmin, BareCommandStartsOneTimerAndNoGateway) {
+    if (!gwtest::inIpcNamespace()) return;
+    auto r = admin({});
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_TRUE(fe::waitUntil([&] { return supervisorReady(); }, 20)) << log();
+    EXPECT_EQ(pids(IPCS_KIND_TIMER).size(), 1u);
+    EXPECT_EQ(pids(IPCS_KIND_GATEWAY).size(), 0u);
+    EXPECT_STREQ(gIpcsPtrShM->header.tmp_dir, tmpDir().c_str());
+    int timer = pids(IPCS_KIND_TIMER)[0];
+    ipcsHandleReset();
+    auto stop = admin({"stop"});
+    EXPECT_EQ(stop.status, 0) << stop.out;
+    EXPECT_NE(stop.out.find("Ravelquery is processing remaining messages\n"), std::string::npos);
+    EXPECT_NE(stop.out.find("\nRavelquery successfully stopped.\n"), std::string::npos) << stop.out;
+    EXPECT_TRUE(objectsGone());
+    EXPECT_TRUE(fe::waitUntil([&] { return processGone(timer); }, 5));
+}
+
+TEST_F(FeAdmin, StartRunsTheFamilyAndStopShutsItDown) {
+    if (!gwtest::inIpcNamespace()) return;
+    ASSERT_EQ(admin({"start"}).status, 0);
+    ASSERT_TRUE(fe::waitUntil([&] { return supervisorReady(); }, 30)) << log();
+    EXPECT_EQ(pids(IPCS_KIND_TIMER).size(), 2u);
+    std::vector<int> gates = pids(IPCS_KIND_GATEWAY);
+    EXPECT_EQ(gates.size(), 2u);
+    // A second supervisor is refused and leaves the first alone.
+    auto again = admin({"start"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_TRUE(fe::waitUntil([&] { return log().find("Supervisor already running !") != std::string::npos; }, 10));
+    EXPECT_TRUE(supervisorReady());
+    ipcsHandleReset();
+    auto stop = admin({"Stop"});
+    EXPECT_EQ(stop.status, 0) << stop.out;
+    EXPECT_TRUE(objectsGone());
+    for (int pid : gates) EXPECT_TRUE(fe::waitUntil([&] { return processGone(pid); }, 5));
+    EXPECT_NE(log().find("---- Gateway : INTERRUPTION (sig : 0). Stop running"), std::string::npos) << log();
+}
+
+TEST_F(FeAdmin, AbortSignalsOnlyProgramsOfTheFamily) {
+    if (!gwtest::inIpcNamespace()) return;
+    ASSERT_EQ(admin({}).status, 0);
+    ASSERT_TRUE(fe::waitUntil([&] { return supervisorReady(); }, 20)) << log();
+    // An entry left by a gateway that died, whose pid now runs something else.
+    fe::Child stranger({"/bin/sleep", "60"}, {}, home() + "/sleep.out");
+    char h[84], t[84], c[84];
+    int index = -1;
+    ASSERT_EQ(ipcsGatewayRegister(IPCS_KIND_GATEWAY, stranger.pid(), "gone", h, t, c, 0, 0, 4, 5, 99, &index), 0);
+    int timer = pids(IPCS_KIND_TIMER)[0];
+    ipcsHandleReset();
+    auto r = admin({"abort"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Ravelquery halted !\n");
+    EXPECT_TRUE(fe::waitUntil([&] { return objectsGone(); }, 10));
+    EXPECT_TRUE(fe::waitUntil([&] { return processGone(timer); }, 5));
+    EXPECT_EQ(stranger.wait(0), -1) << "the stranger was signalled";
+    EXPECT_NE(log().find("no longer runs a gateway program"), std::string::npos) << log();
+}
+
+TEST_F(FeAdmin, RestartWithoutSupervisorRemovesLeftoversAndStarts) {
+    if (!gwtest::inIpcNamespace()) return;
+    // Objects left by a supervisor that was killed.
+    char h[84] = "", t[84] = "", c[84] = "";
+    int index = -1;
+    ASSERT_EQ(ipcsGatewayRegister(IPCS_KIND_SUPERVISOR, 999999, "mdkadmin", h, t, c, 16, 2, 8, 0, 99, &index), 0);
+    ipcsHandleReset();
+    auto r = admin({"restart"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("Ravelquery Supervisor not running\n"), std::string::npos) << r.out;
+    ASSERT_TRUE(fe::waitUntil([&] { return supervisorReady(); }, 30)) << log();
+    EXPECT_EQ(pids(IPCS_KIND_GATEWAY).size(), 2u);
+    ipcsHandleReset();
+    EXPECT_EQ(admin({"stop"}).status, 0);
+    EXPECT_TRUE(objectsGone());
+}
+
+TEST_F(FeAdmin, SupervisorServesAdministrationTemplates) {
+    if (!gwtest::inIpcNamespace()) return;
+    tmpl("adm/hello.html", "<HTML><BODY>version $(p_version) for $(who)</BODY></HTML>\n");
+    ASSERT_EQ(admin({}).status, 0);
+    ASSERT_TRUE(fe::waitUntil([&] { return supervisorReady(); }, 20)) << log();
+    auto e = env();
+    e["QUERY_STRING"] = "p_application=mdkadmin&p_tmpl=adm/hello.html&who=%3Cme%3E";
+    e["REQUEST_METHOD"] = "GET";
+    e["MDK_CGI_LOG"] = home() + "/cgi.log";
+    auto r = zvtest::run_program({home() + "/bin/mdkcgi22"}, "", e);
+    EXPECT_EQ(r.status, 0) << r.out << log();
+    EXPECT_EQ(r.out.rfind("Content-type: text/html\n\n<HTML><BODY>version 2.2 for <me>", 0), 0u) << r.out;
+    EXPECT_EQ(gIpcsPtrShM->entries[0].context_nb, 1);
+    // A template that sets "disconnect" leaves no context behind.
+    tmpl("adm/bye.html", "<QX-EXPR ($(disconnect) = 1)>bye\n");
+    e["QUERY_STRING"] = "p_application=mdkadmin&p_tmpl=adm/bye.html";
+    r = zvtest::run_program({home() + "/bin/mdkcgi22"}, "", e);
+    EXPECT_NE(r.out.find("bye"), std::string::npos) << r.out;
+    EXPECT_EQ(gIpcsPtrShM->entries[0].context_nb, 1);
+    ipcsHandleReset();
+    EXPECT_EQ(admin({"stop"}).status, 0);
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+// The gateway program mdkgate, started detached in a namespace of its own, with the test as its
+// supervisor and front end.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <sys/msg.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <thread>
+#include <unistd.h>
+
+#include "gwtest.h"
+#include "ipcs.h"
+#include "systlog.h"
+
+namespace {
+
+bool waitFor(const std::function<bool()>& pred, double seconds = 20) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (pred()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return pred();
+}
+
+bool alive(int pid) { return pid > 0 && kill(pid, 0) == 0; }
+
+struct Answer {
+    int type = -1;
+    int sender = 0;
+    std::string mime;
+    std::string p_ctx;
+    std::string page;
+};
+
+class ProcGate : public gwtest::Home {
+protected:
+    void SetUp() override {
+        Home::SetUp();
+        if (!getenv("GATEWAY_TEST_IN_IPCNS")) return;
+        std::filesystem::create_directories(dir_.path() / "bin");
+        std::filesystem::create_directories(dir_.path() / "tmp");
+        std::filesystem::create_symlink(MDKGATE_PROGRAM, dir_.path() / "bin" / "mdkgate");
+        dir_.write("conf/mime.types", "type=text/html exts=htm,html\ntype=text/plain exts=txt\n");
+        char h[84], t[84], c[84] = "/cgi-bin/mdkcgi22";
+        snprintf(h, sizeof h, "%s", home().c_str());
+        snprintf(t, sizeof t, "%s/tmp", home().c_str());
+        int index = -1;
+        ASSERT_EQ(ipcsGatewayRegister(IPCS_KIND_SUPERVISOR, getpid(), "mdkadmin", h, t, c, 8, 1, 32, 0, 99, &index), 0);
+        ipcsGatewayModeSet(0, IPCS_STATE_WAIT);
+    }
+    void TearDown() override {
+        if (getenv("GATEWAY_TEST_IN_IPCNS")) {
+            if (alive(pid_)) kill(pid_, SIGKILL);
+            ipcsRemove();
+            ipcsHandleReset();
+        }
+        Home::TearDown();
+    }
+
+    // Starts mdkgate with an application file of these lines; waits until it serves.
+    void start(const std::string& lines = "") {
+        dir_.write("conf/app.cnf", "application App\ncgi_timeout 5\n" + lines);
+        ASSERT_EQ(ipcsProcessStart(home().c_str(), "bin", "mdkgate", "app.cnf"), 0);
+        ASSERT_TRUE(waitFor([&] { return (index_ = gatewayIndex()) > 0; })) << log();
+        pid_ = gIpcsPtrShM->entries[index_].pid;
+    }
+    int gatewayIndex(int state = IPCS_STATE_WAIT) {
+        for (int i = 1; i < IPCS_TABLE_ENTRIES; ++i) {
+            const GatewayTableEntry& e = gIpcsPtrShM->entries[i];
+            if (e.kind == IPCS_KIND_GATEWAY && e.state == state) return i;
+        }
+        return -1;
+    }
+    std::string file(int seq, const char* ext) {
+        char buf[64];
+        snprintf(buf, sizeof buf, "/tmp/cgi%08lx.%s", static_cast<unsigned long>(seq), ext);
+        return home() + buf;
+    }
+    // The front end's part of one request; p_ctx empty asks for a new context.
+    Answer request(const std::string& args, const std::string& p_ctx = "", int reply = 1, double wait = 20) {
+        Answer a;
+        int seq = 0, index = -1, reason = 0, pid = 0;
+        int16_t timeout = 0;
+        int ctx_index = -1, key1 = 0, key2 = 0;
+        if (p_ctx.empty()) {
+            char app[] = "APP";
+            EXPECT_EQ(ipcsCgiGatewayChoose(1, IPCS_KIND_GATEWAY, app, &seq, &index, &pid, nullptr, nullptr, nullptr,
+                                           &reason, &timeout),
+                      0);
+            EXPECT_STREQ(app, "app");
+        } else {
+            unsigned gp = 0, ci = 0, k1 = 0, k2 = 0;
+            EXPECT_EQ(sscanf(p_ctx.c_str(), "%4x%4x%8x%8x", &gp, &ci, &k1, &k2), 4) << p_ctx;
+            ctx_index = int(ci);
+            key1 = int(k1);
+            key2 = int(k2);
+            EXPECT_EQ(ipcsCgiGatewayCheck(1, pid_, ctx_index, &seq, &index, nullptr, nullptr, nullptr, &reason, &timeout),
+                      0);
+        }
+        if (index < 0) return a;
+        EXPECT_EQ(timeout, 5);
+        IpcsServerVars server{};
+        server.http_host = "front.example";
+        EXPECT_EQ(ipcsCreatVarFile(file(seq, "var").c_str(), args.c_str(), p_ctx.empty() ? &server : nullptr), 0);
+        EXPECT_EQ(ipcsIncomingMessageSend(IPCS_MSG_NORMAL, index, seq, startTimer(), ctx_index, key1, key2, "127.0.0.1",
+                                          "", reply, 0, -1, 0),
+                  0);
+        if (reply != 1) return a;
+        char mime[32] = "", ctx[25] = "";
+        bool got = waitFor(
+            [&] { return ipcsOutgoingMessageGet(1, seq, &a.type, &a.sender, mime, ctx) == 0; }, wait);
+        EXPECT_TRUE(got) << log();
+        a.mime = mime;
+        a.p_ctx = std::string(ctx, strnlen(ctx, 24));
+        if (std::filesystem::exists(file(seq, "com"))) a.page = zvtest::read_file(file(seq, "com"));
+        unlink(file(seq, "com").c_str());
+        unlink(file(seq, "var").c_str());
+        return a;
+    }
+    int contexts() { return gIpcsPtrShM->entries[index_].context_nb; }
+    // A control message for the supervisor on the incoming queue.
+    bool supervisorGot(int type) {
+        int t, seq, ci, k1, k2, reply, no_page, timer, timeout;
+        uint32_t start;
+        while (ipcsIncomingMessageGet(1, 0, &t, &seq, &start, &ci, &k1, &k2, nullptr, nullptr, &reply, &no_page, &timer,
+                                      &timeout) == 0)
+            if (t == type) return true;
+        return false;
+    }
+
+    int index_ = -1;
+    int pid_ = -1;
+};
+
+TEST_F(ProcGate, RegistersServesAPageAndKeepsTheContext) {
+    if (!gwtest::inIpcNamespace()) return;
+    tmpl("count.html", "<P>$(greeting) $(p_http_host) $(p_remote_addr)</P>\n"
+                       "<QX-EXPR ($(p_visits) += 1)>visit $(p_visits) of $(p_version)\n");
+    start("variable greeting=hello\n");
+    const GatewayTableEntry& e = gIpcsPtrShM->entries[index_];
+    EXPECT_STREQ(e.name, "app");
+    EXPECT_EQ(e.max_context, 32);
+    EXPECT_EQ(e.cgi_timeout, 5);
+    EXPECT_EQ(e.db_type, 99);
+    EXPECT_NE(log().find("---- Gateway : Ready (Log File : "), std::string::npos);
+
+    Answer a = request("p_tmpl=count.html&p_remote_addr=6.6.6.6");
+    EXPECT_EQ(a.type, IPCS_ANSWER);
+    EXPECT_EQ(a.sender, pid_);
+    EXPECT_EQ(a.mime, "text/html");
+    ASSERT_EQ(a.p_ctx.size(), 24u) << a.page;
+    EXPECT_NE(a.page.find("<P>hello front.example 127.0.0.1</P>"), std::string::npos) << a.page;
+    EXPECT_NE(a.page.find("visit 1 of 2.2"), std::string::npos) << a.page;
+    EXPECT_EQ(contexts(), 1);
+
+    Answer b = request("p_tmpl=count.html", a.p_ctx);
+    EXPECT_EQ(b.type, IPCS_ANSWER);
+    EXPECT_NE(b.page.find("visit 2 of"), std::string::npos) << b.page;
+    EXPECT_EQ(contexts(), 1);
+    EXPECT_EQ(gIpcsPtrShM->entries[index_].request_nb, 2);
+
+    // A template of another suffix answers with its MIME type; "disconnect" ends the context.
+    tmpl("bye.txt", "<QX-EXPR ($(disconnect) = 1)>bye");
+    Answer c = request("p_tmpl=bye.txt", b.p_ctx);
+    EXPECT_EQ(c.mime, "text/plain");
+    EXPECT_EQ(c.p_ctx, "");
+    EXPECT_EQ(c.page, "bye");
+    EXPECT_EQ(contexts(), 0);
+    Answer d = request("p_tmpl=count.html", b.p_ctx);
+    EXPECT_NE(d.page.find("Already disconnected or timeout : Reconnect to application"), std::string::npos) << d.page;
+}
+
+TEST_F(ProcGate, RefusesABadLoginAndGivesTheContextBack) {
+    if (!gwtest::inIpcNamespace()) return;
+    tmpl("in.html", "welcome");
+    start("login 2/Alice/Wonder\n");
+    Answer bad = request("p_tmpl=in.html&usr_name=alice&usr_passwd=nope");
+    EXPECT_EQ(bad.type, IPCS_ANSWER);
+    EXPECT_NE(bad.page.find("ACCESS DENIED TO APPLICATION : Go back and retry"), std::string::npos) << bad.page;
+    EXPECT_EQ(bad.page.find("welcome"), std::string::npos);
+    EXPECT_EQ(bad.p_ctx, "");
+    EXPECT_EQ(contexts(), 0);
+    Answer good = request("p_tmpl=in.html&usr_name=ALICE&usr_passwd=wonder");
+    EXPECT_NE(good.page.find("welcome"), std::string::npos) << good.page;
+    EXPECT_EQ(contexts(), 1);
+}
+
+TEST_F(ProcGate, RequestTimeOutAnswersTheTimeOutPageAndKeepsTheContext) {
+    if (!gwtest::inIpcNamespace()) return;
+    tmpl("quick.html", "<QX-EXPR ($(p_n) += 1)>n=$(p_n)");
+    // A template that cannot be read before the alarm: a pipe nobody writes.
+    ASSERT_EQ(mkfifo((home() + "/tmpl/slow.html").c_str(), 0600), 0);
+    start();
+    Answer a = request("p_tmpl=quick.html");
+    ASSERT_EQ(a.p_ctx.size(), 24u);
+    auto t0 = std::chrono::steady_clock::now();
+    Answer slow = request("p_tmpl=slow.html", a.p_ctx, 1, 30);
+    auto took = std::chrono::steady_clock::now() - t0;
+    EXPECT_GE(took, std::chrono::seconds(4));
+    EXPECT_EQ(slow.type, IPCS_ANSWER);
+    EXPECT_NE(slow.page.find("Gateway timeout (may be a lock or a network failure)"), std::string::npos) << slow.page;
+    EXPECT_NE(slow.page.find("Back"), std::string::npos) << slow.page;
+    EXPECT_NE(log().find("Gateway timeout (may be a lock or a network failure)"), std::string::npos);
+    // Statistics leave the abandoned request out; the context serves the next one.
+    EXPECT_EQ(gIpcsPtrShM->entries[index_].request_nb, 1);
+    Answer next = request("p_tmpl=quick.html", a.p_ctx);
+    EXPECT_NE(next.page.find("n=2"), std::string::npos) << next.page;
+}
+
+TEST_F(ProcGate, ServesTheQueueThenUnregistersOnShutdown) {
+    if (!gwtest::inIpcNamespace()) return;
+    tmpl("t.html", "done");
+    start();
+    // Two requests without reply queued before the shutdown are still served.
+    request("p_tmpl=t.html", "", 0);
+    request("p_tmpl=t.html", "", 0);
+    ipcsProcessStop(2, IPCS_KIND_GATEWAY, nullptr, -1, 1);
+    EXPECT_TRUE(waitFor([&] { return gIpcsPtrShM->entries[index_].state == IPCS_STATE_FREE; })) << log();
+    EXPECT_TRUE(waitFor([&] { return !alive(pid_); }));
+    EXPECT_EQ(gIpcsPtrShM->entries[index_].request_nb, 2);
+    EXPECT_TRUE(supervisorGot(IPCS_MSG_SHUTDOWN_ACK));
+    EXPECT_NE(log().find("INTERRUPTION (sig : 0). Stop running"), std::string::npos);
+    // Both exchange files are gone without a waiting front end.
+    int left = 0;
+    for (auto& f : std::filesystem::directory_iterator(dir_.path() / "tmp")) left += f.is_regular_file();
+    EXPECT_EQ(left, 0);
+}
+
+TEST_F(ProcGate, SigtermUnregisters) {
+    if (!gwtest::inIpcNamespace()) return;
+    start();
+    ipcsProcessStop(1, -1, "app", pid_, 0);
+    EXPECT_TRUE(waitFor([&] { return gIpcsPtrShM->entries[index_].state == IPCS_STATE_FREE; })) << log();
+    EXPECT_TRUE(waitFor([&] { return !alive(pid_); }));
+    EXPECT_NE(log().find("INTERRUPTION (sig : 15). Stop running"), std::string::npos);
+}
+
+TEST_F(ProcGate, UnexpectedMessageTypeIsAnsweredWithAnErrorPage) {
+    if (!gwtest::inIpcNamespace()) return;
+    start();
+    ASSERT_EQ(ipcsIncomingMessageSend(99, index_, 70000, startTimer(), -1, 0, 0, "", "", 1, 0, -1, 0), 0);
+    int type = 0, sender = 0;
+    char mime[32], ctx[24];
+    ASSERT_TRUE(waitFor([&] { return ipcsOutgoingMessageGet(1, 70000, &type, &sender, mime, ctx) == 0; }));
+    EXPECT_EQ(type, IPCS_ANSWER);
+    EXPECT_NE(zvtest::read_file(file(70000, "com")).find("Unexpected message type"), std::string::npos);
+}
+
+// Start-up failures: exit status 1 and the reason.
+TEST(ProcGateStart, FailuresExitWithStatusOne) {
+    zvtest::TempDir home;
+    std::filesystem::create_directories(home.path() / "conf");
+    home.write("conf/app.cnf", "application app\n");
+    home.write("conf/mime.types", "type=text/html exts=html\n");
+    std::string h = home.path().string();
+    auto r = zvtest::run_program({MDKGATE_PROGRAM}, "", {{"MDK_HOME", h}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(zvtest::read_file(home.path() / "ravelqy.log").find(std::string("Command should be : ") + MDKGATE_PROGRAM +
+                                                                   " <config-file>"),
+              std::string::npos);
+    r = zvtest::run_program({"unshare", geteuid() ? "--user" : "--ipc", "--ipc", MDKGATE_PROGRAM, "app.cnf"}, "",
+                            {{"MDK_HOME", h}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Supervisor not launched !"), std::string::npos) << r.err;
+    r = zvtest::run_program({MDKGATE_PROGRAM, "missing.cnf"}, "", {{"MDK_HOME", h}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Configuration parameters could not be loaded"), std::string::npos) << r.err;
+    r = zvtest::run_program({"env", "-u", "MDK_HOME", MDKGATE_PROGRAM, "app.cnf"}, "", {});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("The 'MDK_HOME' env. variable must be set"), std::string::npos) << r.err;
+}
+
+}  // namespace
