@@ -1,0 +1,331 @@
+// The binding through the database access interface, against the real server.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dbcainfx.h"
+#include "ifxdb.h"
+#include "systlog.h"
+
+using namespace ifxtest;
+
+namespace {
+
+class IfxBindingTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        admin("DROP TABLE IF EXISTS item; CREATE TABLE item (id integer PRIMARY KEY, name varchar(20), "
+              "price numeric(10,2), born date, seen timestamp(0), note text, doc text)");
+        admin("INSERT INTO item VALUES (1, 'one', 1000, '2024-01-02', '2024-01-02 03:04:05', NULL, 'a'), "
+              "(2, 'two', 2.50, NULL, NULL, 'n2', 'b'), (3, NULL, NULL, '1999-12-31', NULL, NULL, 'c')");
+        admin("CREATE OR REPLACE FUNCTION ifx_double(a integer, OUT r integer, OUT s text) LANGUAGE sql AS "
+              "$$ SELECT a * 2, 'x' || a $$");
+        admin("CREATE OR REPLACE FUNCTION ifx_nothing(a integer) RETURNS void LANGUAGE sql AS $$ SELECT $$");
+    }
+    void SetUp() override {
+        dbcaBindingSet(&gDbcaInfxBinding);
+        cfg = config();
+    }
+    void TearDown() override {
+        dbcaBaseDisconnection();
+        esqlDisconnectAll();
+        esqlRowEstimateSet(nullptr);
+        dbcaBindingSet(nullptr);
+    }
+    void connect() {
+        int16_t id = -1;
+        ASSERT_EQ(dbcaBaseConnection(&cfg, &id), 0) << gDbcaError;
+        ASSERT_EQ(id, 0);
+    }
+    // The out entries of a select of n columns.
+    DbcaParLst* outs(int n) {
+        lists.emplace_back();
+        lists.back().resize(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            auto& p = lists.back()[size_t(i)];
+            memset(&p, 0, sizeof p);
+            p.name = const_cast<char*>("v");
+            p.mode = DBCA_OUT;
+            p.data_type = 6;
+            p.next = i + 1 < n ? &lists.back()[size_t(i) + 1] : nullptr;
+        }
+        return lists.back().data();
+    }
+    // Runs a select to its end; every row as its texts.
+    std::vector<std::vector<std::string>> selectAll(const std::string& sql, int columns, int32_t* first_rows = nullptr) {
+        std::vector<std::vector<std::string>> out;
+        std::string text = sql;
+        int32_t rows = 4, more = 0, cursor = -1;
+        if (dbcaSelect(0, text.data(), outs(columns), int16_t(columns), &rows, &more, &cursor) != 0) return out;
+        if (first_rows) *first_rows = rows;
+        while (more) {
+            char* values[32] = {};
+            if (dbcaSelectFetchRow(0, cursor, &more, values) != 0) break;
+            std::vector<std::string> row;
+            for (int i = 0; i < columns; ++i) row.emplace_back(values[i] ? values[i] : "<null>");
+            out.push_back(row);
+        }
+        return out;
+    }
+    int freeLongRows() const {
+        int n = 0;
+        for (DbcaReturnedRows* r = gpDbcaLongRowFree; r; r = r->next) ++n;
+        return n;
+    }
+    GateConfig cfg;
+    std::vector<std::vector<DbcaParLst>> lists;
+};
+
+TEST_F(IfxBindingTest, DatabaseStringAndRefusedLogon) {
+    struct Case { const char* name; const char* server; int16_t rc; const char* text; } cases[] = {
+        {"demo", "srv", 0, "demo@srv"}, {"demo", "", 0, "demo"}, {"", "srv", 0, "@srv"}, {"", "", -1, ""}};
+    for (const auto& c : cases) {
+        GateConfig g = config();
+        snprintf(g.db_name, sizeof g.db_name, "%s", c.name);
+        snprintf(g.db_server, sizeof g.db_server, "%s", c.server);
+        char out[100] = "";
+        EXPECT_EQ(dbcaInfxDbString(&g, out, sizeof out), c.rc);
+        if (c.rc == 0) {
+            EXPECT_STREQ(out, c.text);
+        }
+    }
+    GateConfig g = config();
+    g.db_name[0] = g.db_server[0] = '\0';
+    int16_t id = -1;
+    EXPECT_EQ(dbcaBaseConnection(&g, &id), -1);
+    EXPECT_EQ(gDbcaError, DBCA_OTHER);
+    snprintf(cfg.db_password, sizeof cfg.db_password, "wrong");
+    EXPECT_EQ(dbcaBaseConnection(&cfg, &id), -1);
+    EXPECT_EQ(gDbcaError, DBCA_LOGON);
+    EXPECT_EQ(gDbcaBaseConnected, 0);
+}
+
+TEST_F(IfxBindingTest, PagingHandsOutEveryRowWithTexts) {
+    connect();
+    EXPECT_EQ(dbcaDatabaseType(), DBCA_INFORMIX);
+    auto rows = selectAll("SELECT id, name, price, born, seen, note FROM item ORDER BY id;\n", 7);
+    ASSERT_EQ(rows.size(), 3u);
+    // NULLs are empty texts; decimals keep the zeros before the point; the seventh entry has no column.
+    std::vector<std::vector<std::string>> want = {
+        {"1", "one", "1000", "01/02/2024", "2024-01-02 03:04:05", "", ""},
+        {"2", "two", "2.5", "", "", "n2", ""},
+        {"3", "", "", "12/31/1999", "", "", ""}};
+    EXPECT_EQ(rows, want);
+    EXPECT_EQ(selectAll("SELECT id FROM item WHERE id > 99", 1).size(), 0u);
+}
+
+TEST_F(IfxBindingTest, FetchAfterEndAndEmptyResultGiveCursorBack) {
+    connect();
+    std::string text = "SELECT id FROM item WHERE id = 1";
+    int32_t rows = 4, more = 0, cursor = -1;
+    ASSERT_EQ(dbcaSelect(0, text.data(), outs(1), 1, &rows, &more, &cursor), 0);
+    EXPECT_EQ(more, 1);
+    char* values[4] = {};
+    ASSERT_EQ(dbcaSelectFetchRow(0, cursor, &more, values), 0);
+    EXPECT_STREQ(values[0], "1");
+    EXPECT_EQ(more, 0);
+    EXPECT_EQ(dbcaSelectFetchRow(0, cursor, &more, values), -1);
+    EXPECT_EQ(gDbcaError, DBCA_INTERNAL);
+    EXPECT_EQ(dbcaSelectFreeCursor(0, cursor), -1);
+    text = "SELECT id FROM item WHERE id = 0";
+    ASSERT_EQ(dbcaSelect(0, text.data(), outs(1), 1, &rows, &more, &cursor), 0);
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(more, 0);
+    EXPECT_EQ(dbcaSelectFreeCursor(0, cursor), -1);
+}
+
+TEST_F(IfxBindingTest, EmptinessIsDecidedByTheFirstFetch) {
+    connect();
+    esqlRowEstimateSet([](int32_t) { return int32_t(0); });
+    int32_t first = -1;
+    auto rows = selectAll("SELECT id FROM item ORDER BY id", 1, &first);
+    EXPECT_EQ(rows.size(), 3u);
+    EXPECT_GE(first, 1);
+}
+
+TEST_F(IfxBindingTest, RequestErrorsAndTheirCategories) {
+    connect();
+    struct Case { const char* sql; int32_t category; } cases[] = {
+        {"SELEC id FROM item", DBCA_INVALID_REQUEST},
+        {"SELECT id FROM no_table", DBCA_INVALID_REQUEST},
+        {"UPDATE item SET name = name", DBCA_INVALID_REQUEST},  // not a select
+        {"SELECT 1/0", DBCA_INVALID_OBJECT},
+    };
+    LogCapture log;
+    for (const auto& c : cases) {
+        std::string text = c.sql;
+        int32_t rows = 4, more = 0, cursor = -1;
+        EXPECT_EQ(dbcaSelect(0, text.data(), outs(1), 1, &rows, &more, &cursor), -1) << c.sql;
+        EXPECT_EQ(gDbcaError, c.category) << c.sql;
+        if (cursor >= 0) {
+            EXPECT_EQ(dbcaSelectFreeCursor(0, cursor), -1) << "cursor kept after " << c.sql;
+        }
+    }
+    std::string t = log.text();
+    EXPECT_NE(t.find("Code : -201"), std::string::npos) << t;
+    EXPECT_NE(t.find("ESQL/C function in error : PREPARE"), std::string::npos);
+    EXPECT_NE(t.find("not supported statement found by DESCRIBE Command : 4"), std::string::npos);
+}
+
+TEST_F(IfxBindingTest, ErrorClassesAndMessage) {
+    struct Case { int32_t code; int32_t category; } cases[] = {
+        {-908, DBCA_CNX_LOST}, {-1803, DBCA_CNX_LOST}, {-25582, DBCA_CNX_LOST}, {-378, DBCA_LOCKED},
+        {-272, DBCA_PRIVILEGE}, {-951, DBCA_LOGON}, {-201, 0}};
+    for (const auto& c : cases) EXPECT_EQ(dbcaInfxErrorClass(c.code), c.category) << c.code;
+    LogCapture log;
+    gDbcaError = DBCA_INVALID_REQUEST;
+    sqlca.sqlcode = -31999;
+    snprintf(sqlca.sqlerrm, sizeof sqlca.sqlerrm, "50%% off");
+    dbcaError("dbcainfx", "test", 1, nullptr);
+    EXPECT_EQ(gDbcaError, DBCA_INVALID_REQUEST);
+    std::string t = log.text();
+    EXPECT_NE(t.find("unknown mesg [50  off]"), std::string::npos) << t;
+}
+
+TEST_F(IfxBindingTest, ModificationsAndTransactions) {
+    connect();
+    admin("DELETE FROM item WHERE id >= 100");
+    std::string ins = "INSERT INTO item (id, name) VALUES (100, 'new');";
+    int32_t count = -1;
+    ASSERT_EQ(dbcaModify(0, ins.data(), &count), 0);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(dbcaInfxConnection(0)->transaction, 1);
+    EXPECT_EQ(adminValue("SELECT count(*) FROM item WHERE id = 100"), "0");  // not committed yet
+    std::string upd = "UPDATE item SET name = 'newer' WHERE id = 100";
+    ASSERT_EQ(dbcaModify(0, upd.data(), &count), 0);
+    ASSERT_EQ(dbcaCommit(0), 0);
+    EXPECT_EQ(dbcaInfxConnection(0)->transaction, 0);
+    EXPECT_EQ(adminValue("SELECT name FROM item WHERE id = 100"), "newer");
+    std::string none = "UPDATE item SET name = 'x' WHERE id = 12345";
+    ASSERT_EQ(dbcaModify(0, none.data(), &count), 0);
+    EXPECT_EQ(count, 0);
+    ASSERT_EQ(dbcaRollback(0), 0);
+    // No transaction open: the server's refusal is a failure.
+    EXPECT_EQ(dbcaCommit(0), -1);
+    EXPECT_EQ(gDbcaError, DBCA_OTHER);
+    std::string dup = "INSERT INTO item (id) VALUES (100)";
+    EXPECT_EQ(dbcaModify(0, dup.data(), &count), -1);
+    EXPECT_EQ(gDbcaError, DBCA_INVALID_OBJECT);
+    EXPECT_EQ(dbcaRollback(0), 0);
+    std::string ddl = "CREATE TABLE IF NOT EXISTS ifx_ddl (a integer)";
+    EXPECT_EQ(dbcaDdl(0, ddl.data()), 0);
+    EXPECT_EQ(dbcaInfxConnection(0)->transaction, 0);
+    admin("DELETE FROM item WHERE id >= 100");
+}
+
+TEST_F(IfxBindingTest, LockedRowGivesLockedCategory) {
+    cfg.min_connection = 2;
+    connect();
+    int16_t own = -1;
+    ASSERT_EQ(dbcaGetConnection(&own), 0);
+    EXPECT_EQ(own, 1);
+    std::string upd = "UPDATE item SET name = name WHERE id = 1";
+    int32_t count = 0;
+    ASSERT_EQ(dbcaModify(own, upd.data(), &count), 0);
+    std::string upd2 = upd;
+    EXPECT_EQ(dbcaModify(0, upd2.data(), &count), -1);
+    EXPECT_EQ(gDbcaError, DBCA_LOCKED);
+    EXPECT_EQ(dbcaRollback(0), 0);
+    EXPECT_EQ(dbcaRollback(own), 0);
+    EXPECT_EQ(dbcaFreeConnection(own), 0);
+}
+
+TEST_F(IfxBindingTest, ProceduresWithAndWithoutValues) {
+    connect();
+    std::vector<DbcaParLst> p(3);
+    memset(p.data(), 0, sizeof(DbcaParLst) * 3);
+    char v12[] = "12";
+    p[0] = {const_cast<char*>("a"), nullptr, DBCA_IN, 4, nullptr, 0, 0, v12, &p[1]};
+    p[1] = {const_cast<char*>("r"), nullptr, DBCA_OUT, 6, nullptr, 0, 0, nullptr, &p[2]};
+    p[2] = {const_cast<char*>("s"), nullptr, DBCA_OUT, 6, nullptr, 0, 0, nullptr, nullptr};
+    int32_t rows = 4, more = 0, cursor = -1;
+    ASSERT_EQ(dbcaProc(0, "ifx_double", p.data(), 3, &rows, &more, &cursor), 0) << gDbcaError;
+    ASSERT_EQ(more, 1);
+    char* values[4] = {};
+    ASSERT_EQ(dbcaProcFetchRow(0, cursor, &more, values), 0);
+    EXPECT_STREQ(values[0], "12");
+    EXPECT_STREQ(values[1], "24");
+    // The OUT entry at a position not below the number of returned values gets the empty text.
+    EXPECT_STREQ(values[2], "");
+    EXPECT_EQ(more, 0);
+    EXPECT_EQ(dbcaCommit(0), 0);
+    p[1].next = nullptr;
+    ASSERT_EQ(dbcaProc(0, "ifx_nothing", p.data(), 1, &rows, &more, &cursor), 0) << gDbcaError;
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(more, 0);
+    EXPECT_EQ(dbcaCommit(0), 0);
+    EXPECT_EQ(dbcaProc(0, "ifx_missing", p.data(), 1, &rows, &more, &cursor), -1);
+    EXPECT_EQ(gDbcaError, DBCA_INVALID_REQUEST);
+    EXPECT_EQ(dbcaRollback(0), 0);
+    std::string text;
+    char q[] = "say \"hi\"", num[] = "1e5", bad[] = "12abc";
+    DbcaParLst e[4] = {{nullptr, nullptr, DBCA_IN, 4, nullptr, 0, 0, num, &e[1]},
+                       {nullptr, nullptr, DBCA_OUT, 6, nullptr, 0, 0, nullptr, &e[2]},
+                       {nullptr, nullptr, DBCA_IN, 6, nullptr, 0, 0, q, &e[3]},
+                       {nullptr, nullptr, DBCA_IN_OUT, 4, nullptr, 0, 0, bad, nullptr}};
+    ASSERT_TRUE(dbcaInfxProcText("p", e, 4, text));
+    EXPECT_EQ(text, "execute procedure p(1e5,\"say \"\"hi\"\"\",\"12abc\")");
+}
+
+TEST_F(IfxBindingTest, SlotsAndLongArraysComeBackWithTheCursor) {
+    connect();
+    // More selects than statement slots, each kept and given back by the caller.
+    for (int i = 0; i < 230; ++i) {
+        std::string text = "SELECT note, doc FROM item ORDER BY id";
+        int32_t rows = 4, more = 0, cursor = -1;
+        ASSERT_EQ(dbcaSelect(0, text.data(), outs(2), 2, &rows, &more, &cursor), 0) << i << " " << gDbcaError;
+        ASSERT_EQ(dbcaSelectFreeCursor(0, cursor), 0);
+    }
+    EXPECT_LE(gDbcaLongCursorNb, 2);
+    std::string text = "SELECT 1";
+    EXPECT_EQ(selectAll(text, 1).size(), 1u);
+    EXPECT_EQ(freeLongRows(), gDbcaLongCursorNb);
+}
+
+TEST_F(IfxBindingTest, OperationsThatWouldDoNothingFail) {
+    connect();
+    int32_t value = 0;
+    EXPECT_EQ(dbcaSavepoint(0), -1);
+    EXPECT_EQ(dbcaRollSavepoint(0), -1);
+    EXPECT_EQ(dbcaSequence(0, "seq", &value), -1);
+    EXPECT_NE(gDbcaError, DBCA_OK);
+    EXPECT_EQ(dbcaCancelRequest(0), 0);  // nothing running
+    int32_t exists = -1;
+    std::string text = "SELECT 1 FROM item WHERE id = 2";
+    EXPECT_EQ(dbcaExistenceTest(0, text.data(), &exists), 0);
+    EXPECT_EQ(exists, 1);
+}
+
+TEST_F(IfxBindingTest, LostConnectionIsCategoryOne) {
+    connect();
+    admin("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = 'C0'");
+    std::string text = "SELECT 1";
+    int32_t rows = 4, more = 0, cursor = -1;
+    EXPECT_EQ(dbcaSelect(0, text.data(), outs(1), 1, &rows, &more, &cursor), -1);
+    EXPECT_EQ(gDbcaError, DBCA_CNX_LOST);
+    dbcaBaseDisconnection();
+    connect();
+    EXPECT_EQ(selectAll("SELECT 1", 1).size(), 1u);
+}
+
+TEST_F(IfxBindingTest, ConnectionsOnDemand) {
+    connect();
+    int16_t a = -1, b = -1;
+    ASSERT_EQ(dbcaGetConnection(&a), 0);
+    EXPECT_EQ(a, 1);
+    ASSERT_EQ(dbcaGetConnection(&b), 0);
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(gDbcaConnectionNb, 3);
+    std::string ins = "UPDATE item SET name = name WHERE id = 2";
+    int32_t count = 0;
+    ASSERT_EQ(dbcaModify(a, ins.data(), &count), 0);
+    EXPECT_EQ(dbcaRollback(a), 0);
+    EXPECT_EQ(dbcaFreeConnection(a), 0);
+    EXPECT_EQ(dbcaFreeConnection(b), 0);
+    EXPECT_EQ(gDbcaConnectionNb, 1);
+    EXPECT_EQ(selectAll("SELECT 2", 1)[0][0], "2");
+}
+
+}  // namespace
