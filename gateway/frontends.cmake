@@ -1,11 +1,24 @@
-# The supervisor, the timer and the CGI front end, their tests, the MDK_HOME layout and the
-# end-to-end test through lighttpd.
+# The supervisor, the timer, the CGI front end, the server plug-in and its host, their tests,
+# the MDK_HOME layout and the end-to-end tests through lighttpd and through the plug-in host.
 
 add_executable(mdktimer admin/timer.cpp)
 target_link_libraries(mdktimer PRIVATE mdkcommon)
 
-add_executable(mdkcgi22 frontends/cgiproc.cpp)
+add_executable(mdkcgi22 frontends/cgimain.cpp frontends/cgiproc.cpp)
 target_link_libraries(mdkcgi22 PRIVATE mdkcommon)
+
+# The server plug-in interface of our own, and the small server that hosts the plug-in.
+add_library(mdknsapi SHARED nsapi/nsapi.cpp)
+target_include_directories(mdknsapi PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/nsapi)
+add_executable(mdknshost nsapi/mdknshost.cpp)
+target_link_libraries(mdknshost PRIVATE mdknsapi ${CMAKE_DL_LIBS})
+
+# The plug-in exports mdk_thr alone: its copy of the family's code stays its own, whatever the
+# server that loads it defines.
+add_library(mdkns22 MODULE frontends/nsapi_plugin.cpp frontends/cgiproc.cpp)
+target_link_libraries(mdkns22 PRIVATE mdkcommon mdknsapi)
+set_target_properties(mdkns22 PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+target_link_options(mdkns22 PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
 
 # The supervisor serves templates through the request processing of the gateway family.
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/gateway.cpp)
@@ -13,7 +26,7 @@ if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/gateway.cpp)
   target_link_libraries(mdkadmin PRIVATE mdkcommon)
 endif()
 
-set(FE_PROGRAMS mdktimer mdkcgi22)
+set(FE_PROGRAMS mdktimer mdkcgi22 mdknshost mdkns22)
 if(TARGET mdkadmin)
   list(APPEND FE_PROGRAMS mdkadmin)
 endif()
@@ -21,7 +34,11 @@ endif()
 # The tests run the programs from the directory they are built in.
 target_sources(gateway_tests PRIVATE tests/fe_home.cpp)
 target_compile_definitions(gateway_tests PRIVATE FE_BIN_DIR="${CMAKE_CURRENT_BINARY_DIR}"
-                                                 FE_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+                                                 FE_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+                                                 NS_PLUGIN="$<TARGET_FILE:mdkns22>"
+                                                 NS_HOST="$<TARGET_FILE:mdknshost>")
+target_sources(gateway_tests PRIVATE tests/ns_client.cpp)
+target_link_libraries(gateway_tests PRIVATE mdknsapi ${CMAKE_DL_LIBS})
 add_dependencies(gateway_tests ${FE_PROGRAMS})
 
 # An installed MDK_HOME in the build tree: conf/ and tmpl/ from gateway/data, the programs in bin/.
@@ -44,6 +61,12 @@ add_test(NAME FeEndToEnd
                  ${CMAKE_CURRENT_SOURCE_DIR}/data ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e)
 set_tests_properties(FeEndToEnd PROPERTIES TIMEOUT 240
   ENVIRONMENT "${ZV_TEST_ENV};LIGHTTPD=${FE_LIGHTTPD}")
+
+# The same requests through the plug-in host in place of lighttpd and mdkcgi22.
+add_test(NAME NsEndToEnd
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/ns_e2e.sh ${CMAKE_CURRENT_BINARY_DIR}
+                 ${CMAKE_CURRENT_SOURCE_DIR}/data ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e)
+set_tests_properties(NsEndToEnd PROPERTIES TIMEOUT 240 ENVIRONMENT "${ZV_TEST_ENV}")
 
 
 # A stand-in gateway that the tests start through the supervisor.
