@@ -109,7 +109,9 @@ TEST_F(NsHost, ManyRequestsThroughOneServerProcessLeaveNothingBehind) {
         ASSERT_NE(r.head.find("content-type: text/plain\r\n"), std::string::npos) << r.head;
         ASSERT_EQ(r.body, page);
     }
-    EXPECT_EQ(openDescriptors(), descriptors);
+    // No more than at the start: a descriptor the host held only for a moment then (the
+    // previous client's connection on its way out) may be gone by now.
+    EXPECT_LE(openDescriptors(), descriptors);
     EXPECT_EQ(gIpcsPtrShM->entries[gate_].context_nb, 0);
     EXPECT_EQ(gIpcsPtrShM->entries[timer_].context_nb, 0);
     // A request the server cannot read is refused without the plug-in; the host then ends.
