@@ -118,6 +118,7 @@ void *salloc(size_t n);
 void *srealloc(void *p, size_t n);
 void sfreeall();  // for tests
 entry *newlist();
+char *sdup(const char *s, size_t n);  // the first n bytes, terminated
 
 // Settings (environment, with defaults).
 const char *etcfile();      // VLORN_ETC, "/etc/vlorn"
@@ -167,9 +168,12 @@ char *getpic(char *page);
 // Pages and images.
 void dopage(entry *params);
 void dogifjpg(FILE *f, const char *type);
+FILE *openframe(const char *key, int status);  // a missing frame ends the run with status
+void copyout(FILE *f);                        // the whole file to standard output
 [[noreturn]] void errorpage(const char *fmt, const char *text);
 
 // Items and the cart page.
+void itempath(char *path, size_t room, const char *main, const char *id);  // refused ids end the run
 void readitem(char *path, shopitem *it, int remove);
 void doitem(entry *params);
 void editcart(entry *params, FILE *head, FILE *tail, shopcart *cart, char *idtext);
@@ -183,6 +187,8 @@ void delitem(shopcart *cart, const char *field);
 void read_idfile(shopcart *cart, const char *idtext);
 int write_idfile(shopcart *cart, const char *idtext);
 int lock_idfile(const char *idtext);
+void cachepath(char *path, size_t room, const char *idtext, const char *suffix);
+void merchantsettings(cartmerchant *m, entry *conf);
 void newvisitor(char *idtext, size_t room);
 void visitorid(entry *params, char *idtext, size_t room);
 

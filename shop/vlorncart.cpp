@@ -41,7 +41,8 @@ void visitorid(entry *params, char *idtext, size_t room)
     snprintf(idtext, room, "%ld", id);
 }
 
-static void cachepath(char *path, size_t room, const char *idtext, const char *suffix)
+// The visitor's cart file, or its lock with suffix ".lock".
+void cachepath(char *path, size_t room, const char *idtext, const char *suffix)
 {
     snprintf(path, room, "%scache/%s%s", param(merchant, "main"), idtext, suffix);
 }
@@ -69,17 +70,23 @@ static cartmerchant *findmerchant(shopcart *cart, const char *id)
     return nullptr;
 }
 
-static void fillmerchant(cartmerchant *m, entry *conf)
+// Name, state, tax rate and shipping rule from the merchant's configuration.
+void merchantsettings(cartmerchant *m, entry *conf)
 {
     scopy(m->name, param(conf, "name"), sizeof m->name);
-    scopy(m->id, param(conf, "merchant"), sizeof m->id);
     scopy(m->state, param(conf, "state"), sizeof m->state);
-    m->taxstate = 1;
     normrate(param(conf, "tax"), m->tax, sizeof m->tax);
     const char *stype, *rule;
     shippingsetting(conf, &stype, &rule);
     scopy(m->stype, stype, sizeof m->stype);
     scopy(m->shipping, rule, sizeof m->shipping);
+}
+
+static void fillmerchant(cartmerchant *m, entry *conf)
+{
+    scopy(m->id, param(conf, "merchant"), sizeof m->id);
+    m->taxstate = 1;
+    merchantsettings(m, conf);
 }
 
 void copyitem(cartitem *ci, const shopitem &it)
@@ -131,8 +138,7 @@ void additem(shopcart *cart, const char *itemid)
         cart->merchants = m;
     }
     char path[512];
-    snprintf(path, sizeof path, "%s/items/%s", param(merchant, "main"), itemid);
-    if (hasdotdot(itemid) || strlen(path) > 99) errorpage("Cannot open item: %s\n", path);
+    itempath(path, sizeof path, param(merchant, "main"), itemid);
     shopitem it;
     readitem(path, &it, 1);
     cartitem *ci = static_cast<cartitem *>(salloc(sizeof(cartitem)));

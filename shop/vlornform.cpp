@@ -8,9 +8,6 @@
 #include <cstring>
 #include <string>
 
-void copyitem(cartitem *ci, const shopitem &it);
-void copyoptions(cartitem *ci, const shopitem &it);
-
 int addstring(char **text, const char *value, int size)
 {
     size_t n = strlen(value);
@@ -248,18 +245,11 @@ void reprice(shopcart *cart)
     for (cartmerchant *m = cart->merchants; m; m = m->next) {
         entry *conf = merchantconfig(m->id);
         if (!conf) errorpage("Unknown merchant: %s\n", m->id);
-        scopy(m->name, param(conf, "name"), sizeof m->name);
-        scopy(m->state, param(conf, "state"), sizeof m->state);
-        normrate(param(conf, "tax"), m->tax, sizeof m->tax);
-        const char *stype, *rule;
-        shippingsetting(conf, &stype, &rule);
-        scopy(m->stype, stype, sizeof m->stype);
-        scopy(m->shipping, rule, sizeof m->shipping);
+        merchantsettings(m, conf);
         m->mshipping = m->mtax = m->msofttax = m->mtotal = m->msofttotal = 0;
         for (cartitem *ci = m->items; ci; ci = ci->next) {
             char path[512];
-            snprintf(path, sizeof path, "%s/items/%s", param(conf, "main"), ci->id);
-            if (hasdotdot(ci->id) || strlen(path) > 99) errorpage("Cannot open item: %s\n", path);
+            itempath(path, sizeof path, param(conf, "main"), ci->id);
             shopitem it;
             readitem(path, &it, 0);
             cartoption *posted = ci->options;

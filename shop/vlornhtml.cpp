@@ -104,8 +104,7 @@ void linkopening(const tagctx &c, const char *itemid)
 void readtagitem(const std::string &id, shopitem *it)
 {
     char path[512];
-    snprintf(path, sizeof path, "%s/items/%s", param(merchant, "main"), id.c_str());
-    if (hasdotdot(id.c_str()) || strlen(path) > 99) errorpage("Cannot open item: %s\n", path);
+    itempath(path, sizeof path, param(merchant, "main"), id.c_str());
     readitem(path, it, 0);
 }
 
@@ -114,10 +113,7 @@ void body(word *words, FILE *head)
     printf("<BODY");
     for (word *w = words->next; w; w = w->next) printf(" %s", w->text);
     printf(">");
-    rewind(head);
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, head)) > 0) fwrite(buf, 1, n, stdout);
+    copyout(head);
 }
 
 void anchor(word *words, const tagctx &c)
@@ -299,20 +295,12 @@ void dotag(const std::string &text, const tagctx &c)
     else printf("<%s>", text.c_str());
 }
 
-void copyall(FILE *f)
-{
-    rewind(f);
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) fwrite(buf, 1, n, stdout);
-}
-
 // Makes the visitor's cart file on the first view, from a posted cart if any.
 void startvisitor(entry *params, char *idtext, size_t room)
 {
     visitorid(params, idtext, room);
     char path[512];
-    snprintf(path, sizeof path, "%scache/%s", param(merchant, "main"), idtext);
+    cachepath(path, sizeof path, idtext, "");
     if (isregular(path)) return;
     int lock = lock_idfile(idtext);
     if (!isregular(path)) {
@@ -350,7 +338,7 @@ void dohtml(FILE *page, FILE *head, FILE *tail, char *pagename, entry *params)
     startvisitor(params, idtext, sizeof idtext);
     printf("Content-type: text/html\n\n");
     expand(page, head, pagename, params, idtext);
-    copyall(tail);
+    copyout(tail);
     fflush(stdout);
 }
 
@@ -389,6 +377,6 @@ void docgibin(FILE *head, FILE *tail, entry *params)
     memcpy(pnbuf, pn.c_str(), pn.size());
     expand(out, head, pnbuf, params, idtext);
     fclose(out);
-    copyall(tail);
+    copyout(tail);
     fflush(stdout);
 }

@@ -115,6 +115,13 @@ static void itemkey(FILE *f, const std::string &key, shopitem *it, itemoption **
     } else skipline(f);
 }
 
+// The file of item `id` under the main directory `main`.
+void itempath(char *path, size_t room, const char *main, const char *id)
+{
+    snprintf(path, room, "%s/items/%s", main, id);
+    if (hasdotdot(id) || strlen(path) > 99) errorpage("Cannot open item: %s\n", path);
+}
+
 void readitem(char *path, shopitem *it, int remove)
 {
     bool temporary = false;
@@ -180,27 +187,6 @@ void resolveoptions(cartitem *ci)
     ci->total = ci->price + sum;
 }
 
-static void copyfile(FILE *f)
-{
-    rewind(f);
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) fwrite(buf, 1, n, stdout);
-}
-
-static FILE *openframe(const char *key, int status)
-{
-    char path[512];
-    snprintf(path, sizeof path, "%s%s", param(merchant, "main"), param(merchant, key));
-    FILE *f = isregular(path) ? fopen(path, "r") : nullptr;
-    if (!f) {
-        printf("Content-type: text/html\n\nUnable to open %s\n", htmlesc(path));
-        fflush(stdout);
-        exit(status);
-    }
-    return f;
-}
-
 void doitem(entry *params)
 {
     FILE *head = openframe("head", 1);
@@ -229,9 +215,7 @@ static const char *imagesrc(const char *name, const char *script)
     snprintf(path, sizeof path, "%spages/images/%s", param(merchant, "main"), name);
     std::string s = isregular(path) ? std::string(script) + "?state=page&page=images/" + name
                                     : std::string(script) + "/vlorn/" + name;
-    char *r = static_cast<char *>(salloc(s.size() + 1));
-    memcpy(r, s.c_str(), s.size());
-    return r;
+    return sdup(s.data(), s.size());
 }
 
 static void continuelink(const char *server, const char *script, const char *last, const char *idtext)
@@ -382,7 +366,7 @@ void editcart(entry *params, FILE *head, FILE *tail, shopcart *cart, char *idtex
     const char *script = htmlesc(getenv("SCRIPT_NAME") ? getenv("SCRIPT_NAME") : "");
     const char *last = pagetext(param(params, "lastpage"));
     printf("Content-type: text/html\nPragma: no-cache\n\n");
-    copyfile(head);
+    copyout(head);
     printf("<TITLE>%s</TITLE>", htmlesc(param(merchant, "name")));
     bool cleared = strcmp(param(params, "item"), "clear") == 0;
     if (cleared || !cart->merchants) {
@@ -392,7 +376,7 @@ void editcart(entry *params, FILE *head, FILE *tail, shopcart *cart, char *idtex
         showcart(params, cart, server, script, last, idtext);
     }
     printf("</FORM>\n</TABLE>\n");
-    copyfile(tail);
+    copyout(tail);
     fflush(stdout);
     if (write_idfile(cart, idtext) != 0)
         fprintf(stderr, "vlornmgr: cannot store the cart %s\n", idtext);

@@ -13,13 +13,26 @@ void errorpage(const char *fmt, const char *text)
     exit(0);
 }
 
-static FILE *openframe(const char *key)
+// The head or tail file the merchant's setting names.
+FILE *openframe(const char *key, int status)
 {
     char path[512];
     snprintf(path, sizeof path, "%s%s", param(merchant, "main"), param(merchant, key));
     FILE *f = isregular(path) ? fopen(path, "r") : nullptr;
-    if (!f) errorpage("Unable to open %s\n", path);
+    if (!f) {
+        printf("Content-type: text/html\n\nUnable to open %s\n", htmlesc(path));
+        fflush(stdout);
+        exit(status);
+    }
     return f;
+}
+
+void copyout(FILE *f)
+{
+    rewind(f);
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) fwrite(buf, 1, n, stdout);
 }
 
 void dogifjpg(FILE *f, const char *type)
@@ -59,8 +72,8 @@ void dopage(entry *params)
         return;
     }
     if (type == 4) {
-        FILE *head = openframe("head");
-        FILE *tail = openframe("tail");
+        FILE *head = openframe("head", 0);
+        FILE *tail = openframe("tail", 0);
         docgibin(head, tail, params);
         return;
     }
@@ -73,8 +86,8 @@ void dopage(entry *params)
             errorpage("Unable to open %s\n", file.c_str());
     }
     if (type == 0 && filetype(page) != 1) errorpage("Unknown file type.%s", "");
-    FILE *head = openframe("head");
-    FILE *tail = openframe("tail");
+    FILE *head = openframe("head", 0);
+    FILE *tail = openframe("tail", 0);
     FILE *f = fopen(file.c_str(), "r");
     if (!f) errorpage("Unable to open %s\n", file.c_str());
     char *name = static_cast<char *>(salloc(sizeof page * 3 + 1));

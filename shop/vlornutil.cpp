@@ -19,13 +19,16 @@ static std::vector<void *> &blocks()
     return *b;
 }
 
+[[noreturn]] static void outofmemory()
+{
+    fputs("Content-type: text/html\n\nOut of memory.\n", stdout);
+    exit(0);
+}
+
 void *salloc(size_t n)
 {
     void *p = calloc(1, n ? n : 1);
-    if (!p) {
-        fputs("Content-type: text/html\n\nOut of memory.\n", stdout);
-        exit(0);
-    }
+    if (!p) outofmemory();
     blocks().push_back(p);
     return p;
 }
@@ -37,10 +40,7 @@ void *srealloc(void *p, size_t n)
     for (size_t i = b.size(); i-- > 0;) {
         if (b[i] == p) {
             void *q = realloc(p, n ? n : 1);
-            if (!q) {
-                fputs("Content-type: text/html\n\nOut of memory.\n", stdout);
-                exit(0);
-            }
+            if (!q) outofmemory();
             b[i] = q;
             return q;
         }
@@ -57,6 +57,13 @@ void sfreeall()
 entry *newlist()
 {
     return static_cast<entry *>(salloc(sizeof(entry)));
+}
+
+char *sdup(const char *s, size_t n)
+{
+    char *r = static_cast<char *>(salloc(n + 1));
+    memcpy(r, s, n);
+    return r;
 }
 
 const char *etcfile()
@@ -159,9 +166,7 @@ char *fmakeword(FILE *f, char stop, int *cl)
         if (c == stop) break;
         w.push_back(static_cast<char>(c));
     }
-    char *r = static_cast<char *>(salloc(w.size() + 1));
-    memcpy(r, w.data(), w.size());
-    return r;
+    return sdup(w.data(), w.size());
 }
 
 void plustospace(char *str)
@@ -234,9 +239,7 @@ char *strip_spaces(const char *s)
     while (*s && isspace(static_cast<unsigned char>(*s))) s++;
     size_t n = strlen(s);
     while (n > 0 && isspace(static_cast<unsigned char>(s[n - 1]))) n--;
-    char *r = static_cast<char *>(salloc(n + 1));
-    memcpy(r, s, n);
-    return r;
+    return sdup(s, n);
 }
 
 // Fields are separated by " &" and one more character, as in "red & green".
@@ -306,9 +309,7 @@ char *htmlesc(const char *s)
         default: out.push_back(*s);
         }
     }
-    char *r = static_cast<char *>(salloc(out.size() + 1));
-    memcpy(r, out.c_str(), out.size());
-    return r;
+    return sdup(out.data(), out.size());
 }
 
 // A page name as it goes into a link: URL-escaped, then safe inside HTML.
@@ -377,9 +378,7 @@ const char *fmtcents(long cents)
     char buf[40];
     unsigned long a = cents < 0 ? 0UL - static_cast<unsigned long>(cents) : static_cast<unsigned long>(cents);
     snprintf(buf, sizeof buf, "%s%lu.%02lu", cents < 0 ? "-" : "", a / 100, a % 100);
-    char *r = static_cast<char *>(salloc(strlen(buf) + 1));
-    strcpy(r, buf);
-    return r;
+    return sdup(buf, strlen(buf));
 }
 
 // A rate as decimal text with at least two decimals ("7" gives "7.00", "8.875" stays).

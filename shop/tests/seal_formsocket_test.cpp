@@ -18,6 +18,11 @@ using namespace sealtest;
 
 namespace {
 
+bool wait_readable(int fd, int ms) {
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, ms) > 0;
+}
+
 // A listening socket on a free loopback port.
 struct Listener {
     Listener() {
@@ -32,21 +37,13 @@ struct Listener {
         port = ntohs(a.sin_port);
     }
     ~Listener() { close(fd); }
-    bool pending(int ms) const {
-        pollfd p{fd, POLLIN, 0};
-        return poll(&p, 1, ms) > 0;
-    }
+    bool pending(int ms) const { return wait_readable(fd, ms); }
     std::string url(const std::string& path, const char* scheme = "http") const {
         return std::string(scheme) + "://127.0.0.1:" + std::to_string(port) + path;
     }
     int fd = -1;
     int port = 0;
 };
-
-bool wait_readable(int fd, int ms) {
-    pollfd p{fd, POLLIN, 0};
-    return poll(&p, 1, ms) > 0;
-}
 
 // Reads one request: the header up to its blank line and then the announced length of body
 // and the three bytes that follow it.

@@ -11,7 +11,7 @@ import urllib.parse
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from vlorn_shopserver import ShopServer, free_port  # noqa: E402
+from vlorn_shopserver import ShopServer, free_port, wait_until_up  # noqa: E402
 
 
 class Browser:
@@ -30,12 +30,7 @@ class Browser:
             args.append("--no-sandbox")
         caps = {"capabilities": {"alwaysMatch": {"browserName": "chrome", "goog:chromeOptions": {
             "binary": "/usr/bin/chromium", "args": args}}}}
-        for _ in range(100):
-            try:
-                urllib.request.urlopen(self.base + "/status", timeout=2).read()
-                break
-            except OSError:
-                time.sleep(0.1)
+        wait_until_up(self.base + "/status")
         self.session = self.call("POST", "/session", caps)["sessionId"]
 
     def call(self, method, path, body=None):

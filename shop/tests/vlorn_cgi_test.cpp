@@ -28,24 +28,24 @@ struct Cgi : ::testing::Test {
         fs::create_symlink(VLORNMGR_PATH, prog);
     }
 
-    zvtest::RunResult get(const std::string &query, std::map<std::string, std::string> env = {})
+    // The CGI settings of every request; those already in env stay.
+    std::map<std::string, std::string> cgienv(std::map<std::string, std::string> env)
     {
         env.emplace("VLORN_ETC", dir.file("etc").string());
-        env.emplace("QUERY_STRING", query);
-        env.emplace("REQUEST_METHOD", "GET");
         env.emplace("SERVER_NAME", "shop.test");
         env.emplace("SCRIPT_NAME", "/cgi-bin/acme");
+        return env;
+    }
+    zvtest::RunResult get(const std::string &query, std::map<std::string, std::string> env = {})
+    {
+        env.emplace("QUERY_STRING", query);
+        env.emplace("REQUEST_METHOD", "GET");
         env.emplace("ASAN_OPTIONS", "detect_leaks=1:halt_on_error=1");
-        return zvtest::run_program({prog}, "", env);
+        return zvtest::run_program({prog}, "", cgienv(env));
     }
     zvtest::RunResult post(const std::string &body, const std::string &length)
     {
-        return zvtest::run_program({prog}, body,
-                                   {{"VLORN_ETC", dir.file("etc").string()},
-                                    {"REQUEST_METHOD", "POST"},
-                                    {"CONTENT_LENGTH", length},
-                                    {"SERVER_NAME", "shop.test"},
-                                    {"SCRIPT_NAME", "/cgi-bin/acme"}});
+        return zvtest::run_program({prog}, body, cgienv({{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", length}}));
     }
     static std::string idof(const std::string &page)
     {

@@ -14,6 +14,17 @@ def free_port():
         return s.getsockname()[1]
 
 
+def wait_until_up(url):
+    """True once url answers, False after about ten seconds of trying."""
+    for _ in range(100):
+        try:
+            urllib.request.urlopen(url, timeout=2).read()
+            return True
+        except OSError:
+            time.sleep(0.1)
+    return False
+
+
 class ShopServer:
     """Shop CGI on one port, the checkout host (the merchant program as order taker) on another."""
 
@@ -68,14 +79,9 @@ $SERVER["socket"] == "127.0.0.1:{self.secure_port}" {{
         self.proc = subprocess.Popen(["/usr/sbin/lighttpd", "-D", "-f", path],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.url = f"http://127.0.0.1:{self.port}/cgi-bin/acme"
-        for _ in range(100):
-            try:
-                urllib.request.urlopen(self.url + "?page=/vlorn/check.gif", timeout=2).read()
-                return
-            except OSError:
-                time.sleep(0.1)
-        self.stop()
-        raise RuntimeError("lighttpd did not start")
+        if not wait_until_up(self.url + "?page=/vlorn/check.gif"):
+            self.stop()
+            raise RuntimeError("lighttpd did not start")
 
     def errors(self):
         try:
