@@ -13,8 +13,10 @@
 #include <unistd.h>
 
 #include "confmime.h"
+#include "gateapisup.h"
 #include "gatesupp.h"
 #include "gatetpl.h"
+#include "gatetplsup.h"
 #include "gateway.h"
 #include "ipcs.h"
 #include "parsearg.h"
@@ -33,7 +35,6 @@ enum { CMD_START = 3, CMD_STOP = 4, CMD_ABORT = 5, CMD_RESTART = 21, CMD_HELP = 
 const ParsWord kCommandWords[] = {
     {"abort", CMD_ABORT}, {"help", CMD_HELP}, {"restart", CMD_RESTART}, {"start", CMD_START}, {"stop", CMD_STOP}};
 
-int gGateStartAlone = 1;
 int gExitStatus = 0;
 int gPid = 0;
 char gOsName[16] = "";
@@ -528,8 +529,8 @@ int controlRunning(int16_t code, const char* prog) {
     snprintf(gGateMdkHome, sizeof gGateMdkHome, "%.255s", home);
     systErrFileOpen(gGateMdkHome);
     snprintf(gOsName, sizeof gOsName, "%s", osName(systOsType()));
-    // Administration templates run COMMAND statements; the other statements write nothing.
-    gGateRequestExecutor = gateTemplateCmdInst;
+    // Administration templates run the supervisor's procedures and COMMAND statements.
+    gGateRequestExecutor = gateSupvTemplateInst;
     bool first = true;
     for (;;) {
         startPass(first);
@@ -558,6 +559,7 @@ void gateInterrupt(int sig) {
         printErr(stderr, kSrc, "gateInterrupt", __LINE__, "Unable to Unregister the gateway");
         gExitStatus = 1;
     }
+    gateSupvStateFree();
     configParamFree(&gGateConfig);
     confMimeTypeFree();
     rvqmTemplateFree();

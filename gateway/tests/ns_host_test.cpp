@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <future>
+#include <thread>
+#include <chrono>
 #include <unistd.h>
 
 #include "fe_home.h"
@@ -109,9 +111,14 @@ TEST_F(NsHost, ManyRequestsThroughOneServerProcessLeaveNothingBehind) {
         ASSERT_NE(r.head.find("content-type: text/plain\r\n"), std::string::npos) << r.head;
         ASSERT_EQ(r.body, page);
     }
-    // No more than at the start: a descriptor the host held only for a moment then (the
-    // previous client's connection on its way out) may be gone by now.
-    EXPECT_LE(openDescriptors(), descriptors);
+    // A descriptor the host holds only for a moment (a connection on its way in or out) may
+    // show at either count: no more at the end than at the start, once the count settles.
+    int at_end = openDescriptors();
+    for (int i = 0; i < 100 && at_end > descriptors; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        at_end = openDescriptors();
+    }
+    EXPECT_LE(at_end, descriptors);
     EXPECT_EQ(gIpcsPtrShM->entries[gate_].context_nb, 0);
     EXPECT_EQ(gIpcsPtrShM->entries[timer_].context_nb, 0);
     // A request the server cannot read is refused without the plug-in; the host then ends.
