@@ -37,6 +37,17 @@ GLOBALE* entree_brut(GLOBALE* liste, int i)
     return (GLOBALE*)liste->chp[i];
 }
 
+// The entry's two fields become the caller's arrays of k types and their forms.
+void pose_tableaux(int k, int32_t* types, double* forms, GLOBALE* entree)
+{
+    entree->typ[0] = GLO_INT4;
+    entree->nbe[0] = k;
+    entree->chp[0] = (char*)types;
+    entree->typ[1] = GLO_REEL8;
+    entree->nbe[1] = NB_REE_BRUT * k;
+    entree->chp[1] = (char*)forms;
+}
+
 // Takes the caller's arrays back out of an entry before it is released.
 void rend_tableaux(GLOBALE* e)
 {
@@ -89,12 +100,7 @@ int glb_ajoute_brut_2d(int k, int32_t* types, double* forms, GLOBALE* entree)
         return glb_remplace_brut_2d(k, types, forms, entree);
     if (!alloue_stucture_globale(2, entree))
         return 0;
-    entree->typ[0] = GLO_INT4;
-    entree->nbe[0] = k;
-    entree->chp[0] = (char*)types;
-    entree->typ[1] = GLO_REEL8;
-    entree->nbe[1] = NB_REE_BRUT * k;
-    entree->chp[1] = (char*)forms;
+    pose_tableaux(k, types, forms, entree);
     return 1;
 }
 
@@ -111,12 +117,7 @@ int glb_remplace_brut_2d(int k, int32_t* types, double* forms, GLOBALE* entree)
         desalloue_champs_globale(entree->nbe[0], entree->typ[0], entree->chp[0]);
     if (entree->chp[1] != (char*)forms)
         desalloue_champs_globale(entree->nbe[1], entree->typ[1], entree->chp[1]);
-    entree->typ[0] = GLO_INT4;
-    entree->nbe[0] = k;
-    entree->chp[0] = (char*)types;
-    entree->typ[1] = GLO_REEL8;
-    entree->nbe[1] = NB_REE_BRUT * k;
-    entree->chp[1] = (char*)forms;
+    pose_tableaux(k, types, forms, entree);
     return 1;
 }
 

@@ -166,17 +166,6 @@ int32_t slot_pour_copie()
     return pos_glo_elt_gen + 1 < MAXELT_gen ? pos_glo_elt_gen + 1 : -1;
 }
 
-// Enters a built record in slot s under the next number.
-int inscrit_copie(int32_t s)
-{
-    int num = pos_fin_elt_gen + 1;
-    tab_pos_elt_gen[num] = s;
-    tab_enr_elt_gen[s] = num;
-    pos_fin_elt_gen = num;
-    if (s > pos_glo_elt_gen) pos_glo_elt_gen = s;
-    return num;
-}
-
 // --- compaction ---
 
 // Plane numbers above p go down by one wherever they are kept: elements, trajectories, the
@@ -331,7 +320,7 @@ int aj_cpy_bdd_elt_2bdd(int garde_his, int source, int dest, int n)
             if (source != dest) transpose_refs(&copie, source, dest);
             indpiece_bdd = dest;
             tab_glo_elt_gen[s] = copie;
-            resultat = inscrit_copie(s);
+            resultat = inscrit_elt(s);
         }
     }
     indpiece_bdd = courant;
@@ -352,7 +341,7 @@ int aj_cpy_grp_elt(int i, int g)
     GLOBALE copie = VIDE;
     if (!aj_cpy_glb_elt(0, membre, &copie)) return 0;
     tab_glo_elt_gen[s] = copie;
-    return inscrit_copie(s);
+    return inscrit_elt(s);
 }
 
 int copie_bdd_elt(int a, int b)

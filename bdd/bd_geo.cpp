@@ -328,6 +328,12 @@ int aj_bdd_elt(void)
         enr = pos_glo_elt_gen + 1;
     }
     if (!alloue_bdd_elt(&tab_glo_elt_gen[enr])) return 0;
+    return inscrit_elt(enr);
+}
+
+int inscrit_elt(int32_t enr)
+{
+    int32_t num = pos_fin_elt_gen + 1;
     tab_pos_elt_gen[num] = enr;
     tab_enr_elt_gen[enr] = num;
     pos_fin_elt_gen = num;

@@ -51,6 +51,50 @@ int comp_ch80(const char* a, const char* b)
     return std::strncmp(a, b, sizeof(CH80)) == 0 ? 1 : 0;
 }
 
+int comp_valeurs_mac(const int32_t* ea, const int32_t* eb, int32_t ne, const double* ra,
+                     const double* rb, int32_t nr, const CH80* sa, const CH80* sb, int32_t ns)
+{
+    for (int32_t k = 0; k < ne; k++)
+        if (ea[k] != eb[k])
+            return 0;
+    for (int32_t k = 0; k < nr; k++)
+        if (std::fabs(ra[k] - rb[k]) > TOL_COMP_MAC)
+            return 0;
+    for (int32_t k = 0; k < ns; k++)
+        if (!comp_ch80(sa[k], sb[k]))
+            return 0;
+    return 1;
+}
+
+namespace {
+
+void copie_sens(bool vers_bloc, char* champ, void* valeurs, size_t octets)
+{
+    if (vers_bloc)
+        std::memcpy(champ, valeurs, octets);
+    else
+        std::memcpy(valeurs, champ, octets);
+}
+
+}  // namespace
+
+int copie_valeurs_mac(GLOBALE* glo, bool vers_bloc, int32_t* ent, int32_t ne, double* ree,
+                      int32_t nr, CH80* str, int32_t ns)
+{
+    int32_t ce = nb_copie_mac(glo, 1, GLO_INT4, ne);
+    int32_t cr = nb_copie_mac(glo, 2, GLO_REEL8, nr);
+    int32_t cs = nb_copie_mac(glo, 3, GLO_TXT80, ns);
+    if (ce < 0 || cr < 0 || cs < 0)
+        return 0;
+    if (ce)
+        copie_sens(vers_bloc, glo->chp[1], ent, (size_t)ce * sizeof(int32_t));
+    if (cr)
+        copie_sens(vers_bloc, glo->chp[2], ree, (size_t)cr * sizeof(double));
+    if (cs)
+        copie_sens(vers_bloc, glo->chp[3], str, (size_t)cs * sizeof(CH80));
+    return 1;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Machine records
 
@@ -137,15 +181,8 @@ int comp_machine(const MACHINE* a, const MACHINE* b)
 {
     if (a->nbe != b->nbe || a->nbr != b->nbr || a->nbs != b->nbs || a->nbg != b->nbg)
         return 0;
-    for (int32_t k = 0; k < a->nbe; k++)
-        if (a->ent[k] != b->ent[k])
-            return 0;
-    for (int32_t k = 0; k < a->nbr; k++)
-        if (std::fabs(a->ree[k] - b->ree[k]) > TOL_COMP_MAC)
-            return 0;
-    for (int32_t k = 0; k < a->nbs; k++)
-        if (!comp_ch80(a->str[k], b->str[k]))
-            return 0;
+    if (!comp_valeurs_mac(a->ent, b->ent, a->nbe, a->ree, b->ree, a->nbr, a->str, b->str, a->nbs))
+        return 0;
     for (int32_t k = 0; k < a->nbg; k++)
         if (!meme_disposition(&a->glo[k], &b->glo[k]))
             return 0;

@@ -1,5 +1,4 @@
 // Materials of the environment (kind 0): a record of ints, doubles and texts copied by value.
-#include <cmath>
 #include <cstring>
 
 #include "bd_eta.h"
@@ -20,16 +19,8 @@ int init_matiere(MATIERE* m)
 
 int comp_matiere(const MATIERE* a, const MATIERE* b)
 {
-    for (int k = 0; k < NB_ENT_MAT; k++)
-        if (a->ent[k] != b->ent[k])
-            return 0;
-    for (int k = 0; k < NB_REE_MAT; k++)
-        if (std::fabs(a->ree[k] - b->ree[k]) > TOL_COMP_MAC)
-            return 0;
-    for (int k = 0; k < NB_STR_MAT; k++)
-        if (!comp_ch80(a->str[k], b->str[k]))
-            return 0;
-    return 1;
+    return comp_valeurs_mac(a->ent, b->ent, NB_ENT_MAT, a->ree, b->ree, NB_REE_MAT, a->str, b->str,
+                            NB_STR_MAT);
 }
 
 int e_struct_mat(GLOBALE* glo, MATIERE* m)
@@ -38,18 +29,7 @@ int e_struct_mat(GLOBALE* glo, MATIERE* m)
         return 0;
     if (glo->nbt == 0 && !bati_bloc_mac(glo, NB_CHAMPS_MAT, types_mat, nbe_mat))
         return 0;
-    int32_t ne = nb_copie_mac(glo, 1, GLO_INT4, NB_ENT_MAT);
-    int32_t nr = nb_copie_mac(glo, 2, GLO_REEL8, NB_REE_MAT);
-    int32_t ns = nb_copie_mac(glo, 3, GLO_TXT80, NB_STR_MAT);
-    if (ne < 0 || nr < 0 || ns < 0)
-        return 0;
-    if (ne)
-        std::memcpy(glo->chp[1], m->ent, (size_t)ne * sizeof(int32_t));
-    if (nr)
-        std::memcpy(glo->chp[2], m->ree, (size_t)nr * sizeof(double));
-    if (ns)
-        std::memcpy(glo->chp[3], m->str, (size_t)ns * sizeof(CH80));
-    return 1;
+    return copie_valeurs_mac(glo, true, m->ent, NB_ENT_MAT, m->ree, NB_REE_MAT, m->str, NB_STR_MAT);
 }
 
 int l_struct_mat(GLOBALE* glo, MATIERE* m)
@@ -57,18 +37,7 @@ int l_struct_mat(GLOBALE* glo, MATIERE* m)
     init_matiere(m);
     if (!glo || glo->nbt == 0)
         return 0;
-    int32_t ne = nb_copie_mac(glo, 1, GLO_INT4, NB_ENT_MAT);
-    int32_t nr = nb_copie_mac(glo, 2, GLO_REEL8, NB_REE_MAT);
-    int32_t ns = nb_copie_mac(glo, 3, GLO_TXT80, NB_STR_MAT);
-    if (ne < 0 || nr < 0 || ns < 0)
-        return 0;
-    if (ne)
-        std::memcpy(m->ent, glo->chp[1], (size_t)ne * sizeof(int32_t));
-    if (nr)
-        std::memcpy(m->ree, glo->chp[2], (size_t)nr * sizeof(double));
-    if (ns)
-        std::memcpy(m->str, glo->chp[3], (size_t)ns * sizeof(CH80));
-    return 1;
+    return copie_valeurs_mac(glo, false, m->ent, NB_ENT_MAT, m->ree, NB_REE_MAT, m->str, NB_STR_MAT);
 }
 
 int tes_mat_env(void)

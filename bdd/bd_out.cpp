@@ -1,6 +1,5 @@
 // Tools of the environment (kind 2): records copied by value, any number of them, merged so
 // that equal tools are kept once.
-#include <cmath>
 #include <cstring>
 
 #include "bd_eta.h"
@@ -23,16 +22,8 @@ int comp_outil(const OUTIL* a, const OUTIL* b)
 {
     if (a->typout != b->typout)
         return 0;
-    for (int k = 0; k < NB_ENT_OUT; k++)
-        if (a->ent[k] != b->ent[k])
-            return 0;
-    for (int k = 0; k < NB_REE_OUT; k++)
-        if (std::fabs(a->ree[k] - b->ree[k]) > TOL_COMP_MAC)
-            return 0;
-    for (int k = 0; k < NB_STR_OUT; k++)
-        if (!comp_ch80(a->str[k], b->str[k]))
-            return 0;
-    return 1;
+    return comp_valeurs_mac(a->ent, b->ent, NB_ENT_OUT, a->ree, b->ree, NB_REE_OUT, a->str, b->str,
+                            NB_STR_OUT);
 }
 
 int e_struct_out(GLOBALE* glo, OUTIL* o)
@@ -42,21 +33,13 @@ int e_struct_out(GLOBALE* glo, OUTIL* o)
     if (glo->nbt == 0 && !bati_bloc_mac(glo, NB_CHAMPS_OUT, types_out, nbe_out))
         return 0;
     int32_t nt = nb_copie_mac(glo, 0, GLO_INT2, 1);
-    int32_t ne = nb_copie_mac(glo, 1, GLO_INT4, NB_ENT_OUT);
-    int32_t nr = nb_copie_mac(glo, 2, GLO_REEL8, NB_REE_OUT);
-    int32_t ns = nb_copie_mac(glo, 3, GLO_TXT80, NB_STR_OUT);
-    if (nt < 0 || ne < 0 || nr < 0 || ns < 0)
+    if (nt < 0 ||
+        !copie_valeurs_mac(glo, true, o->ent, NB_ENT_OUT, o->ree, NB_REE_OUT, o->str, NB_STR_OUT))
         return 0;
     if (nt) {
         int16_t t = (int16_t)(uint16_t)(o->typout & 0xffff);
         std::memcpy(glo->chp[0], &t, sizeof t);
     }
-    if (ne)
-        std::memcpy(glo->chp[1], o->ent, (size_t)ne * sizeof(int32_t));
-    if (nr)
-        std::memcpy(glo->chp[2], o->ree, (size_t)nr * sizeof(double));
-    if (ns)
-        std::memcpy(glo->chp[3], o->str, (size_t)ns * sizeof(CH80));
     return 1;
 }
 
@@ -66,22 +49,14 @@ int l_struct_out(GLOBALE* glo, OUTIL* o)
     if (!glo || glo->nbt == 0)
         return 0;
     int32_t nt = nb_copie_mac(glo, 0, GLO_INT2, 1);
-    int32_t ne = nb_copie_mac(glo, 1, GLO_INT4, NB_ENT_OUT);
-    int32_t nr = nb_copie_mac(glo, 2, GLO_REEL8, NB_REE_OUT);
-    int32_t ns = nb_copie_mac(glo, 3, GLO_TXT80, NB_STR_OUT);
-    if (nt < 0 || ne < 0 || nr < 0 || ns < 0)
+    if (nt < 0 ||
+        !copie_valeurs_mac(glo, false, o->ent, NB_ENT_OUT, o->ree, NB_REE_OUT, o->str, NB_STR_OUT))
         return 0;
     if (nt) {
         int16_t t;
         std::memcpy(&t, glo->chp[0], sizeof t);
         o->typout = t;
     }
-    if (ne)
-        std::memcpy(o->ent, glo->chp[1], (size_t)ne * sizeof(int32_t));
-    if (nr)
-        std::memcpy(o->ree, glo->chp[2], (size_t)nr * sizeof(double));
-    if (ns)
-        std::memcpy(o->str, glo->chp[3], (size_t)ns * sizeof(CH80));
     return 1;
 }
 

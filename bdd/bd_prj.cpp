@@ -57,6 +57,44 @@ int code_source(int kind)
     return 0;
 }
 
+// p x MATROT for n points, plus PTTRA when `translation`.
+int change_repere(int n, double* p, bool translation)
+{
+    for (int i = 0; i < n; i++, p += 3) {
+        double t[3];
+        vec_mat(p, MATROT, t);
+        if (translation) {
+            p[0] = t[0] + PTTRA[0];
+            p[1] = t[1] + PTTRA[1];
+            p[2] = t[2] + PTTRA[2];
+        } else {
+            copie(p, t, 3);
+        }
+    }
+    return 0;
+}
+
+// The inverse change: through MATREF2 inverted, the shift between the origins when
+// `translation`, then MATREF1 inverted.
+int change_repere_inverse(int n, double* p, bool translation)
+{
+    if (n <= 0) return 0;
+    double inv1[9], inv2[9];
+    mat_moins1_bdd(MATREF1, inv1);
+    mat_moins1_bdd(MATREF2, inv2);
+    for (int i = 0; i < n; i++, p += 3) {
+        double t[3];
+        vec_mat(p, inv2, t);
+        if (translation) {
+            t[0] += PTREF2[0] - PTREF1[0];
+            t[1] += PTREF2[1] - PTREF1[1];
+            t[2] += PTREF2[2] - PTREF1[2];
+        }
+        vec_mat(t, inv1, p);
+    }
+    return 0;
+}
+
 }  // namespace
 
 double mat_det_bdd(const double m[9])
@@ -219,58 +257,10 @@ int validite_projection_fen_forcee(const double f[12], int a, int b, int* err)
     return c != 0 ? c : test_existence_projection_reelle(f, a, b);
 }
 
-int proj_3d(int n, double* p)
-{
-    for (int i = 0; i < n; i++, p += 3) {
-        double t[3];
-        vec_mat(p, MATROT, t);
-        p[0] = t[0] + PTTRA[0];
-        p[1] = t[1] + PTTRA[1];
-        p[2] = t[2] + PTTRA[2];
-    }
-    return 0;
-}
-
-int invproj_3d(int n, double* p)
-{
-    if (n <= 0) return 0;
-    double inv1[9], inv2[9];
-    mat_moins1_bdd(MATREF1, inv1);
-    mat_moins1_bdd(MATREF2, inv2);
-    for (int i = 0; i < n; i++, p += 3) {
-        double t[3];
-        vec_mat(p, inv2, t);
-        t[0] += PTREF2[0] - PTREF1[0];
-        t[1] += PTREF2[1] - PTREF1[1];
-        t[2] += PTREF2[2] - PTREF1[2];
-        vec_mat(t, inv1, p);
-    }
-    return 0;
-}
-
-int rotproj_3d(int n, double* p)
-{
-    for (int i = 0; i < n; i++, p += 3) {
-        double t[3];
-        vec_mat(p, MATROT, t);
-        copie(p, t, 3);
-    }
-    return 0;
-}
-
-int invrotproj_3d(int n, double* p)
-{
-    if (n <= 0) return 0;
-    double inv1[9], inv2[9];
-    mat_moins1_bdd(MATREF1, inv1);
-    mat_moins1_bdd(MATREF2, inv2);
-    for (int i = 0; i < n; i++, p += 3) {
-        double t[3];
-        vec_mat(p, inv2, t);
-        vec_mat(t, inv1, p);
-    }
-    return 0;
-}
+int proj_3d(int n, double* p) { return change_repere(n, p, true); }
+int invproj_3d(int n, double* p) { return change_repere_inverse(n, p, true); }
+int rotproj_3d(int n, double* p) { return change_repere(n, p, false); }
+int invrotproj_3d(int n, double* p) { return change_repere_inverse(n, p, false); }
 
 // A translation only, in base axes.
 int traproj_3d(int n, double* p)

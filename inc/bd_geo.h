@@ -204,3 +204,11 @@ int pre_pro(int n);
 int der_pro(int n);
 int a_profil(void);
 int annule_profil(int n);
+
+#ifndef BDD_INTERNE
+#define BDD_INTERNE __attribute__((visibility("hidden")))
+#endif
+
+// Inside the library: enters the built record of slot enr under the next element number, and
+// gives that number.
+BDD_INTERNE int inscrit_elt(int32_t enr);

@@ -121,3 +121,12 @@ BDD_INTERNE int32_t nb_copie_mac(const GLOBALE* glo, int champ, int type, int32_
 BDD_INTERNE const char* nom_bloc_mac(const GLOBALE* glo);
 // Whether the 80-character texts are equal as C strings.
 BDD_INTERNE int comp_ch80(const char* a, const char* b);
+// Whether ne ints, nr doubles (within TOL_COMP_MAC) and ns texts of two records are equal: 1 or 0.
+BDD_INTERNE int comp_valeurs_mac(const int32_t* ea, const int32_t* eb, int32_t ne, const double* ra,
+                                 const double* rb, int32_t nr, const CH80* sa, const CH80* sb,
+                                 int32_t ns);
+// Copies a record's arrays of at most ne ints, nr doubles and ns texts into fields 1 to 3 of the
+// block (vers_bloc) or out of them, as many as each field holds. 0, with nothing copied, when one
+// of the fields is missing or of another type.
+BDD_INTERNE int copie_valeurs_mac(GLOBALE* glo, bool vers_bloc, int32_t* ent, int32_t ne,
+                                  double* ree, int32_t nr, CH80* str, int32_t ns);

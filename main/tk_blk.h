@@ -56,10 +56,10 @@ T* alloue_blocs(int n) { return prend<T>(octets_blocs<T>(n)); }
 template <class T>
 T* alloue_exact(int n) { return prend<T>(octets_exacts<T>(n)); }
 
-// Stores v after the last member of a block list, moving the whole list to an area one block
-// larger when it is full. 0 or TK_MEMOIRE with the list unchanged.
+// Room for member n + 1 of a block list: when it is full, the whole list moves to an area one
+// block larger. 0 or TK_MEMOIRE with the list unchanged.
 template <class T>
-int ajoute_bloc(int& n, T*& l, const T& v)
+int fait_place(int n, T*& l)
 {
     if (plein(n)) {
         T* nl = alloue_blocs<T>(n + 1);
@@ -68,6 +68,15 @@ int ajoute_bloc(int& n, T*& l, const T& v)
         rend_blocs(l, n);
         l = nl;
     }
+    return 0;
+}
+
+// Stores v after the last member of a block list, growing it when full. 0 or TK_MEMOIRE with the
+// list unchanged.
+template <class T>
+int ajoute_bloc(int& n, T*& l, const T& v)
+{
+    if (fait_place(n, l)) return TK_MEMOIRE;
     l[n] = v;
     n++;
     return 0;
@@ -120,13 +129,7 @@ template <class T>
 int insere_enreg(int i, int& n, T*& l, const T& v)
 {
     if (i > n) return TK_INDICE;
-    if (plein(n)) {
-        T* nl = alloue_blocs<T>(n + 1);
-        if (!nl) return TK_MEMOIRE;
-        copie(nl, l, n);
-        rend_blocs(l, n);
-        l = nl;
-    }
+    if (fait_place(n, l)) return TK_MEMOIRE;
     if (n > i) memmove(static_cast<void*>(l + i + 1), l + i, (size_t)(n - i) * sizeof(T));
     l[i] = v;
     n++;

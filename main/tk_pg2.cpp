@@ -25,19 +25,7 @@ int PG2pgshift(int k, PG2* pg) { return pg_shift(k, pg, 1); }
 int PG2pgextract(int i, PG2* pg) { return pg_extract(i, pg); }
 int PG2pginvert(PG2* pg) { inverse(pg->n, pg->p); return 0; }
 
-int PG2pgsplit(PG2 pg, int k, PG2* a, PG2* b)
-{
-    *a = PG2pg0;
-    *b = PG2pg0;
-    if (pg.n == 0 || k >= pg.n) return 0;
-    int r = PG2pgalloc(k + 1, a);
-    if (r) return r;
-    r = PG2pgalloc(pg.n - k - 1, b);
-    if (r) return r;
-    copie(a->p, pg.p, k + 1);
-    copie(b->p, pg.p + k + 1, pg.n - k - 1);
-    return 0;
-}
+int PG2pgsplit(PG2 pg, int k, PG2* a, PG2* b) { return pg_split(pg, k, a, b, PG2pg0); }
 
 int PG2pgangle(PG2) { return 0; }
 int PG2pgfindnpt(P2, PG2) { return 0; }

@@ -4,6 +4,7 @@
 
 #include "ba_cal.h"
 #include "tk_blk.h"
+#include "tk_pgb.h"
 #include "tk_lis.h"
 #include "tk_pg3.h"
 
@@ -172,19 +173,7 @@ int PG3pgprjpt(P3 q, PG3 pg, double* d2, int* i1, int* i2, P3* pt)
     return 0;
 }
 
-int PG3pgsplit(PG3 pg, int k, PG3* a, PG3* b)
-{
-    *a = PG3pg0;
-    *b = PG3pg0;
-    if (pg.n == 0 || k >= pg.n) return 0;
-    int r = PG3pgalloc(k + 1, a);
-    if (r) return r;
-    r = PG3pgalloc(pg.n - k - 1, b);
-    if (r) return r;
-    copie(a->p, pg.p, k + 1);
-    copie(b->p, pg.p + k + 1, pg.n - k - 1);
-    return 0;
-}
+int PG3pgsplit(PG3 pg, int k, PG3* a, PG3* b) { return pg_split(pg, k, a, b, PG3pg0); }
 
 int PG3pgbox(PG3 pg, P3* bmin, P3* bmax)
 {

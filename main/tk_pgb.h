@@ -68,6 +68,23 @@ int pg_shift(int k, G* pg, int minimum)
     return 0;
 }
 
+// Points 0 to k into a and the rest into b, both block polygons set to `vide` first; nothing
+// more when pg is empty or k is past its last point.
+template <class G>
+int pg_split(const G& pg, int k, G* a, G* b, const G& vide)
+{
+    *a = vide;
+    *b = vide;
+    if (pg.n == 0 || k >= pg.n) return 0;
+    int r = pg_alloc(k + 1, a, false);
+    if (r) return r;
+    r = pg_alloc(pg.n - k - 1, b, false);
+    if (r) return r;
+    copie(a->p, pg.p, k + 1);
+    copie(b->p, pg.p + k + 1, pg.n - k - 1);
+    return 0;
+}
+
 template <class G>
 int pg_extract(int i, G* pg)
 {

@@ -1,20 +1,10 @@
 // Intersections of lines and circles in the plane, and the dispatcher over element types.
 #include "ba_cal.h"
+#include "ba_calint.h"
 
 #include <cmath>
 
 namespace {
-
-double rayon(const double* cer)
-{
-    return dist_2pts_2d(cer, cer + 6);
-}
-
-void pose(double* p, double x, double y)
-{
-    p[0] = x;
-    p[1] = y;
-}
 
 bool borne(int type)
 {

@@ -1,6 +1,7 @@
 // Straight lines built from points, lines and circles: perpendiculars, tangents, common
 // tangents of two circles and the projection of a point on a line.
 #include "ba_cal.h"
+#include "ba_calint.h"
 
 #include <cmath>
 
@@ -12,11 +13,6 @@ void ecrit_dro(double* dro, const double* a, const double* b)
     dro[1] = a[1];
     dro[3] = b[0];
     dro[4] = b[1];
-}
-
-double rayon(const double* cer)
-{
-    return dist_2pts_2d(cer, cer + 6);
 }
 
 // Tangency point from p on the circle of centre c and squared radius r2, on side modif of

@@ -1,22 +1,12 @@
 // Circles from a centre and a point or line, arcs through two points, and the circles of a
 // given radius through a point or tangent to lines and circles (the fillets).
 #include "ba_cal.h"
+#include "ba_calint.h"
 
 #include <cmath>
 #include <utility>
 
 namespace {
-
-double rayon(const double* cer)
-{
-    return dist_2pts_2d(cer, cer + 6);
-}
-
-void pose(double* p, double x, double y)
-{
-    p[0] = x;
-    p[1] = y;
-}
 
 // Full-circle form: start and end on the point straight above the centre.
 void cercle_complet(double* cer, double xc, double yc, double r)
@@ -58,6 +48,23 @@ void fait_cercle(double* cer, const double* c, double r)
     pose(cer + 6, c[0], c[1]);
     pose(cer, c[0] + r, c[1]);
     pose(cer + 3, c[0] + r, c[1]);
+}
+
+// Distance from the centre of a circle of radius r to the centre of a fillet of radius ray that
+// touches it inside (modif 1) or outside.
+double decale(int modif, double ray, double r)
+{
+    return modif == 1 ? std::fabs(ray - r) : ray + r;
+}
+
+// Intersections of the circles of centre a and radius ra and of centre b and radius rb; false
+// when they do not cut.
+bool coupe_cercles(const double* a, double ra, const double* b, double rb, double* i1, double* i2)
+{
+    double ka[9], kb[9];
+    fait_cercle(ka, a, ra);
+    fait_cercle(kb, b, rb);
+    return cintc(ka, kb, i1, i2) < BA_INT_ELOIGNES;
 }
 
 }  // namespace
@@ -150,13 +157,10 @@ int cracc_pt_cr(const double* pt, const double* cer, int lim, int trig, int modi
     if (rc < tolC)
         return BA_RAYON_NUL;
     const double* c = cer + 6;
-    double R = modif1 == 1 ? std::fabs(ray - rc) : ray + rc;
+    double R = decale(modif1, ray, rc);
     double p[2] = {pt[0], pt[1]};
-    double cp[9], cc[9];
-    fait_cercle(cp, p, ray);
-    fait_cercle(cc, c, R);
     double i1[2], i2[2];
-    if (cintc(cp, cc, i1, i2) >= BA_INT_ELOIGNES)
+    if (!coupe_cercles(p, ray, c, R, i1, i2))
         return BA_PAS_DE_SOLUTION;
     double v[2] = {p[0] - c[0], p[1] - c[1]};
     const double* O = i1;
@@ -218,7 +222,7 @@ int cracc_dr_cr(const double* dro, const double* cer, int lim, int trig, int mod
     const double* c = cer + 6;
     u[0] /= l;
     u[1] /= l;
-    double R = modif1 == 1 ? std::fabs(ray - rc) : ray + rc;
+    double R = decale(modif1, ray, rc);
     double n[2] = {-u[1], u[0]};
     double d = modif3 * ray;
     double m[6] = {dro[0] + d * n[0], dro[1] + d * n[1], 0.0,
@@ -256,16 +260,13 @@ int cracc_cr_cr(const double* cer1, const double* cer2, int lim, int trig, int m
     double r1 = rayon(cer1), r2 = rayon(cer2);
     if (r1 < tolC || r2 < tolC)
         return BA_RAYON_NUL;
-    double R1 = modif1 == 1 ? std::fabs(ray - r1) : ray + r1;
-    double R2 = modif2 == 1 ? std::fabs(ray - r2) : ray + r2;
+    double R1 = decale(modif1, ray, r1);
+    double R2 = decale(modif2, ray, r2);
     if (R1 < tolC || R2 < tolC)
         return BA_PAS_DE_SOLUTION;
     const double *c1 = cer1 + 6, *c2 = cer2 + 6;
-    double k1[9], k2[9];
-    fait_cercle(k1, c1, R1);
-    fait_cercle(k2, c2, R2);
     double i1[2], i2[2];
-    if (cintc(k1, k2, i1, i2) >= BA_INT_ELOIGNES)
+    if (!coupe_cercles(c1, R1, c2, R2, i1, i2))
         return BA_PAS_DE_SOLUTION;
     *typcerc = 6;
     double D[2] = {c1[0] - c2[0], c1[1] - c2[1]};

@@ -3,6 +3,23 @@
 
 #include "ba_cal.h"
 
+#ifndef BA_INTERNE
+#define BA_INTERNE __attribute__((visibility("hidden")))
+#endif
+
+// Radius of a circle record: from its start point to its centre (values 6 and 7).
+BA_INTERNE inline double rayon(const double* cer)
+{
+    return dist_2pts_2d(cer, cer + 6);
+}
+
+// x and y of a point record.
+BA_INTERNE inline void pose(double* p, double x, double y)
+{
+    p[0] = x;
+    p[1] = y;
+}
+
 // Clipping by a frame (xmin, ymin, xmax, ymax).
 int code_point2(const double* cadre, double x, double y);  // 1 left, 2 right, 4 below, 8 above
 int testx(int qi, int dx, double xt, double r2, const double* cadre, double* cer, int* iret);

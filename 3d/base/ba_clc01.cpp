@@ -109,44 +109,38 @@ int erreur_pile()
     return vek_errno;
 }
 
-bool empile_op(int code)
+// The operator and number stacks share their bounds and their overflow code.
+template <typename T>
+bool empile(T (&pile)[CLC_TAILLE_PILE], int& sp, T x)
 {
-    if (opsp >= CLC_TAILLE_PILE) {
+    if (sp >= CLC_TAILLE_PILE) {
         erreur_pile();
         return false;
     }
-    opstack[opsp++] = code;
+    pile[sp++] = x;
     return true;
 }
+
+template <typename T>
+bool depile(const T (&pile)[CLC_TAILLE_PILE], int& sp, T* x)
+{
+    if (sp <= 0) {
+        erreur_pile();
+        return false;
+    }
+    *x = pile[--sp];
+    return true;
+}
+
+bool empile_op(int code) { return empile(opstack, opsp, code); }
+bool empile_num(double x) { return empile(numstack, numsp, x); }
+bool depile_num(double* x) { return depile(numstack, numsp, x); }
 
 bool depile_op(int* code)
 {
-    if (opsp <= 0) {
-        erreur_pile();
+    if (!depile(opstack, opsp, code))
         return false;
-    }
-    *code = opstack[--opsp];
     lastop = *code;
-    return true;
-}
-
-bool empile_num(double x)
-{
-    if (numsp >= CLC_TAILLE_PILE) {
-        erreur_pile();
-        return false;
-    }
-    numstack[numsp++] = x;
-    return true;
-}
-
-bool depile_num(double* x)
-{
-    if (numsp <= 0) {
-        erreur_pile();
-        return false;
-    }
-    *x = numstack[--numsp];
     return true;
 }
 
