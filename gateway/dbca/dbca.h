@@ -118,6 +118,9 @@ struct DbcaBinding {
     int16_t (*proc_fetch)(int16_t cnx_id, int32_t cursor_id, int32_t* more_rows, char** values);
     int16_t (*modify)(int16_t cnx_id, char* request, int32_t* row_count);
     int16_t (*ddl)(int16_t cnx_id, char* request);
+    // Called when a cursor is given back, before its row arrays return to the pools: the
+    // binding lets go of what it holds for the cursor. May be null.
+    void (*release)(int16_t cnx_id, DbcaCursor* cursor);
 };
 
 // Installs the binding (null: none); returns the previous one.
@@ -133,6 +136,7 @@ void dbcaParamListFree(DbcaParLst* list);
 int16_t dbcaGetRow(DbcaReturnedRows** rows);
 void dbcaDetachRow(DbcaProcessedRow* pair);
 int16_t dbcaGetLongRow(DbcaReturnedRows** rows);
+// Gives back the whole chain of long row arrays that starts at *member.
 void dbcaDetachLongRow(DbcaReturnedRows** member);
 int16_t dbcaSuppressLastChar(char* text, char c);
 void dbcaTraceCursorFree();

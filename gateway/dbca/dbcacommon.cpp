@@ -374,6 +374,7 @@ int16_t dbcaSelectFreeCursor(int16_t cnx_id, int32_t cursor_id) {
     }
     DbcaCursor* k = &c->cursors[cursor_id];
     if (k->free_link) return -1;
+    if (gBinding && gBinding->release) gBinding->release(cnx_id, k);
     dbcaDetachRow(k->processed);
     dbcaDetachLongRow(&k->processed->long_rows);
     k->free_link = c->free_cursor ? c->free_cursor : k;
@@ -507,7 +508,9 @@ int16_t dbcaGetLongRow(DbcaReturnedRows** rows) {
 void dbcaDetachLongRow(DbcaReturnedRows** member) {
     if (tracing()) printf("==== FUNC dbcaDetachLongRow : Detach the long row array from a cursor\n");
     if (!member || !*member) return;
-    (*member)->next = gpDbcaLongRowFree;
+    DbcaReturnedRows* last = *member;
+    while (last->next) last = last->next;
+    last->next = gpDbcaLongRowFree;
     gpDbcaLongRowFree = *member;
     *member = nullptr;
 }

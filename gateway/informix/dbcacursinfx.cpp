@@ -159,10 +159,12 @@ int16_t dbcaCursorDescribe(DbcaCursor* cursor) {
                     logMsg(fn, __LINE__, "dbcaGetLongRow error : no more FREE row Array");
                     return -1;
                 }
-                // The first long array goes in the pair; the others are the cursor's own, so
-                // that giving the cursor back returns every one of them.
-                if (!pair->long_rows) pair->long_rows = r;
-                else x->more_long_rows.push_back(r);
+                // Every long array of the cursor hangs on the pair's chain: giving the cursor
+                // back returns the whole chain.
+                DbcaReturnedRows** tail = &pair->long_rows;
+                while (*tail) tail = &(*tail)->next;
+                r->next = nullptr;
+                *tail = r;
                 long_rows = r;
                 int size = larger(rtypwidth(type, v.sqllen) + 1, rtypmsize(type, v.sqllen) + 1);
                 loc->loc_loctype = ESQL_LOC_MEMORY;

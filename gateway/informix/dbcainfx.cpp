@@ -57,7 +57,6 @@ bool opening(const char* fn, int16_t cnx_id) {
         gDbcaError = DBCA_CNX_LOST;
         return false;
     }
-    dbcaInfxReclaim();
     if (dbcaSwitchCnxFunc(cnx_id) != 0) {
         logF(fn, __LINE__, "switch to connection %d failed", cnx_id);
         return false;
@@ -68,7 +67,6 @@ bool opening(const char* fn, int16_t cnx_id) {
 void freeCursorData(DbcaCursor& k) {
     DbcaInfxCursor* x = dbcaInfxCursor(&k);
     if (!x) return;
-    for (DbcaReturnedRows* r : x->more_long_rows) dbcaDetachLongRow(&r);
     free(x->description);
     delete x;
     k.handle = nullptr;
@@ -83,20 +81,10 @@ void forgetStatement(DbcaCursor* k) {
     x->description = nullptr;
 }
 
-void giveBack(int16_t cnx_id, DbcaCursor* k) {
-    dbcaFreeCursorId(k);
-    dbcaSelectFreeCursor(cnx_id, k->id);
-    DbcaInfxCursor* x = dbcaInfxCursor(k);
-    if (x) {
-        for (DbcaReturnedRows* r : x->more_long_rows) dbcaDetachLongRow(&r);
-        x->more_long_rows.clear();
-    }
-}
+// The release hook closes the statement and frees the slot.
+void giveBack(int16_t cnx_id, DbcaCursor* k) { dbcaSelectFreeCursor(cnx_id, k->id); }
 
-void closeAndGiveBack(int16_t cnx_id, DbcaCursor* k) {
-    dbcaCursorClose(k);
-    giveBack(cnx_id, k);
-}
+void closeAndGiveBack(int16_t cnx_id, DbcaCursor* k) { giveBack(cnx_id, k); }
 
 bool isNumber(const char* s) {
     if (!s || !*s) return false;
@@ -329,18 +317,20 @@ int16_t dbcaFreeCursorId(DbcaCursor* cursor) {
     return 0;
 }
 
-void dbcaInfxReclaim() {
-    for (int i = 0; gDbcaConnectionSet && i < gDbcaMaxConnectionNb; ++i) {
-        DbcaConnection& c = gDbcaConnectionSet[i];
-        for (int j = 0; c.cursors && j < c.cursor_nb; ++j) {
-            DbcaCursor& k = c.cursors[j];
-            DbcaInfxCursor* x = dbcaInfxCursor(&k);
-            if (!x || !k.free_link) continue;
-            dbcaFreeCursorId(&k);
-            for (DbcaReturnedRows* r : x->more_long_rows) dbcaDetachLongRow(&r);
-            x->more_long_rows.clear();
-        }
+void dbcaInfxRelease(int16_t cnx_id, DbcaCursor* cursor) {
+    DbcaInfxCursor* x = dbcaInfxCursor(cursor);
+    if (!x) return;
+    // The statement lives on its connection; the status of the request that ends here stays.
+    int16_t current = gDbcaCurrentCnxId;
+    Sqlca saved = sqlca;
+    if (x->slot >= 0 && (cnx_id == current || dbcaSwitchCnxFunc(cnx_id) == 0)) {
+        dbcaCursorClose(cursor);
+        if (current >= 0 && current != cnx_id) dbcaSwitchCnxFunc(current);
     }
+    sqlca = saved;
+    free(x->description);
+    x->description = nullptr;
+    dbcaFreeCursorId(cursor);
 }
 
 int16_t dbcaInfxSlotTake(DbcaCursor* cursor) {
@@ -794,6 +784,14 @@ int16_t dbcaInfxProc(int16_t cnx_id, const char* procedure, DbcaParLst* params, 
     forgetStatement(k);
     if (dbcaCopyParamList(k->params, params, param_nb) != 0) return -1;
     k->param_nb = param_nb;
+    // The caller frees its value texts after the call; the fetches echo the IN ones.
+    x->in_values.assign(size_t(param_nb > 0 ? param_nb : 0), std::string());
+    DbcaParLst* own = k->params;
+    for (int i = 0; i < param_nb && own; ++i, own = own->next) {
+        if (!own->value) continue;
+        x->in_values[size_t(i)] = own->value;
+        own->value = x->in_values[size_t(i)].data();
+    }
     if (dbcaInfxSlotTake(k) < 0) {
         logMsg(fn, __LINE__, "no more FREE cursor");
         gDbcaError = DBCA_NO_CURSOR;
@@ -975,4 +973,5 @@ const DbcaBinding gDbcaInfxBinding = {
     DBCA_INFORMIX,       dbcaOpenConnection, dbcaCloseConnection,    dbcaInfxCancelRequest,
     dbcaInfxCommit,      dbcaInfxRollback,   dbcaInfxSelect,         dbcaInfxSelectFetchRow,
     dbcaInfxProc,        dbcaInfxProcFetchRow, dbcaInfxModify,       dbcaInfxDdl,
+    dbcaInfxRelease,
 };

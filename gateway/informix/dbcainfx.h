@@ -26,10 +26,9 @@ struct DbcaInfxCursor {
     int16_t slot = -1;            // statement slot, -1 for none
     int32_t kind = 0;             // statement kind the declaration must find
     sqlda* description = nullptr; // column description of the declared statement
-    // Long row arrays taken after the first one (second and later TEXT or BYTE columns).
-    std::vector<DbcaReturnedRows*> more_long_rows;
     std::vector<std::string> file_names;  // of file-delivered TEXT and BYTE columns
     std::vector<int32_t> indicators;      // one per column slot, set by every fetch
+    std::vector<std::string> in_values;   // the cursor's own copies of a call's IN texts
 };
 
 extern char dbString[100];
@@ -61,8 +60,8 @@ int32_t dbcaInfxErrorClass(int32_t code);
 // Statement slots and cursor operations.
 int16_t dbcaInfxSlotTake(DbcaCursor* cursor);
 int16_t dbcaFreeCursorId(DbcaCursor* cursor);
-// Gives back what cursors that were given back still hold (slots, long row arrays).
-void dbcaInfxReclaim();
+// The release hook: a cursor given back closes its statement and lets go of its slot.
+void dbcaInfxRelease(int16_t cnx_id, DbcaCursor* cursor);
 int16_t dbcaCursorDeclare(DbcaCursor* cursor, char* request, int32_t* has_columns);
 int16_t dbcaCursorDescribe(DbcaCursor* cursor);
 int16_t dbcaCursorOpen(DbcaCursor* cursor);

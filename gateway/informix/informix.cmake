@@ -20,3 +20,11 @@ target_include_directories(gateway_ifx_tests PRIVATE ${IFX_DIR}/tests ${CMAKE_CU
 add_dependencies(gateway_ifx_tests mdkgate_i)
 target_compile_definitions(gateway_ifx_tests PRIVATE MDKGATE_I_PROGRAM="$<TARGET_FILE:mdkgate_i>"
   PG_CLUSTER_TOOL="${PROJECT_SOURCE_DIR}/tools/pg-cluster")
+
+# mdkgate_i as the family's gateway behind lighttpd and mdkcgi22, on a private cluster.
+add_test(NAME IfxEndToEnd
+         COMMAND sh ${IFX_DIR}/tests/e2e_i.sh ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/data
+                 ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e ${IFX_DIR}/tests/tmpl ${PROJECT_SOURCE_DIR}/tools/pg-cluster)
+# Off until the procedure pages and the repeated text-column pages pass (see the script).
+set_tests_properties(IfxEndToEnd PROPERTIES TIMEOUT 240 DISABLED TRUE
+  ENVIRONMENT "${ZV_TEST_ENV};LIGHTTPD=${FE_LIGHTTPD}")

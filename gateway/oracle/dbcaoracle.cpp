@@ -14,6 +14,7 @@
 #include <string>
 
 #include "config.h"
+#include "gateway.h"
 #include "systlog.h"
 
 char gConnectString[501];
@@ -746,9 +747,14 @@ bool connLost(int rc) {
 const DbcaBinding gDbcaOracleBinding = {
     DBCA_ORACLE, oraOpen,   oraClose,       oraCancel, oraCommit,    oraRollback,
     oraSelect,   oraSelectFetch, oraProc,   oraProcFetch, oraModify, oraDdl,
+    nullptr,  // nothing of a cursor outlives it here
 };
 
-void dbcaOracleInstall() { dbcaBindingSet(&gDbcaOracleBinding); }
+// A request given up by its time-out cancels the statement it waits for.
+void dbcaOracleInstall() {
+    dbcaBindingSet(&gDbcaOracleBinding);
+    ociInterruptFlag(&gGateAlarmFlag);
+}
 
 int16_t dbcaOraConnectString(const GateConfig* cfg, char* out, size_t size, char* shown, size_t shown_size) {
     std::string s = cfg->db_user, v;

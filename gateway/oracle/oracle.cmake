@@ -29,6 +29,15 @@ if(ORA_PQ_INCLUDE AND ORA_PQ_LIBRARY)
     ORA_BIN_DIR="${CMAKE_CURRENT_BINARY_DIR}")
   add_dependencies(gateway_ora_tests mdkgate_o)
 
+  # End to end: lighttpd, mdkcgi22, mdkadmin, mdktimer and mdkgate_o over a private cluster.
+  if(TARGET mdkadmin)
+    add_test(NAME OraEndToEnd
+             COMMAND sh ${ORA_DIR}/tests/e2e_o.sh ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/data
+                     ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e ${PROJECT_SOURCE_DIR}/tools/pg-cluster)
+    set_tests_properties(OraEndToEnd PROPERTIES TIMEOUT 240
+      ENVIRONMENT "${ZV_TEST_ENV};LIGHTTPD=${FE_LIGHTTPD}")
+  endif()
+
   if(EXISTS ${ORA_DIR}/bench/ora_bench.cpp)
   zv_bench(gateway_ora_bench SOURCES ${ORA_DIR}/bench/ora_bench.cpp ${ORA_DIR}/tests/orafixture.cpp
            LINKS mdkdbcaora mdkgateproc mdkcommon zvtest ${ORA_PQ_LIBRARY})

@@ -279,6 +279,9 @@ TEST_F(IfxBindingTest, SlotsAndLongArraysComeBackWithTheCursor) {
         ASSERT_EQ(dbcaSelectFreeCursor(0, cursor), 0);
     }
     EXPECT_LE(gDbcaLongCursorNb, 2);
+    // Given back at once, before any later operation: both long arrays and the slot.
+    EXPECT_EQ(freeLongRows(), gDbcaLongCursorNb);
+    for (DbcaCursor* owner : gDbcaInfxSlots) EXPECT_EQ(owner, nullptr);
     std::string text = "SELECT 1";
     EXPECT_EQ(selectAll(text, 1).size(), 1u);
     EXPECT_EQ(freeLongRows(), gDbcaLongCursorNb);

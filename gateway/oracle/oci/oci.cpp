@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,36 @@ int codeOf(const char* state, bool lost) {
 
 bool good(Conn* c) { return c && c->pg && PQstatus(c->pg) == CONNECTION_OK; }
 
+volatile sig_atomic_t* gInterrupt = nullptr;
+bool interrupted() { return gInterrupt && *gInterrupt; }
+
+// Sends one statement and waits for its answer, cancelling it on the server once the interrupt
+// flag rises. The first result, or null when nothing came back.
+PGresult* exchange(Conn* c, const std::string& sql, const std::vector<const char*>& pv) {
+    if (!PQsendQueryParams(c->pg, sql.c_str(), int(pv.size()), nullptr, pv.empty() ? nullptr : pv.data(), nullptr,
+                           nullptr, 0))
+        return nullptr;
+    bool cancelled = false;
+    while (PQisBusy(c->pg)) {
+        if (!cancelled && interrupted()) {
+            char err[256];
+            if (c->cancel) PQcancel(c->cancel, err, sizeof err);
+            cancelled = true;
+        }
+        // A short wait, so that a flag raised just before it is seen soon.
+        pollfd p{PQsocket(c->pg), POLLIN, 0};
+        int n = poll(&p, 1, 100);
+        if (n < 0 && errno != EINTR) break;
+        if (n > 0 && !PQconsumeInput(c->pg)) break;
+    }
+    PGresult* first = nullptr;
+    while (PGresult* r = PQgetResult(c->pg)) {
+        if (!first) first = r;
+        else PQclear(r);
+    }
+    return first;
+}
+
 bool simple(Conn* c, const char* sql) {
     PGresult* r = PQexec(c->pg, sql);
     bool ok = r && (PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK);
@@ -156,6 +188,10 @@ PGresult* run(OciLda* lda, OciCda* cda, const std::string& sql, const std::vecto
         *rc = setRc(lda, cda, 3114, "");
         return nullptr;
     }
+    if (interrupted()) {
+        *rc = setRc(lda, cda, 1013, "call cancelled: the request was given up");
+        return nullptr;
+    }
     c->stmt_txn = 0;
     if (!c->autocommit) {
         PGTransactionStatusType ts = PQtransactionStatus(c->pg);
@@ -171,8 +207,7 @@ PGresult* run(OciLda* lda, OciCda* cda, const std::string& sql, const std::vecto
     if (values)
         for (size_t i = 0; i < values->size(); ++i) pv.push_back((*nulls)[i] ? nullptr : (*values)[i].c_str());
     c->busy = 1;
-    PGresult* r = PQexecParams(c->pg, sql.c_str(), int(pv.size()), nullptr, pv.empty() ? nullptr : pv.data(),
-                               nullptr, nullptr, 0);
+    PGresult* r = exchange(c, sql, pv);
     c->busy = 0;
     ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
     if (st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK) {
@@ -619,6 +654,8 @@ int endTransaction(OciLda* lda, const char* sql) {
 
 int ocom(OciLda* lda) { return endTransaction(lda, "COMMIT"); }
 int orol(OciLda* lda) { return endTransaction(lda, "ROLLBACK"); }
+
+void ociInterruptFlag(volatile sig_atomic_t* flag) { gInterrupt = flag; }
 
 int obreak(OciLda* lda) {
     Conn* c = conn(lda);

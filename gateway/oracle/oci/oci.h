@@ -9,6 +9,7 @@
 // cancelled. oerhms gives the message of the last code of a connection.
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 
@@ -45,6 +46,10 @@ int orol(OciLda* lda);
 // Interrupts the call running on the connection; safe in a signal handler or another thread.
 // The connection is usable again by its next call.
 int obreak(OciLda* lda);
+// A flag raised asynchronously (by a signal handler) when the caller gives up its request: a
+// statement waiting for the server is then cancelled, and while it stays raised no statement is
+// sent (both fail with 1013). Null: none.
+void ociInterruptFlag(volatile sig_atomic_t* flag);
 // Message of code rc into buf; its length, or 0 when there is none.
 int oerhms(OciLda* lda, int rc, char* buf, int bufsize);
 

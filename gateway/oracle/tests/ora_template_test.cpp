@@ -81,6 +81,24 @@ TEST_F(OraTmpl, ModifyCommitsOrWaitsForTheTransaction) {
     EXPECT_NE(log().find("ORA-01400"), std::string::npos) << log();
 }
 
+TEST_F(OraTmpl, StatementsReadTheTransactionOnlyWhenTheyUseIt) {
+    // In one request: the change waits in the context's own transaction; a SELECT sees it with
+    // QX-USE-TRANS, and without it reads the shared connection's committed value.
+    std::string page = render(
+        "<QX-MODIFY><QX-SQL-STMT>update customer set name = 'Pending' where id = 5</QX-SQL-STMT>"
+        "<QX-BEGIN-TRANS T></QX-MODIFY>"
+        "<QX-SELECT><QX-SQL-STMT>select name from customer where id = 5</QX-SQL-STMT><QX-INTO $(n)>"
+        "<QX-DATA>shared=$(n);</QX-DATA></QX-SELECT>"
+        "<QX-SELECT><QX-SQL-STMT>select name from customer where id = 5</QX-SQL-STMT><QX-INTO $(n)>"
+        "<QX-USE-TRANS T><QX-DATA>own=$(n);</QX-DATA></QX-SELECT>");
+    EXPECT_EQ(page, "shared=Customer 05;own=Pending;") << log();
+    EXPECT_EQ(ctx_->trans_open, 1);
+    EXPECT_NE(ctx_->cnx_id, gGateBanalCnxId);
+    render("<QX-ROLLBACK>");
+    EXPECT_EQ(ctx_->trans_open, 0);
+    EXPECT_EQ(orafix::adminValue("select name from customer where id = 5"), "Customer 05");
+}
+
 TEST_F(OraTmpl, ProceduresGiveTheirOutValues) {
     std::string page = render("<QX-PROC><QX-PROC-CALL \"customer_info\" (\"6\" CHAR, $(n) OUT CHAR, $(c) OUT CHAR)>"
                               "<QX-DATA>$(n)/$(c)</QX-DATA></QX-PROC>");

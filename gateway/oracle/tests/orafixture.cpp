@@ -17,6 +17,7 @@ struct Cluster {
     std::unique_ptr<zvtest::TempDir> dir;
     std::string socket;
     bool tried = false;
+    bool borrowed = false;  // started by the parent process, which stops it
     ~Cluster() { stop(); }
 } gCluster;
 
@@ -32,6 +33,12 @@ const char* password() { return "s3cret-pw"; }
 const std::string& server() {
     if (gCluster.tried) return gCluster.socket;
     gCluster.tried = true;
+    // A test run again in a namespace of its own reaches the cluster of the process that started it.
+    if (const char* inherited = getenv("ORA_PG_SOCKET"); inherited && *inherited) {
+        gCluster.socket = inherited;
+        gCluster.borrowed = true;
+        return gCluster.socket;
+    }
     gCluster.dir = std::make_unique<zvtest::TempDir>();
     std::string d = (gCluster.dir->path() / "pg").string();
     auto r = zvtest::run_program({"bash", ORA_PG_CLUSTER, "start", d, password()});
@@ -40,6 +47,7 @@ const std::string& server() {
         return gCluster.socket;
     }
     gCluster.socket = d;
+    setenv("ORA_PG_SOCKET", d.c_str(), 1);
     std::string e = admin("CREATE DATABASE demo", "postgres");
     std::string schema = zvtest::read_file(std::string(ORA_DATA_DIR) + "/sql/demo.sql");
     if (e.empty()) e = admin(schema);
@@ -78,6 +86,11 @@ std::string configLines(const std::string& user, const std::string& pass) {
 
 void stop() {
     if (gCluster.socket.empty()) return;
+    if (gCluster.borrowed) {
+        gCluster.socket.clear();
+        return;
+    }
+    unsetenv("ORA_PG_SOCKET");
     zvtest::run_program({"bash", ORA_PG_CLUSTER, "stop", gCluster.socket});
     gCluster.socket.clear();
 }
