@@ -121,8 +121,15 @@ while [ $n -lt 100 ]; do
     curl -s "$BASE?p_ctx=0123456789abcdef0123456" | grep -F -q "User context corrupted" || { fail "error page $n"; break; }
     n=$((n + 1))
 done
+# A connection on its way out may still be counted: no more than before, once the count settles.
 FD1=$(ls "/proc/$HPID/fd" | wc -l)
-[ "$FD0" = "$FD1" ] || fail "the host holds $FD1 descriptors after the requests, $FD0 before"
+i=0
+while [ "$FD1" -gt "$FD0" ] && [ $i -lt 100 ]; do
+    sleep 0.02
+    FD1=$(ls "/proc/$HPID/fd" | wc -l)
+    i=$((i + 1))
+done
+[ "$FD1" -le "$FD0" ] || fail "the host holds $FD1 descriptors after the requests, $FD0 before"
 
 MDK_HOME=$H "$H/bin/mdkadmin" stop >"$H/stop.out" 2>&1 || { fail "mdkadmin stop"; cat "$H/stop.out"; }
 expect_in "$H/stop.out" "Ravelquery successfully stopped." "stop"
