@@ -2,6 +2,7 @@
 // to the template syntax.
 #include <cctype>
 #include <cstring>
+#include <initializer_list>
 
 #include "rvqm.h"
 
@@ -218,6 +219,23 @@ void request(FILE* out, RvqmStmt* s, int depth) {
     fputs("}\n", out);
 }
 
+// name(a, b, ..., optional): the optional last argument is left out, with its comma, when null.
+void callTrace(FILE* out, const char* name, std::initializer_list<const RvqmExpr*> args,
+               const RvqmExpr* optional = nullptr) {
+    fprintf(out, "%s(", name);
+    const char* sep = "";
+    for (const RvqmExpr* a : args) {
+        fputs(sep, out);
+        rvqmExprTrace(out, a);
+        sep = ", ";
+    }
+    if (optional) {
+        fputs(", ", out);
+        rvqmExprTrace(out, optional);
+    }
+    fputc(')', out);
+}
+
 }  // namespace
 
 void rvqmExprTrace(FILE* out, const RvqmExpr* e) {
@@ -245,9 +263,7 @@ void rvqmExprTrace(FILE* out, const RvqmExpr* e) {
         return;
     case RVQM_EX_NEG:
     case RVQM_EX_NOT:
-        fputs(k == RVQM_EX_NEG ? "-(" : "!(", out);
-        rvqmExprTrace(out, e->right);
-        fputc(')', out);
+        callTrace(out, k == RVQM_EX_NEG ? "-" : "!", {e->right});
         return;
     case RVQM_EX_CAST: {
         static const char* const types[] = {"void", "int", "float", "char", "char *"};
@@ -261,13 +277,7 @@ void rvqmExprTrace(FILE* out, const RvqmExpr* e) {
     case RVQM_EX_TRIM:
     case RVQM_EX_LTRIM:
     case RVQM_EX_RTRIM:
-        fprintf(out, "%s(", funcName(k));
-        rvqmExprTrace(out, e->left);
-        if (e->right) {
-            fputs(", ", out);
-            rvqmExprTrace(out, e->right);
-        }
-        fputc(')', out);
+        callTrace(out, funcName(k), {e->left}, e->right);
         return;
     case RVQM_EX_TOLOWER:
     case RVQM_EX_TOUPPER:
@@ -276,31 +286,17 @@ void rvqmExprTrace(FILE* out, const RvqmExpr* e) {
     case RVQM_EX_RMDIR:
     case RVQM_EX_FCLOSE:
     case RVQM_EX_GETENV:
-        fprintf(out, "%s(", funcName(k));
-        rvqmExprTrace(out, e->right);
-        fputc(')', out);
+        callTrace(out, funcName(k), {e->right});
         return;
     case RVQM_EX_STRPOS:
     case RVQM_EX_STRFTIME:
     case RVQM_EX_FPUTS:
-        fprintf(out, "%s(", funcName(k));
-        rvqmExprTrace(out, e->left);
-        fputs(", ", out);
-        rvqmExprTrace(out, e->right);
-        fputc(')', out);
+        callTrace(out, funcName(k), {e->left, e->right});
         return;
     case RVQM_EX_SUBSTR:
     case RVQM_EX_LPAD:
     case RVQM_EX_RPAD:
-        fprintf(out, "%s(", funcName(k));
-        rvqmExprTrace(out, e->op1);
-        fputs(", ", out);
-        rvqmExprTrace(out, e->left);
-        if (e->right) {
-            fputs(", ", out);
-            rvqmExprTrace(out, e->right);
-        }
-        fputc(')', out);
+        callTrace(out, funcName(k), {e->op1, e->left}, e->right);
         return;
     case RVQM_EX_TIMERSTART: fputs("timerstart()", out); return;
     case RVQM_EX_TIME: fputs("time()", out); return;

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -146,6 +147,54 @@ int Installed::entries(int kind, int state) {
 bool Installed::objectsGone() {
     return semget(IPCS_KEY, 0, 0) < 0 && shmget(IPCS_KEY, 0, 0) < 0 && msgget(IPCS_KEY, 0) < 0 &&
            msgget(IPCS_KEY_OUT, 0) < 0;
+}
+
+void PlayedFamily::supervisor() {
+    char h[84], t[84], c[84];
+    snprintf(h, sizeof h, "%s", home().c_str());
+    snprintf(t, sizeof t, "%s", tmpDir().c_str());
+    snprintf(c, sizeof c, "/cgi-bin/mdkcgi22");
+    ASSERT_EQ(ipcsGatewayRegister(IPCS_KIND_SUPERVISOR, getpid(), "mdkadmin", h, t, c, 16, 2, 8, 0, 99, &sup_), 0);
+    ipcsGatewayModeSet(sup_, IPCS_STATE_WAIT);
+}
+
+void PlayedFamily::addGateway(const char* name, int max_context) {
+    char h[84], t[84], c[84];
+    ASSERT_EQ(ipcsGatewayRegister(IPCS_KIND_GATEWAY, gate_pid_, name ? name : gate_name_, h, t, c, 0, 0, max_context, 5,
+                                  99, &gate_),
+              0);
+    ipcsGatewayModeSet(gate_, IPCS_STATE_WAIT);
+}
+
+void PlayedFamily::addTimer() {
+    char h[84], t[84], c[84];
+    ASSERT_EQ(ipcsGatewayRegister(IPCS_KIND_TIMER, getpid(), "", h, t, c, 0, 0, 1024, 0, 99, &timer_), 0);
+    ipcsGatewayModeSet(timer_, IPCS_STATE_WAIT);
+}
+
+Received PlayedFamily::receive(int index, double seconds) {
+    Received m;
+    waitUntil(
+        [&] {
+            return ipcsIncomingMessageGet(1, index, &m.type, &m.seq, &m.start, &m.ctx, &m.key1, &m.key2, m.addr, m.user,
+                                          &m.reply, &m.no_page, &m.timer, &m.timeout) == 0;
+        },
+        seconds);
+    return m;
+}
+
+std::string PlayedFamily::exchange(int seq, const char* ext) {
+    char name[32];
+    snprintf(name, sizeof name, "cgi%08x.%s", unsigned(seq), ext);
+    return tmpDir() + "/" + name;
+}
+
+void PlayedFamily::answerWith(int seq, const std::string& page, const char* mime) {
+    FILE* f = ipcsCreatComFile(exchange(seq, "com").c_str());
+    ASSERT_TRUE(f);
+    fwrite(page.data(), 1, page.size(), f);
+    fclose(f);
+    ASSERT_EQ(ipcsOutgoingMessageSend(IPCS_ANSWER, seq, getpid(), mime, nullptr), 0);
 }
 
 }  // namespace fe

@@ -55,4 +55,37 @@ protected:
     static bool objectsGone();
 };
 
+// A message of the queue, as the test reads it in the place of a program of the family.
+struct Received {
+    int type = -1, seq = 0, ctx = 0, key1 = 0, key2 = 0, reply = 0, no_page = 0, timer = 0, timeout = 0;
+    uint32_t start = 0;
+    char addr[32] = "", user[32] = "";
+};
+
+// The test plays the supervisor, a gateway (under a pid of its own, apart from the
+// supervisor's) and the timer around a front end, reading the queue and answering it.
+class PlayedFamily : public Installed {
+protected:
+    PlayedFamily(int gate_pid, const char* gate_name) : gate_pid_(gate_pid), gate_name_(gate_name) {}
+
+    void supervisor();
+    // The gateway entry; name null: the fixture's own.
+    void addGateway(const char* name = nullptr, int max_context = 4);
+    void addTimer();
+    void family() {
+        addGateway();
+        addTimer();
+    }
+    Received receive(int index, double seconds = 10);
+    std::string exchange(int seq, const char* ext);
+    void answerWith(int seq, const std::string& page, const char* mime = "text/html");
+    GatewayTableEntry& entry(int i) { return gIpcsPtrShM->entries[i]; }
+
+    int sup_ = -1, gate_ = -1, timer_ = -1;
+
+private:
+    int gate_pid_;
+    const char* gate_name_;
+};
+
 }  // namespace fe

@@ -1,12 +1,16 @@
 // Shared fixtures of the gateway tests.
 #include "gwtest.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <unistd.h>
 
 #include "gatetpl.h"
+#include "ipcs.h"
 #include "rvqm.h"
 #include "systlog.h"
 
@@ -47,6 +51,24 @@ void Home::configure(const std::string& lines) {
     configParamFree(&cfg_);
     dir_.write("conf/app.cnf", "application test\n" + lines);
     ASSERT_EQ(configParamLoad(home().c_str(), "app.cnf", CONF_KIND_APPLICATION, CONF_DB_NONE, 1, &cfg_), 0) << log();
+}
+
+bool waitFor(const std::function<bool()>& pred, double seconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (pred()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return pred();
+}
+
+void Home::playSupervisor() {
+    char h[84], t[84], c[84] = "/cgi-bin/mdkcgi22";
+    snprintf(h, sizeof h, "%s", home().c_str());
+    snprintf(t, sizeof t, "%s/tmp", home().c_str());
+    int index = -1;
+    ASSERT_EQ(ipcsGatewayRegister(IPCS_KIND_SUPERVISOR, getpid(), "mdkadmin", h, t, c, 8, 1, 32, 0, 99, &index), 0);
+    ipcsGatewayModeSet(0, IPCS_STATE_WAIT);
 }
 
 std::string Home::log() const { return zvtest::read_file(dir_.path() / "ravelqy.log"); }

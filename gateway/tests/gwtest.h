@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -17,6 +18,9 @@ namespace gwtest {
 // pass there; returns true in the child, where the test body must go on.
 bool inIpcNamespace();
 
+// Polls pred every 20 ms for at most `seconds`; its last value.
+bool waitFor(const std::function<bool()>& pred, double seconds = 20);
+
 // A scratch MDK_HOME with conf/ and tmpl/, the log opened in it, and a loaded application
 // configuration; everything is released at the end.
 class Home : public ::testing::Test {
@@ -29,6 +33,9 @@ protected:
     std::string log() const;
     std::string tmpl(const std::string& name, const std::string& text) const;
     std::string home() const { return dir_.path().string(); }
+    // Registers the test as the supervisor of this MDK_HOME (its exchange files in tmp/),
+    // waiting for requests.
+    void playSupervisor();
 
     zvtest::TempDir dir_;
     GateConfig cfg_{};

@@ -14,16 +14,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Received {
-    int type = -1, seq = 0, ctx = 0, key1 = 0, key2 = 0, reply = 0, no_page = 0, timer = 0, timeout = 0;
-    uint32_t start = 0;
-    char addr[32] = "", user[32] = "";
-};
+using fe::Received;
 
 constexpr int kGatePid = 4343;
 
-class NsPlugin : public fe::Installed {
+class NsPlugin : public fe::PlayedFamily {
 protected:
+    NsPlugin() : PlayedFamily(kGatePid, "app") {}
+
     void SetUp() override {
         Installed::SetUp();
         if (!getenv("GATEWAY_TEST_IN_IPCNS")) return;
@@ -38,50 +36,6 @@ protected:
         server_hostname = nullptr;
         Installed::TearDown();
     }
-    void supervisor() {
-        char h[84], t[84], c[84];
-        snprintf(h, sizeof h, "%s", home().c_str());
-        snprintf(t, sizeof t, "%s", tmpDir().c_str());
-        snprintf(c, sizeof c, "/cgi-bin/mdkcgi22");
-        ASSERT_EQ(ipcsGatewayRegister(IPCS_KIND_SUPERVISOR, getpid(), "mdkadmin", h, t, c, 16, 2, 8, 0, 99, &sup_), 0);
-        ipcsGatewayModeSet(sup_, IPCS_STATE_WAIT);
-    }
-    void addGateway(const char* name = "app", int max_context = 4) {
-        char h[84], t[84], c[84];
-        ASSERT_EQ(ipcsGatewayRegister(IPCS_KIND_GATEWAY, kGatePid, name, h, t, c, 0, 0, max_context, 5, 99, &gate_), 0);
-        ipcsGatewayModeSet(gate_, IPCS_STATE_WAIT);
-    }
-    void addTimer() {
-        char h[84], t[84], c[84];
-        ASSERT_EQ(ipcsGatewayRegister(IPCS_KIND_TIMER, getpid(), "", h, t, c, 0, 0, 1024, 0, 99, &timer_), 0);
-        ipcsGatewayModeSet(timer_, IPCS_STATE_WAIT);
-    }
-    void family() {
-        addGateway();
-        addTimer();
-    }
-    Received receive(int index, double seconds = 10) {
-        Received m;
-        fe::waitUntil(
-            [&] {
-                return ipcsIncomingMessageGet(1, index, &m.type, &m.seq, &m.start, &m.ctx, &m.key1, &m.key2, m.addr,
-                                              m.user, &m.reply, &m.no_page, &m.timer, &m.timeout) == 0;
-            },
-            seconds);
-        return m;
-    }
-    std::string exchange(int seq, const char* ext) {
-        char name[32];
-        snprintf(name, sizeof name, "cgi%08x.%s", unsigned(seq), ext);
-        return tmpDir() + "/" + name;
-    }
-    void answerWith(int seq, const std::string& page, const char* mime = "text/html") {
-        FILE* f = ipcsCreatComFile(exchange(seq, "com").c_str());
-        ASSERT_TRUE(f);
-        fwrite(page.data(), 1, page.size(), f);
-        fclose(f);
-        ASSERT_EQ(ipcsOutgoingMessageSend(IPCS_ANSWER, seq, getpid(), mime, nullptr), 0);
-    }
     // Plays the timer and the gateway of one request: the arguments it was sent, answered with page.
     std::function<void()> playGateway(std::string* args, const std::string& page, const char* mime = "text/html") {
         return [=, this] {
@@ -93,11 +47,9 @@ protected:
             answerWith(req.seq, page, mime);
         };
     }
-    GatewayTableEntry& entry(int i) { return gIpcsPtrShM->entries[i]; }
     std::string pluginLog() const { return home() + "/plugin.log"; }
 
     std::string hostname_;
-    int sup_ = -1, gate_ = -1, timer_ = -1;
     Received last_;
 };
 

@@ -18,14 +18,7 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()>& pred, double seconds = 20) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (pred()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return pred();
-}
+using gwtest::waitFor;
 
 bool alive(int pid) { return pid > 0 && kill(pid, 0) == 0; }
 
@@ -46,12 +39,7 @@ protected:
         std::filesystem::create_directories(dir_.path() / "tmp");
         std::filesystem::create_symlink(MDKGATE_PROGRAM, dir_.path() / "bin" / "mdkgate");
         dir_.write("conf/mime.types", "type=text/html exts=htm,html\ntype=text/plain exts=txt\n");
-        char h[84], t[84], c[84] = "/cgi-bin/mdkcgi22";
-        snprintf(h, sizeof h, "%s", home().c_str());
-        snprintf(t, sizeof t, "%s/tmp", home().c_str());
-        int index = -1;
-        ASSERT_EQ(ipcsGatewayRegister(IPCS_KIND_SUPERVISOR, getpid(), "mdkadmin", h, t, c, 8, 1, 32, 0, 99, &index), 0);
-        ipcsGatewayModeSet(0, IPCS_STATE_WAIT);
+        ASSERT_NO_FATAL_FAILURE(playSupervisor());
     }
     void TearDown() override {
         if (getenv("GATEWAY_TEST_IN_IPCNS")) {

@@ -12,25 +12,10 @@ DATA=$2
 HERE=$3
 PGC=$4
 
-if [ -z "${ORA_E2E_IN_NS:-}" ]; then
-    export ORA_E2E_IN_NS=1
-    if [ "$(id -u)" = 0 ]; then
-        exec unshare --ipc sh "$0" "$@"
-    else
-        exec unshare --user --ipc sh "$0" "$@"
-    fi
-fi
-
 . "$HERE/home.sh"
+e2e_in_namespace ORA_E2E_IN_NS "$0" "$@"
 
-FAILS=0
-fail() {
-    echo "FAIL: $*"
-    FAILS=$((FAILS + 1))
-}
-expect_in() {  # expect_in FILE TEXT WHAT
-    grep -F -q -- "$2" "$1" || { fail "$3: '$2' not in the page"; sed -n 1,40p "$1"; }
-}
+e2e_checks 40
 expect_out() {  # expect_out FILE TEXT WHAT
     grep -F -q -- "$2" "$1" && { fail "$3: '$2' in the page"; sed -n 1,40p "$1"; }
 }
@@ -63,9 +48,7 @@ cat >"$H/tmpl/demo/slow.html" <<'EOF'
 <QX-SELECT><QX-SQL-STMT>select pg_sleep(60)</QX-SQL-STMT><QX-INTO $(x)><QX-DATA>woke</QX-DATA></QX-SELECT>
 EOF
 
-PORT=$(fe_free_port)
-fe_lighttpd "$H" "$PORT" || { echo "FAIL: lighttpd did not start"; cat "$H/lighttpd.err"; exit 1; }
-BASE="http://127.0.0.1:$PORT/cgi-bin/mdkcgi22"
+e2e_web "$H"
 APP="p_application=demo_o"
 
 MDK_HOME=$H LD_BIND_NOW=1 "$H/bin/mdkadmin" start >"$H/admin.out" 2>&1 || fail "mdkadmin start"
@@ -117,24 +100,6 @@ curl -s "$BASE?$APP&p_tmpl=demo/list.html" >"$H/l4"
 expect_in "$H/l4" "<TD>Customer 03</TD>" "page after the time-out"
 
 # Stop: every process and IPC object of the family is gone.
-MDK_HOME=$H "$H/bin/mdkadmin" stop >"$H/stop.out" 2>&1 || { fail "mdkadmin stop"; cat "$H/stop.out"; }
-expect_in "$H/stop.out" "Ravelquery successfully stopped." "stop"
-[ -z "$(fe_family_pids "$H")" ] || fail "processes left: $(fe_family_pids "$H")"
-ipcs -q -s -m | grep -q '0x00035d9[67]' && { fail "IPC objects left"; ipcs; }
+e2e_stop "$H"
 
-if grep -q -E "ERROR: (Address|Leak|Undefined)Sanitizer|runtime error:" "$H/admin.out" "$H/ravelqy.log" 2>/dev/null; then
-    fail "sanitizer report"
-    cat "$H/admin.out"
-fi
-if ls "$H"/cgi-asan* >/dev/null 2>&1; then
-    fail "sanitizer report of mdkcgi22"
-    cat "$H"/cgi-asan*
-fi
-
-if [ "$FAILS" -ne 0 ]; then
-    echo "---- log"; tail -n 40 "$H/ravelqy.log"
-    echo "---- lighttpd"; tail -n 20 "$H/lighttpd.err"
-    echo "$FAILS failure(s)"
-    exit 1
-fi
-echo "end to end over the database: all passed"
+e2e_finish "$H" "end to end over the database: all passed"

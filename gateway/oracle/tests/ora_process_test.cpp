@@ -17,14 +17,7 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()>& pred, double seconds = 20) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (pred()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return pred();
-}
+using gwtest::waitFor;
 
 struct Answer {
     int type = -1;
@@ -51,12 +44,7 @@ protected:
         fs::create_symlink(std::string(ORA_BIN_DIR) + "/mdkgate_o", dir_.path() / "bin" / "mdkgate_o");
         fs::copy(std::string(ORA_DATA_DIR) + "/tmpl/demo", dir_.path() / "tmpl" / "demo");
         dir_.write("conf/mime.types", "type=text/html exts=htm,html\n");
-        char h[84], t[84], c[84] = "/cgi-bin/mdkcgi22";
-        snprintf(h, sizeof h, "%s", home().c_str());
-        snprintf(t, sizeof t, "%s/tmp", home().c_str());
-        int index = -1;
-        ASSERT_EQ(ipcsGatewayRegister(IPCS_KIND_SUPERVISOR, getpid(), "mdkadmin", h, t, c, 8, 1, 32, 0, 99, &index), 0);
-        ipcsGatewayModeSet(0, IPCS_STATE_WAIT);
+        ASSERT_NO_FATAL_FAILURE(playSupervisor());
     }
     void TearDown() override {
         if (getenv("GATEWAY_TEST_IN_IPCNS")) {

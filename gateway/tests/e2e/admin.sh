@@ -9,25 +9,10 @@ BIN=$1
 DATA=$2
 HERE=$3
 
-if [ -z "${FE_E2E_IN_NS:-}" ]; then
-    export FE_E2E_IN_NS=1
-    if [ "$(id -u)" = 0 ]; then
-        exec unshare --ipc sh "$0" "$@"
-    else
-        exec unshare --user --ipc sh "$0" "$@"
-    fi
-fi
-
 . "$HERE/home.sh"
+e2e_in_namespace FE_E2E_IN_NS "$0" "$@"
 
-FAILS=0
-fail() {
-    echo "FAIL: $*"
-    FAILS=$((FAILS + 1))
-}
-expect_in() {  # expect_in FILE TEXT WHAT
-    grep -F -q -- "$2" "$1" || { fail "$3: '$2' not in the page"; sed -n 1,60p "$1"; }
-}
+e2e_checks 60
 expect_out() {  # expect_out FILE TEXT WHAT
     grep -F -q -- "$2" "$1" && fail "$3: '$2' in the page"
 }
@@ -41,9 +26,7 @@ cleanup() {
 trap cleanup EXIT
 
 fe_home "$H" "$BIN" "$DATA" 20 || { echo "FAIL: cannot lay out MDK_HOME"; exit 1; }
-PORT=$(fe_free_port)
-fe_lighttpd "$H" "$PORT" || { echo "FAIL: lighttpd did not start"; cat "$H/lighttpd.err"; exit 1; }
-BASE="http://127.0.0.1:$PORT/cgi-bin/mdkcgi22"
+e2e_web "$H"
 
 MDK_HOME=$H "$H/bin/mdkadmin" start >"$H/admin.out" 2>&1 || fail "mdkadmin start"
 fe_wait_gateway "$H" sample 30 >/dev/null || { fail "the gateway did not come up"; cat "$H/admin.out"; exit 1; }

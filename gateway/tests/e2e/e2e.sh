@@ -10,25 +10,10 @@ BIN=$1
 DATA=$2
 HERE=$3
 
-if [ -z "${FE_E2E_IN_NS:-}" ]; then
-    export FE_E2E_IN_NS=1
-    if [ "$(id -u)" = 0 ]; then
-        exec unshare --ipc sh "$0" "$@"
-    else
-        exec unshare --user --ipc sh "$0" "$@"
-    fi
-fi
-
 . "$HERE/home.sh"
+e2e_in_namespace FE_E2E_IN_NS "$0" "$@"
 
-FAILS=0
-fail() {
-    echo "FAIL: $*"
-    FAILS=$((FAILS + 1))
-}
-expect_in() {  # expect_in FILE TEXT WHAT
-    grep -F -q -- "$2" "$1" || { fail "$3: '$2' not in the page"; sed -n 1,40p "$1"; }
-}
+e2e_checks 40
 
 H=$(mktemp -d /tmp/fe-e2e.XXXXXX)
 cleanup() {
@@ -39,9 +24,7 @@ cleanup() {
 trap cleanup EXIT
 
 fe_home "$H" "$BIN" "$DATA" 5 || { echo "FAIL: cannot lay out MDK_HOME"; exit 1; }
-PORT=$(fe_free_port)
-fe_lighttpd "$H" "$PORT" || { echo "FAIL: lighttpd did not start"; cat "$H/lighttpd.err"; exit 1; }
-BASE="http://127.0.0.1:$PORT/cgi-bin/mdkcgi22"
+e2e_web "$H"
 
 # Before the family runs.
 curl -s "$BASE?p_application=sample&p_tmpl=sample/index.html" >"$H/p0"
@@ -84,25 +67,6 @@ curl -s "$BASE?p_application=sample&p_tmpl=sample/index.html" >"$H/p6"
 expect_in "$H/p6" "first visit" "page after the time-out"
 
 # Stop: every process and IPC object of the family is gone.
-MDK_HOME=$H "$H/bin/mdkadmin" stop >"$H/stop.out" 2>&1 || { fail "mdkadmin stop"; cat "$H/stop.out"; }
-expect_in "$H/stop.out" "Ravelquery successfully stopped." "stop"
-[ -z "$(fe_family_pids "$H")" ] || fail "processes left: $(fe_family_pids "$H")"
-ipcs -q -s -m | grep -q '0x00035d9[67]' && { fail "IPC objects left"; ipcs; }
+e2e_stop "$H"
 
-if grep -q -E "ERROR: (Address|Leak|Undefined)Sanitizer|runtime error:" "$H/admin.out" "$H/ravelqy.log" 2>/dev/null; then
-    fail "sanitizer report"
-    cat "$H/admin.out"
-fi
-
-if ls "$H"/cgi-asan* >/dev/null 2>&1; then
-    fail "sanitizer report of mdkcgi22"
-    cat "$H"/cgi-asan*
-fi
-
-if [ "$FAILS" -ne 0 ]; then
-    echo "---- log"; tail -n 40 "$H/ravelqy.log"
-    echo "---- lighttpd"; tail -n 20 "$H/lighttpd.err"
-    echo "$FAILS failure(s)"
-    exit 1
-fi
-echo "end to end: all passed"
+e2e_finish "$H" "end to end: all passed"

@@ -81,3 +81,68 @@ fe_wait_gateway() {
     done
     return 1
 }
+
+# e2e_in_namespace VAR SCRIPT ARGS...: unless VAR is set, sets it and runs SCRIPT again in an
+# IPC namespace of its own (and a user namespace when not root).
+e2e_in_namespace() {
+    var=$1
+    shift
+    eval "[ -n \"\${$var:-}\" ]" && return 0
+    export "$var=1"
+    if [ "$(id -u)" = 0 ]; then
+        exec unshare --ipc sh "$@"
+    else
+        exec unshare --user --ipc sh "$@"
+    fi
+}
+
+# e2e_checks LINES: FAILS, fail and expect_in FILE TEXT WHAT, which shows LINES of a page it
+# does not find the text in.
+e2e_checks() {
+    E2E_SHOW=$1
+    FAILS=0
+    fail() {
+        echo "FAIL: $*"
+        FAILS=$((FAILS + 1))
+    }
+    expect_in() {  # expect_in FILE TEXT WHAT
+        grep -F -q -- "$2" "$1" || { fail "$3: '$2' not in the page"; sed -n "1,${E2E_SHOW}p" "$1"; }
+    }
+}
+
+# e2e_web H: lighttpd on a free port in front of H's CGI; sets LPID, PORT and BASE, or ends the
+# script.
+e2e_web() {
+    PORT=$(fe_free_port)
+    fe_lighttpd "$1" "$PORT" || { echo "FAIL: lighttpd did not start"; cat "$1/lighttpd.err"; exit 1; }
+    BASE="http://127.0.0.1:$PORT/cgi-bin/mdkcgi22"
+}
+
+# e2e_stop H: mdkadmin stop, after which no process and no IPC object of the family is left.
+e2e_stop() {
+    MDK_HOME=$1 "$1/bin/mdkadmin" stop >"$1/stop.out" 2>&1 || { fail "mdkadmin stop"; cat "$1/stop.out"; }
+    expect_in "$1/stop.out" "Ravelquery successfully stopped." "stop"
+    [ -z "$(fe_family_pids "$1")" ] || fail "processes left: $(fe_family_pids "$1")"
+    ipcs -q -s -m | grep -q '0x00035d9[67]' && { fail "IPC objects left"; ipcs; }
+}
+
+# e2e_finish H MESSAGE: fails on a sanitizer report of the family or of mdkcgi22, then ends
+# the script: on failures with the tails of the logs, else with MESSAGE.
+e2e_finish() {
+    if grep -q -E "ERROR: (Address|Leak|Undefined)Sanitizer|runtime error:" "$1/admin.out" "$1/ravelqy.log" 2>/dev/null; then
+        fail "sanitizer report"
+        cat "$1/admin.out"
+    fi
+    if ls "$1"/cgi-asan* >/dev/null 2>&1; then
+        fail "sanitizer report of mdkcgi22"
+        cat "$1"/cgi-asan*
+    fi
+    if [ "$FAILS" -ne 0 ]; then
+        echo "---- log"; tail -n 40 "$1/ravelqy.log"
+        echo "---- lighttpd"; tail -n 20 "$1/lighttpd.err"
+        echo "$FAILS failure(s)"
+        exit 1
+    fi
+    echo "$2"
+    exit 0
+}

@@ -10,25 +10,10 @@ BIN=$1
 DATA=$2
 HERE=$3
 
-if [ -z "${NS_E2E_IN_NS:-}" ]; then
-    export NS_E2E_IN_NS=1
-    if [ "$(id -u)" = 0 ]; then
-        exec unshare --ipc sh "$0" "$@"
-    else
-        exec unshare --user --ipc sh "$0" "$@"
-    fi
-fi
-
 . "$HERE/home.sh"
+e2e_in_namespace NS_E2E_IN_NS "$0" "$@"
 
-FAILS=0
-fail() {
-    echo "FAIL: $*"
-    FAILS=$((FAILS + 1))
-}
-expect_in() {  # expect_in FILE TEXT WHAT
-    grep -F -q -- "$2" "$1" || { fail "$3: '$2' not in the page"; sed -n 1,40p "$1"; }
-}
+e2e_checks 40
 
 H=$(mktemp -d /tmp/ns-e2e.XXXXXX)
 cleanup() {
