@@ -87,6 +87,11 @@ int16_t dbcaCursorDeclare(DbcaCursor* cursor, char* request, int32_t* has_column
     return 0;
 }
 
+bool dbcaInfxTakesColumn(const DbcaInfxCursor* x, const DbcaParLst* e) {
+    if (e->mode == DBCA_IN) return false;
+    return e->mode != DBCA_IN_OUT || (x && x->in_out_returned);
+}
+
 int16_t dbcaCursorDescribe(DbcaCursor* cursor) {
     const char* fn = "dbcaCursorDescribe";
     if (tracing()) printf("=== FUNC dbcaCursorDescribe : Describe selected params ===\n");
@@ -103,11 +108,24 @@ int16_t dbcaCursorDescribe(DbcaCursor* cursor) {
     sqlda* d = x->description;
     DbcaProcessedRow* pair = cursor->processed;
     int offset = 0, long_offset = 0, indicator = 0, column = 1;
-    DbcaReturnedRows* long_rows = nullptr;  // the long array this layout took last
+    DbcaReturnedRows* long_rows = nullptr;  // the long array of this layout
+    // A call whose row has one column for every OUT and IN OUT argument gives the IN OUT
+    // values back too; otherwise only the OUT arguments take columns.
+    x->in_out_returned = false;
+    x->long_rows_short = false;
+    if (x->kind == DBCA_INFX_KIND_PROC) {
+        int returned = 0, in_out = 0;
+        DbcaParLst* q = cursor->params;
+        for (int i = 0; i < cursor->param_nb && q; ++i, q = q->next) {
+            if (q->mode != DBCA_IN) ++returned;
+            if (q->mode == DBCA_IN_OUT) ++in_out;
+        }
+        x->in_out_returned = in_out > 0 && returned == d->sqld;
+    }
     DbcaParLst* e = cursor->params;
     for (int i = 0; i < d->sqld; ++i) {
         EsqlVar& v = d->sqlvar[i];
-        while (e && (e->mode == DBCA_IN || e->mode == DBCA_IN_OUT)) e = e->next;
+        while (e && !dbcaInfxTakesColumn(x, e)) e = e->next;
         int type = v.sqltype;
         if (type == ESQL_NULL || type < 0 || type > ESQL_NVARCHAR) {
             v.sqldata = nullptr;
@@ -154,18 +172,24 @@ int16_t dbcaCursorDescribe(DbcaCursor* cursor) {
                 loc->loc_fname = x->file_names[size_t(col)].data();
                 loc->loc_oflags = ESQL_LOC_APPEND;
             } else {
-                DbcaReturnedRows* r = nullptr;
-                if (dbcaGetLongRow(&r) != 0) {
-                    logMsg(fn, __LINE__, "dbcaGetLongRow error : no more FREE row Array");
-                    return -1;
+                // The buffers of all the long columns follow one another in one long array,
+                // bounded together by the long row size: a cursor takes one array, as it
+                // takes one ordinary row array, so the long pool lasts as long as the cursors.
+                if (!long_rows) {
+                    DbcaReturnedRows* r = nullptr;
+                    if (dbcaGetLongRow(&r) != 0) {
+                        x->long_rows_short = true;
+                        logMsg(fn, __LINE__, "dbcaGetLongRow error : no more FREE row Array");
+                        return -1;
+                    }
+                    // The cursor's long arrays hang on the pair's chain: giving the cursor
+                    // back returns the whole chain.
+                    DbcaReturnedRows** tail = &pair->long_rows;
+                    while (*tail) tail = &(*tail)->next;
+                    r->next = nullptr;
+                    *tail = r;
+                    long_rows = r;
                 }
-                // Every long array of the cursor hangs on the pair's chain: giving the cursor
-                // back returns the whole chain.
-                DbcaReturnedRows** tail = &pair->long_rows;
-                while (*tail) tail = &(*tail)->next;
-                r->next = nullptr;
-                *tail = r;
-                long_rows = r;
                 int size = larger(rtypwidth(type, v.sqllen) + 1, rtypmsize(type, v.sqllen) + 1);
                 loc->loc_loctype = ESQL_LOC_MEMORY;
                 loc->loc_buffer = long_rows->value + long_offset;

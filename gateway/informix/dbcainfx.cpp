@@ -86,6 +86,15 @@ void giveBack(int16_t cnx_id, DbcaCursor* k) { dbcaSelectFreeCursor(cnx_id, k->i
 
 void closeAndGiveBack(int16_t cnx_id, DbcaCursor* k) { giveBack(cnx_id, k); }
 
+// A declaration failed: the cursor goes back. When the long row arrays ran out, the caller is
+// told as for a missing cursor (-2), so that it may free a kept cursor and try once more.
+void declareFailed(int16_t cnx_id, DbcaCursor* k, int32_t* cursor_id) {
+    DbcaInfxCursor* x = dbcaInfxCursor(k);
+    bool short_of_long_rows = x && x->long_rows_short;
+    closeAndGiveBack(cnx_id, k);
+    *cursor_id = short_of_long_rows ? -2 : -1;
+}
+
 bool isNumber(const char* s) {
     if (!s || !*s) return false;
     const char* p = s;
@@ -411,10 +420,12 @@ int16_t dbcaProcessReturnedRows(DbcaCursor* cursor, char** values) {
             gDbcaError = DBCA_INTERNAL;
             return -1;
         }
-        if (p >= d->sqld) {
-            give("", 0);
-        } else if (e->mode == DBCA_IN || e->mode == DBCA_IN_OUT) {
+        // Input entries echo their own texts; the others take the returned columns in order,
+        // the empty text once the columns run out.
+        if (!dbcaInfxTakesColumn(x, e)) {
             give(e->value ? e->value : "", e->value ? strlen(e->value) : 0);
+        } else if (column >= d->sqld) {
+            give("", 0);
         } else {
             EsqlVar& v = d->sqlvar[column];
             int col = column++;
@@ -605,9 +616,15 @@ int16_t dbcaInfxSelect(int16_t cnx_id, char* request, DbcaParLst* params, int16_
         p->mode = DBCA_OUT;
         if (tracing()) printf("\tparameter[%d] = %s(mode=%d)\n", i, p->name ? p->name : "", p->mode);
     }
-    if (dbcaCopyParamList(k->params, params, param_nb) != 0) return -1;
+    if (dbcaCopyParamList(k->params, params, param_nb) != 0) {
+        giveBack(cnx_id, k);
+        *cursor_id = -1;
+        return -1;
+    }
     if (dbcaInfxSlotTake(k) < 0) {
         logMsg(fn, __LINE__, "no more FREE cursor");
+        giveBack(cnx_id, k);
+        *cursor_id = -1;
         gDbcaError = DBCA_NO_CURSOR;
         return -1;
     }
@@ -620,7 +637,7 @@ int16_t dbcaInfxSelect(int16_t cnx_id, char* request, DbcaParLst* params, int16_
     int32_t has_columns = 0;
     if (dbcaCursorDeclare(k, request, &has_columns) != 0) {
         logMsg(fn, __LINE__, "dbcaCursorDeclare error");
-        closeAndGiveBack(cnx_id, k);
+        declareFailed(cnx_id, k, cursor_id);
         return -1;
     }
     if (!has_columns) {
@@ -782,7 +799,11 @@ int16_t dbcaInfxProc(int16_t cnx_id, const char* procedure, DbcaParLst* params, 
     DbcaCursor* k = &gDbcaConnectionSet[cnx_id].cursors[*cursor_id];
     DbcaInfxCursor* x = dbcaInfxCursor(k);
     forgetStatement(k);
-    if (dbcaCopyParamList(k->params, params, param_nb) != 0) return -1;
+    if (dbcaCopyParamList(k->params, params, param_nb) != 0) {
+        giveBack(cnx_id, k);
+        *cursor_id = -1;
+        return -1;
+    }
     k->param_nb = param_nb;
     // The caller frees its value texts after the call; the fetches echo the IN ones.
     x->in_values.assign(size_t(param_nb > 0 ? param_nb : 0), std::string());
@@ -794,6 +815,8 @@ int16_t dbcaInfxProc(int16_t cnx_id, const char* procedure, DbcaParLst* params, 
     }
     if (dbcaInfxSlotTake(k) < 0) {
         logMsg(fn, __LINE__, "no more FREE cursor");
+        giveBack(cnx_id, k);
+        *cursor_id = -1;
         gDbcaError = DBCA_NO_CURSOR;
         return -1;
     }
@@ -812,7 +835,7 @@ int16_t dbcaInfxProc(int16_t cnx_id, const char* procedure, DbcaParLst* params, 
     int32_t has_columns = 0;
     if (dbcaCursorDeclare(k, text.data(), &has_columns) != 0) {
         logMsg(fn, __LINE__, "dbcaCursorDeclare error");
-        closeAndGiveBack(cnx_id, k);
+        declareFailed(cnx_id, k, cursor_id);
         return -1;
     }
     k->more_rows = 0;

@@ -29,7 +29,12 @@ struct DbcaInfxCursor {
     std::vector<std::string> file_names;  // of file-delivered TEXT and BYTE columns
     std::vector<int32_t> indicators;      // one per column slot, set by every fetch
     std::vector<std::string> in_values;   // the cursor's own copies of a call's IN texts
+    bool in_out_returned = false;  // the call's row holds the new values of its IN OUT arguments too
+    bool long_rows_short = false;  // the last layout found no free long row array
 };
+
+// Whether a parameter entry takes a returned column of the cursor (rather than echoing its input).
+bool dbcaInfxTakesColumn(const DbcaInfxCursor* x, const DbcaParLst* e);
 
 extern char dbString[100];
 extern int16_t gDbcaCurrentCnxId;

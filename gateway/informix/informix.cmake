@@ -25,6 +25,5 @@ target_compile_definitions(gateway_ifx_tests PRIVATE MDKGATE_I_PROGRAM="$<TARGET
 add_test(NAME IfxEndToEnd
          COMMAND sh ${IFX_DIR}/tests/e2e_i.sh ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/data
                  ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e ${IFX_DIR}/tests/tmpl ${PROJECT_SOURCE_DIR}/tools/pg-cluster)
-# Off until the procedure pages and the repeated text-column pages pass (see the script).
-set_tests_properties(IfxEndToEnd PROPERTIES TIMEOUT 240 DISABLED TRUE
+set_tests_properties(IfxEndToEnd PROPERTIES TIMEOUT 240
   ENVIRONMENT "${ZV_TEST_ENV};LIGHTTPD=${FE_LIGHTTPD}")

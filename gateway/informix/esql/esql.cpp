@@ -242,6 +242,8 @@ bool procedureCall(Connection* c, const char* text, std::string& out) {
     while (*p && (isalnum(static_cast<unsigned char>(*p)) || *p == '_' || *p == '.' || *p == '$')) name += *p++;
     p = skipSpace(p);
     if (name.empty()) return false;
+    // One literal an argument, split at the commas outside quotes.
+    std::vector<std::string> items;
     std::string args;
     if (*p == '(') {
         ++p;
@@ -278,19 +280,47 @@ bool procedureCall(Connection* c, const char* text, std::string& out) {
                         args += *p++;
                     }
                 }
+            } else if (*p == ',') {
+                items.push_back(args);
+                args.clear();
+                ++p;
             } else {
                 args += *p++;
             }
         }
+        if (!items.empty() || args.find_first_not_of(" \t\r\n") != std::string::npos) items.push_back(args);
     }
     // A procedure is called, a function selected from.
     char kind = 'f';
     std::string base = lower(name.substr(name.rfind('.') == std::string::npos ? 0 : name.rfind('.') + 1));
+    std::string modes;
     const char* values[1] = {base.c_str()};
-    PGresult* r = PQexecParams(c->pg, "SELECT prokind FROM pg_proc WHERE proname = $1 LIMIT 1", 1, nullptr,
-                               values, nullptr, nullptr, 0);
-    if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1) kind = PQgetvalue(r, 0, 0)[0];
+    PGresult* r = PQexecParams(c->pg, "SELECT prokind, proargmodes::text FROM pg_proc WHERE proname = $1 LIMIT 1", 1,
+                               nullptr, values, nullptr, nullptr, 0);
+    if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1) {
+        kind = PQgetvalue(r, 0, 0)[0];
+        if (!PQgetisnull(r, 0, 1)) modes = PQgetvalue(r, 0, 1);
+    }
     PQclear(r);
+    // The caller gives the IN and IN OUT values only; a procedure's OUT places take NULLs,
+    // and its OUT and IN OUT values come back as the row of the call.
+    std::vector<std::string> call;
+    size_t next = 0;
+    if (kind == 'p' && !modes.empty()) {
+        for (char m : modes) {
+            if (m == 'o') {
+                call.push_back("NULL");
+            } else if (m == 'i' || m == 'b' || m == 'v') {
+                if (next < items.size()) call.push_back(items[next++]);
+            }
+        }
+    }
+    while (next < items.size()) call.push_back(items[next++]);
+    args.clear();
+    for (size_t i = 0; i < call.size(); ++i) {
+        if (i) args += ',';
+        args += call[i];
+    }
     out = (kind == 'p' ? "CALL " : "SELECT * FROM ") + name + "(" + args + ")";
     return true;
 }

@@ -23,6 +23,10 @@ protected:
         admin("CREATE OR REPLACE FUNCTION ifx_double(a integer, OUT r integer, OUT s text) LANGUAGE sql AS "
               "$$ SELECT a * 2, 'x' || a $$");
         admin("CREATE OR REPLACE FUNCTION ifx_nothing(a integer) RETURNS void LANGUAGE sql AS $$ SELECT $$");
+        admin("CREATE OR REPLACE PROCEDURE ifx_info(a integer, OUT n text, OUT c text) LANGUAGE plpgsql AS "
+              "$$ BEGIN n := 'name' || a; c := 'city' || a; END $$");
+        admin("CREATE OR REPLACE PROCEDURE ifx_bump(a integer, INOUT b numeric) LANGUAGE plpgsql AS "
+              "$$ BEGIN b := b + a; END $$");
     }
     void SetUp() override {
         dbcaBindingSet(&gDbcaInfxBinding);
@@ -247,8 +251,8 @@ TEST_F(IfxBindingTest, ProceduresWithAndWithoutValues) {
     ASSERT_EQ(dbcaProcFetchRow(0, cursor, &more, values), 0);
     EXPECT_STREQ(values[0], "12");
     EXPECT_STREQ(values[1], "24");
-    // The OUT entry at a position not below the number of returned values gets the empty text.
-    EXPECT_STREQ(values[2], "");
+    // Every OUT entry takes its returned value, whatever its position in the list.
+    EXPECT_STREQ(values[2], "x12");
     EXPECT_EQ(more, 0);
     EXPECT_EQ(dbcaCommit(0), 0);
     p[1].next = nullptr;
@@ -269,6 +273,48 @@ TEST_F(IfxBindingTest, ProceduresWithAndWithoutValues) {
     EXPECT_EQ(text, "execute procedure p(1e5,\"say \"\"hi\"\"\",\"12abc\")");
 }
 
+// Procedures: OUT places are filled by the call, and an IN OUT argument gets its new value.
+TEST_F(IfxBindingTest, ProcedureOutAndInOutValues) {
+    connect();
+    char v7[] = "7", v0[] = "0.5";
+    DbcaParLst p[3] = {{const_cast<char*>("a"), nullptr, DBCA_IN, 0, nullptr, 0, 0, v7, &p[1]},
+                       {const_cast<char*>("n"), nullptr, DBCA_OUT, 0, nullptr, 0, 0, nullptr, &p[2]},
+                       {const_cast<char*>("c"), nullptr, DBCA_OUT, 0, nullptr, 0, 0, nullptr, nullptr}};
+    int32_t rows = 4, more = 0, cursor = -1;
+    ASSERT_EQ(dbcaProc(0, "ifx_info", p, 3, &rows, &more, &cursor), 0) << gDbcaError;
+    ASSERT_EQ(more, 1);
+    char* values[4] = {};
+    ASSERT_EQ(dbcaProcFetchRow(0, cursor, &more, values), 0);
+    EXPECT_STREQ(values[0], "7");
+    EXPECT_STREQ(values[1], "name7");
+    EXPECT_STREQ(values[2], "city7");
+    EXPECT_EQ(more, 0);
+    EXPECT_EQ(dbcaCommit(0), 0);
+
+    DbcaParLst q[2] = {{const_cast<char*>("a"), nullptr, DBCA_IN, 0, nullptr, 0, 0, v7, &q[1]},
+                       {const_cast<char*>("b"), nullptr, DBCA_IN_OUT, 0, nullptr, 0, 0, v0, nullptr}};
+    ASSERT_EQ(dbcaProc(0, "ifx_bump", q, 2, &rows, &more, &cursor), 0) << gDbcaError;
+    ASSERT_EQ(more, 1);
+    ASSERT_EQ(dbcaProcFetchRow(0, cursor, &more, values), 0);
+    EXPECT_STREQ(values[0], "7");
+    EXPECT_STREQ(values[1], "7.5");
+    EXPECT_EQ(more, 0);
+    EXPECT_EQ(dbcaCommit(0), 0);
+
+    // An OUT entry past the last returned column gets the empty text.
+    DbcaParLst f[4] = {{const_cast<char*>("a"), nullptr, DBCA_IN, 0, nullptr, 0, 0, v7, &f[1]},
+                       {const_cast<char*>("r"), nullptr, DBCA_OUT, 0, nullptr, 0, 0, nullptr, &f[2]},
+                       {const_cast<char*>("s"), nullptr, DBCA_OUT, 0, nullptr, 0, 0, nullptr, &f[3]},
+                       {const_cast<char*>("t"), nullptr, DBCA_OUT, 0, nullptr, 0, 0, nullptr, nullptr}};
+    char* four[5] = {};
+    ASSERT_EQ(dbcaProc(0, "ifx_double", f, 4, &rows, &more, &cursor), 0) << gDbcaError;
+    ASSERT_EQ(dbcaProcFetchRow(0, cursor, &more, four), 0);
+    EXPECT_STREQ(four[1], "14");
+    EXPECT_STREQ(four[2], "x7");
+    EXPECT_STREQ(four[3], "");
+    EXPECT_EQ(dbcaCommit(0), 0);
+}
+
 TEST_F(IfxBindingTest, SlotsAndLongArraysComeBackWithTheCursor) {
     connect();
     // More selects than statement slots, each kept and given back by the caller.
@@ -284,6 +330,45 @@ TEST_F(IfxBindingTest, SlotsAndLongArraysComeBackWithTheCursor) {
     for (DbcaCursor* owner : gDbcaInfxSlots) EXPECT_EQ(owner, nullptr);
     std::string text = "SELECT 1";
     EXPECT_EQ(selectAll(text, 1).size(), 1u);
+    EXPECT_EQ(freeLongRows(), gDbcaLongCursorNb);
+}
+
+// A cursor with two text columns takes one long row array. When none is left, the select is
+// refused as for a missing cursor (-2) and keeps nothing, so that the caller can give a kept
+// cursor back and call again.
+TEST_F(IfxBindingTest, LongArraysRunOutLikeCursors) {
+    connect();
+    std::string text = "SELECT note, doc FROM item ORDER BY id";
+    int32_t rows = 4, more = 0, cursor = -1;
+    ASSERT_EQ(dbcaSelect(0, text.data(), outs(2), 2, &rows, &more, &cursor), 0) << gDbcaError;
+    ASSERT_EQ(more, 1);
+    int32_t first = cursor;
+    EXPECT_EQ(gDbcaLongCursorNb - freeLongRows(), 1);
+    // Every other long array is taken.
+    DbcaReturnedRows* held = nullptr;
+    for (DbcaReturnedRows* r = nullptr; dbcaGetLongRow(&r) == 0;) {
+        r->next = held;
+        held = r;
+    }
+    ASSERT_EQ(freeLongRows(), 0);
+    int owners = 0;
+    for (DbcaCursor* owner : gDbcaInfxSlots) owners += owner && owner->free_link == nullptr ? 1 : 0;
+    rows = 4;
+    EXPECT_EQ(dbcaSelect(0, text.data(), outs(2), 2, &rows, &more, &cursor), -1);
+    EXPECT_EQ(cursor, -2);
+    EXPECT_EQ(gDbcaError, DBCA_CONFIG_LIMIT);
+    int after = 0;
+    for (DbcaCursor* owner : gDbcaInfxSlots) after += owner && owner->free_link == nullptr ? 1 : 0;
+    EXPECT_EQ(after, owners);
+    // A select without text columns still runs.
+    std::string plain = "SELECT 1";
+    EXPECT_EQ(selectAll(plain, 1).size(), 1u);
+    // The kept cursor given back: the text select runs again.
+    ASSERT_EQ(dbcaSelectFreeCursor(0, first), 0);
+    rows = 4;
+    ASSERT_EQ(dbcaSelect(0, text.data(), outs(2), 2, &rows, &more, &cursor), 0) << gDbcaError;
+    EXPECT_EQ(dbcaSelectFreeCursor(0, cursor), 0);
+    dbcaDetachLongRow(&held);
     EXPECT_EQ(freeLongRows(), gDbcaLongCursorNb);
 }
 

@@ -116,16 +116,22 @@ curl -s "$APP&p_tmpl=ifx/docs.html" >"$H/docs"
 expect_in "$H/docs" "doc 1 Short note [A few words.]" "text columns"
 expect_in "$H/docs" "more" "text columns"
 # Read to the end page by page, again and again: the arrays of a finished select come back.
-for round in 1 2 3 4 5 6; do
+# Each page's link leads to the next; the fourth request goes back to the second page's link,
+# whose cursor is gone: the select starts again and its cursor stays in that context.
+ctx_of() { sed -n 's/.*p_ctx=\([0-9a-f]\{24\}\).*/\1/p' "$1" | head -n 1; }
+for round in 1 2 3 4 5 6 7 8; do
     curl -s "$APP&p_tmpl=ifx/docs.html" >"$H/d1"
-    CTX=$(sed -n 's/.*p_ctx=\([0-9a-f]\{24\}\).*/\1/p' "$H/d1" | head -n 1)
+    CTX=$(ctx_of "$H/d1")
     curl -s "$BASE?p_ctx=$CTX&p_tmpl=ifx/docs.html&fetch=down" >"$H/d2"
-    curl -s "$BASE?p_ctx=$CTX&p_tmpl=ifx/docs.html&fetch=down" >"$H/d3"
-    curl -s "$BASE?p_ctx=$CTX&p_tmpl=ifx/docs.html&fetch=down" >"$H/d4"
+    CTX2=$(ctx_of "$H/d2")
+    curl -s "$BASE?p_ctx=$CTX2&p_tmpl=ifx/docs.html&fetch=down" >"$H/d3"
+    curl -s "$BASE?p_ctx=$CTX2&p_tmpl=ifx/docs.html&fetch=down" >"$H/d4"
+    expect_in "$H/d1" "doc 1 Short note" "text columns, round $round"
+    expect_in "$H/d2" "doc 2 Long report [01234567890123456789" "text columns, round $round"
+    expect_in "$H/d3" "doc 3 Empty []" "text columns, round $round"
+    expect_out "$H/d3" "more" "text columns, last page, round $round"
+    expect_in "$H/d4" "doc 1 Short note" "text columns, cursor lost, round $round"
 done
-expect_in "$H/d1" "doc 1 Short note" "text columns, round $round"
-expect_in "$H/d2" "doc 2 Long report [01234567890123456789" "text columns, round $round"
-expect_in "$H/d3" "doc 3 Empty []" "text columns, round $round"
 
 # Error classes: each one named in db_error, and the gateway serves on.
 curl -s "$APP&p_tmpl=ifx/errors.html" >"$H/err"
