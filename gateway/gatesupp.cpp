@@ -240,6 +240,19 @@ int gateBreakKeep(GateStmtCall& c, GateBreak& b, const char** name) {
     return 0;
 }
 
+int gateRowSections(GateStmtCall& c, RvqmRequest* r, GateBreak& b, bool first_row, bool& break_seen) {
+    bool fail = false;
+    if (r->brk_cond && gateBreakChanged(c, b)) {
+        break_seen = true;
+        if (!first_row) fail = gateSubInstance(c, r->brk_foot, "qx-brk-foot-stmt") != 0;
+        if (!fail) fail = gateSubInstance(c, r->brk_head, "qx-brk-head-stmt") != 0;
+    }
+    if (!fail) fail = gateSubInstance(c, r->row_start, "qx-row-start") != 0;
+    if (!fail) fail = gateSubInstance(c, r->data, "qx-data") != 0;
+    if (!fail) fail = gateSubInstance(c, r->row_end, "qx-row-end") != 0;
+    return fail ? -1 : 0;
+}
+
 int gateBreakChanged(GateStmtCall& c, GateBreak& b) {
     RvqmRequest* r = c.stmt->payload.req;
     int changed = 0;

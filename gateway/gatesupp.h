@@ -73,6 +73,10 @@ int gateBreakKeep(GateStmtCall& c, GateBreak& b, const char** name);
 // 1 when a break variable differs from its kept copy; the copies are freed.
 int gateBreakChanged(GateStmtCall& c, GateBreak& b);
 void gateBreakFree(GateBreak& b);
+// The sections of one result row: when a break value changed, the break foot (not before the
+// first row) and head, with break_seen set; then row start, data and row end. 0, or -1 when
+// one of them failed.
+int gateRowSections(GateStmtCall& c, RvqmRequest* r, GateBreak& b, bool first_row, bool& break_seen);
 
 // Binds value i to the variable of the i-th parameter for the parameters whose mode is not IN.
 // Returns 0, -2 for a missing parameter, or -1 with name set for a variable that could not be set.

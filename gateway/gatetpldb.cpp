@@ -263,15 +263,7 @@ bool rowStep(GateStmtCall& c, Walk& w, char** values) {
         w.result = gateStmtFail(c, __LINE__, msg);
         return false;
     }
-    bool fail = false;
-    if (r->brk_cond && gateBreakChanged(c, b)) {
-        w.break_seen = true;
-        if (!w.first_row) fail = gateSubInstance(c, r->brk_foot, "qx-brk-foot-stmt") != 0;
-        if (!fail) fail = gateSubInstance(c, r->brk_head, "qx-brk-head-stmt") != 0;
-    }
-    if (!fail) fail = gateSubInstance(c, r->row_start, "qx-row-start") != 0;
-    if (!fail) fail = gateSubInstance(c, r->data, "qx-data") != 0;
-    if (!fail) fail = gateSubInstance(c, r->row_end, "qx-row-end") != 0;
+    bool fail = gateRowSections(c, r, b, w.first_row, w.break_seen) != 0;
     if (fail) {
         release(c, w);
         w.more = 0;

@@ -138,15 +138,7 @@ bool rowStep(GateStmtCall& c, Walk& w, int16_t code, char** row, bool& stop) {
         w.result = fail(c, __LINE__, std::string("Cannot set bind variable '") + (name ? name : "") + "'");
         return false;
     }
-    bool bad = false;
-    if (r->brk_cond && gateBreakChanged(c, b)) {
-        w.break_seen = true;
-        if (!w.first_row) bad = gateSubInstance(c, r->brk_foot, "qx-brk-foot-stmt") != 0;
-        if (!bad) bad = gateSubInstance(c, r->brk_head, "qx-brk-head-stmt") != 0;
-    }
-    if (!bad) bad = gateSubInstance(c, r->row_start, "qx-row-start") != 0;
-    if (!bad) bad = gateSubInstance(c, r->data, "qx-data") != 0;
-    if (!bad) bad = gateSubInstance(c, r->row_end, "qx-row-end") != 0;
+    bool bad = gateRowSections(c, r, b, w.first_row, w.break_seen) != 0;
     if (bad) {
         w.result = fail(c, __LINE__, gParsHtmlErrorMsg);
         return false;
