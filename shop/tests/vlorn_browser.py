@@ -56,16 +56,36 @@ class Browser:
     def click(self, css):
         self.s(f"/element/{self.find(css)}/click", {})
 
+    def script(self, code, *args):
+        return self.s("/execute/sync", {"script": code, "args": list(args)})
+
+    def follow(self, css):
+        """Clicks something that loads a new page and waits until the new page is there."""
+        self.script("window.__vlornOld = true;")
+        self.click(css)
+        for _ in range(200):
+            try:
+                if self.script("return !window.__vlornOld && document.readyState === 'complete';"):
+                    return
+            except RuntimeError:
+                pass  # the page went away between the two calls
+            time.sleep(0.05)
+        raise AssertionError(f"no new page after clicking {css}")
+
     def type(self, css, text):
         el = self.find(css)
         self.s(f"/element/{el}/clear", {})
         self.s(f"/element/{el}/value", {"text": text})
+        got = self.script("return document.querySelector(arguments[0]).value;", css)
+        check(got == text, f"{css} holds {text}, got {got}")
 
     def select(self, name, value):
         self.click(f'select[name="{name}"] option[value="{value}"]')
+        got = self.script("return document.querySelector(arguments[0]).value;", f'select[name="{name}"]')
+        check(got == value, f"{name} selected {value}, got {got}")
 
     def text(self):
-        return self.s("/execute/sync", {"script": "return document.body.innerText;", "args": []})
+        return self.script("return document.body.innerText;")
 
     def url(self):
         return self.s("/url", method="GET")
@@ -95,19 +115,19 @@ def row_total(text, label):
 def run(shop, b):
     b.go(shop.url + "?page=shirts.html")
     check("Oxford shirt" in b.text(), "the catalogue page shows its item tags")
-    b.click('a[href*="item=shirt"]')
+    b.follow('a[href*="item=shirt"]')
     check("Your cart is currently empty" not in b.text(), "the shirt is in the cart")
     b.select("o1-Size", "2")
     b.select("o1-Colour", "2")
     b.type('input[name="q1"]', "2")
-    b.click('input[name="refresh"]')
+    b.follow('input[name="refresh"]')
     t = b.text()
     check(row_total(t, "Subtotal:") == "46.98", f"shirt Large Blue x2 is 46.98: {t}")
-    b.click('a[href*="state=page&page=shirts"]')  # the continue link leads back
+    b.follow('a[href*="state=page&page=shirts"]')  # the continue link leads back
     check("Gift card" in b.text(), "back on the shirts page")
-    b.click('a[href*="item=cap"]')
+    b.follow('a[href*="item=cap"]')
     b.type('input[name="q2"]', "3")
-    b.click('input[name="refresh"]')
+    b.follow('input[name="refresh"]')
     t = b.text()
     # 46.98 + 3 x 10.00; progressive shipping over 5 units 5.00 + 4 x 3.00;
     # tax 8.875% of the taxable 46.98 = 4.169475
