@@ -427,13 +427,20 @@ int16_t dbcaProcessReturnedRows(DbcaCursor* cursor, char** values) {
         } else if (column >= d->sqld) {
             give("", 0);
         } else {
-            EsqlVar& v = d->sqlvar[column];
-            int col = column++;
+            EsqlVar& v = d->sqlvar[column++];
             bool null = v.sqlidata && v.sqlitype == ESQL_INTEGER && *reinterpret_cast<int32_t*>(v.sqlidata) == -1;
             char buf[512];
             buf[0] = '\0';
             const char* text = buf;
             size_t n = 0;
+            // A failed conversion is logged and reads as the empty text; gives the length in buf.
+            auto converted = [&](int rc, const char* kind) {
+                if (rc != 0) {
+                    logF(fn, __LINE__, "%s conversion of %s failed", kind, v.sqlname);
+                    buf[0] = '\0';
+                }
+                return strlen(buf);
+            };
             bool cut_blank = v.sqltype >= ESQL_SMALLINT && v.sqltype <= ESQL_MONEY;
             if (!v.sqldata || v.sqllen <= 0 || null) {
                 // NULL (or no slot): the empty text
@@ -506,43 +513,27 @@ int16_t dbcaProcessReturnedRows(DbcaCursor* cursor, char** values) {
                     int len = v.sqllen < int(sizeof buf) ? v.sqllen : int(sizeof buf) - 1;
                     EsqlDecimal dec;
                     memcpy(&dec, v.sqldata, sizeof dec);
-                    if (dectoasc(&dec, buf, len, -1) != 0) {
-                        logF(fn, __LINE__, "decimal conversion of %s failed", d->sqlvar[col].sqlname);
-                        buf[0] = '\0';
-                    } else {
-                        dbcaInfxDecimalTrim(buf, len);
-                    }
-                    n = strlen(buf);
+                    int rc = dectoasc(&dec, buf, len, -1);
+                    if (rc == 0) dbcaInfxDecimalTrim(buf, len);
+                    n = converted(rc, "decimal");
                     break;
                 }
                 case ESQL_DATE: {
                     int32_t day;
                     memcpy(&day, v.sqldata, sizeof day);
-                    if (rdatestr(day, buf) != 0) {
-                        logF(fn, __LINE__, "date conversion of %s failed", d->sqlvar[col].sqlname);
-                        buf[0] = '\0';
-                    }
-                    n = strlen(buf);
+                    n = converted(rdatestr(day, buf), "date");
                     break;
                 }
                 case ESQL_DATETIME: {
                     EsqlDatetime t;
                     memcpy(&t, v.sqldata, sizeof t);
-                    if (dttoasc(&t, buf) != 0) {
-                        logF(fn, __LINE__, "datetime conversion of %s failed", d->sqlvar[col].sqlname);
-                        buf[0] = '\0';
-                    }
-                    n = strlen(buf);
+                    n = converted(dttoasc(&t, buf), "datetime");
                     break;
                 }
                 case ESQL_INTERVAL: {
                     EsqlInterval t;
                     memcpy(&t, v.sqldata, sizeof t);
-                    if (intoasc(&t, buf) != 0) {
-                        logF(fn, __LINE__, "interval conversion of %s failed", d->sqlvar[col].sqlname);
-                        buf[0] = '\0';
-                    }
-                    n = strlen(buf);
+                    n = converted(intoasc(&t, buf), "interval");
                     break;
                 }
                 case ESQL_BYTE:
