@@ -63,5 +63,3 @@ int box_test_data_proj_3axe(double largeur, double hauteur, int type, double Rt,
                             double xmin, double ymin, double x, double y, double best, int i0, int j0, int i,
                             int j);
 int intersec_vertical_ray_face(double x, double y, double* best, DATA_PROJ_3AXE* d, FACE_PROJ_3AXE* f);
-// The swept tool against one edge record (negated heights); 1 when it lowered best.
-int intersec_vertical_ray_edge(double x, double y, double* best, DATA_PROJ_3AXE* d, EDGE_PROJ_3AXE* e);

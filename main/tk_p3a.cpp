@@ -7,7 +7,7 @@
 #include "tk_blk.h"
 #include "tk_lis.h"
 #include "tk_out.h"
-#include "tk_p3a.h"
+#include "tk_p3ain.h"
 #include "tk_pg3.h"
 
 using namespace tk;

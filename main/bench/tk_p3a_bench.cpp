@@ -8,6 +8,7 @@
 #include "ba_cal.h"
 #include "bd_loc.h"
 #include "tk.h"
+#include "../tk_p3ain.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "tk_ph_test.h"
+#include "../tk_p3ain.h"
 
 namespace {
 
