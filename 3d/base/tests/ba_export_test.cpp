@@ -1,21 +1,44 @@
-// What libzvba.so exports: the operations, not the helpers its files share.
-#include <dlfcn.h>
-
+// What libzvba.so exports: the operations, not the helpers its files share. The library's
+// dynamic symbol table is read with nm, as the dynamic linker would see it (loading the library
+// beside the test's own copy of its objects would define every name twice).
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
 
 namespace {
 
-// Mangled names, as the dynamic linker sees them.
+std::set<std::string> exportes(const std::string& bibliotheque)
+{
+    std::set<std::string> noms;
+    const std::string commande = "nm -D --defined-only '" + bibliotheque + "'";
+    FILE* f = popen(commande.c_str(), "r");
+    if (!f)
+        return noms;
+    char ligne[4096];
+    while (fgets(ligne, sizeof ligne, f)) {
+        char type[8], nom[4000];
+        unsigned long long adresse;
+        if (sscanf(ligne, "%llx %7s %3999s", &adresse, type, nom) == 3)
+            noms.insert(nom);
+    }
+    pclose(f);
+    return noms;
+}
+
+// Mangled names.
 TEST(Exports, HelpersStayInsideTheLibrary)
 {
-    void* lib = dlopen(ZVBA_FILE, RTLD_LAZY | RTLD_LOCAL);
-    ASSERT_NE(lib, nullptr) << dlerror();
+    const std::set<std::string> noms = exportes(ZVBA_FILE);
+    ASSERT_FALSE(noms.empty()) << "nm gave nothing for " << ZVBA_FILE;
     const struct {
         const char* nom;
         bool exporte;
     } cases[] = {
         {"_Z5dintdPKdS0_Pd", true},                       // dintd
         {"_Z10cintcadrevPKdiS0_PA9_d", true},             // cintcadrev
+        {"_Z18decomp_nomi_denomidPmS_", true},            // decomp_nomi_denomi
         {"_Z11code_point2PKddd", false},                  // code_point2
         {"_Z8test_segidPKdPd", false},                    // test_seg
         {"_Z5testxiiddPKdPdPi", false},                   // testx
@@ -31,8 +54,7 @@ TEST(Exports, HelpersStayInsideTheLibrary)
         {"_Z5rayonPKd", false},                           // rayon
     };
     for (const auto& c : cases)
-        EXPECT_EQ(dlsym(lib, c.nom) != nullptr, c.exporte) << c.nom;
-    dlclose(lib);
+        EXPECT_EQ(noms.count(c.nom) == 1, c.exporte) << c.nom;
 }
 
 }  // namespace
