@@ -208,16 +208,48 @@ TEST(VisitorIds, RandomAndPositive)
     EXPECT_STRNE(a, b);
     EXPECT_GT(atol(a), 0);
     EXPECT_GT(strlen(a), 12u);
-    entry *l = newlist();
-    addpair(l, "id", "123abc");
-    char id[32];
-    visitorid(l, id, sizeof id);
-    EXPECT_STREQ(id, "123");
-    entry *bad = newlist();
-    addpair(bad, "id", "../x");
-    visitorid(bad, id, sizeof id);
-    EXPECT_GT(atol(id), 0);
+    struct Case {
+        const char *given;
+        bool kept;
+    } cases[] = {
+        {"123", true}, {"9223372036854775807", true}, {"123abc", false}, {"../x", false}, {"", false},
+        {"0", false}, {"-3", false}, {"9223372036854775808", false}, {"00000000000000000001", false},
+    };
+    for (const auto &c : cases) {
+        entry *l = newlist();
+        addpair(l, "id", c.given);
+        char id[32];
+        visitorid(l, id, sizeof id);
+        EXPECT_EQ(strcmp(id, c.given) == 0, c.kept) << c.given;
+        EXPECT_GT(atol(id), 0) << c.given;
+    }
     sfreeall();
+}
+
+// With a merchant secret an issued id carries its check: it is kept, the numbers around
+// it and every id issued under another secret are not.
+TEST(VisitorIds, CheckedWithTheMerchantSecret)
+{
+    merchant = newlist();
+    addpair(merchant, "secret", "one");
+    char id[32];
+    int kept = 0, neighbours = 0;
+    for (int i = 0; i < 200; i++) {
+        newvisitor(id, sizeof id);
+        ASSERT_GT(atol(id), 0);
+        kept += goodvisitor(id);
+        neighbours += goodvisitor(std::to_string(atol(id) ^ 1).c_str());
+    }
+    EXPECT_EQ(kept, 200);
+    EXPECT_LE(neighbours, 1);
+    EXPECT_FALSE(goodvisitor("1"));
+    merchant = newlist();
+    addpair(merchant, "secret", "two");
+    EXPECT_FALSE(goodvisitor(id));
+    merchant = newlist();
+    EXPECT_TRUE(goodvisitor(id));  // no secret: any good number
+    sfreeall();
+    merchant = nullptr;
 }
 
 TEST_F(Carts, LockSerialisesOneVisitor)
