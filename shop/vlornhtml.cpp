@@ -308,10 +308,9 @@ void startvisitor(entry *params, char *idtext, size_t room)
     post2merc(sc, params, 0);
     if (!sc->merchants) return;
     int lock = lock_idfile(idtext);
-    if (lock < 0) return;
-    if (!isregular(path) && write_idfile(sc, idtext) != 0)
+    if ((lock < 0 || !isregular(path)) && write_idfile(sc, idtext) != 0)
         fprintf(stderr, "vlornmgr: cannot store the cart %s\n", idtext);
-    close(lock);
+    if (lock >= 0) close(lock);
 }
 
 }  // namespace

@@ -353,7 +353,8 @@ static void showcart(entry *params, shopcart *cart, const char *server, const ch
     printf("Please be sure to <EM>Save Changes</EM> if you make changes.\n<HR>");
     bool vertical = strcmp(param(merchant, "buttons"), "vertical") == 0;
     printf("<TABLE BORDER=0>\n<TR><TD VALIGN=\"TOP\">");
-    printf("<INPUT TYPE=\"IMAGE\" NAME=\"refresh\" SRC=\"%s\" ALT=\"Refresh\" BORDER=0></FORM>\n", imagesrc("refresh.gif", script));
+    printf("<INPUT TYPE=\"IMAGE\" NAME=\"refresh\" SRC=\"%s\" ALT=\"Refresh\" BORDER=0></FORM>\n",
+           imagesrc("refresh.gif", script));
     if (vertical) printf("<TR>");
     printf("<TD VALIGN=\"TOP\"><A HREF=\"http://%s%s?state=cart&item=clear&lastpage=%s&id=%s\">", server, script,
            last, idtext);

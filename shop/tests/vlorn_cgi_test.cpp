@@ -356,6 +356,12 @@ TEST_F(Cgi, SampleCheckoutRefusesForgedOrders)
         EXPECT_EQ(fs::exists(dir.file("orders.log")), c.taken);
         if (!c.secret) addconfig(std::string("secret: ") + kSecret + "\n");
     }
+    // The checkout tag of a catalogue page writes the same keyed order.
+    std::string vid = idof(get("state=item&item=mug").out);
+    Fields tag = orderfields(get("page=shirts.html&id=" + vid).out);
+    EXPECT_EQ(field(tag, "m-mtotal-1"), "12.89");  // 7.25 + 5.00 + 8.875% of 7.25
+    auto r = checkout("state=order&count=1&" + urlencoded(tag));
+    EXPECT_NE(r.out.find("Thank you for your order."), std::string::npos) << r.out;
 }
 
 // Every road takes an id only when it is a positive number of digits that fits; with a
