@@ -135,6 +135,7 @@ void expirecarts()
 {
     long days = atol(param(merchant, "expiredays"));
     if (days <= 0) return;
+    if (days > 100000) days = 100000;
     std::string dir = std::string(param(merchant, "main")) + "cache/";
     std::string stamp = dir + ".expired";
     time_t now = time(nullptr);

@@ -206,7 +206,7 @@ void doitem(entry *params)
         keepcart = true;
     }
     shopcart *cart = static_cast<shopcart *>(salloc(sizeof(shopcart)));
-    if (strcmp(itemid, "clear") != 0) {
+    if (keepcart && strcmp(itemid, "clear") != 0) {  // without the lock there was no cart
         read_idfile(cart, idtext);
         if (adding) additem(cart, itemid);
     }
