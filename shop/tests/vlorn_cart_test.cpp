@@ -2,6 +2,7 @@
 #include "vlorn_fixture.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -265,6 +266,40 @@ TEST_F(Carts, LockSerialisesOneVisitor)
     waitpid(pid, &status, 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     close(fd);
+}
+
+// A visitor waiting for a lock that is removed with its cart takes the lock now under the
+// name, so two requests never both hold the visitor's cart.
+TEST_F(Carts, LockRemovedWhileWaitedForIsTakenAgain)
+{
+    std::string path = main + "cache/66.lock";
+    int first = lock_idfile("66");
+    ASSERT_GE(first, 0);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(first);  // our copy would keep the first lock held
+        int fd = lock_idfile("66");
+        char c = fd >= 0 ? 'y' : 'n';
+        if (write(ready[1], &c, 1) != 1) _exit(2);
+        sleep(30);  // holds the lock until killed
+        _exit(0);
+    }
+    usleep(100 * 1000);  // most often the child now waits on the first lock file
+    unlink(path.c_str());
+    close(first);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    EXPECT_EQ(c, 'y');
+    int now = open(path.c_str(), O_RDWR);
+    ASSERT_GE(now, 0) << "the waiter made a new lock file";
+    EXPECT_NE(flock(now, LOCK_EX | LOCK_NB), 0) << "and holds it";
+    close(now);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
 }
 
 }  // namespace
