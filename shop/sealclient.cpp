@@ -12,12 +12,15 @@ namespace {
 // Key file: 2 bytes not read, then modulus and exponent, big-endian, 128 bytes each.
 constexpr const char* kKeyFile = "./key_public";
 constexpr size_t kKeyFileLen = 2 + 2 * MAX_RSA_MODULUS_LEN;
-// The smallest modulus that carries the 24-byte content key in PKCS #1 v1.5 (35 bytes).
-constexpr unsigned int kMinKeyBits = 8 * 34 + 1;
+// Keys are 1024 bits (the most the key file's fields hold); an old key of 512 bits or
+// more is taken only when SEAL_ALLOW_512 is "1", with a warning.
+constexpr unsigned int kKeyBits = 1024;
+constexpr unsigned int kOldKeyBits = 512;
 
 constexpr const char* kErrOpen = "RESULTS ERROR - Could not open key_public\n";
 constexpr const char* kErrShort = "RESULTS ERROR - Could not read key_public\n";
 constexpr const char* kErrBadKey = "RESULTS ERROR - Bad key in key_public\n";
+constexpr const char* kErrWeakKey = "RESULTS ERROR - Key in key_public is shorter than 1024 bits\n";
 constexpr const char* kErrRandom = "RESULTS ERROR - Could not read the random source\n";
 constexpr const char* kErrMemory = "RESULTS ERROR - Out of memory\n";
 constexpr const char* kErrSealInit = "RESULTS ERROR - Something went wrong with R_SealInit (%02x)\n";
@@ -58,11 +61,11 @@ unsigned int bit_length(const unsigned char* n, unsigned int len) {
     return 0;
 }
 
-// A key nobody could open an envelope with is refused: the modulus must be odd and long
-// enough, the exponent odd, above 1 and below the modulus.
+// A key nobody could open an envelope with is refused: the modulus must be odd, the
+// exponent odd, above 1 and below the modulus.
 bool key_sound(const R_RSA_PUBLIC_KEY& k) {
     const unsigned int last = MAX_RSA_MODULUS_LEN - 1;
-    if (k.bits < kMinKeyBits || !(k.modulus[last] & 1) || !(k.exponent[last] & 1)) return false;
+    if (!(k.modulus[last] & 1) || !(k.exponent[last] & 1)) return false;
     if (bit_length(k.exponent, MAX_RSA_MODULUS_LEN) < 2) return false;
     return std::memcmp(k.exponent, k.modulus, MAX_RSA_MODULUS_LEN) < 0;
 }
@@ -88,6 +91,15 @@ int GetPublicKey(R_RSA_PUBLIC_KEY** key) {
     if (!key_sound(PUBLIC_KEY1)) {
         set_error(kErrBadKey);
         return 2;
+    }
+    if (PUBLIC_KEY1.bits < kKeyBits) {
+        const char* allow = std::getenv("SEAL_ALLOW_512");
+        if (PUBLIC_KEY1.bits < kOldKeyBits || !allow || std::strcmp(allow, "1") != 0) {
+            set_error(kErrWeakKey);
+            return 2;
+        }
+        std::fprintf(stderr, "sealclient: key_public holds an old %u-bit key; replace it with a 1024-bit key\n",
+                     PUBLIC_KEY1.bits);
     }
     *key = &PUBLIC_KEY1;
     return 0;

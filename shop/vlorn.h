@@ -112,6 +112,7 @@ enum { maxbody = 1024 * 1024 };  // largest form body read
 // Globals of one request.
 extern char basedir[256];
 extern entry *merchant;
+extern entry *request;  // the request's parameters, once read
 
 // Memory: zeroed blocks that live until the process ends.
 void *salloc(size_t n);
@@ -148,6 +149,7 @@ char *pagetext(const char *page);
 int hasdotdot(const char *path);
 int isregular(const char *path);
 const char *hostname();
+const char *shownpath(const char *path);  // a file as error pages name it
 
 // Money.
 int parsecents(const char *s, long *cents);
@@ -170,7 +172,8 @@ void dopage(entry *params);
 void dogifjpg(FILE *f, const char *type);
 FILE *openframe(const char *key, int status);  // a missing frame ends the run with status
 void copyout(FILE *f);                        // the whole file to standard output
-[[noreturn]] void errorpage(const char *fmt, const char *text);
+[[noreturn]] void errorpage(const char *fmt, const char *text);  // with a link back
+void backlink();
 
 // Items and the cart page.
 void itempath(char *path, size_t room, const char *main, const char *id);  // refused ids end the run
@@ -190,12 +193,17 @@ int lock_idfile(const char *idtext);
 void cachepath(char *path, size_t room, const char *idtext, const char *suffix);
 void merchantsettings(cartmerchant *m, entry *conf);
 void newvisitor(char *idtext, size_t room);
+int goodvisitor(const char *text);
 void visitorid(entry *params, char *idtext, size_t room);
+void expirecarts();
 
 // Cart form fields and order post.
 void printlist(shopcart *cart, int mode);
 int addstring(char **text, const char *value, int size);
 char *MDString(const char *text);
+void keyeddigest(const char *secret, const void *text, size_t len, unsigned char digest[32]);
+char *keyedsum(const char *secret, const char *text);  // 64 hexadecimal digits
+void carttotals(shopcart *cart);
 void post2merc(shopcart *cart, entry *params, int layout);
 
 // Pages and tags.

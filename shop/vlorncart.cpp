@@ -1,17 +1,25 @@
 // The visitor's cart: adding and removing lines, and the visitor id file.
 #include "vlorn.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/random.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <string>
 
-// Ids are random positive numbers: nobody can guess another visitor's cart.
-void newvisitor(char *idtext, size_t room)
+// Ids are random positive numbers: nobody can guess another visitor's cart. With a
+// merchant secret the low idcheckbits of an id are a keyed check of the bits above
+// them, so an id the shop did not issue is known as such.
+enum { idcheckbits = 22 };
+
+static unsigned long randombits(int bits)
 {
     unsigned long v = 0;
     while (v == 0) {
@@ -21,24 +29,57 @@ void newvisitor(char *idtext, size_t room)
             exit(0);
         }
         for (unsigned char c : b) v = (v << 8) | c;
-        v &= 0x3fffffffffffffffUL;
+        v &= (1UL << bits) - 1;
+    }
+    return v;
+}
+
+static unsigned long idcheck(unsigned long high, const char *secret)
+{
+    char msg[48];
+    int n = snprintf(msg, sizeof msg, "visitor id %lu", high);
+    unsigned char d[32];
+    keyeddigest(secret, msg, static_cast<size_t>(n), d);
+    unsigned long c = (static_cast<unsigned long>(d[0]) << 16) | (d[1] << 8) | d[2];
+    return c & ((1UL << idcheckbits) - 1);
+}
+
+void newvisitor(char *idtext, size_t room)
+{
+    const char *secret = param(merchant, "secret");
+    unsigned long v;
+    if (*secret) {
+        unsigned long high = randombits(62 - idcheckbits);
+        v = (high << idcheckbits) | idcheck(high, secret);
+    } else {
+        v = randombits(62);
     }
     snprintf(idtext, room, "%ld", static_cast<long>(v));
 }
 
-// The id text of the request: the leading decimal number of "id", or a new
-// id when there is none (or it is no positive number).
+// An id is all digits, a positive long, and with a merchant secret carries its check.
+int goodvisitor(const char *text)
+{
+    size_t n = strlen(text);
+    if (n == 0 || n > 19 || strspn(text, "0123456789") != n) return 0;
+    errno = 0;
+    long id = strtol(text, nullptr, 10);
+    if (errno == ERANGE || id <= 0) return 0;
+    const char *secret = param(merchant, "secret");
+    if (!*secret) return 1;
+    unsigned long v = static_cast<unsigned long>(id);
+    return idcheck(v >> idcheckbits, secret) == (v & ((1UL << idcheckbits) - 1));
+}
+
+// The id text of the request, on every road: "id" when it is a good id, else a new one.
 void visitorid(entry *params, char *idtext, size_t room)
 {
     const char *v = param(params, "id");
-    char *end = nullptr;
-    errno = 0;
-    long id = strtol(v, &end, 10);
-    if (!*v || end == v || id <= 0 || errno == ERANGE) {
-        newvisitor(idtext, room);
+    if (goodvisitor(v)) {
+        snprintf(idtext, room, "%ld", strtol(v, nullptr, 10));
         return;
     }
-    snprintf(idtext, room, "%ld", id);
+    newvisitor(idtext, room);
 }
 
 // The visitor's cart file, or its lock with suffix ".lock".
@@ -47,20 +88,77 @@ void cachepath(char *path, size_t room, const char *idtext, const char *suffix)
     snprintf(path, room, "%scache/%s%s", param(merchant, "main"), idtext, suffix);
 }
 
-// Serialises the requests of one visitor; the lock goes with the process.
+// Serialises the requests of one visitor; the lock goes with the process. A lock file
+// removed with its cart while we waited is given up for the one now under the name.
 int lock_idfile(const char *idtext)
 {
     char path[512];
     cachepath(path, sizeof path, idtext, ".lock");
-    int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return -1;
-    while (flock(fd, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            close(fd);
-            return -1;
+    for (;;) {
+        int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) return -1;
+        while (flock(fd, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                close(fd);
+                return -1;
+            }
+        }
+        struct stat held, named;
+        if (fstat(fd, &held) == 0 && stat(path, &named) == 0 && held.st_ino == named.st_ino &&
+            held.st_dev == named.st_dev)
+            return fd;
+        close(fd);
+    }
+}
+
+// Removes the cart `name` (and its lock) of the cache `dir` when it is older than
+// `limit`, under its lock; a cart in use is left alone.
+static void expirecart(const std::string &dir, const std::string &name, time_t limit)
+{
+    std::string cart = dir + name, lock = cart + ".lock";
+    int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        struct stat st;
+        bool gone = stat(cart.c_str(), &st) != 0;
+        if (gone || st.st_mtime < limit) {
+            if (!gone) unlink(cart.c_str());
+            unlink(lock.c_str());
         }
     }
-    return fd;
+    close(fd);
+}
+
+// With the merchant's "expiredays" set, removes the carts nobody changed for that many
+// days, their locks and left-over temporary files; at most once an hour per cache.
+void expirecarts()
+{
+    long days = atol(param(merchant, "expiredays"));
+    if (days <= 0) return;
+    if (days > 100000) days = 100000;
+    std::string dir = std::string(param(merchant, "main")) + "cache/";
+    std::string stamp = dir + ".expired";
+    time_t now = time(nullptr);
+    struct stat st;
+    if (stat(stamp.c_str(), &st) == 0 && st.st_mtime > now - 3600 && st.st_mtime <= now) return;
+    int sfd = open(stamp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (sfd < 0) return;
+    futimens(sfd, nullptr);
+    close(sfd);
+    time_t limit = now - days * 86400;
+    DIR *d = opendir(dir.c_str());
+    if (!d) return;
+    while (dirent *e = readdir(d)) {
+        std::string name = e->d_name;
+        size_t digits = strspn(name.c_str(), "0123456789");
+        if (digits == 0) continue;
+        std::string rest = name.substr(digits);
+        std::string path = dir + name;
+        if (stat(path.c_str(), &st) != 0 || st.st_mtime >= limit) continue;
+        if (rest.empty() || rest == ".lock") expirecart(dir, name.substr(0, digits), limit);
+        else if (rest.compare(0, 4, ".new") == 0) unlink(path.c_str());
+    }
+    closedir(d);
 }
 
 static cartmerchant *findmerchant(shopcart *cart, const char *id)
@@ -330,8 +428,13 @@ int write_idfile(shopcart *cart, const char *idtext)
     char path[512], tmp[560];
     cachepath(path, sizeof path, idtext, "");
     snprintf(tmp, sizeof tmp, "%s.new%ld", path, static_cast<long>(getpid()));
-    FILE *f = fopen(tmp, "w");
-    if (!f) return -1;
+    int fd = open(tmp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    FILE *f = fd >= 0 ? fdopen(fd, "w") : nullptr;
+    if (!f) {
+        if (fd >= 0) close(fd);
+        unlink(tmp);
+        return -1;
+    }
     bool ok = writecart(f, cart);
     ok = fclose(f) == 0 && ok;
     if (!ok || rename(tmp, path) != 0) {

@@ -2,6 +2,7 @@
 #include "vlorn.h"
 
 #include <dirent.h>
+#include <nettle/hmac.h>
 #include <nettle/md5-compat.h>
 
 #include <cstdlib>
@@ -29,6 +30,23 @@ char *MDString(const char *text)
     MD5Final(digest, &ctx);
     for (int i = 0; i < 16; i++) snprintf(output + 2 * i, 3, "%02x", digest[i]);
     return output;
+}
+
+void keyeddigest(const char *secret, const void *text, size_t len, unsigned char digest[32])
+{
+    hmac_sha256_ctx ctx;
+    hmac_sha256_set_key(&ctx, strlen(secret), reinterpret_cast<const uint8_t *>(secret));
+    hmac_sha256_update(&ctx, len, static_cast<const uint8_t *>(text));
+    hmac_sha256_digest(&ctx, SHA256_DIGEST_SIZE, digest);
+}
+
+char *keyedsum(const char *secret, const char *text)
+{
+    unsigned char d[SHA256_DIGEST_SIZE];
+    keyeddigest(secret, text, strlen(text), d);
+    char *out = static_cast<char *>(salloc(2 * sizeof d + 1));
+    for (size_t i = 0; i < sizeof d; i++) snprintf(out + 2 * i, 3, "%02x", d[i]);
+    return out;
 }
 
 namespace {
@@ -74,6 +92,10 @@ void printlist(shopcart *cart, int mode)
 {
     fieldwriter w;
     bool order = mode == 1;
+    // With a merchant secret an order also carries the shop's totals (the caller has
+    // set them) and a keyed checksum that only the secret's holders can make.
+    const char *secret = param(merchant, "secret");
+    bool keyed = *secret != 0;
     int k = 0;
     for (cartmerchant *m = cart->merchants; m; m = m->next) {
         k++;
@@ -84,6 +106,11 @@ void printlist(shopcart *cart, int mode)
         w.put(fname("m-tax", {k}), m->tax);
         w.put(fname("m-shipping", {k}), m->shipping);
         w.put(fname("m-stype", {k}), m->stype);
+        if (order && keyed) {
+            w.money(fname("m-mtax", {k}), m->mtax);
+            w.money(fname("m-mshipping", {k}), m->mshipping);
+            w.money(fname("m-mtotal", {k}), m->mtotal);
+        }
         int j = 0;
         for (cartitem *ci = m->items; ci; ci = ci->next) {
             j++;
@@ -128,6 +155,7 @@ void printlist(shopcart *cart, int mode)
         }
     }
     printf("<INPUT TYPE=\"HIDDEN\" NAME=\"checksum\" VALUE=\"%s\">\n", MDString(w.sum));
+    if (order && keyed) printf("<INPUT TYPE=\"HIDDEN\" NAME=\"hmac\" VALUE=\"%s\">\n", keyedsum(secret, w.sum));
 }
 
 namespace {
@@ -280,6 +308,7 @@ void mismatch(const char *digest, const char *posted, entry *params, const char 
     printf("Checksum: %s != %s\n<BR>", digest, htmlesc(posted));
     printf("client: %s\n<BR>", htmlesc(param(params, "md5string")));
     printf("server: %s\n<BR>", htmlesc(sum));
+    backlink();
     fflush(stdout);
     exit(0);
 }

@@ -253,6 +253,7 @@ void checkout(word *words, const tagctx &c)
     shopcart *sc = visitorcart(c);
     for (cartmerchant *m = sc->merchants; m; m = m->next)
         for (cartitem *ci = m->items; ci; ci = ci->next) resolveoptions(ci);
+    carttotals(sc);
     printf("<FORM ACTION=\"%s%s\" METHOD=\"POST\">\n", htmlesc(checkouturl()), env("SCRIPT_NAME"));
     printf("<INPUT TYPE=\"HIDDEN\" NAME=\"state\" VALUE=\"order\">\n");
     printf("<INPUT TYPE=\"HIDDEN\" NAME=\"count\" VALUE=\"%d\">\n", sc->count);
@@ -295,19 +296,20 @@ void dotag(const std::string &text, const tagctx &c)
     else printf("<%s>", text.c_str());
 }
 
-// Makes the visitor's cart file on the first view, from a posted cart if any.
+// A new visitor's cart comes from a posted transfer form; a cart file is made only
+// when that brought something.
 void startvisitor(entry *params, char *idtext, size_t room)
 {
     visitorid(params, idtext, room);
     char path[512];
     cachepath(path, sizeof path, idtext, "");
     if (isregular(path)) return;
+    shopcart *sc = static_cast<shopcart *>(salloc(sizeof(shopcart)));
+    post2merc(sc, params, 0);
+    if (!sc->merchants) return;
     int lock = lock_idfile(idtext);
-    if (!isregular(path)) {
-        shopcart *sc = static_cast<shopcart *>(salloc(sizeof(shopcart)));
-        post2merc(sc, params, 0);
-        if (write_idfile(sc, idtext) != 0) fprintf(stderr, "vlornmgr: cannot store the cart %s\n", idtext);
-    }
+    if ((lock < 0 || !isregular(path)) && write_idfile(sc, idtext) != 0)
+        fprintf(stderr, "vlornmgr: cannot store the cart %s\n", idtext);
     if (lock >= 0) close(lock);
 }
 
@@ -367,7 +369,8 @@ void docgibin(FILE *head, FILE *tail, entry *params)
         if (!started) close(fds[0]);
     }
     if (!started) {
-        printf("Content-type: text/html\n\nUnable to run %s\n", htmlesc(prog.c_str()));
+        printf("Content-type: text/html\n\nUnable to run %s\n", htmlesc(shownpath(prog.c_str())));
+        backlink();
         fflush(stdout);
         exit(0);
     }

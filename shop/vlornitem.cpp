@@ -119,7 +119,7 @@ static void itemkey(FILE *f, const std::string &key, shopitem *it, itemoption **
 void itempath(char *path, size_t room, const char *main, const char *id)
 {
     snprintf(path, room, "%s/items/%s", main, id);
-    if (hasdotdot(id) || strlen(path) > 99) errorpage("Cannot open item: %s\n", path);
+    if (hasdotdot(id) || strlen(path) > 99) errorpage("Cannot open item: %s\n", shownpath(path));
 }
 
 void readitem(char *path, shopitem *it, int remove)
@@ -130,11 +130,11 @@ void readitem(char *path, shopitem *it, int remove)
         size_t slash = p.rfind('/');
         std::string changed = p.substr(0, slash + 1) + "temp/" + p.substr(slash + 1);
         scopy(path, changed.c_str(), 100);
-        if (!isregular(path)) errorpage("Cannot open item: %s\n", path);
+        if (!isregular(path)) errorpage("Cannot open item: %s\n", shownpath(path));
         temporary = true;
     }
     FILE *f = fopen(path, "r");
-    if (!f) errorpage("Cannot open item: %s\n", path);
+    if (!f) errorpage("Cannot open item: %s\n", shownpath(path));
     memset(it, 0, sizeof *it);
     it->taxable = 1;
     itemoption *block = nullptr;
@@ -187,24 +187,28 @@ void resolveoptions(cartitem *ci)
     ci->total = ci->price + sum;
 }
 
+// Set when this request holds the visitor's lock: its cart is stored even when empty.
+static bool keepcart;
+
+// A cart file and its lock are made only when the cart first gets an item.
 void doitem(entry *params)
 {
     FILE *head = openframe("head", 1);
     FILE *tail = openframe("tail", 1);
-    char idtext[32] = "";
-    const char *idp = param(params, "id");
-    if (*idp) {
-        char *end;
-        long id = strtol(idp, &end, 10);
-        if (end != idp && id > 0) snprintf(idtext, sizeof idtext, "%ld", id);
-    }
-    if (!*idtext) newvisitor(idtext, sizeof idtext);
-    if (lock_idfile(idtext) < 0) errorpage("Unable to keep the cart of %s.\n", idtext);
-    shopcart *cart = static_cast<shopcart *>(salloc(sizeof(shopcart)));
+    char idtext[32];
+    visitorid(params, idtext, sizeof idtext);
     const char *itemid = param(params, "item");
-    if (strcmp(itemid, "clear") != 0) {
+    bool adding = *itemid && strcmp(itemid, "none") != 0 && strcmp(itemid, "clear") != 0;
+    char path[512];
+    cachepath(path, sizeof path, idtext, "");
+    if (adding || isregular(path)) {
+        if (lock_idfile(idtext) < 0) errorpage("Unable to keep the cart of %s.\n", idtext);
+        keepcart = true;
+    }
+    shopcart *cart = static_cast<shopcart *>(salloc(sizeof(shopcart)));
+    if (keepcart && strcmp(itemid, "clear") != 0) {  // without the lock there was no cart
         read_idfile(cart, idtext);
-        if (*itemid && strcmp(itemid, "none") != 0) additem(cart, itemid);
+        if (adding) additem(cart, itemid);
     }
     editcart(params, head, tail, cart, idtext);
 }
@@ -227,9 +231,10 @@ static void continuelink(const char *server, const char *script, const char *las
     char path[512];
     snprintf(path, sizeof path, "%spages/images/continue.gif", param(merchant, "main"));
     if (isregular(path))
-        printf("\"><IMG SRC=\"%s?state=page&page=images/continue.gif\"BORDER=0></A><BR>\n", script);
+        printf("\"><IMG SRC=\"%s?state=page&page=images/continue.gif\" ALT=\"Continue shopping\" BORDER=0></A><BR>\n",
+               script);
     else
-        printf("\"><IMG SRC=\"%s/vlorn/continue.gif\" BORDER=0></A><BR>\n", script);
+        printf("\"><IMG SRC=\"%s/vlorn/continue.gif\" ALT=\"Continue shopping\" BORDER=0></A><BR>\n", script);
 }
 
 // A quantity field: a whole number from 0 to maxqty, or refused.
@@ -246,19 +251,28 @@ static bool readqty(const char *v, int *qty)
     return true;
 }
 
-struct merchanttotals {
-    long amount = 0, taxable = 0;
-    int units = 0;
-};
-
-static long shippingof(cartmerchant *m, const merchanttotals &t)
+// Each merchant's shipping, tax and total from its resolved lines: the cart page's
+// figures and, with a merchant secret, the order's.
+void carttotals(shopcart *cart)
 {
-    entry *conf = newlist();
-    if (*m->stype) addpair(conf, m->stype, m->shipping);
-    return shippingfor(conf, t.units, t.amount);
+    for (cartmerchant *m = cart->merchants; m; m = m->next) {
+        long amount = 0, taxable = 0;
+        int units = 0;
+        for (cartitem *ci = m->items; ci; ci = ci->next) {
+            long a = ci->total * ci->qty;
+            amount += a;
+            if (ci->taxable) taxable += a;
+            units += ci->qty;
+        }
+        entry *conf = newlist();
+        if (*m->stype) addpair(conf, m->stype, m->shipping);
+        m->mshipping = shippingfor(conf, units, amount);
+        m->mtax = ratecharge(taxable, m->tax);
+        m->mtotal = amount + m->mshipping + m->mtax;
+    }
 }
 
-static void cartrow(entry *params, cartmerchant *m, cartitem *ci, merchanttotals &t, bool &refused)
+static void cartrow(entry *params, cartmerchant *m, cartitem *ci, bool &refused)
 {
     char name[64];
     printf("<TR>\n<TD ALIGN=CENTER><INPUT TYPE=\"CHECKBOX\" NAME=\"R%s-%d\" VALUE=\"remove\">\n", htmlesc(m->id),
@@ -291,9 +305,6 @@ static void cartrow(entry *params, cartmerchant *m, cartitem *ci, merchanttotals
     printf("<TD>%s\n%s", htmlesc(ci->effid), cells.c_str());
     long amount = ci->total * ci->qty;
     printf("<TD ALIGN=RIGHT>%s\n<TD ALIGN=RIGHT>%s\n", fmtcents(ci->total), fmtcents(amount));
-    t.amount += amount;
-    if (ci->taxable) t.taxable += amount;
-    t.units += ci->qty;
 }
 
 static void totalsrow(const char *label, long cents)
@@ -309,12 +320,10 @@ static void showcart(entry *params, shopcart *cart, const char *server, const ch
     printf("<INPUT TYPE=\"HIDDEN\" NAME=\"id\" VALUE=\"%s\">\n", idtext);
     printf("<INPUT TYPE=\"HIDDEN\" NAME=\"lastpage\" VALUE=\"%s\">\n", last);
     printf("<TABLE BORDER>\n");
-    long subtotal = 0, shipping = 0, tax = 0;
     bool refused = false;
     for (cartmerchant *m = cart->merchants; m; m = m->next) {
         printf("<TR><TH ALIGN=CENTER COLSPAN=7>%s\n", htmlesc(m->name));
         printf("<TR><TH>Remove<TH>Code<TH>Qty<TH>Description<TH>Options<TH>Price@<TH>Amount\n");
-        merchanttotals t;
         for (cartitem **p = &m->items; *p;) {
             cartitem *ci = *p;
             char field[64];
@@ -324,12 +333,16 @@ static void showcart(entry *params, shopcart *cart, const char *server, const ch
                 if (*p == ci) *p = ci->next;
                 continue;  // *p now holds the next line
             }
-            cartrow(params, m, ci, t, refused);
+            cartrow(params, m, ci, refused);
             p = &ci->next;
         }
-        subtotal += t.amount;
-        shipping += shippingof(m, t);
-        tax += ratecharge(t.taxable, m->tax);
+    }
+    carttotals(cart);
+    long subtotal = 0, shipping = 0, tax = 0;
+    for (cartmerchant *m = cart->merchants; m; m = m->next) {
+        subtotal += m->mtotal - m->mshipping - m->mtax;
+        shipping += m->mshipping;
+        tax += m->mtax;
     }
     printf("<TR><TR><TD COLSPAN=5><BR><TD><B>Subtotal:</B><TD ALIGN=RIGHT>%s\n", fmtcents(subtotal));
     totalsrow("Shipping:", shipping);
@@ -340,11 +353,12 @@ static void showcart(entry *params, shopcart *cart, const char *server, const ch
     printf("Please be sure to <EM>Save Changes</EM> if you make changes.\n<HR>");
     bool vertical = strcmp(param(merchant, "buttons"), "vertical") == 0;
     printf("<TABLE BORDER=0>\n<TR><TD VALIGN=\"TOP\">");
-    printf("<INPUT TYPE=\"IMAGE\" NAME=\"refresh\" SRC=\"%s\" BORDER=0></FORM>\n", imagesrc("refresh.gif", script));
+    printf("<INPUT TYPE=\"IMAGE\" NAME=\"refresh\" SRC=\"%s\" ALT=\"Refresh\" BORDER=0></FORM>\n",
+           imagesrc("refresh.gif", script));
     if (vertical) printf("<TR>");
     printf("<TD VALIGN=\"TOP\"><A HREF=\"http://%s%s?state=cart&item=clear&lastpage=%s&id=%s\">", server, script,
            last, idtext);
-    printf("<IMG SRC=\"%s\" BORDER=0></A><BR>\n", imagesrc("clear.gif", script));
+    printf("<IMG SRC=\"%s\" ALT=\"Clear\" BORDER=0></A><BR>\n", imagesrc("clear.gif", script));
     if (vertical) printf("<TR>");
     printf("<TD VALIGN=\"TOP\">");
     continuelink(server, script, last, idtext);
@@ -355,7 +369,7 @@ static void showcart(entry *params, shopcart *cart, const char *server, const ch
     printf("<INPUT TYPE=\"HIDDEN\" NAME=\"count\" VALUE=\"%d\">\n", cart->count);
     printlist(cart, 1);
     if (vertical) printf("<TR>");
-    printf("<TD VALIGN=\"TOP\"><INPUT TYPE=\"IMAGE\" NAME=\"order\" SRC=\"%s\" BORDER=0><BR>\n",
+    printf("<TD VALIGN=\"TOP\"><INPUT TYPE=\"IMAGE\" NAME=\"order\" SRC=\"%s\" ALT=\"Order\" BORDER=0><BR>\n",
            imagesrc("check.gif", script));
 }
 
@@ -378,6 +392,6 @@ void editcart(entry *params, FILE *head, FILE *tail, shopcart *cart, char *idtex
     printf("</FORM>\n</TABLE>\n");
     copyout(tail);
     fflush(stdout);
-    if (write_idfile(cart, idtext) != 0)
+    if ((keepcart || cart->merchants) && write_idfile(cart, idtext) != 0)
         fprintf(stderr, "vlornmgr: cannot store the cart %s\n", idtext);
 }

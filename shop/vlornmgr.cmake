@@ -37,3 +37,9 @@ target_link_libraries(vlornmgr PRIVATE vlorn)
   set_tests_properties(shop.browser shop.load PROPERTIES
     ENVIRONMENT "ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1" TIMEOUT 240)
 
+
+# Cart and order pages per second with and without a merchant secret, under `make bench`.
+add_custom_target(shop_bench
+  COMMAND ${VLORN_PYTHON} ${VLORN_DIR}/tests/vlorn_bench.py $<TARGET_FILE:vlornmgr> ${VLORN_DIR}/data
+  DEPENDS vlornmgr USES_TERMINAL)
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL add_dependencies bench shop_bench)

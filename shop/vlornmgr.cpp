@@ -60,6 +60,8 @@ int main(int argc, char **argv)
     const char *name = slash ? slash + 1 : argv[0];
     configure(name);
     entry *params = newlist();
+    request = params;
+    expirecarts();
     addpair(params, "merchant", name);
     readparams(params);
     const char *pathinfo = getenv("PATH_INFO");

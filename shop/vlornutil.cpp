@@ -11,6 +11,7 @@
 
 char basedir[256];
 entry *merchant;
+entry *request;
 
 // Every block stays listed here, so it is reachable until the process ends.
 static std::vector<void *> &blocks()
@@ -420,6 +421,19 @@ long ratecharge(long cents, const char *rate)
     if (neg) prod = -prod;
     __int128 q = (prod + div / 2) / div;
     return static_cast<long>(neg ? -q : q);
+}
+
+// A path under the merchant's directory, or the base directory, relative to it; any
+// other as its last component. Error pages never show where the shop lives.
+const char *shownpath(const char *path)
+{
+    const char *main = param(merchant, "main");
+    size_t n = strlen(main), b = strlen(basedir);
+    if (n && strncmp(path, main, n) == 0) path += n;
+    else if (b && strncmp(path, basedir, b) == 0) path += b;
+    else if (const char *s = strrchr(path, '/')) path = s + 1;
+    while (*path == '/') path++;
+    return path;
 }
 
 // The host of the shop's own links: SERVER_NAME, with SERVER_PORT when it is not 80.

@@ -108,7 +108,7 @@ class SealFormSocket : public InTempDir {
 protected:
     void SetUp() override {
         InTempDir::SetUp();
-        write_key_of(512);
+        write_key_of(1024);
         set_form_timeout(30);
     }
 };
@@ -173,17 +173,17 @@ TEST_F(SealFormSocket, PostsTheSealedFormAndReturnsTheWholeAnswer) {
     EXPECT_EQ(kHeader + body, answer.str());
 
     const std::string& req = server.request();
-    const std::string head = "POST /cgi-bin/order HTTP/1.0\r\nContent-Length: 227\n"
+    const std::string head = "POST /cgi-bin/order HTTP/1.0\r\nContent-Length: 356\n"
                              "Content-type: application/x-www-form-urlencoded\n\n";
     ASSERT_EQ(head, req.substr(0, head.size()));
     std::string sent = req.substr(head.size());
-    ASSERT_EQ(227u + 3u, sent.size());
-    EXPECT_EQ("\n\r\n", sent.substr(227));
-    std::string form = sent.substr(0, 227);
+    ASSERT_EQ(356u + 3u, sent.size());
+    EXPECT_EQ("\n\r\n", sent.substr(356));
+    std::string form = sent.substr(0, 356);
     auto f = form_fields(form);
     EXPECT_EQ("shop1", f["rsa_key_name"]);
-    EXPECT_EQ("64", f["enKeyLen"]);
-    Opened o = open_with_openssl(form.substr(0, form.find("&rsa_key_name=")), key_pem(512));
+    EXPECT_EQ("128", f["enKeyLen"]);
+    Opened o = open_with_openssl(form.substr(0, form.find("&rsa_key_name=")), key_pem(1024));
     EXPECT_EQ("12345678", o.plaintext) << o.error;
 }
 
@@ -198,7 +198,7 @@ TEST_F(SealFormSocket, LongFormIsPostedWhole) {
     EXPECT_EQ(std::to_string(sent.size()), req.substr(req.find("Content-Length: ") + 16,
                                                       req.find('\n', req.find("Content-Length: ")) -
                                                           req.find("Content-Length: ") - 16));
-    Opened o = open_with_openssl(sent.substr(0, sent.find("&rsa_key_name=")), key_pem(512));
+    Opened o = open_with_openssl(sent.substr(0, sent.find("&rsa_key_name=")), key_pem(1024));
     EXPECT_EQ(form, o.plaintext) << o.error;
 }
 

@@ -4,13 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 using namespace sealtest;
 
 namespace {
 
-class SealClient : public InTempDir {};
+class SealClient : public InTempDir {
+protected:
+    void TearDown() override {
+        unsetenv("SEAL_ALLOW_512");
+        InTempDir::TearDown();
+    }
+};
 
 const char* const kForm = "name=Ann+Smith&item=42&qty=3&card=4111111111111111&total=19.95";
 
@@ -21,9 +28,10 @@ TEST_F(SealClient, SealedTextOpensWithOpensslForEveryKeySize) {
         int bits;
         std::string input;
     } cases[] = {
-        {512, ""}, {512, "1234567"}, {512, "12345678"}, {512, kForm},
-        {768, kForm}, {1024, "x"}, {1024, kForm},
+        {1024, ""}, {1024, "1234567"}, {1024, "12345678"}, {1024, kForm},
+        {512, ""}, {512, kForm}, {768, kForm},
     };
+    setenv("SEAL_ALLOW_512", "1", 1);  // the old keys of the table's end
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.bits) + " bits, input \"" + c.input + "\"");
         write_key_of(c.bits);
@@ -42,14 +50,53 @@ TEST_F(SealClient, SealedTextOpensWithOpensslForEveryKeySize) {
     }
 }
 
+// Keys under 1024 bits are refused unless the setting allows an old key of 512 bits or
+// more, which is then used with a warning; nothing is sealed with a refused key.
+TEST_F(SealClient, ShortKeysAreRefusedUnlessAllowed) {
+    const std::string weak = "RESULTS ERROR - Key in key_public is shorter than 1024 bits\n";
+    RsaNumbers tiny = numbers_of(key_pem(512));
+    tiny.modulus = tiny.modulus.substr(0, 48);  // 384 bits
+    tiny.modulus.back() = static_cast<char>(tiny.modulus.back() | 1);
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* allow;
+        bool sealed;
+    } cases[] = {
+        {"512 by default", key_file(numbers_of(key_pem(512))), nullptr, false},
+        {"768 by default", key_file(numbers_of(key_pem(768))), nullptr, false},
+        {"512 with another value", key_file(numbers_of(key_pem(512))), "yes", false},
+        {"384 even when allowed", key_file(tiny), "1", false},
+        {"512 allowed", key_file(numbers_of(key_pem(512))), "1", true},
+        {"1024 by default", key_file(numbers_of(key_pem(1024))), nullptr, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.allow) setenv("SEAL_ALLOW_512", c.allow, 1);
+        else unsetenv("SEAL_ALLOW_512");
+        write_key(c.file);
+        testing::internal::CaptureStderr();
+        Text r(rsa_encrypt(kForm));
+        std::string err = testing::internal::GetCapturedStderr();
+        if (!c.sealed) {
+            EXPECT_EQ(weak, r.str());
+            EXPECT_EQ("", err);
+            continue;
+        }
+        EXPECT_EQ(0u, r.str().rfind("rsa_data=", 0)) << r.str();
+        bool old = c.allow != nullptr;
+        EXPECT_EQ(old, err.find("old 512-bit key") != std::string::npos) << err;
+    }
+}
+
 TEST_F(SealClient, EverySealHasFreshKeyAndIv) {
-    write_key_of(512);
+    write_key_of(1024);
     Text a(rsa_encrypt(kForm)), b(rsa_encrypt(kForm));
     auto fa = form_fields(a.str()), fb = form_fields(b.str());
     EXPECT_NE(fa["rsa_data"], fb["rsa_data"]);
     EXPECT_NE(fa["iv"], fb["iv"]);
     EXPECT_NE(fa["enKey"], fb["enKey"]);
-    EXPECT_NE(open_with_openssl(a.str(), key_pem(512)).key, open_with_openssl(b.str(), key_pem(512)).key);
+    EXPECT_NE(open_with_openssl(a.str(), key_pem(1024)).key, open_with_openssl(b.str(), key_pem(1024)).key);
 }
 
 TEST_F(SealClient, MissingKeyFileIsReported) {
@@ -60,7 +107,7 @@ TEST_F(SealClient, MissingKeyFileIsReported) {
 // A key file that is cut short or whose numbers cannot be a key is refused: an order sealed
 // with it could never be opened.
 TEST_F(SealClient, ShortOrDamagedKeyFileIsRefused) {
-    const RsaNumbers good = numbers_of(key_pem(512));
+    const RsaNumbers good = numbers_of(key_pem(1024));
     const std::string whole = key_file(good);
     auto with_modulus = [&](std::string m) { return key_file({m, good.exponent}); };
     auto with_exponent = [&](std::string e) { return key_file({good.modulus, e}); };
@@ -80,7 +127,7 @@ TEST_F(SealClient, ShortOrDamagedKeyFileIsRefused) {
         {"one_byte_short", whole.substr(0, whole.size() - 1), shortText},
         {"all_zero", std::string(258, '\0'), badText},
         {"even_modulus", with_modulus(even), badText},
-        {"modulus_too_small", with_modulus(small), badText},
+        {"modulus_too_small", with_modulus(small), "RESULTS ERROR - Key in key_public is shorter than 1024 bits\n"},
         {"exponent_zero", with_exponent(""), badText},
         {"exponent_one", with_exponent("\x01"), badText},
         {"exponent_even", with_exponent(std::string("\x01\x00\x00", 3)), badText},
@@ -95,9 +142,9 @@ TEST_F(SealClient, ShortOrDamagedKeyFileIsRefused) {
 }
 
 TEST_F(SealClient, LongerKeyFileKeepsItsFirstKey) {
-    write_key(key_file(numbers_of(key_pem(768))) + "trailing bytes");
+    write_key(key_file(numbers_of(key_pem(1024))) + "trailing bytes");
     Text r(rsa_encrypt(kForm));
-    EXPECT_EQ(kForm, open_with_openssl(r.str(), key_pem(768)).plaintext);
+    EXPECT_EQ(kForm, open_with_openssl(r.str(), key_pem(1024)).plaintext);
 }
 
 TEST(SealHex, EncodeAndDecode) {

@@ -1,5 +1,10 @@
-"""Headless Chromium buys in the sample shop: items with options, quantities, totals, the order post."""
+"""Headless Chromium buys in the sample shop: items with options, quantities, totals, the keyed
+order post, and the transfer of the cart. Buttons are found by their ALT text.
+
+With VLORN_SCREENSHOT set to a directory, the cart page is saved there as cart.png."""
+import base64
 import hashlib
+import hmac
 import json
 import os
 import shutil
@@ -90,6 +95,10 @@ class Browser:
     def url(self):
         return self.s("/url", method="GET")
 
+    def screenshot(self, path):
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(self.s("/screenshot", method="GET")))
+
     def quit(self):
         try:
             self.s("", method="DELETE")
@@ -98,6 +107,9 @@ class Browser:
         self.driver.terminate()
         self.driver.wait(10)
         shutil.rmtree(self.profile, ignore_errors=True)
+
+
+SECRET = "browser-test-secret"
 
 
 def check(cond, what):
@@ -120,21 +132,26 @@ def run(shop, b):
     b.select("o1-Size", "2")
     b.select("o1-Colour", "2")
     b.type('input[name="q1"]', "2")
-    b.follow('input[name="refresh"]')
+    b.follow('input[alt="Refresh"]')
     t = b.text()
     check(row_total(t, "Subtotal:") == "46.98", f"shirt Large Blue x2 is 46.98: {t}")
-    b.follow('a[href*="state=page&page=shirts"]')  # the continue link leads back
+    b.follow('img[alt="Continue shopping"]')  # the continue link leads back
     check("Gift card" in b.text(), "back on the shirts page")
     b.follow('a[href*="item=cap"]')
     b.type('input[name="q2"]', "3")
-    b.follow('input[name="refresh"]')
+    b.follow('input[alt="Refresh"]')
     t = b.text()
+    for alt in ("Refresh", "Clear", "Continue shopping", "Order"):
+        check(b.script("return document.querySelector(arguments[0]) !== null;", f'[alt="{alt}"]'),
+              f"a button reads {alt}")
+    if os.environ.get("VLORN_SCREENSHOT"):
+        b.screenshot(os.path.join(os.environ["VLORN_SCREENSHOT"], "cart.png"))
     # 46.98 + 3 x 10.00; progressive shipping over 5 units 5.00 + 4 x 3.00;
     # tax 8.875% of the taxable 46.98 = 4.169475
     expect = {"Subtotal:": "76.98", "Shipping:": "17.00", "Tax:": "4.17", "Total:": "98.15"}
     for label, value in expect.items():
         check(row_total(t, label) == value, f"{label} {value}: {t}")
-    b.click('input[name="order"]')
+    b.click('input[alt="Order"]')
     for _ in range(100):
         if "Thank you for your order" in b.text():
             break
@@ -149,22 +166,40 @@ def run(shop, b):
             "i-id-1-1": "cap", "i-price-1-1": "10.00", "i-qty-1-1": "3", "i-taxable-1-1": "0",
             "i-softgood-1-1": "yes", "i-id-1-2": "SH1-L", "i-price-1-2": "23.49", "i-qty-1-2": "2",
             "o-name-1-2-1": "Size", "o-choice-1-2-1": "Large", "o-name-1-2-2": "Colour",
-            "o-choice-1-2-2": "Blue", "i-name-1-2": "Oxford%20shirt"}
+            "o-choice-1-2-2": "Blue", "i-name-1-2": "Oxford%20shirt",
+            "m-mshipping-1": "17.00", "m-mtax-1": "4.17", "m-mtotal-1": "98.15"}
     for k, v in want.items():
         check(got.get(k) == v, f"{k} = {v!r}, got {got.get(k)!r}")
     names = [n for n, _ in fields]
     first = names.index("m-id-1")
     last = names.index("checksum")
-    digest = hashlib.md5("".join(v for _, v in fields[first:last]).encode()).hexdigest()
+    text = "".join(v for _, v in fields[first:last]).encode()
+    digest = hashlib.md5(text).hexdigest()
     check(got["checksum"] == digest, f"checksum {got['checksum']} != {digest}")
+    keyed = hmac.new(SECRET.encode(), text, hashlib.sha256).hexdigest()
+    check(got.get("hmac") == keyed, f"hmac {got.get('hmac')} != {keyed}")
+
+
+def transfer(shop, b):
+    """The catalogue's transfer button hands the cart to a shop on the host and port of the page."""
+    b.go(shop.url + "?page=shirts.html")
+    b.follow('a[href*="item=cap"]')
+    b.follow('img[alt="Continue shopping"]')
+    b.follow('input[name="link"]')
+    check(b.url().startswith(shop.url), f"the transfer reached the shop: {b.url()}")
+    check("Welcome" in b.text(), "the receiving shop shows its top page")
+    b.follow('a[href*="item=none"]')
+    t = b.text()
+    check("Gift card" in t and row_total(t, "Subtotal:") == "10.00", f"the cart came along: {t}")
 
 
 def main():
-    shop = ShopServer(sys.argv[1], sys.argv[2])
+    shop = ShopServer(sys.argv[1], sys.argv[2], secret=SECRET)
     b = None
     try:
         b = Browser()
         run(shop, b)
+        transfer(shop, b)
         errs = shop.errors()
         check("ERROR: AddressSanitizer" not in errs and "runtime error" not in errs, errs)
     finally:

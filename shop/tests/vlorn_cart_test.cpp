@@ -2,6 +2,7 @@
 #include "vlorn_fixture.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -208,16 +209,48 @@ TEST(VisitorIds, RandomAndPositive)
     EXPECT_STRNE(a, b);
     EXPECT_GT(atol(a), 0);
     EXPECT_GT(strlen(a), 12u);
-    entry *l = newlist();
-    addpair(l, "id", "123abc");
-    char id[32];
-    visitorid(l, id, sizeof id);
-    EXPECT_STREQ(id, "123");
-    entry *bad = newlist();
-    addpair(bad, "id", "../x");
-    visitorid(bad, id, sizeof id);
-    EXPECT_GT(atol(id), 0);
+    struct Case {
+        const char *given;
+        bool kept;
+    } cases[] = {
+        {"123", true}, {"9223372036854775807", true}, {"123abc", false}, {"../x", false}, {"", false},
+        {"0", false}, {"-3", false}, {"9223372036854775808", false}, {"00000000000000000001", false},
+    };
+    for (const auto &c : cases) {
+        entry *l = newlist();
+        addpair(l, "id", c.given);
+        char id[32];
+        visitorid(l, id, sizeof id);
+        EXPECT_EQ(strcmp(id, c.given) == 0, c.kept) << c.given;
+        EXPECT_GT(atol(id), 0) << c.given;
+    }
     sfreeall();
+}
+
+// With a merchant secret an issued id carries its check: it is kept, the numbers around
+// it and every id issued under another secret are not.
+TEST(VisitorIds, CheckedWithTheMerchantSecret)
+{
+    merchant = newlist();
+    addpair(merchant, "secret", "one");
+    char id[32];
+    int kept = 0, neighbours = 0;
+    for (int i = 0; i < 200; i++) {
+        newvisitor(id, sizeof id);
+        ASSERT_GT(atol(id), 0);
+        kept += goodvisitor(id);
+        neighbours += goodvisitor(std::to_string(atol(id) ^ 1).c_str());
+    }
+    EXPECT_EQ(kept, 200);
+    EXPECT_LE(neighbours, 1);
+    EXPECT_FALSE(goodvisitor("1"));
+    merchant = newlist();
+    addpair(merchant, "secret", "two");
+    EXPECT_FALSE(goodvisitor(id));
+    merchant = newlist();
+    EXPECT_TRUE(goodvisitor(id));  // no secret: any good number
+    sfreeall();
+    merchant = nullptr;
 }
 
 TEST_F(Carts, LockSerialisesOneVisitor)
@@ -233,6 +266,40 @@ TEST_F(Carts, LockSerialisesOneVisitor)
     waitpid(pid, &status, 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     close(fd);
+}
+
+// A visitor waiting for a lock that is removed with its cart takes the lock now under the
+// name, so two requests never both hold the visitor's cart.
+TEST_F(Carts, LockRemovedWhileWaitedForIsTakenAgain)
+{
+    std::string path = main + "cache/66.lock";
+    int first = lock_idfile("66");
+    ASSERT_GE(first, 0);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(first);  // our copy would keep the first lock held
+        int fd = lock_idfile("66");
+        char c = fd >= 0 ? 'y' : 'n';
+        if (write(ready[1], &c, 1) != 1) _exit(2);
+        sleep(30);  // holds the lock until killed
+        _exit(0);
+    }
+    usleep(100 * 1000);  // most often the child now waits on the first lock file
+    unlink(path.c_str());
+    close(first);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    EXPECT_EQ(c, 'y');
+    int now = open(path.c_str(), O_RDWR);
+    ASSERT_GE(now, 0) << "the waiter made a new lock file";
+    EXPECT_NE(flock(now, LOCK_EX | LOCK_NB), 0) << "and holds it";
+    close(now);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
 }
 
 }  // namespace

@@ -33,7 +33,11 @@ struct ShopFixture : ::testing::Test {
         merchant = newlist();
         configure("acme");
     }
-    void TearDown() override { sfreeall(); }
+    void TearDown() override
+    {
+        sfreeall();
+        merchant = nullptr;
+    }
 
     // Captures what fn writes to standard output.
     template <class F>

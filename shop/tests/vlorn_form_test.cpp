@@ -69,6 +69,43 @@ TEST_F(CartForm, OrderFormFieldsAndChecksum)
     EXPECT_EQ(f.back().second, MDString(sum.c_str()));
 }
 
+// With a merchant secret the order form also carries the shop's totals, inside the
+// checksum, and after it the keyed checksum of the same text; a reader of the order
+// form collects the totals in the same order.
+TEST_F(CartForm, KeyedOrderFormCarriesTotalsAndHmac)
+{
+    EXPECT_STREQ(keyedsum("Jefe", "what do ya want for nothing?"),
+                 "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
+    dir.write("config/acme.config", zvtest::read_file(dir.file("config/acme.config")) + "secret: k1\n");
+    merchant = newlist();
+    configure("acme");
+    dir.write("m/items/plain", "id: P1\nname: Plain\nprice: 9.95\n");
+    shopcart cart{};
+    additem(&cart, "plain");
+    resolveoptions(cart.merchants->items);
+    carttotals(&cart);
+    Fields f = parsefields(capture([&] { printlist(&cart, 1); }));
+    ASSERT_EQ(f.size(), 7u + 3u + 14u + 2u);
+    std::map<std::string, std::string> got(f.begin(), f.end());
+    EXPECT_EQ(f[7].first, "m-mtax-1");
+    EXPECT_EQ(f[8].first, "m-mshipping-1");
+    EXPECT_EQ(f[9].first, "m-mtotal-1");
+    EXPECT_EQ(got["m-mtax-1"], "0.88");  // 8.875% of 9.95
+    EXPECT_EQ(got["m-mshipping-1"], "1.50");
+    EXPECT_EQ(got["m-mtotal-1"], "12.33");
+    std::string sum;
+    for (size_t i = 0; i + 2 < f.size(); i++) sum += f[i].second;
+    EXPECT_EQ(f[f.size() - 2].first, "checksum");
+    EXPECT_EQ(f[f.size() - 2].second, MDString(sum.c_str()));
+    EXPECT_EQ(f.back().first, "hmac");
+    EXPECT_EQ(f.back().second, keyedsum("k1", sum.c_str()));
+    shopcart back{};
+    std::string out = capture([&] { post2merc(&back, asparams(f), 1); });
+    EXPECT_EQ(out, "");  // no mismatch page
+    ASSERT_NE(back.merchants, nullptr);
+    EXPECT_STREQ(back.merchants->items->name, "Plain");
+}
+
 TEST_F(CartForm, TaxOfSevenIsSentWithTwoDecimals)
 {
     dir.write("config/acme.config", "main: " + main + "\nname: Acme\nmerchant: acm\ntax: 7\n");

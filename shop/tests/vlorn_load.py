@@ -1,6 +1,6 @@
 """Fifty visitors fill their carts at once, two requests of each at a time: no item is lost, no cart torn.
 
-Runs for VLORN_LOAD_SECONDS (10 by default; 60 under `make bench`), loopback only."""
+Runs for VLORN_LOAD_SECONDS (10 by default), loopback only."""
 import os
 import random
 import sys

@@ -28,7 +28,9 @@ def wait_until_up(url):
 class ShopServer:
     """Shop CGI on one port, the checkout host (the merchant program as order taker) on another."""
 
-    def __init__(self, vlornmgr, data):
+    def __init__(self, vlornmgr, data, secret=None, keyed_merchant=None):
+        """secret: the merchant's secret; keyed_merchant: the name of a second merchant, the
+        same shop with a secret of its own, served by the same lighttpd."""
         self.tmp = tempfile.mkdtemp(prefix="vlorn-")
         os.chmod(self.tmp, 0o755)
         base = os.path.join(self.tmp, "base")
@@ -37,9 +39,15 @@ class ShopServer:
         conf = os.path.join(base, "config", "acme.config")
         with open(conf) as f:
             text = f.read().replace("/srv/vlorn/acme/", main)
+        if secret:
+            text += f"secret: {secret}\n"
         with open(conf, "w") as f:
             f.write(text)
+        if keyed_merchant:
+            with open(os.path.join(base, "config", keyed_merchant + ".config"), "w") as f:
+                f.write(text + "secret: key-of-" + keyed_merchant + "\n")
         self.main = main
+        self.config = conf
         self.etc = os.path.join(self.tmp, "etc")
         with open(self.etc, "w") as f:
             f.write(base + "\n")
@@ -48,6 +56,8 @@ class ShopServer:
         os.makedirs(shop_root)
         os.makedirs(order_root)
         shutil.copy(vlornmgr, os.path.join(shop_root, "acme"))
+        if keyed_merchant:
+            shutil.copy(vlornmgr, os.path.join(shop_root, keyed_merchant))
         shutil.copy(os.path.join(main, "cgi-bin", "order"), os.path.join(order_root, "acme"))
         self.orders = os.path.join(self.tmp, "orders.log")
         self.port = free_port()
@@ -66,6 +76,7 @@ setenv.add-environment = (
   "VLORN_ETC" => "{self.etc}",
   "VLORN_CHECKOUT" => "http://127.0.0.1:{self.secure_port}",
   "VLORN_ORDER_LOG" => "{self.orders}",
+  "VLORN_MERCHANT_CONFIG" => "{self.config}",
   "ASAN_OPTIONS" => "{asan}",
   "UBSAN_OPTIONS" => "halt_on_error=1:print_stacktrace=1"
 )
