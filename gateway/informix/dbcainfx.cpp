@@ -115,6 +115,18 @@ bool isNumber(const char* s) {
     return *p == '\0';
 }
 
+// Doubled quotes keep a value inside '...' only while a backslash is an ordinary character:
+// every session sets standard_conforming_strings on, outside any transaction so that no
+// rollback undoes it, and a session that does not report it on is refused.
+bool infxStandardStrings() {
+    if (esqlPrepare("scsrequest", "SET standard_conforming_strings = on") != 0) return false;
+    bool set = esqlExecute("scsrequest") == 0;
+    esqlFree("scsrequest");
+    char value[16];
+    return set && esqlSessionSetting("standard_conforming_strings", value, sizeof value) == 0 &&
+           strcmp(value, "on") == 0;
+}
+
 }  // namespace
 
 DbcaInfxCursor* dbcaInfxCursor(DbcaCursor* cursor) {
@@ -254,6 +266,16 @@ int16_t dbcaOpenConnection(const GateConfig* cfg, DbcaConnection* cnx) {
     gDbcaCurrentCnxId = cnx->id;
     esqlSetIsolation("DIRTY READ");
     esqlSetLockMode(0);
+    if (!infxStandardStrings()) {
+        logMsg(fn, __LINE__, "the session does not keep standard_conforming_strings on: no connection is served");
+        if (!gDbcaError) gDbcaError = DBCA_OTHER;
+        esqlDisconnectCurrent();
+        gDbcaCurrentCnxId = -1;
+        for (int i = 0; i < cnx->cursor_nb; ++i) freeCursorData(cnx->cursors[i]);
+        delete data;
+        undoFirst();
+        return -1;
+    }
     cnx->handle = data;
     if (tracing()) printf("\t    open select cursor for connection %d\n", cnx->id);
     return 0;

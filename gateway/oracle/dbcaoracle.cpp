@@ -116,6 +116,16 @@ void cursorsRelease(DbcaConnection* c) {
 
 // ---- connection slots ----
 
+// Doubled quotes keep a value inside '...' only while a backslash is an ordinary character:
+// every session sets standard_conforming_strings on and commits it, so that no later rollback
+// undoes it, and a session that does not report it on is refused.
+bool oraStandardStrings(OciLda* lda, OciCda* m) {
+    char set[] = "SET standard_conforming_strings = on";
+    if (oparse(m, set, -1, 0, 1) != 0 || ocom(lda) != 0) return false;
+    char value[16];
+    return ociSessionSetting(lda, "standard_conforming_strings", value, sizeof value) == 0 && strcmp(value, "on") == 0;
+}
+
 int16_t oraOpen(const GateConfig* cfg, DbcaConnection* c) {
     const char* fn = "dbcaOpenConnection";
     TRACE("=== FUNC dbcaOpenConnection : open a new connection to the database with %d select cursors\n",
@@ -173,6 +183,11 @@ int16_t oraOpen(const GateConfig* cfg, DbcaConnection* c) {
     }
     TRACE("\t    open modify cursor for connection %d\n", c->id);
     if (!failed && (rc = oopen(&oc->modify, &oc->lda, nullptr, -1, -1, nullptr, -1)) != 0) failed = "oopen";
+    if (!failed && !oraStandardStrings(&oc->lda, &oc->modify)) {
+        logErr(fn, __LINE__, "the session does not keep standard_conforming_strings on: no connection is served");
+        rc = oc->modify.rc;
+        failed = "oparse";
+    }
     if (failed) {
         gDbcaError = DBCA_OTHER;
         dbcaSqlError(c->id, kSrc, fn, __LINE__, failed, rc);
