@@ -1005,9 +1005,33 @@ int16_t dbcaInfxCancelRequest(int16_t cnx_id) {
     return rc;
 }
 
+// The texts of the shared connection and row-array code in this binding. Its arrays hold one
+// row, in their Value buffer only.
+const DbcaTexts gDbcaInfxTexts = {
+    "dbcainfx",
+    "=== FUNC dbcaBaseConnection: connection Base ===\n",
+    "=== FUNC dbcaBaseDisconnection : disconnection from database (%d opened connection) ===\n",
+    "invalid connection parameter (parameter)\n",
+    "invalid connection parameter (connectionId)\n",
+    nullptr,
+    "\tAllocate memory for connection set\n",
+    "allocation of %d bytes for Connection set of %d Connection failed",
+    nullptr,
+    "switch to banal connection failed",
+    "\tAllocate memory for row array\n",
+    "\tAllocate memory for long row array\n",
+    "            total allocation = %d ===\n",
+    "\t returnCode = %d\n",
+    "no more free connection : increase maxConnection in configuration file",
+    "allocation of %d bytes for cursor set of %d cursor failed",
+    "malloc of %d bytes for DbcaReturnedRows row Array failed",
+    "malloc of %d bytes for rows array Value failed",
+    nullptr, nullptr, nullptr, nullptr, nullptr,
+};
+
 const DbcaBinding gDbcaInfxBinding = {
     DBCA_INFORMIX,       dbcaOpenConnection, dbcaCloseConnection,    dbcaInfxCancelRequest,
     dbcaInfxCommit,      dbcaInfxRollback,   dbcaInfxSelect,         dbcaInfxSelectFetchRow,
     dbcaInfxProc,        dbcaInfxProcFetchRow, dbcaInfxModify,       dbcaInfxDdl,
-    dbcaInfxRelease,
+    dbcaInfxRelease,     &gDbcaInfxTexts,    dbcaSwitchCnxFunc,
 };

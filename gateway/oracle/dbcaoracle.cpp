@@ -759,10 +759,39 @@ bool connLost(int rc) {
 
 }  // namespace
 
+// The texts of the shared connection and row-array code in this binding.
+const DbcaTexts gDbcaOracleTexts = {
+    "dbcaoracle",
+    "=== FUNC dbcaBaseConnection: connection Base ===\n",
+    "=== FUNC dbcaBaseDisconnection : disconnection from database ===\n",
+    "invalid connection parameter (parameter)\n",
+    "invalid connection parameter (connectionId)\n",
+    "no database user",
+    "\tAllocate memory for connection set\n",
+    "allocation of %d bytes for Connection set of %d Connection failed",
+    "\t number of connection in current free connection list = %d\n",
+    nullptr,
+    "\tAllocate memory for row array\n",
+    "\tAllocate memory for long row array\n",
+    "            total allocation = %d ===\n",
+    "\t returnCode = %d\n",
+    "no more free connection : increase maxConnection in configuration file",
+    "allocation of %d bytes for cursor set of %d cursor failed",
+    "malloc of %d bytes for DbcaReturnedRows row Array failed",
+    "malloc of %d bytes for rows array Value failed",
+    "malloc of %d bytes for rows array Ind failed",
+    "malloc of %d bytes for rows array Rlen failed",
+    "malloc of %d bytes for rows array Rcode failed",
+    "malloc of %d bytes for rows cursiz failed",
+    "malloc of %d bytes for rows dsize failed",
+};
+
 const DbcaBinding gDbcaOracleBinding = {
     DBCA_ORACLE, oraOpen,   oraClose,       oraCancel, oraCommit,    oraRollback,
     oraSelect,   oraSelectFetch, oraProc,   oraProcFetch, oraModify, oraDdl,
     nullptr,  // nothing of a cursor outlives it here
+    &gDbcaOracleTexts,
+    nullptr,
 };
 
 // A request given up by its time-out cancels the statement it waits for.
