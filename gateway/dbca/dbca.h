@@ -128,6 +128,10 @@ struct DbcaTexts {
     const char* row_rcode_failed;
     const char* row_cursiz_failed;
     const char* row_dsize_failed;
+    // The operations nothing in the gateway calls: the existence test's trace of the rows it
+    // found (%d), and the query of a sequence's next value (%s the name); null: none.
+    const char* existence_rows;
+    const char* sequence_request;
 };
 
 // The operations a database binding supplies behind the interface. The common layer keeps the

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "config.h"
 #include "dbca/dbca.h"
@@ -64,6 +65,8 @@ const DbcaTexts kCommonTexts = {
     "malloc of %d bytes for rows array Rcode failed",
     "malloc of %d bytes for rows cursiz failed",
     "malloc of %d bytes for rows dsize failed",
+    nullptr,
+    nullptr,
 };
 
 bool tracing() { return (gSystTrace & SYST_TRACE_DBCA) != 0; }
@@ -725,11 +728,24 @@ int16_t dbcaDdl(int16_t cnx_id, char* request) {
     return gBinding->ddl(cnx_id, request);
 }
 
-// Not called by the gateway; no binding of this build offers them.
+// Not called by the gateway. A savepoint is never reported as set when it was not.
 int16_t dbcaExistenceTest(int16_t cnx_id, char* request, int32_t* exists) {
-    if (!connected() || !argCnx("dbcaExistenceTest", cnx_id)) return -1;
+    const char* fn = "dbcaExistenceTest";
+    if (!connected() || !argCnx(fn, cnx_id)) return -1;
+    if (!exists || !request) {
+        logText(fn, __LINE__, !exists ? "invalid test existence parameter (result)\n"
+                                      : "invalid test existence parameter (request)\n");
+        gDbcaError = DBCA_INTERNAL;
+        return -1;
+    }
+    if (tracing()) printf("==== FUNC dbcaExistenceTest : execute request  : %s\n", request);
+    DbcaParLst* column = nullptr;
+    if (dbcaAllocParamList(&column, 1) != 0) return -1;
     int32_t rows = 1, more = 0, cursor = -1;
-    if (dbcaSelect(cnx_id, request, nullptr, 0, &rows, &more, &cursor) != 0) return -1;
+    int16_t rc = dbcaSelect(cnx_id, request, column, 1, &rows, &more, &cursor);
+    dbcaFreeParamList(column);
+    if (rc != 0) return -1;
+    traceText(texts().existence_rows, rows);
     *exists = rows > 0 ? 1 : 0;
     if (rows > 0) dbcaSelectFreeCursor(cnx_id, cursor);
     return 0;
@@ -737,20 +753,48 @@ int16_t dbcaExistenceTest(int16_t cnx_id, char* request, int32_t* exists) {
 
 int16_t dbcaSavepoint(int16_t cnx_id) {
     if (!connected() || !argCnx("dbcaSavepoint", cnx_id)) return -1;
+    if (tracing()) printf("==== FUNC dbcaSavepoint : set a savepoint\n");
     gDbcaError = DBCA_OTHER;
     return -1;
 }
 
 int16_t dbcaRollSavepoint(int16_t cnx_id) {
     if (!connected() || !argCnx("dbcaRollSavepoint", cnx_id)) return -1;
+    if (tracing()) printf("==== FUNC dbcaRollSavepoint : rollback the SQL transaction to the previously set savepoint\n");
     gDbcaError = DBCA_OTHER;
     return -1;
 }
 
 int16_t dbcaSequence(int16_t cnx_id, const char* sequence, int32_t* value) {
-    if (!connected() || !argCnx("dbcaSequence", cnx_id)) return -1;
-    (void)sequence;
-    (void)value;
-    gDbcaError = DBCA_OTHER;
-    return -1;
+    const char* fn = "dbcaSequence";
+    if (!connected() || !argCnx(fn, cnx_id)) return -1;
+    if (!sequence || !value) {
+        logText(fn, __LINE__, !sequence ? "invalid test sequence parameter (sequenceName)\n"
+                                        : "invalid sequence parameter (sequenceNextValue)\n");
+        gDbcaError = DBCA_INTERNAL;
+        return -1;
+    }
+    if (tracing()) printf("==== FUNC dbcaSequence : Next value of %s sequence\n", sequence);
+    const char* form = texts().sequence_request;
+    if (!form) {
+        gDbcaError = DBCA_OTHER;
+        return -1;
+    }
+    std::vector<char> request(strlen(form) + strlen(sequence) + 1);
+    snprintf(request.data(), request.size(), form, sequence);
+    DbcaParLst* column = nullptr;
+    if (dbcaAllocParamList(&column, 1) != 0) return -1;
+    int32_t rows = 1, more = 0, cursor = -1;
+    int16_t rc = dbcaSelect(cnx_id, request.data(), column, 1, &rows, &more, &cursor);
+    dbcaFreeParamList(column);
+    if (rc != 0) return -1;
+    char* text = nullptr;
+    if (rows < 1 || dbcaSelectFetchRow(cnx_id, cursor, &more, &text) != 0 || !text) {
+        if (rows > 0) dbcaSelectFreeCursor(cnx_id, cursor);
+        gDbcaError = DBCA_OTHER;
+        return -1;
+    }
+    *value = int32_t(atol(text));
+    dbcaSelectFreeCursor(cnx_id, cursor);
+    return 0;
 }

@@ -10,6 +10,8 @@
 #include <ctime>
 #include <unistd.h>
 
+#include <vector>
+
 #include "config.h"
 #include "parsearg.h"
 #include "systlog.h"
@@ -167,7 +169,7 @@ int dbcaError(const char* src, const char* fn, long line, const char* statement_
                  code, text, sqlca.sqlerrm, statement_word);
     else
         snprintf(msg, sizeof msg, "### ERROR ESQL/C Informix - \tCode : %d - mesg : %s %s", code, text, sqlca.sqlerrm);
-    if (tracing()) printf("SQL ERROR in file %s, Func %s, line %ld :\n%s\n", src, fn, line, msg);
+    if (tracing()) printf("SQL ERROR in file %s, Func %s, line %d :\n%s\n", src, fn, int(line), msg);
     for (char* p = msg; *p; ++p)
         if (*p == '%') *p = ' ';
     return printErr(stderr, src, fn, line, msg);
@@ -456,9 +458,9 @@ int16_t dbcaProcessReturnedRows(DbcaCursor* cursor, char** values) {
             const char* text = buf;
             size_t n = 0;
             // A failed conversion is logged and reads as the empty text; gives the length in buf.
-            auto converted = [&](int rc, const char* kind) {
+            auto converted = [&](int rc, const char* failed) {
                 if (rc != 0) {
-                    logF(fn, __LINE__, "%s conversion of %s failed", kind, v.sqlname);
+                    logF(fn, __LINE__, failed, v.sqlname);
                     buf[0] = '\0';
                 }
                 return strlen(buf);
@@ -537,25 +539,25 @@ int16_t dbcaProcessReturnedRows(DbcaCursor* cursor, char** values) {
                     memcpy(&dec, v.sqldata, sizeof dec);
                     int rc = dectoasc(&dec, buf, len, -1);
                     if (rc == 0) dbcaInfxDecimalTrim(buf, len);
-                    n = converted(rc, "decimal");
+                    n = converted(rc, "decimal conversion of %s failed");
                     break;
                 }
                 case ESQL_DATE: {
                     int32_t day;
                     memcpy(&day, v.sqldata, sizeof day);
-                    n = converted(rdatestr(day, buf), "date");
+                    n = converted(rdatestr(day, buf), "date conversion of %s failed");
                     break;
                 }
                 case ESQL_DATETIME: {
                     EsqlDatetime t;
                     memcpy(&t, v.sqldata, sizeof t);
-                    n = converted(dttoasc(&t, buf), "datetime");
+                    n = converted(dttoasc(&t, buf), "datetime conversion of %s failed");
                     break;
                 }
                 case ESQL_INTERVAL: {
                     EsqlInterval t;
                     memcpy(&t, v.sqldata, sizeof t);
-                    n = converted(intoasc(&t, buf), "interval");
+                    n = converted(intoasc(&t, buf), "interval conversion of %s failed");
                     break;
                 }
                 case ESQL_BYTE:
@@ -749,7 +751,9 @@ int16_t dbcaInfxProcFetchRow(int16_t cnx_id, int32_t cursor_id, int32_t* more_ro
 }
 
 bool dbcaInfxProcText(const char* procedure, DbcaParLst* params, int16_t param_nb, std::string& out) {
-    out = std::string("execute procedure ") + procedure + "(";
+    std::vector<char> head(strlen(procedure) + 32);
+    snprintf(head.data(), head.size(), "execute procedure %s(", procedure);
+    out = head.data();
     bool first = true;
     DbcaParLst* p = params;
     for (int i = 0; i < param_nb && p; ++i, p = p->next) {
@@ -1027,6 +1031,8 @@ const DbcaTexts gDbcaInfxTexts = {
     "malloc of %d bytes for DbcaReturnedRows row Array failed",
     "malloc of %d bytes for rows array Value failed",
     nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr,
+    nullptr,
 };
 
 const DbcaBinding gDbcaInfxBinding = {
