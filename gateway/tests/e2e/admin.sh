@@ -72,6 +72,7 @@ HEAD=$(tr -d '\n' <"$H/a1" | grep -o '<TH>[^<]*</TH>' | wc -l)
 # A context is tied to the address it was made from.
 curl -s --interface 127.0.0.2 -d "p_ctx=$A&p_tmpl=admin/index.html" "$BASE" >"$H/other"
 expect_out "$H/other" "Registered processes:" "a context used from another address"
+grep -q "Bad IP Adress (127.0.0.2)" "$H/ravelqy.log" || fail "the other address is not named in the log"
 
 G=$(login guest "" "$H/g1")
 [ -n "$G" ] || { fail "no guest context"; cat "$H/g1"; }
