@@ -128,6 +128,9 @@ req "$A" "$H/a7" "p_tmpl=admin/params.html&act=update&app=shop&cnf=shop.cnf&u_in
 expect_in "$H/a7" "Settings saved." "update application"
 grep -q "^max_context.*12" "$H/conf/shop.cnf" || fail "max_context not saved"
 grep -q "shop/shop.cnf/mdkgate/2" "$H/conf/mdkadmin.cnf" || fail "processes count not saved"
+req "$A" "$H/a6x" "p_tmpl=admin/lists.html&app=%22%3E%3Cscript%3Ex%3C/script%3E&cnf=x%22onfocus%3D%22y"
+expect_out "$H/a6x" "<script>" "a request value echoed in an administration page"
+expect_out "$H/a6x" "\"onfocus" "a request value closing an attribute"
 req "$A" "$H/a8" "p_tmpl=admin/params.html&app=../etc&cnf=../../etc/passwd"
 expect_out "$H/a8" "root:" "file outside conf"
 
