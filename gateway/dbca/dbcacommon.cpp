@@ -257,7 +257,7 @@ bool connected() {
 
 bool argCnx(const char* fn, int16_t id) {
     if (cnxValid(id) && gDbcaConnectionSet[id].cursors) return true;
-    logErr(fn, __LINE__, "invalid connectionId number \n");
+    logText(fn, __LINE__, "invalid connectionId number \n");
     gDbcaError = DBCA_INTERNAL;
     return false;
 }
@@ -310,7 +310,7 @@ int16_t dbcaBaseConnection(const GateConfig* cfg, int16_t* cnx_id) {
     if (gDbcaMinConnectionNb < 1 || gDbcaMaxConnectionNb < gDbcaMinConnectionNb || gDbcaMaxConnectionNb > 512 ||
         gDbcaCursorNb < 1 || gDbcaSpecificCursorNb < 1 || gDbcaMaxRows < 1 || gDbcaParNumber < 1 ||
         gDbcaRowSize < 1 || gDbcaLongRowSize < 1) {
-        logErr(fn, __LINE__, "incorrect configuration parameters");
+        logText(fn, __LINE__, "incorrect configuration parameters");
         gDbcaError = DBCA_INTERNAL;
         return -1;
     }
@@ -320,7 +320,7 @@ int16_t dbcaBaseConnection(const GateConfig* cfg, int16_t* cnx_id) {
         return -1;
     }
     if (!gBinding) {
-        logErr(fn, __LINE__, "no database binding in this program");
+        logText(fn, __LINE__, "no database binding in this program");
         gDbcaError = DBCA_CNX_LOST;
         return -1;
     }
@@ -651,7 +651,7 @@ void dbcaTraceCursorFree() {
 int16_t dbcaCancelRequest(int16_t cnx_id) {
     if (!connected()) return -1;
     if (!cnxValid(cnx_id)) {
-        logErr("dbcaCancelRequest", __LINE__, "invalid connectionId number \n");
+        logText("dbcaCancelRequest", __LINE__, "invalid connectionId number \n");
         gDbcaError = DBCA_INTERNAL;
         return -1;
     }
@@ -672,7 +672,10 @@ int16_t dbcaSelect(int16_t cnx_id, char* request, DbcaParLst* params, int16_t pa
                    int32_t* more_rows, int32_t* cursor_id) {
     if (!connected() || !argCnx("dbcaSelect", cnx_id)) return -1;
     if (!request || !rows || !more_rows || !cursor_id || !gBinding->select) {
-        logErr("dbcaSelect", __LINE__, "missing argument");
+        logText("dbcaSelect", __LINE__, !more_rows ? "invalid select parameter (otherRows)\n"
+                                        : !rows    ? "invalid select parameter (rowsNumber)\n"
+                                        : !request ? "invalid select parameter (request)\n"
+                                                   : "invalid select parameter (cursorId)\n");
         gDbcaError = DBCA_INTERNAL;
         return -1;
     }
@@ -682,6 +685,8 @@ int16_t dbcaSelect(int16_t cnx_id, char* request, DbcaParLst* params, int16_t pa
 int16_t dbcaSelectFetchRow(int16_t cnx_id, int32_t cursor_id, int32_t* more_rows, char** values) {
     if (!connected() || !argCnx("dbcaSelectFetchRow", cnx_id)) return -1;
     if (!more_rows || !values || !gBinding->select_fetch) {
+        logText("dbcaSelectFetchRow", __LINE__, !more_rows ? "invalid fetch parameter (otherRows)\n"
+                                                           : "invalid fetch parameter (returnedRow)\n");
         gDbcaError = DBCA_INTERNAL;
         return -1;
     }
@@ -691,8 +696,11 @@ int16_t dbcaSelectFetchRow(int16_t cnx_id, int32_t cursor_id, int32_t* more_rows
 int16_t dbcaProc(int16_t cnx_id, const char* procedure, DbcaParLst* params, int16_t param_nb, int32_t* rows,
                  int32_t* more_rows, int32_t* cursor_id) {
     if (!connected() || !argCnx("dbcaProc", cnx_id)) return -1;
-    if (!procedure || !rows || !more_rows || !cursor_id || !gBinding->proc) {
-        logErr("dbcaProc", __LINE__, "missing argument");
+    if (!procedure || !procedure[0] || !rows || !more_rows || !cursor_id || !gBinding->proc) {
+        logText("dbcaProc", __LINE__, !procedure || !procedure[0] ? "invalid procedure parameter (procName)\n"
+                                      : !rows                     ? "invalid procedure parameter (rowsNumber)\n"
+                                      : !more_rows                ? "invalid procedure parameter (otherRows)\n"
+                                                                  : "invalid procedure parameter (cursorId)\n");
         gDbcaError = DBCA_INTERNAL;
         return -1;
     }
@@ -702,6 +710,8 @@ int16_t dbcaProc(int16_t cnx_id, const char* procedure, DbcaParLst* params, int1
 int16_t dbcaProcFetchRow(int16_t cnx_id, int32_t cursor_id, int32_t* more_rows, char** values) {
     if (!connected() || !argCnx("dbcaProcFetchRow", cnx_id)) return -1;
     if (!more_rows || !values || !gBinding->proc_fetch) {
+        logText("dbcaProcFetchRow", __LINE__, !more_rows ? "invalid fetch parameter (otherRows)\n"
+                                                         : "invalid fetch parameter (returnedRow)\n");
         gDbcaError = DBCA_INTERNAL;
         return -1;
     }
@@ -711,7 +721,8 @@ int16_t dbcaProcFetchRow(int16_t cnx_id, int32_t cursor_id, int32_t* more_rows, 
 int16_t dbcaModify(int16_t cnx_id, char* request, int32_t* row_count) {
     if (!connected() || !argCnx("dbcaModify", cnx_id)) return -1;
     if (!request || !row_count || !gBinding->modify) {
-        logErr("dbcaModify", __LINE__, "missing argument");
+        logText("dbcaModify", __LINE__, !request ? "invalid modify parameter (request)\n"
+                                                 : "invalid modify parameter (result)\n");
         gDbcaError = DBCA_INTERNAL;
         return -1;
     }
@@ -721,7 +732,7 @@ int16_t dbcaModify(int16_t cnx_id, char* request, int32_t* row_count) {
 int16_t dbcaDdl(int16_t cnx_id, char* request) {
     if (!connected() || !argCnx("dbcaDdl", cnx_id)) return -1;
     if (!request || !gBinding->ddl) {
-        logErr("dbcaDdl", __LINE__, "missing argument");
+        logText("dbcaDdl", __LINE__, "invalid ddl parameter (request)\n");
         gDbcaError = DBCA_INTERNAL;
         return -1;
     }
