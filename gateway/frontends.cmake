@@ -41,17 +41,20 @@ target_sources(gateway_tests PRIVATE tests/ns_client.cpp)
 target_link_libraries(gateway_tests PRIVATE mdknsapi ${CMAKE_DL_LIBS})
 add_dependencies(gateway_tests ${FE_PROGRAMS})
 
-# An installed MDK_HOME in the build tree: conf/ and tmpl/ from gateway/data, the programs in bin/.
+# An installed MDK_HOME in the build tree (cmake --build build --target mdk_home), laid out by
+# the install step: the shipped files, the programs in bin/, the administrator's password from
+# MDK_ADMIN_PASSWORD or a random one shown once, password files readable by their owner only.
 set(FE_HOME ${CMAKE_BINARY_DIR}/mdk_home)
-set(FE_HOME_COMMANDS
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${FE_HOME}/bin ${FE_HOME}/tmp
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/data ${FE_HOME})
+set(FE_HOME_PROGRAMS "")
 foreach(p IN LISTS FE_PROGRAMS ITEMS mdkgate)
   if(TARGET ${p})
-    list(APPEND FE_HOME_COMMANDS COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${p}> ${FE_HOME}/bin/)
+    list(APPEND FE_HOME_PROGRAMS $<TARGET_FILE:${p}>)
   endif()
 endforeach()
-add_custom_target(mdk_home ${FE_HOME_COMMANDS} COMMENT "Laying out MDK_HOME in ${FE_HOME}")
+add_custom_target(mdk_home
+  COMMAND ${CMAKE_COMMAND} -DDATA=${CMAKE_CURRENT_SOURCE_DIR}/data -DHOME=${FE_HOME}
+          "-DPROGRAMS=${FE_HOME_PROGRAMS}" -P ${CMAKE_CURRENT_SOURCE_DIR}/mdk_home.cmake
+  COMMENT "Laying out MDK_HOME in ${FE_HOME}" VERBATIM)
 add_dependencies(mdk_home ${FE_PROGRAMS})
 
 # End to end: lighttpd, mdkcgi22, mdkadmin, mdktimer and mdkgate in one IPC namespace.

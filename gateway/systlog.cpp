@@ -54,6 +54,32 @@ void appendText(char* buf, size_t& len, const char* text) {
     buf[len] = '\0';
 }
 
+// A message may carry request and database bytes: every byte outside printable ASCII is written
+// escaped, so that no message can start a line of its own or hide bytes in the log. A tab and a
+// line end before a tab or at the end are kept: they are the layout of the program's own texts,
+// and a line that begins with a tab cannot pass for an entry.
+void appendMessage(char* buf, size_t& len, const char* text) {
+    static const char hex[] = "0123456789abcdef";
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        unsigned char c = *p;
+        bool kept = (c >= 0x20 && c < 0x7f) || c == '\t' || (c == '\n' && (p[1] == '\t' || p[1] == '\0'));
+        size_t need = kept ? 1 : c == '\n' || c == '\r' ? 2 : 4;
+        if (len + need > kEntryMax - 1) break;
+        if (kept) {
+            buf[len++] = char(c);
+        } else if (c == '\n' || c == '\r') {
+            buf[len++] = '\\';
+            buf[len++] = c == '\n' ? 'n' : 'r';
+        } else {
+            buf[len++] = '\\';
+            buf[len++] = 'x';
+            buf[len++] = hex[c >> 4];
+            buf[len++] = hex[c & 15];
+        }
+    }
+    buf[len] = '\0';
+}
+
 int writeEntry(char* buf, size_t len) {
     // A cut entry still ends its line.
     if (len == kEntryMax - 1) buf[len - 1] = '\n';
@@ -106,7 +132,7 @@ int printErr(FILE*, const char* src, const char* fn, long line, const char* msg)
     else
         appendf(buf, len, "%s-%s(%d): ", stamp, gSystApplication, int(getpid()));
     appendText(buf, len, "     ");
-    appendText(buf, len, msg ? msg : "Error without message to display !!!");
+    appendMessage(buf, len, msg ? msg : "Error without message to display !!!");
     appendText(buf, len, "\n");
     return writeEntry(buf, len);
 }
@@ -130,7 +156,7 @@ int printSysErr(FILE*, const char* src, const char* fn, long line, const char* m
     }
     if (msg) {
         appendText(buf, len, " (");
-        appendText(buf, len, msg);
+        appendMessage(buf, len, msg);
         appendText(buf, len, ")\n");
     } else {
         appendText(buf, len, "\n");

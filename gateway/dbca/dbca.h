@@ -99,6 +99,41 @@ extern int32_t gDbcaRowSize;
 extern int32_t gDbcaLongRowSize;
 extern int32_t gDbcaResponseTimeOut;
 
+// The texts with which the shared connection, pool and row-array code logs and traces: each
+// binding has its own, for its source module and its wording differ. A null text: the step
+// says nothing (a null no_user: no database user is required).
+struct DbcaTexts {
+    const char* module;               // source module of the log lines
+    const char* base_connection;      // trace on entry
+    const char* base_disconnection;   // trace on entry; may hold one %d, the open connections
+    const char* no_config;            // null configuration
+    const char* no_cnx_id;            // null identifier argument
+    const char* no_user;              // empty "db_user"
+    const char* alloc_cnx_set;        // trace
+    const char* cnx_set_failed;       // %d bytes, %d connections
+    const char* free_list;            // trace, %d open connections
+    const char* first_switch_failed;  // connection 0 cannot be made current again
+    const char* alloc_rows;           // trace
+    const char* alloc_long_rows;      // trace
+    const char* total_alloc;          // trace, %d bytes
+    const char* return_code;          // trace, %d
+    const char* no_free_cnx;          // every slot of the table is open
+    const char* cursor_set_failed;    // %d bytes, %d cursors
+    // Row arrays: %d bytes each. A null ind_failed: an array holds its Value buffer only, of
+    // the row size given, one row whatever the depth.
+    const char* row_record_failed;
+    const char* row_value_failed;
+    const char* row_ind_failed;
+    const char* row_rlen_failed;
+    const char* row_rcode_failed;
+    const char* row_cursiz_failed;
+    const char* row_dsize_failed;
+    // The operations nothing in the gateway calls: the existence test's trace of the rows it
+    // found (%d), and the query of a sequence's next value (%s the name); null: none.
+    const char* existence_rows;
+    const char* sequence_request;
+};
+
 // The operations a database binding supplies behind the interface. The common layer keeps the
 // pools and forwards each interface operation to the installed binding; without one (the
 // program without a database) the statement operations fail with category 1 and nothing opens.
@@ -121,6 +156,11 @@ struct DbcaBinding {
     // Called when a cursor is given back, before its row arrays return to the pools: the
     // binding lets go of what it holds for the cursor. May be null.
     void (*release)(int16_t cnx_id, DbcaCursor* cursor);
+    // Its texts; null: those of the common layer.
+    const DbcaTexts* texts;
+    // Makes connection 0 the client's current one after the start-up connections opened;
+    // 0 or -1. May be null.
+    int16_t (*first_current)(int16_t cnx_id);
 };
 
 // Installs the binding (null: none); returns the previous one.
@@ -133,6 +173,12 @@ void dbcaFreeParamList(DbcaParLst* list);
 int16_t dbcaCopyParamList(DbcaParLst* cursor_list, const DbcaParLst* given, int32_t count);
 int16_t dbcaParamListInit(int32_t count, DbcaParLst** list);
 void dbcaParamListFree(DbcaParLst* list);
+// Allocates the buffers of one row array of depth rows of size bytes (the record too when
+// *rows is null; it then stays allocated on a failure, for the caller to free with
+// dbcaFreeReturnedRow and free). 0, or -1 with the failure logged and no category set.
+int16_t dbcaAllocReturnedRow(DbcaReturnedRows** rows, int32_t size, int16_t depth);
+// Frees the buffers of a row array, not the record; a null array is accepted. Returns 0.
+int16_t dbcaFreeReturnedRow(DbcaReturnedRows* rows);
 int16_t dbcaGetRow(DbcaReturnedRows** rows);
 void dbcaDetachRow(DbcaProcessedRow* pair);
 int16_t dbcaGetLongRow(DbcaReturnedRows** rows);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "config.h"
 #include "dbca/dbca.h"
@@ -38,9 +40,52 @@ const GateConfig* gOpenConfig = nullptr;  // the record of the base connection, 
 int16_t gRowDepth = 0;
 const int16_t kLongRowDepth = 3;
 
+// The common layer's own texts, for a program without a binding.
+const DbcaTexts kCommonTexts = {
+    "dbcacommon",
+    "=== FUNC dbcaBaseConnection: connection Base ===\n",
+    "=== FUNC dbcaBaseDisconnection : disconnection from database ===\n",
+    "invalid connection parameter (parameter)\n",
+    "invalid connection parameter (connectionId)\n",
+    "no database user",
+    "\tAllocate memory for connection set\n",
+    "allocation of %d bytes for Connection set of %d Connection failed",
+    nullptr,
+    nullptr,
+    "\tAllocate memory for row array\n",
+    "\tAllocate memory for long row array\n",
+    "            total allocation = %d ===\n",
+    "\t returnCode = %d\n",
+    "no more free connection : increase maxConnection in configuration file",
+    "allocation of %d bytes for cursor set of %d cursor failed",
+    "malloc of %d bytes for DbcaReturnedRows row Array failed",
+    "malloc of %d bytes for rows array Value failed",
+    "malloc of %d bytes for rows array Ind failed",
+    "malloc of %d bytes for rows array Rlen failed",
+    "malloc of %d bytes for rows array Rcode failed",
+    "malloc of %d bytes for rows cursiz failed",
+    "malloc of %d bytes for rows dsize failed",
+    nullptr,
+    nullptr,
+};
+
 bool tracing() { return (gSystTrace & SYST_TRACE_DBCA) != 0; }
 
+const DbcaTexts& texts() { return gBinding && gBinding->texts ? *gBinding->texts : kCommonTexts; }
+
 void logErr(const char* fn, long line, const char* msg) { printErr(stderr, kSrc, fn, line, msg); }
+
+// Logs one of the binding's texts under the binding's module, with its integer arguments.
+void logText(const char* fn, long line, const char* text, int a = 0, int b = 0, bool sys = false) {
+    if (!text) return;
+    char msg[512];
+    snprintf(msg, sizeof msg, text, a, b);
+    (sys ? printSysErr : printErr)(stderr, texts().module, fn, line, msg);
+}
+
+void traceText(const char* text, int a = 0) {
+    if (text && tracing()) printf(text, a);
+}
 
 int16_t traceReturn(int16_t rc) {
     if (tracing()) printf("\t returnCode = %d ----\n", rc);
@@ -51,29 +96,17 @@ bool cnxValid(int16_t id) {
     return gDbcaConnectionSet && id >= 0 && id < 512 && id < gDbcaMaxConnectionNb;
 }
 
-// One row array of depth rows of size bytes each; null when memory ran out.
+// One row array of depth rows of size bytes each, with its record; null when memory ran out.
 DbcaReturnedRows* rowsAlloc(int32_t size, int16_t depth) {
-    auto* r = static_cast<DbcaReturnedRows*>(calloc(1, sizeof(DbcaReturnedRows)));
-    if (!r) return nullptr;
-    size_t cells = size_t(depth) * size_t(gDbcaParNumber);
-    r->value = static_cast<char*>(calloc(size_t(size) * size_t(depth), 1));
-    r->ind = static_cast<int16_t*>(calloc(cells, sizeof(int16_t)));
-    r->rlen = static_cast<uint16_t*>(calloc(cells, sizeof(uint16_t)));
-    r->rcode = static_cast<uint16_t*>(calloc(cells, sizeof(uint16_t)));
-    r->cursiz = static_cast<int32_t*>(calloc(size_t(gDbcaParNumber), sizeof(int32_t)));
-    r->dsize = static_cast<int32_t*>(calloc(size_t(gDbcaParNumber), sizeof(int32_t)));
-    if (!r->value || !r->ind || !r->rlen || !r->rcode || !r->cursiz || !r->dsize) {
-        free(r->value), free(r->ind), free(r->rlen), free(r->rcode), free(r->cursiz), free(r->dsize);
-        free(r);
-        return nullptr;
-    }
-    totalAlloc += int32_t(size_t(size) * size_t(depth) + cells * 6 + size_t(gDbcaParNumber) * 8);
-    return r;
+    DbcaReturnedRows* r = nullptr;
+    if (dbcaAllocReturnedRow(&r, size, depth) == 0) return r;
+    dbcaFreeReturnedRow(r);
+    free(r);
+    return nullptr;
 }
 
 void rowsFree(DbcaReturnedRows* r) {
-    if (!r) return;
-    free(r->value), free(r->ind), free(r->rlen), free(r->rcode), free(r->cursiz), free(r->dsize);
+    dbcaFreeReturnedRow(r);
     free(r);
 }
 
@@ -112,13 +145,18 @@ int16_t cnxOpen(int32_t n) {
     DbcaConnection* c = nullptr;
     for (int i = 0; i < gDbcaMaxConnectionNb && !c; ++i)
         if (!gDbcaConnectionSet[i].cursors) c = &gDbcaConnectionSet[i];
-    if (!c || !gBinding || !gBinding->open) {
-        gDbcaError = c ? DBCA_CNX_LOST : DBCA_CONFIG_LIMIT;
+    if (!c) {
+        logText(fn, __LINE__, texts().no_free_cnx);
+        gDbcaError = DBCA_CONFIG_LIMIT;
+        return -1;
+    }
+    if (!gBinding || !gBinding->open) {
+        gDbcaError = DBCA_CNX_LOST;
         return -1;
     }
     c->cursors = static_cast<DbcaCursor*>(calloc(size_t(n), sizeof(DbcaCursor)));
     if (!c->cursors) {
-        printSysErr(stderr, kSrc, fn, __LINE__, "memory allocation error for cursor set");
+        logText(fn, __LINE__, texts().cursor_set_failed, int(size_t(n) * sizeof(DbcaCursor)), n, true);
         gDbcaError = DBCA_ALLOCATION;
         return -1;
     }
@@ -164,9 +202,14 @@ void poolsFree() {
 }
 
 bool poolsBuild(const GateConfig* cfg) {
+    const char* fn = "dbcaBaseConnection";
+    const DbcaTexts& t = texts();
     gOpenConfig = cfg;
+    traceText(t.alloc_cnx_set);
     gDbcaConnectionSet = static_cast<DbcaConnection*>(calloc(size_t(gDbcaMaxConnectionNb), sizeof(DbcaConnection)));
     if (!gDbcaConnectionSet) {
+        logText(fn, __LINE__, t.cnx_set_failed, int(size_t(gDbcaMaxConnectionNb) * sizeof(DbcaConnection)),
+                gDbcaMaxConnectionNb, true);
         gDbcaError = DBCA_ALLOCATION;
         return false;
     }
@@ -177,26 +220,30 @@ bool poolsBuild(const GateConfig* cfg) {
     for (int i = 0; i < gDbcaMinConnectionNb; ++i)
         if (cnxOpen(i == 0 ? gDbcaCursorNb : gDbcaSpecificCursorNb) != i) return false;
     gDbcaConnectionSet[0].free_link = nullptr;
+    traceText(t.free_list, gDbcaConnectionNb);
     gpDbcaConnectionFree = gDbcaConnectionNb >= 2 ? &gDbcaConnectionSet[1] : nullptr;
+    if (gBinding && gBinding->first_current && gBinding->first_current(0) != 0) {
+        logText(fn, __LINE__, t.first_switch_failed);
+        gDbcaError = DBCA_CNX_LOST;
+        return false;
+    }
+    // Both free lists keep the order of allocation, the first array at the head.
+    traceText(t.alloc_rows);
     gRowDepth = int16_t(gDbcaMaxRows + 2);
-    for (int i = 0; i < gDbcaCursorNb; ++i) {
-        DbcaReturnedRows* r = rowsAlloc(gDbcaRowSize, gRowDepth);
-        if (!r) {
+    DbcaReturnedRows** tail = &gpDbcaRowFree;
+    for (int i = 0; i < gDbcaCursorNb; ++i, tail = &(*tail)->next)
+        if (!(*tail = rowsAlloc(gDbcaRowSize, gRowDepth))) {
             gDbcaError = DBCA_ALLOCATION;
             return false;
         }
-        r->next = gpDbcaRowFree;
-        gpDbcaRowFree = r;
-    }
-    for (int i = 0; i < gDbcaLongCursorNb; ++i) {
-        DbcaReturnedRows* r = rowsAlloc(gDbcaLongRowSize, kLongRowDepth);
-        if (!r) {
+    traceText(t.alloc_long_rows);
+    tail = &gpDbcaLongRowFree;
+    for (int i = 0; i < gDbcaLongCursorNb; ++i, tail = &(*tail)->next)
+        if (!(*tail = rowsAlloc(gDbcaLongRowSize, kLongRowDepth))) {
             gDbcaError = DBCA_ALLOCATION;
             return false;
         }
-        r->next = gpDbcaLongRowFree;
-        gpDbcaLongRowFree = r;
-    }
+    traceText(t.total_alloc, totalAlloc);
     return true;
 }
 
@@ -210,7 +257,7 @@ bool connected() {
 
 bool argCnx(const char* fn, int16_t id) {
     if (cnxValid(id) && gDbcaConnectionSet[id].cursors) return true;
-    logErr(fn, __LINE__, "invalid connectionId number \n");
+    logText(fn, __LINE__, "invalid connectionId number \n");
     gDbcaError = DBCA_INTERNAL;
     return false;
 }
@@ -250,9 +297,11 @@ int16_t dbcaDatabaseType() { return gBinding ? gBinding->db_type : int16_t(DBCA_
 
 int16_t dbcaBaseConnection(const GateConfig* cfg, int16_t* cnx_id) {
     const char* fn = "dbcaBaseConnection";
+    const DbcaTexts& t = texts();
     gDbcaError = DBCA_OK;
+    traceText(t.base_connection);
     if (!cfg || !cnx_id) {
-        logErr(fn, __LINE__, "missing argument");
+        logText(fn, __LINE__, !cfg ? t.no_config : t.no_cnx_id);
         gDbcaError = DBCA_INTERNAL;
         return -1;
     }
@@ -261,17 +310,17 @@ int16_t dbcaBaseConnection(const GateConfig* cfg, int16_t* cnx_id) {
     if (gDbcaMinConnectionNb < 1 || gDbcaMaxConnectionNb < gDbcaMinConnectionNb || gDbcaMaxConnectionNb > 512 ||
         gDbcaCursorNb < 1 || gDbcaSpecificCursorNb < 1 || gDbcaMaxRows < 1 || gDbcaParNumber < 1 ||
         gDbcaRowSize < 1 || gDbcaLongRowSize < 1) {
-        logErr(fn, __LINE__, "incorrect configuration parameters");
+        logText(fn, __LINE__, "incorrect configuration parameters");
         gDbcaError = DBCA_INTERNAL;
         return -1;
     }
-    if (!cfg->db_user[0]) {
-        logErr(fn, __LINE__, "no database user");
+    if (!cfg->db_user[0] && t.no_user) {
+        logText(fn, __LINE__, t.no_user);
         gDbcaError = DBCA_INTERNAL;
         return -1;
     }
     if (!gBinding) {
-        logErr(fn, __LINE__, "no database binding in this program");
+        logText(fn, __LINE__, "no database binding in this program");
         gDbcaError = DBCA_CNX_LOST;
         return -1;
     }
@@ -283,10 +332,12 @@ int16_t dbcaBaseConnection(const GateConfig* cfg, int16_t* cnx_id) {
     }
     gDbcaBaseConnected = 1;
     *cnx_id = 0;
+    traceText(t.return_code, 0);
     return 0;
 }
 
 int16_t dbcaBaseDisconnection() {
+    traceText(texts().base_disconnection, gDbcaConnectionNb);
     poolsFree();
     gDbcaError = DBCA_OK;
     gDbcaBaseConnected = 0;
@@ -461,6 +512,56 @@ int16_t dbcaParamListInit(int32_t count, DbcaParLst** list) {
 
 void dbcaParamListFree(DbcaParLst* list) { free(list); }
 
+int16_t dbcaAllocReturnedRow(DbcaReturnedRows** rows, int32_t size, int16_t depth) {
+    const char* fn = "dbcaAllocReturnedRow";
+    const DbcaTexts& t = texts();
+    if (!rows) return -1;
+    if (!*rows) {
+        *rows = static_cast<DbcaReturnedRows*>(calloc(1, sizeof(DbcaReturnedRows)));
+        if (!*rows) {
+            logText(fn, __LINE__, t.row_record_failed, int(sizeof(DbcaReturnedRows)), 0, true);
+            return -1;
+        }
+        totalAlloc += int32_t(sizeof(DbcaReturnedRows));
+    }
+    DbcaReturnedRows* r = *rows;
+    r->next = nullptr;
+    // With a binding whose arrays hold one row, Value is the row size and nothing else exists.
+    bool full = t.row_ind_failed != nullptr;
+    size_t value = full ? size_t(size) * size_t(depth < 1 ? 1 : depth) : size_t(size);
+    size_t cells = size_t(depth < 1 ? 1 : depth) * size_t(gDbcaParNumber);
+    size_t cols = size_t(gDbcaParNumber);
+    struct Step {
+        void** buffer;
+        size_t bytes;
+        const char* failed;
+    } steps[] = {
+        {reinterpret_cast<void**>(&r->value), value, t.row_value_failed},
+        {reinterpret_cast<void**>(&r->ind), cells * sizeof(int16_t), t.row_ind_failed},
+        {reinterpret_cast<void**>(&r->rlen), cells * sizeof(uint16_t), t.row_rlen_failed},
+        {reinterpret_cast<void**>(&r->rcode), cells * sizeof(uint16_t), t.row_rcode_failed},
+        {reinterpret_cast<void**>(&r->cursiz), cols * sizeof(int32_t), t.row_cursiz_failed},
+        {reinterpret_cast<void**>(&r->dsize), cols * sizeof(int32_t), t.row_dsize_failed},
+    };
+    for (size_t i = 0; i < (full ? std::size(steps) : 1); ++i) {
+        *steps[i].buffer = calloc(steps[i].bytes ? steps[i].bytes : 1, 1);
+        if (!*steps[i].buffer) {
+            logText(fn, __LINE__, steps[i].failed, int(steps[i].bytes), 0, true);
+            return -1;
+        }
+        totalAlloc += int32_t(steps[i].bytes);
+    }
+    return 0;
+}
+
+int16_t dbcaFreeReturnedRow(DbcaReturnedRows* rows) {
+    if (!rows) return 0;
+    free(rows->value), free(rows->ind), free(rows->rlen), free(rows->rcode), free(rows->cursiz), free(rows->dsize);
+    rows->value = nullptr, rows->ind = nullptr, rows->rlen = nullptr, rows->rcode = nullptr;
+    rows->cursiz = rows->dsize = nullptr;
+    return 0;
+}
+
 int16_t dbcaGetRow(DbcaReturnedRows** rows) {
     if (tracing()) printf("=== dbcaGetReturnedRow : get a FREE Returned Row Array ===\n");
     if (!gpDbcaRowFree) {
@@ -550,7 +651,7 @@ void dbcaTraceCursorFree() {
 int16_t dbcaCancelRequest(int16_t cnx_id) {
     if (!connected()) return -1;
     if (!cnxValid(cnx_id)) {
-        logErr("dbcaCancelRequest", __LINE__, "invalid connectionId number \n");
+        logText("dbcaCancelRequest", __LINE__, "invalid connectionId number \n");
         gDbcaError = DBCA_INTERNAL;
         return -1;
     }
@@ -571,7 +672,10 @@ int16_t dbcaSelect(int16_t cnx_id, char* request, DbcaParLst* params, int16_t pa
                    int32_t* more_rows, int32_t* cursor_id) {
     if (!connected() || !argCnx("dbcaSelect", cnx_id)) return -1;
     if (!request || !rows || !more_rows || !cursor_id || !gBinding->select) {
-        logErr("dbcaSelect", __LINE__, "missing argument");
+        logText("dbcaSelect", __LINE__, !more_rows ? "invalid select parameter (otherRows)\n"
+                                        : !rows    ? "invalid select parameter (rowsNumber)\n"
+                                        : !request ? "invalid select parameter (request)\n"
+                                                   : "invalid select parameter (cursorId)\n");
         gDbcaError = DBCA_INTERNAL;
         return -1;
     }
@@ -581,6 +685,8 @@ int16_t dbcaSelect(int16_t cnx_id, char* request, DbcaParLst* params, int16_t pa
 int16_t dbcaSelectFetchRow(int16_t cnx_id, int32_t cursor_id, int32_t* more_rows, char** values) {
     if (!connected() || !argCnx("dbcaSelectFetchRow", cnx_id)) return -1;
     if (!more_rows || !values || !gBinding->select_fetch) {
+        logText("dbcaSelectFetchRow", __LINE__, !more_rows ? "invalid fetch parameter (otherRows)\n"
+                                                           : "invalid fetch parameter (returnedRow)\n");
         gDbcaError = DBCA_INTERNAL;
         return -1;
     }
@@ -590,8 +696,11 @@ int16_t dbcaSelectFetchRow(int16_t cnx_id, int32_t cursor_id, int32_t* more_rows
 int16_t dbcaProc(int16_t cnx_id, const char* procedure, DbcaParLst* params, int16_t param_nb, int32_t* rows,
                  int32_t* more_rows, int32_t* cursor_id) {
     if (!connected() || !argCnx("dbcaProc", cnx_id)) return -1;
-    if (!procedure || !rows || !more_rows || !cursor_id || !gBinding->proc) {
-        logErr("dbcaProc", __LINE__, "missing argument");
+    if (!procedure || !procedure[0] || !rows || !more_rows || !cursor_id || !gBinding->proc) {
+        logText("dbcaProc", __LINE__, !procedure || !procedure[0] ? "invalid procedure parameter (procName)\n"
+                                      : !rows                     ? "invalid procedure parameter (rowsNumber)\n"
+                                      : !more_rows                ? "invalid procedure parameter (otherRows)\n"
+                                                                  : "invalid procedure parameter (cursorId)\n");
         gDbcaError = DBCA_INTERNAL;
         return -1;
     }
@@ -601,6 +710,8 @@ int16_t dbcaProc(int16_t cnx_id, const char* procedure, DbcaParLst* params, int1
 int16_t dbcaProcFetchRow(int16_t cnx_id, int32_t cursor_id, int32_t* more_rows, char** values) {
     if (!connected() || !argCnx("dbcaProcFetchRow", cnx_id)) return -1;
     if (!more_rows || !values || !gBinding->proc_fetch) {
+        logText("dbcaProcFetchRow", __LINE__, !more_rows ? "invalid fetch parameter (otherRows)\n"
+                                                         : "invalid fetch parameter (returnedRow)\n");
         gDbcaError = DBCA_INTERNAL;
         return -1;
     }
@@ -610,7 +721,8 @@ int16_t dbcaProcFetchRow(int16_t cnx_id, int32_t cursor_id, int32_t* more_rows, 
 int16_t dbcaModify(int16_t cnx_id, char* request, int32_t* row_count) {
     if (!connected() || !argCnx("dbcaModify", cnx_id)) return -1;
     if (!request || !row_count || !gBinding->modify) {
-        logErr("dbcaModify", __LINE__, "missing argument");
+        logText("dbcaModify", __LINE__, !request ? "invalid modify parameter (request)\n"
+                                                 : "invalid modify parameter (result)\n");
         gDbcaError = DBCA_INTERNAL;
         return -1;
     }
@@ -620,18 +732,31 @@ int16_t dbcaModify(int16_t cnx_id, char* request, int32_t* row_count) {
 int16_t dbcaDdl(int16_t cnx_id, char* request) {
     if (!connected() || !argCnx("dbcaDdl", cnx_id)) return -1;
     if (!request || !gBinding->ddl) {
-        logErr("dbcaDdl", __LINE__, "missing argument");
+        logText("dbcaDdl", __LINE__, "invalid ddl parameter (request)\n");
         gDbcaError = DBCA_INTERNAL;
         return -1;
     }
     return gBinding->ddl(cnx_id, request);
 }
 
-// Not called by the gateway; no binding of this build offers them.
+// Not called by the gateway. A savepoint is never reported as set when it was not.
 int16_t dbcaExistenceTest(int16_t cnx_id, char* request, int32_t* exists) {
-    if (!connected() || !argCnx("dbcaExistenceTest", cnx_id)) return -1;
+    const char* fn = "dbcaExistenceTest";
+    if (!connected() || !argCnx(fn, cnx_id)) return -1;
+    if (!exists || !request) {
+        logText(fn, __LINE__, !exists ? "invalid test existence parameter (result)\n"
+                                      : "invalid test existence parameter (request)\n");
+        gDbcaError = DBCA_INTERNAL;
+        return -1;
+    }
+    if (tracing()) printf("==== FUNC dbcaExistenceTest : execute request  : %s\n", request);
+    DbcaParLst* column = nullptr;
+    if (dbcaAllocParamList(&column, 1) != 0) return -1;
     int32_t rows = 1, more = 0, cursor = -1;
-    if (dbcaSelect(cnx_id, request, nullptr, 0, &rows, &more, &cursor) != 0) return -1;
+    int16_t rc = dbcaSelect(cnx_id, request, column, 1, &rows, &more, &cursor);
+    dbcaFreeParamList(column);
+    if (rc != 0) return -1;
+    traceText(texts().existence_rows, rows);
     *exists = rows > 0 ? 1 : 0;
     if (rows > 0) dbcaSelectFreeCursor(cnx_id, cursor);
     return 0;
@@ -639,20 +764,48 @@ int16_t dbcaExistenceTest(int16_t cnx_id, char* request, int32_t* exists) {
 
 int16_t dbcaSavepoint(int16_t cnx_id) {
     if (!connected() || !argCnx("dbcaSavepoint", cnx_id)) return -1;
+    if (tracing()) printf("==== FUNC dbcaSavepoint : set a savepoint\n");
     gDbcaError = DBCA_OTHER;
     return -1;
 }
 
 int16_t dbcaRollSavepoint(int16_t cnx_id) {
     if (!connected() || !argCnx("dbcaRollSavepoint", cnx_id)) return -1;
+    if (tracing()) printf("==== FUNC dbcaRollSavepoint : rollback the SQL transaction to the previously set savepoint\n");
     gDbcaError = DBCA_OTHER;
     return -1;
 }
 
 int16_t dbcaSequence(int16_t cnx_id, const char* sequence, int32_t* value) {
-    if (!connected() || !argCnx("dbcaSequence", cnx_id)) return -1;
-    (void)sequence;
-    (void)value;
-    gDbcaError = DBCA_OTHER;
-    return -1;
+    const char* fn = "dbcaSequence";
+    if (!connected() || !argCnx(fn, cnx_id)) return -1;
+    if (!sequence || !value) {
+        logText(fn, __LINE__, !sequence ? "invalid test sequence parameter (sequenceName)\n"
+                                        : "invalid sequence parameter (sequenceNextValue)\n");
+        gDbcaError = DBCA_INTERNAL;
+        return -1;
+    }
+    if (tracing()) printf("==== FUNC dbcaSequence : Next value of %s sequence\n", sequence);
+    const char* form = texts().sequence_request;
+    if (!form) {
+        gDbcaError = DBCA_OTHER;
+        return -1;
+    }
+    std::vector<char> request(strlen(form) + strlen(sequence) + 1);
+    snprintf(request.data(), request.size(), form, sequence);
+    DbcaParLst* column = nullptr;
+    if (dbcaAllocParamList(&column, 1) != 0) return -1;
+    int32_t rows = 1, more = 0, cursor = -1;
+    int16_t rc = dbcaSelect(cnx_id, request.data(), column, 1, &rows, &more, &cursor);
+    dbcaFreeParamList(column);
+    if (rc != 0) return -1;
+    char* text = nullptr;
+    if (rows < 1 || dbcaSelectFetchRow(cnx_id, cursor, &more, &text) != 0 || !text) {
+        if (rows > 0) dbcaSelectFreeCursor(cnx_id, cursor);
+        gDbcaError = DBCA_OTHER;
+        return -1;
+    }
+    *value = int32_t(atol(text));
+    dbcaSelectFreeCursor(cnx_id, cursor);
+    return 0;
 }

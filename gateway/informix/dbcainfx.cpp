@@ -10,6 +10,8 @@
 #include <ctime>
 #include <unistd.h>
 
+#include <vector>
+
 #include "config.h"
 #include "parsearg.h"
 #include "systlog.h"
@@ -115,6 +117,18 @@ bool isNumber(const char* s) {
     return *p == '\0';
 }
 
+// Doubled quotes keep a value inside '...' only while a backslash is an ordinary character:
+// every session sets standard_conforming_strings on, outside any transaction so that no
+// rollback undoes it, and a session that does not report it on is refused.
+bool infxStandardStrings() {
+    if (esqlPrepare("scsrequest", "SET standard_conforming_strings = on") != 0) return false;
+    bool set = esqlExecute("scsrequest") == 0;
+    esqlFree("scsrequest");
+    char value[16];
+    return set && esqlSessionSetting("standard_conforming_strings", value, sizeof value) == 0 &&
+           strcmp(value, "on") == 0;
+}
+
 }  // namespace
 
 DbcaInfxCursor* dbcaInfxCursor(DbcaCursor* cursor) {
@@ -155,7 +169,7 @@ int dbcaError(const char* src, const char* fn, long line, const char* statement_
                  code, text, sqlca.sqlerrm, statement_word);
     else
         snprintf(msg, sizeof msg, "### ERROR ESQL/C Informix - \tCode : %d - mesg : %s %s", code, text, sqlca.sqlerrm);
-    if (tracing()) printf("SQL ERROR in file %s, Func %s, line %ld :\n%s\n", src, fn, line, msg);
+    if (tracing()) printf("SQL ERROR in file %s, Func %s, line %d :\n%s\n", src, fn, int(line), msg);
     for (char* p = msg; *p; ++p)
         if (*p == '%') *p = ' ';
     return printErr(stderr, src, fn, line, msg);
@@ -254,6 +268,16 @@ int16_t dbcaOpenConnection(const GateConfig* cfg, DbcaConnection* cnx) {
     gDbcaCurrentCnxId = cnx->id;
     esqlSetIsolation("DIRTY READ");
     esqlSetLockMode(0);
+    if (!infxStandardStrings()) {
+        logMsg(fn, __LINE__, "the session does not keep standard_conforming_strings on: no connection is served");
+        if (!gDbcaError) gDbcaError = DBCA_OTHER;
+        esqlDisconnectCurrent();
+        gDbcaCurrentCnxId = -1;
+        for (int i = 0; i < cnx->cursor_nb; ++i) freeCursorData(cnx->cursors[i]);
+        delete data;
+        undoFirst();
+        return -1;
+    }
     cnx->handle = data;
     if (tracing()) printf("\t    open select cursor for connection %d\n", cnx->id);
     return 0;
@@ -434,9 +458,9 @@ int16_t dbcaProcessReturnedRows(DbcaCursor* cursor, char** values) {
             const char* text = buf;
             size_t n = 0;
             // A failed conversion is logged and reads as the empty text; gives the length in buf.
-            auto converted = [&](int rc, const char* kind) {
+            auto converted = [&](int rc, const char* failed) {
                 if (rc != 0) {
-                    logF(fn, __LINE__, "%s conversion of %s failed", kind, v.sqlname);
+                    logF(fn, __LINE__, failed, v.sqlname);
                     buf[0] = '\0';
                 }
                 return strlen(buf);
@@ -515,25 +539,25 @@ int16_t dbcaProcessReturnedRows(DbcaCursor* cursor, char** values) {
                     memcpy(&dec, v.sqldata, sizeof dec);
                     int rc = dectoasc(&dec, buf, len, -1);
                     if (rc == 0) dbcaInfxDecimalTrim(buf, len);
-                    n = converted(rc, "decimal");
+                    n = converted(rc, "decimal conversion of %s failed");
                     break;
                 }
                 case ESQL_DATE: {
                     int32_t day;
                     memcpy(&day, v.sqldata, sizeof day);
-                    n = converted(rdatestr(day, buf), "date");
+                    n = converted(rdatestr(day, buf), "date conversion of %s failed");
                     break;
                 }
                 case ESQL_DATETIME: {
                     EsqlDatetime t;
                     memcpy(&t, v.sqldata, sizeof t);
-                    n = converted(dttoasc(&t, buf), "datetime");
+                    n = converted(dttoasc(&t, buf), "datetime conversion of %s failed");
                     break;
                 }
                 case ESQL_INTERVAL: {
                     EsqlInterval t;
                     memcpy(&t, v.sqldata, sizeof t);
-                    n = converted(intoasc(&t, buf), "interval");
+                    n = converted(intoasc(&t, buf), "interval conversion of %s failed");
                     break;
                 }
                 case ESQL_BYTE:
@@ -727,7 +751,9 @@ int16_t dbcaInfxProcFetchRow(int16_t cnx_id, int32_t cursor_id, int32_t* more_ro
 }
 
 bool dbcaInfxProcText(const char* procedure, DbcaParLst* params, int16_t param_nb, std::string& out) {
-    out = std::string("execute procedure ") + procedure + "(";
+    std::vector<char> head(strlen(procedure) + 32);
+    snprintf(head.data(), head.size(), "execute procedure %s(", procedure);
+    out = head.data();
     bool first = true;
     DbcaParLst* p = params;
     for (int i = 0; i < param_nb && p; ++i, p = p->next) {
@@ -983,9 +1009,35 @@ int16_t dbcaInfxCancelRequest(int16_t cnx_id) {
     return rc;
 }
 
+// The texts of the shared connection and row-array code in this binding. Its arrays hold one
+// row, in their Value buffer only.
+const DbcaTexts gDbcaInfxTexts = {
+    "dbcainfx",
+    "=== FUNC dbcaBaseConnection: connection Base ===\n",
+    "=== FUNC dbcaBaseDisconnection : disconnection from database (%d opened connection) ===\n",
+    "invalid connection parameter (parameter)\n",
+    "invalid connection parameter (connectionId)\n",
+    nullptr,
+    "\tAllocate memory for connection set\n",
+    "allocation of %d bytes for Connection set of %d Connection failed",
+    nullptr,
+    "switch to banal connection failed",
+    "\tAllocate memory for row array\n",
+    "\tAllocate memory for long row array\n",
+    "            total allocation = %d ===\n",
+    "\t returnCode = %d\n",
+    "no more free connection : increase maxConnection in configuration file",
+    "allocation of %d bytes for cursor set of %d cursor failed",
+    "malloc of %d bytes for DbcaReturnedRows row Array failed",
+    "malloc of %d bytes for rows array Value failed",
+    nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr,
+    nullptr,
+};
+
 const DbcaBinding gDbcaInfxBinding = {
     DBCA_INFORMIX,       dbcaOpenConnection, dbcaCloseConnection,    dbcaInfxCancelRequest,
     dbcaInfxCommit,      dbcaInfxRollback,   dbcaInfxSelect,         dbcaInfxSelectFetchRow,
     dbcaInfxProc,        dbcaInfxProcFetchRow, dbcaInfxModify,       dbcaInfxDdl,
-    dbcaInfxRelease,
+    dbcaInfxRelease,     &gDbcaInfxTexts,    dbcaSwitchCnxFunc,
 };

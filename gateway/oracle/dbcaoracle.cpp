@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "config.h"
 #include "gateway.h"
@@ -61,7 +62,7 @@ int16_t giveBack(int16_t cnx, int32_t cursor) {
     return done(-1);
 }
 
-void logf(const char* fn, long line, const char* fmt, long a, long b = 0) {
+void logf(const char* fn, long line, const char* fmt, int a, int b = 0) {
     char msg[600];
     snprintf(msg, sizeof msg, fmt, a, b);
     logErr(fn, line, msg);
@@ -87,7 +88,7 @@ bool sharedAreas() {
     free(gDbcaUrlFile);
     gDbcaUrlFile = static_cast<char*>(calloc(size_t(gDbcaParNumber), kUrlNameSize));
     if (!gDbcaUrlFile) {
-        logf("dbcaBaseConnection", __LINE__, "malloc of %ld bytes for returned URL failed",
+        logf("dbcaBaseConnection", __LINE__, "malloc of %d bytes for returned URL failed",
              long(size_t(gDbcaParNumber) * kUrlNameSize));
         return false;
     }
@@ -115,6 +116,16 @@ void cursorsRelease(DbcaConnection* c) {
 }
 
 // ---- connection slots ----
+
+// Doubled quotes keep a value inside '...' only while a backslash is an ordinary character:
+// every session sets standard_conforming_strings on and commits it, so that no later rollback
+// undoes it, and a session that does not report it on is refused.
+bool oraStandardStrings(OciLda* lda, OciCda* m) {
+    char set[] = "SET standard_conforming_strings = on";
+    if (oparse(m, set, -1, 0, 1) != 0 || ocom(lda) != 0) return false;
+    char value[16];
+    return ociSessionSetting(lda, "standard_conforming_strings", value, sizeof value) == 0 && strcmp(value, "on") == 0;
+}
 
 int16_t oraOpen(const GateConfig* cfg, DbcaConnection* c) {
     const char* fn = "dbcaOpenConnection";
@@ -173,6 +184,11 @@ int16_t oraOpen(const GateConfig* cfg, DbcaConnection* c) {
     }
     TRACE("\t    open modify cursor for connection %d\n", c->id);
     if (!failed && (rc = oopen(&oc->modify, &oc->lda, nullptr, -1, -1, nullptr, -1)) != 0) failed = "oopen";
+    if (!failed && !oraStandardStrings(&oc->lda, &oc->modify)) {
+        logErr(fn, __LINE__, "the session does not keep standard_conforming_strings on: no connection is served");
+        rc = oc->modify.rc;
+        failed = "oparse";
+    }
     if (failed) {
         gDbcaError = DBCA_OTHER;
         dbcaSqlError(c->id, kSrc, fn, __LINE__, failed, rc);
@@ -193,7 +209,7 @@ void oraClose(DbcaConnection* c) {
     if (oc) {
         oclose(&oc->modify);
         orol(&oc->lda);
-        if (ologof(&oc->lda) != 0) logf("dbcaCloseConnection", __LINE__, "ologof Oracle error : connection %ld\n####", c->id);
+        if (ologof(&oc->lda) != 0) logf("dbcaCloseConnection", __LINE__, "ologof Oracle error : connection %d\n####", c->id);
         free(oc);
         c->handle = nullptr;
     }
@@ -238,7 +254,7 @@ int16_t oraSelect(int16_t cnx, char* request, DbcaParLst* params, int16_t param_
     if (!cnxOk(fn, cnx)) return -1;
     TRACE("==== FUNC dbcaSelect: execute select %s (l=%d) - rowsNumber=%d\n", request, int(strlen(request)), *rows);
     if (*rows < 0 || *rows > gDbcaMaxRows) {
-        logf(fn, __LINE__, "\tWARNING : number of rows to fetch INCORRECT - Replace by %ld", gDbcaMaxRows);
+        logf(fn, __LINE__, "\tWARNING : number of rows to fetch INCORRECT - Replace by %d", gDbcaMaxRows);
         *rows = gDbcaMaxRows;
     }
     *cursor_id = -1;
@@ -263,8 +279,9 @@ int16_t oraSelect(int16_t cnx, char* request, DbcaParLst* params, int16_t param_
     dbcaSuppressLastChar(request, ';');
     if (oparse(&ok->cda, request, -1, 1, 1) != 0) {
         gDbcaError = DBCA_INVALID_REQUEST;
-        std::string call = std::string("oparse (request=") + request + ")";
-        dbcaSqlError(cnx, kSrc, fn, __LINE__, call.c_str(), ok->cda.rc);
+        std::vector<char> call(strlen(request) + 32);
+        snprintf(call.data(), call.size(), "oparse (request=%s)", request);
+        dbcaSqlError(cnx, kSrc, fn, __LINE__, call.data(), ok->cda.rc);
         return giveBack(cnx, *cursor_id);
     }
     const int16_t D = rowDepth();
@@ -293,7 +310,7 @@ int16_t oraSelect(int16_t cnx, char* request, DbcaParLst* params, int16_t param_
         bool is_long = type == 8 || type == 94 || type == 24 || type == 95;
         bool ordinary = type == -1 || ordinaryType(type);
         if (!is_long && !ordinary) {
-            logf(fn, __LINE__, "unknown ORACLE datatype returned by odescr : %ld", type);
+            logf(fn, __LINE__, "unknown ORACLE datatype returned by odescr : %d", type);
             gDbcaError = DBCA_INVALID_OBJECT;
             return giveBack(cnx, *cursor_id);
         }
@@ -509,8 +526,16 @@ int16_t oraProc(int16_t cnx, const char* name, DbcaParLst* params, int16_t param
     }
     TRACE("==== FUNC dbcaProc: execute Stored Procedure/Function %s - paramNumber=%d - rowsNumber=%d\n", name,
           param_nb, *rows);
+    if (tracing()) {
+        const DbcaParLst* p = params;
+        for (int x = 0; x < param_nb && p; ++x, p = p->next) {
+            if (p->name && p->name[0]) printf("\tparameter[%d] = %s(mode=%d)\n", x, p->name, int(p->mode));
+            else if (p->value) printf("\tparameter[%d] de valeur = %s(mode=%d)\n", x, p->value, int(p->mode));
+            else printf("\tparameter[%d] = sans nom ni valeur(mode=%d)\n", x, int(p->mode));
+        }
+    }
     if (*rows < 0 || *rows > gDbcaMaxRows) {
-        logf(fn, __LINE__, "\tWARNING : number of rows to fetch INCORRECT - Replace by %ld", gDbcaMaxRows);
+        logf(fn, __LINE__, "\tWARNING : number of rows to fetch INCORRECT - Replace by %d", gDbcaMaxRows);
         *rows = gDbcaMaxRows;
     }
     if (*rows < 1) *rows = 1;  // the OUT values make one row
@@ -559,6 +584,7 @@ int16_t oraProc(int16_t cnx, const char* name, DbcaParLst* params, int16_t param
     char block[kBlockSize];
     size_t len = 0;
     bool fits = append(block, len, fcall ? "begin :A0 := %s(" : "begin %s(", name);
+    TRACE("\tbegin request = %s\n", block);
     int k_ph = fcall ? 1 : 0;
     bool first = true;
     // Bound entries: every described entry (no table arguments are described here).
@@ -621,11 +647,13 @@ int16_t oraProc(int16_t cnx, const char* name, DbcaParLst* params, int16_t param
         a->cursiz[i] = 0;
         return p;
     };
-    auto tooBig = [&]() {
+    auto tooBig = [&](bool left_over = false) {
         char msg[300];
         snprintf(msg, sizeof msg,
-                 "sum of param size (%d) returned by request exceeds maximum row size\t\t\t\t   (%d)\nIncrease "
-                 "max_row_size parameter in configuration file",
+                 left_over ? "sum of param size (%d) returned by request exceeds maximum row size\t (%d)\nIncrease "
+                             "max_row_size parameter in configuration file"
+                           : "sum of param size (%d) returned by request exceeds maximum row size\t\t\t\t   (%d)\nIncrease "
+                             "max_row_size parameter in configuration file",
                  int(sum), int(gDbcaRowSize));
         logErr(fn, __LINE__, msg);
         gDbcaError = DBCA_CONFIG_LIMIT;
@@ -667,14 +695,19 @@ int16_t oraProc(int16_t cnx, const char* name, DbcaParLst* params, int16_t param
             own->described_type = &d->dtype[x];
             TRACE("\tpar name= %s - type=%d (SQLT_CHR=%d,SQLT_NUM=%d,SQLT_DAT=%d,SQLT_INT=%d,SQLT_AVC=%d)\n", own->name,
                   ch.ext, 1, 2, 12, 3, 97);
+            if (d->mode[x] != 1 && t->value) TRACE("\tpar value= %s\n", t->value);
             own = own->next;
             t = t->next;
             ++idx;
+        } else {
+            TRACE("\tparameter no associated to variable - par name= %s - type=%d\t\t\t  "
+                  "(SQLT_CHR=%d,SQLT_NUM=%d,SQLT_DAT=%d,SQLT_INT=%d,SQLT_AVC=%d)\n",
+                  ph, ch.ext, 1, 2, 12, 3, 97);
         }
     }
     // Template arguments beyond the described ones read as NULL.
     for (; t && idx < param_nb; t = t->next, own = own->next, ++idx) {
-        if (sum + 1 > gDbcaRowSize) return tooBig();
+        if (sum + 1 > gDbcaRowSize) return tooBig(true);
         own->value = slotAt(0, idx);
         a->ind[size_t(idx) * size_t(D)] = -1;
         own->data_type = 1;
@@ -683,8 +716,9 @@ int16_t oraProc(int16_t cnx, const char* name, DbcaParLst* params, int16_t param
     k->long_column_nb = 0;
     if (oexec(&ok->cda) != 0 && ok->cda.rc != 1403) {
         gDbcaError = DBCA_OTHER;
-        std::string call = std::string("oexec (request:") + block + ")";
-        dbcaSqlError(cnx, kSrc, fn, __LINE__, call.c_str(), ok->cda.rc);
+        std::vector<char> call(strlen(block) + 32);
+        snprintf(call.data(), call.size(), "oexec (request:%s)", block);
+        dbcaSqlError(cnx, kSrc, fn, __LINE__, call.data(), ok->cda.rc);
         return giveBack(cnx, *cursor_id);
     }
     TRACE(" oexec : fetchedRowsNumber=%d - ocicurs->rc=%d - ocicurs->rpc=%d\n", k->rows_requested, ok->cda.rc,
@@ -744,10 +778,41 @@ bool connLost(int rc) {
 
 }  // namespace
 
+// The texts of the shared connection and row-array code in this binding.
+const DbcaTexts gDbcaOracleTexts = {
+    "dbcaoracle",
+    "=== FUNC dbcaBaseConnection: connection Base ===\n",
+    "=== FUNC dbcaBaseDisconnection : disconnection from database ===\n",
+    "invalid connection parameter (parameter)\n",
+    "invalid connection parameter (connectionId)\n",
+    "no database user",
+    "\tAllocate memory for connection set\n",
+    "allocation of %d bytes for Connection set of %d Connection failed",
+    "\t number of connection in current free connection list = %d\n",
+    nullptr,
+    "\tAllocate memory for row array\n",
+    "\tAllocate memory for long row array\n",
+    "            total allocation = %d ===\n",
+    "\t returnCode = %d\n",
+    "no more free connection : increase maxConnection in configuration file",
+    "allocation of %d bytes for cursor set of %d cursor failed",
+    "malloc of %d bytes for DbcaReturnedRows row Array failed",
+    "malloc of %d bytes for rows array Value failed",
+    "malloc of %d bytes for rows array Ind failed",
+    "malloc of %d bytes for rows array Rlen failed",
+    "malloc of %d bytes for rows array Rcode failed",
+    "malloc of %d bytes for rows cursiz failed",
+    "malloc of %d bytes for rows dsize failed",
+    "\t\trpc=%d\n",
+    "SELECT %s.NEXTVAL FROM DUAL",
+};
+
 const DbcaBinding gDbcaOracleBinding = {
     DBCA_ORACLE, oraOpen,   oraClose,       oraCancel, oraCommit,    oraRollback,
     oraSelect,   oraSelectFetch, oraProc,   oraProcFetch, oraModify, oraDdl,
     nullptr,  // nothing of a cursor outlives it here
+    &gDbcaOracleTexts,
+    nullptr,
 };
 
 // A request given up by its time-out cancels the statement it waits for.
@@ -785,21 +850,21 @@ void dbcaSqlError(int16_t id, const char* module, const char* fn, long line, con
     memset(mesg, 0, sizeof mesg);
     auto* oc = static_cast<DbcaOraConnection*>(gDbcaConnectionSet[id].handle);
     int n = oc ? oerhms(&oc->lda, rc, mesg, int(sizeof mesg)) : 0;
-    std::string text;
-    char buf[1400];
+    // The call name may carry a whole request: the text is sized to hold it.
+    std::vector<char> buf(sizeof mesg + (call ? strlen(call) : 0) + 128);
     if (n > 0) {
         if (call)
-            snprintf(buf, sizeof buf, "### ERROR OCI Oracle - \tCode : %d - mesg : %s\n\t###\tOCI function in error : %.700s",
+            snprintf(buf.data(), buf.size(), "### ERROR OCI Oracle - \tCode : %d - mesg : %s\n\t###\tOCI function in error : %s",
                      rc, mesg, call);
         else
-            snprintf(buf, sizeof buf, "### ERROR OCI Oracle - \tCode : %d - mesg : %s", rc, mesg);
+            snprintf(buf.data(), buf.size(), "### ERROR OCI Oracle - \tCode : %d - mesg : %s", rc, mesg);
     } else if (rc == 3113 || rc == 3114 || rc == 1012 || rc == 1034 || rc == 1092) {
-        snprintf(buf, sizeof buf, "### ERROR OCI Oracle - \tCode : %d - connection lost", rc);
+        snprintf(buf.data(), buf.size(), "### ERROR OCI Oracle - \tCode : %d - connection lost", rc);
     } else {
-        snprintf(buf, sizeof buf, "### ERROR OCI Oracle - \tCode : %d - unknown mesg", rc);
+        snprintf(buf.data(), buf.size(), "### ERROR OCI Oracle - \tCode : %d - unknown mesg", rc);
     }
-    printErr(stderr, module, fn, line, buf);
-    TRACE("SQL ERROR in file %s, Func %s, line %ld :\n%s\n", module, fn, line, buf);
+    printErr(stderr, module, fn, line, buf.data());
+    TRACE("SQL ERROR in file %s, Func %s, line %d :\n%s\n", module, fn, int(line), buf.data());
 }
 
 int16_t dbcaOdesspParamAlloc(DbcaProcDescription** area, int32_t n) {

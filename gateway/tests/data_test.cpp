@@ -1,7 +1,13 @@
 // The configuration, MIME types and sample application shipped with the gateway.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "confmime.h"
@@ -51,6 +57,149 @@ TEST_F(GwShipped, SampleApplicationRendersItsPages) {
     ctxtTempVarsDel(ctx_);
     for (int i = 0; i < cfg_.variable_nb; ++i) setVar(cfg_.variables[i].name, cfg_.variables[i].value);
     EXPECT_NE(renderFile("sample/index.html").find("visit number 2"), std::string::npos);
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream b;
+    b << in.rdbuf();
+    return b.str();
+}
+
+// Every shipped configuration checks the address of a context; the supervisor's holds no
+// administrator password, names the front end as it is installed, and its login page posts
+// there; the second demonstration names its own application and templates, which exist.
+TEST_F(GwShipped, SettingsAreSafeAndNameWhatIsShipped) {
+    const struct {
+        const char* file;
+        int kind;
+        int db;
+    } files[] = {
+        {"conf/mdkadmin.cnf", CONF_KIND_SUPERVISOR, CONF_DB_NONE},
+        {"conf/sample.cnf", CONF_KIND_APPLICATION, CONF_DB_NONE},
+        {"conf/demo_o.cnf", CONF_KIND_APPLICATION, 3},
+        {"conf/demo_i.cnf", CONF_KIND_APPLICATION, 2},
+    };
+    for (const auto& f : files) {
+        GateConfig c{};
+        ASSERT_EQ(configParamLoad(nullptr, shipped(f.file).c_str(), f.kind, f.db, 1, &c), 0) << f.file << log();
+        EXPECT_EQ(c.check_ip_address, 1) << f.file;
+        for (int i = 0; i < c.login_nb; ++i) {
+            EXPECT_NE(c.logins[i].level, 0) << f.file << ": a built-in administrator login";
+            EXPECT_EQ(c.logins[i].password, nullptr) << f.file << ": a built-in password";
+        }
+        if (f.kind == CONF_KIND_SUPERVISOR) {
+            EXPECT_STREQ(c.cgi_name, "/cgi-bin/mdkcgi22");
+            std::string page = slurp(shipped("www/mdkadmin.html"));
+            EXPECT_NE(page.find(std::string("ACTION=\"") + c.cgi_name + "\""), std::string::npos) << page;
+            ASSERT_EQ(c.login_nb, 1);
+            EXPECT_STREQ(c.logins[0].user, "guest");
+        }
+        if (f.db == 2) {
+            EXPECT_STREQ(c.application, "demo_i");
+            ASSERT_GT(c.template_nb, 0);
+            for (int i = 0; i < c.template_nb; ++i) {
+                const TemplateItem& t = c.templates[i];
+                std::string rel = (t.dir ? std::string(t.dir) + "/" : std::string()) + t.name;
+                EXPECT_TRUE(std::filesystem::exists(shipped("tmpl/" + rel))) << rel;
+            }
+        }
+        configParamFree(&c);
+    }
+}
+
+// The demonstration templates check a number before it reaches the SQL text: a refused value
+// sends nothing to the database (here a gateway without one).
+TEST_F(GwShipped, DemoTemplatesRefuseWhatIsNotANumber) {
+    snprintf(cfg_.template_dir, sizeof cfg_.template_dir, "%s", shipped("tmpl").c_str());
+    const struct {
+        const char* tmpl;
+        const char* id;
+        const char* amount;
+        bool refused;
+    } cases[] = {
+        {"demo/update.html", "0 or 1=1", "", true},   {"demo/update.html", "12", "", false},
+        {"demo/update.html", "", "", true},           {"demo/update.html", "1234567890", "", true},
+        {"demo/update.html", "-3", "", true},         {"demo/insert.html", "1); drop table customer; --", "", true},
+        {"demo/insert.html", "42", "", false},        {"demo/credit.html", "7", "1 or 1=1", true},
+        {"demo/credit.html", "7", "12.50", false},    {"demo/credit.html", "7e1", "1", true},
+    };
+    for (const auto& c : cases) {
+        ctxtTempVarsDel(ctx_);
+        setVar("id", c.id);
+        setVar("name", "x");
+        setVar("amount", c.amount);
+        std::string page = renderFile(c.tmpl);
+        bool refused = page.find("must be a whole number") != std::string::npos ||
+                       page.find("must be a positive number") != std::string::npos;
+        EXPECT_EQ(refused, c.refused) << c.tmpl << " id=" << c.id << " amount=" << c.amount << "\n" << page;
+        EXPECT_EQ(page.find("-----<BR>"), std::string::npos) << page;
+        if (c.refused) {
+            EXPECT_EQ(page.find("Cannot exec."), std::string::npos) << "a refused value reached the database\n" << page;
+        }
+    }
+}
+
+// The install step: shipped files in place, an administrator password made once and shown once,
+// kept settings on a new install, and password files for their owner only.
+class GwInstall : public gwtest::Home {
+protected:
+    int install(const std::string& home, const std::string& extra, std::string* shown) {
+        std::string out = dir_.path().string() + "/install.out";
+        std::string cmd = std::string("MDK_ADMIN_PASSWORD= ") + GW_CMAKE_COMMAND + " -DDATA=" + shipped("") +
+                          " -DHOME=" + home + " " + extra + " -P " + shipped("../mdk_home.cmake") + " >" + out +
+                          " 2>&1";
+        int rc = std::system(cmd.c_str());
+        *shown = slurp(out);
+        return rc;
+    }
+    static int mode(const std::string& path) {
+        struct stat st{};
+        return stat(path.c_str(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    }
+};
+
+TEST_F(GwInstall, MakesOnePasswordShowsItOnceAndKeepsSettings) {
+    std::string h = dir_.path().string() + "/inst", shown;
+    ASSERT_EQ(install(h, "", &shown), 0) << shown;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(shown, m, std::regex("password \"([a-z2-9]{16})\""))) << shown;
+    std::string pw = m[1];
+    std::string admin = slurp(h + "/conf/mdkadmin.cnf");
+    EXPECT_NE(admin.find("login\t\t0/admin/" + pw + "\n"), std::string::npos) << admin;
+    GateConfig c{};
+    ASSERT_EQ(configParamLoad(nullptr, (h + "/conf/mdkadmin.cnf").c_str(), CONF_KIND_SUPERVISOR, CONF_DB_NONE, 1, &c), 0);
+    int admins = 0;
+    for (int i = 0; i < c.login_nb; ++i)
+        if (c.logins[i].level == 0 && c.logins[i].password && pw == c.logins[i].password) ++admins;
+    EXPECT_EQ(admins, 1);
+    configParamFree(&c);
+    const struct {
+        const char* file;
+        int mode;
+    } modes[] = {{"conf/mdkadmin.cnf", 0600}, {"conf/demo_o.cnf", 0600}, {"conf/demo_i.cnf", 0600},
+                 {"conf/sample.cnf", 0644}, {"conf/mime.types", 0644}};
+    for (const auto& f : modes) EXPECT_EQ(mode(h + "/" + f.file), f.mode) << f.file;
+    EXPECT_TRUE(std::filesystem::exists(h + "/tmpl/demo/list.html"));
+    EXPECT_TRUE(std::filesystem::exists(h + "/www/mdkadmin.html"));
+
+    // Again: nothing shown, the password and a local change kept.
+    { std::ofstream(h + "/conf/sample.cnf", std::ios::app) << "variable local=1\n"; }
+    std::string sample = slurp(h + "/conf/sample.cnf");
+    ASSERT_EQ(install(h, "", &shown), 0) << shown;
+    EXPECT_EQ(shown.find(pw), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("password"), std::string::npos) << shown;
+    EXPECT_EQ(slurp(h + "/conf/mdkadmin.cnf"), admin);
+    EXPECT_EQ(slurp(h + "/conf/sample.cnf"), sample);
+
+    // A password given to the install step is stored, in lower case as logins are, and not shown.
+    std::string g = dir_.path().string() + "/given";
+    ASSERT_EQ(install(g, "-DADMIN_PASSWORD=Chosen-One", &shown), 0) << shown;
+    EXPECT_EQ(shown.find("chosen"), std::string::npos) << shown;
+    EXPECT_NE(slurp(g + "/conf/mdkadmin.cnf").find("login\t\t0/admin/chosen-one\n"), std::string::npos);
+    EXPECT_EQ(mode(g + "/conf/mdkadmin.cnf"), 0600);
+    std::string b = dir_.path().string() + "/bad";
+    EXPECT_NE(install(b, "\"-DADMIN_PASSWORD=a/b\"", &shown), 0) << shown;
 }
 
 }  // namespace

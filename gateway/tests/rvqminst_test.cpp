@@ -2,9 +2,12 @@
 // loops, includes, inline files, and the error blocks of failing statements.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <string>
 
 #include "gwtest.h"
+#include "parsearg.h"
 #include "rvqm.h"
 
 namespace {
@@ -76,6 +79,39 @@ TEST_F(GwPages, TemplatesGiveTheirPages) {
         setVar("q", "a b&c=d+e%f");
         EXPECT_EQ(render(c.tmpl), c.page) << c.tmpl;
     }
+}
+
+// $ARG(v) keeps only the unreserved bytes of RFC 3986; the request decoder gives back every
+// byte of the value, and nothing in the text can close a quoted attribute.
+TEST_F(GwPages, ArgEscapesEveryReservedByteAndRoundTrips) {
+    std::string all;
+    for (int c = 1; c < 256; ++c) all += char(c);
+    setVar("v", all.c_str());
+    std::string page = render("$ARG(v)");
+    for (unsigned char c : page) {
+        bool unreserved = isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
+        EXPECT_TRUE(unreserved || c == '%') << "byte " << int(c) << " left as it is";
+    }
+    std::string pair = "v=" + page, name(PARS_NAME_MAX + 1, '\0'), value(PARS_VALUE_MAX + 1, '\0');
+    const char* next = nullptr;
+    ASSERT_EQ(parsHtmlArgParse(pair.c_str(), name.data(), value.data(), &next), 0);
+    EXPECT_EQ(std::string(value.c_str()), all);
+
+    const struct {
+        const char* value;
+        const char* page;
+    } cases[] = {
+        {"x\" onmouseover=\"alert(1)", "<A HREF=\"?q=x%22%20onmouseover%3D%22alert%281%29\">"},
+        {"it's <b>#1</b>", "<A HREF=\"?q=it%27s%20%3Cb%3E%231%3C%2Fb%3E\">"},
+        {"caf\xC3\xA9~a-b_c.d", "<A HREF=\"?q=caf%C3%A9~a-b_c.d\">"},
+    };
+    for (const auto& c : cases) {
+        setVar("v", c.value);
+        EXPECT_EQ(render("<A HREF=\"?q=$ARG(v)\">"), c.page) << c.value;
+    }
+    std::string big(3000, '<');
+    setVar("v", big.c_str());
+    EXPECT_EQ(render("$ARG(v)").size(), big.size() * 3) << "a long value is escaped whole";
 }
 
 TEST_F(GwPages, FooterComesOnceBeforeTheFirstBodyEnd) {

@@ -47,6 +47,43 @@ TEST_F(GwLog, EntryIsOneDatedLineWithoutDebugAndTwoWithIt) {
     EXPECT_EQ(rest, want) << text;
 }
 
+// Request and database bytes outside printable ASCII are written escaped: a message never
+// starts a line that could pass for an entry, and the program's own layout stays.
+TEST_F(GwLog, BytesOutsidePrintableAsciiAreEscaped) {
+    const struct {
+        const char* msg;
+        const char* logged;
+    } cases[] = {
+        {"Cannot exec. 'x\n19/12/26 10:00:00-demo(1):      forged' request",
+         "Cannot exec. 'x\\n19/12/26 10:00:00-demo(1):      forged' request"},
+        {"cr\rlf\r\nend", "cr\\rlf\\r\\nend"},
+        {"bell\x07 esc\x1b[31m del\x7f high\xc3\xa9", "bell\\x07 esc\\x1b[31m del\\x7f high\\xc3\\xa9"},
+        {"### ERROR - \tCode : 1 - mesg : m\n\t###\tfunction in error : f", "### ERROR - \tCode : 1 - mesg : m\n\t###\tfunction in error : f"},
+        {"invalid connectionId number \n", "invalid connectionId number \n"},
+        {"size\nIncrease max_row_size", "size\\nIncrease max_row_size"},
+    };
+    for (const auto& c : cases) {
+        std::string before = log();
+        printErr(stderr, "src", "fn", 1, c.msg);
+        std::string entry = log().substr(before.size());
+        size_t at = entry.find("):      ");
+        ASSERT_NE(at, std::string::npos) << entry;
+        EXPECT_EQ(entry.substr(at + 8), std::string(c.logged) + "\n") << c.msg;
+    }
+    std::string before = log();
+    errno = ENOENT;
+    printSysErr(stderr, "src", "fn", 2, "file 'a\nb'");
+    EXPECT_NE(log().substr(before.size()).find("(file 'a\\nb')\n"), std::string::npos) << log();
+    // Every line of the log is an entry or a continuation that begins with a tab.
+    std::string text = log();
+    for (size_t p = 0; p < text.size();) {
+        size_t e = text.find('\n', p);
+        std::string line = text.substr(p, e - p);
+        EXPECT_TRUE(line.empty() || line[0] == '\t' || (line.size() > 17 && line[2] == '/' && line[5] == '/')) << line;
+        p = e == std::string::npos ? text.size() : e + 1;
+    }
+}
+
 TEST_F(GwLog, RollsOnceAfterFiftyThousandBytesKeepingWhatFollowsTheMark) {
     // Every entry is exactly 1,000 bytes, header included.
     char stampbuf[64];

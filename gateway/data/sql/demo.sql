@@ -45,6 +45,13 @@ BEGIN
     RETURN p_title || ' ' || p_name;
 END $$;
 
+-- A text made safe to show in a page: the characters that HTML reads as markup become entities.
+CREATE FUNCTION html_escape(p_text varchar) RETURNS varchar
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT replace(replace(replace(replace(replace(p_text, '&', '&amp;'), '<', '&lt;'), '>', '&gt;'),
+                   '"', '&quot;'), '''', '&#39;')
+$$;
+
 -- Name and city of a customer.
 CREATE PROCEDURE customer_info(p_id integer, OUT p_name varchar, OUT p_city varchar)
 LANGUAGE plpgsql AS $$
@@ -76,3 +83,4 @@ GRANT SELECT, INSERT, UPDATE, DELETE ON customer TO clerk;
 GRANT SELECT ON document TO clerk;
 GRANT SELECT ON bulk TO clerk;
 GRANT EXECUTE ON FUNCTION customer_count(varchar) TO clerk;
+GRANT EXECUTE ON FUNCTION html_escape(varchar) TO clerk;

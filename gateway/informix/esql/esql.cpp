@@ -699,6 +699,15 @@ int32_t esqlSetLockMode(int32_t wait) {
     return SQLCODE;
 }
 
+int32_t esqlSessionSetting(const char* name, char* out, int size) {
+    if (!out || size < 1) return -1;
+    out[0] = '\0';
+    const char* v = gCurrent && gCurrent->pg && name ? PQparameterStatus(gCurrent->pg, name) : nullptr;
+    if (!v) return -1;
+    snprintf(out, size_t(size), "%s", v);
+    return 0;
+}
+
 int32_t esqlPrepare(const char* statement, const char* text) {
     Connection* c = current();
     if (!c) return SQLCODE;

@@ -130,6 +130,9 @@ int32_t esqlDiagConnectionName(char* out, int size);
 int32_t esqlSetIsolation(const char* level);
 // SET LOCK MODE TO NOT WAIT (0), WAIT (-1) or WAIT seconds.
 int32_t esqlSetLockMode(int32_t wait);
+// The value the server reports for one of the current connection's settings, into out; 0, or
+// -1 without a current connection or when the server reports no such setting.
+int32_t esqlSessionSetting(const char* name, char* out, int size);
 int32_t esqlPrepare(const char* statement, const char* text);
 int32_t esqlDeclare(const char* cursor, const char* statement);
 // DESCRIBE statement INTO a new description; SQLCODE holds the statement type.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,116 @@ TEST_F(IfxBindingTest, DatabaseStringAndRefusedLogon) {
     EXPECT_EQ(dbcaBaseConnection(&cfg, &id), -1);
     EXPECT_EQ(gDbcaError, DBCA_LOGON);
     EXPECT_EQ(gDbcaBaseConnected, 0);
+}
+
+// The shared connection and row-array code logs and traces with this binding's own texts, under
+// its own module; each case checks one text, word for word, in the log or in the trace.
+TEST_F(IfxBindingTest, SharedCodeUsesTheBindingsOwnTexts) {
+    enum Where { LOG, TRACE, NOT_TRACED };
+    GateConfig anonymous = config();
+    anonymous.db_user[0] = '\0';
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        Where where;
+        const char* text;
+    } cases[] = {
+        {"null configuration", [] { int16_t id; dbcaBaseConnection(nullptr, &id); }, LOG,
+         "**** ERROR ('dbcainfx', fn 'dbcaBaseConnection', line "},
+        {"null configuration", [] { int16_t id; dbcaBaseConnection(nullptr, &id); }, LOG,
+         "     invalid connection parameter (parameter)\n"},
+        {"null identifier", [&] { dbcaBaseConnection(&cfg, nullptr); }, LOG,
+         "     invalid connection parameter (connectionId)\n"},
+        {"base connection", [&] { connect(); }, TRACE, "=== FUNC dbcaBaseConnection: connection Base ===\n"},
+        {"base connection", [&] { connect(); }, TRACE, "\tAllocate memory for connection set\n"},
+        {"base connection", [&] { connect(); }, TRACE, "\tAllocate memory for row array\n\tAllocate memory for long row array\n"},
+        {"base connection", [&] { connect(); }, TRACE, "            total allocation = "},
+        {"base connection", [&] { connect(); }, TRACE, " ===\n\t returnCode = 0\n"},
+        {"base connection", [&] { connect(); }, NOT_TRACED, "number of connection in current free connection list"},
+        {"base disconnection", [&] { connect(); dbcaBaseDisconnection(); }, TRACE,
+         "=== FUNC dbcaBaseDisconnection : disconnection from database (1 opened connection) ===\n"},
+        {"no user needed", [&] { int16_t id; dbcaBaseConnection(&anonymous, &id); dbcaBaseDisconnection(); },
+         NOT_TRACED, "no database user"},
+        {"existence test", [&] { connect(); char q[] = "select 1"; dbcaExistenceTest(0, q, nullptr); }, LOG,
+         "     invalid test existence parameter (result)\n"},
+        {"existence test", [&] { connect(); dbcaExistenceTest(0, nullptr, nullptr); }, LOG,
+         "     invalid test existence parameter (result)\n"},
+        {"existence test", [&] { connect(); int32_t e; dbcaExistenceTest(0, nullptr, &e); }, LOG,
+         "     invalid test existence parameter (request)\n"},
+        {"existence test", [&] { connect(); int32_t e; char q[] = "select 1"; dbcaExistenceTest(0, q, &e); }, TRACE,
+         "==== FUNC dbcaExistenceTest : execute request  : select 1\n"},
+        {"modify", [&] { connect(); int32_t n; dbcaModify(0, nullptr, &n); }, LOG, "     invalid modify parameter (request)\n"},
+        {"modify", [&] { connect(); char q[] = "x"; dbcaModify(0, q, nullptr); }, LOG, "     invalid modify parameter (result)\n"},
+        {"ddl", [&] { connect(); dbcaDdl(0, nullptr); }, LOG, "     invalid ddl parameter (request)\n"},
+        {"select", [&] { connect(); char q[] = "select 1"; int32_t m, k; dbcaSelect(0, q, nullptr, 0, nullptr, &m, &k); }, LOG,
+         "     invalid select parameter (rowsNumber)\n"},
+        {"fetch", [&] { connect(); char* v[1]; dbcaSelectFetchRow(0, 0, nullptr, v); }, LOG,
+         "     invalid fetch parameter (otherRows)\n"},
+        {"procedure", [&] { connect(); int32_t r = 1, k; dbcaProc(0, "p", nullptr, 0, &r, nullptr, &k); }, LOG,
+         "     invalid procedure parameter (otherRows)\n"},
+        {"commit", [&] { connect(); dbcaCommit(7); }, LOG, "**** ERROR ('dbcainfx', fn 'dbcaCommit', line "},
+        {"commit", [&] { connect(); dbcaCommit(7); }, LOG, "     invalid connectionId number \n"},
+        {"sequence", [&] { connect(); int32_t v; dbcaSequence(0, nullptr, &v); }, LOG,
+         "     invalid test sequence parameter (sequenceName)\n"},
+        {"sequence", [&] { connect(); dbcaSequence(0, "s", nullptr); }, LOG,
+         "     invalid sequence parameter (sequenceNextValue)\n"},
+        {"sequence", [&] { connect(); int32_t v; dbcaSequence(0, "s", &v); }, TRACE,
+         "==== FUNC dbcaSequence : Next value of s sequence\n"},
+        {"savepoint", [&] { connect(); dbcaSavepoint(0); dbcaRollSavepoint(0); }, TRACE,
+         "==== FUNC dbcaSavepoint : set a savepoint\n==== FUNC dbcaRollSavepoint : rollback the SQL transaction to "
+         "the previously set savepoint\n"},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        gSystDebug = 1;
+        gSystTrace |= SYST_TRACE_DBCA;
+        testing::internal::CaptureStdout();
+        c.run();
+        fflush(stdout);
+        std::string trace = testing::internal::GetCapturedStdout();
+        gSystTrace &= ~SYST_TRACE_DBCA;
+        gSystDebug = 0;
+        dbcaBaseDisconnection();
+        if (c.where == LOG) {
+            EXPECT_NE(log.text().find(c.text), std::string::npos) << c.what << "\n" << log.text();
+        }
+        if (c.where == TRACE) {
+            EXPECT_NE(trace.find(c.text), std::string::npos) << c.what << "\n" << trace;
+        }
+        if (c.where == NOT_TRACED) {
+            EXPECT_EQ(trace.find(c.text), std::string::npos) << c.what;
+            EXPECT_EQ(log.text().find(c.text), std::string::npos) << c.what;
+        }
+    }
+}
+
+// The arrays of this binding hold one row, in their Value buffer only.
+TEST_F(IfxBindingTest, ReturnedRowsHoldTheirValueBufferOnly) {
+    connect();
+    int n = 0;
+    for (DbcaReturnedRows* r = gpDbcaRowFree; r; r = r->next, ++n) {
+        EXPECT_NE(r->value, nullptr);
+        EXPECT_EQ(r->ind, nullptr);
+        EXPECT_EQ(r->dsize, nullptr);
+    }
+    EXPECT_EQ(n, cfg.max_cursor);
+    DbcaReturnedRows* r = nullptr;
+    int32_t before = totalAlloc;
+    ASSERT_EQ(dbcaAllocReturnedRow(&r, 700, 9), 0);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(totalAlloc - before, int32_t(sizeof(DbcaReturnedRows)) + 700);
+    EXPECT_EQ(r->next, nullptr);
+    memset(r->value, 'x', 700);  // the whole row size is there (the sanitizer checks)
+    EXPECT_EQ(r->ind, nullptr);
+    EXPECT_EQ(dbcaFreeReturnedRow(r), 0);
+    EXPECT_EQ(r->value, nullptr);
+    // A record given in is refilled, not replaced.
+    DbcaReturnedRows* same = r;
+    ASSERT_EQ(dbcaAllocReturnedRow(&r, 10, 1), 0);
+    EXPECT_EQ(r, same);
+    dbcaFreeReturnedRow(r);
+    free(r);
+    EXPECT_EQ(dbcaFreeReturnedRow(nullptr), 0);
 }
 
 TEST_F(IfxBindingTest, PagingHandsOutEveryRowWithTexts) {

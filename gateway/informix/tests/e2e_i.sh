@@ -21,6 +21,7 @@ if [ -z "${IFX_E2E_IN_NS:-}" ]; then
 fi
 
 . "$HERE/home.sh"
+. "$HERE/probes.sh"
 
 FAILS=0
 fail() {
@@ -52,6 +53,8 @@ trap cleanup EXIT
 PGPASSWORD=$PW "$PSQL" -X -q -h "$DB" -U mdk -d postgres -c "CREATE DATABASE demo" >/dev/null || exit 1
 PGPASSWORD=$PW "$PSQL" -X -q -h "$DB" -U mdk -d demo -v ON_ERROR_STOP=1 -f "$DATA/sql/demo.sql" >"$H/load.out" 2>&1 ||
     { echo "FAIL: the sample schema did not load"; cat "$H/load.out"; exit 1; }
+# Sessions start with backslashes as escapes: only the binding's own setting keeps quoting sound.
+sql "ALTER DATABASE demo SET standard_conforming_strings = off" >/dev/null || fail "ALTER DATABASE"
 
 fe_home "$H" "$BIN" "$DATA" 20 || { echo "FAIL: cannot lay out MDK_HOME"; exit 1; }
 [ -x "$BIN/mdkgate_i" ] || { echo "FAIL: missing program $BIN/mdkgate_i"; exit 1; }
@@ -94,7 +97,7 @@ expect_out "$H/list3" "Next page" "last page"
 # Modifications, a transaction of the user's own, procedures with OUT and IN OUT values.
 curl -s --data-urlencode "id=300" --data-urlencode "name=O'Brien" --data-urlencode "city=Cork" \
     "$APP&p_tmpl=demo/insert.html" >"$H/ins"
-expect_in "$H/ins" "Customer 300 added ()." "insert"
+expect_in "$H/ins" "Customer 300 added: O&#39;Brien of Cork." "insert"
 [ "$(sql "select name from customer where id = 300")" = "O'Brien" ] || fail "insert not committed"
 curl -s -d "id=300&name=Murphy" "$APP&p_tmpl=demo/update.html" >"$H/upd"
 expect_in "$H/upd" "Customer 300 is now called Murphy." "update"
@@ -132,6 +135,9 @@ for round in 1 2 3 4 5 6 7 8; do
     expect_out "$H/d3" "more" "text columns, last page, round $round"
     expect_in "$H/d4" "doc 1 Short note" "text columns, cursor lost, round $round"
 done
+
+# The attacks on the demo templates.
+e2e_demo_probes "$APP" "$H" sql
 
 # Error classes: each one named in db_error, and the gateway serves on.
 curl -s "$APP&p_tmpl=ifx/errors.html" >"$H/err"

@@ -666,6 +666,16 @@ int obreak(OciLda* lda) {
     return lda->rc;
 }
 
+int ociSessionSetting(OciLda* lda, const char* name, char* buf, int bufsize) {
+    if (!buf || bufsize < 1) return -1;
+    buf[0] = '\0';
+    Conn* c = conn(lda);
+    const char* v = c && c->pg && name ? PQparameterStatus(c->pg, name) : nullptr;
+    if (!v) return -1;
+    snprintf(buf, size_t(bufsize), "%s", v);
+    return 0;
+}
+
 int oerhms(OciLda* lda, int rc, char* buf, int bufsize) {
     if (!buf || bufsize < 1) return 0;
     buf[0] = '\0';

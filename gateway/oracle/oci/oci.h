@@ -52,6 +52,9 @@ int obreak(OciLda* lda);
 void ociInterruptFlag(volatile sig_atomic_t* flag);
 // Message of code rc into buf; its length, or 0 when there is none.
 int oerhms(OciLda* lda, int rc, char* buf, int bufsize);
+// The value the server reports for one of the session's settings, into buf; 0, or -1 when the
+// connection is closed or the server reports no such setting.
+int ociSessionSetting(OciLda* lda, const char* name, char* buf, int bufsize);
 
 int oopen(OciCda* cda, OciLda* lda, const char* dbn, int dbnl, int arsize, const char* uid, int uidl);
 int oclose(OciCda* cda);

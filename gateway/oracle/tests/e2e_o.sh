@@ -13,6 +13,7 @@ HERE=$3
 PGC=$4
 
 . "$HERE/home.sh"
+. "$HERE/probes.sh"
 e2e_in_namespace ORA_E2E_IN_NS "$0" "$@"
 
 e2e_checks 40
@@ -38,6 +39,8 @@ bash "$PGC" start "$H/pg" "$PW" || { echo "FAIL: the cluster did not start"; exi
 sql postgres "CREATE DATABASE demo" >/dev/null || { echo "FAIL: no database"; exit 1; }
 PGPASSWORD=$PW psql -X -q -v ON_ERROR_STOP=1 -h "$H/pg" -U mdk -d demo -f "$DATA/sql/demo.sql" >"$H/schema.out" 2>&1 ||
     { echo "FAIL: the sample schema"; cat "$H/schema.out"; exit 1; }
+# Sessions start with backslashes as escapes: only the binding's own setting keeps quoting sound.
+sql demo "ALTER DATABASE demo SET standard_conforming_strings = off" >/dev/null || fail "ALTER DATABASE"
 
 fe_home "$H" "$BIN" "$DATA" 5 || { echo "FAIL: cannot lay out MDK_HOME"; exit 1; }
 ln -s "$BIN/mdkgate_o" "$H/bin/mdkgate_o"
@@ -73,7 +76,7 @@ expect_out "$H/l3" "Next page" "last page"
 
 # A form posted: insert, rename in a transaction, then the procedures.
 curl -s -d "id=302&name=O%27Neil&city=Cork" "$BASE?$APP&p_tmpl=demo/insert.html" >"$H/i1"
-expect_in "$H/i1" "Customer 302 added" "insert"
+expect_in "$H/i1" "Customer 302 added: O&#39;Neil of Cork." "insert"
 [ "$(sql demo "select name from customer where id = 302")" = "O'Neil" ] || fail "the inserted row"
 curl -s "$BASE?$APP&p_tmpl=demo/update.html&id=302&name=Neil" >"$H/u1"
 expect_in "$H/u1" "Customer 302 is now called Neil." "update"
@@ -98,6 +101,9 @@ while [ "$(sql demo "select count(*) from pg_stat_activity where state = 'active
 done
 curl -s "$BASE?$APP&p_tmpl=demo/list.html" >"$H/l4"
 expect_in "$H/l4" "<TD>Customer 03</TD>" "page after the time-out"
+
+# The attacks on the demo templates.
+e2e_demo_probes "$BASE?$APP" "$H" sql demo
 
 # Stop: every process and IPC object of the family is gone.
 e2e_stop "$H"

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -122,6 +123,135 @@ TEST(OraConnectString, IsBuiltFromTheSettingsAndRefusedWhenTooLong) {
     memset(out, 0, sizeof out);
     EXPECT_EQ(dbcaOraConnectString(&big, out, sizeof out, nullptr, 0), -1);
     EXPECT_EQ(out[0], '\0');
+}
+
+// The shared connection and row-array code logs and traces with this binding's own texts, under
+// its own module; each case checks one text, word for word, in the log or in the trace.
+TEST_F(OraDb, SharedCodeUsesTheBindingsOwnTexts) {
+    enum Where { LOG, TRACE };
+    // The configuration is loaded once, before the trace is switched on: loading sets the trace.
+    configure(orafix::configLines());
+    auto up = [&] { int16_t id; ASSERT_EQ(dbcaBaseConnection(&cfg_, &id), 0) << log(); };
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        Where where;
+        const char* text;
+    } cases[] = {
+        {"null configuration", [] { int16_t id; dbcaBaseConnection(nullptr, &id); }, LOG,
+         "**** ERROR ('dbcaoracle', fn 'dbcaBaseConnection', line "},
+        {"null configuration", [] { int16_t id; dbcaBaseConnection(nullptr, &id); }, LOG,
+         "     invalid connection parameter (parameter)\n"},
+        {"null identifier", [&] { dbcaBaseConnection(&cfg_, nullptr); }, LOG,
+         "     invalid connection parameter (connectionId)\n"},
+        {"no user", [&] { GateConfig g = cfg_; g.db_user[0] = '\0'; int16_t id; dbcaBaseConnection(&g, &id); },
+         LOG, "     no database user\n"},
+        {"base connection", up, TRACE, "=== FUNC dbcaBaseConnection: connection Base ===\n"},
+        {"base connection", up, TRACE, "\tAllocate memory for connection set\n"},
+        {"base connection", up, TRACE, "\t number of connection in current free connection list = 1\n"},
+        {"base connection", up, TRACE, "\tAllocate memory for row array\n\tAllocate memory for long row array\n"},
+        {"base connection", up, TRACE, "            total allocation = "},
+        {"base connection", up, TRACE, " ===\n\t returnCode = 0\n"},
+        {"base disconnection", [&] { up(); dbcaBaseDisconnection(); }, TRACE,
+         "=== FUNC dbcaBaseDisconnection : disconnection from database ===\n"},
+        {"existence test", [&] { up(); dbcaExistenceTest(0, nullptr, nullptr); }, LOG,
+         "     invalid test existence parameter (result)\n"},
+        {"existence test", [&] { up(); int32_t e; dbcaExistenceTest(0, nullptr, &e); }, LOG,
+         "     invalid test existence parameter (request)\n"},
+        {"existence test", [&] { up(); int32_t e; char q[] = "select 1"; dbcaExistenceTest(0, q, &e); }, TRACE,
+         "==== FUNC dbcaExistenceTest : execute request  : select 1\n"},
+        {"existence test", [&] { up(); int32_t e; char q[] = "select 1"; dbcaExistenceTest(0, q, &e); }, TRACE,
+         "\t\trpc=1\n"},
+        {"modify", [&] { up(); int32_t n; dbcaModify(0, nullptr, &n); }, LOG, "     invalid modify parameter (request)\n"},
+        {"modify", [&] { up(); char q[] = "x"; dbcaModify(0, q, nullptr); }, LOG, "     invalid modify parameter (result)\n"},
+        {"ddl", [&] { up(); dbcaDdl(0, nullptr); }, LOG, "     invalid ddl parameter (request)\n"},
+        {"select", [&] { up(); char q[] = "select 1"; int32_t m, k; dbcaSelect(0, q, nullptr, 0, nullptr, &m, &k); }, LOG,
+         "     invalid select parameter (rowsNumber)\n"},
+        {"fetch", [&] { up(); char* v[1]; dbcaSelectFetchRow(0, 0, nullptr, v); }, LOG,
+         "     invalid fetch parameter (otherRows)\n"},
+        {"procedure", [&] { up(); int32_t r = 1, k; dbcaProc(0, "p", nullptr, 0, &r, nullptr, &k); }, LOG,
+         "     invalid procedure parameter (otherRows)\n"},
+        {"commit", [&] { up(); dbcaCommit(7); }, LOG, "**** ERROR ('dbcaoracle', fn 'dbcaCommit', line "},
+        {"commit", [&] { up(); dbcaCommit(7); }, LOG, "     invalid connectionId number \n"},
+        {"sequence", [&] { up(); int32_t v; dbcaSequence(0, nullptr, &v); }, LOG,
+         "     invalid test sequence parameter (sequenceName)\n"},
+        {"sequence", [&] { up(); dbcaSequence(0, "s", nullptr); }, LOG,
+         "     invalid sequence parameter (sequenceNextValue)\n"},
+        {"sequence", [&] { up(); int32_t v; dbcaSequence(0, "s", &v); }, TRACE,
+         "==== FUNC dbcaSequence : Next value of s sequence\n"},
+        {"sequence", [&] { up(); int32_t v; dbcaSequence(0, "s", &v); }, TRACE, "SELECT s.NEXTVAL FROM DUAL"},
+        {"savepoint", [&] { up(); dbcaSavepoint(0); dbcaRollSavepoint(0); }, TRACE,
+         "==== FUNC dbcaSavepoint : set a savepoint\n==== FUNC dbcaRollSavepoint : rollback the SQL transaction to "
+         "the previously set savepoint\n"},
+        {"procedure", [&] { up(); int32_t r = 1, m = 0, k = -1; DbcaParLst p[2] = {};
+                            p[0].mode = DBCA_IN; p[0].value = const_cast<char*>("7"); p[0].next = &p[1];
+                            p[1].mode = DBCA_OUT; dbcaProc(0, "customer_info", p, 2, &r, &m, &k);
+                            if (k >= 0) dbcaSelectFreeCursor(0, k); }, TRACE,
+         "\tparameter[0] de valeur = 7(mode=0)\n\tparameter[1] = sans nom ni valeur(mode=1)\n"},
+        {"procedure", [&] { up(); int32_t r = 1, m = 0, k = -1; DbcaParLst p[1] = {};
+                            p[0].mode = DBCA_IN; p[0].value = const_cast<char*>("7");
+                            dbcaProc(0, "customer_info", p, 1, &r, &m, &k);
+                            if (k >= 0) dbcaSelectFreeCursor(0, k); }, TRACE,
+         "\tbegin request = begin customer_info(\n"},
+    };
+    for (const auto& c : cases) {
+        std::string before = log();
+        gSystDebug = 1;
+        gSystTrace |= SYST_TRACE_DBCA;
+        testing::internal::CaptureStdout();
+        c.run();
+        fflush(stdout);
+        std::string trace = testing::internal::GetCapturedStdout();
+        gSystTrace &= ~SYST_TRACE_DBCA;
+        gSystDebug = 0;
+        dbcaBaseDisconnection();
+        std::string logged = log().substr(before.size());
+        if (c.where == LOG) {
+            EXPECT_NE(logged.find(c.text), std::string::npos) << c.what << "\n" << logged;
+        } else {
+            EXPECT_NE(trace.find(c.text), std::string::npos) << c.what << "\n" << trace;
+        }
+    }
+}
+
+// The arrays of this binding hold depth rows in six buffers.
+TEST_F(OraDb, ReturnedRowsHoldSixBuffers) {
+    ASSERT_EQ(connect("max_param_nb 8\n"), 0) << log();
+    DbcaReturnedRows* r = nullptr;
+    int32_t before = totalAlloc;
+    ASSERT_EQ(dbcaAllocReturnedRow(&r, 100, 3), 0);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(totalAlloc - before, int32_t(sizeof(DbcaReturnedRows)) + 300 + 3 * 8 * 2 * 3 + 8 * 4 * 2);
+    memset(r->value, 'x', 300);  // the sanitizer checks each size
+    memset(r->ind, 0, 3 * 8 * sizeof(int16_t));
+    memset(r->rlen, 0, 3 * 8 * sizeof(uint16_t));
+    memset(r->rcode, 0, 3 * 8 * sizeof(uint16_t));
+    memset(r->cursiz, 0, 8 * sizeof(int32_t));
+    memset(r->dsize, 0, 8 * sizeof(int32_t));
+    EXPECT_EQ(dbcaFreeReturnedRow(r), 0);
+    EXPECT_EQ(r->value, nullptr);
+    EXPECT_EQ(r->dsize, nullptr);
+    free(r);
+    EXPECT_EQ(dbcaFreeReturnedRow(nullptr), 0);
+}
+
+// Backslashes stay ordinary characters in every session, whatever the database's default, and
+// a rollback does not undo it: a doubled quote keeps a value inside its literal.
+TEST_F(OraDb, SessionsKeepStandardConformingStrings) {
+    ASSERT_EQ(orafix::admin("ALTER DATABASE demo SET standard_conforming_strings = off"), "");
+    ASSERT_EQ(connect("min_connection 2\nmax_connection 3\n"), 0) << log();
+    EXPECT_EQ(one("select current_setting('standard_conforming_strings')"), "on");
+    EXPECT_EQ(modify("update customer set name = name where id < 0"), 0);
+    EXPECT_EQ(dbcaRollback(0), 0);
+    EXPECT_EQ(one("select current_setting('standard_conforming_strings')"), "on");
+    EXPECT_EQ(one("select count(*) from customer where name = 'x\\'' or 1=1 --'"), "0");
+    int16_t own = -1;
+    ASSERT_EQ(dbcaGetConnection(&own), 0);
+    Rows r;
+    ASSERT_EQ(selectAll("select current_setting('standard_conforming_strings')", 1, 4, &r, own), 0);
+    EXPECT_EQ(r, Rows{{"on"}});
+    EXPECT_EQ(dbcaFreeConnection(own), 0);
+    orafix::admin("ALTER DATABASE demo RESET standard_conforming_strings");
 }
 
 TEST_F(OraDb, ConnectsWithMinimumConnectionsAndListsTheOthersFree) {

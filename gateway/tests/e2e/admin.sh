@@ -43,13 +43,36 @@ req() {
 
 login admin wrong "$H/bad" >/dev/null
 expect_in "$H/bad" "ACCESS DENIED" "wrong password"
+login admin mdkadmin "$H/bad2" >/dev/null
+expect_in "$H/bad2" "ACCESS DENIED" "no built-in administrator password"
 
-A=$(login Admin mdkadmin "$H/a1")
+# The shipped login page posts to the front end under its real name.
+curl -s "http://127.0.0.1:$PORT/mdkadmin.html" >"$H/page"
+ACTION=$(sed -n 's/.*ACTION="\([^"]*\)".*/\1/p' "$H/page")
+[ "$ACTION" = "/cgi-bin/mdkcgi22" ] || fail "the login page posts to '$ACTION'"
+curl -s -d "p_application=mdkadmin&p_tmpl=admin/index.html&usr_name=admin&usr_passwd=mdk-e2e-admin" \
+    "http://127.0.0.1:$PORT$ACTION" >"$H/a0"
+expect_in "$H/a0" "Registered processes:" "login through the shipped page"
+
+A=$(login Admin mdk-e2e-admin "$H/a1")
 [ -n "$A" ] || { fail "no administrator context"; cat "$H/a1"; }
 expect_in "$H/a1" "Registered processes: <SPAN ID=\"count\">3</SPAN>" "process count"
 expect_in "$H/a1" "<TD>G</TD><TD>WAIT</TD><TD>sample</TD>" "gateway row"
 expect_in "$H/a1" "<TD>T</TD>" "timer row"
 expect_in "$H/a1" "Request sequence: <SPAN ID=\"seq\">" "global statistics"
+# The statistics start is a date, and every figure stands in its own column.
+grep -q '<TD CLASS="since">20[0-9][0-9]-[01][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]</TD>' "$H/a1" ||
+    fail "the statistics start is not shown as a date"
+ROW=$(tr -d '\n' <"$H/a1" | sed -n 's/.*\(<TR CLASS="process"><TD>G<\/TD><TD>WAIT<\/TD><TD>sample<\/TD>.*\)/\1/p' |
+      sed 's/<\/TR>.*//')
+[ "$(printf '%s' "$ROW" | grep -o '<TD' | wc -l)" = 18 ] || fail "a process row has not 18 cells: $ROW"
+HEAD=$(tr -d '\n' <"$H/a1" | grep -o '<TH>[^<]*</TH>' | wc -l)
+[ "$HEAD" = 18 ] || fail "the process table has $HEAD headings"
+
+# A context is tied to the address it was made from.
+curl -s --interface 127.0.0.2 -d "p_ctx=$A&p_tmpl=admin/index.html" "$BASE" >"$H/other"
+expect_out "$H/other" "Registered processes:" "a context used from another address"
+grep -q "Bad IP Adress (127.0.0.2)" "$H/ravelqy.log" || fail "the other address is not named in the log"
 
 G=$(login guest "" "$H/g1")
 [ -n "$G" ] || { fail "no guest context"; cat "$H/g1"; }
@@ -76,6 +99,11 @@ for args in "p_tmpl=admin/index.html&act=stop&mode=abort" \
     req "$G" "$H/g$i" "$args"
     expect_in "$H/g$i" "needs the administrator" "guest refused ($args)"
 done
+# A refused action says so and never what it would have done.
+for i in 1 2 3 4 5; do
+    expect_out "$H/g$i" "CLASS=\"done\"" "a refused action reported as done"
+done
+expect_in "$H/g3" "The statistics were not reset" "refused reset"
 cmp -s "$H/conf/mdkadmin.cnf" "$H/before.cnf" || fail "the guest changed mdkadmin.cnf"
 cmp -s "$H/conf/mime.types" "$H/before.types" || fail "the guest changed mime.types"
 [ -e "$H/conf/evil.cnf" ] && fail "the guest added an application"
@@ -100,14 +128,17 @@ req "$A" "$H/a7" "p_tmpl=admin/params.html&act=update&app=shop&cnf=shop.cnf&u_in
 expect_in "$H/a7" "Settings saved." "update application"
 grep -q "^max_context.*12" "$H/conf/shop.cnf" || fail "max_context not saved"
 grep -q "shop/shop.cnf/mdkgate/2" "$H/conf/mdkadmin.cnf" || fail "processes count not saved"
+req "$A" "$H/a6x" "p_tmpl=admin/lists.html&app=%22%3E%3Cscript%3Ex%3C/script%3E&cnf=x%22onfocus%3D%22y"
+expect_out "$H/a6x" "<script>" "a request value echoed in an administration page"
+expect_out "$H/a6x" "\"onfocus" "a request value closing an attribute"
 req "$A" "$H/a8" "p_tmpl=admin/params.html&app=../etc&cnf=../../etc/passwd"
 expect_out "$H/a8" "root:" "file outside conf"
 
 req "$A" "$H/a9" "p_tmpl=admin/params.html&app=-superv-&cnf=mdkadmin.cnf"
-expect_out "$H/a9" "VALUE=\"mdkadmin\"" "the administrator password in a page"
+expect_out "$H/a9" "VALUE=\"mdk-e2e-admin\"" "the administrator password in a page"
 req "$A" "$H/a10" "p_tmpl=admin/params.html&act=update&app=-superv-&cnf=mdkadmin.cnf&u_cgi_name=/cgi-bin/mdkcgi22&u_admin_password=********&u_guest_password=********"
 expect_in "$H/a10" "Settings saved." "supervisor settings"
-grep -q "^login.*0/admin/mdkadmin" "$H/conf/mdkadmin.cnf" || fail "the stored administrator password was lost"
+grep -q "^login.*0/admin/mdk-e2e-admin" "$H/conf/mdkadmin.cnf" || fail "the stored administrator password was lost"
 
 req "$A" "$H/a11" "p_tmpl=admin/lists.html&app=shop&cnf=shop.cnf&list=variable&act=ADD&vname=colour&value=red"
 expect_in "$H/a11" "<TD>colour</TD><TD>red</TD>" "variable added"

@@ -1,11 +1,14 @@
 # Shell helpers of the end-to-end test and the benchmark: an installed MDK_HOME, lighttpd in
 # front of mdkcgi22, and the processes of one family (found by their MDK_HOME).
 
-# fe_home H BIN_DIR DATA_DIR CGI_TIMEOUT: conf/, tmpl/, tmp/, bin/, www/ and cgi-bin/ under H.
+# fe_home H BIN_DIR DATA_DIR CGI_TIMEOUT: conf/, tmpl/, tmp/, bin/, www/ and cgi-bin/ under H;
+# the administrator logs in as admin with $FE_ADMIN_PASSWORD (default mdk-e2e-admin).
 fe_home() {
     h=$1 bin=$2 data=$3 timeout=$4
     mkdir -p "$h/bin" "$h/tmp" "$h/www" "$h/cgi-bin" || return 1
-    cp -R "$data/conf" "$data/tmpl" "$h/" || return 1
+    # The install step lays out conf/ and tmpl/ with the administrator's password of the tests.
+    cmake -DDATA="$data" -DHOME="$h" -DADMIN_PASSWORD="${FE_ADMIN_PASSWORD:-mdk-e2e-admin}" \
+        -P "$data/../mdk_home.cmake" || return 1
     for p in mdkadmin mdktimer mdkgate mdkcgi22; do
         [ -x "$bin/$p" ] || { echo "missing program $bin/$p"; return 1; }
         ln -s "$bin/$p" "$h/bin/$p"
