@@ -477,7 +477,9 @@ int lireascifca(int* type, int* couleur, int* couche, double* fca, char* texte)
     *couleur = c + 8;
     if (!lireasci(l)) return -25;
     if (commence(l, "LAYER  ")) {
-        *couche = entier_reel(l, 8);
+        // The number stands after the two blanks, with or without a "#".
+        const char* p = depuis(l, 7);
+        *couche = tronque(bdd_atof(*p == '#' ? p + 1 : p));
         if (!lireasci(l)) return -25;
         if (!commence(l, "PLANE  ")) return -26;
     } else if (commence(l, "LAYER ")) {
