@@ -380,27 +380,24 @@ int lit_libres(int32_t m, int e, int32_t* offset)
         r = bin_lire_chr(&lg, &ty, &ie, &ni, &re, &nr, &oc, &nb);
         if (r != 0) return r;
         *offset += lg;
+        // The values are the array of the size's kind, holding exactly n entries.
         bool bon = n >= 0 && s >= 1 && (int64_t)n * s <= 0x7FFFFFFF;
+        int kind = s == 4 ? 0 : s == 8 ? 1 : 2;
+        if (bon && kind == 0) bon = ni == n && nr == 0 && nb == 0;
+        if (bon && kind == 1) bon = nr == n && ni == 0 && nb == 0;
+        if (bon && kind == 2) bon = nb == n * s && ni == 0 && nr == 0;
         void* d = nullptr;
-        int unite = 1, type = 0;
+        int unite = kind == 2 ? s : 1, type = kind == 0 ? GLO_INT4 : kind == 1 ? GLO_REEL8 : GLO_CAR;
         unsigned taille = 0;
-        if (bon && s == 4) {
-            bon = ni == n && nr == 0 && nb == 0;
-            d = ie, ie = nullptr, type = GLO_INT4, taille = 4u * (unsigned)n;
-        } else if (bon && s == 8) {
-            bon = nr == n && ni == 0 && nb == 0;
-            d = re, re = nullptr, type = GLO_REEL8, taille = 8u * (unsigned)n;
-        } else if (bon) {
-            bon = nb == n * s && ni == 0 && nr == 0;
-            d = oc, oc = nullptr, type = GLO_OCTET, unite = s, taille = (unsigned)(n * s);
+        if (bon) {
+            if (kind == 0) d = ie, ie = nullptr, ni = 0, taille = 4u * (unsigned)n;
+            if (kind == 1) d = re, re = nullptr, nr = 0, taille = 8u * (unsigned)n;
+            if (kind == 2) d = oc, oc = nullptr, nb = 0, taille = (unsigned)(n * s);
         }
         freeC(ie, 4u * (unsigned)ni);
         freeC(re, 8u * (unsigned)nr);
         freeC(oc, (unsigned)nb);
-        if (!bon) {
-            freeC(d, taille);
-            return OLF_ERR_COMPTE;
-        }
+        if (!bon) return OLF_ERR_COMPTE;
         if (!e_adrlib(unite, j, type, n, d, e)) {
             freeC(d, taille);
             return OLF_ERR_SOUS_ENR;
