@@ -273,6 +273,9 @@ int asc_ecrit_fic(char* buffer, const char* ligne, int* compte, int capacite, in
 
 int ouvreasci(const char* repertoire, const char* nom, int mode)
 {
+    // A file still open is given up: a file being written is not put in place.
+    if (fic_asc) asc_close_fic();
+    if (!asc_temp.empty()) std::remove(asc_temp.c_str());
     if (sasci) freeC(sasci, (unsigned)tasci);
     tasci = TASCI;
     sasci = (char*)mallocC((unsigned)tasci);

@@ -44,6 +44,7 @@ struct AVANT {
     bool valide = false;
     int piece = -1;
     FILE* fic = nullptr;
+    const GLOBALE* tables[3] = {};  // the element, profile and trajectory tables it was taken of
     TABLE_AVANT elt, pro, tra;
     int32_t eta = -1;
     int outils = 0;
@@ -95,6 +96,9 @@ void prend_avant()
     avant.valide = true;
     avant.piece = indpiece_bdd;
     avant.fic = fic_bin;
+    avant.tables[0] = tab_glo_elt_gen;
+    avant.tables[1] = tab_glo_pro_gen;
+    avant.tables[2] = tab_glo_tra_gen;
     prend_table(avant.elt, tab_glo_elt_gen, tab_pos_elt_gen, tab_enr_elt_gen, pos_glo_elt_gen, pos_fin_elt_gen,
                 MAXELT_gen, ELT_ATTR);
     prend_table(avant.pro, tab_glo_pro_gen, tab_pos_pro_gen, tab_enr_pro_gen, pos_glo_pro_gen, pos_fin_pro_gen,
@@ -108,7 +112,10 @@ void prend_avant()
 // The state of the previous reader of this file, or a new one when the tables moved since.
 void suit_avant()
 {
-    if (avant.valide && avant.piece == indpiece_bdd && avant.fic == fic_bin && avant.fin_elt == pos_fin_elt_gen &&
+    if (avant.valide && avant.piece == indpiece_bdd && avant.fic == fic_bin && avant.tables[0] == tab_glo_elt_gen &&
+        avant.tables[1] == tab_glo_pro_gen && avant.tables[2] == tab_glo_tra_gen &&
+        avant.elt.pos.size() == (size_t)MAXELT_gen && avant.pro.pos.size() == (size_t)MAXPRO_gen &&
+        avant.tra.pos.size() == (size_t)MAXTRA_gen && avant.fin_elt == pos_fin_elt_gen &&
         avant.fin_pro == pos_fin_pro_gen && avant.fin_tra == pos_fin_tra_gen)
         return;
     prend_avant();
