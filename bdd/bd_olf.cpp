@@ -670,7 +670,7 @@ int lit_element(TAMPONS& t, const ENR& e, int nc, int fusion, int version, int* 
     if (r != 0) return r;
     if (*dernier_plan == E) {
         double fca[14];
-        int32_t nb = 0;
+        int32_t nb = 14;  // room in, reals read out
         std::memset(fca, 0, sizeof fca);
         l_tabfca(1, &nb, fca, E);
         double v = fca[12];

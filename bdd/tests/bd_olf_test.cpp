@@ -345,16 +345,32 @@ TEST_F(OldFiles, CurvesFrom3001AndSurfacesWithTheirPatches)
     }
 }
 
-TEST_F(OldFiles, MergeArgumentClearsStockFlags)
+// Defined further down.
+Record trajectory(int32_t num, std::vector<int32_t> b0 = {}, std::vector<double> b1 = {}, std::vector<std::string> b2 = {},
+                  int ncounts = 6);
+
+TEST_F(OldFiles, MergeArgumentClearsStockFlagsAndModeOneReadsElementsOnly)
 {
-    for (int fusion : {0, 1}) {
+    struct Case {
+        int mode, fusion;
+        bool trajectories;
+        int stock;
+    };
+    const Case cases[] = {{0, 0, true, 1}, {0, 1, true, 0}, {0, 2, true, 0}, {1, 0, false, 0}};
+    for (const Case& c : cases) {
         ferme_desalloue_bdd();
         open(LIMITS);
         mark();
+        int tbase = pos_fin_tra_gen;
         Writer w = file(3003, {old_element(5).record(), old_element(6).record()});
-        ASSERT_EQ(read(w, 0, fusion), 0);
-        int before = l_stock(0);
-        for (int o : {5, 6}) EXPECT_EQ(l_stock(num(o)), fusion ? 0 : before) << fusion;
+        w.record(trajectory(1));
+        ASSERT_EQ(read(w, c.mode, c.fusion), 0);
+        EXPECT_TRUE(valid_elt(num(6)));
+        for (int o : {5, 6}) EXPECT_EQ(l_stock(num(o)), c.fusion ? 0 : 1) << c.fusion;
+        EXPECT_EQ(pos_fin_tra_gen, c.trajectories ? tbase + 1 : tbase) << c.mode;
+        if (c.trajectories) {
+            EXPECT_EQ(l_stocktra(tbase + 1), c.stock) << c.fusion;
+        }
     }
 }
 
@@ -376,8 +392,7 @@ struct Profile {
     Record record() const { return counted(3000, 23, profile_kinds(), b); }
 };
 
-Record trajectory(int32_t num, std::vector<int32_t> b0 = {}, std::vector<double> b1 = {}, std::vector<std::string> b2 = {},
-                  int ncounts = 6)
+Record trajectory(int32_t num, std::vector<int32_t> b0, std::vector<double> b1, std::vector<std::string> b2, int ncounts)
 {
     Blocks b;
     b0.resize(b0.size() < 3 ? 3 : b0.size(), 0);
@@ -681,8 +696,42 @@ void fill_database()
 TEST_F(OldFiles, RichFileReadsWhole)
 {
     fill_database();
+    mark();
+    int pbase = pos_fin_pro_gen, tbase = pos_fin_tra_gen;
     Writer w = rich_file(3004);
     ASSERT_EQ(read(w), 0);
+    EXPECT_EQ(l_type(num(7)), 112);
+    int brut = test_existence_brut();
+    ASSERT_NE(brut, MAXELT_gen);
+    EXPECT_EQ(brut, num(7) + 1) << "the raw-stock element follows the file's elements";
+    EXPECT_TRUE(valid_pro(pbase + 1));
+    EXPECT_EQ(l_tycyc_pro(0, pbase + 1), 11);
+    EXPECT_EQ(pos_fin_tra_gen, tbase + 1);
+    CARREAU p{};
+    EXPECT_EQ(l_carreau_surface(&p, 0, 0, num(7)), 1);
+}
+
+TEST_F(OldFiles, WorkPlaneElementsGetTheirScaleReals)
+{
+    struct Case {
+        double stored, want;
+    };
+    const Case cases[] = {{1.0, 1.0}, {0.0, 1.0}, {1.0 + 5e-7, 1.0}, {2.0, 360.0 / (4 * M_PI)}};
+    for (const Case& c : cases) {
+        ferme_desalloue_bdd();
+        open(LIMITS);
+        mark();
+        Element p = old_element(5, 11);
+        p.blocks[1].r[12] = c.stored;
+        Writer w = file(3003, {p.record()});
+        ASSERT_EQ(read(w), 0);
+        double f[14];
+        int32_t nb = 14;
+        ASSERT_EQ(l_tabfca(1, &nb, f, num(5)), 1);
+        EXPECT_DOUBLE_EQ(f[12], c.want) << c.stored;
+        EXPECT_DOUBLE_EQ(f[13], c.want) << c.stored;
+        EXPECT_DOUBLE_EQ(f[8], 9.0) << "the other reals are kept";
+    }
 }
 
 TEST_F(OldFiles, AFailedReadLeavesTheDatabaseAsItWas)
