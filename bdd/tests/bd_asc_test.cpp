@@ -2,7 +2,11 @@
 // buffered writing, safe replacement of a former file, damaged records and fuzzed files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -725,6 +729,47 @@ TEST_F(Ascii, FuzzedFilesNeverCrashOrLeak)
         ++runs;
     }
     expect_allocator_back_to(before);
+}
+
+}  // namespace
+
+namespace {
+
+// Numbers are written and read with a point whatever the locale: a locale with a decimal comma
+// is built for the test (skipped where localedef or its sources are missing).
+TEST_F(Ascii, NumbersIgnoreTheLocale)
+{
+    const std::string loc = dir.file("locales").string();
+    std::filesystem::create_directories(loc);
+    zvtest::RunResult r = zvtest::run_program({"localedef", "-i", "de_DE", "-f", "UTF-8", loc + "/de_DE.UTF-8"});
+    if (r.status != 0 && !std::filesystem::exists(loc + "/de_DE.UTF-8")) GTEST_SKIP() << "no locale can be built";
+    struct Back {
+        ~Back()
+        {
+            std::setlocale(LC_NUMERIC, "C");
+            ::unsetenv("LOCPATH");
+        }
+    } back;
+    ::setenv("LOCPATH", loc.c_str(), 1);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "the locale does not load";
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    EXPECT_STREQ(probe, "1,5") << "the test locale has a decimal comma";
+    ASSERT_EQ(ouvreasci(dir.path().c_str(), "l.asc", 1), 0);
+    ASSERT_EQ(ecritasciscale(1.5, -2.25, 0, 0, 1e-7, 25.4, 0), 1);
+    ASSERT_EQ(ecritascibot(), 1);
+    ASSERT_EQ(fermeasci(), 0);
+    std::string t = zvtest::read_file(dir.file("l.asc"));
+    EXPECT_NE(t.find("XMIN : 1.500000000000000e+00\n"), std::string::npos);
+    EXPECT_NE(t.find("XMAX :-2.250000000000000e+00\n"), std::string::npos);
+    dir.write("m.asc", "XMIN :1.5\nXMAX :-2.25\nYMIN :0\nYMAX :0\nTOLER:1e-7\nUNIT :25.4\nDIM  :0\n");
+    ASSERT_EQ(ouvreasci(dir.path().c_str(), "m.asc", 2), 0);
+    double s[7];
+    ASSERT_EQ(lireasciscale(&s[0], &s[1], &s[2], &s[3], &s[4], &s[5], &s[6]), 0);
+    EXPECT_EQ(fermeasci(), 0);
+    EXPECT_DOUBLE_EQ(s[0], 1.5);
+    EXPECT_DOUBLE_EQ(s[1], -2.25);
+    EXPECT_DOUBLE_EQ(s[5], 25.4);
 }
 
 }  // namespace
