@@ -384,7 +384,7 @@ TEST_F(Ascii, HeaderReadersGiveTheirCodes)
     }
 }
 
-TEST_F(Ascii, RecordLinesAsThePartDrawsThem)
+TEST_F(Ascii, RecordLinesOfEachForm)
 {
     ASSERT_EQ(ouvreasci(dir.path().c_str(), "r.asc", 1), 0);
     CARREAU circle{};
