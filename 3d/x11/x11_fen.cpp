@@ -9,6 +9,7 @@
 #include <Xm/MainW.h>
 #include <Xm/MessageB.h>
 #include <Xm/MwmUtil.h>
+#include <Xm/Protocols.h>
 #include <Xm/ScrollBar.h>
 #include <Xm/ScrolledW.h>
 #include <Xm/Text.h>
@@ -120,6 +121,17 @@ Pixmap icone_application()
     b.ligne(4, 59, 59, 4);
     Window racine = RootWindow(x11_disp, DefaultScreen(x11_disp));
     return XCreateBitmapFromData(x11_disp, racine, reinterpret_cast<const char*>(b.bits.data()), 64, 64);
+}
+
+// The toolkit's own answer to a close request on an application shell ends the whole process;
+// here it destroys that window only, as it does for dialogs.
+void ferme_shell(Widget shell, XtPointer, XtPointer) { XtDestroyWidget(shell); }
+
+void ferme_sans_quitter(Widget shell)
+{
+    XtVaSetValues(shell, XmNdeleteResponse, XmDO_NOTHING, nullptr);
+    Atom fermer = XmInternAtom(x11_disp, const_cast<char*>("WM_DELETE_WINDOW"), False);
+    XmAddWMProtocolCallback(shell, fermer, ferme_shell, nullptr);
 }
 
 Pixel pixel_fond(int coul_fond, bool* donne)
@@ -577,6 +589,7 @@ int grx_cree_fenetre(GRX_FENETRE* f)
             a.ecran();
             shell = XtAppCreateShell(f->titre, "TopLevelShell", applicationShellWidgetClass, x11_disp,
                                      a.a, a.n);
+            if (shell) ferme_sans_quitter(shell);
         }
         if (!shell) return -1;
         faits.push_back(shell);
