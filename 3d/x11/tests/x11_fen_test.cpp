@@ -125,7 +125,7 @@ TEST_F(Windows, ContentShellAndCursor)
 
 TEST_F(Windows, MessageWindowShowsOnlyConfirm)
 {
-    int n = window(5, 0x10, 100, 100, -1, -1);
+    int n = window(5, 0x10, 100, 600, 300, 120);
     Widget box = grx_recup_objet_fen(n);
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(XtIsManaged(XmMessageBoxGetChild(box, XmDIALOG_CANCEL_BUTTON)));
