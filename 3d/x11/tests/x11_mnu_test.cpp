@@ -213,3 +213,37 @@ TEST_F(MenuBar, RebuildKeepsOneSet)
 }
 
 }  // namespace
+
+namespace {
+
+class ShippedMenus : public x11test::Layer {};
+
+// The shipped menu files build their menu bar, one per working mode.
+TEST_F(ShippedMenus, EveryModeBuilds)
+{
+    struct Cas { int mode; std::vector<std::string> popups; };
+    const Cas cas[] = {{0, {"File", "Edit", "View", "Help"}},
+                       {1, {"File", "Edit", "View", "Piece", "Help"}},
+                       {2, {"File", "Edit", "View", "Building", "Help"}}};
+    istate[233] = 0;
+    int n = window(2, 0x2010, 100, 300, 500, 300, "principale");
+    grx_affecte_nofen_principale(n);
+    for (const Cas& c : cas) {
+        istate[233] = c.mode;
+        grx_detruit_menu_bar();
+        testing::internal::CaptureStdout();
+        grx_recree_menu_bar();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        std::vector<std::string> noms;
+        for (Widget w : children(grx_get_Glob_menu_bar())) noms.push_back(label(w));
+        EXPECT_EQ(noms, c.popups) << c.mode;
+        auto fichier = children(submenu(children(grx_get_Glob_menu_bar())[0]));
+        ASSERT_EQ(fichier.size(), 3u);
+        XmPushButtonCallbackStruct cb{};
+        cb.reason = XmCR_ACTIVATE;
+        XtCallCallbacks(fichier[2], XmNactivateCallback, &cb);
+        EXPECT_EQ(evt_global.bouton_appui.no_fo, 99);
+    }
+}
+
+}  // namespace
