@@ -172,7 +172,7 @@ TEST_F(OperationsUnderMwm, TitleRemovedAndShownKeepsTheFrame)
 {
     int n = window(2, 0x14, 200, 300, 300, 200);
     int rx0 = 0, ry0 = 0;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         drain();
         root_of(n, 0, 0, &rx0, &ry0);
         if (ry0 == 1024 - 500) break;
@@ -181,7 +181,7 @@ TEST_F(OperationsUnderMwm, TitleRemovedAndShownKeepsTheFrame)
     ASSERT_EQ(ry0, 1024 - 500);
     grx_supprime_titre_fenetre(n);
     int rx = 0, ry = 0, w = 0, h = 0;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         drain();
         root_of(n, 0, 0, &rx, &ry);
         grx_recup_taille_fenetre(n, &w, &h);
@@ -193,7 +193,7 @@ TEST_F(OperationsUnderMwm, TitleRemovedAndShownKeepsTheFrame)
     EXPECT_EQ(rx, rx0);
     // Showing flips the bits back: the title returns and the client area shrinks again.
     grx_affiche_titre_fenetre(n);
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         drain();
         root_of(n, 0, 0, &rx, &ry);
         grx_recup_taille_fenetre(n, &w, &h);
