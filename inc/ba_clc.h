@@ -119,13 +119,9 @@ int decomp(double x, unsigned long* num, unsigned long* den);
 int liste_mulp(unsigned long* n, unsigned long* facteurs, int* nb);
 
 // Services of other libraries that these use.
-// State blocks (start-up and state): rstate item 9 working units per millimetre; istate 132 unit
-// system, 180 decimals shown; sstate item 6 the message directory (80-character texts).
-#define NB_ITEMS_STATE 1000
-#define LONG_SSTATE 80
-extern double rstate[NB_ITEMS_STATE];
-extern int istate[NB_ITEMS_STATE];
-extern char sstate[NB_ITEMS_STATE][LONG_SSTATE];
+// State blocks: rstate item 9 working units per millimetre; istate 132 unit system, 180 decimals
+// shown; sstate item 6 the message directory.
+#include "ba_sta.h"
 // Error window of the interaction layer.
 int disperr(const char* texte);
 // Local date and time of the window layer.

@@ -7,3 +7,11 @@ int disperr(const char* texte)
     fflush(stderr);
     return 0;
 }
+
+// Interim menu messages until the interaction layer opens its message files: no message is there.
+int f_mess_menu_lire(int, int, char* texte, int* longueur)
+{
+    texte[0] = 0;
+    *longueur = 0;
+    return 1;
+}

@@ -1,5 +1,6 @@
 // Expressions evaluated per second, against strtod on plain numbers.
 #include "ba_clc.h"
+#include "bd_loc.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,8 @@ namespace {
 
 void load_names()
 {
+    static const bool blocs = alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT) == 0 && alloue_init(nullptr) == 0;
+    (void)blocs;
     // The shipped names, found from this source file in the tree.
     std::filesystem::path dir = std::filesystem::path(__FILE__).parent_path() / "../../../data/msg";
     snprintf(sstate[6], LONG_SSTATE, "%s", dir.c_str());

@@ -1,0 +1,73 @@
+// State blocks of the modeller: flags, ints, reals and strings bound to panel items by number,
+// the list states, the per-window display attributes and the zoom memories.
+#pragma once
+
+#include <cstdint>
+
+#define LONG_SSTATE 80
+#define NB_FENETRES_STATE 18
+#define LONG_MASQUE_STATE 256
+#define LONG_MASQUE_PLAN_STATE 128
+#define NB_ZOOMS_STATE 24
+
+// Code of alloue_init when an allocation fails.
+#define ERR_ALLOUE_STATE -59
+
+// Counts of the regular parts (never changed at run time).
+extern const int nbt_bstate, nbt_istate, nbt_rstate, nbt_zstate, nbt_sstate, nbt_cstate;
+extern const int nbt_lstate, nbt_filtres;
+
+// Blocks: slot n of a block is element n. istate, rstate and sstate carry three extension
+// blocks behind their regular part (offset_state).
+extern int32_t* bstate;
+extern int32_t* istate;
+extern double* rstate;
+extern double* zstate;
+extern char (*sstate)[LONG_SSTATE];
+extern char (*cstate)[LONG_SSTATE];
+
+// List states: list i has lnstate[i] texts of 80 characters at lsstate[i] and listate[i] ints at
+// lcstate[i]; whoever fills a list allocates them, desalloue_init frees them.
+extern char** lsstate;
+extern int32_t* lnstate;
+extern int32_t** lcstate;
+extern int32_t* listate;
+
+// Memorised copies of the regular parts.
+extern int32_t* memo_bstate;
+extern int32_t* memo_istate;
+extern double* memo_rstate;
+extern char (*memo_sstate)[LONG_SSTATE];
+
+// Per-window display attributes, 18 entries each.
+extern int32_t *gl, *gi, *di, *cl, *ax, *bc, *nc, *bn, *nn, *bp, *np, *bt, *nt, *ba, *bf, *bd, *tp, *nv;
+extern double *al, *ec, *cf0, *cf1;
+extern double (*ma)[12];
+extern char (*cv)[LONG_MASQUE_STATE];
+extern char (*fc)[LONG_MASQUE_STATE];
+extern char (*qk)[LONG_MASQUE_STATE];
+extern char (*fn)[LONG_MASQUE_STATE];
+extern char (*tv)[LONG_MASQUE_STATE];
+extern char (*ft)[LONG_MASQUE_STATE];
+extern char (*pv)[LONG_MASQUE_PLAN_STATE];
+extern char (*fp)[LONG_MASQUE_PLAN_STATE];
+
+// Colour filter shared by all windows: 0..149 colours, 150..199 line styles, 200..255 widths.
+extern char bits_filtre_couleur[LONG_MASQUE_STATE];
+
+// Zoom memories per window: a flag and a count; six groups of four extents.
+extern int32_t (*memozi)[2];
+extern double (*memozr)[NB_ZOOMS_STATE];
+
+// Allocates every block, cleared; 0, or ERR_ALLOUE_STATE with everything taken so far given back.
+int alloue_init(char* inutile);
+// Frees what alloue_init took and the lines of the list states; 0. Nothing when not allocated.
+int desalloue_init(void);
+// First index of extension block `bloc` (1..3) of kind 1 (sstate), 3 (istate), 4 (rstate); else 0.
+int offset_state(int bloc, int genre);
+// Copies every per-window attribute but the view number; 1.
+int copietatfen(int source, int cible);
+
+// Services of later subsystems of the start-up library.
+int sauv_bdd_elt(int no_fo, int element);
+extern int device_output;
