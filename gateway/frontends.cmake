@@ -62,6 +62,14 @@ add_test(NAME FeEndToEnd
 set_tests_properties(FeEndToEnd PROPERTIES TIMEOUT 240
   ENVIRONMENT "${ZV_TEST_ENV};LIGHTTPD=${FE_LIGHTTPD}")
 
+# Under trouble: a directory as template, full context tables, a gateway killed under load and
+# a load at concurrency 64.
+add_test(NAME FeRobustness
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/robust.sh ${CMAKE_CURRENT_BINARY_DIR}
+                 ${CMAKE_CURRENT_SOURCE_DIR}/data ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e)
+set_tests_properties(FeRobustness PROPERTIES TIMEOUT 300
+  ENVIRONMENT "${ZV_TEST_ENV};LIGHTTPD=${FE_LIGHTTPD}")
+
 # The same requests through the plug-in host in place of lighttpd and mdkcgi22.
 add_test(NAME NsEndToEnd
          COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/ns_e2e.sh ${CMAKE_CURRENT_BINARY_DIR}
