@@ -6,6 +6,11 @@ target_link_libraries(mdktimer PRIVATE mdkcommon)
 
 add_executable(mdkcgi22 frontends/cgimain.cpp frontends/cgiproc.cpp)
 target_link_libraries(mdkcgi22 PRIVATE mdkcommon)
+# The web server starts it for every request: relocating the shared C++ library would cost
+# more than the request itself.
+if(NOT ZV_SANITIZE)
+  target_link_options(mdkcgi22 PRIVATE -static-libstdc++ -static-libgcc)
+endif()
 
 # The server plug-in interface of our own, and the small server that hosts the plug-in.
 add_library(mdknsapi SHARED nsapi/nsapi.cpp)
