@@ -6,10 +6,10 @@ target_link_libraries(mdktimer PRIVATE mdkcommon)
 
 add_executable(mdkcgi22 frontends/cgimain.cpp frontends/cgiproc.cpp)
 target_link_libraries(mdkcgi22 PRIVATE mdkcommon)
-# The web server starts it for every request: relocating the shared C++ library would cost
-# more than the request itself.
+# The web server starts it for every request: loading and relocating shared libraries would
+# cost more than the request itself.
 if(NOT ZV_SANITIZE)
-  target_link_options(mdkcgi22 PRIVATE -static-libstdc++ -static-libgcc)
+  target_link_options(mdkcgi22 PRIVATE -static)
 endif()
 
 # The server plug-in interface of our own, and the small server that hosts the plug-in.
