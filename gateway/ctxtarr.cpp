@@ -411,9 +411,12 @@ int ctxtAuthLevelGet(const UserContext* ctx) { return ctx ? ctx->auth_level : 0;
 void ctxtPurge(int index, int idle_limit, CtxtCursorCallback cursor_cb, CtxtContextCallback context_cb,
                int cursor_idle, int* purged) {
     *purged = 0;
-    for (int i = 0; i < gCtxtMaxContext; ++i) {
+    // Runs for every message: the scan ends with the last context in use of a large table.
+    int left = gCtxtInUse;
+    for (int i = 0; i < gCtxtMaxContext && left > 0; ++i) {
         UserContext& c = gCtxtArray[i];
         if (c.ctx_index == -1) continue;
+        --left;
         if (idleSeconds(c.last_use) >= idle_limit) {
             if (tracing()) printf("**** Context '%d' purged ****\n", c.ctx_index);
             ctxtDel(index, &c, cursor_cb, context_cb);
