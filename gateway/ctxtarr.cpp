@@ -189,6 +189,8 @@ int ctxtAdd(int index, const GateConfig* cfg, long pid, int idle_limit, const ch
     ctx->presented_key2 = -1;
     ctx->auth_level = 0;
     ctx->trans_open = 0;
+    ctx->watching = 0;
+    ctx->needed = 0;
     ctx->cnx_id = cnx_id;
     for (int i = 0; i < gCtxtMaxFile; ++i) ctx->files[i] = nullptr;
     for (int i = 0; i < gCtxtMaxVariable; ++i) memset(&ctx->vars[i], 0, sizeof(ContextVariable));
@@ -289,6 +291,8 @@ int ctxtVarGet(UserContext* ctx, const char* name, ContextVariable** slot) {
     for (int i = 0; i < gCtxtMaxVariable; ++i) {
         ContextVariable& v = ctx->vars[i];
         if (v.kind != CTXT_VAR_FREE && v.name && strcmp(v.name, name) == 0) {
+            // A page that shows the context string hands the context out.
+            if (ctx->watching && (strcmp(name, "p_ctx") == 0 || strcmp(name, "p_cgi") == 0)) ctx->needed = 1;
             *slot = &v;
             return 0;
         }
@@ -308,6 +312,7 @@ int ctxtVarSet(UserContext* ctx, ContextVariable** slot, const char* name, const
             return -1;
         }
         if (slot) *slot = v;
+        if (ctx->watching && v->kind == CTXT_VAR_PERSISTENT) ctx->needed = 1;
         return 0;
     }
     if (!name) return -1;
@@ -340,6 +345,7 @@ int ctxtVarSet(UserContext* ctx, ContextVariable** slot, const char* name, const
     if (nv.kind != CTXT_VAR_PERSISTENT) nv.kind = CTXT_VAR_REQUEST;
     *v = nv;
     if (slot) *slot = v;
+    if (ctx->watching && v->kind == CTXT_VAR_PERSISTENT) ctx->needed = 1;
     return 0;
 }
 
@@ -405,9 +411,12 @@ int ctxtAuthLevelGet(const UserContext* ctx) { return ctx ? ctx->auth_level : 0;
 void ctxtPurge(int index, int idle_limit, CtxtCursorCallback cursor_cb, CtxtContextCallback context_cb,
                int cursor_idle, int* purged) {
     *purged = 0;
-    for (int i = 0; i < gCtxtMaxContext; ++i) {
+    // Runs for every message: the scan ends with the last context in use of a large table.
+    int left = gCtxtInUse;
+    for (int i = 0; i < gCtxtMaxContext && left > 0; ++i) {
         UserContext& c = gCtxtArray[i];
         if (c.ctx_index == -1) continue;
+        --left;
         if (idleSeconds(c.last_use) >= idle_limit) {
             if (tracing()) printf("**** Context '%d' purged ****\n", c.ctx_index);
             ctxtDel(index, &c, cursor_cb, context_cb);
@@ -421,10 +430,28 @@ void ctxtPurge(int index, int idle_limit, CtxtCursorCallback cursor_cb, CtxtCont
 void ctxtPurgeOldest(int index, int idle_limit, CtxtCursorCallback cursor_cb, CtxtContextCallback context_cb) {
     for (int i = 0; i < gCtxtMaxContext; ++i)
         if (gCtxtArray[i].ctx_index == -1) return;
-    UserContext* oldest = oldestContext();
-    if (!oldest || idleSeconds(oldest->last_use) < idle_limit) return;
-    if (tracing()) printf("**** Context '%d' purged ****\n", oldest->ctx_index);
-    ctxtDel(index, oldest, cursor_cb, context_cb);
+    // One context at a time would let a full table refuse nearly every new visitor.
+    for (;;) {
+        UserContext* oldest = oldestContext();
+        if (!oldest || idleSeconds(oldest->last_use) < idle_limit) return;
+        if (tracing()) printf("**** Context '%d' purged ****\n", oldest->ctx_index);
+        ctxtDel(index, oldest, cursor_cb, context_cb);
+    }
+}
+
+void ctxtWatch(UserContext* ctx, int on) {
+    if (!ctx) return;
+    ctx->watching = on == 1 ? 1 : 0;
+}
+
+int ctxtNeeded(const UserContext* ctx) {
+    if (!ctx) return 0;
+    if (ctx->needed || ctx->trans_open == 1) return 1;
+    for (int i = 0; i < gCtxtMaxCursor; ++i)
+        if (ctx->cursors[i].cursor_id != -1) return 1;
+    for (int i = 0; i < gCtxtMaxFile; ++i)
+        if (ctx->files[i]) return 1;
+    return 0;
 }
 
 void ctxtCloseNotBanal(int index, int16_t cnx_id, int slots) {

@@ -41,6 +41,10 @@ struct UserContext {
     // Address and user the context was created for; requests cannot change them.
     char remote_addr[32];
     char remote_user[32];
+    // While watching (a template runs), a persistent variable set or the context string read
+    // marks the context as needed after the request.
+    int32_t watching;
+    int32_t needed;
 };
 
 // cursor slot null: every kept cursor when age is -1, else those idle for at least age seconds.
@@ -76,7 +80,14 @@ int ctxtAuthLevelSet(UserContext* ctx, int level);
 int ctxtAuthLevelGet(const UserContext* ctx);
 void ctxtPurge(int index, int idle_limit, CtxtCursorCallback cursor_cb, CtxtContextCallback context_cb,
                int cursor_idle, int* purged);
+// When every slot is in use, deletes every context idle for at least idle_limit seconds,
+// the least recently used first.
 void ctxtPurgeOldest(int index, int idle_limit, CtxtCursorCallback cursor_cb, CtxtContextCallback context_cb);
+// Starts (1) or ends (0) watching what a template does with the context.
+void ctxtWatch(UserContext* ctx, int on);
+// 1 when the context must outlive the request: the watched template set a persistent
+// variable or read "p_ctx" or "p_cgi", or the context keeps a cursor, a file or a transaction.
+int ctxtNeeded(const UserContext* ctx);
 void ctxtCloseNotBanal(int index, int16_t cnx_id, int slots);
 int ctxtPurgeCursorOldest(UserContext* ctx, int cursor_idle, CtxtCursorCallback cursor_cb);
 void ctxtVarsDisp(FILE* out, const char* title, int indent, const UserContext* ctx);

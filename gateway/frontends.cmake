@@ -6,6 +6,11 @@ target_link_libraries(mdktimer PRIVATE mdkcommon)
 
 add_executable(mdkcgi22 frontends/cgimain.cpp frontends/cgiproc.cpp)
 target_link_libraries(mdkcgi22 PRIVATE mdkcommon)
+# The web server starts it for every request: loading and relocating shared libraries would
+# cost more than the request itself.
+if(NOT ZV_SANITIZE)
+  target_link_options(mdkcgi22 PRIVATE -static)
+endif()
 
 # The server plug-in interface of our own, and the small server that hosts the plug-in.
 add_library(mdknsapi SHARED nsapi/nsapi.cpp)
@@ -63,6 +68,14 @@ add_test(NAME FeEndToEnd
          COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/e2e.sh ${CMAKE_CURRENT_BINARY_DIR}
                  ${CMAKE_CURRENT_SOURCE_DIR}/data ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e)
 set_tests_properties(FeEndToEnd PROPERTIES TIMEOUT 240
+  ENVIRONMENT "${ZV_TEST_ENV};LIGHTTPD=${FE_LIGHTTPD}")
+
+# Under trouble: a directory as template, full context tables, a gateway killed under load and
+# a load at concurrency 64.
+add_test(NAME FeRobustness
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/robust.sh ${CMAKE_CURRENT_BINARY_DIR}
+                 ${CMAKE_CURRENT_SOURCE_DIR}/data ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e)
+set_tests_properties(FeRobustness PROPERTIES TIMEOUT 300
   ENVIRONMENT "${ZV_TEST_ENV};LIGHTTPD=${FE_LIGHTTPD}")
 
 # The same requests through the plug-in host in place of lighttpd and mdkcgi22.

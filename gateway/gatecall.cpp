@@ -406,7 +406,7 @@ int gateExternCall(FILE* out, char* buf, int* pos, int size, int16_t depth, int1
         files.removeBoth();
         return gateStmtFail(c, __LINE__, "Gateway shutdown while processing request");
     }
-    if (type != IPCS_ANSWER) {
+    if (type != IPCS_ANSWER && type != IPCS_ANSWER_ERROR) {
         files.removeBoth();
         return gateStmtFail(c, __LINE__, "Unexpected message type");
     }

@@ -34,6 +34,8 @@ int gReceiveFailures = 0;
 volatile sig_atomic_t gStopSignal = 0;
 volatile sig_atomic_t gPipeSeen = 0;
 int32_t gNoDbError = 0;
+// A Normal Request has been taken and not answered yet.
+bool gInFlight = false;
 const char* gOsName = "";
 const char* gDbTypeName = nullptr;
 int16_t gDbType = 99;
@@ -253,7 +255,14 @@ void requestEnd() {
             gateShowLowError(q.cgi_seq, nullptr, q.reply, 0, kHeading, app,
                              "Gateway timeout (may be a lock or a network failure)", nullptr);
         }
-        if (q.ctx) ctxtTempVarsDel(q.ctx);
+        ctxtWatch(q.ctx, 0);
+        if (q.ctx && q.new_context == 1) {
+            // The time-out page keeps no context that its own request made.
+            ctxtDel(gGateGatewayIndex, q.ctx, err == 1 ? nullptr : cursorCb(), err == 1 ? nullptr : releaseCb());
+            q.ctx = nullptr;
+        } else if (q.ctx) {
+            ctxtTempVarsDel(q.ctx);
+        }
         q.processed = 0;  // no statistics
         return;
     }
@@ -264,7 +273,10 @@ void requestEnd() {
         return;
     }
     ContextVariable* v = nullptr;
-    if (ctxtVarGet(q.ctx, "disconnect", &v) != 0) {
+    // A new context lives on only when the request needs it: an error page keeps none, and a
+    // page that neither set a variable, nor handed out the context, nor logged in does not either.
+    bool unneeded = q.new_context == 1 && (gateAnswerStatus() != 0 || (!ctxtNeeded(q.ctx) && gGateConfig.login_nb <= 0));
+    if (!unneeded && ctxtVarGet(q.ctx, "disconnect", &v) != 0) {
         ContextVariable* c = nullptr;
         if (ctxtVarGet(q.ctx, "p_ctx", &c) == 0 && c->value) snprintf(q.p_ctx, sizeof q.p_ctx, "%s", c->value);
         ctxtTempVarsDel(q.ctx);
@@ -287,13 +299,14 @@ void answer() {
             const char* bySuffix = gGateTmplSuffixStr[0] ? confMimeTypeSearch(gGateTmplSuffixStr) : nullptr;
             mime = bySuffix && bySuffix[0] ? bySuffix : "text/html";
         }
-        ipcsOutgoingMessageSend(IPCS_ANSWER, q.cgi_seq, int(pid()), mime, q.p_ctx[0] ? q.p_ctx : nullptr);
+        gateAnswerSend(q.cgi_seq, int(pid()), mime, q.p_ctx[0] ? q.p_ctx : nullptr);
         if (q.timer_index != -1)
             ipcsIncomingMessageSend(IPCS_MSG_UNSET_TIMEOUT, q.timer_index, q.cgi_seq, q.cgi_start, -1, -1, -1, "", "", 0,
                                     1, -1, 0);
     } else {
         unlink(tmpPath(q.cgi_seq, "var").c_str());
     }
+    gInFlight = false;
     if (q.processed)
         ipcsStatsUpdate(gGateGatewayIndex, endTimer(q.cgi_start), q.page_size, q.new_context, q.ctx_ticks);
     int32_t& err = dbError();
@@ -321,6 +334,7 @@ void answer() {
         gGateAlarmFlag = 0;
         gGateTmplSuffixStr[0] = '\0';
         gRvqmMimeType[0] = '\0';
+        gateAnswerStatusReset();
         checkStop();
         if (trace()) printf("\n---- Gateway (%s, %ld) : Waiting for a message ----\n", app, pid());
         fflush(stdout);
@@ -387,6 +401,15 @@ void answer() {
             answer();
             continue;
         }
+        gInFlight = true;
+        if (gGateGatewayState == GATE_STATE_LOST || gGateGatewayState == GATE_STATE_RECONNECT) {
+            // Requests queued before the loss: without a database no page can be made.
+            if (q.ctx_index == -1) ipcsGatewayContextNbDec(gGateGatewayIndex);
+            gateShowLowError(q.cgi_seq, nullptr, q.reply, 1, kHeading, app, "Database unreachable : Try again later",
+                             nullptr);
+            answer();
+            continue;
+        }
         if (findContext() != 0) {
             answer();
             continue;
@@ -439,6 +462,11 @@ void gateInterrupt(int sig) {
     snprintf(msg, sizeof msg, "---- Gateway : INTERRUPTION (sig : %d). Stop running", sig);
     logErr(fn, __LINE__, msg);
     if (trace()) printf("%s ---- Gateway (%s, %ld) : Unregister operation\n", when.c_str(), app, pid());
+    // The front end of a request that will never be answered hears of it now, not at its time-out.
+    if (gInFlight && gReq.reply == 1 && gReq.cgi_seq > 0) {
+        gInFlight = false;
+        ipcsOutgoingMessageSend(IPCS_ANSWER_SHUTDOWN, gReq.cgi_seq, gGateGatewayIndex, nullptr, nullptr);
+    }
     if (gGateGatewayIndex >= 0) {
         int tries = 0;
         while (tries < 4 && ipcsGatewayUnregister(gGateGatewayIndex) != 0) ++tries;

@@ -142,6 +142,39 @@ int loginLevel(const std::string& user, bool has_user, const std::string& pass, 
 
 }  // namespace
 
+namespace {
+
+int gAnswerStatus = 0;
+
+// The HTTP status of each error page: a request the gateway cannot read is a bad request,
+// a resource that may come back is unavailable, anything else is the server's failure.
+int statusOfPage(const char* text) {
+    static const struct {
+        const char* text;
+        int status;
+    } kStatus[] = {{"HTTP bad argument string", 400},
+                   {"Template must be defined", 400},
+                   {"No context available : Try again later", 503},
+                   {"Gateway timeout (may be a lock or a network failure)", 503},
+                   {"Connection to database Lost (Database down or Network failure)", 503},
+                   {"Database unreachable : Try again later", 503}};
+    for (const auto& s : kStatus)
+        if (text && strcmp(text, s.text) == 0) return s.status;
+    return 500;
+}
+
+}  // namespace
+
+int gateAnswerStatus() { return gAnswerStatus; }
+void gateAnswerStatusReset() { gAnswerStatus = 0; }
+
+int gateAnswerSend(int32_t cgi_seq, int sender, const char* mime_type, const char* p_ctx) {
+    if (gAnswerStatus == 0) return ipcsOutgoingMessageSend(IPCS_ANSWER, cgi_seq, sender, mime_type, p_ctx);
+    char status[8];
+    snprintf(status, sizeof status, "%d", gAnswerStatus);
+    return ipcsOutgoingMessageSend(IPCS_ANSWER_ERROR, cgi_seq, sender, status, p_ctx);
+}
+
 void gateServerUrlReset() { gServerUrl[0] = '\0'; }
 
 void gateAnswerAbandon() {
@@ -151,6 +184,7 @@ void gateAnswerAbandon() {
 void gateShowLowError(int32_t cgi_seq, FILE* file, int reply, int home_link, const char* heading_format,
                       const char* heading_arg, const char* text_format, const char* text_arg) {
     const char* fn = "gateShowLowError";
+    gAnswerStatus = statusOfPage(text_format);
     std::string path = tmpPath(cgi_seq, "com");
     if (!file) {
         file = createAnswer(path);
@@ -254,8 +288,10 @@ int gateProcessRequest(int32_t cgi_seq, int new_context, int reply, UserContext*
 
     if (trace) printf("instanciate template file :'%s'\n", tmpl.c_str());
     int32_t rows = 0, fetches = 0;
+    ctxtWatch(ctx, 1);
     int16_t r = rvqmTmplInstance(tmpl.c_str(), out, nullptr, nullptr, 0, 0, 0, &rows, &fetches, 0, ctx, &gGateConfig,
                                  gGateRequestExecutor, gateExternCall, 1);
+    ctxtWatch(ctx, 0);
     if (r != 0) {
         gateShowLowError(cgi_seq, out, reply, 0, kHeading, app, "Template '%s' cannot be read", tmpl.c_str());
         return 0;

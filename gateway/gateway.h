@@ -76,6 +76,13 @@ int gateProcessRequest(int32_t cgi_seq, int new_context, int reply, UserContext*
 // Writes an error page into the request's answer file (created here when file is null) and closes it.
 void gateShowLowError(int32_t cgi_seq, FILE* file, int reply, int home_link, const char* heading_format,
                       const char* heading_arg, const char* text_format, const char* text_arg);
+// The HTTP status of the error page written for the message being served (400, 500 or 503),
+// 0 when none was written; gateAnswerStatusReset forgets it before each message.
+int gateAnswerStatus();
+void gateAnswerStatusReset();
+// Sends the answer of a served message: an error answer when an error page was written,
+// else an answer of the given MIME type.
+int gateAnswerSend(int32_t cgi_seq, int sender, const char* mime_type, const char* p_ctx);
 // Closes the answer file a request left open when it was abandoned.
 void gateAnswerAbandon();
 // Forgets the server URL remembered for the home link of error pages.

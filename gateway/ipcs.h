@@ -21,7 +21,12 @@ enum {
     IPCS_MSG_SHUTDOWN = 2, IPCS_MSG_UNSET_TIMEOUT = 20, IPCS_MSG_SHUTDOWN_ACK = 22, IPCS_MSG_NORMAL = 30,
     IPCS_MSG_PURGE = 31, IPCS_MSG_ARM_TIMEOUT = 32
 };
-enum { IPCS_ANSWER_TIMEOUT = 10, IPCS_ANSWER = 21, IPCS_ANSWER_SHUTDOWN = 22 };
+// An error answer (23) is an answer whose page is an error page of the serving process, in
+// text/html; its mime_type field holds the page's HTTP status in decimal ("503").
+enum { IPCS_ANSWER_TIMEOUT = 10, IPCS_ANSWER = 21, IPCS_ANSWER_SHUTDOWN = 22, IPCS_ANSWER_ERROR = 23 };
+// Reason of a failed choice: every fitting entry full (1), none fits (-1), or the only fitting
+// gateways are disconnected from their database (2).
+enum { IPCS_REASON_NONE = -1, IPCS_REASON_FULL = 1, IPCS_REASON_DISCONNECTED = 2 };
 
 // Native byte order; strings are NUL-terminated within their field.
 struct GatewayTableHeader {
@@ -144,6 +149,12 @@ int ipcsSupervisorRun();
 int ipcsRemove();
 int ipcsHandleReset();
 int ipcsProcStarter(const char* caller, int wait_lock);
+// 1 when the process pid still runs (an ended process not yet reaped does not), else 0.
+int ipcsProcessAlive(int pid);
+// Frees the entry of a process that ended without unregistering: the requests queued for it
+// are answered as at unregistration ("Shutdown Acknowledgement") and its counters cleared.
+// Index 0 is refused.
+int ipcsGatewayForget(int index);
 // The table lock; a process that dies holding it gives it back.
 int ipcsTableLock();
 int ipcsTableUnlock();
@@ -161,7 +172,9 @@ void ipcsProcessStop(int mode, int kind, const char* name, int pid, int acknowle
 int ipcsSupervisorStop(int mode);
 // Chooses the entry that serves a new request (kind 1 a timer, kind 2 a gateway of application,
 // which is lower-cased in place) and reserves one context in it. The header strings go to the
-// optional 84-byte buffers; reason is 1 when every fitting entry was full, else -1.
+// optional 84-byte buffers; reason is 1 when every fitting entry was full, 2 when the only
+// fitting gateways are disconnected from their database, else -1. An entry whose process no
+// longer runs is never chosen.
 int ipcsCgiGatewayChoose(int attached, int kind, char* application, int* cgi_seq, int* index, int* pid,
                          char* mdk_home, char* tmp_dir, char* cgi_name, int* reason, int16_t* cgi_timeout);
 // Finds the gateway of pid holding a context (ctx_index -1 reserves a new one there) and hands

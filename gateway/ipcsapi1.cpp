@@ -64,6 +64,9 @@ bool running(const GatewayTableEntry* e) {
     return e && (e->state == IPCS_STATE_WAIT || e->state == IPCS_STATE_BUSY);
 }
 
+// Running and its process still there: a process killed outright leaves its entry behind.
+bool serving(const GatewayTableEntry* e) { return running(e) && ipcsProcessAlive(e->pid) == 1; }
+
 // Copies into an 84-byte table field, cutting at 83 characters.
 void copyField(char* dst, size_t size, const char* src) { snprintf(dst, size, "%s", src ? src : ""); }
 
@@ -104,6 +107,33 @@ int createObjects(const char* fn) {
     return failed ? -1 : 0;
 }
 
+// A full queue is waited on for at most this long before a send fails.
+constexpr long kSendWaitMs = 5000;
+
+// msgsnd without blocking for good: a full queue is tried again with growing pauses, so that
+// a burst never drops a message and a queue nobody reads still fails in bounded time.
+int sendBounded(int queue, const void* msg, size_t size) {
+    long waited = 0, pause = 1;
+    for (;;) {
+        if (msgsnd(queue, msg, size, IPC_NOWAIT) == 0) return 0;
+        if (errno != EAGAIN && errno != EINTR) return -1;
+        if (errno == EAGAIN && waited >= kSendWaitMs) return -1;
+        struct timespec ts{pause / 1000, (pause % 1000) * 1000000L};
+        nanosleep(&ts, nullptr);
+        waited += pause;
+        pause = std::min(pause * 2, 50L);
+    }
+}
+
+// A receive that a signal interrupted, or an empty queue read without waiting, is an ordinary
+// outcome for the caller to act on; anything else is logged.
+void receiveFailed(const char* fn, int nowait) {
+    int e = errno;
+    if (e == EINTR || (nowait == 1 && e == ENOMSG)) return;
+    sysErr(fn, "msgrcv");
+    errno = e;
+}
+
 int sendControl(int type, int index, int reply) {
     return ipcsIncomingMessageSend(type, index, 0, 0, -1, -1, -1, nullptr, nullptr, reply, 1, -1, 0);
 }
@@ -119,6 +149,47 @@ void removeIds() {
 }
 
 }  // namespace
+
+int ipcsProcessAlive(int pid) {
+    if (pid <= 0) return 0;
+    if (kill(pid, 0) != 0 && errno != EPERM) return 0;
+    // A process that has ended but is not reaped yet still answers kill.
+    char path[64], stat[256];
+    snprintf(path, sizeof path, "/proc/%d/stat", pid);
+    FILE* f = fopen(path, "r");
+    if (!f) return 1;
+    size_t n = fread(stat, 1, sizeof stat - 1, f);
+    fclose(f);
+    stat[n] = '\0';
+    const char* close = strrchr(stat, ')');
+    return close && close[1] == ' ' && close[2] == 'Z' ? 0 : 1;
+}
+
+int ipcsGatewayForget(int index) {
+    const char* fn = "ipcsGatewayForget";
+    GatewayTableEntry* e = entry(index);
+    if (!e || index == 0 || gIpcsMsgInId < 0 || lock(fn) != 0) return -1;
+    // Out of the choice first, so that no new request is sent to it while it is drained.
+    e->state = IPCS_STATE_DOWN;
+    unlock(fn);
+    int result = 0;
+    InMsg m;
+    while (msgrcv(gIpcsMsgInId, &m, sizeof m.body, index + 1, IPC_NOWAIT) >= 0) {
+        if (m.body.type != IPCS_MSG_NORMAL || m.body.reply != 1 || m.body.cgi_seq <= 0) continue;
+        if (ipcsOutgoingMessageSend(IPCS_ANSWER_SHUTDOWN, m.body.cgi_seq, index, nullptr, nullptr) != 0) {
+            char msg[64];
+            snprintf(msg, sizeof msg, "Can't send message to %ld", long(m.body.cgi_seq));
+            err(fn, msg);
+            result = -1;
+        }
+    }
+    if (lock(fn) != 0) return -1;
+    e->queued_nb = 0;
+    e->context_nb = 0;
+    e->state = IPCS_STATE_FREE;
+    unlock(fn);
+    return result;
+}
 
 int ipcsTableLock() { return gIpcsSemId < 0 ? -1 : lock("ipcsTableLock"); }
 int ipcsTableUnlock() { return gIpcsSemId < 0 ? -1 : unlock("ipcsTableUnlock"); }
@@ -332,7 +403,7 @@ int ipcsIncomingMessageSend(int type, int index, int cgi_seq, uint32_t cgi_start
     m.body.timer_index = timer_index;
     m.body.timeout = timeout;
     m.body.no_page = no_page;
-    if (msgsnd(gIpcsMsgInId, &m, sizeof m.body, IPC_NOWAIT) != 0) {
+    if (sendBounded(gIpcsMsgInId, &m, sizeof m.body) != 0) {
         sysErr(fn, "msgsnd");
         return -1;
     }
@@ -351,7 +422,7 @@ int ipcsIncomingMessageGet(int nowait, int index, int* type, int* cgi_seq, uint3
     }
     InMsg m;
     if (msgrcv(gIpcsMsgInId, &m, sizeof m.body, index + 1, nowait == 1 ? IPC_NOWAIT : 0) < 0) {
-        sysErr(fn, "msgrcv");
+        receiveFailed(fn, nowait);
         return -1;
     }
     --e->queued_nb;
@@ -393,7 +464,7 @@ int ipcsOutgoingMessageSend(int type, int cgi_seq, int sender, const char* mime_
     m.body.type = type;
     snprintf(m.body.mime_type, sizeof m.body.mime_type, "%s", mime_type ? mime_type : "");
     if (p_ctx) memcpy(m.body.p_ctx, p_ctx, strnlen(p_ctx, sizeof m.body.p_ctx));
-    if (msgsnd(gIpcsMsgOutId, &m, sizeof m.body, IPC_NOWAIT) != 0) {
+    if (sendBounded(gIpcsMsgOutId, &m, sizeof m.body) != 0) {
         sysErr(fn, "msgsnd");
         return -1;
     }
@@ -410,7 +481,7 @@ int ipcsOutgoingMessageGet(int nowait, int cgi_seq, int* type, int* sender, char
     }
     OutMsg m;
     if (msgrcv(gIpcsMsgOutId, &m, sizeof m.body, cgi_seq, nowait == 1 ? IPC_NOWAIT : 0) < 0) {
-        sysErr(fn, "msgrcv");
+        receiveFailed(fn, nowait);
         return -1;
     }
     --gIpcsPtrShM->header.out_nb;
@@ -603,19 +674,32 @@ int ipcsCgiGatewayChoose(int attached, int kind, char* application, int* cgi_seq
             return -1;
         }
         int best = -1;
-        for (int i = 0; i < IPCS_TABLE_ENTRIES; ++i) {
-            const GatewayTableEntry& e = t.entries[i];
-            if (!running(&e)) continue;
-            // Timers serve no request; any other entry serves the application it is named after.
-            bool fits = kind == IPCS_KIND_TIMER
-                            ? e.kind == IPCS_KIND_TIMER
-                            : e.kind != IPCS_KIND_TIMER && strncmp(e.name, app, sizeof e.name) == 0;
-            if (!fits) continue;
-            if (e.context_nb >= e.max_context) {
-                if (best < 0) why = 1;
-                continue;
+        bool disconnected = false;
+        // Entries whose process turned out to have ended; only a candidate is looked at.
+        bool ended[IPCS_TABLE_ENTRIES] = {};
+        for (bool again = true; again;) {
+            again = false;
+            best = -1;
+            why = -1;
+            for (int i = 0; i < IPCS_TABLE_ENTRIES; ++i) {
+                const GatewayTableEntry& e = t.entries[i];
+                // Timers serve no request; any other entry serves the application it is named after.
+                bool fits = kind == IPCS_KIND_TIMER
+                                ? e.kind == IPCS_KIND_TIMER
+                                : e.kind != IPCS_KIND_TIMER && strncmp(e.name, app, sizeof e.name) == 0;
+                if (!fits || ended[i]) continue;
+                if (e.state == IPCS_STATE_DISC) disconnected = true;
+                if (!running(&e)) continue;
+                if (e.context_nb >= e.max_context) {
+                    if (best < 0) why = 1;
+                    continue;
+                }
+                if (best < 0 || e.context_nb < t.entries[best].context_nb) best = i;
             }
-            if (best < 0 || e.context_nb < t.entries[best].context_nb) best = i;
+            if (best >= 0 && ipcsProcessAlive(t.entries[best].pid) != 1) {
+                ended[best] = true;
+                again = true;
+            }
         }
         if (best >= 0) {
             GatewayTableEntry& e = t.entries[best];
@@ -632,13 +716,14 @@ int ipcsCgiGatewayChoose(int attached, int kind, char* application, int* cgi_seq
             if (reason) *reason = -1;
             return 0;
         }
+        if (why == -1 && disconnected) why = IPCS_REASON_DISCONNECTED;
         if (reason) *reason = why;
         ipcsTableUnlock();
         if (kind == IPCS_KIND_GATEWAY && why == 1) {
             if (attempt == 0) {
                 for (int i = 0; i < IPCS_TABLE_ENTRIES; ++i) {
                     const GatewayTableEntry& e = t.entries[i];
-                    if (running(&e) && e.kind != IPCS_KIND_TIMER && e.context_nb > 0 &&
+                    if (serving(&e) && e.kind != IPCS_KIND_TIMER && e.context_nb > 0 &&
                         strncmp(e.name, app, sizeof e.name) == 0)
                         sendControl(IPCS_MSG_PURGE, i, 0);
                 }
@@ -653,8 +738,11 @@ int ipcsCgiGatewayChoose(int attached, int kind, char* application, int* cgi_seq
         break;
     }
     char msg[128];
-    snprintf(msg, sizeof msg, "There's no gateway in the table of the desired application (%s).",
-             kind == IPCS_KIND_TIMER ? "TIMER" : app);
+    if (why == IPCS_REASON_DISCONNECTED)
+        snprintf(msg, sizeof msg, "The gateways of the application (%s) are disconnected from their database.", app);
+    else
+        snprintf(msg, sizeof msg, "There's no gateway in the table of the desired application (%s).",
+                 kind == IPCS_KIND_TIMER ? "TIMER" : app);
     err(fn, msg);
     return -1;
 }
@@ -677,7 +765,7 @@ int ipcsCgiGatewayCheck(int attached, int pid, int ctx_index, int* cgi_seq, int*
         if (t.entries[i].pid == pid && t.entries[i].state != IPCS_STATE_FREE) found = i;
     for (int i = 0; i < IPCS_TABLE_ENTRIES && found < 0; ++i)
         if (t.entries[i].pid == pid) found = i;
-    bool runs = found >= 0 && running(&t.entries[found]);
+    bool runs = found >= 0 && serving(&t.entries[found]);
     char msg[128];
     if (runs && ctx_index == -1) {
         GatewayTableEntry& e = t.entries[found];

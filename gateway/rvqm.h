@@ -279,6 +279,10 @@ void rvqmChangeToExprContext();
 void rvqmParseEnd();
 // Releases the scanner's buffers.
 void rvqmScannerFree();
+// The error number of a failed read of the template being scanned; 0 when none.
+extern int gRvqmReadError;
+// The scanner's fatal error: the parse in progress is abandoned and its template fails.
+[[noreturn]] void rvqmScannerFatal(const char* message);
 
 // ---- trace ----
 void rvqmStmtTrace(RvqmStmt* list, int depth);

@@ -154,11 +154,12 @@ RvqmStmt** rvqmTemplateCheck(const char* name, FILE* out, int depth, const GateC
     if (subdir) path = std::string(tdir) + "/" + subdir + "/" + name;
     else if (tdir[0]) path = std::string(tdir) + "/" + name;
     else path = name;
+    // Only a regular file is a template: a directory or a device would fail the scanner.
     struct stat st;
-    bool found = stat(path.c_str(), &st) == 0;
+    bool found = stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     if (!found && subdir) {
         path = std::string(tdir) + "/" + name;
-        found = stat(path.c_str(), &st) == 0;
+        found = stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     }
     if (!found) report(out, depth, "Cannot stat '%s' file", path);
     int index = 0;
@@ -183,6 +184,11 @@ RvqmStmt** rvqmTemplateCheck(const char* name, FILE* out, int depth, const GateC
     }
     if (parse) {
         *file = fopen(path.c_str(), "r");
+        struct stat opened;
+        if (*file && (fstat(fileno(*file), &opened) != 0 || !S_ISREG(opened.st_mode))) {
+            fclose(*file);
+            *file = nullptr;
+        }
         if (!*file) {
             std::string msg = "Cannot open '" + path + "' file";
             rvqmInstanceError(out, "rvqmtable", "rvqmTemplateCheck", __LINE__, msg.c_str(), nullptr);

@@ -11,6 +11,7 @@
 #include <sys/time.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "confmime.h"
 #include "gateapisup.h"
@@ -132,6 +133,94 @@ void forgetStrangers() {
     ipcsTableUnlock();
 }
 
+// ---- processes that end without unregistering ----
+
+// The wait for a message wakes this often to look for ended processes.
+constexpr int kWatchSeconds = 2;
+// A program is started again at most once in this many seconds for the same application.
+constexpr int kRestartSeconds = 5;
+
+time_t gLastWatch = 0;
+
+struct Restart {
+    std::string key;  // application name, or "" for a timer
+    time_t last = 0;
+    int pending = 0;
+};
+std::vector<Restart> gRestarts;
+
+// Only there to make the wait return.
+void onWake(int) {}
+
+void armWake(bool on) {
+    struct itimerval it{};
+    if (on) it.it_value.tv_sec = kWatchSeconds;
+    setitimer(ITIMER_REAL, &it, nullptr);
+}
+
+const ApplicationItem* applicationItem(const char* name) {
+    for (int i = 0; i < gGateConfig.application_nb; ++i) {
+        const ApplicationItem& item = gGateConfig.applications[i];
+        if (!item.appli_name || !item.binary) continue;
+        std::string lower = item.appli_name;
+        for (char& c : lower) c = char(tolower(static_cast<unsigned char>(c)));
+        if (lower.compare(0, 31, name) == 0) return &item;
+    }
+    return nullptr;
+}
+
+Restart& restartOf(const std::string& key) {
+    for (Restart& r : gRestarts)
+        if (r.key == key) return r;
+    gRestarts.push_back(Restart{key});
+    return gRestarts.back();
+}
+
+// Starts what ended, each application at most once per kRestartSeconds; the rest waits.
+void startPending() {
+    time_t now = time(nullptr);
+    for (Restart& r : gRestarts) {
+        if (r.pending == 0 || now - r.last < kRestartSeconds) continue;
+        const ApplicationItem* item = r.key.empty() ? nullptr : applicationItem(r.key.c_str());
+        if (!r.key.empty() && !item) {
+            r.pending = 0;
+            continue;
+        }
+        int rc = item ? ipcsProcessStart(gGateMdkHome, "bin", item->binary, item->conf_file)
+                      : ipcsProcessStart(gGateMdkHome, "bin", "mdktimer", nullptr);
+        char msg[160];
+        snprintf(msg, sizeof msg, "%s '%s' started again", item ? "Gateway of application" : "Timer",
+                 r.key.c_str());
+        logErr("main", rc == 0 ? msg : "Unable to Launch gateway.");
+        r.last = now;
+        --r.pending;
+    }
+}
+
+// Frees the entries of timers and gateways whose process ended without unregistering, with
+// the requests queued for them, and starts them again unless the family is stopping.
+void watchProcesses() {
+    gLastWatch = time(nullptr);
+    if (!gIpcsPtrShM) return;
+    bool stopping = gShutdownPending || gGateGatewayState == IPCS_STATE_DOWN;
+    for (int i = 1; i < IPCS_TABLE_ENTRIES; ++i) {
+        GatewayTableEntry& e = gIpcsPtrShM->entries[i];
+        if (e.state == IPCS_STATE_FREE || (e.kind != IPCS_KIND_GATEWAY && e.kind != IPCS_KIND_TIMER)) continue;
+        int pid = e.pid;
+        if (ipcsProcessAlive(pid) == 1 && familyProcess(pid)) continue;
+        std::string name(e.name, strnlen(e.name, sizeof e.name));
+        bool timer = e.kind == IPCS_KIND_TIMER;
+        if (ipcsGatewayForget(i) != 0 && gIpcsPtrShM->entries[i].state != IPCS_STATE_FREE) continue;
+        char msg[200];
+        snprintf(msg, sizeof msg, "%s%s%s (pid %d) ended without unregistering: its entry %d is freed",
+                 timer ? "Timer" : "Gateway '", timer ? "" : name.c_str(), timer ? "" : "'", pid, i);
+        logErr("main", msg);
+        if (!stopping) ++restartOf(timer ? std::string() : name).pending;
+    }
+    if (stopping) gRestarts.clear();
+    else startPending();
+}
+
 int unregisterSelf() {
     forgetStrangers();
     int tries = 0;
@@ -153,7 +242,12 @@ void installSignals() {
     sa.sa_handler = onStop;
     for (int s : {SIGINT, SIGPIPE, SIGTERM}) sigaction(s, &sa, nullptr);
     sa.sa_handler = SIG_IGN;
-    for (int s : {SIGHUP, SIGALRM, SIGUSR1, SIGUSR2, SIGCHLD}) sigaction(s, &sa, nullptr);
+    for (int s : {SIGHUP, SIGUSR1, SIGUSR2, SIGCHLD}) sigaction(s, &sa, nullptr);
+    // The watch alarm interrupts only the wait for a message; other calls go on.
+    sa.sa_handler = onWake;
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGALRM, &sa, nullptr);
+    sa.sa_flags = 0;
 #ifndef __SANITIZE_ADDRESS__
     // The sanitizer reports these itself.
     if (!gSystDebug) {
@@ -370,7 +464,9 @@ std::string serveNormal(const Message& m, bool* processed, long* size, int32_t* 
     *processed = true;
     int r = gateProcessRequest(gGateCgiSeq, new_context, m.reply, ctx, size);
     ContextVariable* v = nullptr;
-    if (r != 0 || ctxtVarGet(ctx, "disconnect", &v) == 0) {
+    // As in a gateway: a new context outlives its request only when the request needs it.
+    bool unneeded = new_context == 1 && (gateAnswerStatus() != 0 || (!ctxtNeeded(ctx) && gGateConfig.login_nb <= 0));
+    if (r != 0 || unneeded || ctxtVarGet(ctx, "disconnect", &v) == 0) {
         ctxtDel(gGateGatewayIndex, ctx, nullptr, nullptr);
         return "";
     }
@@ -392,7 +488,7 @@ void answer(const Message& m, const std::string& p_ctx) {
             mime = gRvqmMimeType[0] ? gRvqmMimeType : confMimeTypeSearch(gGateTmplSuffixStr);
             if (!mime) mime = "text/html";
         }
-        ipcsOutgoingMessageSend(IPCS_ANSWER, m.seq, gPid, mime, p_ctx.empty() ? nullptr : p_ctx.c_str());
+        gateAnswerSend(m.seq, gPid, mime, p_ctx.empty() ? nullptr : p_ctx.c_str());
     } else {
         snprintf(path, sizeof path, "%s/cgi%08lx.var", gGateConfig.tmp_dir, static_cast<unsigned long>(uint32_t(m.seq)));
         unlink(path);
@@ -406,6 +502,7 @@ void messageLoop() {
     for (;;) {
         gGateTmplSuffixStr[0] = '\0';
         gRvqmMimeType[0] = '\0';
+        gateAnswerStatusReset();
         bool trace = (gSystTrace & SYST_TRACE_GATE) != 0;
         if (trace) printf("\n---- Gateway (%s, %ld) : Waiting for a message ----\n", app, long(gPid));
         fflush(stdout);
@@ -413,10 +510,18 @@ void messageLoop() {
         Message m;
         gInWait = 1;
         if (gStopSignal) gateInterrupt(gStopSignal);
+        armWake(true);
         int r = ipcsIncomingMessageGet(0, gGateGatewayIndex, &m.type, &m.seq, &m.start, &m.ctx_index, &m.key1,
                                        &m.key2, m.addr, m.user, &m.reply, &m.no_page, &m.timer, &m.timeout);
+        int recvErrno = errno;
+        armWake(false);
         gInWait = 0;
         if (gStopSignal) gateInterrupt(gStopSignal);
+        if (r != 0 && recvErrno == EINTR) {
+            watchProcesses();
+            if (gShutdownPending && !gatewaysRegistered()) gateInterrupt(0);
+            continue;
+        }
         if (gGateGatewayState == IPCS_STATE_WAIT) setState(IPCS_STATE_BUSY);
         gGateCurrentTime = time(nullptr);
         if (r != 0) {
@@ -439,10 +544,12 @@ void messageLoop() {
             printf("Message is '%s'\n", typeName(m.type));
         }
         failures = 0;
+        if (time(nullptr) - gLastWatch >= kWatchSeconds) watchProcesses();
         int purged = 0;
         ctxtPurge(gGateGatewayIndex, gGateConfig.user_timeout, nullptr, nullptr, 0, &purged);
         switch (m.type) {
         case IPCS_MSG_SHUTDOWN:
+            watchProcesses();
             if (!gatewaysRegistered()) gateInterrupt(0);
             gShutdownPending = true;
             ipcsProcessStop(2, IPCS_KIND_GATEWAY, nullptr, -1, 1);

@@ -211,7 +211,8 @@ void serve(int type, int32_t seq, int reply, int timeout) {
         int err = errno;
         gInWait = 0;
         if (gGateGatewayState == IPCS_STATE_WAIT) setState(IPCS_STATE_BUSY);
-        if (r != 0 && gAlarmHappened && err == EINTR) {
+        // An interrupted wait is the alarm's ordinary way back, not a failure of the queue.
+        if (r != 0 && err == EINTR) {
             gCurrentTime = time(nullptr);
             armAlarm();
             continue;

@@ -1,9 +1,11 @@
 // Requests per second and latency through lighttpd: a static page, a minimal CGI program, and
-// mdkcgi22 in front of a running mdkgate. A bounded load on the loopback interface.
+// mdkcgi22 in front of a running mdkgate; with a database, a 20-row SELECT page of mdkgate_o
+// against the minimal CGI program at concurrency 16. A bounded load on the loopback interface.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <string>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -33,7 +36,7 @@ public:
             close(out[0]);
             std::string hello = std::string(FE_BIN_DIR) + "/fe_hello_cgi";
             std::string script = std::string(FE_E2E_DIR) + "/bench_env.sh";
-            execlp("sh", "sh", script.c_str(), FE_BIN_DIR, FE_DATA_DIR, FE_E2E_DIR, hello.c_str(),
+            execlp("sh", "sh", script.c_str(), FE_BIN_DIR, FE_DATA_DIR, FE_E2E_DIR, hello.c_str(), FE_PG_CLUSTER,
                    static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -113,6 +116,52 @@ void load(benchmark::State& state, const std::string& path, const char* expected
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
 }
 
+// Requests per second of `total` requests in `streams` parallel streams; -1 when an answer
+// was not the page expected (an HTTP 200 holding `expected`).
+double parallelRate(int port, const std::string& path, const char* expected, int streams, int total) {
+    std::atomic<int> bad{0};
+    auto t0 = std::chrono::steady_clock::now();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < streams; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = t; i < total; i += streams) {
+                std::string r;
+                if (get(port, path, &r) <= 0 || r.compare(0, 12, "HTTP/1.0 200") != 0 ||
+                    r.find(expected) == std::string::npos)
+                    ++bad;
+            }
+        });
+    for (auto& th : threads) th.join();
+    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return bad == 0 ? total / secs : -1;
+}
+
+// A 20-row SELECT page of the shipped demo_o application against the minimal CGI program, both
+// at concurrency 16 through the same lighttpd in the same run; each answer is checked.
+void BM_SelectPageVsMinimalCgiAt16(benchmark::State& state) {
+    int port = server().port();
+    const std::string page = "/cgi-bin/mdkcgi22?p_application=demo_o&p_tmpl=bench/rows.html";
+    const char* lastRow = "<TR><TD>20</TD><TD>row 20</TD><TD>25.00</TD></TR>";
+    std::string first;
+    if (get(port, page, &first) <= 0 || first.find(lastRow) == std::string::npos) {
+        state.SkipWithError(("unexpected page: " + first.substr(0, 600)).c_str());
+        return;
+    }
+    const int kStreams = 16, kRequests = 1600;
+    double cgi = 0, gate = 0;
+    for (auto _ : state) {
+        cgi = parallelRate(port, "/cgi-bin/hello", "<P>hello</P>", kStreams, kRequests);
+        gate = parallelRate(port, page, lastRow, kStreams, kRequests);
+        if (cgi < 0 || gate < 0) {
+            state.SkipWithError("an answer was not the expected page");
+            return;
+        }
+    }
+    state.counters["cgi_req/s"] = cgi;
+    state.counters["page_req/s"] = gate;
+    state.counters["ratio"] = gate / cgi;
+}
+
 void BM_StaticFile(benchmark::State& s) { load(s, "/static.html", "static page"); }
 void BM_MinimalCgi(benchmark::State& s) { load(s, "/cgi-bin/hello", "<P>hello</P>"); }
 void BM_GatewayPage(benchmark::State& s) {
@@ -122,5 +171,8 @@ void BM_GatewayPage(benchmark::State& s) {
 BENCHMARK(BM_StaticFile)->Iterations(500)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimalCgi)->Iterations(300)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GatewayPage)->Iterations(300)->UseRealTime()->Unit(benchmark::kMillisecond);
+#if FE_HAVE_DATABASE
+BENCHMARK(BM_SelectPageVsMinimalCgiAt16)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace

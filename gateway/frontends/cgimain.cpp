@@ -18,7 +18,11 @@ struct Cgi {
     const char* home_link = nullptr;
 };
 
-void errorPage(void* self, const char* text, const char* arg) {
+// The status line of a CGI response: the web server makes it the HTTP status.
+void statusLine(int status) { printf("Status: %d %s\n", status, cgipStatusReason(status)); }
+
+void errorPage(void* self, int status, const char* text, const char* arg) {
+    statusLine(status);
     parsShowLowError(stdout, 1, static_cast<Cgi*>(self)->home_link, "CGI error", nullptr, text, arg);
     fflush(stdout);
 }
@@ -31,29 +35,33 @@ void serverVars(void*, IpcsServerVars* v) {
           getenv("SERVER_URL")};
 }
 
-int answerFailed(const char* var_path, const char* com_path, const char* home_link, const char* what) {
+// head: nothing of the answer has been written yet, so the page may still set the status.
+int answerFailed(const char* var_path, const char* com_path, const char* home_link, const char* what, bool head) {
     unlink(var_path);
     unlink(com_path);
     char msg[700];
     snprintf(msg, sizeof msg, what, com_path);
     printErr(nullptr, kSrc, "cgipGatewayAnswer", __LINE__, msg);
+    if (head) statusLine(500);
     parsShowLowError(stdout, 1, home_link, "CGI error", nullptr, "Problem on the host system", nullptr);
     fflush(stdout);
     return 255;
 }
 
 // Copies the answer page byte for byte and removes both exchange files.
-int cgipGatewayAnswer(const char* var_path, const char* com_path, const char* home_link, const char* mime_type) {
+int cgipGatewayAnswer(const char* var_path, const char* com_path, const char* home_link, const char* mime_type,
+                      int status) {
     int fd = -1;
     if (ipcsReadOpenFile(com_path, &fd) != 0)
-        return answerFailed(var_path, com_path, home_link, "GatewayAnswer. Error opening %s.");
+        return answerFailed(var_path, com_path, home_link, "GatewayAnswer. Error opening %s.", true);
+    if (status != 0) statusLine(status);
     printf("Content-type: %s\n\n", mime_type);
     static char block[CGIP_BLOCK + 1];
     int done = 0;
     while (!done) {
         long count = 0;
         if (ipcsReadFetchFile(fd, &done, block, &count, CGIP_BLOCK) != 0)
-            return answerFailed(var_path, com_path, home_link, "GatewayAnswer. Error fetching %s.");
+            return answerFailed(var_path, com_path, home_link, "GatewayAnswer. Error fetching %s.", false);
         fwrite(block, 1, size_t(count), stdout);
     }
     unlink(var_path);
@@ -62,8 +70,8 @@ int cgipGatewayAnswer(const char* var_path, const char* com_path, const char* ho
     return 0;
 }
 
-int gatewayAnswer(void* self, const char* var_path, const char* com_path, const char* mime_type) {
-    return cgipGatewayAnswer(var_path, com_path, static_cast<Cgi*>(self)->home_link, mime_type);
+int gatewayAnswer(void* self, const char* var_path, const char* com_path, const char* mime_type, int status) {
+    return cgipGatewayAnswer(var_path, com_path, static_cast<Cgi*>(self)->home_link, mime_type, status);
 }
 
 // The console, unless MDK_CGI_LOG names another file (a test's, or a host without console).

@@ -58,10 +58,28 @@ void removeFiles(const Road& r, bool answer_too) {
     if (answer_too && r.com_path[0]) unlink(r.com_path);
 }
 
+// The HTTP status of each error page: a request that cannot be read is a bad request, a
+// resource that may come back is unavailable, anything else is the server's failure.
+int httpStatusOf(const char* text) {
+    static const struct {
+        const char* text;
+        int status;
+    } kStatus[] = {{"HTTP bad argument string", 400},
+                   {"User context corrupted", 400},
+                   {"Ravelquery application must be specified", 400},
+                   {"No Context Available : Try again later", 503},
+                   {"Timer table is full : Try again later", 503},
+                   {"Timeout : No gateway answer within %s seconds", 503},
+                   {"Ravelquery application '%s' cannot reach its database : Try again later", 503}};
+    for (const auto& s : kStatus)
+        if (strcmp(text, s.text) == 0) return s.status;
+    return 500;
+}
+
 // Ends the request with an error page; always false, so that a step can return it.
 bool fail(Road& r, int status, const char* text, const char* arg = nullptr) {
     releaseHeld(r);
-    r.fe->error_page(r.fe->self, text, arg);
+    r.fe->error_page(r.fe->self, httpStatusOf(text), text, arg);
     r.status = status;
     return false;
 }
@@ -147,7 +165,10 @@ bool chooseServer(Road& r) {
     }
     if (rc != 0) {
         logErr(r, "GatewayChoose error.");
-        if (reason == 1) return fail(r, 255, "No Context Available : Try again later");
+        if (reason == IPCS_REASON_FULL) return fail(r, 255, "No Context Available : Try again later");
+        if (reason == IPCS_REASON_DISCONNECTED)
+            return fail(r, 255, "Ravelquery application '%s' cannot reach its database : Try again later",
+                        r.application);
         if (home[0]) return fail(r, 255, "Ravelquery application '%s' not launched", r.application);
         return fail(r, 255, "Ravelquery not launched");
     }
@@ -224,8 +245,15 @@ void waitAnswer(Road& r) {
     switch (type) {
     case IPCS_ANSWER:
         r.timer_armed = false;  // the serving process disarms it
-        r.status = r.fe->gateway_answer(r.fe->self, r.var_path, r.com_path, mime[0] ? mime : "text/html");
+        r.status = r.fe->gateway_answer(r.fe->self, r.var_path, r.com_path, mime[0] ? mime : "text/html", 0);
         return;
+    case IPCS_ANSWER_ERROR: {
+        r.timer_armed = false;
+        int status = atoi(mime);
+        r.status = r.fe->gateway_answer(r.fe->self, r.var_path, r.com_path, "text/html",
+                                        status >= 400 && status <= 599 ? status : 500);
+        return;
+    }
     case IPCS_ANSWER_TIMEOUT: {
         r.timer_armed = false;  // the timer gives its slot back itself
         removeFiles(r, true);
@@ -244,6 +272,15 @@ void waitAnswer(Road& r) {
 }
 
 }  // namespace
+
+const char* cgipStatusReason(int status) {
+    switch (status) {
+    case 200: return "OK";
+    case 400: return "Bad Request";
+    case 503: return "Service Unavailable";
+    default: return "Internal Server Error";
+    }
+}
 
 int cgipRequestServe(const CgipFrontEnd* fe, const char* args, int too_long) {
     Road r;

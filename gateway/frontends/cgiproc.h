@@ -22,13 +22,17 @@ struct CgipFrontEnd {
     void* self;                // handed to the three operations below
     // Server variables written for a new context; the texts stay valid until the road ends.
     void (*server_vars)(void* self, IpcsServerVars* vars);
-    // Writes an error page with the message (a "%s" in text takes arg, HTML-escaped).
-    void (*error_page)(void* self, const char* text, const char* arg);
+    // Writes an error page with the message (a "%s" in text takes arg, HTML-escaped) under the
+    // HTTP status (400, 500 or 503).
+    void (*error_page)(void* self, int status, const char* text, const char* arg);
     // Copies the answer page and removes both exchange files: 0, or 255 after its own error page.
-    int (*gateway_answer)(void* self, const char* var_path, const char* com_path, const char* mime_type);
+    // status is 0 for a page, else the HTTP status of the serving process's error page.
+    int (*gateway_answer)(void* self, const char* var_path, const char* com_path, const char* mime_type, int status);
 };
 
 // Serves one request on the arguments; too_long refuses them whole. Whatever the request took
 // in the shared table (a context count, a time-out slot, an armed time-out) is given back on
 // every failure. Returns 0 after an answer or a time-out page, 255 after any other error page.
 int cgipRequestServe(const CgipFrontEnd* fe, const char* args, int too_long);
+// The reason phrase of an HTTP status the front ends use.
+const char* cgipStatusReason(int status);

@@ -96,16 +96,19 @@ int answerFailed(Session* sn, Request* rq, const char* var_path, const char* com
     char msg[700];
     snprintf(msg, sizeof msg, what, com_path);
     printErr(nullptr, kSrc, "cgipGatewayAnswer", __LINE__, msg);
+    http_status(sn, rq, 500, nullptr);
     nsapiShowLowError(sn, rq, home_link, kHeading, nullptr, "Problem on the host system ", nullptr);
     return 255;
 }
 
 // Copies the answer page byte for byte, zero bytes included, and removes both exchange files.
 int cgipGatewayAnswer(Session* sn, Request* rq, const char* var_path, const char* com_path, const char* home_link,
-                      const char* mime_type) {
+                      const char* mime_type, int status) {
     int fd = -1;
     if (ipcsReadOpenFile(com_path, &fd) != 0)
         return answerFailed(sn, rq, var_path, com_path, home_link, "GatewayAnswer. Error opening %s.");
+    // The head leaves with the first block: the status can still change here.
+    if (status != 0) http_status(sn, rq, status, nullptr);
     setContentType(rq, mime_type);
     int done = 0;
     while (!done) {
@@ -123,14 +126,15 @@ int cgipGatewayAnswer(Session* sn, Request* rq, const char* var_path, const char
     return 0;
 }
 
-void errorPage(void* self, const char* text, const char* arg) {
+void errorPage(void* self, int status, const char* text, const char* arg) {
     auto* p = static_cast<Plugin*>(self);
+    http_status(p->sn, p->rq, status, nullptr);
     nsapiShowLowError(p->sn, p->rq, p->home_link, kHeading, nullptr, text, arg);
 }
 
-int gatewayAnswer(void* self, const char* var_path, const char* com_path, const char* mime_type) {
+int gatewayAnswer(void* self, const char* var_path, const char* com_path, const char* mime_type, int status) {
     auto* p = static_cast<Plugin*>(self);
-    return cgipGatewayAnswer(p->sn, p->rq, var_path, com_path, p->home_link, mime_type);
+    return cgipGatewayAnswer(p->sn, p->rq, var_path, com_path, p->home_link, mime_type, status);
 }
 
 void serverVars(void* self, IpcsServerVars* v) {

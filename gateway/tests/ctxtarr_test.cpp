@@ -1,6 +1,7 @@
 // User contexts: creation, finding, variables, files, cursors, purges and deletion.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <unistd.h>
 
@@ -203,6 +204,59 @@ TEST_F(GwContexts, PurgesDeleteIdleContextsAndTheirCursors) {
     ctxtPurgeOldest(-1, 60, countCursor, countRelease);
     EXPECT_EQ(third->ctx_index, -1);
     EXPECT_EQ(gCtxtInUse, 2);
+}
+
+TEST_F(GwContexts, AFullTablePurgesEveryContextIdleLongEnoughOldestFirst) {
+    UserContext* a = add();
+    UserContext* b = add();
+    UserContext* c = add();
+    age(a, 350);
+    age(b, 10);
+    age(c, 400);
+    gSystTrace = SYST_TRACE_CTXT;
+    testing::internal::CaptureStdout();
+    ctxtPurgeOldest(-1, 300, nullptr, nullptr);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(a->ctx_index, -1);
+    EXPECT_EQ(c->ctx_index, -1);
+    EXPECT_EQ(b->ctx_index, 1);
+    EXPECT_EQ(gCtxtInUse, 1);
+    EXPECT_EQ(out, "**** Context '2' purged ****\n**** Context '0' purged ****\n");
+    // With a free slot nothing goes, however old.
+    age(b, 5000);
+    ctxtPurgeOldest(-1, 300, nullptr, nullptr);
+    EXPECT_EQ(b->ctx_index, 1);
+}
+
+TEST_F(GwContexts, AContextIsNeededOnlyForWhatTheWatchedRequestDid) {
+    struct Case {
+        const char* what;
+        std::function<void(UserContext*)> act;
+        bool needed;
+    } cases[] = {
+        {"nothing", [](UserContext*) {}, false},
+        {"request variable", [](UserContext* c) { ContextVariable* v = nullptr; ctxtVarSet(c, &v, "x", "1", CTXT_VAR_REQUEST); }, false},
+        {"persistent variable", [](UserContext* c) { ContextVariable* v = nullptr; ctxtVarSet(c, &v, "p_x", "1", CTXT_VAR_REQUEST); }, true},
+        {"context string read", [](UserContext* c) { ContextVariable* v = nullptr; ctxtVarGet(c, "p_ctx", &v); }, true},
+        {"link read", [](UserContext* c) { ContextVariable* v = nullptr; ctxtVarGet(c, "p_cgi", &v); }, true},
+        {"other read", [](UserContext* c) { ContextVariable* v = nullptr; ctxtVarGet(c, "p_usr_ctx", &v); }, false},
+        {"kept cursor", [](UserContext* c) { c->cursors[0].cursor_id = 4; }, true},
+        {"open transaction", [](UserContext* c) { c->trans_open = 1; }, true},
+        {"open file", [](UserContext* c) { ctxtFileAdd(c, stdin); }, true},
+    };
+    for (const Case& k : cases) {
+        UserContext* c = add();
+        // What happens outside the watch (the request's own arguments) does not count.
+        ContextVariable* v = nullptr;
+        ctxtVarSet(c, &v, "p_tmpl", "a.html", CTXT_VAR_REQUEST);
+        ctxtVarGet(c, "p_ctx", &v);
+        ctxtWatch(c, 1);
+        k.act(c);
+        ctxtWatch(c, 0);
+        EXPECT_EQ(ctxtNeeded(c), k.needed ? 1 : 0) << k.what;
+        ctxtFileDel(c, stdin);
+        ctxtDel(-1, c, nullptr, nullptr);
+    }
 }
 
 TEST_F(GwContexts, CursorSlotsAreTakenFromTheBusiestContextsFirst) {

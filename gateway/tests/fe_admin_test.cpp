@@ -128,7 +128,10 @@ TEST_F(FeAdmin, AbortSignalsOnlyProgramsOfTheFamily) {
     EXPECT_TRUE(fe::waitUntil([&] { return objectsGone(); }, 10));
     EXPECT_TRUE(fe::waitUntil([&] { return processGone(timer); }, 5));
     EXPECT_EQ(stranger.wait(0), -1) << "the stranger was signalled";
-    EXPECT_NE(log().find("no longer runs a gateway program"), std::string::npos) << log();
+    // Freed by the supervisor's watch, or at the latest when it unregisters.
+    EXPECT_TRUE(log().find("no longer runs a gateway program") != std::string::npos ||
+                log().find("ended without unregistering") != std::string::npos)
+        << log();
 }
 
 TEST_F(FeAdmin, RestartWithoutSupervisorRemovesLeftoversAndStarts) {
@@ -150,7 +153,8 @@ TEST_F(FeAdmin, RestartWithoutSupervisorRemovesLeftoversAndStarts) {
 
 TEST_F(FeAdmin, SupervisorServesAdministrationTemplates) {
     if (!gwtest::inIpcNamespace()) return;
-    tmpl("adm/hello.html", "<HTML><BODY>version $(p_version) for $(who)</BODY></HTML>\n");
+    // The page hands out its context, which therefore outlives the request.
+    tmpl("adm/hello.html", "<HTML><BODY>version $(p_version) for $(who) <A HREF=\"?p_ctx=$(p_ctx)\">on</A></BODY></HTML>\n");
     ASSERT_EQ(admin({}).status, 0);
     ASSERT_TRUE(fe::waitUntil([&] { return supervisorReady(); }, 20)) << log();
     auto e = env();

@@ -13,12 +13,9 @@ namespace fs = std::filesystem;
 
 using fe::Received;
 
-// The gateway the test plays registers under a pid of its own, apart from the supervisor's.
-constexpr int kGatePid = 4242;
-
 class FeCgi : public fe::PlayedFamily {
 protected:
-    FeCgi() : PlayedFamily(kGatePid, "App") {}
+    FeCgi() : PlayedFamily("App") {}
 
     void SetUp() override {
         Installed::SetUp();
@@ -112,7 +109,7 @@ TEST_F(FeCgi, PostBodyFollowsTheQueryAndAnExistingContextSendsNoServerVariables)
     if (!gwtest::inIpcNamespace()) return;
     family();
     char ctx[32];
-    snprintf(ctx, sizeof ctx, "%04x%04x%08x%08x", unsigned(kGatePid), 3u, 0x1234abcdu, 7u);
+    snprintf(ctx, sizeof ctx, "%04x%04x%08x%08x", unsigned(gatePid()), 3u, 0x1234abcdu, 7u);
     std::string body = std::string("p_ctx=") + ctx + "&name=b%26c";
     startCgi("", body, "POST");
     Received req = receive(gate_);
@@ -133,7 +130,7 @@ TEST_F(FeCgi, NewContextFieldAsksTheNamedProcessForOne) {
     if (!gwtest::inIpcNamespace()) return;
     family();
     char ctx[32];
-    snprintf(ctx, sizeof ctx, "%04xffff%08x%08x", unsigned(kGatePid), 0u, 0u);
+    snprintf(ctx, sizeof ctx, "%04xffff%08x%08x", unsigned(gatePid()), 0u, 0u);
     startCgi(std::string("p_ctx=") + ctx);
     Received req = receive(gate_);
     ASSERT_EQ(req.type, IPCS_MSG_NORMAL) << cgi_->out();
@@ -189,17 +186,19 @@ TEST_F(FeCgi, ErrorPagesBeforeAnyRequest) {
     struct Case {
         std::string query;
         std::string page;
+        std::string status;
     } cases[] = {
-        {"x=1", "Ravelquery application must be specified"},
-        {"p_ctx=0123456789abcdef0123456", "User context corrupted"},
-        {"p_ctx=0123456789abcdef012345678", "User context corrupted"},
-        {"p_application=a&%zz=1", "HTTP bad argument string"},
-        {"p_application=<B>Nope", "Ravelquery application '&lt;b&gt;nope' not launched"},
+        {"x=1", "Ravelquery application must be specified", "Status: 400 Bad Request\n"},
+        {"p_ctx=0123456789abcdef0123456", "User context corrupted", "Status: 400 Bad Request\n"},
+        {"p_ctx=0123456789abcdef012345678", "User context corrupted", "Status: 400 Bad Request\n"},
+        {"p_application=a&%zz=1", "HTTP bad argument string", "Status: 400 Bad Request\n"},
+        {"p_application=<B>Nope", "Ravelquery application '&lt;b&gt;nope' not launched",
+         "Status: 500 Internal Server Error\n"},
     };
     for (const Case& c : cases) {
         auto r = runCgi(c.query, {{"SERVER_URL", "http://h/?a=\"b\""}});
         EXPECT_EQ(r.status, 255) << c.query;
-        EXPECT_EQ(r.out.rfind("Content-type: text/html\n\n<HTML>", 0), 0u) << r.out;
+        EXPECT_EQ(r.out.rfind(c.status + "Content-type: text/html\n\n<HTML>", 0), 0u) << r.out;
         EXPECT_NE(r.out.find("<H2>CGI error</H2>"), std::string::npos);
         EXPECT_NE(r.out.find(c.page), std::string::npos) << c.query << "\n" << r.out;
         EXPECT_NE(r.out.find("<A HREF=\"http://h/?a=&quot;b&quot;\" TARGET=\"_top\">Go to Server Home</A>"),

@@ -160,7 +160,7 @@ void PlayedFamily::supervisor() {
 
 void PlayedFamily::addGateway(const char* name, int max_context) {
     char h[84], t[84], c[84];
-    ASSERT_EQ(ipcsGatewayRegister(IPCS_KIND_GATEWAY, gate_pid_, name ? name : gate_name_, h, t, c, 0, 0, max_context, 5,
+    ASSERT_EQ(ipcsGatewayRegister(IPCS_KIND_GATEWAY, gatePid(), name ? name : gate_name_, h, t, c, 0, 0, max_context, 5,
                                   99, &gate_),
               0);
     ipcsGatewayModeSet(gate_, IPCS_STATE_WAIT);

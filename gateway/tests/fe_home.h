@@ -62,11 +62,14 @@ struct Received {
     char addr[32] = "", user[32] = "";
 };
 
-// The test plays the supervisor, a gateway (under a pid of its own, apart from the
+using gwtest::LivePid;
+
+// The test plays the supervisor, a gateway (under a live pid of its own, apart from the
 // supervisor's) and the timer around a front end, reading the queue and answering it.
 class PlayedFamily : public Installed {
 protected:
-    PlayedFamily(int gate_pid, const char* gate_name) : gate_pid_(gate_pid), gate_name_(gate_name) {}
+    explicit PlayedFamily(const char* gate_name) : gate_name_(gate_name) {}
+    int gatePid() const { return gate_pid_.pid(); }
 
     void supervisor();
     // The gateway entry; name null: the fixture's own.
@@ -84,7 +87,7 @@ protected:
     int sup_ = -1, gate_ = -1, timer_ = -1;
 
 private:
-    int gate_pid_;
+    LivePid gate_pid_;
     const char* gate_name_;
 };
 

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <thread>
 #include <unistd.h>
+#include <sys/wait.h>
+#include <csignal>
 
 #include "gatetpl.h"
 #include "ipcs.h"
@@ -15,6 +17,21 @@
 #include "systlog.h"
 
 namespace gwtest {
+
+LivePid::LivePid() {
+    fflush(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+        for (;;) pause();
+    }
+}
+
+LivePid::~LivePid() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+}
+
 
 bool inIpcNamespace() {
     if (getenv("GATEWAY_TEST_IN_IPCNS")) return true;

@@ -18,6 +18,20 @@ namespace gwtest {
 // pass there; returns true in the child, where the test body must go on.
 bool inIpcNamespace();
 
+// An idle child process: a live pid for an entry the test plays, since the choice of a
+// gateway skips entries whose process has ended. Killed and reaped when it goes.
+class LivePid {
+public:
+    LivePid();
+    ~LivePid();
+    LivePid(const LivePid&) = delete;
+    LivePid& operator=(const LivePid&) = delete;
+    int pid() const { return pid_; }
+
+private:
+    int pid_ = -1;
+};
+
 // Polls pred every 20 ms for at most `seconds`; its last value.
 bool waitFor(const std::function<bool()>& pred, double seconds = 20);
 

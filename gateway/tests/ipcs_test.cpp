@@ -1,6 +1,7 @@
 // The shared gateway table and its queues, each test in an IPC namespace of its own.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 #include <sys/sem.h>
 #include <sys/shm.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "gwtest.h"
@@ -112,6 +114,67 @@ TEST_F(GwIpcs, RegistrationTakesEntriesWithinTheLimits) {
     EXPECT_EQ(ipcsGatewayRegister(IPCS_KIND_TIMER, 78, nullptr, h, t, c, 0, 0, 1024, 0, 99, &index), -1);
     EXPECT_EQ(ipcsGatewayStateChange(2, IPCS_STATE_BUSY), IPCS_STATE_BUSY);
     EXPECT_EQ(entry(2).state, IPCS_STATE_BUSY);
+}
+
+TEST_F(GwIpcs, AnEndedProcessIsForgottenWithItsQueueAndItsWaitingRequestsAnswered) {
+    if (!gwtest::inIpcNamespace()) return;
+    ASSERT_EQ(startSupervisor(), 0);
+    gwtest::LivePid live;
+    ASSERT_EQ(startGateway("app", live.pid()), 1);
+    ipcsGatewayModeSet(1, IPCS_STATE_BUSY);
+    entry(1).context_nb = 3;
+    ASSERT_EQ(ipcsIncomingMessageSend(IPCS_MSG_NORMAL, 1, 70100, 5, -1, -1, -1, "", "", 1, 0, -1, 0), 0);
+    ASSERT_EQ(ipcsIncomingMessageSend(IPCS_MSG_NORMAL, 1, 70101, 5, -1, -1, -1, "", "", 0, 0, -1, 0), 0);
+    ASSERT_EQ(ipcsIncomingMessageSend(IPCS_MSG_SHUTDOWN, 1, 0, 0, -1, -1, -1, nullptr, nullptr, 1, 1, -1, 0), 0);
+    EXPECT_EQ(ipcsProcessAlive(live.pid()), 1);
+    EXPECT_EQ(ipcsProcessAlive(0), 0);
+    EXPECT_EQ(ipcsGatewayForget(0), -1) << "never the supervisor";
+    EXPECT_EQ(ipcsGatewayForget(1), 0);
+    EXPECT_EQ(entry(1).state, IPCS_STATE_FREE);
+    EXPECT_EQ(entry(1).queued_nb, 0);
+    EXPECT_EQ(entry(1).context_nb, 0);
+    int type = 0, sender = 0;
+    char mime[32], ctx[24];
+    ASSERT_EQ(ipcsOutgoingMessageGet(1, 70100, &type, &sender, mime, ctx), 0);
+    EXPECT_EQ(type, IPCS_ANSWER_SHUTDOWN);
+    EXPECT_EQ(ipcsOutgoingMessageGet(1, 70101, &type, &sender, mime, ctx), -1) << "nobody waits for it";
+    int t, seq, ci, k1, k2, reply, no_page, timer, timeout;
+    uint32_t start;
+    EXPECT_EQ(ipcsIncomingMessageGet(1, 1, &t, &seq, &start, &ci, &k1, &k2, nullptr, nullptr, &reply, &no_page, &timer,
+                                     &timeout),
+              -1);
+    // Nothing was sent to the supervisor: it is the one that forgets.
+    EXPECT_EQ(ipcsIncomingMessageGet(1, 0, &t, &seq, &start, &ci, &k1, &k2, nullptr, nullptr, &reply, &no_page, &timer,
+                                     &timeout),
+              -1);
+    // An empty queue read without waiting, and a wait cut by a signal, are no errors in the log.
+    EXPECT_EQ(log().find("msgrcv"), std::string::npos) << log();
+}
+
+TEST_F(GwIpcs, AFullQueueIsWaitedOnForABoundedTime) {
+    if (!gwtest::inIpcNamespace()) return;
+    ASSERT_EQ(startSupervisor(), 0);
+    ASSERT_EQ(startGateway("app"), 1);
+    int sent = 0;
+    while (ipcsIncomingMessageSend(IPCS_MSG_PURGE, 1, 0, 0, -1, -1, -1, nullptr, nullptr, 0, 1, -1, 0) == 0 &&
+           gIpcsPtrShM->entries[1].queued_nb < 100000)
+        ++sent;
+    // The queue is full: the last send failed after its wait, and said so.
+    ASSERT_GT(sent, 10);
+    EXPECT_NE(log().find("Resource temporarily unavailable (msgsnd)"), std::string::npos) << log();
+    // A reader frees room while the next send waits: that one is not dropped.
+    std::thread reader([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        int t, seq, ci, k1, k2, reply, no_page, timer, timeout;
+        uint32_t start;
+        ipcsIncomingMessageGet(1, 1, &t, &seq, &start, &ci, &k1, &k2, nullptr, nullptr, &reply, &no_page, &timer,
+                               &timeout);
+    });
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(ipcsIncomingMessageSend(IPCS_MSG_NORMAL, 1, 70200, 0, -1, -1, -1, nullptr, nullptr, 1, 0, -1, 0), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(250));
+    reader.join();
+    EXPECT_EQ(gIpcsPtrShM->entries[1].queued_nb, sent);
 }
 
 TEST_F(GwIpcs, UnregisteringAnswersOnlyTheWaitingRequests) {

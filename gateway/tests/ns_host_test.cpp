@@ -16,10 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kGatePid = 4444;
-
 class NsHost : public fe::Installed {
 protected:
+    fe::LivePid gate_pid_;
     void SetUp() override {
         Installed::SetUp();
         if (!getenv("GATEWAY_TEST_IN_IPCNS")) return;
@@ -29,7 +28,7 @@ protected:
         snprintf(c, sizeof c, "/ns");
         ASSERT_EQ(ipcsGatewayRegister(IPCS_KIND_SUPERVISOR, getpid(), "mdkadmin", h, t, c, 16, 2, 8, 0, 99, &sup_), 0);
         ipcsGatewayModeSet(sup_, IPCS_STATE_WAIT);
-        ASSERT_EQ(ipcsGatewayRegister(IPCS_KIND_GATEWAY, kGatePid, "app", h, t, c, 0, 0, 2, 5, 99, &gate_), 0);
+        ASSERT_EQ(ipcsGatewayRegister(IPCS_KIND_GATEWAY, gate_pid_.pid(), "app", h, t, c, 0, 0, 2, 5, 99, &gate_), 0);
         ipcsGatewayModeSet(gate_, IPCS_STATE_WAIT);
         ASSERT_EQ(ipcsGatewayRegister(IPCS_KIND_TIMER, getpid(), "", h, t, c, 0, 0, 1024, 0, 99, &timer_), 0);
         ipcsGatewayModeSet(timer_, IPCS_STATE_WAIT);

@@ -16,11 +16,9 @@ namespace fs = std::filesystem;
 
 using fe::Received;
 
-constexpr int kGatePid = 4343;
-
 class NsPlugin : public fe::PlayedFamily {
 protected:
-    NsPlugin() : PlayedFamily(kGatePid, "app") {}
+    NsPlugin() : PlayedFamily("app") {}
 
     void SetUp() override {
         Installed::SetUp();
@@ -138,19 +136,21 @@ TEST_F(NsPlugin, ErrorPagesAreEscapedAndCarryTheServerHome) {
     struct Case {
         std::string query;
         std::string page;
+        std::string status;
     } cases[] = {
-        {"x=1", "Ravelquery application must be specified"},
-        {"p_ctx=0123456789abcdef0123456", "User context corrupted"},
-        {"p_application=a&%zz=1", "HTTP bad argument string"},
-        {"p_application=%3CB%3ENope", "Ravelquery application '&lt;b&gt;nope' not launched"},
-        {"p_application=app&v=" + std::string(20000, 'x'), "HTTP bad argument string"},
+        {"x=1", "Ravelquery application must be specified", "HTTP/1.1 400 Bad Request"},
+        {"p_ctx=0123456789abcdef0123456", "User context corrupted", "HTTP/1.1 400 Bad Request"},
+        {"p_application=a&%zz=1", "HTTP bad argument string", "HTTP/1.1 400 Bad Request"},
+        {"p_application=%3CB%3ENope", "Ravelquery application '&lt;b&gt;nope' not launched",
+         "HTTP/1.1 500 Internal Server Error"},
+        {"p_application=app&v=" + std::string(20000, 'x'), "HTTP bad argument string", "HTTP/1.1 400 Bad Request"},
     };
     family();
     for (const Case& c : cases) {
         int result = -1;
         ns::Response r = ns::split(ns::serve("GET /ns?" + c.query + " HTTP/1.0\r\n\r\n", {}, false, "1.2.3.4", &result));
         EXPECT_EQ(result, 0);
-        EXPECT_EQ(r.status, "HTTP/1.1 200 OK");
+        EXPECT_EQ(r.status, c.status) << c.query.substr(0, 40);
         EXPECT_NE(r.head.find("content-type: text/html\r\n"), std::string::npos) << r.head;
         EXPECT_EQ(r.body.rfind("<HTML>\n<HEAD>\n<TITLE>Ravelquery - Error</TITLE>\n", 0), 0u) << r.body;
         EXPECT_NE(r.body.find("<H2>NS-API error</H2>"), std::string::npos);

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -42,6 +44,12 @@ protected:
         return index;
     }
     GatewayTableEntry& entry(int i) { return gIpcsPtrShM->entries[i]; }
+    // The live process standing for the played process tag: the choice skips ended ones.
+    int pidOf(int tag) {
+        auto& p = live_[tag];
+        if (!p) p = std::make_unique<gwtest::LivePid>();
+        return p->pid();
+    }
     int choose(const char* app, int* reason, int* seq = nullptr, int kind = IPCS_KIND_GATEWAY) {
         char buf[64];
         snprintf(buf, sizeof buf, "%s", app);
@@ -65,12 +73,14 @@ protected:
             types.push_back(t);
         return types;
     }
+
+    std::map<int, std::unique_ptr<gwtest::LivePid>> live_;
 };
 
 TEST_F(ProcChoose, FewestContextsThenLowestIndexAndMixedCase) {
     if (!gwtest::inIpcNamespace()) return;
-    int a = add(IPCS_KIND_GATEWAY, "shop", 101, 3);
-    int b = add(IPCS_KIND_GATEWAY, "shop", 102, 1);
+    int a = add(IPCS_KIND_GATEWAY, "shop", pidOf(101), 3);
+    int b = add(IPCS_KIND_GATEWAY, "shop", pidOf(102), 1);
     int reason = 0, seq = 0;
     EXPECT_EQ(choose("Shop", &reason, &seq), b);
     EXPECT_EQ(reason, -1);
@@ -85,13 +95,30 @@ TEST_F(ProcChoose, FewestContextsThenLowestIndexAndMixedCase) {
 
 TEST_F(ProcChoose, EntriesThatDoNotServeAreNeverChosen) {
     if (!gwtest::inIpcNamespace()) return;
-    for (int state : {IPCS_STATE_DISC, IPCS_STATE_DOWN, IPCS_STATE_STARTING}) add(IPCS_KIND_GATEWAY, "app", 200 + state, 0, 10, state);
+    for (int state : {IPCS_STATE_DOWN, IPCS_STATE_STARTING}) add(IPCS_KIND_GATEWAY, "app", pidOf(200 + state), 0, 10, state);
+    // A waiting entry whose process has ended, and one whose process ended but is not reaped.
+    pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    pid_t zombie = fork();
+    if (zombie == 0) _exit(0);
+    ASSERT_TRUE(gwtest::waitFor([&] { return ipcsProcessAlive(zombie) == 0; }, 10));
+    int dead = add(IPCS_KIND_GATEWAY, "app", ended, 0);
+    add(IPCS_KIND_GATEWAY, "app", zombie, 0);
     int reason = 0;
     EXPECT_EQ(choose("app", &reason), -1);
     EXPECT_EQ(reason, -1);
     EXPECT_NE(log().find("There's no gateway in the table of the desired application (app)."), std::string::npos);
+    EXPECT_EQ(entry(dead).context_nb, 0);
+    waitpid(zombie, nullptr, 0);
+    // Only disconnected gateways: the reason says so.
+    add(IPCS_KIND_GATEWAY, "app", pidOf(210), 0, 10, IPCS_STATE_DISC);
+    EXPECT_EQ(choose("app", &reason), -1);
+    EXPECT_EQ(reason, IPCS_REASON_DISCONNECTED);
+    EXPECT_NE(log().find("The gateways of the application (app) are disconnected from their database."),
+              std::string::npos);
     // A timer has no name; it never serves an application request, even one without a name.
-    add(IPCS_KIND_TIMER, "", 300, 0, 1024);
+    add(IPCS_KIND_TIMER, "", pidOf(300), 0, 1024);
     EXPECT_EQ(choose("", &reason), -1);
     // The supervisor serves the administration application by name.
     EXPECT_EQ(choose("MdkAdmin", &reason), 0);
@@ -99,9 +126,9 @@ TEST_F(ProcChoose, EntriesThatDoNotServeAreNeverChosen) {
 
 TEST_F(ProcChoose, FullGatewaysArePurgedAndTriedOnceMore) {
     if (!gwtest::inIpcNamespace()) return;
-    int a = add(IPCS_KIND_GATEWAY, "app", 101, 2, 2);
-    int b = add(IPCS_KIND_GATEWAY, "app", 102, 2, 2);
-    int other = add(IPCS_KIND_GATEWAY, "other", 103, 2, 2);
+    int a = add(IPCS_KIND_GATEWAY, "app", pidOf(101), 2, 2);
+    int b = add(IPCS_KIND_GATEWAY, "app", pidOf(102), 2, 2);
+    int other = add(IPCS_KIND_GATEWAY, "other", pidOf(103), 2, 2);
     int reason = 0;
     auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(choose("app", &reason), -1);
@@ -122,8 +149,8 @@ TEST_F(ProcChoose, FullGatewaysArePurgedAndTriedOnceMore) {
 
 TEST_F(ProcChoose, TimerSlotsAndSequenceWrap) {
     if (!gwtest::inIpcNamespace()) return;
-    int timer = add(IPCS_KIND_TIMER, "", 300, 0, 1);
-    add(IPCS_KIND_GATEWAY, "app", 101, 0);
+    int timer = add(IPCS_KIND_TIMER, "", pidOf(300), 0, 1);
+    add(IPCS_KIND_GATEWAY, "app", pidOf(101), 0);
     gIpcsPtrShM->header.cgi_seq = 2147483647;
     int reason = 0, seq = 0;
     EXPECT_EQ(choose("", &reason, &seq, IPCS_KIND_TIMER), timer);
@@ -139,28 +166,28 @@ TEST_F(ProcChoose, TimerSlotsAndSequenceWrap) {
 
 TEST_F(ProcChoose, CheckTheGatewayOfAContext) {
     if (!gwtest::inIpcNamespace()) return;
-    int g = add(IPCS_KIND_GATEWAY, "app", 101, 1, 2);
+    int g = add(IPCS_KIND_GATEWAY, "app", pidOf(101), 1, 2);
     int seq = 0, index = -1, reason = 0;
     int16_t timeout = 0;
     char t[84] = "";
-    EXPECT_EQ(ipcsCgiGatewayCheck(1, 101, 0, &seq, &index, nullptr, t, nullptr, &reason, &timeout), 0);
+    EXPECT_EQ(ipcsCgiGatewayCheck(1, pidOf(101), 0, &seq, &index, nullptr, t, nullptr, &reason, &timeout), 0);
     EXPECT_EQ(index, g);
     EXPECT_EQ(seq, IPCS_SEQ_START + 1);
     EXPECT_EQ(timeout, 30);
     EXPECT_STREQ(t, "/var/tmp/mdk");
     EXPECT_EQ(entry(g).context_nb, 1);
     // A new context there takes the last one, then there is none left.
-    EXPECT_EQ(ipcsCgiGatewayCheck(1, 101, -1, &seq, &index, nullptr, nullptr, nullptr, &reason, &timeout), 0);
+    EXPECT_EQ(ipcsCgiGatewayCheck(1, pidOf(101), -1, &seq, &index, nullptr, nullptr, nullptr, &reason, &timeout), 0);
     EXPECT_EQ(entry(g).context_nb, 2);
-    EXPECT_EQ(ipcsCgiGatewayCheck(1, 101, -1, &seq, &index, nullptr, nullptr, nullptr, &reason, &timeout), -1);
+    EXPECT_EQ(ipcsCgiGatewayCheck(1, pidOf(101), -1, &seq, &index, nullptr, nullptr, nullptr, &reason, &timeout), -1);
     EXPECT_EQ(reason, 1);
-    EXPECT_NE(log().find("The gateway Pid 101 has no more available context."), std::string::npos);
+    EXPECT_NE(log().find("The gateway Pid " + std::to_string(pidOf(101)) + " has no more available context."), std::string::npos);
     struct Case {
         int pid;
         const char* text;
     } cases[] = {{999, "The gateway Pid 999 is not in the gateway table."},
-                 {102, "The gateway Pid 102 is in the gateway table but it is not running."}};
-    add(IPCS_KIND_GATEWAY, "app", 102, 0, 2, IPCS_STATE_DOWN);
+                 {pidOf(102), "is in the gateway table but it is not running."}};
+    add(IPCS_KIND_GATEWAY, "app", pidOf(102), 0, 2, IPCS_STATE_DOWN);
     for (const Case& c : cases) {
         EXPECT_EQ(ipcsCgiGatewayCheck(1, c.pid, 0, &seq, &index, nullptr, nullptr, nullptr, &reason, &timeout), -1);
         EXPECT_EQ(reason, -1);
@@ -168,16 +195,16 @@ TEST_F(ProcChoose, CheckTheGatewayOfAContext) {
     }
     // A stopped gateway whose entry was taken by another process.
     ipcsGatewayUnregister(g);
-    add(IPCS_KIND_GATEWAY, "app", 103, 0);
-    EXPECT_EQ(ipcsCgiGatewayCheck(1, 101, 0, &seq, &index, nullptr, nullptr, nullptr, &reason, &timeout), -1);
-    EXPECT_NE(log().find("The gateway Pid 101 is not in the gateway table."), std::string::npos);
+    add(IPCS_KIND_GATEWAY, "app", pidOf(103), 0);
+    EXPECT_EQ(ipcsCgiGatewayCheck(1, pidOf(101), 0, &seq, &index, nullptr, nullptr, nullptr, &reason, &timeout), -1);
+    EXPECT_NE(log().find("The gateway Pid " + std::to_string(pidOf(101)) + " is not in the gateway table."), std::string::npos);
 }
 
 TEST_F(ProcChoose, ProcessStopByMessageOrSignal) {
     if (!gwtest::inIpcNamespace()) return;
-    int a = add(IPCS_KIND_GATEWAY, "app", 101, 0);
-    int b = add(IPCS_KIND_GATEWAY, "other", 102, 0);
-    int timer = add(IPCS_KIND_TIMER, "", 103, 0);
+    int a = add(IPCS_KIND_GATEWAY, "app", pidOf(101), 0);
+    int b = add(IPCS_KIND_GATEWAY, "other", pidOf(102), 0);
+    int timer = add(IPCS_KIND_TIMER, "", pidOf(103), 0);
     ipcsProcessStop(2, IPCS_KIND_GATEWAY, "app", -1, 1);
     EXPECT_EQ(queued(a), std::vector<int>{IPCS_MSG_SHUTDOWN});
     EXPECT_TRUE(queued(b).empty());

@@ -163,12 +163,53 @@ TEST_F(ProcGate, RegistersServesAPageAndKeepsTheContext) {
     EXPECT_NE(d.page.find("Already disconnected or timeout : Reconnect to application"), std::string::npos) << d.page;
 }
 
+TEST_F(ProcGate, ANewContextOutlivesOnlyARequestThatNeedsIt) {
+    if (!gwtest::inIpcNamespace()) return;
+    tmpl("plain.html", "hello");
+    tmpl("link.html", "<A HREF=\"?p_ctx=$(p_ctx)\">on</A>");
+    tmpl("sets.html", "<QX-EXPR ($(p_n) += 1)>n=$(p_n)");
+    // A directory where a template is expected.
+    std::filesystem::create_directories(dir_.path() / "tmpl" / "dir.html");
+    start();
+    struct Case {
+        const char* args;
+        int type;
+        const char* status;  // the error answer's HTTP status
+        bool kept;
+        const char* page;
+    } cases[] = {
+        {"p_tmpl=plain.html", IPCS_ANSWER, "text/html", false, "hello"},
+        {"p_tmpl=link.html", IPCS_ANSWER, "text/html", true, "p_ctx="},
+        {"p_tmpl=sets.html", IPCS_ANSWER, "text/html", true, "n=1"},
+        {"p_tmpl=dir.html", IPCS_ANSWER_ERROR, "500", false, "Template 'dir.html' cannot be read"},
+        {"p_tmpl=../x.html", IPCS_ANSWER_ERROR, "500", false, "Template '../x.html' cannot be read"},
+        {"x=1", IPCS_ANSWER_ERROR, "400", false, "Template must be defined"},
+        {"p_tmpl=plain.html&%zz=1", IPCS_ANSWER_ERROR, "400", false, "HTTP bad argument string"},
+    };
+    for (const Case& c : cases) {
+        Answer a = request(c.args);
+        EXPECT_EQ(a.type, c.type) << c.args;
+        EXPECT_EQ(a.mime, c.status) << c.args;
+        EXPECT_EQ(a.p_ctx.size(), c.kept ? 24u : 0u) << c.args;
+        EXPECT_EQ(contexts(), c.kept ? 1 : 0) << c.args;
+        EXPECT_NE(a.page.find(c.page), std::string::npos) << c.args << "\n" << a.page;
+        // The gateway serves on after every one of them.
+        EXPECT_EQ(gatewayIndex(), index_) << log();
+        if (c.kept) request("p_tmpl=plain.html&disconnect=1", a.p_ctx);
+        EXPECT_EQ(contexts(), 0);
+    }
+    // More new visitors than contexts: none is locked out.
+    for (int i = 0; i < 40; ++i) EXPECT_NE(request("p_tmpl=plain.html").page.find("hello"), std::string::npos) << i;
+    EXPECT_EQ(contexts(), 0);
+}
+
 TEST_F(ProcGate, RefusesABadLoginAndGivesTheContextBack) {
     if (!gwtest::inIpcNamespace()) return;
     tmpl("in.html", "welcome");
     start("login 2/Alice/Wonder\n");
     Answer bad = request("p_tmpl=in.html&usr_name=alice&usr_passwd=nope");
-    EXPECT_EQ(bad.type, IPCS_ANSWER);
+    EXPECT_EQ(bad.type, IPCS_ANSWER_ERROR);
+    EXPECT_EQ(bad.mime, "500");
     EXPECT_NE(bad.page.find("ACCESS DENIED TO APPLICATION : Go back and retry"), std::string::npos) << bad.page;
     EXPECT_EQ(bad.page.find("welcome"), std::string::npos);
     EXPECT_EQ(bad.p_ctx, "");
@@ -181,8 +222,8 @@ TEST_F(ProcGate, RefusesABadLoginAndGivesTheContextBack) {
 TEST_F(ProcGate, RequestTimeOutAnswersTheTimeOutPageAndKeepsTheContext) {
     if (!gwtest::inIpcNamespace()) return;
     tmpl("quick.html", "<QX-EXPR ($(p_n) += 1)>n=$(p_n)");
-    // A template that cannot be read before the alarm: a pipe nobody writes.
-    ASSERT_EQ(mkfifo((home() + "/tmpl/slow.html").c_str(), 0600), 0);
+    // A template whose command outlasts the time-out.
+    tmpl("slow.html", "<QX-COMMAND><QX-PROC-CALL \"proc_system_cmd\" (\"sleep 30\" CHAR)></QX-COMMAND>late");
     start();
     Answer a = request("p_tmpl=quick.html");
     ASSERT_EQ(a.p_ctx.size(), 24u);
@@ -190,7 +231,8 @@ TEST_F(ProcGate, RequestTimeOutAnswersTheTimeOutPageAndKeepsTheContext) {
     Answer slow = request("p_tmpl=slow.html", a.p_ctx, 1, 30);
     auto took = std::chrono::steady_clock::now() - t0;
     EXPECT_GE(took, std::chrono::seconds(4));
-    EXPECT_EQ(slow.type, IPCS_ANSWER);
+    EXPECT_EQ(slow.type, IPCS_ANSWER_ERROR);
+    EXPECT_EQ(slow.mime, "503");
     EXPECT_NE(slow.page.find("Gateway timeout (may be a lock or a network failure)"), std::string::npos) << slow.page;
     EXPECT_NE(slow.page.find("Back"), std::string::npos) << slow.page;
     EXPECT_NE(log().find("Gateway timeout (may be a lock or a network failure)"), std::string::npos);
@@ -235,7 +277,8 @@ TEST_F(ProcGate, UnexpectedMessageTypeIsAnsweredWithAnErrorPage) {
     int type = 0, sender = 0;
     char mime[32], ctx[24];
     ASSERT_TRUE(waitFor([&] { return ipcsOutgoingMessageGet(1, 70000, &type, &sender, mime, ctx) == 0; }));
-    EXPECT_EQ(type, IPCS_ANSWER);
+    EXPECT_EQ(type, IPCS_ANSWER_ERROR);
+    EXPECT_STREQ(mime, "500");
     EXPECT_NE(zvtest::read_file(file(70000, "com")).find("Unexpected message type"), std::string::npos);
 }
 

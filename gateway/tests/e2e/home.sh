@@ -1,10 +1,12 @@
 # Shell helpers of the end-to-end test and the benchmark: an installed MDK_HOME, lighttpd in
 # front of mdkcgi22, and the processes of one family (found by their MDK_HOME).
 
-# fe_home H BIN_DIR DATA_DIR CGI_TIMEOUT: conf/, tmpl/, tmp/, bin/, www/ and cgi-bin/ under H;
-# the administrator logs in as admin with $FE_ADMIN_PASSWORD (default mdk-e2e-admin).
+# fe_home H BIN_DIR DATA_DIR CGI_TIMEOUT [PROCESSES]: conf/, tmpl/, tmp/, bin/, www/ and
+# cgi-bin/ under H; the sample application runs PROCESSES gateways (1 unless "shipped" keeps
+# the number of the shipped configuration); the administrator logs in as admin with
+# $FE_ADMIN_PASSWORD (default mdk-e2e-admin).
 fe_home() {
-    h=$1 bin=$2 data=$3 timeout=$4
+    h=$1 bin=$2 data=$3 timeout=$4 processes=${5:-1}
     mkdir -p "$h/bin" "$h/tmp" "$h/www" "$h/cgi-bin" || return 1
     # The install step lays out conf/ and tmpl/ with the administrator's password of the tests.
     cmake -DDATA="$data" -DHOME="$h" -DADMIN_PASSWORD="${FE_ADMIN_PASSWORD:-mdk-e2e-admin}" \
@@ -16,6 +18,8 @@ fe_home() {
     ln -s "$bin/mdkcgi22" "$h/cgi-bin/mdkcgi22"
     sed -i -e "s|^tmp_dir.*|tmp_dir $h/tmp|" -e "s|^cgi_name.*|cgi_name /cgi-bin/mdkcgi22|" \
         -e "s|^max_timer.*|max_timer 1|" "$h/conf/mdkadmin.cnf"
+    [ "$processes" = shipped ] ||
+        sed -i -e "s|^application_item\([[:space:]]*sample/.*/\)[0-9]*\$|application_item\1$processes|" "$h/conf/mdkadmin.cnf"
     sed -i -e "s|^cgi_timeout.*|cgi_timeout $timeout|" "$h/conf/sample.cnf"
     printf '<HTML><BODY>static page</BODY></HTML>\n' >"$h/www/static.html"
 }
@@ -83,6 +87,17 @@ fe_wait_gateway() {
         i=$((i + 1))
     done
     return 1
+}
+
+# fe_gateways H APPLICATION: the pids of the live gateways of the application that logged their
+# ready line, one a line.
+fe_gateways() {
+    for pid in $(sed -n "s/.*-$2(\([0-9]*\)): *---- Gateway : Ready.*/\1/p" "$1/ravelqy.log" 2>/dev/null | sort -u); do
+        if [ "$(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null)" != Z ] &&
+            { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -q -x -F "MDK_HOME=$1"; then
+            echo "$pid"
+        fi
+    done
 }
 
 # e2e_in_namespace VAR SCRIPT ARGS...: unless VAR is set, sets it and runs SCRIPT again in an

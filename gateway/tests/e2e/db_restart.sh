@@ -1,0 +1,88 @@
+#!/bin/sh
+# A database restart under the shipped demo_o.cnf: two gateways over a private PostgreSQL
+# cluster behind lighttpd; the cluster stops, every request meanwhile gets an answer that says
+# the database is unreachable (never that the application is not launched), the cluster comes
+# back and the same gateways serve the pages again. Only the password, the server directory and
+# the time-out of the shipped file are changed.
+# Usage: db_restart.sh BIN_DIR DATA_DIR E2E_DIR PG_CLUSTER
+set -u
+
+BIN=$1
+DATA=$2
+HERE=$3
+PGC=$4
+
+. "$HERE/home.sh"
+e2e_in_namespace FE_DBRESTART_IN_NS "$0" "$@"
+
+e2e_checks 30
+
+PW=restart-pw
+H=$(mktemp -d /tmp/fe-dbrestart.XXXXXX)
+cleanup() {
+    [ -n "${LPID:-}" ] && kill "$LPID" 2>/dev/null
+    family_kill "$H"
+    bash "$PGC" stop "$H/pg"
+    rm -rf "$H"
+}
+trap cleanup EXIT
+
+bash "$PGC" start "$H/pg" "$PW" || { echo "FAIL: the cluster did not start"; exit 1; }
+PGPASSWORD=$PW psql -X -q -h "$H/pg" -U mdk -d postgres -c "CREATE DATABASE demo" >/dev/null ||
+    { echo "FAIL: no database"; exit 1; }
+PGPASSWORD=$PW psql -X -q -v ON_ERROR_STOP=1 -h "$H/pg" -U mdk -d demo -f "$DATA/sql/demo.sql" >"$H/schema.out" 2>&1 ||
+    { echo "FAIL: the sample schema"; cat "$H/schema.out"; exit 1; }
+
+fe_home "$H" "$BIN" "$DATA" 5 || { echo "FAIL: cannot lay out MDK_HOME"; exit 1; }
+ln -s "$BIN/mdkgate_o" "$H/bin/mdkgate_o"
+sed -i -e "s|^application_item.*|application_item demo_o/demo_o.cnf/mdkgate_o/2|" "$H/conf/mdkadmin.cnf"
+sed -i -e "s|^db_password.*|db_password $PW|" -e "s|^db_server.*|db_server $H/pg|" \
+    -e "s|^cgi_timeout.*|cgi_timeout 5|" "$H/conf/demo_o.cnf"
+grep -q "^db_reconnect_delay[[:space:]]*[1-9]" "$H/conf/demo_o.cnf" || fail "the shipped file does not reconnect"
+e2e_web "$H"
+LIST="$BASE?p_application=demo_o&p_tmpl=demo/list.html"
+
+# get URL FILE: the HTTP status of one request, answered within the time-out.
+get() { curl -s -o "$2" -w '%{http_code}' --max-time 20 "$1"; }
+
+MDK_HOME=$H "$H/bin/mdkadmin" start >"$H/admin.out" 2>&1 || fail "mdkadmin start"
+i=0
+while [ "$(fe_gateways "$H" demo_o | wc -l)" -lt 2 ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done
+GATES=$(fe_gateways "$H" demo_o | tr '\n' ' ')
+[ "$(echo $GATES | wc -w)" -eq 2 ] || { fail "two gateways did not come up"; cat "$H/admin.out"; exit 1; }
+[ "$(get "$LIST" "$H/l1")" = 200 ] || fail "status of the list"
+expect_in "$H/l1" "<TD>Customer 03</TD>" "list before the restart"
+
+# The cluster goes down: requests are answered at once, and soon say the database is unreachable.
+bash "$PGC" stop "$H/pg"
+n=0 unreachable=0
+while [ $n -lt 40 ] && [ $unreachable -lt 3 ]; do
+    code=$(get "$LIST" "$H/d$n")
+    [ "$code" = 000 ] && fail "request $n without answer"
+    grep -q "not launched" "$H/d$n" && fail "request $n: the application is said not launched"
+    if grep -q "cannot reach its database" "$H/d$n"; then
+        [ "$code" = 503 ] || fail "status $code of the unreachable page"
+        unreachable=$((unreachable + 1))
+    fi
+    n=$((n + 1))
+    sleep 0.2
+done
+echo "$n requests while the database was down, the last $unreachable told it is unreachable"
+[ $unreachable -ge 3 ] || { fail "never told that the database is unreachable"; sed -n 1,20p "$H/d$((n - 1))"; }
+for g in $GATES; do kill -0 "$g" 2>/dev/null || fail "gateway $g ended while the database was down"; done
+
+# The cluster comes back: the same gateways serve the list again.
+bash "$PGC" resume "$H/pg" || fail "the cluster did not start again"
+T0=$(date +%s)
+ok=0 i=0
+while [ $ok -lt 4 ] && [ $i -lt 120 ]; do
+    if [ "$(get "$LIST" "$H/u")" = 200 ] && grep -q "<TD>Customer 03</TD>" "$H/u"; then ok=$((ok + 1)); fi
+    i=$((i + 1))
+    sleep 0.5
+done
+echo "pages again $(($(date +%s) - T0)) s after the database came back"
+[ $ok -ge 4 ] || { fail "the list did not come back"; sed -n 1,20p "$H/u"; }
+[ "$(fe_gateways "$H" demo_o | tr '\n' ' ')" = "$GATES" ] || fail "the gateways were replaced: $(fe_gateways "$H" demo_o)"
+
+e2e_stop "$H"
+e2e_finish "$H" "database restart: all passed"
