@@ -22,12 +22,19 @@
 #define ERR_LOC_SYS_PILE -20508    // the system refused the stack of released descriptors
 
 // Region descriptor: a hole of the increments, or the frontier (t = 0) whose never-carved tail
-// length is the allocator's rest.
+// length is the allocator's rest. Besides the address-ordered list (s, p), every hole is a node of
+// a search tree on its address (g, d, h), in heap order of `pr`, whose `m` is the largest hole of
+// its subtree: the first fit and the hole below an address are found without walking the list.
 struct llalloc {
     uint32_t t;
     char* a;
     llalloc* s;
     llalloc* p;
+    llalloc* g;   // lower addresses
+    llalloc* d;   // higher addresses
+    llalloc* h;   // parent; none for the root
+    uint32_t m;   // largest t of the subtree
+    uint32_t pr;  // tree priority
 };
 
 // Creates the allocator (a second creation first releases the first one). 0 or a code above.
