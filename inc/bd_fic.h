@@ -79,6 +79,23 @@ int lire_bdd_bin_inf_4_0(int mode, const char* repertoire, const char* nom, int 
                          int32_t** ent, int32_t* ni, double** ree, int32_t* nr, char** str,
                          int32_t* ns);
 
+// A read that must leave the current database as it was when it fails: a raw copy of its element,
+// profile and trajectory tables, display states and environment (records, maps and bounds, the
+// reference counts as they are). Any reader that changes the database as it goes takes one before
+// its first change and either puts it back (restaure_bdd_lecture) or drops it
+// (oublie_bdd_lecture); either frees the copy. A null copy is allowed and does nothing.
+#ifndef BDD_INTERNE
+#define BDD_INTERNE __attribute__((visibility("hidden")))
+#endif
+struct BDD_SAUVEE;
+// 0, or FIC_ERR_MEM (nothing kept).
+BDD_INTERNE int sauve_bdd_lecture(BDD_SAUVEE** copie);
+BDD_INTERNE void restaure_bdd_lecture(BDD_SAUVEE* copie);
+BDD_INTERNE void oublie_bdd_lecture(BDD_SAUVEE* copie);
+// 1 when compacting the element, profile and trajectory tables would change nothing: no record to
+// remove and no free slot below a table's highest one.
+BDD_INTERNE int compaction_sans_effet(void);
+
 // Readers of the sections of files older than version 4000, advancing the running offset.
 int lirebddgeo_old(int fusion, int version, int32_t* offset);
 int lirebddusi_old(int fusion, int version, int32_t* offset);
