@@ -443,7 +443,9 @@ int bin_lire_structure_globale(GLOBALE* glo, int32_t* octets)
     if (!glo) return FIC_ERR_MEM_BLOC;
     int r = lit_bloc(glo, &o, 0);
     if (octets) *octets = o;
+    // A block read half-way holds the file's raw slots: it is freed here, never handed back.
     if (r == 0) convertit_bloc(glo);
+    else libere_bloc_lu(glo);
     return r;
 }
 
@@ -452,6 +454,18 @@ int bin_lire_champs_globale(int32_t* nbe, int type, char** valeurs, int32_t* oct
     int32_t o = 0;
     int r = lit_champ(nbe, type, valeurs, &o, 0);
     if (octets) *octets += o;
+    if (r != 0) {
+        // Values read half-way hold the file's raw slots: they are freed here, never handed back.
+        GLOBALE g{0, nullptr, nullptr, nullptr};
+        if (*valeurs && alloue_stucture_globale(1, &g)) {
+            g.typ[0] = (int16_t)type;
+            g.nbe[0] = *nbe;
+            g.chp[0] = *valeurs;
+            libere_bloc_lu(&g);
+        }
+        *valeurs = nullptr;
+        *nbe = 0;
+    }
     if (r == 0) {
         if (type == GLO_GLOBALE) {
             GLOBALE* g = reinterpret_cast<GLOBALE*>(*valeurs);

@@ -29,8 +29,9 @@
 #define FIC_PROFONDEUR_MAX 64
 
 // One block at the current position. The byte count is set to 0 and then grows by every array.
-// Reading fills an empty block (fresh allocations; the caller frees it with desalloue_stucture_globale,
-// also after a failure) and converts its references for the current database.
+// Reading fills an empty block (fresh allocations; the caller frees it with desalloue_stucture_globale)
+// and converts its references for the current database. A failed read gives the block back empty
+// and the field reader no values: nothing half-read or unconverted is ever handed out.
 int bin_ecrit_structure_globale(GLOBALE* glo, int32_t* octets);
 int bin_lire_structure_globale(GLOBALE* glo, int32_t* octets);
 // One field's values; the byte count is added to. For types 1 and 14 the count read is given in.
