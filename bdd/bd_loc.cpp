@@ -72,6 +72,8 @@ struct Allocateur {
 
 Allocateur A;
 int verif_plages = VERIF_DEFAUT;
+// Blocks go to the C library instead (the baseline of the benchmarks).
+int par_systeme = 0;
 
 inline uintptr_t ad(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 
@@ -193,10 +195,15 @@ inline uint32_t max_de(const llalloc* x) { return x ? x->m : 0; }
 
 void recalcule(llalloc* x) { x->m = std::max(x->t, std::max(max_de(x->g), max_de(x->d))); }
 
-// After a change of x's size, or of the subtree below x.
+// After a change of x's size, or of the subtree below x; above a node whose largest hole is
+// unchanged nothing changes.
 void remonte(llalloc* x)
 {
-    for (; x; x = x->h) recalcule(x);
+    for (; x; x = x->h) {
+        uint32_t avant = x->m;
+        recalcule(x);
+        if (x->m == avant) break;
+    }
 }
 
 void remplace_fils(llalloc* parent, llalloc* ancien, llalloc* nouveau)
@@ -226,25 +233,34 @@ void tourne(llalloc* x)
     recalcule(x);
 }
 
+// Inserts x, already linked in the list: as a leaf between its list neighbours (the right child
+// of the previous hole, or else the left child of the next one, which then has none).
 void insere_arbre(llalloc* x)
 {
     x->g = x->d = nullptr;
     x->m = x->t;
     x->pr = tirage();
-    llalloc* p = nullptr;
-    llalloc** lien = &A.racine;
-    while (*lien) {
-        p = *lien;
-        lien = ad(x->a) < ad(p->a) ? &p->g : &p->d;
+    llalloc* p = x->p;
+    if (p && !p->d) {
+        p->d = x;
+    } else if (x->s) {
+        p = x->s;
+        p->g = x;
+    } else {
+        p = nullptr;
+        A.racine = x;
     }
-    *lien = x;
     x->h = p;
     remonte(p);
     while (x->h && x->h->pr < x->pr) tourne(x);
 }
 
+// Removes x, which leaves with size 0: every largest-hole value above it is made right first, so
+// that the rotations and the splice change none of them.
 void retire_arbre(llalloc* x)
 {
+    x->t = 0;
+    remonte(x);
     while (x->g && x->d) tourne(x->g->pr > x->d->pr ? x->g : x->d);
     llalloc* f = x->g ? x->g : x->d;
     llalloc* p = x->h;
@@ -286,8 +302,13 @@ llalloc* cherche_trou(const char* x)
 {
     llalloc* c = A.curseur;
     llalloc* d;
-    if (c && ad(c->a) <= ad(x) && (!c->s || ad(x) < ad(c->s->a))) {
+    auto entoure = [x](const llalloc* h) { return ad(h->a) <= ad(x) && (!h->s || ad(x) < ad(h->s->a)); };
+    if (c && entoure(c)) {
         d = c;
+    } else if (c && c->p && entoure(c->p)) {
+        d = c->p;
+    } else if (c && c->s && entoure(c->s)) {
+        d = c->s;
     } else {
         d = trou_sous(ad(x));
         if (!d) d = A.premier;
@@ -377,14 +398,15 @@ int libere_region(char* x, uint32_t n)
     }
     if (joint_prec) {
         prec->t += n;
+        remonte(prec);
         A.curseur = prec;
         if (joint_suiv) {
-            prec->t += suiv->t;
+            uint32_t t = suiv->t;
             delie(suiv);
+            prec->t += t;
             remonte(prec);
             if (!rend_desc(suiv)) return ERR_LOC_FUSION;
         }
-        remonte(prec);
         return 0;
     }
     if (joint_suiv) {
@@ -531,6 +553,7 @@ int desalloue_allocC(void)
 
 void* mallocC(unsigned int taille)
 {
+    if (par_systeme) return taille ? std::malloc(taille) : nullptr;
     if (taille == 0 || !A.cree) return nullptr;
     uint64_t n8 = arrondi8(taille);
     if (n8 > A.maxloc) {
@@ -552,6 +575,10 @@ void* mallocC(unsigned int taille)
 int freeC(void* bloc, unsigned int taille)
 {
     if (!bloc || taille == 0) return 0;
+    if (par_systeme) {
+        std::free(bloc);
+        return 0;
+    }
     uint64_t n = arrondi8(taille);
     char* x = static_cast<char*>(bloc);
     if (verif_plages) verifie_plage("freeC", x, n);
@@ -562,6 +589,13 @@ int freeC(void* bloc, unsigned int taille)
 
 void* reallocC(void* bloc, unsigned int ancienne, unsigned int nouvelle)
 {
+    if (par_systeme) {
+        if (nouvelle == 0) {
+            std::free(bloc);
+            return nullptr;
+        }
+        return std::realloc(ancienne ? bloc : nullptr, nouvelle);
+    }
     uint64_t o = arrondi8(ancienne), m = arrondi8(nouvelle);
     if (m == 0) {
         freeC(bloc, ancienne);
@@ -621,6 +655,13 @@ int memcpyC(void* dest, const void* source, int nb)
     }
     std::memcpy(dest, source, (size_t)nb);
     return 0;
+}
+
+int systeme_allocC(int actif)
+{
+    int avant = par_systeme;
+    par_systeme = actif ? 1 : 0;
+    return avant;
 }
 
 int verif_plages_allocC(int actif)

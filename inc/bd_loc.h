@@ -56,6 +56,13 @@ int memcpyC(void* dest, const void* source, int nb);
 // message. On by default in debug and sanitizer builds. Returns the former setting.
 int verif_plages_allocC(int actif);
 
+#ifndef BDD_INTERNE
+#define BDD_INTERNE __attribute__((visibility("hidden")))
+#endif
+// Baseline of the benchmarks: while on, mallocC, freeC and reallocC are the C library's malloc,
+// free and realloc. Switched only while no block of either kind is held. The former setting.
+BDD_INTERNE int systeme_allocC(int actif);
+
 // Snapshot of the allocator, for tests and diagnostics.
 struct ETAT_ALLOC {
     int32_t cree;          // 1 between creation and release
