@@ -2,6 +2,7 @@
 #include "bd_bin.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -154,7 +155,21 @@ bool oublie_lecture(FIC_BIN* f)
     return ::lseek(f->fd, (off_t)f->pos, SEEK_SET) == (off_t)f->pos;
 }
 
-bool ecrit_octets(const void* o, size_t n)
+bool ecrit_octets_lent(const void* o, size_t n);
+
+inline bool ecrit_octets(const void* o, size_t n)
+{
+    FIC_BIN* f = fic_bin;
+    if (f && reste_panne < 0 && f->lu_deb == f->lu_fin && f->a_ecrire + n <= sizeof f->tampon) {
+        std::memcpy(f->tampon + f->a_ecrire, o, n);
+        f->a_ecrire += n;
+        f->pos += (int64_t)n;
+        return true;
+    }
+    return ecrit_octets_lent(o, n);
+}
+
+bool ecrit_octets_lent(const void* o, size_t n)
 {
     FIC_BIN* f = fic_bin;
     if (n == 0) return true;
@@ -189,7 +204,21 @@ bool ecrit_octets(const void* o, size_t n)
     return true;
 }
 
-bool lit_octets(void* o, size_t n)
+bool lit_octets_lent(void* o, size_t n);
+
+inline bool lit_octets(void* o, size_t n)
+{
+    FIC_BIN* f = fic_bin;
+    if (f && f->lu_fin - f->lu_deb >= n) {
+        std::memcpy(o, f->tampon + f->lu_deb, n);
+        f->lu_deb += n;
+        f->pos += (int64_t)n;
+        return true;
+    }
+    return lit_octets_lent(o, n);
+}
+
+bool lit_octets_lent(void* o, size_t n)
 {
     FIC_BIN* f = fic_bin;
     if (n == 0) return true;
@@ -522,10 +551,21 @@ static int ecri_tableau(int genre, int32_t* octets, int32_t nb, const T* v, int3
     if (octets) *octets = 0;
     if (nb < 0) nb = 0;
     if (!bin_ecri_reference(genre, nb, w, &lt)) return BIN_ERR_ECR_TAG;
-    std::vector<unsigned char> o((size_t)w * taille);
-    for (int32_t i = 0; i < w; ++i) pose(o.data() + (size_t)i * taille, v[i]);
-    if (!ecrit_octets(o.data(), o.size())) return BIN_ERR_ECR_VAL(genre);
-    if (octets) *octets = lt + (int32_t)o.size();
+    // A little-endian host holds the values as the file does.
+    if (std::endian::native == std::endian::little && taille == sizeof(T)) {
+        if (!ecrit_octets(v, (size_t)w * taille)) return BIN_ERR_ECR_VAL(genre);
+        if (octets) *octets = lt + (int32_t)((size_t)w * taille);
+        return 0;
+    }
+    // Otherwise values are laid out in file order through a small buffer.
+    unsigned char o[4096];
+    const int32_t par = (int32_t)(sizeof o / taille);
+    for (int32_t i = 0; i < w; i += par) {
+        int32_t k = std::min(par, w - i);
+        for (int32_t j = 0; j < k; ++j) pose(o + (size_t)j * taille, v[i + j]);
+        if (!ecrit_octets(o, (size_t)k * taille)) return BIN_ERR_ECR_VAL(genre);
+    }
+    if (octets) *octets = lt + (int32_t)((size_t)w * taille);
     return 0;
 }
 
@@ -580,22 +620,22 @@ int bin_ecri_str(int largeur, int32_t* octets, int32_t nb, const char* slots)
     int32_t w = nb;
     while (w > 0 && long_slot(slots + (size_t)(w - 1) * largeur, largeur) == 0) --w;
     if (!bin_ecri_reference(BIN_STR, nb, w, &lt)) return BIN_ERR_ECR_TAG;
-    std::vector<unsigned char> o;
+    int32_t total = 0;
     for (int32_t i = 0; i < w; ++i) {
         const char* s = slots + (size_t)i * largeur;
         int32_t l = long_slot(s, largeur);
-        size_t p = o.size();
-        o.resize(p + 2 + (size_t)l);
-        pose16(o.data() + p, (int16_t)l);
-        std::memcpy(o.data() + p + 2, s, (size_t)l);
+        unsigned char o[2];
+        pose16(o, (int16_t)l);
+        if (!ecrit_octets(o, 2) || !ecrit_octets(s, (size_t)l)) return BIN_ERR_ECR_VAL(BIN_STR);
+        total += 2 + l;
     }
-    if (!ecrit_octets(o.data(), o.size())) return BIN_ERR_ECR_VAL(BIN_STR);
-    if (octets) *octets = lt + (int32_t)o.size();
+    if (octets) *octets = lt + total;
     return 0;
 }
 
 // Reads a tag of the kind and allocates d values of `taille` bytes, all zero. 0, or a code.
-static int lire_entete(int genre, size_t taille, int32_t* lt, int32_t* d, int32_t* w, char** bloc)
+static int lire_entete(int genre, size_t taille, int32_t* lt, int32_t* d, int32_t* w, char** bloc,
+                       bool tout_zero = true)
 {
     int8_t k = 0;
     *bloc = nullptr;
@@ -606,7 +646,9 @@ static int lire_entete(int genre, size_t taille, int32_t* lt, int32_t* d, int32_
     if (n > 0xFFFFFFFFu) return BIN_ERR_MEM_LEC;
     *bloc = (char*)mallocC((unsigned int)n);
     if (!*bloc) return BIN_ERR_MEM_LEC;
-    std::memset(*bloc, 0, (size_t)n);
+    // Without tout_zero only the values that are not stored are cleared.
+    size_t debut = tout_zero ? 0 : (size_t)*w * taille;
+    std::memset(*bloc + debut, 0, (size_t)n - debut);
     return 0;
 }
 
@@ -618,18 +660,22 @@ static int lire_tableau(int genre, int32_t* octets, int32_t* nb, T** valeurs, Pr
     if (octets) *octets = 0;
     *nb = 0;
     *valeurs = nullptr;
-    int r = lire_entete(genre, sizeof(T), &lt, &d, &w, &bloc);
+    int r = lire_entete(genre, sizeof(T), &lt, &d, &w, &bloc, false);
     if (r != 0) return r;
-    std::vector<unsigned char> o((size_t)w * sizeof(T));
-    if (!lit_octets(o.data(), o.size())) {
+    // The stored values are read into the array itself and put in host order in place: a value
+    // takes as many bytes on file as in memory.
+    const size_t n = (size_t)w * sizeof(T);
+    if (!lit_octets(bloc, n)) {
         freeC(bloc, (unsigned int)(d * sizeof(T)));
         return BIN_ERR_LEC_VAL(genre);
     }
     T* v = (T*)bloc;
-    for (int32_t i = 0; i < w; ++i) v[i] = prend(o.data() + (size_t)i * sizeof(T));
+    (void)prend;
+    if constexpr (std::endian::native != std::endian::little)
+        for (int32_t i = 0; i < w; ++i) v[i] = prend(reinterpret_cast<const unsigned char*>(bloc) + (size_t)i * sizeof(T));
     *nb = d;
     *valeurs = v;
-    if (octets) *octets = lt + (int32_t)o.size();
+    if (octets) *octets = lt + (int32_t)n;
     return 0;
 }
 

@@ -47,19 +47,25 @@ static bool compte_stocke(int type)
     return type == GLO_GLOBALE || type == GLO_HANDLE;
 }
 
-// Writes n values of type T taken from the records by `prend`, into one array written by `ecrit`.
+// Writes n values of type T taken from the records by `prend`, into one array written by `ecrit`;
+// the scratch array sits on the stack when it is small.
 template <typename T, typename F, typename E>
 static int ecrit_tableau_de(int32_t n, int32_t* octets, F prend, E ecrit)
 {
-    std::vector<T> t;
-    try {
-        t.resize((size_t)(n > 0 ? n : 0));
-    } catch (...) {
-        return FIC_ERR_MEM_ECR;
+    T pile[256];
+    std::vector<T> tas;
+    T* t = pile;
+    if (n > 256) {
+        try {
+            tas.resize((size_t)n);
+        } catch (...) {
+            return FIC_ERR_MEM_ECR;
+        }
+        t = tas.data();
     }
-    for (int32_t i = 0; i < n; ++i) t[(size_t)i] = prend(i);
+    for (int32_t i = 0; i < n; ++i) t[i] = prend(i);
     int32_t o = 0;
-    int r = ecrit(&o, n, t.data());
+    int r = ecrit(&o, n, t);
     *octets += o;
     return r;
 }
@@ -94,14 +100,12 @@ int bin_ecrit_champs_globale(int32_t nbe, int type, char* valeurs, int32_t* octe
         return r;
     }
     case GLO_INT4: case GLO_COUL: case GLO_PNTELT: case GLO_PNTPRO: case GLO_LIENELT:
-    case GLO_LIENPRO: case GLO_PNTTRA: case GLO_PNTETA: {
-        const int32_t* v = reinterpret_cast<const int32_t*>(valeurs);
-        return ecrit_int4_de(nbe, octets, [v](int32_t i) { return v[i]; });
-    }
-    case GLO_REEL8: {
-        const double* v = reinterpret_cast<const double*>(valeurs);
-        return ecrit_ree8_de(nbe, octets, [v](int32_t i) { return v[i]; });
-    }
+    case GLO_LIENPRO: case GLO_PNTTRA: case GLO_PNTETA:
+        r = bin_ecri_int4(&o, nbe, reinterpret_cast<const int32_t*>(valeurs));
+        break;
+    case GLO_REEL8:
+        r = bin_ecri_ree8(&o, nbe, reinterpret_cast<const double*>(valeurs));
+        break;
     case GLO_INT2: case GLO_NOPLAN:
         r = bin_ecri_int2(&o, nbe, reinterpret_cast<const int16_t*>(valeurs));
         break;
@@ -159,23 +163,31 @@ int bin_ecrit_structure_globale(GLOBALE* glo, int32_t* octets)
     int32_t total = 0;
     if (octets) *octets = 0;
     int nbt = glo && glo->nbt > 0 ? glo->nbt : 0;
-    std::vector<int16_t> t((size_t)nbt);
     int32_t nc = 0;
     for (int i = 0; i < nbt; ++i) {
-        t[(size_t)i] = glo->typ[i];
         if (compte_stocke(glo->typ[i])) {
             // A count that does not fit 16 bits would be read back as another count.
             if (glo->nbe[i] > INT16_MAX) return FIC_ERR_COMPTE16;
             ++nc;
         }
     }
-    int r = bin_ecri_int2(&o, nbt, t.data());
+    int r = bin_ecri_int2(&o, nbt, nbt ? glo->typ : nullptr);
     total += o;
     if (r == 0) {
-        std::vector<int16_t> c;
-        for (int i = 0; i < nbt; ++i)
-            if (compte_stocke(glo->typ[i])) c.push_back((int16_t)(glo->nbe[i] > 0 ? glo->nbe[i] : 0));
-        r = bin_ecri_int2(&o, nc, c.data());
+        int16_t pile[64];
+        std::vector<int16_t> tas;
+        int16_t* c = pile;
+        if (nc > 64) {
+            try {
+                tas.resize((size_t)nc);
+            } catch (...) {
+                return FIC_ERR_MEM_ECR;
+            }
+            c = tas.data();
+        }
+        for (int i = 0, k = 0; i < nbt; ++i)
+            if (compte_stocke(glo->typ[i])) c[k++] = (int16_t)(glo->nbe[i] > 0 ? glo->nbe[i] : 0);
+        r = bin_ecri_int2(&o, nc, c);
         total += o;
     }
     for (int i = 0; i < nbt && r == 0; ++i) {
@@ -352,21 +364,18 @@ static int lit_bloc(GLOBALE* glo, int32_t* octets, int profondeur)
     for (int i = 0; i < glo->nbt; ++i) attendus += compte_stocke(glo->typ[i]) ? 1 : 0;
     // Every stored count must belong to a field, and every such field must have one.
     if (nc != attendus) r = FIC_ERR_FORME;
-    std::vector<int32_t> comptes;
-    for (int32_t k = 0; k < nc && r == 0; ++k) {
+    for (int32_t k = 0; k < nc && r == 0; ++k)
         if (c[k] < 0) r = FIC_ERR_FORME;
-        comptes.push_back(c[k]);
-    }
-    freeC(c, (unsigned int)nc * 2u);
     size_t k = 0;
     for (int i = 0; i < glo->nbt && r == 0; ++i) {
-        int32_t n = compte_stocke(glo->typ[i]) ? comptes[k++] : 0;
+        int32_t n = compte_stocke(glo->typ[i]) ? c[k++] : 0;
         char* v = nullptr;
         r = lit_champ(&n, glo->typ[i], &v, octets, profondeur);
         // The count is set only with its values, so that a half-read block frees cleanly.
         glo->chp[i] = v;
         glo->nbe[i] = v ? n : 0;
     }
+    freeC(c, (unsigned int)nc * 2u);
     return r;
 }
 
