@@ -4,6 +4,11 @@
 #include <cstdint>
 #include <cstdio>
 
+// Names shared by the files of the library, not exported.
+#ifndef BDD_INTERNE
+#define BDD_INTERNE __attribute__((visibility("hidden")))
+#endif
+
 // Array kinds, stored in the first byte of an array tag.
 #define BIN_INT2 1
 #define BIN_INT4 2
@@ -77,12 +82,9 @@ int bin_open_fic(const char* repertoire, const char* nom, int mode);
 // removed, leaving the former file whole.
 int bin_close_fic(void);
 // Closes the current binary file; a file written beside is removed and the former file kept. 0.
-int bin_abandon_fic(void);
+BDD_INTERNE int bin_abandon_fic(void);
 // 1 when a write of the current file has failed since it was opened.
-int bin_erreur_fic(void);
-#ifndef BDD_INTERNE
-#define BDD_INTERNE __attribute__((visibility("hidden")))
-#endif
+BDD_INTERNE int bin_erreur_fic(void);
 // Faults for the tests. Writes fail once `octets` more bytes have been written (-1: never). 0.
 BDD_INTERNE int bin_panne_ecriture(int32_t octets);
 // The `rang`-th next system call of a kind fails (0: none). 0, or -1 for an unknown kind.

@@ -3,6 +3,11 @@
 
 #include <cstdint>
 
+// Names shared by the files of the library, not exported.
+#ifndef BDD_INTERNE
+#define BDD_INTERNE __attribute__((visibility("hidden")))
+#endif
+
 // Fallbacks and accepted ranges of the two creation limits.
 #define MAXLOC_DEFAUT 8000000
 #define MAXLOC_MIN 32000
@@ -54,11 +59,8 @@ int memcpyC(void* dest, const void* source, int nb);
 
 // Range checks of freeC and reallocC: a range that is not wholly handed-out memory aborts with a
 // message. On by default in debug and sanitizer builds. Returns the former setting.
-int verif_plages_allocC(int actif);
+BDD_INTERNE int verif_plages_allocC(int actif);
 
-#ifndef BDD_INTERNE
-#define BDD_INTERNE __attribute__((visibility("hidden")))
-#endif
 // Baseline of the benchmarks: while on, mallocC, freeC and reallocC are the C library's malloc,
 // free and realloc. Switched only while no block of either kind is held. The former setting.
 BDD_INTERNE int systeme_allocC(int actif);
