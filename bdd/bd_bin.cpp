@@ -160,6 +160,7 @@ bool ecrit_octets_lent(const void* o, size_t n);
 inline bool ecrit_octets(const void* o, size_t n)
 {
     FIC_BIN* f = fic_bin;
+    if (n == 0) return true;
     if (f && reste_panne < 0 && f->lu_deb == f->lu_fin && f->a_ecrire + n <= sizeof f->tampon) {
         std::memcpy(f->tampon + f->a_ecrire, o, n);
         f->a_ecrire += n;
@@ -209,6 +210,7 @@ bool lit_octets_lent(void* o, size_t n);
 inline bool lit_octets(void* o, size_t n)
 {
     FIC_BIN* f = fic_bin;
+    if (n == 0) return true;
     if (f && f->lu_fin - f->lu_deb >= n) {
         std::memcpy(o, f->tampon + f->lu_deb, n);
         f->lu_deb += n;
