@@ -1042,12 +1042,16 @@ static bool sauve_table(TABLE_SAUVEE& t, const GLOBALE* glo, const int32_t* pos,
     t.haut = haut;
     t.fin = fin;
     if (!glo || cap <= 0) return true;
+    try {
+        t.pos.assign(pos, pos + cap);
+        t.enr.assign(enr, enr + cap);
+    } catch (...) {
+        return false;
+    }
     t.glo = (GLOBALE*)mallocC((unsigned int)((size_t)cap * sizeof(GLOBALE)));
     if (!t.glo) return false;
     t.cap = cap;
     for (int32_t s = 0; s < cap; ++s) t.glo[s] = GLOBALE{0, nullptr, nullptr, nullptr};
-    t.pos.assign(pos, pos + cap);
-    t.enr.assign(enr, enr + cap);
     for (int32_t s = 0; s < cap; ++s)
         if (glo[s].nbt > 0 && !copie_brute(&glo[s], &t.glo[s])) return false;
     return true;
@@ -1213,9 +1217,10 @@ static int termine_lecture(int r, BDD_SAUVEE* copie)
 #define ANC_MAX_REE 1000
 #define ANC_MAX_STR 100
 
-int lit_entete_fichier_binaire_inf4_0(int32_t* longueur, const char* repertoire, const char* nom,
-                                      int* version, int32_t** ent, int32_t* ni, double** ree,
-                                      int32_t* nr, char** str, int32_t* ns)
+// Opens an older file and reads its header record; the database is not touched.
+static int lit_entete_ancien_seul(int32_t* longueur, const char* repertoire, const char* nom, int* version,
+                                  int32_t** ent, int32_t* ni, double** ree, int32_t* nr, char** str,
+                                  int32_t* ns)
 {
     *ent = nullptr;
     *ree = nullptr;
@@ -1255,8 +1260,16 @@ int lit_entete_fichier_binaire_inf4_0(int32_t* longueur, const char* repertoire,
     *nr = cr;
     *ns = cs;
     *version = ci > 0 ? e[0] : 0;
-    init_bin_statiques(*version);
     return 0;
+}
+
+int lit_entete_fichier_binaire_inf4_0(int32_t* longueur, const char* repertoire, const char* nom,
+                                      int* version, int32_t** ent, int32_t* ni, double** ree,
+                                      int32_t* nr, char** str, int32_t* ns)
+{
+    int r = lit_entete_ancien_seul(longueur, repertoire, nom, version, ent, ni, ree, nr, str, ns);
+    if (r == 0) init_bin_statiques(*version);
+    return r;
 }
 
 int maj_plans_entete_inf4_0(int version, int32_t* ent, int32_t ni)
@@ -1277,19 +1290,21 @@ int lire_bdd_bin_inf_4_0(int mode, const char* repertoire, const char* nom, int 
                          int32_t** ent, int32_t* ni, double** ree, int32_t* nr, char** str, int32_t* ns)
 {
     int32_t offset = 0;
-    // The older sections are placed as they are read, so the copy is taken whatever the tables.
-    BDD_SAUVEE* copie = nullptr;
-    if (mode != 2 && sauve_bdd_lecture(&copie) != 0) return FIC_ERR_MEM;
-    int r = lit_entete_fichier_binaire_inf4_0(&offset, repertoire, nom, version, ent, ni, ree, nr, str, ns);
-    if (r != 0) {
-        // Nothing was changed before the header was known.
-        oublie_bdd_lecture(copie);
-        return r;
-    }
+    int r = lit_entete_ancien_seul(&offset, repertoire, nom, version, ent, ni, ree, nr, str, ns);
+    if (r != 0) return r;
     if (mode == 2) {
+        init_bin_statiques(*version);
         bin_close_fic();
         return 0;
     }
+    // The older sections are placed as they are read, so their copy is taken whatever the tables.
+    BDD_SAUVEE* copie = nullptr;
+    r = *version < 4000 ? sauve_bdd_lecture(&copie) : prepare_lecture(&copie);
+    if (r != 0) {
+        bin_close_fic();
+        return r;
+    }
+    init_bin_statiques(*version);
     if (*version < 4000) {
         r = lirebddgeo_old(fusion, *version, &offset);
         if (r == 0 && mode != 1) r = lirebddusi_old(fusion, *version, &offset);

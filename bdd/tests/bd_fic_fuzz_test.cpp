@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdint>
 #include <fstream>
 #include <random>
@@ -20,6 +22,7 @@
 #include "bd_pro.h"
 #include "bd_test.h"
 #include "bd_tra.h"
+#include "bd_unx.h"
 #include "zvtest.h"
 
 namespace {
@@ -146,14 +149,32 @@ GLOBALE version_header()
     return h;
 }
 
+// A folder for the many saves of a test: in memory when the machine has one, since every save
+// syncs its file to the disk.
+struct SaveDir {
+    std::filesystem::path path;
+    SaveDir()
+    {
+        std::string t = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/zvsave-XXXXXX"
+                                                                  : (std::filesystem::temp_directory_path() / "zvsave-XXXXXX").string();
+        if (mkdtemp(t.data())) path = t;
+    }
+    ~SaveDir()
+    {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
 // The database's own save, as bytes.
-std::string save_of_db(const zvtest::TempDir& dir)
+std::string save_of_db(const zvtest::TempDir&)
 {
+    static SaveDir dir;
     GLOBALE h = version_header();
-    int r = ecrit_bdd_bin(dir.path().c_str(), "state.bin", &h);
+    int r = ecrit_bdd_bin(dir.path.c_str(), "state.bin", &h);
     desalloue_stucture_globale(&h);
     EXPECT_EQ(r, 0);
-    return zvtest::read_file(dir.file("state.bin"));
+    return zvtest::read_file(dir.path / "state.bin");
 }
 
 // A database with deleted elements, profiles and trajectories among live ones, one display state
@@ -233,6 +254,27 @@ TEST(FilesFuzz, AFailedReadLeavesTheDatabaseAsItWasDeletedRecordsIncluded)
         ASSERT_EQ(save_of_db(dir), before) << "file " << i << " code " << r;
     }
     EXPECT_GT(failures, (int)damaged.size() / 2);
+
+    // Files that start with an older header record: sections older than version 4000 are refused,
+    // and a current element section cut short fails; neither changes the database.
+    for (int32_t version : {3000, 4002}) {
+        SCOPED_TRACE(version);
+        ASSERT_EQ(bin_open_fic(dir.path().c_str(), "old.bin", MODE_FIC_W), 0);
+        int32_t ent[2] = {version, 0};
+        int32_t lg = 0;
+        ASSERT_EQ(bin_ecrit_f80(&lg, 1, ent, 2, nullptr, 0, nullptr, 0), 0);
+        int32_t index[3] = {5, 5, 0};
+        ASSERT_EQ(bin_ecri_int4(&lg, 3, index), 0);
+        ASSERT_EQ(bin_close_fic(), 0);
+        int r = read_file_into_db(dir.path().string(), "old.bin");
+        EXPECT_LT(r, 0);
+        if (version < 4000) {
+            EXPECT_EQ(r, FIC_ERR_ANCIEN);
+        }
+        EXPECT_EQ(pos_fin_elt_gen, 18);
+        EXPECT_EQ(tables(), base);
+        EXPECT_EQ(save_of_db(dir), before);
+    }
 
     // The whole file still merges, and only then are the deleted records compacted away.
     put(path, seed);
