@@ -19,22 +19,25 @@ namespace {
 
 constexpr int NB_ELEMENTS = 100000;
 
-std::filesystem::path dossier()
-{
-    static const std::filesystem::path d = [] {
-        auto p = std::filesystem::temp_directory_path() / ("zv_loc_bench_" + std::to_string(::getpid()));
+// The folder of the limits file, removed at the end of the run.
+struct Dossier {
+    std::filesystem::path p;
+    Dossier()
+    {
+        p = std::filesystem::temp_directory_path() / ("zv_loc_bench_" + std::to_string(::getpid()));
         std::filesystem::create_directories(p);
         FILE* f = std::fopen((p / "INI_MBDD.MAX").c_str(), "w");
         std::fprintf(f, "MAXLOC 64000000\nMAXBOC 400\nMAXELT %d\n", NB_ELEMENTS + 100);
         std::fclose(f);
-        return p;
-    }();
-    return d;
-}
+    }
+    ~Dossier() { std::filesystem::remove_all(p); }
+};
 
-struct Nettoyage {
-    ~Nettoyage() { std::filesystem::remove_all(dossier()); }
-} nettoyage;
+const std::filesystem::path& dossier()
+{
+    static const Dossier d;
+    return d.p;
+}
 
 // Element i (numbered NB_ELT_RESERVES + i) holds the name "E<i>" and points starting at x = i.
 void construit()
