@@ -272,6 +272,8 @@ void retire_arbre(llalloc* x)
 // The lowest hole of at least n bytes, or null.
 llalloc* premier_ajuste(uint32_t n)
 {
+    // The lowest hole, when it fits, is the answer without a descent.
+    if (A.premier && A.premier->t >= n) return A.premier;
     llalloc* x = A.racine;
     if (!x || x->m < n) return nullptr;
     for (;;) {

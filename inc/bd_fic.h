@@ -43,8 +43,9 @@ int bin_lire_champs_globale(int32_t* nbe, int type, char** valeurs, int32_t* oct
 // the former file being left whole on failure.
 int ecrit_bdd_bin(const char* repertoire, const char* nom, GLOBALE* entete);
 // Mode 2 header only, 1 header and elements, 3 header and elements with merge 2, other: all.
-// Merges into the current database; a damaged file gives a negative code and leaves the tables as
-// they were (only compacted). `entete` must be empty; the caller frees it after a success.
+// Merges into the current database, then compacts it. A read that fails in any way gives a
+// negative code and leaves the database as it was, deleted records and numbers included: nothing
+// is compacted. `entete` must be empty; the caller frees it after a success.
 int lire_bdd_bin(int mode, const char* repertoire, const char* nom, int fusion, int* version,
                  GLOBALE* entete);
 int ecrit_entete_fichier_bin(int32_t* octets, const char* repertoire, const char* nom, GLOBALE* entete);
