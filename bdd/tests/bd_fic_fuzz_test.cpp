@@ -97,9 +97,10 @@ TEST(FilesFuzz, MutatedPieceFilesNeverCrashOrLeak)
     Snapshot base = snapshot();
 
     std::mt19937 rng(12345);
+    // Three seconds of mutations, and at least 300 of them however loaded the machine is.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     int runs = 0, failures = 0;
-    while (std::chrono::steady_clock::now() < end && runs < 200000) {
+    while ((std::chrono::steady_clock::now() < end || runs < 300) && runs < 200000) {
         std::string b = seed;
         switch (rng() % 4) {
         case 0: b.resize(rng() % b.size()); break;
