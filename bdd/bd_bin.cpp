@@ -1,24 +1,26 @@
 // The current binary file: open, close and position, typed arrays with their tags, and records.
 #include "bd_bin.h"
 
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "bd_loc.h"
 #include "bd_unx.h"
-
-FILE* fic_bin = nullptr;
-
-// A file opened for writing in mode 1 or 5 is written under bin_temp beside bin_cible, and
-// renamed over it only by a sound close. bin_echec is set by the first write that fails.
-static std::string bin_cible;
-static std::string bin_temp;
-static bool bin_echec = false;
-// Bytes that writes may still put before they fail; -1 for no limit (a fault for the tests).
-static int64_t bin_reste_panne = -1;
 
 // ---- byte order: values are laid out byte by byte, least significant first ----
 
@@ -86,35 +88,173 @@ static double prend_ree8(const unsigned char* o)
     return d;
 }
 
-// ---- raw access to the current file ----
+FIC_BIN* fic_bin = nullptr;
 
-static bool ecrit_octets(const void* o, size_t n)
+// The current binary file: a descriptor and a buffer of its own, so that the many small arrays
+// of a piece file cost one system call per buffer-full. At most one of the two sides of the
+// buffer is in use: bytes read ahead (lu_deb .. lu_fin) or bytes waiting to be written
+// (a_ecrire). `pos` is the position of the next byte in the file as the caller sees it.
+struct FIC_BIN {
+    int fd = -1;
+    bool ajout = false;         // a+: every write goes to the end of the file
+    size_t lu_deb = 0, lu_fin = 0;
+    size_t a_ecrire = 0;
+    int64_t pos = 0;
+    bool echec = false;         // a write has failed since the file was opened
+    std::string cible, temp;    // modes 1 and 5: the file replaced, and the one written beside it
+    mode_t droits = 0;          // the former file's permissions, 0 when there was none
+    bool droits_connus = false;
+    unsigned char tampon[BIN_TAILLE_TAMPON];
+};
+
+namespace {
+
+// Faults for the tests: the next `rang_panne[k]`-th call of kind k fails (0: none), and writes
+// fail once `reste_panne` more bytes have been written (-1: never).
+int32_t rang_panne[BIN_NB_APPELS] = {};
+int64_t reste_panne = -1;
+
+bool panne(int genre)
 {
-    if (n == 0) return true;
-    if (bin_reste_panne >= 0) {
-        if ((int64_t)n > bin_reste_panne) {
-            bin_reste_panne = 0;
-            bin_echec = true;
-            return false;
-        }
-        bin_reste_panne -= (int64_t)n;
-    }
-    if (!fic_bin || std::fwrite(o, 1, n, fic_bin) != n) {
-        bin_echec = true;
-        return false;
+    if (rang_panne[genre] <= 0) return false;
+    if (--rang_panne[genre] > 0) return false;
+    errno = EIO;
+    return true;
+}
+
+// Writes n bytes from o at the descriptor's position, looping over short writes.
+bool ecrit_tout(FIC_BIN* f, const unsigned char* o, size_t n, int genre)
+{
+    while (n > 0) {
+        if (panne(genre)) return false;
+        ssize_t k = ::write(f->fd, o, n);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) return false;
+        o += k;
+        n -= (size_t)k;
     }
     return true;
 }
 
-static bool lit_octets(void* o, size_t n)
+// Sends the bytes waiting to be written.
+bool vide_tampon(FIC_BIN* f, int genre = BIN_APPEL_ECRITURE)
 {
-    if (n == 0) return true;
-    return fic_bin && std::fread(o, 1, n, fic_bin) == n;
+    if (f->a_ecrire == 0) return true;
+    bool ok = ecrit_tout(f, f->tampon, f->a_ecrire, genre);
+    f->a_ecrire = 0;
+    if (!ok) f->echec = true;
+    if (ok && f->ajout) f->pos = ::lseek(f->fd, 0, SEEK_CUR);
+    return ok;
 }
 
-// ---- the file ----
+// Gives up the bytes read ahead: the descriptor goes back to the caller's position.
+bool oublie_lecture(FIC_BIN* f)
+{
+    if (f->lu_deb == f->lu_fin) return true;
+    f->lu_deb = f->lu_fin = 0;
+    return ::lseek(f->fd, (off_t)f->pos, SEEK_SET) == (off_t)f->pos;
+}
 
-static const char* texte_mode(int mode, char* buf)
+bool ecrit_octets_lent(const void* o, size_t n);
+
+inline bool ecrit_octets(const void* o, size_t n)
+{
+    FIC_BIN* f = fic_bin;
+    if (n == 0) return true;
+    if (f && reste_panne < 0 && f->lu_deb == f->lu_fin && f->a_ecrire + n <= sizeof f->tampon) {
+        std::memcpy(f->tampon + f->a_ecrire, o, n);
+        f->a_ecrire += n;
+        f->pos += (int64_t)n;
+        return true;
+    }
+    return ecrit_octets_lent(o, n);
+}
+
+bool ecrit_octets_lent(const void* o, size_t n)
+{
+    FIC_BIN* f = fic_bin;
+    if (n == 0) return true;
+    if (reste_panne >= 0) {
+        if ((int64_t)n > reste_panne) {
+            reste_panne = 0;
+            if (f) f->echec = true;
+            return false;
+        }
+        reste_panne -= (int64_t)n;
+    }
+    if (!f || f->fd < 0 || !oublie_lecture(f)) {
+        if (f) f->echec = true;
+        return false;
+    }
+    const unsigned char* p = static_cast<const unsigned char*>(o);
+    if (f->a_ecrire + n > sizeof f->tampon) {
+        if (!vide_tampon(f)) return false;
+        if (n >= sizeof f->tampon) {
+            if (!ecrit_tout(f, p, n, BIN_APPEL_ECRITURE)) {
+                f->echec = true;
+                return false;
+            }
+            f->pos += (int64_t)n;
+            if (f->ajout) f->pos = ::lseek(f->fd, 0, SEEK_CUR);
+            return true;
+        }
+    }
+    std::memcpy(f->tampon + f->a_ecrire, p, n);
+    f->a_ecrire += n;
+    f->pos += (int64_t)n;
+    return true;
+}
+
+bool lit_octets_lent(void* o, size_t n);
+
+inline bool lit_octets(void* o, size_t n)
+{
+    FIC_BIN* f = fic_bin;
+    if (n == 0) return true;
+    if (f && f->lu_fin - f->lu_deb >= n) {
+        std::memcpy(o, f->tampon + f->lu_deb, n);
+        f->lu_deb += n;
+        f->pos += (int64_t)n;
+        return true;
+    }
+    return lit_octets_lent(o, n);
+}
+
+bool lit_octets_lent(void* o, size_t n)
+{
+    FIC_BIN* f = fic_bin;
+    if (n == 0) return true;
+    if (!f || f->fd < 0 || !vide_tampon(f)) return false;
+    unsigned char* p = static_cast<unsigned char*>(o);
+    while (n > 0) {
+        if (f->lu_deb == f->lu_fin) {
+            f->lu_deb = f->lu_fin = 0;
+            if (n >= sizeof f->tampon) {
+                // A large read goes straight to the caller.
+                ssize_t k = ::read(f->fd, p, n);
+                if (k < 0 && errno == EINTR) continue;
+                if (k <= 0) return false;
+                p += k;
+                n -= (size_t)k;
+                f->pos += k;
+                continue;
+            }
+            ssize_t k = ::read(f->fd, f->tampon, sizeof f->tampon);
+            if (k < 0 && errno == EINTR) continue;
+            if (k <= 0) return false;
+            f->lu_fin = (size_t)k;
+        }
+        size_t k = std::min(n, f->lu_fin - f->lu_deb);
+        std::memcpy(p, f->tampon + f->lu_deb, k);
+        f->lu_deb += k;
+        f->pos += (int64_t)k;
+        p += k;
+        n -= k;
+    }
+    return true;
+}
+
+const char* texte_mode(int mode, char* buf)
 {
     switch (mode) {
     case MODE_FIC_W: FILEMODEW(buf); break;
@@ -126,6 +266,93 @@ static const char* texte_mode(int mode, char* buf)
     }
     return buf;
 }
+
+// The folder and the last name of a path ("." for a bare name).
+void decoupe(const std::string& adresse, std::string& dossier, std::string& nom)
+{
+    size_t k = adresse.find_last_of('/');
+    if (k == std::string::npos) {
+        dossier = ".";
+        nom = adresse;
+    } else {
+        dossier = k == 0 ? "/" : adresse.substr(0, k);
+        nom = adresse.substr(k + 1);
+    }
+}
+
+// Removes the files that saves of `nom` killed part way left in the folder: the former fixed
+// name, and the names of processes that no longer run (or of this one, which has none open).
+void retire_temporaires_perimes(const std::string& dossier, const std::string& nom)
+{
+    DIR* d = ::opendir(dossier.c_str());
+    if (!d) return;
+    const std::string prefixe = nom + BIN_SUFFIXE_TEMP;
+    while (struct dirent* e = ::readdir(d)) {
+        std::string n = e->d_name;
+        if (n.compare(0, prefixe.size(), prefixe) != 0) continue;
+        bool perime = n.size() == prefixe.size();
+        if (!perime && n[prefixe.size()] == '.') {
+            char* fin = nullptr;
+            long pid = std::strtol(n.c_str() + prefixe.size() + 1, &fin, 10);
+            perime = fin && *fin == '.' && pid > 0 &&
+                     (pid == (long)::getpid() || (::kill((pid_t)pid, 0) != 0 && errno == ESRCH));
+        }
+        if (perime) ::unlinkat(::dirfd(d), n.c_str(), 0);
+    }
+    ::closedir(d);
+}
+
+// Creates the file written beside `adresse`: a new name of this process, never an existing
+// file or a link; it takes the former file's permissions. The descriptor, or -1.
+int cree_temporaire(FIC_BIN* f, const std::string& adresse)
+{
+    std::string dossier, nom;
+    decoupe(adresse, dossier, nom);
+    retire_temporaires_perimes(dossier, nom);
+    struct stat st {};
+    if (::stat(adresse.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        f->droits = st.st_mode & 07777;
+        f->droits_connus = true;
+    }
+    static uint32_t compteur = 0;
+    for (int essai = 0; essai < 100; ++essai) {
+        uint32_t alea = (uint32_t)std::chrono::steady_clock::now().time_since_epoch().count() ^ (++compteur * 2654435761u);
+        std::string temp = adresse + BIN_SUFFIXE_TEMP + "." + std::to_string((long)::getpid()) + "." +
+                           std::to_string(alea % 1000000u);
+        int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return -1;
+        if (f->droits_connus && ::fchmod(fd, f->droits) != 0) {
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return -1;
+        }
+        f->temp = temp;
+        f->cible = adresse;
+        return fd;
+    }
+    return -1;
+}
+
+// Makes the rename of a file in `adresse`'s folder durable; a folder that cannot be synced
+// (some file systems refuse) leaves the file replaced all the same.
+void synchronise_dossier(const std::string& adresse)
+{
+    std::string dossier, nom;
+    decoupe(adresse, dossier, nom);
+    int d = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d < 0) return;
+    if (!panne(BIN_APPEL_SYNC_DOSSIER)) ::fsync(d);
+    ::close(d);
+}
+
+void libere_fic(FIC_BIN* f)
+{
+    delete f;
+    if (fic_bin == f) fic_bin = nullptr;
+}
+
+}  // namespace
 
 FILE* bin_open_fic_global(const char* repertoire, const char* nom, int mode)
 {
@@ -140,72 +367,95 @@ int bin_open_fic(const char* repertoire, const char* nom, int mode)
 {
     char m[4];
     char adresse[TAILLE_ADRESSE_FIC];
+    // Only one binary file is current: a new one replaces the handle of the former.
     fic_bin = nullptr;
-    bin_cible.clear();
-    bin_temp.clear();
-    bin_echec = false;
     if (!nom || !nom[0] || !texte_mode(mode, m)) return BIN_ERR_OUVERTURE;
     if (compose_adresse_fichier(repertoire, nom, adresse) != 0) return BIN_ERR_OUVERTURE;
-    if (mode == MODE_FIC_W || mode == MODE_FIC_WP) {
-        std::string temp = std::string(adresse) + BIN_SUFFIXE_TEMP;
-        fic_bin = std::fopen(temp.c_str(), m);
-        if (!fic_bin) return BIN_ERR_OUVERTURE;
-        std::setvbuf(fic_bin, nullptr, _IOFBF, 1 << 16);
-        bin_cible = adresse;
-        bin_temp = temp;
-        return 0;
+    FIC_BIN* f = new (std::nothrow) FIC_BIN;
+    if (!f) return BIN_ERR_OUVERTURE;
+    switch (mode) {
+    case MODE_FIC_W: case MODE_FIC_WP: f->fd = cree_temporaire(f, adresse); break;
+    case MODE_FIC_R: f->fd = ::open(adresse, O_RDONLY | O_CLOEXEC); break;
+    case MODE_FIC_RP: f->fd = ::open(adresse, O_RDWR | O_CLOEXEC); break;
+    default:
+        f->fd = ::open(adresse, O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+        f->ajout = true;
+        break;
     }
-    fic_bin = std::fopen(adresse, m);
-    if (fic_bin) std::setvbuf(fic_bin, nullptr, _IOFBF, 1 << 16);
-    return fic_bin ? 0 : BIN_ERR_OUVERTURE;
+    if (f->fd < 0) {
+        delete f;
+        return BIN_ERR_OUVERTURE;
+    }
+    fic_bin = f;
+    return 0;
 }
 
 int bin_close_fic(void)
 {
-    if (!fic_bin) return EOF;
-    int r = std::fflush(fic_bin);
-    if (std::ferror(fic_bin)) r = EOF;
-    if (std::fclose(fic_bin) != 0) r = EOF;
-    fic_bin = nullptr;
-    if (!bin_temp.empty()) {
-        if (r == 0 && !bin_echec) {
-            if (std::rename(bin_temp.c_str(), bin_cible.c_str()) != 0) r = EOF;
-        } else if (r == 0) {
-            r = EOF;
-        }
-        if (r != 0) std::remove(bin_temp.c_str());
+    FIC_BIN* f = fic_bin;
+    if (!f) return EOF;
+    bool ok = vide_tampon(f, BIN_APPEL_VIDAGE) && !f->echec;
+    if (!f->temp.empty()) {
+        // The former file is replaced only by a whole new one that reached the disk.
+        ok = ok && !panne(BIN_APPEL_SYNC) && ::fsync(f->fd) == 0;
+        bool ferme = !panne(BIN_APPEL_FERMETURE);
+        ok = ::close(f->fd) == 0 && ferme && ok;
+        ok = ok && !panne(BIN_APPEL_RENOMMAGE) && ::rename(f->temp.c_str(), f->cible.c_str()) == 0;
+        if (ok) synchronise_dossier(f->cible);
+        else ::unlink(f->temp.c_str());
+    } else {
+        bool ferme = !panne(BIN_APPEL_FERMETURE);
+        ok = ::close(f->fd) == 0 && ferme && ok;
     }
-    bin_temp.clear();
-    bin_cible.clear();
-    bin_echec = false;
-    return r;
+    libere_fic(f);
+    return ok ? 0 : EOF;
 }
 
 int bin_abandon_fic(void)
 {
-    if (fic_bin) std::fclose(fic_bin);
-    fic_bin = nullptr;
-    if (!bin_temp.empty()) std::remove(bin_temp.c_str());
-    bin_temp.clear();
-    bin_cible.clear();
-    bin_echec = false;
+    FIC_BIN* f = fic_bin;
+    if (!f) return 0;
+    ::close(f->fd);
+    if (!f->temp.empty()) ::unlink(f->temp.c_str());
+    libere_fic(f);
     return 0;
 }
 
 int bin_panne_ecriture(int32_t octets)
 {
-    bin_reste_panne = octets;
+    reste_panne = octets;
+    return 0;
+}
+
+int bin_panne_appel(int genre, int32_t rang)
+{
+    if (genre < 0 || genre >= BIN_NB_APPELS) return -1;
+    rang_panne[genre] = rang > 0 ? rang : 0;
     return 0;
 }
 
 int bin_erreur_fic(void)
 {
-    return bin_echec ? 1 : 0;
+    return fic_bin && fic_bin->echec ? 1 : 0;
 }
 
 int bin_posit_fic(int32_t offset)
 {
-    if (!fic_bin || offset < 0 || std::fseek(fic_bin, offset, SEEK_SET) != 0) return BIN_ERR_POSITION;
+    FIC_BIN* f = fic_bin;
+    if (!f || offset < 0) return BIN_ERR_POSITION;
+    // Within the bytes read ahead the position moves in the buffer.
+    if (f->a_ecrire == 0 && f->lu_deb != f->lu_fin) {
+        int64_t debut = f->pos - (int64_t)f->lu_deb;
+        if (offset >= debut && offset <= debut + (int64_t)f->lu_fin) {
+            f->lu_deb = (size_t)(offset - debut);
+            f->pos = offset;
+            return 0;
+        }
+    }
+    if (!vide_tampon(f)) return BIN_ERR_POSITION;
+    f->lu_deb = f->lu_fin = 0;
+    if (::lseek(f->fd, offset, SEEK_SET) != (off_t)offset) return BIN_ERR_POSITION;
+    f->pos = offset;
     return 0;
 }
 
@@ -303,10 +553,21 @@ static int ecri_tableau(int genre, int32_t* octets, int32_t nb, const T* v, int3
     if (octets) *octets = 0;
     if (nb < 0) nb = 0;
     if (!bin_ecri_reference(genre, nb, w, &lt)) return BIN_ERR_ECR_TAG;
-    std::vector<unsigned char> o((size_t)w * taille);
-    for (int32_t i = 0; i < w; ++i) pose(o.data() + (size_t)i * taille, v[i]);
-    if (!ecrit_octets(o.data(), o.size())) return BIN_ERR_ECR_VAL(genre);
-    if (octets) *octets = lt + (int32_t)o.size();
+    // A little-endian host holds the values as the file does.
+    if (std::endian::native == std::endian::little && taille == sizeof(T)) {
+        if (!ecrit_octets(v, (size_t)w * taille)) return BIN_ERR_ECR_VAL(genre);
+        if (octets) *octets = lt + (int32_t)((size_t)w * taille);
+        return 0;
+    }
+    // Otherwise values are laid out in file order through a small buffer.
+    unsigned char o[4096];
+    const int32_t par = (int32_t)(sizeof o / taille);
+    for (int32_t i = 0; i < w; i += par) {
+        int32_t k = std::min(par, w - i);
+        for (int32_t j = 0; j < k; ++j) pose(o + (size_t)j * taille, v[i + j]);
+        if (!ecrit_octets(o, (size_t)k * taille)) return BIN_ERR_ECR_VAL(genre);
+    }
+    if (octets) *octets = lt + (int32_t)((size_t)w * taille);
     return 0;
 }
 
@@ -361,22 +622,22 @@ int bin_ecri_str(int largeur, int32_t* octets, int32_t nb, const char* slots)
     int32_t w = nb;
     while (w > 0 && long_slot(slots + (size_t)(w - 1) * largeur, largeur) == 0) --w;
     if (!bin_ecri_reference(BIN_STR, nb, w, &lt)) return BIN_ERR_ECR_TAG;
-    std::vector<unsigned char> o;
+    int32_t total = 0;
     for (int32_t i = 0; i < w; ++i) {
         const char* s = slots + (size_t)i * largeur;
         int32_t l = long_slot(s, largeur);
-        size_t p = o.size();
-        o.resize(p + 2 + (size_t)l);
-        pose16(o.data() + p, (int16_t)l);
-        std::memcpy(o.data() + p + 2, s, (size_t)l);
+        unsigned char o[2];
+        pose16(o, (int16_t)l);
+        if (!ecrit_octets(o, 2) || !ecrit_octets(s, (size_t)l)) return BIN_ERR_ECR_VAL(BIN_STR);
+        total += 2 + l;
     }
-    if (!ecrit_octets(o.data(), o.size())) return BIN_ERR_ECR_VAL(BIN_STR);
-    if (octets) *octets = lt + (int32_t)o.size();
+    if (octets) *octets = lt + total;
     return 0;
 }
 
 // Reads a tag of the kind and allocates d values of `taille` bytes, all zero. 0, or a code.
-static int lire_entete(int genre, size_t taille, int32_t* lt, int32_t* d, int32_t* w, char** bloc)
+static int lire_entete(int genre, size_t taille, int32_t* lt, int32_t* d, int32_t* w, char** bloc,
+                       bool tout_zero = true)
 {
     int8_t k = 0;
     *bloc = nullptr;
@@ -387,7 +648,9 @@ static int lire_entete(int genre, size_t taille, int32_t* lt, int32_t* d, int32_
     if (n > 0xFFFFFFFFu) return BIN_ERR_MEM_LEC;
     *bloc = (char*)mallocC((unsigned int)n);
     if (!*bloc) return BIN_ERR_MEM_LEC;
-    std::memset(*bloc, 0, (size_t)n);
+    // Without tout_zero only the values that are not stored are cleared.
+    size_t debut = tout_zero ? 0 : (size_t)*w * taille;
+    std::memset(*bloc + debut, 0, (size_t)n - debut);
     return 0;
 }
 
@@ -399,18 +662,22 @@ static int lire_tableau(int genre, int32_t* octets, int32_t* nb, T** valeurs, Pr
     if (octets) *octets = 0;
     *nb = 0;
     *valeurs = nullptr;
-    int r = lire_entete(genre, sizeof(T), &lt, &d, &w, &bloc);
+    int r = lire_entete(genre, sizeof(T), &lt, &d, &w, &bloc, false);
     if (r != 0) return r;
-    std::vector<unsigned char> o((size_t)w * sizeof(T));
-    if (!lit_octets(o.data(), o.size())) {
+    // The stored values are read into the array itself and put in host order in place: a value
+    // takes as many bytes on file as in memory.
+    const size_t n = (size_t)w * sizeof(T);
+    if (!lit_octets(bloc, n)) {
         freeC(bloc, (unsigned int)(d * sizeof(T)));
         return BIN_ERR_LEC_VAL(genre);
     }
     T* v = (T*)bloc;
-    for (int32_t i = 0; i < w; ++i) v[i] = prend(o.data() + (size_t)i * sizeof(T));
+    (void)prend;
+    if constexpr (std::endian::native != std::endian::little)
+        for (int32_t i = 0; i < w; ++i) v[i] = prend(reinterpret_cast<const unsigned char*>(bloc) + (size_t)i * sizeof(T));
     *nb = d;
     *valeurs = v;
-    if (octets) *octets = lt + (int32_t)o.size();
+    if (octets) *octets = lt + (int32_t)n;
     return 0;
 }
 

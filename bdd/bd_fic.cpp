@@ -9,6 +9,7 @@
 #include "bd_eta.h"
 #include "bd_geo.h"
 #include "bd_loc.h"
+#include "bd_pla.h"
 #include "bd_pro.h"
 #include "bd_ren.h"
 #include "bd_tra.h"
@@ -46,19 +47,25 @@ static bool compte_stocke(int type)
     return type == GLO_GLOBALE || type == GLO_HANDLE;
 }
 
-// Writes n values of type T taken from the records by `prend`, into one array written by `ecrit`.
+// Writes n values of type T taken from the records by `prend`, into one array written by `ecrit`;
+// the scratch array sits on the stack when it is small.
 template <typename T, typename F, typename E>
 static int ecrit_tableau_de(int32_t n, int32_t* octets, F prend, E ecrit)
 {
-    std::vector<T> t;
-    try {
-        t.resize((size_t)(n > 0 ? n : 0));
-    } catch (...) {
-        return FIC_ERR_MEM_ECR;
+    T pile[256];
+    std::vector<T> tas;
+    T* t = pile;
+    if (n > 256) {
+        try {
+            tas.resize((size_t)n);
+        } catch (...) {
+            return FIC_ERR_MEM_ECR;
+        }
+        t = tas.data();
     }
-    for (int32_t i = 0; i < n; ++i) t[(size_t)i] = prend(i);
+    for (int32_t i = 0; i < n; ++i) t[i] = prend(i);
     int32_t o = 0;
-    int r = ecrit(&o, n, t.data());
+    int r = ecrit(&o, n, t);
     *octets += o;
     return r;
 }
@@ -93,14 +100,12 @@ int bin_ecrit_champs_globale(int32_t nbe, int type, char* valeurs, int32_t* octe
         return r;
     }
     case GLO_INT4: case GLO_COUL: case GLO_PNTELT: case GLO_PNTPRO: case GLO_LIENELT:
-    case GLO_LIENPRO: case GLO_PNTTRA: case GLO_PNTETA: {
-        const int32_t* v = reinterpret_cast<const int32_t*>(valeurs);
-        return ecrit_int4_de(nbe, octets, [v](int32_t i) { return v[i]; });
-    }
-    case GLO_REEL8: {
-        const double* v = reinterpret_cast<const double*>(valeurs);
-        return ecrit_ree8_de(nbe, octets, [v](int32_t i) { return v[i]; });
-    }
+    case GLO_LIENPRO: case GLO_PNTTRA: case GLO_PNTETA:
+        r = bin_ecri_int4(&o, nbe, reinterpret_cast<const int32_t*>(valeurs));
+        break;
+    case GLO_REEL8:
+        r = bin_ecri_ree8(&o, nbe, reinterpret_cast<const double*>(valeurs));
+        break;
     case GLO_INT2: case GLO_NOPLAN:
         r = bin_ecri_int2(&o, nbe, reinterpret_cast<const int16_t*>(valeurs));
         break;
@@ -158,23 +163,31 @@ int bin_ecrit_structure_globale(GLOBALE* glo, int32_t* octets)
     int32_t total = 0;
     if (octets) *octets = 0;
     int nbt = glo && glo->nbt > 0 ? glo->nbt : 0;
-    std::vector<int16_t> t((size_t)nbt);
     int32_t nc = 0;
     for (int i = 0; i < nbt; ++i) {
-        t[(size_t)i] = glo->typ[i];
         if (compte_stocke(glo->typ[i])) {
             // A count that does not fit 16 bits would be read back as another count.
             if (glo->nbe[i] > INT16_MAX) return FIC_ERR_COMPTE16;
             ++nc;
         }
     }
-    int r = bin_ecri_int2(&o, nbt, t.data());
+    int r = bin_ecri_int2(&o, nbt, nbt ? glo->typ : nullptr);
     total += o;
     if (r == 0) {
-        std::vector<int16_t> c;
-        for (int i = 0; i < nbt; ++i)
-            if (compte_stocke(glo->typ[i])) c.push_back((int16_t)(glo->nbe[i] > 0 ? glo->nbe[i] : 0));
-        r = bin_ecri_int2(&o, nc, c.data());
+        int16_t pile[64];
+        std::vector<int16_t> tas;
+        int16_t* c = pile;
+        if (nc > 64) {
+            try {
+                tas.resize((size_t)nc);
+            } catch (...) {
+                return FIC_ERR_MEM_ECR;
+            }
+            c = tas.data();
+        }
+        for (int i = 0, k = 0; i < nbt; ++i)
+            if (compte_stocke(glo->typ[i])) c[k++] = (int16_t)(glo->nbe[i] > 0 ? glo->nbe[i] : 0);
+        r = bin_ecri_int2(&o, nc, c);
         total += o;
     }
     for (int i = 0; i < nbt && r == 0; ++i) {
@@ -351,21 +364,18 @@ static int lit_bloc(GLOBALE* glo, int32_t* octets, int profondeur)
     for (int i = 0; i < glo->nbt; ++i) attendus += compte_stocke(glo->typ[i]) ? 1 : 0;
     // Every stored count must belong to a field, and every such field must have one.
     if (nc != attendus) r = FIC_ERR_FORME;
-    std::vector<int32_t> comptes;
-    for (int32_t k = 0; k < nc && r == 0; ++k) {
+    for (int32_t k = 0; k < nc && r == 0; ++k)
         if (c[k] < 0) r = FIC_ERR_FORME;
-        comptes.push_back(c[k]);
-    }
-    freeC(c, (unsigned int)nc * 2u);
     size_t k = 0;
     for (int i = 0; i < glo->nbt && r == 0; ++i) {
-        int32_t n = compte_stocke(glo->typ[i]) ? comptes[k++] : 0;
+        int32_t n = compte_stocke(glo->typ[i]) ? c[k++] : 0;
         char* v = nullptr;
         r = lit_champ(&n, glo->typ[i], &v, octets, profondeur);
         // The count is set only with its values, so that a half-read block frees cleanly.
         glo->chp[i] = v;
         glo->nbe[i] = v ? n : 0;
     }
+    freeC(c, (unsigned int)nc * 2u);
     return r;
 }
 
@@ -442,7 +452,9 @@ int bin_lire_structure_globale(GLOBALE* glo, int32_t* octets)
     if (!glo) return FIC_ERR_MEM_BLOC;
     int r = lit_bloc(glo, &o, 0);
     if (octets) *octets = o;
+    // A block read half-way holds the file's raw slots: it is freed here, never handed back.
     if (r == 0) convertit_bloc(glo);
+    else libere_bloc_lu(glo);
     return r;
 }
 
@@ -451,6 +463,18 @@ int bin_lire_champs_globale(int32_t* nbe, int type, char** valeurs, int32_t* oct
     int32_t o = 0;
     int r = lit_champ(nbe, type, valeurs, &o, 0);
     if (octets) *octets += o;
+    if (r != 0) {
+        // Values read half-way hold the file's raw slots: they are freed here, never handed back.
+        GLOBALE g{0, nullptr, nullptr, nullptr};
+        if (*valeurs && alloue_stucture_globale(1, &g)) {
+            g.typ[0] = (int16_t)type;
+            g.nbe[0] = *nbe;
+            g.chp[0] = *valeurs;
+            libere_bloc_lu(&g);
+        }
+        *valeurs = nullptr;
+        *nbe = 0;
+    }
     if (r == 0) {
         if (type == GLO_GLOBALE) {
             GLOBALE* g = reinterpret_cast<GLOBALE*>(*valeurs);
@@ -958,6 +982,171 @@ int lire_bdd_env(int fusion, int version, int32_t* octets)
     return r;
 }
 
+// ---- the database as it was before a read ----
+
+// A deep copy that counts no reference: the copy stands for the same records, not new ones.
+static bool copie_brute(const GLOBALE* source, GLOBALE* dest)
+{
+    *dest = GLOBALE{0, nullptr, nullptr, nullptr};
+    if (source->nbt <= 0) return true;
+    if (!alloue_stucture_globale(source->nbt, dest)) return false;
+    for (int i = 0; i < source->nbt; ++i) {
+        int32_t n = source->nbe[i];
+        int type = source->typ[i];
+        dest->typ[i] = (int16_t)type;
+        if (n <= 0 || !source->chp[i]) continue;
+        char* v = nullptr;
+        if (!alloue_champs_globale(n, type, &v)) return false;
+        dest->chp[i] = v;
+        dest->nbe[i] = n;
+        if (type == GLO_GLOBALE) {
+            const GLOBALE* s = reinterpret_cast<const GLOBALE*>(source->chp[i]);
+            GLOBALE* d = reinterpret_cast<GLOBALE*>(v);
+            for (int32_t k = 0; k < n; ++k) {
+                libere_bloc_lu(&d[k]);
+                if (!copie_brute(&s[k], &d[k])) return false;
+            }
+        } else {
+            std::memcpy(v, source->chp[i], (size_t)n * (size_t)taille_type(type));
+        }
+    }
+    return true;
+}
+
+// One table of records by slot: the records, both maps and both bounds.
+struct TABLE_SAUVEE {
+    GLOBALE* glo = nullptr;
+    std::vector<int32_t> pos, enr;
+    int32_t haut = -1, fin = -1, cap = 0;
+};
+
+struct BDD_SAUVEE {
+    TABLE_SAUVEE elt, pro, tra;
+    GLOBALE* eta = nullptr;  // an array of nb_eta blocks from mallocC, as the database keeps it
+    int32_t nb_eta = 0;
+    GLOBALE env{0, nullptr, nullptr, nullptr};
+};
+
+static void libere_table_sauvee(TABLE_SAUVEE& t)
+{
+    if (t.glo) {
+        for (int32_t s = 0; s < t.cap; ++s) libere_bloc_lu(&t.glo[s]);
+        freeC(t.glo, (unsigned int)((size_t)t.cap * sizeof(GLOBALE)));
+    }
+    t.glo = nullptr;
+}
+
+static bool sauve_table(TABLE_SAUVEE& t, const GLOBALE* glo, const int32_t* pos, const int32_t* enr,
+                        int32_t haut, int32_t fin, int32_t cap)
+{
+    t.haut = haut;
+    t.fin = fin;
+    if (!glo || cap <= 0) return true;
+    try {
+        t.pos.assign(pos, pos + cap);
+        t.enr.assign(enr, enr + cap);
+    } catch (...) {
+        return false;
+    }
+    t.glo = (GLOBALE*)mallocC((unsigned int)((size_t)cap * sizeof(GLOBALE)));
+    if (!t.glo) return false;
+    t.cap = cap;
+    for (int32_t s = 0; s < cap; ++s) t.glo[s] = GLOBALE{0, nullptr, nullptr, nullptr};
+    for (int32_t s = 0; s < cap; ++s)
+        if (glo[s].nbt > 0 && !copie_brute(&glo[s], &t.glo[s])) return false;
+    return true;
+}
+
+static void restaure_table(TABLE_SAUVEE& t, GLOBALE* glo, int32_t* pos, int32_t* enr, int32_t& haut,
+                           int32_t& fin)
+{
+    haut = t.haut;
+    fin = t.fin;
+    if (!glo || !t.glo) return;
+    for (int32_t s = 0; s < t.cap; ++s) {
+        libere_bloc_lu(&glo[s]);
+        glo[s] = t.glo[s];
+        t.glo[s] = GLOBALE{0, nullptr, nullptr, nullptr};
+    }
+    std::memcpy(pos, t.pos.data(), (size_t)t.cap * 4);
+    std::memcpy(enr, t.enr.data(), (size_t)t.cap * 4);
+}
+
+void oublie_bdd_lecture(BDD_SAUVEE* c)
+{
+    if (!c) return;
+    libere_table_sauvee(c->elt);
+    libere_table_sauvee(c->pro);
+    libere_table_sauvee(c->tra);
+    if (c->eta) {
+        for (int32_t i = 0; i < c->nb_eta; ++i) libere_bloc_lu(&c->eta[i]);
+        freeC(c->eta, (unsigned int)((size_t)c->nb_eta * sizeof(GLOBALE)));
+    }
+    libere_bloc_lu(&c->env);
+    delete c;
+}
+
+int sauve_bdd_lecture(BDD_SAUVEE** copie)
+{
+    *copie = nullptr;
+    BDD_SAUVEE* c = new (std::nothrow) BDD_SAUVEE;
+    if (!c) return FIC_ERR_MEM;
+    bool ok = sauve_table(c->elt, tab_glo_elt_gen, tab_pos_elt_gen, tab_enr_elt_gen, pos_glo_elt_gen,
+                          pos_fin_elt_gen, MAXELT_gen) &&
+              sauve_table(c->pro, tab_glo_pro_gen, tab_pos_pro_gen, tab_enr_pro_gen, pos_glo_pro_gen,
+                          pos_fin_pro_gen, MAXPRO_gen) &&
+              sauve_table(c->tra, tab_glo_tra_gen, tab_pos_tra_gen, tab_enr_tra_gen, pos_glo_tra_gen,
+                          pos_fin_tra_gen, MAXTRA_gen);
+    const GLOBALE* eta = tab_glo_eta_gen[indpiece_bdd];
+    if (ok && eta) {
+        int32_t n = pos_glo_eta_gen[indpiece_bdd] + 1;
+        c->eta = n > 0 ? (GLOBALE*)mallocC((unsigned int)((size_t)n * sizeof(GLOBALE))) : nullptr;
+        ok = n <= 0 || c->eta;
+        if (c->eta) {
+            c->nb_eta = n;
+            for (int32_t i = 0; i < n; ++i) c->eta[i] = GLOBALE{0, nullptr, nullptr, nullptr};
+            for (int32_t i = 0; i < n && ok; ++i) ok = copie_brute(&eta[i], &c->eta[i]);
+        }
+    }
+    if (ok) ok = copie_brute(&sta_glo_env_gen[indpiece_bdd], &c->env);
+    if (!ok) {
+        oublie_bdd_lecture(c);
+        return FIC_ERR_MEM;
+    }
+    *copie = c;
+    return 0;
+}
+
+void restaure_bdd_lecture(BDD_SAUVEE* c)
+{
+    if (!c) return;
+    restaure_table(c->elt, tab_glo_elt_gen, tab_pos_elt_gen, tab_enr_elt_gen, pos_glo_elt_gen, pos_fin_elt_gen);
+    restaure_table(c->pro, tab_glo_pro_gen, tab_pos_pro_gen, tab_enr_pro_gen, pos_glo_pro_gen, pos_fin_pro_gen);
+    restaure_table(c->tra, tab_glo_tra_gen, tab_pos_tra_gen, tab_enr_tra_gen, pos_glo_tra_gen, pos_fin_tra_gen);
+    GLOBALE*& eta = tab_glo_eta_gen[indpiece_bdd];
+    if (eta) {
+        int32_t n = pos_glo_eta_gen[indpiece_bdd] + 1;
+        for (int32_t i = 0; i < n; ++i) libere_bloc_lu(&eta[i]);
+        freeC(eta, (unsigned int)((size_t)(n > 0 ? n : 0) * sizeof(GLOBALE)));
+        eta = c->eta;
+        pos_glo_eta_gen[indpiece_bdd] = c->nb_eta - 1;
+        c->eta = nullptr;
+        c->nb_eta = 0;
+    }
+    libere_bloc_lu(&sta_glo_env_gen[indpiece_bdd]);
+    sta_glo_env_gen[indpiece_bdd] = c->env;
+    c->env = GLOBALE{0, nullptr, nullptr, nullptr};
+    // The plane table is built from the plane elements.
+    maj_pla();
+    oublie_bdd_lecture(c);
+}
+
+int compaction_sans_effet(void)
+{
+    return !utilite_compact_elt() && pos_glo_elt_gen == pos_fin_elt_gen && !utilite_compact_pro() &&
+           pos_glo_pro_gen == pos_fin_pro_gen && !utilite_compact_tra() && pos_glo_tra_gen == pos_fin_tra_gen;
+}
+
 // ---- header ----
 
 // The version of a current header block, or FIC_ERR_ENTETE.
@@ -970,7 +1159,8 @@ static int version_entete(const GLOBALE* e)
     return reinterpret_cast<const int16_t*>(v->chp[0])[0];
 }
 
-int lit_entete_fichier_bin(int32_t* octets, const char* repertoire, const char* nom, int* version,
+// Opens the file and reads its header block and version; the database is not touched.
+static int lit_entete_seul(int32_t* octets, const char* repertoire, const char* nom, int* version,
                            GLOBALE* entete)
 {
     int32_t o = 0;
@@ -987,8 +1177,38 @@ int lit_entete_fichier_bin(int32_t* octets, const char* repertoire, const char* 
         return r;
     }
     *version = v;
-    init_bin_statiques(v);
     return 0;
+}
+
+int lit_entete_fichier_bin(int32_t* octets, const char* repertoire, const char* nom, int* version,
+                           GLOBALE* entete)
+{
+    int r = lit_entete_seul(octets, repertoire, nom, version, entete);
+    if (r == 0) init_bin_statiques(*version);
+    return r;
+}
+
+// Before the renumbering compacts the tables: a copy of the database when the compaction or the
+// reader would change it before the file is known to be sound (null when none is needed).
+static int prepare_lecture(BDD_SAUVEE** copie)
+{
+    *copie = nullptr;
+    if (compaction_sans_effet()) return 0;
+    return sauve_bdd_lecture(copie);
+}
+
+// The end of a read: compacts after a success, puts the database back after a failure.
+static int termine_lecture(int r, BDD_SAUVEE* copie)
+{
+    if (r == 0) {
+        compact_elt();
+        compact_pro();
+        compact_tra();
+        oublie_bdd_lecture(copie);
+    } else {
+        restaure_bdd_lecture(copie);
+    }
+    return r;
 }
 
 // ---- files older than format 4.0 ----
@@ -997,9 +1217,10 @@ int lit_entete_fichier_bin(int32_t* octets, const char* repertoire, const char* 
 #define ANC_MAX_REE 1000
 #define ANC_MAX_STR 100
 
-int lit_entete_fichier_binaire_inf4_0(int32_t* longueur, const char* repertoire, const char* nom,
-                                      int* version, int32_t** ent, int32_t* ni, double** ree,
-                                      int32_t* nr, char** str, int32_t* ns)
+// Opens an older file and reads its header record; the database is not touched.
+static int lit_entete_ancien_seul(int32_t* longueur, const char* repertoire, const char* nom, int* version,
+                                  int32_t** ent, int32_t* ni, double** ree, int32_t* nr, char** str,
+                                  int32_t* ns)
 {
     *ent = nullptr;
     *ree = nullptr;
@@ -1039,8 +1260,16 @@ int lit_entete_fichier_binaire_inf4_0(int32_t* longueur, const char* repertoire,
     *nr = cr;
     *ns = cs;
     *version = ci > 0 ? e[0] : 0;
-    init_bin_statiques(*version);
     return 0;
+}
+
+int lit_entete_fichier_binaire_inf4_0(int32_t* longueur, const char* repertoire, const char* nom,
+                                      int* version, int32_t** ent, int32_t* ni, double** ree,
+                                      int32_t* nr, char** str, int32_t* ns)
+{
+    int r = lit_entete_ancien_seul(longueur, repertoire, nom, version, ent, ni, ree, nr, str, ns);
+    if (r == 0) init_bin_statiques(*version);
+    return r;
 }
 
 int maj_plans_entete_inf4_0(int version, int32_t* ent, int32_t ni)
@@ -1061,22 +1290,30 @@ int lire_bdd_bin_inf_4_0(int mode, const char* repertoire, const char* nom, int 
                          int32_t** ent, int32_t* ni, double** ree, int32_t* nr, char** str, int32_t* ns)
 {
     int32_t offset = 0;
-    int r = lit_entete_fichier_binaire_inf4_0(&offset, repertoire, nom, version, ent, ni, ree, nr, str, ns);
+    int r = lit_entete_ancien_seul(&offset, repertoire, nom, version, ent, ni, ree, nr, str, ns);
     if (r != 0) return r;
     if (mode == 2) {
+        init_bin_statiques(*version);
         bin_close_fic();
         return 0;
     }
+    // The older sections are placed as they are read, so their copy is taken whatever the tables.
+    BDD_SAUVEE* copie = nullptr;
+    r = *version < 4000 ? sauve_bdd_lecture(&copie) : prepare_lecture(&copie);
+    if (r != 0) {
+        bin_close_fic();
+        return r;
+    }
+    init_bin_statiques(*version);
     if (*version < 4000) {
         r = lirebddgeo_old(fusion, *version, &offset);
         if (r == 0 && mode != 1) r = lirebddusi_old(fusion, *version, &offset);
         if (r == 0 && mode != 1) r = lirebddtra_old(fusion, *version, &offset);
+        if (r == 0) oublie_bdd_lecture(copie);
+        else restaure_bdd_lecture(copie);
     } else {
         int32_t o = 0;
-        r = lit_sections(fusion, mode != 1, &o);
-        compact_elt();
-        compact_pro();
-        compact_tra();
+        r = termine_lecture(lit_sections(fusion, mode != 1, &o), copie);
     }
     if (r == 0) maj_plans_entete_inf4_0(*version, *ent, *ni);
     if (fic_bin) bin_close_fic();
@@ -1090,7 +1327,7 @@ int lire_bdd_bin(int mode, const char* repertoire, const char* nom, int fusion, 
 {
     int32_t o = 0;
     *version = 0;
-    int r = lit_entete_fichier_bin(&o, repertoire, nom, version, entete);
+    int r = lit_entete_seul(&o, repertoire, nom, version, entete);
     if (r < 0) {
         // Not a current header: the file is read as an older one, its header record going into
         // three fields of the header block.
@@ -1117,14 +1354,19 @@ int lire_bdd_bin(int mode, const char* repertoire, const char* nom, int fusion, 
         return r != 0 ? r : FIC_ERR_MEM_ANCIEN;
     }
     if (mode == 2) {
+        init_bin_statiques(*version);
         bin_close_fic();
         return 0;
     }
     if (mode == 3) fusion = 2;
-    r = lit_sections(fusion, mode != 1 && mode != 3, &o);
-    compact_elt();
-    compact_pro();
-    compact_tra();
+    // The sections are read whole and checked before any is placed; the copy covers what the
+    // renumbering's compaction changes before that.
+    BDD_SAUVEE* copie = nullptr;
+    r = prepare_lecture(&copie);
+    if (r == 0) {
+        init_bin_statiques(*version);
+        r = termine_lecture(lit_sections(fusion, mode != 1 && mode != 3, &o), copie);
+    }
     bin_close_fic();
     return r;
 }

@@ -41,6 +41,9 @@ const int PAS_TABLE_BLOCS = 16;
 // The region list holds the holes only, in address order; the frontier is kept apart, so that an
 // increment the system returns below the earlier ones needs no special case. Every hole is a
 // multiple of 8 bytes; two holes never touch, and no hole touches the tail of the frontier.
+// The same holes form a treap on their addresses (racine), each node knowing the largest hole of
+// its subtree, so that the first fit and the hole below an address take logarithmic time; the
+// list and the tree always hold the same holes. The cursor is a hint for the search from a hole.
 // Memory inside the increments is handed out, a hole, or the never-carved tail; under
 // AddressSanitizer only handed-out bytes are addressable.
 struct Allocateur {
@@ -53,6 +56,8 @@ struct Allocateur {
     llalloc* frontiere = nullptr;
     llalloc* premier = nullptr;
     llalloc* curseur = nullptr;
+    llalloc* racine = nullptr;
+    uint32_t alea = 2463534242u;  // xorshift state of the tree priorities
 
     // Descriptor pool. A released descriptor on the stack points at itself (s) and keeps its
     // place on the stack (t), so that a retreat of the bump position takes it off in one step.
@@ -67,6 +72,8 @@ struct Allocateur {
 
 Allocateur A;
 int verif_plages = VERIF_DEFAUT;
+// Blocks go to the C library instead (the baseline of the benchmarks).
+int par_systeme = 0;
 
 inline uintptr_t ad(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 
@@ -114,6 +121,8 @@ llalloc* prend_desc()
     d->t = 0;
     d->a = nullptr;
     d->s = d->p = nullptr;
+    d->g = d->d = d->h = nullptr;
+    d->m = 0;
     return d;
 }
 
@@ -171,32 +180,161 @@ void libere_pool()
     A.bump = -1;
 }
 
+// ---- the tree of holes ----
+
+uint32_t tirage()
+{
+    uint32_t x = A.alea;
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    return A.alea = x;
+}
+
+inline uint32_t max_de(const llalloc* x) { return x ? x->m : 0; }
+
+void recalcule(llalloc* x) { x->m = std::max(x->t, std::max(max_de(x->g), max_de(x->d))); }
+
+// After a change of x's size, or of the subtree below x; above a node whose largest hole is
+// unchanged nothing changes.
+void remonte(llalloc* x)
+{
+    for (; x; x = x->h) {
+        uint32_t avant = x->m;
+        recalcule(x);
+        if (x->m == avant) break;
+    }
+}
+
+void remplace_fils(llalloc* parent, llalloc* ancien, llalloc* nouveau)
+{
+    if (!parent) A.racine = nouveau;
+    else if (parent->g == ancien) parent->g = nouveau;
+    else parent->d = nouveau;
+    if (nouveau) nouveau->h = parent;
+}
+
+// Lifts x above its parent, keeping the address order.
+void tourne(llalloc* x)
+{
+    llalloc* p = x->h;
+    remplace_fils(p->h, p, x);
+    if (p->g == x) {
+        p->g = x->d;
+        if (x->d) x->d->h = p;
+        x->d = p;
+    } else {
+        p->d = x->g;
+        if (x->g) x->g->h = p;
+        x->g = p;
+    }
+    p->h = x;
+    recalcule(p);
+    recalcule(x);
+}
+
+// Inserts x, already linked in the list: as a leaf between its list neighbours (the right child
+// of the previous hole, or else the left child of the next one, which then has none).
+void insere_arbre(llalloc* x)
+{
+    x->g = x->d = nullptr;
+    x->m = x->t;
+    x->pr = tirage();
+    llalloc* p = x->p;
+    if (p && !p->d) {
+        p->d = x;
+    } else if (x->s) {
+        p = x->s;
+        p->g = x;
+    } else {
+        p = nullptr;
+        A.racine = x;
+    }
+    x->h = p;
+    remonte(p);
+    while (x->h && x->h->pr < x->pr) tourne(x);
+}
+
+// Removes x, which leaves with size 0: every largest-hole value above it is made right first, so
+// that the rotations and the splice change none of them.
+void retire_arbre(llalloc* x)
+{
+    x->t = 0;
+    remonte(x);
+    while (x->g && x->d) tourne(x->g->pr > x->d->pr ? x->g : x->d);
+    llalloc* f = x->g ? x->g : x->d;
+    llalloc* p = x->h;
+    remplace_fils(p, x, f);
+    remonte(p);
+    x->g = x->d = x->h = nullptr;
+}
+
+// The lowest hole of at least n bytes, or null.
+llalloc* premier_ajuste(uint32_t n)
+{
+    // The lowest hole, when it fits, is the answer without a descent.
+    if (A.premier && A.premier->t >= n) return A.premier;
+    llalloc* x = A.racine;
+    if (!x || x->m < n) return nullptr;
+    for (;;) {
+        if (x->g && x->g->m >= n) x = x->g;
+        else if (x->t >= n) return x;
+        else x = x->d;
+    }
+}
+
+// The hole with the highest address at or below x, or null.
+llalloc* trou_sous(uintptr_t x)
+{
+    llalloc* trouve = nullptr;
+    for (llalloc* n = A.racine; n;) {
+        if (ad(n->a) <= x) {
+            trouve = n;
+            n = n->d;
+        } else {
+            n = n->g;
+        }
+    }
+    return trouve;
+}
+
 // The hole with the highest address at or below x, or the first hole when x lies before all of
-// them, or null when there is none; the walk starts from the cursor and leaves it there.
+// them, or null when there is none; the cursor is tried first and left on the result.
 llalloc* cherche_trou(const char* x)
 {
-    llalloc* d = A.curseur ? A.curseur : A.premier;
-    if (!d) return nullptr;
-    while (ad(d->a) < ad(x) && d->s) d = d->s;
-    while (ad(x) < ad(d->a) && d->p) d = d->p;
+    llalloc* c = A.curseur;
+    llalloc* d;
+    auto entoure = [x](const llalloc* h) { return ad(h->a) <= ad(x) && (!h->s || ad(x) < ad(h->s->a)); };
+    if (c && entoure(c)) {
+        d = c;
+    } else if (c && c->p && entoure(c->p)) {
+        d = c->p;
+    } else if (c && c->s && entoure(c->s)) {
+        d = c->s;
+    } else {
+        d = trou_sous(ad(x));
+        if (!d) d = A.premier;
+    }
     A.curseur = d;
     return d;
 }
 
 void delie(llalloc* d)
 {
+    retire_arbre(d);
     if (d->p) d->p->s = d->s; else A.premier = d->s;
     if (d->s) d->s->p = d->p;
     if (A.curseur == d) A.curseur = d->s ? d->s : d->p;
 }
 
-// Links h after p (before the first hole when p is null).
+// Links h after p (before the first hole when p is null); h's address and size are set.
 void lie_apres(llalloc* p, llalloc* h)
 {
     h->p = p;
     h->s = p ? p->s : A.premier;
     if (h->s) h->s->p = h;
     if (p) p->s = h; else A.premier = h;
+    insere_arbre(h);
 }
 
 // The neighbours of address x among the holes.
@@ -235,15 +373,9 @@ void verifie_plage(const char* qui, const char* x, uint64_t n)
     if (!dedans) plage_invalide(qui, x, n, "outside the increments");
     uintptr_t fa = ad(A.frontiere->a);
     if (A.reste > 0 && deb < fa + A.reste && fin > fa) plage_invalide(qui, x, n, "never handed out");
-    llalloc* d = A.curseur ? A.curseur : A.premier;
-    if (!d) return;
-    while (ad(d->a) < deb && d->s) d = d->s;
-    while (deb < ad(d->a) && d->p) d = d->p;
-    llalloc* suiv = d;
-    if (ad(d->a) <= deb) {
-        if (ad(d->a) + d->t > deb) plage_invalide(qui, x, n, "already free");
-        suiv = d->s;
-    }
+    llalloc* d = trou_sous(deb);
+    if (d && ad(d->a) + d->t > deb) plage_invalide(qui, x, n, "already free");
+    llalloc* suiv = d ? d->s : A.premier;
     if (suiv && ad(suiv->a) < fin) plage_invalide(qui, x, n, "already free");
 }
 
@@ -268,10 +400,13 @@ int libere_region(char* x, uint32_t n)
     }
     if (joint_prec) {
         prec->t += n;
+        remonte(prec);
         A.curseur = prec;
         if (joint_suiv) {
-            prec->t += suiv->t;
+            uint32_t t = suiv->t;
             delie(suiv);
+            prec->t += t;
+            remonte(prec);
             if (!rend_desc(suiv)) return ERR_LOC_FUSION;
         }
         return 0;
@@ -279,6 +414,7 @@ int libere_region(char* x, uint32_t n)
     if (joint_suiv) {
         suiv->a = x;
         suiv->t += n;
+        remonte(suiv);
         A.curseur = suiv;
         return 0;
     }
@@ -294,19 +430,19 @@ int libere_region(char* x, uint32_t n)
 // First fit: the lowest hole of at least n bytes gives its low end.
 char* place_vide(uint32_t n)
 {
-    for (llalloc* h = A.premier; h; h = h->s) {
-        if (h->t < n) continue;
-        char* b = h->a;
-        h->a += n;
-        h->t -= n;
-        A.curseur = h;
-        if (h->t == 0) {
-            delie(h);
-            rend_desc(h);
-        }
-        return b;
+    llalloc* h = premier_ajuste(n);
+    if (!h) return nullptr;
+    char* b = h->a;
+    h->a += n;
+    h->t -= n;
+    A.curseur = h;
+    if (h->t == 0) {
+        delie(h);
+        rend_desc(h);
+    } else {
+        remonte(h);
     }
-    return nullptr;
+    return b;
 }
 
 char* nouvel_increment(uint32_t n)
@@ -419,6 +555,7 @@ int desalloue_allocC(void)
 
 void* mallocC(unsigned int taille)
 {
+    if (par_systeme) return taille ? std::malloc(taille) : nullptr;
     if (taille == 0 || !A.cree) return nullptr;
     uint64_t n8 = arrondi8(taille);
     if (n8 > A.maxloc) {
@@ -440,6 +577,10 @@ void* mallocC(unsigned int taille)
 int freeC(void* bloc, unsigned int taille)
 {
     if (!bloc || taille == 0) return 0;
+    if (par_systeme) {
+        std::free(bloc);
+        return 0;
+    }
     uint64_t n = arrondi8(taille);
     char* x = static_cast<char*>(bloc);
     if (verif_plages) verifie_plage("freeC", x, n);
@@ -450,6 +591,13 @@ int freeC(void* bloc, unsigned int taille)
 
 void* reallocC(void* bloc, unsigned int ancienne, unsigned int nouvelle)
 {
+    if (par_systeme) {
+        if (nouvelle == 0) {
+            std::free(bloc);
+            return nullptr;
+        }
+        return std::realloc(ancienne ? bloc : nullptr, nouvelle);
+    }
     uint64_t o = arrondi8(ancienne), m = arrondi8(nouvelle);
     if (m == 0) {
         freeC(bloc, ancienne);
@@ -487,6 +635,8 @@ void* reallocC(void* bloc, unsigned int ancienne, unsigned int nouvelle)
         if (h->t == 0) {
             delie(h);
             rend_desc(h);
+        } else {
+            remonte(h);
         }
         DEPOISONNE(p, nouvelle);
         return p;
@@ -507,6 +657,13 @@ int memcpyC(void* dest, const void* source, int nb)
     }
     std::memcpy(dest, source, (size_t)nb);
     return 0;
+}
+
+int systeme_allocC(int actif)
+{
+    int avant = par_systeme;
+    par_systeme = actif ? 1 : 0;
+    return avant;
 }
 
 int verif_plages_allocC(int actif)

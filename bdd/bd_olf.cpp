@@ -43,7 +43,7 @@ struct TABLE_AVANT {
 struct AVANT {
     bool valide = false;
     int piece = -1;
-    FILE* fic = nullptr;
+    const FIC_BIN* fic = nullptr;
     const GLOBALE* tables[3] = {};  // the element, profile and trajectory tables it was taken of
     TABLE_AVANT elt, pro, tra;
     int32_t eta = -1;

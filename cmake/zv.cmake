@@ -65,10 +65,13 @@ function(zv_bench name)
   set_property(GLOBAL APPEND PROPERTY ZV_BENCHES ${name})
 endfunction()
 
-# A benchmark of the modeller: like its tests, it links the whole set of libraries.
+# A benchmark of the modeller: like its tests, it links the whole set of libraries
+# (INTERNALS as for a test).
 function(zv_modeller_bench name)
-  zv_bench(${name} ${ARGN})
+  cmake_parse_arguments(M "" "" "INTERNALS" ${ARGN})
+  zv_bench(${name} ${M_UNPARSED_ARGUMENTS})
   if(TARGET ${name})
+    set_property(TARGET ${name} PROPERTY ZV_INTERNALS ${M_INTERNALS})
     target_compile_options(${name} PRIVATE -funsigned-char)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/inc)
     target_link_options(${name} PRIVATE -rdynamic -Wl,--no-as-needed)

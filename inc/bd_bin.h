@@ -4,6 +4,11 @@
 #include <cstdint>
 #include <cstdio>
 
+// Names shared by the files of the library, not exported.
+#ifndef BDD_INTERNE
+#define BDD_INTERNE __attribute__((visibility("hidden")))
+#endif
+
 // Array kinds, stored in the first byte of an array tag.
 #define BIN_INT2 1
 #define BIN_INT4 2
@@ -54,27 +59,43 @@ struct ENRFIC_OLD {
 #define BIN_LONG_ENRFIC 20
 #define BIN_LONG_ENRFIC_OLD 10
 
-// The one current binary file, null when none is open.
-extern FILE* fic_bin;
+// The one current binary file, null when none is open: a descriptor with a buffer of its own
+// (one system call per BIN_TAILLE_TAMPON bytes), the bytes on file being those written.
+struct FIC_BIN;
+extern FIC_BIN* fic_bin;
+#define BIN_TAILLE_TAMPON 65536
 
 // Opens directory/name in mode 1 "w", 2 "r", 3 "r+", 4 "a+", 5 "w+"; null for an empty name or
 // another mode (the file system is not touched). The caller closes the stream itself.
 FILE* bin_open_fic_global(const char* repertoire, const char* nom, int mode);
-// The same, the stream becoming the current binary file; 0 or -1.
-// Modes 1 and 5 write beside the file (its name + BIN_SUFFIXE_TEMP): the file itself is replaced
-// only by a bin_close_fic that finds every write, the flush and the close sound.
+// The same, the file becoming the current binary file; 0 or -1.
+// Modes 1 and 5 write a new file beside the file: its name + BIN_SUFFIXE_TEMP + "." + the process
+// number + "." + a number, created exclusively (never through a link) with the former file's
+// permissions. Files of that form left by saves killed part way (their process is gone) are
+// removed first. The file itself is replaced only by a bin_close_fic that finds every write, the
+// sync and the close sound.
 int bin_open_fic(const char* repertoire, const char* nom, int mode);
 #define BIN_SUFFIXE_TEMP ".~ecr"
-// Flushes and closes the current binary file. 0 when every byte reached the file (and, for a
-// file written beside, the rename succeeded); otherwise non-zero, and a file written beside is
+// Writes what the buffer holds and closes the current binary file. 0 when every byte reached
+// the file (and, for a file written beside, it was synced to the disk and renamed over the
+// former one, whose folder is then synced too); otherwise non-zero, and a file written beside is
 // removed, leaving the former file whole.
 int bin_close_fic(void);
 // Closes the current binary file; a file written beside is removed and the former file kept. 0.
-int bin_abandon_fic(void);
+BDD_INTERNE int bin_abandon_fic(void);
 // 1 when a write of the current file has failed since it was opened.
-int bin_erreur_fic(void);
-// Fault for the tests: writes fail once `octets` more bytes have been written (-1: never). 0.
-int bin_panne_ecriture(int32_t octets);
+BDD_INTERNE int bin_erreur_fic(void);
+// Faults for the tests. Writes fail once `octets` more bytes have been written (-1: never). 0.
+BDD_INTERNE int bin_panne_ecriture(int32_t octets);
+// The `rang`-th next system call of a kind fails (0: none). 0, or -1 for an unknown kind.
+#define BIN_APPEL_ECRITURE 0      // a write of a full buffer
+#define BIN_APPEL_VIDAGE 1        // the write of the last bytes at the close
+#define BIN_APPEL_SYNC 2          // the sync of a file written beside
+#define BIN_APPEL_FERMETURE 3     // the close
+#define BIN_APPEL_RENOMMAGE 4     // the rename over the former file
+#define BIN_APPEL_SYNC_DOSSIER 5  // the sync of the folder after the rename
+#define BIN_NB_APPELS 6
+BDD_INTERNE int bin_panne_appel(int genre, int32_t rang);
 // Moves to `offset` bytes from the start; 0 or -110.
 int bin_posit_fic(int32_t offset);
 

@@ -7,6 +7,11 @@
 #include "bd_glo.h"
 #include "bd_tec.h"
 
+// Names shared by the files of the library, not exported.
+#ifndef BDD_INTERNE
+#define BDD_INTERNE __attribute__((visibility("hidden")))
+#endif
+
 typedef char CH255[256];
 
 // Stored cycle: 11 fields. 16-bit values are the low 16 bits of the ints, read sign-extended.
@@ -174,12 +179,9 @@ int l_struct_syn_cyc(SYNCHRO* s, int i, int n);
 // next trajectory added: this turns every cycle reference (labels and trajectory sub-records) of
 // the current database that names a free slot into none. Called by compact_tra; the number of
 // references cleared.
-int oublie_tra_libres_cyc();
+BDD_INTERNE int oublie_tra_libres_cyc();
 
 // Used inside the library only.
-#ifndef BDD_INTERNE
-#define BDD_INTERNE __attribute__((visibility("hidden")))
-#endif
 // Cycle i of profile n when it has been written (all 11 fields in their stored form), else null.
 BDD_INTERNE GLOBALE* cycle_ecrit_pro(int i, int n);
 // Gives field c of g nb values of type `type`, zeroed: true, or false when memory runs out.

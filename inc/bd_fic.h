@@ -29,8 +29,9 @@
 #define FIC_PROFONDEUR_MAX 64
 
 // One block at the current position. The byte count is set to 0 and then grows by every array.
-// Reading fills an empty block (fresh allocations; the caller frees it with desalloue_stucture_globale,
-// also after a failure) and converts its references for the current database.
+// Reading fills an empty block (fresh allocations; the caller frees it with desalloue_stucture_globale)
+// and converts its references for the current database. A failed read gives the block back empty
+// and the field reader no values: nothing half-read or unconverted is ever handed out.
 int bin_ecrit_structure_globale(GLOBALE* glo, int32_t* octets);
 int bin_lire_structure_globale(GLOBALE* glo, int32_t* octets);
 // One field's values; the byte count is added to. For types 1 and 14 the count read is given in.
@@ -42,8 +43,9 @@ int bin_lire_champs_globale(int32_t* nbe, int type, char** valeurs, int32_t* oct
 // the former file being left whole on failure.
 int ecrit_bdd_bin(const char* repertoire, const char* nom, GLOBALE* entete);
 // Mode 2 header only, 1 header and elements, 3 header and elements with merge 2, other: all.
-// Merges into the current database; a damaged file gives a negative code and leaves the tables as
-// they were (only compacted). `entete` must be empty; the caller frees it after a success.
+// Merges into the current database, then compacts it. A read that fails in any way gives a
+// negative code and leaves the database as it was, deleted records and numbers included: nothing
+// is compacted. `entete` must be empty; the caller frees it after a success.
 int lire_bdd_bin(int mode, const char* repertoire, const char* nom, int fusion, int* version,
                  GLOBALE* entete);
 int ecrit_entete_fichier_bin(int32_t* octets, const char* repertoire, const char* nom, GLOBALE* entete);
@@ -78,6 +80,23 @@ int maj_plans_entete_inf4_0(int version, int32_t* ent, int32_t ni);
 int lire_bdd_bin_inf_4_0(int mode, const char* repertoire, const char* nom, int fusion, int* version,
                          int32_t** ent, int32_t* ni, double** ree, int32_t* nr, char** str,
                          int32_t* ns);
+
+// A read that must leave the current database as it was when it fails: a raw copy of its element,
+// profile and trajectory tables, display states and environment (records, maps and bounds, the
+// reference counts as they are). Any reader that changes the database as it goes takes one before
+// its first change and either puts it back (restaure_bdd_lecture) or drops it
+// (oublie_bdd_lecture); either frees the copy. A null copy is allowed and does nothing.
+#ifndef BDD_INTERNE
+#define BDD_INTERNE __attribute__((visibility("hidden")))
+#endif
+struct BDD_SAUVEE;
+// 0, or FIC_ERR_MEM (nothing kept).
+BDD_INTERNE int sauve_bdd_lecture(BDD_SAUVEE** copie);
+BDD_INTERNE void restaure_bdd_lecture(BDD_SAUVEE* copie);
+BDD_INTERNE void oublie_bdd_lecture(BDD_SAUVEE* copie);
+// 1 when compacting the element, profile and trajectory tables would change nothing: no record to
+// remove and no free slot below a table's highest one.
+BDD_INTERNE int compaction_sans_effet(void);
 
 // Readers of the sections of files older than version 4000, advancing the running offset.
 int lirebddgeo_old(int fusion, int version, int32_t* offset);

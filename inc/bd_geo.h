@@ -7,6 +7,11 @@
 #include "bd_glo.h"
 #include "bd_max.h"
 
+// Names shared by the files of the library, not exported.
+#ifndef BDD_INTERNE
+#define BDD_INTERNE __attribute__((visibility("hidden")))
+#endif
+
 // Fields of the element record.
 #define ELT_NB_CHAMPS 15
 #define ELT_FLAGS 0     // GLO_OCTET x 9
@@ -88,10 +93,10 @@ int denorec_elt(void);
 
 // A reference to store in a record for element number n (slot, or -1), and back from a stored
 // value to a number (negated when not valid, MAXELT_gen for none).
-int32_t num_vers_enr_elt(int n);
-int enr_vers_num_elt(int32_t enr);
+BDD_INTERNE int32_t num_vers_enr_elt(int n);
+BDD_INTERNE int enr_vers_num_elt(int32_t enr);
 // The record of element n, or null for a number outside the table or an empty record.
-GLOBALE* glo_elt(int n);
+BDD_INTERNE GLOBALE* glo_elt(int n);
 
 // Whole fields and sub-fields of the first nested block of a type 1 field.
 int e_tout_adrelt(int nbval, int champ, int32_t nbitem, void* donnees, int n);
@@ -204,10 +209,6 @@ int pre_pro(int n);
 int der_pro(int n);
 int a_profil(void);
 int annule_profil(int n);
-
-#ifndef BDD_INTERNE
-#define BDD_INTERNE __attribute__((visibility("hidden")))
-#endif
 
 // Inside the library: enters the built record of slot enr under the next element number, and
 // gives that number.

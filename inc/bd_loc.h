@@ -3,6 +3,11 @@
 
 #include <cstdint>
 
+// Names shared by the files of the library, not exported.
+#ifndef BDD_INTERNE
+#define BDD_INTERNE __attribute__((visibility("hidden")))
+#endif
+
 // Fallbacks and accepted ranges of the two creation limits.
 #define MAXLOC_DEFAUT 8000000
 #define MAXLOC_MIN 32000
@@ -22,12 +27,19 @@
 #define ERR_LOC_SYS_PILE -20508    // the system refused the stack of released descriptors
 
 // Region descriptor: a hole of the increments, or the frontier (t = 0) whose never-carved tail
-// length is the allocator's rest.
+// length is the allocator's rest. Besides the address-ordered list (s, p), every hole is a node of
+// a search tree on its address (g, d, h), in heap order of `pr`, whose `m` is the largest hole of
+// its subtree: the first fit and the hole below an address are found without walking the list.
 struct llalloc {
     uint32_t t;
     char* a;
     llalloc* s;
     llalloc* p;
+    llalloc* g;   // lower addresses
+    llalloc* d;   // higher addresses
+    llalloc* h;   // parent; none for the root
+    uint32_t m;   // largest t of the subtree
+    uint32_t pr;  // tree priority
 };
 
 // Creates the allocator (a second creation first releases the first one). 0 or a code above.
@@ -47,7 +59,11 @@ int memcpyC(void* dest, const void* source, int nb);
 
 // Range checks of freeC and reallocC: a range that is not wholly handed-out memory aborts with a
 // message. On by default in debug and sanitizer builds. Returns the former setting.
-int verif_plages_allocC(int actif);
+BDD_INTERNE int verif_plages_allocC(int actif);
+
+// Baseline of the benchmarks: while on, mallocC, freeC and reallocC are the C library's malloc,
+// free and realloc. Switched only while no block of either kind is held. The former setting.
+BDD_INTERNE int systeme_allocC(int actif);
 
 // Snapshot of the allocator, for tests and diagnostics.
 struct ETAT_ALLOC {

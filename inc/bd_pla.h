@@ -5,6 +5,11 @@
 
 #include "bd_max.h"
 
+// Names shared by the files of the library, not exported.
+#ifndef BDD_INTERNE
+#define BDD_INTERNE __attribute__((visibility("hidden")))
+#endif
+
 // Work-plane numbers: 0 is the base frame, 1 to MAXPLA_gen - 1 are plane elements,
 // MAXPLA_gen is the fictive plane. A 3x3 matrix is 9 doubles, row-major; points are
 // row vectors multiplied on the left (v x M), so a plane's axes are the matrix rows.
@@ -48,7 +53,7 @@ int lit_max_pla();
 int maj_pla();              // rebuild from the plane elements; 0
 // The number a new plane takes: one that no plane element holds, never the fictive plane's;
 // 0 when every number is held.
-int num_plan_libre();
+BDD_INTERNE int num_plan_libre();
 // Element numbers of plane p's element and of its origin; 0 when p (1..MAXPLA_gen) has none.
 int lire_pos_pla(int p);
 int lire_pos_ori(int p);

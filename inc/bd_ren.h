@@ -4,6 +4,11 @@
 
 #include <cstdint>
 
+// Names shared by the files of the library, not exported.
+#ifndef BDD_INTERNE
+#define BDD_INTERNE __attribute__((visibility("hidden")))
+#endif
+
 // A value that cannot be placed in the table: an element, profile or trajectory slot that the
 // shift takes outside the table, or an element number or a run of the plane-merging table that
 // lies outside it. Same value as the section readers' "the table cannot take the file's slots".
@@ -37,9 +42,9 @@ int nb_elts_sautes_lecture(void);
 // A reference read afterwards that lies above the file's bound names nothing in the file and
 // becomes none, whatever the capacity of the database that wrote it. Until then (and after
 // init_bin_statiques) the bound is unknown (-1) and only the current capacity is checked.
-int maj_bin_bornes_geo(int32_t haut);
-int maj_bin_bornes_pro(int32_t haut);
-int maj_bin_bornes_tra(int32_t haut);
+BDD_INTERNE int maj_bin_bornes_geo(int32_t haut);
+BDD_INTERNE int maj_bin_bornes_pro(int32_t haut);
+BDD_INTERNE int maj_bin_bornes_tra(int32_t haut);
 
 // Conversions. The _dec_ forms give the slot a record of the file takes: a slot of the table
 // (0 .. capacity - 1), or ERR_REN_HORS_TABLE when the value read or its shift lies outside it

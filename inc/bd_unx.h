@@ -4,6 +4,11 @@
 #include <cstdint>
 #include <cstdio>
 
+// Names shared by the files of the library, not exported.
+#ifndef BDD_INTERNE
+#define BDD_INTERNE __attribute__((visibility("hidden")))
+#endif
+
 // Platform code returned by VERSION: selects the line terminator of ftext_ecr.
 #define VERSION_PLATEFORME 3
 
@@ -69,7 +74,7 @@ int ftext_plt(FILE* fic, const char* octets, int nb);
 int ftext_lec_len(FILE* fic, char* ligne, int* longueur);
 int ftext_lec(FILE* fic, char* ligne);
 // The same for a caller's buffer of `taille` bytes (at least 1): at most taille - 1 characters.
-int ftext_lec_max(FILE* fic, char* ligne, int taille, int* longueur);
+BDD_INTERNE int ftext_lec_max(FILE* fic, char* ligne, int taille, int* longueur);
 
 // The one shared current text file.
 extern FILE* ff_text;

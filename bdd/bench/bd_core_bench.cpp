@@ -35,6 +35,13 @@ std::vector<unsigned> tailles()
     return t;
 }
 
+bool tous_obtenus(const std::vector<void*>& p)
+{
+    for (void* b : p)
+        if (!b) return false;
+    return true;
+}
+
 // The allocator lives for the whole run, as it does in the modeller.
 struct Allocateur {
     Allocateur() { alloue_allocC(8000000, 100); }
@@ -50,6 +57,10 @@ void BM_AllocFreeInOrder(benchmark::State& state)
     for (auto _ : state) {
         for (int i = 0; i < NB_BLOCS; ++i) p[i] = A::get(t[i]);
         benchmark::DoNotOptimize(p.data());
+        if (!tous_obtenus(p)) {
+            state.SkipWithError("a block was refused");
+            break;
+        }
         for (int i = 0; i < NB_BLOCS; ++i) A::put(p[i], t[i]);
     }
     state.SetItemsProcessed(state.iterations() * NB_BLOCS);
@@ -67,6 +78,10 @@ void BM_AllocFreeRandom(benchmark::State& state)
     for (auto _ : state) {
         for (int i = 0; i < NB_BLOCS; ++i) p[i] = A::get(t[i]);
         benchmark::DoNotOptimize(p.data());
+        if (!tous_obtenus(p)) {
+            state.SkipWithError("a block was refused");
+            break;
+        }
         for (int i : ordre) A::put(p[i], t[i]);
     }
     state.SetItemsProcessed(state.iterations() * NB_BLOCS);
@@ -89,6 +104,10 @@ void BM_AllocShortLived(benchmark::State& state)
             n[s] = t[i];
             p[s] = A::get(n[s]);
             benchmark::DoNotOptimize(p[s]);
+            if (!p[s]) {
+                state.SkipWithError("a block was refused");
+                return;
+            }
         }
     }
     for (int s = 0; s < FENETRE; ++s)
@@ -136,11 +155,18 @@ void BM_ElementsAdd(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
+        bool complet;
         {
             Table t;
+            const int avant = dernier_elt();
             state.ResumeTiming();
             t.ajoute();
             state.PauseTiming();
+            complet = dernier_elt() == avant + NB_ELEMENTS;
+        }
+        if (!complet) {
+            state.SkipWithError("elements missing");
+            break;
         }
         state.ResumeTiming();
     }
@@ -160,6 +186,11 @@ void BM_ElementsRead(benchmark::State& state)
             somme += l_type(n) + valid_elt(n) + nb;
         }
         benchmark::DoNotOptimize(somme);
+        // Each added element: type 5, valid, two points.
+        if (somme < 8L * NB_ELEMENTS) {
+            state.SkipWithError("elements read back wrong");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * NB_ELEMENTS);
 }
@@ -171,6 +202,10 @@ void BM_ElementsDelete(benchmark::State& state)
     for (auto _ : state) {
         for (int n = NB_ELT_FIXES; !fin_elt(n); ++n) sup_bdd_elt(n);
         state.PauseTiming();
+        if (valid_elt(NB_ELT_FIXES) || valid_elt(dernier_elt())) {
+            state.SkipWithError("an element is still valid");
+            break;
+        }
         for (int n = NB_ELT_FIXES; !fin_elt(n); ++n) recup_bdd_elt(n);
         state.ResumeTiming();
     }

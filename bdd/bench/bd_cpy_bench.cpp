@@ -43,6 +43,11 @@ void BM_CompactHalfDeleted(benchmark::State& state)
         state.ResumeTiming();
         compact_elt();
         state.PauseTiming();
+        // The odd half stays: every other element after the reserved ones.
+        if (dernier_elt() != NB_ELT_RESERVES - 1 + nb / 2 || !valid_elt(dernier_elt())) {
+            state.SkipWithError("compaction kept another table");
+            break;
+        }
         // Empty the table again for the next round.
         for (int n = NB_ELT_RESERVES; n <= dernier_elt(); ++n) sup_bdd_elt(n);
         compact_elt();

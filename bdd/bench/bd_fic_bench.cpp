@@ -2,6 +2,7 @@
 // and reading the same bytes with plain fwrite and fread.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -32,6 +33,19 @@ struct Piece {
         std::fclose(f);
         ouvre_alloue_bdd(dir.c_str());
         for (int i = 0; i < NB_ELEMENTS; ++i) remplit(aj_bdd_elt(), i);
+        fait_entete();
+    }
+    // The header block lives in the tracked allocator: it is made again after each reopening.
+    void rouvre()
+    {
+        desalloue_stucture_globale(&entete);
+        ferme_desalloue_bdd();
+        ouvre_alloue_bdd(dir.c_str());
+        fait_entete();
+    }
+    void fait_entete()
+    {
+        entete = GLOBALE{};
         alloue_stucture_globale(1, &entete);
         entete.typ[0] = GLO_GLOBALE;
         alloue_champs_globale(1, GLO_GLOBALE, &entete.chp[0]);
@@ -64,58 +78,107 @@ Piece& piece()
     return p;
 }
 
-void BM_EcritBddBin(benchmark::State& state)
+// Element i of the piece holds the name "E<i>" and points starting at x = i.
+bool piece_lue_entiere()
 {
-    Piece& p = piece();
-    for (auto _ : state) {
-        int r = ecrit_bdd_bin(p.dir.c_str(), "piece.bin", &p.entete);
-        benchmark::DoNotOptimize(r);
+    if (pos_fin_elt_gen != NB_ELT_RESERVES - 1 + NB_ELEMENTS) return false;
+    char nom[LONG_NOM_MAX + 1];
+    for (int i = 0; i < NB_ELEMENTS; i += 97) {
+        int n = NB_ELT_RESERVES + i;
+        double p[6] = {};
+        int32_t nb = 2;
+        if (!valid_elt(n) || !l_snom(nom, n) || ("E" + std::to_string(i)) != nom) return false;
+        if (!l_tabfca(3, &nb, p, n) || nb != 2 || p[0] != i * 1.0 || p[4] != i * 2.0 - 3) return false;
     }
-    state.SetBytesProcessed(state.iterations() * (int64_t)std::filesystem::file_size(p.dir / "piece.bin"));
+    return true;
 }
-BENCHMARK(BM_EcritBddBin)->Unit(benchmark::kMillisecond);
 
-// Reads the file into a database that holds the same piece, then drops what was added.
-void BM_LireBddBin(benchmark::State& state)
+std::string contenu(const std::filesystem::path& f)
+{
+    std::string s(std::filesystem::file_size(f), '\0');
+    FILE* e = std::fopen(f.c_str(), "rb");
+    size_t n = std::fread(s.data(), 1, s.size(), e);
+    std::fclose(e);
+    s.resize(n);
+    return s;
+}
+
+double cpu_ms()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
+}
+
+// The piece file written, then read into a fresh database.
+void BM_EcritLitBddBin(benchmark::State& state)
 {
     Piece& p = piece();
-    ecrit_bdd_bin(p.dir.c_str(), "piece.bin", &p.entete);
+    if (ecrit_bdd_bin(p.dir.c_str(), "piece.bin", &p.entete) != 0) state.SkipWithError("first save");
+    const std::string attendu = contenu(p.dir / "piece.bin");
+    double ecriture = 0, lecture = 0;
     for (auto _ : state) {
+        double c0 = cpu_ms();
+        int r = ecrit_bdd_bin(p.dir.c_str(), "piece.bin", &p.entete);
+        double c1 = cpu_ms();
+        state.PauseTiming();
+        if (r != 0 || contenu(p.dir / "piece.bin") != attendu) {
+            state.SkipWithError("the save gave another file");
+            break;
+        }
+        p.rouvre();
         GLOBALE h{};
         int v = 0;
-        int r = lire_bdd_bin(1, p.dir.c_str(), "piece.bin", 0, &v, &h);
-        benchmark::DoNotOptimize(r);
-        state.PauseTiming();
-        desalloue_stucture_globale(&h);
-        ferme_desalloue_bdd();
-        ouvre_alloue_bdd(p.dir.c_str());
-        for (int i = 0; i < NB_ELEMENTS; ++i) Piece::remplit(aj_bdd_elt(), i);
         state.ResumeTiming();
+        double c2 = cpu_ms();
+        r = lire_bdd_bin(0, p.dir.c_str(), "piece.bin", 0, &v, &h);
+        double c3 = cpu_ms();
+        state.PauseTiming();
+        if (r != 0 || v != FIC_VERSION_COURANTE || !piece_lue_entiere()) {
+            state.SkipWithError("the read gave another piece");
+            break;
+        }
+        desalloue_stucture_globale(&h);
+        // The piece itself is kept for the next save.
+        state.ResumeTiming();
+        ecriture += c1 - c0;
+        lecture += c3 - c2;
     }
-    state.SetBytesProcessed(state.iterations() * (int64_t)std::filesystem::file_size(p.dir / "piece.bin"));
+    // CPU time of each half, which a loaded machine disturbs less than the wall clock.
+    state.counters["write_cpu_ms"] = ecriture / (double)state.iterations();
+    state.counters["read_cpu_ms"] = lecture / (double)state.iterations();
+    state.SetBytesProcessed(state.iterations() * 2 * (int64_t)attendu.size());
 }
-BENCHMARK(BM_LireBddBin)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EcritLitBddBin)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The floor: the same bytes written and read back in one call each.
+// The floor: the same bytes written with fwrite (and, as the save does, synced to the disk and
+// renamed over the file), then read back with fread and compared.
 void BM_FwriteFread(benchmark::State& state)
 {
+    const bool synchronise = state.range(0) != 0;
     Piece& p = piece();
     ecrit_bdd_bin(p.dir.c_str(), "piece.bin", &p.entete);
-    const auto n = std::filesystem::file_size(p.dir / "piece.bin");
-    std::vector<char> octets(n);
-    FILE* f = std::fopen((p.dir / "piece.bin").c_str(), "rb");
-    size_t lus = std::fread(octets.data(), 1, n, f);
-    std::fclose(f);
+    const std::string octets = contenu(p.dir / "piece.bin");
+    std::string lus(octets.size(), '\0');
     for (auto _ : state) {
-        f = std::fopen((p.dir / "plain.bin").c_str(), "wb");
-        benchmark::DoNotOptimize(std::fwrite(octets.data(), 1, lus, f));
+        const auto temp = p.dir / "plain.bin.tmp";
+        FILE* f = std::fopen(temp.c_str(), "wb");
+        size_t ecrits = std::fwrite(octets.data(), 1, octets.size(), f);
+        bool ok = std::fflush(f) == 0;
+        if (synchronise) ok = ok && ::fsync(::fileno(f)) == 0;
+        ok = std::fclose(f) == 0 && ok;
+        if (synchronise) ok = ok && std::rename(temp.c_str(), (p.dir / "plain.bin").c_str()) == 0;
+        f = std::fopen((p.dir / (synchronise ? "plain.bin" : "plain.bin.tmp")).c_str(), "rb");
+        size_t n = std::fread(lus.data(), 1, lus.size(), f);
         std::fclose(f);
-        f = std::fopen((p.dir / "plain.bin").c_str(), "rb");
-        benchmark::DoNotOptimize(std::fread(octets.data(), 1, lus, f));
-        std::fclose(f);
+        if (!ok || ecrits != octets.size() || n != octets.size() || lus != octets) {
+            state.SkipWithError("plain write or read");
+            break;
+        }
     }
-    state.SetBytesProcessed(state.iterations() * 2 * (int64_t)n);
+    state.SetLabel(synchronise ? "fwrite, fsync, rename; fread" : "fwrite; fread");
+    state.SetBytesProcessed(state.iterations() * 2 * (int64_t)octets.size());
 }
-BENCHMARK(BM_FwriteFread)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FwriteFread)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

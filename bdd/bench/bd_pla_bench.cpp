@@ -1,6 +1,7 @@
 // Benchmarks of the projections between work planes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -96,7 +97,11 @@ void BM_ProjBetweenPlanes(benchmark::State& state)
         work = src;
         state.ResumeTiming();
         int err = 0;
-        if (validite_projection(3, 2, &err) == 1) proj_3d(NB_POINTS, work.data());
+        if (validite_projection(3, 2, &err) != 1) {
+            state.SkipWithError("no projection between the planes");
+            break;
+        }
+        proj_3d(NB_POINTS, work.data());
         benchmark::DoNotOptimize(work.data());
     }
     state.SetItemsProcessed(state.iterations() * NB_POINTS);
@@ -107,13 +112,23 @@ BENCHMARK(BM_ProjBetweenPlanes)->Unit(benchmark::kMillisecond);
 void BM_ProjRoundTrip(benchmark::State& state)
 {
     db();
-    std::vector<double> work = points(false);
+    const std::vector<double> src = points(false);
+    std::vector<double> work = src;
     for (auto _ : state) {
         int err = 0;
         validite_projection(3, 2, &err);
         proj_3d(NB_POINTS, work.data());
         invproj_3d(NB_POINTS, work.data());
         benchmark::DoNotOptimize(work.data());
+        state.PauseTiming();
+        // There and back gives the points again.
+        double ecart = 0;
+        for (size_t k = 0; k < work.size(); ++k) ecart = std::max(ecart, std::fabs(work[k] - src[k]));
+        if (ecart > 1e-6) {
+            state.SkipWithError("the round trip moved the points");
+            break;
+        }
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * 2 * NB_POINTS);
 }
@@ -129,7 +144,11 @@ void BM_DevProjBetweenPlanes(benchmark::State& state)
         work = src;
         state.ResumeTiming();
         int err = 0;
-        if (validite_projection(3, 4, &err) == 20) devproj_3d(NB_POINTS, work.data());
+        if (validite_projection(3, 4, &err) != 20) {
+            state.SkipWithError("no developed projection between the planes");
+            break;
+        }
+        devproj_3d(NB_POINTS, work.data());
         benchmark::DoNotOptimize(work.data());
     }
     state.SetItemsProcessed(state.iterations() * NB_POINTS);

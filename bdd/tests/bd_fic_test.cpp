@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -395,6 +396,40 @@ TEST_F(FilesBlocks, InconsistentBlocksAreRefusedAndFreeCleanly)
         EXPECT_EQ(after.nb_trous, before.nb_trous);
         bin_close_fic();
     }
+}
+
+// A block that fails half-way after an element reference to a counted element: nothing of it
+// comes back, so freeing what the caller holds cannot lower the count of the slot named on file.
+TEST_F(FilesBlocks, AHalfReadBlockOrFieldComesBackEmpty)
+{
+    int n = aj_bdd_elt();
+    ASSERT_GT(n, 0);
+    e_compt(3, n);
+    const int32_t slot = tab_pos_elt_gen[n];
+    char s[3];
+    std::snprintf(s, sizeof s, "%02X", (unsigned)slot);
+    // fields: an element reference naming the slot, then an int4 array declared 5, one value given
+    const std::string block = std::string("01 02 00 0C 00 02 00 69 02 01 00 ") + s + " 00 00 00 02 05 00 01 00";
+
+    reading(hex(block));
+    GLOBALE r{};
+    int32_t o = 0;
+    EXPECT_LT(bin_lire_structure_globale(&r, &o), 0);
+    EXPECT_EQ(r.nbt, 0);
+    EXPECT_EQ(r.chp, nullptr);
+    desalloue_stucture_globale(&r);
+    bin_close_fic();
+    EXPECT_EQ(l_compt(n), 3);
+
+    reading(hex(block));
+    int32_t nbe = 1;
+    char* v = reinterpret_cast<char*>(&r);
+    o = 0;
+    EXPECT_LT(bin_lire_champs_globale(&nbe, GLO_GLOBALE, &v, &o), 0);
+    EXPECT_EQ(v, nullptr);
+    EXPECT_EQ(nbe, 0);
+    bin_close_fic();
+    EXPECT_EQ(l_compt(n), 3);
 }
 
 TEST_F(FilesBlocks, EveryFieldTypeRoundTrips)

@@ -1,0 +1,110 @@
+// The element workload with the tracked allocator against the same workload whose blocks go to
+// the C library: build 100,000 elements, edit a third, delete half, compact.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "bd_cpy.h"
+#include "bd_gen.h"
+#include "bd_geo.h"
+#include "bd_loc.h"
+#include "bd_max.h"
+
+namespace {
+
+constexpr int NB_ELEMENTS = 100000;
+
+// The folder of the limits file, removed at the end of the run.
+struct Dossier {
+    std::filesystem::path p;
+    Dossier()
+    {
+        p = std::filesystem::temp_directory_path() / ("zv_loc_bench_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(p);
+        FILE* f = std::fopen((p / "INI_MBDD.MAX").c_str(), "w");
+        std::fprintf(f, "MAXLOC 64000000\nMAXBOC 400\nMAXELT %d\n", NB_ELEMENTS + 100);
+        std::fclose(f);
+    }
+    ~Dossier() { std::filesystem::remove_all(p); }
+};
+
+const std::filesystem::path& dossier()
+{
+    static const Dossier d;
+    return d.p;
+}
+
+// Element i (numbered NB_ELT_RESERVES + i) holds the name "E<i>" and points starting at x = i.
+void construit()
+{
+    for (int i = 0; i < NB_ELEMENTS; ++i) {
+        int n = aj_bdd_elt();
+        e_type(2, n);
+        double p[6] = {i * 1.0, i * 2.0, 0.5, i + 10.0, i - 3.0, 1.25};
+        e_tabfca(3, 2, p, n);
+        e_snom(("E" + std::to_string(i)).c_str(), n);
+    }
+}
+
+// Every third element grows to four points and a longer name.
+void modifie_un_tiers()
+{
+    for (int i = 0; i < NB_ELEMENTS; i += 3) {
+        int n = NB_ELT_RESERVES + i;
+        double p[12] = {i * 1.0, i * 2.0, 0.5, i + 10.0, i - 3.0, 1.25, 7, 8, 9, 10, 11, 12};
+        e_tabfca(3, 4, p, n);
+        e_snom(("E" + std::to_string(i) + "-modifie").c_str(), n);
+    }
+}
+
+void supprime_la_moitie()
+{
+    for (int i = 0; i < NB_ELEMENTS; i += 2) sup_bdd_elt(NB_ELT_RESERVES + i);
+}
+
+// After the compaction the odd elements remain, in order, each with its own name and points.
+bool verifie()
+{
+    if (pos_fin_elt_gen != NB_ELT_RESERVES - 1 + NB_ELEMENTS / 2) return false;
+    char nom[LONG_NOM_MAX + 1];
+    for (int k = 0; k < NB_ELEMENTS / 2; ++k) {
+        int i = 2 * k + 1;
+        int n = NB_ELT_RESERVES + k;
+        std::string attendu = "E" + std::to_string(i) + (i % 3 == 0 ? "-modifie" : "");
+        double p[12] = {};
+        int32_t nb = 4;
+        if (!valid_elt(n) || !l_snom(nom, n) || attendu != nom) return false;
+        if (!l_tabfca(3, &nb, p, n) || nb != (i % 3 == 0 ? 4 : 2) || p[0] != i * 1.0) return false;
+    }
+    return true;
+}
+
+void BM_TravailElements(benchmark::State& state)
+{
+    const bool systeme = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        systeme_allocC(systeme);
+        if (ouvre_alloue_bdd(dossier().c_str()) != 0) state.SkipWithError("opening");
+        state.ResumeTiming();
+        construit();
+        modifie_un_tiers();
+        supprime_la_moitie();
+        compact_elt();
+        state.PauseTiming();
+        if (!verifie()) state.SkipWithError("the workload gave another database");
+        ferme_desalloue_bdd();
+        systeme_allocC(0);
+        state.ResumeTiming();
+    }
+    state.SetLabel(systeme ? "C library malloc" : "tracked allocator");
+    state.SetItemsProcessed(state.iterations() * NB_ELEMENTS);
+}
+BENCHMARK(BM_TravailElements)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

@@ -1,0 +1,199 @@
+// Saves of the piece file: the file written beside, its permissions, links planted under its
+// name, saves killed part way, and a failure of every system call of the save.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "bd_bin.h"
+#include "bd_fic.h"
+#include "bd_gen.h"
+#include "bd_geo.h"
+#include "bd_glo.h"
+#include "bd_test.h"
+#include "bd_unx.h"
+#include "zvtest.h"
+
+namespace {
+
+using namespace bdtest;
+namespace fs = std::filesystem;
+
+class FilesSave : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(open_db(dir_, "MAXLOC 8000000\nMAXELT 8000\nMAXPRO 50\nMAXTRA 50\n"), 0);
+        add_elements(3000);
+    }
+    void TearDown() override
+    {
+        for (int k = 0; k < BIN_NB_APPELS; ++k) bin_panne_appel(k, 0);
+        bin_panne_ecriture(-1);
+        ferme_desalloue_bdd();
+    }
+
+    // Elements with a name and six coordinates each: a file of several buffers.
+    static void add_elements(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            int n = aj_bdd_elt();
+            e_type(2, n);
+            double p[6] = {i * 1.0, i * 2.0, 0.5, i + 10.0, i - 3.0, 1.25};
+            e_tabfca(3, 2, p, n);
+            e_snom(("E" + std::to_string(i)).c_str(), n);
+        }
+    }
+
+    int save()
+    {
+        GLOBALE h{};
+        alloue_stucture_globale(1, &h);
+        h.typ[0] = GLO_GLOBALE;
+        alloue_champs_globale(1, GLO_GLOBALE, &h.chp[0]);
+        h.nbe[0] = 1;
+        GLOBALE* v = reinterpret_cast<GLOBALE*>(h.chp[0]);
+        alloue_stucture_globale(3, v);
+        v->typ[0] = GLO_INT2;
+        alloue_champs_globale(1, GLO_INT2, &v->chp[0]);
+        v->nbe[0] = 1;
+        *reinterpret_cast<int16_t*>(v->chp[0]) = FIC_VERSION_COURANTE;
+        int r = ecrit_bdd_bin(dir_.path().c_str(), "p.bin", &h);
+        desalloue_stucture_globale(&h);
+        return r;
+    }
+
+    std::string piece() const { return zvtest::read_file(dir_.file("p.bin")); }
+
+    // Names in the folder other than the piece and the limits file.
+    std::vector<std::string> others() const
+    {
+        std::vector<std::string> v;
+        for (const auto& e : fs::directory_iterator(dir_.path())) {
+            std::string n = e.path().filename().string();
+            if (n != "p.bin" && n != "INI_MBDD.MAX" && n != "victim") v.push_back(n);
+        }
+        return v;
+    }
+
+    zvtest::TempDir dir_;
+};
+
+TEST_F(FilesSave, EveryFailingCallOfTheSaveKeepsTheFormerFile)
+{
+    ASSERT_EQ(save(), 0);
+    const std::string before = piece();
+    const size_t buffers = before.size() / BIN_TAILLE_TAMPON;
+    ASSERT_GE(buffers, 3u);
+    add_elements(10);
+    const struct {
+        const char* name;
+        int kind;
+        int32_t rank;
+    } cases[] = {
+        {"first buffer written", BIN_APPEL_ECRITURE, 1},
+        {"second buffer written", BIN_APPEL_ECRITURE, 2},
+        {"last full buffer written", BIN_APPEL_ECRITURE, (int32_t)buffers},
+        {"last bytes written at the close", BIN_APPEL_VIDAGE, 1},
+        {"sync", BIN_APPEL_SYNC, 1},
+        {"close", BIN_APPEL_FERMETURE, 1},
+        {"rename", BIN_APPEL_RENOMMAGE, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(bin_panne_appel(c.kind, c.rank), 0);
+        EXPECT_LT(save(), 0);
+        bin_panne_appel(c.kind, 0);
+        EXPECT_EQ(piece(), before);
+        EXPECT_EQ(others(), std::vector<std::string>{});
+        EXPECT_EQ(fic_bin, nullptr);
+    }
+    // One write per buffer-full: a call past the last full buffer is never made.
+    ASSERT_EQ(bin_panne_appel(BIN_APPEL_ECRITURE, (int32_t)buffers + 1), 0);
+    ASSERT_EQ(save(), 0);
+    bin_panne_appel(BIN_APPEL_ECRITURE, 0);
+    const std::string after = piece();
+    EXPECT_GT(after.size(), before.size());
+    EXPECT_EQ(after.size() / BIN_TAILLE_TAMPON, buffers);
+    // The new file reads back whole.
+    ferme_desalloue_bdd();
+    ASSERT_EQ(ouvre_alloue_bdd(dir_.path().c_str()), 0);
+    GLOBALE h{};
+    int v = 0;
+    ASSERT_EQ(lire_bdd_bin(0, dir_.path().c_str(), "p.bin", 0, &v, &h), 0);
+    desalloue_stucture_globale(&h);
+    EXPECT_EQ(pos_fin_elt_gen, 3000 + 10 + 11);
+}
+
+TEST_F(FilesSave, AFolderThatCannotBeSyncedStillGetsTheNewFile)
+{
+    ASSERT_EQ(save(), 0);
+    const std::string before = piece();
+    add_elements(1);
+    ASSERT_EQ(bin_panne_appel(BIN_APPEL_SYNC_DOSSIER, 1), 0);
+    EXPECT_EQ(save(), 0);
+    EXPECT_GT(piece().size(), before.size());
+    EXPECT_EQ(others(), std::vector<std::string>{});
+}
+
+TEST_F(FilesSave, TheNewFileKeepsTheFormerPermissions)
+{
+    for (mode_t m : {0600, 0640, 0644, 0400}) {
+        SCOPED_TRACE(m);
+        ASSERT_EQ(save(), 0);
+        ASSERT_EQ(::chmod(dir_.file("p.bin").c_str(), m), 0);
+        ASSERT_EQ(save(), 0);
+        struct stat st {};
+        ASSERT_EQ(::stat(dir_.file("p.bin").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, m);
+        ::chmod(dir_.file("p.bin").c_str(), 0644);
+    }
+}
+
+TEST_F(FilesSave, LinksPlantedBesideThePieceAreNeverFollowed)
+{
+    ASSERT_EQ(save(), 0);
+    const std::string victim = "nothing to see";
+    dir_.write("victim", victim);
+    // The fixed name of former saves, and a name of the form a save of a gone process had.
+    fs::create_symlink(dir_.file("victim"), dir_.file(std::string("p.bin") + BIN_SUFFIXE_TEMP));
+    ASSERT_EQ(save(), 0);
+    EXPECT_EQ(zvtest::read_file(dir_.file("victim")), victim);
+    EXPECT_FALSE(fs::is_symlink(dir_.file("p.bin")));
+    EXPECT_TRUE(fs::is_regular_file(dir_.file("p.bin")));
+    EXPECT_EQ(others(), std::vector<std::string>{});
+}
+
+TEST_F(FilesSave, ASaveKilledPartWayLeavesNothingAfterTheNextSave)
+{
+    ASSERT_EQ(save(), 0);
+    const std::string before = piece();
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Writes more than a buffer and dies before the close.
+        bin_open_fic(dir_.path().c_str(), "p.bin", MODE_FIC_W);
+        std::vector<int32_t> v(40000, 7);
+        int32_t o = 0;
+        bin_ecri_int4(&o, (int32_t)v.size(), v.data());
+        bin_ecri_int4(&o, (int32_t)v.size(), v.data());
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::vector<std::string> left = others();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].rfind(std::string("p.bin") + BIN_SUFFIXE_TEMP + "." + std::to_string(child) + ".", 0), 0u);
+    EXPECT_EQ(piece(), before);
+    ASSERT_EQ(save(), 0);
+    EXPECT_EQ(others(), std::vector<std::string>{});
+    EXPECT_EQ(piece(), before);
+}
+
+}  // namespace

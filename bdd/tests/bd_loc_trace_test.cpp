@@ -1,0 +1,248 @@
+// Long mixed traces of the tracked allocator replayed against a plain model of its hole list:
+// first fit by walking address-ordered holes, every address and the whole list compared.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <random>
+#include <vector>
+
+#include "bd_loc.h"
+
+namespace {
+
+uintptr_t ad(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+uint32_t round8(uint32_t n) { return (n + 7) & ~7u; }
+
+// The allocator as described: holes in address order (walked from the lowest), the never-carved
+// tail of the newest increment, merging with touching neighbours on every free.
+class Model {
+public:
+    Model(uintptr_t first, uint32_t maxloc) : tail_(first), rest_(maxloc), maxloc_(maxloc) {}
+
+    // The address mallocC must give, or 0 when it needs a new increment (or fails: too large).
+    uintptr_t predict_malloc(uint32_t size, bool* needs_increment)
+    {
+        *needs_increment = false;
+        uint32_t n = round8(size);
+        if (size == 0 || n > maxloc_) return 0;
+        for (auto it = holes_.begin(); it != holes_.end(); ++it) {
+            if (it->second < n) continue;
+            uintptr_t a = it->first;
+            uint32_t left = it->second - n;
+            holes_.erase(it);
+            if (left) holes_[a + n] = left;
+            return a;
+        }
+        if (rest_ >= n) {
+            uintptr_t a = tail_;
+            tail_ += n;
+            rest_ -= n;
+            return a;
+        }
+        *needs_increment = true;
+        return 0;
+    }
+
+    // The allocator took a new increment at `base` for a block of `size`.
+    void new_increment(uintptr_t base, uint32_t size)
+    {
+        if (rest_ > 0) holes_[tail_] = rest_;
+        tail_ = base + round8(size);
+        rest_ = maxloc_ - round8(size);
+    }
+
+    void free(uintptr_t x, uint32_t size)
+    {
+        uint32_t n = round8(size);
+        auto next = holes_.lower_bound(x);
+        auto prev = next == holes_.begin() ? holes_.end() : std::prev(next);
+        bool joins_prev = prev != holes_.end() && prev->first + prev->second == x;
+        if (x + n == tail_) {
+            tail_ = x;
+            rest_ += n;
+            if (joins_prev) {
+                tail_ = prev->first;
+                rest_ += prev->second;
+                holes_.erase(prev);
+            }
+            return;
+        }
+        bool joins_next = next != holes_.end() && x + n == next->first;
+        if (joins_prev) {
+            prev->second += n;
+            if (joins_next) {
+                prev->second += next->second;
+                holes_.erase(next);
+            }
+        } else if (joins_next) {
+            uint32_t t = next->second + n;
+            holes_.erase(next);
+            holes_[x] = t;
+        } else {
+            holes_[x] = n;
+        }
+    }
+
+    // In-place growth of the block at p from o to m bytes (rounded); true when it succeeds.
+    bool grow_in_place(uintptr_t p, uint32_t o, uint32_t m)
+    {
+        uint32_t d = m - o;
+        if (m <= o) return false;
+        if (tail_ == p + o && rest_ >= d) {
+            tail_ += d;
+            rest_ -= d;
+            return true;
+        }
+        auto h = holes_.find(p + o);
+        if (h == holes_.end() || h->second < d) return false;
+        uint32_t left = h->second - d;
+        holes_.erase(h);
+        if (left) holes_[p + o + d] = left;
+        return true;
+    }
+
+    const std::map<uintptr_t, uint32_t>& holes() const { return holes_; }
+    uintptr_t tail() const { return tail_; }
+    uint32_t rest() const { return rest_; }
+
+private:
+    std::map<uintptr_t, uint32_t> holes_;
+    uintptr_t tail_;
+    uint32_t rest_;
+    uint32_t maxloc_;
+};
+
+struct Block {
+    char* p;
+    uint32_t size;
+    uint8_t tag;
+};
+
+void expect_same_state(const Model& m, int step)
+{
+    ETAT_ALLOC e{};
+    lit_etat_allocC(&e);
+    ASSERT_EQ(ad(e.frontiere), m.tail()) << "step " << step;
+    ASSERT_EQ(e.reste, m.rest()) << "step " << step;
+    ASSERT_EQ((size_t)e.nb_trous, m.holes().size()) << "step " << step;
+    ASSERT_EQ(e.nb_trous_joints, 0) << "step " << step;
+    int i = 0;
+    for (const auto& [a, t] : m.holes()) {
+        char* ra = nullptr;
+        uint32_t rt = 0;
+        ASSERT_TRUE(lit_trou_allocC(i++, &ra, &rt));
+        ASSERT_EQ(ad(ra), a) << "step " << step;
+        ASSERT_EQ(rt, t) << "step " << step;
+    }
+}
+
+// The first bytes of a block carry its tag, so that two live blocks that overlap are seen.
+void mark(const Block& b) { std::memset(b.p, b.tag, b.size < 8 ? b.size : 8); }
+void expect_mark(const Block& b)
+{
+    for (uint32_t i = 0; i < b.size && i < 8; ++i) ASSERT_EQ((uint8_t)b.p[i], b.tag);
+}
+
+struct Trace {
+    unsigned seed;
+    int steps;
+    uint32_t max_small;   // most requests are 1 .. max_small bytes
+    int live_target;      // frees outnumber allocations above this many live blocks
+    bool lifo_frees;      // frees mostly take the newest block (the cursor's easy case)
+};
+
+class LocTrace : public ::testing::TestWithParam<Trace> {};
+
+TEST_P(LocTrace, EveryAddressAndHoleAsTheListModelGives)
+{
+    const Trace tr = GetParam();
+    const uint32_t maxloc = 64000;
+    ASSERT_EQ(alloue_allocC((int)maxloc, 1000), 0);
+    ETAT_ALLOC e0{};
+    lit_etat_allocC(&e0);
+    Model model(ad(e0.frontiere), maxloc);
+    std::mt19937 rng(tr.seed);
+    std::vector<Block> live;
+    int increments = e0.nb_incr;
+
+    auto take = [&](uint32_t size, int step) -> char* {
+        bool needs = false;
+        uintptr_t want = model.predict_malloc(size, &needs);
+        char* got = static_cast<char*>(mallocC(size));
+        ETAT_ALLOC e{};
+        lit_etat_allocC(&e);
+        if (needs) {
+            EXPECT_NE(got, nullptr) << "step " << step;
+            EXPECT_EQ(e.nb_incr, increments + 1) << "step " << step;
+            model.new_increment(ad(got), size);
+        } else {
+            EXPECT_EQ(ad(got), want) << "step " << step << " size " << size;
+            EXPECT_EQ(e.nb_incr, increments) << "step " << step;
+        }
+        increments = e.nb_incr;
+        return got;
+    };
+
+    for (int step = 0; step < tr.steps && !HasFatalFailure() && !HasNonfatalFailure(); ++step) {
+        int op = (int)(rng() % 100);
+        bool full = (int)live.size() > tr.live_target;
+        if (live.empty() || (!full && op < 55) || (full && op < 30)) {
+            uint32_t size = rng() % 50 == 0 ? 1 + rng() % (maxloc / 4) : 1 + rng() % tr.max_small;
+            char* p = take(size, step);
+            if (!p) continue;
+            live.push_back({p, size, (uint8_t)(step & 0xFF)});
+            mark(live.back());
+        } else if (op < 85 || full) {
+            size_t k = tr.lifo_frees && rng() % 4 ? live.size() - 1 : rng() % live.size();
+            expect_mark(live[k]);
+            model.free(ad(live[k].p), live[k].size);
+            ASSERT_EQ(freeC(live[k].p, live[k].size), 0);
+            live[k] = live.back();
+            live.pop_back();
+        } else {
+            size_t k = rng() % live.size();
+            Block& b = live[k];
+            expect_mark(b);
+            uint32_t size = rng() % 3 ? b.size + 1 + rng() % 64 : 1 + rng() % (b.size + 1);
+            uint32_t o = round8(b.size), m = round8(size);
+            char* got;
+            if (o == m) {
+                got = static_cast<char*>(reallocC(b.p, b.size, size));
+                EXPECT_EQ(got, b.p);
+            } else if (model.grow_in_place(ad(b.p), o, m)) {
+                got = static_cast<char*>(reallocC(b.p, b.size, size));
+                EXPECT_EQ(got, b.p) << "step " << step;
+            } else {
+                // A new block first, then the old one goes back.
+                bool needs = false;
+                uintptr_t want = model.predict_malloc(size, &needs);
+                got = static_cast<char*>(reallocC(b.p, b.size, size));
+                ASSERT_NE(got, nullptr);
+                ETAT_ALLOC e{};
+                lit_etat_allocC(&e);
+                if (needs) model.new_increment(ad(got), size);
+                else EXPECT_EQ(ad(got), want) << "step " << step;
+                increments = e.nb_incr;
+                model.free(ad(b.p), b.size);
+            }
+            b.p = got;
+            b.size = size;
+            mark(b);
+        }
+        if (step % 997 == 0) expect_same_state(model, step);
+    }
+    expect_same_state(model, tr.steps);
+    for (const Block& b : live) expect_mark(b);
+    desalloue_allocC();
+}
+
+INSTANTIATE_TEST_SUITE_P(Traces, LocTrace,
+                         ::testing::Values(Trace{1, 60000, 200, 3000, false},
+                                           Trace{2, 60000, 40, 6000, true},
+                                           Trace{3, 40000, 2000, 400, false},
+                                           Trace{4, 60000, 24, 20000, false},
+                                           Trace{5, 30000, 600, 50, true}));
+
+}  // namespace
