@@ -880,7 +880,8 @@ static int lire_enr(int largeur, bool borne, int32_t* longueur, int32_t* type, i
     if (r == -113 || r == -114) return r;
     char* tampon = (char*)mallocC((unsigned int)textes + 1);
     if (!tampon) return BIN_ERR_MEM_TEXTES;
-    if (e.ns > 0 && !lit_octets(tampon, (size_t)textes)) {
+    // The text bytes are read even when no text is counted, so the file stays at the next record.
+    if (textes > 0 && !lit_octets(tampon, (size_t)textes)) {
         freeC(tampon, (unsigned int)textes + 1);
         return -115;
     }
@@ -888,13 +889,14 @@ static int lire_enr(int largeur, bool borne, int32_t* longueur, int32_t* type, i
     const char* p = tampon;
     const char* fin = tampon + textes;
     for (int32_t i = 0; i < e.ns; ++i) {
+        // Texts counted past the end of the text bytes come back empty.
         size_t l = p < fin ? std::strlen(p) : 0;
         if ((int64_t)l > largeur - 1) {
             freeC(tampon, (unsigned int)textes + 1);
             return BIN_ERR_TEXTE;
         }
-        std::memcpy(str + (size_t)i * largeur, p, l + 1);
-        p += l + 1;
+        std::memcpy(str + (size_t)i * largeur, p < fin ? p : "", l + 1);
+        if (p < fin) p += l + 1;
     }
     freeC(tampon, (unsigned int)textes + 1);
     *ni = e.ni;

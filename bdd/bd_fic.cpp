@@ -9,6 +9,7 @@
 #include "bd_eta.h"
 #include "bd_geo.h"
 #include "bd_loc.h"
+#include "bd_olf.h"
 #include "bd_pla.h"
 #include "bd_pro.h"
 #include "bd_ren.h"
@@ -1297,18 +1298,21 @@ int lire_bdd_bin_inf_4_0(int mode, const char* repertoire, const char* nom, int 
         bin_close_fic();
         return 0;
     }
-    // The older sections are placed as they are read, so their copy is taken whatever the tables.
+    // The older readers take back what they placed themselves, unless a copy was needed because
+    // the compaction changes the tables: then the copy alone puts the database back.
     BDD_SAUVEE* copie = nullptr;
-    r = *version < 4000 ? sauve_bdd_lecture(&copie) : prepare_lecture(&copie);
+    r = prepare_lecture(&copie);
     if (r != 0) {
         bin_close_fic();
         return r;
     }
     init_bin_statiques(*version);
     if (*version < 4000) {
+        garde_externe_olf(copie != nullptr);
         r = lirebddgeo_old(fusion, *version, &offset);
         if (r == 0 && mode != 1) r = lirebddusi_old(fusion, *version, &offset);
         if (r == 0 && mode != 1) r = lirebddtra_old(fusion, *version, &offset);
+        garde_externe_olf(false);
         if (r == 0) oublie_bdd_lecture(copie);
         else restaure_bdd_lecture(copie);
     } else {

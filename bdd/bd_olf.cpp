@@ -133,6 +133,8 @@ void oublie_avant()
     avant = AVANT();
 }
 
+bool garde_externe = false;
+
 // Takes out everything the older readers of this file added; their memory goes back.
 void remet_avant()
 {
@@ -346,7 +348,10 @@ int fin_lecture(int code)
 {
     if (code != 0) {
         if (fic_bin) bin_close_fic();
-        remet_avant();
+        if (garde_externe)
+            oublie_avant();
+        else
+            remet_avant();
     }
     return code;
 }
@@ -1527,6 +1532,11 @@ int section_tra(int fusion, int version, int32_t* offset)
 }
 
 }  // namespace
+
+void garde_externe_olf(bool garde)
+{
+    garde_externe = garde;
+}
 
 int lirebddgeo_old(int fusion, int version, int32_t* offset)
 {

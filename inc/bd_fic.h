@@ -20,7 +20,6 @@
 #define FIC_ERR_CAPACITE -197    // the table cannot take the file's slots
 #define FIC_ERR_ENTETE -198      // the header block is not a current header
 #define FIC_ERR_ETATS -199       // no room for another display state
-#define FIC_ERR_ANCIEN -191     // sections of files older than version 4000 cannot be read
 #define FIC_ERR_FERMETURE -193   // the flush, the close or the replacing of the former file failed
 
 // Version written by the current format.

@@ -38,6 +38,10 @@
 #define BDD_INTERNE __attribute__((visibility("hidden")))
 #endif
 
+// While set, a failed older read leaves taking back what it added to the caller, who holds a
+// copy of the whole database (taken before the tables were compacted).
+BDD_INTERNE void garde_externe_olf(bool garde);
+
 // The references of a profile's cycle from block 15 (values v, n), the reals from real 5 (x, m)
 // and the 96 flag bits of `drapeaux` (3 words); a flag past 95 reads as 0. 0, -192 or -193.
 BDD_INTERNE int maj_ref(CYCLE* cyc, REFERENCE* ref, int genre, const int32_t* drapeaux, const int32_t* v,

@@ -256,8 +256,8 @@ TEST(FilesFuzz, AFailedReadLeavesTheDatabaseAsItWasDeletedRecordsIncluded)
     }
     EXPECT_GT(failures, (int)damaged.size() / 2);
 
-    // Files that start with an older header record: sections older than version 4000 are refused,
-    // and a current element section cut short fails; neither changes the database.
+    // Files that start with an older header record and stop short, in the older and in the
+    // current section format: both fail, and neither changes the database.
     for (int32_t version : {3000, 4002}) {
         SCOPED_TRACE(version);
         ASSERT_EQ(bin_open_fic(dir.path().c_str(), "old.bin", MODE_FIC_W), 0);
@@ -269,9 +269,6 @@ TEST(FilesFuzz, AFailedReadLeavesTheDatabaseAsItWasDeletedRecordsIncluded)
         ASSERT_EQ(bin_close_fic(), 0);
         int r = read_file_into_db(dir.path().string(), "old.bin");
         EXPECT_LT(r, 0);
-        if (version < 4000) {
-            EXPECT_EQ(r, FIC_ERR_ANCIEN);
-        }
         EXPECT_EQ(pos_fin_elt_gen, 18);
         EXPECT_EQ(tables(), base);
         EXPECT_EQ(save_of_db(dir), before);

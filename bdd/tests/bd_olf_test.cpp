@@ -870,41 +870,6 @@ TEST_F(OldFiles, FlagsPast95ReadAsZero)
     EXPECT_EQ(pr.invdeb, 1) << "flag 93";
 }
 
-// A record whose header counts more texts than its text bytes end: the record reader of the
-// binary layer then copies one byte past its text buffer (a fault of that layer, reported with
-// this work); such files are left out here until it is mended.
-bool texts_run_past(const std::string& b)
-{
-    size_t p = 0;
-    while (p + 2 <= b.size()) {
-        bool wide = b[p] == '.' && b[p + 1] == '.';
-        if (!wide && !(b[p] == ':' && b[p + 1] == ':')) return false;
-        size_t h = wide ? 20 : 10;
-        if (p + 2 + h > b.size()) return false;
-        int64_t f[5];
-        for (int k = 0; k < 5; ++k) {
-            int64_t v = 0;
-            size_t w = wide ? 4 : 2;
-            for (size_t j = 0; j < w; ++j) v |= (int64_t)(unsigned char)b[p + 2 + k * w + j] << (8 * j);
-            if (wide) v = (int32_t)v;
-            else v = (int16_t)v;
-            f[k] = v;
-        }
-        if (wide)
-            for (int k : {0, 2, 3, 4}) f[k] = f[k] < 0 ? 0 : f[k];
-        if (f[0] < 0 || f[2] < 0 || f[3] < 0 || f[4] < 0) return false;
-        int64_t texts = f[0] - 4 * f[2] - 8 * f[3];
-        int64_t start = (int64_t)(p + 2 + h) + 4 * f[2] + 8 * f[3];
-        if (texts < 0 || start + texts > (int64_t)b.size()) return false;
-        size_t body = (size_t)start;
-        int64_t zeros = 0;
-        for (int64_t i = 0; i < texts; ++i) zeros += b[body + (size_t)i] == 0;
-        if (f[4] > zeros && f[4] > 0 && texts > 0 && b[body + (size_t)texts - 1] != 0) return true;
-        p = body + (size_t)texts;
-    }
-    return false;
-}
-
 TEST_F(OldFiles, MutatedFilesNeverCrashAndFailuresChangeNothing)
 {
     fill_database();
@@ -927,10 +892,6 @@ TEST_F(OldFiles, MutatedFilesNeverCrashAndFailuresChangeNothing)
             default: s.insert(at, 1 + g() % 4, (char)g()); break;
             }
             if (s.size() <= 41) break;
-        }
-        if (texts_run_past(s)) {
-            ++runs;
-            continue;
         }
         const std::string before = whole_state();
         const ETAT_ALLOC alloc = allocator_state();
