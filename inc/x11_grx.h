@@ -426,12 +426,42 @@ int grx_change_icone_bouton(int n, char* icone);
 int grx_change_couleur_fond_icone_bouton(int n, char* icone, int c);
 void grx_affecte_icone_bouton1_bouton2(int source, int cible);
 
-// ---- Bitmap files and icons (later).
+// ---- Bitmap files and icons. Index image: one palette index a byte, rows top down, unpadded.
+// Readers and writers: 0, or 1 on failure. Read images come from grx_malloc (size *taille).
 extern unsigned long Mypixmap;
+extern SICON* tab_icon_mem;
+extern SICON icon_courante;
+int pixel_size_image(int largeur, int hauteur);
+int lit_fichier_bitmap(char* repertoire, char* nom, unsigned char** tab_pix, unsigned* largeur, unsigned* hauteur,
+                       unsigned* taille, int* nb_couleurs);
+int ecrit_fichier_bitmap(char* repertoire, char* nom, unsigned char* tab_pix, int largeur, int hauteur);
+int ecrit_fichier_bitmap_256(char* repertoire, char* nom, unsigned char* tab_pix, int largeur, int hauteur);
+int ecrit_fichier_bitmap_mono(char* repertoire, char* nom, unsigned char* tab_pix, int largeur, int hauteur);
 int grx_alloue_tab_image_boutons(int nb);
 void grx_desalloue_tab_image_boutons();
+// 1 when installed (the button's record holds the pixmap, a label's is in Mypixmap), else 0.
 int grx_installe_bitmap(char* icone, int nobou);
 void grx_desinstalle_bitmap(int nobou);
+int init_tab_icon();
+int append_icon(SICON icon);
+int cherche_icon(char* nom, SICON** out);
+int desalloue_tab_icon();
+
+// ---- Image output and scan conversion. Colour images: blue, green, red a pixel, rows top down.
+int grx_alloue_image_reel(int type, int numero);
+int grx_desalloue_image_reel(int type, int numero);
+void grx_trace_image_reel_xy(int type, int numero, unsigned char* pixels24, unsigned char* pixels8, int largeur,
+                             int hauteur, int x, int y);
+void grx_stretch_image(int type, int numero, unsigned char* pixels24, unsigned char* pixels8, int largeur,
+                       int hauteur, int x, int y, int largeur_cible, int hauteur_cible);
+// y counts from the bottom of the active window.
+void grx_recup_image(int x, int y, int largeur, int hauteur, unsigned char* buffer);
+int remplit_tableau_polygone(GRX_POINT_POLY* points, int nb, unsigned char couleur);
+int remplit_tableau_triangles(GRX_POINT_POLY p0, GRX_POINT_POLY p1, GRX_POINT_POLY p2, unsigned char couleur);
+int remplit_tableau_triangles_reel(unsigned char* buffer, GRX_POINT_POLY p0, GRX_POINT_POLY p1, GRX_POINT_POLY p2,
+                                   unsigned char couleur, int lignes, int longueur_ligne);
+int remplit_tableau_polygone_reel(unsigned char* buffer, GRX_POINT_POLY* points, int nb, unsigned char couleur,
+                                  int lignes, int longueur_ligne);
 
 // ---- Menu bar.
 int grx_recree_menu_bar();

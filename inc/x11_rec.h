@@ -179,3 +179,32 @@ struct GRX_TEXTE {
 };
 struct DEF_POLYGONE { GRX_POINT_POLY* pts; int32_t nbpts; };
 struct DEF_CONTOURS { DEF_POLYGONE* cnt; int32_t nbcnt; };
+
+// ---- Bitmap files: the two headers as read or written (the file holds them packed, little-endian).
+struct XTBITMAPFILEHEADER {
+    uint16_t bftype;
+    uint32_t bfsize;
+    uint16_t bfreserved1, bfreserved2;
+    uint32_t bfoffbits;
+};
+struct XTBITMAPINFOHEADER {
+    uint32_t bisize;
+    int32_t biwidth, biheight;
+    uint16_t biplanes, bibitcount;
+    uint32_t bicompression, bisizeimage;
+    int32_t bixpelspermeter, biypelspermeter;
+    uint32_t biclrused, biclrimportant;
+};
+struct XTBITMAPINFO {
+    XTBITMAPFILEHEADER fichier;
+    XTBITMAPINFOHEADER info;
+};
+
+// One decoded icon of the memory table; `tab_pix` (taille_buffer bytes) belongs to the entry.
+struct SICON {
+    char nom_icon[80];
+    int32_t lar, hau;
+    unsigned char* tab_pix;
+    uint32_t taille_buffer;
+    SICON* suiv;
+};

@@ -61,6 +61,12 @@ Widget grx_recup_objet_bout(int n);
 int grx_recup_indice_bout(Widget w);
 int grx_affecte_objet_bout(int n, Widget w);
 
+// Bitmaps and images.
+XImage* grx_recup_image_bouton(int nobou);
+Drawable grx_recup_win_bidon();
+void grx_trace_image_dans_widget(int type, int numero, unsigned char* pixels, int largeur, int hauteur, int x,
+                                 int y);
+
 // Menu bar.
 int grx_cree_menu_bar(Widget parent);
 Widget grx_get_Glob_menu_bar(void);
