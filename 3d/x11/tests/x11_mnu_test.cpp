@@ -117,9 +117,9 @@ TEST_F(MenuBar, BuiltFromTheZone)
     XmString acct = nullptr;
     XtVaGetValues(items[0], XmNmnemonic, &mn, XmNaccelerator, &acc, XmNacceleratorText, &acct, nullptr);
     EXPECT_EQ(mn, KeySym('O'));
-    EXPECT_STREQ(acc, "Ctrl<Key>O:");
+    EXPECT_STREQ(acc, "Ctrl<Key>O");
     XtVaGetValues(items[1], XmNaccelerator, &acc, nullptr);
-    EXPECT_STREQ(acc, "<Key>F3:");
+    EXPECT_STREQ(acc, "<Key>F3");
     char* t = nullptr;
     XtVaGetValues(items[2], XmNacceleratorText, &acct, nullptr);
     XmStringGetLtoR(acct, const_cast<char*>(XmFONTLIST_DEFAULT_TAG), &t);
@@ -165,21 +165,28 @@ TEST_F(MenuBar, ChoicesGiveFunctionCodes)
     EXPECT_EQ(e.bouton_appui.no_fo, 2000);
     EXPECT_EQ(e.bouton_appui.nofen, principale_);
 
-    // A key that the window does not translate goes on to the main window once, and is not
-    // sent back to the window it is already addressed to.
+    // The accelerator, typed anywhere in the main window.
     int rx, ry;
     root_of(principale_, 100, 100, &rx, &ry);
     zvtest::fake_motion(peer_, rx, ry);
     drain();
-    zvtest::fake_key(peer_, XK_F3);
-    e = wait_for([](const _GRX_EVENEMENT& ev) { return ev.type_evenement == GRX_EVT_TOUCHE; });
-    EXPECT_EQ(e.carac_appui.carac, 0xFFC0);
     zvtest::fake_key(peer_, XK_o, ControlMask);
-    auto reste = drain();
-    EXPECT_TRUE(std::none_of(reste.begin(), reste.end(), [](const _GRX_EVENEMENT& ev) {
-        return ev.type_evenement == GRX_EVT_TOUCHE;
-    }));
-    EXPECT_EQ(evt_menu.xany.window, xwindow(principale_));
+    e = wait_for(choisi(1205));
+    EXPECT_EQ(e.bouton_appui.no_fo, 1205);
+    EXPECT_EQ(e.bouton_appui.nofen, principale_);
+    EXPECT_EQ(e.bouton_appui.bouton, 1);
+    // An untranslated key is sent on to the main window once, never back to itself.
+    XFlush(x11_disp);
+    evt_menu.xkey.window = xwindow(principale_);
+    unsigned long avant = NextRequest(x11_disp);
+    grx_envoie_dernier_evenement_a_fenetre_menu();
+    EXPECT_EQ(NextRequest(x11_disp) - avant, 0u);
+    evt_menu.type = KeyPress;
+    evt_menu.xkey.window = DefaultRootWindow(x11_disp);
+    grx_envoie_dernier_evenement_a_fenetre_menu();
+    EXPECT_EQ(NextRequest(x11_disp) - avant, 1u);
+    EXPECT_EQ(evt_menu.xkey.window, xwindow(principale_));
+    drain();
     // A separator gives nothing.
     XtCallCallbacks(items[3], XmNactivateCallback, &cb);
 }
