@@ -260,7 +260,9 @@ TEST_F(Images, TrianglesAndPolylinesInTheWindowMatchTheBufferFills)
                 ecarts += fen != tab;
                 diff += tab && !fen;
             }
-            if (ecarts) EXPECT_EQ(dans_buffer, 0) << t << " row " << y;
+            if (ecarts) {
+                EXPECT_EQ(dans_buffer, 0) << t << " row " << y;
+            }
         }
         EXPECT_EQ(diff, 0) << t;
     }
