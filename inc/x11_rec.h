@@ -208,3 +208,10 @@ struct SICON {
     uint32_t taille_buffer;
     SICON* suiv;
 };
+
+// ---- Information strip: its nineteen buttons, described by the caller.
+struct GRX_ZONE_INFO {
+    GRX_BOUTON Bou_fleche_haut, Bou_fonction, Bou_mess, Bou_saisie, Bou_aff_x, Bou_aff_y;
+    GRX_BOUTON Bou_fleche_bas, Bou_plan, Bou_saisie_plan, Bou_fen, Bou_saisie_fen, Bou_couche, Bou_saisie_couche;
+    GRX_BOUTON Bou_alt, Bou_saisie_alt, Bou_force, Bou_saisie_force, Bou_grille, Bou_polaire;
+};

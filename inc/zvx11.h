@@ -13,5 +13,6 @@
 #include "x11_bou.h"
 #include "x11_bmp.h"
 #include "x11_img.h"
+#include "x11_inf.h"
 #include "x11_mnu.h"
 #include "x11_svc.h"
