@@ -215,3 +215,24 @@ struct GRX_ZONE_INFO {
     GRX_BOUTON Bou_fleche_bas, Bou_plan, Bou_saisie_plan, Bou_fen, Bou_saisie_fen, Bou_couche, Bou_saisie_couche;
     GRX_BOUTON Bou_alt, Bou_saisie_alt, Bou_force, Bou_saisie_force, Bou_grille, Bou_polaire;
 };
+
+// ---- Message fields, panel items and lists: one description, defaults from grx_init_message.
+struct GRX_MSG {
+    int32_t clef;
+    int32_t x, y;
+    int32_t type;  // 1 label, 2 text field, 4 and 16 push button, 8 choice, 32 scale, 64 list
+    int32_t ival;
+    double rval;
+    char cval[80];
+    char titre[500];
+    char** choix;
+    char** rep;
+    int32_t largeur, hauteur;
+    int32_t attribut;
+    int32_t couleur;
+    int32_t nb_cara, nb_deci;
+    int16_t prec, suiv;
+    int32_t fen_mere;
+    void* ref_fen_mere;  // support widget of a complex choice
+    int32_t nobou, prebou;
+};

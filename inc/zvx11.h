@@ -14,6 +14,7 @@
 #include "x11_bmp.h"
 #include "x11_img.h"
 #include "x11_inf.h"
+#include "x11_msg.h"
 #include "x11_tbl.h"
 #include "x11_mnu.h"
 #include "x11_svc.h"
