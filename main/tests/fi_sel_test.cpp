@@ -94,4 +94,26 @@ TEST_F(FileLists, FiltersKeepLabelsAndExtensionsInStep)
     EXPECT_EQ(usage(), 0);
 }
 
+class FileListsExhausted : public PolyEpuise {};
+
+TEST_F(FileListsExhausted, AddsThatCannotGrowLeaveTheListsAsTheyWere)
+{
+    STRUCT_FICHIER l;
+    init_sfichier(&l);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ajout_sfichier(const_cast<char*>("A.PCE"), &l), 1);
+    STRUCT_SFILTRE f;
+    init_sfiltre(&f);
+    EXPECT_EQ(ajout_sfiltre_simple(const_cast<char*>("Parts"), const_cast<char*>("PCE"), &f), 1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(l.nb_fics, 0);
+    EXPECT_EQ(l.fics, nullptr);
+    EXPECT_EQ(l.adrs.len, -1);
+    EXPECT_EQ(f.nb_filtres, 0);
+    EXPECT_EQ(f.filtres_msg, nullptr);
+    EXPECT_EQ(f.filtres_ext, nullptr);
+    EXPECT_EQ(desalloc_sfichier(&l), 0);
+    EXPECT_EQ(desalloc_sfiltre(&f), 0);
+}
+
 }  // namespace
