@@ -179,3 +179,60 @@ struct GRX_TEXTE {
 };
 struct DEF_POLYGONE { GRX_POINT_POLY* pts; int32_t nbpts; };
 struct DEF_CONTOURS { DEF_POLYGONE* cnt; int32_t nbcnt; };
+
+// ---- Bitmap files: the two headers as read or written (the file holds them packed, little-endian).
+struct XTBITMAPFILEHEADER {
+    uint16_t bftype;
+    uint32_t bfsize;
+    uint16_t bfreserved1, bfreserved2;
+    uint32_t bfoffbits;
+};
+struct XTBITMAPINFOHEADER {
+    uint32_t bisize;
+    int32_t biwidth, biheight;
+    uint16_t biplanes, bibitcount;
+    uint32_t bicompression, bisizeimage;
+    int32_t bixpelspermeter, biypelspermeter;
+    uint32_t biclrused, biclrimportant;
+};
+struct XTBITMAPINFO {
+    XTBITMAPFILEHEADER fichier;
+    XTBITMAPINFOHEADER info;
+};
+
+// One decoded icon of the memory table; `tab_pix` (taille_buffer bytes) belongs to the entry.
+struct SICON {
+    char nom_icon[80];
+    int32_t lar, hau;
+    unsigned char* tab_pix;
+    uint32_t taille_buffer;
+    SICON* suiv;
+};
+
+// ---- Information strip: its nineteen buttons, described by the caller.
+struct GRX_ZONE_INFO {
+    GRX_BOUTON Bou_fleche_haut, Bou_fonction, Bou_mess, Bou_saisie, Bou_aff_x, Bou_aff_y;
+    GRX_BOUTON Bou_fleche_bas, Bou_plan, Bou_saisie_plan, Bou_fen, Bou_saisie_fen, Bou_couche, Bou_saisie_couche;
+    GRX_BOUTON Bou_alt, Bou_saisie_alt, Bou_force, Bou_saisie_force, Bou_grille, Bou_polaire;
+};
+
+// ---- Message fields, panel items and lists: one description, defaults from grx_init_message.
+struct GRX_MSG {
+    int32_t clef;
+    int32_t x, y;
+    int32_t type;  // 1 label, 2 text field, 4 and 16 push button, 8 choice, 32 scale, 64 list
+    int32_t ival;
+    double rval;
+    char cval[80];
+    char titre[500];
+    char** choix;
+    char** rep;
+    int32_t largeur, hauteur;
+    int32_t attribut;
+    int32_t couleur;
+    int32_t nb_cara, nb_deci;
+    int16_t prec, suiv;
+    int32_t fen_mere;
+    void* ref_fen_mere;  // support widget of a complex choice
+    int32_t nobou, prebou;
+};

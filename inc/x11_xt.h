@@ -61,6 +61,18 @@ Widget grx_recup_objet_bout(int n);
 int grx_recup_indice_bout(Widget w);
 int grx_affecte_objet_bout(int n, Widget w);
 
+// Bitmaps and images.
+XImage* grx_recup_image_bouton(int nobou);
+Drawable grx_recup_win_bidon();
+void grx_trace_image_dans_widget(int type, int numero, unsigned char* pixels, int largeur, int hauteur, int x,
+                                 int y);
+
+// Message supports and lists.
+Widget grx_cree_support_message(int nofen, GRX_MSG m);
+Widget grx_cree_support_bascule_liste(Widget parent);
+Widget grx_cree_titre_bascule_liste(Widget parent, Widget pull, Widget affiche, char* titre);
+Widget grx_cree_liste(GRX_MSG* m);
+
 // Menu bar.
 int grx_cree_menu_bar(Widget parent);
 Widget grx_get_Glob_menu_bar(void);

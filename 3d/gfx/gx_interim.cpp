@@ -15,3 +15,12 @@ int f_mess_menu_lire(int, int, char* texte, int* longueur)
     *longueur = 0;
     return 1;
 }
+
+// Interim spreadsheet table until the interaction layer allocates it: ten empty spreadsheets.
+#include "x11_svc.h"
+
+namespace {
+TBL_TABLEUR_AFF tableurs[10] = {};
+}
+int Itbl = 0;
+TBL_TABLEUR_AFF* Taffiche = tableurs;

@@ -558,3 +558,6 @@ int get_contours_texte_truetype(GRX_TEXTE, DEF_CONTOURS**) { return 0; }
 int grx_select_font_truetype(char*) { return -1; }
 void grx_texte_extent_truetype(int, char*, double, double, char*, double*) {}
 int grx_verifie_truetype(char*) { return 0; }
+
+// The drawable the last window primitive drew into.
+Drawable grx_recup_win_bidon() { return win_bidon; }
