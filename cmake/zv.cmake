@@ -14,6 +14,16 @@ function(zv_modeller_library name)
   set_property(GLOBAL APPEND PROPERTY ZV_MODELLER_LIBS ${name})
 endfunction()
 
+# A shared library of the modeller built from an object library `<name>_objs`, so that a test
+# that calls the library's hidden helpers can link its objects in place of the library
+# (zv_modeller_test ... INTERNALS <name>). Compile options go on `<name>_objs`.
+function(zv_modeller_library_from_objects name)
+  add_library(${name}_objs OBJECT ${ARGN})
+  target_include_directories(${name}_objs PUBLIC ${PROJECT_SOURCE_DIR}/inc ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_options(${name}_objs PUBLIC -funsigned-char)
+  zv_modeller_library(${name} $<TARGET_OBJECTS:${name}_objs>)
+endfunction()
+
 # Sources of the subsystems that live in zvcam itself, shared by zvcam and the tests.
 function(zv_modeller_objects name)
   add_library(${name} OBJECT ${ARGN})
@@ -34,8 +44,11 @@ endfunction()
 # A test program of the modeller: it links the same set as zvcam (all of it, even the
 # libraries it names nothing of directly, since the others call them), so that
 # every name any library calls resolves.
+# INTERNALS names libraries whose objects the test links in place of the shared library.
 function(zv_modeller_test name)
-  zv_test(${name} ${ARGN})
+  cmake_parse_arguments(M "" "" "INTERNALS" ${ARGN})
+  zv_test(${name} ${M_UNPARSED_ARGUMENTS})
+  set_property(TARGET ${name} PROPERTY ZV_INTERNALS ${M_INTERNALS})
   target_compile_options(${name} PRIVATE -funsigned-char)
   target_link_options(${name} PRIVATE -rdynamic -Wl,--no-as-needed)
   set_property(GLOBAL APPEND PROPERTY ZV_MODELLER_TESTS ${name})
@@ -76,7 +89,13 @@ function(zv_finish_modeller)
     list(APPEND objfiles $<TARGET_OBJECTS:${o}>)
   endforeach()
   foreach(t IN LISTS tests)
-    target_link_libraries(${t} PRIVATE ${libs})
+    get_property(internals TARGET ${t} PROPERTY ZV_INTERNALS)
+    set(tlibs ${libs})
+    foreach(i IN LISTS internals)
+      list(REMOVE_ITEM tlibs ${i})
+      target_link_libraries(${t} PRIVATE ${i}_objs)
+    endforeach()
+    target_link_libraries(${t} PRIVATE ${tlibs})
     target_sources(${t} PRIVATE ${objfiles})
     target_include_directories(${t} PRIVATE ${PROJECT_SOURCE_DIR}/inc)
   endforeach()

@@ -109,10 +109,12 @@ int date_2_tc_formate(double date, int temps, int format, char* texte);
 int date_2_tc(double date, int temps, char* texte);
 int date_2_re(const char* texte, unsigned long* date, unsigned short* temps);
 int verif_date(double date, int temps);
-// A value of 0 or below (or not finite) gives 0/1.
+// The reduced fraction of x: exact for a decimal of up to six places below 10^7 (at least 1, or
+// whose inverse is one) and for a scale 1/k; other values are rounded at three places of x or of
+// 1/x. 0 gives 0/1. Returns 0, or 1 with num and den untouched when x is negative or not finite,
+// when x scaled by its power of ten does not fit an unsigned long, or when the factor lists
+// cannot be had from the tracked allocator.
 int decomp_nomi_denomi(double x, unsigned long* num, unsigned long* den);
-// num and den are left as they were when x scaled by its power of ten does not fit an unsigned
-// long, or when the factor lists cannot be allocated.
 int decomp(double x, unsigned long* num, unsigned long* den);
 int liste_mulp(unsigned long* n, unsigned long* facteurs, int* nb);
 

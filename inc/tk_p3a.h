@@ -5,6 +5,8 @@
 #include "tk_ph.h"
 #include "tk_typ.h"
 
+// Records, vertices and queries inside the grid: x and y relative to the window's corner, heights
+// negated and relative to the height origin (zorigine - z).
 struct FACE_PROJ_3AXE {
     int ed[3];                          // global edge indices
     int ve[3];                          // global vertex indices
@@ -28,6 +30,7 @@ struct DATA_PROJ_3AXE {
     int type_outil;                     // 0 sphere, 1 disk, 2 torus
     int reserve1, reserve2;
     double xmin, xmax, ymin, ymax;      // window, set by the caller before the build
+    double zorigine;                    // height origin: the highest point of the input
     double taille_min;                  // R
     int nx, ny, ncells;
     double largeur, hauteur;            // cell size
@@ -41,7 +44,7 @@ struct DATA_PROJ_3AXE {
     LD fmin_cell, emin_cell;
     FACE_PROJ_3AXE** faces;
     EDGE_PROJ_3AXE** edges;
-    float* vertices;                    // x, y, z (negated) per vertex
+    double* vertices;                   // x, y, z (relative, negated) per vertex
     int nfaces, nedges, nvertices;
     int* tampons_faces;
     int* tampons_edges;
@@ -58,10 +61,10 @@ int transf_llph_llpg(LLPH* llph, LLPG3* llpg, DATA_PROJ_3AXE* d);
 int calculer_z(double x, double y, double* z, DATA_PROJ_3AXE* d);
 void desalloue_data_proj_3axe(DATA_PROJ_3AXE* d);
 int inverse_z_llph_llpg(LLPH* llph, LLPG3* llpg);
+// x, y, best and the cell minimum in the grid's frame (above): calculer_z gives the window's
+// corner to box_test_data_proj_3axe as 0, 0.
 int box_test_data_proj_3axe(double largeur, double hauteur, int type, double Rt, double Rt2, double r,
                             double r2, double R2, double k, double k2, double k2x, double nzv, double cmin,
                             double xmin, double ymin, double x, double y, double best, int i0, int j0, int i,
                             int j);
 int intersec_vertical_ray_face(double x, double y, double* best, DATA_PROJ_3AXE* d, FACE_PROJ_3AXE* f);
-// The swept tool against one edge record (negated heights); 1 when it lowered best.
-int intersec_vertical_ray_edge(double x, double y, double* best, DATA_PROJ_3AXE* d, EDGE_PROJ_3AXE* e);

@@ -76,14 +76,19 @@ int PHllphappend(LPH* src, LLPH* l);
 
 // Sections. Segment codes: 0 none, 1 crossing, 2 start on the plane, 3 end on it, 4 both.
 // Triangle codes: 0 none, 1 one point (P1), 2 a segment (P1, P2).
-int segplan3d(P3 a, P3 b, P3 dir, P3 q, P3 nrm, P3* pt, int* code);
-int segplanh(P3 a, P3 b, P3 dir, double h, P3* pt, int* code);
-int plan_triang(P3 a0, P3 a1, P3 a2, P3 d0, P3 d1, P3 d2, P3 q, P3 nrm, P3* p1, P3* p2,
+// debut, fin: the segment's ends; dir its unit direction; the plane through point_plan with the
+// unit normal normale (or z = h). a0, a1, a2: a triangle's corners; d0, d1, d2: the unit vectors
+// of its sides a0 -> a1, a1 -> a2, a2 -> a0.
+int segplan3d(P3 debut, P3 fin, P3 dir, P3 point_plan, P3 normale, P3* point, int* code);
+int segplanh(P3 debut, P3 fin, P3 dir, double h, P3* point, int* code);
+int plan_triang(P3 a0, P3 a1, P3 a2, P3 d0, P3 d1, P3 d2, P3 point_plan, P3 normale, P3* p1, P3* p2,
                 int* code);
 int planh_triang(P3 a0, P3 a1, P3 a2, P3 d0, P3 d1, P3 d2, double h, P3* p1, P3* p2, int* code);
 // Both need fcbxmn, fcbxmx, fcnv, edtv (and the box of b); the result is set empty on entry.
-int PHboolintph(PH a, PH_MORE ma, PH b, PH_MORE mb, double coslim, double inutile, LPG3* res);
-int PHboolintphpl(PH ph, PH_MORE m, double h, double coslim, double inutile, LPG3* res);
+// Faces whose normals have a scalar product of cos_limite or more (in absolute value) are not
+// intersected.
+int PHboolintph(PH a, PH_MORE ma, PH b, PH_MORE mb, double cos_limite, double inutile, LPG3* res);
+int PHboolintphpl(PH ph, PH_MORE m, double h, double cos_limite, double inutile, LPG3* res);
 int enchaine_pgs_carreaux(LPG3 in, double tol, LPG3* out);
 int enchaine_pgs_carreaux_proche(LPG3 in, double seuil, LPG3* out);
 

@@ -7,6 +7,9 @@
 #include "bd_loc.h"
 #include "tk_typ.h"
 
+// The steps are the toolkit's own: hidden from the names zvcam exports.
+#pragma GCC visibility push(hidden)
+
 namespace tk {
 
 // Bytes of the block storage of n members.
@@ -178,3 +181,5 @@ void inverse(int n, T* l)
 }
 
 }  // namespace tk
+
+#pragma GCC visibility pop

@@ -4,6 +4,9 @@
 
 #include "tk_blk.h"
 
+// The steps are the toolkit's own: hidden from the names zvcam exports.
+#pragma GCC visibility push(hidden)
+
 namespace tk {
 
 // Nested lists: members are lists that own storage. Each kind gives its member's block and
@@ -175,3 +178,5 @@ int nid_extract(int i, L* li, int (*fr)(M*))
 }
 
 }  // namespace tk
+
+#pragma GCC visibility pop

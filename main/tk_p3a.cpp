@@ -1,4 +1,9 @@
-// Three-axis projection of a tool onto polyhedra and polylines over a uniform grid.
+// Three-axis projection of a tool onto polyhedra and polylines over a uniform grid. Records and
+// vertices are filed relative to the window's corner and, for heights, to the highest point of
+// the input: far from the origin, absolute single-precision coordinates lose the tolerance. The
+// records stay in single precision (their boxes rounded outwards); the vertices, from which
+// every contact is computed, are doubles: as floats they would lie up to 5e-4 mm off at the far
+// end of a 10 m window.
 #include <climits>
 #include <cmath>
 
@@ -7,7 +12,7 @@
 #include "tk_blk.h"
 #include "tk_lis.h"
 #include "tk_out.h"
-#include "tk_p3a.h"
+#include "tk_p3ain.h"
 #include "tk_pg3.h"
 
 using namespace tk;
@@ -19,8 +24,22 @@ const int TAMPON_BATI = INT_MIN + 1;
 
 double maxi(double a, double b) { return a > b ? a : b; }
 
-// Cell index of a coordinate, truncated towards zero.
-int cellule(double v, double vmin, double taille) { return (int)((v - vmin) / taille); }
+// Cell index of a coordinate relative to the window's corner, truncated towards zero.
+int cellule(double v, double taille) { return (int)(v / taille); }
+
+// Single-precision bounds that still hold the double value: a box that shrank in rounding
+// would drop a record from the very queries it serves.
+float vers_bas(double v)
+{
+    float f = (float)v;
+    return f > v ? std::nextafter(f, -INFINITY) : f;
+}
+
+float vers_haut(double v)
+{
+    float f = (float)v;
+    return f < v ? std::nextafter(f, INFINITY) : f;
+}
 
 void vide_stockage(DATA_PROJ_3AXE* d)
 {
@@ -62,13 +81,13 @@ struct Bati {
     // Files segment P0 P1 (global vertex indices a, b) as edge ne.
     void arete(int a, int b, int* err)
     {
-        const float* V = d->vertices;
+        const double* V = d->vertices;
         P3 p0{V[3 * a], V[3 * a + 1], V[3 * a + 2]}, p1{V[3 * b], V[3 * b + 1], V[3 * b + 2]};
         EDGE_PROJ_3AXE* e = d->edges[ne];
         double xmn = std::fmin(p0.x, p1.x), xmx = std::fmax(p0.x, p1.x);
         double ymn = std::fmin(p0.y, p1.y), ymx = std::fmax(p0.y, p1.y), zmn = std::fmin(p0.z, p1.z);
-        int i0 = cellule(xmn, d->xmin, d->largeur), i1 = cellule(xmx, d->xmin, d->largeur);
-        int j0 = cellule(ymn, d->ymin, d->hauteur), j1 = cellule(ymx, d->ymin, d->hauteur);
+        int i0 = cellule(xmn, d->largeur), i1 = cellule(xmx, d->largeur);
+        int j0 = cellule(ymn, d->hauteur), j1 = cellule(ymx, d->hauteur);
         auto borne = [](int& v, int n) {
             if (v == -1) v = 0;
             if (v == n) v = n - 1;
@@ -93,20 +112,27 @@ struct Bati {
         e->hy = hl > tolmC ? (float)(dd.y / hl) : 0;
         e->ve[0] = a;
         e->ve[1] = b;
-        e->xmin = (float)(xmn - d->R);
-        e->ymin = (float)(ymn - d->R);
-        e->xmax = (float)(xmx + d->R);
-        e->ymax = (float)(ymx + d->R);
-        e->zmin = (float)(zmn - d->r);
+        e->xmin = vers_bas(xmn - d->R);
+        e->ymin = vers_bas(ymn - d->R);
+        e->xmax = vers_haut(xmx + d->R);
+        e->ymax = vers_haut(ymx + d->R);
+        e->zmin = vers_bas(zmn - d->r);
         ne++;
     }
 
+    // p with its height negated; filed relative to the window's corner and the height origin.
     void vertex(P3 p)
     {
-        d->vertices[3 * nv] = (float)p.x;
-        d->vertices[3 * nv + 1] = (float)p.y;
-        d->vertices[3 * nv + 2] = (float)p.z;
+        d->vertices[3 * nv] = p.x - d->xmin;
+        d->vertices[3 * nv + 1] = p.y - d->ymin;
+        d->vertices[3 * nv + 2] = p.z + d->zorigine;
         nv++;
+    }
+
+    P3 sommet(int v) const
+    {
+        const double* V = d->vertices + 3 * v;
+        return P3{V[0], V[1], V[2]};
     }
 
     void face(const PH& ph, const PH_MORE& m, int f, int lbase, int vbase, int* err)
@@ -115,7 +141,7 @@ struct Bati {
         int e0 = std::abs(lp.l[0]) - 1, e1 = std::abs(lp.l[1]) - 1, e2 = std::abs(lp.l[2]) - 1;
         const PH_EDGE* E = ph.ledge.e;
         int a = E[e0].iv1, b = E[e0].iv2, c = lp.l[1] > 0 ? E[e1].iv2 : E[e1].iv1;
-        P3 pa = ph.lvert.p[a], pb = ph.lvert.p[b], pc = ph.lvert.p[c];
+        P3 pa = sommet(vbase + a), pb = sommet(vbase + b), pc = sommet(vbase + c);
         P3 n;
         if (f < m.fcnv.n) {
             n = m.fcnv.p[f];
@@ -135,6 +161,9 @@ struct Bati {
             o = decalage(P3{n.x, n.y, -n.z}, d->R, d->r);
             o.z = -o.z;
         }
+        // The offset as the record keeps it, so that the box holds the triangle the face test
+        // rebuilds.
+        o = P3{(float)o.x, (float)o.y, (float)o.z};
         P3 A{pa.x + o.x, pa.y + o.y, pa.z + o.z}, B{pb.x + o.x, pb.y + o.y, pb.z + o.z},
             C{pc.x + o.x, pc.y + o.y, pc.z + o.z};
         FACE_PROJ_3AXE* r = d->faces[nf];
@@ -144,21 +173,21 @@ struct Bati {
         r->ve[0] = vbase + a;
         r->ve[1] = vbase + b;
         r->ve[2] = vbase + c;
-        r->xmin = (float)std::fmin(A.x, std::fmin(B.x, C.x));
-        r->xmax = (float)std::fmax(A.x, std::fmax(B.x, C.x));
-        r->ymin = (float)std::fmin(A.y, std::fmin(B.y, C.y));
-        r->ymax = (float)std::fmax(A.y, std::fmax(B.y, C.y));
-        r->zmin = (float)std::fmin(A.z, std::fmin(B.z, C.z));
+        r->xmin = vers_bas(std::fmin(A.x, std::fmin(B.x, C.x)));
+        r->xmax = vers_haut(std::fmax(A.x, std::fmax(B.x, C.x)));
+        r->ymin = vers_bas(std::fmin(A.y, std::fmin(B.y, C.y)));
+        r->ymax = vers_haut(std::fmax(A.y, std::fmax(B.y, C.y)));
+        r->zmin = vers_bas(std::fmin(A.z, std::fmin(B.z, C.z)));
         r->nx = (float)n.x;
         r->ny = (float)n.y;
         r->nz = (float)n.z;
         r->ox = (float)o.x;
         r->oy = (float)o.y;
         r->oz = (float)o.z;
-        int i0 = cellule(std::fmin(A.x, std::fmin(B.x, C.x)), d->xmin, d->largeur);
-        int i1 = cellule(std::fmax(A.x, std::fmax(B.x, C.x)), d->xmin, d->largeur);
-        int j0 = cellule(std::fmin(A.y, std::fmin(B.y, C.y)), d->ymin, d->hauteur);
-        int j1 = cellule(std::fmax(A.y, std::fmax(B.y, C.y)), d->ymin, d->hauteur);
+        int i0 = cellule(std::fmin(A.x, std::fmin(B.x, C.x)), d->largeur);
+        int i1 = cellule(std::fmax(A.x, std::fmax(B.x, C.x)), d->largeur);
+        int j0 = cellule(std::fmin(A.y, std::fmin(B.y, C.y)), d->hauteur);
+        int j1 = cellule(std::fmax(A.y, std::fmax(B.y, C.y)), d->hauteur);
         for (int i = i0 < 0 ? 0 : i0; i <= i1 && i < d->nx; i++)
             for (int j = j0 < 0 ? 0 : j0; j <= j1 && j < d->ny; j++)
                 range(i * d->ny + j, nf, &d->faces_cell, &d->fmin_cell, r->zmin, err);
@@ -185,6 +214,7 @@ int init_data_proj_3axe(double R, double r, DATA_PROJ_3AXE* d)
     d->r = r;
     d->R = R;
     d->xmin = d->xmax = d->ymin = d->ymax = 0;
+    d->zorigine = 0;
     d->nx = d->ny = d->ncells = 1;
     d->largeur = d->hauteur = 0;
     d->Rt2 = d->Rt * d->Rt;
@@ -247,7 +277,7 @@ void desalloue_data_proj_3axe(DATA_PROJ_3AXE* d)
             if (d->edges[i]) freeC(d->edges[i], sizeof(EDGE_PROJ_3AXE));
         freeC(d->edges, (unsigned)(d->nedges * sizeof(EDGE_PROJ_3AXE*)));
     }
-    if (d->vertices) freeC(d->vertices, (unsigned)(d->nvertices * 3 * sizeof(float)));
+    if (d->vertices) freeC(d->vertices, (unsigned)(d->nvertices * 3 * sizeof(double)));
     if (d->tampons_faces) freeC(d->tampons_faces, (unsigned)(d->nfaces * sizeof(int)));
     if (d->tampons_edges) freeC(d->tampons_edges, (unsigned)(d->nedges * sizeof(int)));
     vide_stockage(d);
@@ -258,18 +288,24 @@ int transf_llph_llpg(LLPH* llph, LLPG3* llpg, DATA_PROJ_3AXE* d)
     vide_stockage(d);
     d->dernier_type = 0;
     int nv = 0, nf = 0, ne = 0;
+    // Heights are filed below the highest point of the input, which keeps them small.
+    double haut = -INFINITY;
     for (int i = 0; llph && i < llph->n; i++)
         for (int p = 0; p < llph->l[i].n; p++) {
-            nv += llph->l[i].ph[p].lvert.n;
-            nf += llph->l[i].ph[p].nface;
-            ne += llph->l[i].ph[p].ledge.n;
+            const PH& ph = llph->l[i].ph[p];
+            nv += ph.lvert.n;
+            nf += ph.nface;
+            ne += ph.ledge.n;
+            for (int v = 0; v < ph.lvert.n; v++) haut = maxi(haut, ph.lvert.p[v].z);
         }
     for (int i = 0; llpg && i < llpg->n; i++)
         for (int k = 0; k < llpg->l[i].n; k++) {
-            int n = llpg->l[i].l[k].n;
-            nv += n;
-            if (n > 1) ne += n - 1;
+            const PG3& g = llpg->l[i].l[k];
+            nv += g.n;
+            if (g.n > 1) ne += g.n - 1;
+            for (int v = 0; v < g.n; v++) haut = maxi(haut, g.p[v].z);
         }
+    d->zorigine = std::isfinite(haut) ? haut : 0;
     double lx = d->xmax - d->xmin, ly = d->ymax - d->ymin;
     int cible = nv / 50 + 1;
     double cell = std::sqrt(lx * ly / cible);
@@ -366,8 +402,8 @@ int intersec_vertical_ray_face(double x, double y, double* best, DATA_PROJ_3AXE*
 {
     if (!(f->nz <= -1e-35 && f->zmin < *best && f->xmin < x && x < f->xmax && f->ymin < y && y < f->ymax))
         return 0;
-    const float* V = d->vertices;
-    float A[3], B[3], C[3];
+    const double* V = d->vertices;
+    double A[3], B[3], C[3];
     for (int k = 0; k < 3; k++) {
         A[k] = V[3 * f->ve[0] + k] + (&f->ox)[k];
         B[k] = V[3 * f->ve[1] + k] + (&f->ox)[k];
@@ -380,7 +416,8 @@ int intersec_vertical_ray_face(double x, double y, double* best, DATA_PROJ_3AXE*
     bool dedans = (s1 == s2 && s2 == s3) ||
                   (zeros == 1 && (s1 == 0 ? s2 == s3 : (s2 == 0 ? s1 == s3 : s1 == s2)));
     if (!dedans) return 0;
-    float z = (float)(A[2] - ((x - A[0]) * f->nx + (y - A[1]) * f->ny) / f->nz);
+    // Kept in double: rounded to single precision it would lose what the relative frame gains.
+    double z = A[2] - ((x - A[0]) * f->nx + (y - A[1]) * f->ny) / f->nz;
     if (!(z < *best)) return 0;
     *best = z;
     return 1;
@@ -390,8 +427,8 @@ int intersec_vertical_ray_edge(double x, double y, double* best, DATA_PROJ_3AXE*
 {
     if (!(e->zmin < *best && e->xmin < x && x < e->xmax && e->ymin < y && y < e->ymax && e->classe >= 0))
         return 0;
-    const float* V = d->vertices;
-    const float *p0 = V + 3 * e->ve[0], *p1 = V + 3 * e->ve[1];
+    const double* V = d->vertices;
+    const double *p0 = V + 3 * e->ve[0], *p1 = V + 3 * e->ve[1];
     double* vn = &d->vnx;
     switch (d->type_outil) {
     case 0:
@@ -446,7 +483,10 @@ int calculer_z(double x, double y, double* z, DATA_PROJ_3AXE* d)
 {
     if (d->faces_cell.l == nullptr || d->edges_cell.l == nullptr) return -1;
     if (!(d->xmin <= x && x <= d->xmax && d->ymin <= y && y <= d->ymax)) return -1;
-    int i0 = cellule(x, d->xmin, d->largeur), j0 = cellule(y, d->ymin, d->hauteur);
+    // The grid works relative to the window's corner.
+    x -= d->xmin;
+    y -= d->ymin;
+    int i0 = cellule(x, d->largeur), j0 = cellule(y, d->hauteur);
     if (i0 < 0 || i0 >= d->nx || j0 < 0 || j0 >= d->ny) return -1;
     int c0 = i0 * d->ny + j0;
     double best = infiniC;
@@ -484,8 +524,7 @@ int calculer_z(double x, double y, double* z, DATA_PROJ_3AXE* d)
             double cmin = d->emin_cell.l[c];
             if (!(cmin < best + d->r)) continue;
             if (!box_test_data_proj_3axe(d->largeur, d->hauteur, d->type_outil, d->Rt, d->Rt2, d->r, d->r2, d->R2,
-                                         d->k, d->k2, d->k2x, d->nzv, cmin, d->xmin, d->ymin, x, y, best, i0, j0,
-                                         i, j))
+                                         d->k, d->k2, d->k2x, d->nzv, cmin, 0, 0, x, y, best, i0, j0, i, j))
                 continue;
             const LI& el = d->edges_cell.l[c];
             for (int k = 0; k < el.n; k++) {
@@ -498,6 +537,6 @@ int calculer_z(double x, double y, double* z, DATA_PROJ_3AXE* d)
                 }
             }
         }
-    if (best != infiniC) *z = -best;
+    if (best != infiniC) *z = d->zorigine - best;
     return 0;
 }

@@ -3,6 +3,9 @@
 
 #include "tk_blk.h"
 
+// The steps are the toolkit's own: hidden from the names zvcam exports.
+#pragma GCC visibility push(hidden)
+
 namespace tk {
 
 template <class G>
@@ -93,3 +96,5 @@ int pg_extract(int i, G* pg)
 }
 
 }  // namespace tk
+
+#pragma GCC visibility pop

@@ -143,6 +143,9 @@ int mat_inv3(double a1, double a2, double a3, double* mat)
     return 1;
 }
 
+namespace {
+
+// The scalar product of (a, b, c) with the rotated z axis, over sin(ang2).
 double psiteta_euler(double ang1, double ang2, double a, double b, double c, int typaxe)
 {
     double t = std::tan(ang2);
@@ -152,8 +155,6 @@ double psiteta_euler(double ang1, double ang2, double a, double b, double c, int
         return std::sin(ang1) * a - b * std::cos(ang1) + c / t;
     return std::cos(ang1) * a + b * std::sin(ang1) + c / t;
 }
-
-namespace {
 
 // Candidates for psi: acos(-k), acos(-k) + pi, acos(k), acos(k) + pi in [-tolmC, 2 pi -
 // tolmC], sorted, without repeats closer than tolmC. Returns their count.

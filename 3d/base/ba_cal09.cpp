@@ -156,6 +156,8 @@ int cintcadre(const double* cadre, const double* cer)
     return cercle_invisible(cadre, cer[6], cer[7], r) ? 0 : 1;
 }
 
+namespace {
+
 int const_cadran(int qi, double r, const double* cer, double* cer_s)
 {
     double xc = cer[6], yc = cer[7];
@@ -207,6 +209,8 @@ int testy(int qi, int dy, double yt, double r2, const double* cadre, double* cer
     (*iret)++;
     return 1;
 }
+
+}  // namespace
 
 int test_seg(int qi, double r2, const double* cadre, double* cer1)
 {

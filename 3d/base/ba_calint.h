@@ -1,4 +1,5 @@
-// Helpers of the geometry that only the base library itself calls.
+// Helpers of the geometry that only the base library itself calls: hidden, so that libzvba.so
+// does not export them; the tests reach them by linking the library's objects.
 #pragma once
 
 #include "ba_cal.h"
@@ -20,21 +21,15 @@ BA_INTERNE inline void pose(double* p, double x, double y)
     p[1] = y;
 }
 
-// Clipping by a frame (xmin, ymin, xmax, ymax).
-int code_point2(const double* cadre, double x, double y);  // 1 left, 2 right, 4 below, 8 above
-int testx(int qi, int dx, double xt, double r2, const double* cadre, double* cer, int* iret);
-int testy(int qi, int dy, double yt, double r2, const double* cadre, double* cer, int* iret);
-int test_seg(int qi, double r2, const double* cadre, double* cer1);
-int const_cadran(int qi, double r, const double* cer, double* cer_s);
-
-// Euler search: scalar product of (a, b, c) with the rotated z axis, over sin(ang2).
-double psiteta_euler(double ang1, double ang2, double a, double b, double c, int typaxe);
+// Clipping by a frame (xmin, ymin, xmax, ymax); region codes 1 left, 2 right, 4 below, 8 above.
+BA_INTERNE int code_point2(const double* cadre, double x, double y);
+BA_INTERNE int test_seg(int qi, double r2, const double* cadre, double* cer1);
 
 // Space distances.
-double dist_dt_pt(const double* dro, const double* pt);
-int rec_int_rec(const double* elt1, const double* elt2);
-double dist_ext_seg(const double* sg1, const double* sg2);
+BA_INTERNE double dist_dt_pt(const double* dro, const double* pt);
+BA_INTERNE int rec_int_rec(const double* elt1, const double* elt2);
+BA_INTERNE double dist_ext_seg(const double* sg1, const double* sg2);
 
 // Altitudes of points lying on a segment or an arc.
-int calcul_altitude_point_segment(const double* e, double* pt);
-int calcul_altitude_point_cercle(int bsens, const double* cer, double* pt);
+BA_INTERNE int calcul_altitude_point_segment(const double* e, double* pt);
+BA_INTERNE int calcul_altitude_point_cercle(int bsens, const double* cer, double* pt);

@@ -14,6 +14,7 @@ namespace {
 constexpr int kNbFacteurs = 200;
 constexpr unsigned kTailleFacteurs = kNbFacteurs * sizeof(unsigned long);
 constexpr int kLongLecture = 79;  // date_2_re reads at most this many characters
+constexpr double kDeuxPuissance64 = 18446744073709551616.0;  // first value past an unsigned long
 
 const unsigned long kPremiers[] = {2,  3,  5,  7,  11, 13, 17, 19, 23, 29,
                                    31, 37, 41, 43, 47, 53, 59, 61, 67, 71};
@@ -49,7 +50,35 @@ unsigned long produit(unsigned long reste, const unsigned long* facteurs, int nb
     return reste;
 }
 
-bool entier(double v) { return std::floor(v) == v; }
+// Whole within a relative tolerance: far above the rounding of a decimal scaled by its power
+// of ten (a few units in the last place), far below the step of a sixth decimal place for
+// values up to 10^7.
+bool entier(double v) { return std::fabs(v - std::round(v)) <= 1e-13 * std::fabs(v); }
+
+// The first power of ten that makes x whole, up to 10^6; 1000 when none does, the value being
+// then rounded at three places.
+double echelle(double x)
+{
+    for (double p : {10.0, 100.0, 1000.0, 1e4, 1e5, 1e6})
+        if (entier(x * p))
+            return p;
+    return 1000;
+}
+
+// Common factors cancel: each factor of the denominator takes the first equal one of the
+// numerator still present, and both become 1.
+void simplifie(unsigned long* fn, int nn, unsigned long* fd, int nd)
+{
+    for (int i = 0; i < nd; ++i) {
+        for (int j = 0; j < nn; ++j) {
+            if (fn[j] != 1 && fn[j] == fd[i]) {
+                fn[j] = 1;
+                fd[i] = 1;
+                break;
+            }
+        }
+    }
+}
 
 }  // namespace
 
@@ -169,11 +198,13 @@ int verif_date(double date, int temps)
 
 int decomp_nomi_denomi(double x, unsigned long* num, unsigned long* den)
 {
-    if (!(x > 0) || !std::isfinite(x)) {
+    if (x == 0) {
         *num = 0;
         *den = 1;
         return 0;
     }
+    if (!(x > 0) || !std::isfinite(x))
+        return 1;
     if (x >= 1)
         return decomp(x, num, den);
     return decomp(1 / x, den, num);
@@ -181,31 +212,28 @@ int decomp_nomi_denomi(double x, unsigned long* num, unsigned long* den)
 
 int decomp(double x, unsigned long* num, unsigned long* den)
 {
-    const double p = entier(x * 10) ? 10 : (entier(x * 100) ? 100 : 1000);
-    // 2^64: beyond it the scaled value does not fit an unsigned long.
-    if (!(x * p >= 0) || x * p >= 18446744073709551616.0)
-        return 0;
+    if (!(x >= 0) || !std::isfinite(x))
+        return 1;
+    const double p = echelle(x);
+    const double n_reel = std::round(x * p);
+    if (!(n_reel < kDeuxPuissance64))
+        return 1;
+    unsigned long n = static_cast<unsigned long>(n_reel);
+    unsigned long d = static_cast<unsigned long>(p);
     auto* fn = static_cast<unsigned long*>(mallocC(kTailleFacteurs));
     auto* fd = static_cast<unsigned long*>(mallocC(kTailleFacteurs));
-    unsigned long n = static_cast<unsigned long>(x * p);
-    unsigned long d = static_cast<unsigned long>(p);
     int nn = 0, nd = 0;
-    if (fn && fd && liste_mulp(&n, fn, &nn) == 0 && liste_mulp(&d, fd, &nd) == 0) {
-        for (int i = 0; i < nd; ++i) {
-            for (int j = 0; j < nn; ++j) {
-                if (fn[j] != 1 && fn[j] == fd[i]) {
-                    fn[j] = 1;
-                    fd[i] = 1;
-                    break;
-                }
-            }
-        }
+    const bool ok = fn && fd && liste_mulp(&n, fn, &nn) == 0 && liste_mulp(&d, fd, &nd) == 0;
+    if (ok) {
+        simplifie(fn, nn, fd, nd);
         *num = produit(n, fn, nn);
         *den = produit(d, fd, nd);
     }
-    freeC(fn, kTailleFacteurs);
-    freeC(fd, kTailleFacteurs);
-    return 0;
+    if (fn)
+        freeC(fn, kTailleFacteurs);
+    if (fd)
+        freeC(fd, kTailleFacteurs);
+    return ok ? 0 : 1;
 }
 
 int liste_mulp(unsigned long* n, unsigned long* facteurs, int* nb)

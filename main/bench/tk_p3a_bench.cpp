@@ -1,5 +1,5 @@
 // Height queries of the three-axis projection on a terrain of 100,000 triangles: grid against
-// testing every record.
+// testing every record, on the same points, after checking that both give the same heights.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,6 +8,7 @@
 #include "ba_cal.h"
 #include "bd_loc.h"
 #include "tk.h"
+#include "../tk_p3ain.h"
 
 namespace {
 
@@ -76,9 +77,41 @@ Terrain& terrain()
     return t;
 }
 
+// Every record tested, in the grid's frame: the height the grid must give.
+double force_brute(Terrain& t, double x, double y)
+{
+    double best = infiniC;
+    x -= t.d.xmin;
+    y -= t.d.ymin;
+    for (int f = 0; f < t.d.nfaces; f++) intersec_vertical_ray_face(x, y, &best, &t.d, t.d.faces[f]);
+    for (int e = 0; e < t.d.nedges; e++) intersec_vertical_ray_edge(x, y, &best, &t.d, t.d.edges[e]);
+    return best == infiniC ? -1 : t.d.zorigine - best;
+}
+
+// Both ways give the same heights on the first queries of the timed sequence.
+bool verifie(benchmark::State& st, Terrain& t)
+{
+    if (t.d.nfaces == 0) {
+        st.SkipWithError("the grid was not built");
+        return false;
+    }
+    std::mt19937 g(2);
+    std::uniform_real_distribution<double> u(0, 100);
+    for (int q = 0; q < 50; q++) {
+        double x = u(g), y = u(g), z = -1;
+        calculer_z(x, y, &z, &t.d);
+        if (z != force_brute(t, x, y)) {
+            st.SkipWithError("the grid and testing every record disagree");
+            return false;
+        }
+    }
+    return true;
+}
+
 void BM_GridQuery(benchmark::State& st)
 {
     Terrain& t = terrain();
+    if (!verifie(st, t)) return;
     std::mt19937 g(2);
     std::uniform_real_distribution<double> u(0, 100);
     for (auto _ : st) {
@@ -93,13 +126,12 @@ void BM_GridQuery(benchmark::State& st)
 void BM_BruteForceQuery(benchmark::State& st)
 {
     Terrain& t = terrain();
+    if (!verifie(st, t)) return;
     std::mt19937 g(2);
     std::uniform_real_distribution<double> u(0, 100);
     for (auto _ : st) {
-        double x = u(g), y = u(g), best = infiniC;
-        for (int f = 0; f < t.d.nfaces; f++) intersec_vertical_ray_face(x, y, &best, &t.d, t.d.faces[f]);
-        for (int e = 0; e < t.d.nedges; e++) intersec_vertical_ray_edge(x, y, &best, &t.d, t.d.edges[e]);
-        benchmark::DoNotOptimize(best);
+        double x = u(g), y = u(g);
+        benchmark::DoNotOptimize(force_brute(t, x, y));
     }
     st.SetItemsProcessed(st.iterations());
 }

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -30,6 +31,10 @@ void BM_compilst_plain(benchmark::State& state)
         int e = 0;
         compilst(t, &v, &e);
         benchmark::DoNotOptimize(v);
+        if (e != 0 || v != 1234.5678) {
+            state.SkipWithError("wrong value");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -44,6 +49,11 @@ void BM_compilst_expression(benchmark::State& state)
         int e = 0;
         compilst(t, &v, &e);
         benchmark::DoNotOptimize(v);
+        // Angles in degrees, the memory M1 empty: 2 (3.5 + 0.5)^2.
+        if (e != 0 || std::fabs(v - 32) > 1e-12) {
+            state.SkipWithError("wrong value");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -55,6 +65,10 @@ void BM_strtod_plain(benchmark::State& state)
         const char* t = "1234.5678";
         double v = strtod(t, nullptr);
         benchmark::DoNotOptimize(v);
+        if (v != 1234.5678) {
+            state.SkipWithError("wrong value");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -207,21 +211,106 @@ TEST_F(DateFraction, Fractions)
     } cases[] = {
         {2.5, 5, 2},     {1.25, 5, 4},  {1, 1, 1},       {0.5, 1, 2},     {0.02, 1, 50},
         {0.3, 1000, 3333}, {50, 50, 1}, {0.2, 1, 5},     {0.125, 1, 8}, {4.75, 19, 4},
-        {0.001, 1, 1000}, {100000, 100000, 1}, {0, 0, 1}, {-2, 0, 1},
+        {0.001, 1, 1000}, {100000, 100000, 1}, {0, 0, 1},
+        // Decimals that floating error used to put just below a whole number.
+        {257.28, 6432, 25}, {16.15, 323, 20}, {1.0 / 93, 1, 93}, {1.0 / 1000, 1, 1000},
+        // Up to six places; beyond them, three places rounded.
+        {1.234567, 1234567, 1000000}, {0.000016, 1, 62500}, {3.14159265, 1571, 500},
+        {2.0 / 3, 2, 3}, {1.0 / 7, 1, 7},
     };
     for (const auto& c : cases) {
         unsigned long num = 77, den = 77;
-        EXPECT_EQ(decomp_nomi_denomi(c.x, &num, &den), 0);
+        EXPECT_EQ(decomp_nomi_denomi(c.x, &num, &den), 0) << c.x;
         EXPECT_EQ(num, c.num) << c.x;
         EXPECT_EQ(den, c.den) << c.x;
     }
-    // Values too large for an unsigned long once scaled leave the results alone.
+}
+
+// What has no fraction in unsigned longs is refused and leaves the results alone.
+TEST_F(DateFraction, RefusedValuesLeaveTheResults)
+{
+    for (double x : {-2.0, -0.5, 1e30, 1e-30, std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        unsigned long num = 7, den = 9;
+        EXPECT_EQ(decomp_nomi_denomi(x, &num, &den), 1) << x;
+        EXPECT_EQ(num, 7u) << x;
+        EXPECT_EQ(den, 9u) << x;
+    }
     unsigned long num = 7, den = 9;
-    decomp(1e30, &num, &den);
+    EXPECT_EQ(decomp(1e30, &num, &den), 1);
     EXPECT_EQ(num, 7u);
     EXPECT_EQ(den, 9u);
-    decomp_nomi_denomi(1e-30, &num, &den);
+}
+
+// Decimals of up to six places against exact rational arithmetic: x = n / 10^k, reduced by the
+// greatest common divisor. Values below 1 are taken whose inverse is such a decimal.
+TEST_F(DateFraction, DecimalsAreExactReducedFractions)
+{
+    std::mt19937_64 g(2024);
+    std::uniform_int_distribution<int> places(0, 6);
+    for (int essai = 0; essai < 20000; ++essai) {
+        const int k = places(g);
+        uint64_t p10 = 1;
+        for (int i = 0; i < k; ++i)
+            p10 *= 10;
+        // x from 1 to 10^6 with k places.
+        std::uniform_int_distribution<uint64_t> tirage(p10, p10 * 1000000);
+        const uint64_t n = tirage(g);
+        const uint64_t pgcd = std::gcd(n, p10);
+        const double x = static_cast<double>(n) / static_cast<double>(p10);
+        unsigned long num = 0, den = 0;
+        ASSERT_EQ(decomp_nomi_denomi(x, &num, &den), 0) << x;
+        EXPECT_EQ(num, n / pgcd) << n << " / 10^" << k;
+        EXPECT_EQ(den, p10 / pgcd) << n << " / 10^" << k;
+        // Its inverse: the roles swap.
+        ASSERT_EQ(decomp_nomi_denomi(1 / x, &num, &den), 0) << 1 / x;
+        EXPECT_EQ(num, p10 / pgcd) << "1 / (" << n << " / 10^" << k << ")";
+        EXPECT_EQ(den, n / pgcd) << "1 / (" << n << " / 10^" << k << ")";
+    }
+}
+
+// Every scale 1/k of a drawing sheet comes back as 1/k.
+TEST_F(DateFraction, ScalesOneOverK)
+{
+    for (unsigned long k = 1; k <= 20000; ++k) {
+        unsigned long num = 0, den = 0;
+        ASSERT_EQ(decomp_nomi_denomi(1.0 / static_cast<double>(k), &num, &den), 0) << k;
+        EXPECT_EQ(num, 1u) << k;
+        EXPECT_EQ(den, k) << k;
+    }
+}
+
+// Without a tracked allocator, or when the second factor list cannot be had, the call says so
+// and writes nothing; the first list goes back.
+TEST(DateFractionMemory, FailedFactorListsAreReported)
+{
+    desalloue_allocC();
+    unsigned long num = 7, den = 9;
+    EXPECT_EQ(decomp_nomi_denomi(2.5, &num, &den), 1);
     EXPECT_EQ(num, 7u);
+    EXPECT_EQ(den, 9u);
+
+    ASSERT_EQ(alloue_allocC(MAXLOC_MIN, 2), 0);
+    // Take every block of 400 bytes there is, then give one back: room for one list only.
+    std::vector<void*> blocs;
+    for (void* b; (b = mallocC(400)) != nullptr;)
+        blocs.push_back(b);
+    ASSERT_FALSE(blocs.empty());
+    freeC(blocs.back(), 400);
+    blocs.pop_back();
+    ETAT_ALLOC avant{}, apres{};
+    lit_etat_allocC(&avant);
+    EXPECT_EQ(decomp_nomi_denomi(2.5, &num, &den), 1);
+    lit_etat_allocC(&apres);
+    EXPECT_EQ(num, 7u);
+    EXPECT_EQ(den, 9u);
+    EXPECT_EQ(apres.reste, avant.reste);
+    EXPECT_EQ(apres.nb_trous, avant.nb_trous);
+    void* seul = mallocC(400);  // there was room for the first list
+    EXPECT_NE(seul, nullptr);
+    freeC(seul, 400);
+    for (void* b : blocs)
+        freeC(b, 400);
+    desalloue_allocC();
 }
 
 TEST(DateFactors, PrimesUpTo71)
