@@ -29,6 +29,11 @@ const int Tab_epaisseur[Nb_epaisseur] = {0, 2, 3, 4, 5, 6, 7, 8};
 
 int plafonne(int c) { return std::min(c, 255); }
 
+// 8-bit components and the 16-bit ones of X: c * 257 puts c in both bytes, so a server that keeps
+// only the high byte of each component still gives c back.
+unsigned short composante_x(int c) { return static_cast<unsigned short>(std::clamp(c, 0, 255) * 257); }
+int composante_8(unsigned short c) { return c / 257; }
+
 int pixel_rvb(const int* rvb)
 {
     return (rvb[0] << dec_red) + (rvb[1] << dec_green) + (rvb[2] << dec_blue);
@@ -116,9 +121,9 @@ int grx_modif_rgb(int indice, int* rgb)
     if (huit_plans()) {
         XColor c;
         c.pixel = static_cast<unsigned long>(trace_pix[indice]);
-        c.red = static_cast<unsigned short>(rgb[0] * 255);
-        c.green = static_cast<unsigned short>(rgb[1] * 255);
-        c.blue = static_cast<unsigned short>(rgb[2] * 255);
+        c.red = composante_x(rgb[0]);
+        c.green = composante_x(rgb[1]);
+        c.blue = composante_x(rgb[2]);
         c.flags = DoRed | DoGreen | DoBlue;
         XStoreColor(x11_disp, x11_cmap, &c);
         return 0;
@@ -144,9 +149,9 @@ void rvb_de_pixel(int pixel, int* rgb)
     XColor c;
     c.pixel = static_cast<unsigned long>(pixel);
     XQueryColor(x11_disp, x11_cmap, &c);
-    rgb[0] = (c.red + 1) / 255;
-    rgb[1] = (c.green + 1) / 255;
-    rgb[2] = (c.blue + 1) / 255;
+    rgb[0] = composante_8(c.red);
+    rgb[1] = composante_8(c.green);
+    rgb[2] = composante_8(c.blue);
 }
 
 }  // namespace
@@ -179,9 +184,9 @@ int grx_init_colormap_8_plans()
             int rvb[3];
             couleur_slot(slot, I, R, premier_index_rendu, rvb);
             couleurs[slot].pixel = pixel;
-            couleurs[slot].red = static_cast<unsigned short>(rvb[0] * 255);
-            couleurs[slot].green = static_cast<unsigned short>(rvb[1] * 255);
-            couleurs[slot].blue = static_cast<unsigned short>(rvb[2] * 255);
+            couleurs[slot].red = composante_x(rvb[0]);
+            couleurs[slot].green = composante_x(rvb[1]);
+            couleurs[slot].blue = composante_x(rvb[2]);
             couleurs[slot].flags = DoRed | DoGreen | DoBlue;
             system_pix[slot] = static_cast<int>(pixel);
             pal_pix[pixel & 255] = slot;

@@ -50,8 +50,8 @@ void Layer::SetUp()
     before_start();
     testing::internal::CaptureStdout();
     int r = grx_init_application();
-    std::string sortie = testing::internal::GetCapturedStdout();
-    ASSERT_EQ(r, 1) << sortie;
+    demarrage_ = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(r, 1) << demarrage_;
     grx_init_double_clic();
 }
 

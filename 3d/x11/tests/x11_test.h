@@ -51,6 +51,7 @@ protected:
     void root_of(int nofen, int x, int y, int* rx, int* ry) const;
     void sync_all();
 
+    std::string demarrage_;  // what the start-up printed
     std::unique_ptr<zvtest::Xvfb> server_;
     Display* peer_ = nullptr;
     zvtest::TempDir dir_;
