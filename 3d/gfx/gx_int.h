@@ -1,0 +1,52 @@
+// Names shared inside zvgfx, and the services of other families and libraries that it calls.
+#pragma once
+
+#include "gr_fon.h"
+#include "x11_rec.h"
+
+#ifndef GX_INTERNE
+#define GX_INTERNE __attribute__((visibility("hidden")))
+#endif
+
+// Height of the active window of the window layer (its y axis points down).
+GX_INTERNE int hauteur_active(void);
+
+// Window decorations: switches and the toggle-box column.
+extern signed char Bgi, Bscroll, Btitre, Bbord;
+void cree_boutons_fenetre(int n, int sys);
+void supprime_boutons_fenetre(int n);
+void cache_boutons_fenetre(int n);
+int traite_scroll_fenetre(int n);
+int gfx_buffer_flush(void);
+
+// Label settings of the text drawing.
+extern double hauteurlabel, largeurlabel, cosinuslabel, sinuslabel, slantlabel;
+extern int mirorlabel, filllabel;
+extern double extentslabel[256];
+
+// Plot writer.
+int is_plt_ok(void);
+int getplotdim(int* x0, int* y0, int* x1, int* y1);
+double getplotstep(void);
+int getplotnbpen(void);
+int getplotpalette(void);
+int getplotwidth(void);
+void plt_trace_point(GRX_POINT);
+void plt_trace_segment(GRX_SEGMENT);
+void plt_trace_polyline(GRX_POLY);
+void plt_trace_rectangle(GRX_RECTANGLE);
+void plt_trace_arc(GRX_ARC);
+void plt_remplit_rectangle(GRX_RECTANGLE);
+void plt_remplit_arc(GRX_ARC);
+void plt_remplit_polygone(GRX_POLY);
+void plt_remplit_triangle(GRX_POLY);
+void plt_trace_texte(GRX_TEXTE);
+
+// Display switches of a window (base library) and its OpenGL companion.
+int in_visugel(int code, int n);
+int in_visugei(int code, int n);
+int in_visudim(int code, int n);
+int in_visuclf(int code, int n);
+int in_visuaxe(int code, int n);
+int ogl_open_fenetre_opengl(int n);
+int ogl_close_fenetre_opengl(int n);

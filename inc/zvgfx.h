@@ -1,0 +1,7 @@
+// Graphics and interaction library: everything its callers use.
+#pragma once
+
+#include "gr_fen.h"
+#include "gr_fon.h"
+#include "gr_gfx.h"
+#include "io_dev.h"
