@@ -6,7 +6,7 @@
 #include <X11/Xutil.h>
 #include <Xm/Xm.h>
 
-#include "x11_grx.h"
+#include "zvx11.h"
 
 // Shared X state of the layer (the OpenGL display reads it and swaps the visual for a while).
 extern Display* x11_disp;

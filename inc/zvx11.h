@@ -1,5 +1,16 @@
 // The window layer for its callers: records and operations by window, button and colour number.
 #pragma once
 
-#include "x11_grx.h"
 #include "x11_rec.h"
+
+#include "x11_ini.h"
+#include "x11_pal.h"
+#include "x11_sys.h"
+#include "x11_fen.h"
+#include "x11_evt.h"
+#include "x11_ope.h"
+#include "x11_des.h"
+#include "x11_bou.h"
+#include "x11_bmp.h"
+#include "x11_mnu.h"
+#include "x11_svc.h"

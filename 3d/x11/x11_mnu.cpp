@@ -207,10 +207,11 @@ Widget grx_cree_atome(char* label, char* accelerateur, int mnemonic, int no_fo, 
     if (net[0]) {
         if (char* v = strchr(net, ',')) *v = 0;
         str_trim(texte, net);
+        // Motif takes no accelerator whose text ends in ":" like a translation: none is added.
         if (char* plus = strchr(texte, '+')) {
-            snprintf(traduction, sizeof traduction, "%.*s<Key>%s:", static_cast<int>(plus - texte), texte, plus + 1);
+            snprintf(traduction, sizeof traduction, "%.*s<Key>%s", static_cast<int>(plus - texte), texte, plus + 1);
         } else {
-            snprintf(traduction, sizeof traduction, "<Key>%s:", texte);
+            snprintf(traduction, sizeof traduction, "<Key>%s", texte);
         }
         acc = XmStringCreateLtoR(texte, const_cast<char*>(XmFONTLIST_DEFAULT_TAG));
         a.set(XmNacceleratorText, reinterpret_cast<XtArgVal>(acc));

@@ -196,7 +196,7 @@ TEST_F(UnderMwm, TitleAndBorderAllowances)
         int n = window(2, c.attrib, 200, 300, 300, 200);
         ASSERT_GT(n, 0);
         int rx = -1, ry = -1;
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 1000; ++i) {
             drain();
             root_of(n, 0, 0, &rx, &ry);
             if (rx == 200 && ry == 1024 - 300 - 200) break;

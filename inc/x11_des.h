@@ -1,0 +1,60 @@
+// Drawing primitives of the window layer, off-screen images and backing store.
+#pragma once
+
+#include "x11_rec.h"
+
+// Drawing, in pixels of the target, y downward.
+extern int grx_trace_memoire, grx_trace_memoire_bouton;
+void grx_affecte_gc(GRX_ATTRIBUTS_TRACER a);
+void grx_reinit_gc();
+void grx_init_memo_attrib();
+int test_trace_memoire(unsigned long fenetre);
+int test_trace_memoire_bouton(unsigned long fenetre);
+void grx_trace_point(GRX_POINT p);
+void grx_trace_segment(GRX_SEGMENT s);
+void grx_trace_segment_bouton(GRX_SEGMENT s);
+void grx_trace_rectangle(GRX_RECTANGLE r);
+void grx_trace_rectangle_bouton(GRX_RECTANGLE r);
+void grx_remplit_rectangle(GRX_RECTANGLE r);
+void grx_remplit_rectangle_bouton(GRX_RECTANGLE r);
+void grx_trace_arc(GRX_ARC a);
+void grx_remplit_arc(GRX_ARC a);
+void grx_trace_polyline(GRX_POLY p);
+void grx_remplit_polygone(GRX_POLY p);
+void grx_remplit_polygone_bouton(GRX_POLY p);
+void grx_remplit_triangle(GRX_POLY p);
+void grx_trace_texte_bouton(GRX_TEXTE t);
+void grx_trace_texte(GRX_TEXTE t);
+void grx_efface_zone_graphique(int n);
+void grx_efface_zone_graphique_bouton(int n);
+int grx_alloue_image(int);
+int grx_alloue_image_bouton(int, int garde);
+int grx_desalloue_image();
+int grx_desalloue_image_bouton();
+void grx_trace_image(int garde);
+void grx_trace_image_bouton(int garde);
+int grx_sauve_fenetre(int n);
+int grx_restore_fenetre(int n);
+void grx_ecrit_fenetre(GRX_TEXTE t);
+void grx_efface_chaine(GRX_TEXTE t);
+void grx_recup_taille_chaine(char* chaine, int* largeur, int* ascent, int* descent);
+unsigned long grx_noir_systeme();
+unsigned long grx_blanc_systeme();
+void dessine_rect(int x, int y, int largeur, int hauteur);
+int grx_enable_backingstore(int, int on);
+int grx_backingstore_deja_cours();
+int grx_cree_bitmap_backingstore(int n);
+void grx_supprime_bitmap_backingstore(int n);
+int grx_recree_bitmap_backingstore(int n);
+int grx_interdit_backingstore(int n, int interdit);
+int grx_affiche_bitmap_backingstore(int n);
+void grx_memorise_bitmap_backingstore(int n);
+void grx_cree_bitmap_backingstore_bouton(int n, int largeur, int hauteur, int remplissage, int fond);
+void grx_detruit_bitmap_backingstore_bouton(int n);
+int grx_affiche_bitmap_backingstore_bouton(int n);
+void grx_memorise_bitmap_backingstore_bouton(int n);
+int grx_redess_necessaire();
+int get_contours_texte_truetype(GRX_TEXTE, DEF_CONTOURS**);
+int grx_select_font_truetype(char*);
+void grx_texte_extent_truetype(int, char*, double, double, char*, double*);
+int grx_verifie_truetype(char*);
