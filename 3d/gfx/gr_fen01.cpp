@@ -4,7 +4,7 @@
 #include "io_dev.h"
 
 #include "ba_sta.h"
-#include "x11_grx.h"
+#include "zvx11.h"
 
 #include <cmath>
 #include <cstring>

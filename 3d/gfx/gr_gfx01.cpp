@@ -2,7 +2,7 @@
 #include "gr_gfx.h"
 #include "gx_int.h"
 
-#include "x11_grx.h"
+#include "zvx11.h"
 
 #include <cstring>
 

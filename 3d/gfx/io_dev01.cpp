@@ -6,7 +6,7 @@
 #include "gx_int.h"
 
 #include "ba_sta.h"
-#include "x11_grx.h"
+#include "zvx11.h"
 
 #include <cmath>
 #include <cstring>

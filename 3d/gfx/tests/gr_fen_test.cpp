@@ -2,7 +2,7 @@
 // texts, scales widened to the window's shape, conversions, and the device switch.
 #include "gx_test.h"
 
-#include "x11_grx.h"
+#include "zvx11.h"
 
 #include <cmath>
 #include <cstring>

@@ -2,7 +2,7 @@
 // feedback, vertices far beyond 16 bits; outcodes and the clipper against sampled segments.
 #include "gx_test.h"
 
-#include "x11_grx.h"
+#include "zvx11.h"
 
 #include <cmath>
 #include <random>

@@ -1,7 +1,7 @@
 // Shared fixture of the graphics tests.
 #include "gx_test.h"
 
-#include "x11_grx.h"
+#include "zvx11.h"
 
 #include <chrono>
 #include <thread>
