@@ -5,3 +5,4 @@
 #include "gr_fon.h"
 #include "gr_gfx.h"
 #include "io_dev.h"
+#include "io_fic.h"

@@ -13,14 +13,6 @@ int disperr(const char* texte)
     return 0;
 }
 
-// Interim menu messages until the interaction layer opens its message files: no message is there.
-int f_mess_menu_lire(int, int, char* texte, int* longueur)
-{
-    texte[0] = 0;
-    *longueur = 0;
-    return 1;
-}
-
 // Window decorations: every decoration shown, no toggle-box column.
 signed char Bgi = 1, Bscroll = 1, Btitre = 1, Bbord = 1;
 void cree_boutons_fenetre(int, int) {}
