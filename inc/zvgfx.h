@@ -6,3 +6,4 @@
 #include "gr_gfx.h"
 #include "io_dev.h"
 #include "io_fic.h"
+#include "io_ini.h"

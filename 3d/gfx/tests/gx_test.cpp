@@ -43,6 +43,7 @@ void Graphics::SetUp()
     grx_determine_palette_icone();
     testing::internal::CaptureStdout();
     int r = initperif(nullptr);
+    before_application();
     int o = opengfxkbd();
     std::string sortie = testing::internal::GetCapturedStdout();
     ASSERT_EQ(r, 0) << sortie;

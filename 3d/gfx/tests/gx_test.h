@@ -23,6 +23,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
     virtual bool window_manager() const { return false; }
+    // Runs after the screen settings are read and before the X application starts.
+    virtual void before_application() {}
 
     // Lets the layer's events through and both connections catch up with the server.
     void settle();
