@@ -172,6 +172,19 @@ TEST_F(ConfigFiles, MessageFilesAndMenuLines)
     EXPECT_EQ(decode_ligne_menu(fin, &m, &niveau), -2);
 }
 
+// The shipped message files bind in the start-up's order and hold the numbers shown here.
+TEST_F(ConfigFiles, ShippedMessageFiles)
+{
+    std::string msg = (zvtest::source_dir() / "data" / "msg").string();
+    char t[TAILLE_TEXTE_MSG];
+    for (auto ouvre : {f_er_open, f_me_open, f_proc_open, f_mess_menu_open, f_mess_pane_open, f_mess_fcan_open})
+        EXPECT_EQ(ouvre(msg.c_str(), t), 0);
+    for (int numero : {1164, 1279}) {
+        litmess(numero, 0, t);
+        EXPECT_NE(t[0], 0) << numero;
+    }
+}
+
 TEST_F(ConfigFiles, FixedRecordTables)
 {
     write("VEKEDIT.DAT", "      12  345678 9012345xx\r\n       1       2       3yy\r\n");
