@@ -234,3 +234,50 @@ TEST_F(Buttons, ClickAndKeysGiveRecords)
 }
 
 }  // namespace
+
+namespace {
+
+using ButtonLists = x11test::Layer;
+
+// Choosing a list element by a click gives record 32 with its text; a double click gives it again
+// with the double-click mark.
+TEST_F(ButtonLists, ClickedElements)
+{
+    int f = window(1, 0x10, 100, 300, 400, 300);
+    GRX_BOUTON b;
+    grx_init_bouton(&b);
+    b.type = 128;
+    b.fen_mere = f;
+    b.x = 10;
+    b.y = 10;
+    b.largeur = 200;
+    b.hauteur = 120;
+    snprintf(b.titre, sizeof b.titre, "liste");
+    ASSERT_EQ(grx_cree_bouton(&b), 0);
+    for (const char* t : {"trois", "deux", "un"}) grx_ajoute_element_dans_liste(b.nobou, const_cast<char*>(t));
+    drain();
+    Widget w = grx_recup_objet_bout(b.nobou);
+    int rx, ry;
+    Window e;
+    // The second element, a little below the first line.
+    Dimension hl = 0;
+    XtVaGetValues(w, XtNheight, &hl, nullptr);
+    int ligne = fontstruct->ascent + fontstruct->descent;
+    XTranslateCoordinates(x11_disp, XtWindow(w), DefaultRootWindow(x11_disp), 30, 4 + ligne + ligne / 2, &rx, &ry, &e);
+    zvtest::fake_click(peer_, rx, ry);
+    _GRX_EVENEMENT r = wait_for([](const _GRX_EVENEMENT& ev) { return ev.type_evenement == GRX_EVT_ELEMENT; });
+    ASSERT_EQ(r.type_evenement, GRX_EVT_ELEMENT);
+    EXPECT_EQ(r.element_clique.nofen, f);
+    EXPECT_EQ(r.element_clique.nobou, b.nobou);
+    EXPECT_EQ(r.element_clique.no_fo, -1);
+    EXPECT_EQ(r.element_clique.double_click, 0);
+    EXPECT_STREQ(r.element_clique.chaine, "deux");
+    zvtest::fake_click(peer_, rx, ry);
+    r = wait_for([](const _GRX_EVENEMENT& ev) {
+        return ev.type_evenement == GRX_EVT_ELEMENT && ev.element_clique.double_click == 1;
+    });
+    EXPECT_EQ(r.element_clique.double_click, 1);
+    EXPECT_STREQ(r.element_clique.chaine, "deux");
+}
+
+}  // namespace

@@ -246,3 +246,25 @@ TEST_F(Drawing, AttributeMemoCountsRequests)
 }
 
 }  // namespace
+
+namespace {
+
+// An exposed graphic window is repainted from its off-screen copy, with no record for the caller.
+TEST_F(Drawing, ExposureRepaintsFromTheCopy)
+{
+    grx_remplit_rectangle(rectangle(20, 20, 80, 60, attr(12)));
+    grx_memorise_bitmap_backingstore(n_);
+    auto avant = image();
+    XClearArea(peer_, xwindow(n_), 0, 0, W, H, True);  // the server wipes it and sends Expose
+    XSync(peer_, False);
+    auto vide = image();
+    EXPECT_NE(vide, avant);
+    auto records = drain();
+    EXPECT_TRUE(records.empty());
+    EXPECT_EQ(image(), avant);
+    EXPECT_EQ(grx_affiche_bitmap_backingstore(n_), 0);
+    grx_interdit_backingstore(n_, 1);
+    EXPECT_EQ(grx_affiche_bitmap_backingstore(n_), 1);
+}
+
+}  // namespace

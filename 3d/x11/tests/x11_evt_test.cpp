@@ -266,3 +266,25 @@ TEST_F(Events, NoEventWithoutWaiting)
 }
 
 }  // namespace
+
+namespace {
+
+using Waiting = x11test::Layer;
+
+// Waiting for a window that never shows ends after one second.
+TEST_F(Waiting, CreationWaitEndsAfterASecond)
+{
+    GRX_FENETRE f;
+    grx_init_fenetre(&f);
+    f.type = 1;
+    f.attrib = 0;
+    f.droite = f.haut = 50;
+    ASSERT_EQ(grx_cree_fenetre(&f), 0);
+    double top;
+    chrono_top(&top);
+    grx_attend_creation_fenetre(f.nofen);
+    EXPECT_EQ(chrono_delai(top, 1.0), 1);
+    EXPECT_EQ(chrono_delai(top, 30.0), 0);
+}
+
+}  // namespace

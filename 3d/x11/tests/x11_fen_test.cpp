@@ -210,3 +210,73 @@ TEST_F(UnderMwm, TitleAndBorderAllowances)
 }
 
 }  // namespace
+
+namespace {
+
+using WindowKinds = x11test::Layer;
+
+// A child window is placed from its parent's bottom; a dialog pops up and down over its parent.
+TEST_F(WindowKinds, ChildAndDialogWindows)
+{
+    int p = window(4, 0x10, 100, 300, 300, 200);
+    GRX_FENETRE f;
+    grx_init_fenetre(&f);
+    f.type = 1;
+    f.attrib = 0x4010;
+    f.fen_mere = p;
+    f.x = 10;
+    f.y = 20;
+    f.droite = 80;
+    f.haut = 50;
+    ASSERT_EQ(grx_cree_fenetre(&f), 0);
+    int x = -1, y = -1;
+    grx_recup_position_fenetre_fille(f.nofen, &x, &y);
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 200 - 20 - 50);
+    int w = 0, h = 0;
+    grx_recup_taille_fenetre_fille(f.nofen, &w, &h);
+    EXPECT_EQ(w, 80);
+    EXPECT_EQ(h, 50);
+    grx_detruit_fenetre_fille(f.nofen);
+    EXPECT_EQ(grx_recup_objet_fen(f.nofen), nullptr);
+    EXPECT_NE(grx_recup_objet_fen(p), nullptr);
+
+    GRX_FENETRE d;
+    grx_init_fenetre(&d);
+    d.type = 1;
+    d.attrib = 0;  // created hidden
+    d.fen_mere = p;
+    d.x = 500;
+    d.y = 500;
+    d.droite = 120;
+    d.haut = 90;
+    snprintf(d.titre, sizeof d.titre, "dialogue");
+    ASSERT_EQ(grx_cree_fenetre(&d), 0);
+    Widget shell = grx_recherche_shell(grx_recup_objet_fen(d.nofen));
+    EXPECT_TRUE(XtIsTransientShell(shell));
+    auto montre = [&] {
+        drain();
+        XWindowAttributes a{};
+        return XtIsRealized(shell) && XGetWindowAttributes(x11_disp, XtWindow(shell), &a) && a.map_state == IsViewable;
+    };
+    EXPECT_FALSE(montre());
+    grx_affiche_fenetre(d.nofen);
+    EXPECT_TRUE(montre());
+    grx_cache_fenetre(d.nofen);
+    EXPECT_FALSE(montre());
+    // Static labels and separators get no number.
+    GRX_BOUTON g;
+    grx_init_bouton(&g);
+    g.type = 16;
+    g.fen_mere = p;
+    snprintf(g.titre, sizeof g.titre, "etiquette");
+    EXPECT_EQ(grx_cree_gadget(&g), 0);
+    g.type = 768;
+    EXPECT_EQ(grx_cree_gadget(&g), 0);
+    EXPECT_EQ(XtNameToWidget(grx_recup_objet_fen(p), "etiquette") != nullptr, true);
+    EXPECT_EQ(XtNameToWidget(grx_recup_objet_fen(p), "Gadget_Separateur") != nullptr, true);
+    g.fen_mere = 77;
+    EXPECT_EQ(grx_cree_gadget(&g), -1);
+}
+
+}  // namespace
