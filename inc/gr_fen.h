@@ -75,3 +75,16 @@ int restore_box_sous_fen(int);
 int pixel_size_window(int x1, int x2, int x3, int x4);
 int pixel_save_window(int x1, int x2, int x3, int x4, unsigned char* tampon);
 int pixel_restore_window(int x1, int x2, int x3, int x4, unsigned char* tampon);
+
+// Window selection, cursor, working-window start-up and scrolling.
+void select_fenetre(int n);
+int change_curseur_graphique(int forme);
+int init_menu_fenetres(void);
+int close_menu_fenetres(void);
+void remet_a_jour_taille_fenetre(int n);
+int redess_fen_graph(int n);
+int affichecommande(void);
+int trace_environnement(void);
+int traite_scroll_fenetre(int n);
+// 1 when ev moved a scroll bar of a working window and its view was panned, else 0.
+int gere_actions_scroll_fenetres(_GRX_EVENEMENT ev);

@@ -1,6 +1,7 @@
 // Names shared inside zvgfx, and the services of other families and libraries that it calls.
 #pragma once
 
+#include "gr_fen.h"
 #include "gr_fon.h"
 #include "x11_rec.h"
 
@@ -16,8 +17,18 @@ extern signed char Bgi, Bscroll, Btitre, Bbord;
 void cree_boutons_fenetre(int n, int sys);
 void supprime_boutons_fenetre(int n);
 void cache_boutons_fenetre(int n);
-int traite_scroll_fenetre(int n);
+int test_presence_scroll(void);
+void init_boutons_fenetres(void);
 int gfx_buffer_flush(void);
+
+// Working windows in display order, 1 .. istate[5]; their layout.
+extern int ordfen[NB_FEN_UTIL + 1];
+int cree_desfenetres_pleines(int* nombre, int* numeros);
+int close_fenetre_graphique(int n);
+int test_fenetre_speciale(int n);
+
+// The window layer's event record of the event being handled.
+extern _GRX_EVENEMENT evt_global;
 
 // Label settings of the text drawing.
 extern double hauteurlabel, largeurlabel, cosinuslabel, sinuslabel, slantlabel;
@@ -41,6 +52,10 @@ void plt_remplit_arc(GRX_ARC);
 void plt_remplit_polygone(GRX_POLY);
 void plt_remplit_triangle(GRX_POLY);
 void plt_trace_texte(GRX_TEXTE);
+
+// Model extent in a window's view and redrawing (base library).
+int boite_englobante_extrema(int n, double* xmin, double* ymin, double* xmax, double* ymax);
+int redessine_c(int n, int mode);
 
 // Display switches of a window (base library) and its OpenGL companion.
 int in_visugel(int code, int n);

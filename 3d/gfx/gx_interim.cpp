@@ -19,8 +19,22 @@ void cree_boutons_fenetre(int, int) {}
 void supprime_boutons_fenetre(int) {}
 void cache_boutons_fenetre(int) {}
 
-// Scroll bars of a working window: left as the window layer made them.
-int traite_scroll_fenetre(int) { return 0; }
+int test_presence_scroll(void) { return Bscroll; }
+void init_boutons_fenetres(void) {}
+
+// Working-window layout: the display order is empty and no window is tiled or special.
+int ordfen[NB_FEN_UTIL + 1];
+int cree_desfenetres_pleines(int* nombre, int*)
+{
+    *nombre = 0;
+    return 0;
+}
+int close_fenetre_graphique(int n)
+{
+    close_fenetre(n);
+    return 0;
+}
+int test_fenetre_speciale(int) { return 0; }
 
 // Drawing buffer: the window layer draws at once, nothing is held back.
 int gfx_buffer_flush(void) { return 0; }
