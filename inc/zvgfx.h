@@ -7,3 +7,4 @@
 #include "io_dev.h"
 #include "io_fic.h"
 #include "io_ini.h"
+#include "io_fmn.h"

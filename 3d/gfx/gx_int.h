@@ -27,6 +27,13 @@ int cree_desfenetres_pleines(int* nombre, int* numeros);
 int close_fenetre_graphique(int n);
 int test_fenetre_speciale(int n);
 
+// Panels, menu windows, the band and the function-code source, as the highlighting uses them.
+int change_etat_un_item_fonction(int nofo, int etat);
+int supprime_panels_sauf_un(int nofo);
+int recup_bouton_menu_derou(int nofo, int* nombre, int* boutons, char noms[][256]);
+int allumefctm_liste(int nofo, int couleur);
+int fonc_etat_c(int code);
+
 // The window layer's event record of the event being handled.
 extern _GRX_EVENEMENT evt_global;
 

@@ -88,3 +88,25 @@ void plt_remplit_arc(GRX_ARC) {}
 void plt_remplit_polygone(GRX_POLY) {}
 void plt_remplit_triangle(GRX_POLY) {}
 void plt_trace_texte(GRX_TEXTE) {}
+
+// Panels, menu windows and band: no panel item, no menu button and no band button carries a
+// function yet.
+int change_etat_un_item_fonction(int, int) { return 0; }
+int supprime_panels_sauf_un(int) { return 0; }
+int recup_bouton_menu_derou(int, int* nombre, int*, char (*)[256])
+{
+    *nombre = 0;
+    return 0;
+}
+int allumefctm_liste(int, int) { return 0; }
+
+// Current function of the function-code source: stored as it is given, -9999 for none.
+namespace {
+int nofo_courant = -9999;
+}
+int get_nofo_courant(void) { return nofo_courant; }
+int set_nofo_courant(int nofo)
+{
+    nofo_courant = nofo;
+    return 0;
+}
