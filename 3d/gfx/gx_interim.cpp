@@ -1,6 +1,11 @@
-// Interim error window until the interaction layer gives it: the text goes to standard error.
-#include <cstdio>
+// Interim services of zvgfx whose own families are not written yet; each is listed in
+// doc/interim.md and goes when its family arrives.
+#include "gx_int.h"
 
+#include <cstdio>
+#include <cstring>
+
+// Interim error window until the interaction layer gives it: the text goes to standard error.
 int disperr(const char* texte)
 {
     fprintf(stderr, "%s", texte);
@@ -8,12 +13,102 @@ int disperr(const char* texte)
     return 0;
 }
 
-// Interim menu messages until the interaction layer opens its message files: no message is there.
-int f_mess_menu_lire(int, int, char* texte, int* longueur)
+// Window decorations: every decoration shown, no toggle-box column.
+signed char Bgi = 1, Bscroll = 1, Btitre = 1, Bbord = 1;
+void cree_boutons_fenetre(int, int) {}
+void supprime_boutons_fenetre(int) {}
+void cache_boutons_fenetre(int) {}
+
+int test_presence_scroll(void) { return Bscroll; }
+void init_boutons_fenetres(void) {}
+
+// Working-window layout: the display order is empty and no window is tiled or special.
+int ordfen[NB_FEN_UTIL + 1];
+int cree_desfenetres_pleines(int* nombre, int*)
 {
-    texte[0] = 0;
-    *longueur = 0;
-    return 1;
+    *nombre = 0;
+    return 0;
+}
+int close_fenetre_graphique(int n)
+{
+    close_fenetre(n);
+    return 0;
+}
+int test_fenetre_speciale(int) { return 0; }
+
+// Drawing buffer: the window layer draws at once, nothing is held back.
+int gfx_buffer_flush(void) { return 0; }
+
+// Stroke fonts: the built-in font's cell without its strokes; no font chain.
+ENR_JEU engmenu;
+ENR_JEU* englabel = &engmenu;
+char fontlabel[80];
+short typeflabel;
+int init_tab_font(void)
+{
+    fontlabel[0] = 0;
+    typeflabel = 0;
+    englabel = &engmenu;
+    return 0;
+}
+int desalloue_tab_font(void) { return init_tab_font(); }
+int lirefont_defaut(ENR_JEU* jeu)
+{
+    memset(jeu, 0, sizeof *jeu);
+    jeu->signature = 2345;
+    jeu->h = 36;
+    jeu->l = 20;
+    jeu->e = 2;
+    return 0;
+}
+
+// Label settings of the text drawing: all zero.
+double hauteurlabel, largeurlabel, cosinuslabel, sinuslabel, slantlabel;
+int mirorlabel, filllabel;
+double extentslabel[256];
+
+// Plotter: never ready, so the screen stays the device; the plot writer draws nothing.
+int is_plt_ok(void) { return 0; }
+int getplotdim(int* x0, int* y0, int* x1, int* y1)
+{
+    *x0 = *y0 = *x1 = *y1 = 0;
+    return 0;
+}
+double getplotstep(void) { return 0; }
+int getplotnbpen(void) { return 0; }
+int getplotpalette(void) { return 0; }
+int getplotwidth(void) { return 0; }
+void plt_trace_point(GRX_POINT) {}
+void plt_trace_segment(GRX_SEGMENT) {}
+void plt_trace_polyline(GRX_POLY) {}
+void plt_trace_rectangle(GRX_RECTANGLE) {}
+void plt_trace_arc(GRX_ARC) {}
+void plt_remplit_rectangle(GRX_RECTANGLE) {}
+void plt_remplit_arc(GRX_ARC) {}
+void plt_remplit_polygone(GRX_POLY) {}
+void plt_remplit_triangle(GRX_POLY) {}
+void plt_trace_texte(GRX_TEXTE) {}
+
+// Panels, menu windows and band: no panel item, no menu button and no band button carries a
+// function yet.
+int change_etat_un_item_fonction(int, int) { return 0; }
+int supprime_panels_sauf_un(int) { return 0; }
+int recup_bouton_menu_derou(int, int* nombre, int*, char (*)[256])
+{
+    *nombre = 0;
+    return 0;
+}
+int allumefctm_liste(int, int) { return 0; }
+
+// Current function of the function-code source: stored as it is given, -9999 for none.
+namespace {
+int nofo_courant = -9999;
+}
+int get_nofo_courant(void) { return nofo_courant; }
+int set_nofo_courant(int nofo)
+{
+    nofo_courant = nofo;
+    return 0;
 }
 
 // Interim spreadsheet table until the interaction layer allocates it: ten empty spreadsheets.

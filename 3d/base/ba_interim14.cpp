@@ -1,0 +1,7 @@
+// Interim display switches of a window until the views and display options are written: no box
+// is lit.
+int in_visugel(int, int) { return 0; }
+int in_visugei(int, int) { return 0; }
+int in_visudim(int, int) { return 0; }
+int in_visuclf(int, int) { return 0; }
+int in_visuaxe(int, int) { return 0; }

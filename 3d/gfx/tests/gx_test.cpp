@@ -1,0 +1,112 @@
+// Shared fixture of the graphics tests.
+#include "gx_test.h"
+
+#include "zvx11.h"
+
+#include <chrono>
+#include <thread>
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXft.so\nleak:libfontconfig.so\n"
+           "leak:libxcb.so\nleak:libXrender.so\nleak:libXext.so\n";
+}
+
+namespace gxtest {
+
+void Graphics::SetUp()
+{
+    server_ = std::make_unique<zvtest::Xvfb>(24);
+    ASSERT_TRUE(server_->ok()) << "Xvfb did not start";
+    if (window_manager()) {
+        ASSERT_TRUE(server_->start_wm()) << "mwm did not start";
+    }
+    peer_ = XOpenDisplay(server_->name().c_str());
+    ASSERT_NE(peer_, nullptr);
+    ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
+    ASSERT_EQ(alloue_init(nullptr), 0);
+    std::string data = (zvtest::source_dir() / "data").string();
+    snprintf(sstate[18], LONG_SSTATE, "%s", data.c_str());
+    snprintf(sstate[15], LONG_SSTATE, "%s", data.c_str());
+    // The start-up's defaults of the screen settings, for a 1280 x 1024 screen.
+    istate[234] = 1280;
+    istate[235] = 1024;
+    istate[238] = 200;
+    istate[239] = 10;
+    bstate[369] = bstate[370] = 1;
+    rstate[225] = 1.0;
+    rstate[226] = 0.005;
+    rstate[227] = 0.01;
+    ASSERT_EQ(grx_alloue_base_fenetres(), 0);
+    ASSERT_EQ(grx_alloue_base_boutons(), 0);
+    grx_determine_palette_trace();
+    grx_determine_palette_icone();
+    testing::internal::CaptureStdout();
+    int r = initperif(nullptr);
+    before_application();
+    int o = opengfxkbd();
+    std::string sortie = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(r, 0) << sortie;
+    ASSERT_EQ(o, 0) << sortie;
+    firstinitgrafix();
+    init_grafix(PERIPH_ECRAN);
+}
+
+void Graphics::TearDown()
+{
+    for (int n = 1; n <= FEN_TRAVAIL; n++)
+        if (get_fenflag(n))
+            close_fenetre(n);
+    for (int n = -1; n >= -DECALAGE_FEN; n--)
+        if (get_fenflag(n))
+            close_fenetre(n);
+    if (peer_)
+        XCloseDisplay(peer_);
+    peer_ = nullptr;
+    // The next test rebuilds the allocator: the blocks must not outlive this one.
+    desalloue_init();
+}
+
+void Graphics::settle()
+{
+    for (int i = 0; i < 3; i++) {
+        XSync(x11_disp, False);
+        _GRX_EVENEMENT ev;
+        while (XEventsQueued(x11_disp, QueuedAfterFlush) > 0)
+            grx_digitaliseur(&ev, 0);
+        XSync(peer_, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+Window Graphics::xwindow(int n) const
+{
+    Widget w = grx_recup_objet_fen(get_nofen_systeme(n));
+    return w ? XtWindow(w) : 0;
+}
+
+std::vector<unsigned long> Graphics::grab(int n)
+{
+    settle();
+    Window w = xwindow(n);
+    XWindowAttributes a;
+    XGetWindowAttributes(peer_, w, &a);
+    XImage* im = XGetImage(peer_, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    std::vector<unsigned long> out;
+    if (!im)
+        return out;
+    out.reserve(size_t(a.width) * a.height);
+    for (int y = 0; y < a.height; y++)
+        for (int x = 0; x < a.width; x++)
+            out.push_back(XGetPixel(im, x, y));
+    XDestroyImage(im);
+    return out;
+}
+
+unsigned long Graphics::pixel(int n, int x, int y_down)
+{
+    settle();
+    return zvtest::read_pixel(peer_, xwindow(n), x, y_down);
+}
+
+}  // namespace gxtest

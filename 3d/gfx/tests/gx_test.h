@@ -1,0 +1,42 @@
+// Shared fixture of the graphics tests: a private X server, the state blocks and the window
+// layer started on it, and a second client that reads pixels back.
+#pragma once
+
+// Before the X headers, whose macros (None, Bool) clash with its names.
+#include <gtest/gtest.h>
+
+#include "x11_xt.h"
+
+#include "ba_sta.h"
+#include "bd_loc.h"
+#include "xvfb.h"
+#include "zvgfx.h"
+#include "zvtest.h"
+
+#include <memory>
+#include <vector>
+
+namespace gxtest {
+
+class Graphics : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    virtual bool window_manager() const { return false; }
+    // Runs after the screen settings are read and before the X application starts.
+    virtual void before_application() {}
+
+    // Lets the layer's events through and both connections catch up with the server.
+    void settle();
+    // The X window behind a graphic window number.
+    Window xwindow(int n) const;
+    // Pixels of the X window of graphic window n, rows top-down, from the second client.
+    std::vector<unsigned long> grab(int n);
+    unsigned long pixel(int n, int x, int y_down);
+
+    std::unique_ptr<zvtest::Xvfb> server_;
+    Display* peer_ = nullptr;
+    std::vector<int> ouvertes_;
+};
+
+}  // namespace gxtest

@@ -1,0 +1,22 @@
+// Function highlighting: the buttons of a running function shown lit, state functions shown with
+// their state, and the lighting mode that a colour stands for.
+#pragma once
+
+// Colour that ends a function: not lit.
+#define COULEUR_ETEINT 15
+
+int allumefctm(int nofo, int couleur);
+int affichefctm(int nofo, int couleur, const char* texte);
+int allumefctm_derou(int nofo, int couleur);
+int affichefctm_derou(int nofo, int couleur, const char* texte);
+int allumefctm_etats(int nofo, int couleur);
+int affichefctm_etats(int nofo, int couleur, const char* texte);
+// Mode 1 running, 2 switched on, 3 colour 6, 0 not lit; *couleur rewritten.
+int traite_couleur_allume(int nofo, int* mode, int* couleur);
+int traite_couleur_affiche(int nofo, int* mode, int* couleur);
+int recup_couleur_enfoncage(void);
+int allumefct(int);
+int eteintfct(int);
+
+int get_nofo_courant(void);
+int set_nofo_courant(int nofo);

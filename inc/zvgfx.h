@@ -1,0 +1,10 @@
+// Graphics and interaction library: everything its callers use.
+#pragma once
+
+#include "gr_fen.h"
+#include "gr_fon.h"
+#include "gr_gfx.h"
+#include "io_dev.h"
+#include "io_fic.h"
+#include "io_ini.h"
+#include "io_fmn.h"
