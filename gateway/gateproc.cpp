@@ -124,7 +124,13 @@ void checkStop() {
 void reconnectAttempt() {
     const GateDatabase* db = gGateDatabase;
     if (!db || !db->base_connection) return;
-    if (db->base_connection(&gGateConfig, &gGateBanalCnxId) == 0) {
+    // The flag may be up from the reconnection period's alarm: the new session's own statements
+    // must not be taken for a request given up. It is put back for the caller.
+    const sig_atomic_t alarmed = gGateAlarmFlag;
+    gGateAlarmFlag = 0;
+    const int r = db->base_connection(&gGateConfig, &gGateBanalCnxId);
+    if (alarmed) gGateAlarmFlag = 1;
+    if (r == 0) {
         if (trace()) printf("\n---- Gateway (%s, %ld) : Reconnected to database ----\n", gGateConfig.application, pid());
         if (ctxtInit(gGateConfig.max_context, gGateConfig.max_variable, gGateConfig.max_cur_in_context,
                      gGateConfig.max_file_in_context) != 0) {
