@@ -1,10 +1,6 @@
 // Polylines per second through the layer against raw XDrawLines on the same private X server, and
 // the X requests that 10,000 segments of one attribute set cost against one XChangeGC each.
-#include "x11_xt.h"
-
-#include "ba_sta.h"
-#include "bd_loc.h"
-#include "xvfb.h"
+#include "x11_bench_layer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,37 +13,11 @@ namespace {
 
 const int W = 400, H = 300;
 
-struct Layer {
-    std::unique_ptr<zvtest::Xvfb> server;
-    int nofen = 0;
-    bool ok = false;
-    Layer()
-    {
-        server = std::make_unique<zvtest::Xvfb>(24);
-        if (!server->ok() || alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT) || alloue_init(nullptr)) return;
-        if (grx_alloue_base_fenetres() || grx_alloue_base_boutons()) return;
-        grx_determine_palette_trace();
-        grx_determine_palette_icone();
-        grx_affecte_font(const_cast<char*>("fixed"));
-        if (!grx_init_application()) return;
-        GRX_FENETRE f;
-        grx_init_fenetre(&f);
-        f.type = 2;
-        f.x = 10;
-        f.y = 10;
-        f.droite = W;
-        f.haut = H;
-        if (grx_cree_fenetre(&f) != 0) return;
-        nofen = f.nofen;
-        grx_attend_creation_fenetre(nofen);
-        ok = true;
-    }
-    Window window() const { return XtWindow(grx_recup_objet_fen(nofen)); }
-};
+using x11bench::Layer;
 
 Layer& layer()
 {
-    static Layer l;
+    static Layer l(10, 10, W, H);
     return l;
 }
 

@@ -1,11 +1,7 @@
 // A 1280 x 1024 colour image put through the layer against a plain conversion and raw XPutImage
 // into the same window and off-screen copy; triangles per second of the scan conversion against
 // a per-pixel inside test over each triangle's bounding box.
-#include "x11_xt.h"
-
-#include "ba_sta.h"
-#include "bd_loc.h"
-#include "xvfb.h"
+#include "../x11_bench_layer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,45 +15,16 @@ namespace {
 
 const int W = 1280, H = 1024;
 
-struct Layer {
-    std::unique_ptr<zvtest::Xvfb> server;
-    int nofen = 0;
-    bool ok = false;
-    Layer()
-    {
-        server = std::make_unique<zvtest::Xvfb>(24);
-        if (!server->ok() || alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT) || alloue_init(nullptr)) return;
-        if (grx_alloue_base_fenetres() || grx_alloue_base_boutons()) return;
-        grx_determine_palette_trace();
-        grx_determine_palette_icone();
-        grx_affecte_font(const_cast<char*>("fixed"));
-        if (!grx_init_application()) return;
-        GRX_FENETRE f;
-        grx_init_fenetre(&f);
-        f.type = 2;
-        f.x = 0;
-        f.y = 0;
-        f.droite = W;
-        f.haut = H;
-        if (grx_cree_fenetre(&f) != 0) return;
-        nofen = f.nofen;
-        grx_attend_creation_fenetre(nofen);
-        STRUCTURE_FENETRE* s = nullptr;
-        grx_recup_structure_fenetre(nofen, &s);
-        ok = s && s->image && *s->image;
-    }
-    Window window() const { return XtWindow(grx_recup_objet_fen(nofen)); }
-    Pixmap copie() const
-    {
-        STRUCTURE_FENETRE* s = nullptr;
-        grx_recup_structure_fenetre(nofen, &s);
-        return *s->image;
-    }
-};
+using x11bench::Layer;
 
 Layer& layer()
 {
-    static Layer l;
+    // The image benchmarks need the window's off-screen copy too.
+    static Layer l = [] {
+        Layer n(0, 0, W, H);
+        n.ok = n.ok && n.copie() != 0;
+        return n;
+    }();
     return l;
 }
 
