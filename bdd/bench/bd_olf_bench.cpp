@@ -18,6 +18,7 @@
 #include "bd_geo.h"
 #include "bd_glo.h"
 #include "bd_max.h"
+#include "../tests/bd_header.h"
 
 namespace {
 
@@ -45,16 +46,7 @@ struct Dossier {
             e_tabfca(1, 14, p, n);
             e_snom(("E" + std::to_string(i)).c_str(), n);
         }
-        alloue_stucture_globale(1, &entete);
-        entete.typ[0] = GLO_GLOBALE;
-        alloue_champs_globale(1, GLO_GLOBALE, &entete.chp[0]);
-        entete.nbe[0] = 1;
-        GLOBALE* v = reinterpret_cast<GLOBALE*>(entete.chp[0]);
-        alloue_stucture_globale(3, v);
-        v->typ[0] = GLO_INT2;
-        alloue_champs_globale(1, GLO_INT2, &v->chp[0]);
-        v->nbe[0] = 1;
-        *reinterpret_cast<int16_t*>(v->chp[0]) = FIC_VERSION_COURANTE;
+        entete = bdtest::current_version_header();
         ecrit_bdd_bin(dir.c_str(), "courant.bin", &entete);
         // The older file, written record by record.
         oldfile::Writer w;

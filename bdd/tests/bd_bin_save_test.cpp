@@ -19,6 +19,7 @@
 #include "bd_test.h"
 #include "bd_unx.h"
 #include "zvtest.h"
+#include "bd_header.h"
 
 namespace {
 
@@ -53,17 +54,7 @@ protected:
 
     int save()
     {
-        GLOBALE h{};
-        alloue_stucture_globale(1, &h);
-        h.typ[0] = GLO_GLOBALE;
-        alloue_champs_globale(1, GLO_GLOBALE, &h.chp[0]);
-        h.nbe[0] = 1;
-        GLOBALE* v = reinterpret_cast<GLOBALE*>(h.chp[0]);
-        alloue_stucture_globale(3, v);
-        v->typ[0] = GLO_INT2;
-        alloue_champs_globale(1, GLO_INT2, &v->chp[0]);
-        v->nbe[0] = 1;
-        *reinterpret_cast<int16_t*>(v->chp[0]) = FIC_VERSION_COURANTE;
+        GLOBALE h = bdtest::current_version_header();
         int r = ecrit_bdd_bin(dir_.path().c_str(), "p.bin", &h);
         desalloue_stucture_globale(&h);
         return r;

@@ -24,6 +24,7 @@
 #include "bd_tra.h"
 #include "bd_unx.h"
 #include "zvtest.h"
+#include "bd_header.h"
 
 namespace {
 
@@ -133,23 +134,6 @@ TEST(FilesFuzz, MutatedPieceFilesNeverCrashOrLeak)
     ferme_desalloue_bdd();
 }
 
-// A header block holding only the version, freed by the caller.
-GLOBALE version_header()
-{
-    GLOBALE h{};
-    alloue_stucture_globale(1, &h);
-    h.typ[0] = GLO_GLOBALE;
-    alloue_champs_globale(1, GLO_GLOBALE, &h.chp[0]);
-    h.nbe[0] = 1;
-    GLOBALE* vb = reinterpret_cast<GLOBALE*>(h.chp[0]);
-    alloue_stucture_globale(3, vb);
-    vb->typ[0] = GLO_INT2;
-    alloue_champs_globale(1, GLO_INT2, &vb->chp[0]);
-    vb->nbe[0] = 1;
-    *reinterpret_cast<int16_t*>(vb->chp[0]) = FIC_VERSION_COURANTE;
-    return h;
-}
-
 // A folder for the many saves of a test: in memory when the machine has one, since every save
 // syncs its file to the disk.
 struct SaveDir {
@@ -171,7 +155,7 @@ struct SaveDir {
 std::string save_of_db(const zvtest::TempDir&)
 {
     static SaveDir dir;
-    GLOBALE h = version_header();
+    GLOBALE h = bdtest::current_version_header();
     int r = ecrit_bdd_bin(dir.path.c_str(), "state.bin", &h);
     desalloue_stucture_globale(&h);
     EXPECT_EQ(r, 0);
