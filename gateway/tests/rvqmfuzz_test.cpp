@@ -75,7 +75,8 @@ TEST_F(GwFuzz, MutatedTemplatesParseAndRunSafely) {
     std::mt19937 rng(seed ? uint32_t(strtoul(seed, nullptr, 10)) : 20661u);
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     int runs = 0;
-    while (std::chrono::steady_clock::now() < until && runs < 20000) {
+    // At least 300 runs however loaded the machine is, then as many as 3 s allow.
+    while ((runs < 300 || std::chrono::steady_clock::now() < until) && runs < 20000) {
         std::string text = mutate(rng, kSeeds[rng() % std::size(kSeeds)]);
         tmpl("f.html", text);
         std::filesystem::last_write_time(dir_.path() / "tmpl/f.html",
