@@ -64,6 +64,7 @@ void plt_remplit_arc(GRX_ARC);
 void plt_remplit_polygone(GRX_POLY);
 void plt_remplit_triangle(GRX_POLY);
 void plt_trace_texte(GRX_TEXTE);
+void plt_stretch_image(unsigned char* image, unsigned char* second, int l, int h, int x, int y, int dl, int dh);
 
 // Model extent in a window's view and redrawing (base library).
 int boite_englobante_extrema(int n, double* xmin, double* ymin, double* xmax, double* ymax);

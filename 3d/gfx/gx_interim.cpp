@@ -104,6 +104,7 @@ void plt_remplit_arc(GRX_ARC) {}
 void plt_remplit_polygone(GRX_POLY) {}
 void plt_remplit_triangle(GRX_POLY) {}
 void plt_trace_texte(GRX_TEXTE) {}
+void plt_stretch_image(unsigned char*, unsigned char*, int, int, int, int, int, int) {}
 
 // Panels, menu windows and band: no panel item, no menu button and no band button carries a
 // function yet.
