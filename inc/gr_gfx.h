@@ -59,6 +59,11 @@ int sysclearall(void);
 void sysclearall_bouton(void);
 void sysclearall_noir(void);
 void sysclearall_win(int);
+// Image of l x h pixels (3 bytes each) stretched to dl x dh at (x, y); genre 1 a window, 0 a button.
+void sysimage(int genre, int numero, unsigned char* image, unsigned char* second, int l, int h, int x, int y, int dl,
+              int dh);
+// Pixels of the active window; on an 8-bit screen, palette colour numbers.
+void sysget_image(int x, int y, int l, int h, unsigned char* buffer);
 
 // User coordinates of the current window. Points are x, y, z triples; z is not used.
 int code_point(double x, double y);

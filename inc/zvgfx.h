@@ -8,3 +8,4 @@
 #include "io_fic.h"
 #include "io_ini.h"
 #include "io_fmn.h"
+#include "io_fer.h"

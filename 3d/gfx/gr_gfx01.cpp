@@ -422,3 +422,20 @@ void sysclearall_win(int)
 {
     sysclearall();
 }
+
+void sysimage(int genre, int numero, unsigned char* image, unsigned char* second, int l, int h, int x, int y, int dl,
+              int dh)
+{
+    switch (type_periph) {
+    case PERIPH_TRACEUR: plt_stretch_image(image, second, l, h, x, y, dl, dh); break;
+    case PERIPH_IMPRIMANTE: imp_stretch_image(image, second, l, h, x, y, dl, dh); break;
+    default: grx_stretch_image(genre, numero, image, second, l, h, x, y, dl, dh); break;
+    }
+}
+
+void sysget_image(int x, int y, int l, int h, unsigned char* buffer)
+{
+    grx_recup_image(x, y, l, h, buffer);
+    if (grx_recup_profondeur_ecran() == 8)
+        grx_image_system_to_zor(l, h, buffer);
+}

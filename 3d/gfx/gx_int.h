@@ -34,6 +34,11 @@ int recup_bouton_menu_derou(int nofo, int* nombre, int* boutons, char noms[][256
 int allumefctm_liste(int nofo, int couleur);
 int fonc_etat_c(int code);
 
+// The information band's fields (nobou < 0: absent), the input characteristics, pull-down labels.
+extern GRX_ZONE_INFO Zone_info;
+void init_caracs_entree(void);
+int recup_info_bouton_menu_derou(int nofo, char* texte);
+
 // The window layer's event record of the event being handled.
 extern _GRX_EVENEMENT evt_global;
 
@@ -59,6 +64,7 @@ void plt_remplit_arc(GRX_ARC);
 void plt_remplit_polygone(GRX_POLY);
 void plt_remplit_triangle(GRX_POLY);
 void plt_trace_texte(GRX_TEXTE);
+void plt_stretch_image(unsigned char* image, unsigned char* second, int l, int h, int x, int y, int dl, int dh);
 
 // Model extent in a window's view and redrawing (base library).
 int boite_englobante_extrema(int n, double* xmin, double* ymin, double* xmax, double* ymax);

@@ -4,12 +4,28 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
-// Interim error window until the interaction layer gives it: the text goes to standard error.
-int disperr(const char* texte)
+// Information band: not built, every field absent.
+GRX_ZONE_INFO Zone_info = [] {
+    GRX_ZONE_INFO z;
+    for (GRX_BOUTON* b : {&z.Bou_fleche_haut, &z.Bou_fonction, &z.Bou_mess, &z.Bou_saisie, &z.Bou_aff_x,
+                          &z.Bou_aff_y, &z.Bou_fleche_bas, &z.Bou_plan, &z.Bou_saisie_plan, &z.Bou_fen,
+                          &z.Bou_saisie_fen, &z.Bou_couche, &z.Bou_saisie_couche, &z.Bou_alt, &z.Bou_saisie_alt,
+                          &z.Bou_force, &z.Bou_saisie_force, &z.Bou_grille, &z.Bou_polaire}) {
+        memset(b, 0, sizeof *b);
+        b->nobou = -1;
+    }
+    return z;
+}();
+
+// Input engine: no input characteristics to reset yet.
+void init_caracs_entree(void) {}
+
+// Pull-down menus: no label is known for any function.
+int recup_info_bouton_menu_derou(int, char* texte)
 {
-    fprintf(stderr, "%s", texte);
-    fflush(stderr);
+    texte[0] = 0;
     return 0;
 }
 
@@ -88,6 +104,7 @@ void plt_remplit_arc(GRX_ARC) {}
 void plt_remplit_polygone(GRX_POLY) {}
 void plt_remplit_triangle(GRX_POLY) {}
 void plt_trace_texte(GRX_TEXTE) {}
+void plt_stretch_image(unsigned char*, unsigned char*, int, int, int, int, int, int) {}
 
 // Panels, menu windows and band: no panel item, no menu button and no band button carries a
 // function yet.

@@ -1,5 +1,6 @@
 // Polylines in user coordinates, converted and clipped segment by segment to the window, against
-// raw XDrawLines of the same pixel polylines on the same private X server.
+// raw XDrawLines of the same pixel polylines on the same private X server; the message line
+// shown 100,000 times with one text, against writing that text into the field each time.
 #include "x11_xt.h"
 
 #include "ba_sta.h"
@@ -9,7 +10,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "zvtest.h"
+
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -132,5 +137,79 @@ void BM_raw_XDrawLines(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_raw_XDrawLines)->Unit(benchmark::kMillisecond);
+
+// The band's message field in the bench window, the general message file bound.
+int champ_message()
+{
+    static int nobou = [] {
+        Fenetre& f = fenetre();
+        if (!f.ok) return -1;
+        std::string msg = (zvtest::source_dir() / "data" / "msg").string();
+        char t[256];
+        init_msg_std();
+        if (f_me_open(msg.c_str(), t) != 0) return -1;
+        GRX_BOUTON b;
+        grx_init_bouton(&b);
+        b.type = 32;
+        b.attrib = 0x11;
+        b.x = 10;
+        b.y = 10;
+        b.largeur = 300;
+        b.hauteur = 24;
+        b.tabi[0] = 30;
+        b.fen_mere = get_nofen_systeme(f.n);
+        if (grx_cree_bouton(&b) != 0) return -1;
+        return b.nobou;
+    }();
+    return nobou;
+}
+
+bool montre(benchmark::State& state, int nobou, const char* attendu)
+{
+    char t[256];
+    grx_recup_texte_bouton(nobou, t, sizeof t);
+    if (strcmp(t, attendu) != 0) {
+        state.SkipWithError("the field does not show the message");
+        return false;
+    }
+    return true;
+}
+
+void BM_dispm_same_text(benchmark::State& state)
+{
+    int nobou = champ_message();
+    if (nobou < 0) { state.SkipWithError("no X server or message file"); return; }
+    Zone_info.Bou_mess.nobou = nobou;
+    memo_mess[0] = 0;
+    dispm(1279, 0);
+    XSync(x11_disp, False);
+    for (auto _ : state) {
+        unsigned long avant = XNextRequest(x11_disp);
+        for (int i = 0; i < 100000; i++) dispm(1279, 0);
+        if (XNextRequest(x11_disp) != avant) { state.SkipWithError("an unchanged text sent X requests"); break; }
+    }
+    montre(state, nobou, "System error ");
+    Zone_info.Bou_mess.nobou = -1;
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_dispm_same_text)->Unit(benchmark::kMillisecond);
+
+void BM_field_written_each_time(benchmark::State& state)
+{
+    int nobou = champ_message();
+    if (nobou < 0) { state.SkipWithError("no X server or message file"); return; }
+    for (auto _ : state) {
+        for (int i = 0; i < 100000; i++) {
+            char t[256];
+            litmess(1279, 0, t);
+            strcat(t, " ");
+            grx_change_texte(nobou, t);
+        }
+        XSync(x11_disp, False);
+    }
+    montre(state, nobou, "System error ");
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_field_written_each_time)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

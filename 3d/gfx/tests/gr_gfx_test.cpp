@@ -249,3 +249,43 @@ TEST_F(Drawing, ArcsAndEllipsesReachTheScreen)
 }
 
 }  // namespace
+
+namespace {
+
+// An image stretched into the window reaches the screen and reads back as one colour; routed to
+// the plotter it leaves the screen as it was.
+TEST_F(Drawing, ImagesStretchedAndReadBack)
+{
+    // Blue, green, red a pixel: a 2 x 2 red image.
+    unsigned char rouge[12] = {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255};
+    unsigned char huit[4] = {4, 4, 4, 4};
+    auto avant = grab(n_);
+    type_periph = PERIPH_TRACEUR;
+    sysimage(1, sys_, rouge, huit, 2, 2, 50, 50, 20, 20);
+    type_periph = PERIPH_ECRAN;
+    EXPECT_EQ(grab(n_), avant);
+
+    sysimage(1, sys_, rouge, huit, 2, 2, 50, 50, 20, 20);
+    settle();
+    EXPECT_EQ(pixel(n_, 60, 60) & 0xffffff, 0xff0000UL);
+    EXPECT_EQ(pixel(n_, 80, 80), fond_);
+
+    // Read back with y counted from the bottom, as palette colours, against what the second client
+    // sees: a band filled in colour 9, rows above and inside it.
+    sysattribut_tracer(0, 9, 0, 0, 0);
+    sysfill(150, 20, 250, 120);
+    settle();
+    unsigned long neuf = static_cast<unsigned long>(grx_recup_couleur(9));
+    int vus = 0;
+    for (int haut : {20, 60, 120, 150, 200, 240, 250}) {
+        std::vector<unsigned char> lu(100, 0xee);
+        sysget_image(190, H_ - haut, 10, 10, lu.data());
+        bool couleur9 = (pixel(n_, 195, haut) & 0xffffff) == (neuf & 0xffffff);
+        vus += couleur9;
+        EXPECT_EQ(lu[55] == 9, couleur9) << haut;
+    }
+    EXPECT_GT(vus, 0);
+    EXPECT_LT(vus, 7);
+}
+
+}  // namespace
