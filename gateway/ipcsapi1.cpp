@@ -29,6 +29,9 @@ namespace {
 const char* const kSrc = "ipcsapi1";
 // Group members of the family may use the objects; nobody else.
 constexpr int kMode = 0660;
+// The supervisor's wait for the processes it stops: up to 10 s, in steps of 20 ms.
+constexpr int kStopWaitTicks = 500;
+constexpr useconds_t kStopTickUs = 20000;
 
 struct InMsg {
     long mtype;
@@ -141,10 +144,11 @@ int sendControl(int type, int index, int reply) {
 void removeIds() {
     if (gIpcsMsgInId >= 0) msgctl(gIpcsMsgInId, IPC_RMID, nullptr);
     if (gIpcsMsgOutId >= 0) msgctl(gIpcsMsgOutId, IPC_RMID, nullptr);
-    if (gIpcsSemId >= 0) semctl(gIpcsSemId, 0, IPC_RMID);
     if (gIpcsPtrShM) shmdt(gIpcsPtrShM);
     gIpcsPtrShM = nullptr;
     if (gIpcsShMId >= 0) shmctl(gIpcsShMId, IPC_RMID, nullptr);
+    // Last: the semaphore tells a running family, so nothing is left once it is gone.
+    if (gIpcsSemId >= 0) semctl(gIpcsSemId, 0, IPC_RMID);
     gIpcsSemId = gIpcsShMId = gIpcsMsgInId = gIpcsMsgOutId = -1;
 }
 
@@ -280,6 +284,12 @@ int ipcsGatewayRegister(int kind, int pid, const char* name, char* mdk_home, cha
         }
     }
     if (lock(fn) != 0) return -1;
+    // Again under the lock: a stopping supervisor releases it while its family ends.
+    if (kind != IPCS_KIND_SUPERVISOR && !running(entry(0))) {
+        unlock(fn);
+        err(fn, "Ravelquery shutdown.");
+        return -1;
+    }
     GatewayTable& t = *gIpcsPtrShM;
     bool full = false;
     if (kind == IPCS_KIND_TIMER || kind == IPCS_KIND_GATEWAY) {
@@ -342,17 +352,28 @@ int ipcsGatewayUnregister(int index) {
         return result;
     }
     e->state = IPCS_STATE_STOPPING;
+    int signalled[IPCS_TABLE_ENTRIES];
+    int nb = 0;
     for (int i = 1; i < IPCS_TABLE_ENTRIES; ++i) {
         GatewayTableEntry& o = gIpcsPtrShM->entries[i];
         if (o.state == IPCS_STATE_FREE) continue;
-        if (kill(o.pid, SIGTERM) != 0) {
+        if (kill(o.pid, SIGTERM) == 0) {
+            signalled[nb++] = o.pid;
+        } else {
             char msg[64];
             snprintf(msg, sizeof msg, "Can't send SIGTERM to %d process", int(o.pid));
             sysErr(fn, msg);
             o.state = IPCS_STATE_FREE;
         }
     }
-    sleep(2);
+    // The signalled processes unregister under the lock; the objects go once they have ended.
+    unlock(fn);
+    for (int tick = 0; tick < kStopWaitTicks; ++tick) {
+        bool left = false;
+        for (int i = 0; i < nb && !left; ++i) left = ipcsProcessAlive(signalled[i]) == 1;
+        if (!left) break;
+        usleep(kStopTickUs);
+    }
     removeIds();
     return result;
 }

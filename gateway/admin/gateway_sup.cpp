@@ -1,5 +1,6 @@
 // The supervisor mdkadmin: the control command of the gateway family and the process that owns
 // its shared objects, starts the timers and gateways, and serves the administration templates.
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -404,6 +405,21 @@ bool gatewaysRegistered() {
     return false;
 }
 
+// The gateways told to shut down, by entry and pid.
+std::vector<std::pair<int, int>> gShutdownTold;
+
+// Tells every registered gateway not told yet, such as one whose start began before the shutdown.
+void shutdownGateways() {
+    for (int i = 1; i < IPCS_TABLE_ENTRIES; ++i) {
+        const GatewayTableEntry& e = gIpcsPtrShM->entries[i];
+        if (e.state == IPCS_STATE_FREE || e.kind != IPCS_KIND_GATEWAY) continue;
+        std::pair<int, int> who{i, int(e.pid)};
+        if (std::find(gShutdownTold.begin(), gShutdownTold.end(), who) != gShutdownTold.end()) continue;
+        gShutdownTold.push_back(who);
+        ipcsProcessStop(2, IPCS_KIND_GATEWAY, nullptr, who.second, 1);
+    }
+}
+
 struct Message {
     int type = 0, seq = 0, ctx_index = -1, key1 = 0, key2 = 0, reply = 0, no_page = 0, timer = -1, timeout = 0;
     uint32_t start = 0;
@@ -520,6 +536,7 @@ void messageLoop() {
         if (r != 0 && recvErrno == EINTR) {
             watchProcesses();
             if (gShutdownPending && !gatewaysRegistered()) gateInterrupt(0);
+            if (gShutdownPending) shutdownGateways();
             continue;
         }
         if (gGateGatewayState == IPCS_STATE_WAIT) setState(IPCS_STATE_BUSY);
@@ -552,11 +569,13 @@ void messageLoop() {
             watchProcesses();
             if (!gatewaysRegistered()) gateInterrupt(0);
             gShutdownPending = true;
-            ipcsProcessStop(2, IPCS_KIND_GATEWAY, nullptr, -1, 1);
+            gShutdownTold.clear();
+            shutdownGateways();
             gGateGatewayState = IPCS_STATE_DOWN;
             continue;
         case IPCS_MSG_SHUTDOWN_ACK:
             if (gShutdownPending && !gatewaysRegistered()) gateInterrupt(0);
+            if (gShutdownPending) shutdownGateways();
             continue;
         case IPCS_MSG_PURGE:
             if (!purged) ctxtPurgeOldest(gGateGatewayIndex, gGateConfig.user_timeout_min, nullptr, nullptr);

@@ -1,6 +1,8 @@
 // Exchange files: the front end's argument buffer, the argument file and the answer file.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -34,9 +36,20 @@ protected:
         }
         close(in[0]);
         close(out[1]);
+        // The child reads the body only up to its length or the buffer's, and may be gone
+        // before it is written: a closed pipe is EPIPE here, not a signal.
+        struct sigaction ignore{}, old{};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &ignore, &old);
         ssize_t w = write(in[1], body, strlen(body));
-        (void)w;
+        bool written = w == ssize_t(strlen(body)) || (w < 0 && errno == EPIPE);
+        sigaction(SIGPIPE, &old, nullptr);
         close(in[1]);
+        if (!written) {
+            close(out[0]);
+            waitpid(pid, nullptr, 0);
+            return "<write>";
+        }
         std::string got;
         char b[256];
         ssize_t n;

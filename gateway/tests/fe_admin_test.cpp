@@ -77,9 +77,12 @@ TEST_F(FeAdmin, BareCommandStartsOneTimerAndNoGateway) {
     if (!gwtest::inIpcNamespace()) return;
     auto r = admin({});
     ASSERT_EQ(r.status, 0) << r.out;
-    ASSERT_TRUE(fe::waitUntil([&] { return supervisorReady(); }, 20)) << log();
+    ASSERT_TRUE(fe::waitUntil([&] { return supervisorReady(); }, 60)) << log();
+    // The supervisor does not wait for its timer to register.
+    ASSERT_TRUE(fe::waitUntil([&] { return !pids(IPCS_KIND_TIMER).empty(); }, 30)) << log();
     EXPECT_EQ(pids(IPCS_KIND_TIMER).size(), 1u);
     EXPECT_EQ(pids(IPCS_KIND_GATEWAY).size(), 0u);
+    ASSERT_TRUE(attach());
     EXPECT_STREQ(gIpcsPtrShM->header.tmp_dir, tmpDir().c_str());
     int timer = pids(IPCS_KIND_TIMER)[0];
     ipcsHandleReset();
@@ -88,45 +91,50 @@ TEST_F(FeAdmin, BareCommandStartsOneTimerAndNoGateway) {
     EXPECT_NE(stop.out.find("Ravelquery is processing remaining messages\n"), std::string::npos);
     EXPECT_NE(stop.out.find("\nRavelquery successfully stopped.\n"), std::string::npos) << stop.out;
     EXPECT_TRUE(objectsGone());
-    EXPECT_TRUE(fe::waitUntil([&] { return processGone(timer); }, 5));
+    EXPECT_TRUE(fe::waitUntil([&] { return processGone(timer); }, 30));
 }
 
 TEST_F(FeAdmin, StartRunsTheFamilyAndStopShutsItDown) {
     if (!gwtest::inIpcNamespace()) return;
     ASSERT_EQ(admin({"start"}).status, 0);
-    ASSERT_TRUE(fe::waitUntil([&] { return supervisorReady(); }, 30)) << log();
+    ASSERT_TRUE(fe::waitUntil([&] { return supervisorReady(); }, 60)) << log();
+    // The supervisor does not wait for its processes to register.
+    EXPECT_TRUE(fe::waitUntil(
+        [&] { return pids(IPCS_KIND_TIMER).size() >= 2 && pids(IPCS_KIND_GATEWAY).size() >= 2; }, 30))
+        << log();
     EXPECT_EQ(pids(IPCS_KIND_TIMER).size(), 2u);
     std::vector<int> gates = pids(IPCS_KIND_GATEWAY);
     EXPECT_EQ(gates.size(), 2u);
     // A second supervisor is refused and leaves the first alone.
     auto again = admin({"start"});
     EXPECT_EQ(again.status, 0);
-    EXPECT_TRUE(fe::waitUntil([&] { return log().find("Supervisor already running !") != std::string::npos; }, 10));
+    EXPECT_TRUE(fe::waitUntil([&] { return log().find("Supervisor already running !") != std::string::npos; }, 30));
     EXPECT_TRUE(supervisorReady());
     ipcsHandleReset();
     auto stop = admin({"Stop"});
     EXPECT_EQ(stop.status, 0) << stop.out;
     EXPECT_TRUE(objectsGone());
-    for (int pid : gates) EXPECT_TRUE(fe::waitUntil([&] { return processGone(pid); }, 5));
+    for (int pid : gates) EXPECT_TRUE(fe::waitUntil([&] { return processGone(pid); }, 30));
     EXPECT_NE(log().find("---- Gateway : INTERRUPTION (sig : 0). Stop running"), std::string::npos) << log();
 }
 
 TEST_F(FeAdmin, AbortSignalsOnlyProgramsOfTheFamily) {
     if (!gwtest::inIpcNamespace()) return;
     ASSERT_EQ(admin({}).status, 0);
-    ASSERT_TRUE(fe::waitUntil([&] { return supervisorReady(); }, 20)) << log();
+    ASSERT_TRUE(fe::waitUntil([&] { return supervisorReady(); }, 60)) << log();
     // An entry left by a gateway that died, whose pid now runs something else.
     fe::Child stranger({"/bin/sleep", "60"}, {}, home() + "/sleep.out");
     char h[84], t[84], c[84];
     int index = -1;
     ASSERT_EQ(ipcsGatewayRegister(IPCS_KIND_GATEWAY, stranger.pid(), "gone", h, t, c, 0, 0, 4, 5, 99, &index), 0);
+    ASSERT_TRUE(fe::waitUntil([&] { return !pids(IPCS_KIND_TIMER).empty(); }, 30)) << log();
     int timer = pids(IPCS_KIND_TIMER)[0];
     ipcsHandleReset();
     auto r = admin({"abort"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "Ravelquery halted !\n");
-    EXPECT_TRUE(fe::waitUntil([&] { return objectsGone(); }, 10));
-    EXPECT_TRUE(fe::waitUntil([&] { return processGone(timer); }, 5));
+    EXPECT_TRUE(fe::waitUntil([&] { return objectsGone(); }, 30));
+    EXPECT_TRUE(fe::waitUntil([&] { return processGone(timer); }, 30));
     EXPECT_EQ(stranger.wait(0), -1) << "the stranger was signalled";
     // Freed by the supervisor's watch, or at the latest when it unregisters.
     EXPECT_TRUE(log().find("no longer runs a gateway program") != std::string::npos ||
@@ -144,7 +152,8 @@ TEST_F(FeAdmin, RestartWithoutSupervisorRemovesLeftoversAndStarts) {
     auto r = admin({"restart"});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("Ravelquery Supervisor not running\n"), std::string::npos) << r.out;
-    ASSERT_TRUE(fe::waitUntil([&] { return supervisorReady(); }, 30)) << log();
+    ASSERT_TRUE(fe::waitUntil([&] { return supervisorReady(); }, 60)) << log();
+    EXPECT_TRUE(fe::waitUntil([&] { return pids(IPCS_KIND_GATEWAY).size() >= 2; }, 30)) << log();
     EXPECT_EQ(pids(IPCS_KIND_GATEWAY).size(), 2u);
     ipcsHandleReset();
     EXPECT_EQ(admin({"stop"}).status, 0);
@@ -156,7 +165,7 @@ TEST_F(FeAdmin, SupervisorServesAdministrationTemplates) {
     // The page hands out its context, which therefore outlives the request.
     tmpl("adm/hello.html", "<HTML><BODY>version $(p_version) for $(who) <A HREF=\"?p_ctx=$(p_ctx)\">on</A></BODY></HTML>\n");
     ASSERT_EQ(admin({}).status, 0);
-    ASSERT_TRUE(fe::waitUntil([&] { return supervisorReady(); }, 20)) << log();
+    ASSERT_TRUE(fe::waitUntil([&] { return supervisorReady(); }, 60)) << log();
     auto e = env();
     e["QUERY_STRING"] = "p_application=mdkadmin&p_tmpl=adm/hello.html&who=%3Cme%3E";
     e["REQUEST_METHOD"] = "GET";

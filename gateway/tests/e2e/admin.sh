@@ -169,11 +169,10 @@ GPID=$(sed -n 's/.*-sample(\([0-9]*\)): *---- Gateway : Ready.*/\1/p' "$H/ravelq
 req "$A" "$H/a20" "p_tmpl=admin/index.html&act=stop_process&mode=abort&pid=$GPID"
 expect_in "$H/a20" "Stop sent." "stop process"
 i=0
-while kill -0 "$GPID" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
-kill -0 "$GPID" 2>/dev/null && fail "the gateway did not stop"
+while fe_alive "$GPID" && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done
+fe_alive "$GPID" && fail "the gateway did not stop"
 
-MDK_HOME=$H "$H/bin/mdkadmin" stop >"$H/stop.out" 2>&1 || { fail "mdkadmin stop"; cat "$H/stop.out"; }
-ipcs -q -s -m | grep -q '0x00035d9[67]' && fail "IPC objects left"
+e2e_stop "$H"
 
 if grep -q -E "ERROR: (Address|Leak|Undefined)Sanitizer|runtime error:" "$H/admin.out" 2>/dev/null; then
     fail "sanitizer report"

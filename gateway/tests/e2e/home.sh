@@ -70,6 +70,18 @@ fe_family_pids() {
     done
 }
 
+# fe_alive PID: the process runs (an ended one not reaped yet does not).
+fe_alive() {
+    [ -r "/proc/$1/stat" ] && [ "$(sed -n 's/.*) \(.\).*/\1/p' "/proc/$1/stat" 2>/dev/null)" != Z ]
+}
+
+# fe_wait_family_gone H SECONDS: waits until no process of the family runs.
+fe_wait_family_gone() {
+    i=0
+    while [ -n "$(fe_family_pids "$1")" ] && [ $i -lt $(($2 * 10)) ]; do sleep 0.1; i=$((i + 1)); done
+    [ -z "$(fe_family_pids "$1")" ]
+}
+
 family_kill() {
     for p in $(fe_family_pids "$1"); do kill -9 "$p" 2>/dev/null; done
 }
@@ -136,10 +148,12 @@ e2e_web() {
     BASE="http://127.0.0.1:$PORT/cgi-bin/mdkcgi22"
 }
 
-# e2e_stop H: mdkadmin stop, after which no process and no IPC object of the family is left.
+# e2e_stop H: mdkadmin stop, after which no process and no IPC object of the family is left
+# (the processes are given 30 s to end).
 e2e_stop() {
     MDK_HOME=$1 "$1/bin/mdkadmin" stop >"$1/stop.out" 2>&1 || { fail "mdkadmin stop"; cat "$1/stop.out"; }
     expect_in "$1/stop.out" "Ravelquery successfully stopped." "stop"
+    fe_wait_family_gone "$1" 30
     [ -z "$(fe_family_pids "$1")" ] || fail "processes left: $(fe_family_pids "$1")"
     ipcs -q -s -m | grep -q '0x00035d9[67]' && { fail "IPC objects left"; ipcs; }
 }
