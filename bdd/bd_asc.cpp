@@ -206,6 +206,7 @@ const char* mot_du_type(int type)
 
 int asc_date(int mois, int annee)
 {
+    if (annee < 0 || annee > 9999) return 0;
     if (annee >= 1900 && annee <= 1999) return mois * 100 + (annee - 1900);
     if (annee >= 0 && annee < 100) return mois * 100 + annee;
     return annee * 100 + mois;

@@ -22,7 +22,8 @@ extern int comptasci;
 #define ASC_ERR_FERMETURE -49  // a write, the flush, the close or the rename failed
 
 // Dates of the logo block: year * 100 + month for a four-digit year (202605: May 2026); a value
-// below 10000 is the older month * 100 + two-digit year of the 1900s (596: May 1996).
+// below 10000 is the older month * 100 + two-digit year of the 1900s (596: May 1996). A year
+// past 9999 or before 0 is no date: 0.
 int asc_date(int mois, int annee);
 // Fault for the tests: writes of the ASCII file fail once `octets` more bytes were written
 // (-1: never). 0.

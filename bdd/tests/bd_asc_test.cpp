@@ -262,6 +262,9 @@ TEST_F(Ascii, DatesKeepMonthAndYearAndNeverCollide)
         {6, 1926, "DATE :6  1926", 626},
         {1, 2000, "DATE :1  2000", 200001},
     };
+    // A year no four digits hold is no date (a damaged line, never an overflow).
+    EXPECT_EQ(asc_date(5, 199000006), 0);
+    EXPECT_EQ(asc_date(5, -3), 0);
     for (const Case& c : cases) {
         EXPECT_EQ(asc_date(c.month, c.year), c.value);
         ASSERT_EQ(ouvreasci(dir.path().c_str(), "d.asc", 1), 0);
