@@ -25,6 +25,7 @@ char** lsstate = nullptr;
 int32_t* lnstate = nullptr;
 int32_t** lcstate = nullptr;
 int32_t* listate = nullptr;
+CARACS_ENTREE caracs_entree = {-1, 0, 0, {-1, -1, -1, -1}};
 int32_t* memo_bstate = nullptr;
 int32_t* memo_istate = nullptr;
 double* memo_rstate = nullptr;

@@ -338,6 +338,7 @@ int grx_alloue_base_items_panels(int n, PANEL* panels)
         Nb_item[i] = k;
         for (int j = 0; j < k; ++j) Liste_btn[i][j] = BOUTONS_PANEL{0, nullptr, nullptr, nullptr};
     }
+    grx_alloue_base_liste_panels();
     return 0;
 }
 
@@ -357,6 +358,7 @@ int grx_desalloue_base_items_panels()
     grx_free(reinterpret_cast<char*>(Liste_btn), unsigned(std::max(Nb_pan, 1)) * sizeof(BOUTONS_PANEL*));
     Nb_item = nullptr;
     Liste_btn = nullptr;
+    grx_desalloue_base_liste_panels();
     return 0;
 }
 
@@ -466,6 +468,20 @@ int grx_cree_item(GRX_MSG* m)
         cree(&b, m, 1);
     } else if (dizaine == 5 || dizaine == 6) {
         bouton_poussoir(m, dizaine == 5 ? 51000 + m->nobou : m->clef);
+    } else if (dizaine == 7) {
+        GRX_MSG l;
+        grx_init_message(&l);
+        l.clef = m->clef + 55000;
+        l.type = code % 10;
+        l.ival = 0;
+        l.x = x;
+        l.y = y;
+        l.largeur = cw * (m->largeur + 1);
+        l.hauteur = ch * m->hauteur;
+        l.nb_cara = lnstate && m->clef >= 0 && m->clef < nbt_lstate ? lnstate[m->clef] : 0;
+        l.fen_mere = m->fen_mere;
+        l.nobou = m->nobou;
+        grx_cree_item_liste(&l);
     } else if (code == 80 || code == 81) {
         separateur(m, x, y, (code == 80 ? cw : ch) * m->largeur / 10, code == 80);
     } else if (code == 82) {

@@ -156,14 +156,18 @@ TEST_F(StateAlloc, SecondStartInOneProcess)
         listate[4] = 1;
         lcstate[4] = static_cast<int32_t*>(mallocC(sizeof(int32_t)));
         istate[7] = 99;
-        if (nouvel_allocateur) ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
+        if (nouvel_allocateur) {
+            ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
+        }
         Snapshot vide = snapshot();
         ASSERT_EQ(alloue_init(nullptr), 0);
         EXPECT_EQ(istate[7], 0);
         EXPECT_EQ(lnstate[4], 0);
         EXPECT_EQ(lsstate[4], nullptr);
         ASSERT_EQ(desalloue_init(), 0);
-        if (nouvel_allocateur) EXPECT_TRUE(snapshot() == vide);
+        if (nouvel_allocateur) {
+            EXPECT_TRUE(snapshot() == vide);
+        }
     }
 }
 
