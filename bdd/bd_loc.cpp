@@ -71,6 +71,8 @@ struct Allocateur {
 };
 
 Allocateur A;
+// Counts creations and releases: blocks taken under another count are gone.
+uint32_t generation = 0;
 int verif_plages = VERIF_DEFAUT;
 // Blocks go to the C library instead (the baseline of the benchmarks).
 int par_systeme = 0;
@@ -544,14 +546,18 @@ int alloue_allocC(int maxloc, int maxboc)
     }
     A.frontiere->a = inc;
     A.cree = 1;
+    ++generation;
     return 0;
 }
 
 int desalloue_allocC(void)
 {
     if (A.cree || A.blocs) libere_tout();
+    ++generation;
     return 0;
 }
+
+uint32_t generation_allocC(void) { return generation; }
 
 void* mallocC(unsigned int taille)
 {

@@ -33,6 +33,16 @@ extern int32_t* lnstate;
 extern int32_t** lcstate;
 extern int32_t* listate;
 
+// Click record of a dialogue: window, mouse button and modifier bits (or 0 single, 1 double
+// click) of the last click; info is the path found under a middle click (-1 none).
+struct CARACS_ENTREE {
+    int32_t fen;
+    int32_t etatbouton;
+    int32_t etat;
+    int32_t info[4];
+};
+extern CARACS_ENTREE caracs_entree;
+
 // Memorised copies of the regular parts.
 extern int32_t* memo_bstate;
 extern int32_t* memo_istate;

@@ -46,6 +46,8 @@ struct llalloc {
 int alloue_allocC(int maxloc, int maxboc);
 // Gives every increment and descriptor block back to the system; 0.
 int desalloue_allocC(void);
+// Changes at every creation and release: a block taken under another value no longer exists.
+uint32_t generation_allocC(void);
 
 // A block of at least `taille` bytes, 8-aligned, not cleared; null for 0 (silently) or on failure
 // (with a warning). The caller frees it with freeC and the size it asked for.

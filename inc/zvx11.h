@@ -16,5 +16,7 @@
 #include "x11_inf.h"
 #include "x11_msg.h"
 #include "x11_tbl.h"
+#include "x11_itm.h"
+#include "x11_lst.h"
 #include "x11_mnu.h"
 #include "x11_svc.h"

@@ -25,6 +25,7 @@ char** lsstate = nullptr;
 int32_t* lnstate = nullptr;
 int32_t** lcstate = nullptr;
 int32_t* listate = nullptr;
+CARACS_ENTREE caracs_entree = {-1, 0, 0, {-1, -1, -1, -1}};
 int32_t* memo_bstate = nullptr;
 int32_t* memo_istate = nullptr;
 double* memo_rstate = nullptr;
@@ -98,6 +99,8 @@ const Bloc BLOCS[] = {
     {place(memo_sstate), 116 * LONG_SSTATE},
 };
 const int NB_BLOCS = sizeof BLOCS / sizeof BLOCS[0];
+// Allocator generation the blocks were taken under.
+uint32_t generation_blocs = 0;
 
 void decoupe_blocs_fenetres()
 {
@@ -142,6 +145,7 @@ int alloue_init(char*)
 {
     if (bstate)
         desalloue_init();
+    generation_blocs = generation_allocC();
     for (int i = 0; i < NB_BLOCS; ++i) {
         void* p = mallocC(BLOCS[i].taille);
         if (!p) {
@@ -159,6 +163,12 @@ int desalloue_init(void)
 {
     if (!bstate)
         return 0;
+    if (generation_blocs != generation_allocC()) {
+        // The allocator was made again since: the blocks and their lists went with the old one.
+        for (int i = 0; i < NB_BLOCS; ++i) *BLOCS[i].adresse = nullptr;
+        oublie_blocs_fenetres();
+        return 0;
+    }
     for (int i = nbt_lstate - 1; i >= 0; --i) {
         freeC(lsstate[i], static_cast<unsigned>(lnstate[i]) * LONG_SSTATE);
         freeC(lcstate[i], static_cast<unsigned>(listate[i]) * sizeof(int32_t));

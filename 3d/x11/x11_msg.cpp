@@ -2,6 +2,8 @@
 // placement of message windows, and the scrolled lists of message-window pages.
 #include "x11_xt.h"
 
+#include "ba_sta.h"
+
 #include <Xm/Form.h>
 #include <Xm/Frame.h>
 #include <Xm/List.h>
@@ -28,6 +30,8 @@ void ecrit_element(int page, int position, int double_click)
     e.nofen = -1 - page;
     e.nobou = position;
     e.double_click = double_click;
+    caracs_entree.etatbouton = 1;
+    caracs_entree.etat = double_click;
 }
 
 void selection_simp(Widget, XtPointer client, XtPointer appel)

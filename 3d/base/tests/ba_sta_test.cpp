@@ -141,3 +141,34 @@ TEST(StateBlocks, WindowCopyKeepsTheViewNumber)
 }
 
 }  // namespace
+
+namespace {
+
+// A second start-up in one process: the blocks of the first, and its filled lists, are given
+// back, also when the allocator was made again in between.
+TEST_F(StateAlloc, SecondStartInOneProcess)
+{
+    for (bool nouvel_allocateur : {false, true}) {
+        SCOPED_TRACE(nouvel_allocateur);
+        ASSERT_EQ(alloue_init(nullptr), 0);
+        lnstate[4] = 2;
+        lsstate[4] = static_cast<char*>(mallocC(2 * LONG_SSTATE));
+        listate[4] = 1;
+        lcstate[4] = static_cast<int32_t*>(mallocC(sizeof(int32_t)));
+        istate[7] = 99;
+        if (nouvel_allocateur) {
+            ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
+        }
+        Snapshot vide = snapshot();
+        ASSERT_EQ(alloue_init(nullptr), 0);
+        EXPECT_EQ(istate[7], 0);
+        EXPECT_EQ(lnstate[4], 0);
+        EXPECT_EQ(lsstate[4], nullptr);
+        ASSERT_EQ(desalloue_init(), 0);
+        if (nouvel_allocateur) {
+            EXPECT_TRUE(snapshot() == vide);
+        }
+    }
+}
+
+}  // namespace

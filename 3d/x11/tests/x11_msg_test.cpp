@@ -276,6 +276,8 @@ TEST_F(Messages, PageListsReportClicksAndSelections)
     EXPECT_EQ(r.element_clique.nofen, -1 - 3);
     EXPECT_EQ(r.element_clique.nobou, 2);
     EXPECT_EQ(r.element_clique.double_click, 0);
+    EXPECT_EQ(caracs_entree.etatbouton, 1);
+    EXPECT_EQ(caracs_entree.etat, 0);
     int pos[4] = {};
     grx_lit_liste(3, l, &n, pos);
     EXPECT_EQ(n, 1);
@@ -290,6 +292,7 @@ TEST_F(Messages, PageListsReportClicksAndSelections)
     ASSERT_EQ(r.type_evenement, GRX_EVT_ELEMENT);
     EXPECT_EQ(r.element_clique.nobou, 4);
     EXPECT_EQ(r.element_clique.nofen, -4);
+    EXPECT_EQ(caracs_entree.etat, 1);
     grx_detruit_liste(3, l);
     grx_lit_liste(3, l, &n, pos);
     EXPECT_EQ(n, 0);

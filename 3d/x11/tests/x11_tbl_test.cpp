@@ -146,3 +146,50 @@ TEST_F(Choices, ReplacingLeavesOnlyTheNewChoicesAndDestroyingTwiceIsHarmless)
 }
 
 }  // namespace
+
+namespace {
+
+// Pressing on the option menu posts the choices; releasing over one activates it.
+// Disabled: the choice's activate callback is never called; the last record is the button's own
+// release record. Open fault.
+TEST_F(Choices, DISABLED_RealPressAndReleaseOnAChoiceActivatesIt)
+{
+    cree({"A", "BBB", "CC"}, 1, 812);
+    Widget bouton = XmOptionButtonGadget(menu());
+    ASSERT_NE(bouton, nullptr);
+    drain();
+    auto centre = [&](Widget w, int* rx, int* ry) {
+        Dimension l = 0, h = 0;
+        Position x = 0, y = 0;
+        XtVaGetValues(w, XtNwidth, &l, XtNheight, &h, XtNx, &x, XtNy, &y, nullptr);
+        Widget porteur = XtIsWidget(w) ? w : XtParent(w);
+        int ox = XtIsWidget(w) ? 0 : x, oy = XtIsWidget(w) ? 0 : y;
+        Window e;
+        XTranslateCoordinates(x11_disp, XtWindow(porteur), DefaultRootWindow(x11_disp), ox + l / 2, oy + h / 2, rx, ry, &e);
+    };
+    int rx, ry;
+    centre(bouton, &rx, &ry);
+    zvtest::fake_motion(peer_, rx, ry);
+    zvtest::fake_button(peer_, 1, true);
+    Widget troisieme = grx_recup_objet_bout(Taffiche[Itbl].tbou_choix[2]);
+    std::vector<_GRX_EVENEMENT> avant;
+    for (int i = 0; i < 50; ++i) {
+        for (auto& e : drain()) avant.push_back(e);
+        XWindowAttributes at;
+        if (XtIsRealized(troisieme) && XGetWindowAttributes(x11_disp, XtWindow(XtParent(troisieme)), &at) &&
+            at.map_state == IsViewable)
+            break;
+    }
+    centre(troisieme, &rx, &ry);
+    zvtest::fake_motion(peer_, rx, ry);
+    drain();
+    zvtest::fake_button(peer_, 1, false);
+    _GRX_EVENEMENT r = wait_for([](const _GRX_EVENEMENT& e) { return e.type_evenement == GRX_EVT_FONCTION; });
+    for (auto& e : avant) EXPECT_NE(e.type_evenement, GRX_EVT_FONCTION) << x11test::describe(e);
+    ASSERT_EQ(r.type_evenement, GRX_EVT_FONCTION) << x11test::describe(r);
+    EXPECT_EQ(r.exec_fonction.no_fo, 812);
+    EXPECT_EQ(r.exec_fonction.valeur, 3);
+    EXPECT_EQ(historique(), troisieme);
+}
+
+}  // namespace
