@@ -56,7 +56,7 @@ TEST_F(FileLists, NamesAreCopiedAndEverythingIsGivenBack)
     EXPECT_EQ(l.fics, nullptr);
     EXPECT_EQ(l.adrs.len, -1);
     ASSERT_EQ(string_realloc(&l.adrs, "/tmp/", -1), 0);
-    char nom[16];
+    char nom[32];
     for (int i = 0; i < 40; ++i) {
         snprintf(nom, sizeof nom, "F%02d.PCE", i);
         ASSERT_EQ(ajout_sfichier(nom, &l), 0);

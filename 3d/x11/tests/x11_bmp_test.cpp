@@ -247,7 +247,7 @@ TEST_F(Bitmaps, MalformedFilesAreRefusedLeavingTheOutputs)
         {"product overflows", [](auto& b) { pose32(b, 18, 65536); pose32(b, 22, 65537); }},
         {"data offset past the end", [](auto& b) { pose32(b, 10, uint32_t(b.size())); }},
         {"data offset inside the headers", [](auto& b) { pose32(b, 10, 20); }},
-        {"short file", [](auto& b) { b.resize(b.size() - 1); }},
+        {"short file", [](auto& b) { b.pop_back(); }},
         {"headers cut", [](auto& b) { b.resize(40); }},
         {"empty", [](auto& b) { b.clear(); }},
     };
