@@ -91,13 +91,6 @@ protected:
         XtVaGetValues(grx_recup_objet_bout(nobou), XmNset, &s, nullptr);
         return s;
     }
-    static std::vector<Widget> enfants(Widget w)
-    {
-        WidgetList l = nullptr;
-        Cardinal n = 0;
-        XtVaGetValues(w, XmNchildren, &l, XmNnumChildren, &n, nullptr);
-        return std::vector<Widget>(l, l + n);
-    }
     void centre(Widget w, int* rx, int* ry)
     {
         Dimension l = 0, h = 0;
@@ -373,7 +366,7 @@ TEST_F(Items, ButtonItemsCarryTheirCodes)
 TEST_F(Items, SeparatorsAndLabels)
 {
     Widget fen = grx_recup_objet_fen(f_);
-    auto compte = [&] { return enfants(fen).size(); };
+    auto compte = [&] { return x11test::children(fen).size(); };
     size_t avant = compte();
     GRX_MSG m = item(82, 0, "Un titre bien trop long pour le cadre", 50, 30);
     ASSERT_EQ(grx_cree_item(&m), 0);
@@ -381,7 +374,7 @@ TEST_F(Items, SeparatorsAndLabels)
     m = item(82, 0, "Cadre", 200, 30);
     ASSERT_EQ(grx_cree_item(&m), 0);
     EXPECT_EQ(compte(), avant + 9);
-    EXPECT_EQ(libelle(enfants(fen).back()), "Cadre");
+    EXPECT_EQ(libelle(x11test::children(fen).back()), "Cadre");
     EXPECT_EQ(boutons(0).nb_bout, 0);
     m = item(91, 0, "Longueur", 8);
     int it = m.prebou;

@@ -32,16 +32,9 @@ protected:
     }
     Widget menu() const
     {
-        for (Widget w : enfants(grx_recup_objet_fen(f_)))
+        for (Widget w : x11test::children(grx_recup_objet_fen(f_)))
             if (strcmp(XtName(w), "OptionMenu") == 0) return w;
         return nullptr;
-    }
-    static std::vector<Widget> enfants(Widget w)
-    {
-        WidgetList l = nullptr;
-        Cardinal n = 0;
-        XtVaGetValues(w, XmNchildren, &l, XmNnumChildren, &n, nullptr);
-        return std::vector<Widget>(l, l + n);
     }
     Widget historique() const
     {
@@ -128,7 +121,7 @@ TEST_F(Choices, ReplacingLeavesOnlyTheNewChoicesAndDestroyingTwiceIsHarmless)
     TBL_TABLEUR_AFF& t = Taffiche[Itbl];
     ASSERT_EQ(t.nb_choix, 2);
     int menus = 0;
-    for (Widget w : enfants(grx_recup_objet_fen(f_))) menus += strcmp(XtName(w), "OptionMenu") == 0;
+    for (Widget w : x11test::children(grx_recup_objet_fen(f_))) menus += strcmp(XtName(w), "OptionMenu") == 0;
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(libelle(t.tbou_choix[1]), "Y");
     EXPECT_EQ(historique(), grx_recup_objet_bout(t.tbou_choix[1]));

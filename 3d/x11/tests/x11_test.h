@@ -30,6 +30,15 @@ std::string describe(const _GRX_EVENEMENT& e);
 // State blocks and bases without a display.
 void prepare_state(const std::string& config_dir);
 
+// Every child of a composite widget, managed or not.
+inline std::vector<Widget> children(Widget w)
+{
+    WidgetList l = nullptr;
+    Cardinal n = 0;
+    XtVaGetValues(w, XmNchildren, &l, XmNnumChildren, &n, nullptr);
+    return std::vector<Widget>(l, l + n);
+}
+
 class Layer : public ::testing::Test {
 protected:
     void SetUp() override;
