@@ -443,7 +443,7 @@ int lit_surface(const int32_t* b16, int32_t n16, const int32_t* b17, int32_t n17
     s.nbu = val(b17, n17, 3);
     s.nbv = val(b17, n17, 4);
     int64_t nbc = (int64_t)s.nbcu * s.nbcv;
-    if (s.nbcu < 0 || s.nbcv < 0 || nbc > 10000000) return OLF_ERR_COMPTE;
+    if (s.nbcu < 0 || s.nbcv < 0 || nbc > 10000000 || (s.rat != 0 && s.rat != 1)) return OLF_ERR_COMPTE;
     if (!cre_sur(e)) return OLF_ERR_SOUS_ENR;
     std::vector<int32_t> liste((size_t)nbc);
     int r = lit_sous_enr(OLF_TYPE_COURBE, liste.data(), (int32_t)nbc, nullptr, 0, offset);
@@ -717,6 +717,14 @@ int lit_carreau(TAMPONS& t, const ENR& e, int32_t k, const PROPRIOS& proprios, i
         grille > 10000000 || c.nbnu > 10000000 || c.nbnv > 10000000 ||
         (npoles != 3 * grille && npoles != 4 * grille))
         return OLF_ERR_COMPTE;
+    // The poles are stored with the count of the owning surface's kind: the array must hold it.
+    auto it = proprios.find(k);
+    if (it != proprios.end()) {
+        SURF s;
+        if (!l_struct_surface(&s, it->second.first) || (s.rat != 0 && s.rat != 1) ||
+            npoles != (3 + s.rat) * grille)
+            return OLF_ERR_COMPTE;
+    }
     unsigned tp = 8u * (unsigned)npoles, tu = 8u * (unsigned)c.nbnu, tv = 8u * (unsigned)c.nbnv;
     c.adrpts = tp ? (double*)mallocC(tp) : nullptr;
     c.adrnou = tu ? (double*)mallocC(tu) : nullptr;
@@ -758,7 +766,6 @@ int lit_carreau(TAMPONS& t, const ENR& e, int32_t k, const PROPRIOS& proprios, i
         libere();
         return r;
     }
-    auto it = proprios.find(k);
     if (it == proprios.end() || !e_carreau_surface(&c, 0, it->second.second, it->second.first)) {
         libere();
         return it == proprios.end() ? 0 : OLF_ERR_CARREAU_MEM;

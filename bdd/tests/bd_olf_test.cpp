@@ -870,6 +870,37 @@ TEST_F(OldFiles, FlagsPast95ReadAsZero)
     EXPECT_EQ(pr.invdeb, 1) << "flag 93";
 }
 
+// A surface whose kind word (element integer 40) is 1,048,576, then a patch of 3 x 2 poles: the
+// poles stored with the surface's kind would count 2,097,158 reals held in 6.
+TEST_F(OldFiles, SurfaceKindBeyondRationalFailsOrClosesCleanly)
+{
+    fill_database();
+    compact_elt();
+    compact_pro();
+    compact_tra();
+    Element s = old_element(5, 112, SURFACE);
+    s.blocks[16].i = {1, 1};
+    s.blocks[17].i = {1048576, 5, 3, 4, 4};
+    Record rec = s.record();
+    ASSERT_EQ(rec.ent.size(), 45u);
+    ASSERT_EQ(rec.ent[40], 1048576);
+    std::vector<int32_t> I = {26, 6, 0, 6, 1, 0, 0, 2, 0, 0, 1, 0, 0};
+    I.resize(29, 0);
+    Writer w = file(3004, {rec},
+                    {plain(60, {0}), plain(60, I, {0, 0, 0, 1, 1, 1}), plain(60, {}, {1, 2, 3, 4, 5, 6}),
+                     plain(60, {}), plain(60, {}), plain(60, {2}), plain(60, {}, {0, 0, 1, 1})});
+    const std::string before = whole_state();
+    const ETAT_ALLOC alloc = allocator_state();
+    int r = read(w);
+    if (r != 0) {
+        EXPECT_TRUE(whole_state() == before) << "code " << r;
+        expect_allocator_back_to(alloc);
+    } else {
+        ferme_desalloue_bdd();
+        open(LIMITS);
+    }
+}
+
 TEST_F(OldFiles, MutatedFilesNeverCrashAndFailuresChangeNothing)
 {
     fill_database();
@@ -880,10 +911,7 @@ TEST_F(OldFiles, MutatedFilesNeverCrashAndFailuresChangeNothing)
     const std::string seeds[2] = {rich_file(3004).bytes, rich_file(3000).bytes};
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4);
     int runs = 0;
-    // Run 5418 of this sequence reads a damaged file (an element integer raised to 1,048,576)
-    // successfully but leaves a nested block that cannot be freed: a known fault of the reader,
-    // still open, so the loop stops before it.
-    while ((std::chrono::steady_clock::now() < end || runs < 30) && runs < 5000) {
+    while (std::chrono::steady_clock::now() < end || runs < 30) {
         std::string s = seeds[runs % 2];
         int edits = 1 + (int)(g() % 6);
         for (int i = 0; i < edits; ++i) {
