@@ -248,43 +248,25 @@ struct BLOCS {
         if (nc > ni) ok = false;
     }
     int64_t compte(int b) const { return b < nc && b < ni ? absolu(ent[b]) : 0; }
-    // Integer block b: its values (or null) and count; a count past the run spoils the record.
-    const int32_t* entiers(int b, int32_t* n)
+    // The count of block b taken from a run at *pos of `fin` values, moving *pos past it; a count
+    // past the run spoils the record and gives 0. The index of the block's first value.
+    int32_t prend(int b, int32_t* pos, int32_t fin, int32_t* n)
     {
         int64_t c = compte(b);
-        if (pi + c > ni) {
+        if (*pos + c > fin) {
             ok = false;
             c = 0;
         }
         *n = (int32_t)c;
-        const int32_t* p = ent + pi;
-        pi += (int32_t)c;
-        return p;
+        int32_t debut = *pos;
+        *pos += (int32_t)c;
+        return debut;
     }
-    const double* reels(int b, int32_t* n)
-    {
-        int64_t c = compte(b);
-        if (pr + c > nr) {
-            ok = false;
-            c = 0;
-        }
-        *n = (int32_t)c;
-        const double* p = ree + pr;
-        pr += (int32_t)c;
-        return p;
-    }
-    const char* textes(int b, int32_t* n)
-    {
-        int64_t c = compte(b);
-        if (ps + c > ns) {
-            ok = false;
-            c = 0;
-        }
-        *n = (int32_t)c;
-        const char* p = str + (size_t)ps * 256;
-        ps += (int32_t)c;
-        return p;
-    }
+    // Integer block b: its values and count.
+    const int32_t* entiers(int b, int32_t* n) { return ent + prend(b, &pi, ni, n); }
+    const double* reels(int b, int32_t* n) { return ree + prend(b, &pr, nr, n); }
+    // Texts are 256-character slots.
+    const char* textes(int b, int32_t* n) { return str + (size_t)prend(b, &ps, ns, n) * 256; }
 };
 
 int32_t val(const int32_t* v, int32_t n, int i, int32_t defaut = 0) { return i < n ? v[i] : defaut; }
