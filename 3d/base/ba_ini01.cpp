@@ -146,7 +146,9 @@ const Texte sstate_defaut[] = {
 
 void texte(int slot, const char* valeur)
 {
-    snprintf(sstate[slot], LONG_SSTATE, "%s", valeur);
+    size_t n = strnlen(valeur, LONG_SSTATE - 1);
+    memcpy(sstate[slot], valeur, n);
+    sstate[slot][n] = 0;
 }
 
 }  // namespace
