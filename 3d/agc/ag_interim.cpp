@@ -4,3 +4,6 @@
 
 // No cycle is read yet: the piece uses no machining kind.
 int agc_type_usinages(void) { return 0; }
+
+// No undo record is kept yet: nothing to cancel.
+int agc_annule_dmoins(void) { return 0; }

@@ -1,7 +1,3 @@
-// Interim classification of function codes until the control loop is written: no code is a
-// state function.
-int fonc_etat_c(int) { return 0; }
-
 // Interim state handler until the panel state update is written: the value is stored in its
 // block, nothing else follows; 0.
 #include <cstdio>
@@ -23,3 +19,25 @@ int maj_state_general(int genre, int item, int, int valeur, double reel, char* t
     }
     return 0;
 }
+
+// Configuration, initialisation files, memorisation and openings: nothing to read, store or
+// show yet. The openers succeed unless a test makes them fail.
+#include "ba_interim.h"
+#include "ba_svc.h"
+#include "bd_max.h"
+
+int alloue_tampon_state_gfx(void) { return interim_echec("alloue_tampon_state_gfx") ? 0 : 1; }
+int desalloue_tampon_state_gfx(void) { return 0; }
+int init_config(void) { return 0; }
+int lecture_init_stocke(void) { return 0; }
+int lit_fichier_config(void) { return 0; }
+int mise_a_jour_configuration(void) { return 0; }
+int lit_init(void) { return 0; }
+int alloue_ouvertures(void) { return 0; }
+int desalloue_ouvertures(void) { return 0; }
+int passerelle_bdd(int indice) { return indice == indice_passerelle_bdd() ? 0 : 1; }
+int reaffiche_panels_complets_occupations(void) { return 0; }
+int reinit_tout_etat(void) { return 0; }
+int alloue_ordre(void) { return interim_echec("alloue_ordre"); }
+int init_ordre(void) { return 0; }
+int desalloue_ordre(void) { return 0; }

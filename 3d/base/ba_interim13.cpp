@@ -11,3 +11,19 @@ int boite_englobante_extrema(int, double* xmin, double* ymin, double* xmax, doub
     return 0;
 }
 int redessine_c(int, int) { return 0; }
+
+// Plotter equivalences, display cache and redraws: nothing is held; the openers succeed unless
+// a test makes them fail.
+#include "ba_interim.h"
+#include "ba_svc.h"
+
+int alloue_equivalences(void) { return 0; }
+int desalloue_equivalences_plotter(void) { return 0; }
+int ouvre_bdd_dra(void) { return interim_echec("ouvre_bdd_dra"); }
+int ferme_bdd_dra(void) { return 0; }
+int ouvre_bdd_dra_annexe(void) { return interim_echec("ouvre_bdd_dra_annexe"); }
+int ferme_bdd_dra_annexe(void) { return 0; }
+int cree_bdd_dra(void) { return 0; }
+int LoadDefaultPlotter(void) { return 0; }
+int init_zoom(void) { return 0; }
+int redessine_toutes_fenetres(void) { return 0; }

@@ -91,3 +91,13 @@ int point_contour_tam(const double* pt, int premier, int dernier, int* position)
     *position = dedans ? 1 : -1;
     return 0;
 }
+
+// Interim re-execution of the piece's history: nothing to replay yet.
+#include "ba_dem.h"
+#include "ba_svc.h"
+
+int reexe_source(int, int)
+{
+    journal_demarrage("reexe_source");
+    return 0;
+}

@@ -9,3 +9,21 @@ int initialise_ordfen(void)
         ordfen[k] = k;
     return 0;
 }
+
+// Graphics start-up and base windows, message files, configuration file and the function-code
+// source: until their families are written the graphics come up with nothing to show, and no
+// function is ever chosen but the end of work.
+#include "ba_interim.h"
+#include "ba_svc.h"
+
+int init_fichiers_messages(void) { return 0; }
+int ouvre_fichiers_messages(void) { return 0; }
+int ferme_fichiers_messages(void) { return 0; }
+int initialisation_graphique(void) { return interim_echec("initialisation_graphique") ? 0 : 1; }
+int fermeture_graphique(void) { return 0; }
+int ouvre_fenetres_de_base(void) { return 0; }
+int ferme_fenetres_de_base(void) { return 0; }
+int effacefen3(void) { return 0; }
+int change_configuration(const char*, const char*) { return 0; }
+int appel_fonction(int, int) { return 99; }
+int brkkbd(void) { return 0; }

@@ -1,0 +1,15 @@
+// Failure switch of the interim openers; listed in doc/interim.md with them.
+#include "ba_interim.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+int interim_echec(const char* service)
+{
+    const char* liste = getenv("ZV_ECHEC");
+    if (!liste)
+        return 0;
+    const std::string l = std::string(",") + liste + ",";
+    return l.find(std::string(",") + service + ",") != std::string::npos ? 1 : 0;
+}

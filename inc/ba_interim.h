@@ -1,0 +1,6 @@
+// What the interim services of the modeller share until their families are written.
+#pragma once
+
+// 1 when the system variable ZV_ECHEC (names separated by commas) names the service: its interim
+// opener then fails, so that a test can reach every failure of the start-up.
+int interim_echec(const char* service);

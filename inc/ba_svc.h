@@ -1,0 +1,116 @@
+// Services of other families that the start-up, the shutdown and the control loop call, declared
+// here until their families have headers of their own.
+#pragma once
+
+#include "gr_fen.h"
+#include "gr_fon.h"
+#include "io_ini.h"
+
+// Interaction layer.
+int init_fichiers_messages(void);
+int ouvre_fichiers_messages(void);
+int ferme_fichiers_messages(void);
+int initialisation_graphique(void);
+int fermeture_graphique(void);
+int ouvre_fenetres_de_base(void);
+int ferme_fenetres_de_base(void);
+int effacefen3(void);
+int change_configuration(const char* repertoire, const char* nom);
+int appel_fonction(int nofo, int elt);
+// The key of a pending key event without waiting, else 0.
+int brkkbd(void);
+
+// Views, layers, materials and display options.
+int alloue_materiau(void);
+int desalloue_materiau(void);
+int alloue_couches(void);
+int desalloue_couches(void);
+int initialise_device(char* chemin);
+int initialise_zooms(void);
+int alloue_vekinit(char* texte1, char* texte2);
+int desalloue_vekinit(void);
+int alloue_typevue(void);
+int desalloue_typevue(void);
+int cree_plan_fen(void);
+
+// Element display, display cache and plotting.
+int alloue_equivalences(void);
+int desalloue_equivalences_plotter(void);
+int ouvre_bdd_dra(void);
+int ferme_bdd_dra(void);
+int ouvre_bdd_dra_annexe(void);
+int ferme_bdd_dra_annexe(void);
+int cree_bdd_dra(void);
+int LoadDefaultPlotter(void);
+int init_zoom(void);
+int redessine_toutes_fenetres(void);
+
+// Element buffer and order tables.
+int alloue_ordre(void);
+int init_ordre(void);
+int desalloue_ordre(void);
+
+// Configuration, initialisation files, memorisation, openings.
+int alloue_tampon_state_gfx(void);
+int desalloue_tampon_state_gfx(void);
+int init_config(void);
+int lecture_init_stocke(void);
+int lit_fichier_config(void);
+int mise_a_jour_configuration(void);
+int lit_init(void);
+int alloue_ouvertures(void);
+int desalloue_ouvertures(void);
+int passerelle_bdd(int indice);
+int reaffiche_panels_complets_occupations(void);
+int reinit_tout_etat(void);
+
+// Piece files, undo and system commands.
+int init_undo(void);
+int annule_dmoins(void);
+int agc_annule_dmoins(void);
+int unlink_bdd_dmoins(void);
+int lire_bdd_elt(const char* repertoire, const char* nom, const char* nom_solides, char* nom_lu);
+int relit_bdd_general(int inutile, const char* nom, const char* nom_solides);
+int monit_fin_fichier_en_cours(void);
+int cmd_system(const char* repertoire, const char* programme, const char* arguments);
+
+// Dimensioning, texts and re-execution.
+int sauv_bdd_elt(int nofo, int elt);
+int reexe_source(int nofo, int elt);
+
+// Pocketing work areas.
+int alloue_trav_poc(void);
+int desalloue_trav_poc(void);
+int alloue_cree_poc_(void);
+int desalloue_cree_poc_(void);
+
+// Stairs of the architecture library.
+int desalloue_escaliers(void);
+
+// Modules this system does not contain.
+int pr_allocation_general_usinage(char* texte);
+int pr_desallocation_general_usinage(void);
+int alloue_bdd_table_alt(void);
+int desalloue_bdd_table_alt(void);
+int tab_desalloue(void);
+int si_fin_simulation_rendu_tour(void);
+int pr_init_tampon_processus(void);
+
+// Solid modeller, rendering and drawing sheets.
+int ouvre_acis(void);
+int ferme_acis(void);
+int init_tol_acis(double tol);
+int ouvre_lightworks(char* chemin);
+int ferme_lightworks(void);
+int detruit_primitives_lwk(void);
+int gd_alloue_vocab(void);
+int gd_desalloue_vocab(void);
+int gd_undef_fenetre_base_gdao(int mode);
+
+// Programming interface hooks and the dispatcher.
+int agu_init_parametres(void);
+int agu_ouvre_principal(void);
+int agu_ferme_principal(void);
+int agu_fonc_etat(int nofo);
+int agu_exec_fonction(int nofo, int elt);
+int exec_fonction(int nofo, int elt);
