@@ -17,6 +17,9 @@ int ferme_fenetres_de_base(void);
 int effacefen3(void);
 int change_configuration(const char* repertoire, const char* nom);
 int appel_fonction(int nofo, int elt);
+// Shows the text of the function in the message line when it changed.
+int affiche_message_fonction_active(int nofo);
+int stop_affichage_noplan(void);
 // The key of a pending key event without waiting, else 0.
 int brkkbd(void);
 

@@ -6,3 +6,9 @@
 int ouvre_acis(void) { return interim_echec("ouvre_acis"); }
 int ferme_acis(void) { return 0; }
 int init_tol_acis(double) { return 0; }
+
+// Reached by the dispatcher: not handled yet; each notes its call in the journal and gives 0.
+#include "ap_svc.h"
+#include "ba_interim.h"
+
+int appel_aci_geo(int, int) { return interim_commande("appel_aci_geo"); }

@@ -13,3 +13,11 @@ int interim_echec(const char* service)
     const std::string l = std::string(",") + liste + ",";
     return l.find(std::string(",") + service + ",") != std::string::npos ? 1 : 0;
 }
+
+#include "ba_dem.h"
+
+int interim_commande(const char* nom)
+{
+    journal_demarrage(nom);
+    return 0;
+}

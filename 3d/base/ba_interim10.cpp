@@ -41,3 +41,22 @@ int reinit_tout_etat(void) { return 0; }
 int alloue_ordre(void) { return interim_echec("alloue_ordre"); }
 int init_ordre(void) { return 0; }
 int desalloue_ordre(void) { return 0; }
+
+// Reached by the dispatcher: not handled yet; each notes its call in the journal and gives 0.
+#include "ap_svc.h"
+#include "ba_interim.h"
+
+int caracteristique_piece(int, int) { return interim_commande("caracteristique_piece"); }
+int a_propos(int, int) { return interim_commande("a_propos"); }
+int contenu_aide(int, int) { return interim_commande("contenu_aide"); }
+int aide_sur(int, int) { return interim_commande("aide_sur"); }
+int utilisation_aide(int, int) { return interim_commande("utilisation_aide"); }
+int unite_travail(int, int) { return interim_commande("unite_travail"); }
+int filtre_couleur(int, int) { return interim_commande("filtre_couleur"); }
+int reinit_etats_complets(int, int) { return interim_commande("reinit_etats_complets"); }
+int annule_tous_visibles(int, int) { return interim_commande("annule_tous_visibles"); }
+int inverse_plan_fenetre(int, int) { return interim_commande("inverse_plan_fenetre"); }
+int reinit_init_default(int, int) { return interim_commande("reinit_init_default"); }
+int annule_toute_recherche(int, int) { return interim_commande("annule_toute_recherche"); }
+int reinit_toute_recherche(int, int) { return interim_commande("reinit_toute_recherche"); }
+int origine_grille_reticulaire(int, int) { return interim_commande("origine_grille_reticulaire"); }

@@ -27,3 +27,10 @@ int cree_bdd_dra(void) { return 0; }
 int LoadDefaultPlotter(void) { return 0; }
 int init_zoom(void) { return 0; }
 int redessine_toutes_fenetres(void) { return 0; }
+
+// Reached by the dispatcher: not handled yet; each notes its call in the journal and gives 0.
+#include "ap_svc.h"
+#include "ba_interim.h"
+
+int moniteurtraceur(int, int) { return interim_commande("moniteurtraceur"); }
+int copy2plotter(int, int) { return interim_commande("copy2plotter"); }

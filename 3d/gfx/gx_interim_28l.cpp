@@ -27,3 +27,13 @@ int effacefen3(void) { return 0; }
 int change_configuration(const char*, const char*) { return 0; }
 int appel_fonction(int, int) { return 99; }
 int brkkbd(void) { return 0; }
+
+// Reached by the dispatcher: not handled yet; each notes its call in the journal and gives 0.
+#include "ap_svc.h"
+#include "ba_interim.h"
+
+int aller_menu(int, int) { return interim_commande("aller_menu"); }
+
+// The function's text in the message line and the work-plane number: nothing shown yet.
+int affiche_message_fonction_active(int) { return 0; }
+int stop_affichage_noplan(void) { return 0; }

@@ -5,3 +5,9 @@
 int ouvre_lightworks(char*) { return interim_echec("ouvre_lightworks"); }
 int ferme_lightworks(void) { return 0; }
 int detruit_primitives_lwk(void) { return 0; }
+
+// Reached by the dispatcher: not handled yet; each notes its call in the journal and gives 0.
+#include "ap_svc.h"
+#include "ba_interim.h"
+
+int appel_lwk_geo(int, int) { return interim_commande("appel_lwk_geo"); }
