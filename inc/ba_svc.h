@@ -2,6 +2,8 @@
 // here until their families have headers of their own.
 #pragma once
 
+#include "bd_eta.h"
+#include "bd_glo.h"
 #include "gr_fen.h"
 #include "gr_fon.h"
 #include "io_ini.h"
@@ -68,13 +70,7 @@ int reaffiche_panels_complets_occupations(void);
 int reinit_tout_etat(void);
 
 // Piece files, undo and system commands.
-int init_undo(void);
-int annule_dmoins(void);
 int agc_annule_dmoins(void);
-int unlink_bdd_dmoins(void);
-int lire_bdd_elt(const char* repertoire, const char* nom, const char* nom_solides, char* nom_lu);
-int relit_bdd_general(int inutile, const char* nom, const char* nom_solides);
-int monit_fin_fichier_en_cours(void);
 int cmd_system(const char* repertoire, const char* programme, const char* arguments);
 
 // Dimensioning, texts and re-execution.
@@ -117,3 +113,62 @@ int agu_ferme_principal(void);
 int agu_fonc_etat(int nofo);
 int agu_exec_fonction(int nofo, int elt);
 int exec_fonction(int nofo, int elt);
+
+// Piece-file services of other families: annex setting files, window state, windows, the busy
+// cursor and the progress alarm, view types, drawing sheets, cutting records, solid bodies,
+// history conversions, configuration, display cache, occupation lists, the piece command and
+// the programming interface's input.
+int alloue_materiau_nom(const char* repertoire, const char* nom);
+int ecrit_materiau_nom(const char* repertoire, const char* nom);
+int lit_couches_nom(const char* repertoire, const char* nom);
+int ecrit_couches_nom(const char* repertoire, const char* nom);
+int lit_init_nom(const char* repertoire, const char* nom);
+int ecrit_init_nom(const char* repertoire, const char* nom);
+int lit_equivalences_plotter(const char* repertoire, const char* nom);
+int ecrit_equivalences_plotter(const char* repertoire, const char* nom);
+int lit_tout_lwk_nom(int genre, const char* repertoire, const char* textures, const char* composites,
+                     const char* cameras);
+int sauvegarde_textures(const char* repertoire, const char* nom);
+int sauvegarde_composites(const char* repertoire, const char* nom);
+int sauvegarde_cameras(const char* repertoire, const char* nom);
+int initialise_etats_a_t(int fenetre, int genre, ETAT* etat);
+int reinjecte_etats_a_t(int fenetre, int genre, ETAT* etat);
+int close_fenetre_graphique(int fenetre);
+int position_fenetre_travail(int* x, int* y, int* largeur, int* hauteur);
+int dependance_fenetre(void);
+int sysmire(int genre, int a, int b, int c);
+int demarre_alarme(int genre);
+int arrete_alarme(void);
+int affecte_nom_fenetre(int fenetre);
+int affichenelt(int n);
+int question_mess_str(char* texte, char* boutons, char* reponse, int* choix);
+int nombre_typevue(void);
+int ecrit_vue_globale(int vue, GLOBALE* g);
+int lit_vue_globale(int vue, GLOBALE* g);
+int gere_plan_fen(int fenetre);
+int gd_ecrit_gdao_globale(GLOBALE* g);
+int gd_lit_gdao_globale(GLOBALE* g);
+int gd_is_fiche_remplie(void);
+int gd_gere_fiche(int mode, char* repertoire, char* genre, char* nom, int* erreur, int* resultat);
+int gd_nouvelle_fenetre_base_gdao(int nofo, int mode);
+int ecrit_tdecoupe(GLOBALE* g);
+int lit_tdecoupe(GLOBALE* g);
+int qk_maj_machine_bdd(void);
+int ecrit_bdd_objets_acis(const char* repertoire, const char* nom);
+int lire_bdd_objets_acis(const char* repertoire, const char* nom, int premier);
+int compact_acis(void);
+int historiquev2_v3(void);
+int historiquev3_v3(int version);
+int historiquev3_v4(void);
+int historiquev41_v42(void);
+int sauv_config_bdd_elt(void);
+int suppres_superposes(void);
+int traite_bdd_dra(int premier, int dernier);
+int memorise_bdd_dra(void);
+int reaffecte_bdd_dra(void);
+int maj_occupations_listes(int genre);
+int creation_liste_ouvertures(void);
+int gere_piece(int mode, char* repertoire, char* genre, char* nom, int* erreur, int* resultat);
+int agt_allumefctm(int nofo, int couleur);
+int agt_entree(int genre, int* valeur);
+extern int bufi[10];

@@ -30,3 +30,10 @@ int undo_creproc(int, int) { return interim_commande("undo_creproc"); }
 int qk_export_dnc(int, int) { return interim_commande("qk_export_dnc"); }
 int qk_import_dnc(int, int) { return interim_commande("qk_import_dnc"); }
 int appel_usinages(int, int) { return interim_commande("appel_usinages"); }
+
+// The cutting record stays empty; the machine of the machining module has nothing to follow.
+#include "bd_glo.h"
+
+int ecrit_tdecoupe(GLOBALE* g) { return alloue_stucture_globale(0, g) ? 0 : 1; }
+int lit_tdecoupe(GLOBALE*) { return 0; }
+int qk_maj_machine_bdd(void) { return 0; }

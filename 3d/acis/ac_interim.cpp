@@ -12,3 +12,8 @@ int init_tol_acis(double) { return 0; }
 #include "ba_interim.h"
 
 int appel_aci_geo(int, int) { return interim_commande("appel_aci_geo"); }
+
+// The piece has no solid bodies yet: nothing to write, read or compact.
+int ecrit_bdd_objets_acis(const char*, const char*) { return interim_echec("ecrit_bdd_objets_acis"); }
+int lire_bdd_objets_acis(const char*, const char*, int) { return 0; }
+int compact_acis(void) { return 0; }

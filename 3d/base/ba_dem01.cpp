@@ -13,6 +13,8 @@
 #include "ba_ini.h"
 #include "ba_sta.h"
 #include "ba_str.h"
+#include "ba_dmo.h"
+#include "ba_pce.h"
 #include "ba_svc.h"
 #include "ba_tour.h"
 #include "bd_gen.h"

@@ -242,7 +242,11 @@ int initialise_etats(int* genre_version, const char* repertoire_travail)
         memozi[f][1] = 0;
     }
 
+    for (int i = 0; i < 25; ++i)
+        ordfen_p[i] = i - 7;
     initialise_ordfen();
+    for (int& d : indfen)
+        d = 0;
 
     for (int p = 0; p < NB_BDD; ++p) {
         tolc_bdd_uni_gen[p] = rstate[4];

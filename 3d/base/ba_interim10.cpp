@@ -60,3 +60,12 @@ int reinit_init_default(int, int) { return interim_commande("reinit_init_default
 int annule_toute_recherche(int, int) { return interim_commande("annule_toute_recherche"); }
 int reinit_toute_recherche(int, int) { return interim_commande("reinit_toute_recherche"); }
 int origine_grille_reticulaire(int, int) { return interim_commande("origine_grille_reticulaire"); }
+
+// Initialisation files, window states, occupation lists and openings: nothing stored; a window
+// state is the default one.
+int lit_init_nom(const char*, const char*) { return 0; }
+int ecrit_init_nom(const char*, const char*) { return 0; }
+int initialise_etats_a_t(int, int, ETAT* etat) { return init_trietat(etat); }
+int reinjecte_etats_a_t(int, int, ETAT*) { return 0; }
+int maj_occupations_listes(int) { return 0; }
+int creation_liste_ouvertures(void) { return 0; }

@@ -34,3 +34,10 @@ int redessine_toutes_fenetres(void) { return 0; }
 
 int moniteurtraceur(int, int) { return interim_commande("moniteurtraceur"); }
 int copy2plotter(int, int) { return interim_commande("copy2plotter"); }
+
+// Plotter equivalence files and the display cache of a read: nothing written, read or kept.
+int lit_equivalences_plotter(const char*, const char*) { return 0; }
+int ecrit_equivalences_plotter(const char*, const char*) { return 0; }
+int traite_bdd_dra(int, int) { return 0; }
+int memorise_bdd_dra(void) { return 0; }
+int reaffecte_bdd_dra(void) { return 0; }

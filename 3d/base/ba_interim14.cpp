@@ -101,3 +101,14 @@ int in_choix_offset_obs_z(int, int) { return interim_commande("in_choix_offset_o
 int in_status_simulation(int, int) { return interim_commande("in_status_simulation"); }
 int in_affichage_outil(int, int) { return interim_commande("in_affichage_outil"); }
 int in_visualt(int, int) { return interim_commande("in_visualt"); }
+
+// Material and layer files, view types and window planes: nothing written or read; one view
+// type, so the header carries no view record.
+int alloue_materiau_nom(const char*, const char*) { return 0; }
+int ecrit_materiau_nom(const char*, const char*) { return 0; }
+int lit_couches_nom(const char*, const char*) { return 0; }
+int ecrit_couches_nom(const char*, const char*) { return 0; }
+int nombre_typevue(void) { return 1; }
+int ecrit_vue_globale(int, GLOBALE* g) { return alloue_stucture_globale(0, g); }
+int lit_vue_globale(int, GLOBALE*) { return 1; }
+int gere_plan_fen(int) { return 1; }

@@ -3,8 +3,12 @@
 #include "ba_tour.h"
 
 #include <initializer_list>
+#include <string>
 
+#include "ba_dem.h"
 #include "ba_sta.h"
+#include "ba_dmo.h"
+#include "ba_pce.h"
 #include "ba_svc.h"
 #include "bd_max.h"
 #include "io_fmn.h"
@@ -76,6 +80,7 @@ int tour_controle(int recuperation, const char* piece, const char* solides)
             lit_init();
             cree_plan_fen();
         }
+        journal_demarrage((std::string("relit_bdd_general ") + piece + " " + solides).c_str());
         relit_bdd_general(0, piece, solides);
         redessine_toutes_fenetres();
     }

@@ -1,12 +1,10 @@
-// Interim window order start until the interrupt-key family is written; listed in
-// doc/interim.md.
+// Interim services of zvgfx reached by the start-up and the piece files until their families
+// are written; listed in doc/interim.md.
 #include "gx_int.h"
 
-// The identity order.
 int initialise_ordfen(void)
 {
-    for (int k = 0; k <= NB_FEN_UTIL; ++k)
-        ordfen[k] = k;
+    ordfen = ordfen_p + 7;
     return 0;
 }
 
@@ -37,3 +35,28 @@ int aller_menu(int, int) { return interim_commande("aller_menu"); }
 // The function's text in the message line and the work-plane number: nothing shown yet.
 int affiche_message_fonction_active(int) { return 0; }
 int stop_affichage_noplan(void) { return 0; }
+
+// Work area, window dependences, busy cursor, progress alarm, window titles and the yes/no
+// question of the end of work, until their families are written.
+#include "x11_ini.h"
+
+int position_fenetre_travail(int* x, int* y, int* largeur, int* hauteur)
+{
+    *x = *y = 0;
+    *largeur = grx_get_nbr_xpel_crt();
+    *hauteur = grx_get_nbr_ypel_crt();
+    return 0;
+}
+int dependance_fenetre(void) { return 0; }
+int sysmire(int, int, int, int) { return 0; }
+int demarre_alarme(int) { return 0; }
+int arrete_alarme(void) { return 0; }
+int affecte_nom_fenetre(int) { return 0; }
+int affichenelt(int) { return 0; }
+// Answers "No" (the third button): the work ends without saving.
+int question_mess_str(char*, char*, char* reponse, int* choix)
+{
+    reponse[0] = 0;
+    *choix = 3;
+    return 0;
+}

@@ -11,3 +11,9 @@ int detruit_primitives_lwk(void) { return 0; }
 #include "ba_interim.h"
 
 int appel_lwk_geo(int, int) { return interim_commande("appel_lwk_geo"); }
+
+// Texture, composite and camera files: nothing written or read.
+int lit_tout_lwk_nom(int, const char*, const char*, const char*, const char*) { return 0; }
+int sauvegarde_textures(const char*, const char*) { return 0; }
+int sauvegarde_composites(const char*, const char*) { return 0; }
+int sauvegarde_cameras(const char*, const char*) { return 0; }

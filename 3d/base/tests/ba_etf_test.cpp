@@ -4,6 +4,7 @@
 #include "ba_fic.h"
 #include "ba_ini.h"
 #include "ba_sta.h"
+#include "bd_loc.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -49,6 +50,11 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         setenv("ZZCUR", dir_.c_str(), 1);
+        // The state blocks, as start-up leaves them (a test before may have taken them away).
+        if (!bstate) {
+            ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
+            ASSERT_EQ(alloue_init(nullptr), 0);
+        }
     }
     void TearDown() override
     {

@@ -2,6 +2,7 @@
 #include "ba_dem.h"
 #include "ba_sta.h"
 #include "ba_tour.h"
+#include "bd_loc.h"
 #include "bd_max.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,10 @@ protected:
         journal_ = "/tmp/zvtour" + std::to_string(getpid()) + ".txt";
         unlink(journal_.c_str());
         setenv("ZV_JOURNAL", journal_.c_str(), 1);
+        if (!bstate) {
+            ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
+            ASSERT_EQ(alloue_init(nullptr), 0);
+        }
         raz_compteur_sauve_bdd();
         istate[12] = 20;
     }
@@ -139,6 +144,10 @@ TEST(DebugWord, PositionsAfterTheKeyword)
 
 TEST(AnnexSlots, CurrentDatabaseNames)
 {
+    if (!bstate) {
+        ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
+        ASSERT_EQ(alloue_init(nullptr), 0);
+    }
     strcpy(sstate[2], "  /pieces/ ");
     strcpy(sstate[10], " PART.ZOR ");
     char rep[80], nom[80], genre[8];
