@@ -67,7 +67,6 @@ int alloue_ouvertures(void);
 int desalloue_ouvertures(void);
 int passerelle_bdd(int indice);
 int reaffiche_panels_complets_occupations(void);
-int reinit_tout_etat(void);
 
 // Piece files, undo and system commands.
 int agc_annule_dmoins(void);
@@ -131,8 +130,6 @@ int lit_tout_lwk_nom(int genre, const char* repertoire, const char* textures, co
 int sauvegarde_textures(const char* repertoire, const char* nom);
 int sauvegarde_composites(const char* repertoire, const char* nom);
 int sauvegarde_cameras(const char* repertoire, const char* nom);
-int initialise_etats_a_t(int fenetre, int genre, ETAT* etat);
-int reinjecte_etats_a_t(int fenetre, int genre, ETAT* etat);
 int close_fenetre_graphique(int fenetre);
 int position_fenetre_travail(int* x, int* y, int* largeur, int* hauteur);
 int dependance_fenetre(void);
@@ -172,3 +169,7 @@ int gere_piece(int mode, char* repertoire, char* genre, char* nom, int* erreur, 
 int agt_allumefctm(int nofo, int couleur);
 int agt_entree(int genre, int* valeur);
 extern int bufi[10];
+int recup_couleur_visible(int indice);
+int recup_type_trait_visible(int indice);
+int recup_epaisseur_visible(int indice);
+int reaffiche_un_item_panels(int genre, int item);

@@ -14,6 +14,7 @@
 #include "ba_sta.h"
 #include "ba_str.h"
 #include "ba_dmo.h"
+#include "ba_eta.h"
 #include "ba_pce.h"
 #include "ba_svc.h"
 #include "ba_tour.h"

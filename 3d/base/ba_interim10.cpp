@@ -37,7 +37,6 @@ int alloue_ouvertures(void) { return 0; }
 int desalloue_ouvertures(void) { return 0; }
 int passerelle_bdd(int indice) { return indice == indice_passerelle_bdd() ? 0 : 1; }
 int reaffiche_panels_complets_occupations(void) { return 0; }
-int reinit_tout_etat(void) { return 0; }
 int alloue_ordre(void) { return interim_echec("alloue_ordre"); }
 int init_ordre(void) { return 0; }
 int desalloue_ordre(void) { return 0; }
@@ -61,11 +60,8 @@ int annule_toute_recherche(int, int) { return interim_commande("annule_toute_rec
 int reinit_toute_recherche(int, int) { return interim_commande("reinit_toute_recherche"); }
 int origine_grille_reticulaire(int, int) { return interim_commande("origine_grille_reticulaire"); }
 
-// Initialisation files, window states, occupation lists and openings: nothing stored; a window
-// state is the default one.
+// Initialisation files, occupation lists and openings: nothing stored.
 int lit_init_nom(const char*, const char*) { return 0; }
 int ecrit_init_nom(const char*, const char*) { return 0; }
-int initialise_etats_a_t(int, int, ETAT* etat) { return init_trietat(etat); }
-int reinjecte_etats_a_t(int, int, ETAT*) { return 0; }
 int maj_occupations_listes(int) { return 0; }
 int creation_liste_ouvertures(void) { return 0; }

@@ -12,6 +12,7 @@
 #include "ba_cal.h"
 #include "ba_dem.h"
 #include "ba_dmo.h"
+#include "ba_eta.h"
 #include "ba_fic.h"
 #include "ba_ini.h"
 #include "ba_sta.h"

@@ -60,3 +60,10 @@ int question_mess_str(char*, char*, char* reponse, int* choix)
     *choix = 3;
     return 0;
 }
+
+// The colour, line-type and width filter of the palettes, read from bits_filtre_couleur; the
+// panels are not redisplayed until they exist.
+int recup_couleur_visible(int i) { return i >= 0 && i < 256 && bits_filtre_couleur[i] == '1' ? 1 : 0; }
+int recup_type_trait_visible(int i) { return recup_couleur_visible(150 + i); }
+int recup_epaisseur_visible(int i) { return recup_couleur_visible(200 + i); }
+int reaffiche_un_item_panels(int, int) { return 0; }
