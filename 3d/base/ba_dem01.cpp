@@ -1,6 +1,7 @@
 // Start-up in its fixed order with a numbered message and an exact undo list for each failure,
 // shutdown, the close and reopen around an external program, a new piece, the annex databases
 // and the debug word.
+#include "ba_cfg.h"
 #include "ba_dem.h"
 
 #include <cmath>

@@ -19,19 +19,6 @@ namespace {
 
 const char ENTETE[] = "#  Fichier de type config      : Ne pas modifier cette Ligne";
 
-// The directory items of the configuration and the system variable that may override each.
-const struct {
-    int item;
-    const char* variable;
-} repertoires[] = {
-    {1, "ZZUSR"},    {2, "ZZDATA"},  {3, "ZZINI"},   {4, "ZZEXCHANGE"}, {5, "ZZRES"},
-    {6, "ZZMSG"},    {7, "ZZASC"},   {9, ""},        {12, "ZZFIC"},     {13, "ZZPROC"},
-    {15, "ZZMNU"},   {17, "ZZTEC"},  {18, "ZZSYST"}, {21, "ZZICON"},    {22, "ZZMAC "},
-    {33, "ZZFONT"},  {35, "ZZPLT"},  {48, "ZZTMP"},  {49, "ZZMAT"},     {50, "ZZTTU"},
-    {51, "ZZLAY"},   {52, "ZZCOL"},  {61, "ZZSYM"},  {62, "ZZHUI"},     {83, "ZZIMA"},
-    {88, "ZZINT"},   {93, "ZZEQU"},  {100, "ZZTRANS"}, {109, ""},       {110, "ZZCOUPE"},
-    {111, "ZZEDIT"}, {112, "ZZCFG"}, {114, "ZZTOOL"},
-};
 
 // Kinds of a value line, in the numbering of maj_state_general.
 enum Genre { TEXTE = 0, DRAPEAU = 1, ENTIER = 2, REEL = 3, AUCUN = -1 };
@@ -248,19 +235,6 @@ bool repertoire_de_secours(int item, char* texte)
 }
 
 }  // namespace
-
-int sstate_est_adresse(int item, char* variable)
-{
-    for (const auto& r : repertoires)
-        if (r.item == item) {
-            if (variable)
-                strcpy(variable, r.variable);
-            return 1;
-        }
-    if (variable)
-        variable[0] = 0;
-    return 0;
-}
 
 int state_a_lire(int* liste, int nombre, int item)
 {

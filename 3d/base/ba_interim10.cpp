@@ -2,11 +2,16 @@
 // block, nothing else follows; 0.
 #include <cstdio>
 
+#include "ba_cfg.h"
 #include "ba_etf.h"
 #include "ba_sta.h"
 
-int maj_state_general(int genre, int item, int, int valeur, double reel, char* texte, int)
+int maj_state_general(int genre, int item, int fenetre, int valeur, double reel, char* texte,
+                      int silencieux)
 {
+    int resultat = 0;
+    if (maj_state_config(genre, item, fenetre, valeur, reel, texte, silencieux, &resultat))
+        return resultat;
     switch (genre) {
     case 0:
         if (item >= 0 && item < nbt_sstate && texte) {
@@ -26,13 +31,6 @@ int maj_state_general(int genre, int item, int, int valeur, double reel, char* t
 #include "ba_svc.h"
 #include "bd_max.h"
 
-int alloue_tampon_state_gfx(void) { return interim_echec("alloue_tampon_state_gfx") ? 0 : 1; }
-int desalloue_tampon_state_gfx(void) { return 0; }
-int init_config(void) { return 0; }
-int lecture_init_stocke(void) { return 0; }
-int lit_fichier_config(void) { return 0; }
-int mise_a_jour_configuration(void) { return 0; }
-int lit_init(void) { return 0; }
 int alloue_ouvertures(void) { return 0; }
 int desalloue_ouvertures(void) { return 0; }
 int passerelle_bdd(int indice) { return indice == indice_passerelle_bdd() ? 0 : 1; }
@@ -55,13 +53,15 @@ int filtre_couleur(int, int) { return interim_commande("filtre_couleur"); }
 int reinit_etats_complets(int, int) { return interim_commande("reinit_etats_complets"); }
 int annule_tous_visibles(int, int) { return interim_commande("annule_tous_visibles"); }
 int inverse_plan_fenetre(int, int) { return interim_commande("inverse_plan_fenetre"); }
-int reinit_init_default(int, int) { return interim_commande("reinit_init_default"); }
 int annule_toute_recherche(int, int) { return interim_commande("annule_toute_recherche"); }
 int reinit_toute_recherche(int, int) { return interim_commande("reinit_toute_recherche"); }
 int origine_grille_reticulaire(int, int) { return interim_commande("origine_grille_reticulaire"); }
 
 // Initialisation files, occupation lists and openings: nothing stored.
-int lit_init_nom(const char*, const char*) { return 0; }
-int ecrit_init_nom(const char*, const char*) { return 0; }
 int maj_occupations_listes(int) { return 0; }
 int creation_liste_ouvertures(void) { return 0; }
+
+// Zoom memories, the altitude input, the display cache and the kind of work: nothing to follow
+// yet.
+int def_memo_zoom(void) { return 0; }
+int change_type_version(void) { return 0; }

@@ -41,3 +41,4 @@ int ecrit_equivalences_plotter(const char*, const char*) { return 0; }
 int traite_bdd_dra(int, int) { return 0; }
 int memorise_bdd_dra(void) { return 0; }
 int reaffecte_bdd_dra(void) { return 0; }
+int supp_bdd_dra(void) { return 0; }

@@ -11,6 +11,7 @@
 #include "agc.h"
 #include "ba_cal.h"
 #include "ba_dem.h"
+#include "ba_cfg.h"
 #include "ba_dmo.h"
 #include "ba_eta.h"
 #include "ba_fic.h"
@@ -62,7 +63,7 @@ void lit_palette(const char* d, const char* n)
     grx_maj_palette_trace();
     grx_maj_palette_reserve();
 }
-void lit_init(const char* d, const char* n) { lit_init_nom(d, n); }
+void lit_initialisation(const char* d, const char* n) { lit_init_nom(d, n); }
 void lit_equivalences(const char* d, const char* n) { lit_equivalences_plotter(d, n); }
 void lit_textures(const char* d, const char* n) { lit_tout_lwk_nom(1, d, n, "", ""); }
 void lit_composites(const char* d, const char* n) { lit_tout_lwk_nom(2, d, "", n, ""); }
@@ -72,7 +73,7 @@ const Annexe annexes[] = {
     {2, ".MAT", 49, 75, ecrit_materiau_nom, lit_materiau},
     {3, ".LAY", 51, 76, ecrit_couches_nom, lit_couches},
     {4, ".COL", 52, 77, ecrit_palette_nom, lit_palette},
-    {5, ".INI", 3, 95, ecrit_init_nom, lit_init},
+    {5, ".INI", 3, 95, ecrit_init_nom, lit_initialisation},
     {6, ".EQU", 93, 94, ecrit_equivalences_plotter, lit_equivalences},
     {7, ".TTU", 50, 96, sauvegarde_textures, lit_textures},
     {8, ".CPO", 50, 97, sauvegarde_composites, lit_composites},

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "ba_cfg.h"
 #include "ba_dem.h"
 #include "ba_sta.h"
 #include "ba_dmo.h"

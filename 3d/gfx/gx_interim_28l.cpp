@@ -67,3 +67,26 @@ int recup_couleur_visible(int i) { return i >= 0 && i < 256 && bits_filtre_coule
 int recup_type_trait_visible(int i) { return recup_couleur_visible(150 + i); }
 int recup_epaisseur_visible(int i) { return recup_couleur_visible(200 + i); }
 int reaffiche_un_item_panels(int, int) { return 0; }
+
+// Settings applied to the windows, panel closing and items, icon sizes and the altitude input:
+// nothing changes on screen yet (the attributes report no change).
+int valide_texte_altitude(int) { return 0; }
+int reaffecte_attributs_messages(void) { return 0; }
+int reaffecte_attributs_fenetres_graphiques(void) { return 0; }
+int reaffecte_attributs_deroulants(void) { return 0; }
+int reaffecte_attributs_fenetre_liste(void) { return 0; }
+int redefinition_fenetres_graphiques(int) { return 0; }
+int retrace_fenetres_flottantes(void) { return 0; }
+int supprime_panel_ref(int) { return 0; }
+int reaffiche_panels_sauf_listes(void) { return 0; }
+int reference_panel(int) { return 0; }
+int calcule_taille_icone(int genre, int* largeur, int* hauteur)
+{
+    switch (genre) {
+    case 1: case 3: *largeur = 24; *hauteur = 20; return 1;
+    case 2: *largeur = *hauteur = 16; return 1;
+    case 4: *largeur = *hauteur = 32; return 1;
+    default: return 1;
+    }
+}
+int change_activite_un_item_panels(int, int, int) { return 0; }

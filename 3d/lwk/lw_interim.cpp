@@ -17,3 +17,5 @@ int lit_tout_lwk_nom(int, const char*, const char*, const char*, const char*) { 
 int sauvegarde_textures(const char*, const char*) { return 0; }
 int sauvegarde_composites(const char*, const char*) { return 0; }
 int sauvegarde_cameras(const char*, const char*) { return 0; }
+int alloue_tout_lwk(int) { return 0; }
+int ecrit_tout_lwk_nom(const char*, const char*, const char*, const char*) { return 0; }
