@@ -332,3 +332,28 @@ TEST_F(StateFiles, MainDirectoriesFromTheTable)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DataFileDirectories, ByCommonType)
+{
+    if (!bstate) {
+        ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
+        ASSERT_EQ(alloue_init(nullptr), 0);
+    }
+    for (int slot : {2, 3, 4, 7, 12, 17, 21})
+        snprintf(sstate[slot], LONG_SSTATE, "/dir%d", slot);
+    const struct {
+        int type, variante;
+        const char* attendu;
+    } cases[] = {{1, 0, "/dir17"}, {502, 0, "/dir17"}, {40, 0, "/dir4"}, {540, 0, "/dir4"},
+                 {301, 0, "/dir2"}, {301, 1, "/dir12"}, {302, 0, "/dir7"}, {305, 0, "/dir12"},
+                 {308, 0, "/dir21"}, {400, 0, "/dir3"}, {303, 0, ""}, {0, 0, ""}};
+    for (const auto& c : cases) {
+        char rep[LONG_SSTATE] = "x";
+        EXPECT_EQ(get_adresse_fic(c.type, c.variante, rep), 0);
+        EXPECT_STREQ(rep, c.attendu) << c.type;
+    }
+}
+
+}  // namespace
