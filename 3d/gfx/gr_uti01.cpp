@@ -373,15 +373,19 @@ int flying_enculator(double* x, double* y, int window, int mode)
 
 namespace {
 
-// The cursor point projected onto the window's working plane at the working altitude; false
-// when it cannot be (the old window is selected again then).
-bool point_mire(double* x, double* y, int window, int ancienne, double* P)
+// The picker attributes, the window selected for drawing and the cursor point projected onto
+// its working plane at the working altitude; false when it cannot be projected (the old window
+// is selected again then).
+bool debut_mire(double* x, double* y, int window, int* ancienne, double* P)
 {
+    sysattribut_tracer(2048, recup_couleur_mire(), 0, 0, 0);
+    *ancienne = get_fenetre();
+    select_fenetre_gfx(window);
     double xu, yu;
     systouser(*x, *y, &xu, &yu);
     double pt[3] = {xu, yu, rstate[2]};
     if (!point_projete_fen_forcee(window, istate[35], pt, P)) {
-        select_fenetre_gfx(ancienne);
+        select_fenetre_gfx(*ancienne);
         return false;
     }
     return true;
@@ -391,13 +395,9 @@ bool point_mire(double* x, double* y, int window, int ancienne, double* P)
 
 int mire_longue(double* x, double* y, int window)
 {
-    if (window < 1)
-        return 0;
-    sysattribut_tracer(2048, recup_couleur_mire(), 0, 0, 0);
-    int ancienne = get_fenetre();
-    select_fenetre_gfx(window);
+    int ancienne;
     double P[3];
-    if (!point_mire(x, y, window, ancienne, P))
+    if (window < 1 || !debut_mire(x, y, window, &ancienne, P))
         return 0;
     double a = bstate[19] && !bstate[1] ? rstate[320] : 0.0;
     double d[2][2] = {{std::cos(a), std::sin(a)}, {-std::sin(a), std::cos(a)}};
@@ -411,13 +411,9 @@ int mire_longue(double* x, double* y, int window)
 
 int mire_outil(double* x, double* y, int window)
 {
-    if (window < 1)
-        return 0;
-    sysattribut_tracer(2048, recup_couleur_mire(), 0, 0, 0);
-    int ancienne = get_fenetre();
-    select_fenetre_gfx(window);
+    int ancienne;
     double P[3];
-    if (!point_mire(x, y, window, ancienne, P))
+    if (window < 1 || !debut_mire(x, y, window, &ancienne, P))
         return 0;
     int plan = lire_pos_pla(istate[35]);
     bool vertical = plan > 0 && l_type(plan) == 14;
