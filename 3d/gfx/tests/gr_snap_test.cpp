@@ -497,6 +497,28 @@ TEST_F(Highlight, IntersectionDrawnAndTakenOff)
     move(500, 500);
 }
 
+// A solid is shown by the frame of its box in the picker colour, drawn in exclusive-or and taken
+// off again; the element itself is left as it was.
+TEST_F(Highlight, SolidShownByItsBox)
+{
+    element(20, 152, {120, 80, 0, 260, 200, 30});
+    auto avant = grab(n_);
+    touches_ = {{20, 0}};
+    init_mask_flying_enculator(0, 2, 5, 0, 0, 0);
+    rest(150, 100);
+    std::this_thread::sleep_for(std::chrono::milliseconds(320));
+    move(150, 100);
+    EXPECT_EQ(found(), 20);
+    for (auto [x, y] : {std::pair{120, 150}, {260, 150}, {200, 80}, {200, 200}})
+        EXPECT_TRUE(on(x, y)) << x << " " << y;
+    EXPECT_FALSE(on(200, 150));
+    EXPECT_EQ(istate[1], 0);
+    move(500, 500);
+    EXPECT_EQ(grab(n_), avant);
+    EXPECT_EQ(l_color(20), 3);
+    EXPECT_EQ(l_trait(20), 2);
+}
+
 TEST_F(Highlight, CrossHair)
 {
     auto avant = grab(n_);
