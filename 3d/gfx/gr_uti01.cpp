@@ -331,6 +331,9 @@ int get_element0_mire(int* modifier)
 
 int flying_enculator(double* x, double* y, int window, int mode)
 {
+    // The per-window state has no slot for other numbers.
+    if (window < 0 || window >= NB_FENETRES_STATE)
+        return 0;
     int garde193 = bstate[193];
     bstate[193] = 1;
     int curseur = grx_recup_curseur_graphique();
@@ -480,7 +483,8 @@ int grille_angulaire_reticule(int window, int project, double* in, double* out)
     for (int i = 0; i < 6; i++)
         p[i] = in[i];
     int flag = 0;
-    if (project && validite_projection_fen_forcee(ma[window], np[window], istate[35], &flag)) {
+    bool fenetre = window >= 0 && window < NB_FENETRES_STATE;
+    if (project && fenetre && validite_projection_fen_forcee(ma[window], np[window], istate[35], &flag)) {
         invproj_3d(1, p);
         invproj_3d(1, p + 3);
     }

@@ -296,6 +296,19 @@ TEST_F(Highlight, SwitchingOnAndOff)
     EXPECT_EQ(get_mask_flying_enculator(), 66);
     annule_mask_flying_enculator();
     EXPECT_EQ(get_mask_flying_enculator(), -1);
+    // A window number without a slot in the per-window state: nothing happens.
+    init_mask_flying_enculator(0, 2, 5, 0, 0, 0);
+    auto avant = grab(n_);
+    int fenetre = get_fenetre(), b193 = bstate[193];
+    double x = 10, y = 10;
+    for (int w : {-1, NB_FENETRES_STATE, 1000}) {
+        EXPECT_EQ(flying_enculator(&x, &y, w, 1), 0);
+        EXPECT_EQ(flying_enculator(&x, &y, w, 0), 0);
+    }
+    EXPECT_EQ(get_fenetre(), fenetre);
+    EXPECT_EQ(bstate[193], b193);
+    EXPECT_EQ(found(), MAXELT_gen);
+    EXPECT_EQ(grab(n_), avant);
 }
 
 // The scan runs from the element after the start, round the table, back to the start; a start
