@@ -1,6 +1,8 @@
 // Names shared inside zvgfx, and the services of other families and libraries that it calls.
 #pragma once
 
+#include "ba_sta.h"
+
 #include "gr_fen.h"
 #include "gr_fon.h"
 #include "x11_rec.h"
@@ -22,7 +24,6 @@ void init_boutons_fenetres(void);
 int gfx_buffer_flush(void);
 
 // Working windows in display order, 1 .. istate[5]; their layout.
-extern int ordfen[NB_FEN_UTIL + 1];
 int cree_desfenetres_pleines(int* nombre, int* numeros);
 int close_fenetre_graphique(int n);
 int test_fenetre_speciale(int n);

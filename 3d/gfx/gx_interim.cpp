@@ -38,8 +38,7 @@ void cache_boutons_fenetre(int) {}
 int test_presence_scroll(void) { return Bscroll; }
 void init_boutons_fenetres(void) {}
 
-// Working-window layout: the display order is empty and no window is tiled or special.
-int ordfen[NB_FEN_UTIL + 1];
+// Working-window layout: no window is tiled or special.
 int cree_desfenetres_pleines(int* nombre, int*)
 {
     *nombre = 0;
