@@ -37,3 +37,4 @@ int appel_usinages(int, int) { return interim_commande("appel_usinages"); }
 int ecrit_tdecoupe(GLOBALE* g) { return alloue_stucture_globale(0, g) ? 0 : 1; }
 int lit_tdecoupe(GLOBALE*) { return 0; }
 int qk_maj_machine_bdd(void) { return 0; }
+int pr_modif_path_usinage(int) { return 0; }
