@@ -157,37 +157,46 @@ int ligne_valeur(const std::string& ligne, const std::vector<std::string>& c, in
     return genre;
 }
 
-int lecture(int applique, const char* repertoire, const char* nom, const Listes* listes)
+// Calls `traite` with each line of the file, trimmed, until it answers false; 1 when the file
+// cannot be opened, else 0.
+template <class F>
+int pour_chaque_ligne(const char* repertoire, const char* nom, F traite)
 {
     FILE* f = nullptr;
     if (ftext_open(&f, repertoire, nom, MODE_FIC_R) != 0)
         return 1;
-    bool entete_vue = false;
     char brute[TAILLE_LIGNE_TEXTE];
     for (;;) {
         int lu = ftext_lec(f, brute);
         if (lu != 1 && !brute[0])
             break;
-        std::string ligne = nettoie(brute);
-        if (!ligne.empty()) {
-            if (!entete_vue || ligne[0] == '#') {
-                if (ligne == ENTETE)
-                    entete_vue = true;
-            } else {
-                std::vector<std::string> c = champs(ligne);
-                int item = 0;
-                if (c.size() >= 3) {
-                    int genre = ligne_valeur(ligne, c, &item);
-                    if (genre != AUCUN && dans_liste(listes, genre, item))
-                        prend_valeur(applique, genre, item, c[2]);
-                }
-            }
-        }
-        if (lu != 1)
+        if (!traite(nettoie(brute)) || lu != 1)
             break;
     }
     ftext_close(f);
     return 0;
+}
+
+int lecture(int applique, const char* repertoire, const char* nom, const Listes* listes)
+{
+    bool entete_vue = false;
+    return pour_chaque_ligne(repertoire, nom, [&](const std::string& ligne) {
+        if (ligne.empty())
+            return true;
+        if (!entete_vue || ligne[0] == '#') {
+            if (ligne == ENTETE)
+                entete_vue = true;
+            return true;
+        }
+        std::vector<std::string> c = champs(ligne);
+        int item = 0;
+        if (c.size() >= 3) {
+            int genre = ligne_valeur(ligne, c, &item);
+            if (genre != AUCUN && dans_liste(listes, genre, item))
+                prend_valeur(applique, genre, item, c[2]);
+        }
+        return true;
+    });
 }
 
 bool ecrit(FILE* f, const std::string& ligne) { return ftext_ecr(f, ligne.c_str()) == 1; }
@@ -284,29 +293,18 @@ int lecture_state_partiel(int applique, const char* repertoire, const char* nom,
 
 int lecture_adresses_general(int applique, const char* repertoire, const char* nom)
 {
-    FILE* f = nullptr;
-    if (ftext_open(&f, repertoire, nom, MODE_FIC_R) != 0)
-        return 1;
-    char brute[TAILLE_LIGNE_TEXTE];
-    for (;;) {
-        int lu = ftext_lec(f, brute);
-        if (lu != 1 && !brute[0])
-            break;
-        std::string ligne = nettoie(brute);
+    return pour_chaque_ligne(repertoire, nom, [&](const std::string& ligne) {
         std::vector<std::string> c = champs(ligne);
-        if (!ligne.empty() && ligne[0] != '#' && c.size() >= 3) {
-            int item = 0;
-            int genre = ligne_valeur(ligne, c, &item);
-            if (genre != TEXTE && genre != AUCUN)
-                break;
-            if (genre == TEXTE && sstate_est_adresse(item, nullptr))
-                prend_valeur(applique, genre, item, c[2]);
-        }
-        if (lu != 1)
-            break;
-    }
-    ftext_close(f);
-    return 0;
+        if (ligne.empty() || ligne[0] == '#' || c.size() < 3)
+            return true;
+        int item = 0;
+        int genre = ligne_valeur(ligne, c, &item);
+        if (genre != TEXTE && genre != AUCUN)
+            return false;
+        if (genre == TEXTE && sstate_est_adresse(item, nullptr))
+            prend_valeur(applique, genre, item, c[2]);
+        return true;
+    });
 }
 
 int lecture_maj_state(const char* repertoire, const char* nom)

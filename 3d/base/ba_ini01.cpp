@@ -273,3 +273,24 @@ int initialise_vekdir(void)
     }
     return 0;
 }
+
+int get_adresse_fic(int type, int variante, char* repertoire)
+{
+    const int commun = recup_type_comm(type);
+    const int t = commun ? commun : type;
+    int slot = -1;
+    switch (t) {
+    case 1: case 2: case 101: case 102: case 501: case 502: slot = 17; break;
+    case 40: case 42: case 140: case 300: case 540: slot = 4; break;
+    case 301: slot = variante == 0 ? 2 : 12; break;
+    case 302: slot = 7; break;
+    case 305: slot = 12; break;
+    case 308: slot = 21; break;
+    case 400: slot = 3; break;
+    }
+    if (slot < 0)
+        repertoire[0] = 0;
+    else
+        strcpy(repertoire, sstate[slot]);
+    return 0;
+}

@@ -109,7 +109,6 @@ TEST_F(Program, EachStartUpFailureUndoesExactlyWhatWasOpened)
         const char* message;
         Liste fermetures;
     } cases[] = {
-        {"alloue_tampon_state_gfx", nullptr, B},
         {"initialise_device", "Error 3 : Reading DEV.ZOR problem", C},
         {"initialisation_graphique", "Error 4 : Graphic initialisation problem", C},
         {"ouvre_bdd_dra", "Error 5 : Drawing database allocation problem", D},
@@ -126,10 +125,7 @@ TEST_F(Program, EachStartUpFailureUndoesExactlyWhatWasOpened)
         const Execution r = run("", c.service);
         EXPECT_EQ(r.status, 1) << c.service << "\n" << r.sortie;
         EXPECT_NE(r.sortie.find("INITIALISATION ERROR"), std::string::npos) << c.service;
-        if (c.message)
-            EXPECT_NE(r.sortie.find(c.message), std::string::npos) << c.service << "\n" << r.sortie;
-        else
-            EXPECT_EQ(r.sortie.find("Error "), std::string::npos) << c.service << "\n" << r.sortie;
+        EXPECT_NE(r.sortie.find(c.message), std::string::npos) << c.service << "\n" << r.sortie;
         // What follows the failed opener in the journal is its undo list, and nothing else.
         auto p = std::find(r.journal.begin(), r.journal.end(), c.service);
         ASSERT_NE(p, r.journal.end()) << c.service;

@@ -5,6 +5,7 @@
 #include "ba_etf.h"
 #include "ba_ini.h"
 #include "ba_sta.h"
+#include "ba_travail_test.h"
 #include "bd_loc.h"
 
 #include <gtest/gtest.h>
@@ -22,20 +23,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Configuration : public ::testing::Test {
+class Configuration : public batest::WorkDir {
 protected:
     void SetUp() override
     {
-        static int n = 0;
-        dir_ = fs::path("/tmp") / ("zvc" + std::to_string(getpid()) + "_" + std::to_string(++n));
-        fs::remove_all(dir_);
+        WorkDir::SetUp();
         fs::create_directories(dir_ / "ini");
-        setenv("ZZCUR", dir_.c_str(), 1);
         unsetenv("ZZMAT");
-        if (!bstate) {
-            ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
-            ASSERT_EQ(alloue_init(nullptr), 0);
-        }
         testing::internal::CaptureStdout();
         int genre = 0;
         initialise_etats(&genre, dir_.c_str());
@@ -48,9 +42,8 @@ protected:
     void TearDown() override
     {
         desalloue_tampon_state_gfx();
-        unsetenv("ZZCUR");
         unsetenv("ZZMAT");
-        fs::remove_all(dir_);
+        WorkDir::TearDown();
     }
     std::string lu(const fs::path& f)
     {
@@ -59,7 +52,6 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    fs::path dir_;
 };
 
 TEST_F(Configuration, ItemsAndTheirOrder)

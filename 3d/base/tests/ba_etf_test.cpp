@@ -4,6 +4,7 @@
 #include "ba_fic.h"
 #include "ba_ini.h"
 #include "ba_sta.h"
+#include "ba_travail_test.h"
 #include "bd_loc.h"
 
 #include <gtest/gtest.h>
@@ -41,26 +42,8 @@ Etat etat()
     return e;
 }
 
-class StateFiles : public ::testing::Test {
+class StateFiles : public batest::WorkDir {
 protected:
-    void SetUp() override
-    {
-        static int n = 0;
-        dir_ = fs::path("/tmp") / ("zve" + std::to_string(getpid()) + "_" + std::to_string(++n));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        setenv("ZZCUR", dir_.c_str(), 1);
-        // The state blocks, as start-up leaves them (a test before may have taken them away).
-        if (!bstate) {
-            ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
-            ASSERT_EQ(alloue_init(nullptr), 0);
-        }
-    }
-    void TearDown() override
-    {
-        unsetenv("ZZCUR");
-        fs::remove_all(dir_);
-    }
     void fichier(const std::string& texte) { std::ofstream(dir_ / "S.CFG") << texte; }
     std::string contenu()
     {
@@ -70,7 +53,6 @@ protected:
         return s.str();
     }
     int lit(int applique = 0) { return lecture_state_general(applique, dir_.c_str(), "S.CFG"); }
-    fs::path dir_;
 };
 
 const char ENTETE[] = "#  Fichier de type config      : Ne pas modifier cette Ligne\n";
@@ -209,22 +191,19 @@ TEST_F(StateFiles, PartialReadTakesOnlyListedItems)
     EXPECT_EQ(istate[40], 5);
 }
 
-TEST_F(StateFiles, AppliedValuesGoThroughTheHandlerAndTheDirectoryCheck)
+TEST_F(StateFiles, AppliedValuesGoThroughTheHandler)
 {
+    // Directories belong to the configuration: a loaded state file leaves them as they are.
     fs::create_directories(dir_ / "mat");
-    strcpy(sstate[1], dir_.c_str());
-    unsetenv("ZZMAT");
-    unsetenv("ZZLAY");
+    strcpy(sstate[49], "old49");
+    strcpy(sstate[11], "old11");
     fichier(std::string(ENTETE) + "|SSTATE|49|" + (dir_ / "mat").string() + "|\n" +
-            "|SSTATE|51|/no/such/dir|\n|ISTATE|40|8|\n");
-    testing::internal::CaptureStdout();
+            "|SSTATE|11|NEW.ASC|\n|ISTATE|40|8|\n|BSTATE|12|-1|\n");
     EXPECT_EQ(lecture_maj_state(dir_.c_str(), "S.CFG"), 0);
-    const std::string sortie = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(sstate[49], (dir_ / "mat").string());
-    // A missing directory becomes the user's own work directory, with a warning.
-    EXPECT_EQ(std::string(sstate[51]), dir_.string());
-    EXPECT_NE(sortie.find("/no/such/dir"), std::string::npos);
+    EXPECT_STREQ(sstate[49], "old49");
+    EXPECT_STREQ(sstate[11], "NEW.ASC");
     EXPECT_EQ(istate[40], 8);
+    EXPECT_EQ(bstate[12], 1);
 }
 
 TEST_F(StateFiles, DirectoryCheck)
@@ -285,6 +264,9 @@ TEST_F(StateFiles, DirectoryReadStopsAtTheFirstOtherKind)
 
 TEST_F(StateFiles, StartValues)
 {
+    // The bare directory names are looked for from the current directory: an empty one.
+    const fs::path ici = fs::current_path();
+    fs::current_path(dir_);
     strcpy(sstate[1], dir_.c_str());
     testing::internal::CaptureStdout();
     int genre = 2;
@@ -326,6 +308,7 @@ TEST_F(StateFiles, StartValues)
     initialise_etats(&genre, dir_.c_str());
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(istate[233], 0);
+    fs::current_path(ici);
 }
 
 TEST_F(StateFiles, MainDirectoriesFromTheTable)
@@ -346,6 +329,31 @@ TEST_F(StateFiles, MainDirectoriesFromTheTable)
     strcpy(sstate[2], "keep2");
     EXPECT_EQ(initialise_vekdir(), 0);
     EXPECT_STREQ(sstate[2], "keep2");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DataFileDirectories, ByCommonType)
+{
+    if (!bstate) {
+        ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
+        ASSERT_EQ(alloue_init(nullptr), 0);
+    }
+    for (int slot : {2, 3, 4, 7, 12, 17, 21})
+        snprintf(sstate[slot], LONG_SSTATE, "/dir%d", slot);
+    const struct {
+        int type, variante;
+        const char* attendu;
+    } cases[] = {{1, 0, "/dir17"}, {502, 0, "/dir17"}, {40, 0, "/dir4"}, {540, 0, "/dir4"},
+                 {301, 0, "/dir2"}, {301, 1, "/dir12"}, {302, 0, "/dir7"}, {305, 0, "/dir12"},
+                 {308, 0, "/dir21"}, {400, 0, "/dir3"}, {303, 0, ""}, {0, 0, ""}};
+    for (const auto& c : cases) {
+        char rep[LONG_SSTATE] = "x";
+        EXPECT_EQ(get_adresse_fic(c.type, c.variante, rep), 0);
+        EXPECT_STREQ(rep, c.attendu) << c.type;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // File names, temporary names, system variables and the directory table, on real files in a
 // private work directory.
 #include "ba_fic.h"
+#include "ba_travail_test.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -112,23 +113,9 @@ TEST(FileNames, CleanNamesAndSeparators)
     EXPECT_STREQ(d, "bcd");
 }
 
-// A private work directory named by ZZCUR, and a directory table written into it.
-class WorkDirectory : public ::testing::Test {
+// The work directory with a directory table written into it.
+class WorkDirectory : public batest::WorkDir {
 protected:
-    void SetUp() override
-    {
-        // The work directory's name is read in lower case, and table paths hold 59 characters.
-        static int n = 0;
-        dir_ = fs::path("/tmp") / ("zvf" + std::to_string(getpid()) + "_" + std::to_string(++n));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        setenv("ZZCUR", dir_.c_str(), 1);
-    }
-    void TearDown() override
-    {
-        unsetenv("ZZCUR");
-        fs::remove_all(dir_);
-    }
     void table(const std::string& texte)
     {
         std::ofstream(dir_ / "VEKDIR.DAT") << texte;
@@ -138,7 +125,6 @@ protected:
         fs::create_directories(dir_ / nom);
         return (dir_ / nom).string();
     }
-    fs::path dir_;
 };
 
 TEST_F(WorkDirectory, TemporaryNamesAreCreatedInTurnAndNeverShared)

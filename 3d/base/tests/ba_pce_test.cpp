@@ -6,6 +6,7 @@
 #include "ba_ini.h"
 #include "ba_pce.h"
 #include "ba_sta.h"
+#include "ba_travail_test.h"
 #include "ba_vue.h"
 #include "bd_fic.h"
 #include "bd_gen.h"
@@ -29,17 +30,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Pieces : public ::testing::Test {
+class Pieces : public batest::WorkDir {
 protected:
     void SetUp() override
     {
-        static int n = 0;
-        dir_ = fs::path("/tmp") / ("zvp" + std::to_string(getpid()) + "_" + std::to_string(++n));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        setenv("ZZCUR", dir_.c_str(), 1);
+        WorkDir::SetUp();
         unsetenv("ZV_ECHEC");
         desalloue_init();
+        ouvre_piece();
+        init_undo();
+    }
+    // A fresh database and state, as start-up leaves them, without windows.
+    void ouvre_piece()
+    {
         ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
         ASSERT_EQ(alloue_init(nullptr), 0);
         testing::internal::CaptureStdout();
@@ -48,17 +51,15 @@ protected:
         testing::internal::GetCapturedStdout();
         strcpy(sstate[1], dir_.c_str());
         istate[5] = 0;
-        init_undo();
     }
     void TearDown() override
     {
         unsetenv("ZV_ECHEC");
-        unsetenv("ZZCUR");
         desalloue_init();
         ferme_desalloue_bdd();
         alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT);
         alloue_init(nullptr);
-        fs::remove_all(dir_);
+        WorkDir::TearDown();
     }
     // Adds elements of the given types past the standard views.
     static void ajoute(std::initializer_list<int> types)
@@ -98,7 +99,6 @@ protected:
         desalloue_stucture_globale(&e);
         return t;
     }
-    fs::path dir_;
 };
 
 TEST(PieceNames, BaseNames)
@@ -139,14 +139,7 @@ TEST_F(Pieces, SavedPieceReadsBackWhole)
     ASSERT_EQ(ecrit_bdd_elt(dir_.c_str(), "part.zor", "PART.SAT", ""), 1);
     const std::vector<char> sauve = octets();
     ferme_desalloue_bdd();
-    ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
-    ASSERT_EQ(alloue_init(nullptr), 0);
-    testing::internal::CaptureStdout();
-    int genre = 0;
-    initialise_etats(&genre, dir_.c_str());
-    testing::internal::GetCapturedStdout();
-    strcpy(sstate[1], dir_.c_str());
-    istate[5] = 0;
+    ouvre_piece();
     char lu[256];
     ASSERT_EQ(lire_bdd_elt(dir_.c_str(), "part.zor", "PART.SAT", lu), 1);
     EXPECT_EQ(types(), avant);
