@@ -627,4 +627,63 @@ TEST_F(Text, ClippingKeepsStrokesInsideTheWindow)
     put_xfen_d(n_, d);
 }
 
+TEST_F(Text, OneCharacterInAButton)
+{
+    // Two buttons alike: the character in one, its strokes drawn by the test in the other.
+    Widget w[2] = {};
+    int nobou[2] = {};
+    for (int k = 0; k < 2; k++) {
+        GRX_BOUTON b;
+        grx_init_bouton(&b);
+        b.type = 1;
+        b.attrib = 17;
+        b.x = 20 + 120 * k;
+        b.y = 20;
+        b.largeur = 80;
+        b.hauteur = 80;
+        b.fen_mere = get_nofen_systeme(n_);
+        ASSERT_EQ(grx_cree_bouton(&b), 0);
+        nobou[k] = b.nobou;
+        w[k] = grx_recup_objet_bout(b.nobou);
+        ASSERT_NE(w[k], nullptr);
+    }
+    auto pixels = [&](int k) {
+        settle();
+        XWindowAttributes a;
+        XGetWindowAttributes(peer_, XtWindow(w[k]), &a);
+        XImage* im = XGetImage(peer_, XtWindow(w[k]), 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+        std::vector<unsigned long> v;
+        for (int y = 0; im && y < a.height; y++)
+            for (int x = 0; x < a.width; x++)
+                v.push_back(XGetPixel(im, x, y));
+        if (im)
+            XDestroyImage(im);
+        return v;
+    };
+    auto vide = pixels(0);
+    ASSERT_EQ(pixels(1), vide);
+    select_bouton(nobou[0]);
+    // Settings a text left behind: the character ignores them and leaves them reset.
+    inclinaison(1.0);
+    slantlabel = 0.7;
+    mirorlabel = -1;
+    filllabel = 0;
+    texte_caractere_bouton(10, 20, 44, 72, 'K');
+    auto vu = pixels(0);
+    EXPECT_NE(vu, vide);
+    EXPECT_EQ(cosinuslabel, 1.0);
+    EXPECT_EQ(sinuslabel, 0.0);
+    EXPECT_EQ(slantlabel, 0.0);
+    EXPECT_EQ(mirorlabel, 1);
+    EXPECT_EQ(filllabel, 1);
+    // The strokes of 'K' at two pixels a font unit.
+    select_bouton(nobou[1]);
+    for (const Trace& t : traces(engmenu, 'K'))
+        for (size_t i = 1; i < t.size(); i++) {
+            sysmove_bouton(10 + 2 * t[i - 1].x, 20 + 2 * t[i - 1].y);
+            sysdraw_bouton(10 + 2 * t[i].x, 20 + 2 * t[i].y);
+        }
+    EXPECT_TRUE(pixels(1) == vu);
+}
+
 }  // namespace
