@@ -49,6 +49,17 @@ Point place(Point origine, int x, int y, Echelle e)
             origine.y + (Xp * sinuslabel + Yp * cosinuslabel) / ratio_crt};
 }
 
+// Of a run of strokes no longer than one pixel only the first is kept; *court tells that the
+// last kept stroke was short.
+bool garde_trait(Point P, Point Q, bool* court)
+{
+    bool long_trait = std::fabs(P.y - Q.y) + std::fabs(P.x - Q.x) > 1;
+    if (!long_trait && *court)
+        return false;
+    *court = !long_trait;
+    return true;
+}
+
 // Walks the strokes of character c, handing each line P -> Q to `trait` with `court` telling
 // whether the short-stroke rule applies. Every index stays below taille_adr_car.
 template <class Trait>
@@ -107,12 +118,8 @@ void pixel_car(unsigned c, Point origine, Echelle e, Cible cible)
             clipseg(&Q.x, &Q.y, &P.x, &P.y, &visible);
         if (!visible)
             return;
-        if (regle_courte) {
-            bool long_trait = std::fabs(P.y - Q.y) + std::fabs(P.x - Q.x) > 1;
-            if (!long_trait && court)
-                return;
-            court = !long_trait;
-        }
+        if (regle_courte && !garde_trait(P, Q, &court))
+            return;
         if (cible == CIBLE_FENETRE) {
             sysmove(entier(P.x), entier(P.y));
             sysdraw(entier(Q.x), entier(Q.y));
@@ -277,12 +284,8 @@ double* get_car_tab(char c, int* n)
             court = false;
             return;
         }
-        if (regle_courte) {
-            bool long_trait = std::fabs(P.y - Q.y) + std::fabs(P.x - Q.x) > 1;
-            if (!long_trait && court)
-                return;
-            court = !long_trait;
-        }
+        if (regle_courte && !garde_trait(P, Q, &court))
+            return;
         if (unsigned(*n) == capacite) {
             double* plus = static_cast<double*>(reallocC(seg, capacite * 48, (capacite + 10) * 48));
             if (!plus) {

@@ -108,6 +108,21 @@ void ecrit_sans_suppression(FILE* f, const std::vector<Polyligne>& pl)
     fputs("PU0,0PUSP0PG;\x1b.)", f);
 }
 
+// The polylines segment by segment, as the pixel primitives hand them to the plot writer.
+void trace_polylignes()
+{
+    for (const Polyligne& p : polylignes()) {
+        GRX_SEGMENT s{};
+        s.attrib.coul_trace = p.pen;
+        s.attrib.type_trait = p.trait;
+        for (size_t k = 1; k < p.points.size(); k++) {
+            std::tie(s.x1, s.y1) = p.points[k - 1];
+            std::tie(s.x2, s.y2) = p.points[k];
+            plt_trace_segment(s);
+        }
+    }
+}
+
 void BM_plot_100000_segments(benchmark::State& state)
 {
     if (!fenetre().ok) { state.SkipWithError("no X server"); return; }
@@ -116,16 +131,7 @@ void BM_plot_100000_segments(benchmark::State& state)
     std::string contenu;
     for (auto _ : state) {
         plt_open(dir.path().c_str(), "bench.plt", 16);
-        for (const Polyligne& p : polylignes()) {
-            GRX_SEGMENT s{};
-            s.attrib.coul_trace = p.pen;
-            s.attrib.type_trait = p.trait;
-            for (size_t k = 1; k < p.points.size(); k++) {
-                std::tie(s.x1, s.y1) = p.points[k - 1];
-                std::tie(s.x2, s.y2) = p.points[k];
-                plt_trace_segment(s);
-            }
-        }
+        trace_polylignes();
         plt_close();
     }
     contenu = zvtest::read_file(dir.file("bench.plt"));
@@ -151,16 +157,7 @@ void BM_plot_100000_segments_nothing_suppressed(benchmark::State& state)
     configure_plot();
     if (!fenetre().ok) { state.SkipWithError("no X server"); return; }
     plt_open(dir.path().c_str(), "ref.plt", 16);
-    for (const Polyligne& p : polylignes()) {
-        GRX_SEGMENT s{};
-        s.attrib.coul_trace = p.pen;
-        s.attrib.type_trait = p.trait;
-        for (size_t k = 1; k < p.points.size(); k++) {
-            std::tie(s.x1, s.y1) = p.points[k - 1];
-            std::tie(s.x2, s.y2) = p.points[k];
-            plt_trace_segment(s);
-        }
-    }
+    trace_polylignes();
     plt_close();
     auto a = lignes(brut), b = lignes(zvtest::read_file(dir.file("ref.plt")));
     if (a.size() != 100000 || a != b) {

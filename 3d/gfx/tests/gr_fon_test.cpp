@@ -287,6 +287,31 @@ TEST_F(Fonts, FilesCutShortOrOutsideTheirCodesAreRefused)
     EXPECT_EQ(lirefont(dir_.path().c_str(), "ABSENT.FNT", &j), 1);
 }
 
+TEST_F(Fonts, TheCodeWalkStopsAtTheCodesRead)
+{
+    static ENR_JEU j;
+    // Stale draws beyond what the file holds; its last character has no end code.
+    for (int i = 0; i < 64; i++)
+        j.tab_car[i] = uint16_t(0x1000 | (i % 20) << 6 | (i % 30));
+    std::vector<int> p(255, 0);
+    p['A'] = 1;
+    ASSERT_EQ(lit(newfont(20, 20, 0, p, {0xFFFF, 0x0000, 0x1000 | 10 << 6 | 10}), &j), 0);
+    ASSERT_EQ(j.taille_adr_car, 3);
+    englabel = &j;
+    hauteurlabel = largeurlabel = 20;
+    inclinaison(0);
+    slantlabel = 0;
+    mirorlabel = 1;
+    int n = 0;
+    double* s = get_car_tab('A', &n);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(n, 1);
+    EXPECT_DOUBLE_EQ(s[3], 10);
+    EXPECT_DOUBLE_EQ(s[4], 10);
+    freeC(s, unsigned(n) * 48);
+    englabel = &engmenu;
+}
+
 TEST_F(Fonts, TheChainReadsEachNameOnce)
 {
     const char* d = dir_.path().c_str();
@@ -489,13 +514,8 @@ protected:
         select_fenetre_gfx(n_);
         sysattribut_tracer(0, 5, 0, 0, 0);
         sysclearall();
-        // One user unit a pixel from the bottom-left drawable pixel; one pixel a font unit.
-        put_xut_min(n_, 0);
-        put_xut_max(n_, get_xfen_d(n_) - get_xfen_g(n_));
-        put_yut_min(n_, 0);
-        put_yut_max(n_, get_yfen_h(n_) - get_yfen_b(n_));
-        put_xutsys(n_, 1.0);
-        put_yutsys(n_, 1.0);
+        // One user unit a pixel; one pixel a font unit.
+        pixel_units(n_);
         hauteurlabel = 36;
         largeurlabel = espacelabel = 22;
         inclinaison(0);

@@ -29,15 +29,7 @@ protected:
         fond_ = pixel(n_, 50, 50);
     }
     // One user unit per pixel, origin at the window's bottom-left drawable pixel.
-    void pixel_units()
-    {
-        put_xut_min(n_, 0);
-        put_xut_max(n_, get_xfen_d(n_) - get_xfen_g(n_));
-        put_yut_min(n_, 0);
-        put_yut_max(n_, get_yfen_h(n_) - get_yfen_b(n_));
-        put_xutsys(n_, 1.0);
-        put_yutsys(n_, 1.0);
-    }
+    void pixel_units() { Graphics::pixel_units(n_); }
     // Is the pixel at (x, y) of this library's frame (y up) drawn?
     bool lit(int x, int y) { return pixel(n_, x, H_ - y) != fond_; }
     int n_ = 0, sys_ = 0, H_ = 0;

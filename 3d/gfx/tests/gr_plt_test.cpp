@@ -27,15 +27,25 @@ GRX_ATTRIBUTS_TRACER trait(int couleur, int type = 0, int epaisseur = 0)
     return a;
 }
 
+// A segment or a rectangle record: both have the same corners and attributes.
+template <class R>
+R coins(int x1, int y1, int x2, int y2, GRX_ATTRIBUTS_TRACER a)
+{
+    R r{};
+    r.x1 = x1;
+    r.y1 = y1;
+    r.x2 = x2;
+    r.y2 = y2;
+    r.attrib = a;
+    return r;
+}
 GRX_SEGMENT segment(int x1, int y1, int x2, int y2, GRX_ATTRIBUTS_TRACER a)
 {
-    GRX_SEGMENT s{};
-    s.x1 = x1;
-    s.y1 = y1;
-    s.x2 = x2;
-    s.y2 = y2;
-    s.attrib = a;
-    return s;
+    return coins<GRX_SEGMENT>(x1, y1, x2, y2, a);
+}
+GRX_RECTANGLE rectangle(int x1, int y1, int x2, int y2, GRX_ATTRIBUTS_TRACER a)
+{
+    return coins<GRX_RECTANGLE>(x1, y1, x2, y2, a);
 }
 
 GRX_ARC arc(int xc, int yc, int r, int a1, int a2, GRX_ATTRIBUTS_TRACER a)
@@ -237,13 +247,7 @@ TEST_F(Plot, FilledPolygonAndRectangleOutline)
         q.npoints = 3;
         q.attrib = trait(1);
         plt_remplit_polygone(q);
-        GRX_RECTANGLE r{};
-        r.x1 = 10;
-        r.y1 = 20;
-        r.x2 = 30;
-        r.y2 = 40;
-        r.attrib = trait(1);
-        plt_remplit_rectangle(r);
+        plt_remplit_rectangle(rectangle(10, 20, 30, 40, trait(1)));
     });
     EXPECT_NE(p.find("SP1PW0.13PU0,7000PM0PA100,7000PA0,6900PM2FPPU10,6980PD30,6980PA30,6960PA10,6960PA10,6980"),
               std::string::npos)
@@ -444,12 +448,7 @@ TEST_F(Plot, Hp2xxShowsTheLinesWhereTheyBelong)
     // In the window layer's frame (y down from the top of the 7000-unit frame).
     std::vector<GRX_SEGMENT> segs = {segment(1000, 1000, 9000, 1000, trait(1)), segment(5000, 500, 5000, 6500, trait(2)),
                                      segment(1500, 6000, 8500, 2000, trait(3, 0, 2))};
-    GRX_RECTANGLE rect{};
-    rect.x1 = 2000;
-    rect.y1 = 3000;
-    rect.x2 = 3500;
-    rect.y2 = 5500;
-    rect.attrib = trait(1);
+    GRX_RECTANGLE rect = rectangle(2000, 3000, 3500, 5500, trait(1));
     std::vector<Trait> attendus;
     for (const auto& s : segs)
         attendus.push_back({double(s.x1), 7000.0 - s.y1, double(s.x2), 7000.0 - s.y2});
