@@ -482,4 +482,69 @@ TEST_F(Plot, Hp2xxShowsTheLinesWhereTheyBelong)
     }
 }
 
+// The whole road of a plot: a window's user extent laid on the sheet, lines and stroke text drawn
+// with the ordinary drawing functions while the plotter is the device.
+TEST_F(Plot, DrawingFunctionsPlotWhereTheWindowShowsThem)
+{
+    int n = open_fenetre(100, 500, 100, 380);
+    ASSERT_GT(n, 0);
+    select_fenetre_gfx(n);
+    setscale(0, 100, 0, 70);
+    int xg, yb, xd, yh;
+    double x1, x2, y1, y2;
+    sauve_param_nof(&xg, &yb, &xd, &yh, &x1, &x2, &y1, &y2);
+    configure(LANG_HPGL, 0, 10000, 7000, 0);
+    ASSERT_EQ(plt_open(dir_.path().c_str(), "route.plt", 16), 0);
+    init_grafix(PERIPH_TRACEUR);
+    ASSERT_EQ(type_periph, PERIPH_TRACEUR);
+    echelle_periphe(1, n, 0, 0, 0, 0);
+    sysattribut_tracer(0, 1, 0, 0, 0);
+    std::vector<Trait> attendus;
+    auto sur_feuille = [](double xu, double yu) {
+        double x, y;
+        usertosys(xu, yu, &x, &y);
+        return std::make_pair(x, y);
+    };
+    auto ligne = [&](double a, double b, double c, double d) {
+        xline(a, b, c, d);
+        auto [p, q] = sur_feuille(a, b);
+        auto [r, t] = sur_feuille(c, d);
+        attendus.push_back({p, q, r, t});
+    };
+    ligne(10, 10, 90, 10);
+    ligne(50, 5, 50, 65);
+    ligne(5, 60, 95, 30);
+    // "ZV" 10 units high with an advance of 8, from the decoded strokes of the built-in font.
+    tailletot(10, 8);
+    inclinaison(0);
+    slantlabel = 0;
+    mirorlabel = 1;
+    texte(10, 40, "ZV");
+    auto [ox, oy] = sur_feuille(10, 40);
+    ox = std::trunc(ox);
+    oy = std::trunc(oy);
+    double sx = largeurlabel / 22, sy = hauteurlabel / 36;
+    for (int k = 0; k < 2; k++) {
+        unsigned c = "ZV"[k];
+        std::pair<double, double> prec{};
+        for (int i = engmenu.pointeur_tab[c]; engmenu.tab_car[i] != 0xFFFF; i++) {
+            unsigned v = engmenu.tab_car[i];
+            std::pair<double, double> p{ox + espacelabel * k + (v >> 6 & 63) * sx, oy + (v & 63) * sy};
+            if (v >> 12)
+                attendus.push_back({prec.first, prec.second, p.first, p.second});
+            prec = p;
+        }
+    }
+    init_grafix(PERIPH_ECRAN);
+    plt_close();
+    restitue_param_nof(xg, yb, xd, yh, x1, x2, y1, y2);
+    EXPECT_EQ(get_xfen_d(n), xd);
+    EXPECT_EQ(is_plt_ok(), 1);
+    auto hpgl = dir_.file("route.plt");
+    verifie_rendu(rendu(hpgl, dir_.file("route.png")), attendus);
+    if (const char* garde = getenv("ZV_KEEP_PLOTS"))
+        std::filesystem::copy_file(dir_.file("route.png"), std::filesystem::path(garde) / "route.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
 }  // namespace
