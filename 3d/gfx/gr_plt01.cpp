@@ -9,6 +9,7 @@
 #include "zvx11.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -60,13 +61,20 @@ bool hpgl2(void) { return plot.language == LANG_HPGL2; }
 // A command: the mnemonic, its parameters separated by "," and the terminator.
 void commande(const char* mnemonique, std::initializer_list<int> params = {})
 {
-    int n = snprintf(plt_cmd, sizeof plt_cmd, "%s", mnemonique);
-    const char* sep = "";
-    for (int p : params) {
-        n += snprintf(plt_cmd + n, sizeof plt_cmd - size_t(n), "%s%d", sep, p);
-        sep = ",";
+    char* p = plt_cmd;
+    char* fin = plt_cmd + sizeof plt_cmd - 1;
+    for (const char* m = mnemonique; *m && p < fin; m++)
+        *p++ = *m;
+    bool premier = true;
+    for (int v : params) {
+        if (!premier && p < fin)
+            *p++ = ',';
+        premier = false;
+        p = std::to_chars(p, fin, v).ptr;
     }
-    snprintf(plt_cmd + n, sizeof plt_cmd - size_t(n), "%s", SEM);
+    for (const char* m = SEM; *m && p < fin; m++)
+        *p++ = *m;
+    *p = 0;
     plt_write(plt_cmd);
 }
 
