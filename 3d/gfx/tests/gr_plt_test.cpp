@@ -482,6 +482,24 @@ TEST_F(Plot, Hp2xxShowsTheLinesWhereTheyBelong)
     }
 }
 
+// A portrait drawing on a landscape sheet: the frame 7000 wide and 10000 high, turned a quarter
+// turn clockwise, so that its left edge runs along the sheet's top.
+TEST_F(Plot, TurnedDrawingOnHp2xx)
+{
+    configure(LANG_HPGL2, 1, 10000, 7000, 0);
+    // Window-layer frame of the drawing: x to the right up to 7000, y down to 10000.
+    std::vector<GRX_SEGMENT> segs = {segment(500, 1000, 6500, 1000, trait(1)), segment(1000, 500, 1000, 9500, trait(1)),
+                                     segment(2000, 8000, 6000, 3000, trait(1))};
+    std::string p = plot_de([&] {
+        for (const auto& s : segs)
+            plt_trace_segment(s);
+    });
+    std::vector<Trait> attendus;
+    for (const auto& s : segs)  // (x, y down) -> sheet (10000 - y, 7000 - x), y up
+        attendus.push_back({10000.0 - s.y1, 7000.0 - s.x1, 10000.0 - s.y2, 7000.0 - s.x2});
+    verifie_rendu(rendu(dir_.write("tourne.hpgl", sans_echappements(p)), dir_.file("tourne.png")), attendus);
+}
+
 // The whole road of a plot: a window's user extent laid on the sheet, lines and stroke text drawn
 // with the ordinary drawing functions while the plotter is the device.
 TEST_F(Plot, DrawingFunctionsPlotWhereTheWindowShowsThem)
