@@ -34,15 +34,7 @@ protected:
         fond_ = im[0];
     }
     // User (0, 0) at the window's bottom-left drawable pixel, one unit a pixel.
-    void pixel_units()
-    {
-        put_xut_min(n_, 0);
-        put_xut_max(n_, get_xfen_d(n_) - get_xfen_g(n_));
-        put_yut_min(n_, 0);
-        put_yut_max(n_, get_yfen_h(n_) - get_yfen_b(n_));
-        put_xutsys(n_, 1.0);
-        put_yutsys(n_, 1.0);
-    }
+    void pixel_units() { Graphics::pixel_units(n_); }
     int width() const { return get_xfen_d(n_) - get_xfen_g(n_); }
     // The pixels that differ from the background, as user points (x, y) under pixel_units.
     std::set<std::pair<int, int>> lit()
