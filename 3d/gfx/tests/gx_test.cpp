@@ -64,6 +64,8 @@ void Graphics::TearDown()
         XCloseDisplay(peer_);
     peer_ = nullptr;
     // The next test rebuilds the allocator: the blocks must not outlive this one.
+    grx_desalloue_base_boutons();
+    grx_desalloue_base_fenetres();
     desalloue_init();
 }
 

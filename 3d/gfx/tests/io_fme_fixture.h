@@ -35,12 +35,18 @@ protected:
         ASSERT_EQ(f_me_open(msg.c_str(), t), 0);
         ASSERT_EQ(f_mess_pane_open(msg.c_str(), t), 0);
         snprintf(sstate[8], LONG_SSTATE, "ZORVAN");
+        snprintf(sstate[6], LONG_SSTATE, "%s", msg.c_str());
+        // The calculator's separators, which lengths are written with.
+        initcompilst();
+        ASSERT_EQ(config_calculatrice(), 0);
         bstate[380] = 1;
         bstate[13] = 1;
     }
     void TearDown() override
     {
         ferme_fenetre_message();
+        // The menu bar of the main window is the shutdown's to release.
+        grx_fin_menu_bar();
         memo_mess[0] = memo_fonction[0] = 0;
         f_mess_pane_close();
         f_me_close();
