@@ -37,7 +37,7 @@ int entreec(int message, int groupe, PARAM_MIRE* mire, int* fenetre, char* texte
             *fenetre = 0;
             return 17;
         }
-        if ((touche && d.carac == 13) || (bouton && d.no_fo == -10)) {
+        if ((touche && d.carac == 13) || (ev.type_evenement == GRX_EVT_FONCTION && d.no_fo == -10)) {
             recup_saisie_fen_message(texte);
             ajoute_chaine_liste(texte);
             return 0;
