@@ -92,13 +92,7 @@ int initialisation_graphique(void)
 {
     niveau_ouverture = 0;
     niveau_tenu = 0;
-    if (echoue(1)) {
-        grx_erreur(12);
-        return 0;
-    }
-    if (grx_alloue_base_fenetres() != 0) {
-        // What the base took before it failed goes back at once: level 0 holds nothing.
-        grx_desalloue_base_fenetres();
+    if (echoue(1) || grx_alloue_base_fenetres() != 0) {
         grx_erreur(12);
         return 0;
     }

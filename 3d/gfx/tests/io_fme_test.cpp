@@ -5,6 +5,7 @@
 
 #include "gr_fen.h"
 #include "gx_int.h"
+#include "io_dev.h"
 #include "io_fmn.h"
 
 #include <Xm/TextF.h>
@@ -452,6 +453,26 @@ TEST_F(Band, GraphicWindowTitles)
     EXPECT_EQ(titre(a), "Base:piece    File:(no file)    Window #" + std::to_string(a) + "    ");
     EXPECT_EQ(titre(b), "Base:other    File:(no file)    Window #" + std::to_string(b) + "    ");
     istate[5] = 0;
+}
+
+// Full screen: the application area becomes the screen less the window manager's frame.
+TEST_F(Band, FullScreenMainWindow)
+{
+    bstate[368] = 1;
+    ouvre(600, 400);
+    int x = 0, y = 0, l = 0, h = 0;
+    grx_recup_taille_position_fenetre_message_plein_ecran(&x, &y, &l, &h);
+    EXPECT_EQ(grx_get_pos_appli_x(), x);
+    EXPECT_EQ(grx_get_pos_appli_y(), y);
+    EXPECT_EQ(grx_get_nbr_xpel_crt(), l);
+    EXPECT_EQ(grx_get_nbr_ypel_crt(), h);
+    EXPECT_DOUBLE_EQ(rap_search, l * rstate[227]);
+    int lm = 0, hm = 0;
+    recup_taille_fenetre_message(&lm, &hm);
+    EXPECT_EQ(lm, l);
+    EXPECT_EQ(hm, h);
+    EXPECT_EQ(largeur_bandeau(), l);
+    bstate[368] = 0;
 }
 
 }  // namespace

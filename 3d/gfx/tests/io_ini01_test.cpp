@@ -31,15 +31,8 @@ protected:
         for (int i : {1, 15, 18, 21})
             snprintf(sstate[i], LONG_SSTATE, "%s", data.c_str());
         snprintf(sstate[6], LONG_SSTATE, "%s/msg", data.c_str());
-        istate[234] = 1280;
-        istate[235] = 1024;
-        istate[238] = 200;
-        istate[239] = 10;
+        gxtest::reglages_ecran();
         istate[251] = 1;
-        bstate[369] = bstate[370] = 1;
-        rstate[225] = 1.0;
-        rstate[226] = 0.005;
-        rstate[227] = 0.01;
         // As the start-up does before the graphics: the palettes and "DEFAULT.COL".
         alloue_palette();
         liberations.clear();
@@ -243,6 +236,67 @@ TEST_F(StartUp, MessageFilesOfTheLanguage)
     EXPECT_EQ(f_me_lire(0, 447, texte, &l), 0);
     EXPECT_NE(f_mess_menu_lire(0, 1, texte, &l), 0);
     EXPECT_NE(f_mess_pane_lire(0, 1, texte, &l), 0);
+}
+
+// A label's text, from its widget.
+std::string label(int nobou)
+{
+    Widget w = grx_recup_objet_bout(nobou);
+    XmString x = nullptr;
+    if (w)
+        XtVaGetValues(w, XmNlabelString, &x, nullptr);
+    char* c = nullptr;
+    std::string r;
+    if (x && XmStringGetLtoR(x, const_cast<char*>("tag1"), &c) && c) {
+        r = c;
+        XtFree(c);
+    }
+    if (x)
+        XmStringFree(x);
+    return r;
+}
+
+// A new language while running: the message files and every window that shows their texts
+// come back in it.
+TEST_F(StartUp, LanguageChangeRebuildsTheBaseWindows)
+{
+    zvtest::TempDir tmp;
+    fs::path msg = tmp.path() / "msg";
+    fs::create_directories(msg / "2");
+    fs::path source = zvtest::source_dir() / "data" / "msg";
+    for (const char* f : {"MSG_ERRE.DAT", "MSG_MESS.DAT", "MSG_PROC.DAT", "MSG_MENU.DAT", "MSG_PANE.DAT",
+                          "MSG_FCAN.DAT", "MSG_MACR.DAT", "MSG_CALC.DAT"}) {
+        fs::copy_file(source / f, msg / f);
+        if (std::string(f) != "MSG_PANE.DAT")
+            fs::copy_file(source / f, msg / "2" / f);
+    }
+    tmp.write("msg/2/MSG_PANE.DAT", "# second language\n|0|668|Fenetre|\n");
+    snprintf(sstate[6], LONG_SSTATE, "%s", msg.string().c_str());
+    snprintf(sstate[8], LONG_SSTATE, "ZORVAN");
+    ASSERT_EQ(init_fichiers_messages(), 0);
+    std::string sortie;
+    ASSERT_EQ(demarre(&sortie), 1) << sortie;
+    bstate[380] = 1;
+    ouvre_fenetres_de_base();
+    ASSERT_GE(Zone_info.Bou_fen.nobou, 0);
+    EXPECT_EQ(label(Zone_info.Bou_fen.nobou), "Window");
+    EXPECT_EQ(reaffecte_attributs_messages(), 0);
+
+    istate[251] = 2;
+    EXPECT_EQ(reaffecte_attributs_messages(), 1);
+    EXPECT_EQ(I_lang, 2);
+    EXPECT_EQ(std::string(sstate[6]), (msg / "2").string());
+    ASSERT_GE(Zone_info.Bou_fen.nobou, 0);
+    EXPECT_EQ(label(Zone_info.Bou_fen.nobou), "Fenetre");
+    EXPECT_EQ(label(Zone_info.Bou_plan.nobou), "") << "a text the language lacks is empty";
+    char titre[256], attendu[256];
+    grx_recup_titre_fenetre(grx_recup_nofen_principale(), titre);
+    recup_chaine_copyright(attendu);
+    EXPECT_STREQ(titre, attendu);
+    EXPECT_EQ(reaffecte_attributs_messages(), 0);
+
+    EXPECT_EQ(ferme_fenetres_de_base(), 1);
+    EXPECT_EQ(Zone_info.Bou_fen.nobou, -1);
 }
 
 }  // namespace
