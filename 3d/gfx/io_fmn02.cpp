@@ -201,7 +201,11 @@ int ouvre_macro(void)
     Lecture l;
     bool ok = agrandit(l);
     char ligne[TAILLE_LIGNE_TEXTE];
-    while (ok && ftext_lec(f, ligne) == 1) {
+    // A last line without its line end is a line too.
+    for (int suite = 1; ok && suite == 1;) {
+        suite = ftext_lec(f, ligne);
+        if (suite != 1 && !ligne[0])
+            break;
         char net[TAILLE_LIGNE_TEXTE];
         str_trim(net, ligne);
         if (l.nombre != 0 && l.nombre % PAS_MACROS == 0 && !agrandit(l))

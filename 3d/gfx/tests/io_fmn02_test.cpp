@@ -220,13 +220,15 @@ TEST_F(Source, TheCallersFunctionIsLitWhileItWaits)
     EXPECT_FALSE(grx_bouton_est_il_enfonce(Zone_info.Bou_fen.nobou));
 }
 
-// Loading: the table grows past its first 150 entries; a missing file gives 1 and no macro.
+// Loading: the table grows past its first 150 entries, a last line without its line end counts;
+// a missing file gives 1 and no macro.
 TEST_F(Source, LargeAndMissingMacroFiles)
 {
     ferme_macro();
     std::string grand;
+    // The last line has no line end.
     for (int i = 1; i <= 451; i++)
-        grand += "WORD" + std::to_string(i) + " " + std::to_string(i) + "\n";
+        grand += (i > 1 ? "\n" : "") + ("WORD" + std::to_string(i) + " " + std::to_string(i));
     tmp_.write("MSG_MACR.DAT", grand);
     ASSERT_EQ(ouvre_macro(), 0);
     for (int i : {1, 150, 151, 451}) {
