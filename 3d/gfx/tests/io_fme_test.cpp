@@ -97,7 +97,10 @@ TEST_F(Band, MainWindowBandAndMessageLineAreInTheWidgetTree)
     dispm(447, 0);
     EXPECT_EQ(texte(Zone_info.Bou_mess.nobou), "Function or command: ");
 
+    // ZV_CAPTURE_MAIN=file.png keeps pictures of the screen, at single and double height.
     if (const char* png = getenv("ZV_CAPTURE_MAIN")) {
+        settle();
+        zvtest::run_program({"import", "-display", server_->name(), "-window", "root", std::string(png) + ".simple.png"});
         agrandit_fenetre_liste();
         maj_champs_bandeau();
         char x[] = "123.5", y[] = "-40.25", z[] = "";
