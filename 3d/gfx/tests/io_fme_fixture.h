@@ -20,6 +20,30 @@
 
 namespace gxtest {
 
+// The text of a label or push button, or of a text field, from its widget.
+inline std::string texte_bouton(int nobou)
+{
+    Widget w = grx_recup_objet_bout(nobou);
+    if (!w)
+        return "<none>";
+    if (XmIsTextField(w)) {
+        char t[256] = "";
+        grx_recup_texte_bouton(nobou, t, sizeof t);
+        return t;
+    }
+    XmString s = nullptr;
+    XtVaGetValues(w, XmNlabelString, &s, nullptr);
+    char* c = nullptr;
+    std::string r;
+    if (s && XmStringGetLtoR(s, const_cast<char*>("tag1"), &c) && c) {
+        r = c;
+        XtFree(c);
+    }
+    if (s)
+        XmStringFree(s);
+    return r;
+}
+
 class MainWindow : public Graphics {
 protected:
     bool window_manager() const override { return true; }
@@ -91,29 +115,7 @@ protected:
         Window w = xbouton(nobou);
         return w && XGetWindowAttributes(peer_, w, &a) && a.map_state == IsViewable;
     }
-    // The text of a label or push button, or of a text field.
-    static std::string texte(int nobou)
-    {
-        Widget w = grx_recup_objet_bout(nobou);
-        if (!w)
-            return "<none>";
-        if (XmIsTextField(w)) {
-            char t[256] = "";
-            grx_recup_texte_bouton(nobou, t, sizeof t);
-            return t;
-        }
-        XmString s = nullptr;
-        XtVaGetValues(w, XmNlabelString, &s, nullptr);
-        char* c = nullptr;
-        std::string r;
-        if (s && XmStringGetLtoR(s, const_cast<char*>("tag1"), &c) && c) {
-            r = c;
-            XtFree(c);
-        }
-        if (s)
-            XmStringFree(s);
-        return r;
-    }
+    static std::string texte(int nobou) { return texte_bouton(nobou); }
     // Root coordinates of the centre of a button.
     void centre_bouton(int nobou, int* x, int* y)
     {

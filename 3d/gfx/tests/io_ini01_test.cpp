@@ -1,6 +1,6 @@
 // Graphics start-up and shutdown on a private X server: a failure at each level, forced or real,
 // and exactly the releases of the levels reached; the message files of a language, read back.
-#include "gx_test.h"
+#include "io_fme_fixture.h"
 
 #include "ba_msg.h"
 #include "io_fic.h"
@@ -238,24 +238,6 @@ TEST_F(StartUp, MessageFilesOfTheLanguage)
     EXPECT_NE(f_mess_pane_lire(0, 1, texte, &l), 0);
 }
 
-// A label's text, from its widget.
-std::string label(int nobou)
-{
-    Widget w = grx_recup_objet_bout(nobou);
-    XmString x = nullptr;
-    if (w)
-        XtVaGetValues(w, XmNlabelString, &x, nullptr);
-    char* c = nullptr;
-    std::string r;
-    if (x && XmStringGetLtoR(x, const_cast<char*>("tag1"), &c) && c) {
-        r = c;
-        XtFree(c);
-    }
-    if (x)
-        XmStringFree(x);
-    return r;
-}
-
 // A new language while running: the message files and every window that shows their texts
 // come back in it.
 TEST_F(StartUp, LanguageChangeRebuildsTheBaseWindows)
@@ -279,7 +261,7 @@ TEST_F(StartUp, LanguageChangeRebuildsTheBaseWindows)
     bstate[380] = 1;
     ouvre_fenetres_de_base();
     ASSERT_GE(Zone_info.Bou_fen.nobou, 0);
-    EXPECT_EQ(label(Zone_info.Bou_fen.nobou), "Window");
+    EXPECT_EQ(gxtest::texte_bouton(Zone_info.Bou_fen.nobou), "Window");
     EXPECT_EQ(reaffecte_attributs_messages(), 0);
 
     istate[251] = 2;
@@ -287,8 +269,8 @@ TEST_F(StartUp, LanguageChangeRebuildsTheBaseWindows)
     EXPECT_EQ(I_lang, 2);
     EXPECT_EQ(std::string(sstate[6]), (msg / "2").string());
     ASSERT_GE(Zone_info.Bou_fen.nobou, 0);
-    EXPECT_EQ(label(Zone_info.Bou_fen.nobou), "Fenetre");
-    EXPECT_EQ(label(Zone_info.Bou_plan.nobou), "") << "a text the language lacks is empty";
+    EXPECT_EQ(gxtest::texte_bouton(Zone_info.Bou_fen.nobou), "Fenetre");
+    EXPECT_EQ(gxtest::texte_bouton(Zone_info.Bou_plan.nobou), "") << "a text the language lacks is empty";
     char titre[256], attendu[256];
     grx_recup_titre_fenetre(grx_recup_nofen_principale(), titre);
     recup_chaine_copyright(attendu);
