@@ -12,6 +12,8 @@ int agu_ferme_principal(void);
 int agu_fonc_etat(int nofo);
 int agu_init_appel_utilisateur(int nofo, int elt);
 int agu_exec_fonction(int nofo, int elt);
+// When set, agu_exec_fonction runs it in place of the dispatcher (tests).
+extern int (*agu_exec_essai)(int nofo, int elt);
 int agu_reinit_histo(int elt);
 int agu_test_reexec_profil(int elt);
 int agu_trace_elt(int genre, double* coordonnees, int elt, int type, int couleur, int fenetre,

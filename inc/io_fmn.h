@@ -20,3 +20,11 @@ int eteintfct(int);
 
 int get_nofo_courant(void);
 int set_nofo_courant(int nofo);
+
+// Function-code source of the control loop: the next code, 0 to ask again, 99 to end. A typed
+// "!" code or a command word of the macro file has been run already; its next code comes back.
+int appel_fonction(int nofo, int);
+int aller_menu(int nofo, int);
+// Macro file of the message directory: 1 when it cannot be opened, else 0.
+int ouvre_macro(void);
+int ferme_macro(void);

@@ -2,6 +2,25 @@
 // file with the rendering colour ramps.
 #pragma once
 
+// Graphics start-up: 1 on success, 0 on failure at the level held in niveau_ouverture (1 window
+// base, 2 button base, 3 screen settings, 4 screen device, 5 interaction objects).
+extern int niveau_ouverture;
+extern int I_lang;
+int initialisation_graphique(void);
+// Undoes the levels that the start-up reached; 0.
+int fermeture_graphique(void);
+int init_fichiers_messages(void);
+int ouvre_fichiers_messages(void);
+int ferme_fichiers_messages(void);
+int reaffecte_attributs_messages(void);
+int ouvre_fenetres_de_base(void);
+int ferme_fenetres_de_base(void);
+int reinit_fenetres_de_base(void);
+// Test hooks: essai_echec_demarrage(step), when set, makes start-up step 1 to 5 fail when it
+// returns non-zero; essai_liberation(name) hears each release of the shutdown.
+extern int (*essai_echec_demarrage)(int etape);
+extern void (*essai_liberation)(const char* nom);
+
 // Palette file: header, counts, then one "rrr ggg bbb;" line per reserved and drawing colour.
 #define MAX_COULEURS_PALETTE 257
 int alloue_palette(void);

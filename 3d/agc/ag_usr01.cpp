@@ -8,7 +8,12 @@ int agu_ouvre_principal(void) { return 1; }
 int agu_ferme_principal(void) { return 0; }
 int agu_fonc_etat(int) { return 0; }
 int agu_init_appel_utilisateur(int, int) { return 0; }
-int agu_exec_fonction(int nofo, int elt) { return exec_fonction(nofo, elt); }
+// A test may stand in for the commands the hook runs.
+int (*agu_exec_essai)(int nofo, int elt) = nullptr;
+int agu_exec_fonction(int nofo, int elt)
+{
+    return agu_exec_essai ? agu_exec_essai(nofo, elt) : exec_fonction(nofo, elt);
+}
 int agu_reinit_histo(int) { return 0; }
 int agu_test_reexec_profil(int) { return 0; }
 int agu_trace_elt(int, double*, int, int, int, int fenetre, int)

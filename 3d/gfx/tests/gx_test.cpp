@@ -14,6 +14,18 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace gxtest {
 
+void reglages_ecran()
+{
+    istate[234] = 1280;
+    istate[235] = 1024;
+    istate[238] = 200;
+    istate[239] = 10;
+    bstate[369] = bstate[370] = 1;
+    rstate[225] = 1.0;
+    rstate[226] = 0.005;
+    rstate[227] = 0.01;
+}
+
 void Graphics::SetUp()
 {
     server_ = std::make_unique<zvtest::Xvfb>(24);
@@ -28,15 +40,7 @@ void Graphics::SetUp()
     std::string data = (zvtest::source_dir() / "data").string();
     snprintf(sstate[18], LONG_SSTATE, "%s", data.c_str());
     snprintf(sstate[15], LONG_SSTATE, "%s", data.c_str());
-    // The start-up's defaults of the screen settings, for a 1280 x 1024 screen.
-    istate[234] = 1280;
-    istate[235] = 1024;
-    istate[238] = 200;
-    istate[239] = 10;
-    bstate[369] = bstate[370] = 1;
-    rstate[225] = 1.0;
-    rstate[226] = 0.005;
-    rstate[227] = 0.01;
+    reglages_ecran();
     ASSERT_EQ(grx_alloue_base_fenetres(), 0);
     ASSERT_EQ(grx_alloue_base_boutons(), 0);
     grx_determine_palette_trace();
@@ -64,6 +68,8 @@ void Graphics::TearDown()
         XCloseDisplay(peer_);
     peer_ = nullptr;
     // The next test rebuilds the allocator: the blocks must not outlive this one.
+    grx_desalloue_base_boutons();
+    grx_desalloue_base_fenetres();
     desalloue_init();
 }
 

@@ -18,6 +18,9 @@
 
 namespace gxtest {
 
+// The start-up's defaults of the screen settings, for a 1280 x 1024 screen.
+void reglages_ecran();
+
 class Graphics : public ::testing::Test {
 protected:
     void SetUp() override;
