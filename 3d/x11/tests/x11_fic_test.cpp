@@ -1,0 +1,561 @@
+// File and directory dialogs under a window manager, driven by toolkit time-outs that run inside
+// the dialog's own event loop: names typed through XTest, buttons clicked, widgets read back.
+#include "x11_test.h"
+
+#include "ba_msg.h"
+#include "io_fic.h"
+
+#include <X11/keysym.h>
+#include <Xm/FileSB.h>
+#include <Xm/List.h>
+#include <Xm/MessageB.h>
+#include <Xm/RowColumn.h>
+#include <Xm/TextF.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace {
+
+using x11test::Layer;
+namespace fs = std::filesystem;
+
+const char kMessages[] =
+    "# Texts of the file dialogs\n"
+    "|0|83|Replace the file? -Yes, replace -No|\n"
+    "|0|1066|Files|\n"
+    "|0|1107|Parts (*.PCE)|\n"
+    "|0|1109|Drawings (*.DXF)|\n"
+    "|0|1128|Drawings (*.DWG)|\n"
+    "|0|1245|Save|\n"
+    "|0|1246|Cancel|\n"
+    "|0|1250|Open|\n"
+    "|0|1251|Filter|\n"
+    "|0|1315|Read|\n"
+    "|0|1317|Question|\n"
+    "|0|1335|Selection|\n"
+    "|0|1336|Directories|\n";
+
+std::string text_of(XmString s)
+{
+    if (!s) return "";
+    char* t = static_cast<char*>(XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
+    std::string r = t ? t : "";
+    XtFree(t);
+    return r;
+}
+
+std::string resource_text(Widget w, const char* name)
+{
+    XmString s = nullptr;
+    XtVaGetValues(w, name, &s, nullptr);
+    std::string r = text_of(s);
+    if (s) XmStringFree(s);
+    return r;
+}
+
+std::string field_text(Widget w)
+{
+    char* t = XmTextFieldGetString(w);
+    std::string r = t ? t : "";
+    XtFree(t);
+    return r;
+}
+
+bool viewable(Widget w)
+{
+    if (!w || !XtIsRealized(w)) return false;
+    XWindowAttributes a;
+    return XGetWindowAttributes(x11_disp, XtWindow(w), &a) && a.map_state == IsViewable;
+}
+
+// The box of the viewable dialog whose shell carries the title, found in the server's window
+// tree as a user would find it; null when there is none.
+Widget find_box(Window w, const std::string& title)
+{
+    Widget shell = XtWindowToWidget(x11_disp, w);
+    if (shell && XtIsShell(shell)) {
+        char* t = nullptr;
+        XtVaGetValues(shell, XtNtitle, &t, nullptr);
+        auto kids = x11test::children(shell);
+        if (t && title == t && !kids.empty() && viewable(kids[0])) return kids[0];
+    }
+    Window root, parent, *kids = nullptr;
+    unsigned n = 0;
+    Widget found = nullptr;
+    if (XQueryTree(x11_disp, w, &root, &parent, &kids, &n)) {
+        for (unsigned i = 0; i < n && !found; ++i) found = find_box(kids[i], title);
+        if (kids) XFree(kids);
+    }
+    return found;
+}
+Widget find_box(const std::string& title) { return find_box(DefaultRootWindow(x11_disp), title); }
+
+// Steps run one after the other by time-outs of the layer's application context; a step
+// returns false to be tried again at the next tick. Past the deadline every dialog still shown
+// is unmanaged, which ends its wait as a close would; the ticks go on after the last step, so
+// that a dialog left waiting is closed too.
+class Script {
+public:
+    using Step = std::function<bool()>;
+    Script(std::vector<std::string> titles) : titles_(std::move(titles)) {}
+    ~Script()
+    {
+        if (id_) XtRemoveTimeOut(id_);
+    }
+    Script& then(Step s)
+    {
+        steps_.push_back(std::move(s));
+        return *this;
+    }
+    void start()
+    {
+        deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        arm();
+    }
+    bool finished() const { return next_ == steps_.size() && !timed_out_; }
+    size_t step() const { return next_; }
+
+private:
+    static void tick(XtPointer self, XtIntervalId*)
+    {
+        auto* s = static_cast<Script*>(self);
+        s->id_ = 0;
+        s->run();
+    }
+    void arm() { id_ = XtAppAddTimeOut(contexte, 20, tick, this); }
+    void run()
+    {
+        if (std::chrono::steady_clock::now() > deadline_) timed_out_ = true;
+        if (timed_out_) {
+            for (auto& t : titles_)
+                if (Widget b = find_box(t)) XtUnmanageChild(b);
+            arm();
+            return;
+        }
+        if (getenv("ZV_DEBUG_SCRIPT")) {
+            Window f;
+            int r;
+            XGetInputFocus(x11_disp, &f, &r);
+            fprintf(stderr, "step %zu focus %lx\n", next_, f);
+        }
+        if (next_ < steps_.size() && steps_[next_]()) ++next_;
+        arm();
+    }
+    std::vector<std::string> titles_;
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    bool timed_out_ = false;
+    XtIntervalId id_ = 0;
+    std::chrono::steady_clock::time_point deadline_;
+};
+
+class FileDialogs : public Layer {
+protected:
+    bool window_manager() const override { return true; }
+    void SetUp() override
+    {
+        Layer::SetUp();
+        if (HasFatalFailure()) return;
+        init_msg_std();
+        open_messages(kMessages);
+        main_ = window(1, 0x10, 50, 50, 300, 200, "main");
+        grx_affecte_nofen_principale(main_);
+        fs::create_directories(dir());
+        init_sfichier(&def_);
+        init_sfichier(&out_);
+        init_sfiltre(&filters_);
+        init_scatal(&cat_);
+        string_realloc(&cat_.titre, kTitle, -1);
+        string_realloc(&def_.adrs, (dir() + "/").c_str(), -1);
+    }
+    void TearDown() override
+    {
+        desalloc_sfichier(&def_);
+        desalloc_sfichier(&out_);
+        desalloc_sfiltre(&filters_);
+        desalloc_scatal(&cat_);
+        f_me_close();
+        Layer::TearDown();
+    }
+    void open_messages(const std::string& contents)
+    {
+        f_me_close();
+        fs::path m = dir_.path() / "msg";
+        fs::create_directories(m);
+        std::ofstream(m / "MSG_MESS.DAT") << contents;
+        char t[TAILLE_TEXTE_MSG];
+        ASSERT_EQ(f_me_open(m.c_str(), t), 0) << t;
+    }
+    std::string dir() const { return (dir_.path() / "work").string(); }
+    void touch(const std::string& name) { std::ofstream(fs::path(dir()) / name) << "x\n"; }
+    void filter(const char* ext) { ASSERT_EQ(ajout_sfiltre(const_cast<char*>(ext), &filters_), 0); }
+
+    int run_file(Script& s, int type_operation)
+    {
+        cat_.type_operation = int16_t(type_operation);
+        s.start();
+        return select_fichier_x11(cat_, def_, filters_, &out_, &err_);
+    }
+    std::string chosen() const
+    {
+        if (out_.nb_fics != 1 || !out_.adrs.str) return "<" + std::to_string(out_.nb_fics) + " names>";
+        return std::string(out_.adrs.str) + "|" + out_.fics[0].str;
+    }
+
+    // Root coordinates of a point of a widget, (fx, fy) as fractions of its size.
+    void click(Widget w, double fx = 0.5, double fy = 0.5)
+    {
+        Dimension wd = 0, ht = 0;
+        Position x = 0, y = 0;
+        XtVaGetValues(w, XmNwidth, &wd, XmNheight, &ht, XmNx, &x, XmNy, &y, nullptr);
+        if (XtIsWidget(w)) x = y = 0;  // a gadget draws in its parent's window
+        int rx = 0, ry = 0;
+        Window child;
+        XTranslateCoordinates(x11_disp, XtWindowOfObject(w), DefaultRootWindow(x11_disp), x + int(wd * fx),
+                              y + int(ht * fy), &rx, &ry, &child);
+        zvtest::fake_click(peer_, rx, ry);
+    }
+    void type(const std::string& text)
+    {
+        for (char c : text) {
+            unsigned long k = 0;
+            unsigned mod = 0;
+            if (islower(static_cast<unsigned char>(c))) k = XK_a + unsigned(c - 'a');
+            else if (isupper(static_cast<unsigned char>(c))) k = XK_A + unsigned(c - 'A'), mod = ShiftMask;
+            else if (isdigit(static_cast<unsigned char>(c))) k = XK_0 + unsigned(c - '0');
+            else if (c == '/') k = XK_slash;
+            else if (c == '.') k = XK_period;
+            else if (c == '-') k = XK_minus;
+            else if (c == '_') k = XK_underscore, mod = ShiftMask;
+            ASSERT_NE(k, 0u) << "cannot type " << c;
+            zvtest::fake_key(peer_, k, mod);
+        }
+    }
+    // True when the keyboard goes to `w` inside the dialog `box`.
+    static bool has_focus(Widget box, Widget w)
+    {
+        Window f;
+        int revert;
+        XGetInputFocus(x11_disp, &f, &revert);
+        return f == XtWindow(XtParent(box)) && XmGetFocusWidget(box) == w;
+    }
+
+    // Steps: wait for the dialog titled `title`, give its text field `start`, click into it,
+    // type `typed` through the keyboard, see it arrive, press `button` of the box.
+    void enter(Script& s, const std::string& title, const std::string& start, const std::string& typed,
+               unsigned char button = XmDIALOG_OK_BUTTON)
+    {
+        auto box = std::make_shared<Widget>(nullptr);
+        auto tries = std::make_shared<int>(0);
+        s.then([=, this] {
+             if (!(*box = find_box(title))) return false;
+             count_oks(*box);
+             return true;
+         })
+            .then([=, this] {
+                Widget t = XmFileSelectionBoxGetChild(*box, XmDIALOG_TEXT);
+                XmTextFieldSetString(t, const_cast<char*>(start.c_str()));
+                if (has_focus(*box, t)) return true;
+                if (++*tries % 25 == 1) click(t, 0.95);
+                return false;
+            })
+            .then([=, this] {
+                Widget t = XmFileSelectionBoxGetChild(*box, XmDIALOG_TEXT);
+                XmTextFieldSetInsertionPosition(t, XmTextFieldGetLastPosition(t));
+                type(typed);
+                return true;
+            })
+            .then([=, this] { return field_text(XmFileSelectionBoxGetChild(*box, XmDIALOG_TEXT)) == start + typed; })
+            .then(press(title, button));
+    }
+    // oks_ counts the OK presses of every box after the layer has handled them.
+    void count_oks(Widget box)
+    {
+        if (!counted_.insert(box).second) return;
+        XtAddCallback(box, XmNokCallback, [](Widget, XtPointer n, XtPointer) { ++*static_cast<int*>(n); }, &oks_);
+        XtAddCallback(box, XmNdestroyCallback, [](Widget w, XtPointer c, XtPointer) {
+            static_cast<std::set<Widget>*>(c)->erase(w);
+        }, &counted_);
+    }
+    // A step that clicks a button of the dialog titled `title` (a file or message box).
+    Script::Step press(const std::string& title, unsigned char button)
+    {
+        return [=, this] {
+            Widget b = find_box(title);
+            if (!b) return false;
+            Widget k = XmIsFileSelectionBox(b) ? XmFileSelectionBoxGetChild(b, button) : XmMessageBoxGetChild(b, button);
+            click(k);
+            return true;
+        };
+    }
+    // A step that asks the window manager's way for the dialog to close.
+    Script::Step close(const std::string& title)
+    {
+        return [=, this] {
+            Widget b = find_box(title);
+            if (!b) return false;
+            XEvent e{};
+            e.xclient.type = ClientMessage;
+            e.xclient.window = XtWindow(XtParent(b));
+            e.xclient.message_type = XInternAtom(peer_, "WM_PROTOCOLS", False);
+            e.xclient.format = 32;
+            e.xclient.data.l[0] = long(XInternAtom(peer_, "WM_DELETE_WINDOW", False));
+            e.xclient.data.l[1] = CurrentTime;
+            XSendEvent(peer_, e.xclient.window, False, NoEventMask, &e);
+            XFlush(peer_);
+            return true;
+        };
+    }
+
+    static constexpr const char* kTitle = "Choose a drawing";
+    int main_ = 0;
+    STRUCT_FICHIER def_{}, out_{};
+    STRUCT_SFILTRE filters_{};
+    STRUCT_CATAL cat_{};
+    int err_ = -7;
+    int oks_ = 0;
+    std::set<Widget> counted_;
+};
+
+// Save: the name is upper-cased and ends with the first filter's extension, whatever the menu shows.
+TEST_F(FileDialogs, SaveUpperCasesTheNameAndEnforcesTheFirstFiltersExtension)
+{
+    struct Case {
+        bool filters;
+        const char* typed;
+        const char* name;
+    };
+    const Case cases[] = {
+        {true, "dessin", "DESSIN.DXF"},  {true, "x.dwg", "X.DWG.DXF"}, {true, "plan.dxf", "PLAN.DXF"},
+        {true, "p1.Dxf", "P1.DXF"},      {false, "dessin", "DESSIN"},  {false, "a.b", "A.B"},
+    };
+    for (const Case& c : cases) {
+        desalloc_sfiltre(&filters_);
+        if (c.filters) {
+            filter("DXF");
+            filter("DWG");
+        }
+        desalloc_sfichier(&out_);
+        err_ = -7;
+        Script s({kTitle, "Question"});
+        enter(s, kTitle, dir() + "/", c.typed);
+        EXPECT_EQ(run_file(s, 1), 1) << c.typed;
+        EXPECT_TRUE(s.finished()) << c.typed << " stopped at step " << s.step();
+        EXPECT_EQ(chosen(), dir() + "/|" + c.name) << c.typed;
+        EXPECT_EQ(err_, 0);
+        EXPECT_FALSE(fs::exists(fs::path(dir()) / c.name)) << "the dialog writes nothing";
+    }
+}
+
+// The DWG entry chosen in the menu shows DWG files, and the name still gets DXF.
+TEST_F(FileDialogs, FilterMenuChangesThePatternOnly)
+{
+    filter("DXF");
+    filter("DWG");
+    filter("XYZ");
+    std::vector<std::string> labels;
+    std::string pattern;
+    bool sensitive = false;
+    Script s({kTitle});
+    auto box = std::make_shared<Widget>(nullptr);
+    s.then([&, box] {
+         if (!(*box = find_box(kTitle))) return false;
+         Widget menu = XtNameToWidget(*box, "*OptionMenu");
+         sensitive = menu && XtIsSensitive(menu);
+         Widget pull = nullptr;
+         if (menu) XtVaGetValues(menu, XmNsubMenuId, &pull, nullptr);
+         if (pull)
+             for (Widget b : x11test::children(pull)) labels.push_back(resource_text(b, XmNlabelString));
+         return true;
+     })
+        .then([&, box] {
+            // The menu is a toolkit popup; its entry is activated as the menu would activate it.
+            Widget pull = nullptr;
+            XtVaGetValues(XtNameToWidget(*box, "*OptionMenu"), XmNsubMenuId, &pull, nullptr);
+            XtCallCallbacks(x11test::children(pull)[1], XmNactivateCallback, nullptr);
+            pattern = resource_text(*box, XmNpattern);
+            return true;
+        });
+    enter(s, kTitle, dir() + "/", "plan");
+    EXPECT_EQ(run_file(s, 1), 1);
+    EXPECT_TRUE(s.finished()) << s.step();
+    EXPECT_EQ(labels, (std::vector<std::string>{"Drawings (*.DXF)", "Drawings (*.DWG)", "(*.XYZ)"}));
+    EXPECT_TRUE(sensitive);
+    EXPECT_EQ(pattern, "*.DWG");
+    EXPECT_EQ(chosen(), dir() + "/|PLAN.DXF");
+}
+
+// A refused OK leaves the dialog on the screen; the next answer is the one handed back.
+TEST_F(FileDialogs, RefusedOkKeepsTheDialogOpen)
+{
+    struct Case {
+        const char* what;
+        int type_operation;
+        bool with_dir;
+        const char* first;
+    };
+    const Case cases[] = {
+        {"save, no slash", 1, false, "dessin"},
+        {"save, empty name", 1, true, ""},
+        {"open, neither name exists", 0, true, "abc"},
+        {"open, no slash", 0, false, "abc"},
+    };
+    filter("DXF");
+    touch("GOOD.DXF");
+    for (const Case& c : cases) {
+        desalloc_sfichier(&out_);
+        Script s({kTitle, "Question"});
+        enter(s, kTitle, c.with_dir ? dir() + "/" : "", c.first);
+        // The second entry starts only once the first OK has been handled and left the box as it was.
+        oks_ = 0;
+        std::string text;
+        s.then([&] {
+            Widget b = find_box(kTitle);
+            if (oks_ != 1 || !b) return false;
+            text = field_text(XmFileSelectionBoxGetChild(b, XmDIALOG_TEXT));
+            return true;
+        });
+        enter(s, kTitle, dir() + "/", c.type_operation == 1 ? "other" : "good");
+        EXPECT_EQ(run_file(s, c.type_operation), 1) << c.what;
+        EXPECT_TRUE(s.finished()) << c.what << " stopped at step " << s.step();
+        EXPECT_EQ(chosen(), dir() + (c.type_operation == 1 ? "/|OTHER.DXF" : "/|GOOD.DXF")) << c.what;
+        EXPECT_EQ(text, (c.with_dir ? dir() + "/" : std::string()) + c.first) << c.what;
+        EXPECT_EQ(oks_, 2) << c.what;
+    }
+}
+
+// Open: a path as typed is taken when it exists; else the corrected one, not written back.
+TEST_F(FileDialogs, OpenTakesTheTypedPathOrItsCorrection)
+{
+    filter("DXF");
+    touch("ABC.DXF");
+    touch("lower.dxf");
+    struct Case {
+        const char* typed;
+        const char* name;
+    };
+    for (const Case& c : {Case{"abc", "ABC.DXF"}, Case{"lower.dxf", "lower.dxf"}, Case{"abc.dxf", "ABC.DXF"}}) {
+        desalloc_sfichier(&out_);
+        Script s({kTitle});
+        enter(s, kTitle, dir() + "/", c.typed);
+        EXPECT_EQ(run_file(s, 0), 1) << c.typed;
+        EXPECT_TRUE(s.finished()) << c.typed << " stopped at step " << s.step();
+        EXPECT_EQ(chosen(), dir() + "/|" + c.name);
+    }
+}
+
+// Replace question: its texts from message 83, "No" keeps the dialog, "Yes" accepts.
+TEST_F(FileDialogs, ReplaceQuestionGuardsAnExistingFile)
+{
+    filter("DXF");
+    touch("DESSIN.DXF");
+    std::vector<std::string> seen;
+    Script s({kTitle, "Question"});
+    auto ask = [&](unsigned char answer) {
+        s.then([&] {
+             Widget q = find_box("Question");
+             if (!q) return false;
+             Widget fsb = find_box(kTitle);
+             seen.push_back(resource_text(q, XmNmessageString) + "|" + resource_text(q, XmNokLabelString) + "|" +
+                            resource_text(q, XmNcancelLabelString) + "|" +
+                            field_text(XmFileSelectionBoxGetChild(fsb, XmDIALOG_TEXT)));
+             return true;
+         }).then(press("Question", answer));
+    };
+    enter(s, kTitle, dir() + "/", "dessin");
+    ask(XmDIALOG_CANCEL_BUTTON);
+    s.then([&] { return find_box("Question") == nullptr && find_box(kTitle) != nullptr; });
+    s.then(press(kTitle, XmDIALOG_OK_BUTTON));
+    ask(XmDIALOG_OK_BUTTON);
+    EXPECT_EQ(run_file(s, 1), 1);
+    EXPECT_TRUE(s.finished()) << s.step();
+    std::string q = "Replace the file|Yes, replace|No|" + dir() + "/DESSIN.DXF";
+    EXPECT_EQ(seen, (std::vector<std::string>{q, q}));
+    EXPECT_EQ(chosen(), dir() + "/|DESSIN.DXF");
+    std::ifstream f(fs::path(dir()) / "DESSIN.DXF");
+    std::string line;
+    std::getline(f, line);
+    EXPECT_EQ(line, "x");
+}
+
+TEST_F(FileDialogs, ReplaceQuestionWithoutItsMessageUsesItsOwnText)
+{
+    std::string without83 = kMessages;
+    without83.erase(without83.find("|0|83|"), without83.find("|0|1066|") - without83.find("|0|83|"));
+    open_messages(without83);
+    touch("A");
+    std::string seen;
+    Script s({kTitle, "Question"});
+    enter(s, kTitle, dir() + "/", "a");
+    s.then([&] {
+         Widget q = find_box("Question");
+         if (!q) return false;
+         seen = resource_text(q, XmNmessageString) + "|" + resource_text(q, XmNokLabelString) + "|" +
+                resource_text(q, XmNcancelLabelString);
+         return true;
+     }).then(press("Question", XmDIALOG_OK_BUTTON));
+    EXPECT_EQ(run_file(s, 1), 1);
+    EXPECT_EQ(seen, "Replace File|Yes|No");
+    EXPECT_EQ(chosen(), dir() + "/|A");
+}
+
+// Cancel, a close by the window manager and an accepted directory path all give 0 and leave
+// the caller's list and error word as they were.
+TEST_F(FileDialogs, NothingChosenLeavesTheCallersStateAlone)
+{
+    filter("PCE");
+    fs::create_directories(fs::path(dir()) / "sub");
+    ASSERT_EQ(string_realloc(&out_.adrs, "/kept/", -1), 0);
+    ASSERT_EQ(ajout_sfichier(const_cast<char*>("KEPT.PCE"), &out_), 0);
+    struct Case {
+        const char* what;
+        std::function<void(Script&)> act;
+    };
+    const Case cases[] = {
+        {"cancel", [&](Script& s) { enter(s, kTitle, dir() + "/", "new", XmDIALOG_CANCEL_BUTTON); }},
+        {"closed", [&](Script& s) { s.then(close(kTitle)); }},
+        {"directory path", [&](Script& s) { enter(s, kTitle, dir() + "/", "sub/"); }},
+    };
+    for (const Case& c : cases) {
+        err_ = -7;
+        Script s({kTitle});
+        c.act(s);
+        EXPECT_EQ(run_file(s, 0), 0) << c.what;
+        EXPECT_TRUE(s.finished()) << c.what << " stopped at step " << s.step();
+        EXPECT_EQ(chosen(), "/kept/|KEPT.PCE") << c.what;
+        EXPECT_EQ(err_, -7) << c.what;
+    }
+}
+
+// Labels and title come from the message file and the description.
+TEST_F(FileDialogs, LabelsFollowTheKindOfOperation)
+{
+    filter("PCE");
+    for (auto [kind, ok] : {std::pair{0, "Open"}, std::pair{1, "Save"}, std::pair{2, "Read"}, std::pair{5, "Open"}}) {
+        std::vector<std::string> seen;
+        bool help = true, menu_sensitive = true;
+        Script s({kTitle});
+        s.then([&] {
+             Widget b = find_box(kTitle);
+             if (!b) return false;
+             for (const char* r : {XmNokLabelString, XmNcancelLabelString, XmNapplyLabelString, XmNfilterLabelString,
+                                   XmNselectionLabelString, XmNdirListLabelString, XmNfileListLabelString,
+                                   XmNdialogTitle, XmNpattern})
+                 seen.push_back(resource_text(b, r));
+             help = XtIsManaged(XmFileSelectionBoxGetChild(b, XmDIALOG_HELP_BUTTON));
+             menu_sensitive = XtIsSensitive(XtNameToWidget(b, "*OptionMenu"));
+             return true;
+         }).then(press(kTitle, XmDIALOG_CANCEL_BUTTON));
+        EXPECT_EQ(run_file(s, kind), 0);
+        EXPECT_EQ(seen, (std::vector<std::string>{ok, "Cancel", "Filter", "Filter", "Selection", "Directories",
+                                                  "Files", kTitle, "*.PCE"}))
+            << kind;
+        EXPECT_FALSE(help);
+        EXPECT_FALSE(menu_sensitive) << "one filter: the menu cannot change";
+    }
+}
+
+}  // namespace
