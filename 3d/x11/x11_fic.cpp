@@ -320,7 +320,10 @@ void affiche_bitmap_fichier(char* nom_fic, Widget wid)
         XDestroyImage(im);
     }
     if (p) {
-        XtVaSetValues(wid, XmNlabelType, XmPIXMAP, XmNlabelPixmap, p, nullptr);
+        // A label that keeps its size places a new picture only when its alignment changes.
+        XtVaSetValues(wid, XmNlabelType, XmPIXMAP, XmNlabelPixmap, p, XmNalignment, XmALIGNMENT_BEGINNING, nullptr);
+        XtVaSetValues(wid, XmNalignment, XmALIGNMENT_CENTER, nullptr);
+        XClearArea(x11_disp, XtWindow(wid), 0, 0, 0, 0, True);
         if (pixmap_apercu) XFreePixmap(x11_disp, pixmap_apercu);
         pixmap_apercu = p;
     }
@@ -344,6 +347,7 @@ void cree_filtres(Widget parent, const STRUCT_SFILTRE& sfiltre)
     int nb = sfiltre.nb_filtres < MAX_FILTRES ? sfiltre.nb_filtres : MAX_FILTRES;
     Boolean actif = sfiltre.nb_filtres != 1;
     Widget pull = XmCreatePulldownMenu(parent, const_cast<char*>("PullMenu"), nullptr, 0);
+    Widget premier = nullptr;
     for (int i = 0; i < nb; ++i) {
         EXT_FICHIER& e = efichier[i];
         snprintf(e.extension, sizeof e.extension, "*.%s", texte_de(sfiltre.filtres_ext[i]));
@@ -352,13 +356,16 @@ void cree_filtres(Widget parent, const STRUCT_SFILTRE& sfiltre)
                                     XmNhighlightThickness, 0, XmNrecomputeSize, False, XmNsensitive, actif, nullptr);
         XtAddCallback(b, XmNactivateCallback, PullappuiCB, e.extension);
         XtManageChild(b);
+        if (!premier) premier = b;
     }
-    Arg a[5];
+    // The menu shows the first filter, even when it is insensitive.
+    Arg a[6];
     Cardinal n = 0;
     XtSetArg(a[n], XmNsubMenuId, pull), ++n;
     XtSetArg(a[n], XmNmarginWidth, 0), ++n;
     XtSetArg(a[n], XmNmarginHeight, 0), ++n;
     XtSetArg(a[n], XmNsensitive, actif), ++n;
+    XtSetArg(a[n], XmNmenuHistory, premier), ++n;
     XtManageChild(XmCreateOptionMenu(parent, const_cast<char*>("OptionMenu"), a, n));
 }
 

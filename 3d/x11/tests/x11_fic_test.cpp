@@ -135,12 +135,6 @@ private:
             arm();
             return;
         }
-        if (getenv("ZV_DEBUG_SCRIPT")) {
-            Window f;
-            int r;
-            XGetInputFocus(x11_disp, &f, &r);
-            fprintf(stderr, "step %zu focus %lx\n", next_, f);
-        }
         if (next_ < steps_.size() && steps_[next_]()) ++next_;
         arm();
     }
@@ -288,6 +282,18 @@ protected:
             if (!b) return false;
             Widget k = XmIsFileSelectionBox(b) ? XmFileSelectionBoxGetChild(b, button) : XmMessageBoxGetChild(b, button);
             click(k);
+            return true;
+        };
+    }
+    // A step that saves the screen as ZV_SHOT_DIR/<name>.png when that variable is set.
+    Script::Step shot(const std::string& name)
+    {
+        return [=, this] {
+            if (const char* d = getenv("ZV_SHOT_DIR")) {
+                XSync(x11_disp, False);
+                std::string c = "import -display " + server_->name() + " -window root " + d + "/" + name + ".png";
+                EXPECT_EQ(system(c.c_str()), 0) << c;
+            }
             return true;
         };
     }
@@ -463,7 +469,7 @@ TEST_F(FileDialogs, ReplaceQuestionGuardsAnExistingFile)
                             resource_text(q, XmNcancelLabelString) + "|" +
                             field_text(XmFileSelectionBoxGetChild(fsb, XmDIALOG_TEXT)));
              return true;
-         }).then(press("Question", answer));
+         }).then(shot("replace_question")).then(press("Question", answer));
     };
     enter(s, kTitle, dir() + "/", "dessin");
     ask(XmDIALOG_CANCEL_BUTTON);
@@ -546,15 +552,213 @@ TEST_F(FileDialogs, LabelsFollowTheKindOfOperation)
                                    XmNdialogTitle, XmNpattern})
                  seen.push_back(resource_text(b, r));
              help = XtIsManaged(XmFileSelectionBoxGetChild(b, XmDIALOG_HELP_BUTTON));
-             menu_sensitive = XtIsSensitive(XtNameToWidget(b, "*OptionMenu"));
+             Widget menu = XtNameToWidget(b, "*OptionMenu");
+             menu_sensitive = XtIsSensitive(menu);
+             seen.push_back(resource_text(XmOptionButtonGadget(menu), XmNlabelString));
              return true;
          }).then(press(kTitle, XmDIALOG_CANCEL_BUTTON));
         EXPECT_EQ(run_file(s, kind), 0);
         EXPECT_EQ(seen, (std::vector<std::string>{ok, "Cancel", "Filter", "Filter", "Selection", "Directories",
-                                                  "Files", kTitle, "*.PCE"}))
+                                                  "Files", kTitle, "*.PCE", "Parts (*.PCE)"}))
             << kind;
         EXPECT_FALSE(help);
         EXPECT_FALSE(menu_sensitive) << "one filter: the menu cannot change";
+    }
+}
+
+// Pixels of a pixmap of the layer's display.
+std::vector<unsigned long> pixels(Pixmap p, int l, int h)
+{
+    XImage* im = XGetImage(x11_disp, p, 0, 0, unsigned(l), unsigned(h), AllPlanes, ZPixmap);
+    std::vector<unsigned long> v;
+    if (!im) return v;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < l; ++x) v.push_back(XGetPixel(im, x, y));
+    XDestroyImage(im);
+    return v;
+}
+
+// An icon colour whose red, green and blue are on exactly when asked.
+int icon_colour(bool r, bool g, bool b)
+{
+    for (int i = 0; i < 16; ++i) {
+        int c[3];
+        grx_recup_rgb_icone(i, c);
+        if (i != 8 && (c[0] > 100) == r && (c[1] > 100) == g && (c[2] > 100) == b && c[0] + c[1] + c[2] > 0 &&
+            (c[0] == 0 || c[0] > 100) && (c[1] == 0 || c[1] > 100) && (c[2] == 0 || c[2] > 100))
+            return i;
+    }
+    return -1;
+}
+
+// The proposed file is selected at start without a preview; a click on a list item shows the
+// picture of the same name with the extension BMP, in the screen's own pixel values.
+TEST_F(FileDialogs, ListSelectionShowsTheFilesPicture)
+{
+    const int red = icon_colour(true, false, false), blue = icon_colour(false, false, true),
+              green = icon_colour(false, true, false);
+    ASSERT_GE(red, 0);
+    ASSERT_GE(blue, 0);
+    ASSERT_GE(green, 0);
+    // A dot in the directory's name must not take the place of the file's extension.
+    std::string pics = (dir_.path() / "pics.v1").string();
+    fs::create_directories(pics);
+    const int L = 40, H = 30;
+    std::vector<uint8_t> two(L * H), one(L * H, uint8_t(green));
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < L; ++x) two[size_t(y * L + x)] = uint8_t(x < L / 2 ? red : blue);
+    std::vector<uint8_t> copie = two;
+    ASSERT_EQ(ecrit_fichier_bitmap(const_cast<char*>(pics.c_str()), const_cast<char*>("P1.BMP"), copie.data(), L, H), 0);
+    copie = one;
+    ASSERT_EQ(ecrit_fichier_bitmap(const_cast<char*>(pics.c_str()), const_cast<char*>("Q2.BMP"), copie.data(), L, H), 0);
+    std::ofstream(pics + "/P1.PCE") << "x";
+    std::ofstream(pics + "/Q2") << "x";
+    string_realloc(&def_.adrs, (pics + "/").c_str(), -1);
+    ASSERT_EQ(ajout_sfichier(const_cast<char*>("P1.PCE"), &def_), 0);
+
+    std::string selected_at_start, field_at_start;
+    unsigned char type_at_start = 0;
+    std::vector<unsigned long> first, second;
+    bool shown_in_window = false;
+    std::chrono::steady_clock::time_point clicked;
+    int red_shown = 0;
+    auto box = std::make_shared<Widget>(nullptr);
+    auto preview = [box] { return XtNameToWidget(*box, "*test.test"); };
+    auto pixmap = [preview] {
+        Pixmap p = 0;
+        unsigned char t = 0;
+        XtVaGetValues(preview(), XmNlabelPixmap, &p, XmNlabelType, &t, nullptr);
+        return t == XmPIXMAP ? p : Pixmap(0);
+    };
+    auto click_item = [this, box](const std::string& path) {
+        Widget list = XmFileSelectionBoxGetChild(*box, XmDIALOG_LIST);
+        XmString s = XmStringCreateLocalized(const_cast<char*>(path.c_str()));
+        int pos = XmListItemPos(list, s);
+        XmStringFree(s);
+        EXPECT_GT(pos, 0) << path;
+        XmListSetPos(list, pos);
+        Position x, y;
+        Dimension w, h;
+        if (pos > 0 && XmListPosToBounds(list, pos, &x, &y, &w, &h)) {
+            Dimension lw, lh;
+            XtVaGetValues(list, XmNwidth, &lw, XmNheight, &lh, nullptr);
+            click(list, (x + 4.0) / lw, (y + h / 2.0) / lh);
+        }
+    };
+    Script s({kTitle});
+    s.then([&, box] {
+         if (!(*box = find_box(kTitle))) return false;
+         Widget list = XmFileSelectionBoxGetChild(*box, XmDIALOG_LIST);
+         int* pos = nullptr;
+         int n = 0;
+         if (XmListGetSelectedPos(list, &pos, &n) && n == 1) {
+             XmString* items = nullptr;
+             XtVaGetValues(list, XmNitems, &items, nullptr);
+             selected_at_start = text_of(items[pos[0] - 1]);
+         }
+         XtFree(reinterpret_cast<char*>(pos));
+         field_at_start = field_text(XmFileSelectionBoxGetChild(*box, XmDIALOG_TEXT));
+         XtVaGetValues(preview(), XmNlabelType, &type_at_start, nullptr);
+         return true;
+     })
+        .then(shot("file_dialog_start"))
+        .then([&] {
+            click_item(pics + "/Q2");
+            return true;
+        })
+        .then([&] {
+            if (!pixmap()) return false;
+            first = pixels(pixmap(), L, H);
+            clicked = std::chrono::steady_clock::now();
+            return true;
+        })
+        .then([&] {
+            // A second click within the multi-click time would be a double click, an OK.
+            auto wait = std::chrono::milliseconds(3 * XtGetMultiClickTime(x11_disp));
+            if (std::chrono::steady_clock::now() - clicked < wait) return false;
+            click_item(pics + "/P1.PCE");
+            return true;
+        })
+        .then([&] {
+            Pixmap p = pixmap();
+            if (!p || pixels(p, L, H) == first) return false;
+            second = pixels(p, L, H);
+            return true;
+        })
+        .then(shot("file_dialog_preview"))
+        .then([&, tries = 0]() mutable {
+            // The picture is on the screen: the button's window holds its red pixels.
+            Widget b = preview();
+            Dimension w, h;
+            XtVaGetValues(b, XmNwidth, &w, XmNheight, &h, nullptr);
+            XSync(x11_disp, False);
+            XImage* im = XGetImage(peer_, XtWindow(b), 0, 0, w, h, AllPlanes, ZPixmap);
+            int n = 0;
+            for (int y = 0; im && y < h; ++y)
+                for (int x = 0; x < w; ++x) n += XGetPixel(im, x, y) == static_cast<unsigned long>(grx_recup_couleur_icone(red));
+            if (im) XDestroyImage(im);
+            red_shown = n;
+            shown_in_window = n == L / 2 * H;
+            return shown_in_window || ++tries > 100;
+        })
+        .then(press(kTitle, XmDIALOG_CANCEL_BUTTON));
+    EXPECT_EQ(run_file(s, 0), 0);
+    EXPECT_TRUE(s.finished()) << s.step();
+    EXPECT_EQ(selected_at_start, pics + "/P1.PCE");
+    EXPECT_EQ(field_at_start, pics + "/P1.PCE");
+    EXPECT_EQ(type_at_start, XmSTRING) << "no preview for the proposed file";
+    std::vector<unsigned long> want_one, want_two;
+    for (uint8_t i : one) want_one.push_back(static_cast<unsigned long>(grx_recup_couleur_icone(i)));
+    for (uint8_t i : two) want_two.push_back(static_cast<unsigned long>(grx_recup_couleur_icone(i)));
+    EXPECT_EQ(first, want_one);
+    EXPECT_EQ(second, want_two);
+    EXPECT_TRUE(shown_in_window) << red_shown << " red pixels on the screen";
+}
+
+// The directory dialog: no file list, its selection text handed back without any check.
+TEST_F(FileDialogs, DirectoryDialogHandsBackItsSelectionText)
+{
+    struct Case {
+        const char* what;
+        const char* typed;
+        unsigned char button;  // XmDIALOG_NONE: closed by the window manager
+        int result;
+    };
+    const Case cases[] = {
+        {"ok", "nowhere/x", XmDIALOG_OK_BUTTON, 1},
+        {"cancel", "y", XmDIALOG_CANCEL_BUTTON, 0},
+        {"closed", "", XmDIALOG_NONE, 0},
+    };
+    const char* title = "Choose a directory";
+    for (const Case& c : cases) {
+        char rep[1000];
+        memset(rep, '#', sizeof rep);
+        snprintf(rep, 200, "%s/", dir().c_str());
+        char before[1000];
+        memcpy(before, rep, sizeof rep);
+        bool file_list = true, dir_list = false, help = true, label = true;
+        Script s({title});
+        s.then([&] {
+            Widget b = find_box(title);
+            if (!b) return false;
+            file_list = XtIsManaged(XtParent(XmFileSelectionBoxGetChild(b, XmDIALOG_LIST)));
+            label = XtIsManaged(XmFileSelectionBoxGetChild(b, XmDIALOG_LIST_LABEL));
+            help = XtIsManaged(XmFileSelectionBoxGetChild(b, XmDIALOG_HELP_BUTTON));
+            dir_list = XtIsManaged(XmFileSelectionBoxGetChild(b, XmDIALOG_DIR_LIST));
+            return true;
+        });
+        if (c.button == XmDIALOG_OK_BUTTON) s.then(shot("directory_dialog"));
+        if (c.button == XmDIALOG_NONE) s.then(close(title));
+        else enter(s, title, "/", c.typed, c.button);
+        s.start();
+        EXPECT_EQ(select_repertoire_x11(const_cast<char*>(title), rep), c.result) << c.what;
+        EXPECT_TRUE(s.finished()) << c.what << " stopped at step " << s.step();
+        if (c.result) EXPECT_STREQ(rep, (std::string("/") + c.typed).c_str());
+        else EXPECT_EQ(memcmp(rep, before, sizeof rep), 0) << c.what;
+        EXPECT_FALSE(file_list);
+        EXPECT_FALSE(label);
+        EXPECT_FALSE(help);
+        EXPECT_TRUE(dir_list);
     }
 }
 
