@@ -116,6 +116,7 @@ public:
         arm();
     }
     bool finished() const { return next_ == steps_.size() && !timed_out_; }
+    std::vector<Step>& steps() { return steps_; }
     size_t step() const { return next_; }
 
 private:
@@ -157,6 +158,10 @@ protected:
         open_messages(kMessages);
         main_ = window(1, 0x10, 50, 50, 300, 200, "main");
         grx_affecte_nofen_principale(main_);
+        // The first button of the process lays out the icon colours; each server needs its own.
+        Pixel fond = 0;
+        XtVaGetValues(grx_recup_objet_fen(main_), XtNbackground, &fond, nullptr);
+        grx_init_palette_icone(int(fond));
         fs::create_directories(dir());
         init_sfichier(&def_);
         init_sfichier(&out_);
@@ -316,6 +321,8 @@ protected:
         };
     }
 
+    void check_preview();
+
     static constexpr const char* kTitle = "Choose a drawing";
     int main_ = 0;
     STRUCT_FICHIER def_{}, out_{};
@@ -330,29 +337,33 @@ protected:
 TEST_F(FileDialogs, SaveUpperCasesTheNameAndEnforcesTheFirstFiltersExtension)
 {
     struct Case {
-        bool filters;
+        const char* first_filter;  // empty: no filter
+        const char* sub;           // directory below the start directory
         const char* typed;
         const char* name;
     };
     const Case cases[] = {
-        {true, "dessin", "DESSIN.DXF"},  {true, "x.dwg", "X.DWG.DXF"}, {true, "plan.dxf", "PLAN.DXF"},
-        {true, "p1.Dxf", "P1.DXF"},      {false, "dessin", "DESSIN"},  {false, "a.b", "A.B"},
+        {"DXF", "", "dessin", "DESSIN.DXF"}, {"DXF", "", "x.dwg", "X.DWG.DXF"}, {"DXF", "", "plan.dxf", "PLAN.DXF"},
+        {"DXF", "", "p1.Dxf", "P1.DXF"},     {"", "", "dessin", "DESSIN"},      {"", "", "a.b", "A.B"},
+        {"PCE", "A.PCE/", "a", "A.PCE"},
     };
+    fs::create_directories(fs::path(dir()) / "A.PCE");
     for (const Case& c : cases) {
         desalloc_sfiltre(&filters_);
-        if (c.filters) {
-            filter("DXF");
+        if (c.first_filter[0]) {
+            filter(c.first_filter);
             filter("DWG");
         }
         desalloc_sfichier(&out_);
         err_ = -7;
         Script s({kTitle, "Question"});
-        enter(s, kTitle, dir() + "/", c.typed);
+        std::string where = dir() + "/" + c.sub;
+        enter(s, kTitle, where, c.typed);
         EXPECT_EQ(run_file(s, 1), 1) << c.typed;
         EXPECT_TRUE(s.finished()) << c.typed << " stopped at step " << s.step();
-        EXPECT_EQ(chosen(), dir() + "/|" + c.name) << c.typed;
+        EXPECT_EQ(chosen(), where + "|" + c.name) << c.typed;
         EXPECT_EQ(err_, 0);
-        EXPECT_FALSE(fs::exists(fs::path(dir()) / c.name)) << "the dialog writes nothing";
+        EXPECT_FALSE(fs::exists(where + c.name)) << "the dialog writes nothing";
     }
 }
 
@@ -578,28 +589,36 @@ std::vector<unsigned long> pixels(Pixmap p, int l, int h)
     return v;
 }
 
-// An icon colour whose red, green and blue are on exactly when asked.
-int icon_colour(bool r, bool g, bool b)
+// The icon colour (not the background 8) whose channel `c` most exceeds the two others.
+int icon_colour(int c)
 {
+    int best = -1, score = -1000;
     for (int i = 0; i < 16; ++i) {
-        int c[3];
-        grx_recup_rgb_icone(i, c);
-        if (i != 8 && (c[0] > 100) == r && (c[1] > 100) == g && (c[2] > 100) == b && c[0] + c[1] + c[2] > 0 &&
-            (c[0] == 0 || c[0] > 100) && (c[1] == 0 || c[1] > 100) && (c[2] == 0 || c[2] > 100))
-            return i;
+        int v[3];
+        grx_recup_rgb_icone(i, v);
+        int d = 2 * v[c] - v[(c + 1) % 3] - v[(c + 2) % 3];
+        if (i != 8 && d > score) best = i, score = d;
     }
-    return -1;
+    return best;
 }
 
 // The proposed file is selected at start without a preview; a click on a list item shows the
 // picture of the same name with the extension BMP, in the screen's own pixel values.
-TEST_F(FileDialogs, ListSelectionShowsTheFilesPicture)
+TEST_F(FileDialogs, ListSelectionShowsTheFilesPicture) { check_preview(); }
+
+class FileDialogs8 : public FileDialogs {
+protected:
+    int depth() const override { return 8; }
+};
+
+TEST_F(FileDialogs8, ListSelectionShowsTheFilesPictureInColourCells) { check_preview(); }
+
+void FileDialogs::check_preview()
 {
-    const int red = icon_colour(true, false, false), blue = icon_colour(false, false, true),
-              green = icon_colour(false, true, false);
-    ASSERT_GE(red, 0);
-    ASSERT_GE(blue, 0);
-    ASSERT_GE(green, 0);
+    const int red = icon_colour(0), green = icon_colour(1), blue = icon_colour(2);
+
+    std::set<int> cells = {grx_recup_couleur_icone(red), grx_recup_couleur_icone(green), grx_recup_couleur_icone(blue)};
+    ASSERT_EQ(cells.size(), 3u) << "three distinct screen colours";
     // A dot in the directory's name must not take the place of the file's extension.
     std::string pics = (dir_.path() / "pics.v1").string();
     fs::create_directories(pics);
@@ -661,7 +680,7 @@ TEST_F(FileDialogs, ListSelectionShowsTheFilesPicture)
          XtVaGetValues(preview(), XmNlabelType, &type_at_start, nullptr);
          return true;
      })
-        .then(shot("file_dialog_start"))
+        .then(shot("file_dialog_start_" + std::to_string(depth())))
         .then([&] {
             click_item(pics + "/Q2");
             return true;
@@ -685,7 +704,7 @@ TEST_F(FileDialogs, ListSelectionShowsTheFilesPicture)
             second = pixels(p, L, H);
             return true;
         })
-        .then(shot("file_dialog_preview"))
+        .then(shot("file_dialog_preview_" + std::to_string(depth())))
         .then([&, tries = 0]() mutable {
             // The picture is on the screen: the button's window holds its red pixels.
             Widget b = preview();
@@ -760,6 +779,103 @@ TEST_F(FileDialogs, DirectoryDialogHandsBackItsSelectionText)
         EXPECT_FALSE(help);
         EXPECT_TRUE(dir_list);
     }
+}
+
+// Position in the root window's stacking order (bottom first) of the top-level window that
+// holds `w`; -1 when there is none.
+int stacking_rank(Display* d, Window w)
+{
+    Window root = DefaultRootWindow(d), parent = w, *kids = nullptr;
+    unsigned n = 0;
+    Window top = w;
+    while (true) {
+        Window r;
+        if (!XQueryTree(d, top, &r, &parent, &kids, &n)) return -1;
+        if (kids) XFree(kids);
+        if (parent == root) break;
+        top = parent;
+    }
+    int rank = -1;
+    if (XQueryTree(d, root, &root, &parent, &kids, &n)) {
+        for (unsigned i = 0; i < n; ++i)
+            if (kids[i] == top) rank = int(i);
+        if (kids) XFree(kids);
+    }
+    return rank;
+}
+
+// A dialog that another application's window covers whole asks to be put back on top.
+TEST_F(FileDialogs, CoveredDialogComesBackOnTop)
+{
+    Window cover = 0;
+    bool covered = false;
+    int above = -1;
+    Script s({kTitle});
+    auto box = std::make_shared<Widget>(nullptr);
+    s.then([&, box] {
+         if (!(*box = find_box(kTitle))) return false;
+         XtAddEventHandler(*box, VisibilityChangeMask, False, [](Widget, XtPointer c, XEvent* e, Boolean*) {
+             if (e->type == VisibilityNotify && e->xvisibility.state == VisibilityFullyObscured)
+                 *static_cast<bool*>(c) = true;
+         }, &covered);
+         Widget shell = XtParent(*box);
+         int x, y;
+         Window child;
+         XTranslateCoordinates(x11_disp, XtWindow(shell), DefaultRootWindow(x11_disp), 0, 0, &x, &y, &child);
+         Dimension w, h;
+         XtVaGetValues(shell, XmNwidth, &w, XmNheight, &h, nullptr);
+         cover = XCreateSimpleWindow(peer_, DefaultRootWindow(peer_), x - 40, y - 60, w + 80u, h + 120u, 0, 0,
+                                     BlackPixel(peer_, DefaultScreen(peer_)));
+         XSizeHints hints{};
+         hints.flags = USPosition | USSize;
+         hints.x = x - 40;
+         hints.y = y - 60;
+         hints.width = w + 80;
+         hints.height = h + 120;
+         XSetWMNormalHints(peer_, cover, &hints);
+         XMapRaised(peer_, cover);
+         XSync(peer_, False);
+         return true;
+     })
+        .then([&, box] {
+            // The window manager puts the new window on top first, then the dialog asks back.
+            int d = stacking_rank(peer_, XtWindow(XtParent(*box))), c = stacking_rank(peer_, cover);
+            above = d - c;
+            return covered && above > 0;
+        })
+        .then(shot("covered_dialog"))
+        .then(press(kTitle, XmDIALOG_CANCEL_BUTTON));
+    EXPECT_EQ(run_file(s, 0), 0);
+    EXPECT_TRUE(s.finished()) << s.step();
+    EXPECT_TRUE(covered) << "the other window never covered the dialog";
+    EXPECT_GT(above, 0);
+    if (cover) XDestroyWindow(peer_, cover);
+}
+
+// With the allocator exhausted when OK is pressed, the choice is still 1 and the failed copy
+// is reported; the caller's list gets nothing.
+TEST_F(FileDialogs, StoringFailureIsReportedAndTheChoiceStands)
+{
+    std::vector<std::pair<void*, unsigned>> taken;
+    Script s({kTitle});
+    enter(s, kTitle, dir() + "/", "plan");
+    // Exhausted between the typing and the press: the press is the last step.
+    auto press_ok = std::move(s.steps().back());
+    s.steps().pop_back();
+    s.then([&] {
+         for (unsigned t = 1u << 20; t >= 8; t /= 2)
+             while (void* p = mallocC(t)) taken.emplace_back(p, t);
+         return true;
+     }).then(press_ok);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run_file(s, 1), 1);
+    for (auto [p, t] : taken) freeC(p, t);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(s.finished()) << s.step();
+    EXPECT_FALSE(taken.empty());
+    EXPECT_EQ(err_, 1);
+    EXPECT_EQ(out_.adrs.len, -1);
+    EXPECT_EQ(out_.nb_fics, 0);
 }
 
 }  // namespace
