@@ -183,7 +183,7 @@ int question_suppression()
     unsigned taille = unsigned(n > 0 ? n : 1) * LONG_REPONSE;
     char* reponses = grx_malloc(taille);
     if (!reponses) return 2;
-    // Part 0 is the question, parts 1 and 2 the labels; a label the message lacks is the
+    // The first piece is the question, the next two the labels; a label the message lacks is the
     // built-in one.
     char question[LONG_REPONSE] = "", oui[LONG_REPONSE] = "Yes", non[LONG_REPONSE] = "No";
     const char* debut = texte;
