@@ -37,6 +37,8 @@ int ajout_sfichier(char* nom, STRUCT_FICHIER* liste);
 int init_sfiltre(STRUCT_SFILTRE* filtres);
 int desalloc_sfiltre(STRUCT_SFILTRE* filtres);
 int ajout_sfiltre_simple(char* libelle, char* extension, STRUCT_SFILTRE* filtres);
+// A filter labelled by the message of its extension (group 0); 0, or 1 when it cannot be added.
+int ajout_sfiltre(char* extension, STRUCT_SFILTRE* filtres);
 int init_scatal(STRUCT_CATAL* cat);
 int desalloc_scatal(STRUCT_CATAL* cat);
 // In place: the name ends with "." and the extension (an extension already there is upper-cased).

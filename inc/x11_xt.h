@@ -63,6 +63,11 @@ int grx_affecte_objet_bout(int n, Widget w);
 
 // Bitmaps and images.
 XImage* grx_recup_image_bouton(int nobou);
+// The screen's image of an index image (converted in place at depth 8, a new buffer at depth
+// 24), null at other depths; libere_donnees_image frees that buffer and leaves the image empty.
+__attribute__((visibility("hidden"))) XImage* image_de_bitmap(unsigned char* tab_pix, int largeur, int hauteur,
+                                                              int nb_couleurs);
+__attribute__((visibility("hidden"))) void libere_donnees_image(XImage* im, int largeur, int hauteur);
 Drawable grx_recup_win_bidon();
 void grx_trace_image_dans_widget(int type, int numero, unsigned char* pixels, int largeur, int hauteur, int x,
                                  int y);

@@ -19,4 +19,5 @@
 #include "x11_itm.h"
 #include "x11_lst.h"
 #include "x11_mnu.h"
+#include "x11_fic.h"
 #include "x11_svc.h"

@@ -1,9 +1,12 @@
 // File lists, filter lists and descriptions of the file chooser; extensions of file names.
 #include "fi_sel.h"
 
+#include "ba_msg.h"
 #include "bd_loc.h"
+#include "io_fic.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -26,6 +29,17 @@ void libere(tabchar** tab, int n)
     freeC(*tab, unsigned(n) * sizeof(tabchar));
     *tab = nullptr;
 }
+
+// Messages (group 0) that label the filters of the known extensions.
+const struct {
+    const char* extension;
+    int message;
+} libelles_filtres[] = {
+    {"ASC", 1102}, {"COL", 1103}, {"INI", 1104}, {"LAY", 1105}, {"MAT", 1106}, {"PCE", 1107}, {"TTU", 1108},
+    {"DXF", 1109}, {"DAO", 1110}, {"NIV", 1111}, {"DSA", 1112}, {"SAT", 1113}, {"SYM", 1114}, {"HUI", 1115},
+    {"BMP", 1116}, {"TGA", 1117}, {"EQU", 1118}, {"FIC", 1119}, {"APP", 1120}, {"TRA", 1121}, {"PAP", 1122},
+    {"PRC", 1123}, {"PAS", 1124}, {"ASG", 1125}, {"TIF", 1126}, {"LWI", 1127}, {"DWG", 1128},
+};
 
 }  // namespace
 
@@ -86,6 +100,18 @@ int ajout_sfiltre_simple(char* libelle, char* extension, STRUCT_SFILTRE* filtres
     int r = string_realloc(&filtres->filtres_msg[n], libelle, -1);
     if (r == 0) r = string_realloc(&filtres->filtres_ext[n], extension, -1);
     return r;
+}
+
+// The extension is compared exactly; an unknown one is labelled "(*.EXT)". An empty extension
+// adds nothing.
+int ajout_sfiltre(char* extension, STRUCT_SFILTRE* filtres)
+{
+    if (!extension || !extension[0]) return 0;
+    char libelle[TAILLE_TEXTE_MSG];
+    snprintf(libelle, sizeof libelle, "(*.%s)", extension);
+    for (const auto& l : libelles_filtres)
+        if (strcmp(l.extension, extension) == 0) litmess(l.message, 0, libelle);
+    return ajout_sfiltre_simple(libelle, extension, filtres);
 }
 
 int init_scatal(STRUCT_CATAL* cat)

@@ -141,6 +141,8 @@ void pose_pixel32(XImage* im, int x, int y, int* rvb)
     for (int k = 0; k < 4; ++k) p[im->byte_order == MSBFirst ? 3 - k : k] = uint8_t(v >> (8 * k));
 }
 
+}  // namespace
+
 // An X image of the screen over the index image: converted in place at depth 8, over a new
 // 32-bit buffer at depth 24 (which the caller frees with the image's data pointer).
 XImage* image_de_bitmap(unsigned char* tab_pix, int largeur, int hauteur, int nb_couleurs)
@@ -179,6 +181,8 @@ void libere_donnees_image(XImage* im, int largeur, int hauteur)
         grx_free(im->data, unsigned(largeur) * 4u * unsigned(hauteur));
     im->data = nullptr;
 }
+
+namespace {
 
 Drawable fenetre_de(Widget w)
 {

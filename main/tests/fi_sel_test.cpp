@@ -3,6 +3,10 @@
 
 #include "fi_sel.h"
 
+#include "ba_msg.h"
+#include "io_fic.h"
+#include "zvtest.h"
+
 #include <cstring>
 #include <string>
 
@@ -94,6 +98,53 @@ TEST_F(FileLists, FiltersKeepLabelsAndExtensionsInStep)
     EXPECT_EQ(usage(), 0);
 }
 
+// Labels of the known extensions come from the message file, exactly matched; the others read
+// "(*.EXT)"; an empty extension adds nothing.
+TEST_F(FileLists, FiltersOfAnExtensionAreLabelledFromTheMessages)
+{
+    zvtest::TempDir d;
+    d.write("MSG_MESS.DAT", "|0|1102|ASCII files|\n|0|1107|Parts (*.PCE)|\n|0|1128|Drawings (*.DWG)|\n");
+    init_msg_std();
+    char t[TAILLE_TEXTE_MSG];
+    ASSERT_EQ(f_me_open(d.path().c_str(), t), 0) << t;
+    struct Cas { const char *ext, *libelle; };
+    const Cas cas[] = {
+        {"PCE", "Parts (*.PCE)"}, {"DWG", "Drawings (*.DWG)"}, {"ASC", "ASCII files"},
+        {"pce", "(*.pce)"},       {"XYZ", "(*.XYZ)"},          {"DXF", ""},  // known, but its message is missing
+    };
+    STRUCT_SFILTRE f;
+    init_sfiltre(&f);
+    EXPECT_EQ(ajout_sfiltre(const_cast<char*>(""), &f), 0);
+    EXPECT_EQ(f.nb_filtres, 0);
+    EXPECT_EQ(f.filtres_msg, nullptr);
+    for (const Cas& c : cas) EXPECT_EQ(ajout_sfiltre(const_cast<char*>(c.ext), &f), 0) << c.ext;
+    ASSERT_EQ(f.nb_filtres, int16_t(std::size(cas)));
+    for (size_t i = 0; i < std::size(cas); ++i) {
+        EXPECT_STREQ(f.filtres_msg[i].str, cas[i].libelle) << cas[i].ext;
+        EXPECT_STREQ(f.filtres_ext[i].str, cas[i].ext);
+    }
+    desalloc_sfiltre(&f);
+    f_me_close();
+}
+
+// The shipped message file labels every extension the chooser knows, and names its extension.
+TEST_F(FileLists, ShippedMessagesLabelEveryKnownExtension)
+{
+    init_msg_std();
+    char t[TAILLE_TEXTE_MSG];
+    ASSERT_EQ(f_me_open((zvtest::source_dir() / "data" / "msg").c_str(), t), 0) << t;
+    STRUCT_SFILTRE f;
+    init_sfiltre(&f);
+    for (const char* e : {"ASC", "COL", "INI", "LAY", "MAT", "PCE", "TTU", "DXF", "DAO", "NIV", "DSA", "SAT", "SYM", "HUI",
+                          "BMP", "TGA", "EQU", "FIC", "APP", "TRA", "PAP", "PRC", "PAS", "ASG", "TIF", "LWI", "DWG"}) {
+        ASSERT_EQ(ajout_sfiltre(const_cast<char*>(e), &f), 0);
+        std::string l = f.filtres_msg[f.nb_filtres - 1].str;
+        EXPECT_NE(l.find(std::string("(*.") + e + ")"), std::string::npos) << e << ": " << l;
+    }
+    desalloc_sfiltre(&f);
+    f_me_close();
+}
+
 class FileListsExhausted : public PolyEpuise {};
 
 TEST_F(FileListsExhausted, AddsThatCannotGrowLeaveTheListsAsTheyWere)
@@ -105,6 +156,7 @@ TEST_F(FileListsExhausted, AddsThatCannotGrowLeaveTheListsAsTheyWere)
     STRUCT_SFILTRE f;
     init_sfiltre(&f);
     EXPECT_EQ(ajout_sfiltre_simple(const_cast<char*>("Parts"), const_cast<char*>("PCE"), &f), 1);
+    EXPECT_EQ(ajout_sfiltre(const_cast<char*>("XYZ"), &f), 1);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(l.nb_fics, 0);
     EXPECT_EQ(l.fics, nullptr);
