@@ -19,9 +19,6 @@ GRX_ZONE_INFO Zone_info = [] {
     return z;
 }();
 
-// Input engine: no input characteristics to reset yet.
-void init_caracs_entree(void) {}
-
 // Pull-down menus: no label is known for any function.
 int recup_info_bouton_menu_derou(int, char* texte)
 {
