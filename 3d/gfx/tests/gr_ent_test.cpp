@@ -15,6 +15,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -573,14 +575,87 @@ TEST_F(Entrees, WaitingForAFile)
     });
     EXPECT_EQ(entreefic(1279, 0, rep.c_str(), "PLUS.TXT"), 0);
     ecrit.join();
+    // A second of waiting costs next to no processor time: the tries are spaced out.
     std::thread utilisateur([&] {
-        std::this_thread::sleep_for(300ms);
+        std::this_thread::sleep_for(1s);
         vers(300, 200), touche(XK_Escape);
     });
     auto debut = std::chrono::steady_clock::now();
+    std::clock_t processeur = std::clock();
     EXPECT_EQ(entreefic(1279, 0, rep.c_str(), "JAMAIS.TXT"), 17);
+    double cpu = double(std::clock() - processeur) / CLOCKS_PER_SEC;
     utilisateur.join();
-    EXPECT_GE(std::chrono::steady_clock::now() - debut, 250ms);
+    std::chrono::duration<double> mur = std::chrono::steady_clock::now() - debut;
+    EXPECT_GE(mur.count(), 0.9);
+    EXPECT_LT(cpu, 0.25 * mur.count()) << "the wait spins";
+    // The Escape was taken by the wait, not left for the next input.
+    settle();
+    Resultat r = joue(point, [&] { vers(150, 100), clic(); });
+    EXPECT_EQ(r.code, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The same requests with mwm managing the windows.
+class EntreesGerees : public Entrees {
+protected:
+    bool window_manager() const override { return true; }
+    // With ZV_CAPTURE_DIR set, a picture of the screen as the user sees it.
+    void photo(const char* nom)
+    {
+        if (const char* d = getenv("ZV_CAPTURE_DIR")) {
+            std::string c = std::string("import -window root ") + d + "/" + nom + ".png";
+            EXPECT_EQ(std::system(c.c_str()), 0);
+        }
+    }
+};
+
+// A question with its icon row answered by a click on its first answer button.
+TEST_F(EntreesGerees, QuestionAnsweredByItsButton)
+{
+    Resultat r = joue(
+        [] {
+            Resultat r;
+            r.code = question_mess_str("Save the piece ?", "-Yes-No-Cancel", &r.fen, &r.reponse);
+            return r;
+        },
+        [&] {
+            Window q = attend_fenetre("Question");
+            ASSERT_NE(q, 0u);
+            std::this_thread::sleep_for(300ms);
+            photo("question");
+            // The answer buttons share the bottom row: "Yes" is the first of three.
+            XWindowAttributes a;
+            XGetWindowAttributes(peer_, q, &a);
+            Window e;
+            int rx, ry;
+            int cw = grx_recup_lar_carac_alpha(), ch = grx_recup_hau_carac_alpha(), sw = grx_recup_lar_sup_alpha();
+            int B = 7 * cw + sw, G = (a.width - 3 * B) / 4;
+            XTranslateCoordinates(peer_, q, DefaultRootWindow(peer_), G + B / 2, ch + 32 + ch / 4 + ch / 2, &rx, &ry,
+                                  &e);
+            zvtest::fake_click(peer_, rx, ry);
+        });
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.reponse, 2);
+    EXPECT_LT(r.fen, 0) << "answered in the question's own window";
+}
+
+// An entry waiting for a text, its window then closed with the window manager's key.
+TEST_F(EntreesGerees, WindowClosedWithTheManagersKey)
+{
+    Resultat r = joue(texte, [&] {
+        vers_bouton(Zone_info.Bou_saisie.nobou), clic(), tape("PIECE01");
+        std::this_thread::sleep_for(300ms);
+        photo("entree");
+        // mwm gives the keyboard to the window clicked; Alt+F4 asks it to close.
+        vers(300, 200), clic();
+        std::this_thread::sleep_for(200ms);
+        zvtest::fake_key(peer_, XK_F4, Mod1Mask);
+    });
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.fen, g_);
 }
 
 }  // namespace
