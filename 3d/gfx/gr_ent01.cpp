@@ -701,7 +701,7 @@ void fmire(double* x, double* y, int fenetre, int mode)
         select_fenetre(fenetre);
         double xu, yu;
         systouser(*x, *y, &xu, &yu);
-        affichage(tp[courant] + (bstate[14] ? 100 : 0), 1, xu, yu);
+        affichage(tp[fenetre] + (bstate[14] ? 100 : 0), 1, xu, yu);
         select_fenetre(courant);
     }
     during_mire = 0;

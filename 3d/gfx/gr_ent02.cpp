@@ -21,6 +21,9 @@ typedef int (*Filtre)(int, int);
 
 // How a routine sets the picker: the full record, the short form, or not at all.
 struct Mire {
+    Mire() = default;
+    Mire(const PARAM_MIRE* m) : complete(m) {}
+    Mire(const PARAM_MIRE_REDUIT* m) : reduite(m) {}
     const PARAM_MIRE* complete = nullptr;
     const PARAM_MIRE_REDUIT* reduite = nullptr;
 };
@@ -113,44 +116,38 @@ int touche_rotation(int carac)
 
 int entreed(int message, int groupe, PARAM_MIRE* mire, int* fenetre, double* xu, double* yu)
 {
-    Mire m;
-    m.complete = mire;
+    Mire m(mire);
     return saisie(message, groupe, POINT, m, interruption, fenetre, point(xu, yu));
 }
 
 int entid(int message, int groupe, PARAM_MIRE_REDUIT* mire, int* fenetre, double* xu, double* yu)
 {
-    Mire m;
-    m.reduite = mire;
+    Mire m(mire);
     return saisie(message, groupe, POINT, m, interruption, fenetre, point(xu, yu));
 }
 
 int enthd(int message, int groupe, PARAM_MIRE_REDUIT* mire, int* fenetre, double* xu, double* yu)
 {
-    Mire m;
-    m.reduite = mire;
+    Mire m(mire);
     return saisie(message, groupe, POINT, m, nullptr, fenetre, point(xu, yu));
 }
 
 int entcd(int message, int groupe, PARAM_MIRE_REDUIT* mire, int* fenetre, double* xu, double* yu)
 {
-    Mire m;
-    m.reduite = mire;
+    Mire m(mire);
     return saisie(message, groupe, POINT, m, interrupcoul, fenetre, point(xu, yu));
 }
 
 int entfend(int message, int groupe, PARAM_MIRE* mire, int* fenetre, double* xu, double* yu)
 {
-    Mire m;
-    m.complete = mire;
+    Mire m(mire);
     return saisie(message, groupe, POINT, m, interrupfen, fenetre, point(xu, yu));
 }
 
 int entreedvn(int message, int groupe, PARAM_MIRE* mire, int* fenetre, double* xu, double* yu, double* valeur,
               int* nombre)
 {
-    Mire m;
-    m.complete = mire;
+    Mire m(mire);
     return saisie(message, groupe, POINT_VALEURS, m, interruption, fenetre, [&](const ENTREE& e) {
         point(xu, yu)(e);
         *valeur = e.tval[0];
@@ -161,8 +158,7 @@ int entreedvn(int message, int groupe, PARAM_MIRE* mire, int* fenetre, double* x
 int entidvn(int message, int groupe, PARAM_MIRE_REDUIT* mire, int* fenetre, double* xu, double* yu,
             double* valeur, int* nombre)
 {
-    Mire m;
-    m.reduite = mire;
+    Mire m(mire);
     return saisie(message, groupe, POINT_VALEURS, m, interruption, fenetre, [&](const ENTREE& e) {
         point(xu, yu)(e);
         *valeur = e.tval[0];
@@ -173,8 +169,7 @@ int entidvn(int message, int groupe, PARAM_MIRE_REDUIT* mire, int* fenetre, doub
 int entreedvnm(int message, int groupe, PARAM_MIRE* mire, int* fenetre, double* xu, double* yu, double* valeurs,
                int* nombre)
 {
-    Mire m;
-    m.complete = mire;
+    Mire m(mire);
     return saisie(message, groupe, POINT_VALEURS, m, interruption, fenetre, [&](const ENTREE& e) {
         point(xu, yu)(e);
         memcpy(valeurs, e.tval, sizeof e.tval);
@@ -185,8 +180,7 @@ int entreedvnm(int message, int groupe, PARAM_MIRE* mire, int* fenetre, double* 
 int entreedvnmt(int message, int groupe, PARAM_MIRE* mire, int* fenetre, double* xu, double* yu,
                 double* valeurs, int* nombre, int* a, int* b)
 {
-    Mire m;
-    m.complete = mire;
+    Mire m(mire);
     return saisie(message, groupe, POINT_VALEURS | DEM_TABLEUR, m, interruption, fenetre, [&](const ENTREE& e) {
         point(xu, yu)(e);
         memcpy(valeurs, e.tval, sizeof e.tval);
@@ -201,16 +195,14 @@ int entreedvnmt(int message, int groupe, PARAM_MIRE* mire, int* fenetre, double*
 
 int entreevn(int message, int groupe, PARAM_MIRE* mire, int* fenetre, double* valeur)
 {
-    Mire m;
-    m.complete = mire;
+    Mire m(mire);
     return saisie(message, groupe, DEM_VALEURS | DEM_FONCTION, m, interruption, fenetre,
                   [&](const ENTREE& e) { *valeur = e.tval[0]; });
 }
 
 int entivn(int message, int groupe, PARAM_MIRE_REDUIT* mire, int* fenetre, double* valeur)
 {
-    Mire m;
-    m.reduite = mire;
+    Mire m(mire);
     return saisie(message, groupe, DEM_VALEURS | DEM_FONCTION, m, interruption, fenetre,
                   [&](const ENTREE& e) { *valeur = e.tval[0]; });
 }
@@ -218,8 +210,7 @@ int entivn(int message, int groupe, PARAM_MIRE_REDUIT* mire, int* fenetre, doubl
 int entreedc(int message, int groupe, PARAM_MIRE* mire, int* fenetre, double* xu, double* yu, char* texte,
              int* nombre)
 {
-    Mire m;
-    m.complete = mire;
+    Mire m(mire);
     return saisie(message, groupe, POINT_TEXTE, m, interruption, fenetre, [&](const ENTREE& e) {
         point(xu, yu)(e);
         copie_texte(texte, e);
@@ -230,8 +221,7 @@ int entreedc(int message, int groupe, PARAM_MIRE* mire, int* fenetre, double* xu
 int entidc(int message, int groupe, PARAM_MIRE_REDUIT* mire, int* fenetre, double* xu, double* yu, char* texte,
            int* nombre)
 {
-    Mire m;
-    m.reduite = mire;
+    Mire m(mire);
     return saisie(message, groupe, POINT_TEXTE, m, interruption, fenetre, [&](const ENTREE& e) {
         point(xu, yu)(e);
         copie_texte(texte, e);
@@ -241,8 +231,7 @@ int entidc(int message, int groupe, PARAM_MIRE_REDUIT* mire, int* fenetre, doubl
 
 int entreec(int message, int groupe, PARAM_MIRE* mire, int* fenetre, char* texte)
 {
-    Mire m;
-    m.complete = mire;
+    Mire m(mire);
     int forme = grx_recup_curseur_graphique();
     change_curseur_graphique(11);
     int code = saisie(message, groupe, DEM_TEXTE | DEM_FONCTION, m, interruption, fenetre,
@@ -253,8 +242,7 @@ int entreec(int message, int groupe, PARAM_MIRE* mire, int* fenetre, char* texte
 
 int entic(int message, int groupe, PARAM_MIRE_REDUIT* mire, int* fenetre, char* texte)
 {
-    Mire m;
-    m.reduite = mire;
+    Mire m(mire);
     return saisie(message, groupe, DEM_TEXTE | DEM_FONCTION, m, interruption, fenetre,
                   [&](const ENTREE& e) { copie_texte(texte, e); });
 }
@@ -262,8 +250,7 @@ int entic(int message, int groupe, PARAM_MIRE_REDUIT* mire, int* fenetre, char* 
 int entrot(int message, int groupe, PARAM_MIRE* mire, int* fenetre, double* xu, double* yu, int* touche, double*,
            int* panel)
 {
-    Mire m;
-    m.complete = mire;
+    Mire m(mire);
     init_saisie_fen_message();
     int code = 0;
     for (;;) {

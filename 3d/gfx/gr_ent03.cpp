@@ -142,11 +142,13 @@ int question_mess_str(const char* texte, const char* reponses, int* fenetre, int
     return pose_question(q, compose, fenetre, reponse);
 }
 
-int quesmire(int message, int groupe, PARAM_MIRE* mire, int* fenetre, double* xu, double* yu, int* reponse,
-             int* drapeau)
+namespace {
+
+int question_mire(int demande, int message, int groupe, PARAM_MIRE* mire, int* fenetre, double* xu, double* yu,
+                  int* reponse, int* drapeau)
 {
     Question q;
-    q.demande = DEM_POINT | DEM_QUESTION | DEM_FONCTION;
+    q.demande = demande;
     q.mire = mire;
     q.curseur = false;
     char texte[LONG_CHAINE_ENTREE];
@@ -154,16 +156,20 @@ int quesmire(int message, int groupe, PARAM_MIRE* mire, int* fenetre, double* xu
     return pose_question(q, texte, fenetre, reponse, xu, yu, drapeau);
 }
 
+}  // namespace
+
+int quesmire(int message, int groupe, PARAM_MIRE* mire, int* fenetre, double* xu, double* yu, int* reponse,
+             int* drapeau)
+{
+    return question_mire(DEM_POINT | DEM_QUESTION | DEM_FONCTION, message, groupe, mire, fenetre, xu, yu, reponse,
+                         drapeau);
+}
+
 int quesmire_mess(int message, int groupe, PARAM_MIRE* mire, int* fenetre, double* xu, double* yu, int* reponse,
                   int* drapeau)
 {
-    Question q;
-    q.demande = DEM_POINT | DEM_FONCTION | DEM_QUESTION_ICONE;
-    q.mire = mire;
-    q.curseur = false;
-    char texte[LONG_CHAINE_ENTREE];
-    litmess(message, groupe, texte);
-    return pose_question(q, texte, fenetre, reponse, xu, yu, drapeau);
+    return question_mire(DEM_POINT | DEM_FONCTION | DEM_QUESTION_ICONE, message, groupe, mire, fenetre, xu, yu,
+                         reponse, drapeau);
 }
 
 int quest3(int message, int groupe, int* reponse)

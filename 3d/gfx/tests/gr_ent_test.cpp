@@ -28,28 +28,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A viewable window of that name under w, or 0.
-Window cherche(Display* d, Window w, const char* nom)
-{
-    char* n = nullptr;
-    if (XFetchName(d, w, &n) && n) {
-        bool egal = strcmp(n, nom) == 0;
-        XFree(n);
-        XWindowAttributes a;
-        if (egal && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable)
-            return w;
-    }
-    Window racine, parent, *enfants = nullptr;
-    unsigned nb = 0;
-    Window trouve = 0;
-    if (XQueryTree(d, w, &racine, &parent, &enfants, &nb)) {
-        for (unsigned i = 0; i < nb && !trouve; i++)
-            trouve = cherche(d, enfants[i], nom);
-        if (enfants)
-            XFree(enfants);
-    }
-    return trouve;
-}
+using gxtest::cherche;
 
 // What an entry routine gave back.
 struct Resultat {
@@ -157,16 +136,7 @@ protected:
     // The close request the window manager sends to the shell of graphic window n.
     void ferme_par_gestionnaire(int n)
     {
-        Window shell = XtWindow(grx_recherche_shell(grx_recup_objet_fen(get_nofen_systeme(n))));
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = shell;
-        e.xclient.message_type = XInternAtom(peer_, "WM_PROTOCOLS", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = static_cast<long>(XInternAtom(peer_, "WM_DELETE_WINDOW", False));
-        e.xclient.data.l[1] = CurrentTime;
-        XSendEvent(peer_, shell, False, NoEventMask, &e);
-        XFlush(peer_);
+        zvtest::send_close_request(peer_, XtWindow(grx_recherche_shell(grx_recup_objet_fen(get_nofen_systeme(n)))));
     }
     // Waits until a window of that name is shown; 0 after a minute.
     Window attend_fenetre(const char* nom)
@@ -519,7 +489,15 @@ TEST_F(Entrees, PanelValidation)
     rstate[57] = -2;
     rstate[58] = 40;
     int b = bouton_fonction(51000);
-    Resultat r = joue(
+    auto valide = [&] { vers_bouton(b), clic(); };
+    Resultat r = joue(valeurs, valide);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.nb, 3);
+    EXPECT_DOUBLE_EQ(r.v[0], 1.5);
+    EXPECT_DOUBLE_EQ(r.v[1], -2);
+    EXPECT_DOUBLE_EQ(r.v[2], 40);
+    EXPECT_EQ(recup_panel_validation(), 0);
+    r = joue(
         [] {
             Resultat r;
             PARAM_MIRE m;
@@ -528,11 +506,30 @@ TEST_F(Entrees, PanelValidation)
             double xu, yu;
             r.code = entrot(1279, 0, &m, &fen, &xu, &yu, &touche, nullptr, &panel_valide);
             r.etat = panel_valide;
+            r.nb = touche;
             return r;
         },
-        [&] { vers_bouton(b), clic(); });
+        valide);
+    EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.etat, 3);
-    EXPECT_EQ(recup_panel_validation(), 0);
+    EXPECT_EQ(r.nb, 0) << "no key";
+    r = joue(
+        [] {
+            Resultat r;
+            r.code = question_mess_str("Go on ?", "-Yes-No", &r.fen, &r.reponse);
+            return r;
+        },
+        [&] {
+            attend_fenetre("Question");
+            valide();
+        });
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.reponse, 0);
+    EXPECT_NE(cherche(peer_, DefaultRootWindow(peer_), "Question"), 0u) << "the question stays";
+    efface_question(0);
+    // The next request starts with no validation.
+    r = joue(point, [&] { vers(150, 100), clic(); });
+    EXPECT_EQ(recup_panel_validation(), -1);
     Tab_pan = tab;
     Nb_pan = nb;
 }

@@ -18,6 +18,9 @@
 
 namespace gxtest {
 
+// A viewable window of that name under w, or 0.
+Window cherche(Display* d, Window w, const char* nom);
+
 class Graphics : public ::testing::Test {
 protected:
     void SetUp() override;
