@@ -11,3 +11,4 @@
 #include "io_ini.h"
 #include "io_fmn.h"
 #include "io_fer.h"
+#include "gr_ent.h"

@@ -6,8 +6,6 @@
 #include <cstring>
 #include <initializer_list>
 
-// Input engine: no input characteristics to reset yet.
-void init_caracs_entree(void) {}
 
 // Pull-down menus: no label is known for any function.
 int recup_info_bouton_menu_derou(int, char* texte)

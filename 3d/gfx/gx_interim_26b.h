@@ -2,20 +2,9 @@
 // the function-code source call; declared here until their own headers exist.
 #pragma once
 
-// Input requests: the picker record, the current picker and the text entry routine.
-struct PARAM_MIRE {
-    int t, fen;
-    double e1[9], e2[9], e3[9];
-    char* ptr;
-    int curseur;
-};
-extern PARAM_MIRE mactuel;
-void init_param_mire(PARAM_MIRE* mire);
-int entreec(int message, int groupe, PARAM_MIRE* mire, int* fenetre, char* texte);
-int affecte_affichage_fonction_active(int valeur);
+#include "gr_ent.h"
 
 // Cursor highlighting, panels, menu windows, window decorations.
-int init_element_mire(void);
 int init_panels(void);
 int fin_panels(void);
 int change_activite_un_item_panels(int genre, int item, int actif);
@@ -26,7 +15,6 @@ int recup_btitre(void);
 int recup_bbord(void);
 
 // Window order, spreadsheet tables, debug windows, colour-choice window.
-int initialise_ordfen(void);
 int alloue_bdd_tableur(void);
 int desalloue_bdd_tableur(void);
 int alloue_toutes_fenetre_debug(void);

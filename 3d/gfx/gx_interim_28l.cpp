@@ -15,7 +15,6 @@ int initialise_ordfen(void)
 #include "ba_svc.h"
 
 int change_configuration(const char*, const char*) { return 0; }
-int brkkbd(void) { return 0; }
 
 // Reached by the dispatcher: not handled yet; each notes its call in the journal and gives 0.
 #include "ap_svc.h"
@@ -23,8 +22,6 @@ int brkkbd(void) { return 0; }
 
 
 // The function's text in the message line and the work-plane number: nothing shown yet.
-int affiche_message_fonction_active(int) { return 0; }
-int stop_affichage_noplan(void) { return 0; }
 
 // Work area, window dependences, busy cursor, progress alarm, window titles and the yes/no
 // question of the end of work, until their families are written.
@@ -60,11 +57,7 @@ int recup_epaisseur_visible(int i) { return recup_couleur_visible(200 + i); }
 // nothing changes on screen yet (the attributes report no change).
 int reaffecte_attributs_fenetres_graphiques(void) { return 0; }
 int reaffecte_attributs_deroulants(void) { return 0; }
-int redefinition_fenetres_graphiques(int) { return 0; }
-int retrace_fenetres_flottantes(void) { return 0; }
-int supprime_panel_ref(int) { return 0; }
 int reaffiche_panels_sauf_listes(void) { return 0; }
-int reference_panel(int) { return 0; }
 int calcule_taille_icone(int genre, int* largeur, int* hauteur)
 {
     switch (genre) {

@@ -5,6 +5,7 @@
 #include "ba_str.h"
 #include "bd_unx.h"
 #include "io_fic.h"
+#include "gr_ent.h"
 #include "zvx11.h"
 
 #include <algorithm>
@@ -59,7 +60,7 @@ void nettoie(char* piece)
 
 void copie80(char* dst, const char* src) { snprintf(dst, 80, "%s", src); }
 
-void ouvre_fenetre_question(int, int genres, const char* question, int premier, char reponses[][80], int dernier)
+void ouvre_fenetre_question(int code, int genres, const char* question, int premier, char reponses[][80], int dernier)
 {
     int cw = grx_recup_lar_carac_alpha(), ch = grx_recup_hau_carac_alpha(), sw = grx_recup_lar_sup_alpha();
     No_bou_icone = -1;
@@ -91,20 +92,34 @@ void ouvre_fenetre_question(int, int genres, const char* question, int premier, 
         Pos_quest_y = grx_get_pos_appli_y() + (grx_get_nbr_ypel_crt() - H) / 2;
     }
     int x = Pos_quest_x, y = Pos_quest_y;
-    // Questions take their own window; the question panels come with the panels.
-    char titre[256];
-    int longueur = 0;
-    if (f_me_lire(0, 1317, titre, &longueur) != 0)
-        titre[0] = 0;
-    No_fen_quest = open_fenetre_negative(x, x + W, y, y + H, 4, 28, -1, 12, titre, "", 5);
-    if (No_fen_quest == FEN_NON_OUVERTE) {
-        libere_boutons();
-        Nb_rep_global = 0;
-        return;
+    int sys = -1, y_question = 0, y_reponses = 0;
+    Nopan_question = code != -1 ? affiche_panel_question_nofo(icone ? 1 : 2, code) : -1;
+    if (Nopan_question >= 0) {
+        // Shown in the panel of that function: its window, the rows along its bottom.
+        No_fen_quest = Tab_pan[Nopan_question].nofen;
+        sys = No_fen_quest;
+        int pw = 0, ph = 0;
+        grx_recup_taille_fenetre(sys, &pw, &ph);
+        W = pw;
+        y_reponses = ph - static_cast<int>(ch * 1.5);
+        y_question = icone ? ph - static_cast<int>(ch * 2.75) : 0;
+        if (Nopan_question >= recup_panel_fcan())
+            forme_canonique();
+    } else {
+        char titre[256];
+        int longueur = 0;
+        if (f_me_lire(0, 1317, titre, &longueur) != 0)
+            titre[0] = 0;
+        No_fen_quest = open_fenetre_negative(x, x + W, y, y + H, 4, 28, -1, 12, titre, "", 5);
+        if (No_fen_quest == FEN_NON_OUVERTE) {
+            libere_boutons();
+            Nb_rep_global = 0;
+            return;
+        }
+        sys = get_nofen_systeme(No_fen_quest);
+        y_question = (ch + 32) / 2 - ch / 2;
+        y_reponses = (ch + 32) * k + ch / 4;
     }
-    int sys = get_nofen_systeme(No_fen_quest);
-    int y_question = (ch + 32) / 2 - ch / 2;
-    int y_reponses = (ch + 32) * k + ch / 4;
     if (icone) {
         GRX_BOUTON b;
         grx_init_bouton(&b);
@@ -130,6 +145,8 @@ void ouvre_fenetre_question(int, int genres, const char* question, int premier, 
         q.fen_mere = sys;
         q.no_fo = 1;
         grx_cree_bouton(&q);
+    }
+    if (icone && Nopan_question < 0) {
         GRX_BOUTON g;
         grx_init_bouton(&g);
         g.type = 0x300;
@@ -246,7 +263,10 @@ void efface_question(int)
     if (No_bou_icone >= 0)
         grx_detruit_bouton(No_bou_icone);
     No_bou_icone = -1;
-    close_fenetre(No_fen_quest);
+    // A panel that showed the question stays; the question's own window goes.
+    if (Nopan_question < 0)
+        close_fenetre(No_fen_quest);
+    Nopan_question = -1;
     No_fen_quest = FEN_NON_OUVERTE;
     Nb_rep_global = 0;
 }

@@ -4,6 +4,8 @@
 #include "gr_fen.h"
 #include "gr_gfx.h"
 #include "gx_int.h"
+#include "ba_ini.h"
+#include "gr_uti.h"
 #include "gx_interim_26b.h"
 #include "io_dev.h"
 #include "io_fic.h"

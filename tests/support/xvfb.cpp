@@ -164,6 +164,19 @@ void fake_button(Display* d, unsigned button, bool press)
     XFlush(d);
 }
 
+void send_close_request(Display* d, Window shell)
+{
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = shell;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, shell, False, NoEventMask, &e);
+    XFlush(d);
+}
+
 void fake_click(Display* d, int x, int y, unsigned button, unsigned modifiers)
 {
     fake_motion(d, x, y);

@@ -36,6 +36,8 @@ void fake_key(Display* d, unsigned long keysym, unsigned modifiers = 0);
 void fake_click(Display* d, int x, int y, unsigned button = 1, unsigned modifiers = 0);
 void fake_motion(Display* d, int x, int y);
 void fake_button(Display* d, unsigned button, bool press);
+// The close request (WM_DELETE_WINDOW) that a window manager sends to a top-level window.
+void send_close_request(Display* d, Window shell);
 
 // Pixel of a window read back from the server.
 unsigned long read_pixel(Display* d, Window w, int x, int y);

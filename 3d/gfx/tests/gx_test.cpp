@@ -3,6 +3,7 @@
 
 #include "zvx11.h"
 
+#include <cstring>
 #include <chrono>
 #include <thread>
 
@@ -13,6 +14,28 @@ extern "C" const char* __lsan_default_suppressions()
 }
 
 namespace gxtest {
+
+Window cherche(Display* d, Window w, const char* nom)
+{
+    char* n = nullptr;
+    if (XFetchName(d, w, &n) && n) {
+        bool egal = strcmp(n, nom) == 0;
+        XFree(n);
+        XWindowAttributes a;
+        if (egal && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable)
+            return w;
+    }
+    Window racine, parent, *enfants = nullptr;
+    unsigned nb = 0;
+    Window trouve = 0;
+    if (XQueryTree(d, w, &racine, &parent, &enfants, &nb)) {
+        for (unsigned i = 0; i < nb && !trouve; i++)
+            trouve = cherche(d, enfants[i], nom);
+        if (enfants)
+            XFree(enfants);
+    }
+    return trouve;
+}
 
 void reglages_ecran()
 {

@@ -20,6 +20,8 @@ namespace gxtest {
 
 // The start-up's defaults of the screen settings, for a 1280 x 1024 screen.
 void reglages_ecran();
+// A viewable window of that name under w, or 0.
+Window cherche(Display* d, Window w, const char* nom);
 
 class Graphics : public ::testing::Test {
 protected:

@@ -22,28 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A viewable window of that name under w, or 0.
-Window cherche(Display* d, Window w, const char* nom)
-{
-    char* n = nullptr;
-    if (XFetchName(d, w, &n) && n) {
-        bool egal = strcmp(n, nom) == 0;
-        XFree(n);
-        XWindowAttributes a;
-        if (egal && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable)
-            return w;
-    }
-    Window racine, parent, *enfants = nullptr;
-    unsigned nb = 0;
-    Window trouve = 0;
-    if (XQueryTree(d, w, &racine, &parent, &enfants, &nb)) {
-        for (unsigned i = 0; i < nb && !trouve; i++)
-            trouve = cherche(d, enfants[i], nom);
-        if (enfants)
-            XFree(enfants);
-    }
-    return trouve;
-}
+using gxtest::cherche;
 
 class Messages : public gxtest::Graphics {
 protected:

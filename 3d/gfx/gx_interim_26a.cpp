@@ -1,0 +1,90 @@
+// Interim services that the input engine reaches before their families exist; each is listed in
+// doc/interim.md and goes when its family arrives.
+#include "gr_ent.h"
+#include "gx_int.h"
+
+#include "zvx11.h"
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+// ---- Panels: codes 50000 to 55999 are the panels' own; the activation of 51000 + i validates
+// panel i of the table, and no other event changes anything.
+int nofo_panel(int nofo) { return nofo >= 50000 && nofo < 56000 ? 1 : 0; }
+int reference_panel(int indice) { return indice >= 0 && indice < Nb_pan ? Tab_pan[indice].reference : -1; }
+int gere_action_panel(_GRX_EVENEMENT ev)
+{
+    int t = ev.type_evenement, i = ev.exec_fonction.no_fo - 51000;
+    bool activation = t == GRX_EVT_FONCTION || t == GRX_EVT_TAB || t == GRX_EVT_BACKTAB;
+    return activation && i >= 0 && i < Nb_pan ? 2 : 0;
+}
+int inter_maj_state(void) { return 0; }
+int affiche_panel_nofo(int) { return 0; }
+int supprime_panel_ref(int) { return 0; }
+int cache_retrace_panels(int) { return 0; }
+int ferme_panels(int) { return 0; }
+int retrace_panels(void) { return 0; }
+int test_fenetre_panel(int) { return 0; }
+int affiche_panel_question_nofo(int, int) { return -1; }
+int recup_panel_fcan(void) { return 0; }
+
+// ---- Menu windows and pull-downs: none.
+int gere_action_menu(_GRX_EVENEMENT, ENTREE*) { return 0; }
+int retrace_tout_deroulant(void) { return 0; }
+int cache_retrace_tout_deroulant(int) { return 0; }
+int depunaise_tout_deroulant(int) { return 0; }
+int test_fenetre_deroulant(int) { return 0; }
+int retrace_fenetre_outils(void) { return 0; }
+
+// ---- Spreadsheet windows: none.
+int tbl_gere_actions_tableur(ENTREE*, _GRX_EVENEMENT) { return 0; }
+int tbl_cache_retrace_tout_tableurs(int) { return 0; }
+int tbl_is_bouton_saisie_tableur(int, int) { return 0; }
+int tbl_inter_tableur(void) { return 0; }
+
+// ---- Editor, debug windows, palettes, print abort, rotation, window notifications, cursor
+// highlighting, window decorations and the window-position file: they take no event.
+int gere_action_editeur(_GRX_EVENEMENT) { return 0; }
+int gere_actions_fenetre_debug(_GRX_EVENEMENT) { return 0; }
+int gere_actions_palette_couleurs(_GRX_EVENEMENT) { return 0; }
+int gere_actions_choix_couleurs(_GRX_EVENEMENT) { return 0; }
+int gere_actions_fen_abandon_impression(_GRX_EVENEMENT) { return 0; }
+int rotation_dynamique(_GRX_EVENEMENT, ENTREE*) { return 0; }
+int redefinition_fenetres_graphiques(int) { return 0; }
+int fenetre_graphique_change_taille(int) { return 0; }
+int fenetre_graphique_est_deplacee(int) { return 0; }
+int fenetre_graphique_est_detruite(int) { return 0; }
+int test_bouton_gi(int) { return 0; }
+int sauve_configuration(const char*, const char*) { return 0; }
+
+// ---- Interrupt keys: a waiting key press gives its break code (Escape 1, Return 2, ...).
+int brkkbd(void)
+{
+    _GRX_EVENEMENT ev;
+    if (grx_cherche_evenement(3, &ev, 0) != 1 || ev.type_evenement != GRX_EVT_TOUCHE)
+        return 0;
+    static const struct {
+        int carac, code;
+    } table[] = {{27, 1},      {13, 2},      {' ', 3},     {'-', 4},     {'+', 5},     {6, 6},
+                 {0xFF52, 7},  {0xFF54, 8},  {0xFF53, 9},  {0xFF51, 10}, {0xFF50, 11}, {0xFF57, 12},
+                 {0xFF56, 13}, {0xFF55, 14}, {0xFFFF, 15}, {0xFF63, 16}, {'*', 17},    {'/', 18},
+                 {8, 19},      {'.', '.'}};
+    int c = ev.carac_appui.carac;
+    if (c >= '0' && c <= '9')
+        return c;
+    if (c >= 0xFFBE && c <= 0xFFC5)
+        return 61 + (c - 0xFFBE);
+    for (const auto& t : table)
+        if (t.carac == c)
+            return t.code;
+    return 0;
+}
+
+// Picker coordinates: not shown.
+int affichage(int, int, double, double) { return 0; }
+
+// ---- Command calls: no picker draws; a function run at once runs nothing and asks for the menu.
+
+// ---- Element search: nothing is found.
+int search_3d_c(int, double, double, int, int, int, int*, int*, int*) { return 0; }

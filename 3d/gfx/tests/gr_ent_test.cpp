@@ -1,0 +1,658 @@
+// Input requests on a private X server: XTest scripts played by a second client while an entry
+// routine waits, each with what the request must give back.
+#include "gx_test.h"
+
+#include "ba_clc.h"
+#include "ba_msg.h"
+#include "gr_ent.h"
+#include "io_fer.h"
+#include "io_fic.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+using gxtest::cherche;
+
+// What an entry routine gave back.
+struct Resultat {
+    int code = -999;
+    int fen = -999;
+    double xu = 0, yu = 0;
+    int nb = -1;
+    double v[NB_VAL_ENTREE] = {};
+    char texte[LONG_CHAINE_ENTREE] = "";
+    int reponse = -1;
+    int etat = -1;
+};
+
+class Entrees : public gxtest::Graphics {
+protected:
+    void SetUp() override
+    {
+        Graphics::SetUp();
+        if (HasFatalFailure())
+            return;
+        std::string msg = (zvtest::source_dir() / "data" / "msg").string();
+        char t[TAILLE_TEXTE_MSG];
+        init_msg_std();
+        ASSERT_EQ(f_er_open(msg.c_str(), t), 0) << t;
+        ASSERT_EQ(f_me_open(msg.c_str(), t), 0) << t;
+        // The calculator as the start-up configures it, and a user's who separates values with ";".
+        snprintf(sstate[6], LONG_SSTATE, "%s", msg.c_str());
+        ASSERT_EQ(config_calculatrice(), 0);
+        memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
+        snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
+        bstate[380] = 1;
+        ouvre_fenetre_message();
+        ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
+        g_ = open_fenetre(200, 800, 200, 600);
+        ASSERT_GT(g_, 0);
+        select_fenetre(g_);
+        setscale(0, 600, 0, 400);
+        annule_double_clic();
+        affecte_inter_clic(0);
+        settle();
+    }
+    void TearDown() override
+    {
+        if (!HasFatalFailure() || g_ > 0) {
+            ferme_fenetre_liste();
+            ferme_fenetre_message();
+        }
+        memcpy(ckeys[67].ps, separateur_, sizeof separateur_);
+        annule_double_clic();
+        affecte_inter_clic(0);
+        efface_question(0);
+        f_me_close();
+        f_er_close();
+        Graphics::TearDown();
+    }
+
+    // Root position of pixel (x, y counted down) of graphic window n.
+    void racine(int n, int x, int y, int* rx, int* ry)
+    {
+        Window e;
+        XTranslateCoordinates(peer_, xwindow(n), DefaultRootWindow(peer_), x, y, rx, ry, &e);
+    }
+    void vers(int x, int y)
+    {
+        int rx, ry;
+        racine(g_, x, y, &rx, &ry);
+        zvtest::fake_motion(peer_, rx, ry);
+    }
+    void vers_bouton(int nobou)
+    {
+        Widget w = grx_recup_objet_bout(nobou);
+        ASSERT_NE(w, nullptr);
+        XWindowAttributes a;
+        XGetWindowAttributes(peer_, XtWindow(w), &a);
+        Window e;
+        int rx, ry;
+        XTranslateCoordinates(peer_, XtWindow(w), DefaultRootWindow(peer_), a.width / 2, a.height / 2, &rx, &ry,
+                              &e);
+        zvtest::fake_motion(peer_, rx, ry);
+    }
+    void clic(unsigned b = 1)
+    {
+        zvtest::fake_button(peer_, b, true);
+        zvtest::fake_button(peer_, b, false);
+    }
+    // Each character with Shift when its key needs it.
+    void tape(const char* texte)
+    {
+        for (const char* p = texte; *p; p++) {
+            KeySym s = static_cast<unsigned char>(*p);
+            KeyCode c = XKeysymToKeycode(peer_, s);
+            unsigned m = XkbKeycodeToKeysym(peer_, c, 0, 0) == s ? 0 : ShiftMask;
+            zvtest::fake_key(peer_, s, m);
+        }
+    }
+    void touche(KeySym s) { zvtest::fake_key(peer_, s); }
+    // The user clicks into the entry field, types and ends with Return there.
+    void saisit(const char* texte)
+    {
+        vers_bouton(Zone_info.Bou_saisie.nobou);
+        clic();
+        tape(texte);
+        touche(XK_Return);
+    }
+    // The close request the window manager sends to the shell of graphic window n.
+    void ferme_par_gestionnaire(int n)
+    {
+        zvtest::send_close_request(peer_, XtWindow(grx_recherche_shell(grx_recup_objet_fen(get_nofen_systeme(n)))));
+    }
+    // Waits until a window of that name is shown; 0 after a minute.
+    Window attend_fenetre(const char* nom)
+    {
+        auto limite = std::chrono::steady_clock::now() + 60s;
+        while (std::chrono::steady_clock::now() < limite) {
+            if (Window w = cherche(peer_, DefaultRootWindow(peer_), nom))
+                return w;
+            std::this_thread::sleep_for(20ms);
+        }
+        return 0;
+    }
+    // Plays the script from a second thread while the routine waits in this one.
+    Resultat joue(const std::function<Resultat()>& routine, const std::function<void()>& script)
+    {
+        std::thread utilisateur(script);
+        Resultat r = routine();
+        utilisateur.join();
+        return r;
+    }
+    // The user coordinates of pixel (x, y counted down) of window g_, from the server's geometry:
+    // the layer counts y up from the bottom of the window's shell.
+    void attendu(int x, int y, double* xu, double* yu)
+    {
+        XWindowAttributes a;
+        XGetWindowAttributes(peer_, XtWindow(grx_recherche_shell(grx_recup_objet_fen(get_nofen_systeme(g_)))), &a);
+        select_fenetre(g_);
+        systouser(x, a.height - y, xu, yu);
+    }
+    // A push button with a function code in a small auxiliary window of its own.
+    int bouton_fonction(int no_fo)
+    {
+        int f = open_fenetre_negative(900, 1100, 700, 800, 4, 28, -1, 12, "Buttons", "", 3);
+        EXPECT_NE(f, FEN_NON_OUVERTE);
+        GRX_BOUTON b;
+        grx_init_bouton(&b);
+        b.type = 1;
+        b.attrib = 0x11;
+        b.x = 10;
+        b.y = 10;
+        b.largeur = 120;
+        b.hauteur = 30;
+        b.no_fo = no_fo;
+        snprintf(b.titre, sizeof b.titre, "F%d", no_fo);
+        b.fen_mere = get_nofen_systeme(f);
+        EXPECT_EQ(grx_cree_bouton(&b), 0);
+        settle();
+        return b.nobou;
+    }
+
+    char separateur_[CLC_LONG_NOM];
+    int g_ = -1;
+};
+
+Resultat point()
+{
+    Resultat r;
+    PARAM_MIRE m;
+    init_param_mire(&m);
+    r.code = entreed(1279, 0, &m, &r.fen, &r.xu, &r.yu);
+    r.etat = caracs_entree.etat;
+    return r;
+}
+
+Resultat valeurs()
+{
+    Resultat r;
+    PARAM_MIRE m;
+    init_param_mire(&m);
+    r.code = entreedvnm(1279, 0, &m, &r.fen, &r.xu, &r.yu, r.v, &r.nb);
+    return r;
+}
+
+Resultat point_ou_texte()
+{
+    Resultat r;
+    PARAM_MIRE m;
+    init_param_mire(&m);
+    r.code = entreedc(1279, 0, &m, &r.fen, &r.xu, &r.yu, r.texte, &r.nb);
+    return r;
+}
+
+Resultat texte()
+{
+    Resultat r;
+    PARAM_MIRE m;
+    init_param_mire(&m);
+    r.code = entreec(1279, 0, &m, &r.fen, r.texte);
+    return r;
+}
+
+// The table: each script with the answer it must give.
+TEST_F(Entrees, ScriptsGiveTheirAnswers)
+{
+    double xu, yu;
+    attendu(150, 100, &xu, &yu);
+    struct Case {
+        const char* nom;
+        std::function<Resultat()> routine;
+        std::function<void()> script;
+        std::function<void(const Resultat&)> verifie;
+    } cases[] = {
+        {"left click gives the point", point, [&] { vers(150, 100), clic(); },
+         [&](const Resultat& r) {
+             EXPECT_EQ(r.code, 0);
+             EXPECT_EQ(r.fen, g_);
+             EXPECT_DOUBLE_EQ(r.xu, xu);
+             EXPECT_DOUBLE_EQ(r.yu, yu);
+         }},
+        {"a click without the point bit does not end the request", texte,
+         [&] { vers(150, 100), clic(), saisit("ab"); },
+         [&](const Resultat& r) {
+             EXPECT_EQ(r.code, 0);
+             EXPECT_STREQ(r.texte, "ab");
+         }},
+        {"keys typed in a graphic window go on to the field", point_ou_texte,
+         [&] {
+             vers_bouton(Zone_info.Bou_saisie.nobou), clic(), vers(300, 200), tape("Layer 2");
+             // The keys reach the field through the engine, after their own round trip.
+             std::this_thread::sleep_for(1s);
+             touche(XK_Return);
+         },
+         [&](const Resultat& r) {
+             EXPECT_EQ(r.code, 0);
+             EXPECT_STREQ(r.texte, "Layer 2");
+             EXPECT_EQ(r.nb, 1);
+         }},
+        {"1+1;3;x gives two values", valeurs, [&] { saisit("1+1;3;x"); },
+         [&](const Resultat& r) {
+             EXPECT_EQ(r.code, 0);
+             EXPECT_EQ(r.nb, 2);
+             EXPECT_DOUBLE_EQ(r.v[0], 2);
+             EXPECT_DOUBLE_EQ(r.v[1], 3);
+             EXPECT_DOUBLE_EQ(r.v[2], 0);
+         }},
+        {"an invalid first value goes on waiting", valeurs,
+         [&] {
+             // The text stays in the field: the user rubs it out and types again.
+             saisit("x;4");
+             for (int i = 0; i < 3; i++)
+                 touche(XK_BackSpace);
+             tape("7"), touche(XK_Return);
+         },
+         [&](const Resultat& r) {
+             EXPECT_EQ(r.nb, 1);
+             EXPECT_DOUBLE_EQ(r.v[0], 7);
+         }},
+        {"ten values give nine", valeurs, [&] { saisit("1;2;3;4;5;6;7;8;9;10"); },
+         [&](const Resultat& r) {
+             EXPECT_EQ(r.nb, 9);
+             for (int i = 0; i < 9; i++)
+                 EXPECT_DOUBLE_EQ(r.v[i], i + 1);
+         }},
+        {"Return on an empty field", valeurs, [&] { saisit(""); },
+         [&](const Resultat& r) {
+             EXPECT_EQ(r.code, 0);
+             EXPECT_EQ(r.nb, 1);
+         }},
+        {"Escape gives 17", point, [&] { vers(300, 200), touche(XK_Escape); },
+         [&](const Resultat& r) {
+             EXPECT_EQ(r.code, 17);
+             EXPECT_EQ(r.fen, 0);
+         }},
+        {"F8", point, [&] { vers(300, 200), touche(XK_F8); }, [](const Resultat& r) { EXPECT_EQ(r.code, 30051); }},
+        {"F9", valeurs, [&] { vers(300, 200), touche(XK_F9); }, [](const Resultat& r) { EXPECT_EQ(r.code, 30604); }},
+        {"Delete in a graphic window", point, [&] { vers(300, 200), touche(XK_Delete); },
+         [&](const Resultat& r) {
+             EXPECT_EQ(r.code, 201);
+             EXPECT_EQ(r.fen, g_);
+         }},
+        {"middle click gives the middle-click code", point, [&] { vers(150, 100), clic(2); },
+         [&](const Resultat& r) {
+             EXPECT_EQ(r.code, 0);
+             EXPECT_EQ(r.fen, g_);
+             EXPECT_EQ(r.etat, 0);
+             EXPECT_DOUBLE_EQ(r.xu, xu);
+         }},
+        {"a double middle click nobody asked for finds no element and waits on", point,
+         [&] { vers(150, 100), clic(2), clic(2), touche(XK_Escape); },
+         [&](const Resultat& r) { EXPECT_EQ(r.code, 17); }},
+        {"a window closed by the window manager", point, [&] { vers(150, 100), ferme_par_gestionnaire(g_); },
+         [&](const Resultat& r) {
+             EXPECT_EQ(r.code, 1);
+             EXPECT_EQ(r.fen, g_);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nom);
+        if (!get_fenflag(g_) || !xwindow(g_)) {
+            g_ = open_fenetre(200, 800, 200, 600);
+            ASSERT_GT(g_, 0);
+            select_fenetre(g_);
+            setscale(0, 600, 0, 400);
+            settle();
+        }
+        c.verifie(joue(c.routine, c.script));
+        settle();
+    }
+}
+
+// The middle-click code a command sets, and a double click given to a command that asked for it.
+TEST_F(Entrees, MiddleClicksForTheCommand)
+{
+    affecte_inter_clic(9999);
+    Resultat r = joue(point, [&] { vers(150, 100), clic(2); });
+    EXPECT_EQ(r.code, 9999);
+    EXPECT_EQ(r.etat, 0);
+    attend_double_clic();
+    EXPECT_EQ(test_double_clic(), 1);
+    r = joue(point, [&] { vers(150, 100), clic(2), clic(2); });
+    EXPECT_EQ(r.code, 9999);
+    EXPECT_EQ(r.etat, 1);
+    EXPECT_EQ(caracs_entree.fen, g_);
+    EXPECT_EQ(caracs_entree.etatbouton, 2);
+    annule_double_clic();
+    EXPECT_EQ(test_double_clic(), 0);
+}
+
+// A colour function chosen during a point request runs at once and the point is asked again;
+// the routine without a filter gives the code back.
+TEST_F(Entrees, InterruptionFunctionsAskAgain)
+{
+    int b = bouton_fonction(13);
+    Resultat r = joue(point, [&] { vers_bouton(b), clic(), vers(150, 100), clic(); });
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.fen, g_);
+    r = joue(
+        [] {
+            Resultat r;
+            PARAM_MIRE_REDUIT m = {0, 0, 0, 0};
+            r.code = enthd(1279, 0, &m, &r.fen, &r.xu, &r.yu);
+            return r;
+        },
+        [&] { vers_bouton(b), clic(); });
+    EXPECT_EQ(r.code, 13);
+    // Colour codes come back to the colour entry, not window functions.
+    EXPECT_EQ(interrupcoul(13, 1), 13);
+    EXPECT_EQ(interruption(13, 1), 0);
+    EXPECT_EQ(interrupfen(13, 1), 0);
+    EXPECT_EQ(interruption(9999, 1), 9999);
+    istate[38] = 1;
+    EXPECT_EQ(interruption(25161, 1), 0);
+    istate[38] = 0;
+    EXPECT_EQ(interruption(25161, 1), 25161);
+}
+
+// Entries typed earlier come back with Up and Down, newest first; Up and Down share a place.
+TEST_F(Entrees, RecallOfEarlierEntries)
+{
+    auto une = [&](const std::function<void()>& script) { return joue(valeurs, script).v[0]; };
+    EXPECT_EQ(une([&] { saisit("5"); }), 5);
+    EXPECT_EQ(une([&] { saisit("6"); }), 6);
+    EXPECT_EQ(une([&] { saisit("7"); }), 7);
+    EXPECT_EQ(recup_nombre_elements_liste(), 3);
+    EXPECT_EQ(une([&] { vers(300, 200), touche(XK_Up), touche(XK_Up), touche(XK_Return); }), 6);
+    // The list is now 6 7 6 5: Down starts at the newest, then wraps to the oldest.
+    EXPECT_EQ(une([&] { vers(300, 200), touche(XK_Down), touche(XK_Down), touche(XK_Return); }), 5);
+    char t[LONG_CHAINE_ENTREE];
+    init_recall();
+    EXPECT_NE(recall_up(t), 0);
+    EXPECT_STREQ(t, "5");
+}
+
+// A question takes the only matching letter, a click on an answer button, or a point.
+TEST_F(Entrees, QuestionsAnswered)
+{
+    auto pose = [](const char* texte, const char* reponses) {
+        return [=] {
+            Resultat r;
+            r.code = question_mess_str(texte, reponses, &r.fen, &r.reponse);
+            return r;
+        };
+    };
+    // "Keep" and "kill" share their letter: K answers nothing, U answers "Undo".
+    Resultat r = joue(pose("Delete the layer ?", "-Keep-kill-Undo"), [&] {
+        attend_fenetre("Question");
+        vers(300, 200), tape("k"), tape("u");
+    });
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.reponse, 4);
+    r = joue(pose("Delete the layer ?", "-Keep-kill-Undo"), [&] {
+        attend_fenetre("Question");
+        vers(300, 200), touche(XK_Escape);
+    });
+    EXPECT_EQ(r.code, 17);
+    // A click in a graphic window answers with the question itself.
+    r = joue(
+        [] {
+            Resultat r;
+            PARAM_MIRE m;
+            init_param_mire(&m);
+            int drapeau = -1;
+            r.code = quesmire(1317, 0, &m, &r.fen, &r.xu, &r.yu, &r.reponse, &drapeau);
+            r.etat = drapeau;
+            return r;
+        },
+        [&] { vers(150, 100), clic(); });
+    double xu, yu;
+    attendu(150, 100, &xu, &yu);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.reponse, 1);
+    EXPECT_EQ(r.etat, 0);
+    EXPECT_EQ(r.fen, g_);
+    EXPECT_DOUBLE_EQ(r.xu, xu);
+    EXPECT_DOUBLE_EQ(r.yu, yu);
+}
+
+// The question and its answers are composed in a buffer of the routine's own: a long question
+// is cut to leave 80 characters with the answers, and the caller's texts stay as they were.
+TEST_F(Entrees, QuestionTextComposedInItsOwnBuffer)
+{
+    std::string longue(70, 'q');
+    longue[10] = '-';
+    const std::string appel = longue;
+    std::string reponses = "-Yes-No-Cancel-Later-X";  // 22 characters
+    const std::string appel_r = reponses;
+    Window box = 0;
+    int largeur = 0;
+    Resultat r = joue(
+        [&] {
+            Resultat r;
+            r.code = question_mess_str(longue.data(), reponses.data(), &r.fen, &r.reponse);
+            return r;
+        },
+        [&] {
+            box = attend_fenetre("Question");
+            XWindowAttributes a;
+            if (box && XGetWindowAttributes(peer_, box, &a))
+                largeur = a.width;
+            vers(300, 200), tape("c");
+        });
+    EXPECT_EQ(r.reponse, 4);
+    EXPECT_EQ(longue, appel);
+    EXPECT_EQ(reponses, appel_r);
+    // Width of the box: 5 answers of at most 6 characters; the question of 58 characters is
+    // longer than 5 x 6 and sets the width.
+    int cw = grx_recup_lar_carac_alpha(), sw = grx_recup_lar_sup_alpha();
+    EXPECT_EQ(largeur, 4 * cw + 20 + 58 * cw + sw);
+}
+
+// A panel validated during a request ends it with the panel's three values; the question stays.
+TEST_F(Entrees, PanelValidation)
+{
+    PANEL panel{};
+    PANEL* tab = Tab_pan;
+    int nb = Nb_pan;
+    Tab_pan = &panel;
+    Nb_pan = 1;
+    rstate[56] = 1.5;
+    rstate[57] = -2;
+    rstate[58] = 40;
+    int b = bouton_fonction(51000);
+    auto valide = [&] { vers_bouton(b), clic(); };
+    Resultat r = joue(valeurs, valide);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.nb, 3);
+    EXPECT_DOUBLE_EQ(r.v[0], 1.5);
+    EXPECT_DOUBLE_EQ(r.v[1], -2);
+    EXPECT_DOUBLE_EQ(r.v[2], 40);
+    EXPECT_EQ(recup_panel_validation(), 0);
+    r = joue(
+        [] {
+            Resultat r;
+            PARAM_MIRE m;
+            init_param_mire(&m);
+            int fen = 0, touche = -1, panel_valide = -1;
+            double xu, yu;
+            r.code = entrot(1279, 0, &m, &fen, &xu, &yu, &touche, nullptr, &panel_valide);
+            r.etat = panel_valide;
+            r.nb = touche;
+            return r;
+        },
+        valide);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.etat, 3);
+    EXPECT_EQ(r.nb, 0) << "no key";
+    r = joue(
+        [] {
+            Resultat r;
+            r.code = question_mess_str("Go on ?", "-Yes-No", &r.fen, &r.reponse);
+            return r;
+        },
+        [&] {
+            attend_fenetre("Question");
+            valide();
+        });
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.reponse, 0);
+    EXPECT_NE(cherche(peer_, DefaultRootWindow(peer_), "Question"), 0u) << "the question stays";
+    efface_question(0);
+    // The next request starts with no validation.
+    r = joue(point, [&] { vers(150, 100), clic(); });
+    EXPECT_EQ(recup_panel_validation(), -1);
+    Tab_pan = tab;
+    Nb_pan = nb;
+}
+
+// entrot's keys, asked again after a key it does not know.
+TEST_F(Entrees, RotationKeys)
+{
+    struct Case {
+        KeySym touche;
+        int attendue;
+    } cases[] = {{XK_7, 55}, {XK_Escape, 1}, {XK_Up, 7}, {XK_F6, 66}, {XK_period, 46}};
+    for (const auto& c : cases) {
+        int cle = -1;
+        Resultat r = joue(
+            [&] {
+                Resultat r;
+                PARAM_MIRE m;
+                init_param_mire(&m);
+                int panel = -1;
+                double xu, yu;
+                r.code = entrot(1279, 0, &m, &r.fen, &xu, &yu, &cle, nullptr, &panel);
+                return r;
+            },
+            [&] { vers(300, 200), tape("a"), touche(c.touche); });
+        EXPECT_EQ(r.code, 0) << c.touche;
+        EXPECT_EQ(cle, c.attendue) << c.touche;
+    }
+}
+
+// Waiting for a file: there at once, found when it appears, or broken off by Escape.
+TEST_F(Entrees, WaitingForAFile)
+{
+    zvtest::TempDir d;
+    std::string rep = d.path().string();
+    std::ofstream((d.path() / "LA.TXT").string()) << "x\n";
+    EXPECT_EQ(entreefic(1279, 0, rep.c_str(), "LA.TXT"), 0);
+    std::thread ecrit([&] {
+        std::this_thread::sleep_for(300ms);
+        std::ofstream((d.path() / "PLUS.TXT").string()) << "x\n";
+    });
+    EXPECT_EQ(entreefic(1279, 0, rep.c_str(), "PLUS.TXT"), 0);
+    ecrit.join();
+    // A second of waiting costs next to no processor time: the tries are spaced out.
+    std::thread utilisateur([&] {
+        std::this_thread::sleep_for(1s);
+        vers(300, 200), touche(XK_Escape);
+    });
+    auto debut = std::chrono::steady_clock::now();
+    std::clock_t processeur = std::clock();
+    EXPECT_EQ(entreefic(1279, 0, rep.c_str(), "JAMAIS.TXT"), 17);
+    double cpu = double(std::clock() - processeur) / CLOCKS_PER_SEC;
+    utilisateur.join();
+    std::chrono::duration<double> mur = std::chrono::steady_clock::now() - debut;
+    EXPECT_GE(mur.count(), 0.9);
+    EXPECT_LT(cpu, 0.25 * mur.count()) << "the wait spins";
+    // The Escape was taken by the wait, not left for the next input.
+    settle();
+    Resultat r = joue(point, [&] { vers(150, 100), clic(); });
+    EXPECT_EQ(r.code, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The same requests with mwm managing the windows.
+class EntreesGerees : public Entrees {
+protected:
+    bool window_manager() const override { return true; }
+    // With ZV_CAPTURE_DIR set, a picture of the screen as the user sees it.
+    void photo(const char* nom)
+    {
+        if (const char* d = getenv("ZV_CAPTURE_DIR")) {
+            std::string c = std::string("import -window root ") + d + "/" + nom + ".png";
+            EXPECT_EQ(std::system(c.c_str()), 0);
+        }
+    }
+};
+
+// A question with its icon row answered by a click on its first answer button.
+TEST_F(EntreesGerees, QuestionAnsweredByItsButton)
+{
+    Resultat r = joue(
+        [] {
+            Resultat r;
+            r.code = question_mess_str("Save the piece ?", "-Yes-No-Cancel", &r.fen, &r.reponse);
+            return r;
+        },
+        [&] {
+            Window q = attend_fenetre("Question");
+            ASSERT_NE(q, 0u);
+            std::this_thread::sleep_for(300ms);
+            photo("question");
+            // The answer buttons share the bottom row: "Yes" is the first of three.
+            XWindowAttributes a;
+            XGetWindowAttributes(peer_, q, &a);
+            Window e;
+            int rx, ry;
+            int cw = grx_recup_lar_carac_alpha(), ch = grx_recup_hau_carac_alpha(), sw = grx_recup_lar_sup_alpha();
+            int B = 7 * cw + sw, G = (a.width - 3 * B) / 4;
+            XTranslateCoordinates(peer_, q, DefaultRootWindow(peer_), G + B / 2, ch + 32 + ch / 4 + ch / 2, &rx, &ry,
+                                  &e);
+            zvtest::fake_click(peer_, rx, ry);
+        });
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.reponse, 2);
+    EXPECT_LT(r.fen, 0) << "answered in the question's own window";
+}
+
+// An entry waiting for a text, its window then closed with the window manager's key.
+TEST_F(EntreesGerees, WindowClosedWithTheManagersKey)
+{
+    Resultat r = joue(texte, [&] {
+        vers_bouton(Zone_info.Bou_saisie.nobou), clic(), tape("PIECE01");
+        std::this_thread::sleep_for(300ms);
+        photo("entree");
+        // mwm gives the keyboard to the window clicked; Alt+F4 asks it to close.
+        vers(300, 200), clic();
+        std::this_thread::sleep_for(200ms);
+        zvtest::fake_key(peer_, XK_F4, Mod1Mask);
+    });
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.fen, g_);
+}
+
+}  // namespace
