@@ -9,3 +9,4 @@
 #include "io_ini.h"
 #include "io_fmn.h"
 #include "io_fer.h"
+#include "io_pan.h"

@@ -106,10 +106,7 @@ void plt_remplit_triangle(GRX_POLY) {}
 void plt_trace_texte(GRX_TEXTE) {}
 void plt_stretch_image(unsigned char*, unsigned char*, int, int, int, int, int, int) {}
 
-// Panels, menu windows and band: no panel item, no menu button and no band button carries a
-// function yet.
-int change_etat_un_item_fonction(int, int) { return 0; }
-int supprime_panels_sauf_un(int) { return 0; }
+// Menu windows and band: no menu button and no band button carries a function yet.
 int recup_bouton_menu_derou(int, int* nombre, int*, char (*)[256])
 {
     *nombre = 0;
