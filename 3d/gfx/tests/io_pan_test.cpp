@@ -935,3 +935,66 @@ TEST_F(Panels, WindowManagerCloseAndTitles)
 }
 
 }  // namespace
+
+// ---- The shipped panel files.
+
+class ShippedPanels : public Panels {
+protected:
+    void SetUp() override
+    {
+        Panels::SetUp();
+        if (HasFatalFailure()) return;
+        std::string data = (zvtest::source_dir() / "data").string();
+        snprintf(sstate[15], LONG_SSTATE, "%s", data.c_str());
+        char t[256];
+        f_mess_pane_close();
+        f_mess_fcan_close();
+        std::string msg = data + "/msg";
+        ASSERT_EQ(f_mess_pane_open(msg.c_str(), t), 0);
+        ASSERT_EQ(f_mess_fcan_open(msg.c_str(), t), 0);
+    }
+};
+
+// Every application has the fixed panels at their numbers, and every panel opens with all its
+// items bound inside the state blocks.
+TEST_F(ShippedPanels, FixedPanelsKeepTheirNumbersAndEveryPanelOpens)
+{
+    for (int application : {0, 1, 2}) {
+        SCOPED_TRACE(application);
+        istate[233] = application;
+        charge();
+        ASSERT_GE(recup_panel_fcan(), NB_PANELS_SPECIAUX);
+        EXPECT_EQ(Nb_pan, recup_panel_fcan() + 2 + NB_FENETRES_ITEMS);
+        struct {
+            int ipan;
+            const char* titre;
+        } fixes[] = {{0, "Grid"}, {2, "Window"}, {8, "Selection"}, {10, "Line"}, {16, "Colours"}, {17, "Colour filter"},
+                     {21, "Colour"}, {32, "Sheet scale"}, {34, "Repetition"}, {40, "Palette"}};
+        for (auto f : fixes) {
+            EXPECT_STREQ(Tab_pan[f.ipan].titre, f.titre);
+            EXPECT_EQ(Tab_pan[f.ipan].reference, f.ipan);
+        }
+        EXPECT_STREQ(Tab_pan[recup_panel_fcan()].titre, "Form");
+        EXPECT_GE(Tab_pan[8].nb_items, 8);
+        std::vector<int> couleurs;
+        for (int i = 0; i < Tab_pan[16].nb_items; ++i)
+            if (Tab_pan[16].tab_items[i].type / 10 == FAM_BSTATE) couleurs.push_back(Tab_pan[16].tab_items[i].indice);
+        for (int c = 394; c <= 401; ++c) EXPECT_NE(std::find(couleurs.begin(), couleurs.end(), c), couleurs.end()) << c;
+        EXPECT_EQ(indice_panel(28), 0);
+        for (int i = 0; i < recup_panel_fcan() + 2; ++i) {
+            SCOPED_TRACE(i);
+            for (int k = 0; k < Tab_pan[i].nb_items; ++k) {
+                const ITEM_PANEL& it = Tab_pan[i].tab_items[k];
+                int f = it.type / 10;
+                EXPECT_TRUE(f >= FAM_SSTATE && f <= FAM_ZONE_GRAPH) << k;
+                int limite = f == FAM_BSTATE ? nbt_bstate : f == FAM_ISTATE ? 426 : f == FAM_RSTATE ? 422 : f == FAM_SSTATE ? 157 : 1 << 30;
+                EXPECT_LT(it.indice, limite) << k;
+            }
+            if (i == 8) continue;  // the window layer builds the selection panel itself
+            affiche_panel(i);
+            EXPECT_EQ(panel_ouvert(i), 1);
+            supprime_un_panel(i);
+        }
+        fin_panels();
+    }
+}
