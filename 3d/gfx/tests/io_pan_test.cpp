@@ -472,6 +472,49 @@ FIN_PANELS
     EXPECT_EQ(change_message_istate_panel(20, 99, nullptr), 1);
 }
 
+// Short memory at every point of the loading: the table is either loaded or refused with 105,
+// and freeing it gives every block back.
+TEST_F(Panels, ShortMemoryAnywhereInTheLoading)
+{
+    auto etat = [] {
+        ETAT_ALLOC e;
+        lit_etat_allocC(&e);
+        return std::make_tuple(e.nb_incr, e.reste, e.nb_trous, e.plus_grand_trou);
+    };
+    std::vector<std::pair<void*, unsigned>> pris;
+    auto prend_tout = [&] {
+        for (unsigned t = 1u << 16; t >= 8; t /= 2)
+            while (void* b = mallocC(t)) pris.emplace_back(b, t);
+    };
+    auto rend_tout = [&] {
+        for (auto& [b, t] : pris) freeC(b, t);
+        pris.clear();
+    };
+    testing::internal::CaptureStdout();
+    prend_tout();
+    rend_tout();
+    auto avant = etat();
+    std::vector<int> resultats;
+    for (unsigned marge = 0; marge <= 4000; marge += 8) {
+        void* h = marge ? mallocC(marge) : nullptr;
+        prend_tout();
+        freeC(h, marge);
+        int r = init_panels();
+        resultats.push_back(r);
+        fin_panels();
+        rend_tout();
+        if (etat() != avant) break;
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(etat(), avant) << "after " << resultats.size() << " margins";
+    for (int r : resultats) EXPECT_TRUE(r == 0 || r == GRX_ERR_ALLOC_PANEL) << r;
+    EXPECT_EQ(resultats.front(), GRX_ERR_ALLOC_PANEL);
+    EXPECT_EQ(resultats.back(), 0);
+    // With room enough the whole table loads as without the hog.
+    charge();
+    EXPECT_EQ(Nb_pan, 4 + 1 + NB_FENETRES_ITEMS);
+}
+
 // ---- Display.
 
 TEST_F(Panels, GeometryFollowsThePanelFile)
