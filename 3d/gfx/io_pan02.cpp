@@ -7,6 +7,7 @@
 #include "zvx11.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -158,6 +159,13 @@ int premier_bouton(int ipan, int i)
     int boutons[8], n = 8;
     recup_boutons_item(ipan, i, &n, boutons);
     return n > 0 ? boutons[0] : -1;
+}
+
+void cache_ou_montre(PANEL& p, int cache)
+{
+    if (cache) grx_cache_fenetre(p.nofen);
+    else grx_affiche_fenetre(p.nofen);
+    p.visible = cache ? 0 : 1;
 }
 
 bool visite_par_tab(const ITEM_PANEL& it)
@@ -407,11 +415,7 @@ int retrace_panels(void)
 int cache_retrace_panel_ref(int cache, int reference)
 {
     int ipan = indice_panel_ref(reference);
-    if (!panel_ouvert(ipan)) return 0;
-    PANEL& p = Tab_pan[ipan];
-    if (cache) grx_cache_fenetre(p.nofen);
-    else grx_affiche_fenetre(p.nofen);
-    p.visible = cache ? 0 : 1;
+    if (panel_ouvert(ipan)) cache_ou_montre(Tab_pan[ipan], cache);
     return 0;
 }
 
@@ -422,10 +426,7 @@ int cache_retrace_panels(int cache)
 {
     for (int i = 0; i < Nb_pan; ++i) {
         PANEL& p = Tab_pan[i];
-        if (p.nofen == -1 || p.type >= 2) continue;
-        if (cache) grx_cache_fenetre(p.nofen);
-        else grx_affiche_fenetre(p.nofen);
-        p.visible = cache ? 0 : 1;
+        if (p.nofen != -1 && p.type < 2) cache_ou_montre(p, cache);
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "ba_clc.h"
 #include "ba_interim10.h"
 #include "io_fic.h"
+#include "io_fmn.h"
 
 #include <X11/keysym.h>
 #include <Xm/TextF.h>
@@ -586,6 +587,51 @@ TEST_F(Panels, ItemsShowTheStateAndFollowIt)
     // A new label is kept in every panel and shown on the open one.
     change_titre_un_item_panels(FAM_RSTATE, 20, const_cast<char*>("Width"));
     EXPECT_STREQ(Tab_pan[0].tab_items[1].message, "Width");
+}
+
+// A running function lights its buttons in the open panels; choice items take new choices.
+TEST_F(Panels, FunctionButtonsLightAndChoicesChange)
+{
+    dir_.write("PAN_COMM.DAT", R"(#:ZONE_PANELS
+DEBUT
+|NOFO|50007|
+|TAILLE|60,400|
+|FONCTION|213|0|1||Move|10,20|
+|ISTATE|8|1|1||Mode-One-Two|30,200,6|
+FIN
+FIN_PANELS
+)");
+    istate[8] = 1;
+    charge();
+    // A fixed panel: lighting a function closes only the function panels of other functions.
+    affiche_panel_nofo(50007);
+    int b = bouton(0, 0);
+    ASSERT_GE(b, 0);
+    EXPECT_EQ(grx_bouton_est_il_enfonce(b), 0);
+    allumefctm(213, istate[23] = 3);
+    EXPECT_EQ(grx_bouton_est_il_enfonce(b), 1);
+    allumefctm(213, COULEUR_ETEINT);
+    EXPECT_EQ(grx_bouton_est_il_enfonce(b), 0);
+    int n = 16, choix_avant[16];
+    recup_boutons_item(0, 1, &n, choix_avant);
+    EXPECT_EQ(n, 2);
+    char* choix[] = {const_cast<char*>("Red"), const_cast<char*>("Green"), const_cast<char*>("Blue")};
+    change_choix_item(FAM_ISTATE, 8, 3, choix);
+    EXPECT_STREQ(Tab_pan[0].tab_items[1].message, "Mode-Red-Green-Blue");
+    n = 16;
+    int apres[16];
+    recup_boutons_item(0, 1, &n, apres);
+    EXPECT_EQ(n, 3);
+    std::vector<std::string> textes;
+    for (int k = 0; k < n; ++k) {
+        XmString x = nullptr;
+        XtVaGetValues(widget(apres[k]), XmNlabelString, &x, nullptr);
+        char* t = nullptr;
+        if (x && XmStringGetLtoR(x, const_cast<char*>("tag1"), &t) && t) textes.push_back(t);
+        XtFree(t);
+        XmStringFree(x);
+    }
+    EXPECT_EQ(textes, (std::vector<std::string>{"Red", "Green", "Blue"}));
 }
 
 TEST_F(Panels, ALongLabelIsShownAndKeptWith499Characters)
