@@ -722,6 +722,45 @@ TEST_F(Panels, PanelsOfOneKindShareTheirBottomLeftCorner)
     EXPECT_EQ(ay, grx_recup_hau_ecran() - y0);
 }
 
+// Panel 2 belongs to a graphic window: it takes that window's title and opens against the
+// pointer, its bottom-left corner there.
+TEST_F(Panels, TheGraphicWindowPanelOpensAtThePointer)
+{
+    charge();
+    int n = open_fenetre(100, 500, 100, 400);
+    ASSERT_GE(n, 1);
+    ouvertes_.push_back(n);
+    grx_change_titre_fenetre(get_nofen_systeme(n), const_cast<char*>("A graphic window with a long title"));
+    affecte_nofen_graphique_panel(n);
+    zvtest::fake_motion(peer_, 600, 300);
+    attend(200ms);
+    affiche_panel(2);
+    EXPECT_STREQ(Tab_pan[2].titre, "A graphic window wi");
+    int x = 0, y = 0;
+    EXPECT_TRUE(pompe([&] {
+        grx_recup_position_fenetre(Tab_pan[2].nofen, &x, &y);
+        return x == 600 && y == grx_recup_hau_ecran() - 300;
+    })) << x << " " << y;
+    // The question panel remembers its top-left corner when moved.
+    EXPECT_EQ(affiche_panel_question_nofo(1, 202), 1);
+    attend(300ms);
+    _GRX_EVENEMENT e;
+    memset(&e, 0, sizeof e);
+    e.deplacement.type_evenement = GRX_EVT_DEPLACEMENT;
+    e.deplacement.nofen = Tab_pan[1].nofen;
+    int px = 0, py = 0, w = 0, h = 0;
+    grx_recup_position_fenetre(Tab_pan[1].nofen, &px, &py);
+    grx_recup_taille_fenetre(Tab_pan[1].nofen, &w, &h);
+    EXPECT_EQ(gere_action_panel(e), 1);
+    EXPECT_EQ(Pos_x_Panel_question, px);
+    EXPECT_EQ(Pos_y_Panel_question, grx_recup_hau_ecran() - py - h);
+    // The function panels' anchor stays where the question panel first took it: centred.
+    int fx, fy;
+    recup_pos_panel_fonction(&fx, &fy);
+    EXPECT_EQ(fx, (grx_recup_lar_ecran() - Tab_pan[1].tx) / 2);
+    EXPECT_EQ(fy, (grx_recup_hau_ecran() - Tab_pan[1].ty) / 2 + Tab_pan[1].ty);
+}
+
 TEST_F(Panels, ClosingAPanelClosesThePanelsOpenedFromIt)
 {
     charge();
