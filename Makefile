@@ -26,11 +26,7 @@ test: build build-asan
 	exit $$status
 
 run: build
-	@if [ -x build/main/zvcam ]; then \
-	  cd data && ZV_HOME=$(CURDIR)/data exec ../build/main/zvcam; \
-	else \
-	  echo "zvcam is not built yet"; exit 1; \
-	fi
+	@exec tools/zvcam-run
 
 bench: build
 	@cmake --build build --target bench

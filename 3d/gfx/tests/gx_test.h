@@ -33,6 +33,8 @@ protected:
     // Pixels of the X window of graphic window n, rows top-down, from the second client.
     std::vector<unsigned long> grab(int n);
     unsigned long pixel(int n, int x, int y_down);
+    // One user unit per pixel in window n, origin at its bottom-left drawable pixel.
+    static void pixel_units(int n);
 
     std::unique_ptr<zvtest::Xvfb> server_;
     Display* peer_ = nullptr;

@@ -76,7 +76,7 @@ DEBUT
 |REFERENCE|10|
 |ISTATE|12|0|1||Count|10,200,8|
 |RSTATE|20|0|1||Length|30,200,10|
-|SSTATE|3|0|1||Name|50,200,12|
+|SSTATE|30|0|1||Name|50,200,12|
 |BSTATE|40|1|1||Left-Right|70,20|
 |FONCTION|50011|0|1||Child|100,20,8|
 |VALIDE||OK||
@@ -556,7 +556,7 @@ TEST_F(Panels, GeometryFollowsThePanelFile)
 TEST_F(Panels, ItemsShowTheStateAndFollowIt)
 {
     istate[12] = 42;
-    snprintf(sstate[3], LONG_SSTATE, "part");
+    snprintf(sstate[30], LONG_SSTATE, "part");
     bstate[40] = 1;
     charge();
     affiche_panel_ref(10);
@@ -816,7 +816,7 @@ TEST_F(Panels, TypedValuesOfIntegerRealAndStringFields)
         std::vector<Maj> maj;
         int istate12;
         double rstate20;
-        const char* sstate3;
+        const char* sstate30;
         const char* montre;
     } cas[] = {
         {fi, 53012, " 2*3+1 ", {{2, 12, 7, 0, ""}}, 7, 1.5, "", "7"},
@@ -829,7 +829,7 @@ TEST_F(Panels, TypedValuesOfIntegerRealAndStringFields)
         {fr, 54020, "1/4", {{3, 20, 0, 0.25, ""}}, 0, 0.25, "", nullptr},
         {fr, 54020, "sqrt(-1)", {{3, 20, 0, 0.25, ""}}, 0, 0.25, "", nullptr},
         {fr, 54020, "", {}, 0, 0.25, "", nullptr},
-        {fs, 51503, "bolt", {{0, 3, 0, 0, "bolt"}}, 0, 0.25, "bolt", "bolt"},
+        {fs, 51530, "bolt", {{0, 30, 0, 0, "bolt"}}, 0, 0.25, "bolt", "bolt"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.texte);
@@ -838,7 +838,7 @@ TEST_F(Panels, TypedValuesOfIntegerRealAndStringFields)
         EXPECT_EQ(journal, c.maj);
         EXPECT_EQ(istate[12], c.istate12);
         EXPECT_EQ(rstate[20], c.rstate20);
-        EXPECT_STREQ(sstate[3], c.sstate3);
+        EXPECT_STREQ(sstate[30], c.sstate30);
         if (c.montre) EXPECT_EQ(champ(c.nobou), c.montre);
         else {
             char brut[128];
@@ -1024,8 +1024,8 @@ TEST_F(Panels, KeyboardTabbing)
     EXPECT_EQ(item_suivant(nofen, FAM_ISTATE, 12), bouton(0, 1));
     EXPECT_EQ(item_suivant(nofen, FAM_RSTATE, 20), bouton(0, 2));
     // Past the last field: the first item of the family, here the item itself.
-    EXPECT_EQ(item_suivant(nofen, FAM_SSTATE, 3), -1);
-    EXPECT_EQ(item_precedent(nofen, FAM_SSTATE, 3), bouton(0, 1));
+    EXPECT_EQ(item_suivant(nofen, FAM_SSTATE, 30), -1);
+    EXPECT_EQ(item_precedent(nofen, FAM_SSTATE, 30), bouton(0, 1));
     EXPECT_EQ(item_precedent(nofen, FAM_ISTATE, 12), bouton(0, 0));
     EXPECT_EQ(item_suivant(nofen, FAM_ISTATE, 99), -1);
     EXPECT_EQ(item_suivant(-5, FAM_ISTATE, 12), -1);
