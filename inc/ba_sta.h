@@ -88,3 +88,11 @@ int copietatfen(int source, int cible);
 // Services of later subsystems of the start-up library.
 int sauv_bdd_elt(int no_fo, int element);
 extern int device_output;
+
+// State updates of the control loop. maj_state runs the chain of state handlers for a change of
+// kind genre (0 sstate, 1 bstate, 2 istate, 3 rstate, 4 panel closed, 5 zone clicked, 6 panel
+// opened) and answers the function code to run, or 0.
+int maj_state(int genre, int indice, int fenetre, int ival, double dval, char* texte);
+int maj_state_fen(int fenetre);
+int maj_liste_state(int liste);
+int fct_maj_liste_state(int liste);

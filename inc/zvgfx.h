@@ -12,3 +12,4 @@
 #include "io_fmn.h"
 #include "io_fer.h"
 #include "gr_ent.h"
+#include "io_pan.h"

@@ -39,10 +39,7 @@ int test_fenetre_speciale(int) { return 0; }
 // Drawing buffer: the window layer draws at once, nothing is held back.
 int gfx_buffer_flush(void) { return 0; }
 
-// Panels, menu windows and band: no panel item, no menu button and no band button carries a
-// function yet.
-int change_etat_un_item_fonction(int, int) { return 0; }
-int supprime_panels_sauf_un(int) { return 0; }
+// Menu windows and band: no menu button and no band button carries a function yet.
 int recup_bouton_menu_derou(int, int* nombre, int*, char (*)[256])
 {
     *nombre = 0;

@@ -9,25 +9,6 @@
 #include <cstring>
 #include <initializer_list>
 
-// ---- Panels: codes 50000 to 55999 are the panels' own; the activation of 51000 + i validates
-// panel i of the table, and no other event changes anything.
-int nofo_panel(int nofo) { return nofo >= 50000 && nofo < 56000 ? 1 : 0; }
-int reference_panel(int indice) { return indice >= 0 && indice < Nb_pan ? Tab_pan[indice].reference : -1; }
-int gere_action_panel(_GRX_EVENEMENT ev)
-{
-    int t = ev.type_evenement, i = ev.exec_fonction.no_fo - 51000;
-    bool activation = t == GRX_EVT_FONCTION || t == GRX_EVT_TAB || t == GRX_EVT_BACKTAB;
-    return activation && i >= 0 && i < Nb_pan ? 2 : 0;
-}
-int inter_maj_state(void) { return 0; }
-int affiche_panel_nofo(int) { return 0; }
-int supprime_panel_ref(int) { return 0; }
-int cache_retrace_panels(int) { return 0; }
-int ferme_panels(int) { return 0; }
-int retrace_panels(void) { return 0; }
-int test_fenetre_panel(int) { return 0; }
-int affiche_panel_question_nofo(int, int) { return -1; }
-int recup_panel_fcan(void) { return 0; }
 
 // ---- Menu windows and pull-downs: none.
 int gere_action_menu(_GRX_EVENEMENT, ENTREE*) { return 0; }

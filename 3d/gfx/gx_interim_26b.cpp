@@ -9,10 +9,6 @@
 
 #include <cstring>
 
-int init_panels(void) { return 0; }
-int fin_panels(void) { return 0; }
-int change_activite_un_item_panels(int, int, int) { return 0; }
-int reaffiche_un_item_panels(int, int) { return 0; }
 int ouvre_fenetre_menu(void) { return 1; }
 int ferme_fenetre_menu(void) { return 0; }
 int recup_btitre(void) { return Btitre; }

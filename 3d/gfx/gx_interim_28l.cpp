@@ -47,17 +47,15 @@ int question_mess_str(char*, char*, char* reponse, int* choix)
     return 0;
 }
 
-// The colour, line-type and width filter of the palettes, read from bits_filtre_couleur; the
-// panels are not redisplayed until they exist.
+// The colour, line-type and width filter of the palettes, read from bits_filtre_couleur.
 int recup_couleur_visible(int i) { return i >= 0 && i < 256 && bits_filtre_couleur[i] == '1' ? 1 : 0; }
 int recup_type_trait_visible(int i) { return recup_couleur_visible(150 + i); }
 int recup_epaisseur_visible(int i) { return recup_couleur_visible(200 + i); }
 
-// Settings applied to the windows, panel closing and items, icon sizes and the altitude input:
+// Settings applied to the windows, icon sizes and the altitude input:
 // nothing changes on screen yet (the attributes report no change).
 int reaffecte_attributs_fenetres_graphiques(void) { return 0; }
 int reaffecte_attributs_deroulants(void) { return 0; }
-int reaffiche_panels_sauf_listes(void) { return 0; }
 int calcule_taille_icone(int genre, int* largeur, int* hauteur)
 {
     switch (genre) {
