@@ -19,5 +19,6 @@
 #include "x11_itm.h"
 #include "x11_lst.h"
 #include "x11_sel.h"
+#include "x11_edi.h"
 #include "x11_mnu.h"
 #include "x11_svc.h"

@@ -80,7 +80,7 @@ TEST(PaletteConversions, RoundTripsStayClose)
 
 // ---- Palette window.
 
-class Palette : public Layer {
+class PaletteWindow : public Layer {
 protected:
     bool window_manager() const override { return true; }
     void SetUp() override
@@ -209,7 +209,7 @@ protected:
     GRX_TITRE_PALETTE titres_[8];
 };
 
-TEST_F(Palette, OpensWithTheActiveColourInAllSixScales)
+TEST_F(PaletteWindow, OpensWithTheActiveColourInAllSixScales)
 {
     grx_affecte_couleur_active(COULEUR);
     EXPECT_EQ(grx_recup_couleur_active(), COULEUR);
@@ -254,7 +254,7 @@ TEST_F(Palette, OpensWithTheActiveColourInAllSixScales)
 }
 
 // A real drag of the red scale writes the colour into the palette and moves the HLS scales.
-TEST_F(Palette, DraggingAScaleChangesTheColourEverywhere)
+TEST_F(PaletteWindow, DraggingAScaleChangesTheColourEverywhere)
 {
     grx_affecte_couleur_active(COULEUR);
     ouvre();
@@ -273,7 +273,7 @@ TEST_F(Palette, DraggingAScaleChangesTheColourEverywhere)
 }
 
 // S to 0 under H 200 is refused; H to 0 then gives the grey of L. Reset restores everything.
-TEST_F(Palette, GreyRuleAndReset)
+TEST_F(PaletteWindow, GreyRuleAndReset)
 {
     grx_affecte_couleur_active(COULEUR);
     ouvre();
@@ -323,7 +323,7 @@ TEST_F(Palette, GreyRuleAndReset)
 }
 
 // Without an active colour, a real drag is not the window's to use: nothing changes anywhere.
-TEST_F(Palette, ScalesAreIgnoredWhileNoColourIsActive)
+TEST_F(PaletteWindow, ScalesAreIgnoredWhileNoColourIsActive)
 {
     ouvre();
     std::vector<std::vector<int>> couleurs;
@@ -337,7 +337,7 @@ TEST_F(Palette, ScalesAreIgnoredWhileNoColourIsActive)
     for (int c = 0; c < 256; ++c) EXPECT_EQ(palette(c), couleurs[c]) << c;
 }
 
-TEST_F(Palette, ClosedByTheWindowManagerFreesItsButtons)
+TEST_F(PaletteWindow, ClosedByTheWindowManagerFreesItsButtons)
 {
     grx_affecte_couleur_active(COULEUR);
     ouvre();
@@ -356,7 +356,7 @@ TEST_F(Palette, ClosedByTheWindowManagerFreesItsButtons)
 
 // Modal: the call runs its own loop until the window is closed; a time-out clicks reset after a
 // change, then closes the window.
-TEST_F(Palette, ModalLoopUntilClosed)
+TEST_F(PaletteWindow, ModalLoopUntilClosed)
 {
     grx_affecte_couleur_active(COULEUR);
     grx_affecte_fenetre_a_digitaliser(principale_);
@@ -379,7 +379,7 @@ TEST_F(Palette, ModalLoopUntilClosed)
     EXPECT_EQ(grx_recup_fenetre_a_digitaliser(), principale_);
 }
 
-TEST_F(Palette, APointGivenIsTheWindowsTop)
+TEST_F(PaletteWindow, APointGivenIsTheWindowsTop)
 {
     ouvre(100, 700);
     int x = 0, y = 0;
@@ -391,7 +391,7 @@ TEST_F(Palette, APointGivenIsTheWindowsTop)
 
 // ---- Selection panel.
 
-class Selection : public Layer {
+class SelectionPanel : public Layer {
 protected:
     bool window_manager() const override { return true; }
     void SetUp() override
@@ -470,7 +470,7 @@ protected:
     int principale_ = 0;
 };
 
-TEST_F(Selection, TakesThePanelsSizeUntilOneIsStored)
+TEST_F(SelectionPanel, TakesThePanelsSizeUntilOneIsStored)
 {
     for (int tour = 0; tour < 2; ++tour) {
         int n = montre();
@@ -501,7 +501,7 @@ TEST_F(Selection, TakesThePanelsSizeUntilOneIsStored)
     EXPECT_EQ(std::vector<int>({x, y, w, h}), std::vector<int>({100, 50, 400, 300}));
 }
 
-TEST_F(Selection, ItemsCarryTheirButtonsAndCodes)
+TEST_F(SelectionPanel, ItemsCarryTheirButtonsAndCodes)
 {
     montre();
     struct Attendu { int item; std::vector<int> codes; };
@@ -533,7 +533,7 @@ TEST_F(Selection, ItemsCarryTheirButtonsAndCodes)
     EXPECT_EQ(r.exec_fonction.no_fo, 52109);
 }
 
-TEST_F(Selection, GivenCodesReplaceTheDefaults)
+TEST_F(SelectionPanel, GivenCodesReplaceTheDefaults)
 {
     montre(7001, -1, 7003);
     std::vector<int> codes;
