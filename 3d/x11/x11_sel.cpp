@@ -38,9 +38,8 @@ const char* texte_item(const PANEL& p, int k)
     return (k < p.nb_items && p.tab_items && p.tab_items[k].message) ? p.tab_items[k].message : "";
 }
 
-// A button of panel 8 in window n, registered as a button of `item`; its widget, or null.
-Widget bouton_panel(int n, int type, int attrib, int x, int y, int w, int h, const char* titre, int no_fo,
-                    int item, int valide, int colonnes = 0)
+// A button of window n, from the defaults.
+GRX_BOUTON bouton(int n, int type, int attrib, int x, int y, int w, int h, const char* titre)
 {
     GRX_BOUTON b;
     grx_init_bouton(&b);
@@ -51,9 +50,17 @@ Widget bouton_panel(int n, int type, int attrib, int x, int y, int w, int h, con
     b.largeur = w;
     b.hauteur = h;
     b.fen_mere = n;
+    snprintf(b.titre, sizeof b.titre, "%s", titre);
+    return b;
+}
+
+// A button of panel 8 in window n, registered as a button of `item`; its widget, or null.
+Widget bouton_panel(int n, int type, int attrib, int x, int y, int w, int h, const char* titre, int no_fo,
+                    int item, int valide, int colonnes = 0)
+{
+    GRX_BOUTON b = bouton(n, type, attrib, x, y, w, h, titre);
     b.no_fo = no_fo;
     b.tabi[0] = colonnes;
-    snprintf(b.titre, sizeof b.titre, "%s", titre);
     if (grx_cree_bouton(&b) != 0) return nullptr;
     grx_memorise_bouton_item(PANEL_SELECTION, item, valide, b.nobou);
     return grx_recup_objet_bout(b.nobou);
@@ -96,23 +103,14 @@ void attache(Widget w, std::initializer_list<Attache> liste)
 
 int borne(int v, int mini, int maxi) { return v < mini ? mini : v > maxi ? maxi : v; }
 
-GRX_BOUTON echelle(int n, int x, int y, int w, int h, int attrib, int maxi, const char* titre)
+// A scale of 0 to maxi at 0; its number, or -1.
+int echelle(int n, int x, int y, int w, int h, int attrib, int maxi, const char* titre)
 {
-    GRX_BOUTON b;
-    grx_init_bouton(&b);
-    b.type = 64;
-    b.attrib = attrib;
-    b.x = x;
-    b.y = y;
-    b.largeur = w;
-    b.hauteur = h;
-    b.fen_mere = n;
+    GRX_BOUTON b = bouton(n, 64, attrib, x, y, w, h, titre);
     b.tabi[1] = 0;
     b.tabi[2] = maxi;
     b.tabi[3] = 0;
-    snprintf(b.titre, sizeof b.titre, "%s", titre);
-    if (grx_cree_bouton(&b) != 0) b.nobou = -1;
-    return b;
+    return grx_cree_bouton(&b) == 0 ? b.nobou : -1;
 }
 
 void cree_boutons_palette(int n, int hauteur, GRX_TITRE_PALETTE* titre)
@@ -123,27 +121,17 @@ void cree_boutons_palette(int n, int hauteur, GRX_TITRE_PALETTE* titre)
     int* rvb[3] = {&Rouge, &Vert, &Bleu};
     const int couleurs[3] = {12, 10, 9};
     for (int i = 0; i < 3; ++i, y += pas) {
-        GRX_BOUTON b = echelle(n, l, y, 20 * l, (2 * h) / 3, 1553, 255, titre[1 + i]);
-        *rvb[i] = b.nobou;
-        if (b.nobou >= 0) grx_change_couleur_trace_bouton_indice_direct(b.nobou, grx_recup_couleur_icone(couleurs[i]));
+        *rvb[i] = echelle(n, l, y, 20 * l, (2 * h) / 3, 1553, 255, titre[1 + i]);
+        if (*rvb[i] >= 0) grx_change_couleur_trace_bouton_indice_direct(*rvb[i], grx_recup_couleur_icone(couleurs[i]));
     }
-    GRX_BOUTON r;
-    grx_init_bouton(&r);
-    r.type = 1;
-    r.attrib = 17;
-    r.x = l + 6 * l;
-    r.y = y;
-    r.largeur = 8 * l;
-    r.hauteur = h;
-    r.fen_mere = n;
-    snprintf(r.titre, sizeof r.titre, "%s", titre[7]);
+    GRX_BOUTON r = bouton(n, 1, 17, l + 6 * l, y, 8 * l, h, titre[7]);
     Bou_reset = grx_cree_bouton(&r) == 0 ? r.nobou : -1;
     int* hls[3] = {&Bou_h, &Bou_l, &Bou_s};
     const int maxi[3] = {360, 100, 100};
     const int largeur = (2 * h) / 3;
     int x = 22 * l;
     for (int i = 0; i < 3; ++i, x += largeur + 5 * l)
-        *hls[i] = echelle(n, x, h, largeur, hauteur - 2 * h, 1297, maxi[i], titre[4 + i]).nobou;
+        *hls[i] = echelle(n, x, h, largeur, hauteur - 2 * h, 1297, maxi[i], titre[4 + i]);
 }
 
 void oublie_boutons_palette()

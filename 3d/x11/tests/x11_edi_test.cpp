@@ -144,17 +144,21 @@ protected:
         zvtest::fake_key(peer_, XK_End, ControlMask);
         drain();
     }
-    std::string message(Widget dialogue) const
+    // A compound-string resource's text.
+    static std::string texte_de(Widget x, const char* ressource)
     {
-        Widget l = XtNameToWidget(dialogue, "*text_label");
         XmString s = nullptr;
-        XtVaGetValues(l, XmNlabelString, &s, nullptr);
+        XtVaGetValues(x, ressource, &s, nullptr);
         char* c = nullptr;
         std::string r;
         if (s && XmStringGetLtoR(s, const_cast<char*>(XmFONTLIST_DEFAULT_TAG), &c) && c) r = c;
         XtFree(c);
         if (s) XmStringFree(s);
         return r;
+    }
+    static std::string message(Widget dialogue)
+    {
+        return texte_de(XtNameToWidget(dialogue, "*text_label"), XmNlabelString);
     }
     // The shown warning of the two that share the name.
     Widget avertissement_montre() const
@@ -200,16 +204,6 @@ TEST_F(Editor, MenusAndDialogsAsMotifHoldsThem)
         {"*Save As...", "Sauver sous", "", true}, {"*Exit", "Fin", "F3", true},
         {"*Couper", "Couper", "Shift+Del", true}, {"*Copier", "Copier", "Ctrl+Ins", true},
         {"*Coller", "Coller", "Shift+Ins", false}, {"*Clear", "Supprimer", "Del", true},
-    };
-    auto texte_de = [](Widget x, const char* ressource) {
-        XmString s = nullptr;
-        XtVaGetValues(x, ressource, &s, nullptr);
-        char* c = nullptr;
-        std::string r;
-        if (s && XmStringGetLtoR(s, const_cast<char*>(XmFONTLIST_DEFAULT_TAG), &c) && c) r = c;
-        XtFree(c);
-        if (s) XmStringFree(s);
-        return r;
     };
     for (const Article& e : a) {
         Widget x = w(e.nom);

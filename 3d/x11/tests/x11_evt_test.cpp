@@ -208,17 +208,7 @@ TEST_F(Events, ResizeMoveMapAndUnmap)
 // reports it for an OpenGL window, which stays.
 TEST_F(Events, CloseByTheWindowManager)
 {
-    auto ferme = [&](int n) {
-        Window shell = XtWindow(grx_recherche_shell(grx_recup_objet_fen(n)));
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = shell;
-        e.xclient.message_type = XInternAtom(peer_, "WM_PROTOCOLS", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = static_cast<long>(XInternAtom(peer_, "WM_DELETE_WINDOW", False));
-        e.xclient.data.l[1] = CurrentTime;
-        XSendEvent(peer_, shell, False, NoEventMask, &e);
-    };
+    auto ferme = [&](int n) { close_request(n); };
     int g = window(2, 0x10, 600, 100, 100, 100);
     STRUCTURE_FENETRE* s = nullptr;
     grx_recup_structure_fenetre(g, &s);

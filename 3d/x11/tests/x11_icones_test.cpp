@@ -17,15 +17,15 @@ using x11test::Layer;
 
 bool ecrire() { return getenv("ZV_ECRIT_ICONES") != nullptr; }
 
-std::string sortie(const std::string& c)
+std::string identifie(const std::string& format, const fs::path& f)
 {
-    std::string r;
-    FILE* p = popen(c.c_str(), "r");
-    if (!p) return r;
-    char buf[256];
-    while (fgets(buf, sizeof buf, p)) r += buf;
-    pclose(p);
-    return r;
+    return zvtest::run_program({"identify", "-format", format, f.string()}).out;
+}
+
+// The file's pixels as ImageMagick decodes them, one byte per channel.
+std::string pixels(const fs::path& f, const std::string& canaux)
+{
+    return zvtest::run_program({"convert", f.string(), "-depth", "8", canaux + ":-"}).out;
 }
 
 // ---- One-bit drawings.
@@ -161,17 +161,12 @@ TEST(ShippedBitmaps, AreTheDrawingsAndReadAsSuch)
         if (ecrire()) std::ofstream(f) << b.xbm(nom);
         EXPECT_EQ(zvtest::read_file(f), b.xbm(nom)) << f;
         // Another reader sees the same size and the same set pixels.
-        std::string id = sortie("identify -format '%w %h' '" + f.string() + "' 2>&1");
-        EXPECT_EQ(id, std::to_string(b.lar) + " " + std::to_string(b.hau)) << nom;
-        std::string txt = sortie("convert '" + f.string() + "' -depth 8 gray:- 2>/dev/null | od -An -v -tu1");
-        std::istringstream s(txt);
-        int v, i = 0, differents = 0;
-        while (s >> v) {
-            // XBM bits set are the foreground, black.
-            if ((v == 0) != b.pix[size_t(i)]) ++differents;
-            ++i;
-        }
-        EXPECT_EQ(i, b.lar * b.hau) << nom;
+        EXPECT_EQ(identifie("%w %h", f), std::to_string(b.lar) + " " + std::to_string(b.hau)) << nom;
+        std::string gris = pixels(f, "gray");
+        ASSERT_EQ(gris.size(), b.pix.size()) << nom;
+        int differents = 0;
+        // XBM bits set are the foreground, black.
+        for (size_t i = 0; i < gris.size(); ++i) differents += (gris[i] == 0) != b.pix[i];
         EXPECT_EQ(differents, 0) << nom;
     }
     // The snap cursors share the crosshair and keep their symbol in the lower right quarter.
@@ -350,24 +345,20 @@ TEST_F(CatalogueIcons, EachFolderHoldsEveryDefaultIconAtItsSize)
             EXPECT_EQ(nb, 16);
             EXPECT_EQ(std::vector<unsigned char>(pix, pix + taille), im.pix) << fichier << " is not the drawing";
             grx_free(reinterpret_cast<char*>(pix), taille);
-            std::string id = sortie("identify -format '%m %w %h %k' '" + std::string(rep) + "/" + fichier + "' 2>&1");
-            EXPECT_EQ(id.substr(0, id.rfind(' ')), "BMP3 " + std::to_string(f.taille) + " " + std::to_string(f.taille))
-                << id;
+            fs::path chemin = fs::path(rep) / fichier;
+            EXPECT_EQ(identifie("%m %w %h", chemin), "BMP3 " + std::to_string(f.taille) + " " + std::to_string(f.taille));
             // ImageMagick's colours are the sixteen of the file's order, the modeller's with bits 0
             // and 2 swapped.
             static const int rvb[16][3] = {{0, 0, 0},     {191, 0, 0},     {0, 191, 0},   {191, 191, 0},
                                            {0, 0, 191},   {191, 0, 191},   {0, 191, 191}, {192, 192, 192},
                                            {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
                                            {0, 0, 255},   {255, 0, 255},   {0, 255, 255}, {255, 255, 255}};
-            std::string octets = sortie("convert '" + std::string(rep) + "/" + fichier + "' -depth 8 rgb:- | od -An -v -tu1");
-            std::istringstream o(octets);
-            int differents = 0, k = 0;
-            for (unsigned char v : im.pix) {
-                int b = (v & 0xA) | ((v & 1) << 2) | ((v >> 2) & 1);
-                int c[3] = {-1, -1, -1};
-                o >> c[0] >> c[1] >> c[2];
-                differents += c[0] != rvb[b][0] || c[1] != rvb[b][1] || c[2] != rvb[b][2];
-                ++k;
+            std::string octets = pixels(chemin, "rgb");
+            ASSERT_EQ(octets.size(), 3 * im.pix.size()) << fichier;
+            int differents = 0;
+            for (size_t i = 0; i < im.pix.size(); ++i) {
+                int v = im.pix[i], b = (v & 0xA) | ((v & 1) << 2) | ((v >> 2) & 1);
+                for (int k = 0; k < 3; ++k) differents += static_cast<unsigned char>(octets[3 * i + size_t(k)]) != rvb[b][k];
             }
             EXPECT_EQ(differents, 0) << fichier;
         }

@@ -191,19 +191,7 @@ protected:
         }
         zvtest::fake_button(peer_, 1, false);
     }
-    void ferme_par_le_gestionnaire()
-    {
-        Window shell = XtWindow(grx_recherche_shell(grx_recup_objet_fen(No_fen_mod_coul)));
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = shell;
-        e.xclient.message_type = XInternAtom(peer_, "WM_PROTOCOLS", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = static_cast<long>(XInternAtom(peer_, "WM_DELETE_WINDOW", False));
-        e.xclient.data.l[1] = CurrentTime;
-        XSendEvent(peer_, shell, False, NoEventMask, &e);
-        XFlush(peer_);
-    }
+    void ferme_par_le_gestionnaire() { close_request(No_fen_mod_coul); }
     static constexpr int COULEUR = 9;
     int principale_ = 0;
     GRX_TITRE_PALETTE titres_[8];
