@@ -6,6 +6,7 @@
 #include <X11/IntrinsicP.h>
 #include <X11/keysym.h>
 #include <Xm/Label.h>
+#include <Xm/FileSB.h>
 #include <Xm/SelectioB.h>
 #include <Xm/Text.h>
 
@@ -296,6 +297,45 @@ TEST_F(Editor, AFailedSaveKeepsTheChanges)
     EXPECT_TRUE(visible(XtParent(montre)));
     EXPECT_NE(shell(), nullptr) << "the editor stays";
     EXPECT_EQ(lit(dir_.file("g.txt")), "base\n");
+}
+
+// "Ouvrir" loads the file chosen in the file selection dialog; "Nouveau" with a name that does not
+// exist yet starts an empty text that "Sauver" then creates.
+TEST_F(Editor, OpenAndNewThroughTheirDialogs)
+{
+    ouvre("premier.txt", "un\n");
+    dir_.write("second.txt", "deux\ntrois\n");
+    Widget o = w("*file selection dialog");
+    choisit("*File", "*menu_pane1", "*Open");
+    attend_visible(XtParent(o));
+    ASSERT_TRUE(visible(XtParent(o)));
+    std::string second = dir_.file("second.txt").string();
+    XmTextSetString(XmFileSelectionBoxGetChild(o, XmDIALOG_TEXT), const_cast<char*>(second.c_str()));
+    clique(XmFileSelectionBoxGetChild(o, XmDIALOG_SELECTION_LABEL));
+    drain();
+    pause_clic();
+    clique(XmFileSelectionBoxGetChild(o, XmDIALOG_OK_BUTTON));
+    attend_visible(XtParent(o), false);
+    EXPECT_EQ(contenu(), "deux\ntrois\n");
+
+    Widget n = w("*new file dialog");
+    choisit("*File", "*menu_pane1", "*New");
+    attend_visible(XtParent(n));
+    std::string neuf = dir_.file("neuf.txt").string();
+    XmTextSetString(XmSelectionBoxGetChild(n, XmDIALOG_TEXT), const_cast<char*>(neuf.c_str()));
+    focalise(n);
+    clique(XmSelectionBoxGetChild(n, XmDIALOG_OK_BUTTON));
+    attend_visible(XtParent(n), false);
+    EXPECT_EQ(contenu(), "");
+    EXPECT_TRUE(XtIsSensitive(texte()));
+    EXPECT_TRUE(XtIsSensitive(w("*Couper")));
+    EXPECT_FALSE(fs::exists(neuf));
+    au_bout();
+    tape("nouveau");
+    drain();
+    choisit("*File", "*menu_pane1", "*Save");
+    EXPECT_EQ(lit(neuf), "nouveau\n");
+    EXPECT_EQ(lit(second), "deux\ntrois\n");
 }
 
 // Copy, paste and cut through the edit menu and the Motif clipboard; an empty clipboard pastes
