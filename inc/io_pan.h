@@ -2,6 +2,8 @@
 // items, and the actions of the user on them.
 #pragma once
 
+#include "x11_sel.h"
+
 #include "x11_itm.h"
 #include "x11_rec.h"
 
@@ -170,5 +172,3 @@ int supprime_fenetre_items(int k);
 int maj_champs_bandeau(void);
 int init_saisie_fen_message(void);
 // Selection panel of the window layer.
-int grx_affecte_position_taille_panel_selection(int x, int y, int largeur, int hauteur);
-int grx_affiche_panel_selection_g(int a, int b, int c);

@@ -56,6 +56,9 @@ void grx_scroll_change(Widget w, XtPointer client, XtPointer appel);
 void grx_gere_evenement_scroll_menu(Widget w, XtPointer client, XtPointer appel);
 void grx_commande_entree(Widget w, XtPointer client, XtPointer appel);
 
+// Text editor: destroy callback of its main window.
+void grx_editeur_est_detruit(Widget w, XtPointer client, XtPointer appel);
+
 // Buttons.
 Widget grx_recup_objet_bout(int n);
 int grx_recup_indice_bout(Widget w);

@@ -18,6 +18,8 @@
 #include "x11_tbl.h"
 #include "x11_itm.h"
 #include "x11_lst.h"
+#include "x11_sel.h"
+#include "x11_edi.h"
 #include "x11_mnu.h"
 #include "x11_fic.h"
 #include "x11_svc.h"

@@ -45,61 +45,32 @@ Cursor curs_pix[NB_CURSEURS];
 
 bool slot_valide(int n) { return Tableau_objet_fen && n >= 0 && n < MAXOBJETFEN; }
 
-// One-bit bitmaps of the pixmap cursors, rows of bytes, least significant bit first.
-struct Bitmap1 {
-    int lar, hau;
-    std::vector<unsigned char> bits;
-    Bitmap1(int l, int h) : lar(l), hau(h), bits(static_cast<size_t>((l + 7) / 8 * h), 0) {}
-    void pose(int x, int y)
-    {
-        if (x >= 0 && x < lar && y >= 0 && y < hau)
-            bits[static_cast<size_t>(y * ((lar + 7) / 8) + x / 8)] |= static_cast<unsigned char>(1 << (x % 8));
-    }
-    void ligne(int x0, int y0, int x1, int y1)
-    {
-        int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-        for (int i = 0; i <= n; ++i)
-            pose(x0 + (n ? (x1 - x0) * i / n : 0), y0 + (n ? (y1 - y0) * i / n : 0));
-    }
-    void cercle(int cx, int cy, int r)
-    {
-        for (int a = 0; a < 360; a += 3)
-            pose(cx + static_cast<int>(std::lround(r * std::cos(a * M_PI / 180))),
-                 cy + static_cast<int>(std::lround(r * std::sin(a * M_PI / 180))));
-    }
-    void carre(int cx, int cy, int d)
-    {
-        ligne(cx - d, cy - d, cx + d, cy - d);
-        ligne(cx - d, cy + d, cx + d, cy + d);
-        ligne(cx - d, cy - d, cx - d, cy + d);
-        ligne(cx + d, cy - d, cx + d, cy + d);
-    }
-};
+// One-bit bitmaps of the pixmap cursors and of the application icon, in data/bitmaps: rows of
+// bytes, least significant bit first.
+#include "curseur_croix.xbm"
+#include "concentr.xbm"
+#include "extrem.xbm"
+#include "milieu.xbm"
+#include "paral.xbm"
+#include "perp.xbm"
+#include "tangent.xbm"
+#include "intersection.xbm"
+#include "interdit.xbm"
+#include "angle.xbm"
+#include "cercle.xbm"
+#include "centre.xbm"
+#include "icone_appli.xbm"
 
-// The symbol of snap cursor k (12..22) in the lower right quarter, columns and rows 16..30.
-void symbole_accrochage(Bitmap1& b, int k)
-{
-    switch (k) {
-    case 12: b.cercle(23, 23, 6); b.pose(23, 23); break;
-    case 13: b.ligne(17, 30, 28, 19); b.carre(28, 19, 2); break;
-    case 14: b.ligne(17, 30, 29, 18); b.carre(23, 24, 2); break;
-    case 15: b.ligne(16, 27, 26, 17); b.ligne(20, 30, 30, 20); break;
-    case 16: b.ligne(17, 29, 29, 29); b.ligne(23, 18, 23, 29); break;
-    case 17: b.cercle(23, 25, 5); b.ligne(16, 19, 30, 19); break;
-    case 18: b.ligne(17, 17, 29, 29); b.ligne(17, 29, 29, 17); b.carre(23, 23, 2); break;
-    case 19: b.cercle(23, 23, 6); b.cercle(23, 23, 5); b.cercle(23, 23, 4); break;
-    case 20: b.ligne(17, 29, 29, 29); b.ligne(17, 29, 28, 18); break;
-    case 21: b.cercle(23, 23, 6); break;
-    case 22: b.cercle(23, 23, 6); b.ligne(20, 23, 26, 23); b.ligne(23, 20, 23, 26);
-             b.ligne(20, 22, 26, 22); b.ligne(22, 20, 22, 26); break;
-    }
-}
+// Snap cursors 12 to 22, 32 x 32 each.
+const unsigned char* const bits_accrochage[] = {concentr_bits, extrem_bits,       milieu_bits,   paral_bits,
+                                                perp_bits,     tangent_bits,      intersection_bits,
+                                                interdit_bits, angle_bits,        cercle_bits,   centre_bits};
 
-Cursor curseur_bitmap(const Bitmap1& b, int hx, int hy)
+Cursor curseur_bitmap(const unsigned char* bits, int lar, int hau, int hx, int hy)
 {
     Window racine = RootWindow(x11_disp, DefaultScreen(x11_disp));
-    Pixmap p = XCreateBitmapFromData(x11_disp, racine, reinterpret_cast<const char*>(b.bits.data()),
-                                     static_cast<unsigned>(b.lar), static_cast<unsigned>(b.hau));
+    Pixmap p = XCreateBitmapFromData(x11_disp, racine, reinterpret_cast<const char*>(bits),
+                                     static_cast<unsigned>(lar), static_cast<unsigned>(hau));
     XColor blanc;
     blanc.pixel = 1;
     blanc.red = blanc.green = blanc.blue = 65535;
@@ -112,15 +83,11 @@ Cursor curseur_bitmap(const Bitmap1& b, int hx, int hy)
     return c;
 }
 
-// The application's 64x64 icon: a frame with a diagonal cross.
 Pixmap icone_application()
 {
-    Bitmap1 b(64, 64);
-    b.carre(32, 32, 30);
-    b.ligne(4, 4, 59, 59);
-    b.ligne(4, 59, 59, 4);
     Window racine = RootWindow(x11_disp, DefaultScreen(x11_disp));
-    return XCreateBitmapFromData(x11_disp, racine, reinterpret_cast<const char*>(b.bits.data()), 64, 64);
+    return XCreateBitmapFromData(x11_disp, racine, reinterpret_cast<const char*>(icone_appli_bits),
+                                 icone_appli_width, icone_appli_height);
 }
 
 // The toolkit's own answer to a close request on an application shell ends the whole process;
@@ -450,19 +417,10 @@ void grx_definit_tous_curseurs()
     static const unsigned polices[] = {XC_watch, XC_left_ptr, XC_hand2, XC_question_arrow,
                                        XC_pirate, XC_pencil, XC_fleur, XC_mouse, XC_hand1, XC_cross};
     curs_pix[0] = None;
-    Bitmap1 croix(15, 15);
-    croix.ligne(1, 7, 13, 7);
-    croix.ligne(7, 1, 7, 13);
-    curs_pix[1] = curseur_bitmap(croix, 8, 8);
+    curs_pix[1] = curseur_bitmap(curseur_croix_bits, curseur_croix_width, curseur_croix_height, 8, 8);
     for (int i = 0; i < 10; ++i)
         curs_pix[2 + i] = XCreateFontCursor(x11_disp, polices[i]);
-    for (int k = 12; k < NB_CURSEURS; ++k) {
-        Bitmap1 b(32, 32);
-        b.ligne(7, 15, 23, 15);
-        b.ligne(15, 7, 15, 23);
-        symbole_accrochage(b, k);
-        curs_pix[k] = curseur_bitmap(b, 15, 15);
-    }
+    for (int k = 12; k < NB_CURSEURS; ++k) curs_pix[k] = curseur_bitmap(bits_accrochage[k - 12], 32, 32, 15, 15);
 }
 
 int grx_affecte_curseur(int c, Widget w)

@@ -208,9 +208,7 @@ TEST_F(Events, ResizeMoveMapAndUnmap)
 // reports it for an OpenGL window, which stays.
 TEST_F(Events, CloseByTheWindowManager)
 {
-    auto ferme = [&](int n) {
-        zvtest::send_close_request(peer_, XtWindow(grx_recherche_shell(grx_recup_objet_fen(n))));
-    };
+    auto ferme = [&](int n) { close_request(n); };
     int g = window(2, 0x10, 600, 100, 100, 100);
     STRUCTURE_FENETRE* s = nullptr;
     grx_recup_structure_fenetre(g, &s);

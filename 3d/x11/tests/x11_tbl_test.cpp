@@ -142,47 +142,97 @@ TEST_F(Choices, ReplacingLeavesOnlyTheNewChoicesAndDestroyingTwiceIsHarmless)
 
 namespace {
 
-// Pressing on the option menu posts the choices; releasing over one activates it.
-// Disabled: the choice's activate callback is never called; the last record is the button's own
-// release record. Open fault.
-TEST_F(Choices, DISABLED_RealPressAndReleaseOnAChoiceActivatesIt)
-{
-    cree({"A", "BBB", "CC"}, 1, 812);
-    Widget bouton = XmOptionButtonGadget(menu());
-    ASSERT_NE(bouton, nullptr);
-    drain();
-    auto centre = [&](Widget w, int* rx, int* ry) {
+// Real input on the menu. The toolkit takes a release that comes within the multi-click time of
+// the press that posted the menu for a click that leaves the menu posted, so each gesture waits
+// that long, as a hand does.
+class RealChoices : public Choices {
+protected:
+    void centre(Widget w, int* rx, int* ry) const
+    {
         Dimension l = 0, h = 0;
         Position x = 0, y = 0;
         XtVaGetValues(w, XtNwidth, &l, XtNheight, &h, XtNx, &x, XtNy, &y, nullptr);
         Widget porteur = XtIsWidget(w) ? w : XtParent(w);
         int ox = XtIsWidget(w) ? 0 : x, oy = XtIsWidget(w) ? 0 : y;
         Window e;
-        XTranslateCoordinates(x11_disp, XtWindow(porteur), DefaultRootWindow(x11_disp), ox + l / 2, oy + h / 2, rx, ry, &e);
-    };
+        XTranslateCoordinates(x11_disp, XtWindow(porteur), DefaultRootWindow(x11_disp), ox + l / 2, oy + h / 2, rx,
+                              ry, &e);
+    }
+    bool affiche(Widget w) const
+    {
+        XWindowAttributes at;
+        return XtIsRealized(w) && XGetWindowAttributes(x11_disp, XtWindow(w), &at) && at.map_state == IsViewable;
+    }
+    // Pumps until the choices' pane is shown (or gone, when `montre` is false).
+    void attend_menu(Widget pane, bool montre, std::vector<_GRX_EVENEMENT>* vus)
+    {
+        for (int i = 0; i < 500 && affiche(pane) != montre; ++i) {
+            for (auto& e : drain()) vus->push_back(e);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        for (auto& e : drain()) vus->push_back(e);
+    }
+    void attend_clic_passe() const
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(XtGetMultiClickTime(x11_disp) + 150));
+    }
+    void verifie_choix(const std::vector<_GRX_EVENEMENT>& avant, Widget troisieme)
+    {
+        _GRX_EVENEMENT r = wait_for([](const _GRX_EVENEMENT& e) { return e.type_evenement == GRX_EVT_FONCTION; });
+        for (auto& e : avant) EXPECT_NE(e.type_evenement, GRX_EVT_FONCTION) << x11test::describe(e);
+        ASSERT_EQ(r.type_evenement, GRX_EVT_FONCTION) << x11test::describe(r);
+        EXPECT_EQ(r.exec_fonction.no_fo, 812);
+        EXPECT_EQ(r.exec_fonction.nofen, f_);
+        EXPECT_EQ(r.exec_fonction.valeur, 3);
+        EXPECT_EQ(historique(), troisieme);
+        std::vector<_GRX_EVENEMENT> apres;
+        attend_menu(XtParent(troisieme), false, &apres);
+        EXPECT_FALSE(affiche(XtParent(troisieme)));
+    }
+};
+
+// Pressing on the option menu posts the choices; dragging to one and releasing activates it.
+TEST_F(RealChoices, RealPressDragAndReleaseOnAChoiceActivatesIt)
+{
+    cree({"A", "BBB", "CC"}, 1, 812);
+    Widget bouton = XmOptionButtonGadget(menu());
+    ASSERT_NE(bouton, nullptr);
+    Widget troisieme = grx_recup_objet_bout(Taffiche[Itbl].tbou_choix[2]);
+    drain();
     int rx, ry;
     centre(bouton, &rx, &ry);
     zvtest::fake_motion(peer_, rx, ry);
     zvtest::fake_button(peer_, 1, true);
-    Widget troisieme = grx_recup_objet_bout(Taffiche[Itbl].tbou_choix[2]);
     std::vector<_GRX_EVENEMENT> avant;
-    for (int i = 0; i < 50; ++i) {
-        for (auto& e : drain()) avant.push_back(e);
-        XWindowAttributes at;
-        if (XtIsRealized(troisieme) && XGetWindowAttributes(x11_disp, XtWindow(XtParent(troisieme)), &at) &&
-            at.map_state == IsViewable)
-            break;
-    }
+    attend_menu(XtParent(troisieme), true, &avant);
+    ASSERT_TRUE(affiche(XtParent(troisieme)));
     centre(troisieme, &rx, &ry);
     zvtest::fake_motion(peer_, rx, ry);
-    drain();
+    for (auto& e : drain()) avant.push_back(e);
+    attend_clic_passe();
     zvtest::fake_button(peer_, 1, false);
-    _GRX_EVENEMENT r = wait_for([](const _GRX_EVENEMENT& e) { return e.type_evenement == GRX_EVT_FONCTION; });
-    for (auto& e : avant) EXPECT_NE(e.type_evenement, GRX_EVT_FONCTION) << x11test::describe(e);
-    ASSERT_EQ(r.type_evenement, GRX_EVT_FONCTION) << x11test::describe(r);
-    EXPECT_EQ(r.exec_fonction.no_fo, 812);
-    EXPECT_EQ(r.exec_fonction.valeur, 3);
-    EXPECT_EQ(historique(), troisieme);
+    verifie_choix(avant, troisieme);
+}
+
+// A click on the option menu leaves the choices posted; a click on one activates it.
+TEST_F(RealChoices, RealClickToPostThenClickOnAChoiceActivatesIt)
+{
+    cree({"A", "BBB", "CC"}, 1, 812);
+    Widget bouton = XmOptionButtonGadget(menu());
+    Widget troisieme = grx_recup_objet_bout(Taffiche[Itbl].tbou_choix[2]);
+    drain();
+    int rx, ry;
+    centre(bouton, &rx, &ry);
+    zvtest::fake_click(peer_, rx, ry);
+    std::vector<_GRX_EVENEMENT> avant;
+    attend_menu(XtParent(troisieme), true, &avant);
+    attend_clic_passe();
+    for (auto& e : drain()) avant.push_back(e);
+    ASSERT_TRUE(affiche(XtParent(troisieme))) << "a click leaves the menu posted";
+    EXPECT_EQ(historique(), grx_recup_objet_bout(Taffiche[Itbl].tbou_choix[0]));
+    centre(troisieme, &rx, &ry);
+    zvtest::fake_click(peer_, rx, ry);
+    verifie_choix(avant, troisieme);
 }
 
 }  // namespace

@@ -130,6 +130,20 @@ void Layer::root_of(int nofen, int x, int y, int* rx, int* ry) const
     XTranslateCoordinates(x11_disp, xwindow(nofen), DefaultRootWindow(x11_disp), x, y, rx, ry, &enfant);
 }
 
+void Layer::close_request(int nofen)
+{
+    Window shell = XtWindow(grx_recherche_shell(grx_recup_objet_fen(nofen)));
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = shell;
+    e.xclient.message_type = XInternAtom(peer_, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(peer_, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(peer_, shell, False, NoEventMask, &e);
+    XFlush(peer_);
+}
+
 }  // namespace x11test
 
 // The tests stand in for two services of other libraries: the auto-save leaves a mark where

@@ -59,6 +59,8 @@ protected:
     // Root coordinates of a window pixel (y downward).
     void root_of(int nofen, int x, int y, int* rx, int* ry) const;
     void sync_all();
+    // The close request a window manager sends to a top-level window's shell, from the peer.
+    void close_request(int nofen);
 
     std::string demarrage_;  // what the start-up printed
     std::unique_ptr<zvtest::Xvfb> server_;
