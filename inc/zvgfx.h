@@ -9,3 +9,5 @@
 #include "io_ini.h"
 #include "io_fmn.h"
 #include "io_fer.h"
+#include "io_fmn_derou.h"
+#include "gr_fen_trav.h"

@@ -22,36 +22,6 @@ GRX_ZONE_INFO Zone_info = [] {
 // Input engine: no input characteristics to reset yet.
 void init_caracs_entree(void) {}
 
-// Pull-down menus: no label is known for any function.
-int recup_info_bouton_menu_derou(int, char* texte)
-{
-    texte[0] = 0;
-    return 0;
-}
-
-// Window decorations: every decoration shown, no toggle-box column.
-signed char Bgi = 1, Bscroll = 1, Btitre = 1, Bbord = 1;
-void cree_boutons_fenetre(int, int) {}
-void supprime_boutons_fenetre(int) {}
-void cache_boutons_fenetre(int) {}
-
-int test_presence_scroll(void) { return Bscroll; }
-void init_boutons_fenetres(void) {}
-
-// Working-window layout: the display order is empty and no window is tiled or special.
-int ordfen[NB_FEN_UTIL + 1];
-int cree_desfenetres_pleines(int* nombre, int*)
-{
-    *nombre = 0;
-    return 0;
-}
-int close_fenetre_graphique(int n)
-{
-    close_fenetre(n);
-    return 0;
-}
-int test_fenetre_speciale(int) { return 0; }
-
 // Drawing buffer: the window layer draws at once, nothing is held back.
 int gfx_buffer_flush(void) { return 0; }
 
@@ -106,15 +76,9 @@ void plt_remplit_triangle(GRX_POLY) {}
 void plt_trace_texte(GRX_TEXTE) {}
 void plt_stretch_image(unsigned char*, unsigned char*, int, int, int, int, int, int) {}
 
-// Panels, menu windows and band: no panel item, no menu button and no band button carries a
-// function yet.
+// Panels and band: no panel item and no band button carries a function yet.
 int change_etat_un_item_fonction(int, int) { return 0; }
 int supprime_panels_sauf_un(int) { return 0; }
-int recup_bouton_menu_derou(int, int* nombre, int*, char (*)[256])
-{
-    *nombre = 0;
-    return 0;
-}
 int allumefctm_liste(int, int) { return 0; }
 
 // Current function of the function-code source: stored as it is given, -9999 for none.

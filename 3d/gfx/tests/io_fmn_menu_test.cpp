@@ -1,0 +1,241 @@
+// Icon menu windows on a private X server with its window manager: the shipped menu files and
+// files written here, window layout and icons read back from the screen, hovering, choosing by a
+// real press, drag and release, tearing a pull-down off, and the window manager's requests.
+#include "gx_test.h"
+
+#include "../gx_interim_27b.h"
+#include "ba_msg.h"
+#include "io_fic.h"
+#include "zvx11.h"
+
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+
+namespace {
+
+using gxtest::Graphics;
+
+const int IX = 28, IY = 24;
+
+class MenuWindows : public Graphics {
+protected:
+    bool window_manager() const override { return true; }
+
+    void SetUp() override
+    {
+        Graphics::SetUp();
+        if (HasFatalFailure())
+            return;
+        istate[242] = IX;
+        istate[243] = IY;
+        istate[244] = 1;
+        istate[233] = 0;
+        istate[2] = 3;
+        bstate[369] = bstate[370] = 0;
+        std::string data = (zvtest::source_dir() / "data").string();
+        icones_ = data + "/icons";
+        grx_init_repertoire_icones(icones_.data());
+        grx_affecte_zone_sensible_icone(8);
+        fmsg_init();
+        char t[256];
+        ASSERT_EQ(f_mess_menu_open((data + "/msg").c_str(), t), 0);
+        principale_ = open_fenetre_negative(0, 1200, 40, 1000, 4, 0x2010, -1, -1, "Main", "", 3);
+        ASSERT_NE(principale_, FEN_NON_OUVERTE);
+        grx_attend_creation_fenetre(get_nofen_systeme(principale_));
+        grx_affecte_nofen_principale(get_nofen_systeme(principale_));
+        set_nofo_courant(-9999);
+        settle();
+    }
+
+    void TearDown() override
+    {
+        ferme_fenetre_menu();
+        f_mess_menu_close();
+        set_nofo_courant(-9999);
+        grx_affecte_nofen_principale(-1);
+        Graphics::TearDown();
+    }
+
+    // The menus opened from the shipped files; the window layer's messages kept aside.
+    int ouvre(void)
+    {
+        testing::internal::CaptureStdout();
+        int r = ouvre_fenetre_menu();
+        sortie_ = testing::internal::GetCapturedStdout();
+        settle();
+        return r;
+    }
+
+    // The events of the window layer offered to the menus until `fini` holds (or a long wait).
+    template <class F>
+    int pompe(ENTREE* e, F fini)
+    {
+        int dernier = 0;
+        for (int i = 0; i < 400; i++) {
+            XSync(x11_disp, False);
+            _GRX_EVENEMENT ev;
+            bool vu = false;
+            while (XEventsQueued(x11_disp, QueuedAfterFlush) > 0) {
+                if (!grx_digitaliseur(&ev, 0) || ev.type_evenement == GRX_EVT_AUCUN)
+                    continue;
+                vu = true;
+                int r = gere_action_menu(ev, e);
+                if (r)
+                    dernier = r;
+                types_.push_back(ev.type_evenement);
+                if (fini(ev, r))
+                    return r;
+            }
+            if (!vu)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return dernier;
+    }
+    int pompe(ENTREE* e)
+    {
+        return pompe(e, [](const _GRX_EVENEMENT&, int) { return false; });
+    }
+    void pompe_un_peu()
+    {
+        ENTREE e{};
+        for (int i = 0; i < 5; i++) {
+            settle_menus(&e);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    void settle_menus(ENTREE* e)
+    {
+        XSync(x11_disp, False);
+        XSync(peer_, False);
+        _GRX_EVENEMENT ev;
+        while (XEventsQueued(x11_disp, QueuedAfterFlush) > 0)
+            if (grx_digitaliseur(&ev, 0) && ev.type_evenement != GRX_EVT_AUCUN)
+                gere_action_menu(ev, e);
+    }
+
+    // Root position of pixel (x, y) of a button, from the second client.
+    void racine_bouton(int nobou, int x, int y, int* rx, int* ry)
+    {
+        Window w = XtWindow(grx_recup_objet_bout(nobou)), enfant = 0;
+        XTranslateCoordinates(peer_, w, DefaultRootWindow(peer_), x, y, rx, ry, &enfant);
+    }
+    // The button of the only entry of a code.
+    int bouton_de(int nofo)
+    {
+        int n = 10, b[10];
+        char noms[10][256];
+        recup_bouton_menu_derou(nofo, &n, b, noms);
+        return n > 0 ? b[0] : -1;
+    }
+    // The open windows: which -> x, y, width, height.
+    std::map<int, std::vector<int>> positions()
+    {
+        int n = 0, *t = nullptr;
+        recup_positions_tailles_menu_derou(&n, &t);
+        std::map<int, std::vector<int>> m;
+        for (int i = 0; i < n; i++)
+            m[t[5 * i]] = {t[5 * i + 1], t[5 * i + 2], t[5 * i + 3], t[5 * i + 4]};
+        int place = (n + 7) / 8 * 8;
+        grx_free(reinterpret_cast<char*>(t), unsigned(place) * 5 * sizeof(int));
+        return m;
+    }
+    bool view_ouverte() { return test_appel_deroulant(100000, 100000) == 1; }
+
+    int principale_ = FEN_NON_OUVERTE;
+    std::string icones_, sortie_;
+    std::vector<int> types_;
+};
+
+// Level-1 and level-2 entries of a zone of a menu file, read here without the library's reader.
+struct Entrees {
+    std::vector<int> principales;
+    std::vector<std::vector<int>> sous;
+    std::vector<int> outils;
+};
+
+Entrees lit_menu(const std::string& chemin)
+{
+    std::ifstream f(chemin);
+    Entrees e;
+    std::string l, zone;
+    int niveau = 0;
+    while (std::getline(f, l)) {
+        auto d = l.find_first_not_of(" \t");
+        l = d == std::string::npos ? "" : l.substr(d);
+        if (l.rfind("#:", 0) == 0) {
+            zone = l.substr(2);
+            niveau = 0;
+            continue;
+        }
+        if (l.empty() || l[0] == '#' || l == "DEBUT" || l == "FIN")
+            continue;
+        if (l[0] == '{') {
+            niveau++;
+            continue;
+        }
+        if (l[0] == '}') {
+            niveau--;
+            continue;
+        }
+        if (zone != "ZONE_MENU" && zone != "ZONE_MESSAGE")
+            continue;
+        int code = std::stoi(l.substr(l.rfind('|', l.size() - 2) + 1));
+        if (zone == "ZONE_MENU" && niveau == 1) {
+            e.principales.push_back(code);
+            e.sous.emplace_back();
+        } else if (zone == "ZONE_MENU" && niveau == 2) {
+            e.sous.back().push_back(code);
+        } else if (zone == "ZONE_MESSAGE") {
+            e.outils.push_back(code);
+        }
+    }
+    return e;
+}
+
+TEST_F(MenuWindows, ShippedFilesGiveTheMenuAndToolWindowsOfTheirApplicationKind)
+{
+    struct Cas {
+        int kind;
+        const char* fichier;
+    } cas[] = {{0, "MNU_COMM.DAT"}, {1, "MNU_MECA.DAT"}, {7, "MNU_ARCH.DAT"}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.fichier);
+        istate[233] = c.kind;
+        ASSERT_EQ(ouvre(), 0) << sortie_;
+        Entrees e = lit_menu((zvtest::source_dir() / "data" / c.fichier).string());
+        ASSERT_FALSE(e.principales.empty());
+        auto p = positions();
+        ASSERT_EQ(p.size(), 2u);
+        int n = int(e.principales.size()), m = int(e.outils.size());
+        // Floating: the menu window in two columns, the tool window in one row.
+        EXPECT_EQ(p[DEROU_MENU][2], 2 * IX);
+        EXPECT_EQ(p[DEROU_MENU][3], (n + 1) / 2 * IY);
+        EXPECT_EQ(p[DEROU_OUTILS][2], m * IX);
+        EXPECT_EQ(p[DEROU_OUTILS][3], IY);
+        // Every main and tool entry has its button; sub-entries have none until a pull-down opens.
+        for (int code : e.principales)
+            EXPECT_GE(bouton_de(code), 0) << code;
+        char texte[40];
+        for (const auto& s : e.sous)
+            for (int code : s)
+                EXPECT_EQ(recup_info_bouton_menu_derou(code, texte), 1) << code;
+        for (int code : e.outils)
+            EXPECT_GE(bouton_de(code), 0) << code;
+        EXPECT_EQ(bstate[373], 1);
+        EXPECT_EQ(bstate[378], 1);
+        EXPECT_GE(recup_bouton_couleur_menu(), 0);
+        ferme_fenetre_menu();
+        EXPECT_TRUE(positions().empty());
+        EXPECT_EQ(bstate[373], 0);
+        EXPECT_EQ(bstate[378], 0);
+    }
+}
+
+}  // namespace
