@@ -11,6 +11,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -134,6 +135,17 @@ protected:
         recup_bouton_menu_derou(nofo, &n, b, noms);
         return n > 0 ? b[0] : -1;
     }
+    // Any live button of the window layer that carries a code, the view window's among them.
+    int bouton_partout(int nofo)
+    {
+        for (int n = 0; n < 1000; n++) {
+            STRUCTURE_BOUTON* st = nullptr;
+            grx_recup_structure_bouton(n, &st);
+            if (st && st->nobou == n && st->no_fo == nofo && grx_recup_objet_bout(n))
+                return n;
+        }
+        return -1;
+    }
     // The open windows: which -> x, y, width, height.
     std::map<int, std::vector<int>> positions()
     {
@@ -236,6 +248,134 @@ TEST_F(MenuWindows, ShippedFilesGiveTheMenuAndToolWindowsOfTheirApplicationKind)
         EXPECT_EQ(bstate[373], 0);
         EXPECT_EQ(bstate[378], 0);
     }
+}
+
+
+// A screenshot of the whole screen when ZV_SHOT_DIR names a directory.
+void photo(const char* nom)
+{
+    const char* dir = getenv("ZV_SHOT_DIR");
+    if (!dir)
+        return;
+    std::string cmd = std::string("import -window root ") + dir + "/" + nom + ".png";
+    EXPECT_EQ(system(cmd.c_str()), 0);
+}
+
+TEST_F(MenuWindows, HoverShowsTheLabelInTheTitleAndLightsTheButton)
+{
+    ASSERT_EQ(ouvre(), 0) << sortie_;
+    int b = bouton_de(211);
+    ASSERT_GE(b, 0);
+    int x = 0, y = 0;
+    racine_bouton(b, IX / 2, IY / 2, &x, &y);
+    zvtest::fake_motion(peer_, x - 3, y);
+    zvtest::fake_motion(peer_, x, y);
+    ENTREE e{};
+    pompe(&e, [&](const _GRX_EVENEMENT& ev, int) { return ev.type_evenement == GRX_EVT_MOUVEMENT && Memonobou == b; });
+    EXPECT_EQ(Memonobou, b);
+    EXPECT_EQ(get_nofo_passant(), 211);
+    EXPECT_TRUE(grx_bouton_est_il_enfonce(b));
+    char titre[256] = "";
+    grx_recup_titre_fenetre(Memonofen, titre);
+    EXPECT_STREQ(titre, "Lines");
+    photo("menu_hover");
+    // Out over the main window: the title is a blank again and the button is released.
+    int fen = Memonofen;
+    zvtest::fake_motion(peer_, 1100, 900);
+    zvtest::fake_motion(peer_, 1101, 901);
+    pompe(&e, [&](const _GRX_EVENEMENT& ev, int) { return ev.type_evenement == GRX_EVT_MOUVEMENT && Memonobou == -1; });
+    grx_recup_titre_fenetre(fen, titre);
+    EXPECT_STREQ(titre, " ");
+    EXPECT_EQ(Memonobou, -1);
+    EXPECT_FALSE(grx_bouton_est_il_enfonce(b));
+}
+
+TEST_F(MenuWindows, PressDragAndReleaseOnAnEntryGivesItsCode)
+{
+    ASSERT_EQ(ouvre(), 0) << sortie_;
+    int b = bouton_de(221);
+    ASSERT_GE(b, 0);
+    int x = 0, y = 0;
+    racine_bouton(b, IX / 2, IY / 2, &x, &y);
+    zvtest::fake_motion(peer_, x, y);
+    pompe_un_peu();
+    zvtest::fake_button(peer_, 1, true);
+    ENTREE e{};
+    pompe(&e, [](const _GRX_EVENEMENT& ev, int) { return ev.type_evenement == GRX_EVT_APPUI; });
+    // Three pixels is not yet a drag.
+    zvtest::fake_motion(peer_, x + 3, y);
+    pompe(&e, [](const _GRX_EVENEMENT& ev, int) { return ev.type_evenement == GRX_EVT_MOUVEMENT; });
+    EXPECT_FALSE(view_ouverte());
+    zvtest::fake_motion(peer_, x + 4, y);
+    pompe(&e, [&](const _GRX_EVENEMENT&, int) { return view_ouverte(); });
+    ASSERT_TRUE(view_ouverte());
+    pompe_un_peu();
+    // The view window shows the pull-down in one row from the main icon: its second entry.
+    EXPECT_EQ(bouton_de(222), -1);
+    int c = bouton_partout(222);
+    ASSERT_GE(c, 0);
+    int cx = 0, cy = 0;
+    racine_bouton(c, IX / 2, IY / 2, &cx, &cy);
+    zvtest::fake_motion(peer_, cx - 2, cy);
+    zvtest::fake_motion(peer_, cx, cy);
+    pompe_un_peu();
+    photo("menu_drag");
+    zvtest::fake_button(peer_, 1, false);
+    int r = pompe(&e, [](const _GRX_EVENEMENT& ev, int) { return ev.type_evenement == GRX_EVT_RELACHE; });
+    EXPECT_EQ(r, 2);
+    EXPECT_EQ(e.retour, RETOUR_FONCTION);
+    EXPECT_EQ(e.no_fo, 222);
+    EXPECT_EQ(e.nofen, -2);
+    pompe_un_peu();
+    EXPECT_FALSE(view_ouverte());
+    EXPECT_EQ(positions().size(), 2u);
+}
+
+TEST_F(MenuWindows, DroppingAPullDownOutsideTearsItOffPinnedAtTheDropPoint)
+{
+    ASSERT_EQ(ouvre(), 0) << sortie_;
+    int b = bouton_de(211);
+    ASSERT_GE(b, 0);
+    const int H = grx_recup_hau_ecran(), bord = grx_get_tabord();
+    struct Cas {
+        int x, y;
+    } lachers[] = {{700, 300}, {500, 650}};
+    for (const auto& c : lachers) {
+        SCOPED_TRACE(c.x);
+        int x = 0, y = 0;
+        racine_bouton(b, IX / 2, IY / 2, &x, &y);
+        zvtest::fake_motion(peer_, x, y);
+        pompe_un_peu();
+        zvtest::fake_button(peer_, 1, true);
+        ENTREE e{}, avant{};
+        pompe(&e, [](const _GRX_EVENEMENT& ev, int) { return ev.type_evenement == GRX_EVT_APPUI; });
+        zvtest::fake_motion(peer_, x + 10, y + 10);
+        pompe(&e, [&](const _GRX_EVENEMENT&, int) { return view_ouverte(); });
+        ASSERT_TRUE(view_ouverte());
+        zvtest::fake_motion(peer_, c.x - 5, c.y - 5);
+        zvtest::fake_motion(peer_, c.x, c.y);
+        pompe_un_peu();
+        zvtest::fake_button(peer_, 1, false);
+        int r = pompe(&e, [](const _GRX_EVENEMENT& ev, int) { return ev.type_evenement == GRX_EVT_RELACHE; });
+        pompe_un_peu();
+        EXPECT_EQ(r, 0);
+        EXPECT_EQ(memcmp(&e, &avant, sizeof e), 0) << "a tear-off chooses nothing";
+        EXPECT_FALSE(view_ouverte());
+        // Pull-down 1 (the lines), one row of its four entries, its corner where the mouse let go.
+        auto p = positions();
+        ASSERT_EQ(p.count(1), 1u);
+        EXPECT_EQ(p.size(), 3u);
+        EXPECT_EQ(p[1][2], 4 * IX);
+        EXPECT_EQ(p[1][3], IY);
+        EXPECT_NEAR(p[1][0], c.x + bord, 2);
+        EXPECT_NEAR(p[1][1], H - c.y + bord, 2);
+        // Pinned: closing the pull-downs that are not pinned leaves it.
+        ferme_tout_deroulant(-1);
+        EXPECT_EQ(positions().count(1), 1u);
+        int s = bouton_de(213);
+        EXPECT_GE(s, 0) << "the torn-off window carries the sub-entries";
+    }
+    photo("menu_tearoff");
 }
 
 }  // namespace
