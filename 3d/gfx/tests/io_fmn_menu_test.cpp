@@ -378,4 +378,259 @@ TEST_F(MenuWindows, DroppingAPullDownOutsideTearsItOffPinnedAtTheDropPoint)
     photo("menu_tearoff");
 }
 
+std::string entrees(int de, int nombre, const char* retrait)
+{
+    std::string t;
+    for (int i = 0; i < nombre; i++)
+        t += std::string(retrait) + "||E" + std::to_string(de + i) + "|@M_POINT.BMP|" + std::to_string(de + i) + "|\n";
+    return t;
+}
+
+TEST_F(MenuWindows, MenuFileErrorsAreReportedAndKeepWhatWasRead)
+{
+    const std::string outils = "#:ZONE_MESSAGE\nDEBUT\n{\n  ||Zoom|@M_ZOOM.BMP|19|\n}\nFIN\n";
+    struct Cas {
+        const char* nom;
+        std::string texte;
+        int attendu;
+        std::vector<const char*> erreurs;
+        std::vector<int> lus, absents;
+    } cas[] = {
+        {"51 main entries", "#:ZONE_MENU\nDEBUT\n{\n" + entrees(1000, 51, "  ") + "}\nFIN\n" + outils, -10,
+         {"Code 100: Too many buttons defined"}, {1000, 1049}, {1050, 19}},
+        {"51 tool entries", "#:ZONE_MESSAGE\nDEBUT\n{\n" + entrees(2000, 51, "  ") + "}\nFIN\n", -10,
+         {"Code 100"}, {2000, 2049}, {2050}},
+        {"no tool zone", "#:ZONE_MENU\nDEBUT\n{\n  ||A|@M_POINT.BMP|301|\n}\nFIN\n", 1, {}, {301}, {}},
+        {"short tool line",
+         "#:ZONE_MESSAGE\nDEBUT\n{\n  ||Zoom|@M_ZOOM.BMP|19|\n  ||Pan|@M_PAN.BMP|\n  ||Grid|@M_GRILLE.BMP|28|\n}\nFIN\n",
+         -5, {"Code 103: Not enough informations"}, {19}, {28}},
+        {"end inside a brace", "#:ZONE_MESSAGE\nDEBUT\n{\n  ||Zoom|@M_ZOOM.BMP|19|\nFIN\n", -1,
+         {"Code 101: Line decoding error"}, {19}, {}},
+        {"menu zone error only",
+         "#:ZONE_MENU\nDEBUT\n{\n  ||A|@M_POINT.BMP|301|\n  ||B|@M_POINT.BMP\n  ||C|@M_POINT.BMP|303|\n}\nFIN\n" + outils,
+         0, {"Code 103"}, {301, 19}, {303}},
+        {"levels", "#:ZONE_MENU\nDEBUT\n||Out|@M_POINT.BMP|300|\n{\n  {\n    ||Early|@M_POINT.BMP|399|\n  }\n"
+                   "  ||A|@M_POINT.BMP|301|\n  {\n    ||A1|@M_POINT.BMP|311|\n    {\n      ||Deep|@M_POINT.BMP|398|\n"
+                   "    }\n  }\n}\nFIN\n" + outils,
+         0, {}, {301, 311, 19}, {300, 399, 398}},
+        {"end of file without FIN", "#:ZONE_MESSAGE\nDEBUT\n{\n  ||Zoom|@M_ZOOM.BMP|19|\n  ||Pan|@M_PAN.BMP|23|\n", 0,
+         {}, {19, 23}, {}},
+        {"FIN before DEBUT", "#:ZONE_MESSAGE\nFIN\n", -4, {"Code 102: Starting zone not found"}, {}, {}},
+        {"no DEBUT", "#:ZONE_MESSAGE\n{\n  ||Zoom|@M_ZOOM.BMP|19|\n}\n", -11, {"Code 104: Starting index not found"},
+         {}, {19}},
+    };
+    zvtest::TempDir dir;
+    snprintf(sstate[15], LONG_SSTATE, "%s", dir.path().c_str());
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        dir.write("MNU_COMM.DAT", c.texte);
+        debut_trouve = 0;
+        testing::internal::CaptureStdout();
+        int r = debut_menu();
+        std::string sortie = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(r, c.attendu) << sortie;
+        for (const char* e : c.erreurs) {
+            EXPECT_NE(sortie.find("GFX ERROR"), std::string::npos) << sortie;
+            EXPECT_NE(sortie.find(e), std::string::npos) << sortie;
+        }
+        if (c.erreurs.empty()) {
+            EXPECT_EQ(sortie, "");
+        }
+        char texte[40];
+        for (int code : c.lus)
+            EXPECT_EQ(recup_info_bouton_menu_derou(code, texte), 1) << code;
+        for (int code : c.absents) {
+            EXPECT_EQ(recup_info_bouton_menu_derou(code, texte), 0) << code;
+            EXPECT_STREQ(texte, "");
+        }
+        // Guarded: a second call reads nothing again.
+        EXPECT_EQ(debut_menu(), 0);
+        // A failed reading opens no window.
+        if (r != 0) {
+            testing::internal::CaptureStdout();
+            fin_menu();
+            debut_trouve = 0;
+            EXPECT_EQ(ouvre_fenetre_menu(), r);
+            testing::internal::GetCapturedStdout();
+            EXPECT_TRUE(positions().empty());
+        }
+        fin_menu();
+    }
+}
+
+TEST_F(MenuWindows, LabelsAndIconNamesAreCut)
+{
+    zvtest::TempDir dir;
+    snprintf(sstate[15], LONG_SSTATE, "%s", dir.path().c_str());
+    std::string label(60, 'L'), icone = "@" + std::string(40, 'I');
+    dir.write("MNU_COMM.DAT", "#:ZONE_MESSAGE\nDEBUT\n{\n  ||" + label + "|" + icone + "|19|\n}\nFIN\n");
+    ASSERT_EQ(debut_menu(), 0);
+    char texte[40];
+    ASSERT_EQ(recup_info_bouton_menu_derou(19, texte), 1);
+    EXPECT_EQ(std::string(texte), std::string(39, 'L'));
+    ouvre_fenetre_menu_derou();
+    int n = 10, b[10];
+    char noms[10][256];
+    recup_bouton_menu_derou(19, &n, b, noms);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(std::string(noms[0]), icone.substr(0, 19));
+}
+
+TEST(MenuGrid, ResizedShapeGivesOneRowOrTwoColumns)
+{
+    struct Cas {
+        int n, W, H;
+        int resultat, colonnes, lignes, W2, H2;
+    } cas[] = {
+        {5, 28, 200, 1, 2, 3, 56, 72},   // tall and narrow
+        {5, 300, 24, 0, 5, 1, 140, 24},  // wide
+        {5, 60, 60, 1, 2, 3, 56, 72},    // both below n: rows win a tie
+        {5, 90, 50, 0, 5, 1, 140, 24},   // both below n: more columns than rows
+        {1, 10, 10, 1, 2, 1, 56, 24},    // both 0: the tie gives the rows, then two columns
+        {6, 28, 500, 1, 2, 3, 56, 72},
+        {7, 40, 400, 1, 2, 4, 56, 96},
+        {4, 200, 200, 0, 4, 1, 112, 24},
+    };
+    for (const auto& c : cas) {
+        int W = c.W, H = c.H, col = 0, lig = 0;
+        EXPECT_EQ(calcul_taille_fenetre(IX, IY, c.n, &W, &H, &col, &lig), c.resultat) << c.n << " " << c.W << " " << c.H;
+        EXPECT_EQ(col, c.colonnes);
+        EXPECT_EQ(lig, c.lignes);
+        EXPECT_EQ(W, c.W2);
+        EXPECT_EQ(H, c.H2);
+    }
+}
+
+TEST_F(MenuWindows, WindowManagerRequestsOnMenuWindows)
+{
+    ASSERT_EQ(ouvre(), 0) << sortie_;
+    ouvre_fenetre_derou(1, 400, 400, 4 * IX, IY);
+    settle();
+    auto p = positions();
+    ASSERT_EQ(p.count(1), 1u);
+    int derou = -1, menu = -1, outils = -1;
+    {
+        STRUCTURE_BOUTON* st = nullptr;
+        grx_recup_structure_bouton(bouton_de(211), &st);
+        menu = st->nofen;
+        grx_recup_structure_bouton(bouton_de(19), &st);
+        outils = st->nofen;
+        int n = 10, b[10];
+        char noms[10][256];
+        recup_bouton_menu_derou(212, &n, b, noms);
+        ASSERT_EQ(n, 1);
+        grx_recup_structure_bouton(b[0], &st);
+        derou = st->nofen;
+    }
+    EXPECT_EQ(is_sous_deroulant(derou), 1);
+    EXPECT_EQ(is_sous_deroulant(menu), -1);
+    ENTREE e{};
+    // Resized tall and narrow, the pull-down is laid out again in two columns.
+    grx_change_taille_fenetre(derou, IX + 4, 300);
+    settle();
+    _GRX_EVENEMENT ev{};
+    ev.chgt_taille = {GRX_EVT_TAILLE, derou, 0, 0, IX + 4, 300};
+    EXPECT_EQ(gere_action_menu(ev, &e), 1);
+    settle();
+    int codes[4] = {211, 212, 213, 214};
+    for (int i = 0; i < 4; i++) {
+        int n = 10, b[10];
+        char noms[10][256];
+        recup_bouton_menu_derou(codes[i], &n, b, noms);
+        int bouton = -1;
+        for (int k = 0; k < n; k++) {
+            STRUCTURE_BOUTON* st = nullptr;
+            grx_recup_structure_bouton(b[k], &st);
+            if (st->nofen == derou)
+                bouton = b[k];
+        }
+        ASSERT_GE(bouton, 0) << codes[i];
+        int x = 0, y = 0;
+        grx_recup_position_bouton(bouton, &x, &y);
+        EXPECT_EQ(x, (i % 2) * IX) << codes[i];
+        EXPECT_EQ(y, (i / 2) * IY) << codes[i];
+    }
+    EXPECT_EQ(positions()[1][2], 2 * IX);
+    EXPECT_EQ(positions()[1][3], 2 * IY);
+    // A move pins a pull-down, not the menu window.
+    ev.deplacement = {GRX_EVT_DEPLACEMENT, menu, 0, 0, 0, 0};
+    EXPECT_EQ(gere_action_menu(ev, &e), 0);
+    ev.deplacement.nofen = derou;
+    EXPECT_EQ(gere_action_menu(ev, &e), 1);
+    // Closed by the window manager: the pull-down and the tool window go, the menu window stays.
+    ev.destruction = {GRX_EVT_DESTRUCTION, menu};
+    EXPECT_EQ(gere_action_menu(ev, &e), 2);
+    ev.destruction.nofen = derou;
+    EXPECT_EQ(gere_action_menu(ev, &e), 2);
+    ev.destruction.nofen = outils;
+    EXPECT_EQ(gere_action_menu(ev, &e), 2);
+    settle();
+    p = positions();
+    EXPECT_EQ(p.size(), 1u);
+    EXPECT_EQ(p.count(DEROU_MENU), 1u);
+    EXPECT_EQ(bstate[378], 0);
+    EXPECT_EQ(recup_visibilite_fenetre_outil(), 0);
+    // Not a menu window: not for the menus.
+    ev.destruction.nofen = get_nofen_systeme(principale_);
+    EXPECT_EQ(gere_action_menu(ev, &e), 0);
+    ENTREE vide{};
+    EXPECT_EQ(memcmp(&e, &vide, sizeof e), 0);
+}
+
+TEST_F(MenuWindows, PositionsSavedAndRestored)
+{
+    ASSERT_EQ(ouvre(), 0) << sortie_;
+    ouvre_fenetre_derou(2, 600, 500, 3 * IX, IY);
+    ouvre_fenetre_derou(5, 300, 200, IX, 3 * IY);
+    settle();
+    auto avant = positions();
+    ASSERT_EQ(avant.size(), 4u);
+    EXPECT_EQ(avant[5][2], 2 * IX) << "taller than wide: two columns";
+    EXPECT_EQ(avant[5][3], 3 * IY);
+    ferme_fenetre_menu_derou();
+    settle();
+    EXPECT_TRUE(positions().empty());
+    for (const auto& [quel, v] : avant)
+        ouvre_fenetre_derou(quel, v[0], v[1], v[2], v[3]);
+    settle();
+    auto apres = positions();
+    ASSERT_EQ(apres.size(), avant.size());
+    for (const auto& [quel, v] : avant)
+        for (int k = 0; k < 4; k++)
+            EXPECT_NEAR(apres[quel][k], v[k], 2) << quel << " " << k;
+    EXPECT_EQ(bstate[373], 1);
+    EXPECT_EQ(bstate[378], 1);
+}
+
+TEST_F(MenuWindows, CurrentFunctionIsCreatedPressedAndHighlightingFindsTheButtons)
+{
+    set_nofo_courant(19);
+    ASSERT_EQ(ouvre(), 0) << sortie_;
+    int b = bouton_de(19);
+    ASSERT_GE(b, 0);
+    EXPECT_TRUE(grx_bouton_est_il_enfonce(b));
+    EXPECT_FALSE(grx_bouton_est_il_enfonce(bouton_de(20)));
+    // Lighting 221 presses its icon in the menu window and, once torn off, in its pull-down too.
+    ouvre_fenetre_derou(2, 600, 500, 3 * IX, IY);
+    settle();
+    istate[23] = 13;
+    allumefctm(221, 13);
+    int n = 10, boutons[10];
+    char noms[10][256];
+    recup_bouton_menu_derou(221, &n, boutons, noms);
+    ASSERT_EQ(n, 2);
+    for (int i = 0; i < n; i++) {
+        EXPECT_TRUE(grx_bouton_est_il_enfonce(boutons[i]));
+        EXPECT_STREQ(noms[i], "@M_CERCLE.BMP");
+    }
+    EXPECT_EQ(get_nofo_courant(), 221);
+    allumefctm(221, COULEUR_ETEINT);
+    for (int i = 0; i < n; i++)
+        EXPECT_FALSE(grx_bouton_est_il_enfonce(boutons[i]));
+    // Room for two finds one.
+    n = 2;
+    recup_bouton_menu_derou(221, &n, boutons, noms);
+    EXPECT_EQ(n, 1);
+}
+
 }  // namespace
