@@ -633,4 +633,153 @@ TEST_F(MenuWindows, CurrentFunctionIsCreatedPressedAndHighlightingFindsTheButton
     EXPECT_EQ(n, 1);
 }
 
+TEST_F(MenuWindows, PressesThatStartNoDrag)
+{
+    ASSERT_EQ(ouvre(), 0) << sortie_;
+    struct Cas {
+        const char* nom;
+        int nofo, x, y, dx;
+        int appui;  // result of the press
+        bool view;  // a view window after moving dx with the button held
+    } cas[] = {
+        {"main icon, no move", 211, IX / 2, IY / 2, 0, 0, false},
+        {"main icon, 3 pixels", 211, IX / 2, IY / 2, 3, 0, false},
+        {"tool icon, far", 19, IX / 2, IY / 2, 30, 0, false},
+        {"sensitive corner of a function not current", 221, IX - 2, 2, 0, 0, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        int b = bouton_de(c.nofo);
+        ASSERT_GE(b, 0);
+        int x = 0, y = 0;
+        racine_bouton(b, c.x, c.y, &x, &y);
+        zvtest::fake_motion(peer_, x, y);
+        pompe_un_peu();
+        ENTREE e{}, vide{};
+        zvtest::fake_button(peer_, 1, true);
+        int r = pompe(&e, [](const _GRX_EVENEMENT& ev, int) { return ev.type_evenement == GRX_EVT_APPUI; });
+        EXPECT_EQ(r, c.appui);
+        if (c.dx) {
+            zvtest::fake_motion(peer_, x + c.dx, y);
+            pompe_un_peu();
+        }
+        EXPECT_EQ(view_ouverte(), c.view);
+        zvtest::fake_button(peer_, 1, false);
+        r = pompe(&e, [](const _GRX_EVENEMENT& ev, int) { return ev.type_evenement == GRX_EVT_RELACHE; });
+        EXPECT_EQ(r, 0) << "the input engine takes the press as the choice";
+        EXPECT_EQ(memcmp(&e, &vide, sizeof e), 0);
+        pompe_un_peu();
+        EXPECT_FALSE(view_ouverte());
+        EXPECT_EQ(positions().size(), 2u);
+        zvtest::fake_motion(peer_, 1100, 900);
+        pompe_un_peu();
+    }
+}
+
+TEST_F(MenuWindows, SensitiveCornerOfTheCurrentFunctionIsConsumed)
+{
+    set_nofo_courant(221);
+    ASSERT_EQ(ouvre(), 0) << sortie_;
+    int b = bouton_de(221);
+    struct Cas {
+        int x, y, attendu;
+    } cas[] = {{IX - 2, 2, 2}, {IX - 8, 8, 2}, {IX - 9, 2, 0}, {IX - 2, 9, 0}, {2, 2, 0}};
+    for (const auto& c : cas) {
+        EXPECT_EQ(test_zone_sensible(c.x, c.y), c.attendu ? 1 : 0) << c.x << " " << c.y;
+        _GRX_EVENEMENT ev{};
+        STRUCTURE_BOUTON* st = nullptr;
+        grx_recup_structure_bouton(b, &st);
+        ev.bouton_appui = {GRX_EVT_APPUI, st->nofen, b, 221, c.x, c.y, 1, 0, 0};
+        ENTREE e{};
+        EXPECT_EQ(gere_action_menu(ev, &e), c.attendu) << c.x << " " << c.y;
+        ev.bouton_relache = {GRX_EVT_RELACHE, st->nofen, b, 221, c.x, c.y, 1, 0, 0};
+        EXPECT_EQ(gere_action_menu(ev, &e), 0);
+        // The other mouse buttons are not for the menus.
+        ev.bouton_appui = {GRX_EVT_APPUI, st->nofen, b, 221, c.x, c.y, 3, 0, 0};
+        EXPECT_EQ(gere_action_menu(ev, &e), 0);
+    }
+}
+
+TEST_F(MenuWindows, EmbeddedWindowsAreStripsOfTheMainWindow)
+{
+    bstate[369] = bstate[370] = 1;
+    ASSERT_EQ(ouvre(), 0) << sortie_;
+    EXPECT_EQ(grx_get_menu_fixe(), 3);
+    EXPECT_EQ(test_menu_incruste(DEROU_MENU), 1);
+    EXPECT_EQ(test_menu_incruste(DEROU_OUTILS), 2);
+    EXPECT_EQ(test_menu_incruste(3), 0);
+    Entrees m = lit_menu((zvtest::source_dir() / "data" / "MNU_COMM.DAT").string());
+    auto p = positions();
+    int n = int(m.principales.size()), o = int(m.outils.size());
+    EXPECT_EQ(p[DEROU_MENU][2], IX + 10);
+    EXPECT_EQ(p[DEROU_MENU][3], n * IY + 10);
+    EXPECT_EQ(p[DEROU_OUTILS][2], IX + 10);
+    EXPECT_EQ(p[DEROU_OUTILS][3], o * IY + 10);
+    EXPECT_EQ(recup_taille_menu_incruste(DEROU_MENU), IX + 10);
+    // One column from (4, 4) in the menu strip, (6, 4) in the tool strip.
+    for (int i = 0; i < n; i++) {
+        int x = 0, y = 0;
+        grx_recup_position_bouton(bouton_de(m.principales[i]), &x, &y);
+        EXPECT_EQ(x, 4);
+        EXPECT_EQ(y, 4 + i * IY);
+    }
+    for (int i = 0; i < o; i++) {
+        int x = 0, y = 0;
+        grx_recup_position_bouton(bouton_de(m.outils[i]), &x, &y);
+        EXPECT_EQ(x, 6);
+        EXPECT_EQ(y, 4 + i * IY);
+    }
+    // The free area of the main window lies between the strips.
+    int g = 0, d = 0, bas = 0, haut = 0, mx = 0, my = 0, mw = 0, mh = 0;
+    caracs_fenetrepleine(&g, &d, &bas, &haut);
+    recup_position_fenetre_message(&mx, &my);
+    recup_taille_fenetre_message(&mw, &mh);
+    EXPECT_EQ(g, mx + IX + 10);
+    EXPECT_EQ(d, mx + mw - (IX + 10));
+    EXPECT_EQ(bas, my);
+    EXPECT_EQ(haut, my + mh - grx_recup_tamenubar());
+    photo("menu_embedded");
+    // Hidden strips give their room back.
+    traite_fenetre_menu();
+    traite_fenetre_outils();
+    EXPECT_EQ(bstate[373], 0);
+    EXPECT_EQ(bstate[378], 0);
+    caracs_fenetrepleine(&g, &d, &bas, &haut);
+    EXPECT_EQ(g, mx);
+    EXPECT_EQ(d, mx + mw);
+}
+
+TEST_F(MenuWindows, ChangedSettingsAreApplied)
+{
+    ASSERT_EQ(ouvre(), 0) << sortie_;
+    EXPECT_EQ(reaffecte_attributs_deroulants(), 0);
+    bstate[373] = 0;
+    EXPECT_EQ(reaffecte_attributs_deroulants(), 3);
+    EXPECT_EQ(recup_visibilite_fenetre_menu(), 0);
+    bstate[378] = 0;
+    EXPECT_EQ(reaffecte_attributs_deroulants(), 4);
+    EXPECT_EQ(recup_visibilite_fenetre_outil(), 0);
+    bstate[373] = bstate[378] = 1;
+    EXPECT_EQ(reaffecte_attributs_deroulants(), 4);
+    EXPECT_EQ(recup_visibilite_fenetre_menu(), 1);
+    EXPECT_EQ(recup_visibilite_fenetre_outil(), 1);
+    bstate[369] = 1;
+    EXPECT_EQ(reaffecte_attributs_deroulants(), 2);
+    EXPECT_EQ(grx_get_menu_fixe(), 1);
+    EXPECT_EQ(positions()[DEROU_MENU][2], IX + 10);
+    istate[242] = 32;
+    istate[243] = 32;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(reaffecte_attributs_deroulants(), 1);
+    testing::internal::GetCapturedStdout();
+    settle();
+    EXPECT_EQ(positions()[DEROU_MENU][2], 32 + 10);
+    EXPECT_EQ(positions()[DEROU_OUTILS][2], 9 * 32);
+    // The toggle: embedded windows float and floating ones embed.
+    grx_inverse_menu_fixe();
+    EXPECT_EQ(grx_get_menu_fixe(), 0);
+    grx_inverse_menu_fixe();
+    EXPECT_EQ(grx_get_menu_fixe(), 3);
+}
+
 }  // namespace
