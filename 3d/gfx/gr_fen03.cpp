@@ -24,24 +24,26 @@ const Grille GRILLES[17] = {
 
 const int ETAT_SAUVEGARDE = 22;
 
-// Flags of windows -7 .. 17 and, last, whether bstate[22] was set, when the work window or the
-// special window was asked for; istate[5] at that moment.
+// Flags of windows -7 .. 17 and, last, whether bstate[22] was set, when the work window was asked
+// for; istate[5] at that moment. The special window saves the flags apart, so that asking for it
+// while the work window is open cannot lose what the work window has to restore.
 int tampon_fentrav[NB_SLOTS_FEN + 1];
+int tampon_fenspe[NB_SLOTS_FEN];
 int memoistate5 = 0;
 
 int no_fen_spe = -1;
 int fen_spe_att = 0;
 
-void sauve_drapeaux(void)
+void sauve_drapeaux(int* tampon)
 {
     for (int n = -DECALAGE_FEN; n <= FEN_TRAVAIL; n++)
-        tampon_fentrav[n + DECALAGE_FEN] = get_fenflag(n);
+        tampon[n + DECALAGE_FEN] = get_fenflag(n);
 }
 
-void restitue_drapeaux(void)
+void restitue_drapeaux(const int* tampon)
 {
     for (int n = -DECALAGE_FEN; n <= FEN_TRAVAIL; n++)
-        put_fenflag(n, tampon_fentrav[n + DECALAGE_FEN]);
+        put_fenflag(n, tampon[n + DECALAGE_FEN]);
 }
 
 // Every number but 17 in use, so that an opening can only give 17.
@@ -253,14 +255,14 @@ int fenetretravail(int mode)
     // A mode naming a window that does not exist is refused before anything changes.
     if (!rectangle_travail(mode, &x1, &x2, &y1, &y2))
         return ERR_FENETRE_TRAVAIL + 1;
-    sauve_drapeaux();
+    sauve_drapeaux(tampon_fentrav);
     tampon_fentrav[NB_SLOTS_FEN] = bstate[ETAT_SAUVEGARDE] ? 1 : 0;
     memoistate5 = istate[5];
     bstate[ETAT_SAUVEGARDE] = 0;
     reserve_sauf_17();
     int r = open_fenetre_graphique(x1, x2, y1, y2);
     if (r != FEN_TRAVAIL) {
-        restitue_drapeaux();
+        restitue_drapeaux(tampon_fentrav);
         restitue_sauvegarde();
         return ERR_FENETRE_TRAVAIL - r;
     }
@@ -276,7 +278,7 @@ int fenetretravail(int mode)
 
 int kill_fenetretravail(int mode)
 {
-    restitue_drapeaux();
+    restitue_drapeaux(tampon_fentrav);
     restitue_sauvegarde();
     istate[5] = memoistate5;
     close_fenetre_graphique(FEN_TRAVAIL);
@@ -294,10 +296,10 @@ int kill_fenetretravail(int mode)
 
 int open_fenetre_speciale(int x1, int x2, int y1, int y2, int marque)
 {
-    sauve_drapeaux();
+    sauve_drapeaux(tampon_fenspe);
     reserve_sauf_17();
     int r = open_fenetre_graphique(x1, x2, y1, y2);
-    restitue_drapeaux();
+    restitue_drapeaux(tampon_fenspe);
     if (r != FEN_TRAVAIL)
         return -1;
     efface_noir_17();
