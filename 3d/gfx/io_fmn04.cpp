@@ -21,13 +21,27 @@ bool fonction_couleur(int nofo) { return nofo >= 11 && nofo <= 16; }
 
 int lignes_de(int n) { return (n + 1) / 2; }
 
-// Every colour button of the menu window shows the icon of the button chosen.
-void couleur_icones(int nobou)
+FEN_DEROU* fenetre_menu_de(int nofen);
+
+// Every colour button of the menu window shows the icon of the button chosen. Each loads its own
+// picture from the entry's icon file: a picture shared with the chosen button would be freed
+// under it when that button goes (the view window's buttons go at the drop).
+void couleur_icones(int nofen, int nobou)
 {
+    FEN_DEROU* f = fenetre_menu_de(nofen);
+    int i = f ? recherche_indice_bouton_dans_derou(*f, nobou) : -1;
+    if (i < 0)
+        return;
+    const FEN_DEROU& entrees = f == &Fen_view && Fen_derou1 && Ind_bou >= 0 ? Fen_derou1[Ind_bou] : *f;
+    if (i >= entrees.nb_boutons)
+        return;
+    char chemin[256];
+    fichier_icone(entrees.nom_icone[i], chemin, sizeof chemin);
     int n = PLACE_COULEURS, boutons[PLACE_COULEURS];
     recup_bouton_couleur_menu_derou(&n, boutons);
-    for (int i = 0; i < n; i++)
-        grx_affecte_icone_bouton1_bouton2(nobou, boutons[i]);
+    for (int k = 0; k < n; k++)
+        if (boutons[k] != nobou)
+            grx_change_icone_bouton(boutons[k], chemin);
 }
 
 void ferme_view_et_deroulants(void)
@@ -87,7 +101,7 @@ int appui(const GRX_DIGIT& d)
     Memo_x = d.x;
     Memo_y = d.y;
     if (fonction_couleur(d.no_fo))
-        couleur_icones(d.nobou);
+        couleur_icones(d.nofen, d.nobou);
     if (test_zone_sensible(d.x, d.y)) {
         affiche_panel_nofo(d.no_fo);
         if (d.no_fo != get_nofo_courant()) {
@@ -138,7 +152,7 @@ int relache(const GRX_DIGIT& d, ENTREE* entree)
     }
     if (d.nobou >= 0 && test_fenetre_deroulant(d.nofen) && sur_le_bouton(d)) {
         if (fonction_couleur(d.no_fo))
-            couleur_icones(d.nobou);
+            couleur_icones(d.nofen, d.nobou);
         if (d.nofen != Fen_menu.nofen && test_zone_sensible(d.x, d.y))
             affiche_panel_nofo(d.no_fo);
         entree->nofen = -2;

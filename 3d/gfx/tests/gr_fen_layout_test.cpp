@@ -93,14 +93,6 @@ Etat etat()
     return e;
 }
 
-void photo(const char* nom)
-{
-    const char* dir = getenv("ZV_SHOT_DIR");
-    if (!dir)
-        return;
-    std::string cmd = std::string("import -window root ") + dir + "/" + nom + ".png";
-    EXPECT_EQ(system(cmd.c_str()), 0);
-}
 
 TEST_F(Layout, TilesFollowTheGridOverTheFreeArea)
 {
@@ -146,7 +138,7 @@ TEST_F(Layout, TilesFollowTheGridOverTheFreeArea)
             }
         }
         if (n == 5)
-            photo("tiles_5");
+            screenshot("tiles_5");
         EXPECT_EQ(get_fenflag(FEN_TRAVAIL), 0);
     }
     int lignes = 0, par[4] = {};
@@ -320,7 +312,7 @@ TEST_F(Layout, ToggleBoxesShowTheWindowsSwitches)
         EXPECT_EQ(grx_bouton_est_il_enfonce(v[3].nobou), false);
         EXPECT_TRUE(grx_is_fenetre_avec_bgi(get_nofen_systeme(n)));
     }
-    photo("tiles_boxes");
+    screenshot("tiles_boxes");
     EXPECT_EQ(test_bouton_gi(-1), 0);
     EXPECT_EQ(test_bouton_gi(999), 0);
     // Codes 4 to 7 light the boxes of the current window, other codes change nothing.
@@ -405,7 +397,7 @@ TEST_F(Layout, DecorationsSwitchedOnAllWindows)
         EXPECT_FALSE(grx_is_fenetre_avec_scroll(get_nofen_systeme(n)));
         EXPECT_GT(largeur(n), avec[n]) << n;
     }
-    photo("tiles_bare");
+    screenshot("tiles_bare");
     // The settings say otherwise: applied to every window, then the switches follow them.
     bstate[374] = bstate[375] = 1;
     EXPECT_EQ(reaffecte_attributs_fenetres_graphiques(), 0);

@@ -4,6 +4,8 @@
 #include "zvx11.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 extern "C" const char* __lsan_default_suppressions()
@@ -107,6 +109,16 @@ unsigned long Graphics::pixel(int n, int x, int y_down)
 {
     settle();
     return zvtest::read_pixel(peer_, xwindow(n), x, y_down);
+}
+
+void Graphics::screenshot(const char* name)
+{
+    const char* dir = getenv("ZV_SHOT_DIR");
+    if (!dir)
+        return;
+    settle();
+    std::string cmd = std::string("import -window root ") + dir + "/" + name + ".png";
+    EXPECT_EQ(system(cmd.c_str()), 0);
 }
 
 }  // namespace gxtest

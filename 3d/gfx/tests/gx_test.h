@@ -33,6 +33,8 @@ protected:
     // Pixels of the X window of graphic window n, rows top-down, from the second client.
     std::vector<unsigned long> grab(int n);
     unsigned long pixel(int n, int x, int y_down);
+    // The whole screen into ZV_SHOT_DIR/name.png when that variable names a directory.
+    void screenshot(const char* name);
 
     std::unique_ptr<zvtest::Xvfb> server_;
     Display* peer_ = nullptr;

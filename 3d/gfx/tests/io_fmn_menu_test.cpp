@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -160,6 +161,25 @@ protected:
     }
     bool view_ouverte() { return test_appel_deroulant(100000, 100000) == 1; }
 
+    // The mouse to pixel (x, y) of a button and its left button pressed there; the result of the
+    // menus for the press, and the root position in *rx, *ry.
+    int presse(int nobou, int x, int y, int* rx, int* ry, ENTREE* e)
+    {
+        racine_bouton(nobou, x, y, rx, ry);
+        zvtest::fake_motion(peer_, *rx, *ry);
+        pompe_un_peu();
+        zvtest::fake_button(peer_, 1, true);
+        return pompe(e, [](const _GRX_EVENEMENT& ev, int) { return ev.type_evenement == GRX_EVT_APPUI; });
+    }
+    // The left button released; the result of the menus for the release.
+    int relache(ENTREE* e)
+    {
+        zvtest::fake_button(peer_, 1, false);
+        int r = pompe(e, [](const _GRX_EVENEMENT& ev, int) { return ev.type_evenement == GRX_EVT_RELACHE; });
+        pompe_un_peu();
+        return r;
+    }
+
     int principale_ = FEN_NON_OUVERTE;
     std::string icones_, sortie_;
     std::vector<int> types_;
@@ -251,15 +271,6 @@ TEST_F(MenuWindows, ShippedFilesGiveTheMenuAndToolWindowsOfTheirApplicationKind)
 }
 
 
-// A screenshot of the whole screen when ZV_SHOT_DIR names a directory.
-void photo(const char* nom)
-{
-    const char* dir = getenv("ZV_SHOT_DIR");
-    if (!dir)
-        return;
-    std::string cmd = std::string("import -window root ") + dir + "/" + nom + ".png";
-    EXPECT_EQ(system(cmd.c_str()), 0);
-}
 
 TEST_F(MenuWindows, HoverShowsTheLabelInTheTitleAndLightsTheButton)
 {
@@ -278,7 +289,7 @@ TEST_F(MenuWindows, HoverShowsTheLabelInTheTitleAndLightsTheButton)
     char titre[256] = "";
     grx_recup_titre_fenetre(Memonofen, titre);
     EXPECT_STREQ(titre, "Lines");
-    photo("menu_hover");
+    screenshot("menu_hover");
     // Out over the main window: the title is a blank again and the button is released.
     int fen = Memonofen;
     zvtest::fake_motion(peer_, 1100, 900);
@@ -296,12 +307,8 @@ TEST_F(MenuWindows, PressDragAndReleaseOnAnEntryGivesItsCode)
     int b = bouton_de(221);
     ASSERT_GE(b, 0);
     int x = 0, y = 0;
-    racine_bouton(b, IX / 2, IY / 2, &x, &y);
-    zvtest::fake_motion(peer_, x, y);
-    pompe_un_peu();
-    zvtest::fake_button(peer_, 1, true);
     ENTREE e{};
-    pompe(&e, [](const _GRX_EVENEMENT& ev, int) { return ev.type_evenement == GRX_EVT_APPUI; });
+    presse(b, IX / 2, IY / 2, &x, &y, &e);
     // Three pixels is not yet a drag.
     zvtest::fake_motion(peer_, x + 3, y);
     pompe(&e, [](const _GRX_EVENEMENT& ev, int) { return ev.type_evenement == GRX_EVT_MOUVEMENT; });
@@ -319,14 +326,11 @@ TEST_F(MenuWindows, PressDragAndReleaseOnAnEntryGivesItsCode)
     zvtest::fake_motion(peer_, cx - 2, cy);
     zvtest::fake_motion(peer_, cx, cy);
     pompe_un_peu();
-    photo("menu_drag");
-    zvtest::fake_button(peer_, 1, false);
-    int r = pompe(&e, [](const _GRX_EVENEMENT& ev, int) { return ev.type_evenement == GRX_EVT_RELACHE; });
-    EXPECT_EQ(r, 2);
+    screenshot("menu_drag");
+    EXPECT_EQ(relache(&e), 2);
     EXPECT_EQ(e.retour, RETOUR_FONCTION);
     EXPECT_EQ(e.no_fo, 222);
     EXPECT_EQ(e.nofen, -2);
-    pompe_un_peu();
     EXPECT_FALSE(view_ouverte());
     EXPECT_EQ(positions().size(), 2u);
 }
@@ -343,22 +347,15 @@ TEST_F(MenuWindows, DroppingAPullDownOutsideTearsItOffPinnedAtTheDropPoint)
     for (const auto& c : lachers) {
         SCOPED_TRACE(c.x);
         int x = 0, y = 0;
-        racine_bouton(b, IX / 2, IY / 2, &x, &y);
-        zvtest::fake_motion(peer_, x, y);
-        pompe_un_peu();
-        zvtest::fake_button(peer_, 1, true);
         ENTREE e{}, avant{};
-        pompe(&e, [](const _GRX_EVENEMENT& ev, int) { return ev.type_evenement == GRX_EVT_APPUI; });
+        presse(b, IX / 2, IY / 2, &x, &y, &e);
         zvtest::fake_motion(peer_, x + 10, y + 10);
         pompe(&e, [&](const _GRX_EVENEMENT&, int) { return view_ouverte(); });
         ASSERT_TRUE(view_ouverte());
         zvtest::fake_motion(peer_, c.x - 5, c.y - 5);
         zvtest::fake_motion(peer_, c.x, c.y);
         pompe_un_peu();
-        zvtest::fake_button(peer_, 1, false);
-        int r = pompe(&e, [](const _GRX_EVENEMENT& ev, int) { return ev.type_evenement == GRX_EVT_RELACHE; });
-        pompe_un_peu();
-        EXPECT_EQ(r, 0);
+        EXPECT_EQ(relache(&e), 0);
         EXPECT_EQ(memcmp(&e, &avant, sizeof e), 0) << "a tear-off chooses nothing";
         EXPECT_FALSE(view_ouverte());
         // Pull-down 1 (the lines), one row of its four entries, its corner where the mouse let go.
@@ -375,7 +372,7 @@ TEST_F(MenuWindows, DroppingAPullDownOutsideTearsItOffPinnedAtTheDropPoint)
         int s = bouton_de(213);
         EXPECT_GE(s, 0) << "the torn-off window carries the sub-entries";
     }
-    photo("menu_tearoff");
+    screenshot("menu_tearoff");
 }
 
 std::string entrees(int de, int nombre, const char* retrait)
@@ -652,23 +649,15 @@ TEST_F(MenuWindows, PressesThatStartNoDrag)
         int b = bouton_de(c.nofo);
         ASSERT_GE(b, 0);
         int x = 0, y = 0;
-        racine_bouton(b, c.x, c.y, &x, &y);
-        zvtest::fake_motion(peer_, x, y);
-        pompe_un_peu();
         ENTREE e{}, vide{};
-        zvtest::fake_button(peer_, 1, true);
-        int r = pompe(&e, [](const _GRX_EVENEMENT& ev, int) { return ev.type_evenement == GRX_EVT_APPUI; });
-        EXPECT_EQ(r, c.appui);
+        EXPECT_EQ(presse(b, c.x, c.y, &x, &y, &e), c.appui);
         if (c.dx) {
             zvtest::fake_motion(peer_, x + c.dx, y);
             pompe_un_peu();
         }
         EXPECT_EQ(view_ouverte(), c.view);
-        zvtest::fake_button(peer_, 1, false);
-        r = pompe(&e, [](const _GRX_EVENEMENT& ev, int) { return ev.type_evenement == GRX_EVT_RELACHE; });
-        EXPECT_EQ(r, 0) << "the input engine takes the press as the choice";
+        EXPECT_EQ(relache(&e), 0) << "the input engine takes the press as the choice";
         EXPECT_EQ(memcmp(&e, &vide, sizeof e), 0);
-        pompe_un_peu();
         EXPECT_FALSE(view_ouverte());
         EXPECT_EQ(positions().size(), 2u);
         zvtest::fake_motion(peer_, 1100, 900);
@@ -738,7 +727,7 @@ TEST_F(MenuWindows, EmbeddedWindowsAreStripsOfTheMainWindow)
     EXPECT_EQ(d, mx + mw - (IX + 10));
     EXPECT_EQ(bas, my);
     EXPECT_EQ(haut, my + mh - grx_recup_tamenubar());
-    photo("menu_embedded");
+    screenshot("menu_embedded");
     // Hidden strips give their room back.
     traite_fenetre_menu();
     traite_fenetre_outils();
@@ -780,6 +769,93 @@ TEST_F(MenuWindows, ChangedSettingsAreApplied)
     EXPECT_EQ(grx_get_menu_fixe(), 0);
     grx_inverse_menu_fixe();
     EXPECT_EQ(grx_get_menu_fixe(), 3);
+}
+
+// Pixels of icon colour c in a 16-colour bitmap file, read here from its bytes.
+int pixels_de_couleur(const std::string& chemin, int c)
+{
+    std::ifstream f(chemin, std::ios::binary);
+    std::vector<unsigned char> o((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    auto u32 = [&](size_t i) { return o[i] | o[i + 1] << 8 | o[i + 2] << 16 | unsigned(o[i + 3]) << 24; };
+    if (o.size() < 54 || o[28] != 4)
+        return -1;
+    unsigned debut = u32(10), l = u32(18), h = u32(22), ligne = (l + 7) / 8 * 4;
+    // Icon colours 1 and 4, 3 and 6, 9 and 12, 11 and 14 trade places in the file's palette.
+    const int win[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+    int n = 0;
+    for (unsigned y = 0; y < h; y++)
+        for (unsigned x = 0; x < l; x++) {
+            unsigned char b = o[debut + y * ligne + x / 2];
+            n += win[x % 2 ? b & 15 : b >> 4] == c;
+        }
+    return n;
+}
+
+TEST_F(MenuWindows, IconsAreShownOnTheirButtons)
+{
+    ASSERT_EQ(ouvre(), 0) << sortie_;
+    // Red (icon colour 12) lies in the middle of these icons, where a button shows its picture.
+    struct Cas {
+        int nofo;
+        const char* icone;
+    } cas[] = {{201, "M_POINT.BMP"}, {21, "M_ZPLUS.BMP"}, {203, "M_PINT.BMP"}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.icone);
+        int attendu = pixels_de_couleur(icones_ + "/" + c.icone, 12);
+        ASSERT_GT(attendu, 0);
+        int b = c.nofo == 203 ? -1 : bouton_de(c.nofo);
+        if (b < 0) {
+            ouvre_fenetre_derou(0, 500, 500, 3 * IX, IY);
+            settle();
+            b = bouton_de(c.nofo);
+        }
+        ASSERT_GE(b, 0);
+        settle();
+        Window w = XtWindow(grx_recup_objet_bout(b));
+        XImage* im = XGetImage(peer_, w, 0, 0, IX, IY, AllPlanes, ZPixmap);
+        ASSERT_NE(im, nullptr);
+        int rouges = 0;
+        for (int y = 0; y < IY; y++)
+            for (int x = 0; x < IX; x++)
+                rouges += (XGetPixel(im, x, y) & 0xFFFFFF) == 0xFF0000;
+        XDestroyImage(im);
+        EXPECT_EQ(rouges, attendu);
+    }
+}
+
+TEST_F(MenuWindows, ChosenColourIsShownOnTheColourIcons)
+{
+    ASSERT_EQ(ouvre(), 0) << sortie_;
+    int b = bouton_de(11);
+    ASSERT_GE(b, 0);
+    auto rouges = [&](int nobou) {
+        settle();
+        XImage* im = XGetImage(peer_, XtWindow(grx_recup_objet_bout(nobou)), 0, 0, IX, IY, AllPlanes, ZPixmap);
+        int n = 0;
+        for (int y = 0; y < IY; y++)
+            for (int x = 0; x < IX; x++)
+                n += (XGetPixel(im, x, y) & 0xFFFFFF) == 0xFF0000;
+        XDestroyImage(im);
+        return n;
+    };
+    EXPECT_EQ(rouges(b), 0);
+    int x = 0, y = 0;
+    ENTREE e{};
+    presse(b, IX / 2, IY / 2, &x, &y, &e);
+    zvtest::fake_motion(peer_, x + 8, y);
+    pompe(&e, [&](const _GRX_EVENEMENT&, int) { return view_ouverte(); });
+    ASSERT_TRUE(view_ouverte());
+    pompe_un_peu();
+    int rouge = bouton_partout(14);
+    ASSERT_GE(rouge, 0);
+    int rx = 0, ry = 0;
+    racine_bouton(rouge, IX / 2, IY / 2, &rx, &ry);
+    zvtest::fake_motion(peer_, rx - 1, ry);
+    zvtest::fake_motion(peer_, rx, ry);
+    pompe_un_peu();
+    EXPECT_EQ(relache(&e), 2);
+    EXPECT_EQ(e.no_fo, 14);
+    EXPECT_GT(rouges(b), 0) << "the menu window's colour icon takes the red one";
 }
 
 }  // namespace
