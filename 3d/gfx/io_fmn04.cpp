@@ -17,6 +17,10 @@ namespace {
 const int SEUIL_DRAG = 4;
 const int PLACE_COULEURS = 10;
 
+// The button pressed when Debut_appel became 1: with the pointer held, the motion events name the
+// button under the pointer, which need not be it.
+int Nobou_appui = -1;
+
 bool fonction_couleur(int nofo) { return nofo >= 11 && nofo <= 16; }
 
 int lignes_de(int n) { return (n + 1) / 2; }
@@ -100,6 +104,7 @@ int appui(const GRX_DIGIT& d)
     Debut_appel = 1;
     Memo_x = d.x;
     Memo_y = d.y;
+    Nobou_appui = d.nobou;
     if (fonction_couleur(d.no_fo))
         couleur_icones(d.nofen, d.nobou);
     if (test_zone_sensible(d.x, d.y)) {
@@ -174,10 +179,9 @@ void titre_survol(int nofen, int nofo)
     grx_change_titre_fenetre(cible, texte);
 }
 
-void debut_drag(const GRX_DIGIT& d)
+void debut_drag(int i)
 {
-    int i = recherche_indice_bouton_dans_derou(Fen_menu, d.nobou);
-    if (i < 0 || !Fen_derou1)
+    if (!Fen_derou1)
         return;
     Ind_bou = i;
     FEN_DEROU& derou = Fen_derou1[i];
@@ -211,11 +215,14 @@ int mouvement(const GRX_DIGIT& d)
         if (Bmire)
             trace_mire();
     }
-    if (Debut_appel == 1 && (d.x - Memo_x >= SEUIL_DRAG || Memo_x - d.x >= SEUIL_DRAG || d.y - Memo_y >= SEUIL_DRAG ||
-                             Memo_y - d.y >= SEUIL_DRAG)) {
-        if (recherche_indice_bouton_dans_derou(Fen_menu, d.nobou) < 0)
+    // Off the pressed button, the event's position is in another frame: that is far enough.
+    bool loin = d.nobou != Nobou_appui || d.x - Memo_x >= SEUIL_DRAG || Memo_x - d.x >= SEUIL_DRAG ||
+                d.y - Memo_y >= SEUIL_DRAG || Memo_y - d.y >= SEUIL_DRAG;
+    if (Debut_appel == 1 && loin) {
+        int i = recherche_indice_bouton_dans_derou(Fen_menu, Nobou_appui);
+        if (i < 0)
             return 0;
-        debut_drag(d);
+        debut_drag(i);
     }
     if (test_fenetre_deroulant(d.nofen)) {
         titre_survol(d.nofen, d.no_fo);

@@ -858,4 +858,24 @@ TEST_F(MenuWindows, ChosenColourIsShownOnTheColourIcons)
     EXPECT_GT(rouges(b), 0) << "the menu window's colour icon takes the red one";
 }
 
+TEST_F(MenuWindows, DragShowsThePressedIconsPullDownWhereverThePointerGoes)
+{
+    ASSERT_EQ(ouvre(), 0) << sortie_;
+    int lignes = bouton_de(211), cercles = bouton_de(221);
+    int x = 0, y = 0, cx = 0, cy = 0;
+    ENTREE e{};
+    presse(lignes, IX / 2, IY / 2, &x, &y, &e);
+    // One jump onto another main icon: its position there is in that icon's frame.
+    racine_bouton(cercles, IX / 2, IY / 2, &cx, &cy);
+    zvtest::fake_motion(peer_, cx, cy);
+    pompe(&e, [&](const _GRX_EVENEMENT&, int) { return view_ouverte(); });
+    ASSERT_TRUE(view_ouverte());
+    pompe_un_peu();
+    EXPECT_GE(bouton_partout(212), 0);
+    EXPECT_EQ(bouton_partout(222), -1);
+    zvtest::fake_motion(peer_, 1100, 100);
+    pompe_un_peu();
+    relache(&e);
+}
+
 }  // namespace
