@@ -35,10 +35,8 @@ protected:
             bstate[i] = 1;
         fmsg_init();
         messages(data_ + "/msg");
-        principale_ = open_fenetre_negative(0, 1200, 40, 1000, 4, 0x2010, -1, -1, "Main", "", 3);
+        principale_ = open_main_window();
         ASSERT_NE(principale_, FEN_NON_OUVERTE);
-        grx_attend_creation_fenetre(get_nofen_systeme(principale_));
-        grx_affecte_nofen_principale(get_nofen_systeme(principale_));
         init_boutons_fenetres();
         settle();
     }

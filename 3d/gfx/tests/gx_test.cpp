@@ -111,6 +111,17 @@ unsigned long Graphics::pixel(int n, int x, int y_down)
     return zvtest::read_pixel(peer_, xwindow(n), x, y_down);
 }
 
+int Graphics::open_main_window()
+{
+    int n = open_fenetre_negative(0, 1200, 40, 1000, 4, 0x2010, -1, -1, "Main", "", 3);
+    if (n == FEN_NON_OUVERTE)
+        return n;
+    grx_attend_creation_fenetre(get_nofen_systeme(n));
+    grx_affecte_nofen_principale(get_nofen_systeme(n));
+    settle();
+    return n;
+}
+
 void Graphics::screenshot(const char* name)
 {
     const char* dir = getenv("ZV_SHOT_DIR");

@@ -48,10 +48,8 @@ protected:
         fmsg_init();
         char t[256];
         ASSERT_EQ(f_mess_menu_open((data + "/msg").c_str(), t), 0);
-        principale_ = open_fenetre_negative(0, 1200, 40, 1000, 4, 0x2010, -1, -1, "Main", "", 3);
+        principale_ = open_main_window();
         ASSERT_NE(principale_, FEN_NON_OUVERTE);
-        grx_attend_creation_fenetre(get_nofen_systeme(principale_));
-        grx_affecte_nofen_principale(get_nofen_systeme(principale_));
         set_nofo_courant(-9999);
         settle();
     }
@@ -160,6 +158,16 @@ protected:
         return m;
     }
     bool view_ouverte() { return test_appel_deroulant(100000, 100000) == 1; }
+
+    // The pointer brought onto the middle of a button, the menus told.
+    void survole(int nobou)
+    {
+        int x = 0, y = 0;
+        racine_bouton(nobou, IX / 2, IY / 2, &x, &y);
+        zvtest::fake_motion(peer_, x - 2, y);
+        zvtest::fake_motion(peer_, x, y);
+        pompe_un_peu();
+    }
 
     // The mouse to pixel (x, y) of a button and its left button pressed there; the result of the
     // menus for the press, and the root position in *rx, *ry.
@@ -321,11 +329,7 @@ TEST_F(MenuWindows, PressDragAndReleaseOnAnEntryGivesItsCode)
     EXPECT_EQ(bouton_de(222), -1);
     int c = bouton_partout(222);
     ASSERT_GE(c, 0);
-    int cx = 0, cy = 0;
-    racine_bouton(c, IX / 2, IY / 2, &cx, &cy);
-    zvtest::fake_motion(peer_, cx - 2, cy);
-    zvtest::fake_motion(peer_, cx, cy);
-    pompe_un_peu();
+    survole(c);
     screenshot("menu_drag");
     EXPECT_EQ(relache(&e), 2);
     EXPECT_EQ(e.retour, RETOUR_FONCTION);
@@ -848,11 +852,7 @@ TEST_F(MenuWindows, ChosenColourIsShownOnTheColourIcons)
     pompe_un_peu();
     int rouge = bouton_partout(14);
     ASSERT_GE(rouge, 0);
-    int rx = 0, ry = 0;
-    racine_bouton(rouge, IX / 2, IY / 2, &rx, &ry);
-    zvtest::fake_motion(peer_, rx - 1, ry);
-    zvtest::fake_motion(peer_, rx, ry);
-    pompe_un_peu();
+    survole(rouge);
     EXPECT_EQ(relache(&e), 2);
     EXPECT_EQ(e.no_fo, 14);
     EXPECT_GT(rouges(b), 0) << "the menu window's colour icon takes the red one";
