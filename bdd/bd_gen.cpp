@@ -36,7 +36,7 @@ void oublie_process() {
     buf_mdm = nullptr;
 }
 
-bool annexe(int slot) { return slot >= 1 && slot < NB_BDD; }
+bool annexe(int slot) { return slot >= 0 && slot < NB_BDD; }
 
 // Frees the tables of the failed step and of the steps before it, newest first. Each release
 // accepts a table that is missing or half made.

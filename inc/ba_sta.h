@@ -62,13 +62,12 @@ extern char (*ft)[LONG_MASQUE_STATE];
 extern char (*pv)[LONG_MASQUE_PLAN_STATE];
 extern char (*fp)[LONG_MASQUE_PLAN_STATE];
 
-// Window order: ordfen[k] for k = 1 .. istate[5] is the k-th working window; ordfen points at
-// entry 7 of ordfen_p (25 ints), so that ordfen[w] exists for w = -7 .. 17. indfen[w] is the
-// dependence mask of window w (bit w - 1 for window w, 1 <= w <= 16).
-#define NB_FENETRES_ORDRE 25
-extern int32_t* ordfen_p;
-extern int32_t* ordfen;
-extern int32_t indfen[NB_FENETRES_STATE];
+// Window order: ordfen points at entry 7 of ordfen_p, so that ordfen[w] exists for w = -7 to
+// 17; ordfen[k] for k = 1 to istate[5] is the k-th working window. indfen[w]: the windows w
+// depends on, bit w - 1 for window w.
+extern int ordfen_p[25];
+extern int* ordfen;
+extern int indfen[NB_FENETRES_STATE];
 
 // Colour filter shared by all windows: 0..149 colours, 150..199 line styles, 200..255 widths.
 extern char bits_filtre_couleur[LONG_MASQUE_STATE];

@@ -45,6 +45,8 @@ int isint(const char* texte);
 int str_atof(char* texte, double* valeur);
 int int_in(int n, const char* liste);
 int double_in(double x, const char* liste);
+// `valeur` holds TAILLE_VALEUR_ARGV bytes: a longer option value is cut.
+#define TAILLE_VALEUR_ARGV 80
 int extract_argv(int argc, char** argv, const char* option, char* valeur);
 
 // Counted string: len == -1 exactly when no block is held; otherwise str[len] == 0 and the

@@ -23,7 +23,7 @@ int ferme_desalloue_bdd(void);   // 0
 int ouvre_bdd(void);
 int ferme_bdd(void);             // 0
 
-// Annex slots 1 to 49; any other slot is refused (0, nothing done). Opening makes the slot
+// Slots 0 (the piece) to 49; any other slot is refused (0, nothing done). Opening makes the slot
 // current (0 or a code); closing gives 1, or 0 when it was not open, and makes slot 0 current.
 int ouvre_bdd_annexe(int slot);
 int ferme_bdd_annexe(int slot);

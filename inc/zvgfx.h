@@ -4,6 +4,8 @@
 #include "gr_fen.h"
 #include "gr_fon.h"
 #include "gr_gfx.h"
+#include "gr_plt.h"
+#include "gr_sym.h"
 #include "io_dev.h"
 #include "io_fic.h"
 #include "io_ini.h"

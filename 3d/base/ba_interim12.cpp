@@ -1,13 +1,29 @@
-// Interim file opener until the piece-file services are written: the directory and name joined,
-// opened in the mode of ftext_open.
-#include "bd_unx.h"
+// Interim system commands, ASCII dump and conversions of older histories until their families
+// are written; listed in doc/interim.md.
+#include <string>
 
-#include <cstdio>
+#include "ba_dem.h"
+#include "ba_svc.h"
 
-FILE* fopen_zor(const char* repertoire, const char* nom, int mode)
+// No external program is run: 1; the journal notes what was asked for.
+int cmd_system(const char* repertoire, const char* programme, const char*)
 {
-    if (!nom || !nom[0])
-        return nullptr;
-    FILE* f = nullptr;
-    return ftext_open(&f, repertoire, nom, mode) == 0 ? f : nullptr;
+    journal_demarrage((std::string("cmd_system ") + repertoire + " " + programme).c_str());
+    return 1;
 }
+
+// Reached by the dispatcher: not handled yet; each notes its call in the journal and gives 0.
+#include "ap_svc.h"
+#include "ba_interim.h"
+
+int mac_stocke_image(int, int) { return interim_commande("mac_stocke_image"); }
+int ecriture_fichier_ascii(int, int) { return interim_commande("ecriture_fichier_ascii"); }
+
+// Older histories: nothing to convert yet.
+int historiquev2_v3(void) { return 0; }
+int historiquev3_v3(int) { return 0; }
+int historiquev3_v4(void) { return 0; }
+int historiquev41_v42(void) { return 0; }
+
+// The configuration command of the data-file commands: nothing saved or loaded yet.
+int fichier_config(int) { return 0; }

@@ -42,6 +42,9 @@ char (*ft)[LONG_MASQUE_STATE] = nullptr;
 char (*pv)[LONG_MASQUE_PLAN_STATE] = nullptr;
 char (*fp)[LONG_MASQUE_PLAN_STATE] = nullptr;
 char bits_filtre_couleur[LONG_MASQUE_STATE];
+int ordfen_p[25];
+int* ordfen = ordfen_p + 7;
+int indfen[NB_FENETRES_STATE];
 int32_t (*memozi)[2] = nullptr;
 double (*memozr)[NB_ZOOMS_STATE] = nullptr;
 

@@ -229,10 +229,8 @@ int extract_argv(int argc, char** argv, const char* option, char* valeur)
     for (int i = 1; i < argc; ++i) {
         if (strncmp(argv[i], option, 2) != 0)
             continue;
-        if (strlen(argv[i]) > 2)
-            strcpy(valeur, argv[i] + 2);
-        else if (i + 1 < argc)
-            strcpy(valeur, argv[i + 1]);
+        const char* v = strlen(argv[i]) > 2 ? argv[i] + 2 : i + 1 < argc ? argv[i + 1] : "";
+        snprintf(valeur, TAILLE_VALEUR_ARGV, "%s", v);
         return 1;
     }
     return 0;

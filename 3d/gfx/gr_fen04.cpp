@@ -8,6 +8,7 @@
 
 #include "ba_sta.h"
 #include "ba_str.h"
+#include "ba_svc.h"
 #include "zvx11.h"
 
 #include <cstdio>

@@ -1,6 +1,7 @@
 // Drawing attributes and pixel primitives, each routed to the screen, the plot or the printer.
 #include "gr_gfx.h"
 #include "gx_int.h"
+#include "io_dev.h"
 
 #include "zvx11.h"
 
@@ -138,8 +139,12 @@ void segment_clippe(GRX_POINT_POLY a, GRX_POINT_POLY b, int H)
 
 }  // namespace
 
+// On the plotter the frame is the sheet's: its y turns about the top of the device rectangle,
+// which is where the plot writer turns it back.
 int hauteur_active(void)
 {
+    if (type_periph == PERIPH_TRACEUR)
+        return ycrt_haut;
     return grx_recup_hauteur_fenetre(grx_recup_nofen_active());
 }
 

@@ -1,9 +1,12 @@
 // Names shared inside zvgfx, and the services of other families and libraries that it calls.
 #pragma once
 
+#include "ba_sta.h"
+
 #include "gr_fen.h"
 #include "gr_fen_trav.h"
 #include "gr_fon.h"
+#include "gr_plt.h"
 #include "io_fmn_derou.h"
 #include "x11_rec.h"
 
@@ -34,30 +37,6 @@ void init_caracs_entree(void);
 
 // The window layer's event record of the event being handled.
 extern _GRX_EVENEMENT evt_global;
-
-// Label settings of the text drawing.
-extern double hauteurlabel, largeurlabel, cosinuslabel, sinuslabel, slantlabel;
-extern int mirorlabel, filllabel;
-extern double extentslabel[256];
-
-// Plot writer.
-int is_plt_ok(void);
-int getplotdim(int* x0, int* y0, int* x1, int* y1);
-double getplotstep(void);
-int getplotnbpen(void);
-int getplotpalette(void);
-int getplotwidth(void);
-void plt_trace_point(GRX_POINT);
-void plt_trace_segment(GRX_SEGMENT);
-void plt_trace_polyline(GRX_POLY);
-void plt_trace_rectangle(GRX_RECTANGLE);
-void plt_trace_arc(GRX_ARC);
-void plt_remplit_rectangle(GRX_RECTANGLE);
-void plt_remplit_arc(GRX_ARC);
-void plt_remplit_polygone(GRX_POLY);
-void plt_remplit_triangle(GRX_POLY);
-void plt_trace_texte(GRX_TEXTE);
-void plt_stretch_image(unsigned char* image, unsigned char* second, int l, int h, int x, int y, int dl, int dh);
 
 // Model extent in a window's view and redrawing (base library).
 int boite_englobante_extrema(int n, double* xmin, double* ymin, double* xmax, double* ymax);

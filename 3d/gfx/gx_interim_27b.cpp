@@ -1,5 +1,5 @@
-// Interim services of the main window, the panels and the command dispatcher that the menu
-// windows and the window decorations call; each is listed in doc/interim.md.
+// Interim services of the main window and the panels that the menu windows and the layout call;
+// each is listed in doc/interim.md.
 #include "gx_interim_27b.h"
 
 #include "ba_sta.h"
@@ -38,7 +38,4 @@ int recup_chaine_copyright(char* texte)
     return 0;
 }
 
-int init_etat(int, int) { return 0; }
-
 int affiche_panel_nofo(int) { return 0; }
-int reaffiche_un_item_panels(int, int) { return 0; }

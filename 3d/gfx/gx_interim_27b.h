@@ -29,9 +29,5 @@ int recup_position_taille_fenetre_liste(int* x, int* y, int* largeur, int* haute
 // texte holds 256 bytes.
 int recup_chaine_copyright(char* texte);
 
-// Command dispatcher: the state of a function shown on its menu button.
-int init_etat(int nofo, int fenetre);
-
-// Panels: the options panel of a function and one item redisplayed.
+// Panels: the options panel of a function.
 int affiche_panel_nofo(int nofo);
-int reaffiche_un_item_panels(int genre, int item);

@@ -5,6 +5,7 @@
 #include "io_fic.h"
 #include "io_fmn.h"
 
+#include "ap_svc.h"
 #include "ba_sta.h"
 #include "ba_str.h"
 #include "zvx11.h"

@@ -185,7 +185,7 @@ TEST_F(BuffersDb, AnnexDatabasesOpenAndCloseBesideTheMainOne) {
 TEST_F(BuffersDb, AnnexOperationsRefuseSlotsOutsideTheAnnexes) {
     ASSERT_EQ(ouvre_bdd_annexe(2), 0);
     const long avant = bytes_in_use();
-    for (int slot : {0, -1, -50, 50, 60, INT_MIN, INT_MAX}) {
+    for (int slot : {-1, -50, 50, 60, INT_MIN, INT_MAX}) {
         SCOPED_TRACE(slot);
         EXPECT_EQ(ouvre_bdd_annexe(slot), 0);
         EXPECT_EQ(ferme_bdd_annexe(slot), 0);
@@ -199,6 +199,19 @@ TEST_F(BuffersDb, AnnexOperationsRefuseSlotsOutsideTheAnnexes) {
     EXPECT_EQ(passerelle_seule_bdd(0), 0);
     EXPECT_EQ(dernier_elt(), 11);
     EXPECT_EQ(nouvel_elt("STILL HERE"), 12);
+}
+
+// Slot 0 is the piece: closing and opening it through the annex operations starts a new piece.
+TEST_F(BuffersDb, SlotZeroClosesAndOpensThePiece) {
+    EXPECT_EQ(nouvel_elt("GONE"), 12);
+    EXPECT_EQ(ouvre_bdd_annexe(0), ERR_OUV_ALLOC);
+    EXPECT_EQ(ferme_bdd_annexe(0), 1);
+    EXPECT_EQ(test_passerelle_bdd(0), 0);
+    EXPECT_EQ(ferme_bdd_annexe(0), 0);
+    EXPECT_EQ(ouvre_bdd_annexe(0), 0);
+    EXPECT_EQ(indpiece_bdd, 0);
+    EXPECT_EQ(dernier_elt(), 11);
+    EXPECT_EQ(nouvel_elt("NEW"), 12);
 }
 
 TEST_F(BuffersDb, FailedAnnexOpeningIsClosedWithoutLoss) {

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "gx_bench.h"
 #include "zvtest.h"
 
 #include <cstring>
@@ -19,37 +20,8 @@
 
 namespace {
 
-struct Fenetre {
-    std::unique_ptr<zvtest::Xvfb> server;
-    int n = 0;
-    bool ok = false;
-    Fenetre()
-    {
-        server = std::make_unique<zvtest::Xvfb>(24);
-        if (!server->ok() || alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT) || alloue_init(nullptr)) return;
-        istate[234] = 1280;
-        istate[235] = 1024;
-        rstate[225] = 1.0;
-        if (grx_alloue_base_fenetres() || grx_alloue_base_boutons()) return;
-        grx_determine_palette_trace();
-        grx_determine_palette_icone();
-        if (initperif(nullptr) != 0 || opengfxkbd() != 0) return;
-        firstinitgrafix();
-        init_grafix(1);
-        n = open_fenetre(10, 410, 10, 310);
-        if (n < 1) return;
-        select_fenetre(n);
-        setscale(0, 1000, 0, 1000);
-        ok = true;
-    }
-    Window window() const { return XtWindow(grx_recup_objet_fen(get_nofen_systeme(n))); }
-};
-
-Fenetre& fenetre()
-{
-    static Fenetre f;
-    return f;
-}
+using gxbench::Fenetre;
+using gxbench::fenetre;
 
 // 1,000 polylines of 16 points in user coordinates, half their points outside the window, every
 // one through the user point (500, 500).

@@ -1,6 +1,6 @@
 // Drawing read back as pixels: the y-up convention, clipping at the window bounds, exclusive-or
 // feedback, vertices far beyond 16 bits; outcodes and the clipper against sampled segments.
-#include "gx_test.h"
+#include "gr_sym_test.h"
 
 #include "zvx11.h"
 
@@ -9,39 +9,19 @@
 
 namespace {
 
-using gxtest::Graphics;
-
-class Drawing : public Graphics {
+// The shared window of the figure tests, its points read in the window's own pixels.
+class Drawing : public gxtest::Figures {
 protected:
     void SetUp() override
     {
-        Graphics::SetUp();
+        Figures::SetUp();
         if (HasFatalFailure())
             return;
-        n_ = open_fenetre(100, 500, 100, 400);
-        ASSERT_GT(n_, 0);
-        select_fenetre_gfx(n_);
         sys_ = get_nofen_systeme(n_);
-        H_ = grx_recup_hauteur_fenetre(sys_);
-        sysattribut_tracer(0, 5, 0, 0, 0);
-        sysclearall();
-        settle();
-        fond_ = pixel(n_, 50, 50);
-    }
-    // One user unit per pixel, origin at the window's bottom-left drawable pixel.
-    void pixel_units()
-    {
-        put_xut_min(n_, 0);
-        put_xut_max(n_, get_xfen_d(n_) - get_xfen_g(n_));
-        put_yut_min(n_, 0);
-        put_yut_max(n_, get_yfen_h(n_) - get_yfen_b(n_));
-        put_xutsys(n_, 1.0);
-        put_yutsys(n_, 1.0);
     }
     // Is the pixel at (x, y) of this library's frame (y up) drawn?
     bool lit(int x, int y) { return pixel(n_, x, H_ - y) != fond_; }
-    int n_ = 0, sys_ = 0, H_ = 0;
-    unsigned long fond_ = 0;
+    int sys_ = 0;
 };
 
 TEST_F(Drawing, UserCoordinatesPointUp)

@@ -132,4 +132,14 @@ void Graphics::screenshot(const char* name)
     EXPECT_EQ(system(cmd.c_str()), 0);
 }
 
+void Graphics::pixel_units(int n)
+{
+    put_xut_min(n, 0);
+    put_xut_max(n, get_xfen_d(n) - get_xfen_g(n));
+    put_yut_min(n, 0);
+    put_yut_max(n, get_yfen_h(n) - get_yfen_b(n));
+    put_xutsys(n, 1.0);
+    put_yutsys(n, 1.0);
+}
+
 }  // namespace gxtest

@@ -38,6 +38,8 @@ protected:
     int open_main_window();
     // The whole screen into ZV_SHOT_DIR/name.png when that variable names a directory.
     void screenshot(const char* name);
+    // One user unit per pixel in window n, origin at its bottom-left drawable pixel.
+    static void pixel_units(int n);
 
     std::unique_ptr<zvtest::Xvfb> server_;
     Display* peer_ = nullptr;

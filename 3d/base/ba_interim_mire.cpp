@@ -1,0 +1,225 @@
+// Interim bodies of the services the cursor highlighting calls in libraries not written yet:
+// points, straight elements and circles read from their first coordinates (a point; the two ends;
+// the centre and a point on the circle), the search answered by the test's script.
+#include "ba_interim_mire.h"
+
+#include "ba_cal.h"
+#include "ba_sta.h"
+#include "bdd.h"
+#include "zvgfx.h"
+
+#include <cmath>
+#include <cstdio>
+
+SCRIPT_MIRE script_mire = {nullptr, 0, 0, 0, {0, 0, 0}, "", {0, 0, 0}};
+
+namespace {
+
+bool droite(int type) { return type == 2 || type == 5; }
+bool cercle(int type) { return type == 3 || type == 6 || type == 63 || type == 66; }
+
+// The first two points of the element, 0 when it has none.
+int points(int element, double* p)
+{
+    int32_t n = 2;
+    if (!l_tabfca(3, &n, p, element))
+        return 0;
+    return n;
+}
+
+void copie(double* d, const double* s)
+{
+    d[0] = s[0];
+    d[1] = s[1];
+    d[2] = s[2];
+}
+
+}  // namespace
+
+int elt_search(int mask, int, int, int element, int type, int ends, double xu, double yu, double radius,
+               int* modifier, int*)
+{
+    if (!script_mire.recherche)
+        return 0;
+    return script_mire.recherche(mask, element, type, ends, xu, yu, radius, modifier);
+}
+
+int carac_1elt(int, int, int element, int, double* values)
+{
+    double p[6];
+    if (points(element, p) < 1)
+        return 158;
+    for (int i = 0; i < 10; i++)
+        values[i] = 0;
+    copie(values + 7, p);
+    return 0;
+}
+
+int milieu_1elt(int, int, int element, int, double* point)
+{
+    double p[6];
+    int n = points(element, p), type = l_type(element);
+    if (type == 1 && n >= 1) {
+        copie(point, p);
+        return 1;
+    }
+    if (!droite(type) || n < 2)
+        return 0;
+    for (int i = 0; i < 3; i++)
+        point[i] = (p[i] + p[3 + i]) / 2;
+    return 1;
+}
+
+int point_extrem1elt(int, int, int element, int* modifier, double* point)
+{
+    double p[6];
+    int n = points(element, p), type = l_type(element);
+    if (type == 1 && n >= 1) {
+        copie(point, p);
+        return 0;
+    }
+    if (!droite(type) || n < 2 || (*modifier != 1 && *modifier != 2))
+        return 158;
+    copie(point, p + 3 * (*modifier - 1));
+    return 0;
+}
+
+int point_inter2eltspoint(int, int, int e1, int*, int e2, int*, double* point)
+{
+    double a[6], b[6];
+    if (!droite(l_type(e1)) || !droite(l_type(e2)) || points(e1, a) < 2 || points(e2, b) < 2)
+        return 158;
+    double ux = a[3] - a[0], uy = a[4] - a[1], vx = b[3] - b[0], vy = b[4] - b[1];
+    double d = ux * vy - uy * vx;
+    if (std::fabs(d) < tolmC)
+        return 1;
+    double t = ((b[0] - a[0]) * vy - (b[1] - a[1]) * vx) / d;
+    point[0] = a[0] + t * ux;
+    point[1] = a[1] + t * uy;
+    point[2] = a[2];
+    return 0;
+}
+
+int pleltgeo_c(int, int element, int, int)
+{
+    double p[6];
+    int n = points(element, p), type = l_type(element);
+    sysattribut_tracer(istate[1] == 128 ? 2048 : 0, l_color(element), l_trait(element), 0, 0);
+    if (type == 1 && n >= 1)
+        xpoint(p[0], p[1]);
+    else if (droite(type) && n >= 2)
+        xline(p[0], p[1], p[3], p[4]);
+    else if (cercle(type) && n >= 2)
+        xcircle(p[0], p[1], p[3], p[4]);
+    return 0;
+}
+
+int pl4iso_carreau(int, int) { return 0; }
+int traceface_bloc(int, int, int, int, int, int, int) { return 0; }
+
+int decode_modificateur_bloc(int modifier, int* a, int* b, int* c)
+{
+    int reste = modifier % 100;
+    *a = modifier / 100;
+    *c = reste / 15;
+    if (*c > 3)
+        *c += 4;
+    *b = reste % 15;
+    return 0;
+}
+
+int a6_decode_modificateur(int modifier, int* a, int* b)
+{
+    *a = modifier / 10;
+    *b = modifier % 10;
+    return 0;
+}
+
+int mask_point_digit(int mask, int* mask1, int* mask2)
+{
+    if (mask == 1 || mask == 8) {
+        *mask1 = 66;
+        *mask2 = 75;
+    } else {
+        *mask1 = *mask2 = mask;
+    }
+    return 0;
+}
+
+int mask_autre_digit(int mask, int* mask1, int* mask2)
+{
+    if (mask == 1 || mask == 2) {
+        *mask1 = 66;
+        *mask2 = 75;
+    } else if (mask == 3) {
+        *mask1 = *mask2 = 153;
+    } else {
+        *mask1 = 71;
+        *mask2 = 74;
+    }
+    return 0;
+}
+
+int point_projete_fen_forcee(int, int, double* point, double* out)
+{
+    if (script_mire.projection_impossible)
+        return 0;
+    copie(out, point);
+    return 1;
+}
+
+int teste_point_digit_milieu_centre(int, int, int element, int modifier, double* point)
+{
+    double v[10];
+    if (script_mire.milieu_centre == 1080 && milieu_1elt(0, 0, element, modifier, point))
+        return 1080;
+    if (script_mire.milieu_centre == 1040 && cercle(l_type(element)) && carac_1elt(0, 0, element, 0, v) == 0) {
+        copie(point, v + 7);
+        return 1040;
+    }
+    return 0;
+}
+
+int plcadre_englobant(int, int, double* box)
+{
+    xline(box[0], box[1], box[3], box[1]);
+    xline(box[3], box[1], box[3], box[4]);
+    xline(box[3], box[4], box[0], box[4]);
+    xline(box[0], box[4], box[0], box[1]);
+    return 0;
+}
+
+int plchaine(int, int, double* point, double, double, char* text)
+{
+    snprintf(script_mire.dernier_texte, sizeof script_mire.dernier_texte, "%s", text);
+    copie(script_mire.point_texte, point);
+    return 0;
+}
+
+// Kind 5: the line through the record's two points, across the whole current window.
+int plelement(int kind, int, int, double* record, char*)
+{
+    if (kind != 5)
+        return 0;
+    int n = get_fenetre();
+    double dx = record[3] - record[0], dy = record[4] - record[1], d = std::hypot(dx, dy);
+    if (d < tolmC)
+        return 0;
+    double L = std::hypot(get_xut_max(n) - get_xut_min(n), get_yut_max(n) - get_yut_min(n)) / d;
+    xline(record[0] - L * dx, record[1] - L * dy, record[0] + L * dx, record[1] + L * dy);
+    return 0;
+}
+
+int plinter_3d(int symbol, int, int, double* point)
+{
+    script_mire.dernier_symbole = symbol;
+    copie(script_mire.point_symbole, point);
+    xcarre(point[0], point[1]);
+    return 0;
+}
+
+// Masks 1, 8 and 66 take points.
+int traite_masque_type(int mask, int type)
+{
+    return type == 1 && (mask == 1 || mask == 8 || mask == 66) ? 1 : 0;
+}

@@ -1,0 +1,25 @@
+// The undo record, one level deep, the undo file pair and the compaction of the databases.
+#pragma once
+
+#include <cstdint>
+
+// Function code of the command that prepared the undo, the code that undoes it, its argument,
+// the element it works from, and the flag raised while the undo takes the record.
+extern int32_t nofo_dapp, nofo_dmoins, f_dmoins, noel_dmoins, b_dmoins;
+
+int init_undo(void);
+int prep_dmoins(int nofo, int nofo_annule, int argument, int elt);
+int annule_dmoins(void);
+// The undo command (function code 36).
+int traite_dmoins(int nofo, int elt);
+int undo_param(int nofo, int argument);
+// Reloads the undo pair; the piece is kept, and the pair too, when the pair cannot be read.
+int relit_bdd_dmoins(int nofo, int elt);
+// 1 when the pair was written; 0 when there was nothing to save or the write failed, so that the
+// caller records no undo.
+int sauv_bdd_dmoins(int nofo, int elt);
+int nom_bdd_dmoins(char* nom, char* nom_solides);
+int unlink_bdd_dmoins(void);
+int undo(void);
+int fenetre_dmoins(void);
+int compact(int redessine);
