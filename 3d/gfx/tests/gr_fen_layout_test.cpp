@@ -33,6 +33,9 @@ protected:
         istate[5] = 0;
         for (int i : {371, 372, 374, 375, 22})
             bstate[i] = 1;
+        // The window order of the state's start-up.
+        for (int k = -DECALAGE_FEN; k <= FEN_TRAVAIL; k++)
+            ordfen[k] = k;
         fmsg_init();
         messages(data_ + "/msg");
         principale_ = open_main_window();

@@ -63,15 +63,11 @@ TEST_F(WindowTable, OpeningClampsAndSetsBoundsAndExtent)
     int sh = 0, sw = 0;
     if (grx_is_fenetre_avec_scroll(sys))
         grx_recup_taille_scrollbars_fenetre(sys, &sh, &sw);
-    // The toggle-box column along the left edge is as wide as a scroll bar.
-    ASSERT_TRUE(grx_is_fenetre_avec_bgi(sys));
-    const int g = grx_recup_largeur_scrollbar();
-    EXPECT_GT(g, 0);
-    EXPECT_EQ(get_xfen_g(n), g);
+    EXPECT_EQ(get_xfen_g(n), 0);
     EXPECT_EQ(get_xfen_d(n), 1280 - sw);
     EXPECT_EQ(get_yfen_b(n), sh);
     EXPECT_EQ(get_yfen_h(n), 300);
-    EXPECT_EQ(get_xut_min(n), g);
+    EXPECT_EQ(get_xut_min(n), 0);
     EXPECT_EQ(get_xut_max(n), 1280 - sw);
     EXPECT_EQ(get_yut_min(n), 100 + sh);
     EXPECT_EQ(get_yut_max(n), 400);

@@ -39,6 +39,11 @@ void Graphics::SetUp()
     rstate[225] = 1.0;
     rstate[226] = 0.005;
     rstate[227] = 0.01;
+    // Graphic windows with their title, border and scroll bars but without the toggle-box column,
+    // so that drawing starts at the left edge; the tests of the column switch it on.
+    bstate[371] = bstate[372] = bstate[375] = 1;
+    bstate[374] = 0;
+    init_boutons_fenetres();
     ASSERT_EQ(grx_alloue_base_fenetres(), 0);
     ASSERT_EQ(grx_alloue_base_boutons(), 0);
     grx_determine_palette_trace();
