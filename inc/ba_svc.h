@@ -122,7 +122,7 @@ int sauvegarde_textures(const char* repertoire, const char* nom);
 int sauvegarde_composites(const char* repertoire, const char* nom);
 int sauvegarde_cameras(const char* repertoire, const char* nom);
 int close_fenetre_graphique(int fenetre);
-int position_fenetre_travail(int* x, int* y, int* largeur, int* hauteur);
+int position_fenetre_travail(int* largeur, int* x, int* hauteur, int* y);
 int dependance_fenetre(void);
 int sysmire(int genre, int a, int b, int c);
 int demarre_alarme(int genre);

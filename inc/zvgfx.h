@@ -13,3 +13,5 @@
 #include "io_fer.h"
 #include "gr_ent.h"
 #include "io_pan.h"
+#include "io_fmn_derou.h"
+#include "gr_fen_trav.h"

@@ -221,7 +221,7 @@ int ecrit_entete_fichier_binaire_fen(int f, GLOBALE* g)
     int x = 0, y = 0, l = 0, h = 0, x0 = 0, y0 = 0, W = 1, H = 1;
     recup_position_fenetre_graphique(f, &x, &y);
     recup_taille_fenetre_graphique(f, &l, &h);
-    position_fenetre_travail(&x0, &y0, &W, &H);
+    position_fenetre_travail(&W, &x0, &H, &y0);
     if (W <= 0) W = 1;
     if (H <= 0) H = 1;
     double* d = reinterpret_cast<double*>(g->chp[1]);
@@ -373,7 +373,7 @@ int lit_entete_fichier_binaire_fen(GLOBALE* g)
         return 0;
     const double* d = reinterpret_cast<const double*>(g->chp[1]);
     int x0 = 0, y0 = 0, W = 0, H = 0;
-    position_fenetre_travail(&x0, &y0, &W, &H);
+    position_fenetre_travail(&W, &x0, &H, &y0);
     const int x = static_cast<int>(std::trunc(d[0] * W)), y = static_cast<int>(std::trunc(d[1] * H));
     const int droite = x + static_cast<int>(std::trunc(d[2] * W));
     const int bas = y + static_cast<int>(std::trunc(d[3] * H));
@@ -489,7 +489,7 @@ int lire_caracs_fenetre_inf4_0(int version, int mode, int nombre, int32_t* entie
         return affecte_caracs_fenetre_inf4_0(version, 0, 1, entiers, reels, noms);
     ferme_fenetres(nombre);
     int x0 = 0, y0 = 0, W = 0, H = 0;
-    position_fenetre_travail(&x0, &y0, &W, &H);
+    position_fenetre_travail(&W, &x0, &H, &y0);
     for (int i = 1; i <= nombre; ++i) {
         const double* d = reels + 27 + 9 * (i - 1);
         const int x = x0 + static_cast<int>(std::trunc(d[0] * W));

@@ -4,9 +4,13 @@
 #include "ba_sta.h"
 
 #include "gr_fen.h"
+#include "gr_fen_trav.h"
 #include "gr_fon.h"
 #include "gr_plt.h"
+#include "io_fmn_derou.h"
 #include "x11_rec.h"
+
+#include <cstddef>
 
 #ifndef GX_INTERNE
 #define GX_INTERNE __attribute__((visibility("hidden")))
@@ -15,31 +19,21 @@
 // Height of the active window of the window layer (its y axis points down).
 GX_INTERNE int hauteur_active(void);
 
-// Window decorations: switches and the toggle-box column.
-extern signed char Bgi, Bscroll, Btitre, Bbord;
-void cree_boutons_fenetre(int n, int sys);
-void supprime_boutons_fenetre(int n);
-void cache_boutons_fenetre(int n);
-int test_presence_scroll(void);
-void init_boutons_fenetres(void);
 int gfx_buffer_flush(void);
 
-// Working windows in display order, 1 .. istate[5]; their layout.
-int cree_desfenetres_pleines(int* nombre, int* numeros);
-int close_fenetre_graphique(int n);
-int test_fenetre_speciale(int n);
+// The icon file of a menu button, as it is made: a leading "@" blanked, trimmed, joined to the
+// window layer's icon directory.
+GX_INTERNE void fichier_icone(const char* nom, char* chemin, size_t taille);
 
 // Panels, menu windows, the band and the function-code source, as the highlighting uses them.
 int change_etat_un_item_fonction(int nofo, int etat);
 int supprime_panels_sauf_un(int nofo);
-int recup_bouton_menu_derou(int nofo, int* nombre, int* boutons, char noms[][256]);
 int allumefctm_liste(int nofo, int couleur);
 int fonc_etat_c(int code);
 
-// The information band's fields (nobou < 0: absent), the input characteristics, pull-down labels.
+// The information band's fields (nobou < 0: absent), the input characteristics.
 extern GRX_ZONE_INFO Zone_info;
 void init_caracs_entree(void);
-int recup_info_bouton_menu_derou(int nofo, char* texte);
 
 // The window layer's event record of the event being handled.
 extern _GRX_EVENEMENT evt_global;

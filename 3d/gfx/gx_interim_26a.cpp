@@ -11,12 +11,6 @@
 
 
 // ---- Menu windows and pull-downs: none.
-int gere_action_menu(_GRX_EVENEMENT, ENTREE*) { return 0; }
-int retrace_tout_deroulant(void) { return 0; }
-int cache_retrace_tout_deroulant(int) { return 0; }
-int depunaise_tout_deroulant(int) { return 0; }
-int test_fenetre_deroulant(int) { return 0; }
-int retrace_fenetre_outils(void) { return 0; }
 
 // ---- Spreadsheet windows: none.
 int tbl_gere_actions_tableur(ENTREE*, _GRX_EVENEMENT) { return 0; }
@@ -33,10 +27,8 @@ int gere_actions_choix_couleurs(_GRX_EVENEMENT) { return 0; }
 int gere_actions_fen_abandon_impression(_GRX_EVENEMENT) { return 0; }
 int rotation_dynamique(_GRX_EVENEMENT, ENTREE*) { return 0; }
 int redefinition_fenetres_graphiques(int) { return 0; }
-int fenetre_graphique_change_taille(int) { return 0; }
 int fenetre_graphique_est_deplacee(int) { return 0; }
 int fenetre_graphique_est_detruite(int) { return 0; }
-int test_bouton_gi(int) { return 0; }
 int sauve_configuration(const char*, const char*) { return 0; }
 
 // ---- Interrupt keys: a waiting key press gives its break code (Escape 1, Return 2, ...).

@@ -9,10 +9,6 @@
 
 #include <cstring>
 
-int ouvre_fenetre_menu(void) { return 1; }
-int ferme_fenetre_menu(void) { return 0; }
-int recup_btitre(void) { return Btitre; }
-int recup_bbord(void) { return Bbord; }
 
 int alloue_bdd_tableur(void) { return 0; }
 int desalloue_bdd_tableur(void) { return 0; }

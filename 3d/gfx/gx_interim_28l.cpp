@@ -27,14 +27,6 @@ int change_configuration(const char*, const char*) { return 0; }
 // question of the end of work, until their families are written.
 #include "x11_ini.h"
 
-int position_fenetre_travail(int* x, int* y, int* largeur, int* hauteur)
-{
-    *x = *y = 0;
-    *largeur = grx_get_nbr_xpel_crt();
-    *hauteur = grx_get_nbr_ypel_crt();
-    return 0;
-}
-int dependance_fenetre(void) { return 0; }
 int sysmire(int, int, int, int) { return 0; }
 int demarre_alarme(int) { return 0; }
 int arrete_alarme(void) { return 0; }
@@ -54,8 +46,6 @@ int recup_epaisseur_visible(int i) { return recup_couleur_visible(200 + i); }
 
 // Settings applied to the windows, icon sizes and the altitude input:
 // nothing changes on screen yet (the attributes report no change).
-int reaffecte_attributs_fenetres_graphiques(void) { return 0; }
-int reaffecte_attributs_deroulants(void) { return 0; }
 int calcule_taille_icone(int genre, int* largeur, int* hauteur)
 {
     switch (genre) {

@@ -33,8 +33,8 @@ bool fonction_simple(int nofo)
     return !fonc_etat_c(nofo) && nofo != 36;
 }
 
-// The icon file of a menu button, as it was made: a leading "@" blanked, trimmed, joined to the
-// window layer's icon directory.
+}  // namespace
+
 void fichier_icone(const char* nom, char* chemin, size_t taille)
 {
     char t[256], net[256];
@@ -46,8 +46,6 @@ void fichier_icone(const char* nom, char* chemin, size_t taille)
     grx_recup_repertoire_icones(dir);
     snprintf(chemin, taille, "%s/%s", dir, net);
 }
-
-}  // namespace
 
 int traite_couleur_allume(int nofo, int* mode, int* couleur)
 {

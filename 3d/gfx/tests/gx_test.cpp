@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 extern "C" const char* __lsan_default_suppressions()
@@ -64,6 +66,11 @@ void Graphics::SetUp()
     snprintf(sstate[18], LONG_SSTATE, "%s", data.c_str());
     snprintf(sstate[15], LONG_SSTATE, "%s", data.c_str());
     reglages_ecran();
+    // Graphic windows with their title, border and scroll bars but without the toggle-box column,
+    // so that drawing starts at the left edge; the tests of the column switch it on.
+    bstate[371] = bstate[372] = bstate[375] = 1;
+    bstate[374] = 0;
+    init_boutons_fenetres();
     ASSERT_EQ(grx_alloue_base_fenetres(), 0);
     ASSERT_EQ(grx_alloue_base_boutons(), 0);
     grx_determine_palette_trace();
@@ -136,6 +143,27 @@ unsigned long Graphics::pixel(int n, int x, int y_down)
 {
     settle();
     return zvtest::read_pixel(peer_, xwindow(n), x, y_down);
+}
+
+int Graphics::open_main_window()
+{
+    int n = open_fenetre_negative(0, 1200, 40, 1000, 4, 0x2010, -1, -1, "Main", "", 3);
+    if (n == FEN_NON_OUVERTE)
+        return n;
+    grx_attend_creation_fenetre(get_nofen_systeme(n));
+    grx_affecte_nofen_principale(get_nofen_systeme(n));
+    settle();
+    return n;
+}
+
+void Graphics::screenshot(const char* name)
+{
+    const char* dir = getenv("ZV_SHOT_DIR");
+    if (!dir)
+        return;
+    settle();
+    std::string cmd = std::string("import -window root ") + dir + "/" + name + ".png";
+    EXPECT_EQ(system(cmd.c_str()), 0);
 }
 
 void Graphics::pixel_units(int n)

@@ -38,6 +38,11 @@ protected:
     // Pixels of the X window of graphic window n, rows top-down, from the second client.
     std::vector<unsigned long> grab(int n);
     unsigned long pixel(int n, int x, int y_down);
+    // A main window of the application over most of the screen, made the window layer's main
+    // window; its auxiliary window number, or FEN_NON_OUVERTE.
+    int open_main_window();
+    // The whole screen into ZV_SHOT_DIR/name.png when that variable names a directory.
+    void screenshot(const char* name);
     // One user unit per pixel in window n, origin at its bottom-left drawable pixel.
     static void pixel_units(int n);
 
