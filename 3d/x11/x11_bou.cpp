@@ -288,10 +288,29 @@ int grx_recup_indice_bout(Widget w)
     return -1;
 }
 
+namespace {
+
+// A button's widget destroyed with its parent leaves its slot: nothing destroys it a second time.
+void oublie_objet_bout(Widget w, XtPointer client, XtPointer)
+{
+    const int n = static_cast<int>(reinterpret_cast<intptr_t>(client));
+    if (Tableau_objet_bouton && n >= 0 && n < MAXOBJETBOUTON && Tableau_objet_bouton[n] == w)
+        Tableau_objet_bouton[n] = nullptr;
+}
+
+void enregistre_objet_bout(int n, Widget w)
+{
+    Tableau_objet_bouton[n] = w;
+    if (w)
+        XtAddCallback(w, XtNdestroyCallback, oublie_objet_bout, reinterpret_cast<XtPointer>(static_cast<intptr_t>(n)));
+}
+
+}  // namespace
+
 int grx_affecte_objet_bout(int n, Widget w)
 {
     if (!Tableau_objet_bouton || n < 0 || n >= MAXOBJETBOUTON) return 0;
-    Tableau_objet_bouton[n] = w;
+    enregistre_objet_bout(n, w);
     return 1;
 }
 
@@ -401,7 +420,7 @@ int grx_cree_bouton(GRX_BOUTON* b)
         b->nobou = -1;
         return -3;
     }
-    Tableau_objet_bouton[n] = w;
+    enregistre_objet_bout(n, w);
     STRUCTURE_BOUTON& s = structure_bouton[n];
     s = STRUCTURE_BOUTON{n, nofen, b->no_fo, b->tabi[4], 0, b->type};
     b->nobou = n;

@@ -1,5 +1,6 @@
 // Shared fixture of the graphics tests.
 #include "gx_test.h"
+#include "io_fme.h"
 
 #include "zvx11.h"
 
@@ -152,6 +153,8 @@ int Graphics::open_main_window()
         return n;
     grx_attend_creation_fenetre(get_nofen_systeme(n));
     grx_affecte_nofen_principale(get_nofen_systeme(n));
+    // The main window's queries answer for this one.
+    No_fen_mess = n;
     settle();
     return n;
 }
