@@ -4,8 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "xvfb.h"
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstring>
 
 #include <algorithm>
 #include <cstdio>
@@ -26,9 +33,45 @@ struct Execution {
     std::vector<std::string> journal;
 };
 
+// A viewable window under w whose name holds the text, or 0.
+Window fenetre(Display* d, Window w, const char* texte)
+{
+    char* n = nullptr;
+    if (XFetchName(d, w, &n) && n) {
+        bool trouve = strstr(n, texte) != nullptr;
+        XFree(n);
+        XWindowAttributes a;
+        if (trouve && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable)
+            return w;
+    }
+    Window racine, parent, *enfants = nullptr;
+    unsigned nb = 0;
+    Window r = 0;
+    if (XQueryTree(d, w, &racine, &parent, &enfants, &nb)) {
+        for (unsigned i = 0; i < nb && !r; ++i)
+            r = fenetre(d, enfants[i], texte);
+        if (enfants)
+            XFree(enfants);
+    }
+    return r;
+}
+
+// What the user does once the main window is up: type a text into the entry field of the band
+// and Return, pick an entry of the menu bar, click at a place of the main window, or press a key.
+struct Geste {
+    std::string frappe;
+    int menu = 0, entree = 0;  // File = 1 ...; entry row of the pull-down from the top
+    int cx = 0, cy = 0;        // a click, from the main window's top-left corner
+    unsigned long touche = 0;
+};
+
 class Program : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { x_ = new zvtest::Xvfb(); }
+    static void SetUpTestSuite()
+    {
+        x_ = new zvtest::Xvfb();
+        x_->start_wm();
+    }
     static void TearDownTestSuite()
     {
         delete x_;
@@ -43,17 +86,53 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    Execution run(const std::string& arguments, const std::string& echec = "")
+    // Runs zvcam as make run starts it, on this test's X server and work directory; plays the
+    // gestures once its main window is up and waits for it to end (60 s at most).
+    Execution run(const std::string& arguments, const std::string& echec = "",
+                  const std::vector<Geste>& gestes = {}, const std::string& affichage = "",
+                  const std::vector<std::string>& env = {})
     {
         const fs::path journal = dir_ / "journal", sortie = dir_ / "sortie";
         fs::remove(journal);
-        std::string commande = "cd " + std::string(ZV_DATA_DIR) + " && env ZZCUR=" + dir_.string() +
-                               " ZV_JOURNAL=" + journal.string() + " ZV_ECHEC=" + echec +
-                               " DISPLAY=" + x_->name() + " timeout 60 " + ZVCAM_FILE + " " +
-                               arguments + " > " + sortie.string() + " 2>&1";
+        const std::string ecran = affichage.empty() ? x_->name() : affichage;
+        pid_t pid = fork();
+        if (pid == 0) {
+            int f = open(sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(f, 1);
+            dup2(f, 2);
+            setenv("ZZCUR", dir_.c_str(), 1);
+            setenv("ZV_JOURNAL", journal.c_str(), 1);
+            setenv("ZV_ECHEC", echec.c_str(), 1);
+            setenv("DISPLAY", ecran.c_str(), 1);
+            setenv("ZVCAM", ZVCAM_FILE, 1);
+            for (const std::string& e : env)
+                putenv(strdup(e.c_str()));
+            std::vector<std::string> mots = {"/bin/sh", ZVCAM_RUN};
+            std::istringstream a(arguments);
+            for (std::string m; a >> m;)
+                mots.push_back(m);
+            std::vector<char*> argv;
+            for (auto& m : mots)
+                argv.push_back(m.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        if (!gestes.empty())
+            joue(gestes);
+        int s = 0;
+        bool fini = false;
+        for (int i = 0; i < 6000 && !fini; ++i) {
+            fini = waitpid(pid, &s, WNOHANG) == pid;
+            if (!fini)
+                usleep(10000);
+        }
+        if (!fini) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &s, 0);
+        }
         Execution r;
-        int s = system(commande.c_str());
-        r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+        r.status = fini && WIFEXITED(s) ? WEXITSTATUS(s) : -1;
         std::ifstream o(sortie);
         std::stringstream t;
         t << o.rdbuf();
@@ -63,11 +142,60 @@ protected:
             r.journal.push_back(l);
         return r;
     }
+
+    // Waits for the main window, then plays each gesture as a user would with the mouse and
+    // the keyboard.
+    void joue(const std::vector<Geste>& gestes)
+    {
+        Display* d = XOpenDisplay(x_->name().c_str());
+        ASSERT_NE(d, nullptr);
+        // Windows come and go while the tree is walked: a window gone is no error here.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        Window w = 0;
+        for (int i = 0; i < 3000 && !w; ++i) {
+            w = fenetre(d, DefaultRootWindow(d), "Copyright");
+            if (!w)
+                usleep(10000);
+        }
+        ASSERT_NE(w, 0u) << "no main window";
+        usleep(500000);
+        XWindowAttributes a;
+        XGetWindowAttributes(d, w, &a);
+        int x = 0, y = 0;
+        Window enfant;
+        XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &enfant);
+        for (const Geste& g : gestes) {
+            if (g.touche) {
+                zvtest::fake_key(d, g.touche);
+            } else if (g.cx) {
+                zvtest::fake_click(d, x + g.cx, y + g.cy);
+            } else if (g.menu) {
+                // The menu bar's titles stand about 45 pixels apart from its left end.
+                zvtest::fake_click(d, x + 25 + 43 * (g.menu - 1), y + 16);
+                usleep(300000);
+                zvtest::fake_click(d, x + 35, y + 15 + 23 * g.entree);
+            } else {
+                // The entry field of the band, low on the right of the message line.
+                zvtest::fake_click(d, x + a.width * 6 / 10, y + a.height - 12);
+                usleep(100000);
+                for (char c : g.frappe) {
+                    unsigned long k = c == '!' ? XK_exclam : static_cast<unsigned long>(c);
+                    zvtest::fake_key(d, k, c == '!' ? ShiftMask : 0);
+                }
+                zvtest::fake_key(d, XK_Return);
+            }
+            usleep(300000);
+        }
+        XCloseDisplay(d);
+    }
     static zvtest::Xvfb* x_;
     fs::path dir_;
 };
 
 zvtest::Xvfb* Program::x_ = nullptr;
+
+// The end of work: File, Quit.
+const Geste FIN = {"", 1, 2};
 
 using Liste = std::vector<std::string>;
 Liste operator+(Liste a, const Liste& b)
@@ -110,7 +238,6 @@ TEST_F(Program, EachStartUpFailureUndoesExactlyWhatWasOpened)
         Liste fermetures;
     } cases[] = {
         {"initialise_device", "Error 3 : Reading DEV.ZOR problem", C},
-        {"initialisation_graphique", "Error 4 : Graphic initialisation problem", C},
         {"ouvre_bdd_dra", "Error 5 : Drawing database allocation problem", D},
         {"alloue_trav_poc", "Error 7 : Allocation problem", E},
         {"alloue_cree_poc_", "Error 7 : Allocation problem", E},
@@ -131,11 +258,18 @@ TEST_F(Program, EachStartUpFailureUndoesExactlyWhatWasOpened)
         ASSERT_NE(p, r.journal.end()) << c.service;
         EXPECT_EQ(Liste(p + 1, r.journal.end()), c.fermetures) << c.service;
     }
+    // Without an X server the graphics fail for real.
+    const Execution r = run("", "", {}, ":99999");
+    EXPECT_EQ(r.status, 1) << r.sortie;
+    EXPECT_NE(r.sortie.find("Error 4 : Graphic initialisation problem"), std::string::npos) << r.sortie;
+    auto p = std::find(r.journal.begin(), r.journal.end(), "initialisation_graphique");
+    ASSERT_NE(p, r.journal.end());
+    EXPECT_EQ(Liste(p + 1, r.journal.end()), C);
 }
 
 TEST_F(Program, MachiningAllocationFailureIsNotFatal)
 {
-    const Execution r = run("", "pr_allocation_general_usinage");
+    const Execution r = run("", "pr_allocation_general_usinage", {FIN});
     EXPECT_EQ(r.status, 0) << r.sortie;
     EXPECT_NE(r.sortie.find("Error 6 : Machining allocation problem : "), std::string::npos);
     EXPECT_NE(std::find(r.journal.begin(), r.journal.end(), "redessine_toutes_fenetres"),
@@ -144,7 +278,9 @@ TEST_F(Program, MachiningAllocationFailureIsNotFatal)
 
 TEST_F(Program, ARunEndsWithTheWholeShutdown)
 {
-    const Execution r = run("-m");
+    // Once as make run starts it, once with every symbol bound at load time.
+    for (const auto& env : {std::vector<std::string>{}, std::vector<std::string>{"LD_BIND_NOW=1"}}) {
+    const Execution r = run("-m", "", {FIN}, "", env);
     EXPECT_EQ(r.status, 0) << r.sortie;
     const Liste fin = {"agu_ferme_principal", "gd_undef_fenetre_base_gdao", "gd_desalloue_vocab",
                        "tab_desalloue", "ferme_fics_travail", "desalloue_bdd_table_alt",
@@ -160,6 +296,39 @@ TEST_F(Program, ARunEndsWithTheWholeShutdown)
     ASSERT_GE(r.journal.size(), fin.size());
     EXPECT_EQ(Liste(r.journal.end() - fin.size(), r.journal.end()), fin);
     EXPECT_EQ(r.journal.front(), "init_path");
+    }
+}
+
+TEST_F(Program, TheMenuEndsTheWork)
+{
+    // File, then Quit (the second entry row).
+    const Execution r = run("", "", {FIN});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_EQ(r.journal.empty() ? "" : r.journal.back(), "desalloue_allocC");
+}
+
+TEST_F(Program, TheAutomaticSaveComesAtItsPeriod)
+{
+    // Twenty-two counted codes picked on the Lines icon of the menu window: the save comes with
+    // the twenty-second, before it runs.
+    Geste lignes;
+    lignes.cx = 21;
+    lignes.cy = 70;
+    std::vector<Geste> g(22, lignes);
+    g.push_back(FIN);
+    const Execution r = run("", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    std::vector<size_t> saves, codes;
+    for (size_t i = 0; i < r.journal.size(); ++i) {
+        if (r.journal[i] == "sauv_bdd_elt")
+            saves.push_back(i);
+        if (r.journal[i] == "appel_geo")
+            codes.push_back(i);
+    }
+    ASSERT_EQ(codes.size(), 22u) << r.sortie;
+    ASSERT_GE(saves.size(), 1u);
+    EXPECT_LT(saves[0], codes[21]);
+    EXPECT_GT(saves[0], codes[20]);
 }
 
 TEST_F(Program, RecoveryOptions)
@@ -177,7 +346,10 @@ TEST_F(Program, RecoveryOptions)
         {"", nullptr, false},
     };
     for (const auto& c : cases) {
-        const Execution r = run(c.arguments);
+        // A piece that cannot be read is reported in a box that waits for a key.
+        Geste retour;
+        retour.touche = XK_Return;
+        const Execution r = run(c.arguments, "", {retour, FIN});
         EXPECT_EQ(r.status, 0) << c.arguments;
         auto relu = std::find_if(r.journal.begin(), r.journal.end(), [](const std::string& l) {
             return l.rfind("relit_bdd_general", 0) == 0;

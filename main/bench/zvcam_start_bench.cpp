@@ -1,0 +1,107 @@
+// Start-up of zvcam, as make run starts it, until its main window is up and waits for the user,
+// against a bare toolkit application (xmessage) on the same X server: each is timed from its
+// start to its first window on the screen, then stopped.
+#include <benchmark/benchmark.h>
+
+#include "xvfb.h"
+
+#include <X11/Xlib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+zvtest::Xvfb& serveur()
+{
+    static zvtest::Xvfb x;
+    static bool wm = x.start_wm();
+    (void)wm;
+    return x;
+}
+
+bool visible(Display* d, Window w, const char* texte)
+{
+    char* n = nullptr;
+    if (XFetchName(d, w, &n) && n) {
+        bool t = strstr(n, texte) != nullptr;
+        XFree(n);
+        XWindowAttributes a;
+        if (t && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable)
+            return true;
+    }
+    Window r, p, *e = nullptr;
+    unsigned nb = 0;
+    bool t = false;
+    if (XQueryTree(d, w, &r, &p, &e, &nb)) {
+        for (unsigned i = 0; i < nb && !t; ++i)
+            t = visible(d, e[i], texte);
+        if (e)
+            XFree(e);
+    }
+    return t;
+}
+
+// Starts the program, waits for its window named with the text; the seconds it took, or -1.
+double demarre(const char* programme, const char* argument, const char* texte)
+{
+    zvtest::Xvfb& x = serveur();
+    const std::string travail = "/tmp/zvsb" + std::to_string(getpid());
+    std::filesystem::create_directories(travail);
+    auto debut = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("DISPLAY", x.name().c_str(), 1);
+        setenv("ZZCUR", travail.c_str(), 1);
+        setenv("ZVCAM", ZVCAM_FILE, 1);
+        freopen("/dev/null", "w", stdout);
+        freopen("/dev/null", "w", stderr);
+        execlp(programme, programme, argument, (char*)nullptr);
+        _exit(127);
+    }
+    Display* d = XOpenDisplay(x.name().c_str());
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    double secondes = -1;
+    for (int i = 0; i < 20000 && d; ++i) {
+        if (visible(d, DefaultRootWindow(d), texte)) {
+            secondes = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+            break;
+        }
+        usleep(500);
+    }
+    if (d)
+        XCloseDisplay(d);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    std::filesystem::remove_all(travail);
+    return secondes;
+}
+
+void mesure(benchmark::State& state, const char* programme, const char* argument, const char* texte)
+{
+    for (auto _ : state) {
+        const double s = demarre(programme, argument, texte);
+        if (s < 0) {
+            state.SkipWithError("no window came up");
+            break;
+        }
+        state.SetIterationTime(s);
+    }
+}
+
+void BM_ZvcamStartUp(benchmark::State& state) { mesure(state, "/bin/sh", ZVCAM_RUN, "Copyright"); }
+BENCHMARK(BM_ZvcamStartUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_BareToolkitApplication(benchmark::State& state)
+{
+    mesure(state, "xmessage", "ready", "xmessage");
+}
+BENCHMARK(BM_BareToolkitApplication)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
