@@ -37,8 +37,9 @@ function(zv_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE zvtest GTest::gtest GTest::gtest_main GTest::gmock ${T_LINKS})
+  # A test that waits for ever is stopped after ten minutes, not the CI run's hour and a half.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "${ZV_TEST_ENV}")
+    PROPERTIES ENVIRONMENT "${ZV_TEST_ENV}" TIMEOUT 600)
 endfunction()
 
 # A test program of the modeller: it links the same set as zvcam (all of it, even the

@@ -26,6 +26,19 @@ int sauve_param_nof(int* xg, int* yb, int* xd, int* yh, double* xmin, double* xm
 int restitue_param_nof(int xg, int yb, int xd, int yh, double xmin, double xmax, double ymin, double ymax);
 int GetNbStepMMPeriphe(int periph, double* sx, double* sy);
 int GetDimensionPeriphe(int periph, double* xmin, double* ymin, double* xmax, double* ymax);
+// Opens a plot output: the device, or -1 (no printer), -2 (no plot file), -3 (another device),
+// -4 (no file chosen).
+int OpenPeriphe(int periph);
+// Ends it: 0, the sending command's status, or -1 when the plot was not written whole (it is
+// then not sent).
+int ClosePeriphe(int periph);
+
+// Services the plot output calls.
+int is_plt_on_file(int port);
+int init_var_equi_peri(void);
+int select_un_fic(int mode, char* repertoire_icones, char* repertoire, char* extension, char* nom,
+                  int* erreur);
+extern int nb_bit;
 int GetNbColorPeriphe(int periph);
 int GetPalettePeriphe(int periph);
 int GetWidthPeriphe(int periph);

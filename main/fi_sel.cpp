@@ -161,3 +161,10 @@ int nouvelle_extension(char* extension, char* nom)
     }
     return 0;
 }
+
+// The chooser itself is not there yet: no file is chosen, no error.
+int select_un_fic(int, char*, char*, char*, char*, int* erreur)
+{
+    *erreur = 0;
+    return 0;
+}

@@ -42,3 +42,6 @@ int traite_bdd_dra(int, int) { return 0; }
 int memorise_bdd_dra(void) { return 0; }
 int reaffecte_bdd_dra(void) { return 0; }
 int supp_bdd_dra(void) { return 0; }
+
+// The working variables of the device equivalences before a plot: none kept yet.
+int init_var_equi_peri(void) { return 0; }

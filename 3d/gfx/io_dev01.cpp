@@ -5,10 +5,15 @@
 #include "gr_gfx.h"
 #include "gx_int.h"
 
+#include "ba_fic.h"
 #include "ba_sta.h"
+#include "gr_plt.h"
+#include "io_fer.h"
+#include "io_fic.h"
 #include "zvx11.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 int xcrt_gauche, xcrt_droite, ycrt_bas, ycrt_haut;
@@ -268,3 +273,67 @@ int closegrafix(void) { return 0; }
 int clrscr(void) { return 0; }
 int opendigit(void) { return 0; }
 int closedigit(void) { return 0; }
+
+// ---- Plot output.
+
+int OpenPeriphe(int periph)
+{
+    init_var_equi_peri();
+    nb_bit = 24;
+    int r = periph;
+    if (periph == PERIPH_IMPRIMANTE) {
+        if (!device_output || StartDocumentOutput() != 0)
+            r = -1;
+    } else if (periph == PERIPH_TRACEUR) {
+        if (is_plt_on_file(istate[207])) {
+            int erreur = 0;
+            const int choisi = select_un_fic(1, sstate[21], plot.npath, const_cast<char*>("PLT"),
+                                             plot.nfile, &erreur);
+            if (!choisi)
+                r = erreur ? -2 : -4;
+            else if (erreur)
+                r = -2;
+        } else {
+            snprintf(plot.npath, sizeof plot.npath, "%s", sstate[48]);
+            if (nomfic_tmp(sstate[48], plot.nfile, 3) != 0)
+                r = -2;
+        }
+        if (r == periph && plt_open(plot.npath, plot.nfile, istate[293]) != 0)
+            r = -2;
+    } else {
+        r = -3;
+    }
+    if (r == periph)
+        grx_selectionne_curseur_attente();
+    return r;
+}
+
+int ClosePeriphe(int periph)
+{
+    int statut = 0;
+    if (periph == PERIPH_IMPRIMANTE && device_output) {
+        EndDocumentOutput();
+    } else if (periph == PERIPH_TRACEUR) {
+        plt_close();
+        const bool vers_fichier = is_plt_on_file(istate[207]);
+        if (!is_plt_ok()) {
+            // A plot that was not written whole is never sent; the message line says so.
+            dispm(1165, 0);
+            statut = -1;
+            if (!vers_fichier)
+                suppfic_zor(plot.npath, plot.nfile);
+        } else if (!vers_fichier) {
+            char message[256] = "";
+            litmess(1164, 0, message);
+            LoadAbortPlotterComm(82, 56002, message);
+            statut = OutputFileOnPort(istate[207], sstate[48], plot.nfile, plot.nplotter, plot.nformat,
+                                      istate[208], istate[209], istate[210], istate[211], istate[223],
+                                      istate[212]);
+            if (statut != 0)
+                suppfic_zor(sstate[48], plot.nfile);
+        }
+    }
+    nb_bit = grx_recup_profondeur_ecran();
+    grx_deselectionne_curseur_attente();
+    return statut;
+}

@@ -19,3 +19,6 @@ int sauvegarde_composites(const char*, const char*) { return 0; }
 int sauvegarde_cameras(const char*, const char*) { return 0; }
 int alloue_tout_lwk(int) { return 0; }
 int ecrit_tout_lwk_nom(const char*, const char*, const char*, const char*) { return 0; }
+
+// Colour depth of the rendering output.
+int nb_bit = 24;

@@ -150,10 +150,28 @@ protected:
         return 0;
     }
     // Plays the script from a second thread while the routine waits in this one.
+    // When the script's events were lost on a loaded machine, the routine would wait for ever: a
+    // watchdog presses Escape from a third client 30 s after the script ended, and the answer is
+    // then not the one the test expects.
     Resultat joue(const std::function<Resultat()>& routine, const std::function<void()>& script)
     {
-        std::thread utilisateur(script);
+        std::atomic<bool> fini{false};
+        std::thread utilisateur([&] {
+            script();
+            for (int i = 0; i < 3000 && !fini; ++i)
+                std::this_thread::sleep_for(10ms);
+            if (fini)
+                return;
+            Display* d = XOpenDisplay(DisplayString(peer_));
+            for (int i = 0; d && i < 20 && !fini; ++i) {
+                zvtest::fake_key(d, XK_Escape);
+                std::this_thread::sleep_for(500ms);
+            }
+            if (d)
+                XCloseDisplay(d);
+        });
         Resultat r = routine();
+        fini = true;
         utilisateur.join();
         return r;
     }
