@@ -129,7 +129,6 @@ int demarre_alarme(int genre);
 int arrete_alarme(void);
 int affecte_nom_fenetre(int fenetre);
 int affichenelt(int n);
-int question_mess_str(char* texte, char* boutons, char* reponse, int* choix);
 int nombre_typevue(void);
 int ecrit_vue_globale(int vue, GLOBALE* g);
 int lit_vue_globale(int vue, GLOBALE* g);

@@ -28,6 +28,7 @@
 #include "bd_tra.h"
 #include "bd_unx.h"
 #include "bd_uti.h"
+#include "gr_ent.h"
 #include "gr_fen.h"
 #include "gr_gfx.h"
 #include "io_fer.h"
@@ -673,10 +674,9 @@ int monit_fin_fichier_en_cours(void)
     litmess(1313, 0, boutons);
     if (!boutons[0])
         strcpy(boutons, "-Yes-No-Cancel");
-    int r = 0, choix = 0;
-    char reponse[256] = "";
+    int r = 0, choix = 0, fenetre = 0;
     do {
-        r = question_mess_str(texte, boutons, reponse, &choix);
+        r = question_mess_str(texte, boutons, &fenetre, &choix);
         if (r == 17)
             return 17;
     } while (r != 0 || choix < 2);

@@ -1,6 +1,9 @@
 // Window selection, the cursor of the working windows, their start-up and refit, and the scroll
 // bars kept in step with the view.
 #include "gr_fen.h"
+
+#include <algorithm>
+#include <cmath>
 #include "gr_gfx.h"
 #include "gx_int.h"
 
@@ -55,6 +58,10 @@ int regle_barre(int sys, int barre, double W0, double W1, double B0, double B1, 
     double r = 0;
     if (!position(W0, W1, B0, B1, &r, plage))
         return valeur;
+    // An empty model gives no finite position: the bar stays within its range.
+    if (!std::isfinite(r))
+        r = 0;
+    r = std::clamp(r, 0.0, 1.0);
     int p = (int)(r * (maxi - mini));
     grx_affecte_carac_scroll_fenetre(sys, barre, taille, mini, maxi, barre ? maxi - p : p);
     return p;

@@ -31,13 +31,6 @@ int sysmire(int, int, int, int) { return 0; }
 int demarre_alarme(int) { return 0; }
 int arrete_alarme(void) { return 0; }
 int affichenelt(int) { return 0; }
-// Answers "No" (the third button): the work ends without saving.
-int question_mess_str(char*, char*, char* reponse, int* choix)
-{
-    reponse[0] = 0;
-    *choix = 3;
-    return 0;
-}
 
 // The colour, line-type and width filter of the palettes, read from bits_filtre_couleur.
 int recup_couleur_visible(int i) { return i >= 0 && i < 256 && bits_filtre_couleur[i] == '1' ? 1 : 0; }
