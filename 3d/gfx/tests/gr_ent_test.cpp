@@ -3,6 +3,7 @@
 #include "gx_test.h"
 
 #include "ba_clc.h"
+#include "agc.h"
 #include "ba_msg.h"
 #include "gr_ent.h"
 #include "io_fer.h"
@@ -23,6 +24,8 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -651,29 +654,80 @@ TEST_F(EntreesGerees, QuestionAnsweredByItsButton)
     EXPECT_LT(r.fen, 0) << "answered in the question's own window";
 }
 
-// A point request whose window the window manager closes gives code 1 with that window. Disabled:
-// with the main window, band and menus of the whole program the request does not end (known
-// fault, being looked into).
-TEST_F(Entrees, DISABLED_FunctionKeyEightGivesItsCode)
+// F8 and a window closed by the window manager give their codes to a request without a filter; the
+// point and text routines run those functions at once (both are state functions) and ask again.
+TEST_F(Entrees, FunctionKeyEightAndAClosedWindowWithoutAFilter)
 {
-    // Disabled: in the whole program F8 no longer ends the request (known fault, being looked into).
-    Resultat r = joue(point, [&] { vers(300, 200), touche(XK_F8); });
+    auto brut = [] {
+        Resultat r;
+        PARAM_MIRE_REDUIT m = {0, 0, 0, 0};
+        r.code = enthd(1279, 0, &m, &r.fen, &r.xu, &r.yu);
+        return r;
+    };
+    Resultat r = joue(brut, [&] { vers(300, 200), touche(XK_F8); });
     EXPECT_EQ(r.code, 30051);
-}
-
-TEST_F(Entrees, DISABLED_AWindowClosedByTheWindowManagerGivesCodeOne)
-{
-    double xu = 0, yu = 0;
-    attendu(150, 100, &xu, &yu);
-    Resultat r = joue(point, [&] { vers(150, 100), ferme_par_gestionnaire(g_); });
+    r = joue(brut, [&] { vers(150, 100), ferme_par_gestionnaire(g_); });
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.fen, g_);
 }
 
-// An entry waiting for a text, its window then closed with the window manager's key. Disabled for
-// the same fault.
-TEST_F(EntreesGerees, DISABLED_WindowClosedWithTheManagersKey)
+// The functions the filter runs at once, recorded in place of the commands.
+std::vector<std::pair<int, int>> executees;
+
+class EntreesFiltrees : public Entrees {
+protected:
+    void SetUp() override
+    {
+        Entrees::SetUp();
+        executees.clear();
+        agu_exec_essai = [](int code, int fen) {
+            executees.emplace_back(code, fen);
+            return 0;
+        };
+    }
+    void TearDown() override
+    {
+        agu_exec_essai = nullptr;
+        Entrees::TearDown();
+    }
+};
+
+TEST_F(EntreesFiltrees, FunctionKeyEightRunsAtOnceAndThePointIsAskedAgain)
 {
+    Resultat r = joue(point, [&] {
+        vers(300, 200), touche(XK_F8);
+        std::this_thread::sleep_for(300ms);
+        vers(150, 100), clic();
+    });
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.fen, g_);
+    ASSERT_EQ(executees.size(), 1u);
+    EXPECT_EQ(executees[0].first, 30051);
+}
+
+TEST_F(EntreesFiltrees, AClosedWindowRunsAtOnceAndTheRequestGoesOn)
+{
+    int ferme = g_;
+    Resultat r = joue(point, [&] {
+        vers(150, 100), ferme_par_gestionnaire(ferme);
+        std::this_thread::sleep_for(300ms);
+        touche(XK_Escape);
+    });
+    EXPECT_EQ(r.code, 17);
+    ASSERT_EQ(executees.size(), 1u);
+    EXPECT_EQ(executees[0], std::make_pair(1, ferme));
+}
+
+// An entry waiting for a text, its window then closed with the window manager's key: the close
+// runs at once and the text is asked again, in an emptied field.
+TEST_F(EntreesGerees, WindowClosedWithTheManagersKeyAsksTheTextAgain)
+{
+    executees.clear();
+    agu_exec_essai = [](int code, int fen) {
+        executees.emplace_back(code, fen);
+        return 0;
+    };
+    int ferme = g_;
     Resultat r = joue(texte, [&] {
         vers_bouton(Zone_info.Bou_saisie.nobou), clic(), tape("PIECE01");
         std::this_thread::sleep_for(300ms);
@@ -682,9 +736,14 @@ TEST_F(EntreesGerees, DISABLED_WindowClosedWithTheManagersKey)
         vers(300, 200), clic();
         std::this_thread::sleep_for(200ms);
         zvtest::fake_key(peer_, XK_F4, Mod1Mask);
+        std::this_thread::sleep_for(500ms);
+        saisit("PIECE02");
     });
-    EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.fen, g_);
+    agu_exec_essai = nullptr;
+    EXPECT_EQ(r.code, 0);
+    EXPECT_STREQ(r.texte, "PIECE02");
+    ASSERT_EQ(executees.size(), 1u);
+    EXPECT_EQ(executees[0], std::make_pair(1, ferme));
 }
 
 }  // namespace
