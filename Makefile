@@ -26,7 +26,7 @@ test: build build-asan
 	exit $$status
 
 run: build
-	@exec tools/zvcam-run
+	@exec tools/zvcam-run -m
 
 bench: build
 	@cmake --build build --target bench
