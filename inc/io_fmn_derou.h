@@ -66,6 +66,9 @@ int ouvre_fenetre_derou(int quel, int x, int y, int largeur, int hauteur);
 // grx_realloc; the caller keeps it and frees it with 5 * count ints. The count, or 0 when memory
 // runs out.
 int recup_positions_tailles_menu_derou(int* nombre, int** table);
+// Close the menu window and the tool window, each on its own; 0.
+int ferme_derou_menu(void);
+int ferme_derou_outil(void);
 
 // Queries.
 int test_fenetre_deroulant(int nofen);

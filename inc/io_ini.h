@@ -2,6 +2,8 @@
 // file with the rendering colour ramps.
 #pragma once
 
+#include <cstdint>
+
 // Graphics start-up: 1 on success, 0 on failure at the level held in niveau_ouverture (1 window
 // base, 2 button base, 3 screen settings, 4 screen device, 5 interaction objects).
 extern int niveau_ouverture;
@@ -34,3 +36,25 @@ int premier_indice_palette(void);
 int dernier_indice_palette(void);
 int put_RGB_palette(int indice, int* rgb);
 int get_RGB_palette(int indice, int* rgb);
+
+// Window-position file: one line per open panel, menu, tool or pull-down window and the
+// question box. Writing: 1, or 0 when the file cannot be opened or is not written whole.
+// Reading closes every panel and pull-down first and reopens what the file names: 1, or 0 (and
+// nothing changed) when it cannot be opened.
+int sauve_configuration(const char* repertoire, const char* nom);
+int change_configuration(const char* repertoire, const char* nom);
+int traite_configuration(const char* repertoire, const char* nom);
+int traite_config(char* ligne);
+int supprime_config(void);
+
+// Graphics settings handler, in the form of the panel change handlers: kind 1 bstate, 2
+// istate, 3 rstate, 4 a panel about to open (item = its index). 1 when the item is its own.
+int maj_state_gfx(int genre, int item, int fenetre, int valeur, double reel, char* texte, int silencieux,
+                  int* inutilise);
+// Icon size of a size kind (1 and 3: 24 x 20, 2: 16 x 16, 4: 32 x 32; other kinds change nothing); 1.
+int calcule_taille_icone(int genre, int* largeur, int* hauteur);
+// A display switch of the windows: with a window, its command toggles that window's switch
+// (unless silencieux) and the state item takes it; window 0 sets the item and every graphic
+// window's switch to valeur.
+int bascule_visu_fenetres(int (*commande)(int, int), int code, int32_t* drapeaux, int item, int fenetre,
+                          int valeur, int silencieux);

@@ -330,20 +330,12 @@ int maj_state_config(int genre, int item, int fenetre, int valeur, double reel, 
         const struct {
             int item, code;
             int (*commande)(int, int);
-            int* (*drapeaux)();
-        } visus[] = {{86, 4, visugel, [] { return gl; }}, {87, 5, visugei, [] { return gi; }},
-                     {88, 6, visudim, [] { return di; }}, {89, 7, visuclf, [] { return cl; }},
-                     {322, 30091, visuaxe, [] { return ax; }}};
+            int32_t** drapeaux;
+        } visus[] = {{86, 4, visugel, &gl}, {87, 5, visugei, &gi}, {88, 6, visudim, &di},
+                     {89, 7, visuclf, &cl}, {322, 30091, visuaxe, &ax}};
         for (const auto& v : visus)
             if (v.item == item) {
-                if (fenetre) {
-                    v.commande(v.code, fenetre);
-                    bstate[item] = v.drapeaux()[fenetre];
-                } else {
-                    bstate[item] = valeur;
-                    for (int k = 1; k <= istate[5]; ++k)
-                        v.drapeaux()[ordfen[k]] = valeur;
-                }
+                bascule_visu_fenetres(v.commande, v.code, *v.drapeaux, item, fenetre, valeur, 0);
                 reaffiche_un_item_panels(2, item);
                 return 1;
             }

@@ -14,8 +14,6 @@ int initialise_ordfen(void)
 #include "ba_interim.h"
 #include "ba_svc.h"
 
-int change_configuration(const char*, const char*) { return 0; }
-
 // Reached by the dispatcher: not handled yet; each notes its call in the journal and gives 0.
 #include "ap_svc.h"
 #include "ba_interim.h"
@@ -36,15 +34,3 @@ int affichenelt(int) { return 0; }
 int recup_couleur_visible(int i) { return i >= 0 && i < 256 && bits_filtre_couleur[i] == '1' ? 1 : 0; }
 int recup_type_trait_visible(int i) { return recup_couleur_visible(150 + i); }
 int recup_epaisseur_visible(int i) { return recup_couleur_visible(200 + i); }
-
-// Settings applied to the windows, icon sizes and the altitude input:
-// nothing changes on screen yet (the attributes report no change).
-int calcule_taille_icone(int genre, int* largeur, int* hauteur)
-{
-    switch (genre) {
-    case 1: case 3: *largeur = 24; *hauteur = 20; return 1;
-    case 2: *largeur = *hauteur = 16; return 1;
-    case 4: *largeur = *hauteur = 32; return 1;
-    default: return 1;
-    }
-}

@@ -730,22 +730,19 @@ int ouvre_fenetre_derou(int quel, int x, int y, int largeur, int hauteur)
 
 int recup_positions_tailles_menu_derou(int* nombre, int** table)
 {
+    // The table grows one entry at a time, so that it is exactly the 5 * count ints the caller
+    // gives back.
     *nombre = 0;
-    int place = 0;
     auto ajoute = [&](int quel, FEN_DEROU* f) {
         if (f->nofen == -1)
             return true;
-        if (*nombre == place) {
-            int nouvelle = place + 8;
-            auto* t = reinterpret_cast<int*>(grx_realloc(reinterpret_cast<char*>(*table),
-                                                         unsigned(place) * 5 * sizeof(int),
-                                                         unsigned(nouvelle) * 5 * sizeof(int)));
-            if (!t)
-                return false;
-            *table = t;
-            place = nouvelle;
-        }
-        int* e = *table + 5 * *nombre;
+        const unsigned n = unsigned(*nombre) * 5;
+        auto* t = reinterpret_cast<int*>(grx_realloc(reinterpret_cast<char*>(*table), n * sizeof(int),
+                                                     (n + 5) * sizeof(int)));
+        if (!t)
+            return false;
+        *table = t;
+        int* e = t + n;
         e[0] = quel;
         recup_position_fenetre_menu_derou(f, &e[1], &e[2]);
         recup_taille_fenetre_menu_derou(f, &e[3], &e[4]);
@@ -760,6 +757,10 @@ int recup_positions_tailles_menu_derou(int* nombre, int** table)
         return 0;
     return *nombre;
 }
+
+int ferme_derou_menu(void) { return ferme_fenetre_deroulant(&Fen_menu); }
+
+int ferme_derou_outil(void) { return ferme_fenetre_deroulant(&Fen_tool); }
 
 // ---- Queries.
 int test_fenetre_deroulant(int nofen)
