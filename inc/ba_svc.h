@@ -133,6 +133,13 @@ int nombre_typevue(void);
 int ecrit_vue_globale(int vue, GLOBALE* g);
 int lit_vue_globale(int vue, GLOBALE* g);
 int gere_plan_fen(int fenetre);
+// Drawing sheets told of a graphic window moved, resized, brought to the front or closed.
+int gd_traite_deplace_fen_gdao(int n);
+int gd_traite_resize_fen_gdao(int n);
+int gd_traite_devant_fen_gdao(int n);
+int gd_traite_destruction_fen_gdao(int n);
+// The contents of one window drawn again.
+int trace_fenetre_commune(int, int, int, int fenetre);
 int gd_ecrit_gdao_globale(GLOBALE* g);
 int gd_lit_gdao_globale(GLOBALE* g);
 int gd_is_fiche_remplie(void);

@@ -216,6 +216,14 @@ int redefinition_fenetres_graphiques(int mode);
 int fenetre_graphique_change_taille(int n);
 int fenetre_graphique_est_deplacee(int n);
 int fenetre_graphique_est_detruite(int n);
+int fenetre_graphique_est_cachee(int n);
+int fenetre_graphique_est_non_cachee(int n);
+// Hooks of a states window, which this system does not have: each does nothing and gives 0.
+int test_fenetre_etat(int fenetre);
+int init_messages_etats(void);
+int ferme_messages_etats(void);
+int recup_bouton_etats(int, int*, int*);
+int gere_action_etats(_GRX_EVENEMENT ev);
 int test_bouton_gi(int nobou);
 int get_mask_flying_enculator(void);
 int flying_enculator(double* x, double* y, int fenetre, int mode);

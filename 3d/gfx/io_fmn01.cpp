@@ -72,9 +72,6 @@ int traite_couleur_affiche(int, int* mode, int* couleur)
 
 int recup_couleur_enfoncage(void) { return COULEUR_ENFONCE; }
 
-int allumefctm_etats(int, int) { return 0; }
-int affichefctm_etats(int, int, const char*) { return 0; }
-
 int allumefctm_derou(int nofo, int couleur)
 {
     if (nofo < 7)

@@ -416,4 +416,72 @@ TEST_F(Layout, DecorationsSwitchedOnAllWindows)
     EXPECT_EQ(recup_bbord(), 1);
 }
 
+// ---- Rebuild of the layout.
+
+TEST_F(Layout, RebuildTilesTheWindowsAgainAtTheirCurrentZoom)
+{
+    ASSERT_EQ(tuile(3), 3);
+    std::vector<Window> avant;
+    for (int k = 1; k <= 3; ++k)
+        avant.push_back(xwindow(ordfen[k]));
+    // Each window's current zoom entry differs.
+    for (int k = 1; k <= 3; ++k) {
+        const int w = ordfen[k];
+        memozi[w][0] = 3;
+        memozi[w][1] = k - 1;
+        memozr[w][k - 1] = -10.0 * k;
+        memozr[w][6 + k - 1] = 10.0 * k;
+        memozr[w][12 + k - 1] = -5.0 * k;
+        memozr[w][18 + k - 1] = 5.0 * k;
+    }
+    ASSERT_EQ(redefinition_fenetres_graphiques(1), 0);
+    settle();
+    ASSERT_EQ(istate[5], 3);
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        const int w = ordfen[k];
+        EXPECT_NE(xwindow(w), 0u);
+        const int e = memozi[w][1];
+        // The extent keeps the zoom's centre; it is at least the zoom's range in each direction.
+        EXPECT_NEAR((get_xut_min(w) + get_xut_max(w)) / 2, (memozr[w][e] + memozr[w][6 + e]) / 2, 1e-9);
+        EXPECT_NEAR((get_yut_min(w) + get_yut_max(w)) / 2, (memozr[w][12 + e] + memozr[w][18 + e]) / 2, 1e-9);
+        EXPECT_GE(get_xut_max(w) - get_xut_min(w), memozr[w][6 + e] - memozr[w][e] - 1e-9);
+        EXPECT_GE(get_yut_max(w) - get_yut_min(w), memozr[w][18 + e] - memozr[w][12 + e] - 1e-9);
+    }
+    // The windows were made again.
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_NE(xwindow(ordfen[k]), avant[k - 1]) << k;
+}
+
+TEST_F(Layout, RebuildKeepsDrawingSheetWindowsInFront)
+{
+    ASSERT_EQ(tuile(3), 3);
+    const int feuille = ordfen[2];
+    const Window x = xwindow(feuille);
+    istate[197] = feuille;
+    ASSERT_EQ(redefinition_fenetres_graphiques(0), 0);
+    settle();
+    EXPECT_EQ(istate[5], 3);
+    EXPECT_EQ(ordfen[1], feuille);
+    EXPECT_EQ(xwindow(feuille), x);
+    for (int k = 2; k <= istate[5]; ++k)
+        EXPECT_NE(ordfen[k], feuille);
+    istate[197] = 0;
+}
+
+TEST_F(Layout, RebuildWithOnlyDrawingSheetWindowsClosesAndCreatesNothing)
+{
+    ASSERT_EQ(tuile(1), 1);
+    const int feuille = ordfen[1];
+    const Window x = xwindow(feuille);
+    istate[197] = feuille;
+    std::vector<int> avant(ordfen - DECALAGE_FEN, ordfen + FEN_TRAVAIL + 1);
+    ASSERT_EQ(redefinition_fenetres_graphiques(0), 0);
+    settle();
+    EXPECT_EQ(istate[5], 1);
+    EXPECT_EQ(std::vector<int>(ordfen - DECALAGE_FEN, ordfen + FEN_TRAVAIL + 1), avant);
+    EXPECT_EQ(xwindow(feuille), x);
+    istate[197] = 0;
+}
+
 }  // namespace
