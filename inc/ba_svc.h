@@ -140,6 +140,15 @@ int gd_traite_devant_fen_gdao(int n);
 int gd_traite_destruction_fen_gdao(int n);
 // The contents of one window drawn again.
 int trace_fenetre_commune(int, int, int, int fenetre);
+// Views of the piece windows: the extent set around (x, y) scaled by facteur; the extents and
+// matrices of the open windows kept, given back (and redrawn) or their view types updated.
+int stretching(int fenetre, double x, double y, double facteur);
+int recentre_fenetrexyz_piece(int fenetre);
+int init_fenetrexyz_piece(void);
+int retour_fenetrexyz_piece(void);
+int majvue_fenetrexyz_piece(void);
+int maj_typevue(int fenetre, double* matrice);
+int redessine_c(int fenetre, int mode);
 int gd_ecrit_gdao_globale(GLOBALE* g);
 int gd_lit_gdao_globale(GLOBALE* g);
 int gd_is_fiche_remplie(void);

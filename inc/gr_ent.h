@@ -211,7 +211,9 @@ int gere_actions_fenetre_debug(_GRX_EVENEMENT ev);
 int gere_actions_palette_couleurs(_GRX_EVENEMENT ev);
 int gere_actions_choix_couleurs(_GRX_EVENEMENT ev);
 int gere_actions_fen_abandon_impression(_GRX_EVENEMENT ev);
+// The rotation mode: 1 when it ends with a function chosen for the request, else 0.
 int rotation_dynamique(_GRX_EVENEMENT ev, ENTREE* e);
+int debut_rotation_manuelle(void);
 int redefinition_fenetres_graphiques(int mode);
 int fenetre_graphique_change_taille(int n);
 int fenetre_graphique_est_deplacee(int n);
