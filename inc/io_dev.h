@@ -34,7 +34,14 @@ int OpenPeriphe(int periph);
 int ClosePeriphe(int periph);
 
 // Services the plot output calls.
+// A plot always leaves through a file (port 2), never a network or serial port.
 int is_plt_on_file(int port);
+int is_plt_on_reseau_port(int port);
+int is_plt_on_serial_port(int port);
+int getnetqueue(void);
+// The print-abort window: a message and one button. Opening: 0, or -1 when it is open already.
+int ouvre_fen_abandon_impression(const char* texte);
+int ferme_fen_abandon_impression(void);
 int init_var_equi_peri(void);
 int select_un_fic(int mode, char* repertoire_icones, char* repertoire, char* extension, char* nom,
                   int* erreur);

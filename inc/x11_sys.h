@@ -66,6 +66,8 @@ int StartDocumentOutput();
 int EndDocumentOutput();
 int ReleaseDeviceOutput();
 int ActualiseQueueReseau();
+// Aborting a plot: nothing to stop here; 0.
+int grx_abandon_impression();
 void imp_trace_point(GRX_POINT);
 void imp_trace_segment(GRX_SEGMENT);
 void imp_trace_polyline(GRX_POLY);

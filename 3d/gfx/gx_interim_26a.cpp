@@ -24,7 +24,6 @@ int gere_action_editeur(_GRX_EVENEMENT) { return 0; }
 int gere_actions_fenetre_debug(_GRX_EVENEMENT) { return 0; }
 int gere_actions_palette_couleurs(_GRX_EVENEMENT) { return 0; }
 int gere_actions_choix_couleurs(_GRX_EVENEMENT) { return 0; }
-int gere_actions_fen_abandon_impression(_GRX_EVENEMENT) { return 0; }
 
 // ---- Interrupt keys: a waiting key press gives its break code (Escape 1, Return 2, ...).
 int brkkbd(void)

@@ -337,6 +337,7 @@ int StartDocumentOutput() { return 1; }
 int EndDocumentOutput() { return 1; }
 int ReleaseDeviceOutput() { return 1; }
 int ActualiseQueueReseau() { return 0; }
+int grx_abandon_impression() { return 0; }
 void imp_trace_point(GRX_POINT) {}
 void imp_trace_segment(GRX_SEGMENT) {}
 void imp_trace_polyline(GRX_POLY) {}
