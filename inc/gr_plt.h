@@ -88,3 +88,15 @@ int getplotrastlanguage(void);
 int getplotrastresolution(void);
 int getplotorientation(void);
 int is_plt_rotation(void);
+
+// Raster images on the plot (raster language 1 RTL, 2 PCL); image rows of w pixels, each blue,
+// green, red; the destination's top-left corner and size in plotter units, y down.
+int rtl_stretch_image(unsigned char* image, unsigned char* second, int w, int h, int x, int y, int dw, int dh);
+int pcl_stretch_image(unsigned char* image, unsigned char* second, int w, int h, int x, int y, int dw, int dh);
+// Ordered dithering over N intervals: the quotient and remainder of each byte and a 16 x 16
+// threshold matrix; one pixel's colour index (levels 2: bit 0 red, 1 green, 2 blue) or, with
+// levels 0, 1 where a black-and-white pen inks.
+int init_dither(double N, int* quotient, int* reste, int (*matrice)[16]);
+int dithergb(int x, int y, int r, int g, int b, int niveaux, int* quotient, int* reste, int (*matrice)[16]);
+// One raster row: three planes in colour (red, green, blue), one in black and white.
+int writeplans(int niveaux, unsigned char* pixels, int nombre, int noctets);
