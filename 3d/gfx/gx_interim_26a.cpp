@@ -20,8 +20,6 @@ int tbl_inter_tableur(void) { return 0; }
 
 // ---- Editor, debug windows, palettes, print abort, rotation, window notifications, cursor
 // highlighting, window decorations and the window-position file: they take no event.
-int gere_action_editeur(_GRX_EVENEMENT) { return 0; }
-int gere_actions_fenetre_debug(_GRX_EVENEMENT) { return 0; }
 int gere_actions_palette_couleurs(_GRX_EVENEMENT) { return 0; }
 int gere_actions_choix_couleurs(_GRX_EVENEMENT) { return 0; }
 
