@@ -5,6 +5,7 @@
 
 #include "ba_clc.h"
 #include "ba_interim10.h"
+#include "ba_interim_etat.h"
 #include "io_fic.h"
 #include "io_fmn.h"
 
@@ -45,10 +46,22 @@ int script(int genre, int indice, int, int ival, double dval, const char* texte)
     return reponse_maj;
 }
 
-int script_liste(int liste)
+// Lines the layer list's owner gives list 2 when the list state is rebuilt.
+int lignes_couches = 0;
+
+// The layer list's owner: fills list 2 when it is rebuilt; reports a click in it.
+int script_liste(const char* nom, int liste, int, int defaut)
 {
-    listes_signalees.push_back(liste);
-    return reponse_liste;
+    if (!strcmp(nom, "couche_fct_maj_liste_state")) {
+        listes_signalees.push_back(liste);
+        return reponse_liste;
+    }
+    if (!strcmp(nom, "couche_maj_lst") && liste == 2 && lignes_couches > 0) {
+        lnstate[2] = lignes_couches;
+        lsstate[2] = static_cast<char*>(mallocC(unsigned(lignes_couches) * LONG_SSTATE));
+        for (int k = 0; k < lignes_couches; ++k) snprintf(lsstate[2] + k * LONG_SSTATE, LONG_SSTATE, "entry %d", k);
+    }
+    return defaut;
 }
 
 // Only the value changes, never a panel being opened or closed.
@@ -138,7 +151,8 @@ protected:
         cw_ = grx_recup_lar_carac_alpha();
         ch_ = grx_recup_hau_carac_alpha();
         script_maj_state = script;
-        script_fct_maj_liste_state = script_liste;
+        script_interim_etat = script_liste;
+        lignes_couches = 0;
         journal.clear();
         listes_signalees.clear();
     }
@@ -146,7 +160,7 @@ protected:
     {
         if (Tab_pan) fin_panels();
         script_maj_state = nullptr;
-        script_fct_maj_liste_state = nullptr;
+        script_interim_etat = nullptr;
         f_mess_pane_close();
         f_mess_fcan_close();
         Graphics::TearDown();
@@ -955,9 +969,7 @@ TEST_F(Panels, OpeningInPlaceOfTheCallingPanel)
 TEST_F(Panels, ListClicksFollowTheSelection)
 {
     const int L = 2;
-    lnstate[L] = 5;
-    lsstate[L] = static_cast<char*>(mallocC(5 * LONG_SSTATE));
-    for (int k = 0; k < 5; ++k) snprintf(lsstate[L] + k * LONG_SSTATE, LONG_SSTATE, "entry %d", k);
+    lignes_couches = 5;
     charge();
     affiche_panel_ref(13);
     ASSERT_GE(Nb_liste, 0);
