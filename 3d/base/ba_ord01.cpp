@@ -143,6 +143,10 @@ int alloue_ordre(void)
     if (!bordre) return -1;
     bboite = static_cast<int32_t*>(mallocC(taille_ordre()));
     if (!bboite) return -1;
+    // The reopening after an external program takes them again without init_ordre: they start
+    // with no element and no mark rather than with what the allocator left there.
+    std::fill(bordre, bordre + nb_ordre, int32_t(MAXELT_gen));
+    std::fill(bboite, bboite + nb_ordre, 0);
     return 0;
 }
 

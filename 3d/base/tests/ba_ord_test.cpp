@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <random>
 #include <vector>
@@ -307,6 +308,27 @@ TEST_F(Order, ErasedMarks)
     EXPECT_EQ(init_eff_bit_mani(), 0);
     EXPECT_EQ(std::vector<int>(bboite, bboite + 40), std::vector<int>(40, 0));
     EXPECT_EQ(test_pas_deja_eff_bit_mani(5), 1);
+}
+
+// Taken again without init_ordre, as after an external program: no element, no mark, nothing of
+// the former entries; the selection code stays.
+TEST_F(Order, TakenAgainWithoutInit)
+{
+    for (int p = 0; p < 40; ++p) ecrit_ordre(p, p + 1);
+    for (int e = 0; e < 40; ++e) test_pas_deja_eff_bit_mani(e);
+    nofo_select = 214;
+    EXPECT_EQ(desalloue_ordre(), 0);
+    // What the allocator hands out next is the former blocks' memory, dirty.
+    void* sale = mallocC(160);
+    std::memset(sale, 0x5a, 160);
+    freeC(sale, 160);
+    ASSERT_EQ(alloue_ordre(), 0);
+    EXPECT_EQ(lit_maxordre(), 0);
+    EXPECT_EQ(all(), std::vector<int>(40, MAXELT_gen));
+    EXPECT_EQ(std::vector<int>(bboite, bboite + 40), std::vector<int>(40, 0));
+    EXPECT_EQ(test_pas_deja_eff_bit_mani(3), 1);
+    EXPECT_EQ(nofo_select, 214);
+    nofo_select = 0;
 }
 
 // Random inserts, overwrites, removals and searches against a vector; then the elements sorted by
