@@ -3,12 +3,14 @@
 // their owners with the allocator's whole state compared, clicks in them, the kind of work, the
 // zoom memories and the openings table against a walk of its own.
 #include "ba_cal.h"
+#include "ba_dmo.h"
 #include "ba_ini.h"
 #include "ba_interim_etat.h"
 #include "ba_mem.h"
 #include "ba_sta.h"
 #include "ba_travail_test.h"
 #include "ba_vue.h"
+#include "bd_cpy.h"
 #include "bd_gen.h"
 #include "bd_geo.h"
 #include "bd_his.h"
@@ -597,6 +599,39 @@ TEST_F(Memo, OpeningsTable)
     EXPECT_EQ(alloue_ouvertures(), 0);
     EXPECT_EQ(nbt_ouvertures, 0);
     EXPECT_TRUE(allocator() == avant);
+}
+
+}  // namespace
+
+namespace {
+
+// The compaction walks the databases through the switch: the piece and every open annex are
+// compacted, a closed slot is not, and the current database comes back.
+TEST_F(Memo, CompactionVisitsTheOpenDatabases)
+{
+    istate[5] = 0;
+    ASSERT_EQ(ouvre_bdd_annexe(4), 0);
+    ASSERT_EQ(ouvre_bdd_annexe(49), 0);
+    auto troue = [](int base) {
+        passerelle_seule_bdd(base);
+        std::vector<int> n;
+        for (int k = 0; k < 6; ++k) n.push_back(element(2));
+        for (int k = 0; k < 6; k += 2) sup_bdd_elt(n[size_t(k)]);
+        EXPECT_EQ(utilite_compact_elt(), 1) << base;
+    };
+    for (int base : {0, 4, 49}) troue(base);
+    ASSERT_EQ(passerelle_seule_bdd(4), 4);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(compact(0), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(indice_passerelle_bdd(), 4);
+    for (int base : {0, 4, 49}) {
+        passerelle_seule_bdd(base);
+        EXPECT_EQ(utilite_compact_elt(), 0) << base;
+    }
+    passerelle_seule_bdd(0);
+    EXPECT_EQ(ferme_bdd_annexe(4), 1);
+    EXPECT_EQ(ferme_bdd_annexe(49), 1);
 }
 
 }  // namespace
