@@ -6,10 +6,13 @@
 #include "ba_clc.h"
 #include "ba_interim10.h"
 #include "ba_interim_etat.h"
+#include "ba_mem.h"
+#include "x11_lst.h"
 #include "io_fic.h"
 #include "io_fmn.h"
 
 #include <X11/keysym.h>
+#include <Xm/List.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleBG.h>
 
@@ -1137,4 +1140,34 @@ TEST_F(ShippedPanels, FixedPanelsKeepTheirNumbersAndEveryPanelOpens)
         }
         fin_panels();
     }
+}
+
+// A state list whose window is open is rebuilt by its owner when every panel is refreshed; the
+// list the server shows follows.
+TEST_F(Panels, OpenStateListsFollowTheFullRefresh)
+{
+    const int L = 2;
+    lignes_couches = 5;
+    charge();
+    affiche_panel_ref(13);
+    ASSERT_NE(grx_test_liste_ouverte(L), 0);
+    int numero = -1;
+    for (int i = 0; i <= Nb_liste; ++i)
+        if (Tab_liste[i].ietat == 55000 + L) numero = i;
+    ASSERT_GE(numero, 0);
+    auto montrees = [&] {
+        int n = -1;
+        XtVaGetValues(static_cast<Widget>(Tab_liste[numero].obj), XmNitemCount, &n, nullptr);
+        XSync(x11_disp, False);
+        return n;
+    };
+    EXPECT_EQ(montrees(), 5);
+    lignes_couches = 3;
+    const int fenetres = istate[5];
+    istate[5] = 0;
+    EXPECT_EQ(reaffiche_panels_complets(), 1);
+    istate[5] = fenetres;
+    EXPECT_EQ(lnstate[L], 3);
+    EXPECT_STREQ(lsstate[L] + 2 * LONG_SSTATE, "entry 2");
+    EXPECT_EQ(montrees(), 3);
 }
