@@ -193,7 +193,7 @@ int compact(int redessine)
     dispm(429, 0);
     sysmire(3, 0, 0, 7);
     for (int i = 0; i < NB_BDD; ++i) {
-        if (passerelle_bdd(i) != 0 && i != 0)
+        if (passerelle_bdd(i) == 0 && i != 0)
             continue;
         const int plans = lit_max_pla();
         demarre_alarme(1);

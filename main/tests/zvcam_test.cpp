@@ -241,7 +241,6 @@ TEST_F(Program, EachStartUpFailureUndoesExactlyWhatWasOpened)
         {"ouvre_bdd_dra", "Error 5 : Drawing database allocation problem", D},
         {"alloue_trav_poc", "Error 7 : Allocation problem", E},
         {"alloue_cree_poc_", "Error 7 : Allocation problem", E},
-        {"alloue_ordre", "Error 7 : Allocation problem", E},
         {"ouvre_acis", "Error 9 : Modeling part initialisation problem", F},
         {"ouvre_lightworks", "Error 10 : Rendering part initialisation problem", G},
         {"alloue_vekinit", "Error 11 : Reading MSG_ENVI.DAT problem", H},

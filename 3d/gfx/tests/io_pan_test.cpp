@@ -5,10 +5,14 @@
 
 #include "ba_clc.h"
 #include "ba_interim10.h"
+#include "ba_interim_etat.h"
+#include "ba_mem.h"
+#include "x11_lst.h"
 #include "io_fic.h"
 #include "io_fmn.h"
 
 #include <X11/keysym.h>
+#include <Xm/List.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleBG.h>
 
@@ -45,10 +49,22 @@ int script(int genre, int indice, int, int ival, double dval, const char* texte)
     return reponse_maj;
 }
 
-int script_liste(int liste)
+// Lines the layer list's owner gives list 2 when the list state is rebuilt.
+int lignes_couches = 0;
+
+// The layer list's owner: fills list 2 when it is rebuilt; reports a click in it.
+int script_liste(const char* nom, int liste, int, int defaut)
 {
-    listes_signalees.push_back(liste);
-    return reponse_liste;
+    if (!strcmp(nom, "couche_fct_maj_liste_state")) {
+        listes_signalees.push_back(liste);
+        return reponse_liste;
+    }
+    if (!strcmp(nom, "couche_maj_lst") && liste == 2 && lignes_couches > 0) {
+        lnstate[2] = lignes_couches;
+        lsstate[2] = static_cast<char*>(mallocC(unsigned(lignes_couches) * LONG_SSTATE));
+        for (int k = 0; k < lignes_couches; ++k) snprintf(lsstate[2] + k * LONG_SSTATE, LONG_SSTATE, "entry %d", k);
+    }
+    return defaut;
 }
 
 // Only the value changes, never a panel being opened or closed.
@@ -138,7 +154,8 @@ protected:
         cw_ = grx_recup_lar_carac_alpha();
         ch_ = grx_recup_hau_carac_alpha();
         script_maj_state = script;
-        script_fct_maj_liste_state = script_liste;
+        script_interim_etat = script_liste;
+        lignes_couches = 0;
         journal.clear();
         listes_signalees.clear();
     }
@@ -146,7 +163,7 @@ protected:
     {
         if (Tab_pan) fin_panels();
         script_maj_state = nullptr;
-        script_fct_maj_liste_state = nullptr;
+        script_interim_etat = nullptr;
         f_mess_pane_close();
         f_mess_fcan_close();
         Graphics::TearDown();
@@ -955,9 +972,7 @@ TEST_F(Panels, OpeningInPlaceOfTheCallingPanel)
 TEST_F(Panels, ListClicksFollowTheSelection)
 {
     const int L = 2;
-    lnstate[L] = 5;
-    lsstate[L] = static_cast<char*>(mallocC(5 * LONG_SSTATE));
-    for (int k = 0; k < 5; ++k) snprintf(lsstate[L] + k * LONG_SSTATE, LONG_SSTATE, "entry %d", k);
+    lignes_couches = 5;
     charge();
     affiche_panel_ref(13);
     ASSERT_GE(Nb_liste, 0);
@@ -1125,4 +1140,34 @@ TEST_F(ShippedPanels, FixedPanelsKeepTheirNumbersAndEveryPanelOpens)
         }
         fin_panels();
     }
+}
+
+// A state list whose window is open is rebuilt by its owner when every panel is refreshed; the
+// list the server shows follows.
+TEST_F(Panels, OpenStateListsFollowTheFullRefresh)
+{
+    const int L = 2;
+    lignes_couches = 5;
+    charge();
+    affiche_panel_ref(13);
+    ASSERT_NE(grx_test_liste_ouverte(L), 0);
+    int numero = -1;
+    for (int i = 0; i <= Nb_liste; ++i)
+        if (Tab_liste[i].ietat == 55000 + L) numero = i;
+    ASSERT_GE(numero, 0);
+    auto montrees = [&] {
+        int n = -1;
+        XtVaGetValues(static_cast<Widget>(Tab_liste[numero].obj), XmNitemCount, &n, nullptr);
+        XSync(x11_disp, False);
+        return n;
+    };
+    EXPECT_EQ(montrees(), 5);
+    lignes_couches = 3;
+    const int fenetres = istate[5];
+    istate[5] = 0;
+    EXPECT_EQ(reaffiche_panels_complets(), 1);
+    istate[5] = fenetres;
+    EXPECT_EQ(lnstate[L], 3);
+    EXPECT_STREQ(lsstate[L] + 2 * LONG_SSTATE, "entry 2");
+    EXPECT_EQ(montrees(), 3);
 }

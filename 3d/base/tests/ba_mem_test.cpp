@@ -1,0 +1,637 @@
+// Memorised state put back slot for slot, element attributes written and read back through the
+// database, window settings, the database switch with its unit items, the state lists rebuilt by
+// their owners with the allocator's whole state compared, clicks in them, the kind of work, the
+// zoom memories and the openings table against a walk of its own.
+#include "ba_cal.h"
+#include "ba_dmo.h"
+#include "ba_ini.h"
+#include "ba_interim_etat.h"
+#include "ba_mem.h"
+#include "ba_sta.h"
+#include "ba_travail_test.h"
+#include "ba_vue.h"
+#include "bd_cpy.h"
+#include "bd_gen.h"
+#include "bd_geo.h"
+#include "bd_his.h"
+#include "bd_loc.h"
+#include "bd_max.h"
+#include "gr_fen.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Allocator {
+    ETAT_ALLOC etat{};
+    std::vector<std::pair<char*, uint32_t>> trous;
+    bool operator==(const Allocator& o) const
+    {
+        return etat.reste == o.etat.reste && etat.nb_trous == o.etat.nb_trous &&
+               etat.frontiere == o.etat.frontiere && etat.nb_incr == o.etat.nb_incr && trous == o.trous;
+    }
+};
+
+Allocator allocator()
+{
+    Allocator s;
+    lit_etat_allocC(&s.etat);
+    char* a;
+    uint32_t t;
+    for (int i = 0; lit_trou_allocC(i, &a, &t); ++i) s.trous.emplace_back(a, t);
+    return s;
+}
+
+// Every block whole, extension blocks included, and the per-window attributes a switch reads.
+struct State {
+    std::vector<int32_t> b, i;
+    std::vector<double> r;
+    std::string s;
+    double tol = 0;
+    bool operator==(const State& o) const { return b == o.b && i == o.i && r == o.r && s == o.s && tol == o.tol; }
+};
+
+State state()
+{
+    State e;
+    e.b.assign(bstate, bstate + nbt_bstate);
+    e.i.assign(istate, istate + nbt_istate + 73);
+    e.r.assign(rstate, rstate + nbt_rstate + 83);
+    e.s.assign(sstate[0], size_t(LONG_SSTATE) * (nbt_sstate + 41));
+    e.tol = tolC;
+    return e;
+}
+
+// The calls the interim services received, in order, as "name(a,b)".
+std::vector<std::string> appels;
+int (*reponse)(const char* nom, int a, int b, int defaut) = nullptr;
+std::vector<State> pendant;
+
+int note(const char* nom, int a, int b, int defaut)
+{
+    appels.push_back(std::string(nom) + "(" + std::to_string(a) + "," + std::to_string(b) + ")");
+    return reponse ? reponse(nom, a, b, defaut) : defaut;
+}
+
+// A fresh piece database with the state blocks, as start-up leaves them.
+class Memo : public batest::WorkDir {
+protected:
+    void SetUp() override
+    {
+        WorkDir::SetUp();
+        desalloue_init();
+        ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
+        ASSERT_EQ(alloue_init(nullptr), 0);
+        for (int i = 0; i < 18; ++i) ordfen_p[i + 7] = i;
+        appels.clear();
+        reponse = nullptr;
+        script_interim_etat = note;
+        tolm_ = tolmC;
+        tolmC = 1e-8;  // as the tolerances are set at start-up
+    }
+    void TearDown() override
+    {
+        script_interim_etat = nullptr;
+        reponse = nullptr;
+        tolmC = tolm_;
+        desalloue_ouvertures();
+        desalloue_init();
+        ferme_desalloue_bdd();
+        alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT);
+        alloue_init(nullptr);
+        WorkDir::TearDown();
+    }
+    // Random values in every slot of every block.
+    static void brouille(std::mt19937& alea)
+    {
+        for (int k = 0; k < nbt_bstate; ++k) bstate[k] = int32_t(alea() % 2);
+        for (int k = 0; k < nbt_istate + 73; ++k) istate[k] = int32_t(alea() % 2000) - 1000;
+        for (int k = 0; k < nbt_rstate + 83; ++k) rstate[k] = double(int(alea() % 20001) - 10000) / 16;
+        for (int k = 0; k < nbt_sstate + 41; ++k) snprintf(sstate[k], LONG_SSTATE, "t%u", unsigned(alea()));
+    }
+    static int element(int type)
+    {
+        const int n = aj_bdd_elt();
+        e_type(type, n);
+        return n;
+    }
+    double tolm_ = 0;
+};
+
+TEST_F(Memo, MemorisedStateComesBackSlotForSlot)
+{
+    std::mt19937 alea(123);
+    for (int tour = 0; tour < 5; ++tour) {
+        brouille(alea);
+        const State memorise = state();
+        EXPECT_EQ(memorise_state(), 1);
+        brouille(alea);
+        const State change = state();
+        appels.clear();
+        // The active plane, layer and material are made current while the changed state is there.
+        reponse = [](const char*, int, int, int d) {
+            pendant.push_back(state());
+            return d;
+        };
+        pendant.clear();
+        EXPECT_EQ(reinjecte_state(), 1);
+        ASSERT_EQ(pendant.size(), 3u);
+        for (const State& p : pendant) EXPECT_TRUE(p == change);
+        EXPECT_EQ(appels, (std::vector<std::string>{"maj_nom_plan_actif(" + std::to_string(memorise.i[35]) + ",0)",
+                                                     "maj_nom_couche_active(" + std::to_string(memorise.i[67]) + ",0)",
+                                                     "maj_nom_materiau_actif(" + std::to_string(memorise.i[74]) + ",0)"}));
+        // Regular parts from the memorised copy; the extension blocks keep what they had.
+        State attendu = change;
+        std::copy(memorise.b.begin(), memorise.b.end(), attendu.b.begin());
+        std::copy(memorise.i.begin(), memorise.i.begin() + nbt_istate, attendu.i.begin());
+        std::copy(memorise.r.begin(), memorise.r.begin() + nbt_rstate, attendu.r.begin());
+        attendu.s.replace(0, size_t(LONG_SSTATE) * nbt_sstate, memorise.s, 0, size_t(LONG_SSTATE) * nbt_sstate);
+        EXPECT_TRUE(state() == attendu) << tour;
+        reponse = nullptr;
+    }
+}
+
+TEST_F(Memo, AttributesIntoTheStateAndBack)
+{
+    const int n = element(2);
+    e_trait(3, n);
+    e_color(7, n);
+    e_groupe(4, n);
+    e_couche(12, n);
+    e_ngda(5, n);
+    istate[160] = 0x15;  // bits 0, 2, 4
+    EXPECT_EQ(affecte_state_generales_attributs(n), 0);
+    EXPECT_EQ((std::vector<int>{istate[0], istate[2], istate[56], istate[67], istate[74]}),
+              (std::vector<int>{3, 7, 4, 12, 5}));
+    EXPECT_EQ((std::vector<int>(bstate + 233, bstate + 238)), (std::vector<int>{1, 0, 1, 0, 1}));
+    EXPECT_EQ(appels, (std::vector<std::string>{"maj_nom_couche_active(12,0)"}));
+
+    // Which of line style, colour, group, layer, material each mask writes.
+    const struct {
+        int masque;
+        std::vector<int> ecrits;
+    } cas[] = {
+        {0, {1, 1, 1, 1, 1}},      {2, {0, 1, 1, 1, 1}}, {0x7ffd, {1, 0, 1, 1, 1}}, {1, {1, 1, 1, 1, 1}},
+        {0x10, {0, 0, 0, 0, 1}},   {8, {0, 0, 0, 1, 1}}, {0x7fff, {1, 1, 1, 1, 1}}, {0x60, {0, 0, 0, 0, 0}},
+        {0x14, {0, 0, 1, 0, 1}},
+    };
+    for (const auto& c : cas) {
+        e_trait(1, n);
+        e_color(2, n);
+        e_groupe(3, n);
+        e_couche(4, n);
+        e_ngda(5, n);
+        istate[0] = 11;
+        istate[2] = 12;
+        istate[56] = 13;
+        istate[67] = 14;
+        istate[74] = 15;
+        istate[160] = c.masque;
+        EXPECT_EQ(reinjecte_generales_attributs(n), 0);
+        std::vector<int> lu = {l_trait(n), l_color(n), l_groupe(n), l_couche(n), l_ngda(n)};
+        std::vector<int> attendu;
+        for (int k = 0; k < 5; ++k) attendu.push_back(c.ecrits[size_t(k)] ? 11 + k : 1 + k);
+        EXPECT_EQ(lu, attendu) << std::hex << c.masque;
+    }
+}
+
+TEST_F(Memo, ElementIntoTheStateAndBack)
+{
+    const int n = element(2);
+    e_plan(3, n);
+    e_font("ROMAN.FNT", n);
+    const double pts[6] = {1, 2, 7.5, 4, 5, 6};
+    e_tabfca(3, 2, pts, n);
+    ASSERT_TRUE(cre_his(n));
+    ASSERT_TRUE(all_ent_his(2, n));
+    e_ent_his(0, 213, n);
+    ASSERT_TRUE(all_tri_his(2, n));
+    const int autre = element(1);
+    TRIPLET t;
+    init_triplet(&t);
+    t.p0 = autre;
+    t.m0 = 2;
+    t.pt[0] = 9;
+    e_tri_his(1, t, n);
+    rstate[2] = -1;
+    EXPECT_EQ(affecte_state_generales(n), 213);
+    EXPECT_EQ(istate[35], 3);
+    EXPECT_STREQ(sstate[86], "ROMAN.FNT");
+    EXPECT_EQ(rstate[2], 7.5);
+    EXPECT_EQ(appels, (std::vector<std::string>{"maj_nom_couche_active(" + std::to_string(l_couche(n)) + ",0)"}));
+
+    // Back into the element: plane and font from the state, history references read back the same.
+    istate[35] = 6;
+    snprintf(sstate[86], LONG_SSTATE, "%s", "ISO.ASC");
+    std::vector<TRIPLET> avant(2);
+    for (int i = 0; i < 2; ++i) l_tri_his(i, &avant[size_t(i)], n);
+    EXPECT_EQ(reinjecte_state_generales_elt(n), 213);
+    EXPECT_EQ(l_plan(n), 6);
+    char font[LONG_NOM_MAX + 1];
+    l_font(font, n);
+    EXPECT_STREQ(font, "ISO.ASC");
+    for (int i = 0; i < 2; ++i) {
+        TRIPLET apres;
+        ASSERT_TRUE(l_tri_his(i, &apres, n));
+        EXPECT_EQ(std::memcmp(&apres, &avant[size_t(i)], sizeof apres), 0) << i;
+    }
+
+    // Without a history and without coordinates: one is asked for; the altitude stays.
+    const int sans = element(5);
+    appels.clear();
+    rstate[2] = 4.25;
+    EXPECT_EQ(affecte_state_generales(sans), 0);
+    EXPECT_EQ(rstate[2], 4.25);
+    EXPECT_EQ(appels.back(), "cree_historique_fictif(" + std::to_string(sans) + ",0)");
+    EXPECT_EQ(reinjecte_state_generales_elt(sans), 0);
+    // A history built from the geometry gives its code.
+    reponse = [](const char* nom, int a, int, int d) {
+        if (!strcmp(nom, "cree_historique_fictif") && cre_his(a) && all_ent_his(1, a)) e_ent_his(0, 5205, a);
+        return d;
+    };
+    EXPECT_EQ(reinjecte_state_generales_elt(sans), 5205);
+    EXPECT_EQ(affecte_state_generales(sans), 5205);
+}
+
+TEST_F(Memo, WindowSettingsIntoTheState)
+{
+    const struct {
+        int w, ax, gl, gi, di, cl, ba, bd;
+        double al;
+    } cas[] = {{0, 1, 1, 1, 1, 1, 0, 0, 0.0}, {5, 0, 7, 0, -1, 0, 1, 3, -12.5}, {17, 2, 0, 1, 0, 9, 0, 49, 3.0}};
+    for (const auto& c : cas) {
+        ax[c.w] = c.ax, gl[c.w] = c.gl, gi[c.w] = c.gi, di[c.w] = c.di, cl[c.w] = c.cl;
+        ba[c.w] = c.ba, bd[c.w] = c.bd, al[c.w] = c.al;
+        const State avant = state();
+        EXPECT_EQ(maj_state_fen(c.w), 0);
+        State attendu = avant;
+        attendu.b[322] = c.ax != 0;
+        attendu.b[86] = c.gl != 0;
+        attendu.b[87] = c.gi != 0;
+        attendu.b[88] = c.di != 0;
+        attendu.b[89] = c.cl != 0;
+        attendu.i[102] = c.ba + 1;
+        attendu.i[128] = c.bd + 1;
+        attendu.r[123] = c.al;
+        EXPECT_TRUE(state() == attendu) << c.w;
+    }
+    // A window outside the 18 changes nothing.
+    const State avant = state();
+    for (int w : {-1, 18}) EXPECT_EQ(maj_state_fen(w), 0);
+    EXPECT_TRUE(state() == avant);
+}
+
+TEST(UnitChoice, Factors)
+{
+    const struct {
+        double facteur;
+        int choix;
+    } cas[] = {{1000, 1}, {1000 + 1e-9, 1}, {1 / 25.4, 9}, {1, 2}, {0.1, 3}, {0.01, 4}, {0.001, 5},
+               {1e-4, 6}, {1e-5, 7}, {1e-6, 8}, {1e-7, 10}, {2.5, 10}, {10, 10}, {0, 10}, {-1, 10}, {1.001, 10},
+               {0.001 + 2e-8, 10}};
+    const double tolm = tolmC;
+    tolmC = 1e-8;  // as the tolerances are set at start-up
+    for (const auto& c : cas) EXPECT_EQ(maj_balance_unite(c.facteur), c.choix) << c.facteur;
+    tolmC = tolm;
+}
+
+TEST_F(Memo, DatabaseSwitchFollowsWithTheUnits)
+{
+    ASSERT_EQ(ouvre_bdd_annexe(3), 0);
+    ASSERT_EQ(passerelle_seule_bdd(0), 0);
+    tolc_bdd_uni_gen[0] = 0.0001, coef_bdd_uni_gen[0] = 1, coef_bdd_dim_gen[0] = 1;
+    tolc_bdd_uni_gen[3] = 0.002, coef_bdd_uni_gen[3] = 0.001, coef_bdd_dim_gen[3] = 1 / 25.4;
+    tolC = 0.0001;
+    rstate[2] = 9, rstate[4] = 0.0001, rstate[9] = 1, rstate[10] = 1;
+    // Already current, or closed: nothing of the state moves.
+    for (int base : {0, 7, -1, 50}) {
+        const State avant = state();
+        EXPECT_EQ(passerelle_bdd(base), 0) << base;
+        EXPECT_EQ(indice_passerelle_bdd(), 0);
+        EXPECT_TRUE(state() == avant) << base;
+    }
+    State avant = state();
+    EXPECT_EQ(passerelle_bdd(3), 3);
+    EXPECT_EQ(indice_passerelle_bdd(), 3);
+    State attendu = avant;
+    attendu.r[2] = 0, attendu.r[4] = 0.002, attendu.r[9] = 0.001, attendu.r[10] = 1 / 25.4;
+    attendu.i[182] = 5, attendu.i[183] = 9, attendu.tol = 0.002;
+    EXPECT_TRUE(state() == attendu);
+    // From an annex, a closed database reports 0 yet the annex stays current with its units.
+    avant = state();
+    EXPECT_EQ(passerelle_bdd(7), 0);
+    EXPECT_EQ(indice_passerelle_bdd(), 3);
+    EXPECT_TRUE(state() == avant);
+    EXPECT_EQ(passerelle_bdd(0), 0);
+    EXPECT_EQ(tolC, 0.0001);
+    EXPECT_EQ(istate[182], 2);
+    EXPECT_EQ(istate[183], 2);
+    EXPECT_EQ(ferme_bdd_annexe(3), 1);
+}
+
+// Lines and ints from the tracked allocator, as an owner fills a list.
+void remplit(int liste, int lignes, std::vector<int> entiers)
+{
+    lnstate[liste] = lignes;
+    lsstate[liste] = lignes ? static_cast<char*>(mallocC(unsigned(lignes) * LONG_SSTATE)) : nullptr;
+    for (int k = 0; k < lignes; ++k) snprintf(lsstate[liste] + k * LONG_SSTATE, LONG_SSTATE, "line %d", k);
+    listate[liste] = int(entiers.size());
+    lcstate[liste] = entiers.empty() ? nullptr : static_cast<int32_t*>(mallocC(unsigned(entiers.size()) * 4));
+    std::copy(entiers.begin(), entiers.end(), lcstate[liste]);
+}
+
+TEST_F(Memo, ListsAreEmptiedAndRebuiltByTheirOwners)
+{
+    const struct {
+        int liste;
+        std::vector<std::string> proprietaire;
+    } cas[] = {
+        {0, {"planvue_maj_lst(0,0)"}},   {10, {"planvue_maj_lst(10,0)"}}, {1, {"couche_maj_lst(1,0)"}},
+        {2, {"couche_maj_lst(2,0)"}},    {3, {"materiau_maj_lst(3,0)"}},  {4, {"materiau_maj_lst(4,0)"}},
+        {22, {"materiau_maj_lst(22,0)"}}, {23, {"materiau_maj_lst(23,0)"}}, {5, {"equiplotter_maj_lst(0,0)"}},
+        {6, {"plotter_maj_lst(0,0)"}},   {12, {"equicoul_maj_lst(0,0)"}}, {13, {"equiepais_maj_lst(0,0)"}},
+        {7, {"formate_catalog(0,0)", "select_liste_catalog(0,0)"}},
+        {8, {"lwk_maj_lst(8,0)"}},       {14, {"lwk_maj_lst(14,0)"}},     {18, {"lwk_maj_lst(18,0)"}},
+        {19, {"lwk_maj_lst(19,0)"}},     {11, {"escalier_maj_lst(0,0)"}}, {20, {"gd_maj_liste_vocab(0,0)"}},
+        {16, {}}, {17, {}}, {21, {}},
+    };
+    for (const auto& c : cas) {
+        const Allocator vide = allocator();
+        remplit(c.liste, 4, {3, 1});
+        appels.clear();
+        EXPECT_EQ(maj_liste_state(c.liste), 0);
+        EXPECT_EQ(appels, c.proprietaire) << c.liste;
+        EXPECT_EQ(lnstate[c.liste], 0);
+        EXPECT_EQ(listate[c.liste], 0);
+        EXPECT_EQ(lsstate[c.liste], nullptr);
+        EXPECT_EQ(lcstate[c.liste], nullptr);
+        EXPECT_TRUE(allocator() == vide) << c.liste;
+    }
+    // The owner fills the list again after it was emptied.
+    remplit(2, 3, {});
+    reponse = [](const char* nom, int a, int, int d) {
+        EXPECT_EQ(lnstate[a], 0);
+        if (!strcmp(nom, "couche_maj_lst")) remplit(a, 2, {1});
+        return d;
+    };
+    EXPECT_EQ(maj_liste_state(2), 0);
+    EXPECT_EQ(lnstate[2], 2);
+    EXPECT_STREQ(lsstate[2] + LONG_SSTATE, "line 1");
+    EXPECT_EQ(listate[2], 1);
+    // The machining lists are kept as they are; a list never filled, or none, is nothing to free.
+    reponse = nullptr;
+    for (int liste : {9, 15}) {
+        remplit(liste, 2, {5});
+        char* lignes = lsstate[liste];
+        const Allocator plein = allocator();
+        appels.clear();
+        EXPECT_EQ(maj_liste_state(liste), 0);
+        EXPECT_TRUE(appels.empty());
+        EXPECT_EQ(lsstate[liste], lignes);
+        EXPECT_EQ(lnstate[liste], 2);
+        EXPECT_EQ(listate[liste], 1);
+        EXPECT_TRUE(allocator() == plein);
+    }
+    const Allocator avant = allocator();
+    for (int liste : {21, -1, 24}) EXPECT_EQ(maj_liste_state(liste), 0);
+    EXPECT_TRUE(allocator() == avant);
+}
+
+TEST_F(Memo, ClicksInTheLists)
+{
+    // Each handler's answer comes back as the code to run next.
+    reponse = [](const char* nom, int, int, int d) { return strstr(nom, "maj_liste") || strstr(nom, "selection") || !strcmp(nom, "plotter_maj_format") || !strcmp(nom, "gd_maj_vocab") ? 777 : d; };
+    const struct {
+        int liste;
+        std::string appel;
+    } cas[] = {
+        {0, "planvue_fct_maj_liste_state(0,0)"},  {10, "planvue_fct_maj_liste_state(10,0)"},
+        {1, "couche_fct_maj_liste_state(1,0)"},   {2, "couche_fct_maj_liste_state(2,0)"},
+        {3, "materiau_fct_maj_liste_state(3,0)"}, {4, "materiau_fct_maj_liste_state(4,0)"},
+        {22, "materiau_fct_maj_liste_state(22,0)"}, {23, "materiau_fct_maj_liste_state(23,0)"},
+        {5, "equiplotter_maj_lst_selection(0,0)"}, {6, "plotter_maj_format(0,0)"},
+        {12, "equicoul_maj_lst_selection(0,0)"},  {13, "equiepais_maj_lst_selection(0,0)"},
+        {20, "gd_maj_vocab(0,0)"},
+    };
+    for (const auto& c : cas) {
+        appels.clear();
+        EXPECT_EQ(fct_maj_liste_state(c.liste), 777) << c.liste;
+        EXPECT_EQ(appels, std::vector<std::string>{c.appel}) << c.liste;
+    }
+    // The catalogue: a decoded choice validates the selection; the icon is shown either way.
+    for (int choix : {0, 1}) {
+        reponse = nullptr;
+        if (choix) reponse = [](const char* nom, int, int, int d) { return !strcmp(nom, "traitement_infos_clic") ? 1 : d; };
+        appels.clear();
+        EXPECT_EQ(fct_maj_liste_state(7), choix ? 581 : 0);
+        EXPECT_EQ(appels, (std::vector<std::string>{"traitement_infos_clic(4,0)", "affiche_icone_catalog(0,0)"}));
+    }
+    // Rendering lists: the first int goes to the rendering library; without ints nothing.
+    reponse = [](const char*, int, int b, int) { return b + 1; };
+    for (int liste : {8, 14, 18, 19}) {
+        appels.clear();
+        EXPECT_EQ(fct_maj_liste_state(liste), 0);
+        EXPECT_TRUE(appels.empty());
+        remplit(liste, 0, {41, 42});
+        EXPECT_EQ(fct_maj_liste_state(liste), 42);
+        EXPECT_EQ(appels, std::vector<std::string>{"lwk_maj_sst(" + std::to_string(liste) + ",41)"});
+    }
+    appels.clear();
+    for (int liste : {9, 15, 16, 21, -1, 24}) EXPECT_EQ(fct_maj_liste_state(liste), 0) << liste;
+    EXPECT_TRUE(appels.empty());
+    // The texture of list 8.
+    int texture = -1;
+    EXPECT_EQ(no_texture(&texture), 1);
+    EXPECT_EQ(texture, 41);
+    desalloue_init();
+    alloue_init(nullptr);
+    texture = -1;
+    EXPECT_EQ(no_texture(&texture), 0);
+    EXPECT_EQ(texture, 0);
+}
+
+TEST_F(Memo, PanelsFollowTheActiveWindow)
+{
+    ASSERT_EQ(ouvre_bdd_annexe(3), 0);
+    ASSERT_EQ(passerelle_seule_bdd(0), 0);
+    ordfen[1] = 4, ordfen[2] = 2, ordfen[3] = 9;
+    bd[4] = 3, bd[2] = 0, bd[9] = 0, bd[0] = 0;
+    const struct {
+        int fenetres, active, attendue, base;
+    } cas[] = {{3, 2, 2, 0}, {3, 9, 9, 0}, {3, 5, 4, 3}, {3, 4, 4, 3}, {0, 7, 0, 0}, {1, 2, 4, 3}};
+    for (const auto& c : cas) {
+        istate[5] = c.fenetres;
+        istate[159] = c.active;
+        appels.clear();
+        EXPECT_EQ(reaffiche_panels_complets(), 1);
+        EXPECT_EQ(istate[159], c.attendue);
+        EXPECT_EQ(indice_passerelle_bdd(), c.base);
+        EXPECT_EQ(istate[128], c.base + 1);
+        EXPECT_EQ(appels, (std::vector<std::string>{"reaffiche_couleur_trait(0,0)", "maj_tab_pla(0,0)"}));
+    }
+    appels.clear();
+    EXPECT_EQ(reaffiche_panels_complets_occupations(), 1);
+    EXPECT_EQ(appels, (std::vector<std::string>{"determine_occupation_plan(0,0)", "determine_occupation_couches(0,0)",
+                                                 "determine_occupation_materiaux(0,0)", "raj_mosaique_couches(0,0)",
+                                                 "reaffiche_couleur_trait(0,0)", "maj_tab_pla(0,0)"}));
+    const struct {
+        int genre;
+        std::vector<std::string> appels;
+    } occupations[] = {
+        {0, {"traite_difference_occupation_plan(0,0)", "traite_difference_occupation_couches(0,0)"}},
+        {1, {"traite_difference_occupation_plan(0,0)", "traite_difference_occupation_couches(0,0)", "traite_difference_occupation_materiaux(0,0)"}},
+        {2, {"traite_difference_occupation_plan(0,0)", "traite_difference_occupation_couches(0,0)", "traite_difference_occupation_materiaux(0,0)"}},
+        {3, {"traite_difference_occupation_plan(0,0)", "traite_difference_occupation_couches(0,0)"}},
+    };
+    for (const auto& o : occupations) {
+        appels.clear();
+        EXPECT_EQ(maj_occupations_listes(o.genre), 0);
+        EXPECT_EQ(appels, o.appels) << o.genre;
+    }
+    passerelle_seule_bdd(0);
+    ferme_bdd_annexe(3);
+}
+
+TEST_F(Memo, KindOfWork)
+{
+    reponse = [](const char* nom, int, int, int d) { return !strcmp(nom, "cree_revolution") ? 8 : d; };
+    const int revolution = test_revolution();
+    const struct {
+        int genre;
+        int plan, b40, b13, b29;
+    } cas[] = {{1, revolution ? revolution : 8, 1, 1, 1}, {2, 1, 0, 1, 0}, {3, 1, 0, 1, 0}, {6, 1, 0, 1, 0}, {4, 1, 0, 1, 1}};
+    for (const auto& c : cas) {
+        istate[38] = 0;
+        istate[4] = c.genre;
+        istate[35] = 77, bstate[40] = 5, bstate[13] = 5, bstate[29] = 5, rstate[2] = 3;
+        appels.clear();
+        const State avant = state();
+        EXPECT_EQ(change_type_version(), 0);
+        State attendu = avant;
+        attendu.i[35] = c.plan, attendu.b[40] = c.b40, attendu.b[13] = c.b13, attendu.b[29] = c.b29, attendu.r[2] = 0;
+        EXPECT_TRUE(state() == attendu) << c.genre;
+        EXPECT_EQ(appels, revolution || c.genre != 1 ? std::vector<std::string>{} : std::vector<std::string>{"cree_revolution(0,0)"});
+    }
+    // Another kind leaves these slots; istate[38] = 1 leaves everything.
+    for (int genre : {0, 5}) {
+        istate[38] = 0;
+        istate[4] = genre;
+        const State avant = state();
+        EXPECT_EQ(change_type_version(), 0);
+        EXPECT_TRUE(state() == avant) << genre;
+    }
+    istate[38] = 1;
+    istate[4] = 2;
+    const State avant = state();
+    EXPECT_EQ(change_type_version(), 0);
+    EXPECT_TRUE(state() == avant);
+}
+
+TEST_F(Memo, ZoomMemoriesAndScales)
+{
+    rstate[5] = -80, rstate[6] = 120, rstate[7] = -40, rstate[8] = 60;
+    for (int w = 0; w < NB_FENETRES_STATE; ++w) {
+        memozi[w][0] = 0, memozi[w][1] = 9;
+        put_xfen_g(w, 0), put_xfen_d(w, 199 + 10 * w), put_yfen_b(w, 0), put_yfen_h(w, 149);
+    }
+    EXPECT_EQ(def_memo_zoom(), 0);
+    for (int w = 0; w < NB_FENETRES_STATE; ++w) {
+        EXPECT_EQ(memozi[w][0], 1);
+        EXPECT_EQ(memozi[w][1], 0);
+        // The work area, centred, widened along one axis to the window's shape.
+        const double x1 = get_xut_min(w), x2 = get_xut_max(w), y1 = get_yut_min(w), y2 = get_yut_max(w);
+        EXPECT_NEAR((x1 + x2) / 2, 20, 1e-9) << w;
+        EXPECT_NEAR((y1 + y2) / 2, 10, 1e-9) << w;
+        EXPECT_LE(x1, -80 + 1e-9);
+        EXPECT_GE(x2, 120 - 1e-9);
+        EXPECT_LE(y1, -40 + 1e-9);
+        EXPECT_GE(y2, 60 - 1e-9);
+        EXPECT_TRUE(std::fabs(x2 - x1 - 200) < 1e-9 || std::fabs(y2 - y1 - 100) < 1e-9) << w;
+    }
+    EXPECT_EQ(get_fenetre(), 17);
+}
+
+TEST_F(Memo, OpeningsTable)
+{
+    // A piece without openings.
+    EXPECT_EQ(creation_liste_ouvertures(), 0);
+    EXPECT_EQ(nbt_ouvertures, 0);
+    EXPECT_EQ(tab_ouvertures, nullptr);
+    // Openings with a history among other elements; the ancestor comes from the block history.
+    std::mt19937 alea(201);
+    std::vector<CARACS_OUVERTURES> attendu;
+    reponse = [](const char* nom, int a, int, int d) { return !strcmp(nom, "trouve_trisaieul_bloc") ? a + 1000 : d; };
+    const int premier = aj_bdd_elt();
+    for (int k = 0; k < 60; ++k) {
+        const int genre = int(alea() % 4);
+        const int n = element(genre == 0 ? 200 : 201);
+        if (genre == 3) continue;  // an opening without history
+        ASSERT_TRUE(cre_his(n));
+        ASSERT_TRUE(all_tri_his(1, n));
+        TRIPLET t;
+        init_triplet(&t);
+        t.p0 = premier;
+        e_tri_his(0, t, n);
+        if (genre != 0) attendu.push_back({n, premier, premier + 1000});
+    }
+    ASSERT_GE(premier, 12);
+    const Allocator avant = allocator();
+    EXPECT_EQ(creation_liste_ouvertures(), int(attendu.size()));
+    ASSERT_EQ(nbt_ouvertures, int(attendu.size()));
+    for (size_t i = 0; i < attendu.size(); ++i) {
+        EXPECT_EQ(tab_ouvertures[i].ind, attendu[i].ind) << i;
+        EXPECT_EQ(tab_ouvertures[i].bloc, attendu[i].bloc) << i;
+        EXPECT_EQ(tab_ouvertures[i].aieul, attendu[i].aieul) << i;
+    }
+    // Rebuilt: the former table goes first.
+    EXPECT_EQ(creation_liste_ouvertures(), int(attendu.size()));
+    EXPECT_EQ(desalloue_ouvertures(), 0);
+    EXPECT_EQ(nbt_ouvertures, 0);
+    EXPECT_TRUE(allocator() == avant);
+    // Starting the table again gives back the one there was.
+    creation_liste_ouvertures();
+    EXPECT_EQ(alloue_ouvertures(), 0);
+    EXPECT_EQ(nbt_ouvertures, 0);
+    EXPECT_TRUE(allocator() == avant);
+}
+
+}  // namespace
+
+namespace {
+
+// The compaction walks the databases through the switch: the piece and every open annex are
+// compacted, a closed slot is not, and the current database comes back.
+TEST_F(Memo, CompactionVisitsTheOpenDatabases)
+{
+    istate[5] = 0;
+    ASSERT_EQ(ouvre_bdd_annexe(4), 0);
+    ASSERT_EQ(ouvre_bdd_annexe(49), 0);
+    auto troue = [](int base) {
+        passerelle_seule_bdd(base);
+        std::vector<int> n;
+        for (int k = 0; k < 6; ++k) n.push_back(element(2));
+        for (int k = 0; k < 6; k += 2) sup_bdd_elt(n[size_t(k)]);
+        EXPECT_EQ(utilite_compact_elt(), 1) << base;
+    };
+    for (int base : {0, 4, 49}) troue(base);
+    ASSERT_EQ(passerelle_seule_bdd(4), 4);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(compact(0), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(indice_passerelle_bdd(), 4);
+    for (int base : {0, 4, 49}) {
+        passerelle_seule_bdd(base);
+        EXPECT_EQ(utilite_compact_elt(), 0) << base;
+    }
+    passerelle_seule_bdd(0);
+    EXPECT_EQ(ferme_bdd_annexe(4), 1);
+    EXPECT_EQ(ferme_bdd_annexe(49), 1);
+}
+
+}  // namespace
