@@ -1,4 +1,5 @@
-// Interim curve options and re-execution commands of the base library until their families are written; listed in doc/interim.md.
+// Interim curve options and re-execution commands of the base library until their families are
+// written; listed in doc/interim.md.
 #include "ap_cmd.h"
 #include "ba_interim.h"
 

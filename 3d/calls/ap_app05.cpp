@@ -150,7 +150,8 @@ int appel_sur_geo(int nofo, int elt)
 {
     const int sous = (nofo - 20000) / 100, item = nofo - 20000 - 100 * sous;
     if (sous == 2)
-        return parmi(sur_exec_2, item) ? appel_sur_geo_exec(nofo, elt) : appel_sur_geo_monit(nofo, elt);
+        return parmi(sur_exec_2, item) ? appel_sur_geo_exec(nofo, elt)
+                                       : appel_sur_geo_monit(nofo, elt);
     if (sous == 5)
         return item >= 0 && item <= 2 ? appel_sur_geo_exec(nofo, elt) : 0;
     return 0;

@@ -1,4 +1,5 @@
-// Interim commands of the geometry library until their families are written; listed in doc/interim.md.
+// Interim commands of the geometry library until their families are written; listed in
+// doc/interim.md.
 #include "ap_cmd.h"
 #include "ba_interim.h"
 
@@ -179,7 +180,10 @@ int supgeom(int, int) { return interim_commande("supgeom"); }
 int supp_infos_geom(int, int) { return interim_commande("supp_infos_geom"); }
 int supprime_plan(int, int) { return interim_commande("supprime_plan"); }
 int suptout(int, int) { return interim_commande("suptout"); }
-int traitement_discontinuites_interne_logiciel(int, int) { return interim_commande("traitement_discontinuites_interne_logiciel"); }
+int traitement_discontinuites_interne_logiciel(int, int)
+{
+    return interim_commande("traitement_discontinuites_interne_logiciel");
+}
 int une_vue(int, int) { return interim_commande("une_vue"); }
 int visible_invisible(int, int) { return interim_commande("visible_invisible"); }
 int bloc_4_pointsgeom(int, int) { return interim_commande("bloc_4_pointsgeom"); }

@@ -1,4 +1,5 @@
-// Interim targets of the pickers that the target forwarders reach, until they are written; listed in doc/interim.md.
+// Interim targets of the pickers that the target forwarders reach, until they are written; listed
+// in doc/interim.md.
 #include "ap_cmd.h"
 #include "ba_interim.h"
 

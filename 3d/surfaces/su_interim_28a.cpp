@@ -24,20 +24,35 @@ int geometrie_plan_topologique(int, int) { return interim_commande("geometrie_pl
 int moni_modif_limitation(int, int) { return interim_commande("moni_modif_limitation"); }
 int recree_surface_limitee(int, int) { return interim_commande("recree_surface_limitee"); }
 int surfaces_modif(int, int) { return interim_commande("surfaces_modif"); }
-int verifie_continuite_bord_surf(int, int) { return interim_commande("verifie_continuite_bord_surf"); }
+int verifie_continuite_bord_surf(int, int)
+{
+    return interim_commande("verifie_continuite_bord_surf");
+}
 int cree_surf_intersection(int, int) { return interim_commande("cree_surf_intersection"); }
-int cree_surf_intersection_multi(int, int) { return interim_commande("cree_surf_intersection_multi"); }
+int cree_surf_intersection_multi(int, int)
+{
+    return interim_commande("cree_surf_intersection_multi");
+}
 int cree_surf_planjoint(int, int) { return interim_commande("cree_surf_planjoint"); }
 int cree_surf_planjoint_multi(int, int) { return interim_commande("cree_surf_planjoint_multi"); }
 int cree_surf_raccord(int, int) { return interim_commande("cree_surf_raccord"); }
 int cree_surf_raccord_courbe(int, int) { return interim_commande("cree_surf_raccord_courbe"); }
-int cree_surf_raccord_courbe_multi(int, int) { return interim_commande("cree_surf_raccord_courbe_multi"); }
+int cree_surf_raccord_courbe_multi(int, int)
+{
+    return interim_commande("cree_surf_raccord_courbe_multi");
+}
 int cree_surf_raccord_multi(int, int) { return interim_commande("cree_surf_raccord_multi"); }
 int exec_surf_intersection(int, int) { return interim_commande("exec_surf_intersection"); }
-int exec_surf_intersection_multi(int, int) { return interim_commande("exec_surf_intersection_multi"); }
+int exec_surf_intersection_multi(int, int)
+{
+    return interim_commande("exec_surf_intersection_multi");
+}
 int exec_surf_planjoint(int, int) { return interim_commande("exec_surf_planjoint"); }
 int exec_surf_planjoint_multi(int, int) { return interim_commande("exec_surf_planjoint_multi"); }
 int exec_surf_raccord(int, int) { return interim_commande("exec_surf_raccord"); }
 int exec_surf_raccord_courbe(int, int) { return interim_commande("exec_surf_raccord_courbe"); }
-int exec_surf_raccord_courbe_multi(int, int) { return interim_commande("exec_surf_raccord_courbe_multi"); }
+int exec_surf_raccord_courbe_multi(int, int)
+{
+    return interim_commande("exec_surf_raccord_courbe_multi");
+}
 int exec_surf_raccord_multi(int, int) { return interim_commande("exec_surf_raccord_multi"); }
