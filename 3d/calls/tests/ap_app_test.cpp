@@ -1,7 +1,7 @@
 // The module call tables at every boundary of their rows: which command a code reaches (the
 // commands not written yet note their name in the journal), and whether the work-plane number
 // was switched off after it, which only the interactive tables of dimensions, geometry, work
-// planes, curves and surfaces do.
+// planes, curves and surfaces do; the target forwarders and the curve-option initialisers.
 #include "ap_app.h"
 #include "ap_svc.h"
 #include "ba_svc.h"
@@ -373,6 +373,60 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         // The dispatcher switches the number off itself before it routes.
         const bool eteint = c.entree == exec_fonction ? true : c.plan_eteint;
         EXPECT_EQ(test_affichage_noplan(), eteint ? 0 : 1) << c.code;
+    }
+}
+
+TEST_F(CallTables, TargetForwarders)
+{
+    const struct {
+        int (*forwarder)(double*, double*, int);
+        int cible;  // a target of appel_mires that reaches it; 0 for none
+        const char* routine;
+    } cases[] = {
+        {appel_mire_cot, 0, "mirecot"},       {appel_mire_c3d, 145, "mirec3d"},
+        {appel_mire_b3d, 193, "mireb3d"},     {appel_mire_seg3d, 121, "mire_seg3d"},
+        {appel_mire_arc3d, 110, "mire_arc3d"}, {appel_mire_man3d, 132, "mire_man3d"},
+        {appel_mire_blo3d, 211, "mire_blo3d"}, {appel_mire_m3d, 134, "mirem3d"},
+        {appel_mire_p3d, 180, "mirep3d"},     {appel_mire_tex, 54, "miretex"},
+        {appel_mire_t3d, 144, "miret3d"},
+    };
+    for (const auto& c : cases) {
+        double p1[3] = {1, 2, 3}, p2[3] = {4, 5, 6};
+        EXPECT_EQ(c.forwarder(p1, p2, 3), 0) << c.routine;
+        EXPECT_EQ(lu(), std::vector<std::string>{c.routine});
+        if (c.cible) {
+            EXPECT_EQ(appel_mires(c.cible, p1, p2, 3), 1) << c.cible;
+            EXPECT_EQ(lu(), std::vector<std::string>{c.routine}) << c.cible;
+        }
+    }
+}
+
+TEST_F(CallTables, CurveOptionInitialisers)
+{
+    const struct {
+        int code, resultat;
+        const char* atteint;
+    } cases[] = {
+        {20049, 0, nullptr},
+        {20050, 1, "in_acdegrelissage"},
+        {20051, 1, "in_acentreespline"},
+        {20052, 1, "in_accoeffconicite"},
+        {20053, 1, "in_acdecomposition"},
+        {20054, 1, "in_acnurbsbspline"},
+        {20055, 1, "in_actolercourbe"},
+        {20056, 1, "in_actgteforcee"},
+        {20057, 1, "in_acflechelissage"},
+        {20058, 0, nullptr},
+        {20003, 0, nullptr},
+        {50, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(init_appel_cou(c.code, 2), c.resultat) << c.code;
+        const std::vector<std::string> l = lu();
+        if (c.atteint)
+            EXPECT_EQ(l, std::vector<std::string>{c.atteint}) << c.code;
+        else
+            EXPECT_TRUE(l.empty()) << c.code;
     }
 }
 
