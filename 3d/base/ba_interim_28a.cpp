@@ -4,6 +4,8 @@
 #include "ba_interim.h"
 
 // Reached by the call tables: not handled yet; each notes its call in the journal and gives 0.
+
+// Curve options and their key initialisers (views, layers and display options).
 int accoeffconicite(int, int) { return interim_commande("accoeffconicite"); }
 int acdecomposition(int, int) { return interim_commande("acdecomposition"); }
 int acdegrelissage(int, int) { return interim_commande("acdegrelissage"); }
@@ -20,6 +22,8 @@ int in_acflechelissage(int, int) { return interim_commande("in_acflechelissage")
 int in_acnurbsbspline(int, int) { return interim_commande("in_acnurbsbspline"); }
 int in_actgteforcee(int, int) { return interim_commande("in_actgteforcee"); }
 int in_actolercourbe(int, int) { return interim_commande("in_actolercourbe"); }
+
+// Dimensioning and text re-execution, monitors and history.
 int analyse_historique(int, int) { return interim_commande("analyse_historique"); }
 int analyse_reexec(int, int) { return interim_commande("analyse_reexec"); }
 int appel_moniteur(int, int) { return interim_commande("appel_moniteur"); }

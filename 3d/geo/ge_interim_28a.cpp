@@ -4,11 +4,15 @@
 #include "ba_interim.h"
 
 // Reached by the call tables: not handled yet; each notes its call in the journal and gives 0.
+
+// Selection and history.
 int casse_segments_arcs(int, int) { return interim_commande("casse_segments_arcs"); }
 int reexec_elt_couc(int, int) { return interim_commande("reexec_elt_couc"); }
 int reexec_elt_coul(int, int) { return interim_commande("reexec_elt_coul"); }
 int reexec_elt_elt(int, int) { return interim_commande("reexec_elt_elt"); }
 int reexec_elt_type(int, int) { return interim_commande("reexec_elt_type"); }
+
+// Points, lines, polygons and trims.
 int bissectgeom(int, int) { return interim_commande("bissectgeom"); }
 int bissectmodif(int, int) { return interim_commande("bissectmodif"); }
 int cassepolygone(int, int) { return interim_commande("cassepolygone"); }
@@ -57,6 +61,8 @@ int segmentgeom(int, int) { return interim_commande("segmentgeom"); }
 int segmentmodif(int, int) { return interim_commande("segmentmodif"); }
 int segmentunpointgeom(int, int) { return interim_commande("segmentunpointgeom"); }
 int segmentunpointmodif(int, int) { return interim_commande("segmentunpointmodif"); }
+
+// Circles, arcs, corners and profiles.
 int arc2centregeom(int, int) { return interim_commande("arc2centregeom"); }
 int arc2centremodif(int, int) { return interim_commande("arc2centremodif"); }
 int arc3geom(int, int) { return interim_commande("arc3geom"); }
@@ -82,6 +88,8 @@ int exec_cnt_geo(int, int) { return interim_commande("exec_cnt_geo"); }
 int exec_conge_geom(int, int) { return interim_commande("exec_conge_geom"); }
 int exec_deplace_prof_sur_prof(int, int) { return interim_commande("exec_deplace_prof_sur_prof"); }
 int exec_lim_elt(int, int) { return interim_commande("exec_lim_elt"); }
+
+// Dimension, text and hatching commands.
 int apercu_font(int, int) { return interim_commande("apercu_font"); }
 int copie_text_com(int, int) { return interim_commande("copie_text_com"); }
 int cote_alignement(int, int) { return interim_commande("cote_alignement"); }
@@ -117,6 +125,8 @@ int texte_bloc_modif(int, int) { return interim_commande("texte_bloc_modif"); }
 int texte_com(int, int) { return interim_commande("texte_com"); }
 int texte_com_bloc(int, int) { return interim_commande("texte_com_bloc"); }
 int texte_modif(int, int) { return interim_commande("texte_modif"); }
+
+// Work planes, manipulations and measurement.
 int annulation_groupe(int, int) { return interim_commande("annulation_groupe"); }
 int annule_select(int, int) { return interim_commande("annule_select"); }
 int casse_elt(int, int) { return interim_commande("casse_elt"); }
@@ -186,6 +196,8 @@ int traitement_discontinuites_interne_logiciel(int, int)
 }
 int une_vue(int, int) { return interim_commande("une_vue"); }
 int visible_invisible(int, int) { return interim_commande("visible_invisible"); }
+
+// Architectural blocks, openings and stairs.
 int bloc_4_pointsgeom(int, int) { return interim_commande("bloc_4_pointsgeom"); }
 int bloc_4_pointsmodif(int, int) { return interim_commande("bloc_4_pointsmodif"); }
 int blocgeom(int, int) { return interim_commande("blocgeom"); }

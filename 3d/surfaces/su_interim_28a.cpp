@@ -3,6 +3,8 @@
 #include "ba_interim.h"
 
 // Reached by the call tables: not handled yet; each notes its call in the journal and gives 0.
+
+// Surface construction and topological elements.
 int affiche_pref_surf(int, int) { return interim_commande("affiche_pref_surf"); }
 int creation_plan_topologique(int, int) { return interim_commande("creation_plan_topologique"); }
 int cree_courbe_topologique(int, int) { return interim_commande("cree_courbe_topologique"); }
@@ -28,6 +30,8 @@ int verifie_continuite_bord_surf(int, int)
 {
     return interim_commande("verifie_continuite_bord_surf");
 }
+
+// Surface intersection, blend and joint-plane commands.
 int cree_surf_intersection(int, int) { return interim_commande("cree_surf_intersection"); }
 int cree_surf_intersection_multi(int, int)
 {
