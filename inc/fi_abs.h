@@ -98,6 +98,14 @@ int ordo_maitre_fin(int nofo, int elt);
 int ordo_annule_sync(int nofo, int elt);
 int ordo_marque_debut_zoom(double x);
 
+// EDM milling: commands of the call table of the absent EDM module.
+int fraisage_edm(int nofo, int elt);
+int initialise_param_decoupe(int nofo, int elt);
+int fra_edm_edit_alt(int nofo, int elt);
+int fra_edm_simu(int nofo, int elt);
+int fra_edm_def_brut(int nofo, int elt);
+int exec_fraisage_edm(int nofo, int elt);
+
 int gpp_edition_dpp(char* a, char* b, char* c, char* d);
 int pp_go_pp(void);
 int pp_principale(char* a, char* b, char* c, int d, int e, int f, int g, int h);

@@ -108,6 +108,13 @@ COMMANDE(ordo_maitre_fin)
 COMMANDE(ordo_annule_sync)
 int ordo_marque_debut_zoom(double) { return 0; }
 
+COMMANDE(fraisage_edm)
+COMMANDE(initialise_param_decoupe)
+COMMANDE(fra_edm_edit_alt)
+COMMANDE(fra_edm_simu)
+COMMANDE(fra_edm_def_brut)
+COMMANDE(exec_fraisage_edm)
+
 int gpp_edition_dpp(char*, char*, char*, char*) { return 0; }
 int pp_go_pp(void) { return 0; }
 int pp_principale(char*, char*, char*, int, int, int, int, int) { return 0; }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "agc.h"
+#include "ap_app.h"
 #include "ba_str.h"
 #include "ba_svc.h"
 

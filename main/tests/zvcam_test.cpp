@@ -308,8 +308,8 @@ TEST_F(Program, TheMenuEndsTheWork)
 
 TEST_F(Program, TheAutomaticSaveComesAtItsPeriod)
 {
-    // Twenty-two counted codes picked on the Lines icon of the menu window: the save comes with
-    // the twenty-second, before it runs.
+    // Twenty-two counted codes picked on the Lines icon of the menu window (211, the line command):
+    // the save comes with the twenty-second, before it runs.
     Geste lignes;
     lignes.cx = 21;
     lignes.cy = 70;
@@ -321,7 +321,7 @@ TEST_F(Program, TheAutomaticSaveComesAtItsPeriod)
     for (size_t i = 0; i < r.journal.size(); ++i) {
         if (r.journal[i] == "sauv_bdd_elt")
             saves.push_back(i);
-        if (r.journal[i] == "appel_geo")
+        if (r.journal[i] == "droitegeom")
             codes.push_back(i);
     }
     ASSERT_EQ(codes.size(), 22u) << r.sortie;

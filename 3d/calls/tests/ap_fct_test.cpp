@@ -1,5 +1,6 @@
 // Every route of the dispatcher at its boundaries, the state initialisers and the targets. The
-// commands not written yet note their name in the journal, which tells which one was reached.
+// commands not written yet note their name in the journal, which tells which one was reached; a
+// module table that has no command for a code notes nothing.
 #include "ap_svc.h"
 #include "ba_svc.h"
 #include "ba_sta.h"
@@ -52,47 +53,50 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {74, "formes_can"}, {75, "appel_usinages"}, {76, "rotationxyz_piece"},
         {77, "appel_usinages"}, {78, "moniteurtraceur"}, {106, "acsetpolice2"},
         {107, "appel_usinages"}, {117, nullptr}, {118, "appel_usinages"}, {119, "affiche_couches"},
-        {165, "undo_supelt_repet"}, {166, "undo_creelt"}, {200, "appel_geo"}, {261, "appel_geo"}, {262, "appel_usinages"},
-        {263, "appel_usinages"}, {264, "appel_geo"}, {268, "appel_geo"}, {269, "appel_usinages"},
-        {271, "appel_usinages"}, {272, "appel_geo"}, {278, "appel_geo"}, {279, "appel_usinages"},
-        {286, "appel_usinages"}, {287, "appel_geo"}, {299, "appel_geo"}, {300, nullptr},
-        {301, "appel_pla"}, {349, "appel_pla"}, {350, nullptr}, {399, nullptr}, {400, "appel_geo"},
-        {411, "appel_geo"}, {412, "appel_cot"}, {472, "appel_cot"}, {473, "appel_tex"},
-        {489, "appel_tex"}, {490, "appel_cot"}, {491, "appel_cot"}, {492, "appel_tex"},
-        {494, "appel_tex"}, {495, "appel_cot"}, {499, "appel_cot"}, {500, "appel_man_geo"},
-        {539, "appel_man_geo"}, {540, nullptr}, {551, nullptr}, {552, "appel_man_geo"},
-        {556, "appel_man_geo"}, {557, nullptr}, {570, "appel_mgr_geo"}, {579, "appel_mgr_geo"},
-        {580, nullptr}, {600, "appel_geo"}, {616, "appel_geo"}, {617, nullptr},
-        {620, "appel_usinages"}, {622, "appel_usinages"}, {623, nullptr}, {630, "appel_geo"},
-        {639, "appel_geo"}, {640, nullptr}, {700, "appel_geo"}, {799, "appel_geo"}, {800, nullptr},
-        {841, "unite_travail"}, {899, nullptr}, {900, nullptr}, {1000, nullptr}, {1001, nullptr},
+        {165, "undo_supelt_repet"}, {166, "undo_creelt"}, {200, "profondeurgeom"}, {261, nullptr},
+        {262, "appel_usinages"}, {263, "appel_usinages"}, {264, "congegeom"},
+        {268, "rectanglegeom"}, {269, "appel_usinages"}, {271, "appel_usinages"},
+        {272, "stretchinggeom"}, {278, nullptr}, {279, "appel_usinages"}, {286, "appel_usinages"},
+        {287, "hachure_geom_new"}, {299, nullptr}, {300, nullptr}, {301, "exec_plan"},
+        {349, nullptr}, {350, nullptr}, {399, nullptr}, {400, nullptr}, {411, "mesure_date_heure"},
+        {412, "cote_taille"}, {472, nullptr}, {473, "apercu_font"}, {489, "donne_param_text"},
+        {490, "exec_cote_lin"}, {491, "exec_cote_diam_conge"}, {492, "exec_texte"}, {494, nullptr},
+        {495, nullptr}, {499, "exec_cote_angle"}, {500, "select_elt"}, {539, "sup_eltssuperposes"},
+        {540, nullptr}, {551, nullptr}, {552, "exec_manipulation"},
+        {556, "traitement_discontinuites_interne_logiciel"}, {557, nullptr},
+        {570, "manipulation_groupe"}, {579, nullptr}, {580, nullptr}, {600, "def_depouille"},
+        {616, "lect_dep_elt"}, {617, nullptr}, {620, "appel_usinages"}, {622, "appel_usinages"},
+        {623, nullptr}, {630, "ge_engrenage_cannelure_moni"}, {639, "ge_supprime_fichier_gear"},
+        {640, nullptr}, {700, nullptr}, {799, nullptr}, {800, nullptr}, {841, "unite_travail"},
+        {899, nullptr}, {900, nullptr}, {1000, nullptr}, {1001, nullptr},
         {1002, "monit_fic_import_export"}, {1013, "qk_edit_matiere"}, {1014, nullptr},
         {1015, "appel_usinages"}, {1016, "appel_usinages"}, {1017, nullptr},
         {1030, "monit_fichier_piece"}, {1036, "import_projet"}, {1037, nullptr}, {1038, nullptr},
-        {1040, "ecriture_fichier_ascii"}, {1050, "renomme_fichier_zorvancv3"},
-        {1092, nullptr}, {1099, "lecture_plan_positionnement"}, {1100, nullptr},
-        {1141, "appel_geo"}, {1210, "appel_usinages"}, {1225, "appel_geo"}, {1227, "appel_geo"},
+        {1040, "ecriture_fichier_ascii"}, {1050, "renomme_fichier_zorvancv3"}, {1092, nullptr},
+        {1099, "lecture_plan_positionnement"}, {1100, nullptr}, {1141, "exec_cnt_geo"},
+        {1210, "appel_usinages"}, {1225, "exec_deplace_prof_sur_prof"}, {1227, "ge_exec_cannelure"},
         {1228, nullptr}, {1999, nullptr}, {2000, "appel_usinages"}, {2299, "appel_usinages"},
         {2300, nullptr}, {2899, nullptr}, {2900, "undo_defcyc"}, {2905, "undo_defcyc"},
         {2906, "appel_usinages"}, {2910, "appel_usinages"}, {2911, "undo_crecyc"},
         {2920, "undo_crecyc_geo"}, {2931, "undo_creproc"}, {2955, "appel_usinages"},
         {2999, nullptr}, {3000, "appel_usinages"}, {3299, "appel_usinages"}, {3300, nullptr},
         {3500, "appel_usinages"}, {3600, nullptr}, {4299, "appel_usinages"}, {4300, nullptr},
-        {8999, nullptr}, {9000, "appel_exe"}, {9099, "appel_exe"}, {9200, "appel_exe"},
-        {9299, "appel_exe"}, {9301, "qk_export_dnc"}, {9302, "qk_import_dnc"}, {9399, nullptr},
+        {8999, nullptr}, {9000, nullptr}, {9099, "plan_naxes_modif"}, {9200, "reexec_elt_elt"},
+        {9299, nullptr}, {9301, "qk_export_dnc"}, {9302, "qk_import_dnc"}, {9399, nullptr},
         {9400, nullptr}, {9500, nullptr}, {9999, nullptr}, {10000, nullptr}, {19999, nullptr},
-        {20000, "appel_cou_geo"}, {20099, "appel_cou_geo"}, {20100, "appel_usinages"},
-        {20150, "appel_usinages"}, {20200, "appel_sur_geo"}, {20250, "appel_sur_geo"},
-        {20300, "appel_cou_geo"}, {20399, "appel_cou_geo"}, {20400, nullptr}, {20450, nullptr},
-        {20500, "appel_sur_geo"}, {20599, "appel_sur_geo"}, {20600, nullptr}, {24999, nullptr},
-        {25000, "appel_gdao"}, {25999, "appel_gdao"}, {26000, nullptr}, {29999, nullptr},
-        {30000, "acgeometrie"}, {30001, nullptr}, {30003, "acusibatch"}, {30010, "actgtsurf"},
-        {30011, nullptr}, {30020, "choix_offset_obs"}, {30021, "choix_offset_obs"},
-        {30030, "choix_altitude"}, {30038, "origine_grille_reticulaire"}, {30050, "rotationxyz_piece"},
-        {30090, "visualt"}, {30091, "visuaxe"}, {30099, nullptr}, {30100, "appel_aci_geo"},
-        {30299, "appel_aci_geo"}, {30300, "appel_lwk_geo"}, {30499, "appel_lwk_geo"},
-        {30500, "appel_geo"}, {30599, "appel_geo"}, {30600, "appel_opengl"},
-        {30699, "appel_opengl"}, {30700, nullptr}, {99999, nullptr},
+        {20000, nullptr}, {20099, nullptr}, {20100, "appel_usinages"}, {20150, "appel_usinages"},
+        {20200, "exec_surf_standards"}, {20250, "cree_surf_parallele"},
+        {20300, "exec_courbe_isoparam"}, {20399, nullptr}, {20400, nullptr}, {20450, nullptr},
+        {20500, "exec_surf_intersection_multi"}, {20599, nullptr}, {20600, nullptr},
+        {24999, nullptr}, {25000, "appel_gdao"}, {25999, "appel_gdao"}, {26000, nullptr},
+        {29999, nullptr}, {30000, "acgeometrie"}, {30001, nullptr}, {30003, "acusibatch"},
+        {30010, "actgtsurf"}, {30011, nullptr}, {30020, "choix_offset_obs"},
+        {30021, "choix_offset_obs"}, {30030, "choix_altitude"},
+        {30038, "origine_grille_reticulaire"}, {30050, "rotationxyz_piece"}, {30090, "visualt"},
+        {30091, "visuaxe"}, {30099, nullptr}, {30100, "appel_aci_geo"}, {30299, "appel_aci_geo"},
+        {30300, "appel_lwk_geo"}, {30499, "appel_lwk_geo"}, {30500, "exec_point_altitudegeom"},
+        {30599, nullptr}, {30600, "appel_opengl"}, {30699, "appel_opengl"}, {30700, nullptr},
+        {99999, nullptr},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(exec_fonction(c.code, 0), 0) << c.code;
@@ -136,7 +140,7 @@ TEST_F(Dispatcher, StateInitialisers)
         {0, 0, nullptr},       {2, 1, "in_couchefen"},  {3, 0, nullptr},
         {11, 1, "in_couleur"}, {33, 0, nullptr},        {80, 1, "in_aconoffpacman"},
         {104, 1, "in_acvisuanalyse"}, {107, 0, nullptr}, {30090, 1, "in_visualt"},
-        {30023, 1, "in_affichage_outil"}, {20050, 0, "init_appel_cou"},
+        {30023, 1, "in_affichage_outil"}, {20050, 1, "in_acdegrelissage"},
         {25000, 0, "init_appel_gdao"}, {26000, 0, nullptr}, {28000, 0, nullptr},
     };
     for (const auto& c : cases) {
@@ -161,7 +165,7 @@ TEST_F(Dispatcher, Targets)
         {6, 1, "mirecom2", ""},
         {37, 1, "mirecom3", ""},
         {91, 1, "mirecom1", ""},
-        {55, 1, "appel_mire_tex", ""},
+        {55, 1, "miretex", ""},
         {12, 1, nullptr, "Mire geo 1 debranchee\n"},
         {32, 1, nullptr, "Mire geo 2 debranchee\n"},
         {39, 1, nullptr, "Mire mess debranchee\n"},
@@ -189,7 +193,7 @@ TEST_F(Dispatcher, Targets)
 TEST_F(Dispatcher, TheUserHookForwardsToTheDispatcher)
 {
     EXPECT_EQ(agu_exec_fonction(301, 7), exec_fonction(301, 7));
-    EXPECT_EQ(lu(), (std::vector<std::string>{"appel_pla", "appel_pla"}));
+    EXPECT_EQ(lu(), (std::vector<std::string>{"exec_plan", "exec_plan"}));
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+// The row of a call table and its lookup, shared by the call tables of zvap.
+#pragma once
+
+#include <cstddef>
+
+namespace {
+
+using Commande = int (*)(int, int);
+
+// Numbers premier to dernier (codes or items, as the table says) go to one command.
+struct Ligne {
+    int premier, dernier;
+    Commande commande;
+};
+
+template <std::size_t N>
+Commande ligne_de(const Ligne (&table)[N], int numero)
+{
+    for (const Ligne& l : table)
+        if (numero >= l.premier && numero <= l.dernier)
+            return l.commande;
+    return nullptr;
+}
+
+// Numbers premier to dernier, one group of a split rule.
+struct Plage {
+    int premier, dernier;
+};
+
+template <std::size_t N>
+bool parmi(const Plage (&plages)[N], int numero)
+{
+    for (const Plage& p : plages)
+        if (numero >= p.premier && numero <= p.dernier)
+            return true;
+    return false;
+}
+
+// The command of the row, or 0 (back to the menu) for a number without one.
+template <std::size_t N>
+int appelle(const Ligne (&table)[N], int numero, int nofo, int elt)
+{
+    Commande c = ligne_de(table, numero);
+    return c ? c(nofo, elt) : 0;
+}
+
+}  // namespace

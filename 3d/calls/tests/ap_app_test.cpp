@@ -1,0 +1,433 @@
+// The module call tables at every boundary of their rows: which command a code reaches (the
+// commands not written yet note their name in the journal), and whether the work-plane number
+// was switched off after it, which only the interactive tables of dimensions, geometry, work
+// planes, curves and surfaces do; the target forwarders and the curve-option initialisers.
+#include "ap_app.h"
+#include "ap_svc.h"
+#include "ba_svc.h"
+#include "gr_ent.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CallTables : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        journal_ = "/tmp/zvap_app" + std::to_string(getpid()) + ".txt";
+        unlink(journal_.c_str());
+        setenv("ZV_JOURNAL", journal_.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        unsetenv("ZV_JOURNAL");
+        unlink(journal_.c_str());
+        stop_affichage_noplan();
+    }
+    std::vector<std::string> lu()
+    {
+        std::vector<std::string> l;
+        std::ifstream in(journal_);
+        for (std::string s; std::getline(in, s);)
+            l.push_back(s);
+        unlink(journal_.c_str());
+        return l;
+    }
+    std::string journal_;
+};
+
+using Entree = int (*)(int, int);
+
+struct Cas {
+    Entree entree;
+    int code;
+    const char* atteint;  // nullptr: no command
+    bool plan_eteint;     // the work-plane number is off afterwards
+};
+
+constexpr Entree GEO = appel_geo, COT = appel_cot, TEX = appel_tex, MAN = appel_man_geo,
+                 MGR = appel_mgr_geo, PLA = appel_pla, EXE = appel_exe, COU = appel_cou_geo,
+                 SUR = appel_sur_geo, EDM = appel_fra_edm, ORD = appel_ordo, MES = appel_mes;
+constexpr bool E = true, A = false;
+
+TEST_F(CallTables, EveryRowAtItsBoundaries)
+{
+    const Cas cases[] = {
+        // Geometry, module 2: monitor unless the item re-executes.
+        {GEO, 199, nullptr, A}, {GEO, 200, "profondeurgeom", E}, {GEO, 201, "supgeom", E},
+        {GEO, 202, "exec_pointgeom", A}, {GEO, 203, "pointgeom", E}, {GEO, 204, "intergeom", E},
+        {GEO, 205, "milieugeom", E}, {GEO, 206, "extremitegeom", E},
+        {GEO, 207, "visible_invisible", E}, {GEO, 209, "visible_invisible", E},
+        {GEO, 210, "exec_droitegeom", A}, {GEO, 211, "droitegeom", E},
+        {GEO, 212, "exec_segmentgeom", A}, {GEO, 213, "segmentgeom", E},
+        {GEO, 214, "exec_med_bisgeom", A}, {GEO, 215, "mediatgeom", E},
+        {GEO, 216, "bissectgeom", E}, {GEO, 217, "exec_chanfr_geom", A},
+        {GEO, 218, "chanfreingeom", E}, {GEO, 219, "chanfreingeom", E},
+        {GEO, 220, "exec_conge_geom", A}, {GEO, 221, "congegeom", E}, {GEO, 222, "congegeom", E},
+        {GEO, 223, "exec_rectanglegeom", A}, {GEO, 224, "rectanglegeom", E},
+        {GEO, 225, "exec_miroirgeom", A}, {GEO, 226, "miroirgeom", E}, {GEO, 227, "miroirgeom", E},
+        {GEO, 228, "rectanglegeom", E}, {GEO, 229, "segmentgeom", E},
+        {GEO, 230, "exec_cerclegeom", A}, {GEO, 231, "cerclegeom", E},
+        {GEO, 232, "exec_arcgeom", A}, {GEO, 233, "arcgeom", E}, {GEO, 234, "exec_arc3geom", A},
+        {GEO, 235, "arc3geom", E}, {GEO, 236, "arc3geom", E}, {GEO, 237, "pointfichier", E},
+        {GEO, 238, "segmentfichier", E}, {GEO, 239, "segmentgeom", E},
+        {GEO, 240, "lim_2_illim", E}, {GEO, 241, "repassage", E}, {GEO, 242, "exec_repassage", A},
+        {GEO, 243, "exec_lim_illim", A}, {GEO, 244, "exec_lim_elt", A},
+        {GEO, 245, "illim_2_lim", E}, {GEO, 246, "exec_illim_lim", A},
+        {GEO, 247, "plan_inter_plan_geom", E}, {GEO, 248, "exec_plan_inter_plan_geom", A},
+        {GEO, 249, "projection_elt_plan", E}, {GEO, 250, nullptr, A},
+        {GEO, 251, "exec_boucle_geom", A}, {GEO, 252, "bouclegeom", E},
+        {GEO, 255, "bouclegeom", E}, {GEO, 256, "exec_casse_elt", A}, {GEO, 257, "casse_elt", E},
+        {GEO, 258, "point_a_point_geom", E}, {GEO, 259, "exec_dep_geo", A},
+        {GEO, 260, "cree_dep_geo", E}, {GEO, 261, nullptr, E}, {GEO, 262, nullptr, A},
+        {GEO, 263, nullptr, A}, {GEO, 264, "congegeom", E}, {GEO, 265, "chge_plan_ref_geom", E},
+        {GEO, 266, nullptr, A}, {GEO, 267, "rectanglegeom", E}, {GEO, 268, "rectanglegeom", E},
+        {GEO, 269, nullptr, A}, {GEO, 271, nullptr, A}, {GEO, 272, "stretchinggeom", E},
+        {GEO, 273, "exec_stretchinggeom", A}, {GEO, 274, "stretchinggeom", E},
+        {GEO, 275, nullptr, E}, {GEO, 276, nullptr, A}, {GEO, 286, nullptr, A},
+        {GEO, 287, "hachure_geom_new", E}, {GEO, 288, "exec_hachure_geom_new", A},
+        {GEO, 289, "exec_rectanglegeom_new", A}, {GEO, 290, "stretchinggeom_dynamique", E},
+        {GEO, 291, "cree_cnt_geo", E}, {GEO, 292, nullptr, E},
+        {GEO, 293, "deplace_prof_sur_prof", E}, {GEO, 294, nullptr, E},
+        {GEO, 295, "cassepolygone", E}, {GEO, 296, "exec_cassepolygone", A},
+        {GEO, 297, "exec_arc2centregeom", A}, {GEO, 298, "arc2centregeom", E},
+        {GEO, 299, nullptr, E}, {GEO, 300, nullptr, A},
+        // Module 4 is measurement: items 0 to 12 only, no bracket.
+        {GEO, 400, nullptr, A}, {GEO, 401, "mesure_tol_iso", A}, {GEO, 402, nullptr, A},
+        {GEO, 403, "mesure_dist_elt", A}, {GEO, 404, nullptr, A}, {GEO, 405, "mesure_angle", A},
+        {GEO, 406, "mesure_longueur_trajet", A}, {GEO, 407, "mesure_lgt_surf_cg", A},
+        {GEO, 409, "mesure_lgt_surf_cg", A}, {GEO, 410, nullptr, A},
+        {GEO, 411, "mesure_date_heure", A}, {GEO, 412, nullptr, A}, {GEO, 413, nullptr, A},
+        {MES, 1205, "mesure_angle", A}, {MES, 7, "mesure_lgt_surf_cg", A}, {MES, -5, nullptr, A},
+        {MES, 113, nullptr, A}, {GEO, 500, nullptr, A},
+        // Module 6: items 0 to 16 and 30 to 39 to the monitor, the others nowhere.
+        {GEO, 600, "def_depouille", E}, {GEO, 602, "def_depouille", E},
+        {GEO, 603, "def_rayon", E}, {GEO, 605, "def_rayon", E}, {GEO, 606, "def_raccord", E},
+        {GEO, 607, "def_depouille", E}, {GEO, 608, "def_rayon", E}, {GEO, 610, "def_rayon", E},
+        {GEO, 611, "def_raccord", E}, {GEO, 612, "def_raccord", E}, {GEO, 613, nullptr, E},
+        {GEO, 614, "def_depouille", E}, {GEO, 615, "redesdep", E}, {GEO, 616, "lect_dep_elt", E},
+        {GEO, 617, nullptr, A}, {GEO, 629, nullptr, A},
+        {GEO, 630, "ge_engrenage_cannelure_moni", E}, {GEO, 633, "ge_engrenage_cannelure_moni", E},
+        {GEO, 634, "ge_lecture_fichier_gear", E}, {GEO, 635, "ge_lecture_fichier_gear", E},
+        {GEO, 636, "ge_ecriture_fichier_gear", E}, {GEO, 637, "ge_ecriture_fichier_gear", E},
+        {GEO, 638, "ge_supprime_fichier_gear", E}, {GEO, 639, "ge_supprime_fichier_gear", E},
+        {GEO, 640, nullptr, A},
+        // Module 7: the listed monitor items, every other item re-executes.
+        {GEO, 700, nullptr, E}, {GEO, 701, "blocgeom", E}, {GEO, 702, "exec_blocgeom", A},
+        {GEO, 703, "raclgeom", E}, {GEO, 704, "exec_raclgeom", A}, {GEO, 705, "ractgeom", E},
+        {GEO, 706, "ouverturegeom", E}, {GEO, 707, "casseblocgeom", E},
+        {GEO, 708, "exec_casseblocgeom", A}, {GEO, 709, "ractgeom", E},
+        {GEO, 710, "visibilite_aretes_bloc", E}, {GEO, 711, "raclgeom", E},
+        {GEO, 712, "casseblocgeom", E}, {GEO, 713, "visibilite_aretes_bloc", E},
+        {GEO, 714, "visibilite_aretes_bloc", E}, {GEO, 715, "deforme_bloc", E},
+        {GEO, 716, "blocptgeom", E}, {GEO, 717, "deforme_bloc", E}, {GEO, 718, "deforme_bloc", E},
+        {GEO, 719, "profilbloc", E}, {GEO, 720, "droitegeom", E},
+        {GEO, 721, "exec_bloc_4_pointsgeom", A}, {GEO, 722, "bloc_4_pointsgeom", E},
+        {GEO, 723, "cassebloc2ptsgeom", E}, {GEO, 726, "cassebloc2ptsgeom", E},
+        {GEO, 727, "deforme_bloc", E}, {GEO, 728, "point_a_point_bloc", E},
+        {GEO, 729, "blocsymbolegeom", E}, {GEO, 730, "ouverturemanip", E},
+        {GEO, 731, "repartition_ouvertures", E}, {GEO, 732, "profilbloc_sshisto", E},
+        {GEO, 733, "raclgeom", E}, {GEO, 734, nullptr, A}, {GEO, 750, nullptr, A},
+        {GEO, 751, "escalier_geom_new", E}, {GEO, 752, "exec_escalier_geom_new", A},
+        {GEO, 753, "escalier_geom_new", E}, {GEO, 754, nullptr, A}, {GEO, 760, nullptr, A},
+        {GEO, 799, nullptr, A}, {GEO, 800, nullptr, A},
+        {GEO, 1140, nullptr, A}, {GEO, 1141, "exec_cnt_geo", A}, {GEO, 1142, nullptr, A},
+        {GEO, 1224, nullptr, A}, {GEO, 1225, "exec_deplace_prof_sur_prof", A},
+        {GEO, 1226, "ge_exec_engrenage", A}, {GEO, 1227, "ge_exec_cannelure", A},
+        {GEO, 1228, nullptr, A},
+        // Module 305: items 0, 10, 15, 30 and 31 re-execute, the others are interactive.
+        {GEO, 30499, nullptr, A}, {GEO, 30500, "exec_point_altitudegeom", A},
+        {GEO, 30501, "point_altitudegeom", E}, {GEO, 30502, "segmentgeom", E},
+        {GEO, 30503, "arcgeom", E}, {GEO, 30504, "arc3geom", E}, {GEO, 30505, "segmentgeom", E},
+        {GEO, 30506, "arcgeom", E}, {GEO, 30507, "arc3geom", E},
+        {GEO, 30508, "casse_segments_arcs", E}, {GEO, 30509, "suptout", E},
+        {GEO, 30510, "exec_raclseggeom", A}, {GEO, 30511, "point_coefgeom", E},
+        {GEO, 30512, "droitemultigeom", E}, {GEO, 30513, "modifie_origine_grille", E},
+        {GEO, 30514, "segmentunpointgeom", E}, {GEO, 30515, "exec_hachure_polygone", A},
+        {GEO, 30516, nullptr, E}, {GEO, 30517, "segmentgeom", E},
+        {GEO, 30518, "hachure_profil", E}, {GEO, 30519, "hachure_2elements", E},
+        {GEO, 30520, "hachure_intersection", E}, {GEO, 30521, "hachure_repasse", E},
+        {GEO, 30522, "hachure_repasse", E}, {GEO, 30523, nullptr, E}, {GEO, 30529, nullptr, E},
+        {GEO, 30530, "exec_polygone", A}, {GEO, 30531, "exec_polygone", A},
+        {GEO, 30532, nullptr, E}, {GEO, 30599, nullptr, E}, {GEO, 30600, nullptr, A},
+
+        // Dimensions: the item alone counts.
+        {COT, 411, nullptr, A}, {COT, 412, "cote_taille", E}, {COT, 413, "cote_superpose", E},
+        {COT, 414, "cote_alignement", E}, {COT, 415, "cote_fusion", E},
+        {COT, 416, "exec_cote_axe", A}, {COT, 417, "cote_axe", E},
+        {COT, 418, "cote_lin_encombre", E}, {COT, 419, "cote_lin", E}, {COT, 424, "cote_lin", E},
+        {COT, 425, "cote_diam_conge", E}, {COT, 426, "cote_diam_conge", E},
+        {COT, 427, "cote_angle", E}, {COT, 428, "cote_angle", E}, {COT, 429, "cote_lin_auto", E},
+        {COT, 430, "cote_pro", E}, {COT, 431, "exec_cote_pro", A}, {COT, 432, nullptr, A},
+        {COT, 450, nullptr, A}, {COT, 451, "deplace_cote", E}, {COT, 452, "deplace_text_cote", E},
+        {COT, 453, nullptr, A}, {COT, 489, nullptr, A}, {COT, 490, "exec_cote_lin", A},
+        {COT, 491, "exec_cote_diam_conge", A}, {COT, 492, nullptr, A}, {COT, 498, nullptr, A},
+        {COT, 499, "exec_cote_angle", A}, {COT, 519, "cote_lin", E},
+        // Texts: no bracket.
+        {TEX, 472, nullptr, A}, {TEX, 473, "apercu_font", A}, {TEX, 474, nullptr, A},
+        {TEX, 478, nullptr, A}, {TEX, 479, "texte_com", A}, {TEX, 480, "texte_com_bloc", A},
+        {TEX, 481, "copie_text_com", A}, {TEX, 482, "decompose_bloc_texte", A},
+        {TEX, 483, nullptr, A}, {TEX, 487, nullptr, A}, {TEX, 488, "deplace_text_com", A},
+        {TEX, 489, "donne_param_text", A}, {TEX, 490, nullptr, A}, {TEX, 491, nullptr, A},
+        {TEX, 492, "exec_texte", A}, {TEX, 493, nullptr, A}, {TEX, 494, nullptr, A},
+        {TEX, 495, nullptr, A},
+
+        // Manipulations: module 5 only.
+        {MAN, 499, nullptr, A}, {MAN, 452, nullptr, A}, {MAN, 500, "select_elt", A},
+        {MAN, 501, "select_elt", A}, {MAN, 502, "annule_select", A}, {MAN, 503, nullptr, A},
+        {MAN, 505, "chge_couche", A}, {MAN, 506, "chge_couleur", A}, {MAN, 507, "select_tout", A},
+        {MAN, 508, "modf_plan", A}, {MAN, 509, nullptr, A}, {MAN, 510, "modf_altitude", A},
+        {MAN, 511, nullptr, A}, {MAN, 512, "manipulation", A}, {MAN, 513, "manipulation", A},
+        {MAN, 514, "sup_liens_manip", A}, {MAN, 515, "decompose_groupe", A},
+        {MAN, 516, "manipulation_dynamique", A}, {MAN, 517, "chge_trait", A},
+        {MAN, 518, nullptr, A}, {MAN, 519, "select_elt", A}, {MAN, 520, "couper_geom", A},
+        {MAN, 521, "copier_geom", A}, {MAN, 522, "coller_geom", A}, {MAN, 523, "manipulation", A},
+        {MAN, 524, "manipulation_dynamique", A}, {MAN, 525, "change_altitude", A},
+        {MAN, 526, nullptr, A}, {MAN, 532, nullptr, A}, {MAN, 533, "manipulation", A},
+        {MAN, 534, nullptr, A}, {MAN, 535, "chge_force", A}, {MAN, 536, "select_elt", A},
+        {MAN, 537, "creation_groupe", A}, {MAN, 538, "annulation_groupe", A},
+        {MAN, 539, "sup_eltssuperposes", A}, {MAN, 551, nullptr, A},
+        {MAN, 552, "exec_manipulation", A}, {MAN, 553, "colle_infos_geom", A},
+        {MAN, 554, "supp_infos_geom", A}, {MAN, 555, "compte_infos_geom", A},
+        {MAN, 556, "traitement_discontinuites_interne_logiciel", A}, {MAN, 557, nullptr, A},
+        {MAN, 600, nullptr, A},
+        {MGR, 569, nullptr, A}, {MGR, 570, "manipulation_groupe", A},
+        {MGR, 571, "exec_manipulation_groupe", A}, {MGR, 572, "manipulation_groupe", A},
+        {MGR, 573, nullptr, A}, {MGR, 671, nullptr, A}, {MGR, 470, nullptr, A},
+
+        // Work planes: module 3 only; items 1 and 23 re-execute.
+        {PLA, 201, nullptr, A}, {PLA, 300, nullptr, E}, {PLA, 301, "exec_plan", A},
+        {PLA, 302, "plan1axe", E}, {PLA, 303, "plan3axes", E}, {PLA, 304, "plan3axes", E},
+        {PLA, 305, "planrev", E}, {PLA, 306, "plandev", E}, {PLA, 307, "planort", E},
+        {PLA, 308, "planort", E}, {PLA, 309, "quatre_vues", E}, {PLA, 310, "supprime_plan", E},
+        {PLA, 311, "plancou", E}, {PLA, 312, "plan3axes", E}, {PLA, 313, "plan2points", E},
+        {PLA, 314, "plan3points", E}, {PLA, 315, "plan2points", E}, {PLA, 316, "plan2points", E},
+        {PLA, 317, "plan3points", E}, {PLA, 318, "plan3points", E}, {PLA, 319, "planfrenet", E},
+        {PLA, 320, "plan1axe", E}, {PLA, 321, "une_vue", E},
+        {PLA, 322, "determine_planusinage", E}, {PLA, 323, "exec_planusinage", A},
+        {PLA, 324, nullptr, E}, {PLA, 399, nullptr, E}, {PLA, 401, nullptr, A},
+
+        // Execution, modification and history: item = code % 1000.
+        {EXE, 8999, nullptr, A}, {EXE, 9000, nullptr, A}, {EXE, 9002, "reexe_source", A},
+        {EXE, 9003, "det_nom_entite", A}, {EXE, 9004, "find_nom_entite", A},
+        {EXE, 9005, nullptr, A}, {EXE, 9006, "modif_techno", A},
+        {EXE, 9007, "modif_inv_reference", A}, {EXE, 9008, "modif_reference", A},
+        {EXE, 9009, "modif_altiprof", A}, {EXE, 9010, "modif_altiprof", A},
+        {EXE, 9011, "modif_appret", A}, {EXE, 9012, "modif_appret", A},
+        {EXE, 9013, "recup_eltsup", A}, {EXE, 9014, "modif_vecttour", A},
+        {EXE, 9015, "modif_vecttour", A}, {EXE, 9016, nullptr, A}, {EXE, 9018, nullptr, A},
+        {EXE, 9019, "modif_brut", A}, {EXE, 9020, "appel_moniteur", A},
+        {EXE, 9021, "modif_positionbdd", A}, {EXE, 9022, "modif_retournement", A},
+        {EXE, 9023, nullptr, A}, {EXE, 9025, "modif_plan_ref_usi", A},
+        {EXE, 9026, "modif_reference_elt", A}, {EXE, 9027, nullptr, A},
+        {EXE, 9029, nullptr, A}, {EXE, 9030, "reexecution_principal", A},
+        {EXE, 9031, nullptr, A}, {EXE, 9033, nullptr, A}, {EXE, 9034, nullptr, A},
+        {EXE, 9035, "analyse_reexec", A}, {EXE, 9036, "reinit_historique", A},
+        {EXE, 9037, "reinit_lien", A}, {EXE, 9038, "pr_modif_couche_cycle", A},
+        {EXE, 9039, "pr_modif_couleur_cycle", A}, {EXE, 9040, "analyse_historique", A},
+        {EXE, 9041, nullptr, A}, {EXE, 9049, nullptr, A}, {EXE, 9050, "modif_liberte_extrem", A},
+        {EXE, 9051, "edit_element", A}, {EXE, 9052, "edit_attribut", A},
+        {EXE, 9053, "edit_element", A}, {EXE, 9054, "edit_attribut", A},
+        {EXE, 9055, "edit_element", A}, {EXE, 9056, nullptr, A}, {EXE, 9059, nullptr, A},
+        {EXE, 9060, "pointmodif", A}, {EXE, 9061, "intermodif", A},
+        {EXE, 9062, "milieumodif", A}, {EXE, 9063, "extremitemodif", A},
+        {EXE, 9064, "droitemodif", A}, {EXE, 9065, "segmentmodif", A},
+        {EXE, 9066, "mediatmodif", A}, {EXE, 9067, "bissectmodif", A},
+        {EXE, 9068, "cerclemodif", A}, {EXE, 9069, "arcmodif", A}, {EXE, 9070, "arc3modif", A},
+        {EXE, 9071, "rectanglemodif", A}, {EXE, 9072, "rectanglemodif", A},
+        {EXE, 9073, "blocmodif", A}, {EXE, 9074, "cote_lin_modif", A},
+        {EXE, 9075, "cote_lin_modif", A}, {EXE, 9076, "cote_diam_conge_modif", A},
+        {EXE, 9077, "cote_diam_conge_modif", A}, {EXE, 9078, "cote_angle_modif", A},
+        {EXE, 9079, "cote_axe_modif", A}, {EXE, 9080, "blocptmodif", A},
+        {EXE, 9081, "hachure_modif", A}, {EXE, 9082, "congemodif", A},
+        {EXE, 9083, "arc2centremodif", A}, {EXE, 9084, nullptr, A}, {EXE, 9085, "texte_modif", A},
+        {EXE, 9086, "point_altitudemodif", A}, {EXE, 9087, "bloc_4_pointsmodif", A},
+        {EXE, 9088, "ouverturemodif", A}, {EXE, 9089, "courbemodif", A},
+        {EXE, 9090, "ellipsemodif", A}, {EXE, 9091, "escalier_modif", A},
+        {EXE, 9092, "blocsymbolemodif", A}, {EXE, 9093, "point_coefmodif", A},
+        {EXE, 9094, "segmentunpointmodif", A}, {EXE, 9095, "courbe_parallele_modif", A},
+        {EXE, 9096, nullptr, A}, {EXE, 9097, "chanfreingeom_modif", A},
+        {EXE, 9098, "planusinage_modif", A}, {EXE, 9099, "plan_naxes_modif", A},
+        {EXE, 9100, nullptr, A}, {EXE, 9199, nullptr, A}, {EXE, 9200, "reexec_elt_elt", A},
+        {EXE, 9201, "reexec_elt_type", A}, {EXE, 9202, "reexec_elt_couc", A},
+        {EXE, 9203, "reexec_elt_coul", A}, {EXE, 9204, "reexec_select", A},
+        {EXE, 9205, nullptr, A}, {EXE, 9249, nullptr, A}, {EXE, 9250, "plan_coupe_modif", A},
+        {EXE, 9251, "plan_digit_modif", A}, {EXE, 9252, "cote_pro_modif", A},
+        {EXE, 9253, "texte_bloc_modif", A}, {EXE, 9254, "plan_revol_modif", A},
+        {EXE, 9255, "surfaces_modif", A}, {EXE, 9256, nullptr, A}, {EXE, 9299, nullptr, A},
+        {EXE, 9300, nullptr, A}, {EXE, 8030, nullptr, A},
+
+        // Curves: the bracket is around the monitor call in appel_cou_geo.
+        {COU, 20000, nullptr, E}, {COU, 20001, "exec_cercle_3d", A},
+        {COU, 20002, "exec_courbe", A}, {COU, 20003, "cree_courbe", E},
+        {COU, 20007, "cree_courbe", E}, {COU, 20008, "exec_ellipse", A},
+        {COU, 20009, "cree_ellipse", E}, {COU, 20010, "casse_courbe", E},
+        {COU, 20011, "cree_raccord_courbe", E}, {COU, 20012, "change_type_courbe", E},
+        {COU, 20013, "exec_calc_rac_courbe", A}, {COU, 20014, "exec_limi_rac_courbe", A},
+        {COU, 20015, "cree_raccord_courbe", E}, {COU, 20016, "cree_raccord_courbe", E},
+        {COU, 20017, "man_point_courbe", E}, {COU, 20022, "man_point_courbe", E},
+        {COU, 20023, "cree_courbe", E}, {COU, 20024, "exec_calc_rac_bezier", A},
+        {COU, 20025, "cree_raccord_bezier", E}, {COU, 20026, "exec_calc_rac_bezier", A},
+        {COU, 20027, "cree_raccord_bezier", E}, {COU, 20028, "moni_incre_nb_pole", E},
+        {COU, 20029, "exec_incre_nb_pole", A}, {COU, 20030, "modif_prec_tracer_bezier", E},
+        {COU, 20031, nullptr, E}, {COU, 20032, "visu_decoupe_courbe", E},
+        {COU, 20033, "visu_decoupe_courbe", E}, {COU, 20034, "moni_chge_cercle_bspline", E},
+        {COU, 20035, "exec_chge_cercle_bspline", A}, {COU, 20036, "man_point_courbe", E},
+        {COU, 20037, "cree_courbe", E}, {COU, 20038, nullptr, E}, {COU, 20049, nullptr, E},
+        {COU, 20050, "acdegrelissage", E}, {COU, 20051, "acentreespline", E},
+        {COU, 20052, "accoeffconicite", E}, {COU, 20053, "acdecomposition", E},
+        {COU, 20054, "acnurbsbspline", E}, {COU, 20055, "actolercourbe", E},
+        {COU, 20056, "actgteforcee", E}, {COU, 20057, "acflechelissage", E},
+        {COU, 20058, nullptr, E}, {COU, 20099, nullptr, E}, {COU, 20100, nullptr, A},
+        {COU, 20299, nullptr, A}, {COU, 20300, "exec_courbe_isoparam", A},
+        {COU, 20301, "exec_courbe_parallele", A}, {COU, 20302, nullptr, A},
+        {COU, 20303, nullptr, E}, {COU, 20319, nullptr, E},
+        {COU, 20320, "cree_courbe_isoparam", E}, {COU, 20330, "cree_courbe_parallele", E},
+        {COU, 20340, "cree_courbe_topologique", E}, {COU, 20341, "moni_modif_limitation", E},
+        {COU, 20342, nullptr, E}, {COU, 20350, "dep_pole_courbe_carreau", E},
+        {COU, 20351, "dep_pole_courbe_carreau", E}, {COU, 20352, "creation_plan_topologique", E},
+        {COU, 20353, "recree_surface_limitee", E}, {COU, 20354, "verifie_continuite_bord_surf", E},
+        {COU, 20355, "geometrie_plan_topologique", E}, {COU, 20356, nullptr, E},
+        {COU, 20399, nullptr, E}, {COU, 20400, nullptr, A},
+
+        // Surfaces.
+        {SUR, 20199, nullptr, A}, {SUR, 20200, "exec_surf_standards", A},
+        {SUR, 20201, nullptr, E}, {SUR, 20204, nullptr, E}, {SUR, 20205, "exec_surf_base", A},
+        {SUR, 20206, nullptr, E}, {SUR, 20209, nullptr, E},
+        {SUR, 20210, "exec_surf_gauches", A}, {SUR, 20211, "exec_surf_unique", A},
+        {SUR, 20212, "exec_surf_lien", A}, {SUR, 20213, "exec_surf_intersection", A},
+        {SUR, 20214, "exec_surf_raccord", A}, {SUR, 20215, "exec_surf_isoparam", A},
+        {SUR, 20216, "exec_surf_parallele", A}, {SUR, 20217, nullptr, A},
+        {SUR, 20218, "exec_surf_planjoint", A}, {SUR, 20219, "exec_surf_raccord_courbe", A},
+        {SUR, 20220, "cree_surf_standards", E}, {SUR, 20224, "cree_surf_standards", E},
+        {SUR, 20225, "cree_surf_base", E}, {SUR, 20229, "cree_surf_base", E},
+        {SUR, 20230, "cree_surf_gauches", E}, {SUR, 20249, "cree_surf_gauches", E},
+        {SUR, 20250, "cree_surf_parallele", E}, {SUR, 20251, "cree_surf_2polyedre", E},
+        {SUR, 20252, "cree_surf_isoparam", E}, {SUR, 20253, "cree_surf_isoparam", E},
+        {SUR, 20254, nullptr, E}, {SUR, 20255, nullptr, E},
+        {SUR, 20256, "cree_surf_intersection", E}, {SUR, 20257, "cree_surf_intersection", E},
+        {SUR, 20258, "cree_surf_raccord", E}, {SUR, 20259, "cree_surf_raccord", E},
+        {SUR, 20260, "cree_surf_planjoint", E}, {SUR, 20261, "cree_surf_planjoint", E},
+        {SUR, 20262, "cree_surf_raccord_courbe", E}, {SUR, 20263, "cree_surf_lien", E},
+        {SUR, 20264, "cree_surf_unique", E}, {SUR, 20265, "cree_surf_lien", E},
+        {SUR, 20266, "cree_surf_intersection_multi", E},
+        {SUR, 20267, "cree_surf_intersection_multi", E},
+        {SUR, 20268, "cree_surf_raccord_multi", E}, {SUR, 20269, "cree_surf_raccord_multi", E},
+        {SUR, 20270, "cree_surf_planjoint_multi", E}, {SUR, 20271, "cree_surf_planjoint_multi", E},
+        {SUR, 20272, "cree_surf_raccord_courbe_multi", E}, {SUR, 20273, nullptr, E},
+        {SUR, 20298, nullptr, E}, {SUR, 20299, "affiche_pref_surf", E},
+        {SUR, 20300, nullptr, A}, {SUR, 20499, nullptr, A},
+        {SUR, 20500, "exec_surf_intersection_multi", A}, {SUR, 20501, "exec_surf_raccord_multi", A},
+        {SUR, 20502, "exec_surf_planjoint_multi", A}, {SUR, 20503, nullptr, A},
+        {SUR, 20599, nullptr, A}, {SUR, 20600, nullptr, A},
+
+        // The absent EDM milling and scheduling modules.
+        {EDM, 3499, nullptr, A}, {EDM, 3500, "fraisage_edm", A}, {EDM, 3502, "fraisage_edm", A},
+        {EDM, 3503, nullptr, A}, {EDM, 3504, "fra_edm_edit_alt", A},
+        {EDM, 3505, "fra_edm_simu", A}, {EDM, 3506, "fra_edm_def_brut", A},
+        {EDM, 3507, nullptr, A}, {EDM, 3549, nullptr, A}, {EDM, 3550, "exec_fraisage_edm", A},
+        {EDM, 3552, "exec_fraisage_edm", A}, {EDM, 3553, nullptr, A}, {EDM, 3600, nullptr, A},
+        {EDM, 2500, nullptr, A},
+        {ORD, -1, nullptr, A}, {ORD, 100, "ordo_appel", A}, {ORD, 1201, "ordo_raz", A},
+        {ORD, 2, "ordo_exec", A}, {ORD, 3, "ordo_zoom", A}, {ORD, 4, "ordo_origine", A},
+        {ORD, 5, "ordo_maitre_fin", A}, {ORD, 6, "ordo_maitre_deb", A},
+        {ORD, 7, "ordo_annule_sync", A}, {ORD, 8, nullptr, A}, {ORD, 99, nullptr, A},
+
+        // The members reached directly, past the split rules.
+        {appel_fra_edm_monit, 3503, "initialise_param_decoupe", A},
+        {appel_sur_geo_exec, 20503, "exec_surf_raccord_courbe_multi", A},
+        {appel_cot_exec, 412, nullptr, A}, {appel_cot_monit, 416, nullptr, E},
+        {appel_geo_exec, 211, nullptr, A}, {appel_geo_monit, 202, nullptr, E},
+        {appel_tex_monit, 492, nullptr, A}, {appel_pla_exec, 302, nullptr, A},
+        {appel_pla_monit, 301, nullptr, E}, {appel_cou_geo_monit, 20001, nullptr, A},
+        {appel_cou_geo_exec, 20003, nullptr, A}, {appel_sur_geo_monit, 20200, nullptr, E},
+        {appel_man_geo_monit, 552, nullptr, A}, {appel_mgr_geo_exec, 570, nullptr, A},
+        {appel_exe_exec, 9033, nullptr, A}, {appel_exe_monit, 5003, "det_nom_entite", A},
+        {appel_exe_monit, 9030, nullptr, A}, {appel_mes_monit, 413, nullptr, A},
+
+        // The dispatcher reaches the same commands.
+        {exec_fonction, 419, "cote_lin", A}, {exec_fonction, 424, "cote_lin", A},
+        {exec_fonction, 416, "exec_cote_axe", A}, {exec_fonction, 702, "exec_blocgeom", A},
+        {exec_fonction, 701, "blocgeom", A}, {exec_fonction, 20300, "exec_courbe_isoparam", A},
+        {exec_fonction, 9250, "plan_coupe_modif", A}, {exec_fonction, 405, "mesure_angle", A},
+        {exec_fonction, 551, nullptr, A}, {exec_fonction, 571, "exec_manipulation_groupe", A},
+    };
+    // Each case starts with the work-plane number on, so that a bracket shows as its being off.
+    for (const Cas& c : cases) {
+        autorise_affichage_noplan();
+        EXPECT_EQ(c.entree(c.code, 7), 0) << c.code;
+        const std::vector<std::string> l = lu();
+        if (c.atteint) {
+            ASSERT_EQ(l.size(), 1u) << c.code;
+            EXPECT_EQ(l[0], c.atteint) << c.code;
+        } else {
+            EXPECT_TRUE(l.empty()) << c.code << " reached " << (l.empty() ? "" : l[0]);
+        }
+        // The dispatcher switches the number off itself before it routes.
+        const bool eteint = c.entree == exec_fonction ? true : c.plan_eteint;
+        EXPECT_EQ(test_affichage_noplan(), eteint ? 0 : 1) << c.code;
+    }
+}
+
+TEST_F(CallTables, TargetForwarders)
+{
+    const struct {
+        int (*forwarder)(double*, double*, int);
+        int cible;  // a target of appel_mires that reaches it; 0 for none
+        const char* routine;
+    } cases[] = {
+        {appel_mire_cot, 0, "mirecot"},       {appel_mire_c3d, 145, "mirec3d"},
+        {appel_mire_b3d, 193, "mireb3d"},     {appel_mire_seg3d, 121, "mire_seg3d"},
+        {appel_mire_arc3d, 110, "mire_arc3d"}, {appel_mire_man3d, 132, "mire_man3d"},
+        {appel_mire_blo3d, 211, "mire_blo3d"}, {appel_mire_m3d, 134, "mirem3d"},
+        {appel_mire_p3d, 180, "mirep3d"},     {appel_mire_tex, 54, "miretex"},
+        {appel_mire_t3d, 144, "miret3d"},
+    };
+    for (const auto& c : cases) {
+        double p1[3] = {1, 2, 3}, p2[3] = {4, 5, 6};
+        EXPECT_EQ(c.forwarder(p1, p2, 3), 0) << c.routine;
+        EXPECT_EQ(lu(), std::vector<std::string>{c.routine});
+        if (c.cible) {
+            EXPECT_EQ(appel_mires(c.cible, p1, p2, 3), 1) << c.cible;
+            EXPECT_EQ(lu(), std::vector<std::string>{c.routine}) << c.cible;
+        }
+    }
+}
+
+TEST_F(CallTables, CurveOptionInitialisers)
+{
+    const struct {
+        int code, resultat;
+        const char* atteint;
+    } cases[] = {
+        {20049, 0, nullptr},
+        {20050, 1, "in_acdegrelissage"},
+        {20051, 1, "in_acentreespline"},
+        {20052, 1, "in_accoeffconicite"},
+        {20053, 1, "in_acdecomposition"},
+        {20054, 1, "in_acnurbsbspline"},
+        {20055, 1, "in_actolercourbe"},
+        {20056, 1, "in_actgteforcee"},
+        {20057, 1, "in_acflechelissage"},
+        {20058, 0, nullptr},
+        {20003, 0, nullptr},
+        {50, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(init_appel_cou(c.code, 2), c.resultat) << c.code;
+        const std::vector<std::string> l = lu();
+        if (c.atteint)
+            EXPECT_EQ(l, std::vector<std::string>{c.atteint}) << c.code;
+        else
+            EXPECT_TRUE(l.empty()) << c.code;
+    }
+}
+
+}  // namespace

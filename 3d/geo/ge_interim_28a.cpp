@@ -1,0 +1,227 @@
+// Interim commands of the geometry library until their families are written; listed in
+// doc/interim.md.
+#include "ap_cmd.h"
+#include "ba_interim.h"
+
+// Reached by the call tables: not handled yet; each notes its call in the journal and gives 0.
+
+// Selection and history.
+int casse_segments_arcs(int, int) { return interim_commande("casse_segments_arcs"); }
+int reexec_elt_couc(int, int) { return interim_commande("reexec_elt_couc"); }
+int reexec_elt_coul(int, int) { return interim_commande("reexec_elt_coul"); }
+int reexec_elt_elt(int, int) { return interim_commande("reexec_elt_elt"); }
+int reexec_elt_type(int, int) { return interim_commande("reexec_elt_type"); }
+
+// Points, lines, polygons and trims.
+int bissectgeom(int, int) { return interim_commande("bissectgeom"); }
+int bissectmodif(int, int) { return interim_commande("bissectmodif"); }
+int cassepolygone(int, int) { return interim_commande("cassepolygone"); }
+int droitegeom(int, int) { return interim_commande("droitegeom"); }
+int droitemodif(int, int) { return interim_commande("droitemodif"); }
+int droitemultigeom(int, int) { return interim_commande("droitemultigeom"); }
+int exec_cassepolygone(int, int) { return interim_commande("exec_cassepolygone"); }
+int exec_droitegeom(int, int) { return interim_commande("exec_droitegeom"); }
+int exec_illim_lim(int, int) { return interim_commande("exec_illim_lim"); }
+int exec_lim_illim(int, int) { return interim_commande("exec_lim_illim"); }
+int exec_med_bisgeom(int, int) { return interim_commande("exec_med_bisgeom"); }
+int exec_point_altitudegeom(int, int) { return interim_commande("exec_point_altitudegeom"); }
+int exec_pointgeom(int, int) { return interim_commande("exec_pointgeom"); }
+int exec_polygone(int, int) { return interim_commande("exec_polygone"); }
+int exec_raclseggeom(int, int) { return interim_commande("exec_raclseggeom"); }
+int exec_rectanglegeom(int, int) { return interim_commande("exec_rectanglegeom"); }
+int exec_rectanglegeom_new(int, int) { return interim_commande("exec_rectanglegeom_new"); }
+int exec_repassage(int, int) { return interim_commande("exec_repassage"); }
+int exec_segmentgeom(int, int) { return interim_commande("exec_segmentgeom"); }
+int exec_stretchinggeom(int, int) { return interim_commande("exec_stretchinggeom"); }
+int extremitegeom(int, int) { return interim_commande("extremitegeom"); }
+int extremitemodif(int, int) { return interim_commande("extremitemodif"); }
+int illim_2_lim(int, int) { return interim_commande("illim_2_lim"); }
+int intergeom(int, int) { return interim_commande("intergeom"); }
+int intermodif(int, int) { return interim_commande("intermodif"); }
+int lim_2_illim(int, int) { return interim_commande("lim_2_illim"); }
+int mediatgeom(int, int) { return interim_commande("mediatgeom"); }
+int mediatmodif(int, int) { return interim_commande("mediatmodif"); }
+int milieugeom(int, int) { return interim_commande("milieugeom"); }
+int milieumodif(int, int) { return interim_commande("milieumodif"); }
+int modifie_origine_grille(int, int) { return interim_commande("modifie_origine_grille"); }
+int point_a_point_bloc(int, int) { return interim_commande("point_a_point_bloc"); }
+int point_a_point_geom(int, int) { return interim_commande("point_a_point_geom"); }
+int point_altitudegeom(int, int) { return interim_commande("point_altitudegeom"); }
+int point_altitudemodif(int, int) { return interim_commande("point_altitudemodif"); }
+int point_coefgeom(int, int) { return interim_commande("point_coefgeom"); }
+int point_coefmodif(int, int) { return interim_commande("point_coefmodif"); }
+int pointfichier(int, int) { return interim_commande("pointfichier"); }
+int pointgeom(int, int) { return interim_commande("pointgeom"); }
+int pointmodif(int, int) { return interim_commande("pointmodif"); }
+int rectanglegeom(int, int) { return interim_commande("rectanglegeom"); }
+int rectanglemodif(int, int) { return interim_commande("rectanglemodif"); }
+int repassage(int, int) { return interim_commande("repassage"); }
+int segmentfichier(int, int) { return interim_commande("segmentfichier"); }
+int segmentgeom(int, int) { return interim_commande("segmentgeom"); }
+int segmentmodif(int, int) { return interim_commande("segmentmodif"); }
+int segmentunpointgeom(int, int) { return interim_commande("segmentunpointgeom"); }
+int segmentunpointmodif(int, int) { return interim_commande("segmentunpointmodif"); }
+
+// Circles, arcs, corners and profiles.
+int arc2centregeom(int, int) { return interim_commande("arc2centregeom"); }
+int arc2centremodif(int, int) { return interim_commande("arc2centremodif"); }
+int arc3geom(int, int) { return interim_commande("arc3geom"); }
+int arc3modif(int, int) { return interim_commande("arc3modif"); }
+int arcgeom(int, int) { return interim_commande("arcgeom"); }
+int arcmodif(int, int) { return interim_commande("arcmodif"); }
+int bouclegeom(int, int) { return interim_commande("bouclegeom"); }
+int cerclegeom(int, int) { return interim_commande("cerclegeom"); }
+int cerclemodif(int, int) { return interim_commande("cerclemodif"); }
+int chanfreingeom(int, int) { return interim_commande("chanfreingeom"); }
+int chanfreingeom_modif(int, int) { return interim_commande("chanfreingeom_modif"); }
+int congegeom(int, int) { return interim_commande("congegeom"); }
+int congemodif(int, int) { return interim_commande("congemodif"); }
+int cree_cnt_geo(int, int) { return interim_commande("cree_cnt_geo"); }
+int deplace_prof_sur_prof(int, int) { return interim_commande("deplace_prof_sur_prof"); }
+int exec_arc2centregeom(int, int) { return interim_commande("exec_arc2centregeom"); }
+int exec_arc3geom(int, int) { return interim_commande("exec_arc3geom"); }
+int exec_arcgeom(int, int) { return interim_commande("exec_arcgeom"); }
+int exec_boucle_geom(int, int) { return interim_commande("exec_boucle_geom"); }
+int exec_cerclegeom(int, int) { return interim_commande("exec_cerclegeom"); }
+int exec_chanfr_geom(int, int) { return interim_commande("exec_chanfr_geom"); }
+int exec_cnt_geo(int, int) { return interim_commande("exec_cnt_geo"); }
+int exec_conge_geom(int, int) { return interim_commande("exec_conge_geom"); }
+int exec_deplace_prof_sur_prof(int, int) { return interim_commande("exec_deplace_prof_sur_prof"); }
+int exec_lim_elt(int, int) { return interim_commande("exec_lim_elt"); }
+
+// Dimension, text and hatching commands.
+int apercu_font(int, int) { return interim_commande("apercu_font"); }
+int copie_text_com(int, int) { return interim_commande("copie_text_com"); }
+int cote_alignement(int, int) { return interim_commande("cote_alignement"); }
+int cote_angle(int, int) { return interim_commande("cote_angle"); }
+int cote_angle_modif(int, int) { return interim_commande("cote_angle_modif"); }
+int cote_axe(int, int) { return interim_commande("cote_axe"); }
+int cote_axe_modif(int, int) { return interim_commande("cote_axe_modif"); }
+int cote_diam_conge(int, int) { return interim_commande("cote_diam_conge"); }
+int cote_diam_conge_modif(int, int) { return interim_commande("cote_diam_conge_modif"); }
+int cote_fusion(int, int) { return interim_commande("cote_fusion"); }
+int cote_lin(int, int) { return interim_commande("cote_lin"); }
+int cote_lin_auto(int, int) { return interim_commande("cote_lin_auto"); }
+int cote_lin_encombre(int, int) { return interim_commande("cote_lin_encombre"); }
+int cote_lin_modif(int, int) { return interim_commande("cote_lin_modif"); }
+int cote_pro(int, int) { return interim_commande("cote_pro"); }
+int cote_pro_modif(int, int) { return interim_commande("cote_pro_modif"); }
+int cote_superpose(int, int) { return interim_commande("cote_superpose"); }
+int cote_taille(int, int) { return interim_commande("cote_taille"); }
+int decompose_bloc_texte(int, int) { return interim_commande("decompose_bloc_texte"); }
+int deplace_cote(int, int) { return interim_commande("deplace_cote"); }
+int deplace_text_com(int, int) { return interim_commande("deplace_text_com"); }
+int deplace_text_cote(int, int) { return interim_commande("deplace_text_cote"); }
+int donne_param_text(int, int) { return interim_commande("donne_param_text"); }
+int exec_hachure_geom_new(int, int) { return interim_commande("exec_hachure_geom_new"); }
+int exec_hachure_polygone(int, int) { return interim_commande("exec_hachure_polygone"); }
+int hachure_2elements(int, int) { return interim_commande("hachure_2elements"); }
+int hachure_geom_new(int, int) { return interim_commande("hachure_geom_new"); }
+int hachure_intersection(int, int) { return interim_commande("hachure_intersection"); }
+int hachure_modif(int, int) { return interim_commande("hachure_modif"); }
+int hachure_profil(int, int) { return interim_commande("hachure_profil"); }
+int hachure_repasse(int, int) { return interim_commande("hachure_repasse"); }
+int texte_bloc_modif(int, int) { return interim_commande("texte_bloc_modif"); }
+int texte_com(int, int) { return interim_commande("texte_com"); }
+int texte_com_bloc(int, int) { return interim_commande("texte_com_bloc"); }
+int texte_modif(int, int) { return interim_commande("texte_modif"); }
+
+// Work planes, manipulations and measurement.
+int annulation_groupe(int, int) { return interim_commande("annulation_groupe"); }
+int annule_select(int, int) { return interim_commande("annule_select"); }
+int casse_elt(int, int) { return interim_commande("casse_elt"); }
+int change_altitude(int, int) { return interim_commande("change_altitude"); }
+int chge_couche(int, int) { return interim_commande("chge_couche"); }
+int chge_couleur(int, int) { return interim_commande("chge_couleur"); }
+int chge_force(int, int) { return interim_commande("chge_force"); }
+int chge_plan_ref_geom(int, int) { return interim_commande("chge_plan_ref_geom"); }
+int chge_trait(int, int) { return interim_commande("chge_trait"); }
+int colle_infos_geom(int, int) { return interim_commande("colle_infos_geom"); }
+int coller_geom(int, int) { return interim_commande("coller_geom"); }
+int compte_infos_geom(int, int) { return interim_commande("compte_infos_geom"); }
+int copier_geom(int, int) { return interim_commande("copier_geom"); }
+int couper_geom(int, int) { return interim_commande("couper_geom"); }
+int creation_groupe(int, int) { return interim_commande("creation_groupe"); }
+int decompose_groupe(int, int) { return interim_commande("decompose_groupe"); }
+int determine_planusinage(int, int) { return interim_commande("determine_planusinage"); }
+int exec_casse_elt(int, int) { return interim_commande("exec_casse_elt"); }
+int exec_manipulation(int, int) { return interim_commande("exec_manipulation"); }
+int exec_manipulation_groupe(int, int) { return interim_commande("exec_manipulation_groupe"); }
+int exec_miroirgeom(int, int) { return interim_commande("exec_miroirgeom"); }
+int exec_plan(int, int) { return interim_commande("exec_plan"); }
+int exec_plan_inter_plan_geom(int, int) { return interim_commande("exec_plan_inter_plan_geom"); }
+int exec_planusinage(int, int) { return interim_commande("exec_planusinage"); }
+int manipulation(int, int) { return interim_commande("manipulation"); }
+int manipulation_dynamique(int, int) { return interim_commande("manipulation_dynamique"); }
+int manipulation_groupe(int, int) { return interim_commande("manipulation_groupe"); }
+int mesure_angle(int, int) { return interim_commande("mesure_angle"); }
+int mesure_date_heure(int, int) { return interim_commande("mesure_date_heure"); }
+int mesure_dist_elt(int, int) { return interim_commande("mesure_dist_elt"); }
+int mesure_lgt_surf_cg(int, int) { return interim_commande("mesure_lgt_surf_cg"); }
+int mesure_longueur_trajet(int, int) { return interim_commande("mesure_longueur_trajet"); }
+int mesure_tol_iso(int, int) { return interim_commande("mesure_tol_iso"); }
+int miroirgeom(int, int) { return interim_commande("miroirgeom"); }
+int modf_altitude(int, int) { return interim_commande("modf_altitude"); }
+int modf_plan(int, int) { return interim_commande("modf_plan"); }
+int plan1axe(int, int) { return interim_commande("plan1axe"); }
+int plan2points(int, int) { return interim_commande("plan2points"); }
+int plan3axes(int, int) { return interim_commande("plan3axes"); }
+int plan3points(int, int) { return interim_commande("plan3points"); }
+int plan_coupe_modif(int, int) { return interim_commande("plan_coupe_modif"); }
+int plan_digit_modif(int, int) { return interim_commande("plan_digit_modif"); }
+int plan_inter_plan_geom(int, int) { return interim_commande("plan_inter_plan_geom"); }
+int plan_naxes_modif(int, int) { return interim_commande("plan_naxes_modif"); }
+int plan_revol_modif(int, int) { return interim_commande("plan_revol_modif"); }
+int plancou(int, int) { return interim_commande("plancou"); }
+int plandev(int, int) { return interim_commande("plandev"); }
+int planfrenet(int, int) { return interim_commande("planfrenet"); }
+int planort(int, int) { return interim_commande("planort"); }
+int planrev(int, int) { return interim_commande("planrev"); }
+int planusinage_modif(int, int) { return interim_commande("planusinage_modif"); }
+int profondeurgeom(int, int) { return interim_commande("profondeurgeom"); }
+int projection_elt_plan(int, int) { return interim_commande("projection_elt_plan"); }
+int quatre_vues(int, int) { return interim_commande("quatre_vues"); }
+int select_elt(int, int) { return interim_commande("select_elt"); }
+int select_tout(int, int) { return interim_commande("select_tout"); }
+int stretchinggeom(int, int) { return interim_commande("stretchinggeom"); }
+int stretchinggeom_dynamique(int, int) { return interim_commande("stretchinggeom_dynamique"); }
+int sup_liens_manip(int, int) { return interim_commande("sup_liens_manip"); }
+int supgeom(int, int) { return interim_commande("supgeom"); }
+int supp_infos_geom(int, int) { return interim_commande("supp_infos_geom"); }
+int supprime_plan(int, int) { return interim_commande("supprime_plan"); }
+int suptout(int, int) { return interim_commande("suptout"); }
+int traitement_discontinuites_interne_logiciel(int, int)
+{
+    return interim_commande("traitement_discontinuites_interne_logiciel");
+}
+int une_vue(int, int) { return interim_commande("une_vue"); }
+int visible_invisible(int, int) { return interim_commande("visible_invisible"); }
+
+// Architectural blocks, openings and stairs.
+int bloc_4_pointsgeom(int, int) { return interim_commande("bloc_4_pointsgeom"); }
+int bloc_4_pointsmodif(int, int) { return interim_commande("bloc_4_pointsmodif"); }
+int blocgeom(int, int) { return interim_commande("blocgeom"); }
+int blocmodif(int, int) { return interim_commande("blocmodif"); }
+int blocptgeom(int, int) { return interim_commande("blocptgeom"); }
+int blocptmodif(int, int) { return interim_commande("blocptmodif"); }
+int blocsymbolegeom(int, int) { return interim_commande("blocsymbolegeom"); }
+int blocsymbolemodif(int, int) { return interim_commande("blocsymbolemodif"); }
+int cassebloc2ptsgeom(int, int) { return interim_commande("cassebloc2ptsgeom"); }
+int casseblocgeom(int, int) { return interim_commande("casseblocgeom"); }
+int deforme_bloc(int, int) { return interim_commande("deforme_bloc"); }
+int escalier_geom_new(int, int) { return interim_commande("escalier_geom_new"); }
+int escalier_modif(int, int) { return interim_commande("escalier_modif"); }
+int exec_bloc_4_pointsgeom(int, int) { return interim_commande("exec_bloc_4_pointsgeom"); }
+int exec_blocgeom(int, int) { return interim_commande("exec_blocgeom"); }
+int exec_casseblocgeom(int, int) { return interim_commande("exec_casseblocgeom"); }
+int exec_escalier_geom_new(int, int) { return interim_commande("exec_escalier_geom_new"); }
+int exec_raclgeom(int, int) { return interim_commande("exec_raclgeom"); }
+int ouverturegeom(int, int) { return interim_commande("ouverturegeom"); }
+int ouverturemanip(int, int) { return interim_commande("ouverturemanip"); }
+int ouverturemodif(int, int) { return interim_commande("ouverturemodif"); }
+int profilbloc(int, int) { return interim_commande("profilbloc"); }
+int profilbloc_sshisto(int, int) { return interim_commande("profilbloc_sshisto"); }
+int raclgeom(int, int) { return interim_commande("raclgeom"); }
+int ractgeom(int, int) { return interim_commande("ractgeom"); }
+int repartition_ouvertures(int, int) { return interim_commande("repartition_ouvertures"); }
+int visibilite_aretes_bloc(int, int) { return interim_commande("visibilite_aretes_bloc"); }
