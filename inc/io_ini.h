@@ -53,6 +53,10 @@ int maj_state_gfx(int genre, int item, int fenetre, int valeur, double reel, cha
                   int* inutilise);
 // Icon size of a size kind (1 and 3: 24 x 20, 2: 16 x 16, 4: 32 x 32; other kinds change nothing); 1.
 int calcule_taille_icone(int genre, int* largeur, int* hauteur);
+// The window settings applied to the messages, the graphic windows, the menus and the recall
+// list: -1 when the messages refused them, 1 when the layout was rebuilt and the floating
+// windows drawn again, else 0.
+int reaffecte_attributs_graphiques(void);
 // A display switch of the windows: with a window, its command toggles that window's switch
 // (unless silencieux) and the state item takes it; window 0 sets the item and every graphic
 // window's switch to valeur.

@@ -274,18 +274,10 @@ int mise_a_jour_configuration(void)
     if (tampon_state_gfx.rstate && rstate[285] != tampon_state_gfx.rstate[k])
         traite_bdd_dra(0, dernier_elt());
     transfert_state_vers_tampon_state_gfx();
-    if (reaffecte_attributs_messages() == 0) {
-        reaffecte_attributs_fenetres_graphiques();
-        const int d = reaffecte_attributs_deroulants();
-        const int l = reaffecte_attributs_fenetre_liste();
-        if (d || l) {
-            redefinition_fenetres_graphiques(0);
-            retrace_fenetres_flottantes();
-        } else {
-            istate[5] = istate[345];
-            init_menu_fenetres();
-            redessine_toutes_fenetres();
-        }
+    if (reaffecte_attributs_graphiques() == 0) {
+        istate[5] = istate[345];
+        init_menu_fenetres();
+        redessine_toutes_fenetres();
     }
     return ecrit_fichier_config();
 }

@@ -51,15 +51,8 @@ int maj_bstate(int item, int fenetre, int valeur, int silencieux)
         return 1;
     }
     if (item == 376) {
-        if (!silencieux && reaffecte_attributs_messages() == 0) {
-            reaffecte_attributs_fenetres_graphiques();
-            const int d = reaffecte_attributs_deroulants();
-            const int l = reaffecte_attributs_fenetre_liste();
-            if (d || l) {
-                redefinition_fenetres_graphiques(0);
-                retrace_fenetres_flottantes();
-            }
-        }
+        if (!silencieux)
+            reaffecte_attributs_graphiques();
         return 1;
     }
     return 0;
@@ -171,6 +164,20 @@ int panel_reglages(int panel)
 }
 
 } // namespace
+
+int reaffecte_attributs_graphiques(void)
+{
+    if (reaffecte_attributs_messages() != 0)
+        return -1;
+    reaffecte_attributs_fenetres_graphiques();
+    const int d = reaffecte_attributs_deroulants();
+    const int l = reaffecte_attributs_fenetre_liste();
+    if (!d && !l)
+        return 0;
+    redefinition_fenetres_graphiques(0);
+    retrace_fenetres_flottantes();
+    return 1;
+}
 
 int bascule_visu_fenetres(int (*commande)(int, int), int code, int32_t* drapeaux, int item, int fenetre,
                           int valeur, int silencieux)
