@@ -120,10 +120,10 @@ int ecrit_histo_fictif(const AGC_ELT& e, int32_t* nofo)
 
 }  // namespace
 
+// 8 when the triplets cannot be allocated: the record is then cleared without any.
 int agc_alloue_init_histo_geo(int nbtri, AGC_HISTOGEO* h)
 {
-    prepare_histo(nbtri, h);
-    return 0;
+    return prepare_histo(nbtri, h) ? 0 : AGC_ERR_HISTO;
 }
 
 int agc_libere_histo_geo(AGC_HISTOGEO* h)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../../../bdd/tests/bd_test.h"
 #include "ag_his_db.h"
 #include "agc.h"
 #include "agc_bdd.h"
@@ -252,6 +253,48 @@ TEST_F(Histories, StoreOnMissingElementFails)
         EXPECT_EQ(agc_remplace_histo_geo(bad, nullptr, &h), 8);
         EXPECT_EQ(state(), before);
     }
+    agc_libere_histo_geo(&h);
+}
+
+// Out of memory: no triplets, a cleared record and 8, never success with nothing behind it.
+TEST_F(Histories, TripletsThatCannotBeAllocated)
+{
+    int n = element();
+    AGC_HISTOGEO stored_h = filled_history(5, "KEPT", false, 3);
+    ASSERT_EQ(agc_remplace_histo_geo(n, nullptr, &stored_h), 0);
+    agc_libere_histo_geo(&stored_h);
+    AGC_HISTOGEO cleared;
+    agc_alloue_init_histo_geo(0, &cleared);
+    {
+        bdtest::Exhaust dry(0);
+        AGC_HISTOGEO h;
+        EXPECT_EQ(agc_alloue_init_histo_geo(3, &h), 8);
+        EXPECT_EQ(h.tri, nullptr);
+        expect_same_record(h, cleared);
+        AGC_HISTOGEO r;
+        EXPECT_EQ(agc_lit_histo_geo(&r, n), 8);
+        EXPECT_EQ(r.tri, nullptr);
+        expect_same_record(r, cleared);
+    }
+    AGC_HISTOGEO h;
+    EXPECT_EQ(agc_alloue_init_histo_geo(-2, &h), 8);
+    EXPECT_EQ(h.nbtri, 0);
+}
+
+// A store that runs out of memory part way gives 8 at whichever array it stopped.
+TEST_F(Histories, StoreRunningOutOfMemory)
+{
+    AGC_HISTOGEO h = filled_history(30, "TEXT", true, 1);
+    int fails = bdtest::failures_until_success(
+        [&](unsigned budget) {
+            int n = element();
+            bdtest::Exhaust dry(budget);
+            int r = agc_remplace_histo_geo(n, nullptr, &h);
+            EXPECT_TRUE(r == 0 || r == 8) << r;
+            return r == 0;
+        },
+        4096);
+    EXPECT_GT(fails, 3);
     agc_libere_histo_geo(&h);
 }
 
