@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../../../bdd/tests/bd_test.h"
 #include "ag_his_db.h"
 #include "agc_bdd.h"
 #include "agc_his.h"
@@ -581,6 +582,22 @@ TEST_F(Planes, AltitudeRefused)
         EXPECT_EQ(elt, MAXELT_gen);
         EXPECT_EQ(state(), before);
     }
+}
+
+// The element cannot be written back: -9997, and the database is as it was.
+TEST_F(Planes, AltitudeWhenThePlaneCannotBeWritten)
+{
+    std::mt19937 rng(11);
+    two_planes(rng);
+    std::string before = state();
+    int elt = -7, r = 0;
+    {
+        bdtest::Exhaust dry(0);
+        r = agc_modif_alti_plan(3, 2, 1.0, &elt);
+    }
+    EXPECT_EQ(r, -9997);
+    EXPECT_EQ(elt, MAXELT_gen);
+    EXPECT_EQ(state(), before);
 }
 
 }  // namespace
