@@ -330,7 +330,7 @@ TEST_F(Planes, AnglesFromTheMachiningSolutions)
         {"axis type 11", 10, 11413, 0, 3, false},
         {"axis type 12", 10, 11213, 0, 3, false},
         {"developed plane", 12, 11110, 0, 3, false},
-        {"unknown kind", 10, 5, 0, 3, true},
+        {"kind outside the table: axis type 0", 10, 5, 0, 3, true},
     };
     int num = 2;
     for (const Case& c : cases) {
@@ -350,6 +350,9 @@ TEST_F(Planes, AnglesFromTheMachiningSolutions)
         AGC_PLAN p;
         ASSERT_EQ(agc_lit_plan_ind(e, &p), 0);
         EXPECT_EQ(solutions.calls, c.asked ? 1 : 0);
+        int axes = 0;
+        agc_typdef2typeaxes(c.typdef, &axes);
+        EXPECT_EQ(p.type_axes, axes);
         if (c.asked) {
             EXPECT_EQ(solutions.elt, e);
         }
