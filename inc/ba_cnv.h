@@ -6,6 +6,3 @@
 int ecrit_elt(int n);
 // Writes the trajectory buffer into trajectory n; 1 done, 0 not done.
 int ecrit_tra(int n);
-
-// Rebuilds element n's entry of the display cache.
-int traitebdddra(int n);

@@ -1,5 +1,6 @@
 // Writing the element and trajectory buffers back to the database.
 #include "ba_cnv.h"
+#include "ba_interim_29a.h"
 #include "bd_olg.h"
 #include "bd_olt.h"
 
