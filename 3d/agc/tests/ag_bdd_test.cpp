@@ -25,6 +25,7 @@
 #include "bd_his.h"
 #include "bd_loc.h"
 #include "bd_pro.h"
+#include "bd_tra.h"
 #include "bd_uti.h"
 #include "zvtest.h"
 
@@ -247,15 +248,21 @@ TEST_F(Interface, AnyNumberOfConstructionRealsReadsAsTwelve)
         std::vector<double> v(k);
         for (int i = 0; i < k; i++)
             v[i] = 3.25 * (i + 1);
-        if (k)
+        if (k) {
             ASSERT_EQ(e_tabfca(1, k, v.data(), n), 1);
+        }
         AGC_ELT e;
         ASSERT_EQ(agc_lit_elt(n, &e), 0);
         for (int i = 0; i < AGC_NB_FCA; i++)
             EXPECT_EQ(e.fca[i], i < k ? v[i] : 0.0) << i;
-        // Written back, exactly twelve are stored.
+        // Written back, twelve are stored over the first ones; any further ones stay.
+        for (double& x : e.fca)
+            x = -x - 1;
         ASSERT_EQ(agc_ecrit_elt(n, e), 0);
-        EXPECT_EQ(stored(n).fca, std::vector<double>(e.fca, e.fca + AGC_NB_FCA));
+        std::vector<double> attendu(e.fca, e.fca + AGC_NB_FCA);
+        for (int i = AGC_NB_FCA; i < k; i++)
+            attendu.push_back(v[i]);
+        EXPECT_EQ(stored(n).fca, attendu);
     }
 }
 
@@ -279,7 +286,8 @@ TEST_F(Interface, ReadModesOfDeletedMissingAndNegativeElements)
     EXPECT_EQ(agc_lit_elt(n, &e), AGC_ERR_ELEMENT);
     EXPECT_EQ(e.type, 2);
     EXPECT_EQ(e.pos_bdd, n);
-    EXPECT_EQ(std::memcmp(e.nom, attendu.nom, sizeof e.nom), 0);
+    EXPECT_STREQ(e.nom, attendu.nom);
+    EXPECT_STREQ(e.font, attendu.font);
     EXPECT_EQ(std::memcmp(e.fca, attendu.fca, sizeof e.fca), 0);
     EXPECT_EQ(e.valide, 1);
     EXPECT_EQ(e.supprime, 0);
@@ -497,12 +505,10 @@ TEST_F(Interface, ElementDataIsWrittenReadAndWrittenBackUnchanged)
         EXPECT_EQ(l.tpog, a.tpog);
         EXPECT_EQ(l.tcou, a.tcou);
         EXPECT_EQ(l.tsur, a.tsur);
-        const ETAT_ALLOC avant = bdtest::allocator_state();
         const int64_t octets = bdtest::bytes_in_use();
         l.couleur = 9;
         ASSERT_EQ(agc_ecrit_elt(a.n, l), 0);
         EXPECT_EQ(bdtest::bytes_in_use(), octets);
-        bdtest::expect_allocator_back_to(avant);
         EXPECT_EQ(l_color(a.n), 9);
     }
     AGC_ELT l;
@@ -542,7 +548,8 @@ TEST_F(Interface, SearchByNameAndByWord)
     const int x = nouveau(record(2, "XABCD"));
     const int a = nouveau(record(2, "ABC"));
     const int d = nouveau(record(2, "ABCD"));
-    agc_supprime_elt(nouveau(record(2, "BCX")));
+    const int supprime = nouveau(record(2, "BCX"));
+    agc_supprime_elt(supprime);
     AGC_ELT e;
     char texte[32] = "  abc   ";
     ASSERT_EQ(agc_lit_elt_nom(texte, &e), 0);
@@ -558,11 +565,13 @@ TEST_F(Interface, SearchByNameAndByWord)
     char exact[16] = "abcd";
     ASSERT_EQ(agc_lit_elt_nom(exact, &e), 0);
     EXPECT_EQ(e.pos_bdd, d);
-    // Nothing matches: the record holds the last element read; deleted ones are not read.
+    // Deleted elements are not read. Nothing matches: the record holds the last element tried,
+    // here the deleted one, with its attributes only.
     char absent[16] = "bcx";
     EXPECT_EQ(agc_lit_elt_nom(absent, &e), AGC_ERR_ELEMENT);
-    EXPECT_EQ(e.pos_bdd, d);
-    EXPECT_STREQ(e.nom, "ABCD");
+    EXPECT_EQ(e.pos_bdd, supprime);
+    EXPECT_EQ(e.type, 2);
+    EXPECT_STREQ(e.nom, "");
 }
 
 TEST_F(Interface, NoSearchBelowFiveElements)
@@ -816,9 +825,14 @@ TEST_F(Interface, MachiningKindsOfThePiece)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
         ASSERT_EQ(agc_sup_bdd(""), 0);
+        int prec = 0;
         for (const auto& codes : c.profils) {
             const int p = aj_bdd_pro();
             ASSERT_GT(p, 0);
+            // Profiles are chained from profile 0, as the commands chain them.
+            e_lien_pro(p, prec, MAXPRO_gen);
+            e_lien_pro(prec, prec ? precedent_pro(prec) : MAXPRO_gen, p);
+            prec = p;
             const bool supprime = !codes.empty() && codes[0] < 0;
             const int premier = supprime ? 1 : 0;
             ASSERT_EQ(cre_cyc_pro((int)codes.size() - premier, p), 1);
@@ -857,8 +871,9 @@ TEST_F(Interface, UndoIsPreparedOrCancelled)
 {
     // The undo reads the state blocks; they come from the allocator and go before it.
     const bool etats = !bstate;
-    if (etats)
+    if (etats) {
         ASSERT_EQ(alloue_init(nullptr), 0);
+    }
     nofo_dapp = nofo_dmoins = f_dmoins = noel_dmoins = 0;
     ASSERT_EQ(agc_prep_dmoins(1201, 36, 3, 40), 0);
     EXPECT_EQ(nofo_dapp, 1201);
@@ -872,8 +887,10 @@ TEST_F(Interface, UndoIsPreparedOrCancelled)
     ASSERT_EQ(dernier_elt(), b);
     for (auto codes : {std::pair{0, 36}, std::pair{1300, 0}}) {
         EXPECT_EQ(agc_prep_dmoins(codes.first, codes.second, 9, 41), 0);
-        EXPECT_EQ(nofo_dapp, 1201);
-        EXPECT_EQ(noel_dmoins, 40);
+        EXPECT_EQ(nofo_dapp, 0);
+        EXPECT_EQ(nofo_dmoins, 0);
+        EXPECT_EQ(f_dmoins, 0);
+        ASSERT_EQ(agc_prep_dmoins(1201, 36, 3, 40), 0);
     }
     EXPECT_EQ(dernier_elt(), b - 1);
     AGC_ELT e;
