@@ -974,3 +974,29 @@ TEST_F(Interface, FrameReadOfAMissingElementFails)
 }
 
 }  // namespace
+
+namespace {
+
+// A database that cannot be opened: the handle is initialised all the same, the tolerances are
+// left as they were.
+TEST(InterfaceOuverture, AFailedOpeningGivesItsCode)
+{
+    zvtest::TempDir dir;
+    dir.write("INI_MBDD.MAX", "MAXLOC 64\nMAXBOC 1\nMAXELT 400\n");
+    const fs::path ancien = fs::current_path();
+    fs::current_path(dir.path());
+    affecte_tolc(0.25, 1e-3, 3, 10);
+    AGC_BDD b;
+    std::memset(&b, 0x33, sizeof b);
+    testing::internal::CaptureStdout();
+    const int r = agc_allocation_bdd("piece", &b);
+    testing::internal::GetCapturedStdout();
+    fs::current_path(ancien);
+    EXPECT_EQ(r, AGC_ERR_OUVERTURE);
+    EXPECT_EQ(tolC, 0.25);
+    EXPECT_EQ(b.tabl, nullptr);
+    EXPECT_STREQ(b.nomptp, "PTP");
+    ferme_desalloue_bdd();
+}
+
+}  // namespace
