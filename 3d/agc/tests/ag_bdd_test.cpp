@@ -24,6 +24,7 @@
 #include "bd_geo.h"
 #include "bd_his.h"
 #include "bd_loc.h"
+#include "bd_pla.h"
 #include "bd_pro.h"
 #include "bd_tra.h"
 #include "bd_uti.h"
@@ -997,6 +998,86 @@ TEST(InterfaceOuverture, AFailedOpeningGivesItsCode)
     EXPECT_EQ(b.tabl, nullptr);
     EXPECT_STREQ(b.nomptp, "PTP");
     ferme_desalloue_bdd();
+}
+
+}  // namespace
+
+namespace {
+
+// A work plane of the given number whose axes (rows of mat) and origin are given in the base,
+// entered as the plane commands enter it: the plane element and its four axis elements.
+void plan(int num, const double mat[9], const double ori[3])
+{
+    const int e = aj_bdd_elt();
+    e_type(10, e);
+    e_snom("INCLINE", e);
+    e_plan(num, e);
+    std::vector<double> v(mat, mat + 9);
+    v.insert(v.end(), ori, ori + 3);
+    v.push_back(1.0);
+    v.push_back(1.0);
+    e_tabfca(1, (int32_t)v.size(), v.data(), e);
+    for (int k = 0; k < 4; k++) {
+        const int a = aj_bdd_elt();
+        e_type(k == 0 ? 1 : 5, a);
+        e_plan(num, a);
+    }
+    maj_pla();
+}
+
+// Tangents are directions: read in another frame they are turned with it, never moved by its
+// origin.
+TEST_F(Interface, TangentsReadInAnotherFrameTurnWithIt)
+{
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(-1, 1);
+    double m[9];
+    for (;;) {
+        for (double& x : m)
+            x = u(rng);
+        bool ok = true;
+        for (int i = 0; i < 3 && ok; i++) {
+            double* a = m + 3 * i;
+            for (int k = 0; k < i; k++) {
+                const double* b = m + 3 * k;
+                const double d = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+                for (int j = 0; j < 3; j++)
+                    a[j] -= d * b[j];
+            }
+            const double l = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+            ok = l > 0.1;
+            for (int j = 0; j < 3; j++)
+                a[j] /= l;
+        }
+        if (ok)
+            break;
+    }
+    const double ori[3] = {300, -250, 120};
+    plan(2, m, ori);
+    for (int k = 0; k < 10; k++) {
+        SCOPED_TRACE(k);
+        AGC_ELT e = record(2, "INCLINE");
+        e.plan = 2;
+        for (int i = 0; i < 6; i++)
+            e.fca[i] = 40 * u(rng);
+        const int n = nouveau(e);
+        AGC_ELT l;
+        ASSERT_EQ(agc_lit_elt_repere(0, n, &l), 0);
+        EXPECT_EQ(l.plrep, 0);
+        EXPECT_NE(l.chgrep, 0);
+        double d[3] = {e.fca[3] - e.fca[0], e.fca[4] - e.fca[1], e.fca[5] - e.fca[2]};
+        const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        for (int j = 0; j < 3; j++) {
+            const double base = (d[0] * m[j] + d[1] * m[3 + j] + d[2] * m[6 + j]) / len;
+            EXPECT_NEAR(l.tgt[j], base, 1e-9);
+            EXPECT_NEAR(l.tgt[3 + j], base, 1e-9);
+        }
+        // In its own plane nothing changes.
+        ASSERT_EQ(agc_lit_elt_repere(2, n, &l), 0);
+        EXPECT_EQ(l.chgrep, 0);
+        for (int j = 0; j < 3; j++)
+            EXPECT_NEAR(l.tgt[j], d[j] / len, 1e-9);
+    }
 }
 
 }  // namespace
