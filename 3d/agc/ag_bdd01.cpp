@@ -75,6 +75,19 @@ void fixe_tolerances(double distance)
 
 constexpr double TOL_DISTANCE = 0.0001;
 
+// The version numbers of the piece format (edition kind 2). Asking them names the edition: the
+// program's own edition is put back.
+void versions_piece(int* version, int* release, char* date)
+{
+    const int32_t edition = cas_bdd_produit;
+    char nom_edition[sizeof nom_bdd_produit];
+    std::memcpy(nom_edition, nom_bdd_produit, sizeof nom_edition);
+    char produit[sizeof nom_bdd_produit] = "";
+    initialise_version_nom(2, version, release, date, produit);
+    cas_bdd_produit = edition;
+    std::memcpy(nom_bdd_produit, nom_edition, sizeof nom_edition);
+}
+
 }  // namespace
 
 int agc_init_bdd(AGC_BDD* bdd)
@@ -89,15 +102,9 @@ int agc_init_bdd(AGC_BDD* bdd)
     bdd->tabl = nullptr;
     bdd->tabr = nullptr;
     bdd->tabs = nullptr;
-    // Asking the version numbers names the edition; the program's own edition is kept.
-    const int32_t edition = cas_bdd_produit;
-    char nom_edition[sizeof nom_bdd_produit];
-    std::memcpy(nom_edition, nom_bdd_produit, sizeof nom_edition);
     int version = 0, release = 0;
-    char date[16] = "", produit[256] = "";
-    initialise_version_nom(2, &version, &release, date, produit);
-    cas_bdd_produit = edition;
-    std::memcpy(nom_bdd_produit, nom_edition, sizeof nom_edition);
+    char date[16] = "";
+    versions_piece(&version, &release, date);
     char texte[256] = "";
     chaine_logo_version(version, release, date, texte);
     copie_texte(bdd->version_gc, texte, sizeof bdd->version_gc);
@@ -130,13 +137,8 @@ int agc_lit_bdd(AGC_BDD* bdd)
     if (bdd->nom[0] == 0)
         copie_texte(bdd->nom, "SAUV_BDD", sizeof bdd->nom);
     int version = 0, release = 0;
-    char date[16] = "", produit[256] = "";
-    const int32_t edition = cas_bdd_produit;
-    char nom_edition[sizeof nom_bdd_produit];
-    std::memcpy(nom_edition, nom_bdd_produit, sizeof nom_edition);
-    initialise_version_nom(2, &version, &release, date, produit);
-    cas_bdd_produit = edition;
-    std::memcpy(nom_bdd_produit, nom_edition, sizeof nom_edition);
+    char date[16] = "";
+    versions_piece(&version, &release, date);
     GLOBALE entete{};
     int r = lire_bdd_bin(0, bdd->adr, bdd->nom, 0, &version, &entete);
     if (r >= 0)
