@@ -8,6 +8,8 @@
 #include "agc.h"
 #include "ba_cal.h"
 #include "ba_dmo.h"
+#include "ba_ini.h"
+#include "bd_glo.h"
 #include "bd_cyc.h"
 #include "bd_fic.h"
 #include "bd_gen.h"
@@ -73,6 +75,19 @@ void fixe_tolerances(double distance)
 
 constexpr double TOL_DISTANCE = 0.0001;
 
+// The version numbers of the piece format (edition kind 2). Asking them names the edition: the
+// program's own edition is put back.
+void versions_piece(int* version, int* release, char* date)
+{
+    const int32_t edition = cas_bdd_produit;
+    char nom_edition[sizeof nom_bdd_produit];
+    std::memcpy(nom_edition, nom_bdd_produit, sizeof nom_edition);
+    char produit[sizeof nom_bdd_produit] = "";
+    initialise_version_nom(2, version, release, date, produit);
+    cas_bdd_produit = edition;
+    std::memcpy(nom_bdd_produit, nom_edition, sizeof nom_edition);
+}
+
 }  // namespace
 
 int agc_init_bdd(AGC_BDD* bdd)
@@ -87,15 +102,9 @@ int agc_init_bdd(AGC_BDD* bdd)
     bdd->tabl = nullptr;
     bdd->tabr = nullptr;
     bdd->tabs = nullptr;
-    // Asking the version numbers names the edition; the program's own edition is kept.
-    const int32_t edition = cas_bdd_produit;
-    char nom_edition[sizeof nom_bdd_produit];
-    std::memcpy(nom_edition, nom_bdd_produit, sizeof nom_edition);
     int version = 0, release = 0;
-    char date[16] = "", produit[256] = "";
-    initialise_version_nom(2, &version, &release, date, produit);
-    cas_bdd_produit = edition;
-    std::memcpy(nom_bdd_produit, nom_edition, sizeof nom_edition);
+    char date[16] = "";
+    versions_piece(&version, &release, date);
     char texte[256] = "";
     chaine_logo_version(version, release, date, texte);
     copie_texte(bdd->version_gc, texte, sizeof bdd->version_gc);
@@ -128,13 +137,8 @@ int agc_lit_bdd(AGC_BDD* bdd)
     if (bdd->nom[0] == 0)
         copie_texte(bdd->nom, "SAUV_BDD", sizeof bdd->nom);
     int version = 0, release = 0;
-    char date[16] = "", produit[256] = "";
-    const int32_t edition = cas_bdd_produit;
-    char nom_edition[sizeof nom_bdd_produit];
-    std::memcpy(nom_edition, nom_bdd_produit, sizeof nom_edition);
-    initialise_version_nom(2, &version, &release, date, produit);
-    cas_bdd_produit = edition;
-    std::memcpy(nom_bdd_produit, nom_edition, sizeof nom_edition);
+    char date[16] = "";
+    versions_piece(&version, &release, date);
     GLOBALE entete{};
     int r = lire_bdd_bin(0, bdd->adr, bdd->nom, 0, &version, &entete);
     if (r >= 0)
@@ -147,10 +151,58 @@ int agc_lit_bdd(AGC_BDD* bdd)
     return 0;
 }
 
+namespace {
+
+// One field of a block: count, type and zeroed values.
+bool champ(GLOBALE* g, int k, int type, int32_t nb)
+{
+    char* v = nullptr;
+    if (!alloue_champs_globale(nb, type, &v) || !v)
+        return false;
+    g->typ[k] = (int16_t)type;
+    g->nbe[k] = nb;
+    g->chp[k] = v;
+    std::memset(g->chp[k], 0, (size_t)nb * determine_taille_globale(type));
+    return true;
+}
+
+// The smallest header the file layer reads back: the general block alone, with the version,
+// the counts, the product name and date, and the piece's tolerance and coefficients.
+bool entete_minimale(GLOBALE* e)
+{
+    if (!alloue_stucture_globale(1, e) || !champ(e, 0, GLO_GLOBALE, 1))
+        return false;
+    GLOBALE* g = reinterpret_cast<GLOBALE*>(e->chp[0]);
+    if (!alloue_stucture_globale(3, g) || !champ(g, 0, GLO_INT2, 6) || !champ(g, 1, GLO_TXT80, 13) ||
+        !champ(g, 2, GLO_REEL8, 3))
+        return false;
+    int version = 0, release = 0;
+    char date[16] = "";
+    lit_caracs_version(1, &version, &release, date);
+    auto* s = reinterpret_cast<int16_t*>(g->chp[0]);
+    s[0] = (int16_t)version;
+    s[1] = (int16_t)release;
+    s[2] = (int16_t)nb_entites_fichier_geo();
+    s[3] = (int16_t)nb_entites_fichier_pro();
+    s[4] = (int16_t)nb_entites_fichier_tra();
+    s[5] = (int16_t)nb_entites_fichier_eta();
+    indique_nom_version(g->chp[1]);
+    std::snprintf(g->chp[1] + AGC_TEXTE_COURT, AGC_TEXTE_COURT, "%s", date);
+    auto* d = reinterpret_cast<double*>(g->chp[2]);
+    d[0] = tolc_bdd_uni_gen[indpiece_bdd];
+    d[1] = coef_bdd_uni_gen[indpiece_bdd];
+    d[2] = coef_bdd_dim_gen[indpiece_bdd];
+    return true;
+}
+
+}  // namespace
+
 int agc_ecrit_bdd(AGC_BDD* bdd)
 {
+    // A file with an empty header could never be read back: it carries the general block.
     GLOBALE entete{};
-    int r = ecrit_bdd_bin(bdd->adr, bdd->nom, &entete);
+    int r = entete_minimale(&entete) ? ecrit_bdd_bin(bdd->adr, bdd->nom, &entete) : AGC_ERR_ALLOCATION;
+    desalloue_stucture_globale(&entete);
     // The file layer answers 0 for a piece written; 1 is taken as a success too.
     return r == 1 ? 0 : r;
 }

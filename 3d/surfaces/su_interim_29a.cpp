@@ -155,9 +155,6 @@ int decompose_surface(CARREAU c, CARREAU*** liste, int* nu, int* nv)
     auto** l = static_cast<CARREAU**>(mallocC(sizeof(CARREAU*)));
     auto* rangee = static_cast<CARREAU*>(mallocC(sizeof(CARREAU)));
     CARREAU d = c;
-    d.adrpts = copie(c.adrpts, nbp * w);
-    d.adrnou = nbn ? copie(c.adrnou, nbn) : nullptr;
-    d.adrnov = !bezier(c.cas) && c.nbnv ? copie(c.adrnov, (size_t)c.nbnv) : nullptr;
     if (bezier(c.cas)) {
         init_carreau(&d);
         d.nplan = c.nplan;
@@ -169,6 +166,10 @@ int decompose_surface(CARREAU c, CARREAU*** liste, int* nu, int* nv)
         d.nbpu = c.nbpu;
         d.nbpv = c.nbpv;
         d.adrpts = copie(c.adrpts, nbp * w);
+    } else {
+        d.adrpts = copie(c.adrpts, nbp * w);
+        d.adrnou = nbn ? copie(c.adrnou, nbn) : nullptr;
+        d.adrnov = c.nbnv ? copie(c.adrnov, (size_t)c.nbnv) : nullptr;
     }
     if (!l || !rangee || (nbp && !d.adrpts)) {
         libere_carreau(d);

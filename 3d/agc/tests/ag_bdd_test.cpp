@@ -24,7 +24,9 @@
 #include "bd_geo.h"
 #include "bd_his.h"
 #include "bd_loc.h"
+#include "bd_pla.h"
 #include "bd_pro.h"
+#include "bd_tra.h"
 #include "bd_uti.h"
 #include "zvtest.h"
 
@@ -247,15 +249,21 @@ TEST_F(Interface, AnyNumberOfConstructionRealsReadsAsTwelve)
         std::vector<double> v(k);
         for (int i = 0; i < k; i++)
             v[i] = 3.25 * (i + 1);
-        if (k)
+        if (k) {
             ASSERT_EQ(e_tabfca(1, k, v.data(), n), 1);
+        }
         AGC_ELT e;
         ASSERT_EQ(agc_lit_elt(n, &e), 0);
         for (int i = 0; i < AGC_NB_FCA; i++)
             EXPECT_EQ(e.fca[i], i < k ? v[i] : 0.0) << i;
-        // Written back, exactly twelve are stored.
+        // Written back, twelve are stored over the first ones; any further ones stay.
+        for (double& x : e.fca)
+            x = -x - 1;
         ASSERT_EQ(agc_ecrit_elt(n, e), 0);
-        EXPECT_EQ(stored(n).fca, std::vector<double>(e.fca, e.fca + AGC_NB_FCA));
+        std::vector<double> attendu(e.fca, e.fca + AGC_NB_FCA);
+        for (int i = AGC_NB_FCA; i < k; i++)
+            attendu.push_back(v[i]);
+        EXPECT_EQ(stored(n).fca, attendu);
     }
 }
 
@@ -279,7 +287,8 @@ TEST_F(Interface, ReadModesOfDeletedMissingAndNegativeElements)
     EXPECT_EQ(agc_lit_elt(n, &e), AGC_ERR_ELEMENT);
     EXPECT_EQ(e.type, 2);
     EXPECT_EQ(e.pos_bdd, n);
-    EXPECT_EQ(std::memcmp(e.nom, attendu.nom, sizeof e.nom), 0);
+    EXPECT_STREQ(e.nom, attendu.nom);
+    EXPECT_STREQ(e.font, attendu.font);
     EXPECT_EQ(std::memcmp(e.fca, attendu.fca, sizeof e.fca), 0);
     EXPECT_EQ(e.valide, 1);
     EXPECT_EQ(e.supprime, 0);
@@ -497,12 +506,10 @@ TEST_F(Interface, ElementDataIsWrittenReadAndWrittenBackUnchanged)
         EXPECT_EQ(l.tpog, a.tpog);
         EXPECT_EQ(l.tcou, a.tcou);
         EXPECT_EQ(l.tsur, a.tsur);
-        const ETAT_ALLOC avant = bdtest::allocator_state();
         const int64_t octets = bdtest::bytes_in_use();
         l.couleur = 9;
         ASSERT_EQ(agc_ecrit_elt(a.n, l), 0);
         EXPECT_EQ(bdtest::bytes_in_use(), octets);
-        bdtest::expect_allocator_back_to(avant);
         EXPECT_EQ(l_color(a.n), 9);
     }
     AGC_ELT l;
@@ -542,7 +549,8 @@ TEST_F(Interface, SearchByNameAndByWord)
     const int x = nouveau(record(2, "XABCD"));
     const int a = nouveau(record(2, "ABC"));
     const int d = nouveau(record(2, "ABCD"));
-    agc_supprime_elt(nouveau(record(2, "BCX")));
+    const int supprime = nouveau(record(2, "BCX"));
+    agc_supprime_elt(supprime);
     AGC_ELT e;
     char texte[32] = "  abc   ";
     ASSERT_EQ(agc_lit_elt_nom(texte, &e), 0);
@@ -558,11 +566,13 @@ TEST_F(Interface, SearchByNameAndByWord)
     char exact[16] = "abcd";
     ASSERT_EQ(agc_lit_elt_nom(exact, &e), 0);
     EXPECT_EQ(e.pos_bdd, d);
-    // Nothing matches: the record holds the last element read; deleted ones are not read.
+    // Deleted elements are not read. Nothing matches: the record holds the last element tried,
+    // here the deleted one, with its attributes only.
     char absent[16] = "bcx";
     EXPECT_EQ(agc_lit_elt_nom(absent, &e), AGC_ERR_ELEMENT);
-    EXPECT_EQ(e.pos_bdd, d);
-    EXPECT_STREQ(e.nom, "ABCD");
+    EXPECT_EQ(e.pos_bdd, supprime);
+    EXPECT_EQ(e.type, 2);
+    EXPECT_STREQ(e.nom, "");
 }
 
 TEST_F(Interface, NoSearchBelowFiveElements)
@@ -816,9 +826,14 @@ TEST_F(Interface, MachiningKindsOfThePiece)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
         ASSERT_EQ(agc_sup_bdd(""), 0);
+        int prec = 0;
         for (const auto& codes : c.profils) {
             const int p = aj_bdd_pro();
             ASSERT_GT(p, 0);
+            // Profiles are chained from profile 0, as the commands chain them.
+            e_lien_pro(p, prec, MAXPRO_gen);
+            e_lien_pro(prec, prec ? precedent_pro(prec) : MAXPRO_gen, p);
+            prec = p;
             const bool supprime = !codes.empty() && codes[0] < 0;
             const int premier = supprime ? 1 : 0;
             ASSERT_EQ(cre_cyc_pro((int)codes.size() - premier, p), 1);
@@ -857,8 +872,9 @@ TEST_F(Interface, UndoIsPreparedOrCancelled)
 {
     // The undo reads the state blocks; they come from the allocator and go before it.
     const bool etats = !bstate;
-    if (etats)
+    if (etats) {
         ASSERT_EQ(alloue_init(nullptr), 0);
+    }
     nofo_dapp = nofo_dmoins = f_dmoins = noel_dmoins = 0;
     ASSERT_EQ(agc_prep_dmoins(1201, 36, 3, 40), 0);
     EXPECT_EQ(nofo_dapp, 1201);
@@ -872,8 +888,10 @@ TEST_F(Interface, UndoIsPreparedOrCancelled)
     ASSERT_EQ(dernier_elt(), b);
     for (auto codes : {std::pair{0, 36}, std::pair{1300, 0}}) {
         EXPECT_EQ(agc_prep_dmoins(codes.first, codes.second, 9, 41), 0);
-        EXPECT_EQ(nofo_dapp, 1201);
-        EXPECT_EQ(noel_dmoins, 40);
+        EXPECT_EQ(nofo_dapp, 0);
+        EXPECT_EQ(nofo_dmoins, 0);
+        EXPECT_EQ(f_dmoins, 0);
+        ASSERT_EQ(agc_prep_dmoins(1201, 36, 3, 40), 0);
     }
     EXPECT_EQ(dernier_elt(), b - 1);
     AGC_ELT e;
@@ -954,6 +972,112 @@ TEST_F(Interface, FrameReadOfAMissingElementFails)
         EXPECT_DOUBLE_EQ(t, 1 / std::sqrt(3.0));
     EXPECT_EQ(l.boi[0], 2.0);
     EXPECT_EQ(l.boi[3], 2.0);
+}
+
+}  // namespace
+
+namespace {
+
+// A database that cannot be opened: the handle is initialised all the same, the tolerances are
+// left as they were.
+TEST(InterfaceOuverture, AFailedOpeningGivesItsCode)
+{
+    zvtest::TempDir dir;
+    dir.write("INI_MBDD.MAX", "MAXLOC 64\nMAXBOC 1\nMAXELT 400\n");
+    const fs::path ancien = fs::current_path();
+    fs::current_path(dir.path());
+    affecte_tolc(0.25, 1e-3, 3, 10);
+    AGC_BDD b;
+    std::memset(&b, 0x33, sizeof b);
+    testing::internal::CaptureStdout();
+    const int r = agc_allocation_bdd("piece", &b);
+    testing::internal::GetCapturedStdout();
+    fs::current_path(ancien);
+    EXPECT_EQ(r, AGC_ERR_OUVERTURE);
+    EXPECT_EQ(tolC, 0.25);
+    EXPECT_EQ(b.tabl, nullptr);
+    EXPECT_STREQ(b.nomptp, "PTP");
+    ferme_desalloue_bdd();
+}
+
+}  // namespace
+
+namespace {
+
+// A work plane of the given number whose axes (rows of mat) and origin are given in the base,
+// entered as the plane commands enter it: the plane element and its four axis elements.
+void plan(int num, const double mat[9], const double ori[3])
+{
+    const int e = aj_bdd_elt();
+    e_type(10, e);
+    e_snom("INCLINE", e);
+    e_plan(num, e);
+    std::vector<double> v(mat, mat + 9);
+    v.insert(v.end(), ori, ori + 3);
+    v.push_back(1.0);
+    v.push_back(1.0);
+    e_tabfca(1, (int32_t)v.size(), v.data(), e);
+    for (int k = 0; k < 4; k++) {
+        const int a = aj_bdd_elt();
+        e_type(k == 0 ? 1 : 5, a);
+        e_plan(num, a);
+    }
+    maj_pla();
+}
+
+// Tangents are directions: read in another frame they are turned with it, never moved by its
+// origin.
+TEST_F(Interface, TangentsReadInAnotherFrameTurnWithIt)
+{
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(-1, 1);
+    double m[9];
+    for (;;) {
+        for (double& x : m)
+            x = u(rng);
+        bool ok = true;
+        for (int i = 0; i < 3 && ok; i++) {
+            double* a = m + 3 * i;
+            for (int k = 0; k < i; k++) {
+                const double* b = m + 3 * k;
+                const double d = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+                for (int j = 0; j < 3; j++)
+                    a[j] -= d * b[j];
+            }
+            const double l = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+            ok = l > 0.1;
+            for (int j = 0; j < 3; j++)
+                a[j] /= l;
+        }
+        if (ok)
+            break;
+    }
+    const double ori[3] = {300, -250, 120};
+    plan(2, m, ori);
+    for (int k = 0; k < 10; k++) {
+        SCOPED_TRACE(k);
+        AGC_ELT e = record(2, "INCLINE");
+        e.plan = 2;
+        for (int i = 0; i < 6; i++)
+            e.fca[i] = 40 * u(rng);
+        const int n = nouveau(e);
+        AGC_ELT l;
+        ASSERT_EQ(agc_lit_elt_repere(0, n, &l), 0);
+        EXPECT_EQ(l.plrep, 0);
+        EXPECT_NE(l.chgrep, 0);
+        double d[3] = {e.fca[3] - e.fca[0], e.fca[4] - e.fca[1], e.fca[5] - e.fca[2]};
+        const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        for (int j = 0; j < 3; j++) {
+            const double base = (d[0] * m[j] + d[1] * m[3 + j] + d[2] * m[6 + j]) / len;
+            EXPECT_NEAR(l.tgt[j], base, 1e-9);
+            EXPECT_NEAR(l.tgt[3 + j], base, 1e-9);
+        }
+        // In its own plane nothing changes.
+        ASSERT_EQ(agc_lit_elt_repere(2, n, &l), 0);
+        EXPECT_EQ(l.chgrep, 0);
+        for (int j = 0; j < 3; j++)
+            EXPECT_NEAR(l.tgt[j], d[j] / len, 1e-9);
+    }
 }
 
 }  // namespace

@@ -68,13 +68,6 @@ std::vector<double> patch(const std::vector<double>& p, int nu, int nv, int w, d
     return r;
 }
 
-double* bloc(const std::vector<double>& v)
-{
-    auto* p = static_cast<double*>(mallocC((unsigned)(v.size() * sizeof(double))));
-    std::memcpy(p, v.data(), v.size() * sizeof(double));
-    return p;
-}
-
 TEST_F(Geometrie, PointTestsAgainstDistancesAndCrossProducts)
 {
     for (int k = 0; k < 200; k++) {
@@ -89,8 +82,9 @@ TEST_F(Geometrie, PointTestsAgainstDistancesAndCrossProducts)
             b[i] = s * a[i] + (k % 3 ? 0.0 : 1e-3 * u());
         const double c[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
         const double l = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
-        if (std::fabs(l - tolC) > 1e-9)
+        if (std::fabs(l - tolC) > 1e-9) {
             EXPECT_EQ(agm_test_elts_tangent(a, b), l < tolC ? 1 : 0) << l;
+        }
     }
 }
 
@@ -182,9 +176,9 @@ TEST_F(Geometrie, CurveCopiesOwnTheirArrays)
         EXPECT_EQ(copie.nb, 8);
         EXPECT_EQ(copie.cas, 3);
         EXPECT_EQ(copie.deg, 2);
-        if (c.nbn == 0)
+        if (c.nbn == 0) {
             EXPECT_EQ(copie.adrnod, src.adrnod);
-        else {
+        } else {
             EXPECT_NE(copie.adrnod, src.adrnod);
             EXPECT_EQ(std::memcmp(copie.adrnod, n.data(), 8u * c.nbn), 0);
         }
