@@ -4,6 +4,7 @@
 #include "gx_test.h"
 
 #include "ba_cal.h"
+#include "ba_clc.h"
 #include "ba_etf.h"
 #include "ba_maj.h"
 #include "bd_gen.h"
@@ -25,7 +26,7 @@ const char* const PANELS = R"(#:ZONE_PANELS
 DEBUT
 |TITRE||Units|
 |NOFO|201|
-|TAILLE|330,420|
+|TAILLE|350,420|
 |REFERENCE|10|
 |ISTATE|182|0|1||Length|10,200,8|
 |ISTATE|183|0|1||Dimension|30,200,8|
@@ -43,7 +44,7 @@ DEBUT
 |RSTATE|148|0|1||X|250,200,8|
 |RSTATE|149|0|1||Y|270,200,8|
 |RSTATE|150|0|1||Z|290,200,8|
-|ISTATE|18|0|1||Other|210,20,6|
+|ISTATE|18|0|1||Other|310,200,6|
 FIN
 FIN_PANELS
 )";
@@ -67,6 +68,8 @@ protected:
         dir_.write("PAN_COMM.DAT", PANELS);
         snprintf(sstate[15], LONG_SSTATE, "%s", dir_.path().c_str());
         istate[233] = 0;
+        // Reals shown with four decimals.
+        istate[180] = 4;
         istate[182] = istate[183] = 2;
         rstate[9] = rstate[10] = 1.0;
         rstate[68] = 10, rstate[47] = rstate[60] = 20;
@@ -74,6 +77,9 @@ protected:
         istate[80] = 2;
         istate[131] = 65;
         istate[18] = 3;
+        // The calculator's words, as the start-up reads them: reals are written with them.
+        snprintf(sstate[6], LONG_SSTATE, "%s", zvtest::data_file("msg").c_str());
+        ASSERT_EQ(config_calculatrice(), 0);
         init_msg_std();
         testing::internal::CaptureStdout();
         const int r = init_panels();
@@ -130,6 +136,7 @@ TEST_F(PanelUpdate, AUnitChangeRedisplaysItsFactors)
     EXPECT_EQ(apres[0], avant[0]);
     for (int k = 1; k < 4; ++k) EXPECT_NE(apres[k], avant[k]) << k;
     EXPECT_EQ(apres[1], "9");
+    EXPECT_EQ(apres[2], "0.0394");
     reaffiche_panels();
     settle();
     const auto tout = champs({I182, I183, R9, R10});
