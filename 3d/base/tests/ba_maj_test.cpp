@@ -435,6 +435,20 @@ TEST_F(StateUpdate, EveryButtonStartsItsAction)
                                            << differences(attendu, etat());
         }
     }
+    // The font choosers that choose nothing leave everything as it was; the flag is not stored.
+    for (int item : {91, 92, 460, 461, 527}) {
+        const Etat avant = etat();
+        EXPECT_EQ(maj(1, item, bstate[item] ? 0 : 1, 0, nullptr, 0), 0) << item;
+        EXPECT_TRUE(avant == etat()) << item << "\n" << differences(avant, etat());
+    }
+    // The state display button inverts the seventeen element-kind filters.
+    {
+        const int filtres[] = {8, 9, 306, 10, 549, 307, 34, 38, 41, 59, 65, 122, 144, 191, 192, 332, 333};
+        Etat attendu = etat();
+        for (int f : filtres) attendu.b[f] = attendu.b[f] ? 0 : 1;
+        EXPECT_EQ(maj(1, 195, bstate[195] ? 0 : 1, 0, nullptr, 0), 0);
+        EXPECT_TRUE(attendu == etat()) << differences(attendu, etat());
+    }
     // Emptying the section texts and values.
     strcpy(sstate[24], "a");
     strcpy(sstate[26], "c");
