@@ -1,30 +1,3 @@
-// Interim state handler until the panel state update is written: the value is stored in its
-// block, nothing else follows; 0.
-#include <cstdio>
-
-#include "ba_cfg.h"
-#include "ba_etf.h"
-#include "ba_sta.h"
-
-int maj_state_general(int genre, int item, int fenetre, int valeur, double reel, char* texte,
-                      int silencieux)
-{
-    int resultat = 0;
-    if (maj_state_config(genre, item, fenetre, valeur, reel, texte, silencieux, &resultat))
-        return resultat;
-    switch (genre) {
-    case 0:
-        if (item >= 0 && item < nbt_sstate && texte) {
-            snprintf(sstate[item], LONG_SSTATE, "%s", texte);
-        }
-        break;
-    case 1: if (item >= 0 && item < nbt_bstate) bstate[item] = valeur; break;
-    case 2: if (item >= 0 && item < nbt_istate) istate[item] = valeur; break;
-    case 3: if (item >= 0 && item < nbt_rstate) rstate[item] = reel; break;
-    }
-    return 0;
-}
-
 // Reached by the dispatcher: not handled yet; each notes its call in the journal and gives 0.
 #include "ap_svc.h"
 #include "ba_interim.h"

@@ -198,11 +198,14 @@ TEST_F(StateFiles, AppliedValuesGoThroughTheHandler)
     strcpy(sstate[49], "old49");
     strcpy(sstate[11], "old11");
     fichier(std::string(ENTETE) + "|SSTATE|49|" + (dir_ / "mat").string() + "|\n" +
-            "|SSTATE|11|NEW.ASC|\n|ISTATE|40|8|\n|BSTATE|12|-1|\n");
+            "|SSTATE|11|NEW.ASC|\n|ISTATE|40|8|\n|ISTATE|41|8|\n|BSTATE|12|-1|\n");
+    istate[40] = 3;
     EXPECT_EQ(lecture_maj_state(dir_.c_str(), "S.CFG"), 0);
     EXPECT_STREQ(sstate[49], "old49");
     EXPECT_STREQ(sstate[11], "NEW.ASC");
-    EXPECT_EQ(istate[40], 8);
+    // Integer 40 is never changed through the handler; 41 is stored.
+    EXPECT_EQ(istate[40], 3);
+    EXPECT_EQ(istate[41], 8);
     EXPECT_EQ(bstate[12], 1);
 }
 

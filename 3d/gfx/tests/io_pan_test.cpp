@@ -838,15 +838,18 @@ TEST_F(Panels, TypedValuesOfIntegerRealAndStringFields)
     } cas[] = {
         {fi, 53012, " 2*3+1 ", {{2, 12, 7, 0, ""}}, 7, 1.5, "", "7"},
         {fi, 53012, "2.9", {{2, 12, 2, 0, ""}}, 2, 1.5, "", "2"},
-        {fi, 53012, "-2.9", {{2, 12, -2, 0, ""}}, -2, 1.5, "", "-2"},
-        {fi, 53012, "BOGUS", {{2, 12, -2, 0, ""}}, -2, 1.5, "", "-2"},
-        {fi, 53012, "1e30", {{2, 12, -2, 0, ""}}, -2, 1.5, "", "-2"},
-        {fi, 53012, "   ", {}, -2, 1.5, "", "-2"},
+        // The state handler keeps integer 12 at 0 or more: a negative count is passed on and
+        // refused, and the field shows the old value again.
+        {fi, 53012, "-2.9", {{2, 12, -2, 0, ""}}, 2, 1.5, "", "2"},
+        {fi, 53012, "BOGUS", {{2, 12, 2, 0, ""}}, 2, 1.5, "", "2"},
+        {fi, 53012, "1e30", {{2, 12, 2, 0, ""}}, 2, 1.5, "", "2"},
+        {fi, 53012, "   ", {}, 2, 1.5, "", "2"},
         {fi, 53012, "1/0", {{2, 12, 0, 0, ""}}, 0, 1.5, "", "0"},
         {fr, 54020, "1/4", {{3, 20, 0, 0.25, ""}}, 0, 0.25, "", nullptr},
         {fr, 54020, "sqrt(-1)", {{3, 20, 0, 0.25, ""}}, 0, 0.25, "", nullptr},
         {fr, 54020, "", {}, 0, 0.25, "", nullptr},
-        {fs, 51530, "bolt", {{0, 30, 0, 0, "bolt"}}, 0, 0.25, "bolt", "bolt"},
+        // Text item 30 is never changed through the state handler: passed on, left as it was.
+        {fs, 51530, "bolt", {{0, 30, 0, 0, "bolt"}}, 0, 0.25, "", ""},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.texte);

@@ -1,0 +1,71 @@
+// Interim services of the views, layers and materials, the plotter panels, the canonical forms,
+// the standard data-file commands, the curves and the surfaces, as the panel state update calls
+// them: each action notes its call and arguments in the start-up journal; the state handlers take
+// no change (0). Listed in doc/interim.md.
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+#include "ba_cal.h"
+#include "ba_dem.h"
+#include "ba_maj_svc.h"
+
+namespace {
+
+int note(const char* format, ...)
+{
+    char ligne[160];
+    va_list a;
+    va_start(a, format);
+    vsnprintf(ligne, sizeof ligne, format, a);
+    va_end(a);
+    journal_demarrage(ligne);
+    return 0;
+}
+
+}  // namespace
+
+// Views, layers and materials.
+int change_nom_planvue(int liste, char* nom) { return note("change_nom_planvue %d %s", liste, nom); }
+int change_nom_couche(int liste, char* nom) { return note("change_nom_couche %d %s", liste, nom); }
+int change_nom_materiau(int liste, char* nom) { return note("change_nom_materiau %d %s", liste, nom); }
+int tri_alpha_index_composite(void) { return note("tri_alpha_index_composite"); }
+int inverse_vis_rec_couche(int famille, int sens) { return note("inverse_vis_rec_couche %d %d", famille, sens); }
+int ajoute_supprime_couche(int famille, int op) { return note("ajoute_supprime_couche %d %d", famille, op); }
+int suppression_planvue(int liste) { return note("suppression_planvue %d", liste); }
+int inverse_vis_rec_planvue(int quoi) { return note("inverse_vis_rec_planvue %d", quoi); }
+int inverse_vis_rec_materiau(int quoi) { return note("inverse_vis_rec_materiau %d", quoi); }
+int valide_materiau(void) { return note("valide_materiau"); }
+int ajoute_supprime_materiau(int liste, int op) { return note("ajoute_supprime_materiau %d %d", liste, op); }
+int maj_nom_plan_actif(int plan) { return note("maj_nom_plan_actif %d", plan); }
+int maj_nom_couche_active(int couche) { return note("maj_nom_couche_active %d", couche); }
+int maj_nom_materiau_actif(int materiau) { return note("maj_nom_materiau_actif %d", materiau); }
+int raj_mosaique_couches(void) { return note("raj_mosaique_couches"); }
+
+// The unit choice of a factor, as the memorisation family will give it.
+int maj_balance_unite(double facteur)
+{
+    if (std::fabs(facteur - 1000.0) < tolmC) return 1;
+    if (std::fabs(facteur - 1.0 / 25.4) < tolmC) return 9;
+    for (int p = 0; p <= 6; ++p)
+        if (std::fabs(facteur - std::pow(10.0, -p)) < tolmC) return p + 2;
+    return 10;
+}
+
+// Standard data-file commands.
+int fichier_materiaux(int mode) { return note("fichier_materiaux %d", mode); }
+int fichier_couches(int mode) { return note("fichier_couches %d", mode); }
+int fichier_couleurs(int mode) { return note("fichier_couleurs %d", mode); }
+int fichier_init(int mode) { return note("fichier_init %d", mode); }
+int fichier_equivalences(int mode) { return note("fichier_equivalences %d", mode); }
+
+// State handlers without a panel yet.
+int maj_state_equi_plot(int, int, int, double, char*, int, int*) { return 0; }
+int maj_state_modif_plot(int, int, int, double, char*, int, int*) { return 0; }
+int maj_state_fca(int, int, int, int, double, char*, char*, int*) { return 0; }
+int maj_state_courbe(int, int, int, double, char*, int, int*) { return 0; }
+int maj_state_surfaces(int, int, int, double, char*, int, int*) { return 0; }
+
+// The curve command and the parameter tolerance of patches.
+int cree_courbe(int nofo, int elt) { return note("cree_courbe %d %d", nofo, elt); }
+double epsuv = 0.001;

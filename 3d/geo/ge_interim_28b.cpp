@@ -1,0 +1,51 @@
+// Interim geometry services as the panel state update calls them: the state handlers of the
+// drawing, manipulation, text and architecture panels take no change (0); the commands and the
+// font preview note their call in the start-up journal. Listed in doc/interim.md.
+#include <cstdio>
+
+#include "ba_dem.h"
+#include "ba_maj_svc.h"
+
+int maj_state_manipulation(int, int, int, double, char*, int, int*) { return 0; }
+int maj_state_plan(int, int, int, double, char*, int, int*) { return 0; }
+int maj_state_conge(int, int, int, double, char*, int, int*) { return 0; }
+int maj_state_chanfrein(int, int, int, double, char*, int, int*) { return 0; }
+int maj_state_cercle_arc(int, int, int, double, char*, int, int*) { return 0; }
+int maj_state_prof_s_prof(int, int, int, double, char*, int, int*) { return 0; }
+int maj_state_rect_oblo(int, int, int, double, char*, int, int*) { return 0; }
+int maj_state_droite(int, int, int, double, char*, int, int*) { return 0; }
+int maj_state_escalier(int, int, int, double, char*, int, int*) { return 0; }
+int maj_state_ouv_hui_sym(int, int, int, double, char*, int, int*) { return 0; }
+int maj_state_apercu_font(int, int, int, double, char*, int, int*) { return 0; }
+
+int affiche_apercu_font(void)
+{
+    journal_demarrage("affiche_apercu_font");
+    return 0;
+}
+int edite_texte_bloc(void)
+{
+    journal_demarrage("edite_texte_bloc");
+    return 0;
+}
+int import_texte_bloc(void)
+{
+    journal_demarrage("import_texte_bloc");
+    return 0;
+}
+
+// Creation commands: nothing is created; back to the menu.
+int pointgeom(int nofo, int elt)
+{
+    char t[64];
+    snprintf(t, sizeof t, "pointgeom %d %d", nofo, elt);
+    journal_demarrage(t);
+    return 0;
+}
+int segmentgeom(int nofo, int elt)
+{
+    char t[64];
+    snprintf(t, sizeof t, "segmentgeom %d %d", nofo, elt);
+    journal_demarrage(t);
+    return 0;
+}
