@@ -1,6 +1,7 @@
 // Interim catalogue panel and general file chooser as the panel state update calls them: a name
 // is a catalogue entry when it is a line of list 7; no icon is shown and no file chosen; each
 // notes its call in the start-up journal. Listed in doc/interim.md.
+#include "ba_interim_etat.h"
 #include <cstdio>
 #include <cstring>
 
@@ -29,7 +30,7 @@ int affiche_icone_catalog(int suivant, int inutile)
     char t[64];
     snprintf(t, sizeof t, "affiche_icone_catalog %d %d", suivant, inutile);
     journal_demarrage(t);
-    return 0;
+    return appel_interim_etat("affiche_icone_catalog", suivant, inutile, 0);
 }
 
 int select_un_fic_general(int mode, int garde_mire, char*, char*, char* extension, char*, int* erreur)

@@ -3,7 +3,3 @@
 
 int formate_catalog(void) { return appel_interim_etat("formate_catalog", 0, 0, 0); }
 int select_liste_catalog(void) { return appel_interim_etat("select_liste_catalog", 0, 0, 0); }
-int affiche_icone_catalog(int suivant, int inutile)
-{
-    return appel_interim_etat("affiche_icone_catalog", suivant, inutile, 0);
-}

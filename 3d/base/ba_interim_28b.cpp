@@ -37,20 +37,6 @@ int inverse_vis_rec_planvue(int quoi) { return note("inverse_vis_rec_planvue %d"
 int inverse_vis_rec_materiau(int quoi) { return note("inverse_vis_rec_materiau %d", quoi); }
 int valide_materiau(void) { return note("valide_materiau"); }
 int ajoute_supprime_materiau(int liste, int op) { return note("ajoute_supprime_materiau %d %d", liste, op); }
-int maj_nom_plan_actif(int plan) { return note("maj_nom_plan_actif %d", plan); }
-int maj_nom_couche_active(int couche) { return note("maj_nom_couche_active %d", couche); }
-int maj_nom_materiau_actif(int materiau) { return note("maj_nom_materiau_actif %d", materiau); }
-int raj_mosaique_couches(void) { return note("raj_mosaique_couches"); }
-
-// The unit choice of a factor, as the memorisation family will give it.
-int maj_balance_unite(double facteur)
-{
-    if (std::fabs(facteur - 1000.0) < tolmC) return 1;
-    if (std::fabs(facteur - 1.0 / 25.4) < tolmC) return 9;
-    for (int p = 0; p <= 6; ++p)
-        if (std::fabs(facteur - std::pow(10.0, -p)) < tolmC) return p + 2;
-    return 10;
-}
 
 // Standard data-file commands.
 int fichier_materiaux(int mode) { return note("fichier_materiaux %d", mode); }
@@ -67,5 +53,4 @@ int maj_state_courbe(int, int, int, double, char*, int, int*) { return 0; }
 int maj_state_surfaces(int, int, int, double, char*, int, int*) { return 0; }
 
 // The curve command and the parameter tolerance of patches.
-int cree_courbe(int nofo, int elt) { return note("cree_courbe %d %d", nofo, elt); }
 double epsuv = 0.001;

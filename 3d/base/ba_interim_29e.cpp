@@ -2,6 +2,10 @@
 // that the state memorisation and the state lists call; listed in doc/interim.md.
 #include "ba_interim_etat.h"
 
+#include "ba_dem.h"
+
+#include <cstdio>
+
 int (*script_interim_etat)(const char*, int, int, int) = nullptr;
 
 int appel_interim_etat(const char* nom, int a, int b, int defaut)
@@ -9,9 +13,23 @@ int appel_interim_etat(const char* nom, int a, int b, int defaut)
     return script_interim_etat ? script_interim_etat(nom, a, b, defaut) : defaut;
 }
 
-int maj_nom_plan_actif(int plan) { return appel_interim_etat("maj_nom_plan_actif", plan, 0, 0); }
-int maj_nom_couche_active(int couche) { return appel_interim_etat("maj_nom_couche_active", couche, 0, 0); }
-int maj_nom_materiau_actif(int materiau) { return appel_interim_etat("maj_nom_materiau_actif", materiau, 0, 0); }
+// The active plane, layer and material and the layer mosaic are also noted in the start-up
+// journal, as the panel state update's tests read them.
+namespace {
+
+int note(const char* nom, int a, bool avec_argument)
+{
+    char ligne[96];
+    avec_argument ? std::snprintf(ligne, sizeof ligne, "%s %d", nom, a) : std::snprintf(ligne, sizeof ligne, "%s", nom);
+    journal_demarrage(ligne);
+    return appel_interim_etat(nom, a, 0, 0);
+}
+
+}  // namespace
+
+int maj_nom_plan_actif(int plan) { return note("maj_nom_plan_actif", plan, true); }
+int maj_nom_couche_active(int couche) { return note("maj_nom_couche_active", couche, true); }
+int maj_nom_materiau_actif(int materiau) { return note("maj_nom_materiau_actif", materiau, true); }
 int maj_tab_pla(void) { return appel_interim_etat("maj_tab_pla", 0, 0, 0); }
 int determine_occupation_plan(void) { return appel_interim_etat("determine_occupation_plan", 0, 0, 0); }
 int determine_occupation_couches(void) { return appel_interim_etat("determine_occupation_couches", 0, 0, 0); }
@@ -19,7 +37,7 @@ int determine_occupation_materiaux(void) { return appel_interim_etat("determine_
 int traite_difference_occupation_plan(void) { return appel_interim_etat("traite_difference_occupation_plan", 0, 0, 0); }
 int traite_difference_occupation_couches(void) { return appel_interim_etat("traite_difference_occupation_couches", 0, 0, 0); }
 int traite_difference_occupation_materiaux(void) { return appel_interim_etat("traite_difference_occupation_materiaux", 0, 0, 0); }
-int raj_mosaique_couches(void) { return appel_interim_etat("raj_mosaique_couches", 0, 0, 0); }
+int raj_mosaique_couches(void) { return note("raj_mosaique_couches", 0, false); }
 int planvue_maj_lst(int liste) { return appel_interim_etat("planvue_maj_lst", liste, 0, 0); }
 int couche_maj_lst(int liste) { return appel_interim_etat("couche_maj_lst", liste, 0, 0); }
 int materiau_maj_lst(int liste) { return appel_interim_etat("materiau_maj_lst", liste, 0, 0); }

@@ -34,18 +34,3 @@ int import_texte_bloc(void)
     return 0;
 }
 
-// Creation commands: nothing is created; back to the menu.
-int pointgeom(int nofo, int elt)
-{
-    char t[64];
-    snprintf(t, sizeof t, "pointgeom %d %d", nofo, elt);
-    journal_demarrage(t);
-    return 0;
-}
-int segmentgeom(int nofo, int elt)
-{
-    char t[64];
-    snprintf(t, sizeof t, "segmentgeom %d %d", nofo, elt);
-    journal_demarrage(t);
-    return 0;
-}

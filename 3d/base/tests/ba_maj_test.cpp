@@ -612,7 +612,7 @@ TEST_F(StateUpdate, TheKindOfWorkAndTheCreationCommands)
     const struct {
         int commande;
         const char* appel;
-    } cas[] = {{1, "pointgeom 0 0"}, {2, "segmentgeom 0 0"}, {3, "cree_courbe 20023 0"}};
+    } cas[] = {{1, "pointgeom"}, {2, "segmentgeom"}, {3, "cree_courbe"}};
     for (const auto& c : cas) {
         fs::remove(journal_);
         istate[292] = c.commande;
