@@ -1,5 +1,6 @@
 // The interface's database handle: exchange buffers, piece file, window records, piece queries
 // and undo.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -64,7 +65,9 @@ void libere_tables(AGC_BDD* bdd)
 
 void copie_texte(char* dst, const char* src, size_t taille)
 {
-    std::snprintf(dst, taille, "%s", src);
+    const size_t n = std::min(std::strlen(src), taille - 1);
+    std::memcpy(dst, src, n);
+    dst[n] = 0;
 }
 
 // Tolerances of the interface: distance, small value, pi, infinity.
