@@ -1,9 +1,7 @@
 // Programming interface of the geometry and machining libraries: database and elements.
 #pragma once
 
-// The set of machining kinds used by the cycles of the piece: 1 turning, 2 EDM, 4 milling.
-int agc_type_usinages(void);
-int agc_annule_dmoins(void);
+#include "agc_bdd.h"
 
 // Replaceable user hooks, with their defaults.
 int agu_init_parametres(void);
