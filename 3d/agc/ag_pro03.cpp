@@ -14,6 +14,7 @@
 #include "bd_loc.h"
 #include "bd_max.h"
 #include "bd_pla.h"
+#include "ge_interim_29c.h"
 #include "gr_uti.h"
 #include "io_fer.h"
 #include "io_fic.h"
