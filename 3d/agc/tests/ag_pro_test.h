@@ -11,6 +11,7 @@
 
 #include "agc_bdd.h"
 #include "agc_pro.h"
+#include "ba_cal.h"
 #include "ba_sta.h"
 #include "bd_gen.h"
 #include "bd_geo.h"
@@ -35,9 +36,10 @@ class Base : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_.write("INI_MBDD.MAX", "MAXELT 200\n");
+        dir_.write("INI_MBDD.MAX", "MAXELT 1000\n");
         ASSERT_EQ(ouvre_alloue_bdd(dir_.path().c_str()), 0);
         ASSERT_EQ(alloue_init(nullptr), 0);
+        affecte_tolc(0.0001, 1e-8, M_PI, 999999999.9);
         agc_raz_buf();
     }
     void TearDown() override
