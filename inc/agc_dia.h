@@ -2,18 +2,11 @@
 // exchange buffers.
 #pragma once
 
+#include "agc_bdd.h"
 #include "gr_ent.h"
 
-struct AGC_ELT;
-struct COURBE;
-struct CARREAU;
-
-// Exchange buffers. A caller fills slots just before an agt_* (or agc_*) call that reads them;
-// that call clears all three when it is done, so a slot left alone is 0.
-#define LONG_BUFS 256
-extern int bufi[10];
-extern double bufr[10];
-extern char bufs[LONG_BUFS];
+// The exchange buffers bufi, bufr, bufs (agc_bdd.h): a caller fills slots just before an agt_*
+// call that reads them; that call clears all three when it is done, so a slot left alone is 0.
 
 // Drawing request, passed by value. fen, npl and npl1 are replaced by bufi[0], bufi[2] and
 // bufi[3] at the call; type is not consulted (the kind is the call's first argument).

@@ -11,7 +11,7 @@
 
 int bufi[10];
 double bufr[10];
-char bufs[LONG_BUFS];
+char bufs[AGC_TAILLE_BUFS];
 
 int (*agt_entree_essai)(int genre, int message, int groupe, AGT_ENTREE* e) = nullptr;
 
@@ -93,8 +93,77 @@ int agt_entree(int genre, AGT_ENTREE* e)
 
 // ---- Dialogue.
 
+// Of the graphics kernel: waits for a key, a click or a closed window.
+int xwait(void);
+
+int agt_pause(void) { return xwait(); }
+
+int agt_temporisation(double secondes)
+{
+    temporisation(secondes);
+    return 0;
+}
+
+int agt_inter_clavier(void) { return brkkbd(); }
+
+// The line is blanked, then shows the text trimmed and followed by one blank (254 characters of
+// text at most); bufi[0] 0 waits for a key or a click, else the keyboard is only polled; bufi[1]
+// 0 blanks the line again.
+int agt_affiche(const char* texte)
+{
+    static const char blanc[] = "                                                                               ";
+    outmsg(0, 0, blanc, 0);
+    const char* debut = texte ? texte : "";
+    while (*debut == ' ')
+        debut++;
+    size_t l = strnlen(debut, 254);
+    while (l > 0 && debut[l - 1] == ' ')
+        l--;
+    char ligne[256];
+    memcpy(ligne, debut, l);
+    ligne[l] = ' ';
+    ligne[l + 1] = '\0';
+    outmsg(0, 0, ligne, 0);
+    const int r = bufi[0] == 0 ? xwait() : brkkbd();
+    if (bufi[1] == 0)
+        outmsg(0, 0, blanc, 0);
+    ag_raz_buffers();
+    return r;
+}
+
+int agt_affichenelt(int n) { return affichenelt(n); }
+
+int agt_message(int numero)
+{
+    dispm(numero, bufi[1]);
+    ag_raz_buffers();
+    return 0;
+}
+
+int agt_erreur(int numero)
+{
+    dispe(numero, bufi[1], 0);
+    ag_raz_buffers();
+    return 0;
+}
+
+int agt_warning(int numero)
+{
+    dispe(numero, bufi[1], 1);
+    ag_raz_buffers();
+    return 0;
+}
+
+int agt_error(int code)
+{
+    xerreur(code);
+    return 0;
+}
+
 int agt_allumefctm(int nofo, int couleur)
 {
     allumefctm(nofo, couleur);
     return 0;
 }
+
+int agt_sysmire(int, int, int, int) { return 0; }
