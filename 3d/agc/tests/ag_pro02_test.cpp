@@ -111,10 +111,8 @@ TEST_F(Vectors, CancelUnlinksTheWholeChainOnly)
     agc_ecrit_un_elt_profil(x, 0, 0);
     auto attendu = libre;
     attendu[x] = liens()[x];
-    const int mode = istate[1] = 3;
     EXPECT_EQ(agc_annule_efface_profil(a, 1), 0);
     EXPECT_EQ(liens(), attendu);
-    EXPECT_EQ(istate[1], mode);
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 // arc in an element database opened in process; prompts, results, database and memory checked.
 #include "ag_pro_test.h"
 
+#include <X11/keysym.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -11,6 +16,7 @@
 #include "../../../bdd/tests/bd_test.h"
 #include "ag_dia.h"
 #include "agc_dia.h"
+#include "ge_interim_29b.h"
 
 // Profile references compare field by field (found by argument lookup: global scope).
 static bool operator==(const AGC_REF_PROFIL& a, const AGC_REF_PROFIL& b)
@@ -54,6 +60,40 @@ std::ostream& operator<<(std::ostream& o, const Demande& d)
 std::deque<Reponse> script;
 std::vector<Demande> demandes;
 
+// The search finds what lies under a pick: the valid element nearest to the point within 0.5
+// (a segment by its distance, an arc by its circle, anything else by its first point), with the
+// extremity nearer to the point (1 start, 2 end).
+void scripte_recherche(double x, double y)
+{
+    SCRIPT_RECHERCHE& r = script_recherche;
+    r.nombre = 0;
+    double meilleure = 0.5;
+    for (int n = NB_ELT_RESERVES; n <= pos_fin_elt_gen; ++n) {
+        if (!valid_elt(n)) continue;
+        double f[12] = {};
+        int32_t nb = 12;
+        l_tabfca(1, &nb, f, n);
+        const int t = l_type(n);
+        double d;
+        if (t == 2) {
+            const double dx = f[3] - f[0], dy = f[4] - f[1], l2 = dx * dx + dy * dy;
+            const double u = std::clamp(l2 > 0 ? ((x - f[0]) * dx + (y - f[1]) * dy) / l2 : 0.0, 0.0, 1.0);
+            d = std::hypot(f[0] + u * dx - x, f[1] + u * dy - y);
+        } else if (t == 3) {
+            d = std::fabs(std::hypot(x - f[6], y - f[7]) - std::hypot(f[0] - f[6], f[1] - f[7]));
+        } else {
+            d = std::hypot(x - f[0], y - f[1]);
+        }
+        if (d < meilleure) {
+            meilleure = d;
+            r.nombre = 1;
+            r.element[0] = n;
+            r.type[0] = t;
+            r.extremite[0] = std::hypot(x - f[0], y - f[1]) <= std::hypot(x - f[3], y - f[4]) ? 1 : 2;
+        }
+    }
+}
+
 // An exhausted script cancels, so that a dialogue that asks too much ends.
 int repond(int genre, int message, int groupe, AGT_ENTREE* e)
 {
@@ -67,17 +107,19 @@ int repond(int genre, int message, int groupe, AGT_ENTREE* e)
     e->xut = r.x;
     e->yut = r.y;
     e->tabvn[0] = r.v;
+    scripte_recherche(r.x, r.y);
     return r.code;
 }
 
 // The square of side 10 from the origin, counter-clockwise: s1 along the x axis, the arc a2
 // bulging to the right, s3 stored from (0, 10) to (10, 10) and so run reversed, s4 down the y
 // axis; further away a free segment.
-class Input : public agpro::Base {
+class Input : public agpro::Screen {
 protected:
     void SetUp() override
     {
-        Base::SetUp();
+        Screen::SetUp();
+        if (HasFatalFailure()) return;
         s1 = segment(0, 0, 10, 0);
         a2 = arc(10, 5, 5, -M_PI / 2, M_PI / 2);
         s3 = segment(0, 10, 10, 10);
@@ -92,12 +134,30 @@ protected:
     {
         agt_entree_essai = nullptr;
         agc_desalloue_saisie_profil(&s);
-        Base::TearDown();
+        Screen::TearDown();
     }
     int lance(std::initializer_list<Reponse> r)
     {
         script.assign(r);
-        return agc_alloue_saisie_profil(&s);
+        return saisie();
+    }
+    // The input runs here while a second client presses Escape now and then, which acknowledges
+    // the error boxes it shows.
+    int saisie()
+    {
+        std::atomic<bool> fini{false};
+        std::thread utilisateur([&] {
+            Display* d = XOpenDisplay(DisplayString(peer_));
+            while (d && !fini) {
+                zvtest::fake_key(d, XK_Escape);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            if (d) XCloseDisplay(d);
+        });
+        int r = agc_alloue_saisie_profil(&s);
+        fini = true;
+        utilisateur.join();
+        return r;
     }
     std::vector<AGC_REF_PROFIL> profils() const
     {
@@ -202,7 +262,7 @@ TEST_F(Input, NewChainsWalkAndReverse)
     for (const Case& k : cas) {
         const auto avant = libres();
         script.assign(k.r.begin(), k.r.end());
-        ASSERT_EQ(agc_alloue_saisie_profil(&s), 0) << k.quoi;
+        ASSERT_EQ(saisie(), 0) << k.quoi;
         EXPECT_TRUE(script.empty()) << k.quoi;
         ASSERT_EQ(s.nbprof, 1) << k.quoi;
         EXPECT_EQ(s.lprof[0], k.attendu) << k.quoi;
@@ -325,7 +385,7 @@ TEST_F(Input, BackAtEveryStepReturnsToThePreviousPrompt)
     for (const Case& k : cas) {
         demandes.clear();
         script.assign(k.r.begin(), k.r.end());
-        EXPECT_EQ(agc_alloue_saisie_profil(&s), 35);
+        EXPECT_EQ(saisie(), 35);
         EXPECT_EQ(demandes, k.d);
         EXPECT_TRUE(script.empty());
         EXPECT_EQ(s.nbprof, 0);
@@ -366,7 +426,7 @@ TEST_F(Input, AnswersThatEndTheInputWriteNothing)
     };
     for (const Case& k : cas) {
         script.assign(k.r.begin(), k.r.end());
-        EXPECT_EQ(agc_alloue_saisie_profil(&s), k.fin) << k.quoi;
+        EXPECT_EQ(saisie(), k.fin) << k.quoi;
         EXPECT_EQ(s.nbprof, 0) << k.quoi;
         EXPECT_EQ(liens(), avant) << k.quoi;
         EXPECT_EQ(bdtest::bytes_in_use(), octets) << k.quoi;
@@ -484,7 +544,7 @@ TEST_F(Input, ApproachAndRetreatVectors)
         init_triplet(&s.vectret);
         script.assign(r.begin(), r.end());
         demandes.clear();
-        ASSERT_EQ(agc_alloue_saisie_profil(&s), 0) << k.quoi;
+        ASSERT_EQ(saisie(), 0) << k.quoi;
         EXPECT_TRUE(script.empty()) << k.quoi;
         EXPECT_NEAR(s.vectapp.pt[0], k.app, 1e-9) << k.quoi;
         EXPECT_NEAR(s.vectret.pt[0], k.ret, 1e-9) << k.quoi;

@@ -2,7 +2,7 @@
 // blocks, segments and arcs written into it, and a snapshot of every element's chain links.
 #pragma once
 
-#include <gtest/gtest.h>
+#include "gx_test.h"
 
 #include <cmath>
 #include <cstdint>
@@ -32,24 +32,9 @@ inline std::vector<Lien> liens()
     return v;
 }
 
-class Base : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dir_.write("INI_MBDD.MAX", "MAXELT 1000\n");
-        ASSERT_EQ(ouvre_alloue_bdd(dir_.path().c_str()), 0);
-        ASSERT_EQ(alloue_init(nullptr), 0);
-        affecte_tolc(0.0001, 1e-8, M_PI, 999999999.9);
-        agc_raz_buf();
-    }
-    void TearDown() override
-    {
-        agc_raz_buf();
-        desalloue_init();
-        ferme_desalloue_bdd();
-    }
-
-    // An element of that type with the given construction reals, in plane 0.
+// Segments and arcs written into the current database, in plane 0.
+struct Elements {
+    // An element of that type with the given construction reals.
     static int element(int type, std::vector<double> fca, bool trigo = true)
     {
         int n = aj_bdd_elt();
@@ -76,8 +61,54 @@ protected:
                         cy + r * std::sin(a1), 0, cx, cy, 0},
                        trigo);
     }
+};
 
+// A database opened in process with the state blocks, no display.
+class Base : public ::testing::Test, public Elements {
+protected:
+    void SetUp() override
+    {
+        dir_.write("INI_MBDD.MAX", "MAXELT 1000\n");
+        ASSERT_EQ(ouvre_alloue_bdd(dir_.path().c_str()), 0);
+        ASSERT_EQ(alloue_init(nullptr), 0);
+        affecte_tolc(0.0001, 1e-8, M_PI, 999999999.9);
+        agc_raz_buf();
+    }
+    void TearDown() override
+    {
+        agc_raz_buf();
+        desalloue_init();
+        ferme_desalloue_bdd();
+    }
     zvtest::TempDir dir_;
+};
+
+// The same database on the shared X server, with graphic window 1 in user units of one pixel.
+class Screen : public gxtest::Graphics, public Elements {
+protected:
+    void SetUp() override
+    {
+        Graphics::SetUp();
+        if (HasFatalFailure()) return;
+        dir_.write("INI_MBDD.MAX", "MAXELT 1000\n");
+        ASSERT_EQ(initialise_globales_bdd(dir_.path().c_str()), 0);
+        ASSERT_EQ(ouvre_bdd(), 0);
+        affecte_tolc(0.0001, 1e-8, M_PI, 999999999.9);
+        fen_ = open_fenetre(100, 700, 100, 500);
+        ASSERT_GT(fen_, 0);
+        select_fenetre(fen_);
+        pixel_units(fen_);
+        agc_raz_buf();
+        settle();
+    }
+    void TearDown() override
+    {
+        agc_raz_buf();
+        ferme_bdd();
+        Graphics::TearDown();
+    }
+    zvtest::TempDir dir_;
+    int fen_ = 0;
 };
 
 }  // namespace agpro
