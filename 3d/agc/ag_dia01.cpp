@@ -9,10 +9,6 @@
 
 #include <cstring>
 
-int bufi[10];
-double bufr[10];
-char bufs[AGC_TAILLE_BUFS];
-
 int (*agt_entree_essai)(int genre, int message, int groupe, AGT_ENTREE* e) = nullptr;
 
 void ag_raz_buffers(void)
