@@ -1,6 +1,6 @@
 // Interim chain services of the geometric calculation: extremities, chaining, walking and
-// orientation of profiles made of segments (type 2) and arcs (type 3, start, end, centre, sarc
-// set when counter-clockwise); listed in doc/interim.md.
+// orientation of profiles made of segments (type 2) and arcs (type 3: start, end, centre,
+// counter-clockwise from start to end); listed in doc/interim.md.
 #include "ge_interim_29c.h"
 
 #include <cmath>
@@ -78,9 +78,7 @@ void echantillonne(int elt, int inverse, std::vector<double>& xy)
         double a0 = std::atan2(fca[1] - c[1], fca[0] - c[0]);
         double a1 = std::atan2(fca[4] - c[1], fca[3] - c[0]);
         double da = a1 - a0;
-        bool trigo = l_sarc(elt) != 0;
-        if (trigo && da <= 0) da += 2 * M_PI;
-        if (!trigo && da >= 0) da -= 2 * M_PI;
+        if (da <= 0) da += 2 * M_PI;
         for (int i = 0; i <= 16; ++i) {
             pts.push_back(c[0] + r * std::cos(a0 + da * i / 16));
             pts.push_back(c[1] + r * std::sin(a0 + da * i / 16));

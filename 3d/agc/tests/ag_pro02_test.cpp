@@ -31,13 +31,12 @@ Attendu attendu_segment(const double* a, const double* b, int sinv, int extremit
     if (sinv) dx = -dx, dy = -dy;
     return {{p[0], p[1]}, std::atan2(dy, dx)};
 }
-Attendu attendu_arc(double cx, double cy, double r, double a0, double a1, bool trigo, int sinv,
-                    int extremite)
+Attendu attendu_arc(double cx, double cy, double r, double a0, double a1, int sinv, int extremite)
 {
     const bool au_debut_elt = (extremite == 0) == (sinv == 0);
     const double t = au_debut_elt ? a0 : a1;
     // Counter-clockwise the travel runs a quarter turn ahead of the radius.
-    double dir = t + (trigo ? M_PI / 2 : -M_PI / 2);
+    double dir = t + M_PI / 2;
     if (sinv) dir += M_PI;
     return {{cx + r * std::cos(t), cy + r * std::sin(t)}, dir};
 }
@@ -67,10 +66,11 @@ TEST_F(Vectors, RandomSegmentsAndArcs)
         } else {
             const double cx = c(gen), cy = c(gen), rr = r(gen), a0 = a(gen);
             const double a1 = a0 + 0.1 + std::fabs(a(gen));
-            const bool trigo = i % 5 != 1;
-            e = arc(cx, cy, rr, a0, a1, trigo);
-            att = attendu_arc(cx, cy, rr, a0, a1, trigo, sinv, extremite);
+            e = arc(cx, cy, rr, a0, a1);
+            att = attendu_arc(cx, cy, rr, a0, a1, sinv, extremite);
         }
+        // The reversed flag belongs to a chain: the element is a profile of its own.
+        agc_ecrit_un_elt_profil(e, 0, 0);
         if (sinv) e_sinv(e);
         ASSERT_EQ(agc_calcul_vecteur_profil(0, e, extremite, &ang, pt), 0) << i;
         EXPECT_NEAR(pt[0], att.point[0], 1e-9) << i;
@@ -83,6 +83,7 @@ TEST_F(Vectors, RandomSegmentsAndArcs)
 TEST_F(Vectors, ReversedStartGivesTheEndAndTheNegatedTangent)
 {
     const int e = segment(1, 2, 4, 6);
+    agc_ecrit_un_elt_profil(e, 0, 0);
     e_sinv(e);
     double ang = -1, pt[3];
     ASSERT_EQ(agc_calcul_vecteur_profil(0, e, 0, &ang, pt), 0);

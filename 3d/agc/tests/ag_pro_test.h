@@ -35,31 +35,25 @@ inline std::vector<Lien> liens()
 // Segments and arcs written into the current database, in plane 0.
 struct Elements {
     // An element of that type with the given construction reals.
-    static int element(int type, std::vector<double> fca, bool trigo = true)
+    static int element(int type, std::vector<double> fca)
     {
         int n = aj_bdd_elt();
         EXPECT_GE(n, NB_ELT_RESERVES);
         e_type(type, n);
         fca.resize(12, 0.0);
         e_tabfca(1, 12, fca.data(), n);
-        if (trigo)
-            e_sarc(n);
-        else
-            a_sarc(n);
         return n;
     }
     static int segment(double x0, double y0, double x1, double y1)
     {
         return element(2, {x0, y0, 0, x1, y1, 0});
     }
-    // Arc of centre (cx, cy) and radius r from angle a0 to a1 (radians), counter-clockwise when
-    // `trigo`.
-    static int arc(double cx, double cy, double r, double a0, double a1, bool trigo = true)
+    // Arc of centre (cx, cy) and radius r from angle a0 counter-clockwise to a1 (radians):
+    // start, end, centre.
+    static int arc(double cx, double cy, double r, double a0, double a1)
     {
-        return element(3,
-                       {cx + r * std::cos(a0), cy + r * std::sin(a0), 0, cx + r * std::cos(a1),
-                        cy + r * std::sin(a1), 0, cx, cy, 0},
-                       trigo);
+        return element(3, {cx + r * std::cos(a0), cy + r * std::sin(a0), 0, cx + r * std::cos(a1),
+                           cy + r * std::sin(a1), 0, cx, cy, 0});
     }
 };
 
