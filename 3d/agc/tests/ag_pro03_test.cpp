@@ -11,12 +11,14 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "../../../bdd/tests/bd_test.h"
 #include "ag_dia.h"
 #include "agc_dia.h"
 #include "ge_interim_29b.h"
+#include "x11_pal.h"
 
 // Profile references compare field by field (found by argument lookup: global scope).
 static bool operator==(const AGC_REF_PROFIL& a, const AGC_REF_PROFIL& b)
@@ -59,10 +61,12 @@ std::ostream& operator<<(std::ostream& o, const Demande& d)
 
 std::deque<Reponse> script;
 std::vector<Demande> demandes;
+// Called with each prompt before it is answered.
+std::function<void(int message)> a_la_demande;
 
 // The search finds what lies under a pick: the valid element nearest to the point within 0.5
-// (a segment by its distance, an arc by its circle, anything else by its first point), with the
-// extremity nearer to the point (1 start, 2 end).
+// (a segment by its distance, an arc by its circle, a block by the nearer of its two points,
+// anything else by its first point), with the extremity nearer to the point (1 start, 2 end).
 void scripte_recherche(double x, double y)
 {
     SCRIPT_RECHERCHE& r = script_recherche;
@@ -81,6 +85,9 @@ void scripte_recherche(double x, double y)
             d = std::hypot(f[0] + u * dx - x, f[1] + u * dy - y);
         } else if (t == 3) {
             d = std::fabs(std::hypot(x - f[6], y - f[7]) - std::hypot(f[0] - f[6], f[1] - f[7]));
+        } else if (t == 200) {
+            // A block by the nearer of its two points.
+            d = std::min(std::hypot(x - f[0], y - f[1]), std::hypot(x - f[3], y - f[4]));
         } else {
             d = std::hypot(x - f[0], y - f[1]);
         }
@@ -98,6 +105,7 @@ void scripte_recherche(double x, double y)
 int repond(int genre, int message, int groupe, AGT_ENTREE* e)
 {
     demandes.push_back({genre, message, groupe});
+    if (a_la_demande) a_la_demande(message);
     if (script.empty()) return 17;
     Reponse r = script.front();
     script.pop_front();
@@ -133,6 +141,7 @@ protected:
     void TearDown() override
     {
         agt_entree_essai = nullptr;
+        a_la_demande = nullptr;
         agc_desalloue_saisie_profil(&s);
         Screen::TearDown();
     }
@@ -327,16 +336,19 @@ TEST_F(Input, ExistingProfilesAndSpecialElements)
         int typdef;
     };
     for (Case k : {Case{1, false, 1}, Case{6, false, 6}, Case{9, false, 9}, Case{19, true, 19},
-                   Case{200, false, 200}}) {
+                   Case{200, false, 200}, Case{-200, false, 200}}) {
+        // -200: a block picked near its second point.
+        const bool loin_du_debut = k.type < 0;
+        k.type = std::abs(k.type);
         const int e = element(k.type, {60, 60, 0, 61, 61, 0});
         if (k.dans_profil) agc_ecrit_un_elt_profil(e, MAXELT_gen, MAXELT_gen);
         auto attendu = liens();
         attendu[e] = Lien(1, MAXELT_gen, MAXELT_gen, 0);
         s.iprof = MAXELT_gen;
-        ASSERT_EQ(lance({pick(60, 60.1)}), 0) << k.type;
+        ASSERT_EQ(lance({loin_du_debut ? pick(60.9, 61) : pick(60, 60.1)}), 0) << k.type;
         ASSERT_EQ(s.nbprof, 1) << k.type;
-        // The block carries the extremity the search gave (1, its start, here).
-        const int ext = k.type == 200 ? 1 : 0;
+        // The block carries the extremity code the search gave.
+        const int ext = k.type == 200 ? (loin_du_debut ? 2 : 1) : 0;
         EXPECT_EQ(s.lprof[0], (AGC_REF_PROFIL{e, ext, e, ext})) << k.type;
         EXPECT_EQ(s.typdef, k.typdef) << k.type;
         EXPECT_EQ(liens(), attendu) << k.type;
@@ -554,6 +566,45 @@ TEST_F(Input, ApproachAndRetreatVectors)
         EXPECT_EQ(demandes.back(), (Demande{3, 586, 0})) << k.quoi;
         agc_desalloue_saisie_profil(&s);
     }
+}
+
+// The vectors on screen while the input runs: typing 90 puts the approach origin straight below
+// the start, so its arrow on the start points up; typing 0 puts the retreat tip to the right of
+// the end, its arrow there pointing right. Both are gone when the input ends.
+TEST_F(Input, VectorsDrawnWhileAskedAndErasedAfter)
+{
+    s.vecteur = 1;
+    const int a = segment(200, 200, 300, 200), b = segment(300, 200, 300, 300);
+    (void)a;
+    (void)b;
+    const unsigned long vert = static_cast<unsigned long>(grx_recup_couleur(20)) & 0xffffff;
+    const unsigned long bleu = static_cast<unsigned long>(grx_recup_couleur(22)) & 0xffffff;
+    XWindowAttributes att;
+    XGetWindowAttributes(peer_, xwindow(fen_), &att);
+    auto couleur = [&](const std::vector<unsigned long>& im, int x, int y) {
+        return im[(size_t)(att.height - 1 - y) * att.width + x] & 0xffffff;
+    };
+    std::vector<unsigned long> a_la_retraite;
+    a_la_demande = [&](int message) {
+        if (message == 586) a_la_retraite = grab(fen_);
+    };
+    EXPECT_EQ(lance({pick(201, 200), choix(1), pick(300, 299), choix(1), tape(90), tape(0)}), 0);
+    ASSERT_FALSE(a_la_retraite.empty());
+    EXPECT_NEAR(s.vectapp.pt[0], M_PI / 2, 1e-12);
+    EXPECT_NEAR(s.vectret.pt[0], 0.0, 1e-12);
+    // Approach: the arrow on P1 = (200, 200) runs up, away from the origin (200, 160).
+    int haut = 0, bas = 0;
+    for (int d = 3; d <= 10; ++d) {
+        haut += couleur(a_la_retraite, 200, 200 + d) == vert;
+        bas += couleur(a_la_retraite, 200, 200 - d) == vert;
+    }
+    EXPECT_GT(haut, 4);
+    EXPECT_EQ(bas, 0);
+    const auto fin = grab(fen_);
+    int reste = 0;
+    for (unsigned long p : fin)
+        reste += (p & 0xffffff) == vert || (p & 0xffffff) == bleu;
+    EXPECT_EQ(reste, 0);
 }
 
 TEST_F(Input, BackFromTheApproachRunsTheProfileAgain)
