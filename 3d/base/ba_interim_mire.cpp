@@ -44,9 +44,21 @@ int elt_search(int mask, int, int, int element, int type, int ends, double xu, d
     return script_mire.recherche(mask, element, type, ends, xu, yu, radius, modifier);
 }
 
-int carac_1elt(int, int, int element, int, double* values)
+int carac_1elt(int mode, int, int element, int, double* values)
 {
     double p[6];
+    // The interface's reading (mode -1): the element's own points, start, end and an arc's
+    // centre, counted.
+    if (mode == -1) {
+        double* fca = nullptr;
+        int32_t nb = 0;
+        if (!l_adrfca(1, &nb, &fca, element) || !fca) return 0;
+        const int type = l_type(element);
+        const int n = type == 1 ? 1 : type == 3 ? 3 : droite(type) ? 2 : 0;
+        for (int i = 0; i < 3 * n && i < nb; i++)
+            values[i] = fca[i];
+        return n;
+    }
     if (points(element, p) < 1)
         return 158;
     for (int i = 0; i < 10; i++)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "agc.h"
+#include "agc_dia.h"
 #include "ba_cal.h"
 #include "ba_dem.h"
 #include "ba_cfg.h"
@@ -727,9 +728,10 @@ int relit_bdd(int nofo, int)
     int r = 0, choix = 2;
     if (existe_elts_autres_que_vue()) {
         do {
-            int valeur = 0;
+            AGT_ENTREE e{};
             bufi[0] = 264;
-            r = agt_entree(10, &valeur);
+            r = agt_entree(10, &e);
+            const int valeur = e.ires;
             if (r == 35)
                 r = 0;
             if (r == 0 && (valeur == 2 || valeur == 3)) {

@@ -71,6 +71,13 @@ int vecteur_tgt(int end, int, int type, int nb, int rat, double* pts, double* t,
     } else if (droite(type) && pts) {
         point(pts, 0, 0, a);
         point(pts, 0, 1, b);
+    } else if (type == 3 && pts) {
+        // An arc (start, end, centre) runs counter-clockwise: the radius turned a quarter.
+        const double* p = pts + (end ? 3 : 0);
+        a[0] = a[1] = a[2] = 0.0;
+        b[0] = pts[7] - p[1];
+        b[1] = p[0] - pts[6];
+        b[2] = 0.0;
     } else
         return 1;
     return unitaire(a, b, t) ? 0 : 1;

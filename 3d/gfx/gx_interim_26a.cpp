@@ -51,5 +51,3 @@ int affichage(int, int, double, double) { return 0; }
 
 // ---- Command calls: no picker draws; a function run at once runs nothing and asks for the menu.
 
-// ---- Element search: nothing is found.
-int search_3d_c(int, double, double, int, int, int, int*, int*, int*) { return 0; }

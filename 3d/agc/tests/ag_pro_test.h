@@ -1,0 +1,108 @@
+// Shared helpers of the profile tests: an element database opened in process with the state
+// blocks, segments and arcs written into it, and a snapshot of every element's chain links.
+#pragma once
+
+#include "gx_test.h"
+
+#include <cmath>
+#include <cstdint>
+#include <tuple>
+#include <vector>
+
+#include "agc_bdd.h"
+#include "agc_pro.h"
+#include "ba_cal.h"
+#include "ba_sta.h"
+#include "bd_gen.h"
+#include "bd_geo.h"
+#include "bd_loc.h"
+#include "bd_max.h"
+#include "zvtest.h"
+
+namespace agpro {
+
+// Profile links of one element: in a chain, previous, next, reversed.
+using Lien = std::tuple<int, int, int, int>;
+
+inline std::vector<Lien> liens()
+{
+    std::vector<Lien> v;
+    for (int n = 0; n <= pos_fin_elt_gen; ++n)
+        v.emplace_back(l_prof(n), l_propr(n), l_prosu(n), l_sinv(n));
+    return v;
+}
+
+// Segments and arcs written into the current database, in plane 0.
+struct Elements {
+    // An element of that type with the given construction reals.
+    static int element(int type, std::vector<double> fca)
+    {
+        int n = aj_bdd_elt();
+        EXPECT_GE(n, NB_ELT_RESERVES);
+        e_type(type, n);
+        fca.resize(12, 0.0);
+        e_tabfca(1, 12, fca.data(), n);
+        return n;
+    }
+    static int segment(double x0, double y0, double x1, double y1)
+    {
+        return element(2, {x0, y0, 0, x1, y1, 0});
+    }
+    // Arc of centre (cx, cy) and radius r from angle a0 counter-clockwise to a1 (radians):
+    // start, end, centre.
+    static int arc(double cx, double cy, double r, double a0, double a1)
+    {
+        return element(3, {cx + r * std::cos(a0), cy + r * std::sin(a0), 0, cx + r * std::cos(a1),
+                           cy + r * std::sin(a1), 0, cx, cy, 0});
+    }
+};
+
+// A database opened in process with the state blocks, no display.
+class Base : public ::testing::Test, public Elements {
+protected:
+    void SetUp() override
+    {
+        dir_.write("INI_MBDD.MAX", "MAXELT 1000\n");
+        ASSERT_EQ(ouvre_alloue_bdd(dir_.path().c_str()), 0);
+        ASSERT_EQ(alloue_init(nullptr), 0);
+        affecte_tolc(0.0001, 1e-8, M_PI, 999999999.9);
+        agc_raz_buf();
+    }
+    void TearDown() override
+    {
+        agc_raz_buf();
+        desalloue_init();
+        ferme_desalloue_bdd();
+    }
+    zvtest::TempDir dir_;
+};
+
+// The same database on the shared X server, with graphic window 1 in user units of one pixel.
+class Screen : public gxtest::Graphics, public Elements {
+protected:
+    void SetUp() override
+    {
+        Graphics::SetUp();
+        if (HasFatalFailure()) return;
+        dir_.write("INI_MBDD.MAX", "MAXELT 1000\n");
+        ASSERT_EQ(initialise_globales_bdd(dir_.path().c_str()), 0);
+        ASSERT_EQ(ouvre_bdd(), 0);
+        affecte_tolc(0.0001, 1e-8, M_PI, 999999999.9);
+        fen_ = open_fenetre(100, 700, 100, 500);
+        ASSERT_GT(fen_, 0);
+        select_fenetre(fen_);
+        pixel_units(fen_);
+        agc_raz_buf();
+        settle();
+    }
+    void TearDown() override
+    {
+        agc_raz_buf();
+        ferme_bdd();
+        Graphics::TearDown();
+    }
+    zvtest::TempDir dir_;
+    int fen_ = 0;
+};
+
+}  // namespace agpro
