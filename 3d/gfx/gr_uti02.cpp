@@ -30,7 +30,8 @@ double degres(double x, double y) { return angle(x, y) * 180.0 / M_PI; }
 
 void montre_valeurs(void)
 {
-    char t[3][256];
+    // A unit setting the formatter refuses leaves the text empty.
+    char t[3][256] = {"", "", ""};
     for (int i = 0; i < 3; ++i)
         clc_convert_to_string(rstate[124 + i], t[i], 1, istate[132], 8, istate[180]);
     change_affichage_xyz(t[0], t[1], t[2]);
