@@ -458,6 +458,35 @@ TEST_F(Palettes, ChangesFromElsewhereOnlyStoreWhatTheyMust)
     EXPECT_EQ(bstate[491], 1);
 }
 
+// A point beside the grid is in no cell, even where the division would fold it into another
+// row: nothing is picked or inverted.
+TEST_F(Palettes, PointsBesideTheGridAreInNoCell)
+{
+    ouvre(20, 50);
+    Zone z = zone(ZONE_PALETTE);
+    // A zone of 145 x 160: cells of 20 x 20 in 7 columns and 8 rows, 5 pixels left on the right.
+    struct Cas {
+        const char* quoi;
+        int x, y;
+    } cas[] = {{"right margin", 142, 150}, {"left of the zone", -3, 150}, {"above the zone", 10, 165},
+               {"end of the last row", 70, 5}, {"below the zone", 10, -1}};
+    std::vector<int32_t> b = etat_b(), i = etat_i();
+    std::string filtre(bits_filtre_couleur, 256);
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        EXPECT_EQ(selectionne_couleur_xy(z.bouton, 145, 160, c.x, c.y), 0);
+        EXPECT_EQ(valide_couleur_xy(z.bouton, 145, 160, c.x, c.y), 0);
+        EXPECT_EQ(etat_b(), b);
+        EXPECT_EQ(etat_i(), i);
+        EXPECT_EQ(std::string(bits_filtre_couleur, 256), filtre);
+    }
+    // The last cell of the first row, and the single cell of the last row, are cells.
+    EXPECT_EQ(selectionne_couleur_xy(z.bouton, 145, 160, 139, 150), 1);
+    EXPECT_EQ(istate[2], nres_ + 6);
+    EXPECT_EQ(selectionne_couleur_xy(z.bouton, 145, 160, 5, 5), 1);
+    EXPECT_EQ(istate[2], nres_ + 49);
+}
+
 // Other modules bring the displays in line after changing the attributes themselves.
 TEST_F(Palettes, RedisplayFollowsTheState)
 {

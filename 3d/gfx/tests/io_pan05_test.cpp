@@ -283,6 +283,9 @@ TEST_F(Items, BadNumbersAndAWindowOpenedTwice)
     EXPECT_EQ(panel_items(Nb_pan - 11), -1);
 
     EXPECT_EQ(cree_item(2, l), 1);
+    // A line that gives no item is not counted: the button table matches the items.
+    char vide[] = "";
+    EXPECT_EQ(cree_item(2, vide), 1);
     GRX_FENETRE f;
     grx_init_fenetre(&f);
     f.x = 100;
@@ -293,6 +296,13 @@ TEST_F(Items, BadNumbersAndAWindowOpenedTwice)
     int ipan = cree_fenetre_items(2, &f);
     ASSERT_EQ(ipan, Nb_pan - 8);
     EXPECT_TRUE(attend_fenetre(true));
+    EXPECT_EQ(Nb_item[ipan], Tab_pan[ipan].nb_items);
+    EXPECT_EQ(Tab_pan[ipan].nb_items, 1);
+    // Opened again while open: the same window, raised.
+    int nofen = Tab_pan[ipan].nofen;
+    GRX_FENETRE encore = f;
+    EXPECT_EQ(cree_fenetre_items(2, &encore), ipan);
+    EXPECT_EQ(Tab_pan[ipan].nofen, nofen);
     EXPECT_EQ(efface_fenetre_items(2), 0);
     EXPECT_TRUE(attend_fenetre(false));
     EXPECT_EQ(Tab_pan[ipan].nb_items, 1);
