@@ -4,6 +4,7 @@
 
 #include "io_ini.h"
 #include "io_pan.h"
+#include "x11_pal.h"
 
 #include <cstring>
 
@@ -31,8 +32,13 @@ int reinjecte_state(void)
 }
 
 // Palette file: no name is asked, the default palette file of the configuration directory is
-// written or read.
+// written, or read and installed in the window layer's colours.
 int fichier_couleurs(int quoi)
 {
-    return quoi == 0 ? ecrit_palette() : lit_palette();
+    if (quoi == 0)
+        return ecrit_palette();
+    lit_palette();
+    grx_maj_palette_reserve();
+    grx_maj_palette_trace();
+    return 0;
 }

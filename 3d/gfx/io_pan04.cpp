@@ -596,7 +596,7 @@ int maj_state_couleur(int genre, int indice, int ival, double, char*, int flag, 
 
 namespace {
 
-// Drawing colours beyond this many are not offered.
+// The flags are indexed by absolute colour, 256 of them: drawing colours beyond are not offered.
 const int MAX_CHOIX = 256;
 
 int No_fen_choix_couleur = -1;
@@ -615,7 +615,7 @@ int memo_couleur = -1;
 char* memo_couleur_choisie = nullptr;
 int bou_toggle = -1, bou_all = -1, bou_fhaut_choix = -1, bou_fbas_choix = -1;
 
-int nb_choix() { return std::min(nb_trace(), MAX_CHOIX); }
+int nb_choix() { return std::max(0, std::min(nb_trace(), MAX_CHOIX - nb_reserve())); }
 int cote_choix() { return grx_recup_hau_carac_alpha(); }
 
 char& drapeau(int i) { return coul_choisies[tab_couleur[i].icoul]; }
@@ -805,7 +805,8 @@ int choix_couleur(int multiple, char* drapeaux)
     No_fen_choix_couleur = f.nofen;
     Lar_fen_choix = largeur;
     Hau_fen_choix = hauteur;
-    Hau_fen_choix_toutes_coul = std::max(0, n / nc - 2) * (c + 2);
+    // A last row that is not full is shown too.
+    Hau_fen_choix_toutes_coul = std::max(0, (n + nc - 1) / nc - 2) * (c + 2);
     coul_choisies = drapeaux;
     Multiple = multiple;
     for (int i = 0; i < n; ++i)

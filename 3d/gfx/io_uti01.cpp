@@ -19,8 +19,11 @@ namespace {
 // makes no call into the window layer's X connection.
 volatile sig_atomic_t Alarme_due = 0;
 
+// Without a message line (no band, or no display at all) nothing is shown nor flushed.
 void montre(const char* texte)
 {
+    if (Zone_info.Bou_mess.nobou < 0)
+        return;
     change_message(texte);
     grx_flush_tous_evenements();
 }

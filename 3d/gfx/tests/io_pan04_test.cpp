@@ -14,6 +14,7 @@
 #include <array>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -485,6 +486,37 @@ TEST_F(Palettes, PointsBesideTheGridAreInNoCell)
     EXPECT_EQ(istate[2], nres_ + 6);
     EXPECT_EQ(selectionne_couleur_xy(z.bouton, 145, 160, 5, 5), 1);
     EXPECT_EQ(istate[2], nres_ + 49);
+}
+
+// The palette buttons: a basic colour opens the editor on it; saving and reading back go through
+// the palette file of the configuration directory.
+TEST_F(Palettes, BasicColoursAndThePaletteFile)
+{
+    ouvre(20, 32);
+    int r = 0;
+    EXPECT_EQ(maj_state_couleur(1, 396, 1, 0.0, nullptr, 0, &r), 1);
+    EXPECT_EQ(grx_recup_couleur_active(), 2);
+    EXPECT_EQ(grx_is_fenetre_modif_palette_ouverte(), 1);
+
+    snprintf(sstate[1], LONG_SSTATE, "%s", dir_.path().c_str());
+    int avant[3];
+    grx_recup_rgb(nres_ + 4, avant);
+    EXPECT_EQ(maj_state_couleur(1, 420, 1, 0.0, nullptr, 0, &r), 1);
+    ASSERT_TRUE(std::filesystem::exists(dir_.file("DEFAULT.COL")));
+    int autre[3] = {(avant[0] + 100) % 256, (avant[1] + 50) % 256, (avant[2] + 10) % 256};
+    grx_modif_rgb(nres_ + 4, autre);
+    istate[2] = nres_ + 4;
+    grx_affecte_couleur_active(nres_ + 4);
+    EXPECT_EQ(maj_state_couleur(1, 421, 1, 0.0, nullptr, 0, &r), 1);
+    int apres[3];
+    grx_recup_rgb(nres_ + 4, apres);
+    EXPECT_EQ(std::vector<int>(apres, apres + 3), std::vector<int>(avant, avant + 3));
+    // The editor holds the active colour's components.
+    EXPECT_EQ(std::vector<int>(rvb_glob, rvb_glob + 3), std::vector<int>(avant, avant + 3));
+    // Changes that are not the panel's do not touch the file.
+    std::filesystem::remove(dir_.file("DEFAULT.COL"));
+    EXPECT_EQ(maj_state_couleur(1, 420, 1, 0.0, nullptr, 1, &r), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("DEFAULT.COL")));
 }
 
 // Other modules bring the displays in line after changing the attributes themselves.
