@@ -339,6 +339,36 @@ TEST_F(Attente, PointOrTextInAGraphicWindow)
     EXPECT_EQ(get_fenetre(), autre) << "the current window stays";
 }
 
+// A new size of the window ends the wait and makes its pixel bounds the whole new size.
+TEST_F(Attente, AResizeEndsTheWaitWithTheNewBounds)
+{
+    int nofen = get_nofen_systeme(g_);
+    Window shell = XtWindow(grx_recherche_shell(grx_recup_objet_fen(nofen)));
+    put_xfen_g(g_, 7);
+    put_yfen_b(g_, 9);
+    double x = -1, y = -1;
+    char t[256] = "unchanged";
+    int genre = -1;
+    int f = joue([&] { return ent2dcar(&x, &y, t, &genre); },
+                 [&] {
+                     XResizeWindow(peer_, shell, 520, 380);
+                     XSync(peer_, False);
+                 });
+    EXPECT_EQ(f, g_);
+    EXPECT_TRUE(genre == 16 || genre == 4) << genre;
+    int w = 0, h = 0;
+    grx_recup_taille_fenetre(nofen, &w, &h);
+    EXPECT_EQ(get_xfen_g(g_), 0);
+    EXPECT_EQ(get_yfen_b(g_), 0);
+    EXPECT_EQ(get_xfen_d(g_), w);
+    EXPECT_EQ(get_yfen_h(g_), h);
+    XWindowAttributes a;
+    XGetWindowAttributes(peer_, shell, &a);
+    EXPECT_EQ(a.width, 520);
+    EXPECT_STREQ(t, "unchanged");
+    EXPECT_EQ(x, -1);
+}
+
 // The window order table reaches from window -7 to window 17.
 TEST(OrdreFenetres, EntriesFromMinusSevenToSeventeen)
 {
