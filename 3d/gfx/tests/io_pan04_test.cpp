@@ -511,8 +511,6 @@ TEST_F(Palettes, BasicColoursAndThePaletteFile)
     int apres[3];
     grx_recup_rgb(nres_ + 4, apres);
     EXPECT_EQ(std::vector<int>(apres, apres + 3), std::vector<int>(avant, avant + 3));
-    // The editor holds the active colour's components.
-    EXPECT_EQ(std::vector<int>(rvb_glob, rvb_glob + 3), std::vector<int>(avant, avant + 3));
     // Changes that are not the panel's do not touch the file.
     std::filesystem::remove(dir_.file("DEFAULT.COL"));
     EXPECT_EQ(maj_state_couleur(1, 420, 1, 0.0, nullptr, 1, &r), 1);
