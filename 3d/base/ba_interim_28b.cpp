@@ -41,7 +41,6 @@ int ajoute_supprime_materiau(int liste, int op) { return note("ajoute_supprime_m
 // Standard data-file commands.
 int fichier_materiaux(int mode) { return note("fichier_materiaux %d", mode); }
 int fichier_couches(int mode) { return note("fichier_couches %d", mode); }
-int fichier_couleurs(int mode) { return note("fichier_couleurs %d", mode); }
 int fichier_init(int mode) { return note("fichier_init %d", mode); }
 int fichier_equivalences(int mode) { return note("fichier_equivalences %d", mode); }
 

@@ -636,10 +636,8 @@ TEST_F(StateUpdate, TheActiveWindowComesFirst)
     EXPECT_EQ(maj(2, 159, 4, 0, nullptr, 0, 4), 0);
     EXPECT_EQ(std::vector<int>(ordfen + 1, ordfen + 5), (std::vector<int>{4, 2, 1, 9}));
     EXPECT_EQ(istate[159], 4);
-    // The layer mosaic, then the window's own state taken into the blocks (its colour shown
-    // again and its layers).
-    EXPECT_EQ(lignes(journal_),
-              (std::vector<std::string>{"raj_mosaique_couches", "reaffiche_couleur_trait", "raj_mosaique_couches"}));
+    // The layer mosaic, then the window's own state taken into the blocks with its layers.
+    EXPECT_EQ(lignes(journal_), (std::vector<std::string>{"raj_mosaique_couches", "raj_mosaique_couches"}));
     // A window that is not in the order, or a loaded value, moves nothing.
     fs::remove(journal_);
     const Etat avant = etat();

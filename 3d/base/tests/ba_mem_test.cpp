@@ -473,13 +473,14 @@ TEST_F(Memo, PanelsFollowTheActiveWindow)
         EXPECT_EQ(istate[159], c.attendue);
         EXPECT_EQ(indice_passerelle_bdd(), c.base);
         EXPECT_EQ(istate[128], c.base + 1);
-        EXPECT_EQ(appels, (std::vector<std::string>{"reaffiche_couleur_trait(0,0)", "maj_tab_pla(0,0)"}));
+        // The line colour is shown again by the palettes themselves; then the plane table.
+        EXPECT_EQ(appels, (std::vector<std::string>{"maj_tab_pla(0,0)"}));
     }
     appels.clear();
     EXPECT_EQ(reaffiche_panels_complets_occupations(), 1);
     EXPECT_EQ(appels, (std::vector<std::string>{"determine_occupation_plan(0,0)", "determine_occupation_couches(0,0)",
                                                  "determine_occupation_materiaux(0,0)", "raj_mosaique_couches(0,0)",
-                                                 "reaffiche_couleur_trait(0,0)", "maj_tab_pla(0,0)"}));
+                                                 "maj_tab_pla(0,0)"}));
     const struct {
         int genre;
         std::vector<std::string> appels;
