@@ -46,6 +46,7 @@ struct APPEL_DESSIN {
     int fenetre, plan, entier;  // entier: mode, style, count or second plane, as the routine takes
     int autre;                  // point_commun: the input mode
     double p[3], q[3];
+    double cadre[4];  // plarc, plarc3pts: the frame passed
     const void* objet;
 };
 struct JOURNAL_DESSIN {
