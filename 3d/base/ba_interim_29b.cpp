@@ -6,6 +6,7 @@
 #include "ba_cal.h"
 #include "ba_sta.h"
 #include "bdd.h"
+#include "gr_uti.h"
 #include "zvgfx.h"
 
 #include <algorithm>
@@ -196,6 +197,7 @@ int moni_elt_refnew_general(int mode, int message, int groupe, int nofo, PARAM_M
                             int* drapeau)
 {
     note("moni_elt_refnew_general", 0, nofo, mode);
+    journal_dessin.appels[journal_dessin.nombre - 1].autre = get_mask_flying_enculator();
     for (;;) {
         double valeurs[NB_VAL_ENTREE] = {};
         point[2] = 0;
