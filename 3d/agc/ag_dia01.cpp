@@ -98,9 +98,10 @@ int xwait(void);
 
 int agt_pause(void) { return xwait(); }
 
+// The window layer's delay counts hundredths of a second.
 int agt_temporisation(double secondes)
 {
-    temporisation(secondes);
+    temporisation(secondes * 100);
     return 0;
 }
 

@@ -136,6 +136,24 @@ TEST_F(Trace, SegmentIn2DGoesIntoTheCurrentWindowInItsColour)
     EXPECT_EQ(at(120, 80), vu);
 }
 
+// With the 3D switch each point is copied and taken into the current frame: with the frames of the
+// base the segment is the one of its x and y, and the caller's points stay as they were.
+TEST_F(Trace, SegmentIn3DLeavesTheCallersPoints)
+{
+    const double I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, O[3] = {0, 0, 0};
+    ASSERT_EQ(affecte_repere_3d(I, O, I, O), 0);
+    double a[3] = {20, 30, 75}, b[3] = {220, 130, -40};
+    const double a0[3] = {20, 30, 75}, b0[3] = {220, 130, -40};
+    EXPECT_EQ(agt_trace_segment(1, a, b, 4), 0);
+    EXPECT_EQ(memcmp(a, a0, sizeof a), 0);
+    EXPECT_EQ(memcmp(b, b0, sizeof b), 0);
+    Pixels trois = dessin();
+    efface();
+    agt_trace_segment(0, a, b, 4);
+    EXPECT_EQ(dessin(), trois);
+    EXPECT_FALSE(trois.empty());
+}
+
 // Arcs from start, end and centre, and through three points, on random circles: every lit pixel
 // lies on the circle and within the arc's sweep.
 TEST_F(Trace, ArcsLieOnTheirCircleAndWithinTheirSweep)

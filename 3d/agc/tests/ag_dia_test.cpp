@@ -588,6 +588,30 @@ TEST_F(Dialogue, ErrorsAndWarningsWaitForTheUser)
     }
 }
 
+// A system error shows in the error window and waits; it reads no slot of the buffers.
+TEST_F(Dialogue, SystemErrorWaitsAndLeavesTheBuffers)
+{
+    bufi[1] = 3;
+    bool vue = false;
+    int r = joue([] { return agt_error(-1010); },
+                 [&] {
+                     vue = attend_fenetre("System error") != 0;
+                     vers(300, 200), tape("k");
+                 });
+    EXPECT_EQ(r, 0);
+    EXPECT_TRUE(vue);
+    EXPECT_EQ(bufi[1], 3);
+}
+
+TEST_F(Dialogue, DelayLastsItsSeconds)
+{
+    auto debut = std::chrono::steady_clock::now();
+    EXPECT_EQ(agt_temporisation(0.3), 0);
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    EXPECT_GE(s, 0.29);
+    EXPECT_LT(s, 5);
+}
+
 // The keyboard is only polled: nothing pending gives 0, a pending Escape its break code 1.
 TEST_F(Dialogue, KeyboardInterruptIsPolled)
 {
