@@ -18,6 +18,7 @@
 
 int type_progression_bdd = 0;
 double reel_progression_bdd = 0.0;
+char chaine_progression_bdd[LONG_CHAINE_PROGRESSION] = "";
 
 namespace {
 

@@ -94,5 +94,8 @@ extern int device_output;
 // opened) and answers the function code to run, or 0.
 int maj_state(int genre, int indice, int fenetre, int ival, double dval, char* texte);
 int maj_state_fen(int fenetre);
+// Copies the four blocks aside, and back.
+int memorise_state(void);
+int reinjecte_state(void);
 int maj_liste_state(int liste);
 int fct_maj_liste_state(int liste);

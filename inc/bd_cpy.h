@@ -5,9 +5,12 @@
 #include "bd_glo.h"
 
 // Progress of a long operation, read by the display layer: the kind (1 elements or compaction,
-// 2 trajectories) and the fraction done (0 to 1).
+// 2 trajectories, 3 a count, 4 a text) and the fraction done (0 to 1) or the count.
 extern int type_progression_bdd;
 extern double reel_progression_bdd;
+// The text of kind 4.
+#define LONG_CHAINE_PROGRESSION 256
+extern char chaine_progression_bdd[LONG_CHAINE_PROGRESSION];
 
 // Builds `dest` (empty) as a copy of the element record `source` without its profile chain, its
 // link chain and, unless garde_his, its history: those fields come out typed and empty. The copy

@@ -32,3 +32,42 @@ int grille_angulaire_reticule(int window, int project, double* in, double* out);
 
 // The machining module's tool drawing (an empty entry point of the main program).
 int us_trace_outil(double* point, double* axis, int flag, int plane, int window, int a, int b, int c, int d);
+
+// ---- Interrupt keys, simple waits and the picker coordinates.
+// Break code of a key code of the window layer: Escape 1, Return 2, space 3, ... F1-F8 61-68,
+// digits and the full stop themselves, any other key 0.
+int retour_brk(int touche);
+// Without waiting: the break code of a waiting key press (taken from the queue), else 0.
+int brkkbd(void);
+// Without waiting: minus the button of a waiting mouse press, the break code of a waiting key,
+// else 0.
+int brkmou(void);
+// Waits for a key (its key code), a mouse press (minus its button) or a window closed by the
+// window manager (its window number); other events are dropped.
+int xwait(void);
+// Waits for a point or a typed text in a graphic window: kind 0 a press of button 1 at (x, y) in
+// user coordinates, 1 Return with the text (up to 255 characters), 4 or 16 an expose or resize
+// that reset the window's pixel bounds. The application window number of the last event.
+int ent2dcar(double* x, double* y, char* texte, int* genre);
+// Shows the picker's position (modes 1, 2), direction (3) or value (4 to 6) in the band when
+// bstate[13] is set; kind 100 or more shows a position as radius and angle.
+int affichage(int genre, int mode, double x, double y);
+int affiche_mire_manip(char* t1, char* t2, char* t3, char* t4, char* t5);
+int affichenelt(int n);
+int faffiche_no_tjs(int n);
+int affiche_co(char* texte, int n);
+int sysmire(int genre, int a, int b, int c);
+int gfx_buffer_flush(void);
+int initialise_ordfen(void);
+
+// ---- Progress text of long commands in the message line.
+// Kind 1, 2 "%d %%" of value x 100, 3 "%d" of value, 4 the text, 5 "%d %%" of count x 100,
+// 6 "%d" of count; 0 writes nothing.
+int affiche_progression_type(int genre, int nombre, double valeur, const char* texte);
+// Every `secondes` the next poll of the interrupt keys rewrites the progress text.
+int demarre_alarme(int secondes);
+// Stops the refresh, shows the progress once more and clears type_progression_bdd.
+int arrete_alarme(void);
+// Signal handler of the alarm: raises the flag that the polls read, and starts the alarm again.
+void affiche_alarme(int);
+extern int Intervalle;

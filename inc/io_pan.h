@@ -156,16 +156,78 @@ void affecte_maj_liste_state(int autorise);
 void affecte_mode_panel(int mode);
 void affecte_fonction_panel(FCT_MAJ_PANEL fct);
 
-// ---- Palettes in panels.
+// ---- Palettes in panels. Zones by indice: 4 the line sample, 5 a colour palette, 6 the colour
+// filter. Cell c of a palette is drawing colour c, absolute colour reserved count + c.
+// Visibility of absolute colour i, line type i, thickness i in bits_filtre_couleur ("1" shown);
+// 0 and no change for an index outside the 256 characters.
+int recup_couleur_visible(int i);
+int recup_type_trait_visible(int i);
+int recup_epaisseur_visible(int i);
+int affecte_couleur_visible(int i, int visible);
+int affecte_type_trait_visible(int i, int visible);
+int affecte_epaisseur_visible(int i, int visible);
 int trace_palette_couleurs(void);
 int trace_palette_filtre_couleurs(void);
 int retrace_trait_zone_graph(void);
+// Cells by index or under a zone pixel (origin bottom left); a point in no cell changes nothing
+// and gives 0. mode 0 draws the frame, -1 erases it.
+int selectionne_couleur_index(int bouton, int largeur, int hauteur, int c, int mode);
+int selectionne_couleur_xy(int bouton, int largeur, int hauteur, int x, int y);
+int modifie_couleur_xy(int bouton, int largeur, int hauteur, int x, int y);
+int valide_couleur_index(int bouton, int largeur, int hauteur, int c, int mode);
+int valide_couleur_xy(int bouton, int largeur, int hauteur, int x, int y);
+int retrace_icones_couleur_trait(int c);
+int retrace_icones_type_trait(int t);
+int retrace_icones_epaisseur_trait(int e);
+int retrace_icones_filtre_type_trait(void);
+int retrace_icones_filtre_epaisseur_trait(void);
+int retrace_icones_filtre_couleur_trait(void);
+// Brings the toggle rows, the palettes' frame and the filter in line with istate[0] and
+// istate[2]; 1.
+int reaffiche_couleur_trait(void);
+// Line code = thickness (high) x 100 + line type (low).
+void decode_trait(int code, int* haut, int* bas);
+void encode_trait(int haut, int bas, int* code);
+int ecriture_fichier_palette(void);
+int lecture_fichier_palette(void);
+int affiche_fenetre_modif_palette_couleurs(int x, int y, int mode);
+int gere_actions_palette_couleurs(_GRX_EVENEMENT ev);
+// State handler of the attribute panels: 1 when the change is theirs; flag not 0 skips the
+// panel-only steps.
+int maj_state_couleur(int genre, int indice, int ival, double dval, char* texte, int flag, int* resultat);
+// Colour-choice window over the caller's "0"/"1" flags, indexed by absolute colour and changed
+// in place.
+int choix_couleur(int multiple, char* drapeaux);
+int gere_actions_choix_couleurs(_GRX_EVENEMENT ev);
+int maj_fenetre_choix_couleur(void);
+int ferme_fenetre_choix_couleurs(void);
+// Palette file (piece-file library): 0 saves, 1 reads back.
+int fichier_couleurs(int quoi);
 
-// ---- Item windows.
+// ---- Item windows: item window k (0 to 9) is panel Nb_pan - 10 + k. While they are in use
+// (debut_creation_fenetres_items to fin_creation_fenetres_items) the state is saved, the panel
+// walks see only them and the state changes go to the command's function.
 int indice_panel_items(int k);
 int panel_items(int ipan);
-int test_fenetre_item(int nofen);
+int debut_creation_fenetres_items(FCT_MAJ_PANEL fonction);
+int prepare_debut_creation_fenetres_items(FCT_MAJ_PANEL fonction);
+int init_fenetres_items(void);
+// One item line of the panel-file grammar into item window k: 1, or 0 for k outside 0 to 9.
+int cree_item(int k, char* ligne);
+// Opens item window k from the caller's description (size in tenths of a character; x or y
+// below 1 centres it on the application area): its panel index, or -1.
+int cree_fenetre_items(int k, GRX_FENETRE* fenetre);
+// The modal loop: 1 when the user closed an item window through the window manager, 0 when
+// force_fin_fenetres_items ended it.
+int gere_action_fenetres_items(void);
+int force_fin_fenetres_items(void);
+// Closes every item window, frees their items, restores the saved state.
+int fin_creation_fenetres_items(void);
+int prepare_fin_creation_fenetres_items(void);
 int supprime_fenetre_items(int k);
+int efface_fenetre_items(int k);
+int retrace_fenetre_items(int k);
+int test_fenetre_item(int nofen);
 
 // ---- Declared here until their owners' headers exist.
 // Information band.

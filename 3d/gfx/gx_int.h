@@ -21,6 +21,10 @@ GX_INTERNE int hauteur_active(void);
 
 int gfx_buffer_flush(void);
 
+// Rewrites the progress text when the alarm has come since the last time; the interrupt-key
+// polls call it.
+GX_INTERNE void rafraichit_progression(void);
+
 // The icon file of a menu button, as it is made: a leading "@" blanked, trimmed, joined to the
 // window layer's icon directory.
 GX_INTERNE void fichier_icone(const char* nom, char* chemin, size_t taille);

@@ -7,9 +7,6 @@
 #include <initializer_list>
 
 
-// Drawing buffer: the window layer draws at once, nothing is held back.
-int gfx_buffer_flush(void) { return 0; }
-
 // Interim spreadsheet table until the interaction layer allocates it: ten empty spreadsheets.
 #include "x11_svc.h"
 

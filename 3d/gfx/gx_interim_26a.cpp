@@ -22,40 +22,12 @@ int tbl_inter_tableur(void) { return 0; }
 // highlighting, window decorations and the window-position file: they take no event.
 int gere_action_editeur(_GRX_EVENEMENT) { return 0; }
 int gere_actions_fenetre_debug(_GRX_EVENEMENT) { return 0; }
-int gere_actions_palette_couleurs(_GRX_EVENEMENT) { return 0; }
-int gere_actions_choix_couleurs(_GRX_EVENEMENT) { return 0; }
 int gere_actions_fen_abandon_impression(_GRX_EVENEMENT) { return 0; }
 int rotation_dynamique(_GRX_EVENEMENT, ENTREE*) { return 0; }
 int redefinition_fenetres_graphiques(int) { return 0; }
 int fenetre_graphique_est_deplacee(int) { return 0; }
 int fenetre_graphique_est_detruite(int) { return 0; }
 int sauve_configuration(const char*, const char*) { return 0; }
-
-// ---- Interrupt keys: a waiting key press gives its break code (Escape 1, Return 2, ...).
-int brkkbd(void)
-{
-    _GRX_EVENEMENT ev;
-    if (grx_cherche_evenement(3, &ev, 0) != 1 || ev.type_evenement != GRX_EVT_TOUCHE)
-        return 0;
-    static const struct {
-        int carac, code;
-    } table[] = {{27, 1},      {13, 2},      {' ', 3},     {'-', 4},     {'+', 5},     {6, 6},
-                 {0xFF52, 7},  {0xFF54, 8},  {0xFF53, 9},  {0xFF51, 10}, {0xFF50, 11}, {0xFF57, 12},
-                 {0xFF56, 13}, {0xFF55, 14}, {0xFFFF, 15}, {0xFF63, 16}, {'*', 17},    {'/', 18},
-                 {8, 19},      {'.', '.'}};
-    int c = ev.carac_appui.carac;
-    if (c >= '0' && c <= '9')
-        return c;
-    if (c >= 0xFFBE && c <= 0xFFC5)
-        return 61 + (c - 0xFFBE);
-    for (const auto& t : table)
-        if (t.carac == c)
-            return t.code;
-    return 0;
-}
-
-// Picker coordinates: not shown.
-int affichage(int, int, double, double) { return 0; }
 
 // ---- Command calls: no picker draws; a function run at once runs nothing and asks for the menu.
 

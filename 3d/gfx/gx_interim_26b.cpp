@@ -14,4 +14,3 @@ int alloue_bdd_tableur(void) { return 0; }
 int desalloue_bdd_tableur(void) { return 0; }
 int alloue_toutes_fenetre_debug(void) { return 0; }
 int desalloue_toutes_fenetre_debug(void) { return 0; }
-int ferme_fenetre_choix_couleurs(void) { return 0; }

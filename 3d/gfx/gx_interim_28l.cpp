@@ -2,11 +2,6 @@
 // are written; listed in doc/interim.md.
 #include "gx_int.h"
 
-int initialise_ordfen(void)
-{
-    ordfen = ordfen_p + 7;
-    return 0;
-}
 
 // Graphics start-up and base windows, message files, configuration file and the function-code
 // source: until their families are written the graphics come up with nothing to show, and no
@@ -27,15 +22,7 @@ int change_configuration(const char*, const char*) { return 0; }
 // question of the end of work, until their families are written.
 #include "x11_ini.h"
 
-int sysmire(int, int, int, int) { return 0; }
-int demarre_alarme(int) { return 0; }
-int arrete_alarme(void) { return 0; }
-int affichenelt(int) { return 0; }
 
-// The colour, line-type and width filter of the palettes, read from bits_filtre_couleur.
-int recup_couleur_visible(int i) { return i >= 0 && i < 256 && bits_filtre_couleur[i] == '1' ? 1 : 0; }
-int recup_type_trait_visible(int i) { return recup_couleur_visible(150 + i); }
-int recup_epaisseur_visible(int i) { return recup_couleur_visible(200 + i); }
 
 // Settings applied to the windows, icon sizes and the altitude input:
 // nothing changes on screen yet (the attributes report no change).

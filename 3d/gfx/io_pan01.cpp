@@ -88,7 +88,9 @@ std::string libelle(const std::string& numero, const std::string& texte)
     return numero.empty() ? texte : message_source(entier(numero));
 }
 
-PANEL& panel_lu() { return Tab_pan[Nb_pan]; }
+// The record that item lines go to: the panel being read, or an item window being built.
+PANEL* Panel_cible = nullptr;
+PANEL& panel_lu() { return Panel_cible ? *Panel_cible : Tab_pan[Nb_pan]; }
 
 void init_panel(PANEL& p)
 {
@@ -409,9 +411,19 @@ int traite_item(char* ligne)
             return 0;
         }
     }
-    Tab_pan[Nb_pan].nb_items++;
+    panel_lu().nb_items++;
     return 0;
 }
+
+int traite_item_panel(int ipan, char* ligne)
+{
+    Panel_cible = &Tab_pan[ipan];
+    int r = traite_item(ligne);
+    Panel_cible = nullptr;
+    return r;
+}
+
+void libere_items_panel(int ipan) { libere_items(Tab_pan[ipan]); }
 
 void decale_indice_state(int decalage) { Offset_state = decalage; }
 void affecte_fichier_message(int source) { Fichier_message = source; }

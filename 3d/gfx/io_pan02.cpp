@@ -90,7 +90,8 @@ void cree_separateurs(int nofen, int hauteur, int mode)
     }
 }
 
-void cree_items(int ipan, int largeur, int hauteur)
+// An item window (fenetre_items) refreshes no list state and gives no item the focus.
+void cree_items(int ipan, int largeur, int hauteur, bool fenetre_items = false)
 {
     PANEL& p = Tab_pan[ipan];
     bool focus = false;
@@ -114,14 +115,14 @@ void cree_items(int ipan, int largeur, int hauteur)
         m.fen_mere = p.nofen;
         m.nobou = ipan;
         m.prebou = i;
-        if (famille == FAM_LSTATE) maj_liste_state(it.indice);
+        if (famille == FAM_LSTATE && !fenetre_items) maj_liste_state(it.indice);
         if (famille == FAM_VALIDE && (it.x == -1 || it.y == -1)) {
             int l = int(strlen(m.titre)) * largeur_caractere() + grx_recup_lar_sup_alpha();
             m.x = (largeur - l) / 2;
             m.y = hauteur - hauteur_valide();
         }
         grx_cree_item(&m);
-        if (!focus && it.actif && m.prebou != 0) {
+        if (!fenetre_items && !focus && it.actif && m.prebou != 0) {
             grx_force_focus_sur_bouton(m.prebou);
             grx_selectionne_champ(m.prebou);
             focus = true;
@@ -182,6 +183,8 @@ int item_de(int ipan, int famille, int indice)
 }
 
 }  // namespace
+
+void cree_items_fenetre_items(int ipan, int largeur, int hauteur) { cree_items(ipan, largeur, hauteur, true); }
 
 // ---- Opening.
 

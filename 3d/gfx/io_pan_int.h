@@ -32,3 +32,10 @@ GX_INTERNE int largeur_caractere(void);
 GX_INTERNE int hauteur_valide(void);
 // The window layer's screen height: the layer counts y upward, the panel anchors downward.
 GX_INTERNE int hauteur_ecran(void);
+
+// An item line decoded into panel ipan as traite_item does for the panel being read.
+GX_INTERNE int traite_item_panel(int ipan, char* ligne);
+// Items of panel ipan created in its window as an item window has them.
+GX_INTERNE void cree_items_fenetre_items(int ipan, int largeur, int hauteur);
+// Frees the labels and the item array of a panel.
+GX_INTERNE void libere_items_panel(int ipan);

@@ -3,6 +3,7 @@
 #include "x11_xt.h"
 
 #include "ba_sta.h"
+#include "bd_loc.h"
 
 #include <Xm/List.h>
 
@@ -10,6 +11,9 @@
 
 LISTE_PANEL* Tab_liste = nullptr;
 int32_t Nb_max_liste = 10;
+// Allocator generation of Tab_liste: a table taken under an allocator since re-created is gone
+// and is not freed again.
+static uint32_t Generation_liste = 0;
 int32_t Nb_liste = -1;
 
 namespace {
@@ -132,6 +136,7 @@ int grx_alloue_base_liste_panels()
     Nb_liste = -1;
     Tab_liste = reinterpret_cast<LISTE_PANEL*>(grx_malloc(unsigned(Nb_max_liste) * sizeof(LISTE_PANEL)));
     if (!Tab_liste) return 1;
+    Generation_liste = generation_allocC();
     for (int i = 0; i < Nb_max_liste; ++i) init_item_Tab_liste(Tab_liste[i]);
     return 0;
 }
@@ -139,6 +144,11 @@ int grx_alloue_base_liste_panels()
 int grx_desalloue_base_liste_panels()
 {
     if (!Tab_liste) return 0;
+    if (Generation_liste != generation_allocC()) {
+        Tab_liste = nullptr;
+        Nb_liste = -1;
+        return 0;
+    }
     for (int i = 0; i < Nb_max_liste; ++i)
         if (Tab_liste[i].tab_choix) libere_choix(Tab_liste[i]);
     grx_free(reinterpret_cast<char*>(Tab_liste), unsigned(Nb_max_liste) * sizeof(LISTE_PANEL));
