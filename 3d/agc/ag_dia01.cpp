@@ -3,6 +3,7 @@
 
 #include "ba_svc.h"
 #include "gr_ent.h"
+#include "gr_uti.h"
 #include "io_fer.h"
 #include "io_fmn.h"
 #include "x11_sys.h"
@@ -92,9 +93,6 @@ int agt_entree(int genre, AGT_ENTREE* e)
 }
 
 // ---- Dialogue.
-
-// Of the graphics kernel: waits for a key, a click or a closed window.
-int xwait(void);
 
 int agt_pause(void) { return xwait(); }
 

@@ -179,11 +179,14 @@ protected:
         return 0;
     }
     // Runs the operation here while a second thread plays the user's script; Escape from a third
-    // client when the script's events were lost, so that nothing waits for ever.
+    // client when the script's events were lost, so that nothing waits for ever. The prompt's
+    // display lets the toolkit take the events that came before the request: the script starts
+    // once the operation has had time to wait.
     int joue(const std::function<int()>& operation, const std::function<void()>& script)
     {
         std::atomic<bool> fini{false};
         std::thread utilisateur([&] {
+            std::this_thread::sleep_for(400ms);
             script();
             for (int i = 0; i < 3000 && !fini; ++i)
                 std::this_thread::sleep_for(10ms);
