@@ -1,4 +1,4 @@
-// Programming interface: the exchange buffers, the dialogue and the ten kinds of input.
+// Programming interface: the dialogue and the ten kinds of input.
 #include "ag_dia.h"
 
 #include "ba_svc.h"
@@ -10,19 +10,9 @@
 
 #include <cstring>
 
-int bufi[10];
-double bufr[10];
-char bufs[AGC_TAILLE_BUFS];
-
 int (*agt_entree_essai)(int genre, int message, int groupe, AGT_ENTREE* e) = nullptr;
 
-void ag_raz_buffers(void)
-{
-    memset(bufi, 0, sizeof bufi);
-    for (double& r : bufr)
-        r = 0.0;
-    bufs[0] = '\0';
-}
+void ag_raz_buffers(void) { agc_raz_buf(); }
 
 // ---- Input.
 
