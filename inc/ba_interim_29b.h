@@ -44,8 +44,9 @@ int point_commun(int mode, int fenetre, int debut, double x, double y, int iclav
 struct APPEL_DESSIN {
     char nom[24];
     int fenetre, plan, entier;  // entier: mode, style, count or second plane, as the routine takes
-    int autre;                  // point_commun: the input mode
+    int autre;  // point_commun: the input mode; the monitor: the pick mask while it runs
     double p[3], q[3];
+    double cadre[4];  // plarc, plarc3pts: the frame passed
     const void* objet;
 };
 struct JOURNAL_DESSIN {

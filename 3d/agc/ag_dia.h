@@ -3,7 +3,9 @@
 
 #include "agc_dia.h"
 
+#ifndef AG_INTERNE
 #define AG_INTERNE __attribute__((visibility("hidden")))
+#endif
 
 // When set, agt_entree calls it in place of the input routine of the kind, after preparing the
 // request (answer fields cleared, picker switched off unless bufi[2] is set) and with the prompt
@@ -11,5 +13,5 @@
 // answers with it.
 AG_INTERNE extern int (*agt_entree_essai)(int genre, int message, int groupe, AGT_ENTREE* e);
 
-// bufi, bufr set to zero and bufs emptied.
+// The exchange buffers cleared (agc_raz_buf).
 AG_INTERNE void ag_raz_buffers(void);

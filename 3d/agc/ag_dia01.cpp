@@ -1,8 +1,9 @@
-// Programming interface: the exchange buffers, the dialogue and the ten kinds of input.
+// Programming interface: the dialogue and the ten kinds of input.
 #include "ag_dia.h"
 
 #include "ba_svc.h"
 #include "gr_ent.h"
+#include "gr_uti.h"
 #include "io_fer.h"
 #include "io_fmn.h"
 #include "x11_sys.h"
@@ -11,13 +12,7 @@
 
 int (*agt_entree_essai)(int genre, int message, int groupe, AGT_ENTREE* e) = nullptr;
 
-void ag_raz_buffers(void)
-{
-    memset(bufi, 0, sizeof bufi);
-    for (double& r : bufr)
-        r = 0.0;
-    bufs[0] = '\0';
-}
+void ag_raz_buffers(void) { agc_raz_buf(); }
 
 // ---- Input.
 
@@ -89,14 +84,12 @@ int agt_entree(int genre, AGT_ENTREE* e)
 
 // ---- Dialogue.
 
-// Of the graphics kernel: waits for a key, a click or a closed window.
-int xwait(void);
-
 int agt_pause(void) { return xwait(); }
 
+// The window layer's delay counts hundredths of a second.
 int agt_temporisation(double secondes)
 {
-    temporisation(secondes);
+    temporisation(secondes * 100);
     return 0;
 }
 

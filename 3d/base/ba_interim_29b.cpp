@@ -6,6 +6,7 @@
 #include "ba_cal.h"
 #include "ba_sta.h"
 #include "bdd.h"
+#include "gr_uti.h"
 #include "zvgfx.h"
 
 #include <algorithm>
@@ -73,7 +74,8 @@ int init_attribut_tracer(void)
 
 int plarc(int mode, double* cadre, int, double* arc)
 {
-    note("plarc", get_fenetre(), 0, mode, arc, arc + 6, cadre);
+    note("plarc", get_fenetre(), 0, mode, arc, arc + 6);
+    memcpy(journal_dessin.appels[journal_dessin.nombre - 1].cadre, cadre, 4 * sizeof(double));
     double cx = arc[6], cy = arc[7];
     double r = std::hypot(arc[0] - cx, arc[1] - cy);
     if (r < tolmC)
@@ -86,7 +88,8 @@ int plarc(int mode, double* cadre, int, double* arc)
 
 int plarc3pts(int mode, double* cadre, int, double* p)
 {
-    note("plarc3pts", get_fenetre(), 0, mode, p, p + 6, cadre);
+    note("plarc3pts", get_fenetre(), 0, mode, p, p + 6);
+    memcpy(journal_dessin.appels[journal_dessin.nombre - 1].cadre, cadre, 4 * sizeof(double));
     // Centre: the crossing of the two chords' perpendicular bisectors.
     double ax = p[0], ay = p[1], bx = p[3], by = p[4], cx = p[6], cy = p[7];
     double d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
@@ -194,6 +197,7 @@ int moni_elt_refnew_general(int mode, int message, int groupe, int nofo, PARAM_M
                             int* drapeau)
 {
     note("moni_elt_refnew_general", 0, nofo, mode);
+    journal_dessin.appels[journal_dessin.nombre - 1].autre = get_mask_flying_enculator();
     for (;;) {
         double valeurs[NB_VAL_ENTREE] = {};
         point[2] = 0;

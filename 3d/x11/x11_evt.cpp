@@ -209,6 +209,9 @@ void grx_supprime_tous_evenement_pour_fenetre(int genre, int n)
 
 int grx_flush_tous_evenements()
 {
+    // Without a display (a program or test that opened no window) there is nothing to flush.
+    if (!x11_disp)
+        return 0;
     while (XEventsQueued(x11_disp, QueuedAfterFlush) > 0) {
         XEvent e;
         XtAppNextEvent(contexte, &e);

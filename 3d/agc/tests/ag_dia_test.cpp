@@ -4,6 +4,10 @@
 #include "io_fme_fixture.h"
 
 #include "ag_dia.h"
+#include "ba_interim_29b.h"
+#include "bdd.h"
+#include "ge_interim_29b.h"
+#include "gr_uti.h"
 #include "agc_dia.h"
 #include "ba_clc.h"
 #include "ba_msg.h"
@@ -23,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,9 +46,13 @@ const char* const messages_essai[] = {
     "|0|7002|Pick the contour: |",
     "|3|7003|Group three: |",
 };
+const char* const erreurs_essai[] = {
+    "|0|7100|Short|",
+    "|2|7100|A longer error text of group two|",
+};
 
 // The file's messages must come in order of group and number: the test's are merged in.
-void ajoute_messages(const fs::path& fichier)
+void ajoute_messages(const fs::path& fichier, const char* const* ajout, size_t nb)
 {
     std::vector<std::string> tete, lignes;
     {
@@ -51,8 +60,8 @@ void ajoute_messages(const fs::path& fichier)
         for (std::string l; std::getline(f, l);)
             (l.empty() || l[0] != '|' ? tete : lignes).push_back(l);
     }
-    for (const char* l : messages_essai)
-        lignes.emplace_back(l);
+    for (size_t i = 0; i < nb; i++)
+        lignes.emplace_back(ajout[i]);
     auto cle = [](const std::string& l) {
         int g = 0, n = 0;
         sscanf(l.c_str(), "|%d|%d|", &g, &n);
@@ -77,7 +86,8 @@ protected:
         // The shipped messages, with the prompts of the tests added.
         for (const auto& f : fs::directory_iterator(zvtest::source_dir() / "data" / "msg"))
             fs::copy_file(f.path(), rep_.path() / f.path().filename());
-        ajoute_messages(rep_.path() / "MSG_MESS.DAT");
+        ajoute_messages(rep_.path() / "MSG_MESS.DAT", messages_essai, std::size(messages_essai));
+        ajoute_messages(rep_.path() / "MSG_ERRE.DAT", erreurs_essai, std::size(erreurs_essai));
         std::string msg = rep_.path().string();
         char t[TAILLE_TEXTE_MSG];
         init_msg_std();
@@ -169,11 +179,14 @@ protected:
         return 0;
     }
     // Runs the operation here while a second thread plays the user's script; Escape from a third
-    // client when the script's events were lost, so that nothing waits for ever.
+    // client when the script's events were lost, so that nothing waits for ever. The prompt's
+    // display lets the toolkit take the events that came before the request: the script starts
+    // once the operation has had time to wait.
     int joue(const std::function<int()>& operation, const std::function<void()>& script)
     {
         std::atomic<bool> fini{false};
         std::thread utilisateur([&] {
+            std::this_thread::sleep_for(400ms);
             script();
             for (int i = 0; i < 3000 && !fini; ++i)
                 std::this_thread::sleep_for(10ms);
@@ -471,6 +484,366 @@ TEST(EntreeScriptee, HookStandsForTheRoutine)
     }
     EXPECT_EQ(vus[10].message, 321);
     EXPECT_EQ(vus[10].groupe, 0);
+}
+
+
+// The message line: blanked, then the text trimmed and followed by one blank; bufi[0] set polls
+// the keyboard and returns at once, bufi[1] set keeps the text.
+TEST_F(Dialogue, MessageLine)
+{
+    const std::string blanc(79, ' ');
+    struct Case {
+        std::string texte;
+        int garde;
+        std::string ligne;
+    } cases[] = {
+        {"  Part done  ", 1, "Part done "},
+        {"Saved", 0, blanc},
+        {"", 1, " "},
+        {std::string(300, 'x'), 1, std::string(254, 'x') + " "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.texte);
+        bufi[0] = 1;
+        bufi[1] = c.garde;
+        remplit_buffers();
+        std::string appel = c.texte;
+        EXPECT_EQ(agt_affiche(appel.c_str()), 0);
+        EXPECT_EQ(gxtest::texte_bouton(Zone_info.Bou_mess.nobou), c.ligne);
+        EXPECT_EQ(appel, c.texte);
+        EXPECT_TRUE(buffers_vides());
+    }
+}
+
+// Without bufi[0] the line waits for a key or a click: the key's code, or the button negated.
+TEST_F(Dialogue, MessageLineAndPauseWait)
+{
+    struct Case {
+        const char* nom;
+        bool pause;
+        std::function<void()> script;
+        int attendu;
+    } cases[] = {
+        {"a key ends the message", false, [&] { vers(300, 200), tape("q"); }, 'q'},
+        {"a click ends the message", false, [&] { vers(300, 200), clic(1); }, -1},
+        {"the pause ends on a key", true, [&] { vers(300, 200), tape("7"); }, '7'},
+        {"the pause ends on the right button", true, [&] { vers(300, 200), clic(3); }, -3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nom);
+        bufi[1] = 1;
+        int r = joue([&] { return c.pause ? agt_pause() : agt_affiche("Look"); }, c.script);
+        EXPECT_EQ(r, c.attendu);
+        if (!c.pause) {
+            EXPECT_EQ(gxtest::texte_bouton(Zone_info.Bou_mess.nobou), "Look ");
+            EXPECT_TRUE(buffers_vides());
+        } else {
+            EXPECT_EQ(bufi[1], 1) << "the pause reads no slot and leaves the buffers";
+            ag_raz_buffers();
+        }
+        settle();
+    }
+}
+
+TEST_F(Dialogue, MessagesOfTheirGroup)
+{
+    struct Case {
+        int numero, groupe;
+        const char* ligne;
+    } cases[] = {{7002, 0, "Pick the contour: "}, {7003, 3, "Group three: "}};
+    for (const auto& c : cases) {
+        bufi[1] = c.groupe;
+        remplit_buffers();
+        EXPECT_EQ(agt_message(c.numero), 0);
+        EXPECT_EQ(gxtest::texte_bouton(Zone_info.Bou_mess.nobou), c.ligne);
+        EXPECT_TRUE(buffers_vides());
+    }
+}
+
+// Errors and warnings show the message of the group in bufi[1] in the error window and wait
+// until the user acknowledges it; the window's width tells which message it shows.
+TEST_F(Dialogue, ErrorsAndWarningsWaitForTheUser)
+{
+    const int cw = grx_recup_lar_carac_alpha();
+    struct Case {
+        bool warning;
+        int groupe;
+        size_t longueur;
+    } cases[] = {{false, 0, strlen("Short")}, {false, 2, strlen("A longer error text of group two")},
+                 {true, 2, strlen("A longer error text of group two")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.warning << " " << c.groupe);
+        int largeur = 0;
+        bufi[1] = c.groupe;
+        int r = joue([&] { return c.warning ? agt_warning(7100) : agt_erreur(7100); },
+                     [&] {
+                         Window w = attend_fenetre("System error");
+                         XWindowAttributes a;
+                         if (w && XGetWindowAttributes(peer_, w, &a))
+                             largeur = a.width;
+                         vers(300, 200), tape("k");
+                     });
+        EXPECT_EQ(r, 0);
+        EXPECT_EQ(largeur, int(c.longueur + 1) * cw + 50);
+        EXPECT_TRUE(buffers_vides());
+        settle();
+        EXPECT_EQ(gxtest::cherche(peer_, DefaultRootWindow(peer_), "System error"), 0u);
+    }
+}
+
+// A system error shows in the error window and waits; it reads no slot of the buffers.
+TEST_F(Dialogue, SystemErrorWaitsAndLeavesTheBuffers)
+{
+    bufi[1] = 3;
+    bool vue = false;
+    int r = joue([] { return agt_error(-1010); },
+                 [&] {
+                     vue = attend_fenetre("System error") != 0;
+                     vers(300, 200), tape("k");
+                 });
+    EXPECT_EQ(r, 0);
+    EXPECT_TRUE(vue);
+    EXPECT_EQ(bufi[1], 3);
+}
+
+TEST_F(Dialogue, DelayLastsItsSeconds)
+{
+    auto debut = std::chrono::steady_clock::now();
+    EXPECT_EQ(agt_temporisation(0.3), 0);
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    EXPECT_GE(s, 0.29);
+    EXPECT_LT(s, 5);
+}
+
+// The keyboard is only polled: nothing pending gives 0, a pending Escape its break code 1.
+TEST_F(Dialogue, KeyboardInterruptIsPolled)
+{
+    EXPECT_EQ(agt_inter_clavier(), 0);
+    vers(300, 200);
+    touche(XK_Escape);
+    int r = 0;
+    for (int i = 0; i < 200 && r == 0; i++) {
+        std::this_thread::sleep_for(10ms);
+        r = agt_inter_clavier();
+    }
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(agt_allumefctm(30013, 2), 0);
+    EXPECT_EQ(agt_sysmire(1, 2, 3, 4), 0);
+    EXPECT_EQ(agt_affichenelt(12), 0);
+}
+
+// The default answer is offered to the next input: Up brings it into the field.
+TEST_F(Dialogue, DefaultAnswerOfTheNextInput)
+{
+    EXPECT_EQ(agt_entree_default("17.5"), 0);
+    AGT_ENTREE e = entree_sale();
+    int r = joue([&] { return agt_entree(7, &e); }, [&] { vers(300, 200), touche(XK_Up), touche(XK_Return); });
+    EXPECT_EQ(r, 0);
+    EXPECT_DOUBLE_EQ(e.tabvn[0], 17.5);
+}
+
+// Picks over a real element table: what lies under the point comes from the monitor's script.
+class Pick : public Dialogue {
+protected:
+    void SetUp() override
+    {
+        Dialogue::SetUp();
+        if (HasFatalFailure())
+            return;
+        ancien_ = MAXELT_gen;
+        MAXELT_gen = 64;
+        ASSERT_NE(alloue_glo_elt(), 0);
+        const int types[] = {1, 2, 3, 2, 200, 6};
+        for (int n = 0; n < 6; n++) {
+            ASSERT_EQ(aj_bdd_elt(), n);
+            ASSERT_EQ(e_type(types[n], n), 1);
+            ASSERT_EQ(e_plan(20 + n, n), 1);
+        }
+        efface_journal_dessin();
+        istate[67] = 42;
+    }
+    void TearDown() override
+    {
+        efface_journal_dessin();
+        desalloue_glo_elt();
+        MAXELT_gen = ancien_;
+        Dialogue::TearDown();
+    }
+    // The script: element, type, extremity and support the monitor finds.
+    void sous_le_point(int element, int type, int ext, int support = 0)
+    {
+        journal_dessin.element = element;
+        journal_dessin.type = type;
+        journal_dessin.extremite = ext;
+        journal_dessin.support = support;
+    }
+    int ancien_ = 0;
+};
+
+TEST_F(Pick, ReferenceElement)
+{
+    struct Case {
+        const char* nom;
+        int mode;  // bufi[5]
+        int element, type, ext;
+        int ext1, npl1;
+    } cases[] = {
+        {"segment, extremity rule", 1, 3, 2, 0, 1, 23},
+        {"segment, end 2 kept", 1, 3, 2, 2, 2, 23},
+        {"no search mode", 0, 1, 2, 0, 0, 21},
+        {"block", 1, 4, 200, 6, 6, 24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nom);
+        efface_journal_dessin();
+        sous_le_point(c.element, c.type, c.ext, 9);
+        bufi[2] = 67;
+        bufi[5] = c.mode;
+        bufi[9] = 3;
+        AGT_RECHERCHE r;
+        memset(&r, 0x22, sizeof r);
+        int code = joue([&] { return agt_elt_reference(&r); }, [&] { vers(150, 100), clic(); });
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(r.pos1, c.element);
+        EXPECT_EQ(r.typ1, c.type);
+        EXPECT_EQ(r.ext1, c.ext1);
+        EXPECT_EQ(r.npl1, c.npl1);
+        EXPECT_EQ(r.sup1, 9);
+        EXPECT_EQ(r.cact, 42);
+        EXPECT_EQ(r.pos2, MAXELT_gen);
+        ASSERT_EQ(journal_dessin.nombre, 1);
+        EXPECT_EQ(journal_dessin.appels[0].entier, 0) << "element only";
+        EXPECT_EQ(journal_dessin.appels[0].plan, 67);
+        EXPECT_EQ(journal_dessin.appels[0].autre, 67) << "the pick mask armed during the pick";
+        EXPECT_EQ(get_mask_flying_enculator(), -1) << "and released after";
+        EXPECT_NE(gxtest::texte_bouton(Zone_info.Bou_mess.nobou).find("Point or value:"), std::string::npos);
+        EXPECT_TRUE(buffers_vides());
+    }
+    // A free point is no reference: the point is asked again, and Escape gives up.
+    efface_journal_dessin();
+    sous_le_point(MAXELT_gen, 0, 0);
+    bufi[0] = 7002;
+    AGT_RECHERCHE r;
+    int code = joue([&] { return agt_elt_reference(&r); },
+                    [&] { vers(150, 100), clic(), vers(300, 200), touche(XK_Escape); });
+    EXPECT_EQ(code, 17);
+    EXPECT_EQ(r.cact, 0);
+    EXPECT_EQ(r.npl1, 0);
+    EXPECT_NE(gxtest::texte_bouton(Zone_info.Bou_mess.nobou).find("Pick the contour:"), std::string::npos);
+    EXPECT_EQ(get_mask_flying_enculator(), -1);
+    EXPECT_TRUE(buffers_vides());
+}
+
+// An element or a free point: the request receives the window and the point either way.
+TEST_F(Pick, ReferenceOrFreePoint)
+{
+    double xu, yu;
+    attendu(150, 100, &xu, &yu);
+    for (bool libre : {true, false}) {
+        SCOPED_TRACE(libre ? "free point" : "element");
+        efface_journal_dessin();
+        if (libre)
+            sous_le_point(MAXELT_gen, 0, 0);
+        else
+            sous_le_point(5, 6, 0);
+        bufi[5] = 1;
+        AGT_ENTREE e = entree_sale();
+        AGT_RECHERCHE r;
+        int code = joue([&] { return agt_ref_volee_ret(&e, &r); }, [&] { vers(150, 100), clic(); });
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(journal_dessin.appels[0].entier, 1);
+        EXPECT_EQ(e.fen, g_);
+        EXPECT_DOUBLE_EQ(e.xut, xu);
+        EXPECT_DOUBLE_EQ(e.yut, yu);
+        EXPECT_EQ(e.ires, 0) << "the request's answers were cleared";
+        EXPECT_STREQ(e.chaine, "");
+        EXPECT_EQ(r.cact, 42);
+        EXPECT_EQ(r.pos1, libre ? MAXELT_gen : 5);
+        EXPECT_EQ(r.npl1, libre ? 0 : 25);
+        EXPECT_EQ(r.ext1, libre ? 0 : 1);
+        EXPECT_TRUE(buffers_vides());
+    }
+    // Given up: the monitor's code, the point still copied, no layer.
+    AGT_ENTREE e = entree_sale();
+    AGT_RECHERCHE r;
+    int code = joue([&] { return agt_ref_volee_ret(&e, &r); }, [&] { vers(300, 200), touche(XK_F9); });
+    EXPECT_EQ(code, NOFO_F9);
+    EXPECT_EQ(r.cact, 0);
+    EXPECT_EQ(e.fen, g_) << "the window of the key";
+}
+
+TEST_F(Pick, CommonPoint)
+{
+    double xu, yu;
+    attendu(150, 100, &xu, &yu);
+    struct Case {
+        const char* nom;
+        int debut;  // bufi[8]
+        int valide, nombre;
+        int typ1, typ2, npl2;
+    } cases[] = {
+        {"two elements meet there", 0, 1, 2, 2, 200, 23},
+        {"one element", 2, 1, 1, 2, 0, 0},
+        {"a point of no element", 0, 1, 0, 0, 0, 0},
+        {"no valid point", 4, 0, 2, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nom);
+        efface_journal_dessin();
+        sous_le_point(3, 0, 2);
+        journal_dessin.commun_valide = c.valide;
+        journal_dessin.commun_nombre = c.nombre;
+        journal_dessin.commun_element2 = 4;
+        journal_dessin.commun_extremite2 = 1;
+        journal_dessin.commun_typdef = 6;
+        double pt[3] = {1.5, 2.5, 3.5};
+        memcpy(journal_dessin.commun_point, pt, sizeof pt);
+        bufi[5] = 2;
+        bufi[8] = c.debut;
+        AGT_RECHERCHE r;
+        memset(&r, 0, sizeof r);
+        int code = joue([&] { return agt_point_commun(&r); }, [&] { vers(150, 100), clic(); });
+        EXPECT_EQ(code, 0);
+        ASSERT_EQ(journal_dessin.nombre, 1);
+        const APPEL_DESSIN& a = journal_dessin.appels[0];
+        EXPECT_STREQ(a.nom, "point_commun");
+        EXPECT_EQ(a.entier, 2);
+        EXPECT_EQ(a.fenetre, g_);
+        EXPECT_EQ(a.plan, c.debut ? c.debut : MAXELT_gen);
+        EXPECT_DOUBLE_EQ(a.p[0], xu);
+        EXPECT_DOUBLE_EQ(a.p[1], yu);
+        EXPECT_EQ(a.autre, 0) << "a click";
+        EXPECT_EQ(r.valid, c.valide);
+        EXPECT_EQ(r.cact, 42);
+        EXPECT_EQ(r.typ1, c.typ1);
+        EXPECT_EQ(r.typ2, c.typ2);
+        EXPECT_EQ(r.npl2, c.npl2);
+        if (c.valide) {
+            EXPECT_EQ(r.nbelt, c.nombre);
+            EXPECT_EQ(r.trouve, 1);
+            EXPECT_EQ(r.typdef, 6);
+            EXPECT_EQ(memcmp(r.pt, pt, sizeof pt), 0);
+            EXPECT_EQ(r.npl1, c.nombre ? 23 : -1);
+        } else {
+            EXPECT_EQ(r.npl1, -1);
+        }
+        EXPECT_EQ(get_mask_flying_enculator(), -1);
+        EXPECT_TRUE(buffers_vides());
+    }
+    // Typed values travel to the computation with their count; Escape computes nothing.
+    efface_journal_dessin();
+    AGT_RECHERCHE r;
+    int code = joue([&] { return agt_point_commun(&r); }, [&] { saisit("5;6"); });
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(journal_dessin.nombre, 1);
+    EXPECT_EQ(journal_dessin.appels[0].autre, 2);
+    EXPECT_DOUBLE_EQ(journal_dessin.appels[0].q[0], 5);
+    EXPECT_DOUBLE_EQ(journal_dessin.appels[0].q[1], 6);
+    efface_journal_dessin();
+    code = joue([&] { return agt_point_commun(&r); }, [&] { vers(300, 200), touche(XK_Escape); });
+    EXPECT_EQ(code, 17);
+    EXPECT_EQ(journal_dessin.nombre, 0);
+    EXPECT_EQ(r.cact, 0);
 }
 
 }  // namespace

@@ -155,11 +155,13 @@ protected:
     // Plays the script from a second thread while the routine waits in this one.
     // When the script's events were lost on a loaded machine, the routine would wait for ever: a
     // watchdog presses Escape from a third client 30 s after the script ended, and the answer is
-    // then not the one the test expects.
+    // then not the one the test expects. Events that come before the request waits are taken by
+    // the toolkit while the prompt is shown: the script starts once the routine has had time to wait.
     Resultat joue(const std::function<Resultat()>& routine, const std::function<void()>& script)
     {
         std::atomic<bool> fini{false};
         std::thread utilisateur([&] {
+            std::this_thread::sleep_for(400ms);
             script();
             for (int i = 0; i < 3000 && !fini; ++i)
                 std::this_thread::sleep_for(10ms);

@@ -1,0 +1,612 @@
+// Drawing through the programming interface on a private X server: segments, arcs, elements,
+// requests by kind, profiles and redraws, read back as pixels, with the calls the interim display
+// services noted; the exchange buffers after each call.
+#include "gr_sym_test.h"
+
+#include "ag_dia.h"
+#include "agc_dia.h"
+#include "ba_cal.h"
+#include "ba_ini.h"
+#include "ba_interim_29b.h"
+#include "ba_interim_mire.h"
+#include "bdd.h"
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Pixels = std::set<std::pair<int, int>>;
+
+// The exchange buffers, whole, to compare before and after a call.
+struct Buffers {
+    int i[10];
+    double r[10];
+    char s[AGC_TAILLE_BUFS];
+    static Buffers lit()
+    {
+        Buffers b;
+        memcpy(b.i, bufi, sizeof b.i);
+        memcpy(b.r, bufr, sizeof b.r);
+        memcpy(b.s, bufs, sizeof b.s);
+        return b;
+    }
+    bool operator==(const Buffers& o) const
+    {
+        return memcmp(i, o.i, sizeof i) == 0 && memcmp(r, o.r, sizeof r) == 0 && memcmp(s, o.s, sizeof s) == 0;
+    }
+    bool vides() const
+    {
+        Buffers z;
+        memset(&z, 0, sizeof z);
+        return memcmp(i, z.i, sizeof i) == 0 && memcmp(r, z.r, sizeof r) == 0 && s[0] == 0;
+    }
+};
+
+void remplit_autres_buffers()
+{
+    for (int k = 0; k < 10; k++)
+        bufr[k] = k + 0.25;
+    snprintf(bufs, sizeof bufs, "left over");
+}
+
+class Trace : public gxtest::Figures {
+protected:
+    void SetUp() override
+    {
+        Figures::SetUp();
+        if (HasFatalFailure())
+            return;
+        ancien_ = MAXELT_gen;
+        MAXELT_gen = 64;
+        ASSERT_NE(alloue_glo_elt(), 0);
+        for (int n = 0; n < 8; n++)
+            ASSERT_EQ(aj_bdd_elt(), n);
+        affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
+        istate[1] = 0;
+        ag_raz_buffers();
+        efface_journal_dessin();
+        script_mire = SCRIPT_MIRE{};
+    }
+    void TearDown() override
+    {
+        ag_raz_buffers();
+        efface_journal_dessin();
+        desalloue_glo_elt();
+        MAXELT_gen = ancien_;
+        Figures::TearDown();
+    }
+    void segment(int n, double x0, double y0, double x1, double y1, int couleur = 3)
+    {
+        std::vector<double> p = {x0, y0, 0, x1, y1, 0};
+        ASSERT_EQ(e_type(2, n), 1);
+        ASSERT_EQ(e_tabfca(3, 2, p.data(), n), 1);
+        ASSERT_EQ(e_color(couleur, n), 1);
+    }
+    void efface()
+    {
+        sysattribut_tracer(0, 5, 0, 0, 0);
+        sysclearall();
+        settle();
+    }
+    Pixels dessin()
+    {
+        settle();
+        return lit();
+    }
+    // Every lit pixel lies within d of the segment (x0, y0)-(x1, y1).
+    static bool pres_du_segment(const Pixels& s, double x0, double y0, double x1, double y1, double d)
+    {
+        double dx = x1 - x0, dy = y1 - y0, l2 = dx * dx + dy * dy;
+        for (auto [x, y] : s) {
+            double t = l2 > 0 ? ((x - x0) * dx + (y - y0) * dy) / l2 : 0;
+            t = std::max(0.0, std::min(1.0, t));
+            if (std::hypot(x - (x0 + t * dx), y - (y0 + t * dy)) > d)
+                return false;
+        }
+        return true;
+    }
+    int ancien_ = 0;
+};
+
+TEST_F(Trace, SegmentIn2DGoesIntoTheCurrentWindowInItsColour)
+{
+    double a[3] = {20, 30, 0}, b[3] = {220, 130, 0};
+    EXPECT_EQ(agt_trace_segment(0, a, b, 4), 0);
+    EXPECT_EQ(istate[75], 4);
+    Pixels s = dessin();
+    ASSERT_FALSE(s.empty());
+    EXPECT_TRUE(pres_du_segment(s, 20, 30, 220, 130, 1.5));
+    Box bx = box(s);
+    EXPECT_NEAR(bx.x0, 20, 1);
+    EXPECT_NEAR(bx.x1, 220, 1);
+    EXPECT_NEAR(bx.y0, 30, 1);
+    EXPECT_NEAR(bx.y1, 130, 1);
+    // The colour is the one a plain line of colour 4 gets.
+    unsigned long vu = at(120, 80);
+    efface();
+    sysattribut_tracer(0, 4, 0, 0, 0);
+    xline(20, 30, 220, 130);
+    settle();
+    EXPECT_EQ(at(120, 80), vu);
+}
+
+// With the 3D switch each point is copied and taken into the current frame: with the frames of the
+// base the segment is the one of its x and y, and the caller's points stay as they were.
+TEST_F(Trace, SegmentIn3DLeavesTheCallersPoints)
+{
+    const double I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, O[3] = {0, 0, 0};
+    ASSERT_EQ(affecte_repere_3d(I, O, I, O), 0);
+    double a[3] = {20, 30, 75}, b[3] = {220, 130, -40};
+    const double a0[3] = {20, 30, 75}, b0[3] = {220, 130, -40};
+    EXPECT_EQ(agt_trace_segment(1, a, b, 4), 0);
+    EXPECT_EQ(memcmp(a, a0, sizeof a), 0);
+    EXPECT_EQ(memcmp(b, b0, sizeof b), 0);
+    Pixels trois = dessin();
+    efface();
+    agt_trace_segment(0, a, b, 4);
+    EXPECT_EQ(dessin(), trois);
+    EXPECT_FALSE(trois.empty());
+}
+
+// Arcs from start, end and centre, and through three points, on random circles: every lit pixel
+// lies on the circle and within the arc's sweep.
+TEST_F(Trace, ArcsLieOnTheirCircleAndWithinTheirSweep)
+{
+    std::mt19937 g(11);
+    std::uniform_real_distribution<double> angle(0, 2 * M_PI), sweep(0.5, 5.5), rayon(30, 120);
+    for (int essai = 0; essai < 6; essai++) {
+        SCOPED_TRACE(essai);
+        double cx = 200, cy = 150, r = rayon(g), a0 = angle(g), b = sweep(g), a1 = a0 + b;
+        double p1[3] = {cx + r * cos(a0), cy + r * sin(a0), 0};
+        double p2[3] = {cx + r * cos(a1), cy + r * sin(a1), 0};
+        double c[3] = {cx, cy, 0};
+        double pm[3] = {cx + r * cos(a0 + b / 2), cy + r * sin(a0 + b / 2), 0};
+        for (bool trois : {false, true}) {
+            efface();
+            EXPECT_EQ(trois ? agt_trace_arc3pts(0, p1, pm, p2, 3) : agt_trace_arc(0, p1, p2, c, 3), 0);
+            Pixels s = dessin();
+            ASSERT_FALSE(s.empty());
+            int hors = 0;
+            for (auto [x, y] : s) {
+                double d = std::hypot(x - cx, y - cy);
+                double a = std::atan2(y - cy, x - cx) - a0;
+                while (a < -0.05)
+                    a += 2 * M_PI;
+                while (a > 2 * M_PI - 0.05)
+                    a -= 2 * M_PI;
+                if (std::fabs(d - r) > 2 || a > b + 3 / r)
+                    hors++;
+            }
+            EXPECT_EQ(hors, 0) << (trois ? "three points" : "centre");
+            // The middle of the sweep is drawn.
+            bool milieu = false;
+            for (auto [x, y] : s)
+                milieu |= std::hypot(x - pm[0], y - pm[1]) < 2;
+            EXPECT_TRUE(milieu);
+        }
+    }
+    ASSERT_GE(journal_dessin.nombre, 2);
+    const APPEL_DESSIN& dernier = journal_dessin.appels[journal_dessin.nombre - 1];
+    EXPECT_STREQ(dernier.nom, "plarc3pts");
+    // The frame passed is the exact frame of the current window.
+    double cadre[4];
+    cadre_exact_fenetre(get_fenetre(), cadre);
+    EXPECT_EQ(memcmp(dernier.cadre, cadre, sizeof cadre), 0);
+}
+
+// An element drawn with the mode of bufi[1]: exclusive-or twice rubs it out. The first call
+// clears the buffers, so a second call without them draws in mode 0 and stays.
+TEST_F(Trace, ElementDrawnWithTheModeOfTheBuffers)
+{
+    segment(2, 10, 10, 300, 200);
+    bufi[0] = n_;
+    bufi[1] = 128;
+    remplit_autres_buffers();
+    EXPECT_EQ(agt_trace_elt(2), 1);
+    EXPECT_EQ(istate[1], 0);
+    EXPECT_TRUE(Buffers::lit().vides());
+    Pixels une = dessin();
+    ASSERT_FALSE(une.empty());
+    EXPECT_TRUE(pres_du_segment(une, 10, 10, 300, 200, 1.5));
+    bufi[0] = n_;
+    bufi[1] = 128;
+    EXPECT_EQ(agt_trace_elt(2), 1);
+    EXPECT_TRUE(dessin().empty()) << "exclusive-or twice";
+    bufi[0] = n_;
+    bufi[1] = 128;
+    EXPECT_EQ(agt_trace_elt(2), 1);
+    EXPECT_EQ(agt_trace_elt(2), 1);
+    EXPECT_EQ(dessin(), une) << "the second call drew in mode 0";
+}
+
+TEST_F(Trace, ElementKinds)
+{
+    segment(1, 10, 10, 100, 10);
+    struct Case {
+        int genre, elt, resultat;
+        bool dessine, buffers_vides;
+    } cases[] = {
+        {0, 1, 1, true, true},      {0, -1, 0, false, false},   {0, 8, 0, false, false},
+        {0, 64, 0, false, false},   {1, 1, 1, false, true},     {2, 1, 1, false, true},
+        {3, 1, 1, false, true},     {7, 1, 1, false, true},     {1, -5, 1, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.genre << " element " << c.elt);
+        efface();
+        bufi[0] = n_;
+        bufi[4] = c.genre;
+        bufi[6] = 9;
+        remplit_autres_buffers();
+        Buffers avant = Buffers::lit();
+        EXPECT_EQ(agt_trace_elt(c.elt), c.resultat);
+        EXPECT_EQ(!dessin().empty(), c.dessine);
+        if (c.buffers_vides)
+            EXPECT_TRUE(Buffers::lit().vides());
+        else
+            EXPECT_TRUE(Buffers::lit() == avant) << "nothing drawn: buffers as they were";
+        EXPECT_EQ(istate[1], 0);
+        ag_raz_buffers();
+    }
+}
+
+// Each kind of request reaches its routine with the window and planes of the buffers, never
+// those of the record.
+TEST_F(Trace, RequestKindsReachTheirRoutines)
+{
+    double pt[3] = {50, 60, 0}, ps[3] = {110, 140, 0};
+    double ext[9] = {10, 10, 0, 200, 10, 0, 200, 150, 0};
+    double som[9] = {20, 20, 0, 120, 20, 0, 120, 120, 0};
+    int32_t aretes[4] = {0, 1, 1, 2};
+    double hac[6] = {1, 2, 3, 4, 5, 6};
+    AGC_ELT elt;
+    memset(&elt, 0, sizeof elt);
+    elt.nbextrems = 3;
+    elt.adrext = ext;
+    elt.nbhachures = 1;
+    elt.adrhac = hac;
+    elt.adrsom = som;
+    elt.adrare = aretes;
+    elt.nbaretes = 2;
+    snprintf(elt.nom, sizeof elt.nom, "E7");
+    COURBE cou;
+    CARREAU car;
+    struct Case {
+        int genre;
+        const char* routine;  // journal entry, or nullptr
+        int entier;
+        const void* objet;
+    } cases[] = {
+        {-14, "plfl_3d", 1, nullptr},         {-13, "plcoincidence_3d", 6, nullptr},
+        {-11, "plfl_3d", 2, nullptr},         {-10, "plvecteur_3d", 0, nullptr},
+        {4, "plpolygone", 3, ext},            {40, "plhachure", 1, hac},
+        {80, "plpolyedre", 2, aretes},        {100, "plcourbe", 0, &cou},
+        {103, "plcourbe", 0, &cou},           {110, "plcarreau", 0, &car},
+        {125, "plcarreau", 0, &car},          {-3, nullptr, 0, nullptr},
+        {-7, nullptr, 0, nullptr},            {0, nullptr, 0, nullptr},
+        {104, nullptr, 0, nullptr},           {-15, nullptr, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.genre);
+        efface_journal_dessin();
+        AGT_TRACER t{3, 9, 9, 77, &elt, &cou, &car, pt, ps};
+        bufi[0] = 1;
+        bufi[2] = 5;
+        bufi[3] = 6;
+        remplit_autres_buffers();
+        EXPECT_EQ(agt_trace(c.genre, 2, t), 0);
+        EXPECT_TRUE(Buffers::lit().vides());
+        EXPECT_EQ(istate[1], 0);
+        EXPECT_EQ(istate[75], 2);
+        if (!c.routine) {
+            EXPECT_EQ(journal_dessin.nombre, 0);
+            continue;
+        }
+        ASSERT_EQ(journal_dessin.nombre, 1);
+        const APPEL_DESSIN& a = journal_dessin.appels[0];
+        EXPECT_STREQ(a.nom, c.routine);
+        EXPECT_EQ(a.fenetre, 1);
+        if (c.genre < 110) {
+            EXPECT_EQ(a.plan, 5);
+        }
+        EXPECT_EQ(a.entier, c.entier);
+        if (c.objet) {
+            EXPECT_EQ(a.objet, c.objet);
+        }
+        if (c.genre < 0) {
+            EXPECT_EQ(a.p[0], 50);
+            EXPECT_EQ(a.q[1], 140);
+        }
+    }
+    // Markers: the symbol of kind -n is n, at the point.
+    for (int genre = -6; genre <= -1; genre++) {
+        AGT_TRACER t{0, 0, 0, 0, nullptr, nullptr, nullptr, pt, ps};
+        script_mire.dernier_symbole = 0;
+        agt_trace(genre, 3, t);
+        EXPECT_EQ(script_mire.dernier_symbole, -genre);
+        EXPECT_EQ(script_mire.point_symbole[1], 60);
+    }
+}
+
+// The polygon of kind 4 drawn twice in exclusive-or (bufi[1] 128) leaves nothing.
+TEST_F(Trace, RequestDrawnInTheModeOfTheBuffers)
+{
+    double ext[9] = {10, 10, 0, 200, 10, 0, 200, 150, 0};
+    AGC_ELT elt;
+    memset(&elt, 0, sizeof elt);
+    elt.nbextrems = 3;
+    elt.adrext = ext;
+    AGT_TRACER t{0, 0, 0, 0, &elt, nullptr, nullptr, nullptr, nullptr};
+    bufi[1] = 128;
+    agt_trace(4, 3, t);
+    Pixels une = dessin();
+    ASSERT_FALSE(une.empty());
+    bool bas = false, droite = false;
+    for (auto [x, y] : une) {
+        bas |= y == 10 && x == 100;
+        droite |= x == 200 && y == 80;
+    }
+    EXPECT_TRUE(bas && droite);
+    bufi[1] = 128;
+    agt_trace(4, 3, t);
+    EXPECT_TRUE(dessin().empty());
+    // Without the buffers the mode is 0: drawn twice, it stays.
+    agt_trace(4, 3, t);
+    agt_trace(4, 3, t);
+    EXPECT_TRUE(on(100, 10) && on(200, 80) && on(200, 10));
+}
+
+// Kind -12: the segment as an element of kind 2 and an arrow at pt pointing away from ps; no
+// arrow when the points coincide.
+TEST_F(Trace, SegmentWithArrow)
+{
+    std::mt19937 g(5);
+    std::uniform_real_distribution<double> u(-100, 100);
+    for (int essai = 0; essai < 5; essai++) {
+        double pt[3] = {u(g), u(g), u(g)}, ps[3] = {u(g), u(g), u(g)};
+        efface_journal_dessin();
+        AGT_TRACER t{0, 0, 0, 0, nullptr, nullptr, nullptr, pt, ps};
+        bufi[0] = 2;
+        bufi[2] = 4;
+        agt_trace(-12, 3, t);
+        ASSERT_EQ(journal_dessin.nombre, 1);
+        const APPEL_DESSIN& a = journal_dessin.appels[0];
+        EXPECT_STREQ(a.nom, "plfl_3d");
+        EXPECT_EQ(a.entier, 1);
+        EXPECT_EQ(a.fenetre, 2);
+        EXPECT_EQ(a.plan, 4);
+        double d = std::sqrt((pt[0] - ps[0]) * (pt[0] - ps[0]) + (pt[1] - ps[1]) * (pt[1] - ps[1]) +
+                             (pt[2] - ps[2]) * (pt[2] - ps[2]));
+        for (int k = 0; k < 3; k++) {
+            EXPECT_EQ(a.p[k], pt[k]);
+            EXPECT_NEAR(a.q[k], (pt[k] - ps[k]) / d, 1e-12);
+        }
+    }
+    double p[3] = {5, 5, 5};
+    efface_journal_dessin();
+    AGT_TRACER t{0, 0, 0, 0, nullptr, nullptr, nullptr, p, p};
+    agt_trace(-12, 3, t);
+    EXPECT_EQ(journal_dessin.nombre, 0);
+}
+
+// A request without the points or the element its kind reads draws nothing.
+TEST_F(Trace, RequestWithoutItsDataDrawsNothing)
+{
+    for (int genre : {-14, -13, -12, -11, -10, -2, 4, 40, 80, 100, 110, 5}) {
+        SCOPED_TRACE(genre);
+        efface_journal_dessin();
+        AGT_TRACER t{};
+        bufi[0] = n_;
+        EXPECT_EQ(agt_trace(genre, 3, t), 0);
+        EXPECT_EQ(journal_dessin.nombre, 0);
+        EXPECT_TRUE(dessin().empty());
+        EXPECT_TRUE(Buffers::lit().vides());
+    }
+}
+
+// Kind 5 and the other element kinds go to the element drawing with the record's reals.
+TEST_F(Trace, OtherKindsDrawTheElementRecord)
+{
+    AGC_ELT elt;
+    memset(&elt, 0, sizeof elt);
+    double f[6] = {100, 100, 0, 200, 100, 0};
+    memcpy(elt.fca, f, sizeof f);
+    AGT_TRACER t{0, 0, 0, 0, &elt, nullptr, nullptr, nullptr, nullptr};
+    agt_trace(5, 3, t);
+    Pixels s = dessin();
+    ASSERT_FALSE(s.empty());
+    for (auto [x, y] : s)
+        EXPECT_NEAR(y, 100, 1);
+    Box b = box(s);
+    EXPECT_LE(b.x0, 1) << "a line across the window";
+}
+
+class Profil : public Trace {
+protected:
+    // Segments 1 - 2 - 3 chained; closed, 3 leads back to 1.
+    void chaine(bool fermee)
+    {
+        segment(1, 10, 10, 200, 10);
+        segment(2, 200, 10, 200, 150);
+        segment(3, 200, 150, 10, 150);
+        ASSERT_EQ(e_prof(1, fermee ? 3 : MAXELT_gen, 2), 1);
+        ASSERT_EQ(e_prof(2, 1, 3), 1);
+        ASSERT_EQ(e_prof(3, 2, fermee ? 1 : MAXELT_gen), 1);
+    }
+};
+
+TEST_F(Profil, EveryElementOfTheChainIsDrawn)
+{
+    for (bool fermee : {false, true}) {
+        SCOPED_TRACE(fermee ? "closed" : "open");
+        efface();
+        chaine(fermee);
+        for (int depart : {1, 2, 3}) {
+            efface();
+            bufi[0] = n_;
+            remplit_autres_buffers();
+            EXPECT_EQ(agt_trace_profil(depart), 1);
+            EXPECT_TRUE(Buffers::lit().vides());
+            Pixels s = dessin();
+            auto on = [&](int x, int y) { return s.count({x, y}) > 0; };
+            EXPECT_TRUE(on(100, 10) && on(200, 80) && on(100, 150));
+            EXPECT_FALSE(on(10, 80)) << "no fourth side";
+        }
+        // Drawn in exclusive-or: each element once, so a second drawing rubs out the whole chain.
+        efface();
+        bufi[1] = 128;
+        agt_trace_profil(2);
+        bufi[1] = 128;
+        agt_trace_profil(3);
+        EXPECT_TRUE(dessin().empty());
+    }
+}
+
+TEST_F(Profil, NoProfileLeavesEverythingAsItWas)
+{
+    chaine(false);
+    for (int profil : {-1, 8, 64, 1000}) {
+        SCOPED_TRACE(profil);
+        bufi[0] = n_;
+        bufi[1] = 7;
+        remplit_autres_buffers();
+        Buffers avant = Buffers::lit();
+        EXPECT_EQ(agt_trace_profil(profil), 0);
+        EXPECT_TRUE(Buffers::lit() == avant);
+        EXPECT_TRUE(dessin().empty());
+        EXPECT_EQ(istate[1], 0);
+        ag_raz_buffers();
+    }
+}
+
+// Window queries give the kernel's bounds and user extent, in the order of their arguments.
+TEST_F(Trace, WindowQueries)
+{
+    select_fenetre(n_);
+    setscale(-5, 15, 2, 40);
+    double x0, x1, y0, y1;
+    EXPECT_EQ(agt_recup_position_fenetre_uti(n_, &x0, &x1, &y0, &y1), 0);
+    // The extent holds the one asked for (the kernel keeps the window's proportions).
+    EXPECT_LE(x0, -5);
+    EXPECT_GE(x1, 15);
+    EXPECT_LE(y0, 2 + 1e-9);
+    EXPECT_GE(y1, 40 - 1e-9);
+    EXPECT_NEAR((x0 + x1) / 2, 5, 1e-9);
+    EXPECT_NEAR((y0 + y1) / 2, 21, 1e-9);
+    EXPECT_DOUBLE_EQ(agt_get_xut_min(n_), x0);
+    EXPECT_DOUBLE_EQ(agt_get_xut_max(n_), x1);
+    EXPECT_DOUBLE_EQ(agt_get_yut_min(n_), y0);
+    EXPECT_DOUBLE_EQ(agt_get_yut_max(n_), y1);
+    int g, d, b, h;
+    EXPECT_EQ(agt_recup_position_fenetre_pix(n_, &g, &d, &b, &h), 0);
+    // The drawable width in pixels, from the server.
+    XWindowAttributes a;
+    XGetWindowAttributes(peer_, xwindow(n_), &a);
+    EXPECT_EQ(g, agt_get_xfen_g(n_));
+    EXPECT_EQ(h, agt_get_yfen_h(n_));
+    EXPECT_LE(d - g, a.width);
+    EXPECT_LE(h - b, a.height);
+    EXPECT_GT(d - g, a.width / 2);
+    EXPECT_EQ(agt_get_fenetre(), n_);
+}
+
+// Redraw of every window: framed on the contents (or the default extent when nothing is
+// found), zoom memorised, the last window of the window order first.
+TEST_F(Trace, RedrawOfEveryWindowFramesThemLastFirst)
+{
+    int m = open_fenetre(600, 900, 100, 400);
+    ASSERT_GT(m, 0);
+    int p = open_fenetre(600, 900, 500, 800);
+    ASSERT_GT(p, 0);
+    settle();
+    // The window order: m, then n_, then p.
+    if (!ordfen)
+        initialise_ordfen();
+    const int nb = istate[5];
+    int anciens[4];
+    memcpy(anciens, ordfen, sizeof anciens);
+    istate[5] = 3;
+    ordfen[1] = m;
+    ordfen[2] = n_;
+    ordfen[3] = p;
+    const std::vector<int> ordre = {p, n_, m};
+    // The extents that the kernel gives a window asked for the box.
+    auto etendue = [](int w, double x0, double x1, double y0, double y1) {
+        select_fenetre(w);
+        setscale(x0, x1, y0, y1);
+        return std::vector<double>{get_xut_min(w), get_xut_max(w), get_yut_min(w), get_yut_max(w)};
+    };
+    auto vue = [](int w) {
+        return std::vector<double>{get_xut_min(w), get_xut_max(w), get_yut_min(w), get_yut_max(w)};
+    };
+    std::map<int, std::vector<double>> cadre_boite, cadre_defaut;
+    for (int w : ordre) {
+        cadre_boite[w] = etendue(w, -10, 30, -20, 40);
+        cadre_defaut[w] = etendue(w, -80, 80, -60, 60);
+        etendue(w, 0, 1, 0, 1);
+    }
+    rstate[5] = -80;
+    rstate[6] = 80;
+    rstate[7] = -60;
+    rstate[8] = 60;
+    for (bool trouve : {true, false}) {
+        SCOPED_TRACE(trouve);
+        efface_journal_dessin();
+        journal_dessin.cadre_trouve = trouve;
+        double cadre[4] = {-10, -20, 30, 40};
+        memcpy(journal_dessin.cadre, cadre, sizeof cadre);
+        bufi[4] = 0;
+        bufi[5] = 3;
+        bufi[6] = 1;
+        EXPECT_EQ(agt_redessine(25), 0);
+        EXPECT_TRUE(Buffers::lit().vides());
+        std::vector<int> memo;
+        for (int k = 0; k < journal_dessin.nombre; k++) {
+            const APPEL_DESSIN& a = journal_dessin.appels[k];
+            if (strcmp(a.nom, "memozoom") != 0)
+                continue;
+            memo.push_back(a.fenetre);
+            // Scaled before it was memorised.
+            const auto& e = (trouve ? cadre_boite : cadre_defaut)[a.fenetre];
+            EXPECT_DOUBLE_EQ(a.p[0], e[0]);
+            EXPECT_DOUBLE_EQ(a.q[0], e[1]);
+            EXPECT_DOUBLE_EQ(a.p[1], e[2]);
+            EXPECT_DOUBLE_EQ(a.q[1], e[3]);
+        }
+        EXPECT_EQ(memo, ordre);
+        for (int w : ordre)
+            EXPECT_EQ(vue(w), (trouve ? cadre_boite : cadre_defaut)[w]);
+    }
+    // One window alone, without framing: nothing is framed or memorised.
+    efface_journal_dessin();
+    bufi[6] = 0;
+    EXPECT_EQ(agt_redessine(m), 0);
+    EXPECT_EQ(journal_dessin.nombre, 0);
+    // Machining cycles: neither framing nor zoom.
+    bufi[4] = 1;
+    bufi[6] = 1;
+    bufi[1] = -4;
+    EXPECT_EQ(agt_redessine(25), 0);
+    EXPECT_EQ(journal_dessin.nombre, 0);
+    EXPECT_TRUE(Buffers::lit().vides());
+    // Framing one window.
+    efface_journal_dessin();
+    journal_dessin.cadre_trouve = 1;
+    double petit[4] = {1, 2, 3, 4};
+    memcpy(journal_dessin.cadre, petit, sizeof petit);
+    bufi[6] = 1;
+    agt_redessine(p);
+    ASSERT_EQ(journal_dessin.nombre, 2);
+    EXPECT_EQ(journal_dessin.appels[0].fenetre, p);
+    EXPECT_NEAR((get_xut_min(p) + get_xut_max(p)) / 2, 2, 1e-9);
+    EXPECT_EQ(vue(m), cadre_defaut[m]) << "the other windows keep their extent";
+    istate[5] = nb;
+    memcpy(ordfen, anciens, sizeof anciens);
+}
+
+}  // namespace
