@@ -68,13 +68,9 @@ const char* const MESSAGES =
 
 const int ZONE_PALETTE = 5, ZONE_TRAIT = 4, ZONE_FILTRE = 6;
 
-// The state layer's chain as the panels reach it: the colour handler with flag 0.
-int chaine_couleur(int genre, int indice, int, int ival, double dval, const char* texte)
-{
-    int r = 0;
-    maj_state_couleur(genre, indice, ival, dval, const_cast<char*>(texte), 0, &r);
-    return 0;
-}
+// The general state handler offers the change to the palettes' handler itself; the script
+// only answers for it.
+int chaine_couleur(int, int, int, int, double, const char*) { return 0; }
 
 struct Zone {
     int bouton = -1, largeur = 0, hauteur = 0;
