@@ -108,6 +108,7 @@ protected:
         annule_double_clic();
         affecte_inter_clic(0);
         ag_raz_buffers();
+        delai_script_ = std::chrono::milliseconds(400);
         settle();
     }
     void TearDown() override
@@ -134,76 +135,12 @@ protected:
         XTranslateCoordinates(peer_, xwindow(g_), DefaultRootWindow(peer_), x, y, &rx, &ry, &e);
         zvtest::fake_motion(peer_, rx, ry);
     }
-    void vers_bouton(int nobou)
-    {
-        Widget w = grx_recup_objet_bout(nobou);
-        ASSERT_NE(w, nullptr);
-        XWindowAttributes a;
-        XGetWindowAttributes(peer_, XtWindow(w), &a);
-        Window e;
-        int rx, ry;
-        XTranslateCoordinates(peer_, XtWindow(w), DefaultRootWindow(peer_), a.width / 2, a.height / 2, &rx, &ry,
-                              &e);
-        zvtest::fake_motion(peer_, rx, ry);
-    }
-    void clic(unsigned b = 1)
-    {
-        zvtest::fake_button(peer_, b, true);
-        zvtest::fake_button(peer_, b, false);
-    }
-    void tape(const char* texte)
-    {
-        for (const char* p = texte; *p; p++) {
-            KeySym s = static_cast<unsigned char>(*p);
-            KeyCode c = XKeysymToKeycode(peer_, s);
-            unsigned m = XkbKeycodeToKeysym(peer_, c, 0, 0) == s ? 0 : ShiftMask;
-            zvtest::fake_key(peer_, s, m);
-        }
-    }
-    void touche(KeySym s) { zvtest::fake_key(peer_, s); }
     void saisit(const char* texte)
     {
         vers_bouton(Zone_info.Bou_saisie.nobou);
         clic();
         tape(texte);
         touche(XK_Return);
-    }
-    Window attend_fenetre(const char* nom)
-    {
-        auto limite = std::chrono::steady_clock::now() + 60s;
-        while (std::chrono::steady_clock::now() < limite) {
-            if (Window w = gxtest::cherche(peer_, DefaultRootWindow(peer_), nom))
-                return w;
-            std::this_thread::sleep_for(20ms);
-        }
-        return 0;
-    }
-    // Runs the operation here while a second thread plays the user's script; Escape from a third
-    // client when the script's events were lost, so that nothing waits for ever. The prompt's
-    // display lets the toolkit take the events that came before the request: the script starts
-    // once the operation has had time to wait.
-    int joue(const std::function<int()>& operation, const std::function<void()>& script)
-    {
-        std::atomic<bool> fini{false};
-        std::thread utilisateur([&] {
-            std::this_thread::sleep_for(400ms);
-            script();
-            for (int i = 0; i < 3000 && !fini; ++i)
-                std::this_thread::sleep_for(10ms);
-            if (fini)
-                return;
-            Display* d = XOpenDisplay(DisplayString(peer_));
-            for (int i = 0; d && i < 20 && !fini; ++i) {
-                zvtest::fake_key(d, XK_Escape);
-                std::this_thread::sleep_for(500ms);
-            }
-            if (d)
-                XCloseDisplay(d);
-        });
-        int r = operation();
-        fini = true;
-        utilisateur.join();
-        return r;
     }
     // User coordinates of pixel (x, y counted down) of window g_, from the server's geometry.
     void attendu(int x, int y, double* xu, double* yu)

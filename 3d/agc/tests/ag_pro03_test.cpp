@@ -45,7 +45,7 @@ struct Reponse {
 };
 Reponse pick(double x, double y) { return {0, 1, 0, 0, x, y, 0}; }
 Reponse dehors(double x, double y) { return {0, 0, 0, 0, x, y, 0}; }
-Reponse tape(double v) { return {0, 0, 1, 0, 0, 0, v}; }
+Reponse valeur_tapee(double v) { return {0, 0, 1, 0, 0, 0, v}; }
 Reponse choix(int n) { return {0, 1, 0, n, 0, 0, 0}; }
 Reponse code(int c) { return {c, 0, 0, 0, 0, 0, 0}; }
 const Reponse retour = code(35);
@@ -388,7 +388,7 @@ TEST_F(Input, BackAtEveryStepReturnsToThePreviousPrompt)
           retour},
          {depart, premier, question, dernier, question, arrivee, altitude, arrivee, dernier,
           premier, depart}},
-        {{p0, pick(1, 0), choix(1), pick(9, 0), choix(1), p1, tape(5), retour, retour, retour,
+        {{p0, pick(1, 0), choix(1), pick(9, 0), choix(1), p1, valeur_tapee(5), retour, retour, retour,
           retour, retour, retour},
          {depart, premier, question, dernier, question, arrivee, altitude, profondeur, altitude,
           arrivee, dernier, premier, depart}},
@@ -409,7 +409,7 @@ TEST_F(Input, BackAtEveryStepReturnsToThePreviousPrompt)
     }
     // The whole way forward.
     demandes.clear();
-    EXPECT_EQ(lance({p0, pick(1, 0), choix(1), pick(9, 0), choix(1), p1, tape(5), tape(2)}), 0);
+    EXPECT_EQ(lance({p0, pick(1, 0), choix(1), pick(9, 0), choix(1), p1, valeur_tapee(5), valeur_tapee(2)}), 0);
     EXPECT_EQ(s.itabpa, pt0);
     EXPECT_EQ(s.itabpr, pt1);
     EXPECT_EQ(s.alta, 5.0);
@@ -445,11 +445,11 @@ TEST_F(Input, AnswersThatEndTheInputWriteNothing)
     }
     // Typing at the first prompt asks again, unless retour ends the input at once.
     demandes.clear();
-    EXPECT_EQ(lance({tape(3), retour}), 35);
+    EXPECT_EQ(lance({valeur_tapee(3), retour}), 35);
     EXPECT_EQ(demandes.size(), 2u);
     s.retour = 1;
     demandes.clear();
-    EXPECT_EQ(lance({tape(3)}), 0);
+    EXPECT_EQ(lance({valeur_tapee(3)}), 0);
     EXPECT_EQ(demandes.size(), 1u);
     EXPECT_EQ(s.nbprof, 0);
     EXPECT_EQ(liens(), avant);
@@ -504,7 +504,7 @@ TEST_F(Input, AltitudeAndDepth)
     s.profon = 1;
     const int haut = element(2, {60, 60, 4, 70, 60, 7});
     // Picked near its end: the z of the end; a depth below zero is refused once.
-    EXPECT_EQ(lance({pick(1, 0), choix(1), pick(9, 0), choix(1), pick(69, 60), tape(-1), tape(2.5)}), 0);
+    EXPECT_EQ(lance({pick(1, 0), choix(1), pick(9, 0), choix(1), pick(69, 60), valeur_tapee(-1), valeur_tapee(2.5)}), 0);
     EXPECT_EQ(s.itaba, haut);
     EXPECT_EQ(s.iextra, 1);
     EXPECT_DOUBLE_EQ(s.alta, 7.0);
@@ -540,12 +540,12 @@ TEST_F(Input, ApproachAndRetreatVectors)
         int m0app, m0ret;
     };
     const Case cas[] = {
-        {"typed", {tape(90), tape(180)}, M_PI / 2, M_PI, 0, 0},
+        {"typed", {valeur_tapee(90), valeur_tapee(180)}, M_PI / 2, M_PI, 0, 0},
         {"free points", {pick(-3, -3), pick(10, 14)}, M_PI / 4, M_PI / 2, 0, 0},
         {"along the tangents", {pick(5, 0), pick(13, 9)}, 0.0, M_PI, 1, 1},
-        {"outside any window, then typed", {dehors(1, 1), tape(45), dehors(2, 2), tape(0)},
+        {"outside any window, then typed", {dehors(1, 1), valeur_tapee(45), dehors(2, 2), valeur_tapee(0)},
          M_PI / 4, 0.0, 0, 0},
-        {"back from the retreat", {tape(10), retour, tape(30), tape(60)}, M_PI / 6, M_PI / 3, 0,
+        {"back from the retreat", {valeur_tapee(10), retour, valeur_tapee(30), valeur_tapee(60)}, M_PI / 6, M_PI / 3, 0,
          0},
     };
     for (const Case& k : cas) {
@@ -588,7 +588,7 @@ TEST_F(Input, VectorsDrawnWhileAskedAndErasedAfter)
     a_la_demande = [&](int message) {
         if (message == 586) a_la_retraite = grab(fen_);
     };
-    EXPECT_EQ(lance({pick(201, 200), choix(1), pick(300, 299), choix(1), tape(90), tape(0)}), 0);
+    EXPECT_EQ(lance({pick(201, 200), choix(1), pick(300, 299), choix(1), valeur_tapee(90), valeur_tapee(0)}), 0);
     ASSERT_FALSE(a_la_retraite.empty());
     EXPECT_NEAR(s.vectapp.pt[0], M_PI / 2, 1e-12);
     EXPECT_NEAR(s.vectret.pt[0], 0.0, 1e-12);
@@ -612,8 +612,8 @@ TEST_F(Input, BackFromTheApproachRunsTheProfileAgain)
     s.vecteur = 1;
     const int64_t octets = bdtest::bytes_in_use();
     // The first chain stays in the database; the second pick finds it as an existing profile.
-    EXPECT_EQ(lance({pick(1, 0), choix(1), pick(9, 0), choix(1), retour, pick(1, 0), tape(0),
-                     tape(0)}),
+    EXPECT_EQ(lance({pick(1, 0), choix(1), pick(9, 0), choix(1), retour, pick(1, 0), valeur_tapee(0),
+                     valeur_tapee(0)}),
               0);
     EXPECT_TRUE(script.empty());
     ASSERT_EQ(s.nbprof, 1);

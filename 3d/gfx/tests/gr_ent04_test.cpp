@@ -261,22 +261,8 @@ TEST_F(Rotation, AClickInAWindowThatDoesNotTurnEndsWithoutAFunction)
 
 TEST_F(Rotation, AFunctionChosenInAnotherWindowEndsTheRequestWithIt)
 {
-    const int f = open_fenetre_negative(900, 1100, 700, 800, 4, 28, -1, 12, "Buttons", "", 3);
-    ASSERT_NE(f, FEN_NON_OUVERTE);
-    GRX_BOUTON b;
-    grx_init_bouton(&b);
-    b.type = 1;
-    b.attrib = 0x11;
-    b.x = 10;
-    b.y = 10;
-    b.largeur = 120;
-    b.hauteur = 30;
-    b.no_fo = 4242;
-    snprintf(b.titre, sizeof b.titre, "F4242");
-    b.fen_mere = get_nofen_systeme(f);
-    ASSERT_EQ(grx_cree_bouton(&b), 0);
-    settle();
-    Widget w = grx_recup_objet_bout(b.nobou);
+    const int nobou = bouton_fonction(4242);
+    Widget w = grx_recup_objet_bout(nobou);
     ASSERT_NE(w, nullptr);
     int rx, ry;
     Window fils;

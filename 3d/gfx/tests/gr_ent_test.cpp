@@ -71,6 +71,7 @@ protected:
         setscale(0, 600, 0, 400);
         annule_double_clic();
         affecte_inter_clic(0);
+        delai_script_ = std::chrono::milliseconds(400);
         settle();
     }
     void TearDown() override
@@ -100,34 +101,6 @@ protected:
         racine(g_, x, y, &rx, &ry);
         zvtest::fake_motion(peer_, rx, ry);
     }
-    void vers_bouton(int nobou)
-    {
-        Widget w = grx_recup_objet_bout(nobou);
-        ASSERT_NE(w, nullptr);
-        XWindowAttributes a;
-        XGetWindowAttributes(peer_, XtWindow(w), &a);
-        Window e;
-        int rx, ry;
-        XTranslateCoordinates(peer_, XtWindow(w), DefaultRootWindow(peer_), a.width / 2, a.height / 2, &rx, &ry,
-                              &e);
-        zvtest::fake_motion(peer_, rx, ry);
-    }
-    void clic(unsigned b = 1)
-    {
-        zvtest::fake_button(peer_, b, true);
-        zvtest::fake_button(peer_, b, false);
-    }
-    // Each character with Shift when its key needs it.
-    void tape(const char* texte)
-    {
-        for (const char* p = texte; *p; p++) {
-            KeySym s = static_cast<unsigned char>(*p);
-            KeyCode c = XKeysymToKeycode(peer_, s);
-            unsigned m = XkbKeycodeToKeysym(peer_, c, 0, 0) == s ? 0 : ShiftMask;
-            zvtest::fake_key(peer_, s, m);
-        }
-    }
-    void touche(KeySym s) { zvtest::fake_key(peer_, s); }
     // The user clicks into the entry field, types and ends with Return there.
     void saisit(const char* texte)
     {
@@ -141,45 +114,6 @@ protected:
     {
         zvtest::send_close_request(peer_, XtWindow(grx_recherche_shell(grx_recup_objet_fen(get_nofen_systeme(n)))));
     }
-    // Waits until a window of that name is shown; 0 after a minute.
-    Window attend_fenetre(const char* nom)
-    {
-        auto limite = std::chrono::steady_clock::now() + 60s;
-        while (std::chrono::steady_clock::now() < limite) {
-            if (Window w = cherche(peer_, DefaultRootWindow(peer_), nom))
-                return w;
-            std::this_thread::sleep_for(20ms);
-        }
-        return 0;
-    }
-    // Plays the script from a second thread while the routine waits in this one.
-    // When the script's events were lost on a loaded machine, the routine would wait for ever: a
-    // watchdog presses Escape from a third client 30 s after the script ended, and the answer is
-    // then not the one the test expects. Events that come before the request waits are taken by
-    // the toolkit while the prompt is shown: the script starts once the routine has had time to wait.
-    Resultat joue(const std::function<Resultat()>& routine, const std::function<void()>& script)
-    {
-        std::atomic<bool> fini{false};
-        std::thread utilisateur([&] {
-            std::this_thread::sleep_for(400ms);
-            script();
-            for (int i = 0; i < 3000 && !fini; ++i)
-                std::this_thread::sleep_for(10ms);
-            if (fini)
-                return;
-            Display* d = XOpenDisplay(DisplayString(peer_));
-            for (int i = 0; d && i < 20 && !fini; ++i) {
-                zvtest::fake_key(d, XK_Escape);
-                std::this_thread::sleep_for(500ms);
-            }
-            if (d)
-                XCloseDisplay(d);
-        });
-        Resultat r = routine();
-        fini = true;
-        utilisateur.join();
-        return r;
-    }
     // The user coordinates of pixel (x, y counted down) of window g_, from the server's geometry:
     // the layer counts y up from the bottom of the window's shell.
     void attendu(int x, int y, double* xu, double* yu)
@@ -188,26 +122,6 @@ protected:
         XGetWindowAttributes(peer_, XtWindow(grx_recherche_shell(grx_recup_objet_fen(get_nofen_systeme(g_)))), &a);
         select_fenetre(g_);
         systouser(x, a.height - y, xu, yu);
-    }
-    // A push button with a function code in a small auxiliary window of its own.
-    int bouton_fonction(int no_fo)
-    {
-        int f = open_fenetre_negative(900, 1100, 700, 800, 4, 28, -1, 12, "Buttons", "", 3);
-        EXPECT_NE(f, FEN_NON_OUVERTE);
-        GRX_BOUTON b;
-        grx_init_bouton(&b);
-        b.type = 1;
-        b.attrib = 0x11;
-        b.x = 10;
-        b.y = 10;
-        b.largeur = 120;
-        b.hauteur = 30;
-        b.no_fo = no_fo;
-        snprintf(b.titre, sizeof b.titre, "F%d", no_fo);
-        b.fen_mere = get_nofen_systeme(f);
-        EXPECT_EQ(grx_cree_bouton(&b), 0);
-        settle();
-        return b.nobou;
     }
 
     char separateur_[CLC_LONG_NOM];

@@ -76,29 +76,11 @@ protected:
         XTranslateCoordinates(peer_, xwindow(g_), DefaultRootWindow(peer_), x, y_bas, &rx, &ry, &e);
         zvtest::fake_motion(peer_, rx, ry);
     }
-    // With Shift when the key's first level is another symbol.
-    void touche(KeySym s, unsigned m = 0)
-    {
-        KeyCode c = XKeysymToKeycode(peer_, s);
-        if (XkbKeycodeToKeysym(peer_, c, 0, 0) != s)
-            m |= ShiftMask;
-        zvtest::fake_key(peer_, s, m);
-    }
-    void tape(const char* texte)
-    {
-        for (const char* p = texte; *p; p++)
-            touche(static_cast<unsigned char>(*p));
-    }
     // Every event the server generated so far is in the layer's queue.
     void rattrape()
     {
         XSync(peer_, False);
         XSync(x11_disp, False);
-    }
-    void clic(unsigned b)
-    {
-        zvtest::fake_button(peer_, b, true);
-        zvtest::fake_button(peer_, b, false);
     }
     // Drops whatever the layer has queued (motions, exposes).
     void vide_file()
@@ -118,28 +100,6 @@ protected:
             std::this_thread::sleep_for(2ms);
         }
         return 0;
-    }
-    // Plays the script from a second thread while the wait runs in this one; a watchdog presses
-    // Escape from a third client when the script's events were lost, so that no wait hangs.
-    int joue(const std::function<int()>& attente, const std::function<void()>& script)
-    {
-        std::atomic<bool> fini{false};
-        std::thread utilisateur([&] {
-            script();
-            for (int i = 0; i < 3000 && !fini; ++i)
-                std::this_thread::sleep_for(10ms);
-            Display* d = fini ? nullptr : XOpenDisplay(DisplayString(peer_));
-            for (int i = 0; d && i < 20 && !fini; ++i) {
-                zvtest::fake_key(d, XK_Escape);
-                std::this_thread::sleep_for(500ms);
-            }
-            if (d)
-                XCloseDisplay(d);
-        });
-        int r = attente();
-        fini = true;
-        utilisateur.join();
-        return r;
     }
     // The band's fields are labels: the text as the widget holds it.
     std::string texte(int nobou)

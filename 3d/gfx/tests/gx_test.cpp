@@ -4,6 +4,11 @@
 
 #include "zvx11.h"
 
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+
+#include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <chrono>
 #include <cstdlib>
@@ -177,6 +182,92 @@ void Graphics::pixel_units(int n)
     put_yut_max(n, get_yfen_h(n) - get_yfen_b(n));
     put_xutsys(n, 1.0);
     put_yutsys(n, 1.0);
+}
+
+void Graphics::vers_bouton(int nobou)
+{
+    Widget w = grx_recup_objet_bout(nobou);
+    ASSERT_NE(w, nullptr);
+    XWindowAttributes a;
+    XGetWindowAttributes(peer_, XtWindow(w), &a);
+    Window e;
+    int rx, ry;
+    XTranslateCoordinates(peer_, XtWindow(w), DefaultRootWindow(peer_), a.width / 2, a.height / 2, &rx, &ry, &e);
+    zvtest::fake_motion(peer_, rx, ry);
+}
+
+void Graphics::clic(unsigned bouton)
+{
+    zvtest::fake_button(peer_, bouton, true);
+    zvtest::fake_button(peer_, bouton, false);
+}
+
+void Graphics::touche(unsigned long keysym, unsigned modificateurs)
+{
+    KeyCode c = XKeysymToKeycode(peer_, keysym);
+    if (XkbKeycodeToKeysym(peer_, c, 0, 0) != keysym)
+        modificateurs |= ShiftMask;
+    zvtest::fake_key(peer_, keysym, modificateurs);
+}
+
+void Graphics::tape(const char* texte)
+{
+    for (const char* p = texte; *p; p++)
+        touche(static_cast<unsigned char>(*p));
+}
+
+int Graphics::bouton_fonction(int no_fo)
+{
+    int f = open_fenetre_negative(900, 1100, 700, 800, 4, 28, -1, 12, "Buttons", "", 3);
+    EXPECT_NE(f, FEN_NON_OUVERTE);
+    GRX_BOUTON b;
+    grx_init_bouton(&b);
+    b.type = 1;
+    b.attrib = 0x11;
+    b.x = 10;
+    b.y = 10;
+    b.largeur = 120;
+    b.hauteur = 30;
+    b.no_fo = no_fo;
+    snprintf(b.titre, sizeof b.titre, "F%d", no_fo);
+    b.fen_mere = get_nofen_systeme(f);
+    EXPECT_EQ(grx_cree_bouton(&b), 0);
+    settle();
+    return b.nobou;
+}
+
+Window Graphics::attend_fenetre(const char* nom)
+{
+    auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < limite) {
+        if (Window w = cherche(peer_, DefaultRootWindow(peer_), nom))
+            return w;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+}
+
+void Graphics::joue_avec(const std::function<void()>& routine, const std::function<void()>& script)
+{
+    std::atomic<bool> fini{false};
+    std::thread utilisateur([&] {
+        std::this_thread::sleep_for(delai_script_);
+        script();
+        for (int i = 0; i < 3000 && !fini; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (fini)
+            return;
+        Display* d = XOpenDisplay(DisplayString(peer_));
+        for (int i = 0; d && i < 20 && !fini; ++i) {
+            zvtest::fake_key(d, XK_Escape);
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        if (d)
+            XCloseDisplay(d);
+    });
+    routine();
+    fini = true;
+    utilisateur.join();
 }
 
 }  // namespace gxtest

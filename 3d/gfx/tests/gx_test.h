@@ -13,6 +13,8 @@
 #include "zvgfx.h"
 #include "zvtest.h"
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +47,31 @@ protected:
     void screenshot(const char* name);
     // One user unit per pixel in window n, origin at its bottom-left drawable pixel.
     static void pixel_units(int n);
+
+    // The user, through XTest on the second client: the pointer to the middle of a button of the
+    // window layer, a click, a key (with Shift when its key's first level is another symbol),
+    // each character of a text.
+    void vers_bouton(int nobou);
+    void clic(unsigned bouton = 1);
+    void touche(unsigned long keysym, unsigned modificateurs = 0);
+    void tape(const char* texte);
+    // A push button with a function code in a small auxiliary window of its own; its number.
+    int bouton_fonction(int no_fo);
+    // A viewable window of that name, waited for up to a minute; 0 then.
+    Window attend_fenetre(const char* nom);
+    // Runs the routine here while a second thread plays the script, started delai_script_ after
+    // (events that come before a request waits are taken by the toolkit while its prompt is
+    // shown). When the script's events were lost on a loaded machine the routine would wait for
+    // ever: a watchdog presses Escape from a third client 30 s after the script ended.
+    template <class F>
+    auto joue(F routine, const std::function<void()>& script) -> decltype(routine())
+    {
+        decltype(routine()) r{};
+        joue_avec([&] { r = routine(); }, script);
+        return r;
+    }
+    void joue_avec(const std::function<void()>& routine, const std::function<void()>& script);
+    std::chrono::milliseconds delai_script_{0};
 
     std::unique_ptr<zvtest::Xvfb> server_;
     Display* peer_ = nullptr;
