@@ -5,7 +5,33 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 namespace batest {
+
+// The tracked allocator's whole state: its counters and every hole.
+struct EtatAllocateur {
+    ETAT_ALLOC etat{};
+    std::vector<std::pair<char*, uint32_t>> trous;
+    bool operator==(const EtatAllocateur& o) const
+    {
+        return etat.reste == o.etat.reste && etat.nb_trous == o.etat.nb_trous &&
+               etat.frontiere == o.etat.frontiere && etat.nb_incr == o.etat.nb_incr && trous == o.trous;
+    }
+};
+
+inline EtatAllocateur etat_allocateur()
+{
+    EtatAllocateur s;
+    lit_etat_allocC(&s.etat);
+    char* a;
+    uint32_t t;
+    for (int i = 0; lit_trou_allocC(i, &a, &t); ++i)
+        s.trous.emplace_back(a, t);
+    return s;
+}
 
 // A fresh allocator with the default limits; every test checks that all its blocks come back.
 class TrackedAlloc : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include "bd_loc.h"
 #include "bd_max.h"
 #include "bd_tmp.h"
+#include "ba_alloc_test.h"
 
 #include <gtest/gtest.h>
 
@@ -19,25 +20,8 @@
 
 namespace {
 
-struct Allocator {
-    ETAT_ALLOC etat{};
-    std::vector<std::pair<char*, uint32_t>> trous;
-    bool operator==(const Allocator& o) const
-    {
-        return etat.reste == o.etat.reste && etat.nb_trous == o.etat.nb_trous &&
-               etat.frontiere == o.etat.frontiere && etat.nb_incr == o.etat.nb_incr && trous == o.trous;
-    }
-};
-
-Allocator allocator()
-{
-    Allocator s;
-    lit_etat_allocC(&s.etat);
-    char* a;
-    uint32_t t;
-    for (int i = 0; lit_trou_allocC(i, &a, &t); ++i) s.trous.emplace_back(a, t);
-    return s;
-}
+using Allocator = batest::EtatAllocateur;
+Allocator allocator() { return batest::etat_allocateur(); }
 
 // A fresh piece database (its temporary records hold MAXTMP entries) with the state blocks.
 class Buffer : public batest::WorkDir {

@@ -2,6 +2,7 @@
 // taken, list release, extension offsets and the copy of a window's attributes.
 #include "ba_sta.h"
 #include "bd_loc.h"
+#include "ba_alloc_test.h"
 
 #include <gtest/gtest.h>
 
@@ -22,25 +23,8 @@ public:
 };
 const auto* const environnement = ::testing::AddGlobalTestEnvironment(new StateBlocks);
 
-struct Snapshot {
-    ETAT_ALLOC etat{};
-    std::vector<std::pair<char*, uint32_t>> trous;
-    bool operator==(const Snapshot& o) const
-    {
-        return etat.reste == o.etat.reste && etat.nb_trous == o.etat.nb_trous &&
-               etat.frontiere == o.etat.frontiere && etat.nb_incr == o.etat.nb_incr && trous == o.trous;
-    }
-};
-
-Snapshot snapshot()
-{
-    Snapshot s;
-    lit_etat_allocC(&s.etat);
-    char* a;
-    uint32_t t;
-    for (int i = 0; lit_trou_allocC(i, &a, &t); ++i) s.trous.emplace_back(a, t);
-    return s;
-}
+using Snapshot = batest::EtatAllocateur;
+Snapshot snapshot() { return batest::etat_allocateur(); }
 
 class StateAlloc : public ::testing::Test {
 protected:
