@@ -7,6 +7,8 @@
 #include "ba_svc.h"
 #include "gr_ent.h"
 
+#include "ap_journal_test.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,30 +19,13 @@
 
 namespace {
 
-class CallTables : public ::testing::Test {
+class CallTables : public aptest::Journal {
 protected:
-    void SetUp() override
-    {
-        journal_ = "/tmp/zvap_app" + std::to_string(getpid()) + ".txt";
-        unlink(journal_.c_str());
-        setenv("ZV_JOURNAL", journal_.c_str(), 1);
-    }
     void TearDown() override
     {
-        unsetenv("ZV_JOURNAL");
-        unlink(journal_.c_str());
+        Journal::TearDown();
         stop_affichage_noplan();
     }
-    std::vector<std::string> lu()
-    {
-        std::vector<std::string> l;
-        std::ifstream in(journal_);
-        for (std::string s; std::getline(in, s);)
-            l.push_back(s);
-        unlink(journal_.c_str());
-        return l;
-    }
-    std::string journal_;
 };
 
 using Entree = int (*)(int, int);

@@ -6,6 +6,8 @@
 #include "ba_sta.h"
 #include "bd_loc.h"
 
+#include "ap_journal_test.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,30 +18,7 @@
 
 namespace {
 
-class Dispatcher : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        journal_ = "/tmp/zvap" + std::to_string(getpid()) + ".txt";
-        unlink(journal_.c_str());
-        setenv("ZV_JOURNAL", journal_.c_str(), 1);
-    }
-    void TearDown() override
-    {
-        unsetenv("ZV_JOURNAL");
-        unlink(journal_.c_str());
-    }
-    std::vector<std::string> lu()
-    {
-        std::vector<std::string> l;
-        std::ifstream in(journal_);
-        for (std::string s; std::getline(in, s);)
-            l.push_back(s);
-        unlink(journal_.c_str());
-        return l;
-    }
-    std::string journal_;
-};
+using Dispatcher = aptest::Journal;
 
 TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
 {
