@@ -1,6 +1,10 @@
 // Shared fixture of the graphics tests.
 #include "gx_test.h"
 #include "io_fme.h"
+#include "ba_clc.h"
+#include "ba_msg.h"
+#include "io_fic.h"
+#include "io_pan.h"
 
 #include "zvx11.h"
 
@@ -214,6 +218,44 @@ void Graphics::tape(const char* texte)
 {
     for (const char* p = texte; *p; p++)
         touche(static_cast<unsigned char>(*p));
+}
+
+int Graphics::charge_panels(const zvtest::TempDir& dir, const char* panels, const char* messages)
+{
+    dir.write("PAN_COMM.DAT", panels);
+    dir.write("PAN_FCAN.DAT", "#:ZONE_FCAN\nFIN_PANELS\n");
+    dir.write("MSG_PANE.DAT", messages);
+    dir.write("MSG_FCAN.DAT", "|0|1|Canonical|\n");
+    snprintf(sstate[15], LONG_SSTATE, "%s", dir.path().c_str());
+    snprintf(sstate[6], LONG_SSTATE, "%s", zvtest::data_file("msg").c_str());
+    char t[256];
+    init_msg_std();
+    if (config_calculatrice() != 0 || f_mess_pane_open(dir.path().c_str(), t) != 0 ||
+        f_mess_fcan_open(dir.path().c_str(), t) != 0) {
+        ADD_FAILURE() << "message files of the panels";
+        return FEN_NON_OUVERTE;
+    }
+    const int principale = open_main_window();
+    if (principale == FEN_NON_OUVERTE) {
+        ADD_FAILURE() << "no main window";
+        return principale;
+    }
+    testing::internal::CaptureStdout();
+    const int r = init_panels();
+    const std::string sortie = testing::internal::GetCapturedStdout();
+    if (r != 0) {
+        ADD_FAILURE() << "panels not loaded: " << sortie;
+        return FEN_NON_OUVERTE;
+    }
+    return principale;
+}
+
+void Graphics::decharge_panels()
+{
+    if (Tab_pan)
+        fin_panels();
+    f_mess_pane_close();
+    f_mess_fcan_close();
 }
 
 int Graphics::bouton_fonction(int no_fo)

@@ -48,6 +48,12 @@ protected:
     // One user unit per pixel in window n, origin at its bottom-left drawable pixel.
     static void pixel_units(int n);
 
+    // Panels of a panel file written into dir (with its messages and an empty canonical file)
+    // loaded over a main window of the application; the main window's number, or
+    // FEN_NON_OUVERTE with a failure recorded. decharge_panels gives them back.
+    int charge_panels(const zvtest::TempDir& dir, const char* panels, const char* messages);
+    void decharge_panels();
+
     // The user, through XTest on the second client: the pointer to the middle of a button of the
     // window layer, a click, a key (with Shift when its key's first level is another symbol),
     // each character of a text.

@@ -45,8 +45,6 @@ FIN
 FIN_PANELS
 )";
 
-const char* const FCAN = "#:ZONE_FCAN\nFIN_PANELS\n";
-
 class WindowPositions : public gxtest::Graphics {
 protected:
     bool window_manager() const override { return true; }
@@ -56,19 +54,8 @@ protected:
         Graphics::SetUp();
         if (HasFatalFailure())
             return;
-        dir_.write("PAN_COMM.DAT", PANELS);
-        dir_.write("PAN_FCAN.DAT", FCAN);
-        dir_.write("MSG_PANE.DAT", "|0|1|Title|\n");
-        dir_.write("MSG_FCAN.DAT", "|0|1|Canonical|\n");
-        snprintf(sstate[15], LONG_SSTATE, "%s", dir_.path().c_str());
-        snprintf(sstate[6], LONG_SSTATE, "%s", zvtest::data_file("msg").c_str());
-        char t[256];
-        init_msg_std();
-        ASSERT_EQ(f_mess_pane_open(dir_.path().c_str(), t), 0);
-        ASSERT_EQ(f_mess_fcan_open(dir_.path().c_str(), t), 0);
-        testing::internal::CaptureStdout();
-        ASSERT_EQ(init_panels(), 0);
-        testing::internal::GetCapturedStdout();
+        principale_ = charge_panels(dir_, PANELS, "|0|1|Title|\n");
+        ASSERT_NE(principale_, FEN_NON_OUVERTE);
 
         istate[242] = 28;
         istate[243] = 24;
@@ -86,9 +73,8 @@ protected:
         icones_ = data + "/icons";
         grx_init_repertoire_icones(icones_.data());
         fmsg_init();
+        char t[256];
         ASSERT_EQ(f_mess_menu_open((data + "/msg").c_str(), t), 0);
-        principale_ = open_main_window();
-        ASSERT_NE(principale_, FEN_NON_OUVERTE);
         testing::internal::CaptureStdout();
         ouvre_fenetre_menu();
         testing::internal::GetCapturedStdout();
@@ -99,10 +85,7 @@ protected:
     {
         ferme_fenetre_menu();
         f_mess_menu_close();
-        if (Tab_pan)
-            fin_panels();
-        f_mess_pane_close();
-        f_mess_fcan_close();
+        decharge_panels();
         grx_affecte_nofen_principale(-1);
         Graphics::TearDown();
     }

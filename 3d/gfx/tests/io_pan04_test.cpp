@@ -101,23 +101,8 @@ protected:
         Graphics::SetUp();
         if (HasFatalFailure())
             return;
-        dir_.write("PAN_COMM.DAT", PANELS);
-        dir_.write("PAN_FCAN.DAT", "#:ZONE_FCAN\nFIN_PANELS\n");
-        dir_.write("MSG_PANE.DAT", MESSAGES);
-        dir_.write("MSG_FCAN.DAT", "|0|1|Canonical|\n");
-        snprintf(sstate[15], LONG_SSTATE, "%s", dir_.path().c_str());
-        snprintf(sstate[6], LONG_SSTATE, "%s", zvtest::data_file("msg").c_str());
-        ASSERT_EQ(config_calculatrice(), 0);
-        char t[256];
-        init_msg_std();
-        ASSERT_EQ(f_mess_pane_open(dir_.path().c_str(), t), 0);
-        ASSERT_EQ(f_mess_fcan_open(dir_.path().c_str(), t), 0);
-        main_ = open_main_window();
+        main_ = charge_panels(dir_, PANELS, MESSAGES);
         ASSERT_NE(main_, FEN_NON_OUVERTE);
-        testing::internal::CaptureStdout();
-        int r = init_panels();
-        std::string sortie = testing::internal::GetCapturedStdout();
-        ASSERT_EQ(r, 0) << sortie;
         grx_init_double_clic();
         script_maj_state = chaine_couleur;
         memset(bits_filtre_couleur, '1', 256);
@@ -128,11 +113,8 @@ protected:
     {
         ferme_fenetre_choix_couleurs();
         grx_detruit_fenetre_modif_palette_couleurs();
-        if (Tab_pan)
-            fin_panels();
         script_maj_state = nullptr;
-        f_mess_pane_close();
-        f_mess_fcan_close();
+        decharge_panels();
         Graphics::TearDown();
     }
 

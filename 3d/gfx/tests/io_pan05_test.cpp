@@ -74,23 +74,8 @@ protected:
         Graphics::SetUp();
         if (HasFatalFailure())
             return;
-        dir_.write("PAN_COMM.DAT", PANELS);
-        dir_.write("PAN_FCAN.DAT", "#:ZONE_FCAN\nFIN_PANELS\n");
-        dir_.write("MSG_PANE.DAT", "|0|1|Title|\n");
-        dir_.write("MSG_FCAN.DAT", "|0|1|Canonical|\n");
-        snprintf(sstate[15], LONG_SSTATE, "%s", dir_.path().c_str());
-        snprintf(sstate[6], LONG_SSTATE, "%s", zvtest::data_file("msg").c_str());
-        ASSERT_EQ(config_calculatrice(), 0);
-        char t[256];
-        init_msg_std();
-        ASSERT_EQ(f_mess_pane_open(dir_.path().c_str(), t), 0);
-        ASSERT_EQ(f_mess_fcan_open(dir_.path().c_str(), t), 0);
-        main_ = open_main_window();
+        main_ = charge_panels(dir_, PANELS, "|0|1|Title|\n");
         ASSERT_NE(main_, FEN_NON_OUVERTE);
-        testing::internal::CaptureStdout();
-        int r = init_panels();
-        std::string sortie = testing::internal::GetCapturedStdout();
-        ASSERT_EQ(r, 0) << sortie;
         appels.clear();
         istate[12] = 7;
         rstate[20] = 0.25;
@@ -98,10 +83,7 @@ protected:
     }
     void TearDown() override
     {
-        if (Tab_pan)
-            fin_panels();
-        f_mess_pane_close();
-        f_mess_fcan_close();
+        decharge_panels();
         Graphics::TearDown();
     }
 
