@@ -148,7 +148,13 @@ void put_xut_max(int n, double d) { ut[n].xut_max = d; }
 void put_yut_max(int n, double d) { ut[n].yut_max = d; }
 void put_xutsys(int n, double d) { ut[n].xutsys = d; }
 void put_yutsys(int n, double d) { ut[n].yutsys = d; }
-int get_nofen_systeme(int n) { return slot(n).tab_fen; }
+// A number that is no window of the table has no window of the layer.
+int get_nofen_systeme(int n)
+{
+    if (n < -DECALAGE_FEN || n >= NB_SLOTS_FEN - DECALAGE_FEN)
+        return -1;
+    return slot(n).tab_fen;
+}
 void put_nofen_systeme(int n, int sys) { slot(n).tab_fen = sys; }
 int recup_type_fenetre(int n) { return ut[n].typefen; }
 int get_fenetre(void) { return Nof; }

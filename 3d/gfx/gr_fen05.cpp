@@ -22,9 +22,12 @@ int redefinition_fenetres_graphiques(int garde_plans)
 {
     // Drawing-sheet windows stay, in their order, at the front of the list; the others close.
     int gardees[NB_FEN_UTIL + 1] = {}, nb_gardees = 0, fermees = 0;
-    const int n = istate[5];
+    // Only working windows of the table are taken; any other entry of the order is left out.
+    const int n = std::clamp(istate[5], 0, NB_FEN_UTIL - 1);
     for (int k = 1; k <= n; ++k) {
         const int w = ordfen[k];
+        if (w < 1 || w >= NB_FEN_UTIL)
+            continue;
         if (is_fenetre_gdao(w)) {
             if (nb_gardees < NB_FEN_UTIL)
                 gardees[nb_gardees++] = w;

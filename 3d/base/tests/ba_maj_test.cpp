@@ -748,8 +748,12 @@ TEST_F(StateUpdate, TextCaseAndCatalogueNames)
     maj(1, 462, 0, 0, nullptr, 1);
     EXPECT_STREQ(sstate[23], "mixed 1");
 
-    // List 7 holds the catalogue's files.
-    char lignes7[2][80] = {"PUMP.ZOR", "VALVE.ZOR"};
+    // List 7 holds the catalogue's files, in the tracked allocator as the lists' owner keeps them.
+    auto* lignes7 = static_cast<char(*)[LONG_SSTATE]>(mallocC(2 * LONG_SSTATE));
+    ASSERT_NE(lignes7, nullptr);
+    memset(lignes7, 0, 2 * LONG_SSTATE);
+    strcpy(lignes7[0], "PUMP.ZOR");
+    strcpy(lignes7[1], "VALVE.ZOR");
     lsstate[7] = &lignes7[0][0];
     lnstate[7] = 2;
     strcpy(sstate[45], "ZOR");
@@ -777,6 +781,8 @@ TEST_F(StateUpdate, TextCaseAndCatalogueNames)
     EXPECT_EQ(istate[45], 3);
     EXPECT_EQ(bstate[142], 1);
     EXPECT_EQ(lignes(journal_), std::vector<std::string>{"memo_select_fichier_catalog"});
+    if (lsstate[7])
+        freeC(lsstate[7], unsigned(lnstate[7]) * LONG_SSTATE);
     lsstate[7] = nullptr;
     lnstate[7] = 0;
 }
