@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -623,4 +624,175 @@ TEST_F(MessagePages, AFullPageRefusesTheExtraItem)
     // The arrays end with this test.
     select_page(5);
     EXPECT_EQ(supprime_fentre_message_alpha(), 0);
+}
+
+// Rewriting items by key changes the stored record and what the widgets show; an unknown key
+// changes nothing.
+TEST_F(MessagePages, RewritingItemsFollowsOnTheScreen)
+{
+    ASSERT_EQ(start(1, true), 0);
+    GRX_MSG ent = item(1, 2, 10, 10, 0x20);
+    ent.ival = 5;
+    ent.nb_cara = 6;
+    GRX_MSG ree = item(2, 2, 10, 50, 0x40);
+    ree.rval = 1.5;
+    ree.nb_cara = 8;
+    ree.nb_deci = 2;
+    GRX_MSG txt = item(3, 2, 10, 90, 0, "old");
+    txt.nb_cara = 10;
+    GRX_MSG opt = choice(4, 10, 130, 0, 0, {"Circle", "Square", "Hexagon"});
+    for (GRX_MSG* m : {&ent, &ree, &txt, &opt}) ASSERT_EQ(cree_message(m), 0);
+    GRX_MSG radio = choice(5, 10, 180, 0x20, 0, {"Left", "Centre", "Right"});
+    ASSERT_EQ(cree_message(&radio), 0);
+    ASSERT_EQ(finish(), 0);
+    select_page(1);
+
+    GRX_MSG m = stored(1);
+    m.ival = -42;
+    EXPECT_EQ(ecrit_message(1, m), 0);
+    m = stored(2);
+    m.rval = 2.0 / 3.0;
+    EXPECT_EQ(recree_message(2, m), 0);
+    m = stored(3);
+    snprintf(m.cval, sizeof m.cval, "  new text  ");
+    m.couleur = 5;
+    EXPECT_EQ(ecrit_message(3, m), 0);
+    m = stored(4);
+    m.ival = 2;
+    const char* nouveaux[] = {"Disc", "Box", "Prism"};
+    m.choix = const_cast<char**>(nouveaux);
+    EXPECT_EQ(ecrit_message(4, m), 0);
+    settle();
+
+    EXPECT_EQ(stored(1).ival, -42);
+    EXPECT_EQ(field(widget(stored(1).nobou)), "-42");
+    EXPECT_DOUBLE_EQ(stored(2).rval, 2.0 / 3.0);
+    EXPECT_EQ(field(widget(stored(2).nobou)), "0.67");
+    EXPECT_STREQ(stored(3).cval, "  new text  ");
+    EXPECT_EQ(stored(3).couleur, 5);
+    EXPECT_EQ(field(widget(stored(3).nobou)), "new text");
+    EXPECT_EQ(label(widget(stored(4).nobou)), "Prism");
+    EXPECT_STREQ(tab_clefs[1][3].choix[0], "Disc");
+    EXPECT_NE(tab_clefs[1][3].choix, m.choix);  // copied into the stored texts
+
+    // The group is rebuilt with the new choice pressed, in the same buttons of the page.
+    m = stored(5);
+    m.ival = 2;
+    EXPECT_EQ(ecrit_message(5, m), 0);
+    settle();
+    GRX_MSG g = stored(5);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const GRX_MSG_BOU_CLEF& bc = tab_boutons_clefs[1][g.prebou + i];
+        EXPECT_EQ(bc.clef, 5);
+        Widget w = widget(bc.nobou);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(bool(XmToggleButtonGetState(w)), i == 2);
+        STRUCTURE_BOUTON* s = nullptr;
+        grx_recup_structure_bouton(bc.nobou, &s);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->no_fo, 100 + g.prebou + i);
+    }
+    // One group on the screen, not two.
+    int groupes = 0;
+    Widget shell = grx_recup_objet_fen(fen_.nofen);
+    while (shell && !XtIsShell(shell)) shell = XtParent(shell);
+    std::function<void(Widget)> compte = [&](Widget w) {
+        if (XmIsToggleButton(w) && label(w) == "Left" && XtIsManaged(w)) ++groupes;
+        if (!XtIsComposite(w)) return;
+        WidgetList l = nullptr;
+        Cardinal n = 0;
+        XtVaGetValues(w, XmNchildren, &l, XmNnumChildren, &n, nullptr);
+        for (Cardinal i = 0; i < n; ++i) compte(l[i]);
+    };
+    compte(shell);
+    EXPECT_EQ(groupes, 1);
+
+    // An unknown key: nothing changes, neither the tables nor the stored items.
+    Tables avant = Tables::lit();
+    std::vector<char> items(reinterpret_cast<char*>(tab_clefs[1]), reinterpret_cast<char*>(tab_clefs[1] + 5));
+    GRX_MSG x = stored(1);
+    x.ival = 999;
+    EXPECT_EQ(ecrit_message(77, x), 0);
+    GRX_MSG lu;
+    grx_init_message(&lu);
+    GRX_MSG lu_avant = lu;
+    EXPECT_EQ(lit_message(77, &lu), -1);
+    EXPECT_EQ(memcmp(&lu, &lu_avant, sizeof lu), 0);
+    EXPECT_TRUE(Tables::lit() == avant);
+    EXPECT_EQ(std::vector<char>(reinterpret_cast<char*>(tab_clefs[1]), reinterpret_cast<char*>(tab_clefs[1] + 5)), items);
+    EXPECT_EQ(field(widget(stored(1).nobou)), "-42");
+}
+
+// Removing the page takes its window off the server and gives back the choice texts.
+TEST_F(MessagePages, RemovingThePageTakesItsWindowAndTexts)
+{
+    auto etat = [] {
+        ETAT_ALLOC e;
+        lit_etat_allocC(&e);
+        return std::make_tuple(e.nb_incr, e.reste, e.nb_trous, e.plus_grand_trou);
+    };
+    settle();
+    ASSERT_EQ(start(6, false), 0);
+    GRX_MSG lab = item(1, 1, 10, 10, 0, "Label");
+    ASSERT_EQ(cree_message(&lab), 0);
+    auto avant = etat();
+    GRX_MSG opt = choice(2, 10, 50, 0, 0, {"a", "b"});
+    ASSERT_EQ(cree_message(&opt), 0);
+    GRX_MSG cases = choice(3, 10, 100, 0x40, 1, {"X", "Y", "Z"});
+    ASSERT_EQ(cree_message(&cases), 0);
+    ASSERT_EQ(finish(), 0);
+    Widget shell = grx_recup_objet_fen(fen_.nofen);
+    while (shell && !XtIsShell(shell)) shell = XtParent(shell);
+    ASSERT_NE(shell, nullptr);
+    Window xw = XtWindow(shell);
+    XWindowAttributes a;
+    ASSERT_NE(XGetWindowAttributes(peer_, xw, &a), 0);
+
+    select_page(6);
+    EXPECT_EQ(supprime_fentre_message_alpha(), 0);
+    settle();
+    EXPECT_EQ(tab_nofen[6], -1);
+    EXPECT_EQ(tab_clefs[6][1].choix, nullptr);
+    EXPECT_EQ(tab_clefs[6][2].choix, nullptr);
+    // The choice texts are back: the allocator is as it was before the choices.
+    EXPECT_EQ(etat(), avant);
+    select_page(6);
+    GRX_MSG m;
+    grx_init_message(&m);
+    EXPECT_EQ(lit_message(1, &m), -1);
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    EXPECT_EQ(XGetWindowAttributes(peer_, xw, &a), 0);
+}
+
+// Without memory for its choice texts a choice is refused and holds nothing.
+TEST_F(MessagePages, ShortMemoryRefusesTheChoice)
+{
+    auto etat = [] {
+        ETAT_ALLOC e;
+        lit_etat_allocC(&e);
+        return std::make_tuple(e.nb_incr, e.reste, e.nb_trous, e.plus_grand_trou);
+    };
+    ASSERT_EQ(start(7, false), 0);
+    GRX_MSG lab = item(1, 1, 10, 10, 0, "Label");
+    ASSERT_EQ(cree_message(&lab), 0);
+    std::vector<std::pair<void*, unsigned>> pris;
+    testing::internal::CaptureStdout();
+    for (unsigned t = 1u << 16; t >= 8; t /= 2)
+        while (void* b = mallocC(t)) pris.emplace_back(b, t);
+    auto libre = etat();
+    Tables avant = Tables::lit();
+    GRX_MSG opt = choice(2, 10, 50, 0, 0, {"a", "b", "c"});
+    EXPECT_EQ(cree_message(&opt), -1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(etat(), libre);
+    Tables apres = Tables::lit();
+    // The stored slot may hold the half-added record; nothing counts it.
+    EXPECT_EQ(apres.nb_clefs, avant.nb_clefs);
+    EXPECT_EQ(apres.ind_bou, avant.ind_bou);
+    EXPECT_EQ(apres.nb, avant.nb);
+    EXPECT_EQ(tab_clefs[7][1].choix, nullptr);
+    for (auto& [b, t] : pris) freeC(b, t);
+    ASSERT_EQ(finish(), 0);
+    EXPECT_EQ(tab_nb_clefs[7], 1);
 }
