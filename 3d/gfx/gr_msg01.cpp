@@ -252,7 +252,10 @@ int cree_message_general(int mode, GRX_MSG* m)
     // 4. The button, or the group's container and toggles.
     if (groupe) {
         _WidgetRec* support = grx_cree_support_message(m->fen_mere, *stocke);
-        if (!support) return -1;
+        if (!support) {
+            if (mode) libere_choix(stocke);
+            return -1;
+        }
         stocke->ref_fen_mere = support;
         m->ref_fen_mere = support;
         if (cree_bascule_complexe(mode, support, stocke) != 0) return -1;
@@ -261,7 +264,10 @@ int cree_message_general(int mode, GRX_MSG* m)
         if (m->ref_fen_mere) b.ref_fen_mere = m->ref_fen_mere;
         else b.fen_mere = m->fen_mere;
         b.no_fo = p * 100 + (mode ? msg_ind_bou : stocke->prebou);
-        if (grx_cree_bouton(&b) != 0) return -1;
+        if (grx_cree_bouton(&b) != 0) {
+            if (mode) libere_choix(stocke);
+            return -1;
+        }
         m->nobou = b.nobou;
         stocke->nobou = b.nobou;
         if (mode) {

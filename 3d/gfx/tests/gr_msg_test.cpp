@@ -796,3 +796,29 @@ TEST_F(MessagePages, ShortMemoryRefusesTheChoice)
     ASSERT_EQ(finish(), 0);
     EXPECT_EQ(tab_nb_clefs[7], 1);
 }
+
+// An item the window layer cannot place is refused: not counted, and its texts given back.
+TEST_F(MessagePages, AnItemWithoutAParentIsRefused)
+{
+    auto etat = [] {
+        ETAT_ALLOC e;
+        lit_etat_allocC(&e);
+        return std::make_tuple(e.nb_incr, e.reste, e.nb_trous, e.plus_grand_trou);
+    };
+    ASSERT_EQ(start(8, false), 0);
+    auto mem = etat();
+    for (int attribut : {0, 0x40}) {
+        SCOPED_TRACE(attribut);
+        GRX_MSG opt = choice(1, 10, 10, attribut, 0, {"a", "b"});
+        opt.fen_mere = -1;
+        Tables avant = Tables::lit();
+        EXPECT_EQ(cree_message(&opt), -1);
+        Tables apres = Tables::lit();
+        EXPECT_EQ(apres.nb_clefs, avant.nb_clefs);
+        EXPECT_EQ(apres.ind_bou, avant.ind_bou);
+        EXPECT_EQ(tab_clefs[8][0].choix, nullptr);
+        EXPECT_EQ(etat(), mem);
+    }
+    ASSERT_EQ(finish(), 0);
+    EXPECT_EQ(tab_nb_clefs[8], 0);
+}
