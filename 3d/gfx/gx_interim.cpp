@@ -10,11 +10,3 @@
 // Drawing buffer: the window layer draws at once, nothing is held back.
 int gfx_buffer_flush(void) { return 0; }
 
-// Interim spreadsheet table until the interaction layer allocates it: ten empty spreadsheets.
-#include "x11_svc.h"
-
-namespace {
-TBL_TABLEUR_AFF tableurs[10] = {};
-}
-int Itbl = 0;
-TBL_TABLEUR_AFF* Taffiche = tableurs;

@@ -10,6 +10,4 @@
 #include <cstring>
 
 
-int alloue_bdd_tableur(void) { return 0; }
-int desalloue_bdd_tableur(void) { return 0; }
 int ferme_fenetre_choix_couleurs(void) { return 0; }
