@@ -703,3 +703,22 @@ TEST_F(ShortMemory, LoadingTheFile)
 }
 
 }  // namespace
+
+namespace {
+
+// The file shipped with the application loads whole: the layer layout of 16 rows of 16 toggles.
+TEST_F(Tables, ShippedFileLoads)
+{
+    snprintf(sstate[15], LONG_SSTATE, "%s", (zvtest::source_dir() / "data").string().c_str());
+    ASSERT_EQ(alloue_bdd_tableur(), 0);
+    ASSERT_EQ(Nb_tabl, 1);
+    EXPECT_STREQ(Tableur[0].titre, "Layers");
+    EXPECT_EQ(Tableur[0].ty, 16);
+    ASSERT_EQ(Tableur[0].nb_col, 16);
+    for (int k = 0; k < 16; ++k) {
+        EXPECT_EQ(Tableur[0].col[k].indent, k + 1);
+        EXPECT_EQ(Tableur[0].col[k].itype, 32);
+    }
+}
+
+}  // namespace
