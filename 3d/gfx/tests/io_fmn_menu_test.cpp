@@ -153,8 +153,7 @@ protected:
         std::map<int, std::vector<int>> m;
         for (int i = 0; i < n; i++)
             m[t[5 * i]] = {t[5 * i + 1], t[5 * i + 2], t[5 * i + 3], t[5 * i + 4]};
-        int place = (n + 7) / 8 * 8;
-        grx_free(reinterpret_cast<char*>(t), unsigned(place) * 5 * sizeof(int));
+        if (t) grx_free(reinterpret_cast<char*>(t), unsigned(n) * 5 * sizeof(int));
         return m;
     }
     bool view_ouverte() { return test_appel_deroulant(100000, 100000) == 1; }
