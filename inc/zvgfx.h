@@ -13,5 +13,6 @@
 #include "io_fer.h"
 #include "gr_ent.h"
 #include "io_pan.h"
+#include "io_tbl.h"
 #include "io_fmn_derou.h"
 #include "gr_fen_trav.h"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gr_ent.h"
+#include "io_tbl.h"
 
 // Cursor highlighting, panels, menu windows, window decorations.
 int init_panels(void);
@@ -14,9 +15,7 @@ int ferme_fenetre_menu(void);
 int recup_btitre(void);
 int recup_bbord(void);
 
-// Window order, spreadsheet tables, debug windows, colour-choice window.
-int alloue_bdd_tableur(void);
-int desalloue_bdd_tableur(void);
+// Window order, debug windows, colour-choice window.
 int alloue_toutes_fenetre_debug(void);
 int desalloue_toutes_fenetre_debug(void);
 int ferme_fenetre_choix_couleurs(void);
