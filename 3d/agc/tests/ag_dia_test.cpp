@@ -88,13 +88,7 @@ protected:
             fs::copy_file(f.path(), rep_.path() / f.path().filename());
         ajoute_messages(rep_.path() / "MSG_MESS.DAT", messages_essai, std::size(messages_essai));
         ajoute_messages(rep_.path() / "MSG_ERRE.DAT", erreurs_essai, std::size(erreurs_essai));
-        std::string msg = rep_.path().string();
-        char t[TAILLE_TEXTE_MSG];
-        init_msg_std();
-        ASSERT_EQ(f_er_open(msg.c_str(), t), 0) << t;
-        ASSERT_EQ(f_me_open(msg.c_str(), t), 0) << t;
-        snprintf(sstate[6], LONG_SSTATE, "%s", msg.c_str());
-        ASSERT_EQ(config_calculatrice(), 0);
+        ASSERT_TRUE(ouvre_messages(rep_.path().string()));
         memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
         snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
         bstate[380] = 1;

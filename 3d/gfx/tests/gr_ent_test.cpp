@@ -52,14 +52,8 @@ protected:
         Graphics::SetUp();
         if (HasFatalFailure())
             return;
-        std::string msg = (zvtest::source_dir() / "data" / "msg").string();
-        char t[TAILLE_TEXTE_MSG];
-        init_msg_std();
-        ASSERT_EQ(f_er_open(msg.c_str(), t), 0) << t;
-        ASSERT_EQ(f_me_open(msg.c_str(), t), 0) << t;
         // The calculator as the start-up configures it, and a user's who separates values with ";".
-        snprintf(sstate[6], LONG_SSTATE, "%s", msg.c_str());
-        ASSERT_EQ(config_calculatrice(), 0);
+        ASSERT_TRUE(ouvre_messages((zvtest::source_dir() / "data" / "msg").string()));
         memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
         snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
         bstate[380] = 1;

@@ -38,13 +38,7 @@ protected:
         Graphics::SetUp();
         if (HasFatalFailure())
             return;
-        std::string msg = (zvtest::source_dir() / "data" / "msg").string();
-        char t[TAILLE_TEXTE_MSG];
-        init_msg_std();
-        ASSERT_EQ(f_er_open(msg.c_str(), t), 0) << t;
-        ASSERT_EQ(f_me_open(msg.c_str(), t), 0) << t;
-        snprintf(sstate[6], LONG_SSTATE, "%s", msg.c_str());
-        ASSERT_EQ(config_calculatrice(), 0);
+        ASSERT_TRUE(ouvre_messages((zvtest::source_dir() / "data" / "msg").string()));
         bstate[380] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_mess.nobou, 0) << "no message line";

@@ -220,6 +220,22 @@ void Graphics::tape(const char* texte)
         touche(static_cast<unsigned char>(*p));
 }
 
+bool Graphics::ouvre_messages(const std::string& repertoire)
+{
+    char t[TAILLE_TEXTE_MSG];
+    init_msg_std();
+    if (f_er_open(repertoire.c_str(), t) != 0 || f_me_open(repertoire.c_str(), t) != 0) {
+        ADD_FAILURE() << "message files of " << repertoire << ": " << t;
+        return false;
+    }
+    snprintf(sstate[6], LONG_SSTATE, "%s", repertoire.c_str());
+    if (config_calculatrice() != 0) {
+        ADD_FAILURE() << "calculator words";
+        return false;
+    }
+    return true;
+}
+
 int Graphics::charge_panels(const zvtest::TempDir& dir, const char* panels, const char* messages)
 {
     dir.write("PAN_COMM.DAT", panels);

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace gxtest {
@@ -47,6 +48,10 @@ protected:
     void screenshot(const char* name);
     // One user unit per pixel in window n, origin at its bottom-left drawable pixel.
     static void pixel_units(int n);
+
+    // The error and message files of a directory bound as the start-up binds them, and the
+    // calculator configured from its words; false with a failure recorded.
+    bool ouvre_messages(const std::string& repertoire);
 
     // Panels of a panel file written into dir (with its messages and an empty canonical file)
     // loaded over a main window of the application; the main window's number, or
