@@ -63,7 +63,9 @@ int regle_barre(int sys, int barre, double W0, double W1, double B0, double B1, 
         r = 0;
     r = std::clamp(r, 0.0, 1.0);
     int p = (int)(r * (maxi - mini));
-    grx_affecte_carac_scroll_fenetre(sys, barre, taille, mini, maxi, barre ? maxi - p : p);
+    // The toolkit takes no value past the maximum less the slider's size.
+    const int v = std::clamp(barre ? maxi - p : p, mini, std::max(mini, maxi - taille));
+    grx_affecte_carac_scroll_fenetre(sys, barre, taille, mini, maxi, v);
     return p;
 }
 
