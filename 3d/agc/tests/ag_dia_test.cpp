@@ -129,13 +129,6 @@ protected:
         XTranslateCoordinates(peer_, xwindow(g_), DefaultRootWindow(peer_), x, y, &rx, &ry, &e);
         zvtest::fake_motion(peer_, rx, ry);
     }
-    void saisit(const char* texte)
-    {
-        vers_bouton(Zone_info.Bou_saisie.nobou);
-        clic();
-        tape(texte);
-        touche(XK_Return);
-    }
     // User coordinates of pixel (x, y counted down) of window g_, from the server's geometry.
     void attendu(int x, int y, double* xu, double* yu)
     {

@@ -95,14 +95,6 @@ protected:
         racine(g_, x, y, &rx, &ry);
         zvtest::fake_motion(peer_, rx, ry);
     }
-    // The user clicks into the entry field, types and ends with Return there.
-    void saisit(const char* texte)
-    {
-        vers_bouton(Zone_info.Bou_saisie.nobou);
-        clic();
-        tape(texte);
-        touche(XK_Return);
-    }
     // The close request the window manager sends to the shell of graphic window n.
     void ferme_par_gestionnaire(int n)
     {

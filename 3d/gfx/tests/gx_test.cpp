@@ -294,6 +294,26 @@ int Graphics::bouton_fonction(int no_fo)
     return b.nobou;
 }
 
+void Graphics::saisit(const char* texte)
+{
+    vers_bouton(Zone_info.Bou_saisie.nobou);
+    clic();
+    tape(texte);
+    touche(XK_Return);
+}
+
+bool Graphics::attend_presence(const char* nom, bool presente)
+{
+    auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < fin) {
+        settle();
+        if ((cherche(peer_, DefaultRootWindow(peer_), nom) != 0) == presente)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
 Window Graphics::attend_fenetre(const char* nom)
 {
     auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);

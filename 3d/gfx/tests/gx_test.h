@@ -68,6 +68,10 @@ protected:
     void tape(const char* texte);
     // A push button with a function code in a small auxiliary window of its own; its number.
     int bouton_fonction(int no_fo);
+    // The user clicks into the band's entry field, types the text and ends it with Return.
+    void saisit(const char* texte);
+    // Waits, up to 20 s, until a viewable window of that name is there (or gone); whether it came.
+    bool attend_presence(const char* nom, bool presente);
     // A viewable window of that name, waited for up to a minute; 0 then.
     Window attend_fenetre(const char* nom);
     // Runs the routine here while a second thread plays the script, started delai_script_ after

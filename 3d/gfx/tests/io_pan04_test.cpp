@@ -531,17 +531,7 @@ protected:
         drapeaux_.assign(256, '0');
     }
     Window fenetre() { return gxtest::cherche(peer_, DefaultRootWindow(peer_), "Colours"); }
-    bool attend_fenetre(bool presente)
-    {
-        auto fin = std::chrono::steady_clock::now() + 20s;
-        while (std::chrono::steady_clock::now() < fin) {
-            settle();
-            if ((fenetre() != 0) == presente)
-                return true;
-            std::this_thread::sleep_for(20ms);
-        }
-        return false;
-    }
+    bool attend_fenetre(bool presente) { return attend_presence("Colours", presente); }
     // The colour button of a drawing colour: the button of the window whose background it is.
     std::vector<int> boutons_de(int nofen)
     {

@@ -108,17 +108,7 @@ protected:
         return ipan;
     }
     Window fenetre() { return gxtest::cherche(peer_, DefaultRootWindow(peer_), "Dialog"); }
-    bool attend_fenetre(bool presente)
-    {
-        auto fin = std::chrono::steady_clock::now() + 20s;
-        while (std::chrono::steady_clock::now() < fin) {
-            settle();
-            if ((fenetre() != 0) == presente)
-                return true;
-            std::this_thread::sleep_for(20ms);
-        }
-        return false;
-    }
+    bool attend_fenetre(bool presente) { return attend_presence("Dialog", presente); }
     int bouton(int ipan, int item)
     {
         int b[8], n = 8;
