@@ -70,11 +70,24 @@ protected:
         XTranslateCoordinates(peer_, xwindow(g_), DefaultRootWindow(peer_), x, y_bas, &rx, &ry, &e);
         zvtest::fake_motion(peer_, rx, ry);
     }
-    // Every event the server generated so far is in the layer's queue.
-    void rattrape()
+    // Waits, up to 3 s, until the release of that key is in the layer's queue: the presses
+    // before it are there too. The release is taken out; the polls look only at presses.
+    bool attend_relache(KeySym touche)
     {
-        XSync(peer_, False);
-        XSync(x11_disp, False);
+        KeyCode code = XKeysymToKeycode(x11_disp, touche);
+        auto est_relache = [](Display*, XEvent* e, XPointer c) -> Bool {
+            return e->type == KeyRelease && e->xkey.keycode == *reinterpret_cast<KeyCode*>(c);
+        };
+        auto fin = Horloge::now() + 3000ms;
+        XEvent e;
+        while (Horloge::now() < fin) {
+            XSync(peer_, False);
+            XSync(x11_disp, False);
+            if (XCheckIfEvent(x11_disp, &e, est_relache, reinterpret_cast<XPointer>(&code)))
+                return true;
+            std::this_thread::sleep_for(2ms);
+        }
+        return false;
     }
     // Drops whatever the layer has queued (motions, exposes).
     void vide_file()
@@ -154,7 +167,7 @@ TEST_F(Attente, AKeyWithoutBreakCodeIsTakenAndGivesZero)
         SCOPED_TRACE(XKeysymToString(c.touche));
         vide_file();
         touche(c.touche, c.modif);
-        rattrape();
+        ASSERT_TRUE(attend_relache(c.touche)) << "the key never came";
         // The presses of Shift or Control come first and have no code either.
         std::vector<int> codes;
         for (int i = 0; i < 4; ++i)
