@@ -99,8 +99,65 @@ int tbl_nb_lignes_affichables(int t);
 // Splits a rotating-choice title at each '-' into trimmed texts (text 0 the header); the count.
 int tb_decode_message_tournant(const char* titre, char (*textes)[TBL_LONG_TOURNANT]);
 
-// Window services that the model calls.
-int tbl_reaffiche_champ(int t, int m, int k);
-int tbl_supprime_boutons_fenetre_tableur(void);
-int tbl_retrace_champs_tableur(int t);
+// ---- Spreadsheet windows.
+
+// Function codes of a window's buttons: cell r * 100 + c, row label, header, function button.
+constexpr int TBL_CODE_LIGNE = 10000, TBL_CODE_COLONNE = 10100, TBL_CODE_FONCTION = 10200;
+constexpr int TBL_CODE_SCROLL = 10221, TBL_CODE_CHOIX = 10222;
+constexpr int TBL_NB_CHOIX = 20;
+
+// What the user did, handed to the action procedure of the window.
+constexpr int TBL_QUOI_CHAMP = 1, TBL_QUOI_FONCTION = 2, TBL_QUOI_FERMETURE = 3, TBL_QUOI_CHOIX = 4,
+              TBL_QUOI_LIGNE = 5, TBL_QUOI_COLONNE = 6;
+// A field not listed for an action is left as it was.
+struct TB_ACTION {
+    int quoi;
+    int ind;        // the slot
+    int cell_type;  // 0 text, 1 integer, 2 real
+    int memlig;
+    int indcol;  // a column identifier for a cell, the column's index in the layout for a header
+    int ival;
+    double rval;
+    char sval[256];
+    int indfonc;
+};
+
+// 1 while the spreadsheet windows are hidden by tbl_cache_retrace_tout_tableurs.
+extern int Tableurs_caches;
+
+int tbl_affiche_fenetre_tableur(TBL_PROC proc);
+int tbl_reaffiche_fenetre_tableur(void);
+int tbl_raj_nb_lignes(void);
 int tbl_rempli_tableur(int t);
+int tbl_reaffiche_champ(int t, int m, int k);
+int tbl_retrace_champs_tableur(int t);
+int tbl_raj_affichage_lignes(int t);
+int tbl_raj_scroll(int t);
+int tbl_supprime_ligne_affichage(int t, int r);
+int tbl_marque_ligne(int m, int mark);
+int tbl_change_etat_fonction(int ident, int pressed);
+// Cuts the list to TBL_NB_CHOIX labels; 0, or the window layer's result.
+int tbl_change_boutons_choix_tbl(int n, char** labels, int current);
+int tbl_cache_retrace_tout_tableurs(int hide);
+int tbl_retrace_tableur(int t);
+int tbl_supprime_boutons_fenetre_tableur(void);
+int tbl_detruit_fenetre_tableur(void);
+int tbl_efface_fenetre_tableur(void);
+// 1 written, 0 when the file cannot be opened.
+int tbl_genere_fichier_tableur(int t, const char* repertoire, const char* nom);
+int tbl_recup_choix_defaut(int t);
+int tbl_tableur_ouvert(int t);
+int tbl_nb_colonnes_affichables(int t);
+int tbl_recup_ligne_mem(int t, int r);
+
+// Events: 0 not a spreadsheet's, 1 handled, 2 a row label answered a request for rows.
+struct ENTREE;
+int tbl_gere_actions_tableur(ENTREE* e, _GRX_EVENEMENT ev);
+int tbl_inter_tableur(void);
+int tbl_test_fenetre_tableur(int nofen);
+int tbl_recup_indice_tableur(int nofen);
+int tbl_is_bouton_saisie_tableur(int nofen, int nobou);
+int tbl_nofo_champ(int code);
+int tbl_nofo_ligne(int code);
+int tbl_nofo_colonne(int code);
+int tbl_nofo_fonction(int code);

@@ -11,11 +11,5 @@
 
 // ---- Menu windows and pull-downs: none.
 
-// ---- Spreadsheet windows: none.
-int tbl_gere_actions_tableur(ENTREE*, _GRX_EVENEMENT) { return 0; }
-int tbl_cache_retrace_tout_tableurs(int) { return 0; }
-int tbl_is_bouton_saisie_tableur(int, int) { return 0; }
-int tbl_inter_tableur(void) { return 0; }
-
 // ---- Command calls: no picker draws; a function run at once runs nothing and asks for the menu.
 
