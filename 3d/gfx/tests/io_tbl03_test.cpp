@@ -4,6 +4,7 @@
 #include "io_tbl_fixture.h"
 
 #include <X11/keysym.h>
+#include <Xm/RowColumn.h>
 
 #include <chrono>
 #include <cmath>
@@ -290,6 +291,204 @@ TEST_F(Evenements, CellActionsReachTheProcedure)
         stocke = true;
         if (HasFailure()) break;
     }
+}
+
+TEST_F(Evenements, RowLabelAnswersARequestForRows)
+{
+    // The view scrolled by 2: window row 1 shows memory row 3.
+    Idl_aff[0] = 2;
+    tbl_rempli_tableur(0);
+    settle();
+    const std::string avant = etat_slot(0);
+    Fin f = joue(requete_lignes, [&] { clique(Taffiche[0].tbou_lig[1]); });
+    EXPECT_EQ(f.a, 0);
+    EXPECT_EQ(f.b, 3);
+    EXPECT_TRUE(recues.empty());
+    EXPECT_EQ(etat_slot(0), avant);
+}
+
+TEST_F(Evenements, RowLabelGoesToTheProcedureOtherwise)
+{
+    Fin f = joue(requete_valeur, [&] {
+        clique(Taffiche[0].tbou_lig[2]);
+        termine();
+    });
+    EXPECT_EQ(f.code, CODE_FIN);
+    compare({{TBL_QUOI_LIGNE, -1, 2, -1, 2, NA, "-", -1}, {TBL_QUOI_FONCTION, -1, -1, -1, -1, NA, "-", 9}}, "label");
+}
+
+TEST_F(Evenements, AnotherChoiceReachesTheProcedureTheSameDoesNot)
+{
+    const TBL_TABLEUR_AFF& a = Taffiche[0];
+    ASSERT_EQ(a.nb_choix, 2);
+    Widget pulldown = XtParent(grx_recup_objet_bout(a.tbou_choix[0]));
+    Widget option = nullptr;
+    WidgetList enfants = nullptr;
+    Cardinal nb = 0;
+    XtVaGetValues(grx_recup_objet_fen(a.nofen), XmNchildren, &enfants, XmNnumChildren, &nb, nullptr);
+    for (Cardinal i = 0; i < nb; ++i) {
+        Widget sous = nullptr;
+        if (XmIsRowColumn(enfants[i])) XtVaGetValues(enfants[i], XmNsubMenuId, &sous, nullptr);
+        if (sous == pulldown) option = enfants[i];
+    }
+    ASSERT_NE(option, nullptr);
+    // The option menu's button, then the entry in the menu it posts.
+    auto choisit = [&](int i) {
+        Window e;
+        int rx, ry;
+        Widget bouton = XmOptionButtonGadget(option);
+        Dimension l = 0, h = 0;
+        Position x = 0, y = 0;
+        XtVaGetValues(bouton, XmNx, &x, XmNy, &y, XmNwidth, &l, XmNheight, &h, nullptr);
+        XTranslateCoordinates(peer_, XtWindow(option), DefaultRootWindow(peer_), x + l / 2, y + h / 2, &rx, &ry, &e);
+        zvtest::fake_motion(peer_, rx, ry);
+        clic();
+        std::this_thread::sleep_for(300ms);
+        vers_bouton(a.tbou_choix[i]);
+        clic();
+        std::this_thread::sleep_for(100ms);
+    };
+    Fin f = joue(requete_lignes, [&] {
+        choisit(1);
+        choisit(1);
+        choisit(0);
+        termine();
+    });
+    EXPECT_EQ(f.code, CODE_FIN);
+    compare({{TBL_QUOI_CHOIX, -1, -1, -1, 2, NA, "-", -1}, {TBL_QUOI_CHOIX, -1, -1, -1, 1, NA, "-", -1},
+                {TBL_QUOI_FONCTION, -1, -1, -1, -1, NA, "-", 9}},
+        "choices");
+    EXPECT_EQ(tbl_recup_choix_defaut(0), 1);
+}
+
+// Closed from the window manager: the procedure hears it, the window and its widgets go, the
+// table stays and the window can be shown again.
+TEST_F(Evenements, ClosingTheWindowTellsTheProcedure)
+{
+    tbl_select_tableur(0);
+    ASSERT_EQ(tbl_e_str(2, 1, "kept"), 0);
+    const int montres = boutons_vivants();
+    Fin f = joue(requete_lignes, [&] {
+        zvtest::send_close_request(peer_, shell(0));
+        std::this_thread::sleep_for(300ms);
+        touche(XK_Escape);
+    });
+    EXPECT_EQ(f.code, NOFO_ANNULE);
+    compare({{TBL_QUOI_FERMETURE, -1, -1, -1, -1, NA, "-", -1}}, "closed");
+    EXPECT_EQ(tbl_tableur_ouvert(0), 0);
+    EXPECT_TRUE(attend_presence("Parts", false));
+    const TBL_TABLEUR_AFF& a = Taffiche[0];
+    EXPECT_EQ(montres - boutons_vivants(), 3 + 5 + 4 + 20 + 1 + 2);
+    EXPECT_EQ(a.nb_choix, 0);
+    EXPECT_EQ(a.tbou_choix, nullptr);
+    EXPECT_EQ(a.nobou_scroll, -1);
+    for (int i = 0; i < a.nb_lig * a.nb_col; ++i) EXPECT_EQ(a.tbou_champ[i], -1);
+    char t[TBL_TAILLE_TEXTE];
+    ASSERT_EQ(tbl_l_str(2, 1, t), 0);
+    EXPECT_STREQ(t, "kept");
+    // Shown again, with its choices.
+    ASSERT_EQ(tbl_affiche_fenetre_tableur(procedure), 0);
+    EXPECT_TRUE(attend_presence("Parts", true));
+    EXPECT_EQ(boutons_vivants(), montres);
+    EXPECT_EQ(texte(champ(2, 0)), "kept");
+    EXPECT_EQ(texte(a.tbou_choix[1]), "Search");
+}
+
+// Events built here: those of other windows are not the handler's and change nothing; the
+// scroll bar moves the view only within the rows.
+TEST_F(Evenements, EventsOfOtherWindowsAndTheScrollBar)
+{
+    const int nofen = Taffiche[0].nofen;
+    auto exec = [&](int type, int fen, int nobou, int no_fo, int valeur) {
+        _GRX_EVENEMENT ev{};
+        ev.exec_fonction.type_evenement = type;
+        ev.exec_fonction.nofen = fen;
+        ev.exec_fonction.nobou = nobou;
+        ev.exec_fonction.no_fo = no_fo;
+        ev.exec_fonction.valeur = valeur;
+        return ev;
+    };
+    const int cellule0 = champ(0, 1);
+    struct {
+        const char* nom;
+        _GRX_EVENEMENT ev;
+        int resultat;
+        bool change;
+        int itbl = -1;  // the current slot afterwards when not the one of a handled event
+    } cas[] = {
+        {"a cell code of another window", exec(6, nofen + 50, cellule0, 1, 0), 0, false},
+        {"a cell code of no window", exec(6, -1, cellule0, 1, 0), 0, false},
+        {"a closing of another window", exec(7, nofen + 50, 0, 0, 0), 0, false},
+        {"a press in another window", exec(2, nofen + 50, 0, 0, 0), 0, false},
+        {"a motion in the window", exec(1, nofen, 0, 0, 0), 0, false},
+        {"a press in the window", exec(2, nofen, 0, 0, 0), 1, false},
+        {"a key in the window", exec(3, nofen, 0, 0, 0), 1, false},
+        {"an unknown code", exec(6, nofen, 0, 10230, 0), 1, false},
+        // The window's slot becomes current before the button is looked for.
+        {"a label that is none of the window's", exec(6, nofen, 999, 10001, 0), 0, false, 0},
+        {"a header that is none of the window's", exec(6, nofen, 999, 10101, 0), 1, false},
+        {"a cell of a window row past the last", exec(6, nofen, 999, 905, 0), 1, false},
+        {"the scroll bar past the rows", exec(6, nofen, Taffiche[0].nobou_scroll, 10221, 3), 1, false},
+        {"the scroll bar where it is", exec(6, nofen, Taffiche[0].nobou_scroll, 10221, 0), 1, false},
+        {"the scroll bar to the last place", exec(6, nofen, Taffiche[0].nobou_scroll, 10221, 2), 1, true},
+    };
+    for (auto& c : cas) {
+        Idl_aff[0] = 0;
+        tbl_rempli_tableur(0);
+        recues.clear();
+        tbl_select_tableur(3);
+        const std::string avant = etat_slot(0);
+        EXPECT_EQ(tbl_gere_actions_tableur(nullptr, c.ev), c.resultat) << c.nom;
+        EXPECT_EQ(tbl_inter_tableur(), 0) << c.nom;
+        EXPECT_TRUE(recues.empty()) << c.nom;
+        EXPECT_EQ(Itbl, c.itbl >= 0 ? c.itbl : c.resultat ? 0 : 3) << c.nom;
+        if (c.change) {
+            EXPECT_EQ(Idl_aff[0], 2) << c.nom;
+            EXPECT_EQ(tbl_recup_ligne_mem(0, 0), 2) << c.nom;
+            settle();
+            EXPECT_EQ(texte(Taffiche[0].tbou_lig[0]), "  3") << c.nom;
+        } else {
+            EXPECT_EQ(etat_slot(0), avant) << c.nom;
+        }
+    }
+}
+
+TEST_F(Evenements, WindowsButtonsAndCodes)
+{
+    const TBL_TABLEUR_AFF& a = Taffiche[0];
+    EXPECT_EQ(tbl_test_fenetre_tableur(a.nofen), 1);
+    EXPECT_EQ(tbl_recup_indice_tableur(a.nofen), 0);
+    // Slots without a window hold -1, which names no window.
+    EXPECT_EQ(tbl_test_fenetre_tableur(-1), 0);
+    EXPECT_EQ(tbl_recup_indice_tableur(-1), -1);
+    EXPECT_EQ(tbl_recup_indice_tableur(a.nofen + 1), -1);
+    EXPECT_EQ(tbl_is_bouton_saisie_tableur(a.nofen, champ(3, 4)), 1);
+    EXPECT_EQ(tbl_is_bouton_saisie_tableur(a.nofen, a.tbou_lig[0]), 0);
+    EXPECT_EQ(tbl_is_bouton_saisie_tableur(a.nofen, a.nobou_scroll), 0);
+    EXPECT_EQ(tbl_is_bouton_saisie_tableur(a.nofen + 1, champ(3, 4)), 0);
+    EXPECT_EQ(tbl_is_bouton_saisie_tableur(a.nofen, -1), 0);
+    struct {
+        int code, champ, ligne, colonne, fonction;
+    } codes[] = {
+        {-1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {9999, 1, 0, 0, 0}, {10000, 0, 1, 0, 0}, {10099, 0, 1, 0, 0},
+        {10100, 0, 0, 1, 0}, {10199, 0, 0, 1, 0}, {10200, 0, 0, 0, 1}, {10220, 0, 0, 0, 1}, {10221, 0, 0, 0, 0},
+        {10222, 0, 0, 0, 0},
+    };
+    for (const auto& c : codes) {
+        EXPECT_EQ(tbl_nofo_champ(c.code), c.champ) << c.code;
+        EXPECT_EQ(tbl_nofo_ligne(c.code), c.ligne) << c.code;
+        EXPECT_EQ(tbl_nofo_colonne(c.code), c.colonne) << c.code;
+        EXPECT_EQ(tbl_nofo_fonction(c.code), c.fonction) << c.code;
+    }
+    // A function pressed from the command, then released.
+    tbl_select_tableur(0);
+    EXPECT_EQ(tbl_change_etat_fonction(7, 1), 0);
+    EXPECT_TRUE(grx_bouton_est_il_enfonce(a.tbou_fonc[1]));
+    EXPECT_FALSE(grx_bouton_est_il_enfonce(a.tbou_fonc[0]));
+    EXPECT_EQ(tbl_change_etat_fonction(7, 0), 0);
+    EXPECT_FALSE(grx_bouton_est_il_enfonce(a.tbou_fonc[1]));
+    EXPECT_EQ(tbl_change_etat_fonction(77, 1), 0);
+    EXPECT_EQ(tbl_nb_colonnes_affichables(0), 5);
 }
 
 }  // namespace
