@@ -297,6 +297,23 @@ TEST_F(Affichage, DeletedAndMarkedRowsOnScreen)
         EXPECT_EQ(texte(a.tbou_lig[r]), "  " + std::to_string(r + 4)) << r;
         EXPECT_FALSE(grx_bouton_est_il_enfonce(a.tbou_lig[r])) << r;
     }
+    // A marked row far down the table, scrolled into view and out of it again.
+    ASSERT_EQ(tbl_marque_ligne(3, 0), 0);
+    ASSERT_EQ(tbl_marque_ligne(18, 1), 0);
+    Idl_aff[3] = 3;
+    ASSERT_EQ(tbl_rempli_tableur(3), 0);
+    settle();
+    // Memory row 18 is at position 17, window row 14.
+    EXPECT_EQ(texte(a.tbou_lig[14]), "* 18");
+    EXPECT_TRUE(grx_bouton_est_il_enfonce(a.tbou_lig[14]));
+    ASSERT_EQ(tbl_marque_ligne(18, 0), 0);
+    ASSERT_EQ(tbl_marque_ligne(18, 1), 0);
+    for (int r = 0; r < 16; ++r) EXPECT_EQ(grx_bouton_est_il_enfonce(a.tbou_lig[r]) != 0, r == 14) << r;
+    Idl_aff[3] = 0;
+    ASSERT_EQ(tbl_rempli_tableur(3), 0);
+    for (int r = 0; r < 16; ++r) EXPECT_FALSE(grx_bouton_est_il_enfonce(a.tbou_lig[r])) << r;
+    ASSERT_EQ(tbl_marque_ligne(18, 0), 0);
+    ASSERT_EQ(tbl_marque_ligne(3, 1), 0);
     // Unmarking releases the label.
     Idl_aff[3] = 0;
     ASSERT_EQ(tbl_rempli_tableur(3), 0);
@@ -304,6 +321,14 @@ TEST_F(Affichage, DeletedAndMarkedRowsOnScreen)
     ASSERT_EQ(tbl_marque_ligne(3, 0), 0);
     EXPECT_FALSE(grx_bouton_est_il_enfonce(a.tbou_lig[2]));
     EXPECT_EQ(texte(a.tbou_lig[2]), "  3");
+    // New rows carry no mark: the label pressed before is released.
+    ASSERT_EQ(tbl_marque_ligne(5, 1), 0);
+    ASSERT_TRUE(grx_bouton_est_il_enfonce(a.tbou_lig[4]));
+    ASSERT_EQ(tbl_realloue_tableur(3, 20), 0);
+    for (int r = 0; r < 16; ++r) {
+        EXPECT_FALSE(grx_bouton_est_il_enfonce(a.tbou_lig[r])) << r;
+        EXPECT_EQ(texte(a.tbou_lig[r]), "  " + std::to_string(r + 1)) << r;
+    }
 }
 
 // The layer table of slot 2 refilled: every one of its 256 toggles shows its value and state.

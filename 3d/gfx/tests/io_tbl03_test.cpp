@@ -25,6 +25,8 @@ constexpr int CODE_FIN = 4321;
 // What the procedure received, and whether it stores the values it is given.
 std::vector<TB_ACTION> recues;
 bool stocke = true;
+// The procedure leaves another slot current when it returns.
+bool change_de_slot = false;
 
 int procedure(TB_ACTION* a)
 {
@@ -42,6 +44,7 @@ int procedure(TB_ACTION* a)
     } else {
         tbl_e_ent(a->memlig, a->indcol, a->ival);
     }
+    if (change_de_slot) tbl_select_tableur(3);
     return 0;
 }
 
@@ -255,6 +258,23 @@ TEST_F(Evenements, CellActionsReachTheProcedure)
                 tbl_e_ent(2, 5, -4);
             },
             [&] { clique(champ(2, 4)), termine(); }, {{1, 1, 2, 5, 0, -4.0, "-", -1}, fin}, {{2, 4, "*4"}}},
+        {"a value beyond an int holds at the largest", [] {},
+            [&] {
+                clique(champ(1, 1));
+                entre("99999*99999*99999");
+                clique(champ(2, 1));
+                entre("-99999*99999*99999");
+                termine();
+            },
+            {{1, 1, 1, 2, 2147483647, NA, "-", -1}, {1, 1, 2, 2, -2147483647 - 1, NA, "-", -1}, fin},
+            {{1, 1, "2147483647"}, {2, 1, "-2147483648"}}},
+        {"a procedure that leaves another slot current still sets the toggle",
+            [] {
+                change_de_slot = true;
+                tbl_select_tableur(0);
+                tbl_e_ent(0, 5, 6);
+            },
+            [&] { clique(champ(0, 4)), termine(); }, {{1, 1, 0, 5, 0, 6.0, "-", -1}, fin}, {{0, 4, "6"}}},
         {"header hands the column's index in the layout", [] {},
             [&] { clique(Taffiche[0].tbou_col[2]), termine(); }, {{TBL_QUOI_COLONNE, -1, -1, 2, 2, NA, "-", -1}, fin},
             {}},
@@ -288,7 +308,15 @@ TEST_F(Evenements, CellActionsReachTheProcedure)
         compare(c.attendues, c.nom);
         settle();
         for (auto& [r, col, t] : c.cellules) EXPECT_EQ(texte(champ(r, col)), t) << c.nom << " cell " << r << ',' << col;
+        if (c.attendues.size() > 1 && c.attendues[0].indcol == 5) {
+            int etat = -1;
+            tbl_select_tableur(0);
+            EXPECT_EQ(tbl_recup_etat_champ(c.attendues[0].memlig, 5, &etat), 0);
+            EXPECT_EQ(etat, 1) << c.nom;
+            EXPECT_FALSE(grx_bouton_est_il_enfonce(champ(c.attendues[0].memlig, 4))) << c.nom;
+        }
         stocke = true;
+        change_de_slot = false;
         if (HasFailure()) break;
     }
 }
