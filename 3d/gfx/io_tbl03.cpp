@@ -111,7 +111,10 @@ int action_champ(int t, const GRX_EXEC_FONCTION& ev)
         // The button shows the choice the table now holds.
         int montre = -1;
         if (m < Tableur[t].nb_lig && k < Tableur[t].nb_col) montre = cellule().ival;
-        grx_change_texte(ev.nobou, const_cast<char*>(montre >= 0 && montre < nb ? textes[montre] : ""));
+        const TBL_TABLEUR_AFF& b = Taffiche[t];
+        if (tb_fenetre_existe(t) && b.tbou_champ && r < b.nb_lig && c < b.nb_col &&
+            b.tbou_champ[r * b.nb_col + c] == ev.nobou)
+            grx_change_texte(ev.nobou, const_cast<char*>(montre >= 0 && montre < nb ? textes[montre] : ""));
         tb_rend_tournant(textes);
         return 1;
     }
@@ -218,12 +221,15 @@ int tbl_gere_actions_tableur(ENTREE* e, _GRX_EVENEMENT ev)
         const int t = tbl_recup_indice_tableur(ev.destruction.nofen);
         if (t < 0) return 0;
         Itbl = t;
+        // A window the manager has already taken leaves its number free for the procedure's
+        // own windows: only one still there is destroyed here.
+        const bool restante = grx_recup_objet_fen(ev.destruction.nofen) != nullptr;
         TB_ACTION act{};
         act.quoi = TBL_QUOI_FERMETURE;
         appelle(t, act);
         // The procedure may have destroyed the window itself.
         if (Taffiche[t].nofen == ev.destruction.nofen) {
-            grx_detruit_fenetre(ev.destruction.nofen);
+            if (restante) grx_detruit_fenetre(ev.destruction.nofen);
             tbl_efface_fenetre_tableur();
         }
         return 1;

@@ -14,5 +14,9 @@ GX_INTERNE void tb_texte_entete(const TBL_COLONNE& col, char* out, int taille);
 // caller gives it back with tb_rend_tournant.
 GX_INTERNE char (*tb_prend_tournant(const char* titre, int* nb))[TBL_LONG_TOURNANT];
 GX_INTERNE void tb_rend_tournant(char (*textes)[TBL_LONG_TOURNANT]);
+// The window layer's widget of a window, null when there is none; Xt's Widget without the X headers.
+struct _WidgetRec;
+_WidgetRec* grx_recup_objet_fen(int n);
+
 // Whether window t exists, and slot t is one of the layouts read.
 GX_INTERNE bool tb_fenetre_existe(int t);

@@ -27,11 +27,27 @@ std::vector<TB_ACTION> recues;
 bool stocke = true;
 // The procedure leaves another slot current when it returns.
 bool change_de_slot = false;
+// On a closing, the procedure opens a window of its own; its number.
+bool ouvre_sur_fermeture = false;
+int autre_fenetre = -1;
 
 int procedure(TB_ACTION* a)
 {
     recues.push_back(*a);
     if (a->quoi == TBL_QUOI_FONCTION) return CODE_FIN;
+    if (a->quoi == TBL_QUOI_FERMETURE && ouvre_sur_fermeture) {
+        GRX_FENETRE f;
+        grx_init_fenetre(&f);
+        snprintf(f.titre, sizeof f.titre, "Other");
+        f.type = 1;
+        f.attrib = 120;
+        f.droite = 200;
+        f.haut = 100;
+        f.x = f.y = 300;
+        f.fen_mere = grx_recup_nofen_principale();
+        grx_cree_fenetre(&f);
+        autre_fenetre = f.nofen;
+    }
     if (a->quoi != TBL_QUOI_CHAMP || !stocke) return 0;
     tbl_select_tableur(a->ind);
     if (a->cell_type == 0) {
@@ -93,13 +109,27 @@ void compare(const std::vector<Act>& attendues, const std::string& nom)
         const TB_ACTION& r = recues[i];
         EXPECT_EQ(r.quoi, e.quoi) << nom << ' ' << i;
         EXPECT_EQ(r.ind, 0) << nom << ' ' << i;
-        if (e.cell_type >= 0) EXPECT_EQ(r.cell_type, e.cell_type) << nom << ' ' << i;
-        if (e.memlig >= 0) EXPECT_EQ(r.memlig, e.memlig) << nom << ' ' << i;
-        if (e.indcol >= 0) EXPECT_EQ(r.indcol, e.indcol) << nom << ' ' << i;
-        if (e.ival != -1) EXPECT_EQ(r.ival, e.ival) << nom << ' ' << i;
-        if (!std::isnan(e.rval)) EXPECT_DOUBLE_EQ(r.rval, e.rval) << nom << ' ' << i;
-        if (e.sval != "-") EXPECT_STREQ(r.sval, e.sval.c_str()) << nom << ' ' << i;
-        if (e.indfonc >= 0) EXPECT_EQ(r.indfonc, e.indfonc) << nom << ' ' << i;
+        if (e.cell_type >= 0) {
+            EXPECT_EQ(r.cell_type, e.cell_type) << nom << ' ' << i;
+        }
+        if (e.memlig >= 0) {
+            EXPECT_EQ(r.memlig, e.memlig) << nom << ' ' << i;
+        }
+        if (e.indcol >= 0) {
+            EXPECT_EQ(r.indcol, e.indcol) << nom << ' ' << i;
+        }
+        if (e.ival != -1) {
+            EXPECT_EQ(r.ival, e.ival) << nom << ' ' << i;
+        }
+        if (!std::isnan(e.rval)) {
+            EXPECT_DOUBLE_EQ(r.rval, e.rval) << nom << ' ' << i;
+        }
+        if (e.sval != "-") {
+            EXPECT_STREQ(r.sval, e.sval.c_str()) << nom << ' ' << i;
+        }
+        if (e.indfonc >= 0) {
+            EXPECT_EQ(r.indfonc, e.indfonc) << nom << ' ' << i;
+        }
     }
 }
 
@@ -420,6 +450,23 @@ TEST_F(Evenements, ClosingTheWindowTellsTheProcedure)
     EXPECT_EQ(boutons_vivants(), montres);
     EXPECT_EQ(texte(champ(2, 0)), "kept");
     EXPECT_EQ(texte(a.tbou_choix[1]), "Search");
+
+    // A window the procedure opens on the closing takes the freed number and stays.
+    const int ancienne = a.nofen;
+    ouvre_sur_fermeture = true;
+    recues.clear();
+    f = joue(requete_lignes, [&] {
+        zvtest::send_close_request(peer_, shell(0));
+        std::this_thread::sleep_for(300ms);
+        touche(XK_Escape);
+    });
+    ouvre_sur_fermeture = false;
+    compare({{TBL_QUOI_FERMETURE, -1, -1, -1, -1, NA, "-", -1}}, "closed again");
+    EXPECT_EQ(tbl_tableur_ouvert(0), 0);
+    EXPECT_EQ(autre_fenetre, ancienne);
+    EXPECT_TRUE(attend_presence("Other", true));
+    EXPECT_NE(grx_recup_objet_fen(autre_fenetre), nullptr);
+    grx_detruit_fenetre(autre_fenetre);
 }
 
 // Events built here: those of other windows are not the handler's and change nothing; the
