@@ -223,8 +223,8 @@ void startPending() {
         int rc = item ? ipcsProcessStart(gGateMdkHome, "bin", item->binary, item->conf_file)
                       : ipcsProcessStart(gGateMdkHome, "bin", "mdktimer", nullptr);
         char msg[160];
-        snprintf(msg, sizeof msg, "%s '%s' started again", item ? "Gateway of application" : "Timer",
-                 r.key.c_str());
+        if (item) snprintf(msg, sizeof msg, "Gateway of application '%s' started again", r.key.c_str());
+        else snprintf(msg, sizeof msg, "Timer started again");
         logErr("main", rc == 0 ? msg : "Unable to Launch gateway.");
         r.last = now;
         --r.pending;

@@ -193,6 +193,32 @@ TEST_F(FeAdmin, AKilledGatewayIsStartedAgainFromTheLineOfItsApplication) {
     EXPECT_TRUE(objectsGone());
 }
 
+// A timer killed outright is freed and started again; the other timer is left alone.
+TEST_F(FeAdmin, AKilledTimerIsStartedAgain) {
+    if (!gwtest::inIpcNamespace()) return;
+    supervisorConf("max_application 4\n");
+    ASSERT_EQ(admin({"start"}).status, 0);
+    ASSERT_TRUE(fe::waitUntil([&] { return supervisorReady() && pids(IPCS_KIND_TIMER).size() >= 2; }, 60)) << log();
+    std::vector<int> before = pids(IPCS_KIND_TIMER);
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_EQ(kill(before[1], SIGKILL), 0);
+    ASSERT_TRUE(fe::waitUntil(
+        [&] {
+            std::vector<int> now = pids(IPCS_KIND_TIMER);
+            return now.size() == 2 && std::find(now.begin(), now.end(), before[1]) == now.end();
+        },
+        60))
+        << log();
+    EXPECT_NE(log().find("Timer (pid " + std::to_string(before[1]) + ") ended without unregistering"),
+              std::string::npos)
+        << log();
+    EXPECT_NE(log().find("Timer started again"), std::string::npos) << log();
+    EXPECT_EQ(pids(IPCS_KIND_TIMER)[0], before[0]);
+    ipcsHandleReset();
+    EXPECT_EQ(admin({"stop"}).status, 0) << log();
+    EXPECT_TRUE(objectsGone());
+}
+
 // A gateway whose application no line starts is freed and logged, and not started again.
 TEST_F(FeAdmin, AKilledGatewayOfNoLineIsOnlyFreed) {
     if (!gwtest::inIpcNamespace()) return;
