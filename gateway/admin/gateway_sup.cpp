@@ -159,13 +159,43 @@ void armWake(bool on) {
     setitimer(ITIMER_REAL, &it, nullptr);
 }
 
+std::string lowered(const char* text) {
+    std::string s = text;
+    for (char& c : s) c = char(tolower(static_cast<unsigned char>(c)));
+    return s.substr(0, 31);
+}
+
+// The application that an item's configuration file names: a gateway registers under that
+// name, which need not be the item's own. Empty when the file cannot be read or names none.
+std::string configuredApplication(const ApplicationItem& item) {
+    if (!item.conf_file) return std::string();
+    FILE* f = fopen(item.conf_file, "r");
+    if (!f) f = fopen((std::string(gGateMdkHome) + "/conf/" + item.conf_file).c_str(), "r");
+    if (!f) return std::string();
+    std::string found;
+    char line[512];
+    while (fgets(line, sizeof line, f)) {
+        char key[32], value[128];
+        if (sscanf(line, " %31s %127s", key, value) == 2 && strcmp(key, "application") == 0) {
+            std::string v = value;
+            if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+            found = lowered(v.c_str());
+        }
+    }
+    fclose(f);
+    return found;
+}
+
+// The item that starts the gateways registered under name: by the item's name, else by the
+// application its configuration file names.
 const ApplicationItem* applicationItem(const char* name) {
     for (int i = 0; i < gGateConfig.application_nb; ++i) {
         const ApplicationItem& item = gGateConfig.applications[i];
-        if (!item.appli_name || !item.binary) continue;
-        std::string lower = item.appli_name;
-        for (char& c : lower) c = char(tolower(static_cast<unsigned char>(c)));
-        if (lower.compare(0, 31, name) == 0) return &item;
+        if (item.appli_name && item.binary && lowered(item.appli_name) == name) return &item;
+    }
+    for (int i = 0; i < gGateConfig.application_nb; ++i) {
+        const ApplicationItem& item = gGateConfig.applications[i];
+        if (item.appli_name && item.binary && configuredApplication(item) == name) return &item;
     }
     return nullptr;
 }
@@ -184,14 +214,17 @@ void startPending() {
         if (r.pending == 0 || now - r.last < kRestartSeconds) continue;
         const ApplicationItem* item = r.key.empty() ? nullptr : applicationItem(r.key.c_str());
         if (!r.key.empty() && !item) {
+            char msg[160];
+            snprintf(msg, sizeof msg, "No application item starts a gateway of '%s' again", r.key.c_str());
+            logErr("main", msg);
             r.pending = 0;
             continue;
         }
         int rc = item ? ipcsProcessStart(gGateMdkHome, "bin", item->binary, item->conf_file)
                       : ipcsProcessStart(gGateMdkHome, "bin", "mdktimer", nullptr);
         char msg[160];
-        snprintf(msg, sizeof msg, "%s '%s' started again", item ? "Gateway of application" : "Timer",
-                 r.key.c_str());
+        if (item) snprintf(msg, sizeof msg, "Gateway of application '%s' started again", r.key.c_str());
+        else snprintf(msg, sizeof msg, "Timer started again");
         logErr("main", rc == 0 ? msg : "Unable to Launch gateway.");
         r.last = now;
         --r.pending;

@@ -137,7 +137,9 @@ double parallelRate(int port, const std::string& path, const char* expected, int
 }
 
 // A 20-row SELECT page of the shipped demo_o application against the minimal CGI program, both
-// at concurrency 16 through the same lighttpd in the same run; each answer is checked.
+// at concurrency 16 through the same lighttpd in the same run; each answer is checked. Every
+// iteration times both back to back, in alternating order, so that a change of the machine's
+// load weighs on both alike; the ratio is the median of the iterations' ratios.
 void BM_SelectPageVsMinimalCgiAt16(benchmark::State& state) {
     int port = server().port();
     const std::string page = "/cgi-bin/mdkcgi22?p_application=demo_o&p_tmpl=bench/rows.html";
@@ -148,18 +150,35 @@ void BM_SelectPageVsMinimalCgiAt16(benchmark::State& state) {
         return;
     }
     const int kStreams = 16, kRequests = 1600;
-    double cgi = 0, gate = 0;
+    // Every gateway has parsed the template and opened its cursor once before the timing.
+    if (parallelRate(port, page, lastRow, kStreams, kRequests / 4) < 0) {
+        state.SkipWithError("an answer was not the expected page");
+        return;
+    }
+    std::vector<double> cgis, gates, ratios;
     for (auto _ : state) {
-        cgi = parallelRate(port, "/cgi-bin/hello", "<P>hello</P>", kStreams, kRequests);
+        bool cgiFirst = ratios.size() % 2 == 0;
+        double cgi = 0, gate = 0;
+        if (cgiFirst) cgi = parallelRate(port, "/cgi-bin/hello", "<P>hello</P>", kStreams, kRequests);
         gate = parallelRate(port, page, lastRow, kStreams, kRequests);
+        if (!cgiFirst) cgi = parallelRate(port, "/cgi-bin/hello", "<P>hello</P>", kStreams, kRequests);
         if (cgi < 0 || gate < 0) {
             state.SkipWithError("an answer was not the expected page");
             return;
         }
+        cgis.push_back(cgi);
+        gates.push_back(gate);
+        ratios.push_back(gate / cgi);
     }
-    state.counters["cgi_req/s"] = cgi;
-    state.counters["page_req/s"] = gate;
-    state.counters["ratio"] = gate / cgi;
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    state.counters["cgi_req/s"] = median(cgis);
+    state.counters["page_req/s"] = median(gates);
+    state.counters["ratio"] = median(ratios);
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
 }
 
 void BM_StaticFile(benchmark::State& s) { load(s, "/static.html", "static page"); }
@@ -172,7 +191,7 @@ BENCHMARK(BM_StaticFile)->Iterations(500)->UseRealTime()->Unit(benchmark::kMilli
 BENCHMARK(BM_MinimalCgi)->Iterations(300)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GatewayPage)->Iterations(300)->UseRealTime()->Unit(benchmark::kMillisecond);
 #if FE_HAVE_DATABASE
-BENCHMARK(BM_SelectPageVsMinimalCgiAt16)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectPageVsMinimalCgiAt16)->Iterations(7)->UseRealTime()->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -106,6 +107,32 @@ TEST_F(GwShipped, SettingsAreSafeAndNameWhatIsShipped) {
         }
         configParamFree(&c);
     }
+}
+
+// Every application line of the supervisor's file, also those left commented for the
+// administrator to switch on, is named as the application its file names: the supervisor
+// finds the line that starts a lost gateway again by that name. The database programs run at
+// least as many processes as the one without a database.
+TEST_F(GwShipped, ApplicationLinesNameTheApplicationsTheirFilesName) {
+    std::istringstream admin(slurp(shipped("conf/mdkadmin.cnf")));
+    std::string line;
+    std::map<std::string, int> programs;
+    const std::regex item(R"(^#?\s*application_item\s+([^/\s]+)/([^/\s]+)/([^/\s]+)/([0-9]+)\s*$)");
+    while (std::getline(admin, line)) {
+        std::smatch m;
+        if (!std::regex_match(line, m, item)) continue;
+        const std::string name = m[1], file = m[2], program = m[3];
+        programs[program] = std::stoi(m[4]);
+        int db = program == "mdkgate_o" ? 3 : program == "mdkgate_i" ? 2 : CONF_DB_NONE;
+        GateConfig c{};
+        ASSERT_EQ(configParamLoad(nullptr, shipped("conf/" + file).c_str(), CONF_KIND_APPLICATION, db, 1, &c), 0)
+            << line << log();
+        EXPECT_EQ(name, c.application) << line;
+        configParamFree(&c);
+    }
+    ASSERT_EQ(programs.size(), 3u) << "one line for each gateway program";
+    EXPECT_GE(programs["mdkgate_o"], programs["mdkgate"]);
+    EXPECT_GE(programs["mdkgate_i"], programs["mdkgate"]);
 }
 
 // The demonstration templates check a number before it reaches the SQL text: a refused value

@@ -160,6 +160,83 @@ TEST_F(FeAdmin, RestartWithoutSupervisorRemovesLeftoversAndStarts) {
     EXPECT_TRUE(objectsGone());
 }
 
+// A gateway killed outright is started again from the line whose file names its application,
+// whatever the line itself is named; a stop then completes.
+TEST_F(FeAdmin, AKilledGatewayIsStartedAgainFromTheLineOfItsApplication) {
+    if (!gwtest::inIpcNamespace()) return;
+    supervisorConf("max_application 4\napplication_item Other/other.cnf/fe_standin/2\n");
+    dir_.write("conf/other.cnf", "# the stand-in registers as this application\napplication\t\tstandin\n");
+    ASSERT_EQ(admin({"start"}).status, 0);
+    ASSERT_TRUE(fe::waitUntil([&] { return supervisorReady() && pids(IPCS_KIND_GATEWAY).size() >= 2; }, 60))
+        << log();
+    std::vector<int> before = pids(IPCS_KIND_GATEWAY);
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_EQ(kill(before[0], SIGKILL), 0);
+    ASSERT_TRUE(fe::waitUntil(
+        [&] {
+            std::vector<int> now = pids(IPCS_KIND_GATEWAY);
+            return now.size() == 2 && std::find(now.begin(), now.end(), before[0]) == now.end();
+        },
+        60))
+        << log();
+    std::string text = log();
+    EXPECT_NE(text.find("Gateway 'standin' (pid " + std::to_string(before[0]) + ") ended without unregistering"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Gateway of application 'standin' started again"), std::string::npos) << text;
+    EXPECT_EQ(text.find("No application item starts"), std::string::npos) << text;
+    std::vector<int> after = pids(IPCS_KIND_GATEWAY);
+    EXPECT_NE(std::find(after.begin(), after.end(), before[1]), after.end()) << "the other gateway was replaced";
+    ipcsHandleReset();
+    auto stop = admin({"stop"});
+    EXPECT_EQ(stop.status, 0) << stop.out << log();
+    EXPECT_TRUE(objectsGone());
+}
+
+// A timer killed outright is freed and started again; the other timer is left alone.
+TEST_F(FeAdmin, AKilledTimerIsStartedAgain) {
+    if (!gwtest::inIpcNamespace()) return;
+    supervisorConf("max_application 4\n");
+    ASSERT_EQ(admin({"start"}).status, 0);
+    ASSERT_TRUE(fe::waitUntil([&] { return supervisorReady() && pids(IPCS_KIND_TIMER).size() >= 2; }, 60)) << log();
+    std::vector<int> before = pids(IPCS_KIND_TIMER);
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_EQ(kill(before[1], SIGKILL), 0);
+    ASSERT_TRUE(fe::waitUntil(
+        [&] {
+            std::vector<int> now = pids(IPCS_KIND_TIMER);
+            return now.size() == 2 && std::find(now.begin(), now.end(), before[1]) == now.end();
+        },
+        60))
+        << log();
+    EXPECT_NE(log().find("Timer (pid " + std::to_string(before[1]) + ") ended without unregistering"),
+              std::string::npos)
+        << log();
+    EXPECT_NE(log().find("Timer started again"), std::string::npos) << log();
+    EXPECT_EQ(pids(IPCS_KIND_TIMER)[0], before[0]);
+    ipcsHandleReset();
+    EXPECT_EQ(admin({"stop"}).status, 0) << log();
+    EXPECT_TRUE(objectsGone());
+}
+
+// A gateway whose application no line starts is freed and logged, and not started again.
+TEST_F(FeAdmin, AKilledGatewayOfNoLineIsOnlyFreed) {
+    if (!gwtest::inIpcNamespace()) return;
+    supervisorConf("max_application 4\napplication_item Other/missing.cnf/fe_standin/1\n");
+    ASSERT_EQ(admin({"start"}).status, 0);
+    ASSERT_TRUE(fe::waitUntil([&] { return supervisorReady() && pids(IPCS_KIND_GATEWAY).size() >= 1; }, 60))
+        << log();
+    int victim = pids(IPCS_KIND_GATEWAY)[0];
+    ASSERT_EQ(kill(victim, SIGKILL), 0);
+    ASSERT_TRUE(fe::waitUntil([&] { return log().find("No application item starts") != std::string::npos; }, 60))
+        << log();
+    EXPECT_NE(log().find("No application item starts a gateway of 'standin' again"), std::string::npos) << log();
+    EXPECT_TRUE(pids(IPCS_KIND_GATEWAY).empty());
+    ipcsHandleReset();
+    EXPECT_EQ(admin({"stop"}).status, 0) << log();
+    EXPECT_TRUE(objectsGone());
+}
+
 TEST_F(FeAdmin, SupervisorServesAdministrationTemplates) {
     if (!gwtest::inIpcNamespace()) return;
     // The page hands out its context, which therefore outlives the request.
