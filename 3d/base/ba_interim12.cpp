@@ -5,13 +5,6 @@
 #include "ba_dem.h"
 #include "ba_svc.h"
 
-// No external program is run: 1; the journal notes what was asked for.
-int cmd_system(const char* repertoire, const char* programme, const char*)
-{
-    journal_demarrage((std::string("cmd_system ") + repertoire + " " + programme).c_str());
-    return 1;
-}
-
 // Reached by the dispatcher: not handled yet; each notes its call in the journal and gives 0.
 #include "ap_svc.h"
 #include "ba_interim.h"

@@ -9,10 +9,12 @@
 #include "ap_journal_test.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -93,19 +95,37 @@ TEST_F(Dispatcher, BatchFilesByNumber)
 {
     ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
     ASSERT_EQ(alloue_init(nullptr), 0);
-    strcpy(sstate[16], "/batch");
+    // Real batch files in a directory of their own, each noting its name in a log.
+    char modele[] = "/tmp/zvbatchXXXXXX";
+    ASSERT_NE(mkdtemp(modele), nullptr);
+    const std::string rep = modele;
+    const std::string log = rep + "/ran.log";
+    strcpy(sstate[16], (rep + "/").c_str());
     const struct {
         int code;
         const char* fichier;
     } cases[] = {{9100, "VEK0.BAT"}, {9105, "VEK5.BAT"}, {9199, "VEK99.BAT"}};
     for (const auto& c : cases) {
+        const std::string bat = rep + "/" + c.fichier;
+        std::ofstream(bat) << "#!/bin/sh\necho " << c.fichier << " >> '" << log << "'\n";
+        ASSERT_EQ(chmod(bat.c_str(), 0700), 0);
+    }
+    std::string attendu;
+    for (const auto& c : cases) {
         EXPECT_EQ(exec_fonction(c.code, 0), 0);
         const std::vector<std::string> l = lu();
         // The piece is saved first, then the batch file is run.
-        ASSERT_EQ(l.size(), 2u) << c.code;
+        ASSERT_EQ(l.size(), 1u) << c.code;
         EXPECT_EQ(l[0], "sauv_bdd_elt");
-        EXPECT_EQ(l[1], std::string("cmd_system /batch ") + c.fichier);
+        attendu += std::string(c.fichier) + "\n";
+        std::ifstream f(log);
+        const std::string vu((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(vu, attendu) << c.code;
     }
+    for (const auto& c : cases)
+        unlink((rep + "/" + c.fichier).c_str());
+    unlink(log.c_str());
+    rmdir(rep.c_str());
     desalloue_init();
     desalloue_allocC();
 }
