@@ -17,6 +17,3 @@ int historiquev2_v3(void) { return 0; }
 int historiquev3_v3(int) { return 0; }
 int historiquev3_v4(void) { return 0; }
 int historiquev41_v42(void) { return 0; }
-
-// The configuration command of the data-file commands: nothing saved or loaded yet.
-int fichier_config(int) { return 0; }
