@@ -3,6 +3,7 @@
 #include "ba_asc.h"
 
 #include "ba_apr.h"
+#include "ap_svc.h"
 #include "ba_cal.h"
 #include "ba_alloc_test.h"
 #include "ba_choix_test.h"
@@ -501,6 +502,42 @@ TEST_F(AsciiDump, AStoredImageLeavesOnlyWhenItsCopySucceeded)
     EXPECT_EQ(apres, avant);
     unsetenv("MTOOLSRC");
     setenv("PATH", ancien.c_str(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The piece characteristics count the elements past the first twelve by kind.
+TEST_F(AsciiDump, PieceCharacteristicsCountByKind)
+{
+    const int types[] = {1, 1, 2, 3, 63, 5, 6, 66, 9, 19, 26, 28, 20, 25, 40, 41, 100, 103,
+                         110, 125, 150, 169, 200, 201, 210, 202, 27, 4, 170};
+    for (int t : types) element(t, 1, 0, 0, {}, "E");
+    sup_bdd_elt(element(1, 1, 0, 0, {}, "DELETED"));
+    istate[35] = 1;
+    for (int i = 161; i <= 179; ++i) istate[i] = 77;
+    bstate[268] = bstate[269] = bstate[270] = 0;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(caracteristique_piece(470, 0), 0);
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    const int total = static_cast<int>(std::size(types)) + 1;
+    const std::vector<int> attendu{total, 2, 1, 2, 1, 2, 1, 1, 2, 2, 2, 2, 2, 2, 1, 0, 2, 1, 0};
+    EXPECT_EQ(std::vector<int>(istate + 161, istate + 180), attendu);
+    // Only the active layer: the others are counted nowhere, not even in the total.
+    const int autre = element(1, 1, 0, 9, {}, "OTHER LAYER");
+    (void)autre;
+    istate[67] = 0;
+    bstate[268] = 1;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    caracteristique_piece(470, 0);
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::vector<int>(istate + 161, istate + 180), attendu);
+    bstate[268] = 0;
 }
 
 }  // namespace
