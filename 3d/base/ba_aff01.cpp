@@ -42,11 +42,12 @@ bool agrandit(T*& tableau, int n)
     return true;
 }
 
+// The dialog's own texts are panel messages.
 void texte_message(int numero, char* texte, size_t taille)
 {
     int longueur = 0;
     char t[256] = "";
-    if (f_me_lire(0, numero, t, &longueur) != 0)
+    if (f_mess_pane_lire(0, numero, t, &longueur) != 0)
         t[0] = 0;
     std::snprintf(texte, taille, "%s", t);
 }

@@ -1,0 +1,120 @@
+// The state display buffer shown as a real item window on the shared X server: the user types a
+// value and confirms or cancels with the two buttons, through XTest.
+#include "gx_test.h"
+
+#include "ba_aff.h"
+#include "io_fic.h"
+#include "io_pan.h"
+#include "x11_itm.h"
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace {
+
+const char* const PANELS = R"(#:ZONE_PANELS
+DEBUT
+|TITRE||Ordinary|
+|NOFO|201|
+|TAILLE|100,300|
+|REFERENCE|10|
+|ISTATE|12|0|1||Count|10,150,6|
+FIN
+FIN_PANELS
+)";
+
+// The item window's changes go to the buffer's handler.
+int vers_tampon(int genre, int indice, int* ival, double* dval, char* texte)
+{
+    return pmaj_mod_aff(genre, indice, ival ? *ival : 0, dval ? *dval : 0.0, texte);
+}
+
+PROC_AFFICHE item(const char* cle, int type, const char* chaine, int col, int larg, int haut, const char* dom = "")
+{
+    PROC_AFFICHE a;
+    pinit_mod_aff(&a);
+    std::snprintf(a.label, sizeof a.label, "%s", cle);
+    a.type = type;
+    std::snprintf(a.chaine, sizeof a.chaine, "%s", chaine);
+    std::snprintf(a.domaine, sizeof a.domaine, "%s", dom);
+    a.col = col, a.larg = larg, a.haut = haut;
+    return a;
+}
+
+class DisplayBufferWindow : public gxtest::Graphics {
+protected:
+    bool window_manager() const override { return true; }
+    void SetUp() override
+    {
+        Graphics::SetUp();
+        if (HasFatalFailure()) return;
+        main_ = charge_panels(dir_, PANELS, "|0|1|Title|\n|0|63|Cancel|\n|0|64|OK|\n|0|1316|Accepted values:|\n");
+        ASSERT_NE(main_, FEN_NON_OUVERTE);
+        pinit_tampon_aff();
+        ASSERT_EQ(pajout_liste_tampon_aff(), 0);
+        pajout_titre_tampon_aff("  Vocabulary  ");
+        compte_ = item("count", 2, "Count", 150, 6, 2, "1..20");
+        nom_ = item("name", 4, "Name", 150, 12, 2);
+        choix_ = item("flag", 1, "Bold", 10, 2, 2);
+        PROC_AFFICHE l = item("lab", 5, "Fields of the sheet", 10, 20, 1);
+        for (PROC_AFFICHE* a : {&l, &compte_, &nom_, &choix_})
+            ASSERT_EQ(pajout_tampon_aff(1, a), 0);
+        istate[compte_.indice] = 4;
+        std::snprintf(sstate[nom_.indice], LONG_SSTATE, "first");
+        bstate[choix_.indice] = 0;
+    }
+    void TearDown() override
+    {
+        fin_creation_fenetres_items();
+        pdesalloc_tampon_aff();
+        decharge_panels();
+        Graphics::TearDown();
+    }
+    // The two buttons are the last two items of the window.
+    int bouton(int depuis_la_fin)
+    {
+        const int ipan = indice_panel_items(3);
+        int b[8], n = 8;
+        recup_boutons_item(ipan, Tab_pan[ipan].nb_items - depuis_la_fin, &n, b);
+        return n > 0 ? b[0] : -1;
+    }
+    int montre(const std::function<void()>& script)
+    {
+        debut_creation_fenetres_items(vers_tampon);
+        int resultat = -1;
+        joue_avec([&] { paffiche_tampon_aff(&resultat); }, script);
+        return resultat;
+    }
+    zvtest::TempDir dir_;
+    int main_ = FEN_NON_OUVERTE;
+    PROC_AFFICHE compte_, nom_, choix_;
+};
+
+TEST_F(DisplayBufferWindow, ConfirmKeepsTheTypedValues)
+{
+    const int r = montre([&] {
+        ASSERT_NE(attend_fenetre("Vocabulary"), 0u);
+        screenshot("display_buffer");
+        vers_bouton(bouton(2));
+        clic();
+    });
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(bstate[0], 1);
+    EXPECT_EQ(istate[compte_.indice], 4);
+    EXPECT_STREQ(sstate[nom_.indice], "first");
+}
+
+TEST_F(DisplayBufferWindow, CancelGivesZeroWhateverWasSet)
+{
+    bstate[choix_.indice] = 1;
+    const int r = montre([&] {
+        ASSERT_NE(attend_fenetre("Vocabulary"), 0u);
+        vers_bouton(bouton(1));
+        clic();
+    });
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(bstate[0], 0);
+}
+
+}  // namespace
