@@ -27,11 +27,12 @@ namespace fs = std::filesystem;
 
 // ---- Child processes.
 
-// Our own programs (the DOS-disc tools) are installed beside the program; the platform's are
-// found through PATH.
+// Our own programs (the DOS-disc tools, menuswap) are installed beside the program; the
+// platform's are found through PATH.
 std::string chemin_programme(const std::string& programme)
 {
-    static const char* const nos_programmes[] = {"dosls", "doscp", "dosmkdir", "dosrmdir", "doscpvek"};
+    static const char* const nos_programmes[] = {"dosls",    "doscp",    "dosmkdir",
+                                                 "dosrmdir", "doscpvek", "menuswap"};
     for (const char* p : nos_programmes) {
         if (programme != p)
             continue;

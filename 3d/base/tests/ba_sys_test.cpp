@@ -290,6 +290,8 @@ TEST_F(SysCommands, StatusOfOutsidePrograms)
     EXPECT_EQ(cmd_system("", "no-such-program-here", ""), -1);
     EXPECT_EQ(cmd_system("", "   ", ""), -1);
     EXPECT_EQ(cmd_system("", "true", "x y"), 0);
+    // The installation's menuswap, found with the program, swaps nothing.
+    EXPECT_EQ(cmd_system("", "menuswap", ""), 0);
 }
 
 // The DOS-disc commands on a disc image formatted by mtools.
