@@ -137,6 +137,22 @@ int paffecte_variable_modifieur(PROC_AFFICHE* item)
     return 0;
 }
 
+namespace {
+
+// A state item whose block has no slot left is refused: its slot would lie past the block.
+bool bloc_plein(int type)
+{
+    switch (type) {
+    case 1: return std::max(tampon.nbbool, AFF_PREMIER_BOOL) >= nbt_bstate;
+    case 2: return tampon.nbint >= nbt_istate;
+    case 3: return tampon.nbreel >= nbt_rstate;
+    case 4: return tampon.nbstr + (tampon.nbstr == 1 || tampon.nbstr == 13 ? 1 : 0) >= nbt_sstate;
+    default: return false;
+    }
+}
+
+}  // namespace
+
 int pajout_tampon_aff(int cible, PROC_AFFICHE* item)
 {
     if (tampon.nl == 0 || (cible != 1 && tampon.nl < 2))
@@ -144,6 +160,8 @@ int pajout_tampon_aff(int cible, PROC_AFFICHE* item)
     const int ligne = cible == 1 ? 0 : tampon.nl - 1;
     if (pcherche_tampon_aff(ligne, item) >= 0)
         return 0;
+    if (bloc_plein(item->type))
+        return 1;
     PROC_LAFFICHE& l = tampon.ll[ligne];
     if (!agrandit(l.la, l.na))
         return 1;
@@ -208,7 +226,7 @@ int pmaj_mod_aff(int genre, int indice, int ival, double dval, const char* texte
             force_fin_fenetres_items();
             bstate[0] = indice == 1 ? 1 : 0;
         } else {
-            bstate[indice] = static_cast<char>(ival);
+            bstate[indice] = ival;
         }
         break;
     case 2:

@@ -130,6 +130,30 @@ TEST_F(DisplayBuffer, RowsAndRefusals)
     EXPECT_EQ(ptest_tampon_aff(-1), 0);
 }
 
+// A block without a slot left refuses the item, and the buffer stays as it was.
+TEST_F(DisplayBuffer, AFullBlockRefusesItsItems)
+{
+    ASSERT_EQ(pajout_liste_tampon_aff(), 0);
+    const struct {
+        int type, taille;
+    } blocs[] = {{1, nbt_bstate}, {2, nbt_istate}, {3, nbt_rstate}, {4, nbt_sstate}};
+    for (const auto& b : blocs) {
+        int dernier = -1, ajoutes = 0;
+        for (int k = 0; k < b.taille + 5; ++k) {
+            PROC_AFFICHE a = item(("k" + std::to_string(b.type) + "_" + std::to_string(k)).c_str(), b.type);
+            const auto avant = contenu();
+            if (pajout_tampon_aff(1, &a) != 0) {
+                EXPECT_EQ(contenu(), avant) << b.type;
+                break;
+            }
+            dernier = a.indice;
+            ++ajoutes;
+        }
+        EXPECT_EQ(dernier, b.taille - 1) << b.type;
+        EXPECT_LT(ajoutes, b.taille + 5) << b.type;
+    }
+}
+
 TEST_F(DisplayBuffer, TheChangeHandlerKeepsDomains)
 {
     ASSERT_EQ(pajout_liste_tampon_aff(), 0);
