@@ -118,3 +118,63 @@ TEST_F(DisplayBufferWindow, CancelGivesZeroWhateverWasSet)
 }
 
 }  // namespace
+
+#include "ba_choix_test.h"
+#include "ba_std.h"
+#include "io_ini.h"
+#include "x11_pal.h"
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+std::string contenu_fichier(const std::filesystem::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// The palette commands on the window layer's real colours: saved under the chosen name, read
+// back into the colours.
+class PaletteFile : public gxtest::Graphics {
+protected:
+    void TearDown() override
+    {
+        batest::script_choix() = batest::ScriptChoix{};
+        Graphics::TearDown();
+    }
+    zvtest::TempDir dir_;
+};
+
+TEST_F(PaletteFile, SavedAndLoadedUnderTheChosenName)
+{
+    grx_affecte_max_couleur_trace(32);
+    const int k = grx_recup_max_couleur_reserve() + 4;
+    snprintf(sstate[52], LONG_SSTATE, "%s", dir_.path().c_str());
+    batest::script_choix() = batest::ScriptChoix{true, 1, dir_.path().string(), "MINE.COL"};
+    ASSERT_EQ(fichier_couleurs(0), 0);
+    EXPECT_STREQ(sstate[77], "MINE.COL");
+    // What the palette writer itself writes.
+    ecrit_palette_nom(dir_.path().c_str(), "OTHER.COL");
+    const std::string ecrit = contenu_fichier(dir_.path() / "MINE.COL");
+    EXPECT_FALSE(ecrit.empty());
+    EXPECT_EQ(ecrit, contenu_fichier(dir_.path() / "OTHER.COL"));
+    int avant[3];
+    grx_recup_rgb(k, avant);
+    int autre[3] = {(avant[0] + 100) % 256, (avant[1] + 50) % 256, (avant[2] + 10) % 256};
+    grx_modif_rgb(k, autre);
+    ASSERT_EQ(fichier_couleurs(1), 0);
+    int apres[3];
+    grx_recup_rgb(k, apres);
+    EXPECT_EQ(std::vector<int>(apres, apres + 3), std::vector<int>(avant, avant + 3));
+    // A cancelled chooser leaves the colours as they are.
+    grx_modif_rgb(k, autre);
+    batest::script_choix() = batest::ScriptChoix{true, 0, dir_.path().string(), "MINE.COL"};
+    ASSERT_EQ(fichier_couleurs(1), 0);
+    grx_recup_rgb(k, apres);
+    EXPECT_EQ(std::vector<int>(apres, apres + 3), std::vector<int>(autre, autre + 3));
+}
+
+}  // namespace
