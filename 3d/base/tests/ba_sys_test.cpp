@@ -533,6 +533,24 @@ TEST_F(DirTree, LinkLoopsEndAndAreNotWalked)
     EXPECT_EQ(get_dir_courant()->fils, nullptr);
 }
 
+// A path that does not fit the tree's buffers is refused, never cut.
+TEST_F(DirTree, PathsTooLongAreRefused)
+{
+    fs::path p = a_;
+    for (int i = 0; i < 6; ++i)
+        p /= std::string(200, static_cast<char>('a' + i));
+    fs::create_directories(p);
+    EXPECT_EQ(creer_arbo_dir(a_.c_str(), 1), 1);
+    // What was read stays walkable; the deepest name that fits has a path that fits.
+    char chemin[DIR_TAILLE_CHEMIN];
+    ASSERT_EQ(get_dir_comp(chemin), 0);
+    EXPECT_EQ(std::string(chemin), a_.string());
+    desaloue_liste();
+    const std::string base(DIR_LONG_BASE + 1, 'x');
+    EXPECT_EQ(creer_arbo_dir(("/" + base).c_str(), 0), 1);
+    EXPECT_EQ(get_dir_origine(), nullptr);
+}
+
 TEST_F(DirTree, DirectoryContents)
 {
     int flag = 5, nombre = 5;
