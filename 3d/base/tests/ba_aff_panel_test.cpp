@@ -178,3 +178,80 @@ TEST_F(PaletteFile, SavedAndLoadedUnderTheChosenName)
 }
 
 }  // namespace
+
+#include "ba_asc.h"
+#include "ba_clc.h"
+#include "gr_ent.h"
+#include "gr_fen.h"
+#include "io_fer.h"
+
+#include <X11/keysym.h>
+
+namespace {
+
+// The image store asks for a name in the message band: an empty answer asks again, a name is
+// stored with "/" for "\" and the extension "BMP", Escape ends the command.
+class ImageStore : public gxtest::Graphics {
+protected:
+    void SetUp() override
+    {
+        Graphics::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(ouvre_messages((zvtest::source_dir() / "data" / "msg").string()));
+        // The message band with its entry field.
+        bstate[380] = 1;
+        ouvre_fenetre_message();
+        ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
+        g_ = open_fenetre(200, 800, 200, 600);
+        ASSERT_GT(g_, 0);
+        select_fenetre(g_);
+        delai_script_ = std::chrono::milliseconds(400);
+        journal_ = dir_.path() / "journal.txt";
+        setenv("ZV_JOURNAL", journal_.c_str(), 1);
+        snprintf(sstate[48], LONG_SSTATE, "%s", dir_.path().c_str());
+        settle();
+    }
+    void TearDown() override
+    {
+        unsetenv("ZV_JOURNAL");
+        if (!HasFatalFailure() || g_ > 0) ferme_fenetre_message();
+        efface_question(0);
+        f_me_close();
+        f_er_close();
+        Graphics::TearDown();
+    }
+    std::vector<std::string> journal()
+    {
+        std::vector<std::string> l;
+        std::ifstream f(journal_);
+        for (std::string s; std::getline(f, s);) l.push_back(s);
+        std::filesystem::remove(journal_);
+        return l;
+    }
+    zvtest::TempDir dir_;
+    std::filesystem::path journal_;
+    int g_ = -1;
+};
+
+TEST_F(ImageStore, AnEmptyAnswerAsksAgainAndANameIsStored)
+{
+    const int r = joue([] { return mac_stocke_image(1029, 0); }, [&] {
+        saisit("");
+        saisit("b:\\IMAGE");
+    });
+    EXPECT_EQ(r, 0);
+    // The writer fails here: no copy is tried and nothing is left in the image directory.
+    EXPECT_EQ(journal(), std::vector<std::string>{"ecriture_image_std 0 " + dir_.path().string() +
+                                                  " b:/IMAGE.BMP 0 320 232"});
+    for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
+        EXPECT_EQ(e.path().filename().string().find("IMAGE"), std::string::npos);
+}
+
+TEST_F(ImageStore, EscapeEndsTheCommand)
+{
+    const int r = joue([] { return mac_stocke_image(1029, 0); }, [&] { touche(XK_Escape); });
+    EXPECT_EQ(r, 0);
+    EXPECT_TRUE(journal().empty());
+}
+
+}  // namespace
