@@ -2,12 +2,6 @@
 #include "ap_svc.h"
 #include "ba_interim.h"
 
-int caracteristique_piece(int, int) { return interim_commande("caracteristique_piece"); }
-int a_propos(int, int) { return interim_commande("a_propos"); }
-int contenu_aide(int, int) { return interim_commande("contenu_aide"); }
-int aide_sur(int, int) { return interim_commande("aide_sur"); }
-int utilisation_aide(int, int) { return interim_commande("utilisation_aide"); }
-int unite_travail(int, int) { return interim_commande("unite_travail"); }
 int filtre_couleur(int, int) { return interim_commande("filtre_couleur"); }
 int reinit_etats_complets(int, int) { return interim_commande("reinit_etats_complets"); }
 int annule_tous_visibles(int, int) { return interim_commande("annule_tous_visibles"); }

@@ -38,16 +38,9 @@ int inverse_vis_rec_materiau(int quoi) { return note("inverse_vis_rec_materiau %
 int valide_materiau(void) { return note("valide_materiau"); }
 int ajoute_supprime_materiau(int liste, int op) { return note("ajoute_supprime_materiau %d %d", liste, op); }
 
-// Standard data-file commands.
-int fichier_materiaux(int mode) { return note("fichier_materiaux %d", mode); }
-int fichier_couches(int mode) { return note("fichier_couches %d", mode); }
-int fichier_init(int mode) { return note("fichier_init %d", mode); }
-int fichier_equivalences(int mode) { return note("fichier_equivalences %d", mode); }
-
 // State handlers without a panel yet.
 int maj_state_equi_plot(int, int, int, double, char*, int, int*) { return 0; }
 int maj_state_modif_plot(int, int, int, double, char*, int, int*) { return 0; }
-int maj_state_fca(int, int, int, int, double, char*, char*, int*) { return 0; }
 int maj_state_courbe(int, int, int, double, char*, int, int*) { return 0; }
 int maj_state_surfaces(int, int, int, double, char*, int, int*) { return 0; }
 

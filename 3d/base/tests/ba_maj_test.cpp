@@ -9,6 +9,7 @@
 #include "ba_maj.h"
 #include "ba_maj_svc.h"
 #include "ba_sta.h"
+#include "ba_choix_test.h"
 #include "ba_travail_test.h"
 #include "bd_gen.h"
 #include "bd_geo.h"
@@ -89,6 +90,9 @@ protected:
     void SetUp() override
     {
         WorkDir::SetUp();
+        // The data-file commands reach a chooser that notes its mode and extension and chooses
+        // nothing.
+        batest::script_choix() = batest::ScriptChoix{true, 0, "", ""};
         desalloue_init();
         ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
         ASSERT_EQ(alloue_init(nullptr), 0);
@@ -114,6 +118,7 @@ protected:
     void TearDown() override
     {
         f_er_close();
+        batest::script_choix() = batest::ScriptChoix{};
         unsetenv("ZV_JOURNAL");
         desalloue_tampon_state_gfx();
         desalloue_init();
@@ -266,9 +271,9 @@ TEST_F(StateUpdate, EveryKindOfItemKeepsItsLimits)
         {"int 131 zero", 2, 131, 0, 0, nullptr, 0, 0, nullptr},
         {"int 131", 2, 131, 255, 0, nullptr, 0, 0, [](Etat& e) { e.i[131] = 255; }},
         {"materials file loaded", 2, 150, 3, 0, nullptr, 0, 0,
-         [](Etat& e) { e.journal.push_back("fichier_materiaux 1"); }},
+         [](Etat& e) { e.journal.push_back("select_un_fic 0 MAT"); }},
         {"layers file saved", 2, 152, 2, 0, nullptr, 0, 0,
-         [](Etat& e) { e.journal.push_back("fichier_couches 0"); }},
+         [](Etat& e) { e.journal.push_back("select_un_fic 1 LAY"); }},
         {"palette file, neutral choice", 2, 153, 1, 0, nullptr, 0, 0, nullptr},
         {"other length unit", 2, 182, 10, 0, nullptr, 0, 0, nullptr},
         {"other dimension unit", 2, 183, 10, 0, nullptr, 0, 0, nullptr},
@@ -416,11 +421,11 @@ TEST_F(StateUpdate, EveryButtonStartsItsAction)
         {252, "ajoute_supprime_materiau 4 1"}, {530, "ajoute_supprime_materiau 22 0"},
         {531, "ajoute_supprime_materiau 22 1"}, {532, "ajoute_supprime_materiau 23 2"},
         {533, "ajoute_supprime_materiau 23 0"}, {534, "ajoute_supprime_materiau 23 1"},
-        {253, "fichier_materiaux 0"},        {255, "fichier_materiaux 2"},
-        {259, "fichier_couches 0"},          {261, "fichier_couches 2"},
-        {262, "fichier_couleurs 0"},         {264, "fichier_couleurs 2"},
-        {265, "fichier_init 0"},             {267, "fichier_init 2"},
-        {487, "fichier_equivalences 0"},     {489, "fichier_equivalences 2"},
+        {253, "select_un_fic 1 MAT"},       {255, "select_un_fic 2 MAT"},
+        {259, "select_un_fic 1 LAY"},       {261, "select_un_fic 2 LAY"},
+        {262, "select_un_fic 1 COL"},       {264, "select_un_fic 2 COL"},
+        {265, "select_un_fic 1 INI"},       {267, "select_un_fic 2 INI"},
+        {487, "select_un_fic 1 EQU"},       {489, "select_un_fic 2 EQU"},
         {517, "edite_texte_bloc"},           {553, "import_texte_bloc"},
         {106, "affiche_icone_catalog 1 0"},  {271, "select_un_fic_general 0 1 ASC"},
         {459, "select_un_fic_general 0 1 ASC"},
@@ -435,11 +440,13 @@ TEST_F(StateUpdate, EveryButtonStartsItsAction)
                                            << differences(attendu, etat());
         }
     }
-    // The font choosers that choose nothing leave everything as it was; the flag is not stored.
+    // The font choosers that choose nothing leave everything as it was but their call of the
+    // chooser (for reading, fonts "ASC"); the flag is not stored.
     for (int item : {91, 92, 460, 461, 527}) {
-        const Etat avant = etat();
+        Etat attendu = etat();
         EXPECT_EQ(maj(1, item, bstate[item] ? 0 : 1, 0, nullptr, 0), 0) << item;
-        EXPECT_TRUE(avant == etat()) << item << "\n" << differences(avant, etat());
+        if (item != 527) attendu.journal.push_back("select_un_fic 0 ASC");
+        EXPECT_TRUE(attendu == etat()) << item << "\n" << differences(attendu, etat());
     }
     // The state display button inverts the seventeen element-kind filters.
     {

@@ -9,10 +9,12 @@
 #include "ap_journal_test.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,12 +48,12 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {570, "manipulation_groupe"}, {579, nullptr}, {580, nullptr}, {600, "def_depouille"},
         {616, "lect_dep_elt"}, {617, nullptr}, {620, "appel_usinages"}, {622, "appel_usinages"},
         {623, nullptr}, {630, "ge_engrenage_cannelure_moni"}, {639, "ge_supprime_fichier_gear"},
-        {640, nullptr}, {700, nullptr}, {799, nullptr}, {800, nullptr}, {841, "unite_travail"},
+        {640, nullptr}, {700, nullptr}, {799, nullptr}, {800, nullptr},
         {899, nullptr}, {900, nullptr}, {1000, nullptr}, {1001, nullptr},
         {1002, "monit_fic_import_export"}, {1013, "qk_edit_matiere"}, {1014, nullptr},
         {1015, "appel_usinages"}, {1016, "appel_usinages"}, {1017, nullptr},
         {1030, "monit_fichier_piece"}, {1036, "import_projet"}, {1037, nullptr}, {1038, nullptr},
-        {1040, "ecriture_fichier_ascii"}, {1050, "renomme_fichier_zorvancv3"}, {1092, nullptr},
+        {1050, "renomme_fichier_zorvancv3"}, {1092, nullptr},
         {1099, "lecture_plan_positionnement"}, {1100, nullptr}, {1141, "exec_cnt_geo"},
         {1210, "appel_usinages"}, {1225, "exec_deplace_prof_sur_prof"}, {1227, "ge_exec_cannelure"},
         {1228, nullptr}, {1999, nullptr}, {2000, "appel_usinages"}, {2299, "appel_usinages"},
@@ -89,23 +91,57 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
     }
 }
 
+// Codes whose commands are written run with the state blocks and reach no interim body: the
+// working unit (841) and the ASCII dump (1040, whose chooser chooses nothing here).
+TEST_F(Dispatcher, WrittenCommandsRunWithTheirState)
+{
+    ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
+    ASSERT_EQ(alloue_init(nullptr), 0);
+    for (int code : {841, 1040}) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(exec_fonction(code, 0), 0) << code;
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(lu().empty()) << code;
+    }
+    desalloue_init();
+    desalloue_allocC();
+}
+
 TEST_F(Dispatcher, BatchFilesByNumber)
 {
     ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
     ASSERT_EQ(alloue_init(nullptr), 0);
-    strcpy(sstate[16], "/batch");
+    // Real batch files in a directory of their own, each noting its name in a log.
+    char modele[] = "/tmp/zvbatchXXXXXX";
+    ASSERT_NE(mkdtemp(modele), nullptr);
+    const std::string rep = modele;
+    const std::string log = rep + "/ran.log";
+    strcpy(sstate[16], (rep + "/").c_str());
     const struct {
         int code;
         const char* fichier;
     } cases[] = {{9100, "VEK0.BAT"}, {9105, "VEK5.BAT"}, {9199, "VEK99.BAT"}};
     for (const auto& c : cases) {
+        const std::string bat = rep + "/" + c.fichier;
+        std::ofstream(bat) << "#!/bin/sh\necho " << c.fichier << " >> '" << log << "'\n";
+        ASSERT_EQ(chmod(bat.c_str(), 0700), 0);
+    }
+    std::string attendu;
+    for (const auto& c : cases) {
         EXPECT_EQ(exec_fonction(c.code, 0), 0);
         const std::vector<std::string> l = lu();
         // The piece is saved first, then the batch file is run.
-        ASSERT_EQ(l.size(), 2u) << c.code;
+        ASSERT_EQ(l.size(), 1u) << c.code;
         EXPECT_EQ(l[0], "sauv_bdd_elt");
-        EXPECT_EQ(l[1], std::string("cmd_system /batch ") + c.fichier);
+        attendu += std::string(c.fichier) + "\n";
+        std::ifstream f(log);
+        const std::string vu((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(vu, attendu) << c.code;
     }
+    for (const auto& c : cases)
+        unlink((rep + "/" + c.fichier).c_str());
+    unlink(log.c_str());
+    rmdir(rep.c_str());
     desalloue_init();
     desalloue_allocC();
 }

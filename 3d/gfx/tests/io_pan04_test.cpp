@@ -467,7 +467,8 @@ TEST_F(Palettes, PointsBesideTheGridAreInNoCell)
 }
 
 // The palette buttons: a basic colour opens the editor on it; saving and reading back go through
-// the palette file of the configuration directory.
+// the file chooser, and a chooser that chooses nothing writes no file and changes no colour (the
+// palette file under a chosen name is read back in the base library's data-file tests).
 TEST_F(Palettes, BasicColoursAndThePaletteFile)
 {
     ouvre(20, 32);
@@ -477,22 +478,25 @@ TEST_F(Palettes, BasicColoursAndThePaletteFile)
     EXPECT_EQ(grx_is_fenetre_modif_palette_ouverte(), 1);
 
     snprintf(sstate[1], LONG_SSTATE, "%s", dir_.path().c_str());
+    snprintf(sstate[52], LONG_SSTATE, "%s", dir_.path().c_str());
     int avant[3];
     grx_recup_rgb(nres_ + 4, avant);
+    const auto fichiers = [&] {
+        std::vector<std::string> v;
+        for (const auto& e : std::filesystem::directory_iterator(dir_.path())) v.push_back(e.path().string());
+        return v;
+    };
+    const std::vector<std::string> vus = fichiers();
     EXPECT_EQ(maj_state_couleur(1, 420, 1, 0.0, nullptr, 0, &r), 1);
-    ASSERT_TRUE(std::filesystem::exists(dir_.file("DEFAULT.COL")));
-    int autre[3] = {(avant[0] + 100) % 256, (avant[1] + 50) % 256, (avant[2] + 10) % 256};
-    grx_modif_rgb(nres_ + 4, autre);
-    istate[2] = nres_ + 4;
-    grx_affecte_couleur_active(nres_ + 4);
+    EXPECT_EQ(fichiers(), vus);
     EXPECT_EQ(maj_state_couleur(1, 421, 1, 0.0, nullptr, 0, &r), 1);
     int apres[3];
     grx_recup_rgb(nres_ + 4, apres);
     EXPECT_EQ(std::vector<int>(apres, apres + 3), std::vector<int>(avant, avant + 3));
+    EXPECT_EQ(fichiers(), vus);
     // Changes that are not the panel's do not touch the file.
-    std::filesystem::remove(dir_.file("DEFAULT.COL"));
     EXPECT_EQ(maj_state_couleur(1, 420, 1, 0.0, nullptr, 1, &r), 1);
-    EXPECT_FALSE(std::filesystem::exists(dir_.file("DEFAULT.COL")));
+    EXPECT_EQ(fichiers(), vus);
 }
 
 // Other modules bring the displays in line after changing the attributes themselves.

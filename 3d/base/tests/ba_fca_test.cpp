@@ -1,0 +1,206 @@
+// Canonical forms: the panel of each element type, the header's naming and the name field, on a
+// real database with the canonical-form message file.
+#include "ba_fca.h"
+
+#include "ba_cal.h"
+#include "ba_ini.h"
+#include "ba_interim_etat.h"
+#include "ba_sta.h"
+#include "ba_travail_test.h"
+#include "bd_gen.h"
+#include "bd_geo.h"
+#include "bd_loc.h"
+#include "io_fic.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::map<int, std::string> noms_plans, noms_couches, noms_materiaux;
+
+// The naming services give the name of the number they are asked for.
+int nomme(const char* service, int a, int, int defaut)
+{
+    const std::string s = service;
+    if (s == "maj_nom_plan_actif") std::snprintf(sstate[28], LONG_SSTATE, "%s", noms_plans[a].c_str());
+    if (s == "maj_nom_couche_active") std::snprintf(sstate[30], LONG_SSTATE, "%s", noms_couches[a].c_str());
+    if (s == "maj_nom_materiau_actif") std::snprintf(sstate[31], LONG_SSTATE, "%s", noms_materiaux[a].c_str());
+    return defaut;
+}
+
+class CanonicalForms : public batest::WorkDir {
+protected:
+    void SetUp() override
+    {
+        WorkDir::SetUp();
+        desalloue_init();
+        ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
+        ASSERT_EQ(alloue_init(nullptr), 0);
+        testing::internal::CaptureStdout();
+        int genre = 0;
+        initialise_etats(&genre, dir_.c_str());
+        testing::internal::GetCapturedStdout();
+        std::ofstream(dir_ / "MSG_FCAN.DAT") << "|0|62|Element of type|\n|0|88|Text|\n|0|89|Dimension text|\n"
+                                                "|0|91|Text line|\n";
+        char t[256];
+        ASSERT_EQ(f_mess_fcan_open(dir_.c_str(), t), 0) << t;
+        journal_ = dir_ / "journal.txt";
+        setenv("ZV_JOURNAL", journal_.c_str(), 1);
+        script_interim_etat = nomme;
+        noms_plans.clear(), noms_couches.clear(), noms_materiaux.clear();
+    }
+    void TearDown() override
+    {
+        script_interim_etat = nullptr;
+        unsetenv("ZV_JOURNAL");
+        f_mess_fcan_close();
+        desalloue_init();
+        ferme_desalloue_bdd();
+        alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT);
+        alloue_init(nullptr);
+        WorkDir::TearDown();
+    }
+    std::vector<std::string> journal()
+    {
+        std::vector<std::string> l;
+        std::ifstream f(journal_);
+        for (std::string s; std::getline(f, s);) l.push_back(s);
+        fs::remove(journal_);
+        return l;
+    }
+    static int element(int type, const char* nom, int plan = 1, int couche = 0, int materiau = 0)
+    {
+        const int n = aj_bdd_elt();
+        e_type(type, n);
+        e_snom(nom, n);
+        e_plan(plan, n);
+        e_couche(couche, n);
+        e_ngda(materiau, n);
+        return n;
+    }
+    fs::path journal_;
+};
+
+TEST_F(CanonicalForms, EachTypeHasItsPanelAndFiller)
+{
+    const struct {
+        int type, nofo;
+        const char* corps;  // nullptr: none
+    } cases[] = {
+        {1, 50211, "formes_canonique_point"},     {2, 50213, "formes_canonique_segment"},
+        {3, 50214, "formes_canonique_arc"},       {63, 50214, "formes_canonique_arc"},
+        {5, 50212, "formes_canonique_droite"},    {6, 50215, "formes_canonique_cercle"},
+        {66, 50215, "formes_canonique_cercle"},   {9, 50216, "formes_canonique_rectangle"},
+        {19, 50217, "formes_canonique_oblong"},   {26, 50223, "formes_canonique_texte"},
+        {28, 50223, "formes_canonique_texte"},    {100, 50219, "formes_canonique_courbe"},
+        {103, 50219, "formes_canonique_courbe"},  {110, 50220, "formes_canonique_surface"},
+        {115, 50220, "formes_canonique_surface"}, {116, 50210, nullptr},
+        {119, 50210, nullptr},                    {120, 50220, "formes_canonique_surface"},
+        {123, 50220, "formes_canonique_surface"}, {124, 50210, nullptr},
+        {150, 50221, "formes_canonique_objet_acis"}, {151, 50210, nullptr},
+        {200, 50218, "formes_canonique_bloc"},    {201, 50222, "formes_canonique_ouverture"},
+        {4, 50210, nullptr},                      {27, 50210, nullptr},
+        {104, 50210, nullptr},                    {0, 50210, nullptr},
+    };
+    for (const auto& c : cases) {
+        const int n = element(c.type, "E");
+        EXPECT_EQ(trouve_nofo_panel_formes_canonique_elt(n), c.nofo) << c.type;
+        EXPECT_EQ(elt_formes_canonique(), n);
+        journal();
+        EXPECT_EQ(forme_canonique(), 0);
+        const std::vector<std::string> l = journal();
+        // The header names plane, layer and material first; the filler comes last.
+        ASSERT_EQ(l.size(), c.corps ? 7u : 6u) << c.type;
+        if (c.corps) {
+            EXPECT_EQ(l.back(), std::string(c.corps) + " " + std::to_string(n)) << c.type;
+        }
+    }
+}
+
+TEST_F(CanonicalForms, TheHeaderNamesTheElementsOwnThenTheActiveAgain)
+{
+    istate[35] = 3, istate[67] = 4, istate[74] = 5;
+    const int n = element(2, "MY SEGMENT", 7, 8, 9);
+    trouve_nofo_panel_formes_canonique_elt(n);
+    journal();
+    EXPECT_EQ(entete_formes_can_elt(n), 0);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"maj_nom_plan_actif 7", "maj_nom_plan_actif 3",
+                                                   "maj_nom_couche_active 8", "maj_nom_couche_active 4",
+                                                   "maj_nom_materiau_actif 9", "maj_nom_materiau_actif 5"}));
+    EXPECT_STREQ(sstate[69], "MY SEGMENT");
+    EXPECT_EQ(istate[35], 3);
+    // Texts show the canonical-form message of their kind instead of a name.
+    const struct {
+        int type;
+        const char* texte;
+    } textes[] = {{26, "Text"}, {27, "Text line"}, {28, "Dimension text"}};
+    for (const auto& t : textes) {
+        const int e = element(t.type, "NAME");
+        EXPECT_EQ(entete_formes_can_elt(e), 0);
+        EXPECT_STREQ(sstate[69], t.texte) << t.type;
+    }
+}
+
+TEST(CanonicalLabels, NamesCutOrNumbers)
+{
+    const struct {
+        const char* nom;
+        int numero, longueur;
+        const char* attendu;
+    } cases[] = {
+        {"FIFTEEN LETTERS", 7, 10, "FIFTEEN LE"},
+        {"FIFTEEN LETTERS", 7, 20, "FIFTEEN LETTERS"},
+        {"  padded  ", 7, 10, "padded"},
+        {"", 7, 10, "7"},
+        {"   ", 123, 20, "123"},
+        {"A NAME OF TWENTY-FIVE CHR", 1, 20, "A NAME OF TWENTY-FIV"},
+        {"", 0, 10, "0"},
+    };
+    for (const auto& c : cases) {
+        char l[81];
+        EXPECT_EQ(libelle_fca(c.nom, c.numero, c.longueur, l), 0);
+        EXPECT_STREQ(l, c.attendu) << c.nom;
+    }
+}
+
+TEST_F(CanonicalForms, TheNameFieldRenamesAllButTexts)
+{
+    const int s = element(2, "OLD");
+    const int t = element(26, "TEXTNAME");
+    char nom[256];
+    char nouveau[] = "NEW NAME";
+    int r = 0;
+    trouve_nofo_panel_formes_canonique_elt(s);
+    EXPECT_EQ(maj_state_fca(0, 69, 0, 0, 0.0, nouveau, nullptr, &r), 1);
+    l_snom(nom, s);
+    EXPECT_STREQ(nom, "NEW NAME");
+    EXPECT_STREQ(sstate[69], "NEW NAME");
+    // A text keeps its name and the field its text.
+    trouve_nofo_panel_formes_canonique_elt(t);
+    strcpy(sstate[69], "Text");
+    char autre[] = "RENAMED";
+    EXPECT_EQ(maj_state_fca(0, 69, 0, 0, 0.0, autre, nullptr, &r), 1);
+    l_snom(nom, t);
+    EXPECT_STREQ(nom, "TEXTNAME");
+    EXPECT_STREQ(sstate[69], "Text");
+    // Other items and kinds are not this panel's: nothing changes.
+    trouve_nofo_panel_formes_canonique_elt(s);
+    for (const auto& [genre, item] : std::vector<std::pair<int, int>>{{0, 68}, {1, 69}, {2, 69}, {3, 70}}) {
+        EXPECT_EQ(maj_state_fca(genre, item, 0, 0, 0.0, autre, nullptr, &r), 0);
+        l_snom(nom, s);
+        EXPECT_STREQ(nom, "NEW NAME");
+        EXPECT_STREQ(sstate[69], "Text");
+    }
+}
+
+}  // namespace

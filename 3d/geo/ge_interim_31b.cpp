@@ -1,0 +1,30 @@
+// Interim canonical-form fillers of the geometry library, until their families are written;
+// listed in doc/interim.md.
+#include <cstdio>
+
+#include "ba_dem.h"
+#include "ba_fca.h"
+
+namespace {
+
+// Notes the call in the start-up journal: nothing is filled.
+int note(const char* nom, int elt)
+{
+    char ligne[80];
+    std::snprintf(ligne, sizeof ligne, "%s %d", nom, elt);
+    journal_demarrage(ligne);
+    return 0;
+}
+
+}  // namespace
+
+int formes_canonique_point(int elt) { return note("formes_canonique_point", elt); }
+int formes_canonique_segment(int elt) { return note("formes_canonique_segment", elt); }
+int formes_canonique_arc(int elt) { return note("formes_canonique_arc", elt); }
+int formes_canonique_droite(int elt) { return note("formes_canonique_droite", elt); }
+int formes_canonique_cercle(int elt) { return note("formes_canonique_cercle", elt); }
+int formes_canonique_rectangle(int elt) { return note("formes_canonique_rectangle", elt); }
+int formes_canonique_oblong(int elt) { return note("formes_canonique_oblong", elt); }
+int formes_canonique_texte(int elt) { return note("formes_canonique_texte", elt); }
+int formes_canonique_bloc(int elt) { return note("formes_canonique_bloc", elt); }
+int formes_canonique_ouverture(int elt) { return note("formes_canonique_ouverture", elt); }
