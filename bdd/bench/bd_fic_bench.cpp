@@ -21,6 +21,17 @@ namespace {
 
 constexpr int NB_ELEMENTS = 100000;
 
+// A folder of its own, removed at the end.
+struct Dossier {
+    std::filesystem::path p;
+    explicit Dossier(const std::string& nom)
+    {
+        p = std::filesystem::temp_directory_path() / ("zv_fic_bench_" + nom + "_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(p);
+    }
+    ~Dossier() { std::filesystem::remove_all(p); }
+};
+
 // A database of NB_ELEMENTS elements with coordinates and a name each, and the folder of its file.
 struct Piece {
     std::filesystem::path dir;
@@ -63,12 +74,6 @@ struct Piece {
     }
 };
 
-Piece& piece()
-{
-    static Piece p;
-    return p;
-}
-
 // Element i of the piece holds the name "E<i>" and points starting at x = i.
 bool piece_lue_entiere()
 {
@@ -94,6 +99,17 @@ std::string contenu(const std::filesystem::path& f)
     return s;
 }
 
+// The bytes of the piece's file, written once by the library; no database stays open after.
+const std::string& octets_piece()
+{
+    static const std::string octets = [] {
+        Piece p;
+        if (ecrit_bdd_bin(p.dir.c_str(), "piece.bin", &p.entete) != 0) return std::string();
+        return contenu(p.dir / "piece.bin");
+    }();
+    return octets;
+}
+
 double cpu_ms()
 {
     timespec t{};
@@ -104,9 +120,13 @@ double cpu_ms()
 // The piece file written, then read into a fresh database.
 void BM_EcritLitBddBin(benchmark::State& state)
 {
-    Piece& p = piece();
-    if (ecrit_bdd_bin(p.dir.c_str(), "piece.bin", &p.entete) != 0) state.SkipWithError("first save");
-    const std::string attendu = contenu(p.dir / "piece.bin");
+    const std::string& attendu = octets_piece();
+    if (attendu.empty()) {
+        state.SkipWithError("first save");
+        return;
+    }
+    // The database lives for this benchmark only.
+    Piece p;
     double ecriture = 0, lecture = 0;
     for (auto _ : state) {
         double c0 = cpu_ms();
@@ -147,19 +167,22 @@ BENCHMARK(BM_EcritLitBddBin)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_FwriteFread(benchmark::State& state)
 {
     const bool synchronise = state.range(0) != 0;
-    Piece& p = piece();
-    ecrit_bdd_bin(p.dir.c_str(), "piece.bin", &p.entete);
-    const std::string octets = contenu(p.dir / "piece.bin");
+    const std::string& octets = octets_piece();
+    if (octets.empty()) {
+        state.SkipWithError("first save");
+        return;
+    }
+    const Dossier d("plain");
     std::string lus(octets.size(), '\0');
     for (auto _ : state) {
-        const auto temp = p.dir / "plain.bin.tmp";
+        const auto temp = d.p / "plain.bin.tmp";
         FILE* f = std::fopen(temp.c_str(), "wb");
         size_t ecrits = std::fwrite(octets.data(), 1, octets.size(), f);
         bool ok = std::fflush(f) == 0;
         if (synchronise) ok = ok && ::fsync(::fileno(f)) == 0;
         ok = std::fclose(f) == 0 && ok;
-        if (synchronise) ok = ok && std::rename(temp.c_str(), (p.dir / "plain.bin").c_str()) == 0;
-        f = std::fopen((p.dir / (synchronise ? "plain.bin" : "plain.bin.tmp")).c_str(), "rb");
+        if (synchronise) ok = ok && std::rename(temp.c_str(), (d.p / "plain.bin").c_str()) == 0;
+        f = std::fopen((d.p / (synchronise ? "plain.bin" : "plain.bin.tmp")).c_str(), "rb");
         size_t n = std::fread(lus.data(), 1, lus.size(), f);
         std::fclose(f);
         if (!ok || ecrits != octets.size() || n != octets.size() || lus != octets) {
