@@ -2,6 +2,7 @@
 // and reading the same bytes with plain fwrite and fread.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
 #include <cstdio>
 #include <filesystem>
@@ -194,5 +195,79 @@ void BM_FwriteFread(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * 2 * (int64_t)octets.size());
 }
 BENCHMARK(BM_FwriteFread)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same bytes through fwrite (flushed, synced and renamed over the file, as the save does) and
+// fread, checked; the CPU time, or a negative value when they do not come back.
+double un_fwrite_fread(const Dossier& d, const std::string& octets, std::string& lus)
+{
+    const auto temp = d.p / "plain.bin.tmp";
+    double c0 = cpu_ms();
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return -1;
+    size_t ecrits = std::fwrite(octets.data(), 1, octets.size(), f);
+    bool ok = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+    ok = std::fclose(f) == 0 && ok;
+    ok = ok && std::rename(temp.c_str(), (d.p / "plain.bin").c_str()) == 0;
+    f = std::fopen((d.p / "plain.bin").c_str(), "rb");
+    if (!f) return -1;
+    size_t n = std::fread(lus.data(), 1, lus.size(), f);
+    std::fclose(f);
+    double c1 = cpu_ms();
+    return ok && ecrits == octets.size() && n == octets.size() && lus == octets ? c1 - c0 : -1;
+}
+
+// The piece written by the library, checked byte for byte, then read into a fresh database and
+// checked; the CPU time of the write and the read, or a negative value.
+double une_ecriture_lecture(Piece& p, const std::string& attendu)
+{
+    double c0 = cpu_ms();
+    int r = ecrit_bdd_bin(p.dir.c_str(), "piece.bin", &p.entete);
+    double c1 = cpu_ms();
+    if (r != 0 || contenu(p.dir / "piece.bin") != attendu) return -1;
+    p.rouvre();
+    GLOBALE h{};
+    int v = 0;
+    double c2 = cpu_ms();
+    r = lire_bdd_bin(0, p.dir.c_str(), "piece.bin", 0, &v, &h);
+    double c3 = cpu_ms();
+    bool bon = r == 0 && v == FIC_VERSION_COURANTE && piece_lue_entiere();
+    if (h.nbt) desalloue_stucture_globale(&h);
+    return bon ? (c1 - c0) + (c3 - c2) : -1;
+}
+
+// Both in the same iterations, alternately: the best CPU time of each and their ratio (the
+// library over fwrite and fread; at most 2 is the target).
+void BM_PieceContreFwriteFread(benchmark::State& state)
+{
+    const std::string& attendu = octets_piece();
+    if (attendu.empty()) {
+        state.SkipWithError("first save");
+        return;
+    }
+    Piece p;
+    const Dossier d("plain_compare");
+    std::string lus(attendu.size(), '\0');
+    double piece = 1e300, plain = 1e300;
+    int tour = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            const bool simple = (k + tour) % 2 == 1;
+            double t = simple ? un_fwrite_fread(d, attendu, lus) : une_ecriture_lecture(p, attendu);
+            if (t < 0) {
+                state.SkipWithError(simple ? "plain write or read" : "the piece file came back changed");
+                return;
+            }
+            double& meilleur = simple ? plain : piece;
+            meilleur = std::min(meilleur, t);
+        }
+        ++tour;
+    }
+    state.counters["piece_ms"] = piece;
+    state.counters["fwrite_fread_ms"] = plain;
+    state.counters["piece_over_plain"] = piece / plain;
+    state.counters["bytes"] = (double)attendu.size();
+    state.SetLabel("best CPU time of each, run alternately");
+}
+BENCHMARK(BM_PieceContreFwriteFread)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -2,7 +2,9 @@
 // the C library: build 100,000 elements, edit a third, delete half, compact.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -84,6 +86,35 @@ bool verifie()
     return true;
 }
 
+double cpu_ms()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
+}
+
+// One whole workload with the blocks going to the tracked allocator or to the C library; the CPU
+// time of the timed part, or a negative value when the database is not the one expected.
+double un_travail(bool systeme)
+{
+    systeme_allocC(systeme);
+    if (ouvre_alloue_bdd(dossier().c_str()) != 0) {
+        ferme_desalloue_bdd();
+        systeme_allocC(0);
+        return -1;
+    }
+    double c0 = cpu_ms();
+    construit();
+    modifie_un_tiers();
+    supprime_la_moitie();
+    compact_elt();
+    double c1 = cpu_ms();
+    bool bon = verifie();
+    ferme_desalloue_bdd();
+    systeme_allocC(0);
+    return bon ? c1 - c0 : -1;
+}
+
 void BM_TravailElements(benchmark::State& state)
 {
     const bool systeme = state.range(0) != 0;
@@ -106,5 +137,31 @@ void BM_TravailElements(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * NB_ELEMENTS);
 }
 BENCHMARK(BM_TravailElements)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Both in the same iterations, alternately, so that the load of the machine weighs on both alike:
+// the best CPU time of each and their ratio (tracked over malloc; at most 1 is the target).
+void BM_TravailElementsCompare(benchmark::State& state)
+{
+    double suivi = 1e300, systeme = 1e300;
+    int tour = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            const bool par_systeme = (k + tour) % 2 == 1;
+            double t = un_travail(par_systeme);
+            if (t < 0) {
+                state.SkipWithError("the workload gave another database");
+                return;
+            }
+            double& meilleur = par_systeme ? systeme : suivi;
+            meilleur = std::min(meilleur, t);
+        }
+        ++tour;
+    }
+    state.counters["tracked_ms"] = suivi;
+    state.counters["malloc_ms"] = systeme;
+    state.counters["tracked_over_malloc"] = suivi / systeme;
+    state.SetLabel("best CPU time of each, run alternately");
+}
+BENCHMARK(BM_TravailElementsCompare)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace
