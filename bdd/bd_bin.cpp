@@ -681,6 +681,24 @@ static int lire_tableau(int genre, int32_t* octets, int32_t* nb, T** valeurs, Pr
     return 0;
 }
 
+int bin_lire_tag_genre(int genre, int32_t* octets, int32_t* declare, int32_t* ecrit)
+{
+    int8_t k = 0;
+    *declare = *ecrit = 0;
+    if (!bin_lire_reference(&k, declare, ecrit, octets)) return BIN_ERR_LEC_TAG;
+    if (k != genre) return BIN_ERR_GENRE;
+    return 0;
+}
+
+int bin_lire_valeurs_int2(int16_t* dest, int32_t declare, int32_t ecrit)
+{
+    if (ecrit > 0 && !lit_octets(dest, (size_t)ecrit * 2)) return BIN_ERR_LEC_VAL(BIN_INT2);
+    if constexpr (std::endian::native != std::endian::little)
+        for (int32_t i = 0; i < ecrit; ++i) dest[i] = prend16(reinterpret_cast<const unsigned char*>(dest + i));
+    if (declare > ecrit) std::memset(dest + ecrit, 0, (size_t)(declare - ecrit) * 2);
+    return 0;
+}
+
 int bin_lire_int2(int32_t* octets, int32_t* nb, int16_t** valeurs)
 {
     return lire_tableau(BIN_INT2, octets, nb, valeurs, [](const unsigned char* o) { return prend16(o); });

@@ -346,25 +346,47 @@ static int lit_champ(int32_t* nbe, int type, char** valeurs, int32_t* octets, in
 
 static int lit_bloc(GLOBALE* glo, int32_t* octets, int profondeur)
 {
-    int32_t o = 0, nt = 0, nc = 0;
-    int16_t* t = nullptr;
-    int16_t* c = nullptr;
+    int32_t o = 0, nt = 0, wt = 0, nc = 0, wc = 0;
     *octets = 0;
-    int r = bin_lire_int2(&o, &nt, &t);
+    // The types go straight into the block's own array, the counts into a scratch array on the
+    // stack when they are few.
+    int r = bin_lire_tag_genre(BIN_INT2, &o, &nt, &wt);
     *octets += o;
     if (r != 0) return r;
-    if (nt > INT16_MAX) r = FIC_ERR_FORME;
-    else if (!alloue_stucture_globale(nt, glo)) r = FIC_ERR_MEM_BLOC;
-    if (r == 0 && nt > 0) std::memcpy(glo->typ, t, (size_t)nt * 2);
-    freeC(t, (unsigned int)nt * 2u);
-    if (r != 0) return r;
-    r = bin_lire_int2(&o, &nc, &c);
+    if (nt > INT16_MAX) return FIC_ERR_FORME;
+    if (!alloue_stucture_globale(nt, glo)) return FIC_ERR_MEM_BLOC;
+    if (nt > 0) {
+        r = bin_lire_valeurs_int2(glo->typ, nt, wt);
+        if (r != 0) {
+            // Types half read name no field: the block goes back empty.
+            for (int i = 0; i < nt; ++i) glo->typ[i] = GLO_VIDE;
+            return r;
+        }
+        *octets += 2 * wt;
+    }
+    r = bin_lire_tag_genre(BIN_INT2, &o, &nc, &wc);
     *octets += o;
     if (r != 0) return r;
     int32_t attendus = 0;
     for (int i = 0; i < glo->nbt; ++i) attendus += compte_stocke(glo->typ[i]) ? 1 : 0;
     // Every stored count must belong to a field, and every such field must have one.
-    if (nc != attendus) r = FIC_ERR_FORME;
+    if (nc != attendus) return FIC_ERR_FORME;
+    int16_t pile[64];
+    std::vector<int16_t> tas;
+    int16_t* c = pile;
+    if (nc > 64) {
+        try {
+            tas.resize((size_t)nc);
+        } catch (...) {
+            return FIC_ERR_MEM;
+        }
+        c = tas.data();
+    }
+    if (nc > 0) {
+        r = bin_lire_valeurs_int2(c, nc, wc);
+        if (r != 0) return r;
+        *octets += 2 * wc;
+    }
     for (int32_t k = 0; k < nc && r == 0; ++k)
         if (c[k] < 0) r = FIC_ERR_FORME;
     size_t k = 0;
@@ -376,7 +398,6 @@ static int lit_bloc(GLOBALE* glo, int32_t* octets, int profondeur)
         glo->chp[i] = v;
         glo->nbe[i] = v ? n : 0;
     }
-    freeC(c, (unsigned int)nc * 2u);
     return r;
 }
 
