@@ -681,6 +681,11 @@ static int lire_tableau(int genre, int32_t* octets, int32_t* nb, T** valeurs, Pr
     return 0;
 }
 
+bool bin_ecrit_octets(const void* octets, size_t n)
+{
+    return ecrit_octets(octets, n);
+}
+
 int bin_lire_tag_genre(int genre, int32_t* octets, int32_t* declare, int32_t* ecrit)
 {
     int8_t k = 0;

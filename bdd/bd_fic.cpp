@@ -85,12 +85,43 @@ static int ecrit_ree8_de(int32_t n, int32_t* octets, F prend)
     return ecrit_tableau_de<double>(n, octets, prend, bin_ecri_ree8);
 }
 
+// The tags an empty field of a type is written as (none for nested blocks and unknown types); their
+// count.
+static int tags_vides(int type, unsigned char* o)
+{
+    switch (type) {
+    case GLO_INT4: case GLO_COUL: case GLO_PNTELT: case GLO_PNTPRO: case GLO_LIENELT:
+    case GLO_LIENPRO: case GLO_PNTTRA: case GLO_PNTETA: case GLO_PNTSENS:
+        o[0] = BIN_INT4 + BIN_TAG_VIDE;
+        return 1;
+    case GLO_REEL8: o[0] = BIN_REE8 + BIN_TAG_VIDE; return 1;
+    case GLO_INT2: case GLO_NOPLAN: o[0] = BIN_INT2 + BIN_TAG_VIDE; return 1;
+    case GLO_REEL4: o[0] = BIN_REE4 + BIN_TAG_VIDE; return 1;
+    case GLO_TRIPLET: case GLO_MTXCONV:
+        o[0] = BIN_INT4 + BIN_TAG_VIDE;
+        o[1] = BIN_REE8 + BIN_TAG_VIDE;
+        return 2;
+    case GLO_OCTET: case GLO_CAR: case GLO_BLOC256: o[0] = BIN_CHAR + BIN_TAG_VIDE; return 1;
+    case GLO_TXT80: case GLO_TXT256: case GLO_TXT20: case GLO_TXT40: o[0] = BIN_STR + BIN_TAG_VIDE; return 1;
+    default: return 0;
+    }
+}
+
 int bin_ecrit_champs_globale(int32_t nbe, int type, char* valeurs, int32_t* octets)
 {
     int32_t o = 0;
     int r = 0;
     if (nbe < 0) nbe = 0;
     if (!valeurs) nbe = 0;
+    if (nbe == 0) {
+        // Most fields are empty: their tags go out at once.
+        unsigned char t[2];
+        int n = tags_vides(type, t);
+        if (n == 0) return 0;
+        if (!bin_ecrit_octets(t, (size_t)n)) return BIN_ERR_ECR_TAG;
+        *octets += n;
+        return 0;
+    }
     switch (type) {
     case GLO_GLOBALE: {
         GLOBALE* g = reinterpret_cast<GLOBALE*>(valeurs);
