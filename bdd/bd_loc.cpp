@@ -85,7 +85,9 @@ const size_t GRANDE_PAGE = size_t(2) << 20;
 
 bool en_mapping(uint32_t taille) { return taille >= GRANDE_PAGE; }
 
-size_t taille_mapping(uint32_t taille) { return ((size_t)taille + GRANDE_PAGE - 1) & ~(GRANDE_PAGE - 1); }
+// Whole huge pages, and always more than the increment: the bytes of two increments never touch,
+// so no hole can ever span two of them.
+size_t taille_mapping(uint32_t taille) { return ((size_t)taille + GRANDE_PAGE) & ~(GRANDE_PAGE - 1); }
 
 char* obtient_increment(uint32_t taille)
 {

@@ -276,7 +276,14 @@ TEST(LocIncrements, EveryByteOfEveryIncrementIsUsable)
         for (int a = 0; a < 3; ++a)
             for (int b = a + 1; b < 3; ++b)
                 EXPECT_TRUE(ad(blocs[a]) + taille <= ad(blocs[b]) || ad(blocs[b]) + taille <= ad(blocs[a]));
-        for (char* p : blocs) EXPECT_EQ(freeC(p, taille), 0);
+        // The two older blocks become two holes: increments never touch, so they never merge.
+        EXPECT_EQ(freeC(blocs[0], taille), 0);
+        EXPECT_EQ(freeC(blocs[1], taille), 0);
+        lit_etat_allocC(&e);
+        EXPECT_EQ(e.nb_trous, 2);
+        EXPECT_EQ(e.plus_grand_trou, taille);
+        EXPECT_EQ(e.nb_trous_joints, 0);
+        EXPECT_EQ(freeC(blocs[2], taille), 0);
         desalloue_allocC();
         lit_etat_allocC(&e);
         EXPECT_EQ(e.nb_incr, 0);
