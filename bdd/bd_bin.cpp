@@ -170,6 +170,18 @@ inline bool ecrit_octets(const void* o, size_t n)
     return ecrit_octets_lent(o, n);
 }
 
+// Room for n bytes at the end of the bytes waiting to be written, taken at once: the caller
+// fills it. Null when the buffer cannot take them now (the caller then writes the slow way).
+inline unsigned char* place_tampon(size_t n)
+{
+    FIC_BIN* f = fic_bin;
+    if (!f || reste_panne >= 0 || f->lu_deb != f->lu_fin || f->a_ecrire + n > sizeof f->tampon) return nullptr;
+    unsigned char* d = f->tampon + f->a_ecrire;
+    f->a_ecrire += n;
+    f->pos += (int64_t)n;
+    return d;
+}
+
 bool ecrit_octets_lent(const void* o, size_t n)
 {
     FIC_BIN* f = fic_bin;
@@ -461,28 +473,34 @@ int bin_posit_fic(int32_t offset)
 
 // ---- array tags ----
 
-int bin_ecri_reference(int genre, int32_t declare, int32_t ecrit, int32_t* octets)
+// Lays out the tag of an array in o (9 bytes at most); its length.
+static size_t compose_tag(int genre, int32_t declare, int32_t ecrit, unsigned char* o)
 {
-    unsigned char o[9];
-    size_t n;
     if (declare <= 0) {
         o[0] = (unsigned char)(genre + BIN_TAG_VIDE);
-        n = 1;
-    } else if (declare > BIN_MAX_COURT) {
+        return 1;
+    }
+    if (declare > BIN_MAX_COURT) {
         o[0] = (unsigned char)(genre + BIN_TAG_LONG);
         pose32(o + 1, (uint32_t)declare);
         pose32(o + 5, (uint32_t)ecrit);
-        n = 9;
-    } else if (ecrit != declare) {
+        return 9;
+    }
+    if (ecrit != declare) {
         o[0] = (unsigned char)(genre + BIN_TAG_TRONQUE);
         pose16(o + 1, (int16_t)declare);
         pose16(o + 3, (int16_t)ecrit);
-        n = 5;
-    } else {
-        o[0] = (unsigned char)genre;
-        pose16(o + 1, (int16_t)declare);
-        n = 3;
+        return 5;
     }
+    o[0] = (unsigned char)genre;
+    pose16(o + 1, (int16_t)declare);
+    return 3;
+}
+
+int bin_ecri_reference(int genre, int32_t declare, int32_t ecrit, int32_t* octets)
+{
+    unsigned char o[9];
+    size_t n = compose_tag(genre, declare, ecrit, o);
     if (octets) *octets = 0;
     if (!ecrit_octets(o, n)) return 0;
     if (octets) *octets = (int32_t)n;
@@ -552,8 +570,20 @@ static int ecri_tableau(int genre, int32_t* octets, int32_t nb, const T* v, int3
     int32_t lt = 0;
     if (octets) *octets = 0;
     if (nb < 0) nb = 0;
+    // A little-endian host holds the values as the file does: a small array goes into the
+    // buffer with its tag in one step when there is room.
+    if (std::endian::native == std::endian::little && taille == sizeof(T)) {
+        unsigned char o[9];
+        size_t n = compose_tag(genre, nb, w, o);
+        size_t nv = (size_t)w * taille;
+        if (unsigned char* d = place_tampon(n + nv)) {
+            std::memcpy(d, o, n);
+            if (nv) std::memcpy(d + n, v, nv);
+            if (octets) *octets = (int32_t)(n + nv);
+            return 0;
+        }
+    }
     if (!bin_ecri_reference(genre, nb, w, &lt)) return BIN_ERR_ECR_TAG;
-    // A little-endian host holds the values as the file does.
     if (std::endian::native == std::endian::little && taille == sizeof(T)) {
         if (!ecrit_octets(v, (size_t)w * taille)) return BIN_ERR_ECR_VAL(genre);
         if (octets) *octets = lt + (int32_t)((size_t)w * taille);
@@ -678,6 +708,29 @@ static int lire_tableau(int genre, int32_t* octets, int32_t* nb, T** valeurs, Pr
     *nb = d;
     *valeurs = v;
     if (octets) *octets = lt + (int32_t)n;
+    return 0;
+}
+
+bool bin_ecrit_octets(const void* octets, size_t n)
+{
+    return ecrit_octets(octets, n);
+}
+
+int bin_lire_tag_genre(int genre, int32_t* octets, int32_t* declare, int32_t* ecrit)
+{
+    int8_t k = 0;
+    *declare = *ecrit = 0;
+    if (!bin_lire_reference(&k, declare, ecrit, octets)) return BIN_ERR_LEC_TAG;
+    if (k != genre) return BIN_ERR_GENRE;
+    return 0;
+}
+
+int bin_lire_valeurs_int2(int16_t* dest, int32_t declare, int32_t ecrit)
+{
+    if (ecrit > 0 && !lit_octets(dest, (size_t)ecrit * 2)) return BIN_ERR_LEC_VAL(BIN_INT2);
+    if constexpr (std::endian::native != std::endian::little)
+        for (int32_t i = 0; i < ecrit; ++i) dest[i] = prend16(reinterpret_cast<const unsigned char*>(dest + i));
+    if (declare > ecrit) std::memset(dest + ecrit, 0, (size_t)(declare - ecrit) * 2);
     return 0;
 }
 

@@ -85,12 +85,43 @@ static int ecrit_ree8_de(int32_t n, int32_t* octets, F prend)
     return ecrit_tableau_de<double>(n, octets, prend, bin_ecri_ree8);
 }
 
+// The tags an empty field of a type is written as (none for nested blocks and unknown types); their
+// count.
+static int tags_vides(int type, unsigned char* o)
+{
+    switch (type) {
+    case GLO_INT4: case GLO_COUL: case GLO_PNTELT: case GLO_PNTPRO: case GLO_LIENELT:
+    case GLO_LIENPRO: case GLO_PNTTRA: case GLO_PNTETA: case GLO_PNTSENS:
+        o[0] = BIN_INT4 + BIN_TAG_VIDE;
+        return 1;
+    case GLO_REEL8: o[0] = BIN_REE8 + BIN_TAG_VIDE; return 1;
+    case GLO_INT2: case GLO_NOPLAN: o[0] = BIN_INT2 + BIN_TAG_VIDE; return 1;
+    case GLO_REEL4: o[0] = BIN_REE4 + BIN_TAG_VIDE; return 1;
+    case GLO_TRIPLET: case GLO_MTXCONV:
+        o[0] = BIN_INT4 + BIN_TAG_VIDE;
+        o[1] = BIN_REE8 + BIN_TAG_VIDE;
+        return 2;
+    case GLO_OCTET: case GLO_CAR: case GLO_BLOC256: o[0] = BIN_CHAR + BIN_TAG_VIDE; return 1;
+    case GLO_TXT80: case GLO_TXT256: case GLO_TXT20: case GLO_TXT40: o[0] = BIN_STR + BIN_TAG_VIDE; return 1;
+    default: return 0;
+    }
+}
+
 int bin_ecrit_champs_globale(int32_t nbe, int type, char* valeurs, int32_t* octets)
 {
     int32_t o = 0;
     int r = 0;
     if (nbe < 0) nbe = 0;
     if (!valeurs) nbe = 0;
+    if (nbe == 0) {
+        // Most fields are empty: their tags go out at once.
+        unsigned char t[2];
+        int n = tags_vides(type, t);
+        if (n == 0) return 0;
+        if (!bin_ecrit_octets(t, (size_t)n)) return BIN_ERR_ECR_TAG;
+        *octets += n;
+        return 0;
+    }
     switch (type) {
     case GLO_GLOBALE: {
         GLOBALE* g = reinterpret_cast<GLOBALE*>(valeurs);
@@ -346,25 +377,47 @@ static int lit_champ(int32_t* nbe, int type, char** valeurs, int32_t* octets, in
 
 static int lit_bloc(GLOBALE* glo, int32_t* octets, int profondeur)
 {
-    int32_t o = 0, nt = 0, nc = 0;
-    int16_t* t = nullptr;
-    int16_t* c = nullptr;
+    int32_t o = 0, nt = 0, wt = 0, nc = 0, wc = 0;
     *octets = 0;
-    int r = bin_lire_int2(&o, &nt, &t);
+    // The types go straight into the block's own array, the counts into a scratch array on the
+    // stack when they are few.
+    int r = bin_lire_tag_genre(BIN_INT2, &o, &nt, &wt);
     *octets += o;
     if (r != 0) return r;
-    if (nt > INT16_MAX) r = FIC_ERR_FORME;
-    else if (!alloue_stucture_globale(nt, glo)) r = FIC_ERR_MEM_BLOC;
-    if (r == 0 && nt > 0) std::memcpy(glo->typ, t, (size_t)nt * 2);
-    freeC(t, (unsigned int)nt * 2u);
-    if (r != 0) return r;
-    r = bin_lire_int2(&o, &nc, &c);
+    if (nt > INT16_MAX) return FIC_ERR_FORME;
+    if (!alloue_stucture_globale(nt, glo)) return FIC_ERR_MEM_BLOC;
+    if (nt > 0) {
+        r = bin_lire_valeurs_int2(glo->typ, nt, wt);
+        if (r != 0) {
+            // Types half read name no field: the block goes back empty.
+            for (int i = 0; i < nt; ++i) glo->typ[i] = GLO_VIDE;
+            return r;
+        }
+        *octets += 2 * wt;
+    }
+    r = bin_lire_tag_genre(BIN_INT2, &o, &nc, &wc);
     *octets += o;
     if (r != 0) return r;
     int32_t attendus = 0;
     for (int i = 0; i < glo->nbt; ++i) attendus += compte_stocke(glo->typ[i]) ? 1 : 0;
     // Every stored count must belong to a field, and every such field must have one.
-    if (nc != attendus) r = FIC_ERR_FORME;
+    if (nc != attendus) return FIC_ERR_FORME;
+    int16_t pile[64];
+    std::vector<int16_t> tas;
+    int16_t* c = pile;
+    if (nc > 64) {
+        try {
+            tas.resize((size_t)nc);
+        } catch (...) {
+            return FIC_ERR_MEM;
+        }
+        c = tas.data();
+    }
+    if (nc > 0) {
+        r = bin_lire_valeurs_int2(c, nc, wc);
+        if (r != 0) return r;
+        *octets += 2 * wc;
+    }
     for (int32_t k = 0; k < nc && r == 0; ++k)
         if (c[k] < 0) r = FIC_ERR_FORME;
     size_t k = 0;
@@ -376,7 +429,6 @@ static int lit_bloc(GLOBALE* glo, int32_t* octets, int profondeur)
         glo->chp[i] = v;
         glo->nbe[i] = v ? n : 0;
     }
-    freeC(c, (unsigned int)nc * 2u);
     return r;
 }
 

@@ -36,6 +36,16 @@ void oublie_process() {
     buf_mdm = nullptr;
 }
 
+// The slots' tables of a former allocator: forgotten, never freed (their memory is gone).
+void oublie_slots() {
+    for (int s = 0; s < NB_BDD; s++) {
+        test_bdd_ouverte[s] = 0;
+        tab_glo_eta_gen[s] = nullptr;
+        pos_glo_eta_gen[s] = -1;
+        sta_glo_env_gen[s] = GLOBALE{0, nullptr, nullptr, nullptr};
+    }
+}
+
 bool annexe(int slot) { return slot >= 0 && slot < NB_BDD; }
 
 // Frees the tables of the failed step and of the steps before it, newest first. Each release
@@ -123,10 +133,11 @@ bool ajoute_premelt(const char* nom, int type, int couleur, int trait, const dou
 // ---------------------------------------------------------------------------------------------
 // Whole library.
 
-// A new allocator starts from nothing: whatever the process-wide records held went with the
-// former one.
+// A new allocator starts from nothing: whatever the process-wide records and the slots held went
+// with the former one, so a second start-up never frees or reads a block of the former allocator.
 int ouvre_alloue_bdd(const char* repertoire) {
     oublie_process();
+    oublie_slots();
     initialise_globales_bdd(repertoire);
     if (alloue_allocC(MAXLOC, MAXBOC) != 0) return ERR_OUV_ALLOC;
     return ouvre_bdd();

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/mman.h>
+
 #include "bd_unx.h"
 
 #if defined(ZV_SANITIZE) || defined(__SANITIZE_ADDRESS__)
@@ -76,6 +78,39 @@ uint32_t generation = 0;
 int verif_plages = VERIF_DEFAUT;
 // Blocks go to the C library instead (the baseline of the benchmarks).
 int par_systeme = 0;
+
+// Increments of a few megabytes are whole mappings of their own that ask for huge pages, so that
+// first touching one costs a few faults instead of one per page; smaller ones come from MALLOC.
+const size_t GRANDE_PAGE = size_t(2) << 20;
+
+bool en_mapping(uint32_t taille) { return taille >= GRANDE_PAGE; }
+
+// Whole huge pages, and always more than the increment: the bytes of two increments never touch,
+// so no hole can ever span two of them.
+size_t taille_mapping(uint32_t taille) { return ((size_t)taille + GRANDE_PAGE) & ~(GRANDE_PAGE - 1); }
+
+char* obtient_increment(uint32_t taille)
+{
+    if (!en_mapping(taille)) return static_cast<char*>(MALLOC(taille));
+    // Aligned on a huge page: a larger mapping is trimmed at both ends.
+    const size_t n = taille_mapping(taille);
+    void* p = ::mmap(nullptr, n + GRANDE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    uintptr_t debut = reinterpret_cast<uintptr_t>(p);
+    uintptr_t aligne = (debut + GRANDE_PAGE - 1) & ~(uintptr_t)(GRANDE_PAGE - 1);
+    if (aligne > debut) ::munmap(p, aligne - debut);
+    if (aligne + n < debut + n + GRANDE_PAGE) ::munmap(reinterpret_cast<void*>(aligne + n), debut + GRANDE_PAGE - aligne);
+#ifdef MADV_HUGEPAGE
+    ::madvise(reinterpret_cast<void*>(aligne), n, MADV_HUGEPAGE);
+#endif
+    return reinterpret_cast<char*>(aligne);
+}
+
+void rend_increment(char* inc, uint32_t taille)
+{
+    if (!en_mapping(taille)) FREE(inc);
+    else ::munmap(inc, taille_mapping(taille));
+}
 
 inline uintptr_t ad(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 
@@ -462,7 +497,7 @@ char* nouvel_increment(uint32_t n)
             return nullptr;
         }
     }
-    char* inc = static_cast<char*>(MALLOC(A.maxloc));
+    char* inc = obtient_increment(A.maxloc);
     if (!inc) {
         if (h) rend_desc(h);
         alerte_printf("malloc:Depassement du nombre d increments");
@@ -487,7 +522,7 @@ void libere_tout()
 {
     for (int i = 0; i < A.nb_incr; ++i) {
         DEPOISONNE(A.incr[i], A.maxloc);
-        FREE(A.incr[i]);
+        rend_increment(A.incr[i], A.maxloc);
     }
     FREE(A.incr);
     libere_pool();
@@ -530,7 +565,7 @@ int alloue_allocC(int maxloc, int maxboc)
         libere_tout();
         return ERR_LOC_NB_INCR;
     }
-    char* inc = static_cast<char*>(MALLOC(A.maxloc));
+    char* inc = obtient_increment(A.maxloc);
     if (!inc) {
         libere_tout();
         return ERR_LOC_SYS_INCR;

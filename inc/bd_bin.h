@@ -96,6 +96,13 @@ BDD_INTERNE int bin_panne_ecriture(int32_t octets);
 #define BIN_APPEL_SYNC_DOSSIER 5  // the sync of the folder after the rename
 #define BIN_NB_APPELS 6
 BDD_INTERNE int bin_panne_appel(int genre, int32_t rang);
+// The two halves of a typed-array read, for a reader that places the values itself: the tag, which
+// must be of `genre` (0, or the codes of the readers), then the `ecrit` stored 16-bit values into
+// `dest` in host order, the rest of its `declare` values cleared (0, or the kind's read code).
+BDD_INTERNE int bin_lire_tag_genre(int genre, int32_t* octets, int32_t* declare, int32_t* ecrit);
+BDD_INTERNE int bin_lire_valeurs_int2(int16_t* dest, int32_t declare, int32_t ecrit);
+// Writes n bytes as they are at the current position: true when the file took them.
+BDD_INTERNE bool bin_ecrit_octets(const void* octets, size_t n);
 // Moves to `offset` bytes from the start; 0 or -110.
 int bin_posit_fic(int32_t offset);
 

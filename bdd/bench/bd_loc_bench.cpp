@@ -2,7 +2,9 @@
 // the C library: build 100,000 elements, edit a third, delete half, compact.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -84,6 +86,45 @@ bool verifie()
     return true;
 }
 
+double cpu_ms()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
+}
+
+// CPU time of the four steps of the last workload.
+double etapes[4];
+
+// One whole workload with the blocks going to the tracked allocator or to the C library; the CPU
+// time of the timed part, or a negative value when the database is not the one expected.
+double un_travail(bool systeme)
+{
+    systeme_allocC(systeme);
+    if (ouvre_alloue_bdd(dossier().c_str()) != 0) {
+        ferme_desalloue_bdd();
+        systeme_allocC(0);
+        return -1;
+    }
+    double c0 = cpu_ms();
+    construit();
+    double ca = cpu_ms();
+    modifie_un_tiers();
+    double cb = cpu_ms();
+    supprime_la_moitie();
+    double cc = cpu_ms();
+    compact_elt();
+    double c1 = cpu_ms();
+    etapes[0] = ca - c0;
+    etapes[1] = cb - ca;
+    etapes[2] = cc - cb;
+    etapes[3] = c1 - cc;
+    bool bon = verifie();
+    ferme_desalloue_bdd();
+    systeme_allocC(0);
+    return bon ? c1 - c0 : -1;
+}
+
 void BM_TravailElements(benchmark::State& state)
 {
     const bool systeme = state.range(0) != 0;
@@ -106,5 +147,41 @@ void BM_TravailElements(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * NB_ELEMENTS);
 }
 BENCHMARK(BM_TravailElements)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Both in the same iterations, alternately, so that the load of the machine weighs on both alike:
+// the best CPU time of each and their ratio (tracked over malloc; at most 1 is the target).
+void BM_TravailElementsCompare(benchmark::State& state)
+{
+    double suivi = 1e300, systeme = 1e300;
+    double etapes_suivi[4] = {}, etapes_systeme[4] = {};
+    int tour = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            const bool par_systeme = (k + tour) % 2 == 1;
+            double t = un_travail(par_systeme);
+            if (t < 0) {
+                state.SkipWithError("the workload gave another database");
+                return;
+            }
+            double& meilleur = par_systeme ? systeme : suivi;
+            if (t < meilleur) {
+                meilleur = t;
+                for (int e = 0; e < 4; ++e) (par_systeme ? etapes_systeme : etapes_suivi)[e] = etapes[e];
+            }
+        }
+        ++tour;
+    }
+    state.counters["tracked_ms"] = suivi;
+    state.counters["malloc_ms"] = systeme;
+    state.counters["tracked_over_malloc"] = suivi / systeme;
+    // The steps of the best run of each: build, edit, delete, compact.
+    const char* noms[4] = {"build", "edit", "delete", "compact"};
+    for (int e = 0; e < 4; ++e) {
+        state.counters[std::string("tracked_") + noms[e] + "_ms"] = etapes_suivi[e];
+        state.counters[std::string("malloc_") + noms[e] + "_ms"] = etapes_systeme[e];
+    }
+    state.SetLabel("best CPU time of each, run alternately");
+}
+BENCHMARK(BM_TravailElementsCompare)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace

@@ -63,13 +63,11 @@ struct Dossier {
         }
         w.record(oldfile::first_profile());
         w.save((dir / "ancien.bin").string());
+        // The header block goes with the database, before the allocator does.
+        desalloue_stucture_globale(&entete);
         ferme_desalloue_bdd();
     }
-    ~Dossier()
-    {
-        desalloue_stucture_globale(&entete);
-        std::filesystem::remove_all(dir);
-    }
+    ~Dossier() { std::filesystem::remove_all(dir); }
     void ouvre() const { ouvre_alloue_bdd(dir.c_str()); }
 };
 

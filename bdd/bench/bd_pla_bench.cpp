@@ -38,7 +38,7 @@ void random_frame(std::mt19937& rng, double v[14])
     v[13] = 2.0;
 }
 
-// A database with planes 2 (ordinary), 3 (ordinary) and 4 (developed), opened once.
+// A database with planes 2 (ordinary), 3 (ordinary) and 4 (developed).
 struct Db {
     std::string dir;
 
@@ -68,11 +68,6 @@ struct Db {
     }
 };
 
-Db& db()
-{
-    static Db d;
-    return d;
-}
 
 std::vector<double> points(bool developed)
 {
@@ -90,7 +85,7 @@ std::vector<double> points(bool developed)
 // A million points from plane 2 to plane 3 (frames computed once per batch).
 void BM_ProjBetweenPlanes(benchmark::State& state)
 {
-    db();
+    const Db d;  // open for this benchmark only
     std::vector<double> src = points(false), work(src.size());
     for (auto _ : state) {
         state.PauseTiming();
@@ -111,7 +106,7 @@ BENCHMARK(BM_ProjBetweenPlanes)->Unit(benchmark::kMillisecond);
 // The same points there and back (proj_3d then invproj_3d).
 void BM_ProjRoundTrip(benchmark::State& state)
 {
-    db();
+    const Db d;  // open for this benchmark only
     const std::vector<double> src = points(false);
     std::vector<double> work = src;
     for (auto _ : state) {
@@ -137,7 +132,7 @@ BENCHMARK(BM_ProjRoundTrip)->Unit(benchmark::kMillisecond);
 // A million points of the developed plane 4 onto plane 3.
 void BM_DevProjBetweenPlanes(benchmark::State& state)
 {
-    db();
+    const Db d;  // open for this benchmark only
     std::vector<double> src = points(true), work(src.size());
     for (auto _ : state) {
         state.PauseTiming();
@@ -158,7 +153,7 @@ BENCHMARK(BM_DevProjBetweenPlanes)->Unit(benchmark::kMillisecond);
 // Frame changes alone, as a drawing loop does once per element.
 void BM_FrameChange(benchmark::State& state)
 {
-    db();
+    const Db d;  // open for this benchmark only
     int err = 0, i = 0;
     for (auto _ : state) {
         int a = 2 + (i & 1), b = 3 - (i & 1);

@@ -266,4 +266,78 @@ TEST(FilesFuzz, AFailedReadLeavesTheDatabaseAsItWasDeletedRecordsIncluded)
     ferme_desalloue_bdd();
 }
 
+// The same mutations as above, merged into a database holding deleted elements, profiles and
+// trajectories: every failed read leaves it as it was, its own save byte for byte included.
+TEST(FilesFuzz, MutatedFilesLeaveADatabaseWithDeletedRecordsAsItWas)
+{
+    zvtest::TempDir dir;
+    ASSERT_EQ(open_db(dir, "MAXLOC 4000000\nMAXELT 400\nMAXPRO 40\nMAXTRA 40\n"), 0);
+    for (int k = 0; k < 6; ++k) {
+        int n = aj_bdd_elt();
+        e_type(2 + k, n);
+        double p[6] = {k * 1.0, 2, 3, 4, 5, 6.5};
+        e_tabfca(3, 2, p, n);
+        e_snom(("F" + std::to_string(k)).c_str(), n);
+    }
+    aj_bdd_pro();
+    aj_bdd_tra();
+    aj_bdd_tra();
+    ETAT e;
+    init_trietat(&e);
+    e.couche = 5;
+    e_struct_eta(&e);
+    const std::string seed = save_of_db(dir);
+    ferme_desalloue_bdd();
+
+    auto start_again = [&] {
+        ferme_desalloue_bdd();
+        ASSERT_EQ(ouvre_alloue_bdd(dir.path().c_str()), 0);
+        fill_with_deleted_records();
+        ASSERT_EQ(utilite_compact_elt(), 1);
+        ASSERT_EQ(utilite_compact_pro(), 1);
+    };
+    ASSERT_EQ(ouvre_alloue_bdd(dir.path().c_str()), 0);
+    fill_with_deleted_records();
+    const std::string before = save_of_db(dir);
+    auto tables = [] {
+        Snapshot s = snapshot();
+        s.reste = 0;
+        s.trous = 0;
+        return std::make_pair(s, bytes_in_use());
+    };
+    const auto base = tables();
+    const std::string path = dir.file("m.bin").string();
+
+    std::mt19937 rng(4242);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    int runs = 0, failures = 0;
+    while ((std::chrono::steady_clock::now() < end || runs < 300) && runs < 100000) {
+        std::string b = seed;
+        switch (rng() % 4) {
+        case 0: b.resize(1 + rng() % (b.size() - 1)); break;
+        case 1:
+            for (int k = 1 + (int)(rng() % 4); k > 0; --k) b[rng() % b.size()] = (char)(rng() & 0xFF);
+            break;
+        case 2: b[rng() % b.size()] ^= (char)(1 << (rng() % 8)); break;
+        default: {
+            static const unsigned char extremes[] = {0x00, 0x7F, 0x80, 0xFF, 0x41, 0x69, 0x2E, 0x3A};
+            b[rng() % b.size()] = (char)extremes[rng() % sizeof extremes];
+        }
+        }
+        put(path, b);
+        int r = read_file_into_db(dir.path().string(), "m.bin");
+        ++runs;
+        ASSERT_EQ(fic_bin, nullptr);
+        if (r == 0) {
+            start_again();
+            continue;
+        }
+        ++failures;
+        ASSERT_EQ(tables(), base) << "run " << runs << " code " << r;
+        ASSERT_EQ(save_of_db(dir), before) << "run " << runs << " code " << r;
+    }
+    EXPECT_GT(failures, runs / 4);
+    ferme_desalloue_bdd();
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bd_header.h"
 #include "bd_test.h"
 #include "bdd.h"
 #include "zvtest.h"
@@ -386,6 +387,49 @@ TEST_F(BuffersBase, CloseReleasesTheAllocatorAndLeaksNothing) {
     // The library opens again after a close.
     ouvre("MAXELT 100\n");
     EXPECT_EQ(dernier_elt(), 11);
+}
+
+// The piece file of the current main database, as bytes.
+std::string sauvegarde(const zvtest::TempDir& dir, const char* nom) {
+    GLOBALE h = bdtest::current_version_header();
+    EXPECT_EQ(ecrit_bdd_bin(dir.path().c_str(), nom, &h), 0);
+    desalloue_stucture_globale(&h);
+    return zvtest::read_file(dir.file(nom));
+}
+
+// A start-up that finds the former one's databases still open, or its allocator released by hand
+// under them, starts from nothing: it never frees or reads a block of the former allocator.
+TEST_F(BuffersBase, ASecondStartUpStartsFromAFreshDatabase) {
+    ouvre("MAXELT 100\n");
+    const std::string neuve = sauvegarde(dir_, "neuve.bin");
+    ASSERT_FALSE(neuve.empty());
+    ferme_desalloue_bdd();
+
+    enum Avant { OUVERTE, ALLOCATEUR_RELACHE };
+    for (Avant avant : {OUVERTE, ALLOCATEUR_RELACHE}) {
+        SCOPED_TRACE(avant == OUVERTE ? "databases still open" : "allocator released by hand");
+        ouvre("MAXELT 100\n");
+        remplit_un_peu();
+        ASSERT_GT(aj_bdd_eta(), 0);
+        ASSERT_EQ(ouvre_bdd_annexe(7), 0);
+        remplit_un_peu();
+        ASSERT_GT(aj_bdd_eta(), 0);
+        ASSERT_EQ(allocation_tampon(""), 0);
+        indpiece_bdd = 0;
+        if (avant == ALLOCATEUR_RELACHE) desalloue_allocC();
+
+        ASSERT_EQ(ouvre_alloue_bdd(rep_.c_str()), 0);
+        EXPECT_EQ(test_passerelle_bdd(7), 0);
+        EXPECT_EQ(pos_glo_eta_gen[0], 0);
+        EXPECT_TRUE(sauvegarde(dir_, "encore.bin") == neuve) << "the new database is not a fresh one";
+        // The new databases work as any: an annex opens and everything closes.
+        ASSERT_EQ(ouvre_bdd_annexe(7), 0);
+        remplit_un_peu();
+        EXPECT_EQ(ferme_desalloue_bdd(), 0);
+        ETAT_ALLOC e{};
+        lit_etat_allocC(&e);
+        EXPECT_EQ(e.cree, 0);
+    }
 }
 
 // =============================================================================================

@@ -151,6 +151,7 @@ struct Trace {
     uint32_t max_small;   // most requests are 1 .. max_small bytes
     int live_target;      // frees outnumber allocations above this many live blocks
     bool lifo_frees;      // frees mostly take the newest block (the cursor's easy case)
+    uint32_t maxloc = 64000;  // increment size: from a few megabytes on, increments are mappings
 };
 
 class LocTrace : public ::testing::TestWithParam<Trace> {};
@@ -158,7 +159,7 @@ class LocTrace : public ::testing::TestWithParam<Trace> {};
 TEST_P(LocTrace, EveryAddressAndHoleAsTheListModelGives)
 {
     const Trace tr = GetParam();
-    const uint32_t maxloc = 64000;
+    const uint32_t maxloc = tr.maxloc;
     ASSERT_EQ(alloue_allocC((int)maxloc, 1000), 0);
     ETAT_ALLOC e0{};
     lit_etat_allocC(&e0);
@@ -243,6 +244,50 @@ INSTANTIATE_TEST_SUITE_P(Traces, LocTrace,
                                            Trace{2, 60000, 40, 6000, true},
                                            Trace{3, 40000, 2000, 400, false},
                                            Trace{4, 60000, 24, 20000, false},
-                                           Trace{5, 30000, 600, 50, true}));
+                                           Trace{5, 30000, 600, 50, true},
+                                           Trace{6, 20000, 300, 3000, false, 2500000}));
+
+// Increments of every size are whole: each byte of a block as large as an increment can be
+// written, blocks are aligned on 8 bytes, and every increment goes back at the release.
+TEST(LocIncrements, EveryByteOfEveryIncrementIsUsable)
+{
+    for (int maxloc : {32000, 2097152, 4000000, 8000003}) {
+        SCOPED_TRACE(maxloc);
+        ASSERT_EQ(alloue_allocC(maxloc, 10), 0);
+        ETAT_ALLOC e{};
+        lit_etat_allocC(&e);
+        const uint32_t taille = (uint32_t)e.maxloc;
+        ASSERT_EQ(taille % 8, 0u);
+        std::vector<char*> blocs;
+        for (int k = 0; k < 3; ++k) {
+            char* p = static_cast<char*>(mallocC(taille));
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(ad(p) % 8, 0u);
+            std::memset(p, 0x5A + k, taille);
+            blocs.push_back(p);
+        }
+        lit_etat_allocC(&e);
+        EXPECT_EQ(e.nb_incr, 3);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ((uint8_t)blocs[k][0], 0x5A + k);
+            EXPECT_EQ((uint8_t)blocs[k][taille - 1], 0x5A + k);
+        }
+        // Blocks of different increments never overlap.
+        for (int a = 0; a < 3; ++a)
+            for (int b = a + 1; b < 3; ++b)
+                EXPECT_TRUE(ad(blocs[a]) + taille <= ad(blocs[b]) || ad(blocs[b]) + taille <= ad(blocs[a]));
+        // The two older blocks become two holes: increments never touch, so they never merge.
+        EXPECT_EQ(freeC(blocs[0], taille), 0);
+        EXPECT_EQ(freeC(blocs[1], taille), 0);
+        lit_etat_allocC(&e);
+        EXPECT_EQ(e.nb_trous, 2);
+        EXPECT_EQ(e.plus_grand_trou, taille);
+        EXPECT_EQ(e.nb_trous_joints, 0);
+        EXPECT_EQ(freeC(blocs[2], taille), 0);
+        desalloue_allocC();
+        lit_etat_allocC(&e);
+        EXPECT_EQ(e.nb_incr, 0);
+    }
+}
 
 }  // namespace
