@@ -77,3 +77,8 @@ int gere_panel_catalog(void);
 int calc_taille_nb(void);
 int aff_taille_nb(double taille_totale, double taille_select, int nb_total, int nb_select);
 int raz_var_panel(void);
+
+// The first steps of gere_page_nom (fresh module state, column widths over the shown records),
+// which the tests take apart from the panel.
+__attribute__((visibility("hidden"))) int prepare_page_catalog(int plusieurs, int mode, const char* repertoire,
+                                                               const char* icones);

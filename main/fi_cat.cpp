@@ -190,7 +190,7 @@ int raz_var_panel(void)
     return 0;
 }
 
-int gere_page_nom(int plusieurs, int mode, int, char*, int* nombre, int, int, int, char* repertoire, char* icones, int)
+int prepare_page_catalog(int plusieurs, int mode, const char* repertoire, const char* icones)
 {
     raz_var_panel();
     mode_affichage = uint8_t(mode);
@@ -205,6 +205,12 @@ int gere_page_nom(int plusieurs, int mode, int, char*, int* nombre, int, int, in
     }
     larg_nom = int16_t(std::min<size_t>(wn, 255));
     larg_icone = int16_t(std::min<size_t>(wi, 255));
+    return 0;
+}
+
+int gere_page_nom(int plusieurs, int mode, int, char*, int* nombre, int, int, int, char* repertoire, char* icones, int)
+{
+    prepare_page_catalog(plusieurs, mode, repertoire, icones);
     *nombre = 0;
     bstate[142] = 1;
     if (formate_catalog() != 0) return 2;
