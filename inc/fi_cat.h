@@ -82,3 +82,6 @@ int raz_var_panel(void);
 // which the tests take apart from the panel.
 __attribute__((visibility("hidden"))) int prepare_page_catalog(int plusieurs, int mode, const char* repertoire,
                                                                const char* icones);
+// The listing of gere_fic: the files of the directory with that extension into a new table, each
+// with its icon; the extension into sstate 45. 0.
+__attribute__((visibility("hidden"))) int liste_repertoire_catalog(char* repertoire, char* extension);

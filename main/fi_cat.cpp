@@ -141,8 +141,9 @@ void nom_icone(const char* nom, const char* commune, bool une_pour_toutes, char*
     snprintf(icone, 256, "%s.BMP", n.c_str());
 }
 
-// Lists the directory into the table and runs the panel.
-int liste_et_gere(char* repertoire, char* extension, char* icones, int plusieurs)
+}  // namespace
+
+int liste_repertoire_catalog(char* repertoire, char* extension)
 {
     if (!repertoire[0]) strcpy(repertoire, ".");
     char commune[256] = "";
@@ -165,6 +166,15 @@ int liste_et_gere(char* repertoire, char* extension, char* icones, int plusieurs
     }
     desaloue_liste();
     stocke(sstate[45], extension);
+    return 0;
+}
+
+namespace {
+
+// Lists the directory into the table and runs the panel.
+int liste_et_gere(char* repertoire, char* extension, char* icones, int plusieurs)
+{
+    liste_repertoire_catalog(repertoire, extension);
     int n = 0;
     return gere_page_nom(plusieurs, 0, 0, nullptr, &n, 0, 0, 0, repertoire, icones, 0);
 }
