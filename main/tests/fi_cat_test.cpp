@@ -1,12 +1,33 @@
 // The catalogue file panel's list: layouts, sort keys, selection typed or kept in list 7, the size
-// summary, and the panel refused when its lines cannot be allocated.
+// summary, the panel refused when its lines cannot be allocated; and the panel itself on the
+// shared X server with a window manager, typed and clicked through XTest.
+#include "gx_test.h"
+
 #include "tk_test.h"
 
+#include "agc_bdd.h"
+#include "ba_msg.h"
 #include "ba_sta.h"
 #include "fi_cat.h"
+#include "fi_sel.h"
+#include "gr_ent.h"
+#include "gr_fen.h"
+#include "io_fic.h"
+#include "io_pan.h"
+#include "x11_itm.h"
+#include "x11_lst.h"
+#include "x11_sel.h"
+#include "zvtest.h"
+
+#include <X11/keysym.h>
+#include <Xm/List.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -275,6 +296,233 @@ TEST_F(CatalogueList, PanelRefusedWhenItsLinesCannotBeAllocated)
     EXPECT_EQ(lsstate[7], nullptr);
     EXPECT_EQ(noms(), (std::vector<std::string>{"A.PCE", "B.PCE"}));
     for (auto& [p, t] : pris) freeC(p, t);
+}
+
+namespace fs = std::filesystem;
+
+// The shipped panels (panel 8 is the file selection panel) and messages over a main window,
+// with the message line and a graphic window that the input routine reads keys from.
+class CataloguePanel : public gxtest::Graphics {
+protected:
+    bool window_manager() const override { return true; }
+    void SetUp() override
+    {
+        Graphics::SetUp();
+        if (HasFatalFailure()) return;
+        const std::string panels = zvtest::read_file(zvtest::data_file("PAN_COMM.DAT"));
+        const std::string messages = zvtest::read_file(zvtest::data_file("msg") / "MSG_PANE.DAT");
+        ASSERT_NE(charge_panels(panneaux_, panels.c_str(), messages.c_str()), FEN_NON_OUVERTE);
+        char t[TAILLE_TEXTE_MSG];
+        ASSERT_EQ(f_me_open(zvtest::data_file("msg").c_str(), t), 0) << t;
+        ASSERT_EQ(f_er_open(zvtest::data_file("msg").c_str(), t), 0) << t;
+        bstate[380] = 1;
+        ouvre_fenetre_message();
+        g_ = open_fenetre(200, 800, 200, 600);
+        ASSERT_GT(g_, 0);
+        select_fenetre(g_);
+        setscale(0, 600, 0, 400);
+        istate[60] = 1;
+        // Large enough for the panel's buttons to show below the list.
+        grx_affecte_position_taille_panel_selection(-1, -1, 600, 460);
+        for (const char* n : {"A.PCE", "B.PCE", "C.PCE", "X.DXF"}) std::ofstream(dir_.file(n)) << n;
+        delai_script_ = std::chrono::milliseconds(300);
+        settle();
+    }
+    void TearDown() override
+    {
+        desalloue_tab_fic();
+        ferme_fenetre_liste();
+        ferme_fenetre_message();
+        efface_question(0);
+        decharge_panels();
+        f_me_close();
+        f_er_close();
+        Graphics::TearDown();
+    }
+    // The pointer into the graphic window, where the input routine reads the keys.
+    void vers_graphique()
+    {
+        int rx, ry;
+        Window e;
+        XTranslateCoordinates(peer_, xwindow(g_), DefaultRootWindow(peer_), 300, 200, &rx, &ry, &e);
+        zvtest::fake_motion(peer_, rx, ry);
+    }
+    void attend_panel()
+    {
+        ASSERT_TRUE(attend_presence_titre("Selection")) << "no selection panel";
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    bool attend_presence_titre(const char* titre)
+    {
+        for (int i = 0; i < 1500; ++i) {
+            if (gxtest::cherche(peer_, DefaultRootWindow(peer_), titre)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    // A button of an item of the selection panel (1 list, 2 name field, 3 typed name field,
+    // 4 validate, 5 cancel, 6 options), its last widget.
+    int bouton_item(int item)
+    {
+        int b[8], n = 8;
+        recup_boutons_item(8, item, &n, b);
+        return n > 0 ? b[n - 1] : -1;
+    }
+    // The name field is clicked near its right end, which the panel's buttons leave uncovered.
+    void tape_nom(const char* nom)
+    {
+        Widget w = grx_recup_objet_bout(bouton_item(3));
+        ASSERT_NE(w, nullptr);
+        XWindowAttributes a;
+        XGetWindowAttributes(peer_, XtWindow(w), &a);
+        Window e;
+        int rx, ry;
+        XTranslateCoordinates(peer_, XtWindow(w), DefaultRootWindow(peer_), a.width - 6, a.height / 2, &rx, &ry, &e);
+        zvtest::fake_motion(peer_, rx, ry);
+        clic();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        tape(nom);
+        touche(XK_Return);
+    }
+    void clique_bouton(int item)
+    {
+        vers_bouton(bouton_item(item));
+        clic();
+    }
+    // A click on line `pos` (from 1) of list 7.
+    void clique_ligne(int pos)
+    {
+        Widget l = static_cast<Widget>(grx_recup_objet_item_liste(8, 7));
+        Position x = 0, y = 0;
+        Dimension w = 0, h = 0;
+        ASSERT_TRUE(l && XmListPosToBounds(l, pos, &x, &y, &w, &h)) << pos;
+        int rx, ry;
+        Window e;
+        XTranslateCoordinates(peer_, XtWindow(l), DefaultRootWindow(peer_), x + 5, y + h / 2, &rx, &ry, &e);
+        zvtest::fake_motion(peer_, rx, ry);
+        clic();
+        // Apart by more than the double-click time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    }
+    void photo(const char* nom)
+    {
+        if (const char* d = getenv("ZV_SHOT_DIR"))
+            (void)!system(("import -display " + server_->name() + " -window root " + d + "/" + nom + ".png").c_str());
+    }
+    // Answers the question by its first answer, typed as its first letter.
+    void oui()
+    {
+        ASSERT_TRUE(attend_presence_titre("Question")) << "no question";
+        vers_graphique();
+        tape("y");
+    }
+    std::vector<std::string> noms() const
+    {
+        std::vector<std::string> v;
+        for (int i = 0; i < index_tab; ++i) v.push_back(tab[i].nom_fic.str);
+        return v;
+    }
+    std::string d() const { return dir_.path().string(); }
+
+    zvtest::TempDir panneaux_, dir_;
+    int g_ = 0;
+};
+
+TEST_F(CataloguePanel, OneFileTypedClickedOrCancelled)
+{
+    struct Cas {
+        const char* nom;
+        int exige;  // istate 142: a typed name must be in the list
+        std::function<void()> script;
+        int resultat;
+        std::vector<std::string> tete;
+        int choisi;
+        const char* tape;
+    } cas[] = {
+        {"typed name found", 1, [this] { attend_panel(), photo("catalogue"), tape_nom("b"); }, 1, {"B.PCE"}, 1,
+         "B.PCE"},
+        {"typed name confirmed", 0, [this] { attend_panel(), tape_nom("c"), oui(); }, 1, {"C.PCE"}, 1, "C.PCE"},
+        {"clicked line and validate", 1,
+         [this] { attend_panel(), clique_ligne(1), photo("catalogue_clic"), clique_bouton(4); }, 1, {"A.PCE"}, 1,
+         "A.PCE"},
+        {"name not listed, not required", 0, [this] { attend_panel(), tape_nom("new"); }, 1, {}, 0, "NEW.PCE"},
+        {"cancel button", 1, [this] { attend_panel(), clique_ligne(2), clique_bouton(5); }, 2, {}, -1, nullptr},
+        {"escape", 1, [this] { attend_panel(), vers_graphique(), touche(XK_Escape); }, 2, {}, -1, nullptr},
+    };
+    for (const Cas& c : cas) {
+        desalloue_tab_fic();
+        istate[142] = c.exige;
+        sstate[38][0] = 0;
+        // The list sorted by name: lines A, B, C.
+        istate[45] = 2, istate[46] = 1;
+        char rep[LONG_SSTATE], ext[] = "PCE", icones[] = "";
+        snprintf(rep, sizeof rep, "%s", d().c_str());
+        const int r = joue([&] { return gere_fic(rep, nullptr, ext, icones, 0, 0, 0); }, c.script);
+        EXPECT_EQ(r, c.resultat) << c.nom;
+        EXPECT_FALSE(panel_ouvert_ref(8)) << c.nom;
+        EXPECT_EQ(lnstate[7], 0) << c.nom << ": list 7 freed";
+        ASSERT_EQ(get_max_index_g(), 3) << c.nom << ": the .PCE files only";
+        int n = 0;
+        for (int i = 0; i < 3; ++i) n += get_flag_g(i);
+        if (c.choisi >= 0) EXPECT_EQ(n, c.choisi) << c.nom;
+        if (!c.tete.empty()) {
+            EXPECT_EQ(noms()[0], c.tete[0]) << c.nom;
+            EXPECT_EQ(get_flag_g(0), 1) << c.nom;
+        }
+        if (c.tape) {
+            EXPECT_STREQ(sstate[38], c.tape) << c.nom;
+        }
+        EXPECT_STREQ(sstate[45], "PCE");
+    }
+}
+
+// Several files clicked in the order C, A, B: the table starts with them in that order.
+TEST_F(CataloguePanel, SeveralFilesInTheOrderOfTheClicks)
+{
+    istate[142] = 1;
+    istate[45] = 2, istate[46] = 1;
+    char rep[LONG_SSTATE], ext[] = "PCE", icones[] = "";
+    snprintf(rep, sizeof rep, "%s", d().c_str());
+    strcpy(sstate[38], "stale");
+    const int r = joue([&] { return gere_fic_multiple(rep, nullptr, ext, icones, 3, 0, 0, 0); },
+                       [this] {
+                           attend_panel();
+                           clique_ligne(3), clique_ligne(1), clique_ligne(2);
+                           photo("catalogue_multiple");
+                           clique_bouton(4);
+                       });
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(noms(), (std::vector<std::string>{"C.PCE", "A.PCE", "B.PCE"}));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(get_flag_g(i), 1);
+}
+
+// An empty directory: an empty list; only a typed name validates.
+TEST_F(CataloguePanel, EmptyDirectory)
+{
+    zvtest::TempDir vide;
+    istate[142] = 0;
+    char rep[LONG_SSTATE], ext[] = "PCE", icones[] = "";
+    snprintf(rep, sizeof rep, "%s", vide.path().c_str());
+    const int r = joue([&] { return gere_fic(rep, nullptr, ext, icones, 0, 0, 0); },
+                       [this] { attend_panel(), clique_bouton(4), tape_nom("part"); });
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(get_max_index_g(), 0);
+    EXPECT_STREQ(sstate[38], "PART.PCE");
+}
+
+// While the panel is open the file chooser does not start.
+TEST_F(CataloguePanel, ChooserRefusedWhileThePanelIsOpen)
+{
+    ASSERT_EQ(affiche_panel_selection(581, 580, 582), 0);
+    settle();
+    ASSERT_TRUE(panel_ouvert_ref(8));
+    char rep[LONG_SSTATE] = "/tmp/", nom[LONG_SSTATE] = "A.PCE", ext[] = "PCE", icones[] = "";
+    int erreur = -1;
+    EXPECT_EQ(select_un_fic(0, icones, rep, ext, nom, &erreur), 0);
+    EXPECT_EQ(erreur, 0);
+    EXPECT_STREQ(rep, "/tmp/");
+    EXPECT_STREQ(nom, "A.PCE");
+    supprime_un_panel(8);
 }
 
 }  // namespace
