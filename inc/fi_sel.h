@@ -45,3 +45,15 @@ int desalloc_scatal(STRUCT_CATAL* cat);
 int verifie_extension(char* extension, char* nom);
 // In place: the name's extension cut, then "." and the new one when it is not empty.
 int nouvelle_extension(char* extension, char* nom);
+
+// The chooser: 1 when the user accepted a file (the directory, ending with "/", and the name
+// then replace the caller's 80-character slots), else 0 with them as they were; *erreur 1 when
+// the request could not be built.
+int select_un_fic(int mode, char* rep_icones, char* repertoire, char* extension, char* nom, int* erreur);
+int select_un_fic_general(int mode, int garde_mire, char* rep_icones, char* repertoire, char* extension, char* nom,
+                          int* erreur);
+// The dialog's result; several files may be chosen when plusieurs is 1.
+int select_multiple_fic(int mode, int plusieurs, char* rep_icones, STRUCT_FICHIER sfic_def, STRUCT_SFILTRE sfiltre,
+                        STRUCT_FICHIER* sfic, int* erreur);
+int select_fichier_specif(STRUCT_CATAL scat, STRUCT_FICHIER sfic_def, STRUCT_SFILTRE sfiltre, STRUCT_FICHIER* sfic,
+                          int* erreur);

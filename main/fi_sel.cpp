@@ -1,9 +1,18 @@
-// File lists, filter lists and descriptions of the file chooser; extensions of file names.
+// The file chooser: its request (start list, filters, description) built for the modal file
+// dialog of the window layer, and the extensions of file names.
 #include "fi_sel.h"
 
+#include "ba_fic.h"
+#include "ba_maj_svc.h"
 #include "ba_msg.h"
+#include "ba_sta.h"
 #include "bd_loc.h"
+#include "fi_abs.h"
+#include "gr_ent.h"
+#include "io_dev.h"
 #include "io_fic.h"
+#include "io_pan.h"
+#include "x11_fic.h"
 
 #include <cctype>
 #include <cstdio>
@@ -102,15 +111,17 @@ int ajout_sfiltre_simple(char* libelle, char* extension, STRUCT_SFILTRE* filtres
     return r;
 }
 
-// The extension is compared exactly; an unknown one is labelled "(*.EXT)". An empty extension
-// adds nothing.
+// The machining module's cycle types label their own extensions; then the messages of the known
+// ones (compared exactly), else "(*.EXT)". An empty extension adds nothing.
 int ajout_sfiltre(char* extension, STRUCT_SFILTRE* filtres)
 {
     if (!extension || !extension[0]) return 0;
-    char libelle[TAILLE_TEXTE_MSG];
-    snprintf(libelle, sizeof libelle, "(*.%s)", extension);
-    for (const auto& l : libelles_filtres)
-        if (strcmp(l.extension, extension) == 0) litmess(l.message, 0, libelle);
+    char libelle[TAILLE_TEXTE_MSG] = "";
+    if (pr_lit_nomtyp_outcyc(extension, libelle) != 0) {
+        snprintf(libelle, sizeof libelle, "(*.%s)", extension);
+        for (const auto& l : libelles_filtres)
+            if (strcmp(l.extension, extension) == 0) litmess(l.message, 0, libelle);
+    }
     return ajout_sfiltre_simple(libelle, extension, filtres);
 }
 
@@ -133,6 +144,8 @@ int desalloc_scatal(STRUCT_CATAL* cat)
     return init_scatal(cat);
 }
 
+// Both helpers work in the callers' 80-character slots: a name that the new extension would make
+// longer than 79 characters is left as it was rather than overrun its slot.
 int verifie_extension(char* extension, char* nom)
 {
     if (!extension || !extension[0]) return 0;
@@ -147,6 +160,7 @@ int verifie_extension(char* extension, char* nom)
             return 0;
         }
     }
+    if (strlen(nom) + 1 + strlen(extension) >= LONG_SSTATE) return 0;
     strcat(nom, ".");
     strcat(nom, extension);
     return 0;
@@ -154,17 +168,83 @@ int verifie_extension(char* extension, char* nom)
 
 int nouvelle_extension(char* extension, char* nom)
 {
-    if (char* point = strrchr(nom, '.')) *point = 0;
-    if (extension && extension[0]) {
+    char* point = strrchr(nom, '.');
+    size_t base = point ? size_t(point - nom) : strlen(nom);
+    bool ajoute = extension && extension[0];
+    if (ajoute && base + 1 + strlen(extension) >= LONG_SSTATE) return 0;
+    nom[base] = 0;
+    if (ajoute) {
         strcat(nom, ".");
         strcat(nom, extension);
     }
     return 0;
 }
 
-// The chooser itself is not there yet: no file is chosen, no error.
-int select_un_fic(int, char*, char*, char*, char*, int* erreur)
+int select_fichier_specif(STRUCT_CATAL scat, STRUCT_FICHIER sfic_def, STRUCT_SFILTRE sfiltre, STRUCT_FICHIER* sfic,
+                          int* erreur)
 {
+    return select_fichier_x11(scat, sfic_def, sfiltre, sfic, erreur);
+}
+
+int select_multiple_fic(int mode, int plusieurs, char* rep_icones, STRUCT_FICHIER sfic_def, STRUCT_SFILTRE sfiltre,
+                        STRUCT_FICHIER* sfic, int* erreur)
+{
+    STRUCT_CATAL cat;
+    init_scatal(&cat);
+    cat.flag_multi = int8_t(plusieurs);
+    cat.type_operation = int16_t(mode);
+    char titre[TAILLE_TEXTE_MSG], msg[TAILLE_TEXTE_MSG];
+    litmess(mode == 1 ? 1100 : mode == 2 ? 1101 : 1099, 0, titre);
+    litmess(1098, 0, msg);
+    int r = 0;
+    if (string_realloc(&cat.adr_icon, rep_icones ? rep_icones : "", -1) != 0 ||
+        string_realloc(&cat.titre, titre, -1) != 0 || string_realloc(&cat.msg, msg, -1) != 0)
+        *erreur = 1;
+    else
+        r = select_fichier_specif(cat, sfic_def, sfiltre, sfic, erreur);
+    desalloc_scatal(&cat);
+    return r;
+}
+
+// The callers' directory and name are 80-character slots: a chosen directory or name that does
+// not fit is refused (nothing chosen), since a cut one would name another file.
+int select_un_fic_general(int mode, int garde_mire, char* rep_icones, char* repertoire, char* extension, char* nom,
+                          int* erreur)
+{
+    int r = 0;
     *erreur = 0;
-    return 0;
+    if (!garde_mire) annule_param_mire();
+    if (panel_ouvert_ref(8)) return 0;
+    STRUCT_FICHIER depart, choisi;
+    STRUCT_SFILTRE filtres;
+    init_sfichier(&depart);
+    init_sfichier(&choisi);
+    init_sfiltre(&filtres);
+    *erreur = string_realloc(&depart.adrs, repertoire, -1);
+    if (*erreur == 0 && !(mode == 0 && test_fic_zor(repertoire, nom, 2) != 0)) *erreur = ajout_sfichier(nom, &depart);
+    if (*erreur == 0) *erreur = ajout_sfiltre(extension, &filtres);
+    if (*erreur == 0) {
+        r = select_multiple_fic(mode, 0, rep_icones, depart, filtres, &choisi, erreur);
+        if (r == 1 && choisi.nb_fics >= 1) {
+            const char* rep = choisi.adrs.str ? choisi.adrs.str : "";
+            const char* fic = choisi.fics[0].str ? choisi.fics[0].str : "";
+            if (strlen(rep) < LONG_SSTATE && strlen(fic) < LONG_SSTATE) {
+                strcpy(repertoire, rep);
+                strcpy(nom, fic);
+            } else {
+                r = 0;
+            }
+        } else if (r == 1) {
+            nom[0] = 0;
+        }
+    }
+    desalloc_sfichier(&depart);
+    desalloc_sfichier(&choisi);
+    desalloc_sfiltre(&filtres);
+    return r;
+}
+
+int select_un_fic(int mode, char* rep_icones, char* repertoire, char* extension, char* nom, int* erreur)
+{
+    return select_un_fic_general(mode, 0, rep_icones, repertoire, extension, nom, erreur);
 }

@@ -17,6 +17,7 @@
 #include "bd_max.h"
 #include "bd_pla.h"
 #include "ba_vue.h"
+#include "fi_cat.h"
 #include "io_fer.h"
 #include "io_fic.h"
 #include "io_fmn.h"
@@ -222,10 +223,11 @@ TEST_F(StateUpdate, EveryKindOfItemKeepsItsLimits)
         {"composite renamed", 0, 107, 0, 0, "C", 0, 0,
          [](Etat& e) { e.journal.push_back("change_nom_materiau 22 C"); }},
         {"material renamed loaded", 0, 57, 0, 0, "M", 1, 0, nullptr},
+        // List 7 is rebuilt at once: the (empty) catalogue is restricted and the flag cleared.
         {"catalogue pattern", 0, 37, 0, 0, "*.ZOR", 0, 0,
          [](Etat& e) {
-             e.b[142] = 1, e.s[37] = "*.ZOR";
-             e.journal.push_back("memo_select_fichier_catalog");
+             e.b[142] = 0, e.s[37] = "*.ZOR";
+             e.s[68] = "Select 0 (0.00 Ko) / Total 0 (0.00 Ko)";
          }},
         // Flags.
         {"flag ignored", 1, 19, 0, 0, nullptr, 0, 0, nullptr},
@@ -427,15 +429,17 @@ TEST_F(StateUpdate, EveryButtonStartsItsAction)
         {265, "select_un_fic 1 INI"},       {267, "select_un_fic 2 INI"},
         {487, "select_un_fic 1 EQU"},       {489, "select_un_fic 2 EQU"},
         {517, "edite_texte_bloc"},           {553, "import_texte_bloc"},
-        {106, "affiche_icone_catalog 1 0"},  {271, "select_un_fic_general 0 1 ASC"},
-        {459, "select_un_fic_general 0 1 ASC"},
+        // The icon of an empty catalogue: no icon, the summary recomputed. The font chooser has
+        // no main window to show its dialog on here, so nothing is chosen.
+        {106, ""},  {271, ""}, {459, ""},
     };
     for (const auto& c : cas) {
         for (int silencieux : {1, 0}) {
             const Etat avant = etat();
             EXPECT_EQ(maj(1, c.item, bstate[c.item] ? 0 : 1, 0, nullptr, silencieux), 0) << c.item;
             Etat attendu = avant;
-            if (!silencieux) attendu.journal.push_back(c.action);
+            if (!silencieux && c.action[0]) attendu.journal.push_back(c.action);
+            if (!silencieux && c.item == 106) attendu.s[68] = "Select 0 (0.00 Ko) / Total 0 (0.00 Ko)";
             EXPECT_TRUE(attendu == etat()) << c.item << " silent " << silencieux << "\n"
                                            << differences(attendu, etat());
         }
@@ -755,43 +759,43 @@ TEST_F(StateUpdate, TextCaseAndCatalogueNames)
     maj(1, 462, 0, 0, nullptr, 1);
     EXPECT_STREQ(sstate[23], "mixed 1");
 
-    // List 7 holds the catalogue's files, in the tracked allocator as the lists' owner keeps them.
-    auto* lignes7 = static_cast<char(*)[LONG_SSTATE]>(mallocC(2 * LONG_SSTATE));
-    ASSERT_NE(lignes7, nullptr);
-    memset(lignes7, 0, 2 * LONG_SSTATE);
-    strcpy(lignes7[0], "PUMP.ZOR");
-    strcpy(lignes7[1], "VALVE.ZOR");
-    lsstate[7] = &lignes7[0][0];
-    lnstate[7] = 2;
+    // The catalogue table holds the files; a typed name is looked for among them.
+    init_tab_fic();
+    for (const char* n : {"PUMP.ZOR", "VALVE.ZOR"}) {
+        const int k = alloue_tab_fic();
+        ASSERT_GE(k, 0);
+        string_realloc(&tab[k].nom_fic, n, -1);
+    }
     strcpy(sstate[45], "ZOR");
     strcpy(sstate[38], "old");
     EXPECT_EQ(maj(0, 38, 0, 0, "VALVE", 0), 581);
-    EXPECT_STREQ(sstate[38], "");
+    // Found: selected, and its name shown as the last selected file's.
+    EXPECT_STREQ(sstate[38], "VALVE.ZOR");
+    EXPECT_EQ(get_flag_g(0), 0);
+    EXPECT_EQ(get_flag_g(1), 1);
     istate[142] = 1;
     EXPECT_EQ(maj(0, 38, 0, 0, "GATE", 0), 0);
     EXPECT_STREQ(sstate[38], "GATE.ZOR ??");
+    EXPECT_EQ(get_flag_g(1), 0);
     istate[142] = 0;
     EXPECT_EQ(maj(0, 38, 0, 0, "GATE.DAT", 0), 581);
     EXPECT_STREQ(sstate[38], "GATE.DAT");
-    const std::vector<std::string> attendu = {"verifie_selection_catalog VALVE.ZOR", "affiche_icone_catalog 0 0",
-                                              "verifie_selection_catalog GATE.ZOR",
-                                              "verifie_selection_catalog GATE.DAT"};
-    EXPECT_EQ(lignes(journal_), attendu);
+    EXPECT_TRUE(lignes(journal_).empty());
     // Loaded, the name is not looked for.
     const Etat avant = etat();
     EXPECT_EQ(maj(0, 38, 0, 0, "PUMP", 1), 0);
     EXPECT_TRUE(avant == etat()) << differences(avant, etat());
-    // The sort columns remember the selection.
-    fs::remove(journal_);
+    // A sort column sorts the list again at once (column 2 descending: names descending).
+    istate[46] = 2;
     bstate[142] = 0;
-    EXPECT_EQ(maj(2, 45, 3, 0, nullptr, 0), 0);
-    EXPECT_EQ(istate[45], 3);
-    EXPECT_EQ(bstate[142], 1);
-    EXPECT_EQ(lignes(journal_), std::vector<std::string>{"memo_select_fichier_catalog"});
-    if (lsstate[7])
-        freeC(lsstate[7], unsigned(lnstate[7]) * LONG_SSTATE);
-    lsstate[7] = nullptr;
-    lnstate[7] = 0;
+    EXPECT_EQ(maj(2, 45, 2, 0, nullptr, 0), 0);
+    EXPECT_EQ(istate[45], 2);
+    EXPECT_EQ(bstate[142], 0);
+    EXPECT_STREQ(tab[0].nom_fic.str, "VALVE.ZOR");
+    ASSERT_EQ(lnstate[7], 2);
+    EXPECT_EQ(std::string(lsstate[7]).substr(0, 9), "VALVE.ZOR");
+    desalloue_liste_catalog();
+    desalloue_tab_fic();
 }
 
 // Values read from a state file go through the handler silently: limits hold, per-piece tables

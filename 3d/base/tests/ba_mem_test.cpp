@@ -340,7 +340,7 @@ TEST_F(Memo, ListsAreEmptiedAndRebuiltByTheirOwners)
         {2, {"couche_maj_lst(2,0)"}},    {3, {"materiau_maj_lst(3,0)"}},  {4, {"materiau_maj_lst(4,0)"}},
         {22, {"materiau_maj_lst(22,0)"}}, {23, {"materiau_maj_lst(23,0)"}}, {5, {"equiplotter_maj_lst(0,0)"}},
         {6, {"plotter_maj_lst(0,0)"}},   {12, {"equicoul_maj_lst(0,0)"}}, {13, {"equiepais_maj_lst(0,0)"}},
-        {7, {"formate_catalog(0,0)", "select_liste_catalog(0,0)"}},
+        {7, {}},  // the catalogue panel's own: an empty catalogue gives an empty list
         {8, {"lwk_maj_lst(8,0)"}},       {14, {"lwk_maj_lst(14,0)"}},     {18, {"lwk_maj_lst(18,0)"}},
         {19, {"lwk_maj_lst(19,0)"}},     {11, {"escalier_maj_lst(0,0)"}}, {20, {"gd_maj_liste_vocab(0,0)"}},
         {16, {}}, {17, {}}, {21, {}},
@@ -413,8 +413,11 @@ TEST_F(Memo, ClicksInTheLists)
         reponse = nullptr;
         if (choix) reponse = [](const char* nom, int, int, int d) { return !strcmp(nom, "traitement_infos_clic") ? 1 : d; };
         appels.clear();
+        sstate[68][0] = 0;
         EXPECT_EQ(fct_maj_liste_state(7), choix ? 581 : 0);
-        EXPECT_EQ(appels, (std::vector<std::string>{"traitement_infos_clic(4,0)", "affiche_icone_catalog(0,0)"}));
+        EXPECT_EQ(appels, (std::vector<std::string>{"traitement_infos_clic(4,0)"}));
+        // The icon shown for an empty catalogue recomputes its summary.
+        EXPECT_STREQ(sstate[68], "Select 0 (0.00 Ko) / Total 0 (0.00 Ko)");
     }
     // Rendering lists: the first int goes to the rendering library; without ints nothing.
     reponse = [](const char*, int, int b, int) { return b + 1; };
