@@ -1,12 +1,13 @@
 // The catalogue file panel: a directory listed into the catalogue table, shown as panel list 7 in
 // one of five layouts, restricted, sorted and selected by the user until validation or cancel.
-#include "fi_cat.h"
+#include "fi_tab.h"
 
 #include "agc_bdd.h"
 #include "agc_dia.h"
 #include "ba_clc.h"
 #include "ba_fic.h"
 #include "ba_interim_31a.h"
+#include "ba_sys.h"
 #include "ba_sta.h"
 #include "ba_str.h"
 #include "bd_loc.h"

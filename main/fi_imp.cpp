@@ -1,10 +1,11 @@
 // The print file: header with banner and date, lines cut to the width, rules and page breaks,
 // and its sending to a printer.
-#include "fi_imp.h"
+#include "fi_prn.h"
 
 #include "ba_clc.h"
 #include "ba_fic.h"
 #include "ba_interim_31a.h"
+#include "ba_sys.h"
 #include "ba_str.h"
 #include "bd_unx.h"
 #include "x11_sys.h"

@@ -1,6 +1,6 @@
 // The catalogue file table: its records, their release, restriction to a pattern, sorts and
 // selection by criteria.
-#include "fi_cat.h"
+#include "fi_tab.h"
 
 #include "ba_str.h"
 #include "bd_loc.h"

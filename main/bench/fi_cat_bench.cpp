@@ -5,7 +5,7 @@
 
 #include "ba_sta.h"
 #include "bd_loc.h"
-#include "fi_cat.h"
+#include "fi_tab.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -8,7 +8,7 @@
 #include "agc_bdd.h"
 #include "ba_msg.h"
 #include "ba_sta.h"
-#include "fi_cat.h"
+#include "fi_tab.h"
 #include "fi_sel.h"
 #include "gr_ent.h"
 #include "gr_fen.h"

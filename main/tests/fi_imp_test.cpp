@@ -4,7 +4,7 @@
 #include "ba_clc.h"
 #include "ba_interim_31a.h"
 #include "ba_sta.h"
-#include "fi_imp.h"
+#include "fi_prn.h"
 #include "zvtest.h"
 
 #include <sys/stat.h>

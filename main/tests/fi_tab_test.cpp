@@ -2,7 +2,7 @@
 // the exchange sort done independently, and the selection criteria.
 #include "tk_test.h"
 
-#include "fi_cat.h"
+#include "fi_tab.h"
 
 #include <fnmatch.h>
 

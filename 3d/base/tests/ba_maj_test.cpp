@@ -17,7 +17,7 @@
 #include "bd_max.h"
 #include "bd_pla.h"
 #include "ba_vue.h"
-#include "fi_cat.h"
+#include "fi_tab.h"
 #include "io_fer.h"
 #include "io_fic.h"
 #include "io_fmn.h"
