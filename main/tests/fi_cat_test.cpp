@@ -464,7 +464,9 @@ TEST_F(CataloguePanel, OneFileTypedClickedOrCancelled)
         ASSERT_EQ(get_max_index_g(), 3) << c.nom << ": the .PCE files only";
         int n = 0;
         for (int i = 0; i < 3; ++i) n += get_flag_g(i);
-        if (c.choisi >= 0) EXPECT_EQ(n, c.choisi) << c.nom;
+        if (c.choisi >= 0) {
+            EXPECT_EQ(n, c.choisi) << c.nom;
+        }
         if (!c.tete.empty()) {
             EXPECT_EQ(noms()[0], c.tete[0]) << c.nom;
             EXPECT_EQ(get_flag_g(0), 1) << c.nom;
