@@ -42,6 +42,3 @@ int gere_piece(int mode, char* repertoire, char*, char* nom, int* erreur, int* r
     *resultat = 0;
     return 1;
 }
-
-// Data-file types: each is its own common type until the type table is written.
-int recup_type_comm(int) { return 0; }

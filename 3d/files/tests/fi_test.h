@@ -1,0 +1,113 @@
+// Shared support of the data-file and catalogue tests: a private directory, the allocator, and
+// little-endian byte builders that write the layouts independently of the code under test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "ba_sta.h"
+#include "bd_loc.h"
+
+namespace fitest {
+
+// Bytes appended little-endian, whatever the host.
+struct Bytes {
+    std::string b;
+    Bytes& i32(int32_t v)
+    {
+        for (int k = 0; k < 4; ++k)
+            b.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * k)) & 0xff));
+        return *this;
+    }
+    Bytes& f64(double d)
+    {
+        uint64_t u;
+        memcpy(&u, &d, 8);
+        for (int k = 0; k < 8; ++k)
+            b.push_back(static_cast<char>((u >> (8 * k)) & 0xff));
+        return *this;
+    }
+    // A text in a field of n bytes, the rest zero.
+    Bytes& str(const std::string& s, size_t n)
+    {
+        std::string f = s.substr(0, n);
+        f.resize(n, '\0');
+        b += f;
+        return *this;
+    }
+    Bytes& zeros(size_t n)
+    {
+        b.append(n, '\0');
+        return *this;
+    }
+};
+
+inline std::string lit(const std::filesystem::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+inline void ecrit(const std::filesystem::path& p, const std::string& s)
+{
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f.write(s.data(), static_cast<std::streamsize>(s.size()));
+}
+
+inline int32_t i32_at(const std::string& s, size_t off)
+{
+    uint32_t u = 0;
+    for (int k = 0; k < 4; ++k)
+        u |= static_cast<uint32_t>(static_cast<unsigned char>(s[off + k])) << (8 * k);
+    return static_cast<int32_t>(u);
+}
+
+inline double f64_at(const std::string& s, size_t off)
+{
+    uint64_t u = 0;
+    for (int k = 0; k < 8; ++k)
+        u |= static_cast<uint64_t>(static_cast<unsigned char>(s[off + k])) << (8 * k);
+    double d;
+    memcpy(&d, &u, 8);
+    return d;
+}
+
+// A private directory (short, lower-case path) removed at the end, with the allocator and the
+// state blocks set up once.
+class Dir : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static int n = 0;
+        dir_ = std::filesystem::path("/tmp") /
+               ("zvfi" + std::to_string(getpid()) + "_" + std::to_string(++n));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        if (!bstate) {
+            ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
+            ASSERT_EQ(alloue_init(nullptr), 0);
+        }
+        snprintf(rep_, sizeof rep_, "%s", dir_.c_str());
+    }
+    void TearDown() override
+    {
+        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
+        std::filesystem::remove_all(dir_);
+    }
+    // A fresh writable copy of the directory name (operations trim it in place).
+    char* rep()
+    {
+        snprintf(rep_, sizeof rep_, "%s", dir_.c_str());
+        return rep_;
+    }
+    std::filesystem::path dir_;
+    char rep_[256];
+};
+
+}  // namespace fitest
