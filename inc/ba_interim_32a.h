@@ -15,3 +15,7 @@ int get_1er_fils(void);
 int get_frere(void);
 int get_nom_dir(char* nom);
 int desaloue_liste(void);
+
+// ASCII exchange dump: writes a short text file naming the logical name and the last element;
+// 1 written, 0 when it cannot be written or when ZV_ECHEC names "ecrit_bdd_asc".
+int ecrit_bdd_asc(const char* repertoire, const char* nom, const char* nom_logique);

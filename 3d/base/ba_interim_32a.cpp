@@ -140,3 +140,17 @@ int desaloue_liste(void)
     courant = -1;
     return 0;
 }
+
+#include "ba_interim.h"
+#include "bd_geo.h"
+
+int ecrit_bdd_asc(const char* repertoire, const char* nom, const char* nom_logique)
+{
+    if (interim_echec("ecrit_bdd_asc"))
+        return 0;
+    FILE* f = fopen(chemin(repertoire, nom).c_str(), "w");
+    if (!f)
+        return 0;
+    fprintf(f, "ASCII %s %d\n", nom_logique, dernier_elt());
+    return fclose(f) == 0 ? 1 : 0;
+}
