@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <unistd.h>
 #include <string>
 
 #include "ba_sta.h"
@@ -109,5 +111,34 @@ protected:
     std::filesystem::path dir_;
     char rep_[256];
 };
+
+}  // namespace fitest
+
+namespace fitest {
+
+// Names and contents of every file of a directory.
+inline std::map<std::string, std::string> liste(const std::filesystem::path& d)
+{
+    std::map<std::string, std::string> m;
+    for (const auto& e : std::filesystem::directory_iterator(d))
+        m[e.path().filename().string()] = lit(e.path());
+    return m;
+}
+
+}  // namespace fitest
+
+namespace fitest {
+
+// Byte-for-byte equality, reported by size and first differing offset.
+inline ::testing::AssertionResult memes_octets(const std::string& lu, const std::string& attendu)
+{
+    if (lu == attendu)
+        return ::testing::AssertionSuccess();
+    size_t i = 0;
+    while (i < lu.size() && i < attendu.size() && lu[i] == attendu[i])
+        ++i;
+    return ::testing::AssertionFailure() << "sizes " << lu.size() << " and " << attendu.size()
+                                         << ", first difference at offset " << i;
+}
 
 }  // namespace fitest
