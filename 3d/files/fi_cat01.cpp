@@ -760,6 +760,8 @@ int stockdir_new(char* nom, int itype, int itypesymb, char* date, int flag_date,
     transfert_registre_buf(&buf_dir);
     copie40(buf_dir.p_tab_ch40[0], nom);
     buf_dir.p_tab_long[0] = itype;
+    // The subtype the entry was looked up by is the one it is stored with.
+    buf_dir.p_tab_long[6] = itypesymb;
     if (flag_date)
         recup_temps(date);
     copie40(buf_dir.p_tab_ch40[1], date);
