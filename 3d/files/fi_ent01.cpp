@@ -2,8 +2,12 @@
 // the capture of a window area into a bitmap file, the display of an icon, the messages.
 #include "fi_ent.h"
 
+#include <dirent.h>
+
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "agc_bdd.h"
 #include "agc_dia.h"
@@ -128,30 +132,51 @@ bool ecrit_par_type(int flag_gdao, int type, char* nom_disc, char* nom_log, Ecri
     return ecrit_bdd_elt(adr_cat, e->fichier, e->solides, nom_log) == 1;
 }
 
-void efface_temporaires(const Ecrit& e)
+// Every file of the catalogue directory that the writer made under a temporary stem: the file
+// itself and the companions it wrote beside it with other extensions ("#EL_PIEC.COL").
+std::vector<std::string> temporaires(const Ecrit& e)
 {
-    if (e.fichier[0])
-        suppfic_zor(adr_cat, e.fichier);
-    if (e.solides[0])
-        suppfic_zor(adr_cat, e.solides);
+    std::vector<std::string> noms;
+    for (const char* t : {e.fichier, e.solides}) {
+        if (!t[0])
+            continue;
+        const std::string tmp = t;
+        const std::string souche = tmp.substr(0, tmp.rfind('.') + 1);
+        DIR* d = opendir(adr_cat[0] ? adr_cat : ".");
+        if (!d)
+            continue;
+        while (dirent* f = readdir(d)) {
+            const std::string n = f->d_name;
+            if (n.compare(0, souche.size(), souche) == 0)
+                noms.push_back(n);
+        }
+        closedir(d);
+    }
+    return noms;
 }
 
-// Renames the temporaries over the final names of `nom_disc`.
+void efface_temporaires(const Ecrit& e)
+{
+    for (const std::string& n : temporaires(e))
+        suppfic_zor(adr_cat, n.c_str());
+}
+
+// Renames the temporaries over the final names: the file to `nom_disc`, its solids to their
+// name, each companion to the mark of `nom_disc` with its own stem and extension.
 bool installe(const Ecrit& e, const char* nom_disc)
 {
-    bool ok = true;
-    auto pose = [&](const char* tmp, const char* final_) {
-        if (!tmp[0] || test_fic_zor(adr_cat, tmp, 2) != 0)
-            return;
-        char a[TAILLE_ADRESSE_FIC], b[TAILLE_ADRESSE_FIC];
-        if (compose_adresse_fichier(adr_cat, tmp, a) != 0 ||
-            compose_adresse_fichier(adr_cat, final_, b) != 0 || rename(a, b) != 0)
-            ok = false;
-    };
-    pose(e.fichier, nom_disc);
     char solides[CAT_TAILLE_NOM_DISC];
     nom_solides(nom_disc, solides);
-    pose(e.solides, solides);
+    bool ok = true;
+    for (const std::string& n : temporaires(e)) {
+        std::string final_ = n == e.fichier ? std::string(nom_disc)
+                             : n == e.solides ? std::string(solides)
+                                              : nom_disc[0] + n.substr(1);
+        char a[TAILLE_ADRESSE_FIC], b[TAILLE_ADRESSE_FIC];
+        if (compose_adresse_fichier(adr_cat, n.c_str(), a) != 0 ||
+            compose_adresse_fichier(adr_cat, final_.c_str(), b) != 0 || rename(a, b) != 0)
+            ok = false;
+    }
     return ok;
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <unistd.h>
 #include <string>
@@ -140,5 +141,92 @@ inline ::testing::AssertionResult memes_octets(const std::string& lu, const std:
     return ::testing::AssertionFailure() << "sizes " << lu.size() << " and " << attendu.size()
                                          << ", first difference at offset " << i;
 }
+
+}  // namespace fitest
+
+#include <deque>
+#include <vector>
+
+#include "ba_dmo.h"
+#include "ba_ini.h"
+#include "bd_gen.h"
+#include "bd_geo.h"
+
+namespace fitest {
+
+// The user of the tests: the answers the questions get, in order (2 when none is left), what
+// runs when a question is asked, and the numbers of every question and message shown.
+struct Utilisateur {
+    std::deque<int> reponses;
+    std::vector<std::pair<int, int>> questions;  // (kind, message)
+    std::vector<int> messages;
+    std::function<void()> pendant_question;
+    void raz()
+    {
+        reponses.clear();
+        questions.clear();
+        messages.clear();
+        pendant_question = nullptr;
+    }
+};
+Utilisateur& utilisateur();
+
+// A fresh element database and state, as start-up leaves them without windows, in a private
+// work directory named by ZZCUR; no icons are made and no answer is given in advance.
+class Piece : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static int n = 0;
+        dir_ = std::filesystem::path("/tmp") /
+               ("zvfp" + std::to_string(getpid()) + "_" + std::to_string(++n));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        setenv("ZZCUR", dir_.c_str(), 1);
+        unsetenv("ZV_ECHEC");
+        if (!bstate) {
+            ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
+            ASSERT_EQ(alloue_init(nullptr), 0);
+        }
+        desalloue_init();
+        ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
+        ASSERT_EQ(alloue_init(nullptr), 0);
+        testing::internal::CaptureStdout();
+        int genre = 0;
+        initialise_etats(&genre, dir_.c_str());
+        testing::internal::GetCapturedStdout();
+        init_undo();
+        snprintf(sstate[1], 80, "%s/", dir_.c_str());
+        for (int k : {2, 3, 49, 50, 51, 52, 93, 100})
+            snprintf(sstate[k], 80, "%s", dir_.c_str());
+        istate[5] = 0;
+        istate[252] = 0;
+        istate[126] = -1;
+        utilisateur().raz();
+    }
+    void TearDown() override
+    {
+        unsetenv("ZV_ECHEC");
+        unsetenv("ZZCUR");
+        desalloue_init();
+        ferme_desalloue_bdd();
+        alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT);
+        alloue_init(nullptr);
+        std::filesystem::remove_all(dir_);
+    }
+    static void ajoute(std::initializer_list<int> types)
+    {
+        for (int t : types)
+            e_type(t, aj_bdd_elt());
+    }
+    static std::vector<int> types()
+    {
+        std::vector<int> t;
+        for (int n = 0; !fin_elt(n); ++n)
+            t.push_back(valid_elt(n) ? l_type(n) : -1);
+        return t;
+    }
+    std::filesystem::path dir_;
+};
 
 }  // namespace fitest
