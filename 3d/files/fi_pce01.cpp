@@ -44,6 +44,10 @@ void change_extension(const char* nom, const char* extension, char* sortie)
     snprintf(sortie, TAILLE_NOM_FIC, "%.*s.%s", TAILLE_NOM_FIC - 8, base, extension);
 }
 
+// The error of a file operation that did not give 1: its result, or -1 for a result of 0, so
+// that a failure is never taken for success.
+int erreur_de(int r) { return r != 0 ? r : -1; }
+
 int mode_choix(int cas)
 {
     switch (cas) {
@@ -174,7 +178,7 @@ int gere_piece(int cas, char* adrs, char* ext, char* nom_def, int* err, int* int
         const int r = lire_bdd_elt(adrs, nom_def, solides, lu);
         if (r != 1) {
             agt_erreur(r == 0 ? 6 : 107);
-            *err = r;
+            *err = erreur_de(r);
         }
         break;
     }
@@ -187,7 +191,7 @@ int gere_piece(int cas, char* adrs, char* ext, char* nom_def, int* err, int* int
             bstate[498] = 0;
         } else {
             agt_erreur(108);
-            *err = r;
+            *err = erreur_de(r);
         }
         break;
     }
@@ -197,7 +201,7 @@ int gere_piece(int cas, char* adrs, char* ext, char* nom_def, int* err, int* int
         set_old_umask();
         if (r != 1) {
             agt_erreur(108);
-            *err = r;
+            *err = erreur_de(r);
         }
         break;
     }

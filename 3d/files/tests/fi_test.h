@@ -151,6 +151,7 @@ inline ::testing::AssertionResult memes_octets(const std::string& lu, const std:
 #include "ba_ini.h"
 #include "bd_gen.h"
 #include "bd_geo.h"
+#include "io_fmn_derou.h"
 
 namespace fitest {
 
@@ -208,6 +209,8 @@ protected:
     {
         unsetenv("ZV_ECHEC");
         unsetenv("ZZCUR");
+        // The menus live in the tracked allocator, which is set up anew for the next test.
+        fin_menu();
         desalloue_init();
         ferme_desalloue_bdd();
         alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT);
