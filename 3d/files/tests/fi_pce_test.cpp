@@ -150,3 +150,34 @@ TEST_F(Parts, DrawingSheetModeForwardsEveryCommand)
 }
 
 }  // namespace
+
+namespace {
+
+// The file chooser is not there yet and cancels every choice: the operations that need it do
+// nothing, and say so.
+TEST_F(Parts, CancelledChoiceDoesNothing)
+{
+    ajoute({1, 2});
+    fitest::ecrit(dir_ / "PART.PCE", "part");
+    fitest::ecrit(dir_ / "PART.SAT", "solids");
+    const auto avant = fitest::liste(dir_);
+    const std::vector<int> elements = types();
+    for (int cas : {0, 3, 5, 9}) {
+        char rep[80], ext[] = "PCE", nom[80] = "PART.PCE";
+        snprintf(rep, sizeof rep, "%s", dir_.c_str());
+        int err = -1, inter = -1;
+        EXPECT_EQ(gere_piece(cas, rep, ext, nom, &err, &inter), 0) << cas;
+        EXPECT_EQ(err, 0) << cas;
+        EXPECT_STREQ(nom, "PART.PCE") << cas;
+        EXPECT_EQ(fitest::liste(dir_), avant) << cas;
+        EXPECT_EQ(types(), elements) << cas;
+    }
+    // A save with no name set needs the chooser too.
+    char rep[80], ext[] = "PCE", nom[80] = "";
+    snprintf(rep, sizeof rep, "%s", dir_.c_str());
+    int err = -1, inter = -1;
+    EXPECT_EQ(gere_piece(2, rep, ext, nom, &err, &inter), 0);
+    EXPECT_EQ(fitest::liste(dir_), avant);
+}
+
+}  // namespace

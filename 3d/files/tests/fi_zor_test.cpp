@@ -86,7 +86,11 @@ protected:
             std::string t;
             for (int k = 0; k < n; ++k)
                 t.push_back(static_cast<char>('A' + g() % 26));
+            // Past the text the field keeps what the buffer held; its last byte ends it.
+            for (int k = 0; k < 80; ++k)
+                s[i][k] = static_cast<char>('a' + g() % 26);
             snprintf(s[i], 80, "%s", t.c_str());
+            s[i][79] = '\0';
         }
     }
 };
