@@ -181,3 +181,30 @@ TEST_F(Parts, CancelledChoiceDoesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// With every choice cancelled, the project commands write nothing and leave the user's
+// directories as they were.
+TEST_F(Parts, ProjectCommandsWithACancelledChoice)
+{
+    ajoute({1});
+    fs::create_directories(dir_ / "projet");
+    snprintf(sstate[100], 80, "%s", (dir_ / "projet").c_str());
+    for (int k : {2, 3, 49, 50, 51, 52, 93})
+        snprintf(sstate[k], 80, "%s/d%d", dir_.c_str(), k);
+    std::vector<std::string> avant;
+    for (int k : {2, 3, 49, 50, 51, 52, 93, 100})
+        avant.emplace_back(sstate[k]);
+    const auto fichiers = fitest::liste(dir_ / "projet");
+    for (auto commande : {export_projet, import_projet, transfert_projet}) {
+        EXPECT_EQ(commande(1035, 1), 0);
+        std::vector<std::string> apres;
+        for (int k : {2, 3, 49, 50, 51, 52, 93, 100})
+            apres.emplace_back(sstate[k]);
+        EXPECT_EQ(apres, avant);
+        EXPECT_EQ(fitest::liste(dir_ / "projet"), fichiers);
+    }
+}
+
+}  // namespace
