@@ -265,6 +265,11 @@ int ecriture_catalogue(int flag_gdao, char* nom_log, char* nom_disc, int type_fi
                        bool* decline)
 {
     rend_courant();
+    // In a directory that cannot be written the lock can never be had: no waiting for it.
+    if (test_dir_zor(adr_cat, 1) != 0) {
+        perreur(1);
+        return -1;
+    }
     bool pris;
     if (!prend_verrou(&pris)) {
         *decline = true;
@@ -600,6 +605,10 @@ int suppression(int flag_gdao, int nb_nom, char* nom_log, char* nom_disc, int ty
         return 1;
     if (istatus == 1 || istatus == 2) {
         rend_courant();
+        if (test_dir_zor(adr_cat, 1) != 0) {
+            perreur(1);
+            return 1;
+        }
         bool pris;
         if (!prend_verrou(&pris))
             return 1;

@@ -4,6 +4,8 @@
 #include "fi_ent.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -298,6 +300,23 @@ TEST_F(Entrees, RemovingAnEntryRemovesItsIconEntry)
     char bad[40] = "../x";
     EXPECT_EQ(suppression(0, 0, m, bad, 302, 0, 3, 302, &etat), 0);
     EXPECT_EQ(utilisateur().messages, std::vector<int>{109});
+}
+
+TEST_F(Entrees, DirectoryThatCannotBeWrittenIsReportedAtOnce)
+{
+    ASSERT_EQ(ecrit("PLAN", 302), 0);
+    const auto avant = fitest::liste(dir_);
+    // A catalogue directory that is not there cannot be written by anyone, root included.
+    snprintf(adr_cat, sizeof adr_cat, "%s", (dir_ / "gone").c_str());
+    utilisateur().raz();
+    EXPECT_EQ(ecrit("NEW", 302), -1);
+    char n[80] = "PLAN", d[CAT_TAILLE_NOM_DISC];
+    int etat = 0;
+    EXPECT_EQ(suppression(0, 0, n, d, 302, 0, 1, 302, &etat), 1);
+    EXPECT_EQ(utilisateur().messages, (std::vector<int>{81, 81}));
+    EXPECT_TRUE(utilisateur().questions.empty());
+    EXPECT_EQ(fitest::liste(dir_), avant);
+    EXPECT_FALSE(fs::exists(dir_ / "gone"));
 }
 
 TEST_F(Entrees, IconModeTwoKeepsAnExistingIcon)
