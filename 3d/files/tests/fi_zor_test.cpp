@@ -17,6 +17,7 @@ namespace {
 using fitest::Bytes;
 using fitest::f64_at;
 using fitest::i32_at;
+namespace fs = std::filesystem;
 
 class DataFile : public fitest::Dir {
 protected:
@@ -327,6 +328,13 @@ TEST_F(DataFile, FailuresLeaveTheDirectoryAsItWas)
         EXPECT_EQ(creer_zor(rep(), n, t, 1, 2), -1);
     }
     chmod(dir_.c_str(), 0700);
+    EXPECT_EQ(fitest::liste(dir_), avant);
+    // A directory that is not there, for every user.
+    char absent[256];
+    snprintf(absent, sizeof absent, "%s", (dir_ / "gone").c_str());
+    EXPECT_EQ(creer_zor(absent, n, t, 1, 2), -1);
+    EXPECT_EQ(ouvre_zor_new(absent, n, 1), -1);
+    EXPECT_FALSE(fs::exists(dir_ / "gone"));
     EXPECT_EQ(fitest::liste(dir_), avant);
     EXPECT_EQ(fitest::lit(dir_ / "GOOD.DAT"), bon);
     (void)date;
