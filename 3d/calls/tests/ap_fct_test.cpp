@@ -52,7 +52,7 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {899, nullptr}, {900, nullptr}, {1000, nullptr}, {1001, nullptr},
         {1002, "monit_fic_import_export"}, {1013, "qk_edit_matiere"}, {1014, nullptr},
         {1015, "appel_usinages"}, {1016, "appel_usinages"}, {1017, nullptr},
-        {1030, "monit_fichier_piece"}, {1036, "import_projet"}, {1037, nullptr}, {1038, nullptr},
+        {1037, nullptr}, {1038, nullptr},
         {1050, "renomme_fichier_zorvancv3"}, {1092, nullptr},
         {1099, "lecture_plan_positionnement"}, {1100, nullptr}, {1141, "exec_cnt_geo"},
         {1210, "appel_usinages"}, {1225, "exec_deplace_prof_sur_prof"}, {1227, "ge_exec_cannelure"},
@@ -102,6 +102,21 @@ TEST_F(Dispatcher, WrittenCommandsRunWithTheirState)
         EXPECT_EQ(exec_fonction(code, 0), 0) << code;
         testing::internal::GetCapturedStdout();
         EXPECT_TRUE(lu().empty()) << code;
+    }
+    desalloue_init();
+    desalloue_allocC();
+}
+
+// The part-file commands are written: in drawing-sheet mode each forwards to the sheet module,
+// whose commands are not written yet and note their route.
+TEST_F(Dispatcher, PartFileCommandsReachTheSheetModuleInSheetMode)
+{
+    ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
+    ASSERT_EQ(alloue_init(nullptr), 0);
+    bstate[546] = 1;
+    for (int code = 1030; code <= 1034; ++code) {
+        EXPECT_EQ(exec_fonction(code, 0), 0) << code;
+        EXPECT_EQ(lu(), std::vector<std::string>{"appel_gdao"}) << code;
     }
     desalloue_init();
     desalloue_allocC();

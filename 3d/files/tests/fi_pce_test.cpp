@@ -1,0 +1,210 @@
+// Part files on real files: solids names, companion files, saving under the current name (for
+// all users too), a new part, the part commands and their drawing-sheet forwarding.
+#include "fi_pce.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+
+#include "ba_pce.h"
+#include "ba_sta.h"
+#include "ba_svc.h"
+#include "bd_tra.h"
+#include "fi_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fitest::utilisateur;
+
+TEST(PartNames, SolidsFileName)
+{
+    const struct {
+        const char *nom, *acis;
+    } cases[] = {{"PART.PCE", "PART.SAT"}, {"SAUV_TMP", "SACI_TMP"}, {"PART", "PART.SAT"},
+                 {"A.B.PCE", "A.B.SAT"}, {"sauv_tmp", "sauv_tmp.SAT"}};
+    for (const auto& c : cases) {
+        char n[80], a[256];
+        strcpy(n, c.nom);
+        EXPECT_EQ(gen_nom_acis(n, a), 0);
+        EXPECT_STREQ(a, c.acis) << c.nom;
+    }
+}
+
+class Parts : public fitest::Piece {};
+
+TEST_F(Parts, CompanionFilesGoFromTheirOwnDirectories)
+{
+    const struct {
+        const char* ext;
+        int dir;
+    } compagnons[] = {{"INI", 3}, {"MAT", 49}, {"LAY", 51}, {"COL", 52}, {"EQU", 93}, {"TTU", 50}, {"CPO", 50}, {"CAM", 50}};
+    for (const auto& c : compagnons) {
+        fs::create_directories(dir_ / c.ext);
+        snprintf(sstate[c.dir], 80, "%s", (dir_ / c.ext).c_str());
+    }
+    for (const auto& c : compagnons)
+        for (const auto& c2 : compagnons) {
+            fitest::ecrit(fs::path(sstate[c.dir]) / (std::string("PART.") + c2.ext), "x");
+            fitest::ecrit(fs::path(sstate[c.dir]) / (std::string("OTHER.") + c2.ext), "x");
+        }
+    char n[80] = "PART.PCE";
+    EXPECT_EQ(suppfic_associes(n), 0);
+    for (const auto& c : compagnons)
+        for (const auto& c2 : compagnons) {
+            const bool parti = std::string(c.ext) == c2.ext ||
+                               (c.dir == 50 && (std::string(c2.ext) == "TTU" || std::string(c2.ext) == "CPO" ||
+                                                std::string(c2.ext) == "CAM"));
+            EXPECT_EQ(fs::exists(fs::path(sstate[c.dir]) / (std::string("PART.") + c2.ext)), !parti)
+                << c.ext << " " << c2.ext;
+            EXPECT_TRUE(fs::exists(fs::path(sstate[c.dir]) / (std::string("OTHER.") + c2.ext)));
+        }
+}
+
+TEST_F(Parts, SaveUnderTheCurrentNameReadsBackWhole)
+{
+    ajoute({1, 2, 5, 2});
+    const std::vector<int> avant = types();
+    bstate[498] = 1;
+    char rep[80], ext[] = "PCE", nom[80] = "PART.PCE";
+    snprintf(rep, sizeof rep, "%s", dir_.c_str());
+    int err = -1, inter = -1;
+    ASSERT_EQ(gere_piece(2, rep, ext, nom, &err, &inter), 1);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(bstate[498], 0);
+    EXPECT_TRUE(fs::exists(dir_ / "PART.PCE"));
+    EXPECT_TRUE(utilisateur().messages.empty());
+    // New part: the database goes back to the standard views.
+    ASSERT_EQ(gere_piece(1, rep, ext, nom, &err, &inter), 0);
+    EXPECT_NE(types(), avant);
+    char lu[256] = "";
+    ASSERT_EQ(lire_bdd_elt(dir_.c_str(), "PART.PCE", "PART.SAT", lu), 1);
+    EXPECT_EQ(types(), avant);
+}
+
+TEST_F(Parts, SaveForAllUsersMakesFilesEveryoneCanWrite)
+{
+    ajoute({1});
+    const mode_t garde = umask(077);
+    char rep[80], ext[] = "PCE", nom[80] = "SHARED.PCE";
+    snprintf(rep, sizeof rep, "%s", dir_.c_str());
+    int err = -1, inter = -1;
+    bstate[498] = 1;
+    ASSERT_EQ(gere_piece(6, rep, ext, nom, &err, &inter), 1);
+    const mode_t apres = umask(garde);
+    EXPECT_EQ(apres, 077u);
+    struct stat st;
+    ASSERT_EQ(stat((dir_ / "SHARED.PCE").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0666, 0666u);
+    EXPECT_EQ(bstate[498], 1);
+}
+
+TEST_F(Parts, SaveThatFailsIsReported)
+{
+    ajoute({1});
+    char rep[80], ext[] = "PCE", nom[80] = "PART.PCE";
+    snprintf(rep, sizeof rep, "%s", dir_.c_str());
+    int err = 0, inter = 0;
+    bstate[498] = 1;
+    // The solids cannot be written: the part is not saved whole.
+    setenv("ZV_ECHEC", "ecrit_bdd_objets_acis", 1);
+    ASSERT_EQ(istate[48], 0);
+    EXPECT_EQ(gere_piece(2, rep, ext, nom, &err, &inter), 0);
+    EXPECT_NE(err, 0);
+    EXPECT_EQ(bstate[498], 1);
+    EXPECT_EQ(utilisateur().messages, std::vector<int>{108});
+}
+
+TEST_F(Parts, SaveCommandUsesTheCurrentName)
+{
+    ajoute({1, 2});
+    strcpy(sstate[10], "commande");
+    EXPECT_EQ(monit_fichier_piece(1031, 1), 0);
+    EXPECT_TRUE(fs::exists(dir_ / "commande.PCE"));
+    EXPECT_STREQ(sstate[10], "commande.PCE");
+    EXPECT_EQ(istate[17], dernier_tra() + 1);
+    EXPECT_EQ(istate[15], 0);
+    // Codes outside the five commands do nothing.
+    const auto avant = fitest::liste(dir_);
+    EXPECT_EQ(monit_fichier_piece(1035, 1), 0);
+    EXPECT_EQ(fitest::liste(dir_), avant);
+}
+
+TEST_F(Parts, DrawingSheetModeForwardsEveryCommand)
+{
+    ajoute({1});
+    strcpy(sstate[10], "FICHE.PCE");
+    bstate[546] = 1;
+    const auto avant = fitest::liste(dir_);
+    for (int code : {1030, 1031, 1032, 1033, 1034})
+        EXPECT_EQ(monit_fichier_piece(code, 1), exec_fonction(code == 1030   ? 25054
+                                                              : code == 1031 ? 25053
+                                                              : code == 1032 ? 25055
+                                                              : code == 1033 ? 25056
+                                                                             : 25057,
+                                                              0));
+    EXPECT_EQ(fitest::liste(dir_), avant);
+    bstate[546] = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The file chooser is not there yet and cancels every choice: the operations that need it do
+// nothing, and say so.
+TEST_F(Parts, CancelledChoiceDoesNothing)
+{
+    ajoute({1, 2});
+    fitest::ecrit(dir_ / "PART.PCE", "part");
+    fitest::ecrit(dir_ / "PART.SAT", "solids");
+    const auto avant = fitest::liste(dir_);
+    const std::vector<int> elements = types();
+    for (int cas : {0, 3, 5, 9}) {
+        char rep[80], ext[] = "PCE", nom[80] = "PART.PCE";
+        snprintf(rep, sizeof rep, "%s", dir_.c_str());
+        int err = -1, inter = -1;
+        EXPECT_EQ(gere_piece(cas, rep, ext, nom, &err, &inter), 0) << cas;
+        EXPECT_EQ(err, 0) << cas;
+        EXPECT_STREQ(nom, "PART.PCE") << cas;
+        EXPECT_EQ(fitest::liste(dir_), avant) << cas;
+        EXPECT_EQ(types(), elements) << cas;
+    }
+    // A save with no name set needs the chooser too.
+    char rep[80], ext[] = "PCE", nom[80] = "";
+    snprintf(rep, sizeof rep, "%s", dir_.c_str());
+    int err = -1, inter = -1;
+    EXPECT_EQ(gere_piece(2, rep, ext, nom, &err, &inter), 0);
+    EXPECT_EQ(fitest::liste(dir_), avant);
+}
+
+}  // namespace
+
+namespace {
+
+// With every choice cancelled, the project commands write nothing and leave the user's
+// directories as they were.
+TEST_F(Parts, ProjectCommandsWithACancelledChoice)
+{
+    ajoute({1});
+    fs::create_directories(dir_ / "projet");
+    snprintf(sstate[100], 80, "%s", (dir_ / "projet").c_str());
+    for (int k : {2, 3, 49, 50, 51, 52, 93})
+        snprintf(sstate[k], 80, "%s/d%d", dir_.c_str(), k);
+    std::vector<std::string> avant;
+    for (int k : {2, 3, 49, 50, 51, 52, 93, 100})
+        avant.emplace_back(sstate[k]);
+    const auto fichiers = fitest::liste(dir_ / "projet");
+    for (auto commande : {export_projet, import_projet, transfert_projet}) {
+        EXPECT_EQ(commande(1035, 1), 0);
+        std::vector<std::string> apres;
+        for (int k : {2, 3, 49, 50, 51, 52, 93, 100})
+            apres.emplace_back(sstate[k]);
+        EXPECT_EQ(apres, avant);
+        EXPECT_EQ(fitest::liste(dir_ / "projet"), fichiers);
+    }
+}
+
+}  // namespace
