@@ -61,5 +61,3 @@ int sauve_bdd_en_dwg(void);
 int sauve_bdd_en_dxf(void);
 int ferme_fic_dwg(void);
 int ferme_fic_dxf(void);
-int ecriture_image_std(int genre, const char* repertoire, const char* nom, int mode, int largeur, int hauteur,
-                       int* status);

@@ -1,5 +1,6 @@
 // ASCII dump of the piece, the reader of interface files, DWG and DXF exports, the image store.
 #include "ba_asc.h"
+#include "fi_ent.h"
 
 #include <cctype>
 #include <cmath>
@@ -580,9 +581,9 @@ int stocke_image_nom(char* nom)
             *c = '/';
     char ext[] = "BMP";
     verifie_extension(ext, nom);
-    int status = 0;
-    ecriture_image_std(0, sstate[48], nom, 0, 320, 232, &status);
-    if (status != 1) {
+    // The bitmap writer's result: 0 written. A cancelled pointing writes nothing.
+    int status = 1;
+    if (ecriture_image_std(0, sstate[48], nom, 0, 320, 232, &status) != 0 || status != 0) {
         dispe(108, 0, 0);
         return 1;
     }

@@ -9,7 +9,8 @@
 
 #include "ba_clc.h"
 #include "ba_fic.h"
-#include "ba_interim_32a.h"
+#include "ba_asc.h"
+#include "ba_sys.h"
 #include "ba_str.h"
 #include "bd_loc.h"
 #include "bd_unx.h"

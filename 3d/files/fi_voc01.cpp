@@ -11,7 +11,8 @@
 #include <cstring>
 
 #include "ba_fic.h"
-#include "ba_interim_32a.h"
+#include "ba_asc.h"
+#include "ba_sys.h"
 #include "ba_str.h"
 #include "bd_unx.h"
 #include "fi_int.h"

@@ -76,7 +76,8 @@ Xvfb::Xvfb(int depth, int width, int height)
     if (pipe(fds) != 0) return;
     std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
     pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp",
-                  "-noreset"},
+                  // No auto-repeat: on a loaded machine a key held between two fake events would repeat.
+                  "-noreset", "-r"},
                  fds[1]);
     close(fds[1]);
     std::string number;

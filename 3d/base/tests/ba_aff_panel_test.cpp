@@ -187,6 +187,11 @@ TEST_F(PaletteFile, SavedAndLoadedUnderTheChosenName)
 
 #include <X11/keysym.h>
 
+#include <chrono>
+#include <cstdint>
+#include <iterator>
+#include <thread>
+
 namespace {
 
 // The image store asks for a name in the message band: an empty answer asks again, a name is
@@ -235,16 +240,51 @@ protected:
 
 TEST_F(ImageStore, AnEmptyAnswerAsksAgainAndANameIsStored)
 {
+    // The user names the image, then points at the graphic window.
+    const auto pointe = [&] {
+        Window e;
+        int rx = 0, ry = 0;
+        XTranslateCoordinates(peer_, xwindow(g_), DefaultRootWindow(peer_), 300, 200, &rx, &ry, &e);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        zvtest::fake_click(peer_, rx, ry);
+    };
     const int r = joue([] { return mac_stocke_image(1029, 0); }, [&] {
         saisit("");
-        saisit("b:\\IMAGE");
+        saisit("IMAGE");
+        pointe();
     });
     EXPECT_EQ(r, 0);
-    // The writer fails here: no copy is tried and nothing is left in the image directory.
-    EXPECT_EQ(journal(), std::vector<std::string>{"ecriture_image_std 0 " + dir_.path().string() +
-                                                  " b:/IMAGE.BMP 0 320 232"});
-    for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
-        EXPECT_EQ(e.path().filename().string().find("IMAGE"), std::string::npos);
+    // A 320 x 232 black-and-white bitmap, as its header says.
+    std::ifstream f(dir_.path() / "IMAGE.BMP", std::ios::binary);
+    ASSERT_TRUE(f) << "no image written";
+    std::string octets((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    ASSERT_GE(octets.size(), 30u);
+    const auto mot = [&](size_t i, int n) {
+        uint32_t v = 0;
+        for (int k = n - 1; k >= 0; --k) v = v << 8 | static_cast<unsigned char>(octets[i + size_t(k)]);
+        return v;
+    };
+    EXPECT_EQ(octets.substr(0, 2), "BM");
+    EXPECT_EQ(mot(18, 4), 320u);
+    EXPECT_EQ(mot(22, 4), 232u);
+    EXPECT_EQ(mot(28, 2), 1u);
+    EXPECT_EQ(mot(2, 4), octets.size());
+}
+
+TEST_F(ImageStore, AnImageThatCannotBeWrittenIsNeitherCopiedNorLeft)
+{
+    const int r = joue([] { return mac_stocke_image(1029, 0); }, [&] {
+        saisit("b:\\IMAGE");
+        Window e;
+        int rx = 0, ry = 0;
+        XTranslateCoordinates(peer_, xwindow(g_), DefaultRootWindow(peer_), 300, 200, &rx, &ry, &e);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        zvtest::fake_click(peer_, rx, ry);
+    });
+    EXPECT_EQ(r, 0);
+    // "b:/IMAGE.BMP" names a directory that is not there: nothing is written or copied.
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir_.path()))
+        EXPECT_EQ(e.path().filename().string().find("IMAGE"), std::string::npos) << e.path();
 }
 
 TEST_F(ImageStore, EscapeEndsTheCommand)

@@ -172,8 +172,12 @@ TEST_F(Entrees, FailedWriteKeepsThePreviousFileAndEntry)
     ASSERT_EQ(ecrit("PLAN", 302), 0);
     fitest::ecrit(dir_ / "!AS_PLAN.002", "previous");
     istate[126] = 1;
+    // The temporary names are taken by directories that cannot be removed: every write fails.
+    for (const char* t : {"#AS_PLAN.002", "#AS_OTHE.003"}) {
+        fs::create_directory(dir_ / t);
+        fitest::ecrit(dir_ / t / "keep", "");
+    }
     const auto avant = fitest::liste(dir_);
-    setenv("ZV_ECHEC", "ecrit_bdd_asc", 1);
     EXPECT_NE(ecrit("PLAN", 302), 0);
     EXPECT_EQ(utilisateur().messages, std::vector<int>{108});
     EXPECT_EQ(fitest::liste(dir_), avant);

@@ -122,7 +122,7 @@ inline std::map<std::string, std::string> liste(const std::filesystem::path& d)
 {
     std::map<std::string, std::string> m;
     for (const auto& e : std::filesystem::directory_iterator(d))
-        m[e.path().filename().string()] = lit(e.path());
+        m[e.path().filename().string()] = e.is_directory() ? "<directory>" : lit(e.path());
     return m;
 }
 

@@ -2,6 +2,7 @@
 // by two forked processes, and the listing of a real directory.
 #include "fi_voc.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -246,6 +247,8 @@ TEST_F(Verrou, ListingOfADirectory)
         std::vector<std::string> vus;
         for (int i = 0; i < l.nc; ++i)
             vus.emplace_back(l.lc[i]);
+        // In the order the directory gives them.
+        std::sort(vus.begin(), vus.end());
         EXPECT_EQ(l.taille, 80);
         EXPECT_EQ(vus, c.noms) << c.ext;
         desalloue_liste_chaine(&l);
