@@ -6,15 +6,9 @@
 #include "ap_svc.h"
 #include "ba_interim.h"
 
-int monit_fic_import_export(int, int) { return interim_commande("monit_fic_import_export"); }
-int traitement_directory_huisserie(int, int) { return interim_commande("traitement_directory_huisserie"); }
-int traitement_directory_accessoire(int, int) { return interim_commande("traitement_directory_accessoire"); }
-int traitement_directory_fonte_vect(int, int) { return interim_commande("traitement_directory_fonte_vect"); }
 int monit_fichier_piece(int, int) { return interim_commande("monit_fichier_piece"); }
 int export_projet(int, int) { return interim_commande("export_projet"); }
 int import_projet(int, int) { return interim_commande("import_projet"); }
-int renomme_fichier_zorvancv3(int, int) { return interim_commande("renomme_fichier_zorvancv3"); }
-int monit_ginters(int, int) { return interim_commande("monit_ginters"); }
 
 // The piece command: saving under the current name writes the piece and its solids beside it
 // (the name with ".SAT"); saving under a new name needs the file chooser, not there yet.
