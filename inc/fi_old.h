@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-// Old ASCII geometry: the name with ".TXT" (else ".txt") as the module's text file being read.
+// Old ASCII geometry: the name with ".TXT" (else ".txt"), opened read-only.
 int ouvre_fic_ascii_zor(char* adr, char* nom_fic);
 int trait_geoa(double* tab_r);
 int ferme_fic_ascii_zor(void);

@@ -29,7 +29,8 @@ LECTEUR_TELL fi_lecteur_tell = {tell_open_file, tell_get_limit, tell_get_entity,
 
 namespace {
 
-constexpr double DEUX_PI = 2.0 * 3.14159265358979323846;
+constexpr double PI_ = 3.14159265358979323846;
+constexpr double DEUX_PI = 2.0 * PI_;
 
 // Element coordinates: start x y z, end x y z, centre x y z.
 struct COORD {
@@ -75,17 +76,35 @@ int plan_revolution_ou_0()
 
 // ---- old ASCII geometry ----
 
-bool fic_ascii_ouvert = false;
+// The open old ASCII file. It is read line by line itself, so that an empty line stays a value
+// (it reads 0) instead of being skipped.
+FILE* fic_ascii = nullptr;
 
-// The next value line, trimmed and cut at its first ";"; false at the end of the file.
+// The next value line, trimmed and cut at its first ";"; false at the end of the file. A tab
+// counts as a blank, a carriage return ends the line, a Ctrl-Z ends the file.
 bool ligne_valeur(char* ligne)
 {
-    char brut[LONG_LIGNE_TEXTE + 2];
-    if (text_lec(brut) != 1)
+    if (!fic_ascii)
         return false;
+    char brut[LONG_LIGNE_TEXTE + 2];
+    int n = 0, c = 0;
+    bool vu = false;
+    while ((c = getc(fic_ascii)) != EOF && c != 26 && c != '\n') {
+        vu = true;
+        if (c == '\r')
+            continue;
+        if (n < LONG_LIGNE_TEXTE)
+            brut[n++] = c == '\t' ? ' ' : static_cast<char>(c);
+    }
+    if (c == 26)
+        ungetc(c, fic_ascii);
+    if (!vu && c != '\n')
+        return false;
+    brut[n] = 0;
     str_trim(ligne, brut);
-    if (char* c = strchr(ligne, ';'))
-        *c = 0;
+    if (char* p = strchr(ligne, ';'))
+        *p = 0;
+    str_trim(ligne, ligne);
     return true;
 }
 
@@ -93,25 +112,24 @@ bool ligne_valeur(char* ligne)
 
 int ouvre_fic_ascii_zor(char* adr, char* nom_fic)
 {
+    ferme_fic_ascii_zor();
     char nom[256];
     for (const char* ext : {"TXT", "txt"}) {
         snprintf(nom, sizeof nom, "%s", nom_fic);
         char e[4];
         snprintf(e, sizeof e, "%s", ext);
         nouvelle_extension(e, nom);
-        if (text_open(adr, nom, 2) == 0) {
-            fic_ascii_ouvert = true;
+        if ((fic_ascii = fopen_zor(adr, nom, 2)) != nullptr)
             return 0;
-        }
     }
     return 1;
 }
 
 int ferme_fic_ascii_zor(void)
 {
-    if (fic_ascii_ouvert)
-        text_close();
-    fic_ascii_ouvert = false;
+    if (fic_ascii)
+        fclose(fic_ascii);
+    fic_ascii = nullptr;
     return 0;
 }
 
@@ -332,7 +350,7 @@ double angle_tell(double degres)
 {
     if (degres < -1e-8)
         degres += 360.0;
-    return degres * piC / 180.0;
+    return degres * PI_ / 180.0;
 }
 
 struct ELT_TELL {
@@ -369,7 +387,7 @@ int entite_tell(int code, const ELT_TELL& e, const double* p)
         return e.cree(3, c, 1);
     }
     case 8: {
-        const double a = p[2] * piC / 180.0;
+        const double a = p[2] * PI_ / 180.0;
         c.debut(p[0], p[1]);
         c.fin(p[0] + std::cos(a), p[1] + std::sin(a));
         return e.cree(5, c);

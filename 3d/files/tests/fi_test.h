@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ba_cal.h"
 #include "ba_dmo.h"
 #include "ba_ini.h"
 #include "ba_sta.h"
@@ -54,6 +55,7 @@ protected:
         strcpy(sstate[1], dir_.c_str());
         istate[5] = 0;
         init_undo();
+        tolC = 0.0001;
         journal_ = (dir_ / "journal.txt").string();
         setenv("ZV_JOURNAL", journal_.c_str(), 1);
         premier_ = dernier_elt() + 1;
