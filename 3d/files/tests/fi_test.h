@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -93,18 +94,23 @@ protected:
     }
     // Error and message files whose texts are "E<number>" and "M<number>", for these numbers
     // of group 0; an error shown without a window reaches standard error.
-    void messages(const std::vector<int>& erreurs, const std::vector<int>& textes)
+    // Messages are listed in increasing order of group and number.
+    void messages(std::vector<int> erreurs, std::vector<int> textes)
     {
+        std::sort(erreurs.begin(), erreurs.end());
+        std::sort(textes.begin(), textes.end());
         fs::path d = dir_ / "msg";
         fs::create_directories(d);
         std::ofstream e(d / "MSG_ERRE.DAT"), m(d / "MSG_MESS.DAT");
-        // A message file holds at least one message.
-        e << "# errors\n|9|1|-|\n";
+        e << "# errors\n";
         for (int n : erreurs)
             e << "|0|" << n << "|E" << n << "|\n";
-        m << "# messages\n|9|1|-|\n";
+        m << "# messages\n";
         for (int n : textes)
             m << "|0|" << n << "|M" << n << "|\n";
+        // A message file holds at least one message.
+        e << "|9|1|-|\n";
+        m << "|9|1|-|\n";
         e.close();
         m.close();
         char t[TAILLE_TEXTE_MSG];
