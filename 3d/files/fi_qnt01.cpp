@@ -394,11 +394,13 @@ int ecrit_arc_quintarlov_58(double* xdim, int couche, int trait, int coul, doubl
     }
     if (cercle)
         balayage = DEUX_PI;
-    const int nb = std::max(3, static_cast<int>(balayage * 36 / DEUX_PI));
+    // Ten degrees a segment; the count is not lost to the rounding of a whole sweep.
+    const int nb = std::max(3, static_cast<int>(balayage * 36 / DEUX_PI + 1e-9));
     const double pas = balayage / nb;
     double px = xc + r * std::cos(ad), py = yc + r * std::sin(ad);
     const double ex = xc + r * std::cos(af), ey = yc + r * std::sin(af);
     const int premier = dernier_elt() + 1;
+    BOITE chaine;
     for (int k = 0; k < nb; ++k) {
         double nx = ex, ny = ey;
         if (k < nb - 1) {
@@ -407,7 +409,7 @@ int ecrit_arc_quintarlov_58(double* xdim, int couche, int trait, int coul, doubl
             ny = yc + dx * std::sin(pas) + dy * std::cos(pas);
         }
         int n = -1;
-        if (const int res = ecrit_seg_quintarlov_58(xdim, couche, trait, coul, px, py, nx, ny,
+        if (const int res = ecrit_seg_quintarlov_58(chaine.v, couche, trait, coul, px, py, nx, ny,
                                                     decal, larg, epai, haut, &n)) {
             supprime_depuis(premier);
             return res;
@@ -415,6 +417,7 @@ int ecrit_arc_quintarlov_58(double* xdim, int couche, int trait, int coul, doubl
         px = nx;
         py = ny;
     }
+    chaine.verse(xdim);
     return 0;
 }
 

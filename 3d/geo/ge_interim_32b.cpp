@@ -195,7 +195,8 @@ int init_structure_manip(MANIPULATION* m)
     return 0;
 }
 
-// The rotated copy is one new element of the marked element's type, layer and colour.
+// The rotated element is one new element of the marked element's type and layer; without
+// creation (creat 0) the marked element is moved, so it is deleted.
 int traite_manipulation_unitaire(MANIPULATION* m)
 {
     note("traite_manipulation_unitaire typdef=%d plan=%d elt=%d mod=%d centre=%.6g,%.6g angle=%.6g",
@@ -204,7 +205,11 @@ int traite_manipulation_unitaire(MANIPULATION* m)
     if (interim_echec("traite_manipulation_unitaire") || m->nb_mar < 1)
         return 9;
     const int s = m->tab_mar[0];
-    return element(l_type(s), l_couche(s), 0, 0, 1, nullptr) > 0 ? 0 : 6;
+    if (element(l_type(s), l_couche(s), 0, 0, 1, nullptr) <= 0)
+        return 6;
+    if (m->creat == 0)
+        sup_bdd_elt(s);
+    return 0;
 }
 
 int libere_manipulation(MANIPULATION*)
