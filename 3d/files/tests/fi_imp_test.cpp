@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "ba_cal.h"
+#include "ba_svc.h"
 #include "fi_qnt.h"
 #include "fi_sel_interim_32b.h"
 #include "fi_test.h"
@@ -329,6 +330,43 @@ TEST_F(Import, BatchCommandsOfferEveryFileOfTheirKindInNameOrder)
         EXPECT_EQ(offerts, c.fichiers);
         // Frames and accessories are each read into a cleared database.
         EXPECT_EQ(dernier_elt() < avant, c.efface);
+    }
+    fi_lecteur_quintarlov = garde;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Import, TheDispatcherReachesTheFileCommandsByTheirCodes)
+{
+    snprintf(sstate[7], LONG_SSTATE, "%s", adr().c_str());
+    const struct {
+        int code;
+        int mode;
+        std::string premier_filtre;
+    } cases[] = {{1002, 0, "DXF"}, {1093, 1, "DXF"}, {1097, 1, "DXF"}, {1094, 1, "DWG"}, {1098, 1, "DWG"}};
+    for (const auto& c : cases) {
+        script_choix_fichier = SCRIPT_CHOIX_FICHIER{};
+        EXPECT_EQ(exec_fonction(c.code, 0), 0) << c.code;
+        EXPECT_EQ(script_choix_fichier.appels, 1) << c.code;
+        EXPECT_EQ(script_choix_fichier.mode, c.mode) << c.code;
+        ASSERT_FALSE(script_choix_fichier.filtres.empty());
+        EXPECT_EQ(script_choix_fichier.filtres[0], c.premier_filtre) << c.code;
+    }
+    std::ofstream(dir_ / "F.HUI") << "x";
+    std::ofstream(dir_ / "F.ACC") << "x";
+    std::ofstream(dir_ / "F.FTV") << "x";
+    const LECTEUR_QUINTARLOV garde = fi_lecteur_quintarlov;
+    fi_lecteur_quintarlov.reconnait = note_offert;
+    const struct {
+        int code;
+        const char* fichier;
+    } lots[] = {{1003, "F.HUI"}, {1004, "F.ACC"}, {1005, "F.FTV"}};
+    for (const auto& l : lots) {
+        offerts.clear();
+        EXPECT_EQ(exec_fonction(l.code, 0), 0);
+        EXPECT_EQ(offerts, std::vector<std::string>{l.fichier}) << l.code;
     }
     fi_lecteur_quintarlov = garde;
 }
