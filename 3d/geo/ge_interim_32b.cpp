@@ -70,7 +70,8 @@ int cree(const char* nom, int type, int couche, int couleur, int trait, int plan
 int ecrit_pointgeom(int, int typdef, int trait, int couche, int, int, int couleur, int nplan,
                     int balt, int p0, int m0, int p1, int m1, double* pt, double*, int* elt)
 {
-    const int r = cree("ecrit_pointgeom", 1, couche, couleur, trait, nplan, pt, elt);
+    const double fca[9] = {pt[0], pt[1], pt[2], 0, 0, 0, 0, 0, 0};
+    const int r = cree("ecrit_pointgeom", 1, couche, couleur, trait, nplan, fca, elt);
     note("ecrit_pointgeom typdef=%d couche=%d couleur=%d plan=%d balt=%d refs=%d,%d,%d,%d pt=%s -> %d",
          typdef, couche, couleur, nplan, balt, p0, m0, p1, m1, point(pt).c_str(), r ? -r : *elt);
     return r;
