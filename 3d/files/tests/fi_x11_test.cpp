@@ -1,14 +1,22 @@
-// The renaming command on the shared X server: the log it writes is shown in the text editor
-// window, read back from the editor's text.
+// The file commands on the shared X server: the renaming log read back from the text editor,
+// and the converter's overwrite question answered from the keyboard through XTest. They sort
+// after the other tests of the program: the window layer keeps its display once a fixture of
+// the X server has ended, so no test without a server may follow them in one run.
 #include "gx_test.h"
 
+#include <X11/keysym.h>
 #include <Xm/Text.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 
-#include "fi_ren.h"
 #include "ba_msg.h"
+#include "fi_gin.h"
+#include "fi_ren.h"
+#include "gr_ent.h"
+#include "gr_fen.h"
+#include "io_fer.h"
 #include "io_fic.h"
 #include "x11_edi.h"
 #include "x11_fen.h"
@@ -16,6 +24,73 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+
+class OverwriteQuestion : public gxtest::Graphics {
+protected:
+    void SetUp() override
+    {
+        Graphics::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(ouvre_messages((zvtest::source_dir() / "data" / "msg").string()));
+        ouvre_fenetre_message();
+        g_ = open_fenetre(200, 800, 200, 600);
+        ASSERT_GT(g_, 0);
+        select_fenetre(g_);
+        delai_script_ = std::chrono::milliseconds(400);
+        settle();
+        snprintf(sstate[88], LONG_SSTATE, "%s", dir_.path().c_str());
+        dir_.write("THERE.IGS", "x");
+        istate[274] = 1;
+        no_nofo = 1096;
+    }
+    void TearDown() override
+    {
+        if (g_ > 0) {
+            ferme_fenetre_liste();
+            ferme_fenetre_message();
+        }
+        efface_question(0);
+        f_me_close();
+        f_er_close();
+        Graphics::TearDown();
+    }
+    void vers_fenetre()
+    {
+        Window e;
+        int rx = 0, ry = 0;
+        XTranslateCoordinates(peer_, xwindow(g_), DefaultRootWindow(peer_), 300, 200, &rx, &ry, &e);
+        zvtest::fake_motion(peer_, rx, ry);
+    }
+    zvtest::TempDir dir_;
+    int g_ = -1;
+};
+
+TEST_F(OverwriteQuestion, YesOverwritesNoKeepsThePreviousName)
+{
+    // The answers of question 83 are "-Yes -No", given as 2 and 3 (1 is a click on the question
+    // itself): Yes, answer 2, takes the existing file.
+    const struct {
+        const char* touche;
+        int resultat;
+        const char* garde;
+    } cases[] = {{"y", 0, "THERE.IGS"}, {"n", 1, "OLD.IGS"}};
+    for (const auto& c : cases) {
+        snprintf(sstate[89], LONG_SSTATE, "%s", "OLD.IGS");
+        char nom[] = "THERE.";
+        const int r = joue([&] { return verifie_inter(nom, 1); }, [&] {
+            attend_fenetre("Question");
+            vers_fenetre();
+            tape(c.touche);
+        });
+        EXPECT_EQ(r, c.resultat) << c.touche;
+        EXPECT_STREQ(sstate[89], c.garde) << c.touche;
+    }
+}
+
+
+// ---- the renaming command ----
 
 class RenamingCommand : public gxtest::Graphics {
 protected:
@@ -92,5 +167,6 @@ TEST_F(RenamingCommand, TheLogIsShownInTheEditor)
                              "/BRACKET.PCE\n");
     EXPECT_TRUE(fs::exists(dir_.path() / "BRACKET.PCE"));
 }
+
 
 }  // namespace
