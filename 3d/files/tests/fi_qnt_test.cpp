@@ -366,12 +366,14 @@ TEST_F(Records, FramesAreOpeningsOfATemporaryWall)
 
 TEST_F(Records, OpeningFaceModifierFromTheNearestWallSides)
 {
-    // A wall along x from 0 to 4 m, 0.2 m thick; openings near each of its four sides.
+    // A wall along x from 0 to 4 m, 0.2 m thick; openings of 0.8 m at x = 1 m, near one long
+    // side or the other, and near the wall's end.
     double mur[24] = {0, 0, 0, 4, 0, 0, 4, 0.2, 0, 0, 0.2, 0, 0, 0, 2.5, 4, 0, 2.5, 4, 0.2, 2.5, 0, 0.2, 2.5};
     const struct {
         double x, y;
-        const char* modificateur;
-    } cases[] = {{100, 2, "refs=1"}, {100, 18, "refs=1"}};
+        int modificateur;
+        int cote;
+    } cases[] = {{100, 2, 164, 1}, {100, 18, 60, 1}, {395, 8, 383, 2}, {5, 8, 284, 2}};
     int bloc = -1;
     Boite b = {0, 0, 0, 0};
     double m[24];
@@ -389,10 +391,13 @@ TEST_F(Records, OpeningFaceModifierFromTheNearestWallSides)
         int n = -1;
         char vide[] = "";
         ASSERT_EQ(ecrit_ouv_quintarlov_58(b.data(), 3, 2, m, o, bloc, vide, &n), 0);
-        const std::vector<std::string> j = ecritures();
-        ASSERT_EQ(j.size(), 3u);
-        EXPECT_NE(j[0].find("determine_pt_sur_arete " + std::to_string(bloc)), std::string::npos) << j[0];
-        EXPECT_NE(j[1].find("refs=" + std::to_string(bloc)), std::string::npos) << j[1];
+        const std::string B = std::to_string(bloc), M = std::to_string(c.modificateur);
+        EXPECT_TRUE(contient(ecritures(),
+                             {"determine_pt_sur_arete " + B + " " + M + " " + std::to_string(c.cote - 1),
+                              "ecrit_blocgeom typdef=701 itype=201 couche=3 couleur=2 balt=0 icps=0 refs=" + B +
+                                  "," + M,
+                              "exec_blocgeom"}))
+            << c.x << " " << c.y;
     }
 }
 
