@@ -11,6 +11,7 @@
 #include "ba_ini.h"
 #include "ba_sta.h"
 #include "ba_travail_test.h"
+#include "zvtest.h"
 #include "bd_asc.h"
 #include "bd_cou.h"
 #include "bd_elr.h"
@@ -447,12 +448,17 @@ TEST(VersionDates, DecodedAsMonthAndYear)
     }
 }
 
-TEST_F(AsciiDump, ExportsReportTheExchangeLibrary)
+TEST_F(AsciiDump, ExportsGoThroughTheExchangeLibrary)
 {
-    EXPECT_NE(export_fic_dwg(dir_.c_str(), "OUT.DWG", 14), 0);
-    EXPECT_NE(export_fic_dxf(dir_.c_str(), "OUT.DXF", 14), 0);
-    EXPECT_FALSE(fs::exists(dir_ / "OUT.DWG"));
-    EXPECT_FALSE(fs::exists(dir_ / "OUT.DXF"));
+    EXPECT_EQ(export_fic_dwg(dir_.c_str(), "OUT.DWG", 14), 0);
+    EXPECT_EQ(export_fic_dxf(dir_.c_str(), "OUT.DXF", 12), 0);
+    EXPECT_EQ(zvtest::read_file(dir_ / "OUT.DWG"), "DWG 14\n");
+    EXPECT_EQ(zvtest::read_file(dir_ / "OUT.DXF"), "DXF 12\n");
+    // A file the library cannot make is a failure.
+    setenv("ZV_ECHEC", "cree_fic_dxf", 1);
+    EXPECT_NE(export_fic_dxf(dir_.c_str(), "NOT.DXF", 12), 0);
+    unsetenv("ZV_ECHEC");
+    EXPECT_FALSE(fs::exists(dir_ / "NOT.DXF"));
 }
 
 // The image store: the local image goes only once the copy to the floppy succeeded.

@@ -1,0 +1,40 @@
+// Interim services of the file commands: the framing of a window and the top and left views;
+// listed in doc/interim.md.
+#include "ba_interim_32b.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ba_dem.h"
+#include "ba_interim.h"
+#include "ba_interim_etat.h"
+#include "ba_str.h"
+#include "bd_asc.h"
+#include "bd_geo.h"
+#include "bd_his.h"
+#include "bd_olg.h"
+
+int cadrage_fenetre(int fen, double* xmin, double* xmax, double* ymin, double* ymax)
+{
+    journal_demarrage((std::string("cadrage_fenetre ") + std::to_string(fen)).c_str());
+    *xmin = *xmax = *ymin = *ymax = 0;
+    return 0;
+}
+
+int cree_vuedessus(void)
+{
+    journal_demarrage("cree_vuedessus");
+    return appel_interim_etat("cree_vuedessus", 0, 0, 0);
+}
+
+int cree_vuegauche(void)
+{
+    journal_demarrage("cree_vuegauche");
+    return appel_interim_etat("cree_vuegauche", 0, 0, 0);
+}

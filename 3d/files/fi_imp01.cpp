@@ -1,0 +1,395 @@
+// Import of files by type: the readers tried in a fixed order, the chooser with its type
+// filters, the import and export command and the batch conversion of frame, accessory and font
+// files.
+#include "fi_imp.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "ac_interim_32b.h"
+#include "agc_bdd.h"
+#include "agc_dia.h"
+#include "ba_cal.h"
+#include "ba_dem.h"
+#include "ba_asc.h"
+#include "ba_interim_32b.h"
+#include "ba_sys.h"
+#include "ba_pce.h"
+#include "ba_sta.h"
+#include "ba_str.h"
+#include "ba_svc.h"
+#include "bd_asc.h"
+#include "bd_geo.h"
+#include "bd_tra.h"
+#include "ba_fic.h"
+#include "dw_interim_32b.h"
+#include "fi_old.h"
+#include "fi_qnt.h"
+#include "fi_sel.h"
+#include "fi_sel.h"
+#include "io_fer.h"
+#include "io_fmn.h"
+#include "io_pan.h"
+
+unsigned char flag_maj_fenetre = 1;
+char extension_def[12] = "";
+
+namespace {
+
+// A reader's three steps; the processor receives the extent and the file name.
+struct ETAPES_LECTEUR {
+    int (*ouvre)(char* adr, char* nom);
+    int (*traite)(double* xdim, char* nom);
+    int (*ferme)(char* adr, char* nom);
+    int message;
+};
+
+int lit_par_etapes(const ETAPES_LECTEUR& e, char* adr, char* nom, int ierr_def)
+{
+    if (test_dir_zor(adr, 2) != 0)
+        return 1;
+    if (e.ouvre(adr, nom) != 0)
+        return ierr_def;
+    double xdim[4] = {0.0, 0.0, 0.0, 0.0};
+    const int err = e.traite(xdim, nom);
+    if (err != 0)
+        agt_erreur(e.message);
+    else
+        maj_rstate(xdim);
+    e.ferme(adr, nom);
+    return err;
+}
+
+// Texts that the state blocks hold in 80 characters.
+void copie_etat(char* dst, const char* src)
+{
+    snprintf(dst, LONG_SSTATE, "%s", src);
+}
+
+}  // namespace
+
+int lec_fic_quintarlov(char* adr, char* nom, int ierr_def)
+{
+    static const ETAPES_LECTEUR e = {
+        ouvre_fic_quintarlov, [](double* x, char* n) { return trait_quintarlov(x, n); },
+        [](char*, char*) { return ferme_fic_quintarlov(); }, 349};
+    return lit_par_etapes(e, adr, nom, ierr_def);
+}
+
+int lec_fic_velmoran(char* adr, char* nom, int ierr_def)
+{
+    static const ETAPES_LECTEUR e = {ouvre_fic_velmoran,
+                                     [](double* x, char*) { return trait_velmoran(x); },
+                                     [](char*, char*) { return ferme_fic_velmoran(); }, 196};
+    return lit_par_etapes(e, adr, nom, ierr_def);
+}
+
+int lec_fic_zora(char* adr, char* nom, int ierr_def)
+{
+    static const ETAPES_LECTEUR e = {ouvre_fic_ascii_zor,
+                                     [](double* x, char*) { return trait_geoa(x); },
+                                     [](char*, char*) { return ferme_fic_ascii_zor(); }, 192};
+    return lit_par_etapes(e, adr, nom, ierr_def);
+}
+
+int lec_fic_tell(char* adr, char* nom, int ierr_def)
+{
+    static const ETAPES_LECTEUR e = {ouvre_fic_tell,
+                                     [](double* x, char*) { return trait_tell(x); },
+                                     ferme_fic_tell, 191};
+    return lit_par_etapes(e, adr, nom, ierr_def);
+}
+
+int lec_fic_dwg(char* adr, char* nom, int ierr_def)
+{
+    static const ETAPES_LECTEUR e = {ouvre_fic_dwg, [](double* x, char*) { return trait_dwg(x); },
+                                     [](char*, char*) { return ferme_fic_dwg(); }, 344};
+    return lit_par_etapes(e, adr, nom, ierr_def);
+}
+
+int lec_fic_dxf(char* adr, char* nom, int ierr_def)
+{
+    static const ETAPES_LECTEUR e = {ouvre_fic_dxf, [](double* x, char*) { return trait_dxf(x); },
+                                     [](char*, char*) { return ferme_fic_dxf(); }, 344};
+    return lit_par_etapes(e, adr, nom, ierr_def);
+}
+
+int lec_fic_sat(char* adr, char* nom, int ierr_def)
+{
+    static const ETAPES_LECTEUR e = {ouvre_fic_sat, [](double* x, char*) { return trait_sat(x); },
+                                     [](char*, char*) { return ferme_fic_sat(); }, 421};
+    return lit_par_etapes(e, adr, nom, ierr_def);
+}
+
+// The exchange file is recognised by its logo block; it does not frame the view.
+int lec_fic_ascii(char* adr, char* nom, int ierr_def)
+{
+    if (test_dir_zor(adr, 2) != 0)
+        return 1;
+    int genre = 0;
+    if (ouvre_fichier_interface(&genre, adr, nom) != 0)
+        return ierr_def;
+    char texte[256] = "", nom_log[256] = "";
+    int version = 0, date = 0;
+    const int logo = lireascilogo(texte, &version, &date, nom_log);
+    ferme_fichier_interface(genre);
+    if (logo != 0)
+        return ierr_def;
+    return lire_bdd_asc(adr, nom, nom_log) == 1 ? 0 : 1;
+}
+
+LECTEUR_IMPORT fi_lecteurs_import[NB_LECTEURS_IMPORT] = {
+    lec_fic_quintarlov, lec_fic_velmoran, lec_fic_zora, lec_fic_tell,
+    lec_fic_dwg,        lec_fic_dxf,      lec_fic_sat,  lec_fic_ascii};
+
+int essai_lecture(char* adr, char* nom_log)
+{
+    for (LECTEUR_IMPORT lecteur : fi_lecteurs_import) {
+        const int r = lecteur(adr, nom_log, 3);
+        if (r != 3)
+            return r;
+    }
+    return 3;
+}
+
+int lire_import_fichier_general(char* adr, char* nom_log)
+{
+    const unsigned char garde = flag_maj_fenetre;
+    flag_maj_fenetre = 0;
+    const int r = essai_lecture(adr, nom_log);
+    flag_maj_fenetre = garde;
+    return r == 3 ? 1 : 0;
+}
+
+int maj_rstate(double* xdim)
+{
+    if (flag_maj_fenetre != 1)
+        return 0;
+    if (std::fabs(xdim[0] - xdim[1]) > tolC) {
+        rstate[5] = xdim[0];
+        rstate[6] = xdim[1];
+    }
+    if (std::fabs(xdim[2] - xdim[3]) > tolC) {
+        rstate[7] = xdim[2];
+        rstate[8] = xdim[3];
+    }
+    def_memo_zoom();
+    return 0;
+}
+
+namespace {
+
+void ajoute_filtre(const char* ext, STRUCT_SFILTRE* filtres)
+{
+    char e[16];
+    snprintf(e, sizeof e, "%s", ext);
+    ajout_sfiltre(e, filtres);
+}
+
+void filtres_du_cas(int cas, STRUCT_SFILTRE* filtres)
+{
+    if (cas == 1 || cas == 2) {
+        ajoute_filtre("DXF", filtres);
+    } else if (cas == 3 || cas == 4) {
+        ajoute_filtre("DWG", filtres);
+    } else {
+        if (extension_def[0])
+            ajoute_filtre(extension_def, filtres);
+        for (const char* e : {"DXF", "DWG", "NIV", "DAO", "SAT", "DSA"})
+            if (strcmp(e, extension_def) != 0)
+                ajoute_filtre(e, filtres);
+    }
+    ajoute_filtre("*", filtres);
+}
+
+}  // namespace
+
+int select_fichier(int flag_export, int ope, char* adr_icon, char* adr, char* nom, int* err)
+{
+    if (panel_ouvert_ref(8))
+        return 0;
+    STRUCT_FICHIER defaut, choix;
+    STRUCT_SFILTRE filtres;
+    init_sfichier(&defaut);
+    init_sfichier(&choix);
+    init_sfiltre(&filtres);
+    string_realloc(&defaut.adrs, adr, -1);
+    if (nom[0])
+        ajout_sfichier(nom, &defaut);
+    filtres_du_cas(flag_export, &filtres);
+    const int r = select_multiple_fic(ope, 0, adr_icon, defaut, filtres, &choix, err);
+    if (r == 1) {
+        if (choix.nb_fics < 1 || !choix.fics[0].str) {
+            nom[0] = 0;
+        } else {
+            copie_etat(adr, choix.adrs.str ? choix.adrs.str : "");
+            copie_etat(nom, choix.fics[0].str);
+            const char* point = strrchr(nom, '.');
+            snprintf(extension_def, sizeof extension_def, "%s", point ? point + 1 : "");
+        }
+    }
+    desalloc_sfichier(&defaut);
+    desalloc_sfichier(&choix);
+    desalloc_sfiltre(&filtres);
+    return r;
+}
+
+int gere_import_export(int cas, char* adrs, char*, char* nom_def, int* err, int* inter)
+{
+    static const int variantes[5] = {0, 12, 13, 12, 13};
+    *err = 0;
+    *inter = 0;
+    if (cas < 0 || cas > 4)
+        return 0;
+    int ope = 0;
+    if (cas == 0) {
+        if (utilite_sauvegarde()) {
+            const int r = monit_fin_fichier_en_cours();
+            if (r == 17) {
+                *inter = 0;
+                return 0;
+            }
+            if (r != 0)
+                return 0;
+            nom_def[0] = 0;
+        }
+        if (test_dir_zor(adrs, 2) != 0)
+            dispe(81, 0, 0);
+    } else {
+        ope = 1;
+        if (test_dir_zor(adrs, 1) != 0)
+            dispe(81, 0, 0);
+    }
+    if (select_fichier(cas, ope, sstate[21], adrs, nom_def, err) != 1)
+        return 0;
+    if (cas == 0) {
+        char nom[LONG_SSTATE], adr[LONG_SSTATE];
+        copie_etat(nom, nom_def);
+        copie_etat(adr, adrs);
+        suppression_bdd();
+        copie_etat(nom_def, nom);
+        copie_etat(adrs, adr);
+        *err = essai_lecture(adrs, nom_def);
+        if (*err == 3)
+            dispe(515, 0, 0);
+        else if (*err == 6 || *err == 8)
+            dispe(6, 0, 0);
+        else if (*err != 0)
+            dispe(514, 0, 0);
+        traite_bdd_dra(0, dernier_elt());
+    } else {
+        const int r = cas <= 2 ? export_fic_dxf(adrs, nom_def, variantes[cas])
+                               : export_fic_dwg(adrs, nom_def, variantes[cas]);
+        if (r != 0) {
+            *err = r;
+            dispe(108, 0, 0);
+        }
+    }
+    return *err != 0 ? 0 : 1;
+}
+
+int monit_fic_import_export(int nofo, int)
+{
+    agt_allumefctm(nofo, 2);
+    flag_maj_fenetre = 1;
+    char nom[LONG_SSTATE];
+    copie_etat(nom, sstate[10]);
+    char vide[1] = "";
+    nouvelle_extension(vide, nom);
+    int cas = -1;
+    const char* ext = "";
+    switch (nofo) {
+    case 1002: cas = 0; break;
+    case 1093: cas = 1; ext = "DXF"; break;
+    case 1097: cas = 2; ext = "DXF"; break;
+    case 1094: cas = 3; ext = "DWG"; break;
+    case 1098: cas = 4; ext = "DWG"; break;
+    default: break;
+    }
+    int inter = 0;
+    if (cas >= 0) {
+        char extension[8];
+        snprintf(extension, sizeof extension, "%s", ext);
+        if (nom[0] && extension[0])
+            nouvelle_extension(extension, nom);
+        int err = 0;
+        if (gere_import_export(cas, sstate[7], extension, nom, &err, &inter) == 1) {
+            if (cas == 0) {
+                if (bstate[30]) {
+                    dispm(576, 0);
+                    suppres_superposes();
+                }
+                char pce[8] = "PCE";
+                nouvelle_extension(pce, nom);
+                copie_etat(sstate[10], nom);
+                bstate[498] = 1;
+                istate[15] = 0;
+                istate[16] = 0;
+                istate[17] = dernier_tra() + 1;
+            }
+            agc_annule_dmoins();
+        }
+    }
+    redessine_toutes_fenetres();
+    retrace_fenetres_flottantes();
+    agt_allumefctm(nofo, 15);
+    return inter;
+}
+
+int convert_hui_ou_acc(char* adrs, char* fic)
+{
+    char adr[LONG_SSTATE], nom[LONG_SSTATE];
+    copie_etat(adr, adrs);
+    copie_etat(nom, fic);
+    suppression_bdd();
+    lec_fic_quintarlov(adr, nom, 3);
+    return 0;
+}
+
+int convert_ftv(char* adrs, char* fic)
+{
+    char adr[LONG_SSTATE], nom[LONG_SSTATE];
+    copie_etat(adr, adrs);
+    copie_etat(nom, fic);
+    lec_fic_quintarlov(adr, nom, 3);
+    return 0;
+}
+
+namespace {
+
+int traitement_directory(int nofo, const char* ext, int (*conversion)(char*, char*))
+{
+    allumefctm(nofo, istate[23]);
+    char adr[LONG_SSTATE];
+    copie_etat(adr, sstate[7]);
+    creer_liste_fic(adr, ext);
+    for (int fin = get_1er_fils(); fin == 0; fin = get_frere()) {
+        char fic[256];
+        get_nom_dir(fic);
+        change_message_fonction(fic);
+        conversion(adr, fic);
+    }
+    change_message_fonction("");
+    desaloue_liste();
+    allumefctm(nofo, 15);
+    return 0;
+}
+
+}  // namespace
+
+int traitement_directory_huisserie(int nofo, int)
+{
+    return traitement_directory(nofo, "HUI", convert_hui_ou_acc);
+}
+
+int traitement_directory_accessoire(int nofo, int)
+{
+    return traitement_directory(nofo, "ACC", convert_hui_ou_acc);
+}
+
+int traitement_directory_fonte_vect(int nofo, int)
+{
+    return traitement_directory(nofo, "FTV", convert_ftv);
+}

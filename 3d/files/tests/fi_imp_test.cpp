@@ -1,0 +1,374 @@
+// Import by file type: the readers' order through counting readers, the real readers on real
+// files, the zoom window from an extent, the chooser's filters, export and the batch commands.
+#include "fi_imp.h"
+
+#include <array>
+#include <cmath>
+
+#include "ba_cal.h"
+#include "ba_svc.h"
+#include "fi_qnt.h"
+#include "fi_choix.h"
+#include "fi_imp_fixture.h"
+#include "zvtest.h"
+
+namespace {
+
+using fiimp::fs::path;
+
+// Readers that note their position and answer from a table (3: not this file; -1: call the
+// real reader in that position).
+std::vector<int> appels;
+std::array<int, NB_LECTEURS_IMPORT> reponses;
+std::array<LECTEUR_IMPORT, NB_LECTEURS_IMPORT> vrais;
+
+template <int K>
+int compte(char* adr, char* nom, int ierr_def)
+{
+    appels.push_back(K);
+    return reponses[K] == -1 ? vrais[K](adr, nom, ierr_def) : reponses[K];
+}
+
+class Import : public fiimp::Piece {
+protected:
+    void SetUp() override
+    {
+        Piece::SetUp();
+        if (HasFatalFailure())
+            return;
+        std::copy(std::begin(fi_lecteurs_import), std::end(fi_lecteurs_import), vrais.begin());
+        reponses.fill(-1);
+        appels.clear();
+        script_choix_fichier = SCRIPT_CHOIX_FICHIER{};
+        extension_def[0] = 0;
+        flag_maj_fenetre = 1;
+    }
+    void TearDown() override
+    {
+        std::copy(vrais.begin(), vrais.end(), std::begin(fi_lecteurs_import));
+        script_choix_fichier = SCRIPT_CHOIX_FICHIER{};
+        Piece::TearDown();
+    }
+    void compteurs()
+    {
+        LECTEUR_IMPORT c[NB_LECTEURS_IMPORT] = {compte<0>, compte<1>, compte<2>, compte<3>,
+                                                compte<4>, compte<5>, compte<6>, compte<7>};
+        std::copy(std::begin(c), std::end(c), std::begin(fi_lecteurs_import));
+    }
+    std::string adr() const { return dir_.string(); }
+    // What the chooser will answer: confirmed, this directory, these files.
+    void choisit(std::vector<std::string> fics)
+    {
+        script_choix_fichier.reponse = 1;
+        script_choix_fichier.adrs = adr();
+        script_choix_fichier.fics = std::move(fics);
+    }
+    std::vector<double> zoom() const { return {rstate[5], rstate[6], rstate[7], rstate[8]}; }
+};
+
+TEST_F(Import, ReadersAreTriedInOrderUntilOneAnswersOtherThanThree)
+{
+    compteurs();
+    const struct {
+        int lecteur;     // the one that takes the file, -1 none
+        int resultat;    // its answer
+        int attendu;     // essai_lecture
+        int general;     // lire_import_fichier_general
+    } cases[] = {{0, 0, 0, 0}, {1, 22, 22, 0}, {3, 0, 0, 0}, {4, 0, 0, 0},
+                 {6, 9, 9, 0}, {7, 1, 1, 0},   {-1, 0, 3, 1}};
+    for (const auto& c : cases) {
+        for (int k = 0; k < NB_LECTEURS_IMPORT; ++k)
+            reponses[k] = k == c.lecteur ? c.resultat : 3;
+        std::vector<int> attendus;
+        for (int k = 0; k < NB_LECTEURS_IMPORT && (c.lecteur < 0 || k <= c.lecteur); ++k)
+            attendus.push_back(k);
+        char a[256], n[] = "FILE.XYZ";
+        snprintf(a, sizeof a, "%s", adr().c_str());
+        appels.clear();
+        EXPECT_EQ(essai_lecture(a, n), c.attendu) << c.lecteur;
+        EXPECT_EQ(appels, attendus) << c.lecteur;
+        appels.clear();
+        EXPECT_EQ(lire_import_fichier_general(a, n), c.general) << c.lecteur;
+        EXPECT_EQ(appels, attendus) << c.lecteur;
+    }
+}
+
+TEST_F(Import, RealReadersTurnAwayADwgFileUntilTheDwgReaderTakesIt)
+{
+    compteurs();
+    std::ofstream(dir_ / "PLAN.DWG") << "EXTENT 0 10 0 5\n";
+    char a[256], n[] = "PLAN.DWG";
+    snprintf(a, sizeof a, "%s", adr().c_str());
+    EXPECT_EQ(essai_lecture(a, n), 0);
+    EXPECT_EQ(appels, (std::vector<int>{0, 1, 2, 3, 4}));
+    const std::vector<std::string> j = journal();
+    EXPECT_EQ(j, (std::vector<std::string>{"ouvre_fic_dwg " + adr() + " PLAN.DWG", "trait_dwg",
+                                           "ferme_fic_dwg"}));
+    // Each of the readers refuses an unknown file, and then the ASCII reader does too.
+    appels.clear();
+    std::ofstream(dir_ / "NOTE.XYZ") << "nothing known\n";
+    char inconnu[] = "NOTE.XYZ";
+    EXPECT_EQ(essai_lecture(a, inconnu), 3);
+    EXPECT_EQ(appels, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+}
+
+TEST_F(Import, AnUnreadableDirectoryGivesOneFromEveryReader)
+{
+    char a[] = "/nonexistent/zv", n[] = "PLAN.DWG";
+    for (LECTEUR_IMPORT l : vrais)
+        EXPECT_EQ(l(a, n, 3), 1);
+}
+
+TEST_F(Import, ZoomWindowFollowsAnExtentWiderThanTheTolerance)
+{
+    const struct {
+        unsigned char drapeau;
+        std::array<double, 4> etendue;
+        std::array<double, 4> zoom;
+    } cases[] = {
+        {1, {0, 10, -2, 5}, {0, 10, -2, 5}},
+        {1, {3, 3, 4, 4}, {-7, 7, -8, 8}},               // a single point changes nothing
+        {1, {0, 10, 4, 4}, {0, 10, -8, 8}},              // only x
+        {1, {2, 2 + 0.5 * tolC, 0, 1}, {-7, 7, 0, 1}},   // x within the tolerance
+        {0, {0, 10, -2, 5}, {-7, 7, -8, 8}},             // the view is not to be framed
+    };
+    for (const auto& c : cases) {
+        rstate[5] = -7, rstate[6] = 7, rstate[7] = -8, rstate[8] = 8;
+        flag_maj_fenetre = c.drapeau;
+        std::array<double, 4> e = c.etendue;
+        EXPECT_EQ(maj_rstate(e.data()), 0);
+        EXPECT_EQ(zoom(), std::vector<double>(c.zoom.begin(), c.zoom.end()));
+    }
+}
+
+TEST_F(Import, ImportCommandFramesTheViewAndNamesThePart)
+{
+    std::ofstream(dir_ / "PLAN.DXF") << "EXTENT -1 4 2 3\n";
+    snprintf(sstate[7], LONG_SSTATE, "%s", adr().c_str());
+    snprintf(sstate[10], LONG_SSTATE, "%s", "OLD.PCE");
+    bstate[498] = 0;
+    bstate[30] = 0;
+    istate[15] = istate[16] = 5;
+    choisit({"PLAN.DXF"});
+    EXPECT_EQ(monit_fic_import_export(1002, 1), 0);
+    EXPECT_EQ(zoom(), (std::vector<double>{-1, 4, 2, 3}));
+    EXPECT_STREQ(sstate[10], "PLAN.PCE");
+    EXPECT_EQ(bstate[498], 1);
+    EXPECT_EQ(istate[15], 0);
+    EXPECT_EQ(istate[16], 0);
+    EXPECT_STREQ(extension_def, "DXF");
+    // The chooser was offered the current part's name without its extension, for reading.
+    EXPECT_EQ(script_choix_fichier.mode, 0);
+    EXPECT_EQ(script_choix_fichier.nom_offert, "OLD");
+    EXPECT_EQ(script_choix_fichier.adrs_offert, adr());
+    // lire_import_fichier_general reads the same file and leaves the zoom window alone.
+    rstate[5] = -7, rstate[6] = 7, rstate[7] = -8, rstate[8] = 8;
+    char a[256], n[] = "PLAN.DXF";
+    snprintf(a, sizeof a, "%s", adr().c_str());
+    EXPECT_EQ(lire_import_fichier_general(a, n), 0);
+    EXPECT_EQ(zoom(), (std::vector<double>{-7, 7, -8, 8}));
+    EXPECT_EQ(flag_maj_fenetre, 1);
+}
+
+TEST_F(Import, AFileNoReaderTakesLeavesTheDatabaseClearedAndShowsMessage515)
+{
+    messages({6, 81, 108, 514, 515}, {});
+    const std::vector<char> vide = octets();
+    for (int k = 0; k < 3; ++k) {
+        raz_elt();
+        ajoute_elt();
+    }
+    ASSERT_NE(octets(), vide);
+    std::ofstream(dir_ / "NOTE.XYZ") << "nothing known\n";
+    char a[256], e[1] = "", n[256] = "";
+    snprintf(a, sizeof a, "%s", adr().c_str());
+    choisit({"NOTE.XYZ"});
+    int err = -1, inter = -1;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(gere_import_export(0, a, e, n, &err, &inter), 0);
+    const std::string sortie = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, 3);
+    EXPECT_EQ(sortie, "E515\n");
+    EXPECT_EQ(octets(), vide);
+}
+
+TEST_F(Import, FailedReadsShowTheirMessage)
+{
+    messages({6, 514, 515}, {});
+    compteurs();
+    const struct {
+        int resultat;
+        const char* message;
+    } cases[] = {{6, "E6\n"}, {8, "E6\n"}, {22, "E514\n"}, {0, ""}};
+    for (const auto& c : cases) {
+        reponses.fill(3);
+        reponses[2] = c.resultat;
+        char a[256], e[1] = "", n[256] = "";
+        snprintf(a, sizeof a, "%s", adr().c_str());
+        choisit({"ANY.TXT"});
+        int err = -1, inter = -1;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(gere_import_export(0, a, e, n, &err, &inter), c.resultat == 0 ? 1 : 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message) << c.resultat;
+        EXPECT_EQ(err, c.resultat);
+    }
+}
+
+TEST_F(Import, ChooserOffersTheLastImportedExtensionFirst)
+{
+    const struct {
+        int cas;
+        const char* derniere;
+        std::vector<std::string> filtres;
+    } cases[] = {
+        {0, "", {"DXF", "DWG", "NIV", "DAO", "SAT", "DSA", "*"}},
+        {0, "DSA", {"DSA", "DXF", "DWG", "NIV", "DAO", "SAT", "*"}},
+        {0, "TXT", {"TXT", "DXF", "DWG", "NIV", "DAO", "SAT", "DSA", "*"}},
+        {1, "DSA", {"DXF", "*"}}, {2, "", {"DXF", "*"}}, {3, "DSA", {"DWG", "*"}},
+        {4, "", {"DWG", "*"}},
+    };
+    for (const auto& c : cases) {
+        snprintf(extension_def, sizeof extension_def, "%s", c.derniere);
+        script_choix_fichier.reponse = 0;
+        char a[256], n[256] = "X";
+        snprintf(a, sizeof a, "%s", adr().c_str());
+        int err = 0;
+        char icones[] = "ICONS";
+        EXPECT_EQ(select_fichier(c.cas, c.cas ? 1 : 0, icones, a, n, &err), 0);
+        EXPECT_EQ(script_choix_fichier.filtres, c.filtres) << c.cas << c.derniere;
+        EXPECT_EQ(script_choix_fichier.texte, "ICONS");
+        EXPECT_STREQ(n, "X");
+    }
+    // A confirmed choice takes the directory and the first file; its extension is remembered.
+    choisit({"WALLS.DSA", "OTHER.DXF"});
+    script_choix_fichier.adrs = "/elsewhere";
+    char a[256] = "/here", n[256] = "";
+    int err = 0;
+    char icones[] = "";
+    EXPECT_EQ(select_fichier(0, 0, icones, a, n, &err), 1);
+    EXPECT_STREQ(a, "/elsewhere");
+    EXPECT_STREQ(n, "WALLS.DSA");
+    EXPECT_STREQ(extension_def, "DSA");
+    // Confirmed without a file: the name is emptied.
+    choisit({});
+    EXPECT_EQ(select_fichier(0, 0, icones, a, n, &err), 1);
+    EXPECT_STREQ(n, "");
+}
+
+TEST_F(Import, ExportWritesTheVariantOfItsCommand)
+{
+    messages({81, 108}, {});
+    const struct {
+        int code;
+        const char* fichier;
+        const char* contenu;
+    } cases[] = {{1093, "PART.DXF", "DXF 12\n"}, {1097, "PART.DXF", "DXF 13\n"},
+                 {1094, "PART.DWG", "DWG 12\n"}, {1098, "PART.DWG", "DWG 13\n"}};
+    for (const auto& c : cases) {
+        fiimp::fs::remove(dir_ / c.fichier);
+        snprintf(sstate[7], LONG_SSTATE, "%s", adr().c_str());
+        snprintf(sstate[10], LONG_SSTATE, "%s", "PART.PCE");
+        choisit({c.fichier});
+        EXPECT_EQ(monit_fic_import_export(c.code, 1), 0);
+        EXPECT_EQ(zvtest::read_file(dir_ / c.fichier), c.contenu) << c.code;
+        EXPECT_EQ(script_choix_fichier.mode, 1);
+        EXPECT_EQ(script_choix_fichier.nom_offert, c.fichier);
+        EXPECT_STREQ(sstate[10], "PART.PCE");
+    }
+    // A failed export shows message 108 and gives 0.
+    setenv("ZV_ECHEC", "cree_fic_dxf", 1);
+    char a[256], e[] = "DXF", n[256] = "PART.DXF";
+    snprintf(a, sizeof a, "%s", adr().c_str());
+    choisit({"PART.DXF"});
+    int err = 0, inter = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(gere_import_export(1, a, e, n, &err, &inter), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "E108\n");
+    EXPECT_NE(err, 0);
+}
+
+TEST_F(Import, UnknownCodesAndAClosedChooserDoNothing)
+{
+    const std::vector<char> avant = octets();
+    EXPECT_EQ(monit_fic_import_export(1099, 1), 0);
+    EXPECT_EQ(script_choix_fichier.appels, 0);
+    script_choix_fichier.reponse = 0;
+    EXPECT_EQ(monit_fic_import_export(1002, 1), 0);
+    EXPECT_EQ(script_choix_fichier.appels, 1);
+    EXPECT_EQ(octets(), avant);
+}
+
+// The QUINTARLOV recogniser, replaced so that it notes the files the batch commands offer.
+std::vector<std::string> offerts;
+int note_offert(char*, char* nom, int*, int*)
+{
+    offerts.push_back(nom);
+    return 1;
+}
+
+TEST_F(Import, BatchCommandsOfferEveryFileOfTheirKindInNameOrder)
+{
+    for (const char* f : {"B.HUI", "A.HUI", "C.ACC", "D.FTV", "E.FTV", "F.TXT"})
+        std::ofstream(dir_ / f) << "x";
+    fiimp::fs::create_directories(dir_ / "G.HUI");
+    snprintf(sstate[7], LONG_SSTATE, "%s", adr().c_str());
+    const LECTEUR_QUINTARLOV garde = fi_lecteur_quintarlov;
+    fi_lecteur_quintarlov.reconnait = note_offert;
+    const struct {
+        int (*commande)(int, int);
+        std::vector<std::string> fichiers;
+        bool efface;
+    } cases[] = {{traitement_directory_huisserie, {"A.HUI", "B.HUI"}, true},
+                 {traitement_directory_accessoire, {"C.ACC"}, true},
+                 {traitement_directory_fonte_vect, {"D.FTV", "E.FTV"}, false}};
+    for (const auto& c : cases) {
+        raz_elt();
+        ajoute_elt();
+        const int avant = dernier_elt();
+        offerts.clear();
+        EXPECT_EQ(c.commande(1, 1), 0);
+        EXPECT_EQ(offerts, c.fichiers);
+        // Frames and accessories are each read into a cleared database.
+        EXPECT_EQ(dernier_elt() < avant, c.efface);
+    }
+    fi_lecteur_quintarlov = garde;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Import, TheDispatcherReachesTheFileCommandsByTheirCodes)
+{
+    snprintf(sstate[7], LONG_SSTATE, "%s", adr().c_str());
+    const struct {
+        int code;
+        int mode;
+        std::string premier_filtre;
+    } cases[] = {{1002, 0, "DXF"}, {1093, 1, "DXF"}, {1097, 1, "DXF"}, {1094, 1, "DWG"}, {1098, 1, "DWG"}};
+    for (const auto& c : cases) {
+        script_choix_fichier = SCRIPT_CHOIX_FICHIER{};
+        EXPECT_EQ(exec_fonction(c.code, 0), 0) << c.code;
+        EXPECT_EQ(script_choix_fichier.appels, 1) << c.code;
+        EXPECT_EQ(script_choix_fichier.mode, c.mode) << c.code;
+        ASSERT_FALSE(script_choix_fichier.filtres.empty());
+        EXPECT_EQ(script_choix_fichier.filtres[0], c.premier_filtre) << c.code;
+    }
+    std::ofstream(dir_ / "F.HUI") << "x";
+    std::ofstream(dir_ / "F.ACC") << "x";
+    std::ofstream(dir_ / "F.FTV") << "x";
+    const LECTEUR_QUINTARLOV garde = fi_lecteur_quintarlov;
+    fi_lecteur_quintarlov.reconnait = note_offert;
+    const struct {
+        int code;
+        const char* fichier;
+    } lots[] = {{1003, "F.HUI"}, {1004, "F.ACC"}, {1005, "F.FTV"}};
+    for (const auto& l : lots) {
+        offerts.clear();
+        EXPECT_EQ(exec_fonction(l.code, 0), 0);
+        EXPECT_EQ(offerts, std::vector<std::string>{l.fichier}) << l.code;
+    }
+    fi_lecteur_quintarlov = garde;
+}
+
+}  // namespace

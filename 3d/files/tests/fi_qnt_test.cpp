@@ -1,0 +1,513 @@
+// QUINTARLOV 5.8 import: the record writers run from one table of records against the
+// recording geometry writers (their journal lines, the elements left and the box), each failure
+// compared with the whole database before, and the import run over fake record readers.
+#include "fi_qnt.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <functional>
+
+#include "ba_cal.h"
+#include "bd_max.h"
+#include "fi_imp_fixture.h"
+#include "ge_interim_32b.h"
+#include "ob_interim_32b.h"
+#include "zvtest.h"
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+using Boite = std::array<double, 4>;
+
+class Records : public fiimp::Piece {
+protected:
+    void SetUp() override
+    {
+        Piece::SetUp();
+        if (HasFatalFailure())
+            return;
+        gCoeffV58toV60 = 0.01;
+        caracs_symbole_courant[0] = 2, caracs_symbole_courant[1] = 0.5, caracs_symbole_courant[2] = 1;
+        snprintf(sstate[86], LONG_SSTATE, "%s", "ROMAN");
+        snprintf(sstate[61], LONG_SSTATE, "%s", "/symbols");
+        snprintf(sstate[62], LONG_SSTATE, "%s", "/frames");
+        journal();
+    }
+    // The journal lines of the geometry writers, without the element number they end with.
+    std::vector<std::string> ecritures()
+    {
+        std::vector<std::string> v;
+        for (std::string l : journal()) {
+            const size_t p = l.rfind(" -> ");
+            if (p != std::string::npos)
+                l.erase(p);
+            v.push_back(l);
+        }
+        return v;
+    }
+    static std::string L() { return std::to_string(MAXELT_gen); }
+};
+
+// True when every expected piece appears in the matching line, in order.
+::testing::AssertionResult contient(const std::vector<std::string>& lignes,
+                                    const std::vector<std::string>& attendus)
+{
+    if (lignes.size() != attendus.size()) {
+        std::string t;
+        for (const std::string& l : lignes)
+            t += "\n  " + l;
+        return ::testing::AssertionFailure() << lignes.size() << " lines, " << attendus.size()
+                                             << " expected:" << t;
+    }
+    for (size_t k = 0; k < lignes.size(); ++k)
+        if (lignes[k].find(attendus[k]) == std::string::npos)
+            return ::testing::AssertionFailure() << "line " << k << ": " << lignes[k]
+                                                 << "\n  expected to hold: " << attendus[k];
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(Records, EachRecordMakesItsElementsAndWidensTheBox)
+{
+    const std::string lim = L();
+    double hac_ouvert[8] = {0, 0, 100, 0, 100, 100, 0, 100};
+    double hac_ferme[10] = {0, 0, 100, 0, 100, 100, 0, 100, 0, 0};
+    const struct {
+        const char* quoi;
+        std::function<int(double*)> ecrit;
+        std::vector<std::string> journal;
+        int elements;   // elements left in the database
+        Boite boite;    // from a box of x 0 to 0.5, y 0 to 0
+    } cases[] = {
+        {"segment on layer 5",
+         [](double* b) { int n; return ecrit_seg_quintarlov_58(b, 5, 1, 2, 0, 0, 100, 0, 0, 0, 0, 0, &n); },
+         {"ecrit_segmentgeom typdef=1400 itype=2 trait=1 couche=5 couleur=2 plan=1 balt=0 refs=" +
+              lim + "," + lim + "," + lim + "," + lim + " mods=0,0,0,0 p0=0,0,0 p1=1,0,0",
+          "exec_segmentgeom"},
+         1, {0, 1, 0, 0}},
+        {"segment on layer -1, first quarter",
+         [](double* b) { int n; return ecrit_seg_quintarlov_58(b, -1, 0, 3, 50, 50, 150, 50, 20, 200, 10, 300, &n); },
+         {"couche=3 couleur=3 plan=3 balt=0 refs=27,-1,27,-1 mods=415,0,400,0 p0=0.5,0.5,0.2 p1=0.5,0.5,0.2",
+          "exec_segmentgeom"},
+         1, {0, 0.5, 0, 0.5}},
+        {"segment on layer -1, upper quarters",
+         [](double* b) { int n; return ecrit_seg_quintarlov_58(b, -1, 0, 3, 50, 200, 150, 200, 0, 200, 10, 300, &n); },
+         {"refs=27,-1,27,-1 mods=502,0,517,0 p0=0.5,-1,0 p1=0.5,-1,0", "exec_segmentgeom"},
+         1, {0, 0.5, -1, 0}},
+        {"segment on layer -2",
+         [](double* b) { int n; return ecrit_seg_quintarlov_58(b, -2, 0, 3, 50, 50, 150, 50, 0, 200, 10, 300, &n); },
+         {"typdef=1466 itype=2 trait=0 couche=2 couleur=3 plan=1 balt=0 refs=27,-1,27,-1 "
+          "mods=119,0,104,0 p0=0.5,0.4,0 p1=0.5,0.4,0",
+          "exec_segmentgeom"},
+         1, {0, 0.5, 0, 0.4}},
+        {"segment on layer -3",
+         [](double* b) { int n; return ecrit_seg_quintarlov_58(b, -3, 0, 3, 5, 350, 15, 50, 0, 200, 10, 300, &n); },
+         {"couche=4 couleur=3 plan=4 balt=0 refs=27,-1,27,-1 mods=555,0,439,0 p0=0.05,0.5,0 p1=-0.05,0.5,0",
+          "exec_segmentgeom"},
+         1, {-0.05, 0.5, 0, 0.5}},
+        {"arc on layer 0",
+         [](double* b) { return ecrit_arc_quintarlov_58(b, 0, 1, 2, 0, 0, 100, 0, PI / 2, 0, 0, 0, 0); },
+         {"ecrit_arc3geom itype=3 typdef=2000 trait=1 couche=0 couleur=2 plan=1 sens=1 ref=-1 mods=0,1,1 "
+          "rayon=1 a=1,0,0 b=0.707107,0.707107,0 c=6.12323e-17,1,0 balt=0",
+          "exec_arc3geom"},
+         1, {0, 1, 0, 1}},
+        {"arc of 0.05 degrees is a circle",
+         [](double* b) { return ecrit_arc_quintarlov_58(b, 0, 1, 2, 100, 0, 100, 0, PI / 3600, 0, 0, 0, 0); },
+         {"ecrit_arc3geom itype=6 typdef=2000 trait=1 couche=0 couleur=2 plan=1 sens=1 ref=-1 mods=0,1,1 "
+          "rayon=1 a=1,-1,0 b=2,0,0 c=1,1,0",
+          "exec_arc3geom"},
+         1, {0, 2, -1, 1}},
+        {"arc of a null radius", [](double* b) { return ecrit_arc_quintarlov_58(b, 0, 1, 2, 0, 0, 0.001, 0, 1, 0, 0, 0, 0); },
+         {}, 0, {0, 0.5, 0, 0}},
+        {"text that starts a chain",
+         [](double* b) { static int ref = -5; return ecrit_txt_quintarlov_58(b, -2, 0, 4, 100, 200, 0.5, 300, 1.2, 0.8, 1, 2, const_cast<char*>("WALL A"), 7, 8000, &ref); },
+         {"ecrit_texte type=26 typdef=8000 couche=2 plan=1 ref=-1 pt=1,2,7 haut=3 angle=0.5 balt=1 font=ROMAN texte=WALL A",
+          "exec_texte"},
+         1, {0, 0.5, 0, 0}},
+        {"empty text", [](double* b) { int ref = 0; return ecrit_txt_quintarlov_58(b, 0, 0, 4, 1, 2, 0, 3, 1, 1, 0, 0, const_cast<char*>(""), 0, 8000, &ref); },
+         {}, 0, {0, 0.5, 0, 0}},
+        {"linear dimension",
+         [](double* b) { return ecrit_cote_lin_quintarlov_58(b, 6, 1, 5, 100, 0, 0, 0, 0, 0, 0, 300, 0, 0, 0); },
+         {"ecrit_pointgeom typdef=1000 couche=6 couleur=0 plan=1 balt=0 refs=-1,-1,-1,-1 pt=0,0,0",
+          "exec_pointgeom",
+          "ecrit_pointgeom typdef=1000 couche=6 couleur=0 plan=1 balt=0 refs=-1,-1,-1,-1 pt=3,0,0",
+          "exec_pointgeom",
+          "ecrit_segmentgeom typdef=1400 itype=2 trait=1 couche=6 couleur=5 plan=1 balt=0",
+          "exec_segmentgeom", "initialise_cote_lin 420",
+          "cree_historique_cote_lin [2 ", "ecrit_cote general=20 specif=3 format=0 couche=6 couleur=5 haut=1 justif=4 texte=4 prfx=",
+          "exec_cote 490"},
+         1, {0, 3, 0, 0}},
+        {"linear dimension whose ends change places, attached by their own flags",
+         [](double* b) { return ecrit_cote_lin_quintarlov_58(b, 6, 1, 5, 100, 1, 300, 0, 300, 50, 0, 0, 0, 0, 400); },
+         {"ecrit_pointgeom typdef=1000 couche=6 couleur=0 plan=1 balt=0 refs=-1,-1,-1,-1 pt=0,4,0",
+          "exec_pointgeom",
+          "ecrit_pointgeom typdef=1000 couche=6 couleur=0 plan=1 balt=0 refs=-1,-1,-1,-1 pt=3,0,0",
+          "exec_pointgeom", "ecrit_segmentgeom typdef=1400 itype=2 trait=1 couche=6 couleur=5 plan=1 balt=0 "
+          "refs=" + lim + "," + lim + "," + lim + "," + lim + " mods=0,0,0,0 p0=0,0,0 p1=3,0,0",
+          "exec_segmentgeom", "initialise_cote_lin 420", "cree_historique_cote_lin [2 ",
+          "ecrit_cote general=20", "exec_cote 490"},
+         1, {0, 3, 0, 4}},
+        {"angular dimension",
+         [](double* b) { return ecrit_cote_ang_quintarlov_58(b, 6, 1, 5, 100, 0, 0, 0, 0, 0, 0, 100, 0, 0, 0, PI / 2); },
+         {"ecrit_segmentgeom typdef=1400 itype=2 trait=1 couche=6 couleur=6 plan=1", "exec_segmentgeom",
+          "ecrit_segmentgeom typdef=1400 itype=2 trait=1 couche=6 couleur=6 plan=1", "exec_segmentgeom",
+          "initialise_cote_angle 427", "cree_historique_cote_angle [3 ",
+          "ecrit_cote general=22 specif=1 format=0 couche=6 couleur=5 haut=1 justif=4 texte=6", "exec_cote 499"},
+         1, {0, 1, 0, 1}},
+        {"radius dimension",
+         [](double* b) { return ecrit_cote_dia_quintarlov_58(b, 6, 1, 5, 100, 100, 0, 300, 0, 1, 100, 10); },
+         {"ecrit_arc3geom itype=6 typdef=2000 trait=0 couche=6 couleur=6 plan=1 sens=1 ref=-1 mods=0,1,1 "
+          "rayon=1 a=0,-1,0 b=1,0,0 c=0,1,0",
+          "exec_arc3geom", "initialise_cote_diam_conge 426", "cree_historique_cote_diam_conge [6 ",
+          "ecrit_cote general=21 specif=1 format=1 couche=6 couleur=5 haut=1 justif=0 texte=6 prfx=R=",
+          "exec_cote 491"},
+         1, {0, 1, 0, 0}},
+        {"hatching with its contour",
+         [&](double* b) { int n; return ecrit_hac_quintarlov_58(b, 0, 1, 2, 16 | 1, 10, 20, hac_ouvert, 4, 50, PI / 4, 30, const_cast<char*>("F"), 'x', 0, 0, 0, 0, &n); },
+         {"ecrit_segmentgeom", "exec_segmentgeom", "ecrit_segmentgeom", "exec_segmentgeom",
+          "ecrit_segmentgeom", "exec_segmentgeom", "ecrit_segmentgeom", "exec_segmentgeom",
+          "ecrit_hachure_geom_new_sans_profil couleur=2 trait=1 genre=0 off=0.1,0.2,0 pas=0.5 angle=45 taille=0.3 fonte=F car=120",
+          "exec_hachure_geom_new"},
+         5, {0, 1, 0, 1}},
+        {"closed polygon, hatching alone",
+         [&](double* b) { int n; return ecrit_hac_quintarlov_58(b, 0, 1, 2, 2, 10, 20, hac_ferme, 5, 50, 0, 30, const_cast<char*>("F"), 'x', 0, 0, 0, 0, &n); },
+         {"ecrit_segmentgeom", "exec_segmentgeom", "ecrit_segmentgeom", "exec_segmentgeom",
+          "ecrit_segmentgeom", "exec_segmentgeom", "ecrit_segmentgeom", "exec_segmentgeom",
+          "ecrit_hachure_geom_new_sans_profil couleur=2 trait=1 genre=1", "exec_hachure_geom_new"},
+         1, {0, 1, 0, 1}},
+        {"contour alone",
+         [&](double* b) { int n; return ecrit_hac_quintarlov_58(b, 0, 1, 2, 16, 10, 20, hac_ouvert, 4, 50, 0, 30, const_cast<char*>("F"), 'x', 0, 0, 0, 0, &n); },
+         {"ecrit_segmentgeom", "exec_segmentgeom", "ecrit_segmentgeom", "exec_segmentgeom",
+          "ecrit_segmentgeom", "exec_segmentgeom", "ecrit_segmentgeom", "exec_segmentgeom"},
+         4, {0, 1, 0, 1}},
+        {"hatching without a kind", [&](double* b) { int n; return ecrit_hac_quintarlov_58(b, 0, 1, 2, 8, 10, 20, hac_ouvert, 4, 50, 0, 30, const_cast<char*>("F"), 'x', 0, 0, 0, 0, &n); },
+         {}, 0, {0, 0.5, 0, 0}},
+        {"hatching of two distinct points", [&](double* b) { int n; double p[6] = {0, 0, 0, 0.001, 5, 5}; return ecrit_hac_quintarlov_58(b, 0, 1, 2, 1, 10, 20, p, 3, 50, 0, 30, const_cast<char*>("F"), 'x', 0, 0, 0, 0, &n); },
+         {}, 0, {0, 0.5, 0, 0}},
+        {"wall block",
+         [](double* b) { double p[24] = {0, 0, 0, 400, 0, 0, 400, 20, 0, 0, 20, 0, 0, 0, 250, 400, 0, 250, 400, 20, 250, 0, 20, 250}; int n; return ecrit_bloc_quintarlov_58(b, 3, 2, 0, p, &n); },
+         {"ecrit_specifiques_aretes_faces"}, 1, {0, 4, 0, 0.2}},
+        {"accessory in plan",
+         [](double* b) { return ecrit_acc_quintarlov_58(b, 7, 0, 0, 100, 200, 1, PI / 2, 0, 0, 0, const_cast<char*>("CHAIR")); },
+         {"lecture_obstacle_symbole_nom_affecte /symbols CHAIR",
+          "ecrit_blocgeom typdef=1200 itype=202 couche=7 couleur=4 balt=1 icps=0 refs=8,0/8,0 pt=1,2,0 angd=90 decald=0 decala=0 just=2 larg=0.5 haut=1 long=2",
+          "exec_blocgeom"},
+         1, {0, 2, 0, 3}},
+        {"accessory in elevation",
+         [](double* b) { return ecrit_acc_quintarlov_58(b, 7, 0, 0, 100, 200, 0, 0, 1, 4, 2, const_cast<char*>("CHAIR")); },
+         {"lecture_obstacle_symbole_nom_affecte /symbols CHAIR",
+          "ecrit_blocgeom typdef=1200 itype=202 couche=7 couleur=4 balt=1 icps=2 refs=8,0/8,0 pt=1,2,-0.25 angd=0 decald=0 decala=0 just=2 larg=0.5 haut=4 long=4",
+          "exec_blocgeom", "traite_manipulation_unitaire typdef=4503 plan=4", "traite_manipulation_unitaire typdef=4503 plan=1"},
+         1, {-1, 3, 0, 4}},
+    };
+    for (const auto& c : cases) {
+        for (int n = dernier_elt(); n >= premier_; --n)
+            supprime_elt(n);
+        journal();
+        const size_t avant = elements().size();
+        Boite b = {0, 0.5, 0, 0};
+        EXPECT_EQ(c.ecrit(b.data()), 0) << c.quoi;
+        EXPECT_TRUE(contient(ecritures(), c.journal)) << c.quoi;
+        EXPECT_EQ(elements().size() - avant, static_cast<size_t>(c.elements)) << c.quoi;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(b[k], c.boite[k], 1e-9) << c.quoi << " box " << k;
+    }
+}
+
+TEST_F(Records, ArcsOnSpecialLayersBecomeChainsOfSegments)
+{
+    const struct {
+        double ad, af;
+        int segments;
+    } cases[] = {{0, PI / 2, 9}, {0, PI / 9, 3}, {1, 1, 36}, {PI, 0, 18}, {-PI / 2, 0, 9}, {7 * PI, 7.5 * PI, 9}};
+    for (const auto& c : cases) {
+        const int avant = dernier_elt();
+        Boite b = {0, 0, 0, 0};
+        // A face so large that no end is moved to another corner.
+        EXPECT_EQ(ecrit_arc_quintarlov_58(b.data(), -2, 0, 1, 100, 100, 100, c.ad, c.af, 0, 1e6, 1e6, 1e6), 0);
+        ASSERT_EQ(dernier_elt() - avant, c.segments) << c.ad << " " << c.af;
+        // Each segment joins the previous one and both ends lie on the circle.
+        const std::vector<fiimp::ELEMENT> v = elements();
+        const std::vector<fiimp::ELEMENT> s(v.end() - c.segments, v.end());
+        for (size_t k = 0; k < s.size(); ++k) {
+            EXPECT_EQ(s[k].type, 2);
+            EXPECT_EQ(s[k].couche, 2);
+            EXPECT_EQ(s[k].plan, 1);
+            for (int e : {0, 3})
+                EXPECT_NEAR(std::hypot(s[k].fca[e] - 1, s[k].fca[e + 1] - 1), 1.0, 1e-9);
+            if (k > 0) {
+                EXPECT_NEAR(s[k].fca[0], s[k - 1].fca[3], 1e-12);
+                EXPECT_NEAR(s[k].fca[1], s[k - 1].fca[4], 1e-12);
+            }
+        }
+        // The chain ends at the end angle.
+        const double fin = std::atan2(s.back().fca[4] - 1, s.back().fca[3] - 1);
+        EXPECT_NEAR(std::remainder(fin - c.af, 2 * PI), 0, 1e-9);
+    }
+}
+
+TEST_F(Records, LaterTextsReferToTheFirstOfTheirChain)
+{
+    int ref = -9;
+    const struct {
+        int typdef;
+        const char* ref;
+    } cases[] = {{8000, "ref=-1"}, {8010, "ref=FIRST"}, {8030, "ref=-1"}, {8020, "ref=FIRST"}};
+    int premier = -1;
+    for (const auto& c : cases) {
+        Boite b = {0, 0, 0, 0};
+        char t[] = "T";
+        ASSERT_EQ(ecrit_txt_quintarlov_58(b.data(), 0, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, t, 0, c.typdef, &ref), 0);
+        const std::vector<std::string> j = ecritures();
+        ASSERT_EQ(j.size(), 2u);
+        std::string attendu = c.ref;
+        if (attendu == "ref=FIRST")
+            attendu = "ref=" + std::to_string(premier);
+        EXPECT_NE(j[0].find(attendu), std::string::npos) << j[0];
+        EXPECT_NE(j[0].find(c.typdef == 8030 ? "type=28" : "type=26"), std::string::npos) << j[0];
+        if (c.typdef == 8000)
+            premier = dernier_elt();
+        EXPECT_EQ(ref, premier);
+        EXPECT_EQ(b, (Boite{0, 0, 0, 0}));
+    }
+}
+
+TEST_F(Records, OpenPolygonAndClosedPolygonGiveTheSameHatching)
+{
+    double ouvert[6] = {0, 0, 300, 0, 0, 300}, ferme[8] = {0, 0, 300, 0, 0, 300, 0, 0};
+    std::vector<std::string> j[2];
+    std::vector<fiimp::ELEMENT> e[2];
+    Boite b[2] = {{0, 0, 0, 0}, {0, 0, 0, 0}};
+    for (int k = 0; k < 2; ++k) {
+        int n = -1;
+        const int avant = dernier_elt();
+        ASSERT_EQ(ecrit_hac_quintarlov_58(b[k].data(), 1, 0, 3, 17, 0, 0, k ? ferme : ouvert, k ? 4 : 3, 10,
+                                          0, 10, const_cast<char*>("F"), 'a', 0, 0, 0, 0, &n), 0);
+        j[k] = ecritures();
+        const std::vector<fiimp::ELEMENT> v = elements();
+        e[k].assign(v.end() - (dernier_elt() - avant), v.end());
+    }
+    auto sans_contour = [](std::vector<std::string> v) {
+        for (std::string& l : v) {
+            const size_t p = l.find(" contour=");
+            if (p != std::string::npos)
+                l.erase(p, l.find(" plan=") - p);
+        }
+        return v;
+    };
+    EXPECT_EQ(sans_contour(j[0]), sans_contour(j[1]));
+    ASSERT_EQ(e[0].size(), e[1].size());
+    for (size_t k = 0; k < e[0].size(); ++k)
+        for (int i = 0; i < 9; ++i)
+            EXPECT_EQ(e[0][k].fca[i], e[1][k].fca[i]);
+    EXPECT_EQ(b[0], b[1]);
+}
+
+TEST_F(Records, AFailedRecordLeavesTheDatabaseAndTheBoxAsTheyWere)
+{
+    double hac[8] = {0, 0, 100, 0, 100, 100, 0, 100};
+    const struct {
+        const char* quoi;
+        const char* echec;    // the service made to fail
+        int limite;           // elements the database may still take, -1 no limit
+        std::function<int(double*)> ecrit;
+        int code;
+    } cases[] = {
+        {"segment", "ecrit_segmentgeom", -1, [](double* b) { int n; return ecrit_seg_quintarlov_58(b, 1, 0, 1, 0, 0, 100, 0, 0, 0, 0, 0, &n); }, 9},
+        {"arc chain cut at its fourth segment", "", 3, [](double* b) { return ecrit_arc_quintarlov_58(b, -1, 0, 1, 0, 0, 100, 0, PI / 2, 0, 10, 10, 10); }, 6},
+        {"arc", "ecrit_arc3geom", -1, [](double* b) { return ecrit_arc_quintarlov_58(b, 0, 0, 1, 0, 0, 100, 0, PI / 2, 0, 0, 0, 0); }, 9},
+        {"text", "ecrit_texte", -1, [](double* b) { int r = 0; return ecrit_txt_quintarlov_58(b, 0, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, const_cast<char*>("T"), 0, 8000, &r); }, 9},
+        {"second point of a linear dimension", "", 1, [](double* b) { return ecrit_cote_lin_quintarlov_58(b, 6, 1, 5, 100, 0, 0, 0, 0, 0, 0, 300, 0, 0, 0); }, 6},
+        {"history of a linear dimension", "cree_historique_cote_lin", -1, [](double* b) { return ecrit_cote_lin_quintarlov_58(b, 6, 1, 5, 100, 0, 0, 0, 0, 0, 0, 300, 0, 0, 0); }, 9},
+        {"execution of an angular dimension", "exec_cote", -1, [](double* b) { return ecrit_cote_ang_quintarlov_58(b, 6, 1, 5, 100, 0, 0, 0, 0, 0, 0, 100, 0, 0, 0, 1); }, 9},
+        {"dimension record of a diameter", "ecrit_cote", -1, [](double* b) { return ecrit_cote_dia_quintarlov_58(b, 6, 1, 5, 100, 100, 0, 300, 0, 0, 100, 10); }, 9},
+        {"hatching keeps no contour", "ecrit_hachure_geom_new_sans_profil", -1, [&](double* b) { int n; return ecrit_hac_quintarlov_58(b, 0, 1, 2, 17, 10, 20, hac, 4, 50, 0, 30, const_cast<char*>("F"), 'x', 0, 0, 0, 0, &n); }, 9},
+        {"contour cut short", "", 2, [&](double* b) { int n; return ecrit_hac_quintarlov_58(b, 0, 1, 2, 17, 10, 20, hac, 4, 50, 0, 30, const_cast<char*>("F"), 'x', 0, 0, 0, 0, &n); }, 6},
+        {"block edges", "ecrit_specifiques_aretes_faces", -1, [](double* b) { double p[24] = {}; int n; return ecrit_bloc_quintarlov_58(b, 3, 2, 0, p, &n); }, 9},
+        {"rotation of an accessory", "traite_manipulation_unitaire", -1, [](double* b) { return ecrit_acc_quintarlov_58(b, 7, 0, 0, 100, 200, 0, 0, 0, 0, 0, const_cast<char*>("CHAIR")); }, 9},
+        {"symbol that cannot be loaded", "lecture_obstacle_symbole_nom_affecte", -1, [](double* b) { return ecrit_acc_quintarlov_58(b, 7, 0, 0, 100, 200, 1, 0, 0, 0, 0, const_cast<char*>("CHAIR")); }, 1},
+        {"frame that cannot be loaded", "lecture_obstacle_huisserie_nom_affecte", -1, [](double* b) { return ecrit_hui_quintarlov_58(b, 7, 0, 0, 100, 200, 1, 0, 0, 0, 0, const_cast<char*>("DOOR")); }, 1},
+        {"opening of a frame", "ecrit_blocgeom", -1, [](double* b) { return ecrit_hui_quintarlov_58(b, 7, 0, 0, 100, 200, 1, 0, 0, 0, 0, const_cast<char*>("DOOR")); }, 9},
+        {"rotation of a frame", "traite_manipulation_unitaire", -1, [](double* b) { return ecrit_hui_quintarlov_58(b, 7, 0, 0, 100, 200, 2, 0, 0, 0, 0, const_cast<char*>("DOOR")); }, 9},
+    };
+    const int garde = MAXELT_gen;
+    for (const auto& c : cases) {
+        const std::vector<fiimp::ELEMENT> avant = elements();
+        setenv("ZV_ECHEC", c.echec, 1);
+        if (c.limite >= 0)
+            MAXELT_gen = dernier_elt() + 1 + c.limite;
+        Boite b = {0, 0.5, 0, 0};
+        EXPECT_EQ(c.ecrit(b.data()), c.code) << c.quoi;
+        MAXELT_gen = garde;
+        unsetenv("ZV_ECHEC");
+        const std::vector<fiimp::ELEMENT> apres = elements();
+        ASSERT_EQ(apres.size(), avant.size()) << c.quoi;
+        for (size_t k = 0; k < avant.size(); ++k)
+            EXPECT_EQ(memcmp(&apres[k], &avant[k], sizeof avant[k]), 0) << c.quoi;
+        EXPECT_EQ(b, (Boite{0, 0.5, 0, 0})) << c.quoi;
+    }
+}
+
+TEST_F(Records, FramesAreOpeningsOfATemporaryWall)
+{
+    Boite b = {0, 0, 0, 0};
+    ASSERT_EQ(ecrit_hui_quintarlov_58(b.data(), 4, 0, 0, 100, 200, 1, PI / 2, 0, 0, 0, const_cast<char*>("DOOR")), 0);
+    EXPECT_TRUE(contient(ecritures(), {
+        "lecture_obstacle_huisserie_nom_affecte /frames DOOR",
+        "ecrit_specifiques_aretes_faces",
+        "determine_pt_sur_arete",
+        "ecrit_blocgeom typdef=701 itype=201 couche=4 couleur=2 balt=0 icps=0",
+        "exec_blocgeom",
+        "traite_manipulation_unitaire typdef=4503 plan=1 elt="}));
+    // Only the rotated opening is left; the box is the square of half side 2 about (1, 2).
+    EXPECT_EQ(elements().size(), 1u);
+    EXPECT_EQ(b, (Boite{-1, 3, 0, 4}));
+}
+
+TEST_F(Records, OpeningFaceModifierFromTheNearestWallSides)
+{
+    // A wall along x from 0 to 4 m, 0.2 m thick; openings of 0.8 m at x = 1 m, near one long
+    // side or the other, and near the wall's end.
+    double mur[24] = {0, 0, 0, 4, 0, 0, 4, 0.2, 0, 0, 0.2, 0, 0, 0, 2.5, 4, 0, 2.5, 4, 0.2, 2.5, 0, 0.2, 2.5};
+    const struct {
+        double x, y;
+        int modificateur;
+        int cote;
+    } cases[] = {{100, 2, 164, 1}, {100, 18, 60, 1}, {395, 8, 383, 2}, {5, 8, 284, 2}};
+    int bloc = -1;
+    Boite b = {0, 0, 0, 0};
+    double m[24];
+    for (int i = 0; i < 24; ++i)
+        m[i] = mur[i] * 100;
+    ASSERT_EQ(ecrit_bloc_quintarlov_58(b.data(), 3, 2, 0, m, &bloc), 0);
+    for (const auto& c : cases) {
+        journal();
+        double o[24];
+        for (int k = 0; k < 8; ++k) {
+            o[3 * k] = c.x + (k % 2 ? 40 : -40);
+            o[3 * k + 1] = c.y;
+            o[3 * k + 2] = k % 4 < 2 ? 0 : 210;
+        }
+        int n = -1;
+        char vide[] = "";
+        ASSERT_EQ(ecrit_ouv_quintarlov_58(b.data(), 3, 2, m, o, bloc, vide, &n), 0);
+        const std::string B = std::to_string(bloc), M = std::to_string(c.modificateur);
+        EXPECT_TRUE(contient(ecritures(),
+                             {"determine_pt_sur_arete " + B + " " + M + " " + std::to_string(c.cote - 1),
+                              "ecrit_blocgeom typdef=701 itype=201 couche=3 couleur=2 balt=0 icps=0 refs=" + B +
+                                  "," + M,
+                              "exec_blocgeom"}))
+            << c.x << " " << c.y;
+    }
+}
+
+TEST_F(Records, LayerNamesFileHasItsHeaderAndTwoHundredSixtyLines)
+{
+    snprintf(sstate[51], LONG_SSTATE, "%s", dir_.c_str());
+    char fichier[] = "LAYERS.LAY";
+    sauver_calques_noms(3, 2, [](int j, char* p) { return snprintf(p, 40, "layer %d", j); }, fichier);
+    std::ifstream in(dir_ / "LAYERS.LAY");
+    std::vector<std::string> l;
+    for (std::string s; std::getline(in, s);)
+        l.push_back(s);
+    ASSERT_EQ(l.size(), 261u);
+    EXPECT_EQ(l[0], "#  Fichier de type couche      : Ne pas modifier cette Ligne :10:25:");
+    const std::string flags = "   |  1   |  1   |  1";
+    std::vector<std::string> noms = {"f1", "f2", "f3", "", "", "", "", "", "", "", "layer 0", "layer 1"};
+    noms.resize(260, "");
+    for (size_t k = 0; k < 260; ++k)
+        EXPECT_EQ(l[k + 1], noms[k] + flags) << k;
+}
+
+// ---- the run ----
+
+std::vector<std::string> lectures;
+int type_reconnu = 0, reponse_reconnaissance = 0;
+
+int reconnait(char*, char* nom, int* type, int* vers)
+{
+    lectures.push_back(std::string("recognise ") + nom);
+    *type = type_reconnu;
+    *vers = 58;
+    return reponse_reconnaissance;
+}
+
+template <int K>
+int lecteur(FILE* f, double* xdim, int vers, char* fic)
+{
+    char l[64] = "";
+    if (!fgets(l, sizeof l, f))
+        l[0] = 0;
+    lectures.push_back("reader " + std::to_string(K) + " " + std::to_string(vers) + " " + fic + " " + l);
+    xdim[0] = -K, xdim[1] = K, xdim[2] = -1, xdim[3] = 1;
+    // A reader can write to the file it was given only when it was opened for writing.
+    return fputc('x', f) == EOF && fflush(f) != 0 ? 0 : (K == 4 ? 33 : 0);
+}
+
+class Run : public Records {
+protected:
+    void SetUp() override
+    {
+        Records::SetUp();
+        garde_ = fi_lecteur_quintarlov;
+        fi_lecteur_quintarlov = {reconnait, {lecteur<0>, lecteur<1>, lecteur<2>, lecteur<3>, lecteur<4>, lecteur<5>}};
+        lectures.clear();
+        reponse_reconnaissance = 0;
+    }
+    void TearDown() override
+    {
+        ferme_fic_quintarlov();
+        fi_lecteur_quintarlov = garde_;
+        Records::TearDown();
+    }
+    LECTEUR_QUINTARLOV garde_;
+};
+
+TEST_F(Run, TheRecogniserChoosesTheReaderOfTheFileKind)
+{
+    std::ofstream(dir_ / "PLAN.DAO") << "records\n";
+    chmod((dir_ / "PLAN.DAO").c_str(), 0444);
+    char a[256], n[] = "PLAN.DAO";
+    snprintf(a, sizeof a, "%s", dir_.c_str());
+    for (int k = 0; k <= 7; ++k) {
+        type_reconnu = k;
+        lectures.clear();
+        ASSERT_EQ(ouvre_fic_quintarlov(a, n), 0);
+        double x[4] = {9, 9, 9, 9};
+        EXPECT_EQ(trait_quintarlov(x, n), k > 5 ? 1 : k == 4 ? 33 : 0) << k;
+        EXPECT_EQ(ferme_fic_quintarlov(), 0);
+        std::vector<std::string> attendu = {"recognise PLAN.DAO"};
+        if (k <= 5)
+            attendu.push_back("reader " + std::to_string(k) + " 58 PLAN.DAO records\n");
+        EXPECT_EQ(lectures, attendu);
+    }
+    // Read-only: the readers could not write into it.
+    EXPECT_EQ(zvtest::read_file(dir_ / "PLAN.DAO"), "records\n");
+    // A refusal of the recogniser is returned unchanged; a missing file gives 1.
+    reponse_reconnaissance = 17;
+    EXPECT_EQ(ouvre_fic_quintarlov(a, n), 17);
+    reponse_reconnaissance = 0;
+    char absent[] = "NONE.DAO";
+    EXPECT_EQ(ouvre_fic_quintarlov(a, absent), 1);
+    double x[4];
+    EXPECT_EQ(trait_quintarlov(x, absent), 1);
+    // This system's own recogniser refuses every file.
+    fi_lecteur_quintarlov = garde_;
+    EXPECT_NE(ouvre_fic_quintarlov(a, n), 0);
+}
+
+TEST(RecordHelpers, DistanceToALineAndTheBox)
+{
+    const struct {
+        double x0, y0, x1, y1, x, y, d;
+    } cases[] = {{0, 0, 1, 0, 5, 3, 3}, {0, 0, 0, 2, -4, 9, 4}, {1, 1, 1, 1, 4, 5, 5}, {0, 0, 1, 1, 1, 0, std::sqrt(0.5)}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(dist_pt_droite(c.x0, c.y0, c.x1, c.y1, c.x, c.y), c.d, 1e-12);
+    double b[4] = {0, 1, 0, 1};
+    double p[3] = {2, -1, 99}, q[3] = {0.5, 0.5, -99}, r[3] = {1, 1, 0};
+    for (double* pt : {p, q, r})
+        MiseJourEncombrement(b, pt);
+    EXPECT_EQ(std::vector<double>(b, b + 4), (std::vector<double>{0, 2, -1, 1}));
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+// Interim geometry writers of the imports: each notes its call in the journal, makes a plain
+// element of its kind and fails when ZV_ECHEC names it; listed in doc/interim.md.
+#include "ge_interim_32b.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "ba_dem.h"
+#include "ba_interim.h"
+#include "bd_geo.h"
+#include "bd_his.h"
+#include "bd_olg.h"
+
+namespace {
+
+void note(const char* format, ...)
+{
+    char ligne[1024];
+    va_list a;
+    va_start(a, format);
+    vsnprintf(ligne, sizeof ligne, format, a);
+    va_end(a);
+    journal_demarrage(ligne);
+}
+
+std::string point(const double* p)
+{
+    char t[96];
+    snprintf(t, sizeof t, "%.6g,%.6g,%.6g", p[0], p[1], p[2]);
+    return t;
+}
+
+// A plain element of that type, layer, colour, style and plane with these coordinates.
+int element(int type, int couche, int couleur, int trait, int plan, const double* fca)
+{
+    double v[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    if (fca)
+        memcpy(v, fca, sizeof v);
+    raz_elt();
+    e_fca(v);
+    int err = 0;
+    e_long(1, plan, &err);
+    const int n = ajoute_elt();
+    if (n <= 0)
+        return -1;
+    e_type(type, n);
+    e_couche(couche, n);
+    e_color(couleur, n);
+    e_trait(trait, n);
+    e_plan(plan, n);
+    return n;
+}
+
+int cree(const char* nom, int type, int couche, int couleur, int trait, int plan,
+         const double* fca, int* sortie)
+{
+    if (interim_echec(nom))
+        return 9;
+    const int n = element(type, couche, couleur, trait, plan, fca);
+    if (n <= 0)
+        return 6;
+    *sortie = n;
+    return 0;
+}
+
+}  // namespace
+
+int ecrit_pointgeom(int, int typdef, int trait, int couche, int, int, int couleur, int nplan,
+                    int balt, int p0, int m0, int p1, int m1, double* pt, double*, int* elt)
+{
+    const double fca[9] = {pt[0], pt[1], pt[2], 0, 0, 0, 0, 0, 0};
+    const int r = cree("ecrit_pointgeom", 1, couche, couleur, trait, nplan, fca, elt);
+    note("ecrit_pointgeom typdef=%d couche=%d couleur=%d plan=%d balt=%d refs=%d,%d,%d,%d pt=%s -> %d",
+         typdef, couche, couleur, nplan, balt, p0, m0, p1, m1, point(pt).c_str(), r ? -r : *elt);
+    return r;
+}
+
+int ecrit_segmentgeom(int, int typdef, int itype, int trait, int couche, int, int, int couleur,
+                      int nplan, int balt, double, double, double, int, int, int p0, int p1,
+                      int p2, int p3, int m0, int m1, int m2, int m3, double* pt0, double* pt1,
+                      double*, double*, double, double, int* elt)
+{
+    double fca[9] = {pt0[0], pt0[1], pt0[2], pt1[0], pt1[1], pt1[2], 0, 0, 0};
+    const int r = cree("ecrit_segmentgeom", 2, couche, couleur, trait, nplan, fca, elt);
+    note("ecrit_segmentgeom typdef=%d itype=%d trait=%d couche=%d couleur=%d plan=%d balt=%d "
+         "refs=%d,%d,%d,%d mods=%d,%d,%d,%d p0=%s p1=%s -> %d",
+         typdef, itype, trait, couche, couleur, nplan, balt, p0, p1, p2, p3, m0, m1, m2, m3,
+         point(pt0).c_str(), point(pt1).c_str(), r ? -r : *elt);
+    return r;
+}
+
+int ecrit_arc3geom(int, int itype, int typdef, int trait, int couche, int, int, int couleur,
+                   int nplan, int isens, int p0, int, int, int, int, int, int m0, int, int, int,
+                   int, int, int m6, int, int, int m9, double rayon, double, double, int, int,
+                   double* pts, int balt, int* elt)
+{
+    const int r = cree("ecrit_arc3geom", itype == 6 ? 6 : 3, couche, couleur, trait, nplan, pts,
+                       elt);
+    note("ecrit_arc3geom itype=%d typdef=%d trait=%d couche=%d couleur=%d plan=%d sens=%d ref=%d "
+         "mods=%d,%d,%d rayon=%.6g a=%s b=%s c=%s balt=%d -> %d",
+         itype, typdef, trait, couche, couleur, nplan, isens, p0, m0, m6, m9, rayon,
+         point(pts).c_str(), point(pts + 3).c_str(), point(pts + 6).c_str(), balt, r ? -r : *elt);
+    return r;
+}
+
+int ecrit_hachure_geom_new_sans_profil(int, int couleur, int trait, int type, double* pt_off,
+                                       double pas, double angle, double taille, char* nom_fonte,
+                                       char no_char, int ptdeb, int ptfin, int numplan,
+                                       int nocouche, int* elt)
+{
+    const int r = cree("ecrit_hachure_geom_new_sans_profil", 30, nocouche, couleur, trait,
+                       numplan, nullptr, elt);
+    note("ecrit_hachure_geom_new_sans_profil couleur=%d trait=%d genre=%d off=%s pas=%.6g "
+         "angle=%.6g taille=%.6g fonte=%s car=%d contour=%d..%d plan=%d couche=%d -> %d",
+         couleur, trait, type, point(pt_off).c_str(), pas, angle, taille,
+         nom_fonte ? nom_fonte : "", static_cast<int>(static_cast<unsigned char>(no_char)),
+         ptdeb, ptfin, numplan, nocouche, r ? -r : *elt);
+    return r;
+}
+
+int ecrit_texte(int, TXT* t, int* elt)
+{
+    const int r = cree("ecrit_texte", t->type_texte, t->couche, t->couleur, t->trait, t->nplan,
+                       nullptr, elt);
+    note("ecrit_texte type=%d typdef=%d couche=%d plan=%d ref=%d pt=%s haut=%.6g angle=%.6g "
+         "balt=%d font=%s texte=%s -> %d",
+         t->type_texte, t->typdef, t->couche, t->nplan, t->tri[0].p0, point(t->tri[0].pt).c_str(),
+         t->hautc, t->anglet, t->balt, t->nom_font, t->texte, r ? -r : *elt);
+    return r;
+}
+
+int ecrit_cote(int, COTATION* c, int* elt)
+{
+    const int r = cree("ecrit_cote", c->type_cote_general, c->couche, c->couleur, 0, c->nplan,
+                       nullptr, elt);
+    note("ecrit_cote general=%d specif=%d format=%d couche=%d couleur=%d haut=%.6g justif=%d "
+         "texte=%d prfx=%s -> %d",
+         c->type_cote_general, c->type_cote_specif, c->type_cote_format, c->couche, c->couleur,
+         c->hautc, c->justif, c->flag_texte, c->prfx, r ? -r : *elt);
+    return r;
+}
+
+int exec_cote(int nofo, int elt)
+{
+    note("exec_cote %d %d", nofo, elt);
+    return interim_echec("exec_cote") ? 9 : 0;
+}
+
+namespace {
+
+int initialise(const char* nom, int nofo, int limite, ETAT_COTE* c)
+{
+    note("%s %d", nom, nofo);
+    c->nofo = nofo;
+    c->limite = limite;
+    c->nb_elt = 0;
+    return 0;
+}
+
+int historique(const char* nom, ETAT_COTE* c)
+{
+    std::string refs;
+    for (int i = 0; i < c->nb_elt; ++i) {
+        char t[160];
+        snprintf(t, sizeof t, " [%d %d %s]", c->elt[i].typdef, c->elt[i].trip.p0,
+                 point(c->elt[i].fca).c_str());
+        refs += t;
+    }
+    note("%s%s", nom, refs.c_str());
+    return interim_echec(nom) ? 9 : 0;
+}
+
+}  // namespace
+
+int initialise_cote_lin(int nofo, int e, COTATION_LIN* c) { return initialise("initialise_cote_lin", nofo, e, c); }
+int initialise_cote_angle(int nofo, int e, COTATION_ANGLE* c) { return initialise("initialise_cote_angle", nofo, e, c); }
+int initialise_cote_diam_conge(int nofo, int e, COTATION_DIAM_CONGE* c) { return initialise("initialise_cote_diam_conge", nofo, e, c); }
+int maj_state_cote_lin(COTATION_LIN*) { return 0; }
+int maj_state_cote_angle(COTATION_ANGLE*) { return 0; }
+int maj_state_cote_diam_conge(COTATION_DIAM_CONGE*) { return 0; }
+int cree_historique_cote_lin(COTATION_LIN* c, int, int) { return historique("cree_historique_cote_lin", c); }
+int cree_historique_cote_angle(COTATION_ANGLE* c, int, int) { return historique("cree_historique_cote_angle", c); }
+int cree_historique_cote_diam_conge(COTATION_DIAM_CONGE* c, int, int) { return historique("cree_historique_cote_diam_conge", c); }
+
+int encode_modalt(int a, int b, int* balt)
+{
+    *balt = 10 * a + b;
+    return 0;
+}
+
+int init_structure_manip(MANIPULATION* m)
+{
+    memset(m, 0, sizeof *m);
+    return 0;
+}
+
+// The rotated element is one new element of the marked element's type and layer; without
+// creation (creat 0) the marked element is moved, so it is deleted.
+int traite_manipulation_unitaire(MANIPULATION* m)
+{
+    note("traite_manipulation_unitaire typdef=%d plan=%d elt=%d mod=%d centre=%.6g,%.6g angle=%.6g",
+         m->typdef, m->nplan_ref, m->nb_mar > 0 ? m->tab_mar[0] : -1, m->tri[0].m0,
+         m->tri[0].pt[0], m->tri[0].pt[1], m->tri[1].pt[0]);
+    if (interim_echec("traite_manipulation_unitaire") || m->nb_mar < 1)
+        return 9;
+    const int s = m->tab_mar[0];
+    if (element(l_type(s), l_couche(s), 0, 0, 1, nullptr) <= 0)
+        return 6;
+    if (m->creat == 0)
+        sup_bdd_elt(s);
+    return 0;
+}
+
+int libere_manipulation(MANIPULATION*)
+{
+    return 0;
+}
+
+int ecrit_specifiques_aretes_faces(double* coins, int elt)
+{
+    note("ecrit_specifiques_aretes_faces %d %s %s", elt, point(coins).c_str(),
+         point(coins + 21).c_str());
+    return interim_echec("ecrit_specifiques_aretes_faces") ? 9 : 0;
+}
+
+int ecrit_blocgeom(int, int typdef, int itype, int trait, int couche, int, int, int couleur,
+                   int nplan, int balt, int icps_rhuis, TRIPLET tri0, TRIPLET tri1, double*,
+                   double*, double angd, double decald, double decala, int just, double largeurd,
+                   double, double hauteurd, double, double longueur, double*, int* elt)
+{
+    const int r = cree("ecrit_blocgeom", 200, couche, couleur, trait, nplan, nullptr, elt);
+    note("ecrit_blocgeom typdef=%d itype=%d couche=%d couleur=%d balt=%d icps=%d refs=%d,%d/%d,%d "
+         "pt=%s angd=%.6g decald=%.6g decala=%.6g just=%d larg=%.6g haut=%.6g long=%.6g -> %d",
+         typdef, itype, couche, couleur, balt, icps_rhuis, tri0.p0, tri0.m0, tri1.p0, tri1.m0,
+         point(tri0.pt).c_str(), angd, decald, decala, just, largeurd, hauteurd, longueur,
+         r ? -r : *elt);
+    return r;
+}
+
+int determine_pt_sur_arete(int, int bloc, int modificateur, int cote, double*)
+{
+    note("determine_pt_sur_arete %d %d %d", bloc, modificateur, cote);
+    return 0;
+}

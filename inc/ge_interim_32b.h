@@ -1,0 +1,105 @@
+// Geometry writers that the imports call, until the point, line, arc, dimension, text,
+// hatching, manipulation and block families are written. Each notes its call and arguments in
+// the journal (ZV_JOURNAL), makes a plain element of the kind it writes (so callers can delete
+// it), and fails without making anything when ZV_ECHEC names it.
+#pragma once
+
+#include "bd_glo.h"
+
+// The text record of the text commands.
+struct TXT {
+    int type_texte, typdef, nofo_exec, trait, couleur, groupe, couche, niveau, nplan;
+    char nom_font[80];
+    int nb_triplet;
+    TRIPLET tri[1];
+    double altitude;
+    int alt_forcee, balt;
+    double hautc, ratiot, anglet;
+    int mod_attache;
+    double inclint;
+    int typ_cadre, text_rempli;
+    double interligne;
+    int justif;
+    double long_cadre;
+    char texte[256];
+    int long_texte;
+};
+
+// The dimension record.
+struct COTATION {
+    int type_cote_general, type_cote_specif, type_cote_format, couche, couleur, nplan, flag_trait;
+    double tailfleche;
+    int typfleche1, typfleche2;
+    double dx, dy;
+    char cotnom[40], prfx[16], sufx[16];
+    double tl1, tl2, hautc, ratiot, inclint;
+    int couleurt, typcadre, justif, flag_texte;
+};
+
+// A reference element of a dimension: kind, plane, reference and coordinates.
+struct ELT_COTATION {
+    int typdef, nplan;
+    TRIPLET trip;
+    double fca[9];
+};
+
+// State of a dimension command: its code, element limit, references and dimension record.
+struct ETAT_COTE {
+    int nofo, limite;
+    int nb_elt;
+    ELT_COTATION elt[4];
+    COTATION scot;
+};
+typedef ETAT_COTE COTATION_LIN;
+typedef ETAT_COTE COTATION_ANGLE;
+typedef ETAT_COTE COTATION_DIAM_CONGE;
+
+// One manipulation: kind, creation and history flags, reference plane, count, marked
+// elements and two triplets.
+struct MANIPULATION {
+    int typdef, creat, histo, nplan_ref, nb_fois;
+    int* tab_mar;
+    int nb_mar;
+    TRIPLET tri[2];
+};
+
+int ecrit_pointgeom(int ajoutbdd, int typdef, int trait, int couche, int niveau, int groupe,
+                    int couleur, int nplan, int balt, int p0, int m0, int p1, int m1,
+                    double* point, double* trnum, int* element);
+int ecrit_segmentgeom(int ajoutbdd, int typdef, int itype, int trait, int couche, int niveau,
+                      int groupe, int couleur, int nplan, int balt, double rayon, double deca,
+                      double suivi, int csuiv, int cobs, int p0, int p1, int p2, int p3, int m0,
+                      int m1, int m2, int m3, double* pt0, double* pt1, double* trnum0,
+                      double* trnum1, double decald, double decala, int* element);
+int ecrit_arc3geom(int ajoutbdd, int itype, int typdef, int trait, int couche, int niveau,
+                   int groupe, int couleur, int nplan, int isens, int p0, int p1, int p2, int p3,
+                   int p4, int p5, int m0, int m1, int m2, int m3, int m4, int m5, int m6, int m7,
+                   int m8, int m9, double rayon, double deca, double suivi, int csuiv, int cobs,
+                   double* pts, int balt, int* element);
+int ecrit_hachure_geom_new_sans_profil(int ajoutbdd, int couleur, int trait, int type,
+                                       double* pt_off, double pas, double angle, double taille,
+                                       char* nom_fonte, char no_char, int ptdeb, int ptfin,
+                                       int numplan, int nocouche, int* element);
+int ecrit_texte(int ajoutbdd, TXT* txt, int* element);
+int ecrit_cote(int ajoutbdd, COTATION* cot, int* element);
+int exec_cote(int nofo, int element);
+int initialise_cote_lin(int nofo, int element, COTATION_LIN* c);
+int initialise_cote_angle(int nofo, int element, COTATION_ANGLE* c);
+int initialise_cote_diam_conge(int nofo, int element, COTATION_DIAM_CONGE* c);
+int maj_state_cote_lin(COTATION_LIN* c);
+int maj_state_cote_angle(COTATION_ANGLE* c);
+int maj_state_cote_diam_conge(COTATION_DIAM_CONGE* c);
+int cree_historique_cote_lin(COTATION_LIN* c, int fen, int plan);
+int cree_historique_cote_angle(COTATION_ANGLE* c, int fen, int plan);
+int cree_historique_cote_diam_conge(COTATION_DIAM_CONGE* c, int fen, int plan);
+int encode_modalt(int a, int b, int* balt);
+int init_structure_manip(MANIPULATION* m);
+int traite_manipulation_unitaire(MANIPULATION* m);
+int libere_manipulation(MANIPULATION* m);
+int ecrit_specifiques_aretes_faces(double* coins, int element);
+int ecrit_blocgeom(int ajoutbdd, int typdef, int itype, int trait, int couche, int niveau,
+                   int groupe, int couleur, int nplan, int balt, int icps_rhuis, TRIPLET tri0,
+                   TRIPLET tri1, double* trnum0, double* trnum1, double angd, double decald,
+                   double decala, int just, double largeurd, double largeura, double hauteurd,
+                   double hauteura, double longueur, double* ang, int* element);
+int determine_pt_sur_arete(int a, int bloc, int modificateur, int cote, double* point);
