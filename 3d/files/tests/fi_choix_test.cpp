@@ -4,7 +4,7 @@
 
 SCRIPT_CHOIX_FICHIER script_choix_fichier;
 
-int __wrap__Z19select_multiple_ficiiPc14STRUCT_FICHIER14STRUCT_SFILTREPS0_Pi(int mode, int, char* texte,
+extern "C" int __wrap__Z19select_multiple_ficiiPc14STRUCT_FICHIER14STRUCT_SFILTREPS0_Pi(int mode, int, char* texte,
                                                                             STRUCT_FICHIER defaut,
                                                                             STRUCT_SFILTRE filtres,
                                                                             STRUCT_FICHIER* resultat, int* err)

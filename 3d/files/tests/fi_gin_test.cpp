@@ -188,7 +188,8 @@ TEST_F(Converter, ExportWritesTheExchangeFileThenItsParameterFile)
     EXPECT_TRUE(fs::exists(etranger_ / "out part.BIL"));
     // A failed exchange file ends the run before the converter.
     fs::remove(enregistrement_ + ".param");
-    setenv("ZV_ECHEC", "ecrit_bdd_asc", 1);
+    fs::remove(echange_ / "out part.ASG");
+    fs::create_directories(echange_ / "out part.ASG" / "in the way");
     EXPECT_EQ(lance_interface(1, 5), 1);
     EXPECT_FALSE(fs::exists(enregistrement_ + ".param"));
 }
@@ -246,9 +247,9 @@ TEST_F(Converter, RoundTripThroughTheExchangeFile)
     char x[256], m[256];
     snprintf(x, sizeof x, "%s", echange_.c_str());
     snprintf(m, sizeof m, "%s", nom_fic_zor);
-    premier_ = dernier_elt() + 1;
     ASSERT_EQ(lire_bdd_asc(x, m, m), 1);
-    // The exchange file holds the standard views' elements too; ours come last.
+    // The whole database: the standard views' elements come first, ours last.
+    premier_ = 0;
     const std::vector<fiimp::ELEMENT> lus = elements();
     ASSERT_GE(lus.size(), avant.size());
     const std::vector<fiimp::ELEMENT> apres(lus.end() - avant.size(), lus.end());

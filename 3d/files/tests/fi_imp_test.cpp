@@ -2,6 +2,7 @@
 // files, the zoom window from an extent, the chooser's filters, export and the batch commands.
 #include "fi_imp.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -306,7 +307,7 @@ int note_offert(char*, char* nom, int*, int*)
     return 1;
 }
 
-TEST_F(Import, BatchCommandsOfferEveryFileOfTheirKindInNameOrder)
+TEST_F(Import, BatchCommandsOfferEveryFileOfTheirKind)
 {
     for (const char* f : {"B.HUI", "A.HUI", "C.ACC", "D.FTV", "E.FTV", "F.TXT"})
         std::ofstream(dir_ / f) << "x";
@@ -327,6 +328,8 @@ TEST_F(Import, BatchCommandsOfferEveryFileOfTheirKindInNameOrder)
         const int avant = dernier_elt();
         offerts.clear();
         EXPECT_EQ(c.commande(1, 1), 0);
+        // In the order the directory listing gives them.
+        std::sort(offerts.begin(), offerts.end());
         EXPECT_EQ(offerts, c.fichiers);
         // Frames and accessories are each read into a cleared database.
         EXPECT_EQ(dernier_elt() < avant, c.efface);

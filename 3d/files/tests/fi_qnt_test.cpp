@@ -189,13 +189,13 @@ TEST_F(Records, EachRecordMakesItsElementsAndWidensTheBox)
          {"ecrit_specifiques_aretes_faces"}, 1, {0, 4, 0, 0.2}},
         {"accessory in plan",
          [](double* b) { return ecrit_acc_quintarlov_58(b, 7, 0, 0, 100, 200, 1, PI / 2, 0, 0, 0, const_cast<char*>("CHAIR")); },
-         {"lecture_obstacle_symbole_nom_affecte /symbols CHAIR",
+         {"lecture_obstacle_symbole_nom_affecte /symbols CHAIR", "decodage_caracs_symbole_bloc",
           "ecrit_blocgeom typdef=1200 itype=202 couche=7 couleur=4 balt=1 icps=0 refs=8,0/8,0 pt=1,2,0 angd=90 decald=0 decala=0 just=2 larg=0.5 haut=1 long=2",
           "exec_blocgeom"},
          1, {0, 2, 0, 3}},
         {"accessory in elevation",
          [](double* b) { return ecrit_acc_quintarlov_58(b, 7, 0, 0, 100, 200, 0, 0, 1, 4, 2, const_cast<char*>("CHAIR")); },
-         {"lecture_obstacle_symbole_nom_affecte /symbols CHAIR",
+         {"lecture_obstacle_symbole_nom_affecte /symbols CHAIR", "decodage_caracs_symbole_bloc",
           "ecrit_blocgeom typdef=1200 itype=202 couche=7 couleur=4 balt=1 icps=2 refs=8,0/8,0 pt=1,2,-0.25 angd=0 decald=0 decala=0 just=2 larg=0.5 haut=4 long=4",
           "exec_blocgeom", "traite_manipulation_unitaire typdef=4503 plan=4", "traite_manipulation_unitaire typdef=4503 plan=1"},
          1, {-1, 3, 0, 4}},
@@ -353,7 +353,7 @@ TEST_F(Records, FramesAreOpeningsOfATemporaryWall)
     Boite b = {0, 0, 0, 0};
     ASSERT_EQ(ecrit_hui_quintarlov_58(b.data(), 4, 0, 0, 100, 200, 1, PI / 2, 0, 0, 0, const_cast<char*>("DOOR")), 0);
     EXPECT_TRUE(contient(ecritures(), {
-        "lecture_obstacle_huisserie_nom_affecte /frames DOOR",
+        "lecture_obstacle_huisserie_nom_affecte /frames DOOR", "decodage_caracs_symbole_bloc",
         "ecrit_specifiques_aretes_faces",
         "determine_pt_sur_arete",
         "ecrit_blocgeom typdef=701 itype=201 couche=4 couleur=2 balt=0 icps=0",

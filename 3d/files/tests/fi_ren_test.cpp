@@ -3,6 +3,7 @@
 // ever replaced.
 #include "fi_ren.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "bd_unx.h"
@@ -27,17 +28,19 @@ std::string catalogue(const std::vector<std::pair<int, std::string>>& entrees)
     std::string s;
     for (int v : {7, 1, 5, 0, 0, 0, 0, 0})
         le32(s, v);
-    auto enregistrement = [&](int type, const std::string& nom) {
+    auto enregistrement = [&](int type, const std::string& nom, const std::string& date = "") {
         le32(s, type);
         for (int k = 0; k < 6; ++k)
             le32(s, 0);
         s += std::string(8, '\0');
-        std::string n = nom;
-        n.resize(40, '\0');
-        s += n;
-        s += std::string(160, '\0');
+        for (std::string t : {nom, date}) {
+            t.resize(40, '\0');
+            s += t;
+        }
+        s += std::string(120, '\0');
     };
-    enregistrement(4000, "GRELIPON : CATALOGUE GEOMETRIE");
+    // The title record carries the catalogue's date.
+    enregistrement(4000, "GRELIPON : CATALOGUE GEOMETRIE", "19/12/126 16:36");
     for (const auto& e : entrees)
         enregistrement(e.first, e.second);
     return s;
@@ -101,13 +104,19 @@ TEST_F(Renaming, PartFilesTakeTheNamesOfTheirEntries)
     EXPECT_EQ(zvtest::read_file(dir_ / "PLATE 1_2.PCE"), "!EL_PLAT.012");
     // The file whose new name exists is left alone, and so is the file already there.
     EXPECT_EQ(zvtest::read_file(dir_ / "TAKEN.PCE"), "already here");
-    EXPECT_EQ(log, (std::vector<std::string>{
-                       "M1274",
-                       p("!EL_MISS.050") + " --> M1276",
-                       p("!EL_ODD.003") + " --> " + p("a_b_c_d_e_f_g_h_i.PCE"),
-                       p("!EL_PLAT.012") + " --> " + p("PLATE 1_2.PCE"),
-                       p("!EL_TAKE.014") + " --> " + p("TAKEN.PCE") + " M1277",
-                   }));
+    // The header, then a line per file in the order of the listing; a name that is no disc
+    // name has no entry either.
+    std::vector<std::string> lignes = log;
+    if (!lignes.empty())
+        std::sort(lignes.begin() + 1, lignes.end());
+    EXPECT_EQ(lignes, (std::vector<std::string>{
+                          "M1274",
+                          p("!EL_MISS.050") + " --> M1276",
+                          p("!EL_ODD.003") + " --> " + p("a_b_c_d_e_f_g_h_i.PCE"),
+                          p("!EL_PLAT.012") + " --> " + p("PLATE 1_2.PCE"),
+                          p("!EL_TAKE.014") + " --> " + p("TAKEN.PCE") + " M1277",
+                          p("!EL_XX.ABC") + " --> M1276",
+                      }));
 }
 
 TEST_F(Renaming, ExchangeFilesTakeTheirExtension)

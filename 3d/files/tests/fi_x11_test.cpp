@@ -153,9 +153,12 @@ TEST_F(RenamingCommand, TheLogIsShownInTheEditor)
     for (const auto& [type, nom] : std::vector<std::pair<int, std::string>>{{4000, "TITLE"}, {301, "BRACKET"}}) {
         le32(cat, type);
         cat += std::string(32, '\0');
-        std::string n = nom;
-        n.resize(40, '\0');
-        cat += n + std::string(160, '\0');
+        // The title record carries the catalogue's date.
+        for (std::string t : {nom, std::string(type == 4000 ? "19/12/126 16:36" : "")}) {
+            t.resize(40, '\0');
+            cat += t;
+        }
+        cat += std::string(120, '\0');
     }
     dir_.write("ELEM.CAT", cat);
     dir_.write("!EL_BRAC.002", "part");
