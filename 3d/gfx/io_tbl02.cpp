@@ -300,9 +300,8 @@ void tbl_rempli_champ(int show, int t, int m, int k, int r, int c, char* out)
     const int nobou = show ? -1 : bouton_champ(t, r, c);
     if (bascule) {
         if (ch.ival < 0) {
-            char signe[TBL_TAILLE_TEXTE + 1];
-            snprintf(signe, sizeof signe, "*%s", texte);
-            snprintf(texte, sizeof texte, "%s", signe);
+            const std::string signe = std::string("*") + texte;
+            snprintf(texte, sizeof texte, "%s", signe.c_str());
         }
         if (!show) {
             grx_change_texte(nobou, texte);
