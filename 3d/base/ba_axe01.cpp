@@ -58,6 +58,7 @@ int parcours(int fenetre, int plan, bool developpe, const std::function<void(int
         if (!ok)
             continue;
         double cadre[4];
+        select_fenetre(w);
         cadre_exact_fenetre(w, cadre);
         trace(w, proj, cadre);
     }

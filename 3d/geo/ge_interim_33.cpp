@@ -64,10 +64,49 @@ int elt_int_cadrev(double* frame, int code, double* piece, double* out)
     }
 }
 
-int cal_max_min(int type, double* pts, double* xmin, double* ymin, double* xmax, double* ymax)
+namespace {
+
+void prend(double x, double y, double* xmin, double* ymin, double* xmax, double* ymax)
 {
-    double z0 = infiniC, z1 = -infiniC;
-    return cal_max_min_3d(type, pts, xmin, ymin, &z0, xmax, ymax, &z1);
+    *xmin = std::min(*xmin, x);
+    *ymin = std::min(*ymin, y);
+    *xmax = std::max(*xmax, x);
+    *ymax = std::max(*ymax, y);
+}
+
+}  // namespace
+
+// Points, segments and lines by their points; arcs and circles (start, end, centre) by their
+// ends and the quarter points they pass; other types by their first two points.
+int cal_max_min(int type, double* p, double* xmin, double* ymin, double* xmax, double* ymax)
+{
+    if (type == 1 || type == 30) {
+        prend(p[0], p[1], xmin, ymin, xmax, ymax);
+        return 0;
+    }
+    const bool cercle = type == 6 || type == 8 || type == 18;
+    if (cercle || type == 3 || type == 1013) {
+        const double cx = p[6], cy = p[7], r = std::hypot(p[0] - cx, p[1] - cy);
+        const double a0 = angle(p[0] - cx, p[1] - cy);
+        double sweep = 2 * piC;
+        if (!cercle) {
+            const double a1 = angle(p[3] - cx, p[4] - cy);
+            sweep = a1 > a0 ? a1 - a0 : 2 * piC - (a0 - a1);
+            prend(p[0], p[1], xmin, ymin, xmax, ymax);
+            prend(p[3], p[4], xmin, ymin, xmax, ymax);
+        }
+        for (int q = 0; q < 8; q++) {
+            double d = q * piC / 2 - a0;
+            while (d < 0)
+                d += 2 * piC;
+            if (d <= sweep)
+                prend(cx + r * std::cos(q * piC / 2), cy + r * std::sin(q * piC / 2), xmin, ymin, xmax, ymax);
+        }
+        return 0;
+    }
+    prend(p[0], p[1], xmin, ymin, xmax, ymax);
+    prend(p[3], p[4], xmin, ymin, xmax, ymax);
+    return 0;
 }
 
 int cal_max_min_elt_helice(int type, double* pts, double, double, double* xmin, double* ymin, double* zmin,
@@ -80,8 +119,10 @@ int elt_filtre(int fen, int elt, int)
 {
     if (!valid_elt(elt) || !l_exis(elt))
         return 0;
-    return couchefen_valid(fen, l_couche(elt)) && niveaufen_valid(fen, l_ngda(elt)) &&
-                   projecfen_valid(fen, l_plan(elt)) && tri_altitudefen(0, fen, elt)
+    // A window that shows its plane flattened shows that plane only.
+    const bool plan = bp[fen] ? l_plan(elt) == np[fen] : projecfen_valid(fen, l_plan(elt)) != 0;
+    return couchefen_valid(fen, l_couche(elt)) && niveaufen_valid(fen, l_ngda(elt)) && plan &&
+                   tri_altitudefen(0, fen, elt)
                ? 1
                : 0;
 }
