@@ -30,8 +30,8 @@ bool elargit(double* b, int fen, int e)
         return false;
     double pts[9] = {};
     int32_t n = 3;
-    if (!l_tabfca(3, &n, pts, e))
-        n = 0;
+    if (!l_tabfca(3, &n, pts, e) || n < 1)
+        return false;
     for (int k = 3 * n; k < 9; k++)
         pts[k] = 0;
     const int t = l_type(e);

@@ -5,6 +5,7 @@
 
 #include "ba_cal.h"
 #include "ba_interim_mire.h"
+#include "ba_trc.h"
 #include "bdd.h"
 #include "gr_uti.h"
 
@@ -213,6 +214,24 @@ protected:
         istate[1] = 0;
         affecte_cte_croix_crt(4.0 / width());
         warp(600, 500);
+        // The window alone on the screen, showing this database along plane 0: the marks reach it.
+        istate[5] = 1;
+        ordfen[1] = n_;
+        indfen[n_] = 0;
+        istate[38] = 0;
+        istate[35] = 0;
+        bd[n_] = indice_passerelle_bdd();
+        np[n_] = 0;
+        const double vue[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+        memcpy(ma[n_], vue, sizeof vue);
+    }
+    // The snap mark of a symbol as the kernel draws it, in exclusive-or in the picker colour.
+    void marque(int symbole, double x, double y)
+    {
+        static void (*const formes[6])(double, double) = {xtriangle, xtrianinv, xcarre, xlosan, xhexa, xpole};
+        select_fenetre(n_);
+        sysattribut_tracer(2048, recup_couleur_mire(), 0, 0, 0);
+        formes[symbole - 1](x, y);
     }
     void TearDown() override
     {
@@ -459,19 +478,23 @@ TEST_F(Highlight, SnapPoints)
     for (const auto& c : cases) {
         touches_ = c.touches;
         script_mire.milieu_centre = c.milieu_centre;
-        script_mire.dernier_symbole = 0;
         init_element_mire();
         init_mask_flying_enculator(c.code, c.kind, c.mask, c.ends, 0, c.second);
+        const auto avant = grab(n_);
         rest(130, 100);
         std::this_thread::sleep_for(std::chrono::milliseconds(320));
         move(130, 100);
         EXPECT_EQ(found(), c.trouve) << c.nom;
-        EXPECT_EQ(script_mire.dernier_symbole, c.symbole) << c.nom;
-        if (c.symbole) {
-            EXPECT_NEAR(script_mire.point_symbole[0], c.x, 1e-9) << c.nom;
-            EXPECT_NEAR(script_mire.point_symbole[1], c.y, 1e-9) << c.nom;
-        }
+        // The expected mark drawn once more in exclusive-or: once the highlight is taken off,
+        // what is left is that mark alone, and drawing it again gives the window back.
+        if (c.symbole)
+            marque(c.symbole, c.x, c.y);
         move(500, 500);
+        if (c.symbole) {
+            EXPECT_NE(grab(n_), avant) << c.nom;
+            marque(c.symbole, c.x, c.y);
+        }
+        EXPECT_EQ(grab(n_), avant) << c.nom << ": the mark of symbol " << c.symbole << " at " << c.x << " " << c.y;
         annule_mask_flying_enculator();
     }
 }
@@ -499,15 +522,21 @@ TEST_F(Highlight, IntersectionDrawnAndTakenOff)
     EXPECT_EQ(l_color(13), 4);
 
     touches_ = {{16, 0}};
-    script_mire.dernier_symbole = 0;
     init_mask_flying_enculator(0, 2, 5, 1, 0, 0);
     rest(60, 60);
     std::this_thread::sleep_for(std::chrono::milliseconds(320));
     move(60, 60);
-    EXPECT_STREQ(script_mire.dernier_texte, "5.25");
-    EXPECT_EQ(script_mire.point_texte[2], 5.25);
-    EXPECT_EQ(script_mire.dernier_symbole, 0);
+    // The label "5.25" at the point, and no mark: the text drawn once more in exclusive-or is
+    // what is left once the highlight is taken off.
+    char texte[8] = "5.25";
+    select_fenetre(n_);
+    sysattribut_tracer(2048, recup_couleur_mire(), 0, 0, 0);
+    plch(60, 60, rstate[277], rstate[277] * rstate[278], texte);
     move(500, 500);
+    EXPECT_NE(grab(n_), avant);
+    sysattribut_tracer(2048, recup_couleur_mire(), 0, 0, 0);
+    plch(60, 60, rstate[277], rstate[277] * rstate[278], texte);
+    EXPECT_EQ(grab(n_), avant);
 }
 
 // A solid is shown by the frame of its box in the picker colour, drawn in exclusive-or and taken
