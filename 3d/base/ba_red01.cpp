@@ -16,15 +16,11 @@
 
 namespace {
 
-// Drawn into the off-screen copy first (unless a picker runs), then onto the screen.
+// Drawn once, onto the screen. The window layer sends drawing made with its off-screen copy on
+// to the last image it prepared, or to the screen when it has none: a second drawing there would
+// take an exclusive-or element off again, so the copy is left to the next redraw.
 void dessine(int w, int proj, double* cadre, int type, double* data, char* text)
 {
-    if (!mire_en_cours()) {
-        const int sys = get_nofen_systeme(w);
-        grx_enable_backingstore(sys, 1);
-        plelt_3d(proj, 1, cadre, data, text, type, 0, w, sstate[86], bstate[51], bstate[53]);
-        grx_enable_backingstore(sys, 0);
-    }
     plelt_3d(proj, 1, cadre, data, text, type, 0, w, sstate[86], bstate[51], bstate[53]);
 }
 

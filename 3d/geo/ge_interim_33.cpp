@@ -121,8 +121,9 @@ int elt_filtre(int fen, int elt, int)
         return 0;
     // A window that shows its plane flattened shows that plane only.
     const bool plan = bp[fen] ? l_plan(elt) == np[fen] : projecfen_valid(fen, l_plan(elt)) != 0;
-    return couchefen_valid(fen, l_couche(elt)) && niveaufen_valid(fen, l_ngda(elt)) && plan &&
-                   tri_altitudefen(0, fen, elt)
+    // The altitude band only when the window has one: elements without points (groups) pass.
+    const bool altitude = ba[fen] < 1 || ba[fen] > 3 || tri_altitudefen(0, fen, elt);
+    return couchefen_valid(fen, l_couche(elt)) && niveaufen_valid(fen, l_ngda(elt)) && plan && altitude
                ? 1
                : 0;
 }

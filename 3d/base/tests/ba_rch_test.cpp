@@ -5,6 +5,7 @@
 #include "ba_drai.h"
 #include "ge_interim_33.h"
 #include "io_dev.h"
+#include "x11_ini.h"
 
 #include <random>
 
@@ -318,6 +319,7 @@ TEST(ZoomMemory, EntriesKeptInOrder)
 
 TEST(Labels, QuadrantsAndBoxPolylines)
 {
+    affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
     struct {
         double dx, dy;
         int q;
@@ -397,6 +399,13 @@ TEST_F(Display, MarksInTheWindowsThatShowThem)
     EXPECT_GT(marque(m), 0);
     EXPECT_EQ(marque(n_), 0);
     indfen[m] = 0;
+    // A flat box: its outline in both windows, drawn once even in exclusive-or.
+    efface();
+    double boite[6] = {52, 42, 0, 68, 58, 0};
+    sysattribut_tracer(2048, recup_couleur_mire(), 0, 0, 0);
+    EXPECT_EQ(plcadre_englobant(0, 0, boite), 0);
+    EXPECT_GT(marque(n_), 0);
+    EXPECT_GT(marque(m), 0);
     // plelement aimed at window 0 draws in both; in single-window mode nowhere but the target.
     efface();
     char vide[1] = "";
