@@ -310,8 +310,9 @@ TEST(ZoomMemory, EntriesKeptInOrder)
         EXPECT_EQ(memozr[w][6 + p], 110);
         EXPECT_EQ(memozr[w][12 + p], 120);
         EXPECT_EQ(memozr[w][18 + p], 130);
-        if (c.n2 > 1)
+        if (c.n2 > 1) {
             EXPECT_EQ(memozr[w][6 + 0], 10 + c.xmin[0]) << "groups moved together";
+        }
     }
     desalloue_init();
     desalloue_allocC();

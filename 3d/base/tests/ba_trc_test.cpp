@@ -426,6 +426,45 @@ TEST_F(Display, HeavyZoomDoesNotWrap)
     pixel_units();
 }
 
+// The same on an 8-bit PseudoColor server: exclusive-or twice gives the pixels back, and erase
+// mode takes a drawing off.
+class Display8 : public Display {
+protected:
+    int depth() const override { return 8; }
+};
+
+TEST_F(Display8, ExclusiveOrAndEraseOnPseudoColour)
+{
+    double cadre[4];
+    cadre_exact_fenetre(n_, cadre);
+    sysattribut_tracer(0, 4, 0, 0, 0);
+    xfill(40, 40, 200, 160);
+    settle();
+    const auto avant = grab(n_);
+    char vide[1] = "";
+    double c[9] = {150, 100, 0, 150, 100, 0, 100, 100, 0};
+    double r[9] = {20, 20, 0, 300, 220, 0, 300, 20, 0};
+    auto dessine = [&](int mode) {
+        istate[1] = mode;
+        istate[75] = 6;
+        init_attribut_tracer();
+        plelt_3d(0, 1, cadre, c, vide, 6, 0, n_, vide, 0, 0);
+        plelt_3d(0, 1, cadre, r, vide, 9, 0, n_, vide, 0, 0);
+    };
+    dessine(128);
+    EXPECT_NE(grab(n_), avant);
+    dessine(128);
+    EXPECT_EQ(grab(n_), avant);
+    // Drawn, then erased: the rectangle's far corner, outside the fill, is background again.
+    dessine(0);
+    settle();
+    EXPECT_TRUE(on(300, 100));
+    dessine(-4);
+    settle();
+    EXPECT_FALSE(on(300, 100));
+    istate[1] = 0;
+}
+
 TEST_F(Display, ScreenshotOfDrawnElements)
 {
     double cadre[4];
