@@ -62,7 +62,8 @@ int plelement(int type, int window, int plane, double* data, char* text)
 int redessine_c(int window, int mode)
 {
     const int curseur = grx_recup_curseur_graphique();
-    if (window <= 0 || window >= NB_FENETRES_STATE || bf[window] == 0)
+    // A window the graphics kernel has not opened has no extent to draw in.
+    if (window <= 0 || window >= NB_FENETRES_STATE || bf[window] == 0 || !get_fenflag(window))
         return 0;
     if (!base_de(window))
         return 0;

@@ -233,8 +233,7 @@ TEST_F(StateUpdate, EveryKindOfItemKeepsItsLimits)
         {"flag 363 joins 62 and 63", 1, 363, 0, 0, nullptr, 1, 0,
          [](Etat& e) { e.b[62] = e.b[63] = e.b[363] = 0; }},
         {"flag default", 1, 300, 1, 0, nullptr, 0, 0, [](Etat& e) { e.b[300] = 1; }},
-        // A redraw consumes the pending drawing colour: it goes back to the current colour.
-        {"flag 484 redraws", 1, 484, 0, 0, nullptr, 0, 0, [](Etat& e) { e.b[484] = 0; e.i[75] = e.i[2]; }},
+        {"flag 484 redraws", 1, 484, 0, 0, nullptr, 0, 0, [](Etat& e) { e.b[484] = 0; }},
         {"flag 535 sorts the composites", 1, 535, 0, 0, nullptr, 0, 0,
          [](Etat& e) {
              e.b[535] = 0;
@@ -303,7 +302,7 @@ TEST_F(StateUpdate, EveryKindOfItemKeepsItsLimits)
              e.tol.assign(NB_BDD, 0.01);
          }},
         {"zoom xmin at xmax", 3, 5, 0, 80, nullptr, 0, 0, nullptr},
-        {"zoom xmin", 3, 5, 0, 79, nullptr, 0, 0, [](Etat& e) { e.r[5] = 79; e.i[75] = e.i[2]; }},
+        {"zoom xmin", 3, 5, 0, 79, nullptr, 0, 0, [](Etat& e) { e.r[5] = 79; }},
         {"zoom ymax at ymin", 3, 8, 0, -80, nullptr, 0, 0, nullptr},
         {"zoom ymax", 3, 8, 0, -79, nullptr, 1, 0, [](Etat& e) { e.r[8] = -79; }},
         {"text height moves 15", 3, 11, 0, 6, nullptr, 0, 0, [](Etat& e) { e.r[11] = 6, e.r[15] = 0.4 * 6; }},
