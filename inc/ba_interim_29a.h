@@ -1,6 +1,4 @@
-// Element display services that the programming interface calls before the display cache is
-// written; interim bodies, declared here until the display's own header exists.
+// The display cache's refresh of one element, for the callers that included this header.
 #pragma once
 
-// Rebuilds the display-cache entry of element n after a change; 0.
-int traitebdddra(int n);
+#include "ba_dra.h"

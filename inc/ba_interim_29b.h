@@ -1,27 +1,14 @@
-// Services of the element display, the element drawing, the curve and patch libraries and the
-// input monitors that the programming interface's display and picks call, in libraries not
-// written yet. Interim bodies, declared here until their owners' headers exist; each notes its
+// Services of the element drawing, the curve and patch libraries and the input monitors that
+// the programming interface's display and picks call, in libraries not written yet. Interim bodies, declared here until their owners' headers exist; each notes its
 // call in journal_dessin, and the monitors answer what a test scripts.
 #pragma once
 
+#include "ba_trc.h"
 #include "gr_ent.h"
 
 struct COURBE;
 struct CARREAU;
 
-// Element display.
-int init_attribut_tracer(void);
-// arc: start, end and centre (three doubles each), counter-clockwise from start to end.
-int plarc(int mode, double* cadre, int zero, double* arc);
-// points: three points the arc passes through, from the first to the third.
-int plarc3pts(int mode, double* cadre, int zero, double* points);
-int plfl_3d(int fenetre, int plan, double* point, double* vecteur, int style);
-int plcoincidence_3d(int fenetre, int plan, int plan2, double* p, double* q);
-int plvecteur_3d(int fenetre, int plan, double* point, double* vecteur);
-// Non-zero with the framing box of the window's contents, 0 when there is nothing to frame.
-int cadrage_automatique(double* xmin, double* ymin, double* xmax, double* ymax, int fenetre, int zero);
-int memozoom(int fenetre);
-int redessine_c(int fenetre, int mode);
 // Element drawing: points are three doubles each.
 int plpolygone(int nombre, int fenetre, int plan, double* points);
 int plhachure(int nombre, int fenetre, int plan, double* valeurs);
@@ -46,15 +33,11 @@ struct APPEL_DESSIN {
     int fenetre, plan, entier;  // entier: mode, style, count or second plane, as the routine takes
     int autre;  // point_commun: the input mode; the monitor: the pick mask while it runs
     double p[3], q[3];
-    double cadre[4];  // plarc, plarc3pts: the frame passed
     const void* objet;
 };
 struct JOURNAL_DESSIN {
     int nombre;
     APPEL_DESSIN appels[64];
-    // What cadrage_automatique answers: found (non-zero) and the box.
-    int cadre_trouve;
-    double cadre[4];
     // What the monitors answer: their result, the element picked (the element limit for a free
     // point) with its type, extremity and support, and the common point's validity, point and
     // elements.

@@ -4,6 +4,8 @@
 // owners' headers exist; the element search answers what a test scripts.
 #pragma once
 
+#include "ba_trc.h"
+
 // Element search: non-zero when the element is accepted by the mask and lies within radius of
 // (xu, yu); the pick modifier in *modifier.
 int elt_search(int mask, int window, int mode, int element, int type, int ends, double xu, double yu, double radius,
@@ -31,24 +33,12 @@ int mask_autre_digit(int mask, int* mask1, int* mask2);
 int point_projete_fen_forcee(int window, int plane, double* point, double* out);
 int teste_point_digit_milieu_centre(int mode, int mask, int element, int modifier, double* point);
 
-// Temporary drawings of the element display, in the current attributes.
-int plcadre_englobant(int window, int plane, double* box);
-int plchaine(int window, int plane, double* point, double height, double width, char* text);
-int plelement(int kind, int window, int plane, double* record, char* text);
-int plinter_3d(int symbol, int window, int plane, double* point);
-int traite_masque_type(int mask, int type);
-
 // What a test scripts: the search's answer for each element visited (null: nothing is found),
-// whether a projection fails and what the middle-or-centre test gives; and the last label and
-// snap symbol drawn.
+// whether a projection fails and what the middle-or-centre test gives.
 struct SCRIPT_MIRE {
     int (*recherche)(int mask, int element, int type, int ends, double xu, double yu, double radius,
                      int* modifier);
     int projection_impossible;
     int milieu_centre;
-    int dernier_symbole;
-    double point_symbole[3];
-    char dernier_texte[80];
-    double point_texte[3];
 };
 extern SCRIPT_MIRE script_mire;

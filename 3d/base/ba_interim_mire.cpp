@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdio>
 
-SCRIPT_MIRE script_mire = {nullptr, 0, 0, 0, {0, 0, 0}, "", {0, 0, 0}};
+SCRIPT_MIRE script_mire = {nullptr, 0, 0};
 
 namespace {
 
@@ -192,46 +192,7 @@ int teste_point_digit_milieu_centre(int, int, int element, int modifier, double*
     return 0;
 }
 
-int plcadre_englobant(int, int, double* box)
-{
-    xline(box[0], box[1], box[3], box[1]);
-    xline(box[3], box[1], box[3], box[4]);
-    xline(box[3], box[4], box[0], box[4]);
-    xline(box[0], box[4], box[0], box[1]);
-    return 0;
-}
 
-int plchaine(int, int, double* point, double, double, char* text)
-{
-    snprintf(script_mire.dernier_texte, sizeof script_mire.dernier_texte, "%s", text);
-    copie(script_mire.point_texte, point);
-    return 0;
-}
 
-// Kind 5: the line through the record's two points, across the whole current window.
-int plelement(int kind, int, int, double* record, char*)
-{
-    if (kind != 5)
-        return 0;
-    int n = get_fenetre();
-    double dx = record[3] - record[0], dy = record[4] - record[1], d = std::hypot(dx, dy);
-    if (d < tolmC)
-        return 0;
-    double L = std::hypot(get_xut_max(n) - get_xut_min(n), get_yut_max(n) - get_yut_min(n)) / d;
-    xline(record[0] - L * dx, record[1] - L * dy, record[0] + L * dx, record[1] + L * dy);
-    return 0;
-}
 
-int plinter_3d(int symbol, int, int, double* point)
-{
-    script_mire.dernier_symbole = symbol;
-    copie(script_mire.point_symbole, point);
-    xcarre(point[0], point[1]);
-    return 0;
-}
 
-// Masks 1, 8 and 66 take points.
-int traite_masque_type(int mask, int type)
-{
-    return type == 1 && (mask == 1 || mask == 8 || mask == 66) ? 1 : 0;
-}

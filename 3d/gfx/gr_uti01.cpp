@@ -225,6 +225,8 @@ void point_accroche(int window, double xu, double yu, int* curseur)
     } else {
         plinter_3d(s, 0, istate[35], P);
     }
+    // The marks leave the window they were aimed at selected (0: the working area).
+    select_fenetre(window);
 }
 
 void dessine_element(int window, int e, int modif, int f)

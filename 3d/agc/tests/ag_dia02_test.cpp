@@ -1,5 +1,5 @@
 // Drawing through the programming interface on a private X server: segments, arcs, elements,
-// requests by kind, profiles and redraws, read back as pixels, with the calls the interim display
+// requests by kind, profiles and redraws, read back as pixels, with the calls the interim drawing
 // services noted; the exchange buffers after each call.
 #include "gr_sym_test.h"
 
@@ -72,6 +72,24 @@ protected:
         ag_raz_buffers();
         efface_journal_dessin();
         script_mire = SCRIPT_MIRE{};
+        montre(n_);
+        istate[5] = 1;
+        ordfen[1] = n_;
+    }
+    // The window table of window w: showing this database along plane 0 in the base view.
+    static void montre(int w)
+    {
+        indfen[w] = 0;
+        istate[38] = 0;
+        bd[w] = indice_passerelle_bdd();
+        np[w] = 0;
+        bp[w] = bc[w] = bn[w] = 0;
+        bf[w] = 0;
+        const double vue[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+        memcpy(ma[w], vue, sizeof vue);
+        memset(cv[w], '1', LONG_MASQUE_STATE);
+        memset(qk[w], '1', LONG_MASQUE_STATE);
+        memset(pv[w], '1', LONG_MASQUE_PLAN_STATE);
     }
     void TearDown() override
     {
@@ -118,7 +136,7 @@ TEST_F(Trace, SegmentIn2DGoesIntoTheCurrentWindowInItsColour)
 {
     double a[3] = {20, 30, 0}, b[3] = {220, 130, 0};
     EXPECT_EQ(agt_trace_segment(0, a, b, 4), 0);
-    EXPECT_EQ(istate[75], 4);
+    EXPECT_EQ(istate[75], istate[2]) << "the pending colour is used once";
     Pixels s = dessin();
     ASSERT_FALSE(s.empty());
     EXPECT_TRUE(pres_du_segment(s, 20, 30, 220, 130, 1.5));
@@ -169,7 +187,8 @@ TEST_F(Trace, ArcsLieOnTheirCircleAndWithinTheirSweep)
         double pm[3] = {cx + r * cos(a0 + b / 2), cy + r * sin(a0 + b / 2), 0};
         for (bool trois : {false, true}) {
             efface();
-            EXPECT_EQ(trois ? agt_trace_arc3pts(0, p1, pm, p2, 3) : agt_trace_arc(0, p1, p2, c, 3), 0);
+            // Through three points: start, end, then a point the arc passes through.
+            EXPECT_EQ(trois ? agt_trace_arc3pts(0, p1, p2, pm, 3) : agt_trace_arc(0, p1, p2, c, 3), 0);
             Pixels s = dessin();
             ASSERT_FALSE(s.empty());
             int hors = 0;
@@ -191,13 +210,19 @@ TEST_F(Trace, ArcsLieOnTheirCircleAndWithinTheirSweep)
             EXPECT_TRUE(milieu);
         }
     }
-    ASSERT_GE(journal_dessin.nombre, 2);
-    const APPEL_DESSIN& dernier = journal_dessin.appels[journal_dessin.nombre - 1];
-    EXPECT_STREQ(dernier.nom, "plarc3pts");
-    // The frame passed is the exact frame of the current window.
+    // The three-point arc is the element display's, clipped to the exact frame of the window: a
+    // frame that cuts the arc would leave chords out.
+    double p1[3] = {150, 150, 0}, pm[3] = {200, 200, 0}, p2[3] = {250, 150, 0};
+    efface();
+    agt_trace_arc3pts(0, p1, p2, pm, 3);
+    Pixels voulu = dessin();
+    efface();
     double cadre[4];
     cadre_exact_fenetre(get_fenetre(), cadre);
-    EXPECT_EQ(memcmp(dernier.cadre, cadre, sizeof cadre), 0);
+    double arc[9] = {150, 150, 0, 250, 150, 0, 200, 200, 0};
+    sysattribut_tracer(0, 3, 0, 0, 0);
+    plarc3pts(0, cadre, 0, arc);
+    EXPECT_EQ(dessin(), voulu);
 }
 
 // An element drawn with the mode of bufi[1]: exclusive-or twice rubs it out. The first call
@@ -302,7 +327,24 @@ TEST_F(Trace, RequestKindsReachTheirRoutines)
         EXPECT_EQ(agt_trace(c.genre, 2, t), 0);
         EXPECT_TRUE(Buffers::lit().vides());
         EXPECT_EQ(istate[1], 0);
-        EXPECT_EQ(istate[75], 2);
+        EXPECT_EQ(istate[75], istate[2]);
+        const bool marque = c.routine && (strcmp(c.routine, "plfl_3d") == 0 || strcmp(c.routine, "plvecteur_3d") == 0 ||
+                                          strcmp(c.routine, "plcoincidence_3d") == 0);
+        if (marque) {
+            // The element display's marks: drawn in the windows that show the plane of the
+            // buffers, not that of the record; a plane below 0 is shown nowhere.
+            EXPECT_EQ(journal_dessin.nombre, 0);
+            EXPECT_FALSE(dessin().empty()) << "plane 5 of the buffers";
+            efface();
+            bufi[0] = 1;
+            bufi[2] = -1;
+            bufi[3] = -1;
+            AGT_TRACER u{3, 9, 9, 5, &elt, &cou, &car, pt, ps};
+            EXPECT_EQ(agt_trace(c.genre, 2, u), 0);
+            EXPECT_TRUE(dessin().empty()) << "plane -1 of the buffers";
+            efface();
+            continue;
+        }
         if (!c.routine) {
             EXPECT_EQ(journal_dessin.nombre, 0);
             continue;
@@ -323,13 +365,18 @@ TEST_F(Trace, RequestKindsReachTheirRoutines)
             EXPECT_EQ(a.q[1], 140);
         }
     }
-    // Markers: the symbol of kind -n is n, at the point.
+    // Markers: the symbol of kind -n is n, at the point: the very pixels of that marker.
+    static void (*const formes[6])(double, double) = {xtriangle, xtrianinv, xcarre, xlosan, xhexa, xpole};
     for (int genre = -6; genre <= -1; genre++) {
         AGT_TRACER t{0, 0, 0, 0, nullptr, nullptr, nullptr, pt, ps};
-        script_mire.dernier_symbole = 0;
+        efface();
         agt_trace(genre, 3, t);
-        EXPECT_EQ(script_mire.dernier_symbole, -genre);
-        EXPECT_EQ(script_mire.point_symbole[1], 60);
+        Pixels vu = dessin();
+        efface();
+        sysattribut_tracer(0, 3, 0, 0, 0);
+        formes[-genre - 1](pt[0], pt[1]);
+        EXPECT_EQ(dessin(), vu) << "symbol " << -genre;
+        EXPECT_FALSE(vu.empty());
     }
 }
 
@@ -366,32 +413,35 @@ TEST_F(Trace, RequestDrawnInTheModeOfTheBuffers)
 TEST_F(Trace, SegmentWithArrow)
 {
     std::mt19937 g(5);
-    std::uniform_real_distribution<double> u(-100, 100);
+    std::uniform_real_distribution<double> u(30, 250), z(-100, 100);
     for (int essai = 0; essai < 5; essai++) {
-        double pt[3] = {u(g), u(g), u(g)}, ps[3] = {u(g), u(g), u(g)};
+        double pt[3] = {u(g), u(g), z(g)}, ps[3] = {u(g), u(g), z(g)};
         efface_journal_dessin();
         AGT_TRACER t{0, 0, 0, 0, nullptr, nullptr, nullptr, pt, ps};
-        bufi[0] = 2;
-        bufi[2] = 4;
+        bufi[0] = n_;
+        bufi[2] = 0;
+        efface();
         agt_trace(-12, 3, t);
-        ASSERT_EQ(journal_dessin.nombre, 1);
-        const APPEL_DESSIN& a = journal_dessin.appels[0];
-        EXPECT_STREQ(a.nom, "plfl_3d");
-        EXPECT_EQ(a.entier, 1);
-        EXPECT_EQ(a.fenetre, 2);
-        EXPECT_EQ(a.plan, 4);
-        double d = std::sqrt((pt[0] - ps[0]) * (pt[0] - ps[0]) + (pt[1] - ps[1]) * (pt[1] - ps[1]) +
-                             (pt[2] - ps[2]) * (pt[2] - ps[2]));
-        for (int k = 0; k < 3; k++) {
-            EXPECT_EQ(a.p[k], pt[k]);
-            EXPECT_NEAR(a.q[k], (pt[k] - ps[k]) / d, 1e-12);
-        }
+        EXPECT_EQ(journal_dessin.nombre, 0);
+        Pixels vu = dessin();
+        // The same from the kernel: the segment, and the arrow of kind 1 at pt along pt - ps.
+        efface();
+        sysattribut_tracer(0, 3, 0, 0, 0);
+        xline(pt[0], pt[1], ps[0], ps[1]);
+        const double dx = pt[0] - ps[0], dy = pt[1] - ps[1], l = std::hypot(dx, dy);
+        xfleche(pt[0], pt[1], dx / l, dy / l, 1.0, 1, 0);
+        EXPECT_EQ(dessin(), vu) << essai;
     }
-    double p[3] = {5, 5, 5};
-    efface_journal_dessin();
+    // Coincident points: no arrow, at most the segment's single pixel.
+    double p[3] = {100, 100, 5};
     AGT_TRACER t{0, 0, 0, 0, nullptr, nullptr, nullptr, p, p};
+    bufi[0] = n_;
+    efface();
     agt_trace(-12, 3, t);
-    EXPECT_EQ(journal_dessin.nombre, 0);
+    for (auto [x, y] : dessin()) {
+        EXPECT_LE(std::abs(x - 100), 1);
+        EXPECT_LE(std::abs(y - 100), 1);
+    }
 }
 
 // A request without the points or the element its kind reads draws nothing.
@@ -554,55 +604,78 @@ TEST_F(Trace, RedrawOfEveryWindowFramesThemLastFirst)
     rstate[6] = 80;
     rstate[7] = -60;
     rstate[8] = 60;
+    for (int w : ordre) {
+        montre(w);
+        memozi[w][0] = 1;  // as the start-up leaves the zoom memories
+        memozi[w][1] = 0;
+    }
+    // What the framing finds: a segment from (0, -10) to (20, 40), a tenth wider on each side.
+    const int seg = aj_bdd_elt();
+    e_type(2, seg);
+    double s[6] = {0, -10, 0, 20, 40, 0};
+    e_tabfca(3, 2, s, seg);
+    for (int w : ordre) {
+        cadre_boite[w] = etendue(w, -2, 22, -15, 45);
+        etendue(w, 0, 1, 0, 1);
+    }
     for (bool trouve : {true, false}) {
         SCOPED_TRACE(trouve);
         efface_journal_dessin();
-        journal_dessin.cadre_trouve = trouve;
-        double cadre[4] = {-10, -20, 30, 40};
-        memcpy(journal_dessin.cadre, cadre, sizeof cadre);
+        if (!trouve)
+            sup_bdd_elt(seg);
+        std::map<int, int> comptes;
+        for (int w : ordre)
+            comptes[w] = memozi[w][0];
         bufi[4] = 0;
         bufi[5] = 3;
         bufi[6] = 1;
         EXPECT_EQ(agt_redessine(25), 0);
         EXPECT_TRUE(Buffers::lit().vides());
-        std::vector<int> memo;
-        for (int k = 0; k < journal_dessin.nombre; k++) {
-            const APPEL_DESSIN& a = journal_dessin.appels[k];
-            if (strcmp(a.nom, "memozoom") != 0)
-                continue;
-            memo.push_back(a.fenetre);
-            // Scaled before it was memorised.
-            const auto& e = (trouve ? cadre_boite : cadre_defaut)[a.fenetre];
-            EXPECT_DOUBLE_EQ(a.p[0], e[0]);
-            EXPECT_DOUBLE_EQ(a.q[0], e[1]);
-            EXPECT_DOUBLE_EQ(a.p[1], e[2]);
-            EXPECT_DOUBLE_EQ(a.q[1], e[3]);
+        for (int w : ordre) {
+            // Memorised once, after it was scaled.
+            const auto& e = (trouve ? cadre_boite : cadre_defaut)[w];
+            const int k = memozi[w][1];
+            EXPECT_EQ(memozi[w][0], std::min(6, comptes[w] + 1));
+            EXPECT_DOUBLE_EQ(memozr[w][k], e[0]);
+            EXPECT_DOUBLE_EQ(memozr[w][6 + k], e[1]);
+            EXPECT_DOUBLE_EQ(memozr[w][12 + k], e[2]);
+            EXPECT_DOUBLE_EQ(memozr[w][18 + k], e[3]);
+            EXPECT_EQ(vue(w), e);
         }
-        EXPECT_EQ(memo, ordre);
-        for (int w : ordre)
-            EXPECT_EQ(vue(w), (trouve ? cadre_boite : cadre_defaut)[w]);
+        EXPECT_EQ(get_fenetre(), ordre.back()) << "the first window of the order comes last";
     }
+    auto memoires = [&] {
+        std::vector<double> v;
+        for (int w : ordre) {
+            v.push_back(memozi[w][0]);
+            v.push_back(memozi[w][1]);
+            v.insert(v.end(), memozr[w], memozr[w] + NB_ZOOMS_STATE);
+            auto e = vue(w);
+            v.insert(v.end(), e.begin(), e.end());
+        }
+        return v;
+    };
     // One window alone, without framing: nothing is framed or memorised.
-    efface_journal_dessin();
+    auto avant = memoires();
     bufi[6] = 0;
     EXPECT_EQ(agt_redessine(m), 0);
-    EXPECT_EQ(journal_dessin.nombre, 0);
+    EXPECT_EQ(memoires(), avant);
     // Machining cycles: neither framing nor zoom.
     bufi[4] = 1;
     bufi[6] = 1;
     bufi[1] = -4;
     EXPECT_EQ(agt_redessine(25), 0);
-    EXPECT_EQ(journal_dessin.nombre, 0);
+    EXPECT_EQ(memoires(), avant);
     EXPECT_TRUE(Buffers::lit().vides());
-    // Framing one window.
-    efface_journal_dessin();
-    journal_dessin.cadre_trouve = 1;
-    double petit[4] = {1, 2, 3, 4};
-    memcpy(journal_dessin.cadre, petit, sizeof petit);
+    // Framing one window on a segment from (1, 2) to (3, 4).
+    const int petit = aj_bdd_elt();
+    e_type(2, petit);
+    double q[6] = {1, 2, 0, 3, 4, 0};
+    e_tabfca(3, 2, q, petit);
+    const int compte = memozi[p][0];
     bufi[6] = 1;
     agt_redessine(p);
-    ASSERT_EQ(journal_dessin.nombre, 2);
-    EXPECT_EQ(journal_dessin.appels[0].fenetre, p);
+    EXPECT_EQ(memozi[p][0], std::min(6, compte + 1));
     EXPECT_NEAR((get_xut_min(p) + get_xut_max(p)) / 2, 2, 1e-9);
     EXPECT_EQ(vue(m), cadre_defaut[m]) << "the other windows keep their extent";
     istate[5] = nb;

@@ -228,17 +228,25 @@ TEST_F(Drawing, SpecialElementHasNoMarker)
     }
 }
 
-// The vector's arrow lies on its first point, pointing away from the second; colour 0 erases it.
+// The vector: a segment between its points and an arrow with its tip on the first, pointing away
+// from the second; colour 0 erases it.
 TEST_F(Drawing, VectorArrowAndErase)
 {
     const auto vide = grab(fen_);
     EXPECT_EQ(agc_trace_vecteur_profil(300, 200, 200, 100, 0.0, fen_, 20), 0);
     const auto image = grab(fen_);
     const double u = std::sqrt(0.5);
-    EXPECT_GT(autour(image, 300 + 8 * u, 200 + 8 * u, 20, 2), 0);
-    EXPECT_EQ(autour(image, 200, 100, 20, 4), 0);
+    EXPECT_GT(autour(image, 300 - 3 * u, 200 - 3 * u, 20, 3), 0) << "the head behind its tip";
+    EXPECT_GT(autour(image, 200, 100, 20, 4), 0) << "the segment to the second point";
     EXPECT_EQ(agc_trace_vecteur_profil(300, 200, 200, 100, 0.0, fen_, 0), 0);
     EXPECT_EQ(grab(fen_), vide);
+    // The very segment and arrow head of kind 1 the kernel draws, the tip on the first point,
+    // along (1, 1).
+    select_fenetre(fen_);
+    sysattribut_tracer(0, 20, 0, 0, 0);
+    xline(300, 200, 200, 100);
+    xfleche(300, 200, u, u, 1.0, 1, 0);
+    EXPECT_EQ(grab(fen_), image);
 }
 
 // Cancelling a drawn chain: its end markers and elements erased, every element drawn again,

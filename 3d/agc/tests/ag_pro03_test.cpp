@@ -592,14 +592,15 @@ TEST_F(Input, VectorsDrawnWhileAskedAndErasedAfter)
     ASSERT_FALSE(a_la_retraite.empty());
     EXPECT_NEAR(s.vectapp.pt[0], M_PI / 2, 1e-12);
     EXPECT_NEAR(s.vectret.pt[0], 0.0, 1e-12);
-    // Approach: the arrow on P1 = (200, 200) runs up, away from the origin (200, 160).
+    // Approach: the arrow's tip on P1 = (200, 200), pointing up, away from the origin (200, 160):
+    // its head lies below the tip, nothing above it.
     int haut = 0, bas = 0;
-    for (int d = 3; d <= 10; ++d) {
+    for (int d = 2; d <= 10; ++d) {
         haut += couleur(a_la_retraite, 200, 200 + d) == vert;
         bas += couleur(a_la_retraite, 200, 200 - d) == vert;
     }
-    EXPECT_GT(haut, 4);
-    EXPECT_EQ(bas, 0);
+    EXPECT_EQ(haut, 0);
+    EXPECT_GT(bas, 2);
     const auto fin = grab(fen_);
     int reste = 0;
     for (unsigned long p : fin)

@@ -92,6 +92,16 @@ protected:
         ASSERT_GT(fen_, 0);
         select_fenetre(fen_);
         pixel_units(fen_);
+        // The window alone on the screen, showing the database along plane 0 in the base view:
+        // the display's marks reach it.
+        istate[5] = 1;
+        ordfen[1] = fen_;
+        indfen[fen_] = 0;
+        istate[38] = 0;
+        bd[fen_] = indice_passerelle_bdd();
+        np[fen_] = 0;
+        const double vue[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+        memcpy(ma[fen_], vue, sizeof vue);
         agc_raz_buf();
         settle();
     }

@@ -20,7 +20,8 @@ struct Fenetre {
     Fenetre()
     {
         server = std::make_unique<zvtest::Xvfb>(24);
-        if (!server->ok() || alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT) || alloue_init(nullptr)) return;
+        // Room for the display benchmarks' pieces of 100,000 elements.
+        if (!server->ok() || alloue_allocC(2 * MAXLOC_DEFAUT, 4 * MAXBOC_DEFAUT) || alloue_init(nullptr)) return;
         istate[234] = 1280;
         istate[235] = 1024;
         rstate[225] = 1.0;

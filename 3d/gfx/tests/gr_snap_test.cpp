@@ -5,6 +5,7 @@
 
 #include "ba_cal.h"
 #include "ba_interim_mire.h"
+#include "ba_trc.h"
 #include "bdd.h"
 #include "gr_uti.h"
 
@@ -211,8 +212,41 @@ protected:
         init_element_mire();
         rstate[2] = 0;
         istate[1] = 0;
+        affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
         affecte_cte_croix_crt(4.0 / width());
         warp(600, 500);
+        // The window alone on the screen, showing this database along plane 0: the marks reach it.
+        istate[5] = 1;
+        ordfen[1] = n_;
+        indfen[n_] = 0;
+        istate[38] = 0;
+        istate[35] = 0;
+        bd[n_] = indice_passerelle_bdd();
+        np[n_] = 0;
+        const double vue[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+        memcpy(ma[n_], vue, sizeof vue);
+    }
+    // Pixels within 10 of the user point (x, y) that differ from an earlier grab.
+    int ecarts(const std::vector<unsigned long>& avant, double x, double y)
+    {
+        const auto im = grab(n_);
+        XWindowAttributes a;
+        XGetWindowAttributes(peer_, xwindow(n_), &a);
+        int n = 0;
+        for (int dx = -10; dx <= 10; dx++)
+            for (int dy = -10; dy <= 10; dy++) {
+                const size_t k = size_t(H_ - (b_ + int(y) + dy)) * a.width + size_t(g_ + int(x) + dx);
+                n += im[k] != avant[k];
+            }
+        return n;
+    }
+    // The snap mark of a symbol as the kernel draws it, in exclusive-or in the picker colour.
+    void marque(int symbole, double x, double y)
+    {
+        static void (*const formes[6])(double, double) = {xtriangle, xtrianinv, xcarre, xlosan, xhexa, xpole};
+        select_fenetre(n_);
+        sysattribut_tracer(2048, recup_couleur_mire(), 0, 0, 0);
+        formes[symbole - 1](x, y);
     }
     void TearDown() override
     {
@@ -228,6 +262,7 @@ protected:
         ASSERT_EQ(e_tabfca(3, (int32_t)(pts.size() / 3), pts.data(), n), 1);
         ASSERT_EQ(e_color(couleur, n), 1);
         e_trait(2, n);
+        e_plan(0, n);
     }
     // Shows the element as the display would, in its colour.
     void show(int n)
@@ -446,7 +481,8 @@ TEST_F(Highlight, SnapPoints)
         {"no second", 0, 2, 5, 0, 0, {{12, 0}, {13, 0}}, 0, 12, 0, 0, 0},
         {"point as second", 0, 2, 5, 0, 1, {{12, 0}, {14, 0}}, 0, 14, 1, 150, 100},
         {"point after two lines", 0, 2, 1, 1, 1, {{12, 0}, {13, 0}, {14, 0}}, 0, 14, 1, 150, 100},
-        {"lines, no point in the mask", 0, 2, 5, 1, 1, {{12, 0}, {13, 0}, {14, 0}}, 0, 12, 4, 175, 100},
+        // Every mask of the second pick takes the point-like types: the point after the two lines.
+        {"lines, then a point the masks take", 0, 2, 5, 1, 1, {{12, 0}, {13, 0}, {14, 0}}, 0, 14, 1, 150, 100},
         {"second end", 0, 2, 5, 1, 0, {{12, 2}}, 0, 12, 2, 300, 100},
         {"middle", 0, 2, 5, 1, 0, {{12, 3}}, 0, 12, 3, 200, 100},
         {"middle key", 0, 1, 8, 0, 1, {{12, 0}, {13, 0}}, 1080, 12, 3, 200, 100},
@@ -459,19 +495,27 @@ TEST_F(Highlight, SnapPoints)
     for (const auto& c : cases) {
         touches_ = c.touches;
         script_mire.milieu_centre = c.milieu_centre;
-        script_mire.dernier_symbole = 0;
         init_element_mire();
         init_mask_flying_enculator(c.code, c.kind, c.mask, c.ends, 0, c.second);
+        const auto avant = grab(n_);
         rest(130, 100);
         std::this_thread::sleep_for(std::chrono::milliseconds(320));
         move(130, 100);
         EXPECT_EQ(found(), c.trouve) << c.nom;
-        EXPECT_EQ(script_mire.dernier_symbole, c.symbole) << c.nom;
+        // The expected mark drawn once more in exclusive-or takes the mark off: fewer pixels
+        // around the point differ from the window before; once the highlight is taken off, what
+        // is left is that mark alone, and drawing it again gives the window back.
         if (c.symbole) {
-            EXPECT_NEAR(script_mire.point_symbole[0], c.x, 1e-9) << c.nom;
-            EXPECT_NEAR(script_mire.point_symbole[1], c.y, 1e-9) << c.nom;
+            const int avec = ecarts(avant, c.x, c.y);
+            marque(c.symbole, c.x, c.y);
+            EXPECT_LT(ecarts(avant, c.x, c.y), avec) << c.nom << ": the mark of symbol " << c.symbole;
         }
         move(500, 500);
+        if (c.symbole) {
+            EXPECT_NE(grab(n_), avant) << c.nom;
+            marque(c.symbole, c.x, c.y);
+        }
+        EXPECT_EQ(grab(n_), avant) << c.nom << ": the mark of symbol " << c.symbole << " at " << c.x << " " << c.y;
         annule_mask_flying_enculator();
     }
 }
@@ -499,22 +543,32 @@ TEST_F(Highlight, IntersectionDrawnAndTakenOff)
     EXPECT_EQ(l_color(13), 4);
 
     touches_ = {{16, 0}};
-    script_mire.dernier_symbole = 0;
+    rstate[277] = 12;  // the label size
+    rstate[278] = 1;
     init_mask_flying_enculator(0, 2, 5, 1, 0, 0);
     rest(60, 60);
     std::this_thread::sleep_for(std::chrono::milliseconds(320));
     move(60, 60);
-    EXPECT_STREQ(script_mire.dernier_texte, "5.25");
-    EXPECT_EQ(script_mire.point_texte[2], 5.25);
-    EXPECT_EQ(script_mire.dernier_symbole, 0);
+    // The label "5.25" at the point, and no mark: the text drawn once more in exclusive-or is
+    // what is left once the highlight is taken off.
+    char texte[8] = "5.25";
+    select_fenetre(n_);
+    sysattribut_tracer(2048, recup_couleur_mire(), 0, 0, 0);
+    plch(60, 60, rstate[277], rstate[277] * rstate[278], texte);
     move(500, 500);
+    EXPECT_NE(grab(n_), avant);
+    sysattribut_tracer(2048, recup_couleur_mire(), 0, 0, 0);
+    plch(60, 60, rstate[277], rstate[277] * rstate[278], texte);
+    EXPECT_EQ(grab(n_), avant);
 }
 
 // A solid is shown by the frame of its box in the picker colour, drawn in exclusive-or and taken
 // off again; the element itself is left as it was.
 TEST_F(Highlight, SolidShownByItsBox)
 {
-    element(20, 152, {120, 80, 0, 260, 200, 30});
+    // A flat box: seen from above, the top and bottom faces of a box with a height would be drawn
+    // on each other in exclusive-or.
+    element(20, 152, {120, 80, 0, 260, 200, 0});
     auto avant = grab(n_);
     touches_ = {{20, 0}};
     init_mask_flying_enculator(0, 2, 5, 0, 0, 0);

@@ -63,7 +63,7 @@ void reglages_ecran()
 
 void Graphics::SetUp()
 {
-    server_ = std::make_unique<zvtest::Xvfb>(24);
+    server_ = std::make_unique<zvtest::Xvfb>(depth());
     ASSERT_TRUE(server_->ok()) << "Xvfb did not start";
     if (window_manager()) {
         ASSERT_TRUE(server_->start_wm()) << "mwm did not start";

@@ -31,6 +31,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
     virtual bool window_manager() const { return false; }
+    // The server's depth: 24 (TrueColor) or 8 (PseudoColor).
+    virtual int depth() const { return 24; }
     // Runs after the screen settings are read and before the X application starts.
     virtual void before_application() {}
 

@@ -1,0 +1,456 @@
+// Search boxes of the elements, their pixel rectangles per window and the pick pre-selection.
+#include "ba_dra.h"
+#include "ba_drai.h"
+
+#include "ba_cal.h"
+#include "ba_eta.h"
+#include "ba_fil.h"
+#include "ba_sta.h"
+#include "bdd.h"
+#include "zvgfx.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int NB_FEN = 18;
+
+int nbdou_alt(int alt) { return alt == 0 ? 24 : alt == 1 ? 9 : alt == 2 ? 8 : 10; }
+int alt_nbdou(int nbdou) { return nbdou == 24 ? 0 : nbdou == 9 ? 1 : nbdou == 8 ? 2 : 3; }
+
+unsigned taille_doubles(int nb, int alt) { return unsigned(nb) * unsigned(nbdou_alt(alt)) * 8u; }
+unsigned taille_bloc(int nb, int alt)
+{
+    return taille_doubles(nb, alt) + unsigned(sizeof(enr_fic_rec)) + 8u * unsigned(nb) + NB_FEN;
+}
+
+enr_fic_rec* rec_de(int ind)
+{
+    enr_fic_dra* s = slot_dra(ind);
+    return s ? s->rec : nullptr;
+}
+
+// The rectangle that contains no pixel of window fen.
+void rectangle_vide(int fen, uint16_t* r)
+{
+    r[0] = uint16_t(get_xfen_d(fen));
+    r[1] = uint16_t(get_yfen_h(fen));
+    r[2] = uint16_t(get_xfen_g(fen));
+    r[3] = uint16_t(get_yfen_b(fen));
+}
+
+// Every box's pixel array taken to n windows; false with nothing changed when memory is short.
+bool agrandit_pixels(enr_fic_rec* r, int n)
+{
+    uint16_t* nouveaux[512];
+    if (r->nb > 512)
+        return false;
+    const unsigned ancien = 8u * unsigned(r->nbfen), neuf = 8u * unsigned(n);
+    for (int k = 0; k < r->nb; k++) {
+        nouveaux[k] = static_cast<uint16_t*>(mallocC(neuf));
+        if (!nouveaux[k]) {
+            while (k-- > 0)
+                freeC(nouveaux[k], neuf);
+            return false;
+        }
+    }
+    for (int k = 0; k < r->nb; k++) {
+        if (r->cad[k])
+            memcpy(nouveaux[k], r->cad[k], ancien);
+        for (int w = r->nbfen; w < n; w++)
+            rectangle_vide(w, nouveaux[k] + 4 * w);
+        freeC(r->cad[k], ancien);
+        r->cad[k] = nouveaux[k];
+    }
+    r->nbfen = int16_t(n);
+    return true;
+}
+
+void plan_dir(const double* a, const double* b, double* u)
+{
+    const double dx = b[0] - a[0], dy = b[1] - a[1];
+    const double l = std::hypot(dx, dy);
+    if (std::fabs(dx) <= tolmC && std::fabs(dy) <= tolmC) {
+        u[0] = u[1] = 0;
+        return;
+    }
+    u[0] = dx / l;
+    u[1] = dy / l;
+}
+
+// Point of the line through p with direction (c, s) at the given x (ou y when par_x is false).
+void sur_ligne(double* p, double c, double s, double v, bool par_x)
+{
+    if (par_x) {
+        const double t = (v - p[0]) / c;
+        p[0] = v;
+        p[1] += t * s;
+    } else {
+        const double t = (v - p[1]) / s;
+        p[1] = v;
+        p[0] += t * c;
+    }
+}
+
+// Pixel of a user coordinate, kept inside [lo, hi] before it is narrowed.
+uint16_t borne(double v, int lo, int hi)
+{
+    if (!(v >= lo))
+        return uint16_t(lo);
+    if (v > hi)
+        return uint16_t(hi);
+    return uint16_t(int(v));
+}
+
+}  // namespace
+
+void libere_rec_dra(enr_fic_rec* r)
+{
+    if (!r)
+        return;
+    for (int k = 0; k < r->nb; k++)
+        freeC(r->cad[k], 8u * unsigned(r->nbfen));
+    char* bloc = reinterpret_cast<char*>(r) - taille_doubles(r->nb, r->alt);
+    freeC(bloc, taille_bloc(r->nb, r->alt));
+}
+
+int supprime_rec(int ind)
+{
+    enr_fic_dra* s = slot_dra(ind);
+    if (s && s->rec) {
+        libere_rec_dra(s->rec);
+        s->rec = nullptr;
+    }
+    return 0;
+}
+
+int affecte_aretes(const double* pdeb, double h, double l, double z, double ang, double* pts)
+{
+    const double c = std::cos(ang), s = std::sin(ang);
+    double* p0 = pts;
+    double* p1 = pts + 3;
+    double* p2 = pts + 6;
+    double* p3 = pts + 9;
+    p0[0] = pdeb[0];
+    p0[1] = pdeb[1];
+    p1[0] = p0[0] + h * c;
+    p1[1] = p0[1] + h * s;
+    p3[0] = p0[0] - l * s;
+    p3[1] = p0[1] + l * c;
+    p2[0] = p3[0] + h * c;
+    p2[1] = p3[1] + h * s;
+    for (int k = 0; k < 4; k++) {
+        pts[3 * k + 2] = pdeb[2];
+        pts[12 + 3 * k] = pts[3 * k];
+        pts[12 + 3 * k + 1] = pts[3 * k + 1];
+        pts[12 + 3 * k + 2] = pdeb[2] + z;
+    }
+    return 0;
+}
+
+int ecrit_rec_elt(int ind, int nbdou, int noc, const double* boi)
+{
+    enr_fic_rec* r = rec_de(ind);
+    if (!r || noc < 0 || noc >= r->nb)
+        return 0;
+    double* d = r->elt + noc * nbdou;
+    if (nbdou == 24) {
+        memcpy(d, boi, 24 * sizeof(double));
+        return 1;
+    }
+    for (int k = 0; k < 4; k++) {
+        d[2 * k] = boi[3 * k];
+        d[2 * k + 1] = boi[3 * k + 1];
+    }
+    if (nbdou == 9)
+        d[8] = boi[2];
+    else if (nbdou == 10) {
+        d[8] = boi[2];
+        d[9] = boi[14];
+    }
+    return 1;
+}
+
+int lit_rec_elt(int ind, int nbdou, int noc, double* boi)
+{
+    enr_fic_rec* r = rec_de(ind);
+    if (!r || noc < 0 || noc >= r->nb)
+        return 0;
+    const double* d = r->elt + noc * nbdou;
+    if (nbdou == 24) {
+        memcpy(boi, d, 24 * sizeof(double));
+        return 1;
+    }
+    const double zb = nbdou == 8 ? 0 : d[8], zh = nbdou == 10 ? d[9] : zb;
+    for (int k = 0; k < 4; k++) {
+        boi[3 * k] = boi[12 + 3 * k] = d[2 * k];
+        boi[3 * k + 1] = boi[12 + 3 * k + 1] = d[2 * k + 1];
+        boi[3 * k + 2] = zb;
+        boi[12 + 3 * k + 2] = zh;
+    }
+    return 1;
+}
+
+namespace {
+
+int nombre_boites(int t, double sweep)
+{
+    if (t == 6 || t == 8 || t == 18 || t == 66 || t == 9)
+        return 4;
+    if (t == 3 || t == 63 || t == 1013)
+        return int(sweep * 2 / piC) + 1;
+    if (t == 1 || t == 2 || t == 4 || t == 5 || t == 19 || (t >= 20 && t <= 28) || t == 30 || t == 31 ||
+        t == 40 || t == 41 || t == 50 || t == 80 || (t >= 100 && t <= 103) || (t >= 110 && t <= 125) ||
+        (t >= 150 && t <= 169) || (t >= 200 && t <= 207) || (t >= 600 && t <= 999) || t == 1012 || t == 3001)
+        return 1;
+    return 0;
+}
+
+bool est_point(int t) { return t == 1 || t == 30 || t == 31 || (t >= 203 && t <= 207); }
+bool est_cercle(int t) { return t == 6 || t == 8 || t == 18 || t == 66; }
+bool est_arc(int t) { return t == 3 || t == 63 || t == 1013; }
+
+}  // namespace
+
+int det_boite_element(int ind)
+{
+    enr_fic_dra* s = slot_dra(ind);
+    if (!s)
+        return 0;
+    supprime_rec(ind);
+    const int t = l_type(ind);
+    double p[9] = {};
+    int32_t n = 3;
+    if (!l_tabfca(3, &n, p, ind))
+        n = 0;
+    for (int k = 3 * n; k < 9; k++)
+        p[k] = 0;
+    const bool espace = t == 63 || t == 66;
+    int nbdou;
+    if (espace)
+        nbdou = 24;
+    else if (est_point(t) || std::fabs(p[2] - p[5]) < tolC)
+        nbdou = std::fabs(p[2]) < tolC ? 8 : 9;
+    else
+        nbdou = 10;
+    double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    if (espace) {
+        double inv[9];
+        int err = 0;
+        if (!affecte_centre_cercle_3d(p, m))
+            return 0;
+        mat_moins1(m, inv, &err);
+        if (err)
+            return 0;
+        for (int k = 0; k < 3; k++)
+            mat_coo(inv, p + 3 * k, p + 3 * k);
+    }
+    const double* A = p;
+    const double* B = p + 3;
+    const double* C = p + 6;
+    double r = std::hypot(A[0] - C[0], A[1] - C[1]), a0 = 0, sweep = 2 * piC;
+    if (est_arc(t)) {
+        double a1;
+        rayon_angles_cercle(p, &r, &a0, &a1, &sweep);
+    } else if (est_cercle(t) && r > tolmC) {
+        a0 = angle(A[0] - C[0], A[1] - C[1]);
+    }
+    const int nb = nombre_boites(t, std::fabs(sweep));
+    if (nb <= 0)
+        return 0;
+    const int alt = alt_nbdou(nbdou);
+    char* bloc = static_cast<char*>(mallocC(taille_bloc(nb, alt)));
+    if (!bloc)
+        return 0;
+    enr_fic_rec* rec = reinterpret_cast<enr_fic_rec*>(bloc + taille_doubles(nb, alt));
+    memset(rec, 0, sizeof *rec);
+    rec->elt = reinterpret_cast<double*>(bloc);
+    rec->cad = reinterpret_cast<uint16_t**>(reinterpret_cast<char*>(rec) + sizeof *rec);
+    rec->vis = reinterpret_cast<uint8_t*>(rec->cad + nb);
+    memset(rec->cad, 0, 8u * unsigned(nb));
+    memset(rec->vis, 0, NB_FEN);
+    rec->np = int16_t(l_plan(ind));
+    rec->nb = int16_t(nb);
+    rec->ty = t == 5 ? 1 : 0;
+    rec->alt = uint8_t(alt);
+    s->rec = rec;
+    double boite[24];
+    auto range = [&](int noc) {
+        if (espace)
+            for (int k = 0; k < 8; k++)
+                mat_coo(m, boite + 3 * k, boite + 3 * k);
+        ecrit_rec_elt(ind, nbdou, noc, boite);
+    };
+    if (est_point(t)) {
+        affecte_aretes(A, tolC, tolC, 0, 0, boite);
+        range(0);
+    } else if (t == 2 || t == 5 || t == 1012) {
+        const double dx = B[0] - A[0], dy = B[1] - A[1];
+        const double ang = std::fabs(dx) <= tolmC && std::fabs(dy) <= tolmC ? 0 : angle(dx, dy) - piC / 2;
+        affecte_aretes(A, tolC, std::hypot(dx, dy), B[2] - A[2], ang, boite);
+        range(0);
+    } else if (est_cercle(t) || est_arc(t)) {
+        const double part = sweep / nb, dz = (B[2] - A[2]) / nb;
+        double P[3] = {A[0], A[1], A[2]}, a = a0;
+        for (int j = 0; j < nb; j++) {
+            affecte_aretes(P, r * (1 - std::cos(part / 2)), 2 * r * std::sin(part / 2), dz, a + part / 2, boite);
+            range(j);
+            a += part;
+            P[0] = C[0] + r * std::cos(a);
+            P[1] = C[1] + r * std::sin(a);
+            P[2] += dz;
+        }
+    } else if (t == 9) {
+        const double a = std::hypot(A[0] - C[0], A[1] - C[1]), b = std::hypot(B[0] - C[0], B[1] - C[1]);
+        const double phi = a <= tolmC ? 0 : angle(A[0] - C[0], A[1] - C[1]) + piC / 2;
+        affecte_aretes(A, tolC, a, 0, phi, boite);
+        range(0);
+        affecte_aretes(A, tolC, b, 0, phi + piC / 2, boite);
+        range(1);
+        affecte_aretes(C, tolC, b, 0, phi + piC / 2, boite);
+        range(2);
+        affecte_aretes(B, tolC, a, 0, phi + piC, boite);
+        range(3);
+    } else if (t >= 26 && t <= 28) {
+        affecte_aretes(A, B[0] - A[0] + tolC, B[1] - A[1] + tolC, B[2] - A[2], 0, boite);
+        range(0);
+    } else {
+        affecte_aretes(A, std::fabs(B[0] - A[0]) + tolC, std::fabs(B[1] - A[1]) + tolC, std::fabs(B[2] - A[2]), 0,
+                       boite);
+        range(0);
+    }
+    return 1;
+}
+
+int calc_boite_bdd_dra(int fen, int ind, int proj)
+{
+    if (ind < 0 || ind > dernier_elt() || fen < 0 || fen >= NB_FEN)
+        return 0;
+    enr_fic_rec* r = rec_de(ind);
+    if (!valid_elt(ind) || !l_exis(ind)) {
+        if (r)
+            r->vis[fen] = 0;
+        return 0;
+    }
+    if (!r)
+        return 0;
+    select_fenetre(fen);
+    const double d = get_rap_search() / get_xutsys(fen);
+    if (fen >= r->nbfen && !agrandit_pixels(r, fen + 1))
+        return 0;
+    r->vis[fen] = 1;
+    const int nbdou = nbdou_alt(r->alt);
+    const int g = get_xfen_g(fen), dr = get_xfen_d(fen), b = get_yfen_b(fen), h = get_yfen_h(fen);
+    for (int k = 0; k < r->nb; k++) {
+        double c[24];
+        lit_rec_elt(ind, nbdou, k, c);
+        for (int i = 0; i < 4; i++) {
+            c[3 * i + 2] -= d;
+            c[12 + 3 * i + 2] += d;
+        }
+        double u1[2], u2[2];
+        plan_dir(c, c + 3, u1);
+        plan_dir(c, c + 9, u2);
+        const double sx[4] = {-u1[0] - u2[0], u1[0] - u2[0], u1[0] + u2[0], u2[0] - u1[0]};
+        const double sy[4] = {-u1[1] - u2[1], u1[1] - u2[1], u1[1] + u2[1], u2[1] - u1[1]};
+        for (int i = 0; i < 4; i++) {
+            c[3 * i] += d * sx[i];
+            c[3 * i + 1] += d * sy[i];
+            c[12 + 3 * i] = c[3 * i];
+            c[12 + 3 * i + 1] = c[3 * i + 1];
+        }
+        if (proj)
+            proj_3d(8, c);
+        if (r->ty == 1) {
+            const double psi = angle(c[9] - c[0], c[10] - c[1]);
+            const double cs = std::cos(psi), sn = std::sin(psi);
+            const bool par_x = std::fabs(cs) > tolmC;
+            if (par_x || std::fabs(sn) > tolmC) {
+                const double lo = par_x ? get_xut_min(fen) : get_yut_min(fen);
+                const double hi = par_x ? get_xut_max(fen) : get_yut_max(fen);
+                for (int f = 0; f < 2; f++) {
+                    double* q = c + 12 * f;
+                    sur_ligne(q + 3, cs, sn, lo, par_x);
+                    sur_ligne(q + 6, cs, sn, hi, par_x);
+                    sur_ligne(q + 0, cs, sn, lo, par_x);
+                    sur_ligne(q + 9, cs, sn, hi, par_x);
+                }
+            }
+        }
+        uint16_t* rect = r->cad[k] + 4 * fen;
+        int x0 = dr, y0 = h, x1 = g, y1 = b;
+        for (int i = 0; i < 8; i++) {
+            double px = 0, py = 0;
+            usertosys(c[3 * i], c[3 * i + 1], &px, &py);
+            const int ix = borne(px, g, dr), iy = borne(py, b, h);
+            x0 = std::min(x0, ix);
+            y0 = std::min(y0, iy);
+            x1 = std::max(x1, ix);
+            y1 = std::max(y1, iy);
+        }
+        rect[0] = uint16_t(x0);
+        rect[1] = uint16_t(y0);
+        rect[2] = uint16_t(x1);
+        rect[3] = uint16_t(y1);
+    }
+    select_fenetre(fen);
+    return 1;
+}
+
+int supp_boite_bdd_dra(int fen, int ind)
+{
+    enr_fic_rec* r = rec_de(ind);
+    if (fen < 0 || !r || fen >= r->nbfen)
+        return 0;
+    for (int k = 0; k < r->nb; k++)
+        rectangle_vide(fen, r->cad[k] + 4 * fen);
+    return 0;
+}
+
+int validite_elt_bdd_dra(int fen, int mask, int ind, int xpel, int ypel)
+{
+    if (fen < 1 || fen >= NB_FEN || ind < 0 || ind > dernier_elt())
+        return 0;
+    const int t = l_type(ind);
+    if (bstate[308] == 0 && !traite_etat_a_t(t, l_color(ind), l_trait(ind)))
+        return 0;
+    if (!couchesearch_valid(fen, l_couche(ind)) || !niveausearch_valid(fen, l_ngda(ind)) ||
+        !projecsearch_valid(fen, l_plan(ind)) || !traite_masque_type(mask, t))
+        return 0;
+    enr_fic_rec* r = rec_de(ind);
+    if (!search_actif_gen[indpiece_bdd] || !r)
+        return 1;
+    if (!r->vis[fen] || fen >= r->nbfen)
+        return 0;
+    for (int k = 0; k < r->nb; k++) {
+        const uint16_t* q = r->cad[k] + 4 * fen;
+        if (q[0] <= xpel && xpel <= q[2] && q[1] <= ypel && ypel <= q[3])
+            return 1;
+    }
+    return 0;
+}
+
+int cree_bdd_dra(void)
+{
+    if (!addra_gen[indpiece_bdd])
+        return 0;
+    const int fin = dernier_elt();
+    for (int i = 0; i <= fin; i++) {
+        supprime_rec(i);
+        if (valid_elt(i) && l_exis(i))
+            det_boite_element(i);
+    }
+    search_actif_gen[indpiece_bdd] = 1;
+    return 0;
+}
+
+int supp_bdd_dra(void)
+{
+    if (addra_gen[indpiece_bdd])
+        for (int i = 0; i <= MAXELT_gen; i++)
+            supprime_rec(i);
+    search_actif_gen[indpiece_bdd] = 0;
+    return 0;
+}

@@ -1,0 +1,113 @@
+// Element and window redraw: a transient element in every window that shows it, one window or
+// all windows rebuilt in their off-screen image, and the contents of one window.
+#include "ba_trc.h"
+
+#include "ba_mem.h"
+#include "ba_sta.h"
+#include "bdd.h"
+#include "fi_abs.h"
+#include "ge_interim_33.h"
+#include "gr_ent.h"
+#include "io_fme.h"
+#include "su_interim_33.h"
+#include "x11_des.h"
+#include "x11_fen.h"
+#include "zvgfx.h"
+
+namespace {
+
+// Drawn once, onto the screen. The window layer sends drawing made with its off-screen copy on
+// to the last image it prepared, or to the screen when it has none: a second drawing there would
+// take an exclusive-or element off again, so the copy is left to the next redraw.
+void dessine(int w, int proj, double* cadre, int type, double* data, char* text)
+{
+    plelt_3d(proj, 1, cadre, data, text, type, 0, w, sstate[86], bstate[51], bstate[53]);
+}
+
+bool base_de(int w)
+{
+    passerelle_bdd(bd[w]);
+    return indice_passerelle_bdd() == bd[w];
+}
+
+}  // namespace
+
+int plelement(int type, int window, int plane, double* data, char* text)
+{
+    if (window < 0 || window >= NB_FENETRES_STATE)
+        return 0;
+    double cadre[4];
+    int proj = 0;
+    if (window == 17) {
+        select_fenetre(17);
+        cadre_exact_fenetre(17, cadre);
+        if (affecte_proj_valid(17, 17, plane, &proj))
+            dessine(17, proj, cadre, type, data, text);
+    } else {
+        for (int p = istate[5]; p >= 1; p--) {
+            const int w = ordfen[p];
+            if (w < 0 || w >= NB_FENETRES_STATE)
+                continue;
+            if (w != window && (indfen[w] != 0 || istate[38] == 1))
+                continue;
+            cadre_exact_fenetre(w, cadre);
+            if (affecte_proj_valid(window, w, plane, &proj))
+                dessine(w, proj, cadre, type, data, text);
+        }
+    }
+    select_fenetre(window);
+    return 0;
+}
+
+int redessine_c(int window, int mode)
+{
+    const int curseur = grx_recup_curseur_graphique();
+    // A window the graphics kernel has not opened has no extent to draw in.
+    if (window <= 0 || window >= NB_FENETRES_STATE || bf[window] == 0 || !get_fenflag(window))
+        return 0;
+    if (!base_de(window))
+        return 0;
+    change_curseur_graphique(2);
+    select_fenetre(window);
+    double cadre[4];
+    cadre_exact_fenetre(window, cadre);
+    affecte_nom_fenetre(window);
+    const int sys = get_nofen_systeme(window);
+    grx_alloue_image(sys);
+    grx_enable_backingstore(sys, 1);
+    if (istate[9] >= 2 && !(istate[38] == 1 && window != 1))
+        trace_grille_axe(window, istate[35], 1, cadre, istate[9], bstate[14], rstate[1], rstate[3]);
+    if (bp[window] == 0 && bstate[18])
+        trace_axe_c(window, istate[35], 1, cadre);
+    if (bstate[56])
+        plall_c(window, mode);
+    if (bstate[54])
+        redessinepoles_c(window);
+    select_fenetre(window);
+    grx_trace_image(1);
+    grx_enable_backingstore(sys, 0);
+    change_curseur_graphique(curseur);
+    return 0;
+}
+
+int redessine_toutes_fenetres(void)
+{
+    for (int p = istate[5]; p >= 1; p--)
+        redessine_c(ordfen[p], 1);
+    return 1;
+}
+
+int plall_c(int window, int mode)
+{
+    if (window < 0 || window >= NB_FENETRES_STATE || bf[window] == 0 || !base_de(window))
+        return 0;
+    double cadre[4];
+    cadre_exact_fenetre(window, cadre);
+    if (gl[window] || gi[window] || di[window])
+        plgeo_matcalculee_c(0, window, mode, 1, cadre, -1);
+    if (cl[window])
+        plclf_matcalculee_c(window, mode, 1, cadre, -1);
+    if (bstate[25])
+        trace_oriaxe_c(window, 1, cadre);
+    return 0;
+}

@@ -1,0 +1,273 @@
+// The display cache at 100,000 elements on a private X server: a redraw from the cached
+// polylines against rebuilding every record first and against raw XDrawLines of the same pixel
+// polylines; a pick through the search boxes and the exact test against the exact test alone and
+// a plain distance loop over the same segments.
+#include "x11_xt.h"
+
+#include "ba_cal.h"
+#include "ba_dra.h"
+#include "ba_sta.h"
+#include "ba_trc.h"
+#include "bdd.h"
+#include "ge_interim_33.h"
+#include "io_dev.h"
+#include "zvgfx.h"
+
+#include <benchmark/benchmark.h>
+
+#include "gx_bench.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int NB = 100000;
+
+// 100,000 segments in colour 4 (no cached record: picked by their ends) and 100,000 groups of
+// one such segment in colour 3 (a cached polyline of two points), every one through the user
+// point (500, 500); segment 4 + 2 i, its group 5 + 2 i.
+struct Piece {
+    bool ok = false;
+    std::vector<double> segs;
+    std::vector<std::vector<XPoint>> pixels;
+    Piece()
+    {
+        gxbench::Fenetre& f = gxbench::fenetre();
+        if (!f.ok) {
+            fprintf(stderr, "no window\n");
+            return;
+        }
+        MAXELT_gen = 2 * NB + 16;
+        if (!alloue_glo_elt()) {
+            fprintf(stderr, "no element table\n");
+            return;
+        }
+        for (int n = 0; n < 4; n++)
+            aj_bdd_elt();
+        affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
+        for (int i = 0; i < NB; i++) {
+            const double a = 2 * M_PI * i / NB, r = 100 + i % 300;
+            double s[6] = {500 - r * std::cos(a), 500 - r * std::sin(a), 0, 500 + r * std::cos(a), 500 + r * std::sin(a), 0};
+            segs.insert(segs.end(), s, s + 6);
+            const int seg = aj_bdd_elt();
+            e_type(2, seg);
+            e_tabfca(3, 2, s, seg);
+            e_color(3, seg);
+            const int g = aj_bdd_elt();
+            e_type(50, g);
+            cre_grp(1, g);
+            e_eltgrp(0, seg, g);
+            e_color(3, g);
+            e_color(4, seg);
+        }
+        if (ouvre_bdd_dra() != 0) {
+            fprintf(stderr, "no display cache at element %d\n", dernier_elt());
+            return;
+        }
+        traite_bdd_dra(0, dernier_elt());
+        cree_bdd_dra();
+        const int w = f.n;
+        istate[5] = 1;
+        ordfen[1] = w;
+        indfen[w] = 0;
+        bd[w] = indice_passerelle_bdd();
+        np[w] = bp[w] = bc[w] = bn[w] = 0;
+        bf[w] = gl[w] = 1;
+        const double I[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+        memcpy(ma[w], I, sizeof I);
+        memset(cv[w], '1', LONG_MASQUE_STATE);
+        memset(fc[w], '1', LONG_MASQUE_STATE);
+        memset(qk[w], '1', LONG_MASQUE_STATE);
+        memset(fn[w], '1', LONG_MASQUE_STATE);
+        memset(pv[w], '1', LONG_MASQUE_PLAN_STATE);
+        memset(fp[w], '1', LONG_MASQUE_PLAN_STATE);
+        bstate[308] = 1;
+        put_rap_search(3);
+        // The segments' search rectangles, as their drawing leaves them.
+        for (int i = 0; i < NB; i++)
+            calc_boite_bdd_dra(w, 4 + 2 * i, 0);
+        const int H = grx_recup_hauteur_fenetre(get_nofen_systeme(w));
+        for (int i = 0; i < NB; i++) {
+            std::vector<XPoint> p(2);
+            for (int k = 0; k < 2; k++) {
+                double px, py;
+                usertosys(segs[6 * i + 3 * k], segs[6 * i + 3 * k + 1], &px, &py);
+                p[k].x = short(px);
+                p[k].y = short(H - py);
+            }
+            pixels.push_back(p);
+        }
+        ok = true;
+    }
+};
+
+Piece& piece()
+{
+    static Piece p;
+    return p;
+}
+
+void efface()
+{
+    sysattribut_tracer(0, 0, 0, 0, 0);
+    sysclearall();
+}
+
+// The drawing reached the window: the common point of all segments is lit.
+bool verifie(benchmark::State& state)
+{
+    gxbench::Fenetre& f = gxbench::fenetre();
+    XSync(x11_disp, False);
+    double px, py;
+    usertosys(500, 500, &px, &py);
+    const int H = grx_recup_hauteur_fenetre(get_nofen_systeme(f.n));
+    XImage* im = XGetImage(x11_disp, f.window(), int(px), H - int(py), 1, 1, AllPlanes, ZPixmap);
+    const unsigned long p = im ? XGetPixel(im, 0, 0) : ~0UL;
+    if (im)
+        XDestroyImage(im);
+    if (p != static_cast<unsigned long>(grx_recup_couleur(3))) {
+        state.SkipWithError("the drawing did not reach the window");
+        return false;
+    }
+    return true;
+}
+
+void fond(benchmark::State& state)
+{
+    if (!piece().ok)
+        state.SkipWithError("no X server or no memory for the piece");
+}
+
+void dessine_cache()
+{
+    double cadre[4];
+    cadre_exact_fenetre(gxbench::fenetre().n, cadre);
+    plgeo_matcalculee_c(0, gxbench::fenetre().n, 1, 1, cadre, 3);
+}
+
+void BM_RedrawFromCache(benchmark::State& state)
+{
+    fond(state);
+    for (auto _ : state) {
+        efface();
+        dessine_cache();
+        if (!verifie(state))
+            break;
+    }
+    state.SetItemsProcessed(state.iterations() * NB);
+}
+
+void BM_RedrawRebuildingRecords(benchmark::State& state)
+{
+    fond(state);
+    for (auto _ : state) {
+        efface();
+        traite_bdd_dra(0, dernier_elt());
+        dessine_cache();
+        if (!verifie(state))
+            break;
+    }
+    state.SetItemsProcessed(state.iterations() * NB);
+}
+
+void BM_RedrawRawXDrawLines(benchmark::State& state)
+{
+    fond(state);
+    gxbench::Fenetre& f = gxbench::fenetre();
+    for (auto _ : state) {
+        efface();
+        sysattribut_tracer(0, 3, 0, 0, 0);
+        GC gc = XCreateGC(x11_disp, f.window(), 0, nullptr);
+        XSetForeground(x11_disp, gc, grx_recup_couleur(3));
+        for (auto& p : piece().pixels)
+            XDrawLines(x11_disp, f.window(), gc, p.data(), 2, CoordModeOrigin);
+        XFreeGC(x11_disp, gc);
+        if (!verifie(state))
+            break;
+    }
+    state.SetItemsProcessed(state.iterations() * NB);
+}
+
+// Cursor positions off the common point; each search counts its hits, all three must agree.
+std::vector<int> cherche(int mode)
+{
+    std::vector<int> trouves;
+    const int w = gxbench::fenetre().n;
+    const double dmini = get_rap_search() / get_xutsys(w);
+    const double X = 620, Y = 540;
+    double px, py;
+    usertosys(X, Y, &px, &py);
+    const double pt[3] = {X, Y, 0};
+    auto& s = piece().segs;
+    for (int i = 0; i < NB; i++) {
+        const int seg = 4 + 2 * i;
+        bool hit;
+        if (mode == 2) {
+            hit = pdistd(pt, &s[6 * i], 1) < dmini;
+        } else {
+            int extre = 0, sortie = 0;
+            hit = (mode == 1 || validite_elt_bdd_dra(w, 0, seg, int(px), int(py))) &&
+                  recherche_3d(w, 0, 0, 0, 0, seg, 2, 0, 0, X, Y, dmini, &extre, &sortie);
+        }
+        if (hit)
+            trouves.push_back(i);
+    }
+    return trouves;
+}
+
+std::vector<int>& reference()
+{
+    static std::vector<int> r = cherche(2);
+    return r;
+}
+
+void BM_PickWithBoxes(benchmark::State& state)
+{
+    fond(state);
+    // A rebuild clears the rectangles: the segments' drawing computes them again.
+    for (int i = 0; i < NB && piece().ok; i++)
+        calc_boite_bdd_dra(gxbench::fenetre().n, 4 + 2 * i, 0);
+    for (auto _ : state) {
+        auto t = cherche(0);
+        if (t != reference()) {
+            state.SkipWithError("the pick through the boxes found other elements");
+            break;
+        }
+    }
+}
+
+void BM_PickWithoutBoxes(benchmark::State& state)
+{
+    fond(state);
+    for (auto _ : state) {
+        auto t = cherche(1);
+        if (t != reference()) {
+            state.SkipWithError("the exact test found other elements");
+            break;
+        }
+    }
+}
+
+void BM_PickPlainDistanceLoop(benchmark::State& state)
+{
+    fond(state);
+    for (auto _ : state) {
+        auto t = cherche(2);
+        if (t.empty()) {
+            state.SkipWithError("nothing under the cursor");
+            break;
+        }
+    }
+}
+
+BENCHMARK(BM_RedrawFromCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawRebuildingRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawRawXDrawLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PickWithBoxes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PickWithoutBoxes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PickPlainDistanceLoop)->Unit(benchmark::kMillisecond);
+
+}  // namespace

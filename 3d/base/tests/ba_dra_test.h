@@ -1,0 +1,108 @@
+// Shared fixtures of the element display tests: a fresh element database with its display cache,
+// on its own or with a graphic window of the shared X server at one user unit per pixel.
+#pragma once
+
+#include "ba_alloc_test.h"
+#include "ba_cal.h"
+#include "ba_sta.h"
+#include "ba_trc.h"
+#include "bdd.h"
+#include "gr_sym_test.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace batest {
+
+// Elements 0 to 3 are the database's own; the tests add theirs from 4.
+struct Base {
+    int ancien = 0;
+    void ouvre(int maxelt)
+    {
+        ancien = MAXELT_gen;
+        MAXELT_gen = maxelt;
+        ASSERT_NE(alloue_glo_elt(), 0);
+        for (int n = 0; n < 4; n++)
+            ASSERT_EQ(aj_bdd_elt(), n);
+        affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
+    }
+    void ferme()
+    {
+        desalloue_bdd_dra();
+        desalloue_glo_elt();
+        MAXELT_gen = ancien;
+    }
+    static int element(int type, std::vector<double> p, int plan = 0, int couleur = 3)
+    {
+        const int n = aj_bdd_elt();
+        e_type(type, n);
+        e_tabfca(3, int32_t(p.size() / 3), p.data(), n);
+        e_color(couleur, n);
+        e_plan(plan, n);
+        return n;
+    }
+};
+
+// The window table of window w: open alone, showing the current database along plane 0 with the
+// base view, every filter open.
+inline void fenetre_ouverte(int w)
+{
+    istate[5] = 1;
+    ordfen[1] = w;
+    indfen[w] = 0;
+    bd[w] = indice_passerelle_bdd();
+    bf[w] = 1;
+    gl[w] = 1;
+    np[w] = 0;
+    bp[w] = bc[w] = bn[w] = bt[w] = 0;
+    const double I[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    memcpy(ma[w], I, sizeof I);
+    memset(cv[w], '1', LONG_MASQUE_STATE);
+    memset(fc[w], '1', LONG_MASQUE_STATE);
+    memset(qk[w], '1', LONG_MASQUE_STATE);
+    memset(fn[w], '1', LONG_MASQUE_STATE);
+    memset(pv[w], '1', LONG_MASQUE_PLAN_STATE);
+    memset(fp[w], '1', LONG_MASQUE_PLAN_STATE);
+    istate[38] = 0;
+}
+
+class Display : public gxtest::Figures, protected Base {
+protected:
+    void SetUp() override
+    {
+        Figures::SetUp();
+        if (HasFatalFailure())
+            return;
+        ouvre(400);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(ouvre_bdd_dra(), 0);
+        fenetre_ouverte(n_);
+        bstate[308] = 1;
+        istate[1] = 0;
+        istate[2] = 5;
+        rstate[226] = 0.005;
+    }
+    void TearDown() override
+    {
+        ferme();
+        Figures::TearDown();
+    }
+    // The lit pixels after a clear and a drawing.
+    template <class F>
+    std::set<std::pair<int, int>> trace(F f)
+    {
+        sysattribut_tracer(0, 5, 0, 0, 0);
+        sysclearall();
+        settle();
+        sysattribut_tracer(0, 3, 0, 0, 0);
+        f();
+        settle();
+        return lit();
+    }
+};
+
+}  // namespace batest
