@@ -2,6 +2,8 @@
 // filter and the line sample read back pixel by pixel, clicks and toggle rows played through
 // XTest, and the colour-choice window.
 #include "gx_test.h"
+#include "io_fme.h"
+#include "io_fer.h"
 
 #include "ba_clc.h"
 #include "ba_interim10.h"
@@ -487,9 +489,17 @@ TEST_F(Palettes, BasicColoursAndThePaletteFile)
         return v;
     };
     const std::vector<std::string> vus = fichiers();
-    EXPECT_EQ(maj_state_couleur(1, 420, 1, 0.0, nullptr, 0, &r), 1);
+    // The user cancels the file chooser each button opens (its texts from the shipped message
+    // file).
+    ASSERT_TRUE(ouvre_messages((zvtest::source_dir() / "data" / "msg").string()));
+    // The chooser's dialog has the keyboard: Escape cancels it.
+    const auto annule = [this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        touche(XK_Escape);
+    };
+    EXPECT_EQ(joue([&] { return maj_state_couleur(1, 420, 1, 0.0, nullptr, 0, &r); }, annule), 1);
     EXPECT_EQ(fichiers(), vus);
-    EXPECT_EQ(maj_state_couleur(1, 421, 1, 0.0, nullptr, 0, &r), 1);
+    EXPECT_EQ(joue([&] { return maj_state_couleur(1, 421, 1, 0.0, nullptr, 0, &r); }, annule), 1);
     int apres[3];
     grx_recup_rgb(nres_ + 4, apres);
     EXPECT_EQ(std::vector<int>(apres, apres + 3), std::vector<int>(avant, avant + 3));
@@ -497,6 +507,8 @@ TEST_F(Palettes, BasicColoursAndThePaletteFile)
     // Changes that are not the panel's do not touch the file.
     EXPECT_EQ(maj_state_couleur(1, 420, 1, 0.0, nullptr, 1, &r), 1);
     EXPECT_EQ(fichiers(), vus);
+    f_me_close();
+    f_er_close();
 }
 
 // Other modules bring the displays in line after changing the attributes themselves.
