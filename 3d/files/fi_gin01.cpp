@@ -1,6 +1,7 @@
 // External interface converters: the dialogue on the converter panel, the parameter file and
 // the run of the outside converter, which is given its one argument without a shell.
 #include "fi_gin.h"
+#include "fi_int.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -56,11 +57,6 @@ void suffixe_majuscule(char* sufx)
     str_upr(sufx);
 }
 
-void chemin(const char* adr, const char* nom, char* sortie)
-{
-    if (compose_adresse_fichier(adr, nom, sortie) != 0)
-        snprintf(sortie, 512, "%s/%s", adr, nom);
-}
 
 // Text of a string item trimmed; empty when it holds only blanks.
 std::string item_trim(int ind)
@@ -77,25 +73,11 @@ std::string nombre(double v, int largeur, int decimales)
     return t;
 }
 
-// The parameter file under the fresh name made for it: opened without creating it anew or
-// following a link, so that nothing already there is written through.
-FILE* ouvre_parametres(const char* adr, const char* nom)
-{
-    char adresse[512];
-    chemin(adr, nom, adresse);
-    const int fd = ::open(adresse, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    FILE* f = fdopen(fd, "w");
-    if (!f)
-        ::close(fd);
-    return f;
-}
 
 // Writes the lines; 0, or -1 when the file cannot be opened or a line not written.
 int ecrit_lignes(const char* adr, const char* nom, const std::vector<std::string>& lignes)
 {
-    FILE* f = ouvre_parametres(adr, nom);
+    FILE* f = fi_ouvre_existant(adr, nom);
     if (!f)
         return -1;
     int r = 0;
@@ -127,7 +109,7 @@ std::string ligne_s()
 std::string chemin_de(const char* adr, const char* nom)
 {
     char c[512];
-    chemin(adr, nom, c);
+    fi_chemin(adr, nom, c);
     return c;
 }
 
@@ -136,7 +118,7 @@ std::string chemin_de(const char* adr, const char* nom)
 int prepare_bilan(const char* adr, const char* nom)
 {
     char adresse[512];
-    chemin(adr, nom, adresse);
+    fi_chemin(adr, nom, adresse);
     if (::unlink(adresse) != 0 && errno != ENOENT)
         return -1;
     const int fd = ::open(adresse, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -149,21 +131,10 @@ int prepare_bilan(const char* adr, const char* nom)
 // Runs "ginters @<parameter file>" through the search path, no shell; 0 when it ended with 0.
 int lance_ginters(const char* parametres)
 {
-    std::string argument = std::string("@") + parametres;
-    char programme[] = "ginters";
-    char* argv[] = {programme, argument.data(), nullptr};
-    const pid_t pid = fork();
-    if (pid < 0)
-        return -1;
-    if (pid == 0) {
-        execvp(programme, argv);
-        _exit(127);
-    }
-    int etat = 0;
-    while (waitpid(pid, &etat, 0) < 0)
-        if (errno != EINTR)
-            return -1;
-    return WIFEXITED(etat) && WEXITSTATUS(etat) == 0 ? 0 : 1;
+    const std::string argument = std::string("@") + parametres;
+    const char* arguments[] = {argument.c_str(), nullptr};
+    const int r = appel_system("ginters", arguments);
+    return r < 0 ? -1 : r == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -286,7 +257,7 @@ int execute_interface(int mode_fct, int no, char* adr_result, char* fic_result)
         r = prepare_bilan(adr_result, fic_result);
     if (r == 0) {
         char parametres[512];
-        chemin(sstate[48], nom, parametres);
+        fi_chemin(sstate[48], nom, parametres);
         r = lance_ginters(parametres);
     }
     suppfic_zor(sstate[48], nom);
@@ -547,4 +518,23 @@ int monit_ginters(int nofo, int)
     int r = nofo == 1095 || nofo == 1096 ? dialogue(nofo) : 0;
     agt_allumefctm(nofo, 15);
     return r == 17 ? 0 : r;
+}
+
+void fi_chemin(const char* adr, const char* nom, char* sortie)
+{
+    if (compose_adresse_fichier(adr, nom, sortie) != 0)
+        snprintf(sortie, 512, "%s/%s", adr, nom);
+}
+
+FILE* fi_ouvre_existant(const char* adr, const char* nom)
+{
+    char adresse[512];
+    fi_chemin(adr, nom, adresse);
+    const int fd = ::open(adresse, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    FILE* f = fdopen(fd, "w");
+    if (!f)
+        ::close(fd);
+    return f;
 }

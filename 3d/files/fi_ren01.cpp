@@ -1,6 +1,7 @@
 // Renaming of old part and exchange files: each disc name of the former version becomes the
 // name of its catalogue entry, and every renaming is logged.
 #include "fi_ren.h"
+#include "fi_int.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -37,26 +38,7 @@ void ligne_fleche(FILE* f, const char* avant, const char* apres)
     ftext_ecr(f, ligne);
 }
 
-void chemin(const char* adr, const char* nom, char* sortie)
-{
-    if (compose_adresse_fichier(adr, nom, sortie) != 0)
-        snprintf(sortie, 512, "%s/%s", adr, nom);
-}
 
-// The log lies under a name made for it (empty, private); it is opened without following a
-// link and never created here.
-FILE* ouvre_bilan(const char* adr, const char* nom)
-{
-    char adresse[512];
-    chemin(adr, nom, adresse);
-    const int fd = ::open(adresse, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    FILE* f = fdopen(fd, "w");
-    if (!f)
-        ::close(fd);
-    return f;
-}
 
 }  // namespace
 
@@ -86,7 +68,7 @@ int renomme_fic(char* adrs, char* fic, char* pattern_g, int typefic, FILE* fbila
     if (!select_file_jocker(fic, pattern_g))
         return 0;
     char ancien[512];
-    chemin(adrs, fic, ancien);
+    fi_chemin(adrs, fic, ancien);
     char disque[256], nom_log[256] = "";
     snprintf(disque, sizeof disque, "%s", fic);
     int itype = 0;
@@ -103,7 +85,7 @@ int renomme_fic(char* adrs, char* fic, char* pattern_g, int typefic, FILE* fbila
     snprintf(ext, sizeof ext, "%s", typefic == 302 ? "ASG" : "PCE");
     verifie_extension(ext, nom_log);
     char nouveau[512];
-    chemin(adrs, nom_log, nouveau);
+    fi_chemin(adrs, nom_log, nouveau);
     if (renameat2(AT_FDCWD, ancien, AT_FDCWD, nouveau, RENAME_NOREPLACE) != 0) {
         litmess(1277, 0, message);
         char suite[800];
@@ -146,7 +128,7 @@ int renomme_fichier_zorvancv3(int nofo, int)
     char nom[256];
     if (nomfic_tmp(sstate[48], nom, 0) != 0)
         return 0;
-    FILE* f = ouvre_bilan(sstate[48], nom);
+    FILE* f = fi_ouvre_existant(sstate[48], nom);
     if (!f)
         return 0;
     const int item = nofo == 1050 ? 2 : nofo == 1051 ? 7 : 0;
