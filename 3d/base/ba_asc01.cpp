@@ -286,6 +286,22 @@ int ecritbddasc(const char* repertoire, const char* nom, const int32_t* logo, in
     return r >= 0 ? 1 : r;
 }
 
+namespace {
+
+// An exchange file's result: 1 done; otherwise the error is shown and 0.
+int resultat_echange(int r)
+{
+    if (r > 0)
+        return 1;
+    if (r == 0)
+        dispe(6, 0, 0);
+    else
+        xerreur(r);
+    return 0;
+}
+
+}  // namespace
+
 int ecrit_bdd_asc(const char* repertoire, const char* nom, const char* nom_dump)
 {
     int version = 0, release = 0, date = 0;
@@ -302,13 +318,7 @@ int ecrit_bdd_asc(const char* repertoire, const char* nom, const char* nom_dump)
     const int r = ecritbddasc(repertoire, nom, logo, 2, echelle, 27, nom_dump, 1);
     deselectionne_curseur_attente();
     dispm(431, 0);
-    if (r > 0)
-        return 1;
-    if (r == 0)
-        dispe(6, 0, 0);
-    else
-        xerreur(r);
-    return 0;
+    return resultat_echange(r);
 }
 
 int ecriture_fichier_ascii(int, int)
@@ -508,13 +518,7 @@ int lire_bdd_asc(const char* repertoire, const char* nom, char* nom_lu)
             deselectionne_curseur_attente();
         }
     }
-    if (r > 0)
-        return 1;
-    if (r == 0)
-        dispe(6, 0, 0);
-    else
-        xerreur(r);
-    return 0;
+    return resultat_echange(r);
 }
 
 // ---- Exports.
