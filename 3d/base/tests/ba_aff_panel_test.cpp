@@ -7,9 +7,11 @@
 #include "io_pan.h"
 #include "x11_itm.h"
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -95,6 +97,8 @@ TEST_F(DisplayBufferWindow, ConfirmKeepsTheTypedValues)
 {
     const int r = montre([&] {
         ASSERT_NE(attend_fenetre("Vocabulary"), 0u);
+        // The window is mapped before its buttons take clicks.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         screenshot("display_buffer");
         vers_bouton(bouton(2));
         clic();
@@ -110,6 +114,8 @@ TEST_F(DisplayBufferWindow, CancelGivesZeroWhateverWasSet)
     bstate[choix_.indice] = 1;
     const int r = montre([&] {
         ASSERT_NE(attend_fenetre("Vocabulary"), 0u);
+        // The window is mapped before its buttons take clicks.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         vers_bouton(bouton(1));
         clic();
     });
