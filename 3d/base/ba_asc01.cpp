@@ -510,7 +510,7 @@ int lire_bdd_asc(const char* repertoire, const char* nom, char* nom_lu)
             for (int i = 0; i < 4; ++i)
                 zstate[4 * g + i] = echelle[i];
         std::snprintf(nom_lu, ASC_TAILLE_NOM, "%s", lu);
-        std::snprintf(sstate[10], LONG_SSTATE, "%s", lu);
+        std::snprintf(sstate[10], LONG_SSTATE, "%.79s", lu);
         if (bstate[30]) {
             dispm(576, 0);
             selectionne_curseur_attente();

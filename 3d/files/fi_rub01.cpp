@@ -28,7 +28,7 @@ void utilisateur(char* sortie)
     if (n)
         chemin[n - 1] = '\0';
     const char* dernier = strrchr(chemin, '/');
-    snprintf(sortie, 40, "%s", dernier ? dernier + 1 : chemin);
+    snprintf(sortie, 40, "%.39s", dernier ? dernier + 1 : chemin);
 }
 
 }  // namespace

@@ -168,14 +168,19 @@ TEST_F(Attente, AKeyWithoutBreakCodeIsTakenAndGivesZero)
         vide_file();
         touche(c.touche, c.modif);
         ASSERT_TRUE(attend_relache(c.touche)) << "the key never came";
-        // The presses of Shift or Control come first and have no code either.
+        // The presses of Shift or Control come first and have no code either; a text key may
+        // also go on to the band's entry field, as a press the layer sends itself. The polls go
+        // on while the layer has events, each time after those it sent have come back.
         std::vector<int> codes;
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 12; ++i) {
+            XSync(x11_disp, False);
+            if (XEventsQueued(x11_disp, QueuedAlready) == 0)
+                break;
             codes.push_back(brkkbd());
-        std::vector<int> attendus(4, 0);
-        if (c.code)
-            attendus[size_t(std::find(codes.begin(), codes.end(), c.code) - codes.begin()) % 4] = c.code;
-        EXPECT_EQ(codes, attendus);
+        }
+        EXPECT_FALSE(codes.empty());
+        EXPECT_EQ(codes, std::vector<int>(codes.size(), c.code));
+        XSync(x11_disp, False);
         XEvent e;
         EXPECT_FALSE(XCheckMaskEvent(x11_disp, KeyPressMask, &e)) << "the press is gone from the queue";
     }
