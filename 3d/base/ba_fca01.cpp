@@ -93,11 +93,11 @@ int entete_formes_can_elt(int elt)
         char texte[256] = "";
         if (f_mess_fcan_lire(0, message, texte, &longueur) != 0)
             texte[0] = 0;
-        std::snprintf(sstate[69], LONG_SSTATE, "%s", texte);
+        std::snprintf(sstate[69], LONG_SSTATE, "%.79s", texte);
     } else {
         char nom[256] = "";
         l_snom(nom, elt);
-        std::snprintf(sstate[69], LONG_SSTATE, "%s", nom);
+        std::snprintf(sstate[69], LONG_SSTATE, "%.79s", nom);
     }
     reaffiche_un_item_panels(1, 69);
 

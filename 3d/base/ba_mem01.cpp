@@ -75,7 +75,7 @@ int affecte_state_generales(int n)
     istate[35] = l_plan(n);
     char font[LONG_NOM_MAX + 1] = "";
     l_font(font, n);
-    snprintf(sstate[86], LONG_SSTATE, "%s", font);
+    snprintf(sstate[86], LONG_SSTATE, "%.79s", font);
     int32_t nb = 1;
     double point[3] = {0, 0, 0};
     if (l_tabfca(3, &nb, point, n) && nb >= 1) rstate[2] = point[2];

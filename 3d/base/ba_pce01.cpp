@@ -190,7 +190,7 @@ int ecrit_entete_fichier_binaire_general(const char* nom, GLOBALE* g)
     s[5] = static_cast<int16_t>(nb_entites_fichier_eta());
     char nom_version[256] = "";
     indique_nom_version(nom_version);
-    snprintf(texte_de(g, 1, 0), 80, "%s", nom_version);
+    snprintf(texte_de(g, 1, 0), 80, "%.79s", nom_version);
     snprintf(texte_de(g, 1, 1), 80, "%s", date);
     for (const Annexe& a : annexes) {
         char* t = texte_de(g, 1, a.texte);
@@ -667,7 +667,8 @@ int monit_fin_fichier_en_cours(void)
         if (strlen(adresse) > 50)
             adresse[49] = 0;
         litmess(1312, 0, message);
-        snprintf(texte, sizeof texte, "%s < %s >", message[0] ? message : "Saves changes to", adresse);
+        if (snprintf(texte, sizeof texte, "%s < %s >", message[0] ? message : "Saves changes to", adresse) < 0)
+            texte[0] = 0;
     } else {
         litmess(1314, 0, message);
         snprintf(texte, sizeof texte, "%s", message[0] ? message : "Saves changes to the current file");

@@ -123,7 +123,7 @@ void cree_boutons_fenetre(int n, int sys)
             b.no_fo = NOFO_CONSIGNE;
         }
         b.y = y;
-        snprintf(b.titre, sizeof b.titre, "%s", texte);
+        snprintf(b.titre, sizeof b.titre, "%.79s", texte);
         if (grx_cree_bouton(&b) == 0) {
             Bou_gi[n][i] = b.nobou;
             if (i < 4)

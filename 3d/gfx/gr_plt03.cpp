@@ -23,7 +23,7 @@ int bouton(int type, int x, int y, const char* titre, int mere)
     b.attrib = 17;
     b.x = x;
     b.y = y;
-    std::snprintf(b.titre, sizeof b.titre, "%s", titre);
+    std::snprintf(b.titre, sizeof b.titre, "%.79s", titre);
     b.fen_mere = mere;
     grx_cree_bouton(&b);
     return b.nobou;

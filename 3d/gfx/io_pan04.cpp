@@ -797,7 +797,7 @@ int choix_couleur(int multiple, char* drapeaux)
     int l = 0;
     f_mess_pane_lire(0, 781, titre, &l);
     titre[sizeof titre - 1] = 0;
-    snprintf(f.titre, sizeof f.titre, "%s", titre);
+    snprintf(f.titre, sizeof f.titre, "%.79s", titre);
     f.fen_mere = grx_recup_nofen_principale();
     grx_cree_fenetre(&f);
     if (f.nofen < 0)
