@@ -168,9 +168,9 @@ TEST_F(Attente, AKeyWithoutBreakCodeIsTakenAndGivesZero)
         vide_file();
         touche(c.touche, c.modif);
         ASSERT_TRUE(attend_relache(c.touche)) << "the key never came";
-        // The presses of Shift or Control come first and have no code either; a text key may
-        // also go on to the band's entry field, as a press the layer sends itself. The polls go
-        // on while the layer has events, each time after those it sent have come back.
+        // The presses of Shift or Control come first and have no code either; a key the layer
+        // does not translate goes on to the main window, as a press the layer sends itself. The
+        // polls go on while the layer has events, each time after those it sent have come back.
         std::vector<int> codes;
         for (int i = 0; i < 12; ++i) {
             XSync(x11_disp, False);
