@@ -12,6 +12,7 @@
 // What an application of the programming interface keeps; none is linked here.
 struct AGP_STRUCT_APPLIC {
     int inutile;
+    char nom_applic[80];
 };
 struct ENTREE;
 struct AGT_RECHERCHE;

@@ -21,7 +21,8 @@ int commande(const char* nom)
     int nom(int, int) { return commande(#nom); }
 
 int agp_init_applic(AGP_STRUCT_APPLIC*) { return 0; }
-int agp_debut_applic(int, int, AGP_STRUCT_APPLIC*) { return 0; }
+// The start succeeds unless a test makes it fail.
+int agp_debut_applic(int, int, AGP_STRUCT_APPLIC*) { return interim_echec("agp_debut_applic"); }
 int agp_fin_applic(AGP_STRUCT_APPLIC) { return 0; }
 
 COMMANDE(qk_import_dnc)

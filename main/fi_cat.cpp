@@ -6,7 +6,7 @@
 #include "agc_dia.h"
 #include "ba_clc.h"
 #include "ba_fic.h"
-#include "ba_interim_31a.h"
+#include "ba_dev.h"
 #include "ba_sys.h"
 #include "ba_sta.h"
 #include "ba_str.h"

@@ -4,7 +4,7 @@
 
 #include "ba_clc.h"
 #include "ba_fic.h"
-#include "ba_interim_31a.h"
+#include "ba_dev.h"
 #include "ba_sys.h"
 #include "ba_str.h"
 #include "bd_unx.h"

@@ -2,7 +2,8 @@
 #include "tk_test.h"
 
 #include "ba_clc.h"
-#include "ba_interim_31a.h"
+#include "ba_dev.h"
+#include "bd_uti.h"
 #include "ba_sta.h"
 #include "fi_prn.h"
 #include "zvtest.h"
@@ -34,13 +35,13 @@ protected:
         zzcur_ = z ? std::optional<std::string>(z) : std::nullopt;
         // Temporary names are found only with a work directory (a short lower-case path).
         setenv("ZZCUR", "/tmp", 1);
+        decrit_imprimantes();
     }
     void TearDown() override
     {
         setenv("PATH", path_.c_str(), 1);
         if (zzcur_) setenv("ZZCUR", zzcur_->c_str(), 1);
         else unsetenv("ZZCUR");
-        interim_imprimante(2, "", 0);
         desalloue_init();
         desalloue_allocC();
     }
@@ -56,6 +57,31 @@ protected:
     }
     std::string arguments() { return zvtest::read_file(bin_.file("args")); }
 
+    // A device file of the test's own: the standard printer, and in slot 2 a printer whose name
+    // a shell would take for commands, with the form feed asked.
+    void decrit_imprimantes()
+    {
+        char d[256];
+        snprintf(d, sizeof d, "%s", dev_.path().c_str());
+        init_nom_fic_device(d);
+        ASSERT_EQ(cree_init(d, "DEV.ZOR", 11, 0, 0, 0), 0);
+        for (int k = 1; k <= 11; ++k) {
+            const int ni = k <= 5 ? 2 : k <= 10 ? 9 : 10, nr = k <= 5 ? 4 : k <= 10 ? 64 : 4, ns = k <= 5 ? 1 : k <= 10 ? 15 : 1;
+            int32_t ent[10] = {};
+            double ree[64] = {};
+            DEV_TEXTE txt[15] = {};
+            ASSERT_EQ(premiers_init(k, ent, ni, ree, nr, &txt[0][0], ns), 0);
+        }
+        ferme_init();
+        int32_t ent[2] = {0, 0};
+        double ree[4] = {640, 480, 1, 96};
+        DEV_TEXTE txt[1] = {"STANDARD"};
+        ASSERT_EQ(create_maj_device(1, 0, DEV_TYPE_IMP, ent, ree, txt), 0);
+        ent[1] = 1;
+        snprintf(txt[0], sizeof txt[0], "%s", "LASER 2; rm -f x $(id)");
+        ASSERT_EQ(create_maj_device(1, 0, DEV_TYPE_IMP, ent, ree, txt), 0);
+    }
+
     // The header written independently, for a date text.
     static std::string entete(const std::string& date)
     {
@@ -70,6 +96,7 @@ protected:
     std::string path_;
     std::optional<std::string> zzcur_;
     zvtest::TempDir bin_;
+    zvtest::TempDir dev_;
 };
 
 TEST_F(PrintFile, HeaderLinesRulesAndPageBreakReadBackByteForByte)
@@ -144,7 +171,6 @@ TEST_F(PrintFile, NoDirectoryNoFile)
 // a file that is not printed is removed.
 TEST_F(PrintFile, SentToThePrinterOrRemoved)
 {
-    interim_imprimante(2, "LASER 2; rm -f x $(id)", 1);
     struct Cas {
         const char* nom;
         int imprimante, statut_programme;

@@ -232,23 +232,29 @@ TEST_F(Program, EachStartUpFailureUndoesExactlyWhatWasOpened)
     const Liste H = Liste{"desalloue_vekinit", "ferme_lightworks"} + G;
     const Liste I = Liste{"ferme_fics_travail"} + H;
     const Liste J = Liste{"agu_ferme_principal", "desalloue_typevue", "gd_desalloue_vocab"} + I;
+    // The failure is made for real where it can be: a directory where the device file must be
+    // written; elsewhere the switch of the failing service (the service itself when empty).
     const struct {
         const char* service;
         const char* message;
         Liste fermetures;
+        const char* echec = "";
     } cases[] = {
-        {"initialise_device", "Error 3 : Reading DEV.ZOR problem", C},
+        {"initialise_device", "Error 3 : Reading DEV.ZOR problem", C, "-"},
         {"ouvre_bdd_dra", "Error 5 : Drawing database allocation problem", D},
         {"alloue_trav_poc", "Error 7 : Allocation problem", E},
         {"alloue_cree_poc_", "Error 7 : Allocation problem", E},
         {"ouvre_acis", "Error 9 : Modeling part initialisation problem", F},
         {"ouvre_lightworks", "Error 10 : Rendering part initialisation problem", G},
-        {"alloue_vekinit", "Error 11 : Reading MSG_ENVI.DAT problem", H},
+        {"alloue_vekinit", "Error 11 : Reading MSG_ENVI.DAT problem", H, "agp_debut_applic"},
         {"gd_alloue_vocab", "Error 13 : Opening RES_VOCAB.DAT problem", I},
         {"cree_plan_fen", "Error 14 : Plan creation problem", J},
     };
     for (const auto& c : cases) {
-        const Execution r = run("", c.service);
+        const bool reel = std::string(c.echec) == "-";
+        if (reel) fs::create_directories(dir_ / "DEV.ZOR");
+        const Execution r = run("", reel ? "" : *c.echec ? c.echec : c.service);
+        if (reel) fs::remove_all(dir_ / "DEV.ZOR");
         EXPECT_EQ(r.status, 1) << c.service << "\n" << r.sortie;
         EXPECT_NE(r.sortie.find("INITIALISATION ERROR"), std::string::npos) << c.service;
         EXPECT_NE(r.sortie.find(c.message), std::string::npos) << c.service << "\n" << r.sortie;
