@@ -47,11 +47,9 @@ int materiau_fct_maj_liste_state(int liste) { return appel_interim_etat("materia
 int cree_revolution(void) { return appel_interim_etat("cree_revolution", 0, 0, 0); }
 
 int equiplotter_maj_lst(void) { return appel_interim_etat("equiplotter_maj_lst", 0, 0, 0); }
-int plotter_maj_lst(void) { return appel_interim_etat("plotter_maj_lst", 0, 0, 0); }
 int equicoul_maj_lst(void) { return appel_interim_etat("equicoul_maj_lst", 0, 0, 0); }
 int equiepais_maj_lst(void) { return appel_interim_etat("equiepais_maj_lst", 0, 0, 0); }
 int equiplotter_maj_lst_selection(void) { return appel_interim_etat("equiplotter_maj_lst_selection", 0, 0, 0); }
-int plotter_maj_format(void) { return appel_interim_etat("plotter_maj_format", 0, 0, 0); }
 int equicoul_maj_lst_selection(void) { return appel_interim_etat("equicoul_maj_lst_selection", 0, 0, 0); }
 int equiepais_maj_lst_selection(void) { return appel_interim_etat("equiepais_maj_lst_selection", 0, 0, 0); }
 

@@ -339,7 +339,8 @@ TEST_F(Memo, ListsAreEmptiedAndRebuiltByTheirOwners)
         {0, {"planvue_maj_lst(0,0)"}},   {10, {"planvue_maj_lst(10,0)"}}, {1, {"couche_maj_lst(1,0)"}},
         {2, {"couche_maj_lst(2,0)"}},    {3, {"materiau_maj_lst(3,0)"}},  {4, {"materiau_maj_lst(4,0)"}},
         {22, {"materiau_maj_lst(22,0)"}}, {23, {"materiau_maj_lst(23,0)"}}, {5, {"equiplotter_maj_lst(0,0)"}},
-        {6, {"plotter_maj_lst(0,0)"}},   {12, {"equicoul_maj_lst(0,0)"}}, {13, {"equiepais_maj_lst(0,0)"}},
+        {6, {}},  // the plotter catalogue's own: no catalogue in hand gives an empty list
+        {12, {"equicoul_maj_lst(0,0)"}}, {13, {"equiepais_maj_lst(0,0)"}},
         {7, {}},  // the catalogue panel's own: an empty catalogue gives an empty list
         {8, {"lwk_maj_lst(8,0)"}},       {14, {"lwk_maj_lst(14,0)"}},     {18, {"lwk_maj_lst(18,0)"}},
         {19, {"lwk_maj_lst(19,0)"}},     {11, {"escalier_maj_lst(0,0)"}}, {20, {"gd_maj_liste_vocab(0,0)"}},
@@ -399,7 +400,7 @@ TEST_F(Memo, ClicksInTheLists)
         {1, "couche_fct_maj_liste_state(1,0)"},   {2, "couche_fct_maj_liste_state(2,0)"},
         {3, "materiau_fct_maj_liste_state(3,0)"}, {4, "materiau_fct_maj_liste_state(4,0)"},
         {22, "materiau_fct_maj_liste_state(22,0)"}, {23, "materiau_fct_maj_liste_state(23,0)"},
-        {5, "equiplotter_maj_lst_selection(0,0)"}, {6, "plotter_maj_format(0,0)"},
+        {5, "equiplotter_maj_lst_selection(0,0)"},
         {12, "equicoul_maj_lst_selection(0,0)"},  {13, "equiepais_maj_lst_selection(0,0)"},
         {20, "gd_maj_vocab(0,0)"},
     };

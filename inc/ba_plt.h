@@ -1,0 +1,59 @@
+// The plotter catalogue "DEFAULT.PLT" (plotters, languages, paper formats), the default plotter
+// copied into the plotting driver's device record, the plot panel's plotter and port choices,
+// and the screen-to-plotter equivalence files.
+#pragma once
+
+#define TRC_LONG_NOM 40
+#define TRC_LONG_CHAINE 256
+// Fields of a catalogue or equivalence line: at most 10, each at most 39 characters.
+#define TRC_MAX_CHAMPS 10
+
+typedef struct {
+    const char* language;  // one of chnLang
+    const char* langrast;  // one of chnLangRast, or null
+    int nbformat;
+    char (*nformat)[TRC_LONG_NOM];
+    int (*dformat)[4];
+    char* chndeb;
+    char* chnfin;
+    int pas;
+    int rastres;
+    int nbpen;
+    int typ;
+} TRACEUR_CONFIG;
+
+typedef struct {
+    int modified;
+    int nbplotter;
+    char (*nplotter)[TRC_LONG_NOM];
+    char* hpglXonXoffChn;
+    char* hpglDtrChn;
+    char* hpgl2XonXoffChn;
+    char* hpgl2DtrChn;
+    TRACEUR_CONFIG* plt;
+} LTRACEUR_CONFIG;
+
+extern LTRACEUR_CONFIG traceur;
+
+// 0 loaded (or already), -1 no file, -2 format error, -3 memory exhausted.
+int LoadPlotterConfiguration(void);
+// Writes the catalogue back when it was changed, then frees it; a catalogue that could not be
+// written stays loaded and changed. 0, or -1 when it could not be written.
+int UnloadPlotterConfiguration(void);
+// 1 when the catalogue is empty, 0 written, -1 not written (reported; the former file stays).
+int SavePlotterConfiguration(void);
+int LoadDefaultPlotter(void);
+int AffecteDefaultPlotter(TRACEUR_CONFIG* plotter, int format, int orientation, int port);
+int plotter_maj_lst(void);
+int plotter_maj_format(void);
+int initialise_list_port(void);
+int initialise_para_port(int port);
+// Splits the line in place at any of the separators; empty fields vanish. At most TRC_MAX_CHAMPS
+// fields are stored, each cut to 39 characters; the count of fields found.
+int analyse_chn(char* ligne, char (*champs)[TRC_LONG_NOM], const char* separateurs);
+int gen_nom_equivalence(const char* piece, char* resultat);
+// 0 written, -1 not written (reported; the former file stays).
+int ecrit_equivalences_plotter(const char* repertoire, const char* nom);
+int lit_equivalences_plotter(const char* repertoire, const char* nom);
+int alloue_equivalences(void);
+int ecrit_equivalences(void);
