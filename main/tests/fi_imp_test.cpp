@@ -10,11 +10,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -107,7 +107,11 @@ TEST_F(PrintFile, HeaderLinesRulesAndPageBreakReadBackByteForByte)
     char avant[256], apres[256];
     recup_temps_format(avant, 0);
     ASSERT_EQ(ouvre_fichier_imp(1, rep, nom), 0);
-    EXPECT_TRUE(std::regex_match(nom, std::regex("[0-9]{5}\\.LS"))) << nom;
+    // Five digits and ".LS".
+    const std::string n = nom;
+    EXPECT_TRUE(n.size() == 8 && n.substr(5) == ".LS" &&
+                std::all_of(n.begin(), n.begin() + 5, [](char c) { return c >= '0' && c <= '9'; }))
+        << nom;
     // A line of 100 characters is written as its first 77; the caller's line stays whole.
     char longue[101];
     for (int i = 0; i < 100; ++i) longue[i] = char('A' + i % 26);
