@@ -7,7 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+// The unoptimised sanitizer build warns inside the library's own regular expression code.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <sstream>
 #include <string>
 
