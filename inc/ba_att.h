@@ -22,3 +22,6 @@ int GetCurrentOutputType(void);
 int init_attribut_tracer(void);
 // During a plot through the table, the first matching entry's pen and line type; 0.
 int equivalence_plotter(int* couleur, int* trait, int* epaisseur);
+
+// Brings the table up to date with the combinations of the drawing before a plot or a preview.
+int prepa_apercu(void);

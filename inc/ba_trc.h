@@ -70,6 +70,8 @@ int plelement(int type, int window, int plane, double* data, char* text);
 int redessine_c(int window, int mode);
 int redessine_toutes_fenetres(void);
 int plall_c(int window, int mode);
+// The same contents drawn in passes of one colour each, for a plot; 0.
+int plall_color_c(int window, int mode);
 
 // Pick test of one element: 1 hit (detail in *extre), 0 miss.
 int recherche_3d(int fen, int mask, int proj, int icyc, int iscyc, int itab, int itype, int typbdd, int triext,

@@ -1,0 +1,93 @@
+// The colour-by-colour drawing of a window for plots: the colour passes the geometry pass is
+// asked for (recorded through a link-time wrap, which passes each call on), and the pixels drawn.
+#include "ba_att.h"
+#include "ba_dra_test.h"
+#include "x11_ini.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<int>* passes = nullptr;
+
+}  // namespace
+
+extern "C" int __real__Z19plgeo_matcalculee_ciiiiPdi(int, int, int, int, double*, int);
+extern "C" int __wrap__Z19plgeo_matcalculee_ciiiiPdi(int premier, int fenetre, int mode, int valide, double* cadre,
+                                                      int couleur)
+{
+    if (passes) passes->push_back(couleur);
+    return __real__Z19plgeo_matcalculee_ciiiiPdi(premier, fenetre, mode, valide, cadre, couleur);
+}
+
+namespace {
+
+using batest::Display;
+
+struct Enregistre {
+    std::vector<int> v;
+    Enregistre() { passes = &v; }
+    ~Enregistre() { passes = nullptr; }
+};
+
+TEST_F(Display, ColourPassesFollowTheEquivalenceTableOrThePalette)
+{
+    // Screen colours 3, 5, 3 in the table: two passes, 3 then 5, and the switch back off after.
+    TEXTURE_TRACEUR t[3] = {{0, 3, 1, 1, 1}, {0, 5, 1, 2, 1}, {1, 3, 2, 3, 1}};
+    TEXTURE_TRACEUR* ancien = tab_textures_traceur;
+    const int nb = nb_textures_traceur;
+    tab_textures_traceur = t;
+    nb_textures_traceur = 3;
+    bstate[361] = 1;
+    {
+        Enregistre e;
+        EXPECT_EQ(plall_color_c(n_, 0), 0);
+        EXPECT_EQ(e.v, (std::vector<int>{3, 5}));
+    }
+    EXPECT_EQ(equivalence_couleur_type, 0);
+    // Without the switch: every colour of the palette but the background and the neutral one.
+    bstate[361] = 0;
+    {
+        Enregistre e;
+        EXPECT_EQ(plall_color_c(n_, 0), 0);
+        std::vector<int> attendu;
+        for (int c = 0; c < grx_recup_max_couleur_reserve() + grx_recup_max_couleur_trace(); ++c)
+            if (c != grx_recup_couleur_fond() && c != recup_couleur_neutre()) attendu.push_back(c);
+        EXPECT_EQ(e.v, attendu);
+        EXPECT_FALSE(attendu.empty());
+    }
+    tab_textures_traceur = ancien;
+    nb_textures_traceur = nb;
+    // A window that shows nothing, or whose database cannot be made current, draws nothing.
+    for (int cas = 0; cas < 2; ++cas) {
+        const int bf0 = bf[n_], bd0 = bd[n_];
+        if (cas == 0) bf[n_] = 0;
+        else bd[n_] = 999;
+        Enregistre e;
+        EXPECT_EQ(plall_color_c(n_, 0), 0);
+        EXPECT_TRUE(e.v.empty()) << cas;
+        bf[n_] = bf0;
+        bd[n_] = bd0;
+    }
+}
+
+// An element of an ordinary colour is drawn by its pass; one of the background colour is not.
+TEST_F(Display, ElementsOfTheBackgroundColourAreNeverPlotted)
+{
+    bstate[361] = 0;
+    const int fond = grx_recup_couleur_fond();
+    const int visible = fond == 3 ? 4 : 3;
+    element(2, {20, 20, 0, 120, 20, 0}, 0, visible);
+    element(2, {20, 60, 0, 120, 60, 0}, 0, fond);
+    traite_bdd_dra(0, dernier_elt());
+    const auto lit = trace([&] { plall_color_c(n_, 0); });
+    bool premier = false, second = false;
+    for (auto [x, y] : lit) {
+        premier = premier || (std::abs(y - 20) <= 1 && x > 30 && x < 110);
+        second = second || (std::abs(y - 60) <= 1 && x > 30 && x < 110);
+    }
+    EXPECT_TRUE(premier);
+    EXPECT_FALSE(second);
+}
+
+}  // namespace
