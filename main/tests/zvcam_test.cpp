@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,7 +64,19 @@ struct Geste {
     int menu = 0, entree = 0;  // File = 1 ...; entry row of the pull-down from the top
     int cx = 0, cy = 0;        // a click, from the main window's top-left corner
     unsigned long touche = 0;
+    // A line the journal gains by the gesture: the next gesture waits for it.
+    std::string attendu;
 };
+
+// How many lines of the journal are `ligne`.
+size_t occurrences(const fs::path& journal, const std::string& ligne)
+{
+    std::ifstream in(journal);
+    size_t n = 0;
+    for (std::string l; std::getline(in, l);)
+        n += l == ligne;
+    return n;
+}
 
 class Program : public ::testing::Test {
 protected:
@@ -119,7 +132,7 @@ protected:
             _exit(127);
         }
         if (!gestes.empty())
-            joue(gestes);
+            joue(gestes, journal);
         int s = 0;
         bool fini = false;
         for (int i = 0; i < 6000 && !fini; ++i) {
@@ -145,8 +158,12 @@ protected:
 
     // Waits for the main window, then plays each gesture as a user would with the mouse and
     // the keyboard.
-    void joue(const std::vector<Geste>& gestes)
+    void joue(const std::vector<Geste>& gestes, const fs::path& journal)
     {
+        // The gestures go once the start-up has reached its last redraw, however loaded the
+        // machine is.
+        for (int i = 0; i < 3000 && occurrences(journal, "redessine_toutes_fenetres") == 0; ++i)
+            usleep(10000);
         Display* d = XOpenDisplay(x_->name().c_str());
         ASSERT_NE(d, nullptr);
         // Windows come and go while the tree is walked: a window gone is no error here.
@@ -164,6 +181,7 @@ protected:
         int x = 0, y = 0;
         Window enfant;
         XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &enfant);
+        std::map<std::string, size_t> vus;
         for (const Geste& g : gestes) {
             if (g.touche) {
                 zvtest::fake_key(d, g.touche);
@@ -185,6 +203,11 @@ protected:
                 zvtest::fake_key(d, XK_Return);
             }
             usleep(300000);
+            if (!g.attendu.empty()) {
+                const size_t avant = vus[g.attendu]++;
+                for (int i = 0; i < 1500 && occurrences(journal, g.attendu) <= avant; ++i)
+                    usleep(10000);
+            }
         }
         XCloseDisplay(d);
     }
@@ -195,7 +218,12 @@ protected:
 zvtest::Xvfb* Program::x_ = nullptr;
 
 // The end of work: File, Quit.
-const Geste FIN = {"", 1, 2};
+const Geste FIN = [] {
+    Geste g;
+    g.menu = 1;
+    g.entree = 2;
+    return g;
+}();
 
 using Liste = std::vector<std::string>;
 Liste operator+(Liste a, const Liste& b)
@@ -319,6 +347,7 @@ TEST_F(Program, TheAutomaticSaveComesAtItsPeriod)
     Geste lignes;
     lignes.cx = 21;
     lignes.cy = 70;
+    lignes.attendu = "droitegeom";
     std::vector<Geste> g(22, lignes);
     g.push_back(FIN);
     const Execution r = run("", "", g);
