@@ -318,7 +318,7 @@ int SavePlotterConfiguration(void)
     }
     l.push_back("EPLOTTER");
     if (ecrit_a_cote(chemin(sstate[1], "DEFAULT.PLT"), l) != 0) {
-        dispe(373, 0, 0);
+        dispe(368, 0, 0);
         return -1;
     }
     return 0;
@@ -470,7 +470,7 @@ int ecrit_equivalences_plotter(const char* repertoire, const char* nom)
         l.push_back(format("%d|%d|%d|%d|%d", t.epaisseur, t.couleur, t.trait, t.plume, t.trait_traceur));
     }
     if (ecrit_a_cote(chemin(repertoire, nom), l) != 0) {
-        dispe(374, 0, 0);
+        dispe(369, 0, 0);
         return -1;
     }
     return 0;
