@@ -57,3 +57,31 @@ int ecrit_equivalences_plotter(const char* repertoire, const char* nom);
 int lit_equivalences_plotter(const char* repertoire, const char* nom);
 int alloue_equivalences(void);
 int ecrit_equivalences(void);
+
+// Shared by the catalogue and its definition dialogue: a plotter's record freed and emptied; an
+// entry added at the end of one of the catalogue's arrays (cleared), false when memory is short
+// and the array is then as it was; the entry removed from the end.
+__attribute__((visibility("hidden"))) void libere_traceur(TRACEUR_CONFIG* p);
+__attribute__((visibility("hidden"))) bool agrandit_tableau(void** tableau, int n, unsigned taille);
+__attribute__((visibility("hidden"))) void retrecit_tableau(void** tableau, int n, unsigned taille);
+
+// The plotter definition dialogue (panel 199) and the plot panels' settings.
+int maj_state_modif_plot(int genre, int item, int valeur, double reel, char* texte, int silencieux, int* resultat);
+int new_plot(void);
+int modif_plotter(void);
+int del_plotter(void);
+int valid_new_plot(void);
+int annule_new_plot(void);
+int ajoute_new_plot(void);
+int inc_struct_plot(void);
+int ajoute_format_plot(void);
+int verifie_nom_plotter(void);
+int verifie_nom_format(void);
+int ajoute_lst_format(int k);
+int lect_point_format(void);
+int ajoute_point_format(int item, int valeur);
+int init_nb_point(void);
+int reinit_format(int f);
+int init_pan_new_plot(int ouvert);
+int maj_pan_new_plot(void);
+extern int gModifPlot;

@@ -40,7 +40,6 @@ int ajoute_supprime_materiau(int liste, int op) { return note("ajoute_supprime_m
 
 // State handlers without a panel yet.
 int maj_state_equi_plot(int, int, int, double, char*, int, int*) { return 0; }
-int maj_state_modif_plot(int, int, int, double, char*, int, int*) { return 0; }
 int maj_state_courbe(int, int, int, double, char*, int, int*) { return 0; }
 int maj_state_surfaces(int, int, int, double, char*, int, int*) { return 0; }
 

@@ -53,31 +53,55 @@ void libere_chaine(char*& c)
     c = nullptr;
 }
 
-// Grows an array of n entries of `taille` bytes by one; false when memory is short (the array
-// is then as it was).
 template <typename T>
 bool ajoute_entree(T*& tableau, int n)
 {
-    T* t = static_cast<T*>(reallocC(tableau, unsigned(sizeof(T) * n), unsigned(sizeof(T) * (n + 1))));
-    if (!t) return false;
-    tableau = t;
-    memset(&tableau[n], 0, sizeof(T));
+    void* t = tableau;
+    if (!agrandit_tableau(&t, n, sizeof(T))) return false;
+    tableau = static_cast<T*>(t);
     return true;
 }
 
-void libere_traceur(TRACEUR_CONFIG& p)
+template <typename T>
+void retire_entree(T*& tableau, int n)
 {
-    if (p.nformat) freeC(p.nformat, unsigned(sizeof *p.nformat * p.nbformat));
-    if (p.dformat) freeC(p.dformat, unsigned(sizeof *p.dformat * p.nbformat));
-    libere_chaine(p.chndeb);
-    libere_chaine(p.chnfin);
-    p = TRACEUR_CONFIG{};
+    void* t = tableau;
+    retrecit_tableau(&t, n, sizeof(T));
+    tableau = static_cast<T*>(t);
 }
+
+}  // namespace
+
+bool agrandit_tableau(void** tableau, int n, unsigned taille)
+{
+    void* t = reallocC(*tableau, taille * unsigned(n), taille * unsigned(n + 1));
+    if (!t) return false;
+    *tableau = t;
+    memset(static_cast<char*>(t) + size_t(taille) * size_t(n), 0, taille);
+    return true;
+}
+
+void retrecit_tableau(void** tableau, int n, unsigned taille)
+{
+    if (n <= 0) return;
+    *tableau = reallocC(*tableau, taille * unsigned(n), taille * unsigned(n - 1));
+}
+
+void libere_traceur(TRACEUR_CONFIG* p)
+{
+    if (p->nformat) freeC(p->nformat, unsigned(sizeof *p->nformat * p->nbformat));
+    if (p->dformat) freeC(p->dformat, unsigned(sizeof *p->dformat * p->nbformat));
+    if (p->chndeb) freeC(p->chndeb, TRC_LONG_CHAINE);
+    if (p->chnfin) freeC(p->chnfin, TRC_LONG_CHAINE);
+    *p = TRACEUR_CONFIG{};
+}
+
+namespace {
 
 void libere_catalogue()
 {
     if (traceur.nplotter) freeC(traceur.nplotter, unsigned(sizeof *traceur.nplotter * traceur.nbplotter));
-    for (int i = 0; i < traceur.nbplotter; ++i) libere_traceur(traceur.plt[i]);
+    for (int i = 0; i < traceur.nbplotter; ++i) libere_traceur(&traceur.plt[i]);
     if (traceur.plt) freeC(traceur.plt, unsigned(sizeof *traceur.plt * traceur.nbplotter));
     traceur.nplotter = nullptr;
     traceur.plt = nullptr;
@@ -113,9 +137,7 @@ int lit_ligne_traceur(char (*f)[TRC_LONG_NOM], int n)
         if (!ajoute_entree(traceur.nplotter, k)) return -3;
         if (!ajoute_entree(traceur.plt, k)) {
             // The name array holds k + 1 entries now: shrink it back so that the counts agree.
-            traceur.nplotter = static_cast<char(*)[TRC_LONG_NOM]>(
-                reallocC(traceur.nplotter, unsigned(sizeof *traceur.nplotter * (k + 1)),
-                         unsigned(sizeof *traceur.nplotter * k)));
+            retire_entree(traceur.nplotter, k + 1);
             return -3;
         }
         traceur.nbplotter = k + 1;
@@ -139,8 +161,7 @@ int lit_ligne_traceur(char (*f)[TRC_LONG_NOM], int n)
         if (analyse_chn(zone, v, ",") != 4) return -2;
         if (!ajoute_entree(p.nformat, p.nbformat)) return -3;
         if (!ajoute_entree(p.dformat, p.nbformat)) {
-            p.nformat = static_cast<char(*)[TRC_LONG_NOM]>(reallocC(
-                p.nformat, unsigned(sizeof *p.nformat * (p.nbformat + 1)), unsigned(sizeof *p.nformat * p.nbformat)));
+            retire_entree(p.nformat, p.nbformat + 1);
             return -3;
         }
         snprintf(p.nformat[p.nbformat], TRC_LONG_NOM, "%s", f[1]);

@@ -337,3 +337,182 @@ TEST_F(PlotterCatalogue, EquivalenceFilesWrittenAndReadBack)
 }
 
 }  // namespace
+
+#include "ba_cal.h"
+#include "ba_etf.h"
+
+#include <cmath>
+
+namespace {
+
+// The definition dialogue driven through the panel state update, as the panels drive it.
+class PlotterDialogue : public PlotterCatalogue {
+protected:
+    void SetUp() override
+    {
+        PlotterCatalogue::SetUp();
+        affecte_tolc(0.0001, 1e-8, 3.14159265358979323846, 1e10);
+        rstate[9] = 1;
+        ecrit(dir_ / "DEFAULT.PLT", "SPLOTTER\nNOM|OLD|HP-GL|40\nFOR|A4|0,0,11880,8400\nCOU|8\nEPLOTTER\n");
+        ASSERT_EQ(LoadPlotterConfiguration(), 0);
+        istate[206] = 0;
+        for (int b : {410, 411, 412, 413, 414, 415, 416, 417, 418, 419}) bstate[b] = 0;
+    }
+    static int texte(int item, const char* t)
+    {
+        char c[LONG_SSTATE];
+        snprintf(c, sizeof c, "%s", t);
+        return maj_state_general(0, item, 0, 0, 0.0, c, 0);
+    }
+    static int drapeau(int item, int v) { return maj_state_general(1, item, 0, v, 0.0, nullptr, 0); }
+    static int entier(int item, int v) { return maj_state_general(2, item, 0, v, 0.0, nullptr, 0); }
+    // A new plotter of one format, its area typed.
+    void nouveau(const char* nom)
+    {
+        drapeau(419, 1);
+        ASSERT_EQ(bstate[419], 1);
+        ASSERT_EQ(bstate[416], 1);
+        texte(73, nom);
+        texte(74, "F1");
+        entier(256, 10);
+        entier(257, 200);
+        entier(258, 20);
+        entier(259, 300);
+    }
+};
+
+TEST_F(PlotterDialogue, ANewPlotterIsValidatedIntoTheFile)
+{
+    const struct {
+        const char* nom;
+        int raster_flag, raster;
+        double pas;
+        const char *langrast_attendu;
+        int resolution_attendue, pas_attendu;
+    } cas[] = {
+        {"PCL PLOTTER", 1, 3, 40, "PCL", 300, 40},
+        {"NO RASTER", 0, 3, 0.025, nullptr, 0, 0},
+    };
+    for (const auto& c : cas) {
+        nouveau(c.nom);
+        ASSERT_EQ(traceur.nbplotter, 2) << c.nom;
+        entier(254, 2);
+        drapeau(410, c.raster_flag);
+        entier(261, c.raster);
+        entier(285, 300);
+        rstate[260] = c.pas;
+        entier(253, 6);
+        drapeau(413, 1);
+        EXPECT_EQ(bstate[419], 0) << c.nom;
+        EXPECT_EQ(bstate[413], 0) << c.nom;
+        EXPECT_EQ(traceur.modified, 0);
+        // The file holds the new plotter as the dialogue gave it.
+        UnloadPlotterConfiguration();
+        ASSERT_EQ(LoadPlotterConfiguration(), 0);
+        ASSERT_EQ(traceur.nbplotter, 2) << c.nom;
+        const TRACEUR_CONFIG& p = traceur.plt[1];
+        EXPECT_STREQ(traceur.nplotter[1], c.nom);
+        EXPECT_STREQ(p.language, "HP-GL2");
+        EXPECT_EQ(p.nbpen, 6);
+        ASSERT_EQ(p.nbformat, 1);
+        EXPECT_STREQ(p.nformat[0], "F1");
+        EXPECT_EQ(std::vector<int>(p.dformat[0], p.dformat[0] + 4), (std::vector<int>{10, 20, 200, 300}));
+        if (c.langrast_attendu) EXPECT_STREQ(p.langrast, c.langrast_attendu);
+        else EXPECT_EQ(p.langrast, nullptr);
+        EXPECT_EQ(p.rastres, c.resolution_attendue);
+        EXPECT_EQ(p.pas, c.pas_attendu);
+        EXPECT_EQ(p.typ, c.raster_flag);
+        // The next case starts from the first plotter alone.
+        UnloadPlotterConfiguration();
+        ecrit(dir_ / "DEFAULT.PLT", "SPLOTTER\nNOM|OLD|HP-GL|40\nFOR|A4|0,0,11880,8400\nCOU|8\nEPLOTTER\n");
+        ASSERT_EQ(LoadPlotterConfiguration(), 0);
+    }
+}
+
+TEST_F(PlotterDialogue, RefusedDefinitionsLeaveTheCatalogueAsItWas)
+{
+    const Catalogue avant = catalogue();
+    // Validated without a format: the dialogue stays open on its new record.
+    drapeau(419, 1);
+    texte(73, "NEW");
+    ASSERT_EQ(traceur.nbplotter, 2);
+    drapeau(413, 1);
+    EXPECT_EQ(bstate[419], 1);
+    EXPECT_EQ(traceur.nbplotter, 2);
+    // Cancelled after two formats: only the former plotters are left.
+    texte(74, "F1");
+    texte(74, "F2");
+    EXPECT_EQ(traceur.plt[1].nbformat, 2);
+    drapeau(414, 1);
+    EXPECT_EQ(bstate[419], 0);
+    EXPECT_EQ(gModifPlot, 0);
+    EXPECT_EQ(catalogue(), avant);
+    // A name already in the catalogue is refused and its field emptied.
+    drapeau(419, 1);
+    texte(73, "OLD");
+    EXPECT_EQ(traceur.nbplotter, 1);
+    EXPECT_STREQ(sstate[73], "");
+    // Names of 40 characters are not taken.
+    texte(73, std::string(40, 'N').c_str());
+    EXPECT_EQ(traceur.nbplotter, 1);
+    drapeau(414, 1);
+    EXPECT_EQ(catalogue(), avant);
+    EXPECT_EQ(lit(dir_ / "DEFAULT.PLT"), "SPLOTTER\nNOM|OLD|HP-GL|40\nFOR|A4|0,0,11880,8400\nCOU|8\nEPLOTTER\n");
+}
+
+TEST_F(PlotterDialogue, ModifyRenamesFormatsAndTheirAreas)
+{
+    drapeau(417, 1);
+    EXPECT_STREQ(sstate[73], "OLD");
+    EXPECT_EQ(istate[254], 1);
+    EXPECT_EQ(istate[253], 8);
+    EXPECT_EQ(istate[257], 11880);
+    EXPECT_STREQ(sstate[74], "A4");
+    // Outside the add-format mode a new name renames the current format, a used one is refused.
+    texte(74, "LETTER");
+    EXPECT_STREQ(traceur.plt[0].nformat[0], "LETTER");
+    entier(259, 9000);
+    EXPECT_EQ(traceur.plt[0].dformat[0][3], 9000);
+    drapeau(416, 1);
+    texte(74, "A3");
+    EXPECT_EQ(traceur.plt[0].nbformat, 2);
+    drapeau(416, 0);
+    texte(74, "LETTER");
+    EXPECT_STREQ(sstate[74], "A3");
+    EXPECT_EQ(traceur.plt[0].nbformat, 2);
+    // Cancelled: the catalogue is read again as the file has it.
+    drapeau(414, 1);
+    ASSERT_EQ(traceur.nbplotter, 1);
+    EXPECT_STREQ(traceur.plt[0].nformat[0], "A4");
+    EXPECT_EQ(traceur.plt[0].nbformat, 1);
+}
+
+TEST_F(PlotterDialogue, PlotPanelSettingsAreChecked)
+{
+    const struct {
+        int item, valeur, attendu;
+    } cas[] = {
+        {203, 2, 2},     {204, 5, 5},     {203, 0, 2},   {204, -1, 5},  {285, 89, 90},  {285, 2001, 90},
+        {285, 600, 600}, {293, 0, 7},     {293, 101, 7}, {293, 100, 100},
+    };
+    istate[203] = 1;
+    istate[204] = 1;
+    istate[285] = 90;
+    istate[293] = 7;
+    for (const auto& c : cas) {
+        EXPECT_EQ(entier(c.item, c.valeur), 0);
+        EXPECT_EQ(istate[c.item], c.attendu) << c.item << " " << c.valeur;
+    }
+    // A ratio at or below the tolerance is refused.
+    istate[203] = 1;
+    istate[204] = 1;
+    entier(204, 100000000);
+    EXPECT_EQ(istate[204], 1);
+    // The port type takes its port names again.
+    istate[208] = 0;
+    entier(207, 2);
+    EXPECT_EQ(istate[207], 2);
+    EXPECT_EQ(istate[208], 1);
+}
+
+}  // namespace
