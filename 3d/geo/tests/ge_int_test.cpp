@@ -6,7 +6,11 @@
 #include "ge_pts.h"
 #include "ge_test.h"
 
+#include "bd_gen.h"
+
+#include <filesystem>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -387,6 +391,137 @@ TEST_F(Intersections, SelectorsByPair)
     };
     for (const auto& k : cases)
         EXPECT_EQ(modif_inter2elts(k.t1, k.t2, k.p1, k.p2, k.P), k.sel) << k.t1 << " " << k.t2;
+}
+
+}  // namespace
+
+namespace {
+
+// A piece opened on disk with one ordinary work plane (number 2) of a random frame, its element
+// followed by its origin and three axes as the plane commands make them.
+class AcrossPlanes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char modele[] = "/tmp/zvgeo_plansXXXXXX";
+        ASSERT_NE(mkdtemp(modele), nullptr);
+        dir_ = modele;
+        ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
+        affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
+        std::mt19937 rng(141);
+        std::uniform_real_distribution<double> u(-1, 1), loin(-300, 300);
+        // Orthonormal rows by Gram-Schmidt.
+        for (;;) {
+            for (double& x : mat_)
+                x = u(rng);
+            bool ok = true;
+            for (int i = 0; i < 3 && ok; i++) {
+                double* a = mat_ + 3 * i;
+                for (int k = 0; k < i; k++) {
+                    const double* b = mat_ + 3 * k;
+                    const double d = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+                    for (int j = 0; j < 3; j++)
+                        a[j] -= d * b[j];
+                }
+                const double l = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+                ok = l > 1e-2;
+                for (int j = 0; j < 3 && ok; j++)
+                    a[j] /= l;
+            }
+            if (ok)
+                break;
+        }
+        for (double& o : ori_)
+            o = loin(rng);
+        const int e = aj_bdd_elt();
+        e_type(10, e);
+        e_snom(const_cast<char*>("A"), e);
+        e_plan(2, e);
+        std::vector<double> v(mat_, mat_ + 9);
+        v.insert(v.end(), ori_, ori_ + 3);
+        v.push_back(1);
+        v.push_back(1);
+        e_tabfca(1, int32_t(v.size()), v.data(), e);
+        for (int k = 0; k < 4; k++) {
+            const int a = aj_bdd_elt();
+            e_type(k == 0 ? 1 : 5, a);
+            e_plan(2, a);
+        }
+        maj_pla();
+    }
+    void TearDown() override
+    {
+        ferme_desalloue_bdd();
+        std::filesystem::remove_all(dir_);
+    }
+    // Plane 2's coordinates of a base point, for its orthonormal frame.
+    void depuis_base(const double* q, double* p) const
+    {
+        const double d[3] = {q[0] - ori_[0], q[1] - ori_[1], q[2] - ori_[2]};
+        for (int i = 0; i < 3; i++)
+            p[i] = d[0] * mat_[3 * i] + d[1] * mat_[3 * i + 1] + d[2] * mat_[3 * i + 2];
+    }
+    static int element(int type, const std::vector<double>& p, int plan)
+    {
+        const int n = aj_bdd_elt();
+        e_type(type, n);
+        e_tabfca(3, int32_t(p.size() / 3), p.data(), n);
+        e_plan(plan, n);
+        return n;
+    }
+    std::string dir_;
+    double mat_[9], ori_[3];
+};
+
+// Points of an element of plane 2 given in the base plane and back; two segments of the base
+// plane, one stored in plane 2's frame, crossing where the closed form says, in either frame.
+TEST_F(AcrossPlanes, PointsAndCrossingsConverted)
+{
+    std::mt19937 rng(151);
+    std::uniform_real_distribution<double> u(-100, 100);
+    int err = 0;
+    ASSERT_NE(validite_projection(0, 2, &err), 0) << "plane 2 differs from the base";
+    ASSERT_EQ(err, 0);
+    for (int i = 0; i < 200; i++) {
+        // Two segments of the base plane z = h.
+        const double h = u(rng);
+        double s[6] = {u(rng), u(rng), h, u(rng), u(rng), h}, t[6] = {u(rng), u(rng), h, u(rng), u(rng), h};
+        const long double d1x = s[3] - s[0], d1y = s[4] - s[1], d2x = t[3] - t[0], d2y = t[4] - t[1];
+        const long double cr = d1x * d2y - d1y * d2x;
+        if (std::fabs(double(cr)) < 0.05 * std::hypot(double(d1x), double(d1y)) * std::hypot(double(d2x), double(d2y)))
+            continue;
+        const long double k = ((t[0] - s[0]) * d2y - (t[1] - s[1]) * d2x) / cr;
+        const double P[3] = {double(s[0] + k * d1x), double(s[1] + k * d1y), h};
+        double l[6];
+        depuis_base(s, l);
+        depuis_base(s + 3, l + 3);
+        const int a = element(2, {l[0], l[1], l[2], l[3], l[4], l[5]}, 2);
+        const int b = element(2, {t[0], t[1], t[2], t[3], t[4], t[5]}, 0);
+        double v[9];
+        ASSERT_EQ(carac_1elt(0, 0, a, 0, v), 2);
+        for (int c = 0; c < 3; c++) {
+            EXPECT_NEAR(v[c], s[c], 1e-8) << i;
+            EXPECT_NEAR(v[3 + c], s[3 + c], 1e-8) << i;
+        }
+        int m1 = 1, m2 = 1;
+        double p[3];
+        ASSERT_EQ(point_inter2elts(0, 0, a, &m1, b, &m2, p), 0) << i;
+        for (int c = 0; c < 3; c++)
+            EXPECT_NEAR(p[c], P[c], 1e-6) << i;
+        double q[3], Q[3];
+        ASSERT_EQ(point_inter2elts(0, 2, b, &m2, a, &m1, q), 0) << i;
+        depuis_base(P, Q);
+        for (int c = 0; c < 3; c++)
+            EXPECT_NEAR(q[c], Q[c], 1e-6) << i;
+        // The end of the segment of plane 2 given in plane 2 and in the base plane.
+        int m = 2;
+        ASSERT_EQ(point_extrem1elt(0, 2, a, &m, q), 0);
+        for (int c = 0; c < 3; c++)
+            EXPECT_NEAR(q[c], l[3 + c], 1e-9);
+        ASSERT_EQ(point_extrem1elt(0, 0, a, &m, q), 0);
+        for (int c = 0; c < 3; c++)
+            EXPECT_NEAR(q[c], s[3 + c], 1e-8);
+    }
 }
 
 }  // namespace
