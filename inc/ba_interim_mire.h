@@ -1,11 +1,11 @@
-// Services that the cursor highlighting calls in libraries not written yet: the element search
-// and point calculations, element drawing, pick-modifier decoding, the input monitors' masks and
+// Services that the cursor highlighting calls in libraries not written yet: the element search,
+// element drawing, pick-modifier decoding, the input monitors' masks and
 // projections and the display's temporary drawings. Interim bodies, declared here until their
 // owners' headers exist; the element search answers what a test scripts.
 #pragma once
 
 #include "ba_trc.h"
-#include "ge_int.h"
+#include "ge_int.h"  // the points and crossings of elements it also calls
 #include "ge_pts.h"
 
 // Element search: non-zero when the element is accepted by the mask and lies within radius of

@@ -185,6 +185,8 @@ TEST_F(Intersections, EdgeCases)
     // Half an arc rising from 0 to 10; the line through its centre a quarter turn from its start.
     const int monte = element(3, {5, 0, 0, -5, 0, 10, 0, 0, 0});
     const int axe = element(2, {0, -10, 0, 0, 10, 0});
+    // Seen end-on in the plane, crossing in space: worked in the plane through both lines.
+    const int pieu = element(2, {0, 0, 0, 0, 0, 10}), poutre = element(2, {-5, 0, 5, 5, 0, 5});
     struct Case {
         const char* nom;
         int e1, m1, e2, m2;
@@ -198,6 +200,8 @@ TEST_F(Intersections, EdgeCases)
         {"end-on segment sharing a start", debout, 1, oblique, 1, 1, 1, 0},
         {"end-on segment on the circle", vertical, 1, cercle, 1, 3, 4, 0},
         {"rising arc", axe, -1, monte, -1, 0, 5, 5},
+        {"end-on line crossing in space", pieu, 1, poutre, 1, 0, 0, 5},
+        {"crossing an end-on line in space", poutre, 1, pieu, 1, 0, 0, 5},
     };
     for (const auto& c : cases) {
         int m1 = c.m1, m2 = c.m2;
@@ -240,6 +244,7 @@ TEST_F(Intersections, Refusals)
     const int sans_plan = element(2, {0, -5, 0, 0, 5, 0}, -1);
     const int rayon_nul = element(6, {0, 0, 0, 0, 0, 0, 0, 0, 0});
     const int concentrique = element(6, {2, 0, 0, 2, 0, 0, 0, 0, 0});
+    const int pieu1 = element(2, {0, 0, 0, 0, 0, 10}), pieu2 = element(2, {4, 0, 0, 4, 0, 10});
     struct Case {
         const char* nom;
         int e1, e2, code;
@@ -249,6 +254,7 @@ TEST_F(Intersections, Refusals)
         {"deleted first", efface, s1, 158}, {"end-on off the circle", vertical, cercle, 101},
         {"block part not read", s1, bloc, 71}, {"no plane", sans_plan, s1, 117},
         {"null radius", s1, rayon_nul, 66}, {"concentric circles", cercle, concentrique, 101},
+        {"parallel in space", pieu1, pieu2, 66},
     };
     for (const auto& c : cases) {
         const auto a = stored(c.e1), b = stored(c.e2);
