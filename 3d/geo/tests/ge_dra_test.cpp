@@ -3,9 +3,13 @@
 // with the fewest points that keep it), ends matched, the counts of the rule; rectangles,
 // oblongs, group members, polygons, hatch lines, polyhedra and revolved raw stock.
 #include "ba_dra.h"
+#include "bd_gen.h"
 #include "ge_test.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -264,6 +268,97 @@ TEST_F(Cache, RawStock)
     near3(c.point(0, chaine - 1), fin, 1e-12, "end");
     for (int j = 1; j < chaine - 3; j++)
         EXPECT_NEAR(std::hypot(c.point(0, j)[0], c.point(0, j)[1] - 6), 2, 1e-9) << j;
+}
+
+}  // namespace
+
+namespace {
+
+// A piece on disk with a developed plane (number 4, type 12) whose radius is r(X) = 1 + 2 X.
+class Helice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char modele[] = "/tmp/zvgeo_heliceXXXXXX";
+        ASSERT_NE(mkdtemp(modele), nullptr);
+        dir_ = modele;
+        ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
+        ASSERT_EQ(alloue_init(nullptr), 0);
+        affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
+        const int e = aj_bdd_elt();
+        e_type(12, e);
+        e_snom(const_cast<char*>("CONE"), e);
+        e_plan(4, e);
+        const double v[14] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 3};
+        e_tabfca(1, 14, v, e);
+        for (int k = 0; k < 4; k++) {
+            const int a = aj_bdd_elt();
+            e_type(k == 0 ? 1 : 5, a);
+            e_plan(4, a);
+        }
+        maj_pla();
+    }
+    void TearDown() override
+    {
+        desalloue_init();
+        ferme_desalloue_bdd();
+        std::filesystem::remove_all(dir_);
+    }
+    static Record droite(int type, std::vector<double> p)
+    {
+        const int n = aj_bdd_elt();
+        e_type(type, n);
+        e_tabfca(3, int32_t(p.size() / 3), p.data(), n);
+        e_plan(4, n);
+        Record r;
+        int nbc = 0, *nbp = nullptr;
+        double* pts = nullptr;
+        GRX_POINT_POLY* pol = nullptr;
+        decompose_droite_bdd_dra(-1, n, &nbc, &nbp, &pts, &pol);
+        if (nbc == 0)
+            return r;
+        r.nbp.assign(nbp, nbp + nbc);
+        r.pts.assign(pts, pts + 3 * nbp[0]);
+        freeC(pol, 4u * unsigned(nbp[0]));
+        freeC(pts, 24u * unsigned(nbp[0]));
+        freeC(nbp, 4u * unsigned(nbc));
+        return r;
+    }
+    std::string dir_;
+};
+
+// Evenly spaced points along the segment, as many as keep the chord of each angular step on the
+// largest radius within the tolerance, and no more.
+TEST_F(Helice, SegmentsSampledForTheHelix)
+{
+    double k1 = 0, k2 = 0;
+    lire_coe_pla(4, &k1, &k2);
+    ASSERT_EQ(k1, 1);
+    ASSERT_EQ(k2, 3);
+    std::mt19937 rng(161);
+    std::uniform_real_distribution<double> x(0, 5), y(-400, 400), tol(0.001, 0.5);
+    for (int i = 0; i < 200; i++) {
+        rstate[285] = tol(rng);
+        const double p0[3] = {x(rng), y(rng), 1}, p1[3] = {x(rng), y(rng), 2};
+        const Record r = droite(2, {p0[0], p0[1], p0[2], p1[0], p1[1], p1[2]});
+        ASSERT_EQ(r.nbp.size(), 1u) << i;
+        const int m = r.nbp[0];
+        ASSERT_GE(m, 2);
+        for (int k = 0; k < m; k++)
+            for (int c = 0; c < 3; c++)
+                EXPECT_NEAR(r.pts[3 * k + c], p0[c] + (p1[c] - p0[c]) * k / (m - 1), 1e-9) << i;
+        const long double h = std::max(std::fabs(1 + 2 * p0[0]), std::fabs(1 + 2 * p1[0]));
+        const long double a = std::fabs(p1[1] - p0[1]) * M_PIl / 180;
+        EXPECT_LE(double(h * (1 - std::cos(a / (m - 1) / 2))), rstate[285] * (1 + 1e-9)) << i;
+        if (m > 2) {
+            EXPECT_GT(double(h * (1 - std::cos(a / (m - 2) / 2))), rstate[285] * (1 - 1e-9)) << i;
+        }
+    }
+    rstate[285] = 0.01;
+    // Radii within the tolerance: the two ends.
+    EXPECT_EQ(droite(2, {-0.5, 0, 0, -0.5, 300, 0}).nbp, std::vector<int>{2});
+    // An unlimited line of a developed plane has no record.
+    EXPECT_TRUE(droite(5, {0, 0, 0, 1, 90, 0}).nbp.empty());
 }
 
 }  // namespace
