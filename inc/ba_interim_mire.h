@@ -1,25 +1,17 @@
-// Services that the cursor highlighting calls in libraries not written yet: the element search
-// and point calculations, element drawing, pick-modifier decoding, the input monitors' masks and
+// Services that the cursor highlighting calls in libraries not written yet: the element search,
+// element drawing, pick-modifier decoding, the input monitors' masks and
 // projections and the display's temporary drawings. Interim bodies, declared here until their
 // owners' headers exist; the element search answers what a test scripts.
 #pragma once
 
 #include "ba_trc.h"
+#include "ge_int.h"  // the points and crossings of elements it also calls
+#include "ge_pts.h"
 
 // Element search: non-zero when the element is accepted by the mask and lies within radius of
 // (xu, yu); the pick modifier in *modifier.
 int elt_search(int mask, int window, int mode, int element, int type, int ends, double xu, double yu, double radius,
                int* modifier, int* spare);
-// Characteristic values of an element; the centre of a circle-like element at values[7..9].
-// 0, or 158 for an element without coordinates.
-int carac_1elt(int mode, int plane, int element, int option, double* values);
-// Non-zero with the middle of the element in point.
-int milieu_1elt(int mode, int plane, int element, int modifier, double* point);
-// 0 with the end named by *modifier (1 first, 2 second) in point; 158 otherwise.
-int point_extrem1elt(int mode, int plane, int element, int* modifier, double* point);
-// 0 with the intersection of two elements in point; an error number otherwise.
-int point_inter2eltspoint(int window_plane, int plane, int element1, int* modifier1, int element2, int* modifier2,
-                          double* point);
 // Draws an element in its colour and line type, in exclusive-or while istate[1] is 128.
 int pleltgeo_c(int window, int element, int a, int b);
 int pl4iso_carreau(int window, int element);

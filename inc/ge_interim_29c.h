@@ -3,10 +3,8 @@
 #pragma once
 
 #include "bd_eta.h"
+#include "ge_tgt.h"
 
-// The element's two extremity points, start then end (six doubles), in its own plane; 0, or
-// -9997 when the element does not exist.
-int lit_extrema_eltgeo(double* points, int elt);
 // Links the chain from *premier (starting at the start point) to *dernier (ending at the end
 // point); 0, 121 when an element is not free or the ends do not meet, -9100 on a failed link.
 int traite_profil1(int fenetre, int plan, int* premier, int* invpre, int* dernier, int* invder,

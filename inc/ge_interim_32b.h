@@ -5,6 +5,7 @@
 #pragma once
 
 #include "bd_glo.h"
+#include "ge_pts.h"
 
 // The text record of the text commands.
 struct TXT {
@@ -92,7 +93,6 @@ int maj_state_cote_diam_conge(COTATION_DIAM_CONGE* c);
 int cree_historique_cote_lin(COTATION_LIN* c, int fen, int plan);
 int cree_historique_cote_angle(COTATION_ANGLE* c, int fen, int plan);
 int cree_historique_cote_diam_conge(COTATION_DIAM_CONGE* c, int fen, int plan);
-int encode_modalt(int a, int b, int* balt);
 int init_structure_manip(MANIPULATION* m);
 int traite_manipulation_unitaire(MANIPULATION* m);
 int libere_manipulation(MANIPULATION* m);

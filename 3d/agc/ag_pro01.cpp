@@ -56,7 +56,7 @@ int liste_profil(int premier, AGC_PROFIL* profil)
 int extremite_profil(int elt, int inverse, int plan, double* point)
 {
     if (!valid_elt(elt)) return -9997;
-    double ext[6] = {};
+    double ext[9] = {};  // start, end and third point
     lit_extrema_eltgeo(ext, elt);
     const double* p = inverse == 1 ? ext + 3 : ext;
     for (int i = 0; i < 3; ++i)

@@ -1,6 +1,6 @@
 // Interim bodies of the services the cursor highlighting calls in libraries not written yet:
 // points, straight elements and circles read from their first coordinates (a point; the two ends;
-// the centre and a point on the circle), the search answered by the test's script.
+// the centre and a point on the circle) for drawing, the search answered by the test's script.
 #include "ba_interim_mire.h"
 
 #include "ba_cal.h"
@@ -42,74 +42,6 @@ int elt_search(int mask, int, int, int element, int type, int ends, double xu, d
     if (!script_mire.recherche)
         return 0;
     return script_mire.recherche(mask, element, type, ends, xu, yu, radius, modifier);
-}
-
-int carac_1elt(int mode, int, int element, int, double* values)
-{
-    double p[6];
-    // The interface's reading (mode -1): the element's own points, start, end and an arc's
-    // centre, counted.
-    if (mode == -1) {
-        double* fca = nullptr;
-        int32_t nb = 0;
-        if (!l_adrfca(1, &nb, &fca, element) || !fca) return 0;
-        const int type = l_type(element);
-        const int n = type == 1 ? 1 : type == 3 ? 3 : droite(type) ? 2 : 0;
-        for (int i = 0; i < 3 * n && i < nb; i++)
-            values[i] = fca[i];
-        return n;
-    }
-    if (points(element, p) < 1)
-        return 158;
-    for (int i = 0; i < 10; i++)
-        values[i] = 0;
-    copie(values + 7, p);
-    return 0;
-}
-
-int milieu_1elt(int, int, int element, int, double* point)
-{
-    double p[6];
-    int n = points(element, p), type = l_type(element);
-    if (type == 1 && n >= 1) {
-        copie(point, p);
-        return 1;
-    }
-    if (!droite(type) || n < 2)
-        return 0;
-    for (int i = 0; i < 3; i++)
-        point[i] = (p[i] + p[3 + i]) / 2;
-    return 1;
-}
-
-int point_extrem1elt(int, int, int element, int* modifier, double* point)
-{
-    double p[6];
-    int n = points(element, p), type = l_type(element);
-    if (type == 1 && n >= 1) {
-        copie(point, p);
-        return 0;
-    }
-    if (!droite(type) || n < 2 || (*modifier != 1 && *modifier != 2))
-        return 158;
-    copie(point, p + 3 * (*modifier - 1));
-    return 0;
-}
-
-int point_inter2eltspoint(int, int, int e1, int*, int e2, int*, double* point)
-{
-    double a[6], b[6];
-    if (!droite(l_type(e1)) || !droite(l_type(e2)) || points(e1, a) < 2 || points(e2, b) < 2)
-        return 158;
-    double ux = a[3] - a[0], uy = a[4] - a[1], vx = b[3] - b[0], vy = b[4] - b[1];
-    double d = ux * vy - uy * vx;
-    if (std::fabs(d) < tolmC)
-        return 1;
-    double t = ((b[0] - a[0]) * vy - (b[1] - a[1]) * vx) / d;
-    point[0] = a[0] + t * ux;
-    point[1] = a[1] + t * uy;
-    point[2] = a[2];
-    return 0;
 }
 
 int pleltgeo_c(int, int element, int, int)
@@ -185,8 +117,8 @@ int teste_point_digit_milieu_centre(int, int, int element, int modifier, double*
     double v[10];
     if (script_mire.milieu_centre == 1080 && milieu_1elt(0, 0, element, modifier, point))
         return 1080;
-    if (script_mire.milieu_centre == 1040 && cercle(l_type(element)) && carac_1elt(0, 0, element, 0, v) == 0) {
-        copie(point, v + 7);
+    if (script_mire.milieu_centre == 1040 && cercle(l_type(element)) && carac_1elt(0, 0, element, 0, v) == 3) {
+        copie(point, v + 6);
         return 1040;
     }
     return 0;

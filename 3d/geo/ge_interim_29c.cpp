@@ -96,11 +96,6 @@ void echantillonne(int elt, int inverse, std::vector<double>& xy)
 
 }  // namespace
 
-int lit_extrema_eltgeo(double* points, int elt)
-{
-    return extremites(elt, points) ? 0 : -9997;
-}
-
 int traite_profil1(int, int, int* premier, int* invpre, int* dernier, int* invder, double xd,
                    double yd, double zd, double xf, double yf, double zf, int, double*, ETAT)
 {

@@ -184,12 +184,6 @@ int cree_historique_cote_lin(COTATION_LIN* c, int, int) { return historique("cre
 int cree_historique_cote_angle(COTATION_ANGLE* c, int, int) { return historique("cree_historique_cote_angle", c); }
 int cree_historique_cote_diam_conge(COTATION_DIAM_CONGE* c, int, int) { return historique("cree_historique_cote_diam_conge", c); }
 
-int encode_modalt(int a, int b, int* balt)
-{
-    *balt = 10 * a + b;
-    return 0;
-}
-
 int init_structure_manip(MANIPULATION* m)
 {
     memset(m, 0, sizeof *m);

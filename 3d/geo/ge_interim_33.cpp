@@ -1,7 +1,7 @@
 // Interim bodies of the geometric calculation and element drawing services that the element
 // display calls: frame tests over the base library's frame clipping, boxes, the element filter,
-// the region test, the decompositions of segments and circles (the other families give nothing)
-// and the geometry pass of a window through the display cache or the element drawing.
+// the region test and the geometry pass of a window through the display cache or the element
+// drawing.
 #include "ge_interim_33.h"
 
 #include "ba_att.h"
@@ -208,87 +208,6 @@ int PtInOnRgn(double* pt, double* las, int n, double* r)
 }
 
 int trace_texte_glb(double*, char*) { return 0; }
-
-namespace {
-
-// One polyline of n points handed over as a record.
-int record(int n, const double* pts, int* nbc, int** nbp, double** tpts, GRX_POINT_POLY** pol)
-{
-    int* c = static_cast<int*>(mallocC(4));
-    double* p = static_cast<double*>(mallocC(24u * unsigned(n)));
-    GRX_POINT_POLY* q = static_cast<GRX_POINT_POLY*>(mallocC(4u * unsigned(n)));
-    if (!c || !p || !q) {
-        freeC(c, 4);
-        freeC(p, 24u * unsigned(n));
-        freeC(q, 4u * unsigned(n));
-        return 0;
-    }
-    c[0] = n;
-    memcpy(p, pts, 24u * unsigned(n));
-    memset(q, 0, 4u * unsigned(n));
-    *nbc = 1;
-    *nbp = c;
-    *tpts = p;
-    *pol = q;
-    return 0;
-}
-
-bool geometrie(int nch, int ind, double* p)
-{
-    double* fca = nullptr;
-    int32_t nb = 0;
-    const int ok = nch < 0 ? l_adrfca(3, &nb, &fca, ind) : l_adrfca_grp(3, &nb, &fca, nch, ind);
-    if (!ok || !fca || nb < 1)
-        return false;
-    for (int k = 0; k < 9; k++)
-        p[k] = k < 3 * nb ? fca[k] : 0;
-    return true;
-}
-
-}  // namespace
-
-int decompose_droite_bdd_dra(int nch, int ind, int* nbc, int** nbp, double** pts, GRX_POINT_POLY** pol)
-{
-    double p[9];
-    if (!geometrie(nch, ind, p))
-        return 0;
-    return record(2, p, nbc, nbp, pts, pol);
-}
-
-// 64 chords over the sweep, counter-clockwise from the start point about the centre.
-int decompose_cercle_bdd_dra(int nch, int ind, int* nbc, int** nbp, double** pts, GRX_POINT_POLY** pol)
-{
-    double p[9];
-    if (!geometrie(nch, ind, p))
-        return 0;
-    const int t = nch < 0 ? l_type(ind) : l_type_grp(nch, ind);
-    const double r = std::hypot(p[0] - p[6], p[1] - p[7]);
-    if (r <= tolC)
-        return 0;
-    const double a0 = angle(p[0] - p[6], p[1] - p[7]);
-    double sweep = 2 * piC;
-    if (t == 3) {
-        const double a1 = angle(p[3] - p[6], p[4] - p[7]);
-        sweep = a1 > a0 ? a1 - a0 : 2 * piC - (a0 - a1);
-    }
-    constexpr int N = 64;
-    double q[3 * (N + 1)];
-    for (int i = 0; i <= N; i++) {
-        const double a = a0 + sweep * i / N;
-        q[3 * i] = p[6] + r * std::cos(a);
-        q[3 * i + 1] = p[7] + r * std::sin(a);
-        q[3 * i + 2] = p[2];
-    }
-    return record(N + 1, q, nbc, nbp, pts, pol);
-}
-
-int decompose_polygone_bdd_dra(int, int, int*, int**, double**, GRX_POINT_POLY**) { return 0; }
-int decompose_rectangle_bdd_dra(int, int, int*, int**, double**, GRX_POINT_POLY**) { return 0; }
-int decompose_oblong_bdd_dra(int, int, int*, int**, double**, GRX_POINT_POLY**) { return 0; }
-int decompose_hachure_bdd_dra(int, int, int*, int**, double**, GRX_POINT_POLY**) { return 0; }
-int decompose_polyedre_bdd_dra(int, int, int*, int**, double**, GRX_POINT_POLY**) { return 0; }
-int decompose_bloc_bdd_dra(int, int, int*, int**, double**, GRX_POINT_POLY**) { return 0; }
-int decompose_brut_bdd_dra(int, int*, int**, double**, GRX_POINT_POLY**) { return 0; }
 
 namespace {
 

@@ -92,11 +92,12 @@ int nofo_speciale_mire(int element, int* s, int* curseur, double* point)
     int t = l_type(element);
     if (r->cercle == CENTRE) {
         double v[10];
-        if (!(cercle(t) || t == 63 || t == 66) || carac_1elt(0, istate[35], element, 0, v) != 0)
+        // The characteristic points: start, end, then the centre.
+        if (!(cercle(t) || t == 63 || t == 66) || carac_1elt(0, istate[35], element, 0, v) < 3)
             return 0;
-        point[0] = v[7];
-        point[1] = v[8];
-        point[2] = v[9];
+        point[0] = v[6];
+        point[1] = v[7];
+        point[2] = v[8];
         *s = 4;
         *curseur = 22;
         return 1;

@@ -28,6 +28,7 @@ struct Base {
         for (int n = 0; n < 4; n++)
             ASSERT_EQ(aj_bdd_elt(), n);
         affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
+        rstate[285] = 0.01;  // the chord tolerance of sampled arcs
     }
     void ferme()
     {

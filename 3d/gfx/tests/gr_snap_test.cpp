@@ -467,7 +467,7 @@ TEST_F(Highlight, SnapPoints)
     element(12, 2, {100, 100, 0, 300, 100, 0});
     element(13, 2, {150, 50, 0, 250, 250, 0}, 4);
     element(14, 1, {150, 100, 0});
-    element(15, 3, {200, 150, 0, 240, 150, 0});
+    element(15, 3, {240, 150, 0, 160, 150, 0, 200, 150, 0});  // start, end, centre
     element(16, 1, {60, 60, 5.25});
     struct Case {
         const char* nom;

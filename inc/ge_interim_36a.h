@@ -1,0 +1,23 @@
+// Services of the block, solid, curve, profile and helix libraries that the point, tangent and
+// display-cache services call: interim bodies that read nothing until their families exist.
+#pragma once
+
+// Blocks (zvgeo): 1 when read, 0 when not.
+int lit_arete_modif(int elt, int mod, double* pts);
+int lit_point_modif(int n, int modif, double* pt);
+int lit_points_arete(int n, int edge, double* start, double* end);
+int lit_points_arete_grp(int member, int group, int edge, double* start, double* end);
+int trouve_aieul_bloc(int elt);
+// Profiles (zvgeo): 0 with the head of elt's profile cycle.
+int ge_cherche_pere_cycle_geo(int elt, int* head);
+// Helix planes (zvgeo): the point count of an arc of a developed plane; 0.
+int calcul_nbpoints_helice_arc_2d(int full, const double* arc, double t, double k1, double k2, int* n);
+// Solid objects (zvacis).
+int a6_lit_fca(int n, int modif, int* type, double* pts);
+int a6_lit_modf(int elt, int mod, double* pt, double* work);        // 0 when read
+int a6_point_coef(int elt, int mod, double coef, double* pt);       // 0 when read
+int trouve_aieul_acis(int elt, int option);
+int trouve_trisaieul_acis(int elt, int option);
+// Curves (zvco): 0 with the start, end and middle of a curve element.
+int lit_extrema_courbe(double* pts, int elt);
+int lit_extrema_courbe_grp(double* pts, int member, int group);
