@@ -59,10 +59,15 @@ int carac_1elt(int mode, int, int element, int, double* values)
             values[i] = fca[i];
         return n;
     }
-    if (points(element, p) < 1)
+    const int n = points(element, p);
+    if (n < 1)
         return 158;
     for (int i = 0; i < 10; i++)
         values[i] = 0;
+    // A straight element's two ends lead the characteristic points.
+    if (droite(l_type(element)) && n >= 2)
+        for (int i = 0; i < 6; i++)
+            values[i] = p[i];
     copie(values + 7, p);
     return 0;
 }
