@@ -9,8 +9,11 @@
 
 #include "ba_dra_test.h"
 #include "ba_cal.h"
+#include "ba_interim_dig.h"
 #include "ba_interim_etat.h"
 #include "ba_msg.h"
+#include "bd_his.h"
+#include "bd_pla.h"
 #include "bdd.h"
 #include "ge_interim_29b.h"
 #include "gr_ent.h"
@@ -107,6 +110,7 @@ protected:
         istate[197] = -1;
         nombinter = noetat_com = 0;
         script_recherche = SCRIPT_RECHERCHE{};
+        script_point_digit = SCRIPT_POINT_DIGIT{};
         interims.clear();
         script_interim_etat = note_interim;
         delai_script_ = std::chrono::milliseconds(400);
@@ -119,6 +123,7 @@ protected:
         notes() = {};
         script_interim_etat = nullptr;
         script_recherche = SCRIPT_RECHERCHE{};
+        script_point_digit = SCRIPT_POINT_DIGIT{};
         ferme();
         ferme_fenetre_message();
         annule_double_clic();
@@ -149,6 +154,48 @@ protected:
         systouser(x, a.height - y, xu, yu);
     }
     void echap() { zvtest::fake_key(peer_, XK_Escape); }
+    std::vector<int> redessinees()
+    {
+        std::vector<int> v;
+        for (const batest::Appel& a : notes().de("redessine"))
+            v.push_back(a.a);
+        return v;
+    }
+    // Two more windows beside g_, open and showing the piece: the order g_, w2, w3.
+    void trois_fenetres(int* w2, int* w3)
+    {
+        *w2 = open_fenetre(820, 1000, 200, 390);
+        *w3 = open_fenetre(820, 1000, 410, 600);
+        ASSERT_GT(*w2, 0);
+        ASSERT_GT(*w3, 0);
+        for (int w : {*w3, *w2, g_})
+            batest::fenetre_ouverte(w);
+        istate[5] = 3;
+        ordfen[1] = g_;
+        ordfen[2] = *w2;
+        ordfen[3] = *w3;
+        settle();
+    }
+    // A work plane named nom with coefficients 2 and 3; its number.
+    static int plan_nomme(const char* nom)
+    {
+        int e = aj_bdd_elt();
+        while (e > 0 && e < 12)
+            e = aj_bdd_elt();
+        const int num = lit_max_pla() + 1;
+        e_type(10, e);
+        e_plan(num, e);
+        e_snom(nom, e);
+        std::vector<double> v = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 2, 3};
+        e_tabfca(1, 14, v.data(), e);
+        for (int k = 0; k < 4; k++) {
+            const int a = aj_bdd_elt();
+            e_type(k == 0 ? 1 : 5, a);
+            e_plan(num, a);
+        }
+        maj_pla();
+        return num;
+    }
     std::vector<int> erreurs()
     {
         std::vector<int> v;
@@ -384,6 +431,145 @@ TEST_F(Choices, SwitchesAndChoicesNestedInsideAWaitingChoice)
     EXPECT_EQ(istate[56], 5);
     EXPECT_EQ(nombinter, 0);
     EXPECT_EQ(noetat_com, 0);
+}
+
+// With three windows the window is asked: a typed answer gives the layer to all of them and
+// redraws them back to front; a picked window alone gets it and comes to the front.
+TEST_F(Choices, WindowLayerOfAllWindowsOrOfThePickedOne)
+{
+    int w2 = 0, w3 = 0;
+    trois_fenetres(&w2, &w3);
+    for (int w : {g_, w2, w3})
+        nc[w] = 1;
+    Etat attendu = etat();
+    notes().appels.clear();
+    EXPECT_EQ(joue([&] { return choix_couche(32, 1); }, [&] { saisit("12"), saisit("0"); }), 0);
+    for (int w : {g_, w2, w3})
+        attendu.nc_[w] = 12;
+    compare(etat(), attendu);
+    EXPECT_EQ(redessinees(), (std::vector<int>{w3, w2, g_}));
+    // Picked: window g_ is in front already; pick w3's neighbour order by picking in g_ after
+    // putting it last.
+    ordfen[1] = w2;
+    ordfen[2] = w3;
+    ordfen[3] = g_;
+    attendu = etat();
+    notes().appels.clear();
+    EXPECT_EQ(joue([&] { return choix_couche(32, 1); }, [&] { saisit("40"), pique(300, 200); }), 0);
+    attendu.nc_[g_] = 40;
+    attendu.ordre[7 + 1] = g_;
+    attendu.ordre[7 + 2] = w2;
+    attendu.ordre[7 + 3] = w3;
+    compare(etat(), attendu);
+    EXPECT_EQ(redessinees(), std::vector<int>{g_});
+    // Back from the window question to the layer question.
+    attendu = etat();
+    EXPECT_EQ(joue([&] { return choix_couche(32, 1); },
+                   [&] {
+                       saisit("50");
+                       zvtest::fake_key(peer_, XK_BackSpace);
+                       echap();
+                   }),
+              0);
+    compare(etat(), attendu);
+}
+
+// The plane of a window by its typed name (blanks and case do not matter), then a number that no
+// plane has: the plane list, where nothing is marked, so nothing changes; the drawing-sheet base
+// window never changes.
+TEST_F(Choices, WindowPlaneByNameOrList)
+{
+    const int p = plan_nomme("PLAN A");
+    ASSERT_EQ(nom_plan("PLAN A", 0), p);
+    np[g_] = 0;
+    istate[35] = 1;
+    Etat attendu = etat();
+    notes().appels.clear();
+    EXPECT_EQ(joue([&] { return choix_plan(29, 1); }, [&] { saisit("  plan a "); }), 0);
+    attendu.np_[g_] = p;
+    attendu.i[35] = p;
+    compare(etat(), attendu);
+    EXPECT_EQ(tp[g_], 10);
+    EXPECT_EQ(cf0[g_], 2.0);
+    EXPECT_EQ(cf1[g_], 3.0);
+    EXPECT_EQ(redessinees(), std::vector<int>{g_});
+    for (const char* t : {"0", "99"}) {
+        SCOPED_TRACE(t);
+        attendu = etat();
+        EXPECT_EQ(joue([&] { return choix_plan(29, 1); }, [&] { saisit(t); }), 0);
+        compare(etat(), attendu);
+    }
+    istate[197] = g_;
+    np[g_] = 0;
+    attendu = etat();
+    EXPECT_EQ(joue([&] { return choix_plan(29, 1); }, [&] { saisit("PLAN A"); }), 0);
+    compare(etat(), attendu);
+}
+
+// The altitude from a pick: a recognised point gives its z; an element of another plane shows
+// message 98 and asks again; one of the current plane gives the z of its first point.
+TEST_F(Choices, AltitudeFromAPickedPoint)
+{
+    istate[35] = 4;
+    script_point_digit.resultat = 1;
+    script_point_digit.nombre = 1;
+    script_point_digit.point[2] = 7.5;
+    EXPECT_EQ(joue([&] { return choix_altitude(39, 1); }, [&] { pique(300, 200); }), 0);
+    EXPECT_EQ(rstate[2], 7.5);
+    EXPECT_EQ(rstate[58], 7.5);
+    EXPECT_EQ(script_point_digit.plan_recu, 4);
+    EXPECT_EQ(script_point_digit.fenetre, g_);
+    EXPECT_EQ(script_point_digit.limite, MAXELT_gen);
+    const int ailleurs = element(2, {0, 0, 9, 1, 1, 9}, 3);
+    const int ici = element(2, {0, 0, -2.25, 1, 1, 5}, 4);
+    script_point_digit.resultat = 0;
+    script_point_digit.element = ailleurs;
+    notes().appels.clear();
+    EXPECT_EQ(joue([&] { return choix_altitude(39, 1); }, [&] { pique(300, 200), saisit("3"); }), 0);
+    EXPECT_EQ(rstate[2], 3.0);
+    EXPECT_EQ(erreurs(), std::vector<int>{98});
+    script_point_digit.element = ici;
+    EXPECT_EQ(joue([&] { return choix_altitude(30030, 2); }, [&] { pique(300, 200); }), 0);
+    EXPECT_EQ(al[2], -2.25);
+    EXPECT_EQ(rstate[123], -2.25);
+    EXPECT_EQ(rstate[2], 3.0);
+}
+
+// The altitude display of a window whose case is 0 asks the altitude: the window gets case 1 and
+// the typed altitude, comes to the front and is redrawn; the guard's counters are back at rest.
+TEST_F(Choices, AltitudeDisplayAsksTheAltitude)
+{
+    int w2 = 0, w3 = 0;
+    trois_fenetres(&w2, &w3);
+    ba[w3] = 0;
+    Etat attendu = etat();
+    notes().appels.clear();
+    EXPECT_EQ(joue([&] { return visualt(30090, w3); }, [&] { saisit("12.5"); }), 0);
+    EXPECT_EQ(ba[w3], 1);
+    attendu.al_[w3] = 12.5;
+    attendu.ordre[7 + 1] = w3;
+    attendu.ordre[7 + 2] = g_;
+    attendu.ordre[7 + 3] = w2;
+    compare(etat(), attendu);
+    EXPECT_EQ(redessinees(), std::vector<int>{w3});
+}
+
+// The same choice chosen while it waits is ignored and its question comes back.
+TEST_F(Choices, TheSameChoiceChosenWhileItWaitsIsIgnored)
+{
+    const int b = bouton_fonction(26);
+    rstate[277] = 1;
+    notes().appels.clear();
+    EXPECT_EQ(joue([&] { return choix_taille_lab(26, 1); },
+                   [&] {
+                       vers_bouton(b), clic();
+                       saisit("5");
+                   }),
+              0);
+    EXPECT_EQ(rstate[277], 5.0);
+    EXPECT_EQ(nombinter, 0);
+    EXPECT_EQ(noetat_com, 0);
+    EXPECT_TRUE(erreurs().empty());
 }
 
 }  // namespace
