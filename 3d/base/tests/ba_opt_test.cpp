@@ -384,6 +384,40 @@ TEST_F(Switches, SteppedChoicesCycleAndNameTheirValue)
     }
 }
 
+// The keys of the choices name their value: message, separator and number.
+TEST_F(Switches, ChoiceKeysNameTheirValue)
+{
+    istate[35] = 7;
+    rstate[2] = -3.456;
+    rstate[277] = 2.25;
+    istate[67] = 255;
+    istate[56] = 12;
+    rstate[36] = 0.5;
+    rstate[37] = 10;
+    rstate[14] = 1;
+    rstate[19] = -0.125;
+    istate[22] = 3;
+    struct Cas {
+        int (*initialiseur)(int, int);
+        int code, message;
+        const char* suite;
+    } cas[] = {
+        {in_choix_no_travail, 38, 661, "=  7"},   {in_choix_altitude, 39, 933, "=-3.46"},
+        {in_choix_taille_lab, 26, 682, "=2.2"},   {in_choix_no_couche, 30013, 939, "=255"},
+        {in_choix_no_groupe, 30014, 940, "= 12"}, {in_choix_offset_obs_xy, 30020, 999, "=0.50"},
+        {in_choix_offset_obs_z, 30021, 1000, "=10.00"}, {in_acvisudep, 59, 580, " =  1.00"},
+        {in_acsurfacage, 47, 529, " = -0.12"},    {in_multitechnos, 60, 623, " 3"},
+    };
+    Etat avant = etat();
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.code);
+        pris();
+        EXPECT_EQ(c.initialiseur(c.code, 0), 0);
+        EXPECT_EQ(pris(), (std::vector<Appel>{{"affiche", c.code, 13, message(c.message) + c.suite}}));
+    }
+    EXPECT_EQ(etat(), avant);
+}
+
 // What the keys that do nothing leave: the whole state and no key.
 TEST_F(Switches, EmptyKeysDoNothing)
 {
