@@ -1,5 +1,4 @@
-// Plotter equivalences and the zoom guard: nothing is held; the openers succeed unless a test
-// makes them fail.
+// Plotter equivalences: nothing is held; the openers succeed unless a test makes them fail.
 #include "ba_interim.h"
 #include "ba_svc.h"
 

@@ -448,8 +448,7 @@ TEST_F(Choices, WindowLayerOfAllWindowsOrOfThePickedOne)
         attendu.nc_[w] = 12;
     compare(etat(), attendu);
     EXPECT_EQ(redessinees(), (std::vector<int>{w3, w2, g_}));
-    // Picked: window g_ is in front already; pick w3's neighbour order by picking in g_ after
-    // putting it last.
+    // Picked: window g_, last in the order, gets the layer and comes to the front.
     ordfen[1] = w2;
     ordfen[2] = w3;
     ordfen[3] = g_;
