@@ -208,11 +208,8 @@ int pr_traite_obstacle_srf(int, int, double*, int* drapeau)
 int pr_search_cycle(int, double, double, int, int, AGT_RECHERCHE*) { return 0; }
 void pr_marque_cycle_usinage(int, int, int) {}
 int moni_formes_can(int, int, int) { return 0; }
-int tableau_plans(int, int* nombre)
-{
-    *nombre = 0;
-    return 0;
-}
+// Marks no plane: the caller's list keeps its -1 entries.
+int tableau_plans(int, int*) { return 0; }
 int alloue_bdd_table_alt(void) { return 0; }
 int desalloue_bdd_table_alt(void) { return 0; }
 int ecrit_tdecoupe(GLOBALE*) { return 0; }

@@ -1,10 +1,8 @@
-// Plotter equivalences and the zoom guard: nothing is held; the openers succeed unless a test
-// makes them fail.
+// Plotter equivalences: nothing is held; the openers succeed unless a test makes them fail.
 #include "ba_interim.h"
 #include "ba_svc.h"
 
 int desalloue_equivalences_plotter(void) { return 0; }
-int init_zoom(void) { return 0; }
 
 // Reached by the dispatcher: not handled yet; each notes its call in the journal and gives 0.
 #include "ap_svc.h"

@@ -8,6 +8,8 @@
 #include "ba_ini.h"
 #include "ba_maj.h"
 #include "ba_maj_svc.h"
+#include "ba_opt.h"
+#include "ba_opt_note.h"
 #include "ba_sta.h"
 #include "ba_choix_test.h"
 #include "ba_travail_test.h"
@@ -473,13 +475,21 @@ TEST_F(StateUpdate, EveryButtonStartsItsAction)
     EXPECT_TRUE(attendu == etat()) << differences(attendu, etat());
 }
 
-// The altitude choice answers 0: the handler gives back the running command's code.
+// The altitude choice answers 0: the handler gives back the running command's code. Ten guarded
+// commands are already running, so the choice only shows its error 105 and asks nothing.
 TEST_F(StateUpdate, TheAltitudeButtonGivesBackTheRunningCommand)
 {
     set_nofo_courant(1234);
+    nombinter = 10;
+    batest::notes() = {};
+    batest::notes().actif = true;
     EXPECT_EQ(maj(1, 565, 1, 0, nullptr, 0, 2), 1234);
-    EXPECT_EQ(lignes(journal_), std::vector<std::string>{"choix_altitude"});
+    const std::vector<batest::Appel> erreurs = batest::notes().de("erreur");
+    batest::notes() = {};
+    ASSERT_EQ(erreurs.size(), 1u);
+    EXPECT_EQ(erreurs[0].a, 105);
     EXPECT_EQ(bstate[565], 0);
+    nombinter = 0;
     set_nofo_courant(0);
 }
 

@@ -2,6 +2,7 @@
 // commands not written yet note their name in the journal, which tells which one was reached; a
 // module table that has no command for a code notes nothing.
 #include "ap_svc.h"
+#include "ba_opt.h"
 #include "ba_svc.h"
 #include "ba_sta.h"
 #include "bd_loc.h"
@@ -31,10 +32,10 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         // The import and renaming commands (1002, 1050) are written and note nothing: commands
         // of the same table stand for them; the file library's tests reach them by their codes.
         {-100, nullptr}, {-99, nullptr}, {-1, nullptr}, {0, nullptr}, {1, "kill_fenetre"},
-        {2, "couchefen"}, {3, nullptr}, {11, "couleur"}, {16, "couleur"}, {17, nullptr},
-        {33, nullptr}, {34, nullptr}, {35, nullptr}, {54, "acillimite"}, {55, nullptr},
+        {3, nullptr}, {17, nullptr},
+        {33, nullptr}, {34, nullptr}, {35, nullptr}, {55, nullptr},
         {74, "formes_can"}, {75, "appel_usinages"}, {76, "rotationxyz_piece"},
-        {77, "appel_usinages"}, {78, "moniteurtraceur"}, {106, "acsetpolice2"},
+        {77, "appel_usinages"}, {78, "moniteurtraceur"},
         {107, "appel_usinages"}, {117, nullptr}, {118, "appel_usinages"}, {119, "affiche_couches"},
         {165, "undo_supelt_repet"}, {166, "undo_creelt"}, {200, "profondeurgeom"}, {261, nullptr},
         {262, "appel_usinages"}, {263, "appel_usinages"}, {264, "congegeom"},
@@ -71,11 +72,8 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {20300, "exec_courbe_isoparam"}, {20399, nullptr}, {20400, nullptr}, {20450, nullptr},
         {20500, "exec_surf_intersection_multi"}, {20599, nullptr}, {20600, nullptr},
         {24999, nullptr}, {25000, "appel_gdao"}, {25999, "appel_gdao"}, {26000, nullptr},
-        {29999, nullptr}, {30000, "acgeometrie"}, {30001, nullptr}, {30003, "acusibatch"},
-        {30010, "actgtsurf"}, {30011, nullptr}, {30020, "choix_offset_obs"},
-        {30021, "choix_offset_obs"}, {30030, "choix_altitude"},
-        {30038, "origine_grille_reticulaire"}, {30050, "rotationxyz_piece"}, {30090, "visualt"},
-        {30091, "visuaxe"}, {30099, nullptr}, {30100, "appel_aci_geo"}, {30299, "appel_aci_geo"},
+        {29999, nullptr}, {30001, nullptr},
+        {30010, "actgtsurf"}, {30011, nullptr}, {30050, "rotationxyz_piece"}, {30099, nullptr}, {30100, "appel_aci_geo"}, {30299, "appel_aci_geo"},
         {30300, "appel_lwk_geo"}, {30499, "appel_lwk_geo"}, {30500, "exec_point_altitudegeom"},
         {30599, nullptr}, {30600, "appel_opengl"}, {30699, "appel_opengl"}, {30700, nullptr},
         {99999, nullptr},
@@ -90,6 +88,43 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
             EXPECT_TRUE(l.empty()) << c.code << " reached " << (l.empty() ? "" : l[0]);
         }
     }
+}
+
+// The written display switches and choices at the boundaries of their tables, each known by what
+// it changes; the choices find ten guarded commands running and only show their error.
+TEST_F(Dispatcher, SwitchesAndChoicesAtTheirRoutes)
+{
+    ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
+    ASSERT_EQ(alloue_init(nullptr), 0);
+    istate[5] = 0;
+    bstate[24] = 0;
+    struct {
+        int code;
+        int32_t* item;
+        int avant, apres;
+    } cases[] = {
+        {2, &bc[0], 0, 1},         {11, &istate[2], 9, 9},     {16, &istate[2], 9, 9},
+        {54, &bstate[3], 1, 0},    {106, &istate[2], 9, 9},    {30000, &istate[51], 0, 1},
+        {30003, &bstate[48], 0, 1}, {30090, &ba[0], 0, 1},     {30091, &ax[0], 1, 0},
+    };
+    testing::internal::CaptureStdout();
+    for (const auto& c : cases) {
+        *c.item = c.avant;
+        EXPECT_EQ(exec_fonction(c.code, 0), 0) << c.code;
+        EXPECT_EQ(*c.item, c.apres) << c.code;
+        EXPECT_TRUE(lu().empty()) << c.code;
+    }
+    nombinter = 10;
+    rstate[36] = rstate[37] = rstate[2] = rstate[320] = 0.5;
+    for (int code : {30020, 30021, 30030, 30038}) {
+        EXPECT_EQ(exec_fonction(code, 0), 0) << code;
+        EXPECT_TRUE(lu().empty()) << code;
+    }
+    EXPECT_EQ(rstate[36] + rstate[37] + rstate[2] + rstate[320], 2.0);
+    nombinter = 0;
+    testing::internal::GetCapturedStdout();
+    desalloue_init();
+    desalloue_allocC();
 }
 
 // Codes whose commands are written run with the state blocks and reach no interim body: the
@@ -168,12 +203,17 @@ TEST_F(Dispatcher, StateInitialisers)
         int code, resultat;
         const char* atteint;
     } cases[] = {
-        {0, 0, nullptr},       {2, 1, "in_couchefen"},  {3, 0, nullptr},
-        {11, 1, "in_couleur"}, {33, 0, nullptr},        {80, 1, "in_aconoffpacman"},
-        {104, 1, "in_acvisuanalyse"}, {107, 0, nullptr}, {30090, 1, "in_visualt"},
-        {30023, 1, "in_affichage_outil"}, {20050, 1, "in_acdegrelissage"},
+        {0, 0, nullptr},       {2, 1, nullptr},  {3, 0, nullptr},
+        {11, 1, nullptr}, {33, 0, nullptr},        {80, 1, nullptr},
+        {104, 1, nullptr}, {107, 0, nullptr}, {30090, 1, nullptr},
+        {30023, 1, nullptr}, {20050, 1, "in_acdegrelissage"},
         {25000, 0, "init_appel_gdao"}, {26000, 0, nullptr}, {28000, 0, nullptr},
     };
+    // The written initialisers only show keys from the state: they need its blocks and note
+    // nothing.
+    ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
+    ASSERT_EQ(alloue_init(nullptr), 0);
+    testing::internal::CaptureStdout();
     for (const auto& c : cases) {
         EXPECT_EQ(init_etat(c.code, 0), c.resultat) << c.code;
         const std::vector<std::string> l = lu();
@@ -184,6 +224,9 @@ TEST_F(Dispatcher, StateInitialisers)
             EXPECT_TRUE(l.empty()) << c.code;
         }
     }
+    testing::internal::GetCapturedStdout();
+    desalloue_init();
+    desalloue_allocC();
 }
 
 TEST_F(Dispatcher, Targets)
