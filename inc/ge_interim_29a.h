@@ -1,10 +1,9 @@
-// Geometric calculation services that the programming interface calls before the geometry
+// Tangent and projection services that the programming interface calls before the geometry
 // library has them; interim bodies, declared here until the geometry's own headers exist.
 #pragma once
 
-// Widens the box by the element of the given type and construction reals; 0.
-int cal_max_min_3d(int type, double* coords, double* xmin, double* ymin, double* zmin, double* xmax,
-                   double* ymax, double* zmax);
+#include "ge_boi.h"
+
 // The unit tangent of an element at its start (end 0) or its end (end 1), from its construction
 // reals or from nb curve points of 3 + rat doubles; 0 written, 1 none (tangent left as it is).
 int vecteur_tgt(int end, int zero, int type, int nb, int rat, double* points, double* tangent,

@@ -1,4 +1,4 @@
-// Interim boxes, tangents and point projection until the geometric calculation is written:
+// Interim tangents and point projection until the geometric calculation is written:
 // points (1), straight elements (2, 5) and circles (3, 6, 63, 66) read from their first
 // construction reals (a point; the two ends; the centre and a point on the circle), and curves
 // (63, 100 to 103) from their control points.
@@ -12,16 +12,7 @@
 namespace {
 
 bool droite(int type) { return type == 2 || type == 5; }
-bool cercle(int type) { return type == 3 || type == 6 || type == 63 || type == 66; }
 bool courbe(int type) { return type == 63 || (type >= 100 && type <= 103); }
-
-void elargit(const double* p, double r, double** b)
-{
-    for (int i = 0; i < 3; i++) {
-        *b[i] = std::min(*b[i], p[i] - r);
-        *b[3 + i] = std::max(*b[3 + i], p[i] + r);
-    }
-}
 
 // Point k of a list of 3 + rat doubles, divided by its weight.
 void point(const double* pts, int rat, int k, double* p)
@@ -44,23 +35,6 @@ bool unitaire(const double* a, const double* b, double* t)
 }
 
 }  // namespace
-
-int cal_max_min_3d(int type, double* c, double* xmin, double* ymin, double* zmin, double* xmax,
-                   double* ymax, double* zmax)
-{
-    double* b[6] = {xmin, ymin, zmin, xmax, ymax, zmax};
-    if (type == 1)
-        elargit(c, 0.0, b);
-    else if (droite(type)) {
-        elargit(c, 0.0, b);
-        elargit(c + 3, 0.0, b);
-    } else if (cercle(type)) {
-        const double r = std::sqrt((c[3] - c[0]) * (c[3] - c[0]) + (c[4] - c[1]) * (c[4] - c[1]) +
-                                   (c[5] - c[2]) * (c[5] - c[2]));
-        elargit(c, r, b);
-    }
-    return 0;
-}
 
 int vecteur_tgt(int end, int, int type, int nb, int rat, double* pts, double* t, double*)
 {
