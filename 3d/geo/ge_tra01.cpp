@@ -151,9 +151,14 @@ void fleche_fin(int e, int t, int mode, const double* ext)
     xfleche(pt[0], pt[1], dir[0], dir[1], 1.0, 4, 0);
 }
 
+// The stored points stand in for what the extremity reader leaves unwritten.
 void extrema(int membre, int e, double* ext)
 {
     memset(ext, 0, 9 * sizeof(double));
+    double* fca = nullptr;
+    int32_t nb = 0;
+    if ((membre < 0 ? l_adrfca(3, &nb, &fca, e) : l_adrfca_grp(3, &nb, &fca, membre, e)) && fca && nb > 0)
+        memcpy(ext, fca, size_t(nb < 3 ? nb : 3) * 3 * sizeof(double));
     if (membre < 0)
         lit_extrema_eltgeo(ext, e);
     else
