@@ -38,6 +38,7 @@ TEST_F(Drawing, AnElementReachesExactlyTheWindowsThatShowIt)
     settle();
     EXPECT_GT(allumes(d), vides[3]) << "the named independent window";
     EXPECT_EQ(allumes(c), vides[2]);
+    screenshot("element_in_its_windows");
     // No element: nothing drawn anywhere.
     const auto avant = grab(fen_);
     pleltgeo_c(0, MAXELT_gen, 0, 0);
@@ -206,6 +207,7 @@ TEST_F(Redraw, EscapeOrButtonTwoStopsIt)
 TEST_F(Drawing, PixelVerticesSaturate)
 {
     const int s = element(6, {40100, 100, 0, 40100, 100, 0, 40000, 100, 0});
+    ASSERT_EQ(ouvre_bdd_dra(), 0);
     traite_bdd_dra(s, s);
     int n = 0, *nbp = nullptr;
     double* pts = nullptr;
@@ -218,6 +220,14 @@ TEST_F(Drawing, PixelVerticesSaturate)
     EXPECT_EQ(lit_bit_dra(s), 1);
     for (int k = 0; k < nbp[0]; k++)
         EXPECT_EQ(pix[k].x, 32767) << k;
+    // And to the other side.
+    const int g = element(6, {-40100, 100, 0, -40100, 100, 0, -40000, 100, 0});
+    traite_bdd_dra(g, g);
+    ASSERT_TRUE(lit_dra(g, &n, &nbp, &pts, &pix));
+    ASSERT_EQ(charge_direct(0, 0, 0, cadre, g, fen_), 1);
+    for (int k = 0; k < nbp[0]; k++)
+        EXPECT_EQ(pix[k].x, -32768) << k;
+    ferme_bdd_dra();
 }
 
 }  // namespace
