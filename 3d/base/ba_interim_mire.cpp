@@ -1,6 +1,5 @@
-// Interim bodies of the services the cursor highlighting calls in libraries not written yet:
-// points, straight elements and circles read from their first coordinates (a point; the two ends;
-// the centre and a point on the circle) for drawing, the search answered by the test's script.
+// Interim bodies of the services the cursor highlighting calls in libraries not written yet
+// (block faces and modifiers, patches, the input monitors' masks).
 #include "ba_interim_mire.h"
 
 #include "ba_cal.h"
@@ -11,7 +10,7 @@
 #include <cmath>
 #include <cstdio>
 
-SCRIPT_MIRE script_mire = {nullptr, 0, 0};
+SCRIPT_MIRE script_mire = {0, 0};
 
 namespace {
 
@@ -36,25 +35,13 @@ void copie(double* d, const double* s)
 
 }  // namespace
 
-int elt_search(int mask, int, int, int element, int type, int ends, double xu, double yu, double radius,
-               int* modifier, int*)
 {
-    if (!script_mire.recherche)
         return 0;
-    return script_mire.recherche(mask, element, type, ends, xu, yu, radius, modifier);
 }
 
-int pleltgeo_c(int, int element, int, int)
 {
     double p[6];
     int n = points(element, p), type = l_type(element);
-    sysattribut_tracer(istate[1] == 128 ? 2048 : 0, l_color(element), l_trait(element), 0, 0);
-    if (type == 1 && n >= 1)
-        xpoint(p[0], p[1]);
-    else if (droite(type) && n >= 2)
-        xline(p[0], p[1], p[3], p[4]);
-    else if (cercle(type) && n >= 2)
-        xcircle(p[0], p[1], p[3], p[4]);
     return 0;
 }
 

@@ -69,12 +69,23 @@ protected:
             ASSERT_EQ(aj_bdd_elt(), n);
         affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
         istate[1] = 0;
+        bstate[485] = 1;  // elements in their own colours
         ag_raz_buffers();
         efface_journal_dessin();
         script_mire = SCRIPT_MIRE{};
         montre(n_);
         istate[5] = 1;
         ordfen[1] = n_;
+        copie_hors_ecran(n_);
+    }
+    // Window w gets its off-screen copy, where an element is drawn besides the window itself.
+    static void copie_hors_ecran(int w)
+    {
+        const int sys = get_nofen_systeme(w);
+        select_fenetre(w);
+        grx_cree_bitmap_backingstore(sys);
+        grx_alloue_image(sys);
+        grx_enable_backingstore(sys, 0);
     }
     // The window table of window w: showing this database along plane 0 in the base view.
     static void montre(int w)
@@ -84,7 +95,7 @@ protected:
         bd[w] = indice_passerelle_bdd();
         np[w] = 0;
         bp[w] = bc[w] = bn[w] = 0;
-        bf[w] = 0;
+        bf[w] = gl[w] = gi[w] = di[w] = cl[w] = ax[w] = 1;
         const double vue[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
         memcpy(ma[w], vue, sizeof vue);
         memset(cv[w], '1', LONG_MASQUE_STATE);
@@ -481,6 +492,7 @@ protected:
     // Segments 1 - 2 - 3 chained; closed, 3 leads back to 1.
     void chaine(bool fermee)
     {
+        istate[14] = 4;  // the profile colour, a visible one
         segment(1, 10, 10, 200, 10);
         segment(2, 200, 10, 200, 150);
         segment(3, 200, 150, 10, 150);

@@ -7,6 +7,7 @@
 #include "ba_sta.h"
 #include "bd_loc.h"
 #include "bdd.h"
+#include "ag_script_recherche.h"
 #include "ge_interim_29b.h"
 
 #include <cstring>
@@ -30,12 +31,14 @@ protected:
             ASSERT_EQ(e_plan(10 + n, n), 1);
         }
         script_recherche = SCRIPT_RECHERCHE{};
+        recherche_scriptee = true;
         ag_raz_buffers();
         istate[67] = 42;
     }
     void TearDown() override
     {
         script_recherche = SCRIPT_RECHERCHE{};
+        recherche_scriptee = false;
         ag_raz_buffers();
         desalloue_glo_elt();
         MAXELT_gen = ancien_;

@@ -1,6 +1,7 @@
 // End vectors of profiles against an independent computation on random segments and arcs, and
 // the cancelling of a chain.
 #include "ag_pro_test.h"
+#include "ge_tra.h"
 
 #include <cmath>
 #include <random>
@@ -264,7 +265,15 @@ TEST_F(Drawing, CancelRedrawsTheChain)
     const auto image = grab(fen_);
     EXPECT_GT(autour(image, 150, 50, 3, 1), 0);
     EXPECT_GT(autour(image, 250, 150, 3, 1), 0);
-    EXPECT_EQ(image, dessine);
+    // Drawn as a profile the chain had its markers and the profile colour; cancelled, the
+    // window shows the two elements as a fresh drawing of them outside any chain does.
+    EXPECT_NE(image, dessine);
+    select_fenetre(fen_);
+    sysclearall();
+    pleltgeo_c(fen_, s1, 0, 0);
+    pleltgeo_c(fen_, s2, 0, 0);
+    settle();
+    EXPECT_EQ(grab(fen_), image);
 }
 
 }  // namespace

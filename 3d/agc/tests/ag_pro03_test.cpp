@@ -17,6 +17,7 @@
 #include "../../../bdd/tests/bd_test.h"
 #include "ag_dia.h"
 #include "agc_dia.h"
+#include "ag_script_recherche.h"
 #include "ge_interim_29b.h"
 #include "x11_pal.h"
 
@@ -135,12 +136,14 @@ protected:
         loin = segment(40, 0, 50, 0);
         agc_init_cree_profil(&s);
         agt_entree_essai = repond;
+        recherche_scriptee = true;
         script.clear();
         demandes.clear();
     }
     void TearDown() override
     {
         agt_entree_essai = nullptr;
+        recherche_scriptee = false;
         a_la_demande = nullptr;
         agc_desalloue_saisie_profil(&s);
         Screen::TearDown();

@@ -5,6 +5,7 @@
 #include "gx_test.h"
 
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <tuple>
 #include <vector>
@@ -102,6 +103,18 @@ protected:
         np[fen_] = 0;
         const double vue[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
         memcpy(ma[fen_], vue, sizeof vue);
+        // Open, every class, layer, level, plane, kind, colour and line shown and searched.
+        bf[fen_] = gl[fen_] = gi[fen_] = di[fen_] = cl[fen_] = ax[fen_] = 1;
+        bp[fen_] = bc[fen_] = bn[fen_] = bt[fen_] = 0;
+        for (auto* m : {cv, fc, qk, fn})
+            memset(m[fen_], '1', LONG_MASQUE_STATE);
+        for (auto* m : {pv, fp})
+            memset(m[fen_], '1', LONG_MASQUE_PLAN_STATE);
+        for (int d : {8, 9, 306, 10, 307, 549, 122, 34, 38, 41, 59, 65, 144, 191, 192, 332, 333})
+            bstate[d] = 1;
+        memset(bits_filtre_couleur, '1', LONG_MASQUE_STATE);
+        bstate[485] = 1;  // elements in their own colours
+        istate[14] = 4;   // the profile colour, a visible one
         agc_raz_buf();
         settle();
     }

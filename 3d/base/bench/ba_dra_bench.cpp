@@ -17,6 +17,7 @@
 
 #include "gx_bench.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -62,6 +63,9 @@ struct Piece {
             e_eltgrp(0, seg, g);
             e_color(3, g);
             e_color(4, seg);
+            // A group keeps its box as its coordinates.
+            double b[6] = {std::min(s[0], s[3]), std::min(s[1], s[4]), 0, std::max(s[0], s[3]), std::max(s[1], s[4]), 0};
+            e_tabfca(3, 2, b, g);
         }
         if (ouvre_bdd_dra() != 0) {
             fprintf(stderr, "no display cache at element %d\n", dernier_elt());
@@ -85,6 +89,12 @@ struct Piece {
         memset(pv[w], '1', LONG_MASQUE_PLAN_STATE);
         memset(fp[w], '1', LONG_MASQUE_PLAN_STATE);
         bstate[308] = 1;
+        // The kind, colour and line filter that item 308 applies shows everything; elements in
+        // their own colours.
+        for (int d : {8, 9, 306, 10, 307, 549, 122, 34, 38, 41, 59, 65, 144, 191, 192, 332, 333})
+            bstate[d] = 1;
+        memset(bits_filtre_couleur, '1', LONG_MASQUE_STATE);
+        bstate[485] = 1;
         put_rap_search(3);
         // The segments' search rectangles, as their drawing leaves them.
         for (int i = 0; i < NB; i++)

@@ -56,7 +56,7 @@ inline void fenetre_ouverte(int w)
     indfen[w] = 0;
     bd[w] = indice_passerelle_bdd();
     bf[w] = 1;
-    gl[w] = 1;
+    gl[w] = gi[w] = di[w] = cl[w] = ax[w] = 1;
     np[w] = 0;
     bp[w] = bc[w] = bn[w] = bt[w] = 0;
     const double I[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
@@ -83,6 +83,10 @@ protected:
         ASSERT_EQ(ouvre_bdd_dra(), 0);
         fenetre_ouverte(n_);
         bstate[308] = 1;
+        // The element-type filter that item 308 applies shows every kind, colour and line.
+        for (int d : {8, 9, 306, 10, 307, 549, 122, 34, 38, 41, 59, 65, 144, 191, 192, 332, 333})
+            bstate[d] = 1;
+        memset(bits_filtre_couleur, '1', LONG_MASQUE_STATE);
         istate[1] = 0;
         istate[2] = 5;
         rstate[226] = 0.005;

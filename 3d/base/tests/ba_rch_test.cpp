@@ -236,12 +236,16 @@ TEST_F(Display, FramingAgainstSampledGeometry)
     EXPECT_NEAR(b[1], lo[1], 1e-3);
     EXPECT_NEAR(b[3], hi[0], 1e-3);
     EXPECT_NEAR(b[4], hi[1], 1e-3);
-    // Elements of another plane are left out when the window shows its plane flattened.
-    bp[n_] = 1;
+    // Elements of a plane the window does not show are left out; with the window's plane
+    // switch set the element filter shows no plane at all.
+    pv[n_][3] = '0';
     const int autre = element(1, {1000, 1000, 0}, 3);
     (void)autre;
     ASSERT_EQ(cadrage_complet_3d(b, n_, 0), 1);
     EXPECT_LT(b[3], 1000);
+    pv[n_][3] = '1';
+    bp[n_] = 1;
+    EXPECT_EQ(cadrage_complet_3d(b, n_, 0), 0);
     bp[n_] = 0;
     bf[n_] = 0;
     EXPECT_EQ(cadrage_c(&x0, &y0, &x1, &y1, n_), 0);

@@ -8,6 +8,9 @@
 #include "ba_trc.h"
 #include "bdd.h"
 #include "gr_uti.h"
+#include "x11_des.h"
+
+#include <dlfcn.h>
 
 #include <chrono>
 #include <cmath>
@@ -192,6 +195,25 @@ TEST_F(Snapping, AngularGridOnRandomSegments)
     }
 }
 
+// The element test of the search answered by the Highlight fixture while one runs; otherwise the
+// geometry library's own.
+int (*recherche_essai)(int mask, int element, int type, int ends, double xu, double yu, double radius,
+                       int* modifier) = nullptr;
+
+}  // namespace
+
+int elt_search(int mask, int window, int mode, int element, int type, int ends, double xu, double yu,
+               double radius, int* modifier, int* spare)
+{
+    if (recherche_essai)
+        return recherche_essai(mask, element, type, ends, xu, yu, radius, modifier);
+    using Reel = int (*)(int, int, int, int, int, int, double, double, double, int*, int*);
+    static const Reel reel = reinterpret_cast<Reel>(dlsym(RTLD_NEXT, "elt_search"));
+    return reel ? reel(mask, window, mode, element, type, ends, xu, yu, radius, modifier, spare) : 0;
+}
+
+namespace {
+
 // The highlighting over a real element table whose search answers come from the test.
 class Highlight : public Figures {
 protected:
@@ -208,7 +230,7 @@ protected:
             ASSERT_EQ(aj_bdd_elt(), n);
         courant_ = this;
         script_mire = SCRIPT_MIRE{};
-        script_mire.recherche = &Highlight::cherche;
+        recherche_essai = &Highlight::cherche;
         init_element_mire();
         rstate[2] = 0;
         istate[1] = 0;
@@ -225,6 +247,20 @@ protected:
         np[n_] = 0;
         const double vue[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
         memcpy(ma[n_], vue, sizeof vue);
+        // Open, every class, layer, level and plane shown, elements in their own colours, and an
+        // off-screen copy that the element drawing fills besides the window.
+        bf[n_] = gl[n_] = gi[n_] = di[n_] = cl[n_] = ax[n_] = 1;
+        bp[n_] = bc[n_] = bn[n_] = 0;
+        for (auto* m : {cv, fc, qk, fn})
+            memset(m[n_], '1', LONG_MASQUE_STATE);
+        for (auto* m : {pv, fp})
+            memset(m[n_], '1', LONG_MASQUE_PLAN_STATE);
+        bstate[485] = 1;
+        const int sys = get_nofen_systeme(n_);
+        select_fenetre(n_);
+        grx_cree_bitmap_backingstore(sys);
+        grx_alloue_image(sys);
+        grx_enable_backingstore(sys, 0);
     }
     // Pixels within 10 of the user point (x, y) that differ from an earlier grab.
     int ecarts(const std::vector<unsigned long>& avant, double x, double y)
@@ -251,6 +287,7 @@ protected:
     void TearDown() override
     {
         script_mire = SCRIPT_MIRE{};
+        recherche_essai = nullptr;
         courant_ = nullptr;
         desalloue_glo_elt();
         MAXELT_gen = ancien_;

@@ -1,9 +1,11 @@
-// Interim element searches: they find what the test's script says and note their arguments.
-#include "ge_interim_29b.h"
+// The element searches of the programming interface's tests: a test's script while one is set,
+// the geometry library's own searches (found past this program) otherwise.
+#include "ag_script_recherche.h"
 
-#include "gr_ent.h"
+#include <dlfcn.h>
 
 SCRIPT_RECHERCHE script_recherche;
+bool recherche_scriptee = false;
 
 namespace {
 
@@ -18,7 +20,7 @@ int cherche(int n, int mode, double x, double y, int nofo, int debut, int fenetr
     s.nofo = nofo;
     s.debut = debut;
     s.fenetre = fenetre;
-    int trouves = s.nombre < 0 ? 0 : (s.nombre < n ? s.nombre : n);
+    const int trouves = s.nombre < 0 ? 0 : (s.nombre < n ? s.nombre : n);
     for (int i = 0; i < trouves; i++) {
         type[i] = s.type[i];
         element[i] = s.element[i];
@@ -27,19 +29,35 @@ int cherche(int n, int mode, double x, double y, int nofo, int debut, int fenetr
     return trouves;
 }
 
+template <class F>
+F reelle(const char* nom)
+{
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, nom));
+}
+
 }  // namespace
 
 int search_3d_c(int mode, double x, double y, int nofo, int debut, int fenetre, int* type, int* element,
                 int* extremite)
 {
-    return cherche(1, mode, x, y, nofo, debut, fenetre, type, element, extremite);
+    if (recherche_scriptee)
+        return cherche(1, mode, x, y, nofo, debut, fenetre, type, element, extremite);
+    using F = int (*)(int, double, double, int, int, int, int*, int*, int*);
+    static const F f = reelle<F>("search_3d_c");
+    return f ? f(mode, x, y, nofo, debut, fenetre, type, element, extremite) : 0;
 }
 
 int search2_3d_c(int mode, double x, double y, int nofo, int debut, int fenetre, int* type1, int* type2,
                  int* element1, int* element2, int* extremite1, int* extremite2)
 {
+    if (!recherche_scriptee) {
+        using F = int (*)(int, double, double, int, int, int, int*, int*, int*, int*, int*, int*);
+        static const F f = reelle<F>("search2_3d_c");
+        return f ? f(mode, x, y, nofo, debut, fenetre, type1, type2, element1, element2, extremite1, extremite2)
+                 : 0;
+    }
     int type[2] = {0, 0}, element[2] = {0, 0}, extremite[2] = {0, 0};
-    int n = cherche(2, mode, x, y, nofo, debut, fenetre, type, element, extremite);
+    const int n = cherche(2, mode, x, y, nofo, debut, fenetre, type, element, extremite);
     if (n >= 1) {
         *type1 = type[0];
         *element1 = element[0];

@@ -1,0 +1,246 @@
+// The element search and the window redraw at 100,000 elements on a private X server: a pick
+// whose hit is the last element of the walk round the table against a plain distance loop over
+// the same segments; a redraw of cached polylines against raw XDrawLines of the same pixels.
+#include "x11_xt.h"
+
+#include "ba_cal.h"
+#include "ba_dra.h"
+#include "ba_sta.h"
+#include "bdd.h"
+#include "ge_rch.h"
+#include "ge_tra.h"
+#include "io_dev.h"
+#include "io_pan.h"
+#include "zvgfx.h"
+
+#include <benchmark/benchmark.h>
+
+#include "gx_bench.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int NB = 100000;
+
+// NB segments on a grid clear of the pick at (900, 900) but the last one, through it, each also
+// the member of a group of its own (a cached two-point polyline). The search, which picks the
+// segments, starts after the last one, so it walks round the whole table to reach it; the redraw
+// with the colour filter 3 draws the groups only.
+struct Piece {
+    bool ok = false;
+    int cible = 0;
+    std::vector<double> segs;  // the groups' segments, in element order
+    std::vector<std::vector<XPoint>> pixels;
+    Piece()
+    {
+        gxbench::Fenetre& f = gxbench::fenetre();
+        if (!f.ok) {
+            fprintf(stderr, "no window\n");
+            return;
+        }
+        MAXELT_gen = 2 * NB + 16;
+        if (!alloue_glo_elt()) {
+            fprintf(stderr, "no element table\n");
+            return;
+        }
+        for (int n = 0; n < 4; n++)
+            aj_bdd_elt();
+        affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
+        for (int i = 0; i < NB; i++) {
+            const double x = 20 + (i % 400) * 2.0, y = 20 + (i / 400) * 2.5;
+            double s[6] = {x, y, 0, x + 1, y + 1, 0};
+            if (i == NB - 1) {
+                s[0] = 890, s[1] = 900, s[3] = 910, s[4] = 900;
+            }
+            segs.insert(segs.end(), s, s + 6);
+            const int seg = aj_bdd_elt();
+            e_type(2, seg);
+            e_tabfca(3, 2, s, seg);
+            e_color(4, seg);
+            const int g = aj_bdd_elt();
+            e_type(50, g);
+            cre_grp(1, g);
+            e_eltgrp(0, seg, g);
+            e_color(3, g);
+            // A group keeps its box as its coordinates.
+            double b[6] = {std::min(s[0], s[3]), std::min(s[1], s[4]), 0, std::max(s[0], s[3]), std::max(s[1], s[4]), 0};
+            e_tabfca(3, 2, b, g);
+            cible = seg;
+        }
+        if (ouvre_bdd_dra() != 0) {
+            fprintf(stderr, "no display cache at element %d\n", dernier_elt());
+            return;
+        }
+        traite_bdd_dra(0, dernier_elt());
+        const int w = f.n;
+        istate[5] = 1;
+        ordfen[1] = w;
+        indfen[w] = 0;
+        bd[w] = indice_passerelle_bdd();
+        np[w] = bp[w] = bc[w] = bn[w] = 0;
+        bf[w] = gl[w] = gi[w] = di[w] = cl[w] = 1;
+        ax[w] = 0;
+        const double I[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+        memcpy(ma[w], I, sizeof I);
+        for (auto* m : {cv, fc, qk, fn})
+            memset(m[w], '1', LONG_MASQUE_STATE);
+        for (auto* m : {pv, fp})
+            memset(m[w], '1', LONG_MASQUE_PLAN_STATE);
+        for (int d : {8, 9, 306, 10, 307, 549, 122, 34, 38, 41, 59, 65, 144, 191, 192, 332, 333})
+            bstate[d] = 1;
+        memset(bits_filtre_couleur, '1', LONG_MASQUE_STATE);
+        bstate[308] = 0;
+        bstate[485] = 1;
+        bstate[39] = 1;
+        istate[1] = 0;
+        put_rap_search(3);
+        const int H = grx_recup_hauteur_fenetre(get_nofen_systeme(w));
+        for (int g = 5; !fin_elt(g); g += 2) {
+            int n = 0, *nbp = nullptr;
+            double* pts = nullptr;
+            GRX_POINT_POLY* pol = nullptr;
+            if (!lit_dra(g, &n, &nbp, &pts, &pol) || n < 1)
+                continue;
+            std::vector<XPoint> p(static_cast<size_t>(nbp[0]));
+            for (int k = 0; k < nbp[0]; k++) {
+                double px, py;
+                usertosys(pts[3 * k], pts[3 * k + 1], &px, &py);
+                p[size_t(k)].x = short(px);
+                p[size_t(k)].y = short(H - py);
+            }
+            pixels.push_back(p);
+        }
+        ok = pixels.size() == size_t(NB);
+        if (!ok)
+            fprintf(stderr, "%zu cached polylines\n", pixels.size());
+    }
+};
+
+Piece& piece()
+{
+    static Piece p;
+    return p;
+}
+
+void fond(benchmark::State& state)
+{
+    if (!piece().ok)
+        state.SkipWithError("no X server or no memory for the piece");
+}
+
+// The pick lands on the last plain segment; the walk starts right after it.
+void BM_SearchHitAtTheEndOfTheWrap(benchmark::State& state)
+{
+    fond(state);
+    const int w = gxbench::fenetre().n;
+    for (auto _ : state) {
+        int t = 0, e = -1, x = 0;
+        const int r = search_3d_c(0, 900, 900, 69, piece().cible, w, &t, &e, &x);
+        if (r != 1 || e != piece().cible) {
+            fprintf(stderr, "found %d %d (type %d), wanted %d\n", r, e, t, piece().cible);
+            state.SkipWithError("the search did not find the last segment");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * NB);
+}
+
+// The same question as a plain loop: the first segment within the aperture, walking from the
+// start round the table.
+void BM_PlainDistanceLoop(benchmark::State& state)
+{
+    fond(state);
+    const double d = 3 / get_xutsys(gxbench::fenetre().n);
+    const std::vector<double>& s = piece().segs;
+    auto pres = [d](const double* q) {
+        const double dx = q[3] - q[0], dy = q[4] - q[1], l2 = dx * dx + dy * dy;
+        double u = l2 > 0 ? ((900 - q[0]) * dx + (900 - q[1]) * dy) / l2 : 0;
+        u = u < 0 ? 0 : u > 1 ? 1 : u;
+        return std::hypot(q[0] + u * dx - 900, q[1] + u * dy - 900) <= d;
+    };
+    for (auto _ : state) {
+        int trouve = -1;
+        for (int i = 0; i < NB && trouve < 0; i++)
+            if (pres(&s[6 * size_t(i)]))
+                trouve = 4 + 2 * i;
+        benchmark::DoNotOptimize(trouve);
+        if (trouve != piece().cible) {
+            state.SkipWithError("the loop did not find the last segment");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * NB);
+}
+
+void efface()
+{
+    sysattribut_tracer(0, 0, 0, 0, 0);
+    sysclearall();
+}
+
+// The drawing reached the window: the last group's segment, through the pick, is lit.
+bool verifie(benchmark::State& state)
+{
+    gxbench::Fenetre& f = gxbench::fenetre();
+    XSync(x11_disp, False);
+    double px, py;
+    usertosys(900, 900, &px, &py);
+    const int H = grx_recup_hauteur_fenetre(get_nofen_systeme(f.n));
+    XImage* im = XGetImage(x11_disp, f.window(), int(px) - 2, H - int(py) - 2, 5, 5, AllPlanes, ZPixmap);
+    bool allume = false;
+    for (int i = 0; im && i < 5; i++)
+        for (int j = 0; j < 5; j++)
+            allume = allume || XGetPixel(im, i, j) == static_cast<unsigned long>(grx_recup_couleur(3));
+    if (im)
+        XDestroyImage(im);
+    if (!allume) {
+        state.SkipWithError("the drawing did not reach the window");
+        return false;
+    }
+    return true;
+}
+
+void BM_RedrawCachedElements(benchmark::State& state)
+{
+    fond(state);
+    const int w = gxbench::fenetre().n;
+    double cadre[4];
+    cadre_exact_fenetre(w, cadre);
+    for (auto _ : state) {
+        efface();
+        plgeo_matcalculee_c(0, w, 1, 1, cadre, 3);
+        if (!verifie(state))
+            break;
+    }
+    state.SetItemsProcessed(state.iterations() * NB);
+}
+
+void BM_RawXDrawLines(benchmark::State& state)
+{
+    fond(state);
+    gxbench::Fenetre& f = gxbench::fenetre();
+    for (auto _ : state) {
+        efface();
+        GC gc = XCreateGC(x11_disp, f.window(), 0, nullptr);
+        XSetForeground(x11_disp, gc, grx_recup_couleur(3));
+        for (auto& p : piece().pixels)
+            XDrawLines(x11_disp, f.window(), gc, p.data(), int(p.size()), CoordModeOrigin);
+        XFreeGC(x11_disp, gc);
+        if (!verifie(state))
+            break;
+    }
+    state.SetItemsProcessed(state.iterations() * NB);
+}
+
+BENCHMARK(BM_SearchHitAtTheEndOfTheWrap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainDistanceLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawCachedElements)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawXDrawLines)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+

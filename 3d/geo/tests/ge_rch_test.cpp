@@ -1,0 +1,255 @@
+// The element filter of a window and the search under a pick, over a real database and window:
+// the search against a brute-force scan with wrap on random segments, the walk from the start
+// element, the codes, and the two-element search.
+#include "ge_scene.h"
+
+#include "ba_mem.h"
+#include "ge_rch.h"
+#include "io_dev.h"
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+class Search : public getest::Scene {
+protected:
+    void SetUp() override
+    {
+        Scene::SetUp();
+        if (HasFatalFailure())
+            return;
+        put_rap_search(3 * get_xutsys(fen_));  // an aperture of 3 units
+        premier_ = dernier_elt() + 1;
+        // Only the test's elements: the axes hidden, the database's own points gone.
+        ax[fen_] = 0;
+        for (int e = 4; e < premier_; e++)
+            if (l_type(e) == 1)
+                a_exis(e);
+    }
+    struct Trouve {
+        int r, type, elt, ext;
+    };
+    Trouve cherche(double x, double y, int mask, int debut, int fen = AUCUNE)
+    {
+        Trouve t{0, 77, 77, 77};
+        t.r = search_3d_c(0, x, y, mask, debut, fen == AUCUNE ? fen_ : fen, &t.type, &t.elt, &t.ext);
+        return t;
+    }
+    static constexpr int AUCUNE = -1000;  // the fixture's window
+    int premier_ = 0;
+};
+
+double distance_segment(const double* s, double x, double y)
+{
+    const double dx = s[3] - s[0], dy = s[4] - s[1], l2 = dx * dx + dy * dy;
+    double u = l2 > 0 ? ((x - s[0]) * dx + (y - s[1]) * dy) / l2 : 0;
+    u = std::clamp(u, 0.0, 1.0);
+    return std::hypot(s[0] + u * dx - x, s[1] + u * dy - y);
+}
+
+// Random segments and picks: the element found is the first one within the aperture walking
+// from the element after the start, round past the last element to 0.
+TEST_F(Search, FirstWithinTheApertureWalkingRoundFromTheStart)
+{
+    std::mt19937 rng(3611);
+    std::uniform_real_distribution<double> x(0, 600), y(0, 400), l(-40, 40);
+    std::vector<std::array<double, 6>> segs;
+    for (int i = 0; i < 400; i++) {
+        const double x0 = x(rng), y0 = y(rng);
+        std::array<double, 6> s{x0, y0, 0, x0 + l(rng), y0 + l(rng), 0};
+        segs.push_back(s);
+        ASSERT_EQ(segment(s[0], s[1], s[3], s[4]), premier_ + i);
+    }
+    const int dernier = dernier_elt();
+    std::uniform_int_distribution<int> debut(0, dernier);
+    int trouves = 0, rien = 0;
+    for (int k = 0; k < 300; k++) {
+        const double px = x(rng), py = y(rng);
+        // Picks within a hair of the aperture of some segment are left out.
+        bool limite = false;
+        for (const auto& s : segs)
+            limite = limite || std::fabs(distance_segment(s.data(), px, py) - 3) < 0.05;
+        if (limite)
+            continue;
+        const int d = k % 5 == 0 ? dernier : debut(rng);
+        int attendu = -1;
+        const int depart = d >= dernier ? 0 : d + 1;
+        for (int i = 0; i <= dernier && attendu < 0; i++) {
+            const int e = (depart + i) % (dernier + 1);
+            if (e >= premier_ && distance_segment(segs[e - premier_].data(), px, py) < 3)
+                attendu = e;
+        }
+        const Trouve t = cherche(px, py, 69, d);
+        if (attendu < 0) {
+            EXPECT_EQ(t.r, 0) << k;
+            EXPECT_EQ(t.type, 0);
+            EXPECT_EQ(t.elt, -1);
+            EXPECT_EQ(t.ext, 0);
+            rien++;
+        } else {
+            EXPECT_EQ(t.r, 1) << k;
+            EXPECT_EQ(t.elt, attendu) << k << " from " << d;
+            EXPECT_EQ(t.type, 2);
+            trouves++;
+        }
+    }
+    EXPECT_GT(trouves, 30);
+    EXPECT_GT(rien, 30);
+}
+
+// Two elements at one place: the same one every time from one start; the found one as the next
+// start gives the other, then the first again. The last element or an empty slot as the start
+// begins at 0.
+TEST_F(Search, OverlappingElementsInTurn)
+{
+    const int a = segment(100, 100, 200, 100), b = segment(150, 50, 150, 150);
+    EXPECT_EQ(cherche(150, 100, 69, 0).elt, a);
+    EXPECT_EQ(cherche(150, 100, 69, 0).elt, a);
+    EXPECT_EQ(cherche(150, 100, 69, a).elt, b);
+    EXPECT_EQ(cherche(150, 100, 69, b).elt, a);
+    EXPECT_EQ(cherche(150, 100, 69, dernier_elt()).elt, a);
+    EXPECT_EQ(cherche(150, 100, 69, 5000).elt, a);
+    EXPECT_EQ(cherche(150, 100, 69, -3).elt, a);
+    // The element buffer holds what was found.
+    EXPECT_EQ(cherche(150, 100, 69, a).elt, b);
+}
+
+// Code 1 finds points only; with 69 a point on a segment comes before the segment; 100 and 101
+// take only elements in or out of a profile chain.
+TEST_F(Search, CodesOfThePart)
+{
+    const int s = segment(100, 100, 200, 100);
+    const int p = point(150, 100);
+    const int q = segment(100, 300, 200, 300);
+    EXPECT_EQ(cherche(150, 100, 69, 0).elt, p);
+    EXPECT_EQ(cherche(150, 100, 1, 0).elt, p);
+    EXPECT_EQ(cherche(120, 100, 1, 0).r, 0);
+    EXPECT_EQ(cherche(120, 100, 69, 0).elt, s);
+    ASSERT_EQ(e_prof(q, MAXELT_gen, MAXELT_gen), 1);
+    EXPECT_EQ(cherche(150, 300, 100, 0).elt, q);
+    EXPECT_EQ(cherche(150, 300, 101, 0).r, 0);
+    EXPECT_EQ(cherche(120, 100, 100, 0).r, 0);
+    EXPECT_EQ(cherche(120, 100, 101, 0).elt, s);
+}
+
+// What the window does not show is not found; a closed, negative or foreign window answers 0
+// with the outputs untouched.
+TEST_F(Search, WhatTheWindowDoesNotShow)
+{
+    const int s = segment(100, 100, 200, 100);
+    const int c = element(6, {160, 110, 0, 160, 110, 0, 150, 110, 0});
+    EXPECT_EQ(cherche(150, 100, 69, 0).elt, s);
+    gl[fen_] = 0;
+    EXPECT_EQ(cherche(150, 100, 69, 0).elt, c);
+    EXPECT_EQ(elt_filtre(fen_, s, 0), 0);
+    gi[fen_] = 0;
+    EXPECT_EQ(cherche(150, 100, 69, 0).r, 0);
+    gl[fen_] = gi[fen_] = 1;
+    a_exis(s);
+    EXPECT_EQ(cherche(150, 100, 69, 0).elt, c);
+    e_exis(s);
+    // A work-plane element is never found by an ordinary code.
+    const int w = element(10, {150, 100, 0, 160, 100, 0});
+    EXPECT_EQ(elt_filtre(fen_, w, 0), 0);
+    for (int fen : {-2, 17, 30}) {
+        const Trouve t = cherche(150, 100, 69, 0, fen);
+        EXPECT_EQ(t.r, 0) << fen;
+        EXPECT_EQ(t.elt, 77) << fen;
+        EXPECT_EQ(t.type, 77) << fen;
+        EXPECT_EQ(t.ext, 77) << fen;
+    }
+    const int autre = bd[fen_];
+    bd[fen_] = autre + 1;
+    const Trouve t = cherche(150, 100, 69, 0);
+    bd[fen_] = autre;
+    passerelle_bdd(autre);
+    EXPECT_EQ(t.r, 0);
+    EXPECT_EQ(t.elt, 77);
+}
+
+// The plane search reports the plane element it found, the type its own, and no aperture.
+TEST_F(Search, PlaneSearchReportsThePlaneElement)
+{
+    const int s = segment(100, 100, 200, 100);
+    const int w = element(10, {0, 0, 0, 1, 0, 0});
+    e_plan(4, w);
+    np[fen_] = 0;
+    Trouve t = cherche(500, 300, 17, 0);
+    EXPECT_EQ(t.r, 1);
+    EXPECT_EQ(t.elt, -1);
+    EXPECT_EQ(t.type, 0);
+    np[fen_] = 4;
+    t = cherche(500, 300, 17, 0);
+    EXPECT_EQ(t.r, 1);
+    EXPECT_EQ(t.elt, w);
+    EXPECT_EQ(t.type, 10);
+    np[fen_] = 5;
+    EXPECT_EQ(cherche(500, 300, 17, 0).r, 0);
+    np[fen_] = 0;
+    EXPECT_EQ(cherche(150, 100, 69, 0).elt, s);
+}
+
+// Two crossing segments give 2; parallel ones, or two arcs of one circle, 1 with no second; a
+// point gives 1 at once; the plane codes are refused.
+TEST_F(Search, TwoElementSearch)
+{
+    struct Case {
+        const char* nom;
+        std::vector<std::pair<int, std::vector<double>>> elements;
+        double x, y;
+        int r, type2, elt2;  // elt2: the offset of the second from the first made, or -1, or 0
+    } cases[] = {
+        {"crossing segments", {{2, {100, 100, 0, 200, 100, 0}}, {2, {150, 50, 0, 150, 150, 0}}}, 150, 100, 2, 2, 1},
+        {"parallel segments", {{2, {100, 100, 0, 200, 100, 0}}, {2, {100, 101, 0, 200, 101, 0}}}, 150, 100, 1, 0,
+         -1},
+        {"arcs of one circle",
+         {{3, {200, 100, 0, 100, 100, 0, 150, 100, 0}}, {3, {100, 100, 0, 200, 100, 0, 150, 100, 0}}}, 100, 100, 1,
+         0, -1},
+        {"segment and arc", {{2, {150, 140, 0, 150, 160, 0}}, {3, {200, 100, 0, 100, 100, 0, 150, 100, 0}}}, 150,
+         150, 2, 3, 1},
+        {"a point first", {{1, {150, 150, 0}}, {2, {100, 150, 0, 200, 150, 0}}}, 150, 150, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nom);
+        for (int e = premier_; !fin_elt(e); e++)
+            sup_bdd_elt(e);
+        const int debut = dernier_elt() + 1;
+        for (const auto& [t, f] : c.elements)
+            element(t, f);
+        int t1 = 9, t2 = 9, e1 = 9, e2 = 9, x1 = 9, x2 = 9;
+        const int r = search2_3d_c(0, c.x, c.y, 69, 0, fen_, &t1, &t2, &e1, &e2, &x1, &x2);
+        EXPECT_EQ(r, c.r);
+        EXPECT_EQ(e1, debut);
+        EXPECT_EQ(t1, c.elements[0].first);
+        EXPECT_EQ(t2, c.type2);
+        EXPECT_EQ(e2, c.elt2 < 0 ? -1 : c.elt2 == 0 ? 0 : debut + c.elt2);
+        if (r != 2)
+            EXPECT_EQ(x2, 0);
+        int s1 = 9, s2 = 9, n1 = 9, n2 = 9, ex = 9;
+        EXPECT_EQ(search2_c(0, c.x, c.y, 69, 0, fen_, &s1, &s2, &n1, &n2, &ex), c.r);
+        EXPECT_EQ(n1, e1);
+        EXPECT_EQ(n2, e2);
+    }
+    for (int code : {10, 17, 70, 80, 81}) {
+        int t1 = 9, t2 = 9, e1 = 9, e2 = 9, x1 = 9, x2 = 9;
+        EXPECT_EQ(search2_3d_c(0, 150, 100, code, 0, fen_, &t1, &t2, &e1, &e2, &x1, &x2), 0) << code;
+        EXPECT_EQ(t1 | t2 | e1 | e2 | x1 | x2, 0) << code;
+    }
+}
+
+// The pair test: parallel lines and concentric equal circles make no pair.
+TEST_F(Search, PairTest)
+{
+    double a[9] = {0, 0, 0, 10, 0, 0, 0, 0, 0}, b[9] = {0, 1, 0, 10, 1, 0, 0, 0, 0}, c[9] = {5, -5, 0, 5, 5, 0, 0, 0, 0};
+    double k1[9] = {10, 0, 0, -10, 0, 0, 0, 0, 0}, k2[9] = {-10, 0, 0, 10, 0, 0, 0, 0, 0}, k3[9] = {11, 0, 0, -11, 0, 0, 0, 0, 0};
+    EXPECT_EQ(teste_conf(2, 2, a, b), 0);
+    EXPECT_EQ(teste_conf(2, 5, a, c), 1);
+    EXPECT_EQ(teste_conf(3, 6, k1, k2), 0);
+    EXPECT_EQ(teste_conf(3, 3, k1, k3), 1);
+    EXPECT_EQ(teste_conf(2, 3, a, k1), 1);
+    EXPECT_EQ(teste_conf(2, 1, a, b), 0);
+    EXPECT_EQ(teste_conf(2, 9, a, b), 0);
+}
+
+}  // namespace

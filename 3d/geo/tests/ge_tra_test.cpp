@@ -1,0 +1,233 @@
+// Element drawing read back from the X server: an element reaches exactly the windows that show
+// it; the window redraw pushes its image at the end of each 0.1 s slice, stops after one slice
+// in quick mode and on Escape or mouse button 2; the pixel vertices saturate at 16 bits.
+#include "ge_scene.h"
+
+#include "ba_dra.h"
+#include "ge_rch.h"
+#include "ge_tra.h"
+#include "gr_fon.h"
+#include "x11_des.h"
+
+#include <X11/keysym.h>
+
+#include <chrono>
+
+namespace {
+
+class Drawing : public getest::Scene {};
+
+// Window 0 draws in every window that is not independent; a named independent window is drawn
+// too; a window that shows another database gets nothing.
+TEST_F(Drawing, AnElementReachesExactlyTheWindowsThatShowIt)
+{
+    const int b = fenetre(720, 1000, 100, 400), c = fenetre(100, 400, 520, 800), d = fenetre(720, 1000, 520, 800);
+    ASSERT_GT(d, 0);
+    bd[c] = bd[fen_] + 1;
+    indfen[d] = 1;
+    const int s = segment(20, 20, 250, 200);
+    settle();
+    const int vides[4] = {allumes(fen_), allumes(b), allumes(c), allumes(d)};
+    const int fens[4] = {fen_, b, c, d};
+    pleltgeo_c(0, s, 0, 0);
+    settle();
+    const bool attendu0[4] = {true, true, false, false};
+    for (int k = 0; k < 4; k++)
+        EXPECT_EQ(allumes(fens[k]) > vides[k], attendu0[k]) << "window " << fens[k];
+    pleltgeo_c(d, s, 0, 0);
+    settle();
+    EXPECT_GT(allumes(d), vides[3]) << "the named independent window";
+    EXPECT_EQ(allumes(c), vides[2]);
+    screenshot("element_in_its_windows");
+    // No element: nothing drawn anywhere.
+    const auto avant = grab(fen_);
+    pleltgeo_c(0, MAXELT_gen, 0, 0);
+    pleltgeo_c(0, -1, 0, 0);
+    settle();
+    EXPECT_EQ(grab(fen_), avant);
+}
+
+// The element lies in the window's plane: drawn from its own points, every pixel it lights on
+// the band of rows around its height.
+TEST_F(Drawing, ASegmentIsDrawnAlongItsPath)
+{
+    const int s = segment(50, 100, 350, 100, 4);
+    settle();
+    const auto avant = grab(fen_);
+    pleltgeo_c(fen_, s, 0, 0);
+    settle();
+    const auto apres = grab(fen_);
+    XWindowAttributes a;
+    XGetWindowAttributes(peer_, xwindow(fen_), &a);
+    int allumes = 0, hors = 0;
+    for (size_t k = 0; k < apres.size(); k++) {
+        if (apres[k] == avant[k])
+            continue;
+        const int y = int(k / size_t(a.width)), x = int(k % size_t(a.width));
+        allumes++;
+        hors += std::abs(a.height - 1 - y - 100) > 12 || x < 40 || x > 370;
+    }
+    EXPECT_GT(allumes, 250);
+    EXPECT_EQ(hors, 0);
+}
+
+// Attributes: the style's hundreds are the thickness only while thickness is shown; a profile
+// element takes the profile colour, or 3 from 7 up; an element under manipulation colour 5.
+TEST_F(Drawing, AttributesOfTheElement)
+{
+    const int s = segment(0, 0, 10, 0, 4);
+    e_trait(204, s);
+    bstate[485] = 1;
+    bstate[484] = 1;
+    istate[1] = 0;
+    init_attribut_tracer_elt(-1, s);
+    EXPECT_EQ(istate[75], istate[2]) << "work items reset after use";
+    // The drawing colour as the device got it.
+    EXPECT_EQ(lecattribut_tracer_couleur() >= 0, true);
+    bstate[484] = 0;
+    init_attribut_tracer_elt(-1, s);
+    ASSERT_EQ(e_prof(s, MAXELT_gen, MAXELT_gen), 1);
+    istate[14] = 6;
+    init_attribut_tracer_elt(-1, s);
+    const int c6 = lecattribut_tracer_couleur();
+    istate[14] = 9;
+    init_attribut_tracer_elt(-1, s);
+    const int c3 = lecattribut_tracer_couleur();
+    istate[14] = 3;
+    init_attribut_tracer_elt(-1, s);
+    EXPECT_EQ(lecattribut_tracer_couleur(), c3);
+    EXPECT_NE(c6, c3);
+}
+
+// A long redraw of many elements into the window's off-screen copy: quick mode stops at the end
+// of the first slice, with that slice's image on the screen; a full redraw draws every element;
+// an Escape or a press of button 2 waiting in the queue stops it at the first slice too.
+class Redraw : public getest::Scene {
+protected:
+    int maxelt() const override { return 8000; }
+    void SetUp() override
+    {
+        Scene::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Small circles bottom-up in element order, each drawn directly with many chords.
+        put_rap_dist_larg(0.0001);
+        for (int i = 0; i < N; i++) {
+            const double y = 12 + 376.0 * i / N;
+            element(6, {310, y, 0, 310, y, 0, 300, y, 0});
+        }
+        cadre_exact_fenetre(fen_, cadre_);
+        Window e;
+        int rx, ry;
+        XTranslateCoordinates(peer_, xwindow(fen_), DefaultRootWindow(peer_), 300, 200, &rx, &ry, &e);
+        zvtest::fake_motion(peer_, rx, ry);
+        settle();
+    }
+    // Redraws into the off-screen copy without the final push; the time it took.
+    double redessine(int vitesse)
+    {
+        const int sys = get_nofen_systeme(fen_);
+        select_fenetre(fen_);
+        grx_alloue_image(sys);
+        grx_enable_backingstore(sys, 1);
+        const auto t0 = std::chrono::steady_clock::now();
+        plgeo_matcalculee_c(0, fen_, vitesse, 1, cadre_, -1);
+        const double d = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        grx_enable_backingstore(sys, 0);
+        XSync(peer_, False);
+        return d;
+    }
+    // Rows of the screen's window that carry drawing.
+    int rangees()
+    {
+        const auto im = grab(fen_);
+        XWindowAttributes a;
+        XGetWindowAttributes(peer_, xwindow(fen_), &a);
+        const unsigned long fond = im[size_t(a.height / 2) * a.width + 3];
+        int n = 0;
+        for (int y = 0; y < a.height; y++) {
+            bool trace = false;
+            for (int x = 0; x < a.width && !trace; x++)
+                trace = im[size_t(y) * a.width + size_t(x)] != fond;
+            n += trace;
+        }
+        return n;
+    }
+    static constexpr int N = 6000;
+    double cadre_[4];
+};
+
+TEST_F(Redraw, QuickModeStopsAfterOneSlice)
+{
+    const double rapide = redessine(2);
+    const int vues = rangees();
+    EXPECT_LT(rapide, 0.1 + 0.25) << "one slice and one element";
+    EXPECT_GT(vues, 0) << "the slice's image was pushed";
+    EXPECT_LT(vues, 380) << "stopped before the last rows";
+    // The full redraw takes longer and every element is in the copy: pushed at the end, every
+    // row shows.
+    const double complet = redessine(1);
+    EXPECT_GT(complet, rapide);
+    select_fenetre(fen_);
+    grx_trace_image(1);
+    XSync(peer_, False);
+    EXPECT_GT(rangees(), 380);
+}
+
+TEST_F(Redraw, EscapeOrButtonTwoStopsIt)
+{
+    const double complet = redessine(1);
+    ASSERT_GT(complet, 0.3) << "the redraw must span several slices for this test";
+    struct Case {
+        const char* nom;
+        bool bouton;
+    } cases[] = {{"Escape", false}, {"button 2", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nom);
+        if (c.bouton)
+            zvtest::fake_button(peer_, 2, true);
+        else
+            touche(XK_Escape);
+        XSync(peer_, False);
+        XSync(x11_disp, False);
+        const double d = redessine(1);
+        if (c.bouton)
+            zvtest::fake_button(peer_, 2, false);
+        EXPECT_LT(d, complet / 2) << "stopped at the first slice";
+        EXPECT_LT(rangees(), 380);
+        XSync(x11_disp, False);
+        XEvent e;
+        while (XCheckMaskEvent(x11_disp, ButtonPressMask | ButtonReleaseMask | KeyPressMask | KeyReleaseMask, &e)) {
+        }
+    }
+}
+
+// Pixel vertices of a cached polyline far outside the window saturate at the 16-bit limits
+// instead of wrapping round into the window.
+TEST_F(Drawing, PixelVerticesSaturate)
+{
+    const int s = element(6, {40100, 100, 0, 40100, 100, 0, 40000, 100, 0});
+    ASSERT_EQ(ouvre_bdd_dra(), 0);
+    traite_bdd_dra(s, s);
+    int n = 0, *nbp = nullptr;
+    double* pts = nullptr;
+    GRX_POINT_POLY* pix = nullptr;
+    if (!lit_dra(s, &n, &nbp, &pts, &pix))
+        GTEST_SKIP() << "the display cache keeps no record for circles";
+    double cadre[4];
+    cadre_exact_fenetre(fen_, cadre);
+    ASSERT_EQ(charge_direct(0, 0, 0, cadre, s, fen_), 1);
+    EXPECT_EQ(lit_bit_dra(s), 1);
+    for (int k = 0; k < nbp[0]; k++)
+        EXPECT_EQ(pix[k].x, 32767) << k;
+    // And to the other side.
+    const int g = element(6, {-40100, 100, 0, -40100, 100, 0, -40000, 100, 0});
+    traite_bdd_dra(g, g);
+    ASSERT_TRUE(lit_dra(g, &n, &nbp, &pts, &pix));
+    ASSERT_EQ(charge_direct(0, 0, 0, cadre, g, fen_), 1);
+    for (int k = 0; k < nbp[0]; k++)
+        EXPECT_EQ(pix[k].x, -32768) << k;
+    ferme_bdd_dra();
+}
+
+}  // namespace
