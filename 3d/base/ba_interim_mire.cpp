@@ -14,17 +14,7 @@ SCRIPT_MIRE script_mire = {0, 0};
 
 namespace {
 
-bool droite(int type) { return type == 2 || type == 5; }
 bool cercle(int type) { return type == 3 || type == 6 || type == 63 || type == 66; }
-
-// The first two points of the element, 0 when it has none.
-int points(int element, double* p)
-{
-    int32_t n = 2;
-    if (!l_tabfca(3, &n, p, element))
-        return 0;
-    return n;
-}
 
 void copie(double* d, const double* s)
 {
@@ -34,16 +24,6 @@ void copie(double* d, const double* s)
 }
 
 }  // namespace
-
-{
-        return 0;
-}
-
-{
-    double p[6];
-    int n = points(element, p), type = l_type(element);
-    return 0;
-}
 
 int pl4iso_carreau(int, int) { return 0; }
 int traceface_bloc(int, int, int, int, int, int, int) { return 0; }

@@ -6,18 +6,6 @@
 #include "bd_pla.h"
 #include "ge_interim_29a.h"
 
-namespace {
-
-bool droite(int type) { return type == 2 || type == 5; }
-
-{
-}
-
-}  // namespace
-
-{
-}
-
 int projete_liste_points(int repere, int plan, int rat, int nb, double* pts)
 {
     int err = 0;

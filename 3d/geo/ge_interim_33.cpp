@@ -103,15 +103,3 @@ int PtInOnRgn(double* pt, double* las, int n, double* r)
 }
 
 int trace_texte_glb(double*, char*) { return 0; }
-
-namespace {
-
-{
-    }
-}
-
-}  // namespace
-
-{
-    }
-}

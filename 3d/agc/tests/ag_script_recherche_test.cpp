@@ -43,7 +43,7 @@ int search_3d_c(int mode, double x, double y, int nofo, int debut, int fenetre, 
     if (recherche_scriptee)
         return cherche(1, mode, x, y, nofo, debut, fenetre, type, element, extremite);
     using F = int (*)(int, double, double, int, int, int, int*, int*, int*);
-    static const F f = reelle<F>("search_3d_c");
+    static const F f = reelle<F>("_Z11search_3d_ciddiiiPiS_S_");
     return f ? f(mode, x, y, nofo, debut, fenetre, type, element, extremite) : 0;
 }
 
@@ -52,7 +52,7 @@ int search2_3d_c(int mode, double x, double y, int nofo, int debut, int fenetre,
 {
     if (!recherche_scriptee) {
         using F = int (*)(int, double, double, int, int, int, int*, int*, int*, int*, int*, int*);
-        static const F f = reelle<F>("search2_3d_c");
+        static const F f = reelle<F>("_Z12search2_3d_ciddiiiPiS_S_S_S_S_");
         return f ? f(mode, x, y, nofo, debut, fenetre, type1, type2, element1, element2, extremite1, extremite2)
                  : 0;
     }

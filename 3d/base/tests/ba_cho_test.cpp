@@ -15,7 +15,7 @@
 #include "bd_his.h"
 #include "bd_pla.h"
 #include "bdd.h"
-#include "ge_interim_29b.h"
+#include "ag_script_recherche.h"
 #include "gr_ent.h"
 #include "io_fer.h"
 #include "io_fic.h"
@@ -110,6 +110,7 @@ protected:
         istate[197] = -1;
         nombinter = noetat_com = 0;
         script_recherche = SCRIPT_RECHERCHE{};
+        recherche_scriptee = true;
         script_point_digit = SCRIPT_POINT_DIGIT{};
         interims.clear();
         script_interim_etat = note_interim;
@@ -123,6 +124,7 @@ protected:
         notes() = {};
         script_interim_etat = nullptr;
         script_recherche = SCRIPT_RECHERCHE{};
+        recherche_scriptee = false;
         script_point_digit = SCRIPT_POINT_DIGIT{};
         ferme();
         ferme_fenetre_message();
