@@ -208,12 +208,12 @@ TEST_F(Drawing, PixelVerticesSaturate)
 {
     const int s = element(6, {40100, 100, 0, 40100, 100, 0, 40000, 100, 0});
     ASSERT_EQ(ouvre_bdd_dra(), 0);
+    rstate[285] = 0.01;  // the chord tolerance of sampled circles
     traite_bdd_dra(s, s);
     int n = 0, *nbp = nullptr;
     double* pts = nullptr;
     GRX_POINT_POLY* pix = nullptr;
-    if (!lit_dra(s, &n, &nbp, &pts, &pix))
-        GTEST_SKIP() << "the display cache keeps no record for circles";
+    ASSERT_TRUE(lit_dra(s, &n, &nbp, &pts, &pix)) << "the circle has its cached polyline";
     double cadre[4];
     cadre_exact_fenetre(fen_, cadre);
     ASSERT_EQ(charge_direct(0, 0, 0, cadre, s, fen_), 1);
