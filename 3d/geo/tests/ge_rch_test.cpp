@@ -224,8 +224,9 @@ TEST_F(Search, TwoElementSearch)
         EXPECT_EQ(t1, c.elements[0].first);
         EXPECT_EQ(t2, c.type2);
         EXPECT_EQ(e2, c.elt2 < 0 ? -1 : c.elt2 == 0 ? 0 : debut + c.elt2);
-        if (r != 2)
+        if (r != 2) {
             EXPECT_EQ(x2, 0);
+        }
         int s1 = 9, s2 = 9, n1 = 9, n2 = 9, ex = 9;
         EXPECT_EQ(search2_c(0, c.x, c.y, 69, 0, fen_, &s1, &s2, &n1, &n2, &ex), c.r);
         EXPECT_EQ(n1, e1);

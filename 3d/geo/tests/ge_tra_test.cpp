@@ -124,7 +124,7 @@ protected:
         settle();
     }
     // Redraws into the off-screen copy without the final push; the time it took.
-    double redessine(int vitesse)
+    double redessine(int vitesse, bool pousse = false)
     {
         const int sys = get_nofen_systeme(fen_);
         select_fenetre(fen_);
@@ -133,7 +133,12 @@ protected:
         const auto t0 = std::chrono::steady_clock::now();
         plgeo_matcalculee_c(0, fen_, vitesse, 1, cadre_, -1);
         const double d = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        // The copy's last slice reaches the screen only if it is pushed before the copy goes.
+        if (pousse)
+            grx_trace_image(1);
         grx_enable_backingstore(sys, 0);
+        // The modeller's own requests reach the server before the second client looks.
+        XSync(x11_disp, False);
         XSync(peer_, False);
         return d;
     }
@@ -166,11 +171,8 @@ TEST_F(Redraw, QuickModeStopsAfterOneSlice)
     EXPECT_LT(vues, 380) << "stopped before the last rows";
     // The full redraw takes longer and every element is in the copy: pushed at the end, every
     // row shows.
-    const double complet = redessine(1);
+    const double complet = redessine(1, true);
     EXPECT_GT(complet, rapide);
-    select_fenetre(fen_);
-    grx_trace_image(1);
-    XSync(peer_, False);
     EXPECT_GT(rangees(), 380);
 }
 
