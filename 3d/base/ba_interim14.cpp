@@ -18,8 +18,8 @@ int initialise_zooms(void)
     return 0;
 }
 
-// Materials, layers, device file, environment texts, view types and work planes: nothing is
-// read; the openers succeed unless a test makes them fail.
+// Materials, layers, device file and environment texts: nothing is read; the openers succeed
+// unless a test makes them fail.
 #include "ba_interim.h"
 #include "ba_svc.h"
 
@@ -34,9 +34,6 @@ int alloue_vekinit(char* texte1, char* texte2)
     return interim_echec("alloue_vekinit");
 }
 int desalloue_vekinit(void) { return 0; }
-int alloue_typevue(void) { return 0; }
-int desalloue_typevue(void) { return 0; }
-int cree_plan_fen(void) { return interim_echec("cree_plan_fen"); }
 
 // Reached by the dispatcher: not handled yet; each notes its call in the journal and gives 0.
 #include "ap_svc.h"
@@ -102,13 +99,8 @@ int in_status_simulation(int, int) { return interim_commande("in_status_simulati
 int in_affichage_outil(int, int) { return interim_commande("in_affichage_outil"); }
 int in_visualt(int, int) { return interim_commande("in_visualt"); }
 
-// Material and layer files, view types and window planes: nothing written or read; one view
-// type, so the header carries no view record.
+// Material and layer files: nothing written or read.
 int alloue_materiau_nom(const char*, const char*) { return 0; }
 int ecrit_materiau_nom(const char*, const char*) { return 0; }
 int lit_couches_nom(const char*, const char*) { return 0; }
 int ecrit_couches_nom(const char*, const char*) { return 0; }
-int nombre_typevue(void) { return 1; }
-int ecrit_vue_globale(int, GLOBALE* g) { return alloue_stucture_globale(0, g); }
-int lit_vue_globale(int, GLOBALE*) { return 1; }
-int gere_plan_fen(int) { return 1; }

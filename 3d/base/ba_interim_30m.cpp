@@ -70,4 +70,3 @@ int majvue_fenetrexyz_piece(void)
     return 0;
 }
 
-int maj_typevue(int, double*) { return 0; }
