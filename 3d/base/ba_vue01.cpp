@@ -130,7 +130,7 @@ int cree_vue(const Vue& v)
                  all_dou_his(v.nb_angles, n);
     for (int k = 0; ecrit && k < v.nb_angles; ++k)
         ecrit = e_dou_his(k, v.nb_angles == 1 ? 0.0 : v.angles[k], n);
-    ecrit = ecrit && all_pnt_his(1, n) && e_pnt_his(0, v.regle == FIXE ? lire_pos_pla(1) : 0, n);
+    ecrit = ecrit && all_pnt_his(1, n);
     if (!ecrit) {
         retire_elts_depuis(premier);
         return 0;
@@ -162,6 +162,9 @@ int cree_vue(const Vue& v)
         t[3 + a] = 0.0;
         e_plan(npl, n);
     }
+    // The reference is counted on the element it names, and the counts of the first elements
+    // never go down again: it is written once the view is whole.
+    e_pnt_his(0, v.regle == FIXE ? lire_pos_pla(1) : 0, premier);
     maj_pla();
     return npl;
 }
