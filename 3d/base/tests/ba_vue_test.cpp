@@ -16,6 +16,7 @@
 #include "bd_loc.h"
 #include "bd_max.h"
 #include "bd_pla.h"
+#include "gr_fen.h"
 #include "ge_interim_34b.h"
 #include "io_fic.h"
 #include "zvtest.h"
@@ -411,4 +412,492 @@ TEST_F(Vues, OnlyTheViewsIsNothingWorthSaving)
     EXPECT_EQ(existe_elts_autres_que_vue(), 1);
 }
 
+// --- view types ---
+
+// The whole table of view types, compared entry by entry.
+struct Table {
+    std::vector<std::string> noms;
+    std::vector<std::vector<double>> mats, echs;
+    bool operator==(const Table& o) const { return noms == o.noms && mats == o.mats && echs == o.echs; }
+};
+
+Table table()
+{
+    Table t;
+    for (int i = 0; i < nbt_typevue; ++i) {
+        t.noms.emplace_back(tab_typevue[i].nom);
+        t.mats.emplace_back(tab_typevue[i].mat, tab_typevue[i].mat + 12);
+        t.echs.emplace_back(tab_typevue[i].ech, tab_typevue[i].ech + 4);
+    }
+    return t;
+}
+
+const std::vector<double> IDENTITE = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+
+class TypesVue : public Vues {
+protected:
+    void SetUp() override
+    {
+        Vues::SetUp();
+        for (int w = 0; w < NB_FENETRES_STATE; ++w)
+            etendue(w, -10 - w, 10 + w, -5 - w, 5 + w);
+        ASSERT_EQ(alloue_typevue(), 0);
+    }
+    static void etendue(int w, double x1, double x2, double y1, double y2)
+    {
+        put_xut_min(w, x1), put_xut_max(w, x2), put_yut_min(w, y1), put_yut_max(w, y2);
+    }
+    // Window w takes the matrix m as the unnamed entry, which the user then names.
+    static void nomme(int w, const std::vector<double>& m, const char* texte)
+    {
+        std::vector<double> v = m;
+        ASSERT_EQ(maj_typevue(w, v.data()), 1);
+        istate[181] = lit_max_pla() + nv[w];
+        char t[80];
+        snprintf(t, sizeof t, "%s", texte);
+        ASSERT_EQ(change_nom_planvue(0, t), 1);
+    }
+};
+
+TEST_F(TypesVue, TheTableStartsWithTheUnnamedIdentity)
+{
+    EXPECT_EQ(nombre_typevue(), 1);
+    EXPECT_EQ(table(), (Table{{"**********"}, {IDENTITE}, {{-10, 10, -5, 5}}}));
+    char t[80] = "x";
+    EXPECT_EQ(nom_typevue(0, t), 1);
+    EXPECT_STREQ(t, "**********");
+    for (int i : {-1, 1, 7}) {
+        EXPECT_EQ(nom_typevue(i, t), 0) << i;
+        EXPECT_STREQ(t, "");
+    }
+    // A new piece starts the table again.
+    nomme(3, IDENTITE, "KEPT");
+    desalloue_typevue();
+    EXPECT_EQ(nombre_typevue(), 0);
+    alloue_typevue();
+    EXPECT_EQ(table(), (Table{{"**********"}, {IDENTITE}, {{-10, 10, -5, 5}}}));
+}
+
+TEST_F(TypesVue, TheUnnamedEntryFollowsTheLatestWindowChange)
+{
+    std::vector<double> m = {0, 1, 0, -1, 0, 0, 0, 0, 1, 4, 5, 6};
+    const Table avant = table();
+    EXPECT_EQ(maj_typevue(0, m.data()), 1);
+    EXPECT_TRUE(table() == avant);
+    nv[4] = -1;
+    EXPECT_EQ(maj_typevue(4, m.data()), 1);
+    EXPECT_EQ(table(), (Table{{"**********"}, {m}, {{-14, 14, -9, 9}}}));
+    EXPECT_EQ(nv[4], 0);
+    EXPECT_EQ(istate[159], 4);
+    EXPECT_EQ(fenetre_planvue, 4);
+    // List 0 then selects the unnamed line, after the planes.
+    planvue_maj_lst(0);
+    ASSERT_EQ(listate[0], 1);
+    EXPECT_EQ(lcstate[0][0], lit_max_pla());
+    EXPECT_STREQ(sstate[29], "**********");
+}
+
+TEST_F(TypesVue, NamingKeepsTheViewAndStartsAFreshUnnamedOne)
+{
+    const std::vector<double> m = {0, 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0};
+    nomme(2, m, "   FRONT  ");
+    EXPECT_EQ(table(), (Table{{"FRONT", "**********"}, {m, IDENTITE}, {{-12, 12, -7, 7}, {-10, 10, -5, 5}}}));
+    // List 0 was rebuilt, its chosen line in the text.
+    ASSERT_EQ(listate[0], 1);
+    EXPECT_STREQ(sstate[29], lsstate[0] + LONG_SSTATE * istate[181]);
+    // List 0 was rebuilt: the planes, then both view types.
+    const int p = lit_max_pla();
+    ASSERT_EQ(lnstate[0], p + 2);
+    EXPECT_STREQ(lsstate[0] + LONG_SSTATE * p, "FRONT");
+    EXPECT_STREQ(lsstate[0] + LONG_SSTATE * (p + 1), "**********");
+    // A named entry is renamed in place; a long name keeps 39 characters; an empty one is refused.
+    istate[181] = p;
+    char t[80] = "SIDE";
+    EXPECT_EQ(change_nom_planvue(0, t), 1);
+    EXPECT_STREQ(tab_typevue[0].nom, "SIDE");
+    EXPECT_STREQ(lsstate[0] + LONG_SSTATE * p, "SIDE");
+    snprintf(t, sizeof t, "%s", std::string(60, 'L').c_str());
+    EXPECT_EQ(change_nom_planvue(0, t), 1);
+    EXPECT_EQ(std::string(tab_typevue[0].nom), std::string(39, 'L'));
+    const Table avant = table();
+    snprintf(t, sizeof t, "    ");
+    EXPECT_EQ(change_nom_planvue(0, t), 0);
+    EXPECT_TRUE(table() == avant);
+    EXPECT_EQ(std::string(sstate[29]), std::string(60, 'L'));
+}
+
+TEST_F(TypesVue, DeletionRefusesTheUnnamedEntryAndIndexesOutside)
+{
+    nomme(1, IDENTITE, "ONE");
+    nomme(1, {0, 1, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0}, "TWO");
+    const Table avant = table();
+    for (int i : {-1, 2, 3, 99}) {
+        EXPECT_EQ(sup_typevue(i), 0) << i;
+        EXPECT_TRUE(table() == avant) << i;
+    }
+    // The unnamed line of list 0 deletes nothing either.
+    istate[181] = lit_max_pla() + 2;
+    EXPECT_EQ(suppression_planvue(0), 1);
+    EXPECT_TRUE(table() == avant);
+    // A named one goes; the later ones move down.
+    istate[181] = lit_max_pla();
+    EXPECT_EQ(suppression_planvue(0), 1);
+    EXPECT_EQ(table().noms, (std::vector<std::string>{"TWO", "**********"}));
+    EXPECT_EQ(istate[181], 0);
+    EXPECT_EQ(sup_typevue(0), 1);
+    EXPECT_EQ(table().noms, (std::vector<std::string>{"**********"}));
+}
+
+// The named view types go into the piece file as records of two fields and come back before the
+// unnamed entry, in file order.
+TEST_F(TypesVue, NamedViewsAreSavedWithThePieceAndReadBack)
+{
+    const std::vector<double> a = {0, 0, 1, 1, 0, 0, 0, 1, 0, 1, 2, 3};
+    const std::vector<double> b = {1, 0, 0, 0, 0, -1, 0, 1, 0, -4, -5, -6};
+    nomme(2, a, "FIRST");
+    nomme(5, b, "SECOND");
+    const Table sauve = table();
+    ASSERT_EQ(sauve.noms.size(), 3u);
+    e_type(1, aj_bdd_elt());
+    ASSERT_EQ(ecrit_bdd_elt(dir_.c_str(), "VIEWS.ZOR", "VIEWS.SAT", ""), 1);
+
+    // The records, read straight from the file.
+    GLOBALE e{};
+    int version = 0;
+    ASSERT_EQ(lire_bdd_bin(2, dir_.c_str(), "VIEWS.ZOR", 0, &version, &e), 0);
+    ASSERT_GE(e.nbt, 3);
+    ASSERT_EQ(e.typ[2], GLO_GLOBALE);
+    ASSERT_EQ(e.nbe[2], 2);
+    for (int i = 0; i < 2; ++i) {
+        const GLOBALE& g = reinterpret_cast<GLOBALE*>(e.chp[2])[i];
+        ASSERT_EQ(g.nbt, 2);
+        EXPECT_EQ(g.typ[0], GLO_REEL8);
+        EXPECT_EQ(g.nbe[0], 16);
+        EXPECT_EQ(g.typ[1], GLO_TXT40);
+        EXPECT_EQ(g.nbe[1], 1);
+        std::vector<double> v(16);
+        std::memcpy(v.data(), g.chp[0], 16 * sizeof(double));
+        std::vector<double> attendu = sauve.mats[size_t(i)];
+        attendu.insert(attendu.end(), sauve.echs[size_t(i)].begin(), sauve.echs[size_t(i)].end());
+        EXPECT_EQ(v, attendu);
+        EXPECT_STREQ(g.chp[1], i == 0 ? "FIRST" : "SECOND");
+    }
+    desalloue_stucture_globale(&e);
+
+    // Read into a new piece whose table holds only the unnamed entry.
+    desalloue_typevue();
+    alloue_typevue();
+    char lu[256];
+    ASSERT_EQ(lire_bdd_elt(dir_.c_str(), "VIEWS.ZOR", "VIEWS.SAT", lu), 1);
+    Table attendu = sauve;
+    attendu.echs[2] = {-10, 10, -5, 5};
+    EXPECT_TRUE(table() == attendu);
+    // Read again, they come after the first two and still before the unnamed entry.
+    ASSERT_EQ(lire_bdd_elt(dir_.c_str(), "VIEWS.ZOR", "VIEWS.SAT", lu), 1);
+    EXPECT_EQ(table().noms, (std::vector<std::string>{"FIRST", "SECOND", "FIRST", "SECOND", "**********"}));
+}
+
+TEST_F(TypesVue, RecordsThatAreNotViewsAreNotTaken)
+{
+    const Table avant = table();
+    GLOBALE vide{};
+    alloue_stucture_globale(0, &vide);
+    EXPECT_EQ(lit_vue_globale(&vide), 0);
+    // A record short of values is skipped, and reading goes on.
+    const struct {
+        int champs, type0, nb0, type1, nb1;
+    } cas[] = {{1, GLO_REEL8, 16, 0, 0}, {2, GLO_REEL8, 12, GLO_TXT40, 1}, {2, GLO_INT4, 16, GLO_TXT40, 1},
+               {2, GLO_REEL8, 16, GLO_TXT20, 1}, {2, GLO_REEL8, 16, GLO_TXT40, 0}};
+    for (const auto& c : cas) {
+        GLOBALE g{};
+        ASSERT_TRUE(alloue_stucture_globale(c.champs, &g));
+        g.typ[0] = int16_t(c.type0), g.nbe[0] = c.nb0;
+        alloue_champs_globale(c.nb0, c.type0, &g.chp[0]);
+        if (c.champs > 1) {
+            g.typ[1] = int16_t(c.type1), g.nbe[1] = c.nb1;
+            alloue_champs_globale(c.nb1, c.type1, &g.chp[1]);
+        }
+        EXPECT_EQ(lit_vue_globale(&g), 1);
+        EXPECT_TRUE(table() == avant) << c.nb0;
+        desalloue_stucture_globale(&g);
+    }
+    // A table not started takes nothing.
+    GLOBALE g{};
+    ASSERT_EQ(ecrit_vue_globale(0, &g), 1);
+    desalloue_typevue();
+    EXPECT_EQ(lit_vue_globale(&g), 0);
+    EXPECT_EQ(nombre_typevue(), 0);
+    EXPECT_EQ(ecrit_vue_globale(0, &vide), 0);
+    desalloue_stucture_globale(&g);
+}
+
+// --- occupation and lists ---
+
+TEST_F(TypesVue, APlaneIsOccupiedByWhatIsVisibleInIt)
+{
+    const int p2 = plan("SECOND"), p3 = plan("THIRD");
+    ASSERT_EQ(determine_occupation_plan(), 1);
+    ASSERT_EQ(nbt_planocc, lit_max_pla());
+    // Only its own origin and axes: free.
+    EXPECT_EQ(std::string(tab_planocc, size_t(nbt_planocc)), std::string(size_t(nbt_planocc), '0'));
+    const int visible = element(2, p2);
+    const int cache = element(2, p3);
+    a_visu(cache);
+    const int efface = element(2, p3);
+    sup_bdd_elt(efface);
+    ASSERT_EQ(traite_difference_occupation_plan(), 1);
+    std::string attendu(size_t(nbt_planocc), '0');
+    attendu[size_t(p2 - 1)] = '1';
+    EXPECT_EQ(std::string(tab_planocc, size_t(nbt_planocc)), attendu);
+    EXPECT_EQ(std::string(tab_planmem, size_t(nbt_planocc)), attendu);
+    e_visu(cache);
+    sup_bdd_elt(visible);
+    ASSERT_EQ(determine_occupation_plan(), 1);
+    attendu[size_t(p2 - 1)] = '0';
+    attendu[size_t(p3 - 1)] = '1';
+    EXPECT_EQ(std::string(tab_planocc, size_t(nbt_planocc)), attendu);
+    // A new plane grows both tables; the remembered marks stay.
+    const int p4 = plan("FOURTH");
+    element(1, p4);
+    ASSERT_EQ(traite_difference_occupation_plan(), 1);
+    ASSERT_EQ(nbt_planocc, p4);
+    attendu += '1';
+    EXPECT_EQ(std::string(tab_planmem, size_t(nbt_planocc)), attendu);
+}
+
+// The line of list 10 for plane k, built from the marks.
+std::string ligne10(bool visible, bool pick, bool occupe, int k, const std::string& nom)
+{
+    std::string m = "          ";
+    if (visible) m[1] = 'o';
+    if (pick) m[4] = '+';
+    if (occupe) m[7] = '*';
+    return m + "<" + std::to_string(k) + "> " + nom;
+}
+
+TEST_F(TypesVue, ListsShowThePlanesTheirMarksAndTheViews)
+{
+    const int p2 = plan("SECOND"), p3 = plan("THIRD");
+    const int axo = cree_axonometrique();
+    element(2, p3);
+    determine_occupation_plan();
+    const int w = 3;
+    istate[159] = w;
+    pv[w][p2] = '0';
+    fp[w][p3] = '0';
+    istate[35] = p3;
+    nv[w] = -p2;
+    bstate[39] = 0;
+    planvue_maj_lst(0);
+    const int p = lit_max_pla();
+    ASSERT_EQ(lnstate[0], p + 1);
+    EXPECT_STREQ(lsstate[0] + LONG_SSTATE * (p2 - 1), "SECOND");
+    EXPECT_STREQ(lsstate[0] + LONG_SSTATE * (axo - 1), "Axonometric view");
+    EXPECT_STREQ(lsstate[0] + LONG_SSTATE * p, "**********");
+    ASSERT_EQ(listate[0], 1);
+    EXPECT_EQ(lcstate[0][0], p2 - 1);
+    EXPECT_EQ(istate[181], p2 - 1);
+    EXPECT_STREQ(sstate[29], "SECOND");
+
+    planvue_maj_lst(10);
+    ASSERT_EQ(lnstate[10], p);
+    char n1[LONG_NOM_MAX + 1];
+    l_snom(n1, lire_pos_pla(1));
+    EXPECT_EQ(std::string(lsstate[10]), ligne10(true, true, false, 1, n1));
+    EXPECT_EQ(std::string(lsstate[10] + LONG_SSTATE * (p2 - 1)), ligne10(false, true, false, p2, "SECOND"));
+    EXPECT_EQ(std::string(lsstate[10] + LONG_SSTATE * (p3 - 1)), ligne10(true, false, true, p3, "THIRD"));
+    ASSERT_EQ(listate[10], 1);
+    EXPECT_EQ(lcstate[10][0], p3 - 1);
+    EXPECT_EQ(bstate[220], 1);
+    EXPECT_EQ(bstate[221], 0);
+    EXPECT_EQ(std::string(sstate[28]), "<" + std::to_string(p3) + "> THIRD");
+
+    // With the filter flag the axonometric view's plane leaves list 10, not list 0, and giving it
+    // as the active plane makes its reference plane active.
+    bstate[39] = 1;
+    planvue_maj_lst(10);
+    EXPECT_EQ(lnstate[10], p - 1);
+    for (int i = 0; i < lnstate[10]; ++i)
+        EXPECT_EQ(std::string(lsstate[10] + LONG_SSTATE * i).find("Axonometric"), std::string::npos);
+    planvue_maj_lst(0);
+    EXPECT_EQ(lnstate[0], p + 1);
+    int reference = 0;
+    reference_vue(1, axo, &reference);
+    maj_nom_plan_actif(axo);
+    EXPECT_EQ(istate[35], reference ? reference : 1);
+    EXPECT_NE(istate[35], axo);
+    bstate[39] = 0;
+    maj_nom_plan_actif(axo);
+    EXPECT_EQ(istate[35], axo);
+    EXPECT_EQ(std::string(sstate[28]), "<" + std::to_string(axo) + "> Axonometric view");
+}
+
+TEST_F(TypesVue, ChoosingALineShowsThePlaneOrTheView)
+{
+    const int p2 = plan("SECOND");
+    const int dessus = cree_vuedessus();
+    const std::vector<double> m = {0, 1, 0, 0, 0, 1, 1, 0, 0, 7, 8, 9};
+    nomme(4, m, "SAVED");
+    const int w = 4;
+    istate[159] = w;
+    planvue_maj_lst(0);
+    // A plane line: the window shows that plane.
+    lcstate[0][0] = dessus - 1;
+    EXPECT_EQ(planvue_fct_maj_liste_state(0), 0);
+    EXPECT_EQ(np[w], dessus);
+    EXPECT_EQ(nv[w], -dessus);
+    const std::vector<double> c = coordonnees(lire_pos_pla(dessus));
+    EXPECT_EQ(std::vector<double>(ma[w], ma[w] + 12), std::vector<double>(c.begin(), c.begin() + 12));
+    EXPECT_STREQ(sstate[29], "Top view");
+    EXPECT_EQ(istate[181], dessus - 1);
+    // A view-type line: its matrix and extents.
+    etendue(w, 0, 1, 0, 1);
+    lcstate[0][0] = lit_max_pla();
+    EXPECT_EQ(planvue_fct_maj_liste_state(0), 0);
+    EXPECT_EQ(std::vector<double>(ma[w], ma[w] + 12), m);
+    EXPECT_EQ(nv[w], 0);
+    const std::vector<double> montre = {get_xut_min(w), get_xut_max(w), get_yut_min(w), get_yut_max(w)};
+    etendue(w, 0, 1, 0, 1);
+    select_fenetre(w);
+    setscale(-14, 14, -9, 9);
+    EXPECT_EQ(montre, (std::vector<double>{get_xut_min(w), get_xut_max(w), get_yut_min(w), get_yut_max(w)}));
+    EXPECT_STREQ(sstate[29], "SAVED");
+    // Renaming a plane line writes the plane element's name.
+    istate[181] = p2 - 1;
+    char t[80] = " RENAMED ";
+    EXPECT_EQ(change_nom_planvue(0, t), 1);
+    EXPECT_EQ(nom(lire_pos_pla(p2)), "RENAMED");
+    EXPECT_STREQ(lsstate[0] + LONG_SSTATE * (p2 - 1), "RENAMED");
+    // Without a chosen line nothing changes.
+    planvue_maj_lst(0);
+    freeC(lcstate[0], unsigned(listate[0]) * sizeof(int32_t));
+    lcstate[0] = nullptr, listate[0] = 0;
+    const std::vector<double> avant(ma[w], ma[w] + 12);
+    EXPECT_EQ(planvue_fct_maj_liste_state(0), 0);
+    EXPECT_EQ(std::vector<double>(ma[w], ma[w] + 12), avant);
+}
+
+// The flags of the planes in the lists' window, as pv and fp hold them for planes 1 to 127.
+struct Drapeaux {
+    std::vector<char> pv, fp;
+    bool operator==(const Drapeaux& o) const { return pv == o.pv && fp == o.fp; }
+};
+Drapeaux drapeaux()
+{
+    return {std::vector<char>(pv[0], pv[0] + NB_FENETRES_STATE * LONG_MASQUE_PLAN_STATE),
+            std::vector<char>(fp[0], fp[0] + NB_FENETRES_STATE * LONG_MASQUE_PLAN_STATE)};
+}
+
+TEST_F(TypesVue, FlagButtonsWorkOnTheChosenPlane)
+{
+    const int p2 = plan("SECOND");
+    plan("THIRD");
+    const int w = 2;
+    istate[159] = w;
+    istate[35] = p2;
+    planvue_maj_lst(10);
+    const int p = lit_max_pla();
+    // Case 0 and 1 invert the chosen plane's flags and its marks.
+    Drapeaux attendu = drapeaux();
+    EXPECT_EQ(inverse_vis_rec_planvue(0), 1);
+    attendu.pv[size_t(w * LONG_MASQUE_PLAN_STATE + p2)] = '0';
+    EXPECT_TRUE(drapeaux() == attendu);
+    EXPECT_EQ(bstate[220], 0);
+    EXPECT_EQ(std::string(lsstate[10] + LONG_SSTATE * (p2 - 1)), ligne10(false, true, false, p2, "SECOND"));
+    EXPECT_EQ(inverse_vis_rec_planvue(1), 1);
+    attendu.fp[size_t(w * LONG_MASQUE_PLAN_STATE + p2)] = '0';
+    EXPECT_TRUE(drapeaux() == attendu);
+    EXPECT_EQ(bstate[221], 0);
+    EXPECT_EQ(std::string(lsstate[10] + LONG_SSTATE * (p2 - 1)), ligne10(false, false, false, p2, "SECOND"));
+    // Case 2 with the visibility toggle off hides every plane of the window, pick kept on.
+    bstate[220] = 0, bstate[221] = 1;
+    EXPECT_EQ(inverse_vis_rec_planvue(2), 1);
+    for (int k = 1; k <= p; ++k) {
+        attendu.pv[size_t(w * LONG_MASQUE_PLAN_STATE + k)] = '0';
+        attendu.fp[size_t(w * LONG_MASQUE_PLAN_STATE + k)] = '1';
+    }
+    EXPECT_TRUE(drapeaux() == attendu);
+    // Case 3 inverts the visibility of every plane.
+    EXPECT_EQ(inverse_vis_rec_planvue(3), 1);
+    for (int k = 1; k <= p; ++k)
+        attendu.pv[size_t(w * LONG_MASQUE_PLAN_STATE + k)] = '1';
+    EXPECT_TRUE(drapeaux() == attendu);
+    EXPECT_EQ(std::string(lsstate[10]).substr(0, 10), " o  +     ");
+    // Another case does nothing; no chosen line gives 0 and changes nothing.
+    EXPECT_EQ(inverse_vis_rec_planvue(4), 1);
+    EXPECT_TRUE(drapeaux() == attendu);
+    freeC(lcstate[10], unsigned(listate[10]) * sizeof(int32_t));
+    lcstate[10] = nullptr, listate[10] = 0;
+    for (int cas = 0; cas < 4; ++cas) {
+        const int32_t b220 = bstate[220], b221 = bstate[221];
+        EXPECT_EQ(inverse_vis_rec_planvue(cas), 0);
+        EXPECT_TRUE(drapeaux() == attendu);
+        EXPECT_EQ(bstate[220], b220);
+        EXPECT_EQ(bstate[221], b221);
+    }
+}
+
+// Planes above 127 have no flags: the buttons never write past a window's 128 flags into the
+// next window's.
+TEST_F(TypesVue, PlanesAbove127HaveNoFlagsToWrite)
+{
+    while (lit_max_pla() < 130)
+        ASSERT_NE(plan("MANY"), 0);
+    const int w = 5;
+    istate[159] = w;
+    istate[35] = 129;
+    planvue_maj_lst(10);
+    ASSERT_EQ(lnstate[10], lit_max_pla());
+    EXPECT_EQ(std::string(lsstate[10] + LONG_SSTATE * 128), ligne10(false, false, false, 129, "MANY"));
+    EXPECT_EQ(bstate[220], 0);
+    EXPECT_EQ(bstate[221], 0);
+    Drapeaux attendu = drapeaux();
+    // The chosen plane 129 has no flag to invert.
+    EXPECT_EQ(inverse_vis_rec_planvue(0), 1);
+    EXPECT_EQ(inverse_vis_rec_planvue(1), 1);
+    EXPECT_TRUE(drapeaux() == attendu);
+    bstate[220] = 0, bstate[221] = 0;
+    EXPECT_EQ(inverse_vis_rec_planvue(2), 1);
+    for (int k = 1; k <= 127; ++k) {
+        attendu.pv[size_t(w * LONG_MASQUE_PLAN_STATE + k)] = '0';
+        attendu.fp[size_t(w * LONG_MASQUE_PLAN_STATE + k)] = '0';
+    }
+    EXPECT_TRUE(drapeaux() == attendu);
+    EXPECT_EQ(inverse_vis_rec_planvue(3), 1);
+    for (int k = 1; k <= 127; ++k)
+        attendu.pv[size_t(w * LONG_MASQUE_PLAN_STATE + k)] = '1';
+    EXPECT_TRUE(drapeaux() == attendu);
+}
+
+TEST_F(TypesVue, OnlyAFreeActivePlaneIsDeletedFromList10)
+{
+    const int p2 = plan("SECOND"), p3 = plan("THIRD");
+    element(2, p3);
+    determine_occupation_plan();
+    istate[159] = 1;
+    // An occupied active plane stays.
+    istate[35] = p3;
+    std::vector<char> avant = octets();
+    EXPECT_EQ(suppression_planvue(10), 1);
+    EXPECT_TRUE(octets() == avant);
+    EXPECT_EQ(lit_max_pla(), p3);
+    // A plane number above the occupation count is not deleted either.
+    const int p4 = plan("FOURTH");
+    istate[35] = p4;
+    avant = octets();
+    EXPECT_EQ(suppression_planvue(10), 1);
+    EXPECT_TRUE(octets() == avant);
+    // A free one goes; plane 1 is refused with message 202.
+    istate[35] = p2;
+    EXPECT_EQ(suppression_planvue(10), 1);
+    EXPECT_EQ(lit_max_pla(), p4 - 1);
+    determine_occupation_plan();
+    istate[35] = 1;
+    avant = octets();
+    EXPECT_EQ(suppression_planvue(10), 1);
+    EXPECT_TRUE(octets() == avant);
+    EXPECT_EQ(lit_max_pla(), p4 - 1);
+}
+
 }  // namespace
+
