@@ -231,7 +231,6 @@ TEST_F(Program, EachStartUpFailureUndoesExactlyWhatWasOpened)
     const Liste G = Liste{"ferme_acis"} + F;
     const Liste H = Liste{"desalloue_vekinit", "ferme_lightworks"} + G;
     const Liste I = Liste{"ferme_fics_travail"} + H;
-    const Liste J = Liste{"agu_ferme_principal", "desalloue_typevue", "gd_desalloue_vocab"} + I;
     const struct {
         const char* service;
         const char* message;
@@ -245,7 +244,8 @@ TEST_F(Program, EachStartUpFailureUndoesExactlyWhatWasOpened)
         {"ouvre_lightworks", "Error 10 : Rendering part initialisation problem", G},
         {"alloue_vekinit", "Error 11 : Reading MSG_ENVI.DAT problem", H},
         {"gd_alloue_vocab", "Error 13 : Opening RES_VOCAB.DAT problem", I},
-        {"cree_plan_fen", "Error 14 : Plan creation problem", J},
+        // The planes of the windows are always created (the views that find no room are taken
+        // back), so error 14 has no opener left to fail.
     };
     for (const auto& c : cases) {
         const Execution r = run("", c.service);
