@@ -8,7 +8,7 @@
 extern int (*script_interim_etat)(const char* nom, int a, int b, int defaut);
 int appel_interim_etat(const char* nom, int a, int b, int defaut);
 
-// Views, layers and materials.
+// Layers and materials.
 int maj_nom_couche_active(int couche);
 int maj_nom_materiau_actif(int materiau);
 int determine_occupation_couches(void);

@@ -1,4 +1,4 @@
-// Interim services of the views, layers and materials, the plotter panels, the canonical forms,
+// Interim services of the layers and materials, the plotter panels, the canonical forms,
 // the standard data-file commands, the curves and the surfaces, as the panel state update calls
 // them: each action notes its call and arguments in the start-up journal; the state handlers take
 // no change (0). Listed in doc/interim.md.
@@ -25,7 +25,7 @@ int note(const char* format, ...)
 
 }  // namespace
 
-// Views, layers and materials.
+// Layers and materials.
 int change_nom_couche(int liste, char* nom) { return note("change_nom_couche %d %s", liste, nom); }
 int change_nom_materiau(int liste, char* nom) { return note("change_nom_materiau %d %s", liste, nom); }
 int tri_alpha_index_composite(void) { return note("tri_alpha_index_composite"); }

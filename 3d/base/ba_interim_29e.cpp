@@ -1,4 +1,4 @@
-// Interim views, layers, materials, plotter lists and input-monitor services of the base library
+// Interim layers, materials, plotter lists and input-monitor services of the base library
 // that the state memorisation and the state lists call; listed in doc/interim.md.
 #include "ba_interim_etat.h"
 
