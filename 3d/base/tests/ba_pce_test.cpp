@@ -51,6 +51,8 @@ protected:
         testing::internal::GetCapturedStdout();
         strcpy(sstate[1], dir_.c_str());
         istate[5] = 0;
+        // A layout without standard views: a new piece holds only what the tests add.
+        istate[107] = 0;
     }
     void TearDown() override
     {

@@ -8,6 +8,7 @@
 #include "ba_sta.h"
 #include "ba_travail_test.h"
 #include "ba_vue.h"
+#include "bd_cyc.h"
 #include "bd_fic.h"
 #include "bd_gen.h"
 #include "bd_geo.h"
@@ -16,6 +17,7 @@
 #include "bd_loc.h"
 #include "bd_max.h"
 #include "bd_pla.h"
+#include "bd_pro.h"
 #include "gr_fen.h"
 #include "ge_interim_34b.h"
 #include "io_fic.h"
@@ -663,6 +665,35 @@ TEST_F(TypesVue, APlaneIsOccupiedByWhatIsVisibleInIt)
     ASSERT_EQ(nbt_planocc, p4);
     attendu += '1';
     EXPECT_EQ(std::string(tab_planmem, size_t(nbt_planocc)), attendu);
+}
+
+// A machining trajectory in a plane occupies it, and keeps it from deletion from list 10.
+TEST_F(TypesVue, AMachiningTrajectoryOccupiesItsPlane)
+{
+    plan("SECOND");
+    const int p3 = plan("THIRD");
+    const int pr = aj_bdd_pro();
+    ASSERT_GT(pr, 0);
+    ASSERT_EQ(cre_cyc_pro(1, pr), 1);
+    CYCLE c;
+    init_cycle(&c);
+    c.nbsscyc = 1;
+    ASSERT_EQ(e_struct_cyc_pro(&c, 0, pr), 1);
+    CYCTRAJET t;
+    init_cyctrajet(&t);
+    t.npla = NOPLAN(p3);
+    ASSERT_EQ(e_struct_cyc_tra_pro(&t, 0, 0, pr), 1);
+    ASSERT_EQ(determine_occupation_plan(), 1);
+    std::string attendu(size_t(nbt_planocc), '0');
+    attendu[size_t(p3 - 1)] = '1';
+    EXPECT_EQ(std::string(tab_planocc, size_t(nbt_planocc)), attendu);
+    istate[35] = p3;
+    const std::vector<char> avant = octets();
+    EXPECT_EQ(suppression_planvue(10), 1);
+    EXPECT_TRUE(octets() == avant);
+    // The deletion service itself refuses it too, with its message.
+    EXPECT_EQ(supprime_physiquement_plan(p3), 0);
+    EXPECT_TRUE(octets() == avant);
 }
 
 // The line of list 10 for plane k, built from the marks.
