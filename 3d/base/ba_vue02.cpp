@@ -655,7 +655,9 @@ int change_nom_planvue(int l, char* texte)
     const int p = lit_max_pla();
     if (ligne >= 0 && ligne < p) {
         const int plan = ligne + 1;
-        e_snom(nom, lire_pos_pla(plan));
+        const int e = lire_pos_pla(plan);
+        if (e > 0)
+            e_snom(nom, e);
         const int l10 = ligne_de_plan(plan);
         if (l10 >= 0) {
             if (plan == istate[35])
