@@ -450,9 +450,11 @@ int maj_nom_plan_actif(int p)
     reference_vue(bstate[39], p, &q);
     if (q == 0)
         q = 1;
+    // The open windows, back-most first; ordfen has positions 1 to 17 only.
     if (q != istate[35])
-        for (int f = istate[5]; f >= 1; --f)
-            raj_tracer_axe(ordfen[f], istate[35], q);
+        for (int f = std::min(istate[5], NB_FENETRES_STATE - 1); f >= 1; --f)
+            if (ordfen[f] >= 1 && ordfen[f] < NB_FENETRES_STATE && get_fenflag(ordfen[f]))
+                raj_tracer_axe(ordfen[f], istate[35], q);
     istate[35] = q;
     reaffiche_un_item_panels(3, 35);
     char numero[40], nom[LONG_NOM_MAX + 1];

@@ -51,6 +51,8 @@ protected:
         int genre = 0;
         initialise_etats(&genre, dir_.c_str());
         testing::internal::GetCapturedStdout();
+        // No graphic window is open: the active plane's axes are drawn in none.
+        istate[5] = 0;
         std::ofstream(dir_ / "MSG_FCAN.DAT") << "|0|62|Element of type|\n|0|88|Text|\n|0|89|Dimension text|\n"
                                                 "|0|91|Text line|\n";
         char t[256];
