@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <string>
 #include <cstring>
 
 #include "ba_interim_etat.h"
@@ -187,6 +188,17 @@ bool calcule_occupation(bool* change)
 
 // --- list lines ---
 
+// The texts one after the other in a list line or a state text, cut at 79 characters.
+void joint_ligne(char* ligne, std::initializer_list<const char*> textes)
+{
+    std::string t;
+    for (const char* x : textes)
+        t += x;
+    const size_t n = std::min(t.size(), size_t(LONG_SSTATE - 1));
+    memcpy(ligne, t.data(), n);
+    ligne[n] = 0;
+}
+
 void init_chaine_no_plan(char* texte, int k)
 {
     char nombre[32], net[32];
@@ -195,12 +207,14 @@ void init_chaine_no_plan(char* texte, int k)
     snprintf(texte, 40, "<%s> ", net);
 }
 
+// The name of plane k's element, cut to the 80 bytes of a list line or a state text.
 void init_chaine_plan(char* nom, int k)
 {
-    nom[0] = 0;
+    char t[LONG_NOM_MAX + 1] = "";
     const int e = lire_pos_pla(k);
     if (e > 0)
-        l_snom(nom, e);
+        l_snom(t, e);
+    joint_ligne(nom, {t});
 }
 
 // The ten mark characters, the plane's number and its name, cut to a list line.
@@ -210,10 +224,10 @@ void init_ligne_plan(char* ligne, int fen, int k)
     if (drapeau_plan(pv, fen, k)) marques[1] = 'o';
     if (drapeau_plan(fp, fen, k)) marques[4] = '+';
     if (k <= nbt_planocc && tab_planocc[k - 1] != '0') marques[7] = '*';
-    char numero[40], nom[LONG_NOM_MAX + 1];
+    char numero[40], nom[LONG_SSTATE];
     init_chaine_no_plan(numero, k);
     init_chaine_plan(nom, k);
-    snprintf(ligne, LONG_SSTATE, "%s%s%s", marques, numero, nom);
+    joint_ligne(ligne, {marques, numero, nom});
 }
 
 bool plan_liste(int k)
@@ -457,10 +471,10 @@ int maj_nom_plan_actif(int p)
                 raj_tracer_axe(ordfen[f], istate[35], q);
     istate[35] = q;
     reaffiche_un_item_panels(3, 35);
-    char numero[40], nom[LONG_NOM_MAX + 1];
+    char numero[40], nom[LONG_SSTATE];
     init_chaine_no_plan(numero, q);
     init_chaine_plan(nom, q);
-    snprintf(sstate[28], LONG_SSTATE, "%s%s", numero, nom);
+    joint_ligne(sstate[28], {numero, nom});
     reaffiche_un_item_panels(1, 28);
     return 0;
 }

@@ -763,6 +763,26 @@ TEST_F(TypesVue, ListsShowThePlanesTheirMarksAndTheViews)
     EXPECT_EQ(std::string(sstate[28]), "<" + std::to_string(axo) + "> Axonometric view");
 }
 
+// A plane name longer than a line is cut at 79 characters in both lists and in the texts.
+TEST_F(TypesVue, LongPlaneNamesAreCutToTheLine)
+{
+    const std::string long_nom(200, 'N');
+    const int p2 = plan(long_nom.c_str());
+    ASSERT_EQ(nom(lire_pos_pla(p2)), long_nom);
+    istate[159] = 1;
+    istate[35] = p2;
+    nv[1] = -p2;
+    planvue_maj_lst(0);
+    planvue_maj_lst(10);
+    EXPECT_EQ(std::string(lsstate[0] + LONG_SSTATE * (p2 - 1)), long_nom.substr(0, 79));
+    const std::string ligne = ligne10(true, true, false, p2, long_nom);
+    EXPECT_EQ(std::string(lsstate[10] + LONG_SSTATE * (p2 - 1)), ligne.substr(0, 79));
+    EXPECT_EQ(std::string(sstate[28]), ("<" + std::to_string(p2) + "> " + long_nom).substr(0, 79));
+    EXPECT_EQ(std::string(sstate[29]), long_nom.substr(0, 79));
+    initialise_vue_fenetre(1, p2);
+    EXPECT_EQ(std::string(sstate[29]), long_nom.substr(0, 79));
+}
+
 TEST_F(TypesVue, ChoosingALineShowsThePlaneOrTheView)
 {
     const int p2 = plan("SECOND");
