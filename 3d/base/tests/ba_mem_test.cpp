@@ -73,6 +73,9 @@ protected:
         desalloue_init();
         ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
         ASSERT_EQ(alloue_init(nullptr), 0);
+        // Tables of view types and occupations an earlier test left went with its allocator.
+        tab_typevue = nullptr, nbt_typevue = 0;
+        tab_planocc = tab_planmem = nullptr, nbt_planocc = 0;
         for (int i = 0; i < 18; ++i) ordfen_p[i + 7] = i;
         appels.clear();
         reponse = nullptr;

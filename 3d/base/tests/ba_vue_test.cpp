@@ -145,6 +145,9 @@ protected:
     void ouvre_piece()
     {
         ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
+        // Tables of view types and occupations an earlier test left went with its allocator.
+        tab_typevue = nullptr, nbt_typevue = 0;
+        tab_planocc = tab_planmem = nullptr, nbt_planocc = 0;
         ASSERT_EQ(alloue_init(nullptr), 0);
         testing::internal::CaptureStdout();
         int genre = 0;
