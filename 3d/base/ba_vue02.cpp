@@ -60,11 +60,13 @@ bool redimensionne_typevue(int n)
     const unsigned ancienne = unsigned(nbt_typevue) * sizeof(TYPEVUE);
     const unsigned nouvelle = unsigned(n) * sizeof(TYPEVUE);
     if (n == 0) {
-        freeC(tab_typevue, ancienne);
+        if (nbt_typevue > 0)
+            freeC(tab_typevue, ancienne);
         tab_typevue = nullptr;
         return true;
     }
-    void* t = tab_typevue ? reallocC(tab_typevue, ancienne, nouvelle) : mallocC(nouvelle);
+    // An empty table holds no block, whatever the pointer says.
+    void* t = nbt_typevue > 0 ? reallocC(tab_typevue, ancienne, nouvelle) : mallocC(nouvelle);
     if (!t)
         return false;
     tab_typevue = static_cast<TYPEVUE*>(t);
@@ -102,11 +104,12 @@ int add_typevue(int fen, const double m[12])
 bool redimensionne_texte(char** t, int ancien, int nouveau)
 {
     if (nouveau == 0) {
-        freeC(*t, unsigned(ancien));
+        if (ancien > 0)
+            freeC(*t, unsigned(ancien));
         *t = nullptr;
         return true;
     }
-    void* n = *t ? reallocC(*t, unsigned(ancien), unsigned(nouveau)) : mallocC(unsigned(nouveau));
+    void* n = ancien > 0 ? reallocC(*t, unsigned(ancien), unsigned(nouveau)) : mallocC(unsigned(nouveau));
     if (!n)
         return false;
     *t = static_cast<char*>(n);
@@ -115,8 +118,10 @@ bool redimensionne_texte(char** t, int ancien, int nouveau)
 
 void libere_occupation()
 {
-    freeC(tab_planocc, unsigned(nbt_planocc));
-    freeC(tab_planmem, unsigned(nbt_planocc));
+    if (nbt_planocc > 0) {
+        freeC(tab_planocc, unsigned(nbt_planocc));
+        freeC(tab_planmem, unsigned(nbt_planocc));
+    }
     tab_planocc = tab_planmem = nullptr;
     nbt_planocc = 0;
 }
@@ -126,16 +131,26 @@ bool init_occupation_plan(bool* change)
     *change = false;
     const int p = lit_max_pla();
     if (p == nbt_planocc) {
-        memset(tab_planocc, '0', size_t(p));
+        if (p > 0)
+            memset(tab_planocc, '0', size_t(p));
         return true;
     }
-    if (!redimensionne_texte(&tab_planocc, nbt_planocc, p) ||
-        !redimensionne_texte(&tab_planmem, nbt_planocc, p)) {
-        // One table may have its new size already: free each with the size it has now.
+    if (!redimensionne_texte(&tab_planocc, nbt_planocc, p)) {
         libere_occupation();
         return false;
     }
-    memset(tab_planocc, '0', size_t(p));
+    if (!redimensionne_texte(&tab_planmem, nbt_planocc, p)) {
+        // The first table has its new size already: each goes with the size it has.
+        if (p > 0)
+            freeC(tab_planocc, unsigned(p));
+        if (nbt_planocc > 0)
+            freeC(tab_planmem, unsigned(nbt_planocc));
+        tab_planocc = tab_planmem = nullptr;
+        nbt_planocc = 0;
+        return false;
+    }
+    if (p > 0)
+        memset(tab_planocc, '0', size_t(p));
     if (p > nbt_planocc)
         memset(tab_planmem + nbt_planocc, '0', size_t(p - nbt_planocc));
     nbt_planocc = p;

@@ -140,6 +140,8 @@ TEST_F(Pieces, SavedPieceReadsBackWhole)
     const std::vector<int> avant = types();
     ASSERT_EQ(ecrit_bdd_elt(dir_.c_str(), "part.zor", "PART.SAT", ""), 1);
     const std::vector<char> sauve = octets();
+    // The view types and plane occupations go before the allocator that holds them.
+    desalloue_typevue();
     ferme_desalloue_bdd();
     ouvre_piece();
     char lu[256];
