@@ -131,7 +131,7 @@ int affecte_nom_fenetre(int fenetre);
 int affichenelt(int n);
 int nombre_typevue(void);
 int ecrit_vue_globale(int vue, GLOBALE* g);
-int lit_vue_globale(int vue, GLOBALE* g);
+int lit_vue_globale(GLOBALE* g);
 int gere_plan_fen(int fenetre);
 // Drawing sheets told of a graphic window moved, resized, brought to the front or closed.
 int gd_traite_deplace_fen_gdao(int n);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ba_interim_etat.h"
+#include "ba_vue.h"
 #include "ba_sta.h"
 #include "ba_str.h"
 #include "bd_geo.h"

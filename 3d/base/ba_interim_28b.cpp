@@ -1,4 +1,4 @@
-// Interim services of the views, layers and materials, the plotter panels, the canonical forms,
+// Interim services of the layers and materials, the plotter panels, the canonical forms,
 // the standard data-file commands, the curves and the surfaces, as the panel state update calls
 // them: each action notes its call and arguments in the start-up journal; the state handlers take
 // no change (0). Listed in doc/interim.md.
@@ -25,15 +25,12 @@ int note(const char* format, ...)
 
 }  // namespace
 
-// Views, layers and materials.
-int change_nom_planvue(int liste, char* nom) { return note("change_nom_planvue %d %s", liste, nom); }
+// Layers and materials.
 int change_nom_couche(int liste, char* nom) { return note("change_nom_couche %d %s", liste, nom); }
 int change_nom_materiau(int liste, char* nom) { return note("change_nom_materiau %d %s", liste, nom); }
 int tri_alpha_index_composite(void) { return note("tri_alpha_index_composite"); }
 int inverse_vis_rec_couche(int famille, int sens) { return note("inverse_vis_rec_couche %d %d", famille, sens); }
 int ajoute_supprime_couche(int famille, int op) { return note("ajoute_supprime_couche %d %d", famille, op); }
-int suppression_planvue(int liste) { return note("suppression_planvue %d", liste); }
-int inverse_vis_rec_planvue(int quoi) { return note("inverse_vis_rec_planvue %d", quoi); }
 int inverse_vis_rec_materiau(int quoi) { return note("inverse_vis_rec_materiau %d", quoi); }
 int valide_materiau(void) { return note("valide_materiau"); }
 int ajoute_supprime_materiau(int liste, int op) { return note("ajoute_supprime_materiau %d %d", liste, op); }

@@ -65,4 +65,3 @@ int majvue_fenetrexyz_piece(void)
     return 0;
 }
 
-int maj_typevue(int, double*) { return 0; }

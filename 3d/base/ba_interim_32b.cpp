@@ -1,5 +1,4 @@
-// Interim services of the file commands: the framing of a window and the top and left views;
-// listed in doc/interim.md.
+// Interim service of the file commands: the framing of a window; listed in doc/interim.md.
 #include "ba_interim_32b.h"
 
 #include <dirent.h>
@@ -27,14 +26,4 @@ int cadrage_fenetre(int fen, double* xmin, double* xmax, double* ymin, double* y
     return 0;
 }
 
-int cree_vuedessus(void)
-{
-    journal_demarrage("cree_vuedessus");
-    return appel_interim_etat("cree_vuedessus", 0, 0, 0);
-}
 
-int cree_vuegauche(void)
-{
-    journal_demarrage("cree_vuegauche");
-    return appel_interim_etat("cree_vuegauche", 0, 0, 0);
-}

@@ -10,6 +10,7 @@
 #include "ba_cal.h"
 #include "ba_ini.h"
 #include "ba_interim_etat.h"
+#include "ba_vue.h"
 #include "ba_sta.h"
 #include "bd_geo.h"
 #include "bd_glo.h"

@@ -410,7 +410,7 @@ int lit_entete_fichier_binaire_toutes_fen(GLOBALE* entete)
     return 0;
 }
 
-int lit_entete_fichier_binaire_vue(int vue, GLOBALE* g) { return lit_vue_globale(vue, g) ? 0 : 8; }
+int lit_entete_fichier_binaire_vue(int, GLOBALE* g) { return lit_vue_globale(g) ? 0 : 8; }
 int lit_entete_fichier_binaire_gdao(GLOBALE* g) { return gd_lit_gdao_globale(g) ? 0 : 8; }
 int lit_entete_fichier_binaire_tdecoupe(GLOBALE* g) { return lit_tdecoupe(g) == 0 ? 0 : 8; }
 

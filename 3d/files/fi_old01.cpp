@@ -14,6 +14,7 @@
 #include "ba_fic.h"
 #include "ba_asc.h"
 #include "ba_interim_32b.h"
+#include "ba_vue.h"
 #include "ba_sys.h"
 #include "ba_interim_etat.h"
 #include "ba_str.h"

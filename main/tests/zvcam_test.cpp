@@ -259,7 +259,6 @@ TEST_F(Program, EachStartUpFailureUndoesExactlyWhatWasOpened)
     const Liste G = Liste{"ferme_acis"} + F;
     const Liste H = Liste{"desalloue_vekinit", "ferme_lightworks"} + G;
     const Liste I = Liste{"ferme_fics_travail"} + H;
-    const Liste J = Liste{"agu_ferme_principal", "desalloue_typevue", "gd_desalloue_vocab"} + I;
     // The failure is made for real where it can be: a directory where the device file must be
     // written; elsewhere the switch of the failing service (the service itself when empty).
     const struct {
@@ -276,7 +275,8 @@ TEST_F(Program, EachStartUpFailureUndoesExactlyWhatWasOpened)
         {"ouvre_lightworks", "Error 10 : Rendering part initialisation problem", G},
         {"alloue_vekinit", "Error 11 : Reading MSG_ENVI.DAT problem", H, "agp_debut_applic"},
         {"gd_alloue_vocab", "Error 13 : Opening RES_VOCAB.DAT problem", I},
-        {"cree_plan_fen", "Error 14 : Plan creation problem", J},
+        // The planes of the windows are always created (the views that find no room are taken
+        // back), so error 14 has no opener left to fail.
     };
     for (const auto& c : cases) {
         const bool reel = std::string(c.echec) == "-";

@@ -11,6 +11,7 @@
 #include "ba_ini.h"
 #include "ba_sta.h"
 #include "ba_travail_test.h"
+#include "ba_vue.h"
 #include "zvtest.h"
 #include "bd_asc.h"
 #include "bd_cou.h"
@@ -72,6 +73,8 @@ protected:
     }
     void nouvelle_piece()
     {
+        // The view types and plane occupations go before the allocator that holds them.
+        desalloue_typevue();
         desalloue_init();
         ferme_desalloue_bdd();
         ouvre_piece();

@@ -10,6 +10,8 @@
 #include "bd_gen.h"
 #include "bd_geo.h"
 #include "bd_loc.h"
+#include "bd_pla.h"
+#include "ge_interim_34b.h"
 #include "io_fic.h"
 
 #include <gtest/gtest.h>
@@ -26,13 +28,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::map<int, std::string> noms_plans, noms_couches, noms_materiaux;
+std::map<int, std::string> noms_couches, noms_materiaux;
 
 // The naming services give the name of the number they are asked for.
 int nomme(const char* service, int a, int, int defaut)
 {
     const std::string s = service;
-    if (s == "maj_nom_plan_actif") std::snprintf(sstate[28], LONG_SSTATE, "%s", noms_plans[a].c_str());
     if (s == "maj_nom_couche_active") std::snprintf(sstate[30], LONG_SSTATE, "%s", noms_couches[a].c_str());
     if (s == "maj_nom_materiau_actif") std::snprintf(sstate[31], LONG_SSTATE, "%s", noms_materiaux[a].c_str());
     return defaut;
@@ -50,6 +51,8 @@ protected:
         int genre = 0;
         initialise_etats(&genre, dir_.c_str());
         testing::internal::GetCapturedStdout();
+        // No graphic window is open: the active plane's axes are drawn in none.
+        istate[5] = 0;
         std::ofstream(dir_ / "MSG_FCAN.DAT") << "|0|62|Element of type|\n|0|88|Text|\n|0|89|Dimension text|\n"
                                                 "|0|91|Text line|\n";
         char t[256];
@@ -57,7 +60,7 @@ protected:
         journal_ = dir_ / "journal.txt";
         setenv("ZV_JOURNAL", journal_.c_str(), 1);
         script_interim_etat = nomme;
-        noms_plans.clear(), noms_couches.clear(), noms_materiaux.clear();
+        noms_couches.clear(), noms_materiaux.clear();
     }
     void TearDown() override
     {
@@ -120,7 +123,8 @@ TEST_F(CanonicalForms, EachTypeHasItsPanelAndFiller)
         EXPECT_EQ(forme_canonique(), 0);
         const std::vector<std::string> l = journal();
         // The header names plane, layer and material first; the filler comes last.
-        ASSERT_EQ(l.size(), c.corps ? 7u : 6u) << c.type;
+        // (The planes are named by their own service, which the journal does not see.)
+        ASSERT_EQ(l.size(), c.corps ? 5u : 4u) << c.type;
         if (c.corps) {
             EXPECT_EQ(l.back(), std::string(c.corps) + " " + std::to_string(n)) << c.type;
         }
@@ -129,13 +133,17 @@ TEST_F(CanonicalForms, EachTypeHasItsPanelAndFiller)
 
 TEST_F(CanonicalForms, TheHeaderNamesTheElementsOwnThenTheActiveAgain)
 {
+    // Planes up to 7, so that both planes named exist.
+    maj_pla();
+    const double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, o[3] = {0, 0, 0};
+    for (int p = 0; lit_max_pla() < 7;)
+        ASSERT_EQ(ecrit_plan(301, &p, m, o, "PLANE"), 0);
     istate[35] = 3, istate[67] = 4, istate[74] = 5;
     const int n = element(2, "MY SEGMENT", 7, 8, 9);
     trouve_nofo_panel_formes_canonique_elt(n);
     journal();
     EXPECT_EQ(entete_formes_can_elt(n), 0);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"maj_nom_plan_actif 7", "maj_nom_plan_actif 3",
-                                                   "maj_nom_couche_active 8", "maj_nom_couche_active 4",
+    EXPECT_EQ(journal(), (std::vector<std::string>{"maj_nom_couche_active 8", "maj_nom_couche_active 4",
                                                    "maj_nom_materiau_actif 9", "maj_nom_materiau_actif 5"}));
     EXPECT_STREQ(sstate[69], "MY SEGMENT");
     EXPECT_EQ(istate[35], 3);

@@ -16,6 +16,7 @@
 #include "bd_his.h"
 #include "bd_loc.h"
 #include "bd_max.h"
+#include "bd_pla.h"
 #include "gr_fen.h"
 #include "ba_alloc_test.h"
 
@@ -72,6 +73,9 @@ protected:
         desalloue_init();
         ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
         ASSERT_EQ(alloue_init(nullptr), 0);
+        // Tables of view types and occupations an earlier test left went with its allocator.
+        tab_typevue = nullptr, nbt_typevue = 0;
+        tab_planocc = tab_planmem = nullptr, nbt_planocc = 0;
         for (int i = 0; i < 18; ++i) ordfen_p[i + 7] = i;
         appels.clear();
         reponse = nullptr;
@@ -84,6 +88,7 @@ protected:
         script_interim_etat = nullptr;
         reponse = nullptr;
         tolmC = tolm_;
+        desalloue_typevue();
         desalloue_ouvertures();
         desalloue_init();
         ferme_desalloue_bdd();
@@ -118,17 +123,25 @@ TEST_F(Memo, MemorisedStateComesBackSlotForSlot)
         brouille(alea);
         const State change = state();
         appels.clear();
-        // The active plane, layer and material are made current while the changed state is there.
+        // The active plane, layer and material are made current while the changed state is there
+        // (the plane by its own service, which writes the active plane and its text).
         reponse = [](const char*, int, int, int d) {
             pendant.push_back(state());
             return d;
         };
         pendant.clear();
         EXPECT_EQ(reinjecte_state(), 1);
-        ASSERT_EQ(pendant.size(), 3u);
-        for (const State& p : pendant) EXPECT_TRUE(p == change);
-        EXPECT_EQ(appels, (std::vector<std::string>{"maj_nom_plan_actif(" + std::to_string(memorise.i[35]) + ",0)",
-                                                     "maj_nom_couche_active(" + std::to_string(memorise.i[67]) + ",0)",
+        ASSERT_EQ(pendant.size(), 2u);
+        for (const State& p : pendant) {
+            State c = change;
+            c.i[35] = p.i[35];
+            std::copy_n(p.s.begin() + 28 * LONG_SSTATE, LONG_SSTATE, c.s.begin() + 28 * LONG_SSTATE);
+            EXPECT_TRUE(p == c);
+        }
+        int plan = 0;
+        reference_vue(change.b[39], memorise.i[35], &plan);
+        EXPECT_EQ(pendant[0].i[35], plan ? plan : 1);
+        EXPECT_EQ(appels, (std::vector<std::string>{"maj_nom_couche_active(" + std::to_string(memorise.i[67]) + ",0)",
                                                      "maj_nom_materiau_actif(" + std::to_string(memorise.i[74]) + ",0)"}));
         // Regular parts from the memorised copy; the extension blocks keep what they had.
         State attendu = change;
@@ -336,7 +349,7 @@ TEST_F(Memo, ListsAreEmptiedAndRebuiltByTheirOwners)
         int liste;
         std::vector<std::string> proprietaire;
     } cas[] = {
-        {0, {"planvue_maj_lst(0,0)"}},   {10, {"planvue_maj_lst(10,0)"}}, {1, {"couche_maj_lst(1,0)"}},
+        {1, {"couche_maj_lst(1,0)"}},
         {2, {"couche_maj_lst(2,0)"}},    {3, {"materiau_maj_lst(3,0)"}},  {4, {"materiau_maj_lst(4,0)"}},
         {22, {"materiau_maj_lst(22,0)"}}, {23, {"materiau_maj_lst(23,0)"}}, {5, {"equiplotter_maj_lst(0,0)"}},
         {6, {}},  // the plotter catalogue's own: no catalogue in hand gives an empty list
@@ -357,6 +370,22 @@ TEST_F(Memo, ListsAreEmptiedAndRebuiltByTheirOwners)
         EXPECT_EQ(lsstate[c.liste], nullptr);
         EXPECT_EQ(lcstate[c.liste], nullptr);
         EXPECT_TRUE(allocator() == vide) << c.liste;
+    }
+    // Lists 0 and 10 are rebuilt by their own owner: the planes and view types, the listed planes.
+    maj_pla();
+    const int plans = lit_max_pla();
+    ASSERT_GE(plans, 1);
+    for (int liste : {0, 10}) {
+        remplit(liste, 4, {3, 1});
+        appels.clear();
+        EXPECT_EQ(maj_liste_state(liste), 0);
+        EXPECT_TRUE(appels.empty()) << liste;
+        EXPECT_EQ(lnstate[liste], plans + (liste == 0 ? nbt_typevue : 0)) << liste;
+        char nom[LONG_NOM_MAX + 1] = "";
+        l_snom(nom, lire_pos_pla(1));
+        ASSERT_NE(lsstate[liste], nullptr);
+        const std::string ligne = lsstate[liste];
+        EXPECT_EQ(ligne.substr(ligne.size() - strlen(nom)), nom) << liste;
     }
     // The owner fills the list again after it was emptied.
     remplit(2, 3, {});
@@ -396,7 +425,6 @@ TEST_F(Memo, ClicksInTheLists)
         int liste;
         std::string appel;
     } cas[] = {
-        {0, "planvue_fct_maj_liste_state(0,0)"},  {10, "planvue_fct_maj_liste_state(10,0)"},
         {1, "couche_fct_maj_liste_state(1,0)"},   {2, "couche_fct_maj_liste_state(2,0)"},
         {3, "materiau_fct_maj_liste_state(3,0)"}, {4, "materiau_fct_maj_liste_state(4,0)"},
         {22, "materiau_fct_maj_liste_state(22,0)"}, {23, "materiau_fct_maj_liste_state(23,0)"},
@@ -408,6 +436,15 @@ TEST_F(Memo, ClicksInTheLists)
         appels.clear();
         EXPECT_EQ(fct_maj_liste_state(c.liste), 777) << c.liste;
         EXPECT_EQ(appels, std::vector<std::string>{c.appel}) << c.liste;
+    }
+    // Lists 0 and 10 without a chosen line: their own handler changes nothing.
+    for (int liste : {0, 10}) {
+        remplit(liste, 0, {});
+        appels.clear();
+        const State avant = state();
+        EXPECT_EQ(fct_maj_liste_state(liste), 0) << liste;
+        EXPECT_TRUE(appels.empty()) << liste;
+        EXPECT_TRUE(state() == avant) << liste;
     }
     // The catalogue: a decoded choice validates the selection; the icon is shown either way.
     for (int choix : {0, 1}) {
@@ -456,27 +493,32 @@ TEST_F(Memo, PanelsFollowTheActiveWindow)
     for (const auto& c : cas) {
         istate[5] = c.fenetres;
         istate[159] = c.active;
+        istate[4] = 0;
+        istate[35] = lit_max_pla() + 5;
         appels.clear();
         EXPECT_EQ(reaffiche_panels_complets(), 1);
         EXPECT_EQ(istate[159], c.attendue);
         EXPECT_EQ(indice_passerelle_bdd(), c.base);
         EXPECT_EQ(istate[128], c.base + 1);
-        // The line colour is shown again by the palettes themselves; then the plane table.
-        EXPECT_EQ(appels, (std::vector<std::string>{"maj_tab_pla(0,0)"}));
+        // The line colour is shown again by the palettes themselves; the plane table by its own
+        // service, which brings an active plane past the last one back to plane 1.
+        EXPECT_TRUE(appels.empty());
+        EXPECT_EQ(istate[35], 1);
     }
     appels.clear();
     EXPECT_EQ(reaffiche_panels_complets_occupations(), 1);
-    EXPECT_EQ(appels, (std::vector<std::string>{"determine_occupation_plan(0,0)", "determine_occupation_couches(0,0)",
-                                                 "determine_occupation_materiaux(0,0)", "raj_mosaique_couches(0,0)",
-                                                 "maj_tab_pla(0,0)"}));
+    EXPECT_EQ(appels, (std::vector<std::string>{"determine_occupation_couches(0,0)",
+                                                 "determine_occupation_materiaux(0,0)", "raj_mosaique_couches(0,0)"}));
+    // The plane occupation was computed: one mark per plane.
+    EXPECT_EQ(nbt_planocc, lit_max_pla());
     const struct {
         int genre;
         std::vector<std::string> appels;
     } occupations[] = {
-        {0, {"traite_difference_occupation_plan(0,0)", "traite_difference_occupation_couches(0,0)"}},
-        {1, {"traite_difference_occupation_plan(0,0)", "traite_difference_occupation_couches(0,0)", "traite_difference_occupation_materiaux(0,0)"}},
-        {2, {"traite_difference_occupation_plan(0,0)", "traite_difference_occupation_couches(0,0)", "traite_difference_occupation_materiaux(0,0)"}},
-        {3, {"traite_difference_occupation_plan(0,0)", "traite_difference_occupation_couches(0,0)"}},
+        {0, {"traite_difference_occupation_couches(0,0)"}},
+        {1, {"traite_difference_occupation_couches(0,0)", "traite_difference_occupation_materiaux(0,0)"}},
+        {2, {"traite_difference_occupation_couches(0,0)", "traite_difference_occupation_materiaux(0,0)"}},
+        {3, {"traite_difference_occupation_couches(0,0)"}},
     };
     for (const auto& o : occupations) {
         appels.clear();
@@ -489,12 +531,13 @@ TEST_F(Memo, PanelsFollowTheActiveWindow)
 
 TEST_F(Memo, KindOfWork)
 {
-    reponse = [](const char* nom, int, int, int d) { return !strcmp(nom, "cree_revolution") ? 8 : d; };
+    // The revolution view is created as the next plane when the piece has none.
     const int revolution = test_revolution();
+    const int nouveau = lit_max_pla() + 1;
     const struct {
         int genre;
         int plan, b40, b13, b29;
-    } cas[] = {{1, revolution ? revolution : 8, 1, 1, 1}, {2, 1, 0, 1, 0}, {3, 1, 0, 1, 0}, {6, 1, 0, 1, 0}, {4, 1, 0, 1, 1}};
+    } cas[] = {{1, revolution ? revolution : nouveau, 1, 1, 1}, {2, 1, 0, 1, 0}, {3, 1, 0, 1, 0}, {6, 1, 0, 1, 0}, {4, 1, 0, 1, 1}};
     for (const auto& c : cas) {
         istate[38] = 0;
         istate[4] = c.genre;
@@ -505,7 +548,8 @@ TEST_F(Memo, KindOfWork)
         State attendu = avant;
         attendu.i[35] = c.plan, attendu.b[40] = c.b40, attendu.b[13] = c.b13, attendu.b[29] = c.b29, attendu.r[2] = 0;
         EXPECT_TRUE(state() == attendu) << c.genre;
-        EXPECT_EQ(appels, revolution || c.genre != 1 ? std::vector<std::string>{} : std::vector<std::string>{"cree_revolution(0,0)"});
+        EXPECT_TRUE(appels.empty());
+        EXPECT_EQ(test_revolution(), revolution ? revolution : nouveau) << c.genre;
     }
     // Another kind leaves these slots; istate[38] = 1 leaves everything.
     for (int genre : {0, 5}) {

@@ -51,6 +51,8 @@ protected:
         testing::internal::GetCapturedStdout();
         strcpy(sstate[1], dir_.c_str());
         istate[5] = 0;
+        // A layout without standard views: a new piece holds only what the tests add.
+        istate[107] = 0;
     }
     void TearDown() override
     {
@@ -138,6 +140,8 @@ TEST_F(Pieces, SavedPieceReadsBackWhole)
     const std::vector<int> avant = types();
     ASSERT_EQ(ecrit_bdd_elt(dir_.c_str(), "part.zor", "PART.SAT", ""), 1);
     const std::vector<char> sauve = octets();
+    // The view types and plane occupations go before the allocator that holds them.
+    desalloue_typevue();
     ferme_desalloue_bdd();
     ouvre_piece();
     char lu[256];

@@ -55,6 +55,8 @@ protected:
         testing::internal::GetCapturedStdout();
         strcpy(sstate[1], dir_.c_str());
         istate[5] = 0;
+        // A layout without standard views: a new piece holds only what the tests add.
+        istate[107] = 0;
         init_undo();
         tolC = 0.0001;
         journal_ = (dir_ / "journal.txt").string();

@@ -403,30 +403,30 @@ std::string floats(std::initializer_list<float> v)
     return s;
 }
 
-int plans_vues(const char* nom, int, int, int defaut)
-{
-    if (strcmp(nom, "cree_vuedessus") == 0)
-        return 41;
-    if (strcmp(nom, "cree_vuegauche") == 0)
-        return 42;
-    if (strcmp(nom, "cree_revolution") == 0)
-        return 43;
-    return defaut;
-}
+// The views the reader places its elements in exist before it reads, so it finds them; the
+// cases name them by these markers.
+enum { VUE_DESSUS = 41, VUE_GAUCHE = 42, VUE_REVOLUTION = 43 };
 
 class Velmoran : public Readers {
 protected:
     void SetUp() override
     {
         Readers::SetUp();
-        script_interim_etat = plans_vues;
+        vues_[0] = cree_vuedessus();
+        vues_[1] = cree_vuegauche();
+        vues_[2] = cree_revolution();
+        for (int v : vues_)
+            ASSERT_NE(v, 0);
+        premier_ = dernier_elt() + 1;
     }
     void TearDown() override
     {
-        script_interim_etat = nullptr;
         ferme_fic_velmoran();
         Readers::TearDown();
     }
+    // The plane of a case: a view's marker gives the view's plane.
+    int plan(int p) const { return p >= VUE_DESSUS && p <= VUE_REVOLUTION ? vues_[p - VUE_DESSUS] : p; }
+    int vues_[3] = {};
     // Writes the three files (a null text leaves one out) and reads them.
     int lit(const char* txt, const std::string* d, const std::string* p, double* etendue)
     {
@@ -478,7 +478,7 @@ TEST_F(Velmoran, ElementRecordsTakeLayerViewColourAndStyleFromTheirPage)
         {"segment page 213", nullptr, dsa(4, 1, 2, 0, 1, 0, 0, 213), 2, 2, 3, 0, 0, {0, 2, 0, 2, 2, 0}},
         {"segment page 23", nullptr, dsa(4, 1, 2, 0, 1, 0, 2, 23), 2, 2, 3, 2, 0, {0, 2, 0, 2, 2, 0}},
         {"page 23 on a milling machine", "MACHINE FRAISAGE", dsa(4, 1, 2, 0, 1, 0, 3, 123), 2, 1, 3, 3,
-         41, {2, 0, 0, 2, -2, 0}},
+         VUE_DESSUS, {2, 0, 0, 2, -2, 0}},
         {"point keeps colour 6", nullptr, dsa(1, 1, 2, 0, 0, 0, 3, 57), 1, 5, 6, 0, 0, {1, 2, 0}},
         {"short line is infinite", nullptr, dsa(4, 1, 2, PI / 2, 0, 0, 4, 12), 5, 1, 2, 3, 0,
          {1, 2, 0, 1, 3, 0}},
@@ -490,8 +490,8 @@ TEST_F(Velmoran, ElementRecordsTakeLayerViewColourAndStyleFromTheirPage)
          {2, 0, 0, 0, 2, 0, 0, 0, 0}},
         {"arc of no sweep is a circle", nullptr, dsa(5, 0, 0, 0, 0, 2, 0, 14), 6, 1, 4, 0, 0,
          {2, 0, 0, 2, 0, 0, 0, 0, 0}},
-        {"left view", nullptr, dsa(1, 1, 2, 0, 0, 0, 0, 131), 1, 1, 6, 0, 42, {2, 1, 0}},
-        {"turning", "TOUR: TOURNAGE", dsa(1, 1, 2, 0, 0, 0, 0, 121), 1, 1, 6, 0, 43, {1, 2, 0}},
+        {"left view", nullptr, dsa(1, 1, 2, 0, 0, 0, 0, 131), 1, 1, 6, 0, VUE_GAUCHE, {2, 1, 0}},
+        {"turning", "TOUR: TOURNAGE", dsa(1, 1, 2, 0, 0, 0, 0, 121), 1, 1, 6, 0, VUE_REVOLUTION, {1, 2, 0}},
         {"view 4 makes nothing", nullptr, dsa(1, 1, 2, 0, 0, 0, 0, 141), 0, 0, 0, 0, 0, {}},
         {"unknown code", nullptr, dsa(3, 1, 2, 0, 0, 0, 0, 11), 0, 0, 0, 0, 0, {}},
     };
@@ -503,7 +503,7 @@ TEST_F(Velmoran, ElementRecordsTakeLayerViewColourAndStyleFromTheirPage)
         EXPECT_EQ(std::vector<double>(e, e + 4), (std::vector<double>{-10, 10, -20, 20}));
         ASSERT_EQ(dernier_elt() - avant, c.type ? 1 : 0) << c.quoi;
         if (c.type)
-            attend(elements().back(), c.type, c.couleur, c.couche, c.trait, c.plan, c.fca, c.quoi);
+            attend(elements().back(), c.type, c.couleur, c.couche, c.trait, plan(c.plan), c.fca, c.quoi);
     }
 }
 
@@ -525,8 +525,8 @@ TEST_F(Velmoran, ProfilesAreChainedAndPointSetsMakePoints)
     // its start is kept for the segment after it.
     attend(v[1], 3, 4, 2, 0, 0, {4, 0, 0, 2, 0, 0, 3, 0, 0}, "arc");
     attend(v[2], 2, 4, 2, 0, 0, {4, 0, 0, 5, 1, 0}, "chained segment");
-    attend(v[3], 1, 3, 5, 0, 41, {8, -7, 0}, "point of a set in the top view");
-    attend(v[4], 1, 3, 5, 0, 41, {10, -9, 0}, "second point");
+    attend(v[3], 1, 3, 5, 0, plan(VUE_DESSUS), {8, -7, 0}, "point of a set in the top view");
+    attend(v[4], 1, 3, 5, 0, plan(VUE_DESSUS), {10, -9, 0}, "second point");
 }
 
 TEST_F(Velmoran, CutRecordsGive22AndKeepWhatWasMade)

@@ -196,6 +196,8 @@ protected:
         int genre = 0;
         initialise_etats(&genre, dir_.c_str());
         testing::internal::GetCapturedStdout();
+        // A layout without standard views: a new piece holds only what the tests add.
+        istate[107] = 0;
         init_undo();
         snprintf(sstate[1], 80, "%s/", dir_.c_str());
         for (int k : {2, 3, 49, 50, 51, 52, 93, 100})
