@@ -49,21 +49,6 @@ int trace_fenetre_commune(int force, int pole, int tri, int fen)
     return 0;
 }
 
-// Views: no standard view is made here (a test's script may answer a plane number); a window
-// shows its plane with the plane's matrix.
-int cree_isometrique(void) { return appel_interim_etat("cree_isometrique", 0, 0, 0); }
-int cree_axonometrique(void) { return appel_interim_etat("cree_axonometrique", 0, 0, 0); }
-
-int initialise_vue_fenetre(int fen, int p)
-{
-    if (fen < 0 || fen >= NB_FENETRES_STATE)
-        return 0;
-    np[fen] = p;
-    maj_matrice_fen(fen);
-    nv[fen] = -p;
-    return 0;
-}
-
 // Layers and materials: nothing to make visible or searchable again yet.
 int init_visrec_toutescouches(void) { return appel_interim_etat("init_visrec_toutescouches", 0, 0, 0); }
 int init_visrec_tousmateriaux(void) { return appel_interim_etat("init_visrec_tousmateriaux", 0, 0, 0); }
