@@ -25,8 +25,6 @@ int initialise_zooms(void)
 
 int alloue_materiau(void) { return 0; }
 int desalloue_materiau(void) { return 0; }
-int alloue_couches(void) { return 0; }
-int desalloue_couches(void) { return 0; }
 int initialise_device(char*) { return interim_echec("initialise_device"); }
 int alloue_vekinit(char* texte1, char* texte2)
 {
@@ -106,8 +104,6 @@ int in_visualt(int, int) { return interim_commande("in_visualt"); }
 // type, so the header carries no view record.
 int alloue_materiau_nom(const char*, const char*) { return 0; }
 int ecrit_materiau_nom(const char*, const char*) { return 0; }
-int lit_couches_nom(const char*, const char*) { return 0; }
-int ecrit_couches_nom(const char*, const char*) { return 0; }
 int nombre_typevue(void) { return 1; }
 int ecrit_vue_globale(int, GLOBALE* g) { return alloue_stucture_globale(0, g); }
 int lit_vue_globale(int, GLOBALE*) { return 1; }

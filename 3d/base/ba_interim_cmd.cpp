@@ -64,7 +64,6 @@ int acsetpolice2(int, int) { return interim_commande("acsetpolice2"); }
 int acserieparallel(int, int) { return interim_commande("acserieparallel"); }
 int acmodhis(int, int) { return interim_commande("acmodhis"); }
 int accreegroupe(int, int) { return interim_commande("accreegroupe"); }
-int affiche_couches(int, int) { return interim_commande("affiche_couches"); }
 int acgeometrie(int, int) { return interim_commande("acgeometrie"); }
 int acusibatch(int, int) { return interim_commande("acusibatch"); }
 int acprofseul(int, int) { return interim_commande("acprofseul"); }
