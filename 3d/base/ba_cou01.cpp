@@ -36,6 +36,18 @@ const char* const SEPARATEUR = "   |  ";
 // List lines: a 10-character mark prefix, then the text.
 constexpr int LONG_LIGNE_LISTE = LONG_SSTATE;
 
+// The table lives in the tracked allocator: one made under another generation of it no
+// longer exists (the allocator was created again meanwhile).
+uint32_t generation_table = 0;
+bool table_vivante()
+{
+    if (tab_couches && generation_table != generation_allocC()) {
+        tab_couches = nullptr;
+        tab_coucmem = nullptr;
+    }
+    return tab_couches != nullptr;
+}
+
 int nb_couches() { return nb_familles_couche * nb_couches_famille; }
 int nb_records() { return nb_familles_couche + nb_couches(); }
 bool est_pose(char c) { return c != '0'; }
@@ -450,6 +462,7 @@ int alloue_couches(void)
     }
     tab_couches = table;
     tab_coucmem = memoire;
+    generation_table = generation_allocC();
     for (int i = 0; i < 2 * nb_couches_maximum; ++i) init_couche(&tab_couches[i]);
     memset(tab_coucmem, '0', size_t(nb_couches_maximum));
     lit_couches_nom(sstate ? sstate[1] : "", FICHIER_DEFAUT);
@@ -460,6 +473,7 @@ int ecrit_couches(void) { return ecrit_couches_nom(sstate ? sstate[1] : "", FICH
 
 int desalloue_couches(void)
 {
+    if (!table_vivante()) return 0;
     freeC(tab_couches, unsigned(2 * nb_couches_maximum) * unsigned(sizeof(CARACS_COUCHE)));
     freeC(tab_coucmem, unsigned(nb_couches_maximum));
     tab_couches = nullptr;
@@ -498,7 +512,7 @@ int decode_couche(const char* str, CARACS_COUCHE* cou)
 
 int lit_couches_nom(const char* repertoire, const char* nom)
 {
-    if (!tab_couches) return 0;
+    if (!table_vivante()) return 0;
     if (text_open(repertoire, nom, MODE_FIC_R) != 0) {
         remet_table();
         return 0;
@@ -526,7 +540,7 @@ int lit_couches_nom(const char* repertoire, const char* nom)
 
 int ecrit_couches_nom(const char* repertoire, const char* nom)
 {
-    if (!tab_couches || text_open(repertoire, nom, MODE_FIC_W) != 0) return 0;
+    if (!table_vivante() || text_open(repertoire, nom, MODE_FIC_W) != 0) return 0;
     char ligne[TAILLE_LIGNE_TEXTE];
     snprintf(ligne, sizeof ligne, "%s%d:%d:", ENTETE_FICHIER_COUCHE, nb_familles_couche, nb_couches_famille);
     bool ok = text_ecr(ligne) != 0;
@@ -541,7 +555,7 @@ int ecrit_couches_nom(const char* repertoire, const char* nom)
 
 int init_visrec_toutescouches(void)
 {
-    if (!tab_couches) return 0;
+    if (!table_vivante()) return 0;
     for (int i = 0; i < nb_records(); ++i) tab_couches[i].vis = tab_couches[i].rec = '1';
     return 0;
 }
@@ -551,7 +565,7 @@ int init_visrec_toutescouches(void)
 
 int init_occupation_couches(void)
 {
-    if (!tab_couches) return 1;
+    if (!table_vivante()) return 1;
     for (int i = 0; i < nb_records(); ++i) tab_couches[i].occ = '0';
     return 1;
 }
@@ -559,19 +573,19 @@ int init_occupation_couches(void)
 int determine_occupation_couches_unitaire(int pos)
 {
     if (pos < 12 || fin_elt(pos)) return 0;
-    if (tab_couches && element_montre(pos)) marque_occupee(l_couche(pos));
+    if (table_vivante() && element_montre(pos)) marque_occupee(l_couche(pos));
     return 1;
 }
 
 int determine_occupation_couches_usinage(void)
 {
-    if (tab_couches) parcourt_trajectoires(marque_occupee);
+    if (table_vivante()) parcourt_trajectoires(marque_occupee);
     return 0;
 }
 
 int determine_occupation_couches(void)
 {
-    if (!tab_couches || !tab_coucmem) return 1;
+    if (!table_vivante() || !tab_coucmem) return 1;
     calcule_occupation();
     for (int n = 1; n <= nb_couches(); ++n) tab_coucmem[n - 1] = couche(n).occ;
     return 1;
@@ -579,7 +593,7 @@ int determine_occupation_couches(void)
 
 int traite_difference_occupation_couches(void)
 {
-    if (!tab_couches || !tab_coucmem) return 1;
+    if (!table_vivante() || !tab_coucmem) return 1;
     calcule_occupation();
     bool change = false;
     for (int n = 1; n <= nb_couches(); ++n)
@@ -621,7 +635,7 @@ int trouve_couche_usi(char* tc)
 
 int couche_maj_lst(int liste)
 {
-    if ((liste != 1 && liste != 2) || !lsstate || !tab_couches) return 0;
+    if ((liste != 1 && liste != 2) || !lsstate || !table_vivante()) return 0;
     vide_liste(liste);
     fenetre_couche = istate[159];
     if (fenetre_valide(fenetre_couche))
@@ -639,7 +653,7 @@ int couche_maj_lst(int liste)
 int no_famille_couche_state(int* no_f)
 {
     *no_f = -1;
-    if (!tab_couches || listate[1] <= 0 || !lcstate[1]) return 0;
+    if (!table_vivante() || listate[1] <= 0 || !lcstate[1]) return 0;
     const int k = lcstate[1][0];
     for (int f = 0, i = 0; f < nb_familles_couche; ++f)
         if (est_pose(famille(f).aff) && i++ == k) {
@@ -654,7 +668,7 @@ int no_couche_state(int* no_c, int* actif)
     *no_c = 0;
     *actif = 0;
     const int s = famille_choisie();
-    if (!tab_couches || s < 0 || listate[2] <= 0 || !lcstate[2]) return 0;
+    if (!table_vivante() || s < 0 || listate[2] <= 0 || !lcstate[2]) return 0;
     const int k = lcstate[2][0];
     const int debut = s * nb_couches_famille + 1;
     for (int n = debut, i = 0; n < debut + nb_couches_famille; ++n)
@@ -669,7 +683,7 @@ int no_couche_state(int* no_c, int* actif)
 
 int couche_fct_maj_liste_state(int liste)
 {
-    if (!tab_couches) return 0;
+    if (!table_vivante()) return 0;
     if (liste == 1) {
         int f = -1;
         if (!no_famille_couche_state(&f)) return 0;
@@ -699,7 +713,7 @@ int couche_fct_maj_liste_state(int liste)
 
 int affecte_vis_rec_couche(int n, char c, int vis)
 {
-    if (!tab_couches || n < 1 || n > nb_couches()) return 1;
+    if (!table_vivante() || n < 1 || n > nb_couches()) return 1;
     (vis ? couche(n).vis : couche(n).rec) = c;
     if (fenetre_valide(fenetre_couche)) (vis ? cv : fc)[fenetre_couche][n] = c;
     recrit_couche(n);
@@ -708,7 +722,7 @@ int affecte_vis_rec_couche(int n, char c, int vis)
 
 int inverse_vis_rec_couche(int ind, int cas)
 {
-    if (!tab_couches || !couche_choisie()) return 0;
+    if (!table_vivante() || !couche_choisie()) return 0;
     if (ind == 1 && (cas == 0 || cas == 1)) {
         bascule_famille(cas == 0);
     } else if (ind == 1 && cas == 2) {
@@ -727,7 +741,7 @@ int inverse_vis_rec_couche(int ind, int cas)
 
 int ajoute_supprime_couche(int ind, int cas)
 {
-    if (!tab_couches) return 0;
+    if (!table_vivante()) return 0;
     if (ind == 1) return cas == 0 ? ajoute_famille() : supprime_famille();
     if (ind == 2) return cas == 0 ? ajoute_couche() : supprime_couche();
     return 0;
@@ -735,7 +749,7 @@ int ajoute_supprime_couche(int ind, int cas)
 
 int change_nom_couche(int ind, char* nom)
 {
-    if (!tab_couches || !couche_choisie() || !nom) return 0;
+    if (!table_vivante() || !couche_choisie() || !nom) return 0;
     char net[TAILLE_LIGNE_TEXTE];
     snprintf(net, sizeof net, "%s", nom);
     str_trim(net, net);
@@ -766,7 +780,7 @@ int maj_nom_couche_active(int no_c)
     istate[67] = no_c;
     // Layer 0 (elements without a layer) has no name.
     const char* nom = "";
-    if (tab_couches && no_c >= 1 && no_c <= nb_couches()) nom = couche(no_c).nom;
+    if (table_vivante() && no_c >= 1 && no_c <= nb_couches()) nom = couche(no_c).nom;
     snprintf(sstate[30], LONG_SSTATE, "<%d> %s", no_c, nom);
     reaffiche_un_item_panels(1, 30);
     return 0;

@@ -177,6 +177,7 @@ int callback(TB_ACTION* act)
 
 int affiche_couches(int, int)
 {
+    if (!bstate) return 0;
     if (!bstate[545]) {
         if (tbl_tableur_ouvert(TABLEUR))
             tbl_retrace_tableur(TABLEUR);

@@ -119,8 +119,9 @@ TEST_F(CanonicalForms, EachTypeHasItsPanelAndFiller)
         journal();
         EXPECT_EQ(forme_canonique(), 0);
         const std::vector<std::string> l = journal();
-        // The header names plane, layer and material first; the filler comes last.
-        ASSERT_EQ(l.size(), c.corps ? 7u : 6u) << c.type;
+        // The header names plane and material first (the layer is named without a note); the
+        // filler comes last.
+        ASSERT_EQ(l.size(), c.corps ? 5u : 4u) << c.type;
         if (c.corps) {
             EXPECT_EQ(l.back(), std::string(c.corps) + " " + std::to_string(n)) << c.type;
         }
@@ -135,8 +136,10 @@ TEST_F(CanonicalForms, TheHeaderNamesTheElementsOwnThenTheActiveAgain)
     journal();
     EXPECT_EQ(entete_formes_can_elt(n), 0);
     EXPECT_EQ(journal(), (std::vector<std::string>{"maj_nom_plan_actif 7", "maj_nom_plan_actif 3",
-                                                   "maj_nom_couche_active 8", "maj_nom_couche_active 4",
                                                    "maj_nom_materiau_actif 9", "maj_nom_materiau_actif 5"}));
+    // The element's layer was named, then the active layer again, which stays the active one.
+    EXPECT_EQ(istate[67], 4);
+    EXPECT_STREQ(sstate[30], "<4> ");
     EXPECT_STREQ(sstate[69], "MY SEGMENT");
     EXPECT_EQ(istate[35], 3);
     // Texts show the canonical-form message of their kind instead of a name.

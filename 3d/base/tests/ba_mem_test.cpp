@@ -3,6 +3,7 @@
 // their owners with the allocator's whole state compared, clicks in them, the kind of work, the
 // zoom memories and the openings table against a walk of its own.
 #include "ba_cal.h"
+#include "ba_cou.h"
 #include "ba_dmo.h"
 #include "ba_ini.h"
 #include "ba_interim_etat.h"
@@ -125,10 +126,16 @@ TEST_F(Memo, MemorisedStateComesBackSlotForSlot)
         };
         pendant.clear();
         EXPECT_EQ(reinjecte_state(), 1);
-        ASSERT_EQ(pendant.size(), 3u);
-        for (const State& p : pendant) EXPECT_TRUE(p == change);
+        // The plane and the material are named while the changed state is there; the layer
+        // between them (no layer table here: no name) has then written its number and text.
+        ASSERT_EQ(pendant.size(), 2u);
+        EXPECT_TRUE(pendant[0] == change);
+        State nomme = change;
+        nomme.i[67] = memorise.i[67];
+        const std::string couche = "<" + std::to_string(memorise.i[67]) + "> ";
+        nomme.s.replace(size_t(LONG_SSTATE) * 30, couche.size() + 1, couche + '\0');
+        EXPECT_TRUE(pendant[1] == nomme);
         EXPECT_EQ(appels, (std::vector<std::string>{"maj_nom_plan_actif(" + std::to_string(memorise.i[35]) + ",0)",
-                                                     "maj_nom_couche_active(" + std::to_string(memorise.i[67]) + ",0)",
                                                      "maj_nom_materiau_actif(" + std::to_string(memorise.i[74]) + ",0)"}));
         // Regular parts from the memorised copy; the extension blocks keep what they had.
         State attendu = change;
@@ -154,7 +161,8 @@ TEST_F(Memo, AttributesIntoTheStateAndBack)
     EXPECT_EQ((std::vector<int>{istate[0], istate[2], istate[56], istate[67], istate[74]}),
               (std::vector<int>{3, 7, 4, 12, 5}));
     EXPECT_EQ((std::vector<int>(bstate + 233, bstate + 238)), (std::vector<int>{1, 0, 1, 0, 1}));
-    EXPECT_EQ(appels, (std::vector<std::string>{"maj_nom_couche_active(12,0)"}));
+    EXPECT_TRUE(appels.empty());
+    EXPECT_STREQ(sstate[30], "<12> ");
 
     // Which of line style, colour, group, layer, material each mask writes.
     const struct {
@@ -208,7 +216,9 @@ TEST_F(Memo, ElementIntoTheStateAndBack)
     EXPECT_EQ(istate[35], 3);
     EXPECT_STREQ(sstate[86], "ROMAN.FNT");
     EXPECT_EQ(rstate[2], 7.5);
-    EXPECT_EQ(appels, (std::vector<std::string>{"maj_nom_couche_active(" + std::to_string(l_couche(n)) + ",0)"}));
+    EXPECT_TRUE(appels.empty());
+    EXPECT_EQ(istate[67], l_couche(n));
+    EXPECT_EQ(std::string(sstate[30]), "<" + std::to_string(l_couche(n)) + "> ");
 
     // Back into the element: plane and font from the state, history references read back the same.
     istate[35] = 6;
@@ -336,8 +346,9 @@ TEST_F(Memo, ListsAreEmptiedAndRebuiltByTheirOwners)
         int liste;
         std::vector<std::string> proprietaire;
     } cas[] = {
-        {0, {"planvue_maj_lst(0,0)"}},   {10, {"planvue_maj_lst(10,0)"}}, {1, {"couche_maj_lst(1,0)"}},
-        {2, {"couche_maj_lst(2,0)"}},    {3, {"materiau_maj_lst(3,0)"}},  {4, {"materiau_maj_lst(4,0)"}},
+        // The layer lists' owner has no table here: it leaves them empty.
+        {0, {"planvue_maj_lst(0,0)"}},   {10, {"planvue_maj_lst(10,0)"}}, {1, {}},
+        {2, {}},    {3, {"materiau_maj_lst(3,0)"}},  {4, {"materiau_maj_lst(4,0)"}},
         {22, {"materiau_maj_lst(22,0)"}}, {23, {"materiau_maj_lst(23,0)"}}, {5, {"equiplotter_maj_lst(0,0)"}},
         {6, {"plotter_maj_lst(0,0)"}},   {12, {"equicoul_maj_lst(0,0)"}}, {13, {"equiepais_maj_lst(0,0)"}},
         {7, {}},  // the catalogue panel's own: an empty catalogue gives an empty list
@@ -357,17 +368,19 @@ TEST_F(Memo, ListsAreEmptiedAndRebuiltByTheirOwners)
         EXPECT_EQ(lcstate[c.liste], nullptr);
         EXPECT_TRUE(allocator() == vide) << c.liste;
     }
-    // The owner fills the list again after it was emptied.
+    // The owner fills the list again after it was emptied: the layers of the chosen layer's
+    // family, that layer chosen.
     remplit(2, 3, {});
-    reponse = [](const char* nom, int a, int, int d) {
-        EXPECT_EQ(lnstate[a], 0);
-        if (!strcmp(nom, "couche_maj_lst")) remplit(a, 2, {1});
-        return d;
-    };
+    snprintf(sstate[1], LONG_SSTATE, "%s", dir_.c_str());
+    ASSERT_EQ(alloue_couches(), 0);
+    istate[90] = 2;
     EXPECT_EQ(maj_liste_state(2), 0);
-    EXPECT_EQ(lnstate[2], 2);
-    EXPECT_STREQ(lsstate[2] + LONG_SSTATE, "line 1");
+    EXPECT_EQ(lnstate[2], 25);
+    EXPECT_STREQ(lsstate[2] + LONG_SSTATE, " o  +     <2> ");
     EXPECT_EQ(listate[2], 1);
+    EXPECT_EQ(lcstate[2][0], 1);
+    maj_liste_state(2);
+    desalloue_couches();
     // The machining lists are kept as they are; a list never filled, or none, is nothing to free.
     reponse = nullptr;
     for (int liste : {9, 15}) {
@@ -396,7 +409,6 @@ TEST_F(Memo, ClicksInTheLists)
         std::string appel;
     } cas[] = {
         {0, "planvue_fct_maj_liste_state(0,0)"},  {10, "planvue_fct_maj_liste_state(10,0)"},
-        {1, "couche_fct_maj_liste_state(1,0)"},   {2, "couche_fct_maj_liste_state(2,0)"},
         {3, "materiau_fct_maj_liste_state(3,0)"}, {4, "materiau_fct_maj_liste_state(4,0)"},
         {22, "materiau_fct_maj_liste_state(22,0)"}, {23, "materiau_fct_maj_liste_state(23,0)"},
         {5, "equiplotter_maj_lst_selection(0,0)"}, {6, "plotter_maj_format(0,0)"},
@@ -408,6 +420,30 @@ TEST_F(Memo, ClicksInTheLists)
         EXPECT_EQ(fct_maj_liste_state(c.liste), 777) << c.liste;
         EXPECT_EQ(appels, std::vector<std::string>{c.appel}) << c.liste;
     }
+    // The layer lists: a chosen line selects its family (its first layer) or its layer, and no
+    // code follows.
+    snprintf(sstate[1], LONG_SSTATE, "%s", dir_.c_str());
+    ASSERT_EQ(alloue_couches(), 0);
+    istate[90] = 1;
+    istate[159] = 1;
+    for (int l : {1, 2}) maj_liste_state(l);
+    lcstate[1][0] = 3;
+    appels.clear();
+    EXPECT_EQ(fct_maj_liste_state(1), 0);
+    EXPECT_EQ(istate[90], 76);
+    lcstate[2][0] = 4;
+    EXPECT_EQ(fct_maj_liste_state(2), 0);
+    EXPECT_EQ(istate[90], 80);
+    // Only the click decoding was asked, to know whether the layer becomes the active one.
+    EXPECT_EQ(appels, std::vector<std::string>{"traitement_infos_clic(4,0)"});
+    for (int l : {1, 2}) {
+        freeC(lsstate[l], unsigned(lnstate[l]) * LONG_SSTATE);
+        freeC(lcstate[l], unsigned(listate[l]) * 4u);
+        lsstate[l] = nullptr;
+        lcstate[l] = nullptr;
+        lnstate[l] = listate[l] = 0;
+    }
+    desalloue_couches();
     // The catalogue: a decoded choice validates the selection; the icon is shown either way.
     for (int choix : {0, 1}) {
         reponse = nullptr;
@@ -465,17 +501,17 @@ TEST_F(Memo, PanelsFollowTheActiveWindow)
     }
     appels.clear();
     EXPECT_EQ(reaffiche_panels_complets_occupations(), 1);
-    EXPECT_EQ(appels, (std::vector<std::string>{"determine_occupation_plan(0,0)", "determine_occupation_couches(0,0)",
-                                                 "determine_occupation_materiaux(0,0)", "raj_mosaique_couches(0,0)",
-                                                 "maj_tab_pla(0,0)"}));
+    // The layers' occupation and mosaic are real services, which note no call.
+    EXPECT_EQ(appels, (std::vector<std::string>{"determine_occupation_plan(0,0)",
+                                                 "determine_occupation_materiaux(0,0)", "maj_tab_pla(0,0)"}));
     const struct {
         int genre;
         std::vector<std::string> appels;
     } occupations[] = {
-        {0, {"traite_difference_occupation_plan(0,0)", "traite_difference_occupation_couches(0,0)"}},
-        {1, {"traite_difference_occupation_plan(0,0)", "traite_difference_occupation_couches(0,0)", "traite_difference_occupation_materiaux(0,0)"}},
-        {2, {"traite_difference_occupation_plan(0,0)", "traite_difference_occupation_couches(0,0)", "traite_difference_occupation_materiaux(0,0)"}},
-        {3, {"traite_difference_occupation_plan(0,0)", "traite_difference_occupation_couches(0,0)"}},
+        {0, {"traite_difference_occupation_plan(0,0)"}},
+        {1, {"traite_difference_occupation_plan(0,0)", "traite_difference_occupation_materiaux(0,0)"}},
+        {2, {"traite_difference_occupation_plan(0,0)", "traite_difference_occupation_materiaux(0,0)"}},
+        {3, {"traite_difference_occupation_plan(0,0)"}},
     };
     for (const auto& o : occupations) {
         appels.clear();
