@@ -18,7 +18,7 @@ int initialise_zooms(void)
     return 0;
 }
 
-// Materials, layers, device file, environment texts, view types and work planes: nothing is
+// Materials, device file, environment texts, view types and work planes: nothing is
 // read; the openers succeed unless a test makes them fail.
 #include "ba_interim.h"
 #include "ba_svc.h"
@@ -100,7 +100,7 @@ int in_status_simulation(int, int) { return interim_commande("in_status_simulati
 int in_affichage_outil(int, int) { return interim_commande("in_affichage_outil"); }
 int in_visualt(int, int) { return interim_commande("in_visualt"); }
 
-// Material and layer files, view types and window planes: nothing written or read; one view
+// Material files, view types and window planes: nothing written or read; one view
 // type, so the header carries no view record.
 int alloue_materiau_nom(const char*, const char*) { return 0; }
 int ecrit_materiau_nom(const char*, const char*) { return 0; }

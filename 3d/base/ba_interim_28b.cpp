@@ -25,7 +25,7 @@ int note(const char* format, ...)
 
 }  // namespace
 
-// Views, layers and materials.
+// Views and materials.
 int change_nom_planvue(int liste, char* nom) { return note("change_nom_planvue %d %s", liste, nom); }
 int change_nom_materiau(int liste, char* nom) { return note("change_nom_materiau %d %s", liste, nom); }
 int tri_alpha_index_composite(void) { return note("tri_alpha_index_composite"); }

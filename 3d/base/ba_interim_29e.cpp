@@ -1,4 +1,4 @@
-// Interim views, layers, materials, plotter lists and input-monitor services of the base library
+// Interim views, materials, plotter lists and input-monitor services of the base library
 // that the state memorisation and the state lists call; listed in doc/interim.md.
 #include "ba_interim_etat.h"
 
@@ -13,8 +13,8 @@ int appel_interim_etat(const char* nom, int a, int b, int defaut)
     return script_interim_etat ? script_interim_etat(nom, a, b, defaut) : defaut;
 }
 
-// The active plane, layer and material and the layer mosaic are also noted in the start-up
-// journal, as the panel state update's tests read them.
+// The active plane and material are also noted in the start-up journal, as the panel state
+// update's tests read them.
 namespace {
 
 int note(const char* nom, int a, bool avec_argument)
