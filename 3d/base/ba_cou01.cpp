@@ -181,7 +181,8 @@ void calcule_occupation()
 
 // ---- Lists.
 
-void prefixe(char* ligne, const CARACS_COUCHE& c)
+// The mark prefix of a list line: 'o' visible, '+' searchable, '*' used.
+void init_chaine_vis_rec_couche(char* ligne, const CARACS_COUCHE& c)
 {
     memset(ligne, ' ', 10);
     if (est_pose(c.vis)) ligne[1] = 'o';
@@ -190,18 +191,23 @@ void prefixe(char* ligne, const CARACS_COUCHE& c)
     ligne[10] = 0;
 }
 
-void ligne_famille(char* ligne, int f)
+// "<n> " and the name: a layer line after its prefix, and the active layer's text.
+void init_chaine_no_couche(char* texte, size_t taille, int n, const char* nom)
+{
+    snprintf(texte, taille, "<%d> %s", n, nom);
+}
+
+void init_chaine_vis_rec_famille_couche(char* ligne, int f)
 {
     char p[11];
-    prefixe(p, famille(f));
+    init_chaine_vis_rec_couche(p, famille(f));
     snprintf(ligne, LONG_LIGNE_LISTE, "%s%s", p, famille(f).nom);
 }
 
 void ligne_couche(char* ligne, int n)
 {
-    char p[11];
-    prefixe(p, couche(n));
-    snprintf(ligne, LONG_LIGNE_LISTE, "%s<%d> %s", p, n, couche(n).nom);
+    init_chaine_vis_rec_couche(ligne, couche(n));
+    init_chaine_no_couche(ligne + 10, LONG_LIGNE_LISTE - 10, n, couche(n).nom);
 }
 
 void vide_liste(int liste)
@@ -267,7 +273,7 @@ void liste_familles()
     const int choisie = s >= 0 ? position_famille(s) : -1;
     if (alloue_liste(1, n, choisie)) {
         for (int f = 0, k = 0; f < nb_familles_couche; ++f)
-            if (est_pose(famille(f).aff)) ligne_famille(ligne_liste(1, k++), f);
+            if (est_pose(famille(f).aff)) init_chaine_vis_rec_famille_couche(ligne_liste(1, k++), f);
     }
     if (choisie >= 0) {
         if (famille(s).vis == '0') bstate[209] = 0;
@@ -318,7 +324,7 @@ void recrit_famille(int f)
 {
     const int k = position_famille(f);
     if (k < 0 || k >= lnstate[1] || !lsstate[1]) return;
-    ligne_famille(ligne_liste(1, k), f);
+    init_chaine_vis_rec_famille_couche(ligne_liste(1, k), f);
     if (grx_test_liste_ouverte(1)) grx_modif_un_item_liste(1, k);
 }
 void recrit_couche(int n)
@@ -781,7 +787,7 @@ int maj_nom_couche_active(int no_c)
     // Layer 0 (elements without a layer) has no name.
     const char* nom = "";
     if (table_vivante() && no_c >= 1 && no_c <= nb_couches()) nom = couche(no_c).nom;
-    snprintf(sstate[30], LONG_SSTATE, "<%d> %s", no_c, nom);
+    init_chaine_no_couche(sstate[30], LONG_SSTATE, no_c, nom);
     reaffiche_un_item_panels(1, 30);
     return 0;
 }
