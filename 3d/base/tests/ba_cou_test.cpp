@@ -807,3 +807,41 @@ TEST_F(Panneau, ActiveLayerText)
 }
 
 }  // namespace
+
+namespace {
+
+// A table made before the allocator was created again no longer exists: it is dropped, never
+// read or freed.
+TEST_F(Couches, ATableOfAFormerAllocatorIsDropped)
+{
+    snprintf(couche(3).nom, 40, "Three");
+    desalloue_init();
+    ferme_desalloue_bdd();
+    ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
+    ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
+    ASSERT_EQ(alloue_init(nullptr), 0);
+    const batest::EtatAllocateur avant = batest::etat_allocateur();
+    EXPECT_EQ(maj_nom_couche_active(3), 0);
+    EXPECT_STREQ(sstate[30], "<3> ");
+    EXPECT_EQ(tab_couches, nullptr);
+    EXPECT_EQ(desalloue_couches(), 0);
+    EXPECT_TRUE(batest::etat_allocateur() == avant);
+    snprintf(sstate[1], LONG_SSTATE, "%s", dir_.c_str());
+    ASSERT_EQ(alloue_couches(), 0);
+}
+
+// A chosen layer past the table (a smaller file was read since) is no choice.
+TEST_F(Panneau, AChoicePastTheTableIsNone)
+{
+    istate[90] = 40;
+    EXPECT_EQ(couche_maj_lst(2), 0);
+    EXPECT_TRUE(lignes(2).empty());
+    const Etat avant = etat();
+    EXPECT_EQ(inverse_vis_rec_couche(2, 0), 0);
+    EXPECT_EQ(ajoute_supprime_couche(2, 0), 0);
+    char nom[] = "X";
+    EXPECT_EQ(change_nom_couche(2, nom), 0);
+    EXPECT_EQ(etat(), avant);
+}
+
+}  // namespace
