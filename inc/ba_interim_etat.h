@@ -8,17 +8,11 @@
 extern int (*script_interim_etat)(const char* nom, int a, int b, int defaut);
 int appel_interim_etat(const char* nom, int a, int b, int defaut);
 
-// Layers and materials.
-int maj_nom_couche_active(int couche);
 int maj_nom_materiau_actif(int materiau);
-int determine_occupation_couches(void);
 int determine_occupation_materiaux(void);
-int traite_difference_occupation_couches(void);
 int traite_difference_occupation_materiaux(void);
-int raj_mosaique_couches(void);
-int couche_maj_lst(int liste);
 int materiau_maj_lst(int liste);
-int couche_fct_maj_liste_state(int liste);
+#include "ba_cou.h"
 int materiau_fct_maj_liste_state(int liste);
 // Element display: plotter, colour and width equivalence lists.
 int equiplotter_maj_lst(void);

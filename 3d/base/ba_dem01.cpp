@@ -164,7 +164,8 @@ int initialisation(int* genre_version, char* debug, int)
     APPEL(init_fichiers_messages);
     APPEL(alloue_ouvertures);
     APPEL(alloue_materiau);
-    APPEL(alloue_couches);
+    if (APPEL(alloue_couches) != 0)
+        return echec("Error 7 : Allocation problem", liste_C);
     APPEL(alloue_palette);
     APPEL(alloue_equivalences);
     if (APPEL(initialise_device, chemin) != 0)

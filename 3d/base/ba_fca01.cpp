@@ -111,10 +111,12 @@ int entete_formes_can_elt(int elt)
     maj_nom_plan_actif(plan_actif);
     etiquette(5, sstate[28], plan_actif, 20);
 
+    // Naming a layer makes it the active one: the active layer is put back after.
+    const int couche_active = istate[67];
     const int couche = l_couche(elt);
     maj_nom_couche_active(couche);
     etiquette(2, sstate[30], couche, 20);
-    maj_nom_couche_active(istate[67]);
+    maj_nom_couche_active(couche_active);
 
     const int materiau = l_ngda(elt);
     maj_nom_materiau_actif(materiau);

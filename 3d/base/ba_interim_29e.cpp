@@ -1,4 +1,4 @@
-// Interim layers, materials, plotter lists and input-monitor services of the base library
+// Interim materials, plotter lists and input-monitor services of the base library
 // that the state memorisation and the state lists call; listed in doc/interim.md.
 #include "ba_interim_etat.h"
 
@@ -13,8 +13,8 @@ int appel_interim_etat(const char* nom, int a, int b, int defaut)
     return script_interim_etat ? script_interim_etat(nom, a, b, defaut) : defaut;
 }
 
-// The active plane, layer and material and the layer mosaic are also noted in the start-up
-// journal, as the panel state update's tests read them.
+// The active plane and material are also noted in the start-up journal, as the panel state
+// update's tests read them.
 namespace {
 
 int note(const char* nom, int a, bool avec_argument)
@@ -27,16 +27,10 @@ int note(const char* nom, int a, bool avec_argument)
 
 }  // namespace
 
-int maj_nom_couche_active(int couche) { return note("maj_nom_couche_active", couche, true); }
 int maj_nom_materiau_actif(int materiau) { return note("maj_nom_materiau_actif", materiau, true); }
-int determine_occupation_couches(void) { return appel_interim_etat("determine_occupation_couches", 0, 0, 0); }
 int determine_occupation_materiaux(void) { return appel_interim_etat("determine_occupation_materiaux", 0, 0, 0); }
-int traite_difference_occupation_couches(void) { return appel_interim_etat("traite_difference_occupation_couches", 0, 0, 0); }
 int traite_difference_occupation_materiaux(void) { return appel_interim_etat("traite_difference_occupation_materiaux", 0, 0, 0); }
-int raj_mosaique_couches(void) { return note("raj_mosaique_couches", 0, false); }
-int couche_maj_lst(int liste) { return appel_interim_etat("couche_maj_lst", liste, 0, 0); }
 int materiau_maj_lst(int liste) { return appel_interim_etat("materiau_maj_lst", liste, 0, 0); }
-int couche_fct_maj_liste_state(int liste) { return appel_interim_etat("couche_fct_maj_liste_state", liste, 0, 0); }
 int materiau_fct_maj_liste_state(int liste) { return appel_interim_etat("materiau_fct_maj_liste_state", liste, 0, 0); }
 
 int equiplotter_maj_lst(void) { return appel_interim_etat("equiplotter_maj_lst", 0, 0, 0); }

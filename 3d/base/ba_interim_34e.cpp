@@ -50,5 +50,4 @@ int trace_fenetre_commune(int force, int pole, int tri, int fen)
 }
 
 // Layers and materials: nothing to make visible or searchable again yet.
-int init_visrec_toutescouches(void) { return appel_interim_etat("init_visrec_toutescouches", 0, 0, 0); }
 int init_visrec_tousmateriaux(void) { return appel_interim_etat("init_visrec_tousmateriaux", 0, 0, 0); }

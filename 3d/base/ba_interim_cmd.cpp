@@ -20,7 +20,6 @@ int def_fenetre(int, int) { return interim_commande("def_fenetre"); }
 int redpoles(int, int) { return interim_commande("redpoles"); }
 int rotationxyz_piece(int, int) { return interim_commande("rotationxyz_piece"); }
 int plein_ecran(int, int) { return interim_commande("plein_ecran"); }
-int affiche_couches(int, int) { return interim_commande("affiche_couches"); }
 int acpossurf(int, int) { return interim_commande("acpossurf"); }
 int actgtsurf(int, int) { return interim_commande("actgtsurf"); }
 int choix_fenetre(int, int) { return interim_commande("choix_fenetre"); }

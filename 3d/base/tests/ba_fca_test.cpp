@@ -122,9 +122,9 @@ TEST_F(CanonicalForms, EachTypeHasItsPanelAndFiller)
         journal();
         EXPECT_EQ(forme_canonique(), 0);
         const std::vector<std::string> l = journal();
-        // The header names plane, layer and material first; the filler comes last.
-        // (The planes are named by their own service, which the journal does not see.)
-        ASSERT_EQ(l.size(), c.corps ? 5u : 4u) << c.type;
+        // The header names plane, layer and material first (the plane and the layer by their own
+        // services, which note nothing); the filler comes last.
+        ASSERT_EQ(l.size(), c.corps ? 3u : 2u) << c.type;
         if (c.corps) {
             EXPECT_EQ(l.back(), std::string(c.corps) + " " + std::to_string(n)) << c.type;
         }
@@ -143,8 +143,11 @@ TEST_F(CanonicalForms, TheHeaderNamesTheElementsOwnThenTheActiveAgain)
     trouve_nofo_panel_formes_canonique_elt(n);
     journal();
     EXPECT_EQ(entete_formes_can_elt(n), 0);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"maj_nom_couche_active 8", "maj_nom_couche_active 4",
+    EXPECT_EQ(journal(), (std::vector<std::string>{
                                                    "maj_nom_materiau_actif 9", "maj_nom_materiau_actif 5"}));
+    // The element's layer was named, then the active layer again, which stays the active one.
+    EXPECT_EQ(istate[67], 4);
+    EXPECT_STREQ(sstate[30], "<4> ");
     EXPECT_STREQ(sstate[69], "MY SEGMENT");
     EXPECT_EQ(istate[35], 3);
     // Texts show the canonical-form message of their kind instead of a name.

@@ -4,6 +4,7 @@
 // start (seen in the start-up journal, a real file read back), and values loaded from a state file.
 #include "ba_cal.h"
 #include "ba_cfg.h"
+#include "ba_cou.h"
 #include "ba_etf.h"
 #include "ba_ini.h"
 #include "ba_maj.h"
@@ -43,11 +44,14 @@ namespace {
 namespace fs = std::filesystem;
 
 // Everything the handler may write: the blocks with their extensions, the per-window attributes it
-// touches, the window order, the per-piece tables, the tolerances and the start-up journal.
+// touches, the window order, the per-piece tables, the tolerances, the layer table with the
+// windows' layer switches, and the start-up journal.
 struct Etat {
     std::vector<int32_t> b, i, ba_;
     std::vector<double> r, al_, tol, uni, dim;
     std::vector<std::string> s;
+    std::string couches, cv_, fc_;
+    int f_couches = 0, l_couches = 0, fenetre_couches = 0;
     std::vector<int> ord;
     double tolc = 0, eps = 0;
     std::vector<std::string> journal;
@@ -83,6 +87,10 @@ std::string differences(const Etat& a, const Etat& b)
     cmp("coef_uni", a.uni, b.uni);
     cmp("coef_dim", a.dim, b.dim);
     cmp("journal", a.journal, b.journal);
+    if (a.couches != b.couches || a.f_couches != b.f_couches || a.l_couches != b.l_couches ||
+        a.fenetre_couches != b.fenetre_couches)
+        o << "layer table\n";
+    if (a.cv_ != b.cv_ || a.fc_ != b.fc_) o << "layer switches of the windows\n";
     if (a.tolc != b.tolc) o << "tolC: " << a.tolc << " -> " << b.tolc << "\n";
     if (a.eps != b.eps) o << "epsuv: " << a.eps << " -> " << b.eps << "\n";
     return o.str();
@@ -117,9 +125,14 @@ protected:
         char t[256];
         init_msg_std();
         ASSERT_EQ(f_er_open(dir_.c_str(), t), 0);
+        // A fresh layer table (no layers file here) with the first layer chosen in the panel.
+        ASSERT_EQ(alloue_couches(), 0);
+        istate[90] = 1;
+        fenetre_couche = 0;
     }
     void TearDown() override
     {
+        desalloue_couches();
         f_er_close();
         batest::script_choix() = batest::ScriptChoix{};
         unsetenv("ZV_JOURNAL");
@@ -146,6 +159,13 @@ protected:
         e.tolc = tolC;
         e.eps = epsuv;
         e.journal = lignes(journal_);
+        const size_t taille = size_t(2 * nb_couches_maximum) * sizeof(CARACS_COUCHE);
+        e.couches.assign(reinterpret_cast<const char*>(tab_couches), taille);
+        e.f_couches = nb_familles_couche;
+        e.l_couches = nb_couches_famille;
+        e.fenetre_couches = fenetre_couche;
+        e.cv_.assign(cv[0], size_t(NB_FENETRES_STATE) * LONG_MASQUE_STATE);
+        e.fc_.assign(fc[0], size_t(NB_FENETRES_STATE) * LONG_MASQUE_STATE);
         return e;
     }
     // Puts a state taken by etat() back.
@@ -165,6 +185,21 @@ protected:
         epsuv = e.eps;
         std::ofstream j(journal_);
         for (const std::string& l : e.journal) j << l << "\n";
+        memcpy(tab_couches, e.couches.data(), e.couches.size());
+        nb_familles_couche = e.f_couches;
+        nb_couches_famille = e.l_couches;
+        fenetre_couche = e.fenetre_couches;
+        memcpy(cv[0], e.cv_.data(), e.cv_.size());
+        memcpy(fc[0], e.fc_.data(), e.fc_.size());
+    }
+    // What a layer service leaves when called by itself from state e; e is put back after.
+    Etat par_service(const Etat& e, const std::function<void()>& service)
+    {
+        remet(e);
+        service();
+        Etat r = etat();
+        remet(e);
+        return r;
     }
     // The handler's answer, with the messages it showed.
     int maj(int genre, int item, int valeur, double reel, const char* texte, int silencieux,
@@ -222,7 +257,10 @@ TEST_F(StateUpdate, EveryKindOfItemKeepsItsLimits)
         {"plane view renamed", 0, 28, 0, 0, "Plan A", 0, 0, nullptr},
         {"view renamed", 0, 29, 0, 0, "V", 0, 0, [](Etat& e) { e.s[28] = "<1> V", e.s[29] = "V"; }},
         {"layer family renamed", 0, 54, 0, 0, "F", 0, 0,
-         [](Etat& e) { e.journal.push_back("change_nom_couche 1 F"); }},
+         [](Etat& e) {
+             e.s[54] = "F";
+             e.couches[offsetof(CARACS_COUCHE, nom)] = 'F';
+         }},
         {"composite renamed", 0, 107, 0, 0, "C", 0, 0,
          [](Etat& e) { e.journal.push_back("change_nom_materiau 22 C"); }},
         {"material renamed loaded", 0, 57, 0, 0, "M", 1, 0, nullptr},
@@ -262,7 +300,10 @@ TEST_F(StateUpdate, EveryKindOfItemKeepsItsLimits)
         {"int 95", 2, 95, 3, 0, nullptr, 1, 0, [](Etat& e) { e.i[95] = 3; }},
         {"layer 256", 2, 67, 256, 0, nullptr, 0, 0, nullptr},
         {"layer 255", 2, 67, 255, 0, nullptr, 0, 0,
-         [](Etat& e) { e.journal.push_back("maj_nom_couche_active 255"); }},
+         [](Etat& e) {
+             e.i[67] = 255;
+             e.s[30] = "<255> ";
+         }},
         {"material 8160", 2, 74, 8160, 0, nullptr, 0, 0, nullptr},
         {"material 0", 2, 74, 0, 0, nullptr, 0, 0, nullptr},
         {"material 8159", 2, 74, 8159, 0, nullptr, 0, 0,
@@ -384,9 +425,9 @@ TEST_F(StateUpdate, AnUnchangedValueStopsAtOnce)
     }
     // The other value presses the button: it acts, and its flag is not stored.
     const Etat avant = etat();
+    const Etat attendu = par_service(avant, [] { inverse_vis_rec_couche(1, 0); });
+    EXPECT_FALSE(attendu == avant);
     EXPECT_EQ(maj(1, 209, 0, 0, nullptr, 0), 0);
-    Etat attendu = avant;
-    attendu.journal.push_back("inverse_vis_rec_couche 1 0");
     EXPECT_TRUE(attendu == etat()) << differences(attendu, etat());
     // A real change of more than tolmC is taken.
     EXPECT_EQ(maj(3, 60, 0, rstate[60] + 2e-8, nullptr, 0), 0);
@@ -439,9 +480,19 @@ TEST_F(StateUpdate, EveryButtonStartsItsAction)
     for (const auto& c : cas) {
         for (int silencieux : {1, 0}) {
             const Etat avant = etat();
-            EXPECT_EQ(maj(1, c.item, bstate[c.item] ? 0 : 1, 0, nullptr, silencieux), 0) << c.item;
+            // The layer actions are seen by what they do: the same as the service called alone.
+            int ind = 0, sorte = 0;
             Etat attendu = avant;
-            if (!silencieux && c.action[0]) attendu.journal.push_back(c.action);
+            const bool couches = !strncmp(c.action, "inverse_vis_rec_couche", 22) ||
+                                 !strncmp(c.action, "ajoute_supprime_couche", 22);
+            if (couches && !silencieux) {
+                ASSERT_EQ(sscanf(c.action + 22, "%d %d", &ind, &sorte), 2);
+                attendu = par_service(avant, [&] {
+                    c.action[0] == 'i' ? inverse_vis_rec_couche(ind, sorte) : ajoute_supprime_couche(ind, sorte);
+                });
+            }
+            EXPECT_EQ(maj(1, c.item, bstate[c.item] ? 0 : 1, 0, nullptr, silencieux), 0) << c.item;
+            if (!silencieux && c.action[0] && !couches) attendu.journal.push_back(c.action);
             if (!silencieux && c.item == 106) attendu.s[68] = "Select 0 (0.00 Ko) / Total 0 (0.00 Ko)";
             EXPECT_TRUE(attendu == etat()) << c.item << " silent " << silencieux << "\n"
                                            << differences(attendu, etat());
@@ -658,15 +709,14 @@ TEST_F(StateUpdate, TheActiveWindowComesFirst)
     EXPECT_EQ(maj(2, 159, 4, 0, nullptr, 0, 4), 0);
     EXPECT_EQ(std::vector<int>(ordfen + 1, ordfen + 5), (std::vector<int>{4, 2, 1, 9}));
     EXPECT_EQ(istate[159], 4);
-    // The layer mosaic, then the window's own state taken into the blocks with its layers.
-    EXPECT_EQ(lignes(journal_), (std::vector<std::string>{"raj_mosaique_couches", "raj_mosaique_couches"}));
+    // The layer mosaic (not open here: nothing to refresh), then the window's own state taken
+    // into the blocks with its layers.
+    EXPECT_TRUE(lignes(journal_).empty());
     // A window that is not in the order, or a loaded value, moves nothing.
     fs::remove(journal_);
     const Etat avant = etat();
     EXPECT_EQ(maj(2, 159, 9, 0, nullptr, 0, 9), 0);
-    Etat attendu = avant;
-    attendu.journal.push_back("raj_mosaique_couches");
-    EXPECT_TRUE(attendu == etat()) << differences(attendu, etat());
+    EXPECT_TRUE(avant == etat()) << differences(avant, etat());
     fs::remove(journal_);
     const Etat avant2 = etat();
     EXPECT_EQ(maj(2, 159, 1, 0, nullptr, 1, 1), 0);

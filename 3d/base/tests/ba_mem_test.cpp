@@ -3,6 +3,7 @@
 // their owners with the allocator's whole state compared, clicks in them, the kind of work, the
 // zoom memories and the openings table against a walk of its own.
 #include "ba_cal.h"
+#include "ba_cou.h"
 #include "ba_dmo.h"
 #include "ba_ini.h"
 #include "ba_interim_etat.h"
@@ -131,17 +132,14 @@ TEST_F(Memo, MemorisedStateComesBackSlotForSlot)
         };
         pendant.clear();
         EXPECT_EQ(reinjecte_state(), 1);
-        ASSERT_EQ(pendant.size(), 2u);
-        for (const State& p : pendant) {
-            State c = change;
-            c.i[35] = p.i[35];
-            std::copy_n(p.s.begin() + 28 * LONG_SSTATE, LONG_SSTATE, c.s.begin() + 28 * LONG_SSTATE);
-            EXPECT_TRUE(p == c);
-        }
+        // The plane, layer and material are named by their own services, which write their
+        // numbers and texts: the plane its reference view (or 1), the layer and the material
+        // their numbers.
         int plan = 0;
-        reference_vue(change.b[39], memorise.i[35], &plan);
-        EXPECT_EQ(pendant[0].i[35], plan ? plan : 1);
-        EXPECT_EQ(appels, (std::vector<std::string>{"maj_nom_couche_active(" + std::to_string(memorise.i[67]) + ",0)",
+        reference_vue(memorise.b[39], memorise.i[35], &plan);
+        EXPECT_EQ(istate[35], plan ? plan : 1);
+        EXPECT_EQ(istate[67], memorise.i[67]);
+        EXPECT_EQ(appels, (std::vector<std::string>{"maj_nom_materiau_actif(" + std::to_string(memorise.i[74]) + ",0)"}));
                                                      "maj_nom_materiau_actif(" + std::to_string(memorise.i[74]) + ",0)"}));
         // Regular parts from the memorised copy; the extension blocks keep what they had.
         State attendu = change;
@@ -167,7 +165,8 @@ TEST_F(Memo, AttributesIntoTheStateAndBack)
     EXPECT_EQ((std::vector<int>{istate[0], istate[2], istate[56], istate[67], istate[74]}),
               (std::vector<int>{3, 7, 4, 12, 5}));
     EXPECT_EQ((std::vector<int>(bstate + 233, bstate + 238)), (std::vector<int>{1, 0, 1, 0, 1}));
-    EXPECT_EQ(appels, (std::vector<std::string>{"maj_nom_couche_active(12,0)"}));
+    EXPECT_TRUE(appels.empty());
+    EXPECT_STREQ(sstate[30], "<12> ");
 
     // Which of line style, colour, group, layer, material each mask writes.
     const struct {
@@ -221,7 +220,9 @@ TEST_F(Memo, ElementIntoTheStateAndBack)
     EXPECT_EQ(istate[35], 3);
     EXPECT_STREQ(sstate[86], "ROMAN.FNT");
     EXPECT_EQ(rstate[2], 7.5);
-    EXPECT_EQ(appels, (std::vector<std::string>{"maj_nom_couche_active(" + std::to_string(l_couche(n)) + ",0)"}));
+    EXPECT_TRUE(appels.empty());
+    EXPECT_EQ(istate[67], l_couche(n));
+    EXPECT_EQ(std::string(sstate[30]), "<" + std::to_string(l_couche(n)) + "> ");
 
     // Back into the element: plane and font from the state, history references read back the same.
     istate[35] = 6;
@@ -349,8 +350,9 @@ TEST_F(Memo, ListsAreEmptiedAndRebuiltByTheirOwners)
         int liste;
         std::vector<std::string> proprietaire;
     } cas[] = {
-        {1, {"couche_maj_lst(1,0)"}},
-        {2, {"couche_maj_lst(2,0)"}},    {3, {"materiau_maj_lst(3,0)"}},  {4, {"materiau_maj_lst(4,0)"}},
+        // The layer lists' owner has no table here: it leaves them empty.
+        {1, {}},
+        {2, {}},    {3, {"materiau_maj_lst(3,0)"}},  {4, {"materiau_maj_lst(4,0)"}},
         {22, {"materiau_maj_lst(22,0)"}}, {23, {"materiau_maj_lst(23,0)"}}, {5, {"equiplotter_maj_lst(0,0)"}},
         {6, {}},  // the plotter catalogue's own: no catalogue in hand gives an empty list
         {12, {"equicoul_maj_lst(0,0)"}}, {13, {"equiepais_maj_lst(0,0)"}},
@@ -388,16 +390,19 @@ TEST_F(Memo, ListsAreEmptiedAndRebuiltByTheirOwners)
         EXPECT_EQ(ligne.substr(ligne.size() - strlen(nom)), nom) << liste;
     }
     // The owner fills the list again after it was emptied.
+    // The owner fills the list again after it was emptied: the layers of the chosen layer's
+    // family, that layer chosen.
     remplit(2, 3, {});
-    reponse = [](const char* nom, int a, int, int d) {
-        EXPECT_EQ(lnstate[a], 0);
-        if (!strcmp(nom, "couche_maj_lst")) remplit(a, 2, {1});
-        return d;
-    };
+    snprintf(sstate[1], LONG_SSTATE, "%s", dir_.c_str());
+    ASSERT_EQ(alloue_couches(), 0);
+    istate[90] = 2;
     EXPECT_EQ(maj_liste_state(2), 0);
-    EXPECT_EQ(lnstate[2], 2);
-    EXPECT_STREQ(lsstate[2] + LONG_SSTATE, "line 1");
+    EXPECT_EQ(lnstate[2], 25);
+    EXPECT_STREQ(lsstate[2] + LONG_SSTATE, " o  +     <2> ");
     EXPECT_EQ(listate[2], 1);
+    EXPECT_EQ(lcstate[2][0], 1);
+    maj_liste_state(2);
+    desalloue_couches();
     // The machining lists are kept as they are; a list never filled, or none, is nothing to free.
     reponse = nullptr;
     for (int liste : {9, 15}) {
@@ -425,7 +430,6 @@ TEST_F(Memo, ClicksInTheLists)
         int liste;
         std::string appel;
     } cas[] = {
-        {1, "couche_fct_maj_liste_state(1,0)"},   {2, "couche_fct_maj_liste_state(2,0)"},
         {3, "materiau_fct_maj_liste_state(3,0)"}, {4, "materiau_fct_maj_liste_state(4,0)"},
         {22, "materiau_fct_maj_liste_state(22,0)"}, {23, "materiau_fct_maj_liste_state(23,0)"},
         {5, "equiplotter_maj_lst_selection(0,0)"},
@@ -446,6 +450,30 @@ TEST_F(Memo, ClicksInTheLists)
         EXPECT_TRUE(appels.empty()) << liste;
         EXPECT_TRUE(state() == avant) << liste;
     }
+    // The layer lists: a chosen line selects its family (its first layer) or its layer, and no
+    // code follows.
+    snprintf(sstate[1], LONG_SSTATE, "%s", dir_.c_str());
+    ASSERT_EQ(alloue_couches(), 0);
+    istate[90] = 1;
+    istate[159] = 1;
+    for (int l : {1, 2}) maj_liste_state(l);
+    lcstate[1][0] = 3;
+    appels.clear();
+    EXPECT_EQ(fct_maj_liste_state(1), 0);
+    EXPECT_EQ(istate[90], 76);
+    lcstate[2][0] = 4;
+    EXPECT_EQ(fct_maj_liste_state(2), 0);
+    EXPECT_EQ(istate[90], 80);
+    // Only the click decoding was asked, to know whether the layer becomes the active one.
+    EXPECT_EQ(appels, std::vector<std::string>{"traitement_infos_clic(4,0)"});
+    for (int l : {1, 2}) {
+        freeC(lsstate[l], unsigned(lnstate[l]) * LONG_SSTATE);
+        freeC(lcstate[l], unsigned(listate[l]) * 4u);
+        lsstate[l] = nullptr;
+        lcstate[l] = nullptr;
+        lnstate[l] = listate[l] = 0;
+    }
+    desalloue_couches();
     // The catalogue: a decoded choice validates the selection; the icon is shown either way.
     for (int choix : {0, 1}) {
         reponse = nullptr;
@@ -507,18 +535,18 @@ TEST_F(Memo, PanelsFollowTheActiveWindow)
     }
     appels.clear();
     EXPECT_EQ(reaffiche_panels_complets_occupations(), 1);
-    EXPECT_EQ(appels, (std::vector<std::string>{"determine_occupation_couches(0,0)",
-                                                 "determine_occupation_materiaux(0,0)", "raj_mosaique_couches(0,0)"}));
+    // The layers' and planes' occupation and the layer mosaic are real services, which note no call.
+    EXPECT_EQ(appels, (std::vector<std::string>{"determine_occupation_materiaux(0,0)"}));
     // The plane occupation was computed: one mark per plane.
     EXPECT_EQ(nbt_planocc, lit_max_pla());
     const struct {
         int genre;
         std::vector<std::string> appels;
     } occupations[] = {
-        {0, {"traite_difference_occupation_couches(0,0)"}},
-        {1, {"traite_difference_occupation_couches(0,0)", "traite_difference_occupation_materiaux(0,0)"}},
-        {2, {"traite_difference_occupation_couches(0,0)", "traite_difference_occupation_materiaux(0,0)"}},
-        {3, {"traite_difference_occupation_couches(0,0)"}},
+        {0, {}},
+        {1, {"traite_difference_occupation_materiaux(0,0)"}},
+        {2, {"traite_difference_occupation_materiaux(0,0)"}},
+        {3, {}},
     };
     for (const auto& o : occupations) {
         appels.clear();

@@ -4,6 +4,7 @@
 #include "gx_test.h"
 
 #include "ba_clc.h"
+#include "ba_cou.h"
 #include "ba_interim10.h"
 #include "ba_interim_etat.h"
 #include "ba_mem.h"
@@ -40,8 +41,6 @@ struct Maj {
 };
 std::vector<Maj> journal;
 int reponse_maj = 0;
-int reponse_liste = 0;
-std::vector<int> listes_signalees;
 
 int script(int genre, int indice, int, int ival, double dval, const char* texte)
 {
@@ -49,23 +48,27 @@ int script(int genre, int indice, int, int ival, double dval, const char* texte)
     return reponse_maj;
 }
 
-// Lines the layer list's owner gives list 2 when the list state is rebuilt.
-int lignes_couches = 0;
-
-// The layer list's owner: fills list 2 when it is rebuilt; reports a click in it.
-int script_liste(const char* nom, int liste, int, int defaut)
+// The layer list's owner fills list 2 from a layer table: family 0 of two families of five
+// layers, its first n layers listed and named "entry 0" and so on, layer 1 chosen.
+void couches_listees(const zvtest::TempDir& dir, int n)
 {
-    if (!strcmp(nom, "couche_fct_maj_liste_state")) {
-        listes_signalees.push_back(liste);
-        return reponse_liste;
+    if (!tab_couches) {
+        snprintf(sstate[1], LONG_SSTATE, "%s", dir.path().c_str());
+        ASSERT_EQ(alloue_couches(), 0);
     }
-    if (!strcmp(nom, "couche_maj_lst") && liste == 2 && lignes_couches > 0) {
-        lnstate[2] = lignes_couches;
-        lsstate[2] = static_cast<char*>(mallocC(unsigned(lignes_couches) * LONG_SSTATE));
-        for (int k = 0; k < lignes_couches; ++k) snprintf(lsstate[2] + k * LONG_SSTATE, LONG_SSTATE, "entry %d", k);
+    nb_familles_couche = 2;
+    nb_couches_famille = 5;
+    for (int k = 0; k < 12; ++k) init_couche(&tab_couches[k]);
+    for (int c = 1; c <= 5; ++c) {
+        CARACS_COUCHE& r = tab_couches[1 + c];
+        snprintf(r.nom, sizeof r.nom, "entry %d", c - 1);
+        r.aff = c <= n ? '1' : '0';
     }
-    return defaut;
+    istate[90] = 1;
 }
+
+// The line of layer c (1 to 5) in list 2, as its owner writes it.
+std::string ligne_couche(int c) { return " o  +     <" + std::to_string(c) + "> entry " + std::to_string(c - 1); }
 
 // Only the value changes, never a panel being opened or closed.
 std::vector<Maj> valeurs(const std::vector<Maj>& j)
@@ -154,16 +157,15 @@ protected:
         cw_ = grx_recup_lar_carac_alpha();
         ch_ = grx_recup_hau_carac_alpha();
         script_maj_state = script;
-        script_interim_etat = script_liste;
-        lignes_couches = 0;
         journal.clear();
-        listes_signalees.clear();
     }
     void TearDown() override
     {
         if (Tab_pan) fin_panels();
         script_maj_state = nullptr;
-        script_interim_etat = nullptr;
+        desalloue_couches();
+        nb_familles_couche = 10;
+        nb_couches_famille = 25;
         f_mess_pane_close();
         f_mess_fcan_close();
         Graphics::TearDown();
@@ -975,7 +977,7 @@ TEST_F(Panels, OpeningInPlaceOfTheCallingPanel)
 TEST_F(Panels, ListClicksFollowTheSelection)
 {
     const int L = 2;
-    lignes_couches = 5;
+    couches_listees(dir_, 5);
     charge();
     affiche_panel_ref(13);
     ASSERT_GE(Nb_liste, 0);
@@ -1010,17 +1012,19 @@ TEST_F(Panels, ListClicksFollowTheSelection)
         {{0, 3, 4}, 2, 1, {0, 3, 4}},   // a double click only reports
         {{}, 0, 0, {}},
     };
+    // The owner is told of the click: its layer chosen is the first of the selection (layer 5
+    // beforehand, so that every case shows the call).
     for (auto& c : cas) {
-        listes_signalees.clear();
+        istate[90] = 5;
         EXPECT_EQ(clic(c.selection, c.clique, c.double_click), 1);
         EXPECT_EQ(choisis(), c.attendu);
-        EXPECT_EQ(listes_signalees, std::vector<int>{L});
+        EXPECT_EQ(istate[90], c.attendu.empty() ? 5 : c.attendu[0] + 1);
     }
     affecte_maj_liste_state(0);
-    listes_signalees.clear();
+    istate[90] = 5;
     EXPECT_EQ(clic({2}, 2, 0), 1);
     EXPECT_EQ(choisis(), std::vector<int>{2});
-    EXPECT_TRUE(listes_signalees.empty());
+    EXPECT_EQ(istate[90], 5);
     EXPECT_EQ(clic({2}, 2, 0) , 1);
     // A list that is not a state list, or no list.
     l.ietat = 7;
@@ -1150,7 +1154,7 @@ TEST_F(ShippedPanels, FixedPanelsKeepTheirNumbersAndEveryPanelOpens)
 TEST_F(Panels, OpenStateListsFollowTheFullRefresh)
 {
     const int L = 2;
-    lignes_couches = 5;
+    couches_listees(dir_, 5);
     charge();
     affiche_panel_ref(13);
     ASSERT_NE(grx_test_liste_ouverte(L), 0);
@@ -1165,12 +1169,12 @@ TEST_F(Panels, OpenStateListsFollowTheFullRefresh)
         return n;
     };
     EXPECT_EQ(montrees(), 5);
-    lignes_couches = 3;
+    couches_listees(dir_, 3);
     const int fenetres = istate[5];
     istate[5] = 0;
     EXPECT_EQ(reaffiche_panels_complets(), 1);
     istate[5] = fenetres;
     EXPECT_EQ(lnstate[L], 3);
-    EXPECT_STREQ(lsstate[L] + 2 * LONG_SSTATE, "entry 2");
+    EXPECT_EQ(std::string(lsstate[L] + 2 * LONG_SSTATE), ligne_couche(3));
     EXPECT_EQ(montrees(), 3);
 }

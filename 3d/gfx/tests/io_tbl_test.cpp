@@ -711,13 +711,27 @@ TEST_F(Tables, ShippedFileLoads)
 {
     snprintf(sstate[15], LONG_SSTATE, "%s", (zvtest::source_dir() / "data").string().c_str());
     ASSERT_EQ(alloue_bdd_tableur(), 0);
-    ASSERT_EQ(Nb_tabl, 1);
+    ASSERT_EQ(Nb_tabl, 3);
     EXPECT_STREQ(Tableur[0].titre, "Layers");
     EXPECT_EQ(Tableur[0].ty, 16);
     ASSERT_EQ(Tableur[0].nb_col, 16);
     for (int k = 0; k < 16; ++k) {
         EXPECT_EQ(Tableur[0].col[k].indent, k + 1);
         EXPECT_EQ(Tableur[0].col[k].itype, 32);
+    }
+    // Slot 2, the layer mosaic: 16 switch columns 0 to 15 and the five functions 0 to 4.
+    EXPECT_STREQ(Tableur[2].titre, "Layer mosaic");
+    EXPECT_EQ(Tableur[2].ty, 16);
+    ASSERT_EQ(Tableur[2].nb_col, 16);
+    for (int k = 0; k < 16; ++k) {
+        EXPECT_EQ(Tableur[2].col[k].indent, k);
+        EXPECT_EQ(Tableur[2].col[k].itype, 32);
+    }
+    ASSERT_EQ(Tableur[2].nb_fonc, 5);
+    const char* const fonctions[] = {"All", "None", "Used", "Machining", "Invert"};
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(Tableur[2].fonc[k].indent, k);
+        EXPECT_STREQ(Tableur[2].fonc[k].titre, fonctions[k]);
     }
 }
 
