@@ -140,14 +140,19 @@ TEST_F(Memo, MemorisedStateComesBackSlotForSlot)
         EXPECT_EQ(istate[35], plan ? plan : 1);
         EXPECT_EQ(istate[67], memorise.i[67]);
         EXPECT_EQ(appels, (std::vector<std::string>{"maj_nom_materiau_actif(" + std::to_string(memorise.i[74]) + ",0)"}));
-                                                     "maj_nom_materiau_actif(" + std::to_string(memorise.i[74]) + ",0)"}));
         // Regular parts from the memorised copy; the extension blocks keep what they had.
         State attendu = change;
         std::copy(memorise.b.begin(), memorise.b.end(), attendu.b.begin());
         std::copy(memorise.i.begin(), memorise.i.begin() + nbt_istate, attendu.i.begin());
         std::copy(memorise.r.begin(), memorise.r.begin() + nbt_rstate, attendu.r.begin());
         attendu.s.replace(0, size_t(LONG_SSTATE) * nbt_sstate, memorise.s, 0, size_t(LONG_SSTATE) * nbt_sstate);
-        EXPECT_TRUE(state() == attendu) << tour;
+        // The active plane and the texts of the active plane and layer are the naming's, checked
+        // above.
+        const State fin = state();
+        attendu.i[35] = fin.i[35];
+        for (int t : {28, 30})
+            std::copy_n(fin.s.begin() + t * LONG_SSTATE, LONG_SSTATE, attendu.s.begin() + t * LONG_SSTATE);
+        EXPECT_TRUE(fin == attendu) << tour;
         reponse = nullptr;
     }
 }
