@@ -3,6 +3,8 @@
 // test's script, when one is set, for its answer; otherwise it does nothing and gives its default.
 #pragma once
 
+#include "ba_mat.h"
+
 // nom: the service; a, b: its int arguments (0 when it has fewer); defaut: what it answers
 // without a script.
 extern int (*script_interim_etat)(const char* nom, int a, int b, int defaut);
@@ -11,21 +13,16 @@ int appel_interim_etat(const char* nom, int a, int b, int defaut);
 // Views, layers and materials.
 int maj_nom_plan_actif(int plan);
 int maj_nom_couche_active(int couche);
-int maj_nom_materiau_actif(int materiau);
 int maj_tab_pla(void);
 int determine_occupation_plan(void);
 int determine_occupation_couches(void);
-int determine_occupation_materiaux(void);
 int traite_difference_occupation_plan(void);
 int traite_difference_occupation_couches(void);
-int traite_difference_occupation_materiaux(void);
 int raj_mosaique_couches(void);
 int planvue_maj_lst(int liste);
 int couche_maj_lst(int liste);
-int materiau_maj_lst(int liste);
 int planvue_fct_maj_liste_state(int liste);
 int couche_fct_maj_liste_state(int liste);
-int materiau_fct_maj_liste_state(int liste);
 int cree_revolution(void);
 // Element display: plotter, colour and width equivalence lists.
 int equiplotter_maj_lst(void);

@@ -23,8 +23,6 @@ int initialise_zooms(void)
 #include "ba_interim.h"
 #include "ba_svc.h"
 
-int alloue_materiau(void) { return 0; }
-int desalloue_materiau(void) { return 0; }
 int alloue_couches(void) { return 0; }
 int desalloue_couches(void) { return 0; }
 int initialise_device(char*) { return interim_echec("initialise_device"); }
@@ -104,8 +102,6 @@ int in_visualt(int, int) { return interim_commande("in_visualt"); }
 
 // Material and layer files, view types and window planes: nothing written or read; one view
 // type, so the header carries no view record.
-int alloue_materiau_nom(const char*, const char*) { return 0; }
-int ecrit_materiau_nom(const char*, const char*) { return 0; }
 int lit_couches_nom(const char*, const char*) { return 0; }
 int ecrit_couches_nom(const char*, const char*) { return 0; }
 int nombre_typevue(void) { return 1; }

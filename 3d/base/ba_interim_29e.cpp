@@ -29,21 +29,16 @@ int note(const char* nom, int a, bool avec_argument)
 
 int maj_nom_plan_actif(int plan) { return note("maj_nom_plan_actif", plan, true); }
 int maj_nom_couche_active(int couche) { return note("maj_nom_couche_active", couche, true); }
-int maj_nom_materiau_actif(int materiau) { return note("maj_nom_materiau_actif", materiau, true); }
 int maj_tab_pla(void) { return appel_interim_etat("maj_tab_pla", 0, 0, 0); }
 int determine_occupation_plan(void) { return appel_interim_etat("determine_occupation_plan", 0, 0, 0); }
 int determine_occupation_couches(void) { return appel_interim_etat("determine_occupation_couches", 0, 0, 0); }
-int determine_occupation_materiaux(void) { return appel_interim_etat("determine_occupation_materiaux", 0, 0, 0); }
 int traite_difference_occupation_plan(void) { return appel_interim_etat("traite_difference_occupation_plan", 0, 0, 0); }
 int traite_difference_occupation_couches(void) { return appel_interim_etat("traite_difference_occupation_couches", 0, 0, 0); }
-int traite_difference_occupation_materiaux(void) { return appel_interim_etat("traite_difference_occupation_materiaux", 0, 0, 0); }
 int raj_mosaique_couches(void) { return note("raj_mosaique_couches", 0, false); }
 int planvue_maj_lst(int liste) { return appel_interim_etat("planvue_maj_lst", liste, 0, 0); }
 int couche_maj_lst(int liste) { return appel_interim_etat("couche_maj_lst", liste, 0, 0); }
-int materiau_maj_lst(int liste) { return appel_interim_etat("materiau_maj_lst", liste, 0, 0); }
 int planvue_fct_maj_liste_state(int liste) { return appel_interim_etat("planvue_fct_maj_liste_state", liste, 0, 0); }
 int couche_fct_maj_liste_state(int liste) { return appel_interim_etat("couche_fct_maj_liste_state", liste, 0, 0); }
-int materiau_fct_maj_liste_state(int liste) { return appel_interim_etat("materiau_fct_maj_liste_state", liste, 0, 0); }
 int cree_revolution(void) { return appel_interim_etat("cree_revolution", 0, 0, 0); }
 
 int equiplotter_maj_lst(void) { return appel_interim_etat("equiplotter_maj_lst", 0, 0, 0); }
