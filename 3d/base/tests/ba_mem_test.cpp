@@ -125,11 +125,10 @@ TEST_F(Memo, MemorisedStateComesBackSlotForSlot)
         };
         pendant.clear();
         EXPECT_EQ(reinjecte_state(), 1);
-        ASSERT_EQ(pendant.size(), 3u);
+        ASSERT_EQ(pendant.size(), 2u);
         for (const State& p : pendant) EXPECT_TRUE(p == change);
         EXPECT_EQ(appels, (std::vector<std::string>{"maj_nom_plan_actif(" + std::to_string(memorise.i[35]) + ",0)",
-                                                     "maj_nom_couche_active(" + std::to_string(memorise.i[67]) + ",0)",
-                                                     "maj_nom_materiau_actif(" + std::to_string(memorise.i[74]) + ",0)"}));
+                                                     "maj_nom_couche_active(" + std::to_string(memorise.i[67]) + ",0)"}));
         // Regular parts from the memorised copy; the extension blocks keep what they had.
         State attendu = change;
         std::copy(memorise.b.begin(), memorise.b.end(), attendu.b.begin());
@@ -337,8 +336,10 @@ TEST_F(Memo, ListsAreEmptiedAndRebuiltByTheirOwners)
         std::vector<std::string> proprietaire;
     } cas[] = {
         {0, {"planvue_maj_lst(0,0)"}},   {10, {"planvue_maj_lst(10,0)"}}, {1, {"couche_maj_lst(1,0)"}},
-        {2, {"couche_maj_lst(2,0)"}},    {3, {"materiau_maj_lst(3,0)"}},  {4, {"materiau_maj_lst(4,0)"}},
-        {22, {"materiau_maj_lst(22,0)"}}, {23, {"materiau_maj_lst(23,0)"}}, {5, {"equiplotter_maj_lst(0,0)"}},
+        {2, {"couche_maj_lst(2,0)"}},
+        // The materials lists are built by the materials panel itself: with no materials, empty.
+        {3, {}},  {4, {}}, {22, {}}, {23, {}},
+        {5, {"equiplotter_maj_lst(0,0)"}},
         {6, {"plotter_maj_lst(0,0)"}},   {12, {"equicoul_maj_lst(0,0)"}}, {13, {"equiepais_maj_lst(0,0)"}},
         {7, {}},  // the catalogue panel's own: an empty catalogue gives an empty list
         {8, {"lwk_maj_lst(8,0)"}},       {14, {"lwk_maj_lst(14,0)"}},     {18, {"lwk_maj_lst(18,0)"}},
@@ -397,8 +398,6 @@ TEST_F(Memo, ClicksInTheLists)
     } cas[] = {
         {0, "planvue_fct_maj_liste_state(0,0)"},  {10, "planvue_fct_maj_liste_state(10,0)"},
         {1, "couche_fct_maj_liste_state(1,0)"},   {2, "couche_fct_maj_liste_state(2,0)"},
-        {3, "materiau_fct_maj_liste_state(3,0)"}, {4, "materiau_fct_maj_liste_state(4,0)"},
-        {22, "materiau_fct_maj_liste_state(22,0)"}, {23, "materiau_fct_maj_liste_state(23,0)"},
         {5, "equiplotter_maj_lst_selection(0,0)"}, {6, "plotter_maj_format(0,0)"},
         {12, "equicoul_maj_lst_selection(0,0)"},  {13, "equiepais_maj_lst_selection(0,0)"},
         {20, "gd_maj_vocab(0,0)"},
@@ -407,6 +406,12 @@ TEST_F(Memo, ClicksInTheLists)
         appels.clear();
         EXPECT_EQ(fct_maj_liste_state(c.liste), 777) << c.liste;
         EXPECT_EQ(appels, std::vector<std::string>{c.appel}) << c.liste;
+    }
+    // The materials lists are the materials panel's own: with nothing chosen, nothing to run.
+    for (int liste : {3, 4, 22, 23}) {
+        appels.clear();
+        EXPECT_EQ(fct_maj_liste_state(liste), 0) << liste;
+        EXPECT_TRUE(appels.empty()) << liste;
     }
     // The catalogue: a decoded choice validates the selection; the icon is shown either way.
     for (int choix : {0, 1}) {
@@ -466,15 +471,15 @@ TEST_F(Memo, PanelsFollowTheActiveWindow)
     appels.clear();
     EXPECT_EQ(reaffiche_panels_complets_occupations(), 1);
     EXPECT_EQ(appels, (std::vector<std::string>{"determine_occupation_plan(0,0)", "determine_occupation_couches(0,0)",
-                                                 "determine_occupation_materiaux(0,0)", "raj_mosaique_couches(0,0)",
+                                                 "raj_mosaique_couches(0,0)",
                                                  "maj_tab_pla(0,0)"}));
     const struct {
         int genre;
         std::vector<std::string> appels;
     } occupations[] = {
         {0, {"traite_difference_occupation_plan(0,0)", "traite_difference_occupation_couches(0,0)"}},
-        {1, {"traite_difference_occupation_plan(0,0)", "traite_difference_occupation_couches(0,0)", "traite_difference_occupation_materiaux(0,0)"}},
-        {2, {"traite_difference_occupation_plan(0,0)", "traite_difference_occupation_couches(0,0)", "traite_difference_occupation_materiaux(0,0)"}},
+        {1, {"traite_difference_occupation_plan(0,0)", "traite_difference_occupation_couches(0,0)"}},
+        {2, {"traite_difference_occupation_plan(0,0)", "traite_difference_occupation_couches(0,0)"}},
         {3, {"traite_difference_occupation_plan(0,0)", "traite_difference_occupation_couches(0,0)"}},
     };
     for (const auto& o : occupations) {
