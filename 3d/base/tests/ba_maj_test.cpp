@@ -465,7 +465,9 @@ TEST_F(StateUpdate, EveryButtonStartsItsAction)
     for (const auto& c : materiaux) {
         for (int silencieux : {1, 0}) {
             charge();
+            // The panel's lists were last built for window 1.
             istate[111] = 2, istate[322] = 20000, istate[159] = 1;
+            fenetre_materiau = 1;
             const Etat avant = etat();
             const std::string t0 = tables();
             EXPECT_EQ(maj(1, c.item, bstate[c.item] ? 0 : 1, 0, nullptr, silencieux), 0) << c.item;
