@@ -3,17 +3,14 @@
 // test's script, when one is set, for its answer; otherwise it does nothing and gives its default.
 #pragma once
 
+#include "ba_mat.h"
+
 // nom: the service; a, b: its int arguments (0 when it has fewer); defaut: what it answers
 // without a script.
 extern int (*script_interim_etat)(const char* nom, int a, int b, int defaut);
 int appel_interim_etat(const char* nom, int a, int b, int defaut);
 
-int maj_nom_materiau_actif(int materiau);
-int determine_occupation_materiaux(void);
-int traite_difference_occupation_materiaux(void);
-int materiau_maj_lst(int liste);
 #include "ba_cou.h"
-int materiau_fct_maj_liste_state(int liste);
 // Element display: plotter, colour and width equivalence lists.
 int equiplotter_maj_lst(void);
 int plotter_maj_lst(void);

@@ -118,10 +118,12 @@ int entete_formes_can_elt(int elt)
     etiquette(2, sstate[30], couche, 20);
     maj_nom_couche_active(couche_active);
 
+    // Naming a material makes it active: the active one is named again afterwards.
+    const int materiau_actif = istate[74];
     const int materiau = l_ngda(elt);
     maj_nom_materiau_actif(materiau);
     etiquette(3, sstate[31], materiau, 10);
-    maj_nom_materiau_actif(istate[74]);
+    maj_nom_materiau_actif(materiau_actif);
 
     char numero[32], rogne[32];
     str_ftoa(numero, elt, 5, 0);

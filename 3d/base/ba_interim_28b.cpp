@@ -25,11 +25,6 @@ int note(const char* format, ...)
 
 }  // namespace
 
-int change_nom_materiau(int liste, char* nom) { return note("change_nom_materiau %d %s", liste, nom); }
-int tri_alpha_index_composite(void) { return note("tri_alpha_index_composite"); }
-int inverse_vis_rec_materiau(int quoi) { return note("inverse_vis_rec_materiau %d", quoi); }
-int valide_materiau(void) { return note("valide_materiau"); }
-int ajoute_supprime_materiau(int liste, int op) { return note("ajoute_supprime_materiau %d %d", liste, op); }
 
 // State handlers without a panel yet.
 int maj_state_equi_plot(int, int, int, double, char*, int, int*) { return 0; }

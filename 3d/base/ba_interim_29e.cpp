@@ -27,11 +27,6 @@ int note(const char* nom, int a, bool avec_argument)
 
 }  // namespace
 
-int maj_nom_materiau_actif(int materiau) { return note("maj_nom_materiau_actif", materiau, true); }
-int determine_occupation_materiaux(void) { return appel_interim_etat("determine_occupation_materiaux", 0, 0, 0); }
-int traite_difference_occupation_materiaux(void) { return appel_interim_etat("traite_difference_occupation_materiaux", 0, 0, 0); }
-int materiau_maj_lst(int liste) { return appel_interim_etat("materiau_maj_lst", liste, 0, 0); }
-int materiau_fct_maj_liste_state(int liste) { return appel_interim_etat("materiau_fct_maj_liste_state", liste, 0, 0); }
 
 int equiplotter_maj_lst(void) { return appel_interim_etat("equiplotter_maj_lst", 0, 0, 0); }
 int equicoul_maj_lst(void) { return appel_interim_etat("equicoul_maj_lst", 0, 0, 0); }

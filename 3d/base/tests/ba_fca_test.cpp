@@ -5,6 +5,7 @@
 #include "ba_cal.h"
 #include "ba_ini.h"
 #include "ba_interim_etat.h"
+#include "ba_mat.h"
 #include "ba_sta.h"
 #include "ba_travail_test.h"
 #include "bd_gen.h"
@@ -122,9 +123,9 @@ TEST_F(CanonicalForms, EachTypeHasItsPanelAndFiller)
         journal();
         EXPECT_EQ(forme_canonique(), 0);
         const std::vector<std::string> l = journal();
-        // The header names plane, layer and material first (the plane and the layer by their own
-        // services, which note nothing); the filler comes last.
-        ASSERT_EQ(l.size(), c.corps ? 3u : 2u) << c.type;
+        // The header names plane, layer and material first, each by its own service, which notes
+        // nothing; the filler comes last.
+        ASSERT_EQ(l.size(), c.corps ? 1u : 0u) << c.type;
         if (c.corps) {
             EXPECT_EQ(l.back(), std::string(c.corps) + " " + std::to_string(n)) << c.type;
         }
@@ -138,16 +139,21 @@ TEST_F(CanonicalForms, TheHeaderNamesTheElementsOwnThenTheActiveAgain)
     const double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, o[3] = {0, 0, 0};
     for (int p = 0; lit_max_pla() < 7;)
         ASSERT_EQ(ecrit_plan(301, &p, m, o, "PLANE"), 0);
+    std::ofstream(dir_ / "M.MAT") << "#  Fichier de type materiau      : Ne pas modifier cette Ligne \n# nbf =  1\n"
+                                     "F | 1 | 1 | 1 | 2\nFive | 1 | 5\nNine | 1 | 9\n# nbc =  0\n";
+    alloue_materiau_nom(dir_.c_str(), "M.MAT");
     istate[35] = 3, istate[67] = 4, istate[74] = 5;
     const int n = element(2, "MY SEGMENT", 7, 8, 9);
     trouve_nofo_panel_formes_canonique_elt(n);
     journal();
     EXPECT_EQ(entete_formes_can_elt(n), 0);
-    EXPECT_EQ(journal(), (std::vector<std::string>{
-                                                   "maj_nom_materiau_actif 9", "maj_nom_materiau_actif 5"}));
-    // The element's layer was named, then the active layer again, which stays the active one.
+    EXPECT_TRUE(journal().empty());
+    // The element's layer and material were named, then the active ones again, which stay active.
     EXPECT_EQ(istate[67], 4);
     EXPECT_STREQ(sstate[30], "<4> ");
+    EXPECT_EQ(istate[74], 5);
+    EXPECT_STREQ(sstate[31], "<5> Five");
+    desalloue_materiau();
     EXPECT_STREQ(sstate[69], "MY SEGMENT");
     EXPECT_EQ(istate[35], 3);
     // Texts show the canonical-form message of their kind instead of a name.

@@ -11,6 +11,7 @@
 #include "ba_maj_svc.h"
 #include "ba_opt.h"
 #include "ba_opt_note.h"
+#include "ba_mat.h"
 #include "ba_sta.h"
 #include "ba_choix_test.h"
 #include "ba_travail_test.h"
@@ -27,6 +28,8 @@
 #include "x11_ini.h"
 
 #include <gtest/gtest.h>
+
+#include "zvtest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -261,8 +264,8 @@ TEST_F(StateUpdate, EveryKindOfItemKeepsItsLimits)
              e.s[54] = "F";
              e.couches[offsetof(CARACS_COUCHE, nom)] = 'F';
          }},
-        {"composite renamed", 0, 107, 0, 0, "C", 0, 0,
-         [](Etat& e) { e.journal.push_back("change_nom_materiau 22 C"); }},
+        // With no materials read the rename finds no composite and changes nothing.
+        {"composite renamed", 0, 107, 0, 0, "C", 0, 0, nullptr},
         {"material renamed loaded", 0, 57, 0, 0, "M", 1, 0, nullptr},
         // List 7 is rebuilt at once: the (empty) catalogue is restricted and the flag cleared.
         {"catalogue pattern", 0, 37, 0, 0, "*.ZOR", 0, 0,
@@ -283,10 +286,7 @@ TEST_F(StateUpdate, EveryKindOfItemKeepsItsLimits)
         {"flag default", 1, 300, 1, 0, nullptr, 0, 0, [](Etat& e) { e.b[300] = 1; }},
         {"flag 484 redraws", 1, 484, 0, 0, nullptr, 0, 0, [](Etat& e) { e.b[484] = 0; }},
         {"flag 535 sorts the composites", 1, 535, 0, 0, nullptr, 0, 0,
-         [](Etat& e) {
-             e.b[535] = 0;
-             e.journal.push_back("tri_alpha_index_composite");
-         }},
+         [](Etat& e) { e.b[535] = 0; }},
         // Integers.
         {"int ignored", 2, 5, 9, 0, nullptr, 0, 0, nullptr},
         {"int piece count ignored", 2, 170, 9, 0, nullptr, 0, 0, nullptr},
@@ -307,7 +307,11 @@ TEST_F(StateUpdate, EveryKindOfItemKeepsItsLimits)
         {"material 8160", 2, 74, 8160, 0, nullptr, 0, 0, nullptr},
         {"material 0", 2, 74, 0, 0, nullptr, 0, 0, nullptr},
         {"material 8159", 2, 74, 8159, 0, nullptr, 0, 0,
-         [](Etat& e) { e.journal.push_back("maj_nom_materiau_actif 8159"); }},
+         [](Etat& e) {
+             // No material 8159 exists: the active text is empty.
+             e.i[74] = 8159;
+             e.s[31] = "";
+         }},
         {"altitude cut without a window", 2, 102, 2, 0, nullptr, 0, 0, nullptr},
         {"altitude cut of window 3", 2, 102, 2, 0, nullptr, 0, 3, [](Etat& e) { e.i[102] = 2, e.ba_[3] = 1; }},
         {"other database", 2, 128, 3, 0, nullptr, 0, 0,
@@ -367,10 +371,7 @@ TEST_F(StateUpdate, EveryKindOfItemKeepsItsLimits)
         {"real 86 at -tolC", 3, 86, 0, -1e-4, nullptr, 0, 0, nullptr},
         {"real 86 above -tolC", 3, 86, 0, -5e-5, nullptr, 0, 0, [](Etat& e) { e.r[86] = -5e-5; }},
         {"material value", 3, 110, 0, 30, nullptr, 0, 0,
-         [](Etat& e) {
-             e.r[110] = 30;
-             e.journal.push_back("valide_materiau");
-         }},
+         [](Etat& e) { e.r[110] = 30; }},
         {"material value loaded", 3, 110, 0, 30, nullptr, 1, 0, nullptr},
         {"window altitude without a window", 3, 123, 0, 12, nullptr, 0, 0, nullptr},
         {"window altitude", 3, 123, 0, 12, nullptr, 0, 2, [](Etat& e) { e.r[123] = 12, e.al_[2] = 12; }},
@@ -460,13 +461,6 @@ TEST_F(StateUpdate, EveryButtonStartsItsAction)
         {217, "ajoute_supprime_couche 2 0"}, {218, "ajoute_supprime_couche 2 1"},
         // Without lists nothing is chosen: plane 1 is never deleted and no plane flag changes.
         {219, ""}, {273, ""}, {220, ""}, {223, ""},
-        {243, "inverse_vis_rec_materiau 0"}, {244, "inverse_vis_rec_materiau 1"},
-        {245, "inverse_vis_rec_materiau 2"}, {248, "inverse_vis_rec_materiau 3"},
-        {246, "valide_materiau"},            {249, "ajoute_supprime_materiau 3 0"},
-        {250, "ajoute_supprime_materiau 3 1"}, {251, "ajoute_supprime_materiau 4 0"},
-        {252, "ajoute_supprime_materiau 4 1"}, {530, "ajoute_supprime_materiau 22 0"},
-        {531, "ajoute_supprime_materiau 22 1"}, {532, "ajoute_supprime_materiau 23 2"},
-        {533, "ajoute_supprime_materiau 23 0"}, {534, "ajoute_supprime_materiau 23 1"},
         {253, "select_un_fic 1 MAT"},       {255, "select_un_fic 2 MAT"},
         {259, "select_un_fic 1 LAY"},       {261, "select_un_fic 2 LAY"},
         {262, "select_un_fic 1 COL"},       {264, "select_un_fic 2 COL"},
@@ -498,6 +492,53 @@ TEST_F(StateUpdate, EveryButtonStartsItsAction)
                                            << differences(attendu, etat());
         }
     }
+    // The materials buttons do what the materials services do when called directly, on the
+    // shipped materials file; loaded, nothing.
+    const struct {
+        int item;
+        std::function<void()> direct;
+    } materiaux[] = {
+        {243, [] { inverse_vis_rec_materiau(0); }},   {244, [] { inverse_vis_rec_materiau(1); }},
+        {245, [] { inverse_vis_rec_materiau(2); }},   {248, [] { inverse_vis_rec_materiau(3); }},
+        {246, [] { valide_materiau(); }},             {249, [] { ajoute_supprime_materiau(3, 0); }},
+        {250, [] { ajoute_supprime_materiau(3, 1); }}, {251, [] { ajoute_supprime_materiau(4, 0); }},
+        {252, [] { ajoute_supprime_materiau(4, 1); }}, {530, [] { ajoute_supprime_materiau(22, 0); }},
+        {531, [] { ajoute_supprime_materiau(22, 1); }}, {532, [] { ajoute_supprime_materiau(23, 2); }},
+        {533, [] { ajoute_supprime_materiau(23, 0); }}, {534, [] { ajoute_supprime_materiau(23, 1); }},
+    };
+    const std::string shipped = zvtest::data_file("").string();
+    auto tables = [&] {
+        ecrit_materiau_nom(dir_.c_str(), "DUMP.MAT");
+        std::ifstream f(dir_ / "DUMP.MAT");
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    auto charge = [&] {
+        desalloue_materiau();
+        alloue_materiau_nom(shipped.c_str(), "DEFAULT.MAT");
+    };
+    for (const auto& c : materiaux) {
+        for (int silencieux : {1, 0}) {
+            charge();
+            // The panel's lists were last built for window 1.
+            istate[111] = 2, istate[322] = 20000, istate[159] = 1;
+            fenetre_materiau = 1;
+            const Etat avant = etat();
+            const std::string t0 = tables();
+            EXPECT_EQ(maj(1, c.item, bstate[c.item] ? 0 : 1, 0, nullptr, silencieux), 0) << c.item;
+            const Etat par_item = etat();
+            const std::string t1 = tables();
+            remet(avant);
+            charge();
+            if (!silencieux) c.direct();
+            EXPECT_TRUE(par_item == etat()) << c.item << " silent " << silencieux << "\n" << differences(par_item, etat());
+            EXPECT_EQ(t1, tables()) << c.item;
+            if (silencieux) {
+                EXPECT_EQ(t1, t0) << c.item;
+            }
+        }
+    }
+    EXPECT_NE(nbf_materiau, 0);
+    desalloue_materiau();
     // The font choosers that choose nothing leave everything as it was but their call of the
     // chooser (for reading, fonts "ASC"); the flag is not stored.
     for (int item : {91, 92, 460, 461, 527}) {

@@ -139,7 +139,8 @@ TEST_F(Memo, MemorisedStateComesBackSlotForSlot)
         reference_vue(memorise.b[39], memorise.i[35], &plan);
         EXPECT_EQ(istate[35], plan ? plan : 1);
         EXPECT_EQ(istate[67], memorise.i[67]);
-        EXPECT_EQ(appels, (std::vector<std::string>{"maj_nom_materiau_actif(" + std::to_string(memorise.i[74]) + ",0)"}));
+        EXPECT_EQ(istate[74], memorise.i[74]);
+        EXPECT_TRUE(appels.empty());
         // Regular parts from the memorised copy; the extension blocks keep what they had.
         State attendu = change;
         std::copy(memorise.b.begin(), memorise.b.end(), attendu.b.begin());
@@ -150,7 +151,7 @@ TEST_F(Memo, MemorisedStateComesBackSlotForSlot)
         // above.
         const State fin = state();
         attendu.i[35] = fin.i[35];
-        for (int t : {28, 30})
+        for (int t : {28, 30, 31})
             std::copy_n(fin.s.begin() + t * LONG_SSTATE, LONG_SSTATE, attendu.s.begin() + t * LONG_SSTATE);
         EXPECT_TRUE(fin == attendu) << tour;
         reponse = nullptr;
@@ -355,10 +356,9 @@ TEST_F(Memo, ListsAreEmptiedAndRebuiltByTheirOwners)
         int liste;
         std::vector<std::string> proprietaire;
     } cas[] = {
-        // The layer lists' owner has no table here: it leaves them empty.
-        {1, {}},
-        {2, {}},    {3, {"materiau_maj_lst(3,0)"}},  {4, {"materiau_maj_lst(4,0)"}},
-        {22, {"materiau_maj_lst(22,0)"}}, {23, {"materiau_maj_lst(23,0)"}}, {5, {"equiplotter_maj_lst(0,0)"}},
+        // The layer and materials lists' owners have no tables here: they leave them empty.
+        {1, {}},  {2, {}},  {3, {}},  {4, {}}, {22, {}}, {23, {}},
+        {5, {"equiplotter_maj_lst(0,0)"}},
         {6, {}},  // the plotter catalogue's own: no catalogue in hand gives an empty list
         {12, {"equicoul_maj_lst(0,0)"}}, {13, {"equiepais_maj_lst(0,0)"}},
         {7, {}},  // the catalogue panel's own: an empty catalogue gives an empty list
@@ -435,8 +435,6 @@ TEST_F(Memo, ClicksInTheLists)
         int liste;
         std::string appel;
     } cas[] = {
-        {3, "materiau_fct_maj_liste_state(3,0)"}, {4, "materiau_fct_maj_liste_state(4,0)"},
-        {22, "materiau_fct_maj_liste_state(22,0)"}, {23, "materiau_fct_maj_liste_state(23,0)"},
         {5, "equiplotter_maj_lst_selection(0,0)"},
         {12, "equicoul_maj_lst_selection(0,0)"},  {13, "equiepais_maj_lst_selection(0,0)"},
         {20, "gd_maj_vocab(0,0)"},
@@ -479,6 +477,12 @@ TEST_F(Memo, ClicksInTheLists)
         lnstate[l] = listate[l] = 0;
     }
     desalloue_couches();
+    // The materials lists are the materials panel's own: with nothing chosen, nothing to run.
+    for (int liste : {3, 4, 22, 23}) {
+        appels.clear();
+        EXPECT_EQ(fct_maj_liste_state(liste), 0) << liste;
+        EXPECT_TRUE(appels.empty()) << liste;
+    }
     // The catalogue: a decoded choice validates the selection; the icon is shown either way.
     for (int choix : {0, 1}) {
         reponse = nullptr;
@@ -540,8 +544,9 @@ TEST_F(Memo, PanelsFollowTheActiveWindow)
     }
     appels.clear();
     EXPECT_EQ(reaffiche_panels_complets_occupations(), 1);
-    // The layers' and planes' occupation and the layer mosaic are real services, which note no call.
-    EXPECT_EQ(appels, (std::vector<std::string>{"determine_occupation_materiaux(0,0)"}));
+    // The planes', layers' and materials' occupation and the layer mosaic are real services,
+    // which note no call.
+    EXPECT_TRUE(appels.empty());
     // The plane occupation was computed: one mark per plane.
     EXPECT_EQ(nbt_planocc, lit_max_pla());
     const struct {
@@ -549,8 +554,8 @@ TEST_F(Memo, PanelsFollowTheActiveWindow)
         std::vector<std::string> appels;
     } occupations[] = {
         {0, {}},
-        {1, {"traite_difference_occupation_materiaux(0,0)"}},
-        {2, {"traite_difference_occupation_materiaux(0,0)"}},
+        {1, {}},
+        {2, {}},
         {3, {}},
     };
     for (const auto& o : occupations) {
