@@ -13,19 +13,6 @@ int appel_interim_etat(const char* nom, int a, int b, int defaut)
     return script_interim_etat ? script_interim_etat(nom, a, b, defaut) : defaut;
 }
 
-// The active plane and material are also noted in the start-up journal, as the panel state
-// update's tests read them.
-namespace {
-
-int note(const char* nom, int a, bool avec_argument)
-{
-    char ligne[96];
-    avec_argument ? std::snprintf(ligne, sizeof ligne, "%s %d", nom, a) : std::snprintf(ligne, sizeof ligne, "%s", nom);
-    journal_demarrage(ligne);
-    return appel_interim_etat(nom, a, 0, 0);
-}
-
-}  // namespace
 
 
 int equiplotter_maj_lst(void) { return appel_interim_etat("equiplotter_maj_lst", 0, 0, 0); }

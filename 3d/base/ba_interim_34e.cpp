@@ -48,6 +48,3 @@ int trace_fenetre_commune(int force, int pole, int tri, int fen)
             redessinepoles_c(ordfen[p]);
     return 0;
 }
-
-// Layers and materials: nothing to make visible or searchable again yet.
-int init_visrec_tousmateriaux(void) { return appel_interim_etat("init_visrec_tousmateriaux", 0, 0, 0); }
