@@ -1,12 +1,10 @@
-// Plotter equivalences and the zoom guard: nothing is held; the openers succeed unless a test
-// makes them fail.
+// Plotter equivalences: nothing is held; the openers succeed unless a test makes them fail.
 #include "ba_interim.h"
 #include "ba_svc.h"
 
 int alloue_equivalences(void) { return 0; }
 int desalloue_equivalences_plotter(void) { return 0; }
 int LoadDefaultPlotter(void) { return 0; }
-int init_zoom(void) { return 0; }
 
 // Reached by the dispatcher: not handled yet; each notes its call in the journal and gives 0.
 #include "ap_svc.h"

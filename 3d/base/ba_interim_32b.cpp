@@ -1,5 +1,4 @@
-// Interim services of the file commands: the framing of a window and the top and left views;
-// listed in doc/interim.md.
+// Interim services of the file commands: the top and left views; listed in doc/interim.md.
 #include "ba_interim_32b.h"
 
 #include <dirent.h>
@@ -19,13 +18,6 @@
 #include "bd_geo.h"
 #include "bd_his.h"
 #include "bd_olg.h"
-
-int cadrage_fenetre(int fen, double* xmin, double* xmax, double* ymin, double* ymax)
-{
-    journal_demarrage((std::string("cadrage_fenetre ") + std::to_string(fen)).c_str());
-    *xmin = *xmax = *ymin = *ymax = 0;
-    return 0;
-}
 
 int cree_vuedessus(void)
 {

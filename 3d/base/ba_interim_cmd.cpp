@@ -6,7 +6,6 @@
 #include "ap_svc.h"
 #include "ba_interim.h"
 
-int kill_fenetre(int, int) { return interim_commande("kill_fenetre"); }
 int couchefen(int, int) { return interim_commande("couchefen"); }
 int visugel(int, int) { return interim_commande("visugel"); }
 int visugei(int, int) { return interim_commande("visugei"); }
@@ -14,22 +13,11 @@ int visudim(int, int) { return interim_commande("visudim"); }
 int visuclf(int, int) { return interim_commande("visuclf"); }
 int projfen(int, int) { return interim_commande("projfen"); }
 int couleur(int, int) { return interim_commande("couleur"); }
-int echellefen(int, int) { return interim_commande("echellefen"); }
-int zoom(int, int) { return interim_commande("zoom"); }
-int zoomm(int, int) { return interim_commande("zoomm"); }
-int zoomp(int, int) { return interim_commande("zoomp"); }
-int cadrage(int, int) { return interim_commande("cadrage"); }
-int panoramique(int, int) { return interim_commande("panoramique"); }
-int original(int, int) { return interim_commande("original"); }
-int zoommemo(int, int) { return interim_commande("zoommemo"); }
 int choix_taille_lab(int, int) { return interim_commande("choix_taille_lab"); }
 int acpolyedre(int, int) { return interim_commande("acpolyedre"); }
 int grille(int, int) { return interim_commande("grille"); }
 int choix_plan(int, int) { return interim_commande("choix_plan"); }
-int redess(int, int) { return interim_commande("redess"); }
-int def_fenetre(int, int) { return interim_commande("def_fenetre"); }
 int choix_couche(int, int) { return interim_commande("choix_couche"); }
-int redpoles(int, int) { return interim_commande("redpoles"); }
 int choix_no_travail(int, int) { return interim_commande("choix_no_travail"); }
 int choix_altitude(int, int) { return interim_commande("choix_altitude"); }
 int acpointtrou(int, int) { return interim_commande("acpointtrou"); }
@@ -81,10 +69,7 @@ int acvolume(int, int) { return interim_commande("acvolume"); }
 int acbloc(int, int) { return interim_commande("acbloc"); }
 int choix_no_force(int, int) { return interim_commande("choix_no_force"); }
 int choix_vue(int, int) { return interim_commande("choix_vue"); }
-int choix_fenetre(int, int) { return interim_commande("choix_fenetre"); }
 int choix_offset_obs(int, int) { return interim_commande("choix_offset_obs"); }
 int choix_couleur_trait(int, int) { return interim_commande("choix_couleur_trait"); }
-int zoompetit(int, int) { return interim_commande("zoompetit"); }
-int zoomgrand(int, int) { return interim_commande("zoomgrand"); }
 int visualt(int, int) { return interim_commande("visualt"); }
 int visuaxe(int, int) { return interim_commande("visuaxe"); }
