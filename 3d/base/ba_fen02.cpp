@@ -10,6 +10,7 @@
 #include "gr_fen_trav.h"
 #include "gr_gfx.h"
 #include "io_dev.h"
+#include "x11_ini.h"
 #include "x11_ope.h"
 
 #include <algorithm>
@@ -183,8 +184,9 @@ Rect rect_fenetre(int w)
 
 void pose_rect(int w, const Rect& r)
 {
-    // The window layer places a window by its top left corner.
-    deplace_fenetre_graphique(w, r.xg, r.yh);
+    // The window layer places a window by the top left corner of its frame, as it opens it.
+    const int b = grx_get_tabord(), t = grx_get_tatitre();
+    deplace_fenetre_graphique(w, r.xg - b, r.yh + t + b);
     change_taille_fenetre_graphique(w, r.xd - r.xg, r.yh - r.yb);
     remet_a_jour_taille_fenetre(w);
 }

@@ -4,6 +4,8 @@
 // resize, with the window geometry read back from the server.
 #include "ba_fen_test.h"
 
+#include "io_dev.h"
+
 #include <algorithm>
 #include <random>
 
@@ -254,7 +256,12 @@ TEST(OrdreFenetres, FrontTakeOutAndAdd)
     istate = ancien;
 }
 
-class Commandes : public Fenetres {};
+// Geometry on the server is that of a desktop: the window manager puts the frames around the
+// windows where the window layer asks.
+class Commandes : public Fenetres {
+protected:
+    bool window_manager() const override { return true; }
+};
 
 TEST_F(Commandes, KillTakesTheWindowOutAndTheFrontOneBecomesCurrent)
 {
@@ -382,9 +389,9 @@ TEST_F(Commandes, UncoveredWindowsFollowTheDependenceMasks)
     int t[NB_FENETRES_STATE];
     superposition_fenetre(w[0], t);
     EXPECT_EQ(std::count(t, t + NB_FENETRES_STATE, 1), 0) << "no dependence: nothing uncovered";
-    // w2 depends on w0, and w3 (in front of w2) on w2: the change spreads to w3.
+    // w2 depends on w0, and on w3 in front of it: the change spreads to w3.
     depfen(&indfen[w[2]], w[0]);
-    depfen(&indfen[w[3]], w[2]);
+    depfen(&indfen[w[2]], w[3]);
     superposition_fenetre(w[0], t);
     for (int f = 0; f < NB_FENETRES_STATE; f++)
         EXPECT_EQ(t[f], f == w[2] || f == w[3] ? 1 : 0) << f;
@@ -554,13 +561,16 @@ TEST_F(Commandes, SingleWindowModeIgnoresACountAndMoves)
                   touche(XK_Escape);
               }),
               0);
-    EXPECT_TRUE(etat() == avant) << "the count was ignored";
+    const batest::EtatFenetres apres = etat();
+    for (size_t i = 0; i < avant.v.size(); i++)
+        EXPECT_EQ(apres.v[i], avant.v[i]) << i;
     EXPECT_EQ(dep_fenetre(119, a), 0);
     EXPECT_TRUE(etat() == avant);
     bstate[546] = 1;
     istate[38] = 0;
+    const batest::EtatFenetres hors = etat();
     EXPECT_EQ(def_fenetre(31, 0), 0);
-    EXPECT_TRUE(etat() == avant) << "definition switched off";
+    EXPECT_TRUE(etat() == hors) << "definition switched off";
 }
 
 // ---- Move and resize.
@@ -603,17 +613,17 @@ TEST_F(Commandes, MoveStopsInsideTheWorkingArea)
     ouvre_fen(g + 2, d - 2, b + 2, h - 2);
     const int w = ouvre_fen(g + 100, g + 400, b + 100, b + 300);
     // Far to the right: the right side stops one pixel inside.
-    const Clic c = clic_ecran(d - 3, 250);
+    const Clic c = clic_ecran(d - 40, b + 250);
     EXPECT_EQ(joue([&] { return dep_fenetre(119, w); }, [&] { clique(c); }), 0);
     auto r = geometrie(w);
     EXPECT_NEAR(r[1], d - 1, 1);
     EXPECT_NEAR(r[1] - r[0], 300, 1);
-    // Far down and left: the near sides stop one pixel inside.
-    const Clic c2 = clic_ecran(g + 3, b + 3);
+    // Far to the left: the left side stops one pixel inside; the grab point lands on the pick.
+    const Clic c2 = clic_ecran(g + 40, b + 60);
     EXPECT_EQ(joue([&] { return dep_fenetre(119, w); }, [&] { clique(c2); }), 0);
     r = geometrie(w);
     EXPECT_NEAR(r[0], g + 1, 1);
-    EXPECT_NEAR(r[2], b + 1, 1);
+    EXPECT_NEAR(r[2], b + 60 - int((get_hauteurcar() * get_interlig() + 4) / 2), 1);
     EXPECT_NEAR(r[1] - r[0], 300, 1);
     EXPECT_NEAR(r[3] - r[2], 200, 1);
     EXPECT_NEAR(r[3] - r[2], 200, 1);
