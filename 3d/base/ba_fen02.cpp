@@ -264,8 +264,9 @@ int def_fenetre_general(int nofo, int, int cas, int couche, int xgauche, int xdr
         return 0;
     }
     return commande_gardee(nofo, [&] {
+        // A definition cancelled with Escape leaves the current window alone.
         const int r = definition_interactive(cas, couche);
-        if (r == 0 || r == 17) {
+        if (r == 0) {
             istate[159] = istate[5] > 0 ? ordfen[1] : 0;
             reaffiche_panels_complets_occupations();
         }
