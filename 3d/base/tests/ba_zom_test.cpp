@@ -3,7 +3,37 @@
 // compared with the arithmetic of each command and the proportions of the window.
 #include "ba_fen_test.h"
 
+#include <deque>
 #include <functional>
+
+// Picks and values requests may be answered from a script instead of the user (the test program
+// is linked with --wrap for entidvn): each answer is a window, a point, a count of values and a
+// value, given with code 0.
+struct ReponseEntidvn {
+    int fen;
+    double x, y;
+    int nb;
+    double v;
+};
+std::deque<ReponseEntidvn>& reponses_entidvn()
+{
+    static std::deque<ReponseEntidvn> r;
+    return r;
+}
+
+extern "C" int __real__Z7entidvniiP17PARAM_MIRE_REDUITPiPdS2_S2_S1_(int, int, PARAM_MIRE_REDUIT*, int*, double*, double*, double*,
+                                                        int*);
+extern "C" int __wrap__Z7entidvniiP17PARAM_MIRE_REDUITPiPdS2_S2_S1_(int message, int groupe, PARAM_MIRE_REDUIT* m,
+                                                                   int* fen, double* x, double* y, double* v,
+                                                                   int* nb)
+{
+    if (reponses_entidvn().empty())
+        return __real__Z7entidvniiP17PARAM_MIRE_REDUITPiPdS2_S2_S1_(message, groupe, m, fen, x, y, v, nb);
+    const ReponseEntidvn r = reponses_entidvn().front();
+    reponses_entidvn().pop_front();
+    *fen = r.fen, *x = r.x, *y = r.y, *nb = r.nb, *v = r.v;
+    return 0;
+}
 
 namespace {
 
@@ -158,6 +188,7 @@ struct Scenario {
 
 TEST_F(Zooms, PicksAndTypedValues)
 {
+
     // Named frame 6 and the plane of window a for the plane check.
     const double cadre6[4] = {0, 40, 0, 40};
     std::atomic<bool> erreur{false};
@@ -197,7 +228,7 @@ TEST_F(Zooms, PicksAndTypedValues)
                          std::max(pb.yu, pb2.yu)});
              EXPECT_EQ(memozi[b_][0], 2);
          }},
-        {"a second corner in an auxiliary window is asked again", [] { return zoom(19, 0); },
+        {"a click outside the graphic windows at the second corner is no corner", [] { return zoom(19, 0); },
          [&] {
              clique(pb);
              pause();
@@ -324,7 +355,7 @@ TEST_F(Zooms, PicksAndTypedValues)
 TEST_F(Zooms, RefusedValuesChangeNothing)
 {
     np[a_] = 4;
-    const Clic pb = clic_user(b_, 12, 8), pa = clic_user(a_, 10, 0);
+    const Clic pb = clic_user(b_, 12, 8), pa = clic_user(a_, 10, 0), principale = clic_ecran(600, 800);
     const std::vector<Scenario> cases = {
         {"frame 7", [] { return zoom(19, 0); }, [&] { saisit("7"); }, nullptr},
         {"frame 0.5", [] { return zoom(19, 0); }, [&] { saisit("0.5"); }, nullptr},
@@ -344,12 +375,40 @@ TEST_F(Zooms, RefusedValuesChangeNothing)
         EXPECT_EQ(joue(k.commande, [&] {
                       k.script();
                       erreur = ferme_erreur();
+                      // The keyboard comes back to the program with a click (on the main
+                      // window: no pick), then Escape.
+                      clique(principale);
+                      pause();
                       touche(XK_Escape);
                   }),
                   0);
         EXPECT_TRUE(erreur);
         EXPECT_TRUE(etat() == avant);
     }
+}
+
+// A second zoom corner that the input layer gives in an auxiliary window (a negative number, no
+// entry in the window tables) is asked again, as a pick outside every window is.
+TEST_F(Zooms, SecondCornerInAnAuxiliaryWindowIsAskedAgain)
+{
+    np[b_] = 0;
+    for (int aux : {-1, -5, -7}) {
+        SCOPED_TRACE(aux);
+        select_fenetre(b_);
+        setscale(-80, 80, -80, 80);
+        reponses_entidvn() = {{b_, -30, -20, 0, 0}, {aux, 500, 500, 0, 0}, {b_, 10, 40, 0, 0}};
+        EXPECT_EQ(zoom(19, 0), 0);
+        EXPECT_TRUE(reponses_entidvn().empty()) << "the corner was asked again";
+        attend(b_, {-30, 10, -20, 40});
+    }
+    // A typed factor after the refused corner.
+    reponses_entidvn() = {{b_, 5, 5, 0, 0}, {-2, 0, 0, 0, 0}, {0, 0, 0, 1, 2}};
+    select_fenetre(b_);
+    setscale(-80, 80, -80, 80);
+    const Ext e = ext(b_);
+    EXPECT_EQ(zoom(19, 0), 0);
+    attend(b_, {5 - (e.x1 - e.x0) / 4, 5 + (e.x1 - e.x0) / 4, 5 - (e.y1 - e.y0) / 4, 5 + (e.y1 - e.y0) / 4});
+    EXPECT_EQ(nombinter, 0);
 }
 
 }  // namespace
