@@ -1,6 +1,6 @@
 // Interim views of the piece windows until the element display and the views are written:
-// extents set around a centre, the extents and matrices of the open windows kept for a later
-// return; no view type is derived from a matrix and nothing is recentred.
+// the extents and matrices of the open windows kept for a later return; no view type is derived
+// from a matrix and nothing is recentred.
 #include "ba_sta.h"
 #include "ba_svc.h"
 #include "gr_fen.h"
@@ -25,14 +25,6 @@ void pose_etendue(int fenetre, double xmin, double xmax, double ymin, double yma
 }
 
 }  // namespace
-
-int stretching(int fenetre, double x, double y, double facteur)
-{
-    const double dx = (get_xut_max(fenetre) - get_xut_min(fenetre)) / 2 * facteur;
-    const double dy = (get_yut_max(fenetre) - get_yut_min(fenetre)) / 2 * facteur;
-    pose_etendue(fenetre, x - dx, x + dx, y - dy, y + dy);
-    return 0;
-}
 
 int recentre_fenetrexyz_piece(int) { return 0; }
 

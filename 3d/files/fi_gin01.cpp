@@ -18,7 +18,7 @@
 #include "ba_dem.h"
 #include "ba_fic.h"
 #include "ba_asc.h"
-#include "ba_interim_32b.h"
+#include "ba_zom.h"
 #include "ba_sys.h"
 #include "ba_pce.h"
 #include "ba_sta.h"
@@ -371,7 +371,7 @@ int cadrage_fenetre_import(void)
 {
     for (int k = 1; k <= istate[5]; ++k) {
         double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-        cadrage_fenetre(ordfen[k], &x1, &x2, &y1, &y2);
+        cadrage_fenetre(ordfen[k], &x1, &y1, &x2, &y2);
         redessine_c(ordfen[k], 0);
     }
     return 0;

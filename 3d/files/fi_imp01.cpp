@@ -14,7 +14,7 @@
 #include "ba_cal.h"
 #include "ba_dem.h"
 #include "ba_asc.h"
-#include "ba_interim_32b.h"
+#include "ba_zom.h"
 #include "ba_sys.h"
 #include "ba_pce.h"
 #include "ba_sta.h"

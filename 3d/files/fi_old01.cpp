@@ -13,7 +13,7 @@
 #include "ba_cnv.h"
 #include "ba_fic.h"
 #include "ba_asc.h"
-#include "ba_interim_32b.h"
+#include "ba_zom.h"
 #include "ba_vue.h"
 #include "ba_sys.h"
 #include "ba_interim_etat.h"

@@ -11,7 +11,7 @@
 
 #include "ba_fic.h"
 #include "ba_asc.h"
-#include "ba_interim_32b.h"
+#include "ba_zom.h"
 #include "ba_sys.h"
 #include "ba_sta.h"
 #include "ba_str.h"

@@ -63,7 +63,8 @@ void traite_manip_manuelle(int genre, int fen, double x0, double y0, double x1, 
         const double d = horizontal ? x0 - x1 : y0 - y1;
         if (std::fabs(d) < tolmC)
             return;
-        stretching(fen, cx, cy, 1 - 0.05 * signe(d));
+        // The extent scaled by 1 - 0.05 sign(d): stretching divides it by its factor.
+        stretching(fen, cx, cy, 1 / (1 - 0.05 * signe(d)));
         break;
     }
     default:

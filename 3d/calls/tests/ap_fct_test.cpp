@@ -32,7 +32,7 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         // The import and renaming commands (1002, 1050) are written and note nothing: commands
         // of the same table stand for them; the file library's tests reach them by their codes.
         // The layers command (119) is written too; the base library's tests show what it opens.
-        {-100, nullptr}, {-99, nullptr}, {-1, nullptr}, {0, nullptr}, {1, "kill_fenetre"},
+        {-100, nullptr}, {-99, nullptr}, {-1, nullptr}, {0, nullptr},
         {3, nullptr}, {17, nullptr},
         {33, nullptr}, {34, nullptr}, {35, nullptr}, {55, nullptr},
         {74, "formes_can"}, {75, "appel_usinages"}, {76, "rotationxyz_piece"},
@@ -129,12 +129,13 @@ TEST_F(Dispatcher, SwitchesAndChoicesAtTheirRoutes)
 }
 
 // Codes whose commands are written run with the state blocks and reach no interim body: the
-// working unit (841) and the ASCII dump (1040, whose chooser chooses nothing here).
+// window closing (1, of a window that is not open), the working unit (841) and the ASCII dump
+// (1040, whose chooser chooses nothing here).
 TEST_F(Dispatcher, WrittenCommandsRunWithTheirState)
 {
     ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
     ASSERT_EQ(alloue_init(nullptr), 0);
-    for (int code : {841, 1040}) {
+    for (int code : {1, 841, 1040}) {
         testing::internal::CaptureStdout();
         EXPECT_EQ(exec_fonction(code, 0), 0) << code;
         testing::internal::GetCapturedStdout();

@@ -7,7 +7,7 @@
 
 #include "ba_cal.h"
 #include "ba_asc.h"
-#include "ba_interim_32b.h"
+#include "ba_zom.h"
 #include "ba_sys.h"
 #include "fi_imp_fixture.h"
 #include "zvtest.h"

@@ -1,0 +1,203 @@
+// A zoom step on a window of 100,000 elements on a private X server: a step back or forward in
+// the window's zoom memory with its common redraw, against raw XDrawLines of the same pixel
+// polylines at the same two extents; each checks the extent and the drawing it made.
+#include "x11_xt.h"
+
+#include "ba_cal.h"
+#include "ba_dra.h"
+#include "ba_fen.h"
+#include "ba_sta.h"
+#include "ba_trc.h"
+#include "ba_zom.h"
+#include "bdd.h"
+#include "io_dev.h"
+#include "zvgfx.h"
+
+#include <benchmark/benchmark.h>
+
+#include "gx_bench.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int NB = 100000;
+
+// 100,000 segments through the user point (500, 500), shown at the extents 0..1000 (entry 0 of
+// the zoom memory) and 250..750 (entry 1).
+struct Piece {
+    bool ok = false;
+    double ext[2][4] = {};
+    std::vector<double> segs;
+    std::vector<XPoint> pixels[2];
+    Piece()
+    {
+        gxbench::Fenetre& f = gxbench::fenetre();
+        if (!f.ok) {
+            fprintf(stderr, "no window\n");
+            return;
+        }
+        MAXELT_gen = NB + 16;
+        if (!alloue_glo_elt()) {
+            fprintf(stderr, "no element table\n");
+            return;
+        }
+        for (int n = 0; n < 4; n++)
+            aj_bdd_elt();
+        affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
+        for (int i = 0; i < NB; i++) {
+            const double a = 2 * M_PI * i / NB, r = 100 + i % 300;
+            double s[6] = {500 - r * std::cos(a), 500 - r * std::sin(a), 0, 500 + r * std::cos(a), 500 + r * std::sin(a), 0};
+            segs.insert(segs.end(), s, s + 6);
+            const int seg = aj_bdd_elt();
+            e_type(2, seg);
+            e_tabfca(3, 2, s, seg);
+            e_color(3, seg);
+        }
+        if (ouvre_bdd_dra() != 0) {
+            fprintf(stderr, "no display cache\n");
+            return;
+        }
+        traite_bdd_dra(0, dernier_elt());
+        cree_bdd_dra();
+        const int w = f.n;
+        for (int k = -7; k <= 17; k++)
+            ordfen[k] = k;
+        istate[5] = 1;
+        ordfen[1] = w;
+        istate[159] = w;
+        istate[38] = 0;
+        istate[23] = 2;
+        istate[197] = -1;
+        bstate[24] = 1;
+        bstate[56] = 1;
+        bstate[18] = bstate[54] = bstate[25] = 0;
+        istate[9] = 0;
+        indfen[w] = 0;
+        bd[w] = indice_passerelle_bdd();
+        np[w] = bp[w] = bc[w] = bn[w] = bt[w] = 0;
+        bf[w] = gl[w] = 1;
+        const double I[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+        memcpy(ma[w], I, sizeof I);
+        memset(cv[w], '1', LONG_MASQUE_STATE);
+        memset(fc[w], '1', LONG_MASQUE_STATE);
+        memset(qk[w], '1', LONG_MASQUE_STATE);
+        memset(fn[w], '1', LONG_MASQUE_STATE);
+        memset(pv[w], '1', LONG_MASQUE_PLAN_STATE);
+        memset(fp[w], '1', LONG_MASQUE_PLAN_STATE);
+        bstate[308] = 1;
+        init_zoom();
+        // The two entries of the zoom memory, as setscale leaves them.
+        select_fenetre(w);
+        setscale(0, 1000, 0, 1000);
+        memozi[w][0] = 1, memozi[w][1] = 0;
+        for (int g = 0; g < 4; g++)
+            memozr[w][6 * g] = g == 0 ? get_xut_min(w) : g == 1 ? get_xut_max(w) : g == 2 ? get_yut_min(w) : get_yut_max(w);
+        setscale(250, 750, 250, 750);
+        memozoom(w);
+        const int H = grx_recup_hauteur_fenetre(get_nofen_systeme(w));
+        for (int e = 0; e < 2; e++) {
+            for (int g = 0; g < 4; g++)
+                ext[e][g] = memozr[w][6 * g + e];
+            setscale(ext[e][0], ext[e][1], ext[e][2], ext[e][3]);
+            for (int i = 0; i < NB; i++)
+                for (int k = 0; k < 2; k++) {
+                    double px, py;
+                    usertosys(segs[6 * i + 3 * k], segs[6 * i + 3 * k + 1], &px, &py);
+                    pixels[e].push_back(XPoint{short(px), short(H - py)});
+                }
+        }
+        // At entry 1, where the steps start.
+        setscale(ext[1][0], ext[1][1], ext[1][2], ext[1][3]);
+        ok = true;
+    }
+};
+
+Piece& piece()
+{
+    static Piece p;
+    return p;
+}
+
+void fond(benchmark::State& state)
+{
+    if (!piece().ok)
+        state.SkipWithError("no X server or no memory for the piece");
+}
+
+// The window shows entry e: its extent, and the common point drawn in colour 3 where that extent
+// puts it.
+bool verifie(benchmark::State& state, int e)
+{
+    gxbench::Fenetre& f = gxbench::fenetre();
+    const double* x = piece().ext[e];
+    if (get_xut_min(f.n) != x[0] || get_xut_max(f.n) != x[1] || get_yut_min(f.n) != x[2] || get_yut_max(f.n) != x[3]) {
+        state.SkipWithError("the window is not at the extent of the step");
+        return false;
+    }
+    XSync(x11_disp, False);
+    select_fenetre(f.n);
+    double px, py;
+    usertosys(500, 500, &px, &py);
+    const int H = grx_recup_hauteur_fenetre(get_nofen_systeme(f.n));
+    XImage* im = XGetImage(x11_disp, f.window(), int(px), H - int(py), 1, 1, AllPlanes, ZPixmap);
+    const unsigned long p = im ? XGetPixel(im, 0, 0) : ~0UL;
+    if (im)
+        XDestroyImage(im);
+    if (p != static_cast<unsigned long>(grx_recup_couleur(3))) {
+        state.SkipWithError("the drawing did not reach the window");
+        return false;
+    }
+    return true;
+}
+
+// One step back or forward through the memory: the extent changes and the window is redrawn.
+void BM_ZoomStepRedraw(benchmark::State& state)
+{
+    fond(state);
+    const int w = gxbench::fenetre().n;
+    int e = memozi[w][1];
+    for (auto _ : state) {
+        if (e == 1)
+            zoomm(20, 0);
+        else
+            zoomp(21, 0);
+        e = 1 - e;
+        if (memozi[w][1] != e || nombinter != 0 || !verifie(state, e))
+            break;
+    }
+    state.SetItemsProcessed(state.iterations() * NB);
+}
+
+// The same pixels straight to the server: clear, and the polylines of the other extent.
+void BM_ZoomStepRawXDrawLines(benchmark::State& state)
+{
+    fond(state);
+    gxbench::Fenetre& f = gxbench::fenetre();
+    int e = memozi[f.n][1];
+    GC gc = XCreateGC(x11_disp, f.window(), 0, nullptr);
+    XSetForeground(x11_disp, gc, grx_recup_couleur(3));
+    for (auto _ : state) {
+        e = 1 - e;
+        select_fenetre(f.n);
+        const double* x = piece().ext[e];
+        setscale(x[0], x[1], x[2], x[3]);
+        sysattribut_tracer(0, 0, 0, 0, 0);
+        sysclearall();
+        const std::vector<XPoint>& p = piece().pixels[e];
+        for (size_t i = 0; i < p.size(); i += 2)
+            XDrawLines(x11_disp, f.window(), gc, const_cast<XPoint*>(&p[i]), 2, CoordModeOrigin);
+        if (!verifie(state, e))
+            break;
+    }
+    XFreeGC(x11_disp, gc);
+    state.SetItemsProcessed(state.iterations() * NB);
+}
+
+BENCHMARK(BM_ZoomStepRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomStepRawXDrawLines)->Unit(benchmark::kMillisecond);
+
+}  // namespace
