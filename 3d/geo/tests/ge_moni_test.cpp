@@ -93,10 +93,8 @@ int scripted(int, int, int, int, double, double, double pt[3], int* plane, int* 
 
 class Monitor : public getest::Screen {
 protected:
-    void SetUp() override
+    void before_window() override
     {
-        Screen::SetUp();
-        if (HasFatalFailure()) return;
         for (const auto& f : fs::directory_iterator(zvtest::source_dir() / "data" / "msg"))
             fs::copy_file(f.path(), rep_.path() / f.path().filename());
         ajoute_messages(rep_.path() / "MSG_ERRE.DAT", erreurs_essai, std::size(erreurs_essai));
@@ -106,12 +104,17 @@ protected:
         bstate[380] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
-        select_fenetre(fen_);
+    }
+    void SetUp() override
+    {
+        Screen::SetUp();
+        if (HasFatalFailure()) return;
         annule_double_clic();
         affecte_inter_clic(0);
         bstate[14] = bstate[15] = bstate[39] = bstate[40] = 0;
         rstate[2] = 0;
         istate[23] = 2;
+        istate[2] = 3;
         picks.clear();
         pick_no = 0;
         nofo_dapp = nofo_dmoins = f_dmoins = noel_dmoins = 0;
@@ -150,7 +153,7 @@ protected:
     void attendu(int x, int y, double* xu, double* yu)
     {
         XWindowAttributes a;
-        XGetWindowAttributes(peer_, xwindow(fen_), &a);
+        XGetWindowAttributes(peer_, XtWindow(grx_recherche_shell(grx_recup_objet_fen(get_nofen_systeme(fen_)))), &a);
         select_fenetre(fen_);
         systouser(x, a.height - y, xu, yu);
     }
@@ -166,6 +169,19 @@ protected:
         Window e;
         XTranslateCoordinates(peer_, w, DefaultRootWindow(peer_), a.width / 2, a.height / 2, &x, &y, &e);
         zvtest::fake_click(peer_, x, y);
+    }
+    // Pixels of window fen_ that differ within r of (x, y counted down).
+    int changed_near(const std::vector<unsigned long>& a, const std::vector<unsigned long>& b, int x, int y, int r)
+    {
+        XWindowAttributes at;
+        XGetWindowAttributes(peer_, xwindow(fen_), &at);
+        int n = 0;
+        for (int j = y - r; j <= y + r; j++)
+            for (int i = x - r; i <= x + r; i++) {
+                const size_t k = (size_t)j * at.width + i;
+                if (i >= 0 && j >= 0 && i < at.width && k < a.size() && k < b.size() && a[k] != b[k]) n++;
+            }
+        return n;
     }
     int elements_valides()
     {
@@ -184,7 +200,7 @@ protected:
 TEST_F(Monitor, ClickMakesAPoint)
 {
     const int last = dernier_elt();
-    const unsigned long fond = pixel(fen_, 150, 100);
+    const auto fond = grab(fen_);
     int r = joue([&] { return pointgeom(203, 0); }, [&] { clique(150, 100); });
     EXPECT_EQ(r, 203);
     ASSERT_EQ(dernier_elt(), last + 1);
@@ -209,7 +225,8 @@ TEST_F(Monitor, ClickMakesAPoint)
     EXPECT_EQ(noel_dmoins, n);
     EXPECT_EQ(f_dmoins, fen_);
     settle();
-    EXPECT_NE(pixel(fen_, 150, 100), fond) << "the point is drawn where it was clicked";
+    EXPECT_GT(changed_near(fond, grab(fen_), 150, 100, 3), 0) << "the point is drawn where it was clicked";
+    EXPECT_EQ(changed_near(fond, grab(fen_), 300, 300, 40), 0) << "and nowhere else";
     screenshot("point_click");
 }
 
@@ -380,6 +397,7 @@ TEST_F(SmallMonitor, FailedRunRemovesWhatItMade)
     compact_elt();
     EXPECT_TRUE(state() == before);
 
+    script_digit = {nullptr, nullptr};
     ASSERT_GT(aj_bdd_elt(), 0);
     const std::string full = state();
     largeurs_.clear();

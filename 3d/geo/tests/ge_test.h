@@ -80,7 +80,9 @@ protected:
         ASSERT_EQ(initialise_globales_bdd(dir_.path().c_str()), 0);
         ASSERT_EQ(ouvre_bdd(), 0);
         affecte_tolc(0.0001, 1e-8, M_PI, 999999999.9);
-        fen_ = open_fenetre(100, 700, 100, 500);
+        before_window();
+        if (HasFatalFailure()) return;
+        fen_ = open_fenetre(200, 800, 200, 600);
         ASSERT_GT(fen_, 0);
         select_fenetre(fen_);
         pixel_units(fen_);
@@ -102,6 +104,8 @@ protected:
         Graphics::TearDown();
     }
     virtual std::string limits() const { return "MAXELT 1000\n"; }
+    // Runs before the graphic window opens (windows opened here lie under it).
+    virtual void before_window() {}
 
     // An element of that type and points in plane 0, existing and stored.
     static int element(int type, std::vector<double> fca)
