@@ -438,7 +438,8 @@ int intermoni(int nofo, int indelt)
     return sortie(m, r ? 0 : nofo);
 }
 
-// Reference point of a kind: the failing service's error when it is not 158 already.
+// The error of a point service that answers only success or failure: 158 when the element is
+// not there to be used, 71 when its type has no such point.
 int erreur_service(int elt) { return refer_elt(elt) ? 71 : 158; }
 
 }  // namespace

@@ -179,9 +179,9 @@ TEST_F(PointRecord, PolarPointAndRepeatedRecomputation)
 }
 
 // A failed service: the element keeps everything but its existence flag, which is cleared (an
-// element without a record is left as it is); the
-// centre, middle and fraction kinds report the failure (158 for an element that is not there,
-// 71 for one they do not serve) instead of a point at the origin.
+// element without a record is left as it is); the centre, middle and fraction kinds report the
+// failure (158 for an element that is not there, 71 for one they do not serve) instead of a
+// point at the origin.
 TEST_F(PointRecord, FailedRecomputationClearsOnlyTheExistence)
 {
     const int s = segment(0, 0, 0, 10, 0, 0);
