@@ -554,7 +554,8 @@ int ecrit_pointgeom(int ajoutbdd, int typdef, int trait, int couche, int niveau,
 int exec_pointgeom(int, int ind)
 {
     if (!tes_his(ind)) return 119;
-    double res[3] = {0, 0, 0}, car[9] = {0};
+    // The characteristic points are nine values; the tenth is room for a service that clears ten.
+    double res[3] = {0, 0, 0}, car[10] = {0};
     const int plan = l_plan(ind);
     double c1 = 0, c2 = 0;
     lire_coe_pla(plan, &c1, &c2);
