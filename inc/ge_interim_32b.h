@@ -6,6 +6,7 @@
 
 #include "bd_glo.h"
 #include "ge_pts.h"
+#include "ge_poi.h"
 
 // The text record of the text commands.
 struct TXT {
@@ -64,9 +65,6 @@ struct MANIPULATION {
     TRIPLET tri[2];
 };
 
-int ecrit_pointgeom(int ajoutbdd, int typdef, int trait, int couche, int niveau, int groupe,
-                    int couleur, int nplan, int balt, int p0, int m0, int p1, int m1,
-                    double* point, double* trnum, int* element);
 int ecrit_segmentgeom(int ajoutbdd, int typdef, int itype, int trait, int couche, int niveau,
                       int groupe, int couleur, int nplan, int balt, double rayon, double deca,
                       double suivi, int csuiv, int cobs, int p0, int p1, int p2, int p3, int m0,

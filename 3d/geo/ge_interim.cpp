@@ -7,8 +7,4 @@ int desalloue_escaliers(void) { return 0; }
 #include "ap_svc.h"
 #include "ba_interim.h"
 
-int undo_creelt(int, int) { return interim_commande("undo_creelt"); }
-int undo_supelt(int, int) { return interim_commande("undo_supelt"); }
-int undo_supelt_manip(int, int) { return interim_commande("undo_supelt_manip"); }
-int undo_supelt_repet(int, int) { return interim_commande("undo_supelt_repet"); }
 int lecture_plan_positionnement(int, int) { return interim_commande("lecture_plan_positionnement"); }

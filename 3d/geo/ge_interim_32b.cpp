@@ -67,16 +67,6 @@ int cree(const char* nom, int type, int couche, int couleur, int trait, int plan
 
 }  // namespace
 
-int ecrit_pointgeom(int, int typdef, int trait, int couche, int, int, int couleur, int nplan,
-                    int balt, int p0, int m0, int p1, int m1, double* pt, double*, int* elt)
-{
-    const double fca[9] = {pt[0], pt[1], pt[2], 0, 0, 0, 0, 0, 0};
-    const int r = cree("ecrit_pointgeom", 1, couche, couleur, trait, nplan, fca, elt);
-    note("ecrit_pointgeom typdef=%d couche=%d couleur=%d plan=%d balt=%d refs=%d,%d,%d,%d pt=%s -> %d",
-         typdef, couche, couleur, nplan, balt, p0, m0, p1, m1, point(pt).c_str(), r ? -r : *elt);
-    return r;
-}
-
 int ecrit_segmentgeom(int, int typdef, int itype, int trait, int couche, int, int, int couleur,
                       int nplan, int balt, double, double, double, int, int, int p0, int p1,
                       int p2, int p3, int m0, int m1, int m2, int m3, double* pt0, double* pt1,

@@ -726,13 +726,14 @@ TEST_F(StateUpdate, TheKindOfWorkAndTheCreationCommands)
     const struct {
         int commande;
         const char* appel;
-    } cas[] = {{1, "pointgeom"}, {2, "segmentgeom"}, {3, "cree_courbe"}};
+    } cas[] = {{1, nullptr}, {2, "segmentgeom"}, {3, "cree_courbe"}};
     for (const auto& c : cas) {
         fs::remove(journal_);
         istate[292] = c.commande;
         EXPECT_EQ(maj(2, 26, 4, 0, nullptr, 0), 0);
         EXPECT_EQ(istate[26], 1);
-        EXPECT_EQ(lignes(journal_), std::vector<std::string>{c.appel});
+        // The point command is written and notes nothing.
+        EXPECT_EQ(lignes(journal_), c.appel ? std::vector<std::string>{c.appel} : std::vector<std::string>{});
     }
     const Etat avant = etat();
     maj(2, 26, 1, 0, nullptr, 0);

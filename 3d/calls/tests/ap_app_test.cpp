@@ -41,14 +41,14 @@ constexpr Entree GEO = appel_geo, COT = appel_cot, TEX = appel_tex, MAN = appel_
                  MGR = appel_mgr_geo, PLA = appel_pla, EXE = appel_exe, COU = appel_cou_geo,
                  SUR = appel_sur_geo, EDM = appel_fra_edm, ORD = appel_ordo, MES = appel_mes;
 constexpr bool E = true, A = false;
+// The point commands and their executor (202 to 206, 237, 30511, 30513, 9060 to 9063, 9093) are
+// written and need a piece and a window: the geometry library's tests run them.
 
 TEST_F(CallTables, EveryRowAtItsBoundaries)
 {
     const Cas cases[] = {
         // Geometry, module 2: monitor unless the item re-executes.
         {GEO, 199, nullptr, A}, {GEO, 200, "profondeurgeom", E}, {GEO, 201, "supgeom", E},
-        {GEO, 202, "exec_pointgeom", A}, {GEO, 203, "pointgeom", E}, {GEO, 204, "intergeom", E},
-        {GEO, 205, "milieugeom", E}, {GEO, 206, "extremitegeom", E},
         {GEO, 207, "visible_invisible", E}, {GEO, 209, "visible_invisible", E},
         {GEO, 210, "exec_droitegeom", A}, {GEO, 211, "droitegeom", E},
         {GEO, 212, "exec_segmentgeom", A}, {GEO, 213, "segmentgeom", E},
@@ -61,7 +61,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 228, "rectanglegeom", E}, {GEO, 229, "segmentgeom", E},
         {GEO, 230, "exec_cerclegeom", A}, {GEO, 231, "cerclegeom", E},
         {GEO, 232, "exec_arcgeom", A}, {GEO, 233, "arcgeom", E}, {GEO, 234, "exec_arc3geom", A},
-        {GEO, 235, "arc3geom", E}, {GEO, 236, "arc3geom", E}, {GEO, 237, "pointfichier", E},
+        {GEO, 235, "arc3geom", E}, {GEO, 236, "arc3geom", E},
         {GEO, 238, "segmentfichier", E}, {GEO, 239, "segmentgeom", E},
         {GEO, 240, "lim_2_illim", E}, {GEO, 241, "repassage", E}, {GEO, 242, "exec_repassage", A},
         {GEO, 243, "exec_lim_illim", A}, {GEO, 244, "exec_lim_elt", A},
@@ -133,8 +133,8 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 30503, "arcgeom", E}, {GEO, 30504, "arc3geom", E}, {GEO, 30505, "segmentgeom", E},
         {GEO, 30506, "arcgeom", E}, {GEO, 30507, "arc3geom", E},
         {GEO, 30508, "casse_segments_arcs", E}, {GEO, 30509, "suptout", E},
-        {GEO, 30510, "exec_raclseggeom", A}, {GEO, 30511, "point_coefgeom", E},
-        {GEO, 30512, "droitemultigeom", E}, {GEO, 30513, "modifie_origine_grille", E},
+        {GEO, 30510, "exec_raclseggeom", A},
+        {GEO, 30512, "droitemultigeom", E},
         {GEO, 30514, "segmentunpointgeom", E}, {GEO, 30515, "exec_hachure_polygone", A},
         {GEO, 30516, nullptr, E}, {GEO, 30517, "segmentgeom", E},
         {GEO, 30518, "hachure_profil", E}, {GEO, 30519, "hachure_2elements", E},
@@ -221,8 +221,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {EXE, 9051, "edit_element", A}, {EXE, 9052, "edit_attribut", A},
         {EXE, 9053, "edit_element", A}, {EXE, 9054, "edit_attribut", A},
         {EXE, 9055, "edit_element", A}, {EXE, 9056, nullptr, A}, {EXE, 9059, nullptr, A},
-        {EXE, 9060, "pointmodif", A}, {EXE, 9061, "intermodif", A},
-        {EXE, 9062, "milieumodif", A}, {EXE, 9063, "extremitemodif", A},
         {EXE, 9064, "droitemodif", A}, {EXE, 9065, "segmentmodif", A},
         {EXE, 9066, "mediatmodif", A}, {EXE, 9067, "bissectmodif", A},
         {EXE, 9068, "cerclemodif", A}, {EXE, 9069, "arcmodif", A}, {EXE, 9070, "arc3modif", A},
@@ -236,7 +234,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {EXE, 9086, "point_altitudemodif", A}, {EXE, 9087, "bloc_4_pointsmodif", A},
         {EXE, 9088, "ouverturemodif", A}, {EXE, 9089, "courbemodif", A},
         {EXE, 9090, "ellipsemodif", A}, {EXE, 9091, "escalier_modif", A},
-        {EXE, 9092, "blocsymbolemodif", A}, {EXE, 9093, "point_coefmodif", A},
+        {EXE, 9092, "blocsymbolemodif", A},
         {EXE, 9094, "segmentunpointmodif", A}, {EXE, 9095, "courbe_parallele_modif", A},
         {EXE, 9096, nullptr, A}, {EXE, 9097, "chanfreingeom_modif", A},
         {EXE, 9098, "planusinage_modif", A}, {EXE, 9099, "plan_naxes_modif", A},

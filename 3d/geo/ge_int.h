@@ -1,0 +1,32 @@
+// What the families of the geometry library share among themselves: the end of a creation or a
+// modification run of the command pattern.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "bd_glo.h"
+
+#define GE_INTERNE __attribute__((visibility("hidden")))
+
+// What a modification may change of an element: its attributes, existence, coordinates and
+// whole history record, so that a failed recomputation can put them back.
+struct GE_SAUVE_ELT {
+    int elt = -1;
+    int type = 0, plan = 0, trait = 0, couche = 0, groupe = 0, couleur = 0, ngda = 0, exis = 0;
+    std::vector<double> fca;
+    bool his = false;
+    std::vector<int> ent, mod, pnt;
+    std::vector<double> dou;
+    std::vector<TRIPLET> tri;
+    std::vector<std::string> str;
+    std::vector<MTXCONV> mtx;
+    std::vector<unsigned char> bit;
+};
+GE_INTERNE void sauve_elt_geo(int elt, GE_SAUVE_ELT* s);
+GE_INTERNE void restaure_elt_geo(const GE_SAUVE_ELT* s);
+
+// Deletes every element from premier to the last of the database.
+GE_INTERNE void supprime_crees_geo(int premier);
+// Shows a command's error: positive as a message, negative as a system error.
+GE_INTERNE void affiche_erreur_geo(int err);
