@@ -5,7 +5,7 @@
 #include "ba_opt.h"
 
 #include "ba_cal.h"
-#include "ba_interim_dig.h"
+#include "ba_interim_36c.h"
 #include "ba_interim_etat.h"
 #include "ba_interim_mire.h"
 #include "ba_msg.h"
@@ -605,7 +605,7 @@ int choix_altitude(int code, int fen)
                     continue;
                 double point[3] = {0.0, 0.0, 0.0};
                 int plan = istate[35], element = 0, element2 = 0, modif = 0, modif2 = 0, genre = 0, nombre = 0;
-                if (point_digit(1, 0, r.fenetre, MAXELT_gen, r.x, r.y, point, &plan, &element, &element2, &modif,
+                if (point_digit(1, 0, r.fenetre, MAXELT_gen, r.x, r.y, point, &plan, &element, &modif, &element2,
                                 &modif2, &genre, &nombre)) {
                     if (nombre == 1)
                         recode_modif_bloc_point_dessus_si_confondus(r.fenetre, plan, element, &modif, point);

@@ -9,7 +9,7 @@
 
 #include "ba_dra_test.h"
 #include "ba_cal.h"
-#include "ba_interim_dig.h"
+#include "ba_interim_36c.h"
 #include "ba_interim_etat.h"
 #include "ba_msg.h"
 #include "bd_his.h"
@@ -76,6 +76,43 @@ Etat etat()
 
 std::map<std::string, std::vector<int>> interims;
 
+// What the point recognition answers (resultat 0: no point) and the arguments of its last call.
+struct SCRIPT_POINT_DIGIT {
+    int resultat;
+    double point[3];
+    int plan;  // 0: the plane passed in is kept
+    int element, nombre;
+    int appels;
+    int mode, fenetre, limite, plan_recu;
+    double x, y;
+};
+SCRIPT_POINT_DIGIT script_point_digit;
+
+int point_scripte(int mode, int, int fen, int limite, double x, double y, double* point, int* plane, int* p0,
+                  int* m0, int* p1, int* m1, int* type, int* nombre)
+{
+    SCRIPT_POINT_DIGIT& s = script_point_digit;
+    s.appels++;
+    s.mode = mode;
+    s.fenetre = fen;
+    s.limite = limite;
+    s.plan_recu = *plane;
+    s.x = x;
+    s.y = y;
+    *p0 = s.element;
+    *p1 = 0;
+    *m0 = *m1 = 0;
+    *type = 0;
+    *nombre = s.resultat ? s.nombre : 0;
+    if (!s.resultat)
+        return 0;
+    for (int i = 0; i < 3; i++)
+        point[i] = s.point[i];
+    if (s.plan > 0)
+        *plane = s.plan;
+    return 1;
+}
+
 int note_interim(const char* nom, int a, int, int defaut)
 {
     interims[nom].push_back(a);
@@ -112,6 +149,7 @@ protected:
         script_recherche = SCRIPT_RECHERCHE{};
         recherche_scriptee = true;
         script_point_digit = SCRIPT_POINT_DIGIT{};
+        script_digit.point_digit = point_scripte;
         interims.clear();
         script_interim_etat = note_interim;
         delai_script_ = std::chrono::milliseconds(400);
@@ -126,6 +164,7 @@ protected:
         script_recherche = SCRIPT_RECHERCHE{};
         recherche_scriptee = false;
         script_point_digit = SCRIPT_POINT_DIGIT{};
+        script_digit.point_digit = nullptr;
         ferme();
         ferme_fenetre_message();
         annule_double_clic();
