@@ -11,6 +11,7 @@
 #include "ba_cal.h"
 #include "ba_interim_36c.h"
 #include "ba_interim_etat.h"
+#include "ba_voisins.h"
 #include "ba_msg.h"
 #include "bd_his.h"
 #include "bd_pla.h"
@@ -152,6 +153,7 @@ protected:
         script_digit.point_digit = point_scripte;
         interims.clear();
         script_interim_etat = note_interim;
+        voisins_notes = true;
         delai_script_ = std::chrono::milliseconds(400);
         settle();
         notes() = {};
@@ -161,6 +163,7 @@ protected:
     {
         notes() = {};
         script_interim_etat = nullptr;
+        voisins_notes = false;
         script_recherche = SCRIPT_RECHERCHE{};
         recherche_scriptee = false;
         script_point_digit = SCRIPT_POINT_DIGIT{};
@@ -260,13 +263,19 @@ TEST_F(Choices, TypedValuesSetTheirItemOrKeepIt)
         std::vector<int> erreurs;
     } cas[] = {
         {"layer 255.7", choix_no_couche, 30013, "255.7", [] { istate[67] = 3; },
-         [](Etat&) { EXPECT_EQ(interims["maj_nom_couche_active"], std::vector<int>{255}); }, {}},
+         [](Etat& e) {
+             EXPECT_EQ(interims["maj_nom_couche_active"], std::vector<int>{255});
+             e.i[67] = 255;
+         }, {}},
         {"layer 256 kept", choix_no_couche, 30013, "256", [] { istate[67] = 3; },
          [](Etat&) { EXPECT_EQ(interims["maj_nom_couche_active"], std::vector<int>{3}); }, {}},
         {"material 0 kept", choix_no_force, 30017, "0", [] { istate[74] = 7; },
          [](Etat&) { EXPECT_EQ(interims["maj_nom_materiau_actif"], std::vector<int>{7}); }, {}},
         {"material 8159", choix_no_force, 30017, "8159", [] { istate[74] = 7; },
-         [](Etat&) { EXPECT_EQ(interims["maj_nom_materiau_actif"], std::vector<int>{8159}); }, {}},
+         [](Etat& e) {
+             EXPECT_EQ(interims["maj_nom_materiau_actif"], std::vector<int>{8159});
+             e.i[74] = 8159;
+         }, {}},
         {"colour 12, style kept", choix_couleur_trait, 30024, "12", [] { istate[2] = 9, istate[0] = 2; },
          [](Etat& e) { e.i[2] = 12, e.b.assign(bstate, bstate + nbt_bstate); }, {}},
         // The redisplay of the colour and line items keeps flags of its own.

@@ -132,14 +132,8 @@ TEST_F(Memo, MemorisedStateComesBackSlotForSlot)
         };
         pendant.clear();
         EXPECT_EQ(reinjecte_state(), 1);
-        // The plane, layer and material are named by their own services, which write their
-        // numbers and texts: the plane its reference view (or 1), the layer and the material
-        // their numbers.
-        int plan = 0;
-        reference_vue(memorise.b[39], memorise.i[35], &plan);
-        EXPECT_EQ(istate[35], plan ? plan : 1);
-        EXPECT_EQ(istate[67], memorise.i[67]);
-        EXPECT_EQ(istate[74], memorise.i[74]);
+        // The plane, layer and material are named by their own services, which note nothing;
+        // the memorised copy then comes back over what they wrote.
         EXPECT_TRUE(appels.empty());
         // Regular parts from the memorised copy; the extension blocks keep what they had.
         State attendu = change;
@@ -147,13 +141,7 @@ TEST_F(Memo, MemorisedStateComesBackSlotForSlot)
         std::copy(memorise.i.begin(), memorise.i.begin() + nbt_istate, attendu.i.begin());
         std::copy(memorise.r.begin(), memorise.r.begin() + nbt_rstate, attendu.r.begin());
         attendu.s.replace(0, size_t(LONG_SSTATE) * nbt_sstate, memorise.s, 0, size_t(LONG_SSTATE) * nbt_sstate);
-        // The active plane and the texts of the active plane and layer are the naming's, checked
-        // above.
-        const State fin = state();
-        attendu.i[35] = fin.i[35];
-        for (int t : {28, 30, 31})
-            std::copy_n(fin.s.begin() + t * LONG_SSTATE, LONG_SSTATE, attendu.s.begin() + t * LONG_SSTATE);
-        EXPECT_TRUE(fin == attendu) << tour;
+        EXPECT_TRUE(state() == attendu) << tour;
         reponse = nullptr;
     }
 }

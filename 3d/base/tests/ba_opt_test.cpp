@@ -7,6 +7,7 @@
 #include "ba_opt_note.h"
 
 #include "ba_interim_etat.h"
+#include "ba_voisins.h"
 #include "ba_msg.h"
 #include "ba_vue.h"
 #include "bd_his.h"
@@ -108,6 +109,7 @@ protected:
         bstate[56] = 1;
         interims.clear();
         script_interim_etat = note_interim;
+        voisins_notes = true;
         settle();
         notes() = {};
         notes().actif = true;
@@ -116,6 +118,7 @@ protected:
     {
         notes() = {};
         script_interim_etat = nullptr;
+        voisins_notes = false;
         ferme();
         close_toutes_fen_graph();
         f_mess_menu_close();
@@ -528,15 +531,17 @@ TEST_F(Switches, PlaneSwapGoesToTheThreeDViewAndBack)
     EXPECT_EQ(ma[2][4], 1.0);
     EXPECT_TRUE(interims["maj_nom_plan_actif"].empty()) << "the work plane stays";
     // Version type 1: the isometric view, made when the piece has none; the work plane becomes
-    // the revolution view's (none: 0).
+    // the revolution view's (none: 0), which names the first plane active.
     istate[4] = 1;
     istate[35] = 5;
     np[2] = 0;
+    ASSERT_EQ(test_isometrique(), 0);
     EXPECT_EQ(inverse_plan_fenetre(30034, 0), 0);
-    EXPECT_EQ(istate[35], 0);
     EXPECT_EQ(interims["maj_nom_plan_actif"], std::vector<int>{0});
+    EXPECT_EQ(istate[35], 1);
     EXPECT_EQ(interims["cree_isometrique"].size(), 1u);
-    EXPECT_EQ(np[2], 0) << "no view could be made";
+    EXPECT_GT(test_isometrique(), 0) << "the view was made";
+    EXPECT_EQ(np[2], test_isometrique());
     // No current window: nothing.
     istate[159] = 0;
     Etat avant = etat();

@@ -119,13 +119,15 @@ TEST_F(PointRecord, ExecutorMatchesClosedFormsOnRandomCases)
         const int t = segment(c[0], c[1], c[2], d[0], d[1], d[2]);
         const int p = point(c[0], c[1], c[2]);
         const double pct = 1 + std::fabs(u(rng)) * 0.98;
-        // The crossing of the two lines in xy, at the first segment's z (long double).
+        // The crossing of the two lines in xy, at the second line's height there (long double).
         const long double ux = ld(b[0]) - a[0], uy = ld(b[1]) - a[1], vx = ld(d[0]) - c[0],
                           vy = ld(d[1]) - c[1];
         const long double det = ux * vy - uy * vx;
         if (std::fabs((double)det) < 1) continue;
         const long double k = ((ld(c[0]) - a[0]) * vy - (ld(c[1]) - a[1]) * vx) / det;
-        const long double cross[3] = {a[0] + k * ux, a[1] + k * uy, ld(a[2])};
+        const long double px = a[0] + k * ux, py = a[1] + k * uy;
+        const long double k2 = ((px - c[0]) * vx + (py - c[1]) * vy) / (vx * vx + vy * vy);
+        const long double cross[3] = {px, py, c[2] + k2 * (ld(d[2]) - c[2])};
         const long double polar_off[3] = {off[0] * cosl(ld(off[1]) * M_PI / 180),
                                           off[0] * sinl(ld(off[1]) * M_PI / 180), ld(off[2])};
         const long double f = ld(pct) / 100;

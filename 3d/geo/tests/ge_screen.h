@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ba_cal.h"
+#include "ba_eta.h"
 #include "ba_sta.h"
 #include "bd_eta.h"
 #include "bd_fic.h"
@@ -80,6 +81,11 @@ protected:
         ASSERT_EQ(initialise_globales_bdd(dir_.path().c_str()), 0);
         ASSERT_EQ(ouvre_bdd(), 0);
         affecte_tolc(0.0001, 1e-8, M_PI, 999999999.9);
+        // The default display state: every kind, colour, line type and thickness shown.
+        reinit_tout_etat();
+        istate[5] = 0;
+        bstate[485] = 1;  // elements in their own colours
+        istate[1] = 0;
         before_window();
         if (HasFatalFailure()) return;
         fen_ = open_fenetre(200, 800, 200, 600);
@@ -94,6 +100,8 @@ protected:
         istate[35] = 0;
         bd[fen_] = indice_passerelle_bdd();
         np[fen_] = 0;
+        bf[fen_] = gl[fen_] = gi[fen_] = di[fen_] = cl[fen_] = ax[fen_] = 1;
+        bp[fen_] = 0;
         const double vue[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
         memcpy(ma[fen_], vue, sizeof vue);
         settle();

@@ -1,0 +1,30 @@
+// Link-time wraps of the neighbours' services the switch and choice tests watch: a call is noted
+// through the interim state hook while the tests ask for it, then runs the service itself.
+#include "ba_voisins.h"
+
+#include "ba_interim_etat.h"
+
+bool voisins_notes = false;
+
+#define VOISIN_INT(nom, mangle)                                                 \
+    extern "C" int __real_##mangle(int);                                        \
+    extern "C" int __wrap_##mangle(int a)                                       \
+    {                                                                           \
+        if (voisins_notes) appel_interim_etat(nom, a, 0, 0);                    \
+        return __real_##mangle(a);                                              \
+    }
+#define VOISIN_VOID(nom, mangle)                                                \
+    extern "C" int __real_##mangle(void);                                       \
+    extern "C" int __wrap_##mangle(void)                                        \
+    {                                                                           \
+        if (voisins_notes) appel_interim_etat(nom, 0, 0, 0);                    \
+        return __real_##mangle();                                               \
+    }
+
+VOISIN_INT("maj_nom_plan_actif", _Z18maj_nom_plan_actifi)
+VOISIN_INT("maj_nom_couche_active", _Z21maj_nom_couche_activei)
+VOISIN_INT("maj_nom_materiau_actif", _Z22maj_nom_materiau_actifi)
+VOISIN_VOID("cree_isometrique", _Z16cree_isometriquev)
+VOISIN_VOID("cree_axonometrique", _Z18cree_axonometriquev)
+VOISIN_VOID("init_visrec_toutescouches", _Z25init_visrec_toutescouchesv)
+VOISIN_VOID("init_visrec_tousmateriaux", _Z25init_visrec_tousmateriauxv)
