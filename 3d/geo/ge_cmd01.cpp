@@ -1,6 +1,6 @@
 // The command pattern's common ends: removing what a failed creation made, showing its error,
 // and keeping an element's record and geometry across a modification that may fail.
-#include "ge_int.h"
+#include "ge_cmd.h"
 
 #include "bdd.h"
 #include "io_fer.h"

@@ -19,7 +19,7 @@
 #include "ba_sta.h"
 #include "bd_cpy.h"
 #include "bdd.h"
-#include "ge_int.h"
+#include "ge_cmd.h"
 #include "ge_int.h"
 #include "ge_pts.h"
 #include "ge_sgg.h"
