@@ -11,7 +11,7 @@
 
 namespace {
 
-using batest::Appel;
+using batest::AppelCommande;
 using batest::appels;
 using batest::Clic;
 using batest::commande_en_attente;
@@ -70,7 +70,7 @@ TEST_F(Garde, TenNestedWindowCommandsAndErrorAtTheEleventh)
     ASSERT_EQ(appels().size(), codes.size());
     for (size_t k = 0; k < codes.size(); k++) {
         SCOPED_TRACE(codes[k]);
-        const Appel& a = appels()[k];
+        const AppelCommande& a = appels()[k];
         EXPECT_EQ(a.code, codes[k]);
         EXPECT_EQ(a.resultat, 0);
         if (k < 10) {

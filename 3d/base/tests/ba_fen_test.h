@@ -128,7 +128,7 @@ protected:
         indfen[w] = 0;
         bd[w] = indice_passerelle_bdd();
         bf[w] = 1;
-        gl[w] = 1;
+        gl[w] = gi[w] = di[w] = cl[w] = ax[w] = 1;
         np[w] = 0;
         bp[w] = bc[w] = bn[w] = bt[w] = 0;
         const double I[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
@@ -139,6 +139,12 @@ protected:
         memset(fn[w], '1', LONG_MASQUE_STATE);
         memset(pv[w], '1', LONG_MASQUE_PLAN_STATE);
         memset(fp[w], '1', LONG_MASQUE_PLAN_STATE);
+        // The element-type filter that item 308 applies shows every kind, colour and line.
+        bstate[308] = 1;
+        for (int d : {8, 9, 306, 10, 307, 549, 122, 34, 38, 41, 59, 65, 144, 191, 192, 332, 333})
+            bstate[d] = 1;
+        memset(bits_filtre_couleur, '1', LONG_MASQUE_STATE);
+        bstate[485] = 1;
     }
 
     // Where the user clicks for the user point (xu, yu) of window w, and what the engine gives.
@@ -286,13 +292,13 @@ protected:
 
 // The calls that the input routines run at once while a command waits, seen from the
 // dispatcher: the guard before and after each.
-struct Appel {
+struct AppelCommande {
     int code, niveau, courant;
     int resultat = -1, niveau_apres = -1, courant_apres = -1;
 };
-inline std::vector<Appel>& appels()
+inline std::vector<AppelCommande>& appels()
 {
-    static std::vector<Appel> a;
+    static std::vector<AppelCommande> a;
     return a;
 }
 inline int espion(int code, int elt)
