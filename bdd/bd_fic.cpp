@@ -48,22 +48,36 @@ static bool compte_stocke(int type)
     return type == GLO_GLOBALE || type == GLO_HANDLE;
 }
 
+namespace {
+
+// A scratch array of n values: on the stack when it is small, else on the heap; null when the
+// heap cannot give it.
+template <typename T, size_t N>
+struct Brouillon {
+    T pile[N];
+    std::vector<T> tas;
+    T* prend(size_t n)
+    {
+        if (n <= N) return pile;
+        try {
+            tas.resize(n);
+        } catch (...) {
+            return nullptr;
+        }
+        return tas.data();
+    }
+};
+
+}  // namespace
+
 // Writes n values of type T taken from the records by `prend`, into one array written by `ecrit`;
 // the scratch array sits on the stack when it is small.
 template <typename T, typename F, typename E>
 static int ecrit_tableau_de(int32_t n, int32_t* octets, F prend, E ecrit)
 {
-    T pile[256];
-    std::vector<T> tas;
-    T* t = pile;
-    if (n > 256) {
-        try {
-            tas.resize((size_t)n);
-        } catch (...) {
-            return FIC_ERR_MEM_ECR;
-        }
-        t = tas.data();
-    }
+    Brouillon<T, 256> b;
+    T* t = b.prend(n > 0 ? (size_t)n : 0);
+    if (!t) return FIC_ERR_MEM_ECR;
     for (int32_t i = 0; i < n; ++i) t[i] = prend(i);
     int32_t o = 0;
     int r = ecrit(&o, n, t);
@@ -206,17 +220,9 @@ int bin_ecrit_structure_globale(GLOBALE* glo, int32_t* octets)
     int r = bin_ecri_int2(&o, nbt, nbt ? glo->typ : nullptr);
     total += o;
     if (r == 0) {
-        int16_t pile[64];
-        std::vector<int16_t> tas;
-        int16_t* c = pile;
-        if (nc > 64) {
-            try {
-                tas.resize((size_t)nc);
-            } catch (...) {
-                return FIC_ERR_MEM_ECR;
-            }
-            c = tas.data();
-        }
+        Brouillon<int16_t, 64> b;
+        int16_t* c = b.prend((size_t)nc);
+        if (!c) return FIC_ERR_MEM_ECR;
         for (int i = 0, k = 0; i < nbt; ++i)
             if (compte_stocke(glo->typ[i])) c[k++] = (int16_t)(glo->nbe[i] > 0 ? glo->nbe[i] : 0);
         r = bin_ecri_int2(&o, nc, c);
@@ -402,17 +408,9 @@ static int lit_bloc(GLOBALE* glo, int32_t* octets, int profondeur)
     for (int i = 0; i < glo->nbt; ++i) attendus += compte_stocke(glo->typ[i]) ? 1 : 0;
     // Every stored count must belong to a field, and every such field must have one.
     if (nc != attendus) return FIC_ERR_FORME;
-    int16_t pile[64];
-    std::vector<int16_t> tas;
-    int16_t* c = pile;
-    if (nc > 64) {
-        try {
-            tas.resize((size_t)nc);
-        } catch (...) {
-            return FIC_ERR_MEM;
-        }
-        c = tas.data();
-    }
+    Brouillon<int16_t, 64> b;
+    int16_t* c = b.prend(nc > 0 ? (size_t)nc : 0);
+    if (!c) return FIC_ERR_MEM;
     if (nc > 0) {
         r = bin_lire_valeurs_int2(c, nc, wc);
         if (r != 0) return r;

@@ -49,3 +49,6 @@ extern int nbt_ouvertures;
 int alloue_ouvertures(void);          // 0
 int desalloue_ouvertures(void);       // 0
 int creation_liste_ouvertures(void);  // the count
+
+// Frees the lines and chosen lines of a state list and empties it (the lists' owners).
+__attribute__((visibility("hidden"))) void vide_liste(int liste);

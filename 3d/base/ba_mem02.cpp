@@ -26,16 +26,6 @@ int fenetre_active_valide()
     return ordfen[1];
 }
 
-void vide_liste(int liste)
-{
-    freeC(lsstate[liste], unsigned(lnstate[liste]) * LONG_SSTATE);
-    freeC(lcstate[liste], unsigned(listate[liste]) * 4u);
-    lsstate[liste] = nullptr;
-    lcstate[liste] = nullptr;
-    lnstate[liste] = 0;
-    listate[liste] = 0;
-}
-
 void remplit_liste(int liste)
 {
     switch (liste) {
@@ -69,6 +59,16 @@ int item_rendu(int liste)
 }
 
 }  // namespace
+
+void vide_liste(int liste)
+{
+    freeC(lsstate[liste], unsigned(lnstate[liste]) * LONG_SSTATE);
+    freeC(lcstate[liste], unsigned(listate[liste]) * 4u);
+    lsstate[liste] = nullptr;
+    lcstate[liste] = nullptr;
+    lnstate[liste] = 0;
+    listate[liste] = 0;
+}
 
 int reaffiche_panels_complets(void)
 {

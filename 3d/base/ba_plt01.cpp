@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ba_att.h"
+#include "ba_mem.h"
 #include "ba_sta.h"
 #include "ba_svc.h"
 #include "bd_loc.h"
@@ -400,12 +401,7 @@ int LoadDefaultPlotter(void)
 int plotter_maj_lst(void)
 {
     const int liste = 6;
-    freeC(lsstate[liste], unsigned(lnstate[liste]) * LONG_SSTATE);
-    freeC(lcstate[liste], unsigned(listate[liste]) * 4u);
-    lsstate[liste] = nullptr;
-    lcstate[liste] = nullptr;
-    lnstate[liste] = 0;
-    listate[liste] = 0;
+    vide_liste(liste);
     // Without plotters there is no row to select.
     if (traceur.nbplotter <= 0) return 0;
     char* lignes = static_cast<char*>(mallocC(unsigned(traceur.nbplotter) * LONG_SSTATE));
