@@ -23,7 +23,10 @@
 
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <thread>
 #include <functional>
 #include <map>
 #include <string>
@@ -198,6 +201,14 @@ protected:
         systouser(x, a.height - y, xu, yu);
     }
     void echap() { zvtest::fake_key(peer_, XK_Escape); }
+    // As the user does: the answer after the window question is on the message line (showing
+    // a prompt processes the events queued until then, answers typed ahead with them).
+    void attend_question_fenetre()
+    {
+        for (int i = 0; i < 500 && strncmp(memo_mess, "Choose a window", 15) != 0; i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     std::vector<int> redessinees()
     {
         std::vector<int> v;
@@ -414,8 +425,16 @@ TEST_F(Choices, GuardAtTheEleventhLevelAndTheSameCodeNeverTwice)
     nombinter = 10;
     noetat_com = 5000;
     Etat avant = etat();
-    for (auto f : {choix_no_couche, choix_plan, choix_taille_lab, multitechnos})
-        EXPECT_EQ(f(26, 1), 0);
+    for (auto f : {choix_no_couche, choix_plan, choix_taille_lab, multitechnos}) {
+        bool montree = false;
+        EXPECT_EQ(joue([&] { return f(26, 1); },
+                       [&] {
+                           montree = attend_fenetre("System error") != 0;
+                           touche(XK_Return);
+                       }),
+                  0);
+        EXPECT_TRUE(montree) << "error window of 105";
+    }
     EXPECT_EQ(etat(), avant);
     EXPECT_EQ(erreurs(), (std::vector<int>{105, 105, 105, 105}));
     nombinter = 3;
@@ -493,7 +512,7 @@ TEST_F(Choices, WindowLayerOfAllWindowsOrOfThePickedOne)
         nc[w] = 1;
     Etat attendu = etat();
     notes().appels.clear();
-    EXPECT_EQ(joue([&] { return choix_couche(32, 1); }, [&] { saisit("12"), saisit("0"); }), 0);
+    EXPECT_EQ(joue([&] { return choix_couche(32, 1); }, [&] { saisit("12"), attend_question_fenetre(), saisit("0"); }), 0);
     for (int w : {g_, w2, w3})
         attendu.nc_[w] = 12;
     compare(etat(), attendu);
@@ -504,7 +523,9 @@ TEST_F(Choices, WindowLayerOfAllWindowsOrOfThePickedOne)
     ordfen[3] = g_;
     attendu = etat();
     notes().appels.clear();
-    EXPECT_EQ(joue([&] { return choix_couche(32, 1); }, [&] { saisit("40"), pique(300, 200); }), 0);
+    EXPECT_EQ(joue([&] { return choix_couche(32, 1); },
+                   [&] { saisit("40"), attend_question_fenetre(), pique(300, 200); }),
+              0);
     attendu.nc_[g_] = 40;
     attendu.ordre[7 + 1] = g_;
     attendu.ordre[7 + 2] = w2;
@@ -516,6 +537,7 @@ TEST_F(Choices, WindowLayerOfAllWindowsOrOfThePickedOne)
     EXPECT_EQ(joue([&] { return choix_couche(32, 1); },
                    [&] {
                        saisit("50");
+                       attend_question_fenetre();
                        zvtest::fake_key(peer_, XK_BackSpace);
                        echap();
                    }),

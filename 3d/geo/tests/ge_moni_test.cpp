@@ -33,6 +33,7 @@ using getest::record;
 // Error texts of distinct lengths: the error window's width tells which one was shown.
 const char* const erreurs_essai[] = {
     "|0|6|E6 database full|",
+    "|0|66|E66 parallel elements|",
     "|0|231|E231 one element, not an intersection|",
 };
 int largeur_attendue(const char* texte)
