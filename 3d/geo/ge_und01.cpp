@@ -84,7 +84,7 @@ void undo_marqueur(int m, int fen)
 {
     if (!valid_elt(m) || !tes_edm_elt(m)) return;
     const int plan = l_plan(m);
-    double ext[6] = {0};
+    double ext[9] = {0};
     lit_extrema_eltgeo(ext, m);
     EDM edm{};
     l_struct_edm_elt(&edm, m);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gx_test.h"
+#include "ba_vue.h"
 
 #include "ba_cal.h"
 #include "ba_eta.h"
@@ -44,6 +45,8 @@ protected:
     void TearDown() override
     {
         ferme_bdd();
+        // The plane occupation tables the undo's list update made went with the database.
+        tab_planocc = tab_planmem = nullptr, nbt_planocc = 0;
         Graphics::TearDown();
     }
     virtual int maxelt() const { return 2000; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gx_test.h"
+#include "ba_vue.h"
 
 #include <cmath>
 #include <cstdint>
@@ -109,6 +110,8 @@ protected:
     void TearDown() override
     {
         if (fen_ > 0) ferme_bdd();
+        // The plane occupation tables the undo's list update made went with the database.
+        tab_planocc = tab_planmem = nullptr, nbt_planocc = 0;
         Graphics::TearDown();
     }
     virtual std::string limits() const { return "MAXELT 1000\n"; }

@@ -4,6 +4,7 @@
 
 #include "ba_cal.h"
 #include "ba_sta.h"
+#include "ba_vue.h"
 #include "bd_loc.h"
 #include "bdd.h"
 
@@ -39,6 +40,8 @@ protected:
         MAXELT_gen = ancien_;
         desalloue_init();
         desalloue_allocC();
+        // The plane occupation tables the undo's list update made went with the allocator.
+        tab_planocc = tab_planmem = nullptr, nbt_planocc = 0;
     }
     static int element(int type, std::vector<double> p, int plan = 0)
     {
