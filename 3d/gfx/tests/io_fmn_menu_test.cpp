@@ -312,7 +312,7 @@ TEST_F(MenuWindows, HoverShowsTheLabelInTheTitleAndLightsTheButton)
 TEST_F(MenuWindows, PressDragAndReleaseOnAnEntryGivesItsCode)
 {
     ASSERT_EQ(ouvre(), 0) << sortie_;
-    int b = bouton_de(221);
+    int b = bouton_de(231);
     ASSERT_GE(b, 0);
     int x = 0, y = 0;
     ENTREE e{};
@@ -326,14 +326,14 @@ TEST_F(MenuWindows, PressDragAndReleaseOnAnEntryGivesItsCode)
     ASSERT_TRUE(view_ouverte());
     pompe_un_peu();
     // The view window shows the pull-down in one row from the main icon: its second entry.
-    EXPECT_EQ(bouton_de(222), -1);
-    int c = bouton_partout(222);
+    EXPECT_EQ(bouton_de(233), -1);
+    int c = bouton_partout(233);
     ASSERT_GE(c, 0);
     survole(c);
     screenshot("menu_drag");
     EXPECT_EQ(relache(&e), 2);
     EXPECT_EQ(e.retour, RETOUR_FONCTION);
-    EXPECT_EQ(e.no_fo, 222);
+    EXPECT_EQ(e.no_fo, 233);
     EXPECT_EQ(e.nofen, -2);
     EXPECT_FALSE(view_ouverte());
     EXPECT_EQ(positions().size(), 2u);
@@ -373,7 +373,7 @@ TEST_F(MenuWindows, DroppingAPullDownOutsideTearsItOffPinnedAtTheDropPoint)
         // Pinned: closing the pull-downs that are not pinned leaves it.
         ferme_tout_deroulant(-1);
         EXPECT_EQ(positions().count(1), 1u);
-        int s = bouton_de(213);
+        int s = bouton_de(215);
         EXPECT_GE(s, 0) << "the torn-off window carries the sub-entries";
     }
     screenshot("menu_tearoff");
@@ -518,7 +518,7 @@ TEST_F(MenuWindows, WindowManagerRequestsOnMenuWindows)
         outils = st->nofen;
         int n = 10, b[10];
         char noms[10][256];
-        recup_bouton_menu_derou(212, &n, b, noms);
+        recup_bouton_menu_derou(213, &n, b, noms);
         ASSERT_EQ(n, 1);
         grx_recup_structure_bouton(b[0], &st);
         derou = st->nofen;
@@ -533,7 +533,7 @@ TEST_F(MenuWindows, WindowManagerRequestsOnMenuWindows)
     ev.chgt_taille = {GRX_EVT_TAILLE, derou, 0, 0, IX + 4, 300};
     EXPECT_EQ(gere_action_menu(ev, &e), 1);
     settle();
-    int codes[4] = {211, 212, 213, 214};
+    int codes[4] = {211, 213, 215, 216};
     for (int i = 0; i < 4; i++) {
         int n = 10, b[10];
         char noms[10][256];
@@ -582,12 +582,12 @@ TEST_F(MenuWindows, PositionsSavedAndRestored)
 {
     ASSERT_EQ(ouvre(), 0) << sortie_;
     ouvre_fenetre_derou(2, 600, 500, 3 * IX, IY);
-    ouvre_fenetre_derou(5, 300, 200, IX, 3 * IY);
+    ouvre_fenetre_derou(4, 300, 200, IX, 3 * IY);
     settle();
     auto avant = positions();
     ASSERT_EQ(avant.size(), 4u);
-    EXPECT_EQ(avant[5][2], 2 * IX) << "taller than wide: two columns";
-    EXPECT_EQ(avant[5][3], 3 * IY);
+    EXPECT_EQ(avant[4][2], 2 * IX) << "taller than wide: two columns";
+    EXPECT_EQ(avant[4][3], 3 * IY);
     ferme_fenetre_menu_derou();
     settle();
     EXPECT_TRUE(positions().empty());
@@ -611,26 +611,26 @@ TEST_F(MenuWindows, CurrentFunctionIsCreatedPressedAndHighlightingFindsTheButton
     ASSERT_GE(b, 0);
     EXPECT_TRUE(grx_bouton_est_il_enfonce(b));
     EXPECT_FALSE(grx_bouton_est_il_enfonce(bouton_de(20)));
-    // Lighting 221 presses its icon in the menu window and, once torn off, in its pull-down too.
+    // Lighting 231 presses its icon in the menu window and, once torn off, in its pull-down too.
     ouvre_fenetre_derou(2, 600, 500, 3 * IX, IY);
     settle();
     istate[23] = 13;
-    allumefctm(221, 13);
+    allumefctm(231, 13);
     int n = 10, boutons[10];
     char noms[10][256];
-    recup_bouton_menu_derou(221, &n, boutons, noms);
+    recup_bouton_menu_derou(231, &n, boutons, noms);
     ASSERT_EQ(n, 2);
     for (int i = 0; i < n; i++) {
         EXPECT_TRUE(grx_bouton_est_il_enfonce(boutons[i]));
         EXPECT_STREQ(noms[i], "@M_CERCLE.BMP");
     }
-    EXPECT_EQ(get_nofo_courant(), 221);
-    allumefctm(221, COULEUR_ETEINT);
+    EXPECT_EQ(get_nofo_courant(), 231);
+    allumefctm(231, COULEUR_ETEINT);
     for (int i = 0; i < n; i++)
         EXPECT_FALSE(grx_bouton_est_il_enfonce(boutons[i]));
     // Room for two finds one.
     n = 2;
-    recup_bouton_menu_derou(221, &n, boutons, noms);
+    recup_bouton_menu_derou(231, &n, boutons, noms);
     EXPECT_EQ(n, 1);
 }
 
@@ -646,7 +646,7 @@ TEST_F(MenuWindows, PressesThatStartNoDrag)
         {"main icon, no move", 211, IX / 2, IY / 2, 0, 0, false},
         {"main icon, 3 pixels", 211, IX / 2, IY / 2, 3, 0, false},
         {"tool icon, far", 19, IX / 2, IY / 2, 30, 0, false},
-        {"sensitive corner of a function not current", 221, IX - 2, 2, 0, 0, false},
+        {"sensitive corner of a function not current", 231, IX - 2, 2, 0, 0, false},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -671,9 +671,9 @@ TEST_F(MenuWindows, PressesThatStartNoDrag)
 
 TEST_F(MenuWindows, SensitiveCornerOfTheCurrentFunctionIsConsumed)
 {
-    set_nofo_courant(221);
+    set_nofo_courant(231);
     ASSERT_EQ(ouvre(), 0) << sortie_;
-    int b = bouton_de(221);
+    int b = bouton_de(231);
     struct Cas {
         int x, y, attendu;
     } cas[] = {{IX - 2, 2, 2}, {IX - 8, 8, 2}, {IX - 9, 2, 0}, {IX - 2, 9, 0}, {2, 2, 0}};
@@ -682,13 +682,13 @@ TEST_F(MenuWindows, SensitiveCornerOfTheCurrentFunctionIsConsumed)
         _GRX_EVENEMENT ev{};
         STRUCTURE_BOUTON* st = nullptr;
         grx_recup_structure_bouton(b, &st);
-        ev.bouton_appui = {GRX_EVT_APPUI, st->nofen, b, 221, c.x, c.y, 1, 0, 0};
+        ev.bouton_appui = {GRX_EVT_APPUI, st->nofen, b, 231, c.x, c.y, 1, 0, 0};
         ENTREE e{};
         EXPECT_EQ(gere_action_menu(ev, &e), c.attendu) << c.x << " " << c.y;
-        ev.bouton_relache = {GRX_EVT_RELACHE, st->nofen, b, 221, c.x, c.y, 1, 0, 0};
+        ev.bouton_relache = {GRX_EVT_RELACHE, st->nofen, b, 231, c.x, c.y, 1, 0, 0};
         EXPECT_EQ(gere_action_menu(ev, &e), 0);
         // The other mouse buttons are not for the menus.
-        ev.bouton_appui = {GRX_EVT_APPUI, st->nofen, b, 221, c.x, c.y, 3, 0, 0};
+        ev.bouton_appui = {GRX_EVT_APPUI, st->nofen, b, 231, c.x, c.y, 3, 0, 0};
         EXPECT_EQ(gere_action_menu(ev, &e), 0);
     }
 }
@@ -802,12 +802,12 @@ TEST_F(MenuWindows, IconsAreShownOnTheirButtons)
     struct Cas {
         int nofo;
         const char* icone;
-    } cas[] = {{201, "M_POINT.BMP"}, {21, "M_ZPLUS.BMP"}, {203, "M_PINT.BMP"}};
+    } cas[] = {{203, "M_POINT.BMP"}, {21, "M_ZPLUS.BMP"}, {204, "M_PINT.BMP"}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.icone);
         int attendu = pixels_de_couleur(icones_ + "/" + c.icone, 12);
         ASSERT_GT(attendu, 0);
-        int b = c.nofo == 203 ? -1 : bouton_de(c.nofo);
+        int b = c.nofo == 204 ? -1 : bouton_de(c.nofo);
         if (b < 0) {
             ouvre_fenetre_derou(0, 500, 500, 3 * IX, IY);
             settle();
@@ -861,7 +861,7 @@ TEST_F(MenuWindows, ChosenColourIsShownOnTheColourIcons)
 TEST_F(MenuWindows, DragShowsThePressedIconsPullDownWhereverThePointerGoes)
 {
     ASSERT_EQ(ouvre(), 0) << sortie_;
-    int lignes = bouton_de(211), cercles = bouton_de(221);
+    int lignes = bouton_de(211), cercles = bouton_de(231);
     int x = 0, y = 0, cx = 0, cy = 0;
     ENTREE e{};
     presse(lignes, IX / 2, IY / 2, &x, &y, &e);
@@ -871,8 +871,8 @@ TEST_F(MenuWindows, DragShowsThePressedIconsPullDownWhereverThePointerGoes)
     pompe(&e, [&](const _GRX_EVENEMENT&, int) { return view_ouverte(); });
     ASSERT_TRUE(view_ouverte());
     pompe_un_peu();
-    EXPECT_GE(bouton_partout(212), 0);
-    EXPECT_EQ(bouton_partout(222), -1);
+    EXPECT_GE(bouton_partout(213), 0);
+    EXPECT_EQ(bouton_partout(233), -1);
     zvtest::fake_motion(peer_, 1100, 100);
     pompe_un_peu();
     relache(&e);
