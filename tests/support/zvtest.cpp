@@ -1,7 +1,9 @@
 // Test support: temporary directories, fixture paths and child programs with captured output.
 #include "zvtest.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -137,6 +139,33 @@ RunResult run_program(const std::vector<std::string>& argv, const std::string& i
     while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {}
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
     return r;
+}
+
+void ajoute_messages(const std::filesystem::path& fichier, const char* const* ajout, size_t nb)
+{
+    std::vector<std::string> tete, lignes;
+    {
+        std::ifstream f(fichier);
+        for (std::string l; std::getline(f, l);)
+            (l.empty() || l[0] != '|' ? tete : lignes).push_back(l);
+    }
+    auto cle = [](const std::string& l) {
+        int g = 0, n = 0;
+        sscanf(l.c_str(), "|%d|%d|", &g, &n);
+        return std::pair(g, n);
+    };
+    for (size_t i = 0; i < nb; i++) {
+        const auto k = cle(ajout[i]);
+        std::erase_if(lignes, [&](const std::string& l) { return cle(l) == k; });
+        lignes.emplace_back(ajout[i]);
+    }
+    std::stable_sort(lignes.begin(), lignes.end(),
+                     [&](const std::string& a, const std::string& b) { return cle(a) < cle(b); });
+    std::ofstream f(fichier, std::ios::trunc);
+    for (const auto& l : tete)
+        f << l << "\n";
+    for (const auto& l : lignes)
+        f << l << "\n";
 }
 
 }  // namespace zvtest

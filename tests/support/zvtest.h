@@ -36,6 +36,10 @@ std::filesystem::path source_dir();
 std::filesystem::path data_file(const std::string& name);
 std::filesystem::path fixture(const std::string& relative);
 
+// Adds lines "|group|number|text|" to a message file, each in the place of the file's line of
+// the same group and number; the lines stay in the order of their keys.
+void ajoute_messages(const std::filesystem::path& fichier, const char* const* ajout, size_t nb);
+
 struct RunResult {
     int status = -1;     // exit status, or 128 + signal when killed
     std::string out;

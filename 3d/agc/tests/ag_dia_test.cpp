@@ -52,30 +52,6 @@ const char* const erreurs_essai[] = {
 };
 
 // The file's messages must come in order of group and number: the test's are merged in.
-void ajoute_messages(const fs::path& fichier, const char* const* ajout, size_t nb)
-{
-    std::vector<std::string> tete, lignes;
-    {
-        std::ifstream f(fichier);
-        for (std::string l; std::getline(f, l);)
-            (l.empty() || l[0] != '|' ? tete : lignes).push_back(l);
-    }
-    for (size_t i = 0; i < nb; i++)
-        lignes.emplace_back(ajout[i]);
-    auto cle = [](const std::string& l) {
-        int g = 0, n = 0;
-        sscanf(l.c_str(), "|%d|%d|", &g, &n);
-        return std::pair(g, n);
-    };
-    std::stable_sort(lignes.begin(), lignes.end(),
-                     [&](const std::string& a, const std::string& b) { return cle(a) < cle(b); });
-    std::ofstream f(fichier, std::ios::trunc);
-    for (const auto& l : tete)
-        f << l << "\n";
-    for (const auto& l : lignes)
-        f << l << "\n";
-}
-
 class Dialogue : public gxtest::Graphics {
 protected:
     void SetUp() override
@@ -86,8 +62,8 @@ protected:
         // The shipped messages, with the prompts of the tests added.
         for (const auto& f : fs::directory_iterator(zvtest::source_dir() / "data" / "msg"))
             fs::copy_file(f.path(), rep_.path() / f.path().filename());
-        ajoute_messages(rep_.path() / "MSG_MESS.DAT", messages_essai, std::size(messages_essai));
-        ajoute_messages(rep_.path() / "MSG_ERRE.DAT", erreurs_essai, std::size(erreurs_essai));
+        zvtest::ajoute_messages(rep_.path() / "MSG_MESS.DAT", messages_essai, std::size(messages_essai));
+        zvtest::ajoute_messages(rep_.path() / "MSG_ERRE.DAT", erreurs_essai, std::size(erreurs_essai));
         ASSERT_TRUE(ouvre_messages(rep_.path().string()));
         memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
         snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");

@@ -41,31 +41,6 @@ int largeur_attendue(const char* texte)
     return (int)(strlen(texte) + 1) * grx_recup_lar_carac_alpha() + 50;
 }
 
-void ajoute_messages(const fs::path& fichier, const char* const* ajout, size_t nb)
-{
-    std::vector<std::string> tete, lignes;
-    {
-        std::ifstream f(fichier);
-        for (std::string l; std::getline(f, l);) (l.empty() || l[0] != '|' ? tete : lignes).push_back(l);
-    }
-    auto cle = [](const std::string& l) {
-        int g = 0, n = 0;
-        sscanf(l.c_str(), "|%d|%d|", &g, &n);
-        return std::pair(g, n);
-    };
-    for (size_t i = 0; i < nb; i++) {
-        const auto k = cle(ajout[i]);
-        lignes.erase(std::remove_if(lignes.begin(), lignes.end(), [&](const std::string& l) { return cle(l) == k; }),
-                     lignes.end());
-        lignes.emplace_back(ajout[i]);
-    }
-    std::stable_sort(lignes.begin(), lignes.end(),
-                     [&](const std::string& a, const std::string& b) { return cle(a) < cle(b); });
-    std::ofstream f(fichier, std::ios::trunc);
-    for (const auto& l : tete) f << l << "\n";
-    for (const auto& l : lignes) f << l << "\n";
-}
-
 // What the scripted pick interpretation answers, call after call.
 struct Pick {
     int ok, count, type, p0, m0, p1, m1;
@@ -98,7 +73,7 @@ protected:
     {
         for (const auto& f : fs::directory_iterator(zvtest::source_dir() / "data" / "msg"))
             fs::copy_file(f.path(), rep_.path() / f.path().filename());
-        ajoute_messages(rep_.path() / "MSG_ERRE.DAT", erreurs_essai, std::size(erreurs_essai));
+        zvtest::ajoute_messages(rep_.path() / "MSG_ERRE.DAT", erreurs_essai, std::size(erreurs_essai));
         ASSERT_TRUE(ouvre_messages(rep_.path().string()));
         memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
         snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
