@@ -6,6 +6,7 @@
 #include "xvfb.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -66,7 +68,43 @@ struct Geste {
     unsigned long touche = 0;
     // A line the journal gains by the gesture: the next gesture waits for it.
     std::string attendu;
+    // A look at the screen instead: the display and the main window's top-left corner.
+    std::function<void(Display*, int, int)> regarde;
 };
+
+// Pixels of the 15 x 15 square about (x, y) of the root window that are not the colour of its
+// corner: a mark drawn there.
+int marques(Display* d, int x, int y)
+{
+    XImage* im = XGetImage(d, DefaultRootWindow(d), x - 7, y - 7, 15, 15, AllPlanes, ZPixmap);
+    if (!im)
+        return -1;
+    const unsigned long fond = XGetPixel(im, 0, 0);
+    int n = 0;
+    for (int j = 0; j < 15; ++j)
+        for (int i = 0; i < 15; ++i)
+            n += XGetPixel(im, i, j) != fond;
+    XDestroyImage(im);
+    return n;
+}
+
+// Whether a pull-down is on the screen: a viewable top-level window the manager leaves alone.
+bool menu_deroule(Display* d)
+{
+    Window racine, parent, *enfants = nullptr;
+    unsigned nb = 0;
+    bool vu = false;
+    if (XQueryTree(d, DefaultRootWindow(d), &racine, &parent, &enfants, &nb)) {
+        for (unsigned i = 0; i < nb && !vu; ++i) {
+            XWindowAttributes a;
+            vu = XGetWindowAttributes(d, enfants[i], &a) && a.override_redirect && a.map_state == IsViewable &&
+                 a.width > 20;
+        }
+        if (enfants)
+            XFree(enfants);
+    }
+    return vu;
+}
 
 // How many lines of the journal are `ligne`.
 size_t occurrences(const fs::path& journal, const std::string& ligne)
@@ -183,6 +221,10 @@ protected:
         XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &enfant);
         std::map<std::string, size_t> vus;
         for (const Geste& g : gestes) {
+            if (g.regarde) {
+                g.regarde(d, x, y);
+                continue;
+            }
             if (g.touche) {
                 zvtest::fake_key(d, g.touche);
             } else if (g.cx) {
@@ -190,8 +232,10 @@ protected:
             } else if (g.menu) {
                 // The menu bar's titles stand about 45 pixels apart from its left end.
                 zvtest::fake_click(d, x + 25 + 43 * (g.menu - 1), y + 16);
-                usleep(300000);
-                zvtest::fake_click(d, x + 35, y + 15 + 23 * g.entree);
+                for (int i = 0; i < 300 && !menu_deroule(d); ++i)
+                    usleep(10000);
+                usleep(200000);
+                zvtest::fake_click(d, x + 35 + 43 * (g.menu - 1), y + 15 + 23 * g.entree);
             } else {
                 // The entry field of the band, low on the right of the message line.
                 zvtest::fake_click(d, x + a.width * 6 / 10, y + a.height - 12);
@@ -397,6 +441,62 @@ TEST_F(Program, RecoveryOptions)
         EXPECT_EQ(std::count(r.journal.begin(), r.journal.end(), "reexe_source"), c.reexecute ? 1 : 0)
             << c.arguments;
     }
+}
+
+// Two points picked with the Points icon, the second undone from the Edit menu, the piece saved
+// from the File menu; the next run recovers the save and draws the first point only.
+TEST_F(Program, PointsPickedUndoneSavedAndRecovered)
+{
+    auto clic = [](int x, int y) {
+        Geste g;
+        g.cx = x;
+        g.cy = y;
+        return g;
+    };
+    auto menu = [](int m, int e, const char* attendu = "") {
+        Geste g;
+        g.menu = m;
+        g.entree = e;
+        g.attendu = attendu;
+        return g;
+    };
+    const int ax = 300, ay = 300, bx = 450, by = 750;
+    // Polls the square about a point of the main window until it holds a mark or 10 s pass.
+    auto vue = [](int px, int py, int* n) {
+        Geste g;
+        g.regarde = [=](Display* d, int x, int y) {
+            for (int i = 0; i < 100 && (*n = marques(d, x + px, y + py)) <= 0; ++i)
+                usleep(100000);
+        };
+        return g;
+    };
+    int a1 = 0, b1 = 0, a2 = 0, b2 = 0, vide = 0;
+    Geste rien;
+    rien.regarde = [&](Display* d, int x, int y) {
+        for (int i = 0; i < 100 && (b1 = marques(d, x + bx, y + by)) != 0; ++i)
+            usleep(100000);
+        vide = marques(d, x + 200, y + 650);
+    };
+    // The end of a changed piece asks whether to save it into its file: No.
+    Geste non;
+    non.touche = XK_n;
+    // Points, the first point, the second, its mark; Edit, Undo; File, Save; the end of work.
+    Execution r = run("", "", {clic(21, 46), clic(ax, ay), clic(bx, by), vue(bx, by, &b1), menu(2, 1), vue(ax, ay, &a1),
+                               rien, menu(1, 1, "sauv_bdd_elt"), FIN, non});
+    ASSERT_EQ(r.status, 0) << r.sortie;
+    EXPECT_GT(a1, 0) << "the first point is drawn";
+    EXPECT_EQ(b1, 0) << "the undone point is gone from the window";
+    EXPECT_EQ(vide, 0);
+    ASSERT_TRUE(fs::exists(dir_ / "SAUV_BDD"));
+
+    Geste relu = vue(ax, ay, &a2);
+    Geste autre;
+    autre.regarde = [&](Display* d, int x, int y) { b2 = marques(d, x + bx, y + by); };
+    r = run("-r", "", {relu, autre, FIN, non});
+    ASSERT_EQ(r.status, 0) << r.sortie;
+    EXPECT_NE(std::find(r.journal.begin(), r.journal.end(), "relit_bdd_general SAUV_BDD SAUV_ACI"), r.journal.end());
+    EXPECT_EQ(a2, a1) << "the recovered point is drawn as it was";
+    EXPECT_EQ(b2, 0);
 }
 
 }  // namespace
