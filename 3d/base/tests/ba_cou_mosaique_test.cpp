@@ -250,7 +250,9 @@ TEST_F(Mosaique, CellsRowsColumnsAndFunctionsSwitchTheWindowsLayers)
          [](char* v, char* f) { v[37] = f[37] = '0'; }},
         {"cell (2, 5) twice", 1, [] {},
          [](Mosaique& m) {
+             // Two clicks, not one double click.
              m.cellule_(2, 5);
+             std::this_thread::sleep_for(600ms);
              m.cellule_(2, 5);
          },
          [](char*, char*) {}},
