@@ -9,10 +9,6 @@
 struct COURBE;
 struct CARREAU;
 
-// Element drawing: points are three doubles each.
-int plpolygone(int nombre, int fenetre, int plan, double* points);
-int plhachure(int nombre, int fenetre, int plan, double* valeurs);
-int plpolyedre(int fenetre, int plan, int* aretes, double* sommets, int nb_aretes);
 // Curve and patch libraries.
 int plcourbe(int fenetre, int plan, COURBE* courbe);
 int plcarreau(int fenetre, CARREAU* carreau, int zero);

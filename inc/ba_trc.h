@@ -2,6 +2,8 @@
 // the element and window redraw, the pick test of one element, the framing and the zoom memory.
 #pragma once
 
+#include <functional>
+
 #include "ba_att.h"
 #include "ba_dra.h"
 #include "ba_fil.h"
@@ -32,6 +34,11 @@ int trace_grille(int polar, double step, double ox, double oy, double angle, dou
                  double ymax);
 int trace_grille_cartesienne_quelconque(double* origin, double* vectors, int nrows, int ncols, int phase1,
                                         int phase2);
+
+// Every open window that may show a drawing of the plane, back to front: a window other than the
+// one given takes it only when it is not independent and not in single-window mode; trace gets
+// the window, its projection and its frame. The given window is selected again after the walk.
+int parcours_fenetres(int fenetre, int plan, bool developpe, const std::function<void(int, int, double*)>& trace);
 
 // One element of the given type and geometry in window; 0.
 int plelt_3d(int proj, int clip, double* frame, double* obj, char* name, int type, int count, int window, char* text,

@@ -26,5 +26,10 @@ int affiche_extremite_pol(int mode, int nb, double* pts, int fen, int plan, int 
 // Edges of two ints each: offsets in doubles of the x of each end in coords. 0, or the break key
 // (1 Escape, 5 '+') that stopped the drawing.
 int plpolyedre_simple(int mode, double* cadre, int nb_aretes, int32_t* aretes, double* coords);
+// Loose geometry of the plane in window fen and the windows drawn with it: a polygon or hatching
+// of n points (three doubles each), a polyhedron of edges (vertex number pairs); 0.
+int plpolygone(int nombre, int fen, int plan, double* points);
+int plhachure(int nombre, int fen, int plan, double* valeurs);
+int plpolyedre(int fen, int plan, int32_t* aretes, double* sommets, int nb_aretes);
 // Polyhedron element (type 80): 0, or 1 when stopped by Escape.
 int plpol_3d(int mode, double* cadre, int elt, int type, int fen);

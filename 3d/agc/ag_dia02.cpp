@@ -11,6 +11,7 @@
 #include "bd_max.h"
 #include "bd_pla.h"
 #include "fi_abs.h"
+#include "ge_tra.h"
 #include "zvgfx.h"
 
 #include <cmath>

@@ -39,32 +39,6 @@ void tourne(int proj, int n, double* v)
 
 double rapport_texte() { return rstate[278] != 0 ? rstate[278] : 1; }
 
-// Every open window that may show a mark of the plane, back to front: a window other than the
-// one given takes it only when it is independent and not in single-window mode. The given window
-// is selected again after the walk.
-int parcours(int fenetre, int plan, bool developpe, const std::function<void(int, int, double*)>& trace)
-{
-    if (fenetre < 0)
-        return 0;
-    for (int p = istate[5]; p >= 1; p--) {
-        const int w = ordfen[p];
-        if (w < 0 || w >= NB_FENETRES_STATE)
-            continue;
-        if (w != fenetre && (indfen[w] != 0 || istate[38] == 1))
-            continue;
-        int proj = 0;
-        const int ok = developpe ? affecte_proj_plus_dev_valid(fenetre, w, plan, &proj)
-                                 : affecte_proj_valid(fenetre, w, plan, &proj);
-        if (!ok)
-            continue;
-        double cadre[4];
-        select_fenetre(w);
-        cadre_exact_fenetre(w, cadre);
-        trace(w, proj, cadre);
-    }
-    select_fenetre(fenetre);
-    return 0;
-}
 
 // The letter of an axis at its end E, off the segment by (d + n) / 5.
 void lettre(const double* s, const char* texte, double taille)
@@ -87,6 +61,30 @@ void fleche_vers(const double* o, const double* v, double L, int genre)
 }
 
 }  // namespace
+
+int parcours_fenetres(int fenetre, int plan, bool developpe, const std::function<void(int, int, double*)>& trace)
+{
+    if (fenetre < 0)
+        return 0;
+    for (int p = istate[5]; p >= 1; p--) {
+        const int w = ordfen[p];
+        if (w < 0 || w >= NB_FENETRES_STATE)
+            continue;
+        if (w != fenetre && (indfen[w] != 0 || istate[38] == 1))
+            continue;
+        int proj = 0;
+        const int ok = developpe ? affecte_proj_plus_dev_valid(fenetre, w, plan, &proj)
+                                 : affecte_proj_valid(fenetre, w, plan, &proj);
+        if (!ok)
+            continue;
+        double cadre[4];
+        select_fenetre(w);
+        cadre_exact_fenetre(w, cadre);
+        trace(w, proj, cadre);
+    }
+    select_fenetre(fenetre);
+    return 0;
+}
 
 int trace_axe_uni_c(int window, int code, double* s, double size)
 {
@@ -246,7 +244,7 @@ int trace_oriaxe_c(int window, int flag, double* frame)
 
 int trace_axes_plans(int window, int plane)
 {
-    return parcours(window, plane, false, [](int w, int proj, double* cadre) { trace_oriaxe_c(w, proj, cadre); });
+    return parcours_fenetres(window, plane, false, [](int w, int proj, double* cadre) { trace_oriaxe_c(w, proj, cadre); });
 }
 
 namespace {
@@ -362,7 +360,7 @@ int plinter_3d(int symbol, int window, int plane, double* point)
     }
     if (symbol < 1 || symbol > 6)
         return 0;
-    return parcours(window, plane, true, [&](int, int proj, double*) {
+    return parcours_fenetres(window, plane, true, [&](int, int proj, double*) {
         double p[3] = {point[0], point[1], point[2]};
         projette(proj, 1, p);
         formes[symbol - 1](p[0], p[1]);
@@ -371,7 +369,7 @@ int plinter_3d(int symbol, int window, int plane, double* point)
 
 int plfl_3d(int window, int plane, double* point, double* direction, int kind)
 {
-    return parcours(window, plane, true, [&](int, int proj, double*) {
+    return parcours_fenetres(window, plane, true, [&](int, int proj, double*) {
         double p[3] = {point[0], point[1], point[2]}, d[3] = {direction[0], direction[1], direction[2]};
         projette(proj, 1, p);
         tourne(proj, 1, d);
@@ -383,7 +381,7 @@ int plfl_3d(int window, int plane, double* point, double* direction, int kind)
 
 int plvecteur_3d(int window, int plane, double* point, double* vector)
 {
-    return parcours(window, plane, true, [&](int, int proj, double* cadre) {
+    return parcours_fenetres(window, plane, true, [&](int, int proj, double* cadre) {
         const double L = (cadre[2] - cadre[0]) / 10;
         if (!(L > tolC))
             return;
@@ -413,7 +411,7 @@ int pltexte_repere(int flag, double x, double y, char* text, int window)
 
 int plrepere_3d(int window, int plane, double* origin, int cx, int cy, int cz, int mark)
 {
-    return parcours(window, plane, true, [&](int w, int proj, double* cadre) {
+    return parcours_fenetres(window, plane, true, [&](int w, int proj, double* cadre) {
         const double L = (cadre[2] - cadre[0]) / 15;
         if (!(L > tolC))
             return;
@@ -455,7 +453,7 @@ int plnoplan_3d(int window, int plane, double* point)
 int trace_triedre_3d(int window, int plane, double* origin, double* axes)
 {
     init_attribut_tracer();
-    return parcours(window, plane, true, [&](int, int proj, double* cadre) {
+    return parcours_fenetres(window, plane, true, [&](int, int proj, double* cadre) {
         const double L = (cadre[2] - cadre[0]) / 10;
         double o[3] = {origin[0], origin[1], origin[2]};
         projette(proj, 1, o);
@@ -471,7 +469,7 @@ int trace_triedre_3d(int window, int plane, double* origin, double* axes)
 
 int plcoincidence_3d(int window, int plane_a, int plane_b, double* point_a, double* point_b)
 {
-    return parcours(window, plane_a, true, [&](int w, int proj, double*) {
+    return parcours_fenetres(window, plane_a, true, [&](int w, int proj, double*) {
         double a[3] = {point_a[0], point_a[1], point_a[2]}, b[3] = {point_b[0], point_b[1], point_b[2]};
         projette(proj, 1, a);
         int projb = 0;
@@ -484,7 +482,7 @@ int plcoincidence_3d(int window, int plane_a, int plane_b, double* point_a, doub
 
 int plchaine(int window, int plane, double* point, double height, double pitch, char* text)
 {
-    return parcours(window, plane, true, [&](int, int proj, double*) {
+    return parcours_fenetres(window, plane, true, [&](int, int proj, double*) {
         double p[3] = {point[0], point[1], point[2]};
         projette(proj, 1, p);
         plch(p[0], p[1], height, pitch, text);
@@ -524,7 +522,7 @@ int plcadre_englobant(int window, int plane, double* box)
     double pts[54];
     int counts[6], nb = 0;
     const int total = determine_segment_boite(box, pts, counts, &nb);
-    return parcours(window, plane, false, [&](int, int proj, double*) {
+    return parcours_fenetres(window, plane, false, [&](int, int proj, double*) {
         double q[54];
         memcpy(q, pts, sizeof(double) * 3 * unsigned(total));
         projette(proj, total, q);

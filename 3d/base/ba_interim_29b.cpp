@@ -42,40 +42,6 @@ void note(const char* nom, int fenetre, int plan, int entier, const double* p = 
 
 }  // namespace
 
-
-
-
-
-
-
-
-
-int plpolygone(int nombre, int fenetre, int plan, double* points)
-{
-    note("plpolygone", fenetre, plan, nombre, points, nullptr, points);
-    for (int i = 1; i < nombre; i++)
-        xline(points[3 * i - 3], points[3 * i - 2], points[3 * i], points[3 * i + 1]);
-    return 0;
-}
-
-int plhachure(int nombre, int fenetre, int plan, double* valeurs)
-{
-    note("plhachure", fenetre, plan, nombre, nullptr, nullptr, valeurs);
-    return 0;
-}
-
-// Edges are pairs of vertex numbers.
-int plpolyedre(int fenetre, int plan, int* aretes, double* sommets, int nb_aretes)
-{
-    note("plpolyedre", fenetre, plan, nb_aretes, nullptr, nullptr, aretes);
-    for (int i = 0; i < nb_aretes; i++) {
-        const double* a = sommets + 3 * aretes[2 * i];
-        const double* b = sommets + 3 * aretes[2 * i + 1];
-        xline(a[0], a[1], b[0], b[1]);
-    }
-    return 0;
-}
-
 int plcourbe(int fenetre, int plan, COURBE* courbe)
 {
     note("plcourbe", fenetre, plan, 0, nullptr, nullptr, courbe);

@@ -21,6 +21,7 @@
 #include "zvgfx.h"
 
 #include <cmath>
+#include <functional>
 #include <cstring>
 
 namespace {
@@ -577,6 +578,47 @@ int plpolyedre_simple(int mode, double*, int nb, int32_t* aretes, double* coords
             return c;
     }
     return 0;
+}
+
+namespace {
+
+// The windows that show loose geometry of the plane: window 17 alone, any other with the windows
+// that are not independent (none in single-window mode).
+int parcours_geometrie(int fen, int plan, const std::function<void(int, int, double*)>& trace)
+{
+    if (fen < 0)
+        return 0;
+    if (fen != 17)
+        return parcours_fenetres(fen, plan, false, trace);
+    int proj = 0;
+    double cadre[4];
+    select_fenetre(fen);
+    cadre_exact_fenetre(fen, cadre);
+    if (affecte_proj_valid(fen, fen, plan, &proj))
+        trace(fen, proj, cadre);
+    select_fenetre(fen);
+    return 0;
+}
+
+int geometrie_libre(int type, int nombre, int fen, int plan, double* points)
+{
+    return parcours_geometrie(fen, plan, [&](int w, int proj, double* cadre) {
+        char vide[1] = "";
+        plelt_3d(proj, 1, cadre, points, vide, type, nombre, w, sstate[86], bstate[51], bstate[53]);
+    });
+}
+
+}  // namespace
+
+int plpolygone(int nombre, int fen, int plan, double* points) { return geometrie_libre(4, nombre, fen, plan, points); }
+
+int plhachure(int nombre, int fen, int plan, double* valeurs) { return geometrie_libre(40, nombre, fen, plan, valeurs); }
+
+int plpolyedre(int fen, int plan, int32_t* aretes, double* sommets, int nb_aretes)
+{
+    return parcours_geometrie(fen, plan, [&](int, int proj, double* cadre) {
+        plpolyedre_simple(proj, cadre, nb_aretes, aretes, sommets);
+    });
 }
 
 int plpol_3d(int mode, double* cadre, int e, int type, int fen)

@@ -339,8 +339,10 @@ TEST_F(Trace, RequestKindsReachTheirRoutines)
         EXPECT_TRUE(Buffers::lit().vides());
         EXPECT_EQ(istate[1], 0);
         EXPECT_EQ(istate[75], istate[2]);
-        const bool marque = c.routine && (strcmp(c.routine, "plfl_3d") == 0 || strcmp(c.routine, "plvecteur_3d") == 0 ||
-                                          strcmp(c.routine, "plcoincidence_3d") == 0);
+        const bool marque =
+            c.routine && (strcmp(c.routine, "plfl_3d") == 0 || strcmp(c.routine, "plvecteur_3d") == 0 ||
+                          strcmp(c.routine, "plcoincidence_3d") == 0 || strcmp(c.routine, "plpolygone") == 0 ||
+                          strcmp(c.routine, "plhachure") == 0 || strcmp(c.routine, "plpolyedre") == 0);
         if (marque) {
             // The element display's marks: drawn in the windows that show the plane of the
             // buffers, not that of the record; a plane below 0 is shown nowhere.

@@ -7,11 +7,16 @@
 #include "ge_rch.h"
 #include "ge_tra.h"
 #include "gr_fon.h"
+#include "gr_gfx.h"
 #include "x11_des.h"
 
 #include <X11/keysym.h>
 
+#include <array>
 #include <chrono>
+#include <functional>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -45,6 +50,72 @@ TEST_F(Drawing, AnElementReachesExactlyTheWindowsThatShowIt)
     pleltgeo_c(0, -1, 0, 0);
     settle();
     EXPECT_EQ(grab(fen_), avant);
+}
+
+// Loose geometry (a polygon, a hatching, a polyhedron) reaches the window named and every window
+// that is not independent; in single-window mode the named one alone; a negative window nothing. The polygon's pixels follow its sides.
+TEST_F(Drawing, LooseGeometryReachesTheWindowsDrawnWithTheNamedOne)
+{
+    const int b = fenetre(720, 1000, 100, 400), d = fenetre(720, 1000, 520, 800);
+    ASSERT_GT(d, 0);
+    indfen[d] = 1;
+    double poly[9] = {20, 20, 0, 250, 20, 0, 250, 200, 0};
+    double hachure[6] = {30, 150, 0, 200, 150, 0};
+    double sommets[9] = {40, 60, 0, 220, 60, 0, 220, 180, 0};
+    int32_t aretes[4] = {0, 1, 1, 2};
+    struct Cas {
+        const char* nom;
+        std::function<int(int)> trace;
+    } cas[] = {
+        {"polygon", [&](int w) { return plpolygone(3, w, 0, poly); }},
+        {"hatching", [&](int w) { return plhachure(2, w, 0, hachure); }},
+        {"polyhedron", [&](int w) { return plpolyedre(w, 0, aretes, sommets, 2); }},
+    };
+    const int fens[3] = {fen_, b, d};
+    auto efface_fenetre = [](int w) {
+        select_fenetre(w);
+        sysclearall();
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        for (const auto& [mode, nommee, attendu] :
+             std::vector<std::tuple<int, int, std::array<bool, 3>>>{{0, fen_, {true, true, false}},
+                                                                    {1, b, {false, true, false}},
+                                                                    {0, d, {true, true, true}},
+                                                                    {0, -1, {false, false, false}}}) {
+            for (int w : fens)
+                efface_fenetre(w);
+            settle();
+            int vides[3];
+            for (int k = 0; k < 3; k++)
+                vides[k] = allumes(fens[k]);
+            istate[38] = mode;
+            EXPECT_EQ(c.trace(nommee), 0);
+            istate[38] = 0;
+            settle();
+            for (int k = 0; k < 3; k++)
+                EXPECT_EQ(allumes(fens[k]) > vides[k], attendu[k]) << "named " << nommee << ", window " << fens[k];
+        }
+    }
+    // The polygon's first side: lit pixels lie on row 20 from x 20 to 250, none beyond 12 pixels.
+    efface_fenetre(fen_);
+    settle();
+    const auto avant = grab(fen_);
+    plpolygone(2, fen_, 0, poly);
+    settle();
+    const auto apres = grab(fen_);
+    XWindowAttributes a;
+    XGetWindowAttributes(peer_, xwindow(fen_), &a);
+    int lus = 0, hors = 0;
+    for (size_t k = 0; k < apres.size(); k++) {
+        if (apres[k] == avant[k])
+            continue;
+        const int y = int(k / size_t(a.width)), x = int(k % size_t(a.width));
+        lus++;
+        hors += std::abs(a.height - 1 - y - 20) > 12 || x < 8 || x > 262;
+    }
+    EXPECT_GT(lus, 200);
+    EXPECT_EQ(hors, 0);
 }
 
 // The element lies in the window's plane: drawn from its own points, every pixel it lights on
