@@ -206,141 +206,150 @@ int montre_valeur(int code, int message, const char* separateur, double valeur, 
 
 // ---- Active layer, material, colour, group and work plane.
 
+namespace {
+
+// Asks a number or an element until one is given: tape(value) or pique(window, element, 0 when
+// none there or not a graphic window) takes the answer, false asks again. The function code
+// chosen instead, else 0.
+template <class Tape, class Pique>
+int nombre_ou_element_pris(int code, int message, Tape tape, Pique pique)
+{
+    for (;;) {
+        const Reponse r = nombre_ou_element(code, message);
+        if (r.code == 35)
+            continue;
+        if (r.code != 0)
+            return r.code;
+        if (r.tape() ? tape(tronque(r.valeur))
+                     : r.fenetre > 0 &&
+                           pique(r.fenetre, fenetre_graphique(r.fenetre) ? element_pique(r, MASQUE_TOUT, 0) : 0))
+            return 0;
+    }
+}
+
+}  // namespace
+
 int choix_no_couche(int code, int)
 {
     return garde(code, CLE_ET_INTERROMPUE, [&] {
-        for (;;) {
-            int candidat = istate[67];
-            const Reponse r = nombre_ou_element(code, 937);
-            if (r.code == 35)
-                continue;
-            if (r.code != 0)
-                return r.code;
-            if (r.tape()) {
-                const int v = tronque(r.valeur);
+        int candidat = istate[67];
+        const int r = nombre_ou_element_pris(
+            code, 937,
+            [&](int v) {
                 if (v >= 0 && v <= 255)
                     candidat = v;
-            } else {
-                if (r.fenetre <= 0)
-                    continue;
-                if (const int e = element_pique(r, MASQUE_TOUT, 0))
+                return true;
+            },
+            [&](int, int e) {
+                if (e)
                     candidat = l_couche(e);
-            }
-            maj_nom_couche_active(candidat);
-            return 0;
-        }
+                return true;
+            });
+        if (r != 0)
+            return r;
+        maj_nom_couche_active(candidat);
+        return 0;
     });
 }
 
 int choix_no_force(int code, int)
 {
     return garde(code, CLE, [&] {
-        for (;;) {
-            int candidat = istate[74];
-            const Reponse r = nombre_ou_element(code, 1027);
-            if (r.code == 35)
-                continue;
-            if (r.code != 0)
-                return r.code;
-            if (r.tape()) {
-                const int v = tronque(r.valeur);
+        int candidat = istate[74];
+        const int r = nombre_ou_element_pris(
+            code, 1027,
+            [&](int v) {
                 if (v >= 1 && v <= 8159)
                     candidat = v;
-            } else {
-                if (r.fenetre <= 0)
-                    continue;
-                if (const int e = element_pique(r, MASQUE_TOUT, 0))
+                return true;
+            },
+            [&](int, int e) {
+                if (e)
                     candidat = l_ngda(e);
-            }
-            if (candidat != 0)
-                maj_nom_materiau_actif(candidat);
-            return 0;
-        }
+                return true;
+            });
+        if (r != 0)
+            return r;
+        if (candidat != 0)
+            maj_nom_materiau_actif(candidat);
+        return 0;
     });
 }
 
 int choix_couleur_trait(int code, int)
 {
     return garde(code, SANS_CLE, [&] {
-        for (;;) {
-            int couleur = istate[2], style = istate[0];
-            const Reponse r = nombre_ou_element(code, 1067);
-            if (r.code == 35)
-                continue;
-            if (r.code != 0)
-                return r.code;
-            if (r.tape()) {
-                const int v = tronque(r.valeur);
+        int couleur = istate[2], style = istate[0];
+        const int r = nombre_ou_element_pris(
+            code, 1067,
+            [&](int v) {
                 if (v >= 0 && v <= 31)
                     couleur = v;
-            } else {
-                if (r.fenetre <= 0)
-                    continue;
-                if (const int e = element_pique(r, MASQUE_TOUT, 0)) {
+                return true;
+            },
+            [&](int, int e) {
+                if (e) {
                     couleur = l_color(e);
                     style = l_trait(e);
                 }
-            }
-            istate[0] = style;
-            istate[2] = couleur;
-            reaffiche_couleur_trait();
-            return 0;
-        }
+                return true;
+            });
+        if (r != 0)
+            return r;
+        istate[0] = style;
+        istate[2] = couleur;
+        reaffiche_couleur_trait();
+        return 0;
     });
 }
 
 int choix_no_groupe(int code, int)
 {
     return garde(code, SANS_CLE, [&] {
-        for (;;) {
-            int groupe = istate[56];
-            const Reponse r = nombre_ou_element(code, 938);
-            if (r.code == 35)
-                continue;
-            if (r.code != 0)
-                return r.code;
-            if (r.tape()) {
-                const int v = tronque(r.valeur);
+        int groupe = istate[56];
+        const int r = nombre_ou_element_pris(
+            code, 938,
+            [&](int v) {
                 if (v < 0 || v > 32766) {
                     dispe(326, 0, 1);
-                    continue;
+                    return false;
                 }
                 groupe = v;
-            } else {
-                if (r.fenetre <= 0)
-                    continue;
-                if (const int e = element_pique(r, MASQUE_TOUT, 0))
+                return true;
+            },
+            [&](int, int e) {
+                if (e)
                     groupe = l_groupe(e);
-            }
-            istate[56] = groupe;
-            return 0;
-        }
+                return true;
+            });
+        if (r != 0)
+            return r;
+        istate[56] = groupe;
+        return 0;
     });
 }
 
 int choix_no_travail(int code, int)
 {
     return garde(code, CLE_ET_INTERROMPUE, [&] {
-        for (;;) {
-            int candidat = istate[35];
-            const Reponse r = nombre_ou_element(code, 228);
-            if (r.code == 35)
-                continue;
-            if (r.code != 0)
-                return r.code;
-            if (r.tape()) {
-                const int v = tronque(r.valeur);
+        int candidat = istate[35];
+        const int r = nombre_ou_element_pris(
+            code, 228,
+            [&](int v) {
                 if (v >= 1 && v <= lit_max_pla())
                     candidat = v;
-            } else {
-                if (!fenetre_graphique(r.fenetre))
-                    continue;
-                const int e = element_pique(r, MASQUE_TOUT, 0);
-                candidat = e ? l_plan(e) : np[r.fenetre];
-            }
-            maj_nom_plan_actif(candidat);
-            return 0;
-        }
+                return true;
+            },
+            [&](int w, int e) {
+                if (!fenetre_graphique(w))
+                    return false;
+                candidat = e ? l_plan(e) : np[w];
+                return true;
+            });
+        if (r != 0)
+            return r;
+        maj_nom_plan_actif(candidat);
+        return 0;
     });
 }
 
