@@ -338,20 +338,26 @@ bool pick_un_elt(MONIT& m, int message, int ends, int mode, bool sans_point)
     return true;
 }
 
-int extremitemoni(int nofo, int indelt)
+// The one-pick dialogue of the point on one element: the pick, then the window's plane.
+void un_elt(MONIT& m, int ends, int mode, bool sans_point, int typdef)
 {
-    MONIT m;
-    debut(m, nofo, indelt, false);
     while (!m.inter && !m.sortie) {
         if (m.numques == 1) {
-            if (pick_un_elt(m, 2, 2, 2, false)) {
-                m.typdef = 90;
+            if (pick_un_elt(m, 2, ends, mode, sans_point)) {
+                m.typdef = typdef;
                 empile(m, 99);
             }
         } else {
             etape_99(m);
         }
     }
+}
+
+int extremitemoni(int nofo, int indelt)
+{
+    MONIT m;
+    debut(m, nofo, indelt, false);
+    un_elt(m, 2, 2, false, 90);
     if (m.inter) return sortie(m, m.inter);
     const int r = fin(m, false, 0);
     return sortie(m, r ? 0 : nofo);
@@ -361,16 +367,7 @@ int pointcoefmoni(int cas, int nofo, int indelt)
 {
     MONIT m;
     debut(m, nofo, indelt, false);
-    while (!m.inter && !m.sortie) {
-        if (m.numques == 1) {
-            if (pick_un_elt(m, 2, 1, 1, true)) {
-                m.typdef = 80;
-                empile(m, 99);
-            }
-        } else {
-            etape_99(m);
-        }
-    }
+    un_elt(m, 1, 1, true, 80);
     if (m.inter) return sortie(m, m.inter);
     bool paire = false;
     if (cas != 0 && std::fabs(rstate[65] - 50) >= tolC) {
