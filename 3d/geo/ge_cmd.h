@@ -26,6 +26,10 @@ struct GE_SAUVE_ELT {
 GE_INTERNE void sauve_elt_geo(int elt, GE_SAUVE_ELT* s);
 GE_INTERNE void restaure_elt_geo(const GE_SAUVE_ELT* s);
 
+// The stored coordinate array of an element (member < 0) or of a group's member, at most 9
+// doubles, missing values 0.
+GE_INTERNE void lit_fca9(double* pts, int member, int elt);
+
 // Deletes every element from premier to the last of the database.
 GE_INTERNE void supprime_crees_geo(int premier);
 // Shows a command's error: positive as a message, negative as a system error.

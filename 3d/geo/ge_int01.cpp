@@ -6,6 +6,7 @@
 #include "ba_cal.h"
 #include "ba_interim_mire.h"
 #include "bdd.h"
+#include "ge_cmd.h"
 #include "ge_interim_36a.h"
 
 #include <cmath>
@@ -416,14 +417,6 @@ struct Membre {
     double g[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
 };
 
-void lit_fca9(int elt, double* p)
-{
-    int32_t nb = 0;
-    double* f = nullptr;
-    const int ok = l_adrfca(1, &nb, &f, elt);
-    for (int i = 0; i < 9; i++)
-        p[i] = ok && f && i < nb ? f[i] : 0.0;
-}
 
 // The geometry of elt as a line or circle; 0, or 71 when its part cannot be read.
 int lit_membre(int elt, int mod, Membre* e)
@@ -445,7 +438,7 @@ int lit_membre(int elt, int mod, Membre* e)
             return 71;
         return 0;
     }
-    lit_fca9(elt, e->g);
+    lit_fca9(e->g, -1, elt);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "ba_cal.h"
 #include "bdd.h"
+#include "ge_cmd.h"
 #include "ge_int.h"
 #include "ge_interim_36a.h"
 #include "ge_tgt.h"
@@ -76,21 +77,12 @@ void copie3(double* d, const double* s)
     d[2] = s[2];
 }
 
-// The stored coordinate array, at most 9 doubles, missing values 0.
-void lit_fca9(int elt, double* p)
-{
-    int32_t nb = 0;
-    double* f = nullptr;
-    const int ok = l_adrfca(1, &nb, &f, elt);
-    for (int i = 0; i < 9; i++)
-        p[i] = ok && f && i < nb ? f[i] : 0.0;
-}
 
 // The point at fraction coef of an arc in space through three points; false for aligned points.
 bool coef_arc_espace(int elt, double coef, double* pt)
 {
     double p[9], m[9], mi[9];
-    lit_fca9(elt, p);
+    lit_fca9(p, -1, elt);
     if (!affecte_centre_cercle_3d(p, m))
         return false;
     int err = 0;
@@ -142,7 +134,7 @@ int carac_1elt(int mode, int plan, int elt, int mod, double* pts)
     double p[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
     if (type == 63 || type == 66) {
         double m[9];
-        lit_fca9(elt, p);
+        lit_fca9(p, -1, elt);
         if (!affecte_centre_cercle_3d(p, m))
             return 0;
         if (type == 66)
@@ -176,13 +168,13 @@ int point_coef_1elt(int mode, int plan, int elt, int mod, double coef, double* p
             if (!lit_arete_modif(elt, mod, p))
                 return 0;
         } else {
-            lit_fca9(elt, p);
+            lit_fca9(p, -1, elt);
         }
         for (int i = 0; i < 3; i++)
             q[i] = (1 - coef) * p[i] + coef * p[3 + i];
     } else if (type == 3 || type == 1013) {
         double p[9];
-        lit_fca9(elt, p);
+        lit_fca9(p, -1, elt);
         if (point_coef_cercle(p, q, 1, coef) != 0)
             return 0;
     } else if (type == 63) {

@@ -1,6 +1,8 @@
 // Tangents, overlengths, arc segmentation, extremity points and the ancestors of derived elements.
 #include "ge_tgt.h"
 
+#include "ge_cmd.h"
+
 #include "ba_cal.h"
 #include "bdd.h"
 #include "ge_interim_36a.h"
@@ -241,9 +243,6 @@ int lit_extrema_polygone_glb(double* pts, int member, int elt)
     return 0;
 }
 
-namespace {
-
-// The stored coordinate array, at most 9 doubles, missing values 0.
 void lit_fca9(double* pts, int member, int elt)
 {
     int32_t nb = 0;
@@ -252,8 +251,6 @@ void lit_fca9(double* pts, int member, int elt)
     for (int i = 0; i < 9; i++)
         pts[i] = ok && f && i < nb ? f[i] : 0.0;
 }
-
-}  // namespace
 
 int lit_extrema_cercle_glb(double* pts, int member, int elt)
 {
