@@ -60,7 +60,7 @@ TEST_F(Drawing, LooseGeometryReachesTheWindowsDrawnWithTheNamedOne)
     ASSERT_GT(d, 0);
     indfen[d] = 1;
     double poly[9] = {20, 20, 0, 250, 20, 0, 250, 200, 0};
-    double hachure[6] = {30, 150, 0, 200, 150, 0};
+    double hachure[6] = {30, 150, 0, 200, 150, 0};  // one line
     double sommets[9] = {40, 60, 0, 220, 60, 0, 220, 180, 0};
     int32_t aretes[4] = {0, 1, 1, 2};
     struct Cas {
@@ -68,7 +68,7 @@ TEST_F(Drawing, LooseGeometryReachesTheWindowsDrawnWithTheNamedOne)
         std::function<int(int)> trace;
     } cas[] = {
         {"polygon", [&](int w) { return plpolygone(3, w, 0, poly); }},
-        {"hatching", [&](int w) { return plhachure(2, w, 0, hachure); }},
+        {"hatching", [&](int w) { return plhachure(1, w, 0, hachure); }},
         {"polyhedron", [&](int w) { return plpolyedre(w, 0, aretes, sommets, 2); }},
     };
     const int fens[3] = {fen_, b, d};
