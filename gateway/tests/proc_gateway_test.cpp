@@ -193,8 +193,8 @@ TEST_F(ProcGate, ANewContextOutlivesOnlyARequestThatNeedsIt) {
         EXPECT_EQ(a.p_ctx.size(), c.kept ? 24u : 0u) << c.args;
         EXPECT_EQ(contexts(), c.kept ? 1 : 0) << c.args;
         EXPECT_NE(a.page.find(c.page), std::string::npos) << c.args << "\n" << a.page;
-        // The gateway serves on after every one of them.
-        EXPECT_EQ(gatewayIndex(), index_) << log();
+        // The gateway serves on after every one of them: it is waiting again once its answer is out.
+        EXPECT_TRUE(waitFor([&] { return gatewayIndex() == index_; })) << log();
         if (c.kept) request("p_tmpl=plain.html&disconnect=1", a.p_ctx);
         EXPECT_EQ(contexts(), 0);
     }
