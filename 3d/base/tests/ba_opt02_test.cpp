@@ -281,6 +281,7 @@ protected:
             c.o.item.pose(attendu, c.valeurs.back());
             compare(etat(), attendu);
         }
+        screenshot(::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
 };
 
