@@ -162,6 +162,29 @@ int in_acvisudep(int code, int fen);
 int in_acsurfacage(int code, int fen);
 int in_multitechnos(int code, int fen);
 
+// Curve and surface options: stepped choices, the NURBS or B-spline switch, and numbers asked
+// inside the interruption guard (they return the function code chosen while they waited).
+int acdegrelissage(int code, int fen);
+int acentreespline(int code, int fen);
+int accoeffconicite(int code, int fen);
+int acdecomposition(int code, int fen);
+int acnurbsbspline(int code, int fen);
+int actolercourbe(int code, int fen);
+int actgteforcee(int code, int fen);
+int acflechelissage(int code, int fen);
+int acpossurf(int code, int fen);
+int actgtsurf(int code, int fen);
+int in_acdegrelissage(int code, int fen);
+int in_acentreespline(int code, int fen);
+int in_accoeffconicite(int code, int fen);
+int in_acdecomposition(int code, int fen);
+int in_acnurbsbspline(int code, int fen);
+int in_actolercourbe(int code, int fen);
+int in_actgteforcee(int code, int fen);
+int in_acflechelissage(int code, int fen);
+int in_acpossurf(int code, int fen);
+int in_actgtsurf(int code, int fen);
+
 // The interruption guard shared with the window and zoom commands: the guarded commands running
 // one inside another (0 to 10) and the code of the innermost, 0 when none.
 extern int nombinter;

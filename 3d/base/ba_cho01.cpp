@@ -3,6 +3,7 @@
 // three numeric options, each set from one typed number or one picked element inside the
 // interruption guard; and the initialisers of their keys.
 #include "ba_opt.h"
+#include "ba_opti.h"
 
 #include "ba_cal.h"
 #include "ba_interim_36c.h"
@@ -32,45 +33,15 @@
 
 namespace {
 
-const int ETEINT = 15;
+using baopt::ETEINT;
+using baopt::garde;
+using baopt::montre_valeur;
+using baopt::nombre_borne;
+using baopt::SANS_CLE;
+using baopt::CLE;
+using baopt::CLE_ET_INTERROMPUE;
 const int MASQUE_TOUT = 69;    // every element type but raw stock
 const int MASQUE_GRILLE = 153;  // points, segments, lines and blocks
-
-// How a guarded choice lights keys: its own while it runs, and the interrupted command's again
-// when it ends normally.
-enum { SANS_CLE = 0, CLE = 1, CLE_ET_INTERROMPUE = 3 };
-
-// The frame of every choice: at most ten guarded commands one inside another, never the same
-// twice. The body asks its questions and applies an accepted choice itself; it returns 0 when
-// done, 17 when cancelled, or the function code chosen while it waited, which drops the nesting.
-template <class Corps>
-int garde(int code, int cles, Corps corps)
-{
-    if (nombinter >= 10) {
-        dispe(105, 0, 1);
-        return 0;
-    }
-    if (noetat_com == code)
-        return 0;
-    const int ancien = noetat_com;
-    noetat_com = code;
-    nombinter++;
-    if (cles & CLE)
-        allumefctm(code, istate[23]);
-    int r = corps();
-    if (r != 0 && r != 17) {
-        init_zoom();
-    } else {
-        nombinter--;
-        if (cles == CLE_ET_INTERROMPUE && ancien > 0)
-            allumefctm(ancien, istate[23]);
-        noetat_com = ancien;
-        r = 0;
-    }
-    if (cles & CLE)
-        allumefctm(code, ETEINT);
-    return r;
-}
 
 // One answer to a question: its code, window, picked point and typed value.
 struct Reponse {
@@ -130,29 +101,6 @@ void au_premier_plan(int fen)
     ordfen[1] = fen;
 }
 
-// ---- Numbers with a lower limit.
-
-template <class Refus, class Pose>
-int nombre_borne(int message, Refus refus, Pose pose)
-{
-    PARAM_MIRE_REDUIT mire{0, 0, 0.0, 0.0};
-    for (;;) {
-        int fenetre = 0;
-        double v = 0.0;
-        const int r = entivn(message, 0, &mire, &fenetre, &v);
-        if (r == 35)
-            continue;
-        if (r != 0)
-            return r;
-        if (const int erreur = refus(v)) {
-            dispe(erreur, 0, 1);
-            continue;
-        }
-        pose(v);
-        return 0;
-    }
-}
-
 // ---- The layer and plane of the windows.
 
 struct PlanChoisi {
@@ -184,22 +132,6 @@ void plan_de_travail(int p)
     reference_vue(bstate[39], p, &ref);
     istate[35] = ref != 0 ? ref : 1;
     in_choix_no_travail(38, 0);
-}
-
-// The key text: a message, a separator and a number.
-int montre_valeur(int code, int message, const char* separateur, double valeur, int largeur, int decimales,
-                  bool nettoye)
-{
-    char texte[TAILLE_TEXTE_MSG] = "";
-    litmess(message, 0, texte);
-    char nombre[BA_STR_TAMPON] = "";
-    str_ftoa(nombre, valeur, largeur, decimales);
-    if (nettoye)
-        str_trim(nombre, nombre);
-    char cle[TAILLE_TEXTE_MSG + BA_STR_TAMPON + 4];
-    snprintf(cle, sizeof cle, "%s%s%s", texte, separateur, nombre);
-    affichefctm(code, istate[10], cle);
-    return 0;
 }
 
 }  // namespace

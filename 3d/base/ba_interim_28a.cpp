@@ -1,27 +1,9 @@
-// Interim curve options and re-execution commands of the base library until their families are
+// Interim re-execution commands of the base library until their families are
 // written; listed in doc/interim.md.
 #include "ap_cmd.h"
 #include "ba_interim.h"
 
 // Reached by the call tables: not handled yet; each notes its call in the journal and gives 0.
-
-// Curve options and their key initialisers (views, layers and display options).
-int accoeffconicite(int, int) { return interim_commande("accoeffconicite"); }
-int acdecomposition(int, int) { return interim_commande("acdecomposition"); }
-int acdegrelissage(int, int) { return interim_commande("acdegrelissage"); }
-int acentreespline(int, int) { return interim_commande("acentreespline"); }
-int acflechelissage(int, int) { return interim_commande("acflechelissage"); }
-int acnurbsbspline(int, int) { return interim_commande("acnurbsbspline"); }
-int actgteforcee(int, int) { return interim_commande("actgteforcee"); }
-int actolercourbe(int, int) { return interim_commande("actolercourbe"); }
-int in_accoeffconicite(int, int) { return interim_commande("in_accoeffconicite"); }
-int in_acdecomposition(int, int) { return interim_commande("in_acdecomposition"); }
-int in_acdegrelissage(int, int) { return interim_commande("in_acdegrelissage"); }
-int in_acentreespline(int, int) { return interim_commande("in_acentreespline"); }
-int in_acflechelissage(int, int) { return interim_commande("in_acflechelissage"); }
-int in_acnurbsbspline(int, int) { return interim_commande("in_acnurbsbspline"); }
-int in_actgteforcee(int, int) { return interim_commande("in_actgteforcee"); }
-int in_actolercourbe(int, int) { return interim_commande("in_actolercourbe"); }
 
 // Dimensioning and text re-execution, monitors and history.
 int analyse_historique(int, int) { return interim_commande("analyse_historique"); }

@@ -8,5 +8,3 @@
 
 int rotationxyz_piece(int, int) { return interim_commande("rotationxyz_piece"); }
 int plein_ecran(int, int) { return interim_commande("plein_ecran"); }
-int acpossurf(int, int) { return interim_commande("acpossurf"); }
-int actgtsurf(int, int) { return interim_commande("actgtsurf"); }

@@ -2,6 +2,7 @@
 // state by their initialisers and switched by their commands, and the resets of the display and
 // search state.
 #include "ba_opt.h"
+#include "ba_opti.h"
 
 #include "ba_eta.h"
 #include "ba_interim_etat.h"
@@ -22,7 +23,8 @@
 
 namespace {
 
-const int ETEINT = 15;  // colour of a key at rest
+using baopt::ETEINT;
+using baopt::montre_texte;
 
 int allume_si(int valeur) { return valeur ? istate[10] : ETEINT; }
 
@@ -132,14 +134,6 @@ int bascule_par_etat(int code, int k)
 }
 
 // ---- Keys that name their value.
-
-void montre_texte(int code, int couleur, int message)
-{
-    char texte[TAILLE_TEXTE_MSG] = "";
-    if (message > 0)
-        litmess(message, 0, texte);
-    affichefctm(code, couleur, texte);
-}
 
 struct Nomme {
     int item, quand_mis, quand_clair;

@@ -4,7 +4,10 @@
 // planes, curves and surfaces do; the target forwarders and the curve-option initialisers.
 #include "ap_app.h"
 #include "ap_svc.h"
+#include "ba_opt.h"
+#include "ba_sta.h"
 #include "ba_svc.h"
+#include "bd_loc.h"
 #include "gr_ent.h"
 
 #include "ap_journal_test.h"
@@ -41,6 +44,7 @@ constexpr Entree GEO = appel_geo, COT = appel_cot, TEX = appel_tex, MAN = appel_
                  MGR = appel_mgr_geo, PLA = appel_pla, EXE = appel_exe, COU = appel_cou_geo,
                  SUR = appel_sur_geo, EDM = appel_fra_edm, ORD = appel_ordo, MES = appel_mes;
 constexpr bool E = true, A = false;
+// The curve options (20050 to 20057) are written: CurveOptionsAndTheirInitialisers runs them.
 // The point commands and their executor (202 to 206, 237, 30511, 30513, 9060 to 9063, 9093) are
 // written and need a piece and a window: the geometry library's tests run them.
 
@@ -264,10 +268,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {COU, 20033, "visu_decoupe_courbe", E}, {COU, 20034, "moni_chge_cercle_bspline", E},
         {COU, 20035, "exec_chge_cercle_bspline", A}, {COU, 20036, "man_point_courbe", E},
         {COU, 20037, "cree_courbe", E}, {COU, 20038, nullptr, E}, {COU, 20049, nullptr, E},
-        {COU, 20050, "acdegrelissage", E}, {COU, 20051, "acentreespline", E},
-        {COU, 20052, "accoeffconicite", E}, {COU, 20053, "acdecomposition", E},
-        {COU, 20054, "acnurbsbspline", E}, {COU, 20055, "actolercourbe", E},
-        {COU, 20056, "actgteforcee", E}, {COU, 20057, "acflechelissage", E},
         {COU, 20058, nullptr, E}, {COU, 20099, nullptr, E}, {COU, 20100, nullptr, A},
         {COU, 20299, nullptr, A}, {COU, 20300, "exec_courbe_isoparam", A},
         {COU, 20301, "exec_courbe_parallele", A}, {COU, 20302, nullptr, A},
@@ -384,33 +384,53 @@ TEST_F(CallTables, TargetForwarders)
     }
 }
 
-TEST_F(CallTables, CurveOptionInitialisers)
+// The curve options are written: known by what they change. The stepped choices and the switch
+// step their item through the curve table, with the work-plane number off afterwards; the number
+// questions find ten guarded commands running and only show their error; their initialisers run
+// for codes 20050 to 20057 only and note nothing.
+TEST_F(CallTables, CurveOptionsAndTheirInitialisers)
 {
+    ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
+    ASSERT_EQ(alloue_init(nullptr), 0);
+    testing::internal::CaptureStdout();
+    const struct {
+        int code;
+        int32_t* item;
+        int avant, apres;
+    } pas[] = {
+        {20051, &istate[26], 3, 1}, {20053, &istate[44], 1, 2}, {20054, &bstate[33], 1, 0}, {20056, &istate[50], 4, 0},
+    };
+    for (const auto& c : pas) {
+        *c.item = c.avant;
+        autorise_affichage_noplan();
+        EXPECT_EQ(appel_cou_geo(c.code, 7), 0) << c.code;
+        EXPECT_EQ(*c.item, c.apres) << c.code;
+        EXPECT_TRUE(lu().empty()) << c.code;
+        EXPECT_EQ(test_affichage_noplan(), 0) << c.code;
+    }
+    nombinter = 10;
+    istate[29] = 4;
+    rstate[22] = rstate[16] = rstate[23] = 0.5;
+    for (int code : {20050, 20052, 20055, 20057}) {
+        EXPECT_EQ(appel_cou_geo(code, 7), 0) << code;
+        EXPECT_TRUE(lu().empty()) << code;
+    }
+    EXPECT_EQ(istate[29], 4);
+    EXPECT_EQ(rstate[22] + rstate[16] + rstate[23], 1.5);
+    nombinter = 0;
     const struct {
         int code, resultat;
-        const char* atteint;
-    } cases[] = {
-        {20049, 0, nullptr},
-        {20050, 1, "in_acdegrelissage"},
-        {20051, 1, "in_acentreespline"},
-        {20052, 1, "in_accoeffconicite"},
-        {20053, 1, "in_acdecomposition"},
-        {20054, 1, "in_acnurbsbspline"},
-        {20055, 1, "in_actolercourbe"},
-        {20056, 1, "in_actgteforcee"},
-        {20057, 1, "in_acflechelissage"},
-        {20058, 0, nullptr},
-        {20003, 0, nullptr},
-        {50, 0, nullptr},
+    } inits[] = {
+        {20049, 0}, {20050, 1}, {20051, 1}, {20052, 1}, {20053, 1}, {20054, 1},
+        {20055, 1}, {20056, 1}, {20057, 1}, {20058, 0}, {20003, 0}, {50, 0},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : inits) {
         EXPECT_EQ(init_appel_cou(c.code, 2), c.resultat) << c.code;
-        const std::vector<std::string> l = lu();
-        if (c.atteint)
-            EXPECT_EQ(l, std::vector<std::string>{c.atteint}) << c.code;
-        else
-            EXPECT_TRUE(l.empty()) << c.code;
+        EXPECT_TRUE(lu().empty()) << c.code;
     }
+    testing::internal::GetCapturedStdout();
+    desalloue_init();
+    desalloue_allocC();
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {20500, "exec_surf_intersection_multi"}, {20599, nullptr}, {20600, nullptr},
         {24999, nullptr}, {25000, "appel_gdao"}, {25999, "appel_gdao"}, {26000, nullptr},
         {29999, nullptr}, {30001, nullptr},
-        {30010, "actgtsurf"}, {30011, nullptr}, {30050, "rotationxyz_piece"}, {30099, nullptr}, {30100, "appel_aci_geo"}, {30299, "appel_aci_geo"},
+        {30011, nullptr}, {30050, "rotationxyz_piece"}, {30099, nullptr}, {30100, "appel_aci_geo"}, {30299, "appel_aci_geo"},
         {30300, "appel_lwk_geo"}, {30499, "appel_lwk_geo"}, {30500, "exec_point_altitudegeom"},
         {30599, nullptr}, {30600, "appel_opengl"}, {30699, "appel_opengl"}, {30700, nullptr},
         {99999, nullptr},
@@ -109,6 +109,7 @@ TEST_F(Dispatcher, SwitchesAndChoicesAtTheirRoutes)
         {2, &bc[0], 0, 1},         {11, &istate[2], 9, 9},     {16, &istate[2], 9, 9},
         {54, &bstate[3], 1, 0},    {106, &istate[2], 9, 9},    {30000, &istate[51], 0, 1},
         {30003, &bstate[48], 0, 1}, {30090, &ba[0], 0, 1},     {30091, &ax[0], 1, 0},
+        {30009, &istate[54], 2, 0}, {30010, &istate[55], 1, 2},
     };
     testing::internal::CaptureStdout();
     for (const auto& c : cases) {
@@ -210,7 +211,7 @@ TEST_F(Dispatcher, StateInitialisers)
         {0, 0, nullptr},       {2, 1, nullptr},  {3, 0, nullptr},
         {11, 1, nullptr}, {33, 0, nullptr},        {80, 1, nullptr},
         {104, 1, nullptr}, {107, 0, nullptr}, {30090, 1, nullptr},
-        {30023, 1, nullptr}, {20050, 1, "in_acdegrelissage"},
+        {30023, 1, nullptr}, {20050, 1, nullptr}, {30009, 1, nullptr}, {30010, 1, nullptr},
         {25000, 0, "init_appel_gdao"}, {26000, 0, nullptr}, {28000, 0, nullptr},
     };
     // The written initialisers only show keys from the state: they need its blocks and note
