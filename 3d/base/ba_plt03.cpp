@@ -148,6 +148,8 @@ void nom_trait(int trait, char* texte)
 
 int init_var_equi_peri(void)
 {
+    // Without the state blocks there is nothing to take the widths from.
+    if (!rstate || !istate) return 1;
     if (!tab_equi_epais && !cree_epais()) return 1;
     gWidthPeri = GetWidthPeriphe(GetCurrentOutputType());
     istate[260] = GetNbColorPeriphe(GetCurrentOutputType());
