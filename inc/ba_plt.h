@@ -85,3 +85,65 @@ int reinit_format(int f);
 int init_pan_new_plot(int ouvert);
 int maj_pan_new_plot(void);
 extern int gModifPlot;
+
+// Screen-to-plotter equivalences. A screen combination of the drawing: thickness code, colour,
+// line type; kept only while a list or the table is rebuilt.
+typedef struct {
+    int epaisseur, couleur, trait;
+} TEXTURE_ECRAN;
+extern TEXTURE_ECRAN* tab_textures_ecran;
+extern int nb_textures_ecran;
+// The distinct screen colours and thickness codes of the records, rows of lists 12 and 13.
+extern int* tab_couleurs_ecran;
+extern int nb_couleurs_ecran;
+extern int* tab_epais_ecran;
+extern int nb_epais_ecran;
+// Line-width capability of the current output device (0: one width only).
+extern int gWidthPeri;
+
+// 0, or 1 when the width table cannot be allocated.
+int init_var_equi_peri(void);
+// 0, 1 memory exhausted (the table as it was), 2 no combination (the table as it was).
+int l_textures_ecran(int* nb);
+int l_textures_ecran_bdd(int* nb);
+int traite_equivalence_element(int* nb, int type, int couleur, int trait);
+int traite_equivalence_groupe(int* nb, int groupe);
+int traite_equivalence_obstacle(int* nb, const char* nom);
+int ajoute_nouvelle_equiv(int* nb, int couleur, int trait, int epaisseur);
+int trouv_textures_ecran(int nb, int couleur, int trait, int epaisseur);
+int ajoute_texture_ecran(int* nb, int couleur, int trait, int epaisseur);
+void libere_textures_ecran(void);
+int l_equi_ecran_traceur(int nb);
+int init_textures_traceur(int nb);
+int maj_textures_traceur(int nb);
+int init_equi_coul(int couleur);
+int maj_equi_coul(int plume);
+// Rows of 80 characters, one per record, colour or thickness code.
+int l_str_textures(char* lignes);
+int l_couleurs_ecran(void);
+int trouv_couleur_ecran(int couleur);
+int l_str_couleurs(char* lignes);
+int l_epais_ecran(void);
+int trouv_epais_ecran(int epaisseur);
+int l_str_epaisseur(char* lignes);
+int equiplotter_maj_lst(void);
+int equicoul_maj_lst(void);
+int equiepais_maj_lst(void);
+int equiplotter_maj_lst_selection(void);
+int equicoul_maj_lst_selection(void);
+int equiepais_maj_lst_selection(void);
+int equiplotter_maj_selection(void);
+// An edit of item 213/214 (list 5), 219/220 (list 12) or 221/222 (list 13); 1 when a record changed.
+int maj_equi_ecran_traceur(int item);
+int maj_equi_select_ecran_traceur(int item);
+int maj_equi_couleurs_ecran_traceur(int item);
+int maj_equi_epaisseurs_ecran_traceur(int item);
+int maj_equi_epais_ecran_periph(void);
+int init_plume_traceur(void);
+int init_trait_traceur(void);
+int init_epais_traceur(void);
+// The sample of list 5 (0), 12 (1) or 13 (2) in the panel's graphic zone; cleared when montre is 0.
+int retrace_equi_zone_graph(int montre, int liste);
+int maj_nb_plumes(int item);
+int desalloue_equivalences_plotter(void);
+int maj_state_equi_plot(int genre, int item, int valeur, double reel, char* texte, int silencieux, int* resultat);

@@ -152,6 +152,8 @@ int redessine_c(int fenetre, int mode);
 int gd_ecrit_gdao_globale(GLOBALE* g);
 int gd_lit_gdao_globale(GLOBALE* g);
 int gd_is_fiche_remplie(void);
+// The databases the filled sheet uses: *nb of them (at most 200) in liste.
+int gd_liste_bdds_utilisees(int* nb, int* liste);
 int gd_gere_fiche(int mode, char* repertoire, char* genre, char* nom, int* erreur, int* resultat);
 int gd_nouvelle_fenetre_base_gdao(int nofo, int mode);
 int ecrit_tdecoupe(GLOBALE* g);

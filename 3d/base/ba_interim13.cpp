@@ -1,15 +1,7 @@
-// Plotter equivalences: nothing is held; the openers succeed unless a test makes them fail.
-#include "ba_interim.h"
-#include "ba_svc.h"
-
-int desalloue_equivalences_plotter(void) { return 0; }
-
 // Reached by the dispatcher: not handled yet; each notes its call in the journal and gives 0.
 #include "ap_svc.h"
+#include "ba_interim.h"
 
 int moniteurtraceur(int, int) { return interim_commande("moniteurtraceur"); }
 int copy2plotter(int, int) { return interim_commande("copy2plotter"); }
 
-
-// The working variables of the device equivalences before a plot: none kept yet.
-int init_var_equi_peri(void) { return 0; }

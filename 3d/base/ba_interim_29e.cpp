@@ -15,12 +15,6 @@ int appel_interim_etat(const char* nom, int a, int b, int defaut)
 
 
 
-int equiplotter_maj_lst(void) { return appel_interim_etat("equiplotter_maj_lst", 0, 0, 0); }
-int equicoul_maj_lst(void) { return appel_interim_etat("equicoul_maj_lst", 0, 0, 0); }
-int equiepais_maj_lst(void) { return appel_interim_etat("equiepais_maj_lst", 0, 0, 0); }
-int equiplotter_maj_lst_selection(void) { return appel_interim_etat("equiplotter_maj_lst_selection", 0, 0, 0); }
-int equicoul_maj_lst_selection(void) { return appel_interim_etat("equicoul_maj_lst_selection", 0, 0, 0); }
-int equiepais_maj_lst_selection(void) { return appel_interim_etat("equiepais_maj_lst_selection", 0, 0, 0); }
 
 // No choice is ever decoded.
 int traitement_infos_clic(int genre, int* valeur, int option)

@@ -8,6 +8,7 @@
 #include "ba_ini.h"
 #include "ba_interim_etat.h"
 #include "ba_mem.h"
+#include "ba_plt.h"
 #include "ba_sta.h"
 #include "ba_travail_test.h"
 #include "ba_vue.h"
@@ -346,9 +347,10 @@ TEST_F(Memo, ListsAreEmptiedAndRebuiltByTheirOwners)
     } cas[] = {
         // The layer and materials lists' owners have no tables here: they leave them empty.
         {1, {}},  {2, {}},  {3, {}},  {4, {}}, {22, {}}, {23, {}},
-        {5, {"equiplotter_maj_lst(0,0)"}},
+        // The equivalence lists' owner: no combination in the drawing gives empty lists.
+        {5, {}},
         {6, {}},  // the plotter catalogue's own: no catalogue in hand gives an empty list
-        {12, {"equicoul_maj_lst(0,0)"}}, {13, {"equiepais_maj_lst(0,0)"}},
+        {12, {}}, {13, {}},
         {7, {}},  // the catalogue panel's own: an empty catalogue gives an empty list
         {8, {"lwk_maj_lst(8,0)"}},       {14, {"lwk_maj_lst(14,0)"}},     {18, {"lwk_maj_lst(18,0)"}},
         {19, {"lwk_maj_lst(19,0)"}},     {11, {"escalier_maj_lst(0,0)"}}, {20, {"gd_maj_liste_vocab(0,0)"}},
@@ -364,6 +366,8 @@ TEST_F(Memo, ListsAreEmptiedAndRebuiltByTheirOwners)
         EXPECT_EQ(listate[c.liste], 0);
         EXPECT_EQ(lsstate[c.liste], nullptr);
         EXPECT_EQ(lcstate[c.liste], nullptr);
+        // The plotter widths live from their first use to the tables' free.
+        desalloue_equivalences_plotter();
         EXPECT_TRUE(allocator() == vide) << c.liste;
     }
     // Lists 0 and 10 are rebuilt by their own owner: the planes and view types, the listed planes.
@@ -420,17 +424,17 @@ TEST_F(Memo, ClicksInTheLists)
     // Each handler's answer comes back as the code to run next.
     reponse = [](const char* nom, int, int, int d) { return strstr(nom, "maj_liste") || strstr(nom, "selection") || !strcmp(nom, "plotter_maj_format") || !strcmp(nom, "gd_maj_vocab") ? 777 : d; };
     const struct {
-        int liste;
-        std::string appel;
+        int liste, suivant;
+        std::vector<std::string> appels;
     } cas[] = {
-        {5, "equiplotter_maj_lst_selection(0,0)"},
-        {12, "equicoul_maj_lst_selection(0,0)"},  {13, "equiepais_maj_lst_selection(0,0)"},
-        {20, "gd_maj_vocab(0,0)"},
+        // The equivalence lists' own handlers: nothing selected, no code follows.
+        {5, 0, {}}, {12, 0, {}}, {13, 0, {}},
+        {20, 777, {"gd_maj_vocab(0,0)"}},
     };
     for (const auto& c : cas) {
         appels.clear();
-        EXPECT_EQ(fct_maj_liste_state(c.liste), 777) << c.liste;
-        EXPECT_EQ(appels, std::vector<std::string>{c.appel}) << c.liste;
+        EXPECT_EQ(fct_maj_liste_state(c.liste), c.suivant) << c.liste;
+        EXPECT_EQ(appels, c.appels) << c.liste;
     }
     // Lists 0 and 10 without a chosen line: their own handler changes nothing.
     for (int liste : {0, 10}) {

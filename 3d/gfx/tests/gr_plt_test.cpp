@@ -69,9 +69,12 @@ protected:
             return;
         configure(LANG_HPGL2, 0, 10000, 7000, PLT_PALETTE | PLT_EPAISSEUR);
         put_rap_dist_larg(1.0);
+        // The plotter widths of thickness codes 0 to 7, as the equivalences hand them to a plot.
+        tab_equi_epais = largeurs_;
     }
     void TearDown() override
     {
+        tab_equi_epais = nullptr;
         plot = PLOTTER{};
         Graphics::TearDown();
     }
@@ -96,6 +99,7 @@ protected:
         return zvtest::read_file(dir_.file("plot.plt"));
     }
     zvtest::TempDir dir_;
+    double largeurs_[NB_EPAISSEURS_PLT] = {0.13, 0.18, 0.25, 0.35, 0.5, 0.7, 1.0, 1.4};
 };
 
 TEST_F(Plot, SetUpAndEndByteForByte)
