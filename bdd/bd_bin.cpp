@@ -507,10 +507,52 @@ int bin_ecri_reference(int genre, int32_t declare, int32_t ecrit, int32_t* octet
     return 1;
 }
 
+// A tag read straight from the bytes read ahead when a whole tag of any form is there; -1 when
+// they are too few (the caller reads the slow way), else as bin_lire_reference.
+static inline int tag_du_tampon(int8_t* genre, int32_t* declare, int32_t* ecrit, int32_t* octets)
+{
+    FIC_BIN* f = fic_bin;
+    if (!f || f->lu_fin - f->lu_deb < 9) return -1;
+    const unsigned char* o = f->tampon + f->lu_deb;
+    int b = (int8_t)o[0];
+    int k;
+    int32_t d, w, n;
+    if (b >= 105) {
+        k = b - 104;
+        d = w = 0;
+        n = 1;
+    } else if (b >= 65) {
+        k = b - 64;
+        d = (int32_t)prend32(o + 1);
+        w = (int32_t)prend32(o + 5);
+        n = 9;
+    } else if (b >= 41) {
+        k = b - 40;
+        d = prend16(o + 1);
+        w = prend16(o + 3);
+        n = 5;
+    } else {
+        k = b;
+        d = w = prend16(o + 1);
+        n = 3;
+    }
+    // The bytes of a refused tag are consumed as the slow way consumes them.
+    f->lu_deb += (size_t)n;
+    f->pos += n;
+    if (d < 0 || w < 0 || w > d) return 0;
+    *genre = (int8_t)k;
+    *declare = d;
+    *ecrit = w;
+    if (octets) *octets = n;
+    return 1;
+}
+
 int bin_lire_reference(int8_t* genre, int32_t* declare, int32_t* ecrit, int32_t* octets)
 {
     unsigned char o[9];
     if (octets) *octets = 0;
+    int t = tag_du_tampon(genre, declare, ecrit, octets);
+    if (t >= 0) return t;
     if (!lit_octets(o, 1)) return 0;
     int b = (int8_t)o[0];
     int k;
@@ -671,7 +713,9 @@ static int lire_entete(int genre, size_t taille, int32_t* lt, int32_t* d, int32_
 {
     int8_t k = 0;
     *bloc = nullptr;
-    if (!bin_lire_reference(&k, d, w, lt)) return BIN_ERR_LEC_TAG;
+    int t = tag_du_tampon(&k, d, w, lt);
+    if (t < 0) t = bin_lire_reference(&k, d, w, lt);
+    if (!t) return BIN_ERR_LEC_TAG;
     if (k != genre) return BIN_ERR_GENRE;
     if (*d == 0) return 0;
     uint64_t n = (uint64_t)*d * taille;
@@ -720,9 +764,20 @@ int bin_lire_tag_genre(int genre, int32_t* octets, int32_t* declare, int32_t* ec
 {
     int8_t k = 0;
     *declare = *ecrit = 0;
-    if (!bin_lire_reference(&k, declare, ecrit, octets)) return BIN_ERR_LEC_TAG;
+    int t = tag_du_tampon(&k, declare, ecrit, octets);
+    if (t < 0) t = bin_lire_reference(&k, declare, ecrit, octets);
+    if (!t) return BIN_ERR_LEC_TAG;
     if (k != genre) return BIN_ERR_GENRE;
     return 0;
+}
+
+bool bin_saute_tag_vide(int genre)
+{
+    FIC_BIN* f = fic_bin;
+    if (!f || f->lu_deb == f->lu_fin || f->tampon[f->lu_deb] != (unsigned char)(genre + BIN_TAG_VIDE)) return false;
+    ++f->lu_deb;
+    ++f->pos;
+    return true;
 }
 
 int bin_lire_valeurs_int2(int16_t* dest, int32_t declare, int32_t ecrit)

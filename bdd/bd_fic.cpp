@@ -241,11 +241,32 @@ int bin_ecrit_structure_globale(GLOBALE* glo, int32_t* octets)
 static int lit_bloc(GLOBALE* glo, int32_t* octets, int profondeur);
 
 // Reads one field as stored. `nbe` in: the stored count for types 1 and 14; out: the count.
+// The kind of the one array a field of the type is stored as; 0 for the other types.
+static int genre_seul(int type)
+{
+    switch (type) {
+    case GLO_INT4: case GLO_COUL: case GLO_PNTELT: case GLO_PNTPRO: case GLO_LIENELT:
+    case GLO_LIENPRO: case GLO_PNTTRA: case GLO_PNTETA: return BIN_INT4;
+    case GLO_REEL8: return BIN_REE8;
+    case GLO_INT2: case GLO_NOPLAN: return BIN_INT2;
+    case GLO_REEL4: return BIN_REE4;
+    case GLO_OCTET: case GLO_CAR: case GLO_BLOC256: return BIN_CHAR;
+    case GLO_TXT80: case GLO_TXT256: case GLO_TXT20: case GLO_TXT40: return BIN_STR;
+    default: return 0;
+    }
+}
+
 static int lit_champ(int32_t* nbe, int type, char** valeurs, int32_t* octets, int profondeur)
 {
     int32_t o = 0, d = 0;
     int r = 0;
     *valeurs = nullptr;
+    // Most fields are empty: their one-byte tag is taken at once.
+    if (int g = genre_seul(type); g != 0 && bin_saute_tag_vide(g)) {
+        *nbe = 0;
+        *octets += 1;
+        return 0;
+    }
     auto alloue = [&](int32_t n) -> int {
         if (!alloue_champs_globale(n, type, valeurs)) return FIC_ERR_MEM;
         *nbe = n;
