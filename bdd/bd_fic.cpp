@@ -228,9 +228,26 @@ int bin_ecrit_structure_globale(GLOBALE* glo, int32_t* octets)
         r = bin_ecri_int2(&o, nc, c);
         total += o;
     }
+    // The tags of a run of empty fields are gathered and go out together.
+    unsigned char vides[64];
+    int nv = 0;
     for (int i = 0; i < nbt && r == 0; ++i) {
         int32_t n = glo->nbe[i];
+        if ((n <= 0 || !glo->chp[i]) && nv <= (int)sizeof vides - 2) {
+            nv += tags_vides(glo->typ[i], vides + nv);
+            continue;
+        }
+        if (nv > 0) {
+            if (!bin_ecrit_octets(vides, (size_t)nv)) r = BIN_ERR_ECR_TAG;
+            else total += nv;
+            nv = 0;
+            if (r != 0) break;
+        }
         r = bin_ecrit_champs_globale(n, glo->typ[i], glo->chp[i], &total);
+    }
+    if (r == 0 && nv > 0) {
+        if (!bin_ecrit_octets(vides, (size_t)nv)) r = BIN_ERR_ECR_TAG;
+        else total += nv;
     }
     if (octets) *octets = total;
     return r;
