@@ -468,57 +468,45 @@ static int lit_bloc(GLOBALE* glo, int32_t* octets, int profondeur)
     return r;
 }
 
-// Converts the references and work-plane numbers of one field for the current database.
+// Converts the references and work-plane numbers of one field for the current database; the
+// type is looked at once per field.
 static void convertit_champ(int32_t nbe, int type, char* valeurs)
 {
-    if (!valeurs) return;
-    for (int32_t i = 0; i < nbe; ++i) {
-        switch (type) {
-        case GLO_TRIPLET: {
-            TRIPLET* t = reinterpret_cast<TRIPLET*>(valeurs) + i;
+    if (!valeurs || nbe <= 0) return;
+    switch (type) {
+    case GLO_TRIPLET:
+        for (TRIPLET *t = reinterpret_cast<TRIPLET*>(valeurs), *f = t + nbe; t < f; ++t) {
             t->p0 = maj_bin_pnt_geo(t->p0);
             t->p1 = maj_bin_pnt_geo(t->p1);
-            break;
         }
-        case GLO_MTXCONV: {
-            TRIPLET* t = &(reinterpret_cast<MTXCONV*>(valeurs) + i)->ori;
-            t->p0 = maj_bin_pnt_geo(t->p0);
-            t->p1 = maj_bin_pnt_geo(t->p1);
-            break;
+        return;
+    case GLO_MTXCONV:
+        for (MTXCONV *m = reinterpret_cast<MTXCONV*>(valeurs), *f = m + nbe; m < f; ++m) {
+            m->ori.p0 = maj_bin_pnt_geo(m->ori.p0);
+            m->ori.p1 = maj_bin_pnt_geo(m->ori.p1);
         }
-        case GLO_PNTSENS: {
-            PNTSENS* p = reinterpret_cast<PNTSENS*>(valeurs) + i;
-            p->p0 = maj_bin_pnt_geo(p->p0);
-            break;
-        }
-        case GLO_PNTELT: case GLO_LIENELT: {
-            int32_t* v = reinterpret_cast<int32_t*>(valeurs) + i;
-            *v = maj_bin_pnt_geo(*v);
-            break;
-        }
-        case GLO_PNTPRO: case GLO_LIENPRO: {
-            int32_t* v = reinterpret_cast<int32_t*>(valeurs) + i;
-            *v = maj_bin_pnt_pro(*v);
-            break;
-        }
-        case GLO_PNTTRA: {
-            int32_t* v = reinterpret_cast<int32_t*>(valeurs) + i;
-            *v = maj_bin_pnt_tra(*v);
-            break;
-        }
-        case GLO_PNTETA: {
-            int32_t* v = reinterpret_cast<int32_t*>(valeurs) + i;
-            *v = maj_bin_pnt_eta(*v);
-            break;
-        }
-        case GLO_NOPLAN: {
-            int16_t* v = reinterpret_cast<int16_t*>(valeurs) + i;
+        return;
+    case GLO_PNTSENS:
+        for (PNTSENS *p = reinterpret_cast<PNTSENS*>(valeurs), *f = p + nbe; p < f; ++p) p->p0 = maj_bin_pnt_geo(p->p0);
+        return;
+    case GLO_PNTELT: case GLO_LIENELT:
+        for (int32_t *v = reinterpret_cast<int32_t*>(valeurs), *f = v + nbe; v < f; ++v) *v = maj_bin_pnt_geo(*v);
+        return;
+    case GLO_PNTPRO: case GLO_LIENPRO:
+        for (int32_t *v = reinterpret_cast<int32_t*>(valeurs), *f = v + nbe; v < f; ++v) *v = maj_bin_pnt_pro(*v);
+        return;
+    case GLO_PNTTRA:
+        for (int32_t *v = reinterpret_cast<int32_t*>(valeurs), *f = v + nbe; v < f; ++v) *v = maj_bin_pnt_tra(*v);
+        return;
+    case GLO_PNTETA:
+        for (int32_t *v = reinterpret_cast<int32_t*>(valeurs), *f = v + nbe; v < f; ++v) *v = maj_bin_pnt_eta(*v);
+        return;
+    case GLO_NOPLAN:
+        for (int16_t *v = reinterpret_cast<int16_t*>(valeurs), *f = v + nbe; v < f; ++v)
             *v = (int16_t)maj_bin_numero_plan(*v);
-            break;
-        }
-        default:
-            return;
-        }
+        return;
+    default:
+        return;
     }
 }
 
