@@ -708,7 +708,7 @@ int bin_ecri_str(int largeur, int32_t* octets, int32_t nb, const char* slots)
 }
 
 // Reads a tag of the kind and allocates d values of `taille` bytes, all zero. 0, or a code.
-static int lire_entete(int genre, size_t taille, int32_t* lt, int32_t* d, int32_t* w, char** bloc,
+[[gnu::always_inline]] static inline int lire_entete(int genre, size_t taille, int32_t* lt, int32_t* d, int32_t* w, char** bloc,
                        bool tout_zero = true)
 {
     int8_t k = 0;
@@ -729,7 +729,7 @@ static int lire_entete(int genre, size_t taille, int32_t* lt, int32_t* d, int32_
 }
 
 template <typename T, typename Prend>
-static int lire_tableau(int genre, int32_t* octets, int32_t* nb, T** valeurs, Prend prend)
+[[gnu::always_inline]] static inline int lire_tableau(int genre, int32_t* octets, int32_t* nb, T** valeurs, Prend prend)
 {
     int32_t lt = 0, d = 0, w = 0;
     char* bloc = nullptr;
@@ -753,6 +753,18 @@ static int lire_tableau(int genre, int32_t* octets, int32_t* nb, T** valeurs, Pr
     *valeurs = v;
     if (octets) *octets = lt + (int32_t)n;
     return 0;
+}
+
+int bin_lire_valeurs(int genre, int32_t* octets, int32_t* nb, char** valeurs)
+{
+    switch (genre) {
+    case BIN_INT2: return bin_lire_int2(octets, nb, reinterpret_cast<int16_t**>(valeurs));
+    case BIN_INT4: return bin_lire_int4(octets, nb, reinterpret_cast<int32_t**>(valeurs));
+    case BIN_REE4: return bin_lire_ree4(octets, nb, reinterpret_cast<float**>(valeurs));
+    case BIN_REE8: return bin_lire_ree8(octets, nb, reinterpret_cast<double**>(valeurs));
+    case BIN_CHAR: return bin_lire_char(octets, nb, valeurs);
+    default: return BIN_ERR_GENRE;
+    }
 }
 
 bool bin_ecrit_octets(const void* octets, size_t n)

@@ -279,9 +279,27 @@ static int lit_champ(int32_t* nbe, int type, char** valeurs, int32_t* octets, in
     int r = 0;
     *valeurs = nullptr;
     // Most fields are empty: their one-byte tag is taken at once.
-    if (int g = genre_seul(type); g != 0 && bin_saute_tag_vide(g)) {
+    const int g = genre_seul(type);
+    if (g != 0 && bin_saute_tag_vide(g)) {
         *nbe = 0;
         *octets += 1;
+        return 0;
+    }
+    // A field of numbers or bytes is the array read itself.
+    if (g != 0 && g != BIN_STR) {
+        char* v = nullptr;
+        r = bin_lire_valeurs(g, &o, &d, &v);
+        *octets += o;
+        if (r != 0) return r;
+        if (type == GLO_BLOC256) {
+            if (d % 256 != 0) {
+                freeC(v, (unsigned int)d);
+                return FIC_ERR_FORME;
+            }
+            d /= 256;
+        }
+        *valeurs = v;
+        *nbe = d;
         return 0;
     }
     auto alloue = [&](int32_t n) -> int {
@@ -315,35 +333,6 @@ static int lit_champ(int32_t* nbe, int type, char** valeurs, int32_t* octets, in
         *nbe = 0;
         if (n < 0) return FIC_ERR_FORME;
         return alloue(n);
-    }
-    case GLO_INT4: case GLO_COUL: case GLO_PNTELT: case GLO_PNTPRO: case GLO_LIENELT:
-    case GLO_LIENPRO: case GLO_PNTTRA: case GLO_PNTETA: {
-        int32_t* v = nullptr;
-        r = bin_lire_int4(&o, &d, &v);
-        *octets += o;
-        if (r != 0) return r;
-        return adopte(reinterpret_cast<char*>(v), d, 4);
-    }
-    case GLO_REEL8: {
-        double* v = nullptr;
-        r = bin_lire_ree8(&o, &d, &v);
-        *octets += o;
-        if (r != 0) return r;
-        return adopte(reinterpret_cast<char*>(v), d, 8);
-    }
-    case GLO_INT2: case GLO_NOPLAN: {
-        int16_t* v = nullptr;
-        r = bin_lire_int2(&o, &d, &v);
-        *octets += o;
-        if (r != 0) return r;
-        return adopte(reinterpret_cast<char*>(v), d, 2);
-    }
-    case GLO_REEL4: {
-        float* v = nullptr;
-        r = bin_lire_ree4(&o, &d, &v);
-        *octets += o;
-        if (r != 0) return r;
-        return adopte(reinterpret_cast<char*>(v), d, 4);
     }
     case GLO_TRIPLET: case GLO_MTXCONV: {
         int32_t* e = nullptr;
@@ -394,17 +383,6 @@ static int lit_champ(int32_t* nbe, int type, char** valeurs, int32_t* octets, in
         }
         freeC(e, (unsigned int)d * 4u);
         return r;
-    }
-    case GLO_OCTET: case GLO_CAR: case GLO_BLOC256: {
-        char* v = nullptr;
-        r = bin_lire_char(&o, &d, &v);
-        *octets += o;
-        if (r != 0) return r;
-        if (type == GLO_BLOC256 && d % 256 != 0) {
-            freeC(v, (unsigned int)d);
-            return FIC_ERR_FORME;
-        }
-        return adopte(v, type == GLO_BLOC256 ? d / 256 : d, 1);
     }
     case GLO_TXT80: case GLO_TXT256: case GLO_TXT20: case GLO_TXT40: {
         char* v = nullptr;
