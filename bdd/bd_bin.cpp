@@ -474,7 +474,7 @@ int bin_posit_fic(int32_t offset)
 // ---- array tags ----
 
 // Lays out the tag of an array in o (9 bytes at most); its length.
-static size_t compose_tag(int genre, int32_t declare, int32_t ecrit, unsigned char* o)
+[[gnu::always_inline]] static inline size_t compose_tag(int genre, int32_t declare, int32_t ecrit, unsigned char* o)
 {
     if (declare <= 0) {
         o[0] = (unsigned char)(genre + BIN_TAG_VIDE);
