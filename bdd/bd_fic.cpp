@@ -436,9 +436,22 @@ static int lit_bloc(GLOBALE* glo, int32_t* octets, int profondeur)
         if (c[k] < 0) r = FIC_ERR_FORME;
     size_t k = 0;
     for (int i = 0; i < glo->nbt && r == 0; ++i) {
-        int32_t n = compte_stocke(glo->typ[i]) ? c[k++] : 0;
+        const int t = glo->typ[i];
+        int32_t n = compte_stocke(t) ? c[k++] : 0;
+        // No nested block, or an empty array: nothing to allocate.
+        if (t == GLO_GLOBALE && n == 0) {
+            glo->chp[i] = nullptr;
+            glo->nbe[i] = 0;
+            continue;
+        }
+        if (int g = genre_seul(t); g != 0 && bin_saute_tag_vide(g)) {
+            glo->chp[i] = nullptr;
+            glo->nbe[i] = 0;
+            *octets += 1;
+            continue;
+        }
         char* v = nullptr;
-        r = lit_champ(&n, glo->typ[i], &v, octets, profondeur);
+        r = lit_champ(&n, t, &v, octets, profondeur);
         // The count is set only with its values, so that a half-read block frees cleanly.
         glo->chp[i] = v;
         glo->nbe[i] = v ? n : 0;
