@@ -474,7 +474,7 @@ int bin_posit_fic(int32_t offset)
 // ---- array tags ----
 
 // Lays out the tag of an array in o (9 bytes at most); its length.
-static size_t compose_tag(int genre, int32_t declare, int32_t ecrit, unsigned char* o)
+[[gnu::always_inline]] static inline size_t compose_tag(int genre, int32_t declare, int32_t ecrit, unsigned char* o)
 {
     if (declare <= 0) {
         o[0] = (unsigned char)(genre + BIN_TAG_VIDE);
@@ -507,10 +507,52 @@ int bin_ecri_reference(int genre, int32_t declare, int32_t ecrit, int32_t* octet
     return 1;
 }
 
+// A tag read straight from the bytes read ahead when a whole tag of any form is there; -1 when
+// they are too few (the caller reads the slow way), else as bin_lire_reference.
+static inline int tag_du_tampon(int8_t* genre, int32_t* declare, int32_t* ecrit, int32_t* octets)
+{
+    FIC_BIN* f = fic_bin;
+    if (!f || f->lu_fin - f->lu_deb < 9) return -1;
+    const unsigned char* o = f->tampon + f->lu_deb;
+    int b = (int8_t)o[0];
+    int k;
+    int32_t d, w, n;
+    if (b >= 105) {
+        k = b - 104;
+        d = w = 0;
+        n = 1;
+    } else if (b >= 65) {
+        k = b - 64;
+        d = (int32_t)prend32(o + 1);
+        w = (int32_t)prend32(o + 5);
+        n = 9;
+    } else if (b >= 41) {
+        k = b - 40;
+        d = prend16(o + 1);
+        w = prend16(o + 3);
+        n = 5;
+    } else {
+        k = b;
+        d = w = prend16(o + 1);
+        n = 3;
+    }
+    // The bytes of a refused tag are consumed as the slow way consumes them.
+    f->lu_deb += (size_t)n;
+    f->pos += n;
+    if (d < 0 || w < 0 || w > d) return 0;
+    *genre = (int8_t)k;
+    *declare = d;
+    *ecrit = w;
+    if (octets) *octets = n;
+    return 1;
+}
+
 int bin_lire_reference(int8_t* genre, int32_t* declare, int32_t* ecrit, int32_t* octets)
 {
     unsigned char o[9];
     if (octets) *octets = 0;
+    int t = tag_du_tampon(genre, declare, ecrit, octets);
+    if (t >= 0) return t;
     if (!lit_octets(o, 1)) return 0;
     int b = (int8_t)o[0];
     int k;
@@ -666,12 +708,14 @@ int bin_ecri_str(int largeur, int32_t* octets, int32_t nb, const char* slots)
 }
 
 // Reads a tag of the kind and allocates d values of `taille` bytes, all zero. 0, or a code.
-static int lire_entete(int genre, size_t taille, int32_t* lt, int32_t* d, int32_t* w, char** bloc,
+[[gnu::always_inline]] static inline int lire_entete(int genre, size_t taille, int32_t* lt, int32_t* d, int32_t* w, char** bloc,
                        bool tout_zero = true)
 {
     int8_t k = 0;
     *bloc = nullptr;
-    if (!bin_lire_reference(&k, d, w, lt)) return BIN_ERR_LEC_TAG;
+    int t = tag_du_tampon(&k, d, w, lt);
+    if (t < 0) t = bin_lire_reference(&k, d, w, lt);
+    if (!t) return BIN_ERR_LEC_TAG;
     if (k != genre) return BIN_ERR_GENRE;
     if (*d == 0) return 0;
     uint64_t n = (uint64_t)*d * taille;
@@ -685,7 +729,7 @@ static int lire_entete(int genre, size_t taille, int32_t* lt, int32_t* d, int32_
 }
 
 template <typename T, typename Prend>
-static int lire_tableau(int genre, int32_t* octets, int32_t* nb, T** valeurs, Prend prend)
+[[gnu::always_inline]] static inline int lire_tableau(int genre, int32_t* octets, int32_t* nb, T** valeurs, Prend prend)
 {
     int32_t lt = 0, d = 0, w = 0;
     char* bloc = nullptr;
@@ -711,6 +755,18 @@ static int lire_tableau(int genre, int32_t* octets, int32_t* nb, T** valeurs, Pr
     return 0;
 }
 
+int bin_lire_valeurs(int genre, int32_t* octets, int32_t* nb, char** valeurs)
+{
+    switch (genre) {
+    case BIN_INT2: return bin_lire_int2(octets, nb, reinterpret_cast<int16_t**>(valeurs));
+    case BIN_INT4: return bin_lire_int4(octets, nb, reinterpret_cast<int32_t**>(valeurs));
+    case BIN_REE4: return bin_lire_ree4(octets, nb, reinterpret_cast<float**>(valeurs));
+    case BIN_REE8: return bin_lire_ree8(octets, nb, reinterpret_cast<double**>(valeurs));
+    case BIN_CHAR: return bin_lire_char(octets, nb, valeurs);
+    default: return BIN_ERR_GENRE;
+    }
+}
+
 bool bin_ecrit_octets(const void* octets, size_t n)
 {
     return ecrit_octets(octets, n);
@@ -720,9 +776,20 @@ int bin_lire_tag_genre(int genre, int32_t* octets, int32_t* declare, int32_t* ec
 {
     int8_t k = 0;
     *declare = *ecrit = 0;
-    if (!bin_lire_reference(&k, declare, ecrit, octets)) return BIN_ERR_LEC_TAG;
+    int t = tag_du_tampon(&k, declare, ecrit, octets);
+    if (t < 0) t = bin_lire_reference(&k, declare, ecrit, octets);
+    if (!t) return BIN_ERR_LEC_TAG;
     if (k != genre) return BIN_ERR_GENRE;
     return 0;
+}
+
+bool bin_saute_tag_vide(int genre)
+{
+    FIC_BIN* f = fic_bin;
+    if (!f || f->lu_deb == f->lu_fin || f->tampon[f->lu_deb] != (unsigned char)(genre + BIN_TAG_VIDE)) return false;
+    ++f->lu_deb;
+    ++f->pos;
+    return true;
 }
 
 int bin_lire_valeurs_int2(int16_t* dest, int32_t declare, int32_t ecrit)

@@ -391,15 +391,21 @@ int compact_elt(void)
     type_progression_bdd = 1;
     if (!tab_glo_elt_gen || !tab_pos_elt_gen || pos_fin_elt_gen < NB_ELT_RESERVES) return 1;
     const int dernier = pos_fin_elt_gen;
-    std::vector<char> retire((size_t)dernier + 1, 0);
+    std::vector<char> retire;
     for (int n = dernier; n >= NB_ELT_RESERVES; --n) {
         if (!a_retirer(n)) continue;
         reel_progression_bdd = (double)(dernier - n) / (double)dernier;
         retire_elt(n);
+        if (retire.empty()) retire.assign((size_t)dernier + 1, 0);
         retire[(size_t)n] = 1;
     }
-    resserre_numeros(retire);
+    if (!retire.empty()) resserre_numeros(retire);
     rogne_elt();
+    if (retire.empty() && pos_glo_elt_gen == pos_fin_elt_gen) {
+        // Nothing removed and no free slot: there is nothing to move, the plane table is built once.
+        maj_pla();
+        return 1;
+    }
     // Axes are recognised through the plane table, which names elements by their new numbers.
     maj_pla();
     remplit_trous();

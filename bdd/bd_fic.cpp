@@ -228,9 +228,26 @@ int bin_ecrit_structure_globale(GLOBALE* glo, int32_t* octets)
         r = bin_ecri_int2(&o, nc, c);
         total += o;
     }
+    // The tags of a run of empty fields are gathered and go out together.
+    unsigned char vides[64];
+    int nv = 0;
     for (int i = 0; i < nbt && r == 0; ++i) {
         int32_t n = glo->nbe[i];
+        if ((n <= 0 || !glo->chp[i]) && nv <= (int)sizeof vides - 2) {
+            nv += tags_vides(glo->typ[i], vides + nv);
+            continue;
+        }
+        if (nv > 0) {
+            if (!bin_ecrit_octets(vides, (size_t)nv)) r = BIN_ERR_ECR_TAG;
+            else total += nv;
+            nv = 0;
+            if (r != 0) break;
+        }
         r = bin_ecrit_champs_globale(n, glo->typ[i], glo->chp[i], &total);
+    }
+    if (r == 0 && nv > 0) {
+        if (!bin_ecrit_octets(vides, (size_t)nv)) r = BIN_ERR_ECR_TAG;
+        else total += nv;
     }
     if (octets) *octets = total;
     return r;
@@ -241,11 +258,50 @@ int bin_ecrit_structure_globale(GLOBALE* glo, int32_t* octets)
 static int lit_bloc(GLOBALE* glo, int32_t* octets, int profondeur);
 
 // Reads one field as stored. `nbe` in: the stored count for types 1 and 14; out: the count.
+// The kind of the one array a field of the type is stored as; 0 for the other types.
+static int genre_seul(int type)
+{
+    switch (type) {
+    case GLO_INT4: case GLO_COUL: case GLO_PNTELT: case GLO_PNTPRO: case GLO_LIENELT:
+    case GLO_LIENPRO: case GLO_PNTTRA: case GLO_PNTETA: return BIN_INT4;
+    case GLO_REEL8: return BIN_REE8;
+    case GLO_INT2: case GLO_NOPLAN: return BIN_INT2;
+    case GLO_REEL4: return BIN_REE4;
+    case GLO_OCTET: case GLO_CAR: case GLO_BLOC256: return BIN_CHAR;
+    case GLO_TXT80: case GLO_TXT256: case GLO_TXT20: case GLO_TXT40: return BIN_STR;
+    default: return 0;
+    }
+}
+
 static int lit_champ(int32_t* nbe, int type, char** valeurs, int32_t* octets, int profondeur)
 {
     int32_t o = 0, d = 0;
     int r = 0;
     *valeurs = nullptr;
+    // Most fields are empty: their one-byte tag is taken at once.
+    const int g = genre_seul(type);
+    if (g != 0 && bin_saute_tag_vide(g)) {
+        *nbe = 0;
+        *octets += 1;
+        return 0;
+    }
+    // A field of numbers or bytes is the array read itself.
+    if (g != 0 && g != BIN_STR) {
+        char* v = nullptr;
+        r = bin_lire_valeurs(g, &o, &d, &v);
+        *octets += o;
+        if (r != 0) return r;
+        if (type == GLO_BLOC256) {
+            if (d % 256 != 0) {
+                freeC(v, (unsigned int)d);
+                return FIC_ERR_FORME;
+            }
+            d /= 256;
+        }
+        *valeurs = v;
+        *nbe = d;
+        return 0;
+    }
     auto alloue = [&](int32_t n) -> int {
         if (!alloue_champs_globale(n, type, valeurs)) return FIC_ERR_MEM;
         *nbe = n;
@@ -277,35 +333,6 @@ static int lit_champ(int32_t* nbe, int type, char** valeurs, int32_t* octets, in
         *nbe = 0;
         if (n < 0) return FIC_ERR_FORME;
         return alloue(n);
-    }
-    case GLO_INT4: case GLO_COUL: case GLO_PNTELT: case GLO_PNTPRO: case GLO_LIENELT:
-    case GLO_LIENPRO: case GLO_PNTTRA: case GLO_PNTETA: {
-        int32_t* v = nullptr;
-        r = bin_lire_int4(&o, &d, &v);
-        *octets += o;
-        if (r != 0) return r;
-        return adopte(reinterpret_cast<char*>(v), d, 4);
-    }
-    case GLO_REEL8: {
-        double* v = nullptr;
-        r = bin_lire_ree8(&o, &d, &v);
-        *octets += o;
-        if (r != 0) return r;
-        return adopte(reinterpret_cast<char*>(v), d, 8);
-    }
-    case GLO_INT2: case GLO_NOPLAN: {
-        int16_t* v = nullptr;
-        r = bin_lire_int2(&o, &d, &v);
-        *octets += o;
-        if (r != 0) return r;
-        return adopte(reinterpret_cast<char*>(v), d, 2);
-    }
-    case GLO_REEL4: {
-        float* v = nullptr;
-        r = bin_lire_ree4(&o, &d, &v);
-        *octets += o;
-        if (r != 0) return r;
-        return adopte(reinterpret_cast<char*>(v), d, 4);
     }
     case GLO_TRIPLET: case GLO_MTXCONV: {
         int32_t* e = nullptr;
@@ -356,17 +383,6 @@ static int lit_champ(int32_t* nbe, int type, char** valeurs, int32_t* octets, in
         }
         freeC(e, (unsigned int)d * 4u);
         return r;
-    }
-    case GLO_OCTET: case GLO_CAR: case GLO_BLOC256: {
-        char* v = nullptr;
-        r = bin_lire_char(&o, &d, &v);
-        *octets += o;
-        if (r != 0) return r;
-        if (type == GLO_BLOC256 && d % 256 != 0) {
-            freeC(v, (unsigned int)d);
-            return FIC_ERR_FORME;
-        }
-        return adopte(v, type == GLO_BLOC256 ? d / 256 : d, 1);
     }
     case GLO_TXT80: case GLO_TXT256: case GLO_TXT20: case GLO_TXT40: {
         char* v = nullptr;
@@ -420,9 +436,22 @@ static int lit_bloc(GLOBALE* glo, int32_t* octets, int profondeur)
         if (c[k] < 0) r = FIC_ERR_FORME;
     size_t k = 0;
     for (int i = 0; i < glo->nbt && r == 0; ++i) {
-        int32_t n = compte_stocke(glo->typ[i]) ? c[k++] : 0;
+        const int t = glo->typ[i];
+        int32_t n = compte_stocke(t) ? c[k++] : 0;
+        // No nested block, or an empty array: nothing to allocate.
+        if (t == GLO_GLOBALE && n == 0) {
+            glo->chp[i] = nullptr;
+            glo->nbe[i] = 0;
+            continue;
+        }
+        if (int g = genre_seul(t); g != 0 && bin_saute_tag_vide(g)) {
+            glo->chp[i] = nullptr;
+            glo->nbe[i] = 0;
+            *octets += 1;
+            continue;
+        }
         char* v = nullptr;
-        r = lit_champ(&n, glo->typ[i], &v, octets, profondeur);
+        r = lit_champ(&n, t, &v, octets, profondeur);
         // The count is set only with its values, so that a half-read block frees cleanly.
         glo->chp[i] = v;
         glo->nbe[i] = v ? n : 0;
@@ -430,57 +459,45 @@ static int lit_bloc(GLOBALE* glo, int32_t* octets, int profondeur)
     return r;
 }
 
-// Converts the references and work-plane numbers of one field for the current database.
+// Converts the references and work-plane numbers of one field for the current database; the
+// type is looked at once per field.
 static void convertit_champ(int32_t nbe, int type, char* valeurs)
 {
-    if (!valeurs) return;
-    for (int32_t i = 0; i < nbe; ++i) {
-        switch (type) {
-        case GLO_TRIPLET: {
-            TRIPLET* t = reinterpret_cast<TRIPLET*>(valeurs) + i;
+    if (!valeurs || nbe <= 0) return;
+    switch (type) {
+    case GLO_TRIPLET:
+        for (TRIPLET *t = reinterpret_cast<TRIPLET*>(valeurs), *f = t + nbe; t < f; ++t) {
             t->p0 = maj_bin_pnt_geo(t->p0);
             t->p1 = maj_bin_pnt_geo(t->p1);
-            break;
         }
-        case GLO_MTXCONV: {
-            TRIPLET* t = &(reinterpret_cast<MTXCONV*>(valeurs) + i)->ori;
-            t->p0 = maj_bin_pnt_geo(t->p0);
-            t->p1 = maj_bin_pnt_geo(t->p1);
-            break;
+        return;
+    case GLO_MTXCONV:
+        for (MTXCONV *m = reinterpret_cast<MTXCONV*>(valeurs), *f = m + nbe; m < f; ++m) {
+            m->ori.p0 = maj_bin_pnt_geo(m->ori.p0);
+            m->ori.p1 = maj_bin_pnt_geo(m->ori.p1);
         }
-        case GLO_PNTSENS: {
-            PNTSENS* p = reinterpret_cast<PNTSENS*>(valeurs) + i;
-            p->p0 = maj_bin_pnt_geo(p->p0);
-            break;
-        }
-        case GLO_PNTELT: case GLO_LIENELT: {
-            int32_t* v = reinterpret_cast<int32_t*>(valeurs) + i;
-            *v = maj_bin_pnt_geo(*v);
-            break;
-        }
-        case GLO_PNTPRO: case GLO_LIENPRO: {
-            int32_t* v = reinterpret_cast<int32_t*>(valeurs) + i;
-            *v = maj_bin_pnt_pro(*v);
-            break;
-        }
-        case GLO_PNTTRA: {
-            int32_t* v = reinterpret_cast<int32_t*>(valeurs) + i;
-            *v = maj_bin_pnt_tra(*v);
-            break;
-        }
-        case GLO_PNTETA: {
-            int32_t* v = reinterpret_cast<int32_t*>(valeurs) + i;
-            *v = maj_bin_pnt_eta(*v);
-            break;
-        }
-        case GLO_NOPLAN: {
-            int16_t* v = reinterpret_cast<int16_t*>(valeurs) + i;
+        return;
+    case GLO_PNTSENS:
+        for (PNTSENS *p = reinterpret_cast<PNTSENS*>(valeurs), *f = p + nbe; p < f; ++p) p->p0 = maj_bin_pnt_geo(p->p0);
+        return;
+    case GLO_PNTELT: case GLO_LIENELT:
+        for (int32_t *v = reinterpret_cast<int32_t*>(valeurs), *f = v + nbe; v < f; ++v) *v = maj_bin_pnt_geo(*v);
+        return;
+    case GLO_PNTPRO: case GLO_LIENPRO:
+        for (int32_t *v = reinterpret_cast<int32_t*>(valeurs), *f = v + nbe; v < f; ++v) *v = maj_bin_pnt_pro(*v);
+        return;
+    case GLO_PNTTRA:
+        for (int32_t *v = reinterpret_cast<int32_t*>(valeurs), *f = v + nbe; v < f; ++v) *v = maj_bin_pnt_tra(*v);
+        return;
+    case GLO_PNTETA:
+        for (int32_t *v = reinterpret_cast<int32_t*>(valeurs), *f = v + nbe; v < f; ++v) *v = maj_bin_pnt_eta(*v);
+        return;
+    case GLO_NOPLAN:
+        for (int16_t *v = reinterpret_cast<int16_t*>(valeurs), *f = v + nbe; v < f; ++v)
             *v = (int16_t)maj_bin_numero_plan(*v);
-            break;
-        }
-        default:
-            return;
-        }
+        return;
+    default:
+        return;
     }
 }
 

@@ -101,6 +101,10 @@ BDD_INTERNE int bin_panne_appel(int genre, int32_t rang);
 // `dest` in host order, the rest of its `declare` values cleared (0, or the kind's read code).
 BDD_INTERNE int bin_lire_tag_genre(int genre, int32_t* octets, int32_t* declare, int32_t* ecrit);
 BDD_INTERNE int bin_lire_valeurs_int2(int16_t* dest, int32_t declare, int32_t ecrit);
+// Consumes the empty tag of the kind when it is the next byte read ahead; false, nothing read, else.
+BDD_INTERNE bool bin_saute_tag_vide(int genre);
+// One typed array of kind 1 to 5 read as bin_lire_int2 ... bin_lire_char read it.
+BDD_INTERNE int bin_lire_valeurs(int genre, int32_t* octets, int32_t* nb, char** valeurs);
 // Writes n bytes as they are at the current position: true when the file took them.
 BDD_INTERNE bool bin_ecrit_octets(const void* octets, size_t n);
 // Moves to `offset` bytes from the start; 0 or -110.

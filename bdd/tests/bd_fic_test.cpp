@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -499,6 +501,137 @@ TEST_F(FilesBlocks, EveryFieldTypeRoundTrips)
     }
     desalloue_stucture_globale(&r);
     desalloue_stucture_globale(&g);
+}
+
+
+// The layout of the format written out plainly, for blocks of the fields below.
+struct PlainEncoder {
+    Bytes out;
+    void u16(int v) { out.push_back((unsigned char)(v & 0xFF)); out.push_back((unsigned char)((v >> 8) & 0xFF)); }
+    void tag(int kind, int32_t d, int32_t w)
+    {
+        if (d == 0) { out.push_back((unsigned char)(kind + 0x68)); return; }
+        if (d > 32000) {
+            out.push_back((unsigned char)(kind + 0x40));
+            for (int32_t x : {d, w}) for (int b = 0; b < 4; ++b) out.push_back((unsigned char)(((uint32_t)x >> (8 * b)) & 0xFF));
+            return;
+        }
+        if (w != d) { out.push_back((unsigned char)(kind + 0x28)); u16(d); u16(w); return; }
+        out.push_back((unsigned char)kind);
+        u16(d);
+    }
+    // An array of n values of `size` bytes whose trailing values are trimmable when `zero(i)`.
+    void array(int kind, int32_t n, size_t size, const unsigned char* v, const std::function<bool(int32_t)>& zero)
+    {
+        int32_t w = n;
+        while (w > 0 && zero(w - 1)) --w;
+        tag(kind, n, w);
+        out.insert(out.end(), v, v + (size_t)w * size);
+    }
+    void block(const GLOBALE& g)
+    {
+        std::vector<int16_t> counts;
+        for (int i = 0; i < g.nbt; ++i) if (g.typ[i] == GLO_GLOBALE) counts.push_back((int16_t)g.nbe[i]);
+        auto int2 = [&](const std::vector<int16_t>& v) {
+            array(1, (int32_t)v.size(), 2, reinterpret_cast<const unsigned char*>(v.data()), [&](int32_t i) { return v[(size_t)i] == 0; });
+        };
+        int2(std::vector<int16_t>(g.typ, g.typ + g.nbt));
+        int2(counts);
+        for (int i = 0; i < g.nbt; ++i) {
+            const int32_t n = g.chp[i] ? g.nbe[i] : 0;
+            const unsigned char* v = reinterpret_cast<const unsigned char*>(g.chp[i]);
+            switch (g.typ[i]) {
+            case GLO_INT2: array(1, n, 2, v, [&](int32_t k) { return reinterpret_cast<const int16_t*>(v)[k] == 0; }); break;
+            case GLO_INT4: array(2, n, 4, v, [&](int32_t k) { return reinterpret_cast<const int32_t*>(v)[k] == 0; }); break;
+            case GLO_REEL4: array(3, n, 4, v, [&](int32_t k) { return std::fabs(reinterpret_cast<const float*>(v)[k]) <= 1.0E-8; }); break;
+            case GLO_REEL8: array(4, n, 8, v, [&](int32_t k) { return std::fabs(reinterpret_cast<const double*>(v)[k]) <= 1.0E-8; }); break;
+            case GLO_OCTET: array(5, n, 1, v, [&](int32_t k) { return v[k] == 0; }); break;
+            case GLO_TXT80: {
+                auto len = [&](int32_t k) { return (int)strnlen(reinterpret_cast<const char*>(v) + 80 * k, 79); };
+                int32_t w = n;
+                while (w > 0 && len(w - 1) == 0) --w;
+                tag(6, n, w);
+                for (int32_t k = 0; k < w; ++k) {
+                    u16(len(k));
+                    out.insert(out.end(), v + 80 * k, v + 80 * k + len(k));
+                }
+                break;
+            }
+            default: break;  // nested blocks are left empty here
+            }
+        }
+    }
+};
+
+// Thousands of blocks of every size of array, empty fields among them, in one file several times
+// as long as the file buffer: every tag and array falls somewhere across a buffer's end. The bytes
+// are those of the plain layout, and every block reads back as written.
+TEST_F(FilesBlocks, ManyBlocksReadBackAcrossTheFileBuffer)
+{
+    std::mt19937 rng(18);
+    const std::vector<int> kinds = {GLO_INT2, GLO_INT4, GLO_REEL4, GLO_REEL8, GLO_OCTET, GLO_TXT80, GLO_GLOBALE};
+    std::vector<GLOBALE> blocks(3000);
+    PlainEncoder plain;
+    for (GLOBALE& g : blocks) {
+        const int nbt = (int)(rng() % 12);
+        ASSERT_TRUE(alloue_stucture_globale(nbt, &g));
+        for (int i = 0; i < nbt; ++i) {
+            const int t = kinds[rng() % kinds.size()];
+            g.typ[i] = (int16_t)t;
+            if (t == GLO_GLOBALE || rng() % 3 == 0) continue;  // an empty field
+            // Mostly small arrays, a few long ones, with zeros at the end now and then.
+            const int32_t n = rng() % 20 == 0 ? (int32_t)(rng() % 900) + 1 : (int32_t)(rng() % 9) + 1;
+            ASSERT_TRUE(alloue_champs_globale(n, t, &g.chp[i]));
+            g.nbe[i] = n;
+            const int size = determine_taille_globale(t);
+            unsigned char* p = reinterpret_cast<unsigned char*>(g.chp[i]);
+            const int32_t nuls = rng() % 4 == 0 ? (int32_t)(rng() % (uint32_t)n) : 0;
+            for (int32_t k = 0; k < n - nuls; ++k) {
+                unsigned char* x = p + (size_t)k * (size_t)size;
+                if (t == GLO_REEL8) reinterpret_cast<double*>(p)[k] = 0.5 + (double)(rng() % 100000) / 7.0;
+                else if (t == GLO_REEL4) reinterpret_cast<float*>(p)[k] = 0.25f + (float)(rng() % 1000);
+                else if (t == GLO_TXT80) for (int c = 0, l = (int)(rng() % 79); c < l; ++c) x[c] = (unsigned char)('A' + rng() % 26);
+                else for (int c = 0; c < size; ++c) x[c] = (unsigned char)(1 + rng() % 255);
+            }
+        }
+        plain.block(g);
+    }
+    ASSERT_GT(plain.out.size(), (size_t)4 * BIN_TAILLE_TAMPON);
+
+    const Bytes b = written([&] {
+        for (GLOBALE& g : blocks) {
+            int32_t o = 0;
+            ASSERT_EQ(bin_ecrit_structure_globale(&g, &o), 0);
+        }
+    });
+    ASSERT_EQ(b.size(), plain.out.size());
+    EXPECT_TRUE(b == plain.out);
+
+    init_bin_statiques(FIC_VERSION_COURANTE);
+    reading(b);
+    for (size_t j = 0; j < blocks.size(); ++j) {
+        SCOPED_TRACE(j);
+        const GLOBALE& g = blocks[j];
+        GLOBALE r{};
+        int32_t o = 0;
+        ASSERT_EQ(bin_lire_structure_globale(&r, &o), 0);
+        ASSERT_EQ(r.nbt, g.nbt);
+        for (int i = 0; i < g.nbt; ++i) {
+            EXPECT_EQ(r.typ[i], g.typ[i]);
+            EXPECT_EQ(r.nbe[i], g.chp[i] ? g.nbe[i] : 0);
+            if (g.chp[i] && g.nbe[i] > 0) {
+                EXPECT_EQ(std::memcmp(r.chp[i], g.chp[i], (size_t)g.nbe[i] * determine_taille_globale(g.typ[i])), 0);
+            }
+        }
+        desalloue_stucture_globale(&r);
+    }
+    // Nothing is left after the last block.
+    GLOBALE rien{};
+    int32_t o = 0;
+    EXPECT_NE(bin_lire_structure_globale(&rien, &o), 0);
+    EXPECT_EQ(rien.nbt, 0);
+    bin_close_fic();
+    for (GLOBALE& g : blocks) desalloue_stucture_globale(&g);
 }
 
 
