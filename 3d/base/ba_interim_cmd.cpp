@@ -6,7 +6,5 @@
 #include "ap_svc.h"
 #include "ba_interim.h"
 
-int rotationxyz_piece(int, int) { return interim_commande("rotationxyz_piece"); }
-int plein_ecran(int, int) { return interim_commande("plein_ecran"); }
 int acpossurf(int, int) { return interim_commande("acpossurf"); }
 int actgtsurf(int, int) { return interim_commande("actgtsurf"); }
