@@ -13,6 +13,7 @@
 
 namespace {
 
+using batest::Clic;
 using batest::Fenetres;
 
 using M3 = std::array<double, 9>;
@@ -45,7 +46,7 @@ void proche(const M3& attendu, const double* m, const char* quoi)
         EXPECT_NEAR(m[i], attendu[size_t(i)], 1e-9) << quoi << " entry " << i;
 }
 
-class Piece : public Fenetres {
+class PieceWindow : public Fenetres {
 protected:
     void SetUp() override
     {
@@ -127,12 +128,21 @@ protected:
         return v;
     }
 
+    // The state of the windows but window 17, whose extent and plane the rotation leaves as they
+    // were last set.
+    static batest::EtatFenetres sans_17(batest::EtatFenetres e)
+    {
+        const size_t bloc = 10 + NB_ZOOMS_STATE, debut = 32 + 17 * bloc;
+        e.v.erase(e.v.begin() + long(debut), e.v.begin() + long(debut + bloc));
+        return e;
+    }
+
     int a_ = 0;
 };
 
 // Triangles apart on the screen: each painted in 16 + its band, the band being where its centre's
 // depth in the turned view falls among NBCOUL_FAC equal slices from the nearest to the farthest.
-TEST_F(Piece, ShadedViewPaintsEachFaceInItsDepthBand)
+TEST_F(PieceWindow, ShadedViewPaintsEachFaceInItsDepthBand)
 {
     std::mt19937 g(35);
     std::uniform_real_distribution<double> z(-60, 60), angle(-25, 25);
@@ -183,7 +193,7 @@ TEST_F(Piece, ShadedViewPaintsEachFaceInItsDepthBand)
 }
 
 // A face of a higher band covers one of a lower band; faces at one depth all take colour 16.
-TEST_F(Piece, NearerBandCoversAndOneDepthIsBandZero)
+TEST_F(PieceWindow, NearerBandCoversAndOneDepthIsBandZero)
 {
     double I[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
     int m1 = 0, m2 = 0, m3 = 0, m4 = 0;
@@ -216,7 +226,7 @@ TEST_F(Piece, NearerBandCoversAndOneDepthIsBandZero)
 }
 
 // No polyhedron: no shaded data and a window 17 left blank.
-TEST_F(Piece, PieceWithoutPolyhedraDrawsNothingShaded)
+TEST_F(PieceWindow, PieceWithoutPolyhedraDrawsNothingShaded)
 {
     element(2, {-50, -50, 0, 50, 50, 0});
     EXPECT_EQ(cree_matrice_faces(), 0);
@@ -233,7 +243,7 @@ TEST_F(Piece, PieceWithoutPolyhedraDrawsNothingShaded)
 
 // The pixel matrix refused: window 17 released and every state item it changed given back; the
 // allocator as before.
-TEST_F(Piece, FailedPreparationPutsBackWhatItChanged)
+TEST_F(PieceWindow, FailedPreparationPutsBackWhatItChanged)
 {
     std::vector<double> s;
     triangle(s, 0, 0, 0, 50);
@@ -263,7 +273,7 @@ TEST_F(Piece, FailedPreparationPutsBackWhatItChanged)
 }
 
 // Key interpreter: one key from a given mode and action.
-TEST(PieceKeys, EachKeyGivesItsActionOrStep)
+TEST(PieceWindowKeys, EachKeyGivesItsActionOrStep)
 {
     struct Cas {
         const char* nom;
@@ -315,7 +325,7 @@ TEST(PieceKeys, EachKeyGivesItsActionOrStep)
 
 // Continuous widening goes up to 20 times the start extent and then narrows; turning keys do
 // nothing in a window of plane kind 12.
-TEST_F(Piece, ContinuousZoomTurnsBackAtTwentyTimes)
+TEST_F(PieceWindow, ContinuousZoomTurnsBackAtTwentyTimes)
 {
     double depart[12], m[12];
     memcpy(depart, ma[a_], sizeof depart);
@@ -349,7 +359,7 @@ TEST_F(Piece, ContinuousZoomTurnsBackAtTwentyTimes)
 
 // The instantaneous rotation typed through XTest: step turns of 90 degrees (180 after "*"), the
 // view matrix the product of the turns; Escape gives every window its view back.
-TEST_F(Piece, InstantaneousRotationTypedOnTheKeypad)
+TEST_F(PieceWindow, InstantaneousRotationTypedOnTheKeypad)
 {
     const Clic dedans = clic_user(a_, 0, 0);
     struct Cas {
@@ -401,7 +411,7 @@ TEST_F(Piece, InstantaneousRotationTypedOnTheKeypad)
 }
 
 // A window whose plane cannot turn: message 102, nothing changed.
-TEST_F(Piece, InstantaneousRotationRefusesPlaneKinds12And15)
+TEST_F(PieceWindow, InstantaneousRotationRefusesPlaneKinds12And15)
 {
     const Clic principale = clic_ecran(600, 800);
     for (int t : {12, 15}) {
@@ -424,7 +434,7 @@ TEST_F(Piece, InstantaneousRotationRefusesPlaneKinds12And15)
 
 // The piece turned in window 17 from the identity (a typed 0): step mode, a quarter turn about
 // x, validated: a new plane "Plan ROTXYZ" with that orientation, given to window 1, undoable.
-TEST_F(Piece, PieceRotationKeepsTheTurnedPlane)
+TEST_F(PieceWindow, PieceRotationKeepsTheTurnedPlane)
 {
     ASSERT_EQ(a_, 1);
     const int plans = lit_max_pla();
@@ -464,7 +474,7 @@ TEST_F(Piece, PieceRotationKeepsTheTurnedPlane)
 }
 
 // Cancelled in window 17: no plane, the database as before.
-TEST_F(Piece, CancelledPieceRotationAddsNothing)
+TEST_F(PieceWindow, CancelledPieceRotationAddsNothing)
 {
     const int plans = lit_max_pla();
     const int dernier = dernier_elt();
@@ -478,12 +488,15 @@ TEST_F(Piece, CancelledPieceRotationAddsNothing)
                        pause(300);
                        touche(XK_8);
                        pause(300);
+                       // The first Escape brings the turning view back to its start, the second cancels.
+                       touche(XK_Escape);
+                       pause(300);
                        touche(XK_Escape);
                    }),
               0);
     EXPECT_EQ(lit_max_pla(), plans);
     EXPECT_EQ(dernier_elt(), dernier);
-    EXPECT_TRUE(etat() == avant);
+    EXPECT_TRUE(sans_17(etat()) == sans_17(avant));
     EXPECT_FALSE(get_fenflag(17));
 }
 
