@@ -468,6 +468,8 @@ int trace_direct_polygone(double matrix[12], int mode, int window)
         montre_matrice(window);
     }
     trace_axexyz(matrix);
+    // The axes went to the off-screen image, which holds the painted matrix too.
+    grx_trace_image(0);
     grx_flush_server();
     if (tab_pixfac)
         memset(tab_pixfac, 0, size_t(xmax_fac) * size_t(ymax_fac));

@@ -24,6 +24,7 @@
 #include "io_ini.h"
 #include "x11_fen.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -511,7 +512,9 @@ int rotationxyz_piece(int code, int elt)
             return 17;
         }
         if (r > 0)
-            NBCOUL_FAC = std::min(r, NBCOUL_FAC_MAX);
+            NBCOUL_FAC = r;
+        // Never more bands than the band tables hold.
+        NBCOUL_FAC = std::clamp(NBCOUL_FAC, 1, NBCOUL_FAC_MAX);
     }
     Reference ref;
     const int r = choisit_reference(&ref);

@@ -7,6 +7,7 @@
 #include "ba_dmo.h"
 #include "bd_elr.h"
 #include "bd_pla.h"
+#include "x11_ini.h"
 #include "x11_pal.h"
 
 #include <random>
@@ -498,6 +499,179 @@ TEST_F(PieceWindow, CancelledPieceRotationAddsNothing)
     EXPECT_EQ(dernier_elt(), dernier);
     EXPECT_TRUE(sans_17(etat()) == sans_17(avant));
     EXPECT_FALSE(get_fenflag(17));
+}
+
+// The wire view draws the piece through the inverse of the matrix: a segment along y turned a
+// quarter about z lies along x in window 17.
+TEST_F(PieceWindow, WireViewTurnsThePieceByTheMatrix)
+{
+    traitebdddra(element(2, {0, -100, 0, 0, 100, 0}));
+    const M3 m = rotation(2, 90);
+    double matrice[12] = {0};
+    std::copy(m.begin(), m.end(), matrice);
+    int m1 = 0, m2 = 0, m3 = 0, m4 = 0;
+    ASSERT_EQ(cree_xyz(0, a_, &m1, &m2, &m3, &m4, matrice), 1);
+    // One read of the window; a line may fall on either pixel row next to a rounded point.
+    const std::vector<unsigned long> image = grab(17);
+    XWindowAttributes attr;
+    XGetWindowAttributes(peer_, xwindow(17), &attr);
+    select_fenetre(17);
+    auto lu = [&](double x, double y, int dy) {
+        double px = 0, py = 0;
+        usertosys(x, y, &px, &py);
+        const int i = int(std::lround(px)) - get_xfen_g(17), j = get_yfen_h(17) - int(std::lround(py)) + dy;
+        return i >= 0 && j >= 0 && i < attr.width && j < attr.height ? image[size_t(j * attr.width + i)] : 0ul;
+    };
+    auto trace = [&](double x, double y) {
+        const unsigned long fond = lu(-150, 150, 0);
+        return lu(x, y, -1) != fond || lu(x, y, 0) != fond || lu(x, y, 1) != fond;
+    };
+    for (double x : {-60.0, -30.0, 40.0, 70.0})
+        EXPECT_TRUE(trace(x, 0)) << x;
+    for (double y : {-60.0, 40.0})
+        EXPECT_FALSE(trace(0, y)) << y;
+    // The axes and their flat box at the bottom right of the window.
+    const double x0 = get_xut_min(17), x1 = get_xut_max(17), y0 = get_yut_min(17), y1 = get_yut_max(17);
+    const double s = (y1 - y0) / 50, ox = 0.2 * x0 + 0.8 * x1, oy = 0.9 * y0 + 0.1 * y1;
+    int traces = 0;
+    for (double dx = -6 * s; dx <= 6 * s; dx += s / 4)
+        for (double dy = -6 * s; dy <= 6 * s; dy += s / 4)
+            traces += lu(ox + dx, oy + dy, 0) != lu(-150, 150, 0);
+    EXPECT_GT(traces, 20);
+    screenshot("piece_wire");
+    kill_xyz(0, &m1, &m2, &m3, &m4);
+    EXPECT_EQ(istate[41], m1);
+}
+
+// Release gives back the four memorised state items; a new plane with window 0 does nothing.
+TEST_F(PieceWindow, ReleaseRestoresAndPlaneOfWindowZeroDoesNothing)
+{
+    istate[41] = 6;
+    bstate[23] = 1, bstate[24] = 1, bstate[13] = 1;
+    double I[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    int m1 = 0, m2 = 0, m3 = 0, m4 = 0;
+    ASSERT_EQ(cree_xyz(0, a_, &m1, &m2, &m3, &m4, I), 1);
+    EXPECT_EQ(istate[41], 3);
+    EXPECT_EQ(bstate[23] + bstate[24] + bstate[13], 0);
+    EXPECT_EQ(np[17], -1);
+    EXPECT_EQ(tp[17], 10);
+    EXPECT_EQ(gl[17], gl[a_]);
+    EXPECT_EQ(0, memcmp(cv[17], cv[a_], LONG_MASQUE_STATE));
+    kill_xyz(0, &m1, &m2, &m3, &m4);
+    EXPECT_EQ(istate[41], 6);
+    EXPECT_EQ(bstate[23] + bstate[24] + bstate[13], 3);
+    EXPECT_FALSE(get_fenflag(17));
+
+    const batest::EtatFenetres avant = etat();
+    std::vector<int32_t> plans(np, np + NB_FENETRES_STATE);
+    EXPECT_EQ(trace_plan_specif(0, 3, 10, 1.0, 1.0), 0);
+    EXPECT_TRUE(etat() == avant);
+    EXPECT_EQ(std::vector<int32_t>(np, np + NB_FENETRES_STATE), plans);
+}
+
+// The shaded rotation asks the palette for its bands: never more than the band tables hold.
+TEST_F(PieceWindow, ShadedRotationKeepsTheBandCountTo44)
+{
+    // A rendering palette of 100 colours for the test, the palette of before given back after.
+    const int avant_rendu = grx_recup_max_couleur_rendu();
+    grx_affecte_max_couleur_rendu(100);
+    grx_init_colormap_24_plans();
+    const int dispo = grx_dernier_index_rendu() - grx_premier_index_rendu();
+    ASSERT_GT(dispo, 44);
+    NBCOUL_FAC = 200;
+    const Clic dedans = clic_user(a_, 0, 0);
+    EXPECT_EQ(joue([] { return rotationxyz_piece(30050, 0); },
+                   [&] {
+                       saisit("0");
+                       pause(600);
+                       zvtest::fake_motion(peer_, dedans.rx, dedans.ry);
+                       pause(300);
+                       touche(XK_Escape);
+                   }),
+              0);
+    EXPECT_EQ(NBCOUL_FAC, 44);
+    EXPECT_FALSE(get_fenflag(17));
+    grx_affecte_max_couleur_rendu(avant_rendu);
+    grx_init_colormap_24_plans();
+}
+
+// No room for the shading palette: error 73 and the command ends as cancelled, nothing opened.
+TEST_F(PieceWindow, ShadedRotationWithoutPaletteEndsWithError73)
+{
+    if (grx_dernier_index_rendu() - grx_premier_index_rendu() >= 8)
+        GTEST_SKIP() << "this server's palette has room for the shading";
+    const batest::EtatFenetres avant = etat();
+    const int bandes = NBCOUL_FAC;
+    std::atomic<bool> erreur{false};
+    EXPECT_EQ(joue([] { return rotationxyz_piece(30050, 0); }, [&] { erreur = ferme_erreur(); }), 17);
+    EXPECT_TRUE(erreur);
+    EXPECT_EQ(NBCOUL_FAC, bandes);
+    EXPECT_TRUE(etat() == avant);
+    EXPECT_FALSE(get_fenflag(17));
+}
+
+// Full screen: the picked window's contents in window 17 until a key; cancelled, nothing opens.
+TEST_F(PieceWindow, FullScreenShowsThePickedWindowUntilAKey)
+{
+    traitebdddra(element(2, {-100, 0, 0, 100, 0, 0}));
+    redessine_c(a_, 0);
+    settle();
+    const Clic dans_a = clic_user(a_, 50, 50);
+    std::atomic<bool> ouverte{false};
+    bstate[23] = 1, bstate[13] = 1;
+    EXPECT_EQ(joue([] { return plein_ecran(96, 0); },
+                   [&] {
+                       clique(dans_a);
+                       pause(800);
+                       ouverte = get_fenflag(17) != 0;
+                       touche(XK_space);
+                   }),
+              0);
+    EXPECT_TRUE(ouverte);
+    EXPECT_FALSE(get_fenflag(17));
+    EXPECT_EQ(bstate[23], 1);
+    EXPECT_EQ(bstate[13], 1);
+    EXPECT_EQ(np[17], np[a_]);
+    EXPECT_EQ(0, memcmp(fp[17], fp[a_], LONG_MASQUE_PLAN_STATE));
+
+    const batest::EtatFenetres avant = etat();
+    EXPECT_EQ(joue([] { return plein_ecran(96, 0); }, [&] { touche(XK_Escape); }), 0);
+    EXPECT_TRUE(etat() == avant);
+    EXPECT_FALSE(get_fenflag(17));
+}
+
+// A plane that cannot be written: the error shown, the elements of before all kept, no plane.
+TEST_F(PieceWindow, FailedRotationPlaneKeepsTheElementsOfBefore)
+{
+    std::vector<int> remplis;
+    for (;;) {
+        const int n = aj_bdd_elt();
+        if (n < 0)
+            break;
+        e_type(1, n);
+        remplis.push_back(n);
+        if (remplis.size() > 1000)
+            break;
+    }
+    ASSERT_FALSE(remplis.empty());
+    const int plans = lit_max_pla(), dernier = dernier_elt();
+    const Clic dedans = clic_user(a_, 0, 0);
+    std::atomic<bool> erreur{false};
+    EXPECT_EQ(joue([] { return rotationxyz_piece(76, 0); },
+                   [&] {
+                       saisit("0");
+                       pause(600);
+                       zvtest::fake_motion(peer_, dedans.rx, dedans.ry);
+                       pause(300);
+                       touche(XK_Return);
+                       erreur = ferme_erreur();
+                   }),
+              0);
+    EXPECT_TRUE(erreur);
+    EXPECT_EQ(lit_max_pla(), plans);
+    EXPECT_EQ(dernier_elt(), dernier);
+    for (int n : remplis)
+        EXPECT_TRUE(valid_elt(n) && l_type(n) == 1) << n;
 }
 
 }  // namespace
