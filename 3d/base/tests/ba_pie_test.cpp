@@ -674,4 +674,64 @@ TEST_F(PieceWindow, FailedRotationPlaneKeepsTheElementsOfBefore)
         EXPECT_TRUE(valid_elt(n) && l_type(n) == 1) << n;
 }
 
+// The loop turns the window the command checked, whatever the current window says; waiting for a
+// key leaves the processor alone.
+TEST_F(PieceWindow, InstantaneousRotationTurnsTheCheckedWindowAndWaitsIdle)
+{
+    istate[159] = 0;
+    memcpy(ma[a_], I3.data(), 9 * sizeof(double));
+    const Clic dedans = clic_user(a_, 0, 0);
+    timespec t0{}, t1{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t0);
+    const auto debut = std::chrono::steady_clock::now();
+    EXPECT_EQ(joue([] { return rotation_instantanneexyz_piece(30051, 0); },
+                   [&] {
+                       zvtest::fake_motion(peer_, dedans.rx, dedans.ry);
+                       pause(300);
+                       touche(XK_2);
+                       pause(2000);
+                       touche(XK_Return);
+                   }),
+              0);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t1);
+    const double cpu = double(t1.tv_sec - t0.tv_sec) + double(t1.tv_nsec - t0.tv_nsec) / 1e9;
+    const double mur = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    proche(rotation(0, -90), ma[a_], "view");
+    EXPECT_GT(mur, 2.0);
+    EXPECT_LT(cpu, 0.5 * mur) << "cpu " << cpu << " s for " << mur << " s";
+}
+
+// A face that names an edge or a point the polyhedron does not have is left out; the others are
+// painted.
+TEST_F(PieceWindow, FacesNamingMissingEdgesOrPointsAreLeftOut)
+{
+    std::vector<double> s;
+    triangle(s, -100, 0, 0, 30);
+    triangle(s, 100, 0, 5, 30);
+    const int p = polyedre(s);
+    int nf = 0;
+    void* f = nullptr;
+    ASSERT_EQ(l_adrpol(2, &nf, &f, p), 1);
+    ASSERT_EQ(nf, 2);
+    static_cast<int32_t*>(f)[4] = 99;  // the second face's second edge
+    int na = 0;
+    void* a = nullptr;
+    ASSERT_EQ(l_adrpol(1, &na, &a, p), 1);
+    std::vector<double> s2;
+    triangle(s2, 0, 100, 10, 30);
+    const int q = polyedre(s2);
+    void* a2 = nullptr;
+    ASSERT_EQ(l_adrpol(1, &na, &a2, q), 1);
+    static_cast<int32_t*>(a2)[0] = 3 * 50;  // an edge ending past the points
+    double I[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    int m1 = 0, m2 = 0, m3 = 0, m4 = 0;
+    ASSERT_EQ(cree_xyz(1, a_, &m1, &m2, &m3, &m4, I), 1);
+    EXPECT_EQ(existe_rendu(), 1);
+    settle();
+    EXPECT_EQ(pixel17(-100, -10), couleur(16));
+    EXPECT_EQ(pixel17(100, -10), couleur(0));
+    EXPECT_EQ(pixel17(0, 90), couleur(0));
+    kill_xyz(1, &m1, &m2, &m3, &m4);
+}
+
 }  // namespace
