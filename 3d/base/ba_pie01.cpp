@@ -201,19 +201,25 @@ struct Memoire17 {
     char cv[LONG_MASQUE_STATE], fc[LONG_MASQUE_STATE], qk[LONG_MASQUE_STATE], fn[LONG_MASQUE_STATE];
     char pv[LONG_MASQUE_PLAN_STATE], fp[LONG_MASQUE_PLAN_STATE];
     int fenetre;
+    // Extent, scales and pixel bounds, which opening and closing the window also set.
+    double xut0, xut1, yut0, yut1, xsys, ysys;
+    int xg, xd, yb, yh;
 };
 
 Memoire17 garde_17(void)
 {
     const int w = FEN_PIECE;
     Memoire17 m{gl[w], gi[w], di[w], cl[w], bc[w], nc[w], bp[w], np[w], tp[w], bf[w], bd[w], cf0[w], cf1[w],
-                {}, {}, {}, {}, {}, {}, get_fenetre()};
+                {}, {}, {}, {}, {}, {}, get_fenetre(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     memcpy(m.cv, cv[w], LONG_MASQUE_STATE);
     memcpy(m.fc, fc[w], LONG_MASQUE_STATE);
     memcpy(m.qk, qk[w], LONG_MASQUE_STATE);
     memcpy(m.fn, fn[w], LONG_MASQUE_STATE);
     memcpy(m.pv, pv[w], LONG_MASQUE_PLAN_STATE);
     memcpy(m.fp, fp[w], LONG_MASQUE_PLAN_STATE);
+    m.xut0 = get_xut_min(w), m.xut1 = get_xut_max(w), m.yut0 = get_yut_min(w), m.yut1 = get_yut_max(w);
+    m.xsys = get_xutsys(w), m.ysys = get_yutsys(w);
+    m.xg = get_xfen_g(w), m.xd = get_xfen_d(w), m.yb = get_yfen_b(w), m.yh = get_yfen_h(w);
     return m;
 }
 
@@ -228,6 +234,9 @@ void rend_17(const Memoire17& m)
     memcpy(fn[w], m.fn, LONG_MASQUE_STATE);
     memcpy(pv[w], m.pv, LONG_MASQUE_PLAN_STATE);
     memcpy(fp[w], m.fp, LONG_MASQUE_PLAN_STATE);
+    put_xut_min(w, m.xut0), put_xut_max(w, m.xut1), put_yut_min(w, m.yut0), put_yut_max(w, m.yut1);
+    put_xutsys(w, m.xsys), put_yutsys(w, m.ysys);
+    put_xfen_g(w, m.xg), put_xfen_d(w, m.xd), put_yfen_b(w, m.yb), put_yfen_h(w, m.yh);
     select_fenetre(m.fenetre);
 }
 
@@ -277,6 +286,14 @@ int prepare_17(bool specifique, int shaded, int window, int* memo1, int* memo2, 
     }
     select_fenetre(FEN_PIECE);
     grx_alloue_image(0);
+    // The pixel matrix first: when it cannot be had, the tables and the extent of window 17 are
+    // still those of before.
+    if (shaded && !cree_matrice_pixel(FEN_PIECE)) {
+        grx_desalloue_image();
+        kill_fenetretravail(-1);
+        rend_etats();
+        return 0;
+    }
     const double dx = specifique ? shift[0] : 0, dy = specifique ? shift[1] : 0;
     setscale(x0 + dx, x1 + dx, y0 + dy, y1 + dy);
     if (!specifique)
@@ -288,15 +305,8 @@ int prepare_17(bool specifique, int shaded, int window, int* memo1, int* memo2, 
     np[FEN_PIECE] = -1;
     tp[FEN_PIECE] = 10;
     cf0[FEN_PIECE] = cf1[FEN_PIECE] = 1.0;
-    if (shaded) {
-        if (!cree_matrice_pixel(FEN_PIECE)) {
-            grx_desalloue_image();
-            kill_fenetretravail(-1);
-            rend_etats();
-            return 0;
-        }
+    if (shaded)
         cree_matrice_faces();
-    }
     if (specifique)
         plxyz_specif(shaded, 0, matrix, origin);
     else

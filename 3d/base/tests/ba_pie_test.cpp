@@ -126,6 +126,8 @@ protected:
             v.insert(v.end(), m[w], m[w] + LONG_MASQUE_PLAN_STATE);
         for (int k = -7; k <= 17; ++k)
             v.push_back(get_fenflag(k));
+        v.insert(v.end(), {get_xutsys(w), get_yutsys(w), double(get_xfen_g(w)), double(get_xfen_d(w)),
+                           double(get_yfen_b(w)), double(get_yfen_h(w))});
         return v;
     }
 
