@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -50,6 +51,9 @@ double memo_scale_piece[NB_FENETRES_STATE][4];
 double memo_mat_piece[NB_FENETRES_STATE][12];
 double mat_xyz_piece[NB_FENETRES_STATE][12];
 double cad_xyz_piece[NB_FENETRES_STATE][4];
+// Windows memorised by the rotation run under way: a window only gets back or keeps a view that
+// its run memorised, and a run ends with its return or its keep.
+bool en_cours[NB_FENETRES_STATE];
 
 const double IDENTITE[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
 
@@ -274,6 +278,7 @@ int init_fenetrexyz_piece(void)
         const int w = ordfen[k];
         if (w < 0 || w >= NB_FENETRES_STATE)
             continue;
+        en_cours[w] = true;
         lit_etendue(w, memo_scale_piece[w]);
         memcpy(memo_mat_piece[w], ma[w], sizeof memo_mat_piece[w]);
         recentre_fenetrexyz_piece(w);
@@ -300,7 +305,7 @@ int recentre_fenetrexyz_piece(int window)
 
 int comp_fenetrexyz_piece(int window)
 {
-    if (window < 0 || window >= NB_FENETRES_STATE)
+    if (window < 0 || window >= NB_FENETRES_STATE || !en_cours[window])
         return 0;
     double e[4];
     lit_etendue(window, e);
@@ -325,6 +330,7 @@ int retour_fenetrexyz_piece(void)
         setscale(e[0], e[1], e[2], e[3]);
         redessine_c(w, 0);
     }
+    std::fill(std::begin(en_cours), std::end(en_cours), false);
     return 0;
 }
 
@@ -337,6 +343,7 @@ int majvue_fenetrexyz_piece(void)
         maj_typevue(w, ma[w]);
         affecte_nom_fenetre(w);
     }
+    std::fill(std::begin(en_cours), std::end(en_cours), false);
     return 0;
 }
 

@@ -736,4 +736,28 @@ TEST_F(PieceWindow, FacesNamingMissingEdgesOrPointsAreLeftOut)
     kill_xyz(1, &m1, &m2, &m3, &m4);
 }
 
+// Views come back only inside the run that memorised them: a return with no run, or after the
+// run ended, leaves every window as it is.
+TEST_F(PieceWindow, ViewsComeBackOnlyInsideTheirRun)
+{
+    const M3 r = rotation(1, 30);
+    memcpy(ma[a_], r.data(), 9 * sizeof(double));
+    std::vector<double> vue(ma[a_], ma[a_] + 12);
+    const batest::EtatFenetres avant = etat();
+    EXPECT_EQ(comp_fenetrexyz_piece(a_), 0);
+    EXPECT_EQ(retour_fenetrexyz_piece(), 0);
+    EXPECT_TRUE(etat() == avant);
+    EXPECT_EQ(std::vector<double>(ma[a_], ma[a_] + 12), vue);
+
+    init_fenetrexyz_piece();
+    EXPECT_EQ(comp_fenetrexyz_piece(a_), 0);
+    memcpy(ma[a_], I3.data(), 9 * sizeof(double));
+    EXPECT_EQ(comp_fenetrexyz_piece(a_), 1);
+    retour_fenetrexyz_piece();
+    proche(r, ma[a_], "given back");
+    memcpy(ma[a_], I3.data(), 9 * sizeof(double));
+    retour_fenetrexyz_piece();
+    proche(I3, ma[a_], "after the run");
+}
+
 }  // namespace
