@@ -33,11 +33,12 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         // of the same table stand for them; the file library's tests reach them by their codes. The
         // undo operations (150 to 166) are written and need a piece: the geometry library's tests
         // run them through this dispatcher. The layers command (119) is written too; the base
-        // library's tests show what it opens.
+        // library's tests show what it opens. The piece rotations (76, 30050) are written and wait
+        // for a pick and the keypad: the base library's tests drive them.
         {-100, nullptr}, {-99, nullptr}, {-1, nullptr}, {0, nullptr},
         {3, nullptr}, {17, nullptr},
         {33, nullptr}, {34, nullptr}, {35, nullptr}, {55, nullptr},
-        {74, "formes_can"}, {75, "appel_usinages"}, {76, "rotationxyz_piece"},
+        {74, "formes_can"}, {75, "appel_usinages"},
         {77, "appel_usinages"}, {78, "moniteurtraceur"},
         {107, "appel_usinages"}, {117, nullptr}, {118, "appel_usinages"}, {119, nullptr},
         {200, "profondeurgeom"}, {261, nullptr},
@@ -76,7 +77,7 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {20500, "exec_surf_intersection_multi"}, {20599, nullptr}, {20600, nullptr},
         {24999, nullptr}, {25000, "appel_gdao"}, {25999, "appel_gdao"}, {26000, nullptr},
         {29999, nullptr}, {30001, nullptr},
-        {30011, nullptr}, {30050, "rotationxyz_piece"}, {30099, nullptr}, {30100, "appel_aci_geo"}, {30299, "appel_aci_geo"},
+        {30011, nullptr}, {30099, nullptr}, {30100, "appel_aci_geo"}, {30299, "appel_aci_geo"},
         {30300, "appel_lwk_geo"}, {30499, "appel_lwk_geo"}, {30500, "exec_point_altitudegeom"},
         {30599, nullptr}, {30600, "appel_opengl"}, {30699, "appel_opengl"}, {30700, nullptr},
         {99999, nullptr},

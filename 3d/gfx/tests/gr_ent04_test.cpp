@@ -193,16 +193,24 @@ TEST_F(Rotation, DragsTurnTheViewByTheirLength)
 
 TEST_F(Rotation, MiddleDragPansAndRightDragZooms)
 {
+    rstate[2] = 0;
     const Etendue avant = etendue();
     const double xr = avant.xmax - avant.xmin, yr = avant.ymax - avant.ymin;
+    double m[12];
+    memcpy(m, ma[g_], sizeof m);
     ENTREE e{};
     joue([&] { glisse(2, 300, 200, 360, 160), zvtest::fake_key(peer_, XK_Return); }, &e);
     Etendue apres = etendue();
     EXPECT_NEAR(apres.xmax - apres.xmin, xr, 1e-9);
     EXPECT_NEAR(apres.ymax - apres.ymin, yr, 1e-9);
-    // Dragged right by 60 and up by 40 pixels: the centre goes the other way.
-    EXPECT_NEAR((apres.xmin + apres.xmax) / 2, (avant.xmin + avant.xmax) / 2 - 60.0 * xr / largeur_, 1e-6);
-    EXPECT_NEAR((apres.ymin + apres.ymax) / 2, (avant.ymin + avant.ymax) / 2 - 40.0 * yr / hauteur_, 1e-6);
+    // Dragged right by 60 and up by 40 pixels: the centre goes the other way. The window is
+    // re-centred: the user origin at its centre, the view's point there moved to what it shows.
+    EXPECT_NEAR(apres.xmin + apres.xmax, 0, 1e-6);
+    EXPECT_NEAR(apres.ymin + apres.ymax, 0, 1e-6);
+    const double c[3] = {(avant.xmin + avant.xmax) / 2 - 60.0 * xr / largeur_,
+                         (avant.ymin + avant.ymax) / 2 - 40.0 * yr / hauteur_, 0};
+    for (int j = 0; j < 3; ++j)
+        EXPECT_NEAR(ma[g_][9 + j], m[9 + j] + c[0] * m[j] + c[1] * m[3 + j] + c[2] * m[6 + j], 1e-6) << j;
 
     // Each motion to the right widens the extent by 5%, about the same centre; to the left narrows it.
     struct Cas {
