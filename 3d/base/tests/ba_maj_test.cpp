@@ -283,7 +283,10 @@ TEST_F(StateUpdate, EveryKindOfItemKeepsItsLimits)
         {"flag 498", 1, 498, 1, 0, nullptr, 0, 0, [](Etat& e) { e.b[498] = 1; }},
         {"flag 363 joins 62 and 63", 1, 363, 0, 0, nullptr, 1, 0,
          [](Etat& e) { e.b[62] = e.b[63] = e.b[363] = 0; }},
-        {"flag default", 1, 300, 1, 0, nullptr, 0, 0, [](Etat& e) { e.b[300] = 1; }},
+        // The equivalences' width switch: stored, then forced off while the device draws one
+        // width only; the thickness fields are cleared.
+        {"flag 300 of the equivalences", 1, 300, 1, 0, nullptr, 0, 0,
+         [](Etat& e) { e.b[300] = 0; e.i[221] = e.i[222] = 0; e.r[256] = 0; }},
         {"flag 484 redraws", 1, 484, 0, 0, nullptr, 0, 0, [](Etat& e) { e.b[484] = 0; }},
         {"flag 535 sorts the composites", 1, 535, 0, 0, nullptr, 0, 0,
          [](Etat& e) { e.b[535] = 0; }},
