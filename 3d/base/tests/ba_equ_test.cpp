@@ -108,6 +108,10 @@ protected:
         desalloue_equivalences_plotter();
         f_me_close();
         ferme();
+        // The device and its width capability as a fresh run has them.
+        plot = PLOTTER{};
+        gWidthPeri = 0;
+        bstate[284] = 0;
         WorkDir::TearDown();
     }
     // An existing element of the given kind, colour and line code.
