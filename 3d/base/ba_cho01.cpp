@@ -159,25 +159,31 @@ int nombre_ou_element_pris(int code, int message, Tape tape, Pique pique)
     }
 }
 
+// The value chosen from `valeur`: a typed one when it lies in [bas, haut], the picked element's
+// own, or `valeur` as it was. The function code chosen instead, else 0.
+int valeur_ou_attribut(int code, int message, int bas, int haut, int (*attribut)(int), int* valeur)
+{
+    return nombre_ou_element_pris(
+        code, message,
+        [&](int v) {
+            if (v >= bas && v <= haut)
+                *valeur = v;
+            return true;
+        },
+        [&](int, int e) {
+            if (e)
+                *valeur = attribut(e);
+            return true;
+        });
+}
+
 }  // namespace
 
 int choix_no_couche(int code, int)
 {
     return garde(code, CLE_ET_INTERROMPUE, [&] {
         int candidat = istate[67];
-        const int r = nombre_ou_element_pris(
-            code, 937,
-            [&](int v) {
-                if (v >= 0 && v <= 255)
-                    candidat = v;
-                return true;
-            },
-            [&](int, int e) {
-                if (e)
-                    candidat = l_couche(e);
-                return true;
-            });
-        if (r != 0)
+        if (const int r = valeur_ou_attribut(code, 937, 0, 255, l_couche, &candidat))
             return r;
         maj_nom_couche_active(candidat);
         return 0;
@@ -188,19 +194,7 @@ int choix_no_force(int code, int)
 {
     return garde(code, CLE, [&] {
         int candidat = istate[74];
-        const int r = nombre_ou_element_pris(
-            code, 1027,
-            [&](int v) {
-                if (v >= 1 && v <= 8159)
-                    candidat = v;
-                return true;
-            },
-            [&](int, int e) {
-                if (e)
-                    candidat = l_ngda(e);
-                return true;
-            });
-        if (r != 0)
+        if (const int r = valeur_ou_attribut(code, 1027, 1, 8159, l_ngda, &candidat))
             return r;
         if (candidat != 0)
             maj_nom_materiau_actif(candidat);
