@@ -7,7 +7,8 @@
 #include "bd_loc.h"
 #include "bd_max.h"
 #include "bd_pla.h"
-#include "ge_interim_29c.h"
+#include "ge_pro.h"
+#include "ge_tgt.h"
 
 namespace {
 

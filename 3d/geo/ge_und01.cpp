@@ -16,7 +16,8 @@
 #include "bd_elr.h"
 #include "bdd.h"
 #include "ba_interim_36c.h"
-#include "ge_interim_29c.h"
+#include "ge_pro.h"
+#include "ge_tgt.h"
 #include "gr_fen.h"
 #include "io_fer.h"
 
