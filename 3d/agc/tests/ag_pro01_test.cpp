@@ -132,6 +132,9 @@ protected:
         agc_init_cree_profil(&s);
         s.nplanusi = 0;
         s.fen = 1;
+        // The windows whose selection the chaining uses are open: the profile's and window 0
+        // of the walk along a chain.
+        bf[0] = bf[s.fen] = 1;
         s.nbprof = 1;
         s.lprof = &ref;
     }
@@ -197,7 +200,6 @@ TEST_F(Square, RefusedBuildsLeaveTheDatabaseAsItWas)
         {"last deleted", 1, {s1, 0, s3, 1}, 0, false, true, -9997},
         {"index past the list", 0, {s1, 0, s3, 1}, 1, false, false, -9997},
         {"negative index", 0, {s1, 0, s3, 1}, -1, false, false, -9997},
-        {"ends that do not meet", 0, {s1, 0, s3, 0}, 0, false, false, 121},
     };
     for (const Case& k : cas) {
         if (k.supprime_debut) sup_bdd_elt(s1);
@@ -210,6 +212,22 @@ TEST_F(Square, RefusedBuildsLeaveTheDatabaseAsItWas)
         if (k.supprime_debut) recup_bdd_elt(s1);
         if (k.supprime_fin) recup_bdd_elt(s3);
     }
+}
+
+// The walk ends where the end point is reached, whichever element the reference names last:
+// the stored end of s3 is also the end of the arc.
+TEST_F(Square, TheChainEndsAtTheEndPoint)
+{
+    AGC_PROFIL p{-1, nullptr};
+    ASSERT_EQ(build(0, {s1, 0, s3, 0}, &p), 0);
+    EXPECT_EQ(ref.debut, s1);
+    EXPECT_EQ(ref.fin, a2);
+    EXPECT_EQ(ref.invfin, 0);
+    auto attendu = liens();
+    EXPECT_EQ(attendu[s1], Lien(1, MAXELT_gen, a2, 0));
+    EXPECT_EQ(attendu[a2], Lien(1, s1, MAXELT_gen, 0));
+    EXPECT_EQ(std::get<0>(attendu[s3]), 0);
+    EXPECT_EQ(std::get<0>(attendu[s4]), 0);
 }
 
 TEST_F(Square, Mode3RelinksAListInItsOrder)
@@ -244,14 +262,16 @@ TEST_F(Square, WalkMovesTheChainEndToTheNeighbour)
         int orientation;
     };
     const Case cas[] = {
-        // Backwards from the start of s1: the neighbour at its far end, run from its start.
-        {0, s1, {0, 0, 0}, {10, 0, 0}, 0, a2, {10, 0, 0}, {10, 10, 0}, 1},
-        // Outwards beyond the start of s1: s4 ends there, the chain now starts at its start.
-        {-1, s1, {0, 0, 0}, {10, 0, 0}, 0, s4, {0, 10, 0}, {0, 0, 0}, 1},
-        // Outwards beyond the end of the arc: s3 is met at its end, the chain ends at its start.
-        {1, a2, {10, 10, 0}, {10, 0, 0}, 0, s3, {0, 10, 0}, {10, 10, 0}, 1},
-        // Nothing beyond the free element.
-        {1, libre_, {30, 30, 0}, {20, 20, 0}, 224, libre_, {30, 30, 0}, {20, 20, 0}, -3},
+        // Direction 0 continues the chain at the point: s4 ends at the start of s1 and is run
+        // from its start, which becomes the point.
+        {0, s1, {0, 0, 0}, {10, 0, 0}, 0, s4, {0, 10, 0}, {0, 0, 0}, 1},
+        // Any other direction searches beyond the end of s1 away from the point: the arc starts
+        // there.
+        {-1, s1, {0, 0, 0}, {10, 0, 0}, 0, a2, {10, 0, 0}, {10, 10, 0}, 1},
+        // Beyond the start of the arc: s1 ends there and is run backwards, its end is the point.
+        {1, a2, {10, 10, 0}, {10, 0, 0}, 0, s1, {10, 0, 0}, {0, 0, 0}, 2},
+        // Nothing beyond the free element: everything stays.
+        {1, libre_, {30, 30, 0}, {20, 20, 0}, 223, libre_, {30, 30, 0}, {20, 20, 0}, -3},
         // Not a valid element.
         {1, 170, {0, 0, 0}, {0, 0, 0}, 223, 170, {0, 0, 0}, {0, 0, 0}, -3},
     };

@@ -250,22 +250,27 @@ TEST_F(Input, NewChainsWalkAndReverse)
          {pick(1, 0), choix(4), choix(1), pick(15, 4.8), choix(1)},
          {s1, 1, a2, 1},
          {-s1, -s4, s3, -a2}},
-        {"walk the start outwards",
+        // Answer 2 at the start steps beyond the far end of the first element (the arc follows
+        // s1 there); the chain then runs round to the end of s1.
+        {"walk the start past its far end",
          {pick(1, 0), choix(2), choix(1), pick(9, 0), choix(1)},
-         {s4, 0, s1, 0},
-         {s4, s1}},
-        {"walk the start backwards",
+         {a2, 0, s1, 0},
+         {a2, -s3, s4, s1}},
+        // Answer 3 continues the chain at its start point: s4 ends there.
+        {"walk the start outwards",
          {pick(1, 0), choix(3), choix(1), pick(1, 10), choix(1)},
-         {a2, 0, s3, 1},
-         {a2, -s3}},
-        {"walk the end outwards",
+         {s4, 0, s3, 1},
+         {s4, s1, a2, -s3}},
+        // Answer 3 at the end steps beyond the other end of s1: s4, whose end closes the square.
+        {"walk the end past its far end",
          {pick(1, 0), choix(1), pick(9, 0), choix(3), choix(1)},
-         {s1, 0, a2, 0},
-         {s1, a2}},
+         {s1, 0, s4, 0},
+         {s1, a2, -s3, s4}},
+        // Twice beyond (s4, then s3), then back at the point (s4 again).
         {"walk the end twice then back",
          {pick(1, 0), choix(1), pick(9, 0), choix(3), choix(3), choix(2), choix(1)},
-         {s1, 0, a2, 0},
-         {s1, a2}},
+         {s1, 0, s4, 0},
+         {s1, a2, -s3, s4}},
         {"pick the last element at its start: the chain stops there",
          {pick(1, 0), choix(1), pick(1, 10), choix(1)},
          {s1, 0, s3, 1},
@@ -297,12 +302,14 @@ TEST_F(Input, NewChainsWalkAndReverse)
 
 TEST_F(Input, SameElementAtTheSameEndAndAClosedArc)
 {
-    // First and last element the same, picked at the same end: a one-element profile.
+    // First and last element the same, picked at the same end: the end point is the start of
+    // s1, which the walk reaches round the closed square.
     EXPECT_EQ(lance({pick(1, 0), choix(1), pick(1, 0), choix(1)}), 0);
     ASSERT_EQ(s.nbprof, 1);
     EXPECT_EQ(s.lprof[0].debut, s1);
-    EXPECT_EQ(s.lprof[0].fin, s1);
-    EXPECT_EQ(liens()[s1], Lien(1, MAXELT_gen, MAXELT_gen, 0));
+    EXPECT_EQ(s.lprof[0].fin, s4);
+    EXPECT_EQ(liens()[s1], Lien(1, MAXELT_gen, a2, 0));
+    EXPECT_EQ(liens()[s4], Lien(1, s3, MAXELT_gen, 0));
     agc_desalloue_saisie_profil(&s);
 
     // A full circle stored as an arc whose ends meet: accepted as start, it is the profile.

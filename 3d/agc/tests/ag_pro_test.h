@@ -41,6 +41,9 @@ struct Elements {
         int n = aj_bdd_elt();
         EXPECT_GE(n, NB_ELT_RESERVES);
         e_type(type, n);
+        // Shown, as the commands write them: the chaining takes only what a window shows.
+        e_exis(n);
+        e_visu(n);
         fca.resize(12, 0.0);
         e_tabfca(1, 12, fca.data(), n);
         return n;
@@ -105,6 +108,8 @@ protected:
         memcpy(ma[fen_], vue, sizeof vue);
         // Open, every class, layer, level, plane, kind, colour and line shown and searched.
         bf[fen_] = gl[fen_] = gi[fen_] = di[fen_] = cl[fen_] = ax[fen_] = 1;
+        // The working area, window 0, is open too: the walk along a chain searches through it.
+        bf[0] = 1;
         bp[fen_] = bc[fen_] = bn[fen_] = bt[fen_] = 0;
         for (auto* m : {cv, fc, qk, fn})
             memset(m[fen_], '1', LONG_MASQUE_STATE);
