@@ -587,9 +587,9 @@ int recree_profil1(int elt, int code, int slot, int* last_deb, int* last_fin, ch
     ref->deb = deb, ref->invdeb = invdeb, ref->fin = fin, ref->invfin = invfin;
     if (res == 0 && code < 0) {
         int err = 0;
-        const int lu = litact_elt(elt, &err);
-        if (lu != 0)
-            res = lu;
+        litact_elt(elt, &err);
+        if (err != 0)
+            res = err;
         else {
             a_poihys(slot, 0);
             e_poihys(slot, 0, deb);
