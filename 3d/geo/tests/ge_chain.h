@@ -10,6 +10,7 @@
 #include "bd_eta.h"
 #include "ge_pro.h"
 
+#include <random>
 #include <tuple>
 
 namespace getest {
@@ -98,5 +99,124 @@ protected:
     }
     ETAT eta_{};
 };
+
+}  // namespace getest
+
+namespace getest {
+
+inline int Chaine_montre(int n)
+{
+    e_exis(n);
+    e_visu(n);
+    return n;
+}
+inline int Chaine_element(int type, std::vector<double> p)
+{
+    const int n = aj_bdd_elt();
+    e_type(type, n);
+    if (!p.empty())
+        e_tabfca(3, int32_t(p.size() / 3), p.data(), n);
+    e_plan(0, n);
+    return Chaine_montre(n);
+}
+inline int Chaine_seg(const L3& a, const L3& b)
+{
+    return Chaine_element(2, {double(a[0]), double(a[1]), double(a[2]), double(b[0]), double(b[1]), double(b[2]), 0, 0, 0});
+}
+inline int Chaine_arc(const L3& a, const L3& b, const L3& c)
+{
+    return Chaine_element(3, {double(a[0]), double(a[1]), double(a[2]), double(b[0]), double(b[1]), double(b[2]),
+                              double(c[0]), double(c[1]), double(c[2])});
+}
+inline int Chaine_polygone(const std::vector<double>& v)
+{
+    const int n = Chaine_element(4, {});
+    auto* t = static_cast<double*>(mallocC(unsigned(v.size() * sizeof(double))));
+    std::memcpy(t, v.data(), v.size() * sizeof(double));
+    e_adrelt(3, int32_t(v.size() / 3), t, n);
+    return n;
+}
+
+}  // namespace getest
+
+namespace getest {
+
+// A random connected profile written into the database and linked, with what an independent
+// computation needs: the travel points of every element and its length.
+struct Piece {
+    int elt;        // negative when run reversed
+    int type;       // 2, 3 or 4
+    std::vector<L3> trajet;  // points in the order of travel (arcs: start and end only)
+    L3 centre{};    // arcs
+    long double rayon = 0, balayage = 0;  // arcs: radius and signed sweep in the order of travel
+    long double longueur = 0;
+};
+
+template <class G>
+std::vector<Piece> profil_aleatoire(G& g, int n, bool lisse, const std::vector<int>& types = {2, 3, 4})
+{
+    std::uniform_real_distribution<double> u(-1, 1), ul(1, 30), ur(0.5, 15), uw(0.3, 4.5);
+    std::uniform_int_distribution<int> ut(0, int(types.size()) - 1), ub(0, 1), uv(2, 4);
+    std::vector<Piece> out;
+    L3 P{u(g) * 50, u(g) * 50, 0};
+    long double dir = std::atan2(u(g), u(g));
+    for (int k = 0; k < n; k++) {
+        Piece pc;
+        pc.type = types[size_t(ut(g))];
+        const bool inverse = ub(g);
+        if (!lisse)
+            dir = std::atan2(u(g), u(g));
+        if (pc.type == 2) {
+            const long double l = ul(g);
+            const L3 Q{P[0] + l * std::cos(dir), P[1] + l * std::sin(dir), 0};
+            pc.trajet = {P, Q};
+            pc.longueur = l;
+            const int e = inverse ? Chaine_seg(Q, P) : Chaine_seg(P, Q);
+            pc.elt = inverse ? -e : e;
+            P = Q;
+        } else if (pc.type == 3) {
+            const long double r = ur(g), w = uw(g);
+            const bool ccw = ub(g);
+            // The centre on the left of the direction for a counterclockwise run.
+            const long double s = ccw ? 1 : -1;
+            const L3 C{P[0] - s * r * std::sin(dir), P[1] + s * r * std::cos(dir), 0};
+            const long double a0 = std::atan2(P[1] - C[1], P[0] - C[0]);
+            const long double a1 = a0 + s * w;
+            const L3 Q{C[0] + r * std::cos(a1), C[1] + r * std::sin(a1), 0};
+            pc.trajet = {P, Q};
+            pc.centre = C;
+            pc.rayon = r;
+            pc.balayage = s * w;
+            pc.longueur = r * w;
+            // Stored counterclockwise: from P when run so, from Q (run reversed) otherwise.
+            const int e = ccw ? Chaine_arc(P, Q, C) : Chaine_arc(Q, P, C);
+            pc.elt = ccw ? e : -e;
+            P = Q;
+            dir += s * w;
+        } else {
+            std::vector<L3> v{P};
+            const int m = uv(g);
+            for (int i = 0; i < m; i++) {
+                const long double l = ul(g);
+                const L3 Q{v.back()[0] + l * std::cos(dir), v.back()[1] + l * std::sin(dir), 0};
+                pc.longueur += l;
+                v.push_back(Q);
+                if (i + 1 < m)
+                    dir = std::atan2(u(g), u(g));
+            }
+            pc.trajet = v;
+            std::vector<double> s;
+            for (size_t i = 0; i < v.size(); i++) {
+                const L3& q = inverse ? v[v.size() - 1 - i] : v[i];
+                s.insert(s.end(), {double(q[0]), double(q[1]), double(q[2])});
+            }
+            const int e = Chaine_polygone(s);
+            pc.elt = inverse ? -e : e;
+            P = v.back();
+        }
+        out.push_back(pc);
+    }
+    return out;
+}
 
 }  // namespace getest
