@@ -411,7 +411,7 @@ int traite_profil1(int fen, int plan, int* deb, int* invdeb, int* fin, int* invf
     const int d = *deb;
     if (!valid_elt(d) || !type_chainable(l_type(d)) || l_prof(d))
         return 121;
-    if (calcule_repere_3d(plan, 0) != 0)
+    if (calcule_repere_3d(0, l_plan(d)) != 0)
         plan = l_plan(d);
     double p[9] = {};
     lit_extrema_eltgeo(p, d);

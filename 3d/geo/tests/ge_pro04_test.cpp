@@ -3,7 +3,10 @@
 #include "ge_chain.h"
 
 #include "../../../bdd/tests/bd_test.h"
+#include "bd_gen.h"
 #include "ge_tgt.h"
+
+#include <filesystem>
 
 namespace getest {
 
@@ -247,8 +250,9 @@ TEST_F(Decomposition, RandomProfilesStayWithinTheDeviation)
                         t += 2 * M_PI;
                     if (t > std::fabs(x.balayage) + 1e-9)
                         t -= 2 * M_PI;
-                    if (i > debut + 1)
+                    if (i > debut + 1) {
                         EXPECT_GT(t, prec) << "in the order of travel";
+                    }
                     // The chord from the previous point stays within tol of the arc.
                     const L3 m{(v[i][0] + v[i - 1][0]) / 2.0L, (v[i][1] + v[i - 1][1]) / 2.0L, 0};
                     EXPECT_LE(double(x.rayon - std::hypot(m[0] - x.centre[0], m[1] - x.centre[1])), tol * (1 + 1e-9));
@@ -306,6 +310,115 @@ TEST_F(Decomposition, FailuresHandOutNothing)
     EXPECT_EQ(decompositionprofil_segments_arcs(s, 0, 0.01, &n, &k, &r), 0);
     EXPECT_EQ(k, reinterpret_cast<int*>(0x1));
     EXPECT_EQ(bdtest::bytes_in_use(), avec_courbe);
+}
+
+}  // namespace getest
+
+namespace getest {
+namespace {
+
+// A piece opened on disk with work plane 2 of a given frame (rows of mat, origin ori), its
+// element followed by its origin and three axes.
+class PlanIncline : public ::testing::Test {
+protected:
+    void ouvre(const double mat[9], const double ori[3])
+    {
+        char modele[] = "/tmp/zvgeo_decompXXXXXX";
+        ASSERT_NE(mkdtemp(modele), nullptr);
+        dir_ = modele;
+        ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
+        affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
+        std::copy(mat, mat + 9, mat_);
+        std::copy(ori, ori + 3, ori_);
+        const int e = aj_bdd_elt();
+        e_type(10, e);
+        e_snom(const_cast<char*>("A"), e);
+        e_plan(2, e);
+        std::vector<double> v(mat_, mat_ + 9);
+        v.insert(v.end(), ori_, ori_ + 3);
+        v.push_back(1);
+        v.push_back(1);
+        e_tabfca(1, int32_t(v.size()), v.data(), e);
+        for (int k = 0; k < 4; k++) {
+            const int a = aj_bdd_elt();
+            e_type(k == 0 ? 1 : 5, a);
+            e_plan(2, a);
+        }
+        maj_pla();
+    }
+    void TearDown() override
+    {
+        if (!dir_.empty()) {
+            ferme_desalloue_bdd();
+            std::filesystem::remove_all(dir_);
+        }
+    }
+    // Plane 2's coordinates of a base point.
+    void depuis_base(const double* q, double* p) const
+    {
+        const double d[3] = {q[0] - ori_[0], q[1] - ori_[1], q[2] - ori_[2]};
+        for (int i = 0; i < 3; i++)
+            p[i] = d[0] * mat_[3 * i] + d[1] * mat_[3 * i + 1] + d[2] * mat_[3 * i + 2];
+    }
+    std::string dir_;
+    double mat_[9] = {}, ori_[3] = {};
+};
+
+}  // namespace
+
+// A circle of plane 2 decomposed in plane 0: its points, carried back into plane 2, lie on the
+// circle. As records it comes out as segments whenever it needs converting: on a parallel
+// plane as the rule says, and on a tilted plane too, where an arc record would not follow the
+// projected curve.
+TEST_F(PlanIncline, CirclesOfAnotherPlane)
+{
+    const double c = std::cos(0.7), s = std::sin(0.7);
+    const struct {
+        const char* quoi;
+        double mat[9];
+    } cas[] = {
+        {"parallel, turned about z", {c, s, 0, -s, c, 0, 0, 0, 1}},
+        {"tilted about x", {1, 0, 0, 0, c, s, 0, -s, c}},
+    };
+    for (const auto& k : cas) {
+        const double ori[3] = {10, -20, 5};
+        ouvre(k.mat, ori);
+        if (HasFatalFailure())
+            return;
+        const int cer = aj_bdd_elt();
+        e_type(6, cer);
+        const double f[9] = {8, 3, 0, 5, 3, 0, 5, 3, 0};
+        e_tabfca(3, 3, f, cer);
+        e_plan(2, cer);
+        int n = 0;
+        double* p = nullptr;
+        ASSERT_EQ(decompositionprofil(1, cer, 0, 0.001, &n, &p), 1) << k.quoi;
+        ASSERT_GT(n, 10);
+        for (int i = 0; i < n; i++) {
+            double q[3];
+            depuis_base(p + 3 * i, q);
+            EXPECT_NEAR(std::hypot(q[0] - 5, q[1] - 3), 3, 1e-9) << k.quoi;
+            EXPECT_NEAR(q[2], 0, 1e-9) << k.quoi;
+        }
+        freeC(p, 24u * unsigned(n));
+        int m = 0, *kinds = nullptr;
+        double* r = nullptr;
+        ASSERT_EQ(decompositionprofil_segments_arcs(cer, 0, 0.001, &m, &kinds, &r), 1) << k.quoi;
+        ASSERT_GT(m, 10) << k.quoi;
+        for (int i = 0; i < m; i++) {
+            EXPECT_EQ(kinds[i], 2) << k.quoi;
+            for (int e = 0; e < 2; e++) {
+                double q[3];
+                depuis_base(r + 9 * i + 3 * e, q);
+                EXPECT_NEAR(std::hypot(q[0] - 5, q[1] - 3), 3, 1e-9) << k.quoi;
+            }
+        }
+        freeC(kinds, 4u * unsigned(m));
+        freeC(r, 72u * unsigned(m));
+        ferme_desalloue_bdd();
+        std::filesystem::remove_all(dir_);
+        dir_.clear();
+    }
 }
 
 }  // namespace getest
