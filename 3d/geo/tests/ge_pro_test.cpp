@@ -455,3 +455,22 @@ TEST_F(Recreation, DissolvingAChainFromItsFirstElement)
 }
 
 }  // namespace getest
+
+namespace getest {
+
+// An element taken as stored carries no reversal flag, whatever it held before.
+TEST_F(Marche, AStaleReversalFlagIsCleared)
+{
+    const int a = seg(0, 0, 10, 0), b = seg(10, 0, 20, 0), c = seg(30, 0, 20, 0);
+    e_sinv(a);
+    e_sinv(b);
+    const auto avant = liens();
+    int deb = a, invdeb = -1, fin = a, invfin = -1;
+    EXPECT_EQ(traite_profil1(1, 0, &deb, &invdeb, &fin, &invfin, 0, 0, 0, 30, 0, 0, 0, nullptr, eta_), 0);
+    EXPECT_EQ(invdeb, 0);
+    EXPECT_EQ(fin, c);
+    EXPECT_EQ(invfin, 1);
+    EXPECT_EQ(liens(), avec_chaine(avant, {a, b, -c}));
+}
+
+}  // namespace getest
