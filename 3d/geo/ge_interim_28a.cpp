@@ -7,10 +7,6 @@
 
 // Selection and history.
 int casse_segments_arcs(int, int) { return interim_commande("casse_segments_arcs"); }
-int reexec_elt_couc(int, int) { return interim_commande("reexec_elt_couc"); }
-int reexec_elt_coul(int, int) { return interim_commande("reexec_elt_coul"); }
-int reexec_elt_elt(int, int) { return interim_commande("reexec_elt_elt"); }
-int reexec_elt_type(int, int) { return interim_commande("reexec_elt_type"); }
 
 // Points, lines, polygons and trims.
 int bissectgeom(int, int) { return interim_commande("bissectgeom"); }
@@ -30,7 +26,6 @@ int exec_raclseggeom(int, int) { return interim_commande("exec_raclseggeom"); }
 int exec_rectanglegeom(int, int) { return interim_commande("exec_rectanglegeom"); }
 int exec_rectanglegeom_new(int, int) { return interim_commande("exec_rectanglegeom_new"); }
 int exec_repassage(int, int) { return interim_commande("exec_repassage"); }
-int exec_segmentgeom(int, int) { return interim_commande("exec_segmentgeom"); }
 int exec_stretchinggeom(int, int) { return interim_commande("exec_stretchinggeom"); }
 int illim_2_lim(int, int) { return interim_commande("illim_2_lim"); }
 int lim_2_illim(int, int) { return interim_commande("lim_2_illim"); }
