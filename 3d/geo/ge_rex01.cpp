@@ -67,8 +67,8 @@ ETAT etat_reexec(int e)
 int execute_elt(int code, int e)
 {
     int r = 0;
-    if (!litact_elt(e, &r)) return r ? r : -9997;
-    return agu_exec_fonction(code, e);
+    litact_elt(e, &r);  // its report is the error word
+    return r ? r : agu_exec_fonction(code, e);
 }
 
 // Rebuilds the profiles that e references, runs its command and dissolves the profiles built.
