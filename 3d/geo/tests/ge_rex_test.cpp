@@ -282,4 +282,152 @@ TEST_F(Reexec, StopKeyEndsTheWalk)
     for (int e = c.s2 + 1, i = 0; e <= dernier_elt(); e++, i++) EXPECT_EQ(coords(e), after[(size_t)i]) << e;
 }
 
+// The rules that recognise profile commands and count their references, and the codes whose
+// result is not reported.
+TEST_F(Reexec, ProfileRules)
+{
+    const int profil[] = {259,   278,   288,   431,   1141,  1225,  2099,  20200, 20210,
+                          20302, 30200, 30201, 30202, 30203, 30206, 30208, 30209, 30530};
+    for (int code : profil) EXPECT_EQ(profil_elt(code), 1) << code;
+    for (int code : {0, -259, 202, 212, 258, 260, 30531, 30207, 20201, 9200}) EXPECT_EQ(profil_elt(code), 0) << code;
+    for (int code : {30530, 30531}) EXPECT_EQ(test_affichage_erreur_reexec(code), 0) << code;
+    for (int code : {0, 202, 212, 259, 30529, 30532}) EXPECT_EQ(test_affichage_erreur_reexec(code), 1) << code;
+    struct Case {
+        int typdef, count, want;
+    };
+    const Case cases[] = {
+        {20220, 5, 1}, {20221, 0, 1}, {9000, 4, 1}, {9009, 3, 1}, {8999, 3, 3}, {9010, 2, 2}, {20222, 4, 4}, {1400, 2, 2},
+    };
+    for (const Case& c : cases) {
+        const int e = aj_bdd_elt();
+        cre_his(e);
+        all_ent_his(3, e);
+        e_ent_his(0, c.typdef, e);
+        e_ent_his(1, 259, e);
+        e_ent_his(2, c.count, e);
+        EXPECT_EQ(nb_profil_elt(e), c.want) << c.typdef;
+    }
+}
+
+// Profile commands: their references are rebuilt and written back, the command is run with the
+// profile in place and the walk notes that it met one; a profile whose elements are gone is not
+// run and its error is reported; a result of code 30530 is not reported.
+TEST_F(Reexec, ProfileCommands)
+{
+    Chain c;
+    c.build(100, 300);
+    // A command on the profile s4 -> s5, and one on the single element p4.
+    auto profile_user = [](int code, std::vector<std::pair<int, int>> refs) {
+        const int e = aj_bdd_elt();
+        cre_his(e);
+        all_ent_his(3, e);
+        e_ent_his(0, 5000, e);
+        e_ent_his(1, code, e);
+        e_ent_his(2, (int)refs.size(), e);
+        all_tri_his((int)refs.size(), e);
+        for (size_t i = 0; i < refs.size(); i++) {
+            TRIPLET t = Chain::ref(refs[i].first, refs[i].second, nullptr);
+            t.m0 = 1;
+            t.m1 = 0;
+            e_tri_his((int)i, t, e);
+        }
+        e_type(4, e);
+        e_plan(0, e);
+        e_stock(e);
+        return e;
+    };
+    const int u1 = profile_user(259, {{c.s4, c.s5}, {c.p4, c.p4}});
+    const int u2 = profile_user(30530, {{c.s4, c.s5}});
+    // The profile commands answer through the hook: 0, or 66 for the second.
+    static std::vector<std::pair<int, int>> profile_runs;
+    profile_runs.clear();
+    agu_exec_essai = [](int code, int elt) {
+        if (code == 259 || code == 30530) {
+            profile_runs.emplace_back(code, elt);
+            return code == 259 ? 0 : 66;
+        }
+        return exec_fonction(code, elt);
+    };
+    c.move_base(150, 250);
+    Walk w = walk(c.base, dernier_elt());
+    EXPECT_EQ(w.bcar, 1);
+    EXPECT_EQ(w.result, 66) << "the last element's message";
+    EXPECT_EQ(profile_runs, (std::vector<std::pair<int, int>>{{259, u1}, {30530, u2}}));
+    c.walk([](int) { return true; });
+    EXPECT_EQ(c.differences(), "");
+    auto h = record(u1);
+    ASSERT_EQ(h.tri.size(), 2u);
+    EXPECT_EQ(h.tri[0].p0, c.s4);
+    EXPECT_EQ(h.tri[0].m0, 1);
+    EXPECT_EQ(h.tri[0].p1, c.s5);
+    EXPECT_EQ(h.tri[1].p0, c.p4);
+    // Reported: every element run but u2 (code 30530), whose 66 is not among them.
+    int with_code = 0;
+    for (int e = c.base; e <= dernier_elt(); e++) {
+        int code = 0;
+        if (tes_his(e) && l_ent_his(1, &code, e) && code > 0) with_code++;
+    }
+    EXPECT_EQ(reported(), std::vector<int>((size_t)with_code - 1, 0));
+
+    // The first element of u1's profile gone: its profile cannot be rebuilt, it is not run.
+    ASSERT_EQ(sup_bdd_elt(c.s4), 1);
+    profile_runs.clear();
+    w = walk(u1, u1);
+    EXPECT_EQ(w.result, 203);
+    EXPECT_TRUE(profile_runs.empty());
+    EXPECT_EQ(reported(), std::vector<int>{203});
+    EXPECT_EQ(l_exis(u1), 1) << "its existence flag was set before the attempt";
+    // A walk that does not take non-profile elements still runs the profile commands.
+    ASSERT_EQ(recup_bdd_elt(c.s4), 1);
+    runs.clear();
+    profile_runs.clear();
+    int cri[3] = {-1, -1, -1}, bcar = 0, err = 0, last = 0;
+    EXPECT_EQ(reexecution_elts(c.base, dernier_elt(), 0, 0, &bcar, 0, 9002, cri, &err, &last), 66);
+    EXPECT_EQ(profile_runs, (std::vector<std::pair<int, int>>{{259, u1}, {30530, u2}}));
+    agu_exec_essai = observe;
+}
+
+// After re-execution the piece is saved and read back: every element, its points and its record
+// come back, and re-executing the read piece changes nothing.
+TEST_F(Reexec, SavedAndReadBack)
+{
+    Chain c;
+    c.build(100, 300);
+    c.move_base(170, 230);
+    ASSERT_EQ(walk(4, dernier_elt()).result, 0);
+    c.walk([](int) { return true; });
+    ASSERT_EQ(c.differences(), "");
+    const std::string saved = state();
+    const int last = dernier_elt();
+    std::vector<getest::Record> records;
+    for (int e : c.order) records.push_back(record(e));
+    ferme_bdd();
+    ASSERT_EQ(initialise_globales_bdd(dir_.path().c_str()), 0);
+    ASSERT_EQ(ouvre_bdd(), 0);
+    GLOBALE h{};
+    int version = 0;
+    ASSERT_EQ(lire_bdd_bin(0, snap_.path().c_str(), "state.bin", 0, &version, &h), 0);
+    desalloue_stucture_globale(&h);
+    ASSERT_EQ(dernier_elt(), last);
+    EXPECT_EQ(c.differences(), "") << "the points read back";
+    for (size_t i = 0; i < c.order.size(); i++) {
+        const auto r = record(c.order[i]);
+        EXPECT_EQ(r.ent, records[i].ent);
+        ASSERT_EQ(r.tri.size(), records[i].tri.size());
+        for (size_t k = 0; k < r.tri.size(); k++) {
+            EXPECT_EQ(r.tri[k].p0, records[i].tri[k].p0);
+            EXPECT_EQ(r.tri[k].p1, records[i].tri[k].p1);
+        }
+        EXPECT_NE(l_exis(c.order[i]), 0);
+    }
+    EXPECT_EQ(walk(4, dernier_elt()).result, 0);
+    EXPECT_EQ(c.differences(), "") << "re-executed after reading";
+    EXPECT_EQ(state(), saved) << "and written again byte for byte";
+    // The read piece follows a new move of its base.
+    c.move_base(120, 330);
+    ASSERT_EQ(walk(4, dernier_elt()).result, 0);
+    c.walk([](int) { return true; });
+    EXPECT_EQ(c.differences(), "");
+}
+
 }  // namespace
