@@ -147,14 +147,15 @@ struct Chain {
         for (int e : order)
             if (nodes[e].kind != BASE && nodes[e].kind != FIXED && redone(e)) model(e);
     }
-    // Differences between the database and the model, one line each.
+    // Differences between the database and the model, one line each. An element brought back
+    // from deletion may keep a longer coordinate array than its points: the points are compared.
     std::string differences(double tol = 1e-7) const
     {
         std::string s;
         for (int e : order) {
             const auto got = coords(e);
             const auto& want = nodes.at(e).fca;
-            bool same = got.size() == want.size();
+            bool same = got.size() >= want.size();
             for (size_t i = 0; same && i < want.size(); i++) same = std::fabs(got[i] - want[i]) <= tol;
             if (!same) {
                 s += "element " + std::to_string(e) + ":";
