@@ -171,12 +171,15 @@ int elt_pique(int fen, double x, double y, int masque)
     return search_3d_c(0, x, y, masque, 0, fen, &type, &e, &ext) ? e : -1;
 }
 
-// The run common to the four commands: the walk over the whole piece or the range, the error,
-// the profiles cleared and the undo of the saved database.
-void lance(int first, int last, int type, int layer, int colour)
+// The run common to the four commands, once the database is saved for the undo: the walk over
+// the range with the filter, the elements brought back for it deleted again (rendus, -1 for
+// none), the error, the profiles cleared and the undo of the saved database.
+void lance(int first, int last, int type, int layer, int colour, const int rendus[2])
 {
     dispm(463, 0);
     const int r = reexec_elt_elt_exec(first, last, type, layer, colour);
+    for (int k = 0; k < 2; k++)
+        if (rendus[k] >= 0) supprime_elt(rendus[k]);
     if (r < 0)
         xerreur(r);
     else if (r > 0)
@@ -184,6 +187,8 @@ void lance(int first, int last, int type, int layer, int colour)
     if (bstate[32]) a_profil();
     prep_dmoins(0, UNDO_BASE_SAUVEE, 0, 0);
 }
+
+const int aucun_rendu[2] = {-1, -1};
 
 int fin_commande(int nofo, int r)
 {
@@ -277,19 +282,10 @@ int reexec_elt_elt(int nofo, int)
         etape++;
     }
     sauv_bdd_dmoins(0, 0);
+    int rendus_elts[2] = {-1, -1};
     for (int k = 0; k < 2; k++)
-        if (rendus[k] && !recup_elt(bornes[k])) rendus[k] = false;
-    if (rendus[1] && bornes[1] == bornes[0]) rendus[1] = false;
-    dispm(463, 0);
-    const int res = reexec_elt_elt_exec(bornes[0], bornes[1], -1, -1, -1);
-    for (int k = 0; k < 2; k++)
-        if (rendus[k]) supprime_elt(bornes[k]);
-    if (res < 0)
-        xerreur(res);
-    else if (res > 0)
-        dispe(res, 0, 0);
-    if (bstate[32]) a_profil();
-    prep_dmoins(0, UNDO_BASE_SAUVEE, 0, 0);
+        if (rendus[k] && (k == 0 || bornes[1] != bornes[0]) && recup_elt(bornes[k])) rendus_elts[k] = bornes[k];
+    lance(bornes[0], bornes[1], -1, -1, -1, rendus_elts);
     return fin_commande(nofo, nofo);
 }
 
@@ -309,7 +305,7 @@ int reexec_elt_type(int nofo, int)
         sauv_bdd_dmoins(0, 0);
         const int e = elt_pique(fen, x, y, MASQUE_ELT);
         if (e < 0) continue;
-        lance(4, dernier_elt(), l_type(e), -1, -1);
+        lance(4, dernier_elt(), l_type(e), -1, -1, aucun_rendu);
         return fin_commande(nofo, nofo);
     }
 }
@@ -341,7 +337,7 @@ int reexec_elt_couc(int nofo, int)
             continue;
         }
         sauv_bdd_dmoins(0, 0);
-        lance(4, dernier_elt(), -1, couche, -1);
+        lance(4, dernier_elt(), -1, couche, -1, aucun_rendu);
         return fin_commande(nofo, nofo);
     }
 }
@@ -357,7 +353,7 @@ int reexec_elt_coul(int nofo, int)
         if (r == RETOUR || r == 0) continue;
         if (r < 11 || r > 16) return fin_commande(nofo, r);
         sauv_bdd_dmoins(0, 0);
-        lance(4, dernier_elt(), -1, -1, r - 10);
+        lance(4, dernier_elt(), -1, -1, r - 10, aucun_rendu);
         return fin_commande(nofo, nofo);
     }
 }

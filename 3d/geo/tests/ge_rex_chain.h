@@ -101,6 +101,8 @@ struct Chain {
         p4 = point_record(1080, s5, -1);
         add(p4, {MIDDLE, s5, -1, {}});
         for (int e : order) {
+            e_color(4, e);
+            e_visu(e);
             if (e == base) continue;
             int code = 0;
             l_ent_his(1, &code, e);

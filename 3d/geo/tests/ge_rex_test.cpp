@@ -6,6 +6,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <random>
 #include <thread>
 
@@ -36,6 +37,8 @@ protected:
     {
         Screen::SetUp();
         if (HasFatalFailure()) return;
+        bstate[39] = 1;
+        bstate[308] = 0;
         runs.clear();
         agu_exec_essai = observe;
     }
@@ -80,7 +83,9 @@ TEST_F(Reexec, ChainFollowsTheMovedBase)
     ASSERT_EQ(c.differences(), "") << "the chain as built";
     std::mt19937 rng(37);
     std::uniform_real_distribution<double> y(60, 340);
+    std::vector<double> old_s5;
     for (int k = 0; k < 8; k++) {
+        old_s5 = coords(c.s5);
         c.move_base(y(rng), y(rng));
         runs.clear();
         const Walk w = walk(4, dernier_elt());
@@ -101,6 +106,53 @@ TEST_F(Reexec, ChainFollowsTheMovedBase)
         EXPECT_EQ(chain_runs, want);
         EXPECT_EQ(reported(), std::vector<int>(runs.size(), 0)) << "every result reported";
     }
+    // What the window shows: the moved segments are drawn along their new paths.
+    settle();
+    const auto image = grab(fen_);
+    XWindowAttributes a;
+    XGetWindowAttributes(peer_, xwindow(fen_), &a);
+    auto at = [&](long x, long y) { return image[(size_t)(a.height - 1 - y) * (size_t)a.width + (size_t)x]; };
+    const unsigned long fond = at(590, 10);
+    auto lit_near = [&](double x, double y) {
+        for (long dy = -1; dy <= 1; dy++)
+            for (long dx = -1; dx <= 1; dx++)
+                if (at(std::lround(x) + dx, std::lround(y) + dy) != fond) return true;
+        return false;
+    };
+    // (The base was moved by the test, not drawn: the walk only refreshes its display record.)
+    // Erasing an element draws its former path in the background, which may cut a gap where
+    // that path crosses one drawn before it: most samples, not all, are lit.
+    for (int e : {c.s2, c.s3, c.s4, c.s5}) {
+        const auto f = coords(e);
+        int lit = 0;
+        for (int k = 1; k < 10; k++) lit += lit_near(f[0] + k * (f[3] - f[0]) / 10, f[1] + k * (f[4] - f[1]) / 10);
+        EXPECT_GE(lit, 7) << e;
+    }
+    // The segment's former path was erased before it was drawn again, wherever nothing else lies.
+    auto far_from_all = [&](double x, double y) {
+        for (int e : c.order) {
+            if (e == c.base) continue;
+            const auto f = coords(e);
+            if (f.size() == 3) {
+                if (std::hypot(x - f[0], y - f[1]) < 8) return false;
+                continue;
+            }
+            const double dx = f[3] - f[0], dy = f[4] - f[1];
+            double t = ((x - f[0]) * dx + (y - f[1]) * dy) / (dx * dx + dy * dy);
+            t = std::clamp(t, 0.0, 1.0);
+            if (std::hypot(f[0] + t * dx - x, f[1] + t * dy - y) < 4) return false;
+        }
+        return true;
+    };
+    int checked = 0;
+    for (int k = 1; k < 10; k++) {
+        const double x = old_s5[0] + k * (old_s5[3] - old_s5[0]) / 10, y = old_s5[1] + k * (old_s5[4] - old_s5[1]) / 10;
+        if (!far_from_all(x, y)) continue;
+        checked++;
+        EXPECT_FALSE(lit_near(x, y)) << "former path at " << k;
+    }
+    EXPECT_GT(checked, 3);
+    screenshot("reexec_chain");
 }
 
 // Filters by range, type, layer and colour: only the elements that pass are recomputed, the
