@@ -26,6 +26,7 @@ int exec_raclseggeom(int, int) { return interim_commande("exec_raclseggeom"); }
 int exec_rectanglegeom(int, int) { return interim_commande("exec_rectanglegeom"); }
 int exec_rectanglegeom_new(int, int) { return interim_commande("exec_rectanglegeom_new"); }
 int exec_repassage(int, int) { return interim_commande("exec_repassage"); }
+int exec_segmentgeom(int, int) { return interim_commande("exec_segmentgeom"); }
 int exec_stretchinggeom(int, int) { return interim_commande("exec_stretchinggeom"); }
 int illim_2_lim(int, int) { return interim_commande("illim_2_lim"); }
 int lim_2_illim(int, int) { return interim_commande("lim_2_illim"); }

@@ -34,7 +34,6 @@ namespace {
 
 constexpr int RETOUR = 35, ANNULE = 17;
 constexpr int NOFO_FATAL = 9035;      // caller for which a message stops the walk too
-constexpr int NOFO_PLAGE = 9002;      // the range service's own code
 constexpr int ARRET_UTILISATEUR = 9999;
 constexpr int UNDO_BASE_SAUVEE = 198;  // undo that restores the database saved before the run
 constexpr int MASQUE_ELT = 69, MASQUE_COUCHE = 36;

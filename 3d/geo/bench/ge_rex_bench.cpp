@@ -1,8 +1,10 @@
 // Re-execution of a chain of 10,000 elements, each built on the one before it (segments that
 // start at the previous point plus an offset, points at the start of each segment), after the
-// base has moved, against reading the same elements' records and points alone.
+// base has moved, against reading the same elements' records and points alone. The segments are
+// recomputed by the tests' stand-in of the segment executor, reached through the dispatcher's hook.
 #include "x11_xt.h"
 
+#include "agc.h"
 #include "ba_cal.h"
 #include "ba_dra.h"
 #include "ba_sta.h"
@@ -13,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "gx_bench.h"
+#include "../tests/ge_seg_essai.h"
 
 #include <cmath>
 #include <cstdio>
@@ -36,6 +39,7 @@ struct Chaine {
             fprintf(stderr, "no window\n");
             return;
         }
+        agu_exec_essai = getest::exec_essai;
         ferme_bdd_dra();
         desalloue_glo_elt();
         MAXELT_gen = NB + 64;

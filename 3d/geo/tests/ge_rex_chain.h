@@ -1,5 +1,6 @@
 // A dependency chain for the re-execution tests, written with the real history records into the
-// database of the shared X server's fixture, and the test's own model of what every element must
+// database of the shared X server's fixture (segments recomputed by the stand-in of
+// ge_seg_essai.h, points by their own executor), and the test's own model of what every element must
 // be: intersections of segments, segments between points, middles of segments.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include "ba_svc.h"
 #include "bd_his.h"
 #include "ge_poi.h"
+#include "ge_seg_essai.h"
 
 namespace getest {
 
@@ -106,7 +108,7 @@ struct Chain {
             if (e == base) continue;
             int code = 0;
             l_ent_his(1, &code, e);
-            EXPECT_EQ(exec_fonction(code, e), 0) << e;
+            EXPECT_EQ(exec_essai(code, e), 0) << e;
             model(e);
         }
     }

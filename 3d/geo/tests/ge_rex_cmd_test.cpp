@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "agc.h"
 #include "ba_dmo.h"
 #include "ba_msg.h"
 #include "bd_fic.h"
@@ -53,6 +54,7 @@ protected:
         nofo_dapp = nofo_dmoins = f_dmoins = noel_dmoins = 0;
         snprintf(sstate[1], LONG_SSTATE, "%s", undo_.path().c_str());
         delai_script_ = 400ms;
+        agu_exec_essai = getest::exec_essai;
         chain_.build(100, 300);
         e_couche(7, chain_.p1), e_couche(7, chain_.s4);
         e_couche(255, chain_.p2);
@@ -63,6 +65,7 @@ protected:
     }
     void TearDown() override
     {
+        agu_exec_essai = nullptr;
         if (fen_ > 0) {
             ferme_fenetre_message();
             annule_double_clic();

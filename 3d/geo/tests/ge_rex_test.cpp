@@ -28,7 +28,7 @@ std::vector<std::pair<int, int>> runs;
 int observe(int code, int elt)
 {
     runs.emplace_back(code, elt);
-    return exec_fonction(code, elt);
+    return getest::exec_essai(code, elt);
 }
 
 class Reexec : public getest::Screen {
@@ -398,7 +398,7 @@ TEST_F(Reexec, ProfileCommands)
             profile_runs.emplace_back(code, elt);
             return code == 259 ? 0 : 66;
         }
-        return exec_fonction(code, elt);
+        return getest::exec_essai(code, elt);
     };
     c.move_base(150, 250);
     Walk w = walk(c.base, dernier_elt());
