@@ -5,5 +5,4 @@
 #include "ge_tgt.h"
 
 #include "ge_boi.h"
-// Expresses nb points of 3 + rat doubles, given in plane `plan`, in frame `repere`; 0.
-int projete_liste_points(int repere, int plan, int rat, int nb, double* points);
+#include "ge_prj.h"

@@ -7,10 +7,6 @@
 
 // Selection and history.
 int casse_segments_arcs(int, int) { return interim_commande("casse_segments_arcs"); }
-int reexec_elt_couc(int, int) { return interim_commande("reexec_elt_couc"); }
-int reexec_elt_coul(int, int) { return interim_commande("reexec_elt_coul"); }
-int reexec_elt_elt(int, int) { return interim_commande("reexec_elt_elt"); }
-int reexec_elt_type(int, int) { return interim_commande("reexec_elt_type"); }
 
 // Points, lines, polygons and trims.
 int bissectgeom(int, int) { return interim_commande("bissectgeom"); }

@@ -45,8 +45,9 @@ constexpr Entree GEO = appel_geo, COT = appel_cot, TEX = appel_tex, MAN = appel_
                  SUR = appel_sur_geo, EDM = appel_fra_edm, ORD = appel_ordo, MES = appel_mes;
 constexpr bool E = true, A = false;
 // The curve options (20050 to 20057) are written: CurveOptionsAndTheirInitialisers runs them.
-// The point commands and their executor (202 to 206, 237, 30511, 30513, 9060 to 9063, 9093) are
-// written and need a piece and a window: the geometry library's tests run them.
+// The point commands and their executor (202 to 206, 237, 30511, 30513, 9060 to 9063, 9093) and
+// the re-execution commands (9200 to 9203) are written and need a piece and a window: the
+// geometry library's tests run them.
 
 TEST_F(CallTables, EveryRowAtItsBoundaries)
 {
@@ -242,9 +243,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {EXE, 9094, "segmentunpointmodif", A}, {EXE, 9095, "courbe_parallele_modif", A},
         {EXE, 9096, nullptr, A}, {EXE, 9097, "chanfreingeom_modif", A},
         {EXE, 9098, "planusinage_modif", A}, {EXE, 9099, "plan_naxes_modif", A},
-        {EXE, 9100, nullptr, A}, {EXE, 9199, nullptr, A}, {EXE, 9200, "reexec_elt_elt", A},
-        {EXE, 9201, "reexec_elt_type", A}, {EXE, 9202, "reexec_elt_couc", A},
-        {EXE, 9203, "reexec_elt_coul", A}, {EXE, 9204, "reexec_select", A},
+        {EXE, 9100, nullptr, A}, {EXE, 9199, nullptr, A}, {EXE, 9204, "reexec_select", A},
         {EXE, 9205, nullptr, A}, {EXE, 9249, nullptr, A}, {EXE, 9250, "plan_coupe_modif", A},
         {EXE, 9251, "plan_digit_modif", A}, {EXE, 9252, "cote_pro_modif", A},
         {EXE, 9253, "texte_bloc_modif", A}, {EXE, 9254, "plan_revol_modif", A},

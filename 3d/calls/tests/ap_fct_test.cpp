@@ -34,7 +34,9 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         // undo operations (150 to 166) are written and need a piece: the geometry library's tests
         // run them through this dispatcher. The layers command (119) is written too; the base
         // library's tests show what it opens. The piece rotations (76, 30050) are written and wait
-        // for a pick and the keypad: the base library's tests drive them.
+        // for a pick and the keypad: the base library's tests drive them. The re-execution
+        // commands (9200 to 9203) are written and wait for bounds, picks and colour keys: the
+        // geometry library's tests drive them.
         {-100, nullptr}, {-99, nullptr}, {-1, nullptr}, {0, nullptr},
         {3, nullptr}, {17, nullptr},
         {33, nullptr}, {34, nullptr}, {35, nullptr}, {55, nullptr},
@@ -68,7 +70,7 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {2920, "undo_crecyc_geo"}, {2931, "undo_creproc"}, {2955, "appel_usinages"},
         {2999, nullptr}, {3000, "appel_usinages"}, {3299, "appel_usinages"}, {3300, nullptr},
         {3500, "appel_usinages"}, {3600, nullptr}, {4299, "appel_usinages"}, {4300, nullptr},
-        {8999, nullptr}, {9000, nullptr}, {9099, "plan_naxes_modif"}, {9200, "reexec_elt_elt"},
+        {8999, nullptr}, {9000, nullptr}, {9099, "plan_naxes_modif"},
         {9299, nullptr}, {9301, "qk_export_dnc"}, {9302, "qk_import_dnc"}, {9399, nullptr},
         {9400, nullptr}, {9500, nullptr}, {9999, nullptr}, {10000, nullptr}, {19999, nullptr},
         {20000, nullptr}, {20099, nullptr}, {20100, "appel_usinages"}, {20150, "appel_usinages"},
