@@ -23,7 +23,7 @@
 #include "bd_olg.h"
 #include "bd_pla.h"
 #include "bd_ref.h"
-#include "ge_interim_37b.h"
+#include "ge_pro.h"
 #include "ge_rch.h"
 #include "gr_ent.h"
 #include "gr_uti.h"
