@@ -207,8 +207,9 @@ TEST_F(Fermes, ReversalOfAWholeProfile)
 TEST_F(Fermes, MarkersOfSeveralProfiles)
 {
     auto marque = [](int e, int m1, int m2) {
-        if (!tes_edm_elt(e))
+        if (!tes_edm_elt(e)) {
             ASSERT_TRUE(cre_edm_elt(e));
+        }
         EDM edm{};
         edm.mar1 = m1, edm.mar2 = m2;
         e_struct_edm_elt(&edm, e);

@@ -368,7 +368,7 @@ TEST_F(Reexec, ProfileCommands)
 {
     Chain c;
     c.build(100, 300);
-    // A command on the profile s4 -> s5, and one on the single element p4.
+    // A command on the one-segment profile s4 and the single element p4, and one on s4 alone.
     auto profile_user = [](int code, std::vector<std::pair<int, int>> refs) {
         const int e = aj_bdd_elt();
         cre_his(e);
@@ -379,7 +379,7 @@ TEST_F(Reexec, ProfileCommands)
         all_tri_his((int)refs.size(), e);
         for (size_t i = 0; i < refs.size(); i++) {
             TRIPLET t = Chain::ref(refs[i].first, refs[i].second, nullptr);
-            t.m0 = 1;
+            t.m0 = 0;
             t.m1 = 0;
             e_tri_his((int)i, t, e);
         }
@@ -388,8 +388,8 @@ TEST_F(Reexec, ProfileCommands)
         e_stock(e);
         return e;
     };
-    const int u1 = profile_user(259, {{c.s4, c.s5}, {c.p4, c.p4}});
-    const int u2 = profile_user(30530, {{c.s4, c.s5}});
+    const int u1 = profile_user(259, {{c.s4, c.s4}, {c.p4, c.p4}});
+    const int u2 = profile_user(30530, {{c.s4, c.s4}});
     // The profile commands answer through the hook: 0, or 66 for the second.
     static std::vector<std::pair<int, int>> profile_runs;
     profile_runs.clear();
@@ -410,8 +410,8 @@ TEST_F(Reexec, ProfileCommands)
     auto h = record(u1);
     ASSERT_EQ(h.tri.size(), 2u);
     EXPECT_EQ(h.tri[0].p0, c.s4);
-    EXPECT_EQ(h.tri[0].m0, 1);
-    EXPECT_EQ(h.tri[0].p1, c.s5);
+    EXPECT_EQ(h.tri[0].m0, 0);
+    EXPECT_EQ(h.tri[0].p1, c.s4);
     EXPECT_EQ(h.tri[1].p0, c.p4);
     // Reported: every element run but u2 (code 30530), whose 66 is not among them.
     int with_code = 0;

@@ -125,9 +125,10 @@ TEST_F(Vecteur, BetweenTwoReferencedPoints)
         else
             r = calcul_vecteur_2extremites_valnum(0, 0, k.e0, k.m0, k.e2, k.m2, v.data());
         EXPECT_EQ(r, k.attendu) << k.quoi;
-        if (k.attendu == 0 || k.attendu == 388)
+        if (k.attendu == 0 || k.attendu == 388) {
             for (int i = 0; i < 3; i++)
                 EXPECT_NEAR(v[i], k.vec[i], 1e-9) << k.quoi;
+        }
     }
 }
 
