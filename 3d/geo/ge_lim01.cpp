@@ -307,7 +307,6 @@ int exec_repassage(int, int e)
     }
     const int plan = l_plan(e);
     const int sens = l_sarc(e);
-    copie_source(s, e);
     double sup[9];
     points_source(s, plan, sup);
     const int digits = typdef - 3300;
@@ -324,6 +323,8 @@ int exec_repassage(int, int e)
         a_exis(e);
         return r;
     }
+    // Copied only once both ends are known: a failure leaves e as it was but its existence.
+    copie_source(s, e);
     if (decode_modalt(0, option)) deb[2] = t1.pt[2];
     if (decode_modalt(1, option)) fin[2] = t2.pt[2];
     double out[9];

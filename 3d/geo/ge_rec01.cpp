@@ -64,10 +64,10 @@ int point_mode(int mode, bool second, int plan, double c1, double c2, TRIPLET t,
         return 0;
     }
     case 2:
-        if (second) return point_extrem1elt(1, plan, p0, &m0, pt);
         // A point element that is deleted or gone gives no point rather than a stale one or the
         // origin.
         if (!valid_elt(p0)) return 158;
+        if (second) return point_extrem1elt(1, plan, p0, &m0, pt);
         if (carac_1elt(1, plan, p0, m0, car) <= 0) return erreur_point(p0);
         std::memcpy(pt, car, 3 * sizeof(double));
         return 0;

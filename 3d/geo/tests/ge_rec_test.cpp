@@ -345,4 +345,271 @@ TEST_F(RectRecord, FollowsTheElementsItWasBuiltOn)
     EXPECT_FALSE(fin_elt(m));
 }
 
+// A failed recomputation changes nothing but the existence flag: no record, a mode not served, a
+// degenerate outline, a first side or height too short, and a point element that was deleted
+// (158: the stale point is not used). An element without record is left as it is.
+TEST_F(RectRecord, FailureChangesOnlyTheExistence)
+{
+    const int p = point(3, 3, 0);
+    const int gone = point(9, 9, 0);
+    struct Case {
+        const char* what;
+        int n;
+        bool three;
+        int want;
+    } cases[] = {
+        {"no record", element(9, {0, 0, 0, 1, 1, 0, 1, 0, 0}), false, 119},
+        {"mode 7", deux(3270, 9, libre(0, 0), libre(1, 1), 0), false, -30003},
+        {"flat rectangle", deux(3200, 9, libre(0, 0), libre(5, 0), 0), false, 100},
+        {"oblong axis too short", deux(3200, 19, libre(1, 1), libre(1, 1), 2), false, 100},
+        {"first side too short", trois(3400, 9, libre(1, 1), libre(1, 1), libre(4, 4), 0), true, 358},
+        {"no height", trois(3440, 9, libre(0, 0), libre(4, 0), libre(0, 0), 0), true, 359},
+        {"deleted point element", deux(3220, 9, sur(gone, 1), sur(p, 1), 0), false, 158},
+        {"deleted point element, second", deux(3222, 9, sur(p, 1), sur(gone, 1), 0), false, 158},
+    };
+    ASSERT_EQ(sup_bdd_elt(gone), 1);
+    for (const auto& c : cases) {
+        const double sentinel[9] = {7, 7, 7, 8, 8, 8, 9, 9, 9};
+        e_tabfca(3, 3, sentinel, c.n);
+        const bool has = tes_his(c.n) != 0;
+        if (has)
+            a_exis(c.n);
+        else
+            e_exis(c.n);
+        const std::string want = state();
+        e_exis(c.n);
+        if (!has) a_exis(c.n), e_exis(c.n);
+        const int r = c.three ? exec_rectanglegeom_new(289, c.n) : exec_rectanglegeom(223, c.n);
+        EXPECT_EQ(r, c.want) << c.what;
+        EXPECT_TRUE(state() == want) << c.what;
+        EXPECT_EQ(coords(c.n), (std::vector<double>(sentinel, sentinel + 9))) << c.what;
+    }
+}
+
+class FullRect : public RectRecord {
+protected:
+    std::string limits() const override { return "MAXELT 14\n"; }
+};
+
+// No room: both writers answer 6 with the element limit and change nothing.
+TEST_F(FullRect, WritersGiveSixAndChangeNothing)
+{
+    while (aj_bdd_elt() > 0) {
+    }
+    const std::string before = state();
+    int n = 3;
+    double p[3] = {0, 0, 0};
+    EXPECT_EQ(ecrit_rectanglegeom(1, 3200, 9, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, -1, 0, 0, 0, 0, p,
+                                  p, 0, &n),
+              6);
+    EXPECT_EQ(n, MAXELT_gen);
+    n = 3;
+    TRIPLET t = libre(0, 0);
+    EXPECT_EQ(ecrit_rectanglegeom_new(1, 3400, 9, 0, 0, 0, 0, 0, 0, 0, t, t, t, 0, &n), 6);
+    EXPECT_EQ(n, MAXELT_gen);
+    EXPECT_TRUE(state() == before);
+}
+
+// The lengths of the pieces of an outline, one by one.
+double longueur_piece(int n)
+{
+    const auto p = coords(n);
+    if (l_type(n) == 2) return std::hypot(p[3] - p[0], p[4] - p[1]);
+    const double r = std::hypot(p[0] - p[6], p[1] - p[7]);
+    return M_PI * r;
+}
+
+// The four pieces of a rectangle and of an oblong follow the outline A -> C -> B -> D -> A: each
+// starts where the last ended, the arcs are half circles of the oblong's radius, the total is the
+// perimeter 2 (L + H), or 2 L + pi H; moved and re-executed they follow their source, still read
+// once it is deleted. The symmetric half circles about C and the altitude option.
+TEST_F(RectRecord, PiecesFollowTheOutline)
+{
+    std::mt19937 rng(3270);
+    std::uniform_real_distribution<double> u(-40, 40), a(0, 360), l(1, 20);
+    for (int it = 0; it < 20; it++) {
+        for (int type : {9, 19}) {
+            const double x = u(rng), y = u(rng), L = l(rng), H = l(rng), dir = a(rng);
+            const double t = dir * M_PI / 180;
+            const int src = trois(3444, type, libre(x, y), libre(x + std::cos(t), y + std::sin(t)), libre(H, 0), L);
+            ASSERT_EQ(exec_rectanglegeom_new(289, src), 0);
+            const int base = type == 9 ? 3270 : 3274;
+            std::vector<int> pieces;
+            for (int i = 0; i < 4; i++) {
+                int piece = MAXELT_gen;
+                ASSERT_EQ(ecrit_illim_2_lim(base + i, 1, 2, 3, 4, 5, 0, src, 0, 0, &piece), 0);
+                ASSERT_EQ(exec_illim_lim(246, piece), 0);
+                const auto h = record(piece);
+                EXPECT_EQ(h.ent, (std::vector<int>{base + i, 246, 1}));
+                EXPECT_EQ(h.tri[0].p0, src);
+                EXPECT_EQ(l_type(piece), type == 19 && i % 2 ? 3 : 2);
+                EXPECT_NE(l_exis(piece), 0);
+                pieces.push_back(piece);
+            }
+            double total = 0;
+            for (int i = 0; i < 4; i++) {
+                const auto p = coords(pieces[i]), q = coords(pieces[(i + 1) % 4]);
+                EXPECT_NEAR(p[3], q[0], 1e-9) << it;
+                EXPECT_NEAR(p[4], q[1], 1e-9) << it;
+                total += longueur_piece(pieces[i]);
+                if (l_type(pieces[i]) == 3) {
+                    const double r = std::hypot(p[0] - p[6], p[1] - p[7]);
+                    EXPECT_NEAR(r, H / 2, 1e-9);
+                    // Counter-clockwise from start to end about the centre: the half circle
+                    // bulges out of the straight part.
+                    const double mid[2] = {p[6] - (p[1] - p[7]), p[7] + (p[0] - p[6])};
+                    const double cx = (coords(src)[0] + coords(src)[3]) / 2, cy = (coords(src)[1] + coords(src)[4]) / 2;
+                    EXPECT_NEAR(std::hypot(mid[0] - cx, mid[1] - cy), L / 2 + H / 2, 1e-9) << it;
+                }
+            }
+            EXPECT_NEAR(total, type == 9 ? 2 * (L + H) : 2 * L + M_PI * H, 1e-7) << it;
+            // The source deleted, moved and re-executed: the pieces follow.
+            sup_bdd_elt(src);
+            auto moved = coords(src);
+            for (int k = 0; k < 9; k += 3) moved[k] += 5;
+            e_tabfca(3, 3, moved.data(), src);
+            for (int n : pieces) ASSERT_EQ(exec_illim_lim(246, n), 0);
+            EXPECT_NEAR(coords(pieces[0])[0], moved[0], 1e-12);
+            EXPECT_NEAR(coords(pieces[0])[3], moved[6], 1e-12);
+        }
+    }
+    // Half circles about C, and the altitude option putting every z at the recorded altitude.
+    const int src = trois(3444, 19, libre(0, 0, 1), libre(1, 0, 1), libre(2, 0), 4);
+    ASSERT_EQ(exec_rectanglegeom_new(289, src), 0);
+    int option = 0;
+    encode_modalt(0, 1, &option);
+    int a1 = MAXELT_gen, a2 = MAXELT_gen;
+    ASSERT_EQ(ecrit_illim_2_lim(3278, 0, 0, 0, 0, 0, 0, src, option, 6.5, &a1), 0);
+    ASSERT_EQ(ecrit_illim_2_lim(3279, 0, 0, 0, 0, 0, 0, src, 0, 6.5, &a2), 0);
+    ASSERT_EQ(exec_illim_lim(246, a1), 0);
+    ASSERT_EQ(exec_illim_lim(246, a2), 0);
+    // A = (0, 0), C = (4, 0): 2C - A = (8, 0).
+    EXPECT_EQ(coords(a1), (std::vector<double>{8, 0, 6.5, 0, 0, 6.5, 4, 0, 6.5}));
+    EXPECT_EQ(coords(a2), (std::vector<double>{0, 0, 1, 8, 0, 1, 4, 0, 1}));
+    EXPECT_EQ(l_type(a1), 3);
+    // Failures: no record, a kind not served, a source slot gone; only the existence changes.
+    const int bare = element(2, {0, 0, 0, 1, 0, 0});
+    EXPECT_EQ(exec_illim_lim(246, bare), 119);
+    TRIPLET t;
+    l_tri_his(0, &t, a1);
+    e_ent_his(0, 3280, a1);
+    e_exis(a1);
+    EXPECT_EQ(exec_illim_lim(246, a1), -30003);
+    EXPECT_EQ(l_exis(a1), 0);
+    e_ent_his(0, 3275, a2);
+    t.p0 = MAXELT_gen;
+    e_tri_his(0, t, a2);
+    EXPECT_EQ(exec_illim_lim(246, a2), 158);
+    // A degenerate piece stays, without existence.
+    const int flat = trois(3444, 9, libre(0, 0), libre(1, 0), libre(2, 0), 4);
+    ASSERT_EQ(exec_rectanglegeom_new(289, flat), 0);
+    auto p = coords(flat);
+    p[6] = p[0], p[7] = p[1];
+    e_tabfca(3, 3, p.data(), flat);
+    int f = MAXELT_gen;
+    ASSERT_EQ(ecrit_illim_2_lim(3270, 0, 0, 0, 0, 0, 0, flat, 0, 0, &f), 0);
+    EXPECT_EQ(exec_illim_lim(246, f), 0);
+    EXPECT_EQ(l_exis(f), 0);
+}
+
+// A segment's unlimited line and an arc's circle: the source deleted, the line or circle where
+// the source was; a re-passed segment between two point elements on its support, and 101 for a
+// point off it; the plane of an element.
+TEST_F(RectRecord, UnlimitedAndRepassedElements)
+{
+    const int s = segment(0, 0, 0, 10, 0, 2);
+    const int arc = element(3, {5, 0, 0, 0, 5, 3, 0, 0, 0});
+    int d = MAXELT_gen, c = MAXELT_gen;
+    ASSERT_EQ(ecrit_lim_illim(2, 3, 4, 5, 0, s, &d), 0);
+    ASSERT_EQ(ecrit_lim_illim(2, 3, 4, 5, 0, arc, &c), 0);
+    EXPECT_EQ(record(d).ent, (std::vector<int>{3370, 243, 1}));
+    EXPECT_EQ(l_type(d), 5);
+    EXPECT_EQ(l_type(c), 6);
+    ASSERT_EQ(exec_lim_illim(243, d), 0);
+    ASSERT_EQ(exec_lim_illim(243, c), 0);
+    EXPECT_FALSE(valid_elt(s));
+    EXPECT_FALSE(valid_elt(arc));
+    EXPECT_EQ(coords(d), (std::vector<double>{0, 0, 0, 10, 0, 2}));
+    EXPECT_EQ(coords(c), (std::vector<double>{5, 0, 3, 0, 5, 3, 0, 0, 3}));
+    EXPECT_EQ(l_type(d), 5);
+    EXPECT_EQ(l_couche(d), 2);
+    EXPECT_NE(l_exis(d), 0);
+    ASSERT_EQ(exec_lim_illim(243, d), 0) << "a deleted source is read again";
+
+    const int base = segment(0, 0, 0, 20, 0, 0);
+    const int a = point(5, 0, 0), b = point(12, 0, 0), off = point(12, 3, 0);
+    int r = MAXELT_gen;
+    ASSERT_EQ(ecrit_repassage(3322, 1, 2, 3, 4, 5, 1, 0, 0, base, a, -1, b, -1, 1, 0, 1, 0, 0, 0, &r), 0);
+    const auto h = record(r);
+    EXPECT_EQ(h.ent, (std::vector<int>{3322, 242, 3}));
+    EXPECT_EQ(h.tri[1].p0, a);
+    EXPECT_EQ(h.tri[1].p1, MAXELT_gen);
+    EXPECT_EQ(l_type(r), 2);
+    EXPECT_NE(l_sarc(r), 0);
+    ASSERT_EQ(exec_repassage(242, r), 0);
+    const auto p = coords(r);
+    EXPECT_EQ(std::vector<double>(p.begin(), p.begin() + 6), (std::vector<double>{5, 0, 0, 12, 0, 0}));
+    TRIPLET t;
+    l_tri_his(2, &t, r);
+    t.p0 = off;
+    e_tri_his(2, t, r);
+    a_exis(r);
+    const std::string before = state();
+    e_exis(r);
+    EXPECT_EQ(exec_repassage(242, r), 101);
+    EXPECT_TRUE(state() == before) << "only the existence flag changes";
+    EXPECT_EQ(coords(r), p);
+    e_ent_his(0, 3392, r);
+    EXPECT_EQ(exec_repassage(242, r), -30003);
+    EXPECT_EQ(l_exis(r), 0);
+
+    int plane = -1;
+    e_plan(3, base);
+    EXPECT_EQ(trouve_plan_elt(base, &plane), 0);
+    EXPECT_EQ(plane, 3);
+}
+
+// A piece of rectangles saved to its file and read back into a fresh database holds the same
+// records, and re-executed gives the same outlines.
+TEST_F(RectRecord, SavedAndReadBack)
+{
+    const int p1 = point(1, 2, 0), p2 = point(8, 6, 0);
+    const int r = deux(3222, 9, sur(p1, 1), sur(p2, 1), 20);
+    const int o = trois(3400, 19, sur(p1, 1), sur(p2, 1), libre(3, 9), 0);
+    ASSERT_EQ(exec_rectanglegeom(223, r), 0);
+    ASSERT_EQ(exec_rectanglegeom_new(289, o), 0);
+    const auto hr = record(r), ho = record(o);
+    const auto cr = coords(r), co = coords(o);
+    const std::string bytes = state();
+    zvtest::TempDir piece;
+    piece.write("piece.bin", bytes);
+    ferme_bdd();
+    ASSERT_EQ(ouvre_bdd(), 0);
+    GLOBALE h{};
+    int version = 0;
+    ASSERT_EQ(lire_bdd_bin(0, piece.path().c_str(), "piece.bin", 0, &version, &h), 0);
+    desalloue_stucture_globale(&h);
+    ASSERT_EQ(l_type(r), 9);
+    ASSERT_EQ(l_type(o), 19);
+    const auto hr2 = record(r), ho2 = record(o);
+    EXPECT_EQ(hr2.ent, hr.ent);
+    EXPECT_EQ(hr2.dou, hr.dou);
+    EXPECT_EQ(hr2.pnt, hr.pnt);
+    EXPECT_EQ(ho2.ent, ho.ent);
+    ASSERT_EQ(hr2.tri.size(), 2u);
+    EXPECT_EQ(hr2.tri[0].p0, p1);
+    EXPECT_EQ(coords(r), cr);
+    const double moved[3] = {0, 0, 0};
+    e_tabfca(3, 1, moved, p1);
+    ASSERT_EQ(exec_rectanglegeom(223, r), 0);
+    ASSERT_EQ(exec_rectanglegeom_new(289, o), 0);
+    EXPECT_NE(coords(r), cr);
+    const double back[3] = {1, 2, 0};
+    e_tabfca(3, 1, back, p1);
+    ASSERT_EQ(exec_rectanglegeom(223, r), 0);
+    ASSERT_EQ(exec_rectanglegeom_new(289, o), 0);
+    EXPECT_EQ(coords(r), cr);
+    EXPECT_EQ(coords(o), co);
+}
+
 }  // namespace
