@@ -15,7 +15,10 @@
 #include "ba_msg.h"
 #include "ba_trc.h"
 #include "bd_cpy.h"
+#include "ge_pol.h"
 #include "ge_rec.h"
+#include "ba_mem.h"
+#include "bd_loc.h"
 #include "gr_ent.h"
 #include "io_fer.h"
 #include "io_fic.h"
@@ -520,6 +523,48 @@ TEST_F(RectMonitor, StateFunctions)
     rstate[143] = 12;
     EXPECT_EQ(reinjecte_state_rectangle_oblong(o), 3200);
     EXPECT_EQ(record(o).dou[0], 7) << "with a value element nothing is written";
+}
+
+// The break command: a click on the polygon's first vertex is refused (message 309) and the
+// command asks again; a
+// click on vertex 1 of four makes a segment and a polygon of three vertices, deletes the source
+// and records the undo; the pieces are drawn.
+TEST_F(RectMonitor, BreakCommandOnAClickedVertex)
+{
+    const int px[4] = {100, 250, 250, 100}, py[4] = {100, 100, 250, 250};
+    double* v = static_cast<double*>(mallocC(24 * 4));
+    for (int i = 0; i < 4; i++) {
+        attendu(px[i], py[i], &v[3 * i], &v[3 * i + 1]);
+        v[3 * i + 2] = 0;
+    }
+    const int src = element(4, {v[0], v[1], 0, v[6], v[7], 0});
+    e_adrelt(3, 4, v, src);
+    e_visu(src);
+    redessine_c(fen_, 0);
+    settle();
+    const int r = joue([&] { return cassepolygone(295, 0); }, [&] {
+        clique(px[0], py[0]);
+        pause();
+        pause();
+        clique(px[1], py[1]);
+    });
+    // The first click was refused: the pieces break at vertex 1.
+    EXPECT_EQ(r, 295);
+    EXPECT_FALSE(valid_elt(src));
+    const int a = src + 1, b = src + 2;
+    ASSERT_TRUE(valid_elt(a) && valid_elt(b));
+    EXPECT_EQ(l_type(a), 2);
+    EXPECT_EQ(l_type(b), 4);
+    int32_t m = 0;
+    double* w = nullptr;
+    l_adrelt(3, &m, &w, b);
+    EXPECT_EQ(m, 3);
+    EXPECT_EQ(record(a).ent[0], 3383);
+    double ratio = 0;
+    l_dou_his(6, &ratio, a);
+    EXPECT_EQ(ratio, 0.25);
+    EXPECT_EQ(noel_dmoins, a);
+    EXPECT_EQ(nofo_dmoins, 158);
 }
 
 }  // namespace
