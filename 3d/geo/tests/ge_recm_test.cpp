@@ -392,7 +392,9 @@ TEST_F(SmallRectMonitor, FailedPieceRemovesEveryPiece)
     EXPECT_EQ(r, 0);
     EXPECT_EQ(erreurs_, 1);
     for (int e = 0; !fin_elt(e); e++) {
-        if (l_type(e) == 9 || l_type(e) == 2) EXPECT_FALSE(valid_elt(e)) << e;
+        if (l_type(e) == 9 || l_type(e) == 2) {
+            EXPECT_FALSE(valid_elt(e)) << e;
+        }
     }
     EXPECT_EQ(nofo_dmoins, 0);
     compact_elt();
