@@ -292,6 +292,52 @@ TEST_F(RectMonitor, TypedValuesAndPanelValues)
     EXPECT_EQ(coords(n), (std::vector<double>{0, -5, 0, 30, 5, 0, 30, -5, 0}));
 }
 
+// The oblong in the three-point mode (typed height: 3440) and in the centred mode (3700, radius
+// half the second side), and modifying an oblong keeps it an oblong.
+TEST_F(RectMonitor, OblongModes)
+{
+    istate[232] = 1;
+    int r = joue([&] { return rectanglegeom(228, 0); }, [&] {
+        saisit("0;0");
+        pause();
+        saisit("20;0");
+        pause();
+        saisit("6");
+    });
+    EXPECT_EQ(r, 228);
+    const int n = dernier_elt();
+    EXPECT_EQ(l_type(n), 19);
+    EXPECT_EQ(record(n).ent[0], 3440);
+    EXPECT_EQ(coords(n), (std::vector<double>{0, 0, 0, 20, 6, 0, 20, 0, 0}));
+
+    istate[232] = 3;
+    rstate[221] = 0, rstate[142] = 20, rstate[143] = 6;
+    r = joue([&] { return rectanglegeom(228, 0); }, [&] { saisit("0;0"); });
+    EXPECT_EQ(r, 228);
+    const int o = dernier_elt();
+    EXPECT_EQ(l_type(o), 19);
+    const auto h = record(o);
+    EXPECT_EQ(h.ent[0], 3700);
+    EXPECT_EQ(h.dou[0], 3);
+    const auto p = coords(o);
+    const std::vector<double> want = {-10, -3, 0, 10, 3, 0, 10, -3, 0};
+    for (int k = 0; k < 9; k++) EXPECT_NEAR(p[k], want[k], 1e-9) << k;
+
+    istate[232] = 2;
+    r = joue([&] { return rectanglemodif(9072, n); }, [&] {
+        saisit("0;0");
+        pause();
+        saisit("0;30");
+        pause();
+        saisit("4");
+    });
+    EXPECT_EQ(r, 9072);
+    EXPECT_EQ(l_type(n), 19);
+    EXPECT_EQ(record(n).ent[0], 3440);
+    EXPECT_NEAR(coords(n)[6], 0, 1e-9);
+    EXPECT_NEAR(coords(n)[7], 30, 1e-9);
+}
+
 // The two-corner rectangle's third input: a pick on an arc is asked again, one on a segment is
 // taken and the segment becomes the value element giving the direction.
 TEST_F(RectMonitor, DirectionPickedOnASegment)
