@@ -105,9 +105,28 @@ TEST_F(Polygon, BrokenPiecesFollowTheirSource)
     EXPECT_EQ(sommets(a), xyz({0, 0, 1, 0, 2, 0}));
     EXPECT_EQ(sommets(b).size(), 3u * 6);
     EXPECT_EQ(sommets(b)[0], 2);
-    // The source deleted stays readable; without existence it is gone.
+    // The source deleted stays readable, and the piece is not deleted with it.
     ASSERT_EQ(sup_bdd_elt(src), 1);
     ASSERT_EQ(exec_cassepolygone(296, b), 0);
+    EXPECT_TRUE(valid_elt(b));
+    // A source re-executed with only three vertices: both pieces keep two vertices at least,
+    // broken at its one inner vertex.
+    {
+        int32_t m = 0;
+        double* v = nullptr;
+        l_adrelt(3, &m, &v, src);
+        e_adrelt(3, 0, nullptr, src);
+        freeC(v, (unsigned)(24 * m));
+        const std::vector<double> trois = xyz({0, 0, 5, 0, 5, 5});
+        double* w = static_cast<double*>(mallocC(24 * 3));
+        std::copy(trois.begin(), trois.end(), w);
+        e_adrelt(3, 3, w, src);
+        const int late = piece(src, 1, 0.9);
+        EXPECT_EQ(l_type(late), 2);
+        EXPECT_EQ(coords(late), xyz({5, 0, 5, 5}));
+        ASSERT_EQ(exec_cassepolygone(296, a), 0);
+        EXPECT_EQ(coords(a), xyz({0, 0, 5, 0}));
+    }
     a_exis(src);
     a_exis(b);
     const std::string before = state();
