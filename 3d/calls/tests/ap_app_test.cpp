@@ -47,7 +47,9 @@ constexpr bool E = true, A = false;
 // The curve options (20050 to 20057) are written: CurveOptionsAndTheirInitialisers runs them.
 // The point commands and their executor (202 to 206, 237, 30511, 30513, 9060 to 9063, 9093) and
 // the re-execution commands (9200 to 9203) are written and need a piece and a window: the
-// geometry library's tests run them.
+// geometry library's tests run them. So are the rectangle, oblong and polygon commands and
+// executors (223, 224, 228, 267, 268, 289, 295, 296, 30530, 30531, 9071, 9072) and the executors
+// of pieces, unlimited and re-passed elements (242, 243, 246).
 
 TEST_F(CallTables, EveryRowAtItsBoundaries)
 {
@@ -61,16 +63,15 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 216, "bissectgeom", E}, {GEO, 217, "exec_chanfr_geom", A},
         {GEO, 218, "chanfreingeom", E}, {GEO, 219, "chanfreingeom", E},
         {GEO, 220, "exec_conge_geom", A}, {GEO, 221, "congegeom", E}, {GEO, 222, "congegeom", E},
-        {GEO, 223, "exec_rectanglegeom", A}, {GEO, 224, "rectanglegeom", E},
         {GEO, 225, "exec_miroirgeom", A}, {GEO, 226, "miroirgeom", E}, {GEO, 227, "miroirgeom", E},
-        {GEO, 228, "rectanglegeom", E}, {GEO, 229, "segmentgeom", E},
+        {GEO, 229, "segmentgeom", E},
         {GEO, 230, "exec_cerclegeom", A}, {GEO, 231, "cerclegeom", E},
         {GEO, 232, "exec_arcgeom", A}, {GEO, 233, "arcgeom", E}, {GEO, 234, "exec_arc3geom", A},
         {GEO, 235, "arc3geom", E}, {GEO, 236, "arc3geom", E},
         {GEO, 238, "segmentfichier", E}, {GEO, 239, "segmentgeom", E},
-        {GEO, 240, "lim_2_illim", E}, {GEO, 241, "repassage", E}, {GEO, 242, "exec_repassage", A},
-        {GEO, 243, "exec_lim_illim", A}, {GEO, 244, "exec_lim_elt", A},
-        {GEO, 245, "illim_2_lim", E}, {GEO, 246, "exec_illim_lim", A},
+        {GEO, 240, "lim_2_illim", E}, {GEO, 241, "repassage", E},
+        {GEO, 244, "exec_lim_elt", A},
+        {GEO, 245, "illim_2_lim", E},
         {GEO, 247, "plan_inter_plan_geom", E}, {GEO, 248, "exec_plan_inter_plan_geom", A},
         {GEO, 249, "projection_elt_plan", E}, {GEO, 250, nullptr, A},
         {GEO, 251, "exec_boucle_geom", A}, {GEO, 252, "bouclegeom", E},
@@ -78,15 +79,14 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 258, "point_a_point_geom", E}, {GEO, 259, "exec_dep_geo", A},
         {GEO, 260, "cree_dep_geo", E}, {GEO, 261, nullptr, E}, {GEO, 262, nullptr, A},
         {GEO, 263, nullptr, A}, {GEO, 264, "congegeom", E}, {GEO, 265, "chge_plan_ref_geom", E},
-        {GEO, 266, nullptr, A}, {GEO, 267, "rectanglegeom", E}, {GEO, 268, "rectanglegeom", E},
+        {GEO, 266, nullptr, A},
         {GEO, 269, nullptr, A}, {GEO, 271, nullptr, A}, {GEO, 272, "stretchinggeom", E},
         {GEO, 273, "exec_stretchinggeom", A}, {GEO, 274, "stretchinggeom", E},
         {GEO, 275, nullptr, E}, {GEO, 276, nullptr, A}, {GEO, 286, nullptr, A},
         {GEO, 287, "hachure_geom_new", E}, {GEO, 288, "exec_hachure_geom_new", A},
-        {GEO, 289, "exec_rectanglegeom_new", A}, {GEO, 290, "stretchinggeom_dynamique", E},
+        {GEO, 290, "stretchinggeom_dynamique", E},
         {GEO, 291, "cree_cnt_geo", E}, {GEO, 292, nullptr, E},
         {GEO, 293, "deplace_prof_sur_prof", E}, {GEO, 294, nullptr, E},
-        {GEO, 295, "cassepolygone", E}, {GEO, 296, "exec_cassepolygone", A},
         {GEO, 297, "exec_arc2centregeom", A}, {GEO, 298, "arc2centregeom", E},
         {GEO, 299, nullptr, E}, {GEO, 300, nullptr, A},
         // Module 4 is measurement: items 0 to 12 only, no bracket.
@@ -145,7 +145,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 30518, "hachure_profil", E}, {GEO, 30519, "hachure_2elements", E},
         {GEO, 30520, "hachure_intersection", E}, {GEO, 30521, "hachure_repasse", E},
         {GEO, 30522, "hachure_repasse", E}, {GEO, 30523, nullptr, E}, {GEO, 30529, nullptr, E},
-        {GEO, 30530, "exec_polygone", A}, {GEO, 30531, "exec_polygone", A},
         {GEO, 30532, nullptr, E}, {GEO, 30599, nullptr, E}, {GEO, 30600, nullptr, A},
 
         // Dimensions: the item alone counts.
@@ -229,7 +228,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {EXE, 9064, "droitemodif", A}, {EXE, 9065, "segmentmodif", A},
         {EXE, 9066, "mediatmodif", A}, {EXE, 9067, "bissectmodif", A},
         {EXE, 9068, "cerclemodif", A}, {EXE, 9069, "arcmodif", A}, {EXE, 9070, "arc3modif", A},
-        {EXE, 9071, "rectanglemodif", A}, {EXE, 9072, "rectanglemodif", A},
         {EXE, 9073, "blocmodif", A}, {EXE, 9074, "cote_lin_modif", A},
         {EXE, 9075, "cote_lin_modif", A}, {EXE, 9076, "cote_diam_conge_modif", A},
         {EXE, 9077, "cote_diam_conge_modif", A}, {EXE, 9078, "cote_angle_modif", A},

@@ -35,8 +35,9 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         // run them through this dispatcher. The layers command (119) is written too; the base
         // library's tests show what it opens. The piece rotations (76, 30050) are written and wait
         // for a pick and the keypad: the base library's tests drive them. The re-execution
-        // commands (9200 to 9203) are written and wait for bounds, picks and colour keys: the
-        // geometry library's tests drive them.
+        // commands (9200 to 9203) are written and wait for bounds, picks and colour keys, the
+        // rectangle and oblong commands (224, 228, 267, 268) for picks: the geometry library's
+        // tests drive them.
         {-100, nullptr}, {-99, nullptr}, {-1, nullptr}, {0, nullptr},
         {3, nullptr}, {17, nullptr},
         {33, nullptr}, {34, nullptr}, {35, nullptr}, {55, nullptr},
@@ -45,7 +46,7 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {107, "appel_usinages"}, {117, nullptr}, {118, "appel_usinages"}, {119, nullptr},
         {200, "profondeurgeom"}, {261, nullptr},
         {262, "appel_usinages"}, {263, "appel_usinages"}, {264, "congegeom"},
-        {268, "rectanglegeom"}, {269, "appel_usinages"}, {271, "appel_usinages"},
+        {269, "appel_usinages"}, {271, "appel_usinages"},
         {272, "stretchinggeom"}, {278, nullptr}, {279, "appel_usinages"}, {286, "appel_usinages"},
         {287, "hachure_geom_new"}, {299, nullptr}, {300, nullptr}, {301, "exec_plan"},
         {349, nullptr}, {350, nullptr}, {399, nullptr}, {400, nullptr}, {411, "mesure_date_heure"},
