@@ -17,7 +17,7 @@
 #include "bd_eta.h"
 #include "bd_loc.h"
 #include "bdd.h"
-#include "ge_interim_37c.h"
+#include "ge_pro.h"
 #include "ge_pts.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "ba_trc.h"
 #include "bd_olg.h"
 #include "bdd.h"
-#include "ge_interim_37c.h"
+#include "ge_prj.h"
 #include "ge_lim.h"
 #include "ge_pts.h"
 #include "ge_tra.h"
