@@ -46,7 +46,8 @@ constexpr Entree GEO = appel_geo, COT = appel_cot, TEX = appel_tex, MAN = appel_
 constexpr bool E = true, A = false;
 // The curve options (20050 to 20057) are written: CurveOptionsAndTheirInitialisers runs them.
 // The point commands and their executor (202 to 206, 237, 30511, 30513, 9060 to 9063, 9093) are
-// written and need a piece and a window: the geometry library's tests run them.
+// written and need a piece and a window: the geometry library's tests run them, as they run the
+// circle and arc executors (230, 232).
 
 TEST_F(CallTables, EveryRowAtItsBoundaries)
 {
@@ -63,8 +64,8 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 223, "exec_rectanglegeom", A}, {GEO, 224, "rectanglegeom", E},
         {GEO, 225, "exec_miroirgeom", A}, {GEO, 226, "miroirgeom", E}, {GEO, 227, "miroirgeom", E},
         {GEO, 228, "rectanglegeom", E}, {GEO, 229, "segmentgeom", E},
-        {GEO, 230, "exec_cerclegeom", A}, {GEO, 231, "cerclegeom", E},
-        {GEO, 232, "exec_arcgeom", A}, {GEO, 233, "arcgeom", E}, {GEO, 234, "exec_arc3geom", A},
+        {GEO, 231, "cerclegeom", E},
+        {GEO, 233, "arcgeom", E}, {GEO, 234, "exec_arc3geom", A},
         {GEO, 235, "arc3geom", E}, {GEO, 236, "arc3geom", E},
         {GEO, 238, "segmentfichier", E}, {GEO, 239, "segmentgeom", E},
         {GEO, 240, "lim_2_illim", E}, {GEO, 241, "repassage", E}, {GEO, 242, "exec_repassage", A},
