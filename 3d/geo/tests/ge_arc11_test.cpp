@@ -1,0 +1,445 @@
+// Circle and arc records: what the writers store, what re-execution computes from the record
+// against the test's own constructions on moved references, how a failed re-execution leaves
+// the element, the dispatcher's way in, and a piece saved, read back and recomputed.
+#include "ge_screen.h"
+
+#include <algorithm>
+#include <random>
+#include <set>
+
+#include "ap_app.h"
+#include "ba_svc.h"
+#include "bd_pla.h"
+#include "ge_ecr_arc.h"
+#include "ge_poi.h"
+
+namespace {
+
+using getest::coords;
+using getest::record;
+using LD = long double;
+
+class CircleRecord : public getest::Screen {
+protected:
+    static int circle(double cx, double cy, double z, double r)
+    {
+        return element(6, {cx, cy + r, z, cx, cy + r, z, cx, cy, z});
+    }
+    static void move_circle(int n, double cx, double cy, double z, double r)
+    {
+        const double f[9] = {cx, cy + r, z, cx, cy + r, z, cx, cy, z};
+        e_tabfca(3, 3, f, n);
+    }
+    static void move(int n, std::vector<double> p) { e_tabfca(3, int32_t(p.size() / 3), p.data(), n); }
+};
+
+// A circle record in plane 0; its number.
+int cercle(int typdef, int balt, int p0, int p1, int m0, int m1, std::vector<double> pt1, int p2,
+           int p3, int m2, int m3, std::vector<double> pt2, double rayon)
+{
+    int n = MAXELT_gen;
+    pt1.resize(3);
+    pt2.resize(3);
+    EXPECT_EQ(ecrit_cerclegeom(1, typdef, 3, 7, 2, 5, 4, 0, balt, p0, p1, p2, p3, m0, m1, m2, m3,
+                               pt1.data(), pt2.data(), rayon, &n),
+              0);
+    return n;
+}
+
+int arc(int typdef, int type, int sens, int balt, int p0, int m0, std::vector<double> pt0, int p2,
+        int m2, std::vector<double> pt1, int p4, int m4, int m5, int m6, double rayon)
+{
+    int n = MAXELT_gen;
+    pt0.resize(3);
+    pt1.resize(3);
+    EXPECT_EQ(ecrit_arcgeom(1, typdef, type, 3, 7, 2, 5, 4, 0, balt, sens, p0, -1, p2, -1, p4, m0,
+                            0, m2, 0, m4, m5, m6, pt0.data(), pt1.data(), rayon, &n),
+              0);
+    return n;
+}
+
+void expect_no_self_reference(int n)
+{
+    for (const TRIPLET& t : record(n).tri) {
+        EXPECT_NE(std::abs(t.p0), n);
+        EXPECT_NE(std::abs(t.p1), n);
+    }
+}
+
+// The writers store the head, the reference records (elements and modes only when given),
+// the modifiers, the radius and the attributes; an absent reference is no element, which is
+// never the element written.
+TEST_F(CircleRecord, WritersStoreTheRecordsAsGiven)
+{
+    const int s = segment(0, 0, 0, 10, 0, 0), t = segment(5, -5, 0, 5, 5, 0);
+    const int k = circle(1, 2, 0, 3);
+    struct Case {
+        int typdef, p0, p1, m0, m1, p2, p3, m2, m3;
+    } cases[] = {
+        {1600, -1, -1, 4, 4, -1, -1, 4, 4},      {1650, s, t, 1, -1, -1, -1, 0, 0},
+        {1644, k, -1, 2, 0, k, -1, -1, 0},       {1635, s, -1, 0, 0, s, t, -1, 1},
+        {1600, MAXELT_gen, -1, 3, 0, -1, MAXELT_gen, 0, 3},
+    };
+    for (const auto& c : cases) {
+        const int n = cercle(c.typdef, 3, c.p0, c.p1, c.m0, c.m1, {1.5, 2.5, 3.5}, c.p2, c.p3,
+                             c.m2, c.m3, {4.5, 5.5, 6.5}, 7.25);
+        ASSERT_LT(n, MAXELT_gen);
+        const auto h = record(n);
+        EXPECT_EQ(h.ent, (std::vector<int>{c.typdef, 230, 2}));
+        ASSERT_EQ(h.tri.size(), 2u);
+        const TRIPLET &a = h.tri[0], &b = h.tri[1];
+        EXPECT_EQ(a.p0, c.p0 >= 0 ? c.p0 : MAXELT_gen) << c.typdef;
+        EXPECT_EQ(a.m0, c.p0 >= 0 ? c.m0 : 0) << c.typdef;
+        EXPECT_EQ(a.p1, c.p1 >= 0 ? c.p1 : MAXELT_gen) << c.typdef;
+        EXPECT_EQ(a.m1, c.p1 >= 0 ? c.m1 : 0) << c.typdef;
+        EXPECT_EQ(b.p0, c.p2 >= 0 ? c.p2 : MAXELT_gen) << c.typdef;
+        EXPECT_EQ(b.m0, c.p2 >= 0 ? c.m2 : 0) << c.typdef;
+        EXPECT_EQ(b.p1, c.p3 >= 0 ? c.p3 : MAXELT_gen) << c.typdef;
+        EXPECT_EQ(b.m1, c.p3 >= 0 ? c.m3 : 0) << c.typdef;
+        EXPECT_EQ(std::vector<double>(a.pt, a.pt + 3), (std::vector<double>{1.5, 2.5, 3.5}));
+        EXPECT_EQ(std::vector<double>(b.pt, b.pt + 3), (std::vector<double>{4.5, 5.5, 6.5}));
+        EXPECT_EQ(h.mod, (std::vector<int>{0, 3}));
+        EXPECT_EQ(h.dou, (std::vector<double>{7.25}));
+        EXPECT_TRUE(h.pnt.empty());
+        EXPECT_EQ(l_type(n), 6);
+        EXPECT_EQ(l_trait(n), 3);
+        EXPECT_EQ(l_couche(n), 7);
+        EXPECT_EQ(l_ngda(n), 2);
+        EXPECT_EQ(l_groupe(n), 5);
+        EXPECT_EQ(l_color(n), 4);
+        EXPECT_EQ(l_plan(n), 0);
+        EXPECT_EQ(coords(n), std::vector<double>{}) << "the writer computes no geometry";
+        expect_no_self_reference(n);
+    }
+    struct ArcCase {
+        int typdef, type, sens, p0, m0, p2, m2, p4, m4, m5, m6;
+    } arcs[] = {
+        {1800, 3, 1, -1, 5, -1, 5, -1, 1, -1, 1},
+        {1834, 6, 0, s, 2, k, 1, -1, -1, 1, -1},
+        {1944, 3, 1, k, 0, k, 0, k, 1, 1, 1},
+        {1833, 3, 0, s, 0, t, 0, MAXELT_gen, -1, -1, -1},
+    };
+    for (const auto& c : arcs) {
+        const int n = arc(c.typdef, c.type, c.sens, 2, c.p0, c.m0, {1, 2, 3}, c.p2, c.m2, {4, 5, 6},
+                          c.p4, c.m4, c.m5, c.m6, 9.5);
+        const auto h = record(n);
+        EXPECT_EQ(h.ent, (std::vector<int>{c.typdef, 232, 3}));
+        ASSERT_EQ(h.tri.size(), 3u);
+        EXPECT_EQ(h.tri[0].p0, c.p0 >= 0 ? c.p0 : MAXELT_gen);
+        EXPECT_EQ(h.tri[0].m0, c.p0 >= 0 ? c.m0 : 0);
+        EXPECT_EQ(h.tri[1].p0, c.p2 >= 0 ? c.p2 : MAXELT_gen);
+        EXPECT_EQ(h.tri[1].m0, c.p2 >= 0 ? c.m2 : 0);
+        EXPECT_EQ(h.tri[2].p0, c.p4 >= 0 ? c.p4 : MAXELT_gen);
+        EXPECT_EQ(h.tri[2].m0, c.m4) << "the solution modifiers are always written";
+        EXPECT_EQ(h.tri[2].m1, c.m5);
+        EXPECT_EQ(h.tri[2].p1, MAXELT_gen);
+        EXPECT_EQ(std::vector<double>(h.tri[2].pt, h.tri[2].pt + 3), (std::vector<double>{0, 0, 0}));
+        EXPECT_EQ(h.mod, (std::vector<int>{c.m6, 2}));
+        EXPECT_EQ(h.dou, (std::vector<double>{9.5}));
+        EXPECT_EQ(l_type(n), c.type);
+        EXPECT_EQ(l_sarc(n) != 0, c.sens != 0);
+        expect_no_self_reference(n);
+    }
+}
+
+// Rewriting keeps the element number, appends nothing and releases the old references.
+TEST_F(CircleRecord, RewritingKeepsTheElement)
+{
+    const int s = segment(0, 0, 0, 10, 0, 0);
+    const int n = cercle(1630, 0, s, -1, 0, 0, {}, -1, -1, 0, 0, {1, 1, 0}, 0);
+    EXPECT_EQ(l_compt(s), 1);
+    const int last = dernier_elt();
+    int m = n;
+    double p[3] = {3, 4, 0}, q[3] = {0, 0, 0};
+    ASSERT_EQ(ecrit_cerclegeom(0, 1600, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, 0, 0, 0, 0, p, q, 2, &m), 0);
+    EXPECT_EQ(m, n);
+    EXPECT_EQ(dernier_elt(), last);
+    EXPECT_EQ(record(n).ent[0], 1600);
+    EXPECT_EQ(l_compt(s), 0);
+    ASSERT_EQ(exec_cerclegeom(230, n), 0);
+    EXPECT_EQ(coords(n), (std::vector<double>{3, 6, 0, 3, 6, 0, 3, 4, 0}));
+    // The arc writer likewise, its direction flag following isens.
+    m = arc(1800, 3, 1, 0, -1, 0, {0, 0, 0}, -1, 0, {2, 0, 0}, -1, 1, 1, 1, 5);
+    const int a = m;
+    ASSERT_EQ(ecrit_arcgeom(0, 1800, 3, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, -1, 0, 0, 0, 0, 1, 1,
+                            1, p, q, 5, &m),
+              0);
+    EXPECT_EQ(m, a);
+    EXPECT_EQ(l_sarc(a), 0);
+}
+
+class FullCircleDatabase : public CircleRecord {
+protected:
+    std::string limits() const override { return "MAXELT 14\n"; }
+};
+
+// No room: 6, *noelt the element limit, nothing changed.
+TEST_F(FullCircleDatabase, WritersGiveSixAndChangeNothing)
+{
+    while (aj_bdd_elt() > 0) {
+    }
+    const std::string before = state();
+    double p[3] = {1, 2, 3};
+    int n = 3;
+    EXPECT_EQ(ecrit_cerclegeom(1, 1600, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, 0, 0, 0, 0, p, p, 1, &n), 6);
+    EXPECT_EQ(n, MAXELT_gen);
+    n = 3;
+    EXPECT_EQ(ecrit_arcgeom(1, 1800, 3, 0, 0, 0, 0, 0, 0, 0, 1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 1, 1, 1,
+                            p, p, 1, &n),
+              6);
+    EXPECT_EQ(n, MAXELT_gen);
+    EXPECT_TRUE(state() == before);
+}
+
+struct P2 {
+    LD x, y;
+};
+LD len(LD x, LD y) { return std::sqrt(x * x + y * y); }
+// Distance from (px, py) to the unlimited line through a and b.
+LD dist_line(const double* a, const double* b, LD px, LD py)
+{
+    const LD dx = LD(b[0]) - a[0], dy = LD(b[1]) - a[1];
+    return std::fabs(dx * (py - a[1]) - dy * (px - a[0])) / len(dx, dy);
+}
+
+void expect_circle(int n, LD cx, LD cy, LD z, LD r, const std::string& what)
+{
+    const auto f = coords(n);
+    ASSERT_EQ(f.size(), 9u) << what;
+    const LD want[9] = {cx, cy + r, z, cx, cy + r, z, cx, cy, z};
+    for (int i = 0; i < 9; i++)
+        EXPECT_NEAR(f[i], double(want[i]), 1e-9 * (1 + std::fabs(double(want[i])))) << what << " value " << i;
+}
+
+// Every variant of the circle record, written once on references that are then moved at
+// random; each re-execution is compared with the construction computed here: the centre (a
+// typed point, a point element, a crossing, an extremity, a circle's centre), the radius
+// (typed, through a point, tangent to a line, equal to or tangent to a circle, concentric
+// offset) and the altitude.
+TEST_F(CircleRecord, ReexecutionFollowsMovedReferences)
+{
+    std::mt19937 rng(1610);
+    std::uniform_real_distribution<double> u(-100, 100), ur(2, 40), uz(-20, 20);
+    const int p = point(0, 0, 0), s = segment(0, 0, 0, 1, 0, 0), t = segment(0, 0, 0, 0, 1, 0);
+    const int k = circle(0, 0, 0, 1), k2 = circle(5, 5, 0, 1);
+    const double c0[3] = {11, -7, 3};
+    const double typed = 6.5, offset = 1.75, polar[3] = {30, 40, -2};
+    struct Case {
+        const char* what;
+        int typdef, p0, p1, m0, m1, p2, p3, m2, m3, balt;
+    };
+    const Case cases[] = {
+        {"typed centre and radius", 1600, -1, -1, 0, 0, -1, -1, 0, 0, 0},
+        {"polar centre", 1610, -1, -1, 0, 0, -1, -1, 0, 0, 0},
+        {"point element centre", 1620, p, -1, 0, 0, -1, -1, 0, 0, 0},
+        {"crossing centre", 1650, s, t, 1, 1, -1, -1, 0, 0, 0},
+        {"extremity centre", 1660, s, -1, 2, 0, -1, -1, 0, 0, 0},
+        {"through a point element", 1602, -1, -1, 0, 0, p, -1, 1, 0, 0},
+        {"through a crossing", 1605, -1, -1, 0, 0, s, t, 1, 1, 0},
+        {"through an extremity", 1606, -1, -1, 0, 0, s, -1, 1, 0, 0},
+        {"tangent to a line", 1603, -1, -1, 0, 0, t, -1, 0, 0, 0},
+        {"radius of a circle", 1604, -1, -1, 0, 0, k, -1, 0, 0, 0},
+        {"point element centre, radius of a circle", 1624, p, -1, 0, 0, k, -1, 0, 0, 0},
+        {"line then typed centre", 1630, s, -1, 0, 0, -1, -1, 0, 0, 0},
+        {"line then point element centre", 1632, s, -1, 0, 0, p, -1, 0, 0, 0},
+        {"line then crossing centre", 1635, s, -1, 0, 0, s, t, 1, 1, 0},
+        {"line then extremity centre", 1636, s, -1, 0, 0, t, -1, 2, 0, 0},
+        {"concentric offset", 1640, k, -1, 0, 0, -1, -1, 0, 0, 0},
+        {"concentric through a point", 1642, k, -1, 0, 0, p, -1, 1, 0, 0},
+        {"concentric tangent to a line", 1643, k, -1, 0, 0, s, -1, 0, 0, 0},
+        {"concentric near tangent", 1644, k, -1, 0, 0, k2, -1, 1, 0, 0},
+        {"concentric far tangent", 1644, k, -1, 0, 0, k2, -1, -1, 0, 0},
+        {"concentric through an extremity", 1646, k, -1, 0, 0, t, -1, 1, 0, 0},
+        {"first altitude", 1602, -1, -1, 0, 0, p, -1, 1, 0, 1},
+        {"second altitude", 1660, s, -1, 2, 0, -1, -1, 0, 0, 3},
+        {"second altitude ignored for a circle", 1644, k, -1, 0, 0, k2, -1, 1, 0, 2},
+    };
+    std::vector<int> rec;
+    for (const auto& c : cases) {
+        std::vector<double> pt1(c0, c0 + 3), pt2 = {-4, 9, -6};
+        if (c.typdef == 1610) pt1.assign(polar, polar + 3);
+        const double rayon = c.typdef == 1640 ? offset : typed;
+        const int n = cercle(c.typdef, c.balt, c.p0, c.p1, c.m0, c.m1,
+                             c.typdef == 1630 ? std::vector<double>{} : pt1, c.p2, c.p3, c.m2, c.m3,
+                             c.typdef == 1630 ? pt1 : pt2, rayon);
+        rec.push_back(n);
+        expect_no_self_reference(n);
+    }
+    for (int iter = 0; iter < 30; iter++) {
+        // The references moved: each flat at a height of its own.
+        const double P[3] = {u(rng), u(rng), uz(rng)};
+        const double S0[3] = {u(rng), u(rng), uz(rng)}, S1[3] = {u(rng), u(rng), S0[2]};
+        const double T0[3] = {u(rng), u(rng), S0[2]}, T1[3] = {u(rng), u(rng), S0[2]};
+        const double K[4] = {u(rng), u(rng), uz(rng), ur(rng)}, K2[4] = {u(rng), u(rng), uz(rng), ur(rng)};
+        const LD ux = LD(S1[0]) - S0[0], uy = LD(S1[1]) - S0[1], vx = LD(T1[0]) - T0[0],
+                 vy = LD(T1[1]) - T0[1];
+        const LD det = ux * vy - uy * vx;
+        if (std::fabs(double(det)) < 50) continue;
+        move(p, {P[0], P[1], P[2]});
+        move(s, {S0[0], S0[1], S0[2], S1[0], S1[1], S1[2]});
+        move(t, {T0[0], T0[1], T0[2], T1[0], T1[1], T1[2]});
+        move_circle(k, K[0], K[1], K[2], K[3]);
+        move_circle(k2, K2[0], K2[1], K2[2], K2[3]);
+        const LD a = ((LD(T0[0]) - S0[0]) * vy - (LD(T0[1]) - S0[1]) * vx) / det;
+        const P2 X = {S0[0] + a * ux, S0[1] + a * uy};
+        const LD pr = polar[0], pa = LD(polar[1]) * M_PI / 180;
+        const LD dk = len(LD(K2[0]) - K[0], LD(K2[1]) - K[1]);
+        struct Want {
+            LD cx, cy, z, r;
+        };
+        const Want want[] = {
+            {c0[0], c0[1], c0[2], typed},
+            {pr * std::cos(pa), pr * std::sin(pa), polar[2], typed},
+            {P[0], P[1], P[2], typed},
+            {X.x, X.y, S0[2], typed},
+            {S1[0], S1[1], S1[2], typed},
+            {c0[0], c0[1], P[2], len(P[0] - LD(c0[0]), P[1] - LD(c0[1]))},
+            {c0[0], c0[1], S0[2], len(X.x - c0[0], X.y - c0[1])},
+            {c0[0], c0[1], S0[2], len(S0[0] - LD(c0[0]), S0[1] - LD(c0[1]))},
+            {c0[0], c0[1], T0[2], dist_line(T0, T1, c0[0], c0[1])},
+            {c0[0], c0[1], c0[2], K[3]},
+            {P[0], P[1], P[2], K[3]},
+            {c0[0], c0[1], c0[2], dist_line(S0, S1, c0[0], c0[1])},
+            {P[0], P[1], P[2], dist_line(S0, S1, P[0], P[1])},
+            {X.x, X.y, S0[2], dist_line(S0, S1, X.x, X.y)},
+            {T1[0], T1[1], T1[2], dist_line(S0, S1, T1[0], T1[1])},
+            {K[0], K[1], K[2], K[3] + offset},
+            {K[0], K[1], P[2], len(P[0] - LD(K[0]), P[1] - LD(K[1]))},
+            {K[0], K[1], S0[2], dist_line(S0, S1, K[0], K[1])},
+            {K[0], K[1], K[2], std::fabs(dk - K2[3])},
+            {K[0], K[1], K[2], dk + K2[3]},
+            {K[0], K[1], T0[2], len(T0[0] - LD(K[0]), T0[1] - LD(K[1]))},
+            {c0[0], c0[1], c0[2], len(P[0] - LD(c0[0]), P[1] - LD(c0[1]))},
+            {S1[0], S1[1], -6, typed},
+            {K[0], K[1], K[2], std::fabs(dk - K2[3])},
+        };
+        static_assert(std::size(want) == std::size(cases));
+        for (size_t i = 0; i < std::size(cases); i++) {
+            const std::string what = std::string(cases[i].what) + " case " + std::to_string(iter);
+            if (want[i].r < 0.01) continue;
+            ASSERT_EQ(exec_cerclegeom(230, rec[i]), 0) << what;
+            EXPECT_NE(l_exis(rec[i]), 0) << what;
+            expect_circle(rec[i], want[i].cx, want[i].cy, want[i].z, want[i].r, what);
+        }
+    }
+}
+
+// The cases the record's rules single out.
+TEST_F(CircleRecord, SingledOutCases)
+{
+    // A typed centre with its altitude; a polar centre.
+    int n = cercle(1600, 1, -1, -1, 0, 0, {1, 2, 5}, -1, -1, 0, 0, {}, 10);
+    ASSERT_EQ(exec_cerclegeom(230, n), 0);
+    EXPECT_EQ(coords(n), (std::vector<double>{1, 12, 5, 1, 12, 5, 1, 2, 5}));
+    n = cercle(1610, 0, -1, -1, 0, 0, {10, 90, 0}, -1, -1, 0, 0, {}, 1);
+    ASSERT_EQ(exec_cerclegeom(230, n), 0);
+    expect_circle(n, 0, 10, 0, 1, "polar");
+    // Concentric offsets: -2 on a radius of 5 gives 3; -5 leaves no circle, silently.
+    const int k = circle(0, 0, 0, 5);
+    n = cercle(1640, 0, k, -1, 0, 0, {}, -1, -1, 0, 0, {}, -2);
+    ASSERT_EQ(exec_cerclegeom(230, n), 0);
+    expect_circle(n, 0, 0, 0, 3, "offset -2");
+    const double mark[9] = {9, 9, 9, 9, 9, 9, 9, 9, 9};
+    ecrit_cerclegeom(0, 1640, 3, 7, 2, 5, 4, 0, 0, k, -1, -1, -1, 0, 0, 0, 0, const_cast<double*>(mark),
+                     const_cast<double*>(mark), -5, &n);
+    e_tabfca(3, 3, mark, n);
+    a_exis(n);
+    std::string want = state();
+    e_exis(n);
+    EXPECT_EQ(exec_cerclegeom(230, n), 0) << "a radius below tolC is no failure of the replay";
+    EXPECT_EQ(l_exis(n), 0);
+    EXPECT_TRUE(state() == want) << "only the existence flag changed";
+    // A radius of exactly tolC is kept, just below it is not.
+    for (double r : {tolC, tolC * 0.999}) {
+        n = cercle(1600, 0, -1, -1, 0, 0, {0, 0, 0}, -1, -1, 0, 0, {}, r);
+        EXPECT_EQ(exec_cerclegeom(230, n), 0);
+        EXPECT_EQ(l_exis(n) != 0, r >= tolC) << r;
+    }
+    // Outside the second circle: m0 -1 encloses it, 1 touches it on the near side.
+    const int k2 = circle(20, 0, 0, 4);
+    n = cercle(1644, 0, k, -1, 0, 0, {}, k2, -1, -1, 0, {}, 0);
+    ASSERT_EQ(exec_cerclegeom(230, n), 0);
+    expect_circle(n, 0, 0, 0, 24, "far side");
+    n = cercle(1644, 0, k, -1, 0, 0, {}, k2, -1, 1, 0, {}, 0);
+    ASSERT_EQ(exec_cerclegeom(230, n), 0);
+    expect_circle(n, 0, 0, 0, 16, "near side");
+    // A pair of kinds no dialogue makes: no circle, and a code rather than a circle at the origin.
+    n = cercle(1633, 0, k, -1, 0, 0, {}, k, -1, 0, 0, {}, 4);
+    EXPECT_EQ(exec_cerclegeom(230, n), -30003);
+    EXPECT_EQ(l_exis(n), 0);
+}
+
+// No record: 119 and nothing changes. A deleted reference: 158, the element keeps its form and
+// record and only stops existing (an arc of type 3, whose form is then left empty, reports 100
+// by its own rule); the reference taken back, the element comes back; and the same for a line
+// moved away and back, through the dispatcher.
+TEST_F(CircleRecord, DeletedReferenceAndRecovery)
+{
+    {
+        const int n = circle(1, 1, 0, 1);
+        const std::string before = state();
+        EXPECT_EQ(exec_cerclegeom(230, n), 119);
+        EXPECT_EQ(exec_arcgeom(232, n), 119);
+        EXPECT_TRUE(state() == before);
+    }
+    const int s = segment(0, 0, 0, 10, 0, 0), k = circle(0, 0, 0, 5);
+    const int c = cercle(1630, 0, s, -1, 0, 0, {}, -1, -1, 0, 0, {3, 4, 0}, 0);
+    const int a = arc(1800, 3, 1, 0, -1, 0, {0, 0, 0}, -1, 0, {4, 0, 0}, -1, 1, 1, 1, 0);
+    const int b = arc(1900, 3, 1, 0, -1, 0, {0, 0, 0}, -1, 0, {4, 0, 0}, k, 1, 1, 1, 0);
+    const int d = arc(1830, 3, 1, 0, s, 0, {}, -1, 0, {2, 3, 0}, -1, 1, 1, 1, 5);
+    const int e = arc(1830, 6, 1, 0, s, 0, {}, -1, 0, {2, 3, 0}, -1, 1, 1, 1, 5);
+    ASSERT_EQ(exec_arcgeom(232, e), 0);
+    ASSERT_EQ(exec_cerclegeom(230, c), 0);
+    ASSERT_EQ(exec_arcgeom(232, b), 0);
+    ASSERT_EQ(exec_arcgeom(232, d), 0);
+    expect_circle(c, 3, 4, 0, 4, "tangent to the line");
+    EXPECT_EQ(exec_arcgeom(232, a), 100) << "radius 0";
+    const auto fc = coords(c), fb = coords(b), fd = coords(d), fe = coords(e);
+    ASSERT_EQ(sup_bdd_elt(s), 1);
+    ASSERT_EQ(sup_bdd_elt(k), 1);
+    EXPECT_LT(record(c).tri[0].p0, 0) << "a deleted reference reads back negated";
+    for (int n : {c, b, d, e}) a_exis(n);
+    const std::string want = state();
+    for (int n : {c, b, d, e}) e_exis(n);
+    EXPECT_EQ(exec_cerclegeom(230, c), 158);
+    EXPECT_EQ(exec_arcgeom(232, b), 100) << "the radius circle is gone";
+    EXPECT_EQ(exec_arcgeom(232, d), 100);
+    EXPECT_EQ(exec_arcgeom(232, e), 158);
+    EXPECT_TRUE(state() == want);
+    ASSERT_EQ(recup_bdd_elt(s), 1);
+    ASSERT_EQ(recup_bdd_elt(k), 1);
+    EXPECT_EQ(appel_geo(230, c), 0);
+    EXPECT_EQ(appel_geo(232, b), 0);
+    EXPECT_EQ(appel_geo(232, d), 0);
+    EXPECT_EQ(appel_geo(232, e), 0);
+    for (int n : {c, b, d, e}) EXPECT_NE(l_exis(n), 0);
+    EXPECT_EQ(coords(e), fe);
+    EXPECT_EQ(coords(c), fc);
+    EXPECT_EQ(coords(b), fb);
+    EXPECT_EQ(coords(d), fd);
+    // Moved away, the line leaves the arc without a solution; moved back it returns.
+    move(s, {0, 20, 0, 10, 20, 0});
+    EXPECT_EQ(appel_geo(232, d), 100);
+    EXPECT_EQ(l_exis(d), 0);
+    EXPECT_EQ(coords(d), fd);
+    move(s, {0, 0, 0, 10, 0, 0});
+    EXPECT_EQ(appel_geo(232, d), 0);
+    EXPECT_EQ(coords(d), fd);
+}
+
+// The pair kinds of the arc kinds, tested in the rule's order.
+TEST(ArcPairKind, Table)
+{
+    const struct {
+        int t, kind;
+    } cases[] = {{33, 117}, {34, 118}, {43, 119}, {44, 120}, {3, 113}, {23, 113}, {63, 113},
+                 {30, 114}, {32, 114}, {36, 114}, {4, 115}, {54, 115}, {40, 116}, {42, 116},
+                 {0, 111}, {22, 111}, {70, 111}, {56, 111}, {83, 113}};
+    for (const auto& c : cases) {
+        int k = -1;
+        EXPECT_EQ(trouve_typemire_arc(c.t, &k), 0);
+        EXPECT_EQ(k, c.kind) << c.t;
+    }
+}
+
+}  // namespace
