@@ -4,6 +4,7 @@
 #include "ge_screen.h"
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <set>
 
@@ -439,6 +440,258 @@ TEST(ArcPairKind, Table)
         int k = -1;
         EXPECT_EQ(trouve_typemire_arc(c.t, &k), 0);
         EXPECT_EQ(k, c.kind) << c.t;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using getest::coords;
+using getest::record;
+using LD = long double;
+
+// One input of an arc as the test sees it: a point, a line through a and b, or a circle.
+struct In {
+    int cls;  // 1 point, 2 line, 3 circle
+    LD ax = 0, ay = 0, bx = 0, by = 0, r = 0, z = 0;
+};
+
+struct C2 {
+    LD x, y;
+};
+
+// The locus of the centres of the circles of radius R touching an input: a circle (centre,
+// radius) or a line (point, direction).
+struct Locus {
+    bool line;
+    LD x, y, dx, dy, rr;
+};
+
+Locus locus(const In& in, LD R, int tangency, int side)
+{
+    if (in.cls == 1) return {false, in.ax, in.ay, 0, 0, R};
+    if (in.cls == 3) return {false, in.ax, in.ay, 0, 0, tangency == 1 ? std::fabs(R - in.r) : R + in.r};
+    const LD dx = in.bx - in.ax, dy = in.by - in.ay, l = std::sqrt(dx * dx + dy * dy);
+    return {true, in.ax - side * R * dy / l, in.ay + side * R * dx / l, dx, dy, 0};
+}
+
+std::vector<C2> meet(const Locus& a, const Locus& b)
+{
+    if (a.line && b.line) {
+        const LD det = a.dx * b.dy - a.dy * b.dx;
+        const LD t = ((b.x - a.x) * b.dy - (b.y - a.y) * b.dx) / det;
+        return {{a.x + t * a.dx, a.y + t * a.dy}};
+    }
+    if (b.line) return meet(b, a);
+    if (a.line) {
+        const LD l = std::sqrt(a.dx * a.dx + a.dy * a.dy), ux = a.dx / l, uy = a.dy / l;
+        const LD t0 = (b.x - a.x) * ux + (b.y - a.y) * uy;
+        const LD fx = a.x + t0 * ux, fy = a.y + t0 * uy;
+        const LD h2 = (b.x - fx) * (b.x - fx) + (b.y - fy) * (b.y - fy);
+        const LD q = std::sqrt(std::max<LD>(0, b.rr * b.rr - h2));
+        return {{fx + q * ux, fy + q * uy}, {fx - q * ux, fy - q * uy}};
+    }
+    const LD dx = b.x - a.x, dy = b.y - a.y, d = std::sqrt(dx * dx + dy * dy);
+    const LD f = (a.rr * a.rr - b.rr * b.rr + d * d) / (2 * d);
+    const LD h = std::sqrt(std::max<LD>(0, a.rr * a.rr - f * f));
+    const LD mx = a.x + f * dx / d, my = a.y + f * dy / d;
+    return {{mx - h * dy / d, my + h * dx / d}, {mx + h * dy / d, my - h * dx / d}};
+}
+
+bool on_input(const In& in, const double* p, LD tol)
+{
+    if (in.cls == 1) return std::hypot(double(in.ax - p[0]), double(in.ay - p[1])) < tol;
+    if (in.cls == 3) return std::fabs(std::hypot(double(in.ax - p[0]), double(in.ay - p[1])) - in.r) < tol;
+    const LD dx = in.bx - in.ax, dy = in.by - in.ay;
+    return std::fabs(dx * (p[1] - in.ay) - dy * (p[0] - in.ax)) / std::sqrt(dx * dx + dy * dy) < tol;
+}
+
+class ArcRecord : public CircleRecord {};
+
+// The kind digit of an input of a scenario and how its element is moved.
+struct Role {
+    int kind;  // the record's input kind: 0 free, 2 point element, 3 line, 4 circle, 7 extremity
+    int elt = -1;
+    int mode = 0;
+};
+
+// Every pair of inputs with every modifier, written once on references that are then moved at
+// random, each input flat at a height of its own. Each re-execution must give a centre among
+// the centres this test constructs for the modifiers that are not a choice, reach every such
+// centre over the choice, put its ends on the inputs in the recorded direction, and take the
+// heights of the inputs at its ends.
+TEST_F(ArcRecord, ReexecutionFollowsMovedReferences)
+{
+    std::mt19937 rng(1832);
+    std::uniform_real_distribution<double> u(-100, 100), uz(-20, 20), u01(0, 1);
+    const double R = 10;
+    const int pa = point(0, 0, 0), pb = point(1, 0, 0), seg = segment(0, 0, 0, 1, 0, 0);
+    const int la = segment(0, 0, 0, 1, 0, 0), lb = segment(0, 0, 0, 0, 1, 0);
+    const int ka = circle(0, 0, 0, 1), kb = circle(3, 0, 0, 1), kr = circle(0, 0, 0, R);
+    struct Scenario {
+        int typdef;
+        Role first, second;
+    };
+    const Scenario scenarios[] = {
+        {1800, {0}, {0}},          {1822, {2, pa}, {2, pb, 1}}, {1870, {7, seg, 2}, {0}},
+        {1803, {0}, {3, lb}},      {1830, {3, la}, {0}},        {1823, {2, pa}, {3, lb}},
+        {1804, {0}, {4, kb}},      {1840, {4, ka}, {0}},        {1833, {3, la}, {3, lb}},
+        {1834, {3, la}, {4, kb}},  {1843, {4, ka}, {3, lb}},    {1844, {4, ka}, {4, kb}},
+        {1903, {0}, {3, lb}},      {1944, {4, ka}, {4, kb}},
+    };
+    struct Rec {
+        int n, sc, s, m0, m1, mod0;
+    };
+    std::vector<Rec> recs;
+    for (int i = 0; i < int(std::size(scenarios)); i++) {
+        const auto& sc = scenarios[i];
+        for (int s : {1, -1})
+            for (int m0 : {1, -1})
+                for (int m1 : {1, -1})
+                    for (int mod0 : {1, -1}) {
+                        const int n = arc(sc.typdef, 3, s == 1, 0, sc.first.elt, sc.first.mode, {},
+                                          sc.second.elt, sc.second.mode, {}, sc.typdef >= 1900 ? kr : -1,
+                                          m0, m1, mod0, sc.typdef >= 1900 ? 0 : R);
+                        recs.push_back({n, i, s, m0, m1, mod0});
+                    }
+    }
+    auto free_point = [&](int n, int which, LD x, LD y, LD z) {
+        TRIPLET t;
+        l_tri_his(which, &t, n);
+        t.pt[0] = double(x), t.pt[1] = double(y), t.pt[2] = double(z);
+        e_tri_his(which, t, n);
+    };
+    for (int iter = 0; iter < 12; iter++) {
+        // One geometry per pair of classes, made so that every modifier has its solutions.
+        const double ox = u(rng), oy = u(rng), th = u01(rng) * 2 * M_PI;
+        const LD cx = std::cos(th), cy = std::sin(th);
+        const double zA = uz(rng), zB = uz(rng);
+        move_circle(kr, u(rng), u(rng), uz(rng), R);
+        std::vector<In> inA(std::size(scenarios)), inB(std::size(scenarios));
+        for (size_t i = 0; i < std::size(scenarios); i++) {
+            const auto& sc = scenarios[i];
+            const int c1 = sc.first.kind == 3 ? 2 : sc.first.kind == 4 ? 3 : 1;
+            const int c2 = sc.second.kind == 3 ? 2 : sc.second.kind == 4 ? 3 : 1;
+            const int lo = std::min(c1, c2), hi = std::max(c1, c2);
+            In a{lo}, b{hi};
+            // In a frame turned by th about (ox, oy): the first class at the origin.
+            auto put = [&](LD x, LD y, LD& X, LD& Y) {
+                X = ox + x * cx - y * cy;
+                Y = oy + x * cy + y * cx;
+            };
+            if (lo == 1 && hi == 1) {
+                put(0, 0, a.ax, a.ay);
+                put(4 + 14 * u01(rng), 0, b.ax, b.ay);
+            } else if (lo == 1 && hi == 2) {
+                put(-50, 0, b.ax, b.ay);
+                put(50, 0, b.bx, b.by);
+                put(u(rng) / 4, (u01(rng) < 0.5 ? 1 : -1) * (3 + 15 * u01(rng)), a.ax, a.ay);
+            } else if (lo == 1 && hi == 3) {
+                b.r = 2 + 6 * u01(rng);
+                const LD d = b.r + 1 + (19 - 2 * b.r - 1) * u01(rng);
+                put(0, 0, b.ax, b.ay);
+                put(d, 0, a.ax, a.ay);
+            } else if (lo == 2 && hi == 2) {
+                put(-30, 0, a.ax, a.ay);
+                put(30, 0, a.bx, a.by);
+                const LD phi = 0.3 + 2.5 * u01(rng);
+                put(0, 0, b.ax, b.ay);
+                put(40 * std::cos(phi), 40 * std::sin(phi), b.bx, b.by);
+            } else if (lo == 2 && hi == 3) {
+                b.r = 34 + 26 * u01(rng);
+                put(-80, 0, a.ax, a.ay);
+                put(80, 0, a.bx, a.by);
+                put(u(rng) / 5, (u01(rng) - 0.5) * b.r / 2, b.ax, b.ay);
+            } else {
+                a.r = 100 + 100 * u01(rng);
+                b.r = 100 + 100 * u01(rng);
+                const LD lo_d = std::fabs(a.r - b.r), hi_d = a.r + b.r;
+                const LD d = lo_d + (hi_d - lo_d) * (0.2 + 0.6 * u01(rng));
+                put(0, 0, a.ax, a.ay);
+                put(d, 0, b.ax, b.ay);
+            }
+            // The record's first input is the lower class unless the pair is exchanged.
+            const bool swapped = c2 < c1;
+            inA[i] = swapped ? b : a;
+            inB[i] = swapped ? a : b;
+            inA[i].z = zA;
+            inB[i].z = zB;
+        }
+        auto place = [&](const Role& role, const In& in) {
+            switch (role.kind) {
+            case 2: move(role.elt, {double(in.ax), double(in.ay), double(in.z)}); break;
+            case 7: move(role.elt, {double(in.ax) - 7, double(in.ay) + 3, 55, double(in.ax), double(in.ay), double(in.z)}); break;
+            case 3: move(role.elt, {double(in.ax), double(in.ay), double(in.z), double(in.bx), double(in.by), double(in.z)}); break;
+            case 4: move_circle(role.elt, double(in.ax), double(in.ay), double(in.z), double(in.r)); break;
+            default: break;
+            }
+        };
+        std::map<std::vector<int>, std::set<std::pair<long, long>>> reached;
+        std::map<std::vector<int>, std::vector<C2>> wanted;
+        for (const auto& rc : recs) {
+            const auto& sc = scenarios[rc.sc];
+            const In &A = inA[rc.sc], &B = inB[rc.sc];
+            place(sc.first, A);
+            place(sc.second, B);
+            if (sc.first.kind == 0) free_point(rc.n, 0, A.ax, A.ay, A.z);
+            if (sc.second.kind == 0) free_point(rc.n, 1, B.ax, B.ay, B.z);
+            const std::string what = std::to_string(sc.typdef) + " s " + std::to_string(rc.s) + " m " +
+                                     std::to_string(rc.m0) + std::to_string(rc.m1) + std::to_string(rc.mod0) +
+                                     " case " + std::to_string(iter);
+            ASSERT_EQ(exec_arcgeom(232, rc.n), 0) << what;
+            const auto F = coords(rc.n);
+            ASSERT_EQ(F.size(), 9u);
+            // The inputs in the order of the construction: points, then lines, then circles.
+            const bool swapped = B.cls < A.cls;
+            const In &X = swapped ? B : A, &Y = swapped ? A : B;
+            std::vector<C2> want;
+            std::vector<int> key = {rc.sc, rc.s};
+            if (X.cls == 1 && Y.cls == 1) {
+                for (const C2& c : meet(locus(X, R, 0, 0), locus(Y, R, 0, 0))) {
+                    const LD side = (Y.ax - X.ax) * (c.y - X.ay) - (Y.ay - X.ay) * (c.x - X.ax);
+                    if ((side > 0) == (rc.m0 > 0)) want = {c};
+                }
+                key.push_back(rc.m0);
+            } else if (X.cls == 1 && Y.cls == 2) {
+                const LD side = (Y.bx - Y.ax) * (X.ay - Y.ay) - (Y.by - Y.ay) * (X.ax - Y.ax);
+                want = meet(locus(X, R, 0, 0), locus(Y, R, 0, side > 0 ? 1 : -1));
+            } else if (X.cls == 1 && Y.cls == 3) {
+                want = meet(locus(X, R, 0, 0), locus(Y, R, rc.m0, 0));
+                key.push_back(rc.m0);
+            } else if (X.cls == 2 && Y.cls == 2) {
+                want = meet(locus(X, R, 0, rc.m0), locus(Y, R, 0, rc.m1));
+                key.insert(key.end(), {rc.m0, rc.m1});
+            } else if (X.cls == 2 && Y.cls == 3) {
+                want = meet(locus(X, R, 0, rc.mod0), locus(Y, R, rc.m0, 0));
+                key.insert(key.end(), {rc.m0, rc.mod0});
+            } else {
+                want = meet(locus(X, R, rc.m0, 0), locus(Y, R, rc.m1, 0));
+                key.insert(key.end(), {rc.m0, rc.m1});
+            }
+            ASSERT_FALSE(want.empty()) << what;
+            const C2* hit = nullptr;
+            for (const C2& c : want)
+                if (std::hypot(double(c.x - F[6]), double(c.y - F[7])) < 1e-7) hit = &c;
+            ASSERT_NE(hit, nullptr) << what << " centre " << F[6] << " " << F[7];
+            reached[key].insert({std::lround(double(hit->x) * 1e5), std::lround(double(hit->y) * 1e5)});
+            wanted[key] = want;
+            for (int e : {0, 3})
+                EXPECT_NEAR(std::hypot(F[e] - F[6], F[e + 1] - F[7]), R, 1e-7) << what;
+            const double* on_first = rc.s == 1 ? F.data() : F.data() + 3;
+            const double* on_second = rc.s == 1 ? F.data() + 3 : F.data();
+            EXPECT_TRUE(on_input(A, on_first, 1e-7)) << what;
+            EXPECT_TRUE(on_input(B, on_second, 1e-7)) << what;
+            EXPECT_NEAR(on_first[2], double(A.z), 1e-9) << what;
+            EXPECT_NEAR(on_second[2], double(B.z), 1e-9) << what;
+            EXPECT_NEAR(F[8], (double(A.z) + double(B.z)) / 2, 1e-9) << what;
+        }
+        // Over the choice every constructed centre is reached.
+        for (const auto& [key, want] : wanted) {
+            std::set<std::pair<long, long>> all;
+            for (const C2& c : want) all.insert({std::lround(double(c.x) * 1e5), std::lround(double(c.y) * 1e5)});
+            EXPECT_EQ(reached[key].size(), all.size()) << "scenario " << scenarios[key[0]].typdef;
+        }
     }
 }
 
