@@ -696,3 +696,129 @@ TEST_F(ArcRecord, ReexecutionFollowsMovedReferences)
 }
 
 }  // namespace
+
+namespace {
+
+using getest::coords;
+
+class ArcCases : public CircleRecord {};
+
+// Failures leave the element's form and record and clear only its existence flag.
+TEST_F(ArcCases, FailuresClearOnlyTheExistence)
+{
+    const int s = segment(0, 0, 0, 10, 0, 0);
+    struct Case {
+        const char* what;
+        int typdef, type, p0, want;
+        std::vector<double> a, b;
+        double rayon;
+    } cases[] = {
+        {"chord longer than the diameter", 1800, 3, -1, 100, {0, 0, 0}, {30, 0, 0}, 10},
+        {"radius below tolC", 1800, 3, -1, 100, {0, 0, 0}, {1, 0, 0}, 0.00005},
+        {"first kind 8 on a full circle", 1880, 6, -1, -30003, {0, 0, 0}, {1, 0, 0}, 10},
+        {"first kind 8 on an arc", 1880, 3, -1, 100, {0, 0, 0}, {1, 0, 0}, 10},
+        {"second kind 7", 1807, 6, -1, -30003, {0, 0, 0}, {1, 0, 0}, 10},
+        {"point too far from the line", 1830, 3, s, 100, {}, {0, 30, 0}, 5},
+        {"a typdef below the arcs", 1700, 6, -1, -30003, {0, 0, 0}, {1, 0, 0}, 10},
+    };
+    const double mark[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    for (const auto& c : cases) {
+        const int n = arc(c.typdef, c.type, 1, 0, c.p0, 0, c.a, -1, 0, c.b, -1, 1, 1, 1, c.rayon);
+        e_tabfca(3, 3, mark, n);
+        a_exis(n);
+        const std::string want = state();
+        e_exis(n);
+        EXPECT_EQ(exec_arcgeom(232, n), c.want) << c.what;
+        EXPECT_EQ(l_exis(n), 0) << c.what;
+        EXPECT_TRUE(state() == want) << c.what;
+    }
+}
+
+// With the direction flag set an arc runs from its first input to its second: a line then a
+// point starts on the line; cleared, it starts at the point.
+TEST_F(ArcCases, DirectionChoosesTheStart)
+{
+    const int s = segment(-20, 0, 0, 20, 0, 0);
+    for (int sens : {1, 0}) {
+        const int n = arc(1830, 3, sens, 0, s, 0, {}, -1, 0, {2, 6, 0}, -1, 1, 1, 1, 5);
+        ASSERT_EQ(exec_arcgeom(232, n), 0);
+        const auto f = coords(n);
+        const double* on_line = sens ? f.data() : f.data() + 3;
+        const double* at_point = sens ? f.data() + 3 : f.data();
+        EXPECT_NEAR(on_line[1], 0, 1e-9) << sens;
+        EXPECT_NEAR(at_point[0], 2, 1e-9) << sens;
+        EXPECT_NEAR(at_point[1], 6, 1e-9) << sens;
+    }
+}
+
+// The heights of the ends: along a sloped line, along an arc by angle, on two sloped lines; a
+// full circle takes the height of its end; the altitude bits name the ends at the record's
+// first and second inputs whatever order the construction takes them in.
+TEST_F(ArcCases, Altitudes)
+{
+    {
+        const int l = segment(-10, 0, 0, 10, 0, 20);
+        const int n = arc(1803, 3, 1, 0, -1, 0, {0, 5, 1}, l, 0, {}, -1, 1, 1, 1, 5);
+        ASSERT_EQ(exec_arcgeom(232, n), 0);
+        const auto f = coords(n);
+        EXPECT_NEAR(f[2], 1, 1e-12);
+        EXPECT_NEAR(f[4], 0, 1e-9);
+        EXPECT_NEAR(f[5], f[3] + 10, 1e-9) << "the line's height at the contact";
+        EXPECT_NEAR(f[8], (f[2] + f[5]) / 2, 1e-12);
+    }
+    {
+        // An arc from angle 0 (height 0) to pi (height 10) about the origin.
+        const int k = element(3, {10, 0, 0, -10, 0, 10, 0, 0, 5});
+        const int n = arc(1804, 3, 1, 0, -1, 0, {3, 18, 4}, k, 0, {}, -1, -1, 1, 1, 5);
+        ASSERT_EQ(exec_arcgeom(232, n), 0);
+        const auto f = coords(n);
+        EXPECT_NEAR(std::hypot(f[3], f[4]), 10, 1e-9);
+        const double a = std::atan2(f[4], f[3]);
+        ASSERT_GT(a, 0);
+        EXPECT_NEAR(f[5], a / M_PI * 10, 1e-9);
+        EXPECT_NEAR(f[2], 4, 1e-12);
+    }
+    {
+        const int l1 = segment(0, 0, 0, 100, 0, 50), l2 = segment(0, 0, 10, 0, 100, 30);
+        const int n = arc(1833, 3, 1, 0, l1, 0, {}, l2, 0, {}, -1, 1, -1, 1, 10);
+        ASSERT_EQ(exec_arcgeom(232, n), 0);
+        const auto f = coords(n);
+        EXPECT_NEAR(f[0], 10, 1e-9);
+        EXPECT_NEAR(f[2], 5, 1e-9);
+        EXPECT_NEAR(f[4], 10, 1e-9);
+        EXPECT_NEAR(f[5], 12, 1e-9);
+        // The same as a full circle: one height, its end's.
+        const int c = arc(1833, 6, 1, 0, l1, 0, {}, l2, 0, {}, -1, 1, -1, 1, 10);
+        ASSERT_EQ(exec_arcgeom(232, c), 0);
+        const auto g = coords(c);
+        EXPECT_NEAR(g[2], 12, 1e-9);
+        EXPECT_NEAR(g[5], 12, 1e-9);
+        EXPECT_NEAR(g[8], 12, 1e-9);
+    }
+    // The bits, on a pair taken in its order and on one the construction exchanges; the inputs
+    // are elements at height 0, the heights stored with them 7 and 9.
+    const int s = segment(-20, 0, 0, 20, 0, 0), p = point(-3, 0, 0), q = point(2, 6, 0);
+    struct Case {
+        int typdef, sens, balt;
+        double z_first, z_second;  // heights wanted at the ends on the first and second input
+    } cases[] = {
+        {1822, 1, 0, 0, 0}, {1822, 1, 1, 7, 0}, {1822, 1, 2, 0, 9}, {1822, 0, 1, 7, 0},
+        {1822, 0, 3, 7, 9}, {1832, 1, 0, 0, 0}, {1832, 1, 1, 7, 0}, {1832, 1, 2, 0, 9},
+        {1832, 0, 1, 7, 0}, {1832, 0, 2, 0, 9}, {1832, 0, 3, 7, 9},
+    };
+    for (const auto& c : cases) {
+        const bool line = c.typdef == 1832;
+        const int n = arc(c.typdef, 3, c.sens, c.balt, line ? s : p, 0, {0, 0, 7}, q, 1, {0, 0, 9},
+                          -1, 1, 1, 1, 5);
+        ASSERT_EQ(exec_arcgeom(232, n), 0) << c.typdef;
+        const auto f = coords(n);
+        const double* first = c.sens ? f.data() : f.data() + 3;
+        const double* second = c.sens ? f.data() + 3 : f.data();
+        EXPECT_NEAR(second[0], 2, 1e-9);
+        EXPECT_EQ(first[2], c.z_first) << c.typdef << " sens " << c.sens << " bits " << c.balt;
+        EXPECT_EQ(second[2], c.z_second) << c.typdef << " sens " << c.sens << " bits " << c.balt;
+        EXPECT_EQ(f[8], (c.z_first + c.z_second) / 2);
+    }
+}
+
+}  // namespace
