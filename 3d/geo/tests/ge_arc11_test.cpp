@@ -822,3 +822,99 @@ TEST_F(ArcCases, Altitudes)
 }
 
 }  // namespace
+
+namespace {
+
+using getest::coords;
+using getest::record;
+
+class CirclePiece : public CircleRecord {
+protected:
+    // The database written as a piece body with its header, as the piece file keeps it.
+    void save(const char* name)
+    {
+        GLOBALE h{};
+        alloue_stucture_globale(1, &h);
+        h.typ[0] = GLO_GLOBALE;
+        alloue_champs_globale(1, GLO_GLOBALE, &h.chp[0]);
+        h.nbe[0] = 1;
+        GLOBALE* v = reinterpret_cast<GLOBALE*>(h.chp[0]);
+        alloue_stucture_globale(3, v);
+        v->typ[0] = GLO_INT2;
+        alloue_champs_globale(1, GLO_INT2, &v->chp[0]);
+        v->nbe[0] = 1;
+        *reinterpret_cast<int16_t*>(v->chp[0]) = FIC_VERSION_COURANTE;
+        ASSERT_EQ(ecrit_bdd_bin(dir_.path().c_str(), name, &h), 0);
+        desalloue_stucture_globale(&h);
+    }
+    void reload(const char* name)
+    {
+        ferme_bdd();
+        ASSERT_EQ(ouvre_bdd(), 0);
+        GLOBALE h{};
+        int version = 0;
+        ASSERT_EQ(lire_bdd_bin(0, dir_.path().c_str(), name, 0, &version, &h), 0);
+        desalloue_stucture_globale(&h);
+    }
+};
+
+// Circles and arcs on every kind of reference, saved, read back into a fresh database and
+// recomputed: the same records, references and canonical forms, and a moved reference still
+// drives them after the reading.
+TEST_F(CirclePiece, SavedReadBackAndRecomputed)
+{
+    const int p = point(3, 4, 1), s = segment(-20, 0, 0, 20, 0, 0), t = segment(0, -20, 0, 0, 20, 0);
+    const int k = circle(30, 30, 2, 5), k2 = circle(14, 30, 2, 4), kr = circle(50, 50, 0, 6);
+    std::vector<int> made = {
+        cercle(1600, 1, -1, -1, 0, 0, {1, 2, 5}, -1, -1, 0, 0, {}, 10),
+        cercle(1652, 0, s, t, 1, 1, {}, p, -1, 1, 0, {}, 0),
+        cercle(1640, 0, k, -1, 0, 0, {}, -1, -1, 0, 0, {}, -1.5),
+        cercle(1644, 0, k, -1, 0, 0, {}, k2, -1, -1, 0, {}, 0),
+        cercle(1632, 0, s, -1, 0, 0, {}, p, -1, 0, 0, {}, 0),
+        arc(1830, 3, 1, 0, s, 0, {}, -1, 0, {2, 6, 0}, -1, 1, 1, 1, 5),
+        arc(1833, 3, 0, 0, s, 0, {}, t, 0, {}, -1, 1, -1, 1, 4),
+        arc(1944, 3, 1, 0, k, 0, {}, k2, 0, {}, kr, -1, -1, 1, 0),
+        arc(1802, 3, 1, 0, -1, 0, {9, 4, 0}, p, 1, {}, -1, 1, 1, 1, 5),
+    };
+    std::vector<std::vector<double>> forms;
+    for (int n : made) {
+        const int r = l_type(n) == 6 && record(n).ent[1] == 230 ? exec_cerclegeom(230, n) : exec_arcgeom(232, n);
+        ASSERT_EQ(r, 0) << record(n).ent[0];
+        ASSERT_NE(l_exis(n), 0) << record(n).ent[0];
+        forms.push_back(coords(n));
+        expect_no_self_reference(n);
+    }
+    std::vector<getest::Record> recs;
+    for (int n : made) recs.push_back(record(n));
+    save("circles.bin");
+    reload("circles.bin");
+    for (size_t i = 0; i < made.size(); i++) {
+        const int n = made[i];
+        ASSERT_TRUE(valid_elt(n));
+        const auto h = record(n);
+        EXPECT_EQ(h.ent, recs[i].ent);
+        EXPECT_EQ(h.mod, recs[i].mod);
+        EXPECT_EQ(h.dou, recs[i].dou);
+        ASSERT_EQ(h.tri.size(), recs[i].tri.size());
+        for (size_t j = 0; j < h.tri.size(); j++) {
+            EXPECT_EQ(h.tri[j].p0, recs[i].tri[j].p0);
+            EXPECT_EQ(h.tri[j].p1, recs[i].tri[j].p1);
+            EXPECT_EQ(h.tri[j].m0, recs[i].tri[j].m0);
+            EXPECT_EQ(h.tri[j].m1, recs[i].tri[j].m1);
+            EXPECT_EQ(std::vector<double>(h.tri[j].pt, h.tri[j].pt + 3),
+                      std::vector<double>(recs[i].tri[j].pt, recs[i].tri[j].pt + 3));
+        }
+        EXPECT_EQ(coords(n), forms[i]) << "as read";
+        const int r = h.ent[1] == 230 ? appel_geo(230, n) : appel_geo(232, n);
+        EXPECT_EQ(r, 0) << h.ent[0];
+        EXPECT_EQ(coords(n), forms[i]) << "recomputed " << h.ent[0];
+        EXPECT_NE(l_exis(n), 0) << h.ent[0];
+        expect_no_self_reference(n);
+    }
+    // The references still drive the elements.
+    move(s, {-20, 1, 0, 20, 1, 0});
+    ASSERT_EQ(appel_geo(230, made[4]), 0);
+    expect_circle(made[4], 3, 4, 1, 3, "tangent to the moved line");
+}
+
+}  // namespace
