@@ -440,3 +440,64 @@ TEST_F(OpenProfile, EndsThatMeet)
 }
 
 }  // namespace
+
+namespace {
+
+class RadiusGiven : public getest::Screen {};
+
+// The modifiers drawn from a cursor, written into an arc record and recomputed, put the arc's
+// centre on the cursor's side: of the chord between two points, of each of two lines; a cursor
+// moved by a hair gives the same modifiers.
+TEST_F(RadiusGiven, ModifiersPutTheArcOnTheCursorsSide)
+{
+    std::mt19937 rng(1117);
+    std::uniform_real_distribution<double> u(-40, 40);
+    for (int iter = 0; iter < 60; iter++) {
+        const bool lines = iter % 2;
+        V9 A = lines ? line(u(rng), u(rng), u(rng), u(rng)) : pointv(u(rng), u(rng));
+        V9 B = lines ? line(u(rng), u(rng), u(rng), u(rng)) : pointv(u(rng), u(rng));
+        V3 P = {u(rng), u(rng), 0};
+        auto cross = [](const V9& L, double x, double y) {
+            return (L[3] - L[0]) * (y - L[1]) - (L[4] - L[1]) * (x - L[0]);
+        };
+        const V9 chord = {A[0], A[1], 0, B[0], B[1], 0};
+        const double dA = std::hypot(A[3] - A[0], A[4] - A[1]), dB = std::hypot(B[3] - B[0], B[4] - B[1]);
+        // Clear cases only: the cursor well off the lines, lines well apart in direction.
+        if (lines && (std::fabs(cross(A, P[0], P[1])) < 2 * dA || std::fabs(cross(B, P[0], P[1])) < 2 * dB ||
+                      std::fabs((A[3] - A[0]) * (B[4] - B[1]) - (A[4] - A[1]) * (B[3] - B[0])) < 0.2 * dA * dB))
+            continue;
+        if (!lines && std::fabs(cross(chord, P[0], P[1])) < 2 * std::hypot(B[0] - A[0], B[1] - A[1])) continue;
+        double block[7] = {0, 0, 0, 0, 0, 0, lines ? 5.0 : 0.0};
+        int m0 = 0, m1 = 0, mod0 = 0;
+        double R = 0;
+        ASSERT_EQ(calcul_mod2ray(lines ? 117 : 111, 0, 0, A.data(), B.data(), block, P.data(), &m0, &m1, &mod0, &R),
+                  0);
+        V3 Pp = {P[0] + 1e-9, P[1] - 1e-9, 0};
+        int n0 = 0, n1 = 0, nmod = 0;
+        double Rp = 0;
+        calcul_mod2ray(lines ? 117 : 111, 0, 0, A.data(), B.data(), block, Pp.data(), &n0, &n1, &nmod, &Rp);
+        EXPECT_EQ(std::vector<int>({n0, n1, nmod}), std::vector<int>({m0, m1, mod0}));
+        EXPECT_NEAR(Rp, R, 1e-8);
+        if (!lines) R = std::max(R, std::hypot(B[0] - A[0], B[1] - A[1]) / 2 + 1);
+        int n = MAXELT_gen;
+        double a[3] = {A[0], A[1], 0}, b[3] = {B[0], B[1], 0};
+        int pa = -1, pb = -1;
+        if (lines) {
+            pa = segment(A[0], A[1], 0, A[3], A[4], 0);
+            pb = segment(B[0], B[1], 0, B[3], B[4], 0);
+        }
+        ASSERT_EQ(ecrit_arcgeom(1, lines ? 1833 : 1800, 3, 0, 0, 0, 0, 0, 0, 0, 1, pa, -1, pb, -1, -1, 0, 0, 0, 0, m0,
+                                m1, mod0, a, b, R, &n),
+                  0);
+        ASSERT_EQ(exec_arcgeom(232, n), 0) << iter;
+        const auto F = getest::coords(n);
+        if (lines) {
+            EXPECT_EQ(cross(A, F[6], F[7]) > 0, cross(A, P[0], P[1]) > 0) << iter;
+            EXPECT_EQ(cross(B, F[6], F[7]) > 0, cross(B, P[0], P[1]) > 0) << iter;
+        } else {
+            EXPECT_EQ(cross(chord, F[6], F[7]) > 0, cross(chord, P[0], P[1]) > 0) << iter;
+        }
+    }
+}
+
+}  // namespace
