@@ -13,6 +13,7 @@
 #include "bd_pla.h"
 #include "ge_ecr_arc.h"
 #include "ge_poi.h"
+#include "ge_tra.h"
 
 namespace {
 
@@ -915,6 +916,76 @@ TEST_F(CirclePiece, SavedReadBackAndRecomputed)
     move(s, {-20, 1, 0, 20, 1, 0});
     ASSERT_EQ(appel_geo(230, made[4]), 0);
     expect_circle(made[4], 3, 4, 1, 3, "tangent to the moved line");
+}
+
+}  // namespace
+
+namespace {
+
+class CircleOnScreen : public CircleRecord {
+protected:
+    // The pixels a drawing of element n lights, as (x, y up) in the window.
+    std::vector<std::pair<int, int>> drawn(int n)
+    {
+        settle();
+        const auto avant = grab(fen_);
+        pleltgeo_c(fen_, n, 0, 0);
+        settle();
+        const auto apres = grab(fen_);
+        XWindowAttributes a;
+        XGetWindowAttributes(peer_, xwindow(fen_), &a);
+        std::vector<std::pair<int, int>> lit;
+        for (size_t k = 0; k < apres.size(); k++)
+            if (apres[k] != avant[k])
+                lit.push_back({int(k % size_t(a.width)), a.height - 1 - int(k / size_t(a.width))});
+        if (const char* f = getenv("ZV_ARC_PPM")) {
+            FILE* o = fopen(f, "wb");
+            if (o) {
+                fprintf(o, "P6 %d %d 255\n", a.width, a.height);
+                for (unsigned long p : apres) {
+                    const unsigned char rgb[3] = {(unsigned char)(p >> 16), (unsigned char)(p >> 8), (unsigned char)p};
+                    fwrite(rgb, 1, 3, o);
+                }
+                fclose(o);
+            }
+        }
+        return lit;
+    }
+};
+
+// A circle and an arc recomputed from their records are drawn on the real X server where the
+// record puts them: every lit pixel on the circle, or on the arc's side of its chord; a circle
+// whose recomputation failed is not drawn.
+TEST_F(CircleOnScreen, RecomputedCirclesAreDrawnWhereTheRecordPutsThem)
+{
+    const int p = point(200, 150, 0);
+    const int c = cercle(1620, 0, p, -1, 0, 0, {}, -1, -1, 0, 0, {}, 60);
+    ASSERT_EQ(exec_cerclegeom(230, c), 0);
+    auto lit = drawn(c);
+    EXPECT_GT(lit.size(), 150u);
+    int off = 0;
+    for (auto [x, y] : lit) off += std::fabs(std::hypot(x - 200.0, y - 150.0) - 60) > 3;
+    EXPECT_EQ(off, 0);
+    // The arc through (320, 100) and (420, 100) of radius 50, run backwards: counter-clockwise
+    // from (420, 100) round to (320, 100), the half above the centre. The elements are drawn
+    // dashed (line style 3).
+    const int a = arc(1800, 3, 0, 0, -1, 0, {320, 100, 0}, -1, 0, {420, 100, 0}, -1, 1, 1, 1, 50);
+    ASSERT_EQ(exec_arcgeom(232, a), 0);
+    const auto f = coords(a);
+    ASSERT_NEAR(f[6], 370, 1e-9);
+    ASSERT_NEAR(f[7], 100, 1e-9);
+    lit = drawn(a);
+    EXPECT_GT(lit.size(), 60u);
+    off = 0;
+    for (auto [x, y] : lit) off += std::fabs(std::hypot(x - 370.0, y - 100.0) - 50) > 3 || y < 97;
+    EXPECT_EQ(off, 0);
+    // Moved so that the circle cannot be: nothing drawn.
+    const int l = segment(0, 0, 0, 10, 0, 0);
+    const int t = cercle(1632, 0, l, -1, 0, 0, {}, p, -1, 0, 0, {}, 0);
+    move(p, {5, 0, 0});
+    EXPECT_EQ(exec_cerclegeom(230, t), 0);
+    EXPECT_EQ(l_exis(t), 0);
+    EXPECT_TRUE(drawn(t).empty());
 }
 
 }  // namespace
