@@ -53,9 +53,7 @@ int cree_cnt_geo(int, int) { return interim_commande("cree_cnt_geo"); }
 int deplace_prof_sur_prof(int, int) { return interim_commande("deplace_prof_sur_prof"); }
 int exec_arc2centregeom(int, int) { return interim_commande("exec_arc2centregeom"); }
 int exec_arc3geom(int, int) { return interim_commande("exec_arc3geom"); }
-int exec_arcgeom(int, int) { return interim_commande("exec_arcgeom"); }
 int exec_boucle_geom(int, int) { return interim_commande("exec_boucle_geom"); }
-int exec_cerclegeom(int, int) { return interim_commande("exec_cerclegeom"); }
 int exec_chanfr_geom(int, int) { return interim_commande("exec_chanfr_geom"); }
 int exec_cnt_geo(int, int) { return interim_commande("exec_cnt_geo"); }
 int exec_conge_geom(int, int) { return interim_commande("exec_conge_geom"); }

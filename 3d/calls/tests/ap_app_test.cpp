@@ -48,8 +48,9 @@ constexpr bool E = true, A = false;
 // The point commands and their executor (202 to 206, 237, 30511, 30513, 9060 to 9063, 9093) and
 // the re-execution commands (9200 to 9203) are written and need a piece and a window: the
 // geometry library's tests run them. So are the rectangle, oblong and polygon commands and
-// executors (223, 224, 228, 267, 268, 289, 295, 296, 30530, 30531, 9071, 9072) and the executors
-// of pieces, unlimited and re-passed elements (242, 243, 246).
+// executors (223, 224, 228, 267, 268, 289, 295, 296, 30530, 30531, 9071, 9072), the executors
+// of pieces, unlimited and re-passed elements (242, 243, 246) and the circle and arc executors
+// (230, 232).
 
 TEST_F(CallTables, EveryRowAtItsBoundaries)
 {
@@ -65,8 +66,8 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 220, "exec_conge_geom", A}, {GEO, 221, "congegeom", E}, {GEO, 222, "congegeom", E},
         {GEO, 225, "exec_miroirgeom", A}, {GEO, 226, "miroirgeom", E}, {GEO, 227, "miroirgeom", E},
         {GEO, 229, "segmentgeom", E},
-        {GEO, 230, "exec_cerclegeom", A}, {GEO, 231, "cerclegeom", E},
-        {GEO, 232, "exec_arcgeom", A}, {GEO, 233, "arcgeom", E}, {GEO, 234, "exec_arc3geom", A},
+        {GEO, 231, "cerclegeom", E},
+        {GEO, 233, "arcgeom", E}, {GEO, 234, "exec_arc3geom", A},
         {GEO, 235, "arc3geom", E}, {GEO, 236, "arc3geom", E},
         {GEO, 238, "segmentfichier", E}, {GEO, 239, "segmentgeom", E},
         {GEO, 240, "lim_2_illim", E}, {GEO, 241, "repassage", E},
