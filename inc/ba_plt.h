@@ -154,3 +154,5 @@ int moniteurtraceur(int nofo, int elt);
 int copy2plotter(int nofo, int elt);
 // The plot window (-1 or 0: none) and the frame's x min, y min, x max, y max in it.
 __attribute__((visibility("hidden"))) int recup_cadre_traceur(double* rectangle);
+// Puts the frame on a window as a placement would, for the tests that start from one.
+__attribute__((visibility("hidden"))) void affecte_cadre_traceur(int fenetre, const double* rectangle);

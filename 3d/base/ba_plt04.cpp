@@ -403,3 +403,12 @@ int recup_cadre_traceur(double* rectangle)
         rectangle[i] = cadre[i];
     return fen_trace;
 }
+
+void affecte_cadre_traceur(int fenetre, const double* rectangle)
+{
+    fen_trace = fenetre;
+    for (int i = 0; i < 4; ++i)
+        cadre[i] = rectangle[i];
+    centre[0] = (cadre[0] + cadre[2]) / 2;
+    centre[1] = (cadre[1] + cadre[3]) / 2;
+}
