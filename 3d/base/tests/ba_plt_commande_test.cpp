@@ -492,3 +492,69 @@ TEST_F(PlotCommand, WindowCopyTakesTheCurrentWindowOrWindow1)
 }
 
 }  // namespace
+
+namespace {
+
+// Answer 124 takes the frame off the window it stood on (the window's pixels come back as they
+// were) and leaves no plot window; the code the user then picks ends the placement.
+TEST_F(PlotCommand, NewPlacementTakesTheOldFrameAway)
+{
+    const auto b = boutons({124, 83});
+    const double cadre[4] = {-100, -80, 100, 80};
+    affecte_cadre_traceur(w_, cadre);
+    select_fenetre(w_);
+    sysclearall();
+    settle();
+    const auto avant = grab(w_);
+    std::vector<unsigned long> pendant;
+    const int r = joue([] { return moniteurtraceur(78, 0); }, [&] {
+        pause();
+        pendant = grab(w_);
+        vers_bouton(b[0]);
+        clic();
+        pause();
+        vers_bouton(b[1]);
+        clic();
+    });
+    EXPECT_EQ(r, 83);
+    double f[4];
+    EXPECT_EQ(recup_cadre_traceur(f), -1);
+    EXPECT_NE(pendant, avant) << "the frame was shown when the placement began";
+    EXPECT_EQ(grab(w_), avant);
+}
+
+// Choosing a plotter (123) then cancelling (580) gives back the plotter name, plotter, format,
+// open mode and orientation exactly, and the catalogue is no longer loaded.
+TEST_F(PlotCommand, CancelledPlotterChoiceRestoresIt)
+{
+    snprintf(sstate[1], LONG_SSTATE, "%s/", (zvtest::source_dir() / "data").c_str());
+    snprintf(sstate[34], LONG_SSTATE, "%s", "FIRST");
+    istate[206] = 0, istate[205] = 1, istate[293] = 16, bstate[99] = 0;
+    const auto b = boutons({123, 580, 83});
+    int charge = -1;
+    const int r = joue([] { return moniteurtraceur(78, 0); }, [&] {
+        pause();
+        vers_bouton(b[0]);
+        clic();
+        pause(800);
+        charge = traceur.nbplotter;
+        // The user's changes in the plotter panel.
+        snprintf(sstate[34], LONG_SSTATE, "%s", "OTHER");
+        istate[206] = 1, istate[205] = 3, istate[293] = 4, bstate[99] = 1;
+        vers_bouton(b[1]);
+        clic();
+        pause();
+        vers_bouton(b[2]);
+        clic();
+    });
+    EXPECT_EQ(r, 83);
+    EXPECT_GT(charge, 0) << "the catalogue is loaded while the plotter is chosen";
+    EXPECT_EQ(traceur.nbplotter, 0);
+    EXPECT_STREQ(sstate[34], "FIRST");
+    EXPECT_EQ(istate[206], 0);
+    EXPECT_EQ(istate[205], 1);
+    EXPECT_EQ(istate[293], 16);
+    EXPECT_EQ(bstate[99], 0);
+}
+
+}  // namespace
