@@ -211,9 +211,15 @@ void BM_DepthSortXFillPolygon(benchmark::State& state)
     }
     XFreeGC(x11_disp, gc);
     state.SetItemsProcessed(state.iterations() * NB);
+    // The later benchmarks find the screen without window 17 and the piece's window.
+    Piece& p = piece();
+    kill_xyz(1, &p.memo[0], &p.memo[1], &p.memo[2], &p.memo[3]);
+    close_fenetre(p.fenetre);
+    select_fenetre(gxbench::fenetre().n);
 }
 
-BENCHMARK(BM_Window17ShadedPainting)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DepthSortXFillPolygon)->Unit(benchmark::kMillisecond);
+// A fixed count, so that each runs once and the second can release window 17 at its end.
+BENCHMARK(BM_Window17ShadedPainting)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_DepthSortXFillPolygon)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
