@@ -147,3 +147,12 @@ int retrace_equi_zone_graph(int montre, int liste);
 int maj_nb_plumes(int item);
 int desalloue_equivalences_plotter(void);
 int maj_state_equi_plot(int genre, int item, int valeur, double reel, char* texte, int silencieux, int* resultat);
+
+// The plot command (codes 78 placement and plotter choice, 81 preview, 82 plot, 83 close) and
+// the copy of a window to the output device (88); also declared with the other commands.
+int moniteurtraceur(int nofo, int elt);
+int copy2plotter(int nofo, int elt);
+// The plot window (-1 or 0: none) and the frame's x min, y min, x max, y max in it.
+__attribute__((visibility("hidden"))) int recup_cadre_traceur(double* rectangle);
+// Puts the frame on a window as a placement would, for the tests that start from one.
+__attribute__((visibility("hidden"))) void affecte_cadre_traceur(int fenetre, const double* rectangle);

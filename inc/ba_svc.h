@@ -152,6 +152,9 @@ int redessine_c(int fenetre, int mode);
 int gd_ecrit_gdao_globale(GLOBALE* g);
 int gd_lit_gdao_globale(GLOBALE* g);
 int gd_is_fiche_remplie(void);
+// The filled sheet's preview (code 25052) and printing (code 25190).
+int gd_apercu_fenetre_gdao(int nofo, int mode);
+int gd_imprim_document(int nofo, int mode);
 // The databases the filled sheet uses: *nb of them (at most 200) in liste.
 int gd_liste_bdds_utilisees(int* nb, int* liste);
 int gd_gere_fiche(int mode, char* repertoire, char* genre, char* nom, int* erreur, int* resultat);

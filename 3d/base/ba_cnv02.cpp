@@ -1,5 +1,6 @@
 // Conversion passes of older pieces: the old geometry records of version 2 become history
 // records, and the histories of versions 3 and 4.1 are brought to the current form.
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "bd_olm.h"
 #include "bd_pla.h"
 #include "fi_abs.h"
+#include "ge_int.h"
 #include "io_fer.h"
 
 namespace {
@@ -308,6 +310,77 @@ void genre_3100(Ecriture& w, int genre, int nofo, const int* P, const int* M, co
     w.dmode(1, 3);
 }
 
+// The element a reference as read names: a deleted element reads as its negated number.
+int num_ref(int p) { return p < -1 && p != -MAXELT_gen ? -p : p; }
+
+// Loads an element for the intersection of kind 502; a deleted one is restored and noted.
+bool charge_membre(int e, double* f, int* type, bool* restaure)
+{
+    *restaure = false;
+    if (e < 0 || litout_elt(e) == 0)
+        return false;
+    l_fca(f);
+    *type = l_type(e);
+    if (!valid_elt(e)) {
+        recup_bdd_elt(e);
+        *restaure = true;
+    }
+    return true;
+}
+
+// Kind 502: the two modes of T0 from the crossing of P0's and P1's elements nearest the point of
+// P0's element chosen by `choix`; with an arc as P1 the record becomes kind 500 on the converted
+// element's free end. The buffer is the converted element's again on return, its history record
+// created and cleared, also when a load fails (6: the old record is then kept).
+int reprise_inter(int elt, int* P, int choix, double* R, int* genre, int* m0, int* m1)
+{
+    double f_elt[9] = {0};
+    l_fca(f_elt);
+    double f0[9] = {0}, f1[9] = {0};
+    int t0 = 0, t1 = 0;
+    bool sup0 = false, sup1 = false;
+    const int e0 = num_ref(P[0]), e1 = num_ref(P[1]);
+    bool ok = charge_membre(e0, f0, &t0, &sup0);
+    int32_t plan = 0;
+    if (ok) {
+        int err = 0;
+        l_long(1, &plan, &err);
+        ok = charge_membre(e1, f1, &t1, &sup1);
+    }
+    if (ok) {
+        double i1[3] = {0, 0, 0}, i2[3] = {0, 0, 0};
+        int nb = 0;
+        intersec(t0, t1, f0, f1, i1, i2, &nb);
+        if (nb > 0) {
+            const int c = choix == 1 ? 3 : choix == 2 ? 6 : 0;
+            const double* q = f0 + c;
+            const double* pt = i1;
+            if (nb > 1 && std::hypot(i2[0] - q[0], i2[1] - q[1]) < std::hypot(i1[0] - q[0], i1[1] - q[1]))
+                pt = i2;
+            double p[3] = {pt[0], pt[1], q[2]};
+            int a = *m0, b = *m1;
+            if (point_inter2eltspoint(plan, plan, e0, &a, e1, &b, p) == 0)
+                *m0 = a, *m1 = b;
+        }
+        if (t1 == 3) {
+            P[1] = -1;
+            const bool debut = std::hypot(f_elt[0] - f0[0], f_elt[1] - f0[1]) <= tolC &&
+                               std::fabs(f_elt[2] - f0[2]) <= tolC;
+            const double* s = debut ? f_elt + 3 : f_elt;
+            R[0] = s[0], R[1] = s[1], R[2] = s[2];
+            *genre = 500;
+        }
+    }
+    if (sup0)
+        sup_bdd_elt(e0);
+    if (sup1)
+        sup_bdd_elt(e1);
+    litsup_elt(elt);
+    cree_hys();
+    raz_hys();
+    return ok ? 0 : 6;
+}
+
 }  // namespace
 
 int lit_historique_v2(int* typdef, int* nofo, int* entier, int* refs, int* modes, double* reels, char* texte)
@@ -377,8 +450,19 @@ int traite_historiquev2_v3(int elt, int* reecrit, int typdef, int nofo, int, con
                 w.tri(i, R[3 * i], R[3 * i + 1], R[3 * i + 2], -1, -1, 0, 0);
         }
     } else if (entre(t, 500, 502) && nofo == 256) {
-        w.tete(t + 2880, nofo, 1);
-        w.tri(0, R[0], R[1], R[2], P[0], P[1], M[1], M[1]);
+        int genre = t, m0 = M[1], m1 = M[1];
+        if (t == 502) {
+            const int k = reprise_inter(elt, P, M[1], R, &genre, &m0, &m1);
+            if (k != 0) {
+                *reecrit = 0;
+                return k;
+            }
+            // The history names deleted elements by their own numbers, as it can hold them.
+            P[0] = num_ref(P[0]);
+            P[1] = num_ref(P[1]);
+        }
+        w.tete(genre + 2880, nofo, 1);
+        w.tri(0, R[0], R[1], R[2], P[0], P[1], m0, m1);
         w.dmode(0, M[0]);
     } else if (t == 2210 && nofo == 244) {
         w.tete(3390, nofo, 1);

@@ -794,7 +794,10 @@ int grx_change_icone_bouton(int n, char* icone)
     if (!b) return 0;
     grx_desinstalle_bitmap(n);
     grx_installe_bitmap(icone, n);
-    if (structure_bouton[n].image) pose_pixmap(b, structure_bouton[n].image, true);
+    // Without an icon the widget lets go of the freed pixmap and shows none.
+    pose_pixmap(b, structure_bouton[n].image ? structure_bouton[n].image : XmUNSPECIFIED_PIXMAP, true);
+    // The new pixmap may take the freed one's id, which the widget takes for no change.
+    if (XtIsWidget(b) && XtIsRealized(b)) XClearArea(XtDisplay(b), XtWindow(b), 0, 0, 0, 0, True);
     return 0;
 }
 

@@ -14,7 +14,9 @@
 #include "gr_fen.h"
 #include "io_fic.h"
 #include "io_pan.h"
+#include "x11_bmp.h"
 #include "x11_itm.h"
+#include "x11_pal.h"
 #include "x11_lst.h"
 #include "x11_sel.h"
 #include "zvtest.h"
@@ -22,6 +24,7 @@
 #include <X11/keysym.h>
 #include <Xm/List.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -525,6 +528,101 @@ TEST_F(CataloguePanel, ChooserRefusedWhileThePanelIsOpen)
     EXPECT_STREQ(rep, "/tmp/");
     EXPECT_STREQ(nom, "A.PCE");
     supprime_un_panel(8);
+}
+
+// The icon button cycles through the icons of the last selected file: four icons go round and
+// back to the first; with two the last one stays. An icon is taken from the listed directory, or
+// from the icon directory when the listed one has no such file. Each icon is a solid square of
+// its own palette colour, read back from the button on the screen; a file without icons shows
+// the bare button.
+TEST_F(CataloguePanel, IconCycleOfTheLastSelectedFile)
+{
+    zvtest::TempDir icones;
+    auto carre = [](const fs::path& rep, const char* nom, int indice) {
+        std::vector<unsigned char> pix(24 * 24, static_cast<unsigned char>(indice));
+        std::string r = rep.string() + "/";
+        ASSERT_EQ(ecrit_fichier_bitmap_256(r.data(), const_cast<char*>(nom), pix.data(), 24, 24), 0) << nom;
+    };
+    // I3 is in both directories: the listed directory's one is shown.
+    carre(dir_.path(), "I1.BMP", 9);
+    carre(icones.path(), "I2.BMP", 10);
+    carre(dir_.path(), "I3.BMP", 11);
+    carre(icones.path(), "I3.BMP", 12);
+    carre(icones.path(), "I4.BMP", 13);
+    carre(dir_.path(), "J1.BMP", 14);
+    carre(icones.path(), "J2.BMP", 17);
+    auto couleur = [](int indice) {
+        int c[3];
+        grx_recup_rgb(indice, c);
+        return (unsigned long)(c[0] << 16 | c[1] << 8 | c[2]);
+    };
+    std::vector<unsigned long> vues;
+    for (int k : {9, 10, 11, 12, 13, 14, 17}) vues.push_back(couleur(k));
+    std::sort(vues.begin(), vues.end());
+    ASSERT_EQ(std::unique(vues.begin(), vues.end()), vues.end()) << "palette colours not distinct";
+
+    desalloue_tab_fic();
+    init_tab_fic();
+    auto fichier = [](const char* nom, std::vector<const char*> ic) {
+        const int i = alloue_tab_fic();
+        ASSERT_GE(i, 0);
+        string_realloc(&tab[i].nom_fic, nom, -1);
+        string_realloc(&tab[i].libelle, nom, -1);
+        for (const char* n : ic) ASSERT_EQ(alloue_tab_fic_icone(i, const_cast<char*>(n), const_cast<char*>(n)), 0);
+    };
+    fichier("A.PCE", {"I1.BMP", "I2.BMP", "I3.BMP", "I4.BMP"});
+    fichier("B.PCE", {"J1.BMP", "J2.BMP"});
+    fichier("C.PCE", {});
+    istate[142] = 1;
+    istate[45] = 0;
+    sstate[38][0] = 0;
+    // The colour in the middle of the icon button after each step of the script.
+    std::vector<unsigned long> lu;
+    auto icone = [this, &lu] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        Widget b = grx_recup_objet_bout(bouton_item(1));
+        ASSERT_NE(b, nullptr);
+        XWindowAttributes a;
+        XSync(peer_, False);
+        XGetWindowAttributes(peer_, XtWindow(b), &a);
+        lu.push_back(zvtest::read_pixel(peer_, XtWindow(b), a.width / 2, a.height / 2) & 0xffffff);
+    };
+    auto presse = [this, &icone] {
+        clique_bouton(1);
+        icone();
+    };
+    char rep[LONG_SSTATE], rep_ic[LONG_SSTATE], titre[] = "";
+    snprintf(rep, sizeof rep, "%s", d().c_str());
+    snprintf(rep_ic, sizeof rep_ic, "%s", icones.path().c_str());
+    int nombre = -1;
+    const int r = joue([&] { return gere_page_nom(1, 2, 0, titre, &nombre, 0, 0, 0, rep, rep_ic, 0); },
+                       [&] {
+                           attend_panel();
+                           icone();
+                           clique_ligne(1);
+                           icone();
+                           for (int k = 0; k < 4; ++k) presse();
+                           photo("catalogue_icone");
+                           clique_ligne(2);
+                           icone();
+                           for (int k = 0; k < 2; ++k) presse();
+                           clique_ligne(3);
+                           icone();
+                           presse();
+                           clique_bouton(4);
+                       });
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(nombre, 1);
+    // Nothing selected, and a file without icons: the bare button.
+    ASSERT_FALSE(lu.empty());
+    const unsigned long nu = lu[0];
+    EXPECT_EQ(std::find(vues.begin(), vues.end(), nu), vues.end());
+    const std::vector<unsigned long> attendu = {nu, couleur(9), couleur(10), couleur(11), couleur(13), couleur(9),
+                                                couleur(14), couleur(17), couleur(17), nu, nu};
+    EXPECT_EQ(lu, attendu);
+    // The name field shows the last selected file, which heads the table.
+    EXPECT_STREQ(sstate[38], "C.PCE");
+    EXPECT_EQ(noms()[0], "C.PCE");
 }
 
 }  // namespace

@@ -80,8 +80,11 @@ protected:
     // A reference as the name of the old reference it is ("P3"), or "-" for none.
     std::string nom_ref(int e) const
     {
-        for (int i = 0; i < 9; ++i)
+        for (int i = 0; i < 9; ++i) {
             if (refs_[i] == e) return "P" + std::to_string(i);
+            // A reference to a deleted element reads negated.
+            if (refs_[i] == -e) return "-P" + std::to_string(i);
+        }
         return e == MAXELT_gen || e < 0 ? "-" : "#" + std::to_string(e);
     }
     static std::string reel(double v)
@@ -307,3 +310,104 @@ TEST_F(OldVersions, ThirdVersionTriplets)
 }
 
 }  // namespace
+
+// Kind 502 of code 256: the modes of T0 name the crossing of P0's and P1's elements nearest the
+// point of P0's element that M1 chooses; an arc as P1 makes the record a kind 500 on the free
+// end of the converted element. Deleted elements take part and stay deleted.
+TEST_F(OldVersions, CrossingOfKind502)
+{
+    // P0: the segment (0,0,0)-(10,0,0), its third point (9,0,0) standing for "centre".
+    const double segment[9] = {0, 0, 0, 10, 0, 0, 9, 0, 0};
+    const double secante[9] = {5, -5, 0, 5, 5, 0, 0, 0, 0};
+    // Counter-clockwise from the bottom to the top through (8,0): one crossing, the second met
+    // along P0.
+    const double arc[9] = {5, -3, 0, 5, 3, 0, 5, 0, 0};
+    const double cercle[9] = {8, 0, 0, 8, 0, 0, 5, 0, 0};  // crossings (2,0) and (8,0)
+    const struct {
+        int type1;
+        const double* p1;
+        int m1;
+        bool depart_sur_p0, supprimes;
+        const char* attendu;
+    } cases[] = {
+        {2, secante, 0, false, false, "I 3382 256 1 | T0 0.5,1.5,2.5 P0,P1 1,1"},
+        {2, secante, 1, false, true, "I 3382 256 1 | T0 0.5,1.5,2.5 -P0,-P1 1,1"},
+        // Two crossings: the one nearer the start, the end or the third point of P0.
+        {6, cercle, 0, false, false, "I 3382 256 1 | T0 0.5,1.5,2.5 P0,P1 1,1"},
+        {6, cercle, 1, false, false, "I 3382 256 1 | T0 0.5,1.5,2.5 P0,P1 -1,-1"},
+        {6, cercle, 2, false, true, "I 3382 256 1 | T0 0.5,1.5,2.5 -P0,-P1 -1,-1"},
+        // References to deleted elements are kept and read negated while those stay deleted.
+        // An arc: no P1, kind 500, the converted element's start unless it lies on P0's start.
+        {3, arc, 0, false, false, "I 3380 256 1 | T0 1,2,3 P0,- -1,-1"},
+        {3, arc, 0, true, false, "I 3380 256 1 | T0 4,5,6 P0,- -1,-1"},
+        {3, arc, 1, true, true, "I 3380 256 1 | T0 4,5,6 -P0,- -1,-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "P1 type " << c.type1 << " M1 " << c.m1 << " deleted " << c.supprimes);
+        ASSERT_EQ(recup_bdd_elt(refs_[0]) + recup_bdd_elt(refs_[1]) >= 0, true);
+        e_type(2, refs_[0]);
+        e_tabfca(1, 9, segment, refs_[0]);
+        e_type(c.type1, refs_[1]);
+        e_tabfca(1, 9, c.p1, refs_[1]);
+        ASSERT_EQ(lit_elt(refs_[1]), 1);
+        ASSERT_EQ(l_sens(), 1);
+        const int n = ancien(2, 502, 256);
+        ASSERT_EQ(lit_elt(n), 1);
+        e_mod(1, c.m1);
+        ASSERT_EQ(ecrit_elt(n), 1);
+        if (c.depart_sur_p0) {
+            const double f[9] = {0, 0, 0, 4, 5, 6, 7, 8, 9};
+            e_tabfca(1, 9, f, n);
+        }
+        if (c.supprimes) {
+            sup_bdd_elt(refs_[0]);
+            sup_bdd_elt(refs_[1]);
+        }
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(historiquev2_v3(), 0);
+        testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(histoire(n), std::string(c.attendu) + " | E -,- | D 10,0 | V 0 0 0 0 0 0 | S ");
+        ASSERT_EQ(lit_elt(n), 1);
+        EXPECT_FALSE(pgeo());
+        EXPECT_EQ(valid_elt(refs_[0]), c.supprimes ? 0 : 1);
+        EXPECT_EQ(valid_elt(refs_[1]), c.supprimes ? 0 : 1);
+        supprime_elt(n);
+    }
+}
+
+// An element of kind 502 whose P1 names no element keeps its old record untouched and the pass
+// reports it; P0, restored for the computation, is deleted again.
+TEST_F(OldVersions, Kind502WithAnUnloadableElement)
+{
+    const double segment[9] = {0, 0, 0, 10, 0, 0, 9, 0, 0};
+    e_type(2, refs_[0]);
+    e_tabfca(1, 9, segment, refs_[0]);
+    const int n = ancien(2, 502, 256);
+    ASSERT_EQ(lit_elt(n), 1);
+    a_poi(1);
+    ASSERT_EQ(ecrit_elt(n), 1);
+    sup_bdd_elt(refs_[0]);
+    auto etat = [&] {
+        std::ostringstream o;
+        EXPECT_EQ(litsup_elt(n), 1);
+        int t = 0, f = 0, e = 0, P[9], M[9];
+        double R[9], fca[9];
+        char S[128] = "";
+        o << pgeo() << " " << test_hys() << " " << lit_historique_v2(&t, &f, &e, P, M, R, S) << " " << t << " "
+          << f << " " << e << " " << S;
+        for (int i = 0; i < 9; ++i) o << " " << P[i] << " " << M[i] << " " << R[i];
+        l_fca(fca);
+        for (double v : fca) o << " " << v;
+        o << " " << l_type(n) << " " << l_color(n) << " " << valid_elt(refs_[0]) << " " << valid_elt(n);
+        return o.str();
+    };
+    const std::string avant = etat();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(historiquev2_v3(), 0);
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(etat(), avant);
+}

@@ -34,15 +34,15 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         // undo operations (150 to 166) are written and need a piece: the geometry library's tests
         // run them through this dispatcher. The layers command (119) is written too; the base
         // library's tests show what it opens. The piece rotations (76, 30050) are written and wait
-        // for a pick and the keypad: the base library's tests drive them. The re-execution
-        // commands (9200 to 9203) are written and wait for bounds, picks and colour keys, the
-        // rectangle and oblong commands (224, 228, 267, 268) for picks: the geometry library's
-        // tests drive them.
+        // for a pick and the keypad: the base library's tests drive them, as they drive the plot
+        // command (78), which waits for the user. The re-execution commands (9200 to 9203) are
+        // written and wait for bounds, picks and colour keys, the rectangle and oblong commands
+        // (224, 228, 267, 268) for picks: the geometry library's tests drive them.
         {-100, nullptr}, {-99, nullptr}, {-1, nullptr}, {0, nullptr},
         {3, nullptr}, {17, nullptr},
         {33, nullptr}, {34, nullptr}, {35, nullptr}, {55, nullptr},
         {74, "formes_can"}, {75, "appel_usinages"},
-        {77, "appel_usinages"}, {78, "moniteurtraceur"},
+        {77, "appel_usinages"},
         {107, "appel_usinages"}, {117, nullptr}, {118, "appel_usinages"}, {119, nullptr},
         {200, "profondeurgeom"}, {261, nullptr},
         {262, "appel_usinages"}, {263, "appel_usinages"}, {264, "congegeom"},

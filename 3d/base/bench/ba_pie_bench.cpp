@@ -1,0 +1,225 @@
+// The shaded view of window 17 for a polyhedron of 100,000 triangles on a private X server:
+// the piece window's band painting against a depth sort of the same faces filled one by one
+// with XFillPolygon; each reads the window back and checks the faces' band colours.
+#include "x11_xt.h"
+
+#include "ba_cal.h"
+#include "ba_dra.h"
+#include "ba_pie.h"
+#include "ba_sta.h"
+#include "bd_elr.h"
+#include "bdd.h"
+#include "io_dev.h"
+#include "x11_pal.h"
+#include "zvgfx.h"
+
+#include <benchmark/benchmark.h>
+
+#include "gx_bench.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int COLONNES = 400, RANGEES = 250, NB = COLONNES * RANGEES;
+
+// Triangle k of cell (i, j): (i, j), (i + 1, j), (i, j + 1) at height z[k]; the view is the
+// identity, so a face's depth is its height.
+struct Piece {
+    bool ok = false;
+    int fenetre = 0;
+    std::vector<double> z;
+    std::vector<int> bande;
+    double matrice[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    int memo[4] = {0, 0, 0, 0};
+    Piece()
+    {
+        gxbench::Fenetre& f = gxbench::fenetre();
+        if (!f.ok) return;
+        MAXELT_gen = 64;
+        if (!alloue_glo_elt()) return;
+        for (int n = 0; n < 4; n++) aj_bdd_elt();
+        affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
+        std::mt19937 g(17);
+        std::uniform_real_distribution<double> h(-50, 50);
+        auto* v = static_cast<double*>(mallocC(unsigned(9 * NB * sizeof(double))));
+        auto* a = static_cast<int32_t*>(mallocC(unsigned(6 * NB * 4)));
+        auto* fa = static_cast<int32_t*>(mallocC(unsigned(3 * NB * 4)));
+        if (!v || !a || !fa) return;
+        for (int k = 0; k < NB; ++k) {
+            const double i = k % COLONNES, j = k / COLONNES, zk = h(g);
+            z.push_back(zk);
+            const double s[9] = {i, j, zk, i + 1, j, zk, i, j + 1, zk};
+            memcpy(v + 9 * k, s, sizeof s);
+            for (int c = 0; c < 3; ++c) {
+                a[6 * k + 2 * c] = 3 * (3 * k + c);
+                a[6 * k + 2 * c + 1] = 3 * (3 * k + (c + 1) % 3);
+                fa[3 * k + c] = 3 * k + c;
+            }
+        }
+        const int p = aj_bdd_elt();
+        e_type(80, p);
+        const double o[3] = {0, 0, 0};
+        e_tabfca(3, 1, o, p);
+        if (cre_pol(p) != 1) return;
+        e_adrpol(0, 3 * NB, v, p);
+        e_adrpol(1, 3 * NB, a, p);
+        e_adrpol(2, NB, fa, p);
+        if (ouvre_bdd_dra() != 0) return;
+        traite_bdd_dra(0, dernier_elt());
+        fenetre = open_fenetre(10, 1270, 10, 1000);
+        if (fenetre < 1) return;
+        const int w = fenetre;
+        for (int k = -7; k <= 17; k++) ordfen[k] = k;
+        istate[5] = 1;
+        ordfen[1] = w;
+        istate[159] = w;
+        istate[38] = 0;
+        indfen[w] = 0;
+        bd[w] = indice_passerelle_bdd();
+        np[w] = bp[w] = bc[w] = bn[w] = bt[w] = 0;
+        bf[w] = gl[w] = 1;
+        tp[w] = 10;
+        memcpy(ma[w], matrice, sizeof matrice);
+        memset(cv[w], '1', LONG_MASQUE_STATE);
+        memset(fc[w], '1', LONG_MASQUE_STATE);
+        memset(qk[w], '1', LONG_MASQUE_STATE);
+        memset(fn[w], '1', LONG_MASQUE_STATE);
+        memset(pv[w], '1', LONG_MASQUE_PLAN_STATE);
+        memset(fp[w], '1', LONG_MASQUE_PLAN_STATE);
+        select_fenetre(w);
+        setscale(-2, COLONNES + 2, -2, RANGEES + 2);
+        NBCOUL_FAC = 43;
+        if (cree_xyz(1, w, &memo[0], &memo[1], &memo[2], &memo[3], matrice) != 1) return;
+        // The bands: NBCOUL_FAC equal slices of depth from the nearest to the farthest.
+        const double zmin = *std::min_element(z.begin(), z.end()), zmax = *std::max_element(z.begin(), z.end());
+        const double pas = (zmax - zmin) / NBCOUL_FAC + tolC;
+        for (double zk : z) bande.push_back(std::min(int((zk - zmin) / pas), NBCOUL_FAC - 1));
+        ok = true;
+    }
+};
+
+Piece& piece()
+{
+    static Piece p;
+    return p;
+}
+
+Window fenetre17() { return XtWindow(grx_recup_objet_fen(get_nofen_systeme(17))); }
+
+// The pixel of window 17 at user point (x, y).
+void pixel_de(double x, double y, int* px, int* py)
+{
+    double sx = 0, sy = 0;
+    select_fenetre(17);
+    usertosys(x, y, &sx, &sy);
+    *px = int(std::lround(sx)) - get_xfen_g(17);
+    *py = get_yfen_h(17) - int(std::lround(sy));
+}
+
+// Every 97th face shows its band colour at its centroid, within a pixel (the faces are three
+// pixels wide and each way of filling leaves its own edges), but for a few the axes cover.
+bool verifie(benchmark::State& state)
+{
+    XSync(x11_disp, False);
+    XWindowAttributes a;
+    XGetWindowAttributes(x11_disp, fenetre17(), &a);
+    XImage* im = XGetImage(x11_disp, fenetre17(), 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+    if (!im) {
+        state.SkipWithError("window 17 could not be read");
+        return false;
+    }
+    int vus = 0, bons = 0;
+    for (int k = 0; k < NB; k += 97) {
+        int px, py;
+        pixel_de(k % COLONNES + 1.0 / 3, k / COLONNES + 1.0 / 3, &px, &py);
+        if (px < 1 || py < 1 || px >= a.width - 1 || py >= a.height - 1) continue;
+        ++vus;
+        const auto attendu = static_cast<unsigned long>(grx_recup_couleur(16 + piece().bande[size_t(k)]));
+        bool bon = false;
+        for (int dy = -1; dy <= 1 && !bon; ++dy)
+            for (int dx = -1; dx <= 1 && !bon; ++dx)
+                bon = px + dx >= 0 && py + dy >= 0 && px + dx < a.width && py + dy < a.height &&
+                      XGetPixel(im, px + dx, py + dy) == attendu;
+        bons += bon;
+    }
+    XDestroyImage(im);
+    if (vus < 1000 || bons < vus * 95 / 100) {
+        state.SkipWithError(("faces in their band colour: " + std::to_string(bons) + " of " + std::to_string(vus)).c_str());
+        return false;
+    }
+    return true;
+}
+
+void BM_Window17ShadedPainting(benchmark::State& state)
+{
+    if (!piece().ok) {
+        state.SkipWithError("no X server, no memory or no window 17 for the piece");
+        return;
+    }
+    for (auto _ : state) {
+        plxyz(1, 0, piece().matrice);
+        XSync(x11_disp, False);
+        state.PauseTiming();
+        if (!verifie(state)) break;
+        // The window cleared, so that the next drawing is checked alone.
+        XClearWindow(x11_disp, fenetre17());
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * NB);
+}
+
+// The same faces, sorted by depth from the farthest and filled one by one in their band colour.
+void BM_DepthSortXFillPolygon(benchmark::State& state)
+{
+    if (!piece().ok) {
+        state.SkipWithError("no X server, no memory or no window 17 for the piece");
+        return;
+    }
+    std::vector<XPoint> sommets;
+    for (int k = 0; k < NB; ++k) {
+        const double i = k % COLONNES, j = k / COLONNES;
+        const double s[3][2] = {{i, j}, {i + 1, j}, {i, j + 1}};
+        for (const auto& q : s) {
+            int px, py;
+            pixel_de(q[0], q[1], &px, &py);
+            sommets.push_back(XPoint{short(px), short(py)});
+        }
+    }
+    GC gc = XCreateGC(x11_disp, fenetre17(), 0, nullptr);
+    std::vector<int> ordre(NB);
+    for (auto _ : state) {
+        std::iota(ordre.begin(), ordre.end(), 0);
+        std::sort(ordre.begin(), ordre.end(), [](int a, int b) { return piece().z[size_t(a)] < piece().z[size_t(b)]; });
+        int courante = -1;
+        for (int k : ordre) {
+            const int c = 16 + piece().bande[size_t(k)];
+            if (c != courante) XSetForeground(x11_disp, gc, grx_recup_couleur(c)), courante = c;
+            XFillPolygon(x11_disp, fenetre17(), gc, &sommets[size_t(3 * k)], 3, Convex, CoordModeOrigin);
+        }
+        XSync(x11_disp, False);
+        state.PauseTiming();
+        if (!verifie(state)) break;
+        XClearWindow(x11_disp, fenetre17());
+        state.ResumeTiming();
+    }
+    XFreeGC(x11_disp, gc);
+    state.SetItemsProcessed(state.iterations() * NB);
+    // The later benchmarks find the screen without window 17 and the piece's window.
+    Piece& p = piece();
+    kill_xyz(1, &p.memo[0], &p.memo[1], &p.memo[2], &p.memo[3]);
+    close_fenetre(p.fenetre);
+    select_fenetre(gxbench::fenetre().n);
+}
+
+// A fixed count, so that each runs once and the second can release window 17 at its end.
+BENCHMARK(BM_Window17ShadedPainting)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_DepthSortXFillPolygon)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
