@@ -54,11 +54,7 @@ int arc2centregeom(int, int) { return interim_commande("arc2centregeom"); }
 int arc2centremodif(int, int) { return interim_commande("arc2centremodif"); }
 int arc3geom(int, int) { return interim_commande("arc3geom"); }
 int arc3modif(int, int) { return interim_commande("arc3modif"); }
-int arcgeom(int, int) { return interim_commande("arcgeom"); }
-int arcmodif(int, int) { return interim_commande("arcmodif"); }
 int bouclegeom(int, int) { return interim_commande("bouclegeom"); }
-int cerclegeom(int, int) { return interim_commande("cerclegeom"); }
-int cerclemodif(int, int) { return interim_commande("cerclemodif"); }
 int chanfreingeom(int, int) { return interim_commande("chanfreingeom"); }
 int chanfreingeom_modif(int, int) { return interim_commande("chanfreingeom_modif"); }
 int congegeom(int, int) { return interim_commande("congegeom"); }
@@ -67,9 +63,7 @@ int cree_cnt_geo(int, int) { return interim_commande("cree_cnt_geo"); }
 int deplace_prof_sur_prof(int, int) { return interim_commande("deplace_prof_sur_prof"); }
 int exec_arc2centregeom(int, int) { return interim_commande("exec_arc2centregeom"); }
 int exec_arc3geom(int, int) { return interim_commande("exec_arc3geom"); }
-int exec_arcgeom(int, int) { return interim_commande("exec_arcgeom"); }
 int exec_boucle_geom(int, int) { return interim_commande("exec_boucle_geom"); }
-int exec_cerclegeom(int, int) { return interim_commande("exec_cerclegeom"); }
 int exec_chanfr_geom(int, int) { return interim_commande("exec_chanfr_geom"); }
 int exec_cnt_geo(int, int) { return interim_commande("exec_cnt_geo"); }
 int exec_conge_geom(int, int) { return interim_commande("exec_conge_geom"); }
