@@ -99,12 +99,12 @@ TEST_F(CanonicalForms, EachTypeHasItsPanelAndFiller)
 {
     const struct {
         int type, nofo;
-        const char* corps;  // nullptr: none
+        const char* corps;  // nullptr: none, or a filler that notes nothing (arcs, circles)
     } cases[] = {
         {1, 50211, nullptr},     {2, 50213, "formes_canonique_segment"},
-        {3, 50214, "formes_canonique_arc"},       {63, 50214, "formes_canonique_arc"},
-        {5, 50212, "formes_canonique_droite"},    {6, 50215, "formes_canonique_cercle"},
-        {66, 50215, "formes_canonique_cercle"},   {9, 50216, "formes_canonique_rectangle"},
+        {3, 50214, nullptr},                      {63, 50214, nullptr},
+        {5, 50212, "formes_canonique_droite"},    {6, 50215, nullptr},
+        {66, 50215, nullptr},                     {9, 50216, "formes_canonique_rectangle"},
         {19, 50217, "formes_canonique_oblong"},   {26, 50223, "formes_canonique_texte"},
         {28, 50223, "formes_canonique_texte"},    {100, 50219, "formes_canonique_courbe"},
         {103, 50219, "formes_canonique_courbe"},  {110, 50220, "formes_canonique_surface"},

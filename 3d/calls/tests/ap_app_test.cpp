@@ -46,7 +46,8 @@ constexpr Entree GEO = appel_geo, COT = appel_cot, TEX = appel_tex, MAN = appel_
 constexpr bool E = true, A = false;
 // The curve options (20050 to 20057) are written: CurveOptionsAndTheirInitialisers runs them.
 // The point commands and their executor (202 to 206, 237, 30511, 30513, 9060 to 9063, 9093) are
-// written and need a piece and a window: the geometry library's tests run them.
+// written and need a piece and a window: the geometry library's tests run them. So are the
+// circle and arc commands and their recomputations (230 to 233, 30503, 30506, 9068, 9069).
 
 TEST_F(CallTables, EveryRowAtItsBoundaries)
 {
@@ -63,8 +64,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 223, "exec_rectanglegeom", A}, {GEO, 224, "rectanglegeom", E},
         {GEO, 225, "exec_miroirgeom", A}, {GEO, 226, "miroirgeom", E}, {GEO, 227, "miroirgeom", E},
         {GEO, 228, "rectanglegeom", E}, {GEO, 229, "segmentgeom", E},
-        {GEO, 230, "exec_cerclegeom", A}, {GEO, 231, "cerclegeom", E},
-        {GEO, 232, "exec_arcgeom", A}, {GEO, 233, "arcgeom", E}, {GEO, 234, "exec_arc3geom", A},
+        {GEO, 234, "exec_arc3geom", A},
         {GEO, 235, "arc3geom", E}, {GEO, 236, "arc3geom", E},
         {GEO, 238, "segmentfichier", E}, {GEO, 239, "segmentgeom", E},
         {GEO, 240, "lim_2_illim", E}, {GEO, 241, "repassage", E}, {GEO, 242, "exec_repassage", A},
@@ -134,8 +134,8 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         // Module 305: items 0, 10, 15, 30 and 31 re-execute, the others are interactive.
         {GEO, 30499, nullptr, A}, {GEO, 30500, "exec_point_altitudegeom", A},
         {GEO, 30501, "point_altitudegeom", E}, {GEO, 30502, "segmentgeom", E},
-        {GEO, 30503, "arcgeom", E}, {GEO, 30504, "arc3geom", E}, {GEO, 30505, "segmentgeom", E},
-        {GEO, 30506, "arcgeom", E}, {GEO, 30507, "arc3geom", E},
+        {GEO, 30504, "arc3geom", E}, {GEO, 30505, "segmentgeom", E},
+        {GEO, 30507, "arc3geom", E},
         {GEO, 30508, "casse_segments_arcs", E}, {GEO, 30509, "suptout", E},
         {GEO, 30510, "exec_raclseggeom", A},
         {GEO, 30512, "droitemultigeom", E},
@@ -227,7 +227,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {EXE, 9055, "edit_element", A}, {EXE, 9056, nullptr, A}, {EXE, 9059, nullptr, A},
         {EXE, 9064, "droitemodif", A}, {EXE, 9065, "segmentmodif", A},
         {EXE, 9066, "mediatmodif", A}, {EXE, 9067, "bissectmodif", A},
-        {EXE, 9068, "cerclemodif", A}, {EXE, 9069, "arcmodif", A}, {EXE, 9070, "arc3modif", A},
+        {EXE, 9070, "arc3modif", A},
         {EXE, 9071, "rectanglemodif", A}, {EXE, 9072, "rectanglemodif", A},
         {EXE, 9073, "blocmodif", A}, {EXE, 9074, "cote_lin_modif", A},
         {EXE, 9075, "cote_lin_modif", A}, {EXE, 9076, "cote_diam_conge_modif", A},
