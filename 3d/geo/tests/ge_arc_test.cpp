@@ -15,6 +15,7 @@
 #include "ba_clc.h"
 #include "ba_dmo.h"
 #include "ba_msg.h"
+#include "bd_cpy.h"
 #include "ba_interim_36c.h"
 #include "ba_maj_svc.h"
 #include "ge_arc01.h"
@@ -325,8 +326,8 @@ TEST_F(Dialogue, RadiusGivenInThePanel)
 }
 
 // A typed radius below tolC is refused with 44 and asked again; a concentric circle whose
-// radius comes out below tolC fails the dialogue with 44 and leaves the database as it was; a
-// cancel writes nothing.
+// radius comes out below tolC fails the dialogue with 44, the circle deleted (after the
+// compaction the database is what it was); a cancel writes nothing.
 TEST_F(Dialogue, CircleFailures)
 {
     const int c = element(6, {0, 5, 0, 0, 5, 0, 0, 0, 0});
@@ -342,6 +343,8 @@ TEST_F(Dialogue, CircleFailures)
     script_picks({sur_elt(c, 6, 5, 0)});
     EXPECT_EQ(dialogue([] { return cerclegeom(231, 0); }, {clic_(), frappe("-5"), erreur()}), 0);
     EXPECT_EQ(erreurs_, 2);
+    EXPECT_FALSE(valid_elt(dernier_elt())) << "the circle made is deleted";
+    compact_elt();
     EXPECT_TRUE(state() == avant);
     EXPECT_EQ(nofo_dmoins, 0);
 
@@ -536,7 +539,8 @@ TEST_F(Dialogue, ArcRadiusGivenInThePanel)
 }
 
 // Arc failures: a typed radius below tolC asks again; points farther apart than the diameter
-// fail the run with the database as it was; a cancel at any step writes nothing.
+// fail the run, the arc deleted (after the compaction the database is what it was); a cancel at
+// any step writes nothing.
 TEST_F(Dialogue, ArcFailures)
 {
     script_picks({libre(0, 0), libre(12, 0), libre(6, 3)});
@@ -550,6 +554,8 @@ TEST_F(Dialogue, ArcFailures)
     script_picks({libre(0, 0), libre(30, 0), libre(6, 3)});
     EXPECT_EQ(dialogue([] { return arcgeom(233, 0); }, {clic_(), clic_(), frappe("10"), clic_(), erreur()}), 0);
     EXPECT_EQ(erreurs_, 2);
+    EXPECT_FALSE(valid_elt(dernier_elt())) << "the arc made is deleted";
+    compact_elt();
     EXPECT_TRUE(state() == avant);
     EXPECT_EQ(nofo_dmoins, 0);
 
