@@ -145,6 +145,7 @@ protected:
         XWindowAttributes a;
         XGetWindowAttributes(peer_, w, &a);
         erreurs_++;
+        largeurs_.push_back(a.width);
         int x, y;
         Window e;
         XTranslateCoordinates(peer_, w, DefaultRootWindow(peer_), a.width / 2, a.height / 2, &x, &y, &e);
@@ -205,7 +206,22 @@ protected:
     zvtest::TempDir rep_;
     char separateur_[CLC_LONG_NOM];
     int retour_ = 0, erreurs_ = 0;
+    std::vector<int> largeurs_;
 };
+
+// The error window's width for a text: it tells which message was shown.
+int largeur_attendue(const char* texte)
+{
+    return (int)(strlen(texte) + 1) * grx_recup_lar_carac_alpha() + 50;
+}
+const int E44 = 0, E100 = 1;
+const char* const textes[] = {"E44 radius too small", "E100 no solution"};
+std::vector<int> largeurs(std::vector<int> quels)
+{
+    std::vector<int> v;
+    for (int q : quels) v.push_back(largeur_attendue(textes[q]));
+    return v;
+}
 
 void attend_triplet(const TRIPLET& t, int p0, int m0, int p1, int m1, const std::vector<double>& pt,
                     const std::string& quoi)
@@ -334,7 +350,7 @@ TEST_F(Dialogue, CircleFailures)
     script_picks({libre(1, 1)});
     int last = dernier_elt();
     EXPECT_EQ(dialogue([] { return cerclegeom(231, 0); }, {clic_(), frappe("0"), erreur(), frappe("4")}), 231);
-    EXPECT_EQ(erreurs_, 1);
+    EXPECT_EQ(largeurs_, largeurs({E44}));
     ASSERT_EQ(dernier_elt(), last + 1);
     attend_cercle(last + 1, 1, 1, 4, 0, "after the refused radius");
 
@@ -342,7 +358,7 @@ TEST_F(Dialogue, CircleFailures)
     nofo_dmoins = 0;
     script_picks({sur_elt(c, 6, 5, 0)});
     EXPECT_EQ(dialogue([] { return cerclegeom(231, 0); }, {clic_(), frappe("-5"), erreur()}), 0);
-    EXPECT_EQ(erreurs_, 2);
+    EXPECT_EQ(largeurs_, largeurs({E44, E44}));
     EXPECT_FALSE(valid_elt(dernier_elt())) << "the circle made is deleted";
     compact_elt();
     EXPECT_TRUE(state() == avant);
@@ -370,6 +386,17 @@ TEST_F(Dialogue, CircleModification)
     EXPECT_EQ(record(n).dou, std::vector<double>{9});
     attend_cercle(n, 7, 8, 9, 0, "modified");
     EXPECT_EQ(nofo_dmoins, 0);
+    EXPECT_FALSE(ge_arc_recree());
+
+    // A modification that fails puts the circle's old record and geometry back.
+    const int c = element(6, {0, 5, 0, 0, 5, 0, 0, 0, 0});
+    const std::string avant = state();
+    script_picks({sur_elt(c, 6, 5, 0)});
+    EXPECT_EQ(dialogue([n] { return cerclemodif(9068, n); }, {clic_(), frappe("-5"), erreur()}), 0);
+    EXPECT_EQ(largeurs_, largeurs({E44}));
+    EXPECT_TRUE(state() == avant);
+    EXPECT_NE(l_exis(n), 0);
+    EXPECT_EQ(record(n).ent[0], 1600);
     EXPECT_FALSE(ge_arc_recree());
 }
 
@@ -414,6 +441,42 @@ TEST_F(Dialogue, ArcThroughTwoPoints)
         EXPECT_EQ(istate[79], cs.sens ? 2 : 1);
         EXPECT_EQ(nofo_dmoins, 150);
         EXPECT_EQ(noel_dmoins, n);
+    }
+}
+
+// Random chords, radii and sides: the arc's centre lies where the closed form puts it, on the
+// picked side of the chord, and its ends are the two points in the order of the direction.
+TEST_F(Dialogue, ArcThroughTwoPointsOnRandomCases)
+{
+    std::mt19937 rng(39103);
+    std::uniform_real_distribution<double> u(-200, 200), f(0.55, 3), side(-1, 1);
+    for (int iter = 0; iter < 6; iter++) {
+        const double ax = u(rng), ay = u(rng), bx = u(rng), by = u(rng);
+        const double dx = bx - ax, dy = by - ay, L = std::hypot(dx, dy);
+        if (L < 1) continue;
+        const double R = L / 2 * f(rng), s = side(rng) < 0 ? -1 : 1;
+        const int sens = iter % 2;
+        // The pick: off the chord's middle on side s.
+        const double mx = (ax + bx) / 2, my = (ay + by) / 2, nx = -dy / L, ny = dx / L;
+        const double px = mx + s * 5 * nx, py = my + s * 5 * ny;
+        bstate[2] = sens;
+        script_picks({libre(ax, ay), libre(bx, by), libre(px, py)});
+        char rayon[40];
+        snprintf(rayon, sizeof rayon, "%.10f", R);
+        const int last = dernier_elt();
+        ASSERT_EQ(dialogue([] { return arcgeom(233, 0); }, {clic_(), clic_(), frappe(rayon), clic_()}), 233) << iter;
+        const auto fc = coords(last + 1);
+        ASSERT_EQ(fc.size(), 9u) << iter;
+        const long double h = std::sqrt((long double)R * R - (long double)L * L / 4);
+        const double cx = (double)(mx + s * h * nx), cy = (double)(my + s * h * ny);
+        const double tol = 1e-7 * (1 + R);
+        EXPECT_NEAR(fc[6], cx, tol) << iter;
+        EXPECT_NEAR(fc[7], cy, tol) << iter;
+        EXPECT_NEAR(fc[0], sens ? ax : bx, tol) << iter;
+        EXPECT_NEAR(fc[1], sens ? ay : by, tol) << iter;
+        EXPECT_NEAR(fc[3], sens ? bx : ax, tol) << iter;
+        EXPECT_NEAR(fc[4], sens ? by : ay, tol) << iter;
+        EXPECT_EQ(record(last + 1).tri[2].m0, (int)s) << iter;
     }
 }
 
@@ -532,7 +595,7 @@ TEST_F(Dialogue, ArcRadiusGivenInThePanel)
     script_picks({libre(0, 0), libre(12, 0), libre(6, 3)});
     last = dernier_elt();
     EXPECT_EQ(dialogue([] { return arcgeom(233, 0); }, {clic_(), clic_(), erreur(), frappe("10"), clic_()}), 233);
-    EXPECT_EQ(erreurs_, 1);
+    EXPECT_EQ(largeurs_, largeurs({E44}));
     f = coords(last + 1);
     ASSERT_EQ(f.size(), 9u);
     EXPECT_NEAR(f[7], 8, 1e-9);
@@ -546,14 +609,14 @@ TEST_F(Dialogue, ArcFailures)
     script_picks({libre(0, 0), libre(12, 0), libre(6, 3)});
     int last = dernier_elt();
     EXPECT_EQ(dialogue([] { return arcgeom(233, 0); }, {clic_(), clic_(), frappe("0"), erreur(), frappe("10"), clic_()}), 233);
-    EXPECT_EQ(erreurs_, 1);
+    EXPECT_EQ(largeurs_, largeurs({E44}));
     EXPECT_EQ(dernier_elt(), last + 1);
 
     const std::string avant = state();
     nofo_dmoins = 0;
     script_picks({libre(0, 0), libre(30, 0), libre(6, 3)});
     EXPECT_EQ(dialogue([] { return arcgeom(233, 0); }, {clic_(), clic_(), frappe("10"), clic_(), erreur()}), 0);
-    EXPECT_EQ(erreurs_, 2);
+    EXPECT_EQ(largeurs_, largeurs({E44, E100}));
     EXPECT_FALSE(valid_elt(dernier_elt())) << "the arc made is deleted";
     compact_elt();
     EXPECT_TRUE(state() == avant);
