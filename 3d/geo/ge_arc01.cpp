@@ -859,12 +859,24 @@ void oublie_depart(DARC& d)
 
 bool accepte_kind(int k) { return k >= 0 && k <= 9; }
 
+// An end that is the start's intersection again: the same two elements with the same modes.
+bool meme_intersection(const POINT_ENTREE& a, const POINT_ENTREE& b)
+{
+    if (a.kind != 5 || b.kind != 5) return false;
+    return (a.p0 == b.p0 && a.m0 == b.m0 && a.p1 == b.p1 && a.m1 == b.m1) ||
+           (a.p0 == b.p1 && a.m0 == b.m1 && a.p1 == b.p0 && a.m1 == b.m0);
+}
+
 // The end of the arc: steps 1 (with continued drawing) and 2.
 void arc_fin_pick(DARC& d, const SAISIE& s)
 {
     POINT_ENTREE e;
     std::memcpy(d.trnum2, s.val, sizeof d.trnum2);
     if (!commun(s, d.indelt, e) || !accepte_kind(e.kind)) return;
+    if (meme_intersection(e, d.e0)) {
+        dispe(49, 0, 1);
+        return;
+    }
     const int old = d.nplan_e;
     if (!filtre_plan(e.kind, &e.nplan, d.nplan_f, &d.nplan_e)) return;
     d.oldplan = old;
@@ -942,6 +954,7 @@ void arc_etape_12(DARC& d)
         e.alt = p[2];
         d.e0 = e;
         d.mire.e1[0] = p[0], d.mire.e1[1] = p[1], d.mire.e1[2] = p[2];
+        d.mire.e3[0] = p[0], d.mire.e3[1] = p[1], d.mire.e3[2] = 0;
         pousse(d, 2);
         arc_fin_pick(d, s);
         if (d.numques == 2) d.iq = 0, d.numques = 1;  // the end was refused: ask the start again

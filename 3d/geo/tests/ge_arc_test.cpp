@@ -34,6 +34,7 @@ using getest::record;
 
 const char* const erreurs_essai[] = {
     "|0|44|E44 radius too small|",
+    "|0|49|E49 the same intersection as the start|",
     "|0|100|E100 no solution|",
 };
 
@@ -214,8 +215,8 @@ int largeur_attendue(const char* texte)
 {
     return (int)(strlen(texte) + 1) * grx_recup_lar_carac_alpha() + 50;
 }
-const int E44 = 0, E100 = 1;
-const char* const textes[] = {"E44 radius too small", "E100 no solution"};
+const int E44 = 0, E100 = 1, E49 = 2;
+const char* const textes[] = {"E44 radius too small", "E100 no solution", "E49 the same intersection as the start"};
 std::vector<int> largeurs(std::vector<int> quels)
 {
     std::vector<int> v;
@@ -629,6 +630,50 @@ TEST_F(Dialogue, ArcFailures)
         EXPECT_EQ(dialogue([] { return arcgeom(233, 0); }, g), 0) << g.size();
         EXPECT_TRUE(state() == avant) << g.size();
     }
+}
+
+// An end at the start's own intersection is refused with 49 and asked again; another
+// intersection makes the arc (kind 1855).
+TEST_F(Dialogue, ArcEndRepeatingTheStartIntersection)
+{
+    const int a = segment(0, -20, 0, 0, 20, 0), b = segment(-20, 0, 0, 20, 0, 0);
+    const int c = segment(12, -20, 0, 12, 20, 0);
+    const Pick debut = {1, 2, 2002, a, 1, b, 1, {0, 0, 0}};
+    const Pick meme = {1, 2, 2002, b, 1, a, 1, {0, 0, 0}};
+    const Pick autre = {1, 2, 2002, c, 1, b, 1, {12, 0, 0}};
+    script_picks({debut, meme, autre, libre(6, 10)});
+    const int last = dernier_elt();
+    EXPECT_EQ(dialogue([] { return arcgeom(233, 0); }, {clic_(), clic_(), erreur(), clic_(), frappe("10"), clic_()}), 233);
+    EXPECT_EQ(largeurs_, largeurs({E49}));
+    const auto h = record(last + 1);
+    EXPECT_EQ(h.ent[0], 1855);
+    attend_triplet(h.tri[0], a, 1, b, 1, {0, 0, 0}, "start");
+    attend_triplet(h.tri[1], c, 1, b, 1, {12, 0, 0}, "end");
+    const auto f = coords(last + 1);
+    ASSERT_EQ(f.size(), 9u);
+    EXPECT_NEAR(f[6], 6, 1e-9);
+    EXPECT_NEAR(f[7], 8, 1e-9);
+}
+
+// A modification rewrites the arc's own record from its new inputs and records no undo.
+TEST_F(Dialogue, ArcModification)
+{
+    script_picks({libre(0, 0), libre(12, 0), libre(6, 10)});
+    EXPECT_EQ(dialogue([] { return arcgeom(233, 0); }, {clic_(), clic_(), frappe("10"), clic_()}), 233);
+    const int n = dernier_elt();
+    nofo_dmoins = 0;
+    script_picks({libre(0, 0), libre(0, 16), libre(-5, 8)});
+    EXPECT_EQ(dialogue([n] { return arcmodif(9069, n); }, {clic_(), clic_(), frappe("10"), clic_()}), 9069);
+    EXPECT_EQ(dernier_elt(), n);
+    EXPECT_EQ(nofo_dmoins, 0);
+    EXPECT_FALSE(ge_arc_recree());
+    const auto h = record(n);
+    EXPECT_EQ(h.ent[0], 1800);
+    attend_triplet(h.tri[1], 0, 0, -1, 0, {0, 16, 0}, "new end");
+    const auto f = coords(n);
+    ASSERT_EQ(f.size(), 9u);
+    EXPECT_NEAR(f[6], -6, 1e-9);
+    EXPECT_NEAR(f[7], 8, 1e-9);
 }
 
 // An arc tangent to a line from a point: kind 1803, the solver's case 13; the arc touches the
