@@ -857,7 +857,9 @@ void oublie_depart(DARC& d)
     d.numques = 1;
 }
 
-bool accepte_kind(int k) { return k >= 0 && k <= 9; }
+// The input kinds the arc's recomputation reads; an element picked away from its points that is
+// neither line- nor circle-like gives none of them.
+bool accepte_kind(int k) { return k >= 0 && k <= 6; }
 
 // An end that is the start's intersection again: the same two elements with the same modes.
 bool meme_intersection(const POINT_ENTREE& a, const POINT_ENTREE& b)

@@ -676,6 +676,21 @@ TEST_F(Dialogue, ArcModification)
     EXPECT_NEAR(f[7], 8, 1e-9);
 }
 
+// An element picked away from its points that is neither line- nor circle-like (an oblong, a
+// rectangle) is not taken as the start or the end: the input is asked again.
+TEST_F(Dialogue, ArcInputsOnOtherElements)
+{
+    const int ob = element(19, {0, 0, 0, 5, 0, 0});
+    const int re = element(9, {0, 0, 0, 5, 0, 0});
+    script_picks({sur_elt(ob, 19, 3, 3), libre(0, 0), sur_elt(re, 9, 0, 0), libre(12, 0), libre(6, 10)});
+    const int last = dernier_elt();
+    EXPECT_EQ(dialogue([] { return arcgeom(233, 0); }, {clic_(), clic_(), clic_(), clic_(), frappe("10"), clic_()}), 233);
+    const auto h = record(last + 1);
+    EXPECT_EQ(h.ent[0], 1800);
+    attend_triplet(h.tri[1], 0, 0, -1, 0, {12, 0, 0}, "end");
+    EXPECT_EQ(pick_no, picks.size());
+}
+
 // An arc tangent to a line from a point: kind 1803, the solver's case 13; the arc touches the
 // line and passes through the point.
 TEST_F(Dialogue, ArcFromAPointToALine)
