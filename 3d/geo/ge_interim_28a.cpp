@@ -40,11 +40,7 @@ int arc2centregeom(int, int) { return interim_commande("arc2centregeom"); }
 int arc2centremodif(int, int) { return interim_commande("arc2centremodif"); }
 int arc3geom(int, int) { return interim_commande("arc3geom"); }
 int arc3modif(int, int) { return interim_commande("arc3modif"); }
-int arcgeom(int, int) { return interim_commande("arcgeom"); }
-int arcmodif(int, int) { return interim_commande("arcmodif"); }
 int bouclegeom(int, int) { return interim_commande("bouclegeom"); }
-int cerclegeom(int, int) { return interim_commande("cerclegeom"); }
-int cerclemodif(int, int) { return interim_commande("cerclemodif"); }
 int chanfreingeom(int, int) { return interim_commande("chanfreingeom"); }
 int chanfreingeom_modif(int, int) { return interim_commande("chanfreingeom_modif"); }
 int congegeom(int, int) { return interim_commande("congegeom"); }

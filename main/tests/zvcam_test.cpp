@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstring>
 
@@ -497,6 +498,43 @@ TEST_F(Program, PointsPickedUndoneSavedAndRecovered)
     EXPECT_NE(std::find(r.journal.begin(), r.journal.end(), "relit_bdd_general SAUV_BDD SAUV_ACI"), r.journal.end());
     EXPECT_EQ(a2, a1) << "the recovered point is drawn as it was";
     EXPECT_EQ(b2, 0);
+}
+
+// Circles, a click for the centre and one for a point of the circle: the circle is drawn through
+// that point and round the centre, whose place stays empty; the end of work asks to save it.
+TEST_F(Program, ACircleDrawnFromTheMenu)
+{
+    auto clic = [](int x, int y) {
+        Geste g;
+        g.cx = x;
+        g.cy = y;
+        return g;
+    };
+    const int cx = 300, cy = 700, r = 150;
+    const int d45 = static_cast<int>(r / std::sqrt(2.0) + 0.5);
+    const int autour[][2] = {{r, 0}, {-r, 0}, {0, r}, {0, -r}, {d45, d45}, {-d45, -d45}};
+    int sur[6] = {0}, centre = -1;
+    Geste vue;
+    vue.regarde = [&](Display* d, int x, int y) {
+        for (int i = 0; i < 100 && marques(d, x + cx - r, y + cy) <= 0; ++i)
+            usleep(100000);
+        for (int k = 0; k < 6; ++k)
+            sur[k] = marques(d, x + cx + autour[k][0], y + cy + autour[k][1]);
+        centre = marques(d, x + cx, y + cy);
+        if (const char* dir = getenv("ZV_SHOT_DIR")) {
+            const std::string c = "import -display " + x_->name() + " -window root " + dir + "/circle_menu.png";
+            if (system(c.c_str()) != 0)
+                ADD_FAILURE() << c;
+        }
+    };
+    Geste non;
+    non.touche = XK_n;
+    // The Circles icon is the third of the menu window, under Points and Lines.
+    Execution e = run("", "", {clic(21, 94), clic(cx, cy), clic(cx + r, cy), vue, FIN, non});
+    ASSERT_EQ(e.status, 0) << e.sortie;
+    for (int k = 0; k < 6; ++k)
+        EXPECT_GT(sur[k], 0) << "the circle is drawn at (" << autour[k][0] << ", " << autour[k][1] << ")";
+    EXPECT_EQ(centre, 0) << "nothing is drawn at its centre";
 }
 
 }  // namespace

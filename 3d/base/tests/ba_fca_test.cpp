@@ -99,12 +99,12 @@ TEST_F(CanonicalForms, EachTypeHasItsPanelAndFiller)
 {
     const struct {
         int type, nofo;
-        const char* corps;  // nullptr: none
+        const char* corps;  // nullptr: none, or a filler that notes nothing
     } cases[] = {
         {1, 50211, nullptr},     {2, 50213, "formes_canonique_segment"},
-        {3, 50214, "formes_canonique_arc"},       {63, 50214, "formes_canonique_arc"},
-        {5, 50212, "formes_canonique_droite"},    {6, 50215, "formes_canonique_cercle"},
-        {66, 50215, "formes_canonique_cercle"},   {9, 50216, nullptr},
+        {3, 50214, nullptr},                      {63, 50214, nullptr},
+        {5, 50212, "formes_canonique_droite"},    {6, 50215, nullptr},
+        {66, 50215, nullptr},                     {9, 50216, nullptr},
         {19, 50217, nullptr},                     {26, 50223, "formes_canonique_texte"},
         {28, 50223, "formes_canonique_texte"},    {100, 50219, "formes_canonique_courbe"},
         {103, 50219, "formes_canonique_courbe"},  {110, 50220, "formes_canonique_surface"},
@@ -116,7 +116,7 @@ TEST_F(CanonicalForms, EachTypeHasItsPanelAndFiller)
         {4, 50210, nullptr},                      {27, 50210, nullptr},
         {104, 50210, nullptr},                    {0, 50210, nullptr},
     };
-    // The point, rectangle and oblong fillers are written and note nothing.
+    // The point, arc, circle, rectangle and oblong fillers are written and note nothing.
     for (const auto& c : cases) {
         const int n = element(c.type, "E");
         EXPECT_EQ(trouve_nofo_panel_formes_canonique_elt(n), c.nofo) << c.type;

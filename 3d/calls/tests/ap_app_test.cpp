@@ -49,8 +49,8 @@ constexpr bool E = true, A = false;
 // the re-execution commands (9200 to 9203) are written and need a piece and a window: the
 // geometry library's tests run them. So are the rectangle, oblong and polygon commands and
 // executors (223, 224, 228, 267, 268, 289, 295, 296, 30530, 30531, 9071, 9072), the executors
-// of pieces, unlimited and re-passed elements (242, 243, 246) and the circle and arc executors
-// (230, 232).
+// of pieces, unlimited and re-passed elements (242, 243, 246) and the circle and arc commands
+// and their recomputations (230 to 233, 30503, 30506, 9068, 9069).
 
 TEST_F(CallTables, EveryRowAtItsBoundaries)
 {
@@ -66,8 +66,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 220, "exec_conge_geom", A}, {GEO, 221, "congegeom", E}, {GEO, 222, "congegeom", E},
         {GEO, 225, "exec_miroirgeom", A}, {GEO, 226, "miroirgeom", E}, {GEO, 227, "miroirgeom", E},
         {GEO, 229, "segmentgeom", E},
-        {GEO, 231, "cerclegeom", E},
-        {GEO, 233, "arcgeom", E}, {GEO, 234, "exec_arc3geom", A},
+        {GEO, 234, "exec_arc3geom", A},
         {GEO, 235, "arc3geom", E}, {GEO, 236, "arc3geom", E},
         {GEO, 238, "segmentfichier", E}, {GEO, 239, "segmentgeom", E},
         {GEO, 240, "lim_2_illim", E}, {GEO, 241, "repassage", E},
@@ -136,8 +135,8 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         // Module 305: items 0, 10, 15, 30 and 31 re-execute, the others are interactive.
         {GEO, 30499, nullptr, A}, {GEO, 30500, "exec_point_altitudegeom", A},
         {GEO, 30501, "point_altitudegeom", E}, {GEO, 30502, "segmentgeom", E},
-        {GEO, 30503, "arcgeom", E}, {GEO, 30504, "arc3geom", E}, {GEO, 30505, "segmentgeom", E},
-        {GEO, 30506, "arcgeom", E}, {GEO, 30507, "arc3geom", E},
+        {GEO, 30504, "arc3geom", E}, {GEO, 30505, "segmentgeom", E},
+        {GEO, 30507, "arc3geom", E},
         {GEO, 30508, "casse_segments_arcs", E}, {GEO, 30509, "suptout", E},
         {GEO, 30510, "exec_raclseggeom", A},
         {GEO, 30512, "droitemultigeom", E},
@@ -228,7 +227,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {EXE, 9055, "edit_element", A}, {EXE, 9056, nullptr, A}, {EXE, 9059, nullptr, A},
         {EXE, 9064, "droitemodif", A}, {EXE, 9065, "segmentmodif", A},
         {EXE, 9066, "mediatmodif", A}, {EXE, 9067, "bissectmodif", A},
-        {EXE, 9068, "cerclemodif", A}, {EXE, 9069, "arcmodif", A}, {EXE, 9070, "arc3modif", A},
+        {EXE, 9070, "arc3modif", A},
         {EXE, 9073, "blocmodif", A}, {EXE, 9074, "cote_lin_modif", A},
         {EXE, 9075, "cote_lin_modif", A}, {EXE, 9076, "cote_diam_conge_modif", A},
         {EXE, 9077, "cote_diam_conge_modif", A}, {EXE, 9078, "cote_angle_modif", A},

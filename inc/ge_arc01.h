@@ -1,0 +1,24 @@
+// Circles and arcs: the panel state of their dialogues, the circle command (231, 9068) and the
+// arc command (233, 30503, 30506, 9069). The entries are declared in ap_cmd.h and the panel
+// handler in ba_maj_svc.h.
+#pragma once
+
+// The circle and arc dialogues: indelt is the element limit on creation, the element to rewrite
+// on modification. The next function code (the command's own after success, 0 after a failure
+// or a cancel, another function's code when one was chosen).
+int cerclemoni(int nofo, int indelt);
+int arcmoni(int nofo, int indelt);
+
+// An existing circle or arc into the panel items (sets the modification flag); its typdef, 0
+// without a record. The write-back clears the flag and stores the radius item in dou[0].
+int affecte_state_cercle_arc(int ind);
+int reinjecte_state_cercle_arc(int ind);
+// The same for an arc by centre: typdef - 1700 (0 without a record) / the new typdef or 0.
+int affecte_state_arc2centremoni(int ind);
+int reinjecte_state_arc2centremoni(int ind);
+// The same for a three-point arc: what the point-reference loaders give.
+int affecte_state_arc3points(int ind);
+int reinjecte_state_arc3points(int ind);
+
+// Whether a circle, arc or arc by centre is being modified.
+bool ge_arc_recree();
