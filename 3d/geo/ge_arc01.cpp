@@ -20,7 +20,7 @@
 #include "bd_pla.h"
 #include "bdd.h"
 #include "ge_cmd.h"
-#include "ge_interim_39c.h"
+#include "ge_ecr_arc.h"
 #include "ge_pts.h"
 #include "ge_sgg.h"
 #include "ge_tra.h"

@@ -19,7 +19,7 @@
 #include "ba_interim_36c.h"
 #include "ba_maj_svc.h"
 #include "ge_arc01.h"
-#include "ge_interim_39c.h"
+#include "ge_ecr_arc.h"
 #include "gr_ent.h"
 #include "io_fer.h"
 #include "io_fic.h"
