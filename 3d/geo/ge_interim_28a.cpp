@@ -20,7 +20,6 @@ int droitegeom(int, int) { return interim_commande("droitegeom"); }
 int droitemodif(int, int) { return interim_commande("droitemodif"); }
 int droitemultigeom(int, int) { return interim_commande("droitemultigeom"); }
 int exec_cassepolygone(int, int) { return interim_commande("exec_cassepolygone"); }
-int exec_droitegeom(int, int) { return interim_commande("exec_droitegeom"); }
 int exec_illim_lim(int, int) { return interim_commande("exec_illim_lim"); }
 int exec_lim_illim(int, int) { return interim_commande("exec_lim_illim"); }
 int exec_med_bisgeom(int, int) { return interim_commande("exec_med_bisgeom"); }
@@ -30,7 +29,6 @@ int exec_raclseggeom(int, int) { return interim_commande("exec_raclseggeom"); }
 int exec_rectanglegeom(int, int) { return interim_commande("exec_rectanglegeom"); }
 int exec_rectanglegeom_new(int, int) { return interim_commande("exec_rectanglegeom_new"); }
 int exec_repassage(int, int) { return interim_commande("exec_repassage"); }
-int exec_segmentgeom(int, int) { return interim_commande("exec_segmentgeom"); }
 int exec_stretchinggeom(int, int) { return interim_commande("exec_stretchinggeom"); }
 int illim_2_lim(int, int) { return interim_commande("illim_2_lim"); }
 int lim_2_illim(int, int) { return interim_commande("lim_2_illim"); }
@@ -43,9 +41,6 @@ int point_altitudemodif(int, int) { return interim_commande("point_altitudemodif
 int rectanglegeom(int, int) { return interim_commande("rectanglegeom"); }
 int rectanglemodif(int, int) { return interim_commande("rectanglemodif"); }
 int repassage(int, int) { return interim_commande("repassage"); }
-int segmentfichier(int, int) { return interim_commande("segmentfichier"); }
-int segmentgeom(int, int) { return interim_commande("segmentgeom"); }
-int segmentmodif(int, int) { return interim_commande("segmentmodif"); }
 int segmentunpointgeom(int, int) { return interim_commande("segmentunpointgeom"); }
 int segmentunpointmodif(int, int) { return interim_commande("segmentunpointmodif"); }
 
