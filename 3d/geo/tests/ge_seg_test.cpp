@@ -3,10 +3,23 @@
 // record, the construction modifiers, and the segment dialogue driven by the user.
 #include "ge_screen.h"
 
-#include <random>
+#include <X11/keysym.h>
 
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "ba_clc.h"
+#include "ba_dmo.h"
+#include "ba_interim_36c.h"
+#include "ba_msg.h"
 #include "bd_pla.h"
 #include "ge_ecr.h"
+#include "gr_ent.h"
+#include "io_fer.h"
+#include "io_fic.h"
+#include "io_fmn.h"
+
 
 namespace {
 
@@ -684,6 +697,326 @@ TEST_F(LineSeg, ConstructionModifiers)
     e_plan(2, e);
     EXPECT_EQ(trouve_plan_elt(e, &plan), 0);
     EXPECT_EQ(plan, 2);
+}
+
+}  // namespace
+
+// ---- The segment dialogue, played by the user on the shared X server.
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+struct Pick {
+    int ok, count, type, p0, m0, p1, m1;
+    double pt[3];
+};
+std::vector<Pick> picks;
+size_t pick_no = 0;
+int scripted(int, int, int, int, double, double, double pt[3], int* plane, int* p0, int* m0, int* p1, int* m1,
+             int* type, int* kind)
+{
+    if (pick_no >= picks.size()) {
+        *kind = 0;
+        return 0;
+    }
+    const Pick& p = picks[pick_no++];
+    memcpy(pt, p.pt, sizeof p.pt);
+    if (*plane <= 0) *plane = 0;
+    *p0 = p.p0, *m0 = p.m0, *p1 = p.p1, *m1 = p.m1;
+    *type = p.type;
+    *kind = p.count;
+    return p.ok;
+}
+
+class SegmentDialogue : public LineSeg {
+protected:
+    void before_window() override
+    {
+        for (const auto& f : fs::directory_iterator(zvtest::source_dir() / "data" / "msg"))
+            fs::copy_file(f.path(), rep_.path() / f.path().filename());
+        ASSERT_TRUE(ouvre_messages(rep_.path().string()));
+        memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
+        snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
+        bstate[380] = 1;
+        ouvre_fenetre_message();
+        ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
+    }
+    void SetUp() override
+    {
+        LineSeg::SetUp();
+        if (HasFatalFailure()) return;
+        annule_double_clic();
+        affecte_inter_clic(0);
+        bstate[11] = bstate[14] = bstate[15] = bstate[39] = bstate[40] = bstate[97] = 0;
+        bstate[96] = 1;
+        rstate[2] = 0;
+        rstate[45] = rstate[46] = 0;
+        for (int i = 101; i <= 106; i++) rstate[i] = 0;
+        istate[23] = 2;
+        istate[2] = 3;
+        istate[11] = MAXELT_gen;
+        picks.clear();
+        pick_no = 0;
+        nofo_dapp = nofo_dmoins = f_dmoins = noel_dmoins = 0;
+        delai_script_ = 400ms;
+        settle();
+    }
+    void TearDown() override
+    {
+        script_digit = {nullptr, nullptr};
+        if (fen_ > 0) {
+            ferme_fenetre_message();
+            memcpy(ckeys[67].ps, separateur_, sizeof separateur_);
+            annule_double_clic();
+            efface_question(0);
+            f_me_close();
+            f_er_close();
+        }
+        LineSeg::TearDown();
+    }
+    void script_picks(std::vector<Pick> v)
+    {
+        picks = std::move(v);
+        pick_no = 0;
+        script_digit = {scripted, scripted};
+    }
+    void vers(int x, int y)
+    {
+        int rx, ry;
+        Window e;
+        XTranslateCoordinates(peer_, xwindow(fen_), DefaultRootWindow(peer_), x, y, &rx, &ry, &e);
+        zvtest::fake_motion(peer_, rx, ry);
+    }
+    void clique(int x, int y) { vers(x, y), clic(); }
+    void pause() { std::this_thread::sleep_for(300ms); }
+
+    zvtest::TempDir rep_;
+    char separateur_[CLC_LONG_NOM];
+};
+
+// Each script of typed values and back steps against the record it writes: kinds, altitude
+// bits, references, the undo of a creation; the same with a back step before every input.
+TEST_F(SegmentDialogue, TypedInputsMakeTheirRecords)
+{
+    const int retour = bouton_fonction(35);
+    struct Case {
+        const char* what;
+        int relative, polar, nofo;
+        std::vector<const char*> script;
+        int typdef, balt, type;
+        std::vector<double> tri0, tri1, fca;
+    } cases[] = {
+        {"two points", 0, 0, 213, {"1;2", "11;7;3"}, 1400, 3, 2, {1, 2, 0.5}, {11, 7, 3}, {1, 2, 0.5, 11, 7, 3}},
+        {"relative end", 1, 0, 213, {"5;5", "10;0"}, 1407, 3, 2, {5, 5, 0.5}, {10, 0, 0.5}, {5, 5, 0.5, 15, 5, 0.5}},
+        {"polar relative end", 1, 1, 213, {"10;90", "10;0"}, 1419, 3, 2, {10, 90, 0.5}, {10, 0, 0.5},
+         {0, 10, 0.5, 10, 10, 0.5}},
+        {"unlimited line", 0, 0, 30505, {"0;0", "4;3"}, 1400, 3, 5, {0, 0, 0.5}, {4, 3, 0.5}, {0, 0, 0.5, 4, 3, 0.5}},
+        {"segment forced", 0, 0, 30502, {"0;0", "4;3"}, 1400, 3, 2, {0, 0, 0.5}, {4, 3, 0.5}, {0, 0, 0.5, 4, 3, 0.5}},
+    };
+    for (bool back : {false, true}) {
+        for (const auto& c : cases) {
+            bstate[97] = c.relative;
+            bstate[14] = c.polar;
+            bstate[96] = c.nofo == 30502 ? 0 : 1;
+            rstate[2] = 0.5;
+            const int last = dernier_elt();
+            const std::string what = std::string(c.what) + (back ? " with back steps" : "");
+            int r = joue([&] { return segmentgeom(c.nofo, 0); }, [&] {
+                // With back steps: back at the first input, then back again at the second, which
+                // starts the dialogue over.
+                if (back) {
+                    vers_bouton(retour), clic();
+                    pause();
+                    saisit(c.script[0]);
+                    pause();
+                    vers_bouton(retour), clic();
+                    pause();
+                }
+                for (const char* t : c.script) {
+                    saisit(t);
+                    pause();
+                }
+            });
+            EXPECT_EQ(r, c.nofo) << what;
+            ASSERT_EQ(dernier_elt(), last + 1) << what;
+            const int n = last + 1;
+            const auto h = record(n);
+            EXPECT_EQ(h.ent, (std::vector<int>{c.typdef, 212, 2})) << what;
+            ASSERT_EQ(h.tri.size(), 2u);
+            for (int k = 0; k < 3; k++) {
+                EXPECT_NEAR(h.tri[0].pt[k], c.tri0[k], 1e-12) << what << " " << k;
+                EXPECT_NEAR(h.tri[1].pt[k], c.tri1[k], 1e-12) << what << " " << k;
+            }
+            EXPECT_EQ(h.mod, (std::vector<int>{0, c.balt})) << what;
+            EXPECT_EQ(l_type(n), c.type) << what;
+            const auto f = coords(n);
+            ASSERT_EQ(f.size(), c.fca.size()) << what;
+            for (size_t k = 0; k < f.size(); k++) EXPECT_NEAR(f[k], c.fca[k], 1e-9) << what << " " << k;
+            EXPECT_EQ(nofo_dmoins, 150) << what;
+            EXPECT_EQ(noel_dmoins, n) << what;
+            EXPECT_EQ(bstate[96], c.nofo == 30502 ? 0 : 1) << what << ": the limited flag is given back";
+            if (c.nofo == 30505) {
+                EXPECT_EQ(bstate[11], 0);
+            }
+            EXPECT_EQ(istate[11], n) << what << ": the next segment continues this one";
+        }
+    }
+}
+
+// Escape after the first input cancels: nothing written, 0 returned. Another function ends the
+// dialogue with its code, nothing written either.
+TEST_F(SegmentDialogue, CancelAndAnotherFunctionWriteNothing)
+{
+    const std::string before = state();
+    int r = joue([&] { return segmentgeom(213, 0); }, [&] {
+        saisit("1;1");
+        pause();
+        vers(300, 200), touche(XK_Escape);
+    });
+    EXPECT_EQ(r, 0);
+    EXPECT_TRUE(state() == before);
+    EXPECT_EQ(nofo_dmoins, 0);
+    const int autre = bouton_fonction(777);
+    r = joue([&] { return segmentgeom(213, 0); }, [&] {
+        saisit("1;1");
+        pause();
+        vers_bouton(autre), clic();
+    });
+    EXPECT_EQ(r, 777);
+    EXPECT_TRUE(state() == before);
+}
+
+// Picked point elements with relative offsets: kind 2 at both ends, the offsets stored as the
+// points of the references and cleared after the creation.
+TEST_F(SegmentDialogue, PickedPointsWithOffsets)
+{
+    const int p = point(10, 20, 0), q = point(30, 20, 0);
+    script_picks({{1, 1, 1, p, 1, -1, 0, {10, 20, 0}}, {1, 1, 1, q, 1, -1, 0, {30, 20, 0}}});
+    rstate[101] = 1, rstate[102] = 2, rstate[104] = -1, rstate[105] = -2;
+    int r = joue([&] { return segmentgeom(213, 0); }, [&] {
+        clique(100, 100);
+        pause();
+        clique(200, 100);
+    });
+    EXPECT_EQ(r, 213);
+    const int n = dernier_elt();
+    const auto h = record(n);
+    EXPECT_EQ(h.ent[0], 1422);
+    EXPECT_EQ(h.tri[0].p0, p);
+    EXPECT_EQ(h.tri[1].p0, q);
+    EXPECT_EQ(h.tri[0].pt[0], 1);
+    EXPECT_EQ(h.tri[1].pt[1], -2);
+    EXPECT_EQ(coords(n), (std::vector<double>{11, 22, 0, 29, 18, 0}));
+    for (int i = 101; i <= 106; i++) EXPECT_EQ(rstate[i], 0) << i;
+}
+
+// Continued drawing: the first answer of the next run is taken as the end of a segment that
+// starts at the end of the element drawn last.
+TEST_F(SegmentDialogue, ContinuationStartsAtTheLastEnd)
+{
+    const int s = segment(0, 0, 0, 10, 0, 0);
+    bstate[11] = 1;
+    istate[11] = s;
+    istate[79] = 2;
+    int r = joue([&] { return segmentgeom(213, 0); }, [&] { saisit("10;5"); });
+    EXPECT_EQ(r, 213);
+    const int n = dernier_elt();
+    ASSERT_NE(n, s);
+    const auto h = record(n);
+    EXPECT_EQ(h.ent[0], 1470);
+    EXPECT_EQ(h.tri[0].p0, s);
+    EXPECT_EQ(h.tri[0].m0, 2);
+    EXPECT_EQ(coords(n), (std::vector<double>{10, 0, 0, 10, 5, 0}));
+}
+
+// Modifying a segment keeps its number and type, rewrites its record and records no undo.
+TEST_F(SegmentDialogue, ModificationKeepsTheElement)
+{
+    const int n = seg(1400, 3, -1, 0, -1, 0, -1, 0, -1, 0, {0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0, 0, 5);
+    ASSERT_EQ(exec_segmentgeom(212, n), 0);
+    const int last = dernier_elt();
+    int r = joue([&] { return segmentmodif(9065, n); }, [&] {
+        saisit("2;2;0");
+        pause();
+        saisit("6;5;0");
+    });
+    EXPECT_EQ(r, 9065);
+    EXPECT_EQ(dernier_elt(), last);
+    EXPECT_EQ(l_type(n), 5);
+    EXPECT_EQ(coords(n), (std::vector<double>{2, 2, 0, 6, 5, 0}));
+    EXPECT_EQ(nofo_dmoins, 0);
+}
+
+// A point file of four points: three segments sharing their ends, one undo from the first, no
+// continuation afterwards; a file that cannot be read cancels with nothing written.
+TEST_F(SegmentDialogue, PointFileMakesAChain)
+{
+    zvtest::TempDir d;
+    d.write("pts.txt", "# a chain\n0 0 0\n10 0 1\n10 10 2 # corner\n0 10\n");
+    snprintf(sstate[36], LONG_SSTATE, "%s", d.file("pts.txt").c_str());
+    istate[26] = 2;
+    const int first = dernier_elt() + 1;
+    EXPECT_EQ(segmentfichier(238, 0), 0);
+    istate[26] = 1;
+    ASSERT_EQ(dernier_elt(), first + 2);
+    const std::vector<std::vector<double>> want = {{0, 0, 0, 10, 0, 1}, {10, 0, 1, 10, 10, 2}, {10, 10, 2, 0, 10, 0}};
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(record(first + i).ent[0], 1400);
+        EXPECT_EQ(l_type(first + i), 2);
+        EXPECT_EQ(coords(first + i), want[i]) << i;
+    }
+    EXPECT_EQ(nofo_dmoins, 150);
+    EXPECT_EQ(noel_dmoins, first);
+    EXPECT_EQ(istate[11], MAXELT_gen);
+
+    snprintf(sstate[36], LONG_SSTATE, "%s", d.file("absent.txt").c_str());
+    istate[26] = 2;
+    const std::string before = state();
+    EXPECT_EQ(segmentfichier(238, 0), 0);
+    istate[26] = 1;
+    EXPECT_TRUE(state() == before);
+}
+
+// Typed "!213" in the entry field and two clicks: a segment between the clicks, its pixels lit
+// along it and nowhere else.
+TEST_F(SegmentDialogue, TypedCodeAndTwoClicksDrawASegment)
+{
+    const auto fond = grab(fen_);
+    const int last = dernier_elt();
+    // The command prompt takes the typed code and runs the segment command, which asks for its
+    // two points; Escape then ends the next run.
+    joue([&] { return appel_fonction(20, 0); }, [&] {
+        saisit("!213");
+        pause();
+        clique(100, 300);
+        pause();
+        clique(500, 150);
+        pause();
+        vers(600, 500), touche(XK_Escape);
+    });
+    ASSERT_EQ(dernier_elt(), last + 1);
+    settle();
+    const auto apres = grab(fen_);
+    XWindowAttributes a;
+    XGetWindowAttributes(peer_, xwindow(fen_), &a);
+    auto lit = [&](int x, int y) {
+        int n = 0;
+        for (int j = y - 2; j <= y + 2; j++)
+            for (int i = x - 2; i <= x + 2; i++) {
+                const size_t k = (size_t)j * a.width + i;
+                if (k < fond.size() && fond[k] != apres[k]) n++;
+            }
+        return n;
+    };
+    for (int t = 1; t < 10; t++) {
+        const int x = 100 + 400 * t / 10, y = 300 - 150 * t / 10;
+        EXPECT_GT(lit(x, y), 0) << "lit at " << x << "," << y;
+    }
+    EXPECT_EQ(lit(100, 100), 0);
+    EXPECT_EQ(lit(500, 300), 0);
+    screenshot("segment_two_clicks");
 }
 
 }  // namespace
