@@ -346,7 +346,8 @@ int exec_droitegeom(int, int ind)
     l_dou_his(0, &l.rval, ind);
     l_dou_his(1, &l.lons, ind);
     l_mod_his(1, &l.balt, ind);
-    if (std::fabs(l.lons) < tolC) l.lons = 1;
+    // A length of 0 is never meant, whatever the tolerance in force.
+    if (std::fabs(l.lons) < tolC || l.lons == 0) l.lons = 1;
     int r = construit(l);
     if (!r) {
         altitudes(l);

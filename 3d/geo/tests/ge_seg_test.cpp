@@ -12,7 +12,10 @@
 #include "ba_clc.h"
 #include "ba_dmo.h"
 #include "ba_interim_36c.h"
+#include "ba_dem.h"
 #include "ba_msg.h"
+#include "ba_pce.h"
+#include "ba_svc.h"
 #include "bd_pla.h"
 #include "ge_ecr.h"
 #include "gr_ent.h"
@@ -1017,6 +1020,72 @@ TEST_F(SegmentDialogue, TypedCodeAndTwoClicksDrawASegment)
     EXPECT_EQ(lit(100, 100), 0);
     EXPECT_EQ(lit(500, 300), 0);
     screenshot("segment_two_clicks");
+}
+
+}  // namespace
+
+namespace {
+
+// Lines and segments on references saved into a piece file and read back into a new piece: the
+// same elements, records and canonical forms; re-executed there, every element keeps its form.
+TEST_F(LineSeg, SavedReadBackAndReexecuted)
+{
+    const int p = point(1, 2, 0), q = point(9, 5, 1), s = segment(0, -3, 0, 10, 1, 2), c = arc({20, 0, 0}, 4, 0, 2);
+    std::vector<int> faits = {
+        seg(1422, 0, p, 1, -1, 0, q, 1, -1, 0, {0.5, 0, 0}, {0, -0.5, 0}),
+        seg(1403, 1, -1, 0, -1, 0, s, 0, -1, 0, {3, 7, 1}, {0, 0, 0}),
+        seg(1424, 0, p, 1, -1, 0, c, -1, -1, 0, {0, 0, 0}, {0, 0, 0}),
+        seg(1400, 0, -1, 0, -1, 0, -1, 0, -1, 0, {1, 1, 1}, {2, 3, 4}, {0, 0, 0}, {0, 0, 0}, 0.25, 0.5),
+        ligne(1230, 0, s, -1, -1, 0, -1, 0, -1, 0, {0, 0, 0}, {1e6, 0, 0}, 2, 3),
+        ligne(1240, 0, c, 1, -1, 0, -1, 0, -1, 0, {0, 0, 0}, {0, 0, 0}, 30, 0),
+        ligne(1223, 0, q, 1, -1, 0, s, 0, -1, 0, {0, 0, 0}, {0, 0, 0}, 15, 2),
+    };
+    for (int n : faits) {
+        ASSERT_EQ(exec_fonction(record(n).ent[1], n), 0) << n;
+    }
+    struct Elt {
+        int type;
+        std::vector<double> fca;
+        getest::Record h;
+    };
+    auto releve = [&] {
+        std::vector<Elt> v;
+        for (int n = 0; !fin_elt(n); n++)
+            if (valid_elt(n)) v.push_back({l_type(n), coords(n), record(n)});
+        return v;
+    };
+    const auto avant = releve();
+    ASSERT_EQ(ecrit_bdd_elt(snap_.path().c_str(), "SEG.ZOR", "SEG.SAT", ""), 1);
+    suppression_bdd();
+    char lu[256] = "";
+    ASSERT_EQ(lire_bdd_elt(snap_.path().c_str(), "SEG.ZOR", "SEG.SAT", lu), 1);
+    auto same = [](const std::vector<Elt>& a, const std::vector<Elt>& b, const char* when) {
+        ASSERT_EQ(a.size(), b.size()) << when;
+        for (size_t i = 0; i < a.size(); i++) {
+            EXPECT_EQ(a[i].type, b[i].type) << when << " " << i;
+            ASSERT_EQ(a[i].fca.size(), b[i].fca.size()) << when << " " << i;
+            for (size_t k = 0; k < a[i].fca.size(); k++) EXPECT_NEAR(a[i].fca[k], b[i].fca[k], 1e-12) << when << " " << i;
+            EXPECT_EQ(a[i].h.ent, b[i].h.ent) << when << " " << i;
+            EXPECT_EQ(a[i].h.mod, b[i].h.mod) << when << " " << i;
+            EXPECT_EQ(a[i].h.dou, b[i].h.dou) << when << " " << i;
+            ASSERT_EQ(a[i].h.tri.size(), b[i].h.tri.size()) << when << " " << i;
+            for (size_t t = 0; t < a[i].h.tri.size(); t++) {
+                EXPECT_EQ(a[i].h.tri[t].p0, b[i].h.tri[t].p0) << when << " " << i;
+                EXPECT_EQ(a[i].h.tri[t].m0, b[i].h.tri[t].m0) << when << " " << i;
+                EXPECT_EQ(a[i].h.tri[t].p1, b[i].h.tri[t].p1) << when << " " << i;
+                for (int k = 0; k < 3; k++) EXPECT_EQ(a[i].h.tri[t].pt[k], b[i].h.tri[t].pt[k]) << when << " " << i;
+            }
+        }
+    };
+    same(avant, releve(), "read back");
+    for (int n = 0; !fin_elt(n); n++) {
+        if (!valid_elt(n) || !tes_his(n)) continue;
+        const int code = record(n).ent[1];
+        if (code == 210 || code == 212) {
+            EXPECT_EQ(exec_fonction(code, n), 0) << n;
+        }
+    }
+    same(avant, releve(), "re-executed");
 }
 
 }  // namespace
