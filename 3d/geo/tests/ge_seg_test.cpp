@@ -14,7 +14,6 @@
 #include "ba_interim_36c.h"
 #include "ba_dem.h"
 #include "ba_msg.h"
-#include "ba_pce.h"
 #include "ba_svc.h"
 #include "bd_pla.h"
 #include "ge_ecr.h"
@@ -1055,10 +1054,13 @@ TEST_F(LineSeg, SavedReadBackAndReexecuted)
         return v;
     };
     const auto avant = releve();
-    ASSERT_EQ(ecrit_bdd_elt(snap_.path().c_str(), "SEG.ZOR", "SEG.SAT", ""), 1);
+    // The database's own piece file, then a new piece read from it.
+    state();
     suppression_bdd();
-    char lu[256] = "";
-    ASSERT_EQ(lire_bdd_elt(snap_.path().c_str(), "SEG.ZOR", "SEG.SAT", lu), 1);
+    GLOBALE e{};
+    int version = 0;
+    ASSERT_EQ(lire_bdd_bin(1, snap_.path().c_str(), "state.bin", 0, &version, &e), 0);
+    desalloue_stucture_globale(&e);
     auto same = [](const std::vector<Elt>& a, const std::vector<Elt>& b, const char* when) {
         ASSERT_EQ(a.size(), b.size()) << when;
         for (size_t i = 0; i < a.size(); i++) {
