@@ -13,6 +13,7 @@
 #include "ba_dmo.h"
 #include "ba_interim_36c.h"
 #include "ba_dem.h"
+#include "bd_cpy.h"
 #include "ba_msg.h"
 #include "ba_svc.h"
 #include "bd_pla.h"
@@ -1054,13 +1055,33 @@ TEST_F(LineSeg, SavedReadBackAndReexecuted)
         return v;
     };
     const auto avant = releve();
-    // The database's own piece file, then a new piece read from it.
+    // The database's own piece file, read back into the database emptied of this test's
+    // elements: they come after the piece's own, their references moved with them.
     state();
-    suppression_bdd();
+    const int propres = p;
+    for (int n = dernier_elt(); n >= propres; n--) sup_bdd_elt(n);
+    compact_elt();
+    ASSERT_EQ(dernier_elt(), propres - 1);
     GLOBALE e{};
     int version = 0;
     ASSERT_EQ(lire_bdd_bin(1, snap_.path().c_str(), "state.bin", 0, &version, &e), 0);
     desalloue_stucture_globale(&e);
+    const int decalage = dernier_elt() + 1 - int(avant.size()) - 0;
+    auto releve_lu = [&] {
+        std::vector<Elt> v;
+        for (int n = 0; n < propres; n++)
+            if (valid_elt(n)) v.push_back({l_type(n), coords(n), record(n)});
+        for (int n = propres + decalage; !fin_elt(n); n++) {
+            if (!valid_elt(n)) continue;
+            Elt x{l_type(n), coords(n), record(n)};
+            for (auto& t : x.h.tri) {
+                if (t.p0 != MAXELT_gen) t.p0 -= decalage;
+                if (t.p1 != MAXELT_gen) t.p1 -= decalage;
+            }
+            v.push_back(x);
+        }
+        return v;
+    };
     auto same = [](const std::vector<Elt>& a, const std::vector<Elt>& b, const char* when) {
         ASSERT_EQ(a.size(), b.size()) << when;
         for (size_t i = 0; i < a.size(); i++) {
@@ -1079,7 +1100,7 @@ TEST_F(LineSeg, SavedReadBackAndReexecuted)
             }
         }
     };
-    same(avant, releve(), "read back");
+    same(avant, releve_lu(), "read back");
     for (int n = 0; !fin_elt(n); n++) {
         if (!valid_elt(n) || !tes_his(n)) continue;
         const int code = record(n).ent[1];
@@ -1087,7 +1108,7 @@ TEST_F(LineSeg, SavedReadBackAndReexecuted)
             EXPECT_EQ(exec_fonction(code, n), 0) << n;
         }
     }
-    same(avant, releve(), "re-executed");
+    same(avant, releve_lu(), "re-executed");
 }
 
 }  // namespace
