@@ -115,14 +115,14 @@ bool seconde(MONIT& m, int fen, int nplan_fen)
         if (a.p0 == b.p0 && (a.m0 == b.m0 || bstate[15] == 0)) {
             err = 49;
         } else if (b.cas == 3 && a.cas == 3) {
-            double d1[9] = {0}, d2[9] = {0}, perp[9] = {0}, p2[9] = {0};
+            double d1[9] = {0}, d2[9] = {0}, perp[9] = {0}, p2[9] = {0}, p3[9] = {0};
             int nb = 0;
             carac_1elt(0, istate[35], a.p0, a.m0, d1);
             carac_1elt(0, istate[35], b.p0, b.m0, d2);
             err = dro_pt_dr(b.pt, d1, 1, perp);
             if (!err) {
                 perp[2] = perp[5] = 0;
-                err = intersec(5, 5, d2, perp, p2, perp, &nb);
+                err = intersec(5, 5, d2, perp, p2, p3, &nb);
                 if (!err && nb < 1) err = 100;
             }
             if (!err) {

@@ -1112,3 +1112,36 @@ TEST_F(LineSeg, SavedReadBackAndReexecuted)
 }
 
 }  // namespace
+
+namespace {
+
+// A line picked then another line: the segment square to the first that ends on the second,
+// through the second pick's foot; the same line picked twice is refused (49) and asked again.
+TEST_F(SegmentDialogue, SquareToOneLineEndingOnAnother)
+{
+    const int s = segment(0, 0, 0, 10, 0, 0), t = segment(0, 2, 0, 10, 12, 0);
+    // The second pick at (6, 3): its perpendicular onto s is x = 6, which meets t at (6, 8).
+    script_picks({{0, 1, 2, s, 0, -1, 0, {3, 0.5, 0}},
+                  {0, 1, 2, s, 0, -1, 0, {4, 0.5, 0}},
+                  {0, 1, 2, t, 0, -1, 0, {6, 3, 0}}});
+    int r = joue([&] { return segmentgeom(213, 0); }, [&] {
+        clique(100, 100);
+        pause();
+        clique(120, 100);
+        pause();
+        pause();
+        clique(140, 100);
+    });
+    EXPECT_EQ(r, 213);
+    EXPECT_EQ(pick_no, 3u) << "the same line was asked again after message 49";
+    const int n = dernier_elt();
+    const auto h = record(n);
+    EXPECT_EQ(h.ent[0], 1430);
+    EXPECT_EQ(h.tri[0].p0, s);
+    const auto f = coords(n);
+    ASSERT_EQ(f.size(), 6u);
+    const std::vector<double> want = {6, 0, 0, 6, 8, 0};
+    for (int k = 0; k < 6; k++) EXPECT_NEAR(f[k], want[k], 1e-9) << k;
+}
+
+}  // namespace
