@@ -1145,3 +1145,34 @@ TEST_F(SegmentDialogue, SquareToOneLineEndingOnAnother)
 }
 
 }  // namespace
+
+namespace {
+
+// Obstacle segments: 229 makes type 1012, 239 type 1011 in line style 2; both carry half the
+// tool diameter in a third reference and in the third point of their form.
+TEST_F(SegmentDialogue, ObstacleSegments)
+{
+    rstate[19] = 3;
+    istate[0] = 1;
+    struct Case {
+        int nofo, type, trait;
+    } cases[] = {{229, 1012, 1}, {239, 1011, 2}};
+    for (const auto& c : cases) {
+        int r = joue([&] { return segmentgeom(c.nofo, 0); }, [&] {
+            saisit("0;0;0");
+            pause();
+            saisit("4;0;0");
+        });
+        EXPECT_EQ(r, c.nofo);
+        const int n = dernier_elt();
+        const auto h = record(n);
+        EXPECT_EQ(h.ent, (std::vector<int>{1400, 212, 3})) << c.nofo;
+        ASSERT_EQ(h.tri.size(), 3u);
+        EXPECT_EQ(h.tri[2].pt[0], 1.5);
+        EXPECT_EQ(l_type(n), c.type);
+        EXPECT_EQ(l_trait(n), c.trait);
+        EXPECT_EQ(coords(n), (std::vector<double>{0, 0, 0, 4, 0, 0, 0, 0, 1.5})) << c.nofo;
+    }
+}
+
+}  // namespace
