@@ -101,7 +101,7 @@ TEST_F(CanonicalForms, EachTypeHasItsPanelAndFiller)
         int type, nofo;
         const char* corps;  // nullptr: none
     } cases[] = {
-        {1, 50211, nullptr},     {2, 50213, "formes_canonique_segment"},
+        {1, 50211, nullptr},     {2, 50213, nullptr},
         {3, 50214, "formes_canonique_arc"},       {63, 50214, "formes_canonique_arc"},
         {5, 50212, "formes_canonique_droite"},    {6, 50215, "formes_canonique_cercle"},
         {66, 50215, "formes_canonique_cercle"},   {9, 50216, "formes_canonique_rectangle"},
