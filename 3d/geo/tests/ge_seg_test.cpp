@@ -1176,3 +1176,23 @@ TEST_F(SegmentDialogue, ObstacleSegments)
 }
 
 }  // namespace
+
+namespace {
+
+// Two equal points without relative input: message 66 and the second point is asked again.
+TEST_F(SegmentDialogue, ZeroLengthAsksTheSecondPointAgain)
+{
+    const int last = dernier_elt();
+    int r = joue([&] { return segmentgeom(213, 0); }, [&] {
+        saisit("1;1;0");
+        pause();
+        saisit("1;1;0");
+        pause();
+        saisit("5;1;0");
+    });
+    EXPECT_EQ(r, 213);
+    ASSERT_EQ(dernier_elt(), last + 1) << "one segment, after the second point was asked again";
+    EXPECT_EQ(coords(last + 1), (std::vector<double>{1, 1, 0, 5, 1, 0}));
+}
+
+}  // namespace
