@@ -4,6 +4,8 @@
 // it), and fails without making anything when ZV_ECHEC names it.
 #pragma once
 
+#include "ge_ecr.h"
+
 #include "bd_glo.h"
 #include "ge_pts.h"
 #include "ge_poi.h"
@@ -65,11 +67,6 @@ struct MANIPULATION {
     TRIPLET tri[2];
 };
 
-int ecrit_segmentgeom(int ajoutbdd, int typdef, int itype, int trait, int couche, int niveau,
-                      int groupe, int couleur, int nplan, int balt, double rayon, double deca,
-                      double suivi, int csuiv, int cobs, int p0, int p1, int p2, int p3, int m0,
-                      int m1, int m2, int m3, double* pt0, double* pt1, double* trnum0,
-                      double* trnum1, double decald, double decala, int* element);
 int ecrit_arc3geom(int ajoutbdd, int itype, int typdef, int trait, int couche, int niveau,
                    int groupe, int couleur, int nplan, int isens, int p0, int p1, int p2, int p3,
                    int p4, int p5, int m0, int m1, int m2, int m3, int m4, int m5, int m6, int m7,

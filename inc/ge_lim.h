@@ -20,5 +20,3 @@ int ecrit_repassage(int typdef, int trait, int couche, int ngda, int groupe, int
                     int plan, int option, int p0, int p2, int p3, int p4, int p5, int m2, int m3,
                     int m4, int m5, double alt1, double alt2, int* elt);
 int exec_repassage(int nofo, int e);
-// Loads element n into the element buffer; *plane its work plane. 0.
-int trouve_plan_elt(int n, int* plane);

@@ -12,7 +12,7 @@
 #include "ba_dmo.h"
 #include "ba_interim_29c.h"
 #include "ba_interim_36c.h"
-#include "ba_interim_39c.h"
+#include "ba_interim_39a.h"
 #include "ba_interim_etat.h"
 #include "ba_maj_svc.h"
 #include "ba_mem.h"

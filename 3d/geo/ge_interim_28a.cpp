@@ -14,11 +14,9 @@ int bissectmodif(int, int) { return interim_commande("bissectmodif"); }
 int droitegeom(int, int) { return interim_commande("droitegeom"); }
 int droitemodif(int, int) { return interim_commande("droitemodif"); }
 int droitemultigeom(int, int) { return interim_commande("droitemultigeom"); }
-int exec_droitegeom(int, int) { return interim_commande("exec_droitegeom"); }
 int exec_med_bisgeom(int, int) { return interim_commande("exec_med_bisgeom"); }
 int exec_point_altitudegeom(int, int) { return interim_commande("exec_point_altitudegeom"); }
 int exec_raclseggeom(int, int) { return interim_commande("exec_raclseggeom"); }
-int exec_segmentgeom(int, int) { return interim_commande("exec_segmentgeom"); }
 int exec_stretchinggeom(int, int) { return interim_commande("exec_stretchinggeom"); }
 int illim_2_lim(int, int) { return interim_commande("illim_2_lim"); }
 int lim_2_illim(int, int) { return interim_commande("lim_2_illim"); }
@@ -29,9 +27,6 @@ int point_a_point_geom(int, int) { return interim_commande("point_a_point_geom")
 int point_altitudegeom(int, int) { return interim_commande("point_altitudegeom"); }
 int point_altitudemodif(int, int) { return interim_commande("point_altitudemodif"); }
 int repassage(int, int) { return interim_commande("repassage"); }
-int segmentfichier(int, int) { return interim_commande("segmentfichier"); }
-int segmentgeom(int, int) { return interim_commande("segmentgeom"); }
-int segmentmodif(int, int) { return interim_commande("segmentmodif"); }
 int segmentunpointgeom(int, int) { return interim_commande("segmentunpointgeom"); }
 int segmentunpointmodif(int, int) { return interim_commande("segmentunpointmodif"); }
 

@@ -67,20 +67,6 @@ int cree(const char* nom, int type, int couche, int couleur, int trait, int plan
 
 }  // namespace
 
-int ecrit_segmentgeom(int, int typdef, int itype, int trait, int couche, int, int, int couleur,
-                      int nplan, int balt, double, double, double, int, int, int p0, int p1,
-                      int p2, int p3, int m0, int m1, int m2, int m3, double* pt0, double* pt1,
-                      double*, double*, double, double, int* elt)
-{
-    double fca[9] = {pt0[0], pt0[1], pt0[2], pt1[0], pt1[1], pt1[2], 0, 0, 0};
-    const int r = cree("ecrit_segmentgeom", 2, couche, couleur, trait, nplan, fca, elt);
-    note("ecrit_segmentgeom typdef=%d itype=%d trait=%d couche=%d couleur=%d plan=%d balt=%d "
-         "refs=%d,%d,%d,%d mods=%d,%d,%d,%d p0=%s p1=%s -> %d",
-         typdef, itype, trait, couche, couleur, nplan, balt, p0, p1, p2, p3, m0, m1, m2, m3,
-         point(pt0).c_str(), point(pt1).c_str(), r ? -r : *elt);
-    return r;
-}
-
 int ecrit_arc3geom(int, int itype, int typdef, int trait, int couche, int, int, int couleur,
                    int nplan, int isens, int p0, int, int, int, int, int, int m0, int, int, int,
                    int, int, int m6, int, int, int m9, double rayon, double, double, int, int,

@@ -345,10 +345,3 @@ int exec_repassage(int, int e)
     traitebdddra(e);
     return 0;
 }
-
-int trouve_plan_elt(int n, int* plane)
-{
-    lit_elt(n);
-    *plane = l_plan(n);
-    return 0;
-}

@@ -101,7 +101,7 @@ TEST_F(CanonicalForms, EachTypeHasItsPanelAndFiller)
         int type, nofo;
         const char* corps;  // nullptr: none, or a filler that notes nothing
     } cases[] = {
-        {1, 50211, nullptr},     {2, 50213, "formes_canonique_segment"},
+        {1, 50211, nullptr},     {2, 50213, nullptr},
         {3, 50214, nullptr},                      {63, 50214, nullptr},
         {5, 50212, "formes_canonique_droite"},    {6, 50215, nullptr},
         {66, 50215, nullptr},                     {9, 50216, nullptr},
@@ -116,7 +116,7 @@ TEST_F(CanonicalForms, EachTypeHasItsPanelAndFiller)
         {4, 50210, nullptr},                      {27, 50210, nullptr},
         {104, 50210, nullptr},                    {0, 50210, nullptr},
     };
-    // The point, arc, circle, rectangle and oblong fillers are written and note nothing.
+    // The point, segment, arc, circle, rectangle and oblong fillers are written and note nothing.
     for (const auto& c : cases) {
         const int n = element(c.type, "E");
         EXPECT_EQ(trouve_nofo_panel_formes_canonique_elt(n), c.nofo) << c.type;

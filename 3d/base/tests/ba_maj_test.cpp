@@ -729,13 +729,13 @@ TEST_F(StateUpdate, TheKindOfWorkAndTheCreationCommands)
     const struct {
         int commande;
         const char* appel;
-    } cas[] = {{1, nullptr}, {2, "segmentgeom"}, {3, "cree_courbe"}};
+    } cas[] = {{1, nullptr}, {2, nullptr}, {3, "cree_courbe"}};
     for (const auto& c : cas) {
         fs::remove(journal_);
         istate[292] = c.commande;
         EXPECT_EQ(maj(2, 26, 4, 0, nullptr, 0), 0);
         EXPECT_EQ(istate[26], 1);
-        // The point command is written and notes nothing.
+        // The point and segment commands are written and note nothing.
         EXPECT_EQ(lignes(journal_), c.appel ? std::vector<std::string>{c.appel} : std::vector<std::string>{});
     }
     const Etat avant = etat();

@@ -47,10 +47,11 @@ constexpr bool E = true, A = false;
 // The curve options (20050 to 20057) are written: CurveOptionsAndTheirInitialisers runs them.
 // The point commands and their executor (202 to 206, 237, 30511, 30513, 9060 to 9063, 9093) and
 // the re-execution commands (9200 to 9203) are written and need a piece and a window: the
-// geometry library's tests run them. So are the rectangle, oblong and polygon commands and
-// executors (223, 224, 228, 267, 268, 289, 295, 296, 30530, 30531, 9071, 9072), the executors
-// of pieces, unlimited and re-passed elements (242, 243, 246) and the circle and arc commands
-// and their recomputations (230 to 233, 30503, 30506, 9068, 9069).
+// geometry library's tests run them. So are the segment command and the line and segment
+// executors (210, 212, 213, 229, 238, 239, 30502, 30505, 30517, 9065), the rectangle, oblong and
+// polygon commands and executors (223, 224, 228, 267, 268, 289, 295, 296, 30530, 30531, 9071,
+// 9072), the executors of pieces, unlimited and re-passed elements (242, 243, 246) and the circle
+// and arc commands and their recomputations (230 to 233, 30503, 30506, 9068, 9069).
 
 TEST_F(CallTables, EveryRowAtItsBoundaries)
 {
@@ -58,17 +59,14 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         // Geometry, module 2: monitor unless the item re-executes.
         {GEO, 199, nullptr, A}, {GEO, 200, "profondeurgeom", E}, {GEO, 201, "supgeom", E},
         {GEO, 207, "visible_invisible", E}, {GEO, 209, "visible_invisible", E},
-        {GEO, 210, "exec_droitegeom", A}, {GEO, 211, "droitegeom", E},
-        {GEO, 212, "exec_segmentgeom", A}, {GEO, 213, "segmentgeom", E},
+        {GEO, 211, "droitegeom", E},
         {GEO, 214, "exec_med_bisgeom", A}, {GEO, 215, "mediatgeom", E},
         {GEO, 216, "bissectgeom", E}, {GEO, 217, "exec_chanfr_geom", A},
         {GEO, 218, "chanfreingeom", E}, {GEO, 219, "chanfreingeom", E},
         {GEO, 220, "exec_conge_geom", A}, {GEO, 221, "congegeom", E}, {GEO, 222, "congegeom", E},
         {GEO, 225, "exec_miroirgeom", A}, {GEO, 226, "miroirgeom", E}, {GEO, 227, "miroirgeom", E},
-        {GEO, 229, "segmentgeom", E},
         {GEO, 234, "exec_arc3geom", A},
         {GEO, 235, "arc3geom", E}, {GEO, 236, "arc3geom", E},
-        {GEO, 238, "segmentfichier", E}, {GEO, 239, "segmentgeom", E},
         {GEO, 240, "lim_2_illim", E}, {GEO, 241, "repassage", E},
         {GEO, 244, "exec_lim_elt", A},
         {GEO, 245, "illim_2_lim", E},
@@ -134,14 +132,14 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 1228, nullptr, A},
         // Module 305: items 0, 10, 15, 30 and 31 re-execute, the others are interactive.
         {GEO, 30499, nullptr, A}, {GEO, 30500, "exec_point_altitudegeom", A},
-        {GEO, 30501, "point_altitudegeom", E}, {GEO, 30502, "segmentgeom", E},
-        {GEO, 30504, "arc3geom", E}, {GEO, 30505, "segmentgeom", E},
+        {GEO, 30501, "point_altitudegeom", E},
+        {GEO, 30504, "arc3geom", E},
         {GEO, 30507, "arc3geom", E},
         {GEO, 30508, "casse_segments_arcs", E}, {GEO, 30509, "suptout", E},
         {GEO, 30510, "exec_raclseggeom", A},
         {GEO, 30512, "droitemultigeom", E},
         {GEO, 30514, "segmentunpointgeom", E}, {GEO, 30515, "exec_hachure_polygone", A},
-        {GEO, 30516, nullptr, E}, {GEO, 30517, "segmentgeom", E},
+        {GEO, 30516, nullptr, E},
         {GEO, 30518, "hachure_profil", E}, {GEO, 30519, "hachure_2elements", E},
         {GEO, 30520, "hachure_intersection", E}, {GEO, 30521, "hachure_repasse", E},
         {GEO, 30522, "hachure_repasse", E}, {GEO, 30523, nullptr, E}, {GEO, 30529, nullptr, E},
@@ -225,7 +223,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {EXE, 9051, "edit_element", A}, {EXE, 9052, "edit_attribut", A},
         {EXE, 9053, "edit_element", A}, {EXE, 9054, "edit_attribut", A},
         {EXE, 9055, "edit_element", A}, {EXE, 9056, nullptr, A}, {EXE, 9059, nullptr, A},
-        {EXE, 9064, "droitemodif", A}, {EXE, 9065, "segmentmodif", A},
+        {EXE, 9064, "droitemodif", A},
         {EXE, 9066, "mediatmodif", A}, {EXE, 9067, "bissectmodif", A},
         {EXE, 9070, "arc3modif", A},
         {EXE, 9073, "blocmodif", A}, {EXE, 9074, "cote_lin_modif", A},

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "ba_dra.h"
+#include "ba_vue.h"
 #include "ba_cal.h"
 #include "ba_dmo.h"
 #include "ba_ini.h"
@@ -71,6 +73,10 @@ protected:
         f_er_close();
         desalloue_init();
         ferme_desalloue_bdd();
+        // The plane occupation and view type tables and the display caches went with the allocator.
+        tab_planocc = tab_planmem = nullptr, nbt_planocc = 0;
+        for (auto& t : addra_gen) t = nullptr;
+        tab_typevue = nullptr, nbt_typevue = 0;
         alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT);
         alloue_init(nullptr);
         WorkDir::TearDown();

@@ -149,6 +149,8 @@ inline ::testing::AssertionResult memes_octets(const std::string& lu, const std:
 
 #include "ba_dmo.h"
 #include "ba_ini.h"
+#include "ba_dra.h"
+#include "ba_vue.h"
 #include "bd_gen.h"
 #include "bd_geo.h"
 #include "io_fmn_derou.h"
@@ -215,6 +217,10 @@ protected:
         fin_menu();
         desalloue_init();
         ferme_desalloue_bdd();
+        // The plane occupation and view type tables and the display caches went with the allocator.
+        tab_planocc = tab_planmem = nullptr, nbt_planocc = 0;
+        for (auto& t : addra_gen) t = nullptr;
+        tab_typevue = nullptr, nbt_typevue = 0;
         alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT);
         alloue_init(nullptr);
         std::filesystem::remove_all(dir_);

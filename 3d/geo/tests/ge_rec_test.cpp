@@ -8,6 +8,7 @@
 
 #include "ap_app.h"
 #include "bd_pla.h"
+#include "ge_ecr.h"
 #include "ge_lim.h"
 #include "ge_pts.h"
 #include "ge_rec.h"
