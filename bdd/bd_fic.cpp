@@ -1,6 +1,9 @@
 // Field blocks on the current binary file, and the piece file: header, sections, writer and reader.
 #include "bd_fic.h"
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -203,7 +206,234 @@ int bin_ecrit_champs_globale(int32_t nbe, int type, char* valeurs, int32_t* octe
     return r;
 }
 
+// ---- whole blocks coded straight into the file buffer ----
+
+// On a little-endian host a value in memory has the bytes it has on file: a block is coded in one
+// pass into the buffer, giving the bytes that the array-by-array writers give. A block that meets
+// anything else (no room, a count that does not fit) is written the array-by-array way.
+namespace {
+
+constexpr bool HOTE_LE = std::endian::native == std::endian::little;
+
+struct Codeur {
+    unsigned char* o;
+    unsigned char* fin;
+    bool place(size_t n) const { return (size_t)(fin - o) >= n; }
+};
+
+inline unsigned char* pose_tag(unsigned char* o, int genre, int32_t declare, int32_t ecrit)
+{
+    if (declare <= 0) {
+        o[0] = (unsigned char)(genre + BIN_TAG_VIDE);
+        return o + 1;
+    }
+    if (declare > BIN_MAX_COURT) {
+        o[0] = (unsigned char)(genre + BIN_TAG_LONG);
+        std::memcpy(o + 1, &declare, 4);
+        std::memcpy(o + 5, &ecrit, 4);
+        return o + 9;
+    }
+    const int16_t d = (int16_t)declare, w = (int16_t)ecrit;
+    if (ecrit != declare) {
+        o[0] = (unsigned char)(genre + BIN_TAG_TRONQUE);
+        std::memcpy(o + 1, &d, 2);
+        std::memcpy(o + 3, &w, 2);
+        return o + 5;
+    }
+    o[0] = (unsigned char)genre;
+    std::memcpy(o + 1, &d, 2);
+    return o + 3;
+}
+
+// The count of values written: trailing values that `nul` finds trimmable are left out.
+template <typename F>
+inline int32_t sans_fin_nulle(int32_t nb, F nul)
+{
+    while (nb > 0 && nul(nb - 1)) --nb;
+    return nb;
+}
+
+inline bool reel_nul(double x) { return std::fabs(x) <= 1.0E-8; }
+
+// The tag and the first w of nb values of T, laid out as they are in memory.
+template <typename T>
+inline bool code_tableau(Codeur& c, int genre, int32_t nb, const T* v, int32_t w)
+{
+    const size_t nv = (size_t)w * sizeof(T);
+    if (!c.place(9 + nv)) return false;
+    c.o = pose_tag(c.o, genre, nb, w);
+    if (nv) std::memcpy(c.o, v, nv);
+    c.o += nv;
+    return true;
+}
+
+template <typename T>
+inline bool code_entiers(Codeur& c, int genre, int32_t nb, const T* v)
+{
+    return code_tableau(c, genre, nb, v, sans_fin_nulle(nb, [v](int32_t i) { return v[i] == 0; }));
+}
+
+template <typename T>
+inline bool code_reels(Codeur& c, int genre, int32_t nb, const T* v)
+{
+    return code_tableau(c, genre, nb, v, sans_fin_nulle(nb, [v](int32_t i) { return reel_nul((double)v[i]); }));
+}
+
+// The four integers of n picks (TRIPLET or the origin of MTXCONV: the first 16 bytes of each of
+// the records of `taille` bytes), then their `par` doubles (the bytes after).
+inline bool code_picks(Codeur& c, int32_t n, const char* v, size_t taille, int par)
+{
+    auto entier = [v, taille](int32_t j) {
+        int32_t x;
+        std::memcpy(&x, v + (size_t)(j / 4) * taille + 4 * (size_t)(j % 4), 4);
+        return x;
+    };
+    auto reel = [v, taille, par](int32_t j) {
+        double x;
+        std::memcpy(&x, v + (size_t)(j / par) * taille + 16 + 8 * (size_t)(j % par), 8);
+        return x;
+    };
+    const int32_t ne = 4 * n, nr = par * n;
+    const int32_t we = sans_fin_nulle(ne, [&](int32_t j) { return entier(j) == 0; });
+    if (!c.place(9 + 4 * (size_t)we)) return false;
+    c.o = pose_tag(c.o, BIN_INT4, ne, we);
+    for (int32_t i = 0; 4 * i < we; ++i) {
+        const size_t k = (size_t)std::min<int32_t>(4, we - 4 * i) * 4;
+        std::memcpy(c.o, v + (size_t)i * taille, k);
+        c.o += k;
+    }
+    const int32_t wr = sans_fin_nulle(nr, [&](int32_t j) { return reel_nul(reel(j)); });
+    if (!c.place(9 + 8 * (size_t)wr)) return false;
+    c.o = pose_tag(c.o, BIN_REE8, nr, wr);
+    for (int32_t i = 0; par * i < wr; ++i) {
+        const size_t k = (size_t)std::min<int32_t>(par, wr - par * i) * 8;
+        std::memcpy(c.o, v + (size_t)i * taille + 16, k);
+        c.o += k;
+    }
+    return true;
+}
+
+inline int32_t long_texte(const char* slot, int largeur)
+{
+    const void* z = std::memchr(slot, 0, (size_t)largeur);
+    int32_t l = z ? (int32_t)((const char*)z - slot) : largeur;
+    return l > largeur - 1 ? largeur - 1 : l;
+}
+
+inline bool code_textes(Codeur& c, int largeur, int32_t nb, const char* slots)
+{
+    const int32_t w =
+        sans_fin_nulle(nb, [&](int32_t i) { return long_texte(slots + (size_t)i * largeur, largeur) == 0; });
+    if (!c.place(9)) return false;
+    c.o = pose_tag(c.o, BIN_STR, nb, w);
+    for (int32_t i = 0; i < w; ++i) {
+        const char* s = slots + (size_t)i * largeur;
+        const int16_t l = (int16_t)long_texte(s, largeur);
+        if (!c.place(2 + (size_t)l)) return false;
+        std::memcpy(c.o, &l, 2);
+        std::memcpy(c.o + 2, s, (size_t)l);
+        c.o += 2 + l;
+    }
+    return true;
+}
+
+bool code_bloc(Codeur& c, const GLOBALE* glo);
+
+bool code_champ(Codeur& c, int32_t n, int type, const char* v)
+{
+    switch (type) {
+    case GLO_GLOBALE: {
+        const GLOBALE* g = reinterpret_cast<const GLOBALE*>(v);
+        for (int32_t k = n - 1; k >= 0; --k)
+            if (!code_bloc(c, &g[k])) return false;
+        return true;
+    }
+    case GLO_INT4: case GLO_COUL: case GLO_PNTELT: case GLO_PNTPRO: case GLO_LIENELT:
+    case GLO_LIENPRO: case GLO_PNTTRA: case GLO_PNTETA:
+        return code_entiers(c, BIN_INT4, n, reinterpret_cast<const int32_t*>(v));
+    case GLO_REEL8: return code_reels(c, BIN_REE8, n, reinterpret_cast<const double*>(v));
+    case GLO_INT2: case GLO_NOPLAN: return code_entiers(c, BIN_INT2, n, reinterpret_cast<const int16_t*>(v));
+    case GLO_REEL4: return code_reels(c, BIN_REE4, n, reinterpret_cast<const float*>(v));
+    case GLO_TRIPLET: return code_picks(c, n, v, sizeof(TRIPLET), 3);
+    case GLO_MTXCONV: return code_picks(c, n, v, sizeof(MTXCONV), 12);
+    case GLO_PNTSENS: {
+        auto entier = [v](int32_t j) {
+            int32_t x;
+            std::memcpy(&x, v + 4 * (size_t)j, 4);
+            return x;
+        };
+        const int32_t w = sans_fin_nulle(2 * n, [&](int32_t j) { return entier(j) == 0; });
+        return code_tableau(c, BIN_INT4, 2 * n, reinterpret_cast<const int32_t*>(v), w);
+    }
+    case GLO_OCTET: case GLO_CAR: return code_entiers(c, BIN_CHAR, n, v);
+    case GLO_BLOC256:
+        if ((int64_t)n * 256 > INT32_MAX) return false;
+        return code_entiers(c, BIN_CHAR, 256 * n, v);
+    case GLO_TXT80: return code_textes(c, 80, n, v);
+    case GLO_TXT256: return code_textes(c, 256, n, v);
+    case GLO_TXT20: return code_textes(c, 20, n, v);
+    case GLO_TXT40: return code_textes(c, 40, n, v);
+    default: return true;
+    }
+}
+
+bool code_bloc(Codeur& c, const GLOBALE* glo)
+{
+    const int nbt = glo && glo->nbt > 0 ? glo->nbt : 0;
+    int16_t comptes[64];
+    int32_t nc = 0;
+    for (int i = 0; i < nbt; ++i) {
+        if (!compte_stocke(glo->typ[i])) continue;
+        if (glo->nbe[i] > INT16_MAX || nc == (int32_t)(sizeof comptes / sizeof comptes[0])) return false;
+        comptes[nc++] = (int16_t)(glo->nbe[i] > 0 ? glo->nbe[i] : 0);
+    }
+    if (!code_entiers(c, BIN_INT2, nbt, nbt ? glo->typ : nullptr)) return false;
+    if (!code_entiers(c, BIN_INT2, nc, comptes)) return false;
+    for (int i = 0; i < nbt; ++i) {
+        const int32_t n = glo->nbe[i];
+        if (n <= 0 || !glo->chp[i]) {
+            if (!c.place(2)) return false;
+            c.o += tags_vides(glo->typ[i], c.o);
+        } else if (!code_champ(c, n, glo->typ[i], glo->chp[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Blocks that do not fit the room left in the buffer are coded here, then copied.
+unsigned char brouillon_bloc[BIN_TAILLE_TAMPON];
+
+}  // namespace
+
+static int ecrit_bloc_par_tableaux(GLOBALE* glo, int32_t* octets);
+
 int bin_ecrit_structure_globale(GLOBALE* glo, int32_t* octets)
+{
+    if constexpr (HOTE_LE) {
+        size_t place = 0;
+        if (unsigned char* o = bin_place_ecriture(&place)) {
+            Codeur c{o, o + place};
+            if (code_bloc(c, glo)) {
+                const size_t n = (size_t)(c.o - o);
+                bin_avance_ecriture(n);
+                if (octets) *octets = (int32_t)n;
+                return 0;
+            }
+            Codeur b{brouillon_bloc, brouillon_bloc + sizeof brouillon_bloc};
+            if (code_bloc(b, glo)) {
+                const size_t n = (size_t)(b.o - brouillon_bloc);
+                const bool ok = bin_ecrit_octets(brouillon_bloc, n);
+                if (octets) *octets = ok ? (int32_t)n : 0;
+                return ok ? 0 : BIN_ERR_ECR_TAG;
+            }
+        }
+    }
+    return ecrit_bloc_par_tableaux(glo, octets);
+}
+
+// The block array by array, each through the typed-array writers.
+static int ecrit_bloc_par_tableaux(GLOBALE* glo, int32_t* octets)
 {
     int32_t o = 0;
     int32_t total = 0;

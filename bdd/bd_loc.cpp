@@ -707,6 +707,11 @@ int systeme_allocC(int actif)
     return avant;
 }
 
+int decoupable_allocC(void)
+{
+    return par_systeme ? 0 : 1;
+}
+
 int verif_plages_allocC(int actif)
 {
     int avant = verif_plages;

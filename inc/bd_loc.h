@@ -67,6 +67,11 @@ BDD_INTERNE int verif_plages_allocC(int actif);
 // free and realloc. Switched only while no block of either kind is held. The former setting.
 BDD_INTERNE int systeme_allocC(int actif);
 
+// 1 while a block of mallocC may be given back in pieces, each a multiple of 8 bytes starting a
+// multiple of 8 bytes into it (the tracked allocator keeps no header); 0 while blocks go to the C
+// library.
+BDD_INTERNE int decoupable_allocC(void);
+
 // Snapshot of the allocator, for tests and diagnostics.
 struct ETAT_ALLOC {
     int32_t cree;          // 1 between creation and release
