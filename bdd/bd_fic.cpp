@@ -627,7 +627,8 @@ static int lit_champ(int32_t* nbe, int type, char** valeurs, int32_t* octets, in
     }
 }
 
-static int lit_bloc(GLOBALE* glo, int32_t* octets, int profondeur)
+// A block read field by field through the typed-array readers.
+static int lit_bloc_par_champs(GLOBALE* glo, int32_t* octets, int profondeur)
 {
     int32_t o = 0, nt = 0, wt = 0, nc = 0, wc = 0;
     *octets = 0;
@@ -687,6 +688,357 @@ static int lit_bloc(GLOBALE* glo, int32_t* octets, int profondeur)
         glo->nbe[i] = v ? n : 0;
     }
     return r;
+}
+
+// ---- whole blocks decoded straight from the bytes read ahead ----
+
+// A first pass checks a block for everything that the field-by-field reader refuses and measures
+// the memory it takes; a second builds it in one allocation, carved into the pieces that the
+// database frees one by one (each rounded to 8 bytes, as the allocator rounds sizes). A block that
+// meets anything else (bytes missing at the end of the file, a block that disagrees with itself,
+// no memory) is read again field by field, which gives the code and the bytes consumed.
+namespace {
+
+enum Issue { LU_OK, LU_COURT, LU_NON, LU_PLEIN };
+
+inline uint64_t arrondi8(uint64_t n) { return (n + 7) & ~uint64_t(7); }
+
+inline int16_t lit16(const unsigned char* p)
+{
+    int16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+
+inline int32_t lit32(const unsigned char* p)
+{
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+struct Decodeur {
+    const unsigned char* p;
+    const unsigned char* fin;
+    bool reste(size_t n) const { return (size_t)(fin - p) >= n; }
+};
+
+struct TagLu {
+    int genre;
+    int32_t d, w;
+    const unsigned char* v;  // the stored values
+};
+
+inline Issue tag_lu(Decodeur& c, TagLu& t)
+{
+    if (c.p >= c.fin) return LU_COURT;
+    const int b = (int8_t)c.p[0];
+    if (b >= 105) {
+        t.genre = b - 104;
+        t.d = t.w = 0;
+        c.p += 1;
+        return LU_OK;
+    }
+    if (b >= 65) {
+        if (!c.reste(9)) return LU_COURT;
+        t.genre = b - 64;
+        t.d = lit32(c.p + 1);
+        t.w = lit32(c.p + 5);
+        c.p += 9;
+    } else if (b >= 41) {
+        if (!c.reste(5)) return LU_COURT;
+        t.genre = b - 40;
+        t.d = lit16(c.p + 1);
+        t.w = lit16(c.p + 3);
+        c.p += 5;
+    } else {
+        if (!c.reste(3)) return LU_COURT;
+        t.genre = b;
+        t.d = t.w = lit16(c.p + 1);
+        c.p += 3;
+    }
+    return t.d < 0 || t.w < 0 || t.w > t.d ? LU_NON : LU_OK;
+}
+
+// An array of `genre` whose values take `taille` bytes each: its tag, then its stored values.
+inline Issue tableau_lu(Decodeur& c, int genre, size_t taille, TagLu& t)
+{
+    Issue r = tag_lu(c, t);
+    if (r != LU_OK) return r;
+    if (t.genre != genre || (uint64_t)t.d * taille > UINT32_MAX) return LU_NON;
+    const size_t n = (size_t)t.w * taille;
+    if (!c.reste(n)) return LU_COURT;
+    t.v = c.p;
+    c.p += n;
+    return LU_OK;
+}
+
+// The memory of a block: measured (no address), or handed out from a..fin, `plein` once it did
+// not suffice.
+struct Arene {
+    char* a = nullptr;
+    char* fin = nullptr;
+    uint64_t taille = 0;
+    bool plein = false;
+};
+
+template <bool B>
+inline char* prend(Arene& m, uint64_t n)
+{
+    if (n == 0) return nullptr;
+    if constexpr (B) {
+        const uint64_t k = arrondi8(n);
+        if ((uint64_t)(m.fin - m.a) < k) {
+            m.plein = true;
+            return nullptr;
+        }
+        char* p = m.a;
+        m.a += k;
+        return p;
+    } else {
+        m.taille += arrondi8(n);
+        return nullptr;
+    }
+}
+#define PREND(B, m, n, dest) \
+    do { \
+        dest = prend<B>(m, n); \
+        if (B && m.plein) return LU_PLEIN; \
+    } while (0)
+
+// Copies the w stored values of an array of d values of `taille` bytes, the rest zero.
+inline void copie_valeurs(char* dest, const TagLu& t, size_t taille)
+{
+    const size_t n = (size_t)t.w * taille;
+    if (n) std::memcpy(dest, t.v, n);
+    std::memset(dest + n, 0, (size_t)t.d * taille - n);
+}
+
+inline size_t taille_genre(int genre)
+{
+    switch (genre) {
+    case BIN_INT2: return 2;
+    case BIN_INT4: case BIN_REE4: return 4;
+    case BIN_REE8: return 8;
+    default: return 1;
+    }
+}
+
+template <bool B>
+Issue decode_bloc(Decodeur& c, GLOBALE* glo, int profondeur, Arene& m);
+
+template <bool B>
+Issue decode_champ(Decodeur& c, int type, int32_t n, int profondeur, Arene& m, int32_t& nbe, char*& val)
+{
+    nbe = 0;
+    val = nullptr;
+    TagLu t{}, x{};
+    Issue r;
+    switch (type) {
+    case GLO_GLOBALE: {
+        if (n == 0) return LU_OK;
+        if (profondeur >= FIC_PROFONDEUR_MAX) return LU_NON;
+        char* bloc;
+        PREND(B, m, (uint64_t)n * sizeof(GLOBALE), bloc);
+        GLOBALE* g = reinterpret_cast<GLOBALE*>(bloc);
+        if constexpr (B)
+            for (int32_t k = 0; k < n; ++k) g[k] = GLOBALE{0, nullptr, nullptr, nullptr};
+        for (int32_t k = n - 1; k >= 0; --k)
+            if ((r = decode_bloc<B>(c, B ? &g[k] : nullptr, profondeur + 1, m)) != LU_OK) return r;
+        nbe = n;
+        val = reinterpret_cast<char*>(g);
+        return LU_OK;
+    }
+    case GLO_HANDLE:
+        PREND(B, m, (uint64_t)n * sizeof(void*), val);
+        if constexpr (B)
+            if (val) std::memset(val, 0, (size_t)n * sizeof(void*));
+        nbe = n;
+        return LU_OK;
+    case GLO_TRIPLET: case GLO_MTXCONV: {
+        if ((r = tableau_lu(c, BIN_INT4, 4, t)) != LU_OK) return r;
+        if ((r = tableau_lu(c, BIN_REE8, 8, x)) != LU_OK) return r;
+        const int par = type == GLO_TRIPLET ? 3 : 12;
+        const size_t taille = type == GLO_TRIPLET ? sizeof(TRIPLET) : sizeof(MTXCONV);
+        const int32_t nr = x.d / par;
+        if (x.d % par != 0 || (int64_t)t.d != 4 * (int64_t)nr || (uint64_t)nr * taille > UINT32_MAX) return LU_NON;
+        PREND(B, m, (uint64_t)nr * taille, val);
+        if constexpr (B) {
+            // The integers are the first 16 bytes of each record, the doubles the bytes after.
+            for (int32_t i = 0; i < nr; ++i) {
+                char* e = val + (size_t)i * taille;
+                for (int k = 0; k < 4; ++k) {
+                    const int32_t j = 4 * i + k;
+                    const int32_t v = j < t.w ? lit32(t.v + 4 * (size_t)j) : 0;
+                    std::memcpy(e + 4 * k, &v, 4);
+                }
+                const int32_t j0 = par * i;
+                const int32_t lus = std::clamp(x.w - j0, 0, par);
+                if (lus) std::memcpy(e + 16, x.v + 8 * (size_t)j0, 8 * (size_t)lus);
+                if (lus < par) std::memset(e + 16 + 8 * lus, 0, 8 * (size_t)(par - lus));
+            }
+        }
+        nbe = nr;
+        return LU_OK;
+    }
+    case GLO_PNTSENS:
+        if ((r = tableau_lu(c, BIN_INT4, 4, t)) != LU_OK) return r;
+        if (t.d % 2 != 0) return LU_NON;
+        PREND(B, m, (uint64_t)(t.d / 2) * sizeof(PNTSENS), val);
+        if constexpr (B)
+            if (val) copie_valeurs(val, t, 4);
+        nbe = t.d / 2;
+        return LU_OK;
+    case GLO_TXT80: case GLO_TXT256: case GLO_TXT20: case GLO_TXT40: {
+        const int largeur = determine_taille_globale(type);
+        if ((r = tag_lu(c, t)) != LU_OK) return r;
+        if (t.genre != BIN_STR || (uint64_t)t.d * (uint64_t)largeur > UINT32_MAX) return LU_NON;
+        PREND(B, m, (uint64_t)t.d * (uint64_t)largeur, val);
+        if constexpr (B)
+            if (val) std::memset(val, 0, (size_t)t.d * (size_t)largeur);
+        for (int32_t i = 0; i < t.w; ++i) {
+            if (!c.reste(2)) return LU_COURT;
+            const int16_t l = lit16(c.p);
+            if (l < 0 || l > largeur - 1) return LU_NON;
+            if (!c.reste(2 + (size_t)l)) return LU_COURT;
+            if constexpr (B) std::memcpy(val + (size_t)i * (size_t)largeur, c.p + 2, (size_t)l);
+            c.p += 2 + l;
+        }
+        nbe = t.d;
+        return LU_OK;
+    }
+    default: {
+        const int g = genre_seul(type);
+        if (g == 0) return LU_OK;
+        const size_t taille = taille_genre(g);
+        if ((r = tableau_lu(c, g, taille, t)) != LU_OK) return r;
+        if (type == GLO_BLOC256 && t.d % 256 != 0) return LU_NON;
+        PREND(B, m, (uint64_t)t.d * taille, val);
+        if constexpr (B)
+            if (val) copie_valeurs(val, t, taille);
+        nbe = type == GLO_BLOC256 ? t.d / 256 : t.d;
+        return LU_OK;
+    }
+    }
+}
+
+template <bool B>
+Issue decode_bloc(Decodeur& c, GLOBALE* glo, int profondeur, Arene& m)
+{
+    TagLu t{}, tc{};
+    Issue r = tableau_lu(c, BIN_INT2, 2, t);
+    if (r != LU_OK) return r;
+    if (t.d > INT16_MAX) return LU_NON;
+    if ((r = tableau_lu(c, BIN_INT2, 2, tc)) != LU_OK) return r;
+    const int nt = t.d;
+    char* tableaux;
+    PREND(B, m, TAILLE_TABLEAUX_GLOBALE(nt), tableaux);
+    if constexpr (B) {
+        *glo = GLOBALE{0, nullptr, nullptr, nullptr};
+        if (nt > 0) {
+            glo->chp = reinterpret_cast<char**>(tableaux);
+            glo->nbe = reinterpret_cast<int32_t*>(tableaux + (size_t)nt * sizeof(char*));
+            glo->typ = reinterpret_cast<int16_t*>(tableaux + (size_t)nt * (sizeof(char*) + sizeof(int32_t)));
+            for (int i = 0; i < nt; ++i) {
+                glo->chp[i] = nullptr;
+                glo->nbe[i] = 0;
+            }
+            copie_valeurs(reinterpret_cast<char*>(glo->typ), t, 2);
+            glo->nbt = (int16_t)nt;
+        }
+    }
+    int32_t k = 0;
+    for (int32_t i = 0; i < t.w; ++i) {
+        const int type = lit16(t.v + 2 * (size_t)i);
+        int32_t n = 0;
+        if (compte_stocke(type)) {
+            n = k < tc.w ? lit16(tc.v + 2 * (size_t)k) : 0;
+            if (n < 0) return LU_NON;
+            ++k;
+        }
+        int32_t nbe = 0;
+        char* val = nullptr;
+        if ((r = decode_champ<B>(c, type, n, profondeur, m, nbe, val)) != LU_OK) return r;
+        if constexpr (B) {
+            glo->chp[i] = val;
+            glo->nbe[i] = val ? nbe : 0;
+        }
+    }
+    // Every stored count must belong to a field, and every such field must have one.
+    return tc.d == k ? LU_OK : LU_NON;
+}
+
+}  // namespace
+
+// Room tried first for a block read in one pass: twice the last block read, at least 1 KB.
+static uint32_t essai_arene = 1024;
+
+// A block read straight from the bytes read ahead: 0 with the block and its byte count, or 1 when
+// it must be read field by field (nothing consumed, nothing allocated). The block is decoded once
+// into room that should hold it, whose unused end goes back at once; when the room does not
+// suffice, it is measured first, then decoded into exactly its size.
+static int lit_bloc_direct(GLOBALE* glo, int32_t* octets, int profondeur)
+{
+    if constexpr (!HOTE_LE) return 1;
+    const uint32_t plus_grand = decoupable_allocC();
+    size_t dispo = 0;
+    const unsigned char* p = plus_grand ? bin_lu_avance(&dispo) : nullptr;
+    if (!p) return 1;
+    auto fini = [&](const Decodeur& d, char* a, uint64_t pris, uint64_t taille) {
+        if (taille > pris) freeC(a + pris, (unsigned int)(taille - pris));
+        const uint64_t lu = (uint64_t)(d.p - p);
+        bin_avance_lecture((size_t)lu);
+        *octets = (int32_t)lu;
+        if (2 * pris > essai_arene) essai_arene = (uint32_t)std::min<uint64_t>(2 * pris, 1u << 20);
+        return 0;
+    };
+    for (bool complete = false;; complete = true) {
+        const uint32_t essai = std::min(essai_arene, plus_grand);
+        if (sans_increment_allocC(essai)) {
+            if (char* a = static_cast<char*>(mallocC(essai))) {
+                Decodeur d{p, p + dispo};
+                Arene b;
+                b.a = a;
+                b.fin = a + essai;
+                const Issue r = decode_bloc<true>(d, glo, profondeur, b);
+                if (r == LU_OK) return fini(d, a, (uint64_t)(b.a - a), essai);
+                freeC(a, essai);
+                *glo = GLOBALE{0, nullptr, nullptr, nullptr};
+                if (r == LU_NON) return 1;
+                if (r == LU_COURT) {
+                    if (complete || dispo >= BIN_TAILLE_TAMPON) return 1;
+                    if (!(p = bin_complete_lecture(&dispo))) return 1;
+                    continue;
+                }
+            }
+        }
+        Decodeur c{p, p + dispo};
+        Arene m;
+        const Issue r = decode_bloc<false>(c, nullptr, profondeur, m);
+        if (r == LU_NON) return 1;
+        if (r == LU_COURT) {
+            // The block runs past the bytes read ahead: once more after the buffer is refilled.
+            if (complete || dispo >= BIN_TAILLE_TAMPON) return 1;
+            if (!(p = bin_complete_lecture(&dispo))) return 1;
+            continue;
+        }
+        if (m.taille > plus_grand) return 1;
+        char* a = m.taille ? static_cast<char*>(mallocC((unsigned int)m.taille)) : nullptr;
+        if (m.taille && !a) return 1;
+        Decodeur d{p, p + dispo};
+        Arene b;
+        b.a = a;
+        b.fin = a + m.taille;
+        decode_bloc<true>(d, glo, profondeur, b);
+        return fini(d, a, m.taille, m.taille);
+    }
+}
+
+// A block read whole from the bytes read ahead when it can be, else field by field.
+static int lit_bloc(GLOBALE* glo, int32_t* octets, int profondeur)
+{
+    if (lit_bloc_direct(glo, octets, profondeur) == 0) return 0;
+    return lit_bloc_par_champs(glo, octets, profondeur);
 }
 
 // Converts the references and work-plane numbers of one field for the current database; the

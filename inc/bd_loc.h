@@ -67,10 +67,12 @@ BDD_INTERNE int verif_plages_allocC(int actif);
 // free and realloc. Switched only while no block of either kind is held. The former setting.
 BDD_INTERNE int systeme_allocC(int actif);
 
-// 1 while a block of mallocC may be given back in pieces, each a multiple of 8 bytes starting a
-// multiple of 8 bytes into it (the tracked allocator keeps no header); 0 while blocks go to the C
-// library.
-BDD_INTERNE int decoupable_allocC(void);
+// The largest block of mallocC that may be given back in pieces, each a multiple of 8 bytes
+// starting a multiple of 8 bytes into it (the tracked allocator keeps no header: the increment
+// size); 0 while blocks go to the C library or no allocator exists.
+BDD_INTERNE uint32_t decoupable_allocC(void);
+// 1 when mallocC of n bytes would be served without a new increment (a hole or the tail holds it).
+BDD_INTERNE int sans_increment_allocC(uint32_t n);
 
 // Snapshot of the allocator, for tests and diagnostics.
 struct ETAT_ALLOC {
