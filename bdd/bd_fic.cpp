@@ -106,22 +106,16 @@ static int ecrit_ree8_de(int32_t n, int32_t* octets, F prend)
 // count.
 static int tags_vides(int type, unsigned char* o)
 {
-    switch (type) {
-    case GLO_INT4: case GLO_COUL: case GLO_PNTELT: case GLO_PNTPRO: case GLO_LIENELT:
-    case GLO_LIENPRO: case GLO_PNTTRA: case GLO_PNTETA: case GLO_PNTSENS:
-        o[0] = BIN_INT4 + BIN_TAG_VIDE;
-        return 1;
-    case GLO_REEL8: o[0] = BIN_REE8 + BIN_TAG_VIDE; return 1;
-    case GLO_INT2: case GLO_NOPLAN: o[0] = BIN_INT2 + BIN_TAG_VIDE; return 1;
-    case GLO_REEL4: o[0] = BIN_REE4 + BIN_TAG_VIDE; return 1;
-    case GLO_TRIPLET: case GLO_MTXCONV:
-        o[0] = BIN_INT4 + BIN_TAG_VIDE;
-        o[1] = BIN_REE8 + BIN_TAG_VIDE;
-        return 2;
-    case GLO_OCTET: case GLO_CAR: case GLO_BLOC256: o[0] = BIN_CHAR + BIN_TAG_VIDE; return 1;
-    case GLO_TXT80: case GLO_TXT256: case GLO_TXT20: case GLO_TXT40: o[0] = BIN_STR + BIN_TAG_VIDE; return 1;
-    default: return 0;
-    }
+    constexpr unsigned char E = BIN_INT4 + BIN_TAG_VIDE, R = BIN_REE8 + BIN_TAG_VIDE, C = BIN_INT2 + BIN_TAG_VIDE,
+                            F = BIN_REE4 + BIN_TAG_VIDE, O = BIN_CHAR + BIN_TAG_VIDE, S = BIN_STR + BIN_TAG_VIDE;
+    static const unsigned char tags[GLO_NB_TYPES][2] = {
+        {0, 0}, {0, 0}, {E, 0}, {R, 0}, {C, 0}, {E, 0}, {F, 0}, {E, R}, {O, 0}, {O, 0}, {S, 0}, {S, 0}, {E, 0},
+        {E, 0}, {0, 0}, {O, 0}, {S, 0}, {S, 0}, {E, 0}, {E, 0}, {E, 0}, {C, 0}, {E, 0}, {E, 0}, {E, R}};
+    if (type < 0 || type >= GLO_NB_TYPES || !tags[type][0]) return 0;
+    o[0] = tags[type][0];
+    if (!tags[type][1]) return 1;
+    o[1] = tags[type][1];
+    return 2;
 }
 
 int bin_ecrit_champs_globale(int32_t nbe, int type, char* valeurs, int32_t* octets)
@@ -267,10 +261,25 @@ inline bool code_tableau(Codeur& c, int genre, int32_t nb, const T* v, int32_t w
     return true;
 }
 
+// The count of integers up to the last that is not 0 (bytes compared eight at a time).
+template <typename T>
+inline int32_t sans_zeros_finaux(int32_t nb, const T* v)
+{
+    if (nb <= 0) return 0;
+    const char* b = reinterpret_cast<const char*>(v);
+    size_t n = (size_t)nb * sizeof(T);
+    for (uint64_t x; n >= 8; n -= 8) {
+        std::memcpy(&x, b + n - 8, 8);
+        if (x) break;
+    }
+    while (n > 0 && b[n - 1] == 0) --n;
+    return (int32_t)((n + sizeof(T) - 1) / sizeof(T));
+}
+
 template <typename T>
 inline bool code_entiers(Codeur& c, int genre, int32_t nb, const T* v)
 {
-    return code_tableau(c, genre, nb, v, sans_fin_nulle(nb, [v](int32_t i) { return v[i] == 0; }));
+    return code_tableau(c, genre, nb, v, sans_zeros_finaux(nb, v));
 }
 
 template <typename T>
@@ -1086,12 +1095,18 @@ static void convertit_champ(int32_t nbe, int type, char* valeurs)
 // Converts a whole block read, fields in order, nested blocks from the last to the first.
 static void convertit_bloc(GLOBALE* glo)
 {
+    // The types that hold references or work-plane numbers, and nested blocks.
+    static const bool a_voir[GLO_NB_TYPES] = {false, true,  false, false, false, false, false, true,  false,
+                                              false, false, false, true,  true,  false, false, false, false,
+                                              true,  true,  true,  true,  true,  true,  true};
     for (int f = 0; f < glo->nbt; ++f) {
-        if (glo->typ[f] == GLO_GLOBALE && glo->chp[f]) {
+        const int t = glo->typ[f];
+        if (t < 0 || t >= GLO_NB_TYPES || !a_voir[t] || !glo->chp[f] || glo->nbe[f] <= 0) continue;
+        if (t == GLO_GLOBALE) {
             GLOBALE* g = reinterpret_cast<GLOBALE*>(glo->chp[f]);
             for (int32_t k = glo->nbe[f] - 1; k >= 0; --k) convertit_bloc(&g[k]);
         } else {
-            convertit_champ(glo->nbe[f], glo->typ[f], glo->chp[f]);
+            convertit_champ(glo->nbe[f], t, glo->chp[f]);
         }
     }
 }
