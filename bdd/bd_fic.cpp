@@ -815,12 +815,47 @@ inline char* prend(Arene& m, uint64_t n)
         if (B && m.plein) return LU_PLEIN; \
     } while (0)
 
+// Copies and clears of the few bytes most fields hold, without a call.
+inline void copie_courte(char* d, const unsigned char* s, size_t n)
+{
+    if (n > 16) {
+        std::memcpy(d, s, n);
+    } else if (n >= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, s, 8);
+        std::memcpy(&b, s + n - 8, 8);
+        std::memcpy(d, &a, 8);
+        std::memcpy(d + n - 8, &b, 8);
+    } else if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, s, 4);
+        std::memcpy(&b, s + n - 4, 4);
+        std::memcpy(d, &a, 4);
+        std::memcpy(d + n - 4, &b, 4);
+    } else {
+        for (size_t i = 0; i < n; ++i) d[i] = (char)s[i];
+    }
+}
+
+inline void efface_court(char* d, size_t n)
+{
+    if (n > 16) {
+        std::memset(d, 0, n);
+    } else if (n >= 8) {
+        const uint64_t z = 0;
+        std::memcpy(d, &z, 8);
+        std::memcpy(d + n - 8, &z, 8);
+    } else {
+        for (size_t i = 0; i < n; ++i) d[i] = 0;
+    }
+}
+
 // Copies the w stored values of an array of d values of `taille` bytes, the rest zero.
 inline void copie_valeurs(char* dest, const TagLu& t, size_t taille)
 {
     const size_t n = (size_t)t.w * taille;
-    if (n) std::memcpy(dest, t.v, n);
-    std::memset(dest + n, 0, (size_t)t.d * taille - n);
+    copie_courte(dest, t.v, n);
+    efface_court(dest + n, (size_t)t.d * taille - n);
 }
 
 inline size_t taille_genre(int genre)
@@ -1466,9 +1501,18 @@ static int32_t range_bloc(GLOBALE& g, int32_t slot, int32_t& pos_fin, int32_t* t
     return n;
 }
 
+// Set by the placing of an element section: it added no element that the compaction removes
+// (no placeholder, no skipped record, every element kept or still referenced).
+static bool elements_propres = false;
+
 static void place_geo(SECTION_LUE& s, int fusion)
 {
     std::vector<int32_t> temporaires = ajoute_temporaires(pos_glo_elt_gen, pos_fin_elt_gen, aj_bdd_elt);
+    // Records replaced in slots 4 to 7 give back the references they held: only a database
+    // without deleted elements is sure to keep none that the compaction removes.
+    bool propres = temporaires.empty();
+    for (int n = NB_ELT_RESERVES; propres && s.sautes > 0 && n <= pos_fin_elt_gen; ++n)
+        if (glo_elt(n) && !valid_elt(n)) propres = false;
     maj_bin_bornes_geo(s.a + 4);
     size_t j = 0;
     for (; j < s.blocs.size() && (int32_t)j < s.sautes; ++j) {
@@ -1493,9 +1537,11 @@ static void place_geo(SECTION_LUE& s, int fusion)
         int32_t n = range_bloc(s.blocs[j], slot, pos_fin_elt_gen, tab_pos_elt_gen, tab_enr_elt_gen, tab_glo_elt_gen);
         maj_bin_position_plan(n, &dernier_plan);
         if (fusion == 1 && dernier_plan + 4 < n) a_stock(n);
+        if (propres && !valid_elt(n) && l_compt(n) == 0) propres = false;
     }
     s.blocs.clear();
     for (int n : temporaires) sup_bdd_elt(n);
+    elements_propres = propres;
 }
 
 static void place_pro(SECTION_LUE& s)
@@ -1576,6 +1622,7 @@ struct FICHIER_LU {
 // merges them into the database.
 static int lit_sections(int fusion, bool toutes, int32_t* octets)
 {
+    elements_propres = false;
     FICHIER_LU f;
     int r = lit_section_geo(f.geo, fusion, octets);
     if (r == 0 && toutes) r = lit_section_pro(f.pro, octets);
@@ -1866,7 +1913,15 @@ static int prepare_lecture(BDD_SAUVEE** copie)
 static int termine_lecture(int r, BDD_SAUVEE* copie)
 {
     if (r == 0) {
-        compact_elt();
+        if (!copie && elements_propres && pos_glo_elt_gen == pos_fin_elt_gen && pos_fin_elt_gen >= NB_ELT_RESERVES) {
+            // A database with nothing to compact that took only live elements, slot after slot:
+            // the compaction would find nothing to remove or move and only rebuild the plane table.
+            type_progression_bdd = 1;
+            maj_pla();
+        } else {
+            compact_elt();
+        }
+        elements_propres = false;
         compact_pro();
         compact_tra();
         oublie_bdd_lecture(copie);

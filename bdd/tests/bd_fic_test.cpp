@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bd_bin.h"
+#include "bd_cpy.h"
 #include "bd_cyc.h"
 #include "bd_mac.h"
 #include "bd_eta.h"
@@ -1034,6 +1035,51 @@ TEST_F(FilesPiece, TruncatedFilesChangeNothing)
         put_file(dir_.file("t.bin"), Bytes(whole.begin(), whole.begin() + (long)len));
         EXPECT_LT(read("t.bin"), 0);
         EXPECT_EQ(table_state(), before);
+    }
+}
+
+// After a read the database is what the whole compaction leaves: deleted elements nothing points
+// to are gone, referenced ones stay, whether they come from the file or were in the database; a
+// compaction run once more changes nothing of the database's own save.
+TEST_F(FilesPiece, AReadLeavesWhatTheCompactionLeaves)
+{
+    const struct {
+        const char* name;
+        bool delete_free;        // the file holds a deleted element nothing points to
+        bool delete_referenced;  // the file holds a deleted element that another one names
+        bool database_deleted;   // the database read into holds a deleted element
+        std::vector<std::string> kept;
+    } cases[] = {
+        {"live elements only", false, false, false, {"A", "B", "C", "D"}},
+        {"a deleted element in the file", true, false, false, {"A", "B", "C"}},
+        {"a deleted element still named", false, true, false, {"A", "B", "C", "D"}},
+        {"a deleted element in the database", false, false, true, {"A", "B", "C", "D"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reopen();
+        const int ec = add_element("C", 2);
+        add_element("B", 2, ec);
+        add_element("A", 2);
+        const int ed = add_element("D", 2);
+        if (c.delete_free) sup_bdd_elt(ed);
+        if (c.delete_referenced) sup_bdd_elt(ec);
+        ASSERT_EQ(save("p.bin"), 0);
+        reopen();
+        if (c.database_deleted) sup_bdd_elt(add_element("X", 2));
+        ASSERT_EQ(read("p.bin"), 0);
+        std::vector<std::string> names;
+        char buf[LONG_NOM_MAX + 1];
+        for (int n = NB_ELT_RESERVES; n <= dernier_elt(); ++n)
+            if (glo_elt(n) && l_snom(buf, n)) names.push_back(buf);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.kept);
+        EXPECT_EQ(pos_glo_elt_gen, pos_fin_elt_gen);
+        ASSERT_EQ(save("after.bin"), 0);
+        const Bytes after = file_bytes(dir_.file("after.bin"));
+        compact_elt();
+        ASSERT_EQ(save("again.bin"), 0);
+        EXPECT_TRUE(file_bytes(dir_.file("again.bin")) == after);
     }
 }
 
