@@ -46,7 +46,7 @@ static void libere_bloc_lu(GLOBALE* glo)
     *glo = GLOBALE{0, nullptr, nullptr, nullptr};
 }
 
-static bool compte_stocke(int type)
+static inline bool compte_stocke(int type)
 {
     return type == GLO_GLOBALE || type == GLO_HANDLE;
 }
@@ -268,9 +268,13 @@ inline int32_t sans_zeros_finaux(int32_t nb, const T* v)
     if (nb <= 0) return 0;
     const char* b = reinterpret_cast<const char*>(v);
     size_t n = (size_t)nb * sizeof(T);
+    // Little-endian: the last byte of a word is its most significant one.
     for (uint64_t x; n >= 8; n -= 8) {
         std::memcpy(&x, b + n - 8, 8);
-        if (x) break;
+        if (x) {
+            n -= (size_t)std::countl_zero(x) / 8;
+            return (int32_t)((n + sizeof(T) - 1) / sizeof(T));
+        }
     }
     while (n > 0 && b[n - 1] == 0) --n;
     return (int32_t)((n + sizeof(T) - 1) / sizeof(T));
