@@ -995,9 +995,19 @@ Issue decode_bloc(Decodeur& c, GLOBALE* glo, int profondeur, Arene& m)
             glo->nbt = (int16_t)nt;
         }
     }
+    // The kind of the one array a field of the type is stored as, 0 for the other types.
+    static const unsigned char genre_du_type[GLO_NB_TYPES] = {
+        0, 0, BIN_INT4, BIN_REE8, BIN_INT2, BIN_INT4, BIN_REE4, 0, BIN_CHAR, BIN_CHAR, BIN_STR, BIN_STR, BIN_INT4,
+        BIN_INT4, 0, BIN_CHAR, BIN_STR, BIN_STR, BIN_INT4, BIN_INT4, BIN_INT4, BIN_INT2, BIN_INT4, 0, 0};
     int32_t k = 0;
     for (int32_t i = 0; i < t.w; ++i) {
         const int type = lit16(t.v + 2 * (size_t)i);
+        // Most fields are empty: their one-byte tag is passed over at once.
+        if (type > 0 && type < GLO_NB_TYPES && genre_du_type[type] && c.p < c.fin &&
+            *c.p == (unsigned char)(genre_du_type[type] + BIN_TAG_VIDE)) {
+            ++c.p;
+            continue;
+        }
         int32_t n = 0;
         if (compte_stocke(type)) {
             n = k < tc.w ? lit16(tc.v + 2 * (size_t)k) : 0;
