@@ -1028,7 +1028,7 @@ Issue decode_bloc(Decodeur& c, GLOBALE* glo, int profondeur, Arene& m)
 
 }  // namespace
 
-// Room tried first for a block read in one pass: twice the last block read, at least 1 KB.
+// Room tried first for a block read in one pass: twice the last block read, from 1 KB to 1 MB.
 static uint32_t essai_arene = 1024;
 
 // A block read straight from the bytes read ahead: 0 with the block and its byte count, or 1 when
@@ -1047,7 +1047,7 @@ static int lit_bloc_direct(GLOBALE* glo, int32_t* octets, int profondeur)
         const uint64_t lu = (uint64_t)(d.p - p);
         bin_avance_lecture((size_t)lu);
         *octets = (int32_t)lu;
-        if (2 * pris > essai_arene) essai_arene = (uint32_t)std::min<uint64_t>(2 * pris, 1u << 20);
+        essai_arene = (uint32_t)std::clamp<uint64_t>(2 * pris, 1024, 1u << 20);
         return 0;
     };
     for (bool complete = false;; complete = true) {
