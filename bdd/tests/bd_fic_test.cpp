@@ -1155,6 +1155,7 @@ struct RandomBlocks {
             if (t == GLO_HANDLE) continue;
             const int size = determine_taille_globale(t);
             unsigned char* p = reinterpret_cast<unsigned char*>(g->chp[i]);
+            if (!p) continue;  // a type without values
             const int32_t nuls = rng() % 3 == 0 ? (int32_t)(rng() % (uint32_t)n) : 0;
             std::memset(p, 0, (size_t)n * (size_t)size);
             for (int32_t k = 0; k < n - nuls; ++k) {
