@@ -200,6 +200,15 @@ bool ecrit_octets_lent(const void* o, size_t n)
     }
     const unsigned char* p = static_cast<const unsigned char*>(o);
     if (f->a_ecrire + n > sizeof f->tampon) {
+        // The buffer is filled up before it goes out: one write per buffer-full.
+        size_t k = sizeof f->tampon - f->a_ecrire;
+        if (k > 0 && f->a_ecrire > 0) {
+            std::memcpy(f->tampon + f->a_ecrire, p, k);
+            f->a_ecrire += k;
+            f->pos += (int64_t)k;
+            p += k;
+            n -= k;
+        }
         if (!vide_tampon(f)) return false;
         if (n >= sizeof f->tampon) {
             if (!ecrit_tout(f, p, n, BIN_APPEL_ECRITURE)) {
@@ -265,6 +274,60 @@ bool lit_octets_lent(void* o, size_t n)
     }
     return true;
 }
+
+}  // namespace
+
+unsigned char* bin_place_ecriture(size_t* place)
+{
+    FIC_BIN* f = fic_bin;
+    *place = 0;
+    if (!f || f->fd < 0 || reste_panne >= 0 || f->lu_deb != f->lu_fin) return nullptr;
+    *place = sizeof f->tampon - f->a_ecrire;
+    return f->tampon + f->a_ecrire;
+}
+
+void bin_avance_ecriture(size_t n)
+{
+    fic_bin->a_ecrire += n;
+    fic_bin->pos += (int64_t)n;
+}
+
+const unsigned char* bin_lu_avance(size_t* dispo)
+{
+    FIC_BIN* f = fic_bin;
+    *dispo = 0;
+    if (!f || f->fd < 0 || f->a_ecrire != 0) return nullptr;
+    *dispo = f->lu_fin - f->lu_deb;
+    return f->tampon + f->lu_deb;
+}
+
+const unsigned char* bin_complete_lecture(size_t* dispo)
+{
+    FIC_BIN* f = fic_bin;
+    *dispo = 0;
+    if (!f || f->fd < 0 || f->a_ecrire != 0) return nullptr;
+    // The bytes read ahead go to the front; their position in the file is unchanged.
+    size_t reste = f->lu_fin - f->lu_deb;
+    if (reste > 0 && f->lu_deb > 0) std::memmove(f->tampon, f->tampon + f->lu_deb, reste);
+    f->lu_deb = 0;
+    f->lu_fin = reste;
+    while (f->lu_fin < sizeof f->tampon) {
+        ssize_t k = ::read(f->fd, f->tampon + f->lu_fin, sizeof f->tampon - f->lu_fin);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) break;
+        f->lu_fin += (size_t)k;
+    }
+    *dispo = f->lu_fin;
+    return f->tampon;
+}
+
+void bin_avance_lecture(size_t n)
+{
+    fic_bin->lu_deb += n;
+    fic_bin->pos += (int64_t)n;
+}
+
+namespace {
 
 const char* texte_mode(int mode, char* buf)
 {

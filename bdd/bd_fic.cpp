@@ -1,6 +1,9 @@
 // Field blocks on the current binary file, and the piece file: header, sections, writer and reader.
 #include "bd_fic.h"
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -43,7 +46,7 @@ static void libere_bloc_lu(GLOBALE* glo)
     *glo = GLOBALE{0, nullptr, nullptr, nullptr};
 }
 
-static bool compte_stocke(int type)
+static inline bool compte_stocke(int type)
 {
     return type == GLO_GLOBALE || type == GLO_HANDLE;
 }
@@ -103,22 +106,16 @@ static int ecrit_ree8_de(int32_t n, int32_t* octets, F prend)
 // count.
 static int tags_vides(int type, unsigned char* o)
 {
-    switch (type) {
-    case GLO_INT4: case GLO_COUL: case GLO_PNTELT: case GLO_PNTPRO: case GLO_LIENELT:
-    case GLO_LIENPRO: case GLO_PNTTRA: case GLO_PNTETA: case GLO_PNTSENS:
-        o[0] = BIN_INT4 + BIN_TAG_VIDE;
-        return 1;
-    case GLO_REEL8: o[0] = BIN_REE8 + BIN_TAG_VIDE; return 1;
-    case GLO_INT2: case GLO_NOPLAN: o[0] = BIN_INT2 + BIN_TAG_VIDE; return 1;
-    case GLO_REEL4: o[0] = BIN_REE4 + BIN_TAG_VIDE; return 1;
-    case GLO_TRIPLET: case GLO_MTXCONV:
-        o[0] = BIN_INT4 + BIN_TAG_VIDE;
-        o[1] = BIN_REE8 + BIN_TAG_VIDE;
-        return 2;
-    case GLO_OCTET: case GLO_CAR: case GLO_BLOC256: o[0] = BIN_CHAR + BIN_TAG_VIDE; return 1;
-    case GLO_TXT80: case GLO_TXT256: case GLO_TXT20: case GLO_TXT40: o[0] = BIN_STR + BIN_TAG_VIDE; return 1;
-    default: return 0;
-    }
+    constexpr unsigned char E = BIN_INT4 + BIN_TAG_VIDE, R = BIN_REE8 + BIN_TAG_VIDE, C = BIN_INT2 + BIN_TAG_VIDE,
+                            F = BIN_REE4 + BIN_TAG_VIDE, O = BIN_CHAR + BIN_TAG_VIDE, S = BIN_STR + BIN_TAG_VIDE;
+    static const unsigned char tags[GLO_NB_TYPES][2] = {
+        {0, 0}, {0, 0}, {E, 0}, {R, 0}, {C, 0}, {E, 0}, {F, 0}, {E, R}, {O, 0}, {O, 0}, {S, 0}, {S, 0}, {E, 0},
+        {E, 0}, {0, 0}, {O, 0}, {S, 0}, {S, 0}, {E, 0}, {E, 0}, {E, 0}, {C, 0}, {E, 0}, {E, 0}, {E, R}};
+    if (type < 0 || type >= GLO_NB_TYPES || !tags[type][0]) return 0;
+    o[0] = tags[type][0];
+    if (!tags[type][1]) return 1;
+    o[1] = tags[type][1];
+    return 2;
 }
 
 int bin_ecrit_champs_globale(int32_t nbe, int type, char* valeurs, int32_t* octets)
@@ -203,7 +200,253 @@ int bin_ecrit_champs_globale(int32_t nbe, int type, char* valeurs, int32_t* octe
     return r;
 }
 
+// ---- whole blocks coded straight into the file buffer ----
+
+// On a little-endian host a value in memory has the bytes it has on file: a block is coded in one
+// pass into the buffer, giving the bytes that the array-by-array writers give. A block that meets
+// anything else (no room, a count that does not fit) is written the array-by-array way.
+namespace {
+
+constexpr bool HOTE_LE = std::endian::native == std::endian::little;
+
+struct Codeur {
+    unsigned char* o;
+    unsigned char* fin;
+    bool place(size_t n) const { return (size_t)(fin - o) >= n; }
+};
+
+inline unsigned char* pose_tag(unsigned char* o, int genre, int32_t declare, int32_t ecrit)
+{
+    if (declare <= 0) {
+        o[0] = (unsigned char)(genre + BIN_TAG_VIDE);
+        return o + 1;
+    }
+    if (declare > BIN_MAX_COURT) {
+        o[0] = (unsigned char)(genre + BIN_TAG_LONG);
+        std::memcpy(o + 1, &declare, 4);
+        std::memcpy(o + 5, &ecrit, 4);
+        return o + 9;
+    }
+    const int16_t d = (int16_t)declare, w = (int16_t)ecrit;
+    if (ecrit != declare) {
+        o[0] = (unsigned char)(genre + BIN_TAG_TRONQUE);
+        std::memcpy(o + 1, &d, 2);
+        std::memcpy(o + 3, &w, 2);
+        return o + 5;
+    }
+    o[0] = (unsigned char)genre;
+    std::memcpy(o + 1, &d, 2);
+    return o + 3;
+}
+
+// The count of values written: trailing values that `nul` finds trimmable are left out.
+template <typename F>
+inline int32_t sans_fin_nulle(int32_t nb, F nul)
+{
+    while (nb > 0 && nul(nb - 1)) --nb;
+    return nb;
+}
+
+inline bool reel_nul(double x) { return std::fabs(x) <= 1.0E-8; }
+
+// The tag and the first w of nb values of T, laid out as they are in memory.
+template <typename T>
+inline bool code_tableau(Codeur& c, int genre, int32_t nb, const T* v, int32_t w)
+{
+    const size_t nv = (size_t)w * sizeof(T);
+    if (!c.place(9 + nv)) return false;
+    c.o = pose_tag(c.o, genre, nb, w);
+    if (nv) std::memcpy(c.o, v, nv);
+    c.o += nv;
+    return true;
+}
+
+// The count of integers up to the last that is not 0 (bytes compared eight at a time).
+template <typename T>
+inline int32_t sans_zeros_finaux(int32_t nb, const T* v)
+{
+    if (nb <= 0) return 0;
+    const char* b = reinterpret_cast<const char*>(v);
+    size_t n = (size_t)nb * sizeof(T);
+    // Little-endian: the last byte of a word is its most significant one.
+    for (uint64_t x; n >= 8; n -= 8) {
+        std::memcpy(&x, b + n - 8, 8);
+        if (x) {
+            n -= (size_t)std::countl_zero(x) / 8;
+            return (int32_t)((n + sizeof(T) - 1) / sizeof(T));
+        }
+    }
+    while (n > 0 && b[n - 1] == 0) --n;
+    return (int32_t)((n + sizeof(T) - 1) / sizeof(T));
+}
+
+template <typename T>
+inline bool code_entiers(Codeur& c, int genre, int32_t nb, const T* v)
+{
+    return code_tableau(c, genre, nb, v, sans_zeros_finaux(nb, v));
+}
+
+template <typename T>
+inline bool code_reels(Codeur& c, int genre, int32_t nb, const T* v)
+{
+    return code_tableau(c, genre, nb, v, sans_fin_nulle(nb, [v](int32_t i) { return reel_nul((double)v[i]); }));
+}
+
+// The four integers of n picks (TRIPLET or the origin of MTXCONV: the first 16 bytes of each of
+// the records of `taille` bytes), then their `par` doubles (the bytes after).
+inline bool code_picks(Codeur& c, int32_t n, const char* v, size_t taille, int par)
+{
+    auto entier = [v, taille](int32_t j) {
+        int32_t x;
+        std::memcpy(&x, v + (size_t)(j / 4) * taille + 4 * (size_t)(j % 4), 4);
+        return x;
+    };
+    auto reel = [v, taille, par](int32_t j) {
+        double x;
+        std::memcpy(&x, v + (size_t)(j / par) * taille + 16 + 8 * (size_t)(j % par), 8);
+        return x;
+    };
+    const int32_t ne = 4 * n, nr = par * n;
+    const int32_t we = sans_fin_nulle(ne, [&](int32_t j) { return entier(j) == 0; });
+    if (!c.place(9 + 4 * (size_t)we)) return false;
+    c.o = pose_tag(c.o, BIN_INT4, ne, we);
+    for (int32_t i = 0; 4 * i < we; ++i) {
+        const size_t k = (size_t)std::min<int32_t>(4, we - 4 * i) * 4;
+        std::memcpy(c.o, v + (size_t)i * taille, k);
+        c.o += k;
+    }
+    const int32_t wr = sans_fin_nulle(nr, [&](int32_t j) { return reel_nul(reel(j)); });
+    if (!c.place(9 + 8 * (size_t)wr)) return false;
+    c.o = pose_tag(c.o, BIN_REE8, nr, wr);
+    for (int32_t i = 0; par * i < wr; ++i) {
+        const size_t k = (size_t)std::min<int32_t>(par, wr - par * i) * 8;
+        std::memcpy(c.o, v + (size_t)i * taille + 16, k);
+        c.o += k;
+    }
+    return true;
+}
+
+inline int32_t long_texte(const char* slot, int largeur)
+{
+    const void* z = std::memchr(slot, 0, (size_t)largeur);
+    int32_t l = z ? (int32_t)((const char*)z - slot) : largeur;
+    return l > largeur - 1 ? largeur - 1 : l;
+}
+
+inline bool code_textes(Codeur& c, int largeur, int32_t nb, const char* slots)
+{
+    const int32_t w =
+        sans_fin_nulle(nb, [&](int32_t i) { return long_texte(slots + (size_t)i * largeur, largeur) == 0; });
+    if (!c.place(9)) return false;
+    c.o = pose_tag(c.o, BIN_STR, nb, w);
+    for (int32_t i = 0; i < w; ++i) {
+        const char* s = slots + (size_t)i * largeur;
+        const int16_t l = (int16_t)long_texte(s, largeur);
+        if (!c.place(2 + (size_t)l)) return false;
+        std::memcpy(c.o, &l, 2);
+        std::memcpy(c.o + 2, s, (size_t)l);
+        c.o += 2 + l;
+    }
+    return true;
+}
+
+bool code_bloc(Codeur& c, const GLOBALE* glo);
+
+bool code_champ(Codeur& c, int32_t n, int type, const char* v)
+{
+    switch (type) {
+    case GLO_GLOBALE: {
+        const GLOBALE* g = reinterpret_cast<const GLOBALE*>(v);
+        for (int32_t k = n - 1; k >= 0; --k)
+            if (!code_bloc(c, &g[k])) return false;
+        return true;
+    }
+    case GLO_INT4: case GLO_COUL: case GLO_PNTELT: case GLO_PNTPRO: case GLO_LIENELT:
+    case GLO_LIENPRO: case GLO_PNTTRA: case GLO_PNTETA:
+        return code_entiers(c, BIN_INT4, n, reinterpret_cast<const int32_t*>(v));
+    case GLO_REEL8: return code_reels(c, BIN_REE8, n, reinterpret_cast<const double*>(v));
+    case GLO_INT2: case GLO_NOPLAN: return code_entiers(c, BIN_INT2, n, reinterpret_cast<const int16_t*>(v));
+    case GLO_REEL4: return code_reels(c, BIN_REE4, n, reinterpret_cast<const float*>(v));
+    case GLO_TRIPLET: return code_picks(c, n, v, sizeof(TRIPLET), 3);
+    case GLO_MTXCONV: return code_picks(c, n, v, sizeof(MTXCONV), 12);
+    case GLO_PNTSENS: {
+        auto entier = [v](int32_t j) {
+            int32_t x;
+            std::memcpy(&x, v + 4 * (size_t)j, 4);
+            return x;
+        };
+        const int32_t w = sans_fin_nulle(2 * n, [&](int32_t j) { return entier(j) == 0; });
+        return code_tableau(c, BIN_INT4, 2 * n, reinterpret_cast<const int32_t*>(v), w);
+    }
+    case GLO_OCTET: case GLO_CAR: return code_entiers(c, BIN_CHAR, n, v);
+    case GLO_BLOC256:
+        if ((int64_t)n * 256 > INT32_MAX) return false;
+        return code_entiers(c, BIN_CHAR, 256 * n, v);
+    case GLO_TXT80: return code_textes(c, 80, n, v);
+    case GLO_TXT256: return code_textes(c, 256, n, v);
+    case GLO_TXT20: return code_textes(c, 20, n, v);
+    case GLO_TXT40: return code_textes(c, 40, n, v);
+    default: return true;
+    }
+}
+
+bool code_bloc(Codeur& c, const GLOBALE* glo)
+{
+    const int nbt = glo && glo->nbt > 0 ? glo->nbt : 0;
+    int16_t comptes[64];
+    int32_t nc = 0;
+    for (int i = 0; i < nbt; ++i) {
+        if (!compte_stocke(glo->typ[i])) continue;
+        if (glo->nbe[i] > INT16_MAX || nc == (int32_t)(sizeof comptes / sizeof comptes[0])) return false;
+        comptes[nc++] = (int16_t)(glo->nbe[i] > 0 ? glo->nbe[i] : 0);
+    }
+    if (!code_entiers(c, BIN_INT2, nbt, nbt ? glo->typ : nullptr)) return false;
+    if (!code_entiers(c, BIN_INT2, nc, comptes)) return false;
+    for (int i = 0; i < nbt; ++i) {
+        const int32_t n = glo->nbe[i];
+        if (n <= 0 || !glo->chp[i]) {
+            if (!c.place(2)) return false;
+            c.o += tags_vides(glo->typ[i], c.o);
+        } else if (!code_champ(c, n, glo->typ[i], glo->chp[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Blocks that do not fit the room left in the buffer are coded here, then copied.
+unsigned char brouillon_bloc[BIN_TAILLE_TAMPON];
+
+}  // namespace
+
+static int ecrit_bloc_par_tableaux(GLOBALE* glo, int32_t* octets);
+
 int bin_ecrit_structure_globale(GLOBALE* glo, int32_t* octets)
+{
+    if constexpr (HOTE_LE) {
+        size_t place = 0;
+        if (unsigned char* o = bin_place_ecriture(&place)) {
+            Codeur c{o, o + place};
+            if (code_bloc(c, glo)) {
+                const size_t n = (size_t)(c.o - o);
+                bin_avance_ecriture(n);
+                if (octets) *octets = (int32_t)n;
+                return 0;
+            }
+            Codeur b{brouillon_bloc, brouillon_bloc + sizeof brouillon_bloc};
+            if (code_bloc(b, glo)) {
+                const size_t n = (size_t)(b.o - brouillon_bloc);
+                const bool ok = bin_ecrit_octets(brouillon_bloc, n);
+                if (octets) *octets = ok ? (int32_t)n : 0;
+                return ok ? 0 : BIN_ERR_ECR_TAG;
+            }
+        }
+    }
+    return ecrit_bloc_par_tableaux(glo, octets);
+}
+
+// The block array by array, each through the typed-array writers.
+static int ecrit_bloc_par_tableaux(GLOBALE* glo, int32_t* octets)
 {
     int32_t o = 0;
     int32_t total = 0;
@@ -397,7 +640,8 @@ static int lit_champ(int32_t* nbe, int type, char** valeurs, int32_t* octets, in
     }
 }
 
-static int lit_bloc(GLOBALE* glo, int32_t* octets, int profondeur)
+// A block read field by field through the typed-array readers.
+static int lit_bloc_par_champs(GLOBALE* glo, int32_t* octets, int profondeur)
 {
     int32_t o = 0, nt = 0, wt = 0, nc = 0, wc = 0;
     *octets = 0;
@@ -459,6 +703,402 @@ static int lit_bloc(GLOBALE* glo, int32_t* octets, int profondeur)
     return r;
 }
 
+// ---- whole blocks decoded straight from the bytes read ahead ----
+
+// A first pass checks a block for everything that the field-by-field reader refuses and measures
+// the memory it takes; a second builds it in one allocation, carved into the pieces that the
+// database frees one by one (each rounded to 8 bytes, as the allocator rounds sizes). A block that
+// meets anything else (bytes missing at the end of the file, a block that disagrees with itself,
+// no memory) is read again field by field, which gives the code and the bytes consumed.
+namespace {
+
+enum Issue { LU_OK, LU_COURT, LU_NON, LU_PLEIN };
+
+inline uint64_t arrondi8(uint64_t n) { return (n + 7) & ~uint64_t(7); }
+
+inline int16_t lit16(const unsigned char* p)
+{
+    int16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+
+inline int32_t lit32(const unsigned char* p)
+{
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+struct Decodeur {
+    const unsigned char* p;
+    const unsigned char* fin;
+    bool reste(size_t n) const { return (size_t)(fin - p) >= n; }
+};
+
+struct TagLu {
+    int genre;
+    int32_t d, w;
+    const unsigned char* v;  // the stored values
+};
+
+inline Issue tag_lu(Decodeur& c, TagLu& t)
+{
+    if (c.p >= c.fin) return LU_COURT;
+    const int b = (int8_t)c.p[0];
+    if (b >= 105) {
+        t.genre = b - 104;
+        t.d = t.w = 0;
+        c.p += 1;
+        return LU_OK;
+    }
+    if (b >= 65) {
+        if (!c.reste(9)) return LU_COURT;
+        t.genre = b - 64;
+        t.d = lit32(c.p + 1);
+        t.w = lit32(c.p + 5);
+        c.p += 9;
+    } else if (b >= 41) {
+        if (!c.reste(5)) return LU_COURT;
+        t.genre = b - 40;
+        t.d = lit16(c.p + 1);
+        t.w = lit16(c.p + 3);
+        c.p += 5;
+    } else {
+        if (!c.reste(3)) return LU_COURT;
+        t.genre = b;
+        t.d = t.w = lit16(c.p + 1);
+        c.p += 3;
+    }
+    return t.d < 0 || t.w < 0 || t.w > t.d ? LU_NON : LU_OK;
+}
+
+// An array of `genre` whose values take `taille` bytes each: its tag, then its stored values.
+inline Issue tableau_lu(Decodeur& c, int genre, size_t taille, TagLu& t)
+{
+    Issue r = tag_lu(c, t);
+    if (r != LU_OK) return r;
+    if (t.genre != genre || (uint64_t)t.d * taille > UINT32_MAX) return LU_NON;
+    const size_t n = (size_t)t.w * taille;
+    if (!c.reste(n)) return LU_COURT;
+    t.v = c.p;
+    c.p += n;
+    return LU_OK;
+}
+
+// The memory of a block: measured (no address), or handed out from a..fin, `plein` once it did
+// not suffice.
+struct Arene {
+    char* a = nullptr;
+    char* fin = nullptr;
+    uint64_t taille = 0;
+    bool plein = false;
+};
+
+template <bool B>
+inline char* prend(Arene& m, uint64_t n)
+{
+    if (n == 0) return nullptr;
+    if constexpr (B) {
+        const uint64_t k = arrondi8(n);
+        if ((uint64_t)(m.fin - m.a) < k) {
+            m.plein = true;
+            return nullptr;
+        }
+        char* p = m.a;
+        m.a += k;
+        return p;
+    } else {
+        m.taille += arrondi8(n);
+        return nullptr;
+    }
+}
+#define PREND(B, m, n, dest) \
+    do { \
+        dest = prend<B>(m, n); \
+        if (B && m.plein) return LU_PLEIN; \
+    } while (0)
+
+// Copies and clears of the few bytes most fields hold, without a call.
+inline void copie_courte(char* d, const unsigned char* s, size_t n)
+{
+    if (n > 16) {
+        std::memcpy(d, s, n);
+    } else if (n >= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, s, 8);
+        std::memcpy(&b, s + n - 8, 8);
+        std::memcpy(d, &a, 8);
+        std::memcpy(d + n - 8, &b, 8);
+    } else if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, s, 4);
+        std::memcpy(&b, s + n - 4, 4);
+        std::memcpy(d, &a, 4);
+        std::memcpy(d + n - 4, &b, 4);
+    } else {
+        for (size_t i = 0; i < n; ++i) d[i] = (char)s[i];
+    }
+}
+
+inline void efface_court(char* d, size_t n)
+{
+    if (n > 16) {
+        std::memset(d, 0, n);
+    } else if (n >= 8) {
+        const uint64_t z = 0;
+        std::memcpy(d, &z, 8);
+        std::memcpy(d + n - 8, &z, 8);
+    } else {
+        for (size_t i = 0; i < n; ++i) d[i] = 0;
+    }
+}
+
+// Copies the w stored values of an array of d values of `taille` bytes, the rest zero.
+inline void copie_valeurs(char* dest, const TagLu& t, size_t taille)
+{
+    const size_t n = (size_t)t.w * taille;
+    copie_courte(dest, t.v, n);
+    efface_court(dest + n, (size_t)t.d * taille - n);
+}
+
+inline size_t taille_genre(int genre)
+{
+    switch (genre) {
+    case BIN_INT2: return 2;
+    case BIN_INT4: case BIN_REE4: return 4;
+    case BIN_REE8: return 8;
+    default: return 1;
+    }
+}
+
+template <bool B>
+Issue decode_bloc(Decodeur& c, GLOBALE* glo, int profondeur, Arene& m);
+
+template <bool B>
+Issue decode_champ(Decodeur& c, int type, int32_t n, int profondeur, Arene& m, int32_t& nbe, char*& val)
+{
+    nbe = 0;
+    val = nullptr;
+    TagLu t{}, x{};
+    Issue r;
+    switch (type) {
+    case GLO_GLOBALE: {
+        if (n == 0) return LU_OK;
+        if (profondeur >= FIC_PROFONDEUR_MAX) return LU_NON;
+        char* bloc;
+        PREND(B, m, (uint64_t)n * sizeof(GLOBALE), bloc);
+        GLOBALE* g = reinterpret_cast<GLOBALE*>(bloc);
+        if constexpr (B)
+            for (int32_t k = 0; k < n; ++k) g[k] = GLOBALE{0, nullptr, nullptr, nullptr};
+        for (int32_t k = n - 1; k >= 0; --k)
+            if ((r = decode_bloc<B>(c, B ? &g[k] : nullptr, profondeur + 1, m)) != LU_OK) return r;
+        nbe = n;
+        val = reinterpret_cast<char*>(g);
+        return LU_OK;
+    }
+    case GLO_HANDLE:
+        PREND(B, m, (uint64_t)n * sizeof(void*), val);
+        if constexpr (B)
+            if (val) std::memset(val, 0, (size_t)n * sizeof(void*));
+        nbe = n;
+        return LU_OK;
+    case GLO_TRIPLET: case GLO_MTXCONV: {
+        if ((r = tableau_lu(c, BIN_INT4, 4, t)) != LU_OK) return r;
+        if ((r = tableau_lu(c, BIN_REE8, 8, x)) != LU_OK) return r;
+        const int par = type == GLO_TRIPLET ? 3 : 12;
+        const size_t taille = type == GLO_TRIPLET ? sizeof(TRIPLET) : sizeof(MTXCONV);
+        const int32_t nr = x.d / par;
+        if (x.d % par != 0 || (int64_t)t.d != 4 * (int64_t)nr || (uint64_t)nr * taille > UINT32_MAX) return LU_NON;
+        PREND(B, m, (uint64_t)nr * taille, val);
+        if constexpr (B) {
+            // The integers are the first 16 bytes of each record, the doubles the bytes after.
+            for (int32_t i = 0; i < nr; ++i) {
+                char* e = val + (size_t)i * taille;
+                for (int k = 0; k < 4; ++k) {
+                    const int32_t j = 4 * i + k;
+                    const int32_t v = j < t.w ? lit32(t.v + 4 * (size_t)j) : 0;
+                    std::memcpy(e + 4 * k, &v, 4);
+                }
+                const int32_t j0 = par * i;
+                const int32_t lus = std::clamp(x.w - j0, 0, par);
+                if (lus) std::memcpy(e + 16, x.v + 8 * (size_t)j0, 8 * (size_t)lus);
+                if (lus < par) std::memset(e + 16 + 8 * lus, 0, 8 * (size_t)(par - lus));
+            }
+        }
+        nbe = nr;
+        return LU_OK;
+    }
+    case GLO_PNTSENS:
+        if ((r = tableau_lu(c, BIN_INT4, 4, t)) != LU_OK) return r;
+        if (t.d % 2 != 0) return LU_NON;
+        PREND(B, m, (uint64_t)(t.d / 2) * sizeof(PNTSENS), val);
+        if constexpr (B)
+            if (val) copie_valeurs(val, t, 4);
+        nbe = t.d / 2;
+        return LU_OK;
+    case GLO_TXT80: case GLO_TXT256: case GLO_TXT20: case GLO_TXT40: {
+        const int largeur = determine_taille_globale(type);
+        if ((r = tag_lu(c, t)) != LU_OK) return r;
+        if (t.genre != BIN_STR || (uint64_t)t.d * (uint64_t)largeur > UINT32_MAX) return LU_NON;
+        PREND(B, m, (uint64_t)t.d * (uint64_t)largeur, val);
+        if constexpr (B)
+            if (val) std::memset(val, 0, (size_t)t.d * (size_t)largeur);
+        for (int32_t i = 0; i < t.w; ++i) {
+            if (!c.reste(2)) return LU_COURT;
+            const int16_t l = lit16(c.p);
+            if (l < 0 || l > largeur - 1) return LU_NON;
+            if (!c.reste(2 + (size_t)l)) return LU_COURT;
+            if constexpr (B) std::memcpy(val + (size_t)i * (size_t)largeur, c.p + 2, (size_t)l);
+            c.p += 2 + l;
+        }
+        nbe = t.d;
+        return LU_OK;
+    }
+    default: {
+        const int g = genre_seul(type);
+        if (g == 0) return LU_OK;
+        const size_t taille = taille_genre(g);
+        if ((r = tableau_lu(c, g, taille, t)) != LU_OK) return r;
+        if (type == GLO_BLOC256 && t.d % 256 != 0) return LU_NON;
+        PREND(B, m, (uint64_t)t.d * taille, val);
+        if constexpr (B)
+            if (val) copie_valeurs(val, t, taille);
+        nbe = type == GLO_BLOC256 ? t.d / 256 : t.d;
+        return LU_OK;
+    }
+    }
+}
+
+template <bool B>
+Issue decode_bloc(Decodeur& c, GLOBALE* glo, int profondeur, Arene& m)
+{
+    TagLu t{}, tc{};
+    Issue r = tableau_lu(c, BIN_INT2, 2, t);
+    if (r != LU_OK) return r;
+    if (t.d > INT16_MAX) return LU_NON;
+    if ((r = tableau_lu(c, BIN_INT2, 2, tc)) != LU_OK) return r;
+    const int nt = t.d;
+    char* tableaux;
+    PREND(B, m, TAILLE_TABLEAUX_GLOBALE(nt), tableaux);
+    if constexpr (B) {
+        *glo = GLOBALE{0, nullptr, nullptr, nullptr};
+        if (nt > 0) {
+            glo->chp = reinterpret_cast<char**>(tableaux);
+            glo->nbe = reinterpret_cast<int32_t*>(tableaux + (size_t)nt * sizeof(char*));
+            glo->typ = reinterpret_cast<int16_t*>(tableaux + (size_t)nt * (sizeof(char*) + sizeof(int32_t)));
+            for (int i = 0; i < nt; ++i) {
+                glo->chp[i] = nullptr;
+                glo->nbe[i] = 0;
+            }
+            copie_valeurs(reinterpret_cast<char*>(glo->typ), t, 2);
+            glo->nbt = (int16_t)nt;
+        }
+    }
+    // The kind of the one array a field of the type is stored as, 0 for the other types.
+    static const unsigned char genre_du_type[GLO_NB_TYPES] = {
+        0, 0, BIN_INT4, BIN_REE8, BIN_INT2, BIN_INT4, BIN_REE4, 0, BIN_CHAR, BIN_CHAR, BIN_STR, BIN_STR, BIN_INT4,
+        BIN_INT4, 0, BIN_CHAR, BIN_STR, BIN_STR, BIN_INT4, BIN_INT4, BIN_INT4, BIN_INT2, BIN_INT4, 0, 0};
+    int32_t k = 0;
+    for (int32_t i = 0; i < t.w; ++i) {
+        const int type = lit16(t.v + 2 * (size_t)i);
+        // Most fields are empty: their one-byte tag is passed over at once.
+        if (type > 0 && type < GLO_NB_TYPES && genre_du_type[type] && c.p < c.fin &&
+            *c.p == (unsigned char)(genre_du_type[type] + BIN_TAG_VIDE)) {
+            ++c.p;
+            continue;
+        }
+        int32_t n = 0;
+        if (compte_stocke(type)) {
+            n = k < tc.w ? lit16(tc.v + 2 * (size_t)k) : 0;
+            if (n < 0) return LU_NON;
+            ++k;
+        }
+        int32_t nbe = 0;
+        char* val = nullptr;
+        if ((r = decode_champ<B>(c, type, n, profondeur, m, nbe, val)) != LU_OK) return r;
+        if constexpr (B) {
+            glo->chp[i] = val;
+            glo->nbe[i] = val ? nbe : 0;
+        }
+    }
+    // Every stored count must belong to a field, and every such field must have one.
+    return tc.d == k ? LU_OK : LU_NON;
+}
+
+}  // namespace
+
+// Room tried first for a block read in one pass: twice the last block read, from 1 KB to 1 MB.
+static uint32_t essai_arene = 1024;
+
+// A block read straight from the bytes read ahead: 0 with the block and its byte count, or 1 when
+// it must be read field by field (nothing consumed, nothing allocated). The block is decoded once
+// into room that should hold it, whose unused end goes back at once; when the room does not
+// suffice, it is measured first, then decoded into exactly its size.
+static int lit_bloc_direct(GLOBALE* glo, int32_t* octets, int profondeur)
+{
+    if constexpr (!HOTE_LE) return 1;
+    const uint32_t plus_grand = decoupable_allocC();
+    size_t dispo = 0;
+    const unsigned char* p = plus_grand ? bin_lu_avance(&dispo) : nullptr;
+    if (!p) return 1;
+    auto fini = [&](const Decodeur& d, char* a, uint64_t pris, uint64_t taille) {
+        if (taille > pris) freeC(a + pris, (unsigned int)(taille - pris));
+        const uint64_t lu = (uint64_t)(d.p - p);
+        bin_avance_lecture((size_t)lu);
+        *octets = (int32_t)lu;
+        essai_arene = (uint32_t)std::clamp<uint64_t>(2 * pris, 1024, 1u << 20);
+        return 0;
+    };
+    for (bool complete = false;; complete = true) {
+        const uint32_t essai = std::min(essai_arene, plus_grand);
+        if (sans_increment_allocC(essai)) {
+            if (char* a = static_cast<char*>(mallocC(essai))) {
+                Decodeur d{p, p + dispo};
+                Arene b;
+                b.a = a;
+                b.fin = a + essai;
+                const Issue r = decode_bloc<true>(d, glo, profondeur, b);
+                if (r == LU_OK) return fini(d, a, (uint64_t)(b.a - a), essai);
+                freeC(a, essai);
+                *glo = GLOBALE{0, nullptr, nullptr, nullptr};
+                if (r == LU_NON) return 1;
+                if (r == LU_COURT) {
+                    if (complete || dispo >= BIN_TAILLE_TAMPON) return 1;
+                    if (!(p = bin_complete_lecture(&dispo))) return 1;
+                    continue;
+                }
+            }
+        }
+        Decodeur c{p, p + dispo};
+        Arene m;
+        const Issue r = decode_bloc<false>(c, nullptr, profondeur, m);
+        if (r == LU_NON) return 1;
+        if (r == LU_COURT) {
+            // The block runs past the bytes read ahead: once more after the buffer is refilled.
+            if (complete || dispo >= BIN_TAILLE_TAMPON) return 1;
+            if (!(p = bin_complete_lecture(&dispo))) return 1;
+            continue;
+        }
+        if (m.taille > plus_grand) return 1;
+        char* a = m.taille ? static_cast<char*>(mallocC((unsigned int)m.taille)) : nullptr;
+        if (m.taille && !a) return 1;
+        Decodeur d{p, p + dispo};
+        Arene b;
+        b.a = a;
+        b.fin = a + m.taille;
+        decode_bloc<true>(d, glo, profondeur, b);
+        return fini(d, a, m.taille, m.taille);
+    }
+}
+
+// A block read whole from the bytes read ahead when it can be, else field by field.
+static int lit_bloc(GLOBALE* glo, int32_t* octets, int profondeur)
+{
+    if (lit_bloc_direct(glo, octets, profondeur) == 0) return 0;
+    return lit_bloc_par_champs(glo, octets, profondeur);
+}
+
 // Converts the references and work-plane numbers of one field for the current database; the
 // type is looked at once per field.
 static void convertit_champ(int32_t nbe, int type, char* valeurs)
@@ -504,12 +1144,18 @@ static void convertit_champ(int32_t nbe, int type, char* valeurs)
 // Converts a whole block read, fields in order, nested blocks from the last to the first.
 static void convertit_bloc(GLOBALE* glo)
 {
+    // The types that hold references or work-plane numbers, and nested blocks.
+    static const bool a_voir[GLO_NB_TYPES] = {false, true,  false, false, false, false, false, true,  false,
+                                              false, false, false, true,  true,  false, false, false, false,
+                                              true,  true,  true,  true,  true,  true,  true};
     for (int f = 0; f < glo->nbt; ++f) {
-        if (glo->typ[f] == GLO_GLOBALE && glo->chp[f]) {
+        const int t = glo->typ[f];
+        if (t < 0 || t >= GLO_NB_TYPES || !a_voir[t] || !glo->chp[f] || glo->nbe[f] <= 0) continue;
+        if (t == GLO_GLOBALE) {
             GLOBALE* g = reinterpret_cast<GLOBALE*>(glo->chp[f]);
             for (int32_t k = glo->nbe[f] - 1; k >= 0; --k) convertit_bloc(&g[k]);
         } else {
-            convertit_champ(glo->nbe[f], glo->typ[f], glo->chp[f]);
+            convertit_champ(glo->nbe[f], t, glo->chp[f]);
         }
     }
 }
@@ -869,9 +1515,18 @@ static int32_t range_bloc(GLOBALE& g, int32_t slot, int32_t& pos_fin, int32_t* t
     return n;
 }
 
+// Set by the placing of an element section: it added no element that the compaction removes
+// (no placeholder, no skipped record, every element kept or still referenced).
+static bool elements_propres = false;
+
 static void place_geo(SECTION_LUE& s, int fusion)
 {
     std::vector<int32_t> temporaires = ajoute_temporaires(pos_glo_elt_gen, pos_fin_elt_gen, aj_bdd_elt);
+    // Records replaced in slots 4 to 7 give back the references they held: only a database
+    // without deleted elements is sure to keep none that the compaction removes.
+    bool propres = temporaires.empty();
+    for (int n = NB_ELT_RESERVES; propres && s.sautes > 0 && n <= pos_fin_elt_gen; ++n)
+        if (glo_elt(n) && !valid_elt(n)) propres = false;
     maj_bin_bornes_geo(s.a + 4);
     size_t j = 0;
     for (; j < s.blocs.size() && (int32_t)j < s.sautes; ++j) {
@@ -896,9 +1551,11 @@ static void place_geo(SECTION_LUE& s, int fusion)
         int32_t n = range_bloc(s.blocs[j], slot, pos_fin_elt_gen, tab_pos_elt_gen, tab_enr_elt_gen, tab_glo_elt_gen);
         maj_bin_position_plan(n, &dernier_plan);
         if (fusion == 1 && dernier_plan + 4 < n) a_stock(n);
+        if (propres && !valid_elt(n) && l_compt(n) == 0) propres = false;
     }
     s.blocs.clear();
     for (int n : temporaires) sup_bdd_elt(n);
+    elements_propres = propres;
 }
 
 static void place_pro(SECTION_LUE& s)
@@ -979,6 +1636,7 @@ struct FICHIER_LU {
 // merges them into the database.
 static int lit_sections(int fusion, bool toutes, int32_t* octets)
 {
+    elements_propres = false;
     FICHIER_LU f;
     int r = lit_section_geo(f.geo, fusion, octets);
     if (r == 0 && toutes) r = lit_section_pro(f.pro, octets);
@@ -1269,7 +1927,15 @@ static int prepare_lecture(BDD_SAUVEE** copie)
 static int termine_lecture(int r, BDD_SAUVEE* copie)
 {
     if (r == 0) {
-        compact_elt();
+        if (!copie && elements_propres && pos_glo_elt_gen == pos_fin_elt_gen && pos_fin_elt_gen >= NB_ELT_RESERVES) {
+            // A database with nothing to compact that took only live elements, slot after slot:
+            // the compaction would find nothing to remove or move and only rebuild the plane table.
+            type_progression_bdd = 1;
+            maj_pla();
+        } else {
+            compact_elt();
+        }
+        elements_propres = false;
         compact_pro();
         compact_tra();
         oublie_bdd_lecture(copie);

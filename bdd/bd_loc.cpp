@@ -707,6 +707,18 @@ int systeme_allocC(int actif)
     return avant;
 }
 
+uint32_t decoupable_allocC(void)
+{
+    return par_systeme || !A.cree ? 0 : (uint32_t)A.maxloc;
+}
+
+int sans_increment_allocC(uint32_t n)
+{
+    if (par_systeme || !A.cree) return 0;
+    uint64_t n8 = arrondi8(n);
+    return A.reste >= n8 || (A.racine && A.racine->m >= n8);
+}
+
 int verif_plages_allocC(int actif)
 {
     int avant = verif_plages;

@@ -2,6 +2,8 @@
 // conversion of every index and reference read, work-plane merging and profile chaining.
 #include "bd_ren.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 
 #include "bd_cpy.h"
@@ -298,6 +300,9 @@ int maj_bin_position_plan(int n, int* dernier_plan)
     int trouve[BIN_NB_PLA] = {};
     int type = l_type(n);
     bool plan = type >= 10 && type <= 14;
+    // Neither a plane nor in a run taken over: nothing to do.
+    if (!plan && std::find(entree_utilisee, entree_utilisee + BIN_NB_PLA, true) == entree_utilisee + BIN_NB_PLA)
+        return 0;
     if (plan) {
         for (int i = 0; i < BIN_NB_PLA; ++i) {
             if (entree_utilisee[i]) continue;

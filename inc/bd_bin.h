@@ -107,6 +107,17 @@ BDD_INTERNE bool bin_saute_tag_vide(int genre);
 BDD_INTERNE int bin_lire_valeurs(int genre, int32_t* octets, int32_t* nb, char** valeurs);
 // Writes n bytes as they are at the current position: true when the file took them.
 BDD_INTERNE bool bin_ecrit_octets(const void* octets, size_t n);
+// The file buffer itself, for a coder of whole blocks. Writing: the room left after the bytes
+// waiting to be written (null while the buffer cannot take bytes directly: bytes read ahead, no
+// file, or injected faults); bin_avance_ecriture commits the first n bytes of it.
+BDD_INTERNE unsigned char* bin_place_ecriture(size_t* place);
+BDD_INTERNE void bin_avance_ecriture(size_t n);
+// Reading: the bytes read ahead (null while bytes wait to be written, or no file is open);
+// bin_complete_lecture moves them to the front of the buffer and reads until the buffer is full or
+// the file ends, then gives them the same way; bin_avance_lecture consumes the first n of them.
+BDD_INTERNE const unsigned char* bin_lu_avance(size_t* dispo);
+BDD_INTERNE const unsigned char* bin_complete_lecture(size_t* dispo);
+BDD_INTERNE void bin_avance_lecture(size_t n);
 // Moves to `offset` bytes from the start; 0 or -110.
 int bin_posit_fic(int32_t offset);
 

@@ -67,6 +67,13 @@ BDD_INTERNE int verif_plages_allocC(int actif);
 // free and realloc. Switched only while no block of either kind is held. The former setting.
 BDD_INTERNE int systeme_allocC(int actif);
 
+// The largest block of mallocC that may be given back in pieces, each a multiple of 8 bytes
+// starting a multiple of 8 bytes into it (the tracked allocator keeps no header: the increment
+// size); 0 while blocks go to the C library or no allocator exists.
+BDD_INTERNE uint32_t decoupable_allocC(void);
+// 1 when mallocC of n bytes would be served without a new increment (a hole or the tail holds it).
+BDD_INTERNE int sans_increment_allocC(uint32_t n);
+
 // Snapshot of the allocator, for tests and diagnostics.
 struct ETAT_ALLOC {
     int32_t cree;          // 1 between creation and release

@@ -122,6 +122,29 @@ TEST_F(FilesSave, EveryFailingCallOfTheSaveKeepsTheFormerFile)
     EXPECT_EQ(pos_fin_elt_gen, 3000 + 10 + 11);
 }
 
+// Every buffer goes out full: a file of S bytes takes ceil(S / buffer) - 1 writes of a full
+// buffer and its last bytes at the close, whatever the sizes of the blocks that fill them.
+TEST_F(FilesSave, EveryWriteBeforeTheCloseSendsAFullBuffer)
+{
+    for (int extra : {0, 1, 7, 250}) {
+        SCOPED_TRACE(extra);
+        add_elements(extra);
+        ASSERT_EQ(save(), 0);
+        const std::string before = piece();
+        const int32_t pleins = (int32_t)((before.size() + BIN_TAILLE_TAMPON - 1) / BIN_TAILLE_TAMPON) - 1;
+        ASSERT_GE(pleins, 3);
+        // The last full buffer is written, and a write past it is never made.
+        ASSERT_EQ(bin_panne_appel(BIN_APPEL_ECRITURE, pleins), 0);
+        EXPECT_LT(save(), 0);
+        EXPECT_EQ(piece(), before);
+        ASSERT_EQ(bin_panne_appel(BIN_APPEL_ECRITURE, pleins + 1), 0);
+        EXPECT_EQ(save(), 0);
+        bin_panne_appel(BIN_APPEL_ECRITURE, 0);
+        EXPECT_EQ(piece(), before);
+        EXPECT_EQ(others(), std::vector<std::string>{});
+    }
+}
+
 TEST_F(FilesSave, AFolderThatCannotBeSyncedStillGetsTheNewFile)
 {
     ASSERT_EQ(save(), 0);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bd_bin.h"
+#include "bd_cpy.h"
 #include "bd_cyc.h"
 #include "bd_mac.h"
 #include "bd_eta.h"
@@ -1037,6 +1038,51 @@ TEST_F(FilesPiece, TruncatedFilesChangeNothing)
     }
 }
 
+// After a read the database is what the whole compaction leaves: deleted elements nothing points
+// to are gone, referenced ones stay, whether they come from the file or were in the database; a
+// compaction run once more changes nothing of the database's own save.
+TEST_F(FilesPiece, AReadLeavesWhatTheCompactionLeaves)
+{
+    const struct {
+        const char* name;
+        bool delete_free;        // the file holds a deleted element nothing points to
+        bool delete_referenced;  // the file holds a deleted element that another one names
+        bool database_deleted;   // the database read into holds a deleted element
+        std::vector<std::string> kept;
+    } cases[] = {
+        {"live elements only", false, false, false, {"A", "B", "C", "D"}},
+        {"a deleted element in the file", true, false, false, {"A", "B", "C"}},
+        {"a deleted element still named", false, true, false, {"A", "B", "C", "D"}},
+        {"a deleted element in the database", false, false, true, {"A", "B", "C", "D"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reopen();
+        const int ec = add_element("C", 2);
+        add_element("B", 2, ec);
+        add_element("A", 2);
+        const int ed = add_element("D", 2);
+        if (c.delete_free) sup_bdd_elt(ed);
+        if (c.delete_referenced) sup_bdd_elt(ec);
+        ASSERT_EQ(save("p.bin"), 0);
+        reopen();
+        if (c.database_deleted) sup_bdd_elt(add_element("X", 2));
+        ASSERT_EQ(read("p.bin"), 0);
+        std::vector<std::string> names;
+        char buf[LONG_NOM_MAX + 1];
+        for (int n = NB_ELT_RESERVES; n <= dernier_elt(); ++n)
+            if (glo_elt(n) && l_snom(buf, n)) names.push_back(buf);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.kept);
+        EXPECT_EQ(pos_glo_elt_gen, pos_fin_elt_gen);
+        ASSERT_EQ(save("after.bin"), 0);
+        const Bytes after = file_bytes(dir_.file("after.bin"));
+        compact_elt();
+        ASSERT_EQ(save("again.bin"), 0);
+        EXPECT_TRUE(file_bytes(dir_.file("again.bin")) == after);
+    }
+}
+
 TEST_F(FilesPiece, IndexesNamingWrongSlotsAreRefused)
 {
     build_piece();
@@ -1072,6 +1118,261 @@ TEST_F(FilesPiece, IndexesNamingWrongSlotsAreRefused)
             EXPECT_LT(r, 0);
         }
         EXPECT_EQ(table_state(), before);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- whole blocks through the file buffer ----
+
+// Random blocks of every field type, nested blocks down to a few levels, arrays from one value to
+// past the plain tags' 32,000, trailing zeros now and then.
+struct RandomBlocks {
+    std::mt19937 rng;
+    explicit RandomBlocks(uint32_t seed) : rng(seed) {}
+
+    void fill(GLOBALE* g, int depth)
+    {
+        const int nbt = (int)(rng() % 16);
+        ASSERT_TRUE(alloue_stucture_globale(nbt, g));
+        for (int i = 0; i < nbt; ++i) {
+            int t = (int)(rng() % GLO_NB_TYPES);
+            if (t == GLO_GLOBALE && depth >= 3) t = GLO_INT4;
+            g->typ[i] = (int16_t)t;
+            if (rng() % 4 == 0) continue;  // an empty field
+            int32_t n = rng() % 25 == 0 ? (int32_t)(rng() % 40000) + 1 : (int32_t)(rng() % 6) + 1;
+            if (t == GLO_GLOBALE) n = (int32_t)(rng() % 3) + 1;
+            if (t == GLO_BLOC256 || t == GLO_TXT256 || t == GLO_MTXCONV) n = std::min<int32_t>(n, 40);
+            if (t == GLO_HANDLE) n = std::min<int32_t>(n, INT16_MAX);  // its count is 16-bit on file
+            ASSERT_TRUE(alloue_champs_globale(n, t, &g->chp[i]));
+            g->nbe[i] = n;
+            if (t == GLO_GLOBALE) {
+                for (int32_t k = 0; k < n; ++k) fill(reinterpret_cast<GLOBALE*>(g->chp[i]) + k, depth + 1);
+                continue;
+            }
+            if (t == GLO_HANDLE) continue;
+            const int size = determine_taille_globale(t);
+            unsigned char* p = reinterpret_cast<unsigned char*>(g->chp[i]);
+            if (!p) continue;  // a type without values
+            const int32_t nuls = rng() % 3 == 0 ? (int32_t)(rng() % (uint32_t)n) : 0;
+            std::memset(p, 0, (size_t)n * (size_t)size);
+            for (int32_t k = 0; k < n - nuls; ++k) {
+                unsigned char* x = p + (size_t)k * (size_t)size;
+                if (t == GLO_TXT20 || t == GLO_TXT40 || t == GLO_TXT80 || t == GLO_TXT256) {
+                    for (int c = 0, l = (int)(rng() % (uint32_t)size); c < l; ++c) x[c] = (unsigned char)('A' + rng() % 26);
+                    x[size - 1] = 0;
+                } else if (t == GLO_REEL8) {
+                    // A tiny value is stored as it is before the last stored one (after it, it would
+                    // be trimmed and read back as 0).
+                    const bool dernier = k + 1 == n - nuls;
+                    reinterpret_cast<double*>(p)[k] = rng() % 5 == 0 && !dernier ? 1.0E-9 : (double)(rng() % 100000) / 7.0 + 1.0;
+                } else if (t == GLO_REEL4) {
+                    reinterpret_cast<float*>(p)[k] = rng() % 5 == 0 ? 0.0f : (float)(rng() % 1000) - 500.0f;
+                } else if (t == GLO_TRIPLET || t == GLO_MTXCONV) {
+                    // References of none, so that no renumbering changes them.
+                    TRIPLET* r = t == GLO_TRIPLET ? reinterpret_cast<TRIPLET*>(x) : &reinterpret_cast<MTXCONV*>(x)->ori;
+                    r->p0 = r->p1 = -1;
+                    r->m0 = (int32_t)(rng() % 3);
+                    r->m1 = 0;
+                    for (double& d : r->pt) d = rng() % 2 ? (double)(rng() % 1000) : 0.0;
+                    if (t == GLO_MTXCONV)
+                        for (double& d : reinterpret_cast<MTXCONV*>(x)->mat) d = rng() % 2 ? 0.5 : 0.0;
+                } else if (t == GLO_PNTSENS) {
+                    reinterpret_cast<PNTSENS*>(x)->p0 = -1;
+                    reinterpret_cast<PNTSENS*>(x)->m0 = (int32_t)(rng() % 5);
+                } else if (t == GLO_PNTELT || t == GLO_PNTPRO || t == GLO_LIENELT || t == GLO_LIENPRO ||
+                           t == GLO_PNTTRA) {
+                    reinterpret_cast<int32_t*>(p)[k] = -1;
+                } else if (t == GLO_PNTETA || t == GLO_NOPLAN) {
+                    // 0 stays 0 through the renumbering of a file read into this database.
+                } else {
+                    for (int c = 0; c < size; ++c) x[c] = (unsigned char)(rng() % 4 == 0 ? 0 : 1 + rng() % 255);
+                }
+            }
+        }
+    }
+};
+
+// Frees a block built here or read back: it holds no counted reference.
+void free_plain(GLOBALE* g)
+{
+    if (g->nbt <= 0) return;
+    for (int i = g->nbt - 1; i >= 0; --i) {
+        if (!g->chp[i] || g->nbe[i] <= 0) continue;
+        if (g->typ[i] == GLO_GLOBALE)
+            for (int32_t k = g->nbe[i] - 1; k >= 0; --k) free_plain(reinterpret_cast<GLOBALE*>(g->chp[i]) + k);
+        freeC(g->chp[i], (unsigned int)((uint64_t)g->nbe[i] * (uint64_t)determine_taille_globale(g->typ[i])));
+    }
+    freeC(g->chp, TAILLE_TABLEAUX_GLOBALE(g->nbt));
+    *g = GLOBALE{0, nullptr, nullptr, nullptr};
+}
+
+// Two blocks hold the same fields and values, nested blocks compared in turn.
+void expect_same_block(const GLOBALE& a, const GLOBALE& b)
+{
+    ASSERT_EQ(a.nbt, b.nbt);
+    for (int i = 0; i < a.nbt; ++i) {
+        SCOPED_TRACE("field " + std::to_string(i) + " of type " + std::to_string(a.typ[i]));
+        ASSERT_EQ(a.typ[i], b.typ[i]);
+        const int32_t na = a.chp[i] ? a.nbe[i] : 0, nb = b.chp[i] ? b.nbe[i] : 0;
+        ASSERT_EQ(na, nb);
+        if (na <= 0) continue;
+        if (a.typ[i] == GLO_GLOBALE) {
+            for (int32_t k = 0; k < na; ++k)
+                expect_same_block(reinterpret_cast<const GLOBALE*>(a.chp[i])[k], reinterpret_cast<const GLOBALE*>(b.chp[i])[k]);
+        } else if (a.typ[i] == GLO_HANDLE) {
+            for (int32_t k = 0; k < na; ++k) EXPECT_EQ(reinterpret_cast<void* const*>(b.chp[i])[k], nullptr);
+        } else {
+            EXPECT_EQ(std::memcmp(a.chp[i], b.chp[i], (size_t)na * (size_t)determine_taille_globale(a.typ[i])), 0);
+        }
+    }
+}
+
+// The free memory of the allocator: the never-carved tail and every hole.
+std::vector<std::pair<uintptr_t, uint32_t>> free_memory()
+{
+    ETAT_ALLOC e{};
+    lit_etat_allocC(&e);
+    std::vector<std::pair<uintptr_t, uint32_t>> v{{reinterpret_cast<uintptr_t>(e.frontiere), e.reste}};
+    char* a = nullptr;
+    uint32_t t = 0;
+    for (int i = 0; lit_trou_allocC(i, &a, &t); ++i) v.emplace_back(reinterpret_cast<uintptr_t>(a), t);
+    return v;
+}
+
+class FilesWholeBlocks : public FilesBase {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(open_db(dir_, "MAXLOC 16000000\nMAXELT 500\nMAXPRO 50\nMAXTRA 50\n"), 0);
+        init_bin_statiques(FIC_VERSION_COURANTE);
+    }
+};
+
+// A block coded straight into the buffer has the bytes of the array-by-array writers (which a
+// write budget forces); the file holds several buffers, so blocks meet the buffer's end too, and
+// some are larger than the buffer itself.
+TEST_F(FilesWholeBlocks, DirectCodingGivesTheBytesOfTheArrayWriters)
+{
+    RandomBlocks gen(1801);
+    std::vector<GLOBALE> blocks(400);
+    for (GLOBALE& g : blocks) ASSERT_NO_FATAL_FAILURE(gen.fill(&g, 0));
+    auto all = [&] {
+        for (GLOBALE& g : blocks) {
+            int32_t o = -1;
+            ASSERT_EQ(bin_ecrit_structure_globale(&g, &o), 0);
+            ASSERT_GT(o, 0);
+        }
+    };
+    const Bytes direct = written(all);
+    bin_panne_ecriture(INT32_MAX);
+    const Bytes by_arrays = written(all);
+    bin_panne_ecriture(-1);
+    ASSERT_GT(direct.size(), (size_t)4 * BIN_TAILLE_TAMPON);
+    EXPECT_TRUE(direct == by_arrays);
+    // Each block's byte count is its length in the file.
+    size_t total = 0;
+    written([&] {
+        for (GLOBALE& g : blocks) {
+            int32_t o = 0;
+            ASSERT_EQ(bin_ecrit_structure_globale(&g, &o), 0);
+            total += (size_t)o;
+        }
+    });
+    EXPECT_EQ(total, direct.size());
+    for (GLOBALE& g : blocks) free_plain(&g);
+}
+
+// Every block reads back as written, with the byte count of its length; once all are freed
+// field by field, the allocator's free memory is what it was before the reading.
+TEST_F(FilesWholeBlocks, BlocksReadBackWholeAndFreeFieldByField)
+{
+    RandomBlocks gen(1802);
+    std::vector<GLOBALE> blocks(400);
+    for (GLOBALE& g : blocks) ASSERT_NO_FATAL_FAILURE(gen.fill(&g, 0));
+    std::vector<int32_t> lengths;
+    const Bytes b = written([&] {
+        for (GLOBALE& g : blocks) {
+            int32_t o = 0;
+            ASSERT_EQ(bin_ecrit_structure_globale(&g, &o), 0);
+            lengths.push_back(o);
+        }
+    });
+    // The first reading may take new increments; from then on the same reading ends where it began.
+    std::vector<std::pair<uintptr_t, uint32_t>> before;
+    for (int tour = 0; tour < 2; ++tour) {
+        SCOPED_TRACE(tour);
+        if (tour == 1) before = free_memory();
+        reading(b);
+        std::vector<GLOBALE> read(blocks.size());
+        for (size_t j = 0; j < blocks.size(); ++j) {
+            SCOPED_TRACE(j);
+            int32_t o = 0;
+            ASSERT_EQ(bin_lire_structure_globale(&read[j], &o), 0);
+            EXPECT_EQ(o, lengths[j]);
+            ASSERT_NO_FATAL_FAILURE(expect_same_block(blocks[j], read[j]));
+        }
+        bin_close_fic();
+        // A field of a block read is resized and freed on its own, as the database does.
+        for (GLOBALE& r : read)
+            for (int i = 0; i < r.nbt; ++i)
+                if (r.typ[i] == GLO_REEL8 && r.chp[i] && r.nbe[i] > 0) {
+                    ASSERT_TRUE(realloue_champs_globale(r.nbe[i], r.nbe[i] + 3, GLO_REEL8, &r.chp[i]));
+                    r.nbe[i] += 3;
+                }
+        for (size_t j = read.size(); j-- > 0;) free_plain(&read[j]);
+    }
+    EXPECT_EQ(free_memory(), before);
+    for (GLOBALE& g : blocks) free_plain(&g);
+}
+
+// A block cut short or damaged anywhere gives the code of the array readers and leaves no memory
+// taken.
+TEST_F(FilesWholeBlocks, ADamagedBlockLeavesTheAllocatorAsItWas)
+{
+    // Two fields: int2 values 1 and 2, and the text "AB" of 80.
+    const Bytes good = hex("01 02 00 04 00 0A 00 69 01 02 00 01 00 02 00 06 01 00 02 00 41 42");
+    auto with = [&](size_t at, unsigned char v) {
+        Bytes b = good;
+        b[at] = v;
+        return b;
+    };
+    const struct {
+        const char* name;
+        Bytes bytes;
+        int code;
+    } cases[] = {
+        {"no counts array", Bytes(good.begin(), good.begin() + 7), BIN_ERR_LEC_TAG},
+        {"int2 values cut", Bytes(good.begin(), good.begin() + 12), BIN_ERR_LEC_VAL(BIN_INT2)},
+        {"text bytes cut", Bytes(good.begin(), good.begin() + 21), BIN_ERR_LEC_VAL(BIN_STR)},
+        {"int2 field stored as int4", with(8, 0x02), BIN_ERR_GENRE},
+        {"a text longer than its slot", with(18, 0x50), BIN_ERR_TEXTE},
+        {"a stored count without its field", with(7, 0x01), FIC_ERR_FORME},
+        {"written more than declared", hex("29 01 00 02 00 04 00 0A 00 69"), BIN_ERR_LEC_TAG},
+    };
+    {
+        reading(good);
+        GLOBALE r{};
+        int32_t o = 0;
+        ASSERT_EQ(bin_lire_structure_globale(&r, &o), 0);
+        EXPECT_EQ(o, (int32_t)good.size());
+        bin_close_fic();
+        free_plain(&r);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = free_memory();
+        reading(c.bytes);
+        GLOBALE r{};
+        int32_t o = 0;
+        const int code = bin_lire_structure_globale(&r, &o);
+        bin_close_fic();
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(r.nbt, 0);
+        EXPECT_EQ(r.chp, nullptr);
+        EXPECT_EQ(free_memory(), before);
     }
 }
 
