@@ -18,6 +18,7 @@
 #include "bd_gen.h"
 #include "bd_geo.h"
 #include "bd_glo.h"
+#include "zvtables.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ struct Piece {
     // A fresh database and state, as start-up leaves them, without windows.
     void ouvre()
     {
+        // The display benchmarks' caches went with the database this one replaces.
+        zvtest::oublie_tables_allocateur();
         ouvre_alloue_bdd(dir.c_str());
         alloue_init(nullptr);
         int genre = 0;

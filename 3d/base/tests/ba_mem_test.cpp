@@ -21,6 +21,7 @@
 #include "bd_pla.h"
 #include "gr_fen.h"
 #include "ba_alloc_test.h"
+#include "zvtables.h"
 
 #include <gtest/gtest.h>
 
@@ -75,9 +76,7 @@ protected:
         desalloue_init();
         ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
         ASSERT_EQ(alloue_init(nullptr), 0);
-        // Tables of view types and occupations an earlier test left went with its allocator.
-        tab_typevue = nullptr, nbt_typevue = 0;
-        tab_planocc = tab_planmem = nullptr, nbt_planocc = 0;
+        zvtest::oublie_tables_allocateur();
         for (int i = 0; i < 18; ++i) ordfen_p[i + 7] = i;
         appels.clear();
         reponse = nullptr;

@@ -21,6 +21,7 @@
 #include "gr_fen.h"
 #include "ge_interim_34b.h"
 #include "io_fic.h"
+#include "zvtables.h"
 #include "zvtest.h"
 
 #include <gtest/gtest.h>
@@ -145,9 +146,7 @@ protected:
     void ouvre_piece()
     {
         ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
-        // Tables of view types and occupations an earlier test left went with its allocator.
-        tab_typevue = nullptr, nbt_typevue = 0;
-        tab_planocc = tab_planmem = nullptr, nbt_planocc = 0;
+        zvtest::oublie_tables_allocateur();
         ASSERT_EQ(alloue_init(nullptr), 0);
         testing::internal::CaptureStdout();
         int genre = 0;

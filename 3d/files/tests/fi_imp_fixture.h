@@ -31,6 +31,7 @@
 #include "bd_his.h"
 #include "ba_msg.h"
 #include "io_fic.h"
+#include "zvtables.h"
 
 namespace fiimp {
 
@@ -73,10 +74,7 @@ protected:
         f_er_close();
         desalloue_init();
         ferme_desalloue_bdd();
-        // The plane occupation and view type tables and the display caches went with the allocator.
-        tab_planocc = tab_planmem = nullptr, nbt_planocc = 0;
-        for (auto& t : addra_gen) t = nullptr;
-        tab_typevue = nullptr, nbt_typevue = 0;
+        zvtest::oublie_tables_allocateur();
         alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT);
         alloue_init(nullptr);
         WorkDir::TearDown();

@@ -154,6 +154,7 @@ inline ::testing::AssertionResult memes_octets(const std::string& lu, const std:
 #include "bd_gen.h"
 #include "bd_geo.h"
 #include "io_fmn_derou.h"
+#include "zvtables.h"
 
 namespace fitest {
 
@@ -217,10 +218,7 @@ protected:
         fin_menu();
         desalloue_init();
         ferme_desalloue_bdd();
-        // The plane occupation and view type tables and the display caches went with the allocator.
-        tab_planocc = tab_planmem = nullptr, nbt_planocc = 0;
-        for (auto& t : addra_gen) t = nullptr;
-        tab_typevue = nullptr, nbt_typevue = 0;
+        zvtest::oublie_tables_allocateur();
         alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT);
         alloue_init(nullptr);
         std::filesystem::remove_all(dir_);

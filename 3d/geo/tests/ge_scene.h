@@ -10,6 +10,7 @@
 #include "ba_sta.h"
 #include "bd_gen.h"
 #include "bdd.h"
+#include "zvtables.h"
 #include "zvtest.h"
 
 #include <cmath>
@@ -45,8 +46,7 @@ protected:
     void TearDown() override
     {
         ferme_bdd();
-        // The plane occupation tables the undo's list update made went with the database.
-        tab_planocc = tab_planmem = nullptr, nbt_planocc = 0;
+        zvtest::oublie_tables_allocateur();
         Graphics::TearDown();
     }
     virtual int maxelt() const { return 2000; }

@@ -23,6 +23,7 @@
 #include "bd_his.h"
 #include "bd_loc.h"
 #include "bd_max.h"
+#include "zvtables.h"
 #include "zvtest.h"
 
 namespace getest {
@@ -110,8 +111,7 @@ protected:
     void TearDown() override
     {
         if (fen_ > 0) ferme_bdd();
-        // The plane occupation tables the undo's list update made went with the database.
-        tab_planocc = tab_planmem = nullptr, nbt_planocc = 0;
+        zvtest::oublie_tables_allocateur();
         Graphics::TearDown();
     }
     virtual std::string limits() const { return "MAXELT 1000\n"; }

@@ -7,6 +7,7 @@
 #include "ba_vue.h"
 #include "bd_loc.h"
 #include "bdd.h"
+#include "zvtables.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +41,7 @@ protected:
         MAXELT_gen = ancien_;
         desalloue_init();
         desalloue_allocC();
-        // The plane occupation tables the undo's list update made went with the allocator.
-        tab_planocc = tab_planmem = nullptr, nbt_planocc = 0;
+        zvtest::oublie_tables_allocateur();
     }
     static int element(int type, std::vector<double> p, int plan = 0)
     {
