@@ -53,7 +53,7 @@ int choix_cercle(double* s1, double* s2, int m, double* circle);
 int choix(double* circle, double* E, double* Q, int* classe, int* side);
 // Puts the arc's ends at the contacts with E1 and E3 for the kinds t, direction +1 or -1. 0.
 int limite_cercle(int t, int direction, double* E1, double* E3, double* circle);
-// The modifiers m0, m1, mod0 and the radius of an arc of pair kind itype (111 to 120) through
+// The modifiers m0, m1, mod0 and the radius of an arc of pair kind itype - 100 (11 to 20) through
 // or tangent to e1 and e2 as the cursor pt designates them; e3 the picker block (picks at 0 and
 // 3, given radius at 6). 0, or 100 for a degenerate configuration (outputs untouched).
 int calcul_mod2ray(int itype, int npl1, int npl2, double* e1, double* e2, double* e3, double* pt,

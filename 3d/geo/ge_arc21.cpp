@@ -520,7 +520,7 @@ int deux_cercles(const double* A, const double* B, const double* e3, const doubl
 int calcul_mod2ray(int itype, int npl1, int npl2, double* e1, double* e2, double* e3, double* pt,
                    int* modf1, int* modf2, int* modf3, double* rayon_)
 {
-    const int k = itype - 100;
+    const int k = itype;
     if (k < 11 || k > 20 || k == 12) return 0;
     double A[9], B[9];
     copie(A, e1, 9);

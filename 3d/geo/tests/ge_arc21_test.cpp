@@ -263,47 +263,49 @@ TEST_F(Solver, ModifiersOfAnArcOfGivenRadius)
         int result;
         M2 want;
     } cases[] = {
-        {"two points, cursor left", 111, pointv(0, 0), pointv(10, 0), {5, 3, 0}, 0, {}, {}, 0, {1, 7, 7, 3}},
-        {"two points, cursor right", 111, pointv(0, 0), pointv(10, 0), {5, -4, 0}, 0, {}, {}, 0, {-1, 7, 7, 4}},
-        {"two points, radius given", 111, pointv(0, 0), pointv(10, 0), {5, -4, 0}, 8, {}, {}, 0, {-1, 7, 7, 8}},
-        {"coincident points", 111, pointv(1, 1), pointv(1, 1), {5, -4, 0}, 8, {}, {}, 100, {7, 7, 7, N}},
-        {"point off the line, cursor behind it", 113, pointv(0, 5), line(-10, 0, 10, 0), {-3, 2, 0}, 0, {}, {}, 0,
+        {"two points, cursor left", 11, pointv(0, 0), pointv(10, 0), {5, 3, 0}, 0, {}, {}, 0, {1, 7, 7, 3}},
+        {"two points, cursor right", 11, pointv(0, 0), pointv(10, 0), {5, -4, 0}, 0, {}, {}, 0, {-1, 7, 7, 4}},
+        {"two points, radius given", 11, pointv(0, 0), pointv(10, 0), {5, -4, 0}, 8, {}, {}, 0, {-1, 7, 7, 8}},
+        {"coincident points", 11, pointv(1, 1), pointv(1, 1), {5, -4, 0}, 8, {}, {}, 100, {7, 7, 7, N}},
+        {"point off the line, cursor behind it", 13, pointv(0, 5), line(-10, 0, 10, 0), {-3, 2, 0}, 0, {}, {}, 0,
          {1, 7, 7, 2}},
-        {"point off the line, cursor ahead", 114, pointv(0, 5), line(-10, 0, 10, 0), {3, -2, 0}, 0, {}, {}, 0,
+        {"point off the line, cursor ahead", 14, pointv(0, 5), line(-10, 0, 10, 0), {3, -2, 0}, 0, {}, {}, 0,
          {-1, 7, 7, 2}},
-        {"point on the line, cursor left", 113, pointv(0, 0), line(-10, 0, 10, 0), {3, 2, 0}, 0, {}, {}, 0,
+        {"point on the line, cursor left", 13, pointv(0, 0), line(-10, 0, 10, 0), {3, 2, 0}, 0, {}, {}, 0,
          {1, 7, 7, 2}},
-        {"point on the line, cursor right", 113, pointv(0, 0), line(-10, 0, 10, 0), {3, -2, 0}, 0, {}, {}, 0,
+        {"point on the line, cursor right", 13, pointv(0, 0), line(-10, 0, 10, 0), {3, -2, 0}, 0, {}, {}, 0,
          {-1, 7, 7, 2}},
-        {"null line", 113, pointv(0, 5), line(1, 0, 1, 0), {3, -2, 0}, 0, {}, {}, 100, {7, 7, 7, N}},
-        {"point and circle, cursor outside", 115, pointv(10, 0), circ(0, 0, 3), {5, 4, 0}, 0, {}, {}, 0,
+        {"null line", 13, pointv(0, 5), line(1, 0, 1, 0), {3, -2, 0}, 0, {}, {}, 100, {7, 7, 7, N}},
+        {"point and circle, cursor outside", 15, pointv(10, 0), circ(0, 0, 3), {5, 4, 0}, 0, {}, {}, 0,
          {-1, 1, 7, 4}},
-        {"point and circle, cursor inside", 116, pointv(10, 0), circ(0, 0, 3), {1, -1, 0}, 0, {}, {}, 0,
+        {"point and circle, cursor inside", 16, pointv(10, 0), circ(0, 0, 3), {1, -1, 0}, 0, {}, {}, 0,
          {1, -1, 7, 1}},
-        {"point at the centre", 115, pointv(0, 0), circ(0, 0, 3), {1, -1, 0}, 0, {}, {}, 100, {7, 7, 7, N}},
-        {"two lines, cursor between", 117, line(0, 0, 10, 0), line(0, 0, 0, 10), {3, 5, 0}, 0, {}, {}, 0,
+        {"point at the centre", 15, pointv(0, 0), circ(0, 0, 3), {1, -1, 0}, 0, {}, {}, 100, {7, 7, 7, N}},
+        {"two lines, cursor between", 17, line(0, 0, 10, 0), line(0, 0, 0, 10), {3, 5, 0}, 0, {}, {}, 0,
          {1, -1, 7, 5}},
-        {"two lines, cursor across both", 117, line(0, 0, 10, 0), line(0, 0, 0, 10), {6, -2, 0}, 0, {}, {}, 0,
+        {"two lines, cursor across both", 17, line(0, 0, 10, 0), line(0, 0, 0, 10), {6, -2, 0}, 0, {}, {}, 0,
          {-1, -1, 7, 6}},
-        {"first line null", 117, line(0, 0, 0, 0), line(0, 0, 0, 10), {6, -2, 0}, 0, {}, {}, 100, {7, 7, 7, N}},
-        {"second line null", 117, line(0, 0, 10, 0), line(0, 0, 0, 0), {6, -2, 0}, 0, {}, {}, 100, {7, 7, 7, N}},
-        {"line missing the circle, cursor between", 118, line(-10, 0, 10, 0), circ(0, 10, 3), {1, 4, 0}, 0, {}, {},
+        {"first line null", 17, line(0, 0, 0, 0), line(0, 0, 0, 10), {6, -2, 0}, 0, {}, {}, 100, {7, 7, 7, N}},
+        {"second line null", 17, line(0, 0, 10, 0), line(0, 0, 0, 0), {6, -2, 0}, 0, {}, {}, 100, {7, 7, 7, N}},
+        {"line missing the circle, cursor between", 18, line(-10, 0, 10, 0), circ(0, 10, 3), {1, 4, 0}, 0, {}, {},
          0, {-1, -1, 1, std::sqrt(37.0) - 3}},
-        {"line across the circle, cursor outside", 119, line(-10, 0, 10, 0), circ(0, 1, 3), {5, 1, 0}, 0, {}, {},
+        {"line across the circle, cursor outside", 19, line(-10, 0, 10, 0), circ(0, 1, 3), {5, 1, 0}, 0, {}, {},
          0, {-1, -1, 1, 2}},
-        {"line across the circle, cursor inside", 119, line(-10, 0, 10, 0), circ(0, 1, 3), {1, -1, 0}, 0, {}, {},
+        {"line across the circle, cursor inside", 19, line(-10, 0, 10, 0), circ(0, 1, 3), {1, -1, 0}, 0, {}, {},
          0, {1, -1, -1, 3 - std::sqrt(5.0)}},
-        {"null line and circle", 118, line(2, 2, 2, 2), circ(0, 1, 3), {1, -1, 0}, 0, {}, {}, 100, {7, 7, 7, N}},
-        {"circles apart, picks on the far sides", 120, circ(0, 0, 2), circ(10, 0, 2), {5, 3, 0}, 0, {-2, 1, 0},
+        {"null line and circle", 18, line(2, 2, 2, 2), circ(0, 1, 3), {1, -1, 0}, 0, {}, {}, 100, {7, 7, 7, N}},
+        {"circles apart, picks on the far sides", 20, circ(0, 0, 2), circ(10, 0, 2), {5, 3, 0}, 0, {-2, 1, 0},
          {12, 1, 0}, 0, {-1, -1, -1, 3}},
-        {"crossing circles, cursor outside both", 120, circ(0, 0, 5), circ(6, 0, 5), {3, 9, 0}, 0, {0, 5, 0},
+        {"crossing circles, cursor outside both", 20, circ(0, 0, 5), circ(6, 0, 5), {3, 9, 0}, 0, {0, 5, 0},
          {6, 5, 0}, 0, {-1, -1, -1, 9}},
-        {"crossing circles, cursor in the first only", 120, circ(0, 0, 5), circ(6, 0, 5), {-2, 1, 0}, 0, {}, {}, 0,
+        {"crossing circles, cursor in the first only", 20, circ(0, 0, 5), circ(6, 0, 5), {-2, 1, 0}, 0, {}, {}, 0,
          {1, -1, -1, 1}},
-        {"crossing circles, cursor in the second only", 120, circ(0, 0, 5), circ(6, 0, 5), {8, 1, 0}, 0, {}, {}, 0,
+        {"crossing circles, cursor in the second only", 20, circ(0, 0, 5), circ(6, 0, 5), {8, 1, 0}, 0, {}, {}, 0,
          {-1, 1, -1, 1}},
-        {"concentric circles", 120, circ(0, 0, 5), circ(0, 0, 2), {8, 1, 0}, 0, {}, {}, 100, {7, 7, 7, N}},
-        {"a kind not served", 112, circ(0, 0, 5), circ(0, 0, 2), {8, 1, 0}, 0, {}, {}, 0, {7, 7, 7, N}},
+        {"concentric circles", 20, circ(0, 0, 5), circ(0, 0, 2), {8, 1, 0}, 0, {}, {}, 100, {7, 7, 7, N}},
+        {"a kind not served", 12, circ(0, 0, 5), circ(0, 0, 2), {8, 1, 0}, 0, {}, {}, 0, {7, 7, 7, N}},
+        {"a pair kind is not a solver case", 111, pointv(0, 0), pointv(10, 0), {5, 3, 0}, 0, {}, {}, 0,
+         {7, 7, 7, N}},
     };
     for (const auto& c : cases) {
         V9 A = c.A, B = c.B;
@@ -470,12 +472,12 @@ TEST_F(RadiusGiven, ModifiersPutTheArcOnTheCursorsSide)
         double block[7] = {0, 0, 0, 0, 0, 0, lines ? 5.0 : 0.0};
         int m0 = 0, m1 = 0, mod0 = 0;
         double R = 0;
-        ASSERT_EQ(calcul_mod2ray(lines ? 117 : 111, 0, 0, A.data(), B.data(), block, P.data(), &m0, &m1, &mod0, &R),
+        ASSERT_EQ(calcul_mod2ray(lines ? 17 : 11, 0, 0, A.data(), B.data(), block, P.data(), &m0, &m1, &mod0, &R),
                   0);
         V3 Pp = {P[0] + 1e-9, P[1] - 1e-9, 0};
         int n0 = 0, n1 = 0, nmod = 0;
         double Rp = 0;
-        calcul_mod2ray(lines ? 117 : 111, 0, 0, A.data(), B.data(), block, Pp.data(), &n0, &n1, &nmod, &Rp);
+        calcul_mod2ray(lines ? 17 : 11, 0, 0, A.data(), B.data(), block, Pp.data(), &n0, &n1, &nmod, &Rp);
         EXPECT_EQ(std::vector<int>({n0, n1, nmod}), std::vector<int>({m0, m1, mod0}));
         EXPECT_NEAR(Rp, R, 1e-8);
         if (!lines) R = std::max(R, std::hypot(B[0] - A[0], B[1] - A[1]) / 2 + 1);
