@@ -141,16 +141,10 @@ protected:
     }
     void ferme_erreur()
     {
-        Window w = attend_fenetre("System error");
-        if (!w) return;
-        XWindowAttributes a;
-        XGetWindowAttributes(peer_, w, &a);
-        erreurs_++;
-        largeurs_.push_back(a.width);
-        int x, y;
-        Window e;
-        XTranslateCoordinates(peer_, w, DefaultRootWindow(peer_), a.width / 2, a.height / 2, &x, &y, &e);
-        zvtest::fake_click(peer_, x, y);
+        if (const int l = ferme_fenetre_erreur()) {
+            erreurs_++;
+            largeurs_.push_back(l);
+        }
     }
     // Runs the command while the gestures are played, each after the previous one was taken.
     int dialogue(const std::function<int()>& commande, const std::vector<Geste>& gestes)

@@ -136,15 +136,9 @@ protected:
     // Waits for the error window, notes its width and closes it with a click.
     void ferme_erreur()
     {
-        Window w = attend_fenetre("System error");
-        if (!w) return;
-        XWindowAttributes a;
-        XGetWindowAttributes(peer_, w, &a);
-        largeurs_.push_back(a.width);
-        int x, y;
-        Window e;
-        XTranslateCoordinates(peer_, w, DefaultRootWindow(peer_), a.width / 2, a.height / 2, &x, &y, &e);
-        zvtest::fake_click(peer_, x, y);
+        if (const int l = ferme_fenetre_erreur()) {
+            largeurs_.push_back(l);
+        }
     }
     // Pixels of window fen_ that differ within r of (x, y counted down).
     int changed_near(const std::vector<unsigned long>& a, const std::vector<unsigned long>& b, int x, int y, int r)

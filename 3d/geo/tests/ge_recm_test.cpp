@@ -128,15 +128,9 @@ protected:
     }
     void ferme_erreur()
     {
-        Window w = attend_fenetre("System error");
-        if (!w) return;
-        XWindowAttributes a;
-        XGetWindowAttributes(peer_, w, &a);
-        erreurs_++;
-        int x, y;
-        Window e;
-        XTranslateCoordinates(peer_, w, DefaultRootWindow(peer_), a.width / 2, a.height / 2, &x, &y, &e);
-        zvtest::fake_click(peer_, x, y);
+        if (ferme_fenetre_erreur()) {
+            erreurs_++;
+        }
     }
     // Whether any pixel within r of (x, y counted down) differs between the two grabs.
     bool lit_near(const std::vector<unsigned long>& a, const std::vector<unsigned long>& b, int x, int y, int r = 1)

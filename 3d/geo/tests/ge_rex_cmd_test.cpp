@@ -94,15 +94,9 @@ protected:
     // Waits for the error window, notes its width and closes it with a click.
     void ferme_erreur()
     {
-        Window w = attend_fenetre("System error");
-        if (!w) return;
-        XWindowAttributes a;
-        XGetWindowAttributes(peer_, w, &a);
-        largeurs_.push_back(a.width);
-        int x, y;
-        Window e;
-        XTranslateCoordinates(peer_, w, DefaultRootWindow(peer_), a.width / 2, a.height / 2, &x, &y, &e);
-        zvtest::fake_click(peer_, x, y);
+        if (const int l = ferme_fenetre_erreur()) {
+            largeurs_.push_back(l);
+        }
     }
     // A quarter of the way along s5, where no other element lies (s4 lies on the base).
     void on_s5(double* x, double* y)

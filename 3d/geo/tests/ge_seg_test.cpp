@@ -1124,15 +1124,17 @@ TEST_F(SegmentDialogue, SquareToOneLineEndingOnAnother)
     script_picks({{0, 1, 2, s, 0, -1, 0, {3, 0.5, 0}},
                   {0, 1, 2, s, 0, -1, 0, {4, 0.5, 0}},
                   {0, 1, 2, t, 0, -1, 0, {6, 3, 0}}});
+    int largeur = 0;
     int r = joue([&] { return segmentgeom(213, 0); }, [&] {
         clique(100, 100);
         pause();
         clique(120, 100);
-        pause();
+        largeur = ferme_fenetre_erreur();
         pause();
         clique(140, 100);
     });
     EXPECT_EQ(r, 213);
+    EXPECT_GT(largeur, 0) << "message 49 was shown";
     EXPECT_EQ(pick_no, 3u) << "the same line was asked again after message 49";
     const int n = dernier_elt();
     const auto h = record(n);

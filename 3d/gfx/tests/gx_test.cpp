@@ -325,6 +325,20 @@ Window Graphics::attend_fenetre(const char* nom)
     return 0;
 }
 
+int Graphics::ferme_fenetre_erreur()
+{
+    Window w = attend_fenetre("System error");
+    if (!w)
+        return 0;
+    XWindowAttributes a;
+    XGetWindowAttributes(peer_, w, &a);
+    int x, y;
+    Window e;
+    XTranslateCoordinates(peer_, w, DefaultRootWindow(peer_), a.width / 2, a.height / 2, &x, &y, &e);
+    zvtest::fake_click(peer_, x, y);
+    return a.width;
+}
+
 void Graphics::joue_avec(const std::function<void()>& routine, const std::function<void()>& script)
 {
     std::atomic<bool> fini{false};

@@ -76,6 +76,9 @@ protected:
     bool attend_presence(const char* nom, bool presente);
     // A viewable window of that name, waited for up to a minute; 0 then.
     Window attend_fenetre(const char* nom);
+    // Waits for the error window and closes it with a click in its middle; its width (the text
+    // shown decides it), 0 when none came.
+    int ferme_fenetre_erreur();
     // Runs the routine here while a second thread plays the script, started delai_script_ after
     // (events that come before a request waits are taken by the toolkit while its prompt is
     // shown). When the script's events were lost on a loaded machine the routine would wait for
