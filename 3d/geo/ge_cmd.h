@@ -34,3 +34,10 @@ GE_INTERNE void lit_fca9(double* pts, int member, int elt);
 GE_INTERNE void supprime_crees_geo(int premier);
 // Shows a command's error: positive as a message, negative as a system error.
 GE_INTERNE void affiche_erreur_geo(int err);
+
+// A reference triplet of a history record: the elements (p0, p1 below 0: none) with their
+// modifiers, and the point.
+GE_INTERNE void reference_geo(TRIPLET* t, int p0, int m0, int p1, int m1, const double* pt);
+// The characteristic form of a referenced element into out (9 doubles); 158 when the reference
+// no longer gives an element, out then left as it was.
+GE_INTERNE int carac_ref_geo(int plan, int elt, int mode, double* out);

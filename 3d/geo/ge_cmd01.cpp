@@ -3,6 +3,7 @@
 #include "ge_cmd.h"
 
 #include "bdd.h"
+#include "ge_pts.h"
 #include "io_fer.h"
 
 void supprime_crees_geo(int premier)
@@ -97,4 +98,23 @@ void restaure_elt_geo(const GE_SAUVE_ELT* s)
         e_exis(n);
     else
         a_exis(n);
+}
+
+void reference_geo(TRIPLET* t, int p0, int m0, int p1, int m1, const double* pt)
+{
+    init_triplet(t);
+    if (p0 >= 0) {
+        t->p0 = p0;
+        t->m0 = m0;
+    }
+    if (p1 >= 0) {
+        t->p1 = p1;
+        t->m1 = m1;
+    }
+    for (int c = 0; c < 3; c++) t->pt[c] = pt[c];
+}
+
+int carac_ref_geo(int plan, int elt, int mode, double* out)
+{
+    return carac_1elt(1, plan, elt, mode, out) > 0 ? 0 : 158;
 }

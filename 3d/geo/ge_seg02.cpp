@@ -12,6 +12,7 @@
 #include "bd_glo.h"
 #include "bd_his.h"
 #include "bdd.h"
+#include "ge_cmd.h"
 #include "ge_int.h"
 #include "ge_pts.h"
 
@@ -20,26 +21,6 @@ namespace {
 constexpr int NOFO_EXEC_SEGMENT = 212, BASE_SEGMENT = 1400;
 
 bool obstacle(int type) { return type == 1011 || type == 1012; }
-
-void reference(TRIPLET* t, int p0, int m0, int p1, int m1, const double* pt)
-{
-    init_triplet(t);
-    if (p0 >= 0) {
-        t->p0 = p0;
-        t->m0 = m0;
-    }
-    if (p1 >= 0) {
-        t->p1 = p1;
-        t->m1 = m1;
-    }
-    for (int c = 0; c < 3; c++) t->pt[c] = pt[c];
-}
-
-// The canonical form of a referenced element into out; 158 when it no longer gives one.
-int carac(int plan, int elt, int mode, double* out)
-{
-    return carac_1elt(1, plan, elt, mode, out) > 0 ? 0 : 158;
-}
 
 bool fin_arc(int type, int elt)
 {
@@ -77,12 +58,12 @@ int depart(SEGMENT& s)
         point_sanselt(1, 1, 0, 0, t.pt, S);
         return 0;
     case 2:
-        if ((r = carac(s.plan, t.p0, t.m0, S))) return r;
+        if ((r = carac_ref_geo(s.plan, t.p0, t.m0, S))) return r;
         S[0] += t.pt[0], S[1] += t.pt[1];
         return 0;
     case 3:
     case 4:
-        return carac(s.plan, t.p0, t.m0, S);
+        return carac_ref_geo(s.plan, t.p0, t.m0, S);
     case 5:
         if ((r = point_inter2elts(1, s.plan, t.p0, &m0, t.p1, &m1, S))) return r;
         S[0] += t.pt[0], S[1] += t.pt[1];
@@ -96,7 +77,7 @@ int depart(SEGMENT& s)
     case 7: {
         if (t.p0 < MAXELT_gen && l_type(t.p0) >= 200 && l_type(t.p0) <= 202)
             return point_extrem1elt(1, s.plan, t.p0, &m0, S);
-        if ((r = carac(s.plan, t.p0, t.m0, S))) return r;
+        if ((r = carac_ref_geo(s.plan, t.p0, t.m0, S))) return r;
         if (t.m0 != 0 && fin_arc(l_type(t.p0), t.p0)) std::memcpy(S, S + 3, 3 * sizeof(double));
         return 0;
     }
@@ -145,12 +126,12 @@ int arrivee(SEGMENT& s)
         E[0] += t.pt[0], E[1] += t.pt[1];
         return ferme(s);
     case 3:
-        if ((r = carac(s.plan, t.p0, t.m0, E))) return r;
+        if ((r = carac_ref_geo(s.plan, t.p0, t.m0, E))) return r;
         if (s.ks == 4) return dro_dr_cr(E, S, 1, s.t0.m0, L);
         if (s.ks == 3) return 100;
         return dro_pt_dr(S, E, 1, L);
     case 4:
-        if ((r = carac(s.plan, t.p0, t.m0, E))) return r;
+        if ((r = carac_ref_geo(s.plan, t.p0, t.m0, E))) return r;
         if (s.ks == 3) return dro_dr_cr(S, E, 0, s.t0.m0, L);
         if (s.ks == 4) return dro_cr_cr(S, E, s.t0.m0, t.m0, L);
         return dro_pt_cr(S, E, 1, t.m0, L);
@@ -179,7 +160,7 @@ int arrivee(SEGMENT& s)
                                     &m0, t.p1, &m1, E);
             if (r) return r;
         } else if (t.p0 < MAXELT_gen) {
-            if ((r = carac(s.plan, t.p0, t.m0, E))) return r;
+            if ((r = carac_ref_geo(s.plan, t.p0, t.m0, E))) return r;
             const double d = s.t2.pt[2];
             double b = angle(E[3] - E[0], E[4] - E[1]);
             if (arc0) b = angle(S[0] - E[6], S[1] - E[7]) + piC / 2;
@@ -224,7 +205,7 @@ int ecrit_segmentgeom(int ajoutbdd, int typdef, int itype, int trait, int couche
         e_ent_his(2, 3, n);
         all_tri_his(3, n);
         const double obs[3] = {xobs, yobs, zobs};
-        reference(&t, -1, 0, -1, 0, obs);
+        reference_geo(&t, -1, 0, -1, 0, obs);
         t.m0 = mobs0;
         t.m1 = mobs1;
         e_tri_his(2, t, n);
@@ -233,9 +214,9 @@ int ecrit_segmentgeom(int ajoutbdd, int typdef, int itype, int trait, int couche
         all_tri_his(2, n);
     }
     const int ks = (typdef - BASE_SEGMENT) / 10, ke = (typdef - BASE_SEGMENT) % 10;
-    reference(&t, p0, m0, p1, m1, ks == 1 ? trnum0 : pt0);
+    reference_geo(&t, p0, m0, p1, m1, ks == 1 ? trnum0 : pt0);
     e_tri_his(0, t, n);
-    reference(&t, p2, m2, p3, m3, ke == 1 || ke == 9 ? trnum1 : pt1);
+    reference_geo(&t, p2, m2, p3, m3, ke == 1 || ke == 9 ? trnum1 : pt1);
     e_tri_his(1, t, n);
     all_mod_his(2, n);
     e_mod_his(1, balt, n);

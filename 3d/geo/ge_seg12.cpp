@@ -12,6 +12,7 @@
 #include "bd_glo.h"
 #include "bd_his.h"
 #include "bdd.h"
+#include "ge_cmd.h"
 #include "ge_int.h"
 #include "ge_interim_39a.h"
 #include "ge_pts.h"
@@ -22,27 +23,6 @@ namespace {
 constexpr int NOFO_EXEC_DROITE = 210, NOFO_EXEC_BISSECT = 214;
 
 bool bissectrice(int typdef) { return typdef == 1283 || typdef == 1284 || typdef == 1290; }
-
-void reference(TRIPLET* t, int p0, int m0, int p1, int m1, const double* pt)
-{
-    init_triplet(t);
-    if (p0 >= 0) {
-        t->p0 = p0;
-        t->m0 = m0;
-    }
-    if (p1 >= 0) {
-        t->p1 = p1;
-        t->m1 = m1;
-    }
-    for (int c = 0; c < 3; c++) t->pt[c] = pt[c];
-}
-
-// The characteristic form of a referenced element into out (9 doubles); 158 when the reference
-// no longer gives an element, out then left as it was.
-int carac(int plan, int elt, int mode, double* out)
-{
-    return carac_1elt(1, plan, elt, mode, out) > 0 ? 0 : 158;
-}
 
 // end = start + (cos a, sin a, 0).
 void unite(double* dro, double a)
@@ -112,7 +92,7 @@ int construit(LIGNE& l)
         if (l.t0.p0 < MAXELT_gen && carac_1elt(1, l.plan, l.t0.p0, l.t0.m0, E) > 0)
             for (int c = 0; c < 3; c++) dro[c] += E[c];
         std::memset(E, 0, sizeof E);
-        if ((r = carac(l.plan, l.t1.p0, l.t1.m0, E))) return r;
+        if ((r = carac_ref_geo(l.plan, l.t1.p0, l.t1.m0, E))) return r;
         unite(dro, angle_dro(E) + l.rval * deg);
         break;
     case 20:
@@ -125,7 +105,7 @@ int construit(LIGNE& l)
             unite(dro, l.rval * deg);
             break;
         }
-        if ((r = carac(l.plan, l.t1.p0, l.t1.m0, E))) return r;
+        if ((r = carac_ref_geo(l.plan, l.t1.p0, l.t1.m0, E))) return r;
         unite(dro, angle_dro(E) + l.rval * deg);
         dro[5] = dro[2];
         l.elt2[2] = dro[2];
@@ -139,14 +119,14 @@ int construit(LIGNE& l)
             unite(dro, l.rval * deg);
             break;
         }
-        if ((r = carac(l.plan, l.t1.p0, l.t1.m0, E))) return r;
+        if ((r = carac_ref_geo(l.plan, l.t1.p0, l.t1.m0, E))) return r;
         dro[2] = E[2];
         unite(dro, angle_dro(E) + l.rval * deg);
         break;
     }
     case 30:
     case 38: {
-        if ((r = carac(l.plan, l.t0.p0, l.t0.m0, dro))) return r;
+        if ((r = carac_ref_geo(l.plan, l.t0.p0, l.t0.m0, dro))) return r;
         const double L = std::hypot(dro[3] - dro[0], dro[4] - dro[1]);
         if (L <= tolC) return 100;
         const double d = l.variante == 38 ? l.rval / 2 : l.rval;
@@ -162,8 +142,8 @@ int construit(LIGNE& l)
         break;
     }
     case 32: {
-        if ((r = carac(l.plan, l.t0.p0, l.t0.m0, E))) return r;
-        if ((r = carac(l.plan, l.t1.p0, l.t1.m0, C))) return r;
+        if ((r = carac_ref_geo(l.plan, l.t0.p0, l.t0.m0, E))) return r;
+        if ((r = carac_ref_geo(l.plan, l.t1.p0, l.t1.m0, C))) return r;
         const double D = std::sqrt((E[3] - E[0]) * (E[3] - E[0]) + (E[4] - E[1]) * (E[4] - E[1]) +
                                    (E[5] - E[2]) * (E[5] - E[2]));
         if (D <= tolC) return 100;
@@ -178,9 +158,9 @@ int construit(LIGNE& l)
         if (l.variante == 35) {
             int m0 = l.t1.m0, m1 = l.t1.m1;
             if ((r = point_inter2elts(1, l.plan, l.t1.p0, &m0, l.t1.p1, &m1, dro))) return r;
-            if ((r = carac(l.plan, l.t0.p0, l.t0.m0, E))) return r;
+            if ((r = carac_ref_geo(l.plan, l.t0.p0, l.t0.m0, E))) return r;
         } else {
-            if ((r = carac(l.plan, l.t0.p0, l.t0.m0, E))) return r;
+            if ((r = carac_ref_geo(l.plan, l.t0.p0, l.t0.m0, E))) return r;
             int m0 = l.t1.m0;
             if ((r = point_extrem1elt(1, l.plan, l.t1.p0, &m0, dro))) return r;
         }
@@ -192,8 +172,8 @@ int construit(LIGNE& l)
         break;
     }
     case 34: {
-        if ((r = carac(l.plan, l.t0.p0, l.t0.m0, E))) return r;
-        if ((r = carac(l.plan, l.t1.p0, l.t1.m0, C))) return r;
+        if ((r = carac_ref_geo(l.plan, l.t0.p0, l.t0.m0, E))) return r;
+        if ((r = carac_ref_geo(l.plan, l.t1.p0, l.t1.m0, C))) return r;
         tangente_cercle(dro, C, angle_dro(E), signe(l.t0.m0));
         double z = C[2];
         if (std::fabs(C[2] - C[5]) > tolC)
@@ -203,10 +183,10 @@ int construit(LIGNE& l)
     }
     case 40:
     case 43: {
-        if ((r = carac(l.plan, l.t0.p0, l.t0.m0, C))) return r;
+        if ((r = carac_ref_geo(l.plan, l.t0.p0, l.t0.m0, C))) return r;
         double a = l.rval * deg;
         if (l.variante == 43) {
-            if ((r = carac(l.plan, l.t1.p0, l.t1.m0, E))) return r;
+            if ((r = carac_ref_geo(l.plan, l.t1.p0, l.t1.m0, E))) return r;
             a = angle_dro(E) + l.rval / 180 * piC;
         } else {
             std::memcpy(l.elt2, C, sizeof C);
@@ -224,8 +204,8 @@ int construit(LIGNE& l)
         break;
     }
     case 42: {
-        if ((r = carac(l.plan, l.t0.p0, l.t0.m0, C))) return r;
-        if ((r = carac(l.plan, l.t1.p0, l.t1.m0, E))) return r;
+        if ((r = carac_ref_geo(l.plan, l.t0.p0, l.t0.m0, C))) return r;
+        if ((r = carac_ref_geo(l.plan, l.t1.p0, l.t1.m0, E))) return r;
         if (!pappac(E, C, 0)) return 100;
         std::memcpy(dro, E, 3 * sizeof(double));
         dro[3] = dro[0] - (dro[1] - C[7]);
@@ -237,7 +217,7 @@ int construit(LIGNE& l)
         int m = l.t0.m0;
         if ((r = point_extrem1elt(1, l.plan, l.t0.p0, &m, l.pt))) return r;
         std::memcpy(dro, l.pt, 3 * sizeof(double));
-        if ((r = carac(l.plan, l.t1.p0, l.t1.m0, E))) return r;
+        if ((r = carac_ref_geo(l.plan, l.t1.p0, l.t1.m0, E))) return r;
         const int type = l_type(l.t1.p0);
         double v[3] = {0, 0, 0}, q[3] = {0, 0, 0};
         if ((type >= 100 && type <= 103) || type == 63)
@@ -304,9 +284,9 @@ int ecrit_droitegeom(int ajoutbdd, int typdef, int type, int trait, int couche, 
     e_ent_his(2, 2, n);
     all_tri_his(2, n);
     TRIPLET t;
-    reference(&t, p0, m0, p1, m1, typdef == 1210 || typdef == 1213 ? trnum : pt0);
+    reference_geo(&t, p0, m0, p1, m1, typdef == 1210 || typdef == 1213 ? trnum : pt0);
     e_tri_his(0, t, n);
-    reference(&t, p2, m2, p3, m3, pt1);
+    reference_geo(&t, p2, m2, p3, m3, pt1);
     e_tri_his(1, t, n);
     all_mod_his(2, n);
     e_mod_his(1, balt, n);
