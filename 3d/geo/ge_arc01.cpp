@@ -379,19 +379,26 @@ struct DCERCLE {
     double ptsav[3] = {0, 0, 0};
 };
 
-void pousse(DCERCLE& d, int suivante)
+// The circle and arc dialogues keep the same step stack, planes and altitude bits.
+template <class D>
+void pousse(D& d, int suivante)
 {
     if (d.iq < 10) d.tq[d.iq++] = d.numques;
     d.numques = suivante;
 }
 
-void recule(DCERCLE& d)
+template <class D>
+void recule(D& d)
 {
     d.nplan_e = d.oldplan;
     if (d.iq > 0) d.numques = d.tq[--d.iq];
 }
 
-void bit(DCERCLE& d, int n, int on) { encode_modalt(n, on, &d.balt); }
+template <class D>
+void bit(D& d, int n, int on)
+{
+    encode_modalt(n, on, &d.balt);
+}
 
 // The answer of an input that is not 0: back, or the end of the dialogue. True when handled.
 bool reponse_autre(DCERCLE& d, int r)
@@ -831,19 +838,6 @@ struct DARC {
     double rayon = 0;
 };
 
-void pousse(DARC& d, int suivante)
-{
-    if (d.iq < 10) d.tq[d.iq++] = d.numques;
-    d.numques = suivante;
-}
-
-void recule(DARC& d)
-{
-    d.nplan_e = d.oldplan;
-    if (d.iq > 0) d.numques = d.tq[--d.iq];
-}
-
-void bit(DARC& d, int n, int on) { encode_modalt(n, on, &d.balt); }
 
 void oublie_depart(DARC& d)
 {
