@@ -132,13 +132,6 @@ protected:
         pick_no = 0;
         script_digit = {scripted, scripted};
     }
-    void vers(int x, int y)
-    {
-        int rx, ry;
-        Window e;
-        XTranslateCoordinates(peer_, xwindow(fen_), DefaultRootWindow(peer_), x, y, &rx, &ry, &e);
-        zvtest::fake_motion(peer_, rx, ry);
-    }
     void ferme_erreur()
     {
         if (const int l = ferme_fenetre_erreur()) {

@@ -116,15 +116,6 @@ protected:
         pick_no = 0;
         script_digit = {scripted, scripted};
     }
-    // The pointer to pixel (x, y counted down) of the graphic window.
-    void vers(int x, int y)
-    {
-        int rx, ry;
-        Window e;
-        XTranslateCoordinates(peer_, xwindow(fen_), DefaultRootWindow(peer_), x, y, &rx, &ry, &e);
-        zvtest::fake_motion(peer_, rx, ry);
-    }
-    void clique(int x, int y) { vers(x, y), clic(); }
     // User coordinates of that pixel.
     void attendu(int x, int y, double* xu, double* yu)
     {

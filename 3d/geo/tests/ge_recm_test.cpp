@@ -109,14 +109,6 @@ protected:
         pick_no = 0;
         script_digit = {scripted, scripted};
     }
-    void vers(int x, int y)
-    {
-        int rx, ry;
-        Window e;
-        XTranslateCoordinates(peer_, xwindow(fen_), DefaultRootWindow(peer_), x, y, &rx, &ry, &e);
-        zvtest::fake_motion(peer_, rx, ry);
-    }
-    void clique(int x, int y) { vers(x, y), clic(); }
     void pause() { std::this_thread::sleep_for(300ms); }
     // User coordinates of pixel (x, y counted down).
     void attendu(int x, int y, double* xu, double* yu)

@@ -118,6 +118,16 @@ protected:
     // Runs before the graphic window opens (windows opened here lie under it).
     virtual void before_window() {}
 
+    // The user's pointer to pixel (x, y counted down) of the graphic window; a click there.
+    void vers(int x, int y)
+    {
+        int rx, ry;
+        Window e;
+        XTranslateCoordinates(peer_, xwindow(fen_), DefaultRootWindow(peer_), x, y, &rx, &ry, &e);
+        zvtest::fake_motion(peer_, rx, ry);
+    }
+    void clique(int x, int y) { vers(x, y), clic(); }
+
     // An element of that type and points in plane 0, existing and stored.
     static int element(int type, std::vector<double> fca)
     {
