@@ -1,5 +1,5 @@
-// Interim bodies of the block readers, the profile-cycle head and the helix count that the point
-// and display-cache services call: blocks give nothing, no cycle is found, and an arc of a
+// Interim bodies of the block readers, and the helix count that the point
+// and display-cache services call: blocks give nothing and an arc of a
 // developed plane is counted by its own radius only.
 #include "ge_interim_36a.h"
 
@@ -12,7 +12,6 @@ int lit_point_modif(int, int, double*) { return 0; }
 int lit_points_arete(int, int, double*, double*) { return 0; }
 int lit_points_arete_grp(int, int, int, double*, double*) { return 0; }
 int trouve_aieul_bloc(int elt) { return elt; }
-int ge_cherche_pere_cycle_geo(int, int*) { return 1; }
 
 int calcul_nbpoints_helice_arc_2d(int full, const double* arc, double t, double, double, int* n)
 {

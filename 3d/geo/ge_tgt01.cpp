@@ -5,6 +5,7 @@
 
 #include "ba_cal.h"
 #include "bdd.h"
+#include "ge_cyc.h"
 #include "ge_interim_36a.h"
 #include "ba_interim_etat.h"
 
