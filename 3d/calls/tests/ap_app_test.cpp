@@ -51,7 +51,8 @@ constexpr bool E = true, A = false;
 // executors (210, 212, 213, 229, 238, 239, 30502, 30505, 30517, 9065), the rectangle, oblong and
 // polygon commands and executors (223, 224, 228, 267, 268, 289, 295, 296, 30530, 30531, 9071,
 // 9072), the executors of pieces, unlimited and re-passed elements (242, 243, 246) and the circle
-// and arc commands and their recomputations (230 to 233, 30503, 30506, 9068, 9069).
+// and arc commands and their recomputations (230 to 233, 30503, 30506, 9068, 9069), and the
+// parallel profile and its re-execution (291, 1141).
 
 TEST_F(CallTables, EveryRowAtItsBoundaries)
 {
@@ -83,7 +84,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 275, nullptr, E}, {GEO, 276, nullptr, A}, {GEO, 286, nullptr, A},
         {GEO, 287, "hachure_geom_new", E}, {GEO, 288, "exec_hachure_geom_new", A},
         {GEO, 290, "stretchinggeom_dynamique", E},
-        {GEO, 291, "cree_cnt_geo", E}, {GEO, 292, nullptr, E},
+        {GEO, 292, nullptr, E},
         {GEO, 293, "deplace_prof_sur_prof", E}, {GEO, 294, nullptr, E},
         {GEO, 297, "exec_arc2centregeom", A}, {GEO, 298, "arc2centregeom", E},
         {GEO, 299, nullptr, E}, {GEO, 300, nullptr, A},
@@ -126,7 +127,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 751, "escalier_geom_new", E}, {GEO, 752, "exec_escalier_geom_new", A},
         {GEO, 753, "escalier_geom_new", E}, {GEO, 754, nullptr, A}, {GEO, 760, nullptr, A},
         {GEO, 799, nullptr, A}, {GEO, 800, nullptr, A},
-        {GEO, 1140, nullptr, A}, {GEO, 1141, "exec_cnt_geo", A}, {GEO, 1142, nullptr, A},
+        {GEO, 1140, nullptr, A}, {GEO, 1142, nullptr, A},
         {GEO, 1224, nullptr, A}, {GEO, 1225, "exec_deplace_prof_sur_prof", A},
         {GEO, 1226, "ge_exec_engrenage", A}, {GEO, 1227, "ge_exec_cannelure", A},
         {GEO, 1228, nullptr, A},
