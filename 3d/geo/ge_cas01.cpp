@@ -65,8 +65,65 @@ struct PASSE {
     std::vector<int> coupes;  // elements the run deleted
 };
 
+bool participe(int n)
+{
+    if (!valid_elt(n) || !l_manip(n)) return false;
+    const int t = l_type(n);
+    return t == 2 || t == 3 || t == 5;
+}
+
+// The selected elements as the table holds them, with their plane boxes, so that the pair loops
+// read the table once per element. Only appending and deleting change an element during a pass,
+// and both go through here.
+struct SELECTION {
+    struct ENTREE {
+        bool pris = false;
+        ELEMENT e{};
+        double b[4] = {0, 0, 0, 0};  // xmin, ymin, xmax, ymax; a line has none
+    };
+    std::vector<ENTREE> v;
+
+    void lit(int n)
+    {
+        if (int(v.size()) <= n) v.resize(size_t(n) + 1);
+        ENTREE& q = v[size_t(n)];
+        q.pris = participe(n);
+        if (!q.pris) return;
+        l_element(n, &q.e);
+        const double* f = q.e.tabfca;
+        if (q.e.itype == 3) {
+            // The whole circle: every point of the arc lies in its box.
+            const double r = dist_2pts_2d(f, f + 6);
+            q.b[0] = f[6] - r, q.b[1] = f[7] - r, q.b[2] = f[6] + r, q.b[3] = f[7] + r;
+        } else {
+            q.b[0] = fmin(f[0], f[3]), q.b[1] = fmin(f[1], f[4]);
+            q.b[2] = fmax(f[0], f[3]), q.b[3] = fmax(f[1], f[4]);
+        }
+    }
+    explicit SELECTION(int dernier)
+    {
+        for (int n = 0; n <= dernier; n++) lit(n);
+    }
+    int taille() const { return int(v.size()); }
+    void retire(int n)
+    {
+        sup_bdd_elt(n);
+        v[size_t(n)].pris = false;
+    }
+    // False only when two elements of one plane cannot meet: boxes apart by more than the
+    // tolerances of the intersections.
+    bool peuvent_se_toucher(int i, int j) const
+    {
+        const ENTREE& a = v[size_t(i)];
+        const ENTREE& b = v[size_t(j)];
+        if (a.e.plan != b.e.plan || a.e.itype == 5 || b.e.itype == 5) return true;
+        const double m = 10 * tolC;
+        return !(b.b[0] > a.b[2] + m || a.b[0] > b.b[2] + m || b.b[1] > a.b[3] + m || a.b[1] > b.b[3] + m);
+    }
+};
+
 // Appends two pieces of a cut element; false when the table has no room (nothing left behind).
-bool ajoute_morceaux(ELEMENT* a, ELEMENT* b)
+bool ajoute_morceaux(SELECTION& s, ELEMENT* a, ELEMENT* b)
 {
     const int na = aj_bdd_elt();
     if (na <= 0) return false;
@@ -79,6 +136,8 @@ bool ajoute_morceaux(ELEMENT* a, ELEMENT* b)
     e_manip(na);
     e_element(nb, b);
     e_manip(nb);
+    s.lit(na);
+    s.lit(nb);
     return true;
 }
 
@@ -88,15 +147,9 @@ void reprend_passe(const PASSE& p)
     for (int n : p.coupes) recup_bdd_elt(n);
 }
 
-bool participe(int n)
-{
-    if (!valid_elt(n) || !l_manip(n)) return false;
-    const int t = l_type(n);
-    return t == 2 || t == 3 || t == 5;
-}
-
 // Tries to cut i and j at P; 1 when i was cut, in *j_coupe whether j was; -1 when full.
-int coupe_en(int i, int j, ELEMENT& e1, ELEMENT& e2, const double* P, PASSE& p, bool* j_coupe)
+int coupe_en(SELECTION& s, int i, int j, const ELEMENT& e1, const ELEMENT& e2, const double* P, PASSE& p,
+             bool* j_coupe)
 {
     ELEMENT A = e1, B = e1, C = e2, D = e2;
     memcpy(A.tabfca, P, 3 * sizeof(double));
@@ -110,15 +163,15 @@ int coupe_en(int i, int j, ELEMENT& e1, ELEMENT& e2, const double* P, PASSE& p, 
     }
     int i_coupe = 0;
     if (limite(e1.itype) && longueur_3d(A.itype, A.tabfca) > tolC && longueur_3d(B.itype, B.tabfca) > tolC) {
-        if (!ajoute_morceaux(&A, &B)) return -1;
-        sup_bdd_elt(i);
+        if (!ajoute_morceaux(s, &A, &B)) return -1;
+        s.retire(i);
         p.coupes.push_back(i);
         i_coupe = 1;
     }
     *j_coupe = false;
     if (limite(e2.itype) && longueur_3d(C.itype, C.tabfca) > tolC && longueur_3d(D.itype, D.tabfca) > tolC) {
-        if (!ajoute_morceaux(&C, &D)) return -1;
-        sup_bdd_elt(j);
+        if (!ajoute_morceaux(s, &C, &D)) return -1;
+        s.retire(j);
         p.coupes.push_back(j);
         *j_coupe = true;
     }
@@ -129,27 +182,27 @@ int coupe_en(int i, int j, ELEMENT& e1, ELEMENT& e2, const double* P, PASSE& p, 
 // later by the same loop. false when the table ran full.
 bool coupe_tout(PASSE& p)
 {
-    for (int i = 0; !fin_elt(i); i++) {
-        if (!participe(i)) continue;
-        ELEMENT e1;
-        l_element(i, &e1);
+    SELECTION s(dernier_elt());
+    for (int i = 0; i < s.taille(); i++) {
+        if (!s.v[size_t(i)].pris) continue;
+        const ELEMENT e1 = s.v[size_t(i)].e;
         bool coupe = false;
-        for (int j = i + 1; !coupe && !fin_elt(j); j++) {
-            if (!participe(j)) continue;
-            ELEMENT e2;
-            l_element(j, &e2);
-            if (e1.color != e2.color || e1.couche != e2.couche) continue;
+        for (int j = i + 1; !coupe && j < s.taille(); j++) {
+            if (!s.v[size_t(j)].pris) continue;
+            ELEMENT e2 = s.v[size_t(j)].e;
+            if (e1.color != e2.color || e1.couche != e2.couche || !s.peuvent_se_toucher(i, j)) continue;
             int err = 0;
             if (validite_projection(e1.plan, e2.plan, &err)) proj_3d(3, e2.tabfca);
             double P1[3], P2[3];
             int n = 0;
-            const int r = intersec_3d(e1.itype, e2.itype, e1.tabfca, e2.tabfca, P1, P2, &n);
+            ELEMENT a = e1;
+            const int r = intersec_3d(a.itype, e2.itype, a.tabfca, e2.tabfca, P1, P2, &n);
             if ((r != 0 && r != 53 && r != 55 && r != 56) || n < 1) continue;
             bool j_coupe = false;
-            int c = coupe_en(i, j, e1, e2, P1, p, &j_coupe);
+            int c = coupe_en(s, i, j, e1, e2, P1, p, &j_coupe);
             if (c < 0) return false;
             if (c == 0 && !j_coupe && n == 2) {
-                c = coupe_en(i, j, e1, e2, P2, p, &j_coupe);
+                c = coupe_en(s, i, j, e1, e2, P2, p, &j_coupe);
                 if (c < 0) return false;
             }
             coupe = c == 1;
@@ -161,18 +214,18 @@ bool coupe_tout(PASSE& p)
 // Second pass: selected segments and arcs that duplicate an earlier one are deleted.
 void nettoie_doublons()
 {
-    for (int i = 0; !fin_elt(i); i++) {
-        if (!participe(i) || l_type(i) == 5) continue;
-        ELEMENT e1;
-        l_element(i, &e1);
-        for (int j = i + 1; !fin_elt(j) && valid_elt(i); j++) {
-            if (!participe(j) || l_type(j) != e1.itype) continue;
-            ELEMENT e2;
-            l_element(j, &e2);
-            if (e1.color != e2.color || e1.couche != e2.couche) continue;
+    SELECTION s(dernier_elt());
+    for (int i = 0; i < s.taille(); i++) {
+        if (!s.v[size_t(i)].pris || s.v[size_t(i)].e.itype == 5) continue;
+        ELEMENT e1 = s.v[size_t(i)].e;
+        for (int j = i + 1; j < s.taille(); j++) {
+            if (!s.v[size_t(j)].pris) continue;
+            ELEMENT e2 = s.v[size_t(j)].e;
+            if (e2.itype != e1.itype || e1.color != e2.color || e1.couche != e2.couche || !s.peuvent_se_toucher(i, j))
+                continue;
             int err = 0;
             if (validite_projection(e1.plan, e2.plan, &err)) proj_3d(3, e2.tabfca);
-            if (supperpose_element(&e1, &e2) == 0) sup_bdd_elt(j);
+            if (supperpose_element(&e1, &e2) == 0) s.retire(j);
         }
     }
 }
