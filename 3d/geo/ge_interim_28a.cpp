@@ -5,9 +5,6 @@
 
 // Reached by the call tables: not handled yet; each notes its call in the journal and gives 0.
 
-// Selection and history.
-int casse_segments_arcs(int, int) { return interim_commande("casse_segments_arcs"); }
-
 // Points, lines, polygons and trims.
 int bissectgeom(int, int) { return interim_commande("bissectgeom"); }
 int bissectmodif(int, int) { return interim_commande("bissectmodif"); }

@@ -1,17 +1,5 @@
-// Interim history and machining-plane services until their families are written; listed in
-// doc/interim.md.
-#include "ba_interim_etat.h"
+// Interim machining-plane services until their family is written; listed in doc/interim.md.
 #include "agc_svc.h"
-#include "bd_his.h"
-
-// No history is made from the geometry yet: the element gets an empty history.
-// A test's script, when one is set, answers in its place.
-int cree_historique_fictif(int n)
-{
-    if (script_interim_etat)
-        return appel_interim_etat("cree_historique_fictif", n, 0, 0);
-    return cre_his(n) ? 0 : 8;
-}
 
 namespace {
 

@@ -234,21 +234,18 @@ TEST_F(Memo, ElementIntoTheStateAndBack)
         EXPECT_EQ(std::memcmp(&apres, &avant[size_t(i)], sizeof apres), 0) << i;
     }
 
-    // Without a history and without coordinates: one is asked for; the altitude stays.
+    // Without a history and without coordinates: none can be built; the altitude stays.
     const int sans = element(5);
-    appels.clear();
     rstate[2] = 4.25;
     EXPECT_EQ(affecte_state_generales(sans), 0);
     EXPECT_EQ(rstate[2], 4.25);
-    EXPECT_EQ(appels.back(), "cree_historique_fictif(" + std::to_string(sans) + ",0)");
+    EXPECT_FALSE(tes_his(sans));
     EXPECT_EQ(reinjecte_state_generales_elt(sans), 0);
-    // A history built from the geometry gives its code.
-    reponse = [](const char* nom, int a, int, int d) {
-        if (!strcmp(nom, "cree_historique_fictif") && cre_his(a) && all_ent_his(1, a)) e_ent_his(0, 5205, a);
-        return d;
-    };
-    EXPECT_EQ(reinjecte_state_generales_elt(sans), 5205);
-    EXPECT_EQ(affecte_state_generales(sans), 5205);
+    // A history built from the geometry gives its code: the unlimited line's.
+    const double ligne[6] = {0, 0, 0, 1, 1, 0};
+    e_tabfca(3, 2, ligne, sans);
+    EXPECT_EQ(reinjecte_state_generales_elt(sans), 1200);
+    EXPECT_EQ(affecte_state_generales(sans), 1200);
 }
 
 TEST_F(Memo, WindowSettingsIntoTheState)

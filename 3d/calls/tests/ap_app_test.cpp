@@ -51,8 +51,8 @@ constexpr bool E = true, A = false;
 // executors (210, 212, 213, 229, 238, 239, 30502, 30505, 30517, 9065), the rectangle, oblong and
 // polygon commands and executors (223, 224, 228, 267, 268, 289, 295, 296, 30530, 30531, 9071,
 // 9072), the executors of pieces, unlimited and re-passed elements (242, 243, 246) and the circle
-// and arc commands and their recomputations (230 to 233, 30503, 30506, 9068, 9069), and the
-// parallel profile and its re-execution (291, 1141).
+// and arc commands and their recomputations (230 to 233, 30503, 30506, 9068, 9069), the parallel
+// profile and its re-execution (291, 1141), and the cut at intersections (30508).
 
 TEST_F(CallTables, EveryRowAtItsBoundaries)
 {
@@ -136,7 +136,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 30501, "point_altitudegeom", E},
         {GEO, 30504, "arc3geom", E},
         {GEO, 30507, "arc3geom", E},
-        {GEO, 30508, "casse_segments_arcs", E}, {GEO, 30509, "suptout", E},
+        {GEO, 30509, "suptout", E},
         {GEO, 30510, "exec_raclseggeom", A},
         {GEO, 30512, "droitemultigeom", E},
         {GEO, 30514, "segmentunpointgeom", E}, {GEO, 30515, "exec_hachure_polygone", A},

@@ -37,8 +37,9 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         // for a pick and the keypad: the base library's tests drive them, as they drive the plot
         // command (78), which waits for the user. The re-execution commands (9200 to 9203) are
         // written and wait for bounds, picks and colour keys, the rectangle and oblong commands
-        // (224, 228, 267, 268) for picks, and the parallel profile's re-execution (1141) needs
-        // a piece: the geometry library's tests drive them.
+        // (224, 228, 267, 268) for picks, the parallel profile's re-execution (1141) needs a
+        // piece and the positioned piece insertion (1099) asks for a file: the geometry
+        // library's tests drive them.
         {-100, nullptr}, {-99, nullptr}, {-1, nullptr}, {0, nullptr},
         {3, nullptr}, {17, nullptr},
         {33, nullptr}, {34, nullptr}, {35, nullptr}, {55, nullptr},
@@ -64,7 +65,7 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {1011, "qk_edit_machine"}, {1013, "qk_edit_matiere"}, {1014, nullptr},
         {1015, "appel_usinages"}, {1016, "appel_usinages"}, {1017, nullptr},
         {1037, nullptr}, {1038, nullptr}, {1092, nullptr},
-        {1099, "lecture_plan_positionnement"}, {1100, nullptr},
+        {1100, nullptr},
         {1210, "appel_usinages"}, {1225, "exec_deplace_prof_sur_prof"}, {1227, "ge_exec_cannelure"},
         {1228, nullptr}, {1999, nullptr}, {2000, "appel_usinages"}, {2299, "appel_usinages"},
         {2300, nullptr}, {2899, nullptr}, {2900, "undo_defcyc"}, {2905, "undo_defcyc"},

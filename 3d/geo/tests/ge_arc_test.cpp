@@ -806,13 +806,12 @@ TEST_F(PanelState, LoadingAndWritingBack)
     EXPECT_EQ(l_sarc(a), 0);
     EXPECT_EQ(record(a).dou, std::vector<double>{9});
 
-    // Without a record the radius still comes from the geometry and nothing is written back.
+    // Without a record the circle gets the fictitious one of its centre and radius, and the
+    // radius comes from the geometry.
     const int nu = element(6, {0, 2, 0, 0, 2, 0, 0, 0, 0});
-    const int t = affecte_state_cercle_arc(nu);
-    if (t == 0) {
-        EXPECT_EQ(rstate[44], 2);
-        EXPECT_EQ(reinjecte_state_cercle_arc(nu), 0);
-    }
+    EXPECT_EQ(affecte_state_cercle_arc(nu), 1600);
+    EXPECT_EQ(rstate[44], 2);
+    EXPECT_EQ(reinjecte_state_cercle_arc(nu), 1600);
     EXPECT_FALSE(ge_arc_recree());
 }
 
