@@ -47,9 +47,7 @@ int exec_arc3geom(int, int) { return interim_commande("exec_arc3geom"); }
 int exec_boucle_geom(int, int) { return interim_commande("exec_boucle_geom"); }
 int exec_chanfr_geom(int, int) { return interim_commande("exec_chanfr_geom"); }
 int exec_cnt_geo(int, int) { return interim_commande("exec_cnt_geo"); }
-int exec_conge_geom(int, int) { return interim_commande("exec_conge_geom"); }
 int exec_deplace_prof_sur_prof(int, int) { return interim_commande("exec_deplace_prof_sur_prof"); }
-int exec_lim_elt(int, int) { return interim_commande("exec_lim_elt"); }
 
 // Dimension, text and hatching commands.
 int apercu_font(int, int) { return interim_commande("apercu_font"); }
