@@ -38,8 +38,6 @@ int arc3modif(int, int) { return interim_commande("arc3modif"); }
 int bouclegeom(int, int) { return interim_commande("bouclegeom"); }
 int chanfreingeom(int, int) { return interim_commande("chanfreingeom"); }
 int chanfreingeom_modif(int, int) { return interim_commande("chanfreingeom_modif"); }
-int congegeom(int, int) { return interim_commande("congegeom"); }
-int congemodif(int, int) { return interim_commande("congemodif"); }
 int cree_cnt_geo(int, int) { return interim_commande("cree_cnt_geo"); }
 int deplace_prof_sur_prof(int, int) { return interim_commande("deplace_prof_sur_prof"); }
 int exec_arc2centregeom(int, int) { return interim_commande("exec_arc2centregeom"); }
