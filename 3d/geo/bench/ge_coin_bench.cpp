@@ -2,6 +2,7 @@
 // dispatcher, against the closed-form fillets of the same pairs written the same way; both runs
 // are checked against the fillets computed here in long double.
 #include "ap_app.h"
+#include "ap_cmd.h"
 #include "ba_cal.h"
 #include "ba_dra.h"
 #include "ba_sta.h"
