@@ -389,8 +389,10 @@ void forme_chaine(int plan, int e, bool inverse, bool fin, double* L)
 
 int coins_profil(DCONGE& d)
 {
-    const int first = std::abs(pre_pro(d.e1)), last = std::abs(der_pro(d.e1));
-    const bool ouvert = profil_ouvert(first, l_sinv(first), last, l_sinv(last)) != 0;
+    // A ring of links has no first element: it starts at the element picked and is closed.
+    const bool anneau = pre_pro(d.e1) < 0;
+    const int first = anneau ? d.e1 : pre_pro(d.e1), last = anneau ? l_propr(d.e1) : der_pro(d.e1);
+    const bool ouvert = !anneau && profil_ouvert(first, l_sinv(first), last, l_sinv(last)) != 0;
     sup_elts_manipes(1, 0);
     for (int e = first; e >= 0 && e < MAXELT_gen;) {
         e_manip(e);
@@ -585,7 +587,7 @@ int congemodif(int nofo, int ind)
             double e3[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
             int k1 = 1, k2 = 1, k3 = 1;
             double ray = 0;
-            if (!calcul_mod2ray(17, plan, plan, e1, B, e3, e3, &k1, &k2, &k3, &ray)) {
+            if (!calcul_mod2ray(17, plan, plan, e1, B, e3, e1, &k1, &k2, &k3, &ray)) {
                 rayon = ray;
                 accepte = true;
             }

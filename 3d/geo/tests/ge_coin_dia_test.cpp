@@ -389,12 +389,15 @@ TEST_F(CornerDialogue, ChamferDialogueTable)
          {frappe("2"), frappe("135"), clic_(), clic_()}, 1503, {2, 135, -1, 0, 1, 0},
          {2 * s2, 0, 0}, {0, 2 * s2, 0}},
     };
-    for (const auto& cs : cases) {
+    for (const auto& cs0 : cases)
+    for (bool retours : {false, true}) {
+        CasChanf cs = cs0;
         const int a = segment(50, 0, 0, 0, 0, 0), b = segment(0, 0, 0, 0, 40, 0);
         istate[231] = cs.mode;
-        script_picks(cs.picks(a, b));
+        const auto p = cs.picks(a, b);
+        script_picks(retours ? doubles(p, cs.gestes) : p);
         const int F = dernier_elt() + 1;
-        const int r = dialogue([] { return chanfreingeom(218, 0); }, cs.gestes);
+        const int r = dialogue([] { return chanfreingeom(218, 0); }, retours ? avec_retours(cs.gestes) : cs.gestes);
         EXPECT_EQ(r, 219) << cs.quoi;
         ASSERT_EQ(dernier_elt(), F + 2) << cs.quoi;
         const auto h = record(F);
@@ -504,6 +507,89 @@ TEST_F(CornerDialogue, FilletBetweenTwoClickedSegmentsIsDrawn)
         EXPECT_EQ(allume(60, 60 + d), 0) << d;
     }
     screenshot("fillet_two_clicks");
+}
+
+// A profile chain picked once gets a fillet at every corner: n on a closed square, n - 1 on an
+// open chain; each trimmed side keeps its middle, and the first corner records the undo 163.
+TEST_F(CornerDialogue, ProfileFilletsEveryCorner)
+{
+    for (bool ferme : {true, false}) {
+        const double c[5][2] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 0}};
+        const int n = ferme ? 4 : 3;
+        std::vector<int> s;
+        for (int i = 0; i < n; i++) s.push_back(segment(c[i][0], c[i][1], 0, c[i + 1][0], c[i + 1][1], 0));
+        for (int i = 0; i < n; i++)
+            e_prof(s[i], i ? s[i - 1] : MAXELT_gen, i + 1 < n ? s[i + 1] : MAXELT_gen);
+        const int first = dernier_elt() + 1;
+        nofo_dmoins = 0;
+        script_picks({un(s[1], 40, 20)});
+        EXPECT_EQ(dialogue([] { return congegeom(221, 0); }, {frappe("5"), clic_()}), 222);
+        int arcs = 0;
+        for (int e = first; !fin_elt(e); e++) {
+            if (!valid_elt(e) || !l_exis(e)) continue;
+            const auto f = coords(e);
+            if (l_type(e) == 3) {
+                arcs++;
+                EXPECT_NEAR(std::hypot(f[0] - f[6], f[1] - f[7]), 5, 1e-9);
+                EXPECT_EQ(record(e).ent[0], 3183);
+            }
+        }
+        EXPECT_EQ(arcs, n - (ferme ? 0 : 1)) << (ferme ? "closed" : "open");
+        for (int i = 0; i < n; i++) EXPECT_EQ(valid_elt(s[i]), 0) << i;
+        // The live sides: each a side of the square shortened by the fillets at its corners.
+        int cotes = 0;
+        for (int e = first; !fin_elt(e); e++) {
+            if (!valid_elt(e) || l_type(e) != 2) continue;
+            const auto f = coords(e);
+            const double l = std::hypot(f[3] - f[0], f[4] - f[1]);
+            EXPECT_TRUE(std::fabs(l - 30) < 1e-9 || (!ferme && std::fabs(l - 35) < 1e-9)) << l;
+            cotes++;
+        }
+        EXPECT_EQ(cotes, n);
+        EXPECT_EQ(nofo_dmoins, 163);
+        EXPECT_EQ(noel_dmoins, first);
+    }
+}
+
+// The modification of a fillet: a typed radius rewrites only the radius; a free point gives
+// its distance to the second element's line.
+TEST_F(CornerDialogue, ModificationRewritesTheRadius)
+{
+    const int a = segment(50, 0, 0, 0, 0, 0), b = segment(0, 0, 0, 0, 40, 0);
+    script_picks({coin(a, b, 0, 0)});
+    EXPECT_EQ(dialogue([] { return congegeom(221, 0); }, {frappe("4"), clic_()}), 222);
+    const int F = noel_dmoins;
+    const auto avant = record(F);
+    EXPECT_EQ(dialogue([&] { return congemodif(9082, F); }, {frappe("7")}), 9082);
+    auto h = record(F);
+    EXPECT_EQ(h.dou[0], 7);
+    EXPECT_EQ(h.ent, avant.ent);
+    EXPECT_EQ(std::abs(h.tri[0].p0), a);
+    EXPECT_EQ(std::abs(h.tri[0].p1), b);
+    EXPECT_EQ(valid_elt(a), 0);
+    script_picks({libre(9, 30)});
+    EXPECT_EQ(dialogue([&] { return congemodif(9082, F); }, {clic_()}), 9082);
+    EXPECT_NEAR(record(F).dou[0], 9, 1e-9);
+    EXPECT_EQ(valid_elt(b), 0);
+}
+
+// The panel hooks: the panel radius switched on restarts the command unless a modification
+// runs; a negative panel radius is not taken.
+TEST_F(CornerDialogue, PanelHooks)
+{
+    int inter = 0;
+    rstate[69] = 2;
+    EXPECT_EQ(maj_state_conge(3, 69, 0, -1, nullptr, 0, &inter), 1);
+    EXPECT_EQ(rstate[69], 2);
+    EXPECT_EQ(maj_state_conge(3, 69, 0, 6, nullptr, 0, &inter), 1);
+    EXPECT_EQ(rstate[69], 6);
+    EXPECT_EQ(maj_state_conge(1, 126, 1, 0, nullptr, 0, &inter), 1);
+    EXPECT_EQ(bstate[126], 1);
+    EXPECT_EQ(maj_state_conge(1, 127, 1, 0, nullptr, 0, &inter), 0);
+    bstate[126] = 0;
+    EXPECT_EQ(maj_state_chanfrein(1, 450, 1, 0, nullptr, 0, &inter), 1);
+    EXPECT_EQ(bstate[450], 1);
+    bstate[450] = 0;
 }
 
 }  // namespace
