@@ -6,7 +6,10 @@
 
 #include <random>
 
+#include "ap_app.h"
 #include "ap_cmd.h"
+#include "ba_svc.h"
+#include "bd_cpy.h"
 #include "ba_dmo.h"
 #include "bd_olg.h"
 #include "ge_cmd.h"
@@ -442,6 +445,140 @@ TEST_F(Corner, FailuresLeaveTheDrawingAsItWas)
     const int K = corner(3183, c, MAXELT_gen - 1, 1, 0, 1, 1, 0, 0);
     EXPECT_EQ(exec_conge_geom(220, K), 158);
     EXPECT_EQ(l_exis(K), 0);
+}
+
+// Seeded random corners of two segments chamfered in each mode from their records: the chamfer
+// ends against the test's own construction (distances along the elements, the turned line of
+// mode 1 and the offset line of mode 3 cut with the elements' lines), the segments trimmed to
+// them; after a source moves, the chamfer and both limited elements follow.
+TEST_F(Corner, RandomChamfers)
+{
+    std::mt19937 gen(9051);
+    std::uniform_real_distribution<double> u(-40, 40), ang(0.5, 2.6), d(1, 5), b(10, 80);
+    int faits = 0;
+    for (int i = 0; i < 45; i++) {
+        const int mode = 1 + i % 3;
+        const double P[2] = {u(gen), u(gen)}, a1 = u(gen), a2 = a1 + ang(gen);
+        auto make = [&](double a) {
+            return V{P[0] + 60 * std::cos(a), P[1] + 60 * std::sin(a), 0, P[0], P[1], 0};
+        };
+        V A = make(a1), B = make(a2);
+        std::swap_ranges(B.begin(), B.begin() + 3, B.begin() + 3);  // b leaves the corner
+        const int e1 = element(2, A), e2 = element(2, B);
+        const double d1 = d(gen), v2 = mode == 2 ? d(gen) : b(gen);
+        // The expected ends: along a back from the corner, then as the mode says.
+        const double u1[2] = {std::cos(a1), std::sin(a1)}, u2[2] = {std::cos(a2), std::sin(a2)};
+        double S[2], E[2];
+        int s1 = -1, s2 = 1, typdef = 0;
+        auto cut = [&](const double* O, double c, double sn, const double* dir, double* out) {
+            // O + t (c, sn) = P + k dir
+            const double det = c * (-dir[1]) - sn * (-dir[0]);
+            const double t = ((P[0] - O[0]) * (-dir[1]) - (P[1] - O[1]) * (-dir[0])) / det;
+            out[0] = O[0] + t * c, out[1] = O[1] + t * sn;
+        };
+        if (mode == 1) {
+            typdef = 1483;
+            // From S the chamfer heads for the corner turned by the angle toward b's side.
+            s1 = -1;
+            S[0] = P[0] + d1 * u1[0], S[1] = P[1] + d1 * u1[1];
+            s2 = -u1[0] * (B[4] - P[1]) + u1[1] * (B[3] - P[0]) >= 0 ? 1 : -1;
+            const double tt = std::atan2(-u1[1], -u1[0]) + s2 * v2 * M_PI / 180;
+            cut(S, std::cos(tt), std::sin(tt), u2, E);
+        } else if (mode == 2) {
+            typdef = 1493;
+            s1 = -1, s2 = 1;
+            S[0] = P[0] + d1 * u1[0], S[1] = P[1] + d1 * u1[1];
+            E[0] = P[0] + v2 * u2[0], E[1] = P[1] + v2 * u2[1];
+        } else {
+            typdef = 1503;
+            const double a = v2 * M_PI / 180, c = std::cos(a), sn = std::sin(a);
+            s1 = i % 2 ? 1 : -1;
+            const double O[2] = {P[0] - s1 * d1 * sn, P[1] + s1 * d1 * c};
+            cut(O, c, sn, u1, S);
+            cut(O, c, sn, u2, E);
+        }
+        // Ends that fall outside the segments would lengthen them: kept to plain cases.
+        auto on = [&](const double* X, const double* dir) {
+            const double k = (X[0] - P[0]) * dir[0] + (X[1] - P[1]) * dir[1];
+            return k > 0.5 && k < 55;
+        };
+        if (!on(S, u1) || !on(E, u2)) continue;
+        const int F = corner(typdef, e1, e2, d1, v2, s1, s2, 1, 0);
+        ASSERT_EQ(exec_chanfr_geom(217, F), 0) << i;
+        const auto c = coords(F);
+        ASSERT_GE(c.size(), 6u);
+        EXPECT_NEAR(c[0], S[0], 1e-7) << i << " mode " << mode;
+        EXPECT_NEAR(c[1], S[1], 1e-7) << i << " mode " << mode;
+        EXPECT_NEAR(c[3], E[0], 1e-7) << i << " mode " << mode;
+        EXPECT_NEAR(c[4], E[1], 1e-7) << i << " mode " << mode;
+        ASSERT_EQ(limite_coin(217, fen_, F, 0, e1, e2, 1, 0), 0) << i;
+        EXPECT_NEAR(coords(F + 1)[3], S[0], 1e-7);
+        EXPECT_NEAR(coords(F + 2)[1], E[1], 1e-7);
+        // Element 2 turns about the corner; mode 2 puts the end at the same distance on it.
+        if (mode == 2) {
+            const double b2 = a2 + 0.2, w2[2] = {std::cos(b2), std::sin(b2)};
+            const V B2 = {P[0], P[1], 0, P[0] + 60 * w2[0], P[1] + 60 * w2[1], 0};
+            e_tabfca(3, 2, B2.data(), e2);
+            ASSERT_EQ(exec_chanfr_geom(217, F), 0);
+            ASSERT_EQ(exec_lim_elt(244, F + 1), 0);
+            ASSERT_EQ(exec_lim_elt(244, F + 2), 0);
+            EXPECT_NEAR(coords(F)[3], P[0] + v2 * w2[0], 1e-7);
+            EXPECT_NEAR(coords(F)[4], P[1] + v2 * w2[1], 1e-7);
+            EXPECT_NEAR(coords(F + 2)[0], P[0] + v2 * w2[0], 1e-7);
+        }
+        faits++;
+    }
+    EXPECT_GT(faits, 20);
+}
+
+// A fillet and a chamfer with their limited elements saved in the piece file and read back
+// into an emptied piece: the same records; recomputed there, the same geometry.
+TEST_F(Corner, SavedReadBackAndReexecuted)
+{
+    const int a = segment(50, 0, 0, 0, 0, 0), b = segment(0, 0, 0, 0, 40, 0);
+    const int F = corner(3183, a, b, 4, 0, -1, -1, 1, 0);
+    ASSERT_EQ(exec_conge_geom(220, F), 0);
+    ASSERT_EQ(limite_coin(220, fen_, F, 0, a, b, 1, 0), 0);
+    const int c = segment(100, 0, 0, 60, 0, 0), d = segment(60, 0, 0, 60, 40, 0);
+    const int G = corner(1493, c, d, 3, 5, -1, 1, 1, 0);
+    ASSERT_EQ(exec_chanfr_geom(217, G), 0);
+    ASSERT_EQ(limite_coin(217, fen_, G, 0, c, d, 1, 0), 0);
+    struct Elt {
+        int n, type, exis;
+        std::vector<double> fca;
+        std::vector<int> ent, mod;
+        std::vector<double> dou;
+    };
+    auto releve = [&] {
+        std::vector<Elt> v;
+        for (int n = a; !fin_elt(n); n++) {
+            const auto h = record(n);
+            v.push_back({n, l_type(n), l_exis(n) ? 1 : 0, coords(n), h.ent, h.mod, h.dou});
+        }
+        return v;
+    };
+    const auto avant = releve();
+    state();
+    for (int n = dernier_elt(); n >= a; n--) sup_bdd_elt(n);
+    compact_elt();
+    ASSERT_EQ(dernier_elt(), a - 1);
+    GLOBALE e{};
+    int version = 0;
+    ASSERT_EQ(lire_bdd_bin(1, snap_.path().c_str(), "state.bin", 0, &version, &e), 0);
+    desalloue_stucture_globale(&e);
+    ASSERT_EQ(dernier_elt(), avant.back().n);
+    for (int n : {F, F + 1, F + 2, G, G + 1, G + 2})
+        ASSERT_EQ(exec_fonction(record(n).ent[1], n), 0) << n;
+    const auto apres = releve();
+    ASSERT_EQ(apres.size(), avant.size());
+    for (size_t i = 0; i < avant.size(); i++) {
+        EXPECT_EQ(apres[i].type, avant[i].type) << avant[i].n;
+        EXPECT_EQ(apres[i].ent, avant[i].ent) << avant[i].n;
+        EXPECT_EQ(apres[i].mod, avant[i].mod) << avant[i].n;
+        EXPECT_EQ(apres[i].dou, avant[i].dou) << avant[i].n;
+        ASSERT_EQ(apres[i].fca.size(), avant[i].fca.size()) << avant[i].n;
+        for (size_t k = 0; k < avant[i].fca.size(); k++) EXPECT_NEAR(apres[i].fca[k], avant[i].fca[k], 1e-12);
+    }
 }
 
 }  // namespace
