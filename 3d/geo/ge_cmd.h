@@ -41,3 +41,11 @@ GE_INTERNE void reference_geo(TRIPLET* t, int p0, int m0, int p1, int m1, const 
 // The characteristic form of a referenced element into out (9 doubles); 158 when the reference
 // no longer gives an element, out then left as it was.
 GE_INTERNE int carac_ref_geo(int plan, int elt, int mode, double* out);
+
+// Trims the elements of corner F (a fillet or chamfer already computed) as its variant says:
+// the limited elements F + 1 and F + 2 written and computed, the replaced elements' drawings
+// erased. On failure the replaced elements are restored and drawn and F with every element
+// after it deleted. idx1, idx2: the replaced-extremity indexes. 0 or the error.
+GE_INTERNE int limite_coin(int nofo, int fen, int F, int plan, int e1, int e2, int idx1, int idx2);
+// A replaced element taken back into the database and drawn again.
+GE_INTERNE void restaure_coin(int fen, int e);

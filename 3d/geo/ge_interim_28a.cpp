@@ -33,18 +33,11 @@ int arc2centremodif(int, int) { return interim_commande("arc2centremodif"); }
 int arc3geom(int, int) { return interim_commande("arc3geom"); }
 int arc3modif(int, int) { return interim_commande("arc3modif"); }
 int bouclegeom(int, int) { return interim_commande("bouclegeom"); }
-int chanfreingeom(int, int) { return interim_commande("chanfreingeom"); }
-int chanfreingeom_modif(int, int) { return interim_commande("chanfreingeom_modif"); }
-int congegeom(int, int) { return interim_commande("congegeom"); }
-int congemodif(int, int) { return interim_commande("congemodif"); }
 int deplace_prof_sur_prof(int, int) { return interim_commande("deplace_prof_sur_prof"); }
 int exec_arc2centregeom(int, int) { return interim_commande("exec_arc2centregeom"); }
 int exec_arc3geom(int, int) { return interim_commande("exec_arc3geom"); }
 int exec_boucle_geom(int, int) { return interim_commande("exec_boucle_geom"); }
-int exec_chanfr_geom(int, int) { return interim_commande("exec_chanfr_geom"); }
-int exec_conge_geom(int, int) { return interim_commande("exec_conge_geom"); }
 int exec_deplace_prof_sur_prof(int, int) { return interim_commande("exec_deplace_prof_sur_prof"); }
-int exec_lim_elt(int, int) { return interim_commande("exec_lim_elt"); }
 
 // Dimension, text and hatching commands.
 int apercu_font(int, int) { return interim_commande("apercu_font"); }
