@@ -12,7 +12,4 @@ int recherche_cote(int fen, int proj, int mask, int triext, double* pt, double d
 int recherche_bloc(int proj, int mask, int triext, double* pt, double dmini, int* extre, int elt);
 int recherche_bloc_grp(int proj, int mask, int triext, double* pt, double dmini, int* extre, int member,
                        int group);
-// 1 when pt lies inside or on the closed contour of n points (last = first) with box frame
-// (x min, y min, z min, x max, y max, z max).
-int PtInOnRgn(double* pt, double* pts, int n, double* frame);
 int trace_texte_glb(double* box, char* text);

@@ -12,7 +12,6 @@ int plbloc_grp(int mode, int membre, int elt, int fen, int couleur);
 // Element drawers (zvgeo).
 int plrevolution(int zero, int mode, double* cadre, int elt, int fen);
 int plhelice(int zero, int mode, double* cadre, int elt, int fen);
-int dessin_hachure(int fen, int elt);
 int trace_texte(int mode, double* cadre, int elt, int fen);
 int trace_texte_bloc(int mode, double* cadre, int elt, int fen, int zero);
 int trace_cote(int mode, double* cadre, int elt, int fen);

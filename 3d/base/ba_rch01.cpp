@@ -7,6 +7,7 @@
 #include "ba_sta.h"
 #include "bdd.h"
 #include "ge_interim_33.h"
+#include "ge_rgn.h"
 #include "zvgfx.h"
 
 #include <cmath>

@@ -13,6 +13,7 @@
 #include "ge_interim_29a.h"
 #include "ge_pro.h"
 #include "ge_tgt.h"
+#include "ge_hac.h"
 #include "ge_interim_36b.h"
 #include "ge_rch.h"
 #include "gr_uti.h"
