@@ -2,17 +2,6 @@
 // nothing).
 #include "ge_interim_36b.h"
 
-int lit_adr_liste_points_matiere_bloc(int* nb, double** pts, int)
-{
-    *nb = 0;
-    *pts = nullptr;
-    return 0;
-}
-
-int plbloc_uni(int, int, int, int) { return 0; }
-int plbloc_grp(int, int, int, int, int) { return 0; }
-int plrevolution(int, int, double*, int, int) { return 0; }
-int plhelice(int, int, double*, int, int) { return 0; }
 int dessin_hachure(int, int) { return 0; }
 int trace_texte(int, double*, int, int) { return 0; }
 int trace_texte_bloc(int, double*, int, int, int) { return 0; }
