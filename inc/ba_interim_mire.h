@@ -10,7 +10,7 @@
 #include "ge_rch.h"
 #include "ge_tra.h"
 int pl4iso_carreau(int window, int element);
-int traceface_bloc(int window, int faces, int mode, int element, int a, int b, int c);
+#include "ge_blo.h"
 int decode_modificateur_bloc(int modifier, int* a, int* b, int* c);
 int a6_decode_modificateur(int modifier, int* a, int* b);
 

@@ -8,8 +8,6 @@ int lit_point_modif(int n, int modif, double* pt);
 int lit_points_arete(int n, int edge, double* start, double* end);
 int lit_points_arete_grp(int member, int group, int edge, double* start, double* end);
 int trouve_aieul_bloc(int elt);
-// Helix planes (zvgeo): the point count of an arc of a developed plane; 0.
-int calcul_nbpoints_helice_arc_2d(int full, const double* arc, double t, double k1, double k2, int* n);
 // Solid objects (zvacis).
 int a6_lit_fca(int n, int modif, int* type, double* pts);
 int a6_lit_modf(int elt, int mod, double* pt, double* work);        // 0 when read

@@ -5,13 +5,7 @@
 #include "ge_interim_36a.h"
 #include "ge_tgt.h"
 
-// Blocks (zvgeo).
-int lit_adr_liste_points_matiere_bloc(int* nb, double** pts, int n);
-int plbloc_uni(int mode, int elt, int fen, int couleur);
-int plbloc_grp(int mode, int membre, int elt, int fen, int couleur);
 // Element drawers (zvgeo).
-int plrevolution(int zero, int mode, double* cadre, int elt, int fen);
-int plhelice(int zero, int mode, double* cadre, int elt, int fen);
 int trace_texte(int mode, double* cadre, int elt, int fen);
 int trace_texte_bloc(int mode, double* cadre, int elt, int fen, int zero);
 int trace_cote(int mode, double* cadre, int elt, int fen);

@@ -7,6 +7,7 @@
 #include "ba_sta.h"
 #include "bdd.h"
 #include "ge_interim_29a.h"
+#include "ge_hel.h"
 #include "ge_interim_33.h"
 #include "io_fer.h"
 #include "zvgfx.h"

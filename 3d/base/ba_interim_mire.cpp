@@ -26,7 +26,6 @@ void copie(double* d, const double* s)
 }  // namespace
 
 int pl4iso_carreau(int, int) { return 0; }
-int traceface_bloc(int, int, int, int, int, int, int) { return 0; }
 
 int decode_modificateur_bloc(int modifier, int* a, int* b, int* c)
 {

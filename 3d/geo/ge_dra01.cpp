@@ -4,6 +4,7 @@
 #include "ba_dra.h"
 #include "ba_sta.h"
 #include "bdd.h"
+#include "ge_hel.h"
 #include "ge_interim_36a.h"
 #include "ge_tgt.h"
 

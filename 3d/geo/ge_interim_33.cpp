@@ -17,12 +17,6 @@
 #include <cmath>
 #include <cstring>
 
-int cal_max_min_elt_helice(int type, double* pts, double, double, double* xmin, double* ymin, double* zmin,
-                           double* xmax, double* ymax, double* zmax)
-{
-    return cal_max_min_3d(type, pts, xmin, ymin, zmin, xmax, ymax, zmax);
-}
-
 int recherche_cote(int, int, int, int, double*, double, int*, int) { return 0; }
 int recherche_bloc(int, int, int, double*, double, int*, int) { return 0; }
 int recherche_bloc_grp(int, int, int, double*, double, int*, int, int) { return 0; }

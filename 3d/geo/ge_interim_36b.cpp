@@ -1,18 +1,7 @@
-// Interim bodies of the block readers and the element drawers not written yet (they draw
+// Interim bodies of the element drawers not written yet (they draw
 // nothing).
 #include "ge_interim_36b.h"
 
-int lit_adr_liste_points_matiere_bloc(int* nb, double** pts, int)
-{
-    *nb = 0;
-    *pts = nullptr;
-    return 0;
-}
-
-int plbloc_uni(int, int, int, int) { return 0; }
-int plbloc_grp(int, int, int, int, int) { return 0; }
-int plrevolution(int, int, double*, int, int) { return 0; }
-int plhelice(int, int, double*, int, int) { return 0; }
 int trace_texte(int, double*, int, int) { return 0; }
 int trace_texte_bloc(int, double*, int, int, int) { return 0; }
 int trace_cote(int, double*, int, int) { return 0; }

@@ -11,6 +11,7 @@
 #include "bdd.h"
 #include "ge_boi.h"
 #include "ge_interim_36b.h"
+#include "ge_interim_38c.h"
 #include "gr_uti.h"
 #include "io_uti.h"
 #include "zvgfx.h"
