@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bd_glo.h"
+#include "tk_typ.h"
 
 #define GE_INTERNE __attribute__((visibility("hidden")))
 
@@ -49,3 +50,8 @@ GE_INTERNE int carac_ref_geo(int plan, int elt, int mode, double* out);
 GE_INTERNE int limite_coin(int nofo, int fen, int F, int plan, int e1, int e2, int idx1, int idx2);
 // A replaced element taken back into the database and drawn again.
 GE_INTERNE void restaure_coin(int fen, int e);
+
+// A failed re-execution of profile cycle head h: the elements the run stored (ring elements
+// other than the head) are deleted, the old ring taken apart when the run had not done it yet,
+// and the head's link set to none, so that no element is left outside the ring. li is freed.
+GE_INTERNE void ge_abandonne_cycle_geo(int h, const std::vector<int>& stockes, bool demonte, LI* li);

@@ -33,11 +33,9 @@ int arc2centremodif(int, int) { return interim_commande("arc2centremodif"); }
 int arc3geom(int, int) { return interim_commande("arc3geom"); }
 int arc3modif(int, int) { return interim_commande("arc3modif"); }
 int bouclegeom(int, int) { return interim_commande("bouclegeom"); }
-int deplace_prof_sur_prof(int, int) { return interim_commande("deplace_prof_sur_prof"); }
 int exec_arc2centregeom(int, int) { return interim_commande("exec_arc2centregeom"); }
 int exec_arc3geom(int, int) { return interim_commande("exec_arc3geom"); }
 int exec_boucle_geom(int, int) { return interim_commande("exec_boucle_geom"); }
-int exec_deplace_prof_sur_prof(int, int) { return interim_commande("exec_deplace_prof_sur_prof"); }
 
 // Dimension, text and hatching commands.
 int apercu_font(int, int) { return interim_commande("apercu_font"); }

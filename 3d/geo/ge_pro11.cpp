@@ -2,6 +2,8 @@
 // ring apart, drawing it, finding its head and forgetting its history.
 #include "ge_cyc.h"
 
+#include "ge_cmd.h"
+
 #include "ba_cal.h"
 #include "ba_dra.h"
 #include "bd_geo.h"
@@ -220,4 +222,20 @@ int ge_sup_histo_cycle_geo(int indelt)
     }
     sup_his(tete);
     return 0;
+}
+
+void ge_abandonne_cycle_geo(int h, const std::vector<int>& stockes, bool demonte, LI* li)
+{
+    for (int e : stockes) {
+        pose_lien(e, MAXELT_gen);
+        sup_bdd_elt(e);
+    }
+    Tlifree(li);
+    if (!demonte && tes_his(h)) {
+        int fs = 0;
+        ge_sup_liens_elts_geo(h, li, &fs);
+        Tlifree(li);
+    }
+    if (tes_his(h))
+        pose_lien(h, MAXELT_gen);
 }

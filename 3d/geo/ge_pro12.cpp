@@ -41,16 +41,6 @@ void supprime_cycle(int h)
     sup_bdd_elt(h);
 }
 
-// Elements this run stored into the ring from the head's link back, which the head no longer
-// reaches once its link is none: each was taken from a deleted state or added, so it goes.
-void retire_stockes(const std::vector<int>& stockes)
-{
-    for (int e : stockes) {
-        e_pnt_his(0, MAXELT_gen, e);
-        sup_bdd_elt(e);
-    }
-}
-
 }  // namespace
 
 int cree_cnt_geo(int nofo, int)
@@ -173,17 +163,9 @@ int exec_cnt_geo(int, int ind)
             debfin = 0;
         }
     }();
-    if (err != 0) {
-        retire_stockes(stockes);
-        poi_cou = MAXELT_gen;
-        // A run that failed before taking the old ring apart leaves no unlinked element either.
-        if (!demonte && tes_his(ind)) {
-            int fs = 0;
-            Tlifree(&li);
-            ge_sup_liens_elts_geo(ind, &li, &fs);
-        }
-    }
-    if (tes_his(ind))
+    if (err != 0)
+        ge_abandonne_cycle_geo(ind, stockes, demonte, &li);
+    else
         e_pnt_his(0, poi_cou, ind);
     Tlifree(&li);
     desallocation_tampon(nullptr);

@@ -52,7 +52,8 @@ constexpr bool E = true, A = false;
 // polygon commands and executors (223, 224, 228, 267, 268, 289, 295, 296, 30530, 30531, 9071,
 // 9072), the executors of pieces, unlimited and re-passed elements (242, 243, 246) and the circle
 // and arc commands and their recomputations (230 to 233, 30503, 30506, 9068, 9069), the parallel
-// profile and its re-execution (291, 1141), and the cut at intersections (30508).
+// profile and the profile-on-profile move with their re-executions (291, 293, 1141, 1225), and
+// the cut at intersections (30508).
 
 TEST_F(CallTables, EveryRowAtItsBoundaries)
 {
@@ -85,7 +86,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 287, "hachure_geom_new", E}, {GEO, 288, "exec_hachure_geom_new", A},
         {GEO, 290, "stretchinggeom_dynamique", E},
         {GEO, 292, nullptr, E},
-        {GEO, 293, "deplace_prof_sur_prof", E}, {GEO, 294, nullptr, E},
+        {GEO, 294, nullptr, E},
         {GEO, 297, "exec_arc2centregeom", A}, {GEO, 298, "arc2centregeom", E},
         {GEO, 299, nullptr, E}, {GEO, 300, nullptr, A},
         // Module 4 is measurement: items 0 to 12 only, no bracket.
@@ -128,7 +129,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 753, "escalier_geom_new", E}, {GEO, 754, nullptr, A}, {GEO, 760, nullptr, A},
         {GEO, 799, nullptr, A}, {GEO, 800, nullptr, A},
         {GEO, 1140, nullptr, A}, {GEO, 1142, nullptr, A},
-        {GEO, 1224, nullptr, A}, {GEO, 1225, "exec_deplace_prof_sur_prof", A},
+        {GEO, 1224, nullptr, A},
         {GEO, 1226, "ge_exec_engrenage", A}, {GEO, 1227, "ge_exec_cannelure", A},
         {GEO, 1228, nullptr, A},
         // Module 305: items 0, 10, 15, 30 and 31 re-execute, the others are interactive.

@@ -37,8 +37,8 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         // for a pick and the keypad: the base library's tests drive them, as they drive the plot
         // command (78), which waits for the user. The re-execution commands (9200 to 9203) are
         // written and wait for bounds, picks and colour keys, the rectangle and oblong commands
-        // (224, 228, 267, 268) for picks, the parallel profile's re-execution (1141) needs a
-        // piece and the positioned piece insertion (1099) asks for a file: the geometry
+        // (224, 228, 267, 268) for picks, the re-executions of the profile moves (1141, 1225)
+        // need a piece and the positioned piece insertion (1099) asks for a file: the geometry
         // library's tests drive them.
         {-100, nullptr}, {-99, nullptr}, {-1, nullptr}, {0, nullptr},
         {3, nullptr}, {17, nullptr},
@@ -66,7 +66,7 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {1015, "appel_usinages"}, {1016, "appel_usinages"}, {1017, nullptr},
         {1037, nullptr}, {1038, nullptr}, {1092, nullptr},
         {1100, nullptr},
-        {1210, "appel_usinages"}, {1225, "exec_deplace_prof_sur_prof"}, {1227, "ge_exec_cannelure"},
+        {1210, "appel_usinages"}, {1227, "ge_exec_cannelure"},
         {1228, nullptr}, {1999, nullptr}, {2000, "appel_usinages"}, {2299, "appel_usinages"},
         {2300, nullptr}, {2899, nullptr}, {2900, "undo_defcyc"}, {2905, "undo_defcyc"},
         {2906, "appel_usinages"}, {2910, "appel_usinages"}, {2911, "undo_crecyc"},
