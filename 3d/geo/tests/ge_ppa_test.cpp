@@ -10,7 +10,7 @@
 #include "bd_max.h"
 #include "ge_cyc.h"
 #include "ge_ppa.h"
-#include "agc.h"
+#include "ge_rex.h"
 
 #include <cmath>
 #include <random>
@@ -179,9 +179,12 @@ TEST_F(Parallel, MovedVertexReExecutedKeepsTheNumbers)
     c2[0] = v[2].x, c2[1] = v[2].y;
     e_tabfca(1, int32_t(c2.size()), c2.data(), s[2]);
 
-    // The chain as the re-execution walk rebuilds it, then the head's own function code.
-    chaine(s);
-    ASSERT_EQ(agu_exec_fonction(1141, h), 0);
+    // Window 0 searches as the program's base window does: every class shown.
+    bd[0] = bd[fen_], bf[0] = gl[0] = gi[0] = di[0] = cl[0] = ax[0] = 1, bp[0] = 0, np[0] = 0;
+    int bcar = 0, err = 0, last = -1;
+    int cri[3] = {-1, -1, -1};
+    ASSERT_EQ(reexecution_elts(h, h, 1, 0, &bcar, 0, 9002, cri, &err, &last), 0);
+    EXPECT_EQ(bcar, 1);
     EXPECT_EQ(offsets(h), avant);
     verifie(h, s, v, 5.0, true);
 }
