@@ -15,4 +15,3 @@ int recherche_bloc_grp(int proj, int mask, int triext, double* pt, double dmini,
 // 1 when pt lies inside or on the closed contour of n points (last = first) with box frame
 // (x min, y min, z min, x max, y max, z max).
 int PtInOnRgn(double* pt, double* pts, int n, double* frame);
-int trace_texte_glb(double* box, char* text);

@@ -101,5 +101,3 @@ int PtInOnRgn(double* pt, double* las, int n, double* r)
     }
     return vm + vp + hm + hp == 4 ? 1 : 0;
 }
-
-int trace_texte_glb(double*, char*) { return 0; }

@@ -14,6 +14,4 @@ int plbloc_grp(int, int, int, int, int) { return 0; }
 int plrevolution(int, int, double*, int, int) { return 0; }
 int plhelice(int, int, double*, int, int) { return 0; }
 int dessin_hachure(int, int) { return 0; }
-int trace_texte(int, double*, int, int) { return 0; }
-int trace_texte_bloc(int, double*, int, int, int) { return 0; }
 int trace_cote(int, double*, int, int) { return 0; }
