@@ -1,5 +1,5 @@
-// Interim bodies of the element drawing services that the element display calls: the region
-// test, label texts and the searches of dimensions and blocks.
+// Interim bodies of the element drawing services that the element display calls: the helix box
+// and the region test.
 #include "ge_interim_33.h"
 
 #include "ba_att.h"
@@ -23,9 +23,6 @@ int cal_max_min_elt_helice(int type, double* pts, double, double, double* xmin, 
     return cal_max_min_3d(type, pts, xmin, ymin, zmin, xmax, ymax, zmax);
 }
 
-int recherche_cote(int, int, int, int, double*, double, int*, int) { return 0; }
-int recherche_bloc(int, int, int, double*, double, int*, int) { return 0; }
-int recherche_bloc_grp(int, int, int, double*, double, int*, int, int) { return 0; }
 
 namespace {
 
