@@ -13,7 +13,6 @@ int plbloc_grp(int mode, int membre, int elt, int fen, int couleur);
 int plrevolution(int zero, int mode, double* cadre, int elt, int fen);
 int plhelice(int zero, int mode, double* cadre, int elt, int fen);
 int dessin_hachure(int fen, int elt);
-int trace_cote(int mode, double* cadre, int elt, int fen);
 // Curves (zvco): the curve point at parameter t.
 int pt_courbe(double* pts, int nbp, int deg, double* noeuds, int nbn, int cas, double t, double* pt);
 // Surfaces (zvsu).

@@ -14,4 +14,3 @@ int plbloc_grp(int, int, int, int, int) { return 0; }
 int plrevolution(int, int, double*, int, int) { return 0; }
 int plhelice(int, int, double*, int, int) { return 0; }
 int dessin_hachure(int, int) { return 0; }
-int trace_cote(int, double*, int, int) { return 0; }

@@ -15,6 +15,7 @@
 #include "ge_tgt.h"
 #include "ge_interim_36b.h"
 #include "ge_rch.h"
+#include "ge_cot.h"
 #include "ge_tex.h"
 #include "gr_uti.h"
 #include "x11_des.h"
