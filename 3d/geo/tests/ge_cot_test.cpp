@@ -391,6 +391,32 @@ TEST_F(Dimensions, TheNeutralColour)
     (void)avant;
 }
 
+// A text that fills its 80 characters without an end is read as those 80; a text with no
+// character to show leaves its frame alone.
+TEST_F(Dimensions, TextsWithoutEndOrWithoutCharacters)
+{
+    FormeCote c = lineaire(1, 1, "");
+    c.bits[2] = 1;
+    const int e = getest::ecrit_cote_essai(c);
+    char* t80 = nullptr;
+    int type = 0;
+    int32_t nb = 0;
+    void* v = nullptr;
+    ASSERT_EQ(l_tout_adrspe(1, 5, &type, &nb, &v, e), 1);
+    t80 = static_cast<char*>(v);
+    const auto vide = dessin([&] { trace(e); });
+    auto sur_rectangle = [](const Lu& p) {
+        const bool x = std::fabs(p.x - 196) < 1.6 || std::fabs(p.x - 252) < 1.6, y = std::fabs(p.y - 106) < 1.6 || std::fabs(p.y - 134) < 1.6;
+        return (x && p.y > 104 && p.y < 136) || (y && p.x > 194 && p.x < 254);
+    };
+    ASSERT_FALSE(vide.empty());
+    EXPECT_TRUE(std::all_of(vide.begin(), vide.end(), [&](const Lu& p) { return std::fabs(p.y - 100) < 1.6 || sur_rectangle(p); }));
+    memset(t80, 'I', 80);
+    bstate[53] = 1;
+    const auto plein = dessin([&] { trace(e); });
+    EXPECT_GT(std::count_if(plein.begin(), plein.end(), [](const Lu& p) { return p.y > 108 && p.x > 199 && p.x < 249; }), 80);
+}
+
 // Points short of the marks' and text's: the lines alone; a dimension without its record nothing;
 // the window loop reaches the windows that show it.
 TEST_F(Dimensions, ShortFormsAndTheWindowLoop)

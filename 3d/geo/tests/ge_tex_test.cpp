@@ -347,6 +347,11 @@ TEST_F(Blocks, OneFrameForTheBlockOrOneForEachLine)
                          0);
     EXPECT_EQ(copie, texte_);
     EXPECT_EQ(b4[1], 1);
+    // A block without its fourth point (the line step) cannot be laid out: nothing is drawn.
+    EXPECT_TRUE(dessin([&] {
+                    trace_texte_bloc_glb(0, cadre_, f.fca.data(), font, copie.data(), 4, b4, 2, f.reels.data(), 3,
+                                         f.pnt.data(), fen_, 0);
+                }).empty());
 }
 
 TEST_F(Blocks, FittedJustificationStretchesEveryLineToTheFirst)
