@@ -4,7 +4,6 @@
 
 // Blocks (zvgeo): 1 when read, 0 when not.
 int lit_arete_modif(int elt, int mod, double* pts);
-int lit_point_modif(int n, int modif, double* pt);
 int lit_points_arete(int n, int edge, double* start, double* end);
 int lit_points_arete_grp(int member, int group, int edge, double* start, double* end);
 int trouve_aieul_bloc(int elt);

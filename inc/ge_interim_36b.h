@@ -5,10 +5,6 @@
 #include "ge_interim_36a.h"
 #include "ge_tgt.h"
 
-// Element drawers (zvgeo).
-int trace_texte(int mode, double* cadre, int elt, int fen);
-int trace_texte_bloc(int mode, double* cadre, int elt, int fen, int zero);
-int trace_cote(int mode, double* cadre, int elt, int fen);
 // Curves (zvco): the curve point at parameter t.
 int pt_courbe(double* pts, int nbp, int deg, double* noeuds, int nbn, int cas, double t, double* pt);
 // Surfaces (zvsu).

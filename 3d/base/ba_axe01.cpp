@@ -9,6 +9,7 @@
 #include "ba_str.h"
 #include "bdd.h"
 #include "ge_interim_33.h"
+#include "ge_tex.h"
 #include "x11_ini.h"
 #include "zvgfx.h"
 
@@ -573,8 +574,13 @@ int pllabel(int window, double x, double y, double dx, double dy, char* text, in
         cx = tx;
         cy = ty;
     }
-    double boite[4] = {cx - demi, cy - h / 2, cx + demi, cy + h / 2};
-    trace_texte_glb(boite, text);
+    // The text fills its box: base line along the bottom, cells h high and w wide.
+    const double x0 = cx - demi, y0 = cy - h / 2;
+    double fca[9] = {x0, y0, 0, cx + demi, cy + h / 2, 0, cx + demi, y0, 0};
+    double pnt[9] = {x0, y0, 0, cx + demi, y0, 0, x0 + w, y0 + h, 0};
+    unsigned char bits[3] = {1, 0, 0};
+    double reels[2] = {0, 0};
+    trace_texte_glb(0, cadre, 0, fca, vide, text, 3, bits, 2, reels, 3, pnt, window);
     if (frame_colour != -1) {
         sysattribut_tracer_couleur(frame_colour);
         double r[9] = {cx - demi - w / 4, cy - 3 * h / 4, 0, cx + demi + w / 4, cy + 3 * h / 4, 0,

@@ -20,7 +20,7 @@
 #include "bd_max.h"
 #include "bd_pla.h"
 #include "fi_abs.h"
-#include "ge_interim_34e.h"
+#include "ge_rbc.h"
 #include "gr_ent.h"
 #include "gr_uti.h"
 #include "io_fer.h"

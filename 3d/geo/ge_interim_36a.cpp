@@ -7,7 +7,6 @@
 #include <cmath>
 
 int lit_arete_modif(int, int, double*) { return 0; }
-int lit_point_modif(int, int, double*) { return 0; }
 int lit_points_arete(int, int, double*, double*) { return 0; }
 int lit_points_arete_grp(int, int, int, double*, double*) { return 0; }
 int trouve_aieul_bloc(int elt) { return elt; }

@@ -14,7 +14,7 @@
 #include "ge_cmd.h"
 #include "ge_cyc.h"
 #include "ge_ecr_arc.h"
-#include "ge_interim_36a.h"
+#include "ge_interim_38a.h"
 #include "ge_interim_38c.h"
 #include "ge_pro.h"
 #include "ge_pts.h"

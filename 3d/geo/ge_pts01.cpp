@@ -7,6 +7,7 @@
 #include "ge_cmd.h"
 #include "ge_int.h"
 #include "ge_interim_36a.h"
+#include "ge_interim_38a.h"
 #include "ge_tgt.h"
 
 #include <cmath>

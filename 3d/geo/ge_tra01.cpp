@@ -19,6 +19,8 @@
 #include "ge_hel.h"
 #include "ge_rev.h"
 #include "ge_rch.h"
+#include "ge_cot.h"
+#include "ge_tex.h"
 #include "gr_uti.h"
 #include "x11_des.h"
 #include "x11_ini.h"
