@@ -31,8 +31,6 @@ int segmentunpointgeom(int, int) { return interim_commande("segmentunpointgeom")
 int segmentunpointmodif(int, int) { return interim_commande("segmentunpointmodif"); }
 
 // Circles, arcs, corners and profiles.
-int arc2centregeom(int, int) { return interim_commande("arc2centregeom"); }
-int arc2centremodif(int, int) { return interim_commande("arc2centremodif"); }
 int arc3geom(int, int) { return interim_commande("arc3geom"); }
 int arc3modif(int, int) { return interim_commande("arc3modif"); }
 int bouclegeom(int, int) { return interim_commande("bouclegeom"); }
@@ -42,7 +40,6 @@ int congegeom(int, int) { return interim_commande("congegeom"); }
 int congemodif(int, int) { return interim_commande("congemodif"); }
 int cree_cnt_geo(int, int) { return interim_commande("cree_cnt_geo"); }
 int deplace_prof_sur_prof(int, int) { return interim_commande("deplace_prof_sur_prof"); }
-int exec_arc2centregeom(int, int) { return interim_commande("exec_arc2centregeom"); }
 int exec_arc3geom(int, int) { return interim_commande("exec_arc3geom"); }
 int exec_boucle_geom(int, int) { return interim_commande("exec_boucle_geom"); }
 int exec_chanfr_geom(int, int) { return interim_commande("exec_chanfr_geom"); }
