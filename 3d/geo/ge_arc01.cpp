@@ -1,5 +1,5 @@
 // Circles and arcs: the panel state of their dialogues (items, loaders, write-backs, canonical
-// panels), the circle command and the arc command.
+// panels), the circle command, the arc command and the arc by centre.
 #include "ge_arc01.h"
 
 #include <cmath>
@@ -7,9 +7,11 @@
 #include <cstring>
 
 #include "ap_cmd.h"
+#include "ba_att.h"
 #include "ba_cal.h"
 #include "ba_clc.h"
 #include "ba_dmo.h"
+#include "ba_dra.h"
 #include "ba_interim_29c.h"
 #include "ba_interim_36c.h"
 #include "ba_interim_39a.h"
@@ -17,10 +19,12 @@
 #include "ba_maj_svc.h"
 #include "ba_mem.h"
 #include "ba_sta.h"
+#include "ba_trc.h"
 #include "bd_pla.h"
 #include "bdd.h"
 #include "ge_cmd.h"
 #include "ge_ecr_arc.h"
+#include "ge_int.h"
 #include "ge_pts.h"
 #include "ge_sgg.h"
 #include "ge_tra.h"
@@ -1230,4 +1234,432 @@ int arcmodif(int nofo, int ind)
     const int r = arcmoni(nofo, ind);
     Recree = false;
     return r;
+}
+
+// ---- The arc by centre.
+
+namespace {
+
+constexpr int NOFO_EXEC_A2C = 297, BASE_A2C = 1700;
+
+struct DA2C {
+    int nofo = 0, indelt = 0;
+    int numques = 1, tq[10] = {0}, iq = 0, inter = 0, sortie = 0;
+    PARAM_MIRE mire;
+    TRIPLET tri0, tri1, tri2;
+    int nplan = -1, f1 = 0, f2 = 0, f3 = 0;
+    double xref = 0, yref = 0, trnum[NB_VAL_ENTREE] = {0};
+    int iclavier1 = 0, irayon = 0, iclavier = 0;
+    double rayon = 0, deang = 0;
+    int typdef0 = 0, typdef1 = 0, typdef2 = 0, nbelt = 0, balt = 0;
+    double memor30 = 0, memor31 = 0;
+    int noelt = 0, ier = 0;
+};
+
+void a2c_pousse(DA2C& d, int suivante)
+{
+    if (d.iq < 10) d.tq[d.iq++] = d.numques;
+    d.numques = suivante;
+}
+
+void a2c_recule(DA2C& d)
+{
+    if (d.iq > 0) d.numques = d.tq[--d.iq];
+}
+
+// Negative references of a pick stand for no element.
+void sans_negatif(TRIPLET& t)
+{
+    if (t.p0 < 0) t.p0 = MAXELT_gen;
+    if (t.p1 < 0) t.p1 = MAXELT_gen;
+}
+
+void a2c_marque(const DA2C& d, int fen, const double* pt)
+{
+    istate[75] = 7;
+    init_attribut_tracer();
+    double p[3] = {pt[0], pt[1], pt[2]};
+    plinter_3d(3, fen, d.nplan, p);
+}
+
+// A pick made into the reference t; picks see only elements older than the arc being modified.
+bool a2c_pick(DA2C& d, int fen, TRIPLET& t)
+{
+    if (fen <= 0) return false;
+    init_triplet(&t);
+    if (!point_digit(bstate[15], 0, fen, d.indelt, d.xref, d.yref, t.pt, &d.nplan, &t.p0, &t.m0,
+                     &t.p1, &t.m1, &d.typdef0, &d.nbelt))
+        return false;
+    sans_negatif(t);
+    return true;
+}
+
+// One input between the masks, the centre as the origin of relative input during steps 2 and 4.
+int a2c_entree(DA2C& d, int prompt, int* fen, double* valeur, int* nombre, bool origine)
+{
+    if (origine) {
+        d.memor30 = rstate[30], d.memor31 = rstate[31];
+        rstate[30] = d.tri0.pt[0], rstate[31] = d.tri0.pt[1];
+    }
+    init_mask_flying_enculator(d.nofo, 1, 0, -1, 0, 1);
+    const int r = entreedvn(prompt, 0, &d.mire, fen, &d.xref, &d.yref, valeur, nombre);
+    annule_mask_flying_enculator();
+    if (origine) rstate[30] = d.memor30, rstate[31] = d.memor31;
+    return r;
+}
+
+// The answer of an input: back, the end of the dialogue, an alternate click; true when handled.
+bool a2c_reponse(DA2C& d, int r, int typed, int fen)
+{
+    if (r == RETOUR) {
+        a2c_recule(d);
+        return true;
+    }
+    if (r) {
+        d.inter = r;
+        return true;
+    }
+    int v = 0;
+    return !typed && traitement_infos_clic(1, &v, fen) != 0;
+}
+
+void a2c_mire(DA2C& d, int t)
+{
+    init_param_mire(&d.mire);
+    d.mire.t = t;
+    d.mire.fen = d.nplan;
+    std::memcpy(d.mire.e1, d.tri0.pt, 3 * sizeof(double));
+}
+
+void a2c_etape_1(DA2C& d)
+{
+    init_param_mire(&d.mire);
+    d.mire.t = 0;
+    int count = 0;
+    init_mask_flying_enculator(d.nofo, 1, 0, -1, 0, 1);
+    const int r = entreedvnm(296, 0, &d.mire, &d.f1, &d.xref, &d.yref, d.trnum, &count);
+    annule_mask_flying_enculator();
+    d.iclavier1 = count;
+    if (r == RETOUR) return;
+    if (r) {
+        d.inter = r;
+        return;
+    }
+    if (count == 1) return;
+    d.nplan = -1;
+    init_triplet(&d.tri0);
+    init_triplet(&d.tri1);
+    init_triplet(&d.tri2);
+    if (count >= 2) {
+        d.nplan = istate[35];
+        d.tri0.pt[0] = d.trnum[0];
+        d.tri0.pt[1] = d.trnum[1];
+        d.tri0.pt[2] = count >= 3 ? d.trnum[2] : rstate[2];
+    } else if (!a2c_pick(d, d.f1, d.tri0)) {
+        return;
+    }
+    a2c_marque(d, d.f1, d.tri0.pt);
+    encode_modalt(0, bstate[40], &d.balt);
+    d.rayon = rstate[140];
+    d.deang = rstate[141];
+    a2c_pousse(d, bstate[136] ? 4 : 2);
+}
+
+double alt_mire(const DA2C& d) { return decode_modalt(0, d.balt) ? rstate[2] : infiniC; }
+
+void a2c_etape_2(DA2C& d)
+{
+    a2c_mire(d, 110);
+    d.mire.e3[7] = alt_mire(d);
+    const int r = a2c_entree(d, 44, &d.f2, &d.rayon, &d.irayon, true);
+    if (a2c_reponse(d, r, d.irayon, d.f2)) return;
+    if (d.irayon) {
+        // A typed radius that no arc can have is refused at once.
+        if (!(d.rayon > tolC)) {
+            d.irayon = 0;
+            dispe(44, 0, 0);
+            return;
+        }
+        bstate[136] = 1;
+        rstate[140] = d.rayon;
+        active(ITEM_B, 136, 1);
+        active(ITEM_R, 140, 1);
+        a2c_pousse(d, 4);
+        return;
+    }
+    if (!a2c_pick(d, d.f2, d.tri1)) return;
+    if (test_pts_confondu(d.tri0.pt, d.tri1.pt)) {
+        dispe(49, 0, 0);
+        return;
+    }
+    a2c_marque(d, d.f2, d.tri1.pt);
+    d.rayon = dist2d(d.tri0.pt, d.tri1.pt);
+    d.deang = rstate[141];
+    a2c_pousse(d, 3);
+    if (bstate[137]) {
+        d.tri2.pt[0] = d.deang;
+        d.typdef1 = 0;
+        d.typdef2 = 4;
+        d.sortie = 1740;
+    }
+}
+
+void a2c_etape_4(DA2C& d)
+{
+    a2c_mire(d, 234);
+    const int r = a2c_entree(d, 494, &d.f2, &d.deang, &d.iclavier, true);
+    if (a2c_reponse(d, r, d.iclavier, d.f2)) return;
+    if (d.iclavier) {
+        init_triplet(&d.tri1);
+        const double a = d.deang * piC / 180;
+        d.tri1.pt[0] = d.tri0.pt[0] + d.rayon * std::cos(a);
+        d.tri1.pt[1] = d.tri0.pt[1] + d.rayon * std::sin(a);
+        d.tri1.pt[2] = d.tri0.pt[2];
+    } else if (!a2c_pick(d, d.f2, d.tri1)) {
+        return;
+    }
+    if (test_pts_confondu(d.tri0.pt, d.tri1.pt)) {
+        dispe(49, 0, 0);
+        return;
+    }
+    a2c_marque(d, d.f2, d.tri1.pt);
+    if (!d.iclavier) d.rayon = dist2d(d.tri0.pt, d.tri1.pt);
+    d.deang = rstate[141];
+    a2c_pousse(d, 5);
+    if (bstate[137]) {
+        d.rayon = rstate[140];
+        d.typdef1 = 4;
+        d.typdef2 = 4;
+        d.tri2.pt[0] = d.deang;
+        d.sortie = 1744;
+    }
+}
+
+void a2c_etape_fin(DA2C& d)
+{
+    a2c_mire(d, 215);
+    std::memcpy(d.mire.e1 + 3, d.tri1.pt, 3 * sizeof(double));
+    d.mire.e1[6] = d.rayon;
+    d.mire.e3[7] = alt_mire(d);
+    const int r = a2c_entree(d, 495, &d.f3, &d.deang, &d.iclavier, false);
+    if (a2c_reponse(d, r, d.iclavier, d.f3)) return;
+    if (d.iclavier) {
+        // Only the direction of the end matters to the recomputation.
+        init_triplet(&d.tri2);
+        const double a = d.deang * piC / 180;
+        d.tri2.pt[0] = d.tri0.pt[0] + d.rayon * std::cos(a);
+        d.tri2.pt[1] = d.tri0.pt[1] + d.rayon * std::sin(a);
+        d.tri2.pt[2] = d.tri0.pt[2];
+    } else if (!a2c_pick(d, d.f3, d.tri2)) {
+        return;
+    }
+    d.typdef2 = 0;
+    d.rayon = rstate[140];
+    d.typdef1 = bstate[136] || d.irayon ? 4 : 0;
+    d.sortie = BASE_A2C + 10 * d.typdef2 + d.typdef1;
+}
+
+int a2c_fin(DA2C& d)
+{
+    const bool creation = !est_elt(d.indelt);
+    d.noelt = MAXELT_gen;
+    if (!creation) {
+        d.noelt = d.indelt;
+        istate[1] = -4;
+        pleltgeo_c(0, d.noelt, 0, 0);
+        istate[1] = 0;
+    }
+    if (d.iclavier1 == 0) d.tri0.pt[2] = rstate[2];
+    d.ier = ecrit_arc2centregeom(creation ? 1 : 0, d.sortie, istate[0], istate[67], istate[74],
+                                 istate[56], istate[2], istate[35], d.balt, bstate[2], d.tri0,
+                                 d.tri1, d.tri2, d.rayon, &d.noelt);
+    if (!d.ier) d.ier = exec_arc2centregeom(d.nofo, d.noelt);
+    if (!d.ier) {
+        if (creation) prep_dmoins(d.nofo, 150, 0, d.noelt);
+        pleltgeo_c(0, d.noelt, 0, 0);
+        return d.nofo;
+    }
+    if (creation && est_elt(d.noelt)) sup_bdd_elt(d.noelt);
+    affiche_erreur_geo(d.ier);
+    return 0;
+}
+
+// A point of a reference record: the intersection of its two elements, the point of its one
+// element, or the stored point.
+int a2c_point(int nplan, TRIPLET& t, double* pt)
+{
+    if (t.p0 < MAXELT_gen && t.p1 < MAXELT_gen)
+        return point_inter2elts(1, nplan, t.p0, &t.m0, t.p1, &t.m1, pt);
+    if (t.p0 < MAXELT_gen) return point_extrem1elt(1, nplan, t.p0, &t.m0, pt);
+    std::memcpy(pt, t.pt, 3 * sizeof(double));
+    return 0;
+}
+
+}  // namespace
+
+int arc2centremoni(int nofo, int indelt)
+{
+    DA2C d;
+    d.nofo = nofo;
+    d.indelt = indelt;
+    allumefctm(nofo, istate[23]);
+    init_triplet(&d.tri0);
+    init_triplet(&d.tri1);
+    init_triplet(&d.tri2);
+    while (!d.inter && !d.sortie) {
+        switch (d.numques) {
+        case 1:
+            a2c_etape_1(d);
+            break;
+        case 2:
+            a2c_etape_2(d);
+            break;
+        case 4:
+            a2c_etape_4(d);
+            break;
+        default:
+            a2c_etape_fin(d);
+            break;
+        }
+    }
+    if (d.irayon) {
+        bstate[136] = 0;
+        active(ITEM_B, 136, 0);
+        active(ITEM_R, 140, 0);
+    }
+    int r = d.inter;
+    if (!r) r = a2c_fin(d);
+    allumefctm(nofo, 15);
+    return r == ANNULE ? 0 : r;
+}
+
+namespace {
+
+void a2c_items()
+{
+    active(ITEM_B, 136, 1);
+    active(ITEM_R, 140, bstate[136]);
+    active(ITEM_B, 137, 1);
+    active(ITEM_R, 141, bstate[137]);
+}
+
+}  // namespace
+
+int arc2centregeom(int nofo, int)
+{
+    a2c_items();
+    return arc2centremoni(nofo, MAXELT_gen);
+}
+
+int arc2centremodif(int nofo, int ind)
+{
+    Recree = true;
+    affecte_state_arc2centremoni(ind);
+    a2c_items();
+    const int r = arc2centremoni(nofo, ind);
+    Recree = false;
+    return r;
+}
+
+int ecrit_arc2centregeom(int ajoutbdd, int typdef, int trait, int couche, int niveau, int groupe,
+                         int couleur, int nplan, int balt, int isens, TRIPLET tri0, TRIPLET tri1,
+                         TRIPLET tri2, double rayon, int* noelt)
+{
+    if (ajoutbdd) {
+        *noelt = aj_bdd_elt();
+        if (*noelt <= 0) {
+            *noelt = MAXELT_gen;
+            return 6;
+        }
+    } else {
+        sup_his(*noelt);
+    }
+    const int n = *noelt;
+    if (!cre_his(n)) return 6;
+    all_ent_his(3, n);
+    e_ent_his(0, typdef, n);
+    e_ent_his(1, NOFO_EXEC_A2C, n);
+    e_ent_his(2, 3, n);
+    all_tri_his(3, n);
+    e_tri_his(0, tri0, n);
+    e_tri_his(1, tri1, n);
+    e_tri_his(2, tri2, n);
+    all_mod_his(2, n);
+    e_mod_his(1, balt, n);
+    all_dou_his(1, n);
+    e_dou_his(0, rayon, n);
+    if (isens)
+        e_sarc(n);
+    else
+        a_sarc(n);
+    e_plan(nplan, n);
+    e_ngda(niveau, n);
+    e_trait(trait, n);
+    e_couche(couche, n);
+    e_groupe(groupe, n);
+    e_color(couleur, n);
+    e_type(3, n);
+    return 0;
+}
+
+int exec_arc2centregeom(int, int ind)
+{
+    if (!tes_his(ind)) return 119;
+    const int nplan = l_plan(ind);
+    int typdef = 0, balt = 0;
+    double rayon = 0;
+    l_ent_his(0, &typdef, ind);
+    l_mod_his(1, &balt, ind);
+    l_dou_his(0, &rayon, ind);
+    TRIPLET t[3];
+    for (int i = 0; i < 3; i++) {
+        l_tri_his(i, &t[i], ind);
+        t[i].p0 = std::abs(t[i].p0);
+        t[i].p1 = std::abs(t[i].p1);
+    }
+    const int k = typdef - BASE_A2C, typdef1 = k % 10, typdef2 = k / 10;
+    const double alt_force = t[0].pt[2];
+    double dangle = t[2].pt[0] * piC / 180;
+    double elt[9] = {0};
+    double C[3] = {0, 0, 0}, P[3] = {0, 0, 0}, E[3] = {0, 0, 0};
+    double angdep = 0, angarr = 0;
+    int ier = a2c_point(nplan, t[0], C);
+    if (!ier) ier = a2c_point(nplan, t[1], P);
+    if (!ier) {
+        if (typdef1 == 0) rayon = dist2d(C, P);
+        angdep = angle(P[0] - C[0], P[1] - C[1]);
+        if (std::fabs(rayon) < tolC) ier = 44;
+    }
+    if (!ier) {
+        if (typdef2 == 0) {
+            ier = a2c_point(nplan, t[2], E);
+            angarr = angle(E[0] - C[0], E[1] - C[1]);
+        } else {
+            angarr = l_sarc(ind) ? angdep + dangle : angdep - dangle;
+        }
+    }
+    if (!ier) {
+        // Whole turns, however many, sweep nothing.
+        dangle = std::fmod(angarr - angdep, 2 * piC);
+        if (dangle > 2 * piC - tolC) dangle -= 2 * piC;
+        if (dangle < -tolC) dangle += 2 * piC;
+        if (std::fabs(dangle) < tolC) ier = 360;
+    }
+    if (ier) {
+        a_exis(ind);
+        return ier;
+    }
+    const double q1[2] = {C[0] + rayon * std::cos(angdep), C[1] + rayon * std::sin(angdep)};
+    const double q2[2] = {C[0] + rayon * std::cos(angarr), C[1] + rayon * std::sin(angarr)};
+    const bool sens = l_sarc(ind) != 0;
+    const double* debut = sens ? q1 : q2;
+    const double* fin = sens ? q2 : q1;
+    const double z = decode_modalt(0, balt) ? alt_force : C[2];
+    elt[0] = debut[0], elt[1] = debut[1], elt[2] = z;
+    elt[3] = fin[0], elt[4] = fin[1], elt[5] = z;
+    elt[6] = C[0], elt[7] = C[1], elt[8] = z;
+    e_tabfca(3, 3, elt, ind);
+    e_exis(ind);
+    traitebdddra(ind);
+    return 0;
 }

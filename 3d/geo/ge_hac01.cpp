@@ -4,7 +4,7 @@
 
 #include <cmath>
 #include <cstring>
-#include <vector>
+#include <utility>
 
 #include "ba_cal.h"
 #include "ba_sta.h"

@@ -28,12 +28,9 @@ int segmentunpointgeom(int, int) { return interim_commande("segmentunpointgeom")
 int segmentunpointmodif(int, int) { return interim_commande("segmentunpointmodif"); }
 
 // Circles, arcs, corners and profiles.
-int arc2centregeom(int, int) { return interim_commande("arc2centregeom"); }
-int arc2centremodif(int, int) { return interim_commande("arc2centremodif"); }
 int arc3geom(int, int) { return interim_commande("arc3geom"); }
 int arc3modif(int, int) { return interim_commande("arc3modif"); }
 int bouclegeom(int, int) { return interim_commande("bouclegeom"); }
-int exec_arc2centregeom(int, int) { return interim_commande("exec_arc2centregeom"); }
 int exec_arc3geom(int, int) { return interim_commande("exec_arc3geom"); }
 int exec_boucle_geom(int, int) { return interim_commande("exec_boucle_geom"); }
 

@@ -5,7 +5,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
-#include <utility>
 
 #include "ba_cal.h"
 #include "bd_loc.h"

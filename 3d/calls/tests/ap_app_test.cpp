@@ -51,9 +51,9 @@ constexpr bool E = true, A = false;
 // executors (210, 212, 213, 229, 238, 239, 30502, 30505, 30517, 9065), the rectangle, oblong and
 // polygon commands and executors (223, 224, 228, 267, 268, 289, 295, 296, 30530, 30531, 9071,
 // 9072), the executors of pieces, unlimited and re-passed elements (242, 243, 246) and the circle
-// and arc commands and their recomputations (230 to 233, 30503, 30506, 9068, 9069), the parallel
-// profile and the profile-on-profile move with their re-executions (291, 293, 1141, 1225), and
-// the cut at intersections (30508).
+// and arc commands and their recomputations (230 to 233, 30503, 30506, 9068, 9069), the arc by
+// centre (297, 298, 9083), the parallel profile and the profile-on-profile move with their
+// re-executions (291, 293, 1141, 1225), and the cut at intersections (30508).
 
 TEST_F(CallTables, EveryRowAtItsBoundaries)
 {
@@ -87,7 +87,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 290, "stretchinggeom_dynamique", E},
         {GEO, 292, nullptr, E},
         {GEO, 294, nullptr, E},
-        {GEO, 297, "exec_arc2centregeom", A}, {GEO, 298, "arc2centregeom", E},
         {GEO, 299, nullptr, E}, {GEO, 300, nullptr, A},
         // Module 4 is measurement: items 0 to 12 only, no bracket.
         {GEO, 400, nullptr, A}, {GEO, 401, "mesure_tol_iso", A}, {GEO, 402, nullptr, A},
@@ -233,7 +232,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {EXE, 9077, "cote_diam_conge_modif", A}, {EXE, 9078, "cote_angle_modif", A},
         {EXE, 9079, "cote_axe_modif", A}, {EXE, 9080, "blocptmodif", A},
         {EXE, 9081, "hachure_modif", A}, {EXE, 9082, "congemodif", A},
-        {EXE, 9083, "arc2centremodif", A}, {EXE, 9084, nullptr, A}, {EXE, 9085, "texte_modif", A},
+        {EXE, 9084, nullptr, A}, {EXE, 9085, "texte_modif", A},
         {EXE, 9086, "point_altitudemodif", A}, {EXE, 9087, "bloc_4_pointsmodif", A},
         {EXE, 9088, "ouverturemodif", A}, {EXE, 9089, "courbemodif", A},
         {EXE, 9090, "ellipsemodif", A}, {EXE, 9091, "escalier_modif", A},

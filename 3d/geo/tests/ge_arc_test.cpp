@@ -36,6 +36,7 @@ const char* const erreurs_essai[] = {
     "|0|44|E44 radius too small|",
     "|0|49|E49 the same intersection as the start|",
     "|0|100|E100 no solution|",
+    "|0|360|E360 no swept angle|",
 };
 
 // What the scripted pick interpretation answers, call after call.
@@ -45,9 +46,11 @@ struct Pick {
 };
 std::vector<Pick> picks;
 size_t pick_no = 0;
-int scripted(int, int, int, int, double, double, double pt[3], int* plane, int* p0, int* m0, int* p1,
+std::vector<int> limites;  // the element limit of each pick
+int scripted(int, int, int, int limite, double, double, double pt[3], int* plane, int* p0, int* m0, int* p1,
              int* m1, int* type, int* kind)
 {
+    limites.push_back(limite);
     if (pick_no >= picks.size()) {
         *kind = 0;
         return 0;
@@ -130,6 +133,7 @@ protected:
     {
         picks = std::move(v);
         pick_no = 0;
+        limites.clear();
         script_digit = {scripted, scripted};
     }
     void ferme_erreur()
@@ -202,8 +206,9 @@ int largeur_attendue(const char* texte)
 {
     return (int)(strlen(texte) + 1) * grx_recup_lar_carac_alpha() + 50;
 }
-const int E44 = 0, E100 = 1, E49 = 2;
-const char* const textes[] = {"E44 radius too small", "E100 no solution", "E49 the same intersection as the start"};
+const int E44 = 0, E100 = 1, E49 = 2, E360 = 3;
+const char* const textes[] = {"E44 radius too small", "E100 no solution", "E49 the same intersection as the start",
+                              "E360 no swept angle"};
 std::vector<int> largeurs(std::vector<int> quels)
 {
     std::vector<int> v;
@@ -862,6 +867,197 @@ TEST_F(PanelState, ArcByCentre)
         }
         EXPECT_FALSE(ge_arc_recree());
     }
+}
+
+
+// ---- The arc by centre.
+
+// The canonical form of element n: start, end and centre.
+void attend_arc(int n, const std::vector<double>& want, const std::string& quoi)
+{
+    const auto f = coords(n);
+    ASSERT_EQ(f.size(), 9u) << quoi;
+    for (int k = 0; k < 9; k++) EXPECT_NEAR(f[k], want[size_t(k)], 1e-9) << quoi << " value " << k;
+}
+
+class ArcParCentre : public Dialogue {
+protected:
+    static void bouge(int n, std::vector<double> f) { e_tabfca(1, int32_t(f.size()), f.data(), n); }
+    void SetUp() override
+    {
+        Dialogue::SetUp();
+        for (int b : {136, 137}) bstate[b] = 0;
+        rstate[140] = rstate[141] = 0;
+    }
+};
+
+// Each way of the dialogue: the record it writes, the arc computed from it against the closed
+// form, one undo mark; with bstate 2 clear the stored ends are exchanged.
+TEST_F(ArcParCentre, Constructions)
+{
+    struct Cas {
+        const char* quoi;
+        int b136, b137;
+        double r140, r141;
+        int sens;
+        std::vector<Pick> picks;
+        std::vector<Geste> gestes;
+        int typdef;
+        std::vector<double> arc;  // start, end, centre
+    } cases[] = {
+        {"start east, end north", 0, 0, 0, 0, 1, {libre(10, 20), libre(20, 20), libre(10, 35)}, {clic_(), clic_(), clic_()},
+         1700, {20, 20, 0, 10, 30, 0, 10, 20, 0}},
+        {"start east, end north, clockwise", 0, 0, 0, 0, 0, {libre(10, 20), libre(20, 20), libre(10, 35)}, {clic_(), clic_(), clic_()},
+         1700, {10, 30, 0, 20, 20, 0, 10, 20, 0}},
+        {"radius and angle given", 1, 1, 5, 90, 1, {libre(10, 20)}, {clic_(), frappe("0")},
+         1744, {15, 20, 0, 10, 25, 0, 10, 20, 0}},
+        {"radius and angle given, clockwise", 1, 1, 5, 90, 0, {libre(10, 20)}, {clic_(), frappe("0")},
+         1744, {10, 15, 0, 15, 20, 0, 10, 20, 0}},
+        {"a swept angle of 450", 0, 1, 0, 450, 1, {libre(0, 0), libre(0, -4)}, {clic_(), clic_()},
+         1740, {0, -4, 0, 4, 0, 0, 0, 0, 0}},
+        {"typed radius, start and end directions", 0, 0, 0, 0, 1, {libre(1, 2)}, {clic_(), frappe("7"), frappe("90"), frappe("180")},
+         1704, {1, 9, 0, -6, 2, 0, 1, 2, 0}},
+        {"typed centre, picked start, typed end", 0, 0, 0, 0, 1, {libre(6, 4)}, {frappe("3;4"), clic_(), frappe("90")},
+         1700, {6, 4, 0, 3, 7, 0, 3, 4, 0}},
+    };
+    for (const auto& c : cases) {
+        bstate[136] = c.b136, bstate[137] = c.b137, rstate[140] = c.r140, rstate[141] = c.r141, bstate[2] = c.sens;
+        script_picks(c.picks);
+        nofo_dmoins = 0;
+        const int last = dernier_elt();
+        EXPECT_EQ(dialogue([] { return arc2centregeom(298, 0); }, c.gestes), 298) << c.quoi;
+        ASSERT_EQ(dernier_elt(), last + 1) << c.quoi;
+        const int n = last + 1;
+        const auto h = record(n);
+        EXPECT_EQ(h.ent, (std::vector<int>{c.typdef, 297, 3})) << c.quoi;
+        ASSERT_EQ(h.tri.size(), 3u);
+        ASSERT_EQ(h.mod.size(), 2u);
+        EXPECT_EQ(h.mod[0], 0);
+        EXPECT_EQ(l_type(n), 3) << c.quoi;
+        EXPECT_EQ(l_sarc(n) != 0, c.sens != 0) << c.quoi;
+        EXPECT_NE(l_exis(n), 0) << c.quoi;
+        attend_arc(n, c.arc, c.quoi);
+        EXPECT_EQ(nofo_dmoins, 150) << c.quoi;
+        EXPECT_EQ(noel_dmoins, n) << c.quoi;
+        EXPECT_EQ(pick_no, picks.size()) << c.quoi;
+        for (int l : limites) EXPECT_EQ(l, MAXELT_gen) << c.quoi << ": a creation picks among all elements";
+        if (c.typdef % 10 == 4 && !c.b136) {
+            EXPECT_EQ(bstate[136], 0) << c.quoi << ": the typed radius is not kept as given";
+            EXPECT_EQ(rstate[140], 7) << c.quoi;
+        }
+        if (c.typdef / 10 % 10 == 4) {
+            EXPECT_EQ(h.tri[2].pt[0], c.r141) << c.quoi;
+        }
+    }
+}
+
+// The end of an arc by centre: refusals ask again (a start on the centre 49, a typed radius not
+// above tolC 44), a swept angle of nothing or of whole turns fails with 360 and leaves the
+// database as it was, a cancel writes nothing.
+TEST_F(ArcParCentre, Failures)
+{
+    script_picks({libre(5, 5), libre(5, 5), libre(8, 5), libre(5, 9)});
+    int last = dernier_elt();
+    EXPECT_EQ(dialogue([] { return arc2centregeom(298, 0); }, {clic_(), clic_(), erreur(), clic_(), clic_()}), 298);
+    EXPECT_EQ(largeurs_, largeurs({E49}));
+    ASSERT_EQ(dernier_elt(), last + 1);
+    attend_arc(last + 1, {8, 5, 0, 5, 8, 0, 5, 5, 0}, "after the start on the centre");
+
+    largeurs_.clear();
+    script_picks({libre(0, 0)});
+    last = dernier_elt();
+    const auto g = std::vector<Geste>{clic_(), frappe("0"), erreur(), frappe("0.00005"), erreur(), frappe("2"), frappe("0"), frappe("90")};
+    EXPECT_EQ(dialogue([] { return arc2centregeom(298, 0); }, g), 298);
+    EXPECT_EQ(largeurs_, largeurs({E44, E44}));
+    ASSERT_EQ(dernier_elt(), last + 1);
+    attend_arc(last + 1, {2, 0, 0, 0, 2, 0, 0, 0, 0}, "after the refused radii");
+
+    for (double angle : {0.0, 360.0, -720.0, 1080.0}) {
+        largeurs_.clear();
+        const std::string avant = state();
+        nofo_dmoins = 0;
+        bstate[137] = 1;
+        rstate[141] = angle;
+        script_picks({libre(0, 0), libre(3, 0)});
+        EXPECT_EQ(dialogue([] { return arc2centregeom(298, 0); }, {clic_(), clic_(), erreur()}), 0) << angle;
+        EXPECT_EQ(largeurs_, largeurs({E360})) << angle;
+        EXPECT_FALSE(valid_elt(dernier_elt())) << angle;
+        compact_elt();
+        EXPECT_TRUE(state() == avant) << angle;
+        EXPECT_EQ(nofo_dmoins, 0) << angle;
+    }
+    bstate[137] = 0;
+    const std::string avant = state();
+    for (const auto& e : std::vector<std::vector<Geste>>{{echap()}, {clic_(), echap()}, {clic_(), clic_(), echap()}}) {
+        script_picks({libre(1, 1), libre(4, 1)});
+        EXPECT_EQ(dialogue([] { return arc2centregeom(298, 0); }, e), 0);
+        EXPECT_TRUE(state() == avant);
+    }
+}
+
+// A centre at the intersection of two lines follows them at re-execution; with radius and
+// angle given both stay those recorded. The altitude imposed puts the arc at rstate 2.
+TEST_F(ArcParCentre, ReExecutionFollowsTheReferences)
+{
+    const int a = segment(-10, 0, 0, 10, 0, 0);
+    const int b = segment(0, -10, 0, 0, 10, 0);
+    bstate[136] = bstate[137] = 1;
+    rstate[140] = 3;
+    rstate[141] = 90;
+    script_picks({{1, 2, 2, a, 1, b, 1, {0, 0, 0}}});
+    EXPECT_EQ(dialogue([] { return arc2centregeom(298, 0); }, {clic_(), frappe("0")}), 298);
+    const int n = dernier_elt();
+    const auto h = record(n);
+    EXPECT_EQ(h.ent[0], 1744);
+    EXPECT_EQ(h.tri[0].p0, a);
+    EXPECT_EQ(h.tri[0].p1, b);
+    attend_arc(n, {3, 0, 0, 0, 3, 0, 0, 0, 0}, "first");
+    bouge(b, {4, -10, 0, 4, 10, 0});
+    bouge(a, {-10, 2, 0, 10, 2, 0});
+    EXPECT_EQ(exec_arc2centregeom(297, n), 0);
+    // The start stays the recorded point (3, 0): its direction from the new centre.
+    const double a0 = std::atan2(0 - 2, 3 - 4.0), a1 = a0 + M_PI / 2;
+    attend_arc(n, {4 + 3 * std::cos(a0), 2 + 3 * std::sin(a0), 0, 4 + 3 * std::cos(a1), 2 + 3 * std::sin(a1), 0, 4, 2, 0},
+               "after the lines moved");
+    // Lines made parallel: the intersection's error, the element no longer exists.
+    bouge(b, {-10, 5, 0, 10, 5, 0});
+    EXPECT_NE(exec_arc2centregeom(297, n), 0);
+    EXPECT_EQ(l_exis(n), 0);
+    const int s = segment(0, 0, 0, 1, 1, 0);
+    EXPECT_EQ(exec_arc2centregeom(297, s), 119);
+
+    bstate[136] = bstate[137] = 0;
+    const int p = point(2, 3, 5);
+    rstate[2] = 1.5;
+    for (int impose : {1, 0}) {
+        bstate[40] = impose;
+        script_picks({point_elt(p, 2, 3), libre(6, 3), libre(2, 9)});
+        EXPECT_EQ(dialogue([] { return arc2centregeom(298, 0); }, {clic_(), clic_(), clic_()}), 298);
+        const double z = impose ? 1.5 : 5;
+        attend_arc(dernier_elt(), {6, 3, z, 2, 7, z, 2, 3, z}, impose ? "altitude imposed" : "the point's altitude");
+        EXPECT_EQ(record(dernier_elt()).mod[1], impose);
+    }
+    bstate[40] = 0;
+    rstate[2] = 0;
+}
+
+// A modification rewrites the same element, records no undo, picks only among the elements
+// older than the arc, and clears the modification flag.
+TEST_F(ArcParCentre, Modification)
+{
+    script_picks({libre(0, 0), libre(4, 0), libre(0, 4)});
+    EXPECT_EQ(dialogue([] { return arc2centregeom(298, 0); }, {clic_(), clic_(), clic_()}), 298);
+    const int n = dernier_elt();
+    nofo_dmoins = 0;
+    script_picks({libre(1, 1), libre(1, 6), libre(-4, 1)});
+    EXPECT_EQ(dialogue([n] { return arc2centremodif(9083, n); }, {clic_(), clic_(), clic_()}), 9083);
+    EXPECT_EQ(dernier_elt(), n);
+    EXPECT_EQ(record(n).ent[0], 1700);
+    attend_arc(n, {1, 6, 0, -4, 1, 0, 1, 1, 0}, "modified");
+    EXPECT_EQ(nofo_dmoins, 0);
+    EXPECT_FALSE(ge_arc_recree());
+    ASSERT_EQ(limites.size(), 3u);
+    for (int l : limites) EXPECT_EQ(l, n) << "a modification picks among older elements";
 }
 
 }  // namespace
