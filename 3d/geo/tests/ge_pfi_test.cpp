@@ -202,3 +202,160 @@ TEST_F(PointFileFull, AFailureRemovesEveryPointOfTheFile)
 }
 
 }  // namespace
+
+namespace {
+
+using getest::coords;
+using getest::record;
+
+class AltitudePoint : public getest::Screen {
+protected:
+    static TRIPLET ref(int p0, double x, double y, double z, int m1 = 0, int m0 = 0)
+    {
+        TRIPLET t;
+        init_triplet(&t);
+        if (p0 >= 0) {
+            t.p0 = p0;
+            t.m0 = m0;
+        }
+        t.m1 = m1;
+        t.pt[0] = x, t.pt[1] = y, t.pt[2] = z;
+        return t;
+    }
+    static int ecrit(int genre, TRIPLET a, TRIPLET b, TRIPLET d, std::array<double, 4> v, int balt = 0)
+    {
+        int n = MAXELT_gen;
+        EXPECT_EQ(ecrit_point_altitudegeom(1, 1100 + genre, 3, 7, 2, 5, 4, 0, balt, a, b, d, v[0], v[1], v[2],
+                                           v[3], &n),
+                  0);
+        return n;
+    }
+};
+
+// The writer's record: head, the three references, the option word at index 1, the four values;
+// the state functions show it and write it back.
+TEST_F(AltitudePoint, RecordAndStateFunctions)
+{
+    const int s = segment(0, 0, 0, 10, 0, 0);
+    const int n = ecrit(3, ref(-1, 1, 2, 3), ref(s, 4, 5, 6, 0, 2), ref(s, 7, 8, 9, -1, 1), {10, 20, 30, 40}, 1);
+    const auto h = record(n);
+    EXPECT_EQ(h.ent, (std::vector<int>{1103, 30500, 3}));
+    ASSERT_EQ(h.tri.size(), 3u);
+    EXPECT_EQ(h.tri[0].p0, MAXELT_gen);
+    EXPECT_EQ(h.tri[1].p0, s);
+    EXPECT_EQ(h.tri[1].m0, 2);
+    EXPECT_EQ(h.tri[2].m1, -1);
+    EXPECT_EQ(h.tri[2].pt[2], 9);
+    EXPECT_EQ(h.mod, (std::vector<int>{0, 1}));
+    EXPECT_EQ(h.dou, (std::vector<double>{10, 20, 30, 40}));
+    EXPECT_EQ(l_type(n), 1);
+    EXPECT_EQ(l_color(n), 4);
+
+    EXPECT_EQ(affecte_state_point_altitude(n), 1103);
+    EXPECT_EQ(istate[141], 4);
+    EXPECT_EQ(rstate[147], 10);
+    EXPECT_EQ(rstate[150], 40);
+    EXPECT_EQ(rstate[2], 3);
+    istate[141] = 6;
+    rstate[148] = 25;
+    EXPECT_EQ(reinjecte_state_point_altitude(n), 1105);
+    EXPECT_EQ(record(n).ent[0], 1105);
+    EXPECT_EQ(record(n).dou, (std::vector<double>{10, 25, 30, 40}));
+    const int nu = point(0, 0, 0);
+    sup_his(nu);
+    ASSERT_FALSE(tes_his(nu));
+    EXPECT_EQ(exec_point_altitudegeom(30500, nu), 119);
+    EXPECT_EQ(affecte_state_point_altitude(nu), 0);
+    // A kind outside 0 to 8 is not served.
+    const int autre = ecrit(0, ref(-1, 0, 0, 0), ref(-1, 1, 0, 0), ref(-1, 0, 0, 0), {0, 0, 0, 0});
+    e_ent_his(0, 1109, autre);
+    EXPECT_EQ(exec_point_altitudegeom(30500, autre), -30003);
+}
+
+// Each kind against its closed form, from free points, a direction point, a direction element
+// (its cosine with the first-to-second vector), a reversed direction and the altitude option.
+TEST_F(AltitudePoint, KindsAgainstTheirClosedForms)
+{
+    const int dir = segment(0, 0, 0, 10, 0, 0);
+    const int pe = point(0, 0, 4);
+    const double r2 = std::sqrt(2.0);
+    struct Cas {
+        const char* nom;
+        int genre;
+        TRIPLET a, b, d;
+        std::array<double, 4> v;
+        int balt;
+        std::array<double, 3> attendu;
+    } cas[] = {
+        {"kind 1: 10 percent over 50", 1, ref(-1, 0, 0, 2), ref(-1, 30, 40, 0), ref(-1, 0, 0, 0), {0, 10, 0, 0}, 0,
+         {30, 40, 7}},
+        {"kind 0: 30 degrees over 10", 0, ref(-1, 0, 0, 1), ref(-1, 10, 0, 0), ref(-1, 0, 0, 0), {30, 0, 0, 0}, 0,
+         {10, 0, 1 + 10 * std::tan(M_PI / 6)}},
+        {"kind 0: a negative angle goes down", 0, ref(-1, 0, 0, 1), ref(-1, 10, 0, 0), ref(-1, 0, 0, 0),
+         {-45, 0, 0, 0}, 0, {10, 0, -9}},
+        {"kind 2: a height", 2, ref(-1, 0, 0, 1), ref(-1, 5, 5, 0), ref(-1, 0, 0, 0), {0, 0, 3, 0}, 0, {5, 5, 4}},
+        {"kind 3: height over length", 3, ref(-1, 0, 0, 0), ref(-1, 6, 8, 0), ref(-1, 0, 0, 0), {0, 0, 2, 4}, 0,
+         {6, 8, 5}},
+        {"kind 4: 45 degrees and 2 high", 4, ref(-1, 0, 0, 0), ref(-1, 0, 0, 0), ref(-1, 10, 0, 0), {45, 0, 2, 0}, 0,
+         {2, 0, 2}},
+        {"kind 5: 50 percent and 2 high", 5, ref(-1, 1, 1, 0), ref(-1, 0, 0, 0), ref(-1, 1, 11, 0), {0, 50, 2, 0}, 0,
+         {1, 5, 2}},
+        {"kind 6: -45 degrees along 3", 6, ref(-1, 0, 0, 0), ref(-1, 0, 0, 0), ref(-1, 10, 0, 0), {-45, 0, 0, 3}, 0,
+         {3, 0, -3}},
+        {"kind 7: 20 percent along 5, diagonal", 7, ref(-1, 0, 0, 0), ref(-1, 0, 0, 0), ref(-1, 1, 1, 0),
+         {0, 20, 0, 5}, 0, {5 / r2, 5 / r2, 1}},
+        {"kind 8: reversed direction", 8, ref(-1, 0, 0, 0), ref(-1, 0, 0, 0), ref(-1, 10, 0, 0, -1), {0, 0, 2, 3}, 0,
+         {-3, 0, 2}},
+        {"kind 8: direction element", 8, ref(-1, 5, 5, 0), ref(-1, 0, 0, 0), ref(dir, 0, 9, 0, 1), {0, 0, 1, 3}, 0,
+         {8, 5, 1}},
+        {"kind 1 along an element: the cosine", 1, ref(-1, 0, 0, 0), ref(-1, 30, 40, 0), ref(dir, 0, 0, 0, 1),
+         {0, 10, 0, 0}, 0, {30, 40, 3}},
+        {"kind 2 on a point element", 2, ref(pe, 0, 0, 9), ref(-1, 5, 0, 0), ref(-1, 0, 0, 0), {0, 0, 1, 0}, 0,
+         {5, 0, 5}},
+        {"kind 2 on a point element, altitude option", 2, ref(pe, 0, 0, 9), ref(-1, 5, 0, 0), ref(-1, 0, 0, 0),
+         {0, 0, 1, 0}, 1, {5, 0, 10}},
+    };
+    for (const Cas& c : cas) {
+        const int n = ecrit(c.genre, c.a, c.b, c.d, c.v, c.balt);
+        ASSERT_EQ(exec_point_altitudegeom(30500, n), 0) << c.nom;
+        const auto p = coords(n);
+        ASSERT_GE(p.size(), 3u);
+        for (int k = 0; k < 3; k++)
+            EXPECT_NEAR(p[k], c.attendu[k], 1e-9) << c.nom << " " << k;
+        EXPECT_TRUE(l_exis(n)) << c.nom;
+    }
+}
+
+// Refused values and degenerate vectors: the result, and the point no longer exists.
+TEST_F(AltitudePoint, RefusedValues)
+{
+    struct Cas {
+        const char* nom;
+        int genre;
+        std::array<double, 4> v;
+        double x2, dx;  // second point's x, direction point's x
+        int attendu;
+    } cas[] = {
+        {"kind 0 at 90 degrees", 0, {90, 0, 0, 0}, 10, 10, 104},
+        {"kind 6 at -89.99999", 6, {-89.99999, 0, 0, 1}, 10, 10, 104},
+        {"kind 4 flat: its length would divide by zero", 4, {0, 0, 2, 0}, 10, 10, 104},
+        {"kind 5 at 0 percent", 5, {0, 0, 2, 0}, 10, 10, 363},
+        {"kind 3 with a negative length", 3, {0, 0, 2, -1}, 10, 10, 359},
+        {"kind 3 with no length: it divides by it", 3, {0, 0, 2, 0}, 10, 10, 359},
+        {"kind 8 with a negative length", 8, {0, 0, 2, -1}, 10, 10, 359},
+        {"kind 2 on one point", 2, {0, 0, 2, 0}, 0, 10, 100},
+        {"kind 7 toward the first point", 7, {0, 5, 0, 1}, 10, 0, 100},
+    };
+    for (const Cas& c : cas) {
+        const int n = ecrit(c.genre, ref(-1, 0, 0, 0), ref(-1, c.x2, 0, 0), ref(-1, c.dx, 0, 0), c.v);
+        e_exis(n);
+        EXPECT_EQ(exec_point_altitudegeom(30500, n), c.attendu) << c.nom;
+        EXPECT_FALSE(l_exis(n)) << c.nom;
+    }
+    // Kind 8 with no length is a point above the first one.
+    const int n = ecrit(8, ref(-1, 1, 2, 0), ref(-1, 0, 0, 0), ref(-1, 5, 2, 0), {0, 0, 2, 0});
+    EXPECT_EQ(exec_point_altitudegeom(30500, n), 0);
+    EXPECT_EQ(coords(n), (std::vector<double>{1, 2, 2}));
+}
+
+}  // namespace
