@@ -12,7 +12,6 @@ int droitegeom(int, int) { return interim_commande("droitegeom"); }
 int droitemodif(int, int) { return interim_commande("droitemodif"); }
 int droitemultigeom(int, int) { return interim_commande("droitemultigeom"); }
 int exec_med_bisgeom(int, int) { return interim_commande("exec_med_bisgeom"); }
-int exec_point_altitudegeom(int, int) { return interim_commande("exec_point_altitudegeom"); }
 int exec_raclseggeom(int, int) { return interim_commande("exec_raclseggeom"); }
 int exec_stretchinggeom(int, int) { return interim_commande("exec_stretchinggeom"); }
 int illim_2_lim(int, int) { return interim_commande("illim_2_lim"); }
@@ -21,8 +20,6 @@ int mediatgeom(int, int) { return interim_commande("mediatgeom"); }
 int mediatmodif(int, int) { return interim_commande("mediatmodif"); }
 int point_a_point_bloc(int, int) { return interim_commande("point_a_point_bloc"); }
 int point_a_point_geom(int, int) { return interim_commande("point_a_point_geom"); }
-int point_altitudegeom(int, int) { return interim_commande("point_altitudegeom"); }
-int point_altitudemodif(int, int) { return interim_commande("point_altitudemodif"); }
 int repassage(int, int) { return interim_commande("repassage"); }
 int segmentunpointgeom(int, int) { return interim_commande("segmentunpointgeom"); }
 int segmentunpointmodif(int, int) { return interim_commande("segmentunpointmodif"); }

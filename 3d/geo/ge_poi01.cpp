@@ -21,6 +21,7 @@
 #include "bdd.h"
 #include "ge_cmd.h"
 #include "ge_int.h"
+#include "ge_pfi.h"
 #include "ge_pts.h"
 #include "ge_sgg.h"
 #include "gr_ent.h"
@@ -286,12 +287,65 @@ void etape_2(MONIT& m)
     empile(m, 99);
 }
 
+// Extends point elt's coordinates to 13 values: the point, nine zeros and the depth.
+bool ecrit_profondeur(int elt, double prof)
+{
+    double v[13] = {0};
+    int32_t nb = 3;
+    if (!l_tabfca(1, &nb, v, elt)) return false;
+    v[12] = prof;
+    return e_tabfca(1, 13, v, elt) != 0;
+}
+
+// The file points of the store, one element each; 0, or the error after removing them all.
+int cree_points_fichier(MONIT& m, int nb)
+{
+    const int pos = lire_pos_pla(m.nplan_e);
+    const int p0 = pos ? pos + 1 : 0;
+    const int typdef = m.typdef + BASE_POINT;
+    const int premier = dernier_elt() + 1;
+    int r = 0;
+    for (int i = 0; i < nb && !r; i++) {
+        double v[NB_VAL_ENTREE] = {0};
+        ba_lit_tampon_bdd(i, 4, v);
+        int elt = MAXELT_gen;
+        r = ecrit_pointgeom(1, typdef, istate[0], istate[67], istate[74], istate[56], istate[2],
+                            m.nplan_e, 0, p0, -1, 0, 0, v, v, &elt);
+        if (!r) r = exec_pointgeom(m.nofo, elt);
+        if (!r) pleltgeo_c(m.f1, elt, 0, 0);
+        if (!r && std::fabs(v[3]) > tolC && !ecrit_profondeur(elt, v[3])) r = 6;
+    }
+    if (!r) {
+        prep_dmoins(m.nofo, 150, m.f1, premier);
+        pleltgeo_c(m.f1, premier, 0, 0);
+        return 0;
+    }
+    supprime_crees_geo(premier);
+    affiche_erreur_geo(r);
+    return r;
+}
+
+// Input modes 2 (file order) and 3 (sorted): the file of sstate item 36 read, then the plane.
+int fichier_points(MONIT& m)
+{
+    int nb = 0;
+    const int r = traite_fic_points(sstate[36], istate[26] - 1, &nb);
+    if (r < 0) xerreur(r);
+    if (r > 0) dispe(r, 0, 0);
+    if (r) return 0;
+    m.typdef = bstate[14] ? 10 : 0;
+    m.numques = 99;
+    etape_99(m);
+    if (!m.sortie) return 0;  // taken back: nothing made
+    cree_points_fichier(m, nb);
+    return 0;
+}
+
 int pointmoni(int nofo, int indelt)
 {
     MONIT m;
     debut(m, nofo, indelt, true);
-    // The point file (input modes 2 and 3) is read by its own reader: nothing is made here.
-    if (istate[26] >= 2 && !est_elt(indelt)) return sortie(m, 0);
+    if (istate[26] >= 2 && !est_elt(indelt)) return sortie(m, fichier_points(m));
     while (!m.inter && !m.sortie) {
         if (m.numques == 1)
             etape_1(m);

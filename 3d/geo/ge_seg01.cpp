@@ -25,6 +25,7 @@
 #include "fi_abs.h"
 #include "ge_cmd.h"
 #include "ge_interim_39a.h"
+#include "ge_pfi.h"
 #include "ge_pts.h"
 #include "ge_sgg.h"
 #include "ge_tra.h"

@@ -53,7 +53,8 @@ constexpr bool E = true, A = false;
 // 9072), the executors of pieces, unlimited and re-passed elements (242, 243, 246) and the circle
 // and arc commands and their recomputations (230 to 233, 30503, 30506, 9068, 9069), the arc by
 // centre (297, 298, 9083), the parallel profile and the profile-on-profile move with their
-// re-executions (291, 293, 1141, 1225), and the cut at intersections (30508).
+// re-executions (291, 293, 1141, 1225), the cut at intersections (30508), and the altitude point
+// command, its modification and its executor (30500, 30501, 9086).
 
 TEST_F(CallTables, EveryRowAtItsBoundaries)
 {
@@ -132,8 +133,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 1226, "ge_exec_engrenage", A}, {GEO, 1227, "ge_exec_cannelure", A},
         {GEO, 1228, nullptr, A},
         // Module 305: items 0, 10, 15, 30 and 31 re-execute, the others are interactive.
-        {GEO, 30499, nullptr, A}, {GEO, 30500, "exec_point_altitudegeom", A},
-        {GEO, 30501, "point_altitudegeom", E},
+        {GEO, 30499, nullptr, A},
         {GEO, 30504, "arc3geom", E},
         {GEO, 30507, "arc3geom", E},
         {GEO, 30509, "suptout", E},
@@ -233,7 +233,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {EXE, 9079, "cote_axe_modif", A}, {EXE, 9080, "blocptmodif", A},
         {EXE, 9081, "hachure_modif", A}, {EXE, 9082, "congemodif", A},
         {EXE, 9084, nullptr, A}, {EXE, 9085, "texte_modif", A},
-        {EXE, 9086, "point_altitudemodif", A}, {EXE, 9087, "bloc_4_pointsmodif", A},
+        {EXE, 9087, "bloc_4_pointsmodif", A},
         {EXE, 9088, "ouverturemodif", A}, {EXE, 9089, "courbemodif", A},
         {EXE, 9090, "ellipsemodif", A}, {EXE, 9091, "escalier_modif", A},
         {EXE, 9092, "blocsymbolemodif", A},

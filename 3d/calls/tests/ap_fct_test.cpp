@@ -83,7 +83,7 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {24999, nullptr}, {25000, "appel_gdao"}, {25999, "appel_gdao"}, {26000, nullptr},
         {29999, nullptr}, {30001, nullptr},
         {30011, nullptr}, {30099, nullptr}, {30100, "appel_aci_geo"}, {30299, "appel_aci_geo"},
-        {30300, "appel_lwk_geo"}, {30499, "appel_lwk_geo"}, {30500, "exec_point_altitudegeom"},
+        {30300, "appel_lwk_geo"}, {30499, "appel_lwk_geo"}, {30510, "exec_raclseggeom"},
         {30599, nullptr}, {30600, "appel_opengl"}, {30699, "appel_opengl"}, {30700, nullptr},
         {99999, nullptr},
     };

@@ -293,6 +293,25 @@ TEST_F(Blocks, FreeBoxOfThePickers)
     EXPECT_EQ(grab(fen_), vide);
 }
 
+// Members of a group: a block member draws its own box by its own blov number and visibility;
+// a frame member under a colour filter draws no box; composite parts are not drawn for members.
+TEST_F(Blocks, GroupMembers)
+{
+    const auto c = boite(100, 80, 300, 200, 90, 50, 100);
+    std::vector<unsigned char> trois(12, 0);
+    trois[1] = trois[6] = trois[9] = 1;
+    const int b = bloc(200, c, trois);
+    const int f = bloc(201, c, std::vector<unsigned char>(12, 1));
+    const int g = element(50, {0, 0, 0});
+    ASSERT_TRUE(cre_grp(2, g));
+    ASSERT_TRUE(e_eltgrp(0, b, g));
+    ASSERT_TRUE(e_eltgrp(1, f, g));
+    attributs(3);
+    EXPECT_EQ(aretes_vues(c, [&] { EXPECT_EQ(plbloc_grp(0, 0, g, fen_, -1), 0); }), (std::set<int>{1, 6, 9}));
+    EXPECT_EQ(aretes_vues(c, [&] { plbloc_grp(0, 1, g, fen_, -1); }).size(), 12u);
+    EXPECT_TRUE(aretes_vues(c, [&] { plbloc_grp(0, 1, g, fen_, 3); }).empty());
+}
+
 // The edge perpendicular to a face at each of its corners leaves the face by its other end.
 TEST(BlockTables, PerpendicularEdgeOfAFaceCorner)
 {

@@ -1,11 +1,15 @@
 // Helix sampling: the point-count rule on the larger of an element's own radius and its helix
-// radius, and the helix boxes of elements against a dense sampling mapped onto the helix.
+// radius, the helix boxes of elements against a dense sampling mapped onto the helix, and a
+// polygon of a developed plane drawn on the X server along its mapped edges.
 #include "bd_gen.h"
 #include "bd_pla.h"
+#include "bd_loc.h"
 #include "ge_hel.h"
+#include "ge_scene.h"
 #include "ge_test.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <random>
@@ -193,6 +197,86 @@ TEST_F(HelixDrawing, BoxesByType)
     const Boite a = helice(3, arc, k1, k2), b = helice(1013, arc, k1, k2);
     for (int c = 0; c < 6; c++)
         EXPECT_EQ(a.b[c], b.b[c]);
+}
+
+}  // namespace
+
+namespace {
+
+// A developed plane 4 on a cylinder of radius 100 in the database of the shared window.
+class HelixWindow : public getest::Scene {
+protected:
+    void SetUp() override
+    {
+        Scene::SetUp();
+        if (HasFatalFailure())
+            return;
+        const int e = aj_bdd_elt();
+        e_type(12, e);
+        e_snom(const_cast<char*>("CYL"), e);
+        e_plan(4, e);
+        const double v[14] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 100, 100};
+        e_tabfca(1, 14, v, e);
+        for (int k = 0; k < 4; k++) {
+            const int a = aj_bdd_elt();
+            e_type(k == 0 ? 1 : 5, a);
+            e_plan(4, a);
+        }
+        maj_pla();
+        int err = 0;
+        ASSERT_EQ(validite_projection(0, 4, &err), 20);
+        rstate[285] = 0.05;
+        select_fenetre(fen_);
+        sysclearall();
+        sysattribut_tracer(0, 3, 0, 0, 0);
+        vide_ = grab(fen_);
+    }
+    std::vector<unsigned long> vide_;
+};
+
+// A polygon of the developed plane is drawn edge by edge along the mapped helix segments: every
+// lit pixel lies near a dense sampling of the mapped edges; a polyhedron draws nothing.
+TEST_F(HelixWindow, PolygonEdgesFollowTheHelix)
+{
+    std::vector<double> sommets = {50, 0, 0, 300, 60, 0, 400, 80, 0};
+    const int n = element(4, {50, 0, 0});
+    e_plan(4, n);
+    auto* tab = static_cast<double*>(mallocC(unsigned(8 * sommets.size())));
+    memcpy(tab, sommets.data(), 8 * sommets.size());
+    ASSERT_TRUE(e_adrelt(3, 3, tab, n));
+    double cadre[4] = {0, 0, 600, 400};
+    EXPECT_EQ(plhelice(0, 20, cadre, n, fen_), 0);
+    const auto im = grab(fen_);
+    std::vector<std::array<double, 2>> dense;
+    for (int a = 0; a < 2; a++)
+        for (int i = 0; i <= 2000; i++) {
+            double q[3];
+            for (int c = 0; c < 3; c++)
+                q[c] = sommets[3 * a + c] + i / 2000.0 * (sommets[3 * a + 3 + c] - sommets[3 * a + c]);
+            devproj_3d(1, q);
+            dense.push_back({q[0], q[1]});
+        }
+    XWindowAttributes w;
+    XGetWindowAttributes(peer_, xwindow(fen_), &w);
+    int allumes = 0, loin = 0;
+    for (size_t k = 0; k < im.size(); k++) {
+        if (im[k] == vide_[k])
+            continue;
+        allumes++;
+        const double x = double(k % size_t(w.width)), y = double(w.height - 1 - int(k / size_t(w.width)));
+        double d = 1e9;
+        for (const auto& p : dense)
+            d = std::min(d, std::hypot(p[0] - x, p[1] - y));
+        loin += d > 3;
+    }
+    EXPECT_GT(allumes, 300);
+    EXPECT_EQ(loin, 0);
+
+    sysclearall();
+    const int p = element(80, {0, 0, 0});
+    e_plan(4, p);
+    EXPECT_EQ(plhelice(0, 20, cadre, p, fen_), 0);
+    EXPECT_EQ(grab(fen_), vide_);
 }
 
 }  // namespace

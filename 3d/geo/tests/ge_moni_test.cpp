@@ -18,6 +18,7 @@
 #include "ba_clc.h"
 #include "ba_msg.h"
 #include "bd_cpy.h"
+#include "ge_pfi.h"
 #include "ge_poi.h"
 #include "gr_ent.h"
 #include "io_fer.h"
@@ -434,6 +435,71 @@ TEST_F(Monitor, GridOrigin)
     EXPECT_EQ(bstate[11], 0);
     EXPECT_EQ(istate[11], MAXELT_gen);
     EXPECT_TRUE(state() == before);
+}
+
+}  // namespace
+
+namespace {
+
+// The altitude point dialogue: the first point, the second (kinds 0 to 3 only) and the
+// direction pick; the record written with the state values and the result; the command asks
+// for the next point with its own code.
+TEST_F(Monitor, AltitudePointDialogue)
+{
+    struct Cas {
+        const char* nom;
+        int kind;
+        double v[4];
+        int clics;
+    } cas[] = {
+        {"kind 1, 10 percent from the first to the second point", 1, {0, 10, 0, 0}, 3},
+        {"kind 4, 45 degrees and 2 high along the direction point", 4, {45, 0, 2, 0}, 2},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        istate[141] = c.kind + 1;
+        for (int k = 0; k < 4; k++) rstate[147 + k] = c.v[k];
+        double x1, y1, x2, y2, xd, yd;
+        attendu(100, 100, &x1, &y1);
+        attendu(160, 180, &x2, &y2);
+        attendu(400, 250, &xd, &yd);
+        script_picks({{1, 0, 0, -1, 0, -1, 0, {x1, y1, 0}}, {1, 0, 0, -1, 0, -1, 0, {x2, y2, 0}}});
+        const int last = dernier_elt();
+        const int r = joue([&] { return point_altitudegeom(30501, 0); }, [&] {
+            clique(100, 100);
+            std::this_thread::sleep_for(300ms);
+            if (c.clics == 3) {
+                clique(160, 180);
+                std::this_thread::sleep_for(300ms);
+            }
+            clique(400, 250);
+        });
+        EXPECT_EQ(r, 30501);
+        ASSERT_EQ(dernier_elt(), last + 1);
+        const int n = last + 1;
+        const auto h = record(n);
+        EXPECT_EQ(h.ent, (std::vector<int>{1100 + c.kind, 30500, 3}));
+        ASSERT_EQ(h.tri.size(), 3u);
+        EXPECT_EQ(h.tri[2].p0, MAXELT_gen);
+        EXPECT_EQ(h.tri[2].m1, 1);
+        EXPECT_NEAR(h.tri[2].pt[0], xd, 1e-9);
+        EXPECT_NEAR(h.tri[2].pt[1], yd, 1e-9);
+        EXPECT_EQ(h.dou, (std::vector<double>(c.v, c.v + 4)));
+        const auto p = coords(n);
+        ASSERT_GE(p.size(), 3u);
+        if (c.kind == 1) {
+            EXPECT_NEAR(p[0], x2, 1e-9);
+            EXPECT_NEAR(p[1], y2, 1e-9);
+            EXPECT_NEAR(p[2], 0.1 * std::hypot(x2 - x1, y2 - y1), 1e-9);
+        } else {
+            const double l = std::hypot(xd - x1, yd - y1);
+            EXPECT_NEAR(p[0], x1 + 2 * (xd - x1) / l, 1e-9);
+            EXPECT_NEAR(p[1], y1 + 2 * (yd - y1) / l, 1e-9);
+            EXPECT_NEAR(p[2], 2, 1e-9);
+        }
+        EXPECT_EQ(nofo_dmoins, 150);
+        EXPECT_EQ(noel_dmoins, n);
+    }
 }
 
 }  // namespace
