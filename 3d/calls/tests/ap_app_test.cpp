@@ -51,7 +51,8 @@ constexpr bool E = true, A = false;
 // executors (210, 212, 213, 229, 238, 239, 30502, 30505, 30517, 9065), the rectangle, oblong and
 // polygon commands and executors (223, 224, 228, 267, 268, 289, 295, 296, 30530, 30531, 9071,
 // 9072), the executors of pieces, unlimited and re-passed elements (242, 243, 246) and the circle
-// and arc commands and their recomputations (230 to 233, 30503, 30506, 9068, 9069).
+// and arc commands and their recomputations (230 to 233, 30503, 30506, 9068, 9069). So are the
+// limited and unlimited commands (240, 245).
 
 TEST_F(CallTables, EveryRowAtItsBoundaries)
 {
@@ -67,9 +68,8 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 225, "exec_miroirgeom", A}, {GEO, 226, "miroirgeom", E}, {GEO, 227, "miroirgeom", E},
         {GEO, 234, "exec_arc3geom", A},
         {GEO, 235, "arc3geom", E}, {GEO, 236, "arc3geom", E},
-        {GEO, 240, "lim_2_illim", E}, {GEO, 241, "repassage", E},
+        {GEO, 241, "repassage", E},
         {GEO, 244, "exec_lim_elt", A},
-        {GEO, 245, "illim_2_lim", E},
         {GEO, 247, "plan_inter_plan_geom", E}, {GEO, 248, "exec_plan_inter_plan_geom", A},
         {GEO, 249, "projection_elt_plan", E}, {GEO, 250, nullptr, A},
         {GEO, 251, "exec_boucle_geom", A}, {GEO, 252, "bouclegeom", E},
