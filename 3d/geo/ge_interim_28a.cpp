@@ -24,7 +24,6 @@ int point_a_point_bloc(int, int) { return interim_commande("point_a_point_bloc")
 int point_a_point_geom(int, int) { return interim_commande("point_a_point_geom"); }
 int point_altitudegeom(int, int) { return interim_commande("point_altitudegeom"); }
 int point_altitudemodif(int, int) { return interim_commande("point_altitudemodif"); }
-int repassage(int, int) { return interim_commande("repassage"); }
 int segmentunpointgeom(int, int) { return interim_commande("segmentunpointgeom"); }
 int segmentunpointmodif(int, int) { return interim_commande("segmentunpointmodif"); }
 

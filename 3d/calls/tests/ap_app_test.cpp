@@ -52,7 +52,7 @@ constexpr bool E = true, A = false;
 // polygon commands and executors (223, 224, 228, 267, 268, 289, 295, 296, 30530, 30531, 9071,
 // 9072), the executors of pieces, unlimited and re-passed elements (242, 243, 246) and the circle
 // and arc commands and their recomputations (230 to 233, 30503, 30506, 9068, 9069). So are the
-// limited and unlimited commands (240, 245).
+// limited and unlimited commands and the re-pass (240, 241, 245).
 
 TEST_F(CallTables, EveryRowAtItsBoundaries)
 {
@@ -68,7 +68,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 225, "exec_miroirgeom", A}, {GEO, 226, "miroirgeom", E}, {GEO, 227, "miroirgeom", E},
         {GEO, 234, "exec_arc3geom", A},
         {GEO, 235, "arc3geom", E}, {GEO, 236, "arc3geom", E},
-        {GEO, 241, "repassage", E},
         {GEO, 244, "exec_lim_elt", A},
         {GEO, 247, "plan_inter_plan_geom", E}, {GEO, 248, "exec_plan_inter_plan_geom", A},
         {GEO, 249, "projection_elt_plan", E}, {GEO, 250, nullptr, A},
