@@ -179,7 +179,8 @@ bool clic_sur_element(REPASSE& d)
         copie3(d.pt2, pt);
         fin = true;
     }
-    const int avant = d.nplan;
+    // The start point is held in the plane of the element it was on.
+    const int avant = d.nplan0;
     typemire_de(d, d.p0);
     convertit(d.nplan0, avant, 1, d.mire.e1);
     return fin;

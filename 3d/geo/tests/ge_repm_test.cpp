@@ -200,6 +200,39 @@ TEST_F(RepCommand, HatchingVariantDeletesNothing)
     EXPECT_FALSE(valid_elt(junk));
 }
 
+// A pass whose recomputation fails (the segment's plane cannot be read): the message, the new
+// element deleted, the segment kept, no undo mark; the dialogue waits for another end. Back before
+// any pass returns to the start prompt: the next start is taken there.
+TEST_F(RepCommand, FailedPassAndBackToTheStart)
+{
+    const int s = segment(100, 200, 0, 400, 200, 0);
+    e_plan(-1, s);
+    const int t = segment(100, 300, 0, 400, 300, 0);
+    const auto before = empreintes(t);
+    int r = joue([&] { return repassage(241, 0); }, [&] {
+        clique_u(109, 100, 200);
+        clique_u(111, 400, 200);
+        ferme_fenetre_erreur();
+        echap(111);
+    });
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(empreintes(t), before) << "both segments as they were";
+    for (int n = t + 1; !fin_elt(n); n++) EXPECT_FALSE(valid_elt(n)) << n;
+    EXPECT_EQ(nofo_dmoins, 0);
+    const int last = dernier_elt();
+    r = joue([&] { return repassage(241, 0); }, [&] {
+        clique_u(109, 100, 300);
+        retour();
+        clique_u(109, 400, 300);
+        clique_u(111, 100, 300);
+        echap(111);
+    });
+    EXPECT_EQ(r, 0);
+    ASSERT_EQ(dernier_elt(), last + 1);
+    EXPECT_EQ(record(last + 1).ent[0], 3366);
+    expect_pts(last + 1, {400, 300, 0, 100, 300, 0}, "from the start given after back");
+}
+
 // The direction of an arc from a pick, table of cases; a pick on the line through the start and
 // the centre decides nothing.
 TEST_F(RepCommand, DirectionOfAnArc)
