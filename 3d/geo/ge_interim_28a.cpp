@@ -14,13 +14,10 @@ int droitemultigeom(int, int) { return interim_commande("droitemultigeom"); }
 int exec_med_bisgeom(int, int) { return interim_commande("exec_med_bisgeom"); }
 int exec_raclseggeom(int, int) { return interim_commande("exec_raclseggeom"); }
 int exec_stretchinggeom(int, int) { return interim_commande("exec_stretchinggeom"); }
-int illim_2_lim(int, int) { return interim_commande("illim_2_lim"); }
-int lim_2_illim(int, int) { return interim_commande("lim_2_illim"); }
 int mediatgeom(int, int) { return interim_commande("mediatgeom"); }
 int mediatmodif(int, int) { return interim_commande("mediatmodif"); }
 int point_a_point_bloc(int, int) { return interim_commande("point_a_point_bloc"); }
 int point_a_point_geom(int, int) { return interim_commande("point_a_point_geom"); }
-int repassage(int, int) { return interim_commande("repassage"); }
 int segmentunpointgeom(int, int) { return interim_commande("segmentunpointgeom"); }
 int segmentunpointmodif(int, int) { return interim_commande("segmentunpointmodif"); }
 

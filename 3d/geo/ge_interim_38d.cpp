@@ -19,7 +19,7 @@ int test_manip(int* fen, int* last, int* plan)
     *plan = istate[35];
     *last = 3;
     for (int n = 4; !fin_elt(n); n++)
-        if (l_exis(n) && l_visu(n) && l_manip(n)) *last = n;
+        if (valid_elt(n) && l_exis(n) && l_visu(n) && l_manip(n)) *last = n;
     return *last > 3 ? 0 : 118;
 }
 

@@ -53,8 +53,9 @@ constexpr bool E = true, A = false;
 // 9072), the executors of pieces, unlimited and re-passed elements (242, 243, 246) and the circle
 // and arc commands and their recomputations (230 to 233, 30503, 30506, 9068, 9069), the arc by
 // centre (297, 298, 9083), the parallel profile and the profile-on-profile move with their
-// re-executions (291, 293, 1141, 1225), the cut at intersections (30508), and the altitude point
-// command, its modification and its executor (30500, 30501, 9086).
+// re-executions (291, 293, 1141, 1225), the cut at intersections (30508), the altitude point
+// command, its modification and its executor (30500, 30501, 9086), and the limited and unlimited
+// commands and the re-pass (240, 241, 245).
 
 TEST_F(CallTables, EveryRowAtItsBoundaries)
 {
@@ -70,9 +71,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 225, "exec_miroirgeom", A}, {GEO, 226, "miroirgeom", E}, {GEO, 227, "miroirgeom", E},
         {GEO, 234, "exec_arc3geom", A},
         {GEO, 235, "arc3geom", E}, {GEO, 236, "arc3geom", E},
-        {GEO, 240, "lim_2_illim", E}, {GEO, 241, "repassage", E},
         {GEO, 244, "exec_lim_elt", A},
-        {GEO, 245, "illim_2_lim", E},
         {GEO, 247, "plan_inter_plan_geom", E}, {GEO, 248, "exec_plan_inter_plan_geom", A},
         {GEO, 249, "projection_elt_plan", E}, {GEO, 250, nullptr, A},
         {GEO, 251, "exec_boucle_geom", A}, {GEO, 252, "bouclegeom", E},
