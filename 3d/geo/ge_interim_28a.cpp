@@ -16,8 +16,6 @@ int droitemodif(int, int) { return interim_commande("droitemodif"); }
 int droitemultigeom(int, int) { return interim_commande("droitemultigeom"); }
 int exec_med_bisgeom(int, int) { return interim_commande("exec_med_bisgeom"); }
 int exec_point_altitudegeom(int, int) { return interim_commande("exec_point_altitudegeom"); }
-int exec_raclseggeom(int, int) { return interim_commande("exec_raclseggeom"); }
-int exec_stretchinggeom(int, int) { return interim_commande("exec_stretchinggeom"); }
 int illim_2_lim(int, int) { return interim_commande("illim_2_lim"); }
 int lim_2_illim(int, int) { return interim_commande("lim_2_illim"); }
 int mediatgeom(int, int) { return interim_commande("mediatgeom"); }
