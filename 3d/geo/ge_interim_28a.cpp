@@ -9,17 +9,12 @@
 int casse_segments_arcs(int, int) { return interim_commande("casse_segments_arcs"); }
 
 // Points, lines, polygons and trims.
-int bissectgeom(int, int) { return interim_commande("bissectgeom"); }
-int bissectmodif(int, int) { return interim_commande("bissectmodif"); }
 int droitegeom(int, int) { return interim_commande("droitegeom"); }
 int droitemodif(int, int) { return interim_commande("droitemodif"); }
 int droitemultigeom(int, int) { return interim_commande("droitemultigeom"); }
-int exec_med_bisgeom(int, int) { return interim_commande("exec_med_bisgeom"); }
 int exec_point_altitudegeom(int, int) { return interim_commande("exec_point_altitudegeom"); }
 int illim_2_lim(int, int) { return interim_commande("illim_2_lim"); }
 int lim_2_illim(int, int) { return interim_commande("lim_2_illim"); }
-int mediatgeom(int, int) { return interim_commande("mediatgeom"); }
-int mediatmodif(int, int) { return interim_commande("mediatmodif"); }
 int point_a_point_bloc(int, int) { return interim_commande("point_a_point_bloc"); }
 int point_a_point_geom(int, int) { return interim_commande("point_a_point_geom"); }
 int point_altitudegeom(int, int) { return interim_commande("point_altitudegeom"); }
