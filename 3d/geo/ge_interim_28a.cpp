@@ -9,9 +9,6 @@
 int casse_segments_arcs(int, int) { return interim_commande("casse_segments_arcs"); }
 
 // Points, lines, polygons and trims.
-int droitegeom(int, int) { return interim_commande("droitegeom"); }
-int droitemodif(int, int) { return interim_commande("droitemodif"); }
-int droitemultigeom(int, int) { return interim_commande("droitemultigeom"); }
 int exec_point_altitudegeom(int, int) { return interim_commande("exec_point_altitudegeom"); }
 int illim_2_lim(int, int) { return interim_commande("illim_2_lim"); }
 int lim_2_illim(int, int) { return interim_commande("lim_2_illim"); }
@@ -20,8 +17,6 @@ int point_a_point_geom(int, int) { return interim_commande("point_a_point_geom")
 int point_altitudegeom(int, int) { return interim_commande("point_altitudegeom"); }
 int point_altitudemodif(int, int) { return interim_commande("point_altitudemodif"); }
 int repassage(int, int) { return interim_commande("repassage"); }
-int segmentunpointgeom(int, int) { return interim_commande("segmentunpointgeom"); }
-int segmentunpointmodif(int, int) { return interim_commande("segmentunpointmodif"); }
 
 // Circles, arcs, corners and profiles.
 int arc2centregeom(int, int) { return interim_commande("arc2centregeom"); }
