@@ -6,20 +6,8 @@
 // Reached by the call tables: not handled yet; each notes its call in the journal and gives 0.
 
 // Points, lines, polygons and trims.
-int bissectgeom(int, int) { return interim_commande("bissectgeom"); }
-int bissectmodif(int, int) { return interim_commande("bissectmodif"); }
-int droitegeom(int, int) { return interim_commande("droitegeom"); }
-int droitemodif(int, int) { return interim_commande("droitemodif"); }
-int droitemultigeom(int, int) { return interim_commande("droitemultigeom"); }
-int exec_med_bisgeom(int, int) { return interim_commande("exec_med_bisgeom"); }
-int exec_raclseggeom(int, int) { return interim_commande("exec_raclseggeom"); }
-int exec_stretchinggeom(int, int) { return interim_commande("exec_stretchinggeom"); }
-int mediatgeom(int, int) { return interim_commande("mediatgeom"); }
-int mediatmodif(int, int) { return interim_commande("mediatmodif"); }
 int point_a_point_bloc(int, int) { return interim_commande("point_a_point_bloc"); }
 int point_a_point_geom(int, int) { return interim_commande("point_a_point_geom"); }
-int segmentunpointgeom(int, int) { return interim_commande("segmentunpointgeom"); }
-int segmentunpointmodif(int, int) { return interim_commande("segmentunpointmodif"); }
 
 // Circles, arcs, corners and profiles.
 int arc3geom(int, int) { return interim_commande("arc3geom"); }

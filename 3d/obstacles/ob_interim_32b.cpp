@@ -11,6 +11,6 @@ double caracs_symbole_courant[3] = {1.0, 1.0, 1.0};
 
 int encode_indice_huisserie_symbole(char* nom, int indice, char* sortie)
 {
-    snprintf(sortie, 40, "%s_%d", nom ? nom : "", indice);
+    snprintf(sortie, 40, "%s|%d|", nom ? nom : "", indice);
     return 0;
 }

@@ -103,7 +103,7 @@ TEST_F(CanonicalForms, EachTypeHasItsPanelAndFiller)
     } cases[] = {
         {1, 50211, nullptr},     {2, 50213, nullptr},
         {3, 50214, nullptr},                      {63, 50214, nullptr},
-        {5, 50212, "formes_canonique_droite"},    {6, 50215, nullptr},
+        {5, 50212, nullptr},                      {6, 50215, nullptr},
         {66, 50215, nullptr},                     {9, 50216, nullptr},
         {19, 50217, nullptr},                     {26, 50223, "formes_canonique_texte"},
         {28, 50223, "formes_canonique_texte"},    {100, 50219, "formes_canonique_courbe"},

@@ -54,8 +54,10 @@ constexpr bool E = true, A = false;
 // and arc commands and their recomputations (230 to 233, 30503, 30506, 9068, 9069), the arc by
 // centre (297, 298, 9083), the parallel profile and the profile-on-profile move with their
 // re-executions (291, 293, 1141, 1225), the cut at intersections (30508), the altitude point
-// command, its modification and its executor (30500, 30501, 9086), and the limited and unlimited
-// commands and the re-pass (240, 241, 245).
+// command, its modification and its executor (30500, 30501, 9086), the limited and unlimited
+// commands and the re-pass (240, 241, 245), the bisectors and their executor (214 to 216, 9066,
+// 9067), the stretching and segment-join executors (273, 30510) and the line command (211, 720,
+// 30512, 30514, 9064, 9094).
 
 TEST_F(CallTables, EveryRowAtItsBoundaries)
 {
@@ -63,9 +65,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         // Geometry, module 2: monitor unless the item re-executes.
         {GEO, 199, nullptr, A}, {GEO, 200, "profondeurgeom", E}, {GEO, 201, "supgeom", E},
         {GEO, 207, "visible_invisible", E}, {GEO, 209, "visible_invisible", E},
-        {GEO, 211, "droitegeom", E},
-        {GEO, 214, "exec_med_bisgeom", A}, {GEO, 215, "mediatgeom", E},
-        {GEO, 216, "bissectgeom", E}, {GEO, 217, "exec_chanfr_geom", A},
+        {GEO, 217, "exec_chanfr_geom", A},
         {GEO, 218, "chanfreingeom", E}, {GEO, 219, "chanfreingeom", E},
         {GEO, 220, "exec_conge_geom", A}, {GEO, 221, "congegeom", E}, {GEO, 222, "congegeom", E},
         {GEO, 225, "exec_miroirgeom", A}, {GEO, 226, "miroirgeom", E}, {GEO, 227, "miroirgeom", E},
@@ -81,7 +81,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 263, nullptr, A}, {GEO, 264, "congegeom", E}, {GEO, 265, "chge_plan_ref_geom", E},
         {GEO, 266, nullptr, A},
         {GEO, 269, nullptr, A}, {GEO, 271, nullptr, A}, {GEO, 272, "stretchinggeom", E},
-        {GEO, 273, "exec_stretchinggeom", A}, {GEO, 274, "stretchinggeom", E},
+        {GEO, 274, "stretchinggeom", E},
         {GEO, 275, nullptr, E}, {GEO, 276, nullptr, A}, {GEO, 286, nullptr, A},
         {GEO, 287, "hachure_geom_new", E}, {GEO, 288, "exec_hachure_geom_new", A},
         {GEO, 290, "stretchinggeom_dynamique", E},
@@ -117,7 +117,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 712, "casseblocgeom", E}, {GEO, 713, "visibilite_aretes_bloc", E},
         {GEO, 714, "visibilite_aretes_bloc", E}, {GEO, 715, "deforme_bloc", E},
         {GEO, 716, "blocptgeom", E}, {GEO, 717, "deforme_bloc", E}, {GEO, 718, "deforme_bloc", E},
-        {GEO, 719, "profilbloc", E}, {GEO, 720, "droitegeom", E},
+        {GEO, 719, "profilbloc", E},
         {GEO, 721, "exec_bloc_4_pointsgeom", A}, {GEO, 722, "bloc_4_pointsgeom", E},
         {GEO, 723, "cassebloc2ptsgeom", E}, {GEO, 726, "cassebloc2ptsgeom", E},
         {GEO, 727, "deforme_bloc", E}, {GEO, 728, "point_a_point_bloc", E},
@@ -136,9 +136,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 30504, "arc3geom", E},
         {GEO, 30507, "arc3geom", E},
         {GEO, 30509, "suptout", E},
-        {GEO, 30510, "exec_raclseggeom", A},
-        {GEO, 30512, "droitemultigeom", E},
-        {GEO, 30514, "segmentunpointgeom", E}, {GEO, 30515, "exec_hachure_polygone", A},
+        {GEO, 30515, "exec_hachure_polygone", A},
         {GEO, 30516, nullptr, E},
         {GEO, 30518, "hachure_profil", E}, {GEO, 30519, "hachure_2elements", E},
         {GEO, 30520, "hachure_intersection", E}, {GEO, 30521, "hachure_repasse", E},
@@ -223,8 +221,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {EXE, 9051, "edit_element", A}, {EXE, 9052, "edit_attribut", A},
         {EXE, 9053, "edit_element", A}, {EXE, 9054, "edit_attribut", A},
         {EXE, 9055, "edit_element", A}, {EXE, 9056, nullptr, A}, {EXE, 9059, nullptr, A},
-        {EXE, 9064, "droitemodif", A},
-        {EXE, 9066, "mediatmodif", A}, {EXE, 9067, "bissectmodif", A},
         {EXE, 9070, "arc3modif", A},
         {EXE, 9073, "blocmodif", A}, {EXE, 9074, "cote_lin_modif", A},
         {EXE, 9075, "cote_lin_modif", A}, {EXE, 9076, "cote_diam_conge_modif", A},
@@ -236,7 +232,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {EXE, 9088, "ouverturemodif", A}, {EXE, 9089, "courbemodif", A},
         {EXE, 9090, "ellipsemodif", A}, {EXE, 9091, "escalier_modif", A},
         {EXE, 9092, "blocsymbolemodif", A},
-        {EXE, 9094, "segmentunpointmodif", A}, {EXE, 9095, "courbe_parallele_modif", A},
+        {EXE, 9095, "courbe_parallele_modif", A},
         {EXE, 9096, nullptr, A}, {EXE, 9097, "chanfreingeom_modif", A},
         {EXE, 9098, "planusinage_modif", A}, {EXE, 9099, "plan_naxes_modif", A},
         {EXE, 9100, nullptr, A}, {EXE, 9199, nullptr, A}, {EXE, 9204, "reexec_select", A},

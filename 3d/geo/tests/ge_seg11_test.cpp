@@ -1,0 +1,392 @@
+// The infinite line command on the shared X server: typed values, back steps and a cancel played
+// by XTest, picks interpreted by a script; the records it writes (one per typed value, the
+// parallels of the multiple-lines mode, segments from one point), the geometry against closed
+// forms, the undo mark, what a failed or empty block or symbol run leaves; its panel handler and
+// state functions.
+#include "ge_screen.h"
+
+#include <X11/keysym.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "ap_cmd.h"
+#include "ba_clc.h"
+#include "ba_dmo.h"
+#include "ba_fca.h"
+#include "ba_interim_36c.h"
+#include "ba_maj_svc.h"
+#include "ba_msg.h"
+#include "bd_cpy.h"
+#include "ge_ecr.h"
+#include "ge_seg11.h"
+#include "gr_ent.h"
+#include "io_fer.h"
+#include "io_fic.h"
+#include "io_fmn.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using getest::coords;
+using getest::record;
+
+struct Pick {
+    int ok, count, type, p0, m0, p1, m1;
+    double pt[3];
+};
+std::vector<Pick> picks;
+size_t pick_no = 0;
+int scripted(int, int, int, int, double, double, double pt[3], int* plane, int* p0, int* m0, int* p1, int* m1,
+             int* type, int* kind)
+{
+    if (pick_no >= picks.size()) {
+        *kind = 0;
+        return 0;
+    }
+    const Pick& p = picks[pick_no++];
+    memcpy(pt, p.pt, sizeof p.pt);
+    if (*plane <= 0) *plane = 0;
+    *p0 = p.p0, *m0 = p.m0, *p1 = p.p1, *m1 = p.m1;
+    *type = p.type;
+    *kind = p.count;
+    return p.ok;
+}
+Pick libre(double x, double y) { return {1, 0, 0, -1, 0, -1, 0, {x, y, 0}}; }
+Pick point_elt(int e, double x, double y) { return {1, 1, 1, e, 1, -1, 0, {x, y, 0}}; }
+Pick sur_elt(int e, int type, double x, double y) { return {0, 1, type, e, 0, -1, 0, {x, y, 0}}; }
+
+struct Geste {
+    enum { CLIC, FRAPPE, RETOUR, ECHAP, ERREUR } genre;
+    const char* texte = "";
+};
+Geste clic_() { return {Geste::CLIC}; }
+Geste frappe(const char* t) { return {Geste::FRAPPE, t}; }
+Geste retour() { return {Geste::RETOUR}; }
+Geste echap() { return {Geste::ECHAP}; }
+
+class LineDialogue : public getest::Screen {
+protected:
+    void before_window() override
+    {
+        for (const auto& f : fs::directory_iterator(zvtest::source_dir() / "data" / "msg"))
+            fs::copy_file(f.path(), rep_.path() / f.path().filename());
+        ASSERT_TRUE(ouvre_messages(rep_.path().string()));
+        memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
+        snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
+        bstate[380] = 1;
+        ouvre_fenetre_message();
+        ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
+    }
+    void SetUp() override
+    {
+        Screen::SetUp();
+        if (HasFatalFailure()) return;
+        annule_double_clic();
+        affecte_inter_clic(0);
+        for (int b : {14, 15, 39, 40, 52, 74, 124, 392}) bstate[b] = 0;
+        rstate[2] = 0;
+        rstate[54] = 90, rstate[55] = 50, rstate[284] = 2;
+        rstate[252] = 10, rstate[253] = 15, rstate[254] = 30, rstate[255] = 40;
+        for (int i = 101; i <= 106; i++) rstate[i] = 0;
+        istate[23] = 2;
+        istate[2] = 3;
+        istate[25] = 1;
+        istate[84] = 0;
+        picks.clear();
+        pick_no = 0;
+        nofo_dapp = nofo_dmoins = f_dmoins = noel_dmoins = 0;
+        delai_script_ = 400ms;
+        retour_ = bouton_fonction(35);
+        settle();
+    }
+    void TearDown() override
+    {
+        script_digit = {nullptr, nullptr};
+        unsetenv("ZV_ECHEC");
+        if (fen_ > 0) {
+            ferme_fenetre_message();
+            memcpy(ckeys[67].ps, separateur_, sizeof separateur_);
+            annule_double_clic();
+            efface_question(0);
+            f_me_close();
+            f_er_close();
+        }
+        Screen::TearDown();
+    }
+    void script_picks(std::vector<Pick> v)
+    {
+        picks = std::move(v);
+        pick_no = 0;
+        script_digit = {scripted, scripted};
+    }
+    int dialogue(const std::function<int()>& commande, const std::vector<Geste>& gestes)
+    {
+        return joue(commande, [&] {
+            bool premier = true;
+            for (const Geste& g : gestes) {
+                if (!premier) std::this_thread::sleep_for(300ms);
+                premier = false;
+                switch (g.genre) {
+                case Geste::CLIC:
+                    vers(150, 100), clic();
+                    break;
+                case Geste::FRAPPE:
+                    saisit(g.texte);
+                    break;
+                case Geste::RETOUR:
+                    vers_bouton(retour_), clic();
+                    break;
+                case Geste::ECHAP:
+                    vers(300, 200), touche(XK_Escape);
+                    break;
+                case Geste::ERREUR:
+                    erreurs_ += ferme_fenetre_erreur() ? 1 : 0;
+                    break;
+                }
+            }
+        });
+    }
+    static void expect_fca(int n, const std::vector<double>& want, const std::string& what)
+    {
+        const auto f = coords(n);
+        ASSERT_EQ(f.size(), want.size()) << what;
+        for (size_t k = 0; k < f.size(); k++) EXPECT_NEAR(f[k], want[k], 1e-9) << what << " " << k;
+    }
+    zvtest::TempDir rep_;
+    char separateur_[CLC_LONG_NOM];
+    int retour_ = 0, erreurs_ = 0;
+};
+
+double c(double deg) { return std::cos(deg * M_PI / 180); }
+double s(double deg) { return std::sin(deg * M_PI / 180); }
+
+// Each script of typed values, picks and back steps against the records it writes: kinds,
+// altitude bits, references, values and the lines computed from them; one line per typed angle.
+TEST_F(LineDialogue, ScriptsMakeTheirRecords)
+{
+    const int seg = segment(0, 0, 0, 10, 0, 0);
+    const int pt = point(3, 4, 0);
+    struct Case {
+        const char* what;
+        int by_value;
+        std::vector<Pick> picks;
+        std::vector<Geste> gestes;
+        int typdef, balt;
+        std::vector<double> dou0;  // one per element written
+        std::vector<std::vector<double>> fca;
+        int p0 = -1;
+    } cases[] = {
+        {"typed point and angle", 0, {}, {frappe("1;2"), frappe("30")}, 1200, 1, {30}, {{1, 2, 0, 1 + 2 * c(30), 2 + 2 * s(30), 0}}},
+        {"three typed angles", 0, {}, {frappe("1;2"), frappe("0;90;180")}, 1200, 1, {0, 90, 180},
+         {{1, 2, 0, 3, 2, 0}, {1, 2, 0, 1, 4, 0}, {1, 2, 0, -1, 2, 0}}},
+        {"typed point, free second point", 0, {libre(3, 4)}, {frappe("1;2"), clic_()}, 1200, 3, {45},
+         {{1, 2, 0, 1 + 2 * c(45), 2 + 2 * s(45), 0}}},
+        {"by value: the panel angle", 1, {}, {frappe("1;2")}, 1200, 1, {90}, {{1, 2, 0, 1, 4, 0}}},
+        {"back at the second prompt, then again", 0, {}, {frappe("1;2"), retour(), frappe("5;5"), frappe("0")}, 1200, 1,
+         {0}, {{5, 5, 0, 7, 5, 0}}},
+        {"back at the first prompt asks it again", 0, {}, {retour(), frappe("1;2"), frappe("0")}, 1200, 1, {0},
+         {{1, 2, 0, 3, 2, 0}}},
+        {"point element and typed angle", 0, {point_elt(pt, 3, 4)}, {clic_(), frappe("90")}, 1220, 0, {90},
+         {{3, 4, 0, 3, 6, 0}}, pt},
+        {"parallel at a typed distance on the side point's side", 0, {sur_elt(seg, 2, 5, 0), libre(5, -3)},
+         {clic_(), frappe("5"), clic_()}, 1230, 0, {5}, {{0, -5, 0, 2, -5, 0}}, seg},
+        {"parallel at distance 0 asks no side point", 0, {sur_elt(seg, 2, 5, 0)}, {clic_(), frappe("0")}, 1230, 0, {0},
+         {{0, 0, 0, 2, 0, 0}}, seg},
+        {"by value: the panel distance on the left", 1, {sur_elt(seg, 2, 5, 0)}, {clic_()}, 1230, 0, {50},
+         {{0, 50, 0, 2, 50, 0}}, seg},
+    };
+    for (const auto& k : cases) {
+        bstate[74] = k.by_value;
+        script_picks(k.picks);
+        const int last = dernier_elt();
+        nofo_dmoins = 0;
+        EXPECT_EQ(dialogue([] { return droitegeom(211, 0); }, k.gestes), 211) << k.what;
+        ASSERT_EQ(dernier_elt(), last + (int)k.fca.size()) << k.what;
+        for (size_t j = 0; j < k.fca.size(); j++) {
+            const int n = last + 1 + (int)j;
+            const auto h = record(n);
+            EXPECT_EQ(h.ent, (std::vector<int>{k.typdef, 210, 2})) << k.what;
+            EXPECT_EQ(h.mod, (std::vector<int>{0, k.balt})) << k.what;
+            ASSERT_EQ(h.dou.size(), 2u);
+            EXPECT_NEAR(h.dou[0], k.dou0[j], 1e-9) << k.what;
+            EXPECT_EQ(h.dou[1], 2) << k.what;
+            if (k.p0 >= 0) {
+                EXPECT_EQ(h.tri[0].p0, k.p0) << k.what;
+            }
+            EXPECT_EQ(l_type(n), 5);
+            expect_fca(n, k.fca[j], k.what);
+        }
+        EXPECT_EQ(nofo_dmoins, 150) << k.what;
+        EXPECT_EQ(noel_dmoins, last + 1) << k.what;
+    }
+}
+
+// Escape cancels, another function ends the dialogue with its code: nothing written.
+TEST_F(LineDialogue, CancelAndAnotherFunctionWriteNothing)
+{
+    const std::string before = state();
+    EXPECT_EQ(dialogue([] { return droitegeom(211, 0); }, {frappe("1;1"), echap()}), 0);
+    EXPECT_TRUE(state() == before);
+    const int autre = bouton_fonction(777);
+    EXPECT_EQ(joue([] { return droitegeom(211, 0); }, [&] {
+                  saisit("1;1");
+                  std::this_thread::sleep_for(300ms);
+                  vers_bouton(autre), clic();
+              }),
+              777);
+    EXPECT_TRUE(state() == before);
+    EXPECT_EQ(nofo_dmoins, 0);
+}
+
+// A segment from one point: element type 2 of the panel length; the parallels of the multiple
+// lines reference the base line at the panel offsets, negated by the switch.
+TEST_F(LineDialogue, SegmentFromOnePointAndMultipleParallels)
+{
+    int last = dernier_elt();
+    rstate[284] = 7;
+    EXPECT_EQ(dialogue([] { return segmentunpointgeom(30514, 0); }, {frappe("1;1"), frappe("0")}), 30514);
+    ASSERT_EQ(dernier_elt(), last + 1);
+    EXPECT_EQ(l_type(last + 1), 2);
+    expect_fca(last + 1, {1, 1, 0, 8, 1, 0}, "segment");
+    EXPECT_EQ(istate[84], 0);
+
+    rstate[284] = 1;
+    istate[25] = 2;
+    last = dernier_elt();
+    EXPECT_EQ(dialogue([] { return droitemultigeom(30512, 0); }, {frappe("0;0"), frappe("0")}), 30512);
+    ASSERT_EQ(dernier_elt(), last + 3);
+    const int base = last + 1;
+    expect_fca(base, {0, 0, 0, 1, 0, 0}, "base");
+    for (int j = 0; j < 2; j++) {
+        const auto h = record(base + 1 + j);
+        EXPECT_EQ(h.ent[0], 1230);
+        EXPECT_EQ(h.tri[0].p0, base);
+        EXPECT_EQ(h.tri[0].m0, 1);
+        EXPECT_EQ(h.dou[0], rstate[252 + j]);
+        expect_fca(base + 1 + j, {0, rstate[252 + j], 0, 1, rstate[252 + j], 0}, "parallel");
+    }
+    EXPECT_EQ(bstate[392], 0);
+    EXPECT_EQ(noel_dmoins, base);
+    inverse_valeurs_decalages_droites_multiples();
+    EXPECT_EQ(rstate[252], -10);
+    EXPECT_EQ(rstate[255], -40);
+}
+
+// A modification rewrites the same element from the first typed value only, records no undo.
+TEST_F(LineDialogue, ModificationRewritesTheElement)
+{
+    const double a[3] = {0, 0, 0}, z[3] = {0, 0, 0};
+    int n = MAXELT_gen;
+    ASSERT_EQ(ecrit_droitegeom(1, 1200, 5, 0, 0, 0, 0, 3, 0, 1, -1, -1, -1, -1, 0, 0, 0, 0, a, a, z, 0, 2, &n), 0);
+    ASSERT_EQ(exec_droitegeom(0, n), 0);
+    const int last = dernier_elt();
+    EXPECT_EQ(dialogue([n] { return droitemodif(9064, n); }, {frappe("2;3"), frappe("90;180")}), 9064);
+    EXPECT_EQ(dernier_elt(), last);
+    EXPECT_EQ(record(n).dou[0], 90);
+    expect_fca(n, {2, 3, 0, 2, 5, 0}, "rewritten");
+    EXPECT_EQ(nofo_dmoins, 0);
+}
+
+// A symbol without a name writes nothing and records no undo. A block whose writing fails
+// removes only what it made: the user's last element stays, the database is as before.
+TEST_F(LineDialogue, BlocksAndSymbolsThatWriteNothing)
+{
+    const int mien = segment(0, 0, 0, 5, 5, 0);
+    const std::string before = state();
+    istate[84] = 2;
+    sstate[64][0] = 0;
+    EXPECT_EQ(dialogue([] { return droitemoni(729, MAXELT_gen, 2, 0, 0); }, {frappe("1;1"), frappe("0")}), 729);
+    EXPECT_TRUE(state() == before);
+    EXPECT_EQ(nofo_dmoins, 0);
+
+    istate[84] = 1;
+    setenv("ZV_ECHEC", "ecrit_blocgeom", 1);
+    EXPECT_EQ(dialogue([] { return droitemoni(701, MAXELT_gen, 1, 0, 0); }, {frappe("1;1"), frappe("0")}), 0);
+    EXPECT_TRUE(valid_elt(mien)) << "the user's element is kept";
+    compact_elt();
+    EXPECT_TRUE(state() == before);
+    EXPECT_EQ(nofo_dmoins, 0);
+    istate[84] = 0;
+}
+
+// A symbol is written through the block writer and named with its index.
+TEST_F(LineDialogue, SymbolIsNamedWithItsIndex)
+{
+    istate[84] = 2;
+    snprintf(sstate[64], LONG_SSTATE, "DOOR");
+    const int last = dernier_elt();
+    EXPECT_EQ(dialogue([] { return droitemoni(729, MAXELT_gen, 2, 0, 0); }, {frappe("1;1"), frappe("0")}), 729);
+    ASSERT_EQ(dernier_elt(), last + 1);
+    char nom[64] = "";
+    l_snom(nom, last + 1);
+    EXPECT_STREQ(nom, "DOOR|0|");
+    EXPECT_EQ(nofo_dmoins, 150);
+    istate[84] = 0;
+}
+
+class LineState : public getest::Screen {};
+
+// The panel handler: the by-value switch restarts the command unless a modification runs or the
+// values are only being loaded; the offsets' switch; the count enables the offsets.
+TEST_F(LineState, PanelHandler)
+{
+    int r = 0;
+    EXPECT_EQ(maj_state_droite(1, 74, 1, 0, nullptr, 1, &r), 1);
+    EXPECT_EQ(bstate[74], 1);
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(maj_state_droite(1, 74, 0, 0, nullptr, 0, &r), 1);
+    EXPECT_EQ(bstate[74], 0);
+    EXPECT_EQ(r, get_nofo_courant());
+    rstate[252] = 1, rstate[253] = 2, rstate[254] = 3, rstate[255] = 4;
+    EXPECT_EQ(maj_state_droite(1, 393, 1, 0, nullptr, 0, &r), 1);
+    EXPECT_EQ(rstate[252], -1);
+    EXPECT_EQ(rstate[255], -4);
+    EXPECT_EQ(maj_state_droite(2, 25, 3, 0, nullptr, 0, &r), 0);
+    EXPECT_EQ(istate[25], 3);
+    EXPECT_EQ(maj_state_droite(3, 54, 0, 12.5, nullptr, 0, &r), 1);
+    EXPECT_EQ(rstate[54], 12.5);
+    EXPECT_EQ(maj_state_droite(3, 55, 0, 7.5, nullptr, 0, &r), 1);
+    EXPECT_EQ(rstate[55], 7.5);
+    EXPECT_EQ(maj_state_droite(3, 56, 0, 7.5, nullptr, 0, &r), 0);
+
+    // While the state of a line is loaded for editing, the switch does not restart.
+    const double a[3] = {0, 0, 0};
+    int n = MAXELT_gen;
+    ASSERT_EQ(ecrit_droitegeom(1, 1230, 5, 0, 0, 0, 0, 3, 0, 0, -1, -1, -1, -1, 0, 0, 0, 0, a, a, a, 8, 3, &n), 0);
+    affecte_state_droite(n);
+    r = 0;
+    EXPECT_EQ(maj_state_droite(1, 74, 1, 0, nullptr, 0, &r), 1);
+    EXPECT_EQ(r, 0);
+    reinjecte_state_droite(n);
+    EXPECT_EQ(maj_state_droite(1, 74, 1, 0, nullptr, 0, &r), 1);
+    EXPECT_EQ(r, get_nofo_courant());
+}
+
+// The loader reads the value of a parallel into rstate 55 and of other lines into 54, the length
+// into 284; the write-back stores them.
+TEST_F(LineState, LoaderAndWriteBack)
+{
+    const double a[3] = {0, 0, 0};
+    const struct {
+        int typdef, item;
+    } cases[] = {{1230, 55}, {1239, 55}, {1200, 54}, {1240, 54}, {1263, 54}};
+    for (const auto& k : cases) {
+        int n = MAXELT_gen;
+        ASSERT_EQ(ecrit_droitegeom(1, k.typdef, 5, 0, 0, 0, 0, 3, 0, 0, -1, -1, -1, -1, 0, 0, 0, 0, a, a, a, 8, 3, &n), 0);
+        rstate[54] = rstate[55] = rstate[284] = 0;
+        EXPECT_EQ(affecte_state_droite(n), k.typdef);
+        EXPECT_EQ(rstate[k.item], 8) << k.typdef;
+        EXPECT_EQ(rstate[k.item == 55 ? 54 : 55], 0) << k.typdef;
+        EXPECT_EQ(rstate[284], 3);
+        rstate[k.item] = 11, rstate[284] = 4;
+        EXPECT_EQ(reinjecte_state_droite(n), k.typdef);
+        EXPECT_EQ(record(n).dou, (std::vector<double>{11, 4}));
+    }
+    EXPECT_EQ(affecte_state_droite(point(1, 1, 1)), 0);
+}
+
+}  // namespace
