@@ -43,7 +43,6 @@ int congemodif(int, int) { return interim_commande("congemodif"); }
 int cree_cnt_geo(int, int) { return interim_commande("cree_cnt_geo"); }
 int deplace_prof_sur_prof(int, int) { return interim_commande("deplace_prof_sur_prof"); }
 int exec_arc2centregeom(int, int) { return interim_commande("exec_arc2centregeom"); }
-int exec_arc3geom(int, int) { return interim_commande("exec_arc3geom"); }
 int exec_boucle_geom(int, int) { return interim_commande("exec_boucle_geom"); }
 int exec_chanfr_geom(int, int) { return interim_commande("exec_chanfr_geom"); }
 int exec_cnt_geo(int, int) { return interim_commande("exec_cnt_geo"); }

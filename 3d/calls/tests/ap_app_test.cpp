@@ -51,7 +51,8 @@ constexpr bool E = true, A = false;
 // executors (210, 212, 213, 229, 238, 239, 30502, 30505, 30517, 9065), the rectangle, oblong and
 // polygon commands and executors (223, 224, 228, 267, 268, 289, 295, 296, 30530, 30531, 9071,
 // 9072), the executors of pieces, unlimited and re-passed elements (242, 243, 246) and the circle
-// and arc commands and their recomputations (230 to 233, 30503, 30506, 9068, 9069).
+// and arc commands and their recomputations (230 to 233, 30503, 30506, 9068, 9069), and the
+// three-point arc's recomputation (234).
 
 TEST_F(CallTables, EveryRowAtItsBoundaries)
 {
@@ -65,7 +66,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 218, "chanfreingeom", E}, {GEO, 219, "chanfreingeom", E},
         {GEO, 220, "exec_conge_geom", A}, {GEO, 221, "congegeom", E}, {GEO, 222, "congegeom", E},
         {GEO, 225, "exec_miroirgeom", A}, {GEO, 226, "miroirgeom", E}, {GEO, 227, "miroirgeom", E},
-        {GEO, 234, "exec_arc3geom", A},
         {GEO, 235, "arc3geom", E}, {GEO, 236, "arc3geom", E},
         {GEO, 240, "lim_2_illim", E}, {GEO, 241, "repassage", E},
         {GEO, 244, "exec_lim_elt", A},
