@@ -33,8 +33,6 @@ int segmentunpointmodif(int, int) { return interim_commande("segmentunpointmodif
 // Circles, arcs, corners and profiles.
 int arc2centregeom(int, int) { return interim_commande("arc2centregeom"); }
 int arc2centremodif(int, int) { return interim_commande("arc2centremodif"); }
-int arc3geom(int, int) { return interim_commande("arc3geom"); }
-int arc3modif(int, int) { return interim_commande("arc3modif"); }
 int bouclegeom(int, int) { return interim_commande("bouclegeom"); }
 int chanfreingeom(int, int) { return interim_commande("chanfreingeom"); }
 int chanfreingeom_modif(int, int) { return interim_commande("chanfreingeom_modif"); }

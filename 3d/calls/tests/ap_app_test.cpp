@@ -52,7 +52,7 @@ constexpr bool E = true, A = false;
 // polygon commands and executors (223, 224, 228, 267, 268, 289, 295, 296, 30530, 30531, 9071,
 // 9072), the executors of pieces, unlimited and re-passed elements (242, 243, 246) and the circle
 // and arc commands and their recomputations (230 to 233, 30503, 30506, 9068, 9069), and the
-// three-point arc's recomputation (234).
+// three-point arc command and its recomputation (234 to 236, 30504, 30507, 9070).
 
 TEST_F(CallTables, EveryRowAtItsBoundaries)
 {
@@ -66,7 +66,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 218, "chanfreingeom", E}, {GEO, 219, "chanfreingeom", E},
         {GEO, 220, "exec_conge_geom", A}, {GEO, 221, "congegeom", E}, {GEO, 222, "congegeom", E},
         {GEO, 225, "exec_miroirgeom", A}, {GEO, 226, "miroirgeom", E}, {GEO, 227, "miroirgeom", E},
-        {GEO, 235, "arc3geom", E}, {GEO, 236, "arc3geom", E},
         {GEO, 240, "lim_2_illim", E}, {GEO, 241, "repassage", E},
         {GEO, 244, "exec_lim_elt", A},
         {GEO, 245, "illim_2_lim", E},
@@ -133,8 +132,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         // Module 305: items 0, 10, 15, 30 and 31 re-execute, the others are interactive.
         {GEO, 30499, nullptr, A}, {GEO, 30500, "exec_point_altitudegeom", A},
         {GEO, 30501, "point_altitudegeom", E},
-        {GEO, 30504, "arc3geom", E},
-        {GEO, 30507, "arc3geom", E},
         {GEO, 30508, "casse_segments_arcs", E}, {GEO, 30509, "suptout", E},
         {GEO, 30510, "exec_raclseggeom", A},
         {GEO, 30512, "droitemultigeom", E},
@@ -225,7 +222,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {EXE, 9055, "edit_element", A}, {EXE, 9056, nullptr, A}, {EXE, 9059, nullptr, A},
         {EXE, 9064, "droitemodif", A},
         {EXE, 9066, "mediatmodif", A}, {EXE, 9067, "bissectmodif", A},
-        {EXE, 9070, "arc3modif", A},
         {EXE, 9073, "blocmodif", A}, {EXE, 9074, "cote_lin_modif", A},
         {EXE, 9075, "cote_lin_modif", A}, {EXE, 9076, "cote_diam_conge_modif", A},
         {EXE, 9077, "cote_diam_conge_modif", A}, {EXE, 9078, "cote_angle_modif", A},
