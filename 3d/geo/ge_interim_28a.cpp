@@ -33,7 +33,6 @@ int segmentunpointmodif(int, int) { return interim_commande("segmentunpointmodif
 // Circles, arcs, corners and profiles.
 int arc2centregeom(int, int) { return interim_commande("arc2centregeom"); }
 int arc2centremodif(int, int) { return interim_commande("arc2centremodif"); }
-int bouclegeom(int, int) { return interim_commande("bouclegeom"); }
 int chanfreingeom(int, int) { return interim_commande("chanfreingeom"); }
 int chanfreingeom_modif(int, int) { return interim_commande("chanfreingeom_modif"); }
 int congegeom(int, int) { return interim_commande("congegeom"); }
@@ -41,12 +40,10 @@ int congemodif(int, int) { return interim_commande("congemodif"); }
 int cree_cnt_geo(int, int) { return interim_commande("cree_cnt_geo"); }
 int deplace_prof_sur_prof(int, int) { return interim_commande("deplace_prof_sur_prof"); }
 int exec_arc2centregeom(int, int) { return interim_commande("exec_arc2centregeom"); }
-int exec_boucle_geom(int, int) { return interim_commande("exec_boucle_geom"); }
 int exec_chanfr_geom(int, int) { return interim_commande("exec_chanfr_geom"); }
 int exec_cnt_geo(int, int) { return interim_commande("exec_cnt_geo"); }
 int exec_conge_geom(int, int) { return interim_commande("exec_conge_geom"); }
 int exec_deplace_prof_sur_prof(int, int) { return interim_commande("exec_deplace_prof_sur_prof"); }
-int exec_lim_elt(int, int) { return interim_commande("exec_lim_elt"); }
 
 // Dimension, text and hatching commands.
 int apercu_font(int, int) { return interim_commande("apercu_font"); }

@@ -52,7 +52,8 @@ constexpr bool E = true, A = false;
 // polygon commands and executors (223, 224, 228, 267, 268, 289, 295, 296, 30530, 30531, 9071,
 // 9072), the executors of pieces, unlimited and re-passed elements (242, 243, 246) and the circle
 // and arc commands and their recomputations (230 to 233, 30503, 30506, 9068, 9069), and the
-// three-point arc command and its recomputation (234 to 236, 30504, 30507, 9070).
+// three-point arc command and its recomputation (234 to 236, 30504, 30507, 9070), the loop
+// command, its recomputation and the trimming recomputation (244, 251 to 255).
 
 TEST_F(CallTables, EveryRowAtItsBoundaries)
 {
@@ -67,12 +68,10 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 220, "exec_conge_geom", A}, {GEO, 221, "congegeom", E}, {GEO, 222, "congegeom", E},
         {GEO, 225, "exec_miroirgeom", A}, {GEO, 226, "miroirgeom", E}, {GEO, 227, "miroirgeom", E},
         {GEO, 240, "lim_2_illim", E}, {GEO, 241, "repassage", E},
-        {GEO, 244, "exec_lim_elt", A},
         {GEO, 245, "illim_2_lim", E},
         {GEO, 247, "plan_inter_plan_geom", E}, {GEO, 248, "exec_plan_inter_plan_geom", A},
         {GEO, 249, "projection_elt_plan", E}, {GEO, 250, nullptr, A},
-        {GEO, 251, "exec_boucle_geom", A}, {GEO, 252, "bouclegeom", E},
-        {GEO, 255, "bouclegeom", E}, {GEO, 256, "exec_casse_elt", A}, {GEO, 257, "casse_elt", E},
+        {GEO, 256, "exec_casse_elt", A}, {GEO, 257, "casse_elt", E},
         {GEO, 258, "point_a_point_geom", E}, {GEO, 259, "exec_dep_geo", A},
         {GEO, 260, "cree_dep_geo", E}, {GEO, 261, nullptr, E}, {GEO, 262, nullptr, A},
         {GEO, 263, nullptr, A}, {GEO, 264, "congegeom", E}, {GEO, 265, "chge_plan_ref_geom", E},
