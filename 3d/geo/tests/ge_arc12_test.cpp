@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "ap_app.h"
 #include "ba_cnv.h"
 #include "bd_olg.h"
 #include "ge_arc12.h"
@@ -248,6 +249,56 @@ TEST_F(Loop, RadiusFromACircleAndOneLimitedElement)
     // Its limited element then has nothing to end on.
     EXPECT_EQ(exec_lim_elt(244, loop + 1), 158);
     EXPECT_TRUE(valid_elt(loop));
+}
+
+// A loop and its limited elements saved in a piece, read back and recomputed through the
+// dispatcher: the same records and forms; the replaced elements stay deleted.
+TEST_F(Loop, SavedReadBackAndRecomputed)
+{
+    const int a = segment(-10, 0, 0, 50, 0, 0), b = segment(0, -10, 0, 0, 50, 0);
+    int loop = MAXELT_gen;
+    ASSERT_EQ(boucle(3083, a, b, -1, 5, {1, -1, 0, 0, 0, 0}, &loop), 0);
+    ASSERT_EQ(recalcule(loop), 0);
+    std::vector<std::vector<double>> formes;
+    std::vector<Record> recs;
+    for (int e = loop; e <= loop + 2; e++) formes.push_back(coords(e)), recs.push_back(record(e));
+    GLOBALE h{};
+    alloue_stucture_globale(1, &h);
+    h.typ[0] = GLO_GLOBALE;
+    alloue_champs_globale(1, GLO_GLOBALE, &h.chp[0]);
+    h.nbe[0] = 1;
+    GLOBALE* v = reinterpret_cast<GLOBALE*>(h.chp[0]);
+    alloue_stucture_globale(3, v);
+    v->typ[0] = GLO_INT2;
+    alloue_champs_globale(1, GLO_INT2, &v->chp[0]);
+    v->nbe[0] = 1;
+    *reinterpret_cast<int16_t*>(v->chp[0]) = FIC_VERSION_COURANTE;
+    ASSERT_EQ(ecrit_bdd_bin(dir_.path().c_str(), "loop.bin", &h), 0);
+    desalloue_stucture_globale(&h);
+    ferme_bdd();
+    ASSERT_EQ(ouvre_bdd(), 0);
+    GLOBALE g{};
+    int version = 0;
+    ASSERT_EQ(lire_bdd_bin(0, dir_.path().c_str(), "loop.bin", 0, &version, &g), 0);
+    desalloue_stucture_globale(&g);
+    EXPECT_FALSE(valid_elt(a));
+    EXPECT_FALSE(valid_elt(b));
+    lit_elt(loop);
+    EXPECT_EQ(appel_geo(251, loop), 0);
+    EXPECT_EQ(appel_geo(244, loop + 1), 0);
+    EXPECT_EQ(appel_geo(244, loop + 2), 0);
+    for (int i = 0; i < 3; i++) {
+        const auto r = record(loop + i);
+        EXPECT_EQ(r.ent, recs[i].ent) << i;
+        EXPECT_EQ(r.dou, recs[i].dou) << i;
+        EXPECT_EQ(r.mod, recs[i].mod) << i;
+        const auto f = coords(loop + i);
+        ASSERT_GE(f.size(), 6u);
+        for (size_t c = 0; c < std::min<size_t>(9, formes[i].size()); c++)
+            EXPECT_NEAR(f[c], formes[i][c], 1e-9) << i << " " << c;
+        EXPECT_NE(l_exis(loop + i), 0) << i;
+    }
+    EXPECT_FALSE(valid_elt(a));
 }
 
 // ---- The dialogue.
