@@ -31,5 +31,6 @@ int reinjecte_state_arc2centremoni(int ind);
 int affecte_state_arc3points(int ind);
 int reinjecte_state_arc3points(int ind);
 
-// Whether a circle, arc or arc by centre is being modified.
+// Whether a circle, arc or arc by centre is being modified; the end of such a modification.
 bool ge_arc_recree();
+void ge_arc_fin_recree();

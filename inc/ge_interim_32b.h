@@ -67,11 +67,6 @@ struct MANIPULATION {
     TRIPLET tri[2];
 };
 
-int ecrit_arc3geom(int ajoutbdd, int itype, int typdef, int trait, int couche, int niveau,
-                   int groupe, int couleur, int nplan, int isens, int p0, int p1, int p2, int p3,
-                   int p4, int p5, int m0, int m1, int m2, int m3, int m4, int m5, int m6, int m7,
-                   int m8, int m9, double rayon, double deca, double suivi, int csuiv, int cobs,
-                   double* pts, int balt, int* element);
 int ecrit_hachure_geom_new_sans_profil(int ajoutbdd, int couleur, int trait, int type,
                                        double* pt_off, double pas, double angle, double taille,
                                        char* nom_fonte, char no_char, int ptdeb, int ptfin,

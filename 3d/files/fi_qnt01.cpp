@@ -21,6 +21,7 @@
 #include "bd_max.h"
 #include "bd_unx.h"
 #include "ap_cmd.h"
+#include "ge_arc31.h"
 #include "ge_interim_32b.h"
 #include "ob_interim_32b.h"
 #include "x11_sys.h"
@@ -380,7 +381,7 @@ int ecrit_arc_quintarlov_58(double* xdim, int couche, int trait, int coul, doubl
         int n = -1;
         int res = ecrit_arc3geom(1, cercle ? 6 : 3, 2000, trait, zc, 1, 0, coul, zp, 1, -1, -1, -1,
                                  -1, -1, -1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, rr, 0.0, 0.0, 0, 0, pts,
-                                 0, &n);
+                                 pts + 3, pts + 6, 0, &n);
         if (res != 0)
             return res;
         res = exec_fonction(234, n);
@@ -683,7 +684,8 @@ int ecrit_cote_dia_quintarlov_58(double* xdim, int couche, int, int coul, int pc
     double pts[9] = {C[0], C[1] - r, 0, C[0] + r, C[1], 0, C[0], C[1] + r, 0};
     int nc = -1;
     int res = ecrit_arc3geom(1, 6, 2000, 0, couche, 1, 0, 6, 1, 1, -1, -1, -1, -1, -1, -1, 0, 0, 0,
-                             0, 0, 0, 1, 1, 1, 1, r, 0.0, 0.0, 0, 0, pts, 0, &nc);
+                             0, 0, 0, 1, 1, 1, 1, r, 0.0, 0.0, 0, 0, pts, pts + 3,
+                             pts + 6, 0, &nc);
     if (res != 0)
         return res;
     res = exec_fonction(234, nc);

@@ -81,6 +81,7 @@ void forme9(int ind, double* v)
 }  // namespace
 
 bool ge_arc_recree() { return Recree; }
+void ge_arc_fin_recree() { Recree = false; }
 
 // ---- Panel state.
 

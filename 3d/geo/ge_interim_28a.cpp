@@ -9,13 +9,6 @@
 int point_a_point_bloc(int, int) { return interim_commande("point_a_point_bloc"); }
 int point_a_point_geom(int, int) { return interim_commande("point_a_point_geom"); }
 
-// Circles, arcs, corners and profiles.
-int arc3geom(int, int) { return interim_commande("arc3geom"); }
-int arc3modif(int, int) { return interim_commande("arc3modif"); }
-int bouclegeom(int, int) { return interim_commande("bouclegeom"); }
-int exec_arc3geom(int, int) { return interim_commande("exec_arc3geom"); }
-int exec_boucle_geom(int, int) { return interim_commande("exec_boucle_geom"); }
-
 // Dimension, text and hatching commands.
 int apercu_font(int, int) { return interim_commande("apercu_font"); }
 int copie_text_com(int, int) { return interim_commande("copie_text_com"); }

@@ -67,20 +67,6 @@ int cree(const char* nom, int type, int couche, int couleur, int trait, int plan
 
 }  // namespace
 
-int ecrit_arc3geom(int, int itype, int typdef, int trait, int couche, int, int, int couleur,
-                   int nplan, int isens, int p0, int, int, int, int, int, int m0, int, int, int,
-                   int, int, int m6, int, int, int m9, double rayon, double, double, int, int,
-                   double* pts, int balt, int* elt)
-{
-    const int r = cree("ecrit_arc3geom", itype == 6 ? 6 : 3, couche, couleur, trait, nplan, pts,
-                       elt);
-    note("ecrit_arc3geom itype=%d typdef=%d trait=%d couche=%d couleur=%d plan=%d sens=%d ref=%d "
-         "mods=%d,%d,%d rayon=%.6g a=%s b=%s c=%s balt=%d -> %d",
-         itype, typdef, trait, couche, couleur, nplan, isens, p0, m0, m6, m9, rayon,
-         point(pts).c_str(), point(pts + 3).c_str(), point(pts + 6).c_str(), balt, r ? -r : *elt);
-    return r;
-}
-
 int ecrit_hachure_geom_new_sans_profil(int, int couleur, int trait, int type, double* pt_off,
                                        double pas, double angle, double taille, char* nom_fonte,
                                        char no_char, int ptdeb, int ptfin, int numplan,

@@ -56,8 +56,10 @@ constexpr bool E = true, A = false;
 // re-executions (291, 293, 1141, 1225), the cut at intersections (30508), the altitude point
 // command, its modification and its executor (30500, 30501, 9086), the limited and unlimited
 // commands and the re-pass (240, 241, 245), the bisectors and their executor (214 to 216, 9066,
-// 9067), the stretching and segment-join executors (273, 30510) and the line command (211, 720,
-// 30512, 30514, 9064, 9094).
+// 9067), the stretching and segment-join executors (273, 30510), the line command (211, 720,
+// 30512, 30514, 9064, 9094), the three-point arc command and its recomputation (234 to 236,
+// 30504, 30507, 9070), and the loop command, its recomputation and the trimming recomputation
+// (244, 251 to 255).
 
 TEST_F(CallTables, EveryRowAtItsBoundaries)
 {
@@ -69,13 +71,9 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 218, "chanfreingeom", E}, {GEO, 219, "chanfreingeom", E},
         {GEO, 220, "exec_conge_geom", A}, {GEO, 221, "congegeom", E}, {GEO, 222, "congegeom", E},
         {GEO, 225, "exec_miroirgeom", A}, {GEO, 226, "miroirgeom", E}, {GEO, 227, "miroirgeom", E},
-        {GEO, 234, "exec_arc3geom", A},
-        {GEO, 235, "arc3geom", E}, {GEO, 236, "arc3geom", E},
-        {GEO, 244, "exec_lim_elt", A},
         {GEO, 247, "plan_inter_plan_geom", E}, {GEO, 248, "exec_plan_inter_plan_geom", A},
         {GEO, 249, "projection_elt_plan", E}, {GEO, 250, nullptr, A},
-        {GEO, 251, "exec_boucle_geom", A}, {GEO, 252, "bouclegeom", E},
-        {GEO, 255, "bouclegeom", E}, {GEO, 256, "exec_casse_elt", A}, {GEO, 257, "casse_elt", E},
+        {GEO, 256, "exec_casse_elt", A}, {GEO, 257, "casse_elt", E},
         {GEO, 258, "point_a_point_geom", E}, {GEO, 259, "exec_dep_geo", A},
         {GEO, 260, "cree_dep_geo", E}, {GEO, 261, nullptr, E}, {GEO, 262, nullptr, A},
         {GEO, 263, nullptr, A}, {GEO, 264, "congegeom", E}, {GEO, 265, "chge_plan_ref_geom", E},
@@ -133,8 +131,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 1228, nullptr, A},
         // Module 305: items 0, 10, 15, 30 and 31 re-execute, the others are interactive.
         {GEO, 30499, nullptr, A},
-        {GEO, 30504, "arc3geom", E},
-        {GEO, 30507, "arc3geom", E},
         {GEO, 30509, "suptout", E},
         {GEO, 30515, "exec_hachure_polygone", A},
         {GEO, 30516, nullptr, E},
@@ -221,7 +217,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {EXE, 9051, "edit_element", A}, {EXE, 9052, "edit_attribut", A},
         {EXE, 9053, "edit_element", A}, {EXE, 9054, "edit_attribut", A},
         {EXE, 9055, "edit_element", A}, {EXE, 9056, nullptr, A}, {EXE, 9059, nullptr, A},
-        {EXE, 9070, "arc3modif", A},
         {EXE, 9073, "blocmodif", A}, {EXE, 9074, "cote_lin_modif", A},
         {EXE, 9075, "cote_lin_modif", A}, {EXE, 9076, "cote_diam_conge_modif", A},
         {EXE, 9077, "cote_diam_conge_modif", A}, {EXE, 9078, "cote_angle_modif", A},

@@ -99,15 +99,11 @@ TEST_F(Records, EachRecordMakesItsElementsAndWidensTheBox)
          {}, 0, {0, 0.5, 0, 0}, 158},
         {"arc on layer 0",
          [](double* b) { return ecrit_arc_quintarlov_58(b, 0, 1, 2, 0, 0, 100, 0, PI / 2, 0, 0, 0, 0); },
-         {"ecrit_arc3geom itype=3 typdef=2000 trait=1 couche=0 couleur=2 plan=1 sens=1 ref=-1 mods=0,1,1 "
-          "rayon=1 a=1,0,0 b=0.707107,0.707107,0 c=6.12323e-17,1,0 balt=0",
-          "exec_arc3geom"},
+         {},
          1, {0, 1, 0, 1}},
         {"arc of 0.05 degrees is a circle",
          [](double* b) { return ecrit_arc_quintarlov_58(b, 0, 1, 2, 100, 0, 100, 0, PI / 3600, 0, 0, 0, 0); },
-         {"ecrit_arc3geom itype=6 typdef=2000 trait=1 couche=0 couleur=2 plan=1 sens=1 ref=-1 mods=0,1,1 "
-          "rayon=1 a=1,-1,0 b=2,0,0 c=1,1,0",
-          "exec_arc3geom"},
+         {},
          1, {0, 2, -1, 1}},
         {"arc of a null radius", [](double* b) { return ecrit_arc_quintarlov_58(b, 0, 1, 2, 0, 0, 0.001, 0, 1, 0, 0, 0, 0); },
          {}, 0, {0, 0.5, 0, 0}},
@@ -136,9 +132,7 @@ TEST_F(Records, EachRecordMakesItsElementsAndWidensTheBox)
          1, {0, 1, 0, 1}},
         {"radius dimension",
          [](double* b) { return ecrit_cote_dia_quintarlov_58(b, 6, 1, 5, 100, 100, 0, 300, 0, 1, 100, 10); },
-         {"ecrit_arc3geom itype=6 typdef=2000 trait=0 couche=6 couleur=6 plan=1 sens=1 ref=-1 mods=0,1,1 "
-          "rayon=1 a=0,-1,0 b=1,0,0 c=0,1,0",
-          "exec_arc3geom", "initialise_cote_diam_conge 426", "cree_historique_cote_diam_conge [6 ",
+         {"initialise_cote_diam_conge 426", "cree_historique_cote_diam_conge [6 ",
           "ecrit_cote general=21 specif=1 format=1 couche=6 couleur=5 haut=1 justif=0 texte=6 prfx=R=",
           "exec_cote 491"},
          1, {0, 1, 0, 0}},
@@ -222,6 +216,57 @@ TEST_F(Records, SegmentRecordReadBack)
     const double attendu[6] = {0, 0, 0, 1, 0.5, 0};
     for (int k = 0; k < 6; k++) EXPECT_NEAR(f[k], attendu[k], 1e-12) << k;
     EXPECT_EQ(b, (Boite{0, 1, 0, 0.5}));
+}
+
+// An arc and a circle of an ordinary layer: three free points in their record, and the
+// geometry re-execution computes from it.
+TEST_F(Records, ArcRecordReadBack)
+{
+    const struct {
+        double xc, yc, r, ad, balayage;
+        int type;
+    } cases[] = {{0, 0, 100, 0, PI / 2, 3}, {50, -20, 30, PI / 4, PI, 3}, {100, 0, 100, 0, PI / 3600, 6}};
+    for (const auto& c : cases) {
+        Boite b = {0, 0.5, 0, 0};
+        const int avant = dernier_elt();
+        ASSERT_EQ(ecrit_arc_quintarlov_58(b.data(), 0, 1, 2, c.xc, c.yc, c.r, c.ad, c.ad + c.balayage, 0, 0, 0, 0), 0);
+        const int n = dernier_elt();
+        ASSERT_EQ(n, avant + 1);
+        EXPECT_EQ(l_type(n), c.type);
+        int v = 0;
+        std::vector<int> ent;
+        for (int i = 0; i < tes_ent_his(n); i++) {
+            l_ent_his(i, &v, n);
+            ent.push_back(v);
+        }
+        EXPECT_EQ(ent, (std::vector<int>{2000, 234, 3, 0, 0, 0, 0, 0}));
+        ASSERT_EQ(tes_tri_his(n), 3);
+        for (int i = 0; i < 3; i++) {
+            TRIPLET t;
+            l_tri_his(i, &t, n);
+            EXPECT_EQ(t.p0, MAXELT_gen);
+            EXPECT_EQ(t.p1, MAXELT_gen);
+        }
+        std::vector<double> dou(tes_dou_his(n));
+        for (size_t i = 0; i < dou.size(); i++) l_dou_his((int)i, &dou[i], n);
+        ASSERT_EQ(dou.size(), 12u);
+        EXPECT_EQ(std::vector<double>(dou.begin(), dou.begin() + 4), (std::vector<double>{1, 1, 1, 1}));
+        EXPECT_NE(l_exis(n), 0);
+        double f[9] = {};
+        int32_t nb = 3;
+        l_tabfca(3, &nb, f, n);
+        // The centre and radius, in the file's unit of 1/100.
+        EXPECT_NEAR(f[6], c.xc / 100, 1e-9);
+        EXPECT_NEAR(f[7], c.yc / 100, 1e-9);
+        EXPECT_NEAR(std::hypot(f[0] - f[6], f[1] - f[7]), c.r / 100, 1e-9);
+        EXPECT_NEAR(std::hypot(f[3] - f[6], f[4] - f[7]), c.r / 100, 1e-9);
+        if (c.type == 3) {
+            EXPECT_NEAR(f[0], c.xc / 100 + c.r / 100 * std::cos(c.ad), 1e-9);
+            EXPECT_NEAR(f[1], c.yc / 100 + c.r / 100 * std::sin(c.ad), 1e-9);
+            EXPECT_NEAR(f[3], c.xc / 100 + c.r / 100 * std::cos(c.ad + c.balayage), 1e-9);
+            EXPECT_NEAR(f[4], c.yc / 100 + c.r / 100 * std::sin(c.ad + c.balayage), 1e-9);
+        }
+    }
 }
 
 TEST_F(Records, ArcsOnSpecialLayersBecomeChainsOfSegments)
@@ -337,7 +382,7 @@ TEST_F(Records, AFailedRecordLeavesTheDatabaseAndTheBoxAsTheyWere)
     } cases[] = {
         {"segment", "", 0, [](double* b) { int n; return ecrit_seg_quintarlov_58(b, 1, 0, 1, 0, 0, 100, 0, 0, 0, 0, 0, &n); }, 6},
         {"arc chain whose wall gives no point", "", 3, [](double* b) { return ecrit_arc_quintarlov_58(b, -1, 0, 1, 0, 0, 100, 0, PI / 2, 0, 10, 10, 10); }, 158},
-        {"arc", "ecrit_arc3geom", -1, [](double* b) { return ecrit_arc_quintarlov_58(b, 0, 0, 1, 0, 0, 100, 0, PI / 2, 0, 0, 0, 0); }, 9},
+        {"arc in a full table", "", 0, [](double* b) { return ecrit_arc_quintarlov_58(b, 0, 0, 1, 0, 0, 100, 0, PI / 2, 0, 0, 0, 0); }, 6},
         {"text", "ecrit_texte", -1, [](double* b) { int r = 0; return ecrit_txt_quintarlov_58(b, 0, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, const_cast<char*>("T"), 0, 8000, &r); }, 9},
         {"second point of a linear dimension", "", 1, [](double* b) { return ecrit_cote_lin_quintarlov_58(b, 6, 1, 5, 100, 0, 0, 0, 0, 0, 0, 300, 0, 0, 0); }, 6},
         {"history of a linear dimension", "cree_historique_cote_lin", -1, [](double* b) { return ecrit_cote_lin_quintarlov_58(b, 6, 1, 5, 100, 0, 0, 0, 0, 0, 0, 300, 0, 0, 0); }, 9},
