@@ -51,7 +51,9 @@ constexpr bool E = true, A = false;
 // executors (210, 212, 213, 229, 238, 239, 30502, 30505, 30517, 9065), the rectangle, oblong and
 // polygon commands and executors (223, 224, 228, 267, 268, 289, 295, 296, 30530, 30531, 9071,
 // 9072), the executors of pieces, unlimited and re-passed elements (242, 243, 246) and the circle
-// and arc commands and their recomputations (230 to 233, 30503, 30506, 9068, 9069).
+// and arc commands and their recomputations (230 to 233, 30503, 30506, 9068, 9069), and the
+// fillet and chamfer commands, their recomputations and the trimming (217 to 222, 244, 264, 9082,
+// 9097).
 
 TEST_F(CallTables, EveryRowAtItsBoundaries)
 {
@@ -61,14 +63,11 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 207, "visible_invisible", E}, {GEO, 209, "visible_invisible", E},
         {GEO, 211, "droitegeom", E},
         {GEO, 214, "exec_med_bisgeom", A}, {GEO, 215, "mediatgeom", E},
-        {GEO, 216, "bissectgeom", E}, {GEO, 217, "exec_chanfr_geom", A},
-        {GEO, 218, "chanfreingeom", E}, {GEO, 219, "chanfreingeom", E},
-        {GEO, 220, "exec_conge_geom", A}, {GEO, 221, "congegeom", E}, {GEO, 222, "congegeom", E},
+        {GEO, 216, "bissectgeom", E},
         {GEO, 225, "exec_miroirgeom", A}, {GEO, 226, "miroirgeom", E}, {GEO, 227, "miroirgeom", E},
         {GEO, 234, "exec_arc3geom", A},
         {GEO, 235, "arc3geom", E}, {GEO, 236, "arc3geom", E},
         {GEO, 240, "lim_2_illim", E}, {GEO, 241, "repassage", E},
-        {GEO, 244, "exec_lim_elt", A},
         {GEO, 245, "illim_2_lim", E},
         {GEO, 247, "plan_inter_plan_geom", E}, {GEO, 248, "exec_plan_inter_plan_geom", A},
         {GEO, 249, "projection_elt_plan", E}, {GEO, 250, nullptr, A},
@@ -76,7 +75,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 255, "bouclegeom", E}, {GEO, 256, "exec_casse_elt", A}, {GEO, 257, "casse_elt", E},
         {GEO, 258, "point_a_point_geom", E}, {GEO, 259, "exec_dep_geo", A},
         {GEO, 260, "cree_dep_geo", E}, {GEO, 261, nullptr, E}, {GEO, 262, nullptr, A},
-        {GEO, 263, nullptr, A}, {GEO, 264, "congegeom", E}, {GEO, 265, "chge_plan_ref_geom", E},
+        {GEO, 263, nullptr, A}, {GEO, 265, "chge_plan_ref_geom", E},
         {GEO, 266, nullptr, A},
         {GEO, 269, nullptr, A}, {GEO, 271, nullptr, A}, {GEO, 272, "stretchinggeom", E},
         {GEO, 273, "exec_stretchinggeom", A}, {GEO, 274, "stretchinggeom", E},
@@ -230,14 +229,14 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {EXE, 9075, "cote_lin_modif", A}, {EXE, 9076, "cote_diam_conge_modif", A},
         {EXE, 9077, "cote_diam_conge_modif", A}, {EXE, 9078, "cote_angle_modif", A},
         {EXE, 9079, "cote_axe_modif", A}, {EXE, 9080, "blocptmodif", A},
-        {EXE, 9081, "hachure_modif", A}, {EXE, 9082, "congemodif", A},
+        {EXE, 9081, "hachure_modif", A},
         {EXE, 9083, "arc2centremodif", A}, {EXE, 9084, nullptr, A}, {EXE, 9085, "texte_modif", A},
         {EXE, 9086, "point_altitudemodif", A}, {EXE, 9087, "bloc_4_pointsmodif", A},
         {EXE, 9088, "ouverturemodif", A}, {EXE, 9089, "courbemodif", A},
         {EXE, 9090, "ellipsemodif", A}, {EXE, 9091, "escalier_modif", A},
         {EXE, 9092, "blocsymbolemodif", A},
         {EXE, 9094, "segmentunpointmodif", A}, {EXE, 9095, "courbe_parallele_modif", A},
-        {EXE, 9096, nullptr, A}, {EXE, 9097, "chanfreingeom_modif", A},
+        {EXE, 9096, nullptr, A},
         {EXE, 9098, "planusinage_modif", A}, {EXE, 9099, "plan_naxes_modif", A},
         {EXE, 9100, nullptr, A}, {EXE, 9199, nullptr, A}, {EXE, 9204, "reexec_select", A},
         {EXE, 9205, nullptr, A}, {EXE, 9249, nullptr, A}, {EXE, 9250, "plan_coupe_modif", A},
