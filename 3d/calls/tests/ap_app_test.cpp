@@ -58,8 +58,8 @@ constexpr bool E = true, A = false;
 // commands and the re-pass (240, 241, 245), the bisectors and their executor (214 to 216, 9066,
 // 9067), the stretching and segment-join executors (273, 30510), the line command (211, 720,
 // 30512, 30514, 9064, 9094), the three-point arc command and its recomputation (234 to 236,
-// 30504, 30507, 9070), and the loop command, its recomputation and the trimming recomputation
-// (244, 251 to 255).
+// 30504, 30507, 9070), the loop command and its recomputation (251 to 255), and the fillet and
+// chamfer commands, their recomputations and the trimming (217 to 222, 244, 264, 9082, 9097).
 
 TEST_F(CallTables, EveryRowAtItsBoundaries)
 {
@@ -67,16 +67,13 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         // Geometry, module 2: monitor unless the item re-executes.
         {GEO, 199, nullptr, A}, {GEO, 200, "profondeurgeom", E}, {GEO, 201, "supgeom", E},
         {GEO, 207, "visible_invisible", E}, {GEO, 209, "visible_invisible", E},
-        {GEO, 217, "exec_chanfr_geom", A},
-        {GEO, 218, "chanfreingeom", E}, {GEO, 219, "chanfreingeom", E},
-        {GEO, 220, "exec_conge_geom", A}, {GEO, 221, "congegeom", E}, {GEO, 222, "congegeom", E},
         {GEO, 225, "exec_miroirgeom", A}, {GEO, 226, "miroirgeom", E}, {GEO, 227, "miroirgeom", E},
         {GEO, 247, "plan_inter_plan_geom", E}, {GEO, 248, "exec_plan_inter_plan_geom", A},
         {GEO, 249, "projection_elt_plan", E}, {GEO, 250, nullptr, A},
         {GEO, 256, "exec_casse_elt", A}, {GEO, 257, "casse_elt", E},
         {GEO, 258, "point_a_point_geom", E}, {GEO, 259, "exec_dep_geo", A},
         {GEO, 260, "cree_dep_geo", E}, {GEO, 261, nullptr, E}, {GEO, 262, nullptr, A},
-        {GEO, 263, nullptr, A}, {GEO, 264, "congegeom", E}, {GEO, 265, "chge_plan_ref_geom", E},
+        {GEO, 263, nullptr, A}, {GEO, 265, "chge_plan_ref_geom", E},
         {GEO, 266, nullptr, A},
         {GEO, 269, nullptr, A}, {GEO, 271, nullptr, A}, {GEO, 272, "stretchinggeom", E},
         {GEO, 274, "stretchinggeom", E},
@@ -221,14 +218,14 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {EXE, 9075, "cote_lin_modif", A}, {EXE, 9076, "cote_diam_conge_modif", A},
         {EXE, 9077, "cote_diam_conge_modif", A}, {EXE, 9078, "cote_angle_modif", A},
         {EXE, 9079, "cote_axe_modif", A}, {EXE, 9080, "blocptmodif", A},
-        {EXE, 9081, "hachure_modif", A}, {EXE, 9082, "congemodif", A},
+        {EXE, 9081, "hachure_modif", A},
         {EXE, 9084, nullptr, A}, {EXE, 9085, "texte_modif", A},
         {EXE, 9087, "bloc_4_pointsmodif", A},
         {EXE, 9088, "ouverturemodif", A}, {EXE, 9089, "courbemodif", A},
         {EXE, 9090, "ellipsemodif", A}, {EXE, 9091, "escalier_modif", A},
         {EXE, 9092, "blocsymbolemodif", A},
         {EXE, 9095, "courbe_parallele_modif", A},
-        {EXE, 9096, nullptr, A}, {EXE, 9097, "chanfreingeom_modif", A},
+        {EXE, 9096, nullptr, A},
         {EXE, 9098, "planusinage_modif", A}, {EXE, 9099, "plan_naxes_modif", A},
         {EXE, 9100, nullptr, A}, {EXE, 9199, nullptr, A}, {EXE, 9204, "reexec_select", A},
         {EXE, 9205, nullptr, A}, {EXE, 9249, nullptr, A}, {EXE, 9250, "plan_coupe_modif", A},

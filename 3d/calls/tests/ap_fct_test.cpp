@@ -37,9 +37,9 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         // for a pick and the keypad: the base library's tests drive them, as they drive the plot
         // command (78), which waits for the user. The re-execution commands (9200 to 9203) are
         // written and wait for bounds, picks and colour keys, the rectangle and oblong commands
-        // (224, 228, 267, 268) for picks, the re-executions of the profile moves (1141, 1225)
-        // need a piece and the positioned piece insertion (1099) asks for a file: the geometry
-        // library's tests drive them.
+        // (224, 228, 267, 268) and the corner (264) for picks, the re-executions of the profile
+        // moves (1141, 1225) need a piece and the positioned piece insertion (1099) asks for a
+        // file: the geometry library's tests drive them.
         {-100, nullptr}, {-99, nullptr}, {-1, nullptr}, {0, nullptr},
         {3, nullptr}, {17, nullptr},
         {33, nullptr}, {34, nullptr}, {35, nullptr}, {55, nullptr},
@@ -47,7 +47,7 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {77, "appel_usinages"},
         {107, "appel_usinages"}, {117, nullptr}, {118, "appel_usinages"}, {119, nullptr},
         {200, "profondeurgeom"}, {261, nullptr},
-        {262, "appel_usinages"}, {263, "appel_usinages"}, {264, "congegeom"},
+        {262, "appel_usinages"}, {263, "appel_usinages"},
         {269, "appel_usinages"}, {271, "appel_usinages"},
         {272, "stretchinggeom"}, {278, nullptr}, {279, "appel_usinages"}, {286, "appel_usinages"},
         {287, "hachure_geom_new"}, {299, nullptr}, {300, nullptr}, {301, "exec_plan"},

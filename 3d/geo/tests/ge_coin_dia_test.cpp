@@ -592,4 +592,62 @@ TEST_F(CornerDialogue, PanelHooks)
     bstate[450] = 0;
 }
 
+// A ring of four linked sides gets four fillets; their undo takes every corner of the run away
+// and brings the ring back.
+TEST_F(CornerDialogue, ProfileFilletUndo)
+{
+    const double c[5][2] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 0}};
+    std::vector<int> s;
+    for (int i = 0; i < 4; i++) s.push_back(segment(c[i][0], c[i][1], 0, c[i + 1][0], c[i + 1][1], 0));
+    for (int i = 0; i < 4; i++) e_prof(s[i], s[(i + 3) % 4], s[(i + 1) % 4]);
+    const auto avant = vivants();
+    script_picks({un(s[2], 20, 40)});
+    EXPECT_EQ(dialogue([] { return congegeom(221, 0); }, {frappe("5"), clic_()}), 222);
+    ASSERT_EQ(nofo_dmoins, 163);
+    int arcs = 0;
+    for (int e = s[3] + 1; !fin_elt(e); e++) arcs += valid_elt(e) && l_exis(e) && l_type(e) == 3;
+    EXPECT_EQ(arcs, 4);
+    EXPECT_EQ(undo_supelt_manip(163, fen_), 0);
+    EXPECT_TRUE(vivants() == avant);
+}
+
+// The state loaders: a fillet's radius into the panel and back; a chamfer's mode and values,
+// its mode kept by the write-back.
+TEST_F(CornerDialogue, StateLoadersAndWriteBacks)
+{
+    const int a = segment(50, 0, 0, 0, 0, 0), b = segment(0, 0, 0, 0, 40, 0);
+    int F = MAXELT_gen;
+    ASSERT_EQ(ecrit_ch_co_geom(3183, 0, 0, 0, 0, 3, 0, a, b, 0, 0, 0, 4.5, 0, -1, -1, 1, 0, &F), 0);
+    EXPECT_EQ(affecte_state_conge(F), 3183);
+    EXPECT_EQ(bstate[126], 1);
+    EXPECT_EQ(rstate[69], 4.5);
+    rstate[69] = 6;
+    EXPECT_EQ(reinjecte_state_conge(F), 3183);
+    EXPECT_EQ(record(F).dou[0], 6);
+    bstate[126] = 0;
+
+    int G = MAXELT_gen;
+    ASSERT_EQ(ecrit_ch_co_geom(1503, 0, 0, 0, 0, 3, 0, a, b, 0, 0, 0, 2, 135, -1, 0, 1, 0, &G), 0);
+    istate[231] = 1;
+    EXPECT_EQ(affecte_state_chanfrein(G), 1503);
+    EXPECT_EQ(istate[231], 3);
+    EXPECT_EQ(bstate[450], 1);
+    EXPECT_EQ(rstate[219], 2);
+    EXPECT_EQ(rstate[220], 135);
+    rstate[219] = 3, rstate[220] = 60;
+    istate[231] = 2;
+    EXPECT_EQ(reinjecte_state_chanfrein(G), 1503);
+    const auto h = record(G);
+    EXPECT_EQ(h.ent[0], 1503);
+    EXPECT_EQ(h.dou[0], 3);
+    EXPECT_EQ(h.dou[1], 60);
+    bstate[450] = 0;
+
+    // Escape at the chamfer's first prompt: nothing written, the cancel taken as 0.
+    istate[231] = 2;
+    const auto avant = vivants();
+    EXPECT_EQ(dialogue([] { return chanfreingeom(218, 0); }, {echap()}), 0);
+    EXPECT_TRUE(vivants() == avant);
+}
+
 }  // namespace

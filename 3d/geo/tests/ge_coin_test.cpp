@@ -314,7 +314,8 @@ Cand nearest(const std::vector<Cand>& v, const double* P)
 
 // Seeded random segment-arc, arc-segment and arc-arc corners: the fillet touches both supports
 // on the chosen sides at the radius, its centre is the closed-form candidate nearest the
-// corner, and the trimmed arcs end at the contacts with their centres kept.
+// corner, and the trimmed arcs end at the contacts with their centres kept; after element 1
+// moves, re-executing F, F + 1, F + 2 follows it.
 TEST_F(Corner, RandomArcFillets)
 {
     std::mt19937 gen(7713);
@@ -386,6 +387,28 @@ TEST_F(Corner, RandomArcFillets)
             const double* moved = t.data() + (k == 1 ? 3 : 0);
             EXPECT_NEAR(d2(moved, c.data() + 6), r, 1e-6) << i << " element " << k;
         }
+        // Element 1 moves a little: the fillet and both limited elements follow it.
+        const double dx = 0.2, dy = -0.15;
+        auto A2 = A;
+        for (size_t k = 0; k < A2.size(); k += 3) A2[k] += dx, A2[k + 1] += dy;
+        e_tabfca(3, int32_t(A2.size() / 3), A2.data(), e1);
+        const double M1[2] = {C1[0] + dx, C1[1] + dy};
+        if (kind == 0)
+            cands = cut_line_circle(A2.data(), s1 * r, C1[0], C1[1], off(R1, s2));
+        else if (kind == 1)
+            cands = cut_line_circle(B.data(), s2 * r, M1[0], M1[1], off(R1, s1));
+        else
+            cands = cut_circles(M1[0], M1[1], off(R1, s1), C2[0], C2[1], off(R2, s2));
+        ASSERT_FALSE(cands.empty()) << i;
+        const Cand want2 = nearest(cands, P);
+        ASSERT_EQ(exec_conge_geom(220, F), 0) << i;
+        ASSERT_EQ(exec_lim_elt(244, F + 1), 0) << i;
+        ASSERT_EQ(exec_lim_elt(244, F + 2), 0) << i;
+        const auto c2 = coords(F);
+        EXPECT_NEAR(c2[6], want2.x, 1e-6) << i << " moved, kind " << kind;
+        EXPECT_NEAR(c2[7], want2.y, 1e-6) << i << " moved, kind " << kind;
+        EXPECT_NEAR(d2(coords(F + 1).data() + 3, c2.data() + 6), r, 1e-6) << i;
+        EXPECT_NEAR(d2(coords(F + 2).data(), c2.data() + 6), r, 1e-6) << i;
         faits++;
     }
     EXPECT_GT(faits, 20);
