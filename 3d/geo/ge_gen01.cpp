@@ -18,6 +18,7 @@
 #include "fi_pce.h"
 #include "fi_sel.h"
 #include "ge_ecr.h"
+#include "ge_arc31.h"
 #include "ge_ecr_arc.h"
 #include "ge_interim_32b.h"
 #include "ge_interim_38d.h"
@@ -87,15 +88,12 @@ int ecrit_geom_general(int code, int* ent, int* mod, double* dou, char str[][256
                           tri[0].p0, tri[0].p1, tri[1].p0, tri[1].p1, mod[0], tri[0].m0, tri[0].m1, tri[1].m0,
                           tri[1].m1, mod[1], mod[2], mod[3], tri[0].pt, tri[1].pt, dou[0], &elt);
         break;
-    case 234: {
-        double pts[9];
-        for (int k = 0; k < 3; k++) memcpy(pts + 3 * k, tri[k].pt, 3 * sizeof(double));
+    case 234:
         r = ecrit_arc3geom(ent[0], ent[2], ent[1], ent[3], ent[4], ent[6], ent[7], ent[5], ent[8], ent[9], tri[0].p0,
                            tri[0].p1, tri[1].p0, tri[1].p1, tri[2].p0, tri[2].p1, tri[0].m0, tri[0].m1, tri[1].m0,
                            tri[1].m1, tri[2].m0, tri[2].m1, mod[0], mod[1], mod[2], mod[3], 0.0, 0.0, 0.0, 0, 0,
-                           pts, ent[10], &elt);
+                           tri[0].pt, tri[1].pt, tri[2].pt, ent[10], &elt);
         break;
-    }
     case 492:
         r = ecrit_texte_general(ent, dou, str, tri, &elt);
         break;

@@ -17,7 +17,7 @@
 #include "bdd.h"
 #include "ge_cmd.h"
 #include "ge_int.h"
-#include "ge_interim_34e.h"
+#include "ge_rbc.h"
 #include "ge_pts.h"
 #include "ge_rch.h"
 #include "ge_tra.h"

@@ -13,6 +13,7 @@
 #include "bdd.h"
 #include "ge_interim_36b.h"
 #include "ge_interim_38a.h"
+#include "ge_interim_38c.h"
 
 #include <cmath>
 #include <cstring>

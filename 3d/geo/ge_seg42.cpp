@@ -14,6 +14,7 @@
 #include "bdd.h"
 #include "ge_cmd.h"
 #include "ge_interim_36b.h"
+#include "ge_interim_38c.h"
 #include "ge_pts.h"
 #include "ge_tgt.h"
 

@@ -196,7 +196,9 @@ TEST_F(LimCommand, FailedRunRestoresEverything)
         EXPECT_EQ(r, 245);
         EXPECT_GT(dernier_elt(), first - 1) << "a piece was written";
         for (int n = first; !fin_elt(n); n++) EXPECT_FALSE(valid_elt(n)) << "piece " << n << " is gone";
-        if (c >= 0) EXPECT_TRUE(valid_elt(c)) << "the circle deleted by the run is back";
+        if (c >= 0) {
+            EXPECT_TRUE(valid_elt(c)) << "the circle deleted by the run is back";
+        }
         EXPECT_TRUE(valid_elt(rect));
         EXPECT_EQ(nofo_dmoins, 0);
         EXPECT_EQ(empreintes(first - 1), before) << "the elements before the run as they were";
