@@ -38,8 +38,8 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         // command (78), which waits for the user. The re-execution commands (9200 to 9203) are
         // written and wait for bounds, picks and colour keys, the rectangle and oblong commands
         // (224, 228, 267, 268) and the corner (264) for picks, the re-executions of the profile
-        // moves (1141, 1225) need a piece and the positioned piece insertion (1099) asks for a
-        // file: the geometry library's tests drive them.
+        // moves (1141, 1225) and of the segment joins (30510) need a piece and the positioned
+        // piece insertion (1099) asks for a file: the geometry library's tests drive them.
         {-100, nullptr}, {-99, nullptr}, {-1, nullptr}, {0, nullptr},
         {3, nullptr}, {17, nullptr},
         {33, nullptr}, {34, nullptr}, {35, nullptr}, {55, nullptr},
@@ -83,7 +83,7 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {24999, nullptr}, {25000, "appel_gdao"}, {25999, "appel_gdao"}, {26000, nullptr},
         {29999, nullptr}, {30001, nullptr},
         {30011, nullptr}, {30099, nullptr}, {30100, "appel_aci_geo"}, {30299, "appel_aci_geo"},
-        {30300, "appel_lwk_geo"}, {30499, "appel_lwk_geo"}, {30510, "exec_raclseggeom"},
+        {30300, "appel_lwk_geo"}, {30499, "appel_lwk_geo"},
         {30599, nullptr}, {30600, "appel_opengl"}, {30699, "appel_opengl"}, {30700, nullptr},
         {99999, nullptr},
     };

@@ -265,7 +265,8 @@ TEST_F(AltitudePoint, RecordAndStateFunctions)
     sup_his(nu);
     ASSERT_FALSE(tes_his(nu));
     EXPECT_EQ(exec_point_altitudegeom(30500, nu), 119);
-    EXPECT_EQ(affecte_state_point_altitude(nu), 0);
+    // Loading the element gives it the fictitious record of a plain point.
+    EXPECT_EQ(affecte_state_point_altitude(nu), 1000);
     // A kind outside 0 to 8 is not served.
     const int autre = ecrit(0, ref(-1, 0, 0, 0), ref(-1, 1, 0, 0), ref(-1, 0, 0, 0), {0, 0, 0, 0});
     e_ent_his(0, 1109, autre);

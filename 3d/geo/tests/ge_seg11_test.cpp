@@ -386,7 +386,8 @@ TEST_F(LineState, LoaderAndWriteBack)
         EXPECT_EQ(reinjecte_state_droite(n), k.typdef);
         EXPECT_EQ(record(n).dou, (std::vector<double>{11, 4}));
     }
-    EXPECT_EQ(affecte_state_droite(point(1, 1, 1)), 0);
+    // A point without a record is loaded with its fictitious one.
+    EXPECT_EQ(affecte_state_droite(point(1, 1, 1)), 1000);
 }
 
 }  // namespace

@@ -281,7 +281,7 @@ TEST_F(Texts, SheetFieldMarkFollowsItsSwitch)
 // A block of three lines whose lines follow each other downwards: with per-line frames off one
 // frame around the whole block; on, a frame around each line and none around the block.
 // Justification 4 stretches every line to the first one's length.
-class Blocks : public Texts {
+class TextBlocks : public Texts {
 protected:
     // Lines 4, 2 and 6 cells long (15 x 20), 10 units apart, the last one's base at (40, 50).
     FormeTexte forme(int justif, int kind)
@@ -297,7 +297,7 @@ protected:
     const int cellules_[3] = {4, 2, 6};
 };
 
-TEST_F(Blocks, OneFrameForTheBlockOrOneForEachLine)
+TEST_F(TextBlocks, OneFrameForTheBlockOrOneForEachLine)
 {
     FormeTexte f = forme(1, 1);
     const int e = getest::ecrit_texte_essai(28, texte_, f);
@@ -354,7 +354,7 @@ TEST_F(Blocks, OneFrameForTheBlockOrOneForEachLine)
                 }).empty());
 }
 
-TEST_F(Blocks, FittedJustificationStretchesEveryLineToTheFirst)
+TEST_F(TextBlocks, FittedJustificationStretchesEveryLineToTheFirst)
 {
     cadre(fen_);
     for (int j : {1, 4}) {
