@@ -105,6 +105,7 @@ protected:
         select_fenetre(fen_);
         sysclearall();
         const auto avant = grab(fen_);
+        attributs(3);
         trace();
         const auto apres = grab(fen_);
         std::set<int> vues;
