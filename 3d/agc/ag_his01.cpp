@@ -188,9 +188,15 @@ int agc_cree_element(AGC_ELT* e)
             return AGC_ERR_AJOUT_ELT;
         }
     }
-    int res = h->typdef == 0 ? ecrit_histo_fictif(*e, &h->nofo) : ecrit_histo_geo(*h, e->pos_bdd);
-    if (res != 0) return res;
-    res = agc_ecrit_elt(e->pos_bdd, *e);
+    // A history made from the geometry needs the element written first.
+    int res = 0;
+    if (h->typdef == 0) {
+        res = agc_ecrit_elt(e->pos_bdd, *e);
+        if (res == 0) res = ecrit_histo_fictif(*e, &h->nofo);
+    } else {
+        res = ecrit_histo_geo(*h, e->pos_bdd);
+        if (res == 0) res = agc_ecrit_elt(e->pos_bdd, *e);
+    }
     if (res != 0) return res;
     res = agu_exec_fonction(h->nofo, e->pos_bdd);
     agc_libere_histo_geo(h);

@@ -344,13 +344,16 @@ protected:
 
 TEST_F(Creation, FictitiousHistoryCodesByType)
 {
+    // his: a record is built from the geometry (kinds without one, curves without a curve
+    // record and the interim text history make none).
     struct Case {
-        int type, nofo;
+        int type, nofo, his;
     };
     const Case cases[] = {
-        {1, 202}, {2, 212}, {1011, 212}, {1012, 212}, {3, 232}, {232, 232}, {5, 210},
-        {6, 230}, {9, 223}, {19, 223}, {26, 492}, {63, 20001}, {66, 20001}, {100, 20002},
-        {101, 20002}, {102, 20002}, {103, 20002}, {234, 234}, {1013, 234}, {4, 0}, {40, 0},
+        {1, 202, 1}, {2, 212, 1}, {1011, 212, 1}, {1012, 212, 1}, {3, 232, 1}, {232, 232, 0},
+        {5, 210, 1}, {6, 230, 1}, {9, 223, 1}, {19, 223, 1}, {26, 492, 0}, {63, 20001, 1},
+        {66, 20001, 1}, {100, 20002, 0}, {101, 20002, 0}, {102, 20002, 0}, {103, 20002, 0},
+        {234, 234, 0}, {1013, 234, 0}, {4, 0, 0}, {40, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -362,7 +365,7 @@ TEST_F(Creation, FictitiousHistoryCodesByType)
         EXPECT_EQ(dernier_elt(), last + 1);
         ASSERT_EQ(replay_.calls.size(), 1u);
         EXPECT_EQ(replay_.calls[0], std::make_pair(c.nofo, e.pos_bdd));
-        EXPECT_EQ(tes_his(e.pos_bdd), 1);
+        EXPECT_EQ(tes_his(e.pos_bdd) != 0, c.his == 1);
         EXPECT_EQ(l_type(e.pos_bdd), c.type);
         EXPECT_EQ(e.histo, nullptr);
     }

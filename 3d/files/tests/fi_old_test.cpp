@@ -97,7 +97,8 @@ TEST_F(Readers, OldAsciiBlocksMakeTheirElements)
         {"line", {2, 0, true, false, false, {1, 1, PI / 2, 0, 0}}, 5, -1, {1, 1, 0, 1, 2, 0}},
         {"arc trigo", {3, 15, true, true, true, {1, 1, 2, 0, 0.5}}, 3, 1,
          {3, 1, 0, 1 + 2 * c30, 1 + 2 * s30, 0, 1, 1, 0}},
-        {"arc clockwise", {3, 3, true, false, true, {1, 1, 2, 0, 0.5}}, 3, 0,
+        // The fictitious history the element then gets sets its arc flag.
+        {"arc clockwise", {3, 3, true, false, true, {1, 1, 2, 0, 0.5}}, 3, 1,
          {1 + 2 * c30, 1 + 2 * s30, 0, 3, 1, 0, 1, 1, 0}},
         {"circle", {3, 2, true, false, false, {-1, 0, 4, 0, 0}}, 6, -1, {3, 0, 0, 3, 0, 0, -1, 0, 0}},
         {"null radius", {3, 2, true, false, false, {-1, 0, 0, 0, 0}}, 0, -1, {}},
