@@ -387,27 +387,20 @@ TEST_F(Program, TheMenuEndsTheWork)
 
 TEST_F(Program, TheAutomaticSaveComesAtItsPeriod)
 {
-    // Twenty-two counted codes picked on the Lines icon of the menu window (211, the line command):
-    // the save comes with the twenty-second, before it runs.
+    // Counted codes picked on the Lines icon of the menu window (211): the first click starts the
+    // line dialogue, each further one ends it with 211, which runs again. Twenty-one codes make no
+    // save; the twenty-second brings it.
     Geste lignes;
     lignes.cx = 21;
     lignes.cy = 70;
-    lignes.attendu = "droitegeom";
-    std::vector<Geste> g(22, lignes);
-    g.push_back(FIN);
-    const Execution r = run("", "", g);
-    EXPECT_EQ(r.status, 0) << r.sortie;
-    std::vector<size_t> saves, codes;
-    for (size_t i = 0; i < r.journal.size(); ++i) {
-        if (r.journal[i] == "sauv_bdd_elt")
-            saves.push_back(i);
-        if (r.journal[i] == "droitegeom")
-            codes.push_back(i);
+    for (size_t n : {21u, 22u}) {
+        std::vector<Geste> g(n, lignes);
+        g.push_back(FIN);
+        const Execution r = run("", "", g);
+        EXPECT_EQ(r.status, 0) << r.sortie;
+        EXPECT_EQ(std::count(r.journal.begin(), r.journal.end(), "sauv_bdd_elt"), n == 22u ? 1 : 0)
+            << n << " codes\n" << r.sortie;
     }
-    ASSERT_EQ(codes.size(), 22u) << r.sortie;
-    ASSERT_GE(saves.size(), 1u);
-    EXPECT_LT(saves[0], codes[21]);
-    EXPECT_GT(saves[0], codes[20]);
 }
 
 TEST_F(Program, RecoveryOptions)

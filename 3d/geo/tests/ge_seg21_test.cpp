@@ -281,17 +281,35 @@ protected:
 TEST_F(BisectorDialogue, PerpendicularBisectorOfClickedElements)
 {
     const int s = trace_segment(100, uy(100), 300, uy(100));
-    const int a = trace(3, {260, uy(300), 0, 140, uy(300), 0, 200, uy(300), 0});
+    const int a = trace(3, {460, uy(300), 0, 340, uy(300), 0, 400, uy(300), 0});
     struct {
         int elt, x, y, typdef;
         std::vector<double> want;
     } cases[] = {
         {s, 200, 100, 1283, {200, uy(100), 0, 200, uy(100) + 1, 0}},
-        {a, 200, 240, 1284, {200, uy(300), 0, 200, uy(300) - 1, 0}},
+        {a, 400, 240, 1284, {400, uy(300), 0, 400, uy(300) - 1, 0}},
     };
     for (const auto& c : cases) {
         const int last = dernier_elt();
+        settle();
+        const auto fond = grab(fen_);
         EXPECT_EQ(dialogue([] { return mediatgeom(215, 0); }, {clic_(c.x, c.y)}), 215);
+        settle();
+        const auto apres = grab(fen_);
+        XWindowAttributes w;
+        XGetWindowAttributes(peer_, xwindow(fen_), &w);
+        // The unlimited line is drawn across the window along the pick's x, away from it too.
+        auto allume = [&](int x, int y) {
+            int n = 0;
+            for (int i = x - 2; i <= x + 2; i++) {
+                const size_t k = (size_t)y * w.width + i;
+                if (k < fond.size() && fond[k] != apres[k]) n++;
+            }
+            return n;
+        };
+        EXPECT_GT(allume(c.x, 20), 0) << c.typdef;
+        EXPECT_GT(allume(c.x, 170), 0) << c.typdef;
+        EXPECT_EQ(allume(550, 170), 0) << c.typdef;
         ASSERT_EQ(dernier_elt(), last + 1);
         const int n = last + 1;
         const auto h = record(n);
