@@ -427,4 +427,18 @@ TEST_F(Loop, FailedTrimmingGivesTheElementsBack)
     EXPECT_EQ(nofo_dmoins, 0);
 }
 
+// A typed radius too small is asked again and does not replace the kept one.
+TEST_F(Loop, SmallTypedRadiusKeepsTheKeptOne)
+{
+    const int a = segment(-10, 0, 0, 50, 0, 0), b = segment(0, -10, 0, 0, 50, 0);
+    script_picks({croisement(a, 1, b, 1, 0, 0), libre(10, 10)});
+    ASSERT_EQ(dialogue([] { return bouclegeom(252, 0); }, {frappe("5"), clic_(), clic_()}), 253);
+    EXPECT_EQ(dialogue([] { return bouclegeom(252, 0); }, {frappe("0"), echap()}), 17);
+    const int c = segment(100, 0, 0, 160, 0, 0), d = segment(110, -10, 0, 110, 50, 0);
+    script_picks({croisement(c, 1, d, 1, 110, 0), libre(120, 10)});
+    const int last = dernier_elt();
+    EXPECT_EQ(dialogue([] { return bouclegeom(253, 0); }, {clic_(), clic_()}), 253);
+    EXPECT_EQ(record(last + 1).dou[0], 5);
+}
+
 }  // namespace
