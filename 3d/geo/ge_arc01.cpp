@@ -1566,15 +1566,8 @@ int ecrit_arc2centregeom(int ajoutbdd, int typdef, int trait, int couche, int ni
                          int couleur, int nplan, int balt, int isens, TRIPLET tri0, TRIPLET tri1,
                          TRIPLET tri2, double rayon, int* noelt)
 {
-    if (ajoutbdd) {
-        *noelt = aj_bdd_elt();
-        if (*noelt <= 0) {
-            *noelt = MAXELT_gen;
-            return 6;
-        }
-    } else {
-        sup_his(*noelt);
-    }
+    if (!element_a_ecrire_geo(ajoutbdd, noelt))
+        return 6;
     const int n = *noelt;
     if (!cre_his(n)) return 6;
     all_ent_his(3, n);

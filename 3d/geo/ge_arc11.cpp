@@ -1,5 +1,6 @@
 // Circle and arc history records: their writers and their re-execution from the record alone.
 #include "ge_ecr_arc.h"
+#include "ge_cmd.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -40,16 +41,8 @@ TRIPLET triplet(int p0, int m0, int p1, int m1, const double* pt)
 // Step 1 of both writers: the element to write into, or 6 with *noelt = no element.
 int prepare(int ajoutbdd, int* noelt)
 {
-    if (ajoutbdd) {
-        const int n = aj_bdd_elt();
-        if (n <= 0) {
-            *noelt = MAXELT_gen;
-            return 6;
-        }
-        *noelt = n;
-    } else {
-        sup_his(*noelt);
-    }
+    if (!element_a_ecrire_geo(ajoutbdd, noelt))
+        return 6;
     return cre_his(*noelt) ? 0 : 6;
 }
 

@@ -31,6 +31,9 @@ GE_INTERNE void restaure_elt_geo(const GE_SAUVE_ELT* s);
 // doubles, missing values 0.
 GE_INTERNE void lit_fca9(double* pts, int member, int elt);
 
+// The element a writer writes into: a new one when ajoutbdd is set, else *noelt with its history
+// removed. False, with *noelt the no-element value, when the table is full.
+GE_INTERNE bool element_a_ecrire_geo(int ajoutbdd, int* noelt);
 // Deletes every element from premier to the last of the database.
 GE_INTERNE void supprime_crees_geo(int premier);
 // Shows a command's error: positive as a message, negative as a system error.
@@ -55,3 +58,5 @@ GE_INTERNE void restaure_coin(int fen, int e);
 // other than the head) are deleted, the old ring taken apart when the run had not done it yet,
 // and the head's link set to none, so that no element is left outside the ring. li is freed.
 GE_INTERNE void ge_abandonne_cycle_geo(int h, const std::vector<int>& stockes, bool demonte, LI* li);
+// Deletes profile cycle head h with every element of its ring.
+GE_INTERNE void ge_supprime_cycle_geo(int h);

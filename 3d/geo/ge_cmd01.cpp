@@ -12,6 +12,17 @@ void supprime_crees_geo(int premier)
     for (int e = premier; !fin_elt(e); e++) sup_bdd_elt(e);
 }
 
+bool element_a_ecrire_geo(int ajoutbdd, int* noelt)
+{
+    if (!ajoutbdd) {
+        sup_his(*noelt);
+        return true;
+    }
+    const int n = aj_bdd_elt();
+    *noelt = n > 0 ? n : MAXELT_gen;
+    return n > 0;
+}
+
 void affiche_erreur_geo(int err)
 {
     if (err > 0)

@@ -205,16 +205,8 @@ int ecrit_point_altitudegeom(int ajoutbdd, int typdef, int trait, int couche, in
                              int couleur, int nplan, int balt, TRIPLET tri0, TRIPLET tri1, TRIPLET tri2,
                              double ang_pente, double pourcent, double hauteur, double longueur, int* noelt)
 {
-    if (ajoutbdd) {
-        const int n = aj_bdd_elt();
-        if (n <= 0) {
-            *noelt = MAXELT_gen;
-            return 6;
-        }
-        *noelt = n;
-    } else {
-        sup_his(*noelt);
-    }
+    if (!element_a_ecrire_geo(ajoutbdd, noelt))
+        return 6;
     const int n = *noelt;
     if (!cre_his(n))
         return 6;

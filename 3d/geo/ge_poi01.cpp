@@ -560,16 +560,8 @@ int ecrit_pointgeom(int ajoutbdd, int typdef, int trait, int couche, int niveau,
                     int couleur, int nplan, int balt, int p0, int p1, int m0, int m1, double* pt,
                     double* trnum, int* noelt)
 {
-    if (ajoutbdd) {
-        const int n = aj_bdd_elt();
-        if (n <= 0) {
-            *noelt = MAXELT_gen;
-            return 6;
-        }
-        *noelt = n;
-    } else {
-        sup_his(*noelt);
-    }
+    if (!element_a_ecrire_geo(ajoutbdd, noelt))
+        return 6;
     const int n = *noelt;
     if (!cre_his(n)) return 6;
     all_ent_his(3, n);

@@ -239,3 +239,12 @@ void ge_abandonne_cycle_geo(int h, const std::vector<int>& stockes, bool demonte
     if (tes_his(h))
         pose_lien(h, MAXELT_gen);
 }
+
+void ge_supprime_cycle_geo(int h)
+{
+    LI li = Tli0;
+    int fs = 0;
+    ge_sup_liens_elts_geo(h, &li, &fs);
+    Tlifree(&li);
+    sup_bdd_elt(h);
+}

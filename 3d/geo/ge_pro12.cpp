@@ -31,16 +31,6 @@ namespace {
 constexpr int CODE_EXEC = 1141, ANNULE = 17, UNDO_CYCLE = 166;
 constexpr int SANS_PROFIL = 120, SANS_HISTOIRE = 119, PROFIL_PERDU = -9997, PLEIN = 6;
 
-// Deletes head h with every element of its ring.
-void supprime_cycle(int h)
-{
-    LI li = Tli0;
-    int fs = 0;
-    ge_sup_liens_elts_geo(h, &li, &fs);
-    Tlifree(&li);
-    sup_bdd_elt(h);
-}
-
 }  // namespace
 
 int cree_cnt_geo(int nofo, int)
@@ -52,16 +42,8 @@ int ecrit_cnt_geo(int ajoutbdd, int typdef, int nofo, int couleur, int trait, in
                   int decoupe, double decal, double toler, int indprof, AGC_SAISIE_PROFIL* profil,
                   int numplan, int couche, int* noelt)
 {
-    if (ajoutbdd) {
-        const int n = aj_bdd_elt();
-        if (n <= 0) {
-            *noelt = MAXELT_gen;
-            return PLEIN;
-        }
-        *noelt = n;
-    } else {
-        sup_his(*noelt);
-    }
+    if (!element_a_ecrire_geo(ajoutbdd, noelt))
+        return PLEIN;
     const int e = *noelt;
     if (!cre_his(e) || !all_tri_his(1, e))
         return PLEIN;
@@ -222,7 +204,7 @@ int profil_parallele_moni(int nofo, int indelt)
         if (ier != 0) {
             if (!modif) {
                 for (int i = 0; i < li.n; i++)
-                    supprime_cycle(li.l[i]);
+                    ge_supprime_cycle_geo(li.l[i]);
                 // A head written but not listed (its writer failed after adding it).
                 if (noelt != MAXELT_gen && Tlifind(noelt, &li) < 0 && valid_elt(noelt))
                     sup_bdd_elt(noelt);

@@ -84,16 +84,8 @@ int ecrit_deplace_prof_sur_prof(int ajoutbdd, int typdef, int nofo, int couleur,
                                 int casori, AGC_SAISIE_PROFIL* prof1, AGC_SAISIE_PROFIL* prof2, int numplan,
                                 int couche, int* noelt)
 {
-    if (ajoutbdd) {
-        const int n = aj_bdd_elt();
-        if (n <= 0) {
-            *noelt = MAXELT_gen;
-            return 6;
-        }
-        *noelt = n;
-    } else {
-        sup_his(*noelt);
-    }
+    if (!element_a_ecrire_geo(ajoutbdd, noelt))
+        return 6;
     const int e = *noelt;
     if (!cre_his(e) || !all_tri_his(2, e))
         return 6;
@@ -178,13 +170,8 @@ int profil_sur_profil_moni(int nofo, int indelt)
             ge_trace_elts_geo(&li);
             Tlifree(&li);
         } else {
-            if (!modif && noelt != MAXELT_gen) {
-                LI li = Tli0;
-                int fs = 0;
-                ge_sup_liens_elts_geo(noelt, &li, &fs);
-                Tlifree(&li);
-                sup_bdd_elt(noelt);
-            }
+            if (!modif && noelt != MAXELT_gen)
+                ge_supprime_cycle_geo(noelt);
             affiche_erreur_geo(ier);
         }
         if (bstate[32])

@@ -185,16 +185,8 @@ int ecrit_segmentgeom(int ajoutbdd, int typdef, int itype, int trait, int couche
                       const double* trnum0, const double* trnum1, double ajust0, double ajust1,
                       int* noelt)
 {
-    if (ajoutbdd) {
-        const int n = aj_bdd_elt();
-        if (n <= 0) {
-            *noelt = MAXELT_gen;
-            return 6;
-        }
-        *noelt = n;
-    } else {
-        sup_his(*noelt);
-    }
+    if (!element_a_ecrire_geo(ajoutbdd, noelt))
+        return 6;
     const int n = *noelt;
     if (!cre_his(n)) return 8;
     all_ent_his(3, n);

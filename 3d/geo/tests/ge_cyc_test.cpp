@@ -1,6 +1,7 @@
 // Profile cycles: numbers reused as a cycle shrinks or grows, elements the user deleted, the head
 // search, history deletion, and walks over damaged rings.
 #include "ge_test.h"
+#include "ge_cycles.h"
 
 #include "bd_geo.h"
 #include "bd_his.h"
@@ -54,12 +55,7 @@ protected:
         Tlifree(&li);
         return err;
     }
-    static int lien(int n)
-    {
-        int v = MAXELT_gen;
-        l_pnt_his(0, &v, n);
-        return v;
-    }
+    static int lien(int n) { return getest::lien_cycle(n); }
     // The ring from the head back to it: head, last, ..., second.
     static std::vector<int> anneau(int h)
     {

@@ -1,6 +1,7 @@
 // Parallel profiles of seeded random polygons against the test's own offset, their
 // re-execution after a vertex moved, and the failures that must leave no orphan element.
 #include "ge_screen.h"
+#include "ge_cycles.h"
 
 #include "agc_pro.h"
 #include "ba_eta.h"
@@ -43,15 +44,8 @@ protected:
             s.push_back(segment(v[i].x, v[i].y, 0, v[(i + 1) % n].x, v[(i + 1) % n].y, 0));
         for (int e : s)
             e_visu(e);
-        chaine(s);
+        getest::chaine_profil(s);
         return s;
-    }
-    // The chain as the profile input links it: first to last, closed or not.
-    static void chaine(const std::vector<int>& s)
-    {
-        const std::size_t n = s.size();
-        for (std::size_t i = 0; i < n; i++)
-            e_prof(s[i], i > 0 ? s[i - 1] : MAXELT_gen, i + 1 < n ? s[i + 1] : MAXELT_gen);
     }
     // The head of a parallel profile of the chain from first to last, as the dialogue writes it.
     int tete(int first, int last, double decal, int cote = 1, int raccord = 0)
@@ -65,21 +59,6 @@ protected:
         int h = MAXELT_gen;
         EXPECT_EQ(ecrit_cnt_geo(1, GE_CYCLE, 1141, 3, 0, raccord, cote, 1, decal, 0.1, 0, &profil, 0, 7, &h), 0);
         return h;
-    }
-    static int lien(int n)
-    {
-        int v = MAXELT_gen;
-        l_pnt_his(0, &v, n);
-        return v;
-    }
-    // The offset elements in the order of the profile: the head, then the ring from the second on.
-    static std::vector<int> offsets(int h)
-    {
-        std::vector<int> r;
-        for (int n = lien(h); n != MAXELT_gen && std::abs(n) != h && r.size() < 500; n = lien(std::abs(n)))
-            r.push_back(n);
-        r.push_back(h);
-        return std::vector<int>(r.rbegin(), r.rend());
     }
     // The offset vertices of a counter-clockwise polygon at distance d to the left of travel.
     static std::vector<P> attendu(const std::vector<P>& v, double d, bool ferme)
@@ -108,7 +87,7 @@ protected:
     // and carries the head's layer and colour.
     void verifie(int h, const std::vector<int>& src, const std::vector<P>& v, double d, bool ferme)
     {
-        const auto o = offsets(h);
+        const auto o = getest::cycle_en_ordre(h);
         const auto e = attendu(v, d, ferme);
         ASSERT_EQ(o.size(), src.size());
         for (std::size_t k = 0; k < o.size(); k++) {
@@ -168,7 +147,7 @@ TEST_F(Parallel, MovedVertexReExecutedKeepsTheNumbers)
     const auto s = polygone(v);
     const int h = tete(s.front(), s.back(), 5.0);
     ASSERT_EQ(exec_cnt_geo(291, h), 0);
-    const auto avant = offsets(h);
+    const auto avant = getest::cycle_en_ordre(h);
     a_profil();
 
     v[2] = {v[2].x + 7, v[2].y - 4};
@@ -185,7 +164,7 @@ TEST_F(Parallel, MovedVertexReExecutedKeepsTheNumbers)
     int cri[3] = {-1, -1, -1};
     ASSERT_EQ(reexecution_elts(h, h, 1, 0, &bcar, 0, 9002, cri, &err, &last), 0);
     EXPECT_EQ(bcar, 1);
-    EXPECT_EQ(offsets(h), avant);
+    EXPECT_EQ(getest::cycle_en_ordre(h), avant);
     verifie(h, s, v, 5.0, true);
 }
 
@@ -195,7 +174,7 @@ TEST_F(Parallel, OpenChainToTheRightAndASingleSegment)
     std::vector<int> s;
     for (std::size_t i = 0; i + 1 < v.size(); i++)
         s.push_back(segment(v[i].x, v[i].y, 0, v[i + 1].x, v[i + 1].y, 0));
-    chaine(s);
+    getest::chaine_profil(s);
     const int h = tete(s.front(), s.back(), 4.0, 2);
     ASSERT_EQ(exec_cnt_geo(291, h), 0);
     verifie(h, s, v, -4.0, false);
@@ -204,7 +183,7 @@ TEST_F(Parallel, OpenChainToTheRightAndASingleSegment)
     const int seul = segment(10, 10, 0, 90, 10, 0);
     const int h1 = tete(seul, seul, 3.0);
     ASSERT_EQ(exec_cnt_geo(291, h1), 0);
-    EXPECT_EQ(lien(h1), h1) << "a one-element cycle links its head to itself";
+    EXPECT_EQ(getest::lien_cycle(h1), h1) << "a one-element cycle links its head to itself";
     const auto f = coords(h1);
     EXPECT_EQ(l_type(h1), 2);
     EXPECT_NEAR(f[1], 13.0, 1e-9);
@@ -217,13 +196,13 @@ TEST_F(Parallel, FailuresLeaveNoOrphan)
     const auto s = polygone({{100, 100}, {200, 100}, {200, 200}, {100, 200}});
     const int h = tete(s.front(), s.back(), 5.0);
     ASSERT_EQ(exec_cnt_geo(291, h), 0);
-    const auto ring = offsets(h);
+    const auto ring = getest::cycle_en_ordre(h);
     ASSERT_EQ(ring.size(), 4u);
 
     // The profile's first element gone.
     sup_bdd_elt(s.front());
     EXPECT_EQ(exec_cnt_geo(291, h), -9997);
-    EXPECT_EQ(lien(h), MAXELT_gen);
+    EXPECT_EQ(getest::lien_cycle(h), MAXELT_gen);
     for (std::size_t i = 1; i < ring.size(); i++)
         EXPECT_FALSE(valid_elt(ring[i])) << "the old ring does not stay behind unlinked";
     recup_bdd_elt(s.front());
@@ -234,10 +213,10 @@ TEST_F(Parallel, FailuresLeaveNoOrphan)
     const int a = element(3, {300, 100, 0, 300, 200, 0, 300, 150, 0});
     e_sarc(a);
     const int t = segment(300, 200, 0, 300, 100, 0);
-    chaine({a, t});
+    getest::chaine_profil({a, t});
     const int ha = tete(a, t, 2.0);
     EXPECT_EQ(exec_cnt_geo(291, ha), 92);
-    EXPECT_EQ(lien(ha), MAXELT_gen);
+    EXPECT_EQ(getest::lien_cycle(ha), MAXELT_gen);
 }
 
 class ParallelFull : public Parallel {
@@ -257,7 +236,7 @@ TEST_F(ParallelFull, AFullTableDeletesWhatTheRunStored)
     }
     const int fin = dernier_elt();
     EXPECT_EQ(exec_cnt_geo(291, h), 6);
-    EXPECT_EQ(lien(h), MAXELT_gen);
+    EXPECT_EQ(getest::lien_cycle(h), MAXELT_gen);
     for (int e = fin + 1; e <= dernier_elt(); e++)
         EXPECT_FALSE(valid_elt(e)) << e;
 }

@@ -1,6 +1,7 @@
 // Profile-on-profile moves: points along open and closed guides, an open profile laid chord by
 // chord against the test's own placement, the refusals, the panel items and the record.
 #include "ge_screen.h"
+#include "ge_cycles.h"
 
 #include "agc_pro.h"
 #include "ba_eta.h"
@@ -28,19 +29,13 @@ protected:
         bstate[39] = 1;
         bstate[308] = 0;
     }
-    static void chaine(const std::vector<int>& s)
-    {
-        const std::size_t n = s.size();
-        for (std::size_t i = 0; i < n; i++)
-            e_prof(s[i], i > 0 ? s[i - 1] : MAXELT_gen, i + 1 < n ? s[i + 1] : MAXELT_gen);
-    }
     // A chain of segments through the points.
     std::vector<int> ligne(const std::vector<std::array<double, 2>>& p)
     {
         std::vector<int> s;
         for (std::size_t i = 0; i + 1 < p.size(); i++)
             s.push_back(segment(p[i][0], p[i][1], 0, p[i + 1][0], p[i + 1][1], 0));
-        chaine(s);
+        getest::chaine_profil(s);
         return s;
     }
     int tete(AGC_REF_PROFIL objet, AGC_REF_PROFIL guide, double pas, int casori)
@@ -55,21 +50,6 @@ protected:
         int h = MAXELT_gen;
         EXPECT_EQ(ecrit_deplace_prof_sur_prof(1, GE_CYCLE, 1225, 3, 0, pas, casori, &p1, &p2, 0, 5, &h), 0);
         return h;
-    }
-    static int lien(int n)
-    {
-        int v = MAXELT_gen;
-        l_pnt_his(0, &v, n);
-        return v;
-    }
-    // The copies in the order they were made: the head, then the ring from the second on.
-    static std::vector<int> copies(int h)
-    {
-        std::vector<int> r;
-        for (int n = lien(h); n != MAXELT_gen && std::abs(n) != h && r.size() < 500; n = lien(std::abs(n)))
-            r.push_back(n);
-        r.push_back(h);
-        return std::vector<int>(r.rbegin(), r.rend());
     }
 };
 
@@ -95,7 +75,7 @@ TEST_F(OnProfile, PointsAlongOpenAndClosedGuides)
         const auto g = ligne(c.guide);
         const int h = tete({p, 0, p, 0}, {g.front(), 0, g.back(), 0}, c.pas, c.casori);
         ASSERT_EQ(exec_deplace_prof_sur_prof(293, h), 0);
-        const auto k = copies(h);
+        const auto k = getest::cycle_en_ordre(h);
         ASSERT_EQ(k.size(), c.attendu.size());
         for (std::size_t i = 0; i < k.size(); i++) {
             EXPECT_EQ(l_type(k[i]), 1);
@@ -116,7 +96,7 @@ TEST_F(OnProfile, AProfileIsLaidChordByChord)
     const auto g = ligne({{0, 0}, {35, 0}});
     const int h = tete({o.front(), 0, o.back(), 0}, {g.front(), 0, g.back(), 0}, 0, 3);
     ASSERT_EQ(exec_deplace_prof_sur_prof(293, h), 0);
-    const auto k = copies(h);
+    const auto k = getest::cycle_en_ordre(h);
     ASSERT_EQ(k.size(), 6u) << "three copies of two segments";
     const double rot = -std::atan2(E[1] - S[1], E[0] - S[0]);
     auto place = [&](const double* p, int copie, double* out) {
@@ -143,12 +123,12 @@ TEST_F(OnProfile, TheGuideStartFollowsItsFirstElementsDirection)
 {
     const int a = segment(30, 0, 0, 0, 0, 0);  // stored towards the start, run reversed
     const int b = segment(30, 0, 0, 30, 30, 0);
-    chaine({a, b});
+    getest::chaine_profil({a, b});
     e_sinv(a);
     const int p = point(100, 100, 0);
     const int h = tete({p, 0, p, 0}, {a, 1, b, 0}, 3, 13);
     ASSERT_EQ(exec_deplace_prof_sur_prof(293, h), 0);
-    const auto k = copies(h);
+    const auto k = getest::cycle_en_ordre(h);
     ASSERT_EQ(k.size(), 3u);
     const double attendu[3][2] = {{0, 0}, {30, 0}, {30, 30}};
     for (int i = 0; i < 3; i++) {
@@ -269,7 +249,7 @@ TEST_F(OnProfileFull, AFullTableDeletesWhatTheRunStored)
     }
     const int fin = dernier_elt();
     EXPECT_EQ(exec_deplace_prof_sur_prof(293, h), 6);
-    EXPECT_EQ(lien(h), MAXELT_gen);
+    EXPECT_EQ(getest::lien_cycle(h), MAXELT_gen);
     for (int e = fin + 1; e <= dernier_elt(); e++)
         EXPECT_FALSE(valid_elt(e)) << e;
 }
