@@ -60,3 +60,9 @@ GE_INTERNE void restaure_coin(int fen, int e);
 GE_INTERNE void ge_abandonne_cycle_geo(int h, const std::vector<int>& stockes, bool demonte, LI* li);
 // Deletes profile cycle head h with every element of its ring.
 GE_INTERNE void ge_supprime_cycle_geo(int h);
+// Stores buffer elements premier..dernier as the cycle of head h, after taking its old ring
+// apart: one cycle element for each buffer element, or with blocs one block for every three.
+// The head's link is the last element stored; on an error (the storing's own, or -9063 for an
+// unreadable buffer element) the run leaves nothing behind and the link is none.
+GE_INTERNE int ge_stocke_cycle_tam_geo(int h, int typdef, int premier, int dernier, bool blocs, int couche,
+                                       int couleur, int plan);

@@ -9,12 +9,16 @@
 #include "bd_geo.h"
 #include "bd_his.h"
 #include "bd_max.h"
+#include "bd_olt.h"
+#include "bd_tam.h"
+#include "bd_loc.h"
 #include "ge_interim_32b.h"
 #include "ge_tra.h"
 #include "tk_lis.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -247,4 +251,51 @@ void ge_supprime_cycle_geo(int h)
     ge_sup_liens_elts_geo(h, &li, &fs);
     Tlifree(&li);
     sup_bdd_elt(h);
+}
+
+int ge_stocke_cycle_tam_geo(int h, int typdef, int premier, int dernier, bool blocs, int couche, int couleur,
+                            int plan)
+{
+    LI li = Tli0;
+    int flag_sup = 0;
+    ge_sup_liens_elts_geo(h, &li, &flag_sup);
+    int poi_cou = flag_sup ? MAXELT_gen : h;
+    std::vector<int> stockes;
+    int err = 0;
+    const int pas = blocs ? 3 : 1;
+    for (int i = premier, compt = 0, debfin = 1; !flag_sup && i <= dernier && err == 0; i += pas, compt++, debfin = 0) {
+        if (debfin == 0 && i + pas - 1 == dernier)
+            debfin = 2;
+        double v[9];
+        if (!blocs) {
+            if (!lit_tam(i)) {
+                err = -9063;
+                break;
+            }
+            l_fcatam(v);
+            err = ge_stock_elt_geo(debfin, &li, compt, typdef, l_typetam(i), couche, couleur, l_senstam(), plan, v,
+                                   &poi_cou);
+        } else {
+            // The block record takes over its array of eight corners.
+            auto* c = static_cast<double*>(mallocC(24 * sizeof(double)));
+            if (!c) {
+                err = 6;
+                break;
+            }
+            for (int k = 0; k < 3; k++) {
+                lit_tam(i + k);
+                l_fcatam(v);
+                std::memcpy(c + 9 * k, v, (k < 2 ? 9 : 6) * sizeof(double));
+            }
+            err = ge_stock_elt_geo(debfin, &li, compt, typdef, 200, couche, couleur, 1, plan, c, &poi_cou);
+        }
+        if (err == 0 && debfin != 1)
+            stockes.push_back(poi_cou);
+    }
+    if (err != 0)
+        ge_abandonne_cycle_geo(h, stockes, true, &li);
+    else
+        pose_lien(h, poi_cou);
+    Tlifree(&li);
+    return err;
 }

@@ -82,10 +82,7 @@ int exec_cnt_geo(int, int ind)
     int err = allocation_tampon(nullptr);
     if (err != 0)
         return err;
-    LI li = Tli0;
-    std::vector<int> stockes;
-    int poi_cou = MAXELT_gen;
-    bool demonte = false;
+    bool stocke = false;
     [&] {
         if (!tes_his(ind)) {
             err = SANS_HISTOIRE;
@@ -122,34 +119,14 @@ int exec_cnt_geo(int, int ind)
         err = decalee_contour_eba_tam(cote_dec, joint, 0, decal, 0.0, ouvert, dtam1, itam - 1, &dtam2, &ftam2);
         if (err != 0)
             return;
-        int flag_sup = 0;
-        ge_sup_liens_elts_geo(ind, &li, &flag_sup);
-        demonte = true;
-        if (flag_sup)
-            return;
-        poi_cou = ind;
-        int debfin = 1;
-        for (int i = dtam2, compt = 0; i <= ftam2 && err == 0; i++, compt++) {
-            double v[9];
-            if (!lit_tam(i)) {
-                err = -9063;
-                break;
-            }
-            l_fcatam(v);
-            if (debfin == 0 && i == ftam2)
-                debfin = 2;
-            err = ge_stock_elt_geo(debfin, &li, compt, typdef, l_typetam(i), couche, couleur, l_senstam(), plan, v,
-                                   &poi_cou);
-            if (err == 0 && debfin != 1)
-                stockes.push_back(poi_cou);
-            debfin = 0;
-        }
+        err = ge_stocke_cycle_tam_geo(ind, typdef, dtam2, ftam2, false, couche, couleur, plan);
+        stocke = true;
     }();
-    if (err != 0)
-        ge_abandonne_cycle_geo(ind, stockes, demonte, &li);
-    else
-        e_pnt_his(0, poi_cou, ind);
-    Tlifree(&li);
+    // A run that failed before storing leaves no element outside the head's ring either.
+    if (err != 0 && !stocke) {
+        LI li = Tli0;
+        ge_abandonne_cycle_geo(ind, {}, false, &li);
+    }
     desallocation_tampon(nullptr);
     return err;
 }

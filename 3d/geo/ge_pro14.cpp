@@ -6,7 +6,6 @@
 #include "bd_gen.h"
 #include "bd_geo.h"
 #include "bd_his.h"
-#include "bd_loc.h"
 #include "bd_max.h"
 #include "bd_olt.h"
 #include "bd_tam.h"
@@ -101,7 +100,6 @@ int ajoute_bloc(const double* c, int couche, int couleur, int nplan, int* ftam)
 struct Travail {
     int nplan = 0, couche = 0, couleur = 0;
     int ftam = 0;
-    int err = 0;
 };
 
 }  // namespace
@@ -393,56 +391,12 @@ int exec_deplace_prof_sur_prof(int, int indref)
         }
     }
 
-    LI li = Tli0;
-    std::vector<int> stockes;
-    bool demonte = false;
-    int poi_cou = MAXELT_gen;
     if (err == 0) {
-        int flag_sup = 0;
-        ge_sup_liens_elts_geo(indref, &li, &flag_sup);
-        demonte = true;
-        if (!flag_sup) {
-            poi_cou = indref;
-            int debfin = 1;
-            for (int itam = dtam + 1, compt = 0; itam <= w.ftam && err == 0; compt++) {
-                if (typecal == 3) {
-                    if (debfin == 0 && itam + 2 == w.ftam)
-                        debfin = 2;
-                    auto* c = static_cast<double*>(mallocC(24 * sizeof(double)));
-                    if (!c) {
-                        err = PLEIN;
-                        break;
-                    }
-                    for (int k = 0; k < 3; k++) {
-                        double v[9];
-                        lit_tam(itam + k);
-                        l_fcatam(v);
-                        std::memcpy(c + 9 * k, v, (k < 2 ? 9 : 6) * sizeof(double));
-                    }
-                    err = ge_stock_elt_geo(debfin, &li, compt, typdef, 200, w.couche, w.couleur, 1, w.nplan, c,
-                                           &poi_cou);
-                    itam += 3;
-                } else {
-                    if (debfin == 0 && itam == w.ftam)
-                        debfin = 2;
-                    double v[9];
-                    lit_tam(itam);
-                    l_fcatam(v);
-                    err = ge_stock_elt_geo(debfin, &li, compt, typdef, l_typetam(itam), w.couche, w.couleur,
-                                           l_senstam(), w.nplan, v, &poi_cou);
-                    itam += 1;
-                }
-                if (err == 0 && debfin != 1)
-                    stockes.push_back(poi_cou);
-                debfin = 0;
-            }
-        }
+        err = ge_stocke_cycle_tam_geo(indref, typdef, dtam + 1, w.ftam, typecal == 3, w.couche, w.couleur, w.nplan);
+    } else {
+        LI li = Tli0;
+        ge_abandonne_cycle_geo(indref, {}, false, &li);
     }
-    if (err != 0)
-        ge_abandonne_cycle_geo(indref, stockes, demonte, &li);
-    else
-        e_pnt_his(0, poi_cou, indref);
-    Tlifree(&li);
     desallocation_tampon(nullptr);
     return err;
 }
