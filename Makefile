@@ -1,5 +1,6 @@
 # The two commands a newcomer needs: `make run` and `make test`.
 JOBS ?= $(shell nproc)
+SHELL := /bin/bash
 CMAKE_GEN = -G Ninja
 
 .PHONY: all deps build build-asan test run bench clean
@@ -20,9 +21,11 @@ build-asan: deps
 # Both trees are tested even when the first fails; the status says whether either did.
 test: build build-asan
 	@status=0; \
-	echo "== tests: build/"; (cd build && ctest --output-on-failure -j $(JOBS)) || status=1; \
+	echo "== tests: build/"; \
+	tools/run-tests build $(JOBS) 2>&1 | tee build/test.log; [ $${PIPESTATUS[0]} = 0 ] || status=1; \
 	echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer: build-asan/"; \
-	(cd build-asan && ctest --output-on-failure -j $(JOBS)) || status=1; \
+	tools/run-tests build-asan $(JOBS) 2>&1 | tee build-asan/test.log; [ $${PIPESTATUS[0]} = 0 ] || status=1; \
+	grep -h "^== build" build/test.log build-asan/test.log; \
 	exit $$status
 
 run: build

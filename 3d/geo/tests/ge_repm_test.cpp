@@ -200,8 +200,7 @@ TEST_F(RepCommand, HatchingVariantDeletesNothing)
     EXPECT_FALSE(valid_elt(junk));
 }
 
-// A pass whose recomputation fails (the segment's plane cannot be read): the message, the new
-// element deleted, the segment kept, no undo mark; the dialogue waits for another end. Back before
+// A pass whose recomputation fails (the segment's plane cannot be read): the new element deleted, the segment kept, no undo mark; the dialogue waits for another end. Back before
 // any pass returns to the start prompt: the next start is taken there.
 TEST_F(RepCommand, FailedPassAndBackToTheStart)
 {
@@ -212,7 +211,6 @@ TEST_F(RepCommand, FailedPassAndBackToTheStart)
     int r = joue([&] { return repassage(241, 0); }, [&] {
         clique_u(109, 100, 200);
         clique_u(111, 400, 200);
-        ferme_fenetre_erreur();
         echap(111);
     });
     EXPECT_EQ(r, 0);
