@@ -184,18 +184,7 @@ void etape_premier(DCONGE& d)
     mire_elements(d, 0.0);
     int fen = 0;
     double x = 0, y = 0;
-    init_mask_flying_enculator(d.nofo, 1, 8, 0, 0, 1);
-    const int r = entreed(753, 0, &d.mire, &fen, &x, &y);
-    annule_mask_flying_enculator();
-    if (r == RETOUR) {
-        recule(d);
-        return;
-    }
-    if (r) {
-        d.inter = r;
-        return;
-    }
-    if (fen <= 0) return;
+    if (!clic_etape_geo(d, 1, 8, 0, 0, 1, 753, &fen, &x, &y, recule)) return;
     if (d.panneau) val1 = rstate[69];
     double pt[3] = {0, 0, 0};
     int a = -1, ma = 0, b = -1, mb = 0, type = 0, count = 0;
@@ -237,18 +226,7 @@ void etape_second(DCONGE& d)
     mire_elements(d, 1.0);
     int fen = 0;
     double x = 0, y = 0;
-    init_mask_flying_enculator(d.nofo, 2, 2, 0, 0, 0);
-    const int r = entreed(56, 0, &d.mire, &fen, &x, &y);
-    annule_mask_flying_enculator();
-    if (r == RETOUR) {
-        recule(d);
-        return;
-    }
-    if (r) {
-        d.inter = r;
-        return;
-    }
-    if (fen <= 0) return;
+    if (!clic_etape_geo(d, 2, 2, 0, 0, 0, 56, &fen, &x, &y, recule)) return;
     double pt[3] = {0, 0, 0};
     int a = d.e1, ma = d.m0, b = -1, mb = 0, type = 0, count = 0, plan = d.plan;
     if (!autre_digit(bstate[15], 2, fen, MAXELT_gen, x, y, pt, &plan, &a, &ma, &b, &mb, &type,

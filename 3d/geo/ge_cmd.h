@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "bd_glo.h"
+#include "gr_ent.h"
+#include "gr_uti.h"
 #include "tk_typ.h"
 
 #define GE_INTERNE __attribute__((visibility("hidden")))
@@ -66,3 +68,24 @@ GE_INTERNE void ge_supprime_cycle_geo(int h);
 // unreadable buffer element) the run leaves nothing behind and the link is none.
 GE_INTERNE int ge_stocke_cycle_tam_geo(int h, int typdef, int premier, int dernier, bool blocs, int couche,
                                        int couleur, int plan);
+
+// One click of a dialogue step d (its nofo, mire and inter): prompt message under the flying
+// mask (kind, mask, ends, start, second). True with the window and cursor point; false after
+// back (recule(d) called), an answer that ends the step (kept in d.inter) or no window.
+template <class D, class R>
+bool clic_etape_geo(D& d, int kind, int mask, int ends, int start, int second, int message, int* fen,
+                    double* x, double* y, R recule)
+{
+    init_mask_flying_enculator(d.nofo, kind, mask, ends, start, second);
+    const int r = entreed(message, 0, &d.mire, fen, x, y);
+    annule_mask_flying_enculator();
+    if (r == 35) {
+        recule(d);
+        return false;
+    }
+    if (r) {
+        d.inter = r;
+        return false;
+    }
+    return *fen > 0;
+}

@@ -224,19 +224,8 @@ void etape_premier(DCHANF& d)
     mire(d);
     int fen = 0;
     double x = 0, y = 0;
-    init_mask_flying_enculator(d.nofo, 1, 8, 0, 0, 1);
     const bool prompt55 = ioption == 180 || (ioption == 190 && std::fabs(val2 - val1) > tolmC);
-    const int r = entreed(prompt55 ? 55 : 287, 0, &d.mire, &fen, &x, &y);
-    annule_mask_flying_enculator();
-    if (r == RETOUR) {
-        recule(d);
-        return;
-    }
-    if (r) {
-        d.inter = r;
-        return;
-    }
-    if (fen <= 0) return;
+    if (!clic_etape_geo(d, 1, 8, 0, 0, 1, prompt55 ? 55 : 287, &fen, &x, &y, recule)) return;
     double pt[3] = {0, 0, 0};
     int a = -1, ma = 0, b = -1, mb = 0, type = 0, count = 0;
     point_digit(bstate[15], 8, fen, MAXELT_gen, x, y, pt, &d.plan, &a, &ma, &b, &mb, &type, &count);
@@ -261,18 +250,7 @@ void etape_second(DCHANF& d)
     mire(d);
     int fen = 0;
     double x = 0, y = 0;
-    init_mask_flying_enculator(d.nofo, 2, 2, 0, 0, 0);
-    const int r = entreed(56, 0, &d.mire, &fen, &x, &y);
-    annule_mask_flying_enculator();
-    if (r == RETOUR) {
-        recule(d);
-        return;
-    }
-    if (r) {
-        d.inter = r;
-        return;
-    }
-    if (fen <= 0) return;
+    if (!clic_etape_geo(d, 2, 2, 0, 0, 0, 56, &fen, &x, &y, recule)) return;
     double pt[3] = {0, 0, 0};
     int a = d.e1, ma = d.m0, b = -1, mb = 0, type = 0, count = 0, plan = d.plan;
     if (!autre_digit(bstate[15], 2, fen, MAXELT_gen, x, y, pt, &plan, &a, &ma, &b, &mb, &type,
@@ -310,18 +288,7 @@ void etape_cote(DCHANF& d)
     int fen = 0;
     double x = 0, y = 0;
     mire(d);
-    init_mask_flying_enculator(d.nofo, 1, 4, 0, 0, 1);
-    const int r = entreed(51, 0, &d.mire, &fen, &x, &y);
-    annule_mask_flying_enculator();
-    if (r == RETOUR) {
-        recule(d);
-        return;
-    }
-    if (r) {
-        d.inter = r;
-        return;
-    }
-    if (fen <= 0) return;
+    if (!clic_etape_geo(d, 1, 4, 0, 0, 1, 51, &fen, &x, &y, recule)) return;
     double S[3] = {0, 0, 0};
     int a = -1, ma = 0, b = -1, mb = 0, type = 0, count = 0, plan = d.plan;
     if (!point_digit(bstate[15], 4, fen, MAXELT_gen, x, y, S, &plan, &a, &ma, &b, &mb, &type, &count))
