@@ -435,6 +435,22 @@ TEST_F(CotCadre, AngularTextReadsAlongItsArcUpright)
         EXPECT_NEAR(direction_texte_cangle(k.phi, &c, &s), k.anglet, kEps);
         EXPECT_NEAR(c, std::cos(k.anglet), kEps);
     }
+    // On a reference: the point pushed out along its own radius.
+    const struct {
+        int justif;
+        P point;
+    } refs[] = {{2, {10, 0}}, {4, {0, 10}}, {6, {-10, 0}}};
+    for (const auto& k : refs) {
+        Cote d(22);
+        d.c.justif = k.justif;
+        d.c.dy = 2;
+        double O[3] = {0, 0, 10}, R1[2] = {10, 0}, Rc[2] = {0, 10}, R2[2] = {-10, 0}, X, Y;
+        construit_texte_cote(&d.c, 45, 0, R1, R2, Rc, 0, 0, 0, O, &X, &Y);
+        const double phi = std::atan2(k.point.y, k.point.x);
+        // The text reads along the arc there: nothing moves it further.
+        EXPECT_NEAR(X, 12 * std::cos(phi), kEps) << k.justif;
+        EXPECT_NEAR(Y, 12 * std::sin(phi), kEps) << k.justif;
+    }
     // Text after the first reference: turned along the arc by its half width and half height.
     Cote d(22);
     d.c.justif = 1;

@@ -154,6 +154,11 @@ TEST_F(CotTexte, DecimalNumbersFollowTheirWidthAndDecimals)
     strcpy(t, "abcdef");
     EXPECT_EQ(ajust_long_chr(t, 3), 3);
     EXPECT_STREQ(t, "abc");
+    // Two superscript digits keep a leading zero: 120 hundredths of a millimetre show as 01.
+    ChainePourCoteLongueurDIN(t, 36012, 2);
+    EXPECT_STREQ(t, "36;01");
+    ChainePourCoteLongueurDIN(t, 36004, 2);
+    EXPECT_STREQ(t, "36");
     EXPECT_EQ(larrondi(2.5), 3);
     EXPECT_EQ(larrondi(-2.5), -3);
     EXPECT_EQ(larrondi(-2.4), -2);
@@ -332,6 +337,13 @@ TEST_F(CotTexte, SeparatorInAPartIsRefusedAndACutNameIsWarned)
     EXPECT_STREQ(t, "!1234567890123!");
     Parts z("", "1234567890123", "");
     EXPECT_EQ(compose_text_cote(z.p, z.n, z.s, t), 0);
+    // The encoded text warns of it as well, and is written with the cut name.
+    Parts e("", "12345678901234", "");
+    int vis = 0;
+    double w = 0;
+    EXPECT_EQ(encode_texte_toler(e.p, e.n, e.s, 0, 0, 2, 1, 2, 0, 0, 0, const_cast<char*>("ISO.ASC"), t, &vis, &w),
+              COT_NOM_COUPE);
+    EXPECT_STREQ(t, "!1234567890123");
 }
 
 TEST_F(CotTexte, EncodedTextReadsBackItsPartsAndDeviations)
