@@ -65,7 +65,7 @@ struct ELT_COTATION {
     double fcaproj[9];
 };
 
-// --- Value text and text placement of a dimension (ba_cot03, ba_cot04) ---
+// --- Value text and text placement of a dimension (ba_cot04, ba_cot06) ---
 // Texts are zero-terminated arrays of the caller of at least 80 characters unless said.
 
 // Codes of the stored text of a dimension (compose_text_cote, encode_texte_toler).
