@@ -64,3 +64,97 @@ struct ELT_COTATION {
     double fca[9];
     double fcaproj[9];
 };
+
+// --- Value text and text placement of a dimension (ba_cot04, ba_cot06) ---
+// Texts are zero-terminated arrays of the caller of at least 80 characters unless said.
+
+// Codes of the stored text of a dimension (compose_text_cote, encode_texte_toler).
+#define COT_NOM_COUPE 1          // stored, the name was cut to its 13 characters
+#define COT_TEXTE_EXCLAMATION 2  // refused, nothing written: a part holds the separator "!"
+#define COT_ERR_MEMOIRE (-50)    // calc_texte_inter_cote: no memory to grow a table
+
+// Feet and inches of a length: whole feet, whole inches, a reduced fraction of an inch.
+struct ppouce {
+    char signe;  // '-' or ' '
+    long pied;
+    int pouce;
+    int ent;
+    int div;
+};
+
+// Decimal text of valeur printed in largeur characters with nb_deci decimals; its length.
+int format_valeur(double valeur, int largeur, int nb_deci, int supp_zero, int virgule, char* texte);
+// Text of a value in the unit style norme (the norme codes of COTATION), the dimension
+// coefficient of the piece dividing lengths into millimetres.
+int genere_texte_norme(int norme, double valeur, int supp_zero, int virgule, int nb_deci, char* texte);
+int compose_texte_norme(int norme, double coef, double valeur, int supp_zero, int virgule, int nb_deci,
+                        int exposant, char* texte);
+int compose_text_inch(double mm, char* texte, int nb_deci, int norme, int blanc_pied);
+int convertit_centmm_chaine(double centmm, char* texte, int fractions, int blanc_pied, int lettre_o);
+int conversion_mm_en_pp(double mm, ppouce* pp, int denominateur);
+int affecte_code_unite();
+int larrondi(double x);
+int compose_text_din(double mm, char* texte, int nb_deci, int virgule);
+int ChainePourCoteLongueurDIN(char* texte, long centmm, int nb_deci);
+int compose_text_archi(double mm, char* texte, int nb_deci, int virgule);
+int ChainePourCoteLongueurARCHI(char* texte, long centmm);
+int compose_text_radians(double degres, int nb_deci, int supp_zero, int virgule, char* texte);
+int compose_text_grades(double degres, int nb_deci, int supp_zero, int virgule, char* texte);
+int compose_text_geodesie(double degres, int nb_deci, int supp_zero, int virgule, char* texte);
+int compose_text_hms(double valeur, int nb_deci, int supp_zero, int virgule, char* texte);
+int conv_hms(double valeur, const char* unite1, const char* unite2, const char* unite3, int omet_zero,
+             int remplit_zero, char* texte);
+int gd_change_pv_exposant(char* texte);
+int change_point_virgule(char* texte);
+int ajust_long_chr(char* texte, int n);
+int ajout_signe(double ecart, char* texte);
+// The two signed deviation texts (at least 20 characters each) and their even column width.
+int encode_toler(double tl1, double tl2, int nb_deci, int supp_zero, int virgule, char* texte1, char* texte2,
+                 int* largeur);
+double calc_long_cote(char* texte, double tl1, double tl2, double hautc, double ratiot, int nb_deci, int norme,
+                      int supp_zero, int virgule, char* font);
+// Stored text prefix!name!suffix; the three parts are trimmed, cut to 20, 13 and 20 characters
+// and given their blanks in place. 0, COT_NOM_COUPE, or COT_TEXTE_EXCLAMATION (nothing changed).
+int compose_text_cote(char* prfx, char* nom, char* sufx, char* texte);
+int ajout_blancs(char* prfx, char* nom, char* sufx);
+int decompose_text_cote(const char* texte, char* prfx, char* nom, char* sufx);
+int analyse_str(const char* texte);
+// One string of the whole text: prefix!name^^^!suffix, then the two deviation texts, each padded
+// to the column width so that recup_pcst finds them; *long_visible is the length before them.
+// Codes of compose_text_cote.
+int encode_texte_toler(char* prfx, char* nom, char* sufx, double tl1, double tl2, double hautc, double ratiot,
+                       int nb_deci, int norme, int supp_zero, int virgule, char* font, char* texte,
+                       int* long_visible, double* largeur);
+int recup_pcst(const char* texte, int long_visible, char* prfx, char* nom, char* sufx, double* tl1, double* tl2);
+
+// Placement. A frame is 6 doubles: p0 (start of the base line), p1 (top of the end side), p2 (end
+// of the base line); p3 = p0 + p1 - p2. Segment entries hold x1, y1, x2, y2 and arc entries
+// start x, y, end x, y, centre x, y (counter-clockwise), each in 9 doubles.
+// Fills tab_ch80, tab_ch20, tab_pnt (22 doubles), tab_reel[1] and tab_bit of c; the text centre.
+int construit_texte_cote(COTATION* c, double valeur, double valeur2, double* A, double* B, double* C, double angle,
+                         double u, double v, double* centre, double* X, double* Y);
+int texte_encode(char* prfx, char* nom, char* sufx, double tl1, double tl2, double pourcent, double hautc,
+                 double ratiot, int nb_deci, int norme, int supp_zero, int virgule, int fait_ecarts, char* font,
+                 char* texte, char* petit1, char* petit2, double* long1, double* long2);
+int struct_cadre_text(double x, double y, double angle, double longueur, double hautc, double ratiot,
+                      double* cadre);
+double direction_texte_cangle(double angle, double* cosinus, double* sinus);
+int precence_caracteres_speciaux(COTATION* c, int* exposant, int* indice);
+int point_dans_cadre(const double* point, const double* cadre);
+int change_repere(double cosinus, double sinus, const double* p, double* sortie);
+int calc_minmax_cadre_texte(double cosinus, double sinus, const double* cadre, double* mini, double* maxi);
+int calc_segment_cadre_proj(double cosinus, double sinus, const double* cadre, double* segment);
+int calc_arc_cadre_proj(double angle1, double angle2, double angle, const double* centre, const double* cadre,
+                        double* sortie);
+int cmp_ang(const void* a, const void* b);
+int texte_inter_cote_seg(int typcadre, const double* cadre, const double* segment, int* nb, double* sortie1,
+                         double* sortie2);
+int texte_inter_cote_arc(int typcadre, const double* cadre, const double* arc, int* nb, double* sortie1,
+                         double* sortie2, double* sortie3);
+// Breaks the c->nb_seg segments and c->nb_arc arcs around the box frame. The tables come from
+// mallocC with room for *place_seg and *place_arc entries; they are grown with reallocC when the
+// pieces need it (a segment gives up to 2, an arc up to 3). 0, or COT_ERR_MEMOIRE with the
+// tables and counts unchanged.
+int calc_texte_inter_cote(COTATION* c, double (**segments)[9], int* place_seg, double (**arcs)[9],
+                          int* place_arc);
+int calc_maxi_mini_cote(COTATION* c, int nb, double (*segments)[9]);
