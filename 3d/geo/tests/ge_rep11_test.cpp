@@ -13,7 +13,9 @@
 
 #include "ap_cmd.h"
 #include "ba_interim_etat.h"
+#include "ba_svc.h"
 #include "bd_cpy.h"
+#include "bd_fic.h"
 #include "bd_his.h"
 #include "ge_rep11.h"
 
@@ -313,7 +315,8 @@ TEST_F(PointAPoint, InclinedStepAndItsAngle)
     EXPECT_NEAR(record(v[1]).dou[0], 90, 1e-9) << "the vertical through the point after the inclined step";
 }
 
-// The chain resumed after the undo function takes its last step back; a step made in the
+// The chain resumed after the undo function takes its last step back (the compaction of the
+// undo removes a failed step's parallel below the lines the chain holds); a step made in the
 // resumed run follows the earlier ones, and changing the first dimension to 20 recomputes every
 // piece from its parallel on.
 TEST_F(PointAPoint, ResumeAfterUndoThenDimensionChange)
@@ -321,15 +324,20 @@ TEST_F(PointAPoint, ResumeAfterUndoThenDimensionChange)
     const int H0 = base_ + 1, V0 = base_ + 2, N1 = base_ + 3, cote1 = base_ + 4;
     const int r1 = joue([] { return point_a_point_geom(258, 0); }, [&] {
         tape(229, "100;100");
+        setenv("ZV_ECHEC", "ecrit_cote", 1);
+        tape(1090, "50");
+        unsetenv("ZV_ECHEC");
+        erreur_vue("E9 writer failed");
         tape(1090, "50");
         tape(1090, "30");
         defaire(1090);
     });
     EXPECT_EQ(r1, 36);
     EXPECT_EQ(nofo_dmoins, 150);
-    EXPECT_EQ(noel_dmoins, base_ + 6);
+    EXPECT_EQ(noel_dmoins, base_ + 7);
+    EXPECT_FALSE(valid_elt(base_ + 3)) << "the failed step's parallel";
     EXPECT_EQ(traite_dmoins(36, 0), 258);
-    EXPECT_EQ(dernier_elt(), base_ + 5) << "the last step went";
+    EXPECT_EQ(dernier_elt(), base_ + 5) << "the last step and the failed parallel went";
     expect_pieces(pieces(), {{100, 100, 100, 50}}, "after the undo");
 
     cote(cote1, 20, 7955, N1, V0, 2);
@@ -552,7 +560,9 @@ TEST_F(PointAPoint, UndoBeforeAnyStepAndBlockRefusal)
 }
 
 // Random staircases built step by step, vertical and horizontal steps alternating, absolute and
-// relative: each piece runs from the current point to the step's target.
+// relative: each piece runs from the current point to the step's target. Saved into a piece file
+// and read back into a piece emptied of them, their forms cleared, the chains recompute from
+// their records alone to the same forms.
 TEST_F(PointAPoint, RandomStaircasesStepByStep)
 {
     std::mt19937 g(4107);
@@ -582,6 +592,32 @@ TEST_F(PointAPoint, RandomStaircasesStepByStep)
             EXPECT_NEAR(c[4], y, 1e-7);
             vertical = !vertical;
         }
+    }
+    std::vector<std::vector<double>> avant;
+    for (int n = base_ + 1; !fin_elt(n); n++)
+        if (valid_elt(n) && tes_his(n)) avant.push_back(coords(n));
+    size_t tous = 0;
+    for (int n = 0; !fin_elt(n); n++) tous += valid_elt(n) ? 1 : 0;
+    state();
+    for (int n = dernier_elt(); n > base_; n--) sup_bdd_elt(n);
+    compact_elt();
+    ASSERT_EQ(dernier_elt(), base_);
+    GLOBALE e{};
+    int version = 0;
+    ASSERT_EQ(lire_bdd_bin(1, snap_.path().c_str(), "state.bin", 0, &version, &e), 0);
+    desalloue_stucture_globale(&e);
+    const int decalage = dernier_elt() + 1 - int(tous);
+    std::vector<int> lus;
+    for (int n = base_ + 1 + decalage; !fin_elt(n); n++)
+        if (valid_elt(n) && tes_his(n)) lus.push_back(n);
+    ASSERT_EQ(lus.size(), avant.size());
+    const double zero[6] = {0, 0, 0, 0, 0, 0};
+    for (int n : lus) e_tabfca(3, 2, zero, n);
+    for (int n : lus) ASSERT_EQ(exec_fonction(record(n).ent[1], n), 0) << n;
+    for (size_t i = 0; i < lus.size(); i++) {
+        const auto c = coords(lus[i]);
+        ASSERT_EQ(c.size(), avant[i].size()) << i;
+        for (size_t k = 0; k < c.size(); k++) EXPECT_NEAR(c[k], avant[i][k], 1e-9) << i << " " << k;
     }
 }
 }  // namespace
