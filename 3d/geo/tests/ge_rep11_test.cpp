@@ -315,6 +315,53 @@ TEST_F(PointAPoint, InclinedStepAndItsAngle)
     EXPECT_NEAR(record(v[1]).dou[0], 90, 1e-9) << "the vertical through the point after the inclined step";
 }
 
+// After an inclined step a typed negative offset, relative to the point, goes to the left: the
+// vertical construction line through the point is moved by its size on the typed side.
+TEST_F(PointAPoint, NegativeOffsetAfterAnInclinedStep)
+{
+    bstate[566] = 1;
+    const int par = base_ + 3;
+    picks({sur_elt(par, 5, 0, 0)});
+    const int r = joue([] { return point_a_point_geom(258, 0); }, [&] {
+        tape(229, "100;100");
+        double_pique(1090);
+        tape(1091, "50;30");
+        pique(1091);
+        tape(1090, "-60");
+        sort(1090);
+    });
+    EXPECT_EQ(r, 0);
+    const double a = 30 * M_PI / 180;
+    const double x1 = 100 + 50 * std::cos(a), y1 = 100 + 50 * std::sin(a);
+    expect_pieces(pieces(), {{100, 100, x1, y1}, {x1, y1, x1 - 60, y1}}, "to the left");
+}
+
+// A dimension picked before any chain is changed, and then the start is asked for.
+TEST_F(PointAPoint, DimensionPickedBeforeAnyChain)
+{
+    double pt[3] = {0, 0, 0};
+    int H = 0, P = 0;
+    ASSERT_EQ(cree_droite_volee_angle(0, pt, 0, &H), 0);
+    ASSERT_EQ(cree_droite_parallele(0, H, 1, 5, &P), 0);
+    const int d = element(20, {0, 0, 0, 1, 0, 0});
+    cote(d, 20, 7955, P, MAXELT_gen, 2);
+    base_ = d;
+    picks({sur_elt(d, 20, 0, 0)});
+    bool depart = false;
+    const int r = joue([] { return point_a_point_geom(258, 0); }, [&] {
+        pique(229);
+        tape(50, "7");
+        std::this_thread::sleep_for(300ms);
+        depart = invite(229, 2s) && !invite(1090, 300ms);
+        sort(229);
+    });
+    EXPECT_EQ(r, 0);
+    EXPECT_TRUE(depart);
+    EXPECT_NEAR(distance_de(P), 7, 1e-9);
+    EXPECT_NEAR(coords(P)[1], 7, 1e-9);
+    EXPECT_TRUE(valides().empty());
+}
+
 // The chain resumed after the undo function takes its last step back (the compaction of the
 // undo removes a failed step's parallel below the lines the chain holds); a step made in the
 // resumed run follows the earlier ones, and changing the first dimension to 20 recomputes every
