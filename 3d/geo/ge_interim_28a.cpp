@@ -5,10 +5,6 @@
 
 // Reached by the call tables: not handled yet; each notes its call in the journal and gives 0.
 
-// Points, lines, polygons and trims.
-int point_a_point_bloc(int, int) { return interim_commande("point_a_point_bloc"); }
-int point_a_point_geom(int, int) { return interim_commande("point_a_point_geom"); }
-
 // Dimension, text and hatching commands.
 int apercu_font(int, int) { return interim_commande("apercu_font"); }
 int copie_text_com(int, int) { return interim_commande("copie_text_com"); }

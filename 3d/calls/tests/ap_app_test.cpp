@@ -59,7 +59,8 @@ constexpr bool E = true, A = false;
 // 9067), the stretching and segment-join executors (273, 30510), the line command (211, 720,
 // 30512, 30514, 9064, 9094), the three-point arc command and its recomputation (234 to 236,
 // 30504, 30507, 9070), the loop command and its recomputation (251 to 255), and the fillet and
-// chamfer commands, their recomputations and the trimming (217 to 222, 244, 264, 9082, 9097).
+// chamfer commands, their recomputations and the trimming (217 to 222, 244, 264, 9082, 9097),
+// and the point-to-point construction (258, 728).
 
 TEST_F(CallTables, EveryRowAtItsBoundaries)
 {
@@ -71,7 +72,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 247, "plan_inter_plan_geom", E}, {GEO, 248, "exec_plan_inter_plan_geom", A},
         {GEO, 249, "projection_elt_plan", E}, {GEO, 250, nullptr, A},
         {GEO, 256, "exec_casse_elt", A}, {GEO, 257, "casse_elt", E},
-        {GEO, 258, "point_a_point_geom", E}, {GEO, 259, "exec_dep_geo", A},
+        {GEO, 259, "exec_dep_geo", A},
         {GEO, 260, "cree_dep_geo", E}, {GEO, 261, nullptr, E}, {GEO, 262, nullptr, A},
         {GEO, 263, nullptr, A}, {GEO, 265, "chge_plan_ref_geom", E},
         {GEO, 266, nullptr, A},
@@ -115,7 +116,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 719, "profilbloc", E},
         {GEO, 721, "exec_bloc_4_pointsgeom", A}, {GEO, 722, "bloc_4_pointsgeom", E},
         {GEO, 723, "cassebloc2ptsgeom", E}, {GEO, 726, "cassebloc2ptsgeom", E},
-        {GEO, 727, "deforme_bloc", E}, {GEO, 728, "point_a_point_bloc", E},
+        {GEO, 727, "deforme_bloc", E},
         {GEO, 729, "blocsymbolegeom", E}, {GEO, 730, "ouverturemanip", E},
         {GEO, 731, "repartition_ouvertures", E}, {GEO, 732, "profilbloc_sshisto", E},
         {GEO, 733, "raclgeom", E}, {GEO, 734, nullptr, A}, {GEO, 750, nullptr, A},
