@@ -456,7 +456,10 @@ int moni_elt_refnew_general(int cas, int nomess, int nover, int mask, PARAM_MIRE
         const int inter = entreedc(nomess, nover, mire, fen, &x, &y, texte, iclavier);
         if (inter != 0) return inter;
         int m = 0;
-        if (signale_shift && traitement_infos_clic(2, &m, *fen) != 0 && m == 1) *flag_clic = 1;
+        if (signale_shift) {
+            traitement_infos_clic(2, &m, *fen);
+            if (m == 1) *flag_clic = 1;
+        }
         if (*iclavier != 0) {
             if (reference_tapee(cas, mask, texte, fen, ptu, iclavier, iel1, ityp1, supprime)) return 0;
             continue;

@@ -32,7 +32,7 @@ int largeur(int i)
     return getest::largeur_attendue(l.substr(debut, l.size() - debut - 1).c_str());
 }
 
-class Monitors : public getest::CommandScreen {
+class MonitorDialogues : public getest::CommandScreen {
 protected:
     void before_window() override
     {
@@ -90,7 +90,7 @@ struct Vecteur {
     double vt[3];
 };
 
-TEST_F(Monitors, VectorTypedAngleOrThreeValues)
+TEST_F(MonitorDialogues, VectorTypedAngleOrThreeValues)
 {
     struct Case {
         const char* saisie;
@@ -117,7 +117,7 @@ TEST_F(Monitors, VectorTypedAngleOrThreeValues)
 
 // 361, -361 and two values are refused with message 7 and asked again; Escape then cancels with
 // the piece as it was.
-TEST_F(Monitors, VectorWrongValuesAskedAgain)
+TEST_F(MonitorDialogues, VectorWrongValuesAskedAgain)
 {
     for (const char* saisie : {"361", "-361", "1;2"}) {
         SCOPED_TRACE(saisie);
@@ -136,7 +136,7 @@ TEST_F(Monitors, VectorWrongValuesAskedAgain)
 
 // A pick on a segment's second end gives its direction there, kind 5, modifier 2; the reverse
 // answer adds 10 to the modifier and leaves the vector.
-TEST_F(Monitors, VectorFromASegmentEndAndReversed)
+TEST_F(MonitorDialogues, VectorFromASegmentEndAndReversed)
 {
     const int s = visible(segment(300, 100, 0, 330, 140, 0));
     for (bool inverse : {false, true}) {
@@ -155,7 +155,7 @@ TEST_F(Monitors, VectorFromASegmentEndAndReversed)
 }
 
 // The question's back answer goes back to the pick; a point element gives the normal.
-TEST_F(Monitors, VectorBackFromTheQuestionAndPointElement)
+TEST_F(MonitorDialogues, VectorBackFromTheQuestionAndPointElement)
 {
     Vecteur v{};
     v.r = joue([&] { return moniteur_vecteur(229, 0, 69, 0, MAXELT_gen, -1, &v.typdef, &v.itab, &v.modf, v.vt); },
@@ -177,7 +177,7 @@ TEST_F(Monitors, VectorBackFromTheQuestionAndPointElement)
 
 // Nothing under the cursor: request code 2 gives the window plane's normal and element, code 1
 // no vector after message 8, code 0 asks again.
-TEST_F(Monitors, VectorOnEmptySpaceByRequestCode)
+TEST_F(MonitorDialogues, VectorOnEmptySpaceByRequestCode)
 {
     Vecteur v{};
     v.r = joue([&] { return moniteur_vecteur(229, 0, 66, 2, MAXELT_gen, -1, &v.typdef, &v.itab, &v.modf, v.vt); },
@@ -206,7 +206,7 @@ TEST_F(Monitors, VectorOnEmptySpaceByRequestCode)
 }
 
 // An element that is not older than the one being built is refused with message 5.
-TEST_F(Monitors, VectorFromAnElementTooRecent)
+TEST_F(MonitorDialogues, VectorFromAnElementTooRecent)
 {
     largeurs_.clear();
     Vecteur v{};
@@ -217,6 +217,21 @@ TEST_F(Monitors, VectorFromAnElementTooRecent)
     EXPECT_EQ(v.itab, -1);
 }
 
+// A segment of no length has no direction: the pick is refused and asked again (request code 1,
+// where an empty pick would end the dialogue).
+TEST_F(MonitorDialogues, VectorFromAnElementWithoutDirection)
+{
+    visible(segment(300, 350, 0, 300, 350, 0));
+    const std::string avant = state();
+    Vecteur v{};
+    v.r = joue([&] { return moniteur_vecteur(229, 0, 66, 1, MAXELT_gen, -1, &v.typdef, &v.itab, &v.modf, v.vt); },
+               [&] { clique_u(229, 300, 350), echap(229); });
+    EXPECT_EQ(v.r, 17);
+    EXPECT_EQ(v.typdef, 0);
+    EXPECT_EQ(v.itab, -1);
+    EXPECT_EQ(state(), avant);
+}
+
 // ---- Vector by two points.
 
 struct DeuxPoints {
@@ -224,7 +239,7 @@ struct DeuxPoints {
     double vt[3];
 };
 
-TEST_F(Monitors, VectorByTwoPointsOrTyped)
+TEST_F(MonitorDialogues, VectorByTwoPointsOrTyped)
 {
     DeuxPoints d{};
     auto lance = [&](int cas) {
@@ -264,7 +279,7 @@ TEST_F(Monitors, VectorByTwoPointsOrTyped)
 
 // The two-extremity form discards the second references and uses pick kind 3 with the
 // extremity flag 2.
-TEST_F(Monitors, VectorByTwoExtremities)
+TEST_F(MonitorDialogues, VectorByTwoExtremities)
 {
     static std::vector<std::pair<int, int>> appels;
     appels.clear();
@@ -290,11 +305,11 @@ TEST_F(Monitors, VectorByTwoExtremities)
 
 // ---- Work plane.
 
-class Planes : public Monitors {
+class PlaneDialogue : public MonitorDialogues {
 protected:
     void SetUp() override
     {
-        Monitors::SetUp();
+        MonitorDialogues::SetUp();
         if (HasFatalFailure()) return;
         // Every piece starts with plane 1, "REFERENCE".
         ASSERT_EQ(l_type(lire_pos_pla(plan_)), 10);
@@ -314,7 +329,7 @@ protected:
     int plan_ = 1, sur_plan_ = 0;
 };
 
-TEST_F(Planes, TypedNameOrNumber)
+TEST_F(PlaneDialogue, TypedNameOrNumber)
 {
     struct Case {
         const char* saisie;
@@ -334,10 +349,11 @@ TEST_F(Planes, TypedNameOrNumber)
 // A number whose plane holds no plane element, a number outside the plane table either way, and
 // a text that is neither a name nor a number: message 102 and the question again, nothing
 // changed.
-TEST_F(Planes, NumberNotAPlaneRefused)
+TEST_F(PlaneDialogue, NumberNotAPlaneRefused)
 {
     const std::string big = std::to_string(MAXPLA_gen), over = std::to_string(MAXPLA_gen + 1);
-    for (const char* saisie : {"2", "5", "-3", "-0.6", big.c_str(), over.c_str(), "1e12", "-1e12", "PLANX", "1;2"}) {
+    // 1.95 names plane 2 (no plane element), not plane 1.
+    for (const char* saisie : {"2", "1.95", "5", "-3", "-0.6", big.c_str(), over.c_str(), "1e12", "-1e12", "PLANX", "1;2"}) {
         SCOPED_TRACE(saisie);
         largeurs_.clear();
         const std::string avant = state();
@@ -350,7 +366,7 @@ TEST_F(Planes, NumberNotAPlaneRefused)
 }
 
 // A pick: the plane of the element under the cursor, else the window's; back and Escape end it.
-TEST_F(Planes, PickedBackOrCancelled)
+TEST_F(PlaneDialogue, PickedBackOrCancelled)
 {
     // A window on plane 1 shows its element.
     np[fen_] = istate[35] = plan_;
@@ -374,7 +390,7 @@ TEST_F(Planes, PickedBackOrCancelled)
     EXPECT_EQ(p.r, 17);
 }
 
-TEST_F(Planes, FinalPlaneOfTheWindows)
+TEST_F(PlaneDialogue, FinalPlaneOfTheWindows)
 {
     int fen = -7, nplan = 3;
     EXPECT_EQ(trouve_plan_fin(&fen, &nplan), 1);
@@ -392,7 +408,7 @@ struct Reference {
     int r, fen, itab, itype, supprime, iext, iclavier;
 };
 
-TEST_F(Monitors, ReferenceByPickNumberOrName)
+TEST_F(MonitorDialogues, ReferenceByPickNumberOrName)
 {
     e_snom("PIECE A", seg_);
     bstate[15] = 1;  // the search designates the ends
@@ -427,7 +443,7 @@ TEST_F(Monitors, ReferenceByPickNumberOrName)
 
 // A deleted element typed by number comes with its deleted flag; a number beyond the piece, an
 // empty answer of code 0 and an element the mask refuses are asked again.
-TEST_F(Monitors, ReferenceDeletedOrRefused)
+TEST_F(MonitorDialogues, ReferenceDeletedOrRefused)
 {
     ASSERT_EQ(sup_bdd_elt(pt_), 1);
     Reference f{};
@@ -466,7 +482,7 @@ TEST_F(Monitors, ReferenceDeletedOrRefused)
 
 // Request code 1: an empty answer ends with iclavier 2, typed coordinates give a point and no
 // element, an empty pick answers no element.
-TEST_F(Monitors, ReferenceReturnTypedPointOrEmptyPick)
+TEST_F(MonitorDialogues, ReferenceReturnTypedPointOrEmptyPick)
 {
     rstate[2] = 7.5;
     Reference f{};
@@ -527,7 +543,7 @@ TEST_F(Monitors, ReferenceReturnTypedPointOrEmptyPick)
 
 // Back and Escape end the request with their answers; code 0 on empty space with another mask
 // than 69 asks again.
-TEST_F(Monitors, ReferenceBackOrCancelled)
+TEST_F(MonitorDialogues, ReferenceBackOrCancelled)
 {
     Reference f{};
     f.r = joue([&] { return moni_elt_reference(&f.fen, &f.itab, &f.itype, &f.supprime); }, [&] {
