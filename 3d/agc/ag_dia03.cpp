@@ -3,6 +3,7 @@
 #include "ag_dia.h"
 
 #include "ba_interim_29b.h"
+#include "ba_mon.h"
 #include "ba_sta.h"
 #include "bd_cyc.h"
 #include "bd_geo.h"
@@ -93,10 +94,11 @@ int pick_reference(int mode, AGT_ENTREE* e, AGT_RECHERCHE* r)
     init_param_mire(&mire);
     PARAM_MIRE* m = e ? &e->mire : &mire;
     int fen = 0, iclav = 0, drapeau = 0;
+    int pos2 = 0, profil = 0, cycle = 0, typ2 = 0, ext2 = 0;
     double point[3] = {0, 0, 0};
     init_mask_flying_enculator(bufi[9], 0, nofo, -1, 0, 0);
-    int res = moni_elt_refnew_general(mode, message, groupe, nofo, m, &fen, point, &iclav, &r->pos1, &r->typ1,
-                                      &r->ext1, &r->sup1, &drapeau);
+    int res = moni_elt_refnew_general(mode, message, groupe, nofo, m, &fen, point, &iclav, &r->pos1, &pos2,
+                                      &profil, &cycle, &r->typ1, &typ2, &r->ext1, &ext2, &r->sup1, &drapeau);
     annule_mask_flying_enculator();
     if (e) {
         e->fen = fen;

@@ -1,6 +1,6 @@
-// Interim bodies of the display, drawing, curve, patch and monitor services that the programming
-// interface calls: plain lines in the current window and attributes, each call noted in
-// journal_dessin; the monitors ask a point through the input engine and answer the journal's script.
+// Interim bodies of the display, drawing, curve, patch and common-point services that the
+// programming interface calls: plain lines in the current window and attributes, each call noted in
+// journal_dessin; the common point answers the journal's script.
 #include "ba_interim_29b.h"
 
 #include "ba_cal.h"
@@ -52,32 +52,6 @@ int plcarreau(int fenetre, CARREAU* carreau, int zero)
 {
     note("plcarreau", fenetre, 0, zero, nullptr, nullptr, carreau);
     return 0;
-}
-
-// The point is asked through the input engine; what lies there is the script's answer. In mode 0
-// a free point is not an answer: the point is asked again.
-int moni_elt_refnew_general(int mode, int message, int groupe, int nofo, PARAM_MIRE* mire, int* fenetre,
-                            double* point, int* iclav, int* element, int* type, int* extremite, int* support,
-                            int* drapeau)
-{
-    note("moni_elt_refnew_general", 0, nofo, mode);
-    journal_dessin.appels[journal_dessin.nombre - 1].autre = get_mask_flying_enculator();
-    for (;;) {
-        double valeurs[NB_VAL_ENTREE] = {};
-        point[2] = 0;
-        int r = entreedvnm(message, groupe, mire, fenetre, &point[0], &point[1], valeurs, iclav);
-        if (r != 0)
-            return r;
-        if (journal_dessin.resultat_moniteur != 0)
-            return journal_dessin.resultat_moniteur;
-        *element = journal_dessin.element;
-        *type = journal_dessin.type;
-        *extremite = journal_dessin.extremite;
-        *support = journal_dessin.support;
-        *drapeau = 0;
-        if (mode == 1 || journal_dessin.element != MAXELT_gen)
-            return 0;
-    }
 }
 
 int point_commun(int mode, int fenetre, int debut, double x, double y, int iclav, double* valeurs, double* point,

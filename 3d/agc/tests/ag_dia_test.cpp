@@ -4,6 +4,7 @@
 #include "io_fme_fixture.h"
 
 #include "ag_dia.h"
+#include "ag_script_recherche.h"
 #include "ba_interim_29b.h"
 #include "bdd.h"
 #include "ge_interim_29b.h"
@@ -542,7 +543,7 @@ TEST_F(Dialogue, DefaultAnswerOfTheNextInput)
     EXPECT_DOUBLE_EQ(e.tabvn[0], 17.5);
 }
 
-// Picks over a real element table: what lies under the point comes from the monitor's script.
+// Picks over a real element table: what lies under the point comes from the search's script.
 class Pick : public Dialogue {
 protected:
     void SetUp() override
@@ -561,21 +562,28 @@ protected:
         }
         efface_journal_dessin();
         istate[67] = 42;
+        istate[159] = g_;
+        script_recherche = {};
+        recherche_scriptee = true;
     }
     void TearDown() override
     {
+        recherche_scriptee = false;
         efface_journal_dessin();
         desalloue_glo_elt();
         MAXELT_gen = ancien_;
         Dialogue::TearDown();
     }
-    // The script: element, type, extremity and support the monitor finds.
-    void sous_le_point(int element, int type, int ext, int support = 0)
+    // The script: the element the search finds, with its type and extremity; none for the no-element
+    // number.
+    void sous_le_point(int element, int type, int ext)
     {
-        journal_dessin.element = element;
-        journal_dessin.type = type;
-        journal_dessin.extremite = ext;
-        journal_dessin.support = support;
+        script_recherche = {};
+        script_recherche.nombre = element == MAXELT_gen ? 0 : 1;
+        script_recherche.element[0] = element;
+        script_recherche.type[0] = type;
+        script_recherche.extremite[0] = ext;
+        script_recherche.element[1] = -1;
     }
     int ancien_ = 0;
 };
@@ -595,8 +603,7 @@ TEST_F(Pick, ReferenceElement)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nom);
-        efface_journal_dessin();
-        sous_le_point(c.element, c.type, c.ext, 9);
+        sous_le_point(c.element, c.type, c.ext);
         bufi[2] = 67;
         bufi[5] = c.mode;
         bufi[9] = 3;
@@ -608,25 +615,24 @@ TEST_F(Pick, ReferenceElement)
         EXPECT_EQ(r.typ1, c.type);
         EXPECT_EQ(r.ext1, c.ext1);
         EXPECT_EQ(r.npl1, c.npl1);
-        EXPECT_EQ(r.sup1, 9);
+        EXPECT_EQ(r.sup1, 0);
         EXPECT_EQ(r.cact, 42);
         EXPECT_EQ(r.pos2, MAXELT_gen);
-        ASSERT_EQ(journal_dessin.nombre, 1);
-        EXPECT_EQ(journal_dessin.appels[0].entier, 0) << "element only";
-        EXPECT_EQ(journal_dessin.appels[0].plan, 67);
-        EXPECT_EQ(journal_dessin.appels[0].autre, 67) << "the pick mask armed during the pick";
-        EXPECT_EQ(get_mask_flying_enculator(), -1) << "and released after";
+        EXPECT_EQ(script_recherche.appels, 1);
+        EXPECT_EQ(script_recherche.nofo, 67) << "the mask of the search";
+        EXPECT_EQ(script_recherche.debut, MAXELT_gen) << "over the whole piece";
+        EXPECT_EQ(get_mask_flying_enculator(), -1) << "the pick mask released after the pick";
         EXPECT_NE(gxtest::texte_bouton(Zone_info.Bou_mess.nobou).find("Point or value:"), std::string::npos);
         EXPECT_TRUE(buffers_vides());
     }
     // A free point is no reference: the point is asked again, and Escape gives up.
-    efface_journal_dessin();
     sous_le_point(MAXELT_gen, 0, 0);
     bufi[0] = 7002;
     AGT_RECHERCHE r;
     int code = joue([&] { return agt_elt_reference(&r); },
                     [&] { vers(150, 100), clic(), vers(300, 200), touche(XK_Escape); });
     EXPECT_EQ(code, 17);
+    EXPECT_EQ(script_recherche.appels, 1);
     EXPECT_EQ(r.cact, 0);
     EXPECT_EQ(r.npl1, 0);
     EXPECT_NE(gxtest::texte_bouton(Zone_info.Bou_mess.nobou).find("Pick the contour:"), std::string::npos);
@@ -641,7 +647,6 @@ TEST_F(Pick, ReferenceOrFreePoint)
     attendu(150, 100, &xu, &yu);
     for (bool libre : {true, false}) {
         SCOPED_TRACE(libre ? "free point" : "element");
-        efface_journal_dessin();
         if (libre)
             sous_le_point(MAXELT_gen, 0, 0);
         else
@@ -651,7 +656,7 @@ TEST_F(Pick, ReferenceOrFreePoint)
         AGT_RECHERCHE r;
         int code = joue([&] { return agt_ref_volee_ret(&e, &r); }, [&] { vers(150, 100), clic(); });
         EXPECT_EQ(code, 0);
-        EXPECT_EQ(journal_dessin.appels[0].entier, 1);
+        EXPECT_EQ(script_recherche.appels, 1) << "an empty pick is an answer";
         EXPECT_EQ(e.fen, g_);
         EXPECT_DOUBLE_EQ(e.xut, xu);
         EXPECT_DOUBLE_EQ(e.yut, yu);
@@ -690,7 +695,8 @@ TEST_F(Pick, CommonPoint)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nom);
         efface_journal_dessin();
-        sous_le_point(3, 0, 2);
+        journal_dessin.element = 3;
+        journal_dessin.extremite = 2;
         journal_dessin.commun_valide = c.valide;
         journal_dessin.commun_nombre = c.nombre;
         journal_dessin.commun_element2 = 4;
