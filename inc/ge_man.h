@@ -1,4 +1,4 @@
-// The manipulation record and its transformation.
+// The manipulation record, its transformation, the reference window and the selection tests.
 #pragma once
 
 #include "bd_glo.h"
@@ -29,9 +29,10 @@ struct MANIPULATION {
     TRIPLET tri[2];
 };
 
-// Codes of the transformation.
+// Codes of the tests and the transformation.
 enum {
-    MAN_TYPE_INVALIDE = 262  // the kind in typdef is none of the table
+    MAN_PAS_DE_SELECTION = 118,  // no marked element
+    MAN_TYPE_INVALIDE = 262      // the kind in typdef is none of the table
 };
 
 // Initial values: identity transformations, cleared triplets, current plane (integer item 35),
@@ -54,3 +55,13 @@ int calcul_matrice_manip(int ind, MANIPULATION man, int* manip, int* nplan_ref, 
 // -1 with mat untouched when the frame of the axis cannot be built.
 int matrice_rotat_axe(const double* axe, double ang, double* mat);
 
+// The reference window that the selection and manipulation commands share (0: none).
+int recup_fenetre_ref(void);
+int affecte_fenetre_ref(int fenetre);  // 0
+
+// Selection tests over elements 4 and up: 0 when a marked, existing, visible element is found
+// (with valide, only valid ones), *last its highest number; else 118 with *last = 3. *fen is
+// always 0 and *plan the current plane (integer item 35).
+int test_manip_general(int valide, int* fen, int* last, int* plan);
+int test_manip(int* fen, int* last, int* plan);
+int test_manip_valid(int* fen, int* last, int* plan);

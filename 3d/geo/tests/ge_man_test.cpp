@@ -1,6 +1,7 @@
 // The manipulation record on the real element database: initial values and copy, the types a
 // manipulation accepts, the transformation of every kind against hand results and, for the axis
-// rotation, against Rodrigues' formula on seeded random axes.
+// rotation, against Rodrigues' formula on seeded random axes; the reference window and the
+// selection tests over a table of selections.
 #include "ge_man.h"
 #include "ge_test.h"
 
@@ -337,6 +338,70 @@ TEST_F(ManipRecord, Refusals)
         m.tri[1].p0 = c.f0, m.tri[1].m0 = c.fm0, m.tri[1].p1 = c.f0;
         double mat[12];
         EXPECT_EQ(calcule(m, mat), c.code) << c.creat << " " << c.e0;
+    }
+}
+
+// The reference window keeps any value.
+TEST(ManipWindow, KeepsAnyValue)
+{
+    const int avant = recup_fenetre_ref();
+    for (int f : {1, -5, 0, 7, INT_MIN, INT_MAX}) {
+        EXPECT_EQ(affecte_fenetre_ref(f), 0);
+        EXPECT_EQ(recup_fenetre_ref(), f);
+    }
+    affecte_fenetre_ref(avant);
+}
+
+class ManipSelection : public getest::Base {};
+
+// Each selection: elements 4 to 9 with their flags, then what each test answers.
+TEST_F(ManipSelection, Table)
+{
+    enum { M = 1, SUP = 2, ABSENT = 4, CACHE = 8 };
+    struct Case {
+        const char* nom;
+        std::vector<int> drapeaux;  // elements 4, 5, ...
+        bool fixes;                 // elements 0 to 3 marked too
+        int r, last, rv, lastv;
+    } cases[] = {
+        {"nothing marked", {0, 0, 0}, false, 118, 3, 118, 3},
+        {"only the piece's own elements", {0, 0}, true, 118, 3, 118, 3},
+        {"one element", {0, M, 0}, false, 0, 5, 0, 5},
+        {"the first and the last", {M, 0, 0, M}, true, 0, 7, 0, 7},
+        {"the highest is hidden", {0, M, 0, M | CACHE}, false, 0, 5, 0, 5},
+        {"the highest no longer exists", {M, 0, M | ABSENT}, false, 0, 4, 0, 4},
+        {"the highest is deleted", {0, M, 0, M | SUP}, false, 0, 7, 0, 5},
+        {"only deleted ones", {M | SUP, M | SUP, 0}, false, 0, 5, 118, 3},
+        {"deleted and hidden", {M | SUP | CACHE}, false, 118, 3, 118, 3},
+        {"hidden, absent and unmarked", {M | CACHE, M | ABSENT, SUP, CACHE}, false, 118, 3, 118, 3},
+    };
+    for (const auto& c : cases) {
+        desalloue_glo_elt();
+        ASSERT_NE(alloue_glo_elt(), 0);
+        for (int n = 0; n < 4; n++) {
+            ASSERT_EQ(aj_bdd_elt(), n);
+            if (c.fixes) e_manip(n);
+        }
+        for (int d : c.drapeaux) {
+            const int n = element(2, {0, 0, 0, 1, 1, 0});
+            e_exis(n), e_visu(n);
+            if (d & M) e_manip(n);
+            if (d & ABSENT) a_exis(n);
+            if (d & CACHE) a_visu(n);
+            if (d & SUP) sup_bdd_elt(n);
+        }
+        istate[35] = 6;
+        for (int valide : {0, 1}) {
+            int fen = -7, last = -7, plan = -7;
+            const int r = valide ? test_manip_valid(&fen, &last, &plan) : test_manip(&fen, &last, &plan);
+            EXPECT_EQ(r, valide ? c.rv : c.r) << c.nom << " valid " << valide;
+            EXPECT_EQ(last, valide ? c.lastv : c.last) << c.nom << " valid " << valide;
+            EXPECT_EQ(fen, 0);
+            EXPECT_EQ(plan, 6);
+            int f2 = 0, l2 = 0, p2 = 0;
+            EXPECT_EQ(test_manip_general(valide, &f2, &l2, &p2), r);
+            EXPECT_EQ(l2, last);
+        }
     }
 }
 
