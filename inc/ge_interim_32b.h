@@ -9,6 +9,7 @@
 #include "bd_glo.h"
 #include "ge_pts.h"
 #include "ge_poi.h"
+#include "ge_man.h"
 
 // The text record of the text commands.
 struct TXT {
@@ -58,15 +59,6 @@ typedef ETAT_COTE COTATION_LIN;
 typedef ETAT_COTE COTATION_ANGLE;
 typedef ETAT_COTE COTATION_DIAM_CONGE;
 
-// One manipulation: kind, creation and history flags, reference plane, count, marked
-// elements and two triplets.
-struct MANIPULATION {
-    int typdef, creat, histo, nplan_ref, nb_fois;
-    int* tab_mar;
-    int nb_mar;
-    TRIPLET tri[2];
-};
-
 int ecrit_hachure_geom_new_sans_profil(int ajoutbdd, int couleur, int trait, int type,
                                        double* pt_off, double pas, double angle, double taille,
                                        char* nom_fonte, char no_char, int ptdeb, int ptfin,
@@ -83,7 +75,6 @@ int maj_state_cote_diam_conge(COTATION_DIAM_CONGE* c);
 int cree_historique_cote_lin(COTATION_LIN* c, int fen, int plan);
 int cree_historique_cote_angle(COTATION_ANGLE* c, int fen, int plan);
 int cree_historique_cote_diam_conge(COTATION_DIAM_CONGE* c, int fen, int plan);
-int init_structure_manip(MANIPULATION* m);
 int traite_manipulation_unitaire(MANIPULATION* m);
 int libere_manipulation(MANIPULATION* m);
 int ecrit_specifiques_aretes_faces(double* coins, int element);

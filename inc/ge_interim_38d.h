@@ -1,11 +1,10 @@
-// Selection test, plane dialogues and the fictitious histories of texts, solids and blocks that
+// Plane dialogues and the fictitious histories of texts, solids and blocks that
 // the selection and history services call; interim bodies (3d/geo/ge_interim_38d.cpp,
 // 3d/base/ba_interim_38d.cpp, 3d/acis/ac_interim_38d.cpp), listed in doc/interim.md.
 #pragma once
 
-// 0 when some existing, visible element above 3 carries the selection mark (*last its highest
-// number), else 118 with *last = 3; *fen = 0 and *plan = istate[35] in both cases.
-int test_manip(int* fen, int* last, int* plan);
+#include "ge_man.h"
+
 // The default name of a new plane into string item 16 and nom (80 characters); 0.
 int moni_nom_plan(int cas, char* nom);
 // Digitises a plane's origin and two axis points (then a third point, not asked here): 0 when

@@ -16,7 +16,7 @@
 #include "bd_pla.h"
 #include "bdd.h"
 #include "ge_cmd.h"
-#include "ge_interim_38d.h"
+#include "ge_man.h"
 #include "io_fmn.h"
 
 void l_element(int n, ELEMENT* e)

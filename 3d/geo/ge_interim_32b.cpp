@@ -146,12 +146,6 @@ int cree_historique_cote_lin(COTATION_LIN* c, int, int) { return historique("cre
 int cree_historique_cote_angle(COTATION_ANGLE* c, int, int) { return historique("cree_historique_cote_angle", c); }
 int cree_historique_cote_diam_conge(COTATION_DIAM_CONGE* c, int, int) { return historique("cree_historique_cote_diam_conge", c); }
 
-int init_structure_manip(MANIPULATION* m)
-{
-    memset(m, 0, sizeof *m);
-    return 0;
-}
-
 // The rotated element is one new element of the marked element's type and layer; without
 // creation (creat 0) the marked element is moved, so it is deleted.
 int traite_manipulation_unitaire(MANIPULATION* m)

@@ -1,4 +1,4 @@
-// Interim selection test, plane dialogues and block history until their families are written;
+// Interim plane dialogues and block history until their families are written;
 // listed in doc/interim.md.
 #include "ge_interim_38d.h"
 
@@ -12,16 +12,6 @@
 #include "bd_pla.h"
 #include "bdd.h"
 #include "gr_ent.h"
-
-int test_manip(int* fen, int* last, int* plan)
-{
-    *fen = 0;
-    *plan = istate[35];
-    *last = 3;
-    for (int n = 4; !fin_elt(n); n++)
-        if (valid_elt(n) && l_exis(n) && l_visu(n) && l_manip(n)) *last = n;
-    return *last > 3 ? 0 : 118;
-}
 
 int moni_nom_plan(int, char* nom)
 {

@@ -12,7 +12,7 @@
 #include "ba_ord.h"
 #include "ba_sta.h"
 #include "bdd.h"
-#include "ge_interim_38d.h"
+#include "ge_man.h"
 #include "ge_pts.h"
 #include "ge_tra.h"
 #include "gr_ent.h"
