@@ -280,4 +280,41 @@ TEST_F(ParallelProfileOnScreen, ARectanglePickedSideBySideIsOffsetOutwardByTheAn
         ADD_FAILURE() << e.ou << " (" << e.x << ", " << e.y << ") " << (e.sur ? "not lit" : "lit");
 }
 
+// The texts of one message file of the installation, by group and number.
+std::map<std::pair<int, int>, std::string> textes(const std::string& fichier)
+{
+    std::map<std::pair<int, int>, std::string> t;
+    std::ifstream in(std::string(ZV_DATA_DIR) + "/msg/" + fichier);
+    for (std::string l; std::getline(in, l);) {
+        int g = 0, n = 0, k = 0;
+        if (std::sscanf(l.c_str(), "|%d|%d|%n", &g, &n, &k) == 2 && k > 0)
+            t[{g, n}] = l.substr(size_t(k), l.size() - size_t(k) - (l.back() == '|' ? 1 : 0));
+    }
+    return t;
+}
+
+// Without its text a question shows no button and waits unseen; a missing error says nothing.
+TEST(ParallelProfileMessages, EveryTextTheProfileInputShowsIsShipped)
+{
+    const auto invites = textes("MSG_MESS.DAT"), erreurs = textes("MSG_ERRE.DAT");
+    const struct {
+        const std::map<std::pair<int, int>, std::string>& ou;
+        int numero;
+        size_t reponses;  // pieces at the separator
+    } cas[] = {
+        {invites, 2, 1},   // first element
+        {invites, 3, 1},   // last element
+        {invites, 736, 4}, // accept, forward, backward, reverse
+        {erreurs, 120, 1}, // no profile chosen
+        {erreurs, 121, 1}, // none in the box
+        {erreurs, 122, 1}, // already in a profile
+    };
+    for (const auto& c : cas) {
+        auto t = c.ou.find({0, c.numero});
+        ASSERT_NE(t, c.ou.end()) << c.numero;
+        EXPECT_EQ(size_t(std::count(t->second.begin(), t->second.end(), '-')) + 1, c.reponses)
+            << c.numero << ": " << t->second;
+    }
+}
+
 }  // namespace
