@@ -1,0 +1,320 @@
+// A parallel profile drawn in the program as a user draws it: a rectangle typed into the band,
+// the offset distance and side answered in the command's panel, the profile picked side by side
+// with the chain's questions answered by their buttons, and the window's pixels read back.
+#include "zvcam_program.h"
+
+namespace {
+
+// Pixels of a rectangle of the root window, read back once; coordinates are the root's.
+class Image {
+public:
+    Image(Display* d, int x, int y, int w, int h) : x0_(x), y0_(y), w_(w), h_(h)
+    {
+        im_ = XGetImage(d, DefaultRootWindow(d), x, y, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
+        if (!im_) return;
+        // The background is the most frequent colour.
+        std::map<unsigned long, int> n;
+        for (int j = 0; j < h; j += 3)
+            for (int i = 0; i < w; i += 3)
+                n[XGetPixel(im_, i, j)]++;
+        fond_ = std::max_element(n.begin(), n.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    }
+    ~Image()
+    {
+        if (im_) XDestroyImage(im_);
+    }
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+    bool ok() const { return im_ != nullptr; }
+    bool lit(int x, int y) const
+    {
+        return x >= x0_ && y >= y0_ && x < x0_ + w_ && y < y0_ + h_ && XGetPixel(im_, x - x0_, y - y0_) != fond_;
+    }
+    // Some pixel within r of (x, y) is lit.
+    bool lit_near(int x, int y, int r) const
+    {
+        for (int j = -r; j <= r; ++j)
+            for (int i = -r; i <= r; ++i)
+                if (lit(x + i, y + j)) return true;
+        return false;
+    }
+    // The sides of a frame drawn in the image: the first and last rows with more than n lit
+    // pixels, the first and last columns with more than m; a mark smaller than that is left out.
+    bool frame(int n, int m, int* g, int* h, int* d, int* b) const
+    {
+        *g = *h = *d = *b = -1;
+        for (int y = y0_; y < y0_ + h_; ++y) {
+            int k = 0;
+            for (int x = x0_; x < x0_ + w_; ++x)
+                k += lit(x, y);
+            if (k > n) *b = y, *h = *h < 0 ? y : *h;
+        }
+        for (int x = x0_; x < x0_ + w_; ++x) {
+            int k = 0;
+            for (int y = y0_; y < y0_ + h_; ++y)
+                k += lit(x, y);
+            if (k > m) *d = x, *g = *g < 0 ? x : *g;
+        }
+        return *h >= 0 && *g >= 0;
+    }
+
+private:
+    XImage* im_ = nullptr;
+    int x0_, y0_, w_, h_;
+    unsigned long fond_ = 0;
+};
+
+// The viewable windows under w that have no viewable child.
+void feuilles(Display* d, Window w, std::vector<Window>* out)
+{
+    Window racine, parent, *enfants = nullptr;
+    unsigned nb = 0;
+    bool aucun = true;
+    if (XQueryTree(d, w, &racine, &parent, &enfants, &nb)) {
+        for (unsigned i = 0; i < nb; ++i) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(d, enfants[i], &a) && a.map_state == IsViewable) {
+                aucun = false;
+                feuilles(d, enfants[i], out);
+            }
+        }
+        if (enfants) XFree(enfants);
+    }
+    if (aucun) out->push_back(w);
+}
+
+struct Place {
+    Window w;
+    int x, y, l, h;  // root coordinates
+};
+
+Place place(Display* d, Window w)
+{
+    XWindowAttributes a{};
+    XGetWindowAttributes(d, w, &a);
+    int x = 0, y = 0;
+    Window enfant;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &enfant);
+    return {w, x, y, a.width, a.height};
+}
+
+// A viewable window named by the text other than `autre`, waited for 10 s at most; 0 if none.
+Window attend_fenetre(Display* d, const char* texte, Window autre = 0)
+{
+    for (int i = 0; i < 100; ++i) {
+        Window w = fenetre(d, DefaultRootWindow(d), texte);
+        if (w && w != autre) return w;
+        usleep(100000);
+    }
+    return 0;
+}
+
+void clique_centre(Display* d, const Place& p) { zvtest::fake_click(d, p.x + p.l / 2, p.y + p.h / 2); }
+
+// Answers the question on the screen with its first button (Accept) and waits until it goes.
+bool accepte(Display* d)
+{
+    Window q = attend_fenetre(d, "Question");
+    if (!q) return false;
+    std::vector<Window> f;
+    feuilles(d, q, &f);
+    std::vector<Place> boutons;
+    for (Window w : f)
+        if (Place p = place(d, w); p.l > 20 && p.h > 10) boutons.push_back(p);
+    if (boutons.empty()) return false;
+    clique_centre(d, *std::min_element(boutons.begin(), boutons.end(), [](auto& a, auto& b) { return a.x < b.x; }));
+    for (int i = 0; i < 100 && fenetre(d, DefaultRootWindow(d), "Question") == q; ++i)
+        usleep(100000);
+    return true;
+}
+
+// Replaces the text of a panel field and validates it with Return.
+void remplit(Display* d, const Place& champ, const std::string& texte)
+{
+    clique_centre(d, champ);
+    usleep(100000);
+    zvtest::fake_key(d, XK_End);
+    for (int i = 0; i < 16; ++i)
+        zvtest::fake_key(d, XK_BackSpace);
+    for (char c : texte)
+        zvtest::fake_key(d, c == '.' ? XK_period : static_cast<unsigned long>(c));
+    zvtest::fake_key(d, XK_Return);
+    usleep(300000);
+}
+
+class ParallelProfileOnScreen : public Program {};
+
+// The rectangle runs counter-clockwise from the left end of its bottom side; the right side of
+// that run is outside, so the offset stands D outside every side.
+TEST_F(ParallelProfileOnScreen, ARectanglePickedSideBySideIsOffsetOutwardByTheAnsweredDistance)
+{
+    const double W = 50, H = 30, D = 6;
+    auto clic = [](int x, int y) {
+        Geste g;
+        g.cx = x;
+        g.cy = y;
+        return g;
+    };
+    auto frappe = [](const char* t) {
+        Geste g;
+        g.frappe = t;
+        return g;
+    };
+    auto touche = [](unsigned long k) {
+        Geste g;
+        g.touche = k;
+        return g;
+    };
+    auto regarde = [](std::function<void(Display*, int, int)> f) {
+        Geste g;
+        g.regarde = std::move(f);
+        return g;
+    };
+    // The part of the graphic window where the rectangle and its offset lie, clear of the axes,
+    // the grid, the panel and the questions (from the main window's corner).
+    const int zx = 70, zy = 540, zl = 420, zh = 375;
+    int g = -1, h = -1, dr = -1, b = -1;
+    double s = 0;
+    bool panneau = false, premier = false, dernier = false, vu = false;
+    struct Echantillon {
+        int x, y;
+        bool sur;  // on the offset, or in the band between it and the rectangle or beyond it
+        const char* ou;
+    };
+    std::vector<Echantillon> rates;
+    int nb_sur = 0, nb_hors = 0;
+
+    const Geste mesure = regarde([&](Display* d, int x, int y) {
+        for (int i = 0; i < 100; ++i) {
+            Image im(d, x + zx, y + zy, zl, zh);
+            if (im.ok() && im.frame(100, 60, &g, &h, &dr, &b) && dr - g > 100 && b - h > 60) break;
+            usleep(100000);
+        }
+        s = (dr - g) / W;
+    });
+    const Geste options = regarde([&](Display* d, int, int) {
+        Window w = attend_fenetre(d, "Parallel profile");
+        if (!w) return;
+        // The fields stand in the right half of the panel, one a row: side, curves, distance,
+        // tolerance.
+        const Place p = place(d, w);
+        std::vector<Window> f;
+        feuilles(d, w, &f);
+        std::vector<Place> champs;
+        for (Window c : f)
+            if (Place q = place(d, c); q.x > p.x + p.l / 2 && q.h > 10) champs.push_back(q);
+        std::sort(champs.begin(), champs.end(), [](auto& a, auto& b) { return a.y < b.y; });
+        if (champs.size() != 4) return;
+        remplit(d, champs[0], "2");
+        remplit(d, champs[2], "6");
+        panneau = true;
+    });
+    // The bottom side near its left end: the chain starts there and runs to the right.
+    const Geste cote1 = regarde([&](Display* d, int, int) {
+        zvtest::fake_click(d, g + (dr - g) / 4, b);
+        premier = accepte(d);
+    });
+    // The left side near the bottom: the chain ends where it started.
+    const Geste cote4 = regarde([&](Display* d, int, int) {
+        zvtest::fake_click(d, g, b - (b - h) / 5);
+        dernier = accepte(d);
+    });
+    const Geste vue = regarde([&](Display* d, int, int) {
+        if (s <= 0) return;
+        const double e = D * s;
+        const int G = int(std::lround(g - e)), Dr = int(std::lround(dr + e));
+        const int Ht = int(std::lround(h - e)), B = int(std::lround(b + e));
+        for (int i = 0; i < 100 && !vu; ++i) {
+            Image im(d, G - 3, Ht - 3, Dr - G + 7, B - Ht + 7);
+            vu = im.ok() && im.lit_near(G, (Ht + B) / 2, 2);
+            if (!vu) usleep(100000);
+        }
+        Image im(d, G - int(e) - 5, Ht - int(e) - 5, Dr - G + 2 * int(e) + 11, B - Ht + 2 * int(e) + 11);
+        auto teste = [&](int px, int py, bool sur, const char* ou) {
+            const bool allume = sur ? im.lit_near(px, py, 2) : im.lit_near(px, py, 3);
+            (sur ? nb_sur : nb_hors)++;
+            if (allume != sur) rates.push_back({px, py, sur, ou});
+        };
+        // Nine places along each side, away from the corners; the band between is sampled at
+        // half the distance, the outside at half the distance beyond the offset.
+        for (int k = 1; k <= 9; ++k) {
+            const double t = k / 10.0;
+            const int x = int(std::lround(G + t * (Dr - G))), y = int(std::lround(Ht + t * (B - Ht)));
+            const int m = int(std::lround(e / 2));
+            teste(x, B, true, "bottom");
+            teste(x, Ht, true, "top");
+            teste(G, y, true, "left");
+            teste(Dr, y, true, "right");
+            teste(x, B - m, false, "between, bottom");
+            teste(x, Ht + m, false, "between, top");
+            teste(G + m, y, false, "between, left");
+            teste(Dr - m, y, false, "between, right");
+            teste(x, B + m, false, "beyond, bottom");
+            teste(x, Ht - m, false, "beyond, top");
+            teste(G - m, y, false, "beyond, left");
+            teste(Dr + m, y, false, "beyond, right");
+        }
+        for (auto [cx, cy] : {std::pair{G, Ht}, {Dr, Ht}, {G, B}, {Dr, B}})
+            teste(cx, cy, true, "corner");
+        if (const char* dir = getenv("ZV_SHOT_DIR")) {
+            const std::string c = "import -display " + x_->name() + " -window root " + dir + "/parallel_profile.png";
+            if (system(c.c_str()) != 0) ADD_FAILURE() << c;
+        }
+    });
+    const Geste non = touche(XK_n);
+    // The Rectangle icon is the fourth of the menu window; its corner, its first side relative
+    // to the corner, and its height are typed; Escape ends the command.
+    const Execution r = run("-m", "",
+                            {clic(21, 118), frappe("-90,-70"), frappe("50,0"), frappe("30"), touche(XK_Escape),
+                             mesure, frappe("!291"), options, cote1, cote4, vue, FIN, non});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s, 0) << "no rectangle drawn";
+    EXPECT_NEAR((dr - g) / double(b - h), W / H, 0.04) << "the rectangle drawn is " << dr - g << " x " << b - h;
+    EXPECT_TRUE(panneau) << "the panel of the command with its four fields";
+    EXPECT_TRUE(premier) << "the question after the first side";
+    EXPECT_TRUE(dernier) << "the question after the last side";
+    EXPECT_TRUE(vu) << "no offset drawn";
+    EXPECT_EQ(nb_sur, 40);
+    EXPECT_EQ(nb_hors, 72);
+    for (const auto& e : rates)
+        ADD_FAILURE() << e.ou << " (" << e.x << ", " << e.y << ") " << (e.sur ? "not lit" : "lit");
+}
+
+// The texts of one message file of the installation, by group and number.
+std::map<std::pair<int, int>, std::string> textes(const std::string& fichier)
+{
+    std::map<std::pair<int, int>, std::string> t;
+    std::ifstream in(std::string(ZV_DATA_DIR) + "/msg/" + fichier);
+    for (std::string l; std::getline(in, l);) {
+        int g = 0, n = 0, k = 0;
+        if (std::sscanf(l.c_str(), "|%d|%d|%n", &g, &n, &k) == 2 && k > 0)
+            t[{g, n}] = l.substr(size_t(k), l.size() - size_t(k) - (l.back() == '|' ? 1 : 0));
+    }
+    return t;
+}
+
+// Without its text a question shows no button and waits unseen; a missing error says nothing.
+TEST(ParallelProfileMessages, EveryTextTheProfileInputShowsIsShipped)
+{
+    const auto invites = textes("MSG_MESS.DAT"), erreurs = textes("MSG_ERRE.DAT");
+    const struct {
+        const std::map<std::pair<int, int>, std::string>& ou;
+        int numero;
+        size_t reponses;  // pieces at the separator
+    } cas[] = {
+        {invites, 2, 1},   // first element
+        {invites, 3, 1},   // last element
+        {invites, 736, 4}, // accept, forward, backward, reverse
+        {erreurs, 120, 1}, // no profile chosen
+        {erreurs, 121, 1}, // none in the box
+        {erreurs, 122, 1}, // already in a profile
+    };
+    for (const auto& c : cas) {
+        auto t = c.ou.find({0, c.numero});
+        ASSERT_NE(t, c.ou.end()) << c.numero;
+        EXPECT_EQ(size_t(std::count(t->second.begin(), t->second.end(), '-')) + 1, c.reponses)
+            << c.numero << ": " << t->second;
+    }
+}
+
+}  // namespace

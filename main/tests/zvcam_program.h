@@ -1,0 +1,274 @@
+// The program as a user starts it, on an X server and a work directory of its own: the run,
+// the gestures played once its main window is up, and the looks at the screen between them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "xvfb.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstring>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Execution {
+    int status = -1;
+    std::string sortie;
+    std::vector<std::string> journal;
+};
+
+// A viewable window under w whose name holds the text, or 0.
+inline Window fenetre(Display* d, Window w, const char* texte)
+{
+    char* n = nullptr;
+    if (XFetchName(d, w, &n) && n) {
+        bool trouve = strstr(n, texte) != nullptr;
+        XFree(n);
+        XWindowAttributes a;
+        if (trouve && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable)
+            return w;
+    }
+    Window racine, parent, *enfants = nullptr;
+    unsigned nb = 0;
+    Window r = 0;
+    if (XQueryTree(d, w, &racine, &parent, &enfants, &nb)) {
+        for (unsigned i = 0; i < nb && !r; ++i)
+            r = fenetre(d, enfants[i], texte);
+        if (enfants)
+            XFree(enfants);
+    }
+    return r;
+}
+
+// What the user does once the main window is up: type a text into the entry field of the band
+// and Return, pick an entry of the menu bar, click at a place of the main window, or press a key.
+struct Geste {
+    std::string frappe;
+    int menu = 0, entree = 0;  // File = 1 ...; entry row of the pull-down from the top
+    int cx = 0, cy = 0;        // a click, from the main window's top-left corner
+    unsigned long touche = 0;
+    // A line the journal gains by the gesture: the next gesture waits for it.
+    std::string attendu;
+    // A look at the screen instead: the display and the main window's top-left corner.
+    std::function<void(Display*, int, int)> regarde;
+};
+
+// Pixels of the 15 x 15 square about (x, y) of the root window that are not the colour of its
+// corner: a mark drawn there.
+inline int marques(Display* d, int x, int y)
+{
+    XImage* im = XGetImage(d, DefaultRootWindow(d), x - 7, y - 7, 15, 15, AllPlanes, ZPixmap);
+    if (!im)
+        return -1;
+    const unsigned long fond = XGetPixel(im, 0, 0);
+    int n = 0;
+    for (int j = 0; j < 15; ++j)
+        for (int i = 0; i < 15; ++i)
+            n += XGetPixel(im, i, j) != fond;
+    XDestroyImage(im);
+    return n;
+}
+
+// Whether a pull-down is on the screen: a viewable top-level window the manager leaves alone.
+inline bool menu_deroule(Display* d)
+{
+    Window racine, parent, *enfants = nullptr;
+    unsigned nb = 0;
+    bool vu = false;
+    if (XQueryTree(d, DefaultRootWindow(d), &racine, &parent, &enfants, &nb)) {
+        for (unsigned i = 0; i < nb && !vu; ++i) {
+            XWindowAttributes a;
+            vu = XGetWindowAttributes(d, enfants[i], &a) && a.override_redirect && a.map_state == IsViewable &&
+                 a.width > 20;
+        }
+        if (enfants)
+            XFree(enfants);
+    }
+    return vu;
+}
+
+// How many lines of the journal are `ligne`.
+inline size_t occurrences(const fs::path& journal, const std::string& ligne)
+{
+    std::ifstream in(journal);
+    size_t n = 0;
+    for (std::string l; std::getline(in, l);)
+        n += l == ligne;
+    return n;
+}
+
+class Program : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        x_ = new zvtest::Xvfb();
+        x_->start_wm();
+    }
+    static void TearDownTestSuite()
+    {
+        delete x_;
+        x_ = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(x_->ok());
+        dir_ = fs::path("/tmp") / ("zvcam" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs zvcam as make run starts it, on this test's X server and work directory; plays the
+    // gestures once its main window is up and waits for it to end (60 s at most).
+    Execution run(const std::string& arguments, const std::string& echec = "",
+                  const std::vector<Geste>& gestes = {}, const std::string& affichage = "",
+                  const std::vector<std::string>& env = {})
+    {
+        const fs::path journal = dir_ / "journal", sortie = dir_ / "sortie";
+        fs::remove(journal);
+        const std::string ecran = affichage.empty() ? x_->name() : affichage;
+        pid_t pid = fork();
+        if (pid == 0) {
+            int f = open(sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(f, 1);
+            dup2(f, 2);
+            setenv("ZZCUR", dir_.c_str(), 1);
+            setenv("ZV_JOURNAL", journal.c_str(), 1);
+            setenv("ZV_ECHEC", echec.c_str(), 1);
+            setenv("DISPLAY", ecran.c_str(), 1);
+            setenv("ZVCAM", ZVCAM_FILE, 1);
+            for (const std::string& e : env)
+                putenv(strdup(e.c_str()));
+            std::vector<std::string> mots = {"/bin/sh", ZVCAM_RUN};
+            std::istringstream a(arguments);
+            for (std::string m; a >> m;)
+                mots.push_back(m);
+            std::vector<char*> argv;
+            for (auto& m : mots)
+                argv.push_back(m.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        if (!gestes.empty())
+            joue(gestes, journal);
+        int s = 0;
+        bool fini = false;
+        for (int i = 0; i < 6000 && !fini; ++i) {
+            fini = waitpid(pid, &s, WNOHANG) == pid;
+            if (!fini)
+                usleep(10000);
+        }
+        if (!fini) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &s, 0);
+        }
+        Execution r;
+        r.status = fini && WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+        std::ifstream o(sortie);
+        std::stringstream t;
+        t << o.rdbuf();
+        r.sortie = t.str();
+        std::ifstream j(journal);
+        for (std::string l; std::getline(j, l);)
+            r.journal.push_back(l);
+        return r;
+    }
+
+    // Waits for the main window, then plays each gesture as a user would with the mouse and
+    // the keyboard.
+    void joue(const std::vector<Geste>& gestes, const fs::path& journal)
+    {
+        // The gestures go once the start-up has reached its last redraw, however loaded the
+        // machine is.
+        for (int i = 0; i < 3000 && occurrences(journal, "redessine_toutes_fenetres") == 0; ++i)
+            usleep(10000);
+        Display* d = XOpenDisplay(x_->name().c_str());
+        ASSERT_NE(d, nullptr);
+        // Windows come and go while the tree is walked: a window gone is no error here.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        Window w = 0;
+        for (int i = 0; i < 3000 && !w; ++i) {
+            w = fenetre(d, DefaultRootWindow(d), "Copyright");
+            if (!w)
+                usleep(10000);
+        }
+        ASSERT_NE(w, 0u) << "no main window";
+        usleep(500000);
+        XWindowAttributes a;
+        XGetWindowAttributes(d, w, &a);
+        int x = 0, y = 0;
+        Window enfant;
+        XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &enfant);
+        std::map<std::string, size_t> vus;
+        for (const Geste& g : gestes) {
+            if (g.regarde) {
+                g.regarde(d, x, y);
+                continue;
+            }
+            if (g.touche) {
+                zvtest::fake_key(d, g.touche);
+            } else if (g.cx) {
+                zvtest::fake_click(d, x + g.cx, y + g.cy);
+            } else if (g.menu) {
+                // The menu bar's titles stand about 45 pixels apart from its left end.
+                zvtest::fake_click(d, x + 25 + 43 * (g.menu - 1), y + 16);
+                for (int i = 0; i < 300 && !menu_deroule(d); ++i)
+                    usleep(10000);
+                usleep(200000);
+                zvtest::fake_click(d, x + 35 + 43 * (g.menu - 1), y + 15 + 23 * g.entree);
+            } else {
+                // The entry field of the band, low on the right of the message line.
+                zvtest::fake_click(d, x + a.width * 6 / 10, y + a.height - 12);
+                usleep(100000);
+                for (char c : g.frappe) {
+                    unsigned long k = c == '!' ? XK_exclam : static_cast<unsigned long>(c);
+                    zvtest::fake_key(d, k, c == '!' ? ShiftMask : 0);
+                }
+                zvtest::fake_key(d, XK_Return);
+            }
+            usleep(300000);
+            if (!g.attendu.empty()) {
+                const size_t avant = vus[g.attendu]++;
+                for (int i = 0; i < 1500 && occurrences(journal, g.attendu) <= avant; ++i)
+                    usleep(10000);
+            }
+        }
+        XCloseDisplay(d);
+    }
+    static zvtest::Xvfb* x_;
+    fs::path dir_;
+};
+
+zvtest::Xvfb* Program::x_ = nullptr;
+
+// The end of work: File, Quit.
+const Geste FIN = [] {
+    Geste g;
+    g.menu = 1;
+    g.entree = 2;
+    return g;
+}();
+
+}  // namespace
