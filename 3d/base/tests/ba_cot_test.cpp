@@ -34,10 +34,10 @@
 #include <string>
 #include <vector>
 
-// Failures on request: the n-th call from now of mallocC, cre_spe or cre_eta_elt made from the
-// library's objects answers as when memory runs out.
+// Failures on request: the n-th call from now of mallocC, cre_spe, cre_eta_elt or cre_his made
+// from the library's objects answers as when memory runs out.
 namespace {
-int echec_malloc = 0, echec_spe = 0, echec_eta = 0;
+int echec_malloc = 0, echec_spe = 0, echec_eta = 0, echec_his = 0;
 bool echoue(int& compte)
 {
     return compte > 0 && --compte == 0;
@@ -47,6 +47,7 @@ bool echoue(int& compte)
 extern "C" void* __real__Z7mallocCj(unsigned int);
 extern "C" int __real__Z7cre_speii(int, int);
 extern "C" int __real__Z11cre_eta_elti(int);
+extern "C" int __real__Z7cre_hisi(int);
 
 extern "C" void* __wrap__Z7mallocCj(unsigned int taille)
 {
@@ -61,6 +62,11 @@ extern "C" int __wrap__Z7cre_speii(int nb, int n)
 extern "C" int __wrap__Z11cre_eta_elti(int n)
 {
     return echoue(echec_eta) ? 0 : __real__Z11cre_eta_elti(n);
+}
+
+extern "C" int __wrap__Z7cre_hisi(int n)
+{
+    return echoue(echec_his) ? 0 : __real__Z7cre_hisi(n);
 }
 
 namespace {
@@ -84,14 +90,14 @@ protected:
         journal_ = dir_ / "journal.txt";
         setenv("ZV_JOURNAL", journal_.c_str(), 1);
         set_nofo_courant(0);
-        echec_malloc = echec_spe = echec_eta = 0;
+        echec_malloc = echec_spe = echec_eta = echec_his = 0;
         tolerances_[0] = tolC, tolerances_[1] = tolmC, tolerances_[2] = piC, tolerances_[3] = infiniC;
         affecte_tol_essai();
     }
     static void affecte_tol_essai() { affecte_tolc(0.0001, 1e-8, PI, 999999999.9); }
     void TearDown() override
     {
-        echec_malloc = echec_spe = echec_eta = 0;
+        echec_malloc = echec_spe = echec_eta = echec_his = 0;
         affecte_tolc(tolerances_[0], tolerances_[1], tolerances_[2], tolerances_[3]);
         set_nofo_courant(0);
         unsetenv("ZV_JOURNAL");
@@ -755,8 +761,8 @@ TEST_F(Dimensions, HistoryHoldsWhatTheCountsSay)
     EXPECT_EQ(ecrit_cote(0, &c, &supprime), 6);
 }
 
-// The display state that cannot be linked gives 6.
-TEST_F(Dimensions, AStateThatCannotBeLinkedGivesSix)
+// A history or a display state that cannot be made gives 6.
+TEST_F(Dimensions, AHistoryOrAStateThatCannotBeMadeGivesSix)
 {
     COTATION c = record(24);
     c.nb_etats = 1;
@@ -764,6 +770,15 @@ TEST_F(Dimensions, AStateThatCannotBeLinkedGivesSix)
     int n = 0;
     EXPECT_EQ(ecrit_cote(1, &c, &n), 6);
     EXPECT_EQ(tes_eta_elt(n), 0);
+    echec_his = 1;
+    int m = 0;
+    EXPECT_EQ(ecrit_cote(1, &c, &m), 6);
+    EXPECT_EQ(tes_his(m), 0);
+    // Rewriting an element whose new history cannot be made leaves it without one.
+    ASSERT_EQ(ecrit_cote(0, &c, &m), 0);
+    echec_his = 1;
+    EXPECT_EQ(ecrit_cote(0, &c, &m), 6);
+    EXPECT_EQ(tes_his(m), 0);
 }
 
 // ---- re-execution ----
