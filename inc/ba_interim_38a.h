@@ -7,11 +7,6 @@
 // absent). 0.
 int lit_fca_texte(int ind, double* fca, int* nb_bit, unsigned char** tab_bit, int* nb_reel, double** tab_reel,
                   int* nb_pnt, double** tab_pnt);
-// Canonical form of dimension element ind: the extent (2 points) copied into fca, the element's
-// own arrays and their counts (segments of 4, arcs of 6, points of 2 doubles); 0 when read, 1 when
-// the element has no such record.
-int lit_fca_cote(int ind, double* fca, unsigned char** ent, int* nb_seg, double** seg, int* nb_arc, double** arc,
-                 int* nb_pnt, double** pnt, double** reel, char (**c80)[80], char (**c20)[20]);
 // Length of one line of text in the font at height hautc and width ratio ratiot; flag_cote 1
 // leaves the exclamation marks out first.
 double calc_long_text(char* text, double hautc, double ratiot, char* font, int flag_cote);

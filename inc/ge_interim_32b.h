@@ -6,6 +6,8 @@
 
 #include "ge_ecr.h"
 
+#include "ba_cot.h"
+
 #include "bd_glo.h"
 #include "ge_pts.h"
 #include "ge_poi.h"
@@ -30,24 +32,6 @@ struct TXT {
     int long_texte;
 };
 
-// The dimension record.
-struct COTATION {
-    int type_cote_general, type_cote_specif, type_cote_format, couche, couleur, nplan, flag_trait;
-    double tailfleche;
-    int typfleche1, typfleche2;
-    double dx, dy;
-    char cotnom[40], prfx[16], sufx[16];
-    double tl1, tl2, hautc, ratiot, inclint;
-    int couleurt, typcadre, justif, flag_texte;
-};
-
-// A reference element of a dimension: kind, plane, reference and coordinates.
-struct ELT_COTATION {
-    int typdef, nplan;
-    TRIPLET trip;
-    double fca[9];
-};
-
 // State of a dimension command: its code, element limit, references and dimension record.
 struct ETAT_COTE {
     int nofo, limite;
@@ -64,8 +48,6 @@ int ecrit_hachure_geom_new_sans_profil(int ajoutbdd, int couleur, int trait, int
                                        char* nom_fonte, char no_char, int ptdeb, int ptfin,
                                        int numplan, int nocouche, int* element);
 int ecrit_texte(int ajoutbdd, TXT* txt, int* element);
-int ecrit_cote(int ajoutbdd, COTATION* cot, int* element);
-int exec_cote(int nofo, int element);
 int initialise_cote_lin(int nofo, int element, COTATION_LIN* c);
 int initialise_cote_angle(int nofo, int element, COTATION_ANGLE* c);
 int initialise_cote_diam_conge(int nofo, int element, COTATION_DIAM_CONGE* c);

@@ -12,11 +12,6 @@ int appel_moniteur(int, int) { return interim_commande("appel_moniteur"); }
 int det_nom_entite(int, int) { return interim_commande("det_nom_entite"); }
 int edit_attribut(int, int) { return interim_commande("edit_attribut"); }
 int edit_element(int, int) { return interim_commande("edit_element"); }
-int exec_cote_angle(int, int) { return interim_commande("exec_cote_angle"); }
-int exec_cote_axe(int, int) { return interim_commande("exec_cote_axe"); }
-int exec_cote_diam_conge(int, int) { return interim_commande("exec_cote_diam_conge"); }
-int exec_cote_lin(int, int) { return interim_commande("exec_cote_lin"); }
-int exec_cote_pro(int, int) { return interim_commande("exec_cote_pro"); }
 int exec_texte(int, int) { return interim_commande("exec_texte"); }
 int find_nom_entite(int, int) { return interim_commande("find_nom_entite"); }
 int modif_liberte_extrem(int, int) { return interim_commande("modif_liberte_extrem"); }

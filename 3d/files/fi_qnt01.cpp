@@ -528,6 +528,25 @@ void reference(ETAT_COTE& e, int i, int genre, int elt, const double* a, const d
     e.nb_elt = std::max(e.nb_elt, i + 1);
 }
 
+// The history part of the record from the prepared references: linear 7900 + 10 a + b over the
+// two points and the direction, angular 8000 + 10 a + b over the two lines, a diameter its arc.
+void references_cote(ETAT_COTE& e, const GENRE_COTE& g)
+{
+    COTATION& c = e.scot;
+    c.nofo_exec = g.code_exec;
+    TRIPLET* t[3] = {&c.t0, &c.t1, &c.t2};
+    const int nb = g.general == 20 ? 3 : g.general == 22 ? 2 : 1;
+    for (int i = 0; i < nb && i < e.nb_elt; i++)
+        *t[i] = e.elt[i].trip;
+    c.nb_triplets = std::min(nb, e.nb_elt);
+    if (g.general == 20)
+        c.typdef = 7900 + 10 * e.elt[0].typdef + e.elt[1].typdef;
+    else if (g.general == 22)
+        c.typdef = 8000 + 10 * e.elt[0].typdef + e.elt[1].typdef;
+    else
+        c.typdef = e.elt[0].typdef;
+}
+
 // History, writing and execution of a prepared dimension; the dimension is deleted when its
 // writing or execution fails.
 int termine_cote(ETAT_COTE& e, const GENRE_COTE& g,
@@ -535,6 +554,7 @@ int termine_cote(ETAT_COTE& e, const GENRE_COTE& g,
 {
     if (const int r = historique(&e, 1, 1))
         return r;
+    references_cote(e, g);
     int n = -1;
     int r = ecrit_cote(1, &e.scot, &n);
     if (r == 0)
@@ -548,6 +568,7 @@ void prepare(ETAT_COTE& e, const GENRE_COTE& g, int (*init)(int, int, ETAT_COTE*
              int (*maj)(ETAT_COTE*), int couche, int coul, double haut)
 {
     e = ETAT_COTE{};
+    initialise_cotation(&e.scot);
     init(g.code_etat, limite(), &e);
     maj(&e);
     cote_commune(e.scot, couche, coul, haut);

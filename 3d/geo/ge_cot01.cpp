@@ -3,6 +3,7 @@
 #include "ge_cot.h"
 
 #include "ba_cal.h"
+#include "ba_cot.h"
 #include "ba_interim_38a.h"
 #include "ba_sta.h"
 #include "ba_trc.h"

@@ -93,23 +93,6 @@ int ecrit_texte(int, TXT* t, int* elt)
     return r;
 }
 
-int ecrit_cote(int, COTATION* c, int* elt)
-{
-    const int r = cree("ecrit_cote", c->type_cote_general, c->couche, c->couleur, 0, c->nplan,
-                       nullptr, elt);
-    note("ecrit_cote general=%d specif=%d format=%d couche=%d couleur=%d haut=%.6g justif=%d "
-         "texte=%d prfx=%s -> %d",
-         c->type_cote_general, c->type_cote_specif, c->type_cote_format, c->couche, c->couleur,
-         c->hautc, c->justif, c->flag_texte, c->prfx, r ? -r : *elt);
-    return r;
-}
-
-int exec_cote(int nofo, int elt)
-{
-    note("exec_cote %d %d", nofo, elt);
-    return interim_echec("exec_cote") ? 9 : 0;
-}
-
 namespace {
 
 int initialise(const char* nom, int nofo, int limite, ETAT_COTE* c)

@@ -4,6 +4,7 @@
 
 #include "ba_cal.h"
 #include "ba_interim_36c.h"
+#include "ba_cot.h"
 #include "ba_interim_38a.h"
 #include "ba_sta.h"
 #include "bd_grp.h"

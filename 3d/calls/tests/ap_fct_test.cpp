@@ -39,7 +39,9 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         // written and wait for bounds, picks and colour keys, the rectangle and oblong commands
         // (224, 228, 267, 268) and the corner (264) for picks, the re-executions of the profile
         // moves (1141, 1225) and of the segment joins (30510) need a piece and the positioned
-        // piece insertion (1099) asks for a file: the geometry library's tests drive them.
+        // piece insertion (1099) asks for a file: the geometry library's tests drive them. The
+        // dimension executors (490, 491, 499) need a dimension element: the base library's tests
+        // run them through this dispatcher.
         {-100, nullptr}, {-99, nullptr}, {-1, nullptr}, {0, nullptr},
         {3, nullptr}, {17, nullptr},
         {33, nullptr}, {34, nullptr}, {35, nullptr}, {55, nullptr},
@@ -53,8 +55,8 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {287, "hachure_geom_new"}, {299, nullptr}, {300, nullptr}, {301, "exec_plan"},
         {349, nullptr}, {350, nullptr}, {399, nullptr}, {400, nullptr}, {411, "mesure_date_heure"},
         {412, "cote_taille"}, {472, nullptr}, {473, "apercu_font"}, {489, "donne_param_text"},
-        {490, "exec_cote_lin"}, {491, "exec_cote_diam_conge"}, {492, "exec_texte"}, {494, nullptr},
-        {495, nullptr}, {499, "exec_cote_angle"}, {500, "select_elt"}, {539, "sup_eltssuperposes"},
+        {492, "exec_texte"}, {494, nullptr},
+        {495, nullptr}, {500, "select_elt"}, {539, "sup_eltssuperposes"},
         {540, nullptr}, {551, nullptr}, {552, "exec_manipulation"},
         {556, "traitement_discontinuites_interne_logiciel"}, {557, nullptr},
         {570, "manipulation_groupe"}, {579, nullptr}, {580, nullptr}, {600, "def_depouille"},

@@ -12,6 +12,7 @@
 #include "bd_his.h"
 #include "bd_max.h"
 #include "fi_imp_fixture.h"
+#include "ba_cot.h"
 #include "ge_interim_32b.h"
 #include "ob_interim_32b.h"
 #include "zvtest.h"
@@ -117,24 +118,21 @@ TEST_F(Records, EachRecordMakesItsElementsAndWidensTheBox)
         {"linear dimension",
          [](double* b) { return ecrit_cote_lin_quintarlov_58(b, 6, 1, 5, 100, 0, 0, 0, 0, 0, 0, 300, 0, 0, 0); },
          {"initialise_cote_lin 420",
-          "cree_historique_cote_lin [2 ", "ecrit_cote general=20 specif=3 format=0 couche=6 couleur=5 haut=1 justif=4 texte=4 prfx=",
-          "exec_cote 490"},
+          "cree_historique_cote_lin [2 ", "construit_cote_lin [2 0,0,0] [2 3,0,0] [3 0,0,0]"},
          1, {0, 3, 0, 0}},
         {"linear dimension whose ends change places, attached by their own flags",
          [](double* b) { return ecrit_cote_lin_quintarlov_58(b, 6, 1, 5, 100, 1, 300, 0, 300, 50, 0, 0, 0, 0, 400); },
-         {"initialise_cote_lin 420", "cree_historique_cote_lin [2 ",
-          "ecrit_cote general=20", "exec_cote 490"},
+         {"initialise_cote_lin 420", "cree_historique_cote_lin [2 ", "construit_cote_lin [2 "},
          1, {0, 3, 0, 4}},
         {"angular dimension",
          [](double* b) { return ecrit_cote_ang_quintarlov_58(b, 6, 1, 5, 100, 0, 0, 0, 0, 0, 0, 100, 0, 0, 0, PI / 2); },
          {"initialise_cote_angle 427", "cree_historique_cote_angle [3 ",
-          "ecrit_cote general=22 specif=1 format=0 couche=6 couleur=5 haut=1 justif=4 texte=6", "exec_cote 499"},
+          "construit_cote_angle [3 0,0,0] [0 0,0,0] [3 0,0,0]"},
          1, {0, 1, 0, 1}},
         {"radius dimension",
          [](double* b) { return ecrit_cote_dia_quintarlov_58(b, 6, 1, 5, 100, 100, 0, 300, 0, 1, 100, 10); },
          {"initialise_cote_diam_conge 426", "cree_historique_cote_diam_conge [6 ",
-          "ecrit_cote general=21 specif=1 format=1 couche=6 couleur=5 haut=1 justif=0 texte=6 prfx=R=",
-          "exec_cote 491"},
+          "construit_cote_diam_conge [6 0,0,0]"},
          1, {0, 1, 0, 0}},
         {"hatching with its contour",
          [&](double* b) { int n; return ecrit_hac_quintarlov_58(b, 0, 1, 2, 16 | 1, 10, 20, hac_ouvert, 4, 50, PI / 4, 30, const_cast<char*>("F"), 'x', 0, 0, 0, 0, &n); },
@@ -216,6 +214,54 @@ TEST_F(Records, SegmentRecordReadBack)
     const double attendu[6] = {0, 0, 0, 1, 0.5, 0};
     for (int k = 0; k < 6; k++) EXPECT_NEAR(f[k], attendu[k], 1e-12) << k;
     EXPECT_EQ(b, (Boite{0, 1, 0, 0.5}));
+}
+
+// The dimensions of the file become dimension elements whose history reads back as the record
+// the import prepared: kind, variant, attributes, text settings and the code that rebuilds them.
+TEST_F(Records, DimensionRecordsReadBack)
+{
+    const struct {
+        const char* quoi;
+        std::function<int(double*)> ecrit;
+        int general, specif, format, typdef, nofo, triplets, justif, texte;
+        const char* prfx;
+    } cases[] = {
+        {"linear", [](double* b) { return ecrit_cote_lin_quintarlov_58(b, 6, 1, 5, 100, 0, 0, 0, 0, 0, 0, 300, 0, 0, 0); },
+         20, 3, 0, 7922, 490, 3, 4, 4, ""},
+        {"angular", [](double* b) { return ecrit_cote_ang_quintarlov_58(b, 6, 1, 5, 100, 0, 0, 0, 0, 0, 0, 100, 0, 0, 0, PI / 2); },
+         22, 1, 0, 8033, 499, 2, 4, 6, ""},
+        {"radius", [](double* b) { return ecrit_cote_dia_quintarlov_58(b, 6, 1, 5, 100, 100, 0, 300, 0, 1, 100, 10); },
+         21, 1, 1, 6, 491, 1, 0, 6, "R="},
+    };
+    for (const auto& c : cases) {
+        for (int n = dernier_elt(); n >= premier_; --n)
+            supprime_elt(n);
+        Boite b = {0, 0.5, 0, 0};
+        ASSERT_EQ(c.ecrit(b.data()), 0) << c.quoi;
+        int d = -1;
+        for (int n = premier_; !fin_elt(n); ++n)
+            if (valid_elt(n) && l_type(n) == c.general)
+                d = n;
+        ASSERT_GT(d, 0) << c.quoi;
+        EXPECT_NE(l_exis(d), 0) << c.quoi;
+        COTATION cot{};
+        ELT_COTATION e1, e2, e3;
+        // The construction elements are gone: the references no longer read, the record does.
+        lit_histo_cote(d, &cot, &e1, &e2, &e3);
+        EXPECT_EQ(cot.type_cote_general, c.general) << c.quoi;
+        EXPECT_EQ(cot.type_cote_specif, c.specif) << c.quoi;
+        EXPECT_EQ(cot.type_cote_format, c.format) << c.quoi;
+        EXPECT_EQ(cot.typdef, c.typdef) << c.quoi;
+        EXPECT_EQ(cot.nofo_exec, c.nofo) << c.quoi;
+        EXPECT_EQ(cot.nb_triplets, c.triplets) << c.quoi;
+        EXPECT_EQ(cot.couche, 6) << c.quoi;
+        EXPECT_EQ(cot.couleur, 5) << c.quoi;
+        EXPECT_EQ(cot.nplan, 1) << c.quoi;
+        EXPECT_EQ(cot.hautc, 1) << c.quoi;
+        EXPECT_EQ(cot.justif, c.justif) << c.quoi;
+        EXPECT_EQ(cot.flag_texte, c.texte) << c.quoi;
+        EXPECT_STREQ(cot.prfx, c.prfx) << c.quoi;
+    }
 }
 
 // An arc and a circle of an ordinary layer: three free points in their record, and the
@@ -386,8 +432,8 @@ TEST_F(Records, AFailedRecordLeavesTheDatabaseAndTheBoxAsTheyWere)
         {"text", "ecrit_texte", -1, [](double* b) { int r = 0; return ecrit_txt_quintarlov_58(b, 0, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, const_cast<char*>("T"), 0, 8000, &r); }, 9},
         {"second point of a linear dimension", "", 1, [](double* b) { return ecrit_cote_lin_quintarlov_58(b, 6, 1, 5, 100, 0, 0, 0, 0, 0, 0, 300, 0, 0, 0); }, 6},
         {"history of a linear dimension", "cree_historique_cote_lin", -1, [](double* b) { return ecrit_cote_lin_quintarlov_58(b, 6, 1, 5, 100, 0, 0, 0, 0, 0, 0, 300, 0, 0, 0); }, 9},
-        {"execution of an angular dimension", "exec_cote", -1, [](double* b) { return ecrit_cote_ang_quintarlov_58(b, 6, 1, 5, 100, 0, 0, 0, 0, 0, 0, 100, 0, 0, 0, 1); }, 9},
-        {"dimension record of a diameter", "ecrit_cote", -1, [](double* b) { return ecrit_cote_dia_quintarlov_58(b, 6, 1, 5, 100, 100, 0, 300, 0, 0, 100, 10); }, 9},
+        {"construction of an angular dimension", "construit_cote_angle", -1, [](double* b) { return ecrit_cote_ang_quintarlov_58(b, 6, 1, 5, 100, 0, 0, 0, 0, 0, 0, 100, 0, 0, 0, 1); }, 9},
+        {"dimension element of a diameter", "", 1, [](double* b) { return ecrit_cote_dia_quintarlov_58(b, 6, 1, 5, 100, 100, 0, 300, 0, 0, 100, 10); }, 6},
         {"hatching keeps no contour", "ecrit_hachure_geom_new_sans_profil", -1, [&](double* b) { int n; return ecrit_hac_quintarlov_58(b, 0, 1, 2, 17, 10, 20, hac, 4, 50, 0, 30, const_cast<char*>("F"), 'x', 0, 0, 0, 0, &n); }, 9},
         {"contour cut short", "", 2, [&](double* b) { int n; return ecrit_hac_quintarlov_58(b, 0, 1, 2, 17, 10, 20, hac, 4, 50, 0, 30, const_cast<char*>("F"), 'x', 0, 0, 0, 0, &n); }, 6},
         {"block edges", "ecrit_specifiques_aretes_faces", -1, [](double* b) { double p[24] = {}; int n; return ecrit_bloc_quintarlov_58(b, 3, 2, 0, p, &n); }, 9},

@@ -4,6 +4,7 @@
 
 #include "ge_scene.h"
 
+#include "ba_cot.h"
 #include "bd_glo.h"
 #include "bd_his.h"
 #include "bd_loc.h"
@@ -71,33 +72,33 @@ struct FormeCote {
     std::string texte, tol[2];
 };
 
+// Written through the dimension storage, as a construction's drawing is stored.
 inline int ecrit_cote_essai(const FormeCote& c, const char* font = "")
 {
     const int n = aj_bdd_elt();
     e_type(20, n);
     e_plan(0, n);
     e_color(3, n);
-    e_exis(n);
     e_visu(n);
     if (font[0])
         e_font(font, n);
-    cre_spe(7, n);
-    e_tout_adrspe(1, 0, GLO_OCTET, int32_t(c.bits.size()), bloc_de(c.bits), n);
-    const std::vector<double>* d[4] = {&c.seg, &c.arc, &c.pnt, &c.reel};
-    for (int k = 0; k < 4; k++)
-        if (!d[k]->empty())
-            e_tout_adrspe(1, k + 1, GLO_REEL8, int32_t(d[k]->size()), bloc_de(*d[k]), n);
-    char* t80 = static_cast<char*>(mallocC(80));
+    auto fixe = [](std::vector<unsigned char> v) {
+        v.resize(7);
+        return bloc_de(v);
+    };
+    auto reels = [](const std::vector<double>& v) { return v.empty() ? nullptr : bloc_de(v); };
+    std::vector<double> r = c.reel;
+    r.resize(3);
+    CH80* t80 = static_cast<CH80*>(mallocC(80));
     memset(t80, 0, 80);
-    snprintf(t80, 80, "%s", c.texte.c_str());
-    e_tout_adrspe(1, 5, GLO_TXT80, 1, t80, n);
-    char* t20 = static_cast<char*>(mallocC(40));
+    snprintf(t80[0], 80, "%s", c.texte.c_str());
+    CH20* t20 = static_cast<CH20*>(mallocC(40));
     memset(t20, 0, 40);
-    snprintf(t20, 20, "%s", c.tol[0].c_str());
-    snprintf(t20 + 20, 20, "%s", c.tol[1].c_str());
-    e_tout_adrspe(1, 6, GLO_TXT20, 2, t20, n);
+    snprintf(t20[0], 20, "%s", c.tol[0].c_str());
+    snprintf(t20[1], 20, "%s", c.tol[1].c_str());
     double ext[6] = {0, 0, 0, 1, 1, 0};
-    e_tabfca(3, 2, ext, n);
+    ecrit_fca_cote(n, ext, fixe(c.bits), int(c.seg.size() / 4), reels(c.seg), int(c.arc.size() / 6), reels(c.arc),
+                   int(c.pnt.size() / 2), reels(c.pnt), bloc_de(r), t80, t20);
     return n;
 }
 
