@@ -6,8 +6,6 @@
 // 0 when some existing, visible element above 3 carries the selection mark (*last its highest
 // number), else 118 with *last = 3; *fen = 0 and *plan = istate[35] in both cases.
 int test_manip(int* fen, int* last, int* plan);
-// The default name of a new plane into string item 16 and nom (80 characters); 0.
-int moni_nom_plan(int cas, char* nom);
 // Digitises a plane's origin and two axis points (then a third point, not asked here): 0 when
 // done, with the plane of the points, for each point its references, modes and coordinates; the
 // answer of the input otherwise.

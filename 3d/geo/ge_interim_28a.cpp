@@ -68,7 +68,6 @@ int exec_casse_elt(int, int) { return interim_commande("exec_casse_elt"); }
 int exec_manipulation(int, int) { return interim_commande("exec_manipulation"); }
 int exec_manipulation_groupe(int, int) { return interim_commande("exec_manipulation_groupe"); }
 int exec_miroirgeom(int, int) { return interim_commande("exec_miroirgeom"); }
-int exec_plan(int, int) { return interim_commande("exec_plan"); }
 int exec_plan_inter_plan_geom(int, int) { return interim_commande("exec_plan_inter_plan_geom"); }
 int exec_planusinage(int, int) { return interim_commande("exec_planusinage"); }
 int manipulation(int, int) { return interim_commande("manipulation"); }

@@ -23,14 +23,6 @@ int test_manip(int* fen, int* last, int* plan)
     return *last > 3 ? 0 : 118;
 }
 
-int moni_nom_plan(int, char* nom)
-{
-    snprintf(sstate[16], 80, "No %3d", int(max_pla_gen) + 1);
-    reaffiche_un_item_panels(1, 16);
-    strncpy(nom, sstate[16], 80);
-    return 0;
-}
-
 namespace {
 
 // One point: a pick read by point_digit, or typed as three values.

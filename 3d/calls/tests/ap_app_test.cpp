@@ -59,7 +59,8 @@ constexpr bool E = true, A = false;
 // 9067), the stretching and segment-join executors (273, 30510), the line command (211, 720,
 // 30512, 30514, 9064, 9094), the three-point arc command and its recomputation (234 to 236,
 // 30504, 30507, 9070), the loop command and its recomputation (251 to 255), and the fillet and
-// chamfer commands, their recomputations and the trimming (217 to 222, 244, 264, 9082, 9097).
+// chamfer commands, their recomputations and the trimming (217 to 222, 244, 264, 9082, 9097),
+// and the re-execution of work planes (301).
 
 TEST_F(CallTables, EveryRowAtItsBoundaries)
 {
@@ -181,7 +182,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {MGR, 573, nullptr, A}, {MGR, 671, nullptr, A}, {MGR, 470, nullptr, A},
 
         // Work planes: module 3 only; items 1 and 23 re-execute.
-        {PLA, 201, nullptr, A}, {PLA, 300, nullptr, E}, {PLA, 301, "exec_plan", A},
+        {PLA, 201, nullptr, A}, {PLA, 300, nullptr, E},
         {PLA, 302, "plan1axe", E}, {PLA, 303, "plan3axes", E}, {PLA, 304, "plan3axes", E},
         {PLA, 305, "planrev", E}, {PLA, 306, "plandev", E}, {PLA, 307, "planort", E},
         {PLA, 308, "planort", E}, {PLA, 309, "quatre_vues", E}, {PLA, 310, "supprime_plan", E},

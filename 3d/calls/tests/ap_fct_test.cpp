@@ -38,7 +38,7 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         // command (78), which waits for the user. The re-execution commands (9200 to 9203) are
         // written and wait for bounds, picks and colour keys, the rectangle and oblong commands
         // (224, 228, 267, 268) and the corner (264) for picks, the re-executions of the profile
-        // moves (1141, 1225) and of the segment joins (30510) need a piece and the positioned
+        // moves (1141, 1225), of the segment joins (30510) and of work planes (301) need a piece and the positioned
         // piece insertion (1099) asks for a file: the geometry library's tests drive them.
         {-100, nullptr}, {-99, nullptr}, {-1, nullptr}, {0, nullptr},
         {3, nullptr}, {17, nullptr},
@@ -50,7 +50,7 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {262, "appel_usinages"}, {263, "appel_usinages"},
         {269, "appel_usinages"}, {271, "appel_usinages"},
         {272, "stretchinggeom"}, {278, nullptr}, {279, "appel_usinages"}, {286, "appel_usinages"},
-        {287, "hachure_geom_new"}, {299, nullptr}, {300, nullptr}, {301, "exec_plan"},
+        {287, "hachure_geom_new"}, {299, nullptr}, {300, nullptr},
         {349, nullptr}, {350, nullptr}, {399, nullptr}, {400, nullptr}, {411, "mesure_date_heure"},
         {412, "cote_taille"}, {472, nullptr}, {473, "apercu_font"}, {489, "donne_param_text"},
         {490, "exec_cote_lin"}, {491, "exec_cote_diam_conge"}, {492, "exec_texte"}, {494, nullptr},
@@ -277,8 +277,8 @@ TEST_F(Dispatcher, Targets)
 
 TEST_F(Dispatcher, TheUserHookForwardsToTheDispatcher)
 {
-    EXPECT_EQ(agu_exec_fonction(301, 7), exec_fonction(301, 7));
-    EXPECT_EQ(lu(), (std::vector<std::string>{"exec_plan", "exec_plan"}));
+    EXPECT_EQ(agu_exec_fonction(323, 7), exec_fonction(323, 7));
+    EXPECT_EQ(lu(), (std::vector<std::string>{"exec_planusinage", "exec_planusinage"}));
 }
 
 }  // namespace
