@@ -53,3 +53,8 @@ int moni_ref_plan(int ori, int cas, PARAM_MIRE* mire, double* pori, int* p0, int
 // be made: 0 refused (one exists), 1 accepted, 2 accepted with an axonometric plane present.
 // poi is compared with each plane's stored reference-plane element.
 int teste_plan(int poi, int typeplan, int typaxe);
+
+// Editing a plane by axes: the history into the panel items and back; the definition type, 0
+// when the general part refused.
+int affecte_state_plan_naxes(int ind);
+int reinjecte_state_plan_naxes(int ind);

@@ -38,8 +38,9 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         // command (78), which waits for the user. The re-execution commands (9200 to 9203) are
         // written and wait for bounds, picks and colour keys, the rectangle and oblong commands
         // (224, 228, 267, 268) and the corner (264) for picks, the re-executions of the profile
-        // moves (1141, 1225), of the segment joins (30510) and of work planes (301) need a piece and the positioned
-        // piece insertion (1099) asks for a file: the geometry library's tests drive them.
+        // moves (1141, 1225), of the segment joins (30510) and of work planes (301) need a piece,
+        // the positioned piece insertion (1099) asks for a file, and the editing of a plane by
+        // axes (9099) is written: the geometry library's tests drive them.
         {-100, nullptr}, {-99, nullptr}, {-1, nullptr}, {0, nullptr},
         {3, nullptr}, {17, nullptr},
         {33, nullptr}, {34, nullptr}, {35, nullptr}, {55, nullptr},
@@ -73,7 +74,7 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {2920, "undo_crecyc_geo"}, {2931, "undo_creproc"}, {2955, "appel_usinages"},
         {2999, nullptr}, {3000, "appel_usinages"}, {3299, "appel_usinages"}, {3300, nullptr},
         {3500, "appel_usinages"}, {3600, nullptr}, {4299, "appel_usinages"}, {4300, nullptr},
-        {8999, nullptr}, {9000, nullptr}, {9099, "plan_naxes_modif"},
+        {8999, nullptr}, {9000, nullptr},
         {9299, nullptr}, {9301, "qk_export_dnc"}, {9302, "qk_import_dnc"}, {9399, nullptr},
         {9400, nullptr}, {9500, nullptr}, {9999, nullptr}, {10000, nullptr}, {19999, nullptr},
         {20000, nullptr}, {20099, nullptr}, {20100, "appel_usinages"}, {20150, "appel_usinages"},

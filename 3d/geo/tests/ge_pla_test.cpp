@@ -176,7 +176,9 @@ TEST_F(PlaneElement, TheWriterLeavesTheRecordAndTheAxesGroup)
         EXPECT_EQ(l_couche(a), 7);
         EXPECT_EQ(l_color(a), 2);
         EXPECT_EQ(coords(a), pts[k]);
-        if (k > 0) EXPECT_EQ(l_trait(a), 1);
+        if (k > 0) {
+            EXPECT_EQ(l_trait(a), 1);
+        }
         char texte[256];
         litmess(msg[k], 0, texte);
         l_snom(nom, a);
@@ -234,8 +236,9 @@ TEST_F(PlaneElement, FramesAgainstRotationsBuiltHere)
         EXPECT_EQ(lire_pos_pla(plan), e);
         // Reals 3-5 are 0 after a re-execution; 0-2 keep the angles.
         const auto h = record(e);
-        if (c.typdef % 100 == 10)
+        if (c.typdef % 100 == 10) {
             for (int k = 0; k < 3; k++) EXPECT_NEAR(h.dou[k], c.ang[k], 1e-9) << quoi;
+        }
         for (int k = 3; k < 6; k++) EXPECT_NEAR(h.dou[k], 0.0, 1e-9) << quoi;
     }
 
