@@ -44,6 +44,17 @@ protected:
     {
         return {"|0|102|E102 plane refused|", "|0|240|E240 too many planes|", "|0|99|E99 type three values|"};
     }
+    // The view question, with answers of known initials.
+    void before_window() override
+    {
+        Dialogue::before_window();
+        if (HasFatalFailure()) return;
+        const char* question[] = {"|0|379|Which view? -Aview -Bview -Cview -Dview|"};
+        zvtest::ajoute_messages(rep_.path() / "MSG_MESS.DAT", question, 1);
+        f_me_close();
+        f_er_close();
+        ASSERT_TRUE(ouvre_messages(rep_.path().string()));
+    }
     std::string limits() const override { return "MAXELT 1000\nMAXPLA 10\n"; }
     void SetUp() override
     {
@@ -176,6 +187,41 @@ TEST_F(PlaneCommand, TheReferencePlaneStepChecksTheKind)
     istate[35] = 0;
     EXPECT_EQ(moni_ref_plan(0, 0, &mire, o, &p0, &p1, &pplan, &m0, &m1, &f1, &typlan, &nplan), 0);
     EXPECT_EQ(pplan, lire_pos_pla(1));
+}
+
+// A view plane on the current reference, then the same view again: it is found on the same
+// reference plane, refused with 102, and the view is asked again instead of the refusal being
+// repeated; Escape ends the command with nothing more written.
+TEST_F(PlaneCommand, AViewAlreadyMadeOnTheSameReferenceIsRefused)
+{
+    const int plans = lit_max_pla();
+    auto reponse = [this](const char* lettre) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        vers(150, 100);
+        tape(lettre);
+    };
+    ASSERT_EQ(joue([] { return planort(308, 0); }, [&] { reponse("a"); }), 308);
+    ASSERT_EQ(lit_max_pla(), plans + 1);
+    const int e = dernier_plan();
+    EXPECT_EQ(getest::record(e).ent[0], 12613);
+    EXPECT_EQ(getest::record(e).pnt[0], lire_pos_pla(1));
+    EXPECT_EQ(l_type(e), 13);
+    const std::string avant = state();
+    int largeur = 0;
+    EXPECT_EQ(joue([] { return planort(308, 0); },
+                   [&] {
+                       reponse("a");
+                       largeur = ferme_fenetre_erreur();
+                       std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                       vers(300, 200);
+                       touche(XK_Escape);
+                   }),
+              0);
+    EXPECT_EQ(largeur, largeur_attendue("E102 plane refused"));
+    EXPECT_EQ(state(), avant);
+    // Another view on the same reference is made.
+    ASSERT_EQ(joue([] { return planort(308, 0); }, [&] { reponse("c"); }), 308);
+    EXPECT_EQ(getest::record(dernier_plan()).ent[0], 12813);
 }
 
 // The panel handler of the plane items.

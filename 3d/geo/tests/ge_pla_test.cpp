@@ -6,6 +6,7 @@
 #include <random>
 
 #include "ap_cmd.h"
+#include "ba_svc.h"
 #include "bd_fic.h"
 #include "bd_pla.h"
 #include "ge_pla.h"
@@ -574,6 +575,65 @@ TEST_F(PlaneElement, TheDefaultNameNumbersTheNextPlane)
             EXPECT_EQ(std::string(sstate[16]), attendu);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Editing a plane by axes: the history into the panel items and back, the convention shown as
+// 1 to 3, an origin on an element kept, a typed origin replaced.
+TEST_F(PlaneElement, EditingHooksOfAPlaneByAxes)
+{
+    const int q = point(1, 2, 3);
+    Def d;
+    d.typdef = 11210;
+    d.ang = {10, 20, 30};
+    d.ori = {1, 2, 3};
+    d.p0 = q;
+    const int e = cree(d);
+    ASSERT_EQ(affecte_state_plan_naxes(e), 11210);
+    EXPECT_EQ(istate[295], 2);
+    EXPECT_EQ(istate[297], q);
+    EXPECT_EQ(istate[298], MAXELT_gen);
+    for (int k = 0; k < 3; k++) EXPECT_NEAR(rstate[295 + k], 10.0 * (k + 1), 1e-9);
+    EXPECT_EQ((std::vector<double>{rstate[298], rstate[299], rstate[300]}), (std::vector<double>{1, 2, 3}));
+    istate[295] = 3;
+    rstate[295] = 40, rstate[298] = 9;
+    EXPECT_EQ(reinjecte_state_plan_naxes(e), 11410);
+    auto h = record(e);
+    EXPECT_EQ(h.ent[0], 11410);
+    EXPECT_EQ(h.dou[0], 40);
+    EXPECT_EQ(h.tri[0].pt[0], 1);
+    EXPECT_EQ(h.tri[0].p0, q);
+
+    Def t;
+    t.typdef = 12410;
+    t.ori = {4, 5, 6};
+    const int f = cree(t);
+    ASSERT_EQ(affecte_state_plan_naxes(f), 12410);
+    EXPECT_EQ(istate[295], 3);
+    rstate[298] = 7, rstate[299] = 8, rstate[300] = 9;
+    istate[295] = 1;
+    EXPECT_EQ(reinjecte_state_plan_naxes(f), 12110);
+    h = record(f);
+    EXPECT_EQ(std::vector<double>(h.tri[0].pt, h.tri[0].pt + 3), (std::vector<double>{7, 8, 9}));
+    ASSERT_EQ(exec_plan(301, f), 0);
+    EXPECT_EQ(coords(f)[9], 7);
+}
+
+// The dispatcher replays a plane with code 301.
+TEST_F(PlaneElement, TheDispatcherReplaysAPlane)
+{
+    const int q = point(1, 1, 1);
+    Def d;
+    d.typdef = 11110;
+    d.p0 = q;
+    const int e = cree(d);
+    move(q, {2, 3, 4});
+    exec_fonction(301, e);
+    const auto f = coords(e);
+    EXPECT_EQ(std::vector<double>(f.begin() + 9, f.begin() + 12), (std::vector<double>{2, 3, 4}));
 }
 
 }  // namespace
