@@ -65,14 +65,14 @@ protected:
     struct Def {
         int typdef = 12110;
         std::array<double, 3> ang{0, 0, 0}, ori{0, 0, 0}, pt1{0, 0, 0}, pt2{0, 0, 0}, pt3{0, 0, 0};
-        int p0 = -1, p2 = -1, p4 = -1, p6 = -1, pplan = 0, modf = 0;
+        int p0 = -1, p2 = -1, p4 = -1, p6 = -1, pplan = 0, modf = 0, frenet_sensdev = 0;
         const char* nom = "P";
     };
     // Writes a plane; the plane element, or 0 with the writer's result in *err.
     static int ecrit(const Def& d, int* plan = nullptr, int* err = nullptr)
     {
         int p = lit_max_pla(), elt = 0;
-        const int r = ecrit_plan(d.typdef, &p, 0, 7, d.p0, -1, d.p2, -1, d.p4, -1, d.p6, -1, d.pplan, 1, 0, 1, 0, 1,
+        const int r = ecrit_plan(d.typdef, &p, d.frenet_sensdev, 7, d.p0, -1, d.p2, -1, d.p4, -1, d.p6, -1, d.pplan, 1, 0, 1, 0, 1,
                                  0, 1, 0, d.modf, d.ang.data(), d.ori.data(), d.pt1.data(), d.pt2.data(),
                                  d.pt3.data(), d.nom, &elt);
         if (err) *err = r;
@@ -634,6 +634,38 @@ TEST_F(PlaneElement, TheDispatcherReplaysAPlane)
     exec_fonction(301, e);
     const auto f = coords(e);
     EXPECT_EQ(std::vector<double>(f.begin() + 9, f.begin() + 12), (std::vector<double>{2, 3, 4}));
+}
+
+}  // namespace
+
+namespace {
+
+// The developed plane and the Frenet frame are not computed here: an error, nothing existing.
+TEST_F(PlaneElement, DevelopedAndFrenetPlanesAnswerAnError)
+{
+    const int ref = cree(Def{});
+    Def dev;
+    dev.typdef = 12012;
+    dev.pplan = ref;
+    int err = 0;
+    const int e = ecrit(dev, nullptr, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(record(e).tri.size(), 2u);
+    EXPECT_EQ(exec_plan(301, e), PLA_ERR_GENRE);
+    EXPECT_EQ(l_exis(e), 0);
+
+    // Points mode, the first point on an element, the second free: the Frenet frame.
+    const int q = point(1, 0, 0);
+    Def fr;
+    fr.typdef = 14110;
+    fr.frenet_sensdev = 1;
+    fr.p2 = q;
+    fr.pt2 = {5, 5, 0};
+    fr.pt3 = {0, 0, 1};
+    const int f = ecrit(fr, nullptr, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(exec_plan(301, f), PLA_ERR_FRENET);
+    EXPECT_EQ(l_exis(f), 0);
 }
 
 }  // namespace
