@@ -60,7 +60,8 @@ int moni_nom_plan(int cas, char* nom)
         char brut[256];
         litmess(m, 0, brut);
         str_trim(texte, brut);
-        snprintf(prefixe, sizeof prefixe, "%s ", texte);
+        if (texte[0])
+            snprintf(prefixe, sizeof prefixe, "%s ", texte);
     }
     char num[32];
     str_ftoa(num, lit_max_pla() + 1, 3, 0);

@@ -44,16 +44,19 @@ protected:
     {
         return {"|0|102|E102 plane refused|", "|0|240|E240 too many planes|", "|0|99|E99 type three values|"};
     }
-    // The view question, with answers of known initials.
+    // The prompts of the steps, and the view question with answers of known initials.
     void before_window() override
     {
         Dialogue::before_window();
         if (HasFatalFailure()) return;
-        const char* question[] = {"|0|379|Which view? -Aview -Bview -Cview -Dview|"};
-        zvtest::ajoute_messages(rep_.path() / "MSG_MESS.DAT", question, 1);
+        const char* invites[] = {"|0|379|Which view? -Aview -Bview -Cview -Dview|", "|0|243|Origin: pick or type|",
+                                 "|0|245|Three angles|"};
+        zvtest::ajoute_messages(rep_.path() / "MSG_MESS.DAT", invites, 3);
         f_me_close();
         f_er_close();
         ASSERT_TRUE(ouvre_messages(rep_.path().string()));
+        // Reading the calculator words again gave back the value separator the gestures use.
+        snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
     }
     std::string limits() const override { return "MAXELT 1000\nMAXPLA 10\n"; }
     void SetUp() override

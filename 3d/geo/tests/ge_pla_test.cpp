@@ -568,7 +568,7 @@ TEST_F(PlaneElement, TheDefaultNameNumbersTheNextPlane)
                 char t[256], r[256];
                 litmess(c.message, 0, t);
                 str_trim(r, t);
-                attendu = std::string(r) + " ";
+                if (r[0]) attendu = std::string(r) + " ";
             }
             attendu += planes == 1 ? "No   2" : "No  10";
             EXPECT_EQ(std::string(nom), attendu) << c.cas;
