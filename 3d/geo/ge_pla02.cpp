@@ -2,8 +2,10 @@
 // plane, and the test that refuses a plane already made.
 #include "ge_pla.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "ba_interim_36c.h"
 #include "ba_sta.h"
@@ -55,19 +57,23 @@ bool reference_admise(int cas, int* pplan)
 
 int moni_nom_plan(int cas, char* nom)
 {
-    char texte[256] = "", prefixe[300] = "";
+    std::string nouveau;
     if (const int m = message_prefixe(cas)) {
-        char brut[256];
+        char brut[256], texte[256];
         litmess(m, 0, brut);
         str_trim(texte, brut);
         if (texte[0])
-            snprintf(prefixe, sizeof prefixe, "%s ", texte);
+            nouveau = std::string(texte) + " ";
     }
     char num[32];
     str_ftoa(num, lit_max_pla() + 1, 3, 0);
-    snprintf(sstate[16], LONG_SSTATE, "%sNo %s", prefixe, num);
+    nouveau += std::string("No ") + num;
+    // The item holds LONG_SSTATE - 1 characters.
+    const size_t n = std::min(nouveau.size(), size_t(LONG_SSTATE - 1));
+    memcpy(sstate[16], nouveau.data(), n);
+    sstate[16][n] = 0;
     reaffiche_un_item_panels(1, 16);
-    snprintf(nom, LONG_SSTATE, "%s", sstate[16]);
+    memcpy(nom, sstate[16], n + 1);
     return 0;
 }
 

@@ -2,9 +2,11 @@
 // the panel handler of the plane items and the editing hooks of a plane by axes.
 #include "ge_pla.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "ap_cmd.h"
@@ -338,7 +340,10 @@ int maj_state_plan(int genre, int item, int valeur, double reel, char*, int lect
         recup_titre_panel(item, brut);
         str_trim(titre, brut);
         str_ftoa(num, istate[27], 3, 0);
-        snprintf(brut, sizeof brut, "%s%s", titre, num);
+        const std::string nouveau = std::string(titre) + num;
+        const size_t n = std::min(nouveau.size(), sizeof brut - 1);
+        memcpy(brut, nouveau.data(), n);
+        brut[n] = 0;
         change_titre_panel(item, brut);
     }
     // The machining-plane angle flags (492, 493) only move with a machining plane of two solutions.
