@@ -53,7 +53,7 @@ int lit_max_pla();
 int maj_pla();              // rebuild from the plane elements; 0
 // The number a new plane takes: one that no plane element holds, never the fictive plane's;
 // 0 when every number is held.
-BDD_INTERNE int num_plan_libre();
+int num_plan_libre();
 // Element numbers of plane p's element and of its origin; 0 when p (1..MAXPLA_gen) has none.
 int lire_pos_pla(int p);
 int lire_pos_ori(int p);

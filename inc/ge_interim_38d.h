@@ -5,8 +5,6 @@
 
 #include "ge_man.h"
 
-// The default name of a new plane into string item 16 and nom (80 characters); 0.
-int moni_nom_plan(int cas, char* nom);
 // Digitises a plane's origin and two axis points (then a third point, not asked here): 0 when
 // done, with the plane of the points, for each point its references, modes and coordinates; the
 // answer of the input otherwise.

@@ -15,7 +15,7 @@
 #include "ba_zom.h"
 #include "bd_geo.h"
 #include "bd_pla.h"
-#include "ge_interim_34b.h"
+#include "ge_pla.h"
 #include "gr_ent.h"
 #include "gr_fen.h"
 #include "gr_uti.h"
@@ -484,10 +484,30 @@ void cree_plan_tourne(const Reference& ref, const double* matrix)
     char nom[96];
     snprintf(nom, sizeof nom, "Plan ROTXYZ %s", num);
     const int nc_ref = ref.specifique ? nc[ref.fenetre] : 0;
-    int r = ecrit_plan(13110, &plan, matrix, ref.centre, nom, ref.pos, nc_ref);
-    const int pos = r == 0 ? lire_pos_pla(plan) : 0;
-    if (r == 0 && pos <= 0)
-        r = -1;
+    // A plane by three typed points, given in the reference plane's frame: the centre, then one
+    // step along the turned X and Y axes.
+    double axes[9], centre[3];
+    memcpy(axes, matrix, sizeof axes);
+    memcpy(centre, ref.centre, sizeof centre);
+    int32_t n = 4;
+    double rep[12];
+    if (ref.pos > 0 && l_tabfca(3, &n, rep, ref.pos) && n == 4) {
+        double inv[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        int err = 0;
+        mat_moins1(rep, inv, &err);
+        for (int i = 0; i < 3; ++i)
+            centre[i] -= rep[9 + i];
+        mat_coo(inv, centre, centre);
+        mat_pro(inv, axes, axes);
+    }
+    double pts[3][3];
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < 3; ++i)
+            pts[k][i] = centre[i] + (k == 0 ? 0.0 : axes[3 * (k - 1) + i]);
+    static const double ANGLES[3] = {0, 0, 0};
+    int pos = 0;
+    int r = ecrit_plan(13110, &plan, 0, nc_ref, -1, -1, -1, -1, -1, -1, -1, -1, ref.pos, 0, 0, 0, 0, 0, 0, 0, 0,
+                       0, ANGLES, centre, pts[0], pts[1], pts[2], nom, &pos);
     if (r == 0)
         r = exec_plan(317, pos);
     if (r == 0) {

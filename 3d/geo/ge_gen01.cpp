@@ -22,6 +22,7 @@
 #include "ge_ecr_arc.h"
 #include "ge_interim_32b.h"
 #include "ge_interim_38d.h"
+#include "ge_pla.h"
 #include "ge_poi.h"
 
 namespace {

@@ -64,7 +64,6 @@ int exec_casse_elt(int, int) { return interim_commande("exec_casse_elt"); }
 int exec_manipulation(int, int) { return interim_commande("exec_manipulation"); }
 int exec_manipulation_groupe(int, int) { return interim_commande("exec_manipulation_groupe"); }
 int exec_miroirgeom(int, int) { return interim_commande("exec_miroirgeom"); }
-int exec_plan(int, int) { return interim_commande("exec_plan"); }
 int exec_plan_inter_plan_geom(int, int) { return interim_commande("exec_plan_inter_plan_geom"); }
 int exec_planusinage(int, int) { return interim_commande("exec_planusinage"); }
 int manipulation(int, int) { return interim_commande("manipulation"); }
@@ -79,24 +78,19 @@ int mesure_tol_iso(int, int) { return interim_commande("mesure_tol_iso"); }
 int miroirgeom(int, int) { return interim_commande("miroirgeom"); }
 int modf_altitude(int, int) { return interim_commande("modf_altitude"); }
 int modf_plan(int, int) { return interim_commande("modf_plan"); }
-int plan1axe(int, int) { return interim_commande("plan1axe"); }
 int plan2points(int, int) { return interim_commande("plan2points"); }
-int plan3axes(int, int) { return interim_commande("plan3axes"); }
 int plan3points(int, int) { return interim_commande("plan3points"); }
 int plan_coupe_modif(int, int) { return interim_commande("plan_coupe_modif"); }
 int plan_digit_modif(int, int) { return interim_commande("plan_digit_modif"); }
 int plan_inter_plan_geom(int, int) { return interim_commande("plan_inter_plan_geom"); }
-int plan_naxes_modif(int, int) { return interim_commande("plan_naxes_modif"); }
 int plan_revol_modif(int, int) { return interim_commande("plan_revol_modif"); }
 int plancou(int, int) { return interim_commande("plancou"); }
 int plandev(int, int) { return interim_commande("plandev"); }
 int planfrenet(int, int) { return interim_commande("planfrenet"); }
-int planort(int, int) { return interim_commande("planort"); }
 int planrev(int, int) { return interim_commande("planrev"); }
 int planusinage_modif(int, int) { return interim_commande("planusinage_modif"); }
 int profondeurgeom(int, int) { return interim_commande("profondeurgeom"); }
 int projection_elt_plan(int, int) { return interim_commande("projection_elt_plan"); }
-int quatre_vues(int, int) { return interim_commande("quatre_vues"); }
 int select_elt(int, int) { return interim_commande("select_elt"); }
 int select_tout(int, int) { return interim_commande("select_tout"); }
 int stretchinggeom(int, int) { return interim_commande("stretchinggeom"); }
@@ -110,7 +104,6 @@ int traitement_discontinuites_interne_logiciel(int, int)
 {
     return interim_commande("traitement_discontinuites_interne_logiciel");
 }
-int une_vue(int, int) { return interim_commande("une_vue"); }
 int visible_invisible(int, int) { return interim_commande("visible_invisible"); }
 
 // Architectural blocks, openings and stairs.

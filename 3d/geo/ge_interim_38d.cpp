@@ -13,14 +13,6 @@
 #include "bdd.h"
 #include "gr_ent.h"
 
-int moni_nom_plan(int, char* nom)
-{
-    snprintf(sstate[16], 80, "No %3d", int(max_pla_gen) + 1);
-    reaffiche_un_item_panels(1, 16);
-    strncpy(nom, sstate[16], 80);
-    return 0;
-}
-
 namespace {
 
 // One point: a pick read by point_digit, or typed as three values.

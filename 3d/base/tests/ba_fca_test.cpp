@@ -13,6 +13,8 @@
 #include "bd_loc.h"
 #include "bd_pla.h"
 #include "ge_interim_34b.h"
+#include "ge_pla.h"
+#include "ap_cmd.h"
 #include "io_fic.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,18 @@
 #include <map>
 #include <string>
 #include <vector>
+
+// A plane given by its frame, written and computed as the work-plane commands do.
+static int plan_repere(const char* nom)
+{
+    const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1}, o[3] = {0, 0, 0}, coef[3] = {1, 0, 0};
+    int p = 0, elt = 0;
+    if (ecrit_plan(10010, &p, 0, 0, -1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, coef, o, x, y, z,
+                   nom, &elt) != 0 ||
+        exec_plan(301, elt) != 0)
+        return -1;
+    return p;
+}
 
 namespace {
 
@@ -137,9 +151,8 @@ TEST_F(CanonicalForms, TheHeaderNamesTheElementsOwnThenTheActiveAgain)
 {
     // Planes up to 7, so that both planes named exist.
     maj_pla();
-    const double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, o[3] = {0, 0, 0};
-    for (int p = 0; lit_max_pla() < 7;)
-        ASSERT_EQ(ecrit_plan(301, &p, m, o, "PLANE"), 0);
+    while (lit_max_pla() < 7)
+        ASSERT_GT(plan_repere("PLANE"), 0);
     std::ofstream(dir_ / "M.MAT") << "#  Fichier de type materiau      : Ne pas modifier cette Ligne \n# nbf =  1\n"
                                      "F | 1 | 1 | 1 | 2\nFive | 1 | 5\nNine | 1 | 9\n# nbc =  0\n";
     alloue_materiau_nom(dir_.c_str(), "M.MAT");

@@ -5,6 +5,7 @@
 #include "ba_pie.h"
 
 #include "ba_dmo.h"
+#include "ba_opt_note.h"
 #include "bd_elr.h"
 #include "bd_pla.h"
 #include "x11_ini.h"
@@ -658,7 +659,8 @@ TEST_F(PieceWindow, FailedRotationPlaneKeepsTheElementsOfBefore)
     ASSERT_FALSE(remplis.empty());
     const int plans = lit_max_pla(), dernier = dernier_elt();
     const Clic dedans = clic_user(a_, 0, 0);
-    std::atomic<bool> erreur{false};
+    batest::notes() = {};
+    batest::notes().actif = true;
     EXPECT_EQ(joue([] { return rotationxyz_piece(76, 0); },
                    [&] {
                        saisit("0");
@@ -666,10 +668,13 @@ TEST_F(PieceWindow, FailedRotationPlaneKeepsTheElementsOfBefore)
                        zvtest::fake_motion(peer_, dedans.rx, dedans.ry);
                        pause(300);
                        touche(XK_Return);
-                       erreur = ferme_erreur();
                    }),
               0);
-    EXPECT_TRUE(erreur);
+    batest::notes().actif = false;
+    // The plane writer found no free element: its message 6.
+    const auto erreurs = batest::notes().de("erreur");
+    ASSERT_FALSE(erreurs.empty());
+    EXPECT_EQ(erreurs.back().a, 6);
     EXPECT_EQ(lit_max_pla(), plans);
     EXPECT_EQ(dernier_elt(), dernier);
     for (int n : remplis)

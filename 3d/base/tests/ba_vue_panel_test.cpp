@@ -12,6 +12,8 @@
 #include "bd_max.h"
 #include "bd_pla.h"
 #include "ge_interim_34b.h"
+#include "ge_pla.h"
+#include "ap_cmd.h"
 #include "io_fic.h"
 #include "io_pan.h"
 #include "x11_lst.h"
@@ -22,6 +24,18 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+// A plane given by its frame, written and computed as the work-plane commands do.
+static int plan_repere(const char* nom)
+{
+    const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1}, o[3] = {0, 0, 0}, coef[3] = {1, 0, 0};
+    int p = 0, elt = 0;
+    if (ecrit_plan(10010, &p, 0, 0, -1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, coef, o, x, y, z,
+                   nom, &elt) != 0 ||
+        exec_plan(301, elt) != 0)
+        return -1;
+    return p;
+}
 
 namespace {
 
@@ -53,12 +67,10 @@ protected:
         ASSERT_EQ(f_me_open(zvtest::data_file("msg").c_str(), t), 0) << t;
         ASSERT_EQ(f_er_open(zvtest::data_file("msg").c_str(), t), 0) << t;
         maj_pla();
-        const double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, o[3] = {0, 0, 0};
-        int p = 0;
-        ASSERT_EQ(ecrit_plan(301, &p, m, o, "SECOND"), 0);
-        second_ = p;
-        ASSERT_EQ(ecrit_plan(301, &p, m, o, "THIRD"), 0);
-        third_ = p;
+        second_ = plan_repere("SECOND");
+        ASSERT_GT(second_, 0);
+        third_ = plan_repere("THIRD");
+        ASSERT_GT(third_, 0);
         dessus_ = cree_vuedessus();
         ASSERT_NE(dessus_, 0);
         ASSERT_EQ(alloue_typevue(), 0);

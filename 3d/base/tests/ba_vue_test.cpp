@@ -20,6 +20,8 @@
 #include "bd_pro.h"
 #include "gr_fen.h"
 #include "ge_interim_34b.h"
+#include "ge_pla.h"
+#include "ap_cmd.h"
 #include "io_fic.h"
 #include "zvtables.h"
 #include "zvtest.h"
@@ -34,6 +36,18 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+// A plane given by its frame, written and computed as the work-plane commands do.
+static int plan_repere(const char* nom)
+{
+    const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1}, o[3] = {0, 0, 0}, coef[3] = {1, 0, 0};
+    int p = 0, elt = 0;
+    if (ecrit_plan(10010, &p, 0, 0, -1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, coef, o, x, y, z,
+                   nom, &elt) != 0 ||
+        exec_plan(301, elt) != 0)
+        return -1;
+    return p;
+}
 
 namespace {
 
@@ -192,9 +206,8 @@ protected:
     // A plane of our own, as the work-plane commands write one.
     static int plan(const char* texte)
     {
-        const double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, o[3] = {0, 0, 0};
-        int p = 0;
-        EXPECT_EQ(ecrit_plan(301, &p, m, o, texte), 0);
+        const int p = plan_repere(texte);
+        EXPECT_GT(p, 0);
         return p;
     }
 };

@@ -60,7 +60,9 @@ constexpr bool E = true, A = false;
 // 30512, 30514, 9064, 9094), the three-point arc command and its recomputation (234 to 236,
 // 30504, 30507, 9070), the loop command and its recomputation (251 to 255), and the fillet and
 // chamfer commands, their recomputations and the trimming (217 to 222, 244, 264, 9082, 9097),
-// and the point-to-point construction (258, 728).
+// the point-to-point construction (258, 728), the re-execution of work planes (301), and the
+// plane commands by axes and by view with the window layouts (302 to 304, 307 to 309, 312, 320,
+// 321, 9099).
 // The dimension executors (416, 431, 490, 491, 499) are written and need a dimension element:
 // the base library's tests run them through the dispatcher.
 
@@ -183,14 +185,11 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {MGR, 573, nullptr, A}, {MGR, 671, nullptr, A}, {MGR, 470, nullptr, A},
 
         // Work planes: module 3 only; items 1 and 23 re-execute.
-        {PLA, 201, nullptr, A}, {PLA, 300, nullptr, E}, {PLA, 301, "exec_plan", A},
-        {PLA, 302, "plan1axe", E}, {PLA, 303, "plan3axes", E}, {PLA, 304, "plan3axes", E},
-        {PLA, 305, "planrev", E}, {PLA, 306, "plandev", E}, {PLA, 307, "planort", E},
-        {PLA, 308, "planort", E}, {PLA, 309, "quatre_vues", E}, {PLA, 310, "supprime_plan", E},
-        {PLA, 311, "plancou", E}, {PLA, 312, "plan3axes", E}, {PLA, 313, "plan2points", E},
+        {PLA, 201, nullptr, A}, {PLA, 300, nullptr, E},
+        {PLA, 305, "planrev", E}, {PLA, 306, "plandev", E}, {PLA, 310, "supprime_plan", E},
+        {PLA, 311, "plancou", E}, {PLA, 313, "plan2points", E},
         {PLA, 314, "plan3points", E}, {PLA, 315, "plan2points", E}, {PLA, 316, "plan2points", E},
         {PLA, 317, "plan3points", E}, {PLA, 318, "plan3points", E}, {PLA, 319, "planfrenet", E},
-        {PLA, 320, "plan1axe", E}, {PLA, 321, "une_vue", E},
         {PLA, 322, "determine_planusinage", E}, {PLA, 323, "exec_planusinage", A},
         {PLA, 324, nullptr, E}, {PLA, 399, nullptr, E}, {PLA, 401, nullptr, A},
 
@@ -228,7 +227,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {EXE, 9092, "blocsymbolemodif", A},
         {EXE, 9095, "courbe_parallele_modif", A},
         {EXE, 9096, nullptr, A},
-        {EXE, 9098, "planusinage_modif", A}, {EXE, 9099, "plan_naxes_modif", A},
+        {EXE, 9098, "planusinage_modif", A},
         {EXE, 9100, nullptr, A}, {EXE, 9199, nullptr, A}, {EXE, 9204, "reexec_select", A},
         {EXE, 9205, nullptr, A}, {EXE, 9249, nullptr, A}, {EXE, 9250, "plan_coupe_modif", A},
         {EXE, 9251, "plan_digit_modif", A}, {EXE, 9252, "cote_pro_modif", A},

@@ -38,10 +38,11 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         // command (78), which waits for the user. The re-execution commands (9200 to 9203) are
         // written and wait for bounds, picks and colour keys, the rectangle and oblong commands
         // (224, 228, 267, 268) and the corner (264) for picks, the re-executions of the profile
-        // moves (1141, 1225) and of the segment joins (30510) need a piece and the positioned
-        // piece insertion (1099) asks for a file: the geometry library's tests drive them. The
-        // dimension executors (490, 491, 499) need a dimension element: the base library's tests
-        // run them through this dispatcher.
+        // moves (1141, 1225), of the segment joins (30510) and of work planes (301) need a piece,
+        // the positioned piece insertion (1099) asks for a file, and the editing of a plane by
+        // axes (9099) is written: the geometry library's tests drive them. The dimension
+        // executors (490, 491, 499) need a dimension element: the base library's tests run them
+        // through this dispatcher.
         {-100, nullptr}, {-99, nullptr}, {-1, nullptr}, {0, nullptr},
         {3, nullptr}, {17, nullptr},
         {33, nullptr}, {34, nullptr}, {35, nullptr}, {55, nullptr},
@@ -52,7 +53,7 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {262, "appel_usinages"}, {263, "appel_usinages"},
         {269, "appel_usinages"}, {271, "appel_usinages"},
         {272, "stretchinggeom"}, {278, nullptr}, {279, "appel_usinages"}, {286, "appel_usinages"},
-        {287, "hachure_geom_new"}, {299, nullptr}, {300, nullptr}, {301, "exec_plan"},
+        {287, "hachure_geom_new"}, {299, nullptr}, {300, nullptr},
         {349, nullptr}, {350, nullptr}, {399, nullptr}, {400, nullptr}, {411, "mesure_date_heure"},
         {412, "cote_taille"}, {472, nullptr}, {473, "apercu_font"}, {489, "donne_param_text"},
         {492, "exec_texte"}, {494, nullptr},
@@ -75,7 +76,7 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {2920, "undo_crecyc_geo"}, {2931, "undo_creproc"}, {2955, "appel_usinages"},
         {2999, nullptr}, {3000, "appel_usinages"}, {3299, "appel_usinages"}, {3300, nullptr},
         {3500, "appel_usinages"}, {3600, nullptr}, {4299, "appel_usinages"}, {4300, nullptr},
-        {8999, nullptr}, {9000, nullptr}, {9099, "plan_naxes_modif"},
+        {8999, nullptr}, {9000, nullptr},
         {9299, nullptr}, {9301, "qk_export_dnc"}, {9302, "qk_import_dnc"}, {9399, nullptr},
         {9400, nullptr}, {9500, nullptr}, {9999, nullptr}, {10000, nullptr}, {19999, nullptr},
         {20000, nullptr}, {20099, nullptr}, {20100, "appel_usinages"}, {20150, "appel_usinages"},
@@ -279,8 +280,8 @@ TEST_F(Dispatcher, Targets)
 
 TEST_F(Dispatcher, TheUserHookForwardsToTheDispatcher)
 {
-    EXPECT_EQ(agu_exec_fonction(301, 7), exec_fonction(301, 7));
-    EXPECT_EQ(lu(), (std::vector<std::string>{"exec_plan", "exec_plan"}));
+    EXPECT_EQ(agu_exec_fonction(323, 7), exec_fonction(323, 7));
+    EXPECT_EQ(lu(), (std::vector<std::string>{"exec_planusinage", "exec_planusinage"}));
 }
 
 }  // namespace

@@ -1,0 +1,671 @@
+// Work-plane elements: the record the writer leaves, the frames the re-execution computes against
+// rotations built here, references that move the plane, a piece saved and read back, numbering
+// after a deletion, and the duplicate test and default names of the plane steps.
+#include "ge_screen.h"
+
+#include <random>
+
+#include "ap_cmd.h"
+#include "ba_svc.h"
+#include "bd_fic.h"
+#include "bd_pla.h"
+#include "ge_pla.h"
+#include "io_fic.h"
+
+namespace {
+
+using getest::coords;
+using getest::record;
+using M3 = std::array<double, 9>;
+using P3 = std::array<double, 3>;
+
+// Elementary rotations for points as row vectors (v x R).
+M3 rz(double a) { return {cos(a), sin(a), 0, -sin(a), cos(a), 0, 0, 0, 1}; }
+M3 rx(double a) { return {1, 0, 0, 0, cos(a), sin(a), 0, -sin(a), cos(a)}; }
+M3 ry(double a) { return {cos(a), 0, -sin(a), 0, 1, 0, sin(a), 0, cos(a)}; }
+M3 mul(const M3& a, const M3& b)
+{
+    M3 c{};
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+            for (int k = 0; k < 3; k++) c[3 * i + j] += a[3 * i + k] * b[3 * k + j];
+    return c;
+}
+// The axes of a plane turned by (a1, a2, a3) in degrees, by convention digit.
+M3 euler(int digit, double a1, double a2, double a3)
+{
+    const double k = M_PI / 180;
+    a1 *= k, a2 *= k, a3 *= k;
+    if (digit == 2) return mul(mul(rz(a3), ry(a2)), rz(a1));
+    if (digit == 4) return mul(mul(rx(a3), ry(a2)), rz(a1));
+    return mul(mul(rz(a3), rx(a2)), rz(a1));
+}
+P3 row(const std::vector<double>& f, int i) { return {f[3 * i], f[3 * i + 1], f[3 * i + 2]}; }
+P3 sub(P3 a, P3 b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+P3 cross(P3 a, P3 b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double dot(P3 a, P3 b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+P3 unit(P3 a)
+{
+    const double n = sqrt(dot(a, a));
+    return {a[0] / n, a[1] / n, a[2] / n};
+}
+
+class PlaneElement : public getest::Screen {
+protected:
+    std::string limits() const override { return "MAXELT 1000\nMAXPLA 100\n"; }
+    void SetUp() override
+    {
+        Screen::SetUp();
+        if (HasFatalFailure()) return;
+        maj_pla();
+    }
+    struct Def {
+        int typdef = 12110;
+        std::array<double, 3> ang{0, 0, 0}, ori{0, 0, 0}, pt1{0, 0, 0}, pt2{0, 0, 0}, pt3{0, 0, 0};
+        int p0 = -1, p2 = -1, p4 = -1, p6 = -1, pplan = 0, modf = 0, frenet_sensdev = 0;
+        const char* nom = "P";
+    };
+    // Writes a plane; the plane element, or 0 with the writer's result in *err.
+    static int ecrit(const Def& d, int* plan = nullptr, int* err = nullptr)
+    {
+        int p = lit_max_pla(), elt = 0;
+        const int r = ecrit_plan(d.typdef, &p, d.frenet_sensdev, 7, d.p0, -1, d.p2, -1, d.p4, -1, d.p6, -1, d.pplan, 1, 0, 1, 0, 1,
+                                 0, 1, 0, d.modf, d.ang.data(), d.ori.data(), d.pt1.data(), d.pt2.data(),
+                                 d.pt3.data(), d.nom, &elt);
+        if (err) *err = r;
+        if (plan) *plan = p;
+        return r == 0 ? elt : 0;
+    }
+    static int cree(const Def& d, int* plan = nullptr)
+    {
+        const int e = ecrit(d, plan);
+        EXPECT_GT(e, 0);
+        EXPECT_EQ(exec_plan(301, e), 0) << d.typdef;
+        return e;
+    }
+    static int point(double x, double y, double z) { return element(1, {x, y, z}); }
+    static void move(int n, std::vector<double> p) { e_tabfca(3, int32_t(p.size() / 3), p.data(), n); }
+    // Axes unit and orthogonal, right-handed.
+    static void expect_frame(const std::vector<double>& f, const std::string& quoi)
+    {
+        ASSERT_EQ(f.size(), 14u) << quoi;
+        for (int i = 0; i < 3; i++) {
+            EXPECT_NEAR(dot(row(f, i), row(f, i)), 1.0, tolC) << quoi;
+            for (int j = i + 1; j < 3; j++) EXPECT_NEAR(dot(row(f, i), row(f, j)), 0.0, tolC) << quoi;
+        }
+        const auto z = cross(row(f, 0), row(f, 1));
+        for (int k = 0; k < 3; k++) EXPECT_NEAR(z[k], f[6 + k], tolC) << quoi;
+    }
+    static void expect_near(const std::vector<double>& f, const M3& m, P3 o, const std::string& quoi)
+    {
+        for (int k = 0; k < 9; k++) EXPECT_NEAR(f[k], m[k], tolC) << quoi << " axis value " << k;
+        for (int k = 0; k < 3; k++) EXPECT_NEAR(f[9 + k], o[k], tolC) << quoi << " origin " << k;
+    }
+    void save(const char* name)
+    {
+        GLOBALE h{};
+        alloue_stucture_globale(1, &h);
+        h.typ[0] = GLO_GLOBALE;
+        alloue_champs_globale(1, GLO_GLOBALE, &h.chp[0]);
+        h.nbe[0] = 1;
+        GLOBALE* v = reinterpret_cast<GLOBALE*>(h.chp[0]);
+        alloue_stucture_globale(3, v);
+        v->typ[0] = GLO_INT2;
+        alloue_champs_globale(1, GLO_INT2, &v->chp[0]);
+        v->nbe[0] = 1;
+        *reinterpret_cast<int16_t*>(v->chp[0]) = FIC_VERSION_COURANTE;
+        ASSERT_EQ(ecrit_bdd_bin(dir_.path().c_str(), name, &h), 0);
+        desalloue_stucture_globale(&h);
+    }
+    void reload(const char* name)
+    {
+        ferme_bdd();
+        ASSERT_EQ(ouvre_bdd(), 0);
+        GLOBALE h{};
+        int version = 0;
+        ASSERT_EQ(lire_bdd_bin(0, dir_.path().c_str(), name, 0, &version, &h), 0);
+        desalloue_stucture_globale(&h);
+        maj_pla();
+    }
+};
+
+// The writer's record: history arrays, references kept only for elements of the piece, the
+// element's attributes, and the axes group right after it.
+TEST_F(PlaneElement, TheWriterLeavesTheRecordAndTheAxesGroup)
+{
+    const int q = point(1, 2, 3);
+    const int plans = lit_max_pla();
+    Def d;
+    d.typdef = 11210;
+    d.ang = {10, 20, 30};
+    d.ori = {1, 2, 3};
+    d.p0 = q;
+    d.modf = -2;
+    d.nom = "WORK";
+    int plan = 0;
+    const int e = ecrit(d, &plan);
+    ASSERT_GT(e, 0);
+    EXPECT_EQ(plan, plans + 1);
+    const auto h = record(e);
+    EXPECT_EQ(h.ent, (std::vector<int>{11210, 301, 1}));
+    EXPECT_EQ(h.dou, (std::vector<double>{10, 20, 30, 10, 20, 30}));
+    EXPECT_EQ(h.mod, (std::vector<int>{-2, -1}));
+    EXPECT_EQ(h.pnt, (std::vector<int>{MAXELT_gen}));
+    ASSERT_EQ(h.tri.size(), 1u);
+    EXPECT_EQ(h.tri[0].p0, q);
+    EXPECT_EQ(h.tri[0].p1, MAXELT_gen);
+    EXPECT_EQ(h.tri[0].m0, 1);
+    EXPECT_EQ(std::vector<double>(h.tri[0].pt, h.tri[0].pt + 3), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(l_type(e), 10);
+    EXPECT_EQ(l_plan(e), plan);
+    EXPECT_EQ(l_couche(e), 7);
+    char nom[256];
+    l_snom(nom, e);
+    EXPECT_STREQ(nom, "WORK");
+
+    // The group: origin point, then the X, Y and Z unit segments, in the plane.
+    ASSERT_EQ(dernier_elt(), e + 4);
+    const int msg[4] = {1051, 1054, 1052, 1053};
+    const std::vector<double> pts[4] = {{0, 0, 0}, {0, 0, 0, 1, 0, 0}, {0, 0, 0, 0, 1, 0}, {0, 0, 0, 0, 0, 1}};
+    for (int k = 0; k < 4; k++) {
+        const int a = e + 1 + k;
+        EXPECT_EQ(l_type(a), k == 0 ? 1 : 5);
+        EXPECT_EQ(l_plan(a), plan);
+        EXPECT_EQ(l_couche(a), 7);
+        EXPECT_EQ(l_color(a), 2);
+        EXPECT_EQ(coords(a), pts[k]);
+        if (k > 0) {
+            EXPECT_EQ(l_trait(a), 1);
+        }
+        char texte[256];
+        litmess(msg[k], 0, texte);
+        l_snom(nom, a);
+        EXPECT_EQ(std::string(nom), std::string("WORK") + texte);
+    }
+    // Not computed yet: no frame.
+    EXPECT_TRUE(coords(e).empty());
+
+    // References outside the piece are stored as none.
+    for (int p : {-1, 0, MAXELT_gen, MAXELT_gen + 5}) {
+        Def n;
+        n.p0 = p;
+        const int f = ecrit(n);
+        ASSERT_GT(f, 0);
+        EXPECT_EQ(record(f).tri[0].p0, MAXELT_gen) << p;
+    }
+}
+
+// Frames of the angle conventions, the views and the stored frame against rotations built here;
+// seeded random angles and points.
+TEST_F(PlaneElement, FramesAgainstRotationsBuiltHere)
+{
+    struct Cas {
+        int typdef;
+        std::array<double, 3> ang;
+        M3 attendu;
+    };
+    const double d = 90;
+    const Cas cas[] = {
+        {12110, {30, 0, 0}, euler(1, 30, 0, 0)},   {12110, {10, 20, 30}, euler(1, 10, 20, 30)},
+        {12210, {10, 20, 30}, euler(2, 10, 20, 30)}, {12410, {10, 20, 30}, euler(4, 10, 20, 30)},
+        {12310, {-45, 360, 15}, euler(1, -45, 360, 15)},
+        {12113, {}, euler(1, 0, d, 0)},            {12213, {}, euler(1, d, d, 0)},
+        {12313, {}, euler(1, 2 * d, d, 0)},        {12413, {}, euler(1, 3 * d, d, 0)},
+        {12513, {}, euler(2, 0, -d, 0)},           {12613, {}, euler(2, 0, d, 0)},
+        {12713, {}, euler(1, 0, -d, 0)},           {12813, {}, euler(1, 0, d, 0)},
+        {12913, {}, euler(1, 45, 45, 0)},          {13013, {}, euler(1, 45, 45, -45)},
+        {13113, {}, euler(1, d, d, 0)},
+    };
+    for (const Cas& c : cas) {
+        Def df;
+        df.typdef = c.typdef;
+        df.ang = c.ang;
+        df.ori = {4, -5, 6};
+        int plan = 0;
+        const int e = cree(df, &plan);
+        const auto f = coords(e);
+        const std::string quoi = std::to_string(c.typdef);
+        expect_frame(f, quoi);
+        expect_near(f, c.attendu, {4, -5, 6}, quoi);
+        EXPECT_EQ(f[12], 1.0);
+        EXPECT_EQ(f[13], 1.0);
+        EXPECT_NE(l_exis(e), 0);
+        // The plane table follows.
+        EXPECT_EQ(lire_pos_pla(plan), e);
+        // Reals 3-5 are 0 after a re-execution; 0-2 keep the angles.
+        const auto h = record(e);
+        if (c.typdef % 100 == 10) {
+            for (int k = 0; k < 3; k++) EXPECT_NEAR(h.dou[k], c.ang[k], 1e-9) << quoi;
+        }
+        for (int k = 3; k < 6; k++) EXPECT_NEAR(h.dou[k], 0.0, 1e-9) << quoi;
+    }
+
+    std::mt19937 g(4601);
+    std::uniform_real_distribution<double> a(-360, 360), x(-50, 50);
+    for (int i = 0; i < 20; i++) {
+        const int digit = std::array<int, 3>{1, 2, 4}[i % 3];
+        Def df;
+        df.typdef = 12010 + 100 * digit;
+        df.ang = {a(g), a(g), a(g)};
+        df.ori = {x(g), x(g), x(g)};
+        const int e = cree(df);
+        expect_frame(coords(e), "random");
+        expect_near(coords(e), euler(digit, df.ang[0], df.ang[1], df.ang[2]), df.ori, "random");
+    }
+}
+
+// Planes by three typed points: X from the first to the second, Z normal to the three, origin
+// as typed; the flags reverse the normal, turn the in-plane axes, or give Y first.
+TEST_F(PlaneElement, ThreePointFramesFollowTheirPoints)
+{
+    std::mt19937 g(4602);
+    std::uniform_real_distribution<double> x(-50, 50);
+    for (int i = 0; i < 30; i++) {
+        Def d;
+        d.typdef = 13110;
+        d.ori = {x(g), x(g), x(g)};
+        d.pt1 = {x(g), x(g), x(g)};
+        d.pt2 = {x(g), x(g), x(g)};
+        d.pt3 = {x(g), x(g), x(g)};
+        const int modfs[4] = {0, 2, -1, 0};
+        d.modf = modfs[i % 4];
+        const bool y_first = i % 4 == 3;
+        if (y_first) d.typdef = 13610;
+        const int e = cree(d);
+        const auto f = coords(e);
+        expect_frame(f, "points");
+        const P3 p1{d.pt1[0], d.pt1[1], d.pt1[2]}, p2{d.pt2[0], d.pt2[1], d.pt2[2]},
+            p3{d.pt3[0], d.pt3[1], d.pt3[2]};
+        auto u = unit(sub(p2, p1));
+        auto n = unit(cross(sub(p2, p1), sub(p3, p1)));
+        if (d.modf == 2) n = {-n[0], -n[1], -n[2]};
+        if (d.modf < 0) u = {-u[0], -u[1], -u[2]};
+        const auto axe = row(f, y_first ? 1 : 0);
+        for (int k = 0; k < 3; k++) {
+            EXPECT_NEAR(axe[k], u[k], 1e-6) << i;
+            EXPECT_NEAR(f[6 + k], n[k], 1e-6) << i;
+            EXPECT_NEAR(f[9 + k], d.ori[k], 1e-9) << i;
+        }
+    }
+}
+
+// A plane on a reference plane: its frame is its own frame taken through the reference's.
+TEST_F(PlaneElement, APlaneOnAReferencePlaneComposesTheFrames)
+{
+    Def r;
+    r.ang = {30, 40, 50};
+    r.ori = {10, 20, 30};
+    const int ref = cree(r);
+    Def d;
+    d.typdef = 12410;
+    d.ang = {15, -25, 35};
+    d.ori = {1, 2, 3};
+    d.pplan = ref;
+    const int e = cree(d);
+    const M3 R = euler(1, 30, 40, 50), L = euler(4, 15, -25, 35);
+    P3 o{10, 20, 30};
+    for (int j = 0; j < 3; j++)
+        for (int k = 0; k < 3; k++) o[j] += d.ori[k] * R[3 * k + j];
+    expect_near(coords(e), mul(L, R), o, "on the reference");
+    EXPECT_EQ(record(e).pnt[0], ref);
+
+    // A view on the same reference.
+    Def v;
+    v.typdef = 12213;
+    v.pplan = ref;
+    const int w = cree(v);
+    expect_near(coords(w), mul(euler(1, 90, 90, 0), R), {10, 20, 30}, "view on the reference");
+}
+
+// The element the origin was picked on, or the elements the points were picked on, drive the
+// plane: moved and re-executed, the plane follows; a typed origin stays.
+TEST_F(PlaneElement, MovedReferencesMoveThePlane)
+{
+    const int q = point(1, 1, 1);
+    Def d;
+    d.typdef = 11110;
+    d.ang = {30, 0, 0};
+    d.ori = {1, 1, 1};
+    d.p0 = q;
+    int plan = 0;
+    const int e = cree(d, &plan);
+    Def t = d;
+    t.typdef = 12110;
+    const int kept = cree(t);
+    move(q, {5, -6, 7});
+    ASSERT_EQ(exec_plan(301, e), 0);
+    ASSERT_EQ(exec_plan(301, kept), 0);
+    expect_near(coords(e), euler(1, 30, 0, 0), {5, -6, 7}, "origin on the point");
+    expect_near(coords(kept), euler(1, 30, 0, 0), {1, 1, 1}, "typed origin");
+    // The plane table, which places the axes group, follows.
+    double m[9], o[3], c0, c1;
+    int pos, ref, vue;
+    char nom[256];
+    ASSERT_EQ(lire_tab_pla(plan, &pos, &ref, &vue, m, o, &c0, &c1, nom), 1);
+    EXPECT_EQ(pos, e);
+    EXPECT_NEAR(o[0], 5, tolC);
+    EXPECT_NEAR(o[2], 7, tolC);
+
+    // Three points on point elements: the axes follow the points (origin recomputed: 14000 on).
+    const int a = point(0, 0, 0), b = point(1, 0, 0), c = point(0, 1, 0);
+    Def p;
+    p.typdef = 14110;
+    p.p0 = a, p.p2 = a, p.p4 = b, p.p6 = c;
+    p.pt2 = {1, 0, 0};
+    p.pt3 = {0, 1, 0};
+    const int f = cree(p);
+    expect_near(coords(f), euler(1, 0, 0, 0), {0, 0, 0}, "three points");
+    move(b, {0, 0, 2});
+    move(c, {0, 3, 0});
+    move(a, {0, 0, 0});
+    ASSERT_EQ(exec_plan(301, f), 0);
+    const auto nf = coords(f);
+    expect_frame(nf, "moved points");
+    for (int k = 0; k < 3; k++) {
+        EXPECT_NEAR(nf[k], (P3{0, 0, 1})[k], 1e-9);
+        EXPECT_NEAR(nf[6 + k], (P3{-1, 0, 0})[k], 1e-9);
+    }
+}
+
+// The frame of 14 reals, written as one point of 14, reads back as 4 points of 3 (12 values),
+// which the planes on a reference read.
+TEST_F(PlaneElement, TheFrameReadsBackAsFourPoints)
+{
+    Def d;
+    d.ang = {12, 34, 56};
+    d.ori = {7, 8, 9};
+    const int e = cree(d);
+    const auto f = coords(e);
+    ASSERT_EQ(f.size(), 14u);
+    int32_t n = 5;
+    double t[15];
+    ASSERT_EQ(l_tabfca(3, &n, t, e), 1);
+    ASSERT_EQ(n, 4);
+    EXPECT_EQ(std::vector<double>(t, t + 12), std::vector<double>(f.begin(), f.begin() + 12));
+}
+
+// A stored frame (10010 to 10014) keeps its three axes and its coefficient.
+TEST_F(PlaneElement, AStoredFrameKeepsItsAxes)
+{
+    const double s = sqrt(0.5);
+    Def d;
+    d.typdef = 10010;
+    d.ang = {2.5, 0, 0};
+    d.ori = {1, 2, 3};
+    d.pt1 = {s, s, 0};
+    d.pt2 = {-s, s, 0};
+    d.pt3 = {0, 0, 1};
+    const int e = cree(d);
+    EXPECT_EQ(record(e).tri.size(), 4u);
+    expect_near(coords(e), {s, s, 0, -s, s, 0, 0, 0, 1}, {1, 2, 3}, "stored");
+    EXPECT_EQ(coords(e)[12], 2.5);
+    EXPECT_EQ(coords(e)[13], 2.5);
+}
+
+// Failures leave the element not existing with the frame it had, and the record as it was.
+TEST_F(PlaneElement, FailuresKeepThePreviousFrame)
+{
+    Def d;
+    d.typdef = 14110;
+    d.pt1 = {0, 0, 0};
+    d.pt2 = {1, 0, 0};
+    d.pt3 = {0, 1, 0};
+    const int e = cree(d);
+    const auto avant = coords(e);
+    const auto h = record(e);
+
+    // Collinear points.
+    TRIPLET t;
+    l_tri_his(3, &t, e);
+    t.pt[0] = 2, t.pt[1] = 0;
+    e_tri_his(3, t, e);
+    EXPECT_EQ(exec_plan(301, e), PLA_ERR_ALIGNES);
+    EXPECT_EQ(l_exis(e), 0);
+    EXPECT_EQ(coords(e), avant);
+    EXPECT_EQ(record(e).dou, h.dou);
+
+    // A kind outside the planes.
+    const int q = point(1, 1, 1);
+    Def k;
+    k.typdef = 11110;
+    k.p0 = q;
+    const int f = cree(k);
+    const auto fk = coords(f);
+    e_ent_his(0, 12115, f);
+    EXPECT_EQ(exec_plan(301, f), PLA_ERR_GENRE);
+    EXPECT_EQ(coords(f), fk);
+    EXPECT_EQ(l_exis(f), 0);
+
+    // A reference plane replaced by an element of another kind.
+    Def r;
+    const int ref = cree(r);
+    Def s;
+    s.pplan = ref;
+    const int g = cree(s);
+    e_type(12, ref);
+    EXPECT_EQ(exec_plan(301, g), PLA_ERR_GENRE);
+
+    // No history.
+    const int n = point(0, 0, 0);
+    EXPECT_EQ(exec_plan(301, n), PLA_ERR_SANS_HIS);
+}
+
+// A full table: 6, the no-element value, and nothing added.
+TEST_F(PlaneElement, AFullTableWritesNothing)
+{
+    while (aj_bdd_elt() > 0) {
+    }
+    const int dernier = dernier_elt();
+    int p = lit_max_pla(), elt = 0;
+    const double z[3] = {0, 0, 0};
+    EXPECT_EQ(ecrit_plan(12110, &p, 0, 0, -1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, z, z, z, z,
+                         z, "FULL", &elt),
+              PLA_ERR_PLEIN);
+    EXPECT_EQ(elt, MAXELT_gen);
+    EXPECT_EQ(dernier_elt(), dernier);
+    EXPECT_EQ(p, lit_max_pla());
+}
+
+// After a plane was deleted, a new plane takes a number no plane holds, not the count plus one.
+TEST_F(PlaneElement, ANewPlaneNeverTakesTheNumberOfAnother)
+{
+    std::vector<int> plans, elts;
+    for (int i = 0; i < 3; i++) {
+        int p = 0;
+        elts.push_back(cree(Def{}, &p));
+        plans.push_back(p);
+    }
+    // The middle one goes (the others keep their numbers).
+    for (int k = 0; k < 5; k++) sup_bdd_elt(elts[1] + k);
+    maj_pla();
+    int p = 0;
+    const int e = cree(Def{}, &p);
+    EXPECT_NE(p, plans[0]);
+    EXPECT_NE(p, plans[2]);
+    EXPECT_EQ(lire_pos_pla(plans[2]), elts[2]);
+    EXPECT_EQ(lire_pos_pla(p), e);
+    for (int k = 1; k <= 4; k++) EXPECT_EQ(l_plan(e + k), p);
+}
+
+// Planes saved and read back into a fresh database re-execute to the same frames.
+TEST_F(PlaneElement, SavedReadBackAndReExecuted)
+{
+    const int q = point(3, 4, 5);
+    std::vector<Def> defs(4);
+    defs[0].ang = {10, 20, 30};
+    defs[1].typdef = 11410, defs[1].p0 = q, defs[1].ang = {5, 6, 7};
+    defs[2].typdef = 13110, defs[2].pt1 = {0, 0, 0}, defs[2].pt2 = {1, 1, 0}, defs[2].pt3 = {0, 1, 1};
+    defs[3].typdef = 12913;
+    std::vector<int> made;
+    for (auto& d : defs) {
+        if (!made.empty()) d.pplan = made[0];
+        made.push_back(cree(d));
+    }
+    std::vector<std::vector<double>> frames;
+    for (int e : made) frames.push_back(coords(e));
+    save("planes.bin");
+    reload("planes.bin");
+    for (size_t i = 0; i < made.size(); i++) {
+        ASSERT_TRUE(valid_elt(made[i]));
+        EXPECT_EQ(coords(made[i]), frames[i]) << "as read " << i;
+        ASSERT_EQ(exec_plan(301, made[i]), 0) << i;
+        const auto f = coords(made[i]);
+        for (int k = 0; k < 14; k++) EXPECT_NEAR(f[k], frames[i][k], 1e-9) << i << " value " << k;
+    }
+}
+
+// The duplicate test compares each plane's stored reference-plane element.
+TEST_F(PlaneElement, TheDuplicateTestFindsPlanesOnTheSameReference)
+{
+    const int ref = cree(Def{});
+    EXPECT_EQ(teste_plan(ref, 13, 1), 1);
+    Def v;
+    v.typdef = 12113;
+    v.pplan = ref;
+    cree(v);
+    struct Cas {
+        int poi, type, vue, attendu;
+    };
+    const Cas cas[] = {
+        {ref, 13, 1, 0},   // the same view on the same reference
+        {ref, 13, 2, 1},   // another view
+        {-1, 13, 1, 1},    // no reference given
+        {ref, 11, -1, 1},  // no revolution plane yet
+    };
+    for (const Cas& c : cas) EXPECT_EQ(teste_plan(c.poi, c.type, c.vue), c.attendu) << c.poi << " " << c.vue;
+    v.typdef = 12913;
+    cree(v);
+    EXPECT_EQ(teste_plan(ref, 13, 0), 2);
+    v.typdef = 12513;
+    cree(v);
+    EXPECT_EQ(teste_plan(ref, 13, 0), 0);
+    // Any other kind on the same reference refuses.
+    Def r;
+    r.typdef = 12011;
+    r.pplan = ref;
+    cree(r);
+    EXPECT_EQ(teste_plan(ref, 11, -1), 0);
+}
+
+// The default name: the case's prefix, "No " and the number of planes plus one in three places.
+TEST_F(PlaneElement, TheDefaultNameNumbersTheNextPlane)
+{
+    struct Cas {
+        int cas, message;
+    };
+    const Cas cas[] = {{0, 0}, {3, 0}, {1, 799}, {2, 800}, {4, 1301}, {6, 1302}, {7, 1311}};
+    for (int planes : {1, 9}) {
+        while (lit_max_pla() < planes) cree(Def{});
+        ASSERT_EQ(lit_max_pla(), planes);
+        for (const Cas& c : cas) {
+            char nom[80] = "";
+            EXPECT_EQ(moni_nom_plan(c.cas, nom), 0);
+            std::string attendu;
+            if (c.message) {
+                char t[256], r[256];
+                litmess(c.message, 0, t);
+                str_trim(r, t);
+                if (r[0]) attendu = std::string(r) + " ";
+            }
+            attendu += planes == 1 ? "No   2" : "No  10";
+            EXPECT_EQ(std::string(nom), attendu) << c.cas;
+            EXPECT_EQ(std::string(sstate[16]), attendu);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Editing a plane by axes: the history into the panel items and back, the convention shown as
+// 1 to 3, an origin on an element kept, a typed origin replaced.
+TEST_F(PlaneElement, EditingHooksOfAPlaneByAxes)
+{
+    const int q = point(1, 2, 3);
+    Def d;
+    d.typdef = 11210;
+    d.ang = {10, 20, 30};
+    d.ori = {1, 2, 3};
+    d.p0 = q;
+    const int e = cree(d);
+    ASSERT_EQ(affecte_state_plan_naxes(e), 11210);
+    EXPECT_EQ(istate[295], 2);
+    EXPECT_EQ(istate[297], q);
+    EXPECT_EQ(istate[298], MAXELT_gen);
+    for (int k = 0; k < 3; k++) EXPECT_NEAR(rstate[295 + k], 10.0 * (k + 1), 1e-9);
+    EXPECT_EQ((std::vector<double>{rstate[298], rstate[299], rstate[300]}), (std::vector<double>{1, 2, 3}));
+    istate[295] = 3;
+    rstate[295] = 40, rstate[298] = 9;
+    EXPECT_EQ(reinjecte_state_plan_naxes(e), 11410);
+    auto h = record(e);
+    EXPECT_EQ(h.ent[0], 11410);
+    EXPECT_EQ(h.dou[0], 40);
+    EXPECT_EQ(h.tri[0].pt[0], 1);
+    EXPECT_EQ(h.tri[0].p0, q);
+
+    Def t;
+    t.typdef = 12410;
+    t.ori = {4, 5, 6};
+    const int f = cree(t);
+    ASSERT_EQ(affecte_state_plan_naxes(f), 12410);
+    EXPECT_EQ(istate[295], 3);
+    rstate[298] = 7, rstate[299] = 8, rstate[300] = 9;
+    istate[295] = 1;
+    EXPECT_EQ(reinjecte_state_plan_naxes(f), 12110);
+    h = record(f);
+    EXPECT_EQ(std::vector<double>(h.tri[0].pt, h.tri[0].pt + 3), (std::vector<double>{7, 8, 9}));
+    ASSERT_EQ(exec_plan(301, f), 0);
+    EXPECT_EQ(coords(f)[9], 7);
+}
+
+// The dispatcher replays a plane with code 301.
+TEST_F(PlaneElement, TheDispatcherReplaysAPlane)
+{
+    const int q = point(1, 1, 1);
+    Def d;
+    d.typdef = 11110;
+    d.p0 = q;
+    const int e = cree(d);
+    move(q, {2, 3, 4});
+    exec_fonction(301, e);
+    const auto f = coords(e);
+    EXPECT_EQ(std::vector<double>(f.begin() + 9, f.begin() + 12), (std::vector<double>{2, 3, 4}));
+}
+
+}  // namespace
+
+namespace {
+
+// The developed plane and the Frenet frame are not computed here: an error, nothing existing.
+TEST_F(PlaneElement, DevelopedAndFrenetPlanesAnswerAnError)
+{
+    const int ref = cree(Def{});
+    Def dev;
+    dev.typdef = 12012;
+    dev.pplan = ref;
+    int err = 0;
+    const int e = ecrit(dev, nullptr, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(record(e).tri.size(), 2u);
+    EXPECT_EQ(exec_plan(301, e), PLA_ERR_GENRE);
+    EXPECT_EQ(l_exis(e), 0);
+
+    // Points mode, the first point on an element, the second free: the Frenet frame.
+    const int q = point(1, 0, 0);
+    Def fr;
+    fr.typdef = 14110;
+    fr.frenet_sensdev = 1;
+    fr.p2 = q;
+    fr.pt2 = {5, 5, 0};
+    fr.pt3 = {0, 0, 1};
+    const int f = ecrit(fr, nullptr, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(exec_plan(301, f), PLA_ERR_FRENET);
+    EXPECT_EQ(l_exis(f), 0);
+}
+
+}  // namespace

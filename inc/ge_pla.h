@@ -1,0 +1,60 @@
+// Work planes of the geometry library: the plane element and its axes group, its re-execution,
+// and the name, origin and reference steps the plane commands share.
+#pragma once
+
+struct PARAM_MIRE;
+
+// Plane definition types (history integer 0): thousands part, hundreds digit, kind.
+enum {
+    PLA_ORIGINE_ELT = 11000,     // origin picked on an element, recomputed at every re-execution
+    PLA_ORIGINE_TAPEE = 12000,   // origin typed or not asked, kept as stored
+    PLA_POINTS_GARDE = 13000,    // plane by points, origin kept
+    PLA_POINTS_RECALC = 14000,   // plane by points, origin recomputed
+    PLA_REPERE_MIN = 10010,      // 10010 to 10014: the frame itself is stored
+    PLA_REPERE_MAX = 10014
+};
+
+// Errors of the plane writer and re-execution (positive: message numbers).
+enum {
+    PLA_ERR_PLEIN = 6,           // no free element (or no free plane number)
+    PLA_ERR_HISTORIQUE = 8,      // a history array could not be sized
+    PLA_ERR_ALIGNES = 41,        // the three points are collinear
+    PLA_ERR_FRENET = 101,        // no Frenet frame at the picked point
+    PLA_ERR_SANS_HIS = 119,      // the element has no history record
+    PLA_ERR_ORIGINE = -10001,    // the origin reference cannot be recomputed
+    PLA_ERR_POINT1 = -10003,
+    PLA_ERR_POINT2 = -10005,
+    PLA_ERR_POINT3 = -10007,
+    PLA_ERR_GENRE = -11000       // kind outside 10 to 14, or a reference plane of a refused kind
+};
+
+// Writes plane element and axes group (five consecutive elements). The new plane takes a number
+// that no plane element holds, given back in *iplan (on entry the number of planes); *noelt is
+// the plane element. The frame is computed by exec_plan. p0..p7 and modf0..modf7 are the element
+// references and modes of the point references ori, pt1, pt2, pt3 in pairs; ang is in degrees.
+// 0, 6 (no room: *noelt = MAXELT_gen), 8 (history), or the axes group's result.
+int ecrit_plan(int typdef, int* iplan, int frenet_sensdev, int couche, int p0, int p1, int p2, int p3, int p4,
+               int p5, int p6, int p7, int pplan, int modf0, int modf1, int modf2, int modf3, int modf4,
+               int modf5, int modf6, int modf7, int modf, const double* ang, const double* ori,
+               const double* pt1, const double* pt2, const double* pt3, const char* nomp, int* noelt);
+// The origin point and three unit axis segments of plane noplan, in its frame. 0, or 6 when an
+// element cannot be added (those already added stay).
+int ecrit_groupe_axes(int noplan, int couche, const char* nomp);
+// exec_plan(nofo, ind), declared in ap_cmd.h, recomputes plane element ind from its history.
+
+// The default name of a new plane into string item 16 and nom (80 characters); 0.
+int moni_nom_plan(int cas, char* nom);
+// The origin step (when ori is 1) and the reference-plane step of the plane commands. 0 when both
+// are done, 35 back from the origin, 17 when the reference is refused and no origin was asked, or
+// the input's other answer.
+int moni_ref_plan(int ori, int cas, PARAM_MIRE* mire, double* pori, int* p0, int* p1, int* pplan, int* modf0,
+                  int* modf1, int* f1, int* typlan, int* nplan);
+// Whether a plane of kind typeplan (view typaxe for kind 13) made on reference element poi may
+// be made: 0 refused (one exists), 1 accepted, 2 accepted with an axonometric plane present.
+// poi is compared with each plane's stored reference-plane element.
+int teste_plan(int poi, int typeplan, int typaxe);
+
+// Editing a plane by axes: the history into the panel items and back; the definition type, 0
+// when the general part refused.
+int affecte_state_plan_naxes(int ind);
+int reinjecte_state_plan_naxes(int ind);
