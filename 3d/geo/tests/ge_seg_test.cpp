@@ -18,7 +18,9 @@
 #include "ba_svc.h"
 #include "bd_pla.h"
 #include "ge_ecr.h"
+#include "gr_fen.h"
 #include "gr_ent.h"
+#include "io_dev.h"
 #include "io_fer.h"
 #include "io_fic.h"
 #include "io_fmn.h"
@@ -786,6 +788,13 @@ protected:
         script_digit = {scripted, scripted};
     }
     void pause() { std::this_thread::sleep_for(300ms); }
+    // The user coordinates of pixel (x, y counted down) of the graphic window.
+    std::pair<double, double> user(int x, int y)
+    {
+        XWindowAttributes a;
+        XGetWindowAttributes(peer_, xwindow(fen_), &a);
+        return {double(x), double(a.height - 1 - y)};
+    }
 
     zvtest::TempDir rep_;
     char separateur_[CLC_LONG_NOM];
@@ -887,8 +896,11 @@ TEST_F(SegmentDialogue, CancelAndAnotherFunctionWriteNothing)
 // points of the references and cleared after the creation.
 TEST_F(SegmentDialogue, PickedPointsWithOffsets)
 {
-    const int p = point(10, 20, 0), q = point(30, 20, 0);
-    script_picks({{1, 1, 1, p, 1, -1, 0, {10, 20, 0}}, {1, 1, 1, q, 1, -1, 0, {30, 20, 0}}});
+    // Raw picks on two point elements under the clicks.
+    put_rap_search(3 * get_xutsys(fen_));
+    const auto [x1, y1] = user(100, 100);
+    const auto [x2, y2] = user(200, 100);
+    const int p = point(x1, y1, 0), q = point(x2, y2, 0);
     rstate[101] = 1, rstate[102] = 2, rstate[104] = -1, rstate[105] = -2;
     int r = joue([&] { return segmentgeom(213, 0); }, [&] {
         clique(100, 100);
@@ -903,8 +915,39 @@ TEST_F(SegmentDialogue, PickedPointsWithOffsets)
     EXPECT_EQ(h.tri[1].p0, q);
     EXPECT_EQ(h.tri[0].pt[0], 1);
     EXPECT_EQ(h.tri[1].pt[1], -2);
-    EXPECT_EQ(coords(n), (std::vector<double>{11, 22, 0, 29, 18, 0}));
+    EXPECT_EQ(coords(n), (std::vector<double>{x1 + 1, y1 + 2, 0, x2 - 1, y2 - 2, 0}));
     for (int i = 101; i <= 106; i++) EXPECT_EQ(rstate[i], 0) << i;
+}
+
+// Raw picks through the interpretation: from the end of a segment (attach flag on) to the
+// crossing of two others; the record names the picked elements with their modifiers.
+TEST_F(SegmentDialogue, RawPicksOfAnEndAndACrossing)
+{
+    const auto [ax, ay] = user(100, 300);
+    const auto [cx, cy] = user(400, 100);
+    const int a = segment(ax - 60, ay, 0, ax, ay, 0);
+    const int b = segment(cx - 50, cy - 50, 0, cx + 50, cy + 50, 0);
+    const int c = segment(cx - 50, cy + 50, 0, cx + 50, cy - 50, 0);
+    put_rap_search(3 * get_xutsys(fen_));
+    bstate[15] = 1;
+    int r = joue([&] { return segmentgeom(213, 0); }, [&] {
+        clique(99, 301);
+        pause();
+        clique(401, 101);
+    });
+    bstate[15] = 0;
+    EXPECT_EQ(r, 213);
+    const int n = dernier_elt();
+    ASSERT_GT(n, c);
+    const auto h = record(n);
+    ASSERT_EQ(h.tri.size(), 2u);
+    EXPECT_EQ(h.tri[0].p0, a);
+    EXPECT_EQ(h.tri[0].m0, 2) << "the end of a";
+    EXPECT_TRUE((h.tri[1].p0 == b && h.tri[1].p1 == c) || (h.tri[1].p0 == c && h.tri[1].p1 == b));
+    const auto f = coords(n);
+    ASSERT_EQ(f.size(), 6u);
+    const std::vector<double> want = {ax, ay, 0, cx, cy, 0};
+    for (int k = 0; k < 6; k++) EXPECT_NEAR(f[k], want[k], 1e-9) << k;
 }
 
 // Continued drawing: the first answer of the next run is taken as the end of a segment that
