@@ -3,6 +3,7 @@
 // record, the construction modifiers, and the segment dialogue driven by the user.
 #include "ge_screen.h"
 
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "ba_dem.h"
 #include "bd_cpy.h"
 #include "ba_msg.h"
+#include "ap_cmd.h"
 #include "ba_svc.h"
 #include "bd_pla.h"
 #include "ge_ecr.h"
@@ -917,6 +919,56 @@ TEST_F(SegmentDialogue, PickedPointsWithOffsets)
     EXPECT_EQ(h.tri[1].pt[1], -2);
     EXPECT_EQ(coords(n), (std::vector<double>{x1 + 1, y1 + 2, 0, x2 - 1, y2 - 2, 0}));
     for (int i = 101; i <= 106; i++) EXPECT_EQ(rstate[i], 0) << i;
+}
+
+// Control held on a segment: the segment starts at its middle, through a hidden point element
+// written for it (kind 1080 on the segment) and referenced with modifier 1; re-executed, the new
+// segment keeps its start when the picked segment moves.
+TEST_F(SegmentDialogue, ControlPicksTheMiddleThroughAHiddenPoint)
+{
+    const auto [ax, ay] = user(200, 200);
+    const auto [bx, by] = user(500, 100);
+    const int a = segment(ax - 80, ay, 0, ax + 80, ay, 0);
+    put_rap_search(3 * get_xutsys(fen_));
+    const KeyCode control = XKeysymToKeycode(peer_, XK_Control_L);
+    int r = joue([&] { return segmentgeom(213, 0); }, [&] {
+        vers(230, 200);
+        XTestFakeKeyEvent(peer_, control, True, CurrentTime);
+        XSync(peer_, False);
+        clic();
+        XTestFakeKeyEvent(peer_, control, False, CurrentTime);
+        XSync(peer_, False);
+        pause();
+        clique(500, 100);
+    });
+    EXPECT_EQ(r, 213);
+    const int n = dernier_elt();
+    ASSERT_EQ(n, a + 2) << "the hidden point, then the segment";
+    const int cache = a + 1;
+    EXPECT_EQ(valid_elt(cache), 0);
+    EXPECT_EQ(l_type(cache), 1);
+    const auto hp = record(cache);
+    ASSERT_FALSE(hp.ent.empty());
+    EXPECT_EQ(hp.ent[0], 1080);
+    ASSERT_FALSE(hp.tri.empty());
+    EXPECT_EQ(std::abs(hp.tri[0].p0), a);
+    const auto h = record(n);
+    ASSERT_EQ(h.tri.size(), 2u);
+    EXPECT_EQ(h.tri[0].p0, -cache) << "a hidden element is named by its negative number";
+    EXPECT_EQ(h.tri[0].m0, 1);
+    auto f = coords(n);
+    ASSERT_EQ(f.size(), 6u);
+    EXPECT_NEAR(f[0], ax, 1e-9);
+    EXPECT_NEAR(f[1], ay, 1e-9);
+    EXPECT_NEAR(f[3], bx, 1.5);
+    EXPECT_NEAR(f[4], by, 1.5);
+    // The picked segment moved: the hidden point and then the segment recomputed follow it.
+    place(a, {ax - 80, ay + 10, 0, ax + 120, ay + 10, 0});
+    ASSERT_EQ(exec_pointgeom(0, cache), 0);
+    ASSERT_EQ(exec_fonction(h.ent[1], n), 0);
+    f = coords(n);
+    EXPECT_NEAR(f[0], ax + 20, 1e-9);
+    EXPECT_NEAR(f[1], ay + 10, 1e-9);
 }
 
 // Raw picks through the interpretation: from the end of a segment (attach flag on) to the
