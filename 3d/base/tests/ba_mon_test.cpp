@@ -12,6 +12,9 @@
 #include "gr_fen.h"
 #include "io_dev.h"
 
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
 #include <cmath>
 #include <random>
 
@@ -339,6 +342,35 @@ TEST_F(Digit, ClickQuestions)
     EXPECT_EQ(codes, (std::vector<std::pair<int, int>>{{56, 0}, {53, 0}}));
 }
 
+// The keys held now, read from the server: Shift answers request 6, Control 7 and Alt 4; the
+// keyboard variant of the automatic point follows them.
+TEST_F(Digit, KeysHeldNow)
+{
+    struct Case {
+        KeySym touche;
+        int cas6, cas7, cas4;
+    } cases[] = {{0, 0, 0, 0}, {XK_Shift_L, 1, 0, 0}, {XK_Control_L, 0, 1, 0}, {XK_Alt_L, 0, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.touche);
+        const KeyCode k = c.touche ? XKeysymToKeycode(peer_, c.touche) : 0;
+        if (k) XTestFakeKeyEvent(peer_, k, True, CurrentTime);
+        XSync(peer_, False);
+        settle();
+        const int r6 = traitement_infos_clavier(6), r7 = traitement_infos_clavier(7),
+                  r4 = traitement_infos_clavier(4);
+        double pt[3] = {0, 0, 0};
+        const int auto_a = teste_point_digit_milieu_centre(1, 0, a_, 0, pt);
+        const int auto_c = teste_point_digit_milieu_centre(1, 0, c_, 0, pt);
+        if (k) XTestFakeKeyEvent(peer_, k, False, CurrentTime);
+        XSync(peer_, False);
+        EXPECT_EQ(r6, c.cas6);
+        EXPECT_EQ(r7, c.cas7);
+        EXPECT_EQ(r4, c.cas4);
+        EXPECT_EQ(auto_a, c.cas7 ? 1080 : 0) << "the middle of a segment, never its centre";
+        EXPECT_EQ(auto_c, c.cas7 ? 1080 : c.cas6 ? 1040 : 0);
+    }
+}
+
 // The plane check of one point in 2D and 3D.
 TEST_F(Digit, PlaneFilter)
 {
@@ -461,6 +493,10 @@ TEST_F(Digit, Helpers)
     EXPECT_EQ(q[1], 13);
     EXPECT_EQ(validite_point_fen_forcee(fen_, 0, 2, a, b), 1);
     EXPECT_EQ(point_projete_fen_forcee(fen_, -1, q, q), 0);
+    // A window plane with no other reference plane keeps the point.
+    double r[3] = {0, 0, 0};
+    EXPECT_EQ(point_planref_fen_forcee(0, fen_, q, r, 0), 1);
+    EXPECT_EQ(std::vector<double>(r, r + 3), std::vector<double>(q, q + 3));
 }
 
 }  // namespace
