@@ -87,6 +87,9 @@ int point_curseur(int f1, double x, double y, double* pt, int* nplan)
     return 1;
 }
 
+// A window number that indexes the per-window tables.
+bool fenetre_connue(int f) { return f >= 0 && f < NB_FENETRES_STATE; }
+
 // The plane fixed so far must project into the window's plane; 1, or 0 after the error.
 bool plan_projetable(int nplan, int f1)
 {
@@ -167,7 +170,7 @@ int cree_elt_trajectoire(int bext, double x, double y, int, int, int fen, int* i
     const int n = aj_bdd_elt();
     if (n <= 0) return 6;
     e_tabfca(3, 3, fca, n);
-    e_plan(l_plan(itab), n);
+    e_plan(l_plantra(itab), n);
     e_couche(0, n);
     e_color(10, n);
     e_type(itype, n);
@@ -210,6 +213,7 @@ int point_digit(int iext, int mask, int f1, int itaref, double x, double y, doub
                                         itab2, modf2, typdef, nbelt);
     *typdef = 0;
     *nbelt = 0;
+    if (!fenetre_connue(f1)) return 0;
     int mask1 = 74, mask2 = 74;
     mask_point_digit(mask, &mask1, &mask2);
     if (!plan_projetable(*nplan, f1)) return 0;
@@ -299,6 +303,7 @@ int autre_digit(int iext, int mask, int f1, int itaref, double x, double y, doub
                                         itab2, modf2, typdef, nbelt);
     *typdef = 0;
     *nbelt = 0;
+    if (!fenetre_connue(f1)) return 0;
     const int type1 = *itab1 >= 0 ? code_type(*itab1, *modf1) : 0;
     int mask1 = 71, mask2 = 74;
     mask_autre_digit(mask, &mask1, &mask2);

@@ -30,6 +30,9 @@ constexpr int SHIFT = 2, CONTROL = 4;
 
 bool cercle(int type) { return type == 3 || type == 6 || type == 63 || type == 66; }
 
+// A window number that indexes the per-window tables.
+bool fenetre_connue(int f) { return f >= 0 && f < NB_FENETRES_STATE; }
+
 // Continuable types: cas 0 lines, arcs and curves, cas 1 blocks.
 bool continuable(int cas, int type)
 {
@@ -233,6 +236,7 @@ int suite_digit(int cas, int* p0, int* m0, double* pt0)
 
 int point_projete_fen_forcee(int fen, int np1, double* pd, double* pt)
 {
+    if (!fenetre_connue(fen)) return 0;
     if (pt != pd) std::memcpy(pt, pd, 3 * sizeof(double));
     int ier = 0;
     const int v = validite_projection_fen_forcee(ma[fen], np[fen], np1, &ier);
@@ -257,6 +261,7 @@ int point_projete_fen_forcee(int fen, int np1, double* pd, double* pt)
 
 int validite_point_fen_forcee(int fen, int np1, int nbpt, double* eld, double* elt)
 {
+    if (!fenetre_connue(fen)) return 0;
     int ier = 0;
     const int v = validite_projection_fen_forcee(ma[fen], np[fen], np1, &ier);
     if ((v != 0 && v != 1) || ier != 0) return 0;
@@ -267,6 +272,7 @@ int validite_point_fen_forcee(int fen, int np1, int nbpt, double* eld, double* e
 
 int point_planref_fen_forcee(int oui_3d, int fen, double* pd, double* pt, int nplan)
 {
+    if (!fenetre_connue(fen)) return 0;
     if (pt != pd) std::memcpy(pt, pd, 3 * sizeof(double));
     int ref = nplan;
     if (reference_vue(oui_3d, np[fen], &ref) == 0) return 1;

@@ -216,6 +216,14 @@ TEST_F(Digit, RefusedPicksLeaveThePiece)
     EXPECT_EQ(point_digit(0, 0, fen_, MAXELT_gen, 50, 350, pt, &plan, &e1, &m1, &e2, &m2, &typdef, &nb), 0);
     istate[35] = 0;
     EXPECT_EQ(erreurs(), std::vector<int>{254});
+    // A window number outside the window tables.
+    for (int f : {-3, NB_FENETRES_STATE, 1000}) {
+        plan = 0;
+        EXPECT_EQ(point_digit(0, 0, f, MAXELT_gen, 50, 350, pt, &plan, &e1, &m1, &e2, &m2, &typdef, &nb), 0) << f;
+        EXPECT_EQ(autre_digit(0, 0, f, MAXELT_gen, 50, 350, pt, &plan, &e1, &m1, &e2, &m2, &typdef, &nb), 0) << f;
+        EXPECT_EQ(point_projete_fen_forcee(f, 0, pt, pt), 0) << f;
+        EXPECT_EQ(point_planref_fen_forcee(0, f, pt, pt, 0), 0) << f;
+    }
     // No window: nothing read.
     double v[3] = {0, 0, 0};
     int trouve = 5;
