@@ -20,7 +20,6 @@ struct CREATION_BOITE {
 
 // The current work plane (istate item 35); a window of 0 or less becomes the first window in
 // display order; 0.
-int caracteristiques_plan_fenetre(int* fenetre, int* plan);
 int init_moni_manip(CREATION_BOITE* boite);
 // Asks the second corner of the box; 0 when a box was made, 35 for back, or the answer.
 int moni_manip(CREATION_BOITE* boite);

@@ -21,7 +21,6 @@ int plotter_maj_format(void);
 int equicoul_maj_lst_selection(void);
 int equiepais_maj_lst_selection(void);
 // Input monitors: a click decoded during a dialogue; non-zero when a choice was made.
-int traitement_infos_clic(int genre, int* valeur, int option);
 // Interaction layer.
 int reaffiche_couleur_trait(void);
 // Geometric calculation and architecture.

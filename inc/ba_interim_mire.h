@@ -14,15 +14,4 @@ int pl4iso_carreau(int window, int element);
 int decode_modificateur_bloc(int modifier, int* a, int* b, int* c);
 int a6_decode_modificateur(int modifier, int* a, int* b);
 
-// Input monitors.
-int mask_point_digit(int mask, int* mask1, int* mask2);
-int mask_autre_digit(int mask, int* mask1, int* mask2);
-int point_projete_fen_forcee(int window, int plane, double* point, double* out);
-int teste_point_digit_milieu_centre(int mode, int mask, int element, int modifier, double* point);
-
-// What a test scripts: whether a projection fails and what the middle-or-centre test gives.
-struct SCRIPT_MIRE {
-    int projection_impossible;
-    int milieu_centre;
-};
-extern SCRIPT_MIRE script_mire;
+#include "ba_mon.h"  // the input monitors it calls

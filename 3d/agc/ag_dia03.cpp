@@ -1,6 +1,7 @@
 // Programming interface: the element and trajectory search at a point, the reference picks and
 // the common point.
 #include "ag_dia.h"
+#include "ba_mon.h"
 
 #include "ba_interim_29b.h"
 #include "ba_mon.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "agc_bdd.h"
+#include "ba_mon.h"
 #include "agc_dia.h"
 #include "agc_pro.h"
 #include "ba_cal.h"

@@ -10,7 +10,7 @@
 #include "agc_dia.h"
 #include "ba_cal.h"
 #include "ba_etf.h"
-#include "ba_interim_42b.h"
+#include "ba_mon.h"
 #include "ba_mem.h"
 #include "ba_sta.h"
 #include "ba_str.h"

@@ -9,7 +9,7 @@
 
 #include "ap_cmd.h"
 #include "ba_dra.h"
-#include "ba_interim_42b.h"
+#include "ba_mon.h"
 #include "ba_str.h"
 #include "bd_geo.h"
 #include "bd_his.h"

@@ -1,6 +1,7 @@
 // Layers and layer families: the table, the layers file, the occupation of layers and the
 // layers panel.
 #include "ba_cou.h"
+#include "ba_mon.h"
 
 #include "ba_interim_etat.h"
 #include "ba_maj_svc.h"

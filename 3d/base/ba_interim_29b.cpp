@@ -54,24 +54,3 @@ int plcarreau(int fenetre, CARREAU* carreau, int zero)
     return 0;
 }
 
-int point_commun(int mode, int fenetre, int debut, double x, double y, int iclav, double* valeurs, double* point,
-                 int* trouve, int* plan, int* element1, int* extremite1, int* element2, int* extremite2,
-                 int* typdef, int* nombre)
-{
-    double p[3] = {x, y, 0};
-    note("point_commun", fenetre, debut, mode, p, valeurs);
-    if (journal_dessin.nombre > 0)
-        journal_dessin.appels[journal_dessin.nombre - 1].autre = iclav;
-    if (!journal_dessin.commun_valide)
-        return 0;
-    memcpy(point, journal_dessin.commun_point, 3 * sizeof(double));
-    *trouve = 1;
-    *plan = journal_dessin.commun_nombre ? l_plan(journal_dessin.element) : -1;
-    *element1 = journal_dessin.element;
-    *extremite1 = journal_dessin.extremite;
-    *element2 = journal_dessin.commun_element2;
-    *extremite2 = journal_dessin.commun_extremite2;
-    *typdef = journal_dessin.commun_typdef;
-    *nombre = journal_dessin.commun_nombre;
-    return journal_dessin.commun_valide;
-}

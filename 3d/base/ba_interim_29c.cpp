@@ -90,13 +90,6 @@ void construit_dernier(AGC_SAISIE_PROFIL* s)
 
 }  // namespace
 
-int caracteristiques_plan_fenetre(int* fenetre, int* plan)
-{
-    if (*fenetre <= 0) *fenetre = ordfen ? ordfen[1] : 1;
-    *plan = istate ? istate[35] : 0;
-    return 0;
-}
-
 int init_moni_manip(CREATION_BOITE* boite)
 {
     std::memset(boite, 0, sizeof *boite);

@@ -14,11 +14,3 @@ int appel_interim_etat(const char* nom, int a, int b, int defaut)
 }
 
 
-
-
-// No choice is ever decoded.
-int traitement_infos_clic(int genre, int* valeur, int option)
-{
-    *valeur = 0;
-    return appel_interim_etat("traitement_infos_clic", genre, option, 0);
-}

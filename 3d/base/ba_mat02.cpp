@@ -1,6 +1,7 @@
 // Materials panel: the lists of families, materials, composites and members, the chosen lines,
 // the family switches, adding, deleting and renaming, and the panel values of a material.
 #include "ba_mat.h"
+#include "ba_mon.h"
 
 #include "ba_ini.h"
 #include "ba_interim_etat.h"

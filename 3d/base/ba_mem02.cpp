@@ -1,6 +1,7 @@
 // Panel refresh after a change of piece, window or occupation; the list states rebuilt by their
 // owners and the clicks in them; the kind of work and the zoom memories.
 #include "ba_mem.h"
+#include "ba_mon.h"
 
 #include "agc.h"
 #include "ba_interim_etat.h"

@@ -2,6 +2,7 @@
 // the drawing, merged into the equivalence table; the plotter widths by thickness code; the
 // equivalence dialogue's lists 5, 12 and 13, its sample and its state handler.
 #include "ba_plt.h"
+#include "ba_mon.h"
 
 #include <cstdio>
 #include <cstring>

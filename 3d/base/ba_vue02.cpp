@@ -1,6 +1,7 @@
 // View types, the occupation of the work planes, the active plane and the two panel lists of
 // planes and views (list 0: planes then view types; list 10: the listed planes with their marks).
 #include "ba_vue.h"
+#include "ba_mon.h"
 
 #include <algorithm>
 #include <cstdio>

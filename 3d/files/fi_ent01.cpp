@@ -1,6 +1,7 @@
 // Catalogued files: writing and removing a file with its entry and its icon entry, icon names,
 // the capture of a window area into a bitmap file, the display of an icon, the messages.
 #include "fi_ent.h"
+#include "ba_mon.h"
 
 #include <dirent.h>
 

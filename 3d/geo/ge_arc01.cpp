@@ -14,7 +14,7 @@
 #include "ba_dra.h"
 #include "ba_interim_29c.h"
 #include "ba_interim_36c.h"
-#include "ba_interim_39a.h"
+#include "ba_mon.h"
 #include "ba_interim_etat.h"
 #include "ba_maj_svc.h"
 #include "ba_mem.h"

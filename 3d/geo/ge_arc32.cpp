@@ -11,7 +11,7 @@
 #include "ba_dmo.h"
 #include "ba_interim_29c.h"
 #include "ba_interim_36c.h"
-#include "ba_interim_39a.h"
+#include "ba_mon.h"
 #include "ba_interim_etat.h"
 #include "ba_mem.h"
 #include "ba_sta.h"

@@ -1,6 +1,7 @@
 // Cutting the selected segments and arcs at their mutual intersections, and removing the
 // duplicates the cuts leave.
 #include "ge_cas.h"
+#include "ba_mon.h"
 
 #include <cmath>
 #include <cstring>

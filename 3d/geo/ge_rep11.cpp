@@ -11,7 +11,7 @@
 #include "ba_cal.h"
 #include "ba_dmo.h"
 #include "ba_interim_36c.h"
-#include "ba_interim_41a.h"
+#include "ba_mon.h"
 #include "ba_interim_etat.h"
 #include "ba_sta.h"
 #include "ba_str.h"

@@ -13,7 +13,7 @@
 #include "ba_fca.h"
 #include "ba_interim_29c.h"
 #include "ba_interim_36c.h"
-#include "ba_interim_39a.h"
+#include "ba_mon.h"
 #include "ba_interim_etat.h"
 #include "ba_mem.h"
 #include "ba_ord.h"

@@ -72,7 +72,6 @@ protected:
         bstate[485] = 1;  // elements in their own colours
         ag_raz_buffers();
         efface_journal_dessin();
-        script_mire = SCRIPT_MIRE{};
         montre(n_);
         istate[5] = 1;
         ordfen[1] = n_;

@@ -6,6 +6,8 @@
 #include "ag_dia.h"
 #include "ag_script_recherche.h"
 #include "ba_interim_29b.h"
+#include "ba_mon.h"
+#include "ba_sta.h"
 #include "bdd.h"
 #include "ge_interim_29b.h"
 #include "gr_uti.h"
@@ -677,6 +679,32 @@ TEST_F(Pick, ReferenceOrFreePoint)
     EXPECT_EQ(e.fen, g_) << "the window of the key";
 }
 
+// What the pick interpretation was asked and answers, through its test hook.
+struct DigitScripte {
+    int appels = 0, iext = 0, f1 = 0, itaref = 0;
+    double x = 0, y = 0;
+    int resultat = 0, element = 0, nombre = 0;
+    double pt[3] = {0, 0, 0};
+};
+DigitScripte digit_scripte;
+
+int digit_de_test(int iext, int, int f1, int itaref, double x, double y, double* pt, int* nplan,
+                  int* itab1, int* modf1, int* itab2, int* modf2, int* typdef, int* nbelt)
+{
+    DigitScripte& d = digit_scripte;
+    d.appels++;
+    d.iext = iext, d.f1 = f1, d.itaref = itaref, d.x = x, d.y = y;
+    memcpy(pt, d.pt, sizeof d.pt);
+    *nplan = d.nombre ? l_plan(d.element) : -1;
+    *itab1 = d.element;
+    *modf1 = 2;
+    *itab2 = d.nombre == 2 ? 4 : -1;
+    *modf2 = 1;
+    *typdef = 0;
+    *nbelt = d.nombre;
+    return d.resultat;
+}
+
 TEST_F(Pick, CommonPoint)
 {
     double xu, yu;
@@ -685,40 +713,33 @@ TEST_F(Pick, CommonPoint)
         const char* nom;
         int debut;  // bufi[8]
         int valide, nombre;
-        int typ1, typ2, npl2;
+        int typ1, typ2, npl2, typdef;
     } cases[] = {
-        {"two elements meet there", 0, 1, 2, 2, 200, 23},
-        {"one element", 2, 1, 1, 2, 0, 0},
-        {"a point of no element", 0, 1, 0, 0, 0, 0},
-        {"no valid point", 4, 0, 2, 0, 0, 0},
+        {"two elements meet there", 0, 1, 2, 2, 200, 23, 5},
+        {"one element", 2, 1, 1, 2, 0, 0, 6},
+        {"a point of no element", 0, 1, 0, 0, 0, 0, 0},
+        {"no valid point", 4, 0, 2, 0, 0, 0, 0},
     };
+    script_digit = {digit_de_test, nullptr};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nom);
-        efface_journal_dessin();
-        journal_dessin.element = 3;
-        journal_dessin.extremite = 2;
-        journal_dessin.commun_valide = c.valide;
-        journal_dessin.commun_nombre = c.nombre;
-        journal_dessin.commun_element2 = 4;
-        journal_dessin.commun_extremite2 = 1;
-        journal_dessin.commun_typdef = 6;
-        double pt[3] = {1.5, 2.5, 3.5};
-        memcpy(journal_dessin.commun_point, pt, sizeof pt);
+        digit_scripte = DigitScripte{};
+        digit_scripte.resultat = c.valide;
+        digit_scripte.element = 3;
+        digit_scripte.nombre = c.nombre;
+        digit_scripte.pt[0] = 1.5, digit_scripte.pt[1] = 2.5, digit_scripte.pt[2] = 3.5;
         bufi[5] = 2;
         bufi[8] = c.debut;
         AGT_RECHERCHE r;
         memset(&r, 0, sizeof r);
         int code = joue([&] { return agt_point_commun(&r); }, [&] { vers(150, 100), clic(); });
         EXPECT_EQ(code, 0);
-        ASSERT_EQ(journal_dessin.nombre, 1);
-        const APPEL_DESSIN& a = journal_dessin.appels[0];
-        EXPECT_STREQ(a.nom, "point_commun");
-        EXPECT_EQ(a.entier, 2);
-        EXPECT_EQ(a.fenetre, g_);
-        EXPECT_EQ(a.plan, c.debut ? c.debut : MAXELT_gen);
-        EXPECT_DOUBLE_EQ(a.p[0], xu);
-        EXPECT_DOUBLE_EQ(a.p[1], yu);
-        EXPECT_EQ(a.autre, 0) << "a click";
+        EXPECT_EQ(digit_scripte.appels, 1);
+        EXPECT_EQ(digit_scripte.iext, 2);
+        EXPECT_EQ(digit_scripte.f1, g_);
+        EXPECT_EQ(digit_scripte.itaref, c.debut ? c.debut : MAXELT_gen);
+        EXPECT_DOUBLE_EQ(digit_scripte.x, xu);
+        EXPECT_DOUBLE_EQ(digit_scripte.y, yu);
         EXPECT_EQ(r.valid, c.valide);
         EXPECT_EQ(r.cact, 42);
         EXPECT_EQ(r.typ1, c.typ1);
@@ -727,29 +748,37 @@ TEST_F(Pick, CommonPoint)
         if (c.valide) {
             EXPECT_EQ(r.nbelt, c.nombre);
             EXPECT_EQ(r.trouve, 1);
-            EXPECT_EQ(r.typdef, 6);
-            EXPECT_EQ(memcmp(r.pt, pt, sizeof pt), 0);
+            EXPECT_EQ(r.typdef, c.typdef);
+            EXPECT_EQ(memcmp(r.pt, digit_scripte.pt, sizeof r.pt), 0);
             EXPECT_EQ(r.npl1, c.nombre ? 23 : -1);
         } else {
-            EXPECT_EQ(r.npl1, -1);
+            EXPECT_EQ(r.trouve, 0);
         }
         EXPECT_EQ(get_mask_flying_enculator(), -1);
         EXPECT_TRUE(buffers_vides());
     }
-    // Typed values travel to the computation with their count; Escape computes nothing.
-    efface_journal_dessin();
+    // Typed values give their point with no pick; Escape computes nothing.
+    digit_scripte = DigitScripte{};
     AGT_RECHERCHE r;
+    memset(&r, 0, sizeof r);
+    bstate[14] = 0;
+    rstate[2] = 7;
     int code = joue([&] { return agt_point_commun(&r); }, [&] { saisit("5;6"); });
     EXPECT_EQ(code, 0);
-    ASSERT_EQ(journal_dessin.nombre, 1);
-    EXPECT_EQ(journal_dessin.appels[0].autre, 2);
-    EXPECT_DOUBLE_EQ(journal_dessin.appels[0].q[0], 5);
-    EXPECT_DOUBLE_EQ(journal_dessin.appels[0].q[1], 6);
-    efface_journal_dessin();
+    EXPECT_EQ(digit_scripte.appels, 0);
+    EXPECT_EQ(r.valid, 1);
+    EXPECT_EQ(r.trouve, 2);
+    EXPECT_EQ(r.typdef, 0);
+    EXPECT_EQ(r.nbelt, 0);
+    EXPECT_DOUBLE_EQ(r.pt[0], 5);
+    EXPECT_DOUBLE_EQ(r.pt[1], 6);
+    EXPECT_DOUBLE_EQ(r.pt[2], 7) << "the current altitude";
+    memset(&r, 0, sizeof r);
     code = joue([&] { return agt_point_commun(&r); }, [&] { vers(300, 200), touche(XK_Escape); });
     EXPECT_EQ(code, 17);
-    EXPECT_EQ(journal_dessin.nombre, 0);
+    EXPECT_EQ(digit_scripte.appels, 0);
     EXPECT_EQ(r.cact, 0);
+    script_digit = {nullptr, nullptr};
 }
 
 }  // namespace

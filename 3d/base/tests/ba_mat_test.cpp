@@ -626,8 +626,9 @@ TEST_F(MaterialsPanel, ChosenLinesSelectAndActivate)
     EXPECT_EQ(istate[74], 0);
     EXPECT_EQ(istate[2], 7);
     EXPECT_STREQ(sstate[57], "Timber cladding");
-    // With it, the drawing colour and line type become the material's.
-    script_interim_etat = [](const char* nom, int, int, int d) { return !strcmp(nom, "traitement_infos_clic") ? 1 : d; };
+    // With it (a double click), the drawing colour and line type become the material's.
+    caracs_entree.etat = 1;
+    caracs_entree.etatbouton = 1;
     materiau_fct_maj_liste_state(4);
     EXPECT_EQ(istate[74], 66);
     EXPECT_EQ(istate[2], 41);
@@ -637,6 +638,7 @@ TEST_F(MaterialsPanel, ChosenLinesSelectAndActivate)
     EXPECT_EQ(rstate[60], 22.0);
     EXPECT_STREQ(sstate[31], "<66> Timber cladding");
     choisit(22, 0);
+    caracs_entree.etat = caracs_entree.etatbouton = 1;
     materiau_fct_maj_liste_state(22);
     EXPECT_EQ(istate[74], 20000);
     EXPECT_DOUBLE_EQ(rstate[47], 220 + 100 + 200 + 15);
@@ -647,6 +649,7 @@ TEST_F(MaterialsPanel, ChosenLinesSelectAndActivate)
     lit(std::string(HEADER) + "\n# nbf =  2\nA | 1 | 1 | 1 | 1\na | 1 | 1\nEmpty | 1 | 1 | 1 | 0\n# nbc =  0\n");
     materiau_maj_lst(3);
     choisit(3, 1);
+    caracs_entree.etat = caracs_entree.etatbouton = 1;
     materiau_fct_maj_liste_state(3);
     EXPECT_EQ(istate[111], 33);
     EXPECT_TRUE(lignes(4).empty());

@@ -455,8 +455,8 @@ TEST_F(Memo, ClicksInTheLists)
     lcstate[2][0] = 4;
     EXPECT_EQ(fct_maj_liste_state(2), 0);
     EXPECT_EQ(istate[90], 80);
-    // Only the click decoding was asked, to know whether the layer becomes the active one.
-    EXPECT_EQ(appels, std::vector<std::string>{"traitement_infos_clic(4,0)"});
+    // No neighbour was asked: without a double click the layer does not become the active one.
+    EXPECT_TRUE(appels.empty());
     for (int l : {1, 2}) {
         freeC(lsstate[l], unsigned(lnstate[l]) * LONG_SSTATE);
         freeC(lcstate[l], unsigned(listate[l]) * 4u);
@@ -474,11 +474,14 @@ TEST_F(Memo, ClicksInTheLists)
     // The catalogue: a decoded choice validates the selection; the icon is shown either way.
     for (int choix : {0, 1}) {
         reponse = nullptr;
-        if (choix) reponse = [](const char* nom, int, int, int d) { return !strcmp(nom, "traitement_infos_clic") ? 1 : d; };
+        // A double click on the line is the decoded choice.
+        caracs_entree.etat = choix;
+        caracs_entree.etatbouton = choix;
         appels.clear();
         sstate[68][0] = 0;
         EXPECT_EQ(fct_maj_liste_state(7), choix ? 581 : 0);
-        EXPECT_EQ(appels, (std::vector<std::string>{"traitement_infos_clic(4,0)"}));
+        EXPECT_TRUE(appels.empty());
+        EXPECT_EQ(caracs_entree.etat, 0) << "the double click is answered once";
         // The icon shown for an empty catalogue recomputes its summary.
         EXPECT_STREQ(sstate[68], "Select 0 (0.00 Ko) / Total 0 (0.00 Ko)");
     }

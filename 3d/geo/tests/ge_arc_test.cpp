@@ -21,6 +21,8 @@
 #include "ge_arc01.h"
 #include "ge_ecr_arc.h"
 #include "gr_ent.h"
+#include "gr_fen.h"
+#include "io_dev.h"
 #include "io_fer.h"
 #include "io_fic.h"
 #include "io_fmn.h"
@@ -298,6 +300,39 @@ TEST_F(Dialogue, CircleConstructions)
             EXPECT_EQ(noel_dmoins, n) << quoi;
             EXPECT_EQ(pick_no, picks.size()) << quoi;
         }
+    }
+}
+
+// The same construction with a raw pick through the interpretation: a point element under the
+// click is the centre (kind 1620, modifier 1), and a free click beside it is a free centre.
+TEST_F(Dialogue, RawPicksOfTheCentre)
+{
+    XWindowAttributes a;
+    XGetWindowAttributes(peer_, xwindow(fen_), &a);
+    const double x = 150, y = a.height - 1 - 100;  // under the click of the gestures
+    put_rap_search(3 * get_xutsys(fen_));
+    struct Case {
+        const char* quoi;
+        bool element;
+        int typdef, n0;
+    } cases[] = {{"point element centre", true, 1620, 1}, {"free centre", false, 1600, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quoi);
+        const int p = c.element ? point(x, y, 0) : -1;
+        const int last = dernier_elt();
+        EXPECT_EQ(dialogue([] { return cerclegeom(231, 0); }, {clic_(), frappe("7")}), 231);
+        ASSERT_EQ(dernier_elt(), last + 1);
+        const auto h = record(last + 1);
+        EXPECT_EQ(h.ent, (std::vector<int>{c.typdef, 230, 2}));
+        ASSERT_EQ(h.tri.size(), 2u);
+        EXPECT_EQ(h.tri[0].p0, c.element ? p : MAXELT_gen);
+        EXPECT_EQ(h.tri[0].m0, c.n0);
+        const auto f = coords(last + 1);
+        ASSERT_EQ(f.size(), 9u);
+        EXPECT_NEAR(f[6], x, c.element ? 1e-9 : 1.0);
+        EXPECT_NEAR(f[7], y, c.element ? 1e-9 : 1.0);
+        EXPECT_NEAR(std::hypot(f[0] - f[6], f[1] - f[7]), 7, 1e-9);
+        if (p >= 0) a_exis(p);
     }
 }
 

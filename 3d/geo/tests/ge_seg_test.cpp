@@ -3,6 +3,7 @@
 // record, the construction modifiers, and the segment dialogue driven by the user.
 #include "ge_screen.h"
 
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <filesystem>
@@ -15,10 +16,13 @@
 #include "ba_dem.h"
 #include "bd_cpy.h"
 #include "ba_msg.h"
+#include "ap_cmd.h"
 #include "ba_svc.h"
 #include "bd_pla.h"
 #include "ge_ecr.h"
+#include "gr_fen.h"
 #include "gr_ent.h"
+#include "io_dev.h"
 #include "io_fer.h"
 #include "io_fic.h"
 #include "io_fmn.h"
@@ -786,6 +790,13 @@ protected:
         script_digit = {scripted, scripted};
     }
     void pause() { std::this_thread::sleep_for(300ms); }
+    // The user coordinates of pixel (x, y counted down) of the graphic window.
+    std::pair<double, double> user(int x, int y)
+    {
+        XWindowAttributes a;
+        XGetWindowAttributes(peer_, xwindow(fen_), &a);
+        return {double(x), double(a.height - 1 - y)};
+    }
 
     zvtest::TempDir rep_;
     char separateur_[CLC_LONG_NOM];
@@ -887,8 +898,11 @@ TEST_F(SegmentDialogue, CancelAndAnotherFunctionWriteNothing)
 // points of the references and cleared after the creation.
 TEST_F(SegmentDialogue, PickedPointsWithOffsets)
 {
-    const int p = point(10, 20, 0), q = point(30, 20, 0);
-    script_picks({{1, 1, 1, p, 1, -1, 0, {10, 20, 0}}, {1, 1, 1, q, 1, -1, 0, {30, 20, 0}}});
+    // Raw picks on two point elements under the clicks.
+    put_rap_search(3 * get_xutsys(fen_));
+    const auto [x1, y1] = user(100, 100);
+    const auto [x2, y2] = user(200, 100);
+    const int p = point(x1, y1, 0), q = point(x2, y2, 0);
     rstate[101] = 1, rstate[102] = 2, rstate[104] = -1, rstate[105] = -2;
     int r = joue([&] { return segmentgeom(213, 0); }, [&] {
         clique(100, 100);
@@ -903,8 +917,89 @@ TEST_F(SegmentDialogue, PickedPointsWithOffsets)
     EXPECT_EQ(h.tri[1].p0, q);
     EXPECT_EQ(h.tri[0].pt[0], 1);
     EXPECT_EQ(h.tri[1].pt[1], -2);
-    EXPECT_EQ(coords(n), (std::vector<double>{11, 22, 0, 29, 18, 0}));
+    EXPECT_EQ(coords(n), (std::vector<double>{x1 + 1, y1 + 2, 0, x2 - 1, y2 - 2, 0}));
     for (int i = 101; i <= 106; i++) EXPECT_EQ(rstate[i], 0) << i;
+}
+
+// Control held on a segment: the segment starts at its middle, through a hidden point element
+// written for it (kind 1080 on the segment) and referenced with modifier 1; re-executed, the new
+// segment keeps its start when the picked segment moves.
+TEST_F(SegmentDialogue, ControlPicksTheMiddleThroughAHiddenPoint)
+{
+    const auto [ax, ay] = user(200, 200);
+    const auto [bx, by] = user(500, 100);
+    const int a = segment(ax - 80, ay, 0, ax + 80, ay, 0);
+    put_rap_search(3 * get_xutsys(fen_));
+    const KeyCode control = XKeysymToKeycode(peer_, XK_Control_L);
+    int r = joue([&] { return segmentgeom(213, 0); }, [&] {
+        vers(230, 200);
+        XTestFakeKeyEvent(peer_, control, True, CurrentTime);
+        XSync(peer_, False);
+        clic();
+        XTestFakeKeyEvent(peer_, control, False, CurrentTime);
+        XSync(peer_, False);
+        pause();
+        clique(500, 100);
+    });
+    EXPECT_EQ(r, 213);
+    const int n = dernier_elt();
+    ASSERT_EQ(n, a + 2) << "the hidden point, then the segment";
+    const int cache = a + 1;
+    EXPECT_EQ(valid_elt(cache), 0);
+    EXPECT_EQ(l_type(cache), 1);
+    const auto hp = record(cache);
+    ASSERT_FALSE(hp.ent.empty());
+    EXPECT_EQ(hp.ent[0], 1080);
+    ASSERT_FALSE(hp.tri.empty());
+    EXPECT_EQ(std::abs(hp.tri[0].p0), a);
+    const auto h = record(n);
+    ASSERT_EQ(h.tri.size(), 2u);
+    EXPECT_EQ(h.tri[0].p0, -cache) << "a hidden element is named by its negative number";
+    EXPECT_EQ(h.tri[0].m0, 1);
+    auto f = coords(n);
+    ASSERT_EQ(f.size(), 6u);
+    EXPECT_NEAR(f[0], ax, 1e-9);
+    EXPECT_NEAR(f[1], ay, 1e-9);
+    EXPECT_NEAR(f[3], bx, 1.5);
+    EXPECT_NEAR(f[4], by, 1.5);
+    // The picked segment moved: the hidden point and then the segment recomputed follow it.
+    place(a, {ax - 80, ay + 10, 0, ax + 120, ay + 10, 0});
+    ASSERT_EQ(exec_pointgeom(0, cache), 0);
+    ASSERT_EQ(exec_fonction(h.ent[1], n), 0);
+    f = coords(n);
+    EXPECT_NEAR(f[0], ax + 20, 1e-9);
+    EXPECT_NEAR(f[1], ay + 10, 1e-9);
+}
+
+// Raw picks through the interpretation: from the end of a segment (attach flag on) to the
+// crossing of two others; the record names the picked elements with their modifiers.
+TEST_F(SegmentDialogue, RawPicksOfAnEndAndACrossing)
+{
+    const auto [ax, ay] = user(100, 300);
+    const auto [cx, cy] = user(400, 100);
+    const int a = segment(ax - 60, ay, 0, ax, ay, 0);
+    const int b = segment(cx - 50, cy - 50, 0, cx + 50, cy + 50, 0);
+    const int c = segment(cx - 50, cy + 50, 0, cx + 50, cy - 50, 0);
+    put_rap_search(3 * get_xutsys(fen_));
+    bstate[15] = 1;
+    int r = joue([&] { return segmentgeom(213, 0); }, [&] {
+        clique(99, 301);
+        pause();
+        clique(401, 101);
+    });
+    bstate[15] = 0;
+    EXPECT_EQ(r, 213);
+    const int n = dernier_elt();
+    ASSERT_GT(n, c);
+    const auto h = record(n);
+    ASSERT_EQ(h.tri.size(), 2u);
+    EXPECT_EQ(h.tri[0].p0, a);
+    EXPECT_EQ(h.tri[0].m0, 2) << "the end of a";
+    EXPECT_TRUE((h.tri[1].p0 == b && h.tri[1].p1 == c) || (h.tri[1].p0 == c && h.tri[1].p1 == b));
+    const auto f = coords(n);
+    ASSERT_EQ(f.size(), 6u);
+    const std::vector<double> want = {ax, ay, 0, cx, cy, 0};
+    for (int k = 0; k < 6; k++) EXPECT_NEAR(f[k], want[k], 1e-9) << k;
 }
 
 // Continued drawing: the first answer of the next run is taken as the end of a segment that

@@ -10,6 +10,9 @@
 #include "gr_uti.h"
 #include "x11_des.h"
 
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
 #include <dlfcn.h>
 
 #include <chrono>
@@ -229,7 +232,6 @@ protected:
         for (int n = 0; n < NB; n++)
             ASSERT_EQ(aj_bdd_elt(), n);
         courant_ = this;
-        script_mire = SCRIPT_MIRE{};
         recherche_essai = &Highlight::cherche;
         init_element_mire();
         rstate[2] = 0;
@@ -286,7 +288,6 @@ protected:
     }
     void TearDown() override
     {
-        script_mire = SCRIPT_MIRE{};
         recherche_essai = nullptr;
         courant_ = nullptr;
         desalloue_glo_elt();
@@ -531,7 +532,12 @@ TEST_F(Highlight, SnapPoints)
     };
     for (const auto& c : cases) {
         touches_ = c.touches;
-        script_mire.milieu_centre = c.milieu_centre;
+        // Control held asks for the middle, Shift for the centre.
+        const KeySym tenue = c.milieu_centre == 1080 ? XK_Control_L : c.milieu_centre == 1040 ? XK_Shift_L : 0;
+        if (tenue) {
+            XTestFakeKeyEvent(peer_, XKeysymToKeycode(peer_, tenue), True, CurrentTime);
+            XSync(peer_, False);
+        }
         init_element_mire();
         init_mask_flying_enculator(c.code, c.kind, c.mask, c.ends, 0, c.second);
         const auto avant = grab(n_);
@@ -553,6 +559,10 @@ TEST_F(Highlight, SnapPoints)
             marque(c.symbole, c.x, c.y);
         }
         EXPECT_EQ(grab(n_), avant) << c.nom << ": the mark of symbol " << c.symbole << " at " << c.x << " " << c.y;
+        if (tenue) {
+            XTestFakeKeyEvent(peer_, XKeysymToKeycode(peer_, tenue), False, CurrentTime);
+            XSync(peer_, False);
+        }
         annule_mask_flying_enculator();
     }
 }
@@ -649,11 +659,12 @@ TEST_F(Highlight, CrossHair)
     int autre = open_fenetre(600, 800, 100, 300);
     ASSERT_GT(autre, 0);
     select_fenetre_gfx(autre);
-    script_mire.projection_impossible = 1;
+    const int plan = istate[35];
+    istate[35] = -1;  // no plane to project into
     EXPECT_EQ(mire_longue(&x, &y, n_), 0);
     EXPECT_EQ(get_fenetre(), autre);
     EXPECT_EQ(mire_longue(&x, &y, 0), 0);
-    script_mire.projection_impossible = 0;
+    istate[35] = plan;
     // Without a machining module the tool outline draws nothing.
     EXPECT_EQ(mire_outil(&x, &y, n_), 1);
     EXPECT_EQ(get_fenetre(), autre);
