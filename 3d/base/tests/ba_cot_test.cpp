@@ -1092,7 +1092,8 @@ TEST_F(Dimensions, EditorOperations)
     EXPECT_EQ(reinjecte_state_cotation(a), 0);
 }
 
-// One reference from an answer: a typed point is taken; a direction needs a straight element.
+// One reference from an answer: a typed point is taken; a direction needs a straight element; a
+// click on nothing is a free point.
 TEST_F(Dimensions, OneReferenceFromAnAnswer)
 {
     AGT_ENTREE r{};
@@ -1100,7 +1101,6 @@ TEST_F(Dimensions, OneReferenceFromAnAnswer)
     r.tabvn[0] = 3, r.tabvn[1] = 4;
     ELT_COTATION e;
     initialise_elt_cotation(&e);
-    journal();
     EXPECT_EQ(commun_point_cote(2, 1, 12, r, &e), 1);
     EXPECT_EQ(e.typdef, 0);
     EXPECT_EQ(e.trip.pt[0], 3);
@@ -1109,11 +1109,10 @@ TEST_F(Dimensions, OneReferenceFromAnAnswer)
     EXPECT_EQ(commun_point_cote(1, 1, 12, r, &e), 0);
     EXPECT_EQ(commun_point_cote(0, 1, 12, r, &e), 1);
     r.iclav = 0;
-    EXPECT_EQ(commun_point_cote(0, 1, 12, r, &e), 0);
-    const std::vector<std::string> l = journal();
-    ASSERT_EQ(l.size(), 4u);
-    EXPECT_EQ(l[0], "commun_point_mask 4 1 2");
-    EXPECT_EQ(l[1], "commun_point_mask 10 1 2");
+    initialise_elt_cotation(&e);
+    EXPECT_EQ(commun_point_cote(0, 1, 12, r, &e), 1);
+    EXPECT_EQ(e.typdef, 0);
+    EXPECT_LT(e.trip.p0, 0);
 }
 
 }  // namespace
