@@ -26,6 +26,12 @@ int echange(int* type1, int* type2, int* couleur1, int* couleur2, int* plan1, in
             int* fen1, int* fen2, double* fca1, double* fca2);  // 0
 // Smallest plane distance between an end of seg1 and an end of seg2, with the two ends.
 double dist_min_extrem(double* seg1, double* seg2, double* x1, double* y1, double* x2, double* y2);
+// Asks for two elements or points: their coordinates, kinds, planes, windows and colours, in
+// canonical pair order, the plane and window of the measurement and the click of the second
+// pick (a buffer of nine). 0, or the answer that ended the pick (17 to cancel).
+int saisie_elt(double* fca1, double* fca2, int* type1, int* type2, int* plan1, int* plan2,
+               int* fen1, int* fen2, int* couleur1, int* couleur2, int* plan_ref, int* fen_ref,
+               double* pt_clic);
 
 // Pair function: 0 with P1 = (x1, y1, z1) on elt1 and P2 = (x2, y2, z2) on elt2 (the order of
 // the two points carries no meaning), or a code above with the outputs unwritten. ptclic, the

@@ -1,0 +1,101 @@
+// The two-element pick of the distance measurement on the shared X server, with the pick
+// interpretation scripted: kinds, canonical order, unbounded forms, the click's foot, back steps
+// and cancel.
+#include "ge_dialogue.h"
+
+#include "bd_geo.h"
+#include "ge_mes.h"
+
+namespace {
+
+using namespace getest;
+using P3 = std::array<double, 3>;
+
+class MesurePick : public Dialogue {
+protected:
+    struct Picks {
+        double f1[9], f2[9], clic[9];
+        int t1, t2, pl1, pl2, w1, w2, c1, c2, plan, fen;
+    };
+    int pick(Picks& p, const std::vector<Geste>& g)
+    {
+        return dialogue([&] {
+            return saisie_elt(p.f1, p.f2, &p.t1, &p.t2, &p.pl1, &p.pl2, &p.w1, &p.w2, &p.c1, &p.c2,
+                              &p.plan, &p.fen, p.clic);
+        }, g);
+    }
+};
+
+TEST_F(MesurePick, PointThenRisingSegment)
+{
+    const int p = element(1, {3, 4, 5});
+    const int s = segment(-1000, 0, 0, 1000, 0, 200);
+    e_color(7, p);
+    e_color(9, s);
+    bstate[40] = 1;
+    script_picks({point_elt(p, 3, 4), sur_elt(s, 2, 0, 0)});
+    Picks r{};
+    ASSERT_EQ(pick(r, {clic_(), clic_()}), 0);
+    EXPECT_EQ(r.t1, 1);
+    EXPECT_EQ(r.t2, 2);
+    EXPECT_EQ((P3{r.f1[0], r.f1[1], r.f1[2]}), (P3{3, 4, 0}));  // the scripted point
+    EXPECT_EQ((std::vector<double>(r.f2, r.f2 + 6)), (std::vector<double>{-1000, 0, 0, 1000, 0, 200}));
+    EXPECT_EQ(r.c1, 7);
+    EXPECT_EQ(r.c2, 9);
+    // The click's foot on the segment, at the segment's height there.
+    EXPECT_NEAR(r.clic[1], 0.0, 1e-9);
+    EXPECT_NEAR(r.clic[2], 100.0 + 0.1 * r.clic[0], 1e-9);
+    // Measured in the current work plane.
+    EXPECT_EQ(r.plan, istate[35]);
+    EXPECT_GT(r.fen, 0);
+    EXPECT_EQ(bstate[40], 1);
+    EXPECT_EQ(pick_no(), picks().size());
+}
+
+TEST_F(MesurePick, LineThenSegmentIsExchangedAndUnboundedForms)
+{
+    const int l = element(5, {0, 2, 0, 1, 2, 0});
+    const int s = segment(0, 0, 0, 4, 0, 0);
+    const int a = element(3, {1, 0, 0, -1, 0, 0, 0, 0, 0});
+    script_picks({sur_elt(l, 5, 0, 0), sur_elt(s, 2, 0, 0)});
+    Picks r{};
+    ASSERT_EQ(pick(r, {clic_(), clic_()}), 0);
+    EXPECT_EQ(r.t1, 2);
+    EXPECT_EQ(r.t2, 5);
+    EXPECT_EQ(r.f1[3], 4.0);
+    EXPECT_EQ(r.f2[1], 2.0);
+    // The click stays that of the second pick: on the segment, now the first element.
+    EXPECT_NEAR(r.clic[1], 0.0, 1e-9);
+    // Without limited elements a segment measures as its line, an arc as its circle; a click
+    // away from every element is refused and asked again.
+    bstate[3] = 0;
+    script_picks({libre(5, 5), sur_elt(s, 2, 0, 0), sur_elt(a, 3, 0, 0)});
+    Picks u{};
+    ASSERT_EQ(pick(u, {clic_(), clic_(), clic_()}), 0);
+    EXPECT_EQ(u.t1, 5);
+    EXPECT_EQ(u.t2, 6);
+    EXPECT_EQ(pick_no(), picks().size());
+}
+
+TEST_F(MesurePick, BackStepsCancelAndCircleAsCentre)
+{
+    const int s = segment(0, 0, 0, 4, 0, 0);
+    const int c = element(6, {3, 0, 1, 3, 0, 1, 0, 0, 1});
+    bstate[15] = 1;
+    bstate[40] = 1;
+    // Back at the first prompt asks it again; back at the second returns to the first.
+    script_picks({sur_elt(s, 2, 0, 0), sur_elt(c, 6, 0, 0), sur_elt(c, 6, 0, 0)});
+    Picks r{};
+    ASSERT_EQ(pick(r, {retour(), clic_(), retour(), clic_(), clic_()}), 0);
+    EXPECT_EQ(r.t1, 1);  // the circle as its centre, twice
+    EXPECT_EQ(r.t2, 1);
+    EXPECT_EQ((P3{r.f2[0], r.f2[1], r.f2[2]}), (P3{0, 0, 1}));
+    EXPECT_EQ(pick_no(), picks().size());
+    // Escape at the second prompt ends the pick with 17.
+    script_picks({sur_elt(s, 2, 0, 0)});
+    Picks e{};
+    EXPECT_EQ(pick(e, {clic_(), echap()}), 17);
+    EXPECT_EQ(bstate[40], 1);
+}
+
+}  // namespace
