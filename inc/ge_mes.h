@@ -60,3 +60,17 @@ int arc_cercle(double*, double*, double*, double*, double*, double*, double*, do
 int droite_arc(double*, double*, double*, double*, double*, double*, double*, double*, double*);
 int droite_cercle(double*, double*, double*, double*, double*, double*, double*, double*, double*);
 int cercle_cercle(double*, double*, double*, double*, double*, double*, double*, double*, double*);
+
+// --- The distance measurement command (ge_mes21) ---
+// Real items 171 to 174 from the two points (distance, |dx|, |dy|, |dz|), all 0 when raz is set,
+// redisplayed; 0.
+int affecte_var_panel(int raz, double x1, double y1, double z1, double x2, double y2, double z2);
+// The edges of the box of corners P1 and P2 longer than tolmC, in colour couleur; 0.
+int trace_cube(double x1, double y1, double z1, double x2, double y2, double z2, int f1, int nplan,
+               int couleur);
+// Saves every window's image (*errs 0, or the failing result), then draws the box; 0.
+int affiche_cube(double x1, double y1, double z1, double x2, double y2, double z2, int f1, int nplan,
+                 int* errs);
+// Gives the windows their saved image back, or redraws them all when saving failed; 0.
+int efface_cube(double x1, double y1, double z1, double x2, double y2, double z2, int f1, int nplan,
+                int errs);

@@ -85,7 +85,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 299, nullptr, E}, {GEO, 300, nullptr, A},
         // Module 4 is measurement: items 0 to 12 only, no bracket.
         {GEO, 400, nullptr, A}, {GEO, 401, "mesure_tol_iso", A}, {GEO, 402, nullptr, A},
-        {GEO, 403, "mesure_dist_elt", A}, {GEO, 404, nullptr, A}, {GEO, 405, "mesure_angle", A},
+        {GEO, 403, "mesure_dist_elt", E}, {GEO, 404, nullptr, A}, {GEO, 405, "mesure_angle", A},
         {GEO, 406, "mesure_longueur_trajet", A}, {GEO, 407, "mesure_lgt_surf_cg", A},
         {GEO, 409, "mesure_lgt_surf_cg", A}, {GEO, 410, nullptr, A},
         {GEO, 411, "mesure_date_heure", A}, {GEO, 412, nullptr, A}, {GEO, 413, nullptr, A},

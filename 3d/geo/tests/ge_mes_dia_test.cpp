@@ -99,3 +99,45 @@ TEST_F(MesurePick, BackStepsCancelAndCircleAsCentre)
 }
 
 }  // namespace
+
+namespace {
+
+class MesureCommande : public MesurePick {
+protected:
+    std::vector<const char*> messages() const override { return {"|0|98|E98 cannot be measured|"}; }
+    std::vector<double> panel() const { return {rstate[171], rstate[172], rstate[173], rstate[174]}; }
+};
+
+// Two points apart in x and z: the distance and the two components shown, each waiting for the
+// user; nothing written to the piece; the next measurement is asked for.
+TEST_F(MesureCommande, DistanceAndComponentsShownInTurn)
+{
+    const int a = element(1, {0, 0, 0}), b = element(1, {3, 0, 4});
+    script_picks({sur_elt(a, 1, 0, 0), sur_elt(b, 1, 0, 0)});
+    const std::string avant = state();
+    EXPECT_EQ(dialogue([] { return mesure_dist_elt(403, 0); }, {clic_(), clic_(), clic_(), clic_(), clic_()}), 403);
+    EXPECT_EQ(panel(), (std::vector<double>{5, 3, 0, 4}));
+    EXPECT_EQ(state(), avant);
+    EXPECT_EQ(pick_no(), picks().size());
+    // Two points at one place: only the distance, 0, is shown.
+    script_picks({sur_elt(a, 1, 0, 0), sur_elt(a, 1, 0, 0)});
+    EXPECT_EQ(dialogue([] { return mesure_dist_elt(403, 0); }, {clic_(), clic_(), clic_()}), 403);
+    EXPECT_EQ(panel(), (std::vector<double>{0, 0, 0, 0}));
+}
+
+// Two arcs while the elements are limited cannot be measured: message 98, the panel items stay 0,
+// the next measurement is asked for; cancelling the first pick ends the command with 0.
+TEST_F(MesureCommande, RefusedPairAndCancel)
+{
+    const int a = element(3, {1, 0, 0, -1, 0, 0, 0, 0, 0}), b = element(3, {1, 5, 0, -1, 5, 0, 0, 5, 0});
+    rstate[171] = 9;
+    script_picks({sur_elt(a, 3, 0, 0), sur_elt(b, 3, 0, 0)});
+    const std::string avant = state();
+    EXPECT_EQ(dialogue([] { return mesure_dist_elt(403, 0); }, {clic_(), clic_(), erreur()}), 403);
+    EXPECT_EQ(largeurs_, (std::vector<int>{largeur_attendue("E98 cannot be measured")}));
+    EXPECT_EQ(panel(), (std::vector<double>{0, 0, 0, 0}));
+    EXPECT_EQ(state(), avant);
+    EXPECT_EQ(dialogue([] { return mesure_dist_elt(403, 0); }, {echap()}), 0);
+}
+
+}  // namespace
