@@ -3,8 +3,10 @@
 // and cancel.
 #include "ge_dialogue.h"
 
+#include "ba_clc.h"
 #include "bd_geo.h"
 #include "ge_mes.h"
+#include "io_fme.h"
 
 namespace {
 
@@ -105,7 +107,31 @@ namespace {
 class MesureCommande : public MesurePick {
 protected:
     std::vector<const char*> messages() const override { return {"|0|98|E98 cannot be measured|"}; }
+    void SetUp() override
+    {
+        MesurePick::SetUp();
+        istate[132] = 1;  // metric values
+        istate[180] = 3;
+    }
     std::vector<double> panel() const { return {rstate[171], rstate[172], rstate[173], rstate[174]}; }
+    // The last k values offered as default answers, in the order offered (the list holds the
+    // newest first).
+    static std::vector<std::string> offerts(int k)
+    {
+        std::vector<std::string> v;
+        for (int n = std::min(k, recup_nombre_elements_liste()); n >= 1; n--) {
+            char t[256] = "";
+            recup_chaine_liste(n, t);
+            v.push_back(t);
+        }
+        return v;
+    }
+    static std::string texte(double v)
+    {
+        char t[80] = "";
+        clc_convert_to_string(v, t, 1, istate[132], 8, istate[180]);
+        return t;
+    }
 };
 
 // Two points apart in x and z: the distance and the two components shown, each waiting for the
@@ -117,12 +143,22 @@ TEST_F(MesureCommande, DistanceAndComponentsShownInTurn)
     const std::string avant = state();
     EXPECT_EQ(dialogue([] { return mesure_dist_elt(403, 0); }, {clic_(), clic_(), clic_(), clic_(), clic_()}), 403);
     EXPECT_EQ(panel(), (std::vector<double>{5, 3, 0, 4}));
+    EXPECT_EQ(offerts(3), (std::vector<std::string>{texte(5), texte(3), texte(4)}));
     EXPECT_EQ(state(), avant);
     EXPECT_EQ(pick_no(), picks().size());
     // Two points at one place: only the distance, 0, is shown.
     script_picks({sur_elt(a, 1, 0, 0), sur_elt(a, 1, 0, 0)});
     EXPECT_EQ(dialogue([] { return mesure_dist_elt(403, 0); }, {clic_(), clic_(), clic_()}), 403);
     EXPECT_EQ(panel(), (std::vector<double>{0, 0, 0, 0}));
+    EXPECT_EQ(offerts(2), (std::vector<std::string>{texte(4), texte(0)}));
+    // A distance below tolC but above tolmC is shown as 0, and its y component too.
+    const int c = element(1, {0, 0.00005, 0});
+    script_picks({sur_elt(b, 1, 0, 0), sur_elt(c, 1, 0, 0)});
+    EXPECT_EQ(dialogue([] { return mesure_dist_elt(403, 0); }, {clic_(), clic_(), clic_(), clic_(), clic_(), clic_()}), 403);
+    EXPECT_EQ(offerts(4), (std::vector<std::string>{texte(5), texte(3), texte(0), texte(4)}));
+    script_picks({sur_elt(a, 1, 0, 0), sur_elt(c, 1, 0, 0)});
+    EXPECT_EQ(dialogue([] { return mesure_dist_elt(403, 0); }, {clic_(), clic_(), clic_(), clic_()}), 403);
+    EXPECT_EQ(offerts(3), (std::vector<std::string>{texte(4), texte(0), texte(0)}));
 }
 
 // Two arcs while the elements are limited cannot be measured: message 98, the panel items stay 0,
