@@ -3,6 +3,7 @@
 // and cancel.
 #include "ge_dialogue.h"
 
+#include "ap_app.h"
 #include "ba_clc.h"
 #include "bd_geo.h"
 #include "ge_mes.h"
@@ -173,7 +174,8 @@ TEST_F(MesureCommande, RefusedPairAndCancel)
     EXPECT_EQ(largeurs_, (std::vector<int>{largeur_attendue("E98 cannot be measured")}));
     EXPECT_EQ(panel(), (std::vector<double>{0, 0, 0, 0}));
     EXPECT_EQ(state(), avant);
-    EXPECT_EQ(dialogue([] { return mesure_dist_elt(403, 0); }, {echap()}), 0);
+    // Reached through the geometry call table.
+    EXPECT_EQ(dialogue([] { return appel_geo(403, 0); }, {echap()}), 0);
 }
 
 }  // namespace
