@@ -199,7 +199,7 @@ int point_droite(double* elt1, double* elt2, double*, double* x1, double* y1, do
     return point_droit(elt1, elt2, false, x1, y1, z1, x2, y2, z2);
 }
 
-int segm_segm(double* elt1, double* elt2, double* ptclic, double* x1, double* y1, double* z1,
+int segm_segm(double* elt1, double* elt2, double*, double* x1, double* y1, double* z1,
               double* x2, double* y2, double* z2)
 {
     Paire p;
@@ -233,7 +233,6 @@ int segm_segm(double* elt1, double* elt2, double* ptclic, double* x1, double* y1
     candidat(r, point_segm, p.l2, p.l1, false);
     candidat(r, point_segm, p.l2 + 3, p.l1, false);
     if (!r.pris) return GE_MES_IMPOSSIBLE;
-    (void)ptclic;
     return rend_global(p.r, r.p1, r.p2, x1, y1, z1, x2, y2, z2);
 }
 
@@ -297,7 +296,7 @@ int droite_droite(double* elt1, double* elt2, double* ptclic, double* x1, double
 
 namespace {
 
-// Points measured in the current work plane swap nothing; these pairs are put first-kind first.
+// Pairs put into canonical order, and the pairs that have a pair function.
 constexpr const char* PAIRES_ECHANGEES = "21,31,32,35,51,52,61,62,63,65";
 constexpr const char* PAIRES_MESUREES = "11,12,13,15,16,22,23,25,26,36,53,55,56,66";
 
