@@ -60,9 +60,9 @@ constexpr bool E = true, A = false;
 // 30512, 30514, 9064, 9094), the three-point arc command and its recomputation (234 to 236,
 // 30504, 30507, 9070), the loop command and its recomputation (251 to 255), and the fillet and
 // chamfer commands, their recomputations and the trimming (217 to 222, 244, 264, 9082, 9097),
-// the point-to-point construction (258, 728), the re-execution of work planes (301), and the
-// plane commands by axes and by view with the window layouts (302 to 304, 307 to 309, 312, 320,
-// 321, 9099).
+// the point-to-point construction (258, 728), the re-execution of work planes (301), the plane
+// commands by axes and by view with the window layouts (302 to 304, 307 to 309, 312, 320, 321,
+// 9099), and the distance measurement (403).
 // The dimension executors (416, 431, 490, 491, 499) are written and need a dimension element:
 // the base library's tests run them through the dispatcher.
 
@@ -90,7 +90,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 299, nullptr, E}, {GEO, 300, nullptr, A},
         // Module 4 is measurement: items 0 to 12 only, no bracket.
         {GEO, 400, nullptr, A}, {GEO, 401, "mesure_tol_iso", A}, {GEO, 402, nullptr, A},
-        {GEO, 403, "mesure_dist_elt", A}, {GEO, 404, nullptr, A}, {GEO, 405, "mesure_angle", A},
+        {GEO, 404, nullptr, A}, {GEO, 405, "mesure_angle", A},
         {GEO, 406, "mesure_longueur_trajet", A}, {GEO, 407, "mesure_lgt_surf_cg", A},
         {GEO, 409, "mesure_lgt_surf_cg", A}, {GEO, 410, nullptr, A},
         {GEO, 411, "mesure_date_heure", A}, {GEO, 412, nullptr, A}, {GEO, 413, nullptr, A},
