@@ -1,0 +1,99 @@
+// The text entity: the text records, their transfer to and from the panel state, the text-block
+// editing file.
+#pragma once
+
+#include <cstdint>
+
+#include "agc_dia.h"
+#include "bd_glo.h"
+
+// Text kinds (the element type) and the history kinds they start from.
+#define TXT_SIMPLE 26
+#define TXT_VOCAB 27
+#define TXT_BLOC 28
+#define TXT_TYPDEF_LIGNE 8000
+#define TXT_TYPDEF_BLOC 8030
+#define TXT_NOFO_EXEC 492
+
+// Separator of the lines of a text block inside its joined text.
+#define TXT_SEPARATEUR 3
+
+// One text. It owns `texte` (len_texte bytes, 0 when there is none) and the three canonical
+// arrays; whoever replaces `texte` frees the old block first, with freeC and len_texte.
+struct TXT {
+    int type_texte;  // TXT_SIMPLE, TXT_VOCAB or TXT_BLOC
+    int typdef;      // history kind: base of the kind + position kind
+    int nofo_exec;
+    int trait, couleur, groupe, couche;
+    int niveau;  // drawing-sheet level (ngda)
+    int nplan;
+    char nom_font[80];
+    int nb_triplet;  // always 1
+    TRIPLET t0;
+    double altitude;
+    int alt_forcee;
+    int balt;  // bit 0: altitude forced
+    double hautc, ratiot;
+    double anglet;  // radians
+    int mod_attache;  // 1 to 9
+    double inclint;   // radians
+    int typ_cadre;    // counted from 0
+    int text_rempli;
+    double interligne;  // blocks only; its sign gives the side of the next line
+    int justif;         // blocks only
+    double long_cadre;  // 0: none
+    char* texte;        // block lines joined by TXT_SEPARATEUR
+    int len_texte;      // text length + 1, or 0
+    double fca[9];
+    unsigned char* tab_bit;
+    int nb_bit;
+    double* tab_reel;
+    int nb_reel;
+    double* tab_pnt;  // 3 doubles a point
+    int nb_pnt;
+};
+
+// The placing reference of a text.
+struct ELT_TEXTE {
+    int typdef;  // position kind 0 to 7; -1 not set
+    int nplan;   // -1 not set
+    TRIPLET trip;
+    double ptproj[9];  // attachment point in the first three
+};
+
+// Working record of the text dialogue.
+struct TEXTE {
+    int iq, numques, inter, sortie;
+    int tq[10];
+    int nplan_e;
+    int nplan_f;  // -1 none
+    int ier;
+    int noelt;   // -1 none yet
+    int indelt;  // MAXELT_gen when creating
+    int nofo;
+    int f1;
+    ELT_TEXTE elt;
+    AGT_ENTREE entree;
+    TXT stxt;
+};
+
+// ---- records and state transfer ----
+
+// String item 48 into adrs, "SAUV_EDI" into nomfic.
+int recup_fichier_tmp(char* adrs, char* nomfic);
+// Fills stxt from the state; its type_texte is set first. Takes a new text only when flag item
+// 529 says it changed (then clears it).
+int init_state_texte(TXT* stxt);
+int transfert_state_texte(TXT* stxt);
+int transfert_state_texte_simple(TXT* stxt);
+int transfert_state_texte_vocab(TXT* stxt);
+int transfert_state_texte_bloc(TXT* stxt);
+int maj_state_texte(TEXTE* txt);
+int initialise_elt_texte(ELT_TEXTE* elt);
+int initialise_texte(int nofo, int indelt, TEXTE* txt);
+// The lines of file nomfic of adrs joined by TXT_SEPARATEUR into a new block *texte (the caller
+// frees it with freeC and the size returned); text length + 1, or 0 with *texte unchanged when
+// nothing could be read.
+int transforme_fichier_chaine(char* adrs, char* nomfic, char** texte);
+// The pieces of the joined texte as the lines of file nomfic of adrs. 0.
+int transforme_chaine_fichier(char* adrs, char* nomfic, char* texte);
