@@ -12,14 +12,3 @@ int lit_fca_texte(int ind, double* fca, int* nb_bit, unsigned char** tab_bit, in
 // the element has no such record.
 int lit_fca_cote(int ind, double* fca, unsigned char** ent, int* nb_seg, double** seg, int* nb_arc, double** arc,
                  int* nb_pnt, double** pnt, double** reel, char (**c80)[80], char (**c20)[20]);
-// Length of one line of text in the font at height hautc and width ratio ratiot; flag_cote 1
-// leaves the exclamation marks out first.
-double calc_long_text(char* text, double hautc, double ratiot, char* font, int flag_cote);
-// Frame of a text line from its attachment point (xr, yr): base start, height, top end,
-// character width, base end, mode. 0.
-int calcul_cadre(double xr, double yr, double hautc, double ratiot, double anglet, double dist, int mod_attache,
-                 double* elt1);
-// Enlarged frame cadre of the frame elt (changed in place): raised and lowered characters, slant
-// and a margin of 0.2 x |hautc|; z of the corners 0. 0.
-int prepa_cadre_texte(double* elt, double hautc, double direction, double italic, int flag_expo, int flag_indice,
-                      double* cadre);

@@ -1,5 +1,5 @@
 // The text entity: the text records, their transfer to and from the panel state, the text-block
-// editing file.
+// editing file, and the metrics, attachment points and frames of texts.
 #pragma once
 
 #include <cstdint>
@@ -97,3 +97,26 @@ int initialise_texte(int nofo, int indelt, TEXTE* txt);
 int transforme_fichier_chaine(char* adrs, char* nomfic, char** texte);
 // The pieces of the joined texte as the lines of file nomfic of adrs. 0.
 int transforme_chaine_fichier(char* adrs, char* nomfic, char* texte);
+
+// ---- metrics, attachment points and frames ----
+
+// Frames are 9 doubles: lower-left corner, height, upper-right corner, character width,
+// lower-right corner, attachment mode. Enlarged frames carry the z of each corner in 2, 5, 8.
+
+double calc_long_text(char* text, double hautc, double ratiot, char* font, int flag_cote);
+int calc_long_text_bloc(char* text, double hautc, double ratiot, char* font, double interligne, double* lmaxi,
+                        double* hmaxi);
+int determ_pt_attach(int mod_att, double hautc, double longd, double anglet, double xref, double yref, double* xt,
+                     double* yt);
+int calcul_cadre(double xr, double yr, double hautc, double ratiot, double anglet, double dist, int mod_attache,
+                 double elt1[9]);
+int prepa_cadre_texte(double elt[9], double hautc, double direction, double italic, int flag_expo, int flag_indice,
+                      double cadre[9]);
+int calcul_cadre_exact(double fcae[9], double hautc, double fcas[9]);
+int calcul_hra(int type_calc, int mod_att, double xdig, double ydig, double xref, double yref, double elt[9],
+               double* hautc, double* ratiot, double* delt_angle, double* longd);
+int masque(char* s, char c1, char c2);
+int conv_dms(double angl, int flag_zero, char* s);
+// ch holds at least 80 bytes.
+int ajust_long_text(char* ch, int mod_att, int nbcar);
+int ajust_texte_lfixe(double lfixe, double ratiot, double hautc, int mod_attache, char* text, double* lon);
