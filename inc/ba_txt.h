@@ -98,6 +98,28 @@ int transforme_fichier_chaine(char* adrs, char* nomfic, char** texte);
 // The pieces of the joined texte as the lines of file nomfic of adrs. 0.
 int transforme_chaine_fichier(char* adrs, char* nomfic, char* texte);
 
+// ---- canonical arrays ----
+
+// Counts from the kind and the three arrays from mallocC; 0, or 1 at the first failure (the
+// arrays obtained stay in txt).
+int alloc_fca_texte(TXT* txt);
+// Frees the arrays txt still owns and leaves them null with counts 0. 0.
+int desalloc_fca_texte(TXT* txt);
+// Element ind takes over the three arrays (no copy) and a copy of the frame; sets its existence
+// flag and refreshes its display record. 0.
+int ecrit_fca_texte(int ind, double* fca, int nb_bit, unsigned char* tab_bit, int nb_reel, double* tab_reel,
+                    int nb_pnt, double* tab_pnt);
+// The frame copied into fca; the element's own arrays handed out (never freed by the caller),
+// null and 0 when missing. 0.
+int lit_fca_texte(int ind, double* fca, int* nb_bit, unsigned char** tab_bit, int* nb_reel, double** tab_reel,
+                  int* nb_pnt, double** tab_pnt);
+// The origin of text ind (its first point). 0.
+int recup_position_texte(int ind, double* posx, double* posy);
+// The creation parameters of text ind rebuilt from its element and arrays; its text is a new
+// block of the caller's. 0, or 1 with stxt unchanged when the arrays are missing, the base line
+// is shorter than tolmC or the character cell has no height.
+int recup_param_texte(int ind, TXT* stxt);
+
 // ---- metrics, attachment points and frames ----
 
 // Frames are 9 doubles: lower-left corner, height, upper-right corner, character width,

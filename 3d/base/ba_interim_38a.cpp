@@ -1,5 +1,4 @@
-// Interim bodies of the text and dimension services: canonical forms read from the element
-// record.
+// Interim body of the dimension services: the canonical form read from the element record.
 #include "ba_interim_38a.h"
 
 #include "bd_geo.h"
@@ -24,26 +23,6 @@ void *champ_spe(int k, int type, int32_t* nb, int n)
 }
 
 }  // namespace
-
-int lit_fca_texte(int ind, double* fca, int* nb_bit, unsigned char** tab_bit, int* nb_reel, double** tab_reel,
-                  int* nb_pnt, double** tab_pnt)
-{
-    int32_t nb = 0;
-    *tab_bit = static_cast<unsigned char*>(champ_spe(0, GLO_OCTET, &nb, ind));
-    *nb_bit = nb;
-    *tab_reel = static_cast<double*>(champ_spe(1, GLO_REEL8, &nb, ind));
-    *nb_reel = nb;
-    *tab_pnt = nullptr;
-    nb = 0;
-    l_adrelt(3, &nb, tab_pnt, ind);
-    *nb_pnt = *tab_pnt ? nb : 0;
-    int32_t k = 3;
-    if (!l_tabfca(3, &k, fca, ind))
-        k = 0;
-    for (int i = 3 * k; i < 9; i++)
-        fca[i] = 0;
-    return 0;
-}
 
 int lit_fca_cote(int ind, double* fca, unsigned char** ent, int* nb_seg, double** seg, int* nb_arc, double** arc,
                  int* nb_pnt, double** pnt, double** reel, char (**c80)[80], char (**c20)[20])

@@ -26,6 +26,8 @@ protected:
             return;
         affecte_tolc(0.0001, 1e-8, 4 * std::atan(1.0), 999999999.9);
         snprintf(sstate[33], LONG_SSTATE, "%s", dir_.c_str());
+        // Fonts cached by an earlier test may lie in an allocator since freed.
+        init_tab_font();
     }
     char font_[80] = "";
 };
