@@ -162,12 +162,7 @@ TEST_F(TexteMetrique, LengthsComeFromTheKernelFont)
     };
     for (const auto& c : cas) {
         std::string s = c.texte;
-        double attendu = 0;
-        if (c.visibles >= 0) {
-            attendu = c.visibles * 2.0 * 0.75;
-        } else {
-            longueurtexte(s.c_str(), 2.0, 0.75, sstate[33], font_, &attendu);
-        }
+        const double attendu = c.visibles * 2.0 * 0.75;
         EXPECT_NEAR(calc_long_text(s.data(), 2.0, 0.75, font_, c.flag_cote), attendu, 1e-12) << c.texte;
     }
     char vide[] = "";
