@@ -11,7 +11,6 @@
 #include "ge_pts.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -164,7 +163,9 @@ int recup_param_texte(int ind, TXT* stxt)
     stxt->nplan = l_plan(ind);
     char font[LONG_NOM_MAX + 1] = "";
     l_font(font, ind);
-    snprintf(stxt->nom_font, sizeof stxt->nom_font, "%s", font);
+    const size_t lf = strnlen(font, sizeof stxt->nom_font - 1);
+    memcpy(stxt->nom_font, font, lf);
+    stxt->nom_font[lf] = 0;
     stxt->hautc = hautc;
     stxt->ratiot = scal_2d(u, v) / hautc;
     stxt->anglet = angle(P1[0] - P0[0], P1[1] - P0[1]);
