@@ -7,30 +7,12 @@
 #include "ge_ecr.h"
 
 #include "ba_cot.h"
+#include "ba_txt.h"
 
 #include "bd_glo.h"
 #include "ge_pts.h"
 #include "ge_poi.h"
 #include "ge_man.h"
-
-// The text record of the text commands.
-struct TXT {
-    int type_texte, typdef, nofo_exec, trait, couleur, groupe, couche, niveau, nplan;
-    char nom_font[80];
-    int nb_triplet;
-    TRIPLET tri[1];
-    double altitude;
-    int alt_forcee, balt;
-    double hautc, ratiot, anglet;
-    int mod_attache;
-    double inclint;
-    int typ_cadre, text_rempli;
-    double interligne;
-    int justif;
-    double long_cadre;
-    char texte[256];
-    int long_texte;
-};
 
 // State of a dimension command: its code, element limit, references and dimension record.
 struct ETAT_COTE {

@@ -3,8 +3,7 @@
 #include "ba_cot.h"
 
 #include "ba_cal.h"
-#include "ba_interim_38a.h"
-#include "ba_interim_42c.h"
+#include "ba_txt.h"
 #include "ba_sta.h"
 #include "ba_str.h"
 

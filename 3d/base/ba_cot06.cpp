@@ -3,7 +3,7 @@
 #include "ba_cot.h"
 
 #include "ba_cal.h"
-#include "ba_interim_38a.h"
+#include "ba_txt.h"
 #include "bd_loc.h"
 #include "gr_fon.h"
 

@@ -448,12 +448,12 @@ int ecrit_txt_quintarlov_58(double*, int couche, int trait, int coul, double x, 
     t.nplan = zp;
     snprintf(t.nom_font, sizeof t.nom_font, "%s", sstate[86]);
     t.nb_triplet = 1;
-    init_triplet(&t.tri[0]);
-    t.tri[0].p0 = typdef == 8000 || typdef == 8030 ? -1 : *ref_prem_txt;
-    t.tri[0].p1 = -1;
-    t.tri[0].m0 = 0;
-    t.tri[0].m1 = 0;
-    ancrage(couche, x, y, decal, t.tri[0].pt);
+    init_triplet(&t.t0);
+    t.t0.p0 = typdef == 8000 || typdef == 8030 ? -1 : *ref_prem_txt;
+    t.t0.p1 = -1;
+    t.t0.m0 = 0;
+    t.t0.m1 = 0;
+    ancrage(couche, x, y, decal, t.t0.pt);
     t.altitude = 0;
     t.alt_forcee = 0;
     encode_modalt(0, 1, &t.balt);
@@ -467,11 +467,17 @@ int ecrit_txt_quintarlov_58(double*, int couche, int trait, int coul, double x, 
     t.interligne = interligne;
     t.justif = justif;
     t.long_cadre = 0;
-    snprintf(t.texte, sizeof t.texte, "%s", texte);
-    t.long_texte = static_cast<int>(strlen(t.texte));
+    // The writer copies the text into the element; the block stays ours.
+    t.len_texte = static_cast<int>(strlen(texte)) + 1;
+    t.texte = static_cast<char*>(mallocC(static_cast<unsigned int>(t.len_texte)));
+    if (!t.texte)
+        return 6;
+    memcpy(t.texte, texte, static_cast<size_t>(t.len_texte));
     int n = -1;
-    if (const int r = ecrit_texte(1, &t, &n))
-        return r;
+    const int e = ecrit_texte(1, &t, &n);
+    freeC(t.texte, static_cast<unsigned int>(t.len_texte));
+    if (e)
+        return e;
     if (const int r = exec_fonction(492, n)) {
         supprime_elt(n);
         return r;

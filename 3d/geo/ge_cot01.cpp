@@ -4,7 +4,9 @@
 
 #include "ba_cal.h"
 #include "ba_cot.h"
-#include "ba_interim_38a.h"
+#include "ba_cot.h"
+#include "ba_txt.h"
+#include "ba_txt.h"
 #include "ba_sta.h"
 #include "ba_trc.h"
 #include "bd_loc.h"

@@ -13,6 +13,7 @@
 #include "ba_sta.h"
 #include "ba_trc.h"
 #include "ba_vue.h"
+#include "bd_loc.h"
 #include "bd_geo.h"
 #include "bdd.h"
 #include "fi_pce.h"
@@ -50,16 +51,24 @@ int ecrit_texte_general(int* ent, double* dou, char str[][256], TRIPLET* tri, in
     t.nplan = ent[8];
     copie(t.nom_font, str[1], sizeof t.nom_font);
     t.nb_triplet = 1;
-    t.tri[0] = tri[0];
+    t.t0 = tri[0];
     t.hautc = dou[0];
     t.ratiot = dou[1];
     t.anglet = dou[2];
     t.inclint = dou[3];
     t.balt = ent[10];
     t.mod_attache = ent[9];
-    copie(t.texte, str[0], sizeof t.texte);
-    t.long_texte = int(strlen(t.texte));
-    return ecrit_texte(1, &t, elt);
+    // The writer copies the text into the element; the block stays ours.
+    const size_t n = strnlen(str[0], 255);
+    t.len_texte = int(n + 1);
+    t.texte = static_cast<char*>(mallocC(unsigned(t.len_texte)));
+    if (!t.texte)
+        return 6;
+    memcpy(t.texte, str[0], n);
+    t.texte[n] = '\0';
+    const int r = ecrit_texte(1, &t, elt);
+    freeC(t.texte, unsigned(t.len_texte));
+    return r;
 }
 
 }  // namespace

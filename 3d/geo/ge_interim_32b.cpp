@@ -88,8 +88,8 @@ int ecrit_texte(int, TXT* t, int* elt)
                        nullptr, elt);
     note("ecrit_texte type=%d typdef=%d couche=%d plan=%d ref=%d pt=%s haut=%.6g angle=%.6g "
          "balt=%d font=%s texte=%s -> %d",
-         t->type_texte, t->typdef, t->couche, t->nplan, t->tri[0].p0, point(t->tri[0].pt).c_str(),
-         t->hautc, t->anglet, t->balt, t->nom_font, t->texte, r ? -r : *elt);
+         t->type_texte, t->typdef, t->couche, t->nplan, t->t0.p0, point(t->t0.pt).c_str(),
+         t->hautc, t->anglet, t->balt, t->nom_font, t->len_texte && t->texte ? t->texte : "", r ? -r : *elt);
     return r;
 }
 

@@ -4,7 +4,7 @@
 
 #include "ba_cal.h"
 #include "ba_fil.h"
-#include "ba_interim_38a.h"
+#include "ba_txt.h"
 #include "ba_sta.h"
 #include "ba_trc.h"
 #include "bd_loc.h"

@@ -5,7 +5,7 @@
 #include "ge_fca.h"
 
 #include "ba_fil.h"
-#include "ba_interim_38a.h"
+#include "ba_txt.h"
 #include "ba_trc.h"
 #include "ge_tex.h"
 #include "ge_tra.h"
