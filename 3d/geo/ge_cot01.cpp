@@ -4,8 +4,6 @@
 
 #include "ba_cal.h"
 #include "ba_cot.h"
-#include "ba_cot.h"
-#include "ba_txt.h"
 #include "ba_txt.h"
 #include "ba_sta.h"
 #include "ba_trc.h"

@@ -5,7 +5,6 @@
 #include "ba_cal.h"
 #include "ba_interim_36c.h"
 #include "ba_cot.h"
-#include "ba_cot.h"
 #include "ba_txt.h"
 #include "ba_sta.h"
 #include "bd_grp.h"
