@@ -77,7 +77,6 @@ int manipulation_groupe(int, int) { return interim_commande("manipulation_groupe
 int mesure_angle(int, int) { return interim_commande("mesure_angle"); }
 int mesure_date_heure(int, int) { return interim_commande("mesure_date_heure"); }
 int mesure_dist_elt(int, int) { return interim_commande("mesure_dist_elt"); }
-int mesure_lgt_surf_cg(int, int) { return interim_commande("mesure_lgt_surf_cg"); }
 int mesure_longueur_trajet(int, int) { return interim_commande("mesure_longueur_trajet"); }
 int mesure_tol_iso(int, int) { return interim_commande("mesure_tol_iso"); }
 int miroirgeom(int, int) { return interim_commande("miroirgeom"); }
