@@ -11,3 +11,8 @@ int surface_tam(int first, int last, double* area);
 // The plane centre of gravity of the enclosed region. 0; 120 as surface_tam, and when the
 // area is below tolC.
 int gravite_2d_tam(int first, int last, double* x, double* y);
+
+// Degrees-minutes-seconds text of angl (degrees) into s (at least 16 bytes): degrees, "'",
+// two-digit minutes, "'", two-digit seconds and '"', rounded to the nearest second; with
+// flag_zero 1 zero minutes and seconds are left out, and zero seconds after the minutes. 0.
+int conv_dms(double angl, int flag_zero, char* s);

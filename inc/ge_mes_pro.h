@@ -13,3 +13,9 @@ int calcul_grav(int itab, double* xg, double* yg);
 int analyse_profil_cree(int itab, int* ind1, int* ind2, int* color);
 // ".", "?" and "=" become blanks, then the text is trimmed in place. 0.
 int ote_point(char* ligne);
+
+// Angle between two lines, at a vertex of three points, or the opening of an arc (code 405).
+int mesure_angle(int nofo, int fen);
+// raz 1: real item 175 = 0 and string item 59 empty; raz 0: the angle ang in degrees and its
+// degrees-minutes-seconds text; both items redisplayed. 0.
+int affecte_var_panel(int raz, double ang);

@@ -7,6 +7,7 @@
 #include "bd_tam.h"
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -124,5 +125,21 @@ int gravite_2d_tam(int first, int last, double* x, double* y)
         return NON_FERME;
     *x = g.mx / g.a;
     *y = g.my / g.a;
+    return 0;
+}
+
+int conv_dms(double angl, int flag_zero, char* s)
+{
+    // Whole seconds, rounded half up, so that 59.5" carries into the minutes.
+    const bool negatif = angl < 0;
+    const long long total = std::llround(std::fabs(angl) * 3600.0);
+    const long long deg = total / 3600, min = total / 60 % 60, sec = total % 60;
+    int n = std::snprintf(s, 16, "%s%lld'", negatif ? "-" : "", deg);
+    if (flag_zero == 1 && min == 0 && sec == 0)
+        return 0;
+    n += std::snprintf(s + n, size_t(16 - n), "%02lld'", min);
+    if (flag_zero == 1 && sec == 0)
+        return 0;
+    std::snprintf(s + n, size_t(16 - n), "%02lld\"", sec);
     return 0;
 }

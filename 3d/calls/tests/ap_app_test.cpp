@@ -60,7 +60,8 @@ constexpr bool E = true, A = false;
 // 30512, 30514, 9064, 9094), the three-point arc command and its recomputation (234 to 236,
 // 30504, 30507, 9070), the loop command and its recomputation (251 to 255), and the fillet and
 // chamfer commands, their recomputations and the trimming (217 to 222, 244, 264, 9082, 9097).
-// The profile measurement (407 to 409) asks for profiles: the geometry library's tests run it.
+// The profile measurement (407 to 409) and the angle measurement (405, and 1205 through the
+// measurement table) ask for picks: the geometry library's tests run them.
 
 TEST_F(CallTables, EveryRowAtItsBoundaries)
 {
@@ -86,11 +87,11 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 299, nullptr, E}, {GEO, 300, nullptr, A},
         // Module 4 is measurement: items 0 to 12 only, no bracket.
         {GEO, 400, nullptr, A}, {GEO, 401, "mesure_tol_iso", A}, {GEO, 402, nullptr, A},
-        {GEO, 403, "mesure_dist_elt", A}, {GEO, 404, nullptr, A}, {GEO, 405, "mesure_angle", A},
+        {GEO, 403, "mesure_dist_elt", A}, {GEO, 404, nullptr, A},
         {GEO, 406, "mesure_longueur_trajet", A},
         {GEO, 410, nullptr, A},
         {GEO, 411, "mesure_date_heure", A}, {GEO, 412, nullptr, A}, {GEO, 413, nullptr, A},
-        {MES, 1205, "mesure_angle", A}, {MES, -5, nullptr, A},
+        {MES, -5, nullptr, A},
         {MES, 113, nullptr, A}, {GEO, 500, nullptr, A},
         // Module 6: items 0 to 16 and 30 to 39 to the monitor, the others nowhere.
         {GEO, 600, "def_depouille", E}, {GEO, 602, "def_depouille", E},
@@ -323,7 +324,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {exec_fonction, 419, "cote_lin", A}, {exec_fonction, 424, "cote_lin", A},
         {exec_fonction, 416, "exec_cote_axe", A}, {exec_fonction, 702, "exec_blocgeom", A},
         {exec_fonction, 701, "blocgeom", A}, {exec_fonction, 20300, "exec_courbe_isoparam", A},
-        {exec_fonction, 9250, "plan_coupe_modif", A}, {exec_fonction, 405, "mesure_angle", A},
+        {exec_fonction, 9250, "plan_coupe_modif", A},
         {exec_fonction, 551, nullptr, A}, {exec_fonction, 571, "exec_manipulation_groupe", A},
     };
     // Each case starts with the work-plane number on, so that a bracket shows as its being off.
