@@ -19,3 +19,18 @@ int mesure_angle(int nofo, int fen);
 // raz 1: real item 175 = 0 and string item 59 empty; raz 0: the angle ang in degrees and its
 // degrees-minutes-seconds text; both items redisplayed. 0.
 int affecte_var_panel(int raz, double ang);
+
+// Date and time on the message line (code 411); 17.
+int mesure_date_heure(int nofo, int fen);
+// Limits of the ISO fit typed by the user (code 401): 0, or the answer that ended the input.
+int mesure_tol_iso(int nofo, int fen);
+// Length of a picked tool path (code 406): nofo after a measurement, 0 when cancelled.
+int mesure_longueur_trajet(int nofo, int fen);
+// The length of path ind_pro / ind_cyc: always 0 here, the paths being the machining module's.
+int longueur_trajet(int ind_pro, int ind_cyc, double* long_traj);
+// Length of the path move elt (9 doubles) of kind itype (1 positioning, 2 straight, 3 arc or
+// helix, 4 without length), run from start to end when sens is 1, seen from the tool position
+// elt_prec (3 doubles, moved to the end of the move); a positioning before or after adds the
+// straight connection to the move's first point. 0.
+int calc_long_elt(int itype, int sens, double* elt, int itype_prec, int sens_prec, double* elt_prec,
+                  double* dist);

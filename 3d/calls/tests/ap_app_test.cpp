@@ -60,8 +60,9 @@ constexpr bool E = true, A = false;
 // 30512, 30514, 9064, 9094), the three-point arc command and its recomputation (234 to 236,
 // 30504, 30507, 9070), the loop command and its recomputation (251 to 255), and the fillet and
 // chamfer commands, their recomputations and the trimming (217 to 222, 244, 264, 9082, 9097).
-// The profile measurement (407 to 409) and the angle measurement (405, and 1205 through the
-// measurement table) ask for picks: the geometry library's tests run them.
+// The measurements of profiles (407 to 409), angles (405, and 1205 through the measurement
+// table), ISO fits (401), path lengths (406) and the date (411) wait for the user: the
+// geometry library's tests run them.
 
 TEST_F(CallTables, EveryRowAtItsBoundaries)
 {
@@ -86,11 +87,10 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 294, nullptr, E},
         {GEO, 299, nullptr, E}, {GEO, 300, nullptr, A},
         // Module 4 is measurement: items 0 to 12 only, no bracket.
-        {GEO, 400, nullptr, A}, {GEO, 401, "mesure_tol_iso", A}, {GEO, 402, nullptr, A},
+        {GEO, 400, nullptr, A}, {GEO, 402, nullptr, A},
         {GEO, 403, "mesure_dist_elt", A}, {GEO, 404, nullptr, A},
-        {GEO, 406, "mesure_longueur_trajet", A},
         {GEO, 410, nullptr, A},
-        {GEO, 411, "mesure_date_heure", A}, {GEO, 412, nullptr, A}, {GEO, 413, nullptr, A},
+        {GEO, 412, nullptr, A}, {GEO, 413, nullptr, A},
         {MES, -5, nullptr, A},
         {MES, 113, nullptr, A}, {GEO, 500, nullptr, A},
         // Module 6: items 0 to 16 and 30 to 39 to the monitor, the others nowhere.
