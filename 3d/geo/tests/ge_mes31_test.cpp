@@ -1,7 +1,9 @@
 // Profile measures: area and centre of gravity of closed profiles of segments and arcs, both
 // senses, against hand values and an independent shoelace and circular-segment computation on
-// seeded random profiles; the failures with the whole state compared; the arc-radius summary.
+// seeded random profiles; the failures with the whole state compared; the arc-radius summary;
+// the command cancelled on the shared X server.
 #include "ge_chain.h"
+#include "ge_dialogue.h"
 
 #include "ge_mes_pro.h"
 #include "ge_tra.h"
@@ -237,6 +239,20 @@ TEST_F(MesureProfil, ArcAnalysisByGroup)
     EXPECT_EQ(i2, a3);
     EXPECT_EQ(col, 12);
     EXPECT_NE(std::string(sstate[59]).find(" :  3.0000 -   :  3.0000"), std::string::npos) << sstate[59];
+}
+
+class MesureProfilDialogue : public Dialogue {};
+
+// Cancelled at the profile prompt: the answer 0, the labels and the element table untouched.
+TEST_F(MesureProfilDialogue, CancelledAtTheFirstPrompt)
+{
+    const int n = dernier_elt();
+    std::snprintf(sstate[59], LONG_SSTATE, "kept");
+    for (int code : {407, 408, 409}) {
+        EXPECT_EQ(dialogue([code] { return mesure_lgt_surf_cg(code, 0); }, {echap()}), 0) << code;
+        EXPECT_STREQ(sstate[59], "kept") << code;
+        EXPECT_EQ(dernier_elt(), n) << code;
+    }
 }
 
 }  // namespace getest
