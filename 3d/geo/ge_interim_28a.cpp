@@ -69,11 +69,6 @@ int exec_planusinage(int, int) { return interim_commande("exec_planusinage"); }
 int manipulation(int, int) { return interim_commande("manipulation"); }
 int manipulation_dynamique(int, int) { return interim_commande("manipulation_dynamique"); }
 int manipulation_groupe(int, int) { return interim_commande("manipulation_groupe"); }
-int mesure_angle(int, int) { return interim_commande("mesure_angle"); }
-int mesure_date_heure(int, int) { return interim_commande("mesure_date_heure"); }
-int mesure_lgt_surf_cg(int, int) { return interim_commande("mesure_lgt_surf_cg"); }
-int mesure_longueur_trajet(int, int) { return interim_commande("mesure_longueur_trajet"); }
-int mesure_tol_iso(int, int) { return interim_commande("mesure_tol_iso"); }
 int miroirgeom(int, int) { return interim_commande("miroirgeom"); }
 int modf_altitude(int, int) { return interim_commande("modf_altitude"); }
 int modf_plan(int, int) { return interim_commande("modf_plan"); }

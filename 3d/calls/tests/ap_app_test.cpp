@@ -65,6 +65,9 @@ constexpr bool E = true, A = false;
 // 9099), and the distance measurement (403).
 // The dimension executors (416, 431, 490, 491, 499) are written and need a dimension element:
 // the base library's tests run them through the dispatcher.
+// The measurements of profiles (407 to 409), angles (405, and 1205 through the measurement
+// table), ISO fits (401), path lengths (406) and the date (411) wait for the user: the
+// geometry library's tests run them.
 
 TEST_F(CallTables, EveryRowAtItsBoundaries)
 {
@@ -89,12 +92,11 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 294, nullptr, E},
         {GEO, 299, nullptr, E}, {GEO, 300, nullptr, A},
         // Module 4 is measurement: items 0 to 12 only, no bracket.
-        {GEO, 400, nullptr, A}, {GEO, 401, "mesure_tol_iso", A}, {GEO, 402, nullptr, A},
-        {GEO, 404, nullptr, A}, {GEO, 405, "mesure_angle", A},
-        {GEO, 406, "mesure_longueur_trajet", A}, {GEO, 407, "mesure_lgt_surf_cg", A},
-        {GEO, 409, "mesure_lgt_surf_cg", A}, {GEO, 410, nullptr, A},
-        {GEO, 411, "mesure_date_heure", A}, {GEO, 412, nullptr, A}, {GEO, 413, nullptr, A},
-        {MES, 1205, "mesure_angle", A}, {MES, 7, "mesure_lgt_surf_cg", A}, {MES, -5, nullptr, A},
+        {GEO, 400, nullptr, A}, {GEO, 402, nullptr, A},
+        {GEO, 404, nullptr, A},
+        {GEO, 410, nullptr, A},
+        {GEO, 412, nullptr, A}, {GEO, 413, nullptr, A},
+        {MES, -5, nullptr, A},
         {MES, 113, nullptr, A}, {GEO, 500, nullptr, A},
         // Module 6: items 0 to 16 and 30 to 39 to the monitor, the others nowhere.
         {GEO, 600, "def_depouille", E}, {GEO, 602, "def_depouille", E},
@@ -323,7 +325,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {exec_fonction, 419, "cote_lin", A}, {exec_fonction, 424, "cote_lin", A},
         {exec_fonction, 702, "exec_blocgeom", A},
         {exec_fonction, 701, "blocgeom", A}, {exec_fonction, 20300, "exec_courbe_isoparam", A},
-        {exec_fonction, 9250, "plan_coupe_modif", A}, {exec_fonction, 405, "mesure_angle", A},
+        {exec_fonction, 9250, "plan_coupe_modif", A},
         {exec_fonction, 551, nullptr, A}, {exec_fonction, 571, "exec_manipulation_groupe", A},
     };
     // Each case starts with the work-plane number on, so that a bracket shows as its being off.

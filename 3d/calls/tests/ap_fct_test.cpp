@@ -29,7 +29,8 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         int code;
         const char* atteint;  // nullptr: no command
     } cases[] = {
-        // The import and renaming commands (1002, 1050) are written and note nothing: commands
+        // The date measurement (411) is written and waits for the user: the geometry library's
+        // tests run it. The import and renaming commands (1002, 1050) are written and note nothing: commands
         // of the same table stand for them; the file library's tests reach them by their codes. The
         // undo operations (150 to 166) are written and need a piece: the geometry library's tests
         // run them through this dispatcher. The layers command (119) is written too; the base
@@ -54,7 +55,7 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {269, "appel_usinages"}, {271, "appel_usinages"},
         {272, "stretchinggeom"}, {278, nullptr}, {279, "appel_usinages"}, {286, "appel_usinages"},
         {287, "hachure_geom_new"}, {299, nullptr}, {300, nullptr},
-        {349, nullptr}, {350, nullptr}, {399, nullptr}, {400, nullptr}, {411, "mesure_date_heure"},
+        {349, nullptr}, {350, nullptr}, {399, nullptr}, {400, nullptr},
         {412, "cote_taille"}, {472, nullptr}, {473, "apercu_font"}, {489, "donne_param_text"},
         {492, "exec_texte"}, {494, nullptr},
         {495, nullptr}, {500, "select_elt"}, {539, "sup_eltssuperposes"},
