@@ -220,8 +220,8 @@ int conv_dms(double angl, int flag_zero, char* s)
     long m = static_cast<long>(x);
     x = (x - m) * 60;
     long sec = static_cast<long>(x);
-    x = (x - sec) * 60;
-    if (x > 0.5)
+    // To the nearest second.
+    if (x - sec >= 0.5)
         sec += 1;
     if (sec == 60) {
         sec = 0;
