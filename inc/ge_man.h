@@ -65,3 +65,24 @@ int affecte_fenetre_ref(int fenetre);  // 0
 int test_manip_general(int valide, int* fen, int* last, int* plan);
 int test_manip(int* fen, int* last, int* plan);
 int test_manip_valid(int* fen, int* last, int* plan);
+
+// --- Point tables of elements and their transformation (ge_man03) ---
+
+// The points of element ind as a table of *nbt entries: *t_nbp points of *t_dim doubles (3, or
+// 4 for homogeneous poles x w, y w, z w, w) each in *t_pts. Entry 0 is a private copy (the
+// coordinates or the 8 corners of their box), so are the patch corners of surfaces and the
+// dimension arrays; every other entry is the element's own array. The three arrays and the
+// private copies come from mallocC, the caller frees them. 1, or 0 with nothing allocated and
+// *nbt 0 when the type is not one a manipulation accepts, an allocation fails or a surface or
+// patch cannot be read.
+int charge_tab_points_elt(int ind, int* nbt, int** t_nbp, int** t_dim, double*** t_pts);
+// Transforms in place the points of the first nbl entries of a table by kind manip and the 12
+// values of mat, the points being stored in plane np and the transformation given in plane
+// np_ref. Kinds 16 and 17 leave the points in np_ref's coordinates. 0.
+int manip_tab_points_elt(int manip, int np_ref, int np, const double* mat, int nbl, const int* nbp, const int* dim,
+                         double** pts);
+// Rewrites element ind from the arc, circle or curve p0 (ind itself or its source): with force
+// 1 as a curve (63 for arcs, 66 for circles); with force 0 a curve that is still an arc or
+// circle in the current frame becomes one again. 0, or 229 when the curve library cannot
+// convert p0 (ind untouched) or the new curve cannot be stored.
+int transforme_arc_en_courbe(int ind, int p0, int force);
