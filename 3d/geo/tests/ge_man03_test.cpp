@@ -282,8 +282,8 @@ TEST_F(ManipTables, EveryKindOnEveryType)
         {"polygon", [](ManipTables& t) { return t.avec_points(4, 2, 7); }, {8, 7}, {1, 0}, elt},
         {"text", [](ManipTables& t) { return t.avec_points(26, 3, 3); }, {3, 3}, {1, 0}, elt},
         {"text 28", [](ManipTables& t) { return t.avec_points(28, 3, 4); }, {3, 4}, {1, 0}, elt},
-        {"dimension", [](ManipTables& t) { return t.cote(20); }, {2, 4, 6, 3}, {1, 1, 1, 1}, rien},
-        {"dimension 25", [](ManipTables& t) { return t.cote(25); }, {8, 4, 6, 3}, {1, 1, 1, 1}, rien},
+        {"dimension", [](ManipTables& t) { return t.cote(20); }, {2, 4, 6, 4}, {1, 1, 1, 1}, rien},
+        {"dimension 25", [](ManipTables& t) { return t.cote(25); }, {8, 4, 6, 4}, {1, 1, 1, 1}, rien},
         {"hatching",
          [](ManipTables& t) {
              const int n = t.simple(40, 2);
