@@ -9,6 +9,7 @@
 
 #include "ap_cmd.h"
 #include "ba_cal.h"
+#include "ba_cot.h"
 #include "ba_dmo.h"
 #include "ba_interim_36c.h"
 #include "ba_mon.h"
@@ -42,7 +43,6 @@ namespace {
 
 constexpr int RETOUR = 35, ANNULE = 17, DEFAIRE = 36;
 constexpr int NOFO_DROITE = 210, NOFO_REPASSE = 242, NOFO_SEGMENT = 212, NOFO_COTE_LIN = 490;
-constexpr int NOFO_COTE_ANGLE = 499;
 
 // Resume state across two runs, written just before every step: the state before it. The
 // element references are kept as record numbers, which the compactions of the undo keep.
@@ -635,21 +635,6 @@ int cree_repasse(int nplan, int p0, int p1, int p2, int p3, int p4, int* noelt)
 
 namespace {
 
-// Fields that not every form of the dimension record carries yet.
-template <class C>
-void hauteur_cote(C& c, double v)
-{
-    if constexpr (requires { c.dou[0]; }) c.dou[0] = v;
-}
-template <class C>
-int nofo_exec_cote(const C& c, int defaut)
-{
-    if constexpr (requires { c.nofo_exec; })
-        return c.nofo_exec ? c.nofo_exec : defaut;
-    else
-        return defaut;
-}
-
 void reference_cote(ELT_COTATION& e, int typdef, int nplan, int p0, int p1, const double* pt)
 {
     e.typdef = typdef;
@@ -691,7 +676,7 @@ int cree_cote_lineaire(int itype, int nplan, int p1, int p2, int p3, int p4, dou
     reference_cote(c.elt[1], 5, nplan, p3, p4, T);
     reference_cote(c.elt[3], 2, nplan, -1, -1, mil);
     if (const int r = cree_historique_cote_lin(&c, 0, nplan)) return r;
-    hauteur_cote(c.scot, std::hypot(T[0] - S[0], T[1] - S[1]) / 10);
+    c.scot.dou[0] = std::hypot(T[0] - S[0], T[1] - S[1]) / 10;
     c.scot.justif = 4;
     c.scot.couleur = 7;
     c.scot.couche = istate[67];
@@ -716,7 +701,7 @@ int cree_cote_angulaire(int nplan, int p1, int p2, double* pt, double*, int* noe
     if (const int r = cree_historique_cote_angle(&c, 0, nplan)) return r;
     c.scot.couleur = 7;
     c.scot.couche = istate[67];
-    return ecrit_exec_cote(&c.scot, nofo_exec_cote(c.scot, NOFO_COTE_ANGLE), noelt);
+    return ecrit_exec_cote(&c.scot, c.scot.nofo_exec, noelt);
 }
 
 int cree_point_a_point(int typdef, int bbloc, int, int nplan, int iclav, int relatif, int* p0, int* p1,

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "ap_cmd.h"
+#include "ba_cot.h"
 #include "ba_interim_etat.h"
 #include "ba_svc.h"
 #include "bd_cpy.h"
@@ -163,33 +164,23 @@ protected:
         for (size_t i = 0; i < got.size(); i++)
             for (int k = 0; k < 4; k++) EXPECT_NEAR(got[i][k], want[i][k], 1e-7) << what << " piece " << i << " value " << k;
     }
-    // The dimension element that follows construction line after (the writer puts it next), given
-    // the type and the record its writer stores: typdef, the second reference (r, a), history
-    // byte 0.
-    static int cote_apres(int after, int type, int typdef, int r, int a, int genre)
+    // A dimension element written by the dimension writer: its kind (20 linear, 22 angular), its
+    // history code, its first reference (p0, p1), its second (r, a) and its specific kind.
+    static int dimension(int type, int typdef, int p0, int p1, int r, int a, int genre)
     {
-        const int d = after + 1;
-        EXPECT_FALSE(tes_his(d)) << "the dimension " << d << " has no record yet";
-        cote(d, type, typdef, r, a, genre);
+        COTATION c;
+        initialise_cotation(&c);
+        c.type_cote_general = type;
+        c.type_cote_specif = genre;
+        c.typdef = typdef;
+        c.nofo_exec = type == 22 ? 499 : 490;
+        c.nplan = 0;
+        c.nb_triplets = 2;
+        c.t0.p0 = p0, c.t0.p1 = p1;
+        c.t1.p0 = r, c.t1.p1 = a;
+        int d = MAXELT_gen;
+        EXPECT_EQ(ecrit_cote(1, &c, &d), 0);
         return d;
-    }
-    static void cote(int d, int type, int typdef, int r, int a, int genre)
-    {
-        e_type(type, d);
-        cre_his(d);
-        all_ent_his(3, d);
-        e_ent_his(0, typdef, d);
-        e_ent_his(1, type == 22 ? 499 : 490, d);
-        e_ent_his(2, 2, d);
-        all_tri_his(2, d);
-        TRIPLET t;
-        init_triplet(&t);
-        e_tri_his(0, t, d);
-        t.p0 = r;
-        t.p1 = a;
-        e_tri_his(1, t, d);
-        all_bit_his(1, d);
-        e_bit_his(0, (unsigned char)genre, d);
     }
     static double distance_de(int n) { return record(n).dou.at(0); }
 
@@ -289,9 +280,6 @@ TEST_F(PointAPoint, InclinedStepAndItsAngle)
     bstate[566] = 1;
     const int par = base_ + 3, inc = base_ + 4, ang = base_ + 5;
     picks({sur_elt(par, 5, 0, 0), sur_elt(ang, 22, 0, 0)});
-    avant_pick = [&](size_t i) {
-        if (i == 1) cote(ang, 22, 8001, inc, -1, 0);
-    };
     const int r = joue([] { return point_a_point_geom(258, 0); }, [&] {
         tape(229, "100;100");
         double_pique(1090);
@@ -305,6 +293,19 @@ TEST_F(PointAPoint, InclinedStepAndItsAngle)
     EXPECT_EQ(r, 0);
     ASSERT_EQ(record(par).ent[0], 1230);
     ASSERT_EQ(record(inc).ent[0], 1250);
+    // The angular dimension as its writer stored it: the angle from the parallel to the line.
+    ASSERT_EQ(l_type(ang), 22);
+    const auto d = record(ang);
+    EXPECT_EQ(d.ent.at(0), 8033);
+    EXPECT_EQ(d.ent.at(1), 499);
+    EXPECT_EQ(std::abs(d.tri.at(0).p0), par);
+    EXPECT_EQ(std::abs(d.tri.at(1).p0), inc);
+    EXPECT_NE(l_exis(ang), 0) << "rebuilt after the change";
+    COTATION c;
+    ELT_COTATION e1, e2, e3;
+    ASSERT_EQ(lit_histo_cote(ang, &c, &e1, &e2, &e3), 0);
+    EXPECT_EQ(c.type_cote_specif, 1);
+    EXPECT_EQ((std::vector<int>{e1.typdef, e2.typdef, e3.typdef}), (std::vector<int>{3, 0, 3}));
     EXPECT_NEAR(record(inc).dou[0], 210, 1e-9);
     EXPECT_NEAR(distance_de(par), 25, 1e-9) << "50 sin 30";
     const double b = 210 * M_PI / 180;
@@ -340,11 +341,13 @@ TEST_F(PointAPoint, NegativeOffsetAfterAnInclinedStep)
 TEST_F(PointAPoint, DimensionPickedBeforeAnyChain)
 {
     double pt[3] = {0, 0, 0};
-    int H = 0, P = 0;
+    int H = 0, V = 0, P = 0;
     ASSERT_EQ(cree_droite_volee_angle(0, pt, 0, &H), 0);
+    ASSERT_EQ(cree_droite_volee_angle(0, pt, 90, &V), 0);
     ASSERT_EQ(cree_droite_parallele(0, H, 1, 5, &P), 0);
-    const int d = element(20, {0, 0, 0, 1, 0, 0});
-    cote(d, 20, 7955, P, MAXELT_gen, 2);
+    double seg[9] = {0, 0, 0, 0, 5, 0, 0, 0, 0};
+    int d = MAXELT_gen;
+    ASSERT_EQ(cree_cote_lineaire(2, 0, H, V, P, V, seg, &d), 0);
     base_ = d;
     picks({sur_elt(d, 20, 0, 0)});
     bool depart = false;
@@ -371,7 +374,7 @@ TEST_F(PointAPoint, ResumeAfterUndoThenDimensionChange)
     const int H0 = base_ + 1, V0 = base_ + 2, N1 = base_ + 3, cote1 = base_ + 4;
     const int r1 = joue([] { return point_a_point_geom(258, 0); }, [&] {
         tape(229, "100;100");
-        setenv("ZV_ECHEC", "ecrit_cote", 1);
+        setenv("ZV_ECHEC", "construit_cote_lin", 1);
         tape(1090, "50");
         unsetenv("ZV_ECHEC");
         erreur_vue("E9 writer failed");
@@ -381,13 +384,16 @@ TEST_F(PointAPoint, ResumeAfterUndoThenDimensionChange)
     });
     EXPECT_EQ(r1, 36);
     EXPECT_EQ(nofo_dmoins, 150);
-    EXPECT_EQ(noel_dmoins, base_ + 7);
+    EXPECT_EQ(noel_dmoins, base_ + 8);
     EXPECT_FALSE(valid_elt(base_ + 3)) << "the failed step's parallel";
+    EXPECT_FALSE(valid_elt(base_ + 4)) << "the failed step's dimension";
     EXPECT_EQ(traite_dmoins(36, 0), 258);
-    EXPECT_EQ(dernier_elt(), base_ + 5) << "the last step and the failed parallel went";
+    EXPECT_EQ(dernier_elt(), base_ + 5) << "the last step and the failed parallel and dimension went";
     expect_pieces(pieces(), {{100, 100, 100, 50}}, "after the undo");
 
-    cote(cote1, 20, 7955, N1, V0, 2);
+    ASSERT_EQ(l_type(cote1), 20);
+    EXPECT_EQ(std::abs(record(cote1).tri.at(1).p0), N1);
+    EXPECT_EQ(std::abs(record(cote1).tri.at(1).p1), V0);
     picks({sur_elt(cote1, 20, 0, 0)});
     const int r2 = joue([] { return point_a_point_geom(258, 0); }, [&] {
         tape(1090, "40");
@@ -412,7 +418,6 @@ TEST_F(PointAPoint, FailedRecomputationIsShown)
     const int H0 = base_ + 1, V0 = base_ + 2, N1 = base_ + 3, cote1 = base_ + 4, rp2 = base_ + 8, rp3 = base_ + 11;
     picks({sur_elt(cote1, 20, 0, 0)});
     avant_pick = [&](size_t) {
-        cote(cote1, 20, 7955, N1, V0, 2);
         // The second piece's end now names two lines that cross off its base.
         TRIPLET t;
         l_tri_his(2, &t, rp2);
@@ -465,15 +470,15 @@ TEST_F(PointAPoint, DimensionChangeOnlyOnItsOwnLines)
         {"a start line", 20, 7955, H, -1, 2, false},
         {"an angled line for a length", 20, 7955, I, -1, 1, false},
         {"an inclined length on two parallels", 20, 7955, P, P, 0, false},
-        {"an angle on a line that does not follow its parallel", 22, 8001, I2, -1, 0, false},
-        {"an angle on a parallel", 22, 8001, P, -1, 0, false},
+        {"an angle on a line that does not follow its parallel", 22, 8033, I2, -1, 0, false},
+        {"an angle on a parallel", 22, 8033, P, -1, 0, false},
         {"no line", 20, 7955, -1, -1, 1, false},
-        {"its own parallel", 20, 7955, P, -1, 1, true},
+        {"its own parallel", 20, 7955, P, V, 1, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        const int d = element(20, {0, 0, 0, 1, 0, 0});
-        cote(d, k.type, k.typdef, k.r < 0 ? MAXELT_gen : k.r, k.a < 0 ? MAXELT_gen : k.a, k.genre);
+        const int d = dimension(k.type, k.typdef, H, V, k.r < 0 ? MAXELT_gen : k.r, k.a < 0 ? MAXELT_gen : k.a,
+                                k.genre);
         const std::string avant = state();
         memo_mess[0] = 0;
         bool invite_vue = false;
@@ -482,10 +487,12 @@ TEST_F(PointAPoint, DimensionChangeOnlyOnItsOwnLines)
         });
         EXPECT_EQ(r, 0);
         EXPECT_EQ(invite_vue, k.changed);
-        if (k.changed)
+        if (k.changed) {
             EXPECT_NEAR(distance_de(P), 12, 1e-9);
-        else
+            EXPECT_NE(l_exis(d), 0) << "the dimension rebuilt from its record";
+        } else
             EXPECT_TRUE(state() == avant);
+        sup_bdd_elt(d);
     }
 }
 
@@ -494,7 +501,7 @@ TEST_F(PointAPoint, DimensionChangeOnlyOnItsOwnLines)
 TEST_F(PointAPoint, FailedStepRestoresTheLines)
 {
     const int H0 = base_ + 1, V0 = base_ + 2;
-    setenv("ZV_ECHEC", "ecrit_cote", 1);
+    setenv("ZV_ECHEC", "construit_cote_lin", 1);
     const int r = joue([] { return point_a_point_geom(258, 0); }, [&] {
         tape(229, "100;100");
         tape(1090, "50");
