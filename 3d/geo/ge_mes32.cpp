@@ -255,7 +255,7 @@ void montre(const Mesure& m, double ang, double* l1, double* l2, double* arc)
     affecte_var_panel(0, ang);
     char mess[256] = "", val[64] = "";
     litmess(26, 0, mess);
-    if (str_ftoa(val, ang, 7, istate[180]) != 0 || val[0] == '\0')
+    if (!str_ftoa_trim(val, ang, 7, istate[180]))
         std::snprintf(val, sizeof val, " ");
     const std::string t = std::string(mess) + " " + val + " / " + sstate[ITEM_DMS];
     outmsg(35, 15, t.c_str(), 0);
@@ -351,7 +351,9 @@ int mesure_angle(int nofo, int)
         return m.inter == ANNULE ? 0 : m.inter;
     }
     if (m.etape == FIN) {
-        istate[35] = m.plan;
+        // Free points give no plane: the current plane stays.
+        if (m.plan >= 0)
+            istate[35] = m.plan;
         if (m.fen < 0) {
             int plan = m.plan;
             caracteristiques_plan_fenetre(&m.fen, &plan);
