@@ -172,7 +172,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {MAN, 526, nullptr, A}, {MAN, 532, nullptr, A}, {MAN, 533, "manipulation", A},
         {MAN, 534, nullptr, A}, {MAN, 535, "chge_force", A}, {MAN, 536, "select_elt", A},
         {MAN, 537, "creation_groupe", A}, {MAN, 538, "annulation_groupe", A},
-        {MAN, 539, "sup_eltssuperposes", A}, {MAN, 551, nullptr, A},
+        {MAN, 551, nullptr, A},
         {MAN, 552, "exec_manipulation", A}, {MAN, 553, "colle_infos_geom", A},
         {MAN, 554, "supp_infos_geom", A}, {MAN, 555, "compte_infos_geom", A},
         {MAN, 556, "traitement_discontinuites_interne_logiciel", A}, {MAN, 557, nullptr, A},

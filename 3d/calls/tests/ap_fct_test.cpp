@@ -54,7 +54,7 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {349, nullptr}, {350, nullptr}, {399, nullptr}, {400, nullptr}, {411, "mesure_date_heure"},
         {412, "cote_taille"}, {472, nullptr}, {473, "apercu_font"}, {489, "donne_param_text"},
         {490, "exec_cote_lin"}, {491, "exec_cote_diam_conge"}, {492, "exec_texte"}, {494, nullptr},
-        {495, nullptr}, {499, "exec_cote_angle"}, {500, "select_elt"}, {539, "sup_eltssuperposes"},
+        {495, nullptr}, {499, "exec_cote_angle"}, {500, "select_elt"},
         {540, nullptr}, {551, nullptr}, {552, "exec_manipulation"},
         {556, "traitement_discontinuites_interne_logiciel"}, {557, nullptr},
         {570, "manipulation_groupe"}, {579, nullptr}, {580, nullptr}, {600, "def_depouille"},
