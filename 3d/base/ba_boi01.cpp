@@ -32,8 +32,10 @@ struct Points {
     const double* pts = nullptr;
 };
 
+// Only this pass deletes while it runs, so a candidate's deletion is noted here.
 struct Candidat {
     int n;
+    bool supprime;
     Points p;
 };
 
@@ -108,7 +110,7 @@ std::map<Cle, std::vector<Candidat>> groupes_candidats()
         if (!valid_elt(n)) continue;
         const int t = l_type(n);
         if (!type_considere(t)) continue;
-        g[Cle{t, l_couche(n), l_trait(n), l_color(n), l_plan(n)}].push_back(Candidat{n, {}});
+        g[Cle{t, l_couche(n), l_trait(n), l_color(n), l_plan(n)}].push_back(Candidat{n, false, {}});
     }
     return g;
 }
@@ -117,20 +119,20 @@ void traite_groupe(int type, std::vector<Candidat>& c)
 {
     for (size_t i = 0; i < c.size(); ++i) {
         const int e = c[i].n;
-        if (!valid_elt(e)) continue;
+        if (c[i].supprime) continue;
         Points& pe = c[i].p;
         if (!pe.lu) lit_points(type, e, pe);
         if (!pe.ok) continue;
         if (type != 1 && longueur(type, pe) < tolC) {
-            sup_bdd_elt(e);
+            c[i].supprime = sup_bdd_elt(e) != 0;
             continue;
         }
         for (size_t j = i + 1; j < c.size(); ++j) {
+            if (c[j].supprime) continue;
             const int f = c[j].n;
-            if (!valid_elt(f)) continue;
             Points& pf = c[j].p;
             if (!pf.lu) lit_points(type, f, pf);
-            if (pf.ok && doublon(type, pe, pf) && !a_garder(f)) sup_bdd_elt(f);
+            if (pf.ok && doublon(type, pe, pf) && !a_garder(f)) c[j].supprime = sup_bdd_elt(f) != 0;
         }
     }
 }
