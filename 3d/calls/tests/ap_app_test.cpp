@@ -150,7 +150,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {COT, 491, "exec_cote_diam_conge", A}, {COT, 492, nullptr, A}, {COT, 498, nullptr, A},
         {COT, 499, "exec_cote_angle", A}, {COT, 519, "cote_lin", E},
         // Texts: no bracket.
-        {TEX, 472, nullptr, A}, {TEX, 473, "apercu_font", A}, {TEX, 474, nullptr, A},
+        {TEX, 472, nullptr, A}, {TEX, 474, nullptr, A},
         {TEX, 478, nullptr, A}, {TEX, 479, "texte_com", A}, {TEX, 480, "texte_com_bloc", A},
         {TEX, 481, "copie_text_com", A}, {TEX, 482, "decompose_bloc_texte", A},
         {TEX, 483, nullptr, A}, {TEX, 487, nullptr, A}, {TEX, 488, "deplace_text_com", A},

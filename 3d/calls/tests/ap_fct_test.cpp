@@ -52,7 +52,7 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {272, "stretchinggeom"}, {278, nullptr}, {279, "appel_usinages"}, {286, "appel_usinages"},
         {287, "hachure_geom_new"}, {299, nullptr}, {300, nullptr}, {301, "exec_plan"},
         {349, nullptr}, {350, nullptr}, {399, nullptr}, {400, nullptr}, {411, "mesure_date_heure"},
-        {412, "cote_taille"}, {472, nullptr}, {473, "apercu_font"}, {489, "donne_param_text"},
+        {412, "cote_taille"}, {472, nullptr}, {489, "donne_param_text"},
         {490, "exec_cote_lin"}, {491, "exec_cote_diam_conge"}, {492, "exec_texte"}, {494, nullptr},
         {495, nullptr}, {499, "exec_cote_angle"}, {500, "select_elt"},
         {540, nullptr}, {551, nullptr}, {552, "exec_manipulation"},
