@@ -112,6 +112,5 @@ int lie_profil(int, int) { return interim_commande("lie_profil"); }
 int inverse_profil(int, int) { return interim_commande("inverse_profil"); }
 int profil1(int, int) { return interim_commande("profil1"); }
 
-// The piece's configuration and superposed elements: nothing to store or remove yet.
+// The piece's configuration: nothing to store yet.
 int sauv_config_bdd_elt(void) { return 0; }
-int suppres_superposes(void) { return 0; }

@@ -22,4 +22,3 @@ int reexec_select(int, int) { return interim_commande("reexec_select"); }
 int reexecution_principal(int, int) { return interim_commande("reexecution_principal"); }
 int reinit_historique(int, int) { return interim_commande("reinit_historique"); }
 int reinit_lien(int, int) { return interim_commande("reinit_lien"); }
-int sup_eltssuperposes(int, int) { return interim_commande("sup_eltssuperposes"); }

@@ -6,7 +6,6 @@
 // Reached by the call tables: not handled yet; each notes its call in the journal and gives 0.
 
 // Dimension, text and hatching commands.
-int apercu_font(int, int) { return interim_commande("apercu_font"); }
 int copie_text_com(int, int) { return interim_commande("copie_text_com"); }
 int cote_alignement(int, int) { return interim_commande("cote_alignement"); }
 int cote_angle(int, int) { return interim_commande("cote_angle"); }

@@ -1,6 +1,6 @@
 // Interim geometry services as the panel state update calls them: the state handlers of the
-// drawing, manipulation, text and architecture panels take no change (0); the commands and the
-// font preview note their call in the start-up journal. Listed in doc/interim.md.
+// drawing, manipulation, text and architecture panels take no change (0); the text block editor and
+// import note their call in the start-up journal. Listed in doc/interim.md.
 #include <cstdio>
 
 #include "ba_dem.h"
@@ -9,13 +9,7 @@
 int maj_state_manipulation(int, int, int, double, char*, int, int*) { return 0; }
 int maj_state_escalier(int, int, int, double, char*, int, int*) { return 0; }
 int maj_state_ouv_hui_sym(int, int, int, double, char*, int, int*) { return 0; }
-int maj_state_apercu_font(int, int, int, double, char*, int, int*) { return 0; }
 
-int affiche_apercu_font(void)
-{
-    journal_demarrage("affiche_apercu_font");
-    return 0;
-}
 int edite_texte_bloc(void)
 {
     journal_demarrage("edite_texte_bloc");

@@ -42,6 +42,17 @@
 #include <string>
 #include <vector>
 
+#include "ba_dem.h"
+
+// The font preview redraws are noted in the journal, each passed on (no panel shows a preview
+// here).
+extern "C" int __real__Z19affiche_apercu_fontv();
+extern "C" int __wrap__Z19affiche_apercu_fontv()
+{
+    journal_demarrage("affiche_apercu_font");
+    return __real__Z19affiche_apercu_fontv();
+}
+
 namespace {
 
 namespace fs = std::filesystem;

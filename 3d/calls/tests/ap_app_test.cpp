@@ -155,7 +155,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {COT, 453, nullptr, A}, {COT, 489, nullptr, A}, {COT, 492, nullptr, A}, {COT, 498, nullptr, A},
         {COT, 519, "cote_lin", E},
         // Texts: no bracket.
-        {TEX, 472, nullptr, A}, {TEX, 473, "apercu_font", A}, {TEX, 474, nullptr, A},
+        {TEX, 472, nullptr, A}, {TEX, 474, nullptr, A},
         {TEX, 478, nullptr, A}, {TEX, 479, "texte_com", A}, {TEX, 480, "texte_com_bloc", A},
         {TEX, 481, "copie_text_com", A}, {TEX, 482, "decompose_bloc_texte", A},
         {TEX, 483, nullptr, A}, {TEX, 487, nullptr, A}, {TEX, 488, "deplace_text_com", A},
@@ -177,7 +177,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {MAN, 526, nullptr, A}, {MAN, 532, nullptr, A}, {MAN, 533, "manipulation", A},
         {MAN, 534, nullptr, A}, {MAN, 535, "chge_force", A}, {MAN, 536, "select_elt", A},
         {MAN, 537, "creation_groupe", A}, {MAN, 538, "annulation_groupe", A},
-        {MAN, 539, "sup_eltssuperposes", A}, {MAN, 551, nullptr, A},
+        {MAN, 551, nullptr, A},
         {MAN, 552, "exec_manipulation", A}, {MAN, 553, "colle_infos_geom", A},
         {MAN, 554, "supp_infos_geom", A}, {MAN, 555, "compte_infos_geom", A},
         {MAN, 556, "traitement_discontinuites_interne_logiciel", A}, {MAN, 557, nullptr, A},
