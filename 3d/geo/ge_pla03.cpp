@@ -62,6 +62,18 @@ struct PILE {
         etapes.pop_back();
         return e;
     }
+    // After a step that answered r: back (35, r becomes 0) or on to `suite`, stacking the step
+    // left when `empile` says so. The next step.
+    int suivante(int& r, int etape, int suite, bool empile)
+    {
+        if (r == 35) {
+            r = 0;
+            return recule(etape);
+        }
+        if (r == 0 && empile)
+            pousse(etape);
+        return suite;
+    }
 };
 
 bool trop_de_plans()
@@ -204,13 +216,7 @@ int plan1axe(int nofo, int fen)
                 s.sortie = s.typlan + 100 * axe - 90;
             break;
         }
-        if (r == 35) {
-            r = 0;
-            suite = pile.recule(etape);
-        } else if (r == 0 && suite != etape) {
-            pile.pousse(etape);
-        }
-        etape = suite;
+        etape = pile.suivante(r, etape, suite, suite != etape);
     }
     if (r == 0)
         r = ecrit_plan_commande(nofo, fen, s, 10);
@@ -248,13 +254,7 @@ int plan3axes(int nofo, int fen)
             if (r == 0)
                 s.sortie = s.typlan + digit * 100 + 10;
         }
-        if (r == 35) {
-            r = 0;
-            suite = pile.recule(etape);
-        } else if (r == 0 && suite != etape) {
-            pile.pousse(etape);
-        }
-        etape = suite;
+        etape = pile.suivante(r, etape, suite, suite != etape);
     }
     if (r == 0)
         r = ecrit_plan_commande(nofo, fen, s, 10);
@@ -293,13 +293,7 @@ int planort(int nofo, int fen)
                 s.sortie = s.typlan + 100 * vue + 13;
             }
         }
-        if (r == 35) {
-            r = 0;
-            suite = pile.recule(etape);
-        } else if (r == 0 && suite > etape) {
-            pile.pousse(etape);
-        }
-        etape = suite;
+        etape = pile.suivante(r, etape, suite, suite > etape);
     }
     if (r == 0)
         r = ecrit_plan_commande(nofo, fen, s, 13);
