@@ -1,19 +1,17 @@
 // The point-to-point construction on the shared X server: typed steps, picks answered by a
-// script, the double click of the free angle and the undo function played by XTest; the chain's
+// script, the middle click of the free angle and the undo function played by XTest; the chain's
 // construction lines, re-passes and segment against the test's own computation, the resume
 // after the undo, the change of a dimension and the recomputation it starts, the refusals of the
 // change, failed steps and start lines, the block variant up to its refusal, and random
 // staircases built step by step.
 #include "ge_dialogue.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <random>
 #include <thread>
 
 #include "ap_cmd.h"
 #include "ba_cot.h"
-#include "ba_interim_etat.h"
 #include "ba_svc.h"
 #include "bd_cpy.h"
 #include "bd_fic.h"
@@ -29,7 +27,6 @@ using getest::point_elt;
 using getest::record;
 using getest::sur_elt;
 
-std::atomic<int> double_clic{0};
 // Run by the pick interpretation with the pick's index before it answers, in the dialogue's
 // thread.
 std::function<void(size_t)> avant_pick;
@@ -38,12 +35,6 @@ int digit(int mode, int mask, int window, int limit, double x, double y, double 
 {
     if (avant_pick) avant_pick(getest::pick_no());
     return getest::scripted(mode, mask, window, limit, x, y, pt, plane, p0, m0, p1, m1, type, kind);
-}
-// The click service answers a double click once when the test armed it.
-int clics(const char* nom, int genre, int, int defaut)
-{
-    if (!std::strcmp(nom, "traitement_infos_clic") && genre == 5 && double_clic.exchange(0)) return 1;
-    return defaut;
 }
 
 class PointAPoint : public getest::Dialogue {
@@ -61,8 +52,6 @@ protected:
         for (int i : {0, 56, 67, 74}) istate[i] = 0;
         istate[180] = 3;
         rstate[45] = rstate[46] = 0;
-        double_clic = 0;
-        script_interim_etat = clics;
         avant_pick = nullptr;
         // The undo function's button lies over the back button.
         defaire_ = bouton_fonction(36);
@@ -70,7 +59,6 @@ protected:
     }
     void TearDown() override
     {
-        script_interim_etat = nullptr;
         avant_pick = nullptr;
         unsetenv("ZV_ECHEC");
         Dialogue::TearDown();
@@ -105,10 +93,13 @@ protected:
         vers(150, 100), clic();
         std::this_thread::sleep_for(300ms);
     }
-    void double_pique(int numero)
+    // A plain middle click while the next point is asked for: the free-angle mode.
+    void clic_milieu(int numero)
     {
-        double_clic = 1;
-        pique(numero);
+        EXPECT_TRUE(invite(numero)) << "prompt " << numero;
+        std::this_thread::sleep_for(200ms);
+        vers(150, 100), clic(2);
+        std::this_thread::sleep_for(300ms);
     }
     void defaire(int numero)
     {
@@ -282,7 +273,7 @@ TEST_F(PointAPoint, InclinedStepAndItsAngle)
     picks({sur_elt(par, 5, 0, 0), sur_elt(ang, 22, 0, 0)});
     const int r = joue([] { return point_a_point_geom(258, 0); }, [&] {
         tape(229, "100;100");
-        double_pique(1090);
+        clic_milieu(1090);
         tape(1091, "50;200");
         pique(1091);
         tape(1090, "60");
@@ -325,7 +316,7 @@ TEST_F(PointAPoint, NegativeOffsetAfterAnInclinedStep)
     picks({sur_elt(par, 5, 0, 0)});
     const int r = joue([] { return point_a_point_geom(258, 0); }, [&] {
         tape(229, "100;100");
-        double_pique(1090);
+        clic_milieu(1090);
         tape(1091, "50;30");
         pique(1091);
         tape(1090, "-60");
@@ -559,7 +550,7 @@ TEST_F(PointAPoint, SegmentStepToAPointEndsTheChain)
     bool depart = false;
     const int r = joue([] { return point_a_point_geom(258, 0); }, [&] {
         tape(229, "100;100");
-        double_pique(1090);
+        clic_milieu(1090);
         pique(1091);
         depart = invite(229, 3s);
         sort(229);
