@@ -3,7 +3,7 @@
 // parallels of the multiple-lines mode, segments from one point), the geometry against closed
 // forms, the undo mark, what a failed or empty block or symbol run leaves; its panel handler and
 // state functions.
-#include "ge_screen.h"
+#include "ge_dialogue.h"
 
 #include <X11/keysym.h>
 
@@ -34,39 +34,15 @@ namespace fs = std::filesystem;
 using getest::coords;
 using getest::record;
 
-struct Pick {
-    int ok, count, type, p0, m0, p1, m1;
-    double pt[3];
-};
-std::vector<Pick> picks;
-size_t pick_no = 0;
-int scripted(int, int, int, int, double, double, double pt[3], int* plane, int* p0, int* m0, int* p1, int* m1,
-             int* type, int* kind)
-{
-    if (pick_no >= picks.size()) {
-        *kind = 0;
-        return 0;
-    }
-    const Pick& p = picks[pick_no++];
-    memcpy(pt, p.pt, sizeof p.pt);
-    if (*plane <= 0) *plane = 0;
-    *p0 = p.p0, *m0 = p.m0, *p1 = p.p1, *m1 = p.m1;
-    *type = p.type;
-    *kind = p.count;
-    return p.ok;
-}
-Pick libre(double x, double y) { return {1, 0, 0, -1, 0, -1, 0, {x, y, 0}}; }
-Pick point_elt(int e, double x, double y) { return {1, 1, 1, e, 1, -1, 0, {x, y, 0}}; }
-Pick sur_elt(int e, int type, double x, double y) { return {0, 1, type, e, 0, -1, 0, {x, y, 0}}; }
-
-struct Geste {
-    enum { CLIC, FRAPPE, RETOUR, ECHAP, ERREUR } genre;
-    const char* texte = "";
-};
-Geste clic_() { return {Geste::CLIC}; }
-Geste frappe(const char* t) { return {Geste::FRAPPE, t}; }
-Geste retour() { return {Geste::RETOUR}; }
-Geste echap() { return {Geste::ECHAP}; }
+using getest::clic_;
+using getest::echap;
+using getest::frappe;
+using getest::Geste;
+using getest::libre;
+using getest::Pick;
+using getest::point_elt;
+using getest::retour;
+using getest::sur_elt;
 
 class LineDialogue : public getest::Screen {
 protected:
@@ -96,8 +72,8 @@ protected:
         istate[2] = 3;
         istate[25] = 1;
         istate[84] = 0;
-        picks.clear();
-        pick_no = 0;
+        getest::picks().clear();
+        getest::pick_no() = 0;
         nofo_dapp = nofo_dmoins = f_dmoins = noel_dmoins = 0;
         delai_script_ = 400ms;
         retour_ = bouton_fonction(35);
@@ -119,9 +95,9 @@ protected:
     }
     void script_picks(std::vector<Pick> v)
     {
-        picks = std::move(v);
-        pick_no = 0;
-        script_digit = {scripted, scripted};
+        getest::picks() = std::move(v);
+        getest::pick_no() = 0;
+        script_digit = {getest::scripted, getest::scripted};
     }
     int dialogue(const std::function<int()>& commande, const std::vector<Geste>& gestes)
     {

@@ -1,7 +1,7 @@
 // Perpendicular and angle bisectors: their records recomputed against closed forms and seeded
 // random pairs of lines, and their dialogues played on the shared X server (clicks found by the
 // element search, intersections and side points interpreted by a script).
-#include "ge_screen.h"
+#include "ge_dialogue.h"
 
 #include <X11/keysym.h>
 
@@ -139,33 +139,14 @@ const char* const erreurs_essai[] = {
     "|0|102|E102 another plane|",
 };
 
-struct Pick {
-    int ok, count, type, p0, m0, p1, m1;
-    double pt[3];
-};
-std::vector<Pick> picks;
-size_t pick_no = 0;
-int scripted(int, int, int, int, double, double, double pt[3], int* plane, int* p0, int* m0, int* p1, int* m1,
-             int* type, int* kind)
-{
-    if (pick_no >= picks.size()) {
-        *kind = 0;
-        return 0;
-    }
-    const Pick& p = picks[pick_no++];
-    memcpy(pt, p.pt, sizeof p.pt);
-    if (*plane <= 0) *plane = 0;
-    *p0 = p.p0, *m0 = p.m0, *p1 = p.p1, *m1 = p.m1;
-    *type = p.type;
-    *kind = p.count;
-    return p.ok;
-}
+using getest::libre;
+using getest::Pick;
+
 // The meeting of two elements of types ta and tb; a free point; one element alone.
 Pick rencontre(int a, int b, int ta = 2, int tb = 2, double x = 0, double y = 0)
 {
     return {1, 2, 1000 * ta + tb, a, 1, b, 1, {x, y, 0}};
 }
-Pick libre(double x, double y) { return {1, 0, 0, -1, 0, -1, 0, {x, y, 0}}; }
 Pick seul(int a) { return {0, 1, 2, a, 1, -1, 0, {0, 0, 0}}; }
 
 struct Geste {
@@ -202,8 +183,8 @@ protected:
         istate[23] = 2;
         istate[2] = 3;
         nofo_dapp = nofo_dmoins = f_dmoins = noel_dmoins = 0;
-        picks.clear();
-        pick_no = 0;
+        getest::picks().clear();
+        getest::pick_no() = 0;
         delai_script_ = 400ms;
         retour_ = bouton_fonction(35);
         XWindowAttributes a;
@@ -231,9 +212,9 @@ protected:
     }
     void script_picks(std::vector<Pick> v)
     {
-        picks = std::move(v);
-        pick_no = 0;
-        script_digit = {scripted, scripted};
+        getest::picks() = std::move(v);
+        getest::pick_no() = 0;
+        script_digit = {getest::scripted, getest::scripted};
     }
     // The user y of pixel row y (counted down).
     double uy(int y) const { return hauteur_ - 1 - y; }
