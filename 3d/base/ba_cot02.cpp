@@ -262,7 +262,7 @@ int lit_histo_cote(int ind, COTATION* cot, ELT_COTATION* e1, ELT_COTATION* e2, E
     decompose_text_cote(texte, cot->prfx, cot->cotnom, cot->sufx);
     char font[LONG_NOM_MAX + 1] = "";
     l_font(font, ind);
-    snprintf(cot->nom_font, sizeof cot->nom_font, "%s", font);
+    snprintf(cot->nom_font, sizeof cot->nom_font, "%.79s", font);
     cot->type_cote_general = l_type(ind);
     cot->nplan = l_plan(ind);
     cot->trait = l_trait(ind);

@@ -62,7 +62,7 @@ void installe_choix()
         char lu[TAILLE_LIGNE_TEXTE * 2] = "";
         int longueur = 0;
         if (f_mess_menu_lire(0, 546 + i, lu, &longueur) != 0) lu[0] = 0;
-        snprintf(textes[i], sizeof textes[i], "%s", lu);
+        snprintf(textes[i], sizeof textes[i], "%.*s", LONG_CHOIX, lu);
     }
     char* choix[2] = {textes[0], textes[1]};
     tbl_change_boutons_choix_tbl(2, choix, Visi ? 1 : 2);
@@ -196,7 +196,7 @@ int affiche_mosaique_couches(void)
     for (int i = 0; i < 5; ++i) fonctions[i] = i;
     if (tbl_alloue_tableur(TABLEUR, COTE, COTE, colonnes, 5, fonctions) != 0) return 0;
     for (int c = 0; c < COTE; ++c) {
-        char titre[8];
+        char titre[12];
         snprintf(titre, sizeof titre, "%d", c + 1);
         tbl_affecte_titre_colonne(c, titre);
     }

@@ -140,7 +140,7 @@ TEST_F(Table, RecordsStartBlankAndAreAllGivenBack)
     EXPECT_EQ(r.noms_icones, nullptr);
     EXPECT_EQ(r.date | r.heure | r.taille | r.etat | r.ordre | r.vues | r.flags, 0u);
     for (int k = 0; k < 4; ++k) {
-        char n[16];
+        char n[24];
         snprintf(n, sizeof n, "I%d.BMP", k);
         ASSERT_EQ(alloue_tab_fic_icone(1, n, const_cast<char*>("F.BMP")), 0);
     }
