@@ -4,6 +4,7 @@
 #include "agc_dia.h"
 #include "ap_cmd.h"
 #include "ba_alloc_test.h"
+#include "gr_fon.h"
 #include "ba_cal.h"
 #include "ba_cot.h"
 #include "ba_etf.h"
@@ -103,6 +104,8 @@ protected:
         unsetenv("ZV_JOURNAL");
         unsetenv("ZV_ECHEC");
         f_me_close();
+        // The fonts the linear construction measured its texts with live in the allocator.
+        desalloue_tab_font();
         desalloue_typevue();
         desalloue_init();
         ferme_desalloue_bdd();
@@ -793,7 +796,8 @@ TEST_F(Dimensions, ReExecutionThroughTheDispatcher)
         const char* journal;
     };
     const Cas cases[] = {
-        {490, 20, 7922, 2, ref(a), ref(b), "construit_cote_lin [2 1,2,0] [2 7,5,0] [3 0,0,0]"},
+        // The linear construction is real: it notes nothing and builds the drawing.
+        {490, 20, 7922, 2, ref(a), ref(b), nullptr},
         {491, 21, 0, 1, ref(s), ref(-1), "construit_cote_diam_conge [2 0,0,0]"},
         {499, 22, 8032, 2, ref(s), ref(b), "construit_cote_angle [3 0,0,0] [0 0,0,0] [2 7,5,0]"},
         {416, 23, 8902, 2, ref(s), ref(a), "construit_cote_axe [3 -1e+09,-7.5e+08,0] [2 1,2,0]"},
@@ -812,11 +816,21 @@ TEST_F(Dimensions, ReExecutionThroughTheDispatcher)
         journal();
         EXPECT_EQ(exec_fonction(k.code, n), 0) << k.code;
         const std::vector<std::string> l = journal();
+        const Dessin d = lit_dessin(n);
+        EXPECT_EQ(d.r, 0);
+        EXPECT_NE(l_exis(n), 0);
+        if (!k.journal) {
+            EXPECT_TRUE(l.empty()) << k.code;
+            // The text, box and arrow points; the arrow tips under (1, 2) and (7, 5).
+            ASSERT_EQ(d.pnt.size(), 22u);
+            EXPECT_NEAR(d.pnt[12], 1, 1e-9);
+            EXPECT_NEAR(d.pnt[14], 7, 1e-9);
+            EXPECT_NEAR(d.pnt[13], d.pnt[15], 1e-9) << "a horizontal line";
+            continue;
+        }
         ASSERT_EQ(l.size(), 1u) << k.code;
         EXPECT_EQ(l[0], k.journal);
         // The drawing stored is the construction's: here empty, with its fixed arrays cleared.
-        const Dessin d = lit_dessin(n);
-        EXPECT_EQ(d.r, 0);
         EXPECT_TRUE(d.seg.empty() && d.arc.empty() && d.pnt.empty());
         EXPECT_EQ(d.bits, std::vector<unsigned char>(7, 0));
         EXPECT_EQ(d.reel, std::vector<double>(3, 0));
@@ -835,25 +849,18 @@ TEST_F(Dimensions, FailedReExecutions)
     dessin(x);
     ASSERT_EQ(ecrit_dessin(n, x.cot), 0);
     const Dessin d = lit_dessin(n);
-    // The construction fails.
-    setenv("ZV_ECHEC", "construit_cote_lin", 1);
-    batest::EtatAllocateur memoire = batest::etat_allocateur();
-    EXPECT_EQ(exec_cote(490, n), 9);
-    EXPECT_EQ(batest::etat_allocateur(), memoire);
-    unsetenv("ZV_ECHEC");
-    EXPECT_EQ(l_exis(n), 0);
-    EXPECT_EQ(lit_dessin(n), d);
-    EXPECT_TRUE(tes_his(n));
+    // A failed linear construction is tested with the construction (zvgeo_tests, CoteLin).
     // Each of the four fixed arrays that cannot be allocated gives 6, every block back.
     for (int k = 1; k <= 4; k++) {
         e_exis(n);
-        memoire = batest::etat_allocateur();
+        const batest::EtatAllocateur memoire = batest::etat_allocateur();
         echec_malloc = k;
         EXPECT_EQ(exec_cote(490, n), 6) << k;
         echec_malloc = 0;
         EXPECT_EQ(batest::etat_allocateur(), memoire) << k;
         EXPECT_EQ(l_exis(n), 0) << k;
         EXPECT_EQ(lit_dessin(n), d) << k;
+        EXPECT_TRUE(tes_his(n)) << k;
     }
     // A reference code the kind does not allow: its error at once, the element as it was.
     e_exis(n);

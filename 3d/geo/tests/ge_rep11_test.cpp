@@ -5,6 +5,7 @@
 // change, failed steps and start lines, the block variant up to its refusal, and random
 // staircases built step by step.
 #include "ge_dialogue.h"
+#include "ge_alloc_echec.h"
 
 #include <cstdlib>
 #include <random>
@@ -365,10 +366,10 @@ TEST_F(PointAPoint, ResumeAfterUndoThenDimensionChange)
     const int H0 = base_ + 1, V0 = base_ + 2, N1 = base_ + 3, cote1 = base_ + 4;
     const int r1 = joue([] { return point_a_point_geom(258, 0); }, [&] {
         tape(229, "100;100");
-        setenv("ZV_ECHEC", "construit_cote_lin", 1);
+        getest::echec_taille = getest::TAILLE_POINTS_COTE_LIN;
         tape(1090, "50");
-        unsetenv("ZV_ECHEC");
-        erreur_vue("E9 writer failed");
+        getest::echec_taille = 0;
+        erreur_vue("E6 table full");
         tape(1090, "50");
         tape(1090, "30");
         defaire(1090);
@@ -492,12 +493,12 @@ TEST_F(PointAPoint, DimensionChangeOnlyOnItsOwnLines)
 TEST_F(PointAPoint, FailedStepRestoresTheLines)
 {
     const int H0 = base_ + 1, V0 = base_ + 2;
-    setenv("ZV_ECHEC", "construit_cote_lin", 1);
+    getest::echec_taille = getest::TAILLE_POINTS_COTE_LIN;
     const int r = joue([] { return point_a_point_geom(258, 0); }, [&] {
         tape(229, "100;100");
         tape(1090, "50");
-        unsetenv("ZV_ECHEC");
-        erreur_vue("E9 writer failed");
+        getest::echec_taille = 0;
+        erreur_vue("E6 table full");
         tape(1090, "50");
         sort(1090);
     });
