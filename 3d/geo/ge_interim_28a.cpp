@@ -7,21 +7,18 @@
 
 // Dimension, text and hatching commands.
 int copie_text_com(int, int) { return interim_commande("copie_text_com"); }
-int cote_alignement(int, int) { return interim_commande("cote_alignement"); }
 int cote_angle(int, int) { return interim_commande("cote_angle"); }
 int cote_angle_modif(int, int) { return interim_commande("cote_angle_modif"); }
 int cote_axe(int, int) { return interim_commande("cote_axe"); }
 int cote_axe_modif(int, int) { return interim_commande("cote_axe_modif"); }
 int cote_diam_conge(int, int) { return interim_commande("cote_diam_conge"); }
 int cote_diam_conge_modif(int, int) { return interim_commande("cote_diam_conge_modif"); }
-int cote_fusion(int, int) { return interim_commande("cote_fusion"); }
 int cote_lin(int, int) { return interim_commande("cote_lin"); }
 int cote_lin_auto(int, int) { return interim_commande("cote_lin_auto"); }
 int cote_lin_encombre(int, int) { return interim_commande("cote_lin_encombre"); }
 int cote_lin_modif(int, int) { return interim_commande("cote_lin_modif"); }
 int cote_pro(int, int) { return interim_commande("cote_pro"); }
 int cote_pro_modif(int, int) { return interim_commande("cote_pro_modif"); }
-int cote_superpose(int, int) { return interim_commande("cote_superpose"); }
 int cote_taille(int, int) { return interim_commande("cote_taille"); }
 int decompose_bloc_texte(int, int) { return interim_commande("decompose_bloc_texte"); }
 int deplace_cote(int, int) { return interim_commande("deplace_cote"); }

@@ -63,6 +63,8 @@ constexpr bool E = true, A = false;
 // the point-to-point construction (258, 728), the re-execution of work planes (301), the plane
 // commands by axes and by view with the window layouts (302 to 304, 307 to 309, 312, 320, 321,
 // 9099), and the distance measurement (403).
+// The stacking, alignment and merge of dimensions (413 to 415) wait for picks: the geometry
+// library's tests run them.
 // The dimension executors (416, 431, 490, 491, 499) are written and need a dimension element:
 // the base library's tests run them through the dispatcher.
 // The measurements of profiles (407 to 409), angles (405, and 1205 through the measurement
@@ -144,8 +146,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 30532, nullptr, E}, {GEO, 30599, nullptr, E}, {GEO, 30600, nullptr, A},
 
         // Dimensions: the item alone counts.
-        {COT, 411, nullptr, A}, {COT, 412, "cote_taille", E}, {COT, 413, "cote_superpose", E},
-        {COT, 414, "cote_alignement", E}, {COT, 415, "cote_fusion", E},
+        {COT, 411, nullptr, A}, {COT, 412, "cote_taille", E},
         {COT, 417, "cote_axe", E},
         {COT, 418, "cote_lin_encombre", E}, {COT, 419, "cote_lin", E}, {COT, 424, "cote_lin", E},
         {COT, 425, "cote_diam_conge", E}, {COT, 426, "cote_diam_conge", E},
