@@ -617,3 +617,45 @@ TEST_F(CoteLin, FailedRebuildOfAStoredDimension)
 }
 
 }  // namespace
+
+namespace {
+
+// A dimension on the two ends of a segment is rebuilt from the segment as it is: after the
+// segment is lengthened its value and its line follow.
+TEST_F(CoteLin, DimensionFollowsTheSegmentItMeasures)
+{
+    const int s = element(2, {0, 0, 0, 40, 0, 0});
+    COTATION c = record(1, 10);
+    c.typdef = 7966;
+    c.nofo_exec = 420;
+    c.nb_triplets = 2;
+    init_triplet(&c.t0);
+    init_triplet(&c.t1);
+    c.t0.p0 = s, c.t0.m0 = 1;
+    c.t1.p0 = s, c.t1.m0 = 2;
+    int n = 0;
+    ASSERT_EQ(ecrit_cote(1, &c, &n), 0);
+    const auto lu = [n](std::string* texte, double* x4) {
+        double fca[6], *seg, *arc, *pnt, *reel;
+        unsigned char* ent;
+        int ns, na, np;
+        CH80* t80;
+        CH20* t20;
+        ASSERT_EQ(lit_fca_cote(n, fca, &ent, &ns, &seg, &na, &arc, &np, &pnt, &reel, &t80, &t20), 0);
+        *texte = t80[0];
+        *x4 = pnt[14];
+    };
+    std::string t;
+    double x4 = 0;
+    ASSERT_EQ(exec_cote(420, n), 0);
+    lu(&t, &x4);
+    EXPECT_EQ(t, "40");
+    EXPECT_NEAR(x4, 40, kEps);
+    coords(s, {0, 0, 0, 55, 0, 0});
+    ASSERT_EQ(exec_cote(420, n), 0);
+    lu(&t, &x4);
+    EXPECT_EQ(t, "55");
+    EXPECT_NEAR(x4, 55, kEps);
+}
+
+}  // namespace
