@@ -32,11 +32,6 @@ int construit_cote_lin(COTATION*, ELT_COTATION e1, ELT_COTATION e2, ELT_COTATION
     return construit("construit_cote_lin", {&e1, &e2, &e3});
 }
 
-int construit_cote_diam_conge(COTATION*, ELT_COTATION e1)
-{
-    return construit("construit_cote_diam_conge", {&e1});
-}
-
 int construit_cote_angle(COTATION*, ELT_COTATION e1, ELT_COTATION e2, ELT_COTATION e3)
 {
     return construit("construit_cote_angle", {&e1, &e2, &e3});

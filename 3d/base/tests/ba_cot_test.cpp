@@ -20,6 +20,7 @@
 #include "bd_geo.h"
 #include "bd_his.h"
 #include "bd_loc.h"
+#include "gr_fon.h"
 #include "io_fic.h"
 #include "io_fmn.h"
 
@@ -82,6 +83,8 @@ protected:
         WorkDir::SetUp();
         unsetenv("ZV_ECHEC");
         desalloue_init();
+        // Fonts measured under an allocator that is gone are forgotten.
+        init_tab_font();
         ouvre_piece();
         // The standard prefixes of the diameter and radius dimensions.
         std::ofstream(dir_ / "MSG_MESS.DAT") << "|0|21|DIA|\n|0|22|R|\n";
@@ -787,6 +790,10 @@ TEST_F(Dimensions, ReExecutionThroughTheDispatcher)
 {
     const int a = point(1, 2), b = point(7, 5);
     const int s = segment(0, 0, 4, 3);
+    const int o = segment(0, 0, 0, 0, 6);
+    const double cercle[9] = {5, 0, 0, 5, 0, 0, 0, 0, 0};
+    e_tabfca(3, 3, cercle, o);
+    // A kind whose construction is built journals nothing and stores its 11 points.
     struct Cas {
         int code, kind, typdef, nb;
         TRIPLET t0, t1;
@@ -794,7 +801,7 @@ TEST_F(Dimensions, ReExecutionThroughTheDispatcher)
     };
     const Cas cases[] = {
         {490, 20, 7922, 2, ref(a), ref(b), "construit_cote_lin [2 1,2,0] [2 7,5,0] [3 0,0,0]"},
-        {491, 21, 0, 1, ref(s), ref(-1), "construit_cote_diam_conge [2 0,0,0]"},
+        {491, 21, 0, 1, ref(o), ref(-1), nullptr},
         {499, 22, 8032, 2, ref(s), ref(b), "construit_cote_angle [3 0,0,0] [0 0,0,0] [2 7,5,0]"},
         {416, 23, 8902, 2, ref(s), ref(a), "construit_cote_axe [3 -1e+09,-7.5e+08,0] [2 1,2,0]"},
         {431, 24, 0, 0, ref(-1), ref(-1), "construit_cote_pro"},
@@ -812,11 +819,17 @@ TEST_F(Dimensions, ReExecutionThroughTheDispatcher)
         journal();
         EXPECT_EQ(exec_fonction(k.code, n), 0) << k.code;
         const std::vector<std::string> l = journal();
+        const Dessin d = lit_dessin(n);
+        EXPECT_EQ(d.r, 0);
+        EXPECT_NE(l_exis(n), 0);
+        if (!k.journal) {
+            EXPECT_TRUE(l.empty()) << k.code;
+            EXPECT_EQ(d.pnt.size(), 22u) << k.code;
+            continue;
+        }
         ASSERT_EQ(l.size(), 1u) << k.code;
         EXPECT_EQ(l[0], k.journal);
         // The drawing stored is the construction's: here empty, with its fixed arrays cleared.
-        const Dessin d = lit_dessin(n);
-        EXPECT_EQ(d.r, 0);
         EXPECT_TRUE(d.seg.empty() && d.arc.empty() && d.pnt.empty());
         EXPECT_EQ(d.bits, std::vector<unsigned char>(7, 0));
         EXPECT_EQ(d.reel, std::vector<double>(3, 0));
