@@ -793,7 +793,8 @@ TEST_F(Dimensions, ReExecutionThroughTheDispatcher)
     const int o = segment(0, 0, 0, 0, 6);
     const double cercle[9] = {5, 0, 0, 5, 0, 0, 0, 0, 0};
     e_tabfca(3, 3, cercle, o);
-    // A kind whose construction is built journals nothing and stores its 11 points.
+    // A kind whose construction is built journals nothing and stores its points: 12 for an angle,
+    // else 11.
     struct Cas {
         int code, kind, typdef, nb;
         TRIPLET t0, t1;
@@ -802,7 +803,7 @@ TEST_F(Dimensions, ReExecutionThroughTheDispatcher)
     const Cas cases[] = {
         {490, 20, 7922, 2, ref(a), ref(b), "construit_cote_lin [2 1,2,0] [2 7,5,0] [3 0,0,0]"},
         {491, 21, 0, 1, ref(o), ref(-1), nullptr},
-        {499, 22, 8032, 2, ref(s), ref(b), "construit_cote_angle [3 0,0,0] [0 0,0,0] [2 7,5,0]"},
+        {499, 22, 8032, 2, ref(s), ref(b), nullptr},
         {416, 23, 8902, 2, ref(s), ref(a), "construit_cote_axe [3 -1e+09,-7.5e+08,0] [2 1,2,0]"},
         {431, 24, 0, 0, ref(-1), ref(-1), "construit_cote_pro"},
         // Each entry rebuilds whatever kind the element is.
@@ -824,7 +825,7 @@ TEST_F(Dimensions, ReExecutionThroughTheDispatcher)
         EXPECT_NE(l_exis(n), 0);
         if (!k.journal) {
             EXPECT_TRUE(l.empty()) << k.code;
-            EXPECT_EQ(d.pnt.size(), 22u) << k.code;
+            EXPECT_EQ(d.pnt.size(), k.kind == 22 ? 24u : 22u) << k.code;
             continue;
         }
         ASSERT_EQ(l.size(), 1u) << k.code;
