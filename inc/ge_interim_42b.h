@@ -6,5 +6,4 @@
 
 // Each fills the built drawing of cot from its references; 0 or an error.
 int construit_cote_lin(COTATION* cot, ELT_COTATION e1, ELT_COTATION e2, ELT_COTATION e3);
-int construit_cote_axe(COTATION* cot, ELT_COTATION e1, ELT_COTATION e2);
 int construit_cote_pro(COTATION* cot);

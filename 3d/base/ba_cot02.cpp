@@ -15,6 +15,7 @@
 #include "bd_his.h"
 #include "bd_loc.h"
 #include "ge_cotang.h"
+#include "ge_cotaxe.h"
 #include "ge_cotdia.h"
 #include "ge_int.h"
 #include "ge_interim_42b.h"

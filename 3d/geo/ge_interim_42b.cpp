@@ -31,11 +31,6 @@ int construit_cote_lin(COTATION*, ELT_COTATION e1, ELT_COTATION e2, ELT_COTATION
     return construit("construit_cote_lin", {&e1, &e2, &e3});
 }
 
-int construit_cote_axe(COTATION*, ELT_COTATION e1, ELT_COTATION e2)
-{
-    return construit("construit_cote_axe", {&e1, &e2});
-}
-
 int construit_cote_pro(COTATION*)
 {
     return construit("construit_cote_pro", {});

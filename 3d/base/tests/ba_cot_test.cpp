@@ -804,7 +804,7 @@ TEST_F(Dimensions, ReExecutionThroughTheDispatcher)
         {490, 20, 7922, 2, ref(a), ref(b), "construit_cote_lin [2 1,2,0] [2 7,5,0] [3 0,0,0]"},
         {491, 21, 0, 1, ref(o), ref(-1), nullptr},
         {499, 22, 8032, 2, ref(s), ref(b), nullptr},
-        {416, 23, 8902, 2, ref(s), ref(a), "construit_cote_axe [3 -1e+09,-7.5e+08,0] [2 1,2,0]"},
+        {416, 23, 8902, 2, ref(s), ref(a), nullptr},
         {431, 24, 0, 0, ref(-1), ref(-1), "construit_cote_pro"},
         // Each entry rebuilds whatever kind the element is.
         {490, 24, 0, 0, ref(-1), ref(-1), "construit_cote_pro"},
