@@ -3,10 +3,6 @@
 #pragma once
 
 #include "ba_cot.h"
-#include "ge_cotlin.h"  // the linear construction, real
 
 // Each fills the built drawing of cot from its references; 0 or an error.
-int construit_cote_diam_conge(COTATION* cot, ELT_COTATION e1);
-int construit_cote_angle(COTATION* cot, ELT_COTATION e1, ELT_COTATION e2, ELT_COTATION e3);
-int construit_cote_axe(COTATION* cot, ELT_COTATION e1, ELT_COTATION e2);
 int construit_cote_pro(COTATION* cot);

@@ -26,19 +26,6 @@ int construit(const char* nom, std::initializer_list<const ELT_COTATION*> refs)
 
 }  // namespace
 
-int construit_cote_diam_conge(COTATION*, ELT_COTATION e1)
-{
-    return construit("construit_cote_diam_conge", {&e1});
-}
-
-int construit_cote_angle(COTATION*, ELT_COTATION e1, ELT_COTATION e2, ELT_COTATION e3)
-{
-    return construit("construit_cote_angle", {&e1, &e2, &e3});
-}
-
-int construit_cote_axe(COTATION*, ELT_COTATION e1, ELT_COTATION e2)
-{
-    return construit("construit_cote_axe", {&e1, &e2});
 }
 
 int construit_cote_pro(COTATION*)

@@ -21,6 +21,7 @@
 #include "bd_geo.h"
 #include "bd_his.h"
 #include "bd_loc.h"
+#include "gr_fon.h"
 #include "io_fic.h"
 #include "io_fmn.h"
 
@@ -83,6 +84,8 @@ protected:
         WorkDir::SetUp();
         unsetenv("ZV_ECHEC");
         desalloue_init();
+        // Fonts measured under an allocator that is gone are forgotten.
+        init_tab_font();
         ouvre_piece();
         // The standard prefixes of the diameter and radius dimensions.
         std::ofstream(dir_ / "MSG_MESS.DAT") << "|0|21|DIA|\n|0|22|R|\n";
@@ -790,17 +793,22 @@ TEST_F(Dimensions, ReExecutionThroughTheDispatcher)
 {
     const int a = point(1, 2), b = point(7, 5);
     const int s = segment(0, 0, 4, 3);
+    const int o = segment(0, 0, 0, 0, 6);
+    const double cercle[9] = {5, 0, 0, 5, 0, 0, 0, 0, 0};
+    e_tabfca(3, 3, cercle, o);
+    // A kind whose construction is built journals nothing and stores its points: 12 for an angle,
+    // else 11.
     struct Cas {
         int code, kind, typdef, nb;
         TRIPLET t0, t1;
         const char* journal;
     };
     const Cas cases[] = {
-        // The linear construction is real: it notes nothing and builds the drawing.
+        // The constructions are real: they note nothing and build the drawing.
         {490, 20, 7922, 2, ref(a), ref(b), nullptr},
-        {491, 21, 0, 1, ref(s), ref(-1), "construit_cote_diam_conge [2 0,0,0]"},
-        {499, 22, 8032, 2, ref(s), ref(b), "construit_cote_angle [3 0,0,0] [0 0,0,0] [2 7,5,0]"},
-        {416, 23, 8902, 2, ref(s), ref(a), "construit_cote_axe [3 -1e+09,-7.5e+08,0] [2 1,2,0]"},
+        {491, 21, 0, 1, ref(o), ref(-1), nullptr},
+        {499, 22, 8032, 2, ref(s), ref(b), nullptr},
+        {416, 23, 8902, 2, ref(s), ref(a), nullptr},
         {431, 24, 0, 0, ref(-1), ref(-1), "construit_cote_pro"},
         // Each entry rebuilds whatever kind the element is.
         {490, 24, 0, 0, ref(-1), ref(-1), "construit_cote_pro"},
@@ -821,11 +829,14 @@ TEST_F(Dimensions, ReExecutionThroughTheDispatcher)
         EXPECT_NE(l_exis(n), 0);
         if (!k.journal) {
             EXPECT_TRUE(l.empty()) << k.code;
-            // The text, box and arrow points; the arrow tips under (1, 2) and (7, 5).
-            ASSERT_EQ(d.pnt.size(), 22u);
-            EXPECT_NEAR(d.pnt[12], 1, 1e-9);
-            EXPECT_NEAR(d.pnt[14], 7, 1e-9);
-            EXPECT_NEAR(d.pnt[13], d.pnt[15], 1e-9) << "a horizontal line";
+            EXPECT_EQ(d.pnt.size(), k.kind == 22 ? 24u : 22u) << k.code;
+            if (k.kind == 20) {
+                // The arrow tips under (1, 2) and (7, 5).
+                ASSERT_EQ(d.pnt.size(), 22u);
+                EXPECT_NEAR(d.pnt[12], 1, 1e-9);
+                EXPECT_NEAR(d.pnt[14], 7, 1e-9);
+                EXPECT_NEAR(d.pnt[13], d.pnt[15], 1e-9) << "a horizontal line";
+            }
             continue;
         }
         ASSERT_EQ(l.size(), 1u) << k.code;

@@ -1,0 +1,151 @@
+// Axial dimensions: the distance of a point from an axis, with the dimension line across the
+// axis, its extension lines, arrows and text.
+#include "ge_cotaxe.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "ba_cal.h"
+#include "ba_sta.h"
+#include "ge_cotcon.h"
+
+namespace {
+
+struct V {
+    double x, y;
+};
+V operator+(V a, V b) { return {a.x + b.x, a.y + b.y}; }
+V operator-(V a, V b) { return {a.x - b.x, a.y - b.y}; }
+V operator*(double k, V a) { return {k * a.x, k * a.y}; }
+double scal(V a, V b) { return a.x * b.x + a.y * b.y; }
+V vpt(const double* p) { return {p[0], p[1]}; }
+
+// Measuring angle of a dimension across the axis: the axis direction plus pi / 2; false (angle
+// 0) for an axis not longer than tolC. The linear dimension measures the same way in its mode 4.
+bool angle_travers_axe(const double* axe, double* ang)
+{
+    const double dx = axe[3] - axe[0], dy = axe[4] - axe[1];
+    *ang = 0;
+    if (std::hypot(dx, dy) <= tolC)
+        return false;
+    *ang = angle(dx, dy) + piC / 2;
+    return true;
+}
+
+// Distance from q to p measured across the axis, in the units of the piece; 0 for a null axis.
+double valeur_travers_axe(V q, V p, const double* axe)
+{
+    double a = 0;
+    if (!angle_travers_axe(axe, &a))
+        return 0;
+    return std::fabs(scal(p - q, {std::cos(a), std::sin(a)})) * rstate[10] / rstate[9];
+}
+
+}  // namespace
+
+int construit_cote_axe(COTATION* cot, ELT_COTATION axis, ELT_COTATION point)
+{
+    if (!alloue_pnt_cote_geo(cot, 11))
+        return 6;
+    const int format = cot->type_cote_format;
+    const bool sym = format == 3;
+    double* axe = axis.fcaproj;
+    double q[3] = {point.fcaproj[0], point.fcaproj[1], 0};
+    if (sym)
+        sym2d(axe, 1, q);
+    else
+        proj_pt_drt(point.fcaproj, axe, q);
+    V P = vpt(point.fcaproj), Q = vpt(q);
+    double d = cot->dou[0];
+    bool ext1 = (cot->flag_trait & 2) != 0, ext2 = (cot->flag_trait & 1) != 0;
+    bool moitie1 = (cot->flag_trait & 4) != 0, moitie2 = moitie1;
+
+    double ang = 0;
+    angle_travers_axe(axe, &ang);
+    if (ang > piC / 2 && ang < 3 * piC / 2) {
+        ang += piC;
+        d = -d;
+    }
+    const double c = std::cos(ang), s = std::sin(ang);
+    const V u{c, s};
+    double le_long = scal(P - Q, u);
+    const bool echange = le_long < 0;
+    if (echange) {
+        std::swap(P, Q);
+        d -= (Q.y - P.y) * c - (Q.x - P.x) * s;
+        le_long = -le_long;
+        if (!sym) {
+            ext2 = false;
+            cot->typfleche2 = 1;
+            if (format == 2)
+                moitie2 = false;
+        }
+    } else if (!sym) {
+        ext1 = false;
+        cot->typfleche1 = 1;
+        if (format == 2)
+            moitie1 = false;
+    }
+    V A1 = Q + d * V{-s, c};
+    V A2 = A1 + le_long * u;
+    const V M = 0.5 * (A1 + A2);
+    double valeur = valeur_travers_axe(Q, P, axe);
+    if (cot->type_cote_specif == 0)
+        valeur *= 2;
+    double a1[2] = {A1.x, A1.y}, a2[2] = {A2.x, A2.y}, m[2] = {M.x, M.y};
+    double tx = 0, ty = 0;
+    construit_texte_cote(cot, valeur, 0.0, a1, a2, m, ang, c, s, nullptr, &tx, &ty);
+    const V Tt{tx, ty};
+    const double* cadre = cot->tab_pnt + 6;
+
+    if (format == 1) {
+        const V v = 0.2 * (A2 - A1);
+        if (echange)
+            A2 = A2 + v;
+        else
+            A1 = A1 - v;
+    }
+    const V n = d > 0 ? V{-s, c} : V{s, -c};
+    const double retrait = (cot->flag_trait & 8) ? cot->offset_retrait : 0;
+
+    GE_TABLE_COTE segs(10);
+    if (!segs.t)
+        return 6;
+    auto ajoute = [&](V a, V b) {
+        const double t[4] = {a.x, a.y, b.x, b.y};
+        segs.ajoute(t, 4);
+    };
+    if (ext1)
+        ajoute(Q + retrait * n, A1 + cot->offset_attache * n);
+    if (moitie1 || moitie2) {
+        V a = A1 - cot->offset_ligne_cote * u, b = A2 + cot->offset_ligne_cote * u;
+        if (!moitie1)
+            a = b;
+        else if (!moitie2)
+            b = a;
+        ajoute(a, b);
+        calc_segment_cadre_proj(c, s, cadre, segs.t[segs.n - 1]);
+    }
+    if (ext2)
+        ajoute(P + retrait * n, A2 + cot->offset_attache * n);
+
+    if (int err = range_traits_cote_geo(cot, segs, nullptr))
+        return err;
+    cot->tab_reel[0] = cot->altitude;
+    calc_maxi_mini_cote(cot, segs.n, segs.t);
+
+    a1[0] = A1.x, a1[1] = A1.y, a2[0] = A2.x, a2[1] = A2.y;
+    cot->tab_bit[3] = static_cast<char>(fleche_hors_cadre_geo(cot, cot->typfleche1, a1));
+    cot->tab_bit[4] = static_cast<char>(fleche_hors_cadre_geo(cot, cot->typfleche2, a2));
+    const double p1 = scal(Tt - A1, u), p2 = scal(Tt - A2, u);
+    V f = u;
+    if (signe(p1) == signe(p2) && ((echange && p1 < 0) || (!echange && p2 > 0)))
+        f = -1.0 * u;
+    cot->tab_pnt[16] = f.x, cot->tab_pnt[17] = f.y;
+    cot->tab_bit[5] = (cot->flag_texte & 1) ? 1 : 0;
+    cot->tab_pnt[12] = A1.x, cot->tab_pnt[13] = A1.y;
+    cot->tab_pnt[14] = A2.x, cot->tab_pnt[15] = A2.y;
+    cot->tab_reel[2] = cot->tailfleche;
+    return 0;
+}
