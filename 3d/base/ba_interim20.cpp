@@ -1,5 +1,5 @@
-// Buffer-contour services over the buffer table: append an element, locate a point.
-#include "ba_interim20.h"
+// Buffer-contour services over the buffer table: locate a point.
+#include "ba_tam.h"
 
 #include <cmath>
 #include <vector>
@@ -7,18 +7,6 @@
 #include "ba_cal.h"
 #include "bd_olt.h"
 #include "bd_tam.h"
-
-int ajoute_elt_tam(int type, int couche, int couleur, int* indice)
-{
-    if (tab_glo_tam == nullptr || buf_tam == nullptr) return -1000;
-    int n = ajoute_tam();
-    if (n == MAXTAM) return 6;
-    if (!e_typetam(type, n)) return -9083;
-    if (!e_couchetam(couche, n)) return -9085;
-    if (!e_colortam(couleur, n)) return -9087;
-    *indice = n;
-    return 0;
-}
 
 namespace {
 

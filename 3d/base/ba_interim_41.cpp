@@ -3,7 +3,7 @@
 #include "ba_interim_41.h"
 
 #include "ba_cal.h"
-#include "ba_interim20.h"
+#include "ba_tam.h"
 #include "bd_geo.h"
 #include "bd_max.h"
 #include "bd_olt.h"
@@ -58,9 +58,6 @@ int projete_profil_ds_tam(int, int, double tol, int, int, int first, int, int pl
         double v[9];
         std::memcpy(v, recs + 9 * i, sizeof v);
         const bool arc = kinds[i] == 3 || kinds[i] == -3;
-        if (kinds[i] == -3)
-            for (int k = 0; k < 3; k++)
-                std::swap(v[k], v[3 + k]);
         err = ecrit_tam(*next, arc ? 3 : 2, couche, couleur, v, kinds[i] != -3);
         if (err == 0)
             ++*next;

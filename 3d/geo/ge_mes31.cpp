@@ -7,7 +7,7 @@
 #include "agc_pro.h"
 #include "ba_clc.h"
 #include "ba_interim_41.h"
-#include "ba_interim_49b.h"
+#include "ba_tam.h"
 #include "ba_cal.h"
 #include "ba_sta.h"
 #include "ba_str.h"
