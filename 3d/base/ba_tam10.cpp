@@ -221,6 +221,21 @@ bool hors_region(const double* p, const Copie& c)
     return false;
 }
 
+// The intersection takes points up to tolC beyond an entry's ends: next to a vertex that lies
+// within tolC of the line, the shallow edge's crossing and the steep edge's phantom one are
+// then further apart than tolC and the pairing would go wrong. Only a point on the entry
+// itself, lengthened as it is in the copy, is a crossing.
+bool sur_entree(int type, const double* v, double ht, const double* p)
+{
+    if (type != 3)
+        return std::fmin(v[1], v[4]) <= ht && ht <= std::fmax(v[1], v[4]);
+    const double a0 = std::atan2(v[1] - v[7], v[0] - v[6]);
+    const double balayage = std::remainder(std::atan2(v[4] - v[7], v[3] - v[6]) - a0 - piC, 2 * piC) + piC;
+    const double a = std::remainder(std::atan2(p[1] - v[7], p[0] - v[6]) - a0 - piC, 2 * piC) + piC;
+    // An arc closing on itself is a full turn.
+    return balayage <= 1e-12 || a <= balayage + 1e-12 || a >= 2 * piC - 1e-12;
+}
+
 // The crossings of the line at height ht with the copy's entries, sorted by x.
 bool croise_ligne(double ht, const Copie& c, Croisements* cr)
 {
@@ -239,9 +254,9 @@ bool croise_ligne(double ht, const Copie& c, Croisements* cr)
         if (intersec(5, type, ligne, v, p1, p2, &nb) != 0)
             continue;
         p1[2] = p2[2] = v[2];
-        if (nb >= 1 && !cr->ajoute(p1, j))
+        if (nb >= 1 && sur_entree(type, v, ht, p1) && !cr->ajoute(p1, j))
             return false;
-        if (nb >= 2 && !cr->ajoute(p2, j))
+        if (nb >= 2 && sur_entree(type, v, ht, p2) && !cr->ajoute(p2, j))
             return false;
     }
     for (unsigned i = 0; i + 1 < cr->nb; i++)

@@ -310,6 +310,23 @@ TEST_F(TamHachures, IslandGivesTwoSegmentsLeftFirstAndADiscIsCutByItsArcs)
     }
 }
 
+// A vertex 7e-5 below the line, between a shallow edge that crosses it and a steep one that
+// does not: the steep edge, taken within tolC beyond its end, must not add a crossing of its
+// own, which would hatch the island and leave the region beyond it bare.
+TEST_F(TamHachures, VertexWithinTheToleranceBelowALine)
+{
+    const Poly ile = {{5, 10.5}, {8, 10 - 7e-5}, {8.4, 6}};
+    for (double angle : {0.0, 0.7}) {
+        ouvre(500);
+        std::vector<Poly> c = {{{0, 0}, {20, 0}, {20, 20}, {0, 20}}, {}};
+        for (const auto& v : ile)
+            c[1].push_back(tourne(v, angle));
+        for (auto& v : c[0])
+            v = tourne(v, angle);
+        compare(c, angle, {10}, angle == 0 ? "vertex near the line" : "vertex near the turned line");
+    }
+}
+
 // Refusals leave the table as it was: no pitch, a pitch not above 0, more lines than the table
 // can take, or a pitch too small to move the height.
 TEST_F(TamHachures, RefusalsChangeNothing)
