@@ -6,7 +6,6 @@
 #include "agc_dia.h"
 #include "agc_pro.h"
 #include "ba_clc.h"
-#include "ba_interim_41.h"
 #include "ba_tam.h"
 #include "ba_cal.h"
 #include "ba_sta.h"
