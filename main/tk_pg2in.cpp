@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "ba_cal.h"
-#include "ba_interim20.h"
+#include "ba_tam.h"
 #include "bd_gen.h"
 #include "bd_olt.h"
 #include "bd_tam.h"

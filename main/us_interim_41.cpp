@@ -3,7 +3,7 @@
 #include "us_interim_41.h"
 
 #include "ba_cal.h"
-#include "ba_interim20.h"
+#include "ba_tam.h"
 #include "bd_olt.h"
 #include "bd_tam.h"
 

@@ -6,7 +6,7 @@
 #include "ba_cal.h"
 #include "ba_interim_29c.h"
 #include "ba_interim_36c.h"
-#include "ba_interim_49b.h"
+#include "ba_tam.h"
 #include "ba_txt.h"
 #include "ba_sta.h"
 #include "ba_str.h"

@@ -5,7 +5,7 @@
 #include "agc_dia.h"
 #include "agc_pro.h"
 #include "ba_dmo.h"
-#include "ba_interim_41.h"
+#include "ba_tam.h"
 #include "ba_mem.h"
 #include "ba_sta.h"
 #include "bd_eta.h"

@@ -9,7 +9,7 @@
 #include "bd_max.h"
 #include "bd_olt.h"
 #include "bd_tam.h"
-#include "ba_interim20.h"
+#include "ba_tam.h"
 #include "ge_cmd.h"
 #include "ge_cyc.h"
 #include "ge_ecr_arc.h"

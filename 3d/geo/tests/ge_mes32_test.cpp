@@ -3,7 +3,7 @@
 // the shared X server with picks interpreted by a script.
 #include "ge_dialogue.h"
 
-#include "ba_interim_49b.h"
+#include "ba_tam.h"
 #include "ba_txt.h"
 #include "ge_mes32.h"
 #include "ge_mes_pro.h"

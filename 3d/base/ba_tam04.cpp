@@ -1,0 +1,265 @@
+// A profile chain of the element database loaded into the buffer table: each element cut into
+// segments and arcs on one plane, run in the profile's direction, with its draft orders; and the
+// mirror parity of a chain.
+#include "ba_tam.h"
+
+#include "ba_cal.h"
+#include "ba_tami.h"
+#include "bd_elr.h"
+#include "bd_geo.h"
+#include "bd_his.h"
+#include "bd_max.h"
+#include "bd_olt.h"
+#include "bd_pla.h"
+#include "bd_tam.h"
+#include "fi_abs.h"
+#include "ge_tgt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// One piece of an element: a segment (2) or an arc (3) with its reversed flag.
+struct Morceau {
+    int type = 2;
+    bool inv = false;
+    double v[9] = {};
+};
+
+bool element_valide(int e) { return e >= 0 && e < MAXELT_gen && e <= pos_fin_elt_gen; }
+
+// The pieces of an element of type t with its nine coordinates f; false for a kind that
+// cannot be loaded. Curves are not cut here.
+bool coupe_element(int t, bool inv, const double* f, std::vector<Morceau>* m)
+{
+    m->clear();
+    auto seg = [&](const double* a, const double* b) {
+        Morceau p;
+        std::copy(a, a + 3, p.v);
+        std::copy(b, b + 3, p.v + 3);
+        m->push_back(p);
+    };
+    auto arc = [&](const double* s, const double* e, const double* c) {
+        Morceau p;
+        p.type = 3;
+        std::copy(s, s + 3, p.v);
+        std::copy(e, e + 3, p.v + 3);
+        std::copy(c, c + 3, p.v + 6);
+        m->push_back(p);
+    };
+    if (t == 6) {
+        const double *P = f, *C = f + 6;
+        const double Q[3] = {2 * C[0] - P[0], 2 * C[1] - P[1], P[2]};
+        arc(P, Q, C);
+        arc(Q, P, C);
+    } else if (t == 9 || t == 19) {
+        // Three corners P, Q, R, R next to both; all at one height.
+        const double *P = f, *Q = f + 3, *R = f + 6;
+        const double D[3] = {P[0] + Q[0] - R[0], P[1] + Q[1] - R[1], P[2]};
+        if (t == 9) {
+            seg(P, R), seg(R, Q), seg(Q, D), seg(D, P);
+        } else {
+            const double m1[3] = {(R[0] + Q[0]) / 2, (R[1] + Q[1]) / 2, P[2]};
+            const double m2[3] = {(D[0] + P[0]) / 2, (D[1] + P[1]) / 2, P[2]};
+            seg(P, R), arc(R, Q, m1), seg(Q, D), arc(D, P, m2);
+        }
+    } else if (t == 2 || t == 1011 || t == 1012) {
+        seg(f, f + 3);
+        m->back().inv = inv;
+    } else if (t == 3 || t == 1013) {
+        arc(f, f + 3, f + 6);
+        m->back().inv = inv;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// An arc projected onto another plane stays an arc only where the plane is parallel to its own:
+// points of the source arc keep their planar distance to the projected centre.
+bool projette_arc(double* v)
+{
+    const double *S = v, *E = v + 3, *C = v + 6;
+    const double r = std::hypot(S[0] - C[0], S[1] - C[1]);
+    const double a0 = std::atan2(S[1] - C[1], S[0] - C[0]);
+    const double a1 = std::atan2(E[1] - C[1], E[0] - C[0]);
+    double t[6];
+    for (int k = 0; k < 2; k++) {
+        const double a = a0 + (k + 1) * (std::remainder(a1 - a0 - piC, 2 * piC) + piC) / 3;
+        t[3 * k] = C[0] + r * std::cos(a), t[3 * k + 1] = C[1] + r * std::sin(a), t[3 * k + 2] = S[2];
+    }
+    proj_3d(3, v);
+    proj_3d(2, t);
+    const double rp = std::hypot(v[0] - v[6], v[1] - v[7]);
+    for (const double* p : {v + 3, t, t + 3})
+        if (std::fabs(std::hypot(p[0] - v[6], p[1] - v[7]) - rp) > tolC)
+            return false;
+    return true;
+}
+
+// Draft orders of a piece loaded whole, and what the next piece carries.
+struct Depouilles {
+    double fin_prec = 0;
+    int tydep_prec = 0;
+    EDM pour(const EDM& e, bool inv, int parite)
+    {
+        EDM d = e;
+        if (inv) {
+            std::swap(d.depdeb, d.depfin);
+            std::swap(d.rac1, d.rac2);
+        }
+        if (int(inv) != parite) {
+            d.sgn1 = -e.sgn2;
+            d.sgn2 = -e.sgn1;
+        }
+        int suivant = e.tydep;
+        if (e.tydep == 2) {
+            if (std::fabs(fin_prec - e.depfin) > tolmC) {
+                d.tydep = 2;
+                suivant = 0;
+            } else {
+                d.tydep = 1;
+            }
+        } else if (tydep_prec == 2) {
+            d.tydep = 2;
+        } else {
+            d.tydep = std::fabs(e.depdeb - e.depfin) > tolmC ? 3 : 1;
+        }
+        tydep_prec = suivant;
+        fin_prec = inv ? e.depdeb : e.depfin;
+        return d;
+    }
+};
+
+struct Ecriture {
+    int typreel, noplan, co, cl;
+    int* postam;
+};
+
+// The entry buffer written at *postam, or appended when that entry does not exist yet; then
+// its kind, layer, colour and draft orders.
+int ecrit_morceau(const Ecriture& w, const Morceau& p, const EDM* edm)
+{
+    raz_tam();
+    e_fcatam(p.v);
+    if (p.type == 3 && p.inv)
+        e_senshtam();
+    else
+        e_sensttam();
+    int err = 0;
+    e_ltam(1, w.noplan, &err);
+    e_typtamreel(w.typreel + p.type);
+    int n = *w.postam;
+    if (!valid_tam(n) || !ecrittam(n)) {
+        if (valid_tam(n))
+            return TAM_PLEIN;
+        n = ajoute_tam();
+        if (n < 0)
+            return n;
+        if (n >= MAXTAM)
+            return TAM_PLEIN;
+    }
+    if (!e_typetam(p.type, n))
+        return TAM_E_TYPE;
+    if (!e_couchetam(w.co, n))
+        return TAM_E_COUCHE;
+    if (!e_colortam(w.cl, n))
+        return TAM_E_COULEUR;
+    if (edm != nullptr) {
+        EDM d = *edm;
+        if (!e_struct_edm_tam(&d, n))
+            return TAM_PLEIN;
+    } else if (tes_edm_tam(n)) {
+        sup_edm_tam(n);
+    }
+    *w.postam = n + 1;
+    return 0;
+}
+
+}  // namespace
+
+int manip_sym_inv(int deb)
+{
+    int flag = 0;
+    for (int e = deb, pas = 0; element_valide(e) && pas <= pos_fin_elt_gen; pas++) {
+        int code = 0;
+        if (tes_his(e) && l_ent_his(0, &code, e)) {
+            const int m = code % 100;
+            if (code / 100 == 2 || (m / 10) % 10 == 2 || m % 10 == 2)
+                flag ^= 1;
+        }
+        e = l_prosu(e);
+        if (e == deb)
+            break;
+    }
+    return flag;
+}
+
+int projete_profil_ds_tam(int type_decoupe, int typreel, double tolcurve, int imanip, int itypdec,
+                          int debut, int debm, int nop, int noplan, int co, int cl, int* iouvert,
+                          int* postam)
+{
+    (void)type_decoupe, (void)tolcurve, (void)itypdec;
+    *iouvert = 1;
+    const Ecriture w{typreel, noplan, co, cl, postam};
+    const int parite = element_valide(debm) ? manip_sym_inv(debm) : 0;
+    Depouilles dep;
+    double depart[3] = {0, 0, 0};
+    bool premier = true;
+    Morceau dernier;
+    bool fini = false;
+    std::vector<Morceau> m;
+    // A closed chain links its last element back to the first: the walk stops there.
+    for (int e = debut, pas = 0; !fini; pas++) {
+        if (!element_valide(e) || !l_exis(e))
+            return TAM_ELT_ABSENT;
+        const bool inv = l_sinv(e) != 0;
+        const int t = l_type(e);
+        EDM edm;
+        init_triedm(&edm);
+        const bool a_edm = tes_edm_elt(e) && l_struct_edm_elt(&edm, e);
+        const int plan = l_plan(e);
+        double f[9];
+        if (lit_extrema_eltgeo(f, e) != 0 || !coupe_element(t, inv, f, &m))
+            return TAM_TYPE_INCONNU;
+        int err = 0;
+        const bool projette = validite_projection(nop, plan, &err) == 1;
+        if (err != 0)
+            return err;
+        for (Morceau& p : m) {
+            if (projette) {
+                if (p.type == 2)
+                    proj_3d(2, p.v);
+                else if (!projette_arc(p.v))
+                    return TAM_TYPE_INCONNU;  // no longer circular: a curve, not loaded here
+            }
+            if (imanip == 1) {
+                int sinv = p.inv;
+                manipule(debm, p.type, &sinv, p.v, p.v);
+            }
+            if (p.type == 2 && p.inv)
+                inv_sens(p.v);
+            if (premier) {
+                const double* d = debut_courant_tam(p.type, !p.inv, p.v);
+                std::copy(d, d + 3, depart);
+                premier = false;
+            }
+            dernier = p;
+            const EDM d = a_edm ? dep.pour(edm, p.inv, parite) : edm;
+            if (longueur_3d(p.type, p.v) > tolC) {
+                const int r = ecrit_morceau(w, p, a_edm ? &d : nullptr);
+                if (r != 0)
+                    return r;
+            }
+        }
+        const int suivant = l_prosu(e);
+        fini = suivant == MAXELT_gen || suivant == debut || pas >= pos_fin_elt_gen;
+        e = suivant;
+    }
+    const double* f = fin_courante_tam(dernier.type, !dernier.inv, dernier.v);
+    const double dx = f[0] - depart[0], dy = f[1] - depart[1];
+    *iouvert = dx * dx + dy * dy > tolC ? 1 : 0;
+    return 0;
+}

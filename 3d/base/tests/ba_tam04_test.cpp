@@ -1,0 +1,258 @@
+// Profile chains of the element database loaded into the buffer table: the pieces of each kind,
+// their running direction, plane, real kind and draft orders, closed and open chains, failures.
+#include "ba_tam_test.h"
+
+#include "bd_elr.h"
+#include "bd_his.h"
+#include "ge_test.h"
+
+#include <cmath>
+
+using namespace tamtest;
+
+namespace {
+
+class TamChargement : public getest::Base {
+protected:
+    void SetUp() override
+    {
+        Base::SetUp();
+        ancien_tam_ = MAXTAM;
+        MAXTAM = 200;
+        ASSERT_EQ(allocation_tampon(nullptr), 0);
+    }
+    void TearDown() override
+    {
+        desallocation_tampon(nullptr);
+        MAXTAM = ancien_tam_;
+        Base::TearDown();
+    }
+    static int cree(int type, std::vector<double> p, bool inv = false, int plan = 0)
+    {
+        const int n = element(type, p, plan);
+        e_exis(n);
+        if (inv)
+            e_sinv(n);
+        return n;
+    }
+    // Links the elements in that order; closed links the last back to the first.
+    static void chaine(const std::vector<int>& e, bool ferme = false)
+    {
+        const int rien = MAXELT_gen, nb = int(e.size());
+        for (int i = 0; i < nb; i++) {
+            const int prec = i > 0 ? e[size_t(i - 1)] : (ferme ? e.back() : rien);
+            const int suiv = i + 1 < nb ? e[size_t(i + 1)] : (ferme ? e.front() : rien);
+            e_prof(e[size_t(i)], prec, suiv);
+        }
+    }
+    // Loads the chain from debut into a table holding one empty entry, as the measurements do.
+    int charge(int debut, int* ouvert, int* fin, int typreel = 0, int debm = -1)
+    {
+        raz_tam();
+        const int d = ajoute_tam();
+        EXPECT_EQ(d, 0);
+        *fin = d;
+        return projete_profil_ds_tam(0, typreel, tolC, 0, 0, debut, debm < 0 ? MAXELT_gen : debm, 0, 0, 4, 9,
+                                     ouvert, fin);
+    }
+    // A fresh database and buffer table for the next case of a table.
+    void repart()
+    {
+        TearDown();
+        SetUp();
+    }
+    int32_t ancien_tam_ = 0;
+};
+
+void attendu_entree(int n, int type, int trigo, std::vector<double> pts, const char* quoi)
+{
+    const Entree e = lit(n);
+    EXPECT_EQ(e.type, type) << quoi << " entry " << n;
+    EXPECT_EQ(e.trigo, trigo) << quoi << " entry " << n;
+    EXPECT_EQ(e.couche, 4) << quoi;
+    EXPECT_EQ(e.couleur, 9) << quoi;
+    for (size_t k = 0; k < pts.size(); k++)
+        EXPECT_NEAR(e.v[k], pts[k], 1e-12) << quoi << " entry " << n << " value " << k;
+}
+
+TEST_F(TamChargement, EachKindAloneGivesItsPieces)
+{
+    struct Cas {
+        const char* nom;
+        int type;
+        std::vector<double> p;
+        bool inv;
+        int ouvert;
+        std::vector<std::pair<int, std::vector<double>>> entrees;  // kind and the nine values
+    } cas[] = {
+        {"circle", 6, {3, 0, 1, 0, 0, 0, 0, 0, 1}, false, 0,
+         {{3, {3, 0, 1, -3, 0, 1, 0, 0, 1}}, {3, {-3, 0, 1, 3, 0, 1, 0, 0, 1}}}},
+        {"reversed circle", 6, {3, 0, 1, 0, 0, 0, 0, 0, 1}, true, 0,
+         {{3, {3, 0, 1, -3, 0, 1, 0, 0, 1}}, {3, {-3, 0, 1, 3, 0, 1, 0, 0, 1}}}},
+        {"rectangle", 9, {0, 0, 2, 4, 3, 2, 4, 0, 2}, false, 0,
+         {{2, {0, 0, 2, 4, 0, 2}}, {2, {4, 0, 2, 4, 3, 2}}, {2, {4, 3, 2, 0, 3, 2}}, {2, {0, 3, 2, 0, 0, 2}}}},
+        {"oblong", 19, {0, 0, 0, 4, 2, 0, 4, 0, 0}, false, 0,
+         {{2, {0, 0, 0, 4, 0, 0}}, {3, {4, 0, 0, 4, 2, 0, 4, 1, 0}}, {2, {4, 2, 0, 0, 2, 0}},
+          {3, {0, 2, 0, 0, 0, 0, 0, 1, 0}}}},
+        {"segment", 2, {1, 2, 3, 4, 6, 3}, false, 1, {{2, {1, 2, 3, 4, 6, 3}}}},
+        {"reversed segment", 2, {1, 2, 3, 4, 6, 3}, true, 1, {{2, {4, 6, 3, 1, 2, 3}}}},
+        {"reversed arc", 3, {1, 0, 0, 0, 1, 0, 0, 0, 0}, true, 1, {{3, {1, 0, 0, 0, 1, 0, 0, 0, 0}}}},
+    };
+    for (const Cas& c : cas) {
+        repart();
+        const int e = cree(c.type, c.p, c.inv);
+        int ouvert = -1, fin = -1;
+        ASSERT_EQ(charge(e, &ouvert, &fin), 0) << c.nom;
+        EXPECT_EQ(ouvert, c.ouvert) << c.nom;
+        ASSERT_EQ(fin, int(c.entrees.size())) << c.nom;
+        for (size_t k = 0; k < c.entrees.size(); k++) {
+            const int trigo = c.type == 3 && c.inv ? 0 : 1;
+            attendu_entree(int(k), c.entrees[k].first, trigo, c.entrees[k].second, c.nom);
+        }
+    }
+}
+
+// A chain of segments and arcs, some reversed, closed through its links or by its geometry:
+// the entries follow each other end to start, and the area is that of the figure.
+TEST_F(TamChargement, ChainsInRunningOrder)
+{
+    for (bool boucle : {false, true}) {
+        repart();
+        // A 4 by 2 rectangle with a half disc on its right side, run counter-clockwise.
+        const int a = cree(2, {0, 0, 0, 4, 0, 0});
+        const int b = cree(3, {4, 0, 0, 4, 2, 0, 4, 1, 0});
+        const int c = cree(2, {0, 2, 0, 4, 2, 0}, true);
+        const int d = cree(2, {0, 0, 0, 0, 2, 0}, true);
+        const int court = cree(2, {0, 0, 0, 0.00001, 0, 0});
+        chaine({a, b, c, d, court}, boucle);
+        int ouvert = -1, fin = -1;
+        ASSERT_EQ(charge(a, &ouvert, &fin, 10), 0);
+        EXPECT_EQ(ouvert, 0);
+        ASSERT_EQ(fin, 4);  // the short segment gives no entry
+        for (int i = 0; i < 4; i++) {
+            const Entree p = lit(i), q = lit((i + 1) % 4);
+            const double* f = p.type == 3 && !p.trigo ? p.v : p.v + 3;
+            const double* s = q.type == 3 && !q.trigo ? q.v + 3 : q.v;
+            EXPECT_NEAR(f[0], s[0], 1e-12) << i;
+            EXPECT_NEAR(f[1], s[1], 1e-12) << i;
+            EXPECT_EQ(l_tyretam(i), 10 + p.type);
+            EXPECT_EQ(l_plantam(i), 0);
+        }
+        double s = 0;
+        EXPECT_EQ(surface_tam(0, 3, &s), 0);
+        EXPECT_NEAR(s, -(8 + M_PI / 2), 1e-12);
+    }
+}
+
+TEST_F(TamChargement, OpenChainAndFailures)
+{
+    const int a = cree(2, {0, 0, 0, 4, 0, 0});
+    const int b = cree(2, {4, 0, 0, 4, 3, 0});
+    chaine({a, b});
+    int ouvert = -1, fin = -1;
+    ASSERT_EQ(charge(a, &ouvert, &fin), 0);
+    EXPECT_EQ(ouvert, 1);
+    EXPECT_EQ(fin, 2);
+
+    struct Cas {
+        const char* nom;
+        int type;
+        bool supprime;
+        int code;
+    } cas[] = {{"deleted", 2, true, TAM_ELT_ABSENT}, {"polygon", 4, false, TAM_TYPE_INCONNU},
+               {"curve", 100, false, TAM_TYPE_INCONNU}};
+    for (const Cas& c : cas) {
+        repart();
+        const int x = cree(2, {0, 0, 0, 4, 0, 0});
+        const int y = cree(c.type, {4, 0, 0, 4, 3, 0, 1, 1, 0});
+        if (c.supprime)
+            a_exis(y);
+        chaine({x, y});
+        ASSERT_EQ(charge(x, &ouvert, &fin), c.code) << c.nom;
+        EXPECT_EQ(fin, 1) << c.nom;  // the entry written before stays
+        EXPECT_EQ(dernier_tam(), 0) << c.nom;
+        EXPECT_EQ(lit(0).v[3], 4) << c.nom;
+    }
+    repart();
+    int o = 0, p = 0;
+    EXPECT_EQ(projete_profil_ds_tam(0, 0, tolC, 0, 0, MAXELT_gen, MAXELT_gen, 0, 0, 1, 1, &o, &p), TAM_ELT_ABSENT);
+    // A full table.
+    desallocation_tampon(nullptr);
+    MAXTAM = 3;
+    ASSERT_EQ(allocation_tampon(nullptr), 0);
+    const int r = cree(9, {0, 0, 0, 4, 3, 0, 4, 0, 0});
+    EXPECT_EQ(charge(r, &ouvert, &fin), TAM_PLEIN);
+    EXPECT_EQ(dernier_tam(), 2);
+}
+
+TEST_F(TamChargement, DraftOrdersFollowTheRunningDirection)
+{
+    struct Cas {
+        const char* nom;
+        bool inv;
+        int code;  // first history integer of the mirror-parity element
+        int tydep;
+        double depdeb, depfin;
+        int sgn1, sgn2, rac1, rac2, tydep_lu;
+        double deb_lu, fin_lu;
+    } cas[] = {
+        {"forward", false, 101, 0, 5, 7, 1, -1, 1, 0, 3, 5, 7},
+        {"reversed", true, 101, 0, 5, 7, 1, -1, 0, 1, 3, 7, 5},
+        {"reversed mirrored", true, 205, 0, 5, 7, 1, -1, 0, 1, 3, 7, 5},
+        {"mirrored", false, 312, 0, 5, 7, 1, -1, 1, 0, 3, 5, 7},
+        {"equal angles", false, 101, 0, 5, 5, 1, 1, 0, 0, 1, 5, 5},
+        {"kind 2 away from the previous end", false, 101, 2, 5, 7, 1, 1, 0, 0, 2, 5, 7},
+    };
+    for (const Cas& c : cas) {
+        repart();
+        const int e = cree(2, {0, 0, 0, 4, 0, 0}, c.inv);
+        EDM d;
+        init_triedm(&d);
+        d.tyray = 3, d.tydep = c.tydep, d.mar1 = 1, d.mar2 = 0, d.rac1 = c.rac1, d.rac2 = c.rac2;
+        d.sgn1 = c.sgn1, d.sgn2 = c.sgn2, d.depdeb = c.depdeb, d.depfin = c.depfin, d.valray = 2.5;
+        ASSERT_TRUE(e_struct_edm_elt(&d, e));
+        const int m = cree(1, {0, 0, 0});
+        ASSERT_TRUE(cre_his(m));
+        ASSERT_TRUE(all_ent_his(3, m));
+        ASSERT_TRUE(e_ent_his(0, c.code, m));
+        int ouvert = -1, fin = -1;
+        ASSERT_EQ(charge(e, &ouvert, &fin, 0, m), 0) << c.nom;
+        EDM l;
+        ASSERT_TRUE(l_struct_edm_tam(&l, 0)) << c.nom;
+        const bool miroir = c.code == 205 || c.code == 312;
+        const bool change = c.inv != miroir;
+        EXPECT_EQ(l.tyray, 3) << c.nom;
+        EXPECT_EQ(l.valray, 2.5) << c.nom;
+        EXPECT_EQ(l.mar1, 1) << c.nom;
+        EXPECT_EQ(l.tydep, c.tydep_lu) << c.nom;
+        EXPECT_EQ(l.depdeb, c.deb_lu) << c.nom;
+        EXPECT_EQ(l.depfin, c.fin_lu) << c.nom;
+        EXPECT_EQ(l.rac1, c.inv ? c.rac2 : c.rac1) << c.nom;
+        EXPECT_EQ(l.sgn1, change ? -c.sgn2 : c.sgn1) << c.nom;
+        EXPECT_EQ(l.sgn2, change ? -c.sgn1 : c.sgn2) << c.nom;
+    }
+}
+
+TEST_F(TamChargement, MirrorParityOfAChain)
+{
+    struct Cas {
+        std::vector<int> codes;
+        int parite;
+    } cas[] = {{{101}, 0}, {{205}, 1}, {{312}, 1}, {{320}, 1}, {{205, 312}, 0}, {{205, 101, 122}, 0},
+               {{213, 101, 1101}, 1}};
+    for (const Cas& c : cas) {
+        repart();
+        std::vector<int> e;
+        for (int code : c.codes) {
+            const int n = cree(2, {0, 0, 0, 1, 0, 0});
+            ASSERT_TRUE(cre_his(n));
+            ASSERT_TRUE(all_ent_his(3, n));
+            ASSERT_TRUE(e_ent_his(0, code, n));
+            e.push_back(n);
+        }
+        chaine(e, c.codes.size() > 2);
+        EXPECT_EQ(manip_sym_inv(e[0]), c.parite) << c.codes[0];
+    }
+}
+
+}  // namespace
