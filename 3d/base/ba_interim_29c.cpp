@@ -1,6 +1,5 @@
-// Interim selection box and lasso services of the profile monitors: a box from two picks, the
-// free segments (type 2) and arcs (type 3) inside it chained by their coinciding ends; listed in
-// doc/interim.md.
+// Interim lasso services of the profile monitors: the free segments (type 2) and arcs (type 3)
+// marked by the selection box chained by their coinciding ends; listed in doc/interim.md.
 #include "ba_interim_29c.h"
 
 #include <algorithm>
@@ -35,9 +34,6 @@ bool confondus(const double* p, const double* q)
     return std::fabs(p[0] - q[0]) <= tolC && std::fabs(p[1] - q[1]) <= tolC &&
            std::fabs(p[2] - q[2]) <= tolC;
 }
-
-// Switch of the kind of an element (segments item 9, arcs item 10).
-bool kind_on(int elt) { return bstate[l_type(elt) == 2 ? 9 : 10] != 0; }
 
 // A marked free element of `libres` other than `sauf` touching p: its index, and the touching end.
 int touche(const std::vector<int>& libres, const std::vector<bool>& pris, const double* p,
@@ -89,49 +85,6 @@ void construit_dernier(AGC_SAISIE_PROFIL* s)
 }
 
 }  // namespace
-
-int init_moni_manip(CREATION_BOITE* boite)
-{
-    std::memset(boite, 0, sizeof *boite);
-    init_triplet(&boite->box.pmi);
-    init_triplet(&boite->box.pma);
-    return 0;
-}
-
-int moni_manip(CREATION_BOITE* boite)
-{
-    AGT_ENTREE e{};
-    int r = agt_entree(2, &e);
-    if (r) return r;
-    boite->box.pma.pt[0] = e.xut;
-    boite->box.pma.pt[1] = e.yut;
-    return 0;
-}
-
-int ecr_eff_bit_mani(int mode, CREATION_BOITE* boite)
-{
-    if (mode != 1) return 0;
-    const double* a = boite->box.pmi.pt;
-    const double* b = boite->box.pma.pt;
-    const double x0 = std::min(a[0], b[0]), x1 = std::max(a[0], b[0]);
-    const double y0 = std::min(a[1], b[1]), y1 = std::max(a[1], b[1]);
-    auto dedans = [&](const double* p) {
-        return p[0] >= x0 && p[0] <= x1 && p[1] >= y0 && p[1] <= y1;
-    };
-    for (int n = NB_ELT_RESERVES; n <= pos_fin_elt_gen && n < MAXELT_gen; ++n) {
-        double e[6];
-        if (chainable(n) && kind_on(n) && extremites(n, e) && dedans(e) && dedans(e + 3))
-            e_manip(n);
-    }
-    return 0;
-}
-
-int sup_elts_manipes(int, int)
-{
-    for (int n = 0; n <= pos_fin_elt_gen && n < MAXELT_gen; ++n)
-        if (valid_elt(n)) a_manip(n);
-    return 0;
-}
 
 int lasso_traite_profil(int, int fenetre, AGC_SAISIE_PROFIL* s)
 {
