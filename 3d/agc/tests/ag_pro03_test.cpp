@@ -741,13 +741,13 @@ TEST_F(Input, LassoBuildsTheProfilesInTheBox)
     agc_desalloue_saisie_profil(&s);
     s.maxpro = MAXELT_gen;
 
-    // Switches off: nothing in the box, so the nearest free element makes the profile.
-    libres();
+    // Switches off: the window shows no segment or arc, so neither the box nor the nearest
+    // search finds one; nothing is linked.
+    const auto sans = libres();
     bstate[9] = bstate[10] = 0;
     EXPECT_EQ(lance_boite({pick(2, -2)}, {{2, -2}, {16, 12}}), 0);
-    ASSERT_EQ(s.nbprof, 1);
-    EXPECT_EQ(s.lprof[0].debut, s1);
-    EXPECT_EQ(s.lprof[0].fin, s1);
+    EXPECT_EQ(s.nbprof, 0);
+    EXPECT_EQ(liens(), sans);
     agc_desalloue_saisie_profil(&s);
 
     // Without lasso an empty pick asks again.
