@@ -12,7 +12,7 @@ int lie_profil(int nofo, int fen);
 int inverse_profil(int nofo, int fen);
 
 // The profile input with the caller's settings; the first profile chosen goes out. ierr 0 when
-// one was chosen, else 120. The next function code.
+// one was chosen, else 120 (also when the input was cancelled). The next function code.
 int moniteur_profil1_c(int nofo, int mask, int no_quest, int no_ver, int altitude, int profon,
                        int points, int choix, int plan, int oui_3d, int tyref, int* ierr,
                        int* typdef, int* nplanusi, int* debut, int* invdeb, int* fin, int* invfin,

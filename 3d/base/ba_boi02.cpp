@@ -354,7 +354,6 @@ struct Dialogue {
             const int tp = designe ? l_type(elt) : 0;
             if (designe && (tp == 6 || tp == 9 || tp == 19) && b->flag_box >= 2) {
                 b->box.pmi.p1 = MAXELT_gen;
-                un_element(elt);
                 return sort(1);
             }
             if (b->flag_pt) return termine(17);

@@ -199,6 +199,8 @@ int moniteur_profil1_c(int nofo, int mask, int no_quest, int no_ver, int altitud
                        int* iextra, int* itabp, int* iextrp, int* itabpa, int* itabpr, int* f1,
                        double* alta, double* altp)
 {
+    // Nothing chosen until the input gives a profile.
+    *ierr = 120;
     AGC_SAISIE_PROFIL s;
     agc_init_cree_profil(&s);
     switch (mask) {
@@ -233,8 +235,6 @@ int moniteur_profil1_c(int nofo, int mask, int no_quest, int no_ver, int altitud
             else
                 agt_trace_profil(p.debut);
             r = nofo;
-        } else {
-            *ierr = 120;
         }
     } else if (r == 17 || r == nofo) {
         r = 0;

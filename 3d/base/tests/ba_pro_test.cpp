@@ -5,6 +5,7 @@
 #include "../../geo/tests/ge_repm.h"
 
 #include "agc_pro.h"
+#include "../../../bdd/tests/bd_test.h"
 #include "ba_boi.h"
 #include "ba_ord.h"
 #include "ba_pro.h"
@@ -367,6 +368,74 @@ TEST_F(ProfileCommands, NearestSegmentOnSeededCases)
         EXPECT_EQ(a.pref[0], pt[0]);
         agc_desalloue_saisie_profil(&a);
     }
+}
+
+}  // namespace
+
+namespace {
+
+const char* const prompts_saisie[] = {"|0|322|Pick the first element of the profile|",
+                                      "|0|323|Pick the last element of the profile|"};
+
+class ProfileMonitor : public ProfileCommands {
+protected:
+    void before_window() override
+    {
+        ProfileCommands::before_window();
+        if (HasFatalFailure()) return;
+        f_me_close();
+        f_er_close();
+        zvtest::ajoute_messages(rep_.path() / "MSG_MESS.DAT", prompts_saisie, std::size(prompts_saisie));
+        ASSERT_TRUE(ouvre_messages(rep_.path().string()));
+    }
+    struct Sortie {
+        int r = -1, ierr = -1, typdef = -1, nplanusi = -1, debut = -1, invdeb = -1, fin = -1, invfin = -1;
+        int itaba = -1, iextra = -1, itabp = -1, iextrp = -1, itabpa = -1, itabpr = -1, f1 = -1;
+        double alta = -1, altp = -1;
+    };
+    Sortie moniteur(const std::function<void()>& gestes)
+    {
+        Sortie o;
+        o.r = joue(
+            [&] {
+                return moniteur_profil1_c(95, 5, 322, 0, 0, 0, 0, 0, 0, 0, 0, &o.ierr, &o.typdef, &o.nplanusi,
+                                          &o.debut, &o.invdeb, &o.fin, &o.invfin, &o.itaba, &o.iextra, &o.itabp,
+                                          &o.iextrp, &o.itabpa, &o.itabpr, &o.f1, &o.alta, &o.altp);
+            },
+            gestes);
+        return o;
+    }
+};
+
+// An existing profile picked: it goes out as the first profile, its links unchanged.
+TEST_F(ProfileMonitor, ExistingProfileGoesOut)
+{
+    const int s1 = seg(100, 100, 200, 100), s2 = seg(200, 100, 150, 200), s3 = seg(150, 200, 100, 100);
+    chaine({s1, s2, s3}, true);
+    const auto avant = liens();
+    const int64_t memoire = bdtest::bytes_in_use();
+    const Sortie o = moniteur([&] { clique_u(322, 150, 100); });
+    EXPECT_EQ(o.r, 95);
+    EXPECT_EQ(o.ierr, 0);
+    EXPECT_EQ(o.f1, fen_);
+    EXPECT_EQ(o.nplanusi, 0);
+    EXPECT_TRUE(o.debut == s1 || o.debut == s2 || o.debut == s3) << o.debut;
+    EXPECT_EQ(liens(), avant);
+    EXPECT_EQ(bdtest::bytes_in_use(), memoire) << "the input record is given back";
+}
+
+// Cancelled: 0, the error code set, nothing linked; the profile command does the same.
+TEST_F(ProfileMonitor, CancelledInputChoosesNothing)
+{
+    seg(100, 100, 200, 100);
+    const std::string avant = state();
+    const Sortie o = moniteur([&] { echap(322); });
+    EXPECT_EQ(o.r, 0);
+    EXPECT_EQ(o.ierr, 120);
+    EXPECT_EQ(state(), avant);
+    const int r = joue([] { return profil1(95, 0); }, [&] { echap(322); });
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(state(), avant);
 }
 
 }  // namespace
