@@ -13,10 +13,6 @@ int reexe_source(int, int)
 #include "ba_interim.h"
 
 int formes_can(int, int) { return interim_commande("formes_can"); }
-int moni_annule_profil(int, int) { return interim_commande("moni_annule_profil"); }
-int lie_profil(int, int) { return interim_commande("lie_profil"); }
-int inverse_profil(int, int) { return interim_commande("inverse_profil"); }
-int profil1(int, int) { return interim_commande("profil1"); }
 
 // The piece's configuration: nothing to store yet.
 int sauv_config_bdd_elt(void) { return 0; }

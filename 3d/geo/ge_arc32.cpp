@@ -9,7 +9,7 @@
 #include "ap_cmd.h"
 #include "ba_cal.h"
 #include "ba_dmo.h"
-#include "ba_interim_29c.h"
+#include "ba_boi.h"
 #include "ba_interim_36c.h"
 #include "ba_mon.h"
 #include "ba_interim_etat.h"

@@ -9,7 +9,7 @@
 
 #include "ba_cal.h"
 #include "ba_dmo.h"
-#include "ba_interim_29c.h"
+#include "ba_boi.h"
 #include "ba_ord.h"
 #include "ba_sta.h"
 #include "ba_svc.h"

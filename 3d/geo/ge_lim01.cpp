@@ -7,7 +7,7 @@
 #include "ap_cmd.h"
 #include "ba_cnv.h"
 #include "ba_dmo.h"
-#include "ba_interim_29c.h"
+#include "ba_boi.h"
 #include "ba_interim_36c.h"
 #include "ba_ord.h"
 #include "ba_sta.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ba_cal.h"
-#include "ba_interim_29c.h"
+#include "ba_boi.h"
 #include "ba_interim_36c.h"
 #include "ba_sta.h"
 #include "ba_str.h"

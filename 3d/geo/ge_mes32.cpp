@@ -4,7 +4,7 @@
 #include "ge_mes32.h"
 
 #include "ba_cal.h"
-#include "ba_interim_29c.h"
+#include "ba_boi.h"
 #include "ba_interim_36c.h"
 #include "ba_tam.h"
 #include "ba_txt.h"

@@ -11,7 +11,7 @@
 #include "ba_clc.h"
 #include "ba_dmo.h"
 #include "ba_dra.h"
-#include "ba_interim_29c.h"
+#include "ba_boi.h"
 #include "ba_interim_36c.h"
 #include "ba_interim_mire.h"
 #include "ba_mem.h"

@@ -10,7 +10,7 @@
 #include "ba_cal.h"
 #include "ba_clc.h"
 #include "ba_dmo.h"
-#include "ba_interim_29c.h"
+#include "ba_boi.h"
 #include "ba_interim_36c.h"
 #include "ba_mem.h"
 #include "ba_sta.h"

@@ -13,7 +13,7 @@
 #include "ba_clc.h"
 #include "ba_dmo.h"
 #include "ba_fca.h"
-#include "ba_interim_29c.h"
+#include "ba_boi.h"
 #include "ba_interim_36c.h"
 #include "ba_mon.h"
 #include "ba_interim_etat.h"

@@ -5,6 +5,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -18,6 +19,8 @@
 #include "ag_dia.h"
 #include "agc_dia.h"
 #include "ag_script_recherche.h"
+#include "ba_mon.h"
+#include "ba_ord.h"
 #include "ge_interim_29b.h"
 #include "x11_pal.h"
 
@@ -135,6 +138,8 @@ protected:
         s4 = segment(0, 10, 0, 0);
         loin = segment(40, 0, 50, 0);
         agc_init_cree_profil(&s);
+        // The selection box notes the elements it treated, as in the program.
+        ASSERT_EQ(alloue_ordre(), 0);
         agt_entree_essai = repond;
         recherche_scriptee = true;
         script.clear();
@@ -146,6 +151,7 @@ protected:
         recherche_scriptee = false;
         a_la_demande = nullptr;
         agc_desalloue_saisie_profil(&s);
+        desalloue_ordre();
         Screen::TearDown();
     }
     int lance(std::initializer_list<Reponse> r)
@@ -170,6 +176,54 @@ protected:
         fini = true;
         utilisateur.join();
         return r;
+    }
+    // A lasso: the first pick from the script, the box's second corner a click of the user in
+    // the window (or Escape) once the script is used up; each corner read from `coins` by the
+    // point reader.
+    int lance_boite(std::initializer_list<Reponse> r, std::vector<std::array<double, 2>> c, bool echap = false)
+    {
+        script.assign(r);
+        coins() = std::move(c);
+        script_digit = {coin_suivant, nullptr};
+        std::atomic<bool> fini{false};
+        std::thread utilisateur([&] {
+            Display* d = XOpenDisplay(DisplayString(peer_));
+            bool fait = false;
+            while (d && !fini) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                if (fini || fait || !script.empty()) continue;
+                int x = 0, y = 0;
+                Window e;
+                XTranslateCoordinates(d, xwindow(fen_), DefaultRootWindow(d), 300, 200, &x, &y, &e);
+                zvtest::fake_motion(d, x, y);
+                if (echap)
+                    zvtest::fake_key(d, XK_Escape);
+                else
+                    zvtest::fake_click(d, x, y);
+                fait = true;
+            }
+            if (d) XCloseDisplay(d);
+        });
+        int res = agc_alloue_saisie_profil(&s);
+        fini = true;
+        utilisateur.join();
+        script_digit = {nullptr, nullptr};
+        return res;
+    }
+    static std::vector<std::array<double, 2>>& coins()
+    {
+        static std::vector<std::array<double, 2>> v;
+        return v;
+    }
+    static int coin_suivant(int, int, int, int, double, double, double* pt, int* plan, int* p0, int* m0, int* p1,
+                            int* m1, int* type, int* nb)
+    {
+        if (coins().empty()) return 0;
+        pt[0] = coins().front()[0], pt[1] = coins().front()[1], pt[2] = 0;
+        coins().erase(coins().begin());
+        *plan = 0;
+        *p0 = *p1 = -1, *m0 = *m1 = 0, *type = 0, *nb = 0;
+        return 1;
     }
     std::vector<AGC_REF_PROFIL> profils() const
     {
@@ -646,7 +700,7 @@ TEST_F(Input, LassoBuildsTheProfilesInTheBox)
     const auto avant = libres();
     // A box round the square: one closed profile, found clockwise and turned counter-clockwise,
     // which changes the orientation word.
-    EXPECT_EQ(lance({pick(-2, -2), pick(16, 12)}), 0);
+    EXPECT_EQ(lance_boite({pick(-2, -2)}, {{-2, -2}, {16, 12}}), 0);
     EXPECT_EQ(s.eta.profil, 3);
     ASSERT_EQ(s.nbprof, 1);
     EXPECT_EQ(s.typdef, 1);
@@ -660,15 +714,16 @@ TEST_F(Input, LassoBuildsTheProfilesInTheBox)
     EXPECT_EQ(l_sinv(s3), 1);
     agc_desalloue_saisie_profil(&s);
 
-    // Back at the box prompt returns to the first-element prompt.
+    // Escape at the box's second corner cancels the input and links nothing.
     libres();
     demandes.clear();
-    EXPECT_EQ(lance({pick(-2, -2), retour, retour}), 35);
-    EXPECT_EQ(demandes.size(), 3u);
+    EXPECT_EQ(lance_boite({pick(-2, -2)}, {{-2, -2}}, true), 17);
+    EXPECT_EQ(s.nbprof, 0);
+    EXPECT_EQ(demandes.size(), 1u);
     EXPECT_EQ(liens(), avant);
 
     // An empty box: the nearest element alone.
-    EXPECT_EQ(lance({pick(44, 3), pick(46, 4)}), 0);
+    EXPECT_EQ(lance_boite({pick(44, 3)}, {{44, 3}, {46, 4}}), 0);
     ASSERT_EQ(s.nbprof, 1);
     EXPECT_EQ(s.lprof[0].debut, loin);
     EXPECT_EQ(s.autom, 1);
@@ -676,23 +731,23 @@ TEST_F(Input, LassoBuildsTheProfilesInTheBox)
 
     // A box round everything: two profiles, or as many as maxpro allows.
     libres();
-    EXPECT_EQ(lance({pick(-2, -2), pick(60, 12)}), 0);
+    EXPECT_EQ(lance_boite({pick(-2, -2)}, {{-2, -2}, {60, 12}}), 0);
     EXPECT_EQ(s.nbprof, 2);
     agc_desalloue_saisie_profil(&s);
     libres();
     s.maxpro = 1;
-    EXPECT_EQ(lance({pick(-2, -2), pick(60, 12)}), 0);
+    EXPECT_EQ(lance_boite({pick(-2, -2)}, {{-2, -2}, {60, 12}}), 0);
     EXPECT_EQ(s.nbprof, 1);
     agc_desalloue_saisie_profil(&s);
     s.maxpro = MAXELT_gen;
 
-    // Switches off: nothing in the box, so the nearest free element makes the profile.
-    libres();
+    // Switches off: the window shows no segment or arc, so neither the box nor the nearest
+    // search finds one; nothing is linked.
+    const auto sans = libres();
     bstate[9] = bstate[10] = 0;
-    EXPECT_EQ(lance({pick(2, -2), pick(16, 12)}), 0);
-    ASSERT_EQ(s.nbprof, 1);
-    EXPECT_EQ(s.lprof[0].debut, s1);
-    EXPECT_EQ(s.lprof[0].fin, s1);
+    EXPECT_EQ(lance_boite({pick(2, -2)}, {{2, -2}, {16, 12}}), 0);
+    EXPECT_EQ(s.nbprof, 0);
+    EXPECT_EQ(liens(), sans);
     agc_desalloue_saisie_profil(&s);
 
     // Without lasso an empty pick asks again.
