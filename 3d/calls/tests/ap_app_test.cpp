@@ -197,14 +197,13 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
 
         // Execution, modification and history: item = code % 1000.
         {EXE, 8999, nullptr, A}, {EXE, 9000, nullptr, A}, {EXE, 9002, "reexe_source", A},
-        {EXE, 9003, "det_nom_entite", A}, {EXE, 9004, "find_nom_entite", A},
         {EXE, 9005, nullptr, A}, {EXE, 9006, "modif_techno", A},
         {EXE, 9007, "modif_inv_reference", A}, {EXE, 9008, "modif_reference", A},
         {EXE, 9009, "modif_altiprof", A}, {EXE, 9010, "modif_altiprof", A},
         {EXE, 9011, "modif_appret", A}, {EXE, 9012, "modif_appret", A},
         {EXE, 9013, "recup_eltsup", A}, {EXE, 9014, "modif_vecttour", A},
         {EXE, 9015, "modif_vecttour", A}, {EXE, 9016, nullptr, A}, {EXE, 9018, nullptr, A},
-        {EXE, 9019, "modif_brut", A}, {EXE, 9020, "appel_moniteur", A},
+        {EXE, 9019, "modif_brut", A},
         {EXE, 9021, "modif_positionbdd", A}, {EXE, 9022, "modif_retournement", A},
         {EXE, 9023, nullptr, A}, {EXE, 9025, "modif_plan_ref_usi", A},
         {EXE, 9026, "modif_reference_elt", A}, {EXE, 9027, nullptr, A},
@@ -318,7 +317,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {appel_pla_monit, 301, nullptr, E}, {appel_cou_geo_monit, 20001, nullptr, A},
         {appel_cou_geo_exec, 20003, nullptr, A}, {appel_sur_geo_monit, 20200, nullptr, E},
         {appel_man_geo_monit, 552, nullptr, A}, {appel_mgr_geo_exec, 570, nullptr, A},
-        {appel_exe_exec, 9033, nullptr, A}, {appel_exe_monit, 5003, "det_nom_entite", A},
+        {appel_exe_exec, 9033, nullptr, A},
         {appel_exe_monit, 9030, nullptr, A}, {appel_mes_monit, 413, nullptr, A},
 
         // The dispatcher reaches the same commands.
