@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ba_dra.h"
+#include "ba_mat.h"
 #include "ba_vue.h"
 
 namespace zvtest {
@@ -12,6 +13,7 @@ inline void oublie_tables_allocateur()
     tab_planocc = tab_planmem = nullptr, nbt_planocc = 0;
     for (auto& t : addra_gen) t = nullptr;
     tab_typevue = nullptr, nbt_typevue = 0;
+    tab_fameriau = nullptr, tab_compsiau = nullptr, tab_matemem = nullptr;
 }
 
 }  // namespace zvtest
