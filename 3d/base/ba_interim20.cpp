@@ -1,13 +1,3 @@
-// Interim re-execution of the piece's history: nothing to replay yet.
-#include "ba_dem.h"
-#include "ba_svc.h"
-
-int reexe_source(int, int)
-{
-    journal_demarrage("reexe_source");
-    return 0;
-}
-
 // Reached by the dispatcher: not handled yet; each notes its call in the journal and gives 0.
 #include "ap_svc.h"
 #include "ba_interim.h"

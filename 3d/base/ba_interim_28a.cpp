@@ -7,18 +7,12 @@
 
 // Dimensioning and text re-execution, monitors and history.
 int analyse_historique(int, int) { return interim_commande("analyse_historique"); }
-int analyse_reexec(int, int) { return interim_commande("analyse_reexec"); }
-int appel_moniteur(int, int) { return interim_commande("appel_moniteur"); }
-int det_nom_entite(int, int) { return interim_commande("det_nom_entite"); }
 int edit_attribut(int, int) { return interim_commande("edit_attribut"); }
 int edit_element(int, int) { return interim_commande("edit_element"); }
 int exec_texte(int, int) { return interim_commande("exec_texte"); }
-int find_nom_entite(int, int) { return interim_commande("find_nom_entite"); }
 int modif_liberte_extrem(int, int) { return interim_commande("modif_liberte_extrem"); }
 int modif_positionbdd(int, int) { return interim_commande("modif_positionbdd"); }
 int modif_reference_elt(int, int) { return interim_commande("modif_reference_elt"); }
 int recup_eltsup(int, int) { return interim_commande("recup_eltsup"); }
-int reexec_select(int, int) { return interim_commande("reexec_select"); }
-int reexecution_principal(int, int) { return interim_commande("reexecution_principal"); }
 int reinit_historique(int, int) { return interim_commande("reinit_historique"); }
 int reinit_lien(int, int) { return interim_commande("reinit_lien"); }

@@ -85,8 +85,10 @@ int tour_controle(int recuperation, const char* piece, const char* solides)
         relit_bdd_general(0, piece, solides);
         redessine_toutes_fenetres();
     }
-    if (recuperation == 2)
+    if (recuperation == 2) {
+        journal_demarrage("reexe_source");
         reexe_source(0, 0);
+    }
     int fin = 0;
     compteur = 0;
     while (fin == 0) {

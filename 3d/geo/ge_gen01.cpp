@@ -7,7 +7,7 @@
 #include "agc_dia.h"
 #include "ap_svc.h"
 #include "ba_dmo.h"
-#include "ba_interim_37b.h"
+#include "ba_par.h"
 #include "ba_mem.h"
 #include "ba_pce.h"
 #include "ba_sta.h"

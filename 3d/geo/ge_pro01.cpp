@@ -5,7 +5,7 @@
 #include "ba_cal.h"
 #include "ba_eta.h"
 #include "ba_fil.h"
-#include "ba_interim_37a.h"
+#include "ba_par.h"
 #include "ba_sta.h"
 #include "ba_str.h"
 #include "bdd.h"

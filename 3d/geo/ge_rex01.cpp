@@ -13,7 +13,7 @@
 #include "ba_dmo.h"
 #include "ba_dra.h"
 #include "ba_eta.h"
-#include "ba_interim_37b.h"
+#include "ba_par.h"
 #include "ba_sta.h"
 #include "ba_str.h"
 #include "bd_eta.h"

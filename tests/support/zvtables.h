@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ba_dra.h"
+#include "ba_mat.h"
 #include "ba_vue.h"
 #include "gr_fon.h"
 
@@ -15,6 +16,7 @@ inline void oublie_tables_allocateur()
     tab_typevue = nullptr, nbt_typevue = 0;
     // The fonts loaded for measuring texts.
     init_tab_font();
+    tab_fameriau = nullptr, tab_compsiau = nullptr, tab_matemem = nullptr;
 }
 
 }  // namespace zvtest

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "agc.h"
-#include "ba_interim_37b.h"
+#include "ba_par.h"
 #include "bd_fic.h"
 #include "bd_geo.h"
 #include "ge_rex.h"
@@ -39,6 +39,7 @@ protected:
         if (HasFatalFailure()) return;
         bstate[39] = 1;
         bstate[308] = 0;
+        bstate[141] = 1;
         runs.clear();
         agu_exec_essai = observe;
     }
@@ -57,21 +58,10 @@ protected:
         w.result = reexecution_elts(first, last, 1, 0, &w.bcar, 1, nofo, cri, &w.ierreur, &w.elt_err);
         return w;
     }
-    static std::vector<int> reported()
+    // A walk whose first error is a system error: its window is closed as the user would.
+    Walk walk_shown(int first, int last, int nofo = 9002)
     {
-        std::vector<int> v;
-        for (int i = 0; i < nb_erreurs_reexec(); i++) v.push_back(erreur_reexec(i));
-        return v;
-    }
-    static std::vector<std::pair<int, int>> traced()
-    {
-        std::vector<std::pair<int, int>> v;
-        for (int i = 0; i < nb_traces_reexec(); i++) {
-            int flag = -1;
-            const int e = trace_reexec(i, &flag);
-            v.emplace_back(e, flag);
-        }
-        return v;
+        return joue([&] { return walk(first, last, -1, -1, -1, nofo); }, [&] { ferme_fenetre_erreur(); });
     }
 };
 
@@ -104,7 +94,7 @@ TEST_F(Reexec, ChainFollowsTheMovedBase)
         for (const auto& r : runs)
             if (r.second >= c.base) chain_runs.push_back(r);
         EXPECT_EQ(chain_runs, want);
-        EXPECT_EQ(reported(), std::vector<int>(runs.size(), 0)) << "every result reported";
+        EXPECT_EQ(nb_erreur_reexec, 0) << "no error shown";
     }
     // What the window shows: the moved segments are drawn along their new paths.
     settle();
@@ -196,11 +186,9 @@ TEST_F(Reexec, FilteredRanges)
         EXPECT_EQ(reexec_elt_elt_exec(first, last, k.type, k.layer, k.colour), 0);
         c.walk(passes);
         EXPECT_EQ(c.differences(), "");
-        for (const auto& [e, flag] : traced()) {
-            EXPECT_TRUE(e >= lo && e <= hi) << "walked outside the range: " << e;
-            if (tes_his(e)) {
-                EXPECT_EQ(flag, passes(e) ? 0 : 1) << e;
-            }
+        for (const auto& r : runs) {
+            EXPECT_TRUE(r.second >= lo && r.second <= hi) << "walked outside the range: " << r.second;
+            EXPECT_TRUE(passes(r.second)) << "run though filtered out: " << r.second;
         }
         for (int e = 0; e < lo; e++)
             for (const auto& r : runs) EXPECT_NE(r.second, e) << "elements below the range are not run";
@@ -226,12 +214,6 @@ TEST_F(Reexec, InvisibleAndCodelessElements)
         EXPECT_NE(r.second, c.p2);
         EXPECT_NE(r.second, c.base);
     }
-    int flag = -1;
-    bool seen = false;
-    for (const auto& [e, f] : traced())
-        if (e == c.p1) seen = true, flag = f;
-    EXPECT_TRUE(seen);
-    EXPECT_EQ(flag, 1);
 }
 
 // Errors: with the range commands' code a message does not stop the walk, it is kept as the last
@@ -254,7 +236,7 @@ TEST_F(Reexec, ErrorsAndWhereTheWalkStops)
     // The first crossing followed the base all the same.
     c.walk([&](int e) { return e == c.p1; });
     EXPECT_EQ(coords(c.p1), c.nodes[c.p1].fca);
-    EXPECT_EQ(reported(), (std::vector<int>{0, 100, 0, 158, 158, 158, 158, 158}));
+    EXPECT_EQ(nb_erreur_reexec, 1) << "only the first error is shown";
 
     // Code 9035: the first message ends the walk there; nothing after it changes, not even the
     // existence flags.
@@ -297,15 +279,16 @@ TEST_F(Reexec, ErrorsAndWhereTheWalkStops)
     };
     const auto before = snapshot();
     runs.clear();
-    w = walk(c.base, dernier_elt());
+    w = walk_shown(c.base, dernier_elt());
     EXPECT_EQ(w.result, -30003);
     EXPECT_EQ(w.elt_err, c.p1);
     ASSERT_FALSE(runs.empty());
     EXPECT_EQ(runs.back().second, c.p1);
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(l_exis(c.p1), 0);
-    w = walk(c.base, dernier_elt(), -1, -1, -1, 9035);
+    w = walk_shown(c.base, dernier_elt(), 9035);
     EXPECT_EQ(w.result, -30003);
+    EXPECT_EQ(nb_erreur_reexec, 1);
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -419,7 +402,8 @@ TEST_F(Reexec, ProfileCommands)
         int code = 0;
         if (tes_his(e) && l_ent_his(1, &code, e) && code > 0) with_code++;
     }
-    EXPECT_EQ(reported(), std::vector<int>((size_t)with_code - 1, 0));
+    EXPECT_GT(with_code, 1);
+    EXPECT_EQ(nb_erreur_reexec, 0);
 
     // The first element of u1's profile gone: its profile cannot be rebuilt, it is not run.
     ASSERT_EQ(sup_bdd_elt(c.s4), 1);
@@ -427,7 +411,7 @@ TEST_F(Reexec, ProfileCommands)
     w = walk(u1, u1);
     EXPECT_EQ(w.result, 203);
     EXPECT_TRUE(profile_runs.empty());
-    EXPECT_EQ(reported(), std::vector<int>{203});
+    EXPECT_EQ(nb_erreur_reexec, 1);
     EXPECT_EQ(l_exis(u1), 1) << "its existence flag was set before the attempt";
     // A walk that does not take non-profile elements still runs the profile commands.
     ASSERT_EQ(recup_bdd_elt(c.s4), 1);

@@ -1,0 +1,71 @@
+// Re-execution of the history and the element references, names and macros of the base library.
+#pragma once
+
+#include <cstdio>
+
+// ---- Re-execution. Result codes: 0, a negative system error, a positive message number, or
+// 9999 when the user stopped the run.
+
+// Errors shown in the current run; only the first one is shown.
+extern int nb_erreur_reexec;
+
+// Commands: the whole piece (9002, also code 0 at a "-e" start), the replay entry (9030), the
+// selection dialogue (9204), the analysis of a failed run (9035). The next function code.
+int reexe_source(int nofo, int ind);
+int reexecution_principal(int nofo, int fen);
+int reexec_select(int nofo, int fen);
+int analyse_reexec(int nofo, int fen);
+int moni_analyse_reexec(int nofo, int fen);
+
+// The whole piece without dialogue: *elt_err the last element walked when the processes were not
+// re-executed after it, else MAXELT_gen; *cyc_err the failed process or MAXPRO_gen. The result
+// under code 9035 (but 9999), else 0.
+int reexecution_totale(int nofo, int* der_tra, int* elt_err, int* cyc_err);
+// Elements ind1 to ind2 (in either order) passing the filter (-1 takes any); ind1 follows the
+// compaction of the bracket. The loop's result.
+int reexec_elt_elt_exec(int ind1, int ind2, int tri_type, int tri_couc, int tri_coul);
+// Silently from ind to the end, then the processes; the undo 198 recorded under nofo.
+int reexec_simplifiee(int nofo, int ind);
+int reexec_1cycle_exec(int indcyc, int indpro);
+// Opens (debut 1) or closes (0) the bracket of a run of mode itype (111 whole piece, 11 range);
+// it may compact the element table, renumbering the elements after deleted ones. 0.
+int reinit_principal(int itype, int debut);
+
+// Services of the element loop; each does nothing while bstate 141 is 0 (but the window follow).
+int init_erreur_reexec(void);
+int efface_elt_reexec(int pelt);
+int trace_tout_elt_reexec(int nofo, int i, int mem);
+int trace_tout_clf_reexec(int fen, int inds, int bip, int mem);
+// Shows ier (not 0) when no error was shown yet in this run; 1 when it could show, else 0.
+int print_erreur_reexec(int ier, int warn);
+// The pending key code, 0 when none.
+int stop_reexec(void);
+// Updates the windows on plane element pos when its twelve plane values moved from matpp; 1 then.
+int maj_fenetre_reexec(double* matpp, int pos);
+
+// ---- Reference table of a re-execution. Each entry pairs an element with its string 0, a list
+// of blank-separated tokens D<profile>:<name> (start of a named profile reference) or
+// F<profile>:<name> (its end), "-" before a token marking that end reversed. The table is empty
+// outside a re-execution.
+extern int Nbposref;
+extern int* Adrposref;
+extern char (*Adrstrref)[256];
+
+// Each 0.
+int init_tableau_references(void);
+int alloue_tableau_references(void);
+int desalloue_tableau_references(void);
+// The start and end elements of reference nom of profile indt and their reversed flags; the
+// tokens found are consumed (removed from their entries and from the elements' names). 1 when
+// both were found, else 0 with nothing changed. A negative indice finds nothing.
+int trouve_tableau_references(char* nom, int indice, int indt, int* debut, int* invdeb, int* fin, int* invfin);
+
+// Runs the function codes of macro chaine, read from fdlec's current position; the non-zero
+// code that stopped it, or 0.
+int traite_macro(FILE* fdlec, char* chaine);
+
+// Commands (function codes 9003, 9004, 9020): naming elements, finding an element by its name,
+// the element monitor. The next function code.
+int det_nom_entite(int nofo, int fen);
+int find_nom_entite(int nofo, int fen);
+int appel_moniteur(int nofo, int fen);
