@@ -15,10 +15,8 @@ int cote_axe_modif(int, int) { return interim_commande("cote_axe_modif"); }
 int cote_diam_conge(int, int) { return interim_commande("cote_diam_conge"); }
 int cote_diam_conge_modif(int, int) { return interim_commande("cote_diam_conge_modif"); }
 int cote_fusion(int, int) { return interim_commande("cote_fusion"); }
-int cote_lin(int, int) { return interim_commande("cote_lin"); }
 int cote_lin_auto(int, int) { return interim_commande("cote_lin_auto"); }
 int cote_lin_encombre(int, int) { return interim_commande("cote_lin_encombre"); }
-int cote_lin_modif(int, int) { return interim_commande("cote_lin_modif"); }
 int cote_pro(int, int) { return interim_commande("cote_pro"); }
 int cote_pro_modif(int, int) { return interim_commande("cote_pro_modif"); }
 int cote_superpose(int, int) { return interim_commande("cote_superpose"); }
