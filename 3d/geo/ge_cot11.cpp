@@ -193,9 +193,7 @@ void question_position(COTATION_LIN* c)
         if (!filtre_plan(p.typdef, &p.nplan, c->nplan_f, &c->nplan_e)) return;
         c->elt[3] = p;
         int type = 0, e = -1, ext = 0;
-        // The dimension being modified is not a dimension to align with.
-        if (search_3d_c(0, c->entree.xut, c->entree.yut, 34, 4, fen, &type, &e, &ext) && type == 20 &&
-            e != c->indelt) {
+        if (search_3d_c(0, c->entree.xut, c->entree.yut, 34, 4, fen, &type, &e, &ext) && type == 20) {
             c->pcot = e;
             c->flag_align = 1;
             if (c->scot.justif == 0) c->scot.justif = 4;

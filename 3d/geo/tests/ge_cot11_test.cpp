@@ -387,4 +387,95 @@ TEST_F(CoteLin, SavedReadBackAndReexecuted)
     EXPECT_NE(l_exis(n), 0);
 }
 
+// 421 to 424 measure along (3) or across (4) a picked line: the line is asked after the points,
+// stored as the third reference, and the offset is taken across the measuring direction.
+TEST_F(CoteLin, AlongAndAcrossAPickedLine)
+{
+    struct Cas {
+        const char* quoi;
+        int choix;  // istate 91
+        int specif;
+        Pt u;
+    } cas[] = {{"along", 2, 3, {0, 1}}, {"across", 1, 4, {-1, 0}}};
+    const Pt q = {260, 300};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        istate[91] = c.choix;
+        const int n = dernier_elt() + 1;
+        EXPECT_EQ(cree({bout(a, 1, P1), bout(a, 2, P2), sur_elt(b, 2, 300, 150), libre_(q)},
+                       {clic_(), clic_(), clic_(), clic_(), echap()}, 421),
+                  0);
+        ASSERT_EQ(dernier_elt(), n);
+        const Record r = record(n);
+        EXPECT_EQ(r.ent, (std::vector<int>{7966, 490, 3}));
+        ASSERT_EQ(r.tri.size(), 3u);
+        EXPECT_EQ(r.tri[2].p0, b);
+        const Lu l = lu(n);
+        EXPECT_EQ(l.c.type_cote_specif, c.specif);
+        const Attendu w = placement(c.u, P1, P2, q);
+        EXPECT_NEAR(l.c.dou[0], w.dist, 1e-9);
+        EXPECT_NEAR(l.c.dx, w.dx, 1e-9);
+        EXPECT_NEAR(l.c.dou[1], w.distmin, 1e-9);
+    }
+}
+
+// The reference codes a linear dimension takes, and the centre of a circle for code 4.
+TEST_F(CoteLin, AcceptedReferenceCodes)
+{
+    const int c = element(6, {0, 0, 0, 0, 0, 0, 7, 8, 9});
+    for (int code = -1; code <= 8; code++) {
+        ELT_COTATION e;
+        initialise_elt_cotation(&e);
+        e.typdef = code;
+        e.trip.p0 = c;
+        e.trip.pt[0] = 1;
+        const int ok = code == 2 || code == 4 || code == 5 || code == 6;
+        EXPECT_EQ(traite_typdef_cote_lin(&e), ok) << code;
+        EXPECT_EQ(e.trip.pt[0], code == 4 ? 7 : 1) << code;
+        if (code == 4) {
+            EXPECT_EQ(e.trip.pt[2], 9);
+        }
+    }
+    ELT_COTATION e;
+    initialise_elt_cotation(&e);
+    e.typdef = 4;
+    e.trip.p0 = dernier_elt() + 50;
+    EXPECT_EQ(traite_typdef_cote_lin(&e), 0) << "no such circle";
+}
+
+// A position on an existing linear dimension aligns the new one with it, or stacks it when
+// bstate 55 is set; a dimension without a built text keeps its position reference.
+TEST_F(CoteLin, AlignsOrStacksOnThePickedDimension)
+{
+    const std::string journal = (dir_.path() / "journal.txt").string();
+    setenv("ZV_JOURNAL", journal.c_str(), 1);
+    for (int pile : {0, 1}) {
+        bstate[55] = pile;
+        COTATION_LIN c;
+        initialise_cote_lin(420, MAXELT_gen, &c);
+        c.elt[0].typdef = c.elt[1].typdef = 6;
+        c.elt[0].trip.p0 = c.elt[1].trip.p0 = a;
+        c.elt[0].trip.m0 = 1, c.elt[1].trip.m0 = 2;
+        c.elt[0].nplan = c.elt[1].nplan = c.elt[3].nplan = 0;
+        const double pts[3][3] = {{P1.x, P1.y, 0}, {P2.x, P2.y, 0}, {120, 160, 0}};
+        std::memcpy(c.elt[0].trip.pt, pts[0], sizeof pts[0]);
+        std::memcpy(c.elt[1].trip.pt, pts[1], sizeof pts[1]);
+        std::memcpy(c.elt[3].trip.pt, pts[2], sizeof pts[2]);
+        ASSERT_EQ(cree_historique_cote_lin(&c, fen_, 0), 0);
+        const ELT_COTATION origine = c.origin;
+        c.f1 = fen_;
+        c.flag_align = 1;
+        c.pcot = 777;
+        std::remove(journal.c_str());
+        EXPECT_EQ(creation_cote_lin(&c), 0);
+        EXPECT_EQ(c.noelt, dernier_elt());
+        const std::string j = zvtest::read_file(journal);
+        EXPECT_NE(j.find("aligne_superpose_deux_cotes 777 " + std::to_string(c.noelt) + " " + std::to_string(pile)),
+                  std::string::npos)
+            << j;
+        EXPECT_EQ(std::memcmp(c.origin.fcaproj, origine.fcaproj, sizeof origine.fcaproj), 0);
+    }
+    unsetenv("ZV_JOURNAL");
+}
+
 }  // namespace
