@@ -419,6 +419,26 @@ TEST_F(CoteLin, AlongAndAcrossAPickedLine)
     }
 }
 
+// Back at the line question returns to the second point, back at the position to the line.
+TEST_F(CoteLin, BackAroundThePickedLine)
+{
+    istate[91] = 2;
+    const int c = segment(500, 100, 0, 500, 200, 0);
+    const Pt q = {260, 300};
+    const int n = dernier_elt() + 1;
+    EXPECT_EQ(cree({bout(a, 1, P1), bout(b, 1, P3), bout(a, 2, P2), sur_elt(c, 2, 500, 150),
+                    sur_elt(b, 2, 300, 150), libre_(q)},
+                   {clic_(), clic_(), retour(), clic_(), clic_(), retour(), clic_(), clic_(), echap()}, 421),
+              0);
+    EXPECT_EQ(pick_no(), picks().size());
+    ASSERT_EQ(dernier_elt(), n);
+    const Record r = record(n);
+    ASSERT_EQ(r.tri.size(), 3u);
+    expect_ref(r.tri[1], a, 2, P2, "second point given again");
+    EXPECT_EQ(r.tri[2].p0, b) << "line given again";
+    EXPECT_NEAR(lu(n).c.dou[0], -(q.x - P1.x), 1e-9);
+}
+
 // The reference codes a linear dimension takes, and the centre of a circle for code 4.
 TEST_F(CoteLin, AcceptedReferenceCodes)
 {
