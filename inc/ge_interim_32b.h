@@ -7,6 +7,7 @@
 #include "ge_ecr.h"
 
 #include "ba_cot.h"
+#include "ge_cot11.h"
 #include "ba_txt.h"
 
 #include "bd_glo.h"
@@ -14,14 +15,13 @@
 #include "ge_poi.h"
 #include "ge_man.h"
 
-// State of a dimension command: its code, element limit, references and dimension record.
+// State of the angular and diameter dimension commands: its code, element limit, references and dimension record.
 struct ETAT_COTE {
     int nofo, limite;
     int nb_elt;
     ELT_COTATION elt[4];
     COTATION scot;
 };
-typedef ETAT_COTE COTATION_LIN;
 typedef ETAT_COTE COTATION_ANGLE;
 typedef ETAT_COTE COTATION_DIAM_CONGE;
 
@@ -30,13 +30,10 @@ int ecrit_hachure_geom_new_sans_profil(int ajoutbdd, int couleur, int trait, int
                                        char* nom_fonte, char no_char, int ptdeb, int ptfin,
                                        int numplan, int nocouche, int* element);
 int ecrit_texte(int ajoutbdd, TXT* txt, int* element);
-int initialise_cote_lin(int nofo, int element, COTATION_LIN* c);
 int initialise_cote_angle(int nofo, int element, COTATION_ANGLE* c);
 int initialise_cote_diam_conge(int nofo, int element, COTATION_DIAM_CONGE* c);
-int maj_state_cote_lin(COTATION_LIN* c);
 int maj_state_cote_angle(COTATION_ANGLE* c);
 int maj_state_cote_diam_conge(COTATION_DIAM_CONGE* c);
-int cree_historique_cote_lin(COTATION_LIN* c, int fen, int plan);
 int cree_historique_cote_angle(COTATION_ANGLE* c, int fen, int plan);
 int cree_historique_cote_diam_conge(COTATION_DIAM_CONGE* c, int fen, int plan);
 int traite_manipulation_unitaire(MANIPULATION* m);

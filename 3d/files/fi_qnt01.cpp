@@ -515,8 +515,18 @@ void cote_commune(COTATION& c, int couche, int coul, double haut)
     c.typcadre = 0;
 }
 
-void reference(ETAT_COTE& e, int i, int genre, int elt, const double* a, const double* b,
-               const double* c)
+// The references given so far; the linear record has no count, the writer gives its four.
+template <class R>
+int nb_references(const R& e)
+{
+    if constexpr (requires { e.nb_elt; })
+        return e.nb_elt;
+    else
+        return 4;
+}
+
+template <class R>
+void reference(R& e, int i, int genre, int elt, const double* a, const double* b, const double* c)
 {
     ELT_COTATION& r = e.elt[i];
     r.typdef = genre;
@@ -531,20 +541,22 @@ void reference(ETAT_COTE& e, int i, int genre, int elt, const double* a, const d
         memcpy(r.fca + 3, b, 3 * sizeof(double));
     if (c)
         memcpy(r.fca + 6, c, 3 * sizeof(double));
-    e.nb_elt = std::max(e.nb_elt, i + 1);
+    if constexpr (requires { e.nb_elt; })
+        e.nb_elt = std::max(e.nb_elt, i + 1);
 }
 
 // The history part of the record from the prepared references: linear 7900 + 10 a + b over the
 // two points and the direction, angular 8000 + 10 a + b over the two lines, a diameter its arc.
-void references_cote(ETAT_COTE& e, const GENRE_COTE& g)
+template <class R>
+void references_cote(R& e, const GENRE_COTE& g)
 {
     COTATION& c = e.scot;
     c.nofo_exec = g.code_exec;
     TRIPLET* t[3] = {&c.t0, &c.t1, &c.t2};
     const int nb = g.general == 20 ? 3 : g.general == 22 ? 2 : 1;
-    for (int i = 0; i < nb && i < e.nb_elt; i++)
+    for (int i = 0; i < nb && i < nb_references(e); i++)
         *t[i] = e.elt[i].trip;
-    c.nb_triplets = std::min(nb, e.nb_elt);
+    c.nb_triplets = std::min(nb, nb_references(e));
     if (g.general == 20)
         c.typdef = 7900 + 10 * e.elt[0].typdef + e.elt[1].typdef;
     else if (g.general == 22)
@@ -555,8 +567,8 @@ void references_cote(ETAT_COTE& e, const GENRE_COTE& g)
 
 // History, writing and execution of a prepared dimension; the dimension is deleted when its
 // writing or execution fails.
-int termine_cote(ETAT_COTE& e, const GENRE_COTE& g,
-                 int (*historique)(ETAT_COTE*, int, int))
+template <class R>
+int termine_cote(R& e, const GENRE_COTE& g, int (*historique)(R*, int, int))
 {
     if (const int r = historique(&e, 1, 1))
         return r;
@@ -570,10 +582,11 @@ int termine_cote(ETAT_COTE& e, const GENRE_COTE& g,
     return r;
 }
 
-void prepare(ETAT_COTE& e, const GENRE_COTE& g, int (*init)(int, int, ETAT_COTE*),
-             int (*maj)(ETAT_COTE*), int couche, int coul, double haut)
+template <class R>
+void prepare(R& e, const GENRE_COTE& g, int (*init)(int, int, R*), int (*maj)(R*), int couche, int coul,
+             double haut)
 {
-    e = ETAT_COTE{};
+    e = R{};
     initialise_cotation(&e.scot);
     init(g.code_etat, limite(), &e);
     maj(&e);
@@ -636,7 +649,7 @@ int ecrit_cote_lin_quintarlov_58(double* xdim, int couche, int trait, int coul, 
         const double dx = s1[0] - s0[0], dy = s1[1] - s0[1], l = std::hypot(dx, dy);
         const double k = l != 0.0 ? haut / l : 1.0;
         double pos[3] = {s0[0] - dy * k, s0[1] + dx * k, 0};
-        ETAT_COTE e;
+        COTATION_LIN e;
         prepare(e, g, initialise_cote_lin, maj_state_cote_lin, couche, coul, haut);
         reference(e, 0, 2, na, A, nullptr, nullptr);
         reference(e, 1, 2, nb, B, nullptr, nullptr);

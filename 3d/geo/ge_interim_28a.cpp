@@ -13,10 +13,8 @@ int cote_axe(int, int) { return interim_commande("cote_axe"); }
 int cote_axe_modif(int, int) { return interim_commande("cote_axe_modif"); }
 int cote_diam_conge(int, int) { return interim_commande("cote_diam_conge"); }
 int cote_diam_conge_modif(int, int) { return interim_commande("cote_diam_conge_modif"); }
-int cote_lin(int, int) { return interim_commande("cote_lin"); }
 int cote_lin_auto(int, int) { return interim_commande("cote_lin_auto"); }
 int cote_lin_encombre(int, int) { return interim_commande("cote_lin_encombre"); }
-int cote_lin_modif(int, int) { return interim_commande("cote_lin_modif"); }
 int cote_pro(int, int) { return interim_commande("cote_pro"); }
 int cote_pro_modif(int, int) { return interim_commande("cote_pro_modif"); }
 int cote_taille(int, int) { return interim_commande("cote_taille"); }

@@ -108,8 +108,8 @@ int initialise(const char* nom, int nofo, int limite, ETAT_COTE* c, int genre)
     return 0;
 }
 
-// The references of the record and its history code: entries 0 and 1 (and 2, the direction of
-// a linear dimension measured along a picked line), the plane, typdef and the executing code.
+// The references of the record and its history code: entries 0 and 1 (2 the second line of an
+// angular dimension), the plane, typdef and the executing code.
 int historique(const char* nom, ETAT_COTE* c, int plan)
 {
     std::string refs;
@@ -127,13 +127,6 @@ int historique(const char* nom, ETAT_COTE* c, int plan)
     s.t0 = c->elt[0].trip;
     s.t1 = c->elt[1].trip;
     switch (s.type_cote_general) {
-    case 20:
-        s.nb_triplets = s.type_cote_specif == 3 || s.type_cote_specif == 4 ? 3 : 2;
-        if (s.type_cote_specif != -1)
-            s.t2 = c->elt[2].trip;
-        s.typdef = 7900 + 10 * c->elt[0].typdef + c->elt[1].typdef;
-        s.nofo_exec = 490;
-        break;
     case 22:
         s.nb_triplets = 2;
         s.t1 = c->elt[2].trip;
@@ -151,13 +144,10 @@ int historique(const char* nom, ETAT_COTE* c, int plan)
 
 }  // namespace
 
-int initialise_cote_lin(int nofo, int e, COTATION_LIN* c) { return initialise("initialise_cote_lin", nofo, e, c, 20); }
 int initialise_cote_angle(int nofo, int e, COTATION_ANGLE* c) { return initialise("initialise_cote_angle", nofo, e, c, 22); }
 int initialise_cote_diam_conge(int nofo, int e, COTATION_DIAM_CONGE* c) { return initialise("initialise_cote_diam_conge", nofo, e, c, 21); }
-int maj_state_cote_lin(COTATION_LIN*) { return 0; }
 int maj_state_cote_angle(COTATION_ANGLE*) { return 0; }
 int maj_state_cote_diam_conge(COTATION_DIAM_CONGE*) { return 0; }
-int cree_historique_cote_lin(COTATION_LIN* c, int, int plan) { return historique("cree_historique_cote_lin", c, plan); }
 int cree_historique_cote_angle(COTATION_ANGLE* c, int, int plan) { return historique("cree_historique_cote_angle", c, plan); }
 int cree_historique_cote_diam_conge(COTATION_DIAM_CONGE* c, int, int plan) { return historique("cree_historique_cote_diam_conge", c, plan); }
 

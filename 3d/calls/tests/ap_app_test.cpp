@@ -66,7 +66,8 @@ constexpr bool E = true, A = false;
 // The stacking, alignment and merge of dimensions (413 to 415) wait for picks: the geometry
 // library's tests run them.
 // The dimension executors (416, 431, 490, 491, 499) are written and need a dimension element:
-// the base library's tests run them through the dispatcher.
+// the base library's tests run them through the dispatcher. The linear dimension command (419
+// to 424, 9074, 9075) waits for the user: the geometry library's tests run it.
 // The measurements of profiles (407 to 409), angles (405, and 1205 through the measurement
 // table), ISO fits (401), path lengths (406) and the date (411) wait for the user: the
 // geometry library's tests run them.
@@ -148,13 +149,12 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         // Dimensions: the item alone counts.
         {COT, 411, nullptr, A}, {COT, 412, "cote_taille", E},
         {COT, 417, "cote_axe", E},
-        {COT, 418, "cote_lin_encombre", E}, {COT, 419, "cote_lin", E}, {COT, 424, "cote_lin", E},
+        {COT, 418, "cote_lin_encombre", E},
         {COT, 425, "cote_diam_conge", E}, {COT, 426, "cote_diam_conge", E},
         {COT, 427, "cote_angle", E}, {COT, 428, "cote_angle", E}, {COT, 429, "cote_lin_auto", E},
         {COT, 430, "cote_pro", E}, {COT, 432, nullptr, A},
         {COT, 450, nullptr, A}, {COT, 451, "deplace_cote", E}, {COT, 452, "deplace_text_cote", E},
         {COT, 453, nullptr, A}, {COT, 489, nullptr, A}, {COT, 492, nullptr, A}, {COT, 498, nullptr, A},
-        {COT, 519, "cote_lin", E},
         // Texts: no bracket.
         {TEX, 472, nullptr, A}, {TEX, 474, nullptr, A},
         {TEX, 478, nullptr, A}, {TEX, 479, "texte_com", A}, {TEX, 480, "texte_com_bloc", A},
@@ -217,8 +217,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {EXE, 9051, "edit_element", A}, {EXE, 9052, "edit_attribut", A},
         {EXE, 9053, "edit_element", A}, {EXE, 9054, "edit_attribut", A},
         {EXE, 9055, "edit_element", A}, {EXE, 9056, nullptr, A}, {EXE, 9059, nullptr, A},
-        {EXE, 9073, "blocmodif", A}, {EXE, 9074, "cote_lin_modif", A},
-        {EXE, 9075, "cote_lin_modif", A}, {EXE, 9076, "cote_diam_conge_modif", A},
+        {EXE, 9073, "blocmodif", A}, {EXE, 9076, "cote_diam_conge_modif", A},
         {EXE, 9077, "cote_diam_conge_modif", A}, {EXE, 9078, "cote_angle_modif", A},
         {EXE, 9079, "cote_axe_modif", A}, {EXE, 9080, "blocptmodif", A},
         {EXE, 9081, "hachure_modif", A},
@@ -322,7 +321,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {appel_exe_monit, 9030, nullptr, A}, {appel_mes_monit, 413, nullptr, A},
 
         // The dispatcher reaches the same commands.
-        {exec_fonction, 419, "cote_lin", A}, {exec_fonction, 424, "cote_lin", A},
         {exec_fonction, 702, "exec_blocgeom", A},
         {exec_fonction, 701, "blocgeom", A}, {exec_fonction, 20300, "exec_courbe_isoparam", A},
         {exec_fonction, 9250, "plan_coupe_modif", A},
