@@ -35,5 +35,3 @@ int traite_hauteur_ouverture(int nplan, ELT_COTATION e1, ELT_COTATION e2, double
 int recup_pnt_face(int npt1, int* npt2, int* nfa);
 // 1 when the two facing corners name one edge of one face of the opening, else 0.
 int test_validite_point(int nfa1, int nfa2, int npt1, int npt2);
-// A long segment through (x, y) of direction (dx, dy): two points of 3 doubles in seg. 0.
-int rend_seg_infini(double x, double y, double dx, double dy, double* seg);

@@ -471,18 +471,3 @@ int construit_cote_lin(COTATION* cot, ELT_COTATION e1, ELT_COTATION e2, ELT_COTA
     return 0;
 }
 
-int rend_seg_infini(double x, double y, double dx, double dy, double* seg)
-{
-    if (std::fabs(dx) > tolmC) {
-        seg[0] = x - infiniC;
-        seg[1] = y - dy * infiniC / dx;
-        seg[3] = x + infiniC;
-        seg[4] = y + dy * infiniC / dx;
-    } else {
-        seg[0] = seg[3] = x;
-        seg[1] = y - infiniC;
-        seg[4] = y + infiniC;
-    }
-    seg[2] = seg[5] = 0;
-    return 0;
-}

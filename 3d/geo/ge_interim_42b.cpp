@@ -26,8 +26,6 @@ int construit(const char* nom, std::initializer_list<const ELT_COTATION*> refs)
 
 }  // namespace
 
-}
-
 int construit_cote_pro(COTATION*)
 {
     return construit("construit_cote_pro", {});

@@ -3,6 +3,7 @@
 // the library's objects that fail on request.
 #pragma once
 
+#include "ge_alloc_echec.h"
 #include "ge_test.h"
 
 #include "ba_cot.h"
@@ -13,10 +14,6 @@
 #include <vector>
 
 namespace getest {
-
-// The n-th mallocC call from now made from the library's objects or the tests answers as when
-// memory runs out (0: none).
-extern int echec_mallocC;
 
 // The built drawing of a dimension element, copied.
 struct DessinCote {

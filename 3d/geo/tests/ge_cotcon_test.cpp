@@ -8,18 +8,7 @@
 
 #include <cstdio>
 
-extern "C" void* __real__Z7mallocCj(unsigned int);
-extern "C" void* __wrap__Z7mallocCj(unsigned int taille)
-{
-    int& k = getest::echec_mallocC;
-    if (k > 0 && --k == 0)
-        return nullptr;
-    return __real__Z7mallocCj(taille);
-}
-
 namespace getest {
-
-int echec_mallocC = 0;
 
 DessinCote lit_dessin_cote(int n)
 {
@@ -85,14 +74,14 @@ void Cotes::SetUp()
     Base::SetUp();
     // Fonts measured under an allocator that is gone are forgotten.
     init_tab_font();
-    echec_mallocC = 0;
+    echec_malloc = 0;
     rstate[9] = rstate[10] = 1;
     rstate[15] = 0;
 }
 
 void Cotes::TearDown()
 {
-    echec_mallocC = 0;
+    echec_malloc = 0;
     Base::TearDown();
 }
 
@@ -195,7 +184,7 @@ TEST_F(TablesCote, RecordsUpToTheRoomAndNoTableWithoutMemory)
         EXPECT_EQ(t.t[1][1], 2);
         EXPECT_EQ(t.t[1][2], 0);
     }
-    getest::echec_mallocC = 1;
+    getest::echec_malloc = 1;
     testing::internal::CaptureStdout();
     {
         GE_TABLE_COTE t(10);

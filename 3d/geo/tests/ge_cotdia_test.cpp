@@ -322,11 +322,11 @@ TEST_F(CoteDiam, ArraysWithoutMemoryGiveSixAndClearExistence)
     for (int k = 1; k <= 3; k++) {
         e_exis(n);
         const auto blocs = getest::etat_allocateur();
-        getest::echec_mallocC = k;
+        getest::echec_malloc = k;
         testing::internal::CaptureStdout();
         EXPECT_EQ(exec_cote(491, n), 6) << k;
         testing::internal::GetCapturedStdout();
-        EXPECT_EQ(getest::echec_mallocC, 0) << k;
+        EXPECT_EQ(getest::echec_malloc.load(), 0) << k;
         EXPECT_EQ(l_exis(n), 0) << k;
         EXPECT_EQ(lit_dessin_cote(n), avant) << k;
         e_exis(n);
