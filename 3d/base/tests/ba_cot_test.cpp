@@ -860,7 +860,7 @@ TEST_F(Dimensions, FailedReExecutions)
     dessin(x);
     ASSERT_EQ(ecrit_dessin(n, x.cot), 0);
     const Dessin d = lit_dessin(n);
-    // A failed linear construction is tested with the construction (zvgeo_tests, CoteLin).
+    // A failed linear construction is tested with the construction (zvgeo_tests, ConstructionCoteLin).
     // Each of the four fixed arrays that cannot be allocated gives 6, every block back.
     for (int k = 1; k <= 4; k++) {
         e_exis(n);

@@ -1,6 +1,7 @@
 // The linear dimension command on the shared X server: clicks played by XTest, the picks
 // answered by the test's script through the point interpretation; records and histories read
 // back, the piece saved, read and re-executed, undo.
+#include "ge_cotcon.h"
 #include "ge_dialogue.h"
 
 #include <cmath>
@@ -77,7 +78,7 @@ class CoteLin : public Dialogue {
 protected:
     std::vector<const char*> messages() const override
     {
-        return {"|0|278|E278 the dimension cannot be placed|", "|0|9|E9 the dimension cannot be built|"};
+        return {"|0|278|E278 the dimension cannot be placed|", "|0|9|E9 the dimension cannot be built|", "|0|6|E6 not enough memory|"};
     }
     void SetUp() override
     {
@@ -319,17 +320,21 @@ TEST_F(CoteLin, ModificationAndFailedRebuilds)
     expect_ref(r.tri[1], a, 2, P2, "kept second point");
     EXPECT_NEAR(lu(n).c.dou[0], 300 - P3.y, 1e-9);
 
-    setenv("ZV_ECHEC", "construit_cote_lin", 1);
+    // The drawing's point array cannot be had: the rebuild fails.
     const std::string avant = state();
     script_picks({bout(a, 1, P1), bout(a, 2, P2), libre_({150, 40})});
+    getest::echec_taille = getest::TAILLE_POINTS_COTE_LIN;
     EXPECT_EQ(dialogue([n] { return cote_lin_modif(9074, n); }, {clic_(), clic_(), clic_(), erreur()}), 9074);
+    getest::echec_taille = 0;
     EXPECT_TRUE(state() == avant) << "the failed modification changed the element";
     expect_ref(record(n).tri[0], b, 1, P3, "the element keeps its references");
 
     nofo_dmoins = noel_dmoins = 0;
     const std::vector<std::string> vivants_avant = vivants();
     script_picks({bout(a, 1, P1), bout(a, 2, P2), libre_({150, 40})});
+    getest::echec_taille = getest::TAILLE_POINTS_COTE_LIN;
     EXPECT_EQ(dialogue([] { return cote_lin(420, 0); }, {clic_(), clic_(), clic_(), erreur(), echap()}), 0);
+    getest::echec_taille = 0;
     EXPECT_EQ(vivants(), vivants_avant) << "the failed creation left something";
     EXPECT_EQ(nofo_dmoins, 0);
     EXPECT_EQ(largeurs_.size(), 2u);
@@ -463,39 +468,58 @@ TEST_F(CoteLin, AcceptedReferenceCodes)
     EXPECT_EQ(traite_typdef_cote_lin(&e), 0) << "no such circle";
 }
 
-// A position on an existing linear dimension aligns the new one with it, or stacks it when
-// bstate 55 is set; a dimension without a built text keeps its position reference.
+// A position on an existing linear dimension aligns the new one with it, or stacks it one
+// spacing (rstate 119) beyond when bstate 55 is set.
 TEST_F(CoteLin, AlignsOrStacksOnThePickedDimension)
 {
-    const std::string journal = (dir_.path() / "journal.txt").string();
-    setenv("ZV_JOURNAL", journal.c_str(), 1);
-    for (int pile : {0, 1}) {
-        bstate[55] = pile;
+    auto place = [&](Pt q, int sur) {
         COTATION_LIN c;
         initialise_cote_lin(420, MAXELT_gen, &c);
         c.elt[0].typdef = c.elt[1].typdef = 6;
         c.elt[0].trip.p0 = c.elt[1].trip.p0 = a;
         c.elt[0].trip.m0 = 1, c.elt[1].trip.m0 = 2;
         c.elt[0].nplan = c.elt[1].nplan = c.elt[3].nplan = 0;
-        const double pts[3][3] = {{P1.x, P1.y, 0}, {P2.x, P2.y, 0}, {120, 160, 0}};
+        const double pts[3][3] = {{P1.x, P1.y, 0}, {P2.x, P2.y, 0}, {q.x, q.y, 0}};
         std::memcpy(c.elt[0].trip.pt, pts[0], sizeof pts[0]);
         std::memcpy(c.elt[1].trip.pt, pts[1], sizeof pts[1]);
         std::memcpy(c.elt[3].trip.pt, pts[2], sizeof pts[2]);
-        ASSERT_EQ(cree_historique_cote_lin(&c, fen_, 0), 0);
+        EXPECT_EQ(cree_historique_cote_lin(&c, fen_, 0), 0);
         const ELT_COTATION origine = c.origin;
         c.f1 = fen_;
-        c.flag_align = 1;
-        c.pcot = 777;
-        std::remove(journal.c_str());
+        c.flag_align = sur >= 0;
+        c.pcot = sur;
         EXPECT_EQ(creation_cote_lin(&c), 0);
         EXPECT_EQ(c.noelt, dernier_elt());
-        const std::string j = zvtest::read_file(journal);
-        EXPECT_NE(j.find("aligne_superpose_deux_cotes 777 " + std::to_string(c.noelt) + " " + std::to_string(pile)),
-                  std::string::npos)
-            << j;
-        EXPECT_EQ(std::memcmp(c.origin.fcaproj, origine.fcaproj, sizeof origine.fcaproj), 0);
+        if (sur >= 0 && bstate[55]) {
+            // Stacked: the position becomes the centre of the built text.
+            const getest::DessinCote d = getest::lit_dessin_cote(c.noelt);
+            EXPECT_GE(d.pnt.size(), 4u);
+            if (d.pnt.size() >= 4) {
+                EXPECT_NEAR(c.origin.trip.pt[0], (d.pnt[0] + d.pnt[2]) / 2, 1e-9);
+                EXPECT_NEAR(c.origin.trip.pt[1], (d.pnt[1] + d.pnt[3]) / 2, 1e-9);
+            }
+        } else {
+            EXPECT_EQ(std::memcmp(c.origin.fcaproj, origine.fcaproj, sizeof origine.fcaproj), 0);
+        }
+        return c.noelt;
+    };
+    auto decalage = [](int n) {
+        COTATION cot{};
+        ELT_COTATION e1, e2, e3;
+        EXPECT_EQ(lit_histo_cote(n, &cot, &e1, &e2, &e3), 0);
+        return cot.dou[0];
+    };
+    for (int pile : {0, 1}) {
+        SCOPED_TRACE(pile);
+        bstate[55] = pile;
+        const int ref = place({120, 160}, -1);
+        const int n = place({110, 200}, ref);
+        const double r = decalage(ref), d = decalage(n);
+        if (pile)
+            EXPECT_NEAR(std::fabs(d - r), rstate[119], 1e-9);
+        else
+            EXPECT_NEAR(d, r, 1e-9);
     }
-    unsetenv("ZV_JOURNAL");
 }
 
 }  // namespace

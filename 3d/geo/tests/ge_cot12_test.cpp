@@ -41,7 +41,7 @@ struct Pt2 {
 };
 
 // Texts are measured with the default vector font: a character is hautc x ratiot = 2 wide.
-class CoteLin : public getest::Base {
+class ConstructionCoteLin : public getest::Base {
 protected:
     void SetUp() override
     {
@@ -150,7 +150,7 @@ void expect_pnt(const std::vector<double>& pnt, int i, Pt2 p, const char* quoi)
 
 // Horizontal from (0, 0) to (100, 0), line 10 above: the text "100" (6 x 2) centred on the
 // line's middle, its box 0.4 larger on every side, the line broken around the box.
-TEST_F(CoteLin, HorizontalDimensionDrawnByHand)
+TEST_F(ConstructionCoteLin, HorizontalDimensionDrawnByHand)
 {
     const auto k = construit(record(1, 10), {0, 0}, {100, 0});
     ASSERT_EQ(k.r, 0);
@@ -178,7 +178,7 @@ TEST_F(CoteLin, HorizontalDimensionDrawnByHand)
 // Aligned from (0, 0) to (30, 40), 5 to the left: u = (0.6, 0.8), n = (-0.8, 0.6); the line
 // from (-4, 3) to (26, 43), the text "50" (4 long) centred on (11, 23), its box 2.4 along u from
 // the centre on each side.
-TEST_F(CoteLin, SlantedDimensionDrawnByHand)
+TEST_F(ConstructionCoteLin, SlantedDimensionDrawnByHand)
 {
     COTATION c = record(0, 5);
     c.flag_trait = 1 | 2 | 4;
@@ -196,7 +196,7 @@ TEST_F(CoteLin, SlantedDimensionDrawnByHand)
 
 // Points given right to left: the measuring angle pi is turned to 0 so that the text reads left
 // to right and the offset changes sign; the drawing is that of the points given left to right.
-TEST_F(CoteLin, TextTurnedToReadLeftToRight)
+TEST_F(ConstructionCoteLin, TextTurnedToReadLeftToRight)
 {
     const auto g = construit(record(0, 10), {100, 0}, {0, 0}, direction(0, 0, 0, 0));
     const auto d = construit(record(0, -10), {0, 0}, {100, 0}, direction(0, 0, 0, 0));
@@ -227,7 +227,7 @@ TEST_F(CoteLin, TextTurnedToReadLeftToRight)
 
 // Half dimensions: the side of the first picked point loses its extension line, its overhang
 // and its arrow; the line runs from the text to the kept end. Format 2 keeps no line at all.
-TEST_F(CoteLin, HalfDimensionKeepsTheSideOfTheSecondPoint)
+TEST_F(ConstructionCoteLin, HalfDimensionKeepsTheSideOfTheSecondPoint)
 {
     const struct {
         const char* quoi;
@@ -254,7 +254,7 @@ TEST_F(CoteLin, HalfDimensionKeepsTheSideOfTheSecondPoint)
 }
 
 // Minimum and fixed extension lengths, horizontal dimensions without overhangs or pull-back.
-TEST_F(CoteLin, MinimumAndFixedExtensionLength)
+TEST_F(ConstructionCoteLin, MinimumAndFixedExtensionLength)
 {
     const struct {
         const char* quoi;
@@ -283,7 +283,7 @@ TEST_F(CoteLin, MinimumAndFixedExtensionLength)
 }
 
 // Texts outside and arrows covered by the text.
-TEST_F(CoteLin, TextOutsideAndArrowsUnderTheText)
+TEST_F(ConstructionCoteLin, TextOutsideAndArrowsUnderTheText)
 {
     // After the right end, 3 above the line: the text centre (104, 13), its box from x 100.6 to
     // 107.4 and y 11.6 to 14.4; the line reaches under it; the arrows point inwards.
@@ -323,7 +323,7 @@ TEST_F(CoteLin, TextOutsideAndArrowsUnderTheText)
 
 // Slanted extension lines: the tips move along the line by the length of each extension line
 // times the tangent of the slant.
-TEST_F(CoteLin, SlantedExtensionLines)
+TEST_F(ConstructionCoteLin, SlantedExtensionLines)
 {
     COTATION c = record(1, 10);
     c.flag_trait = 1 | 2;
@@ -339,7 +339,7 @@ TEST_F(CoteLin, SlantedExtensionLines)
 
 // Over seeded random point pairs and directions, the value text and the dimension line agree
 // with a projection computed here.
-TEST_F(CoteLin, RandomPairsAgainstOwnProjection)
+TEST_F(ConstructionCoteLin, RandomPairsAgainstOwnProjection)
 {
     std::mt19937 gen(4211);
     std::uniform_real_distribution<double> u(-500, 500), o(-80, 80);
@@ -385,7 +385,7 @@ TEST_F(CoteLin, RandomPairsAgainstOwnProjection)
 }
 
 // Measuring angles and values by case; an undefined direction gives 1 and the angle 0.
-TEST_F(CoteLin, AnglesAndValues)
+TEST_F(ConstructionCoteLin, AnglesAndValues)
 {
     double a[3] = {1, 1, 0}, b[3] = {4, 5, 0}, x[9] = {0, 0, 0, 1, 0, 0}, pl[9] = {2, 2, 0, 2, 7, 0};
     double nul[9] = {3, 3, 0, 3, 3, 0};
@@ -420,7 +420,7 @@ TEST_F(CoteLin, AnglesAndValues)
 
 // The automatic case from the position: inside the box aligned, above or below horizontal,
 // left or right vertical, in the open corners of a slope aligned.
-TEST_F(CoteLin, AutomaticCase)
+TEST_F(ConstructionCoteLin, AutomaticCase)
 {
     double p1[3] = {0, 0, 0}, p2[3] = {100, 50, 0};
     const struct {
@@ -453,7 +453,7 @@ TEST_F(CoteLin, AutomaticCase)
 
 // The placement values of the command: the offset of a position, the text shift back from a kept
 // offset, and the minimum extension.
-TEST_F(CoteLin, PlacementValues)
+TEST_F(ConstructionCoteLin, PlacementValues)
 {
     double a[3] = {0, 0, 0}, b[3] = {100, 0, 0}, x[9] = {0, 0, 0, 1, 0, 0};
     double dist = 0, dx = 0, dy = 0;
@@ -494,7 +494,7 @@ TEST_F(CoteLin, PlacementValues)
 }
 
 // Counterpart corners and faces of an opening, and the edges that give its height.
-TEST_F(CoteLin, OpeningEdges)
+TEST_F(ConstructionCoteLin, OpeningEdges)
 {
     const int vis[8][2] = {{3, 4}, {2, 4}, {1, 4}, {0, 4}, {7, 5}, {6, 5}, {5, 5}, {4, 5}};
     for (int p = 0; p < 8; p++) {
@@ -534,7 +534,7 @@ TEST_F(CoteLin, OpeningEdges)
 
 // Every allocation of the construction that fails gives 6 and gives back every block; the
 // failed construction holds no point or segment array.
-TEST_F(CoteLin, FailedAllocationsGiveEveryBlockBack)
+TEST_F(ConstructionCoteLin, FailedAllocationsGiveEveryBlockBack)
 {
     // The font the text is measured with stays loaded: once before.
     ASSERT_EQ(construit(record(1, 10), {0, 0}, {100, 0}).r, 0);
@@ -563,7 +563,7 @@ TEST_F(CoteLin, FailedAllocationsGiveEveryBlockBack)
 
 // A stored dimension whose rebuild fails for memory keeps its history and gives 6; nothing
 // else of the database changes and every block of the rebuild comes back.
-TEST_F(CoteLin, FailedRebuildOfAStoredDimension)
+TEST_F(ConstructionCoteLin, FailedRebuildOfAStoredDimension)
 {
     const int a = element(1, {0, 0, 0}), b = element(1, {100, 0, 0});
     COTATION c = record(1, 10);
@@ -622,7 +622,7 @@ namespace {
 
 // A dimension on the two ends of a segment is rebuilt from the segment as it is: after the
 // segment is lengthened its value and its line follow.
-TEST_F(CoteLin, DimensionFollowsTheSegmentItMeasures)
+TEST_F(ConstructionCoteLin, DimensionFollowsTheSegmentItMeasures)
 {
     const int s = element(2, {0, 0, 0, 40, 0, 0});
     COTATION c = record(1, 10);
