@@ -6,9 +6,11 @@
 #include "ba_cal_test.h"
 #include "ba_tam.h"
 #include "bd_gen.h"
+#include "bd_loc.h"
 #include "bd_max.h"
 #include "bd_olt.h"
 #include "bd_tam.h"
+#include "zvtables.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +101,8 @@ inline std::vector<Entree> table()
     return t;
 }
 
-// Every test starts from the start-up tolerances and an empty buffer table of cap entries.
+// Every test starts from the start-up tolerances, a fresh tracked allocator and an empty
+// buffer table of cap entries.
 class Tampon : public caltest::Cal {
 protected:
     int32_t ancien_ = MAXTAM;
@@ -112,12 +115,15 @@ protected:
     void SetUp() override
     {
         caltest::Cal::SetUp();
+        ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
         ouvre(4000);
     }
     void TearDown() override
     {
         desallocation_tampon(nullptr);
         MAXTAM = ancien_;
+        desalloue_allocC();
+        zvtest::oublie_tables_allocateur();
     }
 };
 
