@@ -12,7 +12,6 @@ int appel_moniteur(int, int) { return interim_commande("appel_moniteur"); }
 int det_nom_entite(int, int) { return interim_commande("det_nom_entite"); }
 int edit_attribut(int, int) { return interim_commande("edit_attribut"); }
 int edit_element(int, int) { return interim_commande("edit_element"); }
-int exec_texte(int, int) { return interim_commande("exec_texte"); }
 int find_nom_entite(int, int) { return interim_commande("find_nom_entite"); }
 int modif_liberte_extrem(int, int) { return interim_commande("modif_liberte_extrem"); }
 int modif_positionbdd(int, int) { return interim_commande("modif_positionbdd"); }

@@ -63,6 +63,7 @@ constexpr bool E = true, A = false;
 // the point-to-point construction (258, 728), the re-execution of work planes (301), the plane
 // commands by axes and by view with the window layouts (302 to 304, 307 to 309, 312, 320, 321,
 // 9099), and the distance measurement (403).
+// The text re-execution (492) needs a text element: the base library's tests run it.
 // The dimension executors (416, 431, 490, 491, 499) are written and need a dimension element:
 // the base library's tests run them through the dispatcher.
 // The measurements of profiles (407 to 409), angles (405, and 1205 through the measurement
@@ -160,7 +161,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {TEX, 481, "copie_text_com", A}, {TEX, 482, "decompose_bloc_texte", A},
         {TEX, 483, nullptr, A}, {TEX, 487, nullptr, A}, {TEX, 488, "deplace_text_com", A},
         {TEX, 489, "donne_param_text", A}, {TEX, 490, nullptr, A}, {TEX, 491, nullptr, A},
-        {TEX, 492, "exec_texte", A}, {TEX, 493, nullptr, A}, {TEX, 494, nullptr, A},
+        {TEX, 493, nullptr, A}, {TEX, 494, nullptr, A},
         {TEX, 495, nullptr, A},
 
         // Manipulations: module 5 only.

@@ -30,6 +30,7 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         const char* atteint;  // nullptr: no command
     } cases[] = {
         // The date measurement (411) is written and waits for the user: the geometry library's
+        // tests run it. The text re-execution (492) needs a text element: the base library's
         // tests run it. The import and renaming commands (1002, 1050) are written and note nothing: commands
         // of the same table stand for them; the file library's tests reach them by their codes. The
         // undo operations (150 to 166) are written and need a piece: the geometry library's tests
@@ -57,7 +58,7 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {287, "hachure_geom_new"}, {299, nullptr}, {300, nullptr},
         {349, nullptr}, {350, nullptr}, {399, nullptr}, {400, nullptr},
         {412, "cote_taille"}, {472, nullptr}, {489, "donne_param_text"},
-        {492, "exec_texte"}, {494, nullptr},
+        {494, nullptr},
         {495, nullptr}, {500, "select_elt"},
         {540, nullptr}, {551, nullptr}, {552, "exec_manipulation"},
         {556, "traitement_discontinuites_interne_logiciel"}, {557, nullptr},
