@@ -16,6 +16,7 @@
 #include "bd_geo.h"
 #include "bd_loc.h"
 #include "bd_max.h"
+#include "bd_pla.h"
 
 namespace {
 
@@ -95,6 +96,11 @@ int init_moni_manip(CREATION_BOITE* boite)
     std::memset(boite, 0, sizeof *boite);
     init_triplet(&boite->box.pmi);
     init_triplet(&boite->box.pma);
+    boite->nomes1 = 748;
+    boite->nomes2 = 934;
+    boite->fclic = 1;
+    boite->npl = -1;
+    boite->nopro = MAXPRO_gen;
     return 0;
 }
 
@@ -105,12 +111,16 @@ int moni_manip(CREATION_BOITE* boite)
     if (r) return r;
     boite->box.pma.pt[0] = e.xut;
     boite->box.pma.pt[1] = e.yut;
+    if (boite->f1 <= 0) boite->f1 = e.fen;
+    boite->icas = 0;
+    boite->sortie = 3;
     return 0;
 }
 
-int ecr_eff_bit_mani(int mode, CREATION_BOITE* boite)
+namespace {
+
+bool dans_boite(int n, const CREATION_BOITE* boite)
 {
-    if (mode != 1) return 0;
     const double* a = boite->box.pmi.pt;
     const double* b = boite->box.pma.pt;
     const double x0 = std::min(a[0], b[0]), x1 = std::max(a[0], b[0]);
@@ -118,19 +128,54 @@ int ecr_eff_bit_mani(int mode, CREATION_BOITE* boite)
     auto dedans = [&](const double* p) {
         return p[0] >= x0 && p[0] <= x1 && p[1] >= y0 && p[1] <= y1;
     };
-    for (int n = NB_ELT_RESERVES; n <= pos_fin_elt_gen && n < MAXELT_gen; ++n) {
-        double e[6];
-        if (chainable(n) && kind_on(n) && extremites(n, e) && dedans(e) && dedans(e + 3))
+    double e[6];
+    return chainable(n) && kind_on(n) && extremites(n, e) && dedans(e) && dedans(e + 3);
+}
+
+bool du_cas(int n, const CREATION_BOITE* boite)
+{
+    if (boite->icas > 0) return n == boite->icas && valid_elt(n);
+    if (boite->icas == -1)
+        return n >= 4 && valid_elt(n) && l_exis(n) && l_visu(n) && test_axe_plan(n, l_plan(n)) < 0;
+    return n >= NB_ELT_RESERVES && dans_boite(n, boite);
+}
+
+}  // namespace
+
+int ecr_eff_bit_mani(int mode, CREATION_BOITE* boite)
+{
+    if (mode == 1 && !boite->fclic) sup_elts_manipes(boite->f1, 0);
+    for (int n = 4; n <= pos_fin_elt_gen && n < MAXELT_gen; ++n) {
+        if (!du_cas(n, boite)) continue;
+        switch (mode) {
+        case 0: a_manip(n); break;
+        case 2:
+            // Deleted with its mark, so that the undo of a deletion brings it back.
             e_manip(n);
+            sup_bdd_elt(n);
+            break;
+        case 4: e_manip(n); break;
+        case 1:
+            if (!boite->fclic) {
+                e_manip(n);
+                break;
+            }
+            [[fallthrough]];
+        case 3:
+            if (l_manip(n)) a_manip(n);
+            else e_manip(n);
+            break;
+        default: break;
+        }
     }
     return 0;
 }
 
-int sup_elts_manipes(int, int)
+int sup_elts_manipes(int, int zero)
 {
-    for (int n = 0; n <= pos_fin_elt_gen && n < MAXELT_gen; ++n)
-        if (valid_elt(n)) a_manip(n);
-    return 0;
+    for (int n = 4; n <= pos_fin_elt_gen && n < MAXELT_gen; ++n)
+        if (zero != 1 || valid_elt(n)) a_manip(n);
+    return 1;
 }
 
 int lasso_traite_profil(int, int fenetre, AGC_SAISIE_PROFIL* s)
