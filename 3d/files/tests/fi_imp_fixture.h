@@ -77,7 +77,8 @@ protected:
         unsetenv("ZV_JOURNAL");
         f_me_close();
         f_er_close();
-        desalloue_tab_font();
+        // The fonts go with the allocator that is thrown away below.
+        init_tab_font();
         desalloue_init();
         ferme_desalloue_bdd();
         zvtest::oublie_tables_allocateur();
