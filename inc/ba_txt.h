@@ -142,3 +142,22 @@ int conv_dms(double angl, int flag_zero, char* s);
 // ch holds at least 80 bytes.
 int ajust_long_text(char* ch, int mod_att, int nbcar);
 int ajust_texte_lfixe(double lfixe, double ratiot, double hautc, int mod_attache, char* text, double* lon);
+
+// ---- history, writing and re-execution ----
+
+// Writes the history and attributes of a text (not its geometry: exec_texte builds it).
+// ajoutbdd 1: a new element, its number into *noelt; 0: *noelt's history is replaced. 0, or 6
+// when no element is available or its history cannot be made (a new element is then removed).
+int ecrit_texte(int ajoutbdd, TXT* txt, int* noelt);
+// Fills txt and e1 from element ind and its history and computes the attachment point. 0, 119
+// without history, 6 without memory, or the status of lire_elt_texte. txt->texte is a new block
+// of the caller's (len_texte bytes), even on a failure of the point.
+int lit_histo_texte(int ind, TXT* txt, ELT_TEXTE* e1);
+// The attachment point into elt->ptproj, in plane plan_texte: 0, 71 (kind 4 without a point),
+// -30003 (invalid kind, or a kind-7 text unreadable or closing a loop), or the point service's.
+int lire_elt_texte(ELT_TEXTE* elt, int plan_texte);
+// The attachment point of text pt and the plane of its reference; 1 when found.
+int recup_pos_text(int type_lecture, int pt, int* nplan, double* xtext, double* ytext);
+// Rebuilds text ind from its history; on a failure of the rebuilding its existence flag is
+// cleared. 0 or the first error.
+int exec_texte(int nofo, int ind);

@@ -9,7 +9,6 @@
 int analyse_historique(int, int) { return interim_commande("analyse_historique"); }
 int edit_attribut(int, int) { return interim_commande("edit_attribut"); }
 int edit_element(int, int) { return interim_commande("edit_element"); }
-int exec_texte(int, int) { return interim_commande("exec_texte"); }
 int modif_liberte_extrem(int, int) { return interim_commande("modif_liberte_extrem"); }
 int modif_positionbdd(int, int) { return interim_commande("modif_positionbdd"); }
 int modif_reference_elt(int, int) { return interim_commande("modif_reference_elt"); }

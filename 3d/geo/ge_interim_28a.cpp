@@ -38,7 +38,6 @@ int texte_modif(int, int) { return interim_commande("texte_modif"); }
 
 // Work planes, manipulations and measurement.
 int annulation_groupe(int, int) { return interim_commande("annulation_groupe"); }
-int annule_select(int, int) { return interim_commande("annule_select"); }
 int casse_elt(int, int) { return interim_commande("casse_elt"); }
 int change_altitude(int, int) { return interim_commande("change_altitude"); }
 int chge_couche(int, int) { return interim_commande("chge_couche"); }
@@ -77,22 +76,16 @@ int plandev(int, int) { return interim_commande("plandev"); }
 int planfrenet(int, int) { return interim_commande("planfrenet"); }
 int planrev(int, int) { return interim_commande("planrev"); }
 int planusinage_modif(int, int) { return interim_commande("planusinage_modif"); }
-int profondeurgeom(int, int) { return interim_commande("profondeurgeom"); }
 int projection_elt_plan(int, int) { return interim_commande("projection_elt_plan"); }
-int select_elt(int, int) { return interim_commande("select_elt"); }
-int select_tout(int, int) { return interim_commande("select_tout"); }
 int stretchinggeom(int, int) { return interim_commande("stretchinggeom"); }
 int stretchinggeom_dynamique(int, int) { return interim_commande("stretchinggeom_dynamique"); }
 int sup_liens_manip(int, int) { return interim_commande("sup_liens_manip"); }
-int supgeom(int, int) { return interim_commande("supgeom"); }
 int supp_infos_geom(int, int) { return interim_commande("supp_infos_geom"); }
 int supprime_plan(int, int) { return interim_commande("supprime_plan"); }
-int suptout(int, int) { return interim_commande("suptout"); }
 int traitement_discontinuites_interne_logiciel(int, int)
 {
     return interim_commande("traitement_discontinuites_interne_logiciel");
 }
-int visible_invisible(int, int) { return interim_commande("visible_invisible"); }
 
 // Architectural blocks, openings and stairs.
 int bloc_4_pointsgeom(int, int) { return interim_commande("bloc_4_pointsgeom"); }

@@ -82,17 +82,6 @@ int ecrit_hachure_geom_new_sans_profil(int, int couleur, int trait, int type, do
     return r;
 }
 
-int ecrit_texte(int, TXT* t, int* elt)
-{
-    const int r = cree("ecrit_texte", t->type_texte, t->couche, t->couleur, t->trait, t->nplan,
-                       nullptr, elt);
-    note("ecrit_texte type=%d typdef=%d couche=%d plan=%d ref=%d pt=%s haut=%.6g angle=%.6g "
-         "balt=%d font=%s texte=%s -> %d",
-         t->type_texte, t->typdef, t->couche, t->nplan, t->t0.p0, point(t->t0.pt).c_str(),
-         t->hautc, t->anglet, t->balt, t->nom_font, t->len_texte && t->texte ? t->texte : "", r ? -r : *elt);
-    return r;
-}
-
 namespace {
 
 int initialise(const char* nom, int nofo, int limite, ETAT_COTE* c, int genre)

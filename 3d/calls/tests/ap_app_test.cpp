@@ -62,9 +62,11 @@ constexpr bool E = true, A = false;
 // chamfer commands, their recomputations and the trimming (217 to 222, 244, 264, 9082, 9097),
 // the point-to-point construction (258, 728), the re-execution of work planes (301), the plane
 // commands by axes and by view with the window layouts (302 to 304, 307 to 309, 312, 320, 321,
-// 9099), and the distance measurement (403).
+// 9099), the distance measurement (403), and the selection, deletion, depth and visibility
+// commands (200, 201, 207 to 209, 500 to 502, 507, 519, 536, 30509).
 // The stacking, alignment and merge of dimensions (413 to 415) wait for picks: the geometry
 // library's tests run them.
+// The text re-execution (492) needs a text element: the base library's tests run it.
 // The dimension executors (416, 431, 490, 491, 499) are written and need a dimension element:
 // the base library's tests run them through the dispatcher. The linear dimension command (419
 // to 424, 9074, 9075) waits for the user: the geometry library's tests run it.
@@ -76,8 +78,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
 {
     const Cas cases[] = {
         // Geometry, module 2: monitor unless the item re-executes.
-        {GEO, 199, nullptr, A}, {GEO, 200, "profondeurgeom", E}, {GEO, 201, "supgeom", E},
-        {GEO, 207, "visible_invisible", E}, {GEO, 209, "visible_invisible", E},
+        {GEO, 199, nullptr, A},
         {GEO, 225, "exec_miroirgeom", A}, {GEO, 226, "miroirgeom", E}, {GEO, 227, "miroirgeom", E},
         {GEO, 247, "plan_inter_plan_geom", E}, {GEO, 248, "exec_plan_inter_plan_geom", A},
         {GEO, 249, "projection_elt_plan", E}, {GEO, 250, nullptr, A},
@@ -138,7 +139,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 1228, nullptr, A},
         // Module 305: items 0, 10, 15, 30 and 31 re-execute, the others are interactive.
         {GEO, 30499, nullptr, A},
-        {GEO, 30509, "suptout", E},
         {GEO, 30515, "exec_hachure_polygone", A},
         {GEO, 30516, nullptr, E},
         {GEO, 30518, "hachure_profil", E}, {GEO, 30519, "hachure_2elements", E},
@@ -161,22 +161,22 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {TEX, 481, "copie_text_com", A}, {TEX, 482, "decompose_bloc_texte", A},
         {TEX, 483, nullptr, A}, {TEX, 487, nullptr, A}, {TEX, 488, "deplace_text_com", A},
         {TEX, 489, "donne_param_text", A}, {TEX, 490, nullptr, A}, {TEX, 491, nullptr, A},
-        {TEX, 492, "exec_texte", A}, {TEX, 493, nullptr, A}, {TEX, 494, nullptr, A},
+        {TEX, 493, nullptr, A}, {TEX, 494, nullptr, A},
         {TEX, 495, nullptr, A},
 
         // Manipulations: module 5 only.
-        {MAN, 499, nullptr, A}, {MAN, 452, nullptr, A}, {MAN, 500, "select_elt", A},
-        {MAN, 501, "select_elt", A}, {MAN, 502, "annule_select", A}, {MAN, 503, nullptr, A},
-        {MAN, 505, "chge_couche", A}, {MAN, 506, "chge_couleur", A}, {MAN, 507, "select_tout", A},
+        {MAN, 499, nullptr, A}, {MAN, 452, nullptr, A},
+        {MAN, 503, nullptr, A},
+        {MAN, 505, "chge_couche", A}, {MAN, 506, "chge_couleur", A},
         {MAN, 508, "modf_plan", A}, {MAN, 509, nullptr, A}, {MAN, 510, "modf_altitude", A},
         {MAN, 511, nullptr, A}, {MAN, 512, "manipulation", A}, {MAN, 513, "manipulation", A},
         {MAN, 514, "sup_liens_manip", A}, {MAN, 515, "decompose_groupe", A},
         {MAN, 516, "manipulation_dynamique", A}, {MAN, 517, "chge_trait", A},
-        {MAN, 518, nullptr, A}, {MAN, 519, "select_elt", A}, {MAN, 520, "couper_geom", A},
+        {MAN, 518, nullptr, A}, {MAN, 520, "couper_geom", A},
         {MAN, 521, "copier_geom", A}, {MAN, 522, "coller_geom", A}, {MAN, 523, "manipulation", A},
         {MAN, 524, "manipulation_dynamique", A}, {MAN, 525, "change_altitude", A},
         {MAN, 526, nullptr, A}, {MAN, 532, nullptr, A}, {MAN, 533, "manipulation", A},
-        {MAN, 534, nullptr, A}, {MAN, 535, "chge_force", A}, {MAN, 536, "select_elt", A},
+        {MAN, 534, nullptr, A}, {MAN, 535, "chge_force", A},
         {MAN, 537, "creation_groupe", A}, {MAN, 538, "annulation_groupe", A},
         {MAN, 551, nullptr, A},
         {MAN, 552, "exec_manipulation", A}, {MAN, 553, "colle_infos_geom", A},

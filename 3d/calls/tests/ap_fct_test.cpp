@@ -29,8 +29,9 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         int code;
         const char* atteint;  // nullptr: no command
     } cases[] = {
-        // The date measurement (411) is written and waits for the user: the geometry library's
-        // tests run it. The import and renaming commands (1002, 1050) are written and note nothing: commands
+        // The date measurement (411) and the depth command (200) are written and wait for the
+        // user, and the selection command (500) too: the geometry library's tests run them. The
+        // text re-execution (492) needs a text element: the base library's tests run it. The import and renaming commands (1002, 1050) are written and note nothing: commands
         // of the same table stand for them; the file library's tests reach them by their codes. The
         // undo operations (150 to 166) are written and need a piece: the geometry library's tests
         // run them through this dispatcher. The layers command (119) is written too; the base
@@ -50,15 +51,15 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {74, "formes_can"}, {75, "appel_usinages"},
         {77, "appel_usinages"},
         {107, "appel_usinages"}, {117, nullptr}, {118, "appel_usinages"}, {119, nullptr},
-        {200, "profondeurgeom"}, {261, nullptr},
+        {261, nullptr},
         {262, "appel_usinages"}, {263, "appel_usinages"},
         {269, "appel_usinages"}, {271, "appel_usinages"},
         {272, "stretchinggeom"}, {278, nullptr}, {279, "appel_usinages"}, {286, "appel_usinages"},
         {287, "hachure_geom_new"}, {299, nullptr}, {300, nullptr},
         {349, nullptr}, {350, nullptr}, {399, nullptr}, {400, nullptr},
         {412, "cote_taille"}, {472, nullptr}, {489, "donne_param_text"},
-        {492, "exec_texte"}, {494, nullptr},
-        {495, nullptr}, {500, "select_elt"},
+        {494, nullptr},
+        {495, nullptr},
         {540, nullptr}, {551, nullptr}, {552, "exec_manipulation"},
         {556, "traitement_discontinuites_interne_logiciel"}, {557, nullptr},
         {570, "manipulation_groupe"}, {579, nullptr}, {580, nullptr}, {600, "def_depouille"},

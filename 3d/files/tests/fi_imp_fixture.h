@@ -27,6 +27,7 @@
 #include "bd_geo.h"
 #include "bd_glo.h"
 #include "bd_loc.h"
+#include "gr_fon.h"
 #include "bd_olg.h"
 #include "bd_his.h"
 #include "ba_msg.h"
@@ -57,6 +58,10 @@ protected:
         initialise_etats(&genre, dir_.c_str());
         testing::internal::GetCapturedStdout();
         strcpy(sstate[1], dir_.c_str());
+        // Texts are measured in the default vector font; fonts cached by an earlier test may lie
+        // in an allocator since freed.
+        snprintf(sstate[33], LONG_SSTATE, "%s", dir_.c_str());
+        init_tab_font();
         istate[5] = 0;
         // A layout without standard views: a new piece holds only what the tests add.
         istate[107] = 0;
@@ -72,6 +77,8 @@ protected:
         unsetenv("ZV_JOURNAL");
         f_me_close();
         f_er_close();
+        // The fonts go with the allocator that is thrown away below.
+        init_tab_font();
         desalloue_init();
         ferme_desalloue_bdd();
         zvtest::oublie_tables_allocateur();

@@ -119,9 +119,7 @@ TEST_F(Records, EachRecordMakesItsElementsAndWidensTheBox)
          {}, 0, {0, 0.5, 0, 0}},
         {"text that starts a chain",
          [](double* b) { static int ref = -5; return ecrit_txt_quintarlov_58(b, -2, 0, 4, 100, 200, 0.5, 300, 1.2, 0.8, 1, 2, const_cast<char*>("WALL A"), 7, 8000, &ref); },
-         {"ecrit_texte type=26 typdef=8000 couche=2 plan=1 ref=-1 pt=1,2,7 haut=3 angle=0.5 balt=1 font=ROMAN texte=WALL A",
-          "exec_texte"},
-         1, {0, 0.5, 0, 0}},
+         {}, 1, {0, 0.5, 0, 0}},
         {"empty text", [](double* b) { int ref = 0; return ecrit_txt_quintarlov_58(b, 0, 0, 4, 1, 2, 0, 3, 1, 1, 0, 0, const_cast<char*>(""), 0, 8000, &ref); },
          {}, 0, {0, 0.5, 0, 0}},
         {"linear dimension",
@@ -365,27 +363,61 @@ TEST_F(Records, ArcsOnSpecialLayersBecomeChainsOfSegments)
     }
 }
 
+// The text written with its history and rebuilt: the record as the writer filled it.
+TEST_F(Records, TextRecordHoldsItsHistory)
+{
+    static int ref = -5;
+    Boite b = {0, 0.5, 0, 0};
+    ASSERT_EQ(ecrit_txt_quintarlov_58(b.data(), -2, 0, 4, 100, 200, 0.5, 300, 1.2, 0.8, 1, 2,
+                                      const_cast<char*>("WALL A"), 7, 8000, &ref), 0);
+    const int n = dernier_elt();
+    EXPECT_EQ(ref, n);
+    TXT t{};
+    ELT_TEXTE e;
+    ASSERT_EQ(lit_histo_texte(n, &t, &e), 0);
+    EXPECT_EQ(t.type_texte, 26);
+    EXPECT_EQ(t.typdef, 8000);
+    EXPECT_EQ(t.nofo_exec, 492);
+    EXPECT_EQ(t.couche, 2);
+    EXPECT_EQ(t.nplan, 1);
+    EXPECT_EQ(t.couleur, 4);
+    EXPECT_NEAR(t.t0.pt[0], 1, 1e-12);
+    EXPECT_NEAR(t.t0.pt[1], 2, 1e-12);
+    EXPECT_EQ(t.t0.pt[2], 7);
+    EXPECT_NEAR(t.hautc, 3, 1e-12);
+    EXPECT_EQ(t.anglet, 0.5);
+    EXPECT_EQ(t.ratiot, 0.8);
+    EXPECT_EQ(t.mod_attache, 1);
+    EXPECT_EQ(t.balt, 1);
+    EXPECT_STREQ(t.nom_font, "ROMAN");
+    EXPECT_STREQ(t.texte, "WALL A");
+    freeC(t.texte, unsigned(t.len_texte));
+    EXPECT_EQ(l_exis(n), 1) << "rebuilt";
+}
+
+// Texts placed relative to the first text of their chain (position kind 7) follow it.
 TEST_F(Records, LaterTextsReferToTheFirstOfTheirChain)
 {
     int ref = -9;
     const struct {
         int typdef;
-        const char* ref;
-    } cases[] = {{8000, "ref=-1"}, {8010, "ref=FIRST"}, {8030, "ref=-1"}, {8020, "ref=FIRST"}};
+        bool premier;
+    } cases[] = {{8000, false}, {8007, true}, {8030, false}, {8007, true}};
     int premier = -1;
     for (const auto& c : cases) {
         Boite b = {0, 0, 0, 0};
         char t[] = "T";
-        ASSERT_EQ(ecrit_txt_quintarlov_58(b.data(), 0, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, t, 0, c.typdef, &ref), 0);
-        const std::vector<std::string> j = ecritures();
-        ASSERT_EQ(j.size(), 2u);
-        std::string attendu = c.ref;
-        if (attendu == "ref=FIRST")
-            attendu = "ref=" + std::to_string(premier);
-        EXPECT_NE(j[0].find(attendu), std::string::npos) << j[0];
-        EXPECT_NE(j[0].find(c.typdef == 8030 ? "type=28" : "type=26"), std::string::npos) << j[0];
+        ASSERT_EQ(ecrit_txt_quintarlov_58(b.data(), 0, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, t, 0, c.typdef, &ref), 0)
+            << c.typdef;
+        const int n = dernier_elt();
+        TRIPLET t0;
+        ASSERT_TRUE(l_tri_his(0, &t0, n));
+        if (c.premier) {
+            EXPECT_EQ(t0.p0, premier) << c.typdef;
+        }
+        EXPECT_EQ(l_type(n), c.typdef == 8030 ? 28 : 26);
         if (c.typdef == 8000)
-            premier = dernier_elt();
+            premier = n;
         EXPECT_EQ(ref, premier);
         EXPECT_EQ(b, (Boite{0, 0, 0, 0}));
     }
@@ -435,7 +467,9 @@ TEST_F(Records, AFailedRecordLeavesTheDatabaseAndTheBoxAsTheyWere)
         {"segment", "", 0, [](double* b) { int n; return ecrit_seg_quintarlov_58(b, 1, 0, 1, 0, 0, 100, 0, 0, 0, 0, 0, &n); }, 6},
         {"arc chain whose wall gives no point", "", 3, [](double* b) { return ecrit_arc_quintarlov_58(b, -1, 0, 1, 0, 0, 100, 0, PI / 2, 0, 10, 10, 10); }, 158},
         {"arc in a full table", "", 0, [](double* b) { return ecrit_arc_quintarlov_58(b, 0, 0, 1, 0, 0, 100, 0, PI / 2, 0, 0, 0, 0); }, 6},
-        {"text", "ecrit_texte", -1, [](double* b) { int r = 0; return ecrit_txt_quintarlov_58(b, 0, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, const_cast<char*>("T"), 0, 8000, &r); }, 9},
+        {"text in a full table", "", 0, [](double* b) { int r = 0; return ecrit_txt_quintarlov_58(b, 0, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, const_cast<char*>("T"), 0, 8000, &r); }, 6},
+        {"text that cannot be built", "construit_texte", -1, [](double* b) { int r = 0; return ecrit_txt_quintarlov_58(b, 0, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, const_cast<char*>("T"), 0, 8000, &r); }, 9},
+        {"text of an unknown position kind", "", -1, [](double* b) { int r = 0; return ecrit_txt_quintarlov_58(b, 0, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, const_cast<char*>("T"), 0, 8010, &r); }, -30003},
         {"second point of a linear dimension", "", 1, [](double* b) { return ecrit_cote_lin_quintarlov_58(b, 6, 1, 5, 100, 0, 0, 0, 0, 0, 0, 300, 0, 0, 0); }, 6},
         {"dimension element of a diameter", "", 1, [](double* b) { return ecrit_cote_dia_quintarlov_58(b, 6, 1, 5, 100, 100, 0, 300, 0, 0, 100, 10); }, 6},
         {"hatching keeps no contour", "ecrit_hachure_geom_new_sans_profil", -1, [&](double* b) { int n; return ecrit_hac_quintarlov_58(b, 0, 1, 2, 17, 10, 20, hac, 4, 50, 0, 30, const_cast<char*>("F"), 'x', 0, 0, 0, 0, &n); }, 9},
