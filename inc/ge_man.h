@@ -86,3 +86,24 @@ int manip_tab_points_elt(int manip, int np_ref, int np, const double* mat, int n
 // circle in the current frame becomes one again. 0, or 229 when the curve library cannot
 // convert p0 (ind untouched) or the new curve cannot be stored.
 int transforme_arc_en_courbe(int ind, int p0, int force);
+
+// --- Manipulation of one element, its history record and replay (ge_man04) ---
+
+// Applies man to element ind: a new copy when bcree is 1 (noelt then names it), else noelt
+// itself; the points moved where they are stored, a mirrored element put back in its
+// direction, solids moved with their body, the element shown again; without histo its history
+// is deleted. matm receives the transformation. 0, 6 without a result element, 262 when its
+// points cannot be read (the result keeps the geometry it had), or the code of
+// calcul_matrice_manip or transforme_arc_en_courbe.
+int cree_manipulation(MANIPULATION* man);
+// Makes noelt a copy linked to ind: its history becomes the manipulation record (function code
+// 552), and it takes the current attributes. 0, or 6 when the record cannot be stored.
+int ecrit_manipulation(MANIPULATION* man);
+// Rebuilds the linked copy ind from its source and its record (function code 552). The result
+// of cree_manipulation; 119 without history, 158 when the source cannot be copied, 6 when memory
+// runs out.
+int exec_manipulation(int nofo, int ind);
+// With boolean item 315 set, gives element ind the current line style and colour (not to a
+// block of kind 202), group, layer and sheet level. 0.
+int affecte_attributs_elt(int ind);
+

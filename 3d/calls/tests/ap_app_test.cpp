@@ -62,7 +62,8 @@ constexpr bool E = true, A = false;
 // chamfer commands, their recomputations and the trimming (217 to 222, 244, 264, 9082, 9097),
 // the point-to-point construction (258, 728), the re-execution of work planes (301), the plane
 // commands by axes and by view with the window layouts (302 to 304, 307 to 309, 312, 320, 321,
-// 9099), and the distance measurement (403).
+// 9099), the distance measurement (403) and the re-execution of linked manipulated copies
+// (552).
 // The dimension executors (416, 431, 490, 491, 499) are written and need a dimension element:
 // the base library's tests run them through the dispatcher.
 // The measurements of profiles (407 to 409), angles (405, and 1205 through the measurement
@@ -178,7 +179,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {MAN, 534, nullptr, A}, {MAN, 535, "chge_force", A}, {MAN, 536, "select_elt", A},
         {MAN, 537, "creation_groupe", A}, {MAN, 538, "annulation_groupe", A},
         {MAN, 551, nullptr, A},
-        {MAN, 552, "exec_manipulation", A}, {MAN, 553, "colle_infos_geom", A},
+        {MAN, 553, "colle_infos_geom", A},
         {MAN, 554, "supp_infos_geom", A}, {MAN, 555, "compte_infos_geom", A},
         {MAN, 556, "traitement_discontinuites_interne_logiciel", A}, {MAN, 557, nullptr, A},
         {MAN, 600, nullptr, A},
