@@ -3,6 +3,7 @@
 #include "ge_man.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_set>
@@ -31,6 +32,7 @@ struct Chronologie {
     ELT_MANIPULATION* l = nullptr;
     int nb = 0;
     int niveau = 0;
+    uint32_t generation = 0;  // of the allocator the array came from
 };
 std::vector<Chronologie> pile_chronologies;
 int niveau_reexec = 0;
@@ -39,7 +41,9 @@ std::vector<int> fins_reexec;
 
 void libere_chronologie(Chronologie& c)
 {
-    freeC(c.l, unsigned(c.nb) * sizeof(ELT_MANIPULATION));
+    // An array of an allocator released since is gone with it.
+    if (c.generation == generation_allocC())
+        freeC(c.l, unsigned(c.nb) * sizeof(ELT_MANIPULATION));
     c.l = nullptr;
     c.nb = 0;
 }
@@ -56,6 +60,8 @@ void abandonne_chronologies(int niveau)
 // The chronology of the manipulation in progress at the current level, or null.
 Chronologie* chronologie_courante()
 {
+    if (!pile_chronologies.empty() && pile_chronologies.back().generation != generation_allocC())
+        abandonne_chronologies(0);
     if (pile_chronologies.empty() || pile_chronologies.back().niveau != niveau_reexec)
         return nullptr;
     return &pile_chronologies.back();
@@ -486,7 +492,7 @@ int raj_action(int ind, int action)
 int trouve_chronologie_manipulation(MANIPULATION* man)
 {
     abandonne_chronologies(niveau_reexec);
-    pile_chronologies.push_back({nullptr, 0, niveau_reexec});
+    pile_chronologies.push_back({nullptr, 0, niveau_reexec, generation_allocC()});
     if (man->blien == 0)
         return 0;
     Chronologie& c = pile_chronologies.back();
