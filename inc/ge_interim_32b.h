@@ -1,5 +1,5 @@
 // Geometry writers that the imports call, until the point, line, arc, dimension, text,
-// hatching, manipulation and block families are written. Each notes its call and arguments in
+// hatching and block families are written. Each notes its call and arguments in
 // the journal (ZV_JOURNAL), makes a plain element of the kind it writes (so callers can delete
 // it), and fails without making anything when ZV_ECHEC names it.
 #pragma once
@@ -35,8 +35,6 @@ int maj_state_cote_angle(COTATION_ANGLE* c);
 int maj_state_cote_diam_conge(COTATION_DIAM_CONGE* c);
 int cree_historique_cote_angle(COTATION_ANGLE* c, int fen, int plan);
 int cree_historique_cote_diam_conge(COTATION_DIAM_CONGE* c, int fen, int plan);
-int traite_manipulation_unitaire(MANIPULATION* m);
-int libere_manipulation(MANIPULATION* m);
 int ecrit_specifiques_aretes_faces(double* coins, int element);
 int ecrit_blocgeom(int ajoutbdd, int typdef, int itype, int trait, int couche, int niveau,
                    int groupe, int couleur, int nplan, int balt, int icps_rhuis, TRIPLET tri0,

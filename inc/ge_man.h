@@ -86,3 +86,77 @@ int manip_tab_points_elt(int manip, int np_ref, int np, const double* mat, int n
 // circle in the current frame becomes one again. 0, or 229 when the curve library cannot
 // convert p0 (ind untouched) or the new curve cannot be stored.
 int transforme_arc_en_courbe(int ind, int p0, int force);
+
+// --- Manipulation of one element, its history record and replay (ge_man04) ---
+
+// Applies man to element ind: a new copy when bcree is 1 (noelt then names it), else noelt
+// itself; the points moved where they are stored, a mirrored element put back in its
+// direction, solids moved with their body, the element shown again; without histo its history
+// is deleted. matm receives the transformation. 0, 6 without a result element, 262 when its
+// points cannot be read (the result keeps the geometry it had), or the code of
+// calcul_matrice_manip or transforme_arc_en_courbe.
+int cree_manipulation(MANIPULATION* man);
+// Makes noelt a copy linked to ind: its history becomes the manipulation record (function code
+// 552), and it takes the current attributes. 0, or 6 when the record cannot be stored.
+int ecrit_manipulation(MANIPULATION* man);
+// Rebuilds the linked copy ind from its source and its record (function code 552). The result
+// of cree_manipulation; 119 without history, 158 when the source cannot be copied, 6 when memory
+// runs out.
+int exec_manipulation(int nofo, int ind);
+// With boolean item 315 set, gives element ind the current line style and colour (not to a
+// block of kind 202), group, layer and sheet level. 0.
+int affecte_attributs_elt(int ind);
+
+// --- Chronology of a linked manipulation, repetitions and links (ge_man05) ---
+
+// One element of the chronology: action 0 transformed by the engine, 1 copied (or kept) as it
+// is and rebuilt by the final re-execution; fils its result (-1 until known); sup 1 when the
+// result is deleted once treated.
+struct ELT_MANIPULATION {
+    int ind;
+    int action;
+    int fils;
+    char sup;
+};
+// An opening of a plain manipulation, its block, and the block's result (MAXELT_gen until known).
+struct TAB_OUV {
+    int iouv;
+    int iblo;
+    int iblo_new;
+};
+
+// Ancestor lists: the element first, in a new mallocC array of count ints that the caller frees.
+// The direct ancestors by the kind of the element's history; the complete list holds every
+// ancestor once, in descending order. The count (0 when memory runs out, no list).
+int trouve_liste_aieux_elt(int** t_liste, int pos);
+int trouve_liste_complete_aieux(int** t_liste, int pos);
+// qsort comparators: ints in descending order; chronology entries by ind, ascending.
+int tri_poi(const void* e1, const void* e2);
+int tri_l_tot(const void* e1, const void* e2);
+// In a list whose equal values are adjacent, blanks (-1) each repetition and each element of the
+// current chronology; *nb1 = nb less the blanks. 0.
+int verifie_appartenance_elts_deja_traites(int* liste, int nb, int* nb1);
+// 1 when a point reference or a triplet reference of ind's history is a marked element.
+int reference_elts_marques(int ind, int nb_mar, int* tab_mar);
+// The element that replaces reference ind in a copied history: the result of the first of the
+// first iref chronology entries that holds it, else ind without sign (MAXELT_gen unchanged).
+int raj_pointeurs(int ind, int iref);
+// 1 for the records rebuilt from their ancestors (fillets, chamfers, trims), else action.
+int raj_action(int ind, int action);
+// Builds the chronology of man's marked elements and their ancestors (none without links). Each
+// manipulation has its own: one run inside another's final re-execution leaves the outer one
+// as it was. 0 or 6.
+int trouve_chronologie_manipulation(MANIPULATION* man);
+// One treatment of the marked elements (plain, linked mirror, or linked by the chronology);
+// traite_manipulation repeats it nb_fois times. 0, 6, or the first code of cree_manipulation.
+int traite_manipulation_unitaire(MANIPULATION* man);
+int traite_manipulation(MANIPULATION* man);
+// Re-executes the piece from the oldest element of the chronology on and drops the chronology;
+// the re-execution's result, 0 without one.
+int libere_manipulation(MANIPULATION* man);
+// Cuts the manipulation links of ind and its direct ancestors: their 552 records go. 0.
+int sup_liens_manip_elt(int ind);
+
+// The current chronology, for the tests: its count, and entry k (1, or 0 past the end).
+__attribute__((visibility("hidden"))) int nb_chronologie_manipulation(void);
+__attribute__((visibility("hidden"))) int lit_chronologie_manipulation(int k, ELT_MANIPULATION* x);

@@ -198,6 +198,8 @@ int Manipulation(double xMilieu, double yMilieu, double, int plan_ref, double an
     m.nplan_ref = plan_ref;
     m.nb_fois = 1;
     m.typdef = 4503;
+    // A plain rotation: the element turns in place, without links to keep.
+    m.blien = 0;
     int marque = *noelt;
     m.tab_mar = &marque;
     m.nb_mar = 1;
@@ -206,9 +208,10 @@ int Manipulation(double xMilieu, double yMilieu, double, int plan_ref, double an
     int r = traite_manipulation_unitaire(&m);
     if (r == 0)
         r = libere_manipulation(&m);
-    if (r == 0)
+    // The rotation in place creates nothing: the element keeps its number.
+    if (r == 0 && dernier_elt() >= suivant)
         *noelt = suivant;
-    else
+    else if (r != 0)
         supprime_depuis(suivant);
     return r;
 }

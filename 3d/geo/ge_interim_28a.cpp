@@ -54,7 +54,6 @@ int creation_groupe(int, int) { return interim_commande("creation_groupe"); }
 int decompose_groupe(int, int) { return interim_commande("decompose_groupe"); }
 int determine_planusinage(int, int) { return interim_commande("determine_planusinage"); }
 int exec_casse_elt(int, int) { return interim_commande("exec_casse_elt"); }
-int exec_manipulation(int, int) { return interim_commande("exec_manipulation"); }
 int exec_manipulation_groupe(int, int) { return interim_commande("exec_manipulation_groupe"); }
 int exec_miroirgeom(int, int) { return interim_commande("exec_miroirgeom"); }
 int exec_plan_inter_plan_geom(int, int) { return interim_commande("exec_plan_inter_plan_geom"); }

@@ -140,28 +140,6 @@ int maj_state_cote_diam_conge(COTATION_DIAM_CONGE*) { return 0; }
 int cree_historique_cote_angle(COTATION_ANGLE* c, int, int plan) { return historique("cree_historique_cote_angle", c, plan); }
 int cree_historique_cote_diam_conge(COTATION_DIAM_CONGE* c, int, int plan) { return historique("cree_historique_cote_diam_conge", c, plan); }
 
-// The rotated element is one new element of the marked element's type and layer; without
-// creation (creat 0) the marked element is moved, so it is deleted.
-int traite_manipulation_unitaire(MANIPULATION* m)
-{
-    note("traite_manipulation_unitaire typdef=%d plan=%d elt=%d mod=%d centre=%.6g,%.6g angle=%.6g",
-         m->typdef, m->nplan_ref, m->nb_mar > 0 ? m->tab_mar[0] : -1, m->tri[0].m0,
-         m->tri[0].pt[0], m->tri[0].pt[1], m->tri[1].pt[0]);
-    if (interim_echec("traite_manipulation_unitaire") || m->nb_mar < 1)
-        return 9;
-    const int s = m->tab_mar[0];
-    if (element(l_type(s), l_couche(s), 0, 0, 1, nullptr) <= 0)
-        return 6;
-    if (m->creat == 0)
-        sup_bdd_elt(s);
-    return 0;
-}
-
-int libere_manipulation(MANIPULATION*)
-{
-    return 0;
-}
-
 int ecrit_specifiques_aretes_faces(double* coins, int elt)
 {
     note("ecrit_specifiques_aretes_faces %d %s %s", elt, point(coins).c_str(),

@@ -23,6 +23,11 @@ namespace {
 const int MAX_POPUP = 100;
 
 Widget Glob_menu_bar = nullptr;
+// The menu bar goes with its window: no size is read from a destroyed one.
+void oublie_menu_bar(Widget w, XtPointer, XtPointer)
+{
+    if (Glob_menu_bar == w) Glob_menu_bar = nullptr;
+}
 int Bcree = 0;
 int Debut_Menu = 0;
 Widget* Tab_objet = nullptr;
@@ -252,7 +257,10 @@ int grx_cree_menu_bar(Widget parent)
         return 0;
     }
     Nb_objet = 0;
-    if (!Bcree) Glob_menu_bar = grx_debut_menu_bar(parent);
+    if (!Bcree) {
+        Glob_menu_bar = grx_debut_menu_bar(parent);
+        if (Glob_menu_bar) XtAddCallback(Glob_menu_bar, XmNdestroyCallback, oublie_menu_bar, nullptr);
+    }
     if (!Glob_menu_bar) {
         ftext_close(fic);
         return 0;

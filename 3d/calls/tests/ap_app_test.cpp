@@ -62,7 +62,8 @@ constexpr bool E = true, A = false;
 // chamfer commands, their recomputations and the trimming (217 to 222, 244, 264, 9082, 9097),
 // the point-to-point construction (258, 728), the re-execution of work planes (301), the plane
 // commands by axes and by view with the window layouts (302 to 304, 307 to 309, 312, 320, 321,
-// 9099), the distance measurement (403), and the selection, deletion, depth and visibility
+// 9099), the distance measurement (403), the re-execution of linked manipulated copies (552),
+// and the selection, deletion, depth and visibility
 // commands (200, 201, 207 to 209, 500 to 502, 507, 519, 536, 30509).
 // The stacking, alignment and merge of dimensions (413 to 415) wait for picks: the geometry
 // library's tests run them.
@@ -179,7 +180,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {MAN, 534, nullptr, A}, {MAN, 535, "chge_force", A},
         {MAN, 537, "creation_groupe", A}, {MAN, 538, "annulation_groupe", A},
         {MAN, 551, nullptr, A},
-        {MAN, 552, "exec_manipulation", A}, {MAN, 553, "colle_infos_geom", A},
+        {MAN, 553, "colle_infos_geom", A},
         {MAN, 554, "supp_infos_geom", A}, {MAN, 555, "compte_infos_geom", A},
         {MAN, 556, "traitement_discontinuites_interne_logiciel", A}, {MAN, 557, nullptr, A},
         {MAN, 600, nullptr, A},

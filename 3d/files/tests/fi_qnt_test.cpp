@@ -168,7 +168,7 @@ TEST_F(Records, EachRecordMakesItsElementsAndWidensTheBox)
          [](double* b) { return ecrit_acc_quintarlov_58(b, 7, 0, 0, 100, 200, 0, 0, 1, 4, 2, const_cast<char*>("CHAIR")); },
          {"lecture_obstacle_symbole_nom_affecte /symbols CHAIR", "decodage_caracs_symbole_bloc",
           "ecrit_blocgeom typdef=1200 itype=202 couche=7 couleur=4 balt=1 icps=2 refs=8,0/8,0 pt=1,2,-0.25 angd=0 decald=0 decala=0 just=2 larg=0.5 haut=4 long=4",
-          "exec_blocgeom", "traite_manipulation_unitaire typdef=4503 plan=4", "traite_manipulation_unitaire typdef=4503 plan=1"},
+          "exec_blocgeom"},
          1, {-1, 3, 0, 4}},
     };
     for (const auto& c : cases) {
@@ -475,11 +475,9 @@ TEST_F(Records, AFailedRecordLeavesTheDatabaseAndTheBoxAsTheyWere)
         {"hatching keeps no contour", "ecrit_hachure_geom_new_sans_profil", -1, [&](double* b) { int n; return ecrit_hac_quintarlov_58(b, 0, 1, 2, 17, 10, 20, hac, 4, 50, 0, 30, const_cast<char*>("F"), 'x', 0, 0, 0, 0, &n); }, 9},
         {"contour cut short", "", 2, [&](double* b) { int n; return ecrit_hac_quintarlov_58(b, 0, 1, 2, 17, 10, 20, hac, 4, 50, 0, 30, const_cast<char*>("F"), 'x', 0, 0, 0, 0, &n); }, 6},
         {"block edges", "ecrit_specifiques_aretes_faces", -1, [](double* b) { double p[24] = {}; int n; return ecrit_bloc_quintarlov_58(b, 3, 2, 0, p, &n); }, 9},
-        {"rotation of an accessory", "traite_manipulation_unitaire", -1, [](double* b) { return ecrit_acc_quintarlov_58(b, 7, 0, 0, 100, 200, 0, 0, 0, 0, 0, const_cast<char*>("CHAIR")); }, 9},
         {"symbol that cannot be loaded", "lecture_obstacle_symbole_nom_affecte", -1, [](double* b) { return ecrit_acc_quintarlov_58(b, 7, 0, 0, 100, 200, 1, 0, 0, 0, 0, const_cast<char*>("CHAIR")); }, 1},
         {"frame that cannot be loaded", "lecture_obstacle_huisserie_nom_affecte", -1, [](double* b) { return ecrit_hui_quintarlov_58(b, 7, 0, 0, 100, 200, 1, 0, 0, 0, 0, const_cast<char*>("DOOR")); }, 1},
         {"opening of a frame", "ecrit_blocgeom", -1, [](double* b) { return ecrit_hui_quintarlov_58(b, 7, 0, 0, 100, 200, 1, 0, 0, 0, 0, const_cast<char*>("DOOR")); }, 9},
-        {"rotation of a frame", "traite_manipulation_unitaire", -1, [](double* b) { return ecrit_hui_quintarlov_58(b, 7, 0, 0, 100, 200, 2, 0, 0, 0, 0, const_cast<char*>("DOOR")); }, 9},
     };
     const int garde = MAXELT_gen;
     for (const auto& c : cases) {
@@ -501,6 +499,10 @@ TEST_F(Records, AFailedRecordLeavesTheDatabaseAndTheBoxAsTheyWere)
 
 TEST_F(Records, FramesAreOpeningsOfATemporaryWall)
 {
+    // The rotation reads its angle through the tolerance block's pi, the box through its infinity.
+    const double pi = piC, infini = infiniC;
+    piC = PI;
+    infiniC = 1e10;
     Boite b = {0, 0, 0, 0};
     ASSERT_EQ(ecrit_hui_quintarlov_58(b.data(), 4, 0, 0, 100, 200, 1, PI / 2, 0, 0, 0, const_cast<char*>("DOOR")), 0);
     EXPECT_TRUE(contient(ecritures(), {
@@ -508,10 +510,17 @@ TEST_F(Records, FramesAreOpeningsOfATemporaryWall)
         "ecrit_specifiques_aretes_faces",
         "determine_pt_sur_arete",
         "ecrit_blocgeom typdef=701 itype=201 couche=4 couleur=2 balt=0 icps=0",
-        "exec_blocgeom",
-        "traite_manipulation_unitaire typdef=4503 plan=1 elt="}));
+        "exec_blocgeom"}));
     // Only the rotated opening is left; the box is the square of half side 2 about (1, 2).
-    EXPECT_EQ(elements().size(), 1u);
+    ASSERT_EQ(elements().size(), 1u);
+    // The opening, written at the origin, turned in place by a quarter turn about (1, 2).
+    const fiimp::ELEMENT o = elements()[0];
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_NEAR(o.fca[3 * k], 3, 1e-9) << k;
+        EXPECT_NEAR(o.fca[3 * k + 1], 1, 1e-9) << k;
+    }
+    piC = pi;
+    infiniC = infini;
     EXPECT_EQ(b, (Boite{-1, 3, 0, 4}));
 }
 
