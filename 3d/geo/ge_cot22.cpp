@@ -3,6 +3,7 @@
 // every dimension construction shares.
 #include "ge_cotdia.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
