@@ -99,3 +99,13 @@ int hachure_tam(double angle, int nb_pas, const double* lpas, int ideb, int ifin
 // *position 1 inside the closed contour ideb .. ifin, 0 on it, -1 outside or not closed; 0, or
 // -1 (nothing written) when entry ideb or ifin cannot be loaded.
 int point_contour_tam(const double* pt, int ideb, int ifin, int* position);
+
+// --- Contour orientation (ba_tam02) ---
+// The entry buffer, of kind type, run the other way: a segment's ends swapped, an arc's
+// direction flag flipped (its points stay). 0.
+int inverse_elt_tam(int type);
+// Appends a copy of the contour set ipro1 .. ipro2 in which every island runs the opposite way
+// to the outer contour: a contour whose point just left of its first entry lies as that of the
+// outer contour is reversed. Copies take colour of ipro1; *cote the outer contour's side (1
+// inside, -1 outside, 0 on), *isens1 .. *isens2 the copy. 0.
+int traite_inverse_tam(int ipro1, int ipro2, int* cote, int* isens1, int* isens2);
