@@ -109,3 +109,17 @@ int inverse_elt_tam(int type);
 // outer contour is reversed. Copies take colour of ipro1; *cote the outer contour's side (1
 // inside, -1 outside, 0 on), *isens1 .. *isens2 the copy. 0.
 int traite_inverse_tam(int ipro1, int ipro2, int* cote, int* isens1, int* isens2);
+
+// --- Offsets of open and closed contours (ba_tam02) ---
+// Appends each contour of ideb .. ifin offset by dec + surep on side itypdec; an open profile
+// (its last entries of layer 2 only close it) has its profile offset as an open chain, its
+// closing entries offset by debord on the other side (copied when debord is not above tolC),
+// and the two joined. Separators (layer 1) between contours; *posdeb .. *posfin the result. 0.
+int decale_tam_ouvert(int itypdec, double dec, double surep, double debord, int ideb, int ifin,
+                      int* posdeb, int* posfin);
+// Joins part A (pos01 .. pos02) and part B (pos03 .. pos04) into one closed contour in place:
+// where they cross, else where a tangent extension of length lg meets the other part, else
+// where B crosses the circle of radius lg (B's entries before it deleted), inserting a joining
+// segment; *posfin follows the insertions and deletions. 0, 1 when no join is found, or the
+// load error of an entry; changes made before stay.
+int corrige_tam_2pros(double lg, int pos01, int pos02, int pos03, int pos04, int* posfin);

@@ -10,6 +10,7 @@ namespace {
 
 using TamInversion = Tampon;
 using TamOrientation = Tampon;
+using TamDecalage = Tampon;
 
 // Twice the counter-clockwise-positive area of a closed run of entries: the chords by the
 // shoelace, each arc adding or taking off its circular segment as it runs.
@@ -173,6 +174,132 @@ TEST_F(TamOrientation, SingleContourAndTrailingSeparator)
     EXPECT_EQ(s2, 9);
     for (int n = 0; n < 5; n++)
         EXPECT_EQ(lit(5 + n), lit(n)) << n;
+}
+
+
+// The running start points of entries first .. last.
+std::vector<std::array<double, 2>> sommets(int premier, int dernier)
+{
+    std::vector<std::array<double, 2>> s;
+    for (int n = premier; n <= dernier; n++) {
+        const Entree e = lit(n);
+        const double* p = e.type == 3 && !e.trigo ? e.v + 3 : e.v;
+        s.push_back({p[0], p[1]});
+    }
+    return s;
+}
+
+// Each entry's running end is the next one's running start, the last closing on the first.
+void attend_ferme(int premier, int dernier)
+{
+    for (int n = premier; n <= dernier; n++) {
+        const Entree e = lit(n), f = lit(n == dernier ? premier : n + 1);
+        const double* fin = e.type == 3 && !e.trigo ? e.v : e.v + 3;
+        const double* deb = f.type == 3 && !f.trigo ? f.v + 3 : f.v;
+        EXPECT_NEAR(fin[0], deb[0], 1e-9) << n;
+        EXPECT_NEAR(fin[1], deb[1], 1e-9) << n;
+    }
+}
+
+// Seeded convex polygons without closing entries: each offset segment lies parallel to its
+// source segment at the offset distance, on the side asked.
+TEST_F(TamDecalage, ClosedContourIsOffsetAtTheDistanceFromItsSegments)
+{
+    std::mt19937 g(4502);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int essai = 0; essai < 20; essai++) {
+        SCOPED_TRACE(essai);
+        ouvre(4000);
+        const int n = 3 + essai % 6;
+        std::vector<std::array<double, 2>> p;
+        for (int i = 0; i < n; i++) {
+            const double a = 2 * M_PI * (i + 0.3 * u(g)) / n, r = 5 + u(g);
+            p.push_back({r * std::cos(a), r * std::sin(a)});
+        }
+        std::vector<Entree> c;
+        for (int i = 0; i < n; i++)
+            c.push_back(segment(p[size_t(i)][0], p[size_t(i)][1], p[size_t((i + 1) % n)][0],
+                                p[size_t((i + 1) % n)][1]));
+        pose_tout(c);
+        const int cote = essai & 1 ? 1 : -1;
+        const double d = 0.2 + u(g);
+        int deb = -1, fin = -1;
+        ASSERT_EQ(decale_tam_ouvert(cote, d, 0.0, 0.0, 0, n - 1, &deb, &fin), 0);
+        ASSERT_EQ(deb, n);
+        ASSERT_EQ(fin, 2 * n - 1);
+        attend_ferme(deb, fin);
+        for (int i = 0; i < n; i++) {
+            const Entree s = c[size_t(i)], o = lit(deb + i);
+            const double dx = s.v[3] - s.v[0], dy = s.v[4] - s.v[1], l = std::hypot(dx, dy);
+            for (int k : {0, 3}) {
+                // Signed distance, the left of travel positive.
+                const double sd = (dx * (o.v[k + 1] - s.v[1]) - dy * (o.v[k] - s.v[0])) / l;
+                EXPECT_NEAR(sd, cote * d, 1e-9) << i;
+            }
+        }
+    }
+}
+
+// The open U from (0,3) down, along and up to (4,3), closed by one layer-2 segment back to
+// (0,3): offset inwards the parts cross and are cut there; outwards they are joined by a
+// segment to the circle about each end of the closing entry.
+TEST_F(TamDecalage, OpenProfileIsJoinedToItsCopiedClosingEntries)
+{
+    struct Cas {
+        int cote;
+        std::vector<std::array<double, 2>> attendu;
+        double aire;
+    } cas[] = {
+        {1, {{0.5, 3}, {0.5, 0.5}, {3.5, 0.5}, {3.5, 3}}, 7.5},
+        {-1, {{0.5, 3}, {-0.5, 3}, {-0.5, -0.5}, {4.5, -0.5}, {4.5, 3}, {3.5, 3}}, 17.5},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.cote);
+        ouvre(100);
+        Entree ferme = segment(4, 3, 0, 3);
+        ferme.couche = 2;
+        const std::vector<Entree> u = {segment(0, 3, 0, 0), segment(0, 0, 4, 0),
+                                       segment(4, 0, 4, 3), ferme};
+        pose_tout(u);
+        int deb = -1, fin = -1;
+        ASSERT_EQ(decale_tam_ouvert(k.cote, 0.5, 0.0, 0.0, 0, 3, &deb, &fin), 0);
+        EXPECT_EQ(deb, 4);
+        const auto s = sommets(deb, fin);
+        ASSERT_EQ(s.size(), k.attendu.size());
+        for (size_t i = 0; i < s.size(); i++) {
+            EXPECT_NEAR(s[i][0], k.attendu[i][0], 1e-9) << i;
+            EXPECT_NEAR(s[i][1], k.attendu[i][1], 1e-9) << i;
+        }
+        attend_ferme(deb, fin);
+        std::vector<Entree> c;
+        for (int n = deb; n <= fin; n++)
+            c.push_back(lit(n));
+        EXPECT_NEAR(aire_ccw(c), k.aire, 1e-9);
+        EXPECT_EQ(lit(fin).couche, 2);
+        // The source stays in place.
+        for (int n = 0; n < 4; n++)
+            EXPECT_EQ(lit(n), lit(n)) << n;
+    }
+}
+
+// No join: B shorter than the circle radius is deleted and 1 returned; a missing entry is a
+// load error with the table as it was.
+TEST_F(TamDecalage, JoinFailuresReturnOneOrTheLoadError)
+{
+    pose_tout({segment(0, 0, 1, 0), segment(10, 10, 10.2, 10)});
+    int posfin = 1;
+    EXPECT_EQ(corrige_tam_2pros(0.5, 0, 0, 1, 1, &posfin), 1);
+    EXPECT_TRUE(valid_tam(0));
+    EXPECT_FALSE(valid_tam(1));
+
+    ouvre(100);
+    pose_tout({segment(0, 0, 1, 0), segment(1, 0, 1, 1)});
+    const auto avant = table();
+    posfin = 5;
+    EXPECT_EQ(corrige_tam_2pros(0.5, 0, 0, 1, 5, &posfin), MAXTAM);
+    EXPECT_EQ(corrige_tam_2pros(0.5, 0, 7, 1, 1, &posfin), MAXTAM);
+    EXPECT_EQ(table(), avant);
+    EXPECT_EQ(posfin, 5);
 }
 
 }  // namespace
