@@ -99,3 +99,27 @@ int hachure_tam(double angle, int nb_pas, const double* lpas, int ideb, int ifin
 // *position 1 inside the closed contour ideb .. ifin, 0 on it, -1 outside or not closed; 0, or
 // -1 (nothing written) when entry ideb or ifin cannot be loaded.
 int point_contour_tam(const double* pt, int ideb, int ifin, int* position);
+
+// --- Contour orientation (ba_tam02) ---
+// The entry buffer, of kind type, run the other way: a segment's ends swapped, an arc's
+// direction flag flipped (its points stay). 0.
+int inverse_elt_tam(int type);
+// Appends a copy of the contour set ipro1 .. ipro2 in which every island runs the opposite way
+// to the outer contour: a contour whose point just left of its first entry lies as that of the
+// outer contour is reversed. Copies take colour of ipro1; *cote the outer contour's side (1
+// inside, -1 outside, 0 on), *isens1 .. *isens2 the copy. 0.
+int traite_inverse_tam(int ipro1, int ipro2, int* cote, int* isens1, int* isens2);
+
+// --- Offsets of open and closed contours (ba_tam02) ---
+// Appends each contour of ideb .. ifin offset by dec + surep on side itypdec; an open profile
+// (its last entries of layer 2 only close it) has its profile offset as an open chain, its
+// closing entries offset by debord on the other side (copied when debord is not above tolC),
+// and the two joined. Separators (layer 1) between contours; *posdeb .. *posfin the result. 0.
+int decale_tam_ouvert(int itypdec, double dec, double surep, double debord, int ideb, int ifin,
+                      int* posdeb, int* posfin);
+// Joins part A (pos01 .. pos02) and part B (pos03 .. pos04) into one closed contour in place:
+// where they cross, else where a tangent extension of length lg meets the other part, else
+// where B crosses the circle of radius lg (B's entries before it deleted), inserting a joining
+// segment; *posfin follows the insertions and deletions. 0, 1 when no join is found, or the
+// load error of an entry; changes made before stay.
+int corrige_tam_2pros(double lg, int pos01, int pos02, int pos03, int pos04, int* posfin);

@@ -92,21 +92,6 @@ int ajout_caractam(int type, int sens, int plan, int couche, int couleur, const 
 
 namespace {
 
-// The entry buffer run the other way: a segment's ends swapped, an arc's flag flipped.
-void retourne_courant(int type)
-{
-    if (type == 2) {
-        double v[9];
-        l_fcatam(v);
-        inv_sens(v);
-        e_fcatam(v);
-    } else if (l_senstam()) {
-        e_senshtam();
-    } else {
-        e_sensttam();
-    }
-}
-
 // Number of points of an entry's coordinates that a move touches.
 int points_tam(int type) { return type == 3 ? 3 : (type == 0 ? 0 : 2); }
 
@@ -122,7 +107,7 @@ int inverse_prof(int p1, int p2, int* pos, int* ierr)
             return 0;
         }
         const int type = l_typetam(i);
-        retourne_courant(type);
+        inverse_elt_tam(type);
         const int r = ajoute_copie_tam(type, l_couchetam(i), l_colortam(i), pos);
         if (r != 0) {
             *ierr = r;
@@ -218,7 +203,7 @@ int invers_part_tam(int* ideb, int* ifin)
         if (!lit_tam(i))
             return 0;
         const int type = l_typetam(i);
-        retourne_courant(type);
+        inverse_elt_tam(type);
         e_typtamreel(0);
         const int n = ajoute_tam();
         if (n < 0 || n >= MAXTAM)

@@ -1,14 +1,55 @@
 // Navigation in a contour set of the buffer table: the next and previous entry of a contour, the
-// rank of an entry's contour, and the plane distance of two points.
+// rank of an entry's contour, the plane distance of two points, and the orientation of islands.
 #include "ba_tam.h"
 
+#include "ba_cal.h"
+#include "ba_tami.h"
+#include "bd_olt.h"
 #include "bd_tam.h"
+#include "ge_tgt.h"
+#include "us_interim_41.h"
 
 #include <cmath>
 
 namespace {
 
 bool separateur(int n) { return l_typetam(n) == 0; }
+
+// Position (1 inside, 0 on, -1 outside) against contour ideb .. ifin of a point just left of its
+// first entry's middle; 2 when that entry cannot be loaded.
+int cote_gauche_contour(int ideb, int ifin)
+{
+    int type = 0, sens = 0;
+    double v[9];
+    if (lit_caractam(ideb, &type, &sens, v) != 0)
+        return 2;
+    const int cote = type == 3 && !sens ? -1 : 1;
+    const double d = 5 * tolC;
+    int it = type;
+    dec_elt(cote, d, d, &it, v);
+    double pt[3] = {};
+    pt_sur_elt(0, 2, type, v, pt);
+    int position = -1;
+    if (point_contour_tam(pt, ideb, ifin, &position) != 0)
+        return 2;
+    return position;
+}
+
+// Copies entries ideb .. ifin after the table, reversed or not, each keeping its kind and layer
+// and taking colour couleur; *pos the index the next copy gets.
+void copie_contour(int ideb, int ifin, bool inverse, int couleur, int* pos)
+{
+    for (int k = 0; k <= ifin - ideb; k++) {
+        const int n = inverse ? ifin - k : ideb + k;
+        if (!lit_tam(n))
+            return;
+        const int type = l_typetam(n);
+        if (inverse)
+            inverse_elt_tam(type);
+        if (ajoute_copie_tam(type, l_couchetam(n), couleur, pos) != 0)
+            return;
+    }
+}
 
 }  // namespace
 
@@ -54,4 +95,300 @@ double distpp(const double* pt1, const double* pt2)
 {
     const double dx = pt1[0] - pt2[0], dy = pt1[1] - pt2[1];
     return std::sqrt(dx * dx + dy * dy);
+}
+
+int inverse_elt_tam(int type)
+{
+    if (type == 2) {
+        double v[9];
+        l_fcatam(v);
+        inv_sens(v);
+        e_fcatam(v);
+    } else if (l_senstam()) {
+        e_senshtam();
+    } else {
+        e_sensttam();
+    }
+    return 0;
+}
+
+int traite_inverse_tam(int ipro1, int ipro2, int* cote, int* isens1, int* isens2)
+{
+    *cote = 1;
+    const int debut = dernier_tam() + 1;
+    *isens1 = *isens2 = debut;
+    const int couleur = l_colortam(ipro1);
+    int pos = debut;
+    bool premier = true;
+    for (int i = ipro1; i <= ipro2;) {
+        if (separateur(i)) {
+            i++;
+            continue;
+        }
+        int fin = i;
+        while (fin < ipro2 && !separateur(fin + 1))
+            fin++;
+        const int position = cote_gauche_contour(i, fin);
+        if (position == 2)
+            break;
+        if (premier) {
+            *cote = position;
+            *isens1 = pos;
+        }
+        // An island whose left side lies as the outer contour's does runs the same way.
+        copie_contour(i, fin, !premier && position == *cote, couleur, &pos);
+        premier = false;
+        if (fin < ipro2 && lit_tam(fin + 1) && separateur(fin + 1))
+            ajoute_copie_tam(0, l_couchetam(fin + 1), couleur, &pos);
+        i = fin + 2;
+    }
+    if (pos > debut)
+        *isens2 = pos - 1;
+    return 0;
+}
+
+namespace {
+
+struct EntreeTam {
+    int type = 0, sens = 1;
+    double v[9] = {};
+};
+
+int charge_tam(int n, EntreeTam& e) { return lit_caractam(n, &e.type, &e.sens, e.v); }
+
+// Points that a and b share, bounded by both (up to two, into p[0], p[1]); their count.
+int points_communs(const EntreeTam& a, const EntreeTam& b, double p[2][3])
+{
+    double r1[3] = {}, r2[3] = {};
+    int nb = 0;
+    const int r = intersec(a.type, b.type, a.v, b.v, r1, r2, &nb);
+    if (r != 0 && (r < 53 || r > 56))
+        return 0;
+    int k = 0;
+    const double* rs[2] = {r1, r2};
+    for (int i = 0; i < nb && i < 2; i++)
+        if (pappa_elt(rs[i], a.type, 1, a.v) && pappa_elt(rs[i], b.type, 1, b.v)) {
+            for (int c = 0; c < 3; c++)
+                p[k][c] = rs[i][c];
+            k++;
+        }
+    return k;
+}
+
+// A segment from p to q inserted at pos with layer and colour of entry ref.
+int insere_segment(const double* p, const double* q, int ref, int pos)
+{
+    const int couche = l_couchetam(ref), couleur = l_colortam(ref);
+    raz_tam();
+    const double v[9] = {p[0], p[1], p[2], q[0], q[1], q[2], 0, 0, 0};
+    e_fcatam(v);
+    return insere_elt_tam(2, couche, couleur, pos);
+}
+
+// Where B's entries cross the circle of radius lg about centre, searched from B's first entry
+// on (depuis_fin 0) or from its last back (1); entries found not crossing are deleted. The
+// crossing into *pt; 1 when none crosses.
+int croise_cercle(double lg, const double* centre, int depuis_fin, int* pos03, int* pos04,
+                  double* pt)
+{
+    EntreeTam c;  // the whole circle, unbounded
+    c.type = 6;
+    c.v[0] = centre[0] + lg, c.v[1] = centre[1];
+    c.v[3] = c.v[0], c.v[4] = c.v[1];
+    c.v[6] = centre[0], c.v[7] = centre[1];
+    while (*pos03 <= *pos04) {
+        const int n = depuis_fin ? *pos04 : *pos03;
+        EntreeTam b;
+        if (charge_tam(n, b) != 0)
+            return MAXTAM;
+        double r1[3] = {}, r2[3] = {};
+        int nb = 0;
+        const int r = intersec(b.type, 6, b.v, c.v, r1, r2, &nb);
+        double p[2][3];
+        int k = 0;
+        const double* rs[2] = {r1, r2};
+        for (int i = 0; (r == 0 || (r >= 53 && r <= 56)) && i < nb && i < 2; i++)
+            if (pappa_elt(rs[i], b.type, 1, b.v)) {
+                for (int j = 0; j < 3; j++)
+                    p[k][j] = rs[i][j];
+                k++;
+            }
+        if (k > 0) {
+            if (k == 2)
+                choix_point(b.type, b.sens, b.v, p[0], p[1]);
+            const double* choisi = depuis_fin && k == 2 ? p[1] : p[0];
+            for (int j = 0; j < 3; j++)
+                pt[j] = choisi[j];
+            return 0;
+        }
+        // A deleted entry keeps its number: the part only shrinks from that side.
+        sup_bdd_tam(n);
+        if (depuis_fin)
+            (*pos04)--;
+        else
+            (*pos03)++;
+    }
+    return 1;
+}
+
+// First junction: the end of A's last entry to the start of B's first.
+int jonction_fin_a(double lg, int pos02, int* pos03, int* pos04, int* posfin)
+{
+    EntreeTam a, b;
+    if (charge_tam(pos02, a) != 0 || charge_tam(*pos03, b) != 0)
+        return MAXTAM;
+    double p[2][3];
+    double jonction[3];
+    int k = points_communs(a, b, p);
+    if (k > 0) {
+        if (k == 2)
+            choix_point(a.type, a.sens, a.v, p[0], p[1]);
+        for (int c = 0; c < 3; c++)
+            jonction[c] = p[0][c];
+        limite_elt(a.type, a.sens, a.v, jonction, 1);
+        if (ecrit_caractam(pos02, a.type, a.sens, a.v) != 0)
+            return MAXTAM;
+    } else {
+        const double* fin_a = fin_courante_tam(a.type, a.sens, a.v);
+        const double bout[3] = {fin_a[0], fin_a[1], fin_a[2]};
+        EntreeTam t = a;
+        calcul_surlong_parallele(1, a.type, a.sens, t.v, lg);
+        t.type = 2, t.sens = 1;
+        k = points_communs(t, b, p);
+        if (k > 0) {
+            if (k == 2)
+                choix_point(2, 1, t.v, p[0], p[1]);
+        } else if (croise_cercle(lg, debut_courant_tam(b.type, b.sens, b.v), 0, pos03, pos04,
+                                 p[0]) != 0) {
+            return 1;
+        }
+        for (int c = 0; c < 3; c++)
+            jonction[c] = p[0][c];
+        const int r = insere_segment(bout, jonction, pos02, *pos03);
+        if (r != 0)
+            return r;
+        (*pos03)++, (*pos04)++, (*posfin)++;
+    }
+    if (charge_tam(*pos03, b) != 0)
+        return MAXTAM;
+    limite_elt(b.type, b.sens, b.v, jonction, 0);
+    return ecrit_caractam(*pos03, b.type, b.sens, b.v) != 0 ? MAXTAM : 0;
+}
+
+// Second junction: the end of B's last entry to the start of A's first.
+int jonction_debut_a(double lg, int* pos01, int* pos02, int* pos03, int* pos04, int* posfin)
+{
+    EntreeTam a, b;
+    if (charge_tam(*pos01, a) != 0 || charge_tam(*pos04, b) != 0)
+        return MAXTAM;
+    double p[2][3];
+    double jonction[3];
+    int k = points_communs(a, b, p);
+    if (k > 0) {
+        if (k == 2)
+            choix_point(a.type, a.sens, a.v, p[0], p[1]);
+        const double* loin = p[k - 1];
+        for (int c = 0; c < 3; c++)
+            jonction[c] = loin[c];
+        limite_elt(a.type, a.sens, a.v, jonction, 0);
+        if (ecrit_caractam(*pos01, a.type, a.sens, a.v) != 0)
+            return MAXTAM;
+    } else {
+        const double* deb_a = debut_courant_tam(a.type, a.sens, a.v);
+        const double bout[3] = {deb_a[0], deb_a[1], deb_a[2]};
+        EntreeTam t = a;
+        calcul_surlong_parallele(0, a.type, a.sens, t.v, lg);
+        t.type = 2, t.sens = 1;
+        k = points_communs(t, b, p);
+        if (k > 0) {
+            if (k == 2)
+                choix_point(2, 1, t.v, p[0], p[1]);
+            const double* second = p[k - 1];
+            for (int c = 0; c < 3; c++)
+                jonction[c] = second[c];
+        } else {
+            if (croise_cercle(lg, fin_courante_tam(b.type, b.sens, b.v), 1, pos03, pos04, p[0]) != 0)
+                return 1;
+            for (int c = 0; c < 3; c++)
+                jonction[c] = p[0][c];
+        }
+        const int r = insere_segment(jonction, bout, *pos01, *pos01);
+        if (r != 0)
+            return r;
+        (*pos01)++, (*pos02)++, (*pos03)++, (*pos04)++, (*posfin)++;
+    }
+    if (charge_tam(*pos04, b) != 0)
+        return MAXTAM;
+    limite_elt(b.type, b.sens, b.v, jonction, 1);
+    return ecrit_caractam(*pos04, b.type, b.sens, b.v) != 0 ? MAXTAM : 0;
+}
+
+}  // namespace
+
+int corrige_tam_2pros(double lg, int pos01, int pos02, int pos03, int pos04, int* posfin)
+{
+    const int r = jonction_fin_a(lg, pos02, &pos03, &pos04, posfin);
+    if (r != 0)
+        return r;
+    return jonction_debut_a(lg, &pos01, &pos02, &pos03, &pos04, posfin);
+}
+
+int decale_tam_ouvert(int itypdec, double dec, double surep, double debord, int ideb, int ifin,
+                      int* posdeb, int* posfin)
+{
+    const int debut = dernier_tam() + 1;
+    *posdeb = *posfin = debut;
+    const int couleur = l_colortam(ideb);
+    bool premier = true;
+    for (int i = ideb; i < ifin;) {
+        if (separateur(i)) {
+            i++;
+            continue;
+        }
+        int fin = i;
+        while (fin < ifin && !separateur(fin + 1))
+            fin++;
+        int propre = fin;
+        while (propre > i && l_couchetam(propre) == 2)
+            propre--;
+        if (!premier) {
+            raz_tam();
+            int k = 0;
+            ajoute_elt_tam(0, 1, couleur, &k);
+        }
+        premier = false;
+        int a1 = 0, a2 = 0, b1 = 0, b2 = 0;
+        if (propre == i) {
+            for (int n = i; n <= fin; n++) {
+                int pos = 0;
+                if (lit_tam(n))
+                    ajoute_copie_tam(l_typetam(n), l_couchetam(n), l_colortam(n), &pos);
+            }
+        } else if (propre == fin) {
+            decalee_contour_eba_tam(itypdec, 0, 0, dec, surep, 0, i, fin, &a1, &a2);
+        } else if (decalee_contour_eba_tam(itypdec, 0, 0, dec, surep, 1, i, propre, &a1, &a2) ==
+                   0) {
+            int r = 0;
+            if (debord > tolC) {
+                r = decalee_contour_eba_tam(-itypdec, 0, 0, 0.0, debord, 1, propre + 1, fin, &b1,
+                                            &b2);
+            } else {
+                b1 = dernier_tam() + 1;
+                for (int n = propre + 1; n <= fin && r == 0; n++) {
+                    int pos = 0;
+                    r = lit_tam(n) ? ajoute_copie_tam(l_typetam(n), l_couchetam(n),
+                                                      l_colortam(n), &pos)
+                                   : MAXTAM;
+                }
+                b2 = dernier_tam();
+            }
+            int pf = b2;
+            if (r == 0)
+                corrige_tam_2pros(dec + surep + debord, a1, a2, b1, b2, &pf);
+        }
+        i = fin + 2;
+    }
+    if (dernier_tam() >= debut)
+        *posfin = dernier_tam();
+    return 0;
 }
