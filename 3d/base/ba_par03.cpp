@@ -134,7 +134,7 @@ int nomme_elt(int e)
     dessine(e, 0, 0);
     if (r) return r;
     char t[256];
-    std::snprintf(t, sizeof t, "%s", texte);
+    std::snprintf(t, sizeof t, "%.*s", (int)sizeof t - 1, texte);
     trim_upc(t);
     if (lit_elt(e) == 1) {
         int err = 0;
@@ -211,7 +211,8 @@ int init_tableau_references(void)
     return 0;
 }
 
-int alloue_tableau_references(void) { return init_tableau_references(); }
+// A table still held when a run starts is given back rather than lost.
+int alloue_tableau_references(void) { return desalloue_tableau_references(); }
 
 int desalloue_tableau_references(void)
 {
@@ -333,7 +334,7 @@ int find_nom_entite(int nofo, int)
         if (r == RETOUR) continue;
         if (r) break;
         char nom[LONG_NOM_MAX + 1];
-        std::snprintf(nom, sizeof nom, "%s", texte);
+        std::snprintf(nom, sizeof nom, "%.*s", LONG_NOM_MAX, texte);
         int type = 0, e = -1, enr = 0;
         if (nomentite_(nom, &type, &e, &enr)) {
             const int entree = istate[1];

@@ -347,6 +347,31 @@ TEST_F(History, SavedReadBackAndReexecuted)
     EXPECT_EQ(state(), saved);
 }
 
+// The silent run after an edit: from the element given to the end, nothing shown, the undo
+// recorded under the caller's code; a cycle run re-executes nothing.
+TEST_F(History, SilentRunFromAnElement)
+{
+    build(100, 300);
+    chain_.move_base(120, 280);
+    a_exis(chain_.base);  // the crossings would fail and show an error if they ran
+    runs.clear();
+    EXPECT_EQ(reexec_simplifiee(9051, chain_.s4), 0);
+    EXPECT_EQ(bstate[141], 1);
+    EXPECT_EQ(nb_erreur_reexec, 0);
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(runs.front().second, chain_.s4);
+    EXPECT_EQ(nofo_dapp, 9051);
+    EXPECT_EQ(nofo_dmoins, 198);
+    e_exis(chain_.base);
+    chain_.walk([&](int e) { return e >= chain_.s4; });
+    EXPECT_EQ(chain_.differences(), "");
+    const auto avant = empreintes();
+    runs.clear();
+    EXPECT_EQ(reexec_1cycle_exec(0, 1), 0);
+    EXPECT_TRUE(runs.empty());
+    EXPECT_EQ(empreintes(), avant);
+}
+
 // The display and error services: only the first error of a run is shown, none while bstate
 // 141 is 0; a plane whose values did not move updates no window.
 TEST_F(History, ErrorServices)

@@ -117,7 +117,7 @@ TEST_F(RefTable, EmptyTableAndItsLifecycle)
     EXPECT_EQ(init_tableau_references(), 0);
     EXPECT_EQ(trouve_tableau_references(ref, 0, 1, &d, &id, &f, &iff), 0);
     fill({"D1:RIM F1:RIM"});
-    EXPECT_EQ(alloue_tableau_references(), 0) << "a new run starts empty";
+    EXPECT_EQ(alloue_tableau_references(), 0) << "a new run starts empty, the held table freed";
     EXPECT_EQ(Nbposref, 0);
     EXPECT_EQ(Adrposref, nullptr);
     EXPECT_EQ(trouve_tableau_references(ref, 0, 1, &d, &id, &f, &iff), 0);

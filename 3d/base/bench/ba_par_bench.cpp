@@ -1,0 +1,188 @@
+// Whole-piece re-execution of a piece of 20,000 chained elements (points at the start of the
+// segment before them, segments from that point plus an offset to a fixed place) after its base
+// moved, against recomputing the same geometry directly and writing it into the same elements.
+// Both are checked against the closed form of the last point. The segments are recomputed by the
+// tests' stand-in of the segment executor, reached through the dispatcher's hook.
+#include "x11_xt.h"
+
+#include "agc.h"
+#include "ba_cal.h"
+#include "ba_dra.h"
+#include "ba_par.h"
+#include "ba_sta.h"
+#include "bdd.h"
+#include "ge_poi.h"
+
+#include <benchmark/benchmark.h>
+
+#include "gx_bench.h"
+#include "../../geo/tests/ge_seg_essai.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int NB = 20000;  // chained elements past the base
+
+struct Piece {
+    bool ok = false;
+    int base = 0, premier = 0, dernier = 0;
+    double depart[2][2] = {{100, 100}, {130, 80}};  // the base's start, in its two places
+    double attendu[2][2];                           // the last point for each
+    std::vector<std::array<double, 3>> offsets;
+    Piece()
+    {
+        if (!gxbench::fenetre().ok) {
+            fprintf(stderr, "no window\n");
+            return;
+        }
+        agu_exec_essai = getest::exec_essai;
+        ferme_bdd_dra();
+        desalloue_glo_elt();
+        MAXELT_gen = NB + 64;
+        if (!alloue_glo_elt()) {
+            fprintf(stderr, "no element table\n");
+            return;
+        }
+        for (int n = 0; n < 4; n++) aj_bdd_elt();
+        affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
+        if (ouvre_bdd_dra() != 0) {
+            fprintf(stderr, "no display cache\n");
+            return;
+        }
+        bstate[141] = 0;  // the run is timed, not drawn
+        base = aj_bdd_elt();
+        e_type(2, base);
+        place_base(0);
+        e_exis(base);
+        e_stock(base);
+        int avant = base;
+        double dx = 0, dy = 0;
+        for (int i = 0; i < NB / 2; i++) {
+            double z[3] = {0, 0, 0};
+            int p = 0;
+            if (ecrit_pointgeom(1, 1090, 0, 0, 0, 0, 0, 0, 0, avant, -1, 1, 0, z, z, &p)) return;
+            e_stock(p);
+            if (i == 0) premier = p;
+            const std::array<double, 3> off = {std::cos(i * 0.7) * 0.01, std::sin(i * 1.3) * 0.01, 0};
+            offsets.push_back(off);
+            const double loin[3] = {900.0 - (i % 11), 900.0 - (i % 13), 0};
+            const int s = aj_bdd_elt();
+            if (s <= 0) return;
+            cre_his(s);
+            all_ent_his(3, s);
+            e_ent_his(0, 1420, s);
+            e_ent_his(1, 212, s);
+            e_ent_his(2, 2, s);
+            all_tri_his(2, s);
+            TRIPLET t0, t1;
+            init_triplet(&t0);
+            init_triplet(&t1);
+            t0.p0 = p;
+            for (int c = 0; c < 3; c++) t0.pt[c] = off[c], t1.pt[c] = loin[c];
+            e_tri_his(0, t0, s);
+            e_tri_his(1, t1, s);
+            all_mod_his(2, s);
+            all_dou_his(2, s);
+            e_type(2, s);
+            e_stock(s);
+            dx += off[0], dy += off[1];
+            avant = s;
+        }
+        dernier = avant;
+        const auto& o = offsets.back();
+        for (int k = 0; k < 2; k++) {
+            attendu[k][0] = depart[k][0] + dx - o[0];
+            attendu[k][1] = depart[k][1] + dy - o[1];
+        }
+        ok = run() == 0 && verifie(0);
+    }
+    void place_base(int k)
+    {
+        double b[6] = {depart[k][0], depart[k][1], 0, 500, 700, 0};
+        e_tabfca(3, 2, b, base);
+    }
+    int run()
+    {
+        int der = 0, elt = 0, cyc = 0;
+        return reexecution_totale(9035, &der, &elt, &cyc);
+    }
+    // The same geometry computed here: each point at the start of the element before it, each
+    // segment from that point plus its offset to its fixed place.
+    void direct(int k)
+    {
+        double debut[3] = {depart[k][0], depart[k][1], 0};
+        for (int i = 0, e = premier; i < NB / 2; i++, e += 2) {
+            e_tabfca(3, 1, debut, e);
+            e_exis(e);
+            double s[6] = {debut[0] + offsets[(size_t)i][0], debut[1] + offsets[(size_t)i][1], 0,
+                           900.0 - (i % 11), 900.0 - (i % 13), 0};
+            e_tabfca(3, 2, s, e + 1);
+            e_exis(e + 1);
+            debut[0] = s[0], debut[1] = s[1];
+        }
+    }
+    // Every element exists and the last point lies where the offsets carry the base's start.
+    bool verifie(int k)
+    {
+        for (int e = premier; e <= dernier; e++)
+            if (!l_exis(e)) return false;
+        double* f = nullptr;
+        int32_t nb = 0;
+        if (!l_adrfca(1, &nb, &f, dernier - 1) || nb < 3) return false;
+        return std::fabs(f[0] - attendu[k][0]) < 1e-6 && std::fabs(f[1] - attendu[k][1]) < 1e-6;
+    }
+};
+
+Piece& piece()
+{
+    static Piece p;
+    return p;
+}
+
+void BM_ReexecuteWholePiece(benchmark::State& state)
+{
+    Piece& p = piece();
+    if (!p.ok) {
+        state.SkipWithError("the piece could not be built");
+        return;
+    }
+    int k = 0;
+    for (auto _ : state) {
+        k = 1 - k;
+        p.place_base(k);
+        if (p.run() != 0 || !p.verifie(k)) {
+            state.SkipWithError("the piece did not follow its base");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * NB);
+}
+
+void BM_RecomputeGeometryDirectly(benchmark::State& state)
+{
+    Piece& p = piece();
+    if (!p.ok) {
+        state.SkipWithError("the piece could not be built");
+        return;
+    }
+    int k = 0;
+    for (auto _ : state) {
+        k = 1 - k;
+        p.place_base(k);
+        p.direct(k);
+        if (!p.verifie(k)) {
+            state.SkipWithError("the direct computation missed the last point");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * NB);
+}
+
+BENCHMARK(BM_ReexecuteWholePiece)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_RecomputeGeometryDirectly)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+}  // namespace
