@@ -46,6 +46,10 @@ protected:
     static COTATION record(int kind);
     // Stores c as a new element and rebuilds it; the element.
     static int stocke(COTATION& c, int code, int* r = nullptr);
+    // Rebuilds element n through executor code with each of its first nb allocations failing in
+    // turn: 6, existence cleared, history and former drawing kept, every block given back; then
+    // once more with memory: the same drawing.
+    static void sans_memoire(int code, int n, int nb);
 };
 
 }  // namespace getest

@@ -152,6 +152,28 @@ COTATION Cotes::record(int kind)
     return c;
 }
 
+void Cotes::sans_memoire(int code, int n, int nb)
+{
+    const DessinCote avant = lit_dessin_cote(n);
+    const std::string h = histoire(n);
+    for (int k = 1; k <= nb; k++) {
+        e_exis(n);
+        const auto blocs = etat_allocateur();
+        echec_malloc = k;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(exec_cote(code, n), 6) << k;
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(echec_malloc.load(), 0) << k;
+        EXPECT_EQ(l_exis(n), 0) << k;
+        EXPECT_EQ(lit_dessin_cote(n), avant) << k;
+        e_exis(n);
+        EXPECT_EQ(histoire(n), h) << k;
+        EXPECT_EQ(etat_allocateur(), blocs) << k;
+    }
+    EXPECT_EQ(exec_cote(code, n), 0);
+    EXPECT_EQ(lit_dessin_cote(n), avant);
+}
+
 int Cotes::stocke(COTATION& c, int code, int* r)
 {
     int n = 0;

@@ -316,25 +316,9 @@ TEST_F(CoteDiam, ArraysWithoutMemoryGiveSixAndClearExistence)
     c.dx = 12;
     const int n = stocke(c, 425);
     const DessinCote avant = lit_dessin_cote(n);
-    const std::string h = getest::histoire(n);
     ASSERT_EQ(avant.seg.size(), 8u);
     // The point array, the working segments, the segment array.
-    for (int k = 1; k <= 3; k++) {
-        e_exis(n);
-        const auto blocs = getest::etat_allocateur();
-        getest::echec_malloc = k;
-        testing::internal::CaptureStdout();
-        EXPECT_EQ(exec_cote(491, n), 6) << k;
-        testing::internal::GetCapturedStdout();
-        EXPECT_EQ(getest::echec_malloc.load(), 0) << k;
-        EXPECT_EQ(l_exis(n), 0) << k;
-        EXPECT_EQ(lit_dessin_cote(n), avant) << k;
-        e_exis(n);
-        EXPECT_EQ(getest::histoire(n), h) << k;
-        EXPECT_EQ(getest::etat_allocateur(), blocs) << k;
-    }
-    EXPECT_EQ(exec_cote(491, n), 0);
-    EXPECT_EQ(lit_dessin_cote(n), avant);
+    sans_memoire(491, n, 3);
 }
 
 }  // namespace
