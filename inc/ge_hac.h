@@ -35,3 +35,35 @@ GE_HAC_INTERNE void tripthach(double* contour, int edges, double* rContour, int 
 // Writes the box (xmin, ymin, zmin, xmax, ymax, zmax) of n points; 1 without writing when box
 // is null or n < 3, else 0.
 int calcul_rectangle_englobant_hachure(double* pts, int n, double* box);
+
+// ---------------------------------------------------------------------------------------------
+// Hatching element: writers, contour building and rebuilding.
+#include "bd_glo.h"
+
+// Element (ajoutbdd set: a new one, else *noelt with its history removed), hatching record and an
+// empty history; 0, or 6 (a failed new element leaves *noelt at MAXELT_gen).
+int ecrit_entete_hachure_geom(int ajoutbdd, int couleur, int trait, int type, double* pt_off,
+                              double pas, double angle, double taille, const char* nom_fonte,
+                              char no_char, int numplan, int nocouche, int* noelt);
+// Header and polygon history (kind 30515) over the nbplg polygon elements of tabplg; 0 or 6.
+int ecrit_hachure_geom_new_polygones(int ajoutbdd, int couleur, int trait, int type, double* pt_off,
+                                     double pas, double angle, double taille, const char* nom_fonte,
+                                     char no_char, int nbplg, const int* tabplg, int numplan,
+                                     int nocouche, int* noelt);
+// Header and point history over elements ptdeb to ptfin (their start points, then the end of
+// ptfin); 0 or 6.
+int ecrit_hachure_geom_new_sans_profil(int ajoutbdd, int couleur, int trait, int type,
+                                       double* pt_off, double pas, double angle, double taille,
+                                       const char* nom_fonte, char no_char, int ptdeb, int ptfin,
+                                       int numplan, int nocouche, int* noelt);
+// Adds one outline of nbp points to the contour (*t_pt, *nb points); sup set hands pts over. An
+// outline of fewer than 3 points is ignored. 0, or 356 when memory runs out.
+int creation_contour_hachure(int sup, int* premier, int nbp, double* pts, int* nb, double** t_pt);
+// ier 0: stores contour pt (nb points, taken over) and box cadre in element pos and sets it
+// existing; otherwise clears its existence and frees pt, the old contour staying. 0.
+int terminaison_hachure(int ier, int nb, double* pt, double* cadre, int pos);
+// Rebuilds hatching pos from its profile or point history: 0, 119 or 356.
+int exec_hachure_geom_new(int nofo, int pos);
+// Rebuilds hatching ind from its polygon (30515) or two-element (30519) history: 0, 119, 356 or
+// the polygon computation's code.
+int exec_hachure_polygone(int nofo, int ind);

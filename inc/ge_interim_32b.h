@@ -25,10 +25,6 @@ struct ETAT_COTE {
 typedef ETAT_COTE COTATION_ANGLE;
 typedef ETAT_COTE COTATION_DIAM_CONGE;
 
-int ecrit_hachure_geom_new_sans_profil(int ajoutbdd, int couleur, int trait, int type,
-                                       double* pt_off, double pas, double angle, double taille,
-                                       char* nom_fonte, char no_char, int ptdeb, int ptfin,
-                                       int numplan, int nocouche, int* element);
 int initialise_cote_angle(int nofo, int element, COTATION_ANGLE* c);
 int initialise_cote_diam_conge(int nofo, int element, COTATION_DIAM_CONGE* c);
 int maj_state_cote_angle(COTATION_ANGLE* c);

@@ -22,6 +22,7 @@
 #include "bd_unx.h"
 #include "ap_cmd.h"
 #include "ge_arc31.h"
+#include "ge_hac.h"
 #include "ge_interim_32b.h"
 #include "ob_interim_32b.h"
 #include "x11_sys.h"

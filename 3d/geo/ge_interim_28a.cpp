@@ -23,8 +23,6 @@ int deplace_cote(int, int) { return interim_commande("deplace_cote"); }
 int deplace_text_com(int, int) { return interim_commande("deplace_text_com"); }
 int deplace_text_cote(int, int) { return interim_commande("deplace_text_cote"); }
 int donne_param_text(int, int) { return interim_commande("donne_param_text"); }
-int exec_hachure_geom_new(int, int) { return interim_commande("exec_hachure_geom_new"); }
-int exec_hachure_polygone(int, int) { return interim_commande("exec_hachure_polygone"); }
 int hachure_2elements(int, int) { return interim_commande("hachure_2elements"); }
 int hachure_geom_new(int, int) { return interim_commande("hachure_geom_new"); }
 int hachure_intersection(int, int) { return interim_commande("hachure_intersection"); }

@@ -65,24 +65,6 @@ int cree(const char* nom, int type, int couche, int couleur, int trait, int plan
     return 0;
 }
 
-}  // namespace
-
-int ecrit_hachure_geom_new_sans_profil(int, int couleur, int trait, int type, double* pt_off,
-                                       double pas, double angle, double taille, char* nom_fonte,
-                                       char no_char, int ptdeb, int ptfin, int numplan,
-                                       int nocouche, int* elt)
-{
-    const int r = cree("ecrit_hachure_geom_new_sans_profil", 30, nocouche, couleur, trait,
-                       numplan, nullptr, elt);
-    note("ecrit_hachure_geom_new_sans_profil couleur=%d trait=%d genre=%d off=%s pas=%.6g "
-         "angle=%.6g taille=%.6g fonte=%s car=%d contour=%d..%d plan=%d couche=%d -> %d",
-         couleur, trait, type, point(pt_off).c_str(), pas, angle, taille,
-         nom_fonte ? nom_fonte : "", static_cast<int>(static_cast<unsigned char>(no_char)),
-         ptdeb, ptfin, numplan, nocouche, r ? -r : *elt);
-    return r;
-}
-
-namespace {
 
 int initialise(const char* nom, int nofo, int limite, ETAT_COTE* c, int genre)
 {

@@ -44,6 +44,8 @@ constexpr Entree GEO = appel_geo, COT = appel_cot, TEX = appel_tex, MAN = appel_
                  MGR = appel_mgr_geo, PLA = appel_pla, EXE = appel_exe, COU = appel_cou_geo,
                  SUR = appel_sur_geo, EDM = appel_fra_edm, ORD = appel_ordo, MES = appel_mes;
 constexpr bool E = true, A = false;
+// The hatching rebuilds (288, 30515) are written and need a hatch element: the geometry and
+// file libraries' tests run them.
 // The curve options (20050 to 20057) are written: CurveOptionsAndTheirInitialisers runs them.
 // The point commands and their executor (202 to 206, 237, 30511, 30513, 9060 to 9063, 9093) and
 // the re-execution commands (9200 to 9203) are written and need a piece and a window: the
@@ -91,7 +93,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 269, nullptr, A}, {GEO, 271, nullptr, A}, {GEO, 272, "stretchinggeom", E},
         {GEO, 274, "stretchinggeom", E},
         {GEO, 275, nullptr, E}, {GEO, 276, nullptr, A}, {GEO, 286, nullptr, A},
-        {GEO, 287, "hachure_geom_new", E}, {GEO, 288, "exec_hachure_geom_new", A},
+        {GEO, 287, "hachure_geom_new", E},
         {GEO, 290, "stretchinggeom_dynamique", E},
         {GEO, 292, nullptr, E},
         {GEO, 294, nullptr, E},
@@ -140,7 +142,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 1228, nullptr, A},
         // Module 305: items 0, 10, 15, 30 and 31 re-execute, the others are interactive.
         {GEO, 30499, nullptr, A},
-        {GEO, 30515, "exec_hachure_polygone", A},
         {GEO, 30516, nullptr, E},
         {GEO, 30518, "hachure_profil", E}, {GEO, 30519, "hachure_2elements", E},
         {GEO, 30520, "hachure_intersection", E}, {GEO, 30521, "hachure_repasse", E},

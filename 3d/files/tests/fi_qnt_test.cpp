@@ -13,6 +13,9 @@
 #include "bd_max.h"
 #include "fi_imp_fixture.h"
 #include "ba_cot.h"
+#include "bd_elr.h"
+#include "bd_geo.h"
+#include "ge_hac.h"
 #include "ge_interim_32b.h"
 #include "ob_interim_32b.h"
 #include "zvtest.h"
@@ -140,12 +143,11 @@ TEST_F(Records, EachRecordMakesItsElementsAndWidensTheBox)
          1, {0, 1, 0, 0}},
         {"hatching with its contour",
          [&](double* b) { int n; return ecrit_hac_quintarlov_58(b, 0, 1, 2, 16 | 1, 10, 20, hac_ouvert, 4, 50, PI / 4, 30, const_cast<char*>("F"), 'x', 0, 0, 0, 0, &n); },
-         {"ecrit_hachure_geom_new_sans_profil couleur=2 trait=1 genre=0 off=0.1,0.2,0 pas=0.5 angle=45 taille=0.3 fonte=F car=120",
-          "exec_hachure_geom_new"},
+         {},
          5, {0, 1, 0, 1}},
         {"closed polygon, hatching alone",
          [&](double* b) { int n; return ecrit_hac_quintarlov_58(b, 0, 1, 2, 2, 10, 20, hac_ferme, 5, 50, 0, 30, const_cast<char*>("F"), 'x', 0, 0, 0, 0, &n); },
-         {"ecrit_hachure_geom_new_sans_profil couleur=2 trait=1 genre=1", "exec_hachure_geom_new"},
+         {},
          1, {0, 1, 0, 1}},
         {"contour alone",
          [&](double* b) { int n; return ecrit_hac_quintarlov_58(b, 0, 1, 2, 16, 10, 20, hac_ouvert, 4, 50, 0, 30, const_cast<char*>("F"), 'x', 0, 0, 0, 0, &n); },
@@ -454,6 +456,49 @@ TEST_F(Records, OpenPolygonAndClosedPolygonGiveTheSameHatching)
     EXPECT_EQ(b[0], b[1]);
 }
 
+// The imported hatching is a real hatch element: its pattern in the record, its contour the
+// start points of the contour's segments then the end of the last, rebuilt from its history.
+TEST_F(Records, ImportedHatchingHoldsItsPatternAndContour)
+{
+    double hac[8] = {0, 0, 100, 0, 100, 100, 0, 100};
+    int n = -1;
+    Boite b = {0, 0.5, 0, 0};
+    ASSERT_EQ(ecrit_hac_quintarlov_58(b.data(), 0, 1, 2, 16 | 1, 10, 20, hac, 4, 50, PI / 4, 30,
+                                      const_cast<char*>("F"), 'x', 0, 0, 0, 0, &n), 0);
+    int h = -1;
+    for (int e = premier_; !fin_elt(e); ++e)
+        if (l_type(e) == 41)
+            h = e;
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(l_hac_type(h), 0);
+    EXPECT_NEAR(l_hac_pas(h), 0.5, 1e-12);
+    EXPECT_NEAR(l_hac_angle(h), 45, 1e-9);
+    EXPECT_NEAR(l_hac_taille(h), 0.3, 1e-12);
+    EXPECT_EQ(l_hac_char(h), 'x');
+    EXPECT_TRUE(l_exis(h));
+    int32_t m = 0;
+    double* v = nullptr;
+    ASSERT_TRUE(l_adrelt(3, &m, &v, h));
+    ASSERT_EQ(m, 5);
+    const double attendu[5][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
+    for (int i = 0; i < 5; ++i)
+        for (int c = 0; c < 2; ++c)
+            EXPECT_NEAR(v[3 * i + c], attendu[i][c], 1e-9) << i;
+    double boite[6];
+    int32_t deux = 2;
+    ASSERT_TRUE(l_tabfca(3, &deux, boite, h));
+    EXPECT_NEAR(boite[0], 0, 1e-9);
+    EXPECT_NEAR(boite[3], 1, 1e-9);
+    EXPECT_NEAR(boite[4], 1, 1e-9);
+    // The history rebuilds the same contour.
+    ASSERT_EQ(exec_hachure_geom_new(288, h), 0);
+    ASSERT_TRUE(l_adrelt(3, &m, &v, h));
+    ASSERT_EQ(m, 5);
+    for (int i = 0; i < 5; ++i)
+        for (int c = 0; c < 2; ++c)
+            EXPECT_NEAR(v[3 * i + c], attendu[i][c], 1e-9) << i;
+}
+
 TEST_F(Records, AFailedRecordLeavesTheDatabaseAndTheBoxAsTheyWere)
 {
     double hac[8] = {0, 0, 100, 0, 100, 100, 0, 100};
@@ -472,7 +517,7 @@ TEST_F(Records, AFailedRecordLeavesTheDatabaseAndTheBoxAsTheyWere)
         {"text of an unknown position kind", "", -1, [](double* b) { int r = 0; return ecrit_txt_quintarlov_58(b, 0, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, const_cast<char*>("T"), 0, 8010, &r); }, -30003},
         {"second point of a linear dimension", "", 1, [](double* b) { return ecrit_cote_lin_quintarlov_58(b, 6, 1, 5, 100, 0, 0, 0, 0, 0, 0, 300, 0, 0, 0); }, 6},
         {"dimension element of a diameter", "", 1, [](double* b) { return ecrit_cote_dia_quintarlov_58(b, 6, 1, 5, 100, 100, 0, 300, 0, 0, 100, 10); }, 6},
-        {"hatching keeps no contour", "ecrit_hachure_geom_new_sans_profil", -1, [&](double* b) { int n; return ecrit_hac_quintarlov_58(b, 0, 1, 2, 17, 10, 20, hac, 4, 50, 0, 30, const_cast<char*>("F"), 'x', 0, 0, 0, 0, &n); }, 9},
+        {"hatching in a full table", "", 4, [&](double* b) { int n; return ecrit_hac_quintarlov_58(b, 0, 1, 2, 17, 10, 20, hac, 4, 50, 0, 30, const_cast<char*>("F"), 'x', 0, 0, 0, 0, &n); }, 6},
         {"contour cut short", "", 2, [&](double* b) { int n; return ecrit_hac_quintarlov_58(b, 0, 1, 2, 17, 10, 20, hac, 4, 50, 0, 30, const_cast<char*>("F"), 'x', 0, 0, 0, 0, &n); }, 6},
         {"block edges", "ecrit_specifiques_aretes_faces", -1, [](double* b) { double p[24] = {}; int n; return ecrit_bloc_quintarlov_58(b, 3, 2, 0, p, &n); }, 9},
         {"symbol that cannot be loaded", "lecture_obstacle_symbole_nom_affecte", -1, [](double* b) { return ecrit_acc_quintarlov_58(b, 7, 0, 0, 100, 200, 1, 0, 0, 0, 0, const_cast<char*>("CHAIR")); }, 1},
