@@ -23,3 +23,51 @@ int struct_ang_conge(int typdef, double* fca, int side, double* ang, double lh, 
 // Shelf length and distance along the line for a leader ending at (x, y). 1.
 int calcul_lhori_diam_conge(double cx, double cy, double ang, double dy, double x, double y, double* lh,
                             double* len);
+
+// ---- the diameter and fillet-radius command ----
+
+#include "agc_dia.h"
+
+// Dialogue record of the diameter (425) and fillet-radius (426) dimensions.
+struct COTATION_DIAM_CONGE {
+    int iq;       // questions on the stack tq
+    int numques;  // n asks question n; 100 + n prepares it
+    int inter;    // 0 while the dialogue goes on; otherwise the command's result
+    int sortie;   // 1 when every question is answered
+    int tq[10];
+    ELT_COTATION elt[3];  // the circle or arc, the (first) position, the end of the shelf
+    ELT_COTATION origin;  // circle of the previous dimension, for automatic placement
+    int ier;
+    int noelt;
+    int indelt;      // element modified, or MAXELT_gen for a creation
+    int nofo;
+    int mode;        // following dimensions: 0 asked, 1 same offset, 2 stacked
+    int debut;       // 1 for the first dimension of the command
+    int posit_manu;  // 1 when the position is asked
+    int f1;          // window of the last position pick
+    int dtext;       // 1 when only the text is placed: the stored angle stays (rstate 165)
+    AGT_ENTREE entree;
+    COTATION scot;
+};
+
+// Prompts and errors of the diameter dimension (message numbers).
+enum {
+    COT_DIA_MSG_CERCLE = 395,
+    COT_DIA_MSG_POSITION = 202,
+    COT_DIA_MSG_ATTACHE = 49,
+    COT_DIA_ERR_PLACEMENT = 278,  // no line angle leads to the position
+};
+
+// Command entries: the next function code.
+int cote_diam_conge(int nofo, int fen);
+int cote_diam_conge_modif(int nofo, int ind);
+int cote_diam_conge_moni(int nofo, int indelt);
+
+int initialise_cote_diam_conge(int nofo, int indelt, COTATION_DIAM_CONGE* cot);
+int maj_state_cote_diam_conge(COTATION_DIAM_CONGE* cot);
+// One step of the step machine; inter.
+int traitement_cote_diam_conge(COTATION_DIAM_CONGE* cot);
+// History values of the dimension into scot; 0 or an error.
+int cree_historique_cote_diam_conge(COTATION_DIAM_CONGE* cot, int fen, int plan);
+// Writes, rebuilds and draws the dimension, errors shown; 0.
+int creation_cote_diam_conge(COTATION_DIAM_CONGE* cot);

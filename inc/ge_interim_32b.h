@@ -15,7 +15,7 @@
 #include "ge_poi.h"
 #include "ge_man.h"
 
-// State of the angular and diameter dimension commands: its code, element limit, references and dimension record.
+// State of the angular dimension command: its code, element limit, references and dimension record.
 struct ETAT_COTE {
     int nofo, limite;
     int nb_elt;
@@ -23,14 +23,10 @@ struct ETAT_COTE {
     COTATION scot;
 };
 typedef ETAT_COTE COTATION_ANGLE;
-typedef ETAT_COTE COTATION_DIAM_CONGE;
 
 int initialise_cote_angle(int nofo, int element, COTATION_ANGLE* c);
-int initialise_cote_diam_conge(int nofo, int element, COTATION_DIAM_CONGE* c);
 int maj_state_cote_angle(COTATION_ANGLE* c);
-int maj_state_cote_diam_conge(COTATION_DIAM_CONGE* c);
 int cree_historique_cote_angle(COTATION_ANGLE* c, int fen, int plan);
-int cree_historique_cote_diam_conge(COTATION_DIAM_CONGE* c, int fen, int plan);
 int ecrit_specifiques_aretes_faces(double* coins, int element);
 int ecrit_blocgeom(int ajoutbdd, int typdef, int itype, int trait, int couche, int niveau,
                    int groupe, int couleur, int nplan, int balt, int icps_rhuis, TRIPLET tri0,

@@ -23,6 +23,7 @@
 #include "ap_cmd.h"
 #include "ge_arc31.h"
 #include "ge_hac.h"
+#include "ge_cotdia.h"
 #include "ge_interim_32b.h"
 #include "ob_interim_32b.h"
 #include "x11_sys.h"
@@ -550,7 +551,8 @@ void reference(R& e, int i, int genre, int elt, const double* a, const double* b
 }
 
 // The history part of the record from the prepared references: linear 7900 + 10 a + b over the
-// two points and the direction, angular 8000 + 10 a + b over the two lines, a diameter its arc.
+// two points and the direction, angular 8000 + 10 a + b over the two lines; a diameter keeps
+// the code of its history.
 template <class R>
 void references_cote(R& e, const GENRE_COTE& g)
 {
@@ -565,7 +567,7 @@ void references_cote(R& e, const GENRE_COTE& g)
         c.typdef = 7900 + 10 * e.elt[0].typdef + e.elt[1].typdef;
     else if (g.general == 22)
         c.typdef = 8000 + 10 * e.elt[0].typdef + e.elt[1].typdef;
-    else
+    else if (g.general != 21)
         c.typdef = e.elt[0].typdef;
 }
 
@@ -738,7 +740,7 @@ int ecrit_cote_dia_quintarlov_58(double* xdim, int couche, int, int coul, int pc
         return res;
     }
     double pos[3] = {pcot1_x * f() + pcot1_depart * f(), pcot1_y * f(), 0};
-    ETAT_COTE e;
+    COTATION_DIAM_CONGE e;
     prepare(e, g, initialise_cote_diam_conge, maj_state_cote_diam_conge, couche, coul, haut);
     snprintf(e.scot.prfx, sizeof e.scot.prfx, "%s", cote_rayon ? "R=" : "D=");
     reference(e, 0, 6, nc, P0, P0, C);

@@ -116,11 +116,8 @@ int historique(const char* nom, ETAT_COTE* c, int plan)
 }  // namespace
 
 int initialise_cote_angle(int nofo, int e, COTATION_ANGLE* c) { return initialise("initialise_cote_angle", nofo, e, c, 22); }
-int initialise_cote_diam_conge(int nofo, int e, COTATION_DIAM_CONGE* c) { return initialise("initialise_cote_diam_conge", nofo, e, c, 21); }
 int maj_state_cote_angle(COTATION_ANGLE*) { return 0; }
-int maj_state_cote_diam_conge(COTATION_DIAM_CONGE*) { return 0; }
 int cree_historique_cote_angle(COTATION_ANGLE* c, int, int plan) { return historique("cree_historique_cote_angle", c, plan); }
-int cree_historique_cote_diam_conge(COTATION_DIAM_CONGE* c, int, int plan) { return historique("cree_historique_cote_diam_conge", c, plan); }
 
 int ecrit_specifiques_aretes_faces(double* coins, int elt)
 {

@@ -139,7 +139,7 @@ TEST_F(Records, EachRecordMakesItsElementsAndWidensTheBox)
          1, {0, 1, 0, 1}},
         {"radius dimension",
          [](double* b) { return ecrit_cote_dia_quintarlov_58(b, 6, 1, 5, 100, 100, 0, 300, 0, 1, 100, 10); },
-         {"initialise_cote_diam_conge 426", "cree_historique_cote_diam_conge [6 "},
+         {},
          1, {0, 1, 0, 0}},
         {"hatching with its contour",
          [&](double* b) { int n; return ecrit_hac_quintarlov_58(b, 0, 1, 2, 16 | 1, 10, 20, hac_ouvert, 4, 50, PI / 4, 30, const_cast<char*>("F"), 'x', 0, 0, 0, 0, &n); },
@@ -237,7 +237,7 @@ TEST_F(Records, DimensionRecordsReadBack)
         {"angular", [](double* b) { return ecrit_cote_ang_quintarlov_58(b, 6, 1, 5, 100, 0, 0, 0, 0, 0, 0, 100, 0, 0, 0, PI / 2); },
          22, 1, 0, 8033, 499, 2, 4, 6, ""},
         {"radius", [](double* b) { return ecrit_cote_dia_quintarlov_58(b, 6, 1, 5, 100, 100, 0, 300, 0, 1, 100, 10); },
-         21, 1, 1, 6, 491, 1, 0, 6, "R="},
+         21, 1, 1, 7920, 491, 1, 0, 6, "R="},
     };
     for (const auto& c : cases) {
         for (int n = dernier_elt(); n >= premier_; --n)
