@@ -58,3 +58,20 @@ int teste_plan(int poi, int typeplan, int typaxe);
 // when the general part refused.
 int affecte_state_plan_naxes(int ind);
 int reinjecte_state_plan_naxes(int ind);
+
+// ---- Planes by digitised points.
+// The three-point dialogue: 0 when the points are complete, else the answer that ended it (35 at
+// the first point). p0..p7 and m0..m7 the references and modes of ori, pt1, pt2, pt3 in pairs;
+// *sortie -1 when simple is 0, else the definition type of the plane (typvec 0 or 5).
+int moniteur_base_plan3points(int cas, int simple, int* nplan, int* f1, int mess1, int mess2, int mess3,
+                              int* p0, int* p1, int* p2, int* p3, int* p4, int* p5, int* p6, int* p7,
+                              int* m0, int* m1, int* m2, int* m3, int* m4, int* m5, int* m6, int* m7,
+                              int* pplan, int* modf, double* ori, double* pt1, double* pt2, double* pt3,
+                              int* sortie);
+// A plane through the three points of elt (9 values), the first the origin; *newplan the count of
+// planes, then the new plane's number. 0, or the writing or re-execution code, and then nothing
+// written stays and *newplan is as it was.
+int cree_plan3points_manuel(const double* elt, int* newplan);
+// Editing a plane by points or a developed plane; the definition type, 0 when refused.
+int affecte_state_plan_digit(int ind);
+int reinjecte_state_plan_digit(int ind);

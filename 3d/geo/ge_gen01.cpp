@@ -142,13 +142,13 @@ int digitalise(POINTS_PLAN& d)
                                      d.pt[2], d.pt[3], &d.sortie);
 }
 
-// Steps 7: the three points on the digitised ones, the plane named, the points and the plane
+// Steps 7: the three points on the digitised ones (point references 1 to 3), the plane named, the points and the plane
 // runs re-executed, every window redrawn. 0, or 17 at the first failure.
 int positionne(int premier, const POINTS_PLAN& d, const char* nom)
 {
     for (int k = 0; k < 3; k++)
-        if (reaffecte_point(premier + k, d.nplan, d.p[2 * k], d.m[2 * k], d.p[2 * k + 1], d.m[2 * k + 1],
-                            const_cast<double*>(d.pt[k])))
+        if (reaffecte_point(premier + k, d.nplan, d.p[2 * k + 2], d.m[2 * k + 2], d.p[2 * k + 3], d.m[2 * k + 3],
+                            const_cast<double*>(d.pt[k + 1])))
             return 17;
     e_snom(nom, premier + 3);
     reaffiche_panels_complets();

@@ -60,10 +60,7 @@ int manipulation_groupe(int, int) { return interim_commande("manipulation_groupe
 int miroirgeom(int, int) { return interim_commande("miroirgeom"); }
 int modf_altitude(int, int) { return interim_commande("modf_altitude"); }
 int modf_plan(int, int) { return interim_commande("modf_plan"); }
-int plan2points(int, int) { return interim_commande("plan2points"); }
-int plan3points(int, int) { return interim_commande("plan3points"); }
 int plan_coupe_modif(int, int) { return interim_commande("plan_coupe_modif"); }
-int plan_digit_modif(int, int) { return interim_commande("plan_digit_modif"); }
 int plan_inter_plan_geom(int, int) { return interim_commande("plan_inter_plan_geom"); }
 int plan_revol_modif(int, int) { return interim_commande("plan_revol_modif"); }
 int plancou(int, int) { return interim_commande("plancou"); }

@@ -192,6 +192,7 @@ protected:
         if (HasFatalFailure()) return;
         annule_double_clic();
         affecte_inter_clic(0);
+        tp[fen_] = 10;  // the window shows the base plane, where the points are taken
         nofo_dapp = nofo_dmoins = f_dmoins = noel_dmoins = 0;
         snprintf(sstate[1], LONG_SSTATE, "%s", undo_.path().c_str());
         snprintf(sstate[2], LONG_SSTATE, "%s/", fic_.path().c_str());
