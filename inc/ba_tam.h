@@ -139,11 +139,18 @@ int recherche_hach(int inverse, int color_test, double dist_ok, double dist_max,
 // on the entries run with marque; *posfin the first appended index. 0, -1 unreadable entry.
 int suivi_profil(int inverse, int marque, int icont1, int icont2, int ielt1, int ielt2,
                  const double* pt1, const double* pt2, int* posfin);
+// Point *ptcnt of the offset contour icont1 .. icont2 facing pt on profile entry ieltpro (the
+// contour of the same rank; pt itself when surep is below tolC), *ieltcnt its entry. 0, or 6
+// when the contour or an entry is missing.
+int recherche_pt_contour(const double* pt, double surep, int ipro1, int ipro2, int ieltpro,
+                         int icont1, int icont2, int* ieltcnt, double* ptcnt);
 // Appends the segment pt1-pt2 when longer than tolC; the append's code or 0.
 int seg_approche(const double* pt1, const double* pt2, int couche, int couleur, int* pos);
 // Chains the hatch lines ihach1 .. ihach2 ending on the contour set ipro1 .. ipro2 into paths
-// appended after the table, separated by entries of kind 0; *posdeb .. *posfin. 0, or -1 when
-// no line can be run (nothing appended).
+// appended after the table, separated by entries of kind 0, with a pass along each offset
+// contour icont1 .. icont2 before (contour -1) or after (1) its lines; *posdeb .. *posfin. 0,
+// -1 when no line can be run or for open profiles (nothing changed), 1 when a contour entry of a
+// pass cannot be loaded.
 int parcours_hachures(int ouvert, int contour, double dist_test, double suivimax, int approche,
                       const double* pta, double cote, double surlong, double surep, int ihach1,
                       int ihach2, int ipro1, int ipro2, int icont1, int icont2, int* posdeb,

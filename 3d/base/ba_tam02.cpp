@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -520,6 +521,70 @@ int cherche(bool immediate, int inverse, int color_test, double dist_ok, double 
     return 0;
 }
 
+// Colour c on every entry of the contour of ielt in the set idep .. ifin.
+void colore_contour(int idep, int ifin, int ielt, int c)
+{
+    int a = ielt, b = ielt;
+    while (a > idep && !separateur(a - 1))
+        a--;
+    while (b < ifin && !separateur(b + 1))
+        b++;
+    for (int n = a; n <= b; n++)
+        e_colortam(c, n);
+}
+
+// Bounds of the contour of rank r in idep .. ifin; false when there is none.
+bool bornes_contour(int idep, int ifin, int r, int* a, int* b)
+{
+    int rang = 0, n = idep;
+    while (n <= ifin && rang < r) {
+        if (separateur(n))
+            rang++;
+        n++;
+    }
+    if (rang != r || n > ifin)
+        return false;
+    *a = n;
+    while (n < ifin && !separateur(n + 1))
+        n++;
+    *b = n;
+    return true;
+}
+
+// Point of entry e met by the normal through pt; the nearer end when it misses.
+void pied_normale(const Ent& e, const double* pt, double* res)
+{
+    const double* a = e.v;
+    const double* b = e.v + 3;
+    const double da = distpp(pt, a), db = distpp(pt, b);
+    const double* bout = da <= db ? a : b;
+    for (int k = 0; k < 3; k++)
+        res[k] = bout[k];
+    if (e.type == 2) {
+        const double dx = b[0] - a[0], dy = b[1] - a[1], l2 = dx * dx + dy * dy;
+        if (l2 <= 0)
+            return;
+        const double t = ((pt[0] - a[0]) * dx + (pt[1] - a[1]) * dy) / l2;
+        if (t < -tolmC || t > 1 + tolmC)
+            return;
+        res[0] = a[0] + t * dx, res[1] = a[1] + t * dy, res[2] = a[2] + t * (b[2] - a[2]);
+        return;
+    }
+    const double* c = e.v + 6;
+    const double r = distpp(a, c), d = distpp(pt, c);
+    if (d <= tolmC)
+        return;
+    for (int s : {1, -1}) {
+        const double q[3] = {c[0] + s * r * (pt[0] - c[0]) / d, c[1] + s * r * (pt[1] - c[1]) / d,
+                             pt[2]};
+        if (pappa_elt(q, 3, 1, e.v)) {
+            for (int k = 0; k < 3; k++)
+                res[k] = q[k];
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 int recherche_hach_immediate(int inverse, int color_test, double dist_ok, int icont1, int icont2,
@@ -585,6 +650,37 @@ int suivi_profil(int inverse, int marque, int icont1, int icont2, int ielt1, int
     return 0;
 }
 
+int recherche_pt_contour(const double* pt, double surep, int ipro1, int ipro2, int ieltpro,
+                         int icont1, int icont2, int* ieltcnt, double* ptcnt)
+{
+    if (surep < tolC) {
+        *ieltcnt = ieltpro;
+        for (int k = 0; k < 3; k++)
+            ptcnt[k] = pt[k];
+        return 0;
+    }
+    int r = 0, a = 0, b = 0;
+    num_contour(ipro1, ipro2, ieltpro, &r);
+    if (!bornes_contour(icont1, icont2, r, &a, &b))
+        return TAM_PLEIN;
+    double best = infiniC;
+    Ent choisi;
+    *ieltcnt = a;
+    for (int n = a; n <= b; n++) {
+        Ent e;
+        if (!charge(n, &e))
+            return TAM_PLEIN;
+        const double d = e.type == 3 ? pdistc(pt, e.v, 1) : pdistd(pt, e.v, 1);
+        if (d < best) {
+            best = d, choisi = e, *ieltcnt = n;
+            if (d < surep + tolmC)
+                break;
+        }
+    }
+    pied_normale(choisi, pt, ptcnt);
+    return 0;
+}
+
 int seg_approche(const double* pt1, const double* pt2, int couche, int couleur, int* pos)
 {
     const double v[9] = {pt1[0], pt1[1], pt1[2], pt2[0], pt2[1], pt2[2], 0, 0, 0};
@@ -600,28 +696,47 @@ int parcours_hachures(int ouvert, int contour, double dist_test, double suivimax
                       int ihach2, int ipro1, int ipro2, int icont1, int icont2, int* posdeb,
                       int* posfin)
 {
-    (void)cote, (void)surlong, (void)surep, (void)icont1, (void)icont2;
-    // Only the plain mode is built: no contour pass and closed profiles.
-    if (ouvert != 0 || contour != 0)
+    (void)cote, (void)surlong;
+    // Open profiles are not handled yet.
+    *posdeb = *posfin = dernier_tam() + 1;
+    if (ouvert != 0)
         return -1;
     const int couleur = l_colortam(icont1), couche = l_couchetam(icont1);
-    *posdeb = *posfin = dernier_tam() + 1;
     if (ihach2 < ihach1)
         return -1;
-    Ent probe;
-    if (!charge(ihach1, &probe))
+    // Lines too short to run with a contour pass; the first other one is the candidate.
+    std::vector<char> court(static_cast<size_t>(ihach2 - ihach1 + 1), 0);
+    int candidat = -1;
+    for (int h = ihach1; h <= ihach2; h++) {
+        Ent l;
+        if (!charge(h, &l))
+            break;
+        if (contour != 0 && distpp(l.v, l.v + 3) < dist_test / 2)
+            court[size_t(h - ihach1)] = 1;
+        else if (candidat < 0)
+            candidat = h;
+        if (contour == 0)
+            break;
+    }
+    if (candidat < 0)
         return -1;
     for (int n = ipro1; n <= ipro2; n++)
         if (!separateur(n))
             e_colortam(1, n);
-    for (int h = ihach1; h <= ihach2; h++)
-        e_colortam(1, h);
+    int faits = 0;
+    for (int h = ihach1; h <= ihach2; h++) {
+        const bool c = h - ihach1 < int(court.size()) && court[size_t(h - ihach1)];
+        e_colortam(c ? 2 : 1, h);
+        faits += c;
+    }
 
     // First line and its entered end.
-    int cour = ihach1, parite = 0;
+    int cour = candidat, parite = 0;
     {
         double best = infiniC;
-        for (int h = ihach1; h <= ihach2; h++) {
+        for (int h = candidat; h <= ihach2; h++) {
+            if (l_colortam(h) != 1)
+                continue;
             Ent l;
             if (!charge(h, &l))
                 break;
@@ -640,8 +755,36 @@ int parcours_hachures(int ouvert, int contour, double dist_test, double suivimax
                 break;
         }
     }
-    int inverse = 1, retour = 0, faits = 0;
-    bool plonge = true;
+    // A whole turn of the offset contour facing pt on profile entry ielt, marking it done.
+    double courant[3] = {};
+    auto passe = [&](int ielt, const double* pt, bool liaisons) -> bool {
+        int ec = 0, pf = 0;
+        double pc[3];
+        if (recherche_pt_contour(pt, surep, ipro1, ipro2, ielt, icont1, icont2, &ec, pc) != 0)
+            return false;
+        colore_contour(ipro1, ipro2, ielt, 0);
+        if (liaisons && surep > tolC)
+            seg_approche(pt, pc, couche, couleur, &pf);
+        if (suivi_profil(0, 1, icont1, icont2, ec, ec, pc, pc, &pf) != 0)
+            return false;
+        if (liaisons && surep > tolC)
+            seg_approche(pc, pt, couche, couleur, &pf);
+        for (int k = 0; k < 3; k++)
+            courant[k] = liaisons ? pt[k] : pc[k];
+        return true;
+    };
+    if (contour == -1) {
+        Ent l;
+        if (!charge(cour, &l))
+            return 1;
+        const double* pe = l.v + 3 * parite;
+        if (!passe(reel_tam(12 + parite, cour), pe, false))
+            return 1;
+        int pf = 0;
+        seg_approche(courant, pe, couche, couleur, &pf);
+    }
+    int inverse = 1, retour = 0;
+    bool plonge = contour != -1;
     int voisin = -1, voisin_elt = -1, voisin_inverse = 0;
     double voisin_pt[3] = {};
     const double dok = 2 * dist_test;
@@ -662,9 +805,26 @@ int parcours_hachures(int ouvert, int contour, double dist_test, double suivimax
         voisin = -1;
         ajoute_piece(l, false, 0, couche, couleur);
         e_colortam(0, cour);
+        const double* ps = l.v + 3;
+        if (contour == -1 && l_colortam(sortie) == 1 && !passe(sortie, ps, true))
+            return 1;
+        if (contour == 1 && l_colortam(sortie) == 1) {
+            int a = sortie, b = sortie, libres = 0;
+            while (a > ipro1 && !separateur(a - 1))
+                a--;
+            while (b < ipro2 && !separateur(b + 1))
+                b++;
+            for (int h = ihach1; h <= ihach2; h++)
+                if (l_colortam(h) == 1)
+                    for (int k = 12; k <= 13; k++) {
+                        const int el = reel_tam(k, h);
+                        libres += el >= a && el <= b;
+                    }
+            if (libres < 2 && !passe(sortie, ps, true))
+                return 1;
+        }
         if (++faits > ihach2 - ihach1)
             break;
-        const double* ps = l.v + 3;
         int e1 = 0, s1 = 0, p1 = 0, t1 = 0, e2 = 0, s2 = 0, p2 = 0, t2 = 0;
         double lg1 = infiniC, lg2 = infiniC;
         auto deux = [&](double dmax) {

@@ -112,6 +112,7 @@ Verdict verifie(const std::vector<Entree>& set, const std::vector<Entree>& hach,
             v.chemins++;
             prec = nullptr;
             ligne_prec = -1;
+            contour_prec = -2;
             continue;
         }
         if (prec != nullptr) {
@@ -205,7 +206,7 @@ TEST_F(TamParcours, SeededRegionsWithIslandsRunEveryLineAlongTheContour)
             EXPECT_LE(v.chemins, int(d.hach.size())) << quoi;
         }
     }
-    std::printf("return runs: %d\n", retours);
+    EXPECT_GT(retours, 0);  // the run-back case occurs among the seeds
 }
 
 // Hand-made cases: two lines in a rectangle make one zig-zag path; an island between them splits
@@ -244,6 +245,125 @@ TEST_F(TamParcours, SmallCasesAsATable)
     }
 }
 
+
+double longueur(const Entree& e) { return std::hypot(e.v[3] - e.v[0], e.v[4] - e.v[1]); }
+
+// Contour passes on the profile itself (no allowance): every line run once, every contour run
+// whole and marked, lines shorter than half the test distance left out, no connection segment.
+TEST_F(TamParcours, ContourPassesOnSeededRegions)
+{
+    for (unsigned seed = 1; seed <= 20; seed++) {
+        for (int contour : {-1, 1}) {
+            std::mt19937 g(seed);
+            std::uniform_real_distribution<double> u(0, 1);
+            ouvre(20000);
+            const auto c = region(g, 5 + int(seed % 20), int(seed % 6));
+            const double pas = 0.8 + 2 * u(g), dist_test = seed % 2 ? pas : 6 * pas;
+            const Donnees d = prepare(c, 0, pas);
+            char quoi[64];
+            std::snprintf(quoi, sizeof quoi, "seed %u contour %d", seed, contour);
+            std::vector<Entree> longues;
+            for (const Entree& h : d.hach)
+                if (longueur(h) >= dist_test / 2)
+                    longues.push_back(h);
+            const double pta[3] = {};
+            int posdeb = -1, posfin = -1;
+            const int couleur = l_colortam(d.ideb);
+            const int r = parcours_hachures(0, contour, dist_test, 10 * pas, 0, pta, 0, 0, 0,
+                                            d.h1, d.h2, d.ideb, d.ifin, d.ideb, d.ifin, &posdeb,
+                                            &posfin);
+            if (longues.empty()) {
+                EXPECT_EQ(r, -1) << quoi;
+                continue;
+            }
+            ASSERT_EQ(r, 0) << quoi;
+            const auto out = appendues(posdeb, posfin);
+            verifie(d.set, longues, out, couleur, quoi);
+            // Short lines stay out and keep their mark.
+            for (int n = d.h1; n <= d.h2; n++)
+                if (longueur(d.hach[size_t(n - d.h1)]) < dist_test / 2) {
+                    EXPECT_EQ(l_colortam(n), 2) << quoi;
+                    for (const Entree& e : out)
+                        EXPECT_FALSE(proche(e.v, d.hach[size_t(n - d.h1)].v, 1e-9) &&
+                                     e.couleur == couleur && longueur(e) > 0 &&
+                                     std::fabs(longueur(e) - longueur(d.hach[size_t(n - d.h1)])) < 1e-9)
+                            << quoi;
+                }
+            // Every contour holding an end of a run line was passed over and marked.
+            for (int n = d.h1; n <= d.h2; n++)
+                if (l_colortam(n) == 0) {
+                    int err = 0;
+                    double r12 = 0;
+                    lit_tam(n);
+                    l_rtam(12, &r12, &err);
+                    EXPECT_EQ(l_colortam(int(r12)), 0) << quoi;
+                }
+        }
+    }
+}
+
+// Pass before over an offset contour: a whole turn of the offset from the point facing the
+// first entry, a connection to that entry, then the lines; the exit contours already done.
+TEST_F(TamParcours, PassBeforeOverAnOffsetContour)
+{
+    ouvre(2000);
+    const Donnees d = prepare({{{0, 0}, {10, 0}, {10, 6}, {0, 6}}}, 0, 1.1);
+    const auto off = contours_en_entrees({{{0.5, 0.5}, {9.5, 0.5}, {9.5, 5.5}, {0.5, 5.5}}});
+    const int c1 = pose_tout(off), c2 = c1 + int(off.size()) - 1;
+    const double pta[3] = {};
+    int posdeb = -1, posfin = -1;
+    ASSERT_EQ(parcours_hachures(0, -1, 1.1, 12, 0, pta, 0, 0, 0.5, d.h1, d.h2, d.ideb, d.ifin, c1,
+                                c2, &posdeb, &posfin), 0);
+    const auto out = appendues(posdeb, posfin);
+    // The turn: pieces of the offset whose lengths add to its perimeter, closing on itself.
+    double tour = 0;
+    size_t k = 0;
+    for (; k < out.size() && contour_de(out[k], off) == 0; k++)
+        tour += longueur(out[k]);
+    EXPECT_NEAR(tour, 28, 1e-9);
+    ASSERT_GT(k, 0u);
+    EXPECT_TRUE(proche(arrivee(out[k - 1]), depart(out[0])));
+    // Then the connection to the first line's entered end, and the first line.
+    ASSERT_LT(k + 1, out.size());
+    EXPECT_TRUE(proche(arrivee(out[k - 1]), depart(out[k])));
+    EXPECT_NEAR(longueur(out[k]), 0.5, 1e-9);
+    EXPECT_NEAR(longueur(out[k + 1]), 10, 1e-9);
+    for (size_t j = k + 1; j < out.size(); j++)
+        EXPECT_NE(contour_de(out[j], off), 0) << j;  // no second turn
+    for (int n = c1; n <= c2; n++)
+        EXPECT_EQ(l_colortam(n), 0);
+}
+
+// recherche_pt_contour: the foot of the normal on the offset contour of the same rank.
+TEST_F(TamParcours, FacingPointOnTheOffsetContour)
+{
+    ouvre(2000);
+    const auto pro = contours_en_entrees({{{0, 0}, {10, 0}, {10, 6}, {0, 6}}, {{4, 2}, {4, 4}, {6, 4}, {6, 2}}});
+    const int p1 = pose_tout(pro), p2 = p1 + int(pro.size()) - 1;
+    const auto off = contours_en_entrees({{{1, 1}, {9, 1}, {9, 5}, {1, 5}}, {{3, 1.5}, {3, 4.5}, {7, 4.5}, {7, 1.5}}});
+    const int c1 = pose_tout(off), c2 = c1 + int(off.size()) - 1;
+    struct Cas {
+        double pt[3];
+        int ielt;
+        double surep;
+        int attendu;  // offset entry
+        double x, y;
+    } cas[] = {
+        {{3, 0, 0}, p1, 1, c1, 3, 1},
+        {{10, 2, 0}, p1 + 1, 1, c1 + 1, 9, 2},
+        {{5, 2, 0}, p1 + 8, 1, c1 + 8, 5, 1.5},
+        {{3, 0, 0}, p1, 0, p1, 3, 0},
+    };
+    for (const Cas& k : cas) {
+        int e = -1;
+        double q[3] = {};
+        ASSERT_EQ(recherche_pt_contour(k.pt, k.surep, p1, p2, k.ielt, c1, c2, &e, q), 0);
+        EXPECT_EQ(e, k.attendu);
+        EXPECT_NEAR(q[0], k.x, 1e-9);
+        EXPECT_NEAR(q[1], k.y, 1e-9);
+    }
+}
+
 // Refusals: nothing appended and the whole table unchanged (colours included).
 TEST_F(TamParcours, RefusalsLeaveTheTableWhole)
 {
@@ -253,6 +373,8 @@ TEST_F(TamParcours, RefusalsLeaveTheTableWhole)
     } cas[] = {
         {"empty hatch range", 0, 0, 1, -1 - 1000},
         {"first hatch missing", 0, 0, 5000, 5000},
+        {"open profiles", 1, 0, 0, 0},
+        {"every line too short for a pass", 0, 1, 0, 0},
     };
     for (const Cas& k : cas) {
         ouvre(2000);
@@ -261,7 +383,8 @@ TEST_F(TamParcours, RefusalsLeaveTheTableWhole)
         const double pta[3] = {};
         int posdeb = -1, posfin = -1;
         const int h1 = d.h1 + k.dh1, h2 = k.dh2 < -1000 ? d.h1 : d.h2 + k.dh2;
-        EXPECT_EQ(parcours_hachures(k.ouvert, k.contour, 1.1, 0, 0, pta, 0, 0, 0, h1, h2, d.ideb,
+        const double dt = k.contour != 0 ? 100 : 1.1;
+        EXPECT_EQ(parcours_hachures(k.ouvert, k.contour, dt, 0, 0, pta, 0, 0, 0, h1, h2, d.ideb,
                                     d.ifin, d.ideb, d.ifin, &posdeb, &posfin), -1) << k.nom;
         EXPECT_EQ(posdeb, int(avant.size())) << k.nom;
         EXPECT_EQ(table(), avant) << k.nom;
