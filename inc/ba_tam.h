@@ -123,3 +123,35 @@ int decale_tam_ouvert(int itypdec, double dec, double surep, double debord, int 
 // segment; *posfin follows the insertions and deletions. 0, 1 when no join is found, or the
 // load error of an entry; changes made before stay.
 int corrige_tam_2pros(double lg, int pos01, int pos02, int pos03, int pos04, int* posfin);
+
+// --- Hatch path traversal (ba_tam02) ---
+// From pt on contour entry ielt, forwards (inverse 0) or backwards: the first hatch end met
+// (*trouve 1 when of colour color_test, -1 when used, 0 none with *longueur infiniC);
+// *ielts its contour entry, *isegs the hatch entry, *parite 0 its start, 1 its end. 0.
+int recherche_hach_immediate(int inverse, int color_test, double dist_ok, int icont1, int icont2,
+                             int ihach1, int ihach2, int ielt, const double* pt, int* ielts,
+                             int* isegs, int* parite, int* trouve, double* longueur);
+// As above among hatch entries of colour color_test only, within dist_max along the contour.
+int recherche_hach(int inverse, int color_test, double dist_ok, double dist_max, int icont1,
+                   int icont2, int ihach1, int ihach2, int ielt, const double* pt, int* ielts,
+                   int* isegs, int* parite, int* trouve, double* longueur);
+// Appends the contour way from pt1 on ielt1 to pt2 on ielt2 (a whole turn when equal), colour 0
+// on the entries run with marque; *posfin the first appended index. 0, -1 unreadable entry.
+int suivi_profil(int inverse, int marque, int icont1, int icont2, int ielt1, int ielt2,
+                 const double* pt1, const double* pt2, int* posfin);
+// Point *ptcnt of the offset contour icont1 .. icont2 facing pt on profile entry ieltpro (the
+// contour of the same rank; pt itself when surep is below tolC), *ieltcnt its entry. 0, or 6
+// when the contour or an entry is missing.
+int recherche_pt_contour(const double* pt, double surep, int ipro1, int ipro2, int ieltpro,
+                         int icont1, int icont2, int* ieltcnt, double* ptcnt);
+// Appends the segment pt1-pt2 when longer than tolC; the append's code or 0.
+int seg_approche(const double* pt1, const double* pt2, int couche, int couleur, int* pos);
+// Chains the hatch lines ihach1 .. ihach2 ending on the contour set ipro1 .. ipro2 into paths
+// appended after the table, separated by entries of kind 0, with a pass along each offset
+// contour icont1 .. icont2 before (contour -1) or after (1) its lines; *posdeb .. *posfin. 0,
+// -1 when no line can be run or for open profiles (nothing changed), 1 when a contour entry of a
+// pass cannot be loaded.
+int parcours_hachures(int ouvert, int contour, double dist_test, double suivimax, int approche,
+                      const double* pta, double cote, double surlong, double surep, int ihach1,
+                      int ihach2, int ipro1, int ipro2, int icont1, int icont2, int* posdeb,
+                      int* posfin);

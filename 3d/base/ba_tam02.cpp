@@ -10,6 +10,8 @@
 #include "us_interim_41.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -390,5 +392,543 @@ int decale_tam_ouvert(int itypdec, double dec, double surep, double debord, int 
     }
     if (dernier_tam() >= debut)
         *posfin = dernier_tam();
+    return 0;
+}
+
+// --- Hatch path traversal ---
+
+namespace {
+
+struct Ent {
+    int type = 0, sens = 1;
+    double v[9] = {};
+};
+
+bool charge(int n, Ent* e) { return lit_caractam(n, &e->type, &e->sens, e->v) == 0; }
+
+int reel_tam(int k, int n)
+{
+    double r = -1;
+    l_reetam(k, &r, n);
+    return static_cast<int>(std::lround(r));
+}
+
+// Length along e from its running start to q (e cut to end at q).
+double longueur_jusqua(const Ent& e, const double* q)
+{
+    double w[9];
+    for (int k = 0; k < 9; k++)
+        w[k] = e.v[k];
+    limite_elt(e.type, e.sens, w, q, 1);
+    return longueur_elt(e.type, w);
+}
+
+// Length along e from q to its running end.
+double longueur_depuis(const Ent& e, const double* q)
+{
+    double w[9];
+    for (int k = 0; k < 9; k++)
+        w[k] = e.v[k];
+    limite_elt(e.type, e.sens, w, q, 0);
+    return longueur_elt(e.type, w);
+}
+
+// Appends e with that layer and colour (reversed first when inverse); the append's code.
+int ajoute_piece(const Ent& e, bool inverse, int plan, int couche, int couleur)
+{
+    raz_tam();
+    e_fcatam(e.v);
+    if (e.sens)
+        e_sensttam();
+    else
+        e_senshtam();
+    if (inverse)
+        inverse_elt_tam(e.type);
+    int pos = 0;
+    (void)plan;
+    return ajoute_elt_tam(e.type, couche, couleur, &pos);
+}
+
+double corde(const Ent& e)
+{
+    const double* a = e.v;
+    const double* b = e.v + 3;
+    return std::hypot(b[0] - a[0], b[1] - a[1]);
+}
+
+// Common walk of the two searches; immediate: ignore ends at pt, block on a used end.
+int cherche(bool immediate, int inverse, int color_test, double dist_ok, double dist_max,
+            int icont1, int icont2, int ihach1, int ihach2, int ielt, const double* pt,
+            int* ielts, int* isegs, int* parite, int* trouve, double* longueur)
+{
+    *trouve = 0;
+    *longueur = 0;
+    *ielts = ielt;
+    int cur = ielt;
+    bool premier = true;
+    for (;;) {
+        Ent e;
+        if (!charge(cur, &e))
+            break;
+        if (premier)
+            limite_elt(e.type, e.sens, e.v, pt, inverse ? 1 : 0);
+        double meilleur = longueur_elt(e.type, e.v);
+        bool stop = false;
+        for (int h = ihach1; h <= ihach2 && !stop; h++) {
+            Ent l;
+            if (!charge(h, &l))
+                break;
+            if (!immediate && l_colortam(h) != color_test)
+                continue;
+            for (int par = 1; par >= 0 && !stop; par--) {
+                if (reel_tam(12 + par, h) != cur)
+                    continue;
+                const double* q = l.v + 3 * par;
+                if (premier && !pappa_elt(q, e.type, 1, e.v))
+                    continue;
+                if (immediate && distpp(q, pt) < tolC)
+                    continue;
+                const double lg = inverse ? longueur_depuis(e, q) : longueur_jusqua(e, q);
+                if (lg > meilleur)
+                    continue;
+                meilleur = lg;
+                *ielts = cur;
+                *isegs = h;
+                *parite = par;
+                *trouve = !immediate || l_colortam(h) == color_test ? 1 : -1;
+                if (*longueur + meilleur + tolmC < dist_ok)
+                    stop = true;
+            }
+        }
+        *longueur += meilleur;
+        if (*trouve != 0)
+            break;
+        if (!immediate && *longueur > dist_max)
+            break;
+        if (inverse)
+            elt_moins1(icont1, icont2, &cur);
+        else
+            elt_plus1(icont1, icont2, &cur);
+        premier = false;
+        if (cur == ielt)
+            break;
+    }
+    if (*trouve != 1) {
+        *trouve = *trouve == -1 ? -1 : 0;
+        if (*trouve == 0)
+            *longueur = infiniC;
+    }
+    return 0;
+}
+
+// Colour c on every entry of the contour of ielt in the set idep .. ifin.
+void colore_contour(int idep, int ifin, int ielt, int c)
+{
+    int a = ielt, b = ielt;
+    while (a > idep && !separateur(a - 1))
+        a--;
+    while (b < ifin && !separateur(b + 1))
+        b++;
+    for (int n = a; n <= b; n++)
+        e_colortam(c, n);
+}
+
+// Bounds of the contour of rank r in idep .. ifin; false when there is none.
+bool bornes_contour(int idep, int ifin, int r, int* a, int* b)
+{
+    int rang = 0, n = idep;
+    while (n <= ifin && rang < r) {
+        if (separateur(n))
+            rang++;
+        n++;
+    }
+    if (rang != r || n > ifin)
+        return false;
+    *a = n;
+    while (n < ifin && !separateur(n + 1))
+        n++;
+    *b = n;
+    return true;
+}
+
+// Point of entry e met by the normal through pt; the nearer end when it misses.
+void pied_normale(const Ent& e, const double* pt, double* res)
+{
+    const double* a = e.v;
+    const double* b = e.v + 3;
+    const double da = distpp(pt, a), db = distpp(pt, b);
+    const double* bout = da <= db ? a : b;
+    for (int k = 0; k < 3; k++)
+        res[k] = bout[k];
+    if (e.type == 2) {
+        const double dx = b[0] - a[0], dy = b[1] - a[1], l2 = dx * dx + dy * dy;
+        if (l2 <= 0)
+            return;
+        const double t = ((pt[0] - a[0]) * dx + (pt[1] - a[1]) * dy) / l2;
+        if (t < -tolmC || t > 1 + tolmC)
+            return;
+        res[0] = a[0] + t * dx, res[1] = a[1] + t * dy, res[2] = a[2] + t * (b[2] - a[2]);
+        return;
+    }
+    const double* c = e.v + 6;
+    const double r = distpp(a, c), d = distpp(pt, c);
+    if (d <= tolmC)
+        return;
+    for (int s : {1, -1}) {
+        const double q[3] = {c[0] + s * r * (pt[0] - c[0]) / d, c[1] + s * r * (pt[1] - c[1]) / d,
+                             pt[2]};
+        if (pappa_elt(q, 3, 1, e.v)) {
+            for (int k = 0; k < 3; k++)
+                res[k] = q[k];
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+int recherche_hach_immediate(int inverse, int color_test, double dist_ok, int icont1, int icont2,
+                             int ihach1, int ihach2, int ielt, const double* pt, int* ielts,
+                             int* isegs, int* parite, int* trouve, double* longueur)
+{
+    return cherche(true, inverse, color_test, dist_ok, infiniC, icont1, icont2, ihach1, ihach2,
+                   ielt, pt, ielts, isegs, parite, trouve, longueur);
+}
+
+int recherche_hach(int inverse, int color_test, double dist_ok, double dist_max, int icont1,
+                   int icont2, int ihach1, int ihach2, int ielt, const double* pt, int* ielts,
+                   int* isegs, int* parite, int* trouve, double* longueur)
+{
+    return cherche(false, inverse, color_test, dist_ok, dist_max, icont1, icont2, ihach1, ihach2,
+                   ielt, pt, ielts, isegs, parite, trouve, longueur);
+}
+
+int suivi_profil(int inverse, int marque, int icont1, int icont2, int ielt1, int ielt2,
+                 const double* pt1, const double* pt2, int* posfin)
+{
+    *posfin = dernier_tam() + 1;
+    Ent e;
+    if (!charge(ielt1, &e))
+        return -1;
+    const int fin_debut = inverse ? 1 : 0;
+    limite_elt(e.type, e.sens, e.v, pt1, fin_debut);
+    bool un_seul = false;
+    if (ielt2 == ielt1 && pappa_elt(pt2, e.type, 1, e.v) &&
+        (std::fabs(pt1[0] - pt2[0]) > tolC || std::fabs(pt1[1] - pt2[1]) > tolC)) {
+        limite_elt(e.type, e.sens, e.v, pt2, 1 - fin_debut);
+        un_seul = true;
+    }
+    if (corde(e) > tolC)
+        ajoute_piece(e, inverse, 0, l_couchetam(ielt1), l_colortam(ielt1));
+    if (marque)
+        e_colortam(0, ielt1);
+    if (un_seul)
+        return 0;
+    int cur = ielt1;
+    for (;;) {
+        if (inverse)
+            elt_moins1(icont1, icont2, &cur);
+        else
+            elt_plus1(icont1, icont2, &cur);
+        if (cur == ielt2)
+            break;
+        if (!charge(cur, &e))
+            return -1;
+        ajoute_piece(e, inverse, 0, l_couchetam(cur), l_colortam(cur));
+        if (marque)
+            e_colortam(0, cur);
+        if (cur == ielt1)
+            break;
+    }
+    if (!charge(ielt2, &e))
+        return -1;
+    limite_elt(e.type, e.sens, e.v, pt2, 1 - fin_debut);
+    if (corde(e) > tolC)
+        ajoute_piece(e, inverse, 0, l_couchetam(ielt2), l_colortam(ielt2));
+    if (marque)
+        e_colortam(0, ielt2);
+    return 0;
+}
+
+int recherche_pt_contour(const double* pt, double surep, int ipro1, int ipro2, int ieltpro,
+                         int icont1, int icont2, int* ieltcnt, double* ptcnt)
+{
+    if (surep < tolC) {
+        *ieltcnt = ieltpro;
+        for (int k = 0; k < 3; k++)
+            ptcnt[k] = pt[k];
+        return 0;
+    }
+    int r = 0, a = 0, b = 0;
+    num_contour(ipro1, ipro2, ieltpro, &r);
+    if (!bornes_contour(icont1, icont2, r, &a, &b))
+        return TAM_PLEIN;
+    double best = infiniC;
+    Ent choisi;
+    *ieltcnt = a;
+    for (int n = a; n <= b; n++) {
+        Ent e;
+        if (!charge(n, &e))
+            return TAM_PLEIN;
+        const double d = e.type == 3 ? pdistc(pt, e.v, 1) : pdistd(pt, e.v, 1);
+        if (d < best) {
+            best = d, choisi = e, *ieltcnt = n;
+            if (d < surep + tolmC)
+                break;
+        }
+    }
+    pied_normale(choisi, pt, ptcnt);
+    return 0;
+}
+
+int seg_approche(const double* pt1, const double* pt2, int couche, int couleur, int* pos)
+{
+    const double v[9] = {pt1[0], pt1[1], pt1[2], pt2[0], pt2[1], pt2[2], 0, 0, 0};
+    if (std::hypot(v[3] - v[0], v[4] - v[1]) <= tolC)
+        return 0;
+    raz_tam();
+    e_fcatam(v);
+    return ajoute_elt_tam(2, couche, couleur, pos);
+}
+
+int parcours_hachures(int ouvert, int contour, double dist_test, double suivimax, int approche,
+                      const double* pta, double cote, double surlong, double surep, int ihach1,
+                      int ihach2, int ipro1, int ipro2, int icont1, int icont2, int* posdeb,
+                      int* posfin)
+{
+    (void)cote, (void)surlong;
+    // Open profiles are not handled yet.
+    *posdeb = *posfin = dernier_tam() + 1;
+    if (ouvert != 0)
+        return -1;
+    const int couleur = l_colortam(icont1), couche = l_couchetam(icont1);
+    if (ihach2 < ihach1)
+        return -1;
+    // Lines too short to run with a contour pass; the first other one is the candidate.
+    std::vector<char> court(static_cast<size_t>(ihach2 - ihach1 + 1), 0);
+    int candidat = -1;
+    for (int h = ihach1; h <= ihach2; h++) {
+        Ent l;
+        if (!charge(h, &l))
+            break;
+        if (contour != 0 && distpp(l.v, l.v + 3) < dist_test / 2)
+            court[size_t(h - ihach1)] = 1;
+        else if (candidat < 0)
+            candidat = h;
+        if (contour == 0)
+            break;
+    }
+    if (candidat < 0)
+        return -1;
+    for (int n = ipro1; n <= ipro2; n++)
+        if (!separateur(n))
+            e_colortam(1, n);
+    int faits = 0;
+    for (int h = ihach1; h <= ihach2; h++) {
+        const bool c = h - ihach1 < int(court.size()) && court[size_t(h - ihach1)];
+        e_colortam(c ? 2 : 1, h);
+        faits += c;
+    }
+
+    // First line and its entered end.
+    int cour = candidat, parite = 0;
+    {
+        double best = infiniC;
+        for (int h = candidat; h <= ihach2; h++) {
+            if (l_colortam(h) != 1)
+                continue;
+            Ent l;
+            if (!charge(h, &l))
+                break;
+            bool fini = false;
+            for (int par = 0; par <= 1; par++) {
+                const double d = approche ? distpp(l.v + 3 * par, pta) : 0;
+                if (d < best) {
+                    best = d, cour = h, parite = par;
+                }
+                if (d < dist_test) {
+                    fini = true;
+                    break;
+                }
+            }
+            if (fini)
+                break;
+        }
+    }
+    // A whole turn of the offset contour facing pt on profile entry ielt, marking it done.
+    double courant[3] = {};
+    auto passe = [&](int ielt, const double* pt, bool liaisons) -> bool {
+        int ec = 0, pf = 0;
+        double pc[3];
+        if (recherche_pt_contour(pt, surep, ipro1, ipro2, ielt, icont1, icont2, &ec, pc) != 0)
+            return false;
+        colore_contour(ipro1, ipro2, ielt, 0);
+        if (liaisons && surep > tolC)
+            seg_approche(pt, pc, couche, couleur, &pf);
+        if (suivi_profil(0, 1, icont1, icont2, ec, ec, pc, pc, &pf) != 0)
+            return false;
+        if (liaisons && surep > tolC)
+            seg_approche(pc, pt, couche, couleur, &pf);
+        for (int k = 0; k < 3; k++)
+            courant[k] = liaisons ? pt[k] : pc[k];
+        return true;
+    };
+    if (contour == -1) {
+        Ent l;
+        if (!charge(cour, &l))
+            return 1;
+        const double* pe = l.v + 3 * parite;
+        if (!passe(reel_tam(12 + parite, cour), pe, false))
+            return 1;
+        int pf = 0;
+        seg_approche(courant, pe, couche, couleur, &pf);
+    }
+    int inverse = 1, retour = 0;
+    bool plonge = contour != -1;
+    int voisin = -1, voisin_elt = -1, voisin_inverse = 0;
+    double voisin_pt[3] = {};
+    const double dok = 2 * dist_test;
+    for (;;) {
+        Ent l;
+        if (!charge(cour, &l))
+            break;
+        const int sortie = reel_tam(13 - parite, cour), entree = reel_tam(12 + parite, cour);
+        if (parite)
+            for (int k = 0; k < 3; k++)
+                std::swap(l.v[k], l.v[3 + k]);
+        if (plonge && voisin >= 0) {
+            int pf = 0;
+            suivi_profil(voisin_inverse, 0, ipro1, ipro2, voisin_elt, entree, voisin_pt, l.v,
+                         &pf);
+        }
+        plonge = false;
+        voisin = -1;
+        ajoute_piece(l, false, 0, couche, couleur);
+        e_colortam(0, cour);
+        const double* ps = l.v + 3;
+        if (contour == -1 && l_colortam(sortie) == 1 && !passe(sortie, ps, true))
+            return 1;
+        if (contour == 1 && l_colortam(sortie) == 1) {
+            int a = sortie, b = sortie, libres = 0;
+            while (a > ipro1 && !separateur(a - 1))
+                a--;
+            while (b < ipro2 && !separateur(b + 1))
+                b++;
+            for (int h = ihach1; h <= ihach2; h++)
+                if (l_colortam(h) == 1)
+                    for (int k = 12; k <= 13; k++) {
+                        const int el = reel_tam(k, h);
+                        libres += el >= a && el <= b;
+                    }
+            if (libres < 2 && !passe(sortie, ps, true))
+                return 1;
+        }
+        if (++faits > ihach2 - ihach1)
+            break;
+        int e1 = 0, s1 = 0, p1 = 0, t1 = 0, e2 = 0, s2 = 0, p2 = 0, t2 = 0;
+        double lg1 = infiniC, lg2 = infiniC;
+        auto deux = [&](double dmax) {
+            if (suivimax > tolmC) {
+                recherche_hach(inverse, 1, dok, dmax, ipro1, ipro2, ihach1, ihach2, sortie, ps,
+                               &e2, &s2, &p2, &t2, &lg2);
+                recherche_hach(1 - inverse, 1, dok, dmax, ipro1, ipro2, ihach1, ihach2, sortie,
+                               ps, &e1, &s1, &p1, &t1, &lg1);
+            } else {
+                recherche_hach_immediate(inverse, 1, dok, ipro1, ipro2, ihach1, ihach2, sortie,
+                                         ps, &e2, &s2, &p2, &t2, &lg2);
+                recherche_hach_immediate(1 - inverse, 1, dok, ipro1, ipro2, ihach1, ihach2,
+                                         sortie, ps, &e1, &s1, &p1, &t1, &lg1);
+            }
+        };
+        deux(4 * dist_test);
+        if (t1 != 1 && t2 != 1 && suivimax > tolmC)
+            deux(suivimax);
+        if (t1 == 1 || t2 == 1) {
+            int ef, sf, pf;
+            if (t2 == 1 && (t1 != 1 || lg2 < lg1))
+                ef = e2, sf = s2, pf = p2;
+            else
+                ef = e1, sf = s1, pf = p1, inverse = 1 - inverse;
+            Ent n;
+            if (!charge(sf, &n))
+                break;
+            int pos = 0;
+            suivi_profil(inverse, 0, ipro1, ipro2, sortie, ef, ps, n.v + 3 * pf, &pos);
+            cour = sf, parite = pf, retour = 0;
+            continue;
+        }
+        if (retour == 0 && suivimax > tolmC) {
+            const int num = [&] { int r = 0; num_contour(ipro1, ipro2, entree, &r); return r; }();
+            bool ok = false;
+            for (int h = ihach1; h <= ihach2 && !ok; h++) {
+                if (l_colortam(h) != 1)
+                    continue;
+                Ent c;
+                if (!charge(h, &c))
+                    break;
+                for (int par = 0; par <= 1 && !ok; par++) {
+                    const int el = reel_tam(12 + par, h);
+                    int r = -1;
+                    num_contour(ipro1, ipro2, el, &r);
+                    if (r != num)
+                        continue;
+                    for (int sens = 0; sens <= 1 && !ok; sens++) {
+                        int a, b, c2, t = 0;
+                        double lg;
+                        recherche_hach(sens, 1, dok, suivimax, ipro1, ipro2, ihach1, ihach2, el,
+                                       c.v + 3 * par, &a, &b, &c2, &t, &lg);
+                        ok = t == 1;
+                    }
+                }
+            }
+            if (ok) {
+                retour = 1;
+                faits--;
+                parite = 1 - parite;
+                continue;
+            }
+        }
+        retour = 0;
+        int libre = -1;
+        for (int h = ihach1; h <= ihach2; h++)
+            if (l_colortam(h) == 1) {
+                libre = h;
+                break;
+            }
+        if (libre < 0)
+            break;
+        Ent c;
+        if (!charge(libre, &c))
+            break;
+        double best = infiniC;
+        int gagne = -1, e[4], s[4], p[4], t[4];
+        double lg[4];
+        for (int k = 0; k < 4; k++) {
+            const int par = k / 2, sens = k % 2 ? 1 : 0;
+            recherche_hach(sens, 1, dok, suivimax, ipro1, ipro2, ihach1, ihach2,
+                           reel_tam(12 + par, libre), c.v + 3 * par, &e[k], &s[k], &p[k], &t[k],
+                           &lg[k]);
+            if (t[k] == 1 && (lg[k] < best || (k == 3 && lg[k] <= best)))
+                best = lg[k], gagne = k;
+        }
+        parite = 0;
+        if (gagne >= 0) {
+            parite = gagne / 2;
+            Ent n;
+            if (charge(s[gagne], &n)) {
+                voisin = s[gagne];
+                voisin_elt = e[gagne];
+                voisin_inverse = 1 - (gagne % 2);
+                for (int k = 0; k < 3; k++)
+                    voisin_pt[k] = n.v[3 * p[gagne] + k];
+            }
+        }
+        raz_tam();
+        int pos = 0;
+        ajoute_elt_tam(0, couche, couleur, &pos);
+        cour = libre;
+        plonge = true;
+    }
+    *posfin = dernier_tam();
     return 0;
 }
