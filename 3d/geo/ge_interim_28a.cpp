@@ -41,9 +41,7 @@ int chge_couleur(int, int) { return interim_commande("chge_couleur"); }
 int chge_force(int, int) { return interim_commande("chge_force"); }
 int chge_plan_ref_geom(int, int) { return interim_commande("chge_plan_ref_geom"); }
 int chge_trait(int, int) { return interim_commande("chge_trait"); }
-int colle_infos_geom(int, int) { return interim_commande("colle_infos_geom"); }
 int coller_geom(int, int) { return interim_commande("coller_geom"); }
-int compte_infos_geom(int, int) { return interim_commande("compte_infos_geom"); }
 int copier_geom(int, int) { return interim_commande("copier_geom"); }
 int couper_geom(int, int) { return interim_commande("couper_geom"); }
 int creation_groupe(int, int) { return interim_commande("creation_groupe"); }
@@ -72,7 +70,6 @@ int projection_elt_plan(int, int) { return interim_commande("projection_elt_plan
 int stretchinggeom(int, int) { return interim_commande("stretchinggeom"); }
 int stretchinggeom_dynamique(int, int) { return interim_commande("stretchinggeom_dynamique"); }
 int sup_liens_manip(int, int) { return interim_commande("sup_liens_manip"); }
-int supp_infos_geom(int, int) { return interim_commande("supp_infos_geom"); }
 int supprime_plan(int, int) { return interim_commande("supprime_plan"); }
 int traitement_discontinuites_interne_logiciel(int, int)
 {

@@ -180,8 +180,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {MAN, 534, nullptr, A}, {MAN, 535, "chge_force", A},
         {MAN, 537, "creation_groupe", A}, {MAN, 538, "annulation_groupe", A},
         {MAN, 551, nullptr, A},
-        {MAN, 553, "colle_infos_geom", A},
-        {MAN, 554, "supp_infos_geom", A}, {MAN, 555, "compte_infos_geom", A},
         {MAN, 556, "traitement_discontinuites_interne_logiciel", A}, {MAN, 557, nullptr, A},
         {MAN, 600, nullptr, A},
         {MGR, 569, nullptr, A}, {MGR, 570, "manipulation_groupe", A},
