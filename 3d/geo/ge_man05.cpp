@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "ba_interim_37b.h"
+#include "ba_par.h"
 #include "ba_interim_etat.h"
 #include "bd_cpy.h"
 #include "bd_geo.h"

@@ -13,7 +13,7 @@
 #include "agc.h"
 #include "ap_cmd.h"
 #include "ba_dmo.h"
-#include "ba_interim_37b.h"
+#include "ba_par.h"
 #include "ba_svc.h"
 #include "ge_coin.h"
 
