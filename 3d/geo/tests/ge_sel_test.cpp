@@ -8,10 +8,13 @@
 #include "ge_man.h"
 #include "bd_pla.h"
 #include "ge_sel.h"
+#include "gr_fen.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -23,16 +26,19 @@ protected:
     {
         Dialogue::SetUp();
         if (HasFatalFailure()) return;
+        // The order table also holds the box's marks of the elements already caught.
+        ASSERT_EQ(alloue_ordre(), 0);
+        init_ordre();
         nofo_select = 0;
         affecte_fenetre_ref(0);
         bstate[544] = 0;
         bstate[4] = 0;
         bufi[0] = bufi[1] = bufi[2] = 0;
-        // Two segments that the box drawn from the origin to the click takes, a point inside it
-        // that the box does not take, and one segment far from it.
+        // Two segments that the box of boite() takes, a point above it and one segment far
+        // from it.
         in1_ = segment(10, 10, 0, 60, 20, 0);
         in2_ = segment(20, 30, 0, 50, 40, 0);
-        pt_ = point(30, 15, 0);
+        pt_ = point(30, 80, 0);
         out_ = segment(400, 50, 0, 450, 60, 0);
         for (int e : {in1_, in2_, pt_, out_}) e_visu(e);
     }
@@ -40,6 +46,7 @@ protected:
     {
         nofo_select = 0;
         affecte_fenetre_ref(0);
+        desalloue_ordre();
         Dialogue::TearDown();
     }
 
@@ -58,10 +65,31 @@ protected:
             if (valid_elt(n) && !l_visu(n)) s.insert(n);
         return s;
     }
-    // The selection command while the user draws the box to the click point.
+    // The pixel (counted down) of user point (x, y) in the graphic window.
+    void pixel_de(double x, double y, int* px, int* py)
+    {
+        XWindowAttributes a;
+        XGetWindowAttributes(peer_, xwindow(fen_), &a);
+        select_fenetre(fen_);
+        double ux0 = 0, uy0 = 0;
+        systouser(0, 0, &ux0, &uy0);
+        *px = (int)std::lround(x - ux0);
+        *py = a.height - (int)std::lround(y - uy0);
+    }
+    // The user draws the box of the two corners (first corner away from every element).
+    void boite()
+    {
+        int px, py;
+        pixel_de(70, 45, &px, &py);
+        clique(px, py);
+        std::this_thread::sleep_for(400ms);
+        pixel_de(5, 5, &px, &py);
+        clique(px, py);
+    }
+    // The selection command while the user draws the box.
     int selection_par_boite(int nofo)
     {
-        return dialogue([nofo] { return select_elt(nofo, 0); }, {getest::clic_()});
+        return joue([nofo] { return select_elt(nofo, 0); }, [&] { boite(); });
     }
     // The selection command while the user presses the button of function code `code`.
     int selection_finie_par(int nofo, int code)
@@ -149,8 +177,8 @@ TEST_F(SelectionCommands, SelectionModesAndTheirEnds)
         int resultat;
     };
     const Cas cas[] = {
-        {500, {}, {in1_, in2_}, 500},  // a box toggles (the click option)
-        {500, {in1_, out_}, {in2_, out_}, 500},
+        {500, {}, {in1_, in2_}, 500},
+        {500, {in1_, out_}, {in1_, in2_}, 500},  // a drawn box replaces the selection
         {536, {in1_, out_}, {in1_, in2_, out_}, 536},
         {519, {in1_, out_, pt_}, {in2_, out_, pt_}, 519},
         {501, {in1_, out_}, {out_}, 501},
@@ -241,7 +269,7 @@ TEST_F(SelectionCommands, DepthOnSelectedPoints)
     const std::vector<double> p = getest::coords(pt_);
     ASSERT_EQ(p.size(), 13u);
     EXPECT_EQ(p[0], 30);
-    EXPECT_EQ(p[1], 15);
+    EXPECT_EQ(p[1], 80);
     EXPECT_EQ(p[12], 2.5);
     for (int i = 3; i < 12; i++) EXPECT_EQ(p[size_t(i)], 0) << i;
     EXPECT_EQ(getest::coords(in1_), segment_avant);
@@ -255,7 +283,7 @@ TEST_F(SelectionCommands, BoxDeletionIsUndone)
     e_manip(out_);
     const std::string avant = state();
     a_manip(out_);
-    EXPECT_EQ(dialogue([] { return suptout(30509, 0); }, {getest::clic_()}), 30509);
+    EXPECT_EQ(joue([] { return suptout(30509, 0); }, [&] { boite(); }), 30509);
     EXPECT_FALSE(valid_elt(in1_));
     EXPECT_FALSE(valid_elt(in2_));
     EXPECT_TRUE(valid_elt(out_));
