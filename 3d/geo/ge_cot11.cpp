@@ -16,6 +16,7 @@
 #include "bd_olg.h"
 #include "bd_pla.h"
 #include "ge_cmd.h"
+#include "ge_cotmon.h"
 #include "ge_cot91.h"
 #include "ge_cotlin.h"
 #include "ge_rch.h"
@@ -225,31 +226,7 @@ int cote_lin_modif(int nofo, int ind)
 
 int cote_lin_moni(int nofo, int indelt)
 {
-    allumefctm(nofo, istate[23]);
-    COTATION_LIN cot;
-    initialise_cote_lin(nofo, indelt, &cot);
-    const bool creation = creation_de(&cot);
-    if (!creation) {
-        affecte_state_cotation(indelt);
-        reaffiche_panels_complets();
-    }
-    while (cot.inter == 0) {
-        while (cot.inter == 0 && cot.sortie == 0) traitement_cote_lin(&cot);
-        if (cot.inter != 0) break;
-        cot.inter = creation_cote_lin(&cot);
-        if (!creation) {
-            cot.inter = nofo;
-        } else if (cot.inter == 0) {
-            cot.debut = 0;
-            cot.numques = 101;
-            cot.iq = 0;
-            cot.sortie = 0;
-            maj_state_cote_lin(&cot);
-        }
-    }
-    const int r = cot.inter == ANNULE ? 0 : cot.inter;
-    allumefctm(nofo, 15);
-    return r;
+    return moniteur_cote(nofo, indelt, initialise_cote_lin, traitement_cote_lin, creation_cote_lin, maj_state_cote_lin);
 }
 
 int initialise_cote_lin(int nofo, int indelt, COTATION_LIN* cot)

@@ -16,6 +16,7 @@
 #include "bd_olg.h"
 #include "bd_pla.h"
 #include "ge_cmd.h"
+#include "ge_cotmon.h"
 #include "ge_tra.h"
 #include "gr_uti.h"
 #include "io_fmn.h"
@@ -212,31 +213,7 @@ int cote_diam_conge_modif(int nofo, int ind)
 
 int cote_diam_conge_moni(int nofo, int indelt)
 {
-    allumefctm(nofo, istate[23]);
-    COTATION_DIAM_CONGE cot;
-    initialise_cote_diam_conge(nofo, indelt, &cot);
-    const bool creation = creation_de(&cot);
-    if (!creation) {
-        affecte_state_cotation(indelt);
-        reaffiche_panels_complets();
-    }
-    while (cot.inter == 0) {
-        while (cot.inter == 0 && cot.sortie == 0) traitement_cote_diam_conge(&cot);
-        if (cot.inter != 0) break;
-        cot.inter = creation_cote_diam_conge(&cot);
-        if (!creation) {
-            cot.inter = nofo;
-        } else if (cot.inter == 0) {
-            cot.debut = 0;
-            cot.numques = 101;
-            cot.iq = 0;
-            cot.sortie = 0;
-            maj_state_cote_diam_conge(&cot);
-        }
-    }
-    const int r = cot.inter == ANNULE ? 0 : cot.inter;
-    allumefctm(nofo, 15);
-    return r;
+    return moniteur_cote(nofo, indelt, initialise_cote_diam_conge, traitement_cote_diam_conge, creation_cote_diam_conge, maj_state_cote_diam_conge);
 }
 
 int initialise_cote_diam_conge(int nofo, int indelt, COTATION_DIAM_CONGE* cot)
