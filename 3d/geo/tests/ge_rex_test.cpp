@@ -46,8 +46,25 @@ protected:
     void TearDown() override
     {
         agu_exec_essai = nullptr;
+        if (messages_) {
+            f_me_close();
+            f_er_close();
+        }
         Screen::TearDown();
     }
+    // Only the system error's title: the walks' own messages have no text, so they open no
+    // window, while a system error opens one that the user closes.
+    void before_window() override
+    {
+        namespace fs = std::filesystem;
+        rep_.write("MSG_MESS.DAT", "|0|1279|System error|\n");
+        rep_.write("MSG_ERRE.DAT", "|0|1|Error|\n");
+        fs::copy_file(zvtest::source_dir() / "data" / "msg" / "MSG_CALC.DAT", rep_.path() / "MSG_CALC.DAT");
+        messages_ = ouvre_messages(rep_.path().string());
+        ASSERT_TRUE(messages_);
+    }
+    zvtest::TempDir rep_;
+    bool messages_ = false;
     struct Walk {
         int result, bcar, ierreur, elt_err;
     };
@@ -61,7 +78,11 @@ protected:
     // A walk whose first error is a system error: its window is closed as the user would.
     Walk walk_shown(int first, int last, int nofo = 9002)
     {
-        return joue([&] { return walk(first, last, -1, -1, -1, nofo); }, [&] { ferme_fenetre_erreur(); });
+        int largeur = 0;
+        const Walk w = joue([&] { return walk(first, last, -1, -1, -1, nofo); },
+                            [&] { largeur = ferme_fenetre_erreur(); });
+        EXPECT_GT(largeur, 0) << "the system error is shown";
+        return w;
     }
 };
 
