@@ -67,3 +67,31 @@ int exec_hachure_geom_new(int nofo, int pos);
 // Rebuilds hatching ind from its polygon (30515) or two-element (30519) history: 0, 119, 356 or
 // the polygon computation's code.
 int exec_hachure_polygone(int nofo, int ind);
+
+// ---------------------------------------------------------------------------------------------
+// Hatching element: the profile writer, the state transfer and the commands 287 and 9081.
+struct AGC_SAISIE_PROFIL;
+
+// Header and profile history (kind 288) over the profiles of the input, with the input's display
+// state and the chord tolerance prec_hac_arc; 0, 6, or the header's code.
+int ecrit_hachure_geom_new(int ajoutbdd, int couleur, int trait, int type, double* pt_off, double pas,
+                           double angle, double taille, const char* nom_fonte, char no_char,
+                           double prec_hac_arc, AGC_SAISIE_PROFIL* profil, int numplan, int nocouche,
+                           int* noelt);
+// The pattern settings of the state (nomfonte: LONG_SSTATE bytes); 0.
+int affecte_variables_hachure(int* hac_type, double* ptoff, double* pas_hachure,
+                              double* inclinaison_hachure, double* taille_char, char* nochar,
+                              char* nomfonte);
+// The pattern settings of hatching ind (nomfonte: LONG_SSTATE bytes); 0.
+int lecture_variables_hachure_elt(int* hac_type, double* ptoff, double* pas_hachure,
+                                  double* inclinaison_hachure, double* taille_char, char* nochar,
+                                  char* nomfonte, int ind);
+// General and pattern settings of hatching ind into the state; the general copy's result.
+int affecte_state_hachure(int ind);
+// General and pattern settings of the state into hatching ind, the state left as it is; the
+// general write's result.
+int reinjecte_state_hachure(int ind);
+// Interactive hatching of picked profiles (287); modification of hatching ind (9081). The next
+// function code.
+int hachure_geom_new(int nofo, int fen);
+int hachure_modif(int nofo, int ind);

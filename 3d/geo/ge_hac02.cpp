@@ -1,19 +1,29 @@
 // Hatching element: header and history writers, contour building from outlines, storing and
-// rebuilding the contour from its history.
+// rebuilding the contour from its history, the state transfer and the interactive command.
 #include "ge_hac.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "agc_pro.h"
 #include "ba_cal.h"
+#include "ba_dmo.h"
 #include "ba_dra.h"
+#include "ba_etf.h"
+#include "ba_mem.h"
+#include "ba_sta.h"
 #include "bd_elr.h"
 #include "bd_geo.h"
 #include "bd_his.h"
 #include "bd_loc.h"
+#include "bd_eta.h"
 #include "bdd.h"
+#include "ge_cmd.h"
 #include "ge_pol.h"
 #include "ge_pro.h"
+#include "ge_tra.h"
+#include "io_fmn.h"
 
 namespace {
 
@@ -301,4 +311,245 @@ int exec_hachure_polygone(int, int ind)
         nb = 0;
     }
     return termine(ier, nb, contour, ind);
+}
+
+int ecrit_hachure_geom_new(int ajoutbdd, int couleur, int trait, int type, double* pt_off, double pas,
+                           double angle, double taille, const char* nom_fonte, char no_char,
+                           double prec_hac_arc, AGC_SAISIE_PROFIL* profil, int numplan, int nocouche,
+                           int* noelt)
+{
+    if (int r = ecrit_entete_hachure_geom(ajoutbdd, couleur, trait, type, pt_off, pas, angle, taille,
+                                          nom_fonte, no_char, numplan, nocouche, noelt))
+        return r;
+    const int n = *noelt;
+    const int nbpro = profil && profil->lprof ? profil->nbprof : 0;
+    if (!cre_eta_elt(n))
+        return 6;
+    if (profil)
+        e_struct_eta_elt(&profil->eta, n);
+    if (!all_ent_his(4, n) || !all_dou_his(1, n) || (nbpro > 0 && !all_tri_his(nbpro, n)))
+        return 6;
+    e_ent_his(0, KIND_PROFIL, n);
+    e_ent_his(1, KIND_PROFIL, n);
+    e_ent_his(2, nbpro, n);
+    e_ent_his(3, 0, n);
+    e_dou_his(0, prec_hac_arc, n);
+    for (int i = 0; i < nbpro; i++) {
+        const AGC_REF_PROFIL& r = profil->lprof[i];
+        TRIPLET t;
+        init_triplet(&t);
+        t.p0 = r.debut;
+        t.m0 = r.invdeb;
+        t.p1 = r.fin;
+        t.m1 = r.invfin;
+        t.pt[0] = profil->alta;
+        t.pt[1] = t.pt[2] = 0;
+        e_tri_his(i, t, n);
+    }
+    return 0;
+}
+
+int affecte_variables_hachure(int* hac_type, double* ptoff, double* pas_hachure,
+                              double* inclinaison_hachure, double* taille_char, char* nochar,
+                              char* nomfonte)
+{
+    *hac_type = istate[130] - 1;
+    for (int c = 0; c < 3; c++)
+        ptoff[c] = rstate[128 + c];
+    *pas_hachure = rstate[131];
+    *inclinaison_hachure = rstate[132];
+    *taille_char = rstate[133];
+    *nochar = static_cast<char>(istate[131] & 0xff);
+    std::snprintf(nomfonte, LONG_SSTATE, "%s", sstate[40]);
+    return 0;
+}
+
+int lecture_variables_hachure_elt(int* hac_type, double* ptoff, double* pas_hachure,
+                                  double* inclinaison_hachure, double* taille_char, char* nochar,
+                                  char* nomfonte, int ind)
+{
+    *hac_type = l_hac_type(ind);
+    ptoff[0] = ptoff[1] = ptoff[2] = 0;
+    l_hac_point(ptoff, ind);
+    *pas_hachure = l_hac_pas(ind);
+    *inclinaison_hachure = l_hac_angle(ind);
+    *taille_char = l_hac_taille(ind);
+    *nochar = static_cast<char>(l_hac_char(ind));
+    char f[LONG_NOM_MAX + 1] = {0};
+    l_font(f, ind);
+    std::snprintf(nomfonte, LONG_SSTATE, "%s", f);
+    return 0;
+}
+
+int affecte_state_hachure(int ind)
+{
+    const int r = affecte_state_generales(ind);
+    int type = 0;
+    double pt[3], pas, angle, taille;
+    char car = 0, f[LONG_SSTATE];
+    lecture_variables_hachure_elt(&type, pt, &pas, &angle, &taille, &car, f, ind);
+    istate[130] = type + 1;
+    for (int c = 0; c < 3; c++)
+        rstate[128 + c] = pt[c];
+    rstate[131] = pas;
+    rstate[132] = angle;
+    rstate[133] = taille;
+    istate[131] = static_cast<unsigned char>(car);
+    std::snprintf(sstate[40], LONG_SSTATE, "%s", f);
+    return r;
+}
+
+int reinjecte_state_hachure(int ind)
+{
+    const int r = reinjecte_state_generales_elt(ind);
+    int type = 0;
+    double pt[3], pas, angle, taille;
+    char car = 0, f[LONG_SSTATE];
+    affecte_variables_hachure(&type, pt, &pas, &angle, &taille, &car, f);
+    e_hac_type(type, ind);
+    e_hac_point(pt, ind);
+    e_hac_pas(pas, ind);
+    e_hac_angle(angle, ind);
+    e_hac_taille(taille, ind);
+    e_hac_char(car, ind);
+    e_font(f, ind);
+    return r;
+}
+
+namespace {
+
+constexpr int ANNULE = 17, SANS_PROFIL = 120, UNDO_CREE = 150, UNDO_REECRIT = 198;
+
+// What a modification rewrites of a hatching, so that a failed one puts it all back: the element
+// with its history, the hatching record, the font and the display state. The contour array is
+// kept by the rebuilding itself when it fails.
+struct SauveHachure {
+    GE_SAUVE_ELT elt;
+    int type = 0;
+    double pt[3] = {0, 0, 0}, pas = 0, angle = 0, taille = 0;
+    char car = 0;
+    char font[LONG_NOM_MAX + 1] = {0};
+    bool a_etat = false;
+    ETAT etat{};
+
+    void sauve(int n)
+    {
+        sauve_elt_geo(n, &elt);
+        type = l_hac_type(n);
+        l_hac_point(pt, n);
+        pas = l_hac_pas(n);
+        angle = l_hac_angle(n);
+        taille = l_hac_taille(n);
+        car = static_cast<char>(l_hac_char(n));
+        l_font(font, n);
+        init_trietat(&etat);
+        a_etat = l_struct_eta_elt(&etat, n) == 1;
+    }
+    void restaure() const
+    {
+        const int n = elt.elt;
+        if (!e_hac_type(type, n) && cre_hac(n))
+            e_hac_type(type, n);
+        double p[3] = {pt[0], pt[1], pt[2]};
+        e_hac_point(p, n);
+        e_hac_pas(pas, n);
+        e_hac_angle(angle, n);
+        e_hac_taille(taille, n);
+        e_hac_char(car, n);
+        e_font(font, n);
+        if (a_etat) {
+            ETAT e = etat;
+            e_struct_eta_elt(&e, n);
+        }
+        restaure_elt_geo(&elt);
+    }
+};
+
+// The dialogue of codes 287 and 9081; indelt is the hatching modified, or "no element" for a
+// creation.
+int hachure_moni(int nofo, int indelt)
+{
+    const bool creation = indelt == MAXELT_gen;
+    const double prec_hac_arc = rstate[285];
+    const int garde112 = bstate[112];
+    allumefctm(nofo, istate[23]);
+    AGC_SAISIE_PROFIL profil{};
+    agc_init_cree_profil(&profil);
+    profil.masq = 2;
+    profil.altitude = 1;
+    profil.profon = 0;
+    profil.lasso = 1;
+    profil.ouvert = 1;
+    char vide[1] = "";
+    maj_state_general(1, 112, 0, 1, 0.0, vide, 0);
+    const int rep = agc_alloue_saisie_profil(&profil);
+    maj_state_general(1, 112, 0, garde112, 0.0, vide, 0);
+    if (rep != 0) {
+        agc_desalloue_saisie_profil(&profil);
+        allumefctm(nofo, 15);
+        return rep == ANNULE ? 0 : rep;
+    }
+    int ier = 0;
+    if (profil.nbprof <= 0 || !profil.lprof) {
+        ier = SANS_PROFIL;
+    } else {
+        int noelt = indelt;
+        SauveHachure avant;
+        bool undo = false;
+        if (!creation) {
+            avant.sauve(indelt);
+            undo = sauv_bdd_dmoins(nofo, indelt) == 1;
+            istate[1] = -4;
+            pleltgeo_c(0, indelt, 0, 0);
+            istate[1] = 0;
+        }
+        int type = 0;
+        double pt[3], pas, angle, taille;
+        char car = 0, f[LONG_SSTATE];
+        affecte_variables_hachure(&type, pt, &pas, &angle, &taille, &car, f);
+        ier = ecrit_hachure_geom_new(creation ? 1 : 0, istate[2], istate[0], type, pt, pas, angle, taille, f,
+                                     car, prec_hac_arc, &profil, istate[35], istate[67], &noelt);
+        if (ier == 0)
+            ier = exec_hachure_geom_new(nofo, noelt);
+        if (ier == 0) {
+            if (creation)
+                prep_dmoins(nofo, UNDO_CREE, 0, noelt);
+            else if (undo)
+                prep_dmoins(nofo, UNDO_REECRIT, 0, indelt);
+            pleltgeo_c(0, noelt, 0, 0);
+        } else if (creation) {
+            if (noelt != MAXELT_gen)
+                sup_bdd_elt(noelt);
+        } else {
+            // The hatching is put back as it was and shown again.
+            avant.restaure();
+            if (undo)
+                annule_dmoins();
+            pleltgeo_c(0, indelt, 0, 0);
+        }
+    }
+    if (ier != 0)
+        affiche_erreur_geo(ier);
+    if (bstate[32])
+        a_profil();
+    agc_desalloue_saisie_profil(&profil);
+    allumefctm(nofo, 15);
+    return nofo;
+}
+
+}  // namespace
+
+int hachure_geom_new(int nofo, int)
+{
+    return hachure_moni(nofo, MAXELT_gen);
+}
+
+int hachure_modif(int nofo, int ind)
+{
+    // Only a hatching takes this dialogue: another element would lose its own history.
+    if (l_type(ind) != 41)
+        return 0;
+    affecte_state_hachure(ind);
+    reaffiche_panels_complets();
+    return hachure_moni(nofo, ind);
 }

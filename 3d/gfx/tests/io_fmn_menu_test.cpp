@@ -339,6 +339,33 @@ TEST_F(MenuWindows, PressDragAndReleaseOnAnEntryGivesItsCode)
     EXPECT_EQ(positions().size(), 2u);
 }
 
+// The hatching command is the second entry of the contours pull-down of every shipped menu:
+// dragged from the main entry and released on it, it gives its code.
+TEST_F(MenuWindows, HatchingIsReachedFromTheContoursPullDown)
+{
+    for (int kind : {0, 1, 7}) {
+        SCOPED_TRACE(kind);
+        istate[233] = kind;
+        ASSERT_EQ(ouvre(), 0) << sortie_;
+        const int b = bouton_de(224);
+        ASSERT_GE(b, 0);
+        int x = 0, y = 0;
+        ENTREE e{};
+        presse(b, IX / 2, IY / 2, &x, &y, &e);
+        zvtest::fake_motion(peer_, x + 4, y);
+        pompe(&e, [&](const _GRX_EVENEMENT&, int) { return view_ouverte(); });
+        ASSERT_TRUE(view_ouverte());
+        pompe_un_peu();
+        const int c = bouton_partout(287);
+        ASSERT_GE(c, 0);
+        survole(c);
+        EXPECT_EQ(relache(&e), 2);
+        EXPECT_EQ(e.retour, RETOUR_FONCTION);
+        EXPECT_EQ(e.no_fo, 287);
+        ferme_fenetre_menu();
+    }
+}
+
 TEST_F(MenuWindows, DroppingAPullDownOutsideTearsItOffPinnedAtTheDropPoint)
 {
     ASSERT_EQ(ouvre(), 0) << sortie_;

@@ -1,0 +1,457 @@
+// The hatching command (287) and its modification (9081) through the scripted input: seeded
+// polygons with islands picked by a box, the hatch lines against a scanline of the test's own,
+// the piece saved, read back and re-executed, a contour vertex moved and re-executed, the
+// modification, failures compared with the whole piece, and the undo.
+#include "ge_dialogue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <array>
+#include <map>
+#include <random>
+
+#include "ba_dmo.h"
+#include "ba_par.h"
+#include "bd_cpy.h"
+#include "bd_elr.h"
+#include "bd_his.h"
+#include "ba_svc.h"
+#include "dw_interim_38b.h"
+#include "ba_ord.h"
+#include "ge_hac.h"
+
+namespace getest {
+namespace {
+
+struct P {
+    double x, y;
+};
+using Poly = std::vector<P>;
+
+// A star-shaped polygon round (cx, cy), counter-clockwise.
+Poly etoile(std::mt19937& g, int n, double cx, double cy, double r0, double r1)
+{
+    std::uniform_real_distribution<double> r(r0, r1);
+    Poly v;
+    for (int k = 0; k < n; k++) {
+        const double a = 2 * M_PI * (k + 0.25) / n, q = r(g);
+        v.push_back({cx + q * std::cos(a), cy + q * std::sin(a)});
+    }
+    return v;
+}
+
+// Length inside the polygons (even-odd over all their edges) of the line n . X = d.
+double longueur_dedans(const std::vector<Poly>& polys, double nx, double ny, double d)
+{
+    std::vector<double> t;
+    for (const Poly& p : polys)
+        for (size_t i = 0; i < p.size(); i++) {
+            const P a = p[i], b = p[(i + 1) % p.size()];
+            const double s1 = nx * a.x + ny * a.y - d, s2 = nx * b.x + ny * b.y - d;
+            if ((s1 > 0) == (s2 > 0)) continue;
+            const double f = s1 / (s1 - s2);
+            t.push_back(-ny * (a.x + f * (b.x - a.x)) + nx * (a.y + f * (b.y - a.y)));
+        }
+    std::sort(t.begin(), t.end());
+    double l = 0;
+    for (size_t k = 0; k + 1 < t.size(); k += 2) l += t[k + 1] - t[k];
+    return l;
+}
+
+class HachureCommande : public Dialogue {
+protected:
+    std::vector<const char*> messages() const override
+    {
+        return {"|0|356|E356 no outline to hatch|", "|0|120|E120 no profile|"};
+    }
+    void SetUp() override
+    {
+        Dialogue::SetUp();
+        if (HasFatalFailure()) return;
+        bstate[9] = bstate[10] = 1;
+        bstate[32] = 0;
+        istate[130] = 1;
+        istate[131] = 'x';
+        rstate[128] = 3, rstate[129] = 1, rstate[130] = 0;
+        rstate[131] = 4.5;
+        rstate[132] = 30;
+        rstate[133] = 2;
+        rstate[285] = 0.5;
+        std::snprintf(sstate[40], LONG_SSTATE, "%s", "");
+        istate[0] = 0, istate[35] = 0, istate[67] = 4;
+        oublie_entites_dwg();
+        snprintf(sstate[1], LONG_SSTATE, "%s", undo_.path().c_str());
+        // Window 0 searches as the program's base window does: every class shown.
+        bd[0] = bd[fen_], bf[0] = gl[0] = gi[0] = di[0] = cl[0] = ax[0] = 1, bp[0] = 0, np[0] = 0;
+        // The selection box notes the elements it treated, as in the program.
+        ASSERT_EQ(alloue_ordre(), 0);
+    }
+    void TearDown() override
+    {
+        desalloue_ordre();
+        oublie_entites_dwg();
+        Dialogue::TearDown();
+    }
+    // The closed chain of segments through the vertices; its segments.
+    std::vector<int> polygone(const Poly& v)
+    {
+        std::vector<int> s;
+        for (size_t i = 0; i < v.size(); i++) {
+            const P a = v[i], b = v[(i + 1) % v.size()];
+            s.push_back(segment(a.x, a.y, 0, b.x, b.y, 0));
+            e_visu(s.back());
+        }
+        return s;
+    }
+    // The outline's polygons: outer star round (420, 150) and 0 to 2 islands inside it.
+    static std::vector<Poly> figure(std::mt19937& g)
+    {
+        std::vector<Poly> f = {etoile(g, 5 + int(g() % 16), 420, 150, 70, 110)};
+        const int k = int(g() % 3);
+        for (int i = 0; i < k; i++) {
+            const double a = 2 * M_PI * i / 3 + 0.4;
+            f.push_back(etoile(g, 3 + int(g() % 6), 420 + 40 * std::cos(a), 150 + 40 * std::sin(a), 8, 18));
+        }
+        return f;
+    }
+    // Every element from 12 on deleted, the profile links removed.
+    static void vide()
+    {
+        a_profil();
+        for (int e = 12; !fin_elt(e); e++)
+            if (valid_elt(e)) sup_bdd_elt(e);
+    }
+    // The hatch lines of element h as drawn into the recording output.
+    static std::vector<std::array<double, 4>> lignes(int h)
+    {
+        oublie_entites_dwg();
+        EXPECT_EQ(dessin_hachure(-2, h), 0);
+        std::vector<std::array<double, 4>> v;
+        for (int i = 0; i < nb_lignes_dwg(); i++) {
+            double a[3], b[3];
+            ligne_dwg(i, a, b);
+            v.push_back({a[0], a[1], b[0], b[1]});
+        }
+        oublie_entites_dwg();
+        return v;
+    }
+    // The lines of h against the scanline of the polygons: on lines of the pitch in step with the
+    // reference point, each piece inside, each line as long inside as the polygons say.
+    void verifie_lignes(int h, const std::vector<Poly>& polys, double angle, double pas, P ref)
+    {
+        double an = std::fmod(angle, 180.0);
+        if (an >= 90) an -= 180;
+        if (an < -90) an += 180;
+        const double r = an * M_PI / 180, nx = -std::sin(r), ny = std::cos(r);
+        const double base = nx * ref.x + ny * ref.y;
+        std::map<long, double> par_ligne;
+        const auto v = lignes(h);
+        ASSERT_FALSE(v.empty());
+        for (const auto& l : v) {
+            const double q = (nx * l[0] + ny * l[1] - base) / pas;
+            ASSERT_NEAR(q, std::round(q), 1e-6) << "on a line of the pitch";
+            const double mx = (l[0] + l[2]) / 2, my = (l[1] + l[3]) / 2;
+            EXPECT_GT(longueur_dedans(polys, nx, ny, nx * mx + ny * my), 0);
+            par_ligne[std::lround(q)] += std::hypot(l[2] - l[0], l[3] - l[1]);
+        }
+        int vues = 0;
+        for (long j = -400; j <= 400; j++) {
+            const double want = longueur_dedans(polys, nx, ny, base + j * pas);
+            const auto it = par_ligne.find(j);
+            const double got = it == par_ligne.end() ? 0 : it->second;
+            if (want > 0 || got > 0) {
+                EXPECT_NEAR(got, want, 1e-6) << "line " << j;
+                vues++;
+            }
+        }
+        EXPECT_GT(vues, 5);
+    }
+    std::vector<int> dessine_figure(const std::vector<Poly>& f)
+    {
+        std::vector<int> s;
+        for (const Poly& p : f)
+            for (int e : polygone(p)) s.push_back(e);
+        return s;
+    }
+    // Writes new coordinates of segment e.
+    static void deplace_segment(int e, P a, P b)
+    {
+        const double f[6] = {a.x, a.y, 0, b.x, b.y, 0};
+        e_tabfca(1, 6, const_cast<double*>(f), e);
+    }
+    static std::vector<double> contour(int h)
+    {
+        int32_t m = 0;
+        double* c = nullptr;
+        if (!l_adrelt(3, &m, &c, h) || !c) return {};
+        return std::vector<double>(c, c + 3 * m);
+    }
+    // The piece written to a file, the database closed, opened again and the file read.
+    void sauve_et_relit()
+    {
+        GLOBALE h{};
+        alloue_stucture_globale(1, &h);
+        h.typ[0] = GLO_GLOBALE;
+        alloue_champs_globale(1, GLO_GLOBALE, &h.chp[0]);
+        h.nbe[0] = 1;
+        GLOBALE* v = reinterpret_cast<GLOBALE*>(h.chp[0]);
+        alloue_stucture_globale(3, v);
+        v->typ[0] = GLO_INT2;
+        alloue_champs_globale(1, GLO_INT2, &v->chp[0]);
+        v->nbe[0] = 1;
+        *reinterpret_cast<int16_t*>(v->chp[0]) = FIC_VERSION_COURANTE;
+        ASSERT_EQ(ecrit_bdd_bin(dir_.path().c_str(), "hachure.bin", &h), 0);
+        desalloue_stucture_globale(&h);
+        ferme_bdd();
+        ASSERT_EQ(ouvre_bdd(), 0);
+        GLOBALE g{};
+        int version = 0;
+        ASSERT_EQ(lire_bdd_bin(0, dir_.path().c_str(), "hachure.bin", 0, &version, &g), 0);
+        desalloue_stucture_globale(&g);
+    }
+    // The command with a box from (x0, y0) to (x1, y1) round the profiles; its answer.
+    int hachure_boite(double x0, double y0, double x1, double y1)
+    {
+        script_picks({libre(x0, y0), libre(x1, y1)});
+        return dialogue([] { return hachure_geom_new(287, 0); }, {clic_(), clic_(), echap()});
+    }
+    // The modification of h with such a box.
+    int modifie_boite(int h, double x0, double y0, double x1, double y1, std::vector<Geste> fin = {})
+    {
+        script_picks({libre(x0, y0), libre(x1, y1)});
+        std::vector<Geste> g = {clic_(), clic_()};
+        g.insert(g.end(), fin.begin(), fin.end());
+        return dialogue([h] { return exec_fonction(9081, h); }, g);
+    }
+    zvtest::TempDir undo_;
+};
+
+// Seeded polygons with islands picked by one box: one hatching whose history holds each
+// profile, and lines that match the scanline of the polygons.
+TEST_F(HachureCommande, SeededIslandsAgainstAScanline)
+{
+    const double angles[] = {30, 75, -50, 120, 12.5, -160};
+    size_t iles = 0;
+    for (unsigned graine = 1; graine <= 6; graine++) {
+        SCOPED_TRACE("seed " + std::to_string(graine));
+        std::mt19937 g(graine);
+        vide();
+        const auto f = figure(g);
+        iles += f.size() - 1;
+        dessine_figure(f);
+        std::uniform_real_distribution<double> pas(2.5, 7), u(-20, 20);
+        rstate[131] = pas(g);
+        rstate[132] = angles[graine - 1];
+        rstate[128] = 400 + u(g), rstate[129] = 150 + u(g);
+        const int h = dernier_elt() + 1;
+        ASSERT_EQ(hachure_boite(280, 20, 560, 285), 287);
+        ASSERT_EQ(dernier_elt(), h);
+        ASSERT_EQ(l_type(h), 41);
+        EXPECT_TRUE(l_exis(h));
+        const Record r = record(h);
+        ASSERT_GE(r.ent.size(), 4u);
+        EXPECT_EQ(r.ent[0], 288);
+        EXPECT_EQ(r.ent[1], 288);
+        EXPECT_EQ(r.ent[2], int(f.size()));
+        EXPECT_EQ(r.ent[3], 0);
+        ASSERT_EQ(r.dou.size(), 1u);
+        EXPECT_EQ(r.dou[0], 0.5);
+        EXPECT_EQ(r.tri.size(), f.size());
+        EXPECT_EQ(l_hac_pas(h), rstate[131]);
+        EXPECT_EQ(l_hac_angle(h), rstate[132]);
+        EXPECT_EQ(l_hac_char(h), 'x');
+        EXPECT_EQ(l_couche(h), 4);
+        EXPECT_EQ(l_color(h), istate[2]);
+        EXPECT_EQ(nofo_dmoins, 150);
+        EXPECT_EQ(noel_dmoins, h);
+        verifie_lignes(h, f, rstate[132], rstate[131], {rstate[128], rstate[129]});
+    }
+    EXPECT_GE(iles, 3u);
+}
+
+// Saved, read back and re-executed (9002): the same record, contour and lines. A vertex of the
+// outer polygon moved and the piece re-executed: the lines follow the new polygon.
+TEST_F(HachureCommande, SavedReadBackReexecutedAndFollowsItsContour)
+{
+    std::mt19937 g(99);
+    auto f = figure(g);
+    while (f.size() < 2) f = figure(g);
+    const auto s = dessine_figure(f);
+    const int h = dernier_elt() + 1;
+    ASSERT_EQ(hachure_boite(280, 20, 560, 285), 287);
+    ASSERT_EQ(l_type(h), 41);
+    const Record r0 = record(h);
+    const auto c0 = contour(h);
+    const auto l0 = lignes(h);
+    sauve_et_relit();
+    ASSERT_EQ(l_type(h), 41);
+    EXPECT_EQ(contour(h), c0);
+    EXPECT_EQ(reexe_source(9002, 0), 0);
+    EXPECT_TRUE(l_exis(h));
+    const Record r1 = record(h);
+    EXPECT_EQ(r1.ent, r0.ent);
+    EXPECT_EQ(r1.dou, r0.dou);
+    ASSERT_EQ(r1.tri.size(), r0.tri.size());
+    for (size_t i = 0; i < r0.tri.size(); i++) {
+        EXPECT_EQ(r1.tri[i].p0, r0.tri[i].p0);
+        EXPECT_EQ(r1.tri[i].p1, r0.tri[i].p1);
+    }
+    EXPECT_EQ(contour(h), c0);
+    EXPECT_EQ(lignes(h), l0);
+
+    // Vertex 1 of the outer polygon, shared by its first two segments, moved outwards.
+    Poly& ext = f[0];
+    ext[1] = {ext[1].x + 6 * std::cos(2 * M_PI * 1.25 / double(ext.size())),
+              ext[1].y + 6 * std::sin(2 * M_PI * 1.25 / double(ext.size()))};
+    deplace_segment(s[0], ext[0], ext[1]);
+    deplace_segment(s[1], ext[1], ext[2]);
+    EXPECT_EQ(reexe_source(9002, 0), 0);
+    EXPECT_TRUE(l_exis(h));
+    EXPECT_NE(contour(h), c0);
+    verifie_lignes(h, f, rstate[132], rstate[131], {rstate[128], rstate[129]});
+}
+
+const Poly CARRE = {{100, 60}, {250, 60}, {250, 220}, {100, 220}};
+
+// Modification (9081): the same element over the profiles picked now, its record rewritten, its
+// pattern the element's own; cancelled at the first prompt, the piece is as it was.
+TEST_F(HachureCommande, ModificationKeepsTheNumberAndFollowsTheNewProfiles)
+{
+    polygone(CARRE);
+    std::mt19937 g(7);
+    auto f = figure(g);
+    dessine_figure(f);
+    const int h = dernier_elt() + 1;
+    ASSERT_EQ(hachure_boite(80, 40, 270, 240), 287);
+    ASSERT_EQ(record(h).tri.size(), 1u);
+    verifie_lignes(h, {CARRE}, 30, 4.5, {3, 1});
+
+    // Cancelled: nothing changes.
+    const std::string avant = state();
+    EXPECT_EQ(dialogue([h] { return exec_fonction(9081, h); }, {echap()}), 0);
+    EXPECT_TRUE(state() == avant);
+
+    // The state is loaded from the element, whatever it held before.
+    rstate[131] = 99, rstate[132] = 0;
+    nofo_dmoins = 0;
+    ASSERT_EQ(modifie_boite(h, 290, 20, 560, 285), 9081);
+    EXPECT_EQ(dernier_elt(), h);
+    EXPECT_EQ(rstate[131], 4.5);
+    EXPECT_EQ(rstate[132], 30);
+    const Record r = record(h);
+    EXPECT_EQ(r.ent[2], int(f.size()));
+    EXPECT_EQ(r.tri.size(), f.size());
+    EXPECT_TRUE(l_exis(h));
+    verifie_lignes(h, f, 30, 4.5, {3, 1});
+    EXPECT_EQ(nofo_dmoins, 198);
+
+    // The undo of the modification gives back the hatching over the square.
+    traite_dmoins(36, 0);
+    ASSERT_EQ(l_type(h), 41);
+    EXPECT_EQ(record(h).tri.size(), 1u);
+    verifie_lignes(h, {CARRE}, 30, 4.5, {3, 1});
+
+    // Another element is not a hatching: left alone.
+    const int seg = dernier_elt() + 1;
+    segment(20, 20, 0, 40, 20, 0);
+    const std::string s0 = state();
+    EXPECT_EQ(exec_fonction(9081, seg), 0);
+    EXPECT_TRUE(state() == s0);
+}
+
+// A box round a lone segment gives no outline: 356 shown; a new hatching leaves nothing but its
+// deleted element, a modified one comes back whole.
+TEST_F(HachureCommande, FailuresLeaveThePieceAsItWas)
+{
+    polygone(CARRE);
+    const int seul = segment(400, 100, 0, 450, 120, 0);
+    e_visu(seul);
+    const int h = dernier_elt() + 1;
+    ASSERT_EQ(hachure_boite(80, 40, 270, 240), 287);
+    const auto c = contour(h);
+    const auto l = lignes(h);
+    // The box links the segment as a profile of its own; linked beforehand, the piece compares
+    // whole.
+    script_picks({libre(380, 80), libre(470, 140)});
+    EXPECT_EQ(dialogue([] { return hachure_geom_new(287, 0); }, {clic_(), clic_(), erreur()}), 287);
+    largeurs_.clear();
+    compact_elt();
+    const std::string avant = state();
+
+    script_picks({libre(380, 80), libre(470, 140)});
+    nofo_dmoins = 0;
+    EXPECT_EQ(dialogue([] { return hachure_geom_new(287, 0); }, {clic_(), clic_(), erreur()}), 287);
+    EXPECT_EQ(largeurs_, (std::vector<int>{largeur_attendue("E356 no outline to hatch")}));
+    // The new element is left deleted at the end of the table, which compaction drops.
+    EXPECT_EQ(dernier_elt(), h + 1);
+    EXPECT_FALSE(valid_elt(h + 1));
+    compact_elt();
+    EXPECT_TRUE(state() == avant);
+    EXPECT_EQ(nofo_dmoins, 0) << "no undo for what was not made";
+
+    largeurs_.clear();
+    EXPECT_EQ(modifie_boite(h, 380, 80, 470, 140, {erreur()}), 9081);
+    EXPECT_EQ(largeurs_, (std::vector<int>{largeur_attendue("E356 no outline to hatch")}));
+    EXPECT_TRUE(state() == avant);
+    EXPECT_TRUE(l_exis(h));
+    EXPECT_EQ(contour(h), c);
+    EXPECT_EQ(lignes(h), l);
+}
+
+// The creation's undo (150) removes the hatching: the piece is as before the command.
+TEST_F(HachureCommande, UndoRemovesTheHatching)
+{
+    std::mt19937 g(3);
+    dessine_figure(figure(g));
+    // The box links the profiles; linked beforehand the same way, the piece compares whole.
+    const int h = dernier_elt() + 1;
+    ASSERT_EQ(hachure_boite(280, 20, 560, 285), 287);
+    sup_bdd_elt(h);
+    compact_elt();
+    const std::string avant = state();
+    ASSERT_EQ(hachure_boite(280, 20, 560, 285), 287);
+    ASSERT_EQ(l_type(h), 41);
+    EXPECT_EQ(traite_dmoins(36, 0), 287);
+    compact_elt();
+    EXPECT_TRUE(state() == avant);
+}
+
+// The pattern settings between the state and an element: the state written back leaves the
+// state alone (the panel keeps the type the user chose).
+TEST_F(HachureCommande, StateTransfer)
+{
+    polygone(CARRE);
+    const int h = dernier_elt() + 1;
+    ASSERT_EQ(hachure_boite(80, 40, 270, 240), 287);
+    istate[130] = 3, istate[131] = 0x141;
+    rstate[128] = 7, rstate[129] = 8, rstate[130] = 9, rstate[131] = 1.25, rstate[132] = -15, rstate[133] = 6;
+    std::snprintf(sstate[40], LONG_SSTATE, "%s", "STICK");
+    reinjecte_state_hachure(h);
+    EXPECT_EQ(istate[130], 3);
+    EXPECT_EQ(istate[131], 0x141);
+    EXPECT_EQ(l_hac_type(h), 2);
+    EXPECT_EQ(l_hac_char(h), 'A');
+    double p[3];
+    l_hac_point(p, h);
+    EXPECT_EQ(p[0], 7);
+    EXPECT_EQ(p[2], 9);
+    EXPECT_EQ(l_hac_pas(h), 1.25);
+    EXPECT_EQ(l_hac_angle(h), -15);
+    EXPECT_EQ(l_hac_taille(h), 6);
+    char font[LONG_NOM_MAX + 1] = "";
+    l_font(font, h);
+    EXPECT_STREQ(font, "STICK");
+    istate[130] = 1, istate[131] = 0, rstate[131] = 0, rstate[132] = 0, rstate[133] = 0, rstate[128] = 0;
+    sstate[40][0] = 0;
+    affecte_state_hachure(h);
+    EXPECT_EQ(istate[130], 3);
+    EXPECT_EQ(istate[131], 'A');
+    EXPECT_EQ(rstate[128], 7);
+    EXPECT_EQ(rstate[131], 1.25);
+    EXPECT_EQ(rstate[132], -15);
+    EXPECT_EQ(rstate[133], 6);
+    EXPECT_STREQ(sstate[40], "STICK");
+}
+
+}  // namespace
+}  // namespace getest
