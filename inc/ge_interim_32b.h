@@ -15,18 +15,6 @@
 #include "ge_poi.h"
 #include "ge_man.h"
 
-// State of the angular dimension command: its code, element limit, references and dimension record.
-struct ETAT_COTE {
-    int nofo, limite;
-    int nb_elt;
-    ELT_COTATION elt[4];
-    COTATION scot;
-};
-typedef ETAT_COTE COTATION_ANGLE;
-
-int initialise_cote_angle(int nofo, int element, COTATION_ANGLE* c);
-int maj_state_cote_angle(COTATION_ANGLE* c);
-int cree_historique_cote_angle(COTATION_ANGLE* c, int fen, int plan);
 int ecrit_specifiques_aretes_faces(double* coins, int element);
 int ecrit_blocgeom(int ajoutbdd, int typdef, int itype, int trait, int couche, int niveau,
                    int groupe, int couleur, int nplan, int balt, int icps_rhuis, TRIPLET tri0,

@@ -23,6 +23,7 @@
 #include "ap_cmd.h"
 #include "ge_arc31.h"
 #include "ge_hac.h"
+#include "ge_cotang.h"
 #include "ge_cotdia.h"
 #include "ge_interim_32b.h"
 #include "ob_interim_32b.h"
@@ -551,23 +552,22 @@ void reference(R& e, int i, int genre, int elt, const double* a, const double* b
 }
 
 // The history part of the record from the prepared references: linear 7900 + 10 a + b over the
-// two points and the direction, angular 8000 + 10 a + b over the two lines; a diameter keeps
-// the code of its history.
+// two points and the direction; diameter and angular dimensions keep the codes of their history.
 template <class R>
 void references_cote(R& e, const GENRE_COTE& g)
 {
     COTATION& c = e.scot;
     c.nofo_exec = g.code_exec;
     TRIPLET* t[3] = {&c.t0, &c.t1, &c.t2};
-    const int nb = g.general == 20 ? 3 : g.general == 22 ? 2 : 1;
+    if (g.general == 21 || g.general == 22)
+        return;
+    const int nb = g.general == 20 ? 3 : 1;
     for (int i = 0; i < nb && i < nb_references(e); i++)
         *t[i] = e.elt[i].trip;
     c.nb_triplets = std::min(nb, nb_references(e));
     if (g.general == 20)
         c.typdef = 7900 + 10 * e.elt[0].typdef + e.elt[1].typdef;
-    else if (g.general == 22)
-        c.typdef = 8000 + 10 * e.elt[0].typdef + e.elt[1].typdef;
-    else if (g.general != 21)
+    else
         c.typdef = e.elt[0].typdef;
 }
 
@@ -698,11 +698,11 @@ int ecrit_cote_ang_quintarlov_58(double* xdim, int couche, int trait, int coul, 
                    (pcot0_y + dx * std::sin(h) + dy * std::cos(h)) * f(), 0};
     double P0[3] = {pcot0_x * f(), pcot0_y * f(), 0}, P1[3] = {pcot1_x * f(), pcot1_y * f(), 0};
     double T[3] = {tx * f(), ty * f(), 0};
-    ETAT_COTE e;
+    COTATION_ANGLE e;
     prepare(e, g, initialise_cote_angle, maj_state_cote_angle, couche, coul, haut);
     reference(e, 0, 3, s1, P0, P1, nullptr);
-    reference(e, 1, 3, s2, P0, T, nullptr);
-    reference(e, 2, 0, -1, Q, nullptr, nullptr);
+    reference(e, 2, 3, s2, P0, T, nullptr);
+    reference(e, 3, 0, -1, Q, nullptr, nullptr);
     const int r = termine_cote(e, g, cree_historique_cote_angle);
     supprime_elt(s2);
     supprime_elt(s1);

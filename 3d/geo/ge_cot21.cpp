@@ -356,30 +356,5 @@ int cree_historique_cote_diam_conge(COTATION_DIAM_CONGE* cot, int, int plan)
 
 int creation_cote_diam_conge(COTATION_DIAM_CONGE* cot)
 {
-    const bool creation = creation_de(cot);
-    GE_SAUVE_ELT avant;
-    if (creation) {
-        cot->noelt = MAXELT_gen;
-    } else {
-        cot->noelt = cot->indelt;
-        sauve_elt_geo(cot->noelt, &avant);
-        istate[1] = -4;
-        pleltgeo_c(cot->f1, cot->noelt, 0, 0);
-        istate[1] = 0;
-    }
-    int ier = ecrit_cote(creation, &cot->scot, &cot->noelt);
-    if (ier == 0) ier = exec_cote(cot->nofo, cot->noelt);
-    if (ier == 0) {
-        istate[11] = cot->noelt;
-        if (creation) prep_dmoins(cot->nofo, 150, cot->f1, cot->noelt);
-        pleltgeo_c(cot->f1, cot->noelt, 0, 0);
-    } else if (creation) {
-        if (cot->noelt != MAXELT_gen && valid_elt(cot->noelt)) supprime_elt(cot->noelt);
-    } else {
-        // A failed modification gives the element back as it was.
-        restaure_elt_geo(&avant);
-        pleltgeo_c(cot->f1, cot->noelt, 0, 0);
-    }
-    affiche_erreur_geo(ier);
-    return 0;
+    return ecrit_cote_dialogue(cot);
 }

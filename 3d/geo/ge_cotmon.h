@@ -3,9 +3,13 @@
 #pragma once
 
 #include "ba_cot.h"
+#include "ba_dmo.h"
 #include "ba_mem.h"
 #include "ba_sta.h"
+#include "bd_geo.h"
 #include "bd_max.h"
+#include "ge_cmd.h"
+#include "ge_tra.h"
 #include "io_fmn.h"
 
 template <class Cote>
@@ -36,4 +40,36 @@ int moniteur_cote(int nofo, int indelt, int (*initialise)(int, int, Cote*), int 
     }
     allumefctm(nofo, 15);
     return cot.inter == 17 ? 0 : cot.inter;  // 17: cancelled
+}
+
+// Writes scot of the record, rebuilds and draws it. A failed creation deletes its element; a
+// failed modification gives the element back as it was. Errors shown; 0.
+template <class Cote>
+int ecrit_cote_dialogue(Cote* cot)
+{
+    const bool creation = cot->indelt == MAXELT_gen;
+    GE_SAUVE_ELT avant;
+    if (creation) {
+        cot->noelt = MAXELT_gen;
+    } else {
+        cot->noelt = cot->indelt;
+        sauve_elt_geo(cot->noelt, &avant);
+        istate[1] = -4;
+        pleltgeo_c(cot->f1, cot->noelt, 0, 0);
+        istate[1] = 0;
+    }
+    int ier = ecrit_cote(creation, &cot->scot, &cot->noelt);
+    if (ier == 0) ier = exec_cote(cot->nofo, cot->noelt);
+    if (ier == 0) {
+        istate[11] = cot->noelt;
+        if (creation) prep_dmoins(cot->nofo, 150, cot->f1, cot->noelt);
+        pleltgeo_c(cot->f1, cot->noelt, 0, 0);
+    } else if (creation) {
+        if (cot->noelt != MAXELT_gen && valid_elt(cot->noelt)) supprime_elt(cot->noelt);
+    } else {
+        restaure_elt_geo(&avant);
+        pleltgeo_c(cot->f1, cot->noelt, 0, 0);
+    }
+    affiche_erreur_geo(ier);
+    return 0;
 }

@@ -65,59 +65,7 @@ int cree(const char* nom, int type, int couche, int couleur, int trait, int plan
     return 0;
 }
 
-
-int initialise(const char* nom, int nofo, int limite, ETAT_COTE* c, int genre)
-{
-    note("%s %d", nom, nofo);
-    c->nofo = nofo;
-    c->limite = limite;
-    c->nb_elt = 0;
-    initialise_cotation(&c->scot);
-    c->scot.type_cote_general = genre;
-    c->scot.type_cote_specif = 0;
-    for (ELT_COTATION& e : c->elt) initialise_elt_cotation(&e);
-    return 0;
-}
-
-// The references of the record and its history code: entries 0 and 1 (2 the second line of an
-// angular dimension), the plane, typdef and the executing code.
-int historique(const char* nom, ETAT_COTE* c, int plan)
-{
-    std::string refs;
-    for (int i = 0; i < c->nb_elt; ++i) {
-        char t[160];
-        snprintf(t, sizeof t, " [%d %d %s]", c->elt[i].typdef, c->elt[i].trip.p0,
-                 point(c->elt[i].fca).c_str());
-        refs += t;
-    }
-    note("%s%s", nom, refs.c_str());
-    if (interim_echec(nom))
-        return 9;
-    COTATION& s = c->scot;
-    s.nplan = plan;
-    s.t0 = c->elt[0].trip;
-    s.t1 = c->elt[1].trip;
-    switch (s.type_cote_general) {
-    case 22:
-        s.nb_triplets = 2;
-        s.t1 = c->elt[2].trip;
-        s.typdef = 8000 + 10 * c->elt[0].typdef + c->elt[2].typdef;
-        s.nofo_exec = 499;
-        break;
-    default:
-        s.nb_triplets = 1;
-        s.typdef = c->elt[0].typdef;
-        s.nofo_exec = 491;
-        break;
-    }
-    return 0;
-}
-
 }  // namespace
-
-int initialise_cote_angle(int nofo, int e, COTATION_ANGLE* c) { return initialise("initialise_cote_angle", nofo, e, c, 22); }
-int maj_state_cote_angle(COTATION_ANGLE*) { return 0; }
-int cree_historique_cote_angle(COTATION_ANGLE* c, int, int plan) { return historique("cree_historique_cote_angle", c, plan); }
 
 int ecrit_specifiques_aretes_faces(double* coins, int elt)
 {

@@ -20,6 +20,7 @@
 #include "bd_pla.h"
 #include "bdd.h"
 #include "ge_cmd.h"
+#include "ge_cotang.h"
 #include "ge_ecr.h"
 #include "ge_int.h"
 #include "ge_interim_32b.h"

@@ -2,6 +2,7 @@
 // histories read back against the test's own geometry, automatic placement, back and cancel,
 // failures, the piece re-executed and the dimension following its circle.
 #include "ge_dialogue.h"
+#include "ge_cotcmd.h"
 
 #include <cmath>
 #include <random>
@@ -41,35 +42,6 @@ Angle angle_attendu(Pt c, Pt q)
         l = -l;
     }
     return {a, l};
-}
-
-struct Lu {
-    COTATION c;
-    ELT_COTATION e1, e2, e3;
-};
-Lu lu(int n)
-{
-    Lu l;
-    initialise_cotation(&l.c);
-    EXPECT_EQ(lit_histo_cote(n, &l.c, &l.e1, &l.e2, &l.e3), 0) << n;
-    return l;
-}
-
-// Every valid element: number, type, existence, coordinates and history.
-std::vector<std::string> vivants()
-{
-    std::vector<std::string> v;
-    for (int n = 0; !fin_elt(n); n++) {
-        if (!valid_elt(n)) continue;
-        std::string t = std::to_string(n) + " " + std::to_string(l_type(n)) + " " + std::to_string(l_exis(n));
-        for (double c : coords(n)) t += " " + std::to_string(c);
-        const Record r = record(n);
-        for (int e : r.ent) t += " e" + std::to_string(e);
-        for (double d : r.dou) t += " d" + std::to_string(d);
-        for (const TRIPLET& x : r.tri) t += " t" + std::to_string(x.p0) + "," + std::to_string(x.m0);
-        v.push_back(t);
-    }
-    return v;
 }
 
 class CoteDiamCmd : public Dialogue {
@@ -324,25 +296,8 @@ TEST_F(CoteDiamCmd, SavedReadBackReexecutedAndFollowsTheCircle)
     const Record avant = record(n);
     const DessinCote d0 = lit_dessin_cote(n);
     EXPECT_NE(d0.texte.find("20"), std::string::npos) << d0.texte;
-    GLOBALE h{};
-    alloue_stucture_globale(1, &h);
-    h.typ[0] = GLO_GLOBALE;
-    alloue_champs_globale(1, GLO_GLOBALE, &h.chp[0]);
-    h.nbe[0] = 1;
-    GLOBALE* v = reinterpret_cast<GLOBALE*>(h.chp[0]);
-    alloue_stucture_globale(3, v);
-    v->typ[0] = GLO_INT2;
-    alloue_champs_globale(1, GLO_INT2, &v->chp[0]);
-    v->nbe[0] = 1;
-    *reinterpret_cast<int16_t*>(v->chp[0]) = FIC_VERSION_COURANTE;
-    ASSERT_EQ(ecrit_bdd_bin(dir_.path().c_str(), "diam.bin", &h), 0);
-    desalloue_stucture_globale(&h);
-    ferme_bdd();
-    ASSERT_EQ(ouvre_bdd(), 0);
-    GLOBALE g{};
-    int version = 0;
-    ASSERT_EQ(lire_bdd_bin(0, dir_.path().c_str(), "diam.bin", 0, &version, &g), 0);
-    desalloue_stucture_globale(&g);
+    sauve_et_relit(dir_.path().string(), "diam.bin");
+    if (HasFatalFailure()) return;
     ASSERT_EQ(l_type(n), 21);
     bd[0] = bd[fen_], bf[0] = gl[0] = gi[0] = di[0] = cl[0] = ax[0] = 1, bp[0] = 0, np[0] = 0;
     int bcar = 0, err = 0, last = -1;
