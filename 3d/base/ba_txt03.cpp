@@ -8,7 +8,7 @@
 #include "bd_loc.h"
 #include "bd_pla.h"
 #include "ge_int.h"
-#include "ge_interim_47b.h"
+#include "ge_txt.h"
 #include "ge_pts.h"
 
 #include <algorithm>

@@ -6,7 +6,6 @@
 // Reached by the call tables: not handled yet; each notes its call in the journal and gives 0.
 
 // Dimension, text and hatching commands.
-int copie_text_com(int, int) { return interim_commande("copie_text_com"); }
 int cote_axe(int, int) { return interim_commande("cote_axe"); }
 int cote_axe_modif(int, int) { return interim_commande("cote_axe_modif"); }
 int cote_lin_auto(int, int) { return interim_commande("cote_lin_auto"); }
@@ -14,19 +13,12 @@ int cote_lin_encombre(int, int) { return interim_commande("cote_lin_encombre"); 
 int cote_pro(int, int) { return interim_commande("cote_pro"); }
 int cote_pro_modif(int, int) { return interim_commande("cote_pro_modif"); }
 int cote_taille(int, int) { return interim_commande("cote_taille"); }
-int decompose_bloc_texte(int, int) { return interim_commande("decompose_bloc_texte"); }
 int deplace_cote(int, int) { return interim_commande("deplace_cote"); }
-int deplace_text_com(int, int) { return interim_commande("deplace_text_com"); }
 int deplace_text_cote(int, int) { return interim_commande("deplace_text_cote"); }
-int donne_param_text(int, int) { return interim_commande("donne_param_text"); }
 int hachure_2elements(int, int) { return interim_commande("hachure_2elements"); }
 int hachure_intersection(int, int) { return interim_commande("hachure_intersection"); }
 int hachure_profil(int, int) { return interim_commande("hachure_profil"); }
 int hachure_repasse(int, int) { return interim_commande("hachure_repasse"); }
-int texte_bloc_modif(int, int) { return interim_commande("texte_bloc_modif"); }
-int texte_com(int, int) { return interim_commande("texte_com"); }
-int texte_com_bloc(int, int) { return interim_commande("texte_com_bloc"); }
-int texte_modif(int, int) { return interim_commande("texte_modif"); }
 
 // Work planes, manipulations and measurement.
 int annulation_groupe(int, int) { return interim_commande("annulation_groupe"); }

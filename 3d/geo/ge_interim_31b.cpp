@@ -18,6 +18,5 @@ int note(const char* nom, int elt)
 
 }  // namespace
 
-int formes_canonique_texte(int elt) { return note("formes_canonique_texte", elt); }
 int formes_canonique_bloc(int elt) { return note("formes_canonique_bloc", elt); }
 int formes_canonique_ouverture(int elt) { return note("formes_canonique_ouverture", elt); }

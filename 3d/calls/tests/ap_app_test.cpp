@@ -69,7 +69,9 @@ constexpr bool E = true, A = false;
 // commands (200, 201, 207 to 209, 500 to 502, 507, 519, 536, 30509).
 // The stacking, alignment and merge of dimensions (413 to 415) wait for picks: the geometry
 // library's tests run them.
-// The text re-execution (492) needs a text element: the base library's tests run it.
+// The text re-execution (492) needs a text element: the base library's tests run it. The text
+// commands (479 to 482, 488, 489, 9085, 9253) wait for the user: the geometry library's tests
+// run them.
 // The dimension executors (416, 431, 490, 491, 499) are written and need a dimension element:
 // the base library's tests run them through the dispatcher. The linear dimension command (419
 // to 424, 9074, 9075) waits for the user: the geometry library's tests run it.
@@ -157,10 +159,9 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {COT, 453, nullptr, A}, {COT, 489, nullptr, A}, {COT, 492, nullptr, A}, {COT, 498, nullptr, A},
         // Texts: no bracket.
         {TEX, 472, nullptr, A}, {TEX, 474, nullptr, A},
-        {TEX, 478, nullptr, A}, {TEX, 479, "texte_com", A}, {TEX, 480, "texte_com_bloc", A},
-        {TEX, 481, "copie_text_com", A}, {TEX, 482, "decompose_bloc_texte", A},
-        {TEX, 483, nullptr, A}, {TEX, 487, nullptr, A}, {TEX, 488, "deplace_text_com", A},
-        {TEX, 489, "donne_param_text", A}, {TEX, 490, nullptr, A}, {TEX, 491, nullptr, A},
+        {TEX, 478, nullptr, A},
+        {TEX, 483, nullptr, A}, {TEX, 487, nullptr, A},
+        {TEX, 490, nullptr, A}, {TEX, 491, nullptr, A},
         {TEX, 493, nullptr, A}, {TEX, 494, nullptr, A},
         {TEX, 495, nullptr, A},
 
@@ -215,7 +216,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {EXE, 9055, "edit_element", A}, {EXE, 9056, nullptr, A}, {EXE, 9059, nullptr, A},
         {EXE, 9073, "blocmodif", A},
         {EXE, 9079, "cote_axe_modif", A}, {EXE, 9080, "blocptmodif", A},
-        {EXE, 9084, nullptr, A}, {EXE, 9085, "texte_modif", A},
+        {EXE, 9084, nullptr, A},
         {EXE, 9087, "bloc_4_pointsmodif", A},
         {EXE, 9088, "ouverturemodif", A}, {EXE, 9089, "courbemodif", A},
         {EXE, 9090, "ellipsemodif", A}, {EXE, 9091, "escalier_modif", A},
@@ -226,7 +227,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {EXE, 9100, nullptr, A}, {EXE, 9199, nullptr, A},
         {EXE, 9205, nullptr, A}, {EXE, 9249, nullptr, A}, {EXE, 9250, "plan_coupe_modif", A},
         {EXE, 9252, "cote_pro_modif", A},
-        {EXE, 9253, "texte_bloc_modif", A}, {EXE, 9254, "plan_revol_modif", A},
+        {EXE, 9254, "plan_revol_modif", A},
         {EXE, 9255, "surfaces_modif", A}, {EXE, 9256, nullptr, A}, {EXE, 9299, nullptr, A},
         {EXE, 9300, nullptr, A}, {EXE, 8030, nullptr, A},
 

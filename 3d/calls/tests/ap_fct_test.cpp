@@ -31,7 +31,8 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
     } cases[] = {
         // The date measurement (411) and the depth command (200) are written and wait for the
         // user, and the selection command (500) too: the geometry library's tests run them. The
-        // text re-execution (492) needs a text element: the base library's tests run it. The import and renaming commands (1002, 1050) are written and note nothing: commands
+        // text re-execution (492) needs a text element: the base library's tests run it; the text
+        // commands (479 to 489) wait for the user: the geometry library's tests run them. The import and renaming commands (1002, 1050) are written and note nothing: commands
         // of the same table stand for them; the file library's tests reach them by their codes. The
         // undo operations (150 to 166) are written and need a piece: the geometry library's tests
         // run them through this dispatcher. The layers command (119) is written too; the base
@@ -58,7 +59,7 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {272, "stretchinggeom"}, {278, nullptr}, {279, "appel_usinages"}, {286, "appel_usinages"},
         {299, nullptr}, {300, nullptr},
         {349, nullptr}, {350, nullptr}, {399, nullptr}, {400, nullptr},
-        {412, "cote_taille"}, {472, nullptr}, {489, "donne_param_text"},
+        {412, "cote_taille"}, {472, nullptr},
         {494, nullptr},
         {495, nullptr},
         {540, nullptr}, {551, nullptr},

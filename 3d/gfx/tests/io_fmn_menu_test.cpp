@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -266,6 +267,11 @@ TEST_F(MenuWindows, ShippedFilesGiveTheMenuAndToolWindowsOfTheirApplicationKind)
         for (const auto& s : e.sous)
             for (int code : s)
                 EXPECT_EQ(recup_info_bouton_menu_derou(code, texte), 1) << code;
+        // The text commands are reached from the menu.
+        std::set<int> sous;
+        for (const auto& s : e.sous) sous.insert(s.begin(), s.end());
+        for (int code : {479, 480, 481, 482, 488, 489, 473})
+            EXPECT_EQ(sous.count(code), 1u) << code;
         for (int code : e.outils)
             EXPECT_GE(bouton_de(code), 0) << code;
         EXPECT_EQ(bstate[373], 1);

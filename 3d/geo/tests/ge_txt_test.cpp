@@ -1,0 +1,617 @@
+// The text commands on the shared X server: positions clicked by XTest and answered by the
+// test's script through the point interpretation, texts typed; records, histories and display
+// points read back against the test's own values, the piece saved, read and re-executed, undo;
+// copies, moves, parameter copies, splits, the block file editor and import.
+#include "ge_dialogue.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "ap_app.h"
+#include "ba_ord.h"
+#include "ba_svc.h"
+#include "ba_txt.h"
+#include "bd_olg.h"
+#include "ge_rex.h"
+#include "ge_txt.h"
+#include "gr_ent.h"
+
+// The editor and the file chooser answered by the test: a script writes the file the user would
+// have saved or chosen.
+namespace {
+struct Fichier {
+    bool actif = false;
+    int statut = 1;  // the editor's status
+    std::string rep, nom, contenu;
+    int appels = 0;
+};
+Fichier& editeur()
+{
+    static Fichier f;
+    return f;
+}
+Fichier& choix()
+{
+    static Fichier f;
+    return f;
+}
+void ecrit(const std::string& chemin, const std::string& texte)
+{
+    std::ofstream o(chemin, std::ios::binary);
+    o << texte;
+}
+std::string lit(const std::string& chemin)
+{
+    std::ifstream i(chemin, std::ios::binary);
+    std::stringstream s;
+    s << i.rdbuf();
+    return s.str();
+}
+}  // namespace
+
+extern "C" int __real__Z17grx_debut_editeurv();
+extern "C" int __wrap__Z17grx_debut_editeurv()
+{
+    return editeur().actif ? 1 : __real__Z17grx_debut_editeurv();
+}
+extern "C" int __real__Z11grx_editeurv();
+extern "C" int __wrap__Z11grx_editeurv() { return editeur().actif ? 0 : __real__Z11grx_editeurv(); }
+extern "C" int __real__Z25grx_file_editeur_bloquantPcS_(char*, char*);
+extern "C" int __wrap__Z25grx_file_editeur_bloquantPcS_(char* adr, char* nom)
+{
+    Fichier& f = editeur();
+    if (!f.actif) return __real__Z25grx_file_editeur_bloquantPcS_(adr, nom);
+    f.appels++;
+    if (!f.nom.empty() && f.nom.find_first_not_of(' ') != std::string::npos)
+        ecrit(f.rep + "/" + f.nom, f.contenu);
+    else if (f.nom.empty())
+        ecrit(std::string(adr) + "/" + nom, f.contenu);
+    if (!f.rep.empty()) {
+        snprintf(adr, 256, "%s", f.rep.c_str());
+        snprintf(nom, 256, "%s", f.nom.c_str());
+    }
+    return f.statut;
+}
+extern "C" int __real__Z21select_un_fic_generaliiPcS_S_S_Pi(int, int, char*, char*, char*, char*, int*);
+extern "C" int __wrap__Z21select_un_fic_generaliiPcS_S_S_Pi(int mode, int garde, char* icones, char* rep, char* ext,
+                                                            char* nom, int* err)
+{
+    Fichier& f = choix();
+    if (!f.actif) return __real__Z21select_un_fic_generaliiPcS_S_S_Pi(mode, garde, icones, rep, ext, nom, err);
+    f.appels++;
+    *err = 0;
+    if (f.statut == 0) return 0;
+    snprintf(rep, 80, "%s", f.rep.c_str());
+    snprintf(nom, 80, "%s", f.nom.c_str());
+    return 1;
+}
+
+namespace {
+
+using namespace getest;
+
+// An extremity m of element e: point kind 6.
+Pick bout(int e, int m, double x, double y) { return {1, 1, 2, e, m, -1, 0, {x, y, 0}}; }
+
+// What the display arrays of a text hold.
+struct Affiche {
+    double fca[9];
+    std::vector<unsigned char> bits;
+    std::vector<double> reels, pnt;
+};
+Affiche affiche(int n)
+{
+    Affiche a;
+    int nb = 0, nr = 0, np = 0;
+    unsigned char* b = nullptr;
+    double *r = nullptr, *p = nullptr;
+    lit_fca_texte(n, a.fca, &nb, &b, &nr, &r, &np, &p);
+    if (b) a.bits.assign(b, b + nb);
+    if (r) a.reels.assign(r, r + nr);
+    if (p) a.pnt.assign(p, p + 3 * np);
+    return a;
+}
+
+std::string nom(int n)
+{
+    char s[LONG_NOM_MAX + 1] = "";
+    l_snom(s, n);
+    return s;
+}
+
+// Every valid element: number, type, existence, name, coordinates and history (a deleted
+// element keeps its slot, so the file bytes differ after a creation taken back).
+std::vector<std::string> vivants()
+{
+    std::vector<std::string> v;
+    for (int n = 0; !fin_elt(n); n++) {
+        if (!valid_elt(n)) continue;
+        std::string t = std::to_string(n) + " " + std::to_string(l_type(n)) + " " + std::to_string(l_exis(n)) +
+                        " [" + nom(n) + "] c" + std::to_string(l_color(n));
+        for (double c : coords(n)) t += " " + std::to_string(c);
+        const Record r = record(n);
+        for (int e : r.ent) t += " e" + std::to_string(e);
+        for (int e : r.mod) t += " m" + std::to_string(e);
+        for (double d : r.dou) t += " d" + std::to_string(d);
+        for (const TRIPLET& x : r.tri)
+            t += " t" + std::to_string(x.p0) + "," + std::to_string(x.m0) + "," + std::to_string(x.p1) + "," +
+                 std::to_string(x.pt[0]) + "," + std::to_string(x.pt[1]) + "," + std::to_string(x.pt[2]);
+        const Affiche a = affiche(n);
+        for (double p : a.pnt) t += " p" + std::to_string(p);
+        v.push_back(t);
+    }
+    return v;
+}
+
+class TextCommand : public Dialogue {
+protected:
+    std::vector<const char*> messages() const override
+    {
+        return {"|0|278|E278 the text cannot be placed|", "|0|6|E6 not enough memory|", "|0|71|E71 no such point|"};
+    }
+    void SetUp() override
+    {
+        Dialogue::SetUp();
+        if (HasFatalFailure()) return;
+        snprintf(sstate[48], LONG_SSTATE, "%s", rep_.path().c_str());
+        snprintf(sstate[33], LONG_SSTATE, "%s", rep_.path().c_str());
+        snprintf(sstate[85], LONG_SSTATE, "%s", "AUCUNE");
+        snprintf(sstate[23], LONG_SSTATE, "%s", "ABCDEFGH");
+        rstate[38] = H;
+        rstate[39] = 1;
+        rstate[194] = 0;
+        rstate[195] = 0;
+        rstate[275] = 5;
+        istate[21] = 1;
+        istate[49] = 1;
+        istate[88] = 1;
+        istate[267] = 1;
+        bstate[518] = 0;
+        bstate[542] = bstate[543] = 0;
+        bstate[516] = 0;
+        bstate[14] = 0;
+        bstate[15] = 0;
+        bstate[40] = 0;
+        editeur() = {};
+        choix() = {};
+        haut_ = get_yut_max(fen_);
+    }
+    void TearDown() override
+    {
+        editeur() = {};
+        choix() = {};
+        Dialogue::TearDown();
+    }
+    int lance(int nofo, int elt, std::vector<Pick> p, std::vector<Geste> g)
+    {
+        script_picks(std::move(p));
+        return dialogue([nofo, elt] { return exec_fonction(nofo, elt); }, g);
+    }
+    // The user point under the click of the gestures (pixel 150, 100).
+    double yclic() const { return haut_ - 100; }
+    // A simple text of 8 characters written by the command at (x, y), anchor 1: its number.
+    int texte_en(double x, double y, const char* s = "ABCDEFGH")
+    {
+        snprintf(sstate[23], LONG_SSTATE, "%s", s);
+        const int n = dernier_elt() + 1;
+        EXPECT_EQ(lance(TXT_NOFO_SIMPLE, MAXELT_gen, {libre(x, y)}, {clic_()}), TXT_NOFO_SIMPLE);
+        EXPECT_EQ(dernier_elt(), n);
+        return n;
+    }
+    // A block text written by the block command from the lines given: the panel's typing is
+    // the block file written and its flag set while the position is asked.
+    int bloc_en(double x, double y, const std::string& lignes)
+    {
+        script_picks({libre(x, y)});
+        const int n = dernier_elt() + 1;
+        const std::string f = (rep_.path() / "SAUV_EDI").string();
+        const int r = joue([] { return exec_fonction(TXT_NOFO_BLOC, MAXELT_gen); }, [&] {
+            ecrit(f, lignes);
+            bstate[529] = 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            vers(150, 100), clic();
+        });
+        EXPECT_EQ(r, TXT_NOFO_BLOC);
+        EXPECT_EQ(dernier_elt(), n);
+        return n;
+    }
+    // The attachment point of text n as its history gives it.
+    static std::vector<double> ancre(int n)
+    {
+        TXT t{};
+        ELT_TEXTE e;
+        EXPECT_EQ(lit_histo_texte(n, &t, &e), 0) << n;
+        if (t.len_texte > 0) freeC(t.texte, (unsigned)t.len_texte);
+        return {e.ptproj[0], e.ptproj[1], e.ptproj[2]};
+    }
+    // The piece written, closed, read back and re-executed with 9002 from element a to b.
+    void sauve_relit_reexecute(int a, int b)
+    {
+        GLOBALE h{};
+        alloue_stucture_globale(1, &h);
+        h.typ[0] = GLO_GLOBALE;
+        alloue_champs_globale(1, GLO_GLOBALE, &h.chp[0]);
+        h.nbe[0] = 1;
+        GLOBALE* v = reinterpret_cast<GLOBALE*>(h.chp[0]);
+        alloue_stucture_globale(3, v);
+        v->typ[0] = GLO_INT2;
+        alloue_champs_globale(1, GLO_INT2, &v->chp[0]);
+        v->nbe[0] = 1;
+        *reinterpret_cast<int16_t*>(v->chp[0]) = FIC_VERSION_COURANTE;
+        ASSERT_EQ(ecrit_bdd_bin(dir_.path().c_str(), "texte.bin", &h), 0);
+        desalloue_stucture_globale(&h);
+        ferme_bdd();
+        ASSERT_EQ(ouvre_bdd(), 0);
+        GLOBALE g{};
+        int version = 0;
+        ASSERT_EQ(lire_bdd_bin(0, dir_.path().c_str(), "texte.bin", 0, &version, &g), 0);
+        desalloue_stucture_globale(&g);
+        bd[0] = bd[fen_], bf[0] = gl[0] = gi[0] = di[0] = cl[0] = ax[0] = 1, bp[0] = 0, np[0] = 0;
+        int bcar = 0, err = 0, last = -1;
+        int cri[3] = {-1, -1, -1};
+        ASSERT_EQ(reexecution_elts(a, b, 1, 0, &bcar, 0, 9002, cri, &err, &last), 0);
+        EXPECT_EQ(err, 0);
+    }
+    static void expect_points(const Affiche& a, double x, double y, double L, double ratio, const char* quoi,
+                              double h = H)
+    {
+        ASSERT_GE(a.pnt.size(), 9u) << quoi;
+        EXPECT_NEAR(a.pnt[0], x, 1e-9) << quoi;
+        EXPECT_NEAR(a.pnt[1], y, 1e-9) << quoi;
+        EXPECT_NEAR(a.pnt[3], x + L, 1e-9) << quoi;
+        EXPECT_NEAR(a.pnt[4], y, 1e-9) << quoi;
+        EXPECT_NEAR(a.pnt[6], x + h * ratio, 1e-9) << quoi;
+        EXPECT_NEAR(a.pnt[7], y + h, 1e-9) << quoi;
+    }
+    static constexpr double H = 20;
+    double haut_ = 0;
+};
+
+// Each position kind of a simple text through the dispatcher: the record and history field by
+// field, the display points against the text's own metrics (8 cells of H x H), the undo.
+TEST_F(TextCommand, PlacesSimpleTextsByEachPositionKind)
+{
+    const int seg = segment(100, 100, 0, 300, 200, 0);
+    const int pt = point(50, 60, 0);
+    const int cercle = element(3, {140, 80, 0, 60, 80, 0, 100, 80, 0});
+    const int autre = segment(100, 200, 0, 300, 100, 0);
+    struct Cas {
+        const char* quoi;
+        Pick pick;
+        int genre, p0, m0, p1;
+        double x, y;
+    } cas[] = {
+        {"free point", libre(30, 40), 0, MAXELT_gen, 0, MAXELT_gen, 30, 40},
+        {"point element", point_elt(pt, 50, 60), 2, pt, 1, MAXELT_gen, 50, 60},
+        {"end of a segment", bout(seg, 2, 300, 200), 6, seg, 2, MAXELT_gen, 300, 200},
+        {"circle without a point: its centre", sur_elt(cercle, 3, 130, 90), 4, cercle, 0, MAXELT_gen, 100, 80},
+        {"line without a point: the cursor", sur_elt(seg, 2, 210, 150), 0, seg, 0, MAXELT_gen, 210, 150},
+        {"crossing", croisement(seg, 0, autre, 0, 200, 150), 5, seg, 0, autre, 200, 150},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        const std::string avant = state();
+        const int n = dernier_elt() + 1;
+        EXPECT_EQ(lance(TXT_NOFO_SIMPLE, MAXELT_gen, {c.pick}, {clic_()}), TXT_NOFO_SIMPLE);
+        ASSERT_EQ(dernier_elt(), n);
+        EXPECT_EQ(l_type(n), TXT_SIMPLE);
+        EXPECT_NE(l_exis(n), 0);
+        EXPECT_EQ(nom(n), "ABCDEFGH");
+        const Record r = record(n);
+        EXPECT_EQ(r.ent, (std::vector<int>{8000 + c.genre, 492, 1}));
+        EXPECT_EQ(r.dou, (std::vector<double>{H, 1, 0, 0}));
+        ASSERT_EQ(r.tri.size(), 1u);
+        EXPECT_EQ(r.tri[0].p0, c.p0);
+        if (c.p0 != MAXELT_gen) {
+            EXPECT_EQ(r.tri[0].m0, c.m0);
+        }
+        EXPECT_EQ(r.tri[0].p1, c.p1);
+        if (c.genre == 0 || c.genre == 4) {
+            EXPECT_NEAR(r.tri[0].pt[0], c.x, 1e-9);
+            EXPECT_NEAR(r.tri[0].pt[1], c.y, 1e-9);
+        }
+        const std::vector<double> a = ancre(n);
+        EXPECT_NEAR(a[0], c.x, 1e-9);
+        EXPECT_NEAR(a[1], c.y, 1e-9);
+        expect_points(affiche(n), c.x, c.y, 8 * H, 1, "display points");
+        EXPECT_EQ(nofo_dmoins, 150);
+        EXPECT_EQ(noel_dmoins, n);
+        traite_dmoins(36, 0);
+        EXPECT_TRUE(state() == avant) << "the undo gives the piece back";
+    }
+}
+
+// A typed polar position is stored as a free point holding the Cartesian point the reading
+// gave: read back and re-executed, the text stays where it was typed.
+TEST_F(TextCommand, TypedPolarPositionIsStoredAsItsPoint)
+{
+    bstate[14] = 1;
+    const int n = dernier_elt() + 1;
+    EXPECT_EQ(lance(TXT_NOFO_SIMPLE, MAXELT_gen, {}, {frappe("100;30")}), TXT_NOFO_SIMPLE);
+    bstate[14] = 0;
+    ASSERT_EQ(dernier_elt(), n);
+    const double x = 100 * std::cos(M_PI / 6), y = 100 * std::sin(M_PI / 6);
+    const Record r = record(n);
+    EXPECT_EQ(r.ent[0], 8000);
+    EXPECT_NEAR(r.tri[0].pt[0], x, 1e-9);
+    EXPECT_NEAR(r.tri[0].pt[1], y, 1e-9);
+    EXPECT_EQ(r.mod.size() > 1 ? r.mod[1] & 1 : -1, 1) << "altitude from the point";
+    sauve_relit_reexecute(n, n);
+    expect_points(affiche(n), x, y, 8 * H, 1, "after the re-execution");
+}
+
+// An empty text writes nothing; a position that cannot be projected into the text's plane is
+// asked again; back at the position restarts it; Escape ends with 0 and changes nothing.
+TEST_F(TextCommand, EmptyTextBackAndCancelChangeNothing)
+{
+    snprintf(sstate[23], LONG_SSTATE, "%s", "");
+    std::string avant = state();
+    EXPECT_EQ(lance(TXT_NOFO_SIMPLE, MAXELT_gen, {libre(10, 10)}, {clic_()}), TXT_NOFO_SIMPLE);
+    EXPECT_TRUE(state() == avant);
+    snprintf(sstate[23], LONG_SSTATE, "%s", "X");
+    EXPECT_EQ(lance(TXT_NOFO_SIMPLE, MAXELT_gen, {}, {echap()}), 0);
+    EXPECT_TRUE(state() == avant);
+    const int n = dernier_elt() + 1;
+    EXPECT_EQ(lance(TXT_NOFO_SIMPLE, MAXELT_gen, {libre(70, 80)}, {retour(), clic_()}), TXT_NOFO_SIMPLE);
+    ASSERT_EQ(dernier_elt(), n);
+    EXPECT_NEAR(record(n).tri[0].pt[0], 70, 1e-9);
+}
+
+// A creation whose rebuilding fails (an extremity the segment does not have) leaves every
+// element, record and attribute as it was, and shows the error.
+TEST_F(TextCommand, FailedCreationLeavesThePieceAsItWas)
+{
+    const int seg = segment(100, 100, 0, 300, 200, 0);
+    const std::vector<std::string> avant = vivants();
+    const int dernier = dernier_elt();
+    const int n11 = istate[11];
+    lance(TXT_NOFO_SIMPLE, MAXELT_gen, {bout(seg, 7, 300, 200)}, {clic_(), erreur(), echap()});
+    EXPECT_EQ(largeurs_.size(), 1u) << "one error shown";
+    EXPECT_TRUE(vivants() == avant);
+    EXPECT_EQ(istate[11], n11);
+    for (int i = dernier + 1; !fin_elt(i); i++) EXPECT_FALSE(valid_elt(i)) << i;
+}
+
+// The modification (9085) rewrites the text in place from the panels: new string and position;
+// a block modification (9253) takes the lines of the block file.
+TEST_F(TextCommand, ModifiesSimpleAndBlockTextsInPlace)
+{
+    const int n = texte_en(40, 50);
+    snprintf(sstate[23], LONG_SSTATE, "%s", "XY");
+    bstate[529] = 1;
+    rstate[38] = 10;
+    // The panels are loaded from the element first: the typed string is taken when its flag says
+    // so, as the panel handler sets it.
+    script_picks({libre(60, 70)});
+    const int r = joue([n] { return exec_fonction(TXT_NOFO_MODIF_SIMPLE, n); }, [&] {
+        snprintf(sstate[23], LONG_SSTATE, "%s", "XY");
+        rstate[38] = 10;
+        bstate[529] = 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        vers(150, 100), clic();
+    });
+    EXPECT_EQ(r, TXT_NOFO_MODIF_SIMPLE);
+    EXPECT_EQ(dernier_elt(), n);
+    EXPECT_EQ(nom(n), "XY");
+    EXPECT_EQ(record(n).dou[0], 10);
+    expect_points(affiche(n), 60, 70, 2 * 10, 1, "modified", 10);
+
+    const int b = bloc_en(200, 300, "un\ndeux\n");
+    script_picks({libre(210, 310)});
+    const std::string f = (rep_.path() / "SAUV_EDI").string();
+    const int rb = joue([b] { return exec_fonction(TXT_NOFO_MODIF_BLOC, b); }, [&] {
+        ecrit(f, "un\ndeux\ntrois\n");
+        bstate[529] = 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        vers(150, 100), clic();
+    });
+    EXPECT_EQ(rb, TXT_NOFO_MODIF_BLOC);
+    EXPECT_EQ(dernier_elt(), b);
+    EXPECT_EQ(nom(b), "un\3deux\3trois");
+    EXPECT_NEAR(record(b).tri[0].pt[0], 210, 1e-9);
+}
+
+// A block text from the block file: its record and display points; the piece saved, read back
+// and re-executed gives the same record and points.
+TEST_F(TextCommand, BlockTextSavedReadBackAndReexecuted)
+{
+    const int s = texte_en(20, 30);
+    const int b = bloc_en(100, 300, "un\ndeux\ntrois\n");
+    EXPECT_EQ(l_type(b), TXT_BLOC);
+    EXPECT_EQ(nom(b), "un\3deux\3trois");
+    const Record r = record(b);
+    EXPECT_EQ(r.ent, (std::vector<int>{8030, 492, 1}));
+    EXPECT_EQ(r.dou, (std::vector<double>{H, 1, 0, 0, 5}));
+    const Affiche a = affiche(b);
+    ASSERT_EQ(a.pnt.size(), 12u);
+    ASSERT_EQ(a.bits.size(), 4u);
+    EXPECT_EQ(a.bits[3], 1) << "justification";
+    // Line step of a positive spacing: (H + 5) downwards.
+    EXPECT_NEAR(a.pnt[9] - a.pnt[0], 0, 1e-9);
+    EXPECT_NEAR(a.pnt[10] - a.pnt[1], -(H + 5), 1e-9);
+    EXPECT_NEAR(a.pnt[3] - a.pnt[0], 5 * H, 1e-9) << "the longest line";
+    const std::vector<std::string> avant = vivants();
+    sauve_relit_reexecute(s, b);
+    EXPECT_TRUE(vivants() == avant);
+}
+
+// A block of three lines split with justification 1 and a positive spacing: three simple texts,
+// the first at the upper-left corner of the block's exact frame with anchor 7, the others
+// relative to it by one and two line steps; the block is gone. Saved, read back, re-executed:
+// the lines stay.
+TEST_F(TextCommand, SplitsABlockIntoSimpleTexts)
+{
+    const int b = bloc_en(100, 300, "un\n\ntrois\n");
+    const Affiche a = affiche(b);
+    double P[9];
+    double fca[9];
+    memcpy(fca, a.fca, sizeof fca);
+    calcul_cadre_exact(fca, H, P);
+    const double ux = P[0] + P[3] - P[6], uy = P[1] + P[4] - P[7];
+    const double dx = a.pnt[9] - a.pnt[0], dy = a.pnt[10] - a.pnt[1];
+    EXPECT_EQ(decompose_bloc_en_texte_simple(b), 0);
+    EXPECT_FALSE(valid_elt(b) && l_exis(b)) << "the block is deleted";
+    const int l1 = b + 1, l2 = b + 2, l3 = b + 3;
+    ASSERT_EQ(dernier_elt(), l3);
+    EXPECT_EQ(nom(l1), "un");
+    EXPECT_EQ(nom(l2), " ") << "an empty line";
+    EXPECT_EQ(nom(l3), "trois");
+    for (int l : {l1, l2, l3}) EXPECT_EQ(l_type(l), TXT_SIMPLE) << l;
+    EXPECT_EQ(record(l1).ent[0], 8000);
+    EXPECT_NEAR(record(l1).tri[0].pt[0], ux, 1e-9);
+    EXPECT_NEAR(record(l1).tri[0].pt[1], uy, 1e-9);
+    EXPECT_EQ(affiche(l1).bits[0], 7);
+    for (int k : {1, 2}) {
+        const Record r = record(l1 + k);
+        EXPECT_EQ(r.ent[0], 8007) << k;
+        EXPECT_EQ(r.tri[0].p0, l1) << k;
+        EXPECT_NEAR(r.tri[0].pt[0], k * dx, 1e-9) << k;
+        EXPECT_NEAR(r.tri[0].pt[1], k * dy, 1e-9) << k;
+        const std::vector<double> p = ancre(l1 + k);
+        EXPECT_NEAR(p[0], ux + k * dx, 1e-9) << k;
+        EXPECT_NEAR(p[1], uy + k * dy, 1e-9) << k;
+    }
+    // The first run closes the block's slot: the lines move down by one, their references with them.
+    sauve_relit_reexecute(l1, l3);
+    EXPECT_EQ(nom(l1 - 1), "un");
+    EXPECT_EQ(record(l3 - 1).tri[0].p0, l1 - 1);
+    const std::vector<std::string> avant = vivants();
+    sauve_relit_reexecute(l1 - 1, l3 - 1);
+    EXPECT_EQ(vivants(), avant);
+}
+
+// A split whose second line cannot be written (the table is full) keeps the block as it was and
+// deletes the line already written.
+TEST_F(TextCommand, FailedSplitKeepsTheBlock)
+{
+    const int b = bloc_en(100, 300, "un\ndeux\ntrois\n");
+    // Fill the table but one slot: the first line takes it, the second finds none.
+    std::vector<int> pleins;
+    for (;;) {
+        const int n = aj_bdd_elt();
+        if (n < 1) break;
+        pleins.push_back(n);
+    }
+    ASSERT_FALSE(pleins.empty());
+    sup_bdd_elt(pleins.back());
+    pleins.pop_back();
+    const std::vector<std::string> avant = vivants();
+    const int r = joue([b] { return decompose_bloc_en_texte_simple(b); }, [&] { ferme_fenetre_erreur(); });
+    EXPECT_EQ(r, 6);
+    EXPECT_TRUE(vivants() == avant) << "the whole piece as it was";
+    EXPECT_NE(l_exis(b), 0);
+}
+
+// Copy (481) writes a new text at the new position with the picked text's settings; move (488)
+// rewrites the picked text in place, and a text placed relative to it follows; back at the new
+// position goes back to the choice of the text.
+TEST_F(TextCommand, CopiesAndMovesTexts)
+{
+    const int t = texte_en(120, yclic() - 10);
+    rstate[38] = 7;  // the user's own setting is kept around the copy
+    const int n = dernier_elt() + 1;
+    EXPECT_EQ(lance(TXT_NOFO_COPIE, MAXELT_gen, {libre(20, 30)}, {clic_(), clic_()}), TXT_NOFO_COPIE);
+    ASSERT_EQ(dernier_elt(), n);
+    EXPECT_EQ(l_type(n), TXT_SIMPLE);
+    EXPECT_EQ(nom(n), "ABCDEFGH");
+    EXPECT_EQ(record(n).dou[0], H);
+    expect_points(affiche(n), 20, 30, 8 * H, 1, "copy");
+    EXPECT_EQ(rstate[38], 7);
+    EXPECT_EQ(nofo_dmoins, 198);
+
+    // A text placed relative to t (kind 7) follows it when t moves.
+    TEXTE r;
+    memset(&r, 0, sizeof r);
+    snprintf(sstate[23], LONG_SSTATE, "%s", "REL");
+    initialise_texte_simple(TXT_NOFO_SIMPLE, MAXELT_gen, &r);
+    initialise_elt_texte(&r.elt);
+    r.elt.typdef = 7;
+    r.elt.nplan = 0;
+    r.elt.trip.p0 = t;
+    r.elt.trip.pt[0] = 0;
+    r.elt.trip.pt[1] = -50;
+    ASSERT_EQ(cree_historique_texte(&r, 0), 0);
+    creation_texte(&r);
+    ASSERT_EQ(r.ier, 0);
+    const int rel = r.noelt;
+    freeC(r.stxt.texte, (unsigned)r.stxt.len_texte);
+    EXPECT_NEAR(ancre(rel)[1], yclic() - 10 - 50, 1e-9);
+
+    EXPECT_EQ(lance(TXT_NOFO_DEPLACE, MAXELT_gen, {libre(300, 40)}, {clic_(), retour(), clic_(), clic_()}),
+              TXT_NOFO_DEPLACE);
+    EXPECT_EQ(pick_no(), 1u);
+    EXPECT_EQ(dernier_elt(), rel) << "no new element";
+    EXPECT_NEAR(record(t).tri[0].pt[0], 300, 1e-9);
+    expect_points(affiche(t), 300, 40, 8 * H, 1, "moved");
+    expect_points(affiche(rel), 300, -10, 3 * 7, 1, "the relative text followed", 7);
+}
+
+// The parameters of one text copied onto the selected texts: each target keeps its string and
+// position and takes the height; without a selection the selection command comes first.
+TEST_F(TextCommand, CopiesParametersOntoTheSelectedTexts)
+{
+    EXPECT_EQ(exec_fonction(TXT_NOFO_PARAM, MAXELT_gen), 500);
+    EXPECT_EQ(nofo_select, TXT_NOFO_PARAM);
+    const int source = texte_en(120, yclic() - 10);
+    rstate[38] = 5;
+    const int a = texte_en(10, 20, "AB");
+    const int b = bloc_en(40, 60, "x\nyy\n");
+    e_manip(a);
+    e_manip(b);
+    EXPECT_EQ(lance(TXT_NOFO_PARAM, MAXELT_gen, {}, {clic_()}), TXT_NOFO_PARAM);
+    EXPECT_EQ(nom(a), "AB");
+    EXPECT_EQ(nom(b), "x\3yy");
+    EXPECT_EQ(record(a).dou[0], H);
+    EXPECT_EQ(record(b).dou[0], H);
+    expect_points(affiche(a), 10, 20, 2 * H, 1, "simple target");
+    EXPECT_EQ(rstate[38], 5) << "the user's settings come back";
+    EXPECT_FALSE(l_manip(a) || l_manip(b)) << "selection cleared";
+    EXPECT_EQ(nofo_dmoins, 198);
+    (void)source;
+}
+
+// The block file filled by the editor or an import: a file saved or chosen under a name with
+// spaces and shell characters is copied as it is, and nothing is run; a discarded edit, a blank
+// name or no choice take nothing.
+TEST_F(TextCommand, EditorAndImportCopyTheBlockFile)
+{
+    namespace fs = std::filesystem;
+    const fs::path bizarre = rep_.path() / "d ir;$(touch pwned)";
+    fs::create_directories(bizarre);
+    const std::string nom_f = "a b'`touch pwned2`\"&.txt";
+    const std::string tmp = (rep_.path() / "SAUV_EDI").string();
+    struct Cas {
+        const char* quoi;
+        bool import;
+        int statut;
+        std::string rep, nom;
+        int resultat, drapeau;
+        std::string attendu;
+    } cas[] = {
+        {"editor saved elsewhere", false, 1, bizarre.string(), nom_f, 1, 1, "un\ndeux\n"},
+        {"editor saved in place", false, 1, "", "", 1, 1, "un\ndeux\n"},
+        {"editor discarded", false, 0, bizarre.string(), nom_f, 0, 0, "vieux\n"},
+        {"editor with a blank name", false, 1, bizarre.string(), "   ", 0, 0, "vieux\n"},
+        {"import", true, 1, bizarre.string(), nom_f, 1, 1, "un\ndeux\n"},
+        {"import without a choice", true, 0, "", "", 0, 0, "vieux\n"},
+        {"import of an empty name", true, 1, bizarre.string(), "", 0, 0, "vieux\n"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        ecrit(tmp, "vieux\n");
+        if (!c.nom.empty() && c.nom != "   ") ecrit(c.rep + "/" + c.nom, "un\ndeux\n");
+        bstate[529] = 7;
+        Fichier& f = c.import ? choix() : editeur();
+        f = {true, c.statut, c.rep, c.nom, c.import ? "" : "un\ndeux\n", 0};
+        EXPECT_EQ(c.import ? import_texte_bloc() : edite_texte_bloc(), c.resultat);
+        EXPECT_EQ(f.appels, 1);
+        EXPECT_EQ(lit(tmp), c.attendu);
+        EXPECT_EQ(bstate[529], c.import && c.resultat == 0 ? 7 : c.drapeau);
+        f = {};
+    }
+    EXPECT_FALSE(fs::exists("pwned") || fs::exists(rep_.path() / "pwned") || fs::exists("pwned2"));
+    EXPECT_TRUE(fs::exists(bizarre / nom_f)) << "the source is kept";
+}
+
+}  // namespace
