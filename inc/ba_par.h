@@ -92,3 +92,9 @@ int reinjecte_state_edit(int type_bdd, int no_f, int itab, int typdef);
 // following element means that it was hidden before. Each 0.
 int deb_invisible_provisoire(int f1, int itab);
 int fin_invisible_provisoire(int f1, int itab);
+
+// ---- History reinitialisation. Deletes the history of element ind (kept for openings, solids,
+// work planes and type 3001; a profile cycle through its own service), or of every element from
+// 12 on. Each 0.
+int reinit_historique_un_elt(int ind);
+int reinit_historique_tous_elts(void);
