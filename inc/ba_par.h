@@ -69,3 +69,32 @@ int traite_macro(FILE* fdlec, char* chaine);
 int det_nom_entite(int nofo, int fen);
 int find_nom_entite(int nofo, int fen);
 int appel_moniteur(int nofo, int fen);
+
+// ---- History editing. Commands (function codes 9050, 9051, 9053, 9055 the element editor;
+// 9052, 9054 the attribute editor; 74 the canonical-form panel; 9021 the move in the element
+// order) take a window and return the next function code.
+int modif_liberte_extrem_edit_element(int nofo, int fen);
+int modif_liberte_extrem(int nofo, int fen);
+int edit_element(int nofo, int fen);
+int edit_attribut(int nofo, int fen);
+int formes_can(int nofo, int fen);
+int modif_positionbdd(int nofo, int fen);
+// Free modification by kind of a picked point, segment, arc, line, circle, rectangle or oblong.
+int modification_degres_liberte(int nofo, int fen);
+// The modification command of element itab (type type_bdd, definition type typdef) under the
+// editing command nofo, or 0 when it cannot be edited.
+int nofo_edit(int nofo, int type_bdd, int itab, int typdef);
+// The element's recorded parameters into the panels, and back: type_bdd, or 0 when no transfer
+// applies.
+int affecte_state_edit(int type_bdd, int no_f, int itab, int typdef);
+int reinjecte_state_edit(int type_bdd, int no_f, int itab, int typdef);
+// Hides the elements after itab, then shows them again; between the two a selection mark on a
+// following element means that it was hidden before. Each 0.
+int deb_invisible_provisoire(int f1, int itab);
+int fin_invisible_provisoire(int f1, int itab);
+
+// ---- History reinitialisation. Deletes the history of element ind (kept for openings, solids,
+// work planes and type 3001; a profile cycle through its own service), or of every element from
+// 12 on. Each 0.
+int reinit_historique_un_elt(int ind);
+int reinit_historique_tous_elts(void);

@@ -2,7 +2,5 @@
 #include "ap_svc.h"
 #include "ba_interim.h"
 
-int formes_can(int, int) { return interim_commande("formes_can"); }
-
 // The piece's configuration: nothing to store yet.
 int sauv_config_bdd_elt(void) { return 0; }

@@ -7,10 +7,6 @@
 
 // Dimensioning and text re-execution, monitors and history.
 int analyse_historique(int, int) { return interim_commande("analyse_historique"); }
-int edit_attribut(int, int) { return interim_commande("edit_attribut"); }
-int edit_element(int, int) { return interim_commande("edit_element"); }
-int modif_liberte_extrem(int, int) { return interim_commande("modif_liberte_extrem"); }
-int modif_positionbdd(int, int) { return interim_commande("modif_positionbdd"); }
 int modif_reference_elt(int, int) { return interim_commande("modif_reference_elt"); }
 int recup_eltsup(int, int) { return interim_commande("recup_eltsup"); }
 int reinit_historique(int, int) { return interim_commande("reinit_historique"); }

@@ -46,11 +46,12 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         // axes (9099) and the re-execution of linked manipulated copies (552) are written: the
         // geometry library's tests drive them. The dimension
         // executors (490, 491, 499) need a dimension element: the base library's tests run them
-        // through this dispatcher.
+        // through this dispatcher. The canonical-form panel (74) waits for a selection: the base
+        // library's tests drive it.
         {-100, nullptr}, {-99, nullptr}, {-1, nullptr}, {0, nullptr},
         {3, nullptr}, {17, nullptr},
         {33, nullptr}, {34, nullptr}, {35, nullptr}, {55, nullptr},
-        {74, "formes_can"}, {75, "appel_usinages"},
+        {75, "appel_usinages"},
         {77, "appel_usinages"},
         {107, "appel_usinages"}, {117, nullptr}, {118, "appel_usinages"}, {119, nullptr},
         {261, nullptr},

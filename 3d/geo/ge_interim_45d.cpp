@@ -1,0 +1,25 @@
+// Interim panel transfers of the geometric kinds whose families are not written yet: nothing changes.
+#include "ba_interim_45d.h"
+
+int affecte_state_manip(int) { return 0; }
+int reinjecte_state_manip(int) { return 0; }
+int affecte_state_plan_usinage(int) { return 0; }
+int reinjecte_state_plan_usinage(int) { return 0; }
+int affecte_state_plan_revol(int) { return 0; }
+int reinjecte_state_plan_revol(int) { return 0; }
+int affecte_state_plan_coupe(int) { return 0; }
+int reinjecte_state_plan_coupe(int) { return 0; }
+int affecte_state_texte(int) { return 0; }
+int reinjecte_state_texte(int) { return 0; }
+int affecte_state_hachure(int) { return 0; }
+int reinjecte_state_hachure(int) { return 0; }
+int affecte_state_escalier(int) { return 0; }
+int reinjecte_state_escalier(int) { return 0; }
+int affecte_state_bloc(int) { return 0; }
+int reinjecte_state_bloc(int) { return 0; }
+int affecte_state_bloc_4_points(int) { return 0; }
+int reinjecte_state_bloc_4_points(int) { return 0; }
+int affecte_state_ouverture(int) { return 0; }
+int reinjecte_state_ouverture(int) { return 0; }
+int affecte_state_symbole(int) { return 0; }
+int reinjecte_state_symbole(int) { return 0; }
