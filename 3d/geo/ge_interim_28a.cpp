@@ -60,11 +60,8 @@ int modf_altitude(int, int) { return interim_commande("modf_altitude"); }
 int modf_plan(int, int) { return interim_commande("modf_plan"); }
 int plan_coupe_modif(int, int) { return interim_commande("plan_coupe_modif"); }
 int plan_inter_plan_geom(int, int) { return interim_commande("plan_inter_plan_geom"); }
-int plan_revol_modif(int, int) { return interim_commande("plan_revol_modif"); }
 int plancou(int, int) { return interim_commande("plancou"); }
-int plandev(int, int) { return interim_commande("plandev"); }
 int planfrenet(int, int) { return interim_commande("planfrenet"); }
-int planrev(int, int) { return interim_commande("planrev"); }
 int planusinage_modif(int, int) { return interim_commande("planusinage_modif"); }
 int projection_elt_plan(int, int) { return interim_commande("projection_elt_plan"); }
 int stretchinggeom(int, int) { return interim_commande("stretchinggeom"); }
