@@ -83,3 +83,9 @@ int reinjecte_state_plan_digit(int ind);
 // general part's result, 0 when refused.
 int affecte_state_plan_revol(int ind);
 int reinjecte_state_plan_revol(int ind);
+
+// ---- Section plane (plancou, plan_coupe_modif in ap_cmd.h).
+// Editing a section plane: its angle (real item 295) and a typed origin (real items 298 to
+// 300); the general part's result, 0 when refused.
+int affecte_state_plan_coupe(int ind);
+int reinjecte_state_plan_coupe(int ind);

@@ -58,9 +58,7 @@ int manipulation_groupe(int, int) { return interim_commande("manipulation_groupe
 int miroirgeom(int, int) { return interim_commande("miroirgeom"); }
 int modf_altitude(int, int) { return interim_commande("modf_altitude"); }
 int modf_plan(int, int) { return interim_commande("modf_plan"); }
-int plan_coupe_modif(int, int) { return interim_commande("plan_coupe_modif"); }
 int plan_inter_plan_geom(int, int) { return interim_commande("plan_inter_plan_geom"); }
-int plancou(int, int) { return interim_commande("plancou"); }
 int planfrenet(int, int) { return interim_commande("planfrenet"); }
 int planusinage_modif(int, int) { return interim_commande("planusinage_modif"); }
 int projection_elt_plan(int, int) { return interim_commande("projection_elt_plan"); }

@@ -897,4 +897,102 @@ TEST_F(RevolutionPlane, EditHooksMoveTheOrigin)
     EXPECT_EQ(plan_revol_modif(9254, 0), 0);
 }
 
+class SectionPlane : public RevolutionPlane {};
+
+// Section planes on random references and at random angles: first axis the horizontal direction
+// at the angle, second axis the reference's Z, origin through the reference; the reals stay as
+// written, and re-executed the whole element stays.
+TEST_F(SectionPlane, AxesAgainstTheSectionLine)
+{
+    std::mt19937 g(4673);
+    std::uniform_real_distribution<double> a(-360, 360), c(-50, 50);
+    for (int i = 0; i < 10; i++) {
+        const Reference r = reference(g);
+        const double psi = i == 0 ? 0 : i == 1 ? 90 : a(g);
+        Def d;
+        d.typdef = 12014;
+        d.pplan = r.e;
+        d.ang = {psi, 90, 0};
+        d.ori = {c(g), c(g), c(g)};
+        const int e = cree(d);
+        const auto f = coords(e);
+        const std::string quoi = "section " + std::to_string(i);
+        expect_frame(f, quoi);
+        const double k = M_PI / 180;
+        const M3 local = {cos(psi * k), sin(psi * k), 0, 0, 0, 1, sin(psi * k), -cos(psi * k), 0};
+        expect_near(f, axes(r, local), base(r, d.ori), quoi);
+        const auto h = record(e);
+        EXPECT_EQ(h.dou, (std::vector<double>{psi, 90, 0, psi, 90, 0})) << quoi;
+        EXPECT_EQ(l_type(e), 14);
+        ASSERT_EQ(exec_plan(301, e), 0);
+        EXPECT_EQ(coords(e), f) << quoi;
+        EXPECT_EQ(record(e).dou, h.dou) << quoi;
+    }
+}
+
+// A section plane whose origin was picked follows the element; saved and read back it
+// re-executes to the same element; the edit hooks change only the angle of a picked origin and
+// move a typed one.
+TEST_F(SectionPlane, PickedOriginSavedAndEdited)
+{
+    const int base = cree(Def{});
+    const int q = point(1, 2, 3);
+    Def d;
+    d.typdef = 11014;
+    d.pplan = base;
+    d.ang = {30, 90, 0};
+    d.ori = {1, 2, 3};
+    d.p0 = q;
+    const int e = cree(d);
+    move(q, {4, 5, 6});
+    ASSERT_EQ(exec_plan(301, e), 0);
+    const auto moved = coords(e);
+    EXPECT_EQ(std::vector<double>(moved.begin() + 9, moved.begin() + 12), (std::vector<double>{4, 5, 6}));
+    Def t;
+    t.typdef = 12014;
+    t.pplan = base;
+    t.ang = {-45, 90, 0};
+    t.ori = {7, 8, 9};
+    const int f = cree(t);
+
+    const auto fe = coords(e), ff = coords(f);
+    const auto he = record(e), hf = record(f);
+    save("section.bin");
+    reload("section.bin");
+    for (int n : {e, f}) ASSERT_EQ(exec_plan(301, n), 0) << n;
+    EXPECT_EQ(coords(e), fe);
+    EXPECT_EQ(coords(f), ff);
+    EXPECT_EQ(record(e).dou, he.dou);
+    EXPECT_EQ(record(f).tri[0].pt[2], hf.tri[0].pt[2]);
+
+    ASSERT_EQ(affecte_state_plan_coupe(e), 11014);
+    EXPECT_EQ(istate[297], q);
+    EXPECT_EQ(istate[298], MAXELT_gen);
+    EXPECT_EQ(istate[27], l_plan(base));
+    EXPECT_EQ(rstate[295], 30);
+    rstate[295] = 60;
+    rstate[298] = 100;
+    ASSERT_EQ(reinjecte_state_plan_coupe(e), 11014);
+    auto h = record(e);
+    EXPECT_EQ(h.dou[0], 60);
+    EXPECT_EQ(h.dou[1], 90);
+    EXPECT_EQ(h.tri[0].p0, q);
+    EXPECT_EQ(h.tri[0].pt[0], he.tri[0].pt[0]);
+    ASSERT_EQ(exec_plan(301, e), 0);
+    expect_near(coords(e), {0.5, sqrt(3) / 2, 0, 0, 0, 1, sqrt(3) / 2, -0.5, 0}, {4, 5, 6}, "edited angle");
+
+    ASSERT_EQ(affecte_state_plan_coupe(f), 12014);
+    EXPECT_EQ((std::vector<double>{rstate[298], rstate[299], rstate[300]}), (std::vector<double>{7, 8, 9}));
+    EXPECT_EQ(rstate[295], -45);
+    rstate[298] = 10, rstate[299] = 11, rstate[300] = 12;
+    ASSERT_EQ(reinjecte_state_plan_coupe(f), 12014);
+    h = record(f);
+    EXPECT_EQ(h.ent[0], 12014);
+    EXPECT_EQ(h.pnt, hf.pnt);
+    ASSERT_EQ(exec_plan(301, f), 0);
+    const auto edited = coords(f);
+    EXPECT_EQ(std::vector<double>(edited.begin() + 9, edited.begin() + 12), (std::vector<double>{10, 11, 12}));
+    EXPECT_EQ(plan_coupe_modif(9250, 0), 0);
+}
+
 }  // namespace
