@@ -89,3 +89,9 @@ int reinjecte_state_plan_revol(int ind);
 // 300); the general part's result, 0 when refused.
 int affecte_state_plan_coupe(int ind);
 int reinjecte_state_plan_coupe(int ind);
+
+// ---- Frenet plane and plane deletion (planfrenet, supprime_plan in ap_cmd.h).
+// Deletes plane noplan with its axes group: 1 done (undo recorded, plane table rebuilt), 0
+// refused with message 202 (plane 0 or 1, no such plane, a trajectory or an element in it, or
+// another plane made on it).
+int supprime_physiquement_plan(int noplan);

@@ -59,13 +59,11 @@ int miroirgeom(int, int) { return interim_commande("miroirgeom"); }
 int modf_altitude(int, int) { return interim_commande("modf_altitude"); }
 int modf_plan(int, int) { return interim_commande("modf_plan"); }
 int plan_inter_plan_geom(int, int) { return interim_commande("plan_inter_plan_geom"); }
-int planfrenet(int, int) { return interim_commande("planfrenet"); }
 int planusinage_modif(int, int) { return interim_commande("planusinage_modif"); }
 int projection_elt_plan(int, int) { return interim_commande("projection_elt_plan"); }
 int stretchinggeom(int, int) { return interim_commande("stretchinggeom"); }
 int stretchinggeom_dynamique(int, int) { return interim_commande("stretchinggeom_dynamique"); }
 int sup_liens_manip(int, int) { return interim_commande("sup_liens_manip"); }
-int supprime_plan(int, int) { return interim_commande("supprime_plan"); }
 int traitement_discontinuites_interne_logiciel(int, int)
 {
     return interim_commande("traitement_discontinuites_interne_logiciel");

@@ -188,8 +188,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
 
         // Work planes: module 3 only; items 1 and 23 re-execute.
         {PLA, 201, nullptr, A}, {PLA, 300, nullptr, E},
-        {PLA, 310, "supprime_plan", E},
-        {PLA, 319, "planfrenet", E},
         {PLA, 322, "determine_planusinage", E}, {PLA, 323, "exec_planusinage", A},
         {PLA, 324, nullptr, E}, {PLA, 399, nullptr, E}, {PLA, 401, nullptr, A},
 
