@@ -21,6 +21,8 @@ enum {
     PLA_ERR_ALIGNES = 41,        // the three points are collinear
     PLA_ERR_FRENET = 101,        // no Frenet frame at the picked point
     PLA_ERR_SANS_HIS = 119,      // the element has no history record
+    PLA_ERR_RAYON_NUL = 510,     // developed plane: both coefficients are zero
+    PLA_ERR_CONE = 511,          // developed plane: the two points do not define a cone
     PLA_ERR_ORIGINE = -10001,    // the origin reference cannot be recomputed
     PLA_ERR_POINT1 = -10003,
     PLA_ERR_POINT2 = -10005,
@@ -75,3 +77,21 @@ int cree_plan3points_manuel(const double* elt, int* newplan);
 // Editing a plane by points or a developed plane; the definition type, 0 when refused.
 int affecte_state_plan_digit(int ind);
 int reinjecte_state_plan_digit(int ind);
+
+// ---- Revolution and developed planes (planrev, plandev, plan_revol_modif in ap_cmd.h).
+// Editing a revolution plane: its height above the reference origin (real item 298); the
+// general part's result, 0 when refused.
+int affecte_state_plan_revol(int ind);
+int reinjecte_state_plan_revol(int ind);
+
+// ---- Section plane (plancou, plan_coupe_modif in ap_cmd.h).
+// Editing a section plane: its angle (real item 295) and a typed origin (real items 298 to
+// 300); the general part's result, 0 when refused.
+int affecte_state_plan_coupe(int ind);
+int reinjecte_state_plan_coupe(int ind);
+
+// ---- Frenet plane and plane deletion (planfrenet, supprime_plan in ap_cmd.h).
+// Deletes plane noplan with its axes group: 1 done (undo recorded, plane table rebuilt), 0
+// refused with message 202 (plane 0 or 1, no such plane, a trajectory or an element in it, or
+// another plane made on it).
+int supprime_physiquement_plan(int noplan);

@@ -22,7 +22,7 @@
 #include "bd_pla.h"
 #include "bd_pro.h"
 #include "gr_fen.h"
-#include "ge_interim_34b.h"
+#include "ge_pla.h"
 #include "x11_lst.h"
 
 TYPEVUE* tab_typevue = nullptr;

@@ -46,19 +46,12 @@ int manipulation_groupe(int, int) { return interim_commande("manipulation_groupe
 int miroirgeom(int, int) { return interim_commande("miroirgeom"); }
 int modf_altitude(int, int) { return interim_commande("modf_altitude"); }
 int modf_plan(int, int) { return interim_commande("modf_plan"); }
-int plan_coupe_modif(int, int) { return interim_commande("plan_coupe_modif"); }
 int plan_inter_plan_geom(int, int) { return interim_commande("plan_inter_plan_geom"); }
-int plan_revol_modif(int, int) { return interim_commande("plan_revol_modif"); }
-int plancou(int, int) { return interim_commande("plancou"); }
-int plandev(int, int) { return interim_commande("plandev"); }
-int planfrenet(int, int) { return interim_commande("planfrenet"); }
-int planrev(int, int) { return interim_commande("planrev"); }
 int planusinage_modif(int, int) { return interim_commande("planusinage_modif"); }
 int projection_elt_plan(int, int) { return interim_commande("projection_elt_plan"); }
 int stretchinggeom(int, int) { return interim_commande("stretchinggeom"); }
 int stretchinggeom_dynamique(int, int) { return interim_commande("stretchinggeom_dynamique"); }
 int sup_liens_manip(int, int) { return interim_commande("sup_liens_manip"); }
-int supprime_plan(int, int) { return interim_commande("supprime_plan"); }
 int traitement_discontinuites_interne_logiciel(int, int)
 {
     return interim_commande("traitement_discontinuites_interne_logiciel");

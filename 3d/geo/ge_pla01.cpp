@@ -15,6 +15,7 @@
 #include "bd_geo.h"
 #include "bd_his.h"
 #include "bd_pla.h"
+#include "co_interim_46d.h"
 #include "ge_pts.h"
 #include "io_fic.h"
 
@@ -220,9 +221,18 @@ int plan_points(CALCUL_PLAN& c)
     }
     if (planpt != 0 && c.nbt == 2)
         planpt = 1;
-    // The Frenet frame of a curve end is not computed here yet.
-    if (planpt == 1)
-        return PLA_ERR_FRENET;
+    if (planpt == 1) {
+        // The first two rows of the Frenet frame at the picked end give points 2 and 3.
+        double pt[3], tangente[3], normale[3], rep[9];
+        const int e = c.ref[1].p0;
+        if (!est_element(c.ref[1]) ||
+            frenet_extremite(c.npl, l_type(e), c.ref[1].m0, pt, tangente, normale, rep, e) == 0)
+            return PLA_ERR_FRENET;
+        for (int i = 0; i < 3; ++i) {
+            pts[3 + i] = pts[i] + rep[i];
+            pts[6 + i] = pts[i] + rep[3 + i];
+        }
+    }
     if (planpt == 2) {
         if (digit == 0) {
             memcpy(pts + 6, pts, 3 * sizeof(double));
@@ -246,6 +256,82 @@ int plan_revolution(CALCUL_PLAN& c)
         return PLA_ERR_GENRE;
     memcpy(c.ori, rep + 9, sizeof c.ori);
     c.ori[2] += dz;
+    mat_pro(rep, c.mat, c.mat);
+    return 0;
+}
+
+// The radii of the cone about the reference axis: coef0 at the origin, coef1 one length unit
+// further; a second point that cannot be used leaves a cylinder of the origin's radius.
+int coefficients_developpe(CALCUL_PLAN& c, int type_ref, const double* p1, bool deuxpts)
+{
+    if (!deuxpts) {
+        c.coef0 = c.coef1 = std::fabs(c.ori[1]);
+    } else {
+        double dz = 0.0;
+        if (type_ref == 11) {
+            c.coef0 = std::fabs(c.ori[1]);
+            c.coef1 = std::fabs(p1[1]);
+            dz = p1[0] - c.ori[0];
+        } else {
+            c.coef0 = std::hypot(c.ori[0], c.ori[1]);
+            c.coef1 = std::hypot(p1[0], p1[1]);
+            dz = p1[2] - c.ori[2];
+        }
+        if (std::fabs(c.coef1 - c.coef0) < tolC) {
+            if (std::fabs(dz) > tolC)
+                return PLA_ERR_CONE;
+        } else if (std::fabs(dz) < tolC) {
+            return PLA_ERR_CONE;
+        } else {
+            c.coef1 = c.coef0 + (c.coef1 - c.coef0) / dz;
+        }
+    }
+    if (std::fabs(c.coef0) < tolC && std::fabs(c.coef1) < tolC)
+        return PLA_ERR_RAYON_NUL;
+    if (c.pas_frenet_sensdev != 0) {
+        c.coef0 = -c.coef0;
+        c.coef1 = -c.coef1;
+    }
+    return 0;
+}
+
+// Kind 12: first axis along the reference's revolution axis, radii in the coefficients.
+int plan_developpe(CALCUL_PLAN& c)
+{
+    const int type_ref = c.pplan != 0 ? l_type(c.pplan) : 0;
+    double rep[12];
+    if ((type_ref != 10 && type_ref != 11) || !lit_repere_reference(c.pplan, rep))
+        return PLA_ERR_GENRE;
+    const bool place = c.typdef < PLA_ORIGINE_TAPEE;
+    double p1[3];
+    memcpy(p1, c.ref[1].pt, sizeof p1);
+    bool deuxpts = false;
+    if (c.typdef <= PLA_ORIGINE_TAPEE && c.nbt > 1 && point_triplet(1, 0, c.npl, c.ref[1], p1) == 0)
+        deuxpts = est_element(c.ref[1]) || std::sqrt(p1[0] * p1[0] + p1[1] * p1[1] + p1[2] * p1[2]) >= tolC;
+    if (const int r = coefficients_developpe(c, type_ref, p1, deuxpts))
+        return r;
+    double a = 0.0;
+    if (place) {
+        if (norme_2d(c.ori) > tolC)
+            a = angle(c.ori[0], c.ori[1]);
+        else if (deuxpts && norme_2d(p1) > tolC)
+            a = angle(p1[0], p1[1]);
+    }
+    memcpy(c.mat, IDENTITE, sizeof c.mat);
+    if (type_ref == 10) {
+        const double axes[9] = {0, 0, 1, std::cos(a), std::sin(a), 0, -std::sin(a), std::cos(a), 0};
+        memcpy(c.mat, axes, sizeof c.mat);
+    }
+    double decalage[3] = {0, 0, 0};
+    if (place) {
+        if (type_ref == 11)
+            decalage[0] = c.ori[0];
+        else
+            decalage[2] = c.ori[2];
+    }
+    mat_coo(rep, decalage, decalage);
+    for (int i = 0; i < 3; ++i)
+        c.ori[i] = decalage[i] + rep[9 + i];
     mat_pro(rep, c.mat, c.mat);
     return 0;
 }
@@ -304,11 +390,10 @@ int calcule_genre(CALCUL_PLAN& c)
         return c.typdef < PLA_POINTS_GARDE ? plan_angles(c) : plan_points(c);
     case 11:
         return plan_revolution(c);
-    case 13:
-        return plan_vue(c);
+    case 12:
+        return plan_developpe(c);
     default:
-        // The developed plane is not recomputed here yet.
-        return PLA_ERR_GENRE;
+        return plan_vue(c);
     }
 }
 

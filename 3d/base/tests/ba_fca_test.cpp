@@ -12,7 +12,6 @@
 #include "bd_geo.h"
 #include "bd_loc.h"
 #include "bd_pla.h"
-#include "ge_interim_34b.h"
 #include "ge_pla.h"
 #include "ap_cmd.h"
 #include "io_fic.h"

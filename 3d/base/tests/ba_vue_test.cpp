@@ -19,7 +19,6 @@
 #include "bd_pla.h"
 #include "bd_pro.h"
 #include "gr_fen.h"
-#include "ge_interim_34b.h"
 #include "ge_pla.h"
 #include "ap_cmd.h"
 #include "io_fic.h"

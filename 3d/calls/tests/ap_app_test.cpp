@@ -188,8 +188,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
 
         // Work planes: module 3 only; items 1 and 23 re-execute.
         {PLA, 201, nullptr, A}, {PLA, 300, nullptr, E},
-        {PLA, 305, "planrev", E}, {PLA, 306, "plandev", E}, {PLA, 310, "supprime_plan", E},
-        {PLA, 311, "plancou", E}, {PLA, 319, "planfrenet", E},
         {PLA, 322, "determine_planusinage", E}, {PLA, 323, "exec_planusinage", A},
         {PLA, 324, nullptr, E}, {PLA, 399, nullptr, E}, {PLA, 401, nullptr, A},
 
@@ -223,9 +221,8 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {EXE, 9096, nullptr, A},
         {EXE, 9098, "planusinage_modif", A},
         {EXE, 9100, nullptr, A}, {EXE, 9199, nullptr, A},
-        {EXE, 9205, nullptr, A}, {EXE, 9249, nullptr, A}, {EXE, 9250, "plan_coupe_modif", A},
+        {EXE, 9205, nullptr, A}, {EXE, 9249, nullptr, A},
         {EXE, 9252, "cote_pro_modif", A},
-        {EXE, 9254, "plan_revol_modif", A},
         {EXE, 9255, "surfaces_modif", A}, {EXE, 9256, nullptr, A}, {EXE, 9299, nullptr, A},
         {EXE, 9300, nullptr, A}, {EXE, 8030, nullptr, A},
 
@@ -316,7 +313,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         // The dispatcher reaches the same commands.
         {exec_fonction, 702, "exec_blocgeom", A},
         {exec_fonction, 701, "blocgeom", A}, {exec_fonction, 20300, "exec_courbe_isoparam", A},
-        {exec_fonction, 9250, "plan_coupe_modif", A},
         {exec_fonction, 551, nullptr, A}, {exec_fonction, 571, "exec_manipulation_groupe", A},
     };
     // Each case starts with the work-plane number on, so that a bracket shows as its being off.

@@ -640,20 +640,9 @@ TEST_F(PlaneElement, TheDispatcherReplaysAPlane)
 
 namespace {
 
-// The developed plane and the Frenet frame are not computed here: an error, nothing existing.
-TEST_F(PlaneElement, DevelopedAndFrenetPlanesAnswerAnError)
+// Without a Frenet frame from the curve library the Frenet plane is refused: 101, nothing existing.
+TEST_F(PlaneElement, AFrenetPlaneWithoutAFrameIsRefused)
 {
-    const int ref = cree(Def{});
-    Def dev;
-    dev.typdef = 12012;
-    dev.pplan = ref;
-    int err = 0;
-    const int e = ecrit(dev, nullptr, &err);
-    ASSERT_EQ(err, 0);
-    EXPECT_EQ(record(e).tri.size(), 2u);
-    EXPECT_EQ(exec_plan(301, e), PLA_ERR_GENRE);
-    EXPECT_EQ(l_exis(e), 0);
-
     // Points mode, the first point on an element, the second free: the Frenet frame.
     const int q = point(1, 0, 0);
     Def fr;
@@ -662,10 +651,348 @@ TEST_F(PlaneElement, DevelopedAndFrenetPlanesAnswerAnError)
     fr.p2 = q;
     fr.pt2 = {5, 5, 0};
     fr.pt3 = {0, 0, 1};
+    int err = 0;
     const int f = ecrit(fr, nullptr, &err);
     ASSERT_EQ(err, 0);
     EXPECT_EQ(exec_plan(301, f), PLA_ERR_FRENET);
     EXPECT_EQ(l_exis(f), 0);
+}
+
+// A reference plane of random axes and origin, as the writer takes it (Z-X-Z angles).
+struct Reference {
+    M3 m;
+    P3 o;
+    int e;
+};
+
+class RevolutionPlane : public PlaneElement {
+protected:
+    Reference reference(std::mt19937& g)
+    {
+        std::uniform_real_distribution<double> a(-180, 180), c(-50, 50);
+        Def d;
+        d.ang = {a(g), a(g), a(g)};
+        d.ori = {c(g), c(g), c(g)};
+        return {euler(1, d.ang[0], d.ang[1], d.ang[2]), {d.ori[0], d.ori[1], d.ori[2]}, cree(d)};
+    }
+    // A local point of the reference into the base frame.
+    static P3 base(const Reference& r, P3 v)
+    {
+        P3 b = r.o;
+        for (int j = 0; j < 3; j++)
+            for (int k = 0; k < 3; k++) b[j] += v[k] * r.m[3 * k + j];
+        return b;
+    }
+    static M3 axes(const Reference& r, const M3& local)
+    {
+        return mul(local, r.m);
+    }
+    // A developed plane on ref: typed radius (12012) when pt1 is not given, else two points.
+    int developpe(int ref, P3 o, const P3* p1, int sens, int* err)
+    {
+        Def d;
+        d.typdef = p1 ? 11012 : 12012;
+        d.pplan = ref;
+        d.ori = o;
+        if (p1) d.pt1 = *p1;
+        d.frenet_sensdev = sens;
+        const int e = ecrit(d, nullptr, err);
+        if (*err == 0) *err = exec_plan(301, e);
+        return e;
+    }
+};
+
+// Revolution planes on random references: the reference's Z, X, Y as axes, its origin raised by
+// the height along the absolute Z axis; re-executed, the whole element stays.
+TEST_F(RevolutionPlane, AxesFollowTheReferenceAxis)
+{
+    std::mt19937 g(4670);
+    std::uniform_real_distribution<double> h(-30, 30);
+    for (int i = 0; i < 8; i++) {
+        const Reference r = reference(g);
+        Def d;
+        d.typdef = 12011;
+        d.pplan = r.e;
+        int err = 0;
+        const int e = ecrit(d, nullptr, &err);
+        ASSERT_EQ(err, 0);
+        const double dz = i == 0 ? 0.0 : h(g);
+        e_dou_his(0, dz, e);
+        ASSERT_EQ(exec_plan(301, e), 0) << i;
+        const auto f = coords(e);
+        expect_frame(f, "revolution " + std::to_string(i));
+        const M3 m = {r.m[6], r.m[7], r.m[8], r.m[0], r.m[1], r.m[2], r.m[3], r.m[4], r.m[5]};
+        expect_near(f, m, {r.o[0], r.o[1], r.o[2] + dz}, "revolution " + std::to_string(i));
+        EXPECT_EQ(f[12], 1.0);
+        EXPECT_EQ(f[13], 1.0);
+        const auto h0 = record(e);
+        ASSERT_EQ(exec_plan(301, e), 0);
+        EXPECT_EQ(coords(e), f);
+        EXPECT_EQ(record(e).dou, h0.dou);
+    }
+    // Only a plane by axes is a reference.
+    Def v;
+    v.typdef = 12913;
+    const int vue = cree(v);
+    Def d;
+    d.typdef = 12011;
+    d.pplan = vue;
+    int err = 0;
+    const int e = ecrit(d, nullptr, &err);
+    EXPECT_EQ(exec_plan(301, e), PLA_ERR_GENRE);
+    EXPECT_EQ(l_exis(e), 0);
+}
+
+// Developed planes on random references of kind 10: the cone's radii about the reference's Z
+// axis and the axes turned to the origin's polar angle, against a construction made here.
+TEST_F(RevolutionPlane, DevelopedPlanesAgainstTheirCone)
+{
+    std::mt19937 g(4671);
+    std::uniform_real_distribution<double> c(-40, 40), rr(1, 30), zz(1, 20), aa(0, 2 * M_PI);
+    for (int i = 0; i < 10; i++) {
+        const Reference r = reference(g);
+        const double r0 = rr(g), r1 = rr(g) + 31, a0 = aa(g), a1 = aa(g), z0 = c(g), dz = zz(g) * (i % 2 ? 1 : -1);
+        const P3 o = {r0 * cos(a0), r0 * sin(a0), z0}, p = {r1 * cos(a1), r1 * sin(a1), z0 + dz};
+        int err = 0;
+        const int e = developpe(r.e, o, &p, i % 3 == 0 ? 2 : 1, &err);
+        ASSERT_EQ(err, 0) << i;
+        const auto f = coords(e);
+        const std::string quoi = "developed " + std::to_string(i);
+        expect_frame(f, quoi);
+        const M3 local = {0, 0, 1, cos(a0), sin(a0), 0, -sin(a0), cos(a0), 0};
+        expect_near(f, axes(r, local), base(r, {0, 0, z0}), quoi);
+        const double s = i % 3 == 0 ? -1 : 1;
+        EXPECT_NEAR(f[12], s * r0, 1e-9) << quoi;
+        EXPECT_NEAR(f[13], s * (r0 + (r1 - r0) / dz), 1e-9) << quoi;
+        ASSERT_EQ(exec_plan(301, e), 0);
+        EXPECT_EQ(coords(e), f) << quoi;
+    }
+}
+
+// The cases of the coefficients: a typed radius, a second point not used, a reference of
+// kind 11, and the refusals.
+TEST_F(RevolutionPlane, DevelopedCoefficientsAndRefusals)
+{
+    const int base = cree(Def{});
+    Def rv;
+    rv.typdef = 12011;
+    rv.pplan = base;
+    const int revol = cree(rv);
+    Def v;
+    v.typdef = 12913;
+    const int vue = cree(v);
+    const P3 origine0 = {0, 0, 0};
+    struct Cas {
+        const char* quoi;
+        int ref;
+        P3 o;
+        bool deux;
+        P3 p;
+        int sens, err;
+        double c0, c1;
+        M3 m;
+        P3 ori;
+    } cas[] = {
+        {"typed radius 40", base, {0, 40, 0}, false, {}, 1, 0, 40, 40, {0, 0, 1, 1, 0, 0, 0, 1, 0}, {0, 0, 0}},
+        {"typed radius, negative sense", base, {0, 40, 0}, false, {}, 2, 0, -40, -40, {0, 0, 1, 1, 0, 0, 0, 1, 0},
+         {0, 0, 0}},
+        {"second point unused: |y|, not the radius", base, {3, 4, 7}, true, origine0, 1, 0, 4, 4,
+         {0, 0, 1, 0.6, 0.8, 0, -0.8, 0.6, 0}, {0, 0, 7}},
+        {"radii 10 and 20, 5 apart", base, {10, 0, 0}, true, {0, 20, 5}, 1, 0, 10, 12, {0, 0, 1, 1, 0, 0, 0, 1, 0},
+         {0, 0, 0}},
+        {"on a revolution plane: |y| and the axial x", revol, {2, 10, 0}, true, {7, 20, 3}, 1, 0, 10, 12,
+         {0, 0, 1, 1, 0, 0, 0, 1, 0}, {0, 0, 2}},
+        {"equal radii at different heights", base, {10, 0, 0}, true, {0, 10, 5}, 1, PLA_ERR_CONE, 0, 0, {}, {}},
+        {"different radii at one height", base, {10, 0, 0}, true, {0, 20, 0}, 1, PLA_ERR_CONE, 0, 0, {}, {}},
+        {"a zero typed radius", base, {0, 0, 0}, false, {}, 1, PLA_ERR_RAYON_NUL, 0, 0, {}, {}},
+        {"a view plane as reference", vue, {0, 10, 0}, false, {}, 1, PLA_ERR_GENRE, 0, 0, {}, {}},
+    };
+    for (const Cas& k : cas) {
+        int err = 0;
+        const int e = developpe(k.ref, k.o, k.deux ? &k.p : nullptr, k.sens, &err);
+        EXPECT_EQ(err, k.err) << k.quoi;
+        if (k.err != 0) {
+            EXPECT_EQ(l_exis(e), 0) << k.quoi;
+            continue;
+        }
+        const auto f = coords(e);
+        expect_near(f, k.m, k.ori, k.quoi);
+        EXPECT_NEAR(f[12], k.c0, 1e-9) << k.quoi;
+        EXPECT_NEAR(f[13], k.c1, 1e-9) << k.quoi;
+        EXPECT_EQ(record(e).mod[1], k.sens - 1) << k.quoi;
+    }
+}
+
+// The second point on an element: moving it changes the cone at the next re-execution.
+TEST_F(RevolutionPlane, APickedSecondPointFollowsItsElement)
+{
+    const int base = cree(Def{});
+    const int q = point(0, 20, 5);
+    Def d;
+    d.typdef = 11012;
+    d.pplan = base;
+    d.ori = {10, 0, 0};
+    d.p2 = q;
+    d.pt1 = {0, 20, 5};
+    d.frenet_sensdev = 1;
+    const int e = cree(d);
+    EXPECT_NEAR(coords(e)[13], 12, 1e-9);
+    move(q, {0, 30, 5});
+    ASSERT_EQ(exec_plan(301, e), 0);
+    EXPECT_NEAR(coords(e)[13], 14, 1e-9);
+}
+
+// Revolution and developed planes saved and read back re-execute to the same elements.
+TEST_F(RevolutionPlane, SavedReadBackAndReExecuted)
+{
+    std::mt19937 g(4672);
+    const Reference r = reference(g);
+    Def rv;
+    rv.typdef = 12011;
+    rv.pplan = r.e;
+    int err = 0;
+    const int a = ecrit(rv, nullptr, &err);
+    e_dou_his(0, 12.5, a);
+    ASSERT_EQ(exec_plan(301, a), 0);
+    const P3 o = {5, 6, 7}, p = {1, 30, 12};
+    const int b = developpe(r.e, o, &p, 2, &err);
+    ASSERT_EQ(err, 0);
+    const int c = developpe(r.e, {0, 25, 0}, nullptr, 1, &err);
+    ASSERT_EQ(err, 0);
+    const std::vector<int> made = {a, b, c};
+    std::vector<std::vector<double>> frames;
+    std::vector<getest::Record> recs;
+    for (int e : made) frames.push_back(coords(e)), recs.push_back(record(e));
+    save("revol.bin");
+    reload("revol.bin");
+    for (size_t i = 0; i < made.size(); i++) {
+        ASSERT_TRUE(valid_elt(made[i]));
+        EXPECT_EQ(coords(made[i]), frames[i]) << i;
+        ASSERT_EQ(exec_plan(301, made[i]), 0) << i;
+        EXPECT_EQ(coords(made[i]), frames[i]) << i;
+        EXPECT_EQ(record(made[i]).ent, recs[i].ent) << i;
+        EXPECT_EQ(record(made[i]).dou, recs[i].dou) << i;
+        EXPECT_EQ(record(made[i]).mod, recs[i].mod) << i;
+        EXPECT_EQ(l_type(made[i]), i == 0 ? 11 : 12) << i;
+    }
+}
+
+// The edit hooks of a revolution plane: the height in real item 298, written back and replayed.
+TEST_F(RevolutionPlane, EditHooksMoveTheOrigin)
+{
+    const int base = cree(Def{});
+    Def rv;
+    rv.typdef = 12011;
+    rv.pplan = base;
+    const int e = cree(rv);
+    rstate[298] = -1;
+    ASSERT_EQ(affecte_state_plan_revol(e), 12011);
+    EXPECT_EQ(rstate[298], 0.0);
+    EXPECT_EQ(istate[27], l_plan(base));
+    rstate[298] = 50;
+    ASSERT_EQ(reinjecte_state_plan_revol(e), 12011);
+    EXPECT_EQ(record(e).dou[0], 50);
+    ASSERT_EQ(exec_plan(301, e), 0);
+    expect_near(coords(e), {0, 0, 1, 1, 0, 0, 0, 1, 0}, {0, 0, 50}, "raised");
+    EXPECT_EQ(plan_revol_modif(9254, 0), 0);
+}
+
+class SectionPlane : public RevolutionPlane {};
+
+// Section planes on random references and at random angles: first axis the horizontal direction
+// at the angle, second axis the reference's Z, origin through the reference; the reals stay as
+// written, and re-executed the whole element stays.
+TEST_F(SectionPlane, AxesAgainstTheSectionLine)
+{
+    std::mt19937 g(4673);
+    std::uniform_real_distribution<double> a(-360, 360), c(-50, 50);
+    for (int i = 0; i < 10; i++) {
+        const Reference r = reference(g);
+        const double psi = i == 0 ? 0 : i == 1 ? 90 : a(g);
+        Def d;
+        d.typdef = 12014;
+        d.pplan = r.e;
+        d.ang = {psi, 90, 0};
+        d.ori = {c(g), c(g), c(g)};
+        const int e = cree(d);
+        const auto f = coords(e);
+        const std::string quoi = "section " + std::to_string(i);
+        expect_frame(f, quoi);
+        const double k = M_PI / 180;
+        const M3 local = {cos(psi * k), sin(psi * k), 0, 0, 0, 1, sin(psi * k), -cos(psi * k), 0};
+        expect_near(f, axes(r, local), base(r, d.ori), quoi);
+        const auto h = record(e);
+        EXPECT_EQ(h.dou, (std::vector<double>{psi, 90, 0, psi, 90, 0})) << quoi;
+        EXPECT_EQ(l_type(e), 14);
+        ASSERT_EQ(exec_plan(301, e), 0);
+        EXPECT_EQ(coords(e), f) << quoi;
+        EXPECT_EQ(record(e).dou, h.dou) << quoi;
+    }
+}
+
+// A section plane whose origin was picked follows the element; saved and read back it
+// re-executes to the same element; the edit hooks change only the angle of a picked origin and
+// move a typed one.
+TEST_F(SectionPlane, PickedOriginSavedAndEdited)
+{
+    const int base = cree(Def{});
+    const int q = point(1, 2, 3);
+    Def d;
+    d.typdef = 11014;
+    d.pplan = base;
+    d.ang = {30, 90, 0};
+    d.ori = {1, 2, 3};
+    d.p0 = q;
+    const int e = cree(d);
+    move(q, {4, 5, 6});
+    ASSERT_EQ(exec_plan(301, e), 0);
+    const auto moved = coords(e);
+    EXPECT_EQ(std::vector<double>(moved.begin() + 9, moved.begin() + 12), (std::vector<double>{4, 5, 6}));
+    Def t;
+    t.typdef = 12014;
+    t.pplan = base;
+    t.ang = {-45, 90, 0};
+    t.ori = {7, 8, 9};
+    const int f = cree(t);
+
+    const auto fe = coords(e), ff = coords(f);
+    const auto he = record(e), hf = record(f);
+    save("section.bin");
+    reload("section.bin");
+    for (int n : {e, f}) ASSERT_EQ(exec_plan(301, n), 0) << n;
+    EXPECT_EQ(coords(e), fe);
+    EXPECT_EQ(coords(f), ff);
+    EXPECT_EQ(record(e).dou, he.dou);
+    EXPECT_EQ(record(f).tri[0].pt[2], hf.tri[0].pt[2]);
+
+    ASSERT_EQ(affecte_state_plan_coupe(e), 11014);
+    EXPECT_EQ(istate[297], q);
+    EXPECT_EQ(istate[298], MAXELT_gen);
+    EXPECT_EQ(istate[27], l_plan(base));
+    EXPECT_EQ(rstate[295], 30);
+    rstate[295] = 60;
+    rstate[298] = 100;
+    ASSERT_EQ(reinjecte_state_plan_coupe(e), 11014);
+    auto h = record(e);
+    EXPECT_EQ(h.dou[0], 60);
+    EXPECT_EQ(h.dou[1], 90);
+    EXPECT_EQ(h.tri[0].p0, q);
+    EXPECT_EQ(h.tri[0].pt[0], he.tri[0].pt[0]);
+    ASSERT_EQ(exec_plan(301, e), 0);
+    expect_near(coords(e), {0.5, sqrt(3) / 2, 0, 0, 0, 1, sqrt(3) / 2, -0.5, 0}, {4, 5, 6}, "edited angle");
+
+    ASSERT_EQ(affecte_state_plan_coupe(f), 12014);
+    EXPECT_EQ((std::vector<double>{rstate[298], rstate[299], rstate[300]}), (std::vector<double>{7, 8, 9}));
+    EXPECT_EQ(rstate[295], -45);
+    rstate[298] = 10, rstate[299] = 11, rstate[300] = 12;
+    ASSERT_EQ(reinjecte_state_plan_coupe(f), 12014);
+    h = record(f);
+    EXPECT_EQ(h.ent[0], 12014);
+    EXPECT_EQ(h.pnt, hf.pnt);
+    ASSERT_EQ(exec_plan(301, f), 0);
+    const auto edited = coords(f);
+    EXPECT_EQ(std::vector<double>(edited.begin() + 9, edited.begin() + 12), (std::vector<double>{10, 11, 12}));
+    EXPECT_EQ(plan_coupe_modif(9250, 0), 0);
 }
 
 }  // namespace
