@@ -34,7 +34,6 @@ int texte_modif(int, int) { return interim_commande("texte_modif"); }
 
 // Work planes, manipulations and measurement.
 int annulation_groupe(int, int) { return interim_commande("annulation_groupe"); }
-int casse_elt(int, int) { return interim_commande("casse_elt"); }
 int change_altitude(int, int) { return interim_commande("change_altitude"); }
 int chge_couche(int, int) { return interim_commande("chge_couche"); }
 int chge_couleur(int, int) { return interim_commande("chge_couleur"); }
@@ -47,7 +46,6 @@ int couper_geom(int, int) { return interim_commande("couper_geom"); }
 int creation_groupe(int, int) { return interim_commande("creation_groupe"); }
 int decompose_groupe(int, int) { return interim_commande("decompose_groupe"); }
 int determine_planusinage(int, int) { return interim_commande("determine_planusinage"); }
-int exec_casse_elt(int, int) { return interim_commande("exec_casse_elt"); }
 int exec_manipulation_groupe(int, int) { return interim_commande("exec_manipulation_groupe"); }
 int exec_plan_inter_plan_geom(int, int) { return interim_commande("exec_plan_inter_plan_geom"); }
 int exec_planusinage(int, int) { return interim_commande("exec_planusinage"); }
