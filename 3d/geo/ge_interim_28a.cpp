@@ -47,7 +47,6 @@ int creation_groupe(int, int) { return interim_commande("creation_groupe"); }
 int decompose_groupe(int, int) { return interim_commande("decompose_groupe"); }
 int determine_planusinage(int, int) { return interim_commande("determine_planusinage"); }
 int exec_manipulation_groupe(int, int) { return interim_commande("exec_manipulation_groupe"); }
-int exec_plan_inter_plan_geom(int, int) { return interim_commande("exec_plan_inter_plan_geom"); }
 int exec_planusinage(int, int) { return interim_commande("exec_planusinage"); }
 int manipulation(int, int) { return interim_commande("manipulation"); }
 int manipulation_dynamique(int, int) { return interim_commande("manipulation_dynamique"); }
@@ -55,7 +54,6 @@ int manipulation_groupe(int, int) { return interim_commande("manipulation_groupe
 int modf_altitude(int, int) { return interim_commande("modf_altitude"); }
 int modf_plan(int, int) { return interim_commande("modf_plan"); }
 int plan_coupe_modif(int, int) { return interim_commande("plan_coupe_modif"); }
-int plan_inter_plan_geom(int, int) { return interim_commande("plan_inter_plan_geom"); }
 int plan_revol_modif(int, int) { return interim_commande("plan_revol_modif"); }
 int plancou(int, int) { return interim_commande("plancou"); }
 int plandev(int, int) { return interim_commande("plandev"); }

@@ -67,7 +67,8 @@ constexpr bool E = true, A = false;
 // 9099), the distance measurement (403), the re-execution of linked manipulated copies (552),
 // and the selection, deletion, depth and visibility
 // commands (200, 201, 207 to 209, 500 to 502, 507, 519, 536, 30509), the mirror command and its
-// re-execution (225 to 227), the break command and its re-execution (256, 257).
+// re-execution (225 to 227), the break command and its re-execution (256, 257), the plane-plane intersection and its
+// re-execution (247, 248).
 // The stacking, alignment and merge of dimensions (413 to 415) wait for picks: the geometry
 // library's tests run them.
 // The text re-execution (492) needs a text element: the base library's tests run it.
@@ -83,7 +84,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
     const Cas cases[] = {
         // Geometry, module 2: monitor unless the item re-executes.
         {GEO, 199, nullptr, A},
-        {GEO, 247, "plan_inter_plan_geom", E}, {GEO, 248, "exec_plan_inter_plan_geom", A},
         {GEO, 249, "projection_elt_plan", E}, {GEO, 250, nullptr, A},
         {GEO, 259, "exec_dep_geo", A},
         {GEO, 260, "cree_dep_geo", E}, {GEO, 261, nullptr, E}, {GEO, 262, nullptr, A},
