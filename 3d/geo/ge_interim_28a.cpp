@@ -22,7 +22,6 @@ int hachure_repasse(int, int) { return interim_commande("hachure_repasse"); }
 
 // Work planes, manipulations and measurement.
 int annulation_groupe(int, int) { return interim_commande("annulation_groupe"); }
-int casse_elt(int, int) { return interim_commande("casse_elt"); }
 int change_altitude(int, int) { return interim_commande("change_altitude"); }
 int chge_couche(int, int) { return interim_commande("chge_couche"); }
 int chge_couleur(int, int) { return interim_commande("chge_couleur"); }
@@ -35,18 +34,13 @@ int couper_geom(int, int) { return interim_commande("couper_geom"); }
 int creation_groupe(int, int) { return interim_commande("creation_groupe"); }
 int decompose_groupe(int, int) { return interim_commande("decompose_groupe"); }
 int determine_planusinage(int, int) { return interim_commande("determine_planusinage"); }
-int exec_casse_elt(int, int) { return interim_commande("exec_casse_elt"); }
 int exec_manipulation_groupe(int, int) { return interim_commande("exec_manipulation_groupe"); }
-int exec_miroirgeom(int, int) { return interim_commande("exec_miroirgeom"); }
-int exec_plan_inter_plan_geom(int, int) { return interim_commande("exec_plan_inter_plan_geom"); }
 int exec_planusinage(int, int) { return interim_commande("exec_planusinage"); }
 int manipulation(int, int) { return interim_commande("manipulation"); }
 int manipulation_dynamique(int, int) { return interim_commande("manipulation_dynamique"); }
 int manipulation_groupe(int, int) { return interim_commande("manipulation_groupe"); }
-int miroirgeom(int, int) { return interim_commande("miroirgeom"); }
 int modf_altitude(int, int) { return interim_commande("modf_altitude"); }
 int modf_plan(int, int) { return interim_commande("modf_plan"); }
-int plan_inter_plan_geom(int, int) { return interim_commande("plan_inter_plan_geom"); }
 int planusinage_modif(int, int) { return interim_commande("planusinage_modif"); }
 int projection_elt_plan(int, int) { return interim_commande("projection_elt_plan"); }
 int stretchinggeom(int, int) { return interim_commande("stretchinggeom"); }

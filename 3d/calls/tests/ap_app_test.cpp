@@ -66,7 +66,9 @@ constexpr bool E = true, A = false;
 // commands by axes and by view with the window layouts (302 to 304, 307 to 309, 312, 320, 321,
 // 9099), the distance measurement (403), the re-execution of linked manipulated copies (552),
 // and the selection, deletion, depth and visibility
-// commands (200, 201, 207 to 209, 500 to 502, 507, 519, 536, 30509).
+// commands (200, 201, 207 to 209, 500 to 502, 507, 519, 536, 30509), the mirror command and its
+// re-execution (225 to 227), the break command and its re-execution (256, 257), the plane-plane intersection and its
+// re-execution (247, 248).
 // The stacking, alignment and merge of dimensions (413 to 415) wait for picks: the geometry
 // library's tests run them.
 // The text re-execution (492) needs a text element: the base library's tests run it. The text
@@ -84,10 +86,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
     const Cas cases[] = {
         // Geometry, module 2: monitor unless the item re-executes.
         {GEO, 199, nullptr, A},
-        {GEO, 225, "exec_miroirgeom", A}, {GEO, 226, "miroirgeom", E}, {GEO, 227, "miroirgeom", E},
-        {GEO, 247, "plan_inter_plan_geom", E}, {GEO, 248, "exec_plan_inter_plan_geom", A},
         {GEO, 249, "projection_elt_plan", E}, {GEO, 250, nullptr, A},
-        {GEO, 256, "exec_casse_elt", A}, {GEO, 257, "casse_elt", E},
         {GEO, 259, "exec_dep_geo", A},
         {GEO, 260, "cree_dep_geo", E}, {GEO, 261, nullptr, E}, {GEO, 262, nullptr, A},
         {GEO, 263, nullptr, A}, {GEO, 265, "chge_plan_ref_geom", E},
