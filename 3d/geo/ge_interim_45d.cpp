@@ -5,14 +5,6 @@ int affecte_state_manip(int) { return 0; }
 int reinjecte_state_manip(int) { return 0; }
 int affecte_state_plan_usinage(int) { return 0; }
 int reinjecte_state_plan_usinage(int) { return 0; }
-int affecte_state_plan_revol(int) { return 0; }
-int reinjecte_state_plan_revol(int) { return 0; }
-int affecte_state_plan_coupe(int) { return 0; }
-int reinjecte_state_plan_coupe(int) { return 0; }
-int affecte_state_texte(int) { return 0; }
-int reinjecte_state_texte(int) { return 0; }
-int affecte_state_hachure(int) { return 0; }
-int reinjecte_state_hachure(int) { return 0; }
 int affecte_state_escalier(int) { return 0; }
 int reinjecte_state_escalier(int) { return 0; }
 int affecte_state_bloc(int) { return 0; }
