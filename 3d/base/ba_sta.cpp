@@ -159,6 +159,8 @@ int alloue_init(char*)
         *BLOCS[i].adresse = p;
     }
     decoupe_blocs_fenetres();
+    // Elements keep their histories unless the user switches the parametric mode off.
+    bstate[547] = 1;
     return 0;
 }
 
