@@ -127,9 +127,9 @@ TEST_F(SectionCommand, RefusedReferenceAndTheLimit)
     e_type(12, e);
     maj_pla();
     istate[35] = l_plan(e);
-    const std::string avant = getest::vivants();
+    const std::string avant = getest::etat_plans();
     EXPECT_EQ(dialogue([] { return plancou(311, 0); }, {frappe("0"), frappe("0;0;0"), erreur(), echap()}), 0);
-    EXPECT_TRUE(getest::vivants() == avant);
+    EXPECT_TRUE(getest::etat_plans() == avant);
     EXPECT_EQ(largeurs_, (std::vector<int>{largeur_attendue("E102 plane refused")}));
     e_type(14, e);
     maj_pla();

@@ -10,7 +10,7 @@
 
 namespace getest {
 
-inline std::string vivants()
+inline std::string etat_plans()
 {
     std::ostringstream o;
     o.precision(17);

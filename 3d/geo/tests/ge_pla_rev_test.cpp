@@ -161,7 +161,7 @@ TEST_F(RevolutionCommand, TwoPickedPoints)
 
     istate[35] = 1;
     script_picks({libre3(10, 0, 0), libre3(0, 10, 5)});
-    const std::string avant = getest::vivants();
+    const std::string avant = getest::etat_plans();
     EXPECT_EQ(joue([] { return plandev(306, 0); },
                    [&] {
                        std::this_thread::sleep_for(std::chrono::milliseconds(400));
@@ -172,7 +172,7 @@ TEST_F(RevolutionCommand, TwoPickedPoints)
                        largeurs_.push_back(ferme_fenetre_erreur());
                    }),
               306);
-    EXPECT_TRUE(getest::vivants() == avant);
+    EXPECT_TRUE(getest::etat_plans() == avant);
     EXPECT_EQ(largeurs_, (std::vector<int>{largeur_attendue("E511 no cone")}));
 }
 

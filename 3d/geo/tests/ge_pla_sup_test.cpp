@@ -122,14 +122,14 @@ TEST_F(PlaneDeletion, ByNumberRefusesPlanesInUse)
     SetUpPieces();
     trajectoires(t_, 1);
     prep_dmoins(777, 150, fen_, 5);
-    const std::string avant = getest::vivants();
+    const std::string avant = getest::etat_plans();
     const auto undo = annulation();
     const int m202 = largeur_attendue("E202 plane in use");
     for (int p : {0, 1, 9, a_, d_, t_}) {
         int r = -1;
         EXPECT_EQ(ferme([p] { return supprime_physiquement_plan(p); }, 1, &r), std::vector<int>{m202}) << p;
         EXPECT_EQ(r, 0) << p;
-        EXPECT_TRUE(getest::vivants() == avant) << p;
+        EXPECT_TRUE(getest::etat_plans() == avant) << p;
         EXPECT_EQ(annulation(), undo) << p;
     }
 }
@@ -140,7 +140,7 @@ TEST_F(PlaneDeletion, ByNumberDeletesAndUndoes)
 {
     SetUpPieces();
     istate[35] = t_;
-    const std::string avant = getest::vivants();
+    const std::string avant = getest::etat_plans();
     const int plans0 = lit_max_pla();
     ASSERT_EQ(plans(), "REFERENCE A B C D T ");
     EXPECT_EQ(supprime_physiquement_plan(c_), 1);
@@ -153,7 +153,7 @@ TEST_F(PlaneDeletion, ByNumberDeletesAndUndoes)
     EXPECT_EQ(nofo_dmoins, 198);
     traite_dmoins(36, 0);
     maj_pla();
-    EXPECT_TRUE(getest::vivants() == avant);
+    EXPECT_TRUE(getest::etat_plans() == avant);
     EXPECT_EQ(lire_pos_pla(c_), ec_);
     // A current plane below the deleted one stays.
     istate[35] = b_;
@@ -169,7 +169,7 @@ TEST_F(PlaneDeletion, TheCommandOnTheCurrentPlane)
 {
     SetUpPieces();
     trajectoires(t_, 2);
-    const std::string avant = getest::vivants();
+    const std::string avant = getest::etat_plans();
     istate[35] = c_;
     int r = 0;
     EXPECT_EQ(ferme([] { return supprime_plan(310, 0); }, 0, &r), std::vector<int>{});
@@ -180,7 +180,7 @@ TEST_F(PlaneDeletion, TheCommandOnTheCurrentPlane)
     EXPECT_EQ(nofo_dapp, 310);
     traite_dmoins(36, 0);
     maj_pla();
-    EXPECT_TRUE(getest::vivants() == avant);
+    EXPECT_TRUE(getest::etat_plans() == avant);
 
     const int m202 = largeur_attendue("E202 plane in use");
     struct Cas {
@@ -192,13 +192,13 @@ TEST_F(PlaneDeletion, TheCommandOnTheCurrentPlane)
                   std::vector<int>(size_t(c.messages), m202))
             << c.plan;
         EXPECT_EQ(r, 310);
-        EXPECT_TRUE(getest::vivants() == avant) << c.plan;
+        EXPECT_TRUE(getest::etat_plans() == avant) << c.plan;
         EXPECT_EQ(istate[35], 1) << c.plan;
     }
     // Plane 1 is never deleted.
     istate[35] = 1;
     EXPECT_EQ(ferme([] { return supprime_plan(310, 0); }, 0, &r), std::vector<int>{});
-    EXPECT_TRUE(getest::vivants() == avant);
+    EXPECT_TRUE(getest::etat_plans() == avant);
     // Once the plane made on the first one is gone, the first one goes too.
     istate[35] = b_;
     EXPECT_EQ(ferme([] { return supprime_plan(310, 0); }, 0, &r), std::vector<int>{});
@@ -215,14 +215,14 @@ TEST_F(PlaneDeletion, AFrenetPlaneWithoutAFrameLeavesNothing)
     const int s = element(2, {0, 0, 0, 10, 0, 0});
     script_picks({getest::sur_elt(s, 2, 5, 0), getest::sur_elt(s, 2, 5, 0)});
     for (auto& p : getest::picks()) p.ok = 1, p.m0 = 1;
-    const std::string avant = getest::vivants();
+    const std::string avant = getest::etat_plans();
     tp[fen_] = 12;
     EXPECT_EQ(dialogue([] { return planfrenet(319, 0); }, {getest::clic_(), echap()}), 0);
     EXPECT_EQ(getest::pick_no(), 0u);
     tp[fen_] = 10;
     EXPECT_EQ(dialogue([] { return planfrenet(319, 0); }, {getest::clic_(), erreur()}), 319);
     EXPECT_EQ(largeurs_, std::vector<int>{largeur_attendue("E101 no Frenet frame")});
-    EXPECT_TRUE(getest::vivants() == avant);
+    EXPECT_TRUE(getest::etat_plans() == avant);
 }
 
 }  // namespace
