@@ -465,25 +465,35 @@ struct SauveHachure {
     }
 };
 
+}  // namespace
+
+int saisie_profil_hachure(AGC_SAISIE_PROFIL* profil)
+{
+    const int garde112 = bstate[112];
+    agc_init_cree_profil(profil);
+    profil->masq = 2;
+    profil->altitude = 1;
+    profil->profon = 0;
+    profil->lasso = 1;
+    profil->ouvert = 1;
+    char vide[1] = "";
+    maj_state_general(1, 112, 0, 1, 0.0, vide, 0);
+    const int rep = agc_alloue_saisie_profil(profil);
+    maj_state_general(1, 112, 0, garde112, 0.0, vide, 0);
+    return rep;
+}
+
+namespace {
+
 // The dialogue of codes 287 and 9081; indelt is the hatching modified, or "no element" for a
 // creation.
 int hachure_moni(int nofo, int indelt)
 {
     const bool creation = indelt == MAXELT_gen;
     const double prec_hac_arc = rstate[285];
-    const int garde112 = bstate[112];
     allumefctm(nofo, istate[23]);
     AGC_SAISIE_PROFIL profil{};
-    agc_init_cree_profil(&profil);
-    profil.masq = 2;
-    profil.altitude = 1;
-    profil.profon = 0;
-    profil.lasso = 1;
-    profil.ouvert = 1;
-    char vide[1] = "";
-    maj_state_general(1, 112, 0, 1, 0.0, vide, 0);
-    const int rep = agc_alloue_saisie_profil(&profil);
-    maj_state_general(1, 112, 0, garde112, 0.0, vide, 0);
+    const int rep = saisie_profil_hachure(&profil);
     if (rep != 0) {
         agc_desalloue_saisie_profil(&profil);
         allumefctm(nofo, 15);

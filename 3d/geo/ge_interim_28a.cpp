@@ -21,10 +21,6 @@ int deplace_cote(int, int) { return interim_commande("deplace_cote"); }
 int deplace_text_com(int, int) { return interim_commande("deplace_text_com"); }
 int deplace_text_cote(int, int) { return interim_commande("deplace_text_cote"); }
 int donne_param_text(int, int) { return interim_commande("donne_param_text"); }
-int hachure_2elements(int, int) { return interim_commande("hachure_2elements"); }
-int hachure_intersection(int, int) { return interim_commande("hachure_intersection"); }
-int hachure_profil(int, int) { return interim_commande("hachure_profil"); }
-int hachure_repasse(int, int) { return interim_commande("hachure_repasse"); }
 int texte_bloc_modif(int, int) { return interim_commande("texte_bloc_modif"); }
 int texte_com(int, int) { return interim_commande("texte_com"); }
 int texte_com_bloc(int, int) { return interim_commande("texte_com_bloc"); }
