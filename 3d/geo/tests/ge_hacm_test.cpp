@@ -5,6 +5,7 @@
 // polygon elements: by profile, between two picked elements, of picked polygons and hatchings,
 // and the chain of re-passed elements.
 #include "ge_dialogue.h"
+#include "ge_repm.h"
 
 #include <algorithm>
 #include <cmath>
@@ -679,6 +680,21 @@ TEST_F(HachurePolygones, RepassedChain)
     EXPECT_EQ(cree_polygone_repasse(1, dernier_elt() + 1, &p), 120) << "no element to chain";
 }
 
+// A box round a lone segment: its polygon has no outline to hatch (356), and every element the
+// command made is deleted.
+TEST_F(HachurePolygones, ByProfileFailureDeletesWhatItMade)
+{
+    const int seul = segment(400, 100, 0, 450, 120, 0);
+    e_visu(seul);
+    const int premier = dernier_elt() + 1;
+    script_picks({libre(380, 80), libre(470, 140)});
+    EXPECT_EQ(dialogue([] { return hachure_profil(30518, 0); }, {clic_(), clic_(), erreur()}), 30518);
+    EXPECT_EQ(largeurs_, (std::vector<int>{largeur_attendue("E356 no outline to hatch")}));
+    EXPECT_GT(dernier_elt(), premier) << "a polygon and a hatching were written";
+    for (int e = premier; !fin_elt(e); e++) EXPECT_FALSE(valid_elt(e)) << e;
+    EXPECT_TRUE(valid_elt(seul));
+}
+
 // A re-pass cancelled at once: no hatching, the answer 0, the piece as it was.
 TEST_F(HachurePolygones, RepassCancelled)
 {
@@ -687,6 +703,120 @@ TEST_F(HachurePolygones, RepassCancelled)
     const std::string avant = state();
     EXPECT_EQ(dialogue([] { return hachure_repasse(30521, 0); }, {echap()}), 0);
     EXPECT_TRUE(state() == avant);
+}
+
+// The re-pass command run for real under the hatching over re-passed elements: a square passed
+// side after side and ended by a middle click; the passes go, a polygon on their chain and its
+// hatching stay, the square's sides are kept.
+class HachureRepasse : public CommandScreen {
+protected:
+    void SetUp() override
+    {
+        CommandScreen::SetUp();
+        if (HasFatalFailure()) return;
+        bstate[32] = 0;
+        istate[130] = 1;
+        rstate[128] = rstate[129] = rstate[130] = 0;
+        rstate[131] = 7;
+        rstate[132] = 45;
+        rstate[285] = 0.5;
+        istate[0] = 0, istate[35] = 0, istate[67] = 0;
+        oublie_entites_dwg();
+    }
+    void TearDown() override
+    {
+        oublie_entites_dwg();
+        CommandScreen::TearDown();
+    }
+};
+
+TEST_F(HachureRepasse, SquarePassedSideAfterSide)
+{
+    const Poly carre = {{100, 100}, {300, 100}, {300, 300}, {100, 300}};
+    std::vector<int> cotes;
+    for (size_t i = 0; i < 4; i++) {
+        const P a = carre[i], b = carre[(i + 1) % 4];
+        cotes.push_back(segment(a.x, a.y, 0, b.x, b.y, 0));
+    }
+    const int premier = dernier_elt() + 1;
+    const int r = joue([] { return hachure_repasse(30521, 0); }, [&] {
+        // Each pick on the next side ends the pass at the corner where they cross.
+        clique_u(109, 100, 100);
+        clique_u(111, 300, 200);
+        clique_u(111, 200, 300);
+        clique_u(111, 100, 200);
+        clique_u(111, 200, 100);
+        EXPECT_TRUE(attend_invite(111));
+        int px, py;
+        pixel_de(200, 200, &px, &py);
+        vers(px, py), clic(2);
+    });
+    EXPECT_EQ(r, 30521);
+    for (int e : cotes) EXPECT_TRUE(valid_elt(e)) << "side " << e << " kept";
+    int polygone = MAXELT_gen, hachure = MAXELT_gen, passes = 0;
+    for (int e = premier; !fin_elt(e); e++) {
+        if (!valid_elt(e)) {
+            passes++;
+            continue;
+        }
+        if (l_type(e) == 4) polygone = e;
+        if (l_type(e) == 41) hachure = e;
+    }
+    EXPECT_EQ(passes, 4) << "the passes are deleted";
+    ASSERT_NE(hachure, MAXELT_gen);
+    ASSERT_NE(polygone, MAXELT_gen);
+    EXPECT_EQ(record(hachure).pnt, std::vector<int>{polygone});
+    EXPECT_EQ(nofo_dmoins, 150);
+    EXPECT_EQ(noel_dmoins, premier);
+    // Lines at 45 degrees through the origin, seven apart, each as long as the square holds.
+    oublie_entites_dwg();
+    ASSERT_EQ(dessin_hachure(-2, hachure), 0);
+    const double nx = -std::sin(M_PI / 4), ny = std::cos(M_PI / 4);
+    std::map<long, double> par_ligne;
+    for (int i = 0; i < nb_lignes_dwg(); i++) {
+        double a[3], b[3];
+        ligne_dwg(i, a, b);
+        const double q = (nx * a[0] + ny * a[1]) / 7;
+        ASSERT_NEAR(q, std::round(q), 1e-6);
+        par_ligne[std::lround(q)] += std::hypot(b[0] - a[0], b[1] - a[1]);
+    }
+    int vues = 0;
+    for (long j = -100; j <= 100; j++) {
+        const double want = longueur_dedans({carre}, nx, ny, 7.0 * j);
+        const double got = par_ligne.count(j) ? par_ligne[j] : 0;
+        if (want > 0 || got > 0) {
+            EXPECT_NEAR(got, want, 1e-6) << j;
+            vues++;
+        }
+    }
+    EXPECT_GT(vues, 20);
+}
+
+// Passes that do not meet end to end (each corner pick starts a new pass) give a chain of one
+// pass: no outline, and every element the command made is deleted, the sides kept.
+TEST_F(HachureRepasse, DisjointPassesLeaveNothing)
+{
+    const Poly carre = {{100, 100}, {300, 100}, {300, 300}, {100, 300}};
+    std::vector<int> cotes;
+    for (size_t i = 0; i < 4; i++) {
+        const P a = carre[i], b = carre[(i + 1) % 4];
+        cotes.push_back(segment(a.x, a.y, 0, b.x, b.y, 0));
+    }
+    const int premier = dernier_elt() + 1;
+    const int r = joue([] { return hachure_repasse(30521, 0); }, [&] {
+        clique_u(109, 100, 100);
+        clique_u(111, 300, 100);
+        clique_u(111, 300, 300);
+        clique_u(111, 100, 300);
+        EXPECT_TRUE(attend_invite(111));
+        int px, py;
+        pixel_de(200, 200, &px, &py);
+        vers(px, py), clic(2);
+    });
+    EXPECT_EQ(r, 30522);
+    EXPECT_GT(dernier_elt(), premier);
+    for (int e = premier; !fin_elt(e); e++) EXPECT_FALSE(valid_elt(e)) << e;
+    for (int e : cotes) EXPECT_TRUE(valid_elt(e)) << "side " << e << " kept";
 }
 
 }  // namespace
