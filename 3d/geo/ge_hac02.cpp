@@ -377,7 +377,8 @@ int lecture_variables_hachure_elt(int* hac_type, double* ptoff, double* pas_hach
     *nochar = static_cast<char>(l_hac_char(ind));
     char f[LONG_NOM_MAX + 1] = {0};
     l_font(f, ind);
-    std::snprintf(nomfonte, LONG_SSTATE, "%s", f);
+    // The state keeps LONG_SSTATE bytes of it.
+    std::snprintf(nomfonte, LONG_SSTATE, "%.*s", LONG_SSTATE - 1, f);
     return 0;
 }
 
