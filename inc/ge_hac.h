@@ -95,3 +95,29 @@ int reinjecte_state_hachure(int ind);
 // function code.
 int hachure_geom_new(int nofo, int fen);
 int hachure_modif(int nofo, int ind);
+// The profile input of the hatching commands (mask 2, altitude from the state, lasso, open
+// profiles accepted) on a record it initialises; the input's answer. The caller frees the record
+// with agc_desalloue_saisie_profil.
+GE_HAC_INTERNE int saisie_profil_hachure(AGC_SAISIE_PROFIL* profil);
+
+// ---------------------------------------------------------------------------------------------
+// Hatchings over polygon elements built first: by profile (30518), between two elements (30519),
+// of picked polygons and polygon hatchings (30520), over re-passed elements (30521, 30522).
+#include "bd_eta.h"
+
+// A polygon element on the profile of tri (first and last elements with their reversed flags)
+// with the state's attributes, computed; a failed computation deletes it (*noelt then "no
+// element"). 0 or the error.
+int cree_polygone_profil(int ajoutbdd, ETAT etat, TRIPLET tri, int* noelt);
+// The same on profile ind of the input, with the input's display state.
+int cree_polygone_hachure(int ajoutbdd, int ind, AGC_SAISIE_PROFIL* profil, int* noelt);
+// The polygon between the two elements of tri (with their modifiers).
+int cree_polygone_2elements(int ajoutbdd, TRIPLET tri, int* noelt);
+// Links the segments and arcs from premier to the last element into one chain, walking down
+// from the last, and builds a polygon on it; cree_polygone_profil's result, or 120 without any
+// segment or arc.
+int cree_polygone_repasse(int ajoutbdd, int premier, int* noelt);
+int hachure_profil(int nofo, int fen);
+int hachure_2elements(int nofo, int fen);
+int hachure_intersection(int nofo, int fen);
+int hachure_repasse(int nofo, int fen);

@@ -377,7 +377,8 @@ int lecture_variables_hachure_elt(int* hac_type, double* ptoff, double* pas_hach
     *nochar = static_cast<char>(l_hac_char(ind));
     char f[LONG_NOM_MAX + 1] = {0};
     l_font(f, ind);
-    std::snprintf(nomfonte, LONG_SSTATE, "%s", f);
+    // The state keeps LONG_SSTATE bytes of it.
+    std::snprintf(nomfonte, LONG_SSTATE, "%.*s", LONG_SSTATE - 1, f);
     return 0;
 }
 
@@ -465,25 +466,35 @@ struct SauveHachure {
     }
 };
 
+}  // namespace
+
+int saisie_profil_hachure(AGC_SAISIE_PROFIL* profil)
+{
+    const int garde112 = bstate[112];
+    agc_init_cree_profil(profil);
+    profil->masq = 2;
+    profil->altitude = 1;
+    profil->profon = 0;
+    profil->lasso = 1;
+    profil->ouvert = 1;
+    char vide[1] = "";
+    maj_state_general(1, 112, 0, 1, 0.0, vide, 0);
+    const int rep = agc_alloue_saisie_profil(profil);
+    maj_state_general(1, 112, 0, garde112, 0.0, vide, 0);
+    return rep;
+}
+
+namespace {
+
 // The dialogue of codes 287 and 9081; indelt is the hatching modified, or "no element" for a
 // creation.
 int hachure_moni(int nofo, int indelt)
 {
     const bool creation = indelt == MAXELT_gen;
     const double prec_hac_arc = rstate[285];
-    const int garde112 = bstate[112];
     allumefctm(nofo, istate[23]);
     AGC_SAISIE_PROFIL profil{};
-    agc_init_cree_profil(&profil);
-    profil.masq = 2;
-    profil.altitude = 1;
-    profil.profon = 0;
-    profil.lasso = 1;
-    profil.ouvert = 1;
-    char vide[1] = "";
-    maj_state_general(1, 112, 0, 1, 0.0, vide, 0);
-    const int rep = agc_alloue_saisie_profil(&profil);
-    maj_state_general(1, 112, 0, garde112, 0.0, vide, 0);
+    const int rep = saisie_profil_hachure(&profil);
     if (rep != 0) {
         agc_desalloue_saisie_profil(&profil);
         allumefctm(nofo, 15);

@@ -15,10 +15,6 @@ int cote_pro_modif(int, int) { return interim_commande("cote_pro_modif"); }
 int cote_taille(int, int) { return interim_commande("cote_taille"); }
 int deplace_cote(int, int) { return interim_commande("deplace_cote"); }
 int deplace_text_cote(int, int) { return interim_commande("deplace_text_cote"); }
-int hachure_2elements(int, int) { return interim_commande("hachure_2elements"); }
-int hachure_intersection(int, int) { return interim_commande("hachure_intersection"); }
-int hachure_profil(int, int) { return interim_commande("hachure_profil"); }
-int hachure_repasse(int, int) { return interim_commande("hachure_repasse"); }
 
 // Work planes, manipulations and measurement.
 int annulation_groupe(int, int) { return interim_commande("annulation_groupe"); }

@@ -143,9 +143,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         // Module 305: items 0, 10, 15, 30 and 31 re-execute, the others are interactive.
         {GEO, 30499, nullptr, A},
         {GEO, 30516, nullptr, E},
-        {GEO, 30518, "hachure_profil", E}, {GEO, 30519, "hachure_2elements", E},
-        {GEO, 30520, "hachure_intersection", E}, {GEO, 30521, "hachure_repasse", E},
-        {GEO, 30522, "hachure_repasse", E}, {GEO, 30523, nullptr, E}, {GEO, 30529, nullptr, E},
+        {GEO, 30523, nullptr, E}, {GEO, 30529, nullptr, E},
         {GEO, 30532, nullptr, E}, {GEO, 30599, nullptr, E}, {GEO, 30600, nullptr, A},
 
         // Dimensions: the item alone counts.

@@ -1,14 +1,18 @@
 // The hatching command (287) and its modification (9081) through the scripted input: seeded
 // polygons with islands picked by a box, the hatch lines against a scanline of the test's own,
 // the piece saved, read back and re-executed, a contour vertex moved and re-executed, the
-// modification, failures compared with the whole piece, and the undo.
+// modification, failures compared with the whole piece, and the undo. Then the hatchings over
+// polygon elements: by profile, between two picked elements, of picked polygons and hatchings,
+// and the chain of re-passed elements.
 #include "ge_dialogue.h"
+#include "ge_repm.h"
 
 #include <algorithm>
 #include <cmath>
 #include <array>
 #include <map>
 #include <random>
+#include <thread>
 
 #include "ba_dmo.h"
 #include "ba_par.h"
@@ -213,7 +217,7 @@ protected:
     int hachure_boite(double x0, double y0, double x1, double y1)
     {
         script_picks({libre(x0, y0), libre(x1, y1)});
-        return dialogue([] { return hachure_geom_new(287, 0); }, {clic_(), clic_(), echap()});
+        return dialogue([] { return hachure_geom_new(287, 0); }, {clic_(), clic_()});
     }
     // The modification of h with such a box.
     int modifie_boite(int h, double x0, double y0, double x1, double y1, std::vector<Geste> fin = {})
@@ -451,6 +455,368 @@ TEST_F(HachureCommande, StateTransfer)
     EXPECT_EQ(rstate[132], -15);
     EXPECT_EQ(rstate[133], 6);
     EXPECT_STREQ(sstate[40], "STICK");
+}
+
+// The polygon hatchings, picked on the screen: the pointer brought to a point of the drawing.
+class HachurePolygones : public HachureCommande {
+protected:
+    std::vector<const char*> messages() const override
+    {
+        return {"|0|356|E356 no outline to hatch|", "|0|120|E120 no profile|",
+                "|0|517|E517 not a polygon hatching|", "|0|518|E518 no polygon between them|"};
+    }
+    void pointe(double x, double y)
+    {
+        XWindowAttributes a;
+        XGetWindowAttributes(peer_, xwindow(fen_), &a);
+        vers(int(std::lround(x)), int(std::lround(a.height - y)));
+    }
+    // A polygon element of these vertices (closed by the first), in plane 0.
+    static int polygone_elt(const Poly& v)
+    {
+        const int m = int(v.size()) + 1;
+        double* t = static_cast<double*>(mallocC(unsigned(24 * m)));
+        double box[6] = {1e30, 1e30, 0, -1e30, -1e30, 0};
+        for (int i = 0; i < m; i++) {
+            const P q = v[size_t(i) % v.size()];
+            t[3 * i] = q.x, t[3 * i + 1] = q.y, t[3 * i + 2] = 0;
+            box[0] = std::min(box[0], q.x), box[1] = std::min(box[1], q.y);
+            box[3] = std::max(box[3], q.x), box[4] = std::max(box[4], q.y);
+        }
+        const int n = element(4, std::vector<double>(box, box + 6));
+        e_adrelt(3, m, t, n);
+        e_visu(n);
+        return n;
+    }
+    static int hachure_polygones(const std::vector<int>& plg, double pas, double angle)
+    {
+        double off[3] = {0, 0, 0};
+        int n = MAXELT_gen;
+        EXPECT_EQ(ecrit_hachure_geom_new_polygones(1, 5, 0, 0, off, pas, angle, 2, "", 'a', int(plg.size()),
+                                                   plg.data(), 0, 0, &n),
+                  0);
+        EXPECT_EQ(exec_hachure_polygone(30515, n), 0);
+        e_visu(n);
+        return n;
+    }
+    static std::vector<int> refs(int h) { return record(h).pnt; }
+};
+
+// One polygon per profile of the box, in order, and one hatching over them; re-executed after a
+// vertex moved, polygons and lines follow; the undo removes them all.
+TEST_F(HachurePolygones, ByProfileFollowsTheProfiles)
+{
+    std::mt19937 g(11);
+    auto f = figure(g);
+    while (f.size() < 3) f = figure(g);
+    const auto s = dessine_figure(f);
+    const int premier = dernier_elt() + 1;
+    script_picks({libre(280, 20), libre(560, 285)});
+    ASSERT_EQ(dialogue([] { return hachure_profil(30518, 0); }, {clic_(), clic_()}), 30518);
+    ASSERT_EQ(dernier_elt(), premier + int(f.size()));
+    const int h = dernier_elt();
+    ASSERT_EQ(l_type(h), 41);
+    std::vector<int> plg;
+    for (int e = premier; e < h; e++) {
+        EXPECT_EQ(l_type(e), 4);
+        EXPECT_EQ(record(e).ent[0], 30530);
+        plg.push_back(e);
+    }
+    EXPECT_EQ(refs(h), plg);
+    EXPECT_EQ(record(h).ent[0], 30515);
+    EXPECT_EQ(nofo_dmoins, 150);
+    EXPECT_EQ(noel_dmoins, premier);
+    verifie_lignes(h, f, 30, 4.5, {3, 1});
+
+    Poly& ext = f[0];
+    ext[2] = {ext[2].x - 5, ext[2].y - 3};
+    deplace_segment(s[1], ext[1], ext[2]);
+    deplace_segment(s[2], ext[2], ext[3]);
+    EXPECT_EQ(reexe_source(9002, 0), 0);
+    EXPECT_TRUE(l_exis(h));
+    verifie_lignes(h, f, 30, 4.5, {3, 1});
+
+    // The undo of another run: its polygons and hatching go, the piece is as before it.
+    compact_elt();
+    const std::string avant2 = state();
+    const int n0 = dernier_elt();
+    nofo_dmoins = 0;
+    script_picks({libre(280, 20), libre(560, 285)});
+    ASSERT_EQ(dialogue([] { return hachure_profil(30518, 0); }, {clic_(), clic_()}), 30518);
+    EXPECT_EQ(dernier_elt(), n0 + int(f.size()) + 1);
+    EXPECT_EQ(traite_dmoins(36, 0), 30518);
+    compact_elt();
+    EXPECT_EQ(dernier_elt(), n0);
+    EXPECT_TRUE(state() == avant2);
+}
+
+// Two segments picked one after the other ("back" first asks the first again): the polygon
+// between them and its hatching, the lines those of the rectangle.
+TEST_F(HachurePolygones, BetweenTwoElements)
+{
+    const int a = segment(300, 100, 0, 500, 100, 0), b = segment(300, 180, 0, 500, 180, 0);
+    e_visu(a), e_visu(b);
+    const int premier = dernier_elt() + 1;
+    const int r = joue([] { return hachure_2elements(30519, 0); }, [&] {
+        vers_bouton(retour_), clic();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        pointe(400, 100), clic();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        pointe(420, 180), clic();
+    });
+    EXPECT_EQ(r, 30519);
+    ASSERT_EQ(dernier_elt(), premier + 1);
+    EXPECT_EQ(l_type(premier), 4);
+    const Record p = record(premier);
+    EXPECT_EQ(p.ent[0], 30531);
+    ASSERT_EQ(p.tri.size(), 1u);
+    EXPECT_EQ(p.tri[0].p0, a);
+    EXPECT_EQ(p.tri[0].p1, b);
+    const int h = premier + 1;
+    EXPECT_EQ(refs(h), std::vector<int>{premier});
+    EXPECT_EQ(noel_dmoins, premier);
+    verifie_lignes(h, {{{300, 100}, {500, 100}, {500, 180}, {300, 180}}}, 30, 4.5, {3, 1});
+}
+
+// Two polygon hatchings and a polygon picked twice, ended by a middle click: one hatching over
+// each polygon once, with the first hatching's pattern; the two picked hatchings deleted, the
+// undo gives them back. A profile hatching is refused with 517.
+TEST_F(HachurePolygones, IntersectionMergesPolygonHatchings)
+{
+    const Poly A = {{300, 60}, {380, 60}, {380, 140}, {300, 140}};
+    const Poly B = {{420, 60}, {520, 60}, {520, 200}, {420, 200}};
+    const Poly C = {{440, 240}, {500, 240}, {500, 270}, {440, 270}};
+    const int pa = polygone_elt(A), pb = polygone_elt(B), pc = polygone_elt(C);
+    const int ha = hachure_polygones({pa}, 3.5, 60), hb = hachure_polygones({pb}, 6, -20);
+    // Hidden, the polygons of A and B leave their hatchings to the picks.
+    a_visu(pa), a_visu(pb);
+    // A hatching made by the profile command: refused.
+    polygone(CARRE);
+    const int hp = dernier_elt() + 1;
+    ASSERT_EQ(hachure_boite(80, 40, 270, 240), 287);
+    ASSERT_EQ(l_type(hp), 41);
+    largeurs_.clear();
+    const int premier = dernier_elt() + 1;
+    const int r = joue([] { return hachure_intersection(30520, 0); }, [&] {
+        const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(350)); };
+        pointe(250, 140), clic();  // the profile hatching's contour
+        pause();
+        if (const int l = ferme_fenetre_erreur()) largeurs_.push_back(l);
+        pause();
+        pointe(340, 60), clic();  // hatching A by its contour
+        pause();
+        pointe(500, 240), clic();  // polygon C
+        pause();
+        pointe(500, 240), clic();  // C again
+        pause();
+        pointe(470, 200), clic();  // hatching B
+        pause();
+        pointe(200, 300), clic(2);
+    });
+    EXPECT_EQ(r, 30520);
+    EXPECT_EQ(largeurs_, (std::vector<int>{largeur_attendue("E517 not a polygon hatching")}));
+    ASSERT_EQ(dernier_elt(), premier);
+    const int h = premier;
+    const auto pl = refs(h);
+    ASSERT_EQ(pl.size(), 3u);
+    EXPECT_EQ(pl[0], pa);
+    EXPECT_EQ(pl[1], pc);
+    EXPECT_EQ(pl[2], pb);
+    verifie_lignes(h, {A, C, B}, 60, 3.5, {0, 0});
+    EXPECT_FALSE(valid_elt(ha));
+    EXPECT_FALSE(valid_elt(hb));
+    EXPECT_TRUE(valid_elt(hp));
+    EXPECT_EQ(nofo_dmoins, 163);
+    EXPECT_EQ(noel_dmoins, h);
+    // The undo: the picked hatchings back, the new one gone.
+    EXPECT_EQ(traite_dmoins(36, 0), 30520);
+    EXPECT_TRUE(valid_elt(ha));
+    EXPECT_TRUE(valid_elt(hb));
+    EXPECT_EQ(dernier_elt(), h - 1);
+    verifie_lignes(ha, {A}, 60, 3.5, {0, 0});
+}
+
+// The chain of re-passed elements walked down from the last: ends joined whichever way each
+// element was stored, reversed flags where the chain runs backwards, closed at the start; a gap
+// stops the walk. The polygon runs along the chain.
+TEST_F(HachurePolygones, RepassedChain)
+{
+    const int premier = dernier_elt() + 1;
+    // A closed square, stored in mixed directions, the last element the chain's start.
+    const int s0 = segment(300, 100, 0, 300, 200, 0);  // left side, up
+    const int s1 = segment(400, 200, 0, 300, 200, 0);  // top, right to left
+    const int s2 = segment(400, 200, 0, 400, 100, 0);  // right side, down
+    const int s3 = segment(300, 100, 0, 400, 100, 0);  // bottom, left to right
+    int p = MAXELT_gen;
+    ASSERT_EQ(cree_polygone_repasse(1, premier, &p), 0);
+    ASSERT_EQ(l_type(p), 4);
+    // s3 left by its end (400, 100), where s2 ends: s2 runs reversed, and so on round.
+    EXPECT_EQ(l_prosu(s3), s2);
+    EXPECT_EQ(l_prosu(s2), s1);
+    EXPECT_EQ(l_prosu(s1), s0);
+    EXPECT_EQ(l_prosu(s0), MAXELT_gen);
+    EXPECT_EQ(l_propr(s3), MAXELT_gen);
+    EXPECT_EQ(l_sinv(s3), 0) << "left by its end";
+    EXPECT_EQ(l_sinv(s2), 1) << "entered at its end";
+    EXPECT_EQ(l_sinv(s1), 0);
+    EXPECT_EQ(l_sinv(s0), 1);
+    int32_t m = 0;
+    double* v = nullptr;
+    ASSERT_TRUE(l_adrelt(3, &m, &v, p));
+    std::vector<double> xy;
+    for (int i = 0; i < m; i++) xy.insert(xy.end(), {v[3 * i], v[3 * i + 1]});
+    EXPECT_EQ(xy, (std::vector<double>{300, 100, 400, 100, 400, 200, 300, 200, 300, 100}));
+
+    // A gap: the walk from the last element stops at it.
+    vide();
+    const int q = dernier_elt() + 1;
+    const int t0 = segment(0, 0, 0, 50, 0, 0);
+    const int t1 = segment(60, 0, 0, 60, 50, 0);  // does not touch t0
+    const int t2 = segment(60, 50, 0, 100, 50, 0);
+    ASSERT_EQ(cree_polygone_repasse(1, q, &p), 0);
+    EXPECT_EQ(l_prosu(t2), t1);
+    EXPECT_EQ(l_prosu(t1), MAXELT_gen);
+    EXPECT_EQ(l_prof(t0), 0);
+    EXPECT_EQ(cree_polygone_repasse(1, dernier_elt() + 1, &p), 120) << "no element to chain";
+}
+
+// A box round a lone segment: its polygon has no outline to hatch (356), and every element the
+// command made is deleted.
+TEST_F(HachurePolygones, ByProfileFailureDeletesWhatItMade)
+{
+    const int seul = segment(400, 100, 0, 450, 120, 0);
+    e_visu(seul);
+    const int premier = dernier_elt() + 1;
+    script_picks({libre(380, 80), libre(470, 140)});
+    EXPECT_EQ(dialogue([] { return hachure_profil(30518, 0); }, {clic_(), clic_(), erreur()}), 30518);
+    EXPECT_EQ(largeurs_, (std::vector<int>{largeur_attendue("E356 no outline to hatch")}));
+    EXPECT_GT(dernier_elt(), premier) << "a polygon and a hatching were written";
+    for (int e = premier; !fin_elt(e); e++) EXPECT_FALSE(valid_elt(e)) << e;
+    EXPECT_TRUE(valid_elt(seul));
+}
+
+// A re-pass cancelled at once: no hatching, the answer 0, the piece as it was.
+TEST_F(HachurePolygones, RepassCancelled)
+{
+    polygone(CARRE);
+    compact_elt();
+    const std::string avant = state();
+    EXPECT_EQ(dialogue([] { return hachure_repasse(30521, 0); }, {echap()}), 0);
+    EXPECT_TRUE(state() == avant);
+}
+
+// The re-pass command run for real under the hatching over re-passed elements: a square passed
+// side after side and ended by a middle click; the passes go, a polygon on their chain and its
+// hatching stay, the square's sides are kept.
+class HachureRepasse : public CommandScreen {
+protected:
+    void SetUp() override
+    {
+        CommandScreen::SetUp();
+        if (HasFatalFailure()) return;
+        bstate[32] = 0;
+        istate[130] = 1;
+        rstate[128] = rstate[129] = rstate[130] = 0;
+        rstate[131] = 7;
+        rstate[132] = 45;
+        rstate[285] = 0.5;
+        istate[0] = 0, istate[35] = 0, istate[67] = 0;
+        oublie_entites_dwg();
+    }
+    void TearDown() override
+    {
+        oublie_entites_dwg();
+        CommandScreen::TearDown();
+    }
+};
+
+TEST_F(HachureRepasse, SquarePassedSideAfterSide)
+{
+    const Poly carre = {{100, 100}, {300, 100}, {300, 300}, {100, 300}};
+    std::vector<int> cotes;
+    for (size_t i = 0; i < 4; i++) {
+        const P a = carre[i], b = carre[(i + 1) % 4];
+        cotes.push_back(segment(a.x, a.y, 0, b.x, b.y, 0));
+    }
+    const int premier = dernier_elt() + 1;
+    const int r = joue([] { return hachure_repasse(30521, 0); }, [&] {
+        // Each pick on the next side ends the pass at the corner where they cross.
+        clique_u(109, 100, 100);
+        clique_u(111, 300, 200);
+        clique_u(111, 200, 300);
+        clique_u(111, 100, 200);
+        clique_u(111, 200, 100);
+        EXPECT_TRUE(attend_invite(111));
+        int px, py;
+        pixel_de(200, 200, &px, &py);
+        vers(px, py), clic(2);
+    });
+    EXPECT_EQ(r, 30521);
+    for (int e : cotes) EXPECT_TRUE(valid_elt(e)) << "side " << e << " kept";
+    int polygone = MAXELT_gen, hachure = MAXELT_gen, passes = 0;
+    for (int e = premier; !fin_elt(e); e++) {
+        if (!valid_elt(e)) {
+            passes++;
+            continue;
+        }
+        if (l_type(e) == 4) polygone = e;
+        if (l_type(e) == 41) hachure = e;
+    }
+    EXPECT_EQ(passes, 4) << "the passes are deleted";
+    ASSERT_NE(hachure, MAXELT_gen);
+    ASSERT_NE(polygone, MAXELT_gen);
+    EXPECT_EQ(record(hachure).pnt, std::vector<int>{polygone});
+    EXPECT_EQ(nofo_dmoins, 150);
+    EXPECT_EQ(noel_dmoins, premier);
+    // Lines at 45 degrees through the origin, seven apart, each as long as the square holds.
+    oublie_entites_dwg();
+    ASSERT_EQ(dessin_hachure(-2, hachure), 0);
+    const double nx = -std::sin(M_PI / 4), ny = std::cos(M_PI / 4);
+    std::map<long, double> par_ligne;
+    for (int i = 0; i < nb_lignes_dwg(); i++) {
+        double a[3], b[3];
+        ligne_dwg(i, a, b);
+        const double q = (nx * a[0] + ny * a[1]) / 7;
+        ASSERT_NEAR(q, std::round(q), 1e-6);
+        par_ligne[std::lround(q)] += std::hypot(b[0] - a[0], b[1] - a[1]);
+    }
+    int vues = 0;
+    for (long j = -100; j <= 100; j++) {
+        const double want = longueur_dedans({carre}, nx, ny, 7.0 * j);
+        const double got = par_ligne.count(j) ? par_ligne[j] : 0;
+        if (want > 0 || got > 0) {
+            EXPECT_NEAR(got, want, 1e-6) << j;
+            vues++;
+        }
+    }
+    EXPECT_GT(vues, 20);
+}
+
+// Passes that do not meet end to end (each corner pick starts a new pass) give a chain of one
+// pass: no outline, and every element the command made is deleted, the sides kept.
+TEST_F(HachureRepasse, DisjointPassesLeaveNothing)
+{
+    const Poly carre = {{100, 100}, {300, 100}, {300, 300}, {100, 300}};
+    std::vector<int> cotes;
+    for (size_t i = 0; i < 4; i++) {
+        const P a = carre[i], b = carre[(i + 1) % 4];
+        cotes.push_back(segment(a.x, a.y, 0, b.x, b.y, 0));
+    }
+    const int premier = dernier_elt() + 1;
+    const int r = joue([] { return hachure_repasse(30521, 0); }, [&] {
+        clique_u(109, 100, 100);
+        clique_u(111, 300, 100);
+        clique_u(111, 300, 300);
+        clique_u(111, 100, 300);
+        EXPECT_TRUE(attend_invite(111));
+        int px, py;
+        pixel_de(200, 200, &px, &py);
+        vers(px, py), clic(2);
+    });
+    EXPECT_EQ(r, 30522);
+    EXPECT_GT(dernier_elt(), premier);
+    for (int e = premier; !fin_elt(e); e++) EXPECT_FALSE(valid_elt(e)) << e;
+    for (int e : cotes) EXPECT_TRUE(valid_elt(e)) << "side " << e << " kept";
 }
 
 }  // namespace
