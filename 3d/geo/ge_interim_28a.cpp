@@ -7,8 +7,6 @@
 
 // Dimension, text and hatching commands.
 int copie_text_com(int, int) { return interim_commande("copie_text_com"); }
-int cote_axe(int, int) { return interim_commande("cote_axe"); }
-int cote_axe_modif(int, int) { return interim_commande("cote_axe_modif"); }
 int cote_lin_auto(int, int) { return interim_commande("cote_lin_auto"); }
 int cote_lin_encombre(int, int) { return interim_commande("cote_lin_encombre"); }
 int cote_pro(int, int) { return interim_commande("cote_pro"); }

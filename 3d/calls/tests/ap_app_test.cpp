@@ -150,7 +150,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
 
         // Dimensions: the item alone counts.
         {COT, 411, nullptr, A}, {COT, 412, "cote_taille", E},
-        {COT, 417, "cote_axe", E},
         {COT, 418, "cote_lin_encombre", E},
         {COT, 429, "cote_lin_auto", E},
         {COT, 430, "cote_pro", E}, {COT, 432, nullptr, A},
@@ -215,7 +214,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {EXE, 9053, "edit_element", A}, {EXE, 9054, "edit_attribut", A},
         {EXE, 9055, "edit_element", A}, {EXE, 9056, nullptr, A}, {EXE, 9059, nullptr, A},
         {EXE, 9073, "blocmodif", A},
-        {EXE, 9079, "cote_axe_modif", A}, {EXE, 9080, "blocptmodif", A},
+        {EXE, 9080, "blocptmodif", A},
         {EXE, 9081, "hachure_modif", A},
         {EXE, 9084, nullptr, A}, {EXE, 9085, "texte_modif", A},
         {EXE, 9087, "bloc_4_pointsmodif", A},
