@@ -9,8 +9,6 @@
 int copie_text_com(int, int) { return interim_commande("copie_text_com"); }
 int cote_lin_auto(int, int) { return interim_commande("cote_lin_auto"); }
 int cote_lin_encombre(int, int) { return interim_commande("cote_lin_encombre"); }
-int cote_pro(int, int) { return interim_commande("cote_pro"); }
-int cote_pro_modif(int, int) { return interim_commande("cote_pro_modif"); }
 int cote_taille(int, int) { return interim_commande("cote_taille"); }
 int decompose_bloc_texte(int, int) { return interim_commande("decompose_bloc_texte"); }
 int deplace_cote(int, int) { return interim_commande("deplace_cote"); }

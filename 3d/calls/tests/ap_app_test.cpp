@@ -152,7 +152,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {COT, 411, nullptr, A}, {COT, 412, "cote_taille", E},
         {COT, 418, "cote_lin_encombre", E},
         {COT, 429, "cote_lin_auto", E},
-        {COT, 430, "cote_pro", E}, {COT, 432, nullptr, A},
+        {COT, 432, nullptr, A},
         {COT, 450, nullptr, A}, {COT, 451, "deplace_cote", E}, {COT, 452, "deplace_text_cote", E},
         {COT, 453, nullptr, A}, {COT, 489, nullptr, A}, {COT, 492, nullptr, A}, {COT, 498, nullptr, A},
         // Texts: no bracket.
@@ -226,7 +226,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {EXE, 9098, "planusinage_modif", A},
         {EXE, 9100, nullptr, A}, {EXE, 9199, nullptr, A},
         {EXE, 9205, nullptr, A}, {EXE, 9249, nullptr, A}, {EXE, 9250, "plan_coupe_modif", A},
-        {EXE, 9252, "cote_pro_modif", A},
         {EXE, 9253, "texte_bloc_modif", A}, {EXE, 9254, "plan_revol_modif", A},
         {EXE, 9255, "surfaces_modif", A}, {EXE, 9256, nullptr, A}, {EXE, 9299, nullptr, A},
         {EXE, 9300, nullptr, A}, {EXE, 8030, nullptr, A},
