@@ -19,7 +19,7 @@
 #include "ge_cotdia.h"
 #include "ge_cotlin.h"
 #include "ge_int.h"
-#include "ge_interim_42b.h"
+#include "ge_cotpro.h"
 #include "ge_pts.h"
 #include "io_fer.h"
 

@@ -9,8 +9,11 @@
 #include "ba_cal.h"
 #include "ba_sta.h"
 #include "ge_cotcon.h"
+#include "ge_cotlin.h"
 
 namespace {
+
+enum { TRAVERS = 4 };  // the linear dimension measuring across a line
 
 struct V {
     double x, y;
@@ -20,27 +23,6 @@ V operator-(V a, V b) { return {a.x - b.x, a.y - b.y}; }
 V operator*(double k, V a) { return {k * a.x, k * a.y}; }
 double scal(V a, V b) { return a.x * b.x + a.y * b.y; }
 V vpt(const double* p) { return {p[0], p[1]}; }
-
-// Measuring angle of a dimension across the axis: the axis direction plus pi / 2; false (angle
-// 0) for an axis not longer than tolC. The linear dimension measures the same way in its mode 4.
-bool angle_travers_axe(const double* axe, double* ang)
-{
-    const double dx = axe[3] - axe[0], dy = axe[4] - axe[1];
-    *ang = 0;
-    if (std::hypot(dx, dy) <= tolC)
-        return false;
-    *ang = angle(dx, dy) + piC / 2;
-    return true;
-}
-
-// Distance from q to p measured across the axis, in the units of the piece; 0 for a null axis.
-double valeur_travers_axe(V q, V p, const double* axe)
-{
-    double a = 0;
-    if (!angle_travers_axe(axe, &a))
-        return 0;
-    return std::fabs(scal(p - q, {std::cos(a), std::sin(a)})) * rstate[10] / rstate[9];
-}
 
 }  // namespace
 
@@ -61,8 +43,9 @@ int construit_cote_axe(COTATION* cot, ELT_COTATION axis, ELT_COTATION point)
     bool ext1 = (cot->flag_trait & 2) != 0, ext2 = (cot->flag_trait & 1) != 0;
     bool moitie1 = (cot->flag_trait & 4) != 0, moitie2 = moitie1;
 
+    // The linear dimension's mode 4 measures across the axis; a null axis leaves the angle 0.
     double ang = 0;
-    angle_travers_axe(axe, &ang);
+    calc_ang_cot_lin(TRAVERS, q, point.fcaproj, axe, &ang);
     if (ang > piC / 2 && ang < 3 * piC / 2) {
         ang += piC;
         d = -d;
@@ -90,7 +73,9 @@ int construit_cote_axe(COTATION* cot, ELT_COTATION axis, ELT_COTATION point)
     V A1 = Q + d * V{-s, c};
     V A2 = A1 + le_long * u;
     const V M = 0.5 * (A1 + A2);
-    double valeur = valeur_travers_axe(Q, P, axe);
+    double q0[3] = {Q.x, Q.y, 0}, p0[3] = {P.x, P.y, 0};
+    double valeur = 0;
+    calcul_cot_lin(TRAVERS, q0, p0, axe, 1.0, 1.0, &valeur);
     if (cot->type_cote_specif == 0)
         valeur *= 2;
     double a1[2] = {A1.x, A1.y}, a2[2] = {A2.x, A2.y}, m[2] = {M.x, M.y};

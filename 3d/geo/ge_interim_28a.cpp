@@ -6,12 +6,8 @@
 // Reached by the call tables: not handled yet; each notes its call in the journal and gives 0.
 
 // Dimension, text and hatching commands.
-int cote_axe(int, int) { return interim_commande("cote_axe"); }
-int cote_axe_modif(int, int) { return interim_commande("cote_axe_modif"); }
 int cote_lin_auto(int, int) { return interim_commande("cote_lin_auto"); }
 int cote_lin_encombre(int, int) { return interim_commande("cote_lin_encombre"); }
-int cote_pro(int, int) { return interim_commande("cote_pro"); }
-int cote_pro_modif(int, int) { return interim_commande("cote_pro_modif"); }
 int cote_taille(int, int) { return interim_commande("cote_taille"); }
 int deplace_cote(int, int) { return interim_commande("deplace_cote"); }
 int deplace_text_cote(int, int) { return interim_commande("deplace_text_cote"); }

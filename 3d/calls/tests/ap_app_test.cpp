@@ -148,10 +148,9 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
 
         // Dimensions: the item alone counts.
         {COT, 411, nullptr, A}, {COT, 412, "cote_taille", E},
-        {COT, 417, "cote_axe", E},
         {COT, 418, "cote_lin_encombre", E},
         {COT, 429, "cote_lin_auto", E},
-        {COT, 430, "cote_pro", E}, {COT, 432, nullptr, A},
+        {COT, 432, nullptr, A},
         {COT, 450, nullptr, A}, {COT, 451, "deplace_cote", E}, {COT, 452, "deplace_text_cote", E},
         {COT, 453, nullptr, A}, {COT, 489, nullptr, A}, {COT, 492, nullptr, A}, {COT, 498, nullptr, A},
         // Texts: no bracket.
@@ -208,7 +207,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {EXE, 9041, nullptr, A}, {EXE, 9049, nullptr, A},
         {EXE, 9056, nullptr, A}, {EXE, 9059, nullptr, A},
         {EXE, 9073, "blocmodif", A},
-        {EXE, 9079, "cote_axe_modif", A}, {EXE, 9080, "blocptmodif", A},
+        {EXE, 9080, "blocptmodif", A},
         {EXE, 9084, nullptr, A},
         {EXE, 9087, "bloc_4_pointsmodif", A},
         {EXE, 9088, "ouverturemodif", A}, {EXE, 9089, "courbemodif", A},
@@ -218,8 +217,8 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {EXE, 9096, nullptr, A},
         {EXE, 9098, "planusinage_modif", A},
         {EXE, 9100, nullptr, A}, {EXE, 9199, nullptr, A},
-        {EXE, 9205, nullptr, A}, {EXE, 9249, nullptr, A},
-        {EXE, 9252, "cote_pro_modif", A},
+        {EXE, 9205, nullptr, A},
+        {EXE, 9249, nullptr, A},
         {EXE, 9255, "surfaces_modif", A}, {EXE, 9256, nullptr, A}, {EXE, 9299, nullptr, A},
         {EXE, 9300, nullptr, A}, {EXE, 8030, nullptr, A},
 
