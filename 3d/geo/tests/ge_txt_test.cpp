@@ -596,11 +596,12 @@ TEST_F(TextCommand, EditorAndImportCopyTheBlockFile)
         {"import", true, 1, bizarre.string(), nom_f, 1, 1, "un\ndeux\n"},
         {"import without a choice", true, 0, "", "", 0, 0, "vieux\n"},
         {"import of an empty name", true, 1, bizarre.string(), "", 0, 0, "vieux\n"},
+        {"import of the block file itself", true, 1, rep_.path().string() + "/", "SAUV_EDI", 1, 1, "vieux\n"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
         ecrit(tmp, "vieux\n");
-        if (!c.nom.empty() && c.nom != "   ") ecrit(c.rep + "/" + c.nom, "un\ndeux\n");
+        if (!c.nom.empty() && c.nom != "   " && c.nom != "SAUV_EDI") ecrit(c.rep + "/" + c.nom, "un\ndeux\n");
         bstate[529] = 7;
         Fichier& f = c.import ? choix() : editeur();
         f = {true, c.statut, c.rep, c.nom, c.import ? "" : "un\ndeux\n", 0};
