@@ -161,3 +161,20 @@ int recup_pos_text(int type_lecture, int pt, int* nplan, double* xtext, double* 
 // Rebuilds text ind from its history; on a failure of the rebuilding its existence flag is
 // cleared. 0 or the first error.
 int exec_texte(int nofo, int ind);
+
+// ---- version 4.1 texts and fictitious histories ----
+
+// Old text pt loaded (type_lecture 1: litout_elt, else lit_elt) and read: text holds 255 bytes,
+// nom_font 80. 158 when it cannot be loaded, else the status of the last read (1 read).
+int recup_param_texte_41(int type_lecture, int pt, int* nplan, int* niveau, int* mod_attache, int* flag_lforce,
+                         char* text, double* xt, double* yt, double* hautc, double* ratiot, double* anglet,
+                         double* lfixe, char* nom_font, double* inclint, int* typcadre, double elt[9]);
+// From a derived text up to its source text, each text visited losing one reference: 0, or 1
+// when the chain cannot be read or comes back on itself.
+int remonte_pere_texte(int* noelt, int* typdef, int* nofo_exec);
+// Old text noelt rewritten as a simple text with a present history and rebuilt: 0, or 1 (the
+// element is then deleted).
+int traite_anciens_textes(int noelt);
+// Text ind given a history from its display arrays: a free point at its attachment point, the
+// altitude forced; 0 or the first error.
+int cree_historique_fictif_texte(int ind);

@@ -14,6 +14,7 @@
 #include "bd_olg.h"
 #include "bd_olm.h"
 #include "bdd.h"
+#include "ba_txt.h"
 #include "ge_interim_38d.h"
 
 namespace {

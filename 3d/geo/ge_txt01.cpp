@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "ap_cmd.h"
 #include "ba_clc.h"
@@ -82,8 +84,9 @@ int copie_fichier_bloc_texte(const char* rep, const char* nom)
     recup_fichier_tmp(adrs, tmp);
     char a[TAILLE_ADRESSE_FIC], b[TAILLE_ADRESSE_FIC];
     if (compose_adresse_fichier(rep, nom, a) != 0 || compose_adresse_fichier(adrs, tmp, b) != 0) return 1;
-    // The block file itself needs no copy.
-    if (std::strcmp(a, b) == 0) return 0;
+    // The block file itself needs no copy: copied onto itself it would be emptied.
+    std::error_code ec;
+    if (std::strcmp(a, b) == 0 || std::filesystem::equivalent(a, b, ec)) return 0;
     return fct_system(2, rep, nom, adrs, tmp) == 0 ? 0 : 1;
 }
 
@@ -396,9 +399,7 @@ int edite_texte_bloc(void)
     std::snprintf(rep, sizeof rep, "%s", adrs);
     std::snprintf(fic, sizeof fic, "%s", nom);
     int statut = grx_file_editeur_bloquant(rep, fic);
-    std::string nom_lu(fic);
-    while (!nom_lu.empty() && nom_lu.back() == ' ') nom_lu.pop_back();
-    if (statut == 1 && nom_lu.empty()) statut = 0;
+    if (statut == 1 && std::string_view(fic).find_first_not_of(" \t") == std::string_view::npos) statut = 0;
     bstate[529] = 0;
     if (statut != 1) return statut;
     // A copy that fails leaves the block file as it was: nothing to take.

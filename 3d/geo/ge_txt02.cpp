@@ -312,6 +312,17 @@ int decompose_bloc_texte(int nofo, int)
 
 namespace {
 
+// The z of text n: that of its display points.
+double hauteur_texte(int n)
+{
+    double fca[9];
+    int nb = 0, nr = 0, np = 0;
+    unsigned char* bits = nullptr;
+    double *reels = nullptr, *pnt = nullptr;
+    lit_fca_texte(n, fca, &nb, &bits, &nr, &reels, &np, &pnt);
+    return pnt && np > 0 ? pnt[2] : 0;
+}
+
 // The first line's position and anchor from the exact frame corners P0 (lower left), P1 (upper
 // right), P2 (lower right) of the block.
 int premiere_ligne(const TXT& b, const double* P, double* pt)
@@ -349,9 +360,9 @@ int decompose_bloc_en_texte_simple(int indelt)
     ELT_TEXTE eb;
     initialise_elt_texte(&eb);
     std::memcpy(eb.ptproj, b.t0.pt, 3 * sizeof(double));
+    eb.ptproj[2] = hauteur_texte(indelt);
     int ier = alloc_fca_texte(&b) != 0 ? 6 : construit_texte(&b, eb);
     if (ier == 0) {
-        eb.ptproj[2] = b.tab_pnt[2];
         double P[9];
         calcul_cadre_exact(b.fca, b.hautc, P);
         double pt[3] = {0, 0, eb.ptproj[2]};

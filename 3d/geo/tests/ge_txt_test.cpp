@@ -341,6 +341,37 @@ TEST_F(TextCommand, TypedPolarPositionIsStoredAsItsPoint)
     expect_points(affiche(n), x, y, 8 * H, 1, "after the re-execution");
 }
 
+// A text placed at a typed position is drawn in the window where its frame lies, and nowhere
+// else.
+TEST_F(TextCommand, TypedTextIsLitWhereItBelongs)
+{
+    XWindowAttributes at;
+    ASSERT_TRUE(XGetWindowAttributes(peer_, xwindow(fen_), &at));
+    settle();
+    const auto avant = grab(fen_);
+    const int n = dernier_elt() + 1;
+    EXPECT_EQ(lance(TXT_NOFO_SIMPLE, MAXELT_gen, {}, {frappe("100;150")}), TXT_NOFO_SIMPLE);
+    ASSERT_EQ(dernier_elt(), n);
+    settle();
+    const auto apres = grab(fen_);
+    ASSERT_EQ(apres.size(), avant.size());
+    ASSERT_EQ(apres.size(), size_t(at.width) * size_t(at.height));
+    // The frame in pixels: user units are pixels, y counted up from the bottom.
+    const int x0 = 100, x1 = 100 + 8 * int(H), y0 = at.height - (150 + int(H)), y1 = at.height - 150;
+    int dedans = 0, dehors = 0;
+    for (int y = 0; y < at.height; y++)
+        for (int x = 0; x < at.width; x++) {
+            const size_t i = size_t(y) * size_t(at.width) + size_t(x);
+            if (apres[i] == avant[i]) continue;
+            if (x >= x0 - 3 && x <= x1 + 3 && y >= y0 - 3 && y <= y1 + 3)
+                dedans++;
+            else
+                dehors++;
+        }
+    EXPECT_GT(dedans, 20);
+    EXPECT_EQ(dehors, 0);
+}
+
 // An empty text writes nothing; a position that cannot be projected into the text's plane is
 // asked again; back at the position restarts it; Escape ends with 0 and changes nothing.
 TEST_F(TextCommand, EmptyTextBackAndCancelChangeNothing)
@@ -596,11 +627,12 @@ TEST_F(TextCommand, EditorAndImportCopyTheBlockFile)
         {"import", true, 1, bizarre.string(), nom_f, 1, 1, "un\ndeux\n"},
         {"import without a choice", true, 0, "", "", 0, 0, "vieux\n"},
         {"import of an empty name", true, 1, bizarre.string(), "", 0, 0, "vieux\n"},
+        {"import of the block file itself", true, 1, rep_.path().string() + "/", "SAUV_EDI", 1, 1, "vieux\n"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
         ecrit(tmp, "vieux\n");
-        if (!c.nom.empty() && c.nom != "   ") ecrit(c.rep + "/" + c.nom, "un\ndeux\n");
+        if (!c.nom.empty() && c.nom != "   " && c.nom != "SAUV_EDI") ecrit(c.rep + "/" + c.nom, "un\ndeux\n");
         bstate[529] = 7;
         Fichier& f = c.import ? choix() : editeur();
         f = {true, c.statut, c.rep, c.nom, c.import ? "" : "un\ndeux\n", 0};
@@ -612,6 +644,99 @@ TEST_F(TextCommand, EditorAndImportCopyTheBlockFile)
     }
     EXPECT_FALSE(fs::exists("pwned") || fs::exists(rep_.path() / "pwned") || fs::exists("pwned2"));
     EXPECT_TRUE(fs::exists(bizarre / nom_f)) << "the source is kept";
+}
+
+}  // namespace
+
+#include "ge_test.h"
+
+#include <random>
+
+namespace {
+
+// The display points of seeded random texts, simple and block, against the test's own frame:
+// a text of n cells of h x h r, its anchor on the 3 x 3 grid of the frame, compressed into a
+// shorter frame length, its lines stepping by the height and spacing.
+class TextFrame : public getest::Base {};
+
+TEST_F(TextFrame, DisplayPointsOfRandomTextsFollowTheirFrame)
+{
+    std::mt19937 g(4407);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int k = 0; k < 400; k++) {
+        SCOPED_TRACE(k);
+        const bool bloc = k % 2 == 1;
+        TXT t{};
+        t.type_texte = bloc ? TXT_BLOC : TXT_SIMPLE;
+        t.hautc = 1 + 19 * u(g);
+        t.ratiot = 0.5 + 1.5 * u(g);
+        t.anglet = 2 * M_PI * u(g);
+        t.mod_attache = 1 + k % 9;
+        t.inclint = 0.3 * u(g);
+        t.interligne = bloc ? 10 * u(g) - 5 : 0;
+        t.justif = 1 + k % 3;
+        std::vector<int> lignes = {1 + int(8 * u(g))};
+        if (bloc)
+            for (int i = int(3 * u(g)); i >= 0; i--) lignes.push_back(1 + int(8 * u(g)));
+        std::string s;
+        for (size_t i = 0; i < lignes.size(); i++) {
+            if (i) s += char(TXT_SEPARATEUR);
+            s += std::string(size_t(lignes[i]), char('A' + k % 26));
+        }
+        const int plus_long = *std::max_element(lignes.begin(), lignes.end());
+        const double L = plus_long * t.hautc * t.ratiot;
+        const int choix = k / 2 % 3;  // no frame length, a shorter one, a longer one
+        t.long_cadre = choix == 0 ? 0 : choix == 1 ? L * (0.3 + 0.6 * u(g)) : L * (1.1 + u(g));
+        t.len_texte = int(s.size()) + 1;
+        t.texte = static_cast<char*>(mallocC(unsigned(t.len_texte)));
+        memcpy(t.texte, s.c_str(), s.size() + 1);
+        ASSERT_EQ(alloc_fca_texte(&t), 0);
+        ELT_TEXTE e;
+        initialise_elt_texte(&e);
+        const double A[3] = {200 * u(g) - 100, 200 * u(g) - 100, 10 * u(g)};
+        memcpy(e.ptproj, A, sizeof A);
+        ASSERT_EQ(construit_texte(&t, e), 0);
+
+        const double n = double(lignes.size());
+        const double H = bloc ? n * t.hautc + std::fabs(t.interligne) * (n - 1) : t.hautc;
+        const double lu = t.long_cadre != 0 && t.long_cadre < L ? t.long_cadre : L;
+        const double ru = t.long_cadre != 0 && t.long_cadre < L ? t.ratiot * L / t.long_cadre : t.ratiot;
+        const double d[2] = {std::cos(t.anglet), std::sin(t.anglet)}, m[2] = {-d[1], d[0]};
+        const int col = (t.mod_attache - 1) % 3, row = (t.mod_attache - 1) / 3;
+        const double o[2] = {A[0] - col * lu / 2 * d[0] - row * H / 2 * m[0],
+                             A[1] - col * lu / 2 * d[1] - row * H / 2 * m[1]};
+        const double P[4][2] = {{o[0], o[1]},
+                                {o[0] + lu * d[0], o[1] + lu * d[1]},
+                                {o[0] + t.hautc * m[0] + t.hautc * ru * d[0], o[1] + t.hautc * m[1] + t.hautc * ru * d[1]},
+                                {o[0] - (t.hautc + std::fabs(t.interligne)) * m[0] * (t.interligne >= 0 ? 1 : -1),
+                                 o[1] - (t.hautc + std::fabs(t.interligne)) * m[1] * (t.interligne >= 0 ? 1 : -1)}};
+        for (int i = 0; i < (bloc ? 4 : 3); i++) {
+            EXPECT_NEAR(t.tab_pnt[3 * i], P[i][0], 1e-9) << i;
+            EXPECT_NEAR(t.tab_pnt[3 * i + 1], P[i][1], 1e-9) << i;
+            EXPECT_EQ(t.tab_pnt[3 * i + 2], A[2]) << i;
+        }
+        EXPECT_EQ(t.tab_bit[0], t.mod_attache);
+        if (bloc) {
+            EXPECT_EQ(t.tab_bit[3], t.justif);
+        }
+        EXPECT_EQ(t.tab_reel[0], t.inclint);
+        EXPECT_EQ(t.tab_reel[1], t.long_cadre);
+        EXPECT_EQ(t.fca[2], A[2]);
+        EXPECT_EQ(t.fca[8], A[2]);
+        desalloc_fca_texte(&t);
+        freeC(t.texte, unsigned(t.len_texte));
+    }
+}
+
+// Missing display arrays give 1 and touch nothing.
+TEST_F(TextFrame, MissingArraysAreRefused)
+{
+    TXT t{};
+    t.type_texte = TXT_BLOC;
+    ELT_TEXTE e;
+    initialise_elt_texte(&e);
+    EXPECT_EQ(construit_texte(&t, e), 1);
+    for (double v : t.fca) EXPECT_EQ(v, 0);
 }
 
 }  // namespace
