@@ -98,3 +98,16 @@ int fin_invisible_provisoire(int f1, int itab);
 // 12 on. Each 0.
 int reinit_historique_un_elt(int ind);
 int reinit_historique_tous_elts(void);
+
+// ---- Commands of histories and links (function codes 9036, 9037) and the save of the piece
+// with its configuration files (98, also the automatic save): the next function code, the save 0.
+int reinit_historique(int nofo, int fen);
+int reinit_lien(int nofo, int fen);
+int sauv_bdd_elt(int nofo, int fen);
+// Writes materials, layers, palette, textures, equivalences and the initialisation file into
+// the work directory; 0.
+int sauv_config_bdd_elt(void);
+// Rebuilds every history from geometry (reference counts brought to 0 first); 0.
+int reinit_histo_geom(int nofo, int fen);
+// Restores element ind when deleted and counts one more reference to it; 0.
+int ajoute_compt(int ind);

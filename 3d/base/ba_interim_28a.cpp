@@ -9,5 +9,3 @@
 int analyse_historique(int, int) { return interim_commande("analyse_historique"); }
 int modif_reference_elt(int, int) { return interim_commande("modif_reference_elt"); }
 int recup_eltsup(int, int) { return interim_commande("recup_eltsup"); }
-int reinit_historique(int, int) { return interim_commande("reinit_historique"); }
-int reinit_lien(int, int) { return interim_commande("reinit_lien"); }
