@@ -50,3 +50,5 @@ int gd_reinjecte_state_vocab(int ind);
 int gd_affecte_state_fen_gdao(int ind);
 int gd_reinjecte_state_fen_gdao(int ind);
 int gd_get_nofo_edit_vocab(int ind);
+// zvlwk: the textures, composites and cameras of the piece are not written; 0.
+int ecrit_textures(void);

@@ -98,3 +98,38 @@ int fin_invisible_provisoire(int f1, int itab);
 // 12 on. Each 0.
 int reinit_historique_un_elt(int ind);
 int reinit_historique_tous_elts(void);
+
+// ---- Commands of histories and links (function codes 9036, 9037) and the save of the piece
+// with its configuration files (98, also the automatic save): the next function code, the save 0.
+int reinit_historique(int nofo, int fen);
+int reinit_lien(int nofo, int fen);
+int sauv_bdd_elt(int nofo, int fen);
+// Writes materials, layers, palette, textures, equivalences and the initialisation file into
+// the work directory; 0.
+int sauv_config_bdd_elt(void);
+// Rebuilds every history from geometry (reference counts brought to 0 first); 0.
+int reinit_histo_geom(int nofo, int fen);
+// Restores element ind when deleted and counts one more reference to it; 0.
+int ajoute_compt(int ind);
+
+// ---- History analysis. Commands (function codes 9013 the restoration of deleted elements,
+// 9040 the walk through an element's ancestors, 9026 the profile references of a surface or a
+// solid): the next function code.
+int recup_eltsup(int nofo, int fen);
+int analyse_historique(int nofo, int fen);
+int modif_reference_elt(int nofo, int fen);
+// The reference dialogue for element ind (17 at once unless it is a surface or a solid), and
+// for ind_elt (MAXELT_gen: the element is asked first). The next function code.
+int moni_modif_reference_elt(int nofo, int fen, int ind);
+int moni_modif_ref_surf_vol(int nofo, int fen, int ind_elt);
+// Draws, or erases when efface is set, the start deb and end fin (not when point is set) of
+// reference ind; coul holds one pair of cells per reference, the colour of a deleted end shown
+// for the time of the dialogue. 0.
+int trace_reference(int fen, int ind, int deb, int invdeb, int fin, int invfin, int coul[][2], int efface,
+                    int point);
+// Ancestor lists: *nb entries, *t_tab the root ancestors, *t_bit 1 for a valid one, 0 for a
+// deleted one; grown one entry at a time with the tracked allocator (the caller frees both
+// with freeC and *nb ints); a failed growth empties the list. Each 0.
+int tableau_trisaieux(int p0, int* nb, int** t_tab, int** t_bit);
+int tableau_tous_trisaieux(int itab, int* nb, int** t_tab, int** t_bit);
+int tableau_tous_aieux(int itab, int* nb, int** t_tab, int** t_bit);

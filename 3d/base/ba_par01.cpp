@@ -25,7 +25,6 @@
 #include "bd_pla.h"
 #include "bd_pro.h"
 #include "bd_tra.h"
-#include "ba_interim_43b.h"
 #include "fi_abs.h"
 #include "ge_rch.h"
 #include "ge_rex.h"

@@ -253,7 +253,7 @@ TEST_F(Editor, RefusedEditsChangeNothing)
 }
 
 // With bstate 426 at 0 only the edited circle changes; its point keeps its place until the next
-// re-execution. The take-over (9053) leaves the circle's radius in the panels.
+// re-execution, and the undo is recorded all the same. The take-over (9053) leaves the circle's radius in the panels.
 TEST_F(Editor, WithoutFollowAndTakeOver)
 {
     bstate[426] = 0;
@@ -262,6 +262,7 @@ TEST_F(Editor, WithoutFollowAndTakeOver)
     EXPECT_EQ(r, 9051);
     EXPECT_EQ(record(cercle_).dou, std::vector<double>{55});
     EXPECT_EQ(coords(point_), (std::vector<double>{300, 240, 0})) << "not re-executed";
+    EXPECT_EQ(nofo_dmoins, 198) << "the edit can be undone all the same";
     EXPECT_EQ(reexec(), "");
     EXPECT_EQ(differences(55), "");
     rstate[44] = 1;

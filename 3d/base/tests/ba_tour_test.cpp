@@ -15,35 +15,42 @@
 
 namespace {
 
-// Saves are counted through the journal the interim save writes to.
+// Saves are counted by the initialisation file each save writes into the work directory.
 class AutoSave : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        journal_ = "/tmp/zvtour" + std::to_string(getpid()) + ".txt";
-        unlink(journal_.c_str());
-        setenv("ZV_JOURNAL", journal_.c_str(), 1);
+        char modele[] = "/tmp/zvtourXXXXXX";
+        ASSERT_NE(mkdtemp(modele), nullptr);
+        rep_ = modele;
         if (!bstate) {
             ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
             ASSERT_EQ(alloue_init(nullptr), 0);
         }
+        std::memcpy(garde_, sstate[1], sizeof garde_);
+        std::snprintf(sstate[1], LONG_SSTATE, "%s/", rep_.c_str());
         raz_compteur_sauve_bdd();
         istate[12] = 20;
     }
     void TearDown() override
     {
-        unsetenv("ZV_JOURNAL");
-        unlink(journal_.c_str());
+        std::memcpy(sstate[1], garde_, sizeof garde_);
+        std::string cmd = "rm -rf '" + rep_ + "'";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
     }
+    // The saves made since the last call are counted, one initialisation file each.
     int saves()
     {
-        std::ifstream in(journal_);
-        int n = 0;
-        for (std::string l; std::getline(in, l);)
-            n += l == "sauv_bdd_elt";
-        return n;
+        const std::string f = rep_ + "/DEFAULT.INI";
+        if (access(f.c_str(), F_OK) == 0) {
+            unlink(f.c_str());
+            vus_++;
+        }
+        return vus_;
     }
-    std::string journal_;
+    std::string rep_;
+    char garde_[LONG_SSTATE];
+    int vus_ = 0;
 };
 
 TEST_F(AutoSave, PeriodTwentySavesBeforeTheTwentySecondCountedCode)

@@ -187,23 +187,27 @@ TEST_F(Dispatcher, BatchFilesByNumber)
     const std::string rep = modele;
     const std::string log = rep + "/ran.log";
     strcpy(sstate[16], (rep + "/").c_str());
+    char garde[LONG_SSTATE];
+    memcpy(garde, sstate[1], sizeof garde);
+    strcpy(sstate[1], (rep + "/").c_str());
+    const std::string ini = rep + "/DEFAULT.INI";
     const struct {
         int code;
         const char* fichier;
     } cases[] = {{9100, "VEK0.BAT"}, {9105, "VEK5.BAT"}, {9199, "VEK99.BAT"}};
     for (const auto& c : cases) {
         const std::string bat = rep + "/" + c.fichier;
-        std::ofstream(bat) << "#!/bin/sh\necho " << c.fichier << " >> '" << log << "'\n";
+        // The save writes the piece's initialisation file: the batch file sees it.
+        std::ofstream(bat) << "#!/bin/sh\n[ -f '" << ini << "' ] && echo saved >> '" << log << "'\nrm -f '" << ini
+                           << "'\necho " << c.fichier << " >> '" << log << "'\n";
         ASSERT_EQ(chmod(bat.c_str(), 0700), 0);
     }
     std::string attendu;
     for (const auto& c : cases) {
         EXPECT_EQ(exec_fonction(c.code, 0), 0);
-        const std::vector<std::string> l = lu();
         // The piece is saved first, then the batch file is run.
-        ASSERT_EQ(l.size(), 1u) << c.code;
-        EXPECT_EQ(l[0], "sauv_bdd_elt");
-        attendu += std::string(c.fichier) + "\n";
+        EXPECT_TRUE(lu().empty()) << c.code;
+        attendu += "saved\n" + std::string(c.fichier) + "\n";
         std::ifstream f(log);
         const std::string vu((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
         EXPECT_EQ(vu, attendu) << c.code;
@@ -211,7 +215,10 @@ TEST_F(Dispatcher, BatchFilesByNumber)
     for (const auto& c : cases)
         unlink((rep + "/" + c.fichier).c_str());
     unlink(log.c_str());
-    rmdir(rep.c_str());
+    unlink(ini.c_str());
+    for (const char* f : {"DEFAULT.MAT", "DEFAULT.COU", "DEFAULT.COL", "DEFAULT.EQU"}) unlink((rep + "/" + f).c_str());
+    memcpy(sstate[1], garde, sizeof garde);
+    EXPECT_EQ(std::system(("rm -rf '" + rep + "'").c_str()), 0);
     desalloue_init();
     desalloue_allocC();
 }

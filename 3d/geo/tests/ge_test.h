@@ -27,6 +27,7 @@ protected:
     {
         ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
         ASSERT_EQ(alloue_init(nullptr), 0);
+        bstate[547] = 1;  // the parametric mode's default: elements keep their histories
         ancien_ = MAXELT_gen;
         MAXELT_gen = 400;
         ASSERT_NE(alloue_glo_elt(), 0);

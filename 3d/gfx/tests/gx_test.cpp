@@ -72,6 +72,7 @@ void Graphics::SetUp()
     ASSERT_NE(peer_, nullptr);
     ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
     ASSERT_EQ(alloue_init(nullptr), 0);
+    bstate[547] = 1;  // the parametric mode's default: elements keep their histories
     std::string data = (zvtest::source_dir() / "data").string();
     snprintf(sstate[18], LONG_SSTATE, "%s", data.c_str());
     snprintf(sstate[15], LONG_SSTATE, "%s", data.c_str());
