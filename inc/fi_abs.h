@@ -30,7 +30,19 @@ int qk_type_mac(void);
 int qk_type_mat(void);
 int qk_maj_machine_bdd(void);
 int qk_maj_version(void);
+// The machine's rotary axes: their number, kinds (0, 1, 2: about X, Y, Z), a third table, and
+// their lower and upper limits in degrees, as arrays of at least 3; 1 when a machine gave them.
 int agc_lrot_mac(int* a, int* b, int* c, double* d, double* e);
+
+// Test hook: a machine a test defines, answered by qk_type_mac and agc_lrot_mac in place of none.
+// Null outside tests.
+struct MACHINE_ESSAI {
+    int type;  // the machine type qk_type_mac gives
+    int naxe;  // rotary axes, at most 3
+    int typrot[3];
+    double amin[3], amax[3];
+};
+extern MACHINE_ESSAI* machine_essai;
 
 int maj_state_depouille(int genre, int item, int valeur, double reel, char* texte, int silencieux,
                         int* resultat);

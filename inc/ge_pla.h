@@ -95,3 +95,23 @@ int reinjecte_state_plan_coupe(int ind);
 // refused with message 202 (plane 0 or 1, no such plane, a trajectory or an element in it, or
 // another plane made on it).
 int supprime_physiquement_plan(int noplan);
+
+// ---- Machining plane (determine_planusinage, exec_planusinage, planusinage_modif in ap_cmd.h;
+// calcul_planusinage and calcul_planusinage_matrice in agc_svc.h). The plane element holds the
+// axes of the rotary-axis solution chosen for its reference plane (history code 323).
+// Finds the machining plane of plane *noplan, or makes one (caspan 1: asking and drawing);
+// *noplan its number, *ier 0 or the error code. 0, 17 cancelled, or the panel's answer.
+int determine_planusinage_commun(int caspan, int* noplan, int* ier);
+// The machining plane of reference element irefpla: *nouveau 0 with *noplan the existing one,
+// 1 with *noplan the reference's number when one can be made; *type the solutions found. 0 or
+// the error code.
+int trouve_planusinage(int caspan, int irefpla, int casref, int* nouveau, int* type, int* noplan);
+// The solutions into the panel items; 0.
+int init_activite_state(int type, int noplan, double psi0, double teta0, double psi1, double teta1);
+// Writes a machining plane and its axes group on reference element pplan with the choice modf;
+// *iplan the new plane's number. 0, 6 (no room: *noelt = MAXELT_gen), 8, or the axes group's.
+int ecrit_plan_usinage(int* iplan, int couche, int pplan, int modf, const char* nomp, int* noelt);
+// Editing a machining plane: the solution chosen (flag items 492 and 493); the general part's
+// result, 0 when refused.
+int affecte_state_plan_usinage(int ind);
+int reinjecte_state_plan_usinage(int ind);

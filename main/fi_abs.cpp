@@ -30,7 +30,9 @@ COMMANDE(qk_export_dnc)
 COMMANDE(qk_edit_machine)
 COMMANDE(qk_edit_dpp)
 COMMANDE(qk_edit_matiere)
-int qk_type_mac(void) { return 0; }
+MACHINE_ESSAI* machine_essai = nullptr;
+
+int qk_type_mac(void) { return machine_essai ? machine_essai->type : 0; }
 int qk_type_mat(void) { return 0; }
 int qk_maj_machine_bdd(void) { return 0; }
 int qk_maj_version(void) { return 0; }
@@ -38,7 +40,16 @@ int agc_lrot_mac(int* a, int* b, int* c, double* d, double* e)
 {
     *a = *b = *c = 0;
     *d = *e = 0.0;
-    return 0;
+    if (!machine_essai)
+        return 0;
+    *a = machine_essai->naxe;
+    for (int i = 0; i < machine_essai->naxe && i < 3; ++i) {
+        b[i] = machine_essai->typrot[i];
+        c[i] = 0;
+        d[i] = machine_essai->amin[i];
+        e[i] = machine_essai->amax[i];
+    }
+    return 1;
 }
 
 int maj_state_depouille(int, int, int, double, char*, int, int*) { return 0; }

@@ -89,3 +89,7 @@ bool clic_etape_geo(D& d, int kind, int mask, int ends, int start, int second, i
     }
     return *fen > 0;
 }
+
+// Solutions found by the last machining-plane computation of the command or the edit hook: 0
+// none within the machine's limits, 1 the first only, 2 the second only, 3 both.
+GE_INTERNE extern int typang_planusinage;

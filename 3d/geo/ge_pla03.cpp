@@ -324,6 +324,16 @@ int maj_state_plan(int genre, int item, int valeur, double reel, char*, int lect
         if ((c == 2 && valeur == 3) || (c == 3 && valeur == 2) || (c == 4 && valeur == 5) ||
             (c == 5 && valeur == 4))
             istate[296] = valeur;
+    } else if (genre == 1 && (item == 492 || item == 493)) {
+        // The two solution flags stay exclusive, and move only when both solutions are available.
+        if (typang_planusinage == 3) {
+            bstate[492] = bstate[492] ? 0 : 1;
+            bstate[493] = bstate[493] ? 0 : 1;
+            reaffiche_un_item_panels(2, 492);
+            reaffiche_un_item_panels(2, 493);
+            for (int i = 286; i <= 289; ++i)
+                change_activite_un_item_panels(ITEM_R, i, i < 288 ? bstate[492] : bstate[493]);
+        }
     } else if (genre == 3 && item >= 295 && item <= 297) {
         if (reel > -(360.0 + tolC) && reel < 360.0 + tolC)
             rstate[item] = reel;
@@ -340,7 +350,6 @@ int maj_state_plan(int genre, int item, int valeur, double reel, char*, int lect
         brut[n] = 0;
         change_titre_panel(item, brut);
     }
-    // The machining-plane angle flags (492, 493) only move with a machining plane of two solutions.
     return 1;
 }
 

@@ -184,7 +184,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
 
         // Work planes: module 3 only; items 1 and 23 re-execute.
         {PLA, 201, nullptr, A}, {PLA, 300, nullptr, E},
-        {PLA, 322, "determine_planusinage", E}, {PLA, 323, "exec_planusinage", A},
         {PLA, 324, nullptr, E}, {PLA, 399, nullptr, E}, {PLA, 401, nullptr, A},
 
         // Execution, modification and history: item = code % 1000.
@@ -214,7 +213,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {EXE, 9092, "blocsymbolemodif", A},
         {EXE, 9095, "courbe_parallele_modif", A},
         {EXE, 9096, nullptr, A},
-        {EXE, 9098, "planusinage_modif", A},
         {EXE, 9100, nullptr, A}, {EXE, 9199, nullptr, A},
         {EXE, 9205, nullptr, A},
         {EXE, 9249, nullptr, A},

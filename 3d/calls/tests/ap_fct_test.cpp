@@ -292,8 +292,8 @@ TEST_F(Dispatcher, Targets)
 
 TEST_F(Dispatcher, TheUserHookForwardsToTheDispatcher)
 {
-    EXPECT_EQ(agu_exec_fonction(323, 7), exec_fonction(323, 7));
-    EXPECT_EQ(lu(), (std::vector<std::string>{"exec_planusinage", "exec_planusinage"}));
+    EXPECT_EQ(agu_exec_fonction(571, 7), exec_fonction(571, 7));
+    EXPECT_EQ(lu(), (std::vector<std::string>{"exec_manipulation_groupe", "exec_manipulation_groupe"}));
 }
 
 }  // namespace

@@ -147,8 +147,11 @@ TEST_F(PlaneDeletion, ByNumberDeletesAndUndoes)
     EXPECT_EQ(plans(), "REFERENCE A B D T ");
     EXPECT_EQ(lit_max_pla(), plans0 - 1);
     // Nothing of the plane stays: every valid element lies in a plane that exists.
-    for (int e = 4; !fin_elt(e); ++e)
-        if (valid_elt(e) && l_plan(e) > 0) EXPECT_GT(lire_pos_pla(l_plan(e)), 0) << e;
+    for (int e = 4; !fin_elt(e); ++e) {
+        if (valid_elt(e) && l_plan(e) > 0) {
+            EXPECT_GT(lire_pos_pla(l_plan(e)), 0) << e;
+        }
+    }
     EXPECT_EQ(istate[35], 1);
     EXPECT_EQ(nofo_dmoins, 198);
     traite_dmoins(36, 0);

@@ -1,0 +1,136 @@
+// The Frenet plane with a frame that the test gives in place of the curve library's: the plane
+// picked on a line has the line's tangent as third axis at the picked end, follows the line when
+// it moves, and is written by the command with its record.
+#include "ge_dialogue.h"
+#include "ge_pla_etat.h"
+
+#include <cmath>
+
+#include "ba_dmo.h"
+#include "bd_pla.h"
+#include "co_interim_46d.h"
+#include "ge_pla.h"
+
+namespace {
+
+// When set, the frame of a line end built here; otherwise no frame, as the library answers.
+bool frame_given = false;
+
+}  // namespace
+
+// Stands in for the curve library in this program: tangent at the end `mode` of a line (type 2),
+// a horizontal unit normal to it as first row, their cross product as second.
+int frenet_extremite(int, int type, int mode, double* pt, double* tangente, double* normale, double* mat, int elt)
+{
+    if (!frame_given || type != 2) return 0;
+    const auto c = getest::coords(elt);
+    if (c.size() < 6) return 0;
+    double t[3] = {c[3] - c[0], c[4] - c[1], c[5] - c[2]};
+    const double n = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
+    if (n < 1e-9) return 0;
+    for (double& v : t) v /= n;
+    const double h = std::hypot(t[0], t[1]);
+    if (h < 1e-9) return 0;
+    const double u[3] = {-t[1] / h, t[0] / h, 0};
+    const double w[3] = {t[1] * u[2] - t[2] * u[1], t[2] * u[0] - t[0] * u[2], t[0] * u[1] - t[1] * u[0]};
+    for (int i = 0; i < 3; i++) {
+        pt[i] = mode == 2 ? c[3 + i] : c[i];
+        tangente[i] = t[i];
+        normale[i] = u[i];
+        mat[i] = u[i], mat[3 + i] = w[i], mat[6 + i] = t[i];
+    }
+    return 1;
+}
+
+namespace {
+
+using getest::Dialogue;
+
+class FrenetPlane : public Dialogue {
+protected:
+    void before_window() override
+    {
+        Dialogue::before_window();
+        if (HasFatalFailure()) return;
+        const char* invites[] = {"|0|2|Point on a line, arc or curve|"};
+        zvtest::ajoute_messages(rep_.path() / "MSG_MESS.DAT", invites, 1);
+        f_me_close();
+        f_er_close();
+        ASSERT_TRUE(ouvre_messages(rep_.path().string()));
+        snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
+    }
+    std::string limits() const override { return "MAXELT 1000\nMAXPLA 10\n"; }
+    void SetUp() override
+    {
+        Dialogue::SetUp();
+        if (HasFatalFailure()) return;
+        maj_pla();
+        bstate[17] = 1;
+        istate[67] = 3;
+        istate[159] = fen_;
+        istate[35] = 1;
+        tp[fen_] = 10;
+        frame_given = true;
+    }
+    void TearDown() override
+    {
+        frame_given = false;
+        Dialogue::TearDown();
+    }
+    // The frame expected at the start of the line from a to b: the rows built as above.
+    static std::vector<double> attendu(std::array<double, 3> a, std::array<double, 3> b)
+    {
+        double pt[3], t[3], n[3], m[9];
+        const int l = element(2, {a[0], a[1], a[2], b[0], b[1], b[2]});
+        EXPECT_EQ(frenet_extremite(1, 2, 1, pt, t, n, m, l), 1);
+        sup_bdd_elt(l);
+        std::vector<double> f(m, m + 9);
+        f.insert(f.end(), a.begin(), a.end());
+        return f;
+    }
+};
+
+// Picked at the start of lines of random directions: the plane's axes are the frame there and
+// its origin the start; moving the line moves the plane at the next re-execution.
+TEST_F(FrenetPlane, TheCommandOnALine)
+{
+    const std::array<double, 3> a = {1, 2, 3}, b = {11, 7, 9};
+    const std::vector<double> f0 = attendu(a, b);
+    const int l = element(2, {a[0], a[1], a[2], b[0], b[1], b[2]});
+    getest::Pick p = getest::sur_elt(l, 2, 1, 2);
+    p.ok = 1, p.m0 = 1;
+    p.pt[0] = 1, p.pt[1] = 2, p.pt[2] = 3;
+    script_picks({p});
+    nofo_dmoins = 0;
+    ASSERT_EQ(dialogue([] { return planfrenet(319, 0); }, {getest::clic_()}), 319);
+    int e = 0;
+    for (int k = dernier_elt(); k >= 4 && !e; --k)
+        if (valid_elt(k) && l_type(k) == 10) e = k;
+    ASSERT_GT(e, 0);
+    const auto h = getest::record(e);
+    EXPECT_EQ(h.ent, (std::vector<int>{14110, 301, 2}));
+    EXPECT_EQ(h.mod, (std::vector<int>{1, 0}));
+    ASSERT_EQ(h.tri.size(), 2u);
+    EXPECT_EQ(h.tri[0].p0, l);
+    EXPECT_EQ(h.tri[1].p0, l);
+    auto f = getest::coords(e);
+    ASSERT_EQ(f.size(), 14u);
+    for (int k = 0; k < 12; k++) EXPECT_NEAR(f[k], f0[k], 1e-9) << k;
+    EXPECT_EQ(istate[35], l_plan(e));
+    EXPECT_EQ(nofo_dmoins, 150);
+    EXPECT_EQ(noel_dmoins, e);
+
+    const std::array<double, 3> c = {-4, 0, 1}, d = {2, -6, -5};
+    const std::vector<double> f1 = attendu(c, d);
+    e_tabfca(3, 2, std::vector<double>{c[0], c[1], c[2], d[0], d[1], d[2]}.data(), l);
+    ASSERT_EQ(exec_plan(301, e), 0);
+    f = getest::coords(e);
+    for (int k = 0; k < 12; k++) EXPECT_NEAR(f[k], f1[k], 1e-9) << "moved " << k;
+    // A vertical line gives no frame here: 101, the plane left not existing with its frame.
+    e_tabfca(3, 2, std::vector<double>{0, 0, 0, 0, 0, 5}.data(), l);
+    EXPECT_EQ(exec_plan(301, e), PLA_ERR_FRENET);
+    EXPECT_EQ(l_exis(e), 0);
+    EXPECT_EQ(getest::coords(e), f);
+}
+
+}  // namespace
