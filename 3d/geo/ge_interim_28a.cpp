@@ -33,17 +33,11 @@ int texte_com_bloc(int, int) { return interim_commande("texte_com_bloc"); }
 int texte_modif(int, int) { return interim_commande("texte_modif"); }
 
 // Work planes, manipulations and measurement.
-int annulation_groupe(int, int) { return interim_commande("annulation_groupe"); }
 int change_altitude(int, int) { return interim_commande("change_altitude"); }
-int chge_couche(int, int) { return interim_commande("chge_couche"); }
-int chge_couleur(int, int) { return interim_commande("chge_couleur"); }
-int chge_force(int, int) { return interim_commande("chge_force"); }
 int chge_plan_ref_geom(int, int) { return interim_commande("chge_plan_ref_geom"); }
-int chge_trait(int, int) { return interim_commande("chge_trait"); }
 int coller_geom(int, int) { return interim_commande("coller_geom"); }
 int copier_geom(int, int) { return interim_commande("copier_geom"); }
 int couper_geom(int, int) { return interim_commande("couper_geom"); }
-int creation_groupe(int, int) { return interim_commande("creation_groupe"); }
 int decompose_groupe(int, int) { return interim_commande("decompose_groupe"); }
 int determine_planusinage(int, int) { return interim_commande("determine_planusinage"); }
 int exec_manipulation_groupe(int, int) { return interim_commande("exec_manipulation_groupe"); }
@@ -51,7 +45,6 @@ int exec_planusinage(int, int) { return interim_commande("exec_planusinage"); }
 int manipulation(int, int) { return interim_commande("manipulation"); }
 int manipulation_dynamique(int, int) { return interim_commande("manipulation_dynamique"); }
 int manipulation_groupe(int, int) { return interim_commande("manipulation_groupe"); }
-int modf_altitude(int, int) { return interim_commande("modf_altitude"); }
 int modf_plan(int, int) { return interim_commande("modf_plan"); }
 int plan_coupe_modif(int, int) { return interim_commande("plan_coupe_modif"); }
 int plan_revol_modif(int, int) { return interim_commande("plan_revol_modif"); }
