@@ -58,10 +58,6 @@ int stretchinggeom(int, int) { return interim_commande("stretchinggeom"); }
 int stretchinggeom_dynamique(int, int) { return interim_commande("stretchinggeom_dynamique"); }
 int sup_liens_manip(int, int) { return interim_commande("sup_liens_manip"); }
 int supprime_plan(int, int) { return interim_commande("supprime_plan"); }
-int traitement_discontinuites_interne_logiciel(int, int)
-{
-    return interim_commande("traitement_discontinuites_interne_logiciel");
-}
 
 // Architectural blocks, openings and stairs.
 int bloc_4_pointsgeom(int, int) { return interim_commande("bloc_4_pointsgeom"); }

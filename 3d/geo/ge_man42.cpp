@@ -27,24 +27,6 @@ int fin_commande(int nofo, int r)
     return r == ANNULE ? 0 : r;
 }
 
-// The selection handshake: true with a selection to act on (*fen its window); false after
-// nofo_select was set to nofo for the selection command to run first.
-bool selection_acceptee(int nofo, bool toute, int* fen)
-{
-    int dernier = 0, plan = 0;
-    *fen = 0;
-    if (test_manip_valid(fen, &dernier, &plan) == 0) {
-        if (toute || nofo_select == nofo) {
-            if (recup_fenetre_ref() == 0)
-                affecte_fenetre_ref(*fen);
-            return true;
-        }
-        sup_elts_manipes(*fen, 1);
-    }
-    nofo_select = nofo;
-    return false;
-}
-
 template <class F>
 void pour_chaque_selectionne(int premier, F f)
 {
@@ -125,7 +107,7 @@ int commande_attribut(int nofo, const MEMBRE& m, E ecrit)
 {
     allumefctm(nofo, istate[23]);
     int fen = 0;
-    if (!selection_acceptee(nofo, true, &fen))
+    if (!selection_acceptee_geo(nofo, true, &fen))
         return fin_commande(nofo, SELECTION);
     int v = 0, f = 0;
     bool tape = false;
@@ -146,7 +128,7 @@ int commande_groupe(int nofo, E ecrit)
 {
     allumefctm(nofo, istate[23]);
     int fen = 0;
-    if (!selection_acceptee(nofo, false, &fen))
+    if (!selection_acceptee_geo(nofo, false, &fen))
         return fin_commande(nofo, SELECTION);
     ecrit();
     sup_elts_manipes(0, 1);
@@ -176,6 +158,24 @@ int groupe_libre()
 }
 
 }  // namespace
+
+// The selection handshake: true with a selection to act on (*fen its window); false after
+// nofo_select was set to nofo for the selection command to run first.
+bool selection_acceptee_geo(int nofo, bool toute, int* fen)
+{
+    int dernier = 0, plan = 0;
+    *fen = 0;
+    if (test_manip_valid(fen, &dernier, &plan) == 0) {
+        if (toute || nofo_select == nofo) {
+            if (recup_fenetre_ref() == 0)
+                affecte_fenetre_ref(*fen);
+            return true;
+        }
+        sup_elts_manipes(*fen, 1);
+    }
+    nofo_select = nofo;
+    return false;
+}
 
 int chge_couche(int nofo, int)
 {

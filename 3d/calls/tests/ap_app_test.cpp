@@ -68,8 +68,8 @@ constexpr bool E = true, A = false;
 // and the selection, deletion, depth and visibility
 // commands (200, 201, 207 to 209, 500 to 502, 507, 519, 536, 30509), the mirror command and its
 // re-execution (225 to 227), the break command and its re-execution (256, 257), the plane-plane intersection and its
-// re-execution (247, 248), and the attribute and group commands (505, 506, 510, 517, 535, 537,
-// 538).
+// re-execution (247, 248), the attribute and group commands (505, 506, 510, 517, 535, 537,
+// 538), and the internal discontinuity treatment (556).
 // The stacking, alignment and merge of dimensions (413 to 415) wait for picks: the geometry
 // library's tests run them.
 // The text re-execution (492) needs a text element: the base library's tests run it.
@@ -178,7 +178,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {MAN, 526, nullptr, A}, {MAN, 532, nullptr, A}, {MAN, 533, "manipulation", A},
         {MAN, 534, nullptr, A},
         {MAN, 551, nullptr, A},
-        {MAN, 556, "traitement_discontinuites_interne_logiciel", A}, {MAN, 557, nullptr, A},
+        {MAN, 557, nullptr, A},
         {MAN, 600, nullptr, A},
         {MGR, 569, nullptr, A}, {MGR, 570, "manipulation_groupe", A},
         {MGR, 571, "exec_manipulation_groupe", A}, {MGR, 572, "manipulation_groupe", A},
