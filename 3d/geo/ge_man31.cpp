@@ -101,10 +101,14 @@ int traite(const std::vector<int>& compte)
     for (int n = 12; !fin_elt(n); ++n) {
         if (!l_manip(n))
             continue;
+        // An element whose ends cannot be read is left out, untouched: zeros in its place
+        // would make it a null element to delete.
         if (k < pris.size() && pris[k] == n) {
-            lit_extrema_eltgeo(&extremites[9 * k], n);
-            types[k] = l_type(n);
-            elements.push_back(n);
+            const size_t i = elements.size();
+            if (lit_extrema_eltgeo(&extremites[9 * i], n) == 0) {
+                types[i] = l_type(n);
+                elements.push_back(n);
+            }
             ++k;
         }
         a_manip(n);

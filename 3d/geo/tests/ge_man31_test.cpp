@@ -7,9 +7,11 @@
 #include "ba_ord.h"
 #include "ge_man.h"
 #include "ge_man11.h"
+#include "bd_cou.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <random>
@@ -117,6 +119,16 @@ TEST_F(DiscontinuityTreatment, OnePlaneOneToleranceAndUndo)
     const int autre = visible(segment(100.2, 100, 0, 100.2, 50, 0));
     e_plan(1, autre);
     const int p = visible(point(50, 50, 0));
+    // A curve whose ends the curve library cannot give yet: left out, not taken for a null one.
+    const int cu = visible(element(100, {300.1, 200, 0, 400, 250, 0}));
+    ASSERT_TRUE(cre_cou(cu));
+    COURBE k;
+    init_courbe(&k);
+    k.rat = 0, k.cas = 1, k.nbp = 3, k.deg = 2;
+    ASSERT_TRUE(alloue_adpts_cou(3, 0, &k.adrpts));
+    const double poles[9] = {300.1, 200, 0, 350, 260, 0, 400, 250, 0};
+    std::copy(poles, poles + 9, k.adrpts);
+    ASSERT_TRUE(e_struct_courbe(&k, cu));
     for (int e : {a, b, c, autre, p}) pleltgeo_c(fen_, e, 0, 0);
     const std::string avant = state();
     const auto fa = coords(autre), fp = coords(p), fc = coords(c);
@@ -128,6 +140,11 @@ TEST_F(DiscontinuityTreatment, OnePlaneOneToleranceAndUndo)
     EXPECT_EQ(coords(c), fc);
     EXPECT_FALSE(l_manip(autre));
     EXPECT_FALSE(l_manip(p));
+    EXPECT_TRUE(valid_elt(cu));
+    COURBE lu;
+    init_courbe(&lu);
+    ASSERT_TRUE(l_struct_courbe(&lu, cu));
+    EXPECT_EQ(std::vector<double>(lu.adrpts, lu.adrpts + 9), std::vector<double>(poles, poles + 9));
     traite_dmoins(180, 0);
     EXPECT_TRUE(state() == avant) << "the undo restores the piece";
 }
