@@ -56,6 +56,10 @@ int chge_trait(int nofo, int fen);    // 517: line type
 int creation_groupe(int nofo, int fen);    // 537: a new group
 int annulation_groupe(int nofo, int fen);  // 538: out of their group
 int modf_altitude(int nofo, int fen);      // 510: message 7, 0
+// The selection handshake of these commands: true with a selection to act on (any selection
+// with toute, else only one made for nofo), *fen its window; otherwise a selection made for
+// another command is cleared, nofo_select takes nofo and false is returned.
+__attribute__((visibility("hidden"))) bool selection_acceptee_geo(int nofo, bool toute, int* fen);
 
 // --- Internal discontinuity treatment (ge_man31) ---
 

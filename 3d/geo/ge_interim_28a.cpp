@@ -13,32 +13,21 @@ int deplace_cote(int, int) { return interim_commande("deplace_cote"); }
 int deplace_text_cote(int, int) { return interim_commande("deplace_text_cote"); }
 
 // Work planes, manipulations and measurement.
-int annulation_groupe(int, int) { return interim_commande("annulation_groupe"); }
 int change_altitude(int, int) { return interim_commande("change_altitude"); }
-int chge_couche(int, int) { return interim_commande("chge_couche"); }
-int chge_couleur(int, int) { return interim_commande("chge_couleur"); }
-int chge_force(int, int) { return interim_commande("chge_force"); }
 int chge_plan_ref_geom(int, int) { return interim_commande("chge_plan_ref_geom"); }
-int chge_trait(int, int) { return interim_commande("chge_trait"); }
 int coller_geom(int, int) { return interim_commande("coller_geom"); }
 int copier_geom(int, int) { return interim_commande("copier_geom"); }
 int couper_geom(int, int) { return interim_commande("couper_geom"); }
-int creation_groupe(int, int) { return interim_commande("creation_groupe"); }
 int decompose_groupe(int, int) { return interim_commande("decompose_groupe"); }
 int exec_manipulation_groupe(int, int) { return interim_commande("exec_manipulation_groupe"); }
 int manipulation(int, int) { return interim_commande("manipulation"); }
 int manipulation_dynamique(int, int) { return interim_commande("manipulation_dynamique"); }
 int manipulation_groupe(int, int) { return interim_commande("manipulation_groupe"); }
-int modf_altitude(int, int) { return interim_commande("modf_altitude"); }
 int modf_plan(int, int) { return interim_commande("modf_plan"); }
 int projection_elt_plan(int, int) { return interim_commande("projection_elt_plan"); }
 int stretchinggeom(int, int) { return interim_commande("stretchinggeom"); }
 int stretchinggeom_dynamique(int, int) { return interim_commande("stretchinggeom_dynamique"); }
 int sup_liens_manip(int, int) { return interim_commande("sup_liens_manip"); }
-int traitement_discontinuites_interne_logiciel(int, int)
-{
-    return interim_commande("traitement_discontinuites_interne_logiciel");
-}
 
 // Architectural blocks, openings and stairs.
 int bloc_4_pointsgeom(int, int) { return interim_commande("bloc_4_pointsgeom"); }

@@ -68,7 +68,8 @@ constexpr bool E = true, A = false;
 // and the selection, deletion, depth and visibility
 // commands (200, 201, 207 to 209, 500 to 502, 507, 519, 536, 30509), the mirror command and its
 // re-execution (225 to 227), the break command and its re-execution (256, 257), the plane-plane intersection and its
-// re-execution (247, 248).
+// re-execution (247, 248), the attribute and group commands (505, 506, 510, 517, 535, 537,
+// 538), and the internal discontinuity treatment (556).
 // The stacking, alignment and merge of dimensions (413 to 415) wait for picks: the geometry
 // library's tests run them.
 // The text re-execution (492) needs a text element: the base library's tests run it. The text
@@ -164,19 +165,17 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         // Manipulations: module 5 only.
         {MAN, 499, nullptr, A}, {MAN, 452, nullptr, A},
         {MAN, 503, nullptr, A},
-        {MAN, 505, "chge_couche", A}, {MAN, 506, "chge_couleur", A},
-        {MAN, 508, "modf_plan", A}, {MAN, 509, nullptr, A}, {MAN, 510, "modf_altitude", A},
+        {MAN, 508, "modf_plan", A}, {MAN, 509, nullptr, A},
         {MAN, 511, nullptr, A}, {MAN, 512, "manipulation", A}, {MAN, 513, "manipulation", A},
         {MAN, 514, "sup_liens_manip", A}, {MAN, 515, "decompose_groupe", A},
-        {MAN, 516, "manipulation_dynamique", A}, {MAN, 517, "chge_trait", A},
+        {MAN, 516, "manipulation_dynamique", A},
         {MAN, 518, nullptr, A}, {MAN, 520, "couper_geom", A},
         {MAN, 521, "copier_geom", A}, {MAN, 522, "coller_geom", A}, {MAN, 523, "manipulation", A},
         {MAN, 524, "manipulation_dynamique", A}, {MAN, 525, "change_altitude", A},
         {MAN, 526, nullptr, A}, {MAN, 532, nullptr, A}, {MAN, 533, "manipulation", A},
-        {MAN, 534, nullptr, A}, {MAN, 535, "chge_force", A},
-        {MAN, 537, "creation_groupe", A}, {MAN, 538, "annulation_groupe", A},
+        {MAN, 534, nullptr, A},
         {MAN, 551, nullptr, A},
-        {MAN, 556, "traitement_discontinuites_interne_logiciel", A}, {MAN, 557, nullptr, A},
+        {MAN, 557, nullptr, A},
         {MAN, 600, nullptr, A},
         {MGR, 569, nullptr, A}, {MGR, 570, "manipulation_groupe", A},
         {MGR, 571, "exec_manipulation_groupe", A}, {MGR, 572, "manipulation_groupe", A},

@@ -30,9 +30,10 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         const char* atteint;  // nullptr: no command
     } cases[] = {
         // The date measurement (411) and the depth command (200) are written and wait for the
-        // user, and the selection command (500) too: the geometry library's tests run them. The
-        // text re-execution (492) needs a text element: the base library's tests run it; the text
-        // commands (479 to 489) wait for the user: the geometry library's tests run them. The import and renaming commands (1002, 1050) are written and note nothing: commands
+        // user, and the selection command (500) and the discontinuity treatment (556) too: the
+        // geometry library's tests run them. The text re-execution (492) needs a text element: the
+        // base library's tests run it; the text commands (479 to 489) wait for the user: the
+        // geometry library's tests run them. The import and renaming commands (1002, 1050) are written and note nothing: commands
         // of the same table stand for them; the file library's tests reach them by their codes. The
         // undo operations (150 to 166) are written and need a piece: the geometry library's tests
         // run them through this dispatcher. The layers command (119) is written too; the base
@@ -64,7 +65,7 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {494, nullptr},
         {495, nullptr},
         {540, nullptr}, {551, nullptr},
-        {556, "traitement_discontinuites_interne_logiciel"}, {557, nullptr},
+        {557, nullptr},
         {570, "manipulation_groupe"}, {579, nullptr}, {580, nullptr}, {600, "def_depouille"},
         {616, "lect_dep_elt"}, {617, nullptr}, {620, "appel_usinages"}, {622, "appel_usinages"},
         {623, nullptr}, {630, "ge_engrenage_cannelure_moni"}, {639, "ge_supprime_fichier_gear"},
