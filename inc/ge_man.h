@@ -160,3 +160,10 @@ int sup_liens_manip_elt(int ind);
 // The current chronology, for the tests: its count, and entry k (1, or 0 past the end).
 __attribute__((visibility("hidden"))) int nb_chronologie_manipulation(void);
 __attribute__((visibility("hidden"))) int lit_chronologie_manipulation(int k, ELT_MANIPULATION* x);
+
+// --- Manipulation command, its panel state and edit hooks (ge_man06) ---
+
+// Edit hooks of a manipulation element e: its history values into the panel items, and the
+// edited items back into its history record. The element's typdef.
+int affecte_state_manip(int e);
+int reinjecte_state_manip(int e);

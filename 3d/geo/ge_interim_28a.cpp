@@ -52,7 +52,6 @@ int exec_manipulation_groupe(int, int) { return interim_commande("exec_manipulat
 int exec_miroirgeom(int, int) { return interim_commande("exec_miroirgeom"); }
 int exec_plan_inter_plan_geom(int, int) { return interim_commande("exec_plan_inter_plan_geom"); }
 int exec_planusinage(int, int) { return interim_commande("exec_planusinage"); }
-int manipulation(int, int) { return interim_commande("manipulation"); }
 int manipulation_dynamique(int, int) { return interim_commande("manipulation_dynamique"); }
 int manipulation_groupe(int, int) { return interim_commande("manipulation_groupe"); }
 int miroirgeom(int, int) { return interim_commande("miroirgeom"); }
@@ -69,7 +68,6 @@ int planusinage_modif(int, int) { return interim_commande("planusinage_modif"); 
 int projection_elt_plan(int, int) { return interim_commande("projection_elt_plan"); }
 int stretchinggeom(int, int) { return interim_commande("stretchinggeom"); }
 int stretchinggeom_dynamique(int, int) { return interim_commande("stretchinggeom_dynamique"); }
-int sup_liens_manip(int, int) { return interim_commande("sup_liens_manip"); }
 int supprime_plan(int, int) { return interim_commande("supprime_plan"); }
 int traitement_discontinuites_interne_logiciel(int, int)
 {

@@ -6,7 +6,6 @@
 #include "ba_dem.h"
 #include "ba_maj_svc.h"
 
-int maj_state_manipulation(int, int, int, double, char*, int, int*) { return 0; }
 int maj_state_escalier(int, int, int, double, char*, int, int*) { return 0; }
 int maj_state_ouv_hui_sym(int, int, int, double, char*, int, int*) { return 0; }
 

@@ -65,6 +65,7 @@ constexpr bool E = true, A = false;
 // the point-to-point construction (258, 728), the re-execution of work planes (301), the plane
 // commands by axes and by view with the window layouts (302 to 304, 307 to 309, 312, 320, 321,
 // 9099), the distance measurement (403), the re-execution of linked manipulated copies (552),
+// the manipulation command and the removal of its links (512 to 514, 523, 533),
 // and the selection, deletion, depth and visibility
 // commands (200, 201, 207 to 209, 500 to 502, 507, 519, 536, 30509).
 // The stacking, alignment and merge of dimensions (413 to 415) wait for picks: the geometry
@@ -170,13 +171,13 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {MAN, 503, nullptr, A},
         {MAN, 505, "chge_couche", A}, {MAN, 506, "chge_couleur", A},
         {MAN, 508, "modf_plan", A}, {MAN, 509, nullptr, A}, {MAN, 510, "modf_altitude", A},
-        {MAN, 511, nullptr, A}, {MAN, 512, "manipulation", A}, {MAN, 513, "manipulation", A},
-        {MAN, 514, "sup_liens_manip", A}, {MAN, 515, "decompose_groupe", A},
+        {MAN, 511, nullptr, A},
+        {MAN, 515, "decompose_groupe", A},
         {MAN, 516, "manipulation_dynamique", A}, {MAN, 517, "chge_trait", A},
         {MAN, 518, nullptr, A}, {MAN, 520, "couper_geom", A},
-        {MAN, 521, "copier_geom", A}, {MAN, 522, "coller_geom", A}, {MAN, 523, "manipulation", A},
+        {MAN, 521, "copier_geom", A}, {MAN, 522, "coller_geom", A},
         {MAN, 524, "manipulation_dynamique", A}, {MAN, 525, "change_altitude", A},
-        {MAN, 526, nullptr, A}, {MAN, 532, nullptr, A}, {MAN, 533, "manipulation", A},
+        {MAN, 526, nullptr, A}, {MAN, 532, nullptr, A},
         {MAN, 534, nullptr, A}, {MAN, 535, "chge_force", A},
         {MAN, 537, "creation_groupe", A}, {MAN, 538, "annulation_groupe", A},
         {MAN, 551, nullptr, A},
