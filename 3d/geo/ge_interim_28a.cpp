@@ -39,7 +39,6 @@ int change_altitude(int, int) { return interim_commande("change_altitude"); }
 int chge_couche(int, int) { return interim_commande("chge_couche"); }
 int chge_couleur(int, int) { return interim_commande("chge_couleur"); }
 int chge_force(int, int) { return interim_commande("chge_force"); }
-int chge_plan_ref_geom(int, int) { return interim_commande("chge_plan_ref_geom"); }
 int chge_trait(int, int) { return interim_commande("chge_trait"); }
 int coller_geom(int, int) { return interim_commande("coller_geom"); }
 int copier_geom(int, int) { return interim_commande("copier_geom"); }
@@ -56,7 +55,6 @@ int manipulation_dynamique(int, int) { return interim_commande("manipulation_dyn
 int manipulation_groupe(int, int) { return interim_commande("manipulation_groupe"); }
 int miroirgeom(int, int) { return interim_commande("miroirgeom"); }
 int modf_altitude(int, int) { return interim_commande("modf_altitude"); }
-int modf_plan(int, int) { return interim_commande("modf_plan"); }
 int plan_coupe_modif(int, int) { return interim_commande("plan_coupe_modif"); }
 int plan_inter_plan_geom(int, int) { return interim_commande("plan_inter_plan_geom"); }
 int plan_revol_modif(int, int) { return interim_commande("plan_revol_modif"); }
@@ -65,7 +63,6 @@ int plandev(int, int) { return interim_commande("plandev"); }
 int planfrenet(int, int) { return interim_commande("planfrenet"); }
 int planrev(int, int) { return interim_commande("planrev"); }
 int planusinage_modif(int, int) { return interim_commande("planusinage_modif"); }
-int projection_elt_plan(int, int) { return interim_commande("projection_elt_plan"); }
 int stretchinggeom(int, int) { return interim_commande("stretchinggeom"); }
 int stretchinggeom_dynamique(int, int) { return interim_commande("stretchinggeom_dynamique"); }
 int supprime_plan(int, int) { return interim_commande("supprime_plan"); }

@@ -65,7 +65,8 @@ constexpr bool E = true, A = false;
 // the point-to-point construction (258, 728), the re-execution of work planes (301), the plane
 // commands by axes and by view with the window layouts (302 to 304, 307 to 309, 312, 320, 321,
 // 9099), the distance measurement (403), the re-execution of linked manipulated copies (552),
-// the manipulation command and the removal of its links (512 to 514, 523, 533),
+// the manipulation command and the removal of its links (512 to 514, 523, 533), the change of
+// plane, the projection and the plane modification (265, 249, 508),
 // and the selection, deletion, depth and visibility
 // commands (200, 201, 207 to 209, 500 to 502, 507, 519, 536, 30509).
 // The stacking, alignment and merge of dimensions (413 to 415) wait for picks: the geometry
@@ -85,11 +86,11 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 199, nullptr, A},
         {GEO, 225, "exec_miroirgeom", A}, {GEO, 226, "miroirgeom", E}, {GEO, 227, "miroirgeom", E},
         {GEO, 247, "plan_inter_plan_geom", E}, {GEO, 248, "exec_plan_inter_plan_geom", A},
-        {GEO, 249, "projection_elt_plan", E}, {GEO, 250, nullptr, A},
+        {GEO, 250, nullptr, A},
         {GEO, 256, "exec_casse_elt", A}, {GEO, 257, "casse_elt", E},
         {GEO, 259, "exec_dep_geo", A},
         {GEO, 260, "cree_dep_geo", E}, {GEO, 261, nullptr, E}, {GEO, 262, nullptr, A},
-        {GEO, 263, nullptr, A}, {GEO, 265, "chge_plan_ref_geom", E},
+        {GEO, 263, nullptr, A},
         {GEO, 266, nullptr, A},
         {GEO, 269, nullptr, A}, {GEO, 271, nullptr, A}, {GEO, 272, "stretchinggeom", E},
         {GEO, 274, "stretchinggeom", E},
@@ -170,7 +171,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {MAN, 499, nullptr, A}, {MAN, 452, nullptr, A},
         {MAN, 503, nullptr, A},
         {MAN, 505, "chge_couche", A}, {MAN, 506, "chge_couleur", A},
-        {MAN, 508, "modf_plan", A}, {MAN, 509, nullptr, A}, {MAN, 510, "modf_altitude", A},
+        {MAN, 509, nullptr, A}, {MAN, 510, "modf_altitude", A},
         {MAN, 511, nullptr, A},
         {MAN, 515, "decompose_groupe", A},
         {MAN, 516, "manipulation_dynamique", A}, {MAN, 517, "chge_trait", A},
