@@ -44,15 +44,12 @@ int coller_geom(int, int) { return interim_commande("coller_geom"); }
 int copier_geom(int, int) { return interim_commande("copier_geom"); }
 int couper_geom(int, int) { return interim_commande("couper_geom"); }
 int creation_groupe(int, int) { return interim_commande("creation_groupe"); }
-int decompose_groupe(int, int) { return interim_commande("decompose_groupe"); }
 int determine_planusinage(int, int) { return interim_commande("determine_planusinage"); }
 int exec_casse_elt(int, int) { return interim_commande("exec_casse_elt"); }
-int exec_manipulation_groupe(int, int) { return interim_commande("exec_manipulation_groupe"); }
 int exec_miroirgeom(int, int) { return interim_commande("exec_miroirgeom"); }
 int exec_plan_inter_plan_geom(int, int) { return interim_commande("exec_plan_inter_plan_geom"); }
 int exec_planusinage(int, int) { return interim_commande("exec_planusinage"); }
 int manipulation_dynamique(int, int) { return interim_commande("manipulation_dynamique"); }
-int manipulation_groupe(int, int) { return interim_commande("manipulation_groupe"); }
 int miroirgeom(int, int) { return interim_commande("miroirgeom"); }
 int modf_altitude(int, int) { return interim_commande("modf_altitude"); }
 int plan_coupe_modif(int, int) { return interim_commande("plan_coupe_modif"); }

@@ -66,7 +66,8 @@ constexpr bool E = true, A = false;
 // commands by axes and by view with the window layouts (302 to 304, 307 to 309, 312, 320, 321,
 // 9099), the distance measurement (403), the re-execution of linked manipulated copies (552),
 // the manipulation command and the removal of its links (512 to 514, 523, 533), the change of
-// plane, the projection and the plane modification (265, 249, 508),
+// plane, the projection and the plane modification (265, 249, 508), the group manipulation,
+// its re-execution and the decomposition of groups (570 to 572, 515),
 // and the selection, deletion, depth and visibility
 // commands (200, 201, 207 to 209, 500 to 502, 507, 519, 536, 30509).
 // The stacking, alignment and merge of dimensions (413 to 415) wait for picks: the geometry
@@ -173,7 +174,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {MAN, 505, "chge_couche", A}, {MAN, 506, "chge_couleur", A},
         {MAN, 509, nullptr, A}, {MAN, 510, "modf_altitude", A},
         {MAN, 511, nullptr, A},
-        {MAN, 515, "decompose_groupe", A},
         {MAN, 516, "manipulation_dynamique", A}, {MAN, 517, "chge_trait", A},
         {MAN, 518, nullptr, A}, {MAN, 520, "couper_geom", A},
         {MAN, 521, "copier_geom", A}, {MAN, 522, "coller_geom", A},
@@ -184,8 +184,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {MAN, 551, nullptr, A},
         {MAN, 556, "traitement_discontinuites_interne_logiciel", A}, {MAN, 557, nullptr, A},
         {MAN, 600, nullptr, A},
-        {MGR, 569, nullptr, A}, {MGR, 570, "manipulation_groupe", A},
-        {MGR, 571, "exec_manipulation_groupe", A}, {MGR, 572, "manipulation_groupe", A},
+        {MGR, 569, nullptr, A},
         {MGR, 573, nullptr, A}, {MGR, 671, nullptr, A}, {MGR, 470, nullptr, A},
 
         // Work planes: module 3 only; items 1 and 23 re-execute.
@@ -323,7 +322,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {exec_fonction, 702, "exec_blocgeom", A},
         {exec_fonction, 701, "blocgeom", A}, {exec_fonction, 20300, "exec_courbe_isoparam", A},
         {exec_fonction, 9250, "plan_coupe_modif", A},
-        {exec_fonction, 551, nullptr, A}, {exec_fonction, 571, "exec_manipulation_groupe", A},
+        {exec_fonction, 551, nullptr, A},
     };
     // Each case starts with the work-plane number on, so that a bracket shows as its being off.
     for (const Cas& c : cases) {
