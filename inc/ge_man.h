@@ -160,3 +160,33 @@ int sup_liens_manip_elt(int ind);
 // The current chronology, for the tests: its count, and entry k (1, or 0 past the end).
 __attribute__((visibility("hidden"))) int nb_chronologie_manipulation(void);
 __attribute__((visibility("hidden"))) int lit_chronologie_manipulation(int k, ELT_MANIPULATION* x);
+
+// --- Manipulation command, its panel state and edit hooks (ge_man06) ---
+
+// Edit hooks of a manipulation element e: its history values into the panel items, and the
+// edited items back into its history record. The element's typdef.
+int affecte_state_manip(int e);
+int reinjecte_state_manip(int e);
+
+// --- Group manipulation: arrays of the selection kept as one group element (ge_mgr01, ge_mgr02) ---
+
+// A box is six doubles: minimum x, y, z then maximum x, y, z; empty it is +infiniC three times
+// then -infiniC three times.
+// Widens box by element ind (arcs and circles by their whole circle in the plane). 0.
+int calcul_boite_elt(int ind, double* box);
+// Draws, in every window on plane nplan, the rectangle of box at its minimum z in colour. 0.
+int trace_boite(int nplan, int couleur, const double* box);
+// Replaces box by the box of its rectangle turned by ang (radians) about centre in xy. 0.
+int raj_boite(double ang, const double* centre, double* box);
+// Writes the group element of the n elements of liste on plane nplan with its frame points and
+// record (function code 571): *noelt the new element. 0, or 6 without room (*noelt MAXELT_gen).
+int ecrit_manipulation_groupe(int nplan, int n, const int* liste, TRIPLET t0, TRIPLET t1, TRIPLET t2, int* noelt);
+// The frame points in plane nplan: p1, p2 and p3 turned by -*ang about p1 so that p2 lies on the
+// x axis through p1, *ang the angle of the first axis (radians). 1 when p3 lies on the left of
+// the first axis, else 0.
+int calcul_3points(const TRIPLET* points, int nplan, double* p1, double* p2, double* p3, double* ang);
+// The counts along u, v, w and the three step vectors of an array of mode (1 fill, 2 counts,
+// 3 steps) for the frame p1, p2, p3, the values d and the box sizes s. 1, or 0 when p1 and p2
+// coincide (counts and vectors 0).
+int calcul_translations_unitaires(int mode, const double* p1, const double* p2, const double* p3, const double* d,
+                                  const double* s, int* nb, double* u, double* v, double* w);

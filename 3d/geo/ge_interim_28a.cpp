@@ -14,20 +14,12 @@ int deplace_text_cote(int, int) { return interim_commande("deplace_text_cote"); 
 
 // Work planes, manipulations and measurement.
 int change_altitude(int, int) { return interim_commande("change_altitude"); }
-int chge_plan_ref_geom(int, int) { return interim_commande("chge_plan_ref_geom"); }
 int coller_geom(int, int) { return interim_commande("coller_geom"); }
 int copier_geom(int, int) { return interim_commande("copier_geom"); }
 int couper_geom(int, int) { return interim_commande("couper_geom"); }
-int decompose_groupe(int, int) { return interim_commande("decompose_groupe"); }
-int exec_manipulation_groupe(int, int) { return interim_commande("exec_manipulation_groupe"); }
-int manipulation(int, int) { return interim_commande("manipulation"); }
 int manipulation_dynamique(int, int) { return interim_commande("manipulation_dynamique"); }
-int manipulation_groupe(int, int) { return interim_commande("manipulation_groupe"); }
-int modf_plan(int, int) { return interim_commande("modf_plan"); }
-int projection_elt_plan(int, int) { return interim_commande("projection_elt_plan"); }
 int stretchinggeom(int, int) { return interim_commande("stretchinggeom"); }
 int stretchinggeom_dynamique(int, int) { return interim_commande("stretchinggeom_dynamique"); }
-int sup_liens_manip(int, int) { return interim_commande("sup_liens_manip"); }
 
 // Architectural blocks, openings and stairs.
 int bloc_4_pointsgeom(int, int) { return interim_commande("bloc_4_pointsgeom"); }

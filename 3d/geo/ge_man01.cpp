@@ -154,8 +154,9 @@ int calcul_matrice_manip(int ind, MANIPULATION man, int* manip, int* nplan_ref, 
         e_plan(man.nplan_ref, ind);
         return 0;
     case 16:
-        e_plan(man.nplan_ref, ind);
+        // The points are still stored in the element's own plane: seen from the target first.
         altitude_ligne_verticale(ind, man.nplan_ref);
+        e_plan(man.nplan_ref, ind);
         mat[9] = man.tri[0].pt[0];
         return 0;
     case 20:

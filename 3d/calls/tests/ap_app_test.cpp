@@ -65,6 +65,9 @@ constexpr bool E = true, A = false;
 // the point-to-point construction (258, 728), the re-execution of work planes (301), the plane
 // commands by axes and by view with the window layouts (302 to 304, 307 to 309, 312, 320, 321,
 // 9099), the distance measurement (403), the re-execution of linked manipulated copies (552),
+// the manipulation command and the removal of its links (512 to 514, 523, 533), the change of
+// plane, the projection and the plane modification (265, 249, 508), the group manipulation,
+// its re-execution and the decomposition of groups (570 to 572, 515),
 // and the selection, deletion, depth and visibility
 // commands (200, 201, 207 to 209, 500 to 502, 507, 519, 536, 30509), the mirror command and its
 // re-execution (225 to 227), the break command and its re-execution (256, 257), the plane-plane intersection and its
@@ -87,10 +90,10 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
     const Cas cases[] = {
         // Geometry, module 2: monitor unless the item re-executes.
         {GEO, 199, nullptr, A},
-        {GEO, 249, "projection_elt_plan", E}, {GEO, 250, nullptr, A},
+        {GEO, 250, nullptr, A},
         {GEO, 259, "exec_dep_geo", A},
         {GEO, 260, "cree_dep_geo", E}, {GEO, 261, nullptr, E}, {GEO, 262, nullptr, A},
-        {GEO, 263, nullptr, A}, {GEO, 265, "chge_plan_ref_geom", E},
+        {GEO, 263, nullptr, A},
         {GEO, 266, nullptr, A},
         {GEO, 269, nullptr, A}, {GEO, 271, nullptr, A}, {GEO, 272, "stretchinggeom", E},
         {GEO, 274, "stretchinggeom", E},
@@ -165,20 +168,19 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         // Manipulations: module 5 only.
         {MAN, 499, nullptr, A}, {MAN, 452, nullptr, A},
         {MAN, 503, nullptr, A},
-        {MAN, 508, "modf_plan", A}, {MAN, 509, nullptr, A},
-        {MAN, 511, nullptr, A}, {MAN, 512, "manipulation", A}, {MAN, 513, "manipulation", A},
-        {MAN, 514, "sup_liens_manip", A}, {MAN, 515, "decompose_groupe", A},
+        {MAN, 509, nullptr, A},
+        {MAN, 511, nullptr, A},
         {MAN, 516, "manipulation_dynamique", A},
         {MAN, 518, nullptr, A}, {MAN, 520, "couper_geom", A},
-        {MAN, 521, "copier_geom", A}, {MAN, 522, "coller_geom", A}, {MAN, 523, "manipulation", A},
+        {MAN, 521, "copier_geom", A}, {MAN, 522, "coller_geom", A},
         {MAN, 524, "manipulation_dynamique", A}, {MAN, 525, "change_altitude", A},
-        {MAN, 526, nullptr, A}, {MAN, 532, nullptr, A}, {MAN, 533, "manipulation", A},
+        {MAN, 526, nullptr, A},
+        {MAN, 532, nullptr, A},
         {MAN, 534, nullptr, A},
         {MAN, 551, nullptr, A},
         {MAN, 557, nullptr, A},
         {MAN, 600, nullptr, A},
-        {MGR, 569, nullptr, A}, {MGR, 570, "manipulation_groupe", A},
-        {MGR, 571, "exec_manipulation_groupe", A}, {MGR, 572, "manipulation_groupe", A},
+        {MGR, 569, nullptr, A},
         {MGR, 573, nullptr, A}, {MGR, 671, nullptr, A}, {MGR, 470, nullptr, A},
 
         // Work planes: module 3 only; items 1 and 23 re-execute.
@@ -305,7 +307,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         // The dispatcher reaches the same commands.
         {exec_fonction, 702, "exec_blocgeom", A},
         {exec_fonction, 701, "blocgeom", A}, {exec_fonction, 20300, "exec_courbe_isoparam", A},
-        {exec_fonction, 551, nullptr, A}, {exec_fonction, 571, "exec_manipulation_groupe", A},
+        {exec_fonction, 551, nullptr, A},
     };
     // Each case starts with the work-plane number on, so that a bracket shows as its being off.
     for (const Cas& c : cases) {

@@ -44,7 +44,8 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         // (224, 228, 267, 268) and the corner (264) for picks, the re-executions of the profile
         // moves (1141, 1225), of the segment joins (30510) and of work planes (301) need a piece,
         // the positioned piece insertion (1099) asks for a file, and the editing of a plane by
-        // axes (9099) and the re-execution of linked manipulated copies (552) are written: the
+        // axes (9099), the re-execution of linked manipulated copies (552) and the group manipulation
+        // (570) are written: the
         // geometry library's tests drive them. The dimension
         // executors (490, 491, 499) need a dimension element: the base library's tests run them
         // through this dispatcher. The canonical-form panel (74) waits for a selection: the base
@@ -66,7 +67,9 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {495, nullptr},
         {540, nullptr}, {551, nullptr},
         {557, nullptr},
-        {570, "manipulation_groupe"}, {579, nullptr}, {580, nullptr}, {600, "def_depouille"},
+        {579, nullptr},
+        {580, nullptr},
+        {600, "def_depouille"},
         {616, "lect_dep_elt"}, {617, nullptr}, {620, "appel_usinages"}, {622, "appel_usinages"},
         {623, nullptr}, {630, "ge_engrenage_cannelure_moni"}, {639, "ge_supprime_fichier_gear"},
         {640, nullptr}, {700, nullptr}, {799, nullptr}, {800, nullptr},
