@@ -1,10 +1,6 @@
 // Interim panel transfers of the geometric kinds whose families are not written yet: nothing changes.
 #include "ba_interim_45d.h"
 
-int affecte_state_manip(int) { return 0; }
-int reinjecte_state_manip(int) { return 0; }
-int affecte_state_plan_usinage(int) { return 0; }
-int reinjecte_state_plan_usinage(int) { return 0; }
 int affecte_state_escalier(int) { return 0; }
 int reinjecte_state_escalier(int) { return 0; }
 int affecte_state_bloc(int) { return 0; }

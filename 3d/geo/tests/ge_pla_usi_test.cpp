@@ -134,12 +134,12 @@ TEST_F(MachiningPlane, SolutionsAgainstRotationsBuiltHere)
         EXPECT_EQ(h.dou[5], 0);
         ASSERT_EQ(exec_planusinage(323, e), 0);
         EXPECT_EQ(getest::coords(e), f) << quoi;
-        const std::string avant = getest::vivants();
+        const std::string avant = getest::etat_plans();
         int noplan = l_plan(ref);
         ASSERT_EQ(determine_planusinage_commun(0, &noplan, &ier), 0);
         EXPECT_EQ(ier, 0);
         EXPECT_EQ(noplan, l_plan(e)) << quoi;
-        EXPECT_TRUE(getest::vivants() == avant) << quoi;
+        EXPECT_TRUE(getest::etat_plans() == avant) << quoi;
     }
 }
 
@@ -245,12 +245,12 @@ TEST_F(MachiningPlane, ReferencesThatCarryNone)
     ASSERT_EQ(exec_plan(301, rev), 0);
     const int vue = plan({0, 0, 0}, {0, 0, 0}, 12913);
     maj_pla();
-    const std::string avant = getest::vivants();
+    const std::string avant = getest::etat_plans();
     for (int ref : {rev, vue}) {
         int ier = 0;
         EXPECT_EQ(usinage(ref, &ier), 0) << ref;
         EXPECT_EQ(ier, 117) << ref;
-        EXPECT_TRUE(getest::vivants() == avant) << ref;
+        EXPECT_TRUE(getest::etat_plans() == avant) << ref;
     }
     EXPECT_EQ(exec_planusinage(323, element(1, {0, 0, 0})), 119);
 }
@@ -271,12 +271,12 @@ TEST_F(MachiningPlane, TheCommandWithoutAMachineAndOnAnExistingPlane)
     int ier = -1;
     ASSERT_GT(usinage(ref, &ier), 0);
     istate[35] = l_plan(ref);
-    const std::string avant = getest::vivants();
+    const std::string avant = getest::etat_plans();
     char numero[16];
     snprintf(numero, sizeof numero, "%d", l_plan(ref));
     for (const char* tape : {static_cast<const char*>(numero), "0", "-3", "99"}) {
         EXPECT_EQ(dialogue([] { return determine_planusinage(322, 0); }, {frappe(tape)}), 322) << tape;
-        EXPECT_TRUE(getest::vivants() == avant) << tape;
+        EXPECT_TRUE(getest::etat_plans() == avant) << tape;
     }
 }
 
