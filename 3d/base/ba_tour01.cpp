@@ -56,8 +56,10 @@ int sauvegarde(int nofo)
     if (ne_compte_pas(nofo))
         return 0;
     if (compteur > istate[12] || nofo == 99) {
-        if (istate[12] > 0 || nofo == 99)
+        if (istate[12] > 0 || nofo == 99) {
+            journal_demarrage("sauv_bdd_elt");
             sauv_bdd_elt(0, 0);
+        }
         compteur = 0;
     } else {
         ++compteur;

@@ -398,7 +398,8 @@ TEST_F(StateUpdate, EveryKindOfItemKeepsItsLimits)
         {"real 313 at 0.5", 3, 313, 0, 0.5, nullptr, 0, 0, nullptr},
         {"real 320 loaded is 0", 3, 320, 0, 4, nullptr, 1, 0, nullptr},
         {"real 320", 3, 320, 0, 4, nullptr, 0, 0, [](Etat& e) { e.r[320] = 4; }},
-        {"real default", 3, 200, 0, 7.5, nullptr, 0, 0, [](Etat& e) { e.r[200] = 7.5; }},
+        {"real 200, the z of the manipulation vector", 3, 200, 0, 7.5, nullptr, 0, 0,
+         [](Etat& e) { e.r[200] = e.r[138] = 7.5; }},
         {"real not a number", 3, 200, 0, nan, nullptr, 0, 0, nullptr},
         {"real infinite", 3, 200, 0, inf, nullptr, 1, 0, nullptr},
         // Items outside the blocks.

@@ -296,8 +296,8 @@ TEST_F(Dispatcher, Targets)
 
 TEST_F(Dispatcher, TheUserHookForwardsToTheDispatcher)
 {
-    EXPECT_EQ(agu_exec_fonction(571, 7), exec_fonction(571, 7));
-    EXPECT_EQ(lu(), (std::vector<std::string>{"exec_manipulation_groupe", "exec_manipulation_groupe"}));
+    EXPECT_EQ(agu_exec_fonction(75, 7), exec_fonction(75, 7));
+    EXPECT_EQ(lu(), (std::vector<std::string>{"appel_usinages", "appel_usinages"}));
 }
 
 }  // namespace
