@@ -158,6 +158,33 @@ TEST_F(MirrorCommand, MirrorsFollowTheirSourcesOnReexecution)
     }
 }
 
+// The point order of the mirror per source type: a point, a two-point line and a segment keep
+// theirs, an arc's start and end are exchanged so that it still runs counter-clockwise.
+TEST_F(MirrorCommand, PointOrdersPerType)
+{
+    const int axe = visible(segment(0, 0, 0, 100, 100, 0));  // y = x: (x, y) -> (y, x)
+    struct Cas {
+        const char* quoi;
+        int type;
+        std::vector<double> source, attendu;
+    } cas[] = {
+        {"point", 1, {10, 2, 3}, {2, 10, 3}},
+        {"two-point line", 5, {10, 2, 0, 20, 5, 7}, {2, 10, 0, 5, 20, 7}},
+        {"segment", 2, {10, 2, 1, 20, 5, 2}, {2, 10, 1, 5, 20, 2}},
+        {"arc", 3, {30, 20, 1, 20, 30, 2, 20, 20, 0}, {30, 20, 2, 20, 30, 1, 20, 20, 0}},
+    };
+    for (const Cas& c : cas) {
+        const int s = visible(element(c.type, c.source));
+        int err = -1;
+        const int m = miroir(axe, s, &err);
+        ASSERT_EQ(err, 0) << c.quoi;
+        const auto f = coords(m);
+        ASSERT_EQ(f.size(), c.attendu.size()) << c.quoi;
+        for (size_t k = 0; k < f.size(); k++) EXPECT_NEAR(f[k], c.attendu[k], 1e-12) << c.quoi << " value " << k;
+        EXPECT_EQ(l_type(m), c.type) << c.quoi;
+    }
+}
+
 // What the re-execution refuses: the element keeps its coordinates (a degenerate axis gives the
 // source's points unmirrored) and no longer exists; nothing else of the piece changes.
 TEST_F(MirrorCommand, RefusedReexecutionsLeaveThePiece)
