@@ -28,7 +28,8 @@
 namespace {
 
 constexpr int NOFO_DISCONTINUITES = 556, ANNULE = 17, RETOUR = 35, SELECTION = 500;
-constexpr int OUI = 2, NON = 3;
+// The answers of question 1093: the first (2) cancels, the second (3) goes on.
+constexpr int NON = 2, OUI = 3;
 
 bool courbe(int t) { return t >= 100 && t <= 103; }
 bool type_pris(int t) { return t == 2 || t == 3 || courbe(t); }

@@ -87,7 +87,7 @@ TEST_F(DiscontinuityTreatment, ChainsAreJoined)
         origines.push_back(o);
     }
     const int court = visible(segment(50, 400, 0, 50.05, 400, 0));
-    EXPECT_EQ(lance("y"), 0);
+    EXPECT_EQ(lance("v"), 0);
     EXPECT_FALSE(valid_elt(court)) << "shorter than the tolerance";
     for (size_t c = 0; c < chaines.size(); c++)
         for (size_t k = 0; k < chaines[c].size(); k++) {
@@ -132,7 +132,7 @@ TEST_F(DiscontinuityTreatment, OnePlaneOneToleranceAndUndo)
     for (int e : {a, b, c, autre, p}) pleltgeo_c(fen_, e, 0, 0);
     const std::string avant = state();
     const auto fa = coords(autre), fp = coords(p), fc = coords(c);
-    EXPECT_EQ(lance("y"), 0);
+    EXPECT_EQ(lance("v"), 0);
     EXPECT_LT(ecart(coords(a), 1, coords(b), 0), 1e-9) << "0.3 joined";
     EXPECT_GT(ecart(coords(b), 1, coords(c), 0), 0.5) << "0.8 is beyond the clamped tolerance";
     EXPECT_EQ(coords(autre), fa);
@@ -165,7 +165,7 @@ TEST_F(DiscontinuityTreatment, ForeignSelectionAndNo)
     EXPECT_EQ(nofo_select, 556);
     EXPECT_TRUE(state() == sans_marques);
     e_manip(a), e_manip(b);
-    EXPECT_EQ(lance("n"), 0);
+    EXPECT_EQ(lance("c"), 0);
     EXPECT_EQ(nofo_select, 0);
     EXPECT_TRUE(state() == sans_marques);
 }
