@@ -12,7 +12,6 @@ int cote_angle_modif(int, int) { return interim_commande("cote_angle_modif"); }
 int cote_axe(int, int) { return interim_commande("cote_axe"); }
 int cote_axe_modif(int, int) { return interim_commande("cote_axe_modif"); }
 int cote_lin_auto(int, int) { return interim_commande("cote_lin_auto"); }
-int cote_lin_encombre(int, int) { return interim_commande("cote_lin_encombre"); }
 int cote_pro(int, int) { return interim_commande("cote_pro"); }
 int cote_pro_modif(int, int) { return interim_commande("cote_pro_modif"); }
 int cote_taille(int, int) { return interim_commande("cote_taille"); }

@@ -151,7 +151,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         // Dimensions: the item alone counts.
         {COT, 411, nullptr, A}, {COT, 412, "cote_taille", E},
         {COT, 417, "cote_axe", E},
-        {COT, 418, "cote_lin_encombre", E},
         {COT, 427, "cote_angle", E}, {COT, 428, "cote_angle", E}, {COT, 429, "cote_lin_auto", E},
         {COT, 430, "cote_pro", E}, {COT, 432, nullptr, A},
         {COT, 450, nullptr, A}, {COT, 451, "deplace_cote", E}, {COT, 452, "deplace_text_cote", E},

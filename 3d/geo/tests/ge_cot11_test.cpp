@@ -3,6 +3,7 @@
 // back, the piece saved, read and re-executed, undo.
 #include "ge_cotcon.h"
 #include "ge_dialogue.h"
+#include "ge_cotlu.h"
 
 #include <cmath>
 
@@ -42,36 +43,6 @@ Attendu placement(Pt u, Pt p1, Pt p2, Pt q)
     const Pt m = {(p1.x + p2.x) / 2, (p1.y + p2.y) / 2};
     const double mn = (d1 < 0 && d2 < 0) || (d1 > 0 && d2 > 0) ? (std::fabs(d1) < std::fabs(d2) ? d1 : d2) : 0;
     return {d1, r.x * (q.x - m.x) + r.y * (q.y - m.y), mn};
-}
-
-struct Lu {
-    COTATION c;
-    ELT_COTATION e1, e2, e3;
-};
-Lu lu(int n)
-{
-    Lu l;
-    initialise_cotation(&l.c);
-    EXPECT_EQ(lit_histo_cote(n, &l.c, &l.e1, &l.e2, &l.e3), 0) << n;
-    return l;
-}
-
-// Every valid element of the piece: number, type, existence, coordinates and history (a
-// deleted element keeps its slot, so the file bytes differ after a creation taken back).
-std::vector<std::string> vivants()
-{
-    std::vector<std::string> v;
-    for (int n = 0; !fin_elt(n); n++) {
-        if (!valid_elt(n)) continue;
-        std::string t = std::to_string(n) + " " + std::to_string(l_type(n)) + " " + std::to_string(l_exis(n));
-        for (double c : coords(n)) t += " " + std::to_string(c);
-        const Record r = record(n);
-        for (int e : r.ent) t += " e" + std::to_string(e);
-        for (double d : r.dou) t += " d" + std::to_string(d);
-        for (const TRIPLET& x : r.tri) t += " t" + std::to_string(x.p0) + "," + std::to_string(x.m0);
-        v.push_back(t);
-    }
-    return v;
 }
 
 class CoteLin : public Dialogue {

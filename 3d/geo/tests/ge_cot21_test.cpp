@@ -2,6 +2,7 @@
 // histories read back against the test's own geometry, automatic placement, back and cancel,
 // failures, the piece re-executed and the dimension following its circle.
 #include "ge_dialogue.h"
+#include "ge_cotlu.h"
 
 #include <cmath>
 #include <random>
@@ -43,34 +44,6 @@ Angle angle_attendu(Pt c, Pt q)
     return {a, l};
 }
 
-struct Lu {
-    COTATION c;
-    ELT_COTATION e1, e2, e3;
-};
-Lu lu(int n)
-{
-    Lu l;
-    initialise_cotation(&l.c);
-    EXPECT_EQ(lit_histo_cote(n, &l.c, &l.e1, &l.e2, &l.e3), 0) << n;
-    return l;
-}
-
-// Every valid element: number, type, existence, coordinates and history.
-std::vector<std::string> vivants()
-{
-    std::vector<std::string> v;
-    for (int n = 0; !fin_elt(n); n++) {
-        if (!valid_elt(n)) continue;
-        std::string t = std::to_string(n) + " " + std::to_string(l_type(n)) + " " + std::to_string(l_exis(n));
-        for (double c : coords(n)) t += " " + std::to_string(c);
-        const Record r = record(n);
-        for (int e : r.ent) t += " e" + std::to_string(e);
-        for (double d : r.dou) t += " d" + std::to_string(d);
-        for (const TRIPLET& x : r.tri) t += " t" + std::to_string(x.p0) + "," + std::to_string(x.m0);
-        v.push_back(t);
-    }
-    return v;
-}
 
 class CoteDiamCmd : public Dialogue {
 protected:

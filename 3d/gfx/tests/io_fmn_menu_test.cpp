@@ -251,6 +251,12 @@ TEST_F(MenuWindows, ShippedFilesGiveTheMenuAndToolWindowsOfTheirApplicationKind)
         ASSERT_EQ(ouvre(), 0) << sortie_;
         Entrees e = lit_menu((zvtest::source_dir() / "data" / c.fichier).string());
         ASSERT_FALSE(e.principales.empty());
+        // The dimension commands in the Dimensions group, which follows Colour (pull-down 4).
+        ASSERT_GT(e.principales.size(), 5u);
+        EXPECT_EQ(e.principales[4], 11);
+        EXPECT_EQ(e.principales[5], 420);
+        for (int code : {420, 419, 425, 426, 418})
+            EXPECT_EQ(std::count(e.sous[5].begin(), e.sous[5].end(), code), 1) << code;
         auto p = positions();
         ASSERT_EQ(p.size(), 2u);
         int n = int(e.principales.size()), m = int(e.outils.size());
