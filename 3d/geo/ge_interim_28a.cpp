@@ -14,11 +14,8 @@ int cote_axe_modif(int, int) { return interim_commande("cote_axe_modif"); }
 int cote_lin_auto(int, int) { return interim_commande("cote_lin_auto"); }
 int cote_pro(int, int) { return interim_commande("cote_pro"); }
 int cote_pro_modif(int, int) { return interim_commande("cote_pro_modif"); }
-int cote_taille(int, int) { return interim_commande("cote_taille"); }
 int decompose_bloc_texte(int, int) { return interim_commande("decompose_bloc_texte"); }
-int deplace_cote(int, int) { return interim_commande("deplace_cote"); }
 int deplace_text_com(int, int) { return interim_commande("deplace_text_com"); }
-int deplace_text_cote(int, int) { return interim_commande("deplace_text_cote"); }
 int donne_param_text(int, int) { return interim_commande("donne_param_text"); }
 int hachure_2elements(int, int) { return interim_commande("hachure_2elements"); }
 int hachure_geom_new(int, int) { return interim_commande("hachure_geom_new"); }

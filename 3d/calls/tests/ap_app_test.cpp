@@ -149,11 +149,11 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 30532, nullptr, E}, {GEO, 30599, nullptr, E}, {GEO, 30600, nullptr, A},
 
         // Dimensions: the item alone counts.
-        {COT, 411, nullptr, A}, {COT, 412, "cote_taille", E},
+        {COT, 411, nullptr, A},
         {COT, 417, "cote_axe", E},
         {COT, 427, "cote_angle", E}, {COT, 428, "cote_angle", E}, {COT, 429, "cote_lin_auto", E},
         {COT, 430, "cote_pro", E}, {COT, 432, nullptr, A},
-        {COT, 450, nullptr, A}, {COT, 451, "deplace_cote", E}, {COT, 452, "deplace_text_cote", E},
+        {COT, 450, nullptr, A},
         {COT, 453, nullptr, A}, {COT, 489, nullptr, A}, {COT, 492, nullptr, A}, {COT, 498, nullptr, A},
         // Texts: no bracket.
         {TEX, 472, nullptr, A}, {TEX, 474, nullptr, A},

@@ -255,7 +255,7 @@ TEST_F(MenuWindows, ShippedFilesGiveTheMenuAndToolWindowsOfTheirApplicationKind)
         ASSERT_GT(e.principales.size(), 5u);
         EXPECT_EQ(e.principales[4], 11);
         EXPECT_EQ(e.principales[5], 420);
-        for (int code : {420, 419, 425, 426, 418})
+        for (int code : {420, 419, 425, 426, 418, 451, 452, 412})
             EXPECT_EQ(std::count(e.sous[5].begin(), e.sous[5].end(), code), 1) << code;
         auto p = positions();
         ASSERT_EQ(p.size(), 2u);
