@@ -384,6 +384,35 @@ TEST_F(CoteTaille, ScalesTheSelectedDimensions)
     EXPECT_TRUE(state() == avant) << "the undo gives the sizes back";
 }
 
+// The first selected dimension cannot be rebuilt: its error is shown and it stays as it was
+// (its history and drawing compared); the next one is still scaled.
+TEST_F(CoteTaille, AFailedRebuildKeepsThatDimension)
+{
+    const int a = cote(200, 400, 150, 20);
+    const int b = cote(200, 400, 300, 30);
+    e_manip(a);
+    e_manip(b);
+    const std::string ha = histoire(a);
+    const DessinCote da = lit_dessin_cote(a);
+    const Lu lb = lu(b);
+    rstate[338] = 2;
+    int largeur = 0;
+    EXPECT_EQ(joue([] { return cote_taille(412, 0); }, [&] {
+                  EXPECT_TRUE(attend_invite(320));
+                  echec_taille = TAILLE_POINTS_COTE_LIN;
+                  valide();
+                  largeur = ferme_fenetre_erreur();
+              }),
+              0);
+    echec_taille = 0;
+    EXPECT_EQ(largeur, (int)(strlen("E6 not enough memory") + 1) * grx_recup_lar_carac_alpha() + 50);
+    EXPECT_EQ(histoire(a), ha);
+    EXPECT_TRUE(lit_dessin_cote(a) == da);
+    EXPECT_NE(l_exis(a), 0);
+    EXPECT_EQ(lu(b).c.hautc, 2 * lb.c.hautc);
+    EXPECT_EQ(lu(b).c.dou[0], 2 * lb.c.dou[0]);
+}
+
 // Without a selection: 500, the command's code kept for the selection command.
 TEST_F(CoteTaille, WithoutSelectionAsksForOne)
 {
