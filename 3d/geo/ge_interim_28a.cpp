@@ -7,10 +7,6 @@
 
 // Dimension, text and hatching commands.
 int cote_lin_auto(int, int) { return interim_commande("cote_lin_auto"); }
-int cote_lin_encombre(int, int) { return interim_commande("cote_lin_encombre"); }
-int cote_taille(int, int) { return interim_commande("cote_taille"); }
-int deplace_cote(int, int) { return interim_commande("deplace_cote"); }
-int deplace_text_cote(int, int) { return interim_commande("deplace_text_cote"); }
 
 // Work planes, manipulations and measurement.
 int change_altitude(int, int) { return interim_commande("change_altitude"); }

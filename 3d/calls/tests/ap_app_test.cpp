@@ -151,11 +151,10 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 30532, nullptr, E}, {GEO, 30599, nullptr, E}, {GEO, 30600, nullptr, A},
 
         // Dimensions: the item alone counts.
-        {COT, 411, nullptr, A}, {COT, 412, "cote_taille", E},
-        {COT, 418, "cote_lin_encombre", E},
+        {COT, 411, nullptr, A},
         {COT, 429, "cote_lin_auto", E},
         {COT, 432, nullptr, A},
-        {COT, 450, nullptr, A}, {COT, 451, "deplace_cote", E}, {COT, 452, "deplace_text_cote", E},
+        {COT, 450, nullptr, A},
         {COT, 453, nullptr, A}, {COT, 489, nullptr, A}, {COT, 492, nullptr, A}, {COT, 498, nullptr, A},
         // Texts: no bracket.
         {TEX, 472, nullptr, A}, {TEX, 474, nullptr, A},

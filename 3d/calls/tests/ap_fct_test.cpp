@@ -62,7 +62,7 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {272, "stretchinggeom"}, {278, nullptr}, {279, "appel_usinages"}, {286, "appel_usinages"},
         {299, nullptr}, {300, nullptr},
         {349, nullptr}, {350, nullptr}, {399, nullptr}, {400, nullptr},
-        {412, "cote_taille"}, {472, nullptr},
+        {472, nullptr},
         {494, nullptr},
         {495, nullptr},
         {540, nullptr}, {551, nullptr},

@@ -81,4 +81,12 @@ inline int reexecute(int fen, int premier, int dernier)
     return err;
 }
 
+// The piece saved as "piece.bin" in directory rep and read back, then elements premier to
+// dernier re-executed in window fen's view, without an error.
+inline void sauve_relit_reexecute(const std::string& rep, int fen, int premier, int dernier)
+{
+    sauve_et_relit(rep, "piece.bin");
+    EXPECT_EQ(reexecute(fen, premier, dernier), 0);
+}
+
 }  // namespace getest

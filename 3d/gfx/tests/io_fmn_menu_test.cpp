@@ -252,11 +252,13 @@ TEST_F(MenuWindows, ShippedFilesGiveTheMenuAndToolWindowsOfTheirApplicationKind)
         ASSERT_EQ(ouvre(), 0) << sortie_;
         Entrees e = lit_menu((zvtest::source_dir() / "data" / c.fichier).string());
         ASSERT_FALSE(e.principales.empty());
-        // The dimension group offers every dimension command built: linear, along a line,
-        // diameter, fillet radius, angular, axial, profile.
-        const auto g = std::find(e.principales.begin(), e.principales.end(), 420);
-        ASSERT_NE(g, e.principales.end());
-        EXPECT_EQ(e.sous[g - e.principales.begin()], (std::vector<int>{420, 419, 425, 426, 427, 417, 430}));
+        // The dimension group, which follows Colour (pull-down 4), offers every dimension command
+        // built: linear, along a line, diameter, fillet radius, angular, axial, profile, overall
+        // size, moving a dimension and its text, dimension sizes.
+        ASSERT_GT(e.principales.size(), 5u);
+        EXPECT_EQ(e.principales[4], 11);
+        EXPECT_EQ(e.principales[5], 420);
+        EXPECT_EQ(e.sous[5], (std::vector<int>{420, 419, 425, 426, 427, 417, 430, 418, 451, 452, 412}));
         auto p = positions();
         ASSERT_EQ(p.size(), 2u);
         int n = int(e.principales.size()), m = int(e.outils.size());
