@@ -1,5 +1,6 @@
 // The monitor loop of the dimension commands: the steps of the record run until a dimension is
-// ready, then it is written; a creation starts again for the next one, a modification ends.
+// ready, then it is written; a creation starts again for the next one, a modification ends. And
+// the writing of a dimension from its dialogue record.
 #pragma once
 
 #include "ba_cot.h"

@@ -265,6 +265,30 @@ TEST_F(CoteAngleCmd, ContinuousAndBaselineChains)
     }
 }
 
+// Three points whose sides lie on one ray from the vertex leave a zero mid-angle: the ratio of
+// the following chained dimension falls back to 1 (its position at the new sides' mid-angle),
+// not to a division by zero.
+TEST_F(CoteAngleCmd, ChainAfterSidesOnOneRay)
+{
+    const int v = point(0, 0, 0), a = point(50, 0, 0), b = point(100, 0, 0), c = point(0, 50, 0);
+    const Pt q = {30, 20};
+    bstate[11] = 1;
+    const int n = dernier_elt() + 1;
+    EXPECT_EQ(cree({pt_elt(v, {0, 0}), pt_elt(a, {50, 0}), pt_elt(b, {100, 0}), libre_(q), pt_elt(c, {0, 50})},
+                   {clic_(), clic_(), clic_(), clic_(), clic_(), echap()}),
+              0);
+    EXPECT_EQ(pick_no(), picks().size());
+    ASSERT_EQ(dernier_elt(), n + 1);
+    const Record r = record(n + 1);
+    ASSERT_EQ(r.tri.size(), 3u);
+    EXPECT_EQ(r.tri[1].p0, b) << "the previous second side";
+    EXPECT_EQ(r.tri[2].p0, c);
+    const Lu l = lu(n + 1);
+    EXPECT_NEAR(l.c.dou[0], M_PI / 4, 1e-9);
+    EXPECT_NEAR(l.c.dou[1], std::hypot(q.x, q.y), 1e-9);
+    EXPECT_NEAR(valeur(n + 1), 90, 0.006);
+}
+
 // Back at the position asks the second line again; back at the first line stays there; Escape
 // at each step ends with 0 and changes nothing.
 TEST_F(CoteAngleCmd, BackStepsAndCancel)
