@@ -383,6 +383,13 @@ TEST_F(TextCommand, EmptyTextBackAndCancelChangeNothing)
     snprintf(sstate[23], LONG_SSTATE, "%s", "X");
     EXPECT_EQ(lance(TXT_NOFO_SIMPLE, MAXELT_gen, {}, {echap()}), 0);
     EXPECT_TRUE(state() == avant);
+    // A new block starts from an empty block file.
+    const std::string f = (rep_.path() / "SAUV_EDI").string();
+    ecrit(f, "vieux\n");
+    EXPECT_EQ(lance(TXT_NOFO_BLOC, MAXELT_gen, {}, {echap()}), 0);
+    EXPECT_TRUE(std::filesystem::exists(f));
+    EXPECT_EQ(lit(f), "");
+    EXPECT_TRUE(state() == avant);
     const int n = dernier_elt() + 1;
     EXPECT_EQ(lance(TXT_NOFO_SIMPLE, MAXELT_gen, {libre(70, 80)}, {retour(), clic_()}), TXT_NOFO_SIMPLE);
     ASSERT_EQ(dernier_elt(), n);
