@@ -735,6 +735,35 @@ TEST_F(TextFrame, DisplayPointsOfRandomTextsFollowTheirFrame)
     }
 }
 
+// A stored anchor outside 1 to 9 is framed as anchor 1 instead of leaving the frame unset; the
+// record keeps its own code.
+TEST_F(TextFrame, AnAnchorOutsideTheGridIsFramedAsAnchorOne)
+{
+    std::vector<double> pts[2];
+    const int modes[2] = {1, 12};
+    for (int i = 0; i < 2; i++) {
+        TXT t{};
+        t.type_texte = TXT_SIMPLE;
+        t.hautc = 5, t.ratiot = 1, t.anglet = 0.2, t.mod_attache = modes[i];
+        t.len_texte = 4;
+        t.texte = static_cast<char*>(mallocC(4));
+        memcpy(t.texte, "ABC", 4);
+        ASSERT_EQ(alloc_fca_texte(&t), 0);
+        ELT_TEXTE e;
+        initialise_elt_texte(&e);
+        e.ptproj[0] = 7, e.ptproj[1] = 9;
+        ASSERT_EQ(construit_texte(&t, e), 0);
+        pts[i].assign(t.tab_pnt, t.tab_pnt + 9);
+        for (double v : t.fca) EXPECT_TRUE(std::isfinite(v));
+        EXPECT_EQ(t.tab_bit[0], modes[i]);
+        desalloc_fca_texte(&t);
+        freeC(t.texte, 4);
+    }
+    EXPECT_EQ(pts[1], pts[0]);
+    EXPECT_NEAR(pts[0][0], 7, 1e-12);
+    EXPECT_NEAR(pts[0][1], 9, 1e-12);
+}
+
 // Missing display arrays give 1 and touch nothing.
 TEST_F(TextFrame, MissingArraysAreRefused)
 {
