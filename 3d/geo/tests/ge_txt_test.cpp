@@ -585,6 +585,26 @@ TEST_F(TextCommand, CopiesAndMovesTexts)
     expect_points(affiche(rel), 300, -10, 3 * 7, 1, "the relative text followed", 7);
 }
 
+// A vocabulary text (27) is copied by duplicating its element, which is then rewritten at the
+// new position; the picked text stays where it was.
+TEST_F(TextCommand, CopiesAVocabularyTextByDuplicatingIt)
+{
+    bstate[542] = 1;
+    const int t = texte_en(120, yclic() - 10);
+    bstate[542] = 0;
+    ASSERT_EQ(l_type(t), TXT_VOCAB);
+    const Record avant = record(t);
+    const int n = dernier_elt() + 1;
+    EXPECT_EQ(lance(TXT_NOFO_COPIE, MAXELT_gen, {libre(20, 30)}, {clic_(), clic_()}), TXT_NOFO_COPIE);
+    ASSERT_EQ(dernier_elt(), n);
+    EXPECT_EQ(l_type(n), TXT_VOCAB);
+    EXPECT_EQ(nom(n), "ABCDEFGH");
+    EXPECT_NEAR(record(n).tri[0].pt[0], 20, 1e-9);
+    expect_points(affiche(n), 20, 30, 8 * H, 1, "copy");
+    EXPECT_NEAR(record(t).tri[0].pt[0], avant.tri[0].pt[0], 1e-12);
+    EXPECT_EQ(bstate[542], 0);
+}
+
 // The parameters of one text copied onto the selected texts: each target keeps its string and
 // position and takes the height; without a selection the selection command comes first.
 TEST_F(TextCommand, CopiesParametersOntoTheSelectedTexts)
