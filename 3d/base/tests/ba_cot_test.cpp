@@ -38,8 +38,13 @@
 
 // Failures on request: the n-th call from now of mallocC, cre_spe, cre_eta_elt or cre_his made
 // from the library's objects answers as when memory runs out.
+namespace batest {
+// Shared with the other tests of the library that make its allocations fail.
+int echec_malloc_bibliotheque = 0;
+}  // namespace batest
 namespace {
-int echec_malloc = 0, echec_spe = 0, echec_eta = 0, echec_his = 0;
+int& echec_malloc = batest::echec_malloc_bibliotheque;
+int echec_spe = 0, echec_eta = 0, echec_his = 0;
 bool echoue(int& compte)
 {
     return compte > 0 && --compte == 0;

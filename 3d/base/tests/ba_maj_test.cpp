@@ -52,6 +52,17 @@ extern "C" int __wrap__Z19affiche_apercu_fontv()
     journal_demarrage("affiche_apercu_font");
     return __real__Z19affiche_apercu_fontv();
 }
+// The text panel's block editor and import wait for a user: their calls are noted only.
+extern "C" int __wrap__Z16edite_texte_blocv()
+{
+    journal_demarrage("edite_texte_bloc");
+    return 0;
+}
+extern "C" int __wrap__Z17import_texte_blocv()
+{
+    journal_demarrage("import_texte_bloc");
+    return 0;
+}
 
 namespace {
 

@@ -27,6 +27,11 @@
 #include <string>
 #include <vector>
 
+namespace batest {
+// The n-th allocation from now of the library's objects fails (tests/ba_cot_test.cpp).
+extern int echec_malloc_bibliotheque;
+}  // namespace batest
+
 namespace {
 
 class TexteHistorique : public batest::WorkDir {
@@ -417,20 +422,21 @@ TEST_F(TexteHistorique, FailuresLeaveThePieceAsItWas)
     EXPECT_EQ(ecrit_texte(0, &r, &zero), 6);
     EXPECT_TRUE(avant == etat());
 
-    // A text that cannot be built keeps its history and former geometry but is no longer shown,
-    // and nothing is left allocated.
+    // A text whose display arrays cannot be allocated keeps its history and former geometry,
+    // and nothing is left allocated: the failure of each allocation of the rebuilding in turn.
     const std::vector<double> forme = points(ok);
     int cible = ok;
     ASSERT_EQ(ecrit_texte(0, &r, &cible), 0);
     libere(r);
-    const batest::EtatAllocateur memoire = batest::etat_allocateur();
-    setenv("ZV_ECHEC", "construit_texte", 1);
-    EXPECT_EQ(exec_texte(492, ok), 9);
-    unsetenv("ZV_ECHEC");
-    EXPECT_TRUE(memoire == batest::etat_allocateur());
-    EXPECT_EQ(l_exis(ok), 0);
-    EXPECT_EQ(tes_his(ok), 1);
-    EXPECT_EQ(points(ok), forme);
+    for (int k = 1; k <= 4; k++) {
+        const batest::EtatAllocateur memoire = batest::etat_allocateur();
+        batest::echec_malloc_bibliotheque = k;
+        EXPECT_EQ(exec_texte(492, ok), 6) << k;
+        batest::echec_malloc_bibliotheque = 0;
+        EXPECT_TRUE(memoire == batest::etat_allocateur()) << k;
+        EXPECT_EQ(tes_his(ok), 1) << k;
+        EXPECT_EQ(points(ok), forme) << k;
+    }
 }
 
 class TexteHistoriquePlein : public TexteHistorique {

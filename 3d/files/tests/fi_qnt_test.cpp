@@ -518,7 +518,6 @@ TEST_F(Records, AFailedRecordLeavesTheDatabaseAndTheBoxAsTheyWere)
         {"arc chain whose wall gives no point", "", 3, [](double* b) { return ecrit_arc_quintarlov_58(b, -1, 0, 1, 0, 0, 100, 0, PI / 2, 0, 10, 10, 10); }, 158},
         {"arc in a full table", "", 0, [](double* b) { return ecrit_arc_quintarlov_58(b, 0, 0, 1, 0, 0, 100, 0, PI / 2, 0, 0, 0, 0); }, 6},
         {"text in a full table", "", 0, [](double* b) { int r = 0; return ecrit_txt_quintarlov_58(b, 0, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, const_cast<char*>("T"), 0, 8000, &r); }, 6},
-        {"text that cannot be built", "construit_texte", -1, [](double* b) { int r = 0; return ecrit_txt_quintarlov_58(b, 0, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, const_cast<char*>("T"), 0, 8000, &r); }, 9},
         {"text of an unknown position kind", "", -1, [](double* b) { int r = 0; return ecrit_txt_quintarlov_58(b, 0, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, const_cast<char*>("T"), 0, 8010, &r); }, -30003},
         {"second point of a linear dimension", "", 1, [](double* b) { return ecrit_cote_lin_quintarlov_58(b, 6, 1, 5, 100, 0, 0, 0, 0, 0, 0, 300, 0, 0, 0); }, 6},
         {"dimension element of a diameter", "", 1, [](double* b) { return ecrit_cote_dia_quintarlov_58(b, 6, 1, 5, 100, 100, 0, 300, 0, 0, 100, 10); }, 6},

@@ -383,6 +383,13 @@ TEST_F(TextCommand, EmptyTextBackAndCancelChangeNothing)
     snprintf(sstate[23], LONG_SSTATE, "%s", "X");
     EXPECT_EQ(lance(TXT_NOFO_SIMPLE, MAXELT_gen, {}, {echap()}), 0);
     EXPECT_TRUE(state() == avant);
+    // A new block starts from an empty block file.
+    const std::string f = (rep_.path() / "SAUV_EDI").string();
+    ecrit(f, "vieux\n");
+    EXPECT_EQ(lance(TXT_NOFO_BLOC, MAXELT_gen, {}, {echap()}), 0);
+    EXPECT_TRUE(std::filesystem::exists(f));
+    EXPECT_EQ(lit(f), "");
+    EXPECT_TRUE(state() == avant);
     const int n = dernier_elt() + 1;
     EXPECT_EQ(lance(TXT_NOFO_SIMPLE, MAXELT_gen, {libre(70, 80)}, {retour(), clic_()}), TXT_NOFO_SIMPLE);
     ASSERT_EQ(dernier_elt(), n);
@@ -578,6 +585,26 @@ TEST_F(TextCommand, CopiesAndMovesTexts)
     expect_points(affiche(rel), 300, -10, 3 * 7, 1, "the relative text followed", 7);
 }
 
+// A vocabulary text (27) is copied by duplicating its element, which is then rewritten at the
+// new position; the picked text stays where it was.
+TEST_F(TextCommand, CopiesAVocabularyTextByDuplicatingIt)
+{
+    bstate[542] = 1;
+    const int t = texte_en(120, yclic() - 10);
+    bstate[542] = 0;
+    ASSERT_EQ(l_type(t), TXT_VOCAB);
+    const Record avant = record(t);
+    const int n = dernier_elt() + 1;
+    EXPECT_EQ(lance(TXT_NOFO_COPIE, MAXELT_gen, {libre(20, 30)}, {clic_(), clic_()}), TXT_NOFO_COPIE);
+    ASSERT_EQ(dernier_elt(), n);
+    EXPECT_EQ(l_type(n), TXT_VOCAB);
+    EXPECT_EQ(nom(n), "ABCDEFGH");
+    EXPECT_NEAR(record(n).tri[0].pt[0], 20, 1e-9);
+    expect_points(affiche(n), 20, 30, 8 * H, 1, "copy");
+    EXPECT_NEAR(record(t).tri[0].pt[0], avant.tri[0].pt[0], 1e-12);
+    EXPECT_EQ(bstate[542], 0);
+}
+
 // The parameters of one text copied onto the selected texts: each target keeps its string and
 // position and takes the height; without a selection the selection command comes first.
 TEST_F(TextCommand, CopiesParametersOntoTheSelectedTexts)
@@ -726,6 +753,35 @@ TEST_F(TextFrame, DisplayPointsOfRandomTextsFollowTheirFrame)
         desalloc_fca_texte(&t);
         freeC(t.texte, unsigned(t.len_texte));
     }
+}
+
+// A stored anchor outside 1 to 9 is framed as anchor 1 instead of leaving the frame unset; the
+// record keeps its own code.
+TEST_F(TextFrame, AnAnchorOutsideTheGridIsFramedAsAnchorOne)
+{
+    std::vector<double> pts[2];
+    const int modes[2] = {1, 12};
+    for (int i = 0; i < 2; i++) {
+        TXT t{};
+        t.type_texte = TXT_SIMPLE;
+        t.hautc = 5, t.ratiot = 1, t.anglet = 0.2, t.mod_attache = modes[i];
+        t.len_texte = 4;
+        t.texte = static_cast<char*>(mallocC(4));
+        memcpy(t.texte, "ABC", 4);
+        ASSERT_EQ(alloc_fca_texte(&t), 0);
+        ELT_TEXTE e;
+        initialise_elt_texte(&e);
+        e.ptproj[0] = 7, e.ptproj[1] = 9;
+        ASSERT_EQ(construit_texte(&t, e), 0);
+        pts[i].assign(t.tab_pnt, t.tab_pnt + 9);
+        for (double v : t.fca) EXPECT_TRUE(std::isfinite(v));
+        EXPECT_EQ(t.tab_bit[0], modes[i]);
+        desalloc_fca_texte(&t);
+        freeC(t.texte, 4);
+    }
+    EXPECT_EQ(pts[1], pts[0]);
+    EXPECT_NEAR(pts[0][0], 7, 1e-12);
+    EXPECT_NEAR(pts[0][1], 9, 1e-12);
 }
 
 // Missing display arrays give 1 and touch nothing.
