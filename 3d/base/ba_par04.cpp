@@ -11,6 +11,7 @@
 #include "ba_cfg.h"
 #include "ba_cnv.h"
 #include "ba_cou.h"
+#include "ba_dem.h"
 #include "ba_dmo.h"
 #include "ba_dra.h"
 #include "ba_interim_45d.h"
@@ -181,6 +182,8 @@ int sauv_config_bdd_elt(void)
 
 int sauv_bdd_elt(int nofo, int fen)
 {
+    // Noted in the start-up journal, as the control loop notes the services it runs.
+    journal_demarrage("sauv_bdd_elt");
     annule_dmoins();
     if (save_bdd_elt(nofo, fen) == 1 && bstate[6]) agu_exec_fonction(SOURCE, 0);
     sauv_config_bdd_elt();

@@ -210,7 +210,9 @@ TEST_F(Dispatcher, BatchFilesByNumber)
     for (const auto& c : cases) {
         EXPECT_EQ(exec_fonction(c.code, 0), 0);
         // The piece is saved first, then the batch file is run.
-        EXPECT_TRUE(lu().empty()) << c.code;
+        const std::vector<std::string> l = lu();
+        ASSERT_EQ(l.size(), 1u) << c.code;
+        EXPECT_EQ(l[0], "sauv_bdd_elt");
         attendu += "saved\n" + std::string(c.fichier) + "\n";
         std::ifstream f(log);
         const std::string vu((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
