@@ -154,10 +154,14 @@ TEST_F(RevolutionCommand, TwoPickedPoints)
     const auto h = getest::record(e);
     EXPECT_EQ(h.ent[0], 11012);
     EXPECT_EQ(h.pnt[0], lire_pos_pla(1));
+    // The clicked points are kept whole: the origin's polar angle (0 here) turns the axes.
+    EXPECT_EQ(std::vector<double>(h.tri[0].pt, h.tri[0].pt + 3), (std::vector<double>{10, 0, 0}));
     EXPECT_EQ(std::vector<double>(h.tri[1].pt, h.tri[1].pt + 3), (std::vector<double>{0, 20, 5}));
     const auto f = getest::coords(e);
     EXPECT_NEAR(f[12], 10, 1e-12);
     EXPECT_NEAR(f[13], 12, 1e-12);
+    const std::vector<double> axes = {0, 0, 1, 1, 0, 0, 0, 1, 0};
+    for (int k = 0; k < 9; k++) EXPECT_NEAR(f[k], axes[k], 1e-12) << k;
 
     istate[35] = 1;
     script_picks({libre3(10, 0, 0), libre3(0, 10, 5)});
