@@ -384,4 +384,37 @@ TEST_F(GroupArray, GroupRebuiltInsideALinkedManipulation)
     EXPECT_EQ(deux, une) << "a second run changes nothing";
 }
 
+class GroupFull : public GroupArray {
+protected:
+    std::string limits() const override { return "MAXELT 60\nMAXPLA 10\n"; }
+};
+
+// Breaking two groups when the second has no room for its members: message 6, the copies made
+// are deleted and the group broken first comes back; the piece is as it was.
+TEST_F(GroupFull, DecompositionWithoutRoomBringsTheGroupsBack)
+{
+    const int s = segment(0, 0, 0, 10, 5, 0);
+    int g1 = 0, g2 = 0;
+    rstate[204] = 2, rstate[205] = 1, rstate[206] = 1;
+    ASSERT_EQ(ecrit_manipulation_groupe(0, 1, &s, libre_t(100, 100), libre_t(200, 100), libre_t(180, 160), &g1), 0);
+    ASSERT_EQ(exec_manipulation_groupe(571, g1), 0);
+    rstate[204] = 3, rstate[205] = 2;
+    ASSERT_EQ(ecrit_manipulation_groupe(0, 1, &s, libre_t(100, 100), libre_t(200, 100), libre_t(180, 160), &g2), 0);
+    ASSERT_EQ(exec_manipulation_groupe(571, g2), 0);
+    ASSERT_EQ(tes_grp(g1), 2);
+    ASSERT_EQ(tes_grp(g2), 6);
+    while (dernier_elt() < MAXELT_gen - 4) point(0, 0, 0);
+    const int dernier = dernier_elt();
+    const auto m1 = membres(g1), m2 = membres(g2);
+    marque({g1, g2});
+    EXPECT_EQ(dialogue([] { return decompose_groupe(515, 0); }, {getest::erreur()}), 0);
+    EXPECT_EQ(largeurs_, (std::vector<int>{getest::largeur_attendue("No room is left for another element")}));
+    EXPECT_TRUE(valid_elt(g1));
+    EXPECT_TRUE(valid_elt(g2));
+    EXPECT_EQ(membres(g1), m1);
+    EXPECT_EQ(membres(g2), m2);
+    for (int e = dernier + 1; !fin_elt(e); e++) EXPECT_FALSE(valid_elt(e)) << e;
+    EXPECT_FALSE(l_manip(g1));
+}
+
 }  // namespace
