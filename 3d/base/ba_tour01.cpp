@@ -57,7 +57,6 @@ int sauvegarde(int nofo)
         return 0;
     if (compteur > istate[12] || nofo == 99) {
         if (istate[12] > 0 || nofo == 99) {
-            journal_demarrage("sauv_bdd_elt");
             sauv_bdd_elt(0, 0);
         }
         compteur = 0;

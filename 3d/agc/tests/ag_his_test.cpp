@@ -345,13 +345,13 @@ protected:
 TEST_F(Creation, FictitiousHistoryCodesByType)
 {
     // his: a record is built from the geometry (kinds without one, curves without a curve
-    // record and the interim text history make none).
+    // record make none).
     struct Case {
         int type, nofo, his;
     };
     const Case cases[] = {
         {1, 202, 1}, {2, 212, 1}, {1011, 212, 1}, {1012, 212, 1}, {3, 232, 1}, {232, 232, 0},
-        {5, 210, 1}, {6, 230, 1}, {9, 223, 1}, {19, 223, 1}, {26, 492, 0}, {63, 20001, 1},
+        {5, 210, 1}, {6, 230, 1}, {9, 223, 1}, {19, 223, 1}, {63, 20001, 1},
         {66, 20001, 1}, {100, 20002, 0}, {101, 20002, 0}, {102, 20002, 0}, {103, 20002, 0},
         {234, 234, 0}, {1013, 234, 0}, {4, 0, 0}, {40, 0, 0},
     };
@@ -369,6 +369,14 @@ TEST_F(Creation, FictitiousHistoryCodesByType)
         EXPECT_EQ(l_type(e.pos_bdd), c.type);
         EXPECT_EQ(e.histo, nullptr);
     }
+    // A text without its text record gets no history: the error comes back, and the element
+    // made stays without one.
+    const int last = dernier_elt();
+    AGC_ELT t = line(26);
+    EXPECT_EQ(agc_cree_element(&t), 1);
+    EXPECT_EQ(t.pos_bdd, last + 1);
+    EXPECT_EQ(l_type(t.pos_bdd), 26);
+    EXPECT_EQ(tes_his(t.pos_bdd), 0);
 }
 
 // True when the block lies in a hole of the tracked allocator or in its never-carved tail.
