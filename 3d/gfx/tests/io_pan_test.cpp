@@ -1131,6 +1131,15 @@ TEST_F(ShippedPanels, FixedPanelsKeepTheirNumbersAndEveryPanelOpens)
             if (Tab_pan[16].tab_items[i].type / 10 == FAM_BSTATE) couleurs.push_back(Tab_pan[16].tab_items[i].indice);
         for (int c = 394; c <= 401; ++c) EXPECT_NE(std::find(couleurs.begin(), couleurs.end(), c), couleurs.end()) << c;
         EXPECT_EQ(indice_panel(28), 0);
+        // The text commands show their panels: the text, its size, angle and attachment.
+        for (int code : {479, 480}) {
+            const int t = indice_panel(code);
+            ASSERT_GE(t, 0) << code;
+            std::vector<int> reels;
+            for (int k = 0; k < Tab_pan[t].nb_items; ++k)
+                if (Tab_pan[t].tab_items[k].type / 10 == FAM_RSTATE) reels.push_back(Tab_pan[t].tab_items[k].indice);
+            EXPECT_EQ(std::vector<int>(reels.begin(), reels.begin() + 3), (std::vector<int>{38, 39, 194})) << code;
+        }
         for (int i = 0; i < recup_panel_fcan() + 2; ++i) {
             SCOPED_TRACE(i);
             for (int k = 0; k < Tab_pan[i].nb_items; ++k) {
