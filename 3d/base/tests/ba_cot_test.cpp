@@ -796,22 +796,20 @@ TEST_F(Dimensions, ReExecutionThroughTheDispatcher)
     const int o = segment(0, 0, 0, 0, 6);
     const double cercle[9] = {5, 0, 0, 5, 0, 0, 0, 0, 0};
     e_tabfca(3, 3, cercle, o);
-    // A kind whose construction is built journals nothing and stores its points: 12 for an angle,
+    // Every construction is built: it journals nothing and stores its points, 12 for an angle,
     // else 11.
     struct Cas {
         int code, kind, typdef, nb;
         TRIPLET t0, t1;
-        const char* journal;
     };
     const Cas cases[] = {
-        // The constructions are real: they note nothing and build the drawing.
-        {490, 20, 7922, 2, ref(a), ref(b), nullptr},
-        {491, 21, 0, 1, ref(o), ref(-1), nullptr},
-        {499, 22, 8032, 2, ref(s), ref(b), nullptr},
-        {416, 23, 8902, 2, ref(s), ref(a), nullptr},
-        {431, 24, 0, 0, ref(-1), ref(-1), "construit_cote_pro"},
+        {490, 20, 7922, 2, ref(a), ref(b)},
+        {491, 21, 0, 1, ref(o), ref(-1)},
+        {499, 22, 8032, 2, ref(s), ref(b)},
+        {416, 23, 8902, 2, ref(s), ref(a)},
+        {431, 24, 9000, 2, ref(s), ref(-1)},
         // Each entry rebuilds whatever kind the element is.
-        {490, 24, 0, 0, ref(-1), ref(-1), "construit_cote_pro"},
+        {490, 24, 9000, 2, ref(s), ref(-1)},
     };
     for (const Cas& k : cases) {
         COTATION c = record(k.kind);
@@ -827,25 +825,15 @@ TEST_F(Dimensions, ReExecutionThroughTheDispatcher)
         const Dessin d = lit_dessin(n);
         EXPECT_EQ(d.r, 0);
         EXPECT_NE(l_exis(n), 0);
-        if (!k.journal) {
-            EXPECT_TRUE(l.empty()) << k.code;
-            EXPECT_EQ(d.pnt.size(), k.kind == 22 ? 24u : 22u) << k.code;
-            if (k.kind == 20) {
-                // The arrow tips under (1, 2) and (7, 5).
-                ASSERT_EQ(d.pnt.size(), 22u);
-                EXPECT_NEAR(d.pnt[12], 1, 1e-9);
-                EXPECT_NEAR(d.pnt[14], 7, 1e-9);
-                EXPECT_NEAR(d.pnt[13], d.pnt[15], 1e-9) << "a horizontal line";
-            }
-            continue;
+        EXPECT_TRUE(l.empty()) << k.code;
+        EXPECT_EQ(d.pnt.size(), k.kind == 22 ? 24u : 22u) << k.code;
+        if (k.kind == 20) {
+            // The arrow tips under (1, 2) and (7, 5).
+            ASSERT_EQ(d.pnt.size(), 22u);
+            EXPECT_NEAR(d.pnt[12], 1, 1e-9);
+            EXPECT_NEAR(d.pnt[14], 7, 1e-9);
+            EXPECT_NEAR(d.pnt[13], d.pnt[15], 1e-9) << "a horizontal line";
         }
-        ASSERT_EQ(l.size(), 1u) << k.code;
-        EXPECT_EQ(l[0], k.journal);
-        // The drawing stored is the construction's: here empty, with its fixed arrays cleared.
-        EXPECT_TRUE(d.seg.empty() && d.arc.empty() && d.pnt.empty());
-        EXPECT_EQ(d.bits, std::vector<unsigned char>(7, 0));
-        EXPECT_EQ(d.reel, std::vector<double>(3, 0));
-        EXPECT_NE(l_exis(n), 0);
     }
 }
 
