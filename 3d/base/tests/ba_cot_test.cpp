@@ -801,21 +801,20 @@ TEST_F(Dimensions, ReExecutionThroughTheDispatcher)
     const int o = segment(0, 0, 0, 0, 6);
     const double cercle[9] = {5, 0, 0, 5, 0, 0, 0, 0, 0};
     e_tabfca(3, 3, cercle, o);
-    // Each kind's construction notes nothing and stores its points: 12 for an angle, else 11.
-    // A profile dimension that names no profile is refused (-9997) and loses its existence.
+    // Every construction is built: it journals nothing and stores its points, 12 for an angle,
+    // else 11.
     struct Cas {
         int code, kind, typdef, nb;
         TRIPLET t0, t1;
-        int resultat;
     };
     const Cas cases[] = {
-        {490, 20, 7922, 2, ref(a), ref(b), 0},
-        {491, 21, 0, 1, ref(o), ref(-1), 0},
-        {499, 22, 8032, 2, ref(s), ref(b), 0},
-        {416, 23, 8902, 2, ref(s), ref(a), 0},
-        {431, 24, 0, 0, ref(-1), ref(-1), -9997},
+        {490, 20, 7922, 2, ref(a), ref(b)},
+        {491, 21, 0, 1, ref(o), ref(-1)},
+        {499, 22, 8032, 2, ref(s), ref(b)},
+        {416, 23, 8902, 2, ref(s), ref(a)},
+        {431, 24, 9000, 2, ref(s), ref(-1)},
         // Each entry rebuilds whatever kind the element is.
-        {490, 24, 0, 0, ref(-1), ref(-1), -9997},
+        {490, 24, 9000, 2, ref(s), ref(-1)},
     };
     for (const Cas& k : cases) {
         COTATION c = record(k.kind);
@@ -826,13 +825,8 @@ TEST_F(Dimensions, ReExecutionThroughTheDispatcher)
         int n = 0;
         ASSERT_EQ(ecrit_cote(1, &c, &n), 0);
         journal();
-        EXPECT_EQ(exec_fonction(k.code, n), k.resultat) << k.code;
+        EXPECT_EQ(exec_fonction(k.code, n), 0) << k.code;
         EXPECT_TRUE(journal().empty()) << k.code;
-        if (k.resultat != 0) {
-            EXPECT_EQ(l_exis(n), 0) << k.code;
-            EXPECT_NE(tes_his(n), 0) << "the history stays";
-            continue;
-        }
         const Dessin d = lit_dessin(n);
         EXPECT_EQ(d.r, 0);
         EXPECT_NE(l_exis(n), 0);
