@@ -279,6 +279,10 @@ TEST_F(MenuWindows, ShippedFilesGiveTheMenuAndToolWindowsOfTheirApplicationKind)
         for (const auto& s : e.sous) sous.insert(s.begin(), s.end());
         for (int code : {479, 480, 481, 482, 488, 489, 473})
             EXPECT_EQ(sous.count(code), 1u) << code;
+        // So are the work-plane commands.
+        EXPECT_NE(std::find(e.principales.begin(), e.principales.end(), 314), e.principales.end());
+        for (int code : {314, 313, 302, 303, 307, 305, 306, 311, 319, 322, 321, 309, 310})
+            EXPECT_EQ(sous.count(code), 1u) << code;
         for (int code : e.outils)
             EXPECT_GE(bouton_de(code), 0) << code;
         // The manipulations, plane transfers and group arrays are reachable in every application.
