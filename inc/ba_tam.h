@@ -109,6 +109,12 @@ int inverse_elt_tam(int type);
 // outer contour is reversed. Copies take colour of ipro1; *cote the outer contour's side (1
 // inside, -1 outside, 0 on), *isens1 .. *isens2 the copy. 0.
 int traite_inverse_tam(int ipro1, int ipro2, int* cote, int* isens1, int* isens2);
+// Appends the boundary of the region inside the outer contour of ideb .. ifin and outside every
+// island, crossing contours merged into one; contours met by no other are copied with their
+// separators. The input's colours mark the walk (0 visited). *posdeb .. *posfin the result. 0,
+// -1 for a bad range or an unreadable entry, 6 when the table has no room for the result
+// (nothing changed in either case).
+int traite_inter_tam(int ideb, int ifin, int* posdeb, int* posfin);
 
 // --- Offsets of open and closed contours (ba_tam02) ---
 // Appends each contour of ideb .. ifin offset by dec + surep on side itypdec; an open profile

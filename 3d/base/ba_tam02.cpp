@@ -395,6 +395,264 @@ int decale_tam_ouvert(int itypdec, double dec, double surep, double debord, int 
     return 0;
 }
 
+// --- Merging of crossing contours ---
+
+namespace {
+
+struct Piece {
+    int type = 0, sens = 1;
+    double v[9] = {};
+};
+
+bool charge_piece(int n, Piece* e) { return lit_caractam(n, &e->type, &e->sens, e->v) == 0; }
+
+void bornes_du_contour(int ideb, int ifin, int n, int* a, int* b)
+{
+    *a = *b = n;
+    while (*a > ideb && !separateur(*a - 1))
+        (*a)--;
+    while (*b < ifin && !separateur(*b + 1))
+        (*b)++;
+}
+
+const double* debut_course(const Piece& e) { return e.type == 3 && !e.sens ? e.v + 3 : e.v; }
+const double* fin_course(const Piece& e) { return e.type == 3 && !e.sens ? e.v : e.v + 3; }
+
+void retourne(Piece* e)
+{
+    if (e->type == 2)
+        for (int k = 0; k < 3; k++)
+            std::swap(e->v[k], e->v[3 + k]);
+    else
+        e->sens = !e->sens;
+}
+
+// In the region: inside the first contour and outside every island, the contour a .. b aside.
+bool dans_region(int ideb, int ifin, int a, int b, const double* pt)
+{
+    bool premier = true;
+    for (int i = ideb; i <= ifin;) {
+        if (separateur(i)) {
+            i++;
+            continue;
+        }
+        int j = i;
+        while (j < ifin && !separateur(j + 1))
+            j++;
+        if (j < a || i > b) {
+            int pos = 0;
+            if (point_contour_tam(pt, i, j, &pos) == 0) {
+                if (premier && pos == -1)
+                    return false;
+                if (!premier && pos == 1)
+                    return false;
+            }
+        }
+        premier = false;
+        i = j + 1;
+    }
+    return true;
+}
+
+bool pres(const double* p, const double* q) { return distpp(p, q) <= tolC; }
+
+}  // namespace
+
+int traite_inter_tam(int ideb, int ifin, int* posdeb, int* posfin)
+{
+    const int debut = dernier_tam() + 1;
+    *posdeb = *posfin = debut;
+    if (ideb < 0 || ifin < ideb || ifin > dernier_tam())
+        return -1;
+    std::vector<int> anciennes;
+    double lg_dec = 0;
+    for (int n = ideb; n <= ifin; n++) {
+        Piece e;
+        if (!separateur(n)) {
+            if (!charge_piece(n, &e))
+                return -1;
+            lg_dec += longueur_elt(e.type, e.v);
+        } else if (!lit_tam(n)) {
+            return -1;
+        }
+        anciennes.push_back(l_colortam(n));
+    }
+    const int couleur = l_colortam(ideb);
+    for (int n = ideb; n <= ifin; n++)
+        e_colortam(1, n);
+
+    double lg_int = 0;
+    int cur = ideb, a = ideb, b = ideb;
+    bool fini = false, debut_contour = true, valide = true, coupe = false, termine = false;
+    double ptdep[3] = {}, ptc[3] = {};
+    // Each step leaves an entry or a crossing behind; the cap only guards against a loop.
+    const long pas_max = 16L * (ifin - ideb + 2) * (ifin - ideb + 2) + 64;
+    // The boundary is gathered first and appended whole, so that a full table changes nothing.
+    std::vector<std::pair<Piece, int>> res;
+    auto ajoute = [&](const Piece& e, int co) { res.emplace_back(e, co); };
+    for (long pas = 0; !fini && lg_int <= lg_dec + tolC && pas < pas_max; pas++) {
+        if (termine) {
+            // The next contour not reached yet, from its separator.
+            termine = false;
+            int n = cur, trouve = -1;
+            for (int k = 0; k <= ifin - ideb; k++) {
+                n = n >= ifin ? ideb : n + 1;
+                if (n == cur)
+                    break;
+                if (separateur(n) && l_colortam(n) != 0) {
+                    trouve = n;
+                    break;
+                }
+            }
+            if (trouve < 0) {
+                fini = true;
+                break;
+            }
+            cur = trouve;
+            debut_contour = true;
+        }
+        if (separateur(cur)) {
+            ajoute(Piece{}, l_couchetam(cur));
+            e_colortam(0, cur);
+            if (cur >= ifin) {
+                termine = true;
+                continue;
+            }
+            cur++;
+            debut_contour = true;
+            continue;
+        }
+        if (debut_contour) {
+            debut_contour = false;
+            coupe = false;
+            bornes_du_contour(ideb, ifin, cur, &a, &b);
+            Piece e;
+            charge_piece(cur, &e);
+            for (int k = 0; k < 3; k++)
+                ptdep[k] = debut_course(e)[k];
+            valide = dans_region(ideb, ifin, a, b, ptdep);
+            if (!valide)
+                elt_moins1(ideb, ifin, &cur);
+        }
+        Piece e;
+        if (!charge_piece(cur, &e))
+            break;
+        if (!valide)
+            retourne(&e);
+        if (coupe)
+            limite_elt(e.type, e.sens, e.v, ptc, 0);
+        auto suivant = [&] {
+            if (valide)
+                elt_plus1(ideb, ifin, &cur);
+            else
+                elt_moins1(ideb, ifin, &cur);
+        };
+        if (longueur_elt(e.type, e.v) <= tolC) {
+            // Too short to cross anything: kept while valid, and the walk goes on.
+            e_colortam(0, cur);
+            if (valide && !coupe)
+                ajoute(e, l_couchetam(cur));
+            coupe = false;
+            if (pres(fin_course(e), ptdep)) {
+                termine = true;
+                continue;
+            }
+            suivant();
+            continue;
+        }
+        // The nearest crossing with another contour ahead of the running start.
+        Piece t = e;
+        calcul_surlong(0, t.type, t.sens, t.v, -2 * tolC);
+        calcul_surlong(1, t.type, t.sens, t.v, 2 * tolC);
+        double best = infiniC, px[3] = {};
+        int croise = -1;
+        for (int n = ideb; n <= ifin; n++) {
+            if ((n >= a && n <= b) || separateur(n))
+                continue;
+            Piece o;
+            if (!charge_piece(n, &o))
+                continue;
+            double p1[3] = {}, p2[3] = {};
+            int nb = 0;
+            const int r = intersec(t.type, o.type, t.v, o.v, p1, p2, &nb);
+            if ((r != 0 && (r < 53 || r > 56)) || nb < 1)
+                continue;
+            if (nb > 1)
+                choix_point(t.type, t.sens, t.v, p1, p2);
+            double w[9];
+            for (int k = 0; k < 9; k++)
+                w[k] = t.v[k];
+            limite_elt(t.type, t.sens, w, p1, 1);
+            const double d = longueur_elt(t.type, w);
+            if (d < best - tolC) {
+                best = d, croise = n;
+                for (int k = 0; k < 3; k++)
+                    px[k] = p1[k];
+            }
+        }
+        e_colortam(0, cur);
+        if (croise >= 0) {
+            limite_elt(e.type, e.sens, e.v, px, 1);
+            if (valide) {
+                if (longueur_elt(e.type, e.v) > tolC)
+                    ajoute(e, l_couchetam(cur));
+                lg_int += longueur_elt(e.type, e.v);
+                if (pres(px, ptdep)) {
+                    termine = true;
+                    continue;
+                }
+                cur = croise;
+            } else {
+                int ca = 0, cb = 0;
+                bornes_du_contour(ideb, ifin, croise, &ca, &cb);
+                if (dans_region(ideb, ifin, ca, cb, px)) {
+                    for (int k = 0; k < 3; k++)
+                        ptdep[k] = px[k];
+                    valide = true;
+                    cur = croise;
+                }
+            }
+            for (int k = 0; k < 3; k++)
+                ptc[k] = px[k];
+            coupe = true;
+            bornes_du_contour(ideb, ifin, cur, &a, &b);
+            if (a > ideb)
+                e_colortam(0, a - 1);
+            continue;
+        }
+        if (valide) {
+            ajoute(e, l_couchetam(cur));
+            lg_int += longueur_elt(e.type, e.v);
+        }
+        coupe = false;
+        if (pres(fin_course(e), ptdep)) {
+            termine = true;
+            continue;
+        }
+        suivant();
+    }
+    if (dernier_tam() + static_cast<long>(res.size()) > MAXTAM - 1) {
+        for (int n = ideb; n <= ifin; n++)
+            e_colortam(anciennes[size_t(n - ideb)], n);
+        return TAM_PLEIN;
+    }
+    for (const auto& [e, co] : res) {
+        raz_tam();
+        e_fcatam(e.v);
+        if (e.sens)
+            e_sensttam();
+        else
+            e_senshtam();
+        int pos = 0;
+        const int r = ajoute_elt_tam(e.type, co, couleur, &pos);
+        if (r != 0)
+            return r;
+    }
+    if (dernier_tam() >= debut)
+        *posfin = dernier_tam();
+    return 0;
+}
+
 // --- Hatch path traversal ---
 
 namespace {
