@@ -154,9 +154,10 @@ int recherche_pt_contour(const double* pt, double surep, int ipro1, int ipro2, i
 int seg_approche(const double* pt1, const double* pt2, int couche, int couleur, int* pos);
 // Chains the hatch lines ihach1 .. ihach2 ending on the contour set ipro1 .. ipro2 into paths
 // appended after the table, separated by entries of kind 0, with a pass along each offset
-// contour icont1 .. icont2 before (contour -1) or after (1) its lines; *posdeb .. *posfin. 0,
-// -1 when no line can be run or for open profiles (nothing changed), 1 when a contour entry of a
-// pass cannot be loaded.
+// contour icont1 .. icont2 before (contour -1) or after (1) its lines; *posdeb .. *posfin. With
+// ouvert, profiles closed by entries of layer 2 are run as open: paths enter at those entries,
+// with lead-ins of length surlong, and the first contour's pass runs its open part. 0, -1 when
+// no line can be run (nothing changed), 1 when a contour entry of a pass cannot be loaded.
 int parcours_hachures(int ouvert, int contour, double dist_test, double suivimax, int approche,
                       const double* pta, double cote, double surlong, double surep, int ihach1,
                       int ihach2, int ipro1, int ipro2, int icont1, int icont2, int* posdeb,

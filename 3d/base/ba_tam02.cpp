@@ -707,6 +707,9 @@ int ajoute_piece(const Ent& e, bool inverse, int plan, int couche, int couleur)
     return ajoute_elt_tam(e.type, couche, couleur, &pos);
 }
 
+const double* debut_course(const Ent& e) { return e.type == 3 && !e.sens ? e.v + 3 : e.v; }
+const double* fin_course(const Ent& e) { return e.type == 3 && !e.sens ? e.v : e.v + 3; }
+
 double corde(const Ent& e)
 {
     const double* a = e.v;
@@ -954,11 +957,9 @@ int parcours_hachures(int ouvert, int contour, double dist_test, double suivimax
                       int ihach2, int ipro1, int ipro2, int icont1, int icont2, int* posdeb,
                       int* posfin)
 {
-    (void)cote, (void)surlong;
-    // Open profiles are not handled yet.
+    (void)cote;
     *posdeb = *posfin = dernier_tam() + 1;
-    if (ouvert != 0)
-        return -1;
+    const bool ouv = ouvert != 0;
     const int couleur = l_colortam(icont1), couche = l_couchetam(icont1);
     if (ihach2 < ihach1)
         return -1;
@@ -988,8 +989,47 @@ int parcours_hachures(int ouvert, int contour, double dist_test, double suivimax
         faits += c;
     }
 
+    // Lead-in of length surlong before the running start of e (end 0) or after its end (1).
+    auto prolonge = [&](const Ent& e, int bout) {
+        if (surlong <= tolC)
+            return;
+        Ent x = e;
+        calcul_surlong_parallele(bout, x.type, x.sens, x.v, surlong);
+        const double* p = bout ? fin_course(e) : debut_course(e);
+        x.v[2] = x.v[5] = p[2];
+        int pf = 0;
+        seg_approche(x.v, x.v + 3, couche, couleur, &pf);
+    };
+    // Open profile, pass before: the open part of the first offset contour, run once.
+    double courant[3] = {};
+    if (contour == -1 && ouv) {
+        int o2 = icont1;
+        while (o2 < icont2 && !separateur(o2 + 1) && l_couchetam(o2 + 1) != 2)
+            o2++;
+        Ent e1, e2;
+        if (!charge(icont1, &e1) || !charge(o2, &e2))
+            return 1;
+        colore_contour(ipro1, ipro2, ipro1, 0);
+        prolonge(e1, 0);
+        for (int n = icont1; n <= o2; n++) {
+            Ent e;
+            if (!charge(n, &e))
+                return 1;
+            ajoute_piece(e, false, 0, l_couchetam(n), l_colortam(n));
+            e_colortam(0, n);
+        }
+        prolonge(e2, 1);
+        Ent der;
+        if (charge(dernier_tam(), &der))
+            for (int k = 0; k < 3; k++)
+                courant[k] = fin_course(der)[k];
+    }
+    // An end lies on a closing entry of an open profile.
+    auto sur_fermeture = [&](int h, int par) { return l_couchetam(reel_tam(12 + par, h)) == 2; };
+
     // First line and its entered end.
     int cour = candidat, parite = 0;
+    bool ouverte = false;
     {
         double best = infiniC;
         for (int h = candidat; h <= ihach2; h++) {
@@ -1000,7 +1040,10 @@ int parcours_hachures(int ouvert, int contour, double dist_test, double suivimax
                 break;
             bool fini = false;
             for (int par = 0; par <= 1; par++) {
-                const double d = approche ? distpp(l.v + 3 * par, pta) : 0;
+                double d = approche ? distpp(l.v + 3 * par, pta) : 0;
+                if (ouv)
+                    d = contour == -1 || sur_fermeture(h, par) ? distpp(l.v + 3 * par, courant)
+                                                               : infiniC;
                 if (d < best) {
                     best = d, cour = h, parite = par;
                 }
@@ -1012,9 +1055,9 @@ int parcours_hachures(int ouvert, int contour, double dist_test, double suivimax
             if (fini)
                 break;
         }
+        ouverte = ouv && contour == 0 && sur_fermeture(cour, parite);
     }
     // A whole turn of the offset contour facing pt on profile entry ielt, marking it done.
-    double courant[3] = {};
     auto passe = [&](int ielt, const double* pt, bool liaisons) -> bool {
         int ec = 0, pf = 0;
         double pc[3];
@@ -1036,7 +1079,7 @@ int parcours_hachures(int ouvert, int contour, double dist_test, double suivimax
         if (!charge(cour, &l))
             return 1;
         const double* pe = l.v + 3 * parite;
-        if (!passe(reel_tam(12 + parite, cour), pe, false))
+        if (!ouv && !passe(reel_tam(12 + parite, cour), pe, false))
             return 1;
         int pf = 0;
         seg_approche(courant, pe, couche, couleur, &pf);
@@ -1054,7 +1097,11 @@ int parcours_hachures(int ouvert, int contour, double dist_test, double suivimax
         if (parite)
             for (int k = 0; k < 3; k++)
                 std::swap(l.v[k], l.v[3 + k]);
-        if (plonge && voisin >= 0) {
+        if (plonge && ouverte) {
+            Ent x = l;
+            x.type = 2;
+            prolonge(x, 0);
+        } else if (plonge && voisin >= 0) {
             int pf = 0;
             suivi_profil(voisin_inverse, 0, ipro1, ipro2, voisin_elt, entree, voisin_pt, l.v,
                          &pf);
@@ -1066,7 +1113,9 @@ int parcours_hachures(int ouvert, int contour, double dist_test, double suivimax
         const double* ps = l.v + 3;
         if (contour == -1 && l_colortam(sortie) == 1 && !passe(sortie, ps, true))
             return 1;
-        if (contour == 1 && l_colortam(sortie) == 1) {
+        int r0 = 0;
+        num_contour(ipro1, ipro2, sortie, &r0);
+        if (contour == 1 && l_colortam(sortie) == 1 && !(ouv && r0 == 0)) {
             int a = sortie, b = sortie, libres = 0;
             while (a > ipro1 && !separateur(a - 1))
                 a--;
@@ -1147,11 +1196,18 @@ int parcours_hachures(int ouvert, int contour, double dist_test, double suivimax
             }
         }
         retour = 0;
-        int libre = -1;
+        int libre = -1, bout_ouvert = -1;
         for (int h = ihach1; h <= ihach2; h++)
             if (l_colortam(h) == 1) {
-                libre = h;
-                break;
+                if (!ouv) {
+                    libre = h;
+                    break;
+                }
+                if (sur_fermeture(h, 0) || sur_fermeture(h, 1)) {
+                    libre = h, bout_ouvert = sur_fermeture(h, 0) ? 0 : 1;
+                    break;
+                }
+                libre = h;  // the last free line when none reaches a closing entry
             }
         if (libre < 0)
             break;
@@ -1161,7 +1217,8 @@ int parcours_hachures(int ouvert, int contour, double dist_test, double suivimax
         double best = infiniC;
         int gagne = -1, e[4], s[4], p[4], t[4];
         double lg[4];
-        for (int k = 0; k < 4; k++) {
+        ouverte = bout_ouvert >= 0;
+        for (int k = 0; k < 4 && !ouverte; k++) {
             const int par = k / 2, sens = k % 2 ? 1 : 0;
             recherche_hach(sens, 1, dok, suivimax, ipro1, ipro2, ihach1, ihach2,
                            reel_tam(12 + par, libre), c.v + 3 * par, &e[k], &s[k], &p[k], &t[k],
@@ -1169,7 +1226,7 @@ int parcours_hachures(int ouvert, int contour, double dist_test, double suivimax
             if (t[k] == 1 && (lg[k] < best || (k == 3 && lg[k] <= best)))
                 best = lg[k], gagne = k;
         }
-        parite = 0;
+        parite = ouverte ? bout_ouvert : 0;
         if (gagne >= 0) {
             parite = gagne / 2;
             Ent n;
@@ -1186,6 +1243,27 @@ int parcours_hachures(int ouvert, int contour, double dist_test, double suivimax
         ajoute_elt_tam(0, couche, couleur, &pos);
         cour = libre;
         plonge = true;
+    }
+    // Open profiles, pass after: a whole turn of the first offset contour from its first entry
+    // (the last of its closing run when it holds nothing else).
+    if (contour == 1 && ouv) {
+        int o = icont1, fin = icont1;
+        while (fin < icont2 && !separateur(fin + 1))
+            fin++;
+        bool que_fermeture = true;
+        for (int n = icont1; n <= fin; n++)
+            que_fermeture = que_fermeture && l_couchetam(n) == 2;
+        if (que_fermeture)
+            o = fin;
+        Ent e;
+        if (!charge(o, &e))
+            return 1;
+        raz_tam();
+        int pos = 0;
+        ajoute_elt_tam(0, couche, couleur, &pos);
+        prolonge(e, 0);
+        if (suivi_profil(0, 1, icont1, icont2, o, o, debut_course(e), debut_course(e), &pos) != 0)
+            return 1;
     }
     *posfin = dernier_tam();
     return 0;
