@@ -109,6 +109,12 @@ int inverse_elt_tam(int type);
 // outer contour is reversed. Copies take colour of ipro1; *cote the outer contour's side (1
 // inside, -1 outside, 0 on), *isens1 .. *isens2 the copy. 0.
 int traite_inverse_tam(int ipro1, int ipro2, int* cote, int* isens1, int* isens2);
+// Appends the boundary of the region inside the outer contour of ideb .. ifin and outside every
+// island, crossing contours merged into one; contours met by no other are copied with their
+// separators. The input's colours mark the walk (0 visited). *posdeb .. *posfin the result. 0,
+// -1 for a bad range or an unreadable entry, 6 when the table has no room for the result
+// (nothing changed in either case).
+int traite_inter_tam(int ideb, int ifin, int* posdeb, int* posfin);
 
 // --- Offsets of open and closed contours (ba_tam02) ---
 // Appends each contour of ideb .. ifin offset by dec + surep on side itypdec; an open profile
@@ -148,9 +154,10 @@ int recherche_pt_contour(const double* pt, double surep, int ipro1, int ipro2, i
 int seg_approche(const double* pt1, const double* pt2, int couche, int couleur, int* pos);
 // Chains the hatch lines ihach1 .. ihach2 ending on the contour set ipro1 .. ipro2 into paths
 // appended after the table, separated by entries of kind 0, with a pass along each offset
-// contour icont1 .. icont2 before (contour -1) or after (1) its lines; *posdeb .. *posfin. 0,
-// -1 when no line can be run or for open profiles (nothing changed), 1 when a contour entry of a
-// pass cannot be loaded.
+// contour icont1 .. icont2 before (contour -1) or after (1) its lines; *posdeb .. *posfin. With
+// ouvert, profiles closed by entries of layer 2 are run as open: paths enter at those entries,
+// with lead-ins of length surlong, and the first contour's pass runs its open part. 0, -1 when
+// no line can be run (nothing changed), 1 when a contour entry of a pass cannot be loaded.
 int parcours_hachures(int ouvert, int contour, double dist_test, double suivimax, int approche,
                       const double* pta, double cote, double surlong, double surep, int ihach1,
                       int ihach2, int ipro1, int ipro2, int icont1, int icont2, int* posdeb,

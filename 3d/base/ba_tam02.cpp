@@ -395,6 +395,264 @@ int decale_tam_ouvert(int itypdec, double dec, double surep, double debord, int 
     return 0;
 }
 
+// --- Merging of crossing contours ---
+
+namespace {
+
+struct Piece {
+    int type = 0, sens = 1;
+    double v[9] = {};
+};
+
+bool charge_piece(int n, Piece* e) { return lit_caractam(n, &e->type, &e->sens, e->v) == 0; }
+
+void bornes_du_contour(int ideb, int ifin, int n, int* a, int* b)
+{
+    *a = *b = n;
+    while (*a > ideb && !separateur(*a - 1))
+        (*a)--;
+    while (*b < ifin && !separateur(*b + 1))
+        (*b)++;
+}
+
+const double* debut_course(const Piece& e) { return e.type == 3 && !e.sens ? e.v + 3 : e.v; }
+const double* fin_course(const Piece& e) { return e.type == 3 && !e.sens ? e.v : e.v + 3; }
+
+void retourne(Piece* e)
+{
+    if (e->type == 2)
+        for (int k = 0; k < 3; k++)
+            std::swap(e->v[k], e->v[3 + k]);
+    else
+        e->sens = !e->sens;
+}
+
+// In the region: inside the first contour and outside every island, the contour a .. b aside.
+bool dans_region(int ideb, int ifin, int a, int b, const double* pt)
+{
+    bool premier = true;
+    for (int i = ideb; i <= ifin;) {
+        if (separateur(i)) {
+            i++;
+            continue;
+        }
+        int j = i;
+        while (j < ifin && !separateur(j + 1))
+            j++;
+        if (j < a || i > b) {
+            int pos = 0;
+            if (point_contour_tam(pt, i, j, &pos) == 0) {
+                if (premier && pos == -1)
+                    return false;
+                if (!premier && pos == 1)
+                    return false;
+            }
+        }
+        premier = false;
+        i = j + 1;
+    }
+    return true;
+}
+
+bool pres(const double* p, const double* q) { return distpp(p, q) <= tolC; }
+
+}  // namespace
+
+int traite_inter_tam(int ideb, int ifin, int* posdeb, int* posfin)
+{
+    const int debut = dernier_tam() + 1;
+    *posdeb = *posfin = debut;
+    if (ideb < 0 || ifin < ideb || ifin > dernier_tam())
+        return -1;
+    std::vector<int> anciennes;
+    double lg_dec = 0;
+    for (int n = ideb; n <= ifin; n++) {
+        Piece e;
+        if (!separateur(n)) {
+            if (!charge_piece(n, &e))
+                return -1;
+            lg_dec += longueur_elt(e.type, e.v);
+        } else if (!lit_tam(n)) {
+            return -1;
+        }
+        anciennes.push_back(l_colortam(n));
+    }
+    const int couleur = l_colortam(ideb);
+    for (int n = ideb; n <= ifin; n++)
+        e_colortam(1, n);
+
+    double lg_int = 0;
+    int cur = ideb, a = ideb, b = ideb;
+    bool fini = false, debut_contour = true, valide = true, coupe = false, termine = false;
+    double ptdep[3] = {}, ptc[3] = {};
+    // Each step leaves an entry or a crossing behind; the cap only guards against a loop.
+    const long pas_max = 16L * (ifin - ideb + 2) * (ifin - ideb + 2) + 64;
+    // The boundary is gathered first and appended whole, so that a full table changes nothing.
+    std::vector<std::pair<Piece, int>> res;
+    auto ajoute = [&](const Piece& e, int co) { res.emplace_back(e, co); };
+    for (long pas = 0; !fini && lg_int <= lg_dec + tolC && pas < pas_max; pas++) {
+        if (termine) {
+            // The next contour not reached yet, from its separator.
+            termine = false;
+            int n = cur, trouve = -1;
+            for (int k = 0; k <= ifin - ideb; k++) {
+                n = n >= ifin ? ideb : n + 1;
+                if (n == cur)
+                    break;
+                if (separateur(n) && l_colortam(n) != 0) {
+                    trouve = n;
+                    break;
+                }
+            }
+            if (trouve < 0) {
+                fini = true;
+                break;
+            }
+            cur = trouve;
+            debut_contour = true;
+        }
+        if (separateur(cur)) {
+            ajoute(Piece{}, l_couchetam(cur));
+            e_colortam(0, cur);
+            if (cur >= ifin) {
+                termine = true;
+                continue;
+            }
+            cur++;
+            debut_contour = true;
+            continue;
+        }
+        if (debut_contour) {
+            debut_contour = false;
+            coupe = false;
+            bornes_du_contour(ideb, ifin, cur, &a, &b);
+            Piece e;
+            charge_piece(cur, &e);
+            for (int k = 0; k < 3; k++)
+                ptdep[k] = debut_course(e)[k];
+            valide = dans_region(ideb, ifin, a, b, ptdep);
+            if (!valide)
+                elt_moins1(ideb, ifin, &cur);
+        }
+        Piece e;
+        if (!charge_piece(cur, &e))
+            break;
+        if (!valide)
+            retourne(&e);
+        if (coupe)
+            limite_elt(e.type, e.sens, e.v, ptc, 0);
+        auto suivant = [&] {
+            if (valide)
+                elt_plus1(ideb, ifin, &cur);
+            else
+                elt_moins1(ideb, ifin, &cur);
+        };
+        if (longueur_elt(e.type, e.v) <= tolC) {
+            // Too short to cross anything: kept while valid, and the walk goes on.
+            e_colortam(0, cur);
+            if (valide && !coupe)
+                ajoute(e, l_couchetam(cur));
+            coupe = false;
+            if (pres(fin_course(e), ptdep)) {
+                termine = true;
+                continue;
+            }
+            suivant();
+            continue;
+        }
+        // The nearest crossing with another contour ahead of the running start.
+        Piece t = e;
+        calcul_surlong(0, t.type, t.sens, t.v, -2 * tolC);
+        calcul_surlong(1, t.type, t.sens, t.v, 2 * tolC);
+        double best = infiniC, px[3] = {};
+        int croise = -1;
+        for (int n = ideb; n <= ifin; n++) {
+            if ((n >= a && n <= b) || separateur(n))
+                continue;
+            Piece o;
+            if (!charge_piece(n, &o))
+                continue;
+            double p1[3] = {}, p2[3] = {};
+            int nb = 0;
+            const int r = intersec(t.type, o.type, t.v, o.v, p1, p2, &nb);
+            if ((r != 0 && (r < 53 || r > 56)) || nb < 1)
+                continue;
+            if (nb > 1)
+                choix_point(t.type, t.sens, t.v, p1, p2);
+            double w[9];
+            for (int k = 0; k < 9; k++)
+                w[k] = t.v[k];
+            limite_elt(t.type, t.sens, w, p1, 1);
+            const double d = longueur_elt(t.type, w);
+            if (d < best - tolC) {
+                best = d, croise = n;
+                for (int k = 0; k < 3; k++)
+                    px[k] = p1[k];
+            }
+        }
+        e_colortam(0, cur);
+        if (croise >= 0) {
+            limite_elt(e.type, e.sens, e.v, px, 1);
+            if (valide) {
+                if (longueur_elt(e.type, e.v) > tolC)
+                    ajoute(e, l_couchetam(cur));
+                lg_int += longueur_elt(e.type, e.v);
+                if (pres(px, ptdep)) {
+                    termine = true;
+                    continue;
+                }
+                cur = croise;
+            } else {
+                int ca = 0, cb = 0;
+                bornes_du_contour(ideb, ifin, croise, &ca, &cb);
+                if (dans_region(ideb, ifin, ca, cb, px)) {
+                    for (int k = 0; k < 3; k++)
+                        ptdep[k] = px[k];
+                    valide = true;
+                    cur = croise;
+                }
+            }
+            for (int k = 0; k < 3; k++)
+                ptc[k] = px[k];
+            coupe = true;
+            bornes_du_contour(ideb, ifin, cur, &a, &b);
+            if (a > ideb)
+                e_colortam(0, a - 1);
+            continue;
+        }
+        if (valide) {
+            ajoute(e, l_couchetam(cur));
+            lg_int += longueur_elt(e.type, e.v);
+        }
+        coupe = false;
+        if (pres(fin_course(e), ptdep)) {
+            termine = true;
+            continue;
+        }
+        suivant();
+    }
+    if (dernier_tam() + static_cast<long>(res.size()) > MAXTAM - 1) {
+        for (int n = ideb; n <= ifin; n++)
+            e_colortam(anciennes[size_t(n - ideb)], n);
+        return TAM_PLEIN;
+    }
+    for (const auto& [e, co] : res) {
+        raz_tam();
+        e_fcatam(e.v);
+        if (e.sens)
+            e_sensttam();
+        else
+            e_senshtam();
+        int pos = 0;
+        const int r = ajoute_elt_tam(e.type, co, couleur, &pos);
+        if (r != 0)
+            return r;
+    }
+    if (dernier_tam() >= debut)
+        *posfin = dernier_tam();
+    return 0;
+}
+
 // --- Hatch path traversal ---
 
 namespace {
@@ -448,6 +706,9 @@ int ajoute_piece(const Ent& e, bool inverse, int plan, int couche, int couleur)
     (void)plan;
     return ajoute_elt_tam(e.type, couche, couleur, &pos);
 }
+
+const double* debut_course(const Ent& e) { return e.type == 3 && !e.sens ? e.v + 3 : e.v; }
+const double* fin_course(const Ent& e) { return e.type == 3 && !e.sens ? e.v : e.v + 3; }
 
 double corde(const Ent& e)
 {
@@ -696,11 +957,9 @@ int parcours_hachures(int ouvert, int contour, double dist_test, double suivimax
                       int ihach2, int ipro1, int ipro2, int icont1, int icont2, int* posdeb,
                       int* posfin)
 {
-    (void)cote, (void)surlong;
-    // Open profiles are not handled yet.
+    (void)cote;
     *posdeb = *posfin = dernier_tam() + 1;
-    if (ouvert != 0)
-        return -1;
+    const bool ouv = ouvert != 0;
     const int couleur = l_colortam(icont1), couche = l_couchetam(icont1);
     if (ihach2 < ihach1)
         return -1;
@@ -730,8 +989,47 @@ int parcours_hachures(int ouvert, int contour, double dist_test, double suivimax
         faits += c;
     }
 
+    // Lead-in of length surlong before the running start of e (end 0) or after its end (1).
+    auto prolonge = [&](const Ent& e, int bout) {
+        if (surlong <= tolC)
+            return;
+        Ent x = e;
+        calcul_surlong_parallele(bout, x.type, x.sens, x.v, surlong);
+        const double* p = bout ? fin_course(e) : debut_course(e);
+        x.v[2] = x.v[5] = p[2];
+        int pf = 0;
+        seg_approche(x.v, x.v + 3, couche, couleur, &pf);
+    };
+    // Open profile, pass before: the open part of the first offset contour, run once.
+    double courant[3] = {};
+    if (contour == -1 && ouv) {
+        int o2 = icont1;
+        while (o2 < icont2 && !separateur(o2 + 1) && l_couchetam(o2 + 1) != 2)
+            o2++;
+        Ent e1, e2;
+        if (!charge(icont1, &e1) || !charge(o2, &e2))
+            return 1;
+        colore_contour(ipro1, ipro2, ipro1, 0);
+        prolonge(e1, 0);
+        for (int n = icont1; n <= o2; n++) {
+            Ent e;
+            if (!charge(n, &e))
+                return 1;
+            ajoute_piece(e, false, 0, l_couchetam(n), l_colortam(n));
+            e_colortam(0, n);
+        }
+        prolonge(e2, 1);
+        Ent der;
+        if (charge(dernier_tam(), &der))
+            for (int k = 0; k < 3; k++)
+                courant[k] = fin_course(der)[k];
+    }
+    // An end lies on a closing entry of an open profile.
+    auto sur_fermeture = [&](int h, int par) { return l_couchetam(reel_tam(12 + par, h)) == 2; };
+
     // First line and its entered end.
     int cour = candidat, parite = 0;
+    bool ouverte = false;
     {
         double best = infiniC;
         for (int h = candidat; h <= ihach2; h++) {
@@ -742,7 +1040,10 @@ int parcours_hachures(int ouvert, int contour, double dist_test, double suivimax
                 break;
             bool fini = false;
             for (int par = 0; par <= 1; par++) {
-                const double d = approche ? distpp(l.v + 3 * par, pta) : 0;
+                double d = approche ? distpp(l.v + 3 * par, pta) : 0;
+                if (ouv)
+                    d = contour == -1 || sur_fermeture(h, par) ? distpp(l.v + 3 * par, courant)
+                                                               : infiniC;
                 if (d < best) {
                     best = d, cour = h, parite = par;
                 }
@@ -754,9 +1055,9 @@ int parcours_hachures(int ouvert, int contour, double dist_test, double suivimax
             if (fini)
                 break;
         }
+        ouverte = ouv && contour == 0 && sur_fermeture(cour, parite);
     }
     // A whole turn of the offset contour facing pt on profile entry ielt, marking it done.
-    double courant[3] = {};
     auto passe = [&](int ielt, const double* pt, bool liaisons) -> bool {
         int ec = 0, pf = 0;
         double pc[3];
@@ -778,7 +1079,7 @@ int parcours_hachures(int ouvert, int contour, double dist_test, double suivimax
         if (!charge(cour, &l))
             return 1;
         const double* pe = l.v + 3 * parite;
-        if (!passe(reel_tam(12 + parite, cour), pe, false))
+        if (!ouv && !passe(reel_tam(12 + parite, cour), pe, false))
             return 1;
         int pf = 0;
         seg_approche(courant, pe, couche, couleur, &pf);
@@ -796,7 +1097,11 @@ int parcours_hachures(int ouvert, int contour, double dist_test, double suivimax
         if (parite)
             for (int k = 0; k < 3; k++)
                 std::swap(l.v[k], l.v[3 + k]);
-        if (plonge && voisin >= 0) {
+        if (plonge && ouverte) {
+            Ent x = l;
+            x.type = 2;
+            prolonge(x, 0);
+        } else if (plonge && voisin >= 0) {
             int pf = 0;
             suivi_profil(voisin_inverse, 0, ipro1, ipro2, voisin_elt, entree, voisin_pt, l.v,
                          &pf);
@@ -808,7 +1113,9 @@ int parcours_hachures(int ouvert, int contour, double dist_test, double suivimax
         const double* ps = l.v + 3;
         if (contour == -1 && l_colortam(sortie) == 1 && !passe(sortie, ps, true))
             return 1;
-        if (contour == 1 && l_colortam(sortie) == 1) {
+        int r0 = 0;
+        num_contour(ipro1, ipro2, sortie, &r0);
+        if (contour == 1 && l_colortam(sortie) == 1 && !(ouv && r0 == 0)) {
             int a = sortie, b = sortie, libres = 0;
             while (a > ipro1 && !separateur(a - 1))
                 a--;
@@ -889,11 +1196,18 @@ int parcours_hachures(int ouvert, int contour, double dist_test, double suivimax
             }
         }
         retour = 0;
-        int libre = -1;
+        int libre = -1, bout_ouvert = -1;
         for (int h = ihach1; h <= ihach2; h++)
             if (l_colortam(h) == 1) {
-                libre = h;
-                break;
+                if (!ouv) {
+                    libre = h;
+                    break;
+                }
+                if (sur_fermeture(h, 0) || sur_fermeture(h, 1)) {
+                    libre = h, bout_ouvert = sur_fermeture(h, 0) ? 0 : 1;
+                    break;
+                }
+                libre = h;  // the last free line when none reaches a closing entry
             }
         if (libre < 0)
             break;
@@ -903,7 +1217,8 @@ int parcours_hachures(int ouvert, int contour, double dist_test, double suivimax
         double best = infiniC;
         int gagne = -1, e[4], s[4], p[4], t[4];
         double lg[4];
-        for (int k = 0; k < 4; k++) {
+        ouverte = bout_ouvert >= 0;
+        for (int k = 0; k < 4 && !ouverte; k++) {
             const int par = k / 2, sens = k % 2 ? 1 : 0;
             recherche_hach(sens, 1, dok, suivimax, ipro1, ipro2, ihach1, ihach2,
                            reel_tam(12 + par, libre), c.v + 3 * par, &e[k], &s[k], &p[k], &t[k],
@@ -911,7 +1226,7 @@ int parcours_hachures(int ouvert, int contour, double dist_test, double suivimax
             if (t[k] == 1 && (lg[k] < best || (k == 3 && lg[k] <= best)))
                 best = lg[k], gagne = k;
         }
-        parite = 0;
+        parite = ouverte ? bout_ouvert : 0;
         if (gagne >= 0) {
             parite = gagne / 2;
             Ent n;
@@ -928,6 +1243,27 @@ int parcours_hachures(int ouvert, int contour, double dist_test, double suivimax
         ajoute_elt_tam(0, couche, couleur, &pos);
         cour = libre;
         plonge = true;
+    }
+    // Open profiles, pass after: a whole turn of the first offset contour from its first entry
+    // (the last of its closing run when it holds nothing else).
+    if (contour == 1 && ouv) {
+        int o = icont1, fin = icont1;
+        while (fin < icont2 && !separateur(fin + 1))
+            fin++;
+        bool que_fermeture = true;
+        for (int n = icont1; n <= fin; n++)
+            que_fermeture = que_fermeture && l_couchetam(n) == 2;
+        if (que_fermeture)
+            o = fin;
+        Ent e;
+        if (!charge(o, &e))
+            return 1;
+        raz_tam();
+        int pos = 0;
+        ajoute_elt_tam(0, couche, couleur, &pos);
+        prolonge(e, 0);
+        if (suivi_profil(0, 1, icont1, icont2, o, o, debut_course(e), debut_course(e), &pos) != 0)
+            return 1;
     }
     *posfin = dernier_tam();
     return 0;

@@ -364,6 +364,137 @@ TEST_F(TamParcours, FacingPointOnTheOffsetContour)
     }
 }
 
+// Open profiles: the outer contour closed by entries of layer 2 at its end.
+Donnees prepare_ouvert(const std::vector<Poly>& c, int fermeture, double angle, double pas)
+{
+    Donnees d;
+    d.set = contours_en_entrees(c);
+    for (size_t k = c[0].size() - size_t(fermeture); k < c[0].size(); k++)
+        d.set[k].couche = 2;
+    d.ideb = pose_tout(d.set);
+    d.ifin = d.ideb + int(d.set.size()) - 1;
+    EXPECT_EQ(hachure_tam(angle, 1, &pas, d.ideb, d.ifin, &d.h1, &d.h2), 0);
+    for (int n = d.h1; n <= d.h2; n++)
+        d.hach.push_back(lit(n));
+    return d;
+}
+
+// True when an end of hatch line h lies on a closing entry of the set.
+bool touche_fermeture(const Donnees& d, const Entree& h)
+{
+    for (const Entree& e : d.set)
+        if (e.type == 2 && e.couche == 2 && (dist_seg(h.v, e) < 1e-6 || dist_seg(h.v + 3, e) < 1e-6))
+            return true;
+    return false;
+}
+
+TEST_F(TamParcours, OpenProfilesRunEveryLineOnce)
+{
+    for (unsigned seed = 1; seed <= 24; seed++) {
+        std::mt19937 g(seed + 700);
+        std::uniform_real_distribution<double> u(0, 1);
+        const auto c = region(g, 5 + int(seed % 12), int(seed % 4));
+        const double angle = seed % 3 == 0 ? 0 : (u(g) - 0.5) * 3, pas = 0.8 + 2 * u(g);
+        for (double suivimax : {0.0, 10 * pas}) {
+            ouvre(20000);
+            const Donnees d = prepare_ouvert(c, 1 + int(seed % 2), angle, pas);
+            ASSERT_FALSE(d.hach.empty());
+            char quoi[64];
+            std::snprintf(quoi, sizeof quoi, "seed %u suivimax %g", seed, suivimax);
+            const double pta[3] = {};
+            int posdeb = -1, posfin = -1;
+            const int avant = dernier_tam(), couleur = l_colortam(d.ideb);
+            ASSERT_EQ(parcours_hachures(1, 0, pas, suivimax, 0, pta, 0, 0, 0, d.h1, d.h2, d.ideb,
+                                        d.ifin, d.ideb, d.ifin, &posdeb, &posfin), 0) << quoi;
+            EXPECT_EQ(posdeb, avant + 1) << quoi;
+            EXPECT_EQ(posfin, dernier_tam()) << quoi;
+            const auto out = appendues(posdeb, posfin);
+            const Verdict v = verifie(d.set, d.hach, out, couleur, quoi);
+            if (suivimax == 0) {
+                EXPECT_EQ(v.retours, 0) << quoi;
+            }
+            // Every hatch line marked run; a path starts on an open end when a free one is left.
+            for (int n = d.h1; n <= d.h2; n++)
+                EXPECT_EQ(l_colortam(n), 0) << quoi << " line " << n;
+            bool une_ouverte = false;
+            for (const Entree& h : d.hach)
+                une_ouverte = une_ouverte || touche_fermeture(d, h);
+            if (une_ouverte) {
+                ASSERT_FALSE(out.empty());
+                bool sur = false;
+                for (const Entree& e : d.set)
+                    sur = sur || (e.type == 2 && e.couche == 2 && dist_seg(out[0].v, e) < 1e-6);
+                EXPECT_TRUE(sur) << quoi << " the first path does not enter at an open end";
+            }
+        }
+    }
+}
+
+// Passes over an open U: before, the open part with its extensions, then the lines; after,
+// the lines then a separator and a whole turn from the first entry; lead-ins on open lines.
+TEST_F(TamParcours, OpenProfilePassesAndLeadIns)
+{
+    const std::vector<Poly> u = {{{0, 6}, {0, 0}, {10, 0}, {10, 6}}};  // top edge closes it
+    const double pta[3] = {}, surlong = 0.7;
+    {
+        ouvre(2000);
+        const Donnees d = prepare_ouvert(u, 1, 0, 1.1);
+        int posdeb = -1, posfin = -1;
+        ASSERT_EQ(parcours_hachures(1, -1, 1.1, 12, 0, pta, 0, surlong, 0, d.h1, d.h2, d.ideb,
+                                    d.ifin, d.ideb, d.ifin, &posdeb, &posfin), 0);
+        const auto out = appendues(posdeb, posfin);
+        ASSERT_GT(out.size(), 6u);
+        const double pts[][4] = {{0, 6.7, 0, 6}, {0, 6, 0, 0}, {0, 0, 10, 0}, {10, 0, 10, 6},
+                                 {10, 6, 10, 6.7}};
+        for (size_t k = 0; k < 5; k++)
+            for (int j = 0; j < 4; j++)
+                EXPECT_NEAR(out[k].v[j < 2 ? j : j + 1], pts[k][j], 1e-9) << k;
+        // The connection from the extension's end to the nearest line end, then the lines.
+        EXPECT_TRUE(proche(out[5].v, out[4].v + 3));
+        EXPECT_TRUE(proche(out[5].v + 3, out[6].v));
+        const std::vector<Entree> reste(out.begin() + 6, out.end());
+        verifie(d.set, d.hach, reste, 3, "pass before");
+    }
+    {
+        ouvre(2000);
+        const Donnees d = prepare_ouvert(u, 1, 0, 1.1);
+        int posdeb = -1, posfin = -1;
+        ASSERT_EQ(parcours_hachures(1, 1, 1.1, 12, 0, pta, 0, 0, 0, d.h1, d.h2, d.ideb, d.ifin,
+                                    d.ideb, d.ifin, &posdeb, &posfin), 0);
+        const auto out = appendues(posdeb, posfin);
+        size_t sep = out.size();
+        while (sep > 0 && out[sep - 1].type != 0)
+            sep--;
+        ASSERT_GT(sep, 0u);
+        double tour = 0;
+        for (size_t k = sep; k < out.size(); k++)
+            tour += longueur(out[k]);
+        EXPECT_NEAR(tour, 32, 1e-9);
+        EXPECT_TRUE(proche(out[sep].v, d.set[0].v));
+        const std::vector<Entree> lignes(out.begin(), out.begin() + long(sep) - 1);
+        verifie(d.set, d.hach, lignes, 3, "pass after");
+    }
+    {
+        ouvre(2000);
+        const Donnees d = prepare_ouvert(u, 1, M_PI / 2, 1.1);  // lines up to the open top
+        int posdeb = -1, posfin = -1;
+        ASSERT_EQ(parcours_hachures(1, 0, 1.1, 0, 0, pta, 0, surlong, 0, d.h1, d.h2, d.ideb,
+                                    d.ifin, d.ideb, d.ifin, &posdeb, &posfin), 0);
+        const auto out = appendues(posdeb, posfin);
+        ASSERT_GT(out.size(), 1u);
+        // Each path opens with a lead-in that ends where its first line starts, along it.
+        for (size_t k = 0; k < out.size(); k++) {
+            if (k > 0 && out[k - 1].type != 0)
+                continue;
+            ASSERT_LT(k + 1, out.size());
+            EXPECT_NEAR(longueur(out[k]), surlong, 1e-9) << k;
+            EXPECT_TRUE(proche(out[k].v + 3, out[k + 1].v)) << k;
+            EXPECT_NEAR(out[k].v[0], out[k + 1].v[0], 1e-9) << k;  // vertical lines
+            EXPECT_NEAR(out[k + 1].v[1], 6, 1e-9) << k;  // entered at the open top
+        }
+    }
+}
+
 // Refusals: nothing appended and the whole table unchanged (colours included).
 TEST_F(TamParcours, RefusalsLeaveTheTableWhole)
 {
@@ -373,7 +504,6 @@ TEST_F(TamParcours, RefusalsLeaveTheTableWhole)
     } cas[] = {
         {"empty hatch range", 0, 0, 1, -1 - 1000},
         {"first hatch missing", 0, 0, 5000, 5000},
-        {"open profiles", 1, 0, 0, 0},
         {"every line too short for a pass", 0, 1, 0, 0},
     };
     for (const Cas& k : cas) {
