@@ -17,7 +17,6 @@ int change_altitude(int, int) { return interim_commande("change_altitude"); }
 int coller_geom(int, int) { return interim_commande("coller_geom"); }
 int copier_geom(int, int) { return interim_commande("copier_geom"); }
 int couper_geom(int, int) { return interim_commande("couper_geom"); }
-int manipulation_dynamique(int, int) { return interim_commande("manipulation_dynamique"); }
 int stretchinggeom(int, int) { return interim_commande("stretchinggeom"); }
 int stretchinggeom_dynamique(int, int) { return interim_commande("stretchinggeom_dynamique"); }
 
