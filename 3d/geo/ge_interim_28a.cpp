@@ -13,10 +13,6 @@ int deplace_cote(int, int) { return interim_commande("deplace_cote"); }
 int deplace_text_cote(int, int) { return interim_commande("deplace_text_cote"); }
 
 // Work planes, manipulations and measurement.
-int change_altitude(int, int) { return interim_commande("change_altitude"); }
-int coller_geom(int, int) { return interim_commande("coller_geom"); }
-int copier_geom(int, int) { return interim_commande("copier_geom"); }
-int couper_geom(int, int) { return interim_commande("couper_geom"); }
 int stretchinggeom(int, int) { return interim_commande("stretchinggeom"); }
 int stretchinggeom_dynamique(int, int) { return interim_commande("stretchinggeom_dynamique"); }
 
