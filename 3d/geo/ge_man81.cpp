@@ -390,6 +390,8 @@ int placement(int nofo, int fen, int ifin)
     }
     if (r != 0) {
         libere_contour();
+        if (r == 500)
+            nofo_select = nofo;
         return r;
     }
     int modf = 0;

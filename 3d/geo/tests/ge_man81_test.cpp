@@ -258,6 +258,11 @@ TEST_F(DynamicManip, EscapeAndReturnAndNoSelection)
     ASSERT_EQ(lance(516, {libre(5, 5)}, {clic_(), cle(XK_Tab), cle(XK_8), cle(XK_Return)}), 524);
     for (size_t i = 0; i < elts_.size(); i++) EXPECT_TRUE(proches(coords(elts_[i]), place(s[i], rot(0, 90), b, b)));
 
+    // A middle click asks for the selection: the command hands over and comes back.
+    nofo_select = 0;
+    ASSERT_EQ(lance(516, {}, {[this] { vers(150, 100), clic(2); }}), 500);
+    EXPECT_EQ(nofo_select, 516);
+
     // Nothing selected: the selection command first.
     for (int e : elts_) a_manip(e);
     EXPECT_EQ(manipulation_dynamique(516, 0), 500);

@@ -190,7 +190,19 @@ TEST_F(Clipboard, CopyKeepsTheSelectionAndTwoPastesAreIndependent)
     const auto b = centre(sources);
     const double d1[3] = {100, 0, 0}, d2[3] = {0, 100, 0};
     int premier = dernier_elt() + 1;
+    // The pasted elements keep their own attributes though manipulated elements take the
+    // current ones.
+    bstate[315] = 1;
+    istate[2] = 9, istate[56] = 3, istate[67] = 4;
     ASSERT_EQ(colle({libre(d1[0], d1[1])}, {clic_()}), 0);
+    EXPECT_EQ(bstate[315], 1);
+    for (int e = premier; !fin_elt(e); e++)
+        if (valid_elt(e)) {
+            EXPECT_EQ(l_color(e), l_color(elts[0])) << e;
+            EXPECT_EQ(l_groupe(e), l_groupe(elts[0])) << e;
+            EXPECT_EQ(l_couche(e), l_couche(elts[0])) << e;
+        }
+    bstate[315] = 0;
     for (int e : elts) EXPECT_FALSE(l_manip(e)) << "the paste cleared the marks first";
     const auto un = valides_depuis(premier);
     copies(sources, un, 0, b.data(), d1);
