@@ -190,3 +190,31 @@ int calcul_3points(const TRIPLET* points, int nplan, double* p1, double* p2, dou
 // coincide (counts and vectors 0).
 int calcul_translations_unitaires(int mode, const double* p1, const double* p2, const double* p3, const double* d,
                                   const double* s, int* nb, double* u, double* v, double* w);
+
+// --- Dynamic manipulation and placement monitor (ge_man81) ---
+
+#include "bd_obs.h"
+
+// One placement of the outline o (its arrays shared with the caller). flag_obs below 1: the
+// base point is asked first (0 also keeps going after the destination click); 1 it is the last
+// placement's destination; 2 the centre of the box of the selected elements. mtxconv receives
+// the matrix, the translation and the element references of the destination; *fen the window of
+// the last input; *flag_ret 1 when validated without a destination. 0 with a placement, 17 on
+// Escape, 500 for the selection, or the answer that ended the input.
+int moni_obstacle(OBSTACLE o, int flag_obs, int* fen, int* flag_ret, MTXCONV* mtxconv);
+// Frees the outline that the chain of placements keeps (when the piece or the pools go). 0.
+__attribute__((visibility("hidden"))) int libere_contour_dynamique(void);
+
+// --- Clipboard cut, copy and paste; altitude change (ge_man91) ---
+
+// The clipboard is annex database 4; each cut or copy empties it first. Each takes (nofo, fen),
+// fen unused. Cut and copy: 500 without a selection (nofo_select = nofo), else 0; a cut deletes
+// only the elements whose copy reached the clipboard. Paste: 17 when the clipboard was never
+// filled or is closed, else 0 or the answer that ended the placement; the pasted elements have
+// no history. Altitude change: gives the point references of the selection's source histories
+// the current altitude (real item 2), re-executing the piece with boolean item 426; 500 without
+// a selection, else 0.
+int couper_geom(int nofo, int fen);
+int copier_geom(int nofo, int fen);
+int coller_geom(int nofo, int fen);
+int change_altitude(int nofo, int fen);

@@ -9,11 +9,6 @@
 int cote_lin_auto(int, int) { return interim_commande("cote_lin_auto"); }
 
 // Work planes, manipulations and measurement.
-int change_altitude(int, int) { return interim_commande("change_altitude"); }
-int coller_geom(int, int) { return interim_commande("coller_geom"); }
-int copier_geom(int, int) { return interim_commande("copier_geom"); }
-int couper_geom(int, int) { return interim_commande("couper_geom"); }
-int manipulation_dynamique(int, int) { return interim_commande("manipulation_dynamique"); }
 int stretchinggeom(int, int) { return interim_commande("stretchinggeom"); }
 int stretchinggeom_dynamique(int, int) { return interim_commande("stretchinggeom_dynamique"); }
 

@@ -72,7 +72,8 @@ constexpr bool E = true, A = false;
 // commands (200, 201, 207 to 209, 500 to 502, 507, 519, 536, 30509), the mirror command and its
 // re-execution (225 to 227), the break command and its re-execution (256, 257), the plane-plane intersection and its
 // re-execution (247, 248), the attribute and group commands (505, 506, 510, 517, 535, 537,
-// 538), and the internal discontinuity treatment (556).
+// 538), the internal discontinuity treatment (556) and the dynamic manipulation (516, 524),
+// the clipboard cut, copy and paste and the altitude change (520 to 522, 525).
 // The stacking, alignment and merge of dimensions (413 to 415) wait for picks: the geometry
 // library's tests run them.
 // The text re-execution (492) needs a text element: the base library's tests run it. The text
@@ -169,10 +170,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {MAN, 503, nullptr, A},
         {MAN, 509, nullptr, A},
         {MAN, 511, nullptr, A},
-        {MAN, 516, "manipulation_dynamique", A},
-        {MAN, 518, nullptr, A}, {MAN, 520, "couper_geom", A},
-        {MAN, 521, "copier_geom", A}, {MAN, 522, "coller_geom", A},
-        {MAN, 524, "manipulation_dynamique", A}, {MAN, 525, "change_altitude", A},
+        {MAN, 518, nullptr, A},
         {MAN, 526, nullptr, A},
         {MAN, 532, nullptr, A},
         {MAN, 534, nullptr, A},
