@@ -220,3 +220,33 @@ int texte_inter_cote_arc(int typcadre, const double* cadre, const double* arc, i
 int calc_texte_inter_cote(COTATION* c, double (**segments)[9], int* place_seg, double (**arcs)[9],
                           int* place_arc);
 int calc_maxi_mini_cote(COTATION* c, int nb, double (*segments)[9]);
+
+// --- Dimensions of version 3.4 pieces (ba_cot07) ---
+// An old dimension is the element of kind 20 to 24 with an old history, followed by a text
+// element of kind 25 with the frame, plane, text and font of its text.
+// Converts the pair (elt - 1, elt); when that fails both are deleted (an element before the text
+// that is no old dimension stays) and the loss is counted for bilan_cotes_v34. 0.
+int traite_cote_v34(int elt);
+// The dimensions dropped by traite_cote_v34 since the count was last cleared (raz non-zero).
+int bilan_cotes_v34(int raz);
+// The conversion of dimension element noelt; 0, or 1 with both elements left as they were when
+// it fails before the element is rewritten.
+int traite_anciennes_cotes(int noelt);
+// The text element pt (type_lecture 1 makes it active); its frame into elt (9 doubles). 1, or
+// 158 when it cannot be read. texte has room for 256 characters, nom_font for 80.
+int recup_param_text_cote_34(int type_lecture, int pt, int* nplan, int* long_visible, char* texte, double* xt,
+                             double* yt, double* hautc, double* ratiot, double* anglet, char* nom_font,
+                             double* inclint, int* angle_fixe, int* texte_utilisateur, int* dms, double* elt);
+// Splits an old stored text and finds its number of decimals; 0.
+int recup_pcst_34(char* texte, int long_visible, char* prfx, char* nom, char* sufx, int* nb_deci, double* tl1,
+                  double* tl2);
+// Up the derived dimensions (codes 8800 to 8820) to their source, whose code goes to *nofo; the
+// use counters of the elements met and of the ones after them go down by one. 0, or 1 (nothing
+// changed) when an element cannot be read or the chain comes back on itself.
+int remonte_pere_cote(int* element, int* nofo);
+// The references of an old dimension from its source's history; 0, or 1 when there is none.
+int origine_cote_lin(int element, int* sous_type, ELT_COTATION* r1, ELT_COTATION* r2, ELT_COTATION* r3);
+int origine_cote_diam_conge(int element, ELT_COTATION* r);
+int origine_cote_angle(int element, int* trois, ELT_COTATION* r1, ELT_COTATION* r2, ELT_COTATION* r3);
+// Clears old dimension element noelt and its history and deletes the text element after it; 0.
+int nettoie_elt(int noelt);

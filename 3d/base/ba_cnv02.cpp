@@ -1,6 +1,7 @@
 // Conversion passes of older pieces: the old geometry records of version 2 become history
 // records, and the histories of versions 3 and 4.1 are brought to the current form.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "ba_asc.h"
 #include "ba_cal.h"
 #include "ba_cnv.h"
+#include "ba_cot.h"
 #include "ba_svc.h"
 #include "bd_geo.h"
 #include "bd_his.h"
@@ -689,6 +691,7 @@ int historiquev3_v3(int version)
 
 int historiquev3_v4(void)
 {
+    bilan_cotes_v34(1);
     for (int n = 0; !fin_elt(n); ++n) {
         if (!litsup_elt(n))
             continue;
@@ -732,6 +735,13 @@ int historiquev3_v4(void)
         }
         if (type == 25 && valid_elt(n))
             traite_cote_v34(n);
+    }
+    // The dimensions that could not be converted are gone: the user is told how many.
+    if (const int perdues = bilan_cotes_v34(1)) {
+        char texte[120];
+        snprintf(texte, sizeof texte, "%d dimension(s) of version 3.4 could not be converted and were deleted",
+                 perdues);
+        disperr(texte);
     }
     us_historique_v3_v4();
     return 0;
