@@ -61,6 +61,7 @@ struct Deplacement {
     int nplan_e = -1, nplan_f = -1, color = 2, ier = 0;
     int fen = -1;
     bool prepare = false;  // a record of the kind is ready for the position
+    bool deja_charge = false;  // a dimension was loaded in this run
     COTATION scot{};
     ELT_COTATION elt[3];
     ELT_COTATION pnt;
@@ -230,6 +231,10 @@ bool prepare_pro(Deplacement& d)
 // in the neutral colour while it moves.
 void charge(Deplacement& d)
 {
+    // A dimension loaded before gave its settings to the panels: they are given back first, so
+    // that the end restores what they showed before any dimension was loaded.
+    if (d.deja_charge) reinjecte_state();
+    d.deja_charge = true;
     memorise_state();
     initialise_cotation(&d.scot);
     if (lit_param_cote(d.pcot, &d.scot, &d.elt[0], &d.elt[1], &d.elt[2]) != 0) {

@@ -533,6 +533,35 @@ TEST_F(CoteDeplaceAutres, ProfileTableWithoutMemoryAsksAgain)
     EXPECT_NE(l_exis(n), 0);
 }
 
+// Two dimensions loaded in turn (back at the new position after each), then Escape: the
+// panels show what they showed before the first was loaded, not the settings of the first.
+TEST_F(CoteDeplaceAutres, PanelsRestoredAfterLoadingTwoDimensions)
+{
+    const int s1 = seg({150, 200}, {450, 200});
+    const int s2 = seg({200, 100}, {400, 300});
+    const Pt q0 = {300 + 80 * std::cos(0.4), 200 + 80 * std::sin(0.4)};
+    angle(s1, s2, q0);
+    cote(200, 400, 60, 20);
+    const std::string avant = state();
+    const double r165 = rstate[165], r166 = rstate[166], r15 = rstate[15];
+    rstate[165] = -77, rstate[166] = -78, rstate[15] = 0.25;
+    EXPECT_EQ(joue([] { return deplace_cote(451, 0); }, [&] {
+                  clique_u(204, q0.x, q0.y);
+                  EXPECT_TRUE(attend_invite(202));
+                  retour();
+                  clique_u(204, 300, 80);
+                  EXPECT_TRUE(attend_invite(202));
+                  retour();
+                  echap(204);
+              }),
+              0);
+    EXPECT_EQ(rstate[165], -77);
+    EXPECT_EQ(rstate[166], -78);
+    EXPECT_EQ(rstate[15], 0.25);
+    rstate[165] = r165, rstate[166] = r166, rstate[15] = r15;
+    EXPECT_TRUE(state() == avant);
+}
+
 // Each kind moved, written, read back and re-executed (9002): the same record and history.
 TEST_F(CoteDeplaceAutres, MovedKindsSavedReadBackAndReexecuted)
 {
