@@ -3,6 +3,7 @@
 #include "ge_cotdep.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "agc_dia.h"
@@ -15,12 +16,18 @@
 #include "ba_sta.h"
 #include "bd_geo.h"
 #include "bd_his.h"
+#include "bd_loc.h"
 #include "bd_max.h"
 #include "bd_olg.h"
+#include "bd_ref.h"
 #include "ge_cmd.h"
 #include "ge_cot11.h"
+#include "ge_cotang.h"
+#include "ge_cotaxe.h"
 #include "ge_cotdia.h"
+#include "ge_cotpro.h"
 #include "ge_man.h"
+#include "ge_pro.h"
 #include "ge_rch.h"
 #include "ge_tra.h"
 #include "gr_ent.h"
@@ -33,7 +40,7 @@ enum { RETOUR = 35, ANNULE = 17, SELECTION = 500 };
 constexpr int MSG_COTE = 204, MSG_POSITION = 202, MSG_TAILLE = 320;
 constexpr int PANEL_TAILLE = 303;
 constexpr int REECRITS = 198;
-constexpr int COTE_LIN = 20, COTE_DIAM = 21, COTE_TEXTE_34 = 25;
+constexpr int COTE_LIN = 20, COTE_DIAM = 21, COTE_ANGLE = 22, COTE_AXE = 23, COTE_PRO = 24, COTE_TEXTE_34 = 25;
 
 // Erases (efface) or draws element n in window fen.
 void trace(int fen, int n, bool efface)
@@ -44,9 +51,8 @@ void trace(int fen, int n, bool efface)
     istate[1] = mode;
 }
 
-// The move dialogue: the picked dimension, the record of its kind and the question state. Only
-// the linear and the diameter kinds have a dialogue record here; another kind can be picked but
-// takes no new position.
+// The move dialogue: the picked dimension, the record of its kind and the question state. A
+// dimension of kind 25 can be picked but takes no new position.
 struct Deplacement {
     int nofo = 0;
     int iq = 0, numques = 101, inter = 0, fin = 0;
@@ -55,11 +61,16 @@ struct Deplacement {
     int nplan_e = -1, nplan_f = -1, color = 2, ier = 0;
     int fen = -1;
     bool prepare = false;  // a record of the kind is ready for the position
+    bool deja_charge = false;  // a dimension was loaded in this run
     COTATION scot{};
     ELT_COTATION elt[3];
     ELT_COTATION pnt;
     COTATION_LIN cotlin;
     COTATION_DIAM_CONGE cotcir;
+    COTATION_ANGLE cotang;
+    COTATION_AXIALE cotaxe;
+    COTATION_PROFIL cotpro;
+    bool flag_profil = false;  // cotpro holds a profile table
     AGT_ENTREE entree;
 };
 
@@ -136,10 +147,94 @@ void prepare_diam(Deplacement& d)
     d.entree.mire.ptr = reinterpret_cast<char*>(&c);
 }
 
+// The angular record: two lines or three points as read back.
+void prepare_angle(Deplacement& d)
+{
+    COTATION_ANGLE& c = d.cotang;
+    d.nofo_cote = 427;
+    if (!(d.scot.dou[0] >= 0 && d.scot.dou[0] < M_PI)) rstate[15] = -rstate[15];
+    initialise_cote_angle(d.nofo_cote, d.pcot, &c);
+    maj_state_cote_angle(&c);
+    if (d.nofo != 451) c.dtext = 1;
+    for (int i = 0; i < 3; i++) {
+        prepa_cree_histo(&d.elt[i]);
+        c.elt[i] = d.elt[i];
+    }
+    c.nplan_e = d.nplan_e;
+    c.flag_point = d.scot.nb_triplets == 3 ? 1 : 0;
+    c.noelt = d.pcot;
+    d.entree.mire.t = 168;
+    d.entree.mire.ptr = reinterpret_cast<char*>(&c);
+}
+
+// The axial record: the axis and the measured point as read back.
+void prepare_axe(Deplacement& d)
+{
+    COTATION_AXIALE& c = d.cotaxe;
+    d.nofo_cote = 417;
+    initialise_cote_axe(d.nofo_cote, d.pcot, &c);
+    maj_state_cote_axe(&c);
+    if (d.nofo != 451) c.dtext = 1;
+    for (int i = 0; i < 2; i++) {
+        prepa_cree_histo(&d.elt[i]);
+        c.elt[i] = d.elt[i];
+    }
+    c.nplan_e = d.nplan_e;
+    c.noelt = d.pcot;
+    d.entree.mire.t = 203;
+    d.entree.mire.ptr = reinterpret_cast<char*>(&c);
+}
+
+// The profile record: the profile rebuilt from the history, handed to the record's input as
+// its only profile. A failed rebuild is left to the history computation; false when the table
+// cannot be allocated.
+bool prepare_pro(Deplacement& d)
+{
+    COTATION_PROFIL& c = d.cotpro;
+    if (d.flag_profil) agc_desalloue_saisie_profil(&c.profil);
+    d.flag_profil = false;
+    d.nofo_cote = 430;
+    initialise_cote_pro(d.nofo_cote, d.pcot, &c);
+    maj_state_cote_pro(&c);
+    if (d.nofo != 451) c.dtext = 1;
+    REFPROFIL prf;
+    init_refprofil(&prf);
+    prf.eta = d.scot.etat;
+    prf.deb = std::abs(d.scot.t0.p0);
+    prf.invdeb = d.scot.t0.m0;
+    prf.fin = std::abs(d.scot.t0.p1);
+    prf.invfin = d.scot.t0.m1;
+    prf.eta.plan = -1;
+    char nom[LONG_NOM_MAX + 1] = {};
+    l_snom(nom, d.pcot);
+    int debpro = 0, finpro = 0, annule = 0;
+    d.ier = recree_profil1(d.pcot, -1, 0, &debpro, &finpro, nom, &prf, &annule);
+    auto* l = static_cast<AGC_REF_PROFIL*>(mallocC(sizeof(AGC_REF_PROFIL)));
+    if (!l) return false;
+    l->debut = prf.deb;
+    l->invdeb = prf.invdeb;
+    l->fin = prf.fin;
+    l->invfin = prf.invfin;
+    c.profil.nbprof = 1;
+    c.profil.lprof = l;
+    d.flag_profil = true;
+    c.profil.eta = d.scot.etat;
+    set_param_saisie_profil(&c);
+    c.nplan_e = d.nplan_e;
+    c.noelt = d.pcot;
+    d.entree.mire.t = 172;
+    d.entree.mire.ptr = reinterpret_cast<char*>(&c);
+    return true;
+}
+
 // Step 102: the dimension's history into the records and the panels; it is erased and shown
 // in the neutral colour while it moves.
 void charge(Deplacement& d)
 {
+    // A dimension loaded before gave its settings to the panels: they are given back first, so
+    // that the end restores what they showed before any dimension was loaded.
+    if (d.deja_charge) reinjecte_state();
+    d.deja_charge = true;
     memorise_state();
     initialise_cotation(&d.scot);
     if (lit_param_cote(d.pcot, &d.scot, &d.elt[0], &d.elt[1], &d.elt[2]) != 0) {
@@ -158,7 +253,19 @@ void charge(Deplacement& d)
         prepare_lin(d);
     else if (d.tcot == COTE_DIAM)
         prepare_diam(d);
-    else
+    else if (d.tcot == COTE_ANGLE)
+        prepare_angle(d);
+    else if (d.tcot == COTE_AXE)
+        prepare_axe(d);
+    else if (d.tcot == COTE_PRO) {
+        if (!prepare_pro(d)) {
+            affiche_erreur_geo(6);
+            if (d.iq > 0) d.iq--;
+            d.numques = 101;
+            d.inter = 0;
+            return;
+        }
+    } else
         d.prepare = false;
     trace(-1, d.pcot, true);
     d.color = l_color(d.pcot);
@@ -177,6 +284,36 @@ int historique(Deplacement& d, int fen)
         c.nplan_e = d.nplan_e;
         c.nplan_f = d.nplan_f;
         const int ier = cree_historique_cote_lin(&c, fen, d.nplan_e);
+        if (ier == 0) d.scot = c.scot;
+        return ier;
+    }
+    if (d.tcot == COTE_ANGLE) {
+        COTATION_ANGLE& c = d.cotang;
+        maj_state_cote_angle(&c);
+        c.elt[3] = d.pnt;
+        c.nplan_e = d.nplan_e;
+        c.nplan_f = d.nplan_f;
+        const int ier = cree_historique_cote_angle(&c, fen, d.nplan_e);
+        if (ier == 0) d.scot = c.scot;
+        return ier;
+    }
+    if (d.tcot == COTE_AXE) {
+        COTATION_AXIALE& c = d.cotaxe;
+        maj_state_cote_axe(&c);
+        c.elt[2] = d.pnt;
+        c.nplan_e = d.nplan_e;
+        c.nplan_f = d.nplan_f;
+        const int ier = cree_historique_cote_axe(&c, fen, d.nplan_e);
+        if (ier == 0) d.scot = c.scot;
+        return ier;
+    }
+    if (d.tcot == COTE_PRO) {
+        COTATION_PROFIL& c = d.cotpro;
+        maj_state_cote_pro(&c);
+        c.elt = d.pnt;
+        c.nplan_e = d.nplan_e;
+        c.nplan_f = d.nplan_f;
+        const int ier = cree_historique_cote_pro(&c, fen, d.nplan_e);
         if (ier == 0) d.scot = c.scot;
         return ier;
     }
@@ -278,6 +415,7 @@ int deplace_cote_et_texte_moni(int nofo, int)
         reecrit(d);
     else if (d.numques >= 2 && d.numques < 100)
         retablit(d);
+    if (d.flag_profil) agc_desalloue_saisie_profil(&d.cotpro.profil);
     reinjecte_state();
     reaffiche_couleur_trait();
     allumefctm(nofo, 15);

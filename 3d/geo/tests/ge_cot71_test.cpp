@@ -14,8 +14,12 @@
 #include "ba_cot.h"
 #include "ba_ord.h"
 #include "ge_alloc_echec.h"
+#include "ge_cotang.h"
+#include "ge_cotaxe.h"
 #include "ge_cotdep.h"
 #include "ge_cotdia.h"
+#include "ge_cotpro.h"
+#include "ge_cycles.h"
 #include "gr_fon.h"
 #include "io_pan.h"
 #include "x11_itm.h"
@@ -287,6 +291,311 @@ TEST_F(CoteDeplace, MovedDimensionSavedReadBackAndReexecuted)
     EXPECT_NEAR(l.e2.fcaproj[0], 450, 1e-9);
     EXPECT_NEAR(l.c.dou[0], 100, 1e-9);
     EXPECT_NE(lit_dessin_cote(n).texte.find("250"), std::string::npos);
+}
+
+// Angular, axial and profile dimensions built by their own constructions, then moved.
+class CoteDeplaceAutres : public CoteDeplace {
+protected:
+    static int seg(Pt a, Pt b) { return segment(a.x, a.y, 0, b.x, b.y, 0); }
+    static ELT_COTATION ref(int typdef, int e, Pt p)
+    {
+        ELT_COTATION k;
+        initialise_elt_cotation(&k);
+        k.typdef = typdef;
+        k.nplan = 0;
+        k.trip.p0 = e;
+        k.trip.pt[0] = p.x, k.trip.pt[1] = p.y;
+        return k;
+    }
+    int dessine(int n)
+    {
+        e_stock(n);
+        pleltgeo_c(fen_, n, 0, 0);
+        settle();
+        return n;
+    }
+    // An angle between segments s1 and s2, its arc through q.
+    int angle(int s1, int s2, Pt q)
+    {
+        COTATION_ANGLE c;
+        initialise_cote_angle(427, MAXELT_gen, &c);
+        c.flag_point = 0;
+        c.elt[0] = ref(3, s1, {0, 0});
+        c.elt[2] = ref(3, s2, {0, 0});
+        EXPECT_EQ(traite_typdef_cote_angle(0, &c.elt[0]), 1);
+        EXPECT_EQ(traite_typdef_cote_angle(0, &c.elt[2]), 1);
+        c.elt[3] = ref(0, MAXELT_gen, q);
+        EXPECT_EQ(cree_historique_cote_angle(&c, fen_, 0), 0);
+        c.f1 = fen_;
+        EXPECT_EQ(creation_cote_angle(&c), 0);
+        return dessine(c.noelt);
+    }
+    // The distance of point element pe (at p) from axis s (from a to b), its line through q.
+    int axiale(int s, Pt a, Pt b, int pe, Pt p, Pt q)
+    {
+        COTATION_AXIALE c;
+        initialise_cote_axe(417, MAXELT_gen, &c);
+        c.elt[0] = ref(3, s, {0, 0});
+        const double f[6] = {a.x, a.y, 0, b.x, b.y, 0};
+        std::memcpy(c.elt[0].fca, f, sizeof f);
+        c.elt[1] = ref(2, pe, p);
+        EXPECT_EQ(traite_typdef_cote_axe(&c.elt[0]), 1);
+        EXPECT_EQ(traite_typdef_cote_axe(&c.elt[1]), 1);
+        c.elt[2] = ref(0, MAXELT_gen, q);
+        EXPECT_EQ(cree_historique_cote_axe(&c, fen_, 0), 0);
+        c.f1 = fen_;
+        EXPECT_EQ(creation_cote_axe(&c), 0);
+        return dessine(c.noelt);
+    }
+    // The length of the chained segments s, its text at q.
+    int profil(const std::vector<int>& s, Pt q)
+    {
+        chaine_profil(s);
+        COTATION_PROFIL c;
+        initialise_cote_pro(430, MAXELT_gen, &c);
+        set_param_saisie_profil(&c);
+        c.profil.nbprof = 1;
+        c.profil.lprof = static_cast<AGC_REF_PROFIL*>(mallocC(sizeof(AGC_REF_PROFIL)));
+        *c.profil.lprof = {s.front(), 0, s.back(), 0};
+        c.elt = ref(0, MAXELT_gen, q);
+        EXPECT_EQ(cree_historique_cote_pro(&c, fen_, 0), 0);
+        c.f1 = fen_;
+        EXPECT_EQ(creation_cote_pro(&c), 0);
+        agc_desalloue_saisie_profil(&c.profil);
+        return dessine(c.noelt);
+    }
+    // The middle of the text frame of dimension n, a point of its drawing.
+    static Pt sur_texte(int n)
+    {
+        const DessinCote d = lit_dessin_cote(n);
+        EXPECT_GE(d.pnt.size(), 4u);
+        if (d.pnt.size() < 4) return {0, 0};
+        return {(d.pnt[0] + d.pnt[2]) / 2, (d.pnt[1] + d.pnt[3]) / 2};
+    }
+    static double norm2pi(double a)
+    {
+        a = std::fmod(a, 2 * M_PI);
+        return a < 0 ? a + 2 * M_PI : a;
+    }
+    // Moved, then undone: the value shown and the references stay, the colour is given back, the
+    // undo (198) gives the whole piece back.
+    void verifie_et_annule(int n, const Lu& avant, const std::string& texte, const std::string& piece, int couleur)
+    {
+        const Lu l = lu(n);
+        EXPECT_EQ(l.c.type_cote_general, avant.c.type_cote_general);
+        EXPECT_EQ(l.c.typdef, avant.c.typdef);
+        EXPECT_EQ(l.c.nofo_exec, avant.c.nofo_exec);
+        EXPECT_EQ(l.c.t0.p0, avant.c.t0.p0);
+        EXPECT_EQ(l.c.hautc, avant.c.hautc);
+        EXPECT_NE(l_exis(n), 0);
+        EXPECT_EQ(l_color(n), couleur);
+        EXPECT_EQ(lit_dessin_cote(n).texte, texte) << "the value stays";
+        EXPECT_EQ(nofo_dmoins, 198);
+        traite_dmoins(36, 0);
+        EXPECT_TRUE(state() == piece) << "the undo gives the dimension back";
+        rstate[9] = rstate[10] = 1;
+    }
+};
+
+// An angle between two crossing segments: 451 puts the arc through the new position (its
+// angle and radius about the vertex); 452 keeps the radius and puts the text there.
+TEST_F(CoteDeplaceAutres, MovesAnAngularDimension)
+{
+    const Pt I = {300, 200};
+    const int s1 = seg({150, 200}, {450, 200});
+    const int s2 = seg({200, 100}, {400, 300});
+    const Pt q0 = {300 + 80 * std::cos(0.4), 200 + 80 * std::sin(0.4)};
+    const int n = angle(s1, s2, q0);
+    ASSERT_EQ(l_type(n), 22);
+    const double r0 = lu(n).c.dou[1];
+    ASSERT_NEAR(r0, 80, 1e-9);
+    struct Cas {
+        int nofo;
+        Pt q;
+    } cas[] = {{451, {415, 235}}, {452, {396, 253}}};
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.nofo);
+        const std::string avant = state();
+        const Lu lav = lu(n);
+        const std::string texte = lit_dessin_cote(n).texte;
+        const int couleur = l_color(n);
+        EXPECT_EQ(deplace(k.nofo, q0, k.q), k.nofo);
+        const Lu l = lu(n);
+        const double a = norm2pi(std::atan2(k.q.y - I.y, k.q.x - I.x));
+        const double r = std::hypot(k.q.x - I.x, k.q.y - I.y);
+        // The clicked point is the position to a fraction of a pixel.
+        EXPECT_NEAR(l.c.dou[0], a, 0.002);
+        if (k.nofo == 451) {
+            EXPECT_NEAR(l.c.dou[1], r, 0.2);
+            EXPECT_NEAR(l.c.dy, 0, 1e-9);
+        } else {
+            EXPECT_EQ(l.c.dou[1], r0) << "the radius stays";
+            EXPECT_NEAR(l.c.dy, r - r0, 0.2);
+        }
+        EXPECT_EQ(record(n).ent, (std::vector<int>{8033, 499, 2}));
+        EXPECT_EQ(l.c.t1.p0, s2);
+        verifie_et_annule(n, lav, texte, avant, couleur);
+    }
+}
+
+// The distance of a point from a horizontal axis: 451 puts the dimension line through the new
+// position (its offset along the axis and its text shift); 452 keeps the offset.
+TEST_F(CoteDeplaceAutres, MovesAnAxialDimension)
+{
+    const int s = seg({100, 120}, {500, 120});
+    const Pt p = {300, 200};
+    const int pe = point(p.x, p.y, 0);
+    const Pt q0 = {250, 160};
+    istate[108] = istate[109] = 1;
+    const int n = axiale(s, {100, 120}, {500, 120}, pe, p, q0);
+    ASSERT_EQ(l_type(n), 23);
+    const double d0 = lu(n).c.dou[0];
+    ASSERT_NEAR(d0, 50, 1e-5);
+    struct Cas {
+        int nofo;
+        Pt q;
+    } cas[] = {{451, {220, 170}}, {452, {330, 150}}};
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.nofo);
+        const std::string avant = state();
+        const Lu lav = lu(n);
+        const std::string texte = lit_dessin_cote(n).texte;
+        const int couleur = l_color(n);
+        EXPECT_EQ(deplace(k.nofo, q0, k.q), k.nofo);
+        const Lu l = lu(n);
+        if (k.nofo == 451) {
+            // Foot (300, 120), middle of the measure (300, 160).
+            EXPECT_NEAR(l.c.dou[0], 300 - k.q.x, 0.2);
+            EXPECT_NEAR(l.c.dx, k.q.y - 160, 0.2);
+        } else {
+            EXPECT_EQ(l.c.dou[0], d0) << "the offset stays";
+            // The text at the pick: its shift along the measure and across the line at 250.
+            EXPECT_NEAR(l.c.dx, k.q.y - 160, 0.2);
+            EXPECT_NEAR(l.c.dy, 300 - d0 - k.q.x, 0.2);
+            EXPECT_NEAR(sur_texte(n).x, k.q.x, 0.2);
+            EXPECT_NEAR(sur_texte(n).y, k.q.y, 0.2);
+        }
+        EXPECT_EQ(l.c.t1.p0, pe);
+        verifie_et_annule(n, lav, texte, avant, couleur);
+    }
+}
+
+// A profile dimension picked on its text: both moves put the text at the new position; the
+// profile stays its reference and the length stays.
+TEST_F(CoteDeplaceAutres, MovesAProfileDimension)
+{
+    const std::vector<int> s = {seg({100, 100}, {200, 100}), seg({200, 100}, {200, 160}),
+                                seg({200, 160}, {100, 160})};
+    const int n = profil(s, {150, 250});
+    ASSERT_EQ(l_type(n), 24);
+    ASSERT_NEAR(std::stod(lit_dessin_cote(n).texte), 260, 0.01);
+    Pt ici = sur_texte(n);
+    struct Cas {
+        int nofo;
+        Pt q;
+    } cas[] = {{451, {320, 280}}, {452, {380, 60}}};
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.nofo);
+        const std::string avant = state();
+        const Lu lav = lu(n);
+        const std::string texte = lit_dessin_cote(n).texte;
+        const int couleur = l_color(n);
+        EXPECT_EQ(deplace(k.nofo, ici, k.q), k.nofo);
+        const Lu l = lu(n);
+        EXPECT_NEAR(l.c.dou[0], k.q.x, 0.2);
+        EXPECT_NEAR(l.c.dou[1], k.q.y, 0.2);
+        EXPECT_EQ(l.c.t0.p1, s.back());
+        EXPECT_EQ(record(n).ent, (std::vector<int>{9000, 431, 2}));
+        verifie_et_annule(n, lav, texte, avant, couleur);
+    }
+}
+
+// The profile table of the loaded dimension cannot be allocated: 6 is shown and a dimension is
+// asked again; Escape then leaves the whole piece as it was.
+TEST_F(CoteDeplaceAutres, ProfileTableWithoutMemoryAsksAgain)
+{
+    const std::vector<int> s = {seg({100, 100}, {200, 100}), seg({200, 100}, {200, 160})};
+    const int n = profil(s, {150, 250});
+    const Pt ici = sur_texte(n);
+    const std::string avant = state();
+    int largeur = 0;
+    EXPECT_EQ(joue([] { return deplace_cote(451, 0); }, [&] {
+                  EXPECT_TRUE(attend_invite(204));
+                  echec_taille = sizeof(AGC_REF_PROFIL);
+                  clique_u(204, ici.x, ici.y);
+                  largeur = ferme_fenetre_erreur();
+                  echap(204);
+              }),
+              0);
+    echec_taille = 0;
+    EXPECT_EQ(largeur, (int)(strlen("E6 not enough memory") + 1) * grx_recup_lar_carac_alpha() + 50);
+    EXPECT_TRUE(state() == avant);
+    EXPECT_NE(l_exis(n), 0);
+}
+
+// Two dimensions loaded in turn (back at the new position after each), then Escape: the
+// panels show what they showed before the first was loaded, not the settings of the first.
+TEST_F(CoteDeplaceAutres, PanelsRestoredAfterLoadingTwoDimensions)
+{
+    const int s1 = seg({150, 200}, {450, 200});
+    const int s2 = seg({200, 100}, {400, 300});
+    const Pt q0 = {300 + 80 * std::cos(0.4), 200 + 80 * std::sin(0.4)};
+    angle(s1, s2, q0);
+    cote(200, 400, 60, 20);
+    const std::string avant = state();
+    const double r165 = rstate[165], r166 = rstate[166], r15 = rstate[15];
+    rstate[165] = -77, rstate[166] = -78, rstate[15] = 0.25;
+    EXPECT_EQ(joue([] { return deplace_cote(451, 0); }, [&] {
+                  clique_u(204, q0.x, q0.y);
+                  EXPECT_TRUE(attend_invite(202));
+                  retour();
+                  clique_u(204, 300, 80);
+                  EXPECT_TRUE(attend_invite(202));
+                  retour();
+                  echap(204);
+              }),
+              0);
+    EXPECT_EQ(rstate[165], -77);
+    EXPECT_EQ(rstate[166], -78);
+    EXPECT_EQ(rstate[15], 0.25);
+    rstate[165] = r165, rstate[166] = r166, rstate[15] = r15;
+    EXPECT_TRUE(state() == avant);
+}
+
+// Each kind moved, written, read back and re-executed (9002): the same record and history.
+TEST_F(CoteDeplaceAutres, MovedKindsSavedReadBackAndReexecuted)
+{
+    const int s1 = seg({150, 200}, {450, 200});
+    const int s2 = seg({200, 100}, {400, 300});
+    const Pt q0 = {300 + 80 * std::cos(0.4), 200 + 80 * std::sin(0.4)};
+    const int a = angle(s1, s2, q0);
+    ASSERT_EQ(deplace(451, q0, {300 + 120 * std::cos(0.3), 200 + 120 * std::sin(0.3)}), 451);
+    const int ax = seg({100, 60}, {500, 60});
+    const int pe = point(300, 100, 0);
+    istate[108] = istate[109] = 1;
+    const int b = axiale(ax, {100, 60}, {500, 60}, pe, {300, 100}, {250, 80});
+    ASSERT_EQ(deplace(451, {250, 80}, {230, 90}), 451);
+    const std::vector<int> s = {seg({500, 300}, {550, 300}), seg({550, 300}, {550, 350})};
+    const int c = profil(s, {520, 380});
+    ASSERT_EQ(deplace(452, sur_texte(c), {440, 360}), 452);
+    const std::vector<int> cotes = {a, b, c};
+    std::vector<Record> avant;
+    std::vector<DessinCote> dessins;
+    for (int n : cotes) avant.push_back(record(n)), dessins.push_back(lit_dessin_cote(n));
+    sauve_relit_reexecute(dir_.path().string(), fen_, 12, c);
+    for (size_t i = 0; i < cotes.size(); i++) {
+        SCOPED_TRACE(cotes[i]);
+        const Record apres = record(cotes[i]);
+        EXPECT_EQ(apres.ent, avant[i].ent);
+        EXPECT_EQ(apres.dou, avant[i].dou);
+        ASSERT_EQ(apres.tri.size(), avant[i].tri.size());
+        for (size_t j = 0; j < avant[i].tri.size(); j++) {
+            EXPECT_EQ(apres.tri[j].p0, avant[i].tri[j].p0);
+            for (int k = 0; k < 3; k++) EXPECT_EQ(apres.tri[j].pt[k], avant[i].tri[j].pt[k]);
+        }
+        EXPECT_EQ(lit_dessin_cote(cotes[i]).texte, dessins[i].texte);
+        EXPECT_NE(l_exis(cotes[i]), 0);
+    }
 }
 
 // The scaling command with the shipped size panel: validated by a click on its button.
