@@ -85,6 +85,8 @@ protected:
         affecte_tolc(0.0001, 1e-8, M_PI, 999999999.9);
         // The default display state: every kind, colour, line type and thickness shown.
         reinit_tout_etat();
+        // Undo pieces and settings files go to this test's own directory, never a shared one.
+        snprintf(sstate[1], LONG_SSTATE, "%s", dir_.path().c_str());
         istate[5] = 0;
         bstate[485] = 1;  // elements in their own colours
         istate[1] = 0;

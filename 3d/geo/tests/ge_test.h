@@ -8,6 +8,7 @@
 #include "bd_loc.h"
 #include "bdd.h"
 #include "zvtables.h"
+#include "zvtest.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,8 @@ protected:
         ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
         ASSERT_EQ(alloue_init(nullptr), 0);
         bstate[547] = 1;  // the parametric mode's default: elements keep their histories
+        // Undo pieces and settings files go to this test's own directory, never a shared one.
+        snprintf(sstate[1], LONG_SSTATE, "%s", travail_.path().c_str());
         ancien_ = MAXELT_gen;
         MAXELT_gen = 400;
         ASSERT_NE(alloue_glo_elt(), 0);
@@ -65,6 +68,7 @@ protected:
         return std::vector<double>(f, f + nb);
     }
     int ancien_ = 0;
+    zvtest::TempDir travail_;
 };
 
 inline long double dist(const L3& a, const L3& b)
