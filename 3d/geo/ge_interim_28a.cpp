@@ -18,8 +18,6 @@ int coller_geom(int, int) { return interim_commande("coller_geom"); }
 int copier_geom(int, int) { return interim_commande("copier_geom"); }
 int couper_geom(int, int) { return interim_commande("couper_geom"); }
 int manipulation_dynamique(int, int) { return interim_commande("manipulation_dynamique"); }
-int stretchinggeom(int, int) { return interim_commande("stretchinggeom"); }
-int stretchinggeom_dynamique(int, int) { return interim_commande("stretchinggeom_dynamique"); }
 
 // Architectural blocks, openings and stairs.
 int bloc_4_pointsgeom(int, int) { return interim_commande("bloc_4_pointsgeom"); }
