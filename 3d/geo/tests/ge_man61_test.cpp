@@ -315,3 +315,55 @@ TEST_F(StretchCommands, LiveMoveOutsideTheDynamicStretchDoesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// The dynamic stretch without a cursor move: a box with no candidate keeps the box step; Escape
+// at the live step undoes nothing and records nothing; a click fixes and runs again. The piece
+// is unchanged in each case.
+TEST_F(StretchCommands, DynamicStretchWithoutAMove)
+{
+    const double v[3] = {0, 0, 0};
+    piece(7, v);
+    const std::string avant = state();
+    nofo_dapp = nofo_dmoins = 0;
+    const double r30 = rstate[30], r31 = rstate[31];
+    auto dynamique = [&](bool vide, bool clic_final) {
+        return joue([] { return stretchinggeom_dynamique(290, 0); }, [&] {
+            boite();
+            pause();
+            if (vide) {
+                // Asked again: a box far from every element, then Escape.
+                clique(5, h_ - 5);
+                std::this_thread::sleep_for(400ms);
+                clique(15, h_ - 15);
+                pause();
+            }
+            if (clic_final)
+                clique(300, 350);
+            else
+                vers(300, 200), touche(XK_Escape);
+        });
+    };
+    EXPECT_EQ(dynamique(false, false), 0);
+    EXPECT_TRUE(state() == avant);
+    EXPECT_EQ(nofo_dmoins, 0) << "no stretch recorded";
+    EXPECT_EQ(rstate[30], r30);
+    EXPECT_EQ(rstate[31], r31);
+
+    EXPECT_EQ(dynamique(false, true), 290);
+    EXPECT_TRUE(state() == avant);
+    EXPECT_FALSE(marques());
+
+    // Every element deleted but those far from the box: the box catches nothing.
+    for (int n = 12; !fin_elt(n); n++)
+        if (valid_elt(n)) sup_bdd_elt(n);
+    const int loin = segment(user_x(560), user_y(30), 0, user_x(580), user_y(20), 0);
+    e_visu(loin);
+    const std::string seul = state();
+    EXPECT_EQ(dynamique(true, false), 0);
+    EXPECT_TRUE(state() == seul);
+    EXPECT_EQ(nofo_dmoins, 0);
+}
+
+}  // namespace
