@@ -367,3 +367,62 @@ TEST_F(StretchCommands, DynamicStretchWithoutAMove)
 }
 
 }  // namespace
+
+namespace {
+
+// The dynamic stretch with the cursor moving: every caught end follows by one displacement, the
+// cursor's from the box centre; a click keeps it (undo 198 under 272 brings the piece back),
+// Escape puts every element back.
+TEST_F(StretchCommands, DynamicStretchFollowsTheCursor)
+{
+    const double zero[3] = {0, 0, 0};
+    std::vector<Attendu> a = piece(31, zero);
+    const std::string avant = state();
+    const int point_dedans = a[0].n;  // the first point drawn inside the box
+    for (bool garde : {true, false}) {
+        SCOPED_TRACE(garde);
+        const int r = joue([] { return stretchinggeom_dynamique(290, 0); }, [&] {
+            boite();
+            pause();
+            for (int i = 1; i <= 4; i++) {
+                vers(300 + 10 * i, 200 - 5 * i);
+                std::this_thread::sleep_for(150ms);
+            }
+            pause();
+            if (garde)
+                clique(340, 180);
+            else
+                vers(340, 180), touche(XK_Escape);
+        });
+        if (!garde) {
+            EXPECT_EQ(r, 0);
+            EXPECT_TRUE(state() == avant) << "Escape puts the piece back";
+            continue;
+        }
+        EXPECT_EQ(r, 290);
+        const std::vector<double> p = coords(point_dedans);
+        const double d[3] = {p[0] - a[0].avant[0], p[1] - a[0].avant[1], p[2] - a[0].avant[2]};
+        // The cursor went 40 right and 20 up from the box centre's pixel (285, 175).
+        EXPECT_NEAR(d[0], 340 - (B0X + B1X) / 2.0, 1.01);
+        EXPECT_NEAR(d[1], (B0Y + B1Y) / 2.0 - 180, 1.01);
+        EXPECT_EQ(d[2], 0);
+        std::vector<Attendu> b = a;
+        for (Attendu& e : b) {
+            e.fca = e.avant;
+            const int t = l_type(e.n);
+            const bool deb = dedans(e.fca[0], e.fca[1]);
+            const bool fin = t == 1 ? deb : dedans(e.fca[3], e.fca[4]);
+            const size_t nb = t == 1 ? 1 : t == 3 ? 3 : 2;
+            for (size_t k = 0; k < nb; k++)
+                if (t == 3 ? deb && fin : k == 0 ? deb : fin)
+                    for (int i = 0; i < 3; i++) e.fca[3 * k + i] += d[i];
+        }
+        verifie(b, "followed");
+        EXPECT_EQ(nofo_dmoins, 198);
+        EXPECT_EQ(nofo_dapp, 272);
+        traite_dmoins(180, 0);
+        EXPECT_TRUE(state() == avant) << "the undo restores the piece";
+    }
+}
+
+}  // namespace
