@@ -58,8 +58,11 @@ struct BOITE_STRETCH {
 BOITE_STRETCH boite_stretch(const CREATION_BOITE& b)
 {
     BOITE_STRETCH s;
-    std::memcpy(s.pmi, b.box.pmi.pt, sizeof s.pmi);
-    std::memcpy(s.pma, b.box.pma.pt, sizeof s.pma);
+    // The corners ordered, whichever way the box was drawn.
+    for (int i = 0; i < 3; i++) {
+        s.pmi[i] = minimum(b.box.pmi.pt[i], b.box.pma.pt[i]);
+        s.pma[i] = maximum(b.box.pmi.pt[i], b.box.pma.pt[i]);
+    }
     s.cadre[0] = minimum(s.pmi[0], s.pma[0]);
     s.cadre[1] = minimum(s.pmi[1], s.pma[1]);
     s.cadre[2] = maximum(s.pmi[0], s.pma[0]);

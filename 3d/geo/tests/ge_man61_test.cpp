@@ -8,6 +8,8 @@
 #include "bd_his.h"
 #include "ge_ecr.h"
 #include "ge_man11.h"
+#include "ge_pla.h"
+#include "bd_pla.h"
 #include "ge_rex.h"
 
 #include <gtest/gtest.h>
@@ -423,6 +425,46 @@ TEST_F(StretchCommands, DynamicStretchFollowsTheCursor)
         traite_dmoins(180, 0);
         EXPECT_TRUE(state() == avant) << "the undo restores the piece";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A point of a plane parallel to the view's, its origin elsewhere, caught by the box: it moves by
+// the displacement itself, without the offset of the planes' origins, in both commands.
+TEST_F(StretchCommands, AnElementOfAnotherPlaneMovesByTheDisplacementAlone)
+{
+    const double ox = 100, oy = 50;
+    const double trois[9] = {ox, oy, 0, ox + 1, oy, 0, ox, oy + 1, 0};
+    int plan = lit_max_pla();
+    ASSERT_EQ(cree_plan3points_manuel(trois, &plan), 0);
+    const double cx = (x0_ + x1_) / 2, cy = (y0_ + y1_) / 2;
+    const int p = point(cx + 20 - ox, cy + 10 - oy, 0);
+    e_plan(plan, p);
+    e_visu(p);
+    const std::vector<double> avant = coords(p);
+
+    EXPECT_EQ(etire("500;20", "507;24"), 272);
+    std::vector<double> f = coords(p);
+    ASSERT_EQ(f.size(), 3u);
+    EXPECT_NEAR(f[0], avant[0] + 7, 1e-9);
+    EXPECT_NEAR(f[1], avant[1] + 4, 1e-9);
+    EXPECT_NEAR(f[2], avant[2], 1e-9);
+
+    const std::vector<double> avant_dyn = f;
+    EXPECT_EQ(joue([] { return stretchinggeom_dynamique(290, 0); }, [&] {
+                  boite();
+                  pause();
+                  vers(300, 190);
+                  std::this_thread::sleep_for(150ms);
+                  clique(305, 190);
+              }),
+              290);
+    f = coords(p);
+    EXPECT_NEAR(f[0] - avant_dyn[0], 305 - (B0X + B1X) / 2.0, 1.01);
+    EXPECT_NEAR(f[1] - avant_dyn[1], (B0Y + B1Y) / 2.0 - 190, 1.01);
+    EXPECT_NEAR(f[2], avant_dyn[2], 1e-9);
 }
 
 }  // namespace
