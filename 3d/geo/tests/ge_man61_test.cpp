@@ -320,13 +320,13 @@ TEST_F(StretchCommands, LiveMoveOutsideTheDynamicStretchDoesNothing)
 
 namespace {
 
-// The dynamic stretch without a cursor move: a box with no candidate keeps the box step; Escape
-// at the live step undoes nothing and records nothing; a click fixes and runs again. The piece
-// is unchanged in each case.
+// The dynamic stretch without a displacement: a box with no candidate keeps the box step;
+// Escape at the live step undoes nothing and records nothing; a click at the box centre fixes
+// and runs again. The piece is unchanged in each case.
 TEST_F(StretchCommands, DynamicStretchWithoutAMove)
 {
     const double v[3] = {0, 0, 0};
-    piece(7, v);
+    const std::vector<Attendu> a = piece(7, v);
     const std::string avant = state();
     nofo_dapp = nofo_dmoins = 0;
     const double r30 = rstate[30], r31 = rstate[31];
@@ -341,10 +341,12 @@ TEST_F(StretchCommands, DynamicStretchWithoutAMove)
                 clique(15, h_ - 15);
                 pause();
             }
+            // At the box centre: no displacement.
+            const int cx = (B0X + B1X) / 2, cy = (B0Y + B1Y) / 2;
             if (clic_final)
-                clique(300, 350);
+                clique(cx, cy);
             else
-                vers(300, 200), touche(XK_Escape);
+                vers(cx, cy), touche(XK_Escape);
         });
     };
     EXPECT_EQ(dynamique(false, false), 0);
@@ -353,8 +355,10 @@ TEST_F(StretchCommands, DynamicStretchWithoutAMove)
     EXPECT_EQ(rstate[30], r30);
     EXPECT_EQ(rstate[31], r31);
 
+    // The pointer's way to the centre may move the elements there and back: only rounding is
+    // left.
     EXPECT_EQ(dynamique(false, true), 290);
-    EXPECT_TRUE(state() == avant);
+    verifie(a, "fixed at the centre");
     EXPECT_FALSE(marques());
 
     // Every element deleted but those far from the box: the box catches nothing.
@@ -363,6 +367,7 @@ TEST_F(StretchCommands, DynamicStretchWithoutAMove)
     const int loin = segment(user_x(560), user_y(30), 0, user_x(580), user_y(20), 0);
     e_visu(loin);
     const std::string seul = state();
+    nofo_dapp = nofo_dmoins = 0;
     EXPECT_EQ(dynamique(true, false), 0);
     EXPECT_TRUE(state() == seul);
     EXPECT_EQ(nofo_dmoins, 0);
