@@ -66,3 +66,17 @@ __attribute__((visibility("hidden"))) bool selection_acceptee_geo(int nofo, bool
 // Code 556: cleans the selected lines, arcs and curves of one plane. 0, 500 for a selection,
 // or the code chosen by the user.
 int traitement_discontinuites_interne_logiciel(int nofo, int fen);
+
+// --- Stretching (ge_man61): the marked points, segments, arcs and blocks caught by a box ---
+
+// 272, 274: a box, then a segment whose start and end give the displacement; the ends inside
+// the box follow it and the stretched elements lose their history. nofo after a stretch, 0
+// when ended, or the code chosen instead of an answer.
+int stretchinggeom(int nofo, int fen);
+// 290: a box, then the caught elements follow the cursor until a click fixes them; any other
+// answer undoes what moved. nofo after a stretch or a step back, 0 when ended, or the code
+// chosen instead of an answer.
+int stretchinggeom_dynamique(int nofo, int fen);
+// Moves the elements of the running dynamic stretch by vt (3 doubles of plane npref) and
+// records the undo as the reload of the piece saved before; nothing outside that command. 0.
+int effectue_stretchinggeom(int npref, double* vt);

@@ -8,10 +8,6 @@
 // Dimension, text and hatching commands.
 int cote_lin_auto(int, int) { return interim_commande("cote_lin_auto"); }
 
-// Work planes, manipulations and measurement.
-int stretchinggeom(int, int) { return interim_commande("stretchinggeom"); }
-int stretchinggeom_dynamique(int, int) { return interim_commande("stretchinggeom_dynamique"); }
-
 // Architectural blocks, openings and stairs.
 int bloc_4_pointsgeom(int, int) { return interim_commande("bloc_4_pointsgeom"); }
 int bloc_4_pointsmodif(int, int) { return interim_commande("bloc_4_pointsmodif"); }

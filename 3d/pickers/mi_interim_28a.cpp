@@ -7,7 +7,6 @@
 int mire_arc3d(double*, double*, int) { return interim_commande("mire_arc3d"); }
 int mire_blo3d(double*, double*, int) { return interim_commande("mire_blo3d"); }
 int mire_man3d(double*, double*, int) { return interim_commande("mire_man3d"); }
-int mire_seg3d(double*, double*, int) { return interim_commande("mire_seg3d"); }
 int mireb3d(double*, double*, int) { return interim_commande("mireb3d"); }
 int mirec3d(double*, double*, int) { return interim_commande("mirec3d"); }
 int mirecot(double*, double*, int) { return interim_commande("mirecot"); }

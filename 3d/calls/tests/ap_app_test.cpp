@@ -72,8 +72,9 @@ constexpr bool E = true, A = false;
 // commands (200, 201, 207 to 209, 500 to 502, 507, 519, 536, 30509), the mirror command and its
 // re-execution (225 to 227), the break command and its re-execution (256, 257), the plane-plane intersection and its
 // re-execution (247, 248), the attribute and group commands (505, 506, 510, 517, 535, 537,
-// 538), the internal discontinuity treatment (556) and the dynamic manipulation (516, 524),
-// the clipboard cut, copy and paste and the altitude change (520 to 522, 525).
+// 538), the internal discontinuity treatment (556), the dynamic manipulation (516, 524), the
+// clipboard cut, copy and paste and the altitude change (520 to 522, 525), and the stretching
+// commands (272, 274, 290).
 // The stacking, alignment and merge of dimensions (413 to 415) wait for picks: the geometry
 // library's tests run them.
 // The text re-execution (492) needs a text element: the base library's tests run it. The text
@@ -96,10 +97,8 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 260, "cree_dep_geo", E}, {GEO, 261, nullptr, E}, {GEO, 262, nullptr, A},
         {GEO, 263, nullptr, A},
         {GEO, 266, nullptr, A},
-        {GEO, 269, nullptr, A}, {GEO, 271, nullptr, A}, {GEO, 272, "stretchinggeom", E},
-        {GEO, 274, "stretchinggeom", E},
+        {GEO, 269, nullptr, A}, {GEO, 271, nullptr, A},
         {GEO, 275, nullptr, E}, {GEO, 276, nullptr, A}, {GEO, 286, nullptr, A},
-        {GEO, 290, "stretchinggeom_dynamique", E},
         {GEO, 292, nullptr, E},
         {GEO, 294, nullptr, E},
         {GEO, 299, nullptr, E}, {GEO, 300, nullptr, A},

@@ -29,8 +29,8 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         int code;
         const char* atteint;  // nullptr: no command
     } cases[] = {
-        // The date measurement (411) and the depth command (200) are written and wait for the
-        // user, and the selection command (500) and the discontinuity treatment (556) too: the
+        // The date measurement (411), the depth command (200) and the stretch (272) are written
+        // and wait for the user, and the selection command (500) and the discontinuity treatment (556) too: the
         // geometry library's tests run them. The text re-execution (492) needs a text element: the
         // base library's tests run it; the text commands (479 to 489) wait for the user: the
         // geometry library's tests run them. The import and renaming commands (1002, 1050) are written and note nothing: commands
@@ -59,7 +59,7 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {261, nullptr},
         {262, "appel_usinages"}, {263, "appel_usinages"},
         {269, "appel_usinages"}, {271, "appel_usinages"},
-        {272, "stretchinggeom"}, {278, nullptr}, {279, "appel_usinages"}, {286, "appel_usinages"},
+        {278, nullptr}, {279, "appel_usinages"}, {286, "appel_usinages"},
         {299, nullptr}, {300, nullptr},
         {349, nullptr}, {350, nullptr}, {399, nullptr}, {400, nullptr},
         {472, nullptr},

@@ -285,9 +285,10 @@ TEST_F(MenuWindows, ShippedFilesGiveTheMenuAndToolWindowsOfTheirApplicationKind)
             EXPECT_EQ(sous.count(code), 1u) << code;
         for (int code : e.outils)
             EXPECT_GE(bouton_de(code), 0) << code;
-        // The manipulations, plane transfers and group arrays are reachable in every application.
+        // The manipulations, plane transfers, group arrays and stretches are reachable in every
+        // application.
         EXPECT_NE(std::find(e.principales.begin(), e.principales.end(), 512), e.principales.end());
-        for (int code : {512, 513, 514, 515, 516, 520, 521, 522, 523, 525, 533, 249, 265, 508, 570}) {
+        for (int code : {512, 513, 514, 515, 516, 520, 521, 522, 523, 525, 533, 249, 265, 508, 570, 272, 290}) {
             bool present = false;
             for (const auto& s : e.sous)
                 present = present || std::find(s.begin(), s.end(), code) != s.end();
