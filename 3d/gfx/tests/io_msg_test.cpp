@@ -13,7 +13,6 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -58,14 +57,6 @@ const Absent absents_voulus[] = {
     {Fichier::Mess, 0, 0},
 };
 
-std::string alternance(const std::vector<std::string>& noms)
-{
-    std::string s;
-    for (const auto& n : noms)
-        s += (s.empty() ? "" : "|") + n;
-    return s;
-}
-
 // The text with its comments blanked, line breaks kept so that line numbers stay right.
 std::string sans_commentaires(const std::string& t)
 {
@@ -91,12 +82,55 @@ std::string sans_commentaires(const std::string& t)
     return r;
 }
 
+bool mot(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+void blancs(const std::string& t, size_t* i)
+{
+    while (*i < t.size() && std::isspace(static_cast<unsigned char>(t[*i])))
+        ++*i;
+}
+
+// A literal number at i, followed by a comma; false otherwise.
+bool nombre(const std::string& t, size_t* i, int* n)
+{
+    blancs(t, i);
+    const size_t debut = *i;
+    while (*i < t.size() && std::isdigit(static_cast<unsigned char>(t[*i])))
+        ++*i;
+    if (*i == debut || *i - debut > 6)
+        return false;
+    *n = std::stoi(t.substr(debut, *i - debut));
+    blancs(t, i);
+    return *i < t.size();
+}
+
+// The message and group of a call whose name ends just before i: both literal, or false.
+bool arguments(const std::string& t, size_t i, bool panel, int* numero, int* groupe)
+{
+    blancs(t, &i);
+    if (i >= t.size() || t[i++] != '(')
+        return false;
+    if (panel) {
+        // The panel code comes first, whatever it is.
+        while (i < t.size() && t[i] != ',' && t[i] != '(' && t[i] != ')')
+            i++;
+        if (i >= t.size() || t[i++] != ',')
+            return false;
+    }
+    if (!nombre(t, &i, numero) || t[i++] != ',')
+        return false;
+    return nombre(t, &i, groupe) && (t[i] == ',' || t[i] == ')');
+}
+
 std::vector<Appel> appels_litteraux(const fs::path& racine)
 {
-    const std::regex direct("\\b(" + alternance(services_mess) + "|" + alternance(services_erre) +
-                            ")\\s*\\(\\s*(\\d+)\\s*,\\s*(\\d+)\\s*[,)]");
-    const std::regex panel("\\b(" + alternance(services_panel) +
-                           ")\\s*\\(\\s*[^,()]+,\\s*(\\d+)\\s*,\\s*(\\d+)\\s*[,)]");
+    std::vector<std::pair<std::string, Fichier>> services;
+    for (const auto& s : services_mess)
+        services.push_back({s, Fichier::Mess});
+    for (const auto& s : services_panel)
+        services.push_back({s, Fichier::Mess});
+    for (const auto& s : services_erre)
+        services.push_back({s, Fichier::Erre});
     std::vector<Appel> appels;
     for (auto it = fs::recursive_directory_iterator(racine); it != fs::recursive_directory_iterator(); ++it) {
         const auto nom = it->path().filename().string();
@@ -107,19 +141,29 @@ std::vector<Appel> appels_litteraux(const fs::path& racine)
         if (!it->is_regular_file() || it->path().extension() != ".cpp")
             continue;
         const std::string texte = sans_commentaires(zvtest::read_file(it->path()));
-        for (const std::regex* rx : {&direct, &panel}) {
-            for (std::sregex_iterator m(texte.begin(), texte.end(), *rx), fin; m != fin; ++m) {
-                const std::string service = (*m)[1];
-                const int groupe = std::stoi((*m)[3]);
-                // Group 17 of the message line is the edit texts held in memory.
-                if (groupe == 17 && service == "litmess")
+        for (size_t i = 0; i < texte.size(); i++) {
+            if (!mot(texte[i]) || (i > 0 && mot(texte[i - 1])))
+                continue;
+            size_t fin = i;
+            while (fin < texte.size() && mot(texte[fin]))
+                fin++;
+            const std::string ident = texte.substr(i, fin - i);
+            for (const auto& [service, fichier] : services) {
+                if (ident != service)
                     continue;
-                const auto ligne = 1 + std::count(texte.begin(), texte.begin() + m->position(0), '\n');
-                const bool erre = std::find(services_erre.begin(), services_erre.end(), service) != services_erre.end();
-                appels.push_back({erre ? Fichier::Erre : Fichier::Mess, groupe, std::stoi((*m)[2]), service,
+                const bool panel =
+                    std::find(services_panel.begin(), services_panel.end(), service) != services_panel.end();
+                int numero = 0, groupe = 0;
+                // Group 17 of the message line is the edit texts held in memory.
+                if (!arguments(texte, fin, panel, &numero, &groupe) || (groupe == 17 && service == "litmess"))
+                    break;
+                const auto ligne = 1 + std::count(texte.begin(), texte.begin() + static_cast<long>(i), '\n');
+                appels.push_back({fichier, groupe, numero, service,
                                   fs::relative(it->path(), racine.parent_path()).string() + ":" +
                                       std::to_string(ligne)});
+                break;
             }
+            i = fin - 1;
         }
     }
     return appels;
