@@ -45,8 +45,10 @@ int recup_param_texte_41(int type_lecture, int pt, int* nplan, int* niveau, int*
     l_long(1, &plan, &err);
     *nplan = plan;
     *niveau = l_niveltgdao();
+    // A text of no height has no width ratio: refused rather than given one.
+    if (elt[2] == 0) return 0;
     *hautc = elt[2];
-    *ratiot = elt[2] != 0 ? elt[5] / elt[2] : 0;
+    *ratiot = elt[5] / elt[2];
     *anglet = angle(elt[6] - elt[0], elt[7] - elt[1]);
     *mod_attache = static_cast<int>(std::fabs(elt[8]));
     *flag_lforce = elt[8] > 0 ? 0 : 1;

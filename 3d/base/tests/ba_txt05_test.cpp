@@ -201,6 +201,17 @@ TEST_F(OldTexts, FailedConversionsDeleteTheText)
     EXPECT_EQ(traite_anciens_textes(bad), 1);
     EXPECT_FALSE(valid_elt(bad));
     EXPECT_TRUE(valid_elt(s1));
+    // A text of no height is refused, never given a ratio that is not a number.
+    const int plat = ancien(TXT_SIMPLE, 0, 0, 0, 1, 0, 10, 1, 0, 0, "Z");
+    {
+        int np = 0, ni = 0, ma = 0, fl = 0, tc = 0;
+        char t[255], f[80];
+        double x = 0, y = 0, h = -1, r = -1, a, lf, inc, e[9];
+        EXPECT_EQ(recup_param_texte_41(0, plat, &np, &ni, &ma, &fl, t, &x, &y, &h, &r, &a, &lf, f, &inc, &tc, e), 0);
+        EXPECT_EQ(r, -1) << "no ratio written";
+    }
+    EXPECT_EQ(traite_texte_v41_v42(plat, TXT_SIMPLE), 0);
+    EXPECT_FALSE(valid_elt(plat));
     const int gone = ancien(TXT_SIMPLE, 0, 0, 3, 1, 0, 10, 1, 0, 0, "Y");
     sup_bdd_elt(gone);
     EXPECT_EQ(traite_texte_v41_v42(gone, TXT_SIMPLE), 0);
