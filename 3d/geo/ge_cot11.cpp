@@ -30,36 +30,6 @@ enum { RETOUR = 35, ANNULE = 17 };
 
 bool creation_de(const COTATION_LIN* c) { return c->indelt == MAXELT_gen; }
 
-// A following dimension of a chain takes its first point from the previous one.
-bool en_chaine(const COTATION_LIN* c) { return bstate[11] && c->debut == 0; }
-
-// Back one step: the last answered question is asked again; from the first, the dialogue
-// starts over with an empty stack.
-void recule(COTATION_LIN* c)
-{
-    c->inter = 0;
-    if (c->iq > 0) {
-        c->iq--;
-        c->numques = c->tq[c->iq] + 100;
-    } else {
-        c->numques = 101;
-    }
-    if (c->numques == 101) c->iq = 0;
-}
-
-void empile(COTATION_LIN* c, int q)
-{
-    if (c->iq < 10) c->tq[c->iq++] = q;
-}
-
-int pose(COTATION_LIN* c, int message)
-{
-    bufi[0] = message;
-    bufi[2] = 1;
-    bufi[9] = c->nofo;
-    return c->inter = agt_entree(2, &c->entree);
-}
-
 // n points of reference e (its point, or the two points of its fca for a direction) into
 // fcaproj, projected into plane plan when the planes differ. 0 or the projection's error.
 int projette(ELT_COTATION* e, int n, int plan)

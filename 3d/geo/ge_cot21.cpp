@@ -35,11 +35,6 @@ bool etagere(const COTATION_DIAM_CONGE* c)
 
 double rayon(const double* f) { return std::hypot(f[0] - f[6], f[1] - f[7]); }
 
-void empile(COTATION_DIAM_CONGE* c, int q)
-{
-    if (c->iq < 10) c->tq[c->iq++] = q;
-}
-
 // Back from the circle: the dialogue starts over with an empty stack. Back from a position:
 // its preparation is done again (the position is asked again); from the shelf end, the leader
 // point is asked again.
@@ -57,14 +52,6 @@ void recule(COTATION_DIAM_CONGE* c, int q)
         return;
     }
     c->numques = 100 + q;
-}
-
-int pose(COTATION_DIAM_CONGE* c, int message, int garde_mire)
-{
-    bufi[0] = message;
-    bufi[2] = garde_mire;
-    bufi[9] = c->nofo;
-    return c->inter = agt_entree(2, &c->entree);
 }
 
 // The point of e into fcaproj, projected into plane plan when the planes allow it; 0 or the

@@ -25,36 +25,6 @@ enum { RETOUR = 35, DROITE = 3, CENTRE = 4 };
 
 bool trois_points(const COTATION_ANGLE* c) { return c->flag_point == 1; }
 
-// A following dimension of a chain takes its first side from the previous one.
-bool en_chaine(const COTATION_ANGLE* c) { return bstate[11] && c->debut == 0; }
-
-// Back one step: the last answered question is asked again; from the first, the dialogue
-// starts over with an empty stack.
-void recule(COTATION_ANGLE* c)
-{
-    c->inter = 0;
-    if (c->iq > 0) {
-        c->iq--;
-        c->numques = c->tq[c->iq] + 100;
-    } else {
-        c->numques = 101;
-    }
-    if (c->numques == 101) c->iq = 0;
-}
-
-void empile(COTATION_ANGLE* c, int q)
-{
-    if (c->iq < 10) c->tq[c->iq++] = q;
-}
-
-int pose(COTATION_ANGLE* c, int message, int garde_mire)
-{
-    bufi[0] = message;
-    bufi[2] = garde_mire;
-    bufi[9] = c->nofo;
-    return c->inter = agt_entree(2, &c->entree);
-}
-
 // n points of src into dst, projected into plane plan when the planes allow it; 0 or the
 // projection's error.
 int projette(const double* src, int n, int nplan, int plan, double* dst)

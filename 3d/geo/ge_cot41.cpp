@@ -23,36 +23,6 @@ namespace {
 
 enum { RETOUR = 35, DROITE = 3, CENTRE = 4, TRAVERS = 4 };
 
-// A following dimension of a chain keeps the axis of the previous one.
-bool en_chaine(const COTATION_AXIALE* c) { return bstate[11] && c->debut == 0; }
-
-// Back one step: the last answered question is asked again; from the first, the dialogue
-// starts over with an empty stack.
-void recule(COTATION_AXIALE* c)
-{
-    c->inter = 0;
-    if (c->iq > 0) {
-        c->iq--;
-        c->numques = c->tq[c->iq] + 100;
-    } else {
-        c->numques = 101;
-    }
-    if (c->numques == 101) c->iq = 0;
-}
-
-void empile(COTATION_AXIALE* c, int q)
-{
-    if (c->iq < 10) c->tq[c->iq++] = q;
-}
-
-int pose(COTATION_AXIALE* c, int message)
-{
-    bufi[0] = message;
-    bufi[2] = 1;
-    bufi[9] = c->nofo;
-    return c->inter = agt_entree(2, &c->entree);
-}
-
 // n points of src into dst, projected into plane plan when the planes allow it; 0 or the
 // projection's error.
 int projette(const double* src, int n, int nplan, int plan, double* dst)

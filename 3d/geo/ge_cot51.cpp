@@ -23,11 +23,6 @@ namespace {
 
 enum { RETOUR = 35, ANNULE = 17, ELT_INVALIDE = -9997 };
 
-void empile(COTATION_PROFIL* c, int q)
-{
-    if (c->iq < 10) c->tq[c->iq++] = q;
-}
-
 // The plane of window fen into nplan_f.
 void plan_de(COTATION_PROFIL* c, int fen)
 {

@@ -3,6 +3,8 @@
 // the writing of a dimension from its dialogue record.
 #pragma once
 
+#include "agc_bdd.h"
+#include "agc_dia.h"
 #include "ba_cot.h"
 #include "ba_dmo.h"
 #include "ba_mem.h"
@@ -12,6 +14,45 @@
 #include "ge_cmd.h"
 #include "ge_tra.h"
 #include "io_fmn.h"
+
+// The question stack of a dimension dialogue. A following dimension of a chain takes its first
+// input from the previous one.
+template <class Cote>
+bool en_chaine(const Cote* c)
+{
+    return bstate[11] && c->debut == 0;
+}
+
+template <class Cote>
+void empile(Cote* c, int q)
+{
+    if (c->iq < 10) c->tq[c->iq++] = q;
+}
+
+// Back one step: the last answered question is asked again; from the first, the dialogue
+// starts over with an empty stack.
+template <class Cote>
+void recule(Cote* c)
+{
+    c->inter = 0;
+    if (c->iq > 0) {
+        c->iq--;
+        c->numques = c->tq[c->iq] + 100;
+    } else {
+        c->numques = 101;
+    }
+    if (c->numques == 101) c->iq = 0;
+}
+
+// Asks message with the command's input context; garde_mire 1 keeps the picker.
+template <class Cote>
+int pose(Cote* c, int message, int garde_mire = 1)
+{
+    bufi[0] = message;
+    bufi[2] = garde_mire;
+    bufi[9] = c->nofo;
+    return c->inter = agt_entree(2, &c->entree);
+}
 
 template <class Cote>
 int moniteur_cote(int nofo, int indelt, int (*initialise)(int, int, Cote*), int (*etape)(Cote*),

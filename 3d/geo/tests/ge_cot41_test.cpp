@@ -94,7 +94,9 @@ protected:
     {
         const DessinCote d = lit_dessin_cote(n);
         EXPECT_EQ(d.r, 0) << n;
-        return d.texte.empty() ? -1 : std::stod(d.texte);
+        // The value follows its standard prefix, if any.
+        const size_t debut = d.texte.find_first_of("+-.0123456789");
+        return debut == std::string::npos ? -1 : std::stod(d.texte.substr(debut));
     }
     // The axis is made a line of ends infiniC away: the foot on it is found to about 1e-6.
     static void expect_placement(int n, const Placement& w, const char* quoi)
