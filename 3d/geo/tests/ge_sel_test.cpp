@@ -194,7 +194,9 @@ TEST_F(SelectionCommands, SelectionModesAndTheirEnds)
     // Deselecting without a selection: message 118 and nothing changes.
     for (int n = 4; !fin_elt(n); n++) a_manip(n);
     const std::string avant = state();
-    EXPECT_EQ(select_elt(501, 0), 0);
+    int largeur = 0;
+    EXPECT_EQ(joue([] { return select_elt(501, 0); }, [&] { largeur = ferme_fenetre_erreur(); }), 0);
+    EXPECT_GT(largeur, 0) << "message 118 is shown";
     EXPECT_EQ(state(), avant);
 }
 
