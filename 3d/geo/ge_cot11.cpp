@@ -201,36 +201,15 @@ int cote_lin_moni(int nofo, int indelt)
 
 int initialise_cote_lin(int nofo, int indelt, COTATION_LIN* cot)
 {
-    initialise_cotation(&cot->scot);
-    cot->scot.type_cote_general = 20;
-    cot->scot.type_cote_specif = 0;
-    cot->scot.type_cote_format = 0;
-    cot->mode = 0;
-    cot->posit_manu = 1;
-    cot->debut = 1;
-    cot->nofo = nofo;
-    cot->indelt = indelt;
+    initialise_saisie_cote(cot, nofo, indelt, 20, 0);
+    initialise_placement_cote(cot);
     cot->typecot = 0;
-    cot->dtext = 0;
     cot->flag_align = 0;
     cot->pcot = 0;
-    for (ELT_COTATION& e : cot->elt) initialise_elt_cotation(&e);
     initialise_elt_cotation(&cot->point1);
     initialise_elt_cotation(&cot->point2);
-    initialise_elt_cotation(&cot->origin);
-    cot->f1 = -1;
     cot->nplan_f = -1;
     cot->nplan_e = istate[35];
-    cot->ier = 0;
-    cot->noelt = MAXELT_gen;
-    cot->iq = 0;
-    std::memset(cot->tq, 0, sizeof cot->tq);
-    cot->inter = 0;
-    cot->sortie = 0;
-    cot->numques = 101;
-    std::memset(&cot->entree, 0, sizeof cot->entree);
-    init_entrees(&cot->entree);
-    cot->entree.mire.fen = -1;
     if (creation_de(cot)) {
         bstate[35] = nofo == 420 ? 0 : 1;
         maj_state_cote_lin(cot);
@@ -240,21 +219,10 @@ int initialise_cote_lin(int nofo, int indelt, COTATION_LIN* cot)
 
 int maj_state_cote_lin(COTATION_LIN* cot)
 {
-    const int specif = cot->scot.type_cote_specif;
     cot->nplan_e = istate[35];
     cot->flag_align = 0;
     cot->pcot = 0;
-    init_state_cotation(&cot->scot);
-    if (cot->numques % 100 == 1 && cot->debut == 0) {
-        if (bstate[11]) {
-            cot->mode = bstate[55] ? 2 : 1;
-            cot->posit_manu = 0;
-        } else {
-            cot->mode = 0;
-            cot->posit_manu = 1;
-        }
-    }
-    if (cot->scot.type_cote_specif != specif) cot->posit_manu = 1;
+    maj_placement_cote(cot);
     return 0;
 }
 

@@ -205,29 +205,8 @@ int cote_diam_conge_moni(int nofo, int indelt)
 
 int initialise_cote_diam_conge(int nofo, int indelt, COTATION_DIAM_CONGE* cot)
 {
-    initialise_cotation(&cot->scot);
-    cot->scot.type_cote_general = 21;
-    cot->scot.type_cote_specif = 1;
-    cot->scot.type_cote_format = 0;
-    cot->mode = 0;
-    cot->posit_manu = 1;
-    cot->debut = 1;
-    cot->nofo = nofo;
-    cot->indelt = indelt;
-    cot->dtext = 0;
-    for (ELT_COTATION& e : cot->elt) initialise_elt_cotation(&e);
-    initialise_elt_cotation(&cot->origin);
-    cot->f1 = -1;
-    cot->ier = 0;
-    cot->noelt = MAXELT_gen;
-    cot->iq = 0;
-    std::memset(cot->tq, 0, sizeof cot->tq);
-    cot->inter = 0;
-    cot->sortie = 0;
-    cot->numques = 101;
-    std::memset(&cot->entree, 0, sizeof cot->entree);
-    init_entrees(&cot->entree);
-    cot->entree.mire.fen = -1;
+    initialise_saisie_cote(cot, nofo, indelt, 21, 1);
+    initialise_placement_cote(cot);
     if (creation_de(cot)) {
         bstate[67] = nofo == 425 ? 0 : 1;
         maj_state_cote_diam_conge(cot);
@@ -237,18 +216,7 @@ int initialise_cote_diam_conge(int nofo, int indelt, COTATION_DIAM_CONGE* cot)
 
 int maj_state_cote_diam_conge(COTATION_DIAM_CONGE* cot)
 {
-    const int specif = cot->scot.type_cote_specif;
-    init_state_cotation(&cot->scot);
-    if (cot->numques % 100 == 1 && cot->debut == 0) {
-        if (bstate[11]) {
-            cot->mode = bstate[55] ? 2 : 1;
-            cot->posit_manu = 0;
-        } else {
-            cot->mode = 0;
-            cot->posit_manu = 1;
-        }
-    }
-    if (cot->scot.type_cote_specif != specif) cot->posit_manu = 1;
+    maj_placement_cote(cot);
     return 0;
 }
 

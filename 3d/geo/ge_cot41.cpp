@@ -140,51 +140,19 @@ int cote_axe_moni(int nofo, int indelt)
 
 int initialise_cote_axe(int nofo, int indelt, COTATION_AXIALE* cot)
 {
-    initialise_cotation(&cot->scot);
-    cot->scot.type_cote_general = 23;
-    cot->scot.type_cote_specif = 0;
-    cot->scot.type_cote_format = 0;
-    cot->mode = 0;
-    cot->posit_manu = 1;
-    cot->debut = 1;
-    cot->nofo = nofo;
-    cot->indelt = indelt;
-    cot->dtext = 0;
-    for (ELT_COTATION& e : cot->elt) initialise_elt_cotation(&e);
-    initialise_elt_cotation(&cot->origin);
+    initialise_saisie_cote(cot, nofo, indelt, 23, 0);
+    initialise_placement_cote(cot);
     initialise_elt_cotation(&cot->point1);
-    cot->f1 = -1;
     cot->nplan_f = -1;
     cot->nplan_e = istate[35];
-    cot->ier = 0;
-    cot->noelt = MAXELT_gen;
-    cot->iq = 0;
-    std::memset(cot->tq, 0, sizeof cot->tq);
-    cot->inter = 0;
-    cot->sortie = 0;
-    cot->numques = 101;
-    std::memset(&cot->entree, 0, sizeof cot->entree);
-    init_entrees(&cot->entree);
-    cot->entree.mire.fen = -1;
     if (cot->indelt == MAXELT_gen) maj_state_cote_axe(cot);
     return 0;
 }
 
 int maj_state_cote_axe(COTATION_AXIALE* cot)
 {
-    const int specif = cot->scot.type_cote_specif;
     cot->nplan_e = istate[35];
-    init_state_cotation(&cot->scot);
-    if (cot->numques % 100 == 1 && cot->debut == 0) {
-        if (bstate[11]) {
-            cot->mode = bstate[55] ? 2 : 1;
-            cot->posit_manu = 0;
-        } else {
-            cot->mode = 0;
-            cot->posit_manu = 1;
-        }
-    }
-    if (cot->scot.type_cote_specif != specif) cot->posit_manu = 1;
+    maj_placement_cote(cot);
     return 0;
 }
 

@@ -120,28 +120,11 @@ int cote_pro_modif(int nofo, int ind)
 
 int initialise_cote_pro(int nofo, int indelt, COTATION_PROFIL* cot)
 {
-    initialise_cotation(&cot->scot);
-    cot->scot.type_cote_general = 24;
-    cot->scot.type_cote_specif = 0;
-    cot->scot.type_cote_format = 0;
-    cot->nofo = nofo;
-    cot->indelt = indelt;
-    cot->dtext = 0;
+    initialise_saisie_cote(cot, nofo, indelt, 24, 0);
     agc_init_cree_profil(&cot->profil);
     initialise_elt_cotation(&cot->elt);
-    cot->f1 = -1;
     cot->nplan_f = -1;
     cot->nplan_e = istate[35];
-    cot->ier = 0;
-    cot->noelt = MAXELT_gen;
-    cot->iq = 0;
-    std::memset(cot->tq, 0, sizeof cot->tq);
-    cot->inter = 0;
-    cot->sortie = 0;
-    cot->numques = 101;
-    std::memset(&cot->entree, 0, sizeof cot->entree);
-    init_entrees(&cot->entree);
-    cot->entree.mire.fen = -1;
     if (indelt == MAXELT_gen) maj_state_cote_pro(cot);
     return 0;
 }

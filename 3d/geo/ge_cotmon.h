@@ -3,6 +3,8 @@
 // the writing of a dimension from its dialogue record.
 #pragma once
 
+#include <cstring>
+
 #include "agc_bdd.h"
 #include "agc_dia.h"
 #include "ba_cot.h"
@@ -52,6 +54,61 @@ int pose(Cote* c, int message, int garde_mire = 1)
     bufi[2] = garde_mire;
     bufi[9] = c->nofo;
     return c->inter = agt_entree(2, &c->entree);
+}
+
+// The fields every dimension dialogue record starts from: kind, command, element, an empty
+// question stack and fresh input.
+template <class Cote>
+void initialise_saisie_cote(Cote* cot, int nofo, int indelt, int general, int specif)
+{
+    initialise_cotation(&cot->scot);
+    cot->scot.type_cote_general = general;
+    cot->scot.type_cote_specif = specif;
+    cot->scot.type_cote_format = 0;
+    cot->nofo = nofo;
+    cot->indelt = indelt;
+    cot->dtext = 0;
+    cot->f1 = -1;
+    cot->ier = 0;
+    cot->noelt = MAXELT_gen;
+    cot->iq = 0;
+    std::memset(cot->tq, 0, sizeof cot->tq);
+    cot->inter = 0;
+    cot->sortie = 0;
+    cot->numques = 101;
+    std::memset(&cot->entree, 0, sizeof cot->entree);
+    init_entrees(&cot->entree);
+    cot->entree.mire.fen = -1;
+}
+
+// Manual placement at first; a following dimension of a chain is placed automatically.
+template <class Cote>
+void initialise_placement_cote(Cote* cot)
+{
+    cot->mode = 0;
+    cot->posit_manu = 1;
+    cot->debut = 1;
+    for (ELT_COTATION& e : cot->elt) initialise_elt_cotation(&e);
+    initialise_elt_cotation(&cot->origin);
+}
+
+// Takes the current dimension settings; at the start of a following dimension the chain
+// setting chooses the placement, and a changed kind is placed by hand.
+template <class Cote>
+void maj_placement_cote(Cote* cot)
+{
+    const int specif = cot->scot.type_cote_specif;
+    init_state_cotation(&cot->scot);
+    if (cot->numques % 100 == 1 && cot->debut == 0) {
+        if (bstate[11]) {
+            cot->mode = bstate[55] ? 2 : 1;
+            cot->posit_manu = 0;
+        } else {
+            cot->mode = 0;
+            cot->posit_manu = 1;
+        }
+    }
+    if (cot->scot.type_cote_specif != specif) cot->posit_manu = 1;
 }
 
 template <class Cote>
