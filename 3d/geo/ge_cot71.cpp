@@ -104,22 +104,36 @@ void question_cote(Deplacement& d)
     d.numques = 102;
 }
 
-// The linear record as its own modification fills it, the references where it reads them.
-void prepare_lin(Deplacement& d)
+// Record c of the picked dimension's kind as its own modification starts it (nofo_cote); a
+// text move moves the text alone.
+template <class Cote>
+void initialise_record(Deplacement& d, Cote& c, int (*initialise)(int, int, Cote*), int (*maj_state)(Cote*))
 {
-    COTATION_LIN& c = d.cotlin;
-    d.nofo_cote = bstate[35] ? 423 : 420;
-    initialise_cote_lin(d.nofo_cote, d.pcot, &c);
-    maj_state_cote_lin(&c);
+    initialise(d.nofo_cote, d.pcot, &c);
+    maj_state(&c);
     if (d.nofo != 451) c.dtext = 1;
-    for (int i = 0; i < 3; i++) {
+}
+
+// The first n references as read back, ready for a new history; the picker t draws c moving.
+template <class Cote>
+void pose_record(Deplacement& d, Cote& c, int n, int t)
+{
+    for (int i = 0; i < n; i++) {
         prepa_cree_histo(&d.elt[i]);
         c.elt[i] = d.elt[i];
     }
     c.nplan_e = d.nplan_e;
     c.noelt = d.pcot;
-    d.entree.mire.t = 145;
+    d.entree.mire.t = t;
     d.entree.mire.ptr = reinterpret_cast<char*>(&c);
+}
+
+// The linear record as its own modification fills it, the references where it reads them.
+void prepare_lin(Deplacement& d)
+{
+    d.nofo_cote = bstate[35] ? 423 : 420;
+    initialise_record(d, d.cotlin, initialise_cote_lin, maj_state_cote_lin);
+    pose_record(d, d.cotlin, 3, 145);
 }
 
 // The diameter record; a fillet radius keeps its direction through a point 10 units from the
@@ -128,9 +142,7 @@ void prepare_diam(Deplacement& d)
 {
     COTATION_DIAM_CONGE& c = d.cotcir;
     d.nofo_cote = bstate[67] ? 426 : 425;
-    initialise_cote_diam_conge(d.nofo_cote, d.pcot, &c);
-    maj_state_cote_diam_conge(&c);
-    if (d.nofo != 451) c.dtext = 1;
+    initialise_record(d, c, initialise_cote_diam_conge, maj_state_cote_diam_conge);
     c.elt[0] = d.elt[0];
     if (bstate[67]) {
         ELT_COTATION& e = c.elt[1];
@@ -153,36 +165,17 @@ void prepare_angle(Deplacement& d)
     COTATION_ANGLE& c = d.cotang;
     d.nofo_cote = 427;
     if (!(d.scot.dou[0] >= 0 && d.scot.dou[0] < M_PI)) rstate[15] = -rstate[15];
-    initialise_cote_angle(d.nofo_cote, d.pcot, &c);
-    maj_state_cote_angle(&c);
-    if (d.nofo != 451) c.dtext = 1;
-    for (int i = 0; i < 3; i++) {
-        prepa_cree_histo(&d.elt[i]);
-        c.elt[i] = d.elt[i];
-    }
-    c.nplan_e = d.nplan_e;
+    initialise_record(d, c, initialise_cote_angle, maj_state_cote_angle);
     c.flag_point = d.scot.nb_triplets == 3 ? 1 : 0;
-    c.noelt = d.pcot;
-    d.entree.mire.t = 168;
-    d.entree.mire.ptr = reinterpret_cast<char*>(&c);
+    pose_record(d, c, 3, 168);
 }
 
 // The axial record: the axis and the measured point as read back.
 void prepare_axe(Deplacement& d)
 {
-    COTATION_AXIALE& c = d.cotaxe;
     d.nofo_cote = 417;
-    initialise_cote_axe(d.nofo_cote, d.pcot, &c);
-    maj_state_cote_axe(&c);
-    if (d.nofo != 451) c.dtext = 1;
-    for (int i = 0; i < 2; i++) {
-        prepa_cree_histo(&d.elt[i]);
-        c.elt[i] = d.elt[i];
-    }
-    c.nplan_e = d.nplan_e;
-    c.noelt = d.pcot;
-    d.entree.mire.t = 203;
-    d.entree.mire.ptr = reinterpret_cast<char*>(&c);
+    initialise_record(d, d.cotaxe, initialise_cote_axe, maj_state_cote_axe);
+    pose_record(d, d.cotaxe, 2, 203);
 }
 
 // The profile record: the profile rebuilt from the history, handed to the record's input as
@@ -194,9 +187,7 @@ bool prepare_pro(Deplacement& d)
     if (d.flag_profil) agc_desalloue_saisie_profil(&c.profil);
     d.flag_profil = false;
     d.nofo_cote = 430;
-    initialise_cote_pro(d.nofo_cote, d.pcot, &c);
-    maj_state_cote_pro(&c);
-    if (d.nofo != 451) c.dtext = 1;
+    initialise_record(d, c, initialise_cote_pro, maj_state_cote_pro);
     REFPROFIL prf;
     init_refprofil(&prf);
     prf.eta = d.scot.etat;
@@ -274,55 +265,40 @@ void charge(Deplacement& d)
     d.numques = 2;
 }
 
+// The new position (into pos, a member of c) and the history of record c; on success the
+// written dimension's settings. 0 or the error.
+template <class Cote>
+int historique_record(Deplacement& d, Cote& c, int (*maj_state)(Cote*), ELT_COTATION& pos,
+                      int (*cree)(Cote*, int, int), int fen)
+{
+    maj_state(&c);
+    pos = d.pnt;
+    if constexpr (requires { c.nplan_f; }) {
+        c.nplan_e = d.nplan_e;
+        c.nplan_f = d.nplan_f;
+    }
+    const int ier = cree(&c, fen, d.nplan_e);
+    if (ier == 0) d.scot = c.scot;
+    return ier;
+}
+
 // The new position into the kind's record and its history computation; 0 or the error.
 int historique(Deplacement& d, int fen)
 {
-    if (d.tcot == COTE_LIN) {
-        COTATION_LIN& c = d.cotlin;
-        maj_state_cote_lin(&c);
-        c.elt[3] = d.pnt;
-        c.nplan_e = d.nplan_e;
-        c.nplan_f = d.nplan_f;
-        const int ier = cree_historique_cote_lin(&c, fen, d.nplan_e);
-        if (ier == 0) d.scot = c.scot;
-        return ier;
+    switch (d.tcot) {
+    case COTE_LIN:
+        return historique_record(d, d.cotlin, maj_state_cote_lin, d.cotlin.elt[3], cree_historique_cote_lin, fen);
+    case COTE_ANGLE:
+        return historique_record(d, d.cotang, maj_state_cote_angle, d.cotang.elt[3], cree_historique_cote_angle,
+                                 fen);
+    case COTE_AXE:
+        return historique_record(d, d.cotaxe, maj_state_cote_axe, d.cotaxe.elt[2], cree_historique_cote_axe, fen);
+    case COTE_PRO:
+        return historique_record(d, d.cotpro, maj_state_cote_pro, d.cotpro.elt, cree_historique_cote_pro, fen);
+    default:
+        return historique_record(d, d.cotcir, maj_state_cote_diam_conge, d.cotcir.elt[bstate[67] ? 2 : 1],
+                                 cree_historique_cote_diam_conge, fen);
     }
-    if (d.tcot == COTE_ANGLE) {
-        COTATION_ANGLE& c = d.cotang;
-        maj_state_cote_angle(&c);
-        c.elt[3] = d.pnt;
-        c.nplan_e = d.nplan_e;
-        c.nplan_f = d.nplan_f;
-        const int ier = cree_historique_cote_angle(&c, fen, d.nplan_e);
-        if (ier == 0) d.scot = c.scot;
-        return ier;
-    }
-    if (d.tcot == COTE_AXE) {
-        COTATION_AXIALE& c = d.cotaxe;
-        maj_state_cote_axe(&c);
-        c.elt[2] = d.pnt;
-        c.nplan_e = d.nplan_e;
-        c.nplan_f = d.nplan_f;
-        const int ier = cree_historique_cote_axe(&c, fen, d.nplan_e);
-        if (ier == 0) d.scot = c.scot;
-        return ier;
-    }
-    if (d.tcot == COTE_PRO) {
-        COTATION_PROFIL& c = d.cotpro;
-        maj_state_cote_pro(&c);
-        c.elt = d.pnt;
-        c.nplan_e = d.nplan_e;
-        c.nplan_f = d.nplan_f;
-        const int ier = cree_historique_cote_pro(&c, fen, d.nplan_e);
-        if (ier == 0) d.scot = c.scot;
-        return ier;
-    }
-    COTATION_DIAM_CONGE& c = d.cotcir;
-    maj_state_cote_diam_conge(&c);
-    c.elt[bstate[67] ? 2 : 1] = d.pnt;
-    const int ier = cree_historique_cote_diam_conge(&c, fen, d.nplan_e);
-    if (ier == 0) d.scot = c.scot;
-    return ier;
 }
 
 // Step 2: the new position.
