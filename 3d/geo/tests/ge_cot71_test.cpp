@@ -395,6 +395,20 @@ protected:
         EXPECT_TRUE(state() == piece) << "the undo gives the dimension back";
         rstate[9] = rstate[10] = 1;
     }
+    // Command nofo moves dimension n from p to q; check reads the moved record, then the rules
+    // of every move and its undo are checked.
+    template <class F>
+    void deplace_et_verifie(int nofo, int n, Pt p, Pt q, F&& check)
+    {
+        SCOPED_TRACE(nofo);
+        const std::string avant = state();
+        const Lu lav = lu(n);
+        const std::string texte = lit_dessin_cote(n).texte;
+        const int couleur = l_color(n);
+        EXPECT_EQ(deplace(nofo, p, q), nofo);
+        check(lu(n));
+        verifie_et_annule(n, lav, texte, avant, couleur);
+    }
 };
 
 // An angle between two crossing segments: 451 puts the arc through the new position (its
@@ -413,14 +427,7 @@ TEST_F(CoteDeplaceAutres, MovesAnAngularDimension)
         int nofo;
         Pt q;
     } cas[] = {{451, {415, 235}}, {452, {396, 253}}};
-    for (const Cas& k : cas) {
-        SCOPED_TRACE(k.nofo);
-        const std::string avant = state();
-        const Lu lav = lu(n);
-        const std::string texte = lit_dessin_cote(n).texte;
-        const int couleur = l_color(n);
-        EXPECT_EQ(deplace(k.nofo, q0, k.q), k.nofo);
-        const Lu l = lu(n);
+    for (const Cas& k : cas) deplace_et_verifie(k.nofo, n, q0, k.q, [&](const Lu& l) {
         const double a = norm2pi(std::atan2(k.q.y - I.y, k.q.x - I.x));
         const double r = std::hypot(k.q.x - I.x, k.q.y - I.y);
         // The clicked point is the position to a fraction of a pixel.
@@ -434,8 +441,7 @@ TEST_F(CoteDeplaceAutres, MovesAnAngularDimension)
         }
         EXPECT_EQ(record(n).ent, (std::vector<int>{8033, 499, 2}));
         EXPECT_EQ(l.c.t1.p0, s2);
-        verifie_et_annule(n, lav, texte, avant, couleur);
-    }
+    });
 }
 
 // The distance of a point from a horizontal axis: 451 puts the dimension line through the new
@@ -455,14 +461,7 @@ TEST_F(CoteDeplaceAutres, MovesAnAxialDimension)
         int nofo;
         Pt q;
     } cas[] = {{451, {220, 170}}, {452, {330, 150}}};
-    for (const Cas& k : cas) {
-        SCOPED_TRACE(k.nofo);
-        const std::string avant = state();
-        const Lu lav = lu(n);
-        const std::string texte = lit_dessin_cote(n).texte;
-        const int couleur = l_color(n);
-        EXPECT_EQ(deplace(k.nofo, q0, k.q), k.nofo);
-        const Lu l = lu(n);
+    for (const Cas& k : cas) deplace_et_verifie(k.nofo, n, q0, k.q, [&](const Lu& l) {
         if (k.nofo == 451) {
             // Foot (300, 120), middle of the measure (300, 160).
             EXPECT_NEAR(l.c.dou[0], 300 - k.q.x, 0.2);
@@ -476,8 +475,7 @@ TEST_F(CoteDeplaceAutres, MovesAnAxialDimension)
             EXPECT_NEAR(sur_texte(n).y, k.q.y, 0.2);
         }
         EXPECT_EQ(l.c.t1.p0, pe);
-        verifie_et_annule(n, lav, texte, avant, couleur);
-    }
+    });
 }
 
 // A profile dimension picked on its text: both moves put the text at the new position; the
@@ -494,20 +492,12 @@ TEST_F(CoteDeplaceAutres, MovesAProfileDimension)
         int nofo;
         Pt q;
     } cas[] = {{451, {320, 280}}, {452, {380, 60}}};
-    for (const Cas& k : cas) {
-        SCOPED_TRACE(k.nofo);
-        const std::string avant = state();
-        const Lu lav = lu(n);
-        const std::string texte = lit_dessin_cote(n).texte;
-        const int couleur = l_color(n);
-        EXPECT_EQ(deplace(k.nofo, ici, k.q), k.nofo);
-        const Lu l = lu(n);
+    for (const Cas& k : cas) deplace_et_verifie(k.nofo, n, ici, k.q, [&](const Lu& l) {
         EXPECT_NEAR(l.c.dou[0], k.q.x, 0.2);
         EXPECT_NEAR(l.c.dou[1], k.q.y, 0.2);
         EXPECT_EQ(l.c.t0.p1, s.back());
         EXPECT_EQ(record(n).ent, (std::vector<int>{9000, 431, 2}));
-        verifie_et_annule(n, lav, texte, avant, couleur);
-    }
+    });
 }
 
 // The profile table of the loaded dimension cannot be allocated: 6 is shown and a dimension is
