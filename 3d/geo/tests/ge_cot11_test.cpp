@@ -2,7 +2,7 @@
 // answered by the test's script through the point interpretation; records and histories read
 // back, the piece saved, read and re-executed, undo.
 #include "ge_cotcon.h"
-#include "ge_dialogue.h"
+#include "ge_cotdlg.h"
 #include "ge_cotcmd.h"
 
 #include <cmath>
@@ -18,13 +18,8 @@ namespace {
 
 using namespace getest;
 
-struct Pt {
-    double x, y;
-};
-
 // An extremity m of element e: reference code 6.
 Pick bout(int e, int m, Pt p) { return {1, 1, 2, e, m, -1, 0, {p.x, p.y, 0}}; }
-Pick libre_(Pt p) { return libre(p.x, p.y); }
 
 // The placement values a dimension must hold, from the test's own geometry: the signed offset
 // of the position q from the first point across the measuring direction u, the shift of q
@@ -45,7 +40,7 @@ Attendu placement(Pt u, Pt p1, Pt p2, Pt q)
     return {d1, r.x * (q.x - m.x) + r.y * (q.y - m.y), mn};
 }
 
-class CoteLin : public Dialogue {
+class CoteLin : public CoteDialogue<420> {
 protected:
     std::vector<const char*> messages() const override
     {
@@ -53,7 +48,7 @@ protected:
     }
     void SetUp() override
     {
-        Dialogue::SetUp();
+        CoteDialogue::SetUp();
         if (HasFatalFailure()) return;
         rstate[15] = 0;  // no text shift: the position is the dimension line
         istate[98] = 0;  // no justification
@@ -69,12 +64,7 @@ protected:
     void TearDown() override
     {
         unsetenv("ZV_ECHEC");
-        Dialogue::TearDown();
-    }
-    int cree(std::vector<Pick> p, std::vector<Geste> g, int nofo = 420)
-    {
-        script_picks(std::move(p));
-        return dialogue([nofo] { return exec_fonction(nofo, MAXELT_gen); }, g);
+        CoteDialogue::TearDown();
     }
     // The reference of an extremity as the dimension stores it.
     static void expect_ref(const TRIPLET& t, int e, int m, Pt p, const char* quoi)

@@ -1,7 +1,7 @@
 // The diameter and fillet-radius dimension command through the scripted input: records and
 // histories read back against the test's own geometry, automatic placement, back and cancel,
 // failures, the piece re-executed and the dimension following its circle.
-#include "ge_dialogue.h"
+#include "ge_cotdlg.h"
 #include "ge_cotcmd.h"
 
 #include <cmath>
@@ -11,7 +11,6 @@
 #include "ba_cot.h"
 #include "ba_svc.h"
 #include "bd_olg.h"
-#include "ge_alloc_echec.h"
 #include "ge_cotcon.h"
 #include "ge_cotdia.h"
 #include "ge_rex.h"
@@ -19,12 +18,6 @@
 namespace {
 
 using namespace getest;
-
-struct Pt {
-    double x, y;
-};
-
-Pick libre_(Pt p) { return libre(p.x, p.y); }
 
 // Line angle and signed distance of a text placed at q on a diameter of the circle centred at c,
 // the dimension line through the centre (no text shift): texts read from left to right.
@@ -44,7 +37,7 @@ Angle angle_attendu(Pt c, Pt q)
     return {a, l};
 }
 
-class CoteDiamCmd : public Dialogue {
+class CoteDiamCmd : public CoteDialogue<425> {
 protected:
     std::vector<const char*> messages() const override
     {
@@ -52,7 +45,7 @@ protected:
     }
     void SetUp() override
     {
-        Dialogue::SetUp();
+        CoteDialogue::SetUp();
         if (HasFatalFailure()) return;
         rstate[15] = 0;  // no text shift: the dimension line runs through the position
         rstate[11] = 4;  // text height
@@ -62,17 +55,7 @@ protected:
         c1 = cercle(C1, 10);
         c2 = cercle(C2, 15);
     }
-    void TearDown() override
-    {
-        echec_taille = 0;
-        Dialogue::TearDown();
-    }
     static int cercle(Pt c, double r) { return element(6, {c.x + r, c.y, 0, c.x + r, c.y, 0, c.x, c.y, 0}); }
-    int cree(std::vector<Pick> p, std::vector<Geste> g, int nofo = 425)
-    {
-        script_picks(std::move(p));
-        return dialogue([nofo] { return exec_fonction(nofo, MAXELT_gen); }, g);
-    }
     void expect_angle(int n, Pt c, Pt q, const char* quoi)
     {
         const Angle w = angle_attendu(c, q);

@@ -1,7 +1,7 @@
 // The angular dimension command through the scripted input: two lines and three points, records
 // and histories read back against the test's own geometry, chains, back and cancel, failures,
 // the piece saved, read back, re-executed and the dimension following its lines.
-#include "ge_dialogue.h"
+#include "ge_cotdlg.h"
 #include "ge_cotcmd.h"
 
 #include <algorithm>
@@ -12,21 +12,12 @@
 #include "ba_cot.h"
 #include "ba_svc.h"
 #include "bd_olg.h"
-#include "ge_alloc_echec.h"
 #include "ge_cotang.h"
 #include "ge_cotcon.h"
 
 namespace {
 
 using namespace getest;
-
-struct Pt {
-    double x, y;
-};
-
-Pick libre_(Pt p) { return libre(p.x, p.y); }
-Pick pt_elt(int e, Pt p) { return point_elt(e, p.x, p.y); }
-Pick ligne(int e, Pt p) { return sur_elt(e, 2, p.x, p.y); }
 
 double norm2pi(double a)
 {
@@ -61,7 +52,7 @@ Placement placement(Pt I, Pt d1, Pt d2, Pt q)
     return {a, r, a > 0 && a < M_PI ? a - M_PI / 2 : a + M_PI / 2, cote(d1), cote(d2)};
 }
 
-class CoteAngleCmd : public Dialogue {
+class CoteAngleCmd : public CoteDialogue<427> {
 protected:
     std::vector<const char*> messages() const override
     {
@@ -69,7 +60,7 @@ protected:
     }
     void SetUp() override
     {
-        Dialogue::SetUp();
+        CoteDialogue::SetUp();
         if (HasFatalFailure()) return;
         rstate[15] = 0;  // no text offset: the arc runs through the position
         rstate[11] = 4;
@@ -79,17 +70,6 @@ protected:
         istate[93] = istate[94] = 1;
         bstate[11] = bstate[55] = 0;
     }
-    void TearDown() override
-    {
-        echec_taille = 0;
-        Dialogue::TearDown();
-    }
-    int cree(std::vector<Pick> p, std::vector<Geste> g, int nofo = 427)
-    {
-        script_picks(std::move(p));
-        return dialogue([nofo] { return exec_fonction(nofo, MAXELT_gen); }, g);
-    }
-    static int seg(Pt a, Pt b) { return segment(a.x, a.y, 0, b.x, b.y, 0); }
     // The value shown by dimension n, in degrees.
     static double valeur(int n)
     {

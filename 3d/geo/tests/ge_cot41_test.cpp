@@ -2,7 +2,7 @@
 // against the test's own geometry on random axes, the picks each question takes, chains stepping
 // along the axis, back and cancel, a failed creation, the piece saved, read back, re-executed and
 // the dimension following its point.
-#include "ge_dialogue.h"
+#include "ge_cotdlg.h"
 #include "ge_cotcmd.h"
 
 #include <cmath>
@@ -12,7 +12,6 @@
 #include "ba_cot.h"
 #include "ba_svc.h"
 #include "bd_olg.h"
-#include "ge_alloc_echec.h"
 #include "ge_cotaxe.h"
 #include "ge_cotcon.h"
 
@@ -20,17 +19,10 @@ namespace {
 
 using namespace getest;
 
-struct Pt {
-    double x, y;
-};
 Pt operator-(Pt a, Pt b) { return {a.x - b.x, a.y - b.y}; }
 Pt operator+(Pt a, Pt b) { return {a.x + b.x, a.y + b.y}; }
 Pt operator*(double k, Pt a) { return {k * a.x, k * a.y}; }
 double scal(Pt a, Pt b) { return a.x * b.x + a.y * b.y; }
-
-Pick libre_(Pt p) { return libre(p.x, p.y); }
-Pick pt_elt(int e, Pt p) { return point_elt(e, p.x, p.y); }
-Pick ligne(int e, Pt p) { return sur_elt(e, 2, p.x, p.y); }
 
 // Unit direction of the axis through a and b as the long line made of it runs: towards +x, or
 // +y for an upright axis.
@@ -58,7 +50,7 @@ Placement placement(Pt a, Pt d, Pt p, Pt x)
     return {-scal(x - q, d), scal(r, x - m), std::hypot(p.x - q.x, p.y - q.y)};
 }
 
-class CoteAxeCmd : public Dialogue {
+class CoteAxeCmd : public CoteDialogue<417> {
 protected:
     std::vector<const char*> messages() const override
     {
@@ -66,7 +58,7 @@ protected:
     }
     void SetUp() override
     {
-        Dialogue::SetUp();
+        CoteDialogue::SetUp();
         if (HasFatalFailure()) return;
         rstate[15] = 0;  // no text offset: the dimension line runs through the position
         rstate[11] = 4;
@@ -79,17 +71,6 @@ protected:
         bstate[11] = bstate[55] = 0;
         axe = seg(A, B);
     }
-    void TearDown() override
-    {
-        echec_taille = 0;
-        Dialogue::TearDown();
-    }
-    int cree(std::vector<Pick> p, std::vector<Geste> g, int nofo = 417)
-    {
-        script_picks(std::move(p));
-        return dialogue([nofo] { return exec_fonction(nofo, MAXELT_gen); }, g);
-    }
-    static int seg(Pt a, Pt b) { return segment(a.x, a.y, 0, b.x, b.y, 0); }
     static double valeur(int n)
     {
         const DessinCote d = lit_dessin_cote(n);
