@@ -3,6 +3,11 @@
 
 #include <cstdio>
 
+#include "gr_ent.h"
+
+// The cursor picker of the history commands: the plain cross in the current plane.
+PARAM_MIRE mire_commande();
+
 // ---- Re-execution. Result codes: 0, a negative system error, a positive message number, or
 // 9999 when the user stopped the run.
 

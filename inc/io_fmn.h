@@ -6,6 +6,13 @@
 #define COULEUR_ETEINT 15
 
 int allumefctm(int nofo, int couleur);
+// The end of interactive function nofo: its buttons no longer lit, and its result r, a cancel
+// (17) ending with 0.
+inline int fin_commande(int nofo, int r)
+{
+    allumefctm(nofo, COULEUR_ETEINT);
+    return r == 17 ? 0 : r;
+}
 int affichefctm(int nofo, int couleur, const char* texte);
 int allumefctm_derou(int nofo, int couleur);
 int affichefctm_derou(int nofo, int couleur, const char* texte);

@@ -117,21 +117,6 @@ int collision_signalee(int r)
     return 0;
 }
 
-int fin_commande(int nofo, int r)
-{
-    allumefctm(nofo, 15);
-    return r == ANNULE ? 0 : r;
-}
-
-PARAM_MIRE mire_commande()
-{
-    PARAM_MIRE m;
-    std::memset(&m, 0, sizeof m);
-    m.t = 100;
-    m.fen = istate[35];
-    return m;
-}
-
 // Whether the user agrees to delete the history of element e (the answer "Yes").
 bool accepte_sup_his()
 {
@@ -174,6 +159,15 @@ int reexec_processus(int pro, int cyc, int apartir, bool message)
 }
 
 }  // namespace
+
+PARAM_MIRE mire_commande()
+{
+    PARAM_MIRE m;
+    std::memset(&m, 0, sizeof m);
+    m.t = 100;
+    m.fen = istate[35];
+    return m;
+}
 
 // ---- Services of the element loop.
 

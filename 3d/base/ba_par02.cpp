@@ -75,12 +75,6 @@ void redessine_fenetres()
     for (int k = istate[5]; k >= 1; k--) redessine_c(ordfen[k], 1);
 }
 
-int fin_commande(int nofo, int r)
-{
-    allumefctm(nofo, 15);
-    return r == ANNULE ? 0 : r;
-}
-
 int typdef_elt(int e)
 {
     int t = 0;

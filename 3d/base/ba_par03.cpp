@@ -39,21 +39,6 @@ constexpr int ERR_NOM_ABSENT = 138;
 constexpr int QUESTION_EFFACE_NOMS = 1148;  // "clear every name?", answers Yes and No
 constexpr int UNDO_BASE_SAUVEE = 198;
 
-PARAM_MIRE mire_commande()
-{
-    PARAM_MIRE m;
-    std::memset(&m, 0, sizeof m);
-    m.t = 100;
-    m.fen = istate[35];
-    return m;
-}
-
-int fin_commande(int nofo, int r)
-{
-    allumefctm(nofo, 15);
-    return r == ANNULE ? 0 : r;
-}
-
 // Draws element e with the drawing-colour override couleur.
 void dessine(int e, int couleur, int mem)
 {

@@ -68,12 +68,6 @@ int reinit_historique_tous_elts(void)
 
 namespace {
 
-int fin_commande(int nofo, int r)
-{
-    allumefctm(nofo, 15);
-    return r == ANNULE ? 0 : r;
-}
-
 // Elements already marked are used; the selection's window becomes the reference window.
 bool selection_existante(int* fen)
 {

@@ -55,12 +55,6 @@ void trace_couleur(int e, int couleur)
     istate[1] = ancien;
 }
 
-int fin_commande(int nofo, int r)
-{
-    allumefctm(nofo, 15);
-    return r == ANNULE ? 0 : r;
-}
-
 // A deleted element still held by the table.
 bool supprime(int e)
 {

@@ -21,12 +21,6 @@
 
 namespace {
 
-int fin_commande(int nofo, int r)
-{
-    allumefctm(nofo, 15);
-    return r == 17 ? 0 : r;
-}
-
 // The end point of an element: its start (bout 0) or its end (bout 1), 0 when unreadable.
 bool extremite(int elt, int bout, double* p)
 {

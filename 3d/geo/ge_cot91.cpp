@@ -106,12 +106,6 @@ int pique_cote(int nofo, int invite, int autre, int* elt, int* fen, int* suite)
     return 1;
 }
 
-int fin_commande(int nofo, int res)
-{
-    allumefctm(nofo, 15);
-    return res == ANNULE ? 0 : res;
-}
-
 int cote_align_superpos(int nofo)
 {
     allumefctm(nofo, istate[23]);

@@ -39,12 +39,6 @@ void supprime_depuis(int premier)
     for (int n = premier; !fin_elt(n); n++) sup_bdd_elt(n);
 }
 
-int fin_commande(int nofo, int r)
-{
-    allumefctm(nofo, 15);
-    return r == ANNULE ? 0 : r;
-}
-
 // Step 1 of lim_2_illim: a pick on a segment or an arc. 0 with the element, its plane and the
 // window, or the answer that ends the command.
 int choisit_limite(int nofo, int* p0, int* plan, int* fen)

@@ -51,11 +51,10 @@ std::vector<int> elements_pris()
     return v;
 }
 
-int fin_commande(int nofo, int r)
+int fin_discontinuites(int nofo, int r)
 {
     nofo_select = 0;
-    allumefctm(nofo, 15);
-    return r == ANNULE ? 0 : r;
+    return fin_commande(nofo, r);
 }
 
 // The first and last control points of curve n take the new ends (weighted for a rational curve
@@ -154,14 +153,14 @@ int traitement_discontinuites_interne_logiciel(int nofo, int)
             continue;
         if (r || rep == NON) {
             sup_elts_manipes(fen, 1);
-            return fin_commande(nofo, r ? r : ANNULE);
+            return fin_discontinuites(nofo, r ? r : ANNULE);
         }
         if (rep == OUI)
             break;
     }
     const std::vector<int> pris = elements_pris();
     if (pris.empty())
-        return fin_commande(nofo, 0);
+        return fin_discontinuites(nofo, 0);
     const int curseur = grx_recup_curseur_graphique();
     sauv_bdd_dmoins(0, 0);
     const int err = traite(pris);
@@ -171,5 +170,5 @@ int traitement_discontinuites_interne_logiciel(int nofo, int)
     prep_dmoins(nofo, 198, 0, 0);
     for (int k = istate[5]; k >= 1; --k)
         redessine_c(ordfen[k], 1);
-    return fin_commande(nofo, 0);
+    return fin_discontinuites(nofo, 0);
 }

@@ -21,12 +21,6 @@ namespace {
 
 constexpr int RETOUR = 35, ANNULE = 17, SELECTION = 500, MASQUE = 69;
 
-int fin_commande(int nofo, int r)
-{
-    allumefctm(nofo, 15);
-    return r == ANNULE ? 0 : r;
-}
-
 template <class F>
 void pour_chaque_selectionne(int premier, F f)
 {

@@ -111,13 +111,6 @@ int ecrit_plan_commande(int nofo, int fen, const SAISIE_PLAN& s, int tpl)
     return nofo;
 }
 
-// The end shared by the commands: the light cleared, a cancel going back to the menu.
-int fin_commande(int nofo, int r)
-{
-    allumefctm(nofo, 15);
-    return r == 17 ? 0 : r;
-}
-
 int origine_reference(int ori, SAISIE_PLAN& s)
 {
     return moni_ref_plan(ori, 0, &s.mire, s.ori, &s.p0, &s.p1, &s.pplan, &s.modf0, &s.modf1, &s.f1, &s.typlan,

@@ -49,12 +49,6 @@ bool trop_de_plans()
     return true;
 }
 
-int fin_commande(int nofo, int r)
-{
-    allumefctm(nofo, 15);
-    return r == 17 ? 0 : r;
-}
-
 // The current plane as reference of kind 10, 11 or 13; only pplan is taken (nothing is asked).
 int reference_courante(int* pplan)
 {

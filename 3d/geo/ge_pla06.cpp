@@ -167,12 +167,6 @@ int termine_commande(int nofo, int fen, const SAISIE_POINTS& s)
     return nofo;
 }
 
-int fin_commande(int nofo, int r)
-{
-    allumefctm(nofo, 15);
-    return r == 17 ? 0 : r;
-}
-
 bool trop_de_plans()
 {
     if (lit_max_pla() < MAXPLA_gen - 1)

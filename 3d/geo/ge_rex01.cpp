@@ -189,21 +189,6 @@ void lance(int first, int last, int type, int layer, int colour, const int rendu
 
 const int aucun_rendu[2] = {-1, -1};
 
-int fin_commande(int nofo, int r)
-{
-    allumefctm(nofo, 15);
-    return r == ANNULE ? 0 : r;
-}
-
-PARAM_MIRE mire_commande()
-{
-    PARAM_MIRE m;
-    std::memset(&m, 0, sizeof m);
-    m.t = 100;
-    m.fen = istate[35];
-    return m;
-}
-
 }  // namespace
 
 int profil_elt(int no_fo)

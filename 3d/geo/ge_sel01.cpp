@@ -31,12 +31,6 @@ namespace {
 // Deletion and hiding never touch the elements below this one.
 constexpr int PREMIER_SUPPRIMABLE = 12;
 
-int fin_commande(int nofo, int r)
-{
-    allumefctm(nofo, 15);
-    return r == 17 ? 0 : r;
-}
-
 int fenetre_selection() { return recup_fenetre_ref() > 0 ? recup_fenetre_ref() : ordfen[1]; }
 
 // Step 2 and 3 of the handshake: 0 with a selection to act on, or 500 after storing nofo in
