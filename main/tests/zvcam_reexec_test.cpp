@@ -60,92 +60,99 @@ struct Dessin {
     }
 };
 
-class ReexecutionOnScreen : public Program {};
-
-// The follow-up after an edit is off (bstate 426 at 0, from the work directory's settings): the
-// moved segment alone changes until Edit, Re-execute the piece rebuilds the fillet and the
-// trimmed segments from the new ends. The fillet's radius is the panel's, 10.
-TEST_F(ReexecutionOnScreen, TheMenuMovesTheFilletAfterTheEndsWereClicked)
-{
+// The fillet's radius is the panel's, 10; the follow-up after an edit is off (bstate 426 at
+// 0), both from the work directory's settings, so that an edit moves the edited segment only.
+class ReexecutionOnScreen : public Program {
+protected:
+    void SetUp() override
     {
+        Program::SetUp();
         std::ofstream ini(dir_ / "DEFAULT.INI");
         ini << "#  Fichier de type config      : Ne pas modifier cette Ligne\n\n"
                "# -- Bstate --\n   |BSTATE|126|1|\n   |BSTATE|426|0|\n\n"
                "# -- Rstate --\n   |RSTATE|69|10|\n";
     }
-    const double R = 10;
-    auto frappe = [](const char* t) {
+    static constexpr double R = 10;
+    static Geste frappe(const char* t)
+    {
         Geste g;
         g.frappe = t;
         return g;
-    };
-    auto touche = [](unsigned long k) {
+    }
+    static Geste touche(unsigned long k)
+    {
         Geste g;
         g.touche = k;
         return g;
-    };
-    auto regarde = [](std::function<void(Display*, int, int)> f) {
+    }
+    static Geste regarde(std::function<void(Display*, int, int)> f)
+    {
         Geste g;
         g.regarde = std::move(f);
         return g;
-    };
-    // The view, measured on the first segment typed from (-80, -40) to (-10, -40): the screen
-    // point of user point (u, v) is (x0 + s u, y0 - s v), root coordinates.
-    double s = 0, x0 = 0, y0 = 0;
-    auto ecran = [&](double u, double v) { return P{x0 + s * u, y0 - s * v}; };
-    const Geste mesure = regarde([&](Display* d, int x, int y) {
-        for (int i = 0; i < 100 && s <= 0; ++i) {
-            Image im(d, x + 110, y + 580, 500, 300);
-            int meilleure = -1, nb = 0, g = -1, dr = -1;
-            for (int j = y + 580; j < y + 880; ++j) {
-                int k = 0, a = -1, b = -1;
-                for (int i2 = x + 110; i2 < x + 610; ++i2)
-                    if (im.lit(i2, j)) ++k, b = i2, a = a < 0 ? i2 : a;
-                if (k > nb) nb = k, meilleure = j, g = a, dr = b;
+    }
+    // The screen point of user point (u, v), root coordinates.
+    P ecran(double u, double v) const { return {x0_ + s_ * u, y0_ - s_ * v}; }
+    // The view, measured on the first segment typed from (-80, -40) to (-10, -40).
+    Geste mesure()
+    {
+        return regarde([this](Display* d, int x, int y) {
+            for (int essai = 0; essai < 100 && s_ <= 0; ++essai) {
+                Image im(d, x + 110, y + 580, 500, 300);
+                int meilleure = -1, nb = 0, g = -1, dr = -1;
+                for (int j = y + 580; j < y + 880; ++j) {
+                    int k = 0, a = -1, b = -1;
+                    for (int i = x + 110; i < x + 610; ++i)
+                        if (im.lit(i, j)) ++k, b = i, a = a < 0 ? i : a;
+                    if (k > nb) nb = k, meilleure = j, g = a, dr = b;
+                }
+                if (nb > 200) {
+                    s_ = (dr - g) / 70.0;
+                    x0_ = g + 80 * s_;
+                    y0_ = meilleure - 40 * s_;
+                } else {
+                    usleep(100000);
+                }
             }
-            if (nb > 200) {
-                s = (dr - g) / 70.0;
-                x0 = g + 80 * s;
-                y0 = meilleure - 40 * s;
-            } else {
-                usleep(100000);
-            }
-        }
-    });
-    auto clic = [&](double u, double v, unsigned bouton, P* ou = nullptr) {
-        return regarde([&, u, v, bouton, ou](Display* d, int, int) {
-            if (s <= 0) return;
+        });
+    }
+    // A click of the button at user point (u, v); the pixel clicked is kept in *ou.
+    Geste clic(double u, double v, unsigned bouton, P* ou = nullptr)
+    {
+        return regarde([this, u, v, bouton, ou](Display* d, int, int) {
+            if (s_ <= 0) return;
             const P p = ecran(u, v);
             const int px = int(std::lround(p[0])), py = int(std::lround(p[1]));
             if (ou) *ou = {double(px), double(py)};
             zvtest::fake_click(d, px, py, bouton);
             usleep(400000);
         });
-    };
+    }
     // The corner before the edit, and after: the clicked ends, the second segment 60 above its
     // start (its end was typed relative to it).
-    Dessin avant{}, apres{};
-    P a2{}, b2{};
-    auto modeles = [&] {
-        avant.a = ecran(-80, -40);
-        avant.b = ecran(-10, 20);
-        avant.f = conge(ecran(-10, -40), avant.a, avant.b, R * s);
-        apres.a = a2;
-        apres.b = plus(b2, {0, -60 * s});
-        apres.f = conge(b2, apres.a, apres.b, R * s);
-    };
-    // Each look: how many of the arc's samples are lit, and how many places of the other
-    // drawing, away from this one, are left dark.
+    void modeles()
+    {
+        avant_.a = ecran(-80, -40);
+        avant_.b = ecran(-10, 20);
+        avant_.f = conge(ecran(-10, -40), avant_.a, avant_.b, R * s_);
+        apres_.a = a2_;
+        apres_.b = plus(b2_, {0, -60 * s_});
+        apres_.f = conge(b2_, apres_.a, apres_.b, R * s_);
+    }
+    // One look: how many of the nine samples of the fillet of `lu` are lit, and how many
+    // places of the `autre` drawing, away from `lu` and from the X axis, are left dark.
     struct Vue {
         int arc = 0, sombres = 0, testes = 0;
     };
-    auto regarde_dessin = [&](Display* d, const Dessin& lu, const Dessin& autre, Vue* v, bool attendre) {
+    Vue vue(Display* d, const Dessin& lu, const Dessin& autre, bool attendre) const
+    {
+        Vue v;
         for (int essai = 0; essai < 100; ++essai) {
             Image im(d, 0, 0, 1280, 1024);
-            *v = {};
+            v = {};
             for (int k = 1; k <= 9; ++k) {
                 const P p = lu.f.point(k / 10.0);
-                v->arc += im.lit_near(int(std::lround(p[0])), int(std::lround(p[1])), 2);
+                v.arc += im.lit_near(int(std::lround(p[0])), int(std::lround(p[1])), 2);
             }
             std::vector<P> ailleurs;
             for (int k = 1; k <= 9; ++k) ailleurs.push_back(autre.f.point(k / 10.0));
@@ -154,58 +161,113 @@ TEST_F(ReexecutionOnScreen, TheMenuMovesTheFilletAfterTheEndsWereClicked)
                 ailleurs.push_back(plus(autre.f.t2, fois(k / 5.0, moins(autre.b, autre.f.t2))));
             }
             for (const P& p : ailleurs) {
-                if (lu.distance(p) < 8 || std::fabs(p[1] - y0) < 6) continue;  // nor on the X axis
-                ++v->testes;
-                v->sombres += !im.lit_near(int(std::lround(p[0])), int(std::lround(p[1])), 1);
+                if (lu.distance(p) < 8 || std::fabs(p[1] - y0_) < 6) continue;
+                ++v.testes;
+                v.sombres += !im.lit_near(int(std::lround(p[0])), int(std::lround(p[1])), 1);
             }
-            if (!attendre || v->arc == 9) return;
+            if (!attendre || v.arc == 9) break;
             usleep(100000);
         }
-    };
-    Vue conge_fait, edite, reexecute;
-    const Geste vue_conge = regarde([&](Display* d, int, int) {
-        if (s <= 0) return;
-        modeles();
-        regarde_dessin(d, avant, avant, &conge_fait, true);
-    });
-    // Before the re-execution the fillet has not moved: the old one is lit, the new one dark.
-    const Geste vue_edition = regarde([&](Display* d, int, int) {
-        if (s <= 0) return;
-        modeles();
-        usleep(500000);
-        regarde_dessin(d, avant, apres, &edite, false);
-    });
-    const Geste vue_reexecution = regarde([&](Display* d, int, int) {
-        if (s <= 0) return;
-        regarde_dessin(d, apres, avant, &reexecute, true);
+        return v;
+    }
+    // The two segments typed, the view measured, their fillet picked on their lines and drawn;
+    // then the free modification: the selection asks first, a click marks the first segment
+    // and the middle button ends it; the segment asks its two ends again, which are clicked.
+    std::vector<Geste> construction()
+    {
+        return {frappe("!213"), frappe("-80,-40"), frappe("70,0"), frappe("0,60"), touche(XK_Escape), mesure(),
+                frappe("!221"), clic(-50, -40, 1), clic(-10, -20, 1), touche(XK_Escape),
+                regarde([this](Display* d, int, int) {
+                    if (s_ <= 0) return;
+                    modeles();
+                    conge_fait_ = vue(d, avant_, avant_, true);
+                }),
+                frappe("!9050"), clic(-50, -40, 1), clic(-50, -40, 2), clic(-80, -55, 1, &a2_),
+                clic(-15, -45, 1, &b2_),
+                // Before any re-execution the fillet has not moved.
+                regarde([this](Display* d, int, int) {
+                    if (s_ <= 0) return;
+                    modeles();
+                    usleep(500000);
+                    edite_ = vue(d, avant_, apres_, false);
+                })};
+    }
+    void verifie_construction()
+    {
+        ASSERT_GT(s_, 2) << "no first segment measured";
+        EXPECT_EQ(conge_fait_.arc, 9) << "the fillet drawn where its two segments put it";
+        EXPECT_GT(norme(moins(apres_.f.centre, avant_.f.centre)), 3 * s_) << "the clicked ends move the corner";
+        EXPECT_EQ(edite_.arc, 9) << "the fillet keeps its place until the re-execution";
+        EXPECT_GE(edite_.testes, 8);
+        EXPECT_EQ(edite_.sombres, edite_.testes) << "nothing of the new corner is drawn yet";
+    }
+    void photo(const char* nom)
+    {
         if (const char* dir = getenv("ZV_SHOT_DIR")) {
-            const std::string c = "import -display " + x_->name() + " -window root " + dir + "/reexecution_menu.png";
+            const std::string c = "import -display " + x_->name() + " -window root " + dir + "/" + nom + ".png";
             if (system(c.c_str()) != 0) ADD_FAILURE() << c;
         }
-    });
+    }
+    double s_ = 0, x0_ = 0, y0_ = 0;
+    P a2_{}, b2_{};
+    Dessin avant_{}, apres_{};
+    Vue conge_fait_, edite_;
+};
+
+// Edit, Re-execute the piece rebuilds the fillet and the trimmed segments from the new ends:
+// lit where the new corner must be, dark where the old one was.
+TEST_F(ReexecutionOnScreen, TheMenuMovesTheFilletAfterTheEndsWereClicked)
+{
+    Vue reexecute;
     Geste reexecution;
     reexecution.menu = 2;  // Edit; the piece's re-execution follows Undo and its separator
     reexecution.entree = 2;
-    const Execution r = run(
-        "-m", "",
-        {frappe("!213"), frappe("-80,-40"), frappe("70,0"), frappe("0,60"), touche(XK_Escape), mesure,
-         // The fillet: the first segment, then the second, picked on their lines.
-         frappe("!221"), clic(-50, -40, 1), clic(-10, -20, 1), touche(XK_Escape), vue_conge,
-         // The free modification: the selection asks first; a click marks the first segment and
-         // the middle button ends it; the segment then asks its two ends again.
-         frappe("!9050"), clic(-50, -40, 1), clic(-50, -40, 2), clic(-80, -55, 1, &a2), clic(-15, -45, 1, &b2),
-         vue_edition, reexecution, vue_reexecution, FIN, touche(XK_n)});
+    std::vector<Geste> g = construction();
+    g.push_back(reexecution);
+    g.push_back(regarde([&](Display* d, int, int) {
+        if (s_ <= 0) return;
+        reexecute = vue(d, apres_, avant_, true);
+        photo("reexecution_menu");
+    }));
+    g.push_back(FIN);
+    g.push_back(touche(XK_n));
+    const Execution r = run("-m", "", g);
     EXPECT_EQ(r.status, 0) << r.sortie;
-    ASSERT_GT(s, 2) << "no first segment measured";
-    EXPECT_NEAR(y0 + 40 * s, ecran(0, -40)[1], 1e-9);
-    EXPECT_EQ(conge_fait.arc, 9) << "the fillet drawn where its two segments put it";
-    EXPECT_GT(norme(moins(apres.f.centre, avant.f.centre)), 3 * s) << "the clicked ends move the corner";
-    EXPECT_EQ(edite.arc, 9) << "the fillet keeps its place until the re-execution";
-    EXPECT_GE(edite.testes, 8);
-    EXPECT_EQ(edite.sombres, edite.testes) << "nothing of the new corner is drawn yet";
+    verifie_construction();
     EXPECT_EQ(reexecute.arc, 9) << "the re-executed fillet is lit where the new ends put it";
     EXPECT_GE(reexecute.testes, 8);
     EXPECT_EQ(reexecute.sombres, reexecute.testes) << "the old corner is gone";
+}
+
+// The edited piece saved as it stands: read back with "-r" it shows the old corner, started
+// with "-e" it is re-executed once and shows the new one.
+TEST_F(ReexecutionOnScreen, TheEStartReexecutesTheSavedPieceOnce)
+{
+    Geste sauve;
+    sauve.menu = 1;
+    sauve.entree = 1;
+    sauve.attendu = "sauv_bdd_elt";
+    std::vector<Geste> g = construction();
+    g.insert(g.end(), {sauve, FIN, touche(XK_n)});
+    Execution r = run("-m", "", g);
+    ASSERT_EQ(r.status, 0) << r.sortie;
+    verifie_construction();
+    ASSERT_TRUE(fs::exists(dir_ / "SAUV_BDD"));
+    for (const char* option : {"-r", "-e"}) {
+        const bool e = option[1] == 'e';
+        Vue v;
+        r = run(option, "",
+                {regarde([&](Display* d, int, int) {
+                     v = e ? vue(d, apres_, avant_, true) : vue(d, avant_, apres_, true);
+                     if (e) photo("reexecution_e");
+                 }),
+                 FIN, touche(XK_n)});
+        EXPECT_EQ(r.status, 0) << option << "\n" << r.sortie;
+        EXPECT_EQ(std::count(r.journal.begin(), r.journal.end(), "reexe_source"), e ? 1 : 0) << option;
+        EXPECT_EQ(v.arc, 9) << option << ": the fillet where the piece puts it";
+        EXPECT_GE(v.testes, 8) << option;
+        EXPECT_EQ(v.sombres, v.testes) << option << ": nothing of the other corner";
+    }
 }
 
 }  // namespace
