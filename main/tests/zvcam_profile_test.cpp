@@ -5,65 +5,6 @@
 
 namespace {
 
-// Pixels of a rectangle of the root window, read back once; coordinates are the root's.
-class Image {
-public:
-    Image(Display* d, int x, int y, int w, int h) : x0_(x), y0_(y), w_(w), h_(h)
-    {
-        im_ = XGetImage(d, DefaultRootWindow(d), x, y, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
-        if (!im_) return;
-        // The background is the most frequent colour.
-        std::map<unsigned long, int> n;
-        for (int j = 0; j < h; j += 3)
-            for (int i = 0; i < w; i += 3)
-                n[XGetPixel(im_, i, j)]++;
-        fond_ = std::max_element(n.begin(), n.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
-    }
-    ~Image()
-    {
-        if (im_) XDestroyImage(im_);
-    }
-    Image(const Image&) = delete;
-    Image& operator=(const Image&) = delete;
-    bool ok() const { return im_ != nullptr; }
-    bool lit(int x, int y) const
-    {
-        return x >= x0_ && y >= y0_ && x < x0_ + w_ && y < y0_ + h_ && XGetPixel(im_, x - x0_, y - y0_) != fond_;
-    }
-    // Some pixel within r of (x, y) is lit.
-    bool lit_near(int x, int y, int r) const
-    {
-        for (int j = -r; j <= r; ++j)
-            for (int i = -r; i <= r; ++i)
-                if (lit(x + i, y + j)) return true;
-        return false;
-    }
-    // The sides of a frame drawn in the image: the first and last rows with more than n lit
-    // pixels, the first and last columns with more than m; a mark smaller than that is left out.
-    bool frame(int n, int m, int* g, int* h, int* d, int* b) const
-    {
-        *g = *h = *d = *b = -1;
-        for (int y = y0_; y < y0_ + h_; ++y) {
-            int k = 0;
-            for (int x = x0_; x < x0_ + w_; ++x)
-                k += lit(x, y);
-            if (k > n) *b = y, *h = *h < 0 ? y : *h;
-        }
-        for (int x = x0_; x < x0_ + w_; ++x) {
-            int k = 0;
-            for (int y = y0_; y < y0_ + h_; ++y)
-                k += lit(x, y);
-            if (k > m) *d = x, *g = *g < 0 ? x : *g;
-        }
-        return *h >= 0 && *g >= 0;
-    }
-
-private:
-    XImage* im_ = nullptr;
-    int x0_, y0_, w_, h_;
-    unsigned long fond_ = 0;
-};
-
 // The viewable windows under w that have no viewable child.
 void feuilles(Display* d, Window w, std::vector<Window>* out)
 {

@@ -1,6 +1,6 @@
-// Line hatching of a 10,000-vertex concave contour at a small pitch, through the hatch drawing
-// into the recording DWG output, against a plain even-odd scanline over the same lines of the
-// same contour; both results are checked against each other line by line.
+// Line hatching of a 2,000-vertex concave contour with 50 islands at a small pitch, through the
+// hatch drawing into the recording DWG output, against a plain even-odd scanline over the same
+// lines of the same contour; both results are checked against each other line by line.
 #include "ba_cal.h"
 #include "dw_interim_38b.h"
 #include "ge_hac.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int NB_SOMMETS = 10000;
+constexpr int NB_SOMMETS = 2000, NB_ILES = 50, SOMMETS_ILE = 12;
 constexpr double PAS = 0.02, ANGLE = 30;
 
 struct Contour {
@@ -37,11 +37,24 @@ struct Contour {
             const double a = 2 * M_PI * (k % NB_SOMMETS) / NB_SOMMETS, r = 10 + 3 * std::sin(7 * a);
             pts.insert(pts.end(), {r * std::cos(a), r * std::sin(a), 0});
         }
-        calcul_rectangle_englobant_hachure(pts.data(), NB_SOMMETS + 1, boite);
+        // Islands on a 10 by 5 grid inside the smallest radius, each a small twelve-gon reached
+        // from the contour's first point by a bridge run both ways, as the hatching's contour
+        // joins them: the bridge's crossings come in pairs and hatch nothing.
+        const double depart[3] = {pts[0], pts[1], 0};
+        for (int i = 0; i < NB_ILES; i++) {
+            const double cx = -4.5 + (i % 10) + 0.031 * (i % 3), cy = -2 + (i / 10) + 0.017 * (i % 4);
+            for (int k = 0; k <= SOMMETS_ILE; k++) {
+                const double a = 2 * M_PI * (k % SOMMETS_ILE + 0.5) / SOMMETS_ILE, r = 0.3 + 0.1 * std::cos(3 * a);
+                pts.insert(pts.end(), {cx + r * std::cos(a), cy + r * std::sin(a), 0});
+            }
+            pts.insert(pts.end(), depart, depart + 3);
+        }
+        calcul_rectangle_englobant_hachure(pts.data(), nb_points(), boite);
         const double t = ANGLE * M_PI / 180;
         nx = -std::sin(t), ny = std::cos(t);
         ok = true;
     }
+    int nb_points() const { return int(pts.size() / 3); }
 };
 
 Contour& contour()
@@ -84,7 +97,7 @@ int scanline(Longueurs* sortie)
     for (long k = long(std::floor((dmin - d0) / PAS)); k <= long(std::ceil((dmax - d0) / PAS)); k++) {
         const double d = d0 + k * PAS;
         t.clear();
-        for (int e = 0; e < NB_SOMMETS; e++) {
+        for (int e = 0; e + 1 < c.nb_points(); e++) {
             const double* a = p + 3 * e;
             const double* b = a + 3;
             const double s1 = c.nx * a[0] + c.ny * a[1] - d, s2 = c.nx * b[0] + c.ny * b[1] - d;
@@ -103,16 +116,18 @@ int scanline(Longueurs* sortie)
     return lignes;
 }
 
+// Line by line, a missing line counting as 0. The drawing takes two crossings closer than the
+// point tolerance (1e-4) as one point, so a sliver of a near-tangent line may be left out.
 bool memes(const Longueurs& a, const Longueurs& b)
 {
-    if (a.size() != b.size()) {
-        fprintf(stderr, "%zu lines against %zu\n", a.size(), b.size());
-        return false;
-    }
-    for (const auto& [k, l] : a) {
-        const auto it = b.find(k);
-        if (it == b.end() || std::fabs(it->second - l) > 1e-6) {
-            fprintf(stderr, "line %ld: %.12g against %.12g\n", k, l, it == b.end() ? 0.0 : it->second);
+    constexpr double ecart = 2e-4;
+    Longueurs tout = a;
+    for (const auto& [k, l] : b) tout.emplace(k, 0.0);
+    for (const auto& [k, l] : tout) {
+        const auto ia = a.find(k), ib = b.find(k);
+        const double la = ia == a.end() ? 0.0 : ia->second, lb = ib == b.end() ? 0.0 : ib->second;
+        if (std::fabs(la - lb) > ecart) {
+            fprintf(stderr, "line %ld: %.12g against %.12g\n", k, la, lb);
             return false;
         }
     }
@@ -123,7 +138,7 @@ int hachure()
 {
     Contour& c = contour();
     oublie_entites_dwg();
-    return dessin_hachure_direct(-2, 0, c.boite, c.ref, PAS, ANGLE, 0, 0, nullptr, 0, NB_SOMMETS + 1, c.pts.data());
+    return dessin_hachure_direct(-2, 0, c.boite, c.ref, PAS, ANGLE, 0, 0, nullptr, 0, c.nb_points(), c.pts.data());
 }
 
 void BM_LineHatchingOfAConcaveContour(benchmark::State& state)

@@ -1,7 +1,8 @@
-// Re-execution of a chain of 10,000 elements, each built on the one before it (segments that
+// Re-execution of a piece of 20,000 elements, each built on the one before it (segments that
 // start at the previous point plus an offset, points at the start of each segment), after the
-// base has moved, against reading the same elements' records and points alone. The segments are
-// recomputed by the tests' stand-in of the segment executor, reached through the dispatcher's hook.
+// base has moved, against recomputing the same elements' geometry directly from their records,
+// and against reading the records and points alone. The segments are recomputed by the tests'
+// stand-in of the segment executor, reached through the dispatcher's hook.
 #include "x11_xt.h"
 
 #include "agc.h"
@@ -17,13 +18,14 @@
 #include "gx_bench.h"
 #include "../tests/ge_seg_essai.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-constexpr int NB = 10000;  // chained elements past the base
+constexpr int NB = 20000;  // chained elements past the base
 
 // The chain takes the element table over: the benchmarks that ran before it are done with
 // theirs.
@@ -150,6 +152,40 @@ void BM_ReexecuteChain(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * NB);
 }
 
+// The same geometry computed directly: each point where the element before it starts, each
+// segment from its point plus the offset of its record to the fixed end of its record, written
+// into the elements in the same order.
+void BM_RecomputeDirectly(benchmark::State& state)
+{
+    Chaine& c = chaine();
+    if (!c.ok) {
+        state.SkipWithError("the chain could not be built");
+        return;
+    }
+    int k = 0;
+    for (auto _ : state) {
+        k = 1 - k;
+        c.place_base(k);
+        double debut[3] = {c.depart[k][0], c.depart[k][1], 0};
+        for (int p = c.premier; p < c.dernier; p += 2) {
+            const int s = p + 1;
+            e_tabfca(3, 1, debut, p);
+            TRIPLET t0, t1;
+            l_tri_his(0, &t0, s);
+            l_tri_his(1, &t1, s);
+            double seg[6] = {debut[0] + t0.pt[0], debut[1] + t0.pt[1], debut[2] + t0.pt[2],
+                             t1.pt[0], t1.pt[1], t1.pt[2]};
+            e_tabfca(3, 2, seg, s);
+            std::copy(seg, seg + 3, debut);
+        }
+        if (!c.verifie(k)) {
+            state.SkipWithError("the direct computation did not follow the base");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * NB);
+}
+
 // The same elements' records read alone: kind, code and references of each record, and the
 // points of each element.
 void BM_ReadRecordsAlone(benchmark::State& state)
@@ -184,6 +220,7 @@ void BM_ReadRecordsAlone(benchmark::State& state)
 }
 
 BENCHMARK(BM_ReexecuteChain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecomputeDirectly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRecordsAlone)->Unit(benchmark::kMillisecond);
 
 }  // namespace
