@@ -13,6 +13,7 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -165,6 +166,21 @@ std::vector<Appel> appels_litteraux(const fs::path& racine)
             }
             i = fin - 1;
         }
+        // Prompts set in the input buffer before the input call, and the pick steps of the
+        // geometry commands (their seventh argument), all of group 0.
+        static const std::regex tampon(R"(bufi\[0\]\s*=\s*(\d+)\s*;)");
+        static const std::regex etape(R"(clic_etape_geo\((?:[^,()]+,){6}\s*(\d+)\s*,)");
+        for (const std::regex* r : {&tampon, &etape}) {
+            for (std::sregex_iterator m(texte.begin(), texte.end(), *r), f; m != f; ++m) {
+                const int numero = std::stoi((*m)[1].str());
+                if (numero == 0)
+                    continue;  // no prompt
+                const auto ligne = 1 + std::count(texte.begin(), texte.begin() + m->position(0), '\n');
+                appels.push_back({Fichier::Mess, 0, numero, r == &tampon ? "bufi" : "clic_etape_geo",
+                                  fs::relative(it->path(), racine.parent_path()).string() + ":" +
+                                      std::to_string(ligne)});
+            }
+        }
     }
     return appels;
 }
@@ -219,6 +235,8 @@ TEST_F(ShippedMessages, ScanSeesTheCalls)
     EXPECT_TRUE(vu(Fichier::Mess, 243, "entreedvnm"));
     EXPECT_TRUE(vu(Fichier::Mess, 1093, "question_panel"));
     EXPECT_TRUE(vu(Fichier::Erre, 81, "dispe"));
+    EXPECT_TRUE(vu(Fichier::Mess, 893, "bufi"));
+    EXPECT_TRUE(vu(Fichier::Mess, 753, "clic_etape_geo"));
 }
 
 TEST_F(ShippedMessages, EveryLiteralNumberHasItsText)
