@@ -1359,6 +1359,18 @@ static void libere_section(SECTION_LUE& s)
     s.nindex = 0;
 }
 
+// Room for the b + 1 blocks the index announces (the index was checked against the table's
+// capacity), so that the array does not grow block after block.
+static bool reserve_blocs(SECTION_LUE& s)
+{
+    try {
+        s.blocs.reserve(s.blocs.size() + (size_t)(s.b + 1));
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
 static int lit_bloc_section(SECTION_LUE& s, int32_t* octets)
 {
     s.blocs.push_back(GLOBALE{0, nullptr, nullptr, nullptr});
@@ -1419,6 +1431,7 @@ static int lit_section_geo(SECTION_LUE& s, int fusion, int32_t* octets)
     s.haut = h + (croit > 0 ? croit : 0);
     r = place_index(s, s.sautes, s.b, h, MAXELT_gen, 4, tab_glo_elt_gen, [](int32_t v) { return maj_bin_dec_geo(v); });
     if (r != 0) return r;
+    if (!reserve_blocs(s)) return FIC_ERR_MEM;
     bool arret = false;
     for (int32_t j = 0; j <= s.b && r == 0; ++j) {
         if (arret) {
@@ -1447,6 +1460,7 @@ static int lit_section_table(SECTION_LUE& s, int32_t* octets, int32_t h, int32_t
     if ((int64_t)s.a + h + 1 >= capacite) return FIC_ERR_CAPACITE;
     s.haut = h + s.a + 1;
     r = place_index(s, 0, s.b, h, capacite, plus, table, dec);
+    if (r == 0 && !reserve_blocs(s)) r = FIC_ERR_MEM;
     for (int32_t j = 0; j <= s.b && r == 0; ++j) r = lit_bloc_section(s, octets);
     return r;
 }
@@ -1518,6 +1532,10 @@ static int32_t range_bloc(GLOBALE& g, int32_t slot, int32_t& pos_fin, int32_t* t
 // Set by the placing of an element section: it added no element that the compaction removes
 // (no placeholder, no skipped record, every element kept or still referenced).
 static bool elements_propres = false;
+// Also set by it: the first element it placed, and those placed that are plane elements, for
+// the plane table to be rebuilt without looking at every element again.
+static int32_t premier_place = -1;
+static std::vector<int32_t> plans_places;
 
 static void place_geo(SECTION_LUE& s, int fusion)
 {
@@ -1545,6 +1563,8 @@ static void place_geo(SECTION_LUE& s, int fusion)
     if (s.haut > pos_glo_elt_gen) pos_glo_elt_gen = s.haut;
     int dernier_plan = -1;
     int32_t total = (int32_t)s.blocs.size() - 1;
+    premier_place = pos_fin_elt_gen + 1;
+    plans_places.clear();
     for (size_t k = 0; j < s.blocs.size(); ++j, ++k) {
         progression((int32_t)j, total);
         int32_t slot = s.slots[k];
@@ -1552,6 +1572,13 @@ static void place_geo(SECTION_LUE& s, int fusion)
         maj_bin_position_plan(n, &dernier_plan);
         if (fusion == 1 && dernier_plan + 4 < n) a_stock(n);
         if (propres && !valid_elt(n) && l_compt(n) == 0) propres = false;
+        if (propres && type_de_plan(l_type(n))) {
+            try {
+                plans_places.push_back(n);
+            } catch (...) {
+                propres = false;
+            }
+        }
     }
     s.blocs.clear();
     for (int n : temporaires) sup_bdd_elt(n);
@@ -1931,11 +1958,12 @@ static int termine_lecture(int r, BDD_SAUVEE* copie)
             // A database with nothing to compact that took only live elements, slot after slot:
             // the compaction would find nothing to remove or move and only rebuild the plane table.
             type_progression_bdd = 1;
-            maj_pla();
+            maj_pla_depuis(premier_place, plans_places.data(), (int32_t)plans_places.size());
         } else {
             compact_elt();
         }
         elements_propres = false;
+        plans_places.clear();
         compact_pro();
         compact_tra();
         oublie_bdd_lecture(copie);

@@ -1,6 +1,7 @@
 // Work planes: the plane table of each slot, rebuilt from the plane elements.
 #include "bd_pla.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -131,6 +132,36 @@ int init_tab_pla()
     return 1;
 }
 
+// Enters valid plane element e into the table.
+static void entre_plan(int e)
+{
+    if (!valid_elt(e)) return;
+    int type = l_type(e);
+    if (!plan_element(type)) return;
+    double v[14];
+    for (double& x : v) x = 1.0;
+    int n = 0;
+    double* fca = nullptr;
+    l_adrfca(1, &n, &fca, e);
+    for (int i = 0; i < n && i < 14 && fca != nullptr; i++) v[i] = fca[i];
+
+    char nom[256];
+    nom_elt(e, nom);
+    int p = l_plan(e);
+    int pla_ref = p, typ_vue = 0;
+    if (type == PLA_TYPE_VUE) {
+        int code = 0, ref = 0;
+        l_ent_his(0, &code, e);
+        l_pnt_his(0, &ref, e);
+        typ_vue = (code - 12013) / 100;
+        pla_ref = std::abs(l_plan(std::abs(ref)));
+    }
+    // The base record and the fictive record stay as reset.
+    if (p >= 1 && p < MAXPLA_gen)
+        ecrit_tab_pla(p, e, pla_ref, typ_vue, v, v + 9, v[12], v[13], nom);
+    max_pla_gen++;
+}
+
 // Every plane element from element 4 on, in increasing order; the base origin and axes
 // (0 to 3) are never taken. A later element with the same plane number wins.
 int maj_pla()
@@ -138,34 +169,24 @@ int maj_pla()
     init_tab_pla();
     max_pla_gen = 0;
     int last = dernier_elt();
-    for (int e = 4; e <= last; e++) {
-        if (!valid_elt(e)) continue;
-        int type = l_type(e);
-        if (!plan_element(type)) continue;
+    for (int e = 4; e <= last; e++) entre_plan(e);
+    return 0;
+}
 
-        double v[14];
-        for (double& x : v) x = 1.0;
-        int n = 0;
-        double* fca = nullptr;
-        l_adrfca(1, &n, &fca, e);
-        for (int i = 0; i < n && i < 14 && fca != nullptr; i++) v[i] = fca[i];
+bool type_de_plan(int type)
+{
+    return plan_element(type);
+}
 
-        char nom[256];
-        nom_elt(e, nom);
-        int p = l_plan(e);
-        int pla_ref = p, typ_vue = 0;
-        if (type == PLA_TYPE_VUE) {
-            int code = 0, ref = 0;
-            l_ent_his(0, &code, e);
-            l_pnt_his(0, &ref, e);
-            typ_vue = (code - 12013) / 100;
-            pla_ref = std::abs(l_plan(std::abs(ref)));
-        }
-        // The base record and the fictive record stay as reset.
-        if (p >= 1 && p < MAXPLA_gen)
-            ecrit_tab_pla(p, e, pla_ref, typ_vue, v, v + 9, v[12], v[13], nom);
-        max_pla_gen++;
-    }
+int maj_pla_depuis(int premier, const int32_t* plans, int32_t nb)
+{
+    init_tab_pla();
+    max_pla_gen = 0;
+    const int last = dernier_elt();
+    const int fin = std::min(premier, last + 1);
+    for (int e = 4; e < fin; e++) entre_plan(e);
+    for (int32_t i = 0; i < nb; ++i)
+        if (plans[i] >= premier && plans[i] <= last) entre_plan(plans[i]);
     return 0;
 }
 

@@ -51,6 +51,11 @@ int alloue_tab_pla();       // 1, or 0 when memory runs out; the records start r
 int desalloue_tab_pla();    // 0
 int lit_max_pla();
 int maj_pla();              // rebuild from the plane elements; 0
+// The same when the elements from `premier` on that can be plane elements are known: the nb
+// numbers of `plans`, in increasing order; the elements before `premier` are all looked at.
+BDD_INTERNE int maj_pla_depuis(int premier, const int32_t* plans, int32_t nb);
+// Whether elements of the type are plane elements.
+BDD_INTERNE bool type_de_plan(int type);
 // The number a new plane takes: one that no plane element holds, never the fictive plane's;
 // 0 when every number is held.
 int num_plan_libre();

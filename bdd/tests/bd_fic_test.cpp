@@ -1083,6 +1083,99 @@ TEST_F(FilesPiece, AReadLeavesWhatTheCompactionLeaves)
     }
 }
 
+// The plane table as its readers give it, record by record.
+struct PlaneRecord {
+    int pos, pla_ref, typ_vue;
+    std::vector<double> values;
+    std::string name;
+    bool operator==(const PlaneRecord&) const = default;
+};
+
+std::vector<PlaneRecord> plane_table()
+{
+    std::vector<PlaneRecord> t;
+    for (int i = 0; i <= MAXPLA_gen; ++i) {
+        PlaneRecord r{};
+        double mat[9], ori[3], c0 = 0, c1 = 0;
+        char nom[256];
+        EXPECT_EQ(lire_tab_pla(i, &r.pos, &r.pla_ref, &r.typ_vue, mat, ori, &c0, &c1, nom), 1);
+        r.values.assign(mat, mat + 9);
+        r.values.insert(r.values.end(), ori, ori + 3);
+        r.values.push_back(c0);
+        r.values.push_back(c1);
+        r.name = nom;
+        t.push_back(r);
+    }
+    return t;
+}
+
+// A plane element of the given type and number with its 14 values, then its origin and axes.
+int add_plane_element(const char* name, int type, int num, double seed)
+{
+    int e = aj_bdd_elt();
+    EXPECT_GT(e, 0);
+    e_type(type, e);
+    e_snom(name, e);
+    e_plan(num, e);
+    double v[14];
+    for (int k = 0; k < 14; ++k) v[k] = seed + k;
+    e_tabfca(1, 14, v, e);
+    for (int k = 0; k < 4; ++k) {
+        int a = aj_bdd_elt();
+        EXPECT_GT(a, 0);
+        e_type(k == 0 ? 1 : 5, a);
+        e_plan(num, a);
+    }
+    return e;
+}
+
+TEST_F(FilesPiece, AReadBuildsThePlaneTableOfAFullRebuild)
+{
+    const struct {
+        const char* name;
+        bool database_planes;    // the database read into holds plane elements of its own
+        bool database_deleted;   // and a deleted element
+        bool file_deleted_plane; // the file holds a deleted plane element
+        bool file_same_number;   // two planes of the file hold the same number
+    } cases[] = {
+        {"into a fresh database", false, false, false, false},
+        {"into a database with planes", true, false, false, false},
+        {"into a database with a deleted element", true, true, false, false},
+        {"a deleted plane in the file", false, false, true, false},
+        {"two planes of one number in the file", true, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reopen();
+        add_element("A", 2);
+        add_plane_element("P2", 10, 2, 100);
+        add_element("B", 2);
+        const int p3 = add_plane_element("P3", 11, 3, 200);
+        add_plane_element("P4", 12, c.file_same_number ? 2 : 4, 300);
+        add_element("C", 2);
+        if (c.file_deleted_plane) sup_bdd_elt(p3);
+        ASSERT_EQ(save("p.bin"), 0);
+        reopen();
+        if (c.database_planes) {
+            add_element("X", 2);
+            add_plane_element("Q5", 13, 5, 400);
+        }
+        if (c.database_deleted) sup_bdd_elt(add_element("Y", 2));
+        ASSERT_EQ(read("p.bin"), 0);
+        const std::vector<PlaneRecord> after_read = plane_table();
+        const int count = lit_max_pla();
+        maj_pla();
+        EXPECT_EQ(lit_max_pla(), count);
+        EXPECT_TRUE(plane_table() == after_read);
+        // The file's planes are in the table.
+        int from_file = 0;
+        char buf[LONG_NOM_MAX + 1];
+        for (const PlaneRecord& r : after_read)
+            if (r.pos > 0 && l_snom(buf, r.pos) && buf[0] == 'P') ++from_file;
+        EXPECT_EQ(from_file, 3 - (c.file_deleted_plane ? 1 : 0) - (c.file_same_number ? 1 : 0));
+    }
+}
+
 TEST_F(FilesPiece, IndexesNamingWrongSlotsAreRefused)
 {
     build_piece();
