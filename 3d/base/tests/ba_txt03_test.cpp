@@ -7,6 +7,7 @@
 #include "ba_cal.h"
 #include "ba_ini.h"
 #include "ba_sta.h"
+#include "ba_texte_test.h"
 #include "ba_travail_test.h"
 #include "bd_fic.h"
 #include "bd_gen.h"
@@ -34,32 +35,8 @@ extern int echec_malloc_bibliotheque;
 
 namespace {
 
-class TexteHistorique : public batest::WorkDir {
+class TexteHistorique : public batest::TextePiece {
 protected:
-    void SetUp() override
-    {
-        WorkDir::SetUp();
-        if (HasFatalFailure())
-            return;
-        std::ofstream(dir_ / "INI_MBDD.MAX") << limites();
-        desalloue_init();
-        ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
-        ASSERT_EQ(alloue_init(nullptr), 0);
-        affecte_tolc(0.0001, 1e-8, 4 * std::atan(1.0), 999999999.9);
-        snprintf(sstate[33], LONG_SSTATE, "%s", dir_.c_str());
-        init_tab_font();
-    }
-    void TearDown() override
-    {
-        desalloue_tab_font();
-        desalloue_init();
-        ferme_desalloue_bdd();
-        alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT);
-        alloue_init(nullptr);
-        WorkDir::TearDown();
-    }
-    virtual std::string limites() const { return "MAXELT 1000\n"; }
-
     // The whole database as the bytes of its piece file.
     std::string etat(const char* nom = "etat.bin")
     {
@@ -96,17 +73,6 @@ protected:
         *reinterpret_cast<int16_t*>(v->chp[0]) = FIC_VERSION_COURANTE;
     }
 
-    static int element(int type, std::vector<double> fca)
-    {
-        const int n = aj_bdd_elt();
-        e_type(type, n);
-        e_plan(0, n);
-        e_tabfca(1, int32_t(fca.size()), fca.data(), n);
-        e_exis(n);
-        e_visu(n);
-        return n;
-    }
-
     // A text record of that kind and placing reference, with its own copy of the text.
     static TXT texte(int type, int genre, const char* s, TRIPLET t0, int mode = 1)
     {
@@ -134,14 +100,6 @@ protected:
         t.texte = nullptr;
         t.len_texte = 0;
     }
-    static TRIPLET reference(int p0, int m0, int p1, int m1, double x, double y, double z)
-    {
-        TRIPLET t;
-        init_triplet(&t);
-        t.p0 = p0, t.m0 = m0, t.p1 = p1, t.m1 = m1;
-        t.pt[0] = x, t.pt[1] = y, t.pt[2] = z;
-        return t;
-    }
     static TRIPLET libre(double x, double y, double z) { return reference(MAXELT_gen, 0, MAXELT_gen, 0, x, y, z); }
 
     // Writes and rebuilds a text; its number.
@@ -160,15 +118,6 @@ protected:
         EXPECT_EQ(recup_param_texte(n, &t), 0);
         libere(t);
         return {t.t0.pt[0], t.t0.pt[1], t.t0.pt[2]};
-    }
-    static std::vector<double> points(int n)
-    {
-        double fca[9];
-        int nb = 0, nr = 0, np = 0;
-        unsigned char* b = nullptr;
-        double *r = nullptr, *p = nullptr;
-        lit_fca_texte(n, fca, &nb, &b, &nr, &r, &np, &p);
-        return p ? std::vector<double>(p, p + 3 * np) : std::vector<double>{};
     }
 };
 

@@ -7,7 +7,7 @@
 #include "ba_cal.h"
 #include "ba_ini.h"
 #include "ba_sta.h"
-#include "ba_travail_test.h"
+#include "ba_texte_test.h"
 #include "bd_geo.h"
 #include "bd_his.h"
 #include "bd_loc.h"
@@ -24,39 +24,8 @@
 
 namespace {
 
-class OldTexts : public batest::WorkDir {
+class OldTexts : public batest::TextePiece {
 protected:
-    void SetUp() override
-    {
-        WorkDir::SetUp();
-        if (HasFatalFailure()) return;
-        std::ofstream(dir_ / "INI_MBDD.MAX") << "MAXELT 1000\n";
-        desalloue_init();
-        ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
-        ASSERT_EQ(alloue_init(nullptr), 0);
-        affecte_tolc(0.0001, 1e-8, 4 * std::atan(1.0), 999999999.9);
-        snprintf(sstate[33], LONG_SSTATE, "%s", dir_.c_str());
-        init_tab_font();
-    }
-    void TearDown() override
-    {
-        desalloue_tab_font();
-        desalloue_init();
-        ferme_desalloue_bdd();
-        alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT);
-        alloue_init(nullptr);
-        WorkDir::TearDown();
-    }
-    static int element(int type, std::vector<double> fca)
-    {
-        const int n = aj_bdd_elt();
-        e_type(type, n);
-        e_plan(0, n);
-        e_tabfca(1, int32_t(fca.size()), fca.data(), n);
-        e_exis(n);
-        e_visu(n);
-        return n;
-    }
     // An old text: origin (x, y), height h, width ratio r, base line along angle a of length L,
     // the signed mode, frame kind and slant in reals 9 and 10; its old history when code > 0.
     static int ancien(int type, double x, double y, double h, double r, double a, double L, double mode,
@@ -77,23 +46,6 @@ protected:
             e_tri_his(0, t, n);
         }
         return n;
-    }
-    static TRIPLET reference(int p0, int m0, int p1, int m1, double x, double y)
-    {
-        TRIPLET t;
-        init_triplet(&t);
-        t.p0 = p0, t.m0 = m0, t.p1 = p1, t.m1 = m1;
-        t.pt[0] = x, t.pt[1] = y, t.pt[2] = 0;
-        return t;
-    }
-    static std::vector<double> points(int n)
-    {
-        double fca[9];
-        int nb = 0, nr = 0, np = 0;
-        unsigned char* b = nullptr;
-        double *r = nullptr, *p = nullptr;
-        lit_fca_texte(n, fca, &nb, &b, &nr, &r, &np, &p);
-        return p ? std::vector<double>(p, p + 3 * np) : std::vector<double>{};
     }
     struct Lu {
         TXT t{};
