@@ -272,6 +272,51 @@ TEST_F(Editor, EditingASegmentsEndMovesItAndThePointOnIt)
     EXPECT_TRUE(state() == avant) << "the undo gives the piece back";
 }
 
+// The free modification of a segment picked by its number: the elements after it are hidden
+// while its ends are asked again, then shown; the segment takes the new ends and keeps its
+// number; the point built on it stays until the next re-execution, which moves it.
+TEST_F(Editor, FreeModificationOfASegmentHidesWhatFollows)
+{
+    const double a[3] = {100, 400, 0}, b[3] = {250, 400, 0};
+    double z[3] = {0, 0, 0};
+    int s = MAXELT_gen, p = MAXELT_gen;
+    ASSERT_EQ(ecrit_segmentgeom(1, 1400, 2, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, 0, 0, 0, 0, a, b, a,
+                                b, 0, 0, &s),
+              0);
+    ASSERT_EQ(ecrit_pointgeom(1, 1090, 0, 0, 0, 0, 4, 0, 0, s, -1, 2, 0, z, z, &p), 0);
+    for (int e : {s, p}) {
+        e_visu(e);
+        e_stock(e);
+        int code = 0;
+        l_ent_his(1, &code, e);
+        ASSERT_EQ(exec_fonction(code, e), 0) << e;
+    }
+    const int dernier = dernier_elt();
+    bool cache = false, avant_cache = false;
+    const int r = joue([&] { return modification_degres_liberte(9050, fen_); }, [&] {
+        EXPECT_TRUE(attend_invite(261));
+        avant_cache = l_visu(p) == 0;
+        saisit(std::to_string(s).c_str());
+        std::this_thread::sleep_for(400ms);
+        cache = l_visu(p) == 0 && l_visu(s) != 0;
+        saisit("120;380;0");
+        std::this_thread::sleep_for(300ms);
+        saisit("300;330;0");
+    });
+    EXPECT_EQ(r, 9050) << "the segment's code becomes the command's";
+    EXPECT_FALSE(avant_cache);
+    EXPECT_TRUE(cache) << "the point after the segment is hidden during the modification";
+    EXPECT_NE(l_visu(p), 0) << "and shown again";
+    EXPECT_EQ(dernier_elt(), dernier);
+    EXPECT_EQ(l_type(s), 2);
+    EXPECT_EQ(coords(s), (std::vector<double>{120, 380, 0, 300, 330, 0}));
+    EXPECT_EQ(coords(p), (std::vector<double>{250, 400, 0})) << "not re-executed yet";
+    int code = 0;
+    l_ent_his(1, &code, p);
+    ASSERT_EQ(exec_fonction(code, p), 0);
+    EXPECT_EQ(coords(p), (std::vector<double>{300, 330, 0}));
+}
+
 // Cancelled, the panel leaves the whole piece as it was; the same with nothing editable (error
 // 231, a point of kind 1075) and with nothing selected (the selection command comes first).
 TEST_F(Editor, RefusedEditsChangeNothing)
