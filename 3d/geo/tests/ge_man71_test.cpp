@@ -93,6 +93,32 @@ TEST_F(InfoRecord, FullFields)
     EXPECT_EQ(std::string(lu.valeur), std::string(255, 'V'));
 }
 
+// The panel's text items hold 80 characters: a full value shows its first 79, ended, and the
+// items around are untouched; a designation typed to the item's end is read back as its first
+// 39, a value as all 79.
+TEST_F(InfoRecord, PanelItemsWithinTheirFields)
+{
+    const std::string d(39, 'D'), v(255, 'V');
+    const std::string avant80(sstate[80], sstate[80] + LONG_SSTATE), avant83(sstate[83], sstate[83] + LONG_SSTATE);
+    EXPECT_EQ(affecte_info_panel(info(d, 2, v)), 0);
+    EXPECT_EQ(std::string(sstate[81]), d);
+    EXPECT_EQ(std::string(sstate[82]), v.substr(0, 79));
+    EXPECT_EQ(istate[265], 2);
+    EXPECT_EQ(std::string(sstate[80], sstate[80] + LONG_SSTATE), avant80);
+    EXPECT_EQ(std::string(sstate[83], sstate[83] + LONG_SSTATE), avant83);
+    memset(sstate[81], 'x', LONG_SSTATE - 1);
+    sstate[81][LONG_SSTATE - 1] = 0;
+    memset(sstate[82], 'y', LONG_SSTATE - 1);
+    sstate[82][LONG_SSTATE - 1] = 0;
+    istate[265] = 1;
+    INFO_GEOM lu;
+    memset(&lu, '#', sizeof lu);
+    EXPECT_EQ(recup_info_panel(&lu), 0);
+    EXPECT_EQ(std::string(lu.designation), std::string(39, 'x'));
+    EXPECT_EQ(std::string(lu.valeur), std::string(79, 'y'));
+    EXPECT_EQ(lu.type, 1);
+}
+
 // An attribute record with no flag and one text grows; its doubles and first text beyond the
 // record's slots are kept.
 TEST_F(InfoRecord, SmallRecordGrows)
