@@ -18,6 +18,7 @@
 #include "bd_fic.h"
 #include "bd_geo.h"
 #include "bd_his.h"
+#include "ge_ecr.h"
 #include "ge_ecr_arc.h"
 #include "ge_poi.h"
 #include "io_fer.h"
@@ -215,6 +216,105 @@ TEST_F(Editor, EditingTheAncestorRebuildsItsDescendants)
     traite_dmoins(36, 0);
     EXPECT_EQ(differences(65), "");
     EXPECT_EQ(record(cercle_).dou, std::vector<double>{65});
+}
+
+// A segment between two free points and the point built on its end: the end's coordinates
+// edited in the panel rewrite the segment's record, the segment and its point follow; the undo
+// gives back the piece as it was when the edit began, its selection mark included.
+TEST_F(Editor, EditingASegmentsEndMovesItAndThePointOnIt)
+{
+    const double a[3] = {100, 400, 0}, b[3] = {250, 400, 0};
+    double z[3] = {0, 0, 0};
+    int s = MAXELT_gen, p = MAXELT_gen;
+    ASSERT_EQ(ecrit_segmentgeom(1, 1400, 2, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, 0, 0, 0, 0, a, b, a,
+                                b, 0, 0, &s),
+              0);
+    ASSERT_EQ(ecrit_pointgeom(1, 1090, 0, 0, 0, 0, 4, 0, 0, s, -1, 2, 0, z, z, &p), 0);
+    for (int e : {s, p}) {
+        e_visu(e);
+        e_stock(e);
+        int code = 0;
+        l_ent_his(1, &code, e);
+        ASSERT_EQ(exec_fonction(code, e), 0) << e;
+    }
+    // The model: the segment from (100, 400) to the end, the point on the end.
+    auto ecarts = [&](double x, double y) {
+        std::string d;
+        const std::vector<double> cs = coords(s), cp = coords(p), attendu = {100, 400, 0, x, y, 0};
+        for (size_t i = 0; i < 6; i++)
+            if (cs.size() < 6 || std::fabs(cs[i] - attendu[i]) > 1e-9) d = "segment ";
+        for (size_t i = 0; i < 3; i++)
+            if (cp.size() < 3 || std::fabs(cp[i] - attendu[3 + i]) > 1e-9) return d + "point";
+        return d;
+    };
+    ASSERT_EQ(ecarts(250, 400), "");
+    e_manip(s);
+    const std::string avant = state();
+    bool montre = false;
+    const int r = joue([&] { return edit_element(9051, 0); }, [&] {
+        ASSERT_NE(attend_fenetre("Question"), 0u);
+        std::this_thread::sleep_for(200ms);
+        // The panel shows the two ends; the user types the new end.
+        montre = rstate[298] == 100 && rstate[299] == 400 && rstate[301] == 250 && rstate[302] == 400;
+        rstate[301] = 180, rstate[302] = 250;
+        vers(500, 300), tape("v");
+        std::this_thread::sleep_for(150ms);
+    });
+    EXPECT_EQ(r, 9051);
+    EXPECT_TRUE(montre) << "the ends in the panel";
+    ASSERT_EQ(record(s).tri.size(), 2u);
+    EXPECT_EQ(record(s).tri[1].pt[0], 180);
+    EXPECT_EQ(record(s).tri[1].pt[1], 250);
+    EXPECT_EQ(ecarts(180, 250), "");
+    EXPECT_EQ(nofo_dmoins, 198);
+    traite_dmoins(36, 0);
+    EXPECT_EQ(ecarts(250, 400), "");
+    EXPECT_TRUE(state() == avant) << "the undo gives the piece back";
+}
+
+// The free modification of a segment picked by its number: the elements after it are hidden
+// while its ends are asked again, then shown; the segment takes the new ends and keeps its
+// number; the point built on it stays until the next re-execution, which moves it.
+TEST_F(Editor, FreeModificationOfASegmentHidesWhatFollows)
+{
+    const double a[3] = {100, 400, 0}, b[3] = {250, 400, 0};
+    double z[3] = {0, 0, 0};
+    int s = MAXELT_gen, p = MAXELT_gen;
+    ASSERT_EQ(ecrit_segmentgeom(1, 1400, 2, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, 0, 0, 0, 0, a, b, a,
+                                b, 0, 0, &s),
+              0);
+    ASSERT_EQ(ecrit_pointgeom(1, 1090, 0, 0, 0, 0, 4, 0, 0, s, -1, 2, 0, z, z, &p), 0);
+    for (int e : {s, p}) {
+        e_visu(e);
+        e_stock(e);
+        int code = 0;
+        l_ent_his(1, &code, e);
+        ASSERT_EQ(exec_fonction(code, e), 0) << e;
+    }
+    const int dernier = dernier_elt();
+    bool cache = false, avant_cache = false;
+    const int r = joue([&] { return modification_degres_liberte(9050, fen_); }, [&] {
+        EXPECT_TRUE(attend_invite(261));
+        avant_cache = l_visu(p) == 0;
+        saisit(std::to_string(s).c_str());
+        std::this_thread::sleep_for(400ms);
+        cache = l_visu(p) == 0 && l_visu(s) != 0;
+        saisit("120;380;0");
+        std::this_thread::sleep_for(300ms);
+        saisit("300;330;0");
+    });
+    EXPECT_EQ(r, 9050) << "the segment's code becomes the command's";
+    EXPECT_FALSE(avant_cache);
+    EXPECT_TRUE(cache) << "the point after the segment is hidden during the modification";
+    EXPECT_NE(l_visu(p), 0) << "and shown again";
+    EXPECT_EQ(dernier_elt(), dernier);
+    EXPECT_EQ(l_type(s), 2);
+    EXPECT_EQ(coords(s), (std::vector<double>{120, 380, 0, 300, 330, 0}));
+    EXPECT_EQ(coords(p), (std::vector<double>{250, 400, 0})) << "not re-executed yet";
+    int code = 0;
+    l_ent_his(1, &code, p);
+    ASSERT_EQ(exec_fonction(code, p), 0);
+    EXPECT_EQ(coords(p), (std::vector<double>{300, 330, 0}));
 }
 
 // Cancelled, the panel leaves the whole piece as it was; the same with nothing editable (error

@@ -18,7 +18,9 @@
 #include "bd_his.h"
 #include "bd_olg.h"
 #include "ba_svc.h"
+#include "ge_cyc.h"
 #include "ge_poi.h"
+#include "tk_lis.h"
 
 namespace {
 
@@ -79,6 +81,54 @@ TEST_F(HistoryReset, EveryElementFromTwelve)
     ASSERT_LE(elts.front(), 11);
     reinit_historique_tous_elts();
     for (int e : elts) EXPECT_EQ(tes_his(e) != 0, e < 12) << e;
+}
+
+// A profile cycle of three segments: the history of any one of its elements deleted, the head
+// and every element of the ring lose theirs and keep their geometry; a second cycle left alone
+// keeps its own. Through the whole piece, the second goes too.
+TEST_F(HistoryReset, ACycleBecomesPlainGeometryWhole)
+{
+    auto cycle = [](double dy) {
+        const int h = aj_bdd_elt();
+        cre_his(h);
+        all_ent_his(2, h);
+        e_ent_his(0, GE_CYCLE, h);
+        e_ent_his(1, 1141, h);
+        all_pnt_his(1, h);
+        LI li = Tli0;
+        int no = h, err = 0;
+        std::vector<int> v{h};
+        for (int i = 0; i < 3 && err == 0; i++) {
+            double e[6] = {double(i), dy, 0, double(i) + 1, dy, 0};
+            err = ge_stock_elt_geo(i == 0 ? 1 : i == 2 ? 2 : 0, &li, i, GE_CYCLE, 2, 3, 4, 0, 5, e, &no);
+            v.push_back(no);
+        }
+        EXPECT_EQ(err, 0);
+        e_pnt_his(0, no, h);
+        Tlifree(&li);
+        return v;
+    };
+    while (aj_bdd_elt() < 12) {
+    }
+    const auto a = cycle(0), b = cycle(5);
+    std::map<int, std::vector<double>> geometrie;
+    for (const auto& c : {a, b})
+        for (int e : c) {
+            ASSERT_TRUE(tes_his(e)) << e;
+            geometrie[e] = stored(e);
+        }
+    EXPECT_EQ(reinit_historique_un_elt(a[2]), 0);
+    for (int e : a) {
+        EXPECT_FALSE(tes_his(e)) << e;
+        EXPECT_TRUE(valid_elt(e)) << e;
+        EXPECT_EQ(stored(e), geometrie[e]) << e;
+    }
+    for (int e : b) EXPECT_TRUE(tes_his(e)) << "the other cycle keeps its history: " << e;
+    reinit_historique_tous_elts();
+    for (int e : b) {
+        EXPECT_FALSE(tes_his(e)) << e;
+        EXPECT_EQ(stored(e), geometrie[e]) << e;
+    }
 }
 
 // On the shared X server: a segment, two points built on it, a curve without history.

@@ -11,6 +11,7 @@
 #include "bd_geo.h"
 #include "bd_his.h"
 #include "bd_loc.h"
+#include "bd_olg.h"
 #include "bdd.h"
 #include "gr_fon.h"
 
@@ -172,6 +173,48 @@ TEST_F(OldTexts, FailedConversionsDeleteTheText)
     char t[255], f[80];
     double x, y, h, r, a, lf, inc, e[9];
     EXPECT_EQ(recup_param_texte_41(0, gone, &np, &ni, &ma, &fl, t, &x, &y, &h, &r, &a, &lf, f, &inc, &tc, e), 158);
+}
+
+// An old string as long as the element holds and a font name of 100 characters: the text block
+// keeps the first 254 characters and its end, the font name its first 79, in the reader's
+// fields as in the converted text.
+TEST_F(OldTexts, LongTextAndFontNameStayWithinTheirFields)
+{
+    std::string texte;
+    for (int i = 0; texte.size() < 300; ++i) texte += char('a' + i % 26);
+    const std::string font = std::string(60, 'F') + std::string(40, 'G');
+    const int n = ancien(TXT_SIMPLE, 10, 20, 3, 0.5, 0.4, 37, -5, 3, 0.1, texte.c_str());
+    e_font(font.c_str(), n);
+    ASSERT_TRUE(lit_elt(n));
+    char lu_s[256] = "";
+    int err = 0;
+    l_str(0, lu_s, &err);
+    const size_t garde = std::strlen(lu_s);
+    ASSERT_GT(garde, 254u) << "the element keeps more than the block holds";
+    struct {
+        char t[255];
+        char apres_t[16];
+        char f[80];
+        char apres_f[16];
+    } z;
+    std::memset(&z, '#', sizeof z);
+    int np = 0, ni = 0, ma = 0, fl = 0, tc = 0;
+    double x, y, h, r, a, lf, inc, e[9];
+    EXPECT_EQ(recup_param_texte_41(0, n, &np, &ni, &ma, &fl, z.t, &x, &y, &h, &r, &a, &lf, z.f, &inc, &tc, e), 1);
+    EXPECT_EQ(std::string(z.t), texte.substr(0, 254));
+    EXPECT_EQ(std::string(z.f), font.substr(0, 79));
+    EXPECT_EQ(std::string(z.apres_t, 16), std::string(16, '#'));
+    EXPECT_EQ(std::string(z.apres_f, 16), std::string(16, '#'));
+
+    EXPECT_EQ(traite_texte_v41_v42(n, TXT_SIMPLE), 0);
+    ASSERT_TRUE(valid_elt(n));
+    TXT t{};
+    ELT_TEXTE el;
+    ASSERT_EQ(lit_histo_texte(n, &t, &el), 0);
+    ASSERT_NE(t.texte, nullptr);
+    EXPECT_EQ(std::string(t.texte), texte.substr(0, 254));
+    EXPECT_EQ(std::string(t.nom_font), font.substr(0, 79));
+    if (t.len_texte) freeC(t.texte, unsigned(t.len_texte));
 }
 
 // A text without history (a simple one and a block) is given one from its arrays: a free point

@@ -3,6 +3,8 @@
 // saved with the piece and read back.
 #include "ge_man12.h"
 
+#include "ge_dialogue.h"
+#include "ge_repm.h"
 #include "ge_screen.h"
 
 #include "ba_ord.h"
@@ -11,7 +13,12 @@
 #include "bd_geo.h"
 #include "bd_his.h"
 #include "bd_loc.h"
+#include "io_fic.h"
+#include "io_pan.h"
+#include "x11_itm.h"
 
+#include <cctype>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -84,6 +91,32 @@ TEST_F(InfoRecord, FullFields)
     ASSERT_EQ(lit_info_elt(a, &lu), 1);
     EXPECT_EQ(std::string(lu.designation), std::string(39, 'D'));
     EXPECT_EQ(std::string(lu.valeur), std::string(255, 'V'));
+}
+
+// The panel's text items hold 80 characters: a full value shows its first 79, ended, and the
+// items around are untouched; a designation typed to the item's end is read back as its first
+// 39, a value as all 79.
+TEST_F(InfoRecord, PanelItemsWithinTheirFields)
+{
+    const std::string d(39, 'D'), v(255, 'V');
+    const std::string avant80(sstate[80], sstate[80] + LONG_SSTATE), avant83(sstate[83], sstate[83] + LONG_SSTATE);
+    EXPECT_EQ(affecte_info_panel(info(d, 2, v)), 0);
+    EXPECT_EQ(std::string(sstate[81]), d);
+    EXPECT_EQ(std::string(sstate[82]), v.substr(0, 79));
+    EXPECT_EQ(istate[265], 2);
+    EXPECT_EQ(std::string(sstate[80], sstate[80] + LONG_SSTATE), avant80);
+    EXPECT_EQ(std::string(sstate[83], sstate[83] + LONG_SSTATE), avant83);
+    memset(sstate[81], 'x', LONG_SSTATE - 1);
+    sstate[81][LONG_SSTATE - 1] = 0;
+    memset(sstate[82], 'y', LONG_SSTATE - 1);
+    sstate[82][LONG_SSTATE - 1] = 0;
+    istate[265] = 1;
+    INFO_GEOM lu;
+    memset(&lu, '#', sizeof lu);
+    EXPECT_EQ(recup_info_panel(&lu), 0);
+    EXPECT_EQ(std::string(lu.designation), std::string(39, 'x'));
+    EXPECT_EQ(std::string(lu.valeur), std::string(79, 'y'));
+    EXPECT_EQ(lu.type, 1);
 }
 
 // An attribute record with no flag and one text grows; its doubles and first text beyond the
@@ -170,6 +203,189 @@ TEST_F(InfoRecord, SavedAndReadBack)
     }
     EXPECT_EQ(avec, 1);
     EXPECT_EQ(sans, 1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The attach and count commands with the shipped panels 121 and 122, typed into and validated
+// by XTest.
+class InfoPanels : public getest::CommandScreen {
+protected:
+    void SetUp() override
+    {
+        CommandScreen::SetUp();
+        if (HasFatalFailure()) return;
+        std::filesystem::copy_file(zvtest::data_file("PAN_COMM.DAT"), dir_.path() / "PAN_COMM.DAT");
+        snprintf(sstate[15], LONG_SSTATE, "%s", dir_.path().c_str());
+        istate[233] = 0;
+        testing::internal::CaptureStdout();
+        const int r = init_panels();
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(r, 0);
+    }
+    void TearDown() override
+    {
+        if (Tab_pan) fin_panels();
+        CommandScreen::TearDown();
+    }
+    static INFO_GEOM info(const std::string& d, int type, const std::string& v)
+    {
+        INFO_GEOM i;
+        init_info_geom(&i);
+        snprintf(i.designation, sizeof i.designation, "%s", d.c_str());
+        i.type = static_cast<unsigned char>(type);
+        snprintf(i.valeur, sizeof i.valeur, "%s", v.c_str());
+        return i;
+    }
+    static int seg(double x) { return element(2, {x, 0, 0, x, 10, 0}); }
+    // The window of item k of a panel once it is shown, 0 after 10 s.
+    static Window item(int panel, int k)
+    {
+        for (int i = 0; i < 500; i++) {
+            if (panel_ouvert_ref(panel)) {
+                int b[16], nb = 16;
+                recup_boutons_item(indice_panel_ref(panel), k, &nb, b);
+                if (nb > 0 && grx_recup_objet_bout(b[0])) {
+                    const Window w = XtWindow(grx_recup_objet_bout(b[0]));
+                    if (w) return w;
+                }
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return 0;
+    }
+    void clique_centre(Window w)
+    {
+        XWindowAttributes a;
+        XGetWindowAttributes(peer_, w, &a);
+        int rx, ry;
+        Window e;
+        XTranslateCoordinates(peer_, w, DefaultRootWindow(peer_), a.width / 2, a.height / 2, &rx, &ry, &e);
+        zvtest::fake_click(peer_, rx, ry);
+        std::this_thread::sleep_for(150ms);
+    }
+    // The text of a field replaced by the user and validated with Return.
+    void remplit(int panel, int k, const std::string& texte)
+    {
+        const Window w = item(panel, k);
+        ASSERT_NE(w, 0u) << "item " << k;
+        clique_centre(w);
+        zvtest::fake_key(peer_, XK_End);
+        for (int i = 0; i < 40; i++) zvtest::fake_key(peer_, XK_BackSpace);
+        for (char c : texte)
+            zvtest::fake_key(peer_, c == ' ' ? XK_space : c == '.' ? XK_period : static_cast<unsigned long>(c),
+                             std::isupper(static_cast<unsigned char>(c)) ? ShiftMask : 0);
+        zvtest::fake_key(peer_, XK_Return);
+        std::this_thread::sleep_for(200ms);
+    }
+    void valide(int panel, int k)
+    {
+        const Window w = item(panel, k);
+        ASSERT_NE(w, 0u) << "no validation button";
+        std::this_thread::sleep_for(200ms);
+        clique_centre(w);
+    }
+    static std::string texte(const INFO_GEOM& i)
+    {
+        return std::string(i.designation) + "|" + std::to_string(i.type) + "|" + i.valeur;
+    }
+};
+
+// Attaching works on the first selected element only: its record is shown first, the record
+// typed into the panel replaces it, blanks around the texts dropped; the panel stays open and the
+// marks are cleared. Escape then closes the panel and changes nothing.
+TEST_F(InfoPanels, AttachShowsTheRecordThenReplacesIt)
+{
+    const int a = seg(0), b = seg(5), c = seg(9);
+    ecrit_info_elt(b, info("Old", 1, "7"));
+    e_manip(b), e_manip(c);
+    std::string montre;
+    const int r = joue([] { return colle_infos_geom(553, 0); }, [&] {
+        EXPECT_TRUE(attend_invite(813));
+        ASSERT_NE(item(121, 3), 0u);
+        montre = std::string(sstate[81]) + "|" + std::to_string(istate[265]) + "|" + sstate[82];
+        remplit(121, 0, " Length ");
+        remplit(121, 2, "12.5 ");
+        valide(121, 3);
+    });
+    EXPECT_EQ(r, 553) << "the command starts again";
+    EXPECT_EQ(montre, "Old|1|7") << "the element's record shown first";
+    INFO_GEOM lu;
+    ASSERT_EQ(lit_info_elt(b, &lu), 1);
+    EXPECT_EQ(texte(lu), "Length|1|12.5");
+    EXPECT_EQ(lit_info_elt(a, &lu), 0);
+    EXPECT_EQ(lit_info_elt(c, &lu), 0) << "only the first selected element";
+    for (int n : {a, b, c}) EXPECT_EQ(l_manip(n), 0) << n;
+    EXPECT_TRUE(panel_ouvert_ref(121));
+
+    e_manip(c);
+    const std::string avant = state();
+    EXPECT_EQ(joue([] { return colle_infos_geom(553, 0); }, [&] { echap(813); }), 0);
+    EXPECT_FALSE(panel_ouvert_ref(121));
+    EXPECT_EQ(lit_info_elt(c, &lu), 0);
+    e_manip(c);
+    EXPECT_TRUE(state() == avant) << "Escape changes nothing";
+}
+
+// Counting over a table of searches: the matches by type, exact designation and value (any
+// value when the panel's is empty), their numeric sum and mean; type 3 counts without a sum;
+// none found shows message 428 and zeros.
+TEST_F(InfoPanels, CountsTheMatchingRecords)
+{
+    const struct {
+        const char* d;
+        int type;
+        const char* v;
+    } recs[] = {{"Mass", 1, "2.5"}, {"Mass", 1, "4"}, {"Mass", 1, "abc"}, {"mass", 1, "100"}, {"Ma ss", 1, "100"},
+                {"Mass", 2, "50"},  {"Steel", 3, "S235"}, {"Steel", 3, "S355"}, {"Mass", 1, "4"}};
+    for (size_t k = 0; k < std::size(recs); k++) ecrit_info_elt(seg(double(k)), info(recs[k].d, recs[k].type, recs[k].v));
+    seg(20);  // no record
+    const struct Cas {
+        const char *d, *type, *v;
+        int nb;
+        double somme;
+    } cas[] = {
+        {"Mass", "1", "", 4, 10.5},    // 2.5 + 4 + 0 + 4; letter case and inner blanks differ
+        {" Mass ", "1", "4", 2, 8},    // blanks typed around are dropped
+        {"Mass", "2", "", 1, 50},
+        {"Steel", "3", "", 2, 0},      // texts: counted, no sum
+        {"Steel", "3", "S355", 1, 0},
+        {"Copper", "1", "", 0, 0},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(std::string(k.d) + " " + k.type + " " + k.v);
+        std::vector<int> largeurs;
+        const std::string avant = state();
+        const int r = joue([] { return compte_infos_geom(555, 0); }, [&] {
+            EXPECT_TRUE(attend_invite(813));
+            remplit(122, 0, k.d);
+            remplit(122, 1, k.type);
+            remplit(122, 2, k.v);
+            valide(122, 6);
+            if (k.nb == 0) largeurs.push_back(ferme_fenetre_erreur());
+        });
+        EXPECT_EQ(r, 555);
+        EXPECT_EQ(istate[266], k.nb);
+        EXPECT_DOUBLE_EQ(rstate[273], k.somme);
+        EXPECT_DOUBLE_EQ(rstate[274], k.nb ? k.somme / k.nb : 0);
+        if (k.nb == 0) {
+            char t[256] = "";
+            int lg = 0;
+            f_er_lire(0, 428, t, &lg);
+            EXPECT_EQ(largeurs, std::vector<int>{getest::largeur_attendue(t)}) << "message 428";
+        }
+        EXPECT_TRUE(state() == avant) << "counting changes nothing";
+    }
+    // Escape: the results cleared, the panel closed.
+    EXPECT_EQ(joue([] { return compte_infos_geom(555, 0); }, [&] { echap(813); }), 0);
+    EXPECT_EQ(istate[266], 0);
+    EXPECT_EQ(rstate[273], 0);
+    EXPECT_EQ(rstate[274], 0);
+    EXPECT_FALSE(panel_ouvert_ref(122));
 }
 
 }  // namespace

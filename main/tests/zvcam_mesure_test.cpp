@@ -1,0 +1,220 @@
+// A distance measured in the program as a user measures it: two points typed into the band, the
+// measurement called by its code, the two points picked with the mouse, and each value shown in
+// turn, read back from the window's pixels: the box between the points, the distance segment,
+// then the x and y components, each on the message line until a key is pressed.
+#include "zvcam_program.h"
+
+namespace {
+
+// The root window's pixels in a rectangle, read once.
+struct Pixels {
+    int x0 = 0, y0 = 0, l = 0, h = 0;
+    std::vector<unsigned long> p;
+    Pixels() = default;
+    Pixels(Display* d, int x, int y, int w, int hh) : x0(x), y0(y), l(w), h(hh)
+    {
+        XImage* im = XGetImage(d, DefaultRootWindow(d), x, y, unsigned(w), unsigned(hh), AllPlanes, ZPixmap);
+        if (!im) {
+            l = h = 0;
+            return;
+        }
+        p.reserve(size_t(w) * size_t(hh));
+        for (int j = 0; j < hh; ++j)
+            for (int i = 0; i < w; ++i)
+                p.push_back(XGetPixel(im, i, j));
+        XDestroyImage(im);
+    }
+    bool ok() const { return !p.empty(); }
+    // Root coordinates.
+    unsigned long at(int x, int y) const { return p[size_t(y - y0) * size_t(l) + size_t(x - x0)]; }
+};
+
+// The places where two images of one rectangle differ.
+struct Tache {
+    int g = 1 << 30, h = 1 << 30, d = -1, b = -1, n = 0;
+    int cx() const { return (g + d) / 2; }
+    int cy() const { return (h + b) / 2; }
+    void ajoute(int x, int y) { g = std::min(g, x), d = std::max(d, x), h = std::min(h, y), b = std::max(b, y), ++n; }
+};
+
+// The differing pixels split into the groups left and right of the widest gap in x.
+std::vector<Tache> taches(const Pixels& a, const Pixels& b)
+{
+    std::vector<int> xs;
+    for (int y = a.y0; y < a.y0 + a.h; ++y)
+        for (int x = a.x0; x < a.x0 + a.l; ++x)
+            if (a.at(x, y) != b.at(x, y)) xs.push_back(x);
+    if (xs.empty()) return {};
+    std::sort(xs.begin(), xs.end());
+    int coupe = xs.back() + 1, ecart = 20;
+    for (size_t i = 1; i < xs.size(); ++i)
+        if (xs[i] - xs[i - 1] > ecart) ecart = xs[i] - xs[i - 1], coupe = xs[i];
+    std::vector<Tache> t(coupe <= xs.back() ? 2 : 1);
+    for (int y = a.y0; y < a.y0 + a.h; ++y)
+        for (int x = a.x0; x < a.x0 + a.l; ++x)
+            if (a.at(x, y) != b.at(x, y)) t[x >= coupe ? 1 : 0].ajoute(x, y);
+    return t;
+}
+
+// The span of the columns of the message line that hold a pixel unlike its most frequent colour.
+int largeur_texte(const Pixels& m)
+{
+    if (!m.ok()) return -1;
+    std::map<unsigned long, int> n;
+    for (unsigned long c : m.p) n[c]++;
+    const unsigned long fond = std::max_element(n.begin(), n.end(), [](auto& u, auto& v) { return u.second < v.second; })->first;
+    int g = -1, d = -1;
+    for (int x = m.x0; x < m.x0 + m.l; ++x)
+        for (int y = m.y0; y < m.y0 + m.h; ++y)
+            if (m.at(x, y) != fond) {
+                if (g < 0) g = x;
+                d = x;
+                break;
+            }
+    return g < 0 ? 0 : d - g + 1;
+}
+
+class MeasurementOnScreen : public Program {};
+
+// Points (-40, -30) and (20, 50): the distance 100, its x component 60 and its y component 80.
+// The box's sides stand 3 : 4 on the screen; the distance segment runs across it and goes when
+// the user answers; the component segments take the box's bottom and left sides in the
+// distance's colour, one after the other; each value has its own text on the message line, the
+// distance's a digit wider; at the end the box is gone, the points stay and the next
+// measurement is asked for.
+TEST_F(MeasurementOnScreen, TheDistanceOfTwoPickedPointsAndItsComponentsShownInTurn)
+{
+    auto clic = [](int x, int y) {
+        Geste g;
+        g.cx = x;
+        g.cy = y;
+        return g;
+    };
+    auto frappe = [](const char* t) {
+        Geste g;
+        g.frappe = t;
+        return g;
+    };
+    auto touche = [](unsigned long k) {
+        Geste g;
+        g.touche = k;
+        return g;
+    };
+    auto regarde = [](std::function<void(Display*, int, int)> f) {
+        Geste g;
+        g.regarde = std::move(f);
+        return g;
+    };
+    // The graphic window clear of its frame, and the message line, from the main window's corner.
+    const int zx = 70, zy = 70, zl = 1100, zh = 820;
+    const int mx = 193, my = 973, ml = 235, mh = 13;
+    Pixels vide, m_distance, m_x, m_y, m_fin;
+    Tache a, b;
+    bool points = false, boite = false, x_vu = false, y_vu = false, fini = false;
+    bool diagonale_partie = false, x_rendu = false, points_restent = false;
+    unsigned long c_boite = 0, c_valeur = 0, fond = 0;
+    auto attend = [](const std::function<bool()>& f) {
+        for (int i = 0; i < 100; ++i) {
+            if (f()) return true;
+            usleep(100000);
+        }
+        return false;
+    };
+    auto message = [&](Display* d, int x, int y) { return Pixels(d, x + mx, y + my, ml, mh); };
+
+    const Geste avant = regarde([&](Display* d, int x, int y) { vide = Pixels(d, x + zx, y + zy, zl, zh); });
+    const Geste marques_des_points = regarde([&](Display* d, int x, int y) {
+        points = attend([&] {
+            const auto t = taches(vide, Pixels(d, x + zx, y + zy, zl, zh));
+            if (t.size() != 2 || t[0].n < 6 || t[1].n < 6) return false;
+            a = t[0], b = t[1];
+            return true;
+        });
+        fond = vide.at(a.cx(), a.cy());
+    });
+    // The left point, then the right one; the distance stage once the box and its diagonal are up.
+    const Geste picks = regarde([&](Display* d, int x, int y) {
+        if (!points) return;
+        zvtest::fake_click(d, a.cx(), a.cy());
+        usleep(700000);
+        zvtest::fake_click(d, b.cx(), b.cy());
+        const int mix = (a.cx() + b.cx()) / 2, miy = (a.cy() + b.cy()) / 2;
+        boite = attend([&] {
+            const Pixels z(d, x + zx, y + zy, zl, zh);
+            // The diagonal's middle, the left side's middle and the bottom side's middle.
+            c_valeur = z.at(mix, miy);
+            c_boite = z.at(a.cx(), miy);
+            return c_valeur != fond && c_boite != fond && z.at(mix, a.cy()) == c_boite && c_valeur != c_boite;
+        });
+        usleep(300000);
+        m_distance = message(d, x, y);
+        if (const char* dir = getenv("ZV_SHOT_DIR")) {
+            const std::string c = "import -display " + x_->name() + " -window root " + dir + "/distance.png";
+            if (system(c.c_str()) != 0) ADD_FAILURE() << c;
+        }
+    });
+    const Geste composante_x = regarde([&](Display* d, int x, int y) {
+        const int mix = (a.cx() + b.cx()) / 2, miy = (a.cy() + b.cy()) / 2;
+        x_vu = attend([&] {
+            const Pixels z(d, x + zx, y + zy, zl, zh);
+            diagonale_partie = z.at(mix, miy) == fond;
+            return z.at(mix, a.cy()) == c_valeur && z.at(a.cx(), miy) == c_boite;
+        });
+        usleep(300000);
+        m_x = message(d, x, y);
+    });
+    const Geste composante_y = regarde([&](Display* d, int x, int y) {
+        const int mix = (a.cx() + b.cx()) / 2, miy = (a.cy() + b.cy()) / 2;
+        y_vu = attend([&] {
+            const Pixels z(d, x + zx, y + zy, zl, zh);
+            x_rendu = z.at(mix, a.cy()) == c_boite;
+            return z.at(a.cx(), miy) == c_valeur;
+        });
+        usleep(300000);
+        m_y = message(d, x, y);
+    });
+    const Geste fin = regarde([&](Display* d, int x, int y) {
+        const int mix = (a.cx() + b.cx()) / 2, miy = (a.cy() + b.cy()) / 2;
+        fini = attend([&] {
+            const Pixels z(d, x + zx, y + zy, zl, zh);
+            for (auto [px, py] : {std::pair{a.cx(), miy}, {mix, a.cy()}, {b.cx(), miy}, {mix, b.cy()}, {mix, miy}})
+                if (z.at(px, py) != vide.at(px, py)) return false;
+            return true;
+        });
+        const auto t = taches(vide, Pixels(d, x + zx, y + zy, zl, zh));
+        points_restent = t.size() == 2 && t[0].cx() == a.cx() && t[0].cy() == a.cy() && t[1].cx() == b.cx() &&
+                         t[1].cy() == b.cy();
+        usleep(300000);
+        m_fin = message(d, x, y);
+    });
+    const Geste non = touche(XK_n);
+    // The Points icon is the first of the menu window; Escape ends the points.
+    const Execution r = run("-m", "",
+                            {avant, clic(21, 46), frappe("-40,-30"), frappe("20,50"), touche(XK_Escape),
+                             marques_des_points, frappe("!403"), picks, touche(XK_Return), composante_x,
+                             touche(XK_Return), composante_y, touche(XK_Return), fin, touche(XK_Escape), FIN, non});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_TRUE(points) << "two point marks drawn";
+    EXPECT_LT(a.cy(), vide.y0 + vide.h);
+    const double dx = b.cx() - a.cx(), dy = a.cy() - b.cy();
+    ASSERT_GT(dx, 30);
+    EXPECT_NEAR(dx / dy, 60.0 / 80.0, 0.03) << dx << " x " << dy;
+    EXPECT_TRUE(boite) << "the box and the distance segment";
+    EXPECT_TRUE(x_vu) << "the x component along the bottom side";
+    EXPECT_TRUE(diagonale_partie) << "the distance segment taken away";
+    EXPECT_TRUE(y_vu) << "the y component along the left side";
+    EXPECT_TRUE(x_rendu) << "the bottom side back in the box's colour";
+    EXPECT_TRUE(fini) << "the windows given back their image";
+    EXPECT_TRUE(points_restent) << "the two points stay where they were";
+    // The texts: 100.0000, 60.0000, 80.0000, then the prompt of the next measurement.
+    const int l_d = largeur_texte(m_distance), l_x = largeur_texte(m_x), l_y = largeur_texte(m_y);
+    EXPECT_GT(l_x, 20);
+    EXPECT_EQ(l_x, l_y) << "two texts of one length";
+    EXPECT_GT(l_d, l_x) << "the distance has a digit more";
+    EXPECT_LT(l_d, l_x + l_x / 3);
+    EXPECT_NE(m_x.p, m_y.p) << "60 and 80 differ";
+    EXPECT_NE(m_fin.p, m_y.p);
+    EXPECT_NE(largeur_texte(m_fin), l_x) << "the prompt is back";
+}
+
+}  // namespace
