@@ -533,6 +533,62 @@ TEST_F(ManipTables, PlanesAroundTheMove)
     EXPECT_NEAR(q[2], 9, 1e-9);
 }
 
+// Whole entries stored in another plane, of 3 doubles a point and rational ones (a weight 0
+// among them), with an empty entry between: every point carried into the reference plane,
+// moved, and carried back, as the test works it out point by point from the plane's frame.
+TEST_F(ManipTables, EntriesInAnotherPlane)
+{
+    // Plane 1: X along Y of plane 0, Y along -X, origin (5, 0, 0): (x, y, z) of plane 1 is
+    // (5 - y, x, z) of plane 0.
+    const int pl = aj_bdd_elt();
+    e_type(10, pl);
+    e_plan(1, pl);
+    const double f[14] = {0, 1, 0, -1, 0, 0, 0, 0, 1, 5, 0, 0, 1, 1};
+    e_tabfca(1, 14, f, pl);
+    for (int k = 0; k < 4; k++) {
+        const int a = aj_bdd_elt();
+        e_type(k == 0 ? 1 : 5, a);
+        e_plan(1, a);
+    }
+    maj_pla();
+    auto vers_0 = [](const double* p, double* q) { q[0] = 5 - p[1], q[1] = p[0], q[2] = p[2]; };
+    auto vers_1 = [](const double* p, double* q) { q[0] = p[1], q[1] = 5 - p[0], q[2] = p[2]; };
+    std::uniform_real_distribution<double> u(-2.0, 2.0);
+    for (int kind : {1, 2, 3, 4, 12, 13, 14, 16, 17, 20}) {
+        SCOPED_TRACE(::testing::Message() << "kind " << kind);
+        double mat[12];
+        for (double& x : mat) x = u(rng_);
+        Pts e3 = aleatoires(rng_, 15), e4 = aleatoires(rng_, 16);
+        for (int i = 0; i < 4; i++) e4[size_t(4 * i + 3)] = 0.5 + i;
+        e4[7] = 0.0;
+        const Pts a3 = e3, a4 = e4;
+        const int nb[3] = {5, 0, 4}, dim[3] = {3, 3, 4};
+        double* pts[3] = {e3.data(), nullptr, e4.data()};
+        ASSERT_EQ(manip_tab_points_elt(kind, 0, 1, mat, 3, nb, dim, pts), 0);
+        auto attendu_pt = [&](const double* p, int d, double* r) {
+            const double w = d == 4 ? p[3] : 1.0;
+            double c[3], q[3];
+            for (int k = 0; k < 3; k++) c[k] = d == 4 ? (std::fabs(w) > 1e-8 ? p[k] / w : 0.0) : p[k];
+            vers_0(c, q);
+            mappe(kind, mat, q);
+            if (kind != 16 && kind != 17)
+                vers_1(q, c);
+            else
+                std::copy(q, q + 3, c);
+            for (int k = 0; k < 3; k++) r[k] = c[k] * w;
+            if (d == 4) r[3] = w;
+        };
+        Pts b3(a3.size()), b4(a4.size());
+        for (size_t i = 0; i < 5; i++) attendu_pt(&a3[3 * i], 3, &b3[3 * i]);
+        for (size_t i = 0; i < 4; i++) attendu_pt(&a4[4 * i], 4, &b4[4 * i]);
+        proche(e3, b3, "points of 3 doubles");
+        proche(e4, b4, "rational points");
+        EXPECT_EQ(e4[4], 0.0);
+        EXPECT_EQ(e4[5], 0.0);
+        EXPECT_EQ(e4[6], 0.0);
+    }
+}
+
 // With the curve library's present conversion an arc stays an arc: its coordinates are its
 // extreme points and its direction is kept; a curve it cannot convert is left as it was (229).
 TEST_F(ManipTables, ArcAndCurveConversion)
