@@ -11,6 +11,7 @@
 #include "bd_glo.h"
 #include "bd_his.h"
 #include "bd_loc.h"
+#include "bd_max.h"
 #include "ge_interim_38c.h"
 #include "bd_pla.h"
 #include "ge_tgt.h"
@@ -251,21 +252,20 @@ Pts poles(int n)
     return Pts(c.adrpts, c.adrpts + size_t(c.nbp) * size_t(3 + c.rat));
 }
 
-// Every kind on every type: entry counts as the element type gives them, and every point moved
-// where the element keeps it (its own arrays read back directly), or, for the private entries,
-// in the table.
-TEST_F(ManipTables, EveryKindOnEveryType)
+// Every manipulable type: how to make one, the points of its table's entries, and the arrays it
+// keeps its points in.
+struct CasType {
+    const char* nom;
+    std::function<int(ManipTables&)> cree;
+    std::vector<int> nbp;  // points of each entry
+    std::vector<int> fca;  // 1: entry k is a private copy checked in the table
+    Lecteur lit;           // the element's own arrays behind the other entries, in order
+};
+std::vector<CasType> types_de_table()
 {
-    struct Cas {
-        const char* nom;
-        std::function<int(ManipTables&)> cree;
-        std::vector<int> nbp;  // points of each entry
-        std::vector<int> fca;  // 1: entry k is a private copy checked in the table
-        Lecteur lit;           // the element's own arrays behind the other entries, in order
-    };
     auto rien = [](int) { return std::vector<Stocke>{}; };
     auto elt = [](int n) { return std::vector<Stocke>{{3, adrelt(n)}}; };
-    std::vector<Cas> cas = {
+    return {
         {"point", [](ManipTables& t) { return t.simple(1, 1); }, {1}, {1}, rien},
         {"line", [](ManipTables& t) { return t.simple(2, 2); }, {2}, {1}, rien},
         {"arc", [](ManipTables& t) { return t.simple(3, 3); }, {3}, {1}, rien},
@@ -370,9 +370,17 @@ TEST_F(ManipTables, EveryKindOnEveryType)
         {"block 202", [](ManipTables& t) { return t.bloc(202, 8); }, {8, 8}, {1, 0},
          [](int n) { return std::vector<Stocke>{{3, liste_bloc(n)}}; }},
     };
+}
+
+// Every kind on every type: entry counts as the element type gives them, and every point moved
+// where the element keeps it (its own arrays read back directly), or, for the private entries,
+// in the table.
+TEST_F(ManipTables, EveryKindOnEveryType)
+{
+    const std::vector<CasType> cas = types_de_table();
     const int kinds[] = {1, 2, 3, 4, 5, 12, 13, 14, 16, 17, 20};
     std::uniform_real_distribution<double> u(-2.0, 2.0);
-    for (const Cas& c : cas)
+    for (const CasType& c : cas)
         for (int kind : kinds) {
             SCOPED_TRACE(::testing::Message() << c.nom << ", kind " << kind);
             double mat[12];
@@ -402,6 +410,94 @@ TEST_F(ManipTables, EveryKindOnEveryType)
                 proche(apres[s].pts, attendus, "stored array " + std::to_string(s));
             }
         }
+}
+
+// The whole element through cree_manipulation, as a copy and in place, for every type: the
+// result's own arrays hold the source's points moved, a copy leaves its source's arrays as they
+// were, and the coordinates are the moved points or the box of the moved corners. Arcs and
+// curves are translated only: the other kinds turn them into curves (see ArcAndCurveConversion).
+TEST_F(ManipTables, CopiesAndMovesOfEveryType)
+{
+    // The fixture's element table is made by hand: copies want it marked open.
+    const int32_t ouverte = test_bdd_ouverte[indpiece_bdd];
+    test_bdd_ouverte[indpiece_bdd] = 1;
+    auto fca = [](int n) {
+        double f[9] = {};
+        int32_t nb = 3;
+        l_tabfca(3, &nb, f, n);
+        return Pts(f, f + 3 * nb);
+    };
+    auto boite = [](const Pts& c) {
+        Pts b = {1e300, 1e300, 1e300, -1e300, -1e300, -1e300};
+        for (size_t k = 0; k + 3 <= c.size(); k += 3)
+            for (size_t i = 0; i < 3; i++) b[i] = std::min(b[i], c[k + i]), b[3 + i] = std::max(b[3 + i], c[k + i]);
+        return b;
+    };
+    std::uniform_real_distribution<double> u(-2.0, 2.0);
+    for (const CasType& c : types_de_table())
+        for (int kind : {1, 20})
+            for (int copie : {1, 0}) {
+                SCOPED_TRACE(::testing::Message() << c.nom << ", kind " << kind << (copie ? ", copy" : ", in place"));
+                const int n = c.cree(*this);
+                const int type = l_type(n);
+                if (kind == 20 && (type == 3 || type == 6 || type == 63 || type == 66 || (type >= 100 && type <= 103)))
+                    continue;
+                // The hatching of the newer kind moves alone: its own points, not those it names.
+                auto lit = [&](int e) {
+                    return type == 41 ? std::vector<Stocke>{{3, adrelt(e)}} : c.lit(e);
+                };
+                const std::vector<Stocke> avant = lit(n);
+                const Pts coord = fca(n);
+                MANIPULATION m;
+                init_structure_manip(&m);
+                m.typdef = (copie ? 4000 : 4500) + kind;
+                m.blien = 0;
+                m.bcree = copie;
+                m.ind = n;
+                m.noelt = copie ? MAXELT_gen : n;
+                m.nplan_ref = 0;
+                double mat[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+                if (kind == 20) {
+                    for (double& x : mat) x = u(rng_);
+                    std::memcpy(m.mat, mat, sizeof mat);
+                } else {
+                    for (int k = 0; k < 3; k++) m.tri[0].pt[k] = mat[9 + k] = u(rng_);
+                }
+                ASSERT_EQ(cree_manipulation(&m), 0);
+                const int res = copie ? m.noelt : n;
+                if (copie) {
+                    ASSERT_NE(res, n);
+                    const std::vector<Stocke> source = lit(n);
+                    ASSERT_EQ(source.size(), avant.size());
+                    for (size_t k = 0; k < avant.size(); k++) EXPECT_EQ(source[k].pts, avant[k].pts) << "source array " << k;
+                    EXPECT_EQ(fca(n), coord) << "source coordinates";
+                }
+                EXPECT_EQ(l_type(res), type);
+                const std::vector<Stocke> apres = lit(res);
+                ASSERT_EQ(apres.size(), avant.size());
+                for (size_t k = 0; k < avant.size(); k++) {
+                    Pts att = avant[k].pts;
+                    const size_t couvert = type == 201 || type == 202 ? std::min<size_t>(24, att.size()) : att.size();
+                    const Pts bouge = attendu(kind, mat, Pts(att.begin(), att.begin() + long(couvert)), avant[k].dim);
+                    std::copy(bouge.begin(), bouge.end(), att.begin());
+                    proche(apres[k].pts, att, "stored array " + std::to_string(k));
+                }
+                if (c.nbp[0] == 8) {
+                    // The box of the 8 corners of the box of the first two points, moved.
+                    const Pts b = boite(Pts(coord.begin(), coord.begin() + 6));
+                    Pts coins;
+                    for (int k = 0; k < 8; k++)
+                        for (int i = 0; i < 3; i++) coins.push_back(k >> i & 1 ? b[size_t(3 + i)] : b[size_t(i)]);
+                    const Pts r = fca(res);
+                    proche(Pts(r.begin(), r.begin() + 6), boite(attendu(kind, mat, coins, 3)), "box");
+                } else {
+                    const Pts r = fca(res);
+                    const size_t nb = size_t(c.nbp[0]) * 3;
+                    proche(Pts(r.begin(), r.begin() + long(nb)), attendu(kind, mat, Pts(coord.begin(), coord.begin() + long(nb)), 3),
+                           "coordinates");
+                }
+            }
+    test_bdd_ouverte[indpiece_bdd] = ouverte;
 }
 
 // Entry 0: the coordinates themselves up to 3 points (2 for dimensions), or the 8 corners of
