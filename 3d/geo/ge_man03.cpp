@@ -140,8 +140,7 @@ bool entrees_surface(Table& t, int ind)
         t.reserve(1 + 3 * size_t(nbc));
     for (int i = 0; i < s.nbcv; i++)
         for (int j = 0; j < s.nbcu; j++) {
-            CARREAU c;
-            init_carreau(&c);
+            CARREAU c;  // the reader starts it afresh
             if (!l_carreau_surface(&c, i, j, ind))
                 return false;
             if (!t.copie(1, c.mincar) || !t.copie(1, c.maxcar))

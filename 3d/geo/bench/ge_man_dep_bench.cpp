@@ -1,8 +1,10 @@
 // A surface of 10,000 patches of 16 poles and a polyhedron of 100,000 vertices moved in place by
 // the manipulation engine (one element each, kind 20: the 3 x 4 map given), against a bare 3 x 4
-// affine loop over the same stored doubles. Both runs are checked against the closed form of the
-// repeated map (a screw motion about a tilted axis, computed here in long double), and the
-// engine's allocations are counted per call: they follow the table's entries, never its points.
+// affine loop over the same stored doubles, run as many times right after the engine's in the
+// same benchmark (its ratio is reported) and timed on its own too. Every run is checked against
+// the closed form of the repeated map (a screw motion about a tilted axis, computed here in long
+// double), and the engine's allocations are counted per call: they follow the table's entries,
+// never its points.
 #include "ba_cal.h"
 #include "ba_sta.h"
 #include "bd_cou.h"
@@ -247,9 +249,44 @@ void pas(double mat[12])
     for (int i = 0; i < 3; i++) mat[9 + i] = double(v[i]);
 }
 
-double temps_moteur[2] = {0, 0};  // seconds per move, by element
-
 const char* const NOMS[2] = {"surface", "polyhedron"};
+
+// p := M p + v over the same stored doubles, the matrix taken by axis images.
+void boucle_nue(const std::vector<std::pair<double*, int>>& tableaux, const double mat[12])
+{
+    for (auto [pts, nb] : tableaux)
+        for (int i = 0; i < nb; i++) {
+            double* p = pts + 3 * size_t(i);
+            const double x = p[0], y = p[1], z = p[2];
+            for (int c = 0; c < 3; c++) p[c] = x * mat[c] + y * mat[3 + c] + z * mat[6 + c] + mat[9 + c];
+        }
+    benchmark::ClobberMemory();
+}
+
+void BM_BareAffineLoopOverTheSameDoubles(benchmark::State& state)
+{
+    Piece& pc = piece();
+    const int quoi = int(state.range(0));
+    if (!pc.ok) {
+        state.SkipWithError("no piece");
+        return;
+    }
+    double mat[12];
+    pas(mat);
+    const auto tableaux = pc.tableaux(quoi);
+    const std::vector<double> avant = pc.copie(quoi);
+    long n = 0;
+    for (auto _ : state) {
+        boucle_nue(tableaux, mat);
+        n++;
+    }
+    if (!pc.verifie(quoi, avant, n)) {
+        state.SkipWithError("a point is not where the map puts it");
+        return;
+    }
+    state.SetItemsProcessed(state.iterations() * (quoi == 0 ? PATCHES * PU * PV : SOMMETS));
+    state.SetLabel(NOMS[quoi]);
+}
 
 void BM_MoveInPlaceByTheEngine(benchmark::State& state)
 {
@@ -301,51 +338,23 @@ void BM_MoveInPlaceByTheEngine(benchmark::State& state)
         state.SkipWithError("allocations grow with the points");
         return;
     }
-    temps_moteur[quoi] = total / double(n);
-    state.counters["allocations"] = double(allocs_max);
-    state.counters["entries"] = double(entrees);
-    state.SetItemsProcessed(state.iterations() * (quoi == 0 ? PATCHES * PU * PV : SOMMETS));
-    state.SetLabel(NOMS[quoi]);
-}
-
-// p := M p + v over the same stored doubles, the matrix taken by axis images.
-void BM_BareAffineLoopOverTheSameDoubles(benchmark::State& state)
-{
-    Piece& pc = piece();
-    const int quoi = int(state.range(0));
-    if (!pc.ok) {
-        state.SkipWithError("no piece");
-        return;
-    }
+    // The bare loop in the same run, as many times over the same doubles, checked the same way.
     double mat[12];
     pas(mat);
     const auto tableaux = pc.tableaux(quoi);
-    const std::vector<double> avant = pc.copie(quoi);
-    long n = 0;
-    double total = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        for (auto [pts, nb] : tableaux)
-            for (int i = 0; i < nb; i++) {
-                double* p = pts + 3 * size_t(i);
-                const double x = p[0], y = p[1], z = p[2];
-                for (int c = 0; c < 3; c++) p[c] = x * mat[c] + y * mat[3 + c] + z * mat[6 + c] + mat[9 + c];
-            }
-        benchmark::ClobberMemory();
-        const auto t1 = std::chrono::steady_clock::now();
-        total += std::chrono::duration<double>(t1 - t0).count();
-        n++;
-    }
-    if (!pc.verifie(quoi, avant, n)) {
-        state.SkipWithError("a point is not where the map puts it");
+    const auto t0 = std::chrono::steady_clock::now();
+    for (long i = 0; i < n; i++) boucle_nue(tableaux, mat);
+    const double base = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (!pc.verifie(quoi, avant, 2 * n)) {
+        state.SkipWithError("the bare loop put a point elsewhere");
         return;
     }
-    const double base = total / double(n);
-    if (temps_moteur[quoi] > 0) {
-        const double ratio = temps_moteur[quoi] / base;
-        state.counters["engine_ratio"] = ratio;
-        state.counters["within_3"] = ratio <= 3.0 ? 1 : 0;
-    }
+    const double ratio = total / base;
+    state.counters["bare_loop_ms"] = 1000.0 * base / double(n);
+    state.counters["ratio"] = ratio;
+    state.counters["within_3"] = ratio <= 3.0 ? 1 : 0;
+    state.counters["allocations"] = double(allocs_max);
+    state.counters["entries"] = double(entrees);
     state.SetItemsProcessed(state.iterations() * (quoi == 0 ? PATCHES * PU * PV : SOMMETS));
     state.SetLabel(NOMS[quoi]);
 }
