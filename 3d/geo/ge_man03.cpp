@@ -2,6 +2,7 @@
 // conversion of arcs and circles into curves and back.
 #include "ge_man.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -38,6 +39,7 @@ public:
                 if (e.prive)
                     freeC(e.pts, taille(e));
     }
+    void reserve(size_t n) { e_.reserve(n); }
     void ajoute(int nbp, int dim, double* pts, bool prive = false)
     {
         if (!pts || nbp < 0)
@@ -133,10 +135,12 @@ bool entrees_surface(Table& t, int ind)
     init_surface(&s);
     if (!l_struct_surface(&s, ind))
         return false;
+    const int64_t nbc = int64_t(std::max(0, s.nbcu)) * std::max(0, s.nbcv);
+    if (nbc <= 1000000)
+        t.reserve(1 + 3 * size_t(nbc));
     for (int i = 0; i < s.nbcv; i++)
         for (int j = 0; j < s.nbcu; j++) {
-            CARREAU c;
-            init_carreau(&c);
+            CARREAU c;  // the reader starts it afresh
             if (!l_carreau_surface(&c, i, j, ind))
                 return false;
             if (!t.copie(1, c.mincar) || !t.copie(1, c.maxcar))
@@ -156,53 +160,64 @@ bool entrees_cote(Table& t, int ind)
     return true;
 }
 
-// The points of table entry k moved by kind manip (see manip_tab_points_elt).
-void applique(int manip, const double* m, const double* v, double* p)
+// The affine map p -> A p + b that kind manip (neither 16 nor 17) makes of the 12 values m, v
+// (see manip_tab_points_elt); A by axis images, as m.
+void affine(int manip, const double* m, const double* v, double* a, double* b)
 {
-    double q[3];
+    std::memcpy(a, m, 9 * sizeof(double));
+    auto image = [&](const double* p, double* r) {
+        for (int i = 0; i < 3; i++)
+            r[i] = p[0] * m[i] + p[1] * m[3 + i] + p[2] * m[6 + i];
+    };
+    double mv[3];
     switch (manip) {
     case 1:
-        for (int c = 0; c < 3; c++)
-            p[c] += v[c];
+        for (int i = 0; i < 9; i++)
+            a[i] = i % 4 == 0 ? 1.0 : 0.0;
+        std::memcpy(b, v, 3 * sizeof(double));
         return;
-    case 16:
+    case 2:  // p + v, then M, then - v
+        image(v, mv);
+        for (int c = 0; c < 3; c++)
+            b[c] = mv[c] - v[c];
+        return;
+    case 3: {  // X and Y minus v, then M, then + v
+        const double w[3] = {v[0], v[1], 0.0};
+        image(w, mv);
+        for (int c = 0; c < 3; c++)
+            b[c] = v[c] - mv[c];
+        return;
+    }
+    case 4:  // p + v, then M
+        image(v, b);
+        return;
+    case 12:
+        b[0] = b[1] = b[2] = 0.0;
+        return;
+    case 13:
+    case 14:  // p - v, then M, then + v
+        image(v, mv);
+        for (int c = 0; c < 3; c++)
+            b[c] = v[c] - mv[c];
+        return;
+    default:  // 20 and the others: M, then + v
+        std::memcpy(b, v, 3 * sizeof(double));
+        return;
+    }
+}
+
+// One point moved: the affine map, or for kind 16 the altitude v[0] (kind 17 leaves it).
+inline void applique(int manip, const double* a, const double* b, const double* v, double* p)
+{
+    if (manip == 16) {
         p[2] = v[0];
         return;
-    case 17:
+    }
+    if (manip == 17)
         return;
-    case 2:
-    case 4:
-        for (int c = 0; c < 3; c++)
-            p[c] += v[c];
-        break;
-    case 3:
-        p[0] -= v[0];
-        p[1] -= v[1];
-        break;
-    case 13:
-    case 14:
-        for (int c = 0; c < 3; c++)
-            p[c] -= v[c];
-        break;
-    default:
-        break;
-    }
+    const double x = p[0], y = p[1], z = p[2];
     for (int i = 0; i < 3; i++)
-        q[i] = p[0] * m[i] + p[1] * m[3 + i] + p[2] * m[6 + i];
-    switch (manip) {
-    case 2:
-        for (int c = 0; c < 3; c++)
-            q[c] -= v[c];
-        break;
-    case 4:
-    case 12:
-        break;
-    default:  // 3, 13, 14, 20 and the others
-        for (int c = 0; c < 3; c++)
-            q[c] += v[c];
-        break;
-    }
-    std::memcpy(p, q, sizeof q);
+        p[i] = x * a[i] + y * a[3 + i] + z * a[6 + i] + b[i];
 }
 
 bool est_courbe(int type) { return (type >= 100 && type <= 103) || type == 63 || type == 66; }
@@ -282,29 +297,53 @@ int manip_tab_points_elt(int manip, int np_ref, int np, const double* mat, int n
 {
     if (manip == 5)
         return 0;
-    const double* m = mat;
     const double* v = mat + 9;
+    double a[9] = {}, b[3] = {};
+    if (manip != 16 && manip != 17)
+        affine(manip, mat, v, a, b);
+    const bool retour = manip != 16 && manip != 17;
+    // Within one plane the conversions leave every point as it is: only the frame they set is
+    // kept. Otherwise the points of 3 doubles are carried there and back an entry at a time.
+    const bool meme_plan = np_ref == np;
+    bool vu = false;
     for (int k = 0; k < nbl; k++) {
-        if (!pts[k])
+        if (!pts[k] || nbp[k] <= 0)
             continue;
+        vu = true;
         const int d = dim[k] == 4 ? 4 : 3;
+        if (d == 3) {
+            if (!meme_plan)
+                validite_point(np_ref, np, nbp[k], pts[k], pts[k]);
+            double* p = pts[k];
+            if (manip == 16)
+                for (int i = 0; i < nbp[k]; i++)
+                    p[3 * size_t(i) + 2] = v[0];
+            else if (manip != 17)
+                for (int i = 0; i < nbp[k]; i++, p += 3) {
+                    const double x = p[0], y = p[1], z = p[2];
+                    for (int c = 0; c < 3; c++)
+                        p[c] = x * a[c] + y * a[3 + c] + z * a[6 + c] + b[c];
+                }
+            if (retour && !meme_plan)
+                validite_point(np, np_ref, nbp[k], pts[k], pts[k]);
+            continue;
+        }
         for (int i = 0; i < nbp[k]; i++) {
-            double* p = pts[k] + size_t(i) * size_t(d);
-            double w = 1.0;
-            if (d == 4) {
-                w = p[3];
-                for (int c = 0; c < 3; c++)
-                    p[c] = std::fabs(w) > tolmC ? p[c] / w : 0.0;
-            }
-            validite_point(np_ref, np, 1, p, p);
-            applique(manip, m, v, p);
-            if (manip != 16 && manip != 17)
+            double* p = pts[k] + size_t(i) * 4u;
+            const double w = p[3];
+            for (int c = 0; c < 3; c++)
+                p[c] = std::fabs(w) > tolmC ? p[c] / w : 0.0;
+            if (!meme_plan)
+                validite_point(np_ref, np, 1, p, p);
+            applique(manip, a, b, v, p);
+            if (retour && !meme_plan)
                 validite_point(np, np_ref, 1, p, p);
-            if (d == 4)
-                for (int c = 0; c < 3; c++)
-                    p[c] *= w;
+            for (int c = 0; c < 3; c++)
+                p[c] *= w;
         }
     }
+    if (meme_plan && vu)
+        validite_point(retour ? np : np_ref, retour ? np_ref : np, 0, nullptr, nullptr);
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "bd_glo.h"
 #include "bd_his.h"
 #include "bd_loc.h"
+#include "bd_max.h"
 #include "ge_interim_38c.h"
 #include "bd_pla.h"
 #include "ge_tgt.h"
@@ -251,21 +252,20 @@ Pts poles(int n)
     return Pts(c.adrpts, c.adrpts + size_t(c.nbp) * size_t(3 + c.rat));
 }
 
-// Every kind on every type: entry counts as the element type gives them, and every point moved
-// where the element keeps it (its own arrays read back directly), or, for the private entries,
-// in the table.
-TEST_F(ManipTables, EveryKindOnEveryType)
+// Every manipulable type: how to make one, the points of its table's entries, and the arrays it
+// keeps its points in.
+struct CasType {
+    const char* nom;
+    std::function<int(ManipTables&)> cree;
+    std::vector<int> nbp;  // points of each entry
+    std::vector<int> fca;  // 1: entry k is a private copy checked in the table
+    Lecteur lit;           // the element's own arrays behind the other entries, in order
+};
+std::vector<CasType> types_de_table()
 {
-    struct Cas {
-        const char* nom;
-        std::function<int(ManipTables&)> cree;
-        std::vector<int> nbp;  // points of each entry
-        std::vector<int> fca;  // 1: entry k is a private copy checked in the table
-        Lecteur lit;           // the element's own arrays behind the other entries, in order
-    };
     auto rien = [](int) { return std::vector<Stocke>{}; };
     auto elt = [](int n) { return std::vector<Stocke>{{3, adrelt(n)}}; };
-    std::vector<Cas> cas = {
+    return {
         {"point", [](ManipTables& t) { return t.simple(1, 1); }, {1}, {1}, rien},
         {"line", [](ManipTables& t) { return t.simple(2, 2); }, {2}, {1}, rien},
         {"arc", [](ManipTables& t) { return t.simple(3, 3); }, {3}, {1}, rien},
@@ -370,9 +370,17 @@ TEST_F(ManipTables, EveryKindOnEveryType)
         {"block 202", [](ManipTables& t) { return t.bloc(202, 8); }, {8, 8}, {1, 0},
          [](int n) { return std::vector<Stocke>{{3, liste_bloc(n)}}; }},
     };
+}
+
+// Every kind on every type: entry counts as the element type gives them, and every point moved
+// where the element keeps it (its own arrays read back directly), or, for the private entries,
+// in the table.
+TEST_F(ManipTables, EveryKindOnEveryType)
+{
+    const std::vector<CasType> cas = types_de_table();
     const int kinds[] = {1, 2, 3, 4, 5, 12, 13, 14, 16, 17, 20};
     std::uniform_real_distribution<double> u(-2.0, 2.0);
-    for (const Cas& c : cas)
+    for (const CasType& c : cas)
         for (int kind : kinds) {
             SCOPED_TRACE(::testing::Message() << c.nom << ", kind " << kind);
             double mat[12];
@@ -402,6 +410,94 @@ TEST_F(ManipTables, EveryKindOnEveryType)
                 proche(apres[s].pts, attendus, "stored array " + std::to_string(s));
             }
         }
+}
+
+// The whole element through cree_manipulation, as a copy and in place, for every type: the
+// result's own arrays hold the source's points moved, a copy leaves its source's arrays as they
+// were, and the coordinates are the moved points or the box of the moved corners. Arcs and
+// curves are translated only: the other kinds turn them into curves (see ArcAndCurveConversion).
+TEST_F(ManipTables, CopiesAndMovesOfEveryType)
+{
+    // The fixture's element table is made by hand: copies want it marked open.
+    const int32_t ouverte = test_bdd_ouverte[indpiece_bdd];
+    test_bdd_ouverte[indpiece_bdd] = 1;
+    auto fca = [](int n) {
+        double f[9] = {};
+        int32_t nb = 3;
+        l_tabfca(3, &nb, f, n);
+        return Pts(f, f + 3 * nb);
+    };
+    auto boite = [](const Pts& c) {
+        Pts b = {1e300, 1e300, 1e300, -1e300, -1e300, -1e300};
+        for (size_t k = 0; k + 3 <= c.size(); k += 3)
+            for (size_t i = 0; i < 3; i++) b[i] = std::min(b[i], c[k + i]), b[3 + i] = std::max(b[3 + i], c[k + i]);
+        return b;
+    };
+    std::uniform_real_distribution<double> u(-2.0, 2.0);
+    for (const CasType& c : types_de_table())
+        for (int kind : {1, 20})
+            for (int copie : {1, 0}) {
+                SCOPED_TRACE(::testing::Message() << c.nom << ", kind " << kind << (copie ? ", copy" : ", in place"));
+                const int n = c.cree(*this);
+                const int type = l_type(n);
+                if (kind == 20 && (type == 3 || type == 6 || type == 63 || type == 66 || (type >= 100 && type <= 103)))
+                    continue;
+                // The hatching of the newer kind moves alone: its own points, not those it names.
+                auto lit = [&](int e) {
+                    return type == 41 ? std::vector<Stocke>{{3, adrelt(e)}} : c.lit(e);
+                };
+                const std::vector<Stocke> avant = lit(n);
+                const Pts coord = fca(n);
+                MANIPULATION m;
+                init_structure_manip(&m);
+                m.typdef = (copie ? 4000 : 4500) + kind;
+                m.blien = 0;
+                m.bcree = copie;
+                m.ind = n;
+                m.noelt = copie ? MAXELT_gen : n;
+                m.nplan_ref = 0;
+                double mat[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+                if (kind == 20) {
+                    for (double& x : mat) x = u(rng_);
+                    std::memcpy(m.mat, mat, sizeof mat);
+                } else {
+                    for (int k = 0; k < 3; k++) m.tri[0].pt[k] = mat[9 + k] = u(rng_);
+                }
+                ASSERT_EQ(cree_manipulation(&m), 0);
+                const int res = copie ? m.noelt : n;
+                if (copie) {
+                    ASSERT_NE(res, n);
+                    const std::vector<Stocke> source = lit(n);
+                    ASSERT_EQ(source.size(), avant.size());
+                    for (size_t k = 0; k < avant.size(); k++) EXPECT_EQ(source[k].pts, avant[k].pts) << "source array " << k;
+                    EXPECT_EQ(fca(n), coord) << "source coordinates";
+                }
+                EXPECT_EQ(l_type(res), type);
+                const std::vector<Stocke> apres = lit(res);
+                ASSERT_EQ(apres.size(), avant.size());
+                for (size_t k = 0; k < avant.size(); k++) {
+                    Pts att = avant[k].pts;
+                    const size_t couvert = type == 201 || type == 202 ? std::min<size_t>(24, att.size()) : att.size();
+                    const Pts bouge = attendu(kind, mat, Pts(att.begin(), att.begin() + long(couvert)), avant[k].dim);
+                    std::copy(bouge.begin(), bouge.end(), att.begin());
+                    proche(apres[k].pts, att, "stored array " + std::to_string(k));
+                }
+                if (c.nbp[0] == 8) {
+                    // The box of the 8 corners of the box of the first two points, moved.
+                    const Pts b = boite(Pts(coord.begin(), coord.begin() + 6));
+                    Pts coins;
+                    for (int k = 0; k < 8; k++)
+                        for (int i = 0; i < 3; i++) coins.push_back(k >> i & 1 ? b[size_t(3 + i)] : b[size_t(i)]);
+                    const Pts r = fca(res);
+                    proche(Pts(r.begin(), r.begin() + 6), boite(attendu(kind, mat, coins, 3)), "box");
+                } else {
+                    const Pts r = fca(res);
+                    const size_t nb = size_t(c.nbp[0]) * 3;
+                    proche(Pts(r.begin(), r.begin() + long(nb)), attendu(kind, mat, Pts(coord.begin(), coord.begin() + long(nb)), 3),
+                           "coordinates");
+                }
+            }
+    test_bdd_ouverte[indpiece_bdd] = ouverte;
 }
 
 // Entry 0: the coordinates themselves up to 3 points (2 for dimensions), or the 8 corners of
@@ -531,6 +627,62 @@ TEST_F(ManipTables, PlanesAroundTheMove)
     EXPECT_NEAR(q[0], 5, 1e-9);
     EXPECT_NEAR(q[1], 1, 1e-9);
     EXPECT_NEAR(q[2], 9, 1e-9);
+}
+
+// Whole entries stored in another plane, of 3 doubles a point and rational ones (a weight 0
+// among them), with an empty entry between: every point carried into the reference plane,
+// moved, and carried back, as the test works it out point by point from the plane's frame.
+TEST_F(ManipTables, EntriesInAnotherPlane)
+{
+    // Plane 1: X along Y of plane 0, Y along -X, origin (5, 0, 0): (x, y, z) of plane 1 is
+    // (5 - y, x, z) of plane 0.
+    const int pl = aj_bdd_elt();
+    e_type(10, pl);
+    e_plan(1, pl);
+    const double f[14] = {0, 1, 0, -1, 0, 0, 0, 0, 1, 5, 0, 0, 1, 1};
+    e_tabfca(1, 14, f, pl);
+    for (int k = 0; k < 4; k++) {
+        const int a = aj_bdd_elt();
+        e_type(k == 0 ? 1 : 5, a);
+        e_plan(1, a);
+    }
+    maj_pla();
+    auto vers_0 = [](const double* p, double* q) { q[0] = 5 - p[1], q[1] = p[0], q[2] = p[2]; };
+    auto vers_1 = [](const double* p, double* q) { q[0] = p[1], q[1] = 5 - p[0], q[2] = p[2]; };
+    std::uniform_real_distribution<double> u(-2.0, 2.0);
+    for (int kind : {1, 2, 3, 4, 12, 13, 14, 16, 17, 20}) {
+        SCOPED_TRACE(::testing::Message() << "kind " << kind);
+        double mat[12];
+        for (double& x : mat) x = u(rng_);
+        Pts e3 = aleatoires(rng_, 15), e4 = aleatoires(rng_, 16);
+        for (int i = 0; i < 4; i++) e4[size_t(4 * i + 3)] = 0.5 + i;
+        e4[7] = 0.0;
+        const Pts a3 = e3, a4 = e4;
+        const int nb[3] = {5, 0, 4}, dim[3] = {3, 3, 4};
+        double* pts[3] = {e3.data(), nullptr, e4.data()};
+        ASSERT_EQ(manip_tab_points_elt(kind, 0, 1, mat, 3, nb, dim, pts), 0);
+        auto attendu_pt = [&](const double* p, int d, double* r) {
+            const double w = d == 4 ? p[3] : 1.0;
+            double c[3], q[3];
+            for (int k = 0; k < 3; k++) c[k] = d == 4 ? (std::fabs(w) > 1e-8 ? p[k] / w : 0.0) : p[k];
+            vers_0(c, q);
+            mappe(kind, mat, q);
+            if (kind != 16 && kind != 17)
+                vers_1(q, c);
+            else
+                std::copy(q, q + 3, c);
+            for (int k = 0; k < 3; k++) r[k] = c[k] * w;
+            if (d == 4) r[3] = w;
+        };
+        Pts b3(a3.size()), b4(a4.size());
+        for (size_t i = 0; i < 5; i++) attendu_pt(&a3[3 * i], 3, &b3[3 * i]);
+        for (size_t i = 0; i < 4; i++) attendu_pt(&a4[4 * i], 4, &b4[4 * i]);
+        proche(e3, b3, "points of 3 doubles");
+        proche(e4, b4, "rational points");
+        EXPECT_EQ(e4[4], 0.0);
+        EXPECT_EQ(e4[5], 0.0);
+        EXPECT_EQ(e4[6], 0.0);
+    }
 }
 
 // With the curve library's present conversion an arc stays an arc: its coordinates are its

@@ -191,6 +191,10 @@ protected:
             if (mode % 10 == 2) {
                 nb[k] = std::max(0, int(d[k]) - 1);
                 pas[k] = nb[k] > 0 ? ax[k] / nb[k] : 1;
+            } else if (mode % 10 == 1) {
+                // As many copies as the selection's extent allows, spread over the frame.
+                nb[k] = s[k] > 1e-4 ? std::max(0, int(ax[k] / s[k])) : 0;
+                pas[k] = nb[k] > 0 ? ax[k] / nb[k] : 1;
             } else {
                 nb[k] = std::max(0, int(ax[k] / d[k]));
                 pas[k] = d[k];
@@ -221,6 +225,17 @@ TEST_F(GroupArray, ArraysAgainstTheirLayout)
     std::vector<V> sources;
     for (int e : sel) sources.push_back(coords(e));
     const double a30 = M_PI / 6;
+    // The selection's extent, for frames that mode 1 fills with 3 by 2 and 2 by 3 copies.
+    double sx = 0, sy = 0;
+    {
+        double lo[2] = {1e30, 1e30}, hi[2] = {-1e30, -1e30};
+        for (const V& c : sources)
+            for (size_t k = 0; k + 2 < std::min<size_t>(c.size(), 6); k += 3)
+                for (int i = 0; i < 2; i++) lo[i] = std::min(lo[i], c[k + i]), hi[i] = std::max(hi[i], c[k + i]);
+        sx = hi[0] - lo[0], sy = hi[1] - lo[1];
+    }
+    ASSERT_GT(sx, 1);
+    ASSERT_GT(sy, 1);
     auto sur_axe = [&](P3 p1, double a, double u, double v) {
         return P3{p1[0] + u * cos(a) - v * sin(a), p1[1] + u * sin(a) + v * cos(a), 0};
     };
@@ -234,6 +249,9 @@ TEST_F(GroupArray, ArraysAgainstTheirLayout)
         {"counts, third point on the right", 2, false, {100, 50, 0}, {200, 50, 0}, {190, -40, 0}, {2, 3, 1}},
         {"steps, axis at 30 degrees", 3, false, {100, 50, 0}, sur_axe({100, 50, 0}, a30, 50, 0),
          sur_axe({100, 50, 0}, a30, 90, 70), {30, 40, 0}},
+        {"mode 1 fills the frame", 1, false, {100, 50, 0}, {200, 50, 0}, {100 + 3.5 * sx, 50 + 2.5 * sy, 0}, {0, 0, 0}},
+        {"mode 1 at 30 degrees, third point on the right", 1, false, {10, -20, 0}, sur_axe({10, -20, 0}, a30, 60, 0),
+         sur_axe({10, -20, 0}, a30, 2.5 * sx, -3.5 * sy), {0, 0, 0}},
         {"counts at 30 degrees, orientation kept", 12, true, {-50, 20, 0}, sur_axe({-50, 20, 0}, a30, 80, 0),
          sur_axe({-50, 20, 0}, a30, 120, 90), {4, 2, 1}},
     };
@@ -265,6 +283,9 @@ TEST_F(GroupArray, ArraysAgainstTheirLayout)
         // Re-executed again: the former members give way to the same ones.
         ASSERT_EQ(exec_manipulation_groupe(571, grp), 0);
         EXPECT_EQ(membres(grp), m);
+        if (c.mode == 1) {
+            EXPECT_EQ(m.size(), 18u) << "six copies of the 3 selected elements";
+        }
     }
     int grp = MAXELT_gen;
     const int sans = segment(0, 0, 0, 1, 1, 0);
