@@ -1,6 +1,6 @@
-// An angular dimension between two lines clicked on the shared X server and a text placed at a
-// typed position: the pixels read back are lit where the elements' own stored drawings lie, and
-// nowhere else.
+// An angular dimension between two lines clicked on the shared X server, found by the modeller's
+// own element search, and a text placed at a typed position: the pixels read back are lit where
+// the elements' own stored drawings lie, and nowhere else.
 #include "ge_repm.h"
 #include "ge_cotcmd.h"
 
@@ -95,6 +95,7 @@ protected:
     {
         CommandScreen::SetUp();
         if (HasFatalFailure()) return;
+        script_digit = {nullptr, nullptr};  // the picks found by the modeller's own search
         snprintf(sstate[33], LONG_SSTATE, "%s", dir_.path().c_str());
         snprintf(sstate[48], LONG_SSTATE, "%s", rep_.path().c_str());
         // Dimensions: no text offset, the arc through the position, whole degrees.
