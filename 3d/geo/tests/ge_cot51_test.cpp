@@ -167,6 +167,26 @@ TEST_F(CoteProfil, RandomPolygonsAgainstShoelace)
     }
 }
 
+// Seeded random open polylines: the length shown against the test's own sum of the sides, the
+// text at the picked point.
+TEST_F(CoteProfil, RandomOpenPolylineLengths)
+{
+    std::mt19937 g(4431);
+    std::uniform_real_distribution<double> u(-150, 150);
+    for (int i = 0; i < 20; i++) {
+        SCOPED_TRACE(i);
+        std::vector<Pt> p(2 + i % 7);
+        for (Pt& q : p) q = {u(g), u(g)};
+        const int first = polygone(p, false, segment)[0];
+        const Pt q = {u(g), u(g)};
+        COTATION c = profil(first, 0, 0, q);
+        const DessinCote d = lit_dessin_cote(stocke(c, 431));
+        EXPECT_NEAR(valeur(d), mesures(p, false).longueur, 0.006);
+        EXPECT_NEAR(centre_texte(d).x, q.x, 3 * d.texte.size()) << "the text at the picked point";
+        EXPECT_NEAR(centre_texte(d).y, q.y, 3);
+    }
+}
+
 // The first element of the profile deleted: the rebuild fails with -9997, existence cleared,
 // the history (whose reference the deletion marked) kept.
 TEST_F(CoteProfil, InvalidFirstElement)

@@ -146,6 +146,47 @@ TEST_F(CoteAxe, RandomAxesAndPoints)
     }
 }
 
+// A baseline chain of three points from the axis along x, as the command stores it: the lines
+// one spacing (3) apart at x = 2, -1 and -4, each running offset_ligne_cote (0.5) past its
+// arrows and broken round its text in the middle; the shortest line lies wholly under its text,
+// both its arrows inside the box, and its extension line stops at the box.
+TEST_F(CoteAxe, HandMadeBaselineChainWithTheLineRunningOn)
+{
+    struct Cas {
+        const char* quoi;
+        double px, py, d;
+        std::vector<double> seg;
+        double x, a2y;
+        int b4;
+        const char* texte;
+        std::vector<double> fca;
+    };
+    const Cas cas[] = {
+        {"first, at x = 2", 4, 3, 2, {2, -0.5, 2, 0.1, 2, 2.9, 2, 3.5, 3.5, 3, 1, 3}, 2, 3, 2, "6",
+         {0.6, -0.5, 0, 3.5, 3.5, 0}},
+        {"second, one spacing further", 6, 5, 7, {-1, -0.5, -1, 0.1, -1, 4.9, -1, 5.5, 5.5, 5, -2, 5}, -1, 5, 2,
+         "10", {-2.4, -0.5, 0, 5.5, 5.5, 0}},
+        {"third, its text longer than its line", 8, 2, 12, {-4, -0.5, -4, -0.4, -4, 2.4, -4, 2.5, 7.5, 2, -2.6, 2},
+         -4, 2, 1, "4", {-5.4, -0.5, 0, 7.5, 2.5, 0}},
+    };
+    const int axe = segment(0, 0, 10, 0);
+    for (const Cas& k : cas) {
+        COTATION c = axiale(axe, point(k.px, k.py), 0, 0, k.d);
+        c.offset_ligne_cote = 0.5;
+        const DessinCote d = lit_dessin_cote(stocke(c, 416));
+        ASSERT_EQ(d.r, 0) << k.quoi;
+        EXPECT_EQ(d.texte, k.texte) << k.quoi;
+        proche(d.seg, k.seg, std::string(k.quoi) + " segments");
+        ASSERT_EQ(d.pnt.size(), 22u) << k.quoi;
+        proche({d.pnt[12], d.pnt[13], d.pnt[14], d.pnt[15], d.pnt[16], d.pnt[17]}, {k.x, 0, k.x, k.a2y, 0, 1},
+               std::string(k.quoi) + " arrows");
+        EXPECT_EQ(d.bits[3], 1) << k.quoi;
+        EXPECT_EQ(d.bits[4], k.b4) << k.quoi;
+        proche(d.fca, k.fca, std::string(k.quoi) + " extent");
+        EXPECT_TRUE(d.arc.empty()) << k.quoi;
+    }
+}
+
 TEST_F(CoteAxe, ArraysWithoutMemoryGiveSixAndClearExistence)
 {
     COTATION c = axiale(segment(0, 0, 10, 0), point(4, 3), 0, 0, 2);

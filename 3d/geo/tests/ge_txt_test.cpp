@@ -673,6 +673,69 @@ TEST_F(TextCommand, EditorAndImportCopyTheBlockFile)
     EXPECT_TRUE(fs::exists(bizarre / nom_f)) << "the source is kept";
 }
 
+// A simple text copied and moved, a block text edited through its block file, copied and
+// moved: each where the command put it, with its lines; the piece saved, read back and
+// re-executed leaves every element, record and display point as it was.
+TEST_F(TextCommand, CopiedMovedAndEditedTextsStayInPlaceWhenReadBackAndReexecuted)
+{
+    const double y = yclic() - 10;
+    const int t = texte_en(120, y);
+    const int c1 = dernier_elt() + 1;
+    EXPECT_EQ(lance(TXT_NOFO_COPIE, MAXELT_gen, {libre(20, 30)}, {clic_(), clic_()}), TXT_NOFO_COPIE);
+    EXPECT_EQ(lance(TXT_NOFO_DEPLACE, MAXELT_gen, {libre(300, 40)}, {clic_(), clic_()}), TXT_NOFO_DEPLACE);
+    ASSERT_EQ(dernier_elt(), c1);
+
+    // The block under the click, its lines then edited through the block file.
+    const int b = bloc_en(120, y, "un\ndeux\n");
+    const std::string f = (rep_.path() / "SAUV_EDI").string();
+    script_picks({libre(120, y)});
+    const int rb = joue([b] { return exec_fonction(TXT_NOFO_MODIF_BLOC, b); }, [&] {
+        ecrit(f, "un\ndeux\ntrois\n");
+        bstate[529] = 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        vers(150, 100), clic();
+    });
+    EXPECT_EQ(rb, TXT_NOFO_MODIF_BLOC);
+    ASSERT_EQ(dernier_elt(), b);
+    const int c2 = b + 1;
+    EXPECT_EQ(lance(TXT_NOFO_COPIE, MAXELT_gen, {libre(400, 100)}, {clic_(), clic_()}), TXT_NOFO_COPIE);
+    EXPECT_EQ(lance(TXT_NOFO_DEPLACE, MAXELT_gen, {libre(420, 250)}, {clic_(), clic_()}), TXT_NOFO_DEPLACE);
+    ASSERT_EQ(dernier_elt(), c2);
+
+    struct Attendu {
+        int n, type;
+        const char* texte;
+        double x, y;
+    } attendus[] = {
+        {t, TXT_SIMPLE, "ABCDEFGH", 300, 40},
+        {c1, TXT_SIMPLE, "ABCDEFGH", 20, 30},
+        {b, TXT_BLOC, "un\3deux\3trois", 420, 250},
+        {c2, TXT_BLOC, "un\3deux\3trois", 400, 100},
+    };
+    for (const Attendu& a : attendus) {
+        SCOPED_TRACE(a.n);
+        EXPECT_EQ(l_type(a.n), a.type);
+        EXPECT_EQ(nom(a.n), a.texte);
+        const Record r = record(a.n);
+        EXPECT_EQ(r.ent[0], a.type == TXT_BLOC ? 8030 : 8000);
+        EXPECT_NEAR(r.tri[0].pt[0], a.x, 1e-9);
+        EXPECT_NEAR(r.tri[0].pt[1], a.y, 1e-9);
+        EXPECT_NEAR(ancre(a.n)[0], a.x, 1e-9);
+        EXPECT_NEAR(ancre(a.n)[1], a.y, 1e-9);
+    }
+    // The copy of the block keeps its line step and its longest line.
+    const Affiche ab = affiche(b), ac = affiche(c2);
+    ASSERT_EQ(ac.pnt.size(), 12u);
+    ASSERT_EQ(ab.pnt.size(), 12u);
+    EXPECT_NEAR(ac.pnt[10] - ac.pnt[1], -(H + 5), 1e-9);
+    EXPECT_NEAR(ac.pnt[3] - ac.pnt[0], 5 * H, 1e-9);
+    for (int i = 0; i < 12; i++) EXPECT_NEAR(ac.pnt[i] - ab.pnt[i], i % 3 == 0 ? -20 : i % 3 == 1 ? -150 : 0, 1e-9);
+
+    const std::vector<std::string> avant = vivants();
+    sauve_relit_reexecute(t, c2);
+    EXPECT_TRUE(vivants() == avant);
+}
+
 }  // namespace
 
 #include "ge_test.h"
