@@ -372,7 +372,8 @@ int creation_cote_auto(COTATION_AUTO* cot)
         // Nothing is made: the selection stays for another try.
         xerreur(ERR_TABLE_SYSTEME);
         affiche_erreur_geo(COT_AUTO_ERR_TABLE);
-        return cot->nofo;
+        nofo_select = 0;
+        return cot->inter = cot->nofo;
     }
     maj_state_cote_auto(cot);
     cot->type_cote = cot->type_cote_saisie;
@@ -382,7 +383,8 @@ int creation_cote_auto(COTATION_AUTO* cot)
             // The row is not made in a plane that does not see the reference line.
             freeC(table, PT_EXT_MAX * sizeof(PT_EXT));
             affiche_erreur_geo(err);
-            return cot->nofo;
+            nofo_select = 0;
+            return cot->inter = cot->nofo;
         }
     } else if (cot->type_cote_saisie == -1) {
         cot->type_cote = determine_cas_cote(cot->cadre_elt, cot->xref, cot->yref) == 1 ? 2 : 1;
