@@ -5,9 +5,6 @@
 
 // Reached by the call tables: not handled yet; each notes its call in the journal and gives 0.
 
-// Dimension, text and hatching commands.
-int cote_lin_auto(int, int) { return interim_commande("cote_lin_auto"); }
-
 // Architectural blocks, openings and stairs.
 int bloc_4_pointsgeom(int, int) { return interim_commande("bloc_4_pointsgeom"); }
 int bloc_4_pointsmodif(int, int) { return interim_commande("bloc_4_pointsmodif"); }

@@ -152,7 +152,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
 
         // Dimensions: the item alone counts.
         {COT, 411, nullptr, A},
-        {COT, 429, "cote_lin_auto", E},
         {COT, 432, nullptr, A},
         {COT, 450, nullptr, A},
         {COT, 453, nullptr, A}, {COT, 489, nullptr, A}, {COT, 492, nullptr, A}, {COT, 498, nullptr, A},

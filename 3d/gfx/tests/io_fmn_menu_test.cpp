@@ -258,7 +258,7 @@ TEST_F(MenuWindows, ShippedFilesGiveTheMenuAndToolWindowsOfTheirApplicationKind)
         ASSERT_GT(e.principales.size(), 5u);
         EXPECT_EQ(e.principales[4], 11);
         EXPECT_EQ(e.principales[5], 420);
-        EXPECT_EQ(e.sous[5], (std::vector<int>{420, 419, 425, 426, 427, 417, 430, 418, 451, 452, 412}));
+        EXPECT_EQ(e.sous[5], (std::vector<int>{420, 419, 425, 426, 427, 417, 430, 418, 451, 452, 412, 429}));
         auto p = positions();
         ASSERT_EQ(p.size(), 2u);
         int n = int(e.principales.size()), m = int(e.outils.size());
