@@ -176,6 +176,12 @@ protected:
     {
         Dialogue::SetUp();
         if (HasFatalFailure()) return;
+        // Texts for the range command's two prompts, so that the script sees them come.
+        const char* const invites[] = {"|0|719|First element: number, name or pick|", "|0|720|Last element: number, name or pick|"};
+        zvtest::ajoute_messages(rep_.path() / "MSG_MESS.DAT", invites, std::size(invites));
+        f_me_close();
+        char t[TAILLE_TEXTE_MSG];
+        ASSERT_EQ(f_me_open(rep_.path().c_str(), t), 0) << t;
         for (int b : {11, 14, 15, 32, 39, 40, 55, 97, 126, 450}) bstate[b] = 0;
         bstate[96] = 1;
         bstate[141] = 1;
@@ -220,8 +226,9 @@ protected:
         memo_mess[0] = 0;
         return joue(commande, [&] {
             for (const Geste& g : gestes) {
-                for (int i = 0; i < 2000 && !memo_mess[0]; i++) std::this_thread::sleep_for(2ms);
-                // A blank band is no prompt yet: the command may still be on its way to one.
+                // A prompt without text leaves the band empty, a blank band is no prompt yet:
+                // then the command is given the time a user would take.
+                for (int i = 0; i < 50 && !memo_mess[0]; i++) std::this_thread::sleep_for(2ms);
                 const bool blanc = std::strspn(memo_mess, " ") == std::strlen(memo_mess);
                 std::this_thread::sleep_for(blanc ? 300ms : 15ms);
                 memo_mess[0] = 0;
@@ -353,6 +360,12 @@ protected:
         const std::string t = texte(a);
         EXPECT_EQ(vite([e] { return exec_fonction(9060, e); }, {frappe(t.c_str())}), 9060) << e;
     }
+    // The range command with its two bounds typed.
+    int bornes(int premier, int dernier)
+    {
+        const std::string a = std::to_string(premier), b = std::to_string(dernier);
+        return vite([] { return exec_fonction(9200, MAXELT_gen); }, {frappe(a.c_str()), frappe(b.c_str())});
+    }
     // The picked element re-executed by the selection command: a click on user point a.
     int reexec_pick(P a)
     {
@@ -361,8 +374,8 @@ protected:
         script_digit = {nullptr, nullptr};
         memo_mess[0] = 0;
         return joue([] { return exec_fonction(9204, MAXELT_gen); }, [&] {
-            for (int i = 0; i < 2000 && !memo_mess[0]; i++) std::this_thread::sleep_for(2ms);
-            std::this_thread::sleep_for(15ms);
+            for (int i = 0; i < 50 && !memo_mess[0]; i++) std::this_thread::sleep_for(2ms);
+            std::this_thread::sleep_for(memo_mess[0] ? 15ms : 300ms);
             clique(px, py);
         });
     }
@@ -508,8 +521,9 @@ std::vector<std::string> empreintes()
 }
 
 // Five seeded pieces built by the commands, twenty seeded moves of p1 and p5 on each: after each
-// move, the whole piece (9002), the range from p1 on, or the picked segment s1 (9204, then the
-// whole piece) re-executed; every dependent element equals the test's own construction.
+// move, the whole piece (9002), two typed ranges (9200: the main part, then the hatched outline),
+// or the picked segment s1 (9204, then the whole piece) re-executed; every dependent element
+// equals the test's own construction.
 TEST_F(Graine, DependentsFollowTheMovedPoints)
 {
     const auto t0 = std::chrono::steady_clock::now();
@@ -538,18 +552,18 @@ TEST_F(Graine, DependentsFollowTheMovedPoints)
             deplace_point(p.e_p5, p.p5);
             switch (graine % 3) {
             case 0:
-                EXPECT_EQ(reexe_source(9002, 0), 0);
+                EXPECT_EQ(exec_fonction(9002, MAXELT_gen), 0);
                 EXPECT_EQ(nofo_dmoins, 198);
                 break;
             case 1: {
                 // The main cluster given from high to low: the outline of the hatching, numbered
                 // after it, is left as it was until its own range runs.
                 auto avant = empreintes();
-                EXPECT_EQ(reexec_elt_elt_exec(p.cote, p.e_p1, -1, -1, -1), 0);
+                EXPECT_EQ(bornes(p.cote, p.e_p1), 9200);
                 const auto apres = empreintes();
                 ASSERT_EQ(apres.size(), avant.size());
                 for (int n = p.cote + 1; n <= dernier_elt(); n++) EXPECT_EQ(apres[size_t(n - 12)], avant[size_t(n - 12)]);
-                EXPECT_EQ(reexec_elt_elt_exec(p.e_p5, dernier_elt(), -1, -1, -1), 0);
+                EXPECT_EQ(bornes(p.e_p5, dernier_elt()), 9200);
                 break;
             }
             default: {
