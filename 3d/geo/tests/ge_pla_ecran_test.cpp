@@ -138,7 +138,7 @@ TEST_F(PlaneOnScreen, ThreeClickedPointsThenTheFourViews)
         // The orientation question in its window: its first answer, "Accept the orientation".
         char titre[256] = "";
         litmess(1317, 0, titre);
-        EXPECT_TRUE(attend_presence(titre, true)) << "question 594";
+        EXPECT_TRUE(question_posee(titre)) << "question 594";
         std::this_thread::sleep_for(100ms);
         vers(300, 200);
         tape("a");
