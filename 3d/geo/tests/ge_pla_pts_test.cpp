@@ -250,6 +250,62 @@ TEST_F(PointPlaneCommand, PlanesByPickedPoints)
     }
 }
 
+// 314: three picked points, the orientation question answered by the initials of its answers
+// (X or Y axis on the points, pressed again a half turn; reverse the normal), then a typed
+// origin. The record's hundreds digit and orientation, and the frame built here from them.
+TEST_F(PointPlaneCommand, TheOrientationAnswersOfThreePoints)
+{
+    const P3 p1{-30, -20, 0}, p2{40, -10, 0}, p3{-10, 35, 0};
+    struct Cas {
+        std::vector<const char*> reponses;
+        int typdef, modf;
+    } cas[] = {
+        {{"a"}, 13110, 1},
+        {{"y", "a"}, 13610, 1},
+        {{"y", "y", "a"}, 13610, -1},
+        {{"y", "y", "x", "a"}, 13110, -1},
+        {{"y", "y", "x", "r", "a"}, 13110, -2},
+        {{"r", "a"}, 13110, 2},
+        {{"x", "a"}, 13110, -1},
+    };
+    char titre[256] = "";
+    litmess(1317, 0, titre);
+    for (const Cas& c : cas) {
+        std::string quoi;
+        for (const char* r : c.reponses) quoi += r;
+        script_picks({libre(p1[0], p1[1]), libre(p2[0], p2[1]), libre(p3[0], p3[1])});
+        const int plans = lit_max_pla();
+        const int res = joue([] { return plan3points(314, 0); }, [&] {
+            for (int k = 0; k < 3; k++) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                vers(150, 100), clic();
+            }
+            for (const char* r : c.reponses) {
+                EXPECT_TRUE(question_posee(titre)) << quoi;
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                vers(300, 250), tape(r);
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            }
+            saisit("1;2;3");
+        });
+        ASSERT_EQ(res, 314) << quoi;
+        ASSERT_EQ(lit_max_pla(), plans + 1) << quoi;
+        const int e = dernier_plan();
+        const auto h = getest::record(e);
+        EXPECT_EQ(h.ent[0], c.typdef) << quoi;
+        EXPECT_EQ(h.mod[0], c.modf) << quoi;
+        for (int k = 0; k < 3; k++) EXPECT_EQ(h.tri[0].pt[k], (P3{1, 2, 3})[k]) << quoi;
+        // The axis on the points, the normal, and the third axis that makes them right-handed.
+        const P3 u = unit(sub(p2, p1)), n = unit(cross(u, sub(p3, p1)));
+        const P3 a = c.modf < 0 ? P3{-u[0], -u[1], -u[2]} : u;
+        const P3 z = std::abs(c.modf) == 2 ? P3{-n[0], -n[1], -n[2]} : n;
+        P3 x = a, y = cross(z, a);
+        if (c.typdef == 13610) x = cross(a, z), y = a;
+        expect_frame(e, {x[0], x[1], x[2], y[0], y[1], y[2], z[0], z[1], z[2], 1, 2, 3}, quoi);
+        istate[35] = 0;
+    }
+}
+
 // A second point on the first is asked again after message 49, three colinear points after 41;
 // nothing is written before.
 TEST_F(PointPlaneCommand, CoincidentAndColinearPointsAreAskedAgain)

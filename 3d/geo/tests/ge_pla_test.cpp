@@ -370,6 +370,57 @@ TEST_F(PlaneElement, MovedReferencesMoveThePlane)
     }
 }
 
+// Every kind that takes its origin from the record, in both origin modes, with the origin picked
+// on a point element: moved and re-executed, the planes recomputing their origin (below 12000,
+// above 14000) follow the point with their axes as they were and the plane table with them; the
+// others keep the stored origin.
+TEST_F(PlaneElement, OriginModesOfEveryKindAfterAMove)
+{
+    struct Cas {
+        int typdef;
+        bool suit;
+    };
+    const Cas cas[] = {
+        {11110, true},  {12110, false},  // angles
+        {11113, true},  {12313, false},  // views 1 and 3
+        {11114, true},  {12214, false},  // section planes by angles
+        {13110, false}, {14110, true},   // three typed points, origin kept or recomputed
+        {13610, false}, {14610, true},   // the same, the first two points giving Y
+    };
+    for (const Cas& c : cas) {
+        const std::string quoi = std::to_string(c.typdef);
+        const int q = point(1, 2, 3);
+        Def d;
+        d.typdef = c.typdef;
+        d.ang = {20, 30, 40};
+        d.ori = {1, 2, 3};
+        d.p0 = q;
+        d.pt1 = {0, 0, 0}, d.pt2 = {1, 0, 0}, d.pt3 = {0, 1, 1};
+        int plan = 0;
+        const int e = cree(d, &plan);
+        const auto avant = coords(e);
+        ASSERT_EQ(avant.size(), 14u) << quoi;
+        expect_frame(avant, quoi);
+        expect_near(avant, {avant[0], avant[1], avant[2], avant[3], avant[4], avant[5], avant[6], avant[7], avant[8]},
+                    {1, 2, 3}, quoi);
+        move(q, {5, -6, 7});
+        ASSERT_EQ(exec_plan(301, e), 0) << quoi;
+        const P3 o = c.suit ? P3{5, -6, 7} : P3{1, 2, 3};
+        const auto f = coords(e);
+        expect_near(f, {avant[0], avant[1], avant[2], avant[3], avant[4], avant[5], avant[6], avant[7], avant[8]}, o,
+                    quoi);
+        double m[9], po[3], c0, c1;
+        int pos, ref, vue;
+        char nom[256];
+        ASSERT_EQ(lire_tab_pla(plan, &pos, &ref, &vue, m, po, &c0, &c1, nom), 1) << quoi;
+        EXPECT_EQ(pos, e) << quoi;
+        for (int k = 0; k < 3; k++) EXPECT_NEAR(po[k], o[k], tolC) << quoi;
+        // The axes group stays in the plane, in its own frame.
+        for (int k = 1; k <= 4; k++) EXPECT_EQ(l_plan(e + k), plan) << quoi;
+        EXPECT_EQ(coords(e + 2), (std::vector<double>{0, 0, 0, 1, 0, 0})) << quoi;
+    }
+}
+
 // The frame of 14 reals, written as one point of 14, reads back as 4 points of 3 (12 values),
 // which the planes on a reference read.
 TEST_F(PlaneElement, TheFrameReadsBackAsFourPoints)

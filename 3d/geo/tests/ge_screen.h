@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ba_cal.h"
@@ -129,6 +130,16 @@ protected:
         zvtest::fake_motion(peer_, rx, ry);
     }
     void clique(int x, int y) { vers(x, y), clic(); }
+    // From a script: waits up to 10 s, reading the server only through the second client (the
+    // application's events stay with the command), until a window of that name is viewable.
+    bool question_posee(const char* nom)
+    {
+        for (int i = 0; i < 1000; i++) {
+            if (gxtest::cherche(peer_, DefaultRootWindow(peer_), nom)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
 
     // An element of that type and points in plane 0, existing and stored.
     static int element(int type, std::vector<double> fca)
