@@ -104,6 +104,7 @@ struct FIC_BIN {
     std::string cible, temp;    // modes 1 and 5: the file replaced, and the one written beside it
     mode_t droits = 0;          // the former file's permissions, 0 when there was none
     bool droits_connus = false;
+    int64_t envoye = 0;         // modes 1 and 5: the disk writes were started up to here
     unsigned char tampon[BIN_TAILLE_TAMPON];
 };
 
@@ -136,6 +137,19 @@ bool ecrit_tout(FIC_BIN* f, const unsigned char* o, size_t n, int genre)
     return true;
 }
 
+// Bytes of a file written beside the piece whose disk writes are started together while the
+// writing goes on, so that the sync at the close has little left to wait for.
+constexpr int64_t PAS_ENVOI = 1 << 20;
+
+// Starts the disk writes of what a file written beside has received since the last start, once
+// it is PAS_ENVOI bytes; only the sync at the close tells whether they reached the disk.
+void envoie_disque(FIC_BIN* f)
+{
+    if (f->temp.empty() || f->pos - f->envoye < PAS_ENVOI) return;
+    ::sync_file_range(f->fd, (off_t)f->envoye, (off_t)(f->pos - f->envoye), SYNC_FILE_RANGE_WRITE);
+    f->envoye = f->pos;
+}
+
 // Sends the bytes waiting to be written.
 bool vide_tampon(FIC_BIN* f, int genre = BIN_APPEL_ECRITURE)
 {
@@ -144,6 +158,7 @@ bool vide_tampon(FIC_BIN* f, int genre = BIN_APPEL_ECRITURE)
     f->a_ecrire = 0;
     if (!ok) f->echec = true;
     if (ok && f->ajout) f->pos = ::lseek(f->fd, 0, SEEK_CUR);
+    if (ok) envoie_disque(f);
     return ok;
 }
 
@@ -217,6 +232,7 @@ bool ecrit_octets_lent(const void* o, size_t n)
             }
             f->pos += (int64_t)n;
             if (f->ajout) f->pos = ::lseek(f->fd, 0, SEEK_CUR);
+            envoie_disque(f);
             return true;
         }
     }

@@ -1031,6 +1031,74 @@ Issue decode_bloc(Decodeur& c, GLOBALE* glo, int profondeur, Arene& m)
 // Room tried first for a block read in one pass: twice the last block read, from 1 KB to 1 MB.
 static uint32_t essai_arene = 1024;
 
+// While a section is read, its blocks are carved one after the other from one piece of room
+// taken for many of them; what is left of it goes back when the reading ends.
+namespace {
+
+constexpr uint32_t TAILLE_RESERVE = 1u << 20;
+
+struct Reserve {
+    char* a = nullptr;
+    char* fin = nullptr;
+    int lecteurs = 0;  // readers of sections running: the room is used only while one is
+};
+Reserve reserve_lecture;
+
+void rend_reserve()
+{
+    Reserve& r = reserve_lecture;
+    if (r.a && r.fin > r.a) freeC(r.a, (unsigned int)(r.fin - r.a));
+    r.a = r.fin = nullptr;
+}
+
+struct LectureDeSection {
+    LectureDeSection() { ++reserve_lecture.lecteurs; }
+    ~LectureDeSection()
+    {
+        if (--reserve_lecture.lecteurs == 0) rend_reserve();
+    }
+    LectureDeSection(const LectureDeSection&) = delete;
+    LectureDeSection& operator=(const LectureDeSection&) = delete;
+};
+
+}  // namespace
+
+// A block decoded into the room of the section being read: 0 with the block and its byte count,
+// or 1 (nothing consumed, the block empty) when the room cannot be had or the block does not
+// decode there.
+static int lit_bloc_reserve(GLOBALE* glo, int32_t* octets, int profondeur, const unsigned char* p, size_t dispo,
+                            uint32_t plus_grand)
+{
+    Reserve& res = reserve_lecture;
+    if (res.lecteurs <= 0 || plus_grand < TAILLE_RESERVE) return 1;
+    for (int essai = 0; essai < 2; ++essai) {
+        if (!res.a || res.fin == res.a) {
+            rend_reserve();
+            if (!sans_increment_allocC(TAILLE_RESERVE)) return 1;
+            res.a = static_cast<char*>(mallocC(TAILLE_RESERVE));
+            if (!res.a) return 1;
+            res.fin = res.a + TAILLE_RESERVE;
+        }
+        Decodeur d{p, p + dispo};
+        Arene b;
+        b.a = res.a;
+        b.fin = res.fin;
+        const Issue r = decode_bloc<true>(d, glo, profondeur, b);
+        if (r == LU_OK) {
+            res.a = b.a;
+            const uint64_t lu = (uint64_t)(d.p - p);
+            bin_avance_lecture((size_t)lu);
+            *octets = (int32_t)lu;
+            return 0;
+        }
+        *glo = GLOBALE{0, nullptr, nullptr, nullptr};
+        if (r != LU_PLEIN) return 1;
+        // The room left is too small: a new one, once.
+        rend_reserve();
+    }
+    return 1;
+}
+
 // A block read straight from the bytes read ahead: 0 with the block and its byte count, or 1 when
 // it must be read field by field (nothing consumed, nothing allocated). The block is decoded once
 // into room that should hold it, whose unused end goes back at once; when the room does not
@@ -1042,6 +1110,7 @@ static int lit_bloc_direct(GLOBALE* glo, int32_t* octets, int profondeur)
     size_t dispo = 0;
     const unsigned char* p = plus_grand ? bin_lu_avance(&dispo) : nullptr;
     if (!p) return 1;
+    if (lit_bloc_reserve(glo, octets, profondeur, p, dispo, plus_grand) == 0) return 0;
     auto fini = [&](const Decodeur& d, char* a, uint64_t pris, uint64_t taille) {
         if (taille > pris) freeC(a + pris, (unsigned int)(taille - pris));
         const uint64_t lu = (uint64_t)(d.p - p);
@@ -1665,11 +1734,15 @@ static int lit_sections(int fusion, bool toutes, int32_t* octets)
 {
     elements_propres = false;
     FICHIER_LU f;
-    int r = lit_section_geo(f.geo, fusion, octets);
-    if (r == 0 && toutes) r = lit_section_pro(f.pro, octets);
-    if (r == 0 && toutes) r = lit_section_tra(f.tra, octets);
-    if (r == 0 && toutes) r = lit_section_eta(f.eta, octets);
-    if (r == 0 && toutes) r = lit_section_env(f.env, octets);
+    int r = 0;
+    {
+        LectureDeSection lecture;
+        r = lit_section_geo(f.geo, fusion, octets);
+        if (r == 0 && toutes) r = lit_section_pro(f.pro, octets);
+        if (r == 0 && toutes) r = lit_section_tra(f.tra, octets);
+        if (r == 0 && toutes) r = lit_section_eta(f.eta, octets);
+        if (r == 0 && toutes) r = lit_section_env(f.env, octets);
+    }
     if (r != 0) return r;
     place_geo(f.geo, fusion);
     if (toutes) {

@@ -145,6 +145,65 @@ TEST_F(FilesSave, EveryWriteBeforeTheCloseSendsAFullBuffer)
     }
 }
 
+// A piece of several megabytes, whose disk writes start while the save goes on: a failure
+// after they started still keeps the former file, and a save that succeeds reads back whole.
+TEST_F(FilesSave, ALargeSaveKeepsTheFormerFileOrReadsBackWhole)
+{
+    ferme_desalloue_bdd();
+    ASSERT_EQ(open_db(dir_, "MAXLOC 32000000\nMAXELT 40000\nMAXPRO 50\nMAXTRA 50\n"), 0);
+    add_elements(30000);
+    ASSERT_EQ(save(), 0);
+    const std::string before = piece();
+    ASSERT_GT(before.size(), (size_t)3 << 20);
+    const int32_t buffers = (int32_t)(before.size() / BIN_TAILLE_TAMPON);
+    add_elements(10);
+    const struct {
+        const char* name;
+        int kind;
+        int32_t rank;
+    } cases[] = {
+        {"a buffer past two megabytes written", BIN_APPEL_ECRITURE, (int32_t)((2 << 20) / BIN_TAILLE_TAMPON) + 3},
+        {"last full buffer written", BIN_APPEL_ECRITURE, buffers},
+        {"last bytes written at the close", BIN_APPEL_VIDAGE, 1},
+        {"sync", BIN_APPEL_SYNC, 1},
+        {"close", BIN_APPEL_FERMETURE, 1},
+        {"rename", BIN_APPEL_RENOMMAGE, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(bin_panne_appel(c.kind, c.rank), 0);
+        EXPECT_LT(save(), 0);
+        bin_panne_appel(c.kind, 0);
+        EXPECT_EQ(piece(), before);
+        EXPECT_EQ(others(), std::vector<std::string>{});
+    }
+    ASSERT_EQ(save(), 0);
+    EXPECT_GT(piece().size(), before.size());
+    EXPECT_EQ(others(), std::vector<std::string>{});
+    ferme_desalloue_bdd();
+    ASSERT_EQ(ouvre_alloue_bdd(dir_.path().c_str()), 0);
+    GLOBALE h{};
+    int v = 0;
+    ASSERT_EQ(lire_bdd_bin(0, dir_.path().c_str(), "p.bin", 0, &v, &h), 0);
+    desalloue_stucture_globale(&h);
+    ASSERT_EQ(pos_fin_elt_gen, NB_ELT_RESERVES - 1 + 30000 + 10);
+    // Element i holds the name "E<i>" and points from x = i (the last ten count from 0 again).
+    for (int i : {0, 1, 4095, 12345, 29999, 30000, 30009}) {
+        SCOPED_TRACE(i);
+        const int k = i < 30000 ? i : i - 30000;
+        const int n = NB_ELT_RESERVES + i;
+        char nom[LONG_NOM_MAX + 1];
+        double p[6] = {};
+        int32_t nb = 2;
+        ASSERT_TRUE(l_snom(nom, n));
+        EXPECT_EQ(std::string(nom), "E" + std::to_string(k));
+        ASSERT_TRUE(l_tabfca(3, &nb, p, n));
+        EXPECT_EQ(nb, 2);
+        EXPECT_EQ(p[0], k * 1.0);
+        EXPECT_EQ(p[4], k - 3.0);
+    }
+}
+
 TEST_F(FilesSave, AFolderThatCannotBeSyncedStillGetsTheNewFile)
 {
     ASSERT_EQ(save(), 0);

@@ -1038,6 +1038,74 @@ TEST_F(FilesPiece, TruncatedFilesChangeNothing)
     }
 }
 
+// A piece of several megabytes, whose blocks are read into room shared by many of them: a read
+// that fails at any depth gives all of it back and leaves the database, a deleted element
+// included, as it was.
+TEST_F(FilesPiece, AFailedReadOfALargePieceChangesNothing)
+{
+    ferme_desalloue_bdd();
+    ASSERT_EQ(open_db(dir_, "MAXLOC 16000000\nMAXELT 70000\nMAXPRO 50\nMAXTRA 50\n"), 0);
+    for (int i = 0; i < 20000; ++i) {
+        const int n = add_element(("E" + std::to_string(i)).c_str(), 2);
+        double p[6] = {i * 1.0, i * 2.0, 0.5, i + 10.0, i - 3.0, 1.25};
+        e_tabfca(3, 2, p, n);
+    }
+    // One block larger than the room shared by the others.
+    const int32_t nb_reels = 200000;
+    {
+        GLOBALE* g = glo_elt(add_element("BIG", 2));
+        desalloue_champs_globale(g->nbe[ELT_REE], GLO_REEL8, g->chp[ELT_REE]);
+        ASSERT_TRUE(alloue_champs_globale(nb_reels, GLO_REEL8, &g->chp[ELT_REE]));
+        g->nbe[ELT_REE] = nb_reels;
+        double* r = reinterpret_cast<double*>(g->chp[ELT_REE]);
+        for (int32_t k = 0; k < nb_reels; ++k) r[k] = k * 0.5 + 1.0;
+    }
+    build_piece();
+    ASSERT_EQ(save("p.bin"), 0);
+    const Bytes whole = file_bytes(dir_.file("p.bin"));
+    ASSERT_GT(whole.size(), (size_t)2 << 20);
+    reopen();
+    add_element("X", 2);
+    sup_bdd_elt(add_element("Y", 2));
+    // A first read failing at the end settles the allocator's increments.
+    put_file(dir_.file("t.bin"), Bytes(whole.begin(), whole.end() - 1));
+    EXPECT_LT(read("t.bin"), 0);
+    // The tables and every free byte (the holes may lie otherwise once the room was carved).
+    auto state = [] {
+        ETAT_ALLOC e{};
+        lit_etat_allocC(&e);
+        uint64_t libre = e.reste;
+        char* a = nullptr;
+        uint32_t t = 0;
+        for (int i = 0; lit_trou_allocC(i, &a, &t); ++i) libre += t;
+        return std::vector<int64_t>{pos_glo_elt_gen, pos_fin_elt_gen, pos_glo_pro_gen, pos_fin_pro_gen,
+                                    pos_glo_tra_gen, pos_fin_tra_gen, pos_glo_eta_gen[indpiece_bdd],
+                                    e.nb_incr, (int64_t)libre};
+    };
+    const std::vector<int64_t> before = state();
+    ASSERT_EQ(save("before.bin"), 0);
+    const Bytes own = file_bytes(dir_.file("before.bin"));
+    for (size_t len : {whole.size() / 5, whole.size() / 2, whole.size() - 200, whole.size() - 1}) {
+        SCOPED_TRACE(len);
+        put_file(dir_.file("t.bin"), Bytes(whole.begin(), whole.begin() + (long)len));
+        EXPECT_LT(read("t.bin"), 0);
+        EXPECT_EQ(state(), before);
+        ASSERT_EQ(save("after.bin"), 0);
+        EXPECT_TRUE(file_bytes(dir_.file("after.bin")) == own);
+    }
+    // The whole file still reads, next to what the database holds.
+    ASSERT_EQ(read("p.bin"), 0);
+    EXPECT_GT(find_element("E19999"), 0);
+    const int big = find_element("BIG");
+    ASSERT_GT(big, 0);
+    const GLOBALE* g = glo_elt(big);
+    ASSERT_EQ(g->nbe[ELT_REE], nb_reels);
+    const double* r = reinterpret_cast<const double*>(g->chp[ELT_REE]);
+    int32_t faux = 0;
+    for (int32_t k = 0; k < nb_reels; ++k) faux += r[k] != k * 0.5 + 1.0;
+    EXPECT_EQ(faux, 0);
+}
+
 // After a read the database is what the whole compaction leaves: deleted elements nothing points
 // to are gone, referenced ones stay, whether they come from the file or were in the database; a
 // compaction run once more changes nothing of the database's own save.
