@@ -84,27 +84,6 @@ class MeasurementOnScreen : public Program {};
 // measurement is asked for.
 TEST_F(MeasurementOnScreen, TheDistanceOfTwoPickedPointsAndItsComponentsShownInTurn)
 {
-    auto clic = [](int x, int y) {
-        Geste g;
-        g.cx = x;
-        g.cy = y;
-        return g;
-    };
-    auto frappe = [](const char* t) {
-        Geste g;
-        g.frappe = t;
-        return g;
-    };
-    auto touche = [](unsigned long k) {
-        Geste g;
-        g.touche = k;
-        return g;
-    };
-    auto regarde = [](std::function<void(Display*, int, int)> f) {
-        Geste g;
-        g.regarde = std::move(f);
-        return g;
-    };
     // The graphic window clear of its frame, and the message line, from the main window's corner.
     const int zx = 70, zy = 70, zl = 1100, zh = 820;
     const int mx = 193, my = 973, ml = 235, mh = 13;

@@ -90,27 +90,6 @@ class ParallelProfileOnScreen : public Program {};
 TEST_F(ParallelProfileOnScreen, ARectanglePickedSideBySideIsOffsetOutwardByTheAnsweredDistance)
 {
     const double W = 50, H = 30, D = 6;
-    auto clic = [](int x, int y) {
-        Geste g;
-        g.cx = x;
-        g.cy = y;
-        return g;
-    };
-    auto frappe = [](const char* t) {
-        Geste g;
-        g.frappe = t;
-        return g;
-    };
-    auto touche = [](unsigned long k) {
-        Geste g;
-        g.touche = k;
-        return g;
-    };
-    auto regarde = [](std::function<void(Display*, int, int)> f) {
-        Geste g;
-        g.regarde = std::move(f);
-        return g;
-    };
     // The part of the graphic window where the rectangle and its offset lie, clear of the axes,
     // the grid, the panel and the questions (from the main window's corner).
     const int zx = 70, zy = 540, zl = 420, zh = 375;

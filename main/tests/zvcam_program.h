@@ -74,6 +74,34 @@ struct Geste {
     std::function<void(Display*, int, int)> regarde;
 };
 
+// The gestures of a script: a click at (x, y) from the main window's corner, a text typed with
+// its Return, a key, a look at the screen.
+inline Geste clic(int x, int y)
+{
+    Geste g;
+    g.cx = x;
+    g.cy = y;
+    return g;
+}
+inline Geste frappe(const char* t)
+{
+    Geste g;
+    g.frappe = t;
+    return g;
+}
+inline Geste touche(unsigned long k)
+{
+    Geste g;
+    g.touche = k;
+    return g;
+}
+inline Geste regarde(std::function<void(Display*, int, int)> f)
+{
+    Geste g;
+    g.regarde = std::move(f);
+    return g;
+}
+
 // Pixels of the 15 x 15 square about (x, y) of the root window that are not the colour of its
 // corner: a mark drawn there.
 inline int marques(Display* d, int x, int y)

@@ -73,24 +73,6 @@ protected:
                "# -- Rstate --\n   |RSTATE|69|10|\n";
     }
     static constexpr double R = 10;
-    static Geste frappe(const char* t)
-    {
-        Geste g;
-        g.frappe = t;
-        return g;
-    }
-    static Geste touche(unsigned long k)
-    {
-        Geste g;
-        g.touche = k;
-        return g;
-    }
-    static Geste regarde(std::function<void(Display*, int, int)> f)
-    {
-        Geste g;
-        g.regarde = std::move(f);
-        return g;
-    }
     // The screen point of user point (u, v), root coordinates.
     P ecran(double u, double v) const { return {x0_ + s_ * u, y0_ - s_ * v}; }
     // The view, measured on the first segment typed from (-80, -40) to (-10, -40).

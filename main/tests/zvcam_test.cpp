@@ -184,12 +184,6 @@ TEST_F(Program, RecoveryOptions)
 // from the File menu; the next run recovers the save and draws the first point only.
 TEST_F(Program, PointsPickedUndoneSavedAndRecovered)
 {
-    auto clic = [](int x, int y) {
-        Geste g;
-        g.cx = x;
-        g.cy = y;
-        return g;
-    };
     auto menu = [](int m, int e, const char* attendu = "") {
         Geste g;
         g.menu = m;
@@ -240,12 +234,6 @@ TEST_F(Program, PointsPickedUndoneSavedAndRecovered)
 // that point and round the centre, whose place stays empty; the end of work asks to save it.
 TEST_F(Program, ACircleDrawnFromTheMenu)
 {
-    auto clic = [](int x, int y) {
-        Geste g;
-        g.cx = x;
-        g.cy = y;
-        return g;
-    };
     const int cx = 300, cy = 700, r = 150;
     const int d45 = static_cast<int>(r / std::sqrt(2.0) + 0.5);
     const int autour[][2] = {{r, 0}, {-r, 0}, {0, r}, {0, -r}, {d45, d45}, {-d45, -d45}};

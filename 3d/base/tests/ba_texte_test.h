@@ -30,7 +30,8 @@ protected:
         WorkDir::SetUp();
         if (HasFatalFailure())
             return;
-        std::ofstream(dir_ / "INI_MBDD.MAX") << limites();
+        if (!limites().empty())
+            std::ofstream(dir_ / "INI_MBDD.MAX") << limites();
         desalloue_init();
         ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
         ASSERT_EQ(alloue_init(nullptr), 0);
@@ -47,6 +48,7 @@ protected:
         alloue_init(nullptr);
         WorkDir::TearDown();
     }
+    // The database limits file; none with an empty text.
     virtual std::string limites() const { return "MAXELT 1000\n"; }
 
     // A visible element of that type in plane 0 with those reals.

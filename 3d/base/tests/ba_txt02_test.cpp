@@ -6,7 +6,7 @@
 #include "ba_cal.h"
 #include "ba_ini.h"
 #include "ba_sta.h"
-#include "ba_travail_test.h"
+#include "ba_texte_test.h"
 #include "bd_gen.h"
 #include "bd_geo.h"
 #include "bd_his.h"
@@ -24,30 +24,9 @@
 
 namespace {
 
-class TexteCanonique : public batest::WorkDir {
+class TexteCanonique : public batest::TextePiece {
 protected:
-    void SetUp() override
-    {
-        WorkDir::SetUp();
-        if (HasFatalFailure())
-            return;
-        desalloue_init();
-        ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
-        ASSERT_EQ(alloue_init(nullptr), 0);
-        affecte_tolc(0.0001, 1e-8, 4 * std::atan(1.0), 999999999.9);
-        snprintf(sstate[33], LONG_SSTATE, "%s", dir_.c_str());
-        // Fonts cached by an earlier test may lie in an allocator since freed.
-        init_tab_font();
-    }
-    void TearDown() override
-    {
-        desalloue_tab_font();
-        desalloue_init();
-        ferme_desalloue_bdd();
-        alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT);
-        alloue_init(nullptr);
-        WorkDir::TearDown();
-    }
+    std::string limites() const override { return ""; }
 
     // A text element of the given kind and name whose arrays are the given ones.
     static int texte(int type, const char* nom, const std::vector<unsigned char>& bits,

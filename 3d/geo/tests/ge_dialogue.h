@@ -132,6 +132,28 @@ protected:
         pick_no() = 0;
         script_digit = {scripted, scripted};
     }
+    // One gesture of a script: a click in the window, a typed text, the back button, Escape, or
+    // the error window closed (its width kept).
+    void fait(const Geste& g)
+    {
+        switch (g.genre) {
+        case Geste::CLIC:
+            vers(150, 100), clic();
+            break;
+        case Geste::FRAPPE:
+            saisit(g.texte);
+            break;
+        case Geste::RETOUR:
+            vers_bouton(retour_), clic();
+            break;
+        case Geste::ECHAP:
+            vers(300, 200), touche(XK_Escape);
+            break;
+        case Geste::ERREUR:
+            if (const int l = ferme_fenetre_erreur()) largeurs_.push_back(l);
+            break;
+        }
+    }
     // Runs the command while the gestures are played, each after the previous one was taken.
     int dialogue(const std::function<int()>& commande, const std::vector<Geste>& gestes)
     {
@@ -140,23 +162,7 @@ protected:
             for (const Geste& g : gestes) {
                 if (!premier) std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 premier = false;
-                switch (g.genre) {
-                case Geste::CLIC:
-                    vers(150, 100), clic();
-                    break;
-                case Geste::FRAPPE:
-                    saisit(g.texte);
-                    break;
-                case Geste::RETOUR:
-                    vers_bouton(retour_), clic();
-                    break;
-                case Geste::ECHAP:
-                    vers(300, 200), touche(XK_Escape);
-                    break;
-                case Geste::ERREUR:
-                    if (const int l = ferme_fenetre_erreur()) largeurs_.push_back(l);
-                    break;
-                }
+                fait(g);
             }
         });
     }

@@ -232,23 +232,7 @@ protected:
                 const bool blanc = std::strspn(memo_mess, " ") == std::strlen(memo_mess);
                 std::this_thread::sleep_for(blanc ? 300ms : 15ms);
                 memo_mess[0] = 0;
-                switch (g.genre) {
-                case Geste::CLIC:
-                    vers(150, 100), clic();
-                    break;
-                case Geste::FRAPPE:
-                    saisit(g.texte);
-                    break;
-                case Geste::RETOUR:
-                    vers_bouton(retour_), clic();
-                    break;
-                case Geste::ECHAP:
-                    vers(300, 200), touche(XK_Escape);
-                    break;
-                case Geste::ERREUR:
-                    if (const int l = ferme_fenetre_erreur()) largeurs_.push_back(l);
-                    break;
-                }
+                fait(g);
             }
         });
     }
