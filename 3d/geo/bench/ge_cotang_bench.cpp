@@ -11,6 +11,7 @@
 #include "bdd.h"
 #include "ge_cotang.h"
 #include "ge_cotdia.h"
+#include "ge_cotval_bench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,16 +31,6 @@ struct Cas {
     int n;           // the element written by the measured run
     double calcule;  // the value the baseline computed
 };
-
-int element(int type, const std::vector<double>& p)
-{
-    const int n = aj_bdd_elt();
-    e_type(type, n);
-    e_plan(0, n);
-    e_tabfca(3, int32_t(p.size() / 3), p.data(), n);
-    e_exis(n);
-    return n;
-}
 
 // The panels as a user leaves them: text 2 high, three decimals, decimal degrees, the lines and
 // arrows drawn, no text offset; diameters.
@@ -101,8 +92,6 @@ Piece& piece()
     static Piece p;
     return p;
 }
-
-bool proche(double v, long double w) { return std::fabs(v - (double)w) <= 1e-7 * (1 + std::fabs((double)w)); }
 
 bool prepare(benchmark::State& state)
 {
@@ -233,25 +222,7 @@ void BM_AngularAndDiameterValuesAlone(benchmark::State& state)
 {
     if (!prepare(state)) return;
     for (auto _ : state)
-        for (Cas& k : piece().cas) {
-            if (k.kind == 21) {
-                double f[9] = {};
-                int32_t nb = 3;
-                l_tabfca(3, &nb, f, k.a);
-                calcul_diam_rayon(0, f, &k.calcule);
-            } else {
-                double l1[6] = {}, l2[6] = {}, arc[9];
-                int32_t nb = 2;
-                l_tabfca(3, &nb, l1, k.a);
-                nb = 2;
-                l_tabfca(3, &nb, l2, k.b);
-                double r, ang, rm, am;
-                int s1, s2;
-                calcul_distmod_ang(k.px, k.py, 0, l1, l2, &r, &ang, &rm, &am, &s1, &s2);
-                struct_cot_angle(0, 0, l1, l2, r, ang, s1, s2, arc);
-                k.calcule = (arc[7] - arc[6]) * 180 / piC;
-            }
-        }
+        for (Cas& k : piece().cas) k.calcule = valeur_seule(k.kind, k.a, k.b, k.px, k.py);
     for (const Cas& k : piece().cas)
         if (!proche(k.calcule, k.valeur)) {
             fprintf(stderr, "value of case (kind %d): %.9f, wanted %.9Lf\n", k.kind, k.calcule, k.valeur);

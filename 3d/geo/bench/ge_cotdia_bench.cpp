@@ -8,6 +8,7 @@
 #include "bdd.h"
 #include "ge_cotang.h"
 #include "ge_cotdia.h"
+#include "ge_cotval_bench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,17 +25,8 @@ struct Cote {
     int kind, a, b, n;
     long double valeur, p1[2];
     double calcule;  // the value the baseline computed
+    double px, py;   // the angle's position, as its record holds it
 };
-
-int element(int type, const std::vector<double>& p)
-{
-    const int n = aj_bdd_elt();
-    e_type(type, n);
-    e_plan(0, n);
-    e_tabfca(3, int32_t(p.size() / 3), p.data(), n);
-    e_exis(n);
-    return n;
-}
 
 COTATION record(int kind)
 {
@@ -82,7 +74,7 @@ struct Piece {
         rstate[9] = rstate[10] = 1;
         for (int i = 0; i < NB; i++) {
             const double x = (i % 100) * 100.0, y = (i / 100) * 100.0;
-            Cote k{i % 2 ? 22 : 21, 0, 0, 0, 0, {0, 0}, 0};
+            Cote k{i % 2 ? 22 : 21, 0, 0, 0, 0, {0, 0}, 0, 0, 0};
             COTATION c = record(k.kind);
             c.nb_triplets = k.kind == 21 ? 1 : 2;
             if (k.kind == 21) {
@@ -100,6 +92,7 @@ struct Piece {
                 c.typdef = 8033;
                 c.t0 = ref(k.a), c.t1 = ref(k.b);
                 c.dou[0] = t + w / 2, c.dou[1] = 20;
+                k.px = x + 20 * std::cos(t + w / 2), k.py = y + 20 * std::sin(t + w / 2);
                 c.nb_modif = 2, c.mod0 = 1, c.mod1 = -1;
                 k.valeur = (long double)w * 180 / M_PI;
                 k.p1[0] = x + 20 * std::cos((long double)t + w), k.p1[1] = y + 20 * std::sin((long double)t + w);
@@ -119,8 +112,6 @@ Piece& piece()
     static Piece p;
     return p;
 }
-
-bool proche(double v, long double w) { return std::fabs(v - (double)w) <= 1e-7 * (1 + std::fabs((double)w)); }
 
 // Built drawings and computed values cleared, so that only the measured run can pass the check.
 bool prepare(benchmark::State& state)
@@ -163,34 +154,13 @@ void BM_DimensionsRebuiltFromTheirRecords(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * NB);
 }
 
-// The values alone from the same references: the diameter of the circle, the angle of the arc
-// between the lines.
+// The values alone from the same references and positions: the diameter of the circle, the
+// angle of the arc between the lines.
 void BM_ValuesAlone(benchmark::State& state)
 {
     if (!prepare(state)) return;
     for (auto _ : state)
-        for (Cote& k : piece().cotes) {
-            if (k.kind == 21) {
-                double f[9] = {};
-                int32_t nb = 3;
-                l_tabfca(3, &nb, f, k.a);
-                calcul_diam_rayon(0, f, &k.calcule);
-            } else {
-                double l1[6] = {}, l2[6] = {}, arc[9];
-                int32_t nb = 2;
-                l_tabfca(3, &nb, l1, k.a);
-                nb = 2;
-                l_tabfca(3, &nb, l2, k.b);
-                const double x = l1[0], y = l1[1];
-                const double a = std::atan2(l1[4] - y, l1[3] - x) + std::atan2(l2[4] - y, l2[3] - x);
-                double r, ang, rm, am;
-                int s1, s2;
-                calcul_distmod_ang(x + 20 * std::cos(a / 2), y + 20 * std::sin(a / 2), 0, l1, l2, &r, &ang, &rm, &am,
-                                   &s1, &s2);
-                struct_cot_angle(0, 0, l1, l2, r, ang, s1, s2, arc);
-                k.calcule = (arc[7] - arc[6]) * 180 / piC;
-            }
-        }
+        for (Cote& k : piece().cotes) k.calcule = valeur_seule(k.kind, k.a, k.b, k.px, k.py);
     for (const Cote& k : piece().cotes)
         if (!proche(k.calcule, k.valeur)) {
             fprintf(stderr, "value of %d: %.9f, wanted %.9Lf\n", k.n, k.calcule, k.valeur);
