@@ -13,7 +13,6 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -168,18 +167,30 @@ std::vector<Appel> appels_litteraux(const fs::path& racine)
         }
         // Prompts set in the input buffer before the input call, and the pick steps of the
         // geometry commands (their seventh argument), all of group 0.
-        static const std::regex tampon(R"(bufi\[0\]\s*=\s*(\d+)\s*;)");
-        static const std::regex etape(R"(clic_etape_geo\((?:[^,()]+,){6}\s*(\d+)\s*,)");
-        for (const std::regex* r : {&tampon, &etape}) {
-            for (std::sregex_iterator m(texte.begin(), texte.end(), *r), f; m != f; ++m) {
-                const int numero = std::stoi((*m)[1].str());
-                if (numero == 0)
-                    continue;  // no prompt
-                const auto ligne = 1 + std::count(texte.begin(), texte.begin() + m->position(0), '\n');
-                appels.push_back({Fichier::Mess, 0, numero, r == &tampon ? "bufi" : "clic_etape_geo",
-                                  fs::relative(it->path(), racine.parent_path()).string() + ":" +
-                                      std::to_string(ligne)});
-            }
+        auto note = [&](size_t debut, int numero, const char* service) {
+            if (numero == 0)
+                return;  // no prompt
+            const auto ligne = 1 + std::count(texte.begin(), texte.begin() + static_cast<long>(debut), '\n');
+            appels.push_back({Fichier::Mess, 0, numero, service,
+                              fs::relative(it->path(), racine.parent_path()).string() + ":" + std::to_string(ligne)});
+        };
+        for (size_t d = texte.find("bufi[0]"); d != std::string::npos; d = texte.find("bufi[0]", d + 1)) {
+            size_t i = d + 7;
+            blancs(texte, &i);
+            int numero = 0;
+            if (i + 1 < texte.size() && texte[i] == '=' && texte[i + 1] != '=' && (++i, nombre(texte, &i, &numero)) &&
+                texte[i] == ';')
+                note(d, numero, "bufi");
+        }
+        const std::string etape = "clic_etape_geo(";
+        for (size_t d = texte.find(etape); d != std::string::npos; d = texte.find(etape, d + 1)) {
+            size_t i = d + etape.size();
+            int virgules = 0;
+            while (i < texte.size() && virgules < 6 && texte[i] != '(' && texte[i] != ')')
+                virgules += texte[i++] == ',';
+            int numero = 0;
+            if (virgules == 6 && nombre(texte, &i, &numero) && texte[i] == ',')
+                note(d, numero, "clic_etape_geo");
         }
     }
     return appels;
