@@ -1159,7 +1159,7 @@ TEST_F(ShippedPanels, FixedPanelsKeepTheirNumbersAndEveryPanelOpens)
 }
 
 // The measurement panel (13) and the fillet panel (14) in every application: the six value labels
-// each after a title of its own and the arc radii's text, the fillet radius and its panel flag;
+// each with a title of its own and the arc radii's text, the fillet radius and its panel flag;
 // the language and display tolerance panels at 18 and 19, and no other panel with those numbers.
 TEST_F(ShippedPanels, MeasurementAndFilletPanelsAtTheirReferences)
 {
@@ -1198,18 +1198,14 @@ TEST_F(ShippedPanels, MeasurementAndFilletPanelsAtTheirReferences)
             SCOPED_TRACE(n);
             auto v = std::find_if(mesure.begin(), mesure.end(), [&](const Item& i) { return i.famille == FAM_LABEL && i.indice == n; });
             ASSERT_NE(v, mesure.end());
-            ASSERT_NE(v, mesure.begin());
-            // The title just before the value: a label no command writes into.
-            const Item& t = *(v - 1);
-            EXPECT_EQ(t.famille, FAM_LABEL);
-            EXPECT_GT(t.indice, 40);
-            EXPECT_FALSE(t.texte.empty());
-            titres.push_back(t.texte);
-            const ITEM_PANEL& a = Tab_pan[m].tab_items[v - mesure.begin()];
-            const ITEM_PANEL& b = Tab_pan[m].tab_items[v - 1 - mesure.begin()];
-            EXPECT_EQ(a.y, b.y) << "on the title's line";
-            EXPECT_GT(a.x, b.x + int(t.texte.size()) * cw_) << "right of the title";
-            EXPECT_GE(v->texte.size(), 12u) << "room for a value";
+            // A value field with its title on its left, inside the panel, room for a value.
+            const ITEM_PANEL& it = Tab_pan[m].tab_items[v - mesure.begin()];
+            EXPECT_EQ(it.type, FAM_LABEL * 10 + 1);
+            EXPECT_FALSE(v->texte.empty());
+            EXPECT_GE(it.x, int(v->texte.size() + 1) * cw_);
+            EXPECT_GE(it.tx_item, 12);
+            EXPECT_LE(it.x + it.tx_item * cw_, Tab_pan[m].tx);
+            titres.push_back(v->texte);
         }
         std::sort(titres.begin(), titres.end());
         EXPECT_EQ(std::unique(titres.begin(), titres.end()), titres.end()) << "six titles of their own";
