@@ -3,6 +3,7 @@
 // the records they write, the corner and trimmed elements computed from them, the undo mark and
 // the undo itself, and a fillet between two clicked segments read back from the screen.
 #include "ge_screen.h"
+#include "ge_panels.h"
 
 #include <X11/keysym.h>
 
@@ -648,6 +649,54 @@ TEST_F(CornerDialogue, StateLoadersAndWriteBacks)
     const auto avant = vivants();
     EXPECT_EQ(dialogue([] { return chanfreingeom(218, 0); }, {echap()}), 0);
     EXPECT_TRUE(vivants() == avant);
+}
+
+// The fillet command with the shipped panels: code 221 shows the fillet panel with the radius and
+// its flag as they stand; with the flag set the fillet is made with the panel's radius.
+class FilletPanel : public CornerDialogue {
+protected:
+    void SetUp() override
+    {
+        CornerDialogue::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(getest::charge_panels_livres(dir_.path()), 0);
+        istate[132] = 1;  // decimal units
+        istate[180] = 3;
+    }
+    void TearDown() override
+    {
+        if (Tab_pan) fin_panels();
+        CornerDialogue::TearDown();
+    }
+};
+
+TEST_F(FilletPanel, CodeTwoTwentyOneShowsTheRadiusPanel)
+{
+    rstate[69] = 7.5;
+    ASSERT_FALSE(panel_ouvert_ref(14));
+    const std::string avant = state();
+    script_picks({});
+    EXPECT_EQ(dialogue([] { return congegeom(221, 0); }, {echap()}), 17);
+    EXPECT_EQ(state(), avant);
+    ASSERT_TRUE(panel_ouvert_ref(14));
+    EXPECT_STREQ(Tab_pan[indice_panel_ref(14)].titre, "Fillet");
+    const std::string r = getest::texte_montre(14, FAM_RSTATE, 69);
+    ASSERT_FALSE(r.empty() || r == "?") << r;
+    EXPECT_DOUBLE_EQ(std::stod(r), 7.5) << r;
+    EXPECT_EQ(getest::texte_montre(14, FAM_BSTATE, 126), "0");
+    EXPECT_FALSE(panel_ouvert_ref(19)) << "not the display tolerance";
+
+    // The panel's radius in use: no radius asked, the fillet has the panel's radius.
+    supprime_panel_ref(14);
+    bstate[126] = 1;
+    const int a = segment(50, 0, 0, 0, 0, 0), b = segment(0, 0, 0, 0, 40, 0);
+    script_picks({coin(a, b, 0, 0)});
+    const int F = dernier_elt() + 1;
+    EXPECT_EQ(dialogue([] { return congegeom(221, 0); }, {clic_()}), 222);
+    ASSERT_TRUE(panel_ouvert_ref(14));
+    EXPECT_EQ(getest::texte_montre(14, FAM_BSTATE, 126), "1");
+    ASSERT_GT(dernier_elt(), F);
+    EXPECT_EQ(record(F).dou[0], 7.5);
 }
 
 }  // namespace

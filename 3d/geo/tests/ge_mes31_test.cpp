@@ -3,7 +3,9 @@
 // seeded random profiles; the failures with the whole state compared; the arc-radius summary;
 // the command cancelled on the shared X server.
 #include "ge_chain.h"
+#include "ge_cycles.h"
 #include "ge_dialogue.h"
+#include "ge_panels.h"
 
 #include "ge_mes_pro.h"
 #include "ge_tra.h"
@@ -253,6 +255,54 @@ TEST_F(MesureProfilDialogue, CancelledAtTheFirstPrompt)
         EXPECT_STREQ(sstate[59], "kept") << code;
         EXPECT_EQ(dernier_elt(), n) << code;
     }
+}
+
+// The command with the shipped panels: a square clicked in the window is measured and its values
+// are shown in the measurement panel, each read back from the server against the square's own
+// perimeter, side, area and centre.
+class MesureProfilPanneau : public Dialogue {
+protected:
+    void SetUp() override
+    {
+        Dialogue::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(charge_panels_livres(dir_.path()), 0);
+        istate[132] = 1;  // decimal units
+        istate[180] = 3;
+    }
+    void TearDown() override
+    {
+        if (Tab_pan) fin_panels();
+        Dialogue::TearDown();
+    }
+    static int seg(double x0, double y0, double x1, double y1) { return segment(x0, y0, 0, x1, y1, 0); }
+};
+
+TEST_F(MesureProfilPanneau, TheClickedSquareIsShownInTheMeasurementPanel)
+{
+    // The click lands on (150, 285) of the window: on the lower side of this 100 by 60 rectangle.
+    chaine_profil({seg(100, 285, 200, 285), seg(200, 285, 200, 345), seg(200, 345, 100, 345), seg(100, 345, 100, 285)});
+    std::snprintf(sstate[59], LONG_SSTATE, "left over");
+    ASSERT_FALSE(panel_ouvert_ref(13));
+    EXPECT_EQ(dialogue([] { return mesure_lgt_surf_cg(407, 0); }, {clic_()}), 407);
+    ASSERT_TRUE(panel_ouvert_ref(13));
+    EXPECT_STREQ(Tab_pan[indice_panel_ref(13)].titre, "Measurement");
+    struct {
+        int label;
+        double valeur;
+    } attendus[] = {{1, 4}, {2, 320}, {3, 60}, {4, 6000}, {5, 150}, {6, 315}};
+    for (auto a : attendus) {
+        const std::string t = texte_montre(13, FAM_LABEL, a.label);
+        SCOPED_TRACE(a.label);
+        SCOPED_TRACE(t);
+        ASSERT_FALSE(t.empty() || t == "?");
+        EXPECT_NEAR(std::stod(t), a.valeur, 0.01);
+    }
+    // No arc: the radii's text is empty, in the state and in its field.
+    EXPECT_STREQ(sstate[59], "");
+    EXPECT_EQ(texte_montre(13, FAM_SSTATE, 59), "");
+    // The panel that used to have this number is not the one shown.
+    EXPECT_FALSE(panel_ouvert_ref(18));
 }
 
 }  // namespace getest

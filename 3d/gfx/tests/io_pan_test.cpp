@@ -1158,6 +1158,79 @@ TEST_F(ShippedPanels, FixedPanelsKeepTheirNumbersAndEveryPanelOpens)
     }
 }
 
+// The measurement panel (13) and the fillet panel (14) in every application: the six value labels
+// each with a title of its own and the arc radii's text, the fillet radius and its panel flag;
+// the language and display tolerance panels at 18 and 19, and no other panel with those numbers.
+TEST_F(ShippedPanels, MeasurementAndFilletPanelsAtTheirReferences)
+{
+    struct Item {
+        int famille, indice;
+        std::string texte;
+        bool operator==(const Item&) const = default;
+    };
+    auto items = [](int ipan) {
+        std::vector<Item> v;
+        for (int k = 0; k < Tab_pan[ipan].nb_items; ++k) {
+            const ITEM_PANEL& it = Tab_pan[ipan].tab_items[k];
+            v.push_back({it.type / 10, it.indice, it.message ? it.message : ""});
+        }
+        return v;
+    };
+    auto compte = [](int reference) {
+        int n = 0;
+        for (int i = 0; i < Nb_pan; ++i) n += Tab_pan[i].reference == reference;
+        return n;
+    };
+    for (int application : {0, 1, 2}) {
+        SCOPED_TRACE(application);
+        istate[233] = application;
+        charge();
+        for (int r : {13, 14, 18, 19}) {
+            EXPECT_EQ(compte(r), 1) << r;
+            EXPECT_EQ(indice_panel_ref(r), r) << "a fixed panel at its own place";
+        }
+        const int m = indice_panel_ref(13);
+        ASSERT_GE(m, 0);
+        EXPECT_STREQ(Tab_pan[m].titre, "Measurement");
+        const std::vector<Item> mesure = items(m);
+        std::vector<std::string> titres;
+        for (int n = 1; n <= 6; ++n) {
+            SCOPED_TRACE(n);
+            auto v = std::find_if(mesure.begin(), mesure.end(), [&](const Item& i) { return i.famille == FAM_LABEL && i.indice == n; });
+            ASSERT_NE(v, mesure.end());
+            // A value field with its title on its left, inside the panel, room for a value.
+            const ITEM_PANEL& it = Tab_pan[m].tab_items[v - mesure.begin()];
+            EXPECT_EQ(it.type, FAM_LABEL * 10 + 1);
+            EXPECT_FALSE(v->texte.empty());
+            EXPECT_GE(it.x, int(v->texte.size() + 1) * cw_);
+            EXPECT_GE(it.tx_item, 12);
+            EXPECT_LE(it.x + it.tx_item * cw_, Tab_pan[m].tx);
+            titres.push_back(v->texte);
+        }
+        std::sort(titres.begin(), titres.end());
+        EXPECT_EQ(std::unique(titres.begin(), titres.end()), titres.end()) << "six titles of their own";
+        EXPECT_EQ(std::count(mesure.begin(), mesure.end(), Item{FAM_SSTATE, 59, "Arc radii"}), 1);
+        const int c = indice_panel_ref(14);
+        ASSERT_GE(c, 0);
+        EXPECT_STREQ(Tab_pan[c].titre, "Fillet");
+        EXPECT_EQ(items(c), (std::vector<Item>{{FAM_BSTATE, 126, "Radius from the panel"}, {FAM_RSTATE, 69, "Radius"}}));
+        const int l = indice_panel_ref(18), t = indice_panel_ref(19);
+        ASSERT_GE(l, 0);
+        ASSERT_GE(t, 0);
+        EXPECT_STREQ(Tab_pan[l].titre, "Language");
+        EXPECT_EQ(items(l), (std::vector<Item>{{FAM_ISTATE, 251, "Message language"}, {FAM_SSTATE, 8, "Product name"}}));
+        EXPECT_STREQ(Tab_pan[t].titre, "Display tolerance");
+        EXPECT_EQ(items(t), (std::vector<Item>{{FAM_RSTATE, 285, "Tolerance"}}));
+        // The panels open with their items inside their layout.
+        for (int r : {13, 14}) {
+            affiche_panel_ref(r);
+            EXPECT_EQ(panel_ouvert_ref(r), 1) << r;
+            supprime_panel_ref(r);
+        }
+        fin_panels();
+    }
+}
+
 // A state list whose window is open is rebuilt by its owner when every panel is refreshed; the
 // list the server shows follows.
 TEST_F(Panels, OpenStateListsFollowTheFullRefresh)
