@@ -1,9 +1,11 @@
 // Re-execution of pieces built by the real commands through the scripted input: points, segments
 // between them, a circle on a crossing, a tangent segment, a three-point arc, a fillet, a
-// chamfer, a dimension on segment ends and a hatching with an island. Early points are moved by
+// chamfer, a dimension on segment ends, a hatching with an island and parallel profiles of the
+// chamfered chain and of the hatched outline. Early points are moved by
 // their modification command on seeded cases; the piece is re-executed whole, as a range and
 // one picked element, and every dependent element is compared with the test's own geometry.
 #include "ge_dialogue.h"
+#include "ge_cycles.h"
 
 #include <algorithm>
 #include <chrono>
@@ -107,9 +109,10 @@ struct Piece {
     int cote_t = 1;      // which tangent point the segment took
     double pas, angle;   // of the hatching
     P ref;
+    double dp, dq;       // offsets of the chamfered chain and of the hatched outline
     // Elements
     int e_p1, e_p2, e_p3, e_p4, e_p5, e_h1, e_h2, e_h3;
-    int s1, d1e, d2e, cercle, tang, arc, g1, g2, conge, g3, g4, chanf, cote, hach;
+    int s1, d1e, d2e, cercle, tang, arc, g1, g2, conge, g3, g4, chanf, cote, hach, par1, par2;
     std::vector<int> contour, ilot;
 };
 
@@ -141,6 +144,9 @@ Piece tirage(std::mt19937& g)
     p.pas = pas(g);
     p.angle = ang(g);
     p.ref = {470, 200};
+    std::uniform_real_distribution<double> dp(2, 6), dq(2, 8);
+    p.dp = dp(g);
+    p.dq = dq(g);
     return p;
 }
 
@@ -326,6 +332,16 @@ protected:
         ASSERT_EQ(cree(287, {clic_(), clic_()}, {libre(340, 15), libre(595, 385)}), 287);
         ASSERT_EQ(l_type(p.hach), 41);
         ASSERT_EQ(record(p.hach).tri.size(), 2u) << "the outline and its island";
+        // The chamfered chain p1 -> c1 -> c2 -> r2 offset to its left, outside its corners; the
+        // hatched outline, closed, to its right, outside it.
+        const P c1 = p.q2 + p.d1 * unit(p.p1 - p.q2), c2 = p.q2 + p.d2 * unit(p.r2 - p.q2);
+        p.par1 = dernier_elt() + 1;
+        ASSERT_EQ(profil_parallele(p.p1 + 0.4 * (c1 - p.p1), c2 + 0.7 * (p.r2 - c2), 1, p.dp), 291);
+        ASSERT_EQ(record(p.par1).ent, (std::vector<int>{4950, 1141, 1, 0, 1, 1}));
+        p.par2 = dernier_elt() + 1;
+        ASSERT_EQ(profil_parallele(p.p5 + 0.3 * (p.h1 - p.p5), p.h3 + 0.7 * (p.p5 - p.h3), 2, p.dq), 291);
+        ASSERT_EQ(record(p.par2).ent, (std::vector<int>{4950, 1141, 1, 0, 2, 1}));
+        for (int n = 12; !fin_elt(n); n++) ASSERT_EQ(l_prof(n), 0) << n << ": no profile chain is left";
     }
     // The pixel (counted down) of user point a in the graphic window.
     void pixel_de(P a, int* px, int* py)
@@ -362,6 +378,37 @@ protected:
             std::this_thread::sleep_for(memo_mess[0] ? 15ms : 300ms);
             clique(px, py);
         });
+    }
+    // The parallel profile command (291) on the chain from the element under a to the one under
+    // b: the first picked near its start and that start accepted, the last picked near its end
+    // and that end accepted (a click in the window answers the question with its first answer);
+    // side and distance from the panel, the profile chains cleared after, as in the program.
+    int profil_parallele(P a, P b, int cote, double decal)
+    {
+        istate[133] = cote;
+        istate[134] = 1;
+        bstate[123] = 0;
+        rstate[134] = decal;
+        rstate[16] = 0.1;
+        bstate[32] = 1;
+        std::array<std::array<int, 2>, 4> clics{};
+        pixel_de(a, &clics[0][0], &clics[0][1]);
+        pixel_de(b, &clics[2][0], &clics[2][1]);
+        clics[1] = clics[0], clics[3] = clics[2];
+        // The elements are found by the window's own search.
+        script_digit = {nullptr, nullptr};
+        memo_mess[0] = 0;
+        const int r = joue([] { return exec_fonction(291, MAXELT_gen); }, [&] {
+            for (const auto& [x, y] : clics) {
+                for (int i = 0; i < 50 && !memo_mess[0]; i++) std::this_thread::sleep_for(2ms);
+                const bool blanc = std::strspn(memo_mess, " ") == std::strlen(memo_mess);
+                std::this_thread::sleep_for(blanc ? 300ms : 15ms);
+                memo_mess[0] = 0;
+                clique(x, y);
+            }
+        });
+        bstate[32] = 0;
+        return r;
     }
     zvtest::TempDir undo_;
 };
@@ -435,6 +482,43 @@ void verifie_hachure(Ecarts& e, const Piece& p)
     }
 }
 
+// The parallel profiles: each segment of the chain shifted by the distance along its normal on
+// the side chosen (1 the left of travel, 2 the right), consecutive ones meeting where their
+// shifted lines cross; an open chain's ends shifted square, a closed one's start joined too.
+void verifie_parallele(Ecarts& e, const char* quoi, int tete, const std::vector<P>& v, bool ferme, double d)
+{
+    const size_t m = ferme ? v.size() : v.size() - 1;
+    std::vector<P> n(m), o(m + 1);
+    for (size_t k = 0; k < m; k++) {
+        const P u = unit(v[(k + 1) % v.size()] - v[k]);
+        n[k] = d * P{-u.y, u.x};
+    }
+    for (size_t k = 0; k <= m; k++) {
+        if (!ferme && (k == 0 || k == m)) {
+            o[k] = v[k] + n[k == 0 ? 0 : m - 1];
+            continue;
+        }
+        const size_t a = (k + m - 1) % m, b = k % m;
+        o[k] = crossing(v[a] + n[a], v[b] + n[a], v[b] + n[b], v[(b + 1) % v.size()] + n[b]);
+    }
+    const auto c = cycle_en_ordre(tete);
+    if (c.size() != m) {
+        e.s += std::string(quoi) + ": " + std::to_string(c.size()) + " elements\n";
+        return;
+    }
+    for (size_t k = 0; k < m; k++) {
+        const std::string s = std::string(quoi) + " " + std::to_string(k);
+        if (c[k] <= 0 || !valid_elt(c[k]) || l_type(c[k]) != 2) e.s += s + ": not a segment\n";
+        e.segment(s.c_str(), std::abs(c[k]), o[k], o[k + 1]);
+    }
+}
+void verifie_paralleles(Ecarts& e, const Piece& p)
+{
+    const P c1 = p.q2 + p.d1 * unit(p.p1 - p.q2), c2 = p.q2 + p.d2 * unit(p.r2 - p.q2);
+    verifie_parallele(e, "offset of the chamfered chain", p.par1, {p.p1, c1, c2, p.r2}, false, p.dp);
+    verifie_parallele(e, "offset of the outline", p.par2, {p.p5, p.h1, p.h2, p.h3}, true, -p.dq);
+}
+
 // Every element of the piece against its construction from the inputs; "" when all agree.
 std::string ecarts(const Piece& p)
 {
@@ -475,6 +559,7 @@ std::string ecarts(const Piece& p)
     // The dimension's value, four decimals.
     e.valeur("dimension", std::atof(texte_cote(p.cote).c_str()), len(p.p2 - p.p1), 0.5e-4 + 1e-9);
     verifie_hachure(e, p);
+    verifie_paralleles(e, p);
     for (int n = p.e_p1; !fin_elt(n); n++)
         if (valid_elt(n) && !l_exis(n)) e.s += "element " + std::to_string(n) + " lost its existence\n";
     return e.s;
