@@ -220,6 +220,20 @@ inline void applique(int manip, const double* a, const double* b, const double* 
         p[i] = x * a[i] + y * a[3 + i] + z * a[6 + i] + b[i];
 }
 
+// p := A p + b over n points of 3 doubles; the map is held in locals, which the stores to the
+// points cannot touch.
+void affine_3(const double* a, const double* b, int n, double* p)
+{
+    const double a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3], a4 = a[4], a5 = a[5], a6 = a[6], a7 = a[7], a8 = a[8];
+    const double b0 = b[0], b1 = b[1], b2 = b[2];
+    for (int i = 0; i < n; i++, p += 3) {
+        const double x = p[0], y = p[1], z = p[2];
+        p[0] = x * a0 + y * a3 + z * a6 + b0;
+        p[1] = x * a1 + y * a4 + z * a7 + b1;
+        p[2] = x * a2 + y * a5 + z * a8 + b2;
+    }
+}
+
 bool est_courbe(int type) { return (type >= 100 && type <= 103) || type == 63 || type == 66; }
 
 }  // namespace
@@ -319,11 +333,7 @@ int manip_tab_points_elt(int manip, int np_ref, int np, const double* mat, int n
                 for (int i = 0; i < nbp[k]; i++)
                     p[3 * size_t(i) + 2] = v[0];
             else if (manip != 17)
-                for (int i = 0; i < nbp[k]; i++, p += 3) {
-                    const double x = p[0], y = p[1], z = p[2];
-                    for (int c = 0; c < 3; c++)
-                        p[c] = x * a[c] + y * a[3 + c] + z * a[6 + c] + b[c];
-                }
+                affine_3(a, b, nbp[k], p);
             if (retour && !meme_plan)
                 validite_point(np, np_ref, nbp[k], pts[k], pts[k]);
             continue;
