@@ -11,24 +11,6 @@ using P = std::array<double, 2>;
 
 class ManipulationOnScreen : public Program {
 protected:
-    static Geste frappe(const char* t)
-    {
-        Geste g;
-        g.frappe = t;
-        return g;
-    }
-    static Geste touche(unsigned long k)
-    {
-        Geste g;
-        g.touche = k;
-        return g;
-    }
-    static Geste regarde(std::function<void(Display*, int, int)> f)
-    {
-        Geste g;
-        g.regarde = std::move(f);
-        return g;
-    }
     // The screen point of user point (u, v), root coordinates.
     P ecran(double u, double v) const { return {x0_ + s_ * u, y0_ - s_ * v}; }
 
@@ -38,23 +20,7 @@ protected:
     {
         return {frappe("!213"), frappe("-80,-40"), frappe("70,0"), touche(XK_Escape),
                 regarde([this](Display* d, int x, int y) {
-                    for (int essai = 0; essai < 100 && s_ <= 0; ++essai) {
-                        Image im(d, x + 110, y + 580, 500, 300);
-                        int meilleure = -1, nb = 0, g = -1, dr = -1;
-                        for (int j = y + 580; j < y + 880; ++j) {
-                            int k = 0, a = -1, b = -1;
-                            for (int i = x + 110; i < x + 610; ++i)
-                                if (im.lit(i, j)) ++k, b = i, a = a < 0 ? i : a;
-                            if (k > nb) nb = k, meilleure = j, g = a, dr = b;
-                        }
-                        if (nb > 200) {
-                            s_ = (dr - g) / 70.0;
-                            x0_ = g + 80 * s_;
-                            y0_ = meilleure - 40 * s_;
-                        } else {
-                            usleep(100000);
-                        }
-                    }
+                    mesure_vue(d, x, y, &s_, &x0_, &y0_);
                 })};
     }
 

@@ -177,6 +177,31 @@ private:
     unsigned long fond_ = 0;
 };
 
+// The view of the main window at (x, y), measured on a segment typed from (-80, -40) to (-10, -40):
+// the longest lit row of the lower left quarter of the window, away from the axes and the grid,
+// gives the scale *s and the screen point (*x0, *y0) of the user origin. Waits up to 10 s for the
+// segment to be drawn; *s stays 0 when it never is.
+inline void mesure_vue(Display* d, int x, int y, double* s, double* x0, double* y0)
+{
+    for (int essai = 0; essai < 100 && *s <= 0; ++essai) {
+        Image im(d, x + 110, y + 580, 500, 300);
+        int meilleure = -1, nb = 0, g = -1, dr = -1;
+        for (int j = y + 580; j < y + 880; ++j) {
+            int k = 0, a = -1, b = -1;
+            for (int i = x + 110; i < x + 610; ++i)
+                if (im.lit(i, j)) ++k, b = i, a = a < 0 ? i : a;
+            if (k > nb) nb = k, meilleure = j, g = a, dr = b;
+        }
+        if (nb > 200) {
+            *s = (dr - g) / 70.0;
+            *x0 = g + 80 * *s;
+            *y0 = meilleure - 40 * *s;
+        } else {
+            usleep(100000);
+        }
+    }
+}
+
 // Whether a pull-down is on the screen: a viewable top-level window the manager leaves alone.
 inline bool menu_deroule(Display* d)
 {
