@@ -3,7 +3,7 @@
 // undo, moved copies, copies with their own history, linked copies of a fillet followed through
 // a re-execution, refused steps leaving the whole piece as it was, the panel hook and the edit
 // hooks of manipulation elements.
-#include "ge_dialogue.h"
+#include "ge_mandlg.h"
 
 #include "agc.h"
 #include "ba_maj_svc.h"
@@ -61,30 +61,18 @@ V inverse(const V& c)
     return r;
 }
 
-class ManipCommand : public getest::Dialogue {
+class ManipCommand : public getest::ManipDialogue {
 protected:
     void SetUp() override
     {
-        Dialogue::SetUp();
+        ManipDialogue::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_EQ(alloue_ordre(), 0);
-        init_ordre();
-        nofo_select = 0;
-        affecte_fenetre_ref(0);
-        snprintf(sstate[1], LONG_SSTATE, "%s", undo_.path().c_str());
-        istate[35] = 0;
         istate[95] = 1;
         istate[202] = 1;
-        bstate[69] = 0;
-        bstate[315] = 0;
-        rstate[2] = 0;
     }
     void TearDown() override
     {
-        nofo_select = 0;
-        affecte_fenetre_ref(0);
-        desalloue_ordre();
-        Dialogue::TearDown();
+        ManipDialogue::TearDown();
     }
     // The piece against a former state, selection marks aside (the undo brings back the marks
     // the piece was saved with); only where they first differ is told.
@@ -149,7 +137,6 @@ protected:
     }
     std::vector<int> segs_, pts_;
     int arc_ = 0;
-    zvtest::TempDir undo_;
 };
 
 P3 tourne(P3 p, P3 c, double deg, double dz)

@@ -1,7 +1,7 @@
 // The dynamic manipulation on the shared X server: keys turn and scale the placement before the
 // destination click, checked against rotations computed here; moves and their undo, copies with
 // Control held, the chain of placements, Escape and Return.
-#include "ge_dialogue.h"
+#include "ge_mandlg.h"
 
 #include "ba_boi.h"
 #include "ba_ord.h"
@@ -60,29 +60,12 @@ V place(const V& c, const M3& m, const double* b, const double* d)
 
 using Geste = std::function<void()>;
 
-class DynamicManip : public getest::Dialogue {
+class DynamicManip : public getest::ManipDialogue {
 protected:
-    void SetUp() override
-    {
-        Dialogue::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_EQ(alloue_ordre(), 0);
-        init_ordre();
-        nofo_select = 0;
-        affecte_fenetre_ref(0);
-        snprintf(sstate[1], LONG_SSTATE, "%s", undo_.path().c_str());
-        istate[35] = 0;
-        bstate[69] = 0;
-        bstate[315] = 0;
-        rstate[2] = 0;
-    }
     void TearDown() override
     {
         libere_contour_dynamique();
-        nofo_select = 0;
-        affecte_fenetre_ref(0);
-        desalloue_ordre();
-        Dialogue::TearDown();
+        ManipDialogue::TearDown();
     }
     // Three segments and two points, seeded, visible and selected.
     void piece(unsigned graine)
@@ -144,7 +127,6 @@ protected:
         });
     }
 
-    zvtest::TempDir undo_;
     std::vector<int> elts_;
 };
 

@@ -2,7 +2,7 @@
 // cut and its undo, copy, pastes placed by a click and keys against a placement computed here,
 // Escape leaving the pasted elements as they were copied, histories that do not travel, and the
 // altitude written into source histories with and without re-execution.
-#include "ge_dialogue.h"
+#include "ge_mandlg.h"
 
 #include "ba_boi.h"
 #include "ba_dem.h"
@@ -51,22 +51,13 @@ V place(const V& c, double deg, const double* b, const double* d)
 
 using Geste = std::function<void()>;
 
-class Clipboard : public getest::Dialogue {
+class Clipboard : public getest::ManipDialogue {
 protected:
     void SetUp() override
     {
-        Dialogue::SetUp();
+        ManipDialogue::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_EQ(alloue_ordre(), 0);
-        init_ordre();
-        nofo_select = 0;
-        affecte_fenetre_ref(0);
-        snprintf(sstate[1], LONG_SSTATE, "%s", undo_.path().c_str());
-        istate[35] = 0;
-        bstate[69] = 0;
-        bstate[315] = 0;
         bstate[426] = 0;
-        rstate[2] = 0;
         ibdd_ = indice_passerelle_bdd();
     }
     void TearDown() override
@@ -74,10 +65,7 @@ protected:
         passerelle_bdd(ibdd_);
         if (test_passerelle_bdd(4)) ferme_multi_bdd_annexe(4);
         passerelle_bdd(ibdd_);
-        nofo_select = 0;
-        affecte_fenetre_ref(0);
-        desalloue_ordre();
-        Dialogue::TearDown();
+        ManipDialogue::TearDown();
     }
     // Segments and points, seeded, visible and selected.
     std::vector<int> piece(unsigned graine)
@@ -145,7 +133,6 @@ protected:
         }
     }
 
-    zvtest::TempDir undo_;
     int ibdd_ = 0;
 };
 
