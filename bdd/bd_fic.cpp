@@ -2160,8 +2160,22 @@ int lire_bdd_bin_inf_4_0(int mode, const char* repertoire, const char* nom, int 
 
 // ---- the whole file ----
 
+static int lit_bdd_bin(int mode, const char* repertoire, const char* nom, int fusion, int* version,
+                      GLOBALE* entete);
+
+// A read that fails gives back the increments it made the allocator take.
 int lire_bdd_bin(int mode, const char* repertoire, const char* nom, int fusion, int* version,
                  GLOBALE* entete)
+{
+    ETAT_ALLOC avant{};
+    lit_etat_allocC(&avant);
+    int r = lit_bdd_bin(mode, repertoire, nom, fusion, version, entete);
+    if (r != 0) rend_increments_allocC(avant.nb_incr);
+    return r;
+}
+
+static int lit_bdd_bin(int mode, const char* repertoire, const char* nom, int fusion, int* version,
+                      GLOBALE* entete)
 {
     int32_t o = 0;
     *version = 0;

@@ -719,6 +719,32 @@ int sans_increment_allocC(uint32_t n)
     return A.reste >= n8 || (A.racine && A.racine->m >= n8);
 }
 
+int rend_increments_allocC(int nb)
+{
+    if (par_systeme || !A.cree || nb < 1) return 0;
+    while (A.nb_incr > nb) {
+        char* dernier = A.incr[A.nb_incr - 1];
+        if (A.frontiere->a != dernier || A.reste != A.maxloc) break;
+        // The hole that ends the increment before was its tail when the last one was taken.
+        uintptr_t fin = ad(A.incr[A.nb_incr - 2]) + A.maxloc;
+        llalloc* h = trou_sous(fin - 1);
+        if (h && ad(h->a) + h->t != fin) h = nullptr;
+        DEPOISONNE(dernier, A.maxloc);
+        rend_increment(dernier, A.maxloc);
+        --A.nb_incr;
+        if (h) {
+            A.frontiere->a = h->a;
+            A.reste = h->t;
+            delie(h);
+            rend_desc(h);
+        } else {
+            A.frontiere->a = reinterpret_cast<char*>(fin);
+            A.reste = 0;
+        }
+    }
+    return A.nb_incr;
+}
+
 int verif_plages_allocC(int actif)
 {
     int avant = verif_plages;

@@ -73,6 +73,10 @@ BDD_INTERNE int systeme_allocC(int actif);
 BDD_INTERNE uint32_t decoupable_allocC(void);
 // 1 when mallocC of n bytes would be served without a new increment (a hole or the tail holds it).
 BDD_INTERNE int sans_increment_allocC(uint32_t n);
+// Gives back the newest increments, down to `nb` of them, while nothing is carved from the newest:
+// the tail of the one before, left as a hole when it was taken, becomes the tail again. For an
+// operation that failed and must leave the allocator as it found it. The increments kept.
+BDD_INTERNE int rend_increments_allocC(int nb);
 
 // Snapshot of the allocator, for tests and diagnostics.
 struct ETAT_ALLOC {

@@ -1072,15 +1072,10 @@ TEST_F(FilesPiece, AFailedReadOfALargePieceChangesNothing)
     EXPECT_LT(read("t.bin"), 0);
     // The tables and every free byte (the holes may lie otherwise once the room was carved).
     auto state = [] {
-        ETAT_ALLOC e{};
-        lit_etat_allocC(&e);
-        uint64_t libre = e.reste;
-        char* a = nullptr;
-        uint32_t t = 0;
-        for (int i = 0; lit_trou_allocC(i, &a, &t); ++i) libre += t;
+        const auto [increments, libre] = allocator_room();
         return std::vector<int64_t>{pos_glo_elt_gen, pos_fin_elt_gen, pos_glo_pro_gen, pos_fin_pro_gen,
                                     pos_glo_tra_gen, pos_fin_tra_gen, pos_glo_eta_gen[indpiece_bdd],
-                                    e.nb_incr, (int64_t)libre};
+                                    increments, (int64_t)libre};
     };
     const std::vector<int64_t> before = state();
     ASSERT_EQ(save("before.bin"), 0);
@@ -1104,6 +1099,49 @@ TEST_F(FilesPiece, AFailedReadOfALargePieceChangesNothing)
     int32_t faux = 0;
     for (int32_t k = 0; k < nb_reels; ++k) faux += r[k] != k * 0.5 + 1.0;
     EXPECT_EQ(faux, 0);
+}
+
+// A block that only a new increment holds: a read that fails after taking it gives the increment
+// back: the allocator has the room it had, and the database is as it was.
+TEST_F(FilesPiece, AFailedReadGivesBackTheIncrementItTook)
+{
+    ferme_desalloue_bdd();
+    ASSERT_EQ(open_db(dir_, "MAXLOC 8000000\nMAXELT 1000\nMAXPRO 50\nMAXTRA 50\n"), 0);
+    const int32_t nb_reels = 990000;
+    {
+        GLOBALE* g = glo_elt(add_element("BIG", 2));
+        desalloue_champs_globale(g->nbe[ELT_REE], GLO_REEL8, g->chp[ELT_REE]);
+        ASSERT_TRUE(alloue_champs_globale(nb_reels, GLO_REEL8, &g->chp[ELT_REE]));
+        g->nbe[ELT_REE] = nb_reels;
+        double* r = reinterpret_cast<double*>(g->chp[ELT_REE]);
+        for (int32_t k = 0; k < nb_reels; ++k) r[k] = k + 0.25;
+    }
+    build_piece();
+    ASSERT_EQ(save("p.bin"), 0);
+    const Bytes whole = file_bytes(dir_.file("p.bin"));
+    reopen();
+    add_element("X", 2);
+    sup_bdd_elt(add_element("Y", 2));
+    ETAT_ALLOC e{};
+    lit_etat_allocC(&e);
+    ASSERT_LT(e.reste, 8u * (uint32_t)nb_reels);
+    const auto before = allocator_room();
+    ASSERT_EQ(save("before.bin"), 0);
+    const Bytes own = file_bytes(dir_.file("before.bin"));
+    for (size_t len : {whole.size() / 2, whole.size() - 1}) {
+        SCOPED_TRACE(len);
+        put_file(dir_.file("t.bin"), Bytes(whole.begin(), whole.begin() + (long)len));
+        EXPECT_LT(read("t.bin"), 0);
+        EXPECT_EQ(allocator_room(), before);
+        ASSERT_EQ(save("after.bin"), 0);
+        EXPECT_TRUE(file_bytes(dir_.file("after.bin")) == own);
+    }
+    ASSERT_EQ(read("p.bin"), 0);
+    const int big = find_element("BIG");
+    ASSERT_GT(big, 0);
+    const GLOBALE* g = glo_elt(big);
+    ASSERT_EQ(g->nbe[ELT_REE], nb_reels);
+    EXPECT_EQ(reinterpret_cast<const double*>(g->chp[ELT_REE])[nb_reels - 1], nb_reels - 1 + 0.25);
 }
 
 // After a read the database is what the whole compaction leaves: deleted elements nothing points

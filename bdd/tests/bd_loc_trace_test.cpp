@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bd_loc.h"
+#include "bd_test.h"
 
 namespace {
 
@@ -287,6 +288,66 @@ TEST(LocIncrements, EveryByteOfEveryIncrementIsUsable)
         desalloue_allocC();
         lit_etat_allocC(&e);
         EXPECT_EQ(e.nb_incr, 0);
+    }
+}
+
+
+// Increments taken by blocks that are all given back again go back to the system, and the
+// allocator is as it was; one still holding a block is kept.
+TEST(LocIncrements, IncrementsFreedAgainAreGivenBack)
+{
+    const uint32_t maxloc = 1000000;
+    const struct {
+        const char* name;
+        uint32_t before;      // bytes carved and kept before the operation
+        bool hole_below;      // a hole lies below the tail before the operation
+        bool keep_one;        // the operation leaves a block alone in the newest increment
+    } cases[] = {
+        {"a tail left", 300000, false, false},
+        {"no tail left", maxloc, false, false},
+        {"a hole below the tail", 300000, true, false},
+        {"a block left in the newest increment", 300000, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(alloue_allocC((int)maxloc, 10), 0);
+        void* kept = mallocC(c.before);
+        ASSERT_NE(kept, nullptr);
+        void* hole = nullptr;
+        if (c.hole_below) {
+            hole = mallocC(4000);
+            void* after = mallocC(8000);
+            ASSERT_EQ(freeC(hole, 4000), 0);
+            (void)after;
+        }
+        const std::vector<uintptr_t> before = bdtest::whole_allocator();
+        // The operation: small blocks from the tail, then two blocks that each need an increment.
+        std::vector<std::pair<void*, uint32_t>> taken;
+        for (uint32_t n : {5000u, 24u, 900000u, 800000u, 16u}) {
+            void* p = mallocC(n);
+            ASSERT_NE(p, nullptr);
+            std::memset(p, 0x3C, n);
+            taken.emplace_back(p, n);
+        }
+        ETAT_ALLOC e{};
+        lit_etat_allocC(&e);
+        ASSERT_EQ(e.nb_incr, 3);
+        // The block of 800000 bytes is the only one of the newest increment.
+        for (size_t i = 0; i < taken.size(); ++i)
+            if (!(c.keep_one && i == 3)) {
+                ASSERT_EQ(freeC(taken[i].first, taken[i].second), 0);
+            }
+        if (c.keep_one) {
+            EXPECT_EQ(rend_increments_allocC(1), 3);
+            EXPECT_EQ(freeC(taken[3].first, taken[3].second), 0);
+        }
+        EXPECT_EQ(rend_increments_allocC(1), 1);
+        EXPECT_EQ(bdtest::whole_allocator(), before);
+        // The allocator goes on as if the operation had never been made.
+        if (c.before < maxloc) {
+            EXPECT_EQ(mallocC(5000), taken[0].first);
+        }
+        desalloue_allocC();
     }
 }
 

@@ -42,6 +42,35 @@ inline void expect_allocator_back_to(const ETAT_ALLOC& before)
     EXPECT_EQ(now.nb_trous, before.nb_trous);
 }
 
+// The allocator's figures and every hole: what a failed operation must give back whole.
+inline std::vector<uintptr_t> whole_allocator()
+{
+    ETAT_ALLOC e{};
+    lit_etat_allocC(&e);
+    std::vector<uintptr_t> v{(uintptr_t)e.nb_incr, e.reste, reinterpret_cast<uintptr_t>(e.frontiere),
+                             (uintptr_t)e.nb_trous, (uintptr_t)e.plus_grand_trou};
+    char* a = nullptr;
+    uint32_t t = 0;
+    for (int i = 0; lit_trou_allocC(i, &a, &t); ++i) {
+        v.push_back(reinterpret_cast<uintptr_t>(a));
+        v.push_back(t);
+    }
+    return v;
+}
+
+// The increments and every free byte, tail and holes: the holes may lie otherwise once room
+// was carved and given back.
+inline std::pair<int32_t, uint64_t> allocator_room()
+{
+    ETAT_ALLOC e{};
+    lit_etat_allocC(&e);
+    uint64_t libre = e.reste;
+    char* a = nullptr;
+    uint32_t t = 0;
+    for (int i = 0; lit_trou_allocC(i, &a, &t); ++i) libre += t;
+    return {e.nb_incr, libre};
+}
+
 // Bytes handed out by the tracked allocator: what the increments hold minus the tail and holes
 // (0 while there is no allocator).
 inline int64_t bytes_in_use()
