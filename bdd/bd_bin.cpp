@@ -5,12 +5,16 @@
 #include <bit>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <dirent.h>
@@ -94,6 +98,9 @@ FIC_BIN* fic_bin = nullptr;
 // of a piece file cost one system call per buffer-full. At most one of the two sides of the
 // buffer is in use: bytes read ahead (lu_deb .. lu_fin) or bytes waiting to be written
 // (a_ecrire). `pos` is the position of the next byte in the file as the caller sees it.
+namespace {
+struct Ecrivain;
+}
 struct FIC_BIN {
     int fd = -1;
     bool ajout = false;         // a+: every write goes to the end of the file
@@ -105,7 +112,10 @@ struct FIC_BIN {
     mode_t droits = 0;          // the former file's permissions, 0 when there was none
     bool droits_connus = false;
     int64_t envoye = 0;         // modes 1 and 5: the disk writes were started up to here
-    unsigned char tampon[BIN_TAILLE_TAMPON];
+    int64_t decalage = 0;       // the descriptor's position in the file
+    Ecrivain* ecrivain = nullptr;  // mode 1: full buffers go out from a thread of their own
+    unsigned char* tampon = propre;
+    unsigned char propre[BIN_TAILLE_TAMPON];
 };
 
 namespace {
@@ -133,6 +143,7 @@ bool ecrit_tout(FIC_BIN* f, const unsigned char* o, size_t n, int genre)
         if (k <= 0) return false;
         o += k;
         n -= (size_t)k;
+        f->decalage += k;
     }
     return true;
 }
@@ -145,21 +156,142 @@ constexpr int64_t PAS_ENVOI = 1 << 20;
 // it is PAS_ENVOI bytes; only the sync at the close tells whether they reached the disk.
 void envoie_disque(FIC_BIN* f)
 {
-    if (f->temp.empty() || f->pos - f->envoye < PAS_ENVOI) return;
-    ::sync_file_range(f->fd, (off_t)f->envoye, (off_t)(f->pos - f->envoye), SYNC_FILE_RANGE_WRITE);
-    f->envoye = f->pos;
+    if (f->temp.empty() || f->decalage - f->envoye < PAS_ENVOI) return;
+    ::sync_file_range(f->fd, (off_t)f->envoye, (off_t)(f->decalage - f->envoye), SYNC_FILE_RANGE_WRITE);
+    f->envoye = f->decalage;
 }
 
-// Sends the bytes waiting to be written.
+// The full buffers of a file written in mode 1 are written by a thread of their own while the
+// next ones fill, in order and one write each. Once a write has failed the others are skipped;
+// the caller learns it at its next hand-over or at the close.
+constexpr int NB_TAMPONS = 8;
+
+struct Ecrivain {
+    std::mutex m;
+    std::condition_variable cv;
+    unsigned char* libres[NB_TAMPONS] = {};  // buffers the caller may fill
+    int nb_libres = 0;
+    struct Plein {
+        unsigned char* o;
+        size_t n;
+    } pleins[NB_TAMPONS] = {};               // buffers to write, from `tete` on
+    int tete = 0, nb_pleins = 0;
+    bool en_cours = false;                   // the thread is writing one
+    bool echec = false;
+    bool arret = false;
+    std::unique_ptr<unsigned char[]> memoire;
+    std::thread t;
+};
+
+void boucle_ecrivain(FIC_BIN* f, Ecrivain* e)
+{
+    std::unique_lock<std::mutex> l(e->m);
+    for (;;) {
+        e->cv.wait(l, [e] { return e->arret || e->nb_pleins > 0; });
+        if (e->nb_pleins == 0) return;
+        const Ecrivain::Plein p = e->pleins[e->tete];
+        e->tete = (e->tete + 1) % NB_TAMPONS;
+        --e->nb_pleins;
+        e->en_cours = true;
+        const bool a_faire = !e->echec;
+        l.unlock();
+        bool ok = false;
+        if (a_faire) {
+            ok = ecrit_tout(f, p.o, p.n, BIN_APPEL_ECRITURE);
+            if (ok) envoie_disque(f);
+        }
+        l.lock();
+        if (!ok) e->echec = true;
+        e->en_cours = false;
+        e->libres[e->nb_libres++] = p.o;
+        e->cv.notify_all();
+    }
+}
+
+// Without memory or a thread the caller writes its buffers itself.
+void demarre_ecrivain(FIC_BIN* f)
+{
+    auto* e = new (std::nothrow) Ecrivain;
+    if (!e) return;
+    e->memoire.reset(new (std::nothrow) unsigned char[(size_t)(NB_TAMPONS - 1) * BIN_TAILLE_TAMPON]);
+    if (!e->memoire) {
+        delete e;
+        return;
+    }
+    for (int i = 0; i < NB_TAMPONS - 1; ++i) e->libres[e->nb_libres++] = e->memoire.get() + (size_t)i * BIN_TAILLE_TAMPON;
+    try {
+        e->t = std::thread(boucle_ecrivain, f, e);
+    } catch (...) {
+        delete e;
+        return;
+    }
+    f->ecrivain = e;
+}
+
+// Hands the full buffer over and takes a free one; false once a write has failed.
+bool passe_tampon(FIC_BIN* f)
+{
+    Ecrivain* e = f->ecrivain;
+    std::unique_lock<std::mutex> l(e->m);
+    e->pleins[(e->tete + e->nb_pleins) % NB_TAMPONS] = {f->tampon, f->a_ecrire};
+    ++e->nb_pleins;
+    e->cv.notify_all();
+    e->cv.wait(l, [e] { return e->nb_libres > 0; });
+    f->tampon = e->libres[--e->nb_libres];
+    f->a_ecrire = 0;
+    if (e->echec) f->echec = true;
+    return !e->echec;
+}
+
+// Waits until every buffer handed over is written; false when a write failed.
+bool attend_ecrivain(FIC_BIN* f)
+{
+    Ecrivain* e = f->ecrivain;
+    if (!e) return true;
+    std::unique_lock<std::mutex> l(e->m);
+    e->cv.wait(l, [e] { return e->nb_pleins == 0 && !e->en_cours; });
+    if (e->echec) f->echec = true;
+    return !e->echec;
+}
+
+// Ends the thread; with `abandon` the buffers not yet written are dropped.
+void arrete_ecrivain(FIC_BIN* f, bool abandon)
+{
+    Ecrivain* e = f->ecrivain;
+    if (!e) return;
+    {
+        std::lock_guard<std::mutex> l(e->m);
+        if (abandon) e->echec = true;
+        e->arret = true;
+    }
+    e->cv.notify_all();
+    e->t.join();
+    if (e->echec) f->echec = true;
+    f->tampon = f->propre;
+    f->ecrivain = nullptr;
+    delete e;
+}
+
+// Sends the bytes waiting to be written, after those handed over.
 bool vide_tampon(FIC_BIN* f, int genre = BIN_APPEL_ECRITURE)
 {
+    if (!attend_ecrivain(f)) {
+        f->a_ecrire = 0;
+        return false;
+    }
     if (f->a_ecrire == 0) return true;
     bool ok = ecrit_tout(f, f->tampon, f->a_ecrire, genre);
     f->a_ecrire = 0;
     if (!ok) f->echec = true;
-    if (ok && f->ajout) f->pos = ::lseek(f->fd, 0, SEEK_CUR);
+    if (ok && f->ajout) f->pos = f->decalage = ::lseek(f->fd, 0, SEEK_CUR);
     if (ok) envoie_disque(f);
     return ok;
+}
+
+// A full buffer goes out: handed over, or written here.
+bool pousse_tampon(FIC_BIN* f)
+{
+    return f->ecrivain ? passe_tampon(f) : vide_tampon(f);
 }
 
 // Gives up the bytes read ahead: the descriptor goes back to the caller's position.
@@ -167,7 +299,9 @@ bool oublie_lecture(FIC_BIN* f)
 {
     if (f->lu_deb == f->lu_fin) return true;
     f->lu_deb = f->lu_fin = 0;
-    return ::lseek(f->fd, (off_t)f->pos, SEEK_SET) == (off_t)f->pos;
+    if (::lseek(f->fd, (off_t)f->pos, SEEK_SET) != (off_t)f->pos) return false;
+    f->decalage = f->pos;
+    return true;
 }
 
 bool ecrit_octets_lent(const void* o, size_t n);
@@ -176,7 +310,7 @@ inline bool ecrit_octets(const void* o, size_t n)
 {
     FIC_BIN* f = fic_bin;
     if (n == 0) return true;
-    if (f && reste_panne < 0 && f->lu_deb == f->lu_fin && f->a_ecrire + n <= sizeof f->tampon) {
+    if (f && reste_panne < 0 && f->lu_deb == f->lu_fin && f->a_ecrire + n <= BIN_TAILLE_TAMPON) {
         std::memcpy(f->tampon + f->a_ecrire, o, n);
         f->a_ecrire += n;
         f->pos += (int64_t)n;
@@ -190,7 +324,7 @@ inline bool ecrit_octets(const void* o, size_t n)
 inline unsigned char* place_tampon(size_t n)
 {
     FIC_BIN* f = fic_bin;
-    if (!f || reste_panne >= 0 || f->lu_deb != f->lu_fin || f->a_ecrire + n > sizeof f->tampon) return nullptr;
+    if (!f || reste_panne >= 0 || f->lu_deb != f->lu_fin || f->a_ecrire + n > BIN_TAILLE_TAMPON) return nullptr;
     unsigned char* d = f->tampon + f->a_ecrire;
     f->a_ecrire += n;
     f->pos += (int64_t)n;
@@ -213,28 +347,16 @@ bool ecrit_octets_lent(const void* o, size_t n)
         if (f) f->echec = true;
         return false;
     }
+    // Every buffer goes out full: one write per buffer-full, whatever the sizes of the arrays.
     const unsigned char* p = static_cast<const unsigned char*>(o);
-    if (f->a_ecrire + n > sizeof f->tampon) {
-        // The buffer is filled up before it goes out: one write per buffer-full.
-        size_t k = sizeof f->tampon - f->a_ecrire;
-        if (k > 0 && f->a_ecrire > 0) {
-            std::memcpy(f->tampon + f->a_ecrire, p, k);
-            f->a_ecrire += k;
-            f->pos += (int64_t)k;
-            p += k;
-            n -= k;
-        }
-        if (!vide_tampon(f)) return false;
-        if (n >= sizeof f->tampon) {
-            if (!ecrit_tout(f, p, n, BIN_APPEL_ECRITURE)) {
-                f->echec = true;
-                return false;
-            }
-            f->pos += (int64_t)n;
-            if (f->ajout) f->pos = ::lseek(f->fd, 0, SEEK_CUR);
-            envoie_disque(f);
-            return true;
-        }
+    while (f->a_ecrire + n > BIN_TAILLE_TAMPON) {
+        const size_t k = BIN_TAILLE_TAMPON - f->a_ecrire;
+        std::memcpy(f->tampon + f->a_ecrire, p, k);
+        f->a_ecrire += k;
+        f->pos += (int64_t)k;
+        p += k;
+        n -= k;
+        if (!pousse_tampon(f)) return false;
     }
     std::memcpy(f->tampon + f->a_ecrire, p, n);
     f->a_ecrire += n;
@@ -266,7 +388,7 @@ bool lit_octets_lent(void* o, size_t n)
     while (n > 0) {
         if (f->lu_deb == f->lu_fin) {
             f->lu_deb = f->lu_fin = 0;
-            if (n >= sizeof f->tampon) {
+            if (n >= BIN_TAILLE_TAMPON) {
                 // A large read goes straight to the caller.
                 ssize_t k = ::read(f->fd, p, n);
                 if (k < 0 && errno == EINTR) continue;
@@ -274,12 +396,14 @@ bool lit_octets_lent(void* o, size_t n)
                 p += k;
                 n -= (size_t)k;
                 f->pos += k;
+                f->decalage += k;
                 continue;
             }
-            ssize_t k = ::read(f->fd, f->tampon, sizeof f->tampon);
+            ssize_t k = ::read(f->fd, f->tampon, BIN_TAILLE_TAMPON);
             if (k < 0 && errno == EINTR) continue;
             if (k <= 0) return false;
             f->lu_fin = (size_t)k;
+            f->decalage += k;
         }
         size_t k = std::min(n, f->lu_fin - f->lu_deb);
         std::memcpy(p, f->tampon + f->lu_deb, k);
@@ -298,7 +422,7 @@ unsigned char* bin_place_ecriture(size_t* place)
     FIC_BIN* f = fic_bin;
     *place = 0;
     if (!f || f->fd < 0 || reste_panne >= 0 || f->lu_deb != f->lu_fin) return nullptr;
-    *place = sizeof f->tampon - f->a_ecrire;
+    *place = BIN_TAILLE_TAMPON - f->a_ecrire;
     return f->tampon + f->a_ecrire;
 }
 
@@ -321,17 +445,18 @@ const unsigned char* bin_complete_lecture(size_t* dispo)
 {
     FIC_BIN* f = fic_bin;
     *dispo = 0;
-    if (!f || f->fd < 0 || f->a_ecrire != 0) return nullptr;
+    if (!f || f->fd < 0 || f->a_ecrire != 0 || !attend_ecrivain(f)) return nullptr;
     // The bytes read ahead go to the front; their position in the file is unchanged.
     size_t reste = f->lu_fin - f->lu_deb;
     if (reste > 0 && f->lu_deb > 0) std::memmove(f->tampon, f->tampon + f->lu_deb, reste);
     f->lu_deb = 0;
     f->lu_fin = reste;
-    while (f->lu_fin < sizeof f->tampon) {
-        ssize_t k = ::read(f->fd, f->tampon + f->lu_fin, sizeof f->tampon - f->lu_fin);
+    while (f->lu_fin < BIN_TAILLE_TAMPON) {
+        ssize_t k = ::read(f->fd, f->tampon + f->lu_fin, BIN_TAILLE_TAMPON - f->lu_fin);
         if (k < 0 && errno == EINTR) continue;
         if (k <= 0) break;
         f->lu_fin += (size_t)k;
+        f->decalage += k;
     }
     *dispo = f->lu_fin;
     return f->tampon;
@@ -439,6 +564,7 @@ void synchronise_dossier(const std::string& adresse)
 
 void libere_fic(FIC_BIN* f)
 {
+    arrete_ecrivain(f, true);
     delete f;
     if (fic_bin == f) fic_bin = nullptr;
 }
@@ -477,6 +603,7 @@ int bin_open_fic(const char* repertoire, const char* nom, int mode)
         delete f;
         return BIN_ERR_OUVERTURE;
     }
+    if (mode == MODE_FIC_W) demarre_ecrivain(f);
     fic_bin = f;
     return 0;
 }
@@ -486,6 +613,7 @@ int bin_close_fic(void)
     FIC_BIN* f = fic_bin;
     if (!f) return EOF;
     bool ok = vide_tampon(f, BIN_APPEL_VIDAGE) && !f->echec;
+    arrete_ecrivain(f, false);
     if (!f->temp.empty()) {
         // The former file is replaced only by a whole new one that reached the disk.
         ok = ok && !panne(BIN_APPEL_SYNC) && ::fsync(f->fd) == 0;
@@ -506,6 +634,7 @@ int bin_abandon_fic(void)
 {
     FIC_BIN* f = fic_bin;
     if (!f) return 0;
+    arrete_ecrivain(f, true);
     ::close(f->fd);
     if (!f->temp.empty()) ::unlink(f->temp.c_str());
     libere_fic(f);
@@ -527,7 +656,13 @@ int bin_panne_appel(int genre, int32_t rang)
 
 int bin_erreur_fic(void)
 {
-    return fic_bin && fic_bin->echec ? 1 : 0;
+    FIC_BIN* f = fic_bin;
+    if (!f) return 0;
+    if (f->ecrivain) {
+        std::lock_guard<std::mutex> l(f->ecrivain->m);
+        if (f->ecrivain->echec) f->echec = true;
+    }
+    return f->echec ? 1 : 0;
 }
 
 int bin_posit_fic(int32_t offset)
@@ -546,7 +681,7 @@ int bin_posit_fic(int32_t offset)
     if (!vide_tampon(f)) return BIN_ERR_POSITION;
     f->lu_deb = f->lu_fin = 0;
     if (::lseek(f->fd, offset, SEEK_SET) != (off_t)offset) return BIN_ERR_POSITION;
-    f->pos = offset;
+    f->pos = f->decalage = offset;
     return 0;
 }
 

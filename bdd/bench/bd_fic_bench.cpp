@@ -208,6 +208,7 @@ double mur_ms()
 struct Temps {
     double cpu = -1, mur = -1;
     double ecriture = 0, lecture = 0;  // CPU time of each half
+    double mur_ecriture = 0, mur_lecture = 0;
 };
 
 // The same bytes through fwrite (flushed, synced and renamed over the file, whose folder is then
@@ -260,6 +261,8 @@ Temps une_ecriture_lecture(Piece& p, const std::string& attendu)
         t.mur = (m1 - m0) + (m3 - m2);
         t.ecriture = c1 - c0;
         t.lecture = c3 - c2;
+        t.mur_ecriture = m1 - m0;
+        t.mur_lecture = m3 - m2;
     }
     return t;
 }
@@ -292,7 +295,11 @@ void BM_PieceContreFwriteFread(benchmark::State& state)
                 meilleur.ecriture = t.ecriture;
                 meilleur.lecture = t.lecture;
             }
-            meilleur.mur = std::min(meilleur.mur, t.mur);
+            if (t.mur < meilleur.mur) {
+                meilleur.mur = t.mur;
+                meilleur.mur_ecriture = t.mur_ecriture;
+                meilleur.mur_lecture = t.mur_lecture;
+            }
         }
         ++tour;
     }
@@ -302,6 +309,8 @@ void BM_PieceContreFwriteFread(benchmark::State& state)
     state.counters["piece_write_ms"] = piece.ecriture;
     state.counters["piece_read_ms"] = piece.lecture;
     state.counters["piece_wall_ms"] = piece.mur;
+    state.counters["piece_write_wall_ms"] = piece.mur_ecriture;
+    state.counters["piece_read_wall_ms"] = piece.mur_lecture;
     state.counters["fwrite_fread_wall_ms"] = plain.mur;
     state.counters["piece_over_plain_wall"] = piece.mur / plain.mur;
     state.counters["bytes"] = (double)attendu.size();
