@@ -5,6 +5,8 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "bd_cpy.h"
@@ -1300,6 +1302,112 @@ static void progression(int32_t i, int32_t dernier)
     if (dernier > 0) reel_progression_bdd = (double)i / (double)dernier;
 }
 
+// ---- the blocks of a section, coded by several threads ----
+
+// A section of many blocks is cut in runs: the first is coded straight into the file buffer while
+// threads of their own code the others into memory, which then follows in order. A run stops at a
+// block that its memory cannot take whole (it and the rest of the run are written here, the usual
+// way): the file has the bytes one thread would give.
+namespace {
+
+constexpr int32_t BLOCS_PAR_PASSE_MIN = 16384;
+int nb_passes_max = 4;
+
+struct Passe {
+    int32_t debut = 0, fin = 0;  // blocks [debut, fin)
+    int32_t faits = 0;           // the blocks coded into `octets`, from debut on
+    std::vector<unsigned char> octets;
+    std::thread t;
+};
+
+template <typename B>
+void code_passe(Passe* p, B bloc)
+{
+    try {
+        size_t n = 0;
+        p->octets.resize((size_t)(p->fin - p->debut) * 128 + 2 * BIN_TAILLE_TAMPON);
+        for (int32_t i = p->debut; i < p->fin; ++i) {
+            if (p->octets.size() - n < BIN_TAILLE_TAMPON) p->octets.resize(2 * p->octets.size());
+            Codeur c{p->octets.data() + n, p->octets.data() + p->octets.size()};
+            if (!code_bloc(c, bloc(i))) break;
+            n = (size_t)(c.o - p->octets.data());
+            p->faits = i - p->debut + 1;
+        }
+        p->octets.resize(n);
+    } catch (...) {
+        p->faits = 0;
+    }
+}
+
+// Waits for every thread still coding a run, whatever happened to the others.
+struct Passes {
+    std::unique_ptr<Passe[]> p;
+    int nb = 0;
+    ~Passes()
+    {
+        for (int k = 0; k < nb; ++k)
+            if (p[k].t.joinable()) p[k].t.join();
+    }
+};
+
+}  // namespace
+
+int fic_passes_max(int nb)
+{
+    int avant = nb_passes_max;
+    nb_passes_max = std::max(1, nb);
+    return avant;
+}
+
+// Writes blocks bloc(0) .. bloc(nb - 1), adding their bytes to *octets; with `progres` the
+// progression follows them.
+template <typename B>
+static int ecrit_blocs(int32_t nb, int32_t* octets, bool progres, B bloc)
+{
+    auto une = [&](int32_t i) {
+        if (progres) progression(i, nb - 1);
+        int32_t o = 0;
+        int r = bin_ecrit_structure_globale(const_cast<GLOBALE*>(bloc(i)), &o);
+        *octets += o;
+        return r;
+    };
+    Passes ps;
+    int nb_passes = HOTE_LE ? std::min<int32_t>(nb_passes_max, nb / BLOCS_PAR_PASSE_MIN) : 1;
+    if (nb_passes > 1) {
+        ps.p.reset(new (std::nothrow) Passe[(size_t)nb_passes]);
+        if (!ps.p) nb_passes = 1;
+    }
+    int32_t fin_premiere = nb;
+    if (nb_passes > 1) {
+        ps.nb = nb_passes;
+        for (int k = 0; k < nb_passes; ++k) {
+            ps.p[k].debut = (int32_t)((int64_t)nb * k / nb_passes);
+            ps.p[k].fin = (int32_t)((int64_t)nb * (k + 1) / nb_passes);
+        }
+        fin_premiere = ps.p[0].fin;
+        for (int k = 1; k < nb_passes; ++k) {
+            try {
+                ps.p[k].t = std::thread(code_passe<B>, &ps.p[k], bloc);
+            } catch (...) {
+                // Left to this thread.
+            }
+        }
+    }
+    int r = 0;
+    for (int32_t i = 0; i < fin_premiere && r == 0; ++i) r = une(i);
+    for (int k = 1; k < ps.nb && r == 0; ++k) {
+        Passe& p = ps.p[k];
+        if (p.t.joinable()) p.t.join();
+        if (p.faits > 0) {
+            if (!bin_ecrit_octets(p.octets.data(), p.octets.size())) return BIN_ERR_ECR_TAG;
+            *octets += (int32_t)p.octets.size();
+            if (progres) progression(p.debut + p.faits - 1, nb - 1);
+        }
+        for (int32_t i = p.debut + p.faits; i < p.fin && r == 0; ++i) r = une(i);
+    }
+    return r;
+}
+
 int ecrit_bdd_geo(int32_t* octets)
 {
     int32_t a = pos_glo_elt_gen - 4;
@@ -1310,13 +1418,10 @@ int ecrit_bdd_geo(int32_t* octets)
     }
     int r = ecrit_index(a, b, a + 3, tab_pos_elt_gen, 4, 4, octets);
     type_progression_bdd = 1;
-    for (int32_t i = 0; i <= b && r == 0; ++i) {
-        progression(i, b);
-        int32_t o = 0;
-        r = bin_ecrit_structure_globale(&tab_glo_elt_gen[tab_pos_elt_gen[4 + i]], &o);
-        *octets += o;
-    }
-    return r;
+    if (r != 0) return r;
+    return ecrit_blocs(b + 1, octets, true, [](int32_t i) -> const GLOBALE* {
+        return &tab_glo_elt_gen[tab_pos_elt_gen[4 + i]];
+    });
 }
 
 int ecrit_bdd_pro(int32_t* octets)
@@ -1325,12 +1430,10 @@ int ecrit_bdd_pro(int32_t* octets)
     int32_t b = pos_fin_pro_gen - 1;
     if (b > a) b = a;
     int r = ecrit_index(a, b, a + 3, tab_pos_pro_gen, 1, 1, octets);
-    for (int32_t i = 0; i <= b && r == 0; ++i) {
-        int32_t o = 0;
-        r = bin_ecrit_structure_globale(&tab_glo_pro_gen[tab_pos_pro_gen[1 + i]], &o);
-        *octets += o;
-    }
-    return r;
+    if (r != 0) return r;
+    return ecrit_blocs(b + 1, octets, false, [](int32_t i) -> const GLOBALE* {
+        return &tab_glo_pro_gen[tab_pos_pro_gen[1 + i]];
+    });
 }
 
 int ecrit_bdd_tra(int32_t* octets)
@@ -1340,13 +1443,10 @@ int ecrit_bdd_tra(int32_t* octets)
     if (b > a) b = a;
     int r = ecrit_index(a, b, a + 3, tab_pos_tra_gen, 0, 0, octets);
     type_progression_bdd = 2;
-    for (int32_t i = 0; i <= b && r == 0; ++i) {
-        progression(i, b);
-        int32_t o = 0;
-        r = bin_ecrit_structure_globale(&tab_glo_tra_gen[tab_pos_tra_gen[i]], &o);
-        *octets += o;
-    }
-    return r;
+    if (r != 0) return r;
+    return ecrit_blocs(b + 1, octets, true, [](int32_t i) -> const GLOBALE* {
+        return &tab_glo_tra_gen[tab_pos_tra_gen[i]];
+    });
 }
 
 int ecrit_bdd_eta(int32_t* octets)

@@ -64,6 +64,13 @@ int lire_bdd_tra(int fusion, int version, int32_t* octets);
 int lire_bdd_eta(int fusion, int version, int32_t* octets);
 int lire_bdd_env(int fusion, int version, int32_t* octets);
 
+// Sections of many blocks are coded by up to this many threads (1: by the caller alone); the
+// bytes are the same. The former setting. For the tests.
+#ifndef BDD_INTERNE
+#define BDD_INTERNE __attribute__((visibility("hidden")))
+#endif
+BDD_INTERNE int fic_passes_max(int nb);
+
 // Counts for the version block of the header.
 int nb_entites_fichier_geo(void);
 int nb_entites_fichier_pro(void);

@@ -1101,6 +1101,58 @@ TEST_F(FilesPiece, AFailedReadOfALargePieceChangesNothing)
     EXPECT_EQ(faux, 0);
 }
 
+// A section of many blocks is coded by several threads: the file has the bytes one thread gives,
+// with blocks too large for a thread's memory in the middle of a run, and a block that cannot be
+// written fails the save the same way.
+TEST_F(FilesPiece, SectionsCodedBySeveralThreadsGiveTheBytesOfOne)
+{
+    ferme_desalloue_bdd();
+    ASSERT_EQ(open_db(dir_, "MAXLOC 32000000\nMAXELT 80000\nMAXPRO 50\nMAXTRA 50\n"), 0);
+    const int first = dernier_elt() + 1;
+    std::mt19937 g(5);
+    for (int i = 0; i < 70000; ++i) {
+        const int n = add_element(("E" + std::to_string(g() % 100000)).c_str(), 2);
+        double p[6] = {i * 1.0, -0.5 * i, (double)(g() % 7), 0, 0, 0};
+        e_tabfca(3, 1 + (int)(g() % 2), p, n);
+    }
+    // Blocks of more than a buffer inside the second and the last runs.
+    for (int at : {first + 30000, first + 30001, first + 69000}) {
+        GLOBALE* b = glo_elt(at);
+        desalloue_champs_globale(b->nbe[ELT_REE], GLO_REEL8, b->chp[ELT_REE]);
+        ASSERT_TRUE(alloue_champs_globale(20000, GLO_REEL8, &b->chp[ELT_REE]));
+        b->nbe[ELT_REE] = 20000;
+        for (int k = 0; k < 20000; ++k) reinterpret_cast<double*>(b->chp[ELT_REE])[k] = at + k * 0.125;
+    }
+    build_piece();
+    const int avant = fic_passes_max(1);
+    ASSERT_EQ(save("one.bin"), 0);
+    const Bytes one = file_bytes(dir_.file("one.bin"));
+    for (int passes : {2, 3, 4}) {
+        SCOPED_TRACE(passes);
+        fic_passes_max(passes);
+        ASSERT_EQ(save("many.bin"), 0);
+        EXPECT_TRUE(file_bytes(dir_.file("many.bin")) == one);
+    }
+    // A count that does not fit 16 bits, in the third run.
+    GLOBALE* b = glo_elt(first + 50000);
+    ASSERT_TRUE(alloue_champs_globale(40000, GLO_GLOBALE, &b->chp[ELT_HIS]));
+    b->nbe[ELT_HIS] = 40000;
+    int attendu = 0;
+    for (int passes : {1, 4}) {
+        SCOPED_TRACE(passes);
+        fic_passes_max(passes);
+        const int r = save("one.bin");
+        EXPECT_LT(r, 0);
+        if (passes == 1) attendu = r;
+        EXPECT_EQ(r, attendu);
+        EXPECT_TRUE(file_bytes(dir_.file("one.bin")) == one);
+    }
+    desalloue_champs_globale(40000, GLO_GLOBALE, b->chp[ELT_HIS]);
+    b->chp[ELT_HIS] = nullptr;
+    b->nbe[ELT_HIS] = 0;
+    fic_passes_max(avant);
+}
+
 // A block that only a new increment holds: a read that fails after taking it gives the increment
 // back: the allocator has the room it had, and the database is as it was.
 TEST_F(FilesPiece, AFailedReadGivesBackTheIncrementItTook)
