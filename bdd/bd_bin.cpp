@@ -185,6 +185,7 @@ struct Ecrivain {
 
 void boucle_ecrivain(FIC_BIN* f, Ecrivain* e)
 {
+    bloque_signaux_fil();
     std::unique_lock<std::mutex> l(e->m);
     for (;;) {
         e->cv.wait(l, [e] { return e->arret || e->nb_pleins > 0; });

@@ -1323,6 +1323,7 @@ struct Passe {
 template <typename B>
 void code_passe(Passe* p, B bloc)
 {
+    bloque_signaux_fil();
     try {
         size_t n = 0;
         p->octets.resize((size_t)(p->fin - p->debut) * 128 + 2 * BIN_TAILLE_TAMPON);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <signal.h>
+
 int VERSION(void)
 {
     return VERSION_PLATEFORME;
@@ -18,6 +20,13 @@ void* MALLOC(unsigned int taille)
 void FREE(void* bloc)
 {
     std::free(bloc);
+}
+
+void bloque_signaux_fil(void)
+{
+    sigset_t tous;
+    sigfillset(&tous);
+    pthread_sigmask(SIG_BLOCK, &tous, nullptr);
 }
 
 void alerte_printf(const char* texte)

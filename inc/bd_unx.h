@@ -37,6 +37,9 @@ void FREE(void* bloc);
 // Writes "\n %s\n" to standard output.
 void alerte_printf(const char* texte);
 
+// Called first by the library's own threads: signals go to the program's threads.
+BDD_INTERNE void bloque_signaux_fil(void);
+
 // Joins directory and name with one "/" (the name alone for an empty directory) into `adresse`,
 // which holds TAILLE_ADRESSE_FIC bytes. 0, or -1 when the join would exceed LONG_ADRESSE_FIC
 // characters (a name alone: TAILLE_ADRESSE_FIC - 1): `adresse` is then empty, never a cut name.
