@@ -780,6 +780,34 @@ protected:
         ferme_desalloue_bdd();
         ASSERT_EQ(ouvre_alloue_bdd(dir_.path().c_str()), 0);
     }
+    // Element n's reals become v(0) .. v(nb - 1).
+    template <typename V>
+    static void set_reals(int n, int32_t nb, V v)
+    {
+        GLOBALE* g = glo_elt(n);
+        desalloue_champs_globale(g->nbe[ELT_REE], GLO_REEL8, g->chp[ELT_REE]);
+        ASSERT_TRUE(alloue_champs_globale(nb, GLO_REEL8, &g->chp[ELT_REE]));
+        g->nbe[ELT_REE] = nb;
+        double* r = reinterpret_cast<double*>(g->chp[ELT_REE]);
+        for (int32_t k = 0; k < nb; ++k) r[k] = v(k);
+    }
+    // The file `whole` cut at each length fails to read and leaves `state()` and the database's
+    // own save as they were.
+    template <typename S>
+    void expect_cut_reads_change_nothing(const Bytes& whole, std::initializer_list<size_t> cuts, S state)
+    {
+        const auto before = state();
+        ASSERT_EQ(save("before.bin"), 0);
+        const Bytes own = file_bytes(dir_.file("before.bin"));
+        for (size_t len : cuts) {
+            SCOPED_TRACE(len);
+            put_file(dir_.file("t.bin"), Bytes(whole.begin(), whole.begin() + (long)len));
+            EXPECT_LT(read("t.bin"), 0);
+            EXPECT_EQ(state(), before);
+            ASSERT_EQ(save("after.bin"), 0);
+            EXPECT_TRUE(file_bytes(dir_.file("after.bin")) == own);
+        }
+    }
 };
 
 TEST_F(FilesPiece, RoundTripIntoAFreshDatabase)
@@ -1052,14 +1080,7 @@ TEST_F(FilesPiece, AFailedReadOfALargePieceChangesNothing)
     }
     // One block larger than the room shared by the others.
     const int32_t nb_reels = 200000;
-    {
-        GLOBALE* g = glo_elt(add_element("BIG", 2));
-        desalloue_champs_globale(g->nbe[ELT_REE], GLO_REEL8, g->chp[ELT_REE]);
-        ASSERT_TRUE(alloue_champs_globale(nb_reels, GLO_REEL8, &g->chp[ELT_REE]));
-        g->nbe[ELT_REE] = nb_reels;
-        double* r = reinterpret_cast<double*>(g->chp[ELT_REE]);
-        for (int32_t k = 0; k < nb_reels; ++k) r[k] = k * 0.5 + 1.0;
-    }
+    set_reals(add_element("BIG", 2), nb_reels, [](int32_t k) { return k * 0.5 + 1.0; });
     build_piece();
     ASSERT_EQ(save("p.bin"), 0);
     const Bytes whole = file_bytes(dir_.file("p.bin"));
@@ -1077,17 +1098,8 @@ TEST_F(FilesPiece, AFailedReadOfALargePieceChangesNothing)
                                     pos_glo_tra_gen, pos_fin_tra_gen, pos_glo_eta_gen[indpiece_bdd],
                                     increments, (int64_t)libre};
     };
-    const std::vector<int64_t> before = state();
-    ASSERT_EQ(save("before.bin"), 0);
-    const Bytes own = file_bytes(dir_.file("before.bin"));
-    for (size_t len : {whole.size() / 5, whole.size() / 2, whole.size() - 200, whole.size() - 1}) {
-        SCOPED_TRACE(len);
-        put_file(dir_.file("t.bin"), Bytes(whole.begin(), whole.begin() + (long)len));
-        EXPECT_LT(read("t.bin"), 0);
-        EXPECT_EQ(state(), before);
-        ASSERT_EQ(save("after.bin"), 0);
-        EXPECT_TRUE(file_bytes(dir_.file("after.bin")) == own);
-    }
+    expect_cut_reads_change_nothing(whole, {whole.size() / 5, whole.size() / 2, whole.size() - 200, whole.size() - 1},
+                                    state);
     // The whole file still reads, next to what the database holds.
     ASSERT_EQ(read("p.bin"), 0);
     EXPECT_GT(find_element("E19999"), 0);
@@ -1116,13 +1128,8 @@ TEST_F(FilesPiece, SectionsCodedBySeveralThreadsGiveTheBytesOfOne)
         e_tabfca(3, 1 + (int)(g() % 2), p, n);
     }
     // Blocks of more than a buffer inside the second and the last runs.
-    for (int at : {first + 30000, first + 30001, first + 69000}) {
-        GLOBALE* b = glo_elt(at);
-        desalloue_champs_globale(b->nbe[ELT_REE], GLO_REEL8, b->chp[ELT_REE]);
-        ASSERT_TRUE(alloue_champs_globale(20000, GLO_REEL8, &b->chp[ELT_REE]));
-        b->nbe[ELT_REE] = 20000;
-        for (int k = 0; k < 20000; ++k) reinterpret_cast<double*>(b->chp[ELT_REE])[k] = at + k * 0.125;
-    }
+    for (int at : {first + 30000, first + 30001, first + 69000})
+        set_reals(at, 20000, [at](int32_t k) { return at + k * 0.125; });
     build_piece();
     const int avant = fic_passes_max(1);
     ASSERT_EQ(save("one.bin"), 0);
@@ -1160,14 +1167,7 @@ TEST_F(FilesPiece, AFailedReadGivesBackTheIncrementItTook)
     ferme_desalloue_bdd();
     ASSERT_EQ(open_db(dir_, "MAXLOC 8000000\nMAXELT 1000\nMAXPRO 50\nMAXTRA 50\n"), 0);
     const int32_t nb_reels = 990000;
-    {
-        GLOBALE* g = glo_elt(add_element("BIG", 2));
-        desalloue_champs_globale(g->nbe[ELT_REE], GLO_REEL8, g->chp[ELT_REE]);
-        ASSERT_TRUE(alloue_champs_globale(nb_reels, GLO_REEL8, &g->chp[ELT_REE]));
-        g->nbe[ELT_REE] = nb_reels;
-        double* r = reinterpret_cast<double*>(g->chp[ELT_REE]);
-        for (int32_t k = 0; k < nb_reels; ++k) r[k] = k + 0.25;
-    }
+    set_reals(add_element("BIG", 2), nb_reels, [](int32_t k) { return k + 0.25; });
     build_piece();
     ASSERT_EQ(save("p.bin"), 0);
     const Bytes whole = file_bytes(dir_.file("p.bin"));
@@ -1177,17 +1177,7 @@ TEST_F(FilesPiece, AFailedReadGivesBackTheIncrementItTook)
     ETAT_ALLOC e{};
     lit_etat_allocC(&e);
     ASSERT_LT(e.reste, 8u * (uint32_t)nb_reels);
-    const auto before = allocator_room();
-    ASSERT_EQ(save("before.bin"), 0);
-    const Bytes own = file_bytes(dir_.file("before.bin"));
-    for (size_t len : {whole.size() / 2, whole.size() - 1}) {
-        SCOPED_TRACE(len);
-        put_file(dir_.file("t.bin"), Bytes(whole.begin(), whole.begin() + (long)len));
-        EXPECT_LT(read("t.bin"), 0);
-        EXPECT_EQ(allocator_room(), before);
-        ASSERT_EQ(save("after.bin"), 0);
-        EXPECT_TRUE(file_bytes(dir_.file("after.bin")) == own);
-    }
+    expect_cut_reads_change_nothing(whole, {whole.size() / 2, whole.size() - 1}, allocator_room);
     ASSERT_EQ(read("p.bin"), 0);
     const int big = find_element("BIG");
     ASSERT_GT(big, 0);
