@@ -1638,10 +1638,17 @@ static void place_geo(SECTION_LUE& s, int fusion)
         progression((int32_t)j, total);
         int32_t slot = s.slots[k];
         int32_t n = range_bloc(s.blocs[j], slot, pos_fin_elt_gen, tab_pos_elt_gen, tab_enr_elt_gen, tab_glo_elt_gen);
-        maj_bin_position_plan(n, &dernier_plan);
+        // The record of element n while nothing else changed it (an empty record is no element).
+        const GLOBALE* g = tab_glo_elt_gen[slot].nbt > 0 ? &tab_glo_elt_gen[slot] : nullptr;
+        int type = l_type_glb(g);
+        if (position_plan_a_voir(type)) {
+            maj_bin_position_plan(n, &dernier_plan);
+            g = glo_elt(n);
+            type = l_type_glb(g);
+        }
         if (fusion == 1 && dernier_plan + 4 < n) a_stock(n);
-        if (propres && !valid_elt(n) && l_compt(n) == 0) propres = false;
-        if (propres && type_de_plan(l_type(n))) {
+        if (propres && !valid_glb(g) && l_compt_glb(g, n) == 0) propres = false;
+        if (propres && type_de_plan(type)) {
             try {
                 plans_places.push_back(n);
             } catch (...) {
