@@ -51,6 +51,20 @@ static inline bool compte_stocke(int type)
     return type == GLO_GLOBALE || type == GLO_HANDLE;
 }
 
+// The types whose values hold references or work-plane numbers, converted for the current
+// database once read, and nested blocks.
+static inline bool a_convertir(int type)
+{
+    static const bool voir[GLO_NB_TYPES] = {false, true,  false, false, false, false, false, true,  false,
+                                            false, false, false, true,  true,  false, false, false, false,
+                                            true,  true,  true,  true,  true,  true,  true};
+    return type >= 0 && type < GLO_NB_TYPES && voir[type];
+}
+
+// A set of fields of a block to convert, field f as bit f; every field that may need it when the
+// block has more than 32.
+constexpr uint32_t TOUS_LES_CHAMPS = ~0u;
+
 namespace {
 
 // A scratch array of n values: on the stack when it is small, else on the heap; null when the
@@ -498,7 +512,7 @@ static int ecrit_bloc_par_tableaux(GLOBALE* glo, int32_t* octets)
 
 // ---- reading: fields are read as stored, then converted for the current database ----
 
-static int lit_bloc(GLOBALE* glo, int32_t* octets, int profondeur);
+static int lit_bloc(GLOBALE* glo, int32_t* octets, int profondeur, uint32_t* champs = nullptr);
 
 // Reads one field as stored. `nbe` in: the stored count for types 1 and 14; out: the count.
 // The kind of the one array a field of the type is stored as; 0 for the other types.
@@ -793,6 +807,7 @@ struct Arene {
     char* fin = nullptr;
     uint64_t taille = 0;
     bool plein = false;
+    uint32_t* champs = nullptr;  // when set, receives the fields to convert of the next block decoded
 };
 
 template <bool B>
@@ -973,6 +988,10 @@ Issue decode_champ(Decodeur& c, int type, int32_t n, int profondeur, Arene& m, i
 template <bool B>
 Issue decode_bloc(Decodeur& c, GLOBALE* glo, int profondeur, Arene& m)
 {
+    // Only this block's own fields are asked for, not those of the blocks it holds.
+    uint32_t* const champs = m.champs;
+    m.champs = nullptr;
+    uint32_t voir = 0;
     TagLu t{}, tc{};
     Issue r = tableau_lu(c, BIN_INT2, 2, t);
     if (r != LU_OK) return r;
@@ -1020,10 +1039,13 @@ Issue decode_bloc(Decodeur& c, GLOBALE* glo, int profondeur, Arene& m)
         if constexpr (B) {
             glo->chp[i] = val;
             glo->nbe[i] = val ? nbe : 0;
+            if (val && nbe > 0 && a_convertir(type)) voir |= i < 32 ? 1u << i : TOUS_LES_CHAMPS;
         }
     }
     // Every stored count must belong to a field, and every such field must have one.
-    return tc.d == k ? LU_OK : LU_NON;
+    if (tc.d != k) return LU_NON;
+    if (champs) *champs = voir;
+    return LU_OK;
 }
 
 }  // namespace
@@ -1067,7 +1089,7 @@ struct LectureDeSection {
 // or 1 (nothing consumed, the block empty) when the room cannot be had or the block does not
 // decode there.
 static int lit_bloc_reserve(GLOBALE* glo, int32_t* octets, int profondeur, const unsigned char* p, size_t dispo,
-                            uint32_t plus_grand)
+                            uint32_t plus_grand, uint32_t* champs)
 {
     Reserve& res = reserve_lecture;
     if (res.lecteurs <= 0 || plus_grand < TAILLE_RESERVE) return 1;
@@ -1083,6 +1105,7 @@ static int lit_bloc_reserve(GLOBALE* glo, int32_t* octets, int profondeur, const
         Arene b;
         b.a = res.a;
         b.fin = res.fin;
+        b.champs = champs;
         const Issue r = decode_bloc<true>(d, glo, profondeur, b);
         if (r == LU_OK) {
             res.a = b.a;
@@ -1103,14 +1126,14 @@ static int lit_bloc_reserve(GLOBALE* glo, int32_t* octets, int profondeur, const
 // it must be read field by field (nothing consumed, nothing allocated). The block is decoded once
 // into room that should hold it, whose unused end goes back at once; when the room does not
 // suffice, it is measured first, then decoded into exactly its size.
-static int lit_bloc_direct(GLOBALE* glo, int32_t* octets, int profondeur)
+static int lit_bloc_direct(GLOBALE* glo, int32_t* octets, int profondeur, uint32_t* champs)
 {
     if constexpr (!HOTE_LE) return 1;
     const uint32_t plus_grand = decoupable_allocC();
     size_t dispo = 0;
     const unsigned char* p = plus_grand ? bin_lu_avance(&dispo) : nullptr;
     if (!p) return 1;
-    if (lit_bloc_reserve(glo, octets, profondeur, p, dispo, plus_grand) == 0) return 0;
+    if (lit_bloc_reserve(glo, octets, profondeur, p, dispo, plus_grand, champs) == 0) return 0;
     auto fini = [&](const Decodeur& d, char* a, uint64_t pris, uint64_t taille) {
         if (taille > pris) freeC(a + pris, (unsigned int)(taille - pris));
         const uint64_t lu = (uint64_t)(d.p - p);
@@ -1127,6 +1150,7 @@ static int lit_bloc_direct(GLOBALE* glo, int32_t* octets, int profondeur)
                 Arene b;
                 b.a = a;
                 b.fin = a + essai;
+                b.champs = champs;
                 const Issue r = decode_bloc<true>(d, glo, profondeur, b);
                 if (r == LU_OK) return fini(d, a, (uint64_t)(b.a - a), essai);
                 freeC(a, essai);
@@ -1156,15 +1180,18 @@ static int lit_bloc_direct(GLOBALE* glo, int32_t* octets, int profondeur)
         Arene b;
         b.a = a;
         b.fin = a + m.taille;
+        b.champs = champs;
         decode_bloc<true>(d, glo, profondeur, b);
         return fini(d, a, m.taille, m.taille);
     }
 }
 
-// A block read whole from the bytes read ahead when it can be, else field by field.
-static int lit_bloc(GLOBALE* glo, int32_t* octets, int profondeur)
+// A block read whole from the bytes read ahead when it can be, else field by field; `champs`,
+// when given, receives the fields that its conversion must look at.
+static int lit_bloc(GLOBALE* glo, int32_t* octets, int profondeur, uint32_t* champs)
 {
-    if (lit_bloc_direct(glo, octets, profondeur) == 0) return 0;
+    if (lit_bloc_direct(glo, octets, profondeur, champs) == 0) return 0;
+    if (champs) *champs = TOUS_LES_CHAMPS;
     return lit_bloc_par_champs(glo, octets, profondeur);
 }
 
@@ -1210,22 +1237,37 @@ static void convertit_champ(int32_t nbe, int type, char* valeurs)
     }
 }
 
+static void convertit_bloc(GLOBALE* glo);
+
+// Converts field f of a block read.
+static void convertit_champ_de(GLOBALE* glo, int f)
+{
+    const int t = glo->typ[f];
+    if (!a_convertir(t) || !glo->chp[f] || glo->nbe[f] <= 0) return;
+    if (t == GLO_GLOBALE) {
+        GLOBALE* g = reinterpret_cast<GLOBALE*>(glo->chp[f]);
+        for (int32_t k = glo->nbe[f] - 1; k >= 0; --k) convertit_bloc(&g[k]);
+    } else {
+        convertit_champ(glo->nbe[f], t, glo->chp[f]);
+    }
+}
+
 // Converts a whole block read, fields in order, nested blocks from the last to the first.
 static void convertit_bloc(GLOBALE* glo)
 {
-    // The types that hold references or work-plane numbers, and nested blocks.
-    static const bool a_voir[GLO_NB_TYPES] = {false, true,  false, false, false, false, false, true,  false,
-                                              false, false, false, true,  true,  false, false, false, false,
-                                              true,  true,  true,  true,  true,  true,  true};
-    for (int f = 0; f < glo->nbt; ++f) {
-        const int t = glo->typ[f];
-        if (t < 0 || t >= GLO_NB_TYPES || !a_voir[t] || !glo->chp[f] || glo->nbe[f] <= 0) continue;
-        if (t == GLO_GLOBALE) {
-            GLOBALE* g = reinterpret_cast<GLOBALE*>(glo->chp[f]);
-            for (int32_t k = glo->nbe[f] - 1; k >= 0; --k) convertit_bloc(&g[k]);
-        } else {
-            convertit_champ(glo->nbe[f], t, glo->chp[f]);
-        }
+    for (int f = 0; f < glo->nbt; ++f) convertit_champ_de(glo, f);
+}
+
+// Converts the given fields of a block read, in order (the others need nothing).
+static void convertit_champs(GLOBALE* glo, uint32_t champs)
+{
+    if (champs == TOUS_LES_CHAMPS) {
+        convertit_bloc(glo);
+        return;
+    }
+    for (; champs; champs &= champs - 1) {
+        const int f = std::countr_zero(champs);
+        if (f < glo->nbt) convertit_champ_de(glo, f);
     }
 }
 
@@ -1407,6 +1449,13 @@ int nb_entites_fichier_eta(void) { return pos_glo_eta_gen[indpiece_bdd]; }
 
 // ---- reading: each section is read whole and checked, then placed into the database ----
 
+// What placing an element read needs of its record, taken while the record is read.
+struct ELT_LU {
+    uint32_t champs = TOUS_LES_CHAMPS;  // the fields its conversion must look at
+    int32_t type = 0;
+    bool valide = false;
+};
+
 // A section as read from the file: its index (or display-state count) and its blocks, as stored.
 struct SECTION_LUE {
     int32_t* index = nullptr;
@@ -1414,6 +1463,7 @@ struct SECTION_LUE {
     int32_t a = -1;
     int32_t b = -1;
     std::vector<GLOBALE> blocs;
+    std::vector<ELT_LU> elts;    // element section: one for each block
     std::vector<int32_t> slots;  // the database slot of each block placed
     int32_t haut = 0;            // highest slot of the table once placed
     int32_t sautes = 0;          // element records consumed without being added
@@ -1440,13 +1490,33 @@ static bool reserve_blocs(SECTION_LUE& s)
     return true;
 }
 
-static int lit_bloc_section(SECTION_LUE& s, int32_t* octets)
+static int lit_bloc_section(SECTION_LUE& s, int32_t* octets, uint32_t* champs = nullptr)
 {
     s.blocs.push_back(GLOBALE{0, nullptr, nullptr, nullptr});
     int32_t o = 0;
-    int r = lit_bloc(&s.blocs.back(), &o, 0);
+    int r = lit_bloc(&s.blocs.back(), &o, 0, champs);
     *octets += o;
     return r;
+}
+
+// The summary of an element record read whose fields to convert are `champs`: a field of plane
+// numbers that all stay as they are needs nothing.
+static ELT_LU resume_elt(const GLOBALE& g, uint32_t champs)
+{
+    ELT_LU e;
+    if (champs != TOUS_LES_CHAMPS) {
+        for (uint32_t b = champs; b; b &= b - 1) {
+            const int f = std::countr_zero(b);
+            if (f >= g.nbt || g.typ[f] != GLO_NOPLAN) continue;
+            const int16_t* v = reinterpret_cast<const int16_t*>(g.chp[f]);
+            if (std::all_of(v, v + g.nbe[f], [](int16_t x) { return numero_plan_garde(x); })) champs &= ~(1u << f);
+        }
+    }
+    e.champs = champs;
+    e.type = l_type_glb(&g);
+    // An empty record is no element.
+    e.valide = g.nbt > 0 && valid_glb(&g);
+    return e;
 }
 
 // Reads an index and checks it against itself: declared a + 3 values, -1 <= b <= a, and the
@@ -1501,6 +1571,11 @@ static int lit_section_geo(SECTION_LUE& s, int fusion, int32_t* octets)
     r = place_index(s, s.sautes, s.b, h, MAXELT_gen, 4, tab_glo_elt_gen, [](int32_t v) { return maj_bin_dec_geo(v); });
     if (r != 0) return r;
     if (!reserve_blocs(s)) return FIC_ERR_MEM;
+    try {
+        s.elts.reserve(s.blocs.capacity());
+    } catch (...) {
+        return FIC_ERR_MEM;
+    }
     bool arret = false;
     for (int32_t j = 0; j <= s.b && r == 0; ++j) {
         if (arret) {
@@ -1512,8 +1587,11 @@ static int lit_section_geo(SECTION_LUE& s, int fusion, int32_t* octets)
             libere_bloc_lu(&g);
             continue;
         }
-        r = lit_bloc_section(s, octets);
-        if (r == 0 && fusion == 2 && j >= s.sautes && l_type_glb(&s.blocs.back()) == 200) arret = true;
+        uint32_t champs = TOUS_LES_CHAMPS;
+        r = lit_bloc_section(s, octets, &champs);
+        if (r != 0) break;
+        s.elts.push_back(resume_elt(s.blocs.back(), champs));
+        if (fusion == 2 && j >= s.sautes && s.elts.back().type == 200) arret = true;
     }
     return r;
 }
@@ -1578,23 +1656,23 @@ static std::vector<int32_t> ajoute_temporaires(int32_t h, int32_t l, Aj aj)
     return temporaires;
 }
 
-// Moves a block read into `dest`, converted; the read one is left empty.
-static void pose_bloc(GLOBALE& dest, GLOBALE& g)
+// Moves a block read into `dest`, its fields `champs` converted; the read one is left empty.
+static void pose_bloc(GLOBALE& dest, GLOBALE& g, uint32_t champs = TOUS_LES_CHAMPS)
 {
-    convertit_bloc(&g);
+    convertit_champs(&g, champs);
     dest = g;
     g = GLOBALE{0, nullptr, nullptr, nullptr};
 }
 
 // Gives a block read the next number of a table, in the given slot; the number.
 static int32_t range_bloc(GLOBALE& g, int32_t slot, int32_t& pos_fin, int32_t* tab_pos, int32_t* tab_enr,
-                          GLOBALE* tab_glo)
+                          GLOBALE* tab_glo, uint32_t champs = TOUS_LES_CHAMPS)
 {
     int32_t n = pos_fin + 1;
     pos_fin = n;
     tab_pos[n] = slot;
     tab_enr[slot] = n;
-    pose_bloc(tab_glo[slot], g);
+    pose_bloc(tab_glo[slot], g, champs);
     return n;
 }
 
@@ -1634,20 +1712,26 @@ static void place_geo(SECTION_LUE& s, int fusion)
     int32_t total = (int32_t)s.blocs.size() - 1;
     premier_place = pos_fin_elt_gen + 1;
     plans_places.clear();
+    const bool resumes = s.elts.size() == s.blocs.size();
     for (size_t k = 0; j < s.blocs.size(); ++j, ++k) {
         progression((int32_t)j, total);
         int32_t slot = s.slots[k];
-        int32_t n = range_bloc(s.blocs[j], slot, pos_fin_elt_gen, tab_pos_elt_gen, tab_enr_elt_gen, tab_glo_elt_gen);
-        // The record of element n while nothing else changed it (an empty record is no element).
+        // The conversion leaves the type and the deletion flag as read.
+        const ELT_LU e = resumes ? s.elts[j] : resume_elt(s.blocs[j], TOUS_LES_CHAMPS);
+        int32_t n = range_bloc(s.blocs[j], slot, pos_fin_elt_gen, tab_pos_elt_gen, tab_enr_elt_gen, tab_glo_elt_gen,
+                               e.champs);
+        // The record of element n (an empty record is no element).
         const GLOBALE* g = tab_glo_elt_gen[slot].nbt > 0 ? &tab_glo_elt_gen[slot] : nullptr;
-        int type = l_type_glb(g);
+        int type = e.type;
+        bool valide = e.valide;
         if (position_plan_a_voir(type)) {
             maj_bin_position_plan(n, &dernier_plan);
             g = glo_elt(n);
             type = l_type_glb(g);
+            valide = valid_glb(g);
         }
         if (fusion == 1 && dernier_plan + 4 < n) a_stock(n);
-        if (propres && !valid_glb(g) && l_compt_glb(g, n) == 0) propres = false;
+        if (propres && !valide && l_compt_glb(g, n) == 0) propres = false;
         if (propres && type_de_plan(type)) {
             try {
                 plans_places.push_back(n);

@@ -285,11 +285,15 @@ int maj_bin_pnt_eta(int32_t v)
     return r < 0 || r > INT32_MAX ? 0 : (int)r;
 }
 
+bool numero_plan_garde(int32_t v)
+{
+    if (ancien_format()) return v < 2;
+    return bin_sauts == 8 ? v < 2 : v < 1;
+}
+
 int maj_bin_numero_plan(int32_t v)
 {
-    if (ancien_format() && v < 2) return v;
-    if (!ancien_format() && bin_sauts == 8 && v < 2) return v;
-    if (!ancien_format() && bin_sauts != 8 && v < 1) return v;
+    if (numero_plan_garde(v)) return v;
     int64_t r = (int64_t)v + bin_nplan;
     for (int i = 0; i < BIN_NB_PLA && nb_utilisees > 0; ++i)
         if (entree_utilisee[i] && r == bin_ouipla[i]) r = bin_poipla[i];

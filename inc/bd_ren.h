@@ -60,6 +60,9 @@ int maj_bin_dec_tra(int32_t v);
 int maj_bin_pnt_tra(int32_t v);
 int maj_bin_pnt_eta(int32_t v);
 int maj_bin_numero_plan(int32_t v);
+// Whether maj_bin_numero_plan gives v back whatever planes are merged: decided by the file's
+// version and skipped records alone.
+BDD_INTERNE bool numero_plan_garde(int32_t v);
 
 // Work-plane merging after element n was read and numbered; *dernier_plan is the last plane
 // element read (-1 at the start of a file). 0, or ERR_REN_HORS_TABLE (n not an element of the
