@@ -1014,32 +1014,38 @@ Issue decode_bloc(Decodeur& c, GLOBALE* glo, int profondeur, Arene& m)
             glo->nbt = (int16_t)nt;
         }
     }
-    // The kind of the one array a field of the type is stored as, 0 for the other types.
-    static const unsigned char genre_du_type[GLO_NB_TYPES] = {
-        0, 0, BIN_INT4, BIN_REE8, BIN_INT2, BIN_INT4, BIN_REE4, 0, BIN_CHAR, BIN_CHAR, BIN_STR, BIN_STR, BIN_INT4,
-        BIN_INT4, 0, BIN_CHAR, BIN_STR, BIN_STR, BIN_INT4, BIN_INT4, BIN_INT4, BIN_INT2, BIN_INT4, 0, 0};
+    // The tag an empty field of the type is stored as when it is one array, 0 for the other types.
+    constexpr unsigned char E = BIN_INT4 + BIN_TAG_VIDE, R = BIN_REE8 + BIN_TAG_VIDE, C = BIN_INT2 + BIN_TAG_VIDE,
+                            F = BIN_REE4 + BIN_TAG_VIDE, O = BIN_CHAR + BIN_TAG_VIDE, S = BIN_STR + BIN_TAG_VIDE;
+    static const unsigned char vide_du_type[GLO_NB_TYPES] = {0, 0, E, R, C, E, F, 0, O, O, S, S, E,
+                                                             E, 0, O, S, S, E, E, E, C, E, 0, 0};
     int32_t k = 0;
     for (int32_t i = 0; i < t.w; ++i) {
         const int type = lit16(t.v + 2 * (size_t)i);
-        // Most fields are empty: their one-byte tag is passed over at once.
-        if (type > 0 && type < GLO_NB_TYPES && genre_du_type[type] && c.p < c.fin &&
-            *c.p == (unsigned char)(genre_du_type[type] + BIN_TAG_VIDE)) {
-            ++c.p;
-            continue;
-        }
         int32_t n = 0;
-        if (compte_stocke(type)) {
+        if (const unsigned char vide = (unsigned)type < GLO_NB_TYPES ? vide_du_type[type] : 0) {
+            // Most fields are empty: their one-byte tag is passed over at once.
+            if (c.p < c.fin && *c.p == vide) {
+                ++c.p;
+                continue;
+            }
+        } else if (compte_stocke(type)) {
             n = k < tc.w ? lit16(tc.v + 2 * (size_t)k) : 0;
             if (n < 0) return LU_NON;
             ++k;
+            // No nested block or handle: nothing stored, nothing allocated.
+            if (n == 0) continue;
         }
         int32_t nbe = 0;
         char* val = nullptr;
         if ((r = decode_champ<B>(c, type, n, profondeur, m, nbe, val)) != LU_OK) return r;
         if constexpr (B) {
-            glo->chp[i] = val;
-            glo->nbe[i] = val ? nbe : 0;
-            if (val && nbe > 0 && a_convertir(type)) voir |= i < 32 ? 1u << i : TOUS_LES_CHAMPS;
+            // The field stays empty without values.
+            if (val) {
+                glo->chp[i] = val;
+                glo->nbe[i] = nbe;
+                if (nbe > 0 && a_convertir(type)) voir |= i < 32 ? 1u << i : TOUS_LES_CHAMPS;
+            }
         }
     }
     // Every stored count must belong to a field, and every such field must have one.
