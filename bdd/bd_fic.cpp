@@ -890,6 +890,21 @@ inline size_t taille_genre(int genre)
 template <bool B>
 Issue decode_bloc(Decodeur& c, GLOBALE* glo, int profondeur, Arene& m);
 
+// A field of the type stored as one array of `genre`, each value of `taille` bytes.
+template <bool B>
+inline Issue decode_tableau(Decodeur& c, int type, int genre, size_t taille, Arene& m, int32_t& nbe, char*& val)
+{
+    TagLu t{};
+    const Issue r = tableau_lu(c, genre, taille, t);
+    if (r != LU_OK) return r;
+    if (type == GLO_BLOC256 && t.d % 256 != 0) return LU_NON;
+    PREND(B, m, (uint64_t)t.d * taille, val);
+    if constexpr (B)
+        if (val) copie_valeurs(val, t, taille);
+    nbe = type == GLO_BLOC256 ? t.d / 256 : t.d;
+    return LU_OK;
+}
+
 template <bool B>
 Issue decode_champ(Decodeur& c, int type, int32_t n, int profondeur, Arene& m, int32_t& nbe, char*& val)
 {
@@ -973,14 +988,7 @@ Issue decode_champ(Decodeur& c, int type, int32_t n, int profondeur, Arene& m, i
     default: {
         const int g = genre_seul(type);
         if (g == 0) return LU_OK;
-        const size_t taille = taille_genre(g);
-        if ((r = tableau_lu(c, g, taille, t)) != LU_OK) return r;
-        if (type == GLO_BLOC256 && t.d % 256 != 0) return LU_NON;
-        PREND(B, m, (uint64_t)t.d * taille, val);
-        if constexpr (B)
-            if (val) copie_valeurs(val, t, taille);
-        nbe = type == GLO_BLOC256 ? t.d / 256 : t.d;
-        return LU_OK;
+        return decode_tableau<B>(c, type, g, taille_genre(g), m, nbe, val);
     }
     }
 }
@@ -1006,10 +1014,8 @@ Issue decode_bloc(Decodeur& c, GLOBALE* glo, int profondeur, Arene& m)
             glo->chp = reinterpret_cast<char**>(tableaux);
             glo->nbe = reinterpret_cast<int32_t*>(tableaux + (size_t)nt * sizeof(char*));
             glo->typ = reinterpret_cast<int16_t*>(tableaux + (size_t)nt * (sizeof(char*) + sizeof(int32_t)));
-            for (int i = 0; i < nt; ++i) {
-                glo->chp[i] = nullptr;
-                glo->nbe[i] = 0;
-            }
+            // The pointers and the counts follow each other: all null and 0 at once.
+            std::memset(tableaux, 0, (size_t)nt * (sizeof(char*) + sizeof(int32_t)));
             copie_valeurs(reinterpret_cast<char*>(glo->typ), t, 2);
             glo->nbt = (int16_t)nt;
         }
@@ -1023,7 +1029,8 @@ Issue decode_bloc(Decodeur& c, GLOBALE* glo, int profondeur, Arene& m)
     for (int32_t i = 0; i < t.w; ++i) {
         const int type = lit16(t.v + 2 * (size_t)i);
         int32_t n = 0;
-        if (const unsigned char vide = (unsigned)type < GLO_NB_TYPES ? vide_du_type[type] : 0) {
+        const unsigned char vide = (unsigned)type < GLO_NB_TYPES ? vide_du_type[type] : 0;
+        if (vide) {
             // Most fields are empty: their one-byte tag is passed over at once.
             if (c.p < c.fin && *c.p == vide) {
                 ++c.p;
@@ -1038,7 +1045,14 @@ Issue decode_bloc(Decodeur& c, GLOBALE* glo, int profondeur, Arene& m)
         }
         int32_t nbe = 0;
         char* val = nullptr;
-        if ((r = decode_champ<B>(c, type, n, profondeur, m, nbe, val)) != LU_OK) return r;
+        // Numbers and bytes are their one array; the other types have their own layouts.
+        if (vide && vide != S) {
+            const int genre = vide - BIN_TAG_VIDE;
+            r = decode_tableau<B>(c, type, genre, taille_genre(genre), m, nbe, val);
+        } else {
+            r = decode_champ<B>(c, type, n, profondeur, m, nbe, val);
+        }
+        if (r != LU_OK) return r;
         if constexpr (B) {
             // The field stays empty without values.
             if (val) {
