@@ -877,6 +877,21 @@ inline void copie_valeurs(char* dest, const TagLu& t, size_t taille)
     efface_court(dest + n, (size_t)t.d * taille - n);
 }
 
+// The same for a piece of its own: pieces are carved in multiples of 8 bytes, so the words of a
+// small one are cleared whole before its values are copied.
+[[gnu::always_inline]] inline void copie_piece(char* dest, const TagLu& t, size_t taille)
+{
+    const size_t total = (size_t)t.d * taille;
+    if (total > 16) {
+        copie_valeurs(dest, t, taille);
+        return;
+    }
+    const uint64_t z = 0;
+    std::memcpy(dest, &z, 8);
+    if (total > 8) std::memcpy(dest + 8, &z, 8);
+    copie_courte(dest, t.v, (size_t)t.w * taille);
+}
+
 inline size_t taille_genre(int genre)
 {
     switch (genre) {
@@ -900,10 +915,11 @@ inline Issue decode_tableau(Decodeur& c, int type, int genre, size_t taille, Are
     if (type == GLO_BLOC256 && t.d % 256 != 0) return LU_NON;
     PREND(B, m, (uint64_t)t.d * taille, val);
     if constexpr (B)
-        if (val) copie_valeurs(val, t, taille);
+        if (val) copie_piece(val, t, taille);
     nbe = type == GLO_BLOC256 ? t.d / 256 : t.d;
     return LU_OK;
 }
+
 
 template <bool B>
 Issue decode_champ(Decodeur& c, int type, int32_t n, int profondeur, Arene& m, int32_t& nbe, char*& val)
@@ -964,7 +980,7 @@ Issue decode_champ(Decodeur& c, int type, int32_t n, int profondeur, Arene& m, i
         if (t.d % 2 != 0) return LU_NON;
         PREND(B, m, (uint64_t)(t.d / 2) * sizeof(PNTSENS), val);
         if constexpr (B)
-            if (val) copie_valeurs(val, t, 4);
+            if (val) copie_piece(val, t, 4);
         nbe = t.d / 2;
         return LU_OK;
     case GLO_TXT80: case GLO_TXT256: case GLO_TXT20: case GLO_TXT40: {
