@@ -52,13 +52,14 @@ static inline bool compte_stocke(int type)
 }
 
 // The types whose values hold references or work-plane numbers, converted for the current
-// database once read, and nested blocks.
+// database once read, and nested blocks: type t as bit t.
+constexpr uint32_t TYPES_A_CONVERTIR = 1u << GLO_GLOBALE | 1u << GLO_TRIPLET | 1u << GLO_PNTELT | 1u << GLO_PNTPRO |
+                                       1u << GLO_LIENELT | 1u << GLO_LIENPRO | 1u << GLO_PNTTRA | 1u << GLO_NOPLAN |
+                                       1u << GLO_PNTETA | 1u << GLO_PNTSENS | 1u << GLO_MTXCONV;
+
 static inline bool a_convertir(int type)
 {
-    static const bool voir[GLO_NB_TYPES] = {false, true,  false, false, false, false, false, true,  false,
-                                            false, false, false, true,  true,  false, false, false, false,
-                                            true,  true,  true,  true,  true,  true,  true};
-    return type >= 0 && type < GLO_NB_TYPES && voir[type];
+    return type >= 0 && type < GLO_NB_TYPES && (TYPES_A_CONVERTIR >> type & 1u);
 }
 
 // A set of fields of a block to convert, field f as bit f; every field that may need it when the
@@ -792,7 +793,8 @@ inline Issue tableau_lu(Decodeur& c, int genre, size_t taille, TagLu& t)
 {
     Issue r = tag_lu(c, t);
     if (r != LU_OK) return r;
-    if (t.genre != genre || (uint64_t)t.d * taille > UINT32_MAX) return LU_NON;
+    // Fewer than 2^29 values of at most 8 bytes always fit 32 bits.
+    if (t.genre != genre || (t.d >= (1 << 29) && (uint64_t)t.d * taille > UINT32_MAX)) return LU_NON;
     const size_t n = (size_t)t.w * taille;
     if (!c.reste(n)) return LU_COURT;
     t.v = c.p;
@@ -1074,7 +1076,8 @@ Issue decode_bloc(Decodeur& c, GLOBALE* glo, int profondeur, Arene& m)
             if (val) {
                 glo->chp[i] = val;
                 glo->nbe[i] = nbe;
-                if (nbe > 0 && a_convertir(type)) voir |= i < 32 ? 1u << i : TOUS_LES_CHAMPS;
+                // A field with values is of a known type.
+                if (nbe > 0 && (TYPES_A_CONVERTIR >> type & 1u)) voir |= i < 32 ? 1u << i : TOUS_LES_CHAMPS;
             }
         }
     }
