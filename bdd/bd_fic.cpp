@@ -53,6 +53,21 @@ static inline bool compte_stocke(int type)
     return type == GLO_GLOBALE || type == GLO_HANDLE;
 }
 
+// The types whose values hold references or work-plane numbers, converted for the current
+// database once read, and nested blocks: type t as bit t.
+constexpr uint32_t TYPES_A_CONVERTIR = 1u << GLO_GLOBALE | 1u << GLO_TRIPLET | 1u << GLO_PNTELT | 1u << GLO_PNTPRO |
+                                       1u << GLO_LIENELT | 1u << GLO_LIENPRO | 1u << GLO_PNTTRA | 1u << GLO_NOPLAN |
+                                       1u << GLO_PNTETA | 1u << GLO_PNTSENS | 1u << GLO_MTXCONV;
+
+static inline bool a_convertir(int type)
+{
+    return type >= 0 && type < GLO_NB_TYPES && (TYPES_A_CONVERTIR >> type & 1u);
+}
+
+// A set of fields of a block to convert, field f as bit f; every field that may need it when the
+// block has more than 32.
+constexpr uint32_t TOUS_LES_CHAMPS = ~0u;
+
 namespace {
 
 // A scratch array of n values: on the stack when it is small, else on the heap; null when the
@@ -500,7 +515,7 @@ static int ecrit_bloc_par_tableaux(GLOBALE* glo, int32_t* octets)
 
 // ---- reading: fields are read as stored, then converted for the current database ----
 
-static int lit_bloc(GLOBALE* glo, int32_t* octets, int profondeur);
+static int lit_bloc(GLOBALE* glo, int32_t* octets, int profondeur, uint32_t* champs = nullptr);
 
 // Reads one field as stored. `nbe` in: the stored count for types 1 and 14; out: the count.
 // The kind of the one array a field of the type is stored as; 0 for the other types.
@@ -780,7 +795,8 @@ inline Issue tableau_lu(Decodeur& c, int genre, size_t taille, TagLu& t)
 {
     Issue r = tag_lu(c, t);
     if (r != LU_OK) return r;
-    if (t.genre != genre || (uint64_t)t.d * taille > UINT32_MAX) return LU_NON;
+    // Fewer than 2^29 values of at most 8 bytes always fit 32 bits.
+    if (t.genre != genre || (t.d >= (1 << 29) && (uint64_t)t.d * taille > UINT32_MAX)) return LU_NON;
     const size_t n = (size_t)t.w * taille;
     if (!c.reste(n)) return LU_COURT;
     t.v = c.p;
@@ -795,6 +811,7 @@ struct Arene {
     char* fin = nullptr;
     uint64_t taille = 0;
     bool plein = false;
+    uint32_t* champs = nullptr;  // when set, receives the fields to convert of the next block decoded
 };
 
 template <bool B>
@@ -864,6 +881,21 @@ inline void copie_valeurs(char* dest, const TagLu& t, size_t taille)
     efface_court(dest + n, (size_t)t.d * taille - n);
 }
 
+// The same for a piece of its own: pieces are carved in multiples of 8 bytes, so the words of a
+// small one are cleared whole before its values are copied.
+[[gnu::always_inline]] inline void copie_piece(char* dest, const TagLu& t, size_t taille)
+{
+    const size_t total = (size_t)t.d * taille;
+    if (total > 16) {
+        copie_valeurs(dest, t, taille);
+        return;
+    }
+    const uint64_t z = 0;
+    std::memcpy(dest, &z, 8);
+    if (total > 8) std::memcpy(dest + 8, &z, 8);
+    copie_courte(dest, t.v, (size_t)t.w * taille);
+}
+
 inline size_t taille_genre(int genre)
 {
     switch (genre) {
@@ -876,6 +908,22 @@ inline size_t taille_genre(int genre)
 
 template <bool B>
 Issue decode_bloc(Decodeur& c, GLOBALE* glo, int profondeur, Arene& m);
+
+// A field of the type stored as one array of `genre`, each value of `taille` bytes.
+template <bool B>
+inline Issue decode_tableau(Decodeur& c, int type, int genre, size_t taille, Arene& m, int32_t& nbe, char*& val)
+{
+    TagLu t{};
+    const Issue r = tableau_lu(c, genre, taille, t);
+    if (r != LU_OK) return r;
+    if (type == GLO_BLOC256 && t.d % 256 != 0) return LU_NON;
+    PREND(B, m, (uint64_t)t.d * taille, val);
+    if constexpr (B)
+        if (val) copie_piece(val, t, taille);
+    nbe = type == GLO_BLOC256 ? t.d / 256 : t.d;
+    return LU_OK;
+}
+
 
 template <bool B>
 Issue decode_champ(Decodeur& c, int type, int32_t n, int profondeur, Arene& m, int32_t& nbe, char*& val)
@@ -936,7 +984,7 @@ Issue decode_champ(Decodeur& c, int type, int32_t n, int profondeur, Arene& m, i
         if (t.d % 2 != 0) return LU_NON;
         PREND(B, m, (uint64_t)(t.d / 2) * sizeof(PNTSENS), val);
         if constexpr (B)
-            if (val) copie_valeurs(val, t, 4);
+            if (val) copie_piece(val, t, 4);
         nbe = t.d / 2;
         return LU_OK;
     case GLO_TXT80: case GLO_TXT256: case GLO_TXT20: case GLO_TXT40: {
@@ -960,14 +1008,7 @@ Issue decode_champ(Decodeur& c, int type, int32_t n, int profondeur, Arene& m, i
     default: {
         const int g = genre_seul(type);
         if (g == 0) return LU_OK;
-        const size_t taille = taille_genre(g);
-        if ((r = tableau_lu(c, g, taille, t)) != LU_OK) return r;
-        if (type == GLO_BLOC256 && t.d % 256 != 0) return LU_NON;
-        PREND(B, m, (uint64_t)t.d * taille, val);
-        if constexpr (B)
-            if (val) copie_valeurs(val, t, taille);
-        nbe = type == GLO_BLOC256 ? t.d / 256 : t.d;
-        return LU_OK;
+        return decode_tableau<B>(c, type, g, taille_genre(g), m, nbe, val);
     }
     }
 }
@@ -975,6 +1016,10 @@ Issue decode_champ(Decodeur& c, int type, int32_t n, int profondeur, Arene& m, i
 template <bool B>
 Issue decode_bloc(Decodeur& c, GLOBALE* glo, int profondeur, Arene& m)
 {
+    // Only this block's own fields are asked for, not those of the blocks it holds.
+    uint32_t* const champs = m.champs;
+    m.champs = nullptr;
+    uint32_t voir = 0;
     TagLu t{}, tc{};
     Issue r = tableau_lu(c, BIN_INT2, 2, t);
     if (r != LU_OK) return r;
@@ -989,43 +1034,59 @@ Issue decode_bloc(Decodeur& c, GLOBALE* glo, int profondeur, Arene& m)
             glo->chp = reinterpret_cast<char**>(tableaux);
             glo->nbe = reinterpret_cast<int32_t*>(tableaux + (size_t)nt * sizeof(char*));
             glo->typ = reinterpret_cast<int16_t*>(tableaux + (size_t)nt * (sizeof(char*) + sizeof(int32_t)));
-            for (int i = 0; i < nt; ++i) {
-                glo->chp[i] = nullptr;
-                glo->nbe[i] = 0;
-            }
+            // The pointers and the counts follow each other: all null and 0 at once.
+            std::memset(tableaux, 0, (size_t)nt * (sizeof(char*) + sizeof(int32_t)));
             copie_valeurs(reinterpret_cast<char*>(glo->typ), t, 2);
             glo->nbt = (int16_t)nt;
         }
     }
-    // The kind of the one array a field of the type is stored as, 0 for the other types.
-    static const unsigned char genre_du_type[GLO_NB_TYPES] = {
-        0, 0, BIN_INT4, BIN_REE8, BIN_INT2, BIN_INT4, BIN_REE4, 0, BIN_CHAR, BIN_CHAR, BIN_STR, BIN_STR, BIN_INT4,
-        BIN_INT4, 0, BIN_CHAR, BIN_STR, BIN_STR, BIN_INT4, BIN_INT4, BIN_INT4, BIN_INT2, BIN_INT4, 0, 0};
+    // The tag an empty field of the type is stored as when it is one array, 0 for the other types.
+    constexpr unsigned char E = BIN_INT4 + BIN_TAG_VIDE, R = BIN_REE8 + BIN_TAG_VIDE, C = BIN_INT2 + BIN_TAG_VIDE,
+                            F = BIN_REE4 + BIN_TAG_VIDE, O = BIN_CHAR + BIN_TAG_VIDE, S = BIN_STR + BIN_TAG_VIDE;
+    static const unsigned char vide_du_type[GLO_NB_TYPES] = {0, 0, E, R, C, E, F, 0, O, O, S, S, E,
+                                                             E, 0, O, S, S, E, E, E, C, E, 0, 0};
     int32_t k = 0;
     for (int32_t i = 0; i < t.w; ++i) {
         const int type = lit16(t.v + 2 * (size_t)i);
-        // Most fields are empty: their one-byte tag is passed over at once.
-        if (type > 0 && type < GLO_NB_TYPES && genre_du_type[type] && c.p < c.fin &&
-            *c.p == (unsigned char)(genre_du_type[type] + BIN_TAG_VIDE)) {
-            ++c.p;
-            continue;
-        }
         int32_t n = 0;
-        if (compte_stocke(type)) {
+        const unsigned char vide = (unsigned)type < GLO_NB_TYPES ? vide_du_type[type] : 0;
+        if (vide) {
+            // Most fields are empty: their one-byte tag is passed over at once.
+            if (c.p < c.fin && *c.p == vide) {
+                ++c.p;
+                continue;
+            }
+        } else if (compte_stocke(type)) {
             n = k < tc.w ? lit16(tc.v + 2 * (size_t)k) : 0;
             if (n < 0) return LU_NON;
             ++k;
+            // No nested block or handle: nothing stored, nothing allocated.
+            if (n == 0) continue;
         }
         int32_t nbe = 0;
         char* val = nullptr;
-        if ((r = decode_champ<B>(c, type, n, profondeur, m, nbe, val)) != LU_OK) return r;
+        // Numbers and bytes are their one array; the other types have their own layouts.
+        if (vide && vide != S) {
+            const int genre = vide - BIN_TAG_VIDE;
+            r = decode_tableau<B>(c, type, genre, taille_genre(genre), m, nbe, val);
+        } else {
+            r = decode_champ<B>(c, type, n, profondeur, m, nbe, val);
+        }
+        if (r != LU_OK) return r;
         if constexpr (B) {
-            glo->chp[i] = val;
-            glo->nbe[i] = val ? nbe : 0;
+            // The field stays empty without values.
+            if (val) {
+                glo->chp[i] = val;
+                glo->nbe[i] = nbe;
+                // A field with values is of a known type.
+                if (nbe > 0 && (TYPES_A_CONVERTIR >> type & 1u)) voir |= i < 32 ? 1u << i : TOUS_LES_CHAMPS;
+            }
         }
     }
     // Every stored count must belong to a field, and every such field must have one.
-    return tc.d == k ? LU_OK : LU_NON;
+    if (tc.d != k) return LU_NON;
+    if (champs) *champs = voir;
+    return LU_OK;
 }
 
 }  // namespace
@@ -1069,7 +1130,7 @@ struct LectureDeSection {
 // or 1 (nothing consumed, the block empty) when the room cannot be had or the block does not
 // decode there.
 static int lit_bloc_reserve(GLOBALE* glo, int32_t* octets, int profondeur, const unsigned char* p, size_t dispo,
-                            uint32_t plus_grand)
+                            uint32_t plus_grand, uint32_t* champs)
 {
     Reserve& res = reserve_lecture;
     if (res.lecteurs <= 0 || plus_grand < TAILLE_RESERVE) return 1;
@@ -1085,6 +1146,7 @@ static int lit_bloc_reserve(GLOBALE* glo, int32_t* octets, int profondeur, const
         Arene b;
         b.a = res.a;
         b.fin = res.fin;
+        b.champs = champs;
         const Issue r = decode_bloc<true>(d, glo, profondeur, b);
         if (r == LU_OK) {
             res.a = b.a;
@@ -1105,14 +1167,14 @@ static int lit_bloc_reserve(GLOBALE* glo, int32_t* octets, int profondeur, const
 // it must be read field by field (nothing consumed, nothing allocated). The block is decoded once
 // into room that should hold it, whose unused end goes back at once; when the room does not
 // suffice, it is measured first, then decoded into exactly its size.
-static int lit_bloc_direct(GLOBALE* glo, int32_t* octets, int profondeur)
+static int lit_bloc_direct(GLOBALE* glo, int32_t* octets, int profondeur, uint32_t* champs)
 {
     if constexpr (!HOTE_LE) return 1;
     const uint32_t plus_grand = decoupable_allocC();
     size_t dispo = 0;
     const unsigned char* p = plus_grand ? bin_lu_avance(&dispo) : nullptr;
     if (!p) return 1;
-    if (lit_bloc_reserve(glo, octets, profondeur, p, dispo, plus_grand) == 0) return 0;
+    if (lit_bloc_reserve(glo, octets, profondeur, p, dispo, plus_grand, champs) == 0) return 0;
     auto fini = [&](const Decodeur& d, char* a, uint64_t pris, uint64_t taille) {
         if (taille > pris) freeC(a + pris, (unsigned int)(taille - pris));
         const uint64_t lu = (uint64_t)(d.p - p);
@@ -1129,6 +1191,7 @@ static int lit_bloc_direct(GLOBALE* glo, int32_t* octets, int profondeur)
                 Arene b;
                 b.a = a;
                 b.fin = a + essai;
+                b.champs = champs;
                 const Issue r = decode_bloc<true>(d, glo, profondeur, b);
                 if (r == LU_OK) return fini(d, a, (uint64_t)(b.a - a), essai);
                 freeC(a, essai);
@@ -1158,15 +1221,18 @@ static int lit_bloc_direct(GLOBALE* glo, int32_t* octets, int profondeur)
         Arene b;
         b.a = a;
         b.fin = a + m.taille;
+        b.champs = champs;
         decode_bloc<true>(d, glo, profondeur, b);
         return fini(d, a, m.taille, m.taille);
     }
 }
 
-// A block read whole from the bytes read ahead when it can be, else field by field.
-static int lit_bloc(GLOBALE* glo, int32_t* octets, int profondeur)
+// A block read whole from the bytes read ahead when it can be, else field by field; `champs`,
+// when given, receives the fields that its conversion must look at.
+static int lit_bloc(GLOBALE* glo, int32_t* octets, int profondeur, uint32_t* champs)
 {
-    if (lit_bloc_direct(glo, octets, profondeur) == 0) return 0;
+    if (lit_bloc_direct(glo, octets, profondeur, champs) == 0) return 0;
+    if (champs) *champs = TOUS_LES_CHAMPS;
     return lit_bloc_par_champs(glo, octets, profondeur);
 }
 
@@ -1212,22 +1278,37 @@ static void convertit_champ(int32_t nbe, int type, char* valeurs)
     }
 }
 
+static void convertit_bloc(GLOBALE* glo);
+
+// Converts field f of a block read.
+static void convertit_champ_de(GLOBALE* glo, int f)
+{
+    const int t = glo->typ[f];
+    if (!a_convertir(t) || !glo->chp[f] || glo->nbe[f] <= 0) return;
+    if (t == GLO_GLOBALE) {
+        GLOBALE* g = reinterpret_cast<GLOBALE*>(glo->chp[f]);
+        for (int32_t k = glo->nbe[f] - 1; k >= 0; --k) convertit_bloc(&g[k]);
+    } else {
+        convertit_champ(glo->nbe[f], t, glo->chp[f]);
+    }
+}
+
 // Converts a whole block read, fields in order, nested blocks from the last to the first.
 static void convertit_bloc(GLOBALE* glo)
 {
-    // The types that hold references or work-plane numbers, and nested blocks.
-    static const bool a_voir[GLO_NB_TYPES] = {false, true,  false, false, false, false, false, true,  false,
-                                              false, false, false, true,  true,  false, false, false, false,
-                                              true,  true,  true,  true,  true,  true,  true};
-    for (int f = 0; f < glo->nbt; ++f) {
-        const int t = glo->typ[f];
-        if (t < 0 || t >= GLO_NB_TYPES || !a_voir[t] || !glo->chp[f] || glo->nbe[f] <= 0) continue;
-        if (t == GLO_GLOBALE) {
-            GLOBALE* g = reinterpret_cast<GLOBALE*>(glo->chp[f]);
-            for (int32_t k = glo->nbe[f] - 1; k >= 0; --k) convertit_bloc(&g[k]);
-        } else {
-            convertit_champ(glo->nbe[f], t, glo->chp[f]);
-        }
+    for (int f = 0; f < glo->nbt; ++f) convertit_champ_de(glo, f);
+}
+
+// Converts the given fields of a block read, in order (the others need nothing).
+static void convertit_champs(GLOBALE* glo, uint32_t champs)
+{
+    if (champs == TOUS_LES_CHAMPS) {
+        convertit_bloc(glo);
+        return;
+    }
+    for (; champs; champs &= champs - 1) {
+        const int f = std::countr_zero(champs);
+        if (f < glo->nbt) convertit_champ_de(glo, f);
     }
 }
 
@@ -1508,6 +1589,13 @@ int nb_entites_fichier_eta(void) { return pos_glo_eta_gen[indpiece_bdd]; }
 
 // ---- reading: each section is read whole and checked, then placed into the database ----
 
+// What placing an element read needs of its record, taken while the record is read.
+struct ELT_LU {
+    uint32_t champs = TOUS_LES_CHAMPS;  // the fields its conversion must look at
+    int32_t type = 0;
+    bool valide = false;
+};
+
 // A section as read from the file: its index (or display-state count) and its blocks, as stored.
 struct SECTION_LUE {
     int32_t* index = nullptr;
@@ -1515,6 +1603,7 @@ struct SECTION_LUE {
     int32_t a = -1;
     int32_t b = -1;
     std::vector<GLOBALE> blocs;
+    std::vector<ELT_LU> elts;    // element section: one for each block
     std::vector<int32_t> slots;  // the database slot of each block placed
     int32_t haut = 0;            // highest slot of the table once placed
     int32_t sautes = 0;          // element records consumed without being added
@@ -1541,13 +1630,33 @@ static bool reserve_blocs(SECTION_LUE& s)
     return true;
 }
 
-static int lit_bloc_section(SECTION_LUE& s, int32_t* octets)
+static int lit_bloc_section(SECTION_LUE& s, int32_t* octets, uint32_t* champs = nullptr)
 {
     s.blocs.push_back(GLOBALE{0, nullptr, nullptr, nullptr});
     int32_t o = 0;
-    int r = lit_bloc(&s.blocs.back(), &o, 0);
+    int r = lit_bloc(&s.blocs.back(), &o, 0, champs);
     *octets += o;
     return r;
+}
+
+// The summary of an element record read whose fields to convert are `champs`: a field of plane
+// numbers that all stay as they are needs nothing.
+static ELT_LU resume_elt(const GLOBALE& g, uint32_t champs)
+{
+    ELT_LU e;
+    if (champs != TOUS_LES_CHAMPS) {
+        for (uint32_t b = champs; b; b &= b - 1) {
+            const int f = std::countr_zero(b);
+            if (f >= g.nbt || g.typ[f] != GLO_NOPLAN) continue;
+            const int16_t* v = reinterpret_cast<const int16_t*>(g.chp[f]);
+            if (std::all_of(v, v + g.nbe[f], [](int16_t x) { return numero_plan_garde(x); })) champs &= ~(1u << f);
+        }
+    }
+    e.champs = champs;
+    e.type = l_type_glb(&g);
+    // An empty record is no element.
+    e.valide = g.nbt > 0 && valid_glb(&g);
+    return e;
 }
 
 // Reads an index and checks it against itself: declared a + 3 values, -1 <= b <= a, and the
@@ -1602,6 +1711,11 @@ static int lit_section_geo(SECTION_LUE& s, int fusion, int32_t* octets)
     r = place_index(s, s.sautes, s.b, h, MAXELT_gen, 4, tab_glo_elt_gen, [](int32_t v) { return maj_bin_dec_geo(v); });
     if (r != 0) return r;
     if (!reserve_blocs(s)) return FIC_ERR_MEM;
+    try {
+        s.elts.reserve(s.blocs.capacity());
+    } catch (...) {
+        return FIC_ERR_MEM;
+    }
     bool arret = false;
     for (int32_t j = 0; j <= s.b && r == 0; ++j) {
         if (arret) {
@@ -1613,8 +1727,11 @@ static int lit_section_geo(SECTION_LUE& s, int fusion, int32_t* octets)
             libere_bloc_lu(&g);
             continue;
         }
-        r = lit_bloc_section(s, octets);
-        if (r == 0 && fusion == 2 && j >= s.sautes && l_type_glb(&s.blocs.back()) == 200) arret = true;
+        uint32_t champs = TOUS_LES_CHAMPS;
+        r = lit_bloc_section(s, octets, &champs);
+        if (r != 0) break;
+        s.elts.push_back(resume_elt(s.blocs.back(), champs));
+        if (fusion == 2 && j >= s.sautes && s.elts.back().type == 200) arret = true;
     }
     return r;
 }
@@ -1679,23 +1796,23 @@ static std::vector<int32_t> ajoute_temporaires(int32_t h, int32_t l, Aj aj)
     return temporaires;
 }
 
-// Moves a block read into `dest`, converted; the read one is left empty.
-static void pose_bloc(GLOBALE& dest, GLOBALE& g)
+// Moves a block read into `dest`, its fields `champs` converted; the read one is left empty.
+static void pose_bloc(GLOBALE& dest, GLOBALE& g, uint32_t champs = TOUS_LES_CHAMPS)
 {
-    convertit_bloc(&g);
+    convertit_champs(&g, champs);
     dest = g;
     g = GLOBALE{0, nullptr, nullptr, nullptr};
 }
 
 // Gives a block read the next number of a table, in the given slot; the number.
 static int32_t range_bloc(GLOBALE& g, int32_t slot, int32_t& pos_fin, int32_t* tab_pos, int32_t* tab_enr,
-                          GLOBALE* tab_glo)
+                          GLOBALE* tab_glo, uint32_t champs = TOUS_LES_CHAMPS)
 {
     int32_t n = pos_fin + 1;
     pos_fin = n;
     tab_pos[n] = slot;
     tab_enr[slot] = n;
-    pose_bloc(tab_glo[slot], g);
+    pose_bloc(tab_glo[slot], g, champs);
     return n;
 }
 
@@ -1735,14 +1852,27 @@ static void place_geo(SECTION_LUE& s, int fusion)
     int32_t total = (int32_t)s.blocs.size() - 1;
     premier_place = pos_fin_elt_gen + 1;
     plans_places.clear();
+    const bool resumes = s.elts.size() == s.blocs.size();
     for (size_t k = 0; j < s.blocs.size(); ++j, ++k) {
         progression((int32_t)j, total);
         int32_t slot = s.slots[k];
-        int32_t n = range_bloc(s.blocs[j], slot, pos_fin_elt_gen, tab_pos_elt_gen, tab_enr_elt_gen, tab_glo_elt_gen);
-        maj_bin_position_plan(n, &dernier_plan);
+        // The conversion leaves the type and the deletion flag as read.
+        const ELT_LU e = resumes ? s.elts[j] : resume_elt(s.blocs[j], TOUS_LES_CHAMPS);
+        int32_t n = range_bloc(s.blocs[j], slot, pos_fin_elt_gen, tab_pos_elt_gen, tab_enr_elt_gen, tab_glo_elt_gen,
+                               e.champs);
+        // The record of element n (an empty record is no element).
+        const GLOBALE* g = tab_glo_elt_gen[slot].nbt > 0 ? &tab_glo_elt_gen[slot] : nullptr;
+        int type = e.type;
+        bool valide = e.valide;
+        if (position_plan_a_voir(type)) {
+            maj_bin_position_plan(n, &dernier_plan);
+            g = glo_elt(n);
+            type = l_type_glb(g);
+            valide = valid_glb(g);
+        }
         if (fusion == 1 && dernier_plan + 4 < n) a_stock(n);
-        if (propres && !valid_elt(n) && l_compt(n) == 0) propres = false;
-        if (propres && type_de_plan(l_type(n))) {
+        if (propres && !valide && l_compt_glb(g, n) == 0) propres = false;
+        if (propres && type_de_plan(type)) {
             try {
                 plans_places.push_back(n);
             } catch (...) {

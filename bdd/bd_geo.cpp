@@ -360,11 +360,15 @@ int recup_bdd_elt(int n)
 
 // --- queries ---
 
-int valid_elt(int n)
+int valid_glb(const GLOBALE* g)
 {
-    GLOBALE* g = glo_elt(n);
     if (!g) return 0;
     return nbe_champ(g, ELT_FLAGS) < 1 || g->chp[ELT_FLAGS][FLAG_SUP] == 0 ? 1 : 0;
+}
+
+int valid_elt(int n)
+{
+    return valid_glb(glo_elt(n));
 }
 
 int refer_elt(int n)
@@ -599,11 +603,15 @@ int d_compt(int n)
     return n < NB_ELT_RESERVES ? 1 : compt_moins(g);
 }
 
-int l_compt(int n)
+int l_compt_glb(const GLOBALE* g, int n)
 {
-    GLOBALE* g = glo_elt(n);
     if (!g) return 0;
     return n < NB_ELT_RESERVES ? 1 : lit_attr_glb(g, ATTR_COMPT);
+}
+
+int l_compt(int n)
+{
+    return l_compt_glb(glo_elt(n), n);
 }
 
 // By slot: elements 0 to 11 always sit in slots 0 to 11.

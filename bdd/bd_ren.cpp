@@ -34,6 +34,8 @@ namespace {
 // An entry is in use once its plane element has found its equivalent (a plane number of 0 is
 // a valid match, so the numbers alone cannot tell).
 bool entree_utilisee[BIN_NB_PLA] = {};
+// How many entries are in use: while none is, no reference or plane number is redirected.
+int nb_utilisees = 0;
 
 // Highest slots of the file's tables; -1 while unknown.
 int32_t borne_geo = -1;
@@ -170,6 +172,7 @@ int init_bin_statiques(int version)
         bin_ouipla[i] = bin_poipla[i] = pos_old_pla[i] = pos_new_pla[i] = 0;
         entree_utilisee[i] = false;
     }
+    nb_utilisees = 0;
     borne_geo = borne_pro = borne_tra = -1;
     return 0;
 }
@@ -218,7 +221,7 @@ int maj_bin_pnt_geo(int32_t v)
     if (ancien_format() && v <= 4) return v + 7;
     int64_t r = (int64_t)v + bin_decal;
     if (r < 0 || r >= MAXELT_gen) return MAXELT_gen;
-    for (int i = 0; i < BIN_NB_PLA; ++i) {
+    for (int i = 0; i < BIN_NB_PLA && nb_utilisees > 0; ++i) {
         if (!entree_utilisee[i]) continue;
         for (int k = 0; k < TAILLE_RUN; ++k) {
             int64_t ancien = (int64_t)pos_old_pla[i] + k, nouveau = (int64_t)pos_new_pla[i] + k;
@@ -282,15 +285,24 @@ int maj_bin_pnt_eta(int32_t v)
     return r < 0 || r > INT32_MAX ? 0 : (int)r;
 }
 
+bool numero_plan_garde(int32_t v)
+{
+    if (ancien_format()) return v < 2;
+    return bin_sauts == 8 ? v < 2 : v < 1;
+}
+
 int maj_bin_numero_plan(int32_t v)
 {
-    if (ancien_format() && v < 2) return v;
-    if (!ancien_format() && bin_sauts == 8 && v < 2) return v;
-    if (!ancien_format() && bin_sauts != 8 && v < 1) return v;
+    if (numero_plan_garde(v)) return v;
     int64_t r = (int64_t)v + bin_nplan;
-    for (int i = 0; i < BIN_NB_PLA; ++i)
+    for (int i = 0; i < BIN_NB_PLA && nb_utilisees > 0; ++i)
         if (entree_utilisee[i] && r == bin_ouipla[i]) r = bin_poipla[i];
     return r > MAXPLA_gen ? MAXPLA_gen : (int)r;
+}
+
+bool position_plan_a_voir(int type)
+{
+    return (type >= 10 && type <= 14) || nb_utilisees > 0;
 }
 
 int maj_bin_position_plan(int n, int* dernier_plan)
@@ -301,8 +313,7 @@ int maj_bin_position_plan(int n, int* dernier_plan)
     int type = l_type(n);
     bool plan = type >= 10 && type <= 14;
     // Neither a plane nor in a run taken over: nothing to do.
-    if (!plan && std::find(entree_utilisee, entree_utilisee + BIN_NB_PLA, true) == entree_utilisee + BIN_NB_PLA)
-        return 0;
+    if (!position_plan_a_voir(type)) return 0;
     if (plan) {
         for (int i = 0; i < BIN_NB_PLA; ++i) {
             if (entree_utilisee[i]) continue;
@@ -322,6 +333,7 @@ int maj_bin_position_plan(int n, int* dernier_plan)
         for (int i = 0; i < BIN_NB_PLA; ++i) {
             int k = trouve[i];
             if (k == 0) continue;
+            if (!entree_utilisee[i]) ++nb_utilisees;
             entree_utilisee[i] = true;
             pos_new_pla[i] = k;
             pos_old_pla[i] = n;

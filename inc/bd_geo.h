@@ -83,6 +83,9 @@ int recup_bdd_elt(int n);
 
 // Queries.
 int valid_elt(int n);
+// valid_elt and l_compt of element n whose record is g (glo_elt(n)), without looking it up again.
+BDD_INTERNE int valid_glb(const GLOBALE* g);
+BDD_INTERNE int l_compt_glb(const GLOBALE* g, int n);
 int refer_elt(int n);
 int noenr_elt(int n);
 int posno_elt(int enr);

@@ -60,11 +60,17 @@ int maj_bin_dec_tra(int32_t v);
 int maj_bin_pnt_tra(int32_t v);
 int maj_bin_pnt_eta(int32_t v);
 int maj_bin_numero_plan(int32_t v);
+// Whether maj_bin_numero_plan gives v back whatever planes are merged: decided by the file's
+// version and skipped records alone.
+BDD_INTERNE bool numero_plan_garde(int32_t v);
 
 // Work-plane merging after element n was read and numbered; *dernier_plan is the last plane
 // element read (-1 at the start of a file). 0, or ERR_REN_HORS_TABLE (n not an element of the
 // table, or a run of five that leaves the table; nothing is changed then).
 int maj_bin_position_plan(int n, int* dernier_plan);
+// Whether maj_bin_position_plan can change anything for an element of the type: a plane element,
+// or any element while a run is taken over.
+BDD_INTERNE bool position_plan_a_voir(int type);
 // Chains the file's profiles after the database's. 0, or ERR_REN_HORS_TABLE when either profile
 // is not in the table (nothing changed).
 int maj_premier_dernier_pro(void);

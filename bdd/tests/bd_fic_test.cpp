@@ -1324,6 +1324,59 @@ TEST_F(FilesPiece, AReadBuildsThePlaneTableOfAFullRebuild)
     }
 }
 
+// A read decoding whole blocks and converting only the fields that need it gives the database
+// of a read field by field that converts every field (the one taken when blocks go to the C
+// library): the same saved bytes and plane table, whatever the planes merged and the records
+// skipped. The file holds elements on work planes 0 to 3, linked elements, plane elements and
+// one deleted element.
+TEST_F(FilesPiece, ReadsOfWholeAndFieldByFieldBlocksGiveTheSameDatabase)
+{
+    const struct {
+        const char* name;
+        bool database_element;  // the database read into holds a plain element (nothing skipped)
+        bool database_planes;   // and plane elements of its own
+    } cases[] = {
+        {"into a fresh database", false, false},
+        {"into a database with an element", true, false},
+        {"into a database with planes", true, true},
+    };
+    reopen();
+    add_element("A", 2);
+    add_plane_element("P2", 10, 2, 100);
+    for (int plan = 0; plan < 4; ++plan) e_plan(plan, add_element(("N" + std::to_string(plan)).c_str(), 2));
+    const int c = add_element("C", 2);
+    e_plan(3, add_element("B", 2, c));
+    add_plane_element("P3", 11, 3, 200);
+    add_plane_element("P1", 12, 1, 300);
+    sup_bdd_elt(add_element("D", 2));
+    ASSERT_EQ(save("p.bin"), 0);
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Bytes saved[2];
+        std::vector<PlaneRecord> planes[2];
+        for (int par_champs = 0; par_champs < 2; ++par_champs) {
+            ferme_desalloue_bdd();
+            systeme_allocC(par_champs);
+            ASSERT_EQ(ouvre_alloue_bdd(dir_.path().c_str()), 0);
+            if (k.database_element) add_element("X", 2);
+            if (k.database_planes) add_plane_element("Q1", 10, 1, 400);
+            const int r = read("p.bin");
+            const int w = r == 0 ? save("after.bin") : -1;
+            if (w == 0) saved[par_champs] = file_bytes(dir_.file("after.bin"));
+            planes[par_champs] = plane_table();
+            // Blocks taken from the C library go back to it.
+            ferme_desalloue_bdd();
+            systeme_allocC(0);
+            ASSERT_EQ(ouvre_alloue_bdd(dir_.path().c_str()), 0);
+            ASSERT_EQ(r, 0);
+            ASSERT_EQ(w, 0);
+        }
+        ASSERT_FALSE(saved[0].empty());
+        EXPECT_TRUE(saved[0] == saved[1]);
+        EXPECT_TRUE(planes[0] == planes[1]);
+    }
+}
+
 TEST_F(FilesPiece, IndexesNamingWrongSlotsAreRefused)
 {
     build_piece();
