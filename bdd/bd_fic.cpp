@@ -1690,6 +1690,11 @@ static int place_index(SECTION_LUE& s, int32_t debut, int32_t fin, int32_t h, in
                        int32_t plus, const GLOBALE* table, Dec dec)
 {
     s.slots.clear();
+    try {
+        s.slots.reserve(fin >= debut ? (size_t)(fin - debut + 1) : 0);
+    } catch (...) {
+        return FIC_ERR_MEM;
+    }
     for (int32_t j = debut; j <= fin; ++j) {
         int32_t slot = dec(s.index[2 + j] + plus);
         if (slot <= h || slot > s.haut || slot >= capacite || table[slot].nbt != 0) return FIC_ERR_INDEX;
