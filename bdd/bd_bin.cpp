@@ -94,13 +94,14 @@ static double prend_ree8(const unsigned char* o)
 
 FIC_BIN* fic_bin = nullptr;
 
+namespace {
+struct Ecrivain;
+}
+
 // The current binary file: a descriptor and a buffer of its own, so that the many small arrays
 // of a piece file cost one system call per buffer-full. At most one of the two sides of the
 // buffer is in use: bytes read ahead (lu_deb .. lu_fin) or bytes waiting to be written
 // (a_ecrire). `pos` is the position of the next byte in the file as the caller sees it.
-namespace {
-struct Ecrivain;
-}
 struct FIC_BIN {
     int fd = -1;
     bool ajout = false;         // a+: every write goes to the end of the file

@@ -924,7 +924,6 @@ inline Issue decode_tableau(Decodeur& c, int type, int genre, size_t taille, Are
     return LU_OK;
 }
 
-
 template <bool B>
 Issue decode_champ(Decodeur& c, int type, int32_t n, int profondeur, Arene& m, int32_t& nbe, char*& val)
 {
@@ -1079,7 +1078,7 @@ Issue decode_bloc(Decodeur& c, GLOBALE* glo, int profondeur, Arene& m)
                 glo->chp[i] = val;
                 glo->nbe[i] = nbe;
                 // A field with values is of a known type.
-                if (nbe > 0 && (TYPES_A_CONVERTIR >> type & 1u)) voir |= i < 32 ? 1u << i : TOUS_LES_CHAMPS;
+                if (nbe > 0 && a_convertir(type)) voir |= i < 32 ? 1u << i : TOUS_LES_CHAMPS;
             }
         }
     }

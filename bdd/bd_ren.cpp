@@ -302,7 +302,7 @@ int maj_bin_numero_plan(int32_t v)
 
 bool position_plan_a_voir(int type)
 {
-    return (type >= 10 && type <= 14) || nb_utilisees > 0;
+    return type_de_plan(type) || nb_utilisees > 0;
 }
 
 int maj_bin_position_plan(int n, int* dernier_plan)
@@ -311,7 +311,7 @@ int maj_bin_position_plan(int n, int* dernier_plan)
     // Everything is checked before anything changes.
     int trouve[BIN_NB_PLA] = {};
     int type = l_type(n);
-    bool plan = type >= 10 && type <= 14;
+    bool plan = type_de_plan(type);
     // Neither a plane nor in a run taken over: nothing to do.
     if (!position_plan_a_voir(type)) return 0;
     if (plan) {
