@@ -115,14 +115,15 @@ function(zv_finish_modeller)
     add_test(NAME symbols.defined_once
       COMMAND ${PROJECT_SOURCE_DIR}/tools/check-symbols ${files})
   endif()
+  # The benchmark programs, one a line in benchmarks.txt for `make bench`, all run by one
+  # run-bench so that the names of the failed benchmarks come last.
   get_property(benches GLOBAL PROPERTY ZV_BENCHES)
-  set(cmds)
+  set(files)
   foreach(b IN LISTS benches)
-    list(APPEND cmds COMMAND ${PROJECT_SOURCE_DIR}/tools/run-bench $<TARGET_FILE:${b}>)
+    list(APPEND files $<TARGET_FILE:${b}>)
   endforeach()
-  if(cmds)
-    add_custom_target(bench ${cmds} DEPENDS ${benches} USES_TERMINAL)
-  else()
-    add_custom_target(bench COMMAND ${CMAKE_COMMAND} -E echo "no benchmarks yet")
-  endif()
+  file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/benchmarks.txt
+    CONTENT "$<JOIN:${files},\n>")
+  add_custom_target(bench COMMAND ${PROJECT_SOURCE_DIR}/tools/run-bench ${files}
+    DEPENDS ${benches} USES_TERMINAL)
 endfunction()
