@@ -3,13 +3,18 @@
 #include "ba_fic.h"
 #include "ba_travail_test.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 
 namespace {
@@ -170,15 +175,52 @@ TEST_F(WorkDirectory, TemporaryNamesNeedTheWorkDirectory)
     EXPECT_EQ(nomfic_tmp(dir_.c_str(), nom, 0), 1);
 }
 
+// The files of a directory with their contents.
+std::map<std::string, std::string> contenu(const fs::path& rep)
+{
+    std::map<std::string, std::string> m;
+    for (const auto& e : fs::directory_iterator(rep)) {
+        std::ifstream f(e.path());
+        m[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(f), {});
+    }
+    return m;
+}
+
+// Root writes whatever the mode says, so the name is asked for by a child process that runs
+// as a user without rights there: root's child becomes nobody first.
 TEST_F(WorkDirectory, TemporaryNamesInADirectoryNoOneCanWriteAreRefused)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes everywhere";
     const std::string ro = sub("ro");
-    chmod(ro.c_str(), 0500);
-    char nom[TAILLE_NOM_FIC];
-    EXPECT_EQ(nomfic_tmp(ro.c_str(), nom, 0), 2);
+    std::ofstream(fs::path(ro) / "PIECE.ZOR") << "kept";
+    fs::permissions(dir_, fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
+    chmod(ro.c_str(), 0555);
+    const auto avant = contenu(ro);
+    enum { DROITS_GARDES = 90, ECRIT_ENCORE = 91, NOM_RENDU = 92 };
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (geteuid() == 0) {
+            const struct passwd* pw = getpwnam("nobody");
+            const uid_t uid = pw ? pw->pw_uid : 65534;
+            const gid_t gid = pw ? pw->pw_gid : 65534;
+            if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
+                _exit(DROITS_GARDES);
+        }
+        if (access(ro.c_str(), W_OK) == 0)
+            _exit(ECRIT_ENCORE);
+        char nom[TAILLE_NOM_FIC] = "unset";
+        const int r = nomfic_tmp(ro.c_str(), nom, 0);
+        _exit(nom[0] ? NOM_RENDU : r);
+    }
+    int st = 0;
+    ASSERT_EQ(waitpid(pid, &st, 0), pid);
     chmod(ro.c_str(), 0700);
+    ASSERT_TRUE(WIFEXITED(st)) << st;
+    EXPECT_NE(WEXITSTATUS(st), DROITS_GARDES) << "the child could not leave root";
+    EXPECT_NE(WEXITSTATUS(st), ECRIT_ENCORE) << "the child can still write in the directory";
+    EXPECT_NE(WEXITSTATUS(st), NOM_RENDU) << "a name came back with the refusal";
+    EXPECT_EQ(WEXITSTATUS(st), 2);
+    EXPECT_EQ(contenu(ro), avant);
 }
 
 TEST_F(WorkDirectory, SystemVariablesExpand)
