@@ -37,11 +37,13 @@ int nb_points_sym2d(int t)
     return t;
 }
 
+// A text record holds its three points whatever its type's number: homothetie_dir_xyz,
+// image, rotat3d and sym3d move those three, never the type's number of points.
 int nb_points_dir(int t)
 {
     if (t == 5)
         return 2;
-    if (t == 6 || t == 9 || t == 19)
+    if (t == 6 || t == 9 || t == 19 || texte(t))
         return 3;
     return t;
 }
@@ -50,7 +52,7 @@ int nb_points_espace(int t)
 {
     if (t == 5)
         return 2;
-    if (t == 6)
+    if (t == 6 || texte(t))
         return 3;
     return t;
 }

@@ -1,7 +1,10 @@
 // Moves of element records, matrices and the Euler angles of machine axes.
 #include "ba_cal_test.h"
 
+#include <array>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <random>
 
 using namespace caltest;
@@ -296,6 +299,179 @@ TEST_F(CalEuler, RandomRotationsRoundTripForEveryConvention)
         }
     }
     EXPECT_GT(twofold, checked / 3);  // both machine solutions are found, not only one
+}
+
+}  // namespace
+
+namespace {
+
+using P = std::array<double, 3>;
+
+P rodrigues(const P& p, const double* o, const double* e, double ang)
+{
+    P u{e[0] - o[0], e[1] - o[1], e[2] - o[2]};
+    const double l = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    for (double& c : u)
+        c /= l;
+    const P w{p[0] - o[0], p[1] - o[1], p[2] - o[2]};
+    const double d = u[0] * w[0] + u[1] * w[1] + u[2] * w[2];
+    const P x{u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+    P r;
+    for (int c = 0; c < 3; c++)
+        r[c] = o[c] + w[c] * std::cos(ang) + x[c] * std::sin(ang) + u[c] * d * (1 - std::cos(ang));
+    return r;
+}
+
+#ifdef ZV_SANITIZE
+constexpr int kGarde = 0;  // the sanitizers see any step past the nine doubles
+#else
+constexpr int kGarde = 9;  // without them, the doubles past the record must stay as they were
+#endif
+
+// Each text type through each space move, on a record of exactly its three points (nine
+// doubles on the heap): the three points move as worked out here, one by one.
+TEST(CalMovesOfTexts, TheThreePointsOfATextRecordMoveAndNothingPastThem)
+{
+    caltest::start_up_tolerances();
+    std::mt19937 g(141);
+    std::uniform_real_distribution<double> u(-10, 10);
+    using Attendu = std::function<P(const P&)>;
+    struct Move {
+        const char* nom;
+        std::function<Attendu(double* rec, int type)> fait;
+    };
+    const Move moves[] = {
+        {"homothetie_dir_xyz",
+         [&](double* rec, int type) -> Attendu {
+             const int dir = static_cast<int>(g() % 3);
+             const double pce[3] = {u(g), u(g), u(g)}, f = u(g);
+             EXPECT_EQ(homothetie_dir_xyz(dir, pce, f, type, rec), 1);
+             return [=](const P& p) {
+                 P r = p;
+                 r[dir] = pce[dir] + f * (p[dir] - pce[dir]);
+                 return r;
+             };
+         }},
+        {"image",
+         [&](double* rec, int type) -> Attendu {
+             std::array<double, 9> m;
+             for (double& c : m)
+                 c = u(g);
+             const double t[3] = {u(g), u(g), u(g)};
+             EXPECT_EQ(image(m.data(), t, type, rec), 1);
+             return [=](const P& p) {
+                 P r;
+                 for (int k = 0; k < 3; k++)
+                     r[k] = p[0] * m[k] + p[1] * m[3 + k] + p[2] * m[6 + k] + t[k];
+                 return r;
+             };
+         }},
+        {"rotat3d",
+         [&](double* rec, int type) -> Attendu {
+             const std::array<double, 6> axe{u(g), u(g), u(g), u(g), u(g), u(g)};
+             const double ang = u(g);
+             int ierr = 7;
+             EXPECT_EQ(rotat3d(axe.data(), ang, type, rec, &ierr), 1);
+             EXPECT_EQ(ierr, 0);
+             return [=](const P& p) { return rodrigues(p, axe.data(), axe.data() + 3, ang); };
+         }},
+        {"sym3d",
+         [&](double* rec, int type) -> Attendu {
+             std::array<double, 9> m;
+             random_rotation(g, m.data());
+             const double o[3] = {u(g), u(g), u(g)};
+             EXPECT_EQ(sym3d(m.data(), o, type, rec), 1);
+             // The plane's normal is the third column.
+             const P n{m[2], m[5], m[8]};
+             return [=](const P& p) {
+                 const double d = (p[0] - o[0]) * n[0] + (p[1] - o[1]) * n[1] + (p[2] - o[2]) * n[2];
+                 return P{p[0] - 2 * d * n[0], p[1] - 2 * d * n[1], p[2] - 2 * d * n[2]};
+             };
+         }},
+    };
+    for (const Move& mv : moves)
+        for (int type = 26; type <= 28; type++)
+            for (int essai = 0; essai < 20; essai++) {
+                SCOPED_TRACE(::testing::Message() << mv.nom << " type " << type << " #" << essai);
+                std::unique_ptr<double[]> rec(new double[9 + kGarde]);
+                for (int k = 9; k < 9 + kGarde; k++)
+                    rec[k] = 12345.0;
+                std::array<P, 3> avant;
+                for (int k = 0; k < 3; k++)
+                    for (int c = 0; c < 3; c++)
+                        avant[size_t(k)][size_t(c)] = rec[3 * k + c] = u(g);
+                const Attendu attendu = mv.fait(rec.get(), type);
+                for (int k = 0; k < 3; k++) {
+                    const P a = attendu(avant[size_t(k)]);
+                    for (int c = 0; c < 3; c++)
+                        EXPECT_NEAR(rec[3 * k + c], a[size_t(c)], 1e-9) << "point " << k;
+                }
+                for (int k = 9; k < 9 + kGarde; k++)
+                    EXPECT_EQ(rec[k], 12345.0) << "past the record, at " << k;
+            }
+}
+
+}  // namespace
+
+namespace {
+
+// Planes whose first edge runs almost level, just above the tolerance in height, so that its
+// component across the plane's level line is below the tolerance: teta cannot be read from that
+// edge, and the quarter turn it would suggest does not hold the second edge, at either psi that
+// is right. teta comes from the second edge, and the plane is found.
+TEST(CalEulerSearch, AnAlmostLevelFirstEdgeTakesTetaFromTheSecond)
+{
+    caltest::start_up_tolerances();
+    const struct {
+        int typaxe, modif;
+        double psi, teta;
+    } cas[] = {
+        {1, 1, 0.7, 1.816}, {1, -1, 0.7, 1.816}, {3, 1, 2.2, 1.9}, {3, -1, 4.0, 1.3},
+        {1, 1, 5.1, 1.2},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(::testing::Message() << "typaxe " << c.typaxe << " modif " << c.modif
+                                          << " psi " << c.psi << " teta " << c.teta);
+        // The plane's normal, its level line s and its line of greatest slope d.
+        const double s1 = std::sin(c.psi), c1 = std::cos(c.psi);
+        const double s2 = std::sin(c.teta), c2 = std::cos(c.teta);
+        const P h = c.typaxe == 1 ? P{s1, -c1, 0} : P{c1, s1, 0};
+        const P s{-h[1], h[0], 0};
+        const P d{c2 * h[0], c2 * h[1], -s2};
+        // First edge: 5 along the level line, 2 tolC up; second edge: well inclined.
+        const double t = 2 * caltest::kTol / -d[2];
+        const P v1{5 * s[0] + t * d[0], 5 * s[1] + t * d[1], t * d[2]};
+        const P v2{3 * d[0] + s[0], 3 * d[1] + s[1], 3 * d[2]};
+        const P p0{1, 2, 3};
+        double elt[9];
+        for (int k = 0; k < 3; k++)
+            elt[k] = p0[k], elt[3 + k] = p0[k] - v1[k], elt[6 + k] = p0[k] - v2[k];
+        // The first edge's component across the level line is below the tolerance.
+        ASSERT_LT(std::fabs(v1[0] * h[0] + v1[1] * h[1]), caltest::kTol);
+        ASSERT_GT(std::fabs(v1[2]), caltest::kTol);
+        // The unit normal wanted: (P1 - P0) x (P2 - P0), turned by modif.
+        P n{v1[1] * v2[2] - v1[2] * v2[1], v1[2] * v2[0] - v1[0] * v2[2],
+            v1[0] * v2[1] - v1[1] * v2[0]};
+        const double l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        for (double& x : n)
+            x *= c.modif / l;
+        double p1, t1, p2, t2;
+        ASSERT_EQ(determinepsiteta_euler(elt, &p1, &t1, &p2, &t2, c.typaxe, c.modif), 0);
+        int trouves = 0;
+        for (const auto& [psi, teta] : {std::pair{p1, t1}, std::pair{p2, t2}}) {
+            if (psi == 4 * piC)
+                continue;
+            trouves++;
+            // The z axis of the rotation, worked out here.
+            const double z[3] = {
+                c.typaxe == 1 ? std::sin(psi) * std::sin(teta) : std::cos(psi) * std::sin(teta),
+                c.typaxe == 1 ? -std::cos(psi) * std::sin(teta) : std::sin(psi) * std::sin(teta),
+                std::cos(teta)};
+            for (int k = 0; k < 3; k++)
+                EXPECT_NEAR(z[k], n[size_t(k)], 1e-9) << "psi " << psi << " teta " << teta;
+        }
+        EXPECT_GE(trouves, 1);
+    }
 }
 
 }  // namespace
