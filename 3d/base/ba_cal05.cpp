@@ -185,7 +185,10 @@ double teta_depuis(double a, double c1, double b, double c2)
     if (std::fabs(c1) <= tolC && std::fabs(b) > tolC)
         return std::atan(-c2 / b);
     // The vector that would have been read fixes teta poorly: take the one of the two whose
-    // equation is best conditioned, rather than a quarter turn whatever the plane.
+    // equation is best conditioned, rather than a quarter turn whatever the plane. A first
+    // edge that climbs just over tolC along the plane's level line lands here; the quarter
+    // turn holds that edge but not the other one, at either right psi, and the plane would
+    // have no solution.
     bool premier = std::hypot(a, c1) >= std::hypot(b, c2);
     double u = premier ? a : b, c = premier ? c1 : c2;
     if (std::hypot(u, c) <= tolmC)

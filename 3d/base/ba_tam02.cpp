@@ -462,6 +462,8 @@ int traite_inter_tam(int ideb, int ifin, int* posdeb, int* posfin)
 {
     const int debut = dernier_tam() + 1;
     *posdeb = *posfin = debut;
+    // A range outside the table, an entry that cannot be read and a table too full for the
+    // boundary are refused with the table as it was, not answered 0 over a partial boundary.
     if (ideb < 0 || ifin < ideb || ifin > dernier_tam())
         return -1;
     std::vector<int> anciennes;
@@ -548,7 +550,9 @@ int traite_inter_tam(int ideb, int ifin, int* posdeb, int* posfin)
                 elt_moins1(ideb, ifin, &cur);
         };
         if (longueur_elt(e.type, e.v) <= tolC) {
-            // Too short to cross anything: kept while valid, and the walk goes on.
+            // Too short to cross anything: kept while valid, and the walk goes on along the
+            // same contour. Taking the next index as the start of a new contour would bring
+            // the walk round again over the entries before this one, copied twice.
             e_colortam(0, cur);
             if (valide && !coupe)
                 ajoute(e, l_couchetam(cur));

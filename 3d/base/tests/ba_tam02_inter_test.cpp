@@ -189,6 +189,16 @@ TEST_F(TamFusion, SmallSetsAsATable)
         {"two crossing islands become one",
          {carre, renverse(rectangle(2, 2, 5, 5)), renverse(rectangle(4, 4, 7, 7))},
          {carre, {{2, 2}, {2, 5}, {4, 5}, {4, 7}, {7, 7}, {7, 4}, {5, 4}, {5, 2}}}},
+        // An entry shorter than the tolerance is copied once, and the walk stays on its
+        // contour: taken as the start of a new contour, the walk would go round again and
+        // copy the entries before it a second time.
+        {"a short entry of the outer contour is copied once",
+         {{{0, 0}, {5, 0}, {5 + 1e-5, 0}, {10, 0}, {10, 10}, {0, 10}}},
+         {{{0, 0}, {5, 0}, {5 + 1e-5, 0}, {10, 0}, {10, 10}, {0, 10}}}},
+        {"a short entry of an island merged into the outer contour is copied once",
+         {carre, {{8, 6}, {12, 6}, {12, 2}, {8, 2}, {8, 4}, {8, 4 + 1e-5}}},
+         {{{0, 0}, {10, 0}, {10, 2}, {8, 2}, {8, 4}, {8, 4 + 1e-5}, {8, 6}, {10, 6}, {10, 10},
+           {0, 10}}}},
     };
     for (const CasFusion& c : cas) {
         SCOPED_TRACE(c.nom);
