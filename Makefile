@@ -32,7 +32,7 @@ run: build
 	@exec tools/zvcam-run -m
 
 bench: build
-	@mapfile -t progs < build/benchmarks.txt; exec tools/run-bench "$${progs[@]}"
+	@cd build && mapfile -t progs < benchmarks.txt && exec ../tools/run-bench "$${progs[@]}"
 
 clean:
 	rm -rf build build-asan
