@@ -2,6 +2,12 @@
 #include "zvtest.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace fs = std::filesystem;
 
@@ -55,4 +61,23 @@ TEST(RunProgram, LargeOutputDoesNotDeadlock) {
 
 TEST(SourceDir, HoldsTheProject) {
     EXPECT_TRUE(fs::exists(zvtest::source_dir() / "CMakeLists.txt"));
+}
+
+TEST(RunUnprivileged, TheChildHasNoRootRightsAndItsResultComesBack) {
+    zvtest::TempDir d;
+    fs::permissions(d.path(), fs::perms::others_exec, fs::perm_options::add);
+    const fs::path ro = d.path() / "ro";
+    fs::create_directory(ro);
+    chmod(ro.c_str(), 0555);
+    const std::string f = (ro / "f").string();
+    const struct { const char* what; std::function<int()> child; int result; } cases[] = {
+        {"not root", [] { return geteuid() == 0 ? 1 : 0; }, 0},
+        {"its result", [] { return 42; }, 42},
+        {"a directory's mode refuses it",
+         [&] { return open(f.c_str(), O_CREAT | O_WRONLY, 0600) < 0 && errno == EACCES ? 0 : 1; }, 0},
+        {"killed", [] { raise(SIGKILL); return 0; }, -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(zvtest::run_unprivileged(c.child), c.result) << c.what;
+    EXPECT_FALSE(fs::exists(ro / "f"));
+    chmod(ro.c_str(), 0700);
 }

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sstream>
 #include <stdexcept>
@@ -166,6 +168,27 @@ void ajoute_messages(const std::filesystem::path& fichier, const char* const* aj
         f << l << "\n";
     for (const auto& l : lignes)
         f << l << "\n";
+}
+
+int run_unprivileged(const std::function<int()>& f) {
+    // Looked up before the fork: the child only changes its ids and runs f.
+    const struct passwd* pw = getpwnam("nobody");
+    const uid_t uid = pw ? pw->pw_uid : 65534;
+    const gid_t gid = pw ? pw->pw_gid : 65534;
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0 || geteuid() == 0))
+            _exit(255);
+        _exit(std::clamp(f(), 0, 254));
+    }
+    int st = 0;
+    while (waitpid(pid, &st, 0) < 0)
+        if (errno != EINTR) return -1;
+    if (!WIFEXITED(st) || WEXITSTATUS(st) == 255) return -1;
+    return WEXITSTATUS(st);
 }
 
 }  // namespace zvtest

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,5 +53,11 @@ RunResult run_program(const std::vector<std::string>& argv,
                       const std::string& input = {},
                       const std::map<std::string, std::string>& env = {},
                       const std::filesystem::path& cwd = {});
+
+// Runs f in a child process that has no root rights (a child of root becomes "nobody"), so
+// that file modes refuse it as they refuse any user; the parent directories must let that
+// user through. Returns f's result (0 to 254), or -1 when the child could not give up root
+// or did not end normally. f reports by its result only: checks made in the child are lost.
+int run_unprivileged(const std::function<int()>& f);
 
 }  // namespace zvtest

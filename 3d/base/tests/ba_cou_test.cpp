@@ -338,11 +338,18 @@ TEST_F(Couches, WritingWhereNoFileCanBeMadeWritesNothing)
     const Etat avant = etat();
     const fs::path ferme = dir_ / "closed";
     fs::create_directory(ferme);
-    chmod(ferme.c_str(), 0500);
-    EXPECT_EQ(ecrit_couches_nom(ferme.c_str(), "X.LAY"), 0);
-    EXPECT_EQ(ecrit_couches_nom((dir_ / "none").c_str(), "X.LAY"), 0);
+    fs::permissions(dir_, fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
+    chmod(ferme.c_str(), 0555);
+    // Root writes whatever the mode says: the closed directory is tried by a child without
+    // root's rights, which answers 0 when both writes gave 0 and left the table as it was.
+    const int r = zvtest::run_unprivileged([&] {
+        const int a = ecrit_couches_nom(ferme.c_str(), "X.LAY");
+        const int b = ecrit_couches_nom((dir_ / "none").c_str(), "X.LAY");
+        return a != 0 ? 1 : b != 0 ? 2 : !(etat() == avant) ? 3 : 0;
+    });
     chmod(ferme.c_str(), 0700);
-    EXPECT_FALSE(fs::exists(ferme / "X.LAY") && getuid() != 0);
+    EXPECT_EQ(r, 0) << "-1: the child kept root's rights; 1, 2: a write answered; 3: the table changed";
+    EXPECT_FALSE(fs::exists(ferme / "X.LAY"));
     EXPECT_FALSE(fs::exists(dir_ / "none"));
     EXPECT_EQ(etat(), avant);
 }

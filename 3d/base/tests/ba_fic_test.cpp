@@ -2,12 +2,10 @@
 // private work directory.
 #include "ba_fic.h"
 #include "ba_travail_test.h"
+#include "zvtest.h"
 
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -186,8 +184,7 @@ std::map<std::string, std::string> contenu(const fs::path& rep)
     return m;
 }
 
-// Root writes whatever the mode says, so the name is asked for by a child process that runs
-// as a user without rights there: root's child becomes nobody first.
+// Root writes whatever the mode says: the name is asked for by a child without root's rights.
 TEST_F(WorkDirectory, TemporaryNamesInADirectoryNoOneCanWriteAreRefused)
 {
     const std::string ro = sub("ro");
@@ -195,31 +192,19 @@ TEST_F(WorkDirectory, TemporaryNamesInADirectoryNoOneCanWriteAreRefused)
     fs::permissions(dir_, fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
     chmod(ro.c_str(), 0555);
     const auto avant = contenu(ro);
-    enum { DROITS_GARDES = 90, ECRIT_ENCORE = 91, NOM_RENDU = 92 };
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (geteuid() == 0) {
-            const struct passwd* pw = getpwnam("nobody");
-            const uid_t uid = pw ? pw->pw_uid : 65534;
-            const gid_t gid = pw ? pw->pw_gid : 65534;
-            if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
-                _exit(DROITS_GARDES);
-        }
+    enum { ECRIT_ENCORE = 91, NOM_RENDU = 92 };
+    const int r = zvtest::run_unprivileged([&] {
         if (access(ro.c_str(), W_OK) == 0)
-            _exit(ECRIT_ENCORE);
+            return int(ECRIT_ENCORE);
         char nom[TAILLE_NOM_FIC] = "unset";
-        const int r = nomfic_tmp(ro.c_str(), nom, 0);
-        _exit(nom[0] ? NOM_RENDU : r);
-    }
-    int st = 0;
-    ASSERT_EQ(waitpid(pid, &st, 0), pid);
+        const int code = nomfic_tmp(ro.c_str(), nom, 0);
+        return nom[0] ? int(NOM_RENDU) : code;
+    });
     chmod(ro.c_str(), 0700);
-    ASSERT_TRUE(WIFEXITED(st)) << st;
-    EXPECT_NE(WEXITSTATUS(st), DROITS_GARDES) << "the child could not leave root";
-    EXPECT_NE(WEXITSTATUS(st), ECRIT_ENCORE) << "the child can still write in the directory";
-    EXPECT_NE(WEXITSTATUS(st), NOM_RENDU) << "a name came back with the refusal";
-    EXPECT_EQ(WEXITSTATUS(st), 2);
+    EXPECT_NE(r, -1) << "the child could not leave root";
+    EXPECT_NE(r, ECRIT_ENCORE) << "the child can still write in the directory";
+    EXPECT_NE(r, NOM_RENDU) << "a name came back with the refusal";
+    EXPECT_EQ(r, 2);
     EXPECT_EQ(contenu(ro), avant);
 }
 
