@@ -176,7 +176,8 @@ def run(shop, b):
     text = "".join(v for _, v in fields[first:last]).encode()
     digest = hashlib.md5(text).hexdigest()
     check(got["checksum"] == digest, f"checksum {got['checksum']} != {digest}")
-    keyed = hmac.new(SECRET.encode(), text, hashlib.sha256).hexdigest()
+    keyed_text = b"".join(b"%d:%s," % (len(s), s) for f in fields[first:last] for s in (f[0].encode(), f[1].encode()))
+    keyed = hmac.new(SECRET.encode(), keyed_text, hashlib.sha256).hexdigest()
     check(got.get("hmac") == keyed, f"hmac {got.get('hmac')} != {keyed}")
 
 

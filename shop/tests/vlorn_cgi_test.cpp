@@ -264,11 +264,21 @@ std::string sumtext(const Fields &f)
     return t;
 }
 
+// The keyed text: each cart field's name and value as "length:bytes,", in order.
+std::string keyedtext(const Fields &f)
+{
+    std::string t;
+    for (auto &[n, v] : f)
+        if (n.size() > 2 && n[1] == '-' && strchr("mioc", n[0]))
+            for (const std::string &s : {n, v}) t += std::to_string(s.size()) + ":" + s + ",";
+    return t;
+}
+
 void resum(Fields &f, const char *secret)
 {
     std::string t = sumtext(f);
     field(f, "checksum") = MDString(t.c_str());
-    if (secret) field(f, "hmac") = keyedsum(secret, t.c_str());
+    if (secret) field(f, "hmac") = keyedsum(secret, keyedtext(f));
     sfreeall();
 }
 
@@ -337,7 +347,7 @@ TEST_F(Cgi, SampleCheckoutRefusesForgedOrders)
     EXPECT_EQ(field(keyed, "m-mshipping-1"), "11.00");
     EXPECT_EQ(field(keyed, "m-mtax-1"), "3.55");
     EXPECT_EQ(field(keyed, "m-mtotal-1"), "64.53");
-    EXPECT_EQ(field(keyed, "hmac"), std::string(keyedsum(kSecret, sumtext(keyed).c_str())));
+    EXPECT_EQ(field(keyed, "hmac"), std::string(keyedsum(kSecret, keyedtext(keyed))));
     sfreeall();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
