@@ -21,6 +21,24 @@ EOF
     curl -s --data-urlencode "v=Customer 03" "$url&p_tmpl=demo/probe.html" >"$d/p2"
     expect_in "$d/p2" "rows=1." "a plain value"
 
+    # A template that turns standard strings off has them so for its own request alone: after
+    # it, on the same connection, the quoted values of every template stay values.
+    cat >"$d/tmpl/demo/scsoff.html" <<'EOF'
+<QX-MODIFY><QX-SQL-STMT>set standard_conforming_strings = off</QX-SQL-STMT></QX-MODIFY>
+<QX-SELECT><QX-SQL-STMT>select current_setting('standard_conforming_strings')</QX-SQL-STMT><QX-INTO $(s)><QX-DATA>set=$(s).</QX-DATA></QX-SELECT>
+EOF
+    cat >"$d/tmpl/demo/scsfun.html" <<'EOF'
+<QX-SELECT><QX-SQL-STMT>select set_config('standard_conforming_strings', 'off', false)</QX-SQL-STMT><QX-INTO $(s)><QX-DATA>set=$(s).</QX-DATA></QX-SELECT>
+EOF
+    for t in scsoff scsfun scsoff; do
+        curl -s "$url&p_tmpl=demo/$t.html" >"$d/s1"
+        expect_in "$d/s1" "set=off." "$t turns standard strings off for itself"
+        curl -s --data-urlencode "v=x\\' or 1=1 --" "$url&p_tmpl=demo/probe.html" >"$d/p1"
+        expect_in "$d/p1" "rows=0." "a backslash before a quote after $t"
+        curl -s --data-urlencode "v=Customer 03" "$url&p_tmpl=demo/probe.html" >"$d/p2"
+        expect_in "$d/p2" "rows=1." "a plain value after $t"
+    done
+
     # Numbers are checked before they reach the SQL text.
     curl -s --data-urlencode "id=0 or 1=1" --data-urlencode "name=owned" "$url&p_tmpl=demo/update.html" >"$d/p3"
     expect_in "$d/p3" "must be a whole number" "update with a condition for a number"
