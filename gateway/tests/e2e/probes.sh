@@ -68,7 +68,7 @@ EOF
 
     # A failed insert says so.
     curl -s --data-urlencode "id=401" --data-urlencode "name=again" "$url&p_tmpl=demo/insert.html" >"$d/p8"
-    expect_in "$d/p8" "The customer was not added (" "duplicate insert"
+    expect_in "$d/p8" "The customer was not added (INVALID-OBJECT)." "duplicate insert"
     expect_out "$d/p8" "added:" "duplicate insert"
 
     # A rename of no customer says so; the table is as before but for customer 401.
