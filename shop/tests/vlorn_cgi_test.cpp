@@ -523,4 +523,21 @@ TEST_F(Cgi, CartButtonsCarryTheirNames)
     EXPECT_NE(r.out.find("SRC=\"/cgi-bin/acme/vlorn/continue.gif\" ALT=\"Continue shopping\""), std::string::npos);
 }
 
+// The cart link, the order button and the transfer button of a catalogue page each say what
+// they do, and the transfer has its own picture.
+TEST_F(Cgi, CatalogueButtonsCarryTheirNames)
+{
+    std::string vid = idof(get("state=item&item=mug").out);
+    auto r = get("page=shirts.html&id=" + vid);
+    for (const char *b : {"?state=page&page=images/cart.gif\" ALT=\"Cart\" BORDER=0></A>",
+                          "?state=page&page=images/order.gif\" ALT=\"Order\" BORDER=0>",
+                          "?state=page&page=images/transfer.gif\" ALT=\"Transfer cart\" BORDER=0 NAME=\"link\">"})
+        EXPECT_NE(r.out.find(b), std::string::npos) << b << "\n" << r.out;
+    EXPECT_EQ(r.out.find("images/cart.gif\" ALT=\"Transfer"), std::string::npos) << r.out;
+    // A page may name a button itself.
+    dir.write("base/acme/pages/own.html", "<CART IMAGE=images/cart.gif ALT=Basket>\n");
+    r = get("page=own.html&id=" + vid);
+    EXPECT_NE(r.out.find("ALT=\"Basket\" BORDER=0></A>"), std::string::npos) << r.out;
+}
+
 }  // namespace
