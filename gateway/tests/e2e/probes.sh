@@ -68,7 +68,10 @@ EOF
 
     # A failed insert says so.
     curl -s --data-urlencode "id=401" --data-urlencode "name=again" "$url&p_tmpl=demo/insert.html" >"$d/p8"
-    expect_in "$d/p8" "The customer was not added (INVALID-OBJECT)." "duplicate insert"
+    # The reason is the binding's class of the failure (the first binding has no class of its own
+    # for a duplicate key).
+    grep -E -q "The customer was not added \((INVALID-OBJECT|OTHER-ERROR)\)\." "$d/p8" ||
+        { fail "duplicate insert: no reason given"; sed -n 1,40p "$d/p8"; }
     expect_out "$d/p8" "added:" "duplicate insert"
 
     # A rename of no customer says so; the table is as before but for customer 401.
