@@ -38,6 +38,25 @@ EOF
         curl -s --data-urlencode "v=Customer 03" "$url&p_tmpl=demo/probe.html" >"$d/p2"
         expect_in "$d/p2" "rows=1." "a plain value after $t"
     done
+    # Inside a transaction of the user's own as well: its next statement, a request later, finds
+    # no row for the payload, and the commit keeps the setting on.
+    cat >"$d/tmpl/demo/scstrans.html" <<'EOF'
+<QX-MODIFY><QX-SQL-STMT>set standard_conforming_strings = off</QX-SQL-STMT><QX-BEGIN-TRANS T></QX-MODIFY>
+<QX-SELECT><QX-SQL-STMT>select current_setting('standard_conforming_strings')</QX-SQL-STMT><QX-USE-TRANS T><QX-INTO $(s)><QX-DATA>set=$(s).</QX-DATA></QX-SELECT>
+<A HREF="?p_ctx=$(p_ctx)&p_tmpl=demo/probetrans.html">on</A>
+EOF
+    cat >"$d/tmpl/demo/probetrans.html" <<'EOF'
+<QX-SELECT><QX-SQL-STMT>select count(*) from customer where name = '$(v)'</QX-SQL-STMT><QX-USE-TRANS T><QX-INTO $(n)><QX-DATA>rows=$(n).</QX-DATA></QX-SELECT>
+<QX-COMMIT>
+EOF
+    curl -s "$url&p_tmpl=demo/scstrans.html" >"$d/s1"
+    expect_in "$d/s1" "set=off." "a transaction turns standard strings off for itself"
+    ctx=$(sed -n 's/.*p_ctx=\([0-9a-f]\{24\}\).*/\1/p' "$d/s1" | head -n 1)
+    [ -n "$ctx" ] || fail "no context for the transaction"
+    curl -s --data-urlencode "v=x\\' or 1=1 --" "${url%%\?*}?p_ctx=$ctx&p_tmpl=demo/probetrans.html" >"$d/p1"
+    expect_in "$d/p1" "rows=0." "a backslash before a quote in the transaction's next request"
+    curl -s --data-urlencode "v=x\\' or 1=1 --" "$url&p_tmpl=demo/probe.html" >"$d/p1"
+    expect_in "$d/p1" "rows=0." "a backslash before a quote after the transaction"
 
     # Numbers are checked before they reach the SQL text.
     curl -s --data-urlencode "id=0 or 1=1" --data-urlencode "name=owned" "$url&p_tmpl=demo/update.html" >"$d/p3"
