@@ -315,6 +315,9 @@ void answer() {
     gInFlight = false;
     if (q.processed)
         ipcsStatsUpdate(gGateGatewayIndex, endTimer(q.cgi_start), q.page_size, q.new_context, q.ctx_ticks);
+    // What a template set in a session stays with its own request: a session that cannot be
+    // put back is not served again, as if its connection were lost.
+    if (gGateDatabase && gGateDatabase->session_reset && dbError() != 1) gGateDatabase->session_reset();
     int32_t& err = dbError();
     if (err == 1) {
         if (!gGateDatabase) {

@@ -70,9 +70,10 @@ int gateError(UserContext* ctx, RvqmStmt* stmt, FILE* out, const char* message, 
     const GateConfig* cfg = gRvqmConfPntr;
     RvqmRequest* r = stmt && stmt->kind >= RVQM_ST_SELECT ? stmt->payload.req : nullptr;
     bool subDone = false;
+    // "db_error" first, so that QX-ERROR-MSG can say why the statement failed.
+    if (ctx) gateDbErrorSet(ctx);
     if (ctx && r && r->error_msg)
         subDone = gateInstance(out, buf, pos, size, depth, level, row_count, fetch_count, quote, ctx, r->error_msg) == 0;
-    if (ctx) gateDbErrorSet(ctx);
     bool endUser = cfg && cfg->end_user;
     if (subDone && endUser) return 0;
     if (!out || gRvqmNoOutput == 1) return 0;

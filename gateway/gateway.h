@@ -34,6 +34,9 @@ struct GateDatabase {
     int32_t* error;                   // the binding's last error code
     CtxtCursorCallback cursor_purge;  // frees the cursors a context keeps
     RvqmExecutor request_executor;    // executor of the database statements
+    // After each request: puts back the sessions its statements used; -1 when one could not
+    // be, with the error code set to a lost connection. May be null.
+    int16_t (*session_reset)();
 };
 
 // ---- process-wide state ----

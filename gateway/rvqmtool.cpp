@@ -228,9 +228,21 @@ std::string inlinePath(UserContext* ctxt, const char* name, const char* path, bo
     return name;
 }
 
+// A file under the template directory as the page names it: relative to that directory, which
+// the page does not show.
+std::string shownPath(const std::string& full) {
+    const GateConfig* cfg = gRvqmConfPntr;
+    std::string tdir = cfg ? cfg->template_dir : "";
+    while (tdir.size() > 1 && tdir.back() == '/') tdir.pop_back();
+    if (!tdir.empty() && full.size() > tdir.size() && full.compare(0, tdir.size(), tdir) == 0 &&
+        full[tdir.size()] == '/')
+        return full.substr(tdir.size() + 1);
+    return full;
+}
+
 int writeFailed(FILE* out, FILE* f, const std::string& path) {
     fclose(f);
-    std::string msg = "Error writing '" + path + "' file";
+    std::string msg = "Error writing '" + shownPath(path) + "' file";
     rvqmInstanceError(out, "rvqmtool", "rvqmInlineFile", __LINE__, msg.c_str(), nullptr);
     return -1;
 }
@@ -256,7 +268,7 @@ int16_t rvqmInlineFile(FILE* out, UserContext* ctxt, char* buf, int* pos, int si
         full = name;
     }
     if (!f) {
-        std::string msg = "Cannot open '" + full + "' file";
+        std::string msg = "Cannot open '" + shownPath(full) + "' file";
         rvqmInstanceError(out, "rvqmtool", "rvqmInlineFile", __LINE__, msg.c_str(), nullptr);
         return 0;
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 // One named text value. Lists start with a head node whose name is empty;
 // the first value stored under a name stays.
@@ -202,7 +203,10 @@ void printlist(shopcart *cart, int mode);
 int addstring(char **text, const char *value, int size);
 char *MDString(const char *text);
 void keyeddigest(const char *secret, const void *text, size_t len, unsigned char digest[32]);
-char *keyedsum(const char *secret, const char *text);  // 64 hexadecimal digits
+// The keyed text binds each field to its name and its place: name and value, each as
+// its length in decimal, ':', its bytes and ','.
+void addkeyed(std::string &text, const char *name, const char *value);
+char *keyedsum(const char *secret, const std::string &text);  // 64 hexadecimal digits
 void carttotals(shopcart *cart);
 void post2merc(shopcart *cart, entry *params, int layout);
 

@@ -32,6 +32,17 @@ char *MDString(const char *text)
     return output;
 }
 
+void addkeyed(std::string &text, const char *name, const char *value)
+{
+    for (const char *s : {name, value}) {
+        size_t n = strlen(s);
+        text += std::to_string(n);
+        text += ':';
+        text.append(s, n);
+        text += ',';
+    }
+}
+
 void keyeddigest(const char *secret, const void *text, size_t len, unsigned char digest[32])
 {
     hmac_sha256_ctx ctx;
@@ -40,10 +51,10 @@ void keyeddigest(const char *secret, const void *text, size_t len, unsigned char
     hmac_sha256_digest(&ctx, SHA256_DIGEST_SIZE, digest);
 }
 
-char *keyedsum(const char *secret, const char *text)
+char *keyedsum(const char *secret, const std::string &text)
 {
     unsigned char d[SHA256_DIGEST_SIZE];
-    keyeddigest(secret, text, strlen(text), d);
+    keyeddigest(secret, text.data(), text.size(), d);
     char *out = static_cast<char *>(salloc(2 * sizeof d + 1));
     for (size_t i = 0; i < sizeof d; i++) snprintf(out + 2 * i, 3, "%02x", d[i]);
     return out;
@@ -51,10 +62,12 @@ char *keyedsum(const char *secret, const char *text)
 
 namespace {
 
-// Writes fields and keeps the checksum text of their values.
+// Writes fields and keeps the checksum text of their values and the keyed text of
+// their names and values.
 struct fieldwriter {
     char *sum = nullptr;
     int size = 1;
+    std::string keyed;
 
     fieldwriter() { sum = static_cast<char *>(salloc(1)); }
 
@@ -62,6 +75,7 @@ struct fieldwriter {
     {
         printf("<INPUT TYPE=\"HIDDEN\" NAME=\"%s\" VALUE=\"%s\">\n", name.c_str(), htmlesc(value));
         size = addstring(&sum, value, size);
+        addkeyed(keyed, name.c_str(), value);
     }
     void esc(const std::string &name, const char *value)
     {
@@ -155,7 +169,7 @@ void printlist(shopcart *cart, int mode)
         }
     }
     printf("<INPUT TYPE=\"HIDDEN\" NAME=\"checksum\" VALUE=\"%s\">\n", MDString(w.sum));
-    if (order && keyed) printf("<INPUT TYPE=\"HIDDEN\" NAME=\"hmac\" VALUE=\"%s\">\n", keyedsum(secret, w.sum));
+    if (order && keyed) printf("<INPUT TYPE=\"HIDDEN\" NAME=\"hmac\" VALUE=\"%s\">\n", keyedsum(secret, w.keyed));
 }
 
 namespace {

@@ -220,13 +220,20 @@ void picture(word *words, const tagctx &c)
            attrs.c_str());
 }
 
+// The ALT text of a tag's button: its ALT parameter, or what the button does.
+std::string alttext(word *words, const char *fallback)
+{
+    std::string alt = tagvalue(words, "alt");
+    return alt.empty() ? fallback : alt;
+}
+
 void cart(word *words, const tagctx &c)
 {
-    std::string image = tagvalue(words, "image");
+    std::string image = tagvalue(words, "image"), alt = alttext(words, "Cart");
     printf("<a href=\"http://%s%s?lastpage=%s&state=item&item=none&id=%s", hostname(), env("SCRIPT_NAME"),
            pagetext(c.pagename), c.idtext);
-    printf("\"><IMG SRC=\"http://%s%s?state=page&page=%s\" BORDER=0></A>\n", hostname(), env("SCRIPT_NAME"),
-           htmlesc(image.c_str()));
+    printf("\"><IMG SRC=\"http://%s%s?state=page&page=%s\"", hostname(), env("SCRIPT_NAME"), htmlesc(image.c_str()));
+    printf(" ALT=\"%s\" BORDER=0></A>\n", htmlesc(alt.c_str()));
 }
 
 void form(word *words, const tagctx &c, const char *tagtext)
@@ -249,7 +256,7 @@ shopcart *visitorcart(const tagctx &c)
 
 void checkout(word *words, const tagctx &c)
 {
-    std::string image = tagvalue(words, "image");
+    std::string image = tagvalue(words, "image"), alt = alttext(words, "Order");
     shopcart *sc = visitorcart(c);
     for (cartmerchant *m = sc->merchants; m; m = m->next)
         for (cartitem *ci = m->items; ci; ci = ci->next) resolveoptions(ci);
@@ -258,22 +265,23 @@ void checkout(word *words, const tagctx &c)
     printf("<INPUT TYPE=\"HIDDEN\" NAME=\"state\" VALUE=\"order\">\n");
     printf("<INPUT TYPE=\"HIDDEN\" NAME=\"count\" VALUE=\"%d\">\n", sc->count);
     printlist(sc, 1);
-    printf("<INPUT TYPE=\"IMAGE\" NAME=\"order\" SRC=\"http://%s%s?state=page&page=%s\" BORDER=0>\n",
-           hostname(), env("SCRIPT_NAME"), htmlesc(image.c_str()));
+    printf("<INPUT TYPE=\"IMAGE\" NAME=\"order\" SRC=\"http://%s%s?state=page&page=%s\"", hostname(),
+           env("SCRIPT_NAME"), htmlesc(image.c_str()));
+    printf(" ALT=\"%s\" BORDER=0>\n", htmlesc(alt.c_str()));
     printf("</FORM>\n");
 }
 
 void xmall(word *words, const tagctx &c)
 {
-    std::string image = tagvalue(words, "image");
+    std::string image = tagvalue(words, "image"), alt = alttext(words, "Transfer cart");
     std::string link = unquote(tagvalue(words, "link"), 255);
     printf("<FORM ACTION=\"%s\" METHOD=\"POST\">\n", htmlesc(link.c_str()));
     shopcart *sc = visitorcart(c);
     printf("<INPUT TYPE=\"HIDDEN\" NAME=\"state\" VALUE=\"\">\n");
     printf("<INPUT TYPE=\"HIDDEN\" NAME=\"count\" VALUE=\"%d\">\n", sc->count);
     printlist(sc, 3);
-    printf("<INPUT TYPE=\"IMAGE\" SRC=\"http://%s%s?state=page&page=%s\" BORDER=0", hostname(),
-           env("SCRIPT_NAME"), htmlesc(image.c_str()));
+    printf("<INPUT TYPE=\"IMAGE\" SRC=\"http://%s%s?state=page&page=%s\" ALT=\"%s\" BORDER=0", hostname(),
+           env("SCRIPT_NAME"), htmlesc(image.c_str()), htmlesc(alt.c_str()));
     printf(" NAME=\"link\">\n</FORM>\n");
 }
 

@@ -34,7 +34,9 @@ target_link_libraries(vlornmgr PRIVATE vlorn)
     COMMAND ${VLORN_PYTHON} ${VLORN_DIR}/tests/vlorn_browser.py $<TARGET_FILE:vlornmgr> ${VLORN_DIR}/data)
   add_test(NAME shop.load
     COMMAND ${VLORN_PYTHON} ${VLORN_DIR}/tests/vlorn_load.py $<TARGET_FILE:vlornmgr> ${VLORN_DIR}/data)
-  set_tests_properties(shop.browser shop.load PROPERTIES
+  add_test(NAME shop.checkout
+    COMMAND ${VLORN_PYTHON} ${VLORN_DIR}/tests/vlorn_checkout.py $<TARGET_FILE:vlornmgr> ${VLORN_DIR}/data)
+  set_tests_properties(shop.browser shop.load shop.checkout PROPERTIES
     ENVIRONMENT "ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1" TIMEOUT 240)
 
 

@@ -75,6 +75,7 @@ struct DbcaConnection {
     int16_t cursor_nb;
     DbcaCursor* free_cursor;
     DbcaConnection* free_link;
+    int16_t used;  // a statement ran on it since its session was last put back
 };
 
 extern int32_t gDbcaError;
@@ -161,6 +162,10 @@ struct DbcaBinding {
     // Makes connection 0 the client's current one after the start-up connections opened;
     // 0 or -1. May be null.
     int16_t (*first_current)(int16_t cnx_id);
+    // Puts the session of an open connection back as the binding serves it: undoes every
+    // setting a statement changed and applies the binding's own again; 0, or -1 when the
+    // session could not be put back. May be null.
+    int16_t (*session_reset)(DbcaConnection* cnx);
 };
 
 // Installs the binding (null: none); returns the previous one.
@@ -194,6 +199,9 @@ int16_t dbcaBaseDisconnection();
 int16_t dbcaGetConnection(int16_t* cnx_id);
 int16_t dbcaFreeConnection(int16_t cnx_id);
 int16_t dbcaCancelRequest(int16_t cnx_id);
+// Puts back the session of each connection a statement used since the last call; -1 with
+// gDbcaError DBCA_CNX_LOST when one could not be put back, so that none is served again.
+int16_t dbcaSessionReset();
 int16_t dbcaCommit(int16_t cnx_id);
 int16_t dbcaRollback(int16_t cnx_id);
 int16_t dbcaSelect(int16_t cnx_id, char* request, DbcaParLst* params, int16_t param_nb, int32_t* rows,

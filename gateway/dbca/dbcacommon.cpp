@@ -648,6 +648,32 @@ void dbcaTraceCursorFree() {
 
 // ---- the interface operations, forwarded to the binding ----
 
+int16_t dbcaSessionReset() {
+    const char* fn = "dbcaSessionReset";
+    if (!gDbcaBaseConnected || !gBinding || !gDbcaConnectionSet) return 0;
+    for (int i = 0; i < gDbcaMaxConnectionNb; ++i) {
+        DbcaConnection* c = &gDbcaConnectionSet[i];
+        if (!c->cursors || !c->used) continue;
+        c->used = 0;
+        if (gBinding->session_reset && gBinding->session_reset(c) != 0) {
+            logText(fn, __LINE__, "the session of connection %d could not be put back: it is not served again", i);
+            gDbcaError = DBCA_CNX_LOST;
+            return -1;
+        }
+    }
+    return 0;
+}
+
+namespace {
+
+// A statement is about to run on the connection: its session is put back after the request.
+bool touch(int16_t cnx_id) {
+    gDbcaConnectionSet[cnx_id].used = 1;
+    return true;
+}
+
+}  // namespace
+
 int16_t dbcaCancelRequest(int16_t cnx_id) {
     if (!connected()) return -1;
     if (!cnxValid(cnx_id)) {
@@ -670,7 +696,7 @@ int16_t dbcaRollback(int16_t cnx_id) {
 
 int16_t dbcaSelect(int16_t cnx_id, char* request, DbcaParLst* params, int16_t param_nb, int32_t* rows,
                    int32_t* more_rows, int32_t* cursor_id) {
-    if (!connected() || !argCnx("dbcaSelect", cnx_id)) return -1;
+    if (!connected() || !argCnx("dbcaSelect", cnx_id) || !touch(cnx_id)) return -1;
     if (!request || !rows || !more_rows || !cursor_id || !gBinding->select) {
         logText("dbcaSelect", __LINE__, !more_rows ? "invalid select parameter (otherRows)\n"
                                         : !rows    ? "invalid select parameter (rowsNumber)\n"
@@ -683,7 +709,7 @@ int16_t dbcaSelect(int16_t cnx_id, char* request, DbcaParLst* params, int16_t pa
 }
 
 int16_t dbcaSelectFetchRow(int16_t cnx_id, int32_t cursor_id, int32_t* more_rows, char** values) {
-    if (!connected() || !argCnx("dbcaSelectFetchRow", cnx_id)) return -1;
+    if (!connected() || !argCnx("dbcaSelectFetchRow", cnx_id) || !touch(cnx_id)) return -1;
     if (!more_rows || !values || !gBinding->select_fetch) {
         logText("dbcaSelectFetchRow", __LINE__, !more_rows ? "invalid fetch parameter (otherRows)\n"
                                                            : "invalid fetch parameter (returnedRow)\n");
@@ -695,7 +721,7 @@ int16_t dbcaSelectFetchRow(int16_t cnx_id, int32_t cursor_id, int32_t* more_rows
 
 int16_t dbcaProc(int16_t cnx_id, const char* procedure, DbcaParLst* params, int16_t param_nb, int32_t* rows,
                  int32_t* more_rows, int32_t* cursor_id) {
-    if (!connected() || !argCnx("dbcaProc", cnx_id)) return -1;
+    if (!connected() || !argCnx("dbcaProc", cnx_id) || !touch(cnx_id)) return -1;
     if (!procedure || !procedure[0] || !rows || !more_rows || !cursor_id || !gBinding->proc) {
         logText("dbcaProc", __LINE__, !procedure || !procedure[0] ? "invalid procedure parameter (procName)\n"
                                       : !rows                     ? "invalid procedure parameter (rowsNumber)\n"
@@ -708,7 +734,7 @@ int16_t dbcaProc(int16_t cnx_id, const char* procedure, DbcaParLst* params, int1
 }
 
 int16_t dbcaProcFetchRow(int16_t cnx_id, int32_t cursor_id, int32_t* more_rows, char** values) {
-    if (!connected() || !argCnx("dbcaProcFetchRow", cnx_id)) return -1;
+    if (!connected() || !argCnx("dbcaProcFetchRow", cnx_id) || !touch(cnx_id)) return -1;
     if (!more_rows || !values || !gBinding->proc_fetch) {
         logText("dbcaProcFetchRow", __LINE__, !more_rows ? "invalid fetch parameter (otherRows)\n"
                                                          : "invalid fetch parameter (returnedRow)\n");
@@ -719,7 +745,7 @@ int16_t dbcaProcFetchRow(int16_t cnx_id, int32_t cursor_id, int32_t* more_rows, 
 }
 
 int16_t dbcaModify(int16_t cnx_id, char* request, int32_t* row_count) {
-    if (!connected() || !argCnx("dbcaModify", cnx_id)) return -1;
+    if (!connected() || !argCnx("dbcaModify", cnx_id) || !touch(cnx_id)) return -1;
     if (!request || !row_count || !gBinding->modify) {
         logText("dbcaModify", __LINE__, !request ? "invalid modify parameter (request)\n"
                                                  : "invalid modify parameter (result)\n");
@@ -730,7 +756,7 @@ int16_t dbcaModify(int16_t cnx_id, char* request, int32_t* row_count) {
 }
 
 int16_t dbcaDdl(int16_t cnx_id, char* request) {
-    if (!connected() || !argCnx("dbcaDdl", cnx_id)) return -1;
+    if (!connected() || !argCnx("dbcaDdl", cnx_id) || !touch(cnx_id)) return -1;
     if (!request || !gBinding->ddl) {
         logText("dbcaDdl", __LINE__, "invalid ddl parameter (request)\n");
         gDbcaError = DBCA_INTERNAL;

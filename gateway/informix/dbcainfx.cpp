@@ -120,13 +120,27 @@ bool isNumber(const char* s) {
 // Doubled quotes keep a value inside '...' only while a backslash is an ordinary character:
 // every session sets standard_conforming_strings on, outside any transaction so that no
 // rollback undoes it, and a session that does not report it on is refused.
+const char kStandardStrings[] = "SET standard_conforming_strings = on";
+
+bool infxStandardStringsOn() {
+    char value[16];
+    return esqlSessionSetting("standard_conforming_strings", value, sizeof value) == 0 && strcmp(value, "on") == 0;
+}
+
 bool infxStandardStrings() {
-    if (esqlPrepare("scsrequest", "SET standard_conforming_strings = on") != 0) return false;
+    if (esqlPrepare("scsrequest", kStandardStrings) != 0) return false;
     bool set = esqlExecute("scsrequest") == 0;
     esqlFree("scsrequest");
-    char value[16];
-    return set && esqlSessionSetting("standard_conforming_strings", value, sizeof value) == 0 &&
-           strcmp(value, "on") == 0;
+    return set && infxStandardStringsOn();
+}
+
+// After a request: what its templates set in the session is undone, standard strings again.
+int16_t infxSessionReset(DbcaConnection* cnx) {
+    if (dbcaSwitchCnxFunc(cnx->id) != 0 || esqlSessionReset(kStandardStrings) != 0 || !infxStandardStringsOn()) {
+        logMsg("dbcaSessionReset", __LINE__, "the session does not keep standard_conforming_strings on");
+        return -1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -1039,5 +1053,5 @@ const DbcaBinding gDbcaInfxBinding = {
     DBCA_INFORMIX,       dbcaOpenConnection, dbcaCloseConnection,    dbcaInfxCancelRequest,
     dbcaInfxCommit,      dbcaInfxRollback,   dbcaInfxSelect,         dbcaInfxSelectFetchRow,
     dbcaInfxProc,        dbcaInfxProcFetchRow, dbcaInfxModify,       dbcaInfxDdl,
-    dbcaInfxRelease,     &gDbcaInfxTexts,    dbcaSwitchCnxFunc,
+    dbcaInfxRelease,     &gDbcaInfxTexts,    dbcaSwitchCnxFunc,  infxSessionReset,
 };

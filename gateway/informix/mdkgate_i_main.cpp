@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     static const GateDatabase db = {
         DBCA_INFORMIX,     dbcaBaseConnection, dbcaBaseDisconnection,  dbcaCancelRequest, dbcaRollback,
         dbcaFreeConnection, &gDbcaError,       gateContextCursorPurge, gateTemplateInst,
+        dbcaSessionReset,
     };
     int status = gateMain(argc, argv, &db);
     esqlDisconnectAll();

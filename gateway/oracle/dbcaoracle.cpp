@@ -120,11 +120,29 @@ void cursorsRelease(DbcaConnection* c) {
 // Doubled quotes keep a value inside '...' only while a backslash is an ordinary character:
 // every session sets standard_conforming_strings on and commits it, so that no later rollback
 // undoes it, and a session that does not report it on is refused.
-bool oraStandardStrings(OciLda* lda, OciCda* m) {
-    char set[] = "SET standard_conforming_strings = on";
-    if (oparse(m, set, -1, 0, 1) != 0 || ocom(lda) != 0) return false;
+const char kStandardStrings[] = "SET standard_conforming_strings = on";
+
+bool oraStandardStringsOn(OciLda* lda) {
     char value[16];
     return ociSessionSetting(lda, "standard_conforming_strings", value, sizeof value) == 0 && strcmp(value, "on") == 0;
+}
+
+bool oraStandardStrings(OciLda* lda, OciCda* m) {
+    char set[sizeof kStandardStrings];
+    memcpy(set, kStandardStrings, sizeof set);
+    if (oparse(m, set, -1, 0, 1) != 0 || ocom(lda) != 0) return false;
+    return oraStandardStringsOn(lda);
+}
+
+// After a request: what its templates set in the session is undone, standard strings again.
+int16_t oraSessionReset(DbcaConnection* c) {
+    auto* oc = static_cast<DbcaOraConnection*>(c->handle);
+    if (!oc) return -1;
+    if (ociSessionReset(&oc->lda, kStandardStrings) != 0 || !oraStandardStringsOn(&oc->lda)) {
+        logErr("dbcaSessionReset", __LINE__, "the session does not keep standard_conforming_strings on");
+        return -1;
+    }
+    return 0;
 }
 
 int16_t oraOpen(const GateConfig* cfg, DbcaConnection* c) {
@@ -813,6 +831,7 @@ const DbcaBinding gDbcaOracleBinding = {
     nullptr,  // nothing of a cursor outlives it here
     &gDbcaOracleTexts,
     nullptr,
+    oraSessionReset,
 };
 
 // A request given up by its time-out cancels the statement it waits for.

@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
     dbcaOracleInstall();
     static const GateDatabase db = {DBCA_ORACLE,        dbcaBaseConnection, dbcaBaseDisconnection,
                                     dbcaCancelRequest,  dbcaRollback,       dbcaFreeConnection,
-                                    &gDbcaError,        gateContextCursorPurge, gateTemplateInst};
+                                    &gDbcaError,        gateContextCursorPurge, gateTemplateInst,
+                                    dbcaSessionReset};
     return gateMain(argc, argv, &db);
 }

@@ -233,4 +233,45 @@ TEST_F(GwInstall, MakesOnePasswordShowsItOnceAndKeepsSettings) {
     EXPECT_NE(install(b, "\"-DADMIN_PASSWORD=a/b\"", &shown), 0) << shown;
 }
 
+// Every file under root, by its path below root, with its mode and its bytes.
+std::map<std::string, std::string> tree(const std::string& root) {
+    std::map<std::string, std::string> t;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+        std::string rel = std::filesystem::relative(e.path(), root).string();
+        struct stat st{};
+        stat(e.path().c_str(), &st);
+        t[rel] = std::to_string(st.st_mode & 07777) + (e.is_regular_file() ? ":" + slurp(e.path().string()) : "/");
+    }
+    return t;
+}
+
+// The command as the installation notes write it, run in the source tree with relative folders,
+// lays out what the same command with absolute folders does; a data folder that is not there
+// stops it before anything is made.
+TEST_F(GwInstall, RelativeFoldersAsTheNotesWriteThem) {
+    std::string src = zvtest::source_dir().string(), abs = dir_.path().string() + "/abs", shown;
+    ASSERT_EQ(install(abs, "-DADMIN_PASSWORD=x", &shown), 0) << shown;
+    struct Case {
+        const char* what;
+        std::string data;
+        bool made;
+    } cases[] = {{"relative", "gateway/data", true}, {"not there", "gateway/nodata", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string home = dir_.path().string() + "/rel-" + std::to_string(&c - cases);
+        std::string relhome = std::filesystem::relative(home, src).string();
+        ASSERT_EQ(relhome.rfind("..", 0), 0u) << relhome;
+        std::string cmd = "cd " + src + " && MDK_ADMIN_PASSWORD= " + GW_CMAKE_COMMAND + " -DDATA=" + c.data +
+                          " -DHOME=" + relhome + " -DADMIN_PASSWORD=x -P gateway/mdk_home.cmake >" + home +
+                          ".out 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()) == 0, c.made) << slurp(home + ".out");
+        if (c.made) {
+            auto got = tree(home), want = tree(abs);
+            EXPECT_EQ(got.size(), want.size());
+            for (const auto& [name, v] : want) EXPECT_TRUE(got.count(name) && got[name] == v) << name;
+        }
+        else EXPECT_FALSE(std::filesystem::exists(home));
+    }
+}
+
 }  // namespace

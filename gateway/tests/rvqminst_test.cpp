@@ -167,7 +167,8 @@ TEST_F(GwPages, InlineFilesAsHtmlOrNumberedText) {
     tmpl("long.txt", "$INLINE(" + std::string(33, 'n') + ")x\n");
     EXPECT_EQ(render("<QX-INLINE \"long.txt\" NO TAG>"), "$INLINE(" + std::string(33, 'n') + ")x");
     std::string missing = render("[<QX-INLINE \"nothere.txt\">]");
-    EXPECT_NE(missing.find("Cannot open"), std::string::npos);
+    EXPECT_NE(missing.find("Cannot open &#39;nothere.txt&#39; file"), std::string::npos) << missing;
+    EXPECT_EQ(missing.find(home()), std::string::npos) << missing;  // the template folder is not shown
     EXPECT_EQ(missing.back(), ']');
 }
 

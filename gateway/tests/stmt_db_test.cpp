@@ -221,6 +221,10 @@ TEST_F(StmtDb, FailuresReportIntoThePageAndSetDbError) {
     EXPECT_EQ(fake_.calls.back(), "rollback 0");
     EXPECT_EQ(var("db_error"), "OTHER-ERROR");
     EXPECT_NE(log().find("Cannot exec. 'delete <b>x</b>' request"), std::string::npos) << log();
+    // The error list of the statement names the failure of that statement.
+    fake_.fail_modify = DBCA_INVALID_OBJECT;
+    page = render("<QX-MODIFY><QX-SQL-STMT>insert 1</QX-SQL-STMT><QX-ERROR-MSG>E:$(db_error).</QX-ERROR-MSG></QX-MODIFY>");
+    EXPECT_EQ(page.rfind("E:INVALID-OBJECT.", 0), 0u) << page;
 
     fake_.fail_select = DBCA_LOCKED;
     configure("end_user true\nerror_msg Sorry!\n");

@@ -116,7 +116,7 @@ int16_t ddl(int16_t cnx, char* request) {
 }
 
 const DbcaBinding kBinding = {DBCA_ORACLE, openCnx, closeCnx, cancel, commit, rollback, select, fetch,
-                              proc,        fetch,   modify,   ddl,     nullptr, nullptr, nullptr};
+                              proc,        fetch,   modify,   ddl,     nullptr, nullptr, nullptr, nullptr};
 
 }  // namespace
 

@@ -7,6 +7,7 @@ import struct
 # 5 x 7 glyphs of the letters the buttons use.
 GLYPHS = {
     "C": [" ### ", "#   #", "#    ", "#    ", "#    ", "#   #", " ### "],
+    "T": ["#####", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  "],
     "O": [" ### ", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "],
     "R": ["#### ", "#   #", "#   #", "#### ", "# #  ", "#  # ", "#   #"],
     "a": ["     ", "     ", " ### ", "    #", " ####", "#   #", " ####"],
@@ -32,6 +33,7 @@ BUTTONS = [  # file, word, width, colour
     ("acme/pages/images/continue.gif", "Continue", 64, (0x4a, 0x2a, 0x7a)),
     ("acme/pages/images/cart.gif", "Cart", 48, (0x1a, 0x3d, 0x8c)),
     ("acme/pages/images/order.gif", "Order", 48, (0xb8, 0x6b, 0x00)),
+    ("acme/pages/images/transfer.gif", "Transfer", 56, (0x1f, 0x6e, 0x2b)),
 ]
 HEIGHT = 20
 

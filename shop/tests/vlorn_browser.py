@@ -176,7 +176,8 @@ def run(shop, b):
     text = "".join(v for _, v in fields[first:last]).encode()
     digest = hashlib.md5(text).hexdigest()
     check(got["checksum"] == digest, f"checksum {got['checksum']} != {digest}")
-    keyed = hmac.new(SECRET.encode(), text, hashlib.sha256).hexdigest()
+    keyed_text = b"".join(b"%d:%s," % (len(s), s) for f in fields[first:last] for s in (f[0].encode(), f[1].encode()))
+    keyed = hmac.new(SECRET.encode(), keyed_text, hashlib.sha256).hexdigest()
     check(got.get("hmac") == keyed, f"hmac {got.get('hmac')} != {keyed}")
 
 
@@ -185,7 +186,15 @@ def transfer(shop, b):
     b.go(shop.url + "?page=shirts.html")
     b.follow('a[href*="item=cap"]')
     b.follow('img[alt="Continue shopping"]')
-    b.follow('input[name="link"]')
+    for css in ('a img[alt="Cart"]', 'input[name="order"][alt="Order"]', 'input[name="link"][alt="Transfer cart"]'):
+        check(b.script("return document.querySelector(arguments[0]) !== null;", css), f"the catalogue has {css}")
+    pictures = b.script("return [...document.querySelectorAll('img[alt=\"Cart\"], input[name=\"link\"]')]"
+                        ".map(e => e.src);")
+    check(len(pictures) == 2, f"the cart and the transfer pictures: {pictures}")
+    gifs = [urllib.request.urlopen(p, timeout=30).read() for p in pictures]
+    check(all(g.startswith(b"GIF89a") for g in gifs) and gifs[0] != gifs[1],
+          f"the transfer has a picture of its own: {pictures}")
+    b.follow('input[alt="Transfer cart"]')
     check(b.url().startswith(shop.url), f"the transfer reached the shop: {b.url()}")
     check("Welcome" in b.text(), "the receiving shop shows its top page")
     b.follow('a[href*="item=none"]')

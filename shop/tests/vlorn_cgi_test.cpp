@@ -264,11 +264,21 @@ std::string sumtext(const Fields &f)
     return t;
 }
 
+// The keyed text: each cart field's name and value as "length:bytes,", in order.
+std::string keyedtext(const Fields &f)
+{
+    std::string t;
+    for (auto &[n, v] : f)
+        if (n.size() > 2 && n[1] == '-' && strchr("mioc", n[0]))
+            for (const std::string &s : {n, v}) t += std::to_string(s.size()) + ":" + s + ",";
+    return t;
+}
+
 void resum(Fields &f, const char *secret)
 {
     std::string t = sumtext(f);
     field(f, "checksum") = MDString(t.c_str());
-    if (secret) field(f, "hmac") = keyedsum(secret, t.c_str());
+    if (secret) field(f, "hmac") = keyedsum(secret, keyedtext(f));
     sfreeall();
 }
 
@@ -337,7 +347,7 @@ TEST_F(Cgi, SampleCheckoutRefusesForgedOrders)
     EXPECT_EQ(field(keyed, "m-mshipping-1"), "11.00");
     EXPECT_EQ(field(keyed, "m-mtax-1"), "3.55");
     EXPECT_EQ(field(keyed, "m-mtotal-1"), "64.53");
-    EXPECT_EQ(field(keyed, "hmac"), std::string(keyedsum(kSecret, sumtext(keyed).c_str())));
+    EXPECT_EQ(field(keyed, "hmac"), std::string(keyedsum(kSecret, keyedtext(keyed))));
     sfreeall();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -511,6 +521,23 @@ TEST_F(Cgi, CartButtonsCarryTheirNames)
     fs::remove(dir.file("base/acme/pages/images/continue.gif"));
     r = get("state=item&item=none&id=8");
     EXPECT_NE(r.out.find("SRC=\"/cgi-bin/acme/vlorn/continue.gif\" ALT=\"Continue shopping\""), std::string::npos);
+}
+
+// The cart link, the order button and the transfer button of a catalogue page each say what
+// they do, and the transfer has its own picture.
+TEST_F(Cgi, CatalogueButtonsCarryTheirNames)
+{
+    std::string vid = idof(get("state=item&item=mug").out);
+    auto r = get("page=shirts.html&id=" + vid);
+    for (const char *b : {"?state=page&page=images/cart.gif\" ALT=\"Cart\" BORDER=0></A>",
+                          "?state=page&page=images/order.gif\" ALT=\"Order\" BORDER=0>",
+                          "?state=page&page=images/transfer.gif\" ALT=\"Transfer cart\" BORDER=0 NAME=\"link\">"})
+        EXPECT_NE(r.out.find(b), std::string::npos) << b << "\n" << r.out;
+    EXPECT_EQ(r.out.find("images/cart.gif\" ALT=\"Transfer"), std::string::npos) << r.out;
+    // A page may name a button itself.
+    dir.write("base/acme/pages/own.html", "<CART IMAGE=images/cart.gif ALT=Basket>\n");
+    r = get("page=own.html&id=" + vid);
+    EXPECT_NE(r.out.find("ALT=\"Basket\" BORDER=0></A>"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -76,6 +76,10 @@ TEST_F(CartForm, KeyedOrderFormCarriesTotalsAndHmac)
 {
     EXPECT_STREQ(keyedsum("Jefe", "what do ya want for nothing?"),
                  "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
+    std::string text;
+    addkeyed(text, "i-name-1-1", "Coffee%20mug");
+    addkeyed(text, "i-keygen-1-1", "");  // an empty field counts too
+    EXPECT_EQ(text, "10:i-name-1-1,12:Coffee%20mug,12:i-keygen-1-1,0:,");
     dir.write("config/acme.config", zvtest::read_file(dir.file("config/acme.config")) + "secret: k1\n");
     merchant = newlist();
     configure("acme");
@@ -93,12 +97,16 @@ TEST_F(CartForm, KeyedOrderFormCarriesTotalsAndHmac)
     EXPECT_EQ(got["m-mtax-1"], "0.88");  // 8.875% of 9.95
     EXPECT_EQ(got["m-mshipping-1"], "1.50");
     EXPECT_EQ(got["m-mtotal-1"], "12.33");
-    std::string sum;
-    for (size_t i = 0; i + 2 < f.size(); i++) sum += f[i].second;
+    std::string sum, keyed;
+    for (size_t i = 0; i + 2 < f.size(); i++) {
+        sum += f[i].second;
+        for (const std::string &s : {f[i].first, f[i].second}) keyed += std::to_string(s.size()) + ":" + s + ",";
+    }
     EXPECT_EQ(f[f.size() - 2].first, "checksum");
     EXPECT_EQ(f[f.size() - 2].second, MDString(sum.c_str()));
     EXPECT_EQ(f.back().first, "hmac");
-    EXPECT_EQ(f.back().second, keyedsum("k1", sum.c_str()));
+    EXPECT_EQ(f.back().second, keyedsum("k1", keyed));
+
     shopcart back{};
     std::string out = capture([&] { post2merc(&back, asparams(f), 1); });
     EXPECT_EQ(out, "");  // no mismatch page

@@ -61,6 +61,7 @@ struct Connection {
     bool busy = false;        // a request was sent and its answer not read (left by a jump)
     bool guarded = false;     // a statement savepoint is set
     int serial = 0;
+    std::map<std::string, std::string> own;  // the session settings the layer made, by kind
     std::map<std::string, Statement> statements;
     std::map<std::string, Cursor> cursors;
 };
@@ -627,9 +628,11 @@ int32_t esqlConnect(const char* db, const char* name, const char* user, const ch
         status(code, cut == std::string::npos ? m.c_str() : m.c_str() + cut + 6);
         return SQLCODE;
     }
-    PQclear(PQexec(pg, "SET DateStyle = 'ISO, YMD'; SET IntervalStyle = 'iso_8601'; "
-                       "SET client_min_messages = 'error'"));
+    static const char kStyles[] = "SET DateStyle = 'ISO, YMD'; SET IntervalStyle = 'iso_8601'; "
+                                  "SET client_min_messages = 'error'";
+    PQclear(PQexec(pg, kStyles));
     auto* c = new Connection;
+    c->own["styles"] = kStyles;
     c->name = name;
     c->pg = pg;
     c->concurrent = concurrent != 0;
@@ -685,7 +688,7 @@ int32_t esqlSetIsolation(const char* level) {
         return SQLCODE;
     }
     std::string q = std::string("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL ") + pg;
-    simple(c, q.c_str());
+    if (simple(c, q.c_str())) c->own["isolation"] = q;
     return SQLCODE;
 }
 
@@ -695,7 +698,21 @@ int32_t esqlSetLockMode(int32_t wait) {
     char q[64];
     // Not waiting is a time-out as short as the server takes.
     snprintf(q, sizeof q, "SET lock_timeout = %d", wait == 0 ? 1 : wait < 0 ? 0 : wait * 1000);
-    simple(c, q);
+    if (simple(c, q)) c->own["lock"] = q;
+    return SQLCODE;
+}
+
+int32_t esqlSessionReset(const char* settings) {
+    Connection* c = current();
+    if (!c) return SQLCODE;
+    if (!c->busy && PQtransactionStatus(c->pg) == PQTRANS_INERROR) {
+        ok();
+        return 0;
+    }
+    std::string q = "RESET ALL";
+    for (const auto& [kind, text] : c->own) q += "; " + text;
+    if (settings && *settings) q += std::string("; ") + settings;
+    simple(c, q.c_str());
     return SQLCODE;
 }
 

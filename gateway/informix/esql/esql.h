@@ -133,6 +133,11 @@ int32_t esqlSetLockMode(int32_t wait);
 // The value the server reports for one of the current connection's settings, into out; 0, or
 // -1 without a current connection or when the server reports no such setting.
 int32_t esqlSessionSetting(const char* name, char* out, int size);
+// Resets every setting of the current connection's session to the value it started with, makes
+// again the settings this layer made (date styles, isolation, lock mode), then runs settings
+// (SET statements separated by ";", or null). Inside a transaction the reset belongs to it; in a
+// failed one nothing can run and its rollback undoes what was set in it.
+int32_t esqlSessionReset(const char* settings);
 int32_t esqlPrepare(const char* statement, const char* text);
 int32_t esqlDeclare(const char* cursor, const char* statement);
 // DESCRIBE statement INTO a new description; SQLCODE holds the statement type.

@@ -21,7 +21,7 @@ void releaseSpy(int16_t, DbcaCursor* k) {
 }
 
 const DbcaBinding kSpy = {DBCA_INFORMIX, openOk, nullptr, nullptr, nullptr, nullptr, nullptr,
-                          nullptr,       nullptr, nullptr, nullptr, nullptr, releaseSpy, nullptr, nullptr};
+                          nullptr,       nullptr, nullptr, nullptr, nullptr, releaseSpy, nullptr, nullptr, nullptr};
 
 int freeLongRows() {
     int n = 0;

@@ -676,6 +676,25 @@ int ociSessionSetting(OciLda* lda, const char* name, char* buf, int bufsize) {
     return 0;
 }
 
+int ociSessionReset(OciLda* lda, const char* settings) {
+    Conn* c = conn(lda);
+    if (c) drain(c);
+    if (!good(c)) return setRc(lda, nullptr, 3114, "");
+    if (PQtransactionStatus(c->pg) == PQTRANS_INERROR) return setRc(lda, nullptr, 0, "");
+    std::string sql = "RESET ALL";
+    if (settings && *settings) sql += std::string("; ") + settings;
+    PGresult* r = PQexec(c->pg, sql.c_str());
+    bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
+    int rc = 0;
+    if (!ok) {
+        const char* prim = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        rc = setRc(lda, nullptr, codeOf(r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr, !good(c)),
+                   prim ? prim : "");
+    }
+    PQclear(r);
+    return ok ? setRc(lda, nullptr, 0, "") : rc;
+}
+
 int oerhms(OciLda* lda, int rc, char* buf, int bufsize) {
     if (!buf || bufsize < 1) return 0;
     buf[0] = '\0';

@@ -55,6 +55,10 @@ int oerhms(OciLda* lda, int rc, char* buf, int bufsize);
 // The value the server reports for one of the session's settings, into buf; 0, or -1 when the
 // connection is closed or the server reports no such setting.
 int ociSessionSetting(OciLda* lda, const char* name, char* buf, int bufsize);
+// Resets every setting of the session to the value it started with, then runs settings (SET
+// statements separated by ";", or null). Inside a transaction the reset belongs to it; in a
+// failed one nothing can run and its rollback undoes what was set in it. 0 or an error code.
+int ociSessionReset(OciLda* lda, const char* settings);
 
 int oopen(OciCda* cda, OciLda* lda, const char* dbn, int dbnl, int arsize, const char* uid, int uidl);
 int oclose(OciCda* cda);

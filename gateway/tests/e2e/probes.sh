@@ -21,6 +21,43 @@ EOF
     curl -s --data-urlencode "v=Customer 03" "$url&p_tmpl=demo/probe.html" >"$d/p2"
     expect_in "$d/p2" "rows=1." "a plain value"
 
+    # A template that turns standard strings off has them so for its own request alone: after
+    # it, on the same connection, the quoted values of every template stay values.
+    cat >"$d/tmpl/demo/scsoff.html" <<'EOF'
+<QX-MODIFY><QX-SQL-STMT>set standard_conforming_strings = off</QX-SQL-STMT></QX-MODIFY>
+<QX-SELECT><QX-SQL-STMT>select current_setting('standard_conforming_strings')</QX-SQL-STMT><QX-INTO $(s)><QX-DATA>set=$(s).</QX-DATA></QX-SELECT>
+EOF
+    cat >"$d/tmpl/demo/scsfun.html" <<'EOF'
+<QX-SELECT><QX-SQL-STMT>select set_config('standard_conforming_strings', 'off', false)</QX-SQL-STMT><QX-INTO $(s)><QX-DATA>set=$(s).</QX-DATA></QX-SELECT>
+EOF
+    for t in scsoff scsfun scsoff; do
+        curl -s "$url&p_tmpl=demo/$t.html" >"$d/s1"
+        expect_in "$d/s1" "set=off." "$t turns standard strings off for itself"
+        curl -s --data-urlencode "v=x\\' or 1=1 --" "$url&p_tmpl=demo/probe.html" >"$d/p1"
+        expect_in "$d/p1" "rows=0." "a backslash before a quote after $t"
+        curl -s --data-urlencode "v=Customer 03" "$url&p_tmpl=demo/probe.html" >"$d/p2"
+        expect_in "$d/p2" "rows=1." "a plain value after $t"
+    done
+    # Inside a transaction of the user's own as well: its next statement, a request later, finds
+    # no row for the payload, and the commit keeps the setting on.
+    cat >"$d/tmpl/demo/scstrans.html" <<'EOF'
+<QX-MODIFY><QX-SQL-STMT>set standard_conforming_strings = off</QX-SQL-STMT><QX-BEGIN-TRANS T></QX-MODIFY>
+<QX-SELECT><QX-SQL-STMT>select current_setting('standard_conforming_strings')</QX-SQL-STMT><QX-USE-TRANS T><QX-INTO $(s)><QX-DATA>set=$(s).</QX-DATA></QX-SELECT>
+<A HREF="?p_ctx=$(p_ctx)&p_tmpl=demo/probetrans.html">on</A>
+EOF
+    cat >"$d/tmpl/demo/probetrans.html" <<'EOF'
+<QX-SELECT><QX-SQL-STMT>select count(*) from customer where name = '$(v)'</QX-SQL-STMT><QX-USE-TRANS T><QX-INTO $(n)><QX-DATA>rows=$(n).</QX-DATA></QX-SELECT>
+<QX-COMMIT>
+EOF
+    curl -s "$url&p_tmpl=demo/scstrans.html" >"$d/s1"
+    expect_in "$d/s1" "set=off." "a transaction turns standard strings off for itself"
+    ctx=$(sed -n 's/.*p_ctx=\([0-9a-f]\{24\}\).*/\1/p' "$d/s1" | head -n 1)
+    [ -n "$ctx" ] || fail "no context for the transaction"
+    curl -s --data-urlencode "v=x\\' or 1=1 --" "${url%%\?*}?p_ctx=$ctx&p_tmpl=demo/probetrans.html" >"$d/p1"
+    expect_in "$d/p1" "rows=0." "a backslash before a quote in the transaction's next request"
+    curl -s --data-urlencode "v=x\\' or 1=1 --" "$url&p_tmpl=demo/probe.html" >"$d/p1"
+    expect_in "$d/p1" "rows=0." "a backslash before a quote after the transaction"
+
     # Numbers are checked before they reach the SQL text.
     curl -s --data-urlencode "id=0 or 1=1" --data-urlencode "name=owned" "$url&p_tmpl=demo/update.html" >"$d/p3"
     expect_in "$d/p3" "must be a whole number" "update with a condition for a number"
@@ -50,7 +87,10 @@ EOF
 
     # A failed insert says so.
     curl -s --data-urlencode "id=401" --data-urlencode "name=again" "$url&p_tmpl=demo/insert.html" >"$d/p8"
-    expect_in "$d/p8" "The customer was not added (" "duplicate insert"
+    # The reason is the binding's class of the failure (the first binding has no class of its own
+    # for a duplicate key).
+    grep -E -q "The customer was not added \((INVALID-OBJECT|OTHER-ERROR)\)\." "$d/p8" ||
+        { fail "duplicate insert: no reason given"; sed -n 1,40p "$d/p8"; }
     expect_out "$d/p8" "added:" "duplicate insert"
 
     # A rename of no customer says so; the table is as before but for customer 401.
