@@ -8,3 +8,24 @@ int interim_echec(const char* service);
 // The body of an interim command, initialiser or target: notes the name in the start-up journal
 // and answers 0 (not handled, back to the menu).
 int interim_commande(const char* nom);
+
+// The test hook of the interim services that answer through it (doc/interim.md). nom: the
+// service; a, b: its int arguments (0 when it has fewer); defaut: what it answers without a
+// script. Each asks the script, when one is set; otherwise it gives its default.
+extern int (*script_interim_etat)(const char* nom, int a, int b, int defaut);
+int appel_interim_etat(const char* nom, int a, int b, int defaut);
+
+// The drawing journal of the interim curve and patch drawers (plcourbe, plcarreau): what they
+// were last asked, in the order of the calls (at most 64 kept).
+struct APPEL_DESSIN {
+    char nom[24];
+    int fenetre, plan, entier;  // entier: mode, style, count or second plane, as the routine takes
+    double p[3], q[3];
+    const void* objet;
+};
+struct JOURNAL_DESSIN {
+    int nombre;
+    APPEL_DESSIN appels[64];
+};
+extern JOURNAL_DESSIN journal_dessin;
+void efface_journal_dessin(void);

@@ -1,15 +1,36 @@
-// Interim solid modeller services until the modeller bridge is written; listed in
-// doc/interim.md.
+// Interim bodies of services whose owners are not written yet, each listed in doc/interim.md
+// with its owner; each goes when its owner arrives.
 #include "ba_interim.h"
 #include "ba_svc.h"
+#include "ap_svc.h"
+#include "ba_maj_svc.h"
+#include "ba_cnv.h"
+#include "ba_dem.h"
+#include "ba_fca.h"
+#include "zvacis.h"
+#include "ba_dra.h"
+#include "ge_blo.h"
+#include "zvco.h"
+#include "ge_man.h"
+#include "ge_pla.h"
+#include "bd_geo.h"
+#include "zvsu.h"
+#include "zvlwk.h"
+#include "zvgda.h"
+#include "ge_txt.h"
+#include "ge_hac.h"
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+// Interim solid modeller services until the modeller bridge is written; listed in
+// doc/interim.md.
 int ouvre_acis(void) { return interim_echec("ouvre_acis"); }
 int ferme_acis(void) { return 0; }
 int init_tol_acis(double) { return 0; }
 
 // Reached by the dispatcher: not handled yet; each notes its call in the journal and gives 0.
-#include "ap_svc.h"
-#include "ba_interim.h"
 
 int appel_aci_geo(int, int) { return interim_commande("appel_aci_geo"); }
 
@@ -17,3 +38,83 @@ int appel_aci_geo(int, int) { return interim_commande("appel_aci_geo"); }
 int ecrit_bdd_objets_acis(const char*, const char*) { return interim_echec("ecrit_bdd_objets_acis"); }
 int lire_bdd_objets_acis(const char*, const char*, int) { return 0; }
 int compact_acis(void) { return 0; }
+
+// Interim state handler of the solid-modelling panels: takes no change. Listed in doc/interim.md.
+int acis_maj_state(int, int, int, double, char*, int) { return 0; }
+
+// Interim canonical-form filler and history conversion of solids, until their family is
+// written; listed in doc/interim.md.
+// Nothing is filled; the call is noted in the start-up journal.
+int formes_canonique_objet_acis(int elt)
+{
+    char ligne[80];
+    std::snprintf(ligne, sizeof ligne, "formes_canonique_objet_acis %d", elt);
+    journal_demarrage(ligne);
+    return 0;
+}
+
+// Solid histories of version 4.1 are kept as they were read.
+int a6_histo_v41_v42(int) { return 0; }
+
+// Interim SAT import of the solid bridge; listed in doc/interim.md.
+int ouvre_fic_sat(char* adr, char* nom)
+{
+    journal_demarrage((std::string("ouvre_fic_sat ") + adr + " " + nom).c_str());
+    const char* point = strrchr(nom, '.');
+    return point && strcasecmp(point, ".SAT") == 0 && !interim_echec("ouvre_fic_sat") ? 0 : 1;
+}
+
+int trait_sat(double*)
+{
+    journal_demarrage("trait_sat");
+    return interim_echec("trait_sat") ? 9 : 0;
+}
+
+int ferme_fic_sat(void)
+{
+    journal_demarrage("ferme_fic_sat");
+    return 0;
+}
+
+// Interim display polylines of solids, blends and corners until the solid bridge has them:
+// nothing to draw.
+int decompose_objetacis_bdd_dra(int, int, int*, int**, double**, GRX_POINT_POLY**) { return 0; }
+int decompose_objetacis_blend_bdd_dra(int, int, int*, int**, double**, GRX_POINT_POLY**) { return 0; }
+int decompose_objetacis_coins_bdd_dra(int, int, int*, int**, double**, GRX_POINT_POLY**) { return 0; }
+
+// Interim bodies of the solid readers that the point and intersection services call: no part of
+// a solid object is read, and an object is its own parent and root.
+// No solid part can be read yet.
+int a6_lit_fca(int, int, int*, double*) { return 158; }
+int a6_lit_modf(int, int, double*, double*) { return 71; }
+int a6_point_coef(int, int, double, double*) { return 71; }
+int trouve_aieul_acis(int elt, int) { return elt; }
+int trouve_trisaieul_acis(int elt, int) { return elt; }
+
+// Interim fictitious history of solid-modeller objects until the bridge is written; listed in
+// doc/interim.md.
+int a6_cree_historique_fictif(int) { return 0; }
+
+// Interim entity type of the solid bridge; listed in doc/interim.md. No solid entity is built
+// yet: the element's own type stays and the answer is an error.
+int a6_lit_type(int e, int, int* type)
+{
+    *type = l_type(e);
+    return 1;
+}
+
+// Interim panel transfers of solids: nothing changes, and no element is a solid (code 0).
+int affecte_state_acis(int) { return 0; }
+int reinjecte_state_acis(int) { return 0; }
+int determine_nofo_acis(int) { return 0; }
+
+// Interim solid services of the manipulations; listed in doc/interim.md. No body exists yet:
+// none is copied or moved, the box the engine moved is the element's box.
+int ecrit_struct_acis(int ind, int) { return ind; }
+
+int manip_objet_acis(int ind, int, int, int, double*)
+{
+    e_exis(ind);
+    traitebdddra(ind);
+    return 0;
+}

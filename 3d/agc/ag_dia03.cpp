@@ -3,13 +3,16 @@
 #include "ag_dia.h"
 #include "ba_mon.h"
 
-#include "ba_interim_29b.h"
+#include "ba_trc.h"
+#include "zvco.h"
+#include "zvsu.h"
+#include "ba_interim.h"
 #include "ba_mon.h"
 #include "ba_sta.h"
 #include "bd_cyc.h"
 #include "bd_geo.h"
 #include "bd_max.h"
-#include "ge_interim_29b.h"
+#include "ge_rch.h"
 #include "gr_ent.h"
 #include "gr_uti.h"
 

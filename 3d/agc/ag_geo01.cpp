@@ -5,9 +5,11 @@
 #include "agc.h"
 #include "ba_cal.h"
 #include "bd_loc.h"
-#include "co_interim_29a.h"
-#include "ge_interim_29a.h"
-#include "su_interim_29a.h"
+#include "zvco.h"
+#include "ge_tgt.h"
+#include "ge_boi.h"
+#include "ge_prj.h"
+#include "zvsu.h"
 
 int agm_test_pts_confondu(double* p, double* q) { return test_pts_confondu(p, q); }
 int agm_test_elts_tangent(double* u, double* v) { return test_elts_tangent(u, v); }

@@ -1,6 +1,6 @@
 // Writing the element, trajectory and profile buffers back to the database, and restoring.
 #include "ba_cnv.h"
-#include "ba_interim_29a.h"
+#include "ba_dra.h"
 #include "bd_olg.h"
 #include "bd_geo.h"
 #include "bd_olt.h"

@@ -16,7 +16,9 @@
 #include "ba_str.h"
 #include "bd_geo.h"
 #include "bd_olg.h"
-#include "ge_interim_36a.h"
+#include "ge_blo.h"
+#include "zvacis.h"
+#include "zvco.h"
 #include "io_fic.h"
 #include "io_fmn.h"
 

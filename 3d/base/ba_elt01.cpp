@@ -5,7 +5,10 @@
 #include "ba_cal.h"
 #include "ba_sta.h"
 #include "bdd.h"
-#include "ge_interim_33.h"
+#include "ge_boi.h"
+#include "ge_rbc.h"
+#include "ge_rch.h"
+#include "ge_tra.h"
 #include "zvgfx.h"
 
 #include <cmath>

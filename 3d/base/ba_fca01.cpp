@@ -5,7 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ba_interim_etat.h"
+#include "ba_mat.h"
+#include "ba_cou.h"
+#include "ba_plt.h"
+#include "agc_svc.h"
+#include "fi_tab.h"
+#include "ge_blo.h"
+#include "zvlwk.h"
+#include "zvgda.h"
 #include "ba_vue.h"
 #include "ba_sta.h"
 #include "ba_str.h"

@@ -10,7 +10,7 @@
 #include "gr_fen.h"
 #include "gr_fen_trav.h"
 #include "gr_gfx.h"
-#include "su_interim_33.h"
+#include "zvsu.h"
 
 int nombinter = 0;
 int noetat_com = 0;

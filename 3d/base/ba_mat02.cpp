@@ -4,11 +4,16 @@
 #include "ba_mon.h"
 
 #include "ba_ini.h"
-#include "ba_interim_etat.h"
+#include "ba_cou.h"
+#include "ba_plt.h"
+#include "agc_svc.h"
+#include "fi_tab.h"
+#include "ge_blo.h"
+#include "zvlwk.h"
+#include "zvgda.h"
 #include "ba_sta.h"
 #include "ba_str.h"
 #include "bd_loc.h"
-#include "ge_interim_34d.h"
 #include "io_pan.h"
 #include "x11_lst.h"
 

@@ -3,7 +3,15 @@
 
 #include <cstdlib>
 
-#include "ba_interim_etat.h"
+#include "ba_mat.h"
+#include "ba_cou.h"
+#include "ba_plt.h"
+#include "io_pan.h"
+#include "agc_svc.h"
+#include "fi_tab.h"
+#include "ge_blo.h"
+#include "zvlwk.h"
+#include "zvgda.h"
 #include "bd_geo.h"
 #include "bd_glo.h"
 #include "bd_his.h"

@@ -22,8 +22,10 @@
 #include "gr_ent.h"
 #include "io_fer.h"
 
-#include "ac_interim_42a.h"
-#include "ba_interim_mire.h"
+#include "zvacis.h"
+#include "ge_tra.h"
+#include "ge_blo.h"
+#include "zvsu.h"
 
 #include <cstdint>
 

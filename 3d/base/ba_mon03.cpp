@@ -11,7 +11,7 @@
 #include "bd_max.h"
 #include "bd_pla.h"
 #include "bdd.h"
-#include "ge_interim_42a.h"
+#include "ge_blo.h"
 #include "ge_poi.h"
 #include "ge_pts.h"
 #include "ge_tgt.h"

@@ -9,7 +9,13 @@
 #include <initializer_list>
 
 #include "ba_att.h"
-#include "ba_interim_etat.h"
+#include "ba_mat.h"
+#include "ba_cou.h"
+#include "agc_svc.h"
+#include "fi_tab.h"
+#include "ge_blo.h"
+#include "zvlwk.h"
+#include "zvgda.h"
 #include "ba_mem.h"
 #include "ba_sta.h"
 #include "ba_svc.h"

@@ -7,7 +7,10 @@
 #include "ba_trc.h"
 #include "bd_max.h"
 #include "fi_abs.h"
-#include "ge_interim_33.h"
+#include "ge_boi.h"
+#include "ge_rbc.h"
+#include "ge_rch.h"
+#include "ge_tra.h"
 #include "gr_fen_trav.h"
 #include "x11_ini.h"
 

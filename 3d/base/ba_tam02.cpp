@@ -7,7 +7,7 @@
 #include "bd_olt.h"
 #include "bd_tam.h"
 #include "ge_tgt.h"
-#include "us_interim_41.h"
+#include "po_con.h"
 
 #include <cmath>
 #include <utility>

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "ac_interim_32b.h"
+#include "zvacis.h"
 #include "agc_bdd.h"
 #include "agc_dia.h"
 #include "ba_cal.h"
@@ -24,7 +24,7 @@
 #include "bd_geo.h"
 #include "bd_tra.h"
 #include "ba_fic.h"
-#include "dw_interim_32b.h"
+#include "zvdwg.h"
 #include "fi_old.h"
 #include "fi_qnt.h"
 #include "fi_sel.h"

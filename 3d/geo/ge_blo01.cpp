@@ -9,13 +9,12 @@
 #include "bd_loc.h"
 #include "bd_pla.h"
 #include "bdd.h"
-#include "ge_interim_38c.h"
 #include "ge_tra.h"
 #include "gr_fen.h"
 #include "gr_fen_trav.h"
 #include "gr_gfx.h"
 #include "gr_sym.h"
-#include "ob_interim_38c.h"
+#include "zvob.h"
 
 #include <cmath>
 #include <cstring>

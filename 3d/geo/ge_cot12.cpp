@@ -3,13 +3,19 @@
 #include "ge_cotlin.h"
 
 #include "ba_cal.h"
-#include "ba_interim_36c.h"
-#include "ba_interim_mire.h"
+#include "ba_mon.h"
+#include "ge_blo.h"
+#include "ba_trc.h"
+#include "ge_int.h"
+#include "ge_pts.h"
+#include "ge_rch.h"
+#include "ge_tra.h"
+#include "zvsu.h"
+#include "zvacis.h"
 #include "bd_eta.h"
 #include "bd_geo.h"
 #include "bd_loc.h"
 #include "bd_pla.h"
-#include "ge_interim_38a.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -7,7 +7,14 @@
 
 #include "agc_bdd.h"
 #include "ba_cal.h"
-#include "ba_interim_mire.h"
+#include "ba_trc.h"
+#include "ge_int.h"
+#include "ge_pts.h"
+#include "ge_rch.h"
+#include "ge_tra.h"
+#include "ge_blo.h"
+#include "zvsu.h"
+#include "zvacis.h"
 #include "ba_mem.h"
 #include "ba_mon.h"
 #include "ba_sta.h"
@@ -16,7 +23,7 @@
 #include "bd_olg.h"
 #include "bd_pla.h"
 #include "ge_cotmon.h"
-#include "ge_interim_36a.h"
+#include "zvco.h"
 #include "gr_uti.h"
 
 namespace {

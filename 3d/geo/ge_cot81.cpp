@@ -10,7 +10,7 @@
 #include "ba_att.h"
 #include "ba_cal.h"
 #include "ba_dmo.h"
-#include "ba_interim_36c.h"
+#include "ge_blo.h"
 #include "ba_mem.h"
 #include "ba_mon.h"
 #include "ba_ord.h"

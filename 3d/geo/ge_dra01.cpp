@@ -5,7 +5,9 @@
 #include "ba_sta.h"
 #include "bdd.h"
 #include "ge_hel.h"
-#include "ge_interim_36a.h"
+#include "ge_blo.h"
+#include "zvacis.h"
+#include "zvco.h"
 #include "ge_tgt.h"
 
 #include <cmath>

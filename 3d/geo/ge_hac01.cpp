@@ -11,7 +11,7 @@
 #include "bd_pla.h"
 #include "bdd.h"
 #include "bd_loc.h"
-#include "dw_interim_38b.h"
+#include "zvdwg.h"
 #include "ge_rgn.h"
 #include "gr_fen.h"
 #include "gr_fon.h"

@@ -15,7 +15,10 @@
 #include "bd_olm.h"
 #include "bdd.h"
 #include "ba_txt.h"
-#include "ge_interim_38d.h"
+#include "ge_man.h"
+#include "ge_pla.h"
+#include "ge_blo.h"
+#include "zvacis.h"
 
 namespace {
 

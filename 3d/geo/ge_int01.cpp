@@ -4,10 +4,17 @@
 #include "ge_int.h"
 
 #include "ba_cal.h"
-#include "ba_interim_mire.h"
+#include "ba_trc.h"
+#include "ge_pts.h"
+#include "ge_rch.h"
+#include "ge_tra.h"
+#include "ge_blo.h"
+#include "ba_mon.h"
+#include "zvsu.h"
+#include "zvacis.h"
 #include "bdd.h"
 #include "ge_cmd.h"
-#include "ge_interim_36a.h"
+#include "zvco.h"
 
 #include <cmath>
 #include <cstdlib>

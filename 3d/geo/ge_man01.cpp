@@ -10,7 +10,9 @@
 #include "bd_geo.h"
 #include "bdd.h"
 #include "ge_int.h"
-#include "ge_interim_36a.h"
+#include "ge_blo.h"
+#include "zvacis.h"
+#include "zvco.h"
 #include "ge_pts.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "bd_his.h"
 #include "bd_loc.h"
 #include "bdd.h"
-#include "co_interim_48a.h"
-#include "ge_interim_38c.h"
+#include "zvco.h"
+#include "ge_blo.h"
 #include "ge_prj.h"
 #include "ge_tgt.h"
 

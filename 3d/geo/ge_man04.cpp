@@ -7,11 +7,19 @@
 #include <cstring>
 #include <utility>
 
-#include "ac_interim_48b.h"
+#include "zvacis.h"
 #include "ba_cal.h"
 #include "ba_cot.h"
 #include "ba_dra.h"
-#include "ba_interim_etat.h"
+#include "ba_mat.h"
+#include "ba_cou.h"
+#include "ba_plt.h"
+#include "io_pan.h"
+#include "agc_svc.h"
+#include "fi_tab.h"
+#include "ge_blo.h"
+#include "zvlwk.h"
+#include "zvgda.h"
 #include "ba_sta.h"
 #include "bd_cpy.h"
 #include "bd_elr.h"
@@ -20,9 +28,12 @@
 #include "bd_loc.h"
 #include "bd_pla.h"
 #include "bdd.h"
-#include "ge_interim_32b.h"
-#include "ge_interim_38c.h"
-#include "ge_interim_48b.h"
+#include "ge_ecr.h"
+#include "ge_cot11.h"
+#include "ba_txt.h"
+#include "bd_glo.h"
+#include "ge_pts.h"
+#include "ge_poi.h"
 
 namespace {
 

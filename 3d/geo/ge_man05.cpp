@@ -10,15 +10,27 @@
 #include <vector>
 
 #include "ba_par.h"
-#include "ba_interim_etat.h"
+#include "ba_mat.h"
+#include "ba_cou.h"
+#include "ba_plt.h"
+#include "io_pan.h"
+#include "agc_svc.h"
+#include "fi_tab.h"
+#include "ge_blo.h"
+#include "zvlwk.h"
+#include "zvgda.h"
 #include "bd_cpy.h"
 #include "bd_geo.h"
 #include "bd_his.h"
 #include "bd_loc.h"
 #include "bdd.h"
-#include "ge_interim_32b.h"
-#include "ge_interim_38c.h"
-#include "ge_interim_48b.h"
+#include "ge_ecr.h"
+#include "ba_cot.h"
+#include "ge_cot11.h"
+#include "ba_txt.h"
+#include "bd_glo.h"
+#include "ge_pts.h"
+#include "ge_poi.h"
 
 namespace {
 

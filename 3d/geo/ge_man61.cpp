@@ -21,7 +21,7 @@
 #include "ge_boi.h"
 #include "ge_cmd.h"
 #include "ge_ecr.h"
-#include "ge_interim_38c.h"
+#include "ge_blo.h"
 #include "ge_pts.h"
 #include "ge_tgt.h"
 #include "ge_tra.h"

@@ -26,7 +26,7 @@
 #include "gr_uti.h"
 #include "io_fer.h"
 #include "io_fmn.h"
-#include "ob_interim_48d.h"
+#include "zvob.h"
 
 namespace {
 

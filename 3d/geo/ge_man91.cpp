@@ -24,7 +24,7 @@
 #include "ge_tra.h"
 #include "io_fer.h"
 #include "io_fmn.h"
-#include "ob_interim_48d.h"
+#include "zvob.h"
 
 namespace {
 

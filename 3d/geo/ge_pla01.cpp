@@ -15,7 +15,7 @@
 #include "bd_geo.h"
 #include "bd_his.h"
 #include "bd_pla.h"
-#include "co_interim_46d.h"
+#include "zvco.h"
 #include "ge_pts.h"
 #include "io_fic.h"
 

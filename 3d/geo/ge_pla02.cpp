@@ -7,7 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "ba_interim_36c.h"
+#include "ba_mon.h"
+#include "ge_blo.h"
 #include "ba_sta.h"
 #include "ba_str.h"
 #include "bd_geo.h"

@@ -4,7 +4,7 @@
 
 #include "ba_cal.h"
 #include "bdd.h"
-#include "co_interim_37a.h"
+#include "zvco.h"
 #include "ge_tgt.h"
 
 #include <cmath>

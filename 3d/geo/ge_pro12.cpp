@@ -21,7 +21,7 @@
 #include "gr_ent.h"
 #include "io_fmn.h"
 #include "tk_lis.h"
-#include "us_interim_41.h"
+#include "po_con.h"
 
 #include <cstdlib>
 #include <vector>

@@ -6,8 +6,9 @@
 #include "bdd.h"
 #include "ge_cmd.h"
 #include "ge_int.h"
-#include "ge_interim_36a.h"
-#include "ge_interim_38a.h"
+#include "ge_blo.h"
+#include "zvacis.h"
+#include "zvco.h"
 #include "ge_tgt.h"
 
 #include <cmath>

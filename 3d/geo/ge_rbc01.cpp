@@ -3,7 +3,8 @@
 #include "ge_rbc.h"
 
 #include "ba_cal.h"
-#include "ba_interim_36c.h"
+#include "ba_mon.h"
+#include "ge_blo.h"
 #include "ba_cot.h"
 #include "ba_txt.h"
 #include "ba_sta.h"
@@ -12,9 +13,11 @@
 #include "bd_loc.h"
 #include "bd_pla.h"
 #include "bdd.h"
-#include "ge_interim_36b.h"
-#include "ge_interim_38a.h"
-#include "ge_interim_38c.h"
+#include "zvacis.h"
+#include "zvco.h"
+#include "ge_tgt.h"
+#include "zvsu.h"
+#include "zvogl.h"
 
 #include <cmath>
 #include <cstring>

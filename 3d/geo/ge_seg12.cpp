@@ -14,7 +14,8 @@
 #include "bdd.h"
 #include "ge_cmd.h"
 #include "ge_int.h"
-#include "ge_interim_39a.h"
+#include "zvco.h"
+#include "ge_blo.h"
 #include "ge_pts.h"
 #include "ge_tgt.h"
 

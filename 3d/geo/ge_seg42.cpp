@@ -13,8 +13,11 @@
 #include "bd_his.h"
 #include "bdd.h"
 #include "ge_cmd.h"
-#include "ge_interim_36b.h"
-#include "ge_interim_38c.h"
+#include "ge_blo.h"
+#include "zvacis.h"
+#include "zvco.h"
+#include "zvsu.h"
+#include "zvogl.h"
 #include "ge_pts.h"
 #include "ge_tgt.h"
 

@@ -6,8 +6,17 @@
 #include "ba_cal.h"
 #include "bdd.h"
 #include "ge_cyc.h"
-#include "ge_interim_36a.h"
-#include "ba_interim_etat.h"
+#include "ge_blo.h"
+#include "zvacis.h"
+#include "zvco.h"
+#include "ba_mat.h"
+#include "ba_cou.h"
+#include "ba_plt.h"
+#include "io_pan.h"
+#include "agc_svc.h"
+#include "fi_tab.h"
+#include "zvlwk.h"
+#include "zvgda.h"
 
 #include <climits>
 #include <cmath>

@@ -2,7 +2,9 @@
 // special window (both number 17), window frames and places, and the window-dependence masks.
 #include "gr_fen.h"
 #include "gr_gfx.h"
-#include "gx_interim_27b.h"
+#include "gr_ent.h"
+#include "io_fme.h"
+#include "io_pan.h"
 #include "gx_int.h"
 
 #include "ba_sta.h"

@@ -1,7 +1,9 @@
 // Decorations of the graphic windows: title bar, border, scroll bars and the column of display
 // toggle boxes along the left edge, switched for all windows together.
 #include "gr_fen.h"
-#include "gx_interim_27b.h"
+#include "gr_ent.h"
+#include "io_fme.h"
+#include "io_pan.h"
 #include "gx_int.h"
 #include "io_fic.h"
 #include "io_fmn.h"

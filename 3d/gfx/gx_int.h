@@ -12,6 +12,9 @@
 
 #include <cstddef>
 
+// What ended a request: a function code was chosen.
+#define RETOUR_FONCTION RET_FONCTION
+
 #ifndef GX_INTERNE
 #define GX_INTERNE __attribute__((visibility("hidden")))
 #endif

@@ -1,6 +1,9 @@
 // Icon menu windows: the menu file read into the menu, tool and pull-down windows, their opening,
 // closing, showing and hiding, and what the layout and the highlighting ask of them.
-#include "gx_interim_27b.h"
+#include "gr_ent.h"
+#include "io_fme.h"
+#include "io_pan.h"
+#include "gx_int.h"
 #include "io_fmn_int.h"
 #include "io_fic.h"
 #include "io_fmn.h"

@@ -1,7 +1,10 @@
 // Actions of the user on the icon menu windows: hovering, the options panel of a function,
 // dragging a pull-down out of the menu window, choosing in it or tearing it off, and the window
 // manager's moves, resizes and closes of menu windows.
-#include "gx_interim_27b.h"
+#include "gr_ent.h"
+#include "io_fme.h"
+#include "io_pan.h"
+#include "gx_int.h"
 #include "io_fmn_int.h"
 #include "io_fmn.h"
 

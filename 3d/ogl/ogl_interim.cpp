@@ -1,9 +1,45 @@
+// Interim bodies of services whose owners are not written yet, each listed in doc/interim.md
+// with its owner; each goes when its owner arrives.
+#include "ap_svc.h"
+#include "ba_interim.h"
+#include "gr_ent.h"
+#include "ba_maj_svc.h"
+#include "ba_dra.h"
+#include "ge_blo.h"
+#include "zvacis.h"
+#include "zvco.h"
+#include "ge_tgt.h"
+#include "zvsu.h"
+#include "zvogl.h"
+
 // Interim OpenGL companions of graphic windows until the OpenGL display is written: none is made.
 int ogl_open_fenetre_opengl(int) { return 0; }
 int ogl_close_fenetre_opengl(int) { return 0; }
 
 // Reached by the dispatcher: not handled yet; each notes its call in the journal and gives 0.
-#include "ap_svc.h"
-#include "ba_interim.h"
 
 int appel_opengl(int, int) { return interim_commande("appel_opengl"); }
+
+// Interim services of the OpenGL display that the input engine calls; listed in doc/interim.md.
+// No window is an OpenGL window and no event is theirs.
+int gere_action_opengl(_GRX_EVENEMENT) { return 0; }
+int test_fenetre_opengl(int) { return 0; }
+
+// Interim state handler of the OpenGL panels: takes no change. Listed in doc/interim.md.
+int ogl_maj_state(int, int, int, double, char*, int) { return 0; }
+
+// Interim display lists of the elements until the OpenGL display has them: OpenGL display is
+// off, no list is kept.
+int ogl_alloue_bdd(void) { return 0; }
+int ogl_desalloue_bdd(void) { return 0; }
+int ogl_traitebdddra(int) { return -2; }
+int ogl_memorise_bdd(void) { return 0; }
+int ogl_reaffecte_bdd(void) { return 0; }
+
+// Interim bodies of the OpenGL display that the element drawing asks: no window is an OpenGL
+// window and no element has a display list.
+int ogl_flush_trace(void) { return 0; }
+int ogl_get_type_fen(int fen) { return fen >= 0 && fen <= 17 ? 0 : -1; }
+int ogl_get_validite_bdd(int) { return -1; }
+int ogl_prepare_vue_opengl(int) { return -3; }
+int ogl_trace_elt(int, int, int) { return -3; }

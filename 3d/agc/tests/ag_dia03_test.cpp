@@ -8,7 +8,7 @@
 #include "bd_loc.h"
 #include "bdd.h"
 #include "ag_script_recherche.h"
-#include "ge_interim_29b.h"
+#include "ge_rch.h"
 
 #include <cstring>
 

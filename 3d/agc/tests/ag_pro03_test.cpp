@@ -21,7 +21,7 @@
 #include "ag_script_recherche.h"
 #include "ba_mon.h"
 #include "ba_ord.h"
-#include "ge_interim_29b.h"
+#include "ge_rch.h"
 #include "x11_pal.h"
 
 // Profile references compare field by field (found by argument lookup: global scope).

@@ -9,7 +9,10 @@
 #include "ba_sta.h"
 #include "ba_trc.h"
 #include "bdd.h"
-#include "ge_interim_33.h"
+#include "ge_boi.h"
+#include "ge_rbc.h"
+#include "ge_rch.h"
+#include "ge_tra.h"
 #include "io_dev.h"
 #include "zvgfx.h"
 

@@ -9,8 +9,16 @@
 
 #include "ba_dra_test.h"
 #include "ba_cal.h"
-#include "ba_interim_36c.h"
-#include "ba_interim_etat.h"
+#include "ba_mon.h"
+#include "ge_blo.h"
+#include "ba_mat.h"
+#include "ba_cou.h"
+#include "ba_plt.h"
+#include "io_pan.h"
+#include "agc_svc.h"
+#include "fi_tab.h"
+#include "zvlwk.h"
+#include "zvgda.h"
 #include "ba_voisins.h"
 #include "ba_msg.h"
 #include "bd_his.h"
@@ -20,6 +28,7 @@
 #include "gr_ent.h"
 #include "io_fer.h"
 #include "io_fic.h"
+#include "ba_interim.h"
 
 #include <X11/keysym.h>
 

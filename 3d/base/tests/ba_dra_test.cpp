@@ -4,7 +4,10 @@
 #include "ba_dra_test.h"
 #include "ba_drai.h"
 #include "bd_cpy.h"
-#include "ge_interim_33.h"
+#include "ge_boi.h"
+#include "ge_rbc.h"
+#include "ge_rch.h"
+#include "ge_tra.h"
 #include "io_dev.h"
 
 #include <random>

@@ -4,7 +4,14 @@
 
 #include "ba_cal.h"
 #include "ba_ini.h"
-#include "ba_interim_etat.h"
+#include "ba_cou.h"
+#include "ba_plt.h"
+#include "io_pan.h"
+#include "agc_svc.h"
+#include "fi_tab.h"
+#include "ge_blo.h"
+#include "zvlwk.h"
+#include "zvgda.h"
 #include "ba_mat.h"
 #include "ba_sta.h"
 #include "ba_travail_test.h"
@@ -15,6 +22,7 @@
 #include "ge_pla.h"
 #include "ap_cmd.h"
 #include "io_fic.h"
+#include "ba_interim.h"
 
 #include <gtest/gtest.h>
 

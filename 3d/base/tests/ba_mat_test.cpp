@@ -2,7 +2,14 @@
 // byte, malformed files against the clean file they reduce to (whole tables compared), the order
 // of composites, occupation against a walk of the test's own, and the panel operations.
 #include "ba_alloc_test.h"
-#include "ba_interim_etat.h"
+#include "ba_cou.h"
+#include "ba_plt.h"
+#include "io_pan.h"
+#include "agc_svc.h"
+#include "fi_tab.h"
+#include "ge_blo.h"
+#include "zvlwk.h"
+#include "zvgda.h"
 #include "ba_ini.h"
 #include "ba_mat.h"
 #include "ba_sta.h"
@@ -25,6 +32,7 @@
 #include <vector>
 
 #include "zvtest.h"
+#include "ba_interim.h"
 
 namespace {
 

@@ -6,7 +6,13 @@
 #include "ba_cou.h"
 #include "ba_dmo.h"
 #include "ba_ini.h"
-#include "ba_interim_etat.h"
+#include "ba_mat.h"
+#include "io_pan.h"
+#include "agc_svc.h"
+#include "fi_tab.h"
+#include "ge_blo.h"
+#include "zvlwk.h"
+#include "zvgda.h"
 #include "ba_mem.h"
 #include "ba_plt.h"
 #include "ba_sta.h"
@@ -22,6 +28,7 @@
 #include "gr_fen.h"
 #include "ba_alloc_test.h"
 #include "zvtables.h"
+#include "ba_interim.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,15 @@
 #include "ba_opt.h"
 #include "ba_opt_note.h"
 
-#include "ba_interim_etat.h"
+#include "ba_mat.h"
+#include "ba_cou.h"
+#include "ba_plt.h"
+#include "io_pan.h"
+#include "agc_svc.h"
+#include "fi_tab.h"
+#include "ge_blo.h"
+#include "zvlwk.h"
+#include "zvgda.h"
 #include "ba_voisins.h"
 #include "ba_msg.h"
 #include "ba_vue.h"
@@ -15,6 +23,7 @@
 #include "gr_fen_trav.h"
 #include "io_fic.h"
 #include "zvx11.h"
+#include "ba_interim.h"
 
 #include <functional>
 #include <map>

@@ -3,7 +3,10 @@
 // the trihedron colours, grids, the drawing attributes, the redraw of windows and a screenshot.
 #include "ba_dra_test.h"
 #include "ba_drai.h"
-#include "ge_interim_33.h"
+#include "ge_boi.h"
+#include "ge_rbc.h"
+#include "ge_rch.h"
+#include "ge_tra.h"
 #include "io_dev.h"
 #include "x11_ini.h"
 

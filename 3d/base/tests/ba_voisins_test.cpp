@@ -2,7 +2,16 @@
 // through the interim state hook while the tests ask for it, then runs the service itself.
 #include "ba_voisins.h"
 
-#include "ba_interim_etat.h"
+#include "ba_mat.h"
+#include "ba_cou.h"
+#include "ba_plt.h"
+#include "io_pan.h"
+#include "agc_svc.h"
+#include "fi_tab.h"
+#include "ge_blo.h"
+#include "zvlwk.h"
+#include "zvgda.h"
+#include "ba_interim.h"
 
 bool voisins_notes = false;
 

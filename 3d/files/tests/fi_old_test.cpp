@@ -11,7 +11,15 @@
 #include <sstream>
 
 #include "ba_cal.h"
-#include "ba_interim_etat.h"
+#include "ba_mat.h"
+#include "ba_cou.h"
+#include "ba_plt.h"
+#include "io_pan.h"
+#include "agc_svc.h"
+#include "fi_tab.h"
+#include "ge_blo.h"
+#include "zvlwk.h"
+#include "zvgda.h"
 #include "ba_vue.h"
 #include "fi_imp_fixture.h"
 #include "zvtest.h"

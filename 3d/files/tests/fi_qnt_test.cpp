@@ -16,8 +16,15 @@
 #include "bd_elr.h"
 #include "bd_geo.h"
 #include "ge_hac.h"
-#include "ge_interim_32b.h"
-#include "ob_interim_32b.h"
+#include "ge_ecr.h"
+#include "ge_cot11.h"
+#include "ba_txt.h"
+#include "bd_glo.h"
+#include "ge_pts.h"
+#include "ge_poi.h"
+#include "ge_man.h"
+#include "ge_blo.h"
+#include "zvob.h"
 #include "zvtest.h"
 
 namespace {

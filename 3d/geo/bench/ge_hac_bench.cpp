@@ -2,7 +2,7 @@
 // hatch drawing into the recording DWG output, against a plain even-odd scanline over the same
 // lines of the same contour; both results are checked against each other line by line.
 #include "ba_cal.h"
-#include "dw_interim_38b.h"
+#include "zvdwg.h"
 #include "ge_hac.h"
 
 #include <benchmark/benchmark.h>

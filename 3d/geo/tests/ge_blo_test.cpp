@@ -9,7 +9,6 @@
 #include "bd_his.h"
 #include "bd_loc.h"
 #include "ge_blo.h"
-#include "ge_interim_38c.h"
 #include "ge_tra.h"
 #include "gr_fen.h"
 #include "gr_gfx.h"

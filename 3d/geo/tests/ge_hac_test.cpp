@@ -13,7 +13,7 @@
 #include "bd_elr.h"
 #include "bd_his.h"
 #include "bd_loc.h"
-#include "dw_interim_38b.h"
+#include "zvdwg.h"
 #include "ge_hac.h"
 #include "ge_rgn.h"
 #include "ge_tra.h"

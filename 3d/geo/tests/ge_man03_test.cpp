@@ -12,7 +12,7 @@
 #include "bd_his.h"
 #include "bd_loc.h"
 #include "bd_max.h"
-#include "ge_interim_38c.h"
+#include "ge_blo.h"
 #include "bd_pla.h"
 #include "ge_tgt.h"
 

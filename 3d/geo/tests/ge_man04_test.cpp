@@ -13,7 +13,7 @@
 #include "bd_elr.h"
 #include "bd_pla.h"
 #include "ba_svc.h"
-#include "ge_interim_38c.h"
+#include "ge_blo.h"
 
 namespace {
 

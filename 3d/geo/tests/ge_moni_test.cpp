@@ -14,7 +14,8 @@
 #include <thread>
 
 #include "ba_dmo.h"
-#include "ba_interim_36c.h"
+#include "ba_mon.h"
+#include "ge_blo.h"
 #include "ba_clc.h"
 #include "ba_msg.h"
 #include "bd_cpy.h"

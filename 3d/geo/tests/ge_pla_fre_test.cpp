@@ -8,7 +8,7 @@
 
 #include "ba_dmo.h"
 #include "bd_pla.h"
-#include "co_interim_46d.h"
+#include "zvco.h"
 #include "ge_pla.h"
 
 namespace {

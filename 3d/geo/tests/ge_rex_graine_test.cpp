@@ -20,7 +20,7 @@
 #include "ba_svc.h"
 #include "bd_elr.h"
 #include "bd_his.h"
-#include "dw_interim_38b.h"
+#include "zvdwg.h"
 #include "ba_ord.h"
 #include "ge_hac.h"
 #include "ge_rex.h"

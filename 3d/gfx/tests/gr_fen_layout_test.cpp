@@ -3,7 +3,10 @@
 // dependence masks, and the decorations with the toggle-box column of every window.
 #include "gx_test.h"
 
-#include "../gx_interim_27b.h"
+#include "../gx_int.h"
+#include "gr_ent.h"
+#include "io_fme.h"
+#include "io_pan.h"
 #include "ba_msg.h"
 #include "io_fic.h"
 #include "zvx11.h"

@@ -3,7 +3,10 @@
 // real press, drag and release, tearing a pull-down off, and the window manager's requests.
 #include "gx_test.h"
 
-#include "../gx_interim_27b.h"
+#include "../gx_int.h"
+#include "gr_ent.h"
+#include "io_fme.h"
+#include "io_pan.h"
 #include "ba_msg.h"
 #include "io_fic.h"
 #include "zvx11.h"

@@ -6,7 +6,7 @@
 #include "io_fer.h"
 
 #include "ba_clc.h"
-#include "ba_interim10.h"
+#include "ba_sta.h"
 #include "io_fic.h"
 #include "io_fmn.h"
 

@@ -1,0 +1,150 @@
+// Interim bodies of services whose owners are not written yet, each listed in doc/interim.md
+// with its owner; each goes when its owner arrives.
+#include "ba_interim.h"
+#include "ba_dem.h"
+#include "ba_etf.h"
+#include "ba_sta.h"
+#include "ba_maj_svc.h"
+#include "ba_trc.h"
+#include "gr_ent.h"
+#include "zvco.h"
+#include "zvsu.h"
+#include "ba_cal.h"
+#include "bdd.h"
+#include "gr_uti.h"
+#include "zvgfx.h"
+#include "ba_mat.h"
+#include "ba_cou.h"
+#include "ba_plt.h"
+#include "io_pan.h"
+#include "agc_svc.h"
+#include "fi_tab.h"
+#include "ge_blo.h"
+#include "zvlwk.h"
+#include "zvgda.h"
+#include "ba_mon.h"
+#include "ge_int.h"
+#include "ge_pts.h"
+#include "ge_rch.h"
+#include "ge_tra.h"
+#include "zvacis.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <cmath>
+#include <cstdio>
+
+// Failure switch of the interim openers; listed in doc/interim.md with them.
+int interim_echec(const char* service)
+{
+    const char* liste = getenv("ZV_ECHEC");
+    if (!liste)
+        return 0;
+    const std::string l = std::string(",") + liste + ",";
+    return l.find(std::string(",") + service + ",") != std::string::npos ? 1 : 0;
+}
+
+
+int interim_commande(const char* nom)
+{
+    journal_demarrage(nom);
+    return 0;
+}
+
+// Interim state update until the panel state update is written: the general state handler stores
+// the value, the answer comes from the test's script.
+int (*script_maj_state)(int, int, int, int, double, const char*) = nullptr;
+
+int maj_state(int genre, int indice, int fenetre, int ival, double dval, char* texte)
+{
+    int r = maj_state_general(genre, indice, fenetre, ival, dval, texte, 0);
+    return script_maj_state ? script_maj_state(genre, indice, fenetre, ival, dval, texte) : r;
+}
+
+// Interim state handlers of the curves and the surfaces, as the panel
+// state update calls them: they take no change (0). Listed in doc/interim.md.
+// State handlers without a panel yet.
+int maj_state_courbe(int, int, int, double, char*, int, int*) { return 0; }
+int maj_state_surfaces(int, int, int, double, char*, int, int*) { return 0; }
+
+// The curve command and the parameter tolerance of patches.
+double epsuv = 0.001;
+
+// Interim bodies of the display, drawing, curve, patch and common-point services that the
+// programming interface calls: plain lines in the current window and attributes, each call noted in
+// journal_dessin; the common point answers the journal's script.
+JOURNAL_DESSIN journal_dessin;
+
+void efface_journal_dessin(void)
+{
+    memset(&journal_dessin, 0, sizeof journal_dessin);
+}
+
+namespace {
+
+void note(const char* nom, int fenetre, int plan, int entier, const double* p = nullptr, const double* q = nullptr,
+          const void* objet = nullptr)
+{
+    if (journal_dessin.nombre >= 64)
+        return;
+    APPEL_DESSIN& a = journal_dessin.appels[journal_dessin.nombre++];
+    memset(&a, 0, sizeof a);
+    snprintf(a.nom, sizeof a.nom, "%s", nom);
+    a.fenetre = fenetre;
+    a.plan = plan;
+    a.entier = entier;
+    if (p)
+        memcpy(a.p, p, sizeof a.p);
+    if (q)
+        memcpy(a.q, q, sizeof a.q);
+    a.objet = objet;
+}
+
+}  // namespace
+
+int plcourbe(int fenetre, int plan, COURBE* courbe)
+{
+    note("plcourbe", fenetre, plan, 0, nullptr, nullptr, courbe);
+    return 0;
+}
+
+int plcarreau(int fenetre, CARREAU* carreau, int zero)
+{
+    note("plcarreau", fenetre, 0, zero, nullptr, nullptr, carreau);
+    return 0;
+}
+
+// Interim materials, plotter lists and input-monitor services of the base library
+// that the state memorisation and the state lists call; listed in doc/interim.md.
+int (*script_interim_etat)(const char*, int, int, int) = nullptr;
+
+int appel_interim_etat(const char* nom, int a, int b, int defaut)
+{
+    return script_interim_etat ? script_interim_etat(nom, a, b, defaut) : defaut;
+}
+
+// Interim block modifier encoding until the architectural blocks are written.
+int encode_modificateur_bloc(int face, int edge, int kind) { return face * 100 + kind * 15 + edge; }
+
+// Interim bodies of the services the cursor highlighting calls in libraries not written yet
+// (block faces and modifiers, patches, the input monitors' masks).
+int pl4iso_carreau(int, int) { return 0; }
+
+int decode_modificateur_bloc(int modifier, int* a, int* b, int* c)
+{
+    int reste = modifier % 100;
+    *a = modifier / 100;
+    *c = reste / 15;
+    if (*c > 3)
+        *c += 4;
+    *b = reste % 15;
+    return 0;
+}
+
+int a6_decode_modificateur(int modifier, int* a, int* b)
+{
+    *a = modifier / 10;
+    *b = modifier % 10;
+    return 0;
+}

@@ -1,4 +1,0 @@
-// The element search, declared by its family's header.
-#pragma once
-
-#include "ge_rch.h"

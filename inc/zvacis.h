@@ -1,0 +1,40 @@
+// Solid bridge (zvacis) for its callers: solid parts, parents, modifiers, copies, moves and the
+// SAT import. Until the bridge is written, its bodies are interim (3d/acis/ac_interim.cpp);
+// doc/interim.md lists them.
+#pragma once
+
+// Accepts a file whose extension is "SAT"; 0 when accepted.
+int ouvre_fic_sat(char* adr, char* nom);
+// Imports no body; the extent stays as given; 0.
+int trait_sat(double* xdim);
+int ferme_fic_sat(void);
+
+// *type = the type of the face, edge or vertex that modifier m of element e designates; 0, or
+// non-zero when it cannot be read.
+int a6_lit_type(int e, int m, int* type);
+
+// Gives element ind a copy of the body of element p0; ind.
+int ecrit_struct_acis(int ind, int p0);
+// Transforms the body of element ind by kind manip and the 12 values of mat (planes nplan_ref
+// and np), rewrites its box from the body, sets its existence and refreshes its display; 0.
+int manip_objet_acis(int ind, int manip, int nplan_ref, int np, double* mat);
+
+// Solid objects: their parts, points and parents.
+int a6_lit_fca(int n, int modif, int* type, double* pts);
+int a6_lit_modf(int elt, int mod, double* pt, double* work);        // 0 when read
+int a6_point_coef(int elt, int mod, double coef, double* pt);       // 0 when read
+int trouve_aieul_acis(int elt, int option);
+int trouve_trisaieul_acis(int elt, int option);
+
+// A solid pick modifier: a = modifier / 10, b = modifier % 10.
+int a6_decode_modificateur(int modifier, int* a, int* b);
+
+// Fictitious history record of a solid-modeller object; 0 or an error.
+// Fictitious history records of a solid-modeller object and a block; 0 or an error.
+int a6_cree_historique_fictif(int elt);
+
+// Panel transfers of solids; the modification code of a solid (0: not a solid).
+// zvacis: solids; the modification code of a solid (0: not a solid).
+int affecte_state_acis(int ind);
+int reinjecte_state_acis(int ind);
+int determine_nofo_acis(int ind);

@@ -1,0 +1,29 @@
+// Obstacles, frames and symbols (zvob) for their callers. Until the library is written, its
+// bodies are interim (3d/obstacles/ob_interim.cpp); doc/interim.md lists them.
+#pragma once
+
+#include "bd_obs.h"
+
+// Loads the named symbol or frame as the current one; its sizes are those a test sets in
+// caracs_symbole_courant (1, 1, 1 by default); 0 on success.
+int lecture_obstacle_symbole_nom_affecte(const char* adr, const char* nom);
+int lecture_obstacle_huisserie_nom_affecte(const char* adr, const char* nom);
+int decodage_caracs_symbole_bloc(double* longueur, double* largeur, double* hauteur);
+// "<name>_<index>", cut to 39 characters.
+int encode_indice_huisserie_symbole(char* nom, int indice, char* sortie);
+extern double caracs_symbole_courant[3];
+
+// Frame of frame block n (member `membre` of group n when membre >= 0) in window fen, colour
+// filter (-1 all); 0.
+int trace_huisserie(int mode, int membre, int n, int fen, int couleur);
+// Symbol of symbol block n, the same arguments; 0.
+int trace_symbole(int mode, int membre, int n, int fen, int couleur);
+
+// Contour slot cobs of obs gets one closed rectangle (5 points) of the box of the set, at its
+// lowest z, in colour 1; with cas 0 or 3 obs is reset and fca holds the box. The set: every
+// valid visible element (cas 0 or 2), the selected ones (other positive cas), layer -cas
+// (negative cas). The arrays come from mallocC and belong to obs. 0.
+int calcul_obstacle(int cas, int nplan, int cobs, double toldecoupe, OBSTACLE* obs);
+// Frees the arrays of contour slots 0 to 3 and the facet arrays by their counts; the counts
+// and addresses stay. 0.
+int desalloue_obstacle(OBSTACLE* obs);
