@@ -25,8 +25,9 @@ int32_t nofo_dapp, nofo_dmoins, f_dmoins, noel_dmoins, b_dmoins;
 namespace {
 
 const char PAIRE[] = "SAUV_ELT", PAIRE_SOLIDES[] = "SACI_ELT";
-// The piece kept aside while an undo pair is read, to be put back if that read fails.
-const char GARDE[] = "SAUV_GRD", GARDE_SOLIDES[] = "SACI_GRD";
+// The piece kept aside while another is read in its place. The names hold the undo pair's, so
+// that no companion file is written for it and reading it back keeps the current file's name.
+const char GARDE[] = "SAUV_ELT.GRD", GARDE_SOLIDES[] = "SACI_ELT.GRD";
 
 void vide_record()
 {
@@ -125,34 +126,72 @@ int traite_dmoins(int nofo, int)
 
 int undo_param(int, int argument) { return agu_exec_fonction(199, argument); }
 
-int relit_bdd_dmoins(int, int)
+int garde_piece(PIECE_GARDEE* g)
 {
-    char nom_courant[LONG_SSTATE];
-    strcpy(nom_courant, sstate[10]);
-    char lu[TAILLE_NOM_FIC] = "";
-    // The pair must be readable before the piece is cleared for it.
-    if (test_fic_zor(sstate[1], PAIRE, 2) != 0)
+    g->ecrite = existe_elts_autres_que_vue();
+    if (g->ecrite && ecrit_bdd_elt_general(2, sstate[1], GARDE, GARDE_SOLIDES, "") != 1)
         return 0;
-    const bool autres = existe_elts_autres_que_vue();
-    bool garde = false;
-    if (autres) {
-        garde = ecrit_bdd_elt_general(2, sstate[1], GARDE, GARDE_SOLIDES, "") == 1;
-        if (!garde)
-            return 0;
-        suppression_bdd();
-        strcpy(sstate[10], nom_courant);
-    }
-    const int lu_ok = lire_bdd_elt_general(8, sstate[1], PAIRE, PAIRE_SOLIDES, lu);
-    if (!lu_ok && garde) {
-        // The piece as it was comes back; the pair stays for another try.
-        suppression_bdd();
-        lire_bdd_elt_general(8, sstate[1], GARDE, GARDE_SOLIDES, lu);
-        strcpy(sstate[10], nom_courant);
-    }
-    if (garde) {
+    memcpy(g->nom, sstate[10], LONG_SSTATE);
+    memcpy(g->repertoire, sstate[2], LONG_SSTATE);
+    g->change = bstate[498];
+    g->dapp = nofo_dapp;
+    g->dmoins = nofo_dmoins;
+    g->argument = f_dmoins;
+    g->elt = noel_dmoins;
+    g->nb_lus = istate[52];
+    for (int k = 0; k < NB_FICHIERS_LUS; ++k)
+        memcpy(g->lus[k], cstate[k], LONG_SSTATE);
+    return 1;
+}
+
+int remet_piece(const PIECE_GARDEE* g)
+{
+    suppression_bdd();
+    char lu[TAILLE_NOM_FIC] = "";
+    const int r = g->ecrite ? lire_bdd_elt_general(8, sstate[1], GARDE, GARDE_SOLIDES, lu) : 1;
+    memcpy(sstate[10], g->nom, LONG_SSTATE);
+    memcpy(sstate[2], g->repertoire, LONG_SSTATE);
+    bstate[498] = g->change;
+    nofo_dapp = g->dapp;
+    nofo_dmoins = g->dmoins;
+    f_dmoins = g->argument;
+    noel_dmoins = g->elt;
+    istate[52] = g->nb_lus;
+    for (int k = 0; k < NB_FICHIERS_LUS; ++k)
+        memcpy(cstate[k], g->lus[k], LONG_SSTATE);
+    affecte_nom_fenetre(0);
+    return r;
+}
+
+int oublie_piece_gardee(const PIECE_GARDEE* g)
+{
+    if (g->ecrite) {
         suppfic_zor(sstate[1], GARDE);
         suppfic_zor(sstate[1], GARDE_SOLIDES);
     }
+    return 0;
+}
+
+int relit_bdd_dmoins(int, int)
+{
+    // The pair must be readable before the piece is cleared for it.
+    if (test_fic_zor(sstate[1], PAIRE, 2) != 0)
+        return 0;
+    PIECE_GARDEE garde;
+    if (!garde_piece(&garde))
+        return 0;
+    char lu[TAILLE_NOM_FIC] = "";
+    if (garde.ecrite)
+        suppression_bdd();
+    const int lu_ok = lire_bdd_elt_general(8, sstate[1], PAIRE, PAIRE_SOLIDES, lu);
+    if (lu_ok) {
+        memcpy(sstate[10], garde.nom, LONG_SSTATE);
+        affecte_nom_fenetre(0);
+    } else if (garde.ecrite) {
+        // The piece as it was comes back; the pair stays for another try.
+        remet_piece(&garde);
+    }
+    oublie_piece_gardee(&garde);
     redessine_toutes_fenetres();
     if (lu_ok)
         unlink_bdd_dmoins();

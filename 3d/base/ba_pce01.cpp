@@ -152,6 +152,24 @@ void montre(int r, bool systeme_aussi)
         dispe(r, 0, 0);
 }
 
+// A file the body reader refuses is named with the reason in words: it cannot be opened, there
+// is no memory to read it, or it is damaged or truncated (the codes of values not read, which
+// some memory failures share, count as damage). A code of the header steps is a message number.
+void montre_lecture(int r, bool systeme_aussi, const char* nom)
+{
+    if (r > 0) {
+        dispe(r, 0, 0);
+        return;
+    }
+    if (!systeme_aussi)
+        return;
+    switch (r) {
+    case FIC_ERR_OUVERTURE: dispetc(612, 0, 0, (std::string(" ") + nom).c_str()); break;
+    case FIC_ERR_MEM: case FIC_ERR_MEM_INDEX: case FIC_ERR_MEM_BLOC: case FIC_ERR_MEM_ANCIEN: dispe(8, 0, 0); break;
+    default: dispetc(611, 0, 0, (std::string(" ") + nom).c_str()); break;
+    }
+}
+
 }  // namespace
 
 // ---- Writing.
@@ -567,7 +585,7 @@ int lire_bdd_elt_general(int mode, const char* repertoire, const char* nom, cons
         r = lit_entete_fichier_binaire(mode, &entete);
     }
     if (r != 0) {
-        montre(r, mode == 0 || mode == 1 || mode == 5);
+        montre_lecture(r, mode == 0 || mode == 1 || mode == 5, nom);
         desalloue_stucture_globale(&entete);
         sysmire(0, 0, 0, 7);
         return 0;

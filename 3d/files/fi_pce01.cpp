@@ -9,6 +9,7 @@
 #include "agc_dia.h"
 #include "ba_cfg.h"
 #include "ba_dem.h"
+#include "ba_dmo.h"
 #include "ba_fic.h"
 #include "ba_pce.h"
 #include "ba_sta.h"
@@ -135,11 +136,16 @@ int suppfic_associes(char* nom_def)
     return 0;
 }
 
-// The icon made after a save does not decide whether the save was done.
+// The piece that an open replaces is kept aside until the file is read: a file that cannot be
+// read leaves the piece, its name and directory, its changed mark and its undo record as they
+// were before the command. The icon made after a save does not decide whether the save was done.
 int gere_piece(int cas, char* adrs, char* ext, char* nom_def, int* err, int* inter)
 {
     *err = 0;
     *inter = 0;
+    char adrs_avant[LONG_SSTATE], nom_avant[LONG_SSTATE];
+    snprintf(adrs_avant, sizeof adrs_avant, "%s", adrs);
+    snprintf(nom_avant, sizeof nom_avant, "%s", nom_def);
     const bool changes = utilite_sauvegarde() != 0;
     if (cas == 0 && changes) {
         const int a = monit_fin_fichier_en_cours();
@@ -171,15 +177,29 @@ int gere_piece(int cas, char* adrs, char* ext, char* nom_def, int* err, int* int
         snprintf(rep, sizeof rep, "%s", adrs);
         snprintf(nom, sizeof nom, "%s", nom_def);
         snprintf(ini, sizeof ini, "%s", sstate[3]);
+        PIECE_GARDEE garde;
+        if (!garde_piece(&garde)) {
+            agt_erreur(613);
+            strcpy(adrs, adrs_avant);
+            strcpy(nom_def, nom_avant);
+            affecte_nom_fenetre(0);
+            *err = -1;
+            break;
+        }
         suppression_bdd();
         snprintf(sstate[3], LONG_SSTATE, "%s", ini);
         strcpy(adrs, rep);
         strcpy(nom_def, nom);
         const int r = lire_bdd_elt(adrs, nom_def, solides, lu);
         if (r != 1) {
-            agt_erreur(r == 0 ? 6 : 107);
+            // The reader has said why; the piece comes back as it was.
+            remet_piece(&garde);
+            strcpy(adrs, adrs_avant);
+            strcpy(nom_def, nom_avant);
+            affecte_nom_fenetre(0);
             *err = erreur_de(r);
         }
+        oublie_piece_gardee(&garde);
         break;
     }
     case 2:

@@ -3,11 +3,13 @@
 #include "ge_mes.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "ap_cmd.h"
 #include "ba_att.h"
 #include "ba_cal.h"
+#include "ba_msg.h"
 #include "ba_clc.h"
 #include "ba_sta.h"
 #include "ba_str.h"
@@ -16,6 +18,7 @@
 #include "gr_fen.h"
 #include "gr_uti.h"
 #include "io_fer.h"
+#include "io_fic.h"
 #include "io_fmn.h"
 #include "io_pan.h"
 #include "x11_ini.h"
@@ -58,16 +61,24 @@ void efface_ligne()
     outmsg(0, 0, blanc, 0);
 }
 
-// Shows one value on the message line, offered as the default answer, and waits for the user.
-void montre_valeur(double v)
+// What each value is, on the message line before it: the distance, then its x, y and z parts.
+const int libelles[4] = {1291, 1292, 1293, 1294};
+
+// Shows one value on the message line after the name of what it is, offers the bare value as the
+// default answer, and waits for the user.
+void montre_valeur(int quoi, double v)
 {
     if (v < tolC) v = 0.0;
     efface_ligne();
-    char valeur[80] = "", message[128] = "";
+    char valeur[80] = "", libelle[TAILLE_TEXTE_MSG] = "", message[TAILLE_TEXTE_MSG + 96] = "";
     clc_convert_to_string(v, valeur, 1, istate[132], 8, istate[180]);
-    std::strcat(message, valeur);
+    litmess(libelles[quoi], 0, libelle);
+    char nom[TAILLE_TEXTE_MSG] = "", chiffres[80] = "";
+    str_trim(nom, libelle);
+    str_trim(chiffres, valeur);
+    snprintf(message, sizeof message, "%s%s%s", nom, nom[0] ? " " : "", chiffres);
     outmsg(0, 0, message, 0);
-    entree_default(message);
+    entree_default(valeur);
     xwait();
 }
 
@@ -130,7 +141,7 @@ void montre_valeurs(const double* p1, const double* p2, int fen, int nplan)
     init_attribut_tracer();
     istate[1] = 0;
     segment_mes(fen, nplan, p1[0], p1[1], p1[2], p2[0], p2[1], p2[2]);
-    montre_valeur(rstate[171]);
+    montre_valeur(0, rstate[171]);
     istate[1] = 128;
     istate[75] = coul;
     init_attribut_tracer();
@@ -146,7 +157,7 @@ void montre_valeurs(const double* p1, const double* p2, int fen, int nplan)
         istate[1] = 0;
         init_attribut_tracer();
         segment_mes(fen, nplan, p1[0], p1[1], p1[2], q[0], q[1], q[2]);
-        montre_valeur(v);
+        montre_valeur(1 + k, v);
         istate[75] = recup_couleur_mire();
         init_attribut_tracer();
         segment_mes(fen, nplan, p1[0], p1[1], p1[2], q[0], q[1], q[2]);

@@ -19,6 +19,10 @@ namespace {
 
 const int TAILLE = 256;
 
+// Title of the error window: an error of the user's, or a system error shown by its number.
+const int TITRE_ERREUR = 1289, TITRE_ERREUR_SYSTEME = 1279;
+int titre_erreur = TITRE_ERREUR;
+
 // The window-layer number of a band field, or -1 when the band is not built.
 int champ(const GRX_BOUTON& b) { return b.nobou; }
 
@@ -55,8 +59,11 @@ int ouvre_fenetre_erreur(const char* texte)
     int hau = 3 * grx_recup_hau_carac_alpha();
     int x = grx_get_pos_appli_x() + (grx_get_nbr_xpel_crt() - lar) / 2;
     int y = grx_get_pos_appli_y() + (grx_get_nbr_ypel_crt() - hau) / 2;
-    char titre[TAILLE];
-    litmess(1279, 0, titre);
+    // A message file without the title of the user's errors gives them the system one.
+    char titre[TAILLE] = "";
+    litmess(titre_erreur, 0, titre);
+    if (!titre[0] || titre[0] == ' ')
+        litmess(TITRE_ERREUR_SYSTEME, 0, titre);
     no_fen_err = open_fenetre_negative(x, x + lar, y, y + hau, 5, 28, -1, 12, titre, copie, 4);
     return no_fen_err;
 }
@@ -109,7 +116,10 @@ int xerreur(int erreur)
     litmess(1279, 0, texte);
     str_ftoa(nombre, static_cast<double>(erreur), 5, 0);
     snprintf(compose, sizeof compose, "%.200s : %.40s", texte, nombre);
-    return disperr(compose);
+    titre_erreur = TITRE_ERREUR_SYSTEME;
+    const int r = disperr(compose);
+    titre_erreur = TITRE_ERREUR;
+    return r;
 }
 
 void change_message(const char* texte)

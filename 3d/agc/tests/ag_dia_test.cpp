@@ -483,7 +483,7 @@ TEST_F(Dialogue, ErrorsAndWarningsWaitForTheUser)
         bufi[1] = c.groupe;
         int r = joue([&] { return c.warning ? agt_warning(7100) : agt_erreur(7100); },
                      [&] {
-                         Window w = attend_fenetre("System error");
+                         Window w = attend_fenetre("Error");
                          XWindowAttributes a;
                          if (w && XGetWindowAttributes(peer_, w, &a))
                              largeur = a.width;
@@ -493,7 +493,7 @@ TEST_F(Dialogue, ErrorsAndWarningsWaitForTheUser)
         EXPECT_EQ(largeur, int(c.longueur + 1) * cw + 50);
         EXPECT_TRUE(buffers_vides());
         settle();
-        EXPECT_EQ(gxtest::cherche(peer_, DefaultRootWindow(peer_), "System error"), 0u);
+        EXPECT_EQ(gxtest::cherche_erreur(peer_), 0u);
     }
 }
 

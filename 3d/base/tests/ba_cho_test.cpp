@@ -438,7 +438,7 @@ TEST_F(Choices, GuardAtTheEleventhLevelAndTheSameCodeNeverTwice)
         bool montree = false;
         EXPECT_EQ(joue([&] { return f(26, 1); },
                        [&] {
-                           montree = attend_fenetre("System error") != 0;
+                           montree = attend_fenetre("Error") != 0;
                            touche(XK_Return);
                        }),
                   0);

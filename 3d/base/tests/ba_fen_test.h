@@ -216,7 +216,7 @@ protected:
     bool ferme_erreur()
     {
         for (int i = 0; i < 1000; i++) {
-            if (gxtest::cherche(peer_, DefaultRootWindow(peer_), "System error")) {
+            if (gxtest::cherche_erreur(peer_)) {
                 pause(200);
                 touche(XK_Return);
                 pause(300);

@@ -1,13 +1,14 @@
 // The chooser the tests script, in place of the dialog (the test program is linked with
-// --wrap on select_multiple_fic).
+// --wrap on select_multiple_fic, and on the dialog itself for the single choice, whose call to
+// select_multiple_fic stays inside its own file).
 #include "fi_choix.h"
 
 SCRIPT_CHOIX_FICHIER script_choix_fichier;
 
-extern "C" int __wrap__Z19select_multiple_ficiiPc14STRUCT_FICHIER14STRUCT_SFILTREPS0_Pi(int mode, int, char* texte,
-                                                                            STRUCT_FICHIER defaut,
-                                                                            STRUCT_SFILTRE filtres,
-                                                                            STRUCT_FICHIER* resultat, int* err)
+namespace {
+
+int repond(int mode, const char* texte, const STRUCT_FICHIER& defaut, const STRUCT_SFILTRE& filtres,
+           STRUCT_FICHIER* resultat, int* err)
 {
     SCRIPT_CHOIX_FICHIER& s = script_choix_fichier;
     ++s.appels;
@@ -26,4 +27,20 @@ extern "C" int __wrap__Z19select_multiple_ficiiPc14STRUCT_FICHIER14STRUCT_SFILTR
             ajout_sfichier(const_cast<char*>(f.c_str()), resultat);
     }
     return s.reponse;
+}
+
+}  // namespace
+
+extern "C" int __wrap__Z19select_multiple_ficiiPc14STRUCT_FICHIER14STRUCT_SFILTREPS0_Pi(int mode, int, char* texte,
+                                                                            STRUCT_FICHIER defaut,
+                                                                            STRUCT_SFILTRE filtres,
+                                                                            STRUCT_FICHIER* resultat, int* err)
+{
+    return repond(mode, texte, defaut, filtres, resultat, err);
+}
+
+extern "C" int __wrap__Z18select_fichier_x1112STRUCT_CATAL14STRUCT_FICHIER14STRUCT_SFILTREPS0_Pi(
+    STRUCT_CATAL catalogue, STRUCT_FICHIER defaut, STRUCT_SFILTRE filtres, STRUCT_FICHIER* resultat, int* err)
+{
+    return repond(catalogue.type_operation, catalogue.adr_icon.str, defaut, filtres, resultat, err);
 }

@@ -11,8 +11,17 @@
 #include "ba_pce.h"
 #include "ba_sta.h"
 #include "ba_svc.h"
+#include "ba_dem.h"
+#include "ba_dmo.h"
+#include "bd_fic.h"
 #include "bd_tra.h"
+#include "fi_choix.h"
 #include "fi_test.h"
+#include "io_fic.h"
+#include "zvtest.h"
+
+#include <fstream>
+#include <random>
 
 namespace {
 
@@ -33,7 +42,47 @@ TEST(PartNames, SolidsFileName)
     }
 }
 
-class Parts : public fitest::Piece {};
+class Parts : public fitest::Piece {
+protected:
+    void TearDown() override
+    {
+        script_choix_fichier = SCRIPT_CHOIX_FICHIER{};
+        f_me_close();
+        f_er_close();
+        fitest::Piece::TearDown();
+    }
+    // The whole database as the body writer puts it on file.
+    std::vector<char> octets()
+    {
+        GLOBALE vide{};
+        alloue_stucture_globale(0, &vide);
+        EXPECT_EQ(ecrit_bdd_bin(dir_.c_str(), "ETAT.BIN", &vide), 0);
+        desalloue_stucture_globale(&vide);
+        return lit(dir_ / "ETAT.BIN");
+    }
+    static std::vector<char> lit(const fs::path& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    // What an open must leave as it was when its file cannot be read.
+    struct Etat {
+        std::vector<char> base;
+        std::string nom, repertoire;
+        int change;
+        std::vector<int32_t> annulation;
+        std::vector<std::string> lus;
+        bool operator==(const Etat&) const = default;
+    };
+    Etat etat()
+    {
+        Etat e{octets(), sstate[10], sstate[2], bstate[498], {nofo_dapp, nofo_dmoins, f_dmoins, noel_dmoins}, {}};
+        for (int k = 0; k < NB_FICHIERS_LUS; ++k)
+            e.lus.emplace_back(cstate[k]);
+        e.lus.emplace_back(std::to_string(istate[52]));
+        return e;
+    }
+};
 
 TEST_F(Parts, CompanionFilesGoFromTheirOwnDirectories)
 {
@@ -205,6 +254,90 @@ TEST_F(Parts, ProjectCommandsWithACancelledChoice)
         EXPECT_EQ(apres, avant);
         EXPECT_EQ(fitest::liste(dir_ / "projet"), fichiers);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// An open whose file cannot be read leaves the database, the current file's name and directory,
+// the changed mark, the undo record and the list of files read as they were, and says in words
+// which file it could not read and why; an open that can read it replaces the piece.
+TEST_F(Parts, AnOpenThatCannotReadItsFileKeepsThePiece)
+{
+    char t[256] = "";
+    const std::string msg = (zvtest::source_dir() / "data" / "msg").string();
+    ASSERT_EQ(f_er_open(msg.c_str(), t), 0) << t;
+    ajoute({1, 2, 5, 2, 1});
+    ASSERT_EQ(ecrit_bdd_elt(dir_.c_str(), "GOOD.PCE", "GOOD.SAT", ""), 1);
+    const std::vector<int> bonne = types();
+    const std::vector<char> bon = lit(dir_ / "GOOD.PCE");
+    ASSERT_GT(bon.size(), 200u);
+    auto ecrit = [&](const char* nom, const std::vector<char>& o) {
+        std::ofstream(dir_ / nom, std::ios::binary).write(o.data(), static_cast<std::streamsize>(o.size()));
+    };
+    ecrit("HALF.PCE", std::vector<char>(bon.begin(), bon.begin() + static_cast<long>(bon.size() / 2)));
+    ecrit("TAIL.PCE", std::vector<char>(bon.begin(), bon.end() - 3));
+    ecrit("HEAD.PCE", std::vector<char>(bon.begin(), bon.begin() + 7));
+    ecrit("EMPTY.PCE", {});
+    std::vector<char> faux = bon;
+    std::mt19937 hasard(62);
+    for (size_t i = 0; i < faux.size(); i += 100)
+        faux[i + hasard() % std::min<size_t>(100, faux.size() - i)] ^= static_cast<char>(1 + hasard() % 255);
+    ecrit("FLIP.PCE", faux);
+
+    // The piece of the user: other elements, a name of its own, changes and an undo pending.
+    suppression_bdd();
+    ajoute({2, 2, 6});
+    const std::vector<int> mienne = types();
+    fs::create_directories(dir_ / "mine");
+    snprintf(sstate[2], 80, "%s", (dir_ / "mine").c_str());
+    strcpy(sstate[10], "MINE.PCE");
+    prep_dmoins(500, 198, 3, 2);
+    bstate[498] = 0;  // no save question: the test answers none
+    istate[52] = 2;
+    strcpy(cstate[0], "FIRST.PCE");
+    strcpy(cstate[1], "MINE.PCE");
+    const Etat avant = etat();
+    const auto fichiers = fitest::liste(dir_);
+
+    const struct {
+        const char* nom;
+        const char* texte;
+    } cas[] = {
+        {"HALF.PCE", "Damaged or truncated file, not read: HALF.PCE"},
+        {"TAIL.PCE", "Damaged or truncated file, not read: TAIL.PCE"},
+        {"HEAD.PCE", "Damaged or truncated file, not read: HEAD.PCE"},
+        {"EMPTY.PCE", "Damaged or truncated file, not read: EMPTY.PCE"},
+        {"FLIP.PCE", "Damaged or truncated file, not read: FLIP.PCE"},
+        {"NONE.PCE", "This file cannot be opened: NONE.PCE"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        script_choix_fichier.reponse = 1;
+        script_choix_fichier.adrs = dir_.string();
+        script_choix_fichier.fics = {c.nom};
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(monit_fichier_piece(1030, 0), 0);
+        testing::internal::GetCapturedStdout();
+        const std::string dit = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(dit, std::string(c.texte) + "\n");
+        EXPECT_TRUE(utilisateur().messages.empty()) << "one box only";
+        EXPECT_TRUE(etat() == avant);
+        EXPECT_EQ(types(), mienne);
+        EXPECT_EQ(fitest::liste(dir_), fichiers) << "nothing left behind";
+        utilisateur().raz();
+    }
+
+    // The good file takes the piece's place.
+    script_choix_fichier.fics = {"GOOD.PCE"};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(monit_fichier_piece(1030, 0), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(types(), bonne);
+    EXPECT_STREQ(sstate[10], "GOOD.PCE");
+    EXPECT_EQ(fs::path(sstate[2]), dir_);
 }
 
 }  // namespace

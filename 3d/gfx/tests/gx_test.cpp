@@ -326,9 +326,18 @@ Window Graphics::attend_fenetre(const char* nom)
     return 0;
 }
 
+Window cherche_erreur(Display* d)
+{
+    const Window w = cherche(d, DefaultRootWindow(d), "Error");
+    return w ? w : cherche(d, DefaultRootWindow(d), "System error");
+}
+
 int Graphics::ferme_fenetre_erreur()
 {
-    Window w = attend_fenetre("System error");
+    Window w = 0;
+    for (auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         !(w = cherche_erreur(peer_)) && std::chrono::steady_clock::now() < limite;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (!w)
         return 0;
     XWindowAttributes a;

@@ -25,6 +25,8 @@ namespace gxtest {
 void reglages_ecran();
 // A viewable window of that name under w, or 0.
 Window cherche(Display* d, Window w, const char* nom);
+// The error window on the screen, a user's error ("Error") or a system one ("System error"); 0.
+Window cherche_erreur(Display* d);
 
 class Graphics : public ::testing::Test {
 protected:

@@ -62,9 +62,12 @@ protected:
         return v;
     }
 
-    // Runs montre (which waits for the user) while a second client finds the error window and
-    // then acts on it; returns the error window's width, 0 when it never appeared.
-    int pendant_erreur(const std::function<void()>& montre, const std::function<void(Window)>& agit)
+    // Runs montre (which waits for the user) while a second client finds the error window by
+    // its title and then acts on it; returns the error window's width, 0 when it never appeared.
+    // An error of the user's is titled "Error"; only a system error shown by its number is a
+    // "System error".
+    int pendant_erreur(const std::function<void()>& montre, const std::function<void(Window)>& agit,
+                       const char* titre = "Error")
     {
         std::atomic<bool> fini{false};
         int largeur = 0;
@@ -73,7 +76,7 @@ protected:
             auto limite = std::chrono::steady_clock::now() + 60s;
             while (!fini && std::chrono::steady_clock::now() < limite) {
                 if (!w) {
-                    w = cherche(peer_, DefaultRootWindow(peer_), "System error");
+                    w = cherche(peer_, DefaultRootWindow(peer_), titre);
                     if (w) {
                         XWindowAttributes a;
                         XGetWindowAttributes(peer_, w, &a);
@@ -173,7 +176,7 @@ TEST_F(Messages, SystemErrorNumbers)
             int x, y;
             centre(w, &x, &y);
             zvtest::fake_click(peer_, x, y);
-        });
+        }, "System error");
         EXPECT_EQ(largeur, (c.longueur + 1) * grx_recup_lar_carac_alpha() + 50) << c.erreur;
     }
 }

@@ -271,6 +271,41 @@ TEST_F(ShippedMessages, EveryLiteralNumberHasItsText)
     }
 }
 
+// Prompts and labels that the dialogues pass through tables and variables, where the scan of
+// literal calls does not see them; a prompt fits the band's prompt field (34 characters).
+TEST_F(ShippedMessages, NumbersPassedThroughTablesHaveTheirText)
+{
+    const struct {
+        int numero;
+        bool invite;
+        const char* lieu;
+    } cas[] = {
+        {277, true, "ge_seg21.cpp: the bisector's corner"},
+        {278, true, "ge_seg21.cpp, ge_mes32.cpp: the second line"},
+        {112, true, "ge_mes32.cpp: the angle's third point"},
+        {225, true, "ag_pro03.cpp: the altitude"},
+        {827, true, "ag_pro03.cpp: the top altitude"},
+        {380, true, "ag_pro03.cpp: the depth"},
+        {226, false, "ag_pro03.cpp: the altitude picked"},
+        {585, true, "ag_pro03.cpp: the approach vector"},
+        {586, true, "ag_pro03.cpp: the retreat vector"},
+        {1310, true, "ge_hac03.cpp: the elements of a polygon hatching"},
+        {1291, false, "ge_mes21.cpp: the distance measured"},
+        {1292, false, "ge_mes21.cpp: its x part"},
+        {1293, false, "ge_mes21.cpp: its y part"},
+        {1294, false, "ge_mes21.cpp: its z part"},
+        {1289, false, "io_fer01.cpp: the title of a user's error"},
+    };
+    for (const auto& c : cas) {
+        std::string texte;
+        EXPECT_TRUE(lit({Fichier::Mess, 0, c.numero, "", c.lieu}, &texte) && !texte.empty())
+            << "MSG_MESS.DAT |0|" << c.numero << "| is missing, used by " << c.lieu;
+        if (c.invite) {
+            EXPECT_LE(texte.size(), 34u) << c.numero << ": " << texte;
+        }
+    }
+}
+
 TEST_F(ShippedMessages, DeliberateAbsencesStayAbsent)
 {
     // An entry of the list that gets a text or loses its last caller is to be taken off the list.
