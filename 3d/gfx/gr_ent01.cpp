@@ -10,6 +10,7 @@
 #include "io_fmn.h"
 #include "zvx11.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -616,8 +617,32 @@ void init_entree(ENTREE* e)
 
 namespace {
 
+// Why a typed field is no value, shown in the message line while the request goes on: a
+// character that separates values elsewhere, letters the calculator does not know, or any
+// other fault.
+constexpr int MESS_SEPARATEUR = 1341, MESS_LETTRES = 1342, MESS_PAS_UNE_VALEUR = 1343;
+
+void explique_refus(const char* champ, int separateur)
+{
+    bool separe = false, blanc = false, lettres = false;
+    for (const char* c = champ; *c; ++c) {
+        const unsigned char u = static_cast<unsigned char>(*c);
+        separe = separe || (strchr(";,:|", u) && u != separateur);
+        blanc = blanc || u == ' ' || u == '\t';
+        lettres = lettres || isalpha(u);
+    }
+    // Blanks between plain numbers split nothing either.
+    if (separe || (blanc && !lettres)) {
+        const char suite[3] = {' ', static_cast<char>(separateur), 0};
+        note_message_saisie(MESS_SEPARATEUR, suite);
+    } else {
+        note_message_saisie(lettres ? MESS_LETTRES : MESS_PAS_UNE_VALEUR, "");
+    }
+}
+
 // Parses typed values: fields at the separator, each evaluated by the calculator; stops after
-// nine fields or at the first in error, which does not count.
+// nine fields or at the first in error, which does not count. A text of which no value is read
+// says why.
 int lit_valeurs(ENTREE* e)
 {
     const char* t = e->chaine;
@@ -639,6 +664,8 @@ int lit_valeurs(ENTREE* e)
         compilst(champ, &e->tval[n], &erreur);
         if (erreur != 0) {
             e->tval[n] = 0.0;
+            if (n == 0)
+                explique_refus(champ, e->separateur);
             break;
         }
         n++;
