@@ -12,6 +12,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 PARAM_MIRE mactuel;
@@ -620,7 +621,7 @@ namespace {
 // Why a typed field is no value, shown in the message line while the request goes on: a
 // character that separates values elsewhere, letters the calculator does not know, or any
 // other fault.
-constexpr int MESS_SEPARATEUR = 1341, MESS_LETTRES = 1342, MESS_PAS_UNE_VALEUR = 1343;
+constexpr int MESS_SEPARATEUR = 1341, MESS_LETTRES = 1342, MESS_PAS_UNE_VALEUR = 1343, MESS_PAS_DE_CODE = 1346;
 
 void explique_refus(const char* champ, int separateur)
 {
@@ -677,6 +678,25 @@ int lit_valeurs(ENTREE* e)
     return n > 0 ? 1 : 0;
 }
 
+// "!" and a function code typed where values are asked, as at the command prompt: the request
+// ends with that function when it takes functions; otherwise, or when no code follows, the text
+// is refused with a word.
+int code_tape(ENTREE* e)
+{
+    char texte[LONG_CHAINE_ENTREE];
+    snprintf(texte, sizeof texte, "%s", e->chaine + 1);
+    str_trim(texte, texte);
+    const size_t l = strlen(texte);
+    const int code = l > 0 && l <= 6 && strspn(texte, "0123456789") == l ? atoi(texte) : 0;
+    if (code != 0 && (e->demande & DEM_FONCTION)) {
+        e->no_fo = code;
+        e->retour = RET_FONCTION;
+        return 1;
+    }
+    note_message_saisie(MESS_PAS_DE_CODE, "");
+    return 0;
+}
+
 }  // namespace
 
 int gere_saisie(ENTREE* e)
@@ -692,6 +712,8 @@ int gere_saisie(ENTREE* e)
         e->nb_val = 1;
         return 1;
     }
+    if ((e->demande & DEM_VALEURS) && e->chaine[0] == '!')
+        return code_tape(e);
     if (e->demande & DEM_VALEURS) {
         e->retour = RET_VALEURS;
         return lit_valeurs(e);

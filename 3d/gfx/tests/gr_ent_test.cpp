@@ -208,6 +208,8 @@ TEST_F(Entrees, ScriptsGiveTheirAnswers)
              EXPECT_EQ(r.nb, 1);
              EXPECT_DOUBLE_EQ(r.v[0], 7);
          }},
+        {"a function code typed at a value prompt is chosen as from a menu", valeurs, [&] { saisit("!213"); },
+         [&](const Resultat& r) { EXPECT_EQ(r.code, 213); }},
         {"ten values give nine", valeurs, [&] { saisit("1;2;3;4;5;6;7;8;9;10"); },
          [&](const Resultat& r) {
              EXPECT_EQ(r.nb, 9);
@@ -269,6 +271,8 @@ TEST_F(Entrees, ARefusedTextSaysWhy)
         {"1|2", "Not read: the separator is ;"},
         {"ab", "Not read: letters are no value"},
         {"(3", "Not read: that is no value"},
+        {"!x", "Not read: no function code here"},
+        {"!0", "Not read: no function code here"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.tape);
