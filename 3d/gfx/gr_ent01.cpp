@@ -634,7 +634,7 @@ void explique_refus(const char* champ, int separateur)
     }
     // Blanks between plain numbers split nothing either.
     if (separe || (blanc && !lettres)) {
-        const char suite[3] = {' ', static_cast<char>(separateur), 0};
+        const char suite[5] = {' ', '\'', static_cast<char>(separateur), '\'', 0};
         note_message_saisie(MESS_SEPARATEUR, suite);
     } else {
         note_message_saisie(lettres ? MESS_LETTRES : MESS_PAS_UNE_VALEUR, "");

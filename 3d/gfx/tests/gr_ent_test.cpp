@@ -266,9 +266,9 @@ TEST_F(Entrees, ARefusedTextSaysWhy)
         const char* tape;
         const char* message;
     } cas[] = {
-        {"10,20", "Not read: the separator is ;"},
-        {"10 20", "Not read: the separator is ;"},
-        {"1|2", "Not read: the separator is ;"},
+        {"10,20", "Not read: the separator is ';'"},
+        {"10 20", "Not read: the separator is ';'"},
+        {"1|2", "Not read: the separator is ';'"},
         {"ab", "Not read: letters are no value"},
         {"(3", "Not read: that is no value"},
         {"!x", "Not read: no function code here"},
