@@ -213,8 +213,9 @@ int profondeurgeom(int nofo, int)
         const int r = entreevn(622, 0, &mire, &f, &profondeur);
         if (r == 35)
             continue;
-        // Leaving without a depth keeps the selection for the next command.
+        // Leaving without a depth drops the selection: no later command takes it over.
         if (r != 0) {
+            sup_elts_manipes(fen, 1);
             nofo_select = 0;
             return fin_commande(nofo, r);
         }

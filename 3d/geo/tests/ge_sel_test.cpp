@@ -318,6 +318,18 @@ TEST_F(SelectionCommands, DepthOnSelectedPoints)
     EXPECT_EQ(nofo_select, 0);
 }
 
+// Escape at the depth prompt changes nothing and leaves nothing selected.
+TEST_F(SelectionCommands, EscapeAtTheDepthDropsTheSelection)
+{
+    const std::string avant = state();
+    e_manip(pt_);
+    e_manip(in1_);
+    EXPECT_EQ(dialogue([] { return profondeurgeom(200, 0); }, {getest::echap()}), 0);
+    EXPECT_TRUE(marques().empty());
+    EXPECT_EQ(nofo_select, 0);
+    EXPECT_TRUE(state() == avant);
+}
+
 // The deletion by a box of its own, undone.
 TEST_F(SelectionCommands, BoxDeletionIsUndone)
 {
