@@ -107,7 +107,8 @@ int commande_attribut(int nofo, const MEMBRE& m, E ecrit)
     bool tape = false;
     const int r = demande_valeur(nofo, m, &v, &tape, &f);
     if (r) {
-        // Leaving keeps the selection for the next command.
+        // Leaving drops the selection: no later command takes it over.
+        sup_elts_manipes(fen, 1);
         nofo_select = 0;
         return fin_commande(nofo, r);
     }

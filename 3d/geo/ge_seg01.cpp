@@ -44,6 +44,9 @@
 namespace {
 
 constexpr int RETOUR = 35, ANNULE = 17, FIN = 99;
+// The prompts of the two points: a free point, an end typed from the start, and the first
+// answer while continuation takes the last end as the start.
+constexpr int MESS_POINT = 229, MESS_RELATIF = 1345, MESS_SUITE = 1344;
 
 bool est_elt(int e) { return e >= 0 && e < MAXELT_gen; }
 bool obstacle_code(int nofo) { return nofo == 229 || nofo == 239; }
@@ -200,7 +203,8 @@ void etape_entree(MONIT& m)
     init_mask_flying_enculator(m.nofo, 1, 0, -1, 0, 1);
     double x = 0, y = 0, val[9] = {0};
     int nb = 0;
-    const int r = entreedvnm(229, 0, &m.mire, &fen, &x, &y, val, &nb);
+    const int message = !origine ? MESS_POINT : m.numques == 1 ? MESS_SUITE : MESS_RELATIF;
+    const int r = entreedvnm(message, 0, &m.mire, &fen, &x, &y, val, &nb);
     annule_mask_flying_enculator();
     if (origine) rstate[30] = gx, rstate[31] = gy;
     if (r == RETOUR) {

@@ -75,6 +75,13 @@ void pour_chaque_marque(int premier, F f)
             f(n);
 }
 
+// The marks of an abandoned selection cleared, their elements drawn plain again.
+void abandonne_selection()
+{
+    sup_elts_manipes(recup_fenetre_ref(), 1);
+    affecte_fenetre_ref(0);
+}
+
 void cache_selection(int fen, bool efface)
 {
     pour_chaque_marque(PREMIER_SUPPRIMABLE, [&](int n) {
@@ -132,6 +139,11 @@ int select_elt(int nofo, int)
         // Leaving the selection for another function: the visibility inverted for 208 comes back.
         if (nofo_select == 208)
             inverse_visible_invisible();
+        // Escape, or leaving the command that asked for the selection, drops what was marked:
+        // no later command takes it over. A selection made on its own stays for the function
+        // chosen after it.
+        if (r == 17 || nofo_select != 0)
+            abandonne_selection();
         nofo_select = 0;
     }
     allumefctm(nofo, 15);
@@ -201,8 +213,9 @@ int profondeurgeom(int nofo, int)
         const int r = entreevn(622, 0, &mire, &f, &profondeur);
         if (r == 35)
             continue;
-        // Leaving without a depth keeps the selection for the next command.
+        // Leaving without a depth drops the selection: no later command takes it over.
         if (r != 0) {
+            sup_elts_manipes(fen, 1);
             nofo_select = 0;
             return fin_commande(nofo, r);
         }

@@ -10,7 +10,9 @@
 #include "io_fmn.h"
 #include "zvx11.h"
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 PARAM_MIRE mactuel;
@@ -616,8 +618,32 @@ void init_entree(ENTREE* e)
 
 namespace {
 
+// Why a typed field is no value, shown in the message line while the request goes on: a
+// character that separates values elsewhere, letters the calculator does not know, or any
+// other fault.
+constexpr int MESS_SEPARATEUR = 1341, MESS_LETTRES = 1342, MESS_PAS_UNE_VALEUR = 1343, MESS_PAS_DE_CODE = 1346;
+
+void explique_refus(const char* champ, int separateur)
+{
+    bool separe = false, blanc = false, lettres = false;
+    for (const char* c = champ; *c; ++c) {
+        const unsigned char u = static_cast<unsigned char>(*c);
+        separe = separe || (strchr(";,:|", u) && u != separateur);
+        blanc = blanc || u == ' ' || u == '\t';
+        lettres = lettres || isalpha(u);
+    }
+    // Blanks between plain numbers split nothing either.
+    if (separe || (blanc && !lettres)) {
+        const char suite[5] = {' ', '\'', static_cast<char>(separateur), '\'', 0};
+        note_message_saisie(MESS_SEPARATEUR, suite);
+    } else {
+        note_message_saisie(lettres ? MESS_LETTRES : MESS_PAS_UNE_VALEUR, "");
+    }
+}
+
 // Parses typed values: fields at the separator, each evaluated by the calculator; stops after
-// nine fields or at the first in error, which does not count.
+// nine fields or at the first in error, which does not count. A text of which no value is read
+// says why.
 int lit_valeurs(ENTREE* e)
 {
     const char* t = e->chaine;
@@ -639,6 +665,8 @@ int lit_valeurs(ENTREE* e)
         compilst(champ, &e->tval[n], &erreur);
         if (erreur != 0) {
             e->tval[n] = 0.0;
+            if (n == 0)
+                explique_refus(champ, e->separateur);
             break;
         }
         n++;
@@ -648,6 +676,25 @@ int lit_valeurs(ENTREE* e)
     }
     e->nb_val = n;
     return n > 0 ? 1 : 0;
+}
+
+// "!" and a function code typed where values are asked, as at the command prompt: the request
+// ends with that function when it takes functions; otherwise, or when no code follows, the text
+// is refused with a word.
+int code_tape(ENTREE* e)
+{
+    char texte[LONG_CHAINE_ENTREE];
+    snprintf(texte, sizeof texte, "%s", e->chaine + 1);
+    str_trim(texte, texte);
+    const size_t l = strlen(texte);
+    const int code = l > 0 && l <= 6 && strspn(texte, "0123456789") == l ? atoi(texte) : 0;
+    if (code != 0 && (e->demande & DEM_FONCTION)) {
+        e->no_fo = code;
+        e->retour = RET_FONCTION;
+        return 1;
+    }
+    note_message_saisie(MESS_PAS_DE_CODE, "");
+    return 0;
 }
 
 }  // namespace
@@ -665,6 +712,8 @@ int gere_saisie(ENTREE* e)
         e->nb_val = 1;
         return 1;
     }
+    if ((e->demande & DEM_VALEURS) && e->chaine[0] == '!')
+        return code_tape(e);
     if (e->demande & DEM_VALEURS) {
         e->retour = RET_VALEURS;
         return lit_valeurs(e);

@@ -24,6 +24,10 @@ GX_INTERNE int hauteur_active(void);
 
 int gfx_buffer_flush(void);
 
+// Writes message `numero` of group 0 and the text `suite` into the message field while the
+// input engine waits: the events queued behind it are left to the engine.
+GX_INTERNE void note_message_saisie(int numero, const char* suite);
+
 // Rewrites the progress text when the alarm has come since the last time; the interrupt-key
 // polls call it.
 GX_INTERNE void rafraichit_progression(void);

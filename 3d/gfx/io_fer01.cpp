@@ -122,7 +122,10 @@ int xerreur(int erreur)
     return r;
 }
 
-void change_message(const char* texte)
+namespace {
+
+// The message field's text, with the pending events dispatched at once or left queued.
+void ecrit_message(const char* texte, bool vide)
 {
     int n = champ(Zone_info.Bou_mess);
     if (n < 0 || strcmp(texte, memo_mess) == 0)
@@ -130,8 +133,23 @@ void change_message(const char* texte)
     char copie[TAILLE];
     snprintf(copie, sizeof copie, "%s", texte);
     grx_change_texte(n, copie);
-    grx_flush_tous_evenements();
+    if (vide)
+        grx_flush_tous_evenements();
     snprintf(memo_mess, sizeof memo_mess, "%s", copie);
+}
+
+}  // namespace
+
+void change_message(const char* texte) { ecrit_message(texte, true); }
+
+// The input engine's own note: the keys typed after it stay queued for the engine.
+void note_message_saisie(int numero, const char* suite)
+{
+    char texte[TAILLE], compose[TAILLE];
+    litmess(numero, 0, texte);
+    str_trim(texte, texte);
+    snprintf(compose, sizeof compose, "%s%s", texte, suite);
+    ecrit_message(compose, false);
 }
 
 void dispmtc(int numero, int groupe, const char* suite)

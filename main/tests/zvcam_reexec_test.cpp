@@ -211,7 +211,7 @@ TEST_F(ReexecutionOnScreen, TheEStartReexecutesTheSavedPieceOnce)
 {
     Geste sauve;
     sauve.menu = 1;
-    sauve.entree = 1;
+    sauve.entree = 2;
     sauve.attendu = "sauv_bdd_elt";
     std::vector<Geste> g = construction();
     g.insert(g.end(), {sauve, FIN, touche(XK_n)});

@@ -213,7 +213,7 @@ TEST_F(Program, PointsPickedUndoneSavedAndRecovered)
     non.touche = XK_n;
     // Points, the first point, the second, its mark; Edit, Undo; File, Save; the end of work.
     Execution r = run("", "", {clic(21, 46), clic(ax, ay), clic(bx, by), vue(bx, by, &b1), menu(2, 1), vue(ax, ay, &a1),
-                               rien, menu(1, 1, "sauv_bdd_elt"), FIN, non});
+                               rien, menu(1, 2, "sauv_bdd_elt"), FIN, non});
     ASSERT_EQ(r.status, 0) << r.sortie;
     EXPECT_GT(a1, 0) << "the first point is drawn";
     EXPECT_EQ(b1, 0) << "the undone point is gone from the window";

@@ -161,6 +161,26 @@ TEST_F(AttributeCommands, TypedAndPickedValues)
     bstate[12] = 0;
 }
 
+// Escape at the value prompt leaves the piece as it was and nothing selected, so that no later
+// command takes the abandoned selection over.
+TEST_F(AttributeCommands, EscapeAtTheValueDropsTheSelection)
+{
+    for (auto f : {chge_couche, chge_couleur}) {
+        const int code = f == chge_couche ? 505 : 506;
+        SCOPED_TRACE(code);
+        selectionne({a_, b_});
+        const std::string voulu = attendu([] {});
+        const int r = joue([&] { return f(code, 0); }, [&] {
+            EXPECT_TRUE(attend_invite(code == 505 ? 130 : 1095));
+            vers(300, 200), touche(XK_Escape);
+        });
+        EXPECT_EQ(r, 0);
+        EXPECT_EQ(nofo_select, 0);
+        EXPECT_TRUE(rien_de_marque());
+        EXPECT_TRUE(state() == voulu);
+    }
+}
+
 // Selected elements in groups 1 and 2, unselected ones in groups 2 and 3: the new group is 1.
 // Removing the group gives 0; elements below 12 keep theirs. No undo record.
 TEST_F(AttributeCommands, GroupsAreMadeAndUndone)

@@ -200,6 +200,45 @@ TEST_F(SelectionCommands, SelectionModesAndTheirEnds)
     EXPECT_EQ(state(), avant);
 }
 
+// How a selection ends: Escape drops what was marked, whoever asked; leaving the command that
+// asked for it drops it too; a selection made on its own stays for the function chosen after
+// it. Dropped marks leave the piece as it was before the selection.
+TEST_F(SelectionCommands, EscapeOrAnAbandonedCommandLeavesNothingSelected)
+{
+    struct Cas {
+        int demandeur;  // the command waiting for the selection, 0 for none
+        int fin;        // the function chosen to end it, 17 for Escape
+        int resultat;
+        bool garde;
+    };
+    const Cas cas[] = {
+        {0, 17, 0, false},
+        {9050, 17, 0, false},
+        {201, 213, 213, false},
+        {0, 201, 201, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.demandeur << " ended by " << c.fin);
+        for (int n = 4; !fin_elt(n); n++) a_manip(n);
+        affecte_fenetre_ref(0);
+        const std::string avant = state();
+        nofo_select = c.demandeur;
+        EXPECT_EQ(selection_par_boite(500), 500);
+        ASSERT_EQ(marques(), (std::set<int>{in1_, in2_}));
+        const int r = c.fin == 17 ? dialogue([] { return select_elt(500, 0); }, {getest::echap()})
+                                  : selection_finie_par(500, c.fin);
+        EXPECT_EQ(r, c.resultat);
+        EXPECT_EQ(nofo_select, 0);
+        if (c.garde) {
+            EXPECT_EQ(marques(), (std::set<int>{in1_, in2_}));
+        } else {
+            EXPECT_TRUE(marques().empty());
+            EXPECT_TRUE(state() == avant) << "nothing of the selection is left";
+            EXPECT_EQ(recup_fenetre_ref(), 0);
+        }
+    }
+}
+
 TEST_F(SelectionCommands, SelectAllTogglesAndCancelClearsDeletedMarks)
 {
     const std::string avant = state();
@@ -277,6 +316,18 @@ TEST_F(SelectionCommands, DepthOnSelectedPoints)
     EXPECT_EQ(getest::coords(in1_), segment_avant);
     EXPECT_TRUE(marques().empty());
     EXPECT_EQ(nofo_select, 0);
+}
+
+// Escape at the depth prompt changes nothing and leaves nothing selected.
+TEST_F(SelectionCommands, EscapeAtTheDepthDropsTheSelection)
+{
+    const std::string avant = state();
+    e_manip(pt_);
+    e_manip(in1_);
+    EXPECT_EQ(dialogue([] { return profondeurgeom(200, 0); }, {getest::echap()}), 0);
+    EXPECT_TRUE(marques().empty());
+    EXPECT_EQ(nofo_select, 0);
+    EXPECT_TRUE(state() == avant);
 }
 
 // The deletion by a box of its own, undone.

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <regex>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -207,6 +208,8 @@ TEST_F(Entrees, ScriptsGiveTheirAnswers)
              EXPECT_EQ(r.nb, 1);
              EXPECT_DOUBLE_EQ(r.v[0], 7);
          }},
+        {"a function code typed at a value prompt is chosen as from a menu", valeurs, [&] { saisit("!213"); },
+         [&](const Resultat& r) { EXPECT_EQ(r.code, 213); }},
         {"ten values give nine", valeurs, [&] { saisit("1;2;3;4;5;6;7;8;9;10"); },
          [&](const Resultat& r) {
              EXPECT_EQ(r.nb, 9);
@@ -252,6 +255,68 @@ TEST_F(Entrees, ScriptsGiveTheirAnswers)
         c.verifie(joue(c.routine, c.script));
         settle();
     }
+}
+
+// A typed text of which no value is read keeps the request waiting and says why in the message
+// line: another separator than the calculator's, letters, or anything else the calculator
+// refuses. A later valid text is read as usual.
+TEST_F(Entrees, ARefusedTextSaysWhy)
+{
+    const struct {
+        const char* tape;
+        const char* message;
+    } cas[] = {
+        {"10,20", "Not read: the separator is ';'"},
+        {"10 20", "Not read: the separator is ';'"},
+        {"1|2", "Not read: the separator is ';'"},
+        {"ab", "Not read: letters are no value"},
+        {"(3", "Not read: that is no value"},
+        {"!x", "Not read: no function code here"},
+        {"!0", "Not read: no function code here"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.tape);
+        std::string vu;
+        const Resultat r = joue(valeurs, [&] {
+            saisit(c.tape);
+            std::this_thread::sleep_for(500ms);
+            vu = memo_mess;
+            for (size_t i = 0; i < strlen(c.tape); i++)
+                touche(XK_BackSpace);
+            tape("4;5"), touche(XK_Return);
+        });
+        EXPECT_EQ(vu, c.message);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.nb, 2);
+        EXPECT_DOUBLE_EQ(r.v[0], 4);
+        EXPECT_DOUBLE_EQ(r.v[1], 5);
+        settle();
+    }
+}
+
+// The shipped prompts that invite typed coordinates write them with the separator the shipped
+// calculator reads.
+TEST(ShippedPrompts, TypedCoordinatesUseTheCalculatorsSeparator)
+{
+    const auto dir = zvtest::source_dir() / "data" / "msg";
+    std::ifstream calc(dir / "MSG_CALC.DAT");
+    std::string sep;
+    const std::regex sepa(R"re(^SEPA\s*=\s*"(.)")re");
+    for (std::string l; std::getline(calc, l);) {
+        std::smatch m;
+        if (std::regex_search(l, m, sepa)) sep = m[1];
+    }
+    ASSERT_EQ(sep.size(), 1u);
+    std::ifstream mess(dir / "MSG_MESS.DAT");
+    const std::regex coordonnees(R"(\b(x|dx|length)([^\w\s])(y|dy|angle)\b)");
+    int vus = 0;
+    for (std::string l; std::getline(mess, l);) {
+        for (std::sregex_iterator i(l.begin(), l.end(), coordonnees), fin; i != fin; ++i) {
+            ++vus;
+            EXPECT_EQ((*i)[2].str(), sep) << l;
+        }
+    }
+    EXPECT_GE(vus, 8);
 }
 
 // The middle-click code a command sets, and a double click given to a command that asked for it.

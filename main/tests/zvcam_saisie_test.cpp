@@ -1,0 +1,224 @@
+// The program as a new draughtsman meets it: what the prompts say is what is read, a refused
+// entry says so, continuation shows in the prompt, Escape leaves no selection behind, and the
+// menus reach the commands. Each is played with the mouse and the keyboard and read back from
+// the window's pixels.
+#include "zvcam_program.h"
+
+#include <regex>
+#include <set>
+
+namespace {
+
+class SaisieOnScreen : public DessinOnScreen {
+protected:
+    // Remembers the prompt's pixels once they hold still (the band may still be repainting).
+    Geste note_invite(std::vector<unsigned long>* p)
+    {
+        return regarde([p](Display* d, int x, int y) {
+            usleep(300000);
+            std::vector<unsigned long> avant;
+            for (int i = 0; i < 20; ++i) {
+                *p = invite(d, x, y);
+                if (*p == avant) break;
+                avant = *p;
+                usleep(150000);
+            }
+        });
+    }
+    // The refused text rubbed out of the entry field, as the user does.
+    static Geste efface(int n)
+    {
+        return regarde([n](Display* d, int, int) {
+            for (int i = 0; i < n; ++i) zvtest::fake_key(d, XK_BackSpace);
+            usleep(200000);
+        });
+    }
+    // A pick of the menu bar: title m, entry e from the top.
+    static Geste menu(int m, int e)
+    {
+        Geste g;
+        g.menu = m;
+        g.entree = e;
+        return g;
+    }
+    // The colours along the typed segment (-80, -40) to (-10, -40), away from the Y axis.
+    std::multiset<unsigned long> couleurs(Display* d) const
+    {
+        std::multiset<unsigned long> c;
+        XImage* im = XGetImage(d, DefaultRootWindow(d), 0, 0, 1280, 1024, AllPlanes, ZPixmap);
+        if (!im) return c;
+        for (int k = 1; k < 20; ++k) {
+            const P p = ecran(-80 + 70.0 * k / 20, -40);
+            c.insert(XGetPixel(im, int(std::lround(p[0])), int(std::lround(p[1]))));
+        }
+        XDestroyImage(im);
+        return c;
+    }
+};
+
+// A point typed with another separator than the calculator's is refused with a note in the
+// message line, and nothing is drawn; typed as the prompt shows it, the same point is read.
+TEST_F(SaisieOnScreen, ThePointPromptReadsWhatItShowsAndARefusalSaysWhy)
+{
+    std::vector<unsigned long> invite_point, refus, invite_fin;
+    Vue rien, trace;
+    std::vector<Geste> g = {frappe("!213"), note_invite(&invite_point), frappe("-80;-40"), note_invite(&refus),
+                            regarde([this](Display*, int, int) { photo("saisie_refus"); }), touche(XK_End),
+                            efface(7), frappe("-80,-40"),
+                            note_invite(&invite_fin), frappe("70,0"), touche(XK_Escape),
+                            regarde([this, &trace](Display* d, int x, int y) {
+                                mesure_vue(d, x, y, &s_, &x0_, &y0_);
+                                if (s_ > 0) trace = vue(d, {{P{-80, -40}, P{-10, -40}}}, {});
+                            }),
+                            FIN, touche(XK_n)};
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_FALSE(invite_point.empty());
+    EXPECT_NE(refus, invite_point) << "the refusal is noted in the message line";
+    EXPECT_NE(invite_fin, invite_point) << "the end's prompt says it is typed from the start";
+    EXPECT_NE(invite_fin, refus);
+    ASSERT_GT(s_, 2) << "the point typed as the prompt shows it draws the segment";
+    verifie(trace, "typed segment");
+}
+
+// With a segment drawn last, the next segment's prompt says it starts at the last end, and a
+// typed end is read from there; a middle click switches continuation off and the prompt is the
+// free point's again, whose typed point is absolute.
+TEST_F(SaisieOnScreen, ContinuationShowsInThePromptAndTheMiddleClickSwitchesItOff)
+{
+    std::vector<unsigned long> libre, suite, apres_clic;
+    Vue v;
+    Trait montant;
+    std::vector<Geste> g = {frappe("!213"), note_invite(&libre), frappe("-80,-40"), frappe("70,0"),
+                            regarde([this](Display* d, int x, int y) { mesure_vue(d, x, y, &s_, &x0_, &y0_); }),
+                            note_invite(&suite), regarde([this](Display*, int, int) { photo("saisie_suite"); }),
+                            // From the last end (-10, -40) up to (-10, -10).
+                            frappe("0,30"), note_invite(&suite), clic(40, 60, 2, true), note_invite(&apres_clic),
+                            regarde([this](Display*, int, int) { photo("saisie_suite_coupee"); }),
+                            frappe("-80,-10"), frappe("70,0"), touche(XK_Escape),
+                            regarde([this, &v, &montant](Display* d, int, int) {
+                                if (s_ <= 0) return;
+                                v = vue(d, {{P{-80, -40}, P{-10, -40}}, {P{-80, -10}, P{-10, -10}}}, {});
+                                Image im(d, 0, 0, 1280, 1024);
+                                montant = trait(im, P{-10, -37}, P{-10, -13}, false);
+                            }),
+                            FIN, touche(XK_n)};
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 2) << "no segment measured";
+    ASSERT_FALSE(libre.empty());
+    EXPECT_NE(suite, libre) << "the prompt shows that continuation takes the last end";
+    EXPECT_EQ(apres_clic, libre) << "after the middle click the first point is free again";
+    verifie(v, "the first segment and the free one");
+    EXPECT_GE(montant.testes, 18);
+    EXPECT_EQ(montant.vus, montant.testes) << "the continued segment rises from the last end";
+}
+
+// Modify, Return (everything selected), Escape: nothing stays selected, so Modify asks for a
+// selection again instead of taking over the abandoned one, and the drawing keeps its place and
+// its colours.
+TEST_F(SaisieOnScreen, EscapeLeavesNoSelectionForTheNextCommand)
+{
+    std::vector<unsigned long> selection, encore;
+    std::multiset<unsigned long> avant, choisi, apres;
+    Vue v;
+    std::vector<Geste> g = segment();
+    g.insert(g.end(),
+             {regarde([&](Display* d, int, int) { avant = couleurs(d); }), frappe("!9050"), note_invite(&selection),
+              frappe(""), regarde([&](Display* d, int, int) {
+                  usleep(500000);
+                  choisi = couleurs(d);
+                  photo("selection_tout");
+              }),
+              touche(XK_Escape), frappe("!9050"), note_invite(&encore),
+              regarde([&](Display* d, int, int) {
+                  apres = couleurs(d);
+                  photo("selection_abandonnee");
+              }),
+              clic(20, -70, 1, false), touche(XK_Escape), touche(XK_Escape),
+              regarde([&](Display* d, int, int) {
+                  if (s_ > 0) v = vue(d, {{P{-80, -40}, P{-10, -40}}}, {});
+              }),
+              FIN, touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 2) << "no segment measured";
+    ASSERT_FALSE(selection.empty());
+    EXPECT_NE(choisi, avant) << "Return marks everything";
+    EXPECT_EQ(apres, avant) << "after Escape nothing is marked";
+    EXPECT_EQ(encore, selection) << "Modify asks for a selection again";
+    verifie(v, "the drawing after the abandoned modification");
+}
+
+// The menus: Edit, Delete asks for the selection, which the segment and a middle click end; the
+// segment is gone. A function code typed at a point prompt is taken: "!201" at the segment's
+// prompt asks for the same selection.
+TEST_F(SaisieOnScreen, TheMenuDeletesAndACodeTypedAtAPromptIsTaken)
+{
+    std::vector<unsigned long> par_menu, par_code, repos;
+    Vue v;
+    std::vector<Geste> g = segment();
+    g.insert(g.end(), {note_invite(&repos), menu(2, 6), note_invite(&par_menu), touche(XK_Escape), frappe("!213"),
+                       frappe("!201"), note_invite(&par_code),
+                       regarde([this](Display*, int, int) { photo("code_tape"); }), clic(-50, -40, 1, false),
+                       clic(-50, -40, 2, false), regarde([&](Display* d, int, int) {
+                           if (s_ > 0) v = vue(d, {}, {{P{-80, -40}, P{-10, -40}}});
+                           photo("supprime");
+                       }),
+                       FIN, touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 2) << "no segment measured";
+    ASSERT_FALSE(repos.empty());
+    EXPECT_NE(par_menu, repos) << "Edit, Delete asks for a selection";
+    EXPECT_EQ(par_code, par_menu) << "!201 typed at a point prompt is Delete";
+    verifie(v, "the deleted segment");
+}
+
+// File, Open shows the chooser; Measure, Distance asks for its first point.
+TEST_F(SaisieOnScreen, TheMenusOpenTheChooserAndMeasure)
+{
+    bool chooser = false;
+    std::vector<unsigned long> repos, mesure;
+    std::vector<Geste> g = {note_invite(&repos),
+                            menu(1, 1),
+                            regarde([&](Display* d, int, int) {
+                                for (int i = 0; i < 100 && !chooser; ++i) {
+                                    chooser = fenetre(d, DefaultRootWindow(d), "Open a file") != 0;
+                                    if (!chooser) usleep(100000);
+                                }
+                                usleep(300000);
+                                photo("ouvrir");
+                            }),
+                            touche(XK_Escape),
+                            menu(4, 1),
+                            note_invite(&mesure),
+                            regarde([this](Display*, int, int) { photo("mesure"); }),
+                            touche(XK_Escape),
+                            FIN,
+                            touche(XK_n)};
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_TRUE(chooser) << "File, Open shows the file chooser";
+    EXPECT_NE(mesure, repos) << "Measure, Distance asks for its points";
+}
+
+// Every shipped menu file reaches the commands a draughtsman uses beyond drawing: open, save as,
+// delete, selection, the distance and angle measures and the profile commands.
+TEST(ShippedMenus, ReachTheDraughtsmansCommands)
+{
+    const std::set<int> voulus = {1030, 1033, 201, 500, 502, 403, 405, 407, 95, 91, 92, 93};
+    const std::regex code(R"(\|(\d+)\|\s*$)");
+    for (const char* nom : {"MNU_COMM.DAT", "MNU_MECA.DAT", "MNU_ARCH.DAT"}) {
+        std::ifstream f(fs::path(ZV_DATA_DIR) / nom);
+        ASSERT_TRUE(f) << nom;
+        std::set<int> vus;
+        for (std::string l; std::getline(f, l);) {
+            std::smatch m;
+            if (std::regex_search(l, m, code)) vus.insert(std::stoi(m[1]));
+        }
+        for (int c : voulus) EXPECT_TRUE(vus.count(c)) << nom << " lacks " << c;
+    }
+}
+
+}  // namespace
