@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cctype>
+#include <set>
 
 namespace {
 
@@ -296,6 +297,123 @@ TEST_F(Screen, EachCommandLeavesTheDrawingAsARedrawDrawsIt)
         for (size_t i = 0; i < commande.size(); ++i) differents += commande[i] != redessin[i];
         EXPECT_EQ(differents, 0u) << "pixels the command left unlike the redraw";
     }
+}
+
+// Narrowed to 1100 pixels, the main window lays its band out again: every field of the band
+// stays inside the window, and the coordinates keep their last digit clear of the field's edge.
+TEST_F(Screen, TheBandIsLaidOutForTheWidthOfTheMainWindow)
+{
+    int largeur = 0, champs = 0;
+    std::vector<std::string> dehors, coupes;
+    std::vector<Geste> g = {regarde([&](Display* d, int, int) {
+        Window w = fenetre(d, DefaultRootWindow(d), "Copyright");
+        XWindowAttributes a;
+        if (!w || !XGetWindowAttributes(d, w, &a)) return;
+        XResizeWindow(d, w, 1100, unsigned(a.height));
+        XSync(d, False);
+        for (int i = 0; i < 50 && largeur != 1100; ++i) {
+            usleep(100000);
+            XGetWindowAttributes(d, w, &a);
+            largeur = a.width;
+        }
+        usleep(1500000);
+        // The pointer in the drawing, so that the coordinates are shown.
+        const Place z = dessin(d);
+        zvtest::fake_motion(d, z.x + z.l / 5, z.y + z.h * 3 / 4);
+        usleep(800000);
+        const Place m = place(d, w);
+        std::vector<Window> f;
+        feuilles(d, w, &f);
+        std::vector<Place> bas;
+        for (Window e : f) {
+            const Place q = place(d, e);
+            if (q.y < m.y + m.h - 60 || q.h < 8) continue;
+            ++champs;
+            if (q.x + q.l > m.x + m.l) dehors.push_back(std::to_string(q.x) + "+" + std::to_string(q.l));
+            if (q.y > m.y + m.h - 30) bas.push_back(q);
+        }
+        // The coordinates: the two rightmost fields of the lower row. Their text ends clear of
+        // the border: the two columns inside its shadow hold only the field's background.
+        std::sort(bas.begin(), bas.end(), [](auto& p, auto& q) { return p.x < q.x; });
+        for (size_t k = bas.size() >= 2 ? bas.size() - 2 : 0; k < bas.size(); ++k) {
+            const Place& q = bas[k];
+            const std::vector<unsigned long> p = pixels(d, q);
+            if (p.empty()) continue;
+            const unsigned long fond = p[size_t(q.h / 2) * size_t(q.l) + size_t(q.l) - 3];
+            int texte = 0, bord = 0;
+            for (int j = 2; j < q.h - 2; ++j)
+                for (int i = 2; i < q.l - 2; ++i) {
+                    const bool encre = p[size_t(j) * size_t(q.l) + size_t(i)] != fond;
+                    texte += encre;
+                    bord += encre && i >= q.l - 4;
+                }
+            if (texte == 0 || bord > 0)
+                coupes.push_back(std::to_string(q.x) + ": " + std::to_string(texte) + " lit, " + std::to_string(bord) +
+                                 " at the edge");
+        }
+        photo(x_->name(), "bandeau_1100");
+    }), FIN, touche(XK_n)};
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_EQ(largeur, 1100);
+    EXPECT_GE(champs, 19);
+    for (const std::string& s : dehors) ADD_FAILURE() << "a field of the band beyond the window: " << s;
+    for (const std::string& s : coupes) ADD_FAILURE() << "a coordinate field cut: " << s;
+}
+
+// The work-plane pull-down, dragged out of its main icon (the ninth of the menu window), shows
+// thirteen entries, each with a picture of its own.
+TEST_F(Screen, EachEntryOfTheWorkPlanePullDownHasItsOwnPicture)
+{
+    size_t entrees = 0;
+    std::set<std::vector<unsigned long>> images;
+    std::vector<Geste> g = {regarde([&](Display* d, int x, int y) {
+        const int px = x + 21, py = y + 46 + 24 * 8;
+        zvtest::fake_motion(d, px, py);
+        usleep(200000);
+        zvtest::fake_button(d, 1, true);
+        usleep(200000);
+        for (int k = 1; k <= 3; ++k) {
+            zvtest::fake_motion(d, px + 3 * k, py);
+            usleep(100000);
+        }
+        // The pull-down: a viewable window of the root, one row of icons high.
+        Window vue = 0;
+        for (int i = 0; i < 50 && !vue; ++i) {
+            usleep(100000);
+            Window racine, parent, *enfants = nullptr;
+            unsigned nb = 0;
+            if (!XQueryTree(d, DefaultRootWindow(d), &racine, &parent, &enfants, &nb)) continue;
+            for (unsigned k = 0; k < nb && !vue; ++k) {
+                XWindowAttributes a;
+                if (XGetWindowAttributes(d, enfants[k], &a) && a.map_state == IsViewable && a.height < 60 &&
+                    a.width > 260)
+                    vue = enfants[k];
+            }
+            if (enfants) XFree(enfants);
+        }
+        if (vue) {
+            usleep(500000);
+            std::vector<Window> f;
+            feuilles(d, vue, &f);
+            for (Window e : f) {
+                const Place q = place(d, e);
+                if (q.l < 16 || q.h < 16 || q.l > 40) continue;
+                ++entrees;
+                images.insert(pixels(d, q));
+            }
+            photo(x_->name(), "plans_de_travail");
+        }
+        // Back onto the main icon and released there; Escape ends its command.
+        zvtest::fake_motion(d, px, py);
+        usleep(200000);
+        zvtest::fake_button(d, 1, false);
+        usleep(500000);
+    }), touche(XK_Escape), touche(XK_Escape), FIN, touche(XK_n)};
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_EQ(entrees, 13u);
+    EXPECT_EQ(images.size(), entrees) << "entries share a picture";
 }
 
 }  // namespace
