@@ -31,6 +31,8 @@ int affiche_fenetre_liste(void);
 int cache_fenetre_liste(void);
 int traite_fenetre_liste(void);
 int retrace_fenetre_liste(void);
+// After the main window changed its width: the band is laid out again for it. 1 when it was.
+int suit_largeur_fenetre_message(void);
 int fenetre_liste_ouverte(void);
 int reaffecte_attributs_fenetre_liste(void);
 int recup_position_taille_fenetre_liste(int* x, int* y, int* largeur, int* hauteur);
@@ -56,6 +58,8 @@ int envoi_evenement_saisie(void);
 int recup_saisie_fen_message(char* texte);
 int init_saisie_fen_message(void);
 int force_texte_saisie(const char* texte);
+// Window nofen, just opened, leaves the keyboard with the entry field.
+int garde_clavier_saisie(int nofen);
 int is_bouton_saisie(int nobou);
 int ajoute_chaine_liste(const char* texte);
 int recup_chaine_liste(int n, char* texte);

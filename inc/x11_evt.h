@@ -17,6 +17,9 @@ void ajoute_gestion_expose_pour_fenetre(int n);
 int grx_flush_tous_evenements();
 void grx_attend_creation_fenetre(int n);
 void grx_envoie_dernier_evenement_a_bouton(int b);
+// Window nofen, just mapped, leaves the keyboard with button b of another window: the focus the
+// window manager gives it goes back to b.
+void grx_garde_clavier_sur_bouton(int nofen, int b);
 int grx_translate_touche(void* evenement, int* code);
 int grx_recup_etat_clavier();
 void grx_recup_position_absolue_souris(int* x, int* y);

@@ -13,6 +13,7 @@
 #include "ba_etf.h"
 #include "ba_mem.h"
 #include "ba_sta.h"
+#include "ba_trc.h"
 #include "bd_elr.h"
 #include "bd_geo.h"
 #include "bd_his.h"
@@ -497,6 +498,7 @@ int hachure_moni(int nofo, int indelt)
     const int rep = saisie_profil_hachure(&profil);
     if (rep != 0) {
         agc_desalloue_saisie_profil(&profil);
+        redessine_toutes_fenetres();
         allumefctm(nofo, 15);
         return rep == ANNULE ? 0 : rep;
     }
@@ -544,6 +546,8 @@ int hachure_moni(int nofo, int indelt)
     if (bstate[32])
         a_profil();
     agc_desalloue_saisie_profil(&profil);
+    // The profile's highlight, its marks and what they covered give way to the drawing itself.
+    redessine_toutes_fenetres();
     allumefctm(nofo, 15);
     return nofo;
 }

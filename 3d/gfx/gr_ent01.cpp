@@ -7,6 +7,7 @@
 #include "ba_str.h"
 #include "bd_geo.h"
 #include "io_fer.h"
+#include "io_fme.h"
 #include "io_fmn.h"
 #include "zvx11.h"
 
@@ -343,8 +344,10 @@ bool change_taille(const _GRX_EVENEMENT& ev, ENTREE* e)
         return false;
     int fen = get_nofen_zor(ev.chgt_taille.nofen);
     if (fen <= 0) {
-        if (ev.chgt_taille.nofen == grx_recup_nofen_principale())
+        if (ev.chgt_taille.nofen == grx_recup_nofen_principale()) {
+            suit_largeur_fenetre_message();
             redefinition_fenetres_graphiques(1);
+        }
         return false;
     }
     remet_a_jour_taille_fenetre(fen);

@@ -70,6 +70,8 @@ namespace {
 GRX_FENETRE Fen_liste;
 char B_liste = 0;
 int Haut_fenetre_info = 0;
+// The inner width the band's fields were laid out for.
+int Largeur_bandeau = 0;
 int Double_hauteur = 0;
 int Etat_grille = 0;
 
@@ -129,7 +131,8 @@ void decrit(GRX_BOUTON& b, int type, int attrib, int x, int y, int largeur, int 
 // The lower row: arrows, function and message fields, the entry field, the coordinates.
 void rangee_message(int W, int cw, int ch)
 {
-    int wf = 21 * cw, wm = 35 * cw, wx = 8 * cw - 1, wy = 8 * cw - 1;
+    // The coordinates are shown with 8 characters: their fields hold 8 and the label's margins.
+    int wf = 21 * cw, wm = 35 * cw, wx = 9 * cw, wy = 9 * cw;
     int ws = W - ch - wf - wm - wx - wy - 7 * cw;
     if (ws < 10 * cw) {
         ws = 10 * cw;
@@ -455,6 +458,7 @@ int ouvre_fenetre_liste(void)
     }
     int W = 0, h = 0;
     grx_recup_taille_fenetre_fille(Fen_liste.nofen, &W, &h);
+    Largeur_bandeau = W;
     rangee_message(W, cw, ch);
     cree_liste(ch);
     rangee_etats(W, cw, ch);
@@ -522,6 +526,31 @@ int retrace_fenetre_liste(void)
         ouvre_fenetre_liste();
     }
     return 0;
+}
+
+int suit_largeur_fenetre_message(void)
+{
+    if (!B_liste || Fen_liste.nofen <= 0)
+        return 0;
+    int W = 0, h = 0;
+    grx_recup_taille_fenetre_fille(Fen_liste.nofen, &W, &h);
+    if (W == Largeur_bandeau)
+        return 0;
+    // The rebuilt band shows again the prompt, the function and the text being typed.
+    char mess[256], fonction[256], saisie[256] = "";
+    snprintf(mess, sizeof mess, "%s", memo_mess);
+    snprintf(fonction, sizeof fonction, "%s", memo_fonction);
+    recup_saisie_fen_message(saisie);
+    retrace_fenetre_liste();
+    maj_champs_bandeau();
+    change_message(mess);
+    if (Zone_info.Bou_fonction.nobou >= 0 && fonction[0]) {
+        grx_change_texte(Zone_info.Bou_fonction.nobou, fonction);
+        snprintf(memo_fonction, sizeof memo_fonction, "%s", fonction);
+    }
+    if (Zone_info.Bou_saisie.nobou >= 0 && saisie[0])
+        grx_affecte_champ_texte(Zone_info.Bou_saisie.nobou, saisie);
+    return 1;
 }
 
 int fenetre_liste_ouverte(void) { return B_liste; }
@@ -732,6 +761,13 @@ int force_texte_saisie(const char* texte)
     snprintf(copie, sizeof copie, "%s", texte);
     grx_affecte_champ_texte(Zone_info.Bou_saisie.nobou, copie);
     grx_force_focus_sur_bouton(Zone_info.Bou_saisie.nobou);
+    return 0;
+}
+
+int garde_clavier_saisie(int nofen)
+{
+    if (Zone_info.Bou_saisie.nobou >= 0)
+        grx_garde_clavier_sur_bouton(nofen, Zone_info.Bou_saisie.nobou);
     return 0;
 }
 

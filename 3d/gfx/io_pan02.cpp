@@ -3,7 +3,9 @@
 #include "io_pan_int.h"
 
 #include "ba_sta.h"
+#include "gr_fen_trav.h"
 #include "io_fic.h"
+#include "io_fme.h"
 #include "zvx11.h"
 
 #include <algorithm>
@@ -142,6 +144,24 @@ void trace_zones(int ipan)
     if (ipan == 21 || ipan == 40) trace_palette_couleurs();
 }
 
+// The first place of a kind of panel, its anchor: beside the work area of the graphic windows,
+// on its right when the screen has room there, else inside its right edge under the windows'
+// titles, so that the middle of the drawing stays in view.
+void place_a_cote(int largeur, int hauteur, int* ax, int* ay)
+{
+    int g = 0, d = 0, b = 0, h = 0;
+    caracs_fenetrepleine(&g, &d, &b, &h);
+    const int L = grx_recup_lar_ecran(), H = hauteur_ecran();
+    int x = d + grx_get_tabord();
+    int haut = H - h;
+    if (x + largeur > L) {
+        x = d - largeur - grx_get_tabord();
+        haut += grx_get_tatitre() + 2 * grx_get_tabord();
+    }
+    *ax = std::clamp(x, 0, std::max(0, L - largeur));
+    *ay = std::clamp(haut, 0, std::max(0, H - hauteur)) + hauteur;
+}
+
 // Opens a closed panel or raises an open one, the type given by the caller's rule.
 void ouvre_ou_montre(int mode, int ipan, int type)
 {
@@ -220,6 +240,8 @@ int affiche_panel_general_xy(int mode, int ipan, int x, int y, int largeur, int 
     cree_items(ipan, largeur, hauteur);
     grx_affiche_fenetre(p.nofen);
     grx_flush_tous_evenements();
+    // A panel beside a command leaves the keyboard to the prompt; a question panel takes it.
+    if (mode == 0) garde_clavier_saisie(p.nofen);
     trace_zones(ipan);
     recalcul_panels(6, ipan, 0, 0.0, nullptr);
     return 1;
@@ -238,10 +260,7 @@ int affiche_panel_general(int mode, int ipan)
         haut = (H - py) - hauteur;
     } else {
         int *ax = anchor_x(p), *ay = anchor_y(p);
-        if (*ax == -1 || *ay == -1) {
-            *ax = (grx_recup_lar_ecran() - largeur) / 2;
-            *ay = (H - hauteur) / 2 + hauteur;
-        }
+        if (*ax == -1 || *ay == -1) place_a_cote(largeur, hauteur, ax, ay);
         x = *ax;
         haut = *ay - hauteur;
     }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/time.h>
+#include <unistd.h>
 
 _GRX_EVENEMENT evt_global;
 XEvent Memo_event;
@@ -230,6 +231,63 @@ void grx_attend_creation_fenetre(int n)
         if (grx_digitaliseur(&ev, 0) && ev.type_evenement == GRX_EVT_EXPOSE && ev.affichage.nofen == n)
             return;
     }
+}
+
+namespace {
+
+// Whether X window w is s or lies inside it.
+bool dans_fenetre(Window w, Window s)
+{
+    for (int k = 0; w && k < 64; ++k) {
+        if (w == s) return true;
+        Window racine = 0, parent = 0, *enfants = nullptr;
+        unsigned nb = 0;
+        if (!XQueryTree(x11_disp, w, &racine, &parent, &enfants, &nb)) return false;
+        if (enfants) XFree(enfants);
+        if (parent == racine) return false;
+        w = parent;
+    }
+    return false;
+}
+
+}  // namespace
+
+void grx_garde_clavier_sur_bouton(int nofen, int b)
+{
+    Widget fen = grx_recherche_shell(grx_recup_objet_fen(nofen));
+    Widget champ = grx_recup_objet_bout(b);
+    Widget sien = champ ? grx_recherche_shell(champ) : nullptr;
+    if (!x11_disp || !fen || !XtWindow(fen) || !sien || !XtWindow(sien) || fen == sien) return;
+    XmProcessTraversal(champ, XmTRAVERSE_CURRENT);
+    // A window manager that focuses the windows it maps does so once it has mapped this one:
+    // the mapping is waited for (two seconds at most), then the focus (a third of a second),
+    // which is given back.
+    double top;
+    chrono_top(&top);
+    bool vue = false;
+    while (!vue && !chrono_delai(top, 2.0)) {
+        XSync(x11_disp, False);
+        grx_flush_tous_evenements();
+        XWindowAttributes a;
+        vue = XGetWindowAttributes(x11_disp, XtWindow(fen), &a) && a.map_state == IsViewable;
+        if (!vue) usleep(10000);
+    }
+    if (!vue) return;
+    chrono_top(&top);
+    bool prise = false;
+    while (!prise && !chrono_delai(top, 0.3)) {
+        XSync(x11_disp, False);
+        grx_flush_tous_evenements();
+        Window f = 0;
+        int retour = 0;
+        XGetInputFocus(x11_disp, &f, &retour);
+        prise = f != None && f != PointerRoot && dans_fenetre(f, XtWindow(fen));
+        if (!prise) usleep(10000);
+    }
+    if (!prise) return;
+    XSetInputFocus(x11_disp, XtWindow(sien), RevertToParent, CurrentTime);
+    XmProcessTraversal(champ, XmTRAVERSE_CURRENT);
+    XSync(x11_disp, False);
 }
 
 void grx_envoie_dernier_evenement_a_bouton(int b)

@@ -1,0 +1,419 @@
+// The screen as the draughtsman meets it: the panels of the commands beside the drawing with the
+// keyboard left to the prompt, the screen after a command as a redraw draws it, the band laid
+// out for the main window's width, and a picture for each entry of the work-plane pull-down.
+// The X server's windows, focus and pixels are read back.
+#include "zvcam_program.h"
+
+#include <array>
+#include <cctype>
+#include <set>
+
+namespace {
+
+using P = std::array<double, 2>;
+
+struct Place {
+    int x = 0, y = 0, l = 0, h = 0;  // root coordinates
+    bool contient(int px, int py) const { return px >= x && py >= y && px < x + l && py < y + h; }
+    bool coupe(const Place& o) const { return x < o.x + o.l && o.x < x + l && y < o.y + o.h && o.y < y + h; }
+};
+
+Place place(Display* d, Window w)
+{
+    Place p;
+    XWindowAttributes a;
+    if (!w || !XGetWindowAttributes(d, w, &a)) return p;
+    Window enfant;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &p.x, &p.y, &enfant);
+    p.l = a.width;
+    p.h = a.height;
+    return p;
+}
+
+// The viewable windows under w that have no viewable child.
+void feuilles(Display* d, Window w, std::vector<Window>* out)
+{
+    Window racine, parent, *enfants = nullptr;
+    unsigned nb = 0;
+    bool aucun = true;
+    if (XQueryTree(d, w, &racine, &parent, &enfants, &nb)) {
+        for (unsigned i = 0; i < nb; ++i) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(d, enfants[i], &a) && a.map_state == IsViewable) {
+                aucun = false;
+                feuilles(d, enfants[i], out);
+            }
+        }
+        if (enfants) XFree(enfants);
+    }
+    if (aucun) out->push_back(w);
+}
+
+Window attend_fenetre(Display* d, const char* nom, int dixiemes = 100)
+{
+    Window w = 0;
+    for (int i = 0; i < dixiemes && !w; ++i) {
+        w = fenetre(d, DefaultRootWindow(d), nom);
+        if (!w) usleep(100000);
+    }
+    return w;
+}
+
+// The pixels of a rectangle of the root window.
+std::vector<unsigned long> pixels(Display* d, const Place& r)
+{
+    std::vector<unsigned long> v;
+    if (r.l <= 0 || r.h <= 0) return v;
+    XImage* im = XGetImage(d, DefaultRootWindow(d), r.x, r.y, unsigned(r.l), unsigned(r.h), AllPlanes, ZPixmap);
+    if (!im) return v;
+    v.reserve(size_t(r.l) * size_t(r.h));
+    for (int j = 0; j < r.h; ++j)
+        for (int i = 0; i < r.l; ++i) v.push_back(XGetPixel(im, i, j));
+    XDestroyImage(im);
+    return v;
+}
+
+// Whether the keyboard focus of the server lies in window w or inside it.
+bool focus_dans(Display* d, Window w)
+{
+    Window f = 0;
+    int retour = 0;
+    XGetInputFocus(d, &f, &retour);
+    for (int k = 0; f && f != PointerRoot && k < 64; ++k) {
+        if (f == w) return true;
+        Window racine, parent, *enfants = nullptr;
+        unsigned nb = 0;
+        if (!XQueryTree(d, f, &racine, &parent, &enfants, &nb)) return false;
+        if (enfants) XFree(enfants);
+        f = parent;
+    }
+    return false;
+}
+
+// Clicks the leftmost button of the question box (its first answer) and waits for it to go.
+bool accepte(Display* d)
+{
+    Window q = attend_fenetre(d, "Question");
+    if (!q) return false;
+    std::vector<Window> f;
+    feuilles(d, q, &f);
+    std::vector<Place> boutons;
+    for (Window w : f)
+        if (Place p = place(d, w); p.l > 20 && p.h > 10) boutons.push_back(p);
+    if (boutons.empty()) return false;
+    const Place b = *std::min_element(boutons.begin(), boutons.end(), [](auto& a, auto& c) { return a.x < c.x; });
+    zvtest::fake_click(d, b.x + b.l / 2, b.y + b.h / 2);
+    for (int i = 0; i < 100 && fenetre(d, DefaultRootWindow(d), "Question") == q; ++i) usleep(100000);
+    return true;
+}
+
+void photo(const std::string& ecran, const char* nom)
+{
+    if (const char* dir = getenv("ZV_SHOT_DIR")) {
+        const std::string c = "import -display " + ecran + " -window root " + dir + "/" + nom + ".png";
+        if (system(c.c_str()) != 0) ADD_FAILURE() << c;
+    }
+}
+
+class Screen : public Program {
+public:
+    // The screen point of user point (u, v), root coordinates.
+    P ecran(double u, double v) const { return {x0_ + s_ * u, y0_ - s_ * v}; }
+
+    // The segment typed from (-80, -40) to (-10, -40), and the view measured on it.
+    std::vector<Geste> segment()
+    {
+        return {frappe("!213"), frappe("-80,-40"), frappe("70,0"), touche(XK_Escape),
+                regarde([this](Display* d, int x, int y) { mesure_vue(d, x, y, &s_, &x0_, &y0_); })};
+    }
+    // A click of the button at user point (u, v), then a moment for the program.
+    Geste clic_en(double u, double v, unsigned bouton = 1)
+    {
+        return regarde([this, u, v, bouton](Display* d, int, int) {
+            if (s_ <= 0) return;
+            const P p = ecran(u, v);
+            zvtest::fake_click(d, int(std::lround(p[0])), int(std::lround(p[1])), bouton);
+            usleep(600000);
+        });
+    }
+    // The selection for a manipulation: the segment marked, the middle button ends it.
+    std::vector<Geste> choisit() { return {clic_en(-50, -40), clic_en(-50, -40, 2)}; }
+
+    // The drawing area of the graphic window: its client window, decorations left out.
+    static Place dessin(Display* d) { return place(d, fenetre(d, DefaultRootWindow(d), "Window #1")); }
+
+    double s_ = 0, x0_ = 0, y0_ = 0;
+};
+
+// Each command's panel opens beside the drawing, not over its middle, and the keyboard stays
+// with the entry field of the band: a key pressed without a click goes there.
+TEST_F(Screen, PanelsOpenBesideTheDrawingAndLeaveTheKeyboardToTheEntryField)
+{
+    struct Cas {
+        const char* panneau;
+        std::vector<Geste> avant;
+    };
+    std::vector<Cas> cas = {
+        {"Fillet", {frappe("!221")}},
+        {"Text", {frappe("!479"), frappe("-50,20")}},
+        {"Copies", {frappe("!512")}},
+        {"Move", {frappe("!513")}},
+    };
+    for (Cas& c : cas) {
+        SCOPED_TRACE(c.panneau);
+        s_ = 0;
+        bool vu = false, beside = false, clavier = false, tape = false;
+        Place p, g;
+        std::vector<Geste> gestes = segment();
+        gestes.insert(gestes.end(), c.avant.begin(), c.avant.end());
+        if (std::string(c.panneau) == "Copies" || std::string(c.panneau) == "Move")
+            for (const Geste& e : choisit()) gestes.push_back(e);
+        gestes.push_back(regarde([&](Display* d, int, int y) {
+            Window w = attend_fenetre(d, c.panneau);
+            vu = w != 0;
+            if (!w) return;
+            usleep(700000);
+            p = place(d, w);
+            g = dessin(d);
+            // The middle of the drawing is left in view.
+            const Place milieu{g.x + g.l / 3, g.y + g.h / 3, g.l / 3, g.h / 3};
+            beside = g.l > 0 && !p.coupe(milieu);
+            Window principale = fenetre(d, DefaultRootWindow(d), "Copyright");
+            clavier = focus_dans(d, principale);
+            // The entry field of the band: the widest field of its lower row.
+            XWindowAttributes a;
+            XGetWindowAttributes(d, principale, &a);
+            std::vector<Window> f;
+            feuilles(d, principale, &f);
+            Place champ;
+            for (Window e : f)
+                if (Place q = place(d, e); q.y > y + a.height - 30 && q.l > champ.l) champ = q;
+            const std::vector<unsigned long> avant = pixels(d, champ);
+            zvtest::fake_key(d, XK_7);
+            for (int i = 0; i < 30 && !tape; ++i) {
+                usleep(100000);
+                tape = pixels(d, champ) != avant;
+            }
+            photo(x_->name(), (std::string("panel_") + c.panneau).c_str());
+        }));
+        gestes.insert(gestes.end(), {touche(XK_Escape), touche(XK_Escape), FIN, touche(XK_n)});
+        const Execution r = run("-m", "", gestes);
+        EXPECT_EQ(r.status, 0) << r.sortie;
+        ASSERT_GT(s_, 2) << "no segment measured";
+        ASSERT_TRUE(vu) << "no panel";
+        EXPECT_TRUE(beside) << "panel at " << p.x << "," << p.y << " " << p.l << "x" << p.h << " over the middle of "
+                            << g.x << "," << g.y << " " << g.l << "x" << g.h;
+        EXPECT_TRUE(clavier) << "the keyboard went to the panel";
+        EXPECT_TRUE(tape) << "a key typed without a click did not reach the entry field";
+    }
+}
+
+// The first point of a move is picked or given by the panel: its prompt invites no typed values,
+// and values typed there move nothing.
+TEST_F(Screen, TheFirstPointOfAMoveInvitesNoTypedValues)
+{
+    std::ifstream in(std::string(ZV_DATA_DIR) + "/msg/MSG_MESS.DAT");
+    std::string invite;
+    for (std::string l; std::getline(in, l);)
+        if (l.rfind("|0|320|", 0) == 0) invite = l.substr(7);
+    ASSERT_FALSE(invite.empty());
+    std::string bas = invite;
+    std::transform(bas.begin(), bas.end(), bas.begin(), ::tolower);
+    EXPECT_EQ(bas.find("type"), std::string::npos) << invite;
+
+    std::vector<unsigned long> avant, apres;
+    std::vector<Geste> g = segment();
+    g.push_back(frappe("!513"));
+    for (const Geste& e : choisit()) g.push_back(e);
+    g.push_back(regarde([&](Display* d, int, int) {
+        if (!attend_fenetre(d, "Move")) return;
+        usleep(500000);
+        avant = pixels(d, dessin(d));
+    }));
+    g.push_back(frappe("20,30"));
+    g.push_back(regarde([&](Display* d, int, int) {
+        usleep(800000);
+        apres = pixels(d, dessin(d));
+    }));
+    g.insert(g.end(), {touche(XK_Escape), touche(XK_Escape), FIN, touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_FALSE(avant.empty()) << "no Move panel";
+    EXPECT_TRUE(avant == apres) << "typed values changed the drawing";
+}
+
+// After each command the drawing is what View, Redraw draws: no highlight, mark or gap is left.
+TEST_F(Screen, EachCommandLeavesTheDrawingAsARedrawDrawsIt)
+{
+    struct Cas {
+        const char* nom;
+        std::function<std::vector<Geste>(Screen&)> commande;
+    };
+    const Cas cas[] = {
+        // A rectangle across the segment, hatched: its bottom side picked near its left end,
+        // the chain accepted, its left side picked as the last one and accepted.
+        {"hatching",
+         [](Screen& t) {
+             std::vector<Geste> g = {frappe("!224"), frappe("-50,-50"), frappe("30,0"), frappe("20"),
+                                     touche(XK_Escape), frappe("!287"), t.clic_en(-45, -50)};
+             g.push_back(regarde([](Display* d, int, int) { accepte(d); }));
+             g.push_back(t.clic_en(-50, -47));
+             g.push_back(regarde([](Display* d, int, int) { accepte(d); }));
+             g.push_back(regarde([](Display*, int, int) { usleep(800000); }));
+             return g;
+         }},
+        // A linear dimension of the segment: its two ends, then the place of its line.
+        {"linear_dimension",
+         [](Screen& t) {
+             return std::vector<Geste>{frappe("!420"), t.clic_en(-80, -40), t.clic_en(-10, -40), t.clic_en(-45, -30)};
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        s_ = 0;
+        std::vector<unsigned long> commande, redessin;
+        Place zone;
+        std::vector<Geste> g = segment();
+        for (const Geste& e : c.commande(*this)) g.push_back(e);
+        g.push_back(touche(XK_Escape));
+        g.push_back(regarde([&](Display* d, int, int) {
+            usleep(800000);
+            zone = dessin(d);
+            commande = pixels(d, zone);
+            photo(x_->name(), (std::string("apres_") + c.nom).c_str());
+        }));
+        g.push_back(frappe("!30"));
+        g.push_back(regarde([&](Display* d, int, int) {
+            usleep(1500000);
+            redessin = pixels(d, zone);
+        }));
+        g.insert(g.end(), {FIN, touche(XK_n)});
+        const Execution r = run("-m", "", g);
+        EXPECT_EQ(r.status, 0) << r.sortie;
+        ASSERT_GT(s_, 2) << "no segment measured";
+        ASSERT_EQ(commande.size(), redessin.size());
+        ASSERT_FALSE(commande.empty());
+        size_t differents = 0;
+        for (size_t i = 0; i < commande.size(); ++i) differents += commande[i] != redessin[i];
+        EXPECT_EQ(differents, 0u) << "pixels the command left unlike the redraw";
+    }
+}
+
+// Narrowed to 1100 pixels, the main window lays its band out again: every field of the band
+// stays inside the window, and the coordinates keep their last digit clear of the field's edge.
+TEST_F(Screen, TheBandIsLaidOutForTheWidthOfTheMainWindow)
+{
+    int largeur = 0, champs = 0;
+    std::vector<std::string> dehors, coupes;
+    std::vector<Geste> g = {regarde([&](Display* d, int, int) {
+        Window w = fenetre(d, DefaultRootWindow(d), "Copyright");
+        XWindowAttributes a;
+        if (!w || !XGetWindowAttributes(d, w, &a)) return;
+        XResizeWindow(d, w, 1100, unsigned(a.height));
+        XSync(d, False);
+        for (int i = 0; i < 50 && largeur != 1100; ++i) {
+            usleep(100000);
+            XGetWindowAttributes(d, w, &a);
+            largeur = a.width;
+        }
+        usleep(1500000);
+        // The pointer in the drawing, so that the coordinates are shown.
+        const Place z = dessin(d);
+        zvtest::fake_motion(d, z.x + z.l / 5, z.y + z.h * 3 / 4);
+        usleep(800000);
+        const Place m = place(d, w);
+        std::vector<Window> f;
+        feuilles(d, w, &f);
+        std::vector<Place> bas;
+        for (Window e : f) {
+            const Place q = place(d, e);
+            if (q.y < m.y + m.h - 60 || q.h < 8) continue;
+            ++champs;
+            if (q.x + q.l > m.x + m.l) dehors.push_back(std::to_string(q.x) + "+" + std::to_string(q.l));
+            if (q.y > m.y + m.h - 30) bas.push_back(q);
+        }
+        // The coordinates: the two rightmost fields of the lower row. Their text ends clear of
+        // the border: the two columns inside its shadow hold only the field's background.
+        std::sort(bas.begin(), bas.end(), [](auto& p, auto& q) { return p.x < q.x; });
+        for (size_t k = bas.size() >= 2 ? bas.size() - 2 : 0; k < bas.size(); ++k) {
+            const Place& q = bas[k];
+            const std::vector<unsigned long> p = pixels(d, q);
+            if (p.empty()) continue;
+            const unsigned long fond = p[size_t(q.h / 2) * size_t(q.l) + size_t(q.l) - 3];
+            int texte = 0, bord = 0;
+            for (int j = 2; j < q.h - 2; ++j)
+                for (int i = 2; i < q.l - 2; ++i) {
+                    const bool encre = p[size_t(j) * size_t(q.l) + size_t(i)] != fond;
+                    texte += encre;
+                    bord += encre && i >= q.l - 4;
+                }
+            if (texte == 0 || bord > 0)
+                coupes.push_back(std::to_string(q.x) + ": " + std::to_string(texte) + " lit, " + std::to_string(bord) +
+                                 " at the edge");
+        }
+        photo(x_->name(), "bandeau_1100");
+    }), FIN, touche(XK_n)};
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_EQ(largeur, 1100);
+    EXPECT_GE(champs, 19);
+    for (const std::string& s : dehors) ADD_FAILURE() << "a field of the band beyond the window: " << s;
+    for (const std::string& s : coupes) ADD_FAILURE() << "a coordinate field cut: " << s;
+}
+
+// The work-plane pull-down, dragged out of its main icon (the ninth of the menu window), shows
+// thirteen entries, each with a picture of its own.
+TEST_F(Screen, EachEntryOfTheWorkPlanePullDownHasItsOwnPicture)
+{
+    size_t entrees = 0;
+    std::set<std::vector<unsigned long>> images;
+    std::vector<Geste> g = {regarde([&](Display* d, int x, int y) {
+        const int px = x + 21, py = y + 46 + 24 * 8;
+        zvtest::fake_motion(d, px, py);
+        usleep(200000);
+        zvtest::fake_button(d, 1, true);
+        usleep(200000);
+        for (int k = 1; k <= 3; ++k) {
+            zvtest::fake_motion(d, px + 3 * k, py);
+            usleep(100000);
+        }
+        // The pull-down: a viewable window of the root, one row of icons high.
+        Window vue = 0;
+        for (int i = 0; i < 50 && !vue; ++i) {
+            usleep(100000);
+            Window racine, parent, *enfants = nullptr;
+            unsigned nb = 0;
+            if (!XQueryTree(d, DefaultRootWindow(d), &racine, &parent, &enfants, &nb)) continue;
+            for (unsigned k = 0; k < nb && !vue; ++k) {
+                XWindowAttributes a;
+                if (XGetWindowAttributes(d, enfants[k], &a) && a.map_state == IsViewable && a.height < 60 &&
+                    a.width > 260)
+                    vue = enfants[k];
+            }
+            if (enfants) XFree(enfants);
+        }
+        if (vue) {
+            usleep(500000);
+            std::vector<Window> f;
+            feuilles(d, vue, &f);
+            for (Window e : f) {
+                const Place q = place(d, e);
+                if (q.l < 16 || q.h < 16 || q.l > 40) continue;
+                ++entrees;
+                images.insert(pixels(d, q));
+            }
+            photo(x_->name(), "plans_de_travail");
+        }
+        // Back onto the main icon and released there; Escape ends its command.
+        zvtest::fake_motion(d, px, py);
+        usleep(200000);
+        zvtest::fake_button(d, 1, false);
+        usleep(500000);
+    }), touche(XK_Escape), touche(XK_Escape), FIN, touche(XK_n)};
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_EQ(entrees, 13u);
+    EXPECT_EQ(images.size(), entrees) << "entries share a picture";
+}
+
+}  // namespace
