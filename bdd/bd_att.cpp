@@ -1,5 +1,6 @@
 // Attribute records (ATT) of elements and trajectories: four arrays taken over by the record.
 #include "bd_elr.h"
+#include "bd_geo.h"
 #include "bd_glo.h"
 #include "bd_his.h"
 #include "bd_tra.h"
@@ -15,6 +16,7 @@ int init_triatt(ATT* a)
 
 int e_struct_att(GLOBALE* glo, ATT* a)
 {
+    change_elts();
     if (!glo)
         return 0;
     if (glo->nbt == 0 && !alloue_stucture_globale(NB_CHAMPS_ATT, glo))

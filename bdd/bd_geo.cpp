@@ -73,6 +73,7 @@ int lit_flag_glb(const GLOBALE* g, int octet)
 
 int ecrit_flag(int n, int octet, bool mis)
 {
+    change_elts();
     GLOBALE* g = glo_elt(n);
     if (nbe_champ(g, ELT_FLAGS) <= octet) return 0;
     if (lit_flag_glb(g, octet) == (mis ? 1 : 0)) return 0;
@@ -96,6 +97,7 @@ int lit_attr_glb(const GLOBALE* g, int indice)
 
 int ecrit_attr(int valeur, int n, int indice)
 {
+    change_elts();
     int16_t* a = attr_glb(glo_elt(n), indice);
     if (!a) return 0;
     *a = (int16_t)(uint16_t)(valeur & 0xFFFF);
@@ -152,6 +154,7 @@ void copie_bornee(char* dest, std::string_view t)
 
 int ecrit_nom_font(int n, const char* nom, const char* font, bool change_nom)
 {
+    change_elts();
     GLOBALE* g = glo_elt(n);
     if (!champ_present(g, ELT_NOM)) return 0;
     NomFont actuel = lit_nom_font(g);
@@ -237,6 +240,7 @@ GLOBALE* glo_elt(int n)
 
 int alloue_glo_elt(void)
 {
+    change_elts();
     int32_t n = MAXELT_gen;
     if (n <= 0) return 0;
     uint64_t tg = (uint64_t)n * sizeof(GLOBALE), tm = (uint64_t)n * sizeof(int32_t);
@@ -265,6 +269,7 @@ int alloue_glo_elt(void)
 
 int desalloue_glo_elt(void)
 {
+    change_elts();
     int32_t n = MAXELT_gen;
     desalloue_tab_pla();
     unsigned int tm = (unsigned int)((uint64_t)n * sizeof(int32_t));
@@ -309,6 +314,13 @@ int init_bdd_elt(GLOBALE* glo)
     return 0;
 }
 
+namespace {
+uint64_t generation = 0;
+}
+
+uint64_t generation_elts(void) { return generation; }
+void change_elts(void) { ++generation; }
+
 int aj_bdd_elt(void)
 {
     if (!tab_glo_elt_gen || !tab_pos_elt_gen || !tab_enr_elt_gen) return 0;
@@ -333,6 +345,7 @@ int aj_bdd_elt(void)
 
 int inscrit_elt(int32_t enr)
 {
+    change_elts();
     int32_t num = pos_fin_elt_gen + 1;
     tab_pos_elt_gen[num] = enr;
     tab_enr_elt_gen[enr] = num;
@@ -343,6 +356,7 @@ int inscrit_elt(int32_t enr)
 
 int sup_bdd_elt(int n)
 {
+    change_elts();
     if (n < NB_ELT_FIXES) return 0;
     GLOBALE* g = glo_elt(n);
     if (nbe_champ(g, ELT_FLAGS) < 1 || g->chp[ELT_FLAGS][FLAG_SUP] != 0) return 0;
@@ -352,6 +366,7 @@ int sup_bdd_elt(int n)
 
 int recup_bdd_elt(int n)
 {
+    change_elts();
     GLOBALE* g = glo_elt(n);
     if (nbe_champ(g, ELT_FLAGS) < 1 || g->chp[ELT_FLAGS][FLAG_SUP] == 0) return 0;
     g->chp[ELT_FLAGS][FLAG_SUP] = 0;
@@ -441,6 +456,7 @@ static GLOBALE* sous_bloc(int champ, int sous_champ, int n)
 
 int e_tout_adrelt(int nbval, int champ, int32_t nbitem, void* donnees, int n)
 {
+    change_elts();
     GLOBALE* g = glo_elt(n);
     if (!champ_present(g, champ)) return 0;
     g->nbe[champ] = nbval * nbitem;
@@ -508,6 +524,7 @@ static char* valeur_sous_champ(int champ, int sous_champ, int32_t indice, int ta
 
 int e_tout_elt(int champ, int sous_champ, int32_t indice, int taille, const void* donnees, int n)
 {
+    change_elts();
     char* v = valeur_sous_champ(champ, sous_champ, indice, taille, n);
     if (!v || !donnees) return 0;
     std::memcpy(v, donnees, (size_t)taille);
@@ -633,6 +650,7 @@ int d_compt_enr(int enr)
 
 int e_plan(int valeur, int n)
 {
+    change_elts();
     GLOBALE* g = glo_elt(n);
     if (nbe_champ(g, ELT_PLAN) < 1) return 0;
     *reinterpret_cast<NOPLAN*>(g->chp[ELT_PLAN]) = (NOPLAN)(uint16_t)(valeur & 0xFFFF);
@@ -651,6 +669,7 @@ int l_plan(int n) { return l_plan_glb(glo_elt(n)); }
 
 int e_tabfca(int dim, int32_t nbpt, const double* tab, int n)
 {
+    change_elts();
     GLOBALE* g = glo_elt(n);
     if (!champ_present(g, ELT_FCA) || dim <= 0 || nbpt < 0) return 0;
     int64_t nb = (int64_t)dim * nbpt;
@@ -678,6 +697,7 @@ int l_tabfca(int dim, int32_t* nbpt, double* tab, int n)
 
 int e_adrfca(int dim, int32_t nbpt, double* tab, int n)
 {
+    change_elts();
     GLOBALE* g = glo_elt(n);
     if (!champ_present(g, ELT_FCA)) return 0;
     g->nbe[ELT_FCA] = dim * nbpt;
@@ -704,6 +724,7 @@ int l_adrfca(int dim, int32_t* nbpt, double** tab, int n)
 
 int e_ree(int indice, double valeur, int n)
 {
+    change_elts();
     GLOBALE* g = glo_elt(n);
     if (indice < 0 || indice >= nbe_champ(g, ELT_REE)) return 0;
     reinterpret_cast<double*>(g->chp[ELT_REE])[indice] = valeur;
@@ -806,6 +827,7 @@ int l_font_glb(char* font, const GLOBALE* glo)
 
 int e_prof(int n, int precedent, int suivant)
 {
+    change_elts();
     auto enr = [](int v) -> int32_t {
         if (v == 0 || v == INT32_MIN) return -1;
         int a = std::abs(v);
@@ -817,6 +839,7 @@ int e_prof(int n, int precedent, int suivant)
 
 int e_prof_enr(int n, int enr_precedent, int enr_suivant)
 {
+    change_elts();
     auto enr = [](int s) -> int32_t {
         if (s == 0 || s == INT32_MIN) return -1;
         int a = std::abs(s);
@@ -827,6 +850,7 @@ int e_prof_enr(int n, int enr_precedent, int enr_suivant)
 
 int a_prof(int n)
 {
+    change_elts();
     GLOBALE* g = glo_elt(n);
     if (nbe_champ(g, ELT_PROF) <= 0) return 0;
     desalloue_champs_globale(g->nbe[ELT_PROF], g->typ[ELT_PROF], g->chp[ELT_PROF]);

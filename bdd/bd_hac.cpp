@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "bd_elr.h"
+#include "bd_geo.h"
 #include "bd_glo.h"
 #include "bd_grp.h"
 #include "bd_his.h"
@@ -71,6 +72,7 @@ int sup_hac(int n)
 
 int e_hac_type(int type, int n)
 {
+    change_elts();
     GLOBALE* spe = spe_hac(n);
     if (!spe)
         return 0;
@@ -91,6 +93,7 @@ int l_hac_type(int n)
 
 int e_hac_point(double point[3], int n)
 {
+    change_elts();
     double* r = reels_hac(n);
     if (!r)
         return 0;
@@ -124,6 +127,7 @@ static double l_reel_hac(int indice, int n)
 
 int e_hac_pas(double pas, int n)
 {
+    change_elts();
     return e_reel_hac(HAC_PAS, pas, n);
 }
 
@@ -134,6 +138,7 @@ double l_hac_pas(int n)
 
 int e_hac_angle(double angle, int n)
 {
+    change_elts();
     return e_reel_hac(HAC_ANGLE, angle, n);
 }
 
@@ -144,6 +149,7 @@ double l_hac_angle(int n)
 
 int e_hac_taille(double taille, int n)
 {
+    change_elts();
     return e_reel_hac(HAC_TAILLE, taille, n);
 }
 
@@ -154,6 +160,7 @@ double l_hac_taille(int n)
 
 int e_hac_char(char car, int n)
 {
+    change_elts();
     GLOBALE* spe = spe_hac(n);
     if (!spe)
         return 0;
@@ -169,6 +176,7 @@ int8_t l_hac_char(int n)
 
 int e_adrhac(int nblig, double* lignes, int n)
 {
+    change_elts();
     return e_adrelt(NB_VAL_LIGNE_HAC, nblig, lignes, n);
 }
 

@@ -78,6 +78,10 @@ int desalloue_glo_elt(void);
 int alloue_bdd_elt(GLOBALE* glo);
 int init_bdd_elt(GLOBALE* glo);
 int aj_bdd_elt(void);
+// A count that grows at each write to an element of any database, and at each addition, deletion
+// or recovery of one: a drawing made from the elements holds while the count stays the same.
+uint64_t generation_elts(void);
+void change_elts(void);
 int sup_bdd_elt(int n);
 int recup_bdd_elt(int n);
 

@@ -12,6 +12,10 @@ int pleltgeo_c(int fen, int elt, int a, int b);
 // Draws every element of window fen: cache-only c0, speed 2 = quick (one 0.1 s slice), seed of
 // the projection mode, the window's exact frame, colour filter (-1 all). 0.
 int plgeo_matcalculee_c(int c0, int fen, int vitesse, int mode, double* cadre, int couleur);
+// The window's last complete pass over its elements is kept as the primitives it sent, and sent
+// again in batches while the elements, the window's view and filters and the state are as they
+// were: its count of device segments, or -1 when no pass is kept for the window.
+long segments_passe_gardee(int fen);
 int plgeo_c(int fen, int vitesse);
 int trace_elt_geo(int c0, int fen, int elt, double* cadre, int mode, int couleur);
 // Pixel vertices of the element's cached polylines for window fen (at most limite polylines,

@@ -26,6 +26,23 @@ void grx_remplit_triangle(GRX_POLY p);
 void grx_trace_texte_bouton(GRX_TEXTE t);
 void grx_trace_texte(GRX_TEXTE t);
 void grx_efface_zone_graphique(int n);
+
+// The primitives aimed at one window, kept while a drawing runs so that the same drawing can be
+// sent again: consecutive segments of the same attributes go as one XDrawSegments, each other
+// primitive as it was sent, each through the attributes it was drawn with.
+struct GRX_TRACES;
+// Starts keeping what is aimed at system window nofen; nullptr while another list is being kept.
+GRX_TRACES* grx_debut_traces(int nofen);
+// Stops keeping; false when a primitive aimed at the window could not be kept (the list then
+// holds only part of the drawing and must not be sent again).
+bool grx_fin_traces(GRX_TRACES* t);
+// Sends the list again, or only its first limite primitives when limite is not negative.
+void grx_rejoue_traces(const GRX_TRACES* t, long limite = -1);
+// Primitives kept so far, each segment counted as one.
+long grx_taille_traces(const GRX_TRACES* t);
+void grx_libere_traces(GRX_TRACES* t);
+// Segments of the list, those of its polylines counted apart.
+long grx_nombre_segments_traces(const GRX_TRACES* t);
 void grx_efface_zone_graphique_bouton(int n);
 int grx_alloue_image(int);
 int grx_alloue_image_bouton(int, int garde);

@@ -203,6 +203,7 @@ enr_fic_dra* slot_dra(int ind)
 
 int alloue_bdd_dra(void)
 {
+    change_elts();
     const int n = MAXELT_gen + 1;
     void* t = mallocC(taille_table(n));
     if (!t)
@@ -216,6 +217,7 @@ int alloue_bdd_dra(void)
 
 int desalloue_bdd_dra(void)
 {
+    change_elts();
     ogl_desalloue_bdd();
     enr_fic_dra* t = addra_gen[indpiece_bdd];
     if (!t)
@@ -254,6 +256,7 @@ int ferme_bdd_dra_annexe(void)
 
 int traitebdddra(int ind)
 {
+    change_elts();
     if (!slot(ind) || !valid_elt(ind) || !l_exis(ind))
         return 0;
     int nbc = 0, *nbp = nullptr;
@@ -274,6 +277,7 @@ int traite_bdd_dra(int inddeb, int indfin)
 
 int affectebdddra(int ref, int ind)
 {
+    change_elts();
     if (!slot(ind) || !valid_elt(ind) || !l_exis(ind))
         return 0;
     int nbc = 0, *nbp = nullptr;
@@ -348,6 +352,7 @@ int annule_bit_dra(int ind)
 
 int memorise_bdd_dra(void)
 {
+    change_elts();
     enr_fic_dra* t = addra_gen[indpiece_bdd];
     if (!t || medra)
         return -42;
@@ -372,6 +377,7 @@ int memorise_bdd_dra(void)
 
 int reaffecte_bdd_dra(void)
 {
+    change_elts();
     enr_fic_dra* t = addra_gen[indpiece_bdd];
     if (!medra || !t)
         return -42;

@@ -118,6 +118,7 @@ void libere_rec_dra(enr_fic_rec* r)
 
 int supprime_rec(int ind)
 {
+    change_elts();
     enr_fic_dra* s = slot_dra(ind);
     if (s && s->rec) {
         libere_rec_dra(s->rec);
@@ -216,6 +217,7 @@ bool est_arc(int t) { return t == 3 || t == 63 || t == 1013; }
 
 int det_boite_element(int ind)
 {
+    change_elts();
     enr_fic_dra* s = slot_dra(ind);
     if (!s)
         return 0;
@@ -434,6 +436,7 @@ int validite_elt_bdd_dra(int fen, int mask, int ind, int xpel, int ypel)
 
 int cree_bdd_dra(void)
 {
+    change_elts();
     if (!addra_gen[indpiece_bdd])
         return 0;
     const int fin = dernier_elt();
@@ -448,6 +451,7 @@ int cree_bdd_dra(void)
 
 int supp_bdd_dra(void)
 {
+    change_elts();
     if (addra_gen[indpiece_bdd])
         for (int i = 0; i <= MAXELT_gen; i++)
             supprime_rec(i);

@@ -228,6 +228,10 @@ int test_nbvuesactuelles(void)
 
 int existe_elts_autres_que_vue(void)
 {
+    // The eight views take at most elements 12 to 51: past them there is another element
+    // whatever the count, and the table need not be searched for each view.
+    if (!fin_elt(12 + 5 * 8))
+        return 1;
     const int vues = test_nbvuesactuelles();
     if (!fin_elt(12 + 5 * vues))
         return 1;

@@ -28,12 +28,14 @@
 #include "gr_uti.h"
 #include "x11_des.h"
 #include "x11_ini.h"
+#include "x11_ope.h"
 #include "x11_sys.h"
 #include "zvgfx.h"
 
 #include <cmath>
 #include <functional>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -272,14 +274,18 @@ void marqueurs_extremites(int mode, int fen, int e, int t, double* ext)
 
 struct Tranche {
     int vitesse;
+    const GRX_TRACES* traces;
     double debut = 0;
     bool arret = false;
-    explicit Tranche(int v) : vitesse(v) { chrono_top(&debut); }
+    long premiere = -1;  // primitives kept by the end of the first slice
+    Tranche(int v, const GRX_TRACES* t) : vitesse(v), traces(t) { chrono_top(&debut); }
     // After each element: the image pushed at the end of each slice, then the stop test.
     void fin_element()
     {
         if (arret || !chrono_delai(debut, TRANCHE))
             return;
+        if (premiere < 0)
+            premiere = grx_taille_traces(traces);
         grx_trace_image(1);
         chrono_top(&debut);
         if (vitesse == 2) {
@@ -290,6 +296,108 @@ struct Tranche {
         arret = k == 1 || k == -2;
     }
 };
+
+// What a window's drawing of its elements depends on besides the elements: the window's extent,
+// pixel bounds, view, filters and display switches, the state blocks and the arguments of the
+// pass. Two passes with the same key over unchanged elements, starting from the same drawing
+// attributes, send the same primitives. The attributes (istate items 1 and 75 to 78 and those of
+// the pixel primitives) change as the pass draws: they are left out here.
+std::string cle_passe(int fen, int vitesse, int m0, const double* cadre, int couleur)
+{
+    std::string k;
+    auto ajoute = [&k](const void* p, size_t n) { k.append(static_cast<const char*>(p), n); };
+    const uint64_t gen = generation_elts();
+    const int entiers[] = {fen, vitesse == 2, m0, couleur, indice_passerelle_bdd(), dernier_elt(), type_periph,
+                           get_xfen_g(fen), get_xfen_d(fen), get_yfen_b(fen), get_yfen_h(fen),
+                           grx_recup_hauteur_fenetre(get_nofen_systeme(fen)), get_nofen_systeme(fen)};
+    ajoute(&gen, sizeof gen);
+    ajoute(entiers, sizeof entiers);
+    const double reels[] = {get_xut_min(fen), get_xut_max(fen), get_yut_min(fen), get_yut_max(fen),
+                            get_xutsys(fen), get_yutsys(fen), get_rap_search(), al[fen], ec[fen], cf0[fen], cf1[fen]};
+    ajoute(reels, sizeof reels);
+    ajoute(cadre, 4 * sizeof(double));
+    ajoute(ma[fen], sizeof ma[fen]);
+    for (const int32_t* t : {gl, gi, di, cl, ax, bc, nc, bn, nn, bp, np, bt, nt, ba, bf, bd, tp, nv})
+        ajoute(&t[fen], sizeof t[fen]);
+    for (auto* m : {cv, fc, qk, fn, tv, ft})
+        ajoute(m[fen], LONG_MASQUE_STATE);
+    ajoute(pv[fen], LONG_MASQUE_PLAN_STATE);
+    ajoute(fp[fen], LONG_MASQUE_PLAN_STATE);
+    ajoute(bits_filtre_couleur, LONG_MASQUE_STATE);
+    ajoute(bstate, size_t(nbt_bstate) * sizeof *bstate);
+    ajoute(istate + 2, 73 * sizeof *istate);
+    ajoute(istate + 79, size_t(nbt_istate - 79) * sizeof *istate);
+    ajoute(rstate, size_t(nbt_rstate) * sizeof *rstate);
+    ajoute(sstate, size_t(nbt_sstate) * sizeof *sstate);
+    return k;
+}
+
+// The drawing attributes in force: istate items 1 and 75 to 78, then those of the pixel
+// primitives.
+struct Attributs {
+    int32_t etat[5] = {};
+    int trace[5] = {};
+    static Attributs lus()
+    {
+        Attributs a;
+        a.etat[0] = istate[1];
+        for (int i = 0; i < 4; i++)
+            a.etat[1 + i] = istate[75 + i];
+        lecattribut_tracer(&a.trace[0], &a.trace[1], &a.trace[2], &a.trace[3], &a.trace[4]);
+        return a;
+    }
+    void remet() const
+    {
+        istate[1] = etat[0];
+        for (int i = 0; i < 4; i++)
+            istate[75 + i] = etat[1 + i];
+        sysattribut_tracer(trace[0], trace[1], trace[2], trace[3], trace[4]);
+    }
+    bool operator==(const Attributs& b) const
+    {
+        return memcmp(etat, b.etat, sizeof etat) == 0 && memcmp(trace, b.trace, sizeof trace) == 0;
+    }
+};
+
+// The last complete pass of each window over its elements, kept as the primitives it sent, with
+// the key and the attributes it started from and the attributes it left.
+struct PasseGardee {
+    std::string cle;
+    Attributs avant, apres;
+    GRX_TRACES* traces = nullptr;
+    long premiere = -1;  // primitives of its first slice when it took more than one
+    void oublie()
+    {
+        grx_libere_traces(traces);
+        traces = nullptr;
+        cle.clear();
+    }
+};
+
+PasseGardee passes[NB_FEN];
+
+// Sends the kept pass again when its key still holds; true when it did.
+bool rejoue_passe(int fen, const std::string& cle)
+{
+    PasseGardee& p = passes[fen];
+    if (!p.traces || p.cle != cle || !(p.avant == Attributs::lus()))
+        return false;
+    select_fenetre(fen);
+    // A pass that took several slices stops at the first as it did when drawn, when the user
+    // asks for it, with that slice pushed to the screen.
+    if (p.premiere >= 0) {
+        const int k = brkmou();
+        if (k == 1 || k == -2) {
+            grx_rejoue_traces(p.traces, p.premiere);
+            grx_trace_image(1);
+            p.apres.remet();
+            return true;
+        }
+    }
+    grx_rejoue_traces(p.traces);
+    p.apres.remet();
+    return true;
+}
 
 // Draws the element once in window w as pleltgeo_c does for each window.
 void dessine_une_fois(int w, int e, double* cadre, int* mode)
@@ -442,6 +550,8 @@ int pleltgeo_c(int fen, int e, int, int)
 {
     if (e < 0 || e >= MAXELT_gen || fin_elt(e))
         return 0;
+    // An element drawn again has changed: the kept passes no longer hold.
+    change_elts();
     for (int i = istate[5]; i >= 1; i--) {
         const int w = ordfen[i];
         if (!fenetre_ok(w) || (w != fen && indfen[w]))
@@ -472,7 +582,20 @@ int plgeo_matcalculee_c(int c0, int fen, int vitesse, int m0, double* cadre, int
     if (indice_passerelle_bdd() != bd[fen])
         return 0;
     const int g = ogl_prepare_vue_opengl(fen);
-    Tranche tr(vitesse);
+    // A pass on the screen without OpenGL is kept, and sent again while nothing it depends on
+    // has changed.
+    const bool gardable = g != 0 && ogl_get_type_fen(fen) != 2 && c0 == 0 && type_periph != PERIPH_TRACEUR &&
+                          type_periph != PERIPH_IMPRIMANTE;
+    std::string cle;
+    if (gardable) {
+        cle = cle_passe(fen, vitesse, m0, cadre, couleur);
+        if (rejoue_passe(fen, cle))
+            return 0;
+    }
+    passes[fen].oublie();
+    const Attributs avant = Attributs::lus();
+    GRX_TRACES* traces = gardable ? grx_debut_traces(get_nofen_systeme(fen)) : nullptr;
+    Tranche tr(vitesse, traces);
     for (int e = 0; !fin_elt(e) && !tr.arret; e++) {
         const int t = l_type(e);
         bool choisi = true;
@@ -517,7 +640,26 @@ int plgeo_matcalculee_c(int c0, int fen, int vitesse, int m0, double* cadre, int
             }
         }
     }
+    // Kept only when whole: not stopped, every primitive kept, and the elements and the state
+    // left as they were found (a drawing that changes them is not the same drawing twice).
+    if (grx_fin_traces(traces) && !tr.arret && cle_passe(fen, vitesse, m0, cadre, couleur) == cle) {
+        PasseGardee& p = passes[fen];
+        p.cle = std::move(cle);
+        p.avant = avant;
+        p.apres = Attributs::lus();
+        p.traces = traces;
+        p.premiere = tr.premiere;
+        traces = nullptr;
+    }
+    grx_libere_traces(traces);
     return 0;
+}
+
+long segments_passe_gardee(int fen)
+{
+    if (!fenetre_ok(fen) || !passes[fen].traces)
+        return -1;
+    return grx_nombre_segments_traces(passes[fen].traces);
 }
 
 int plgeo_c(int fen, int vitesse)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 int grx_trace_memoire = 0;
 int grx_trace_memoire_bouton = 0;
@@ -99,6 +100,75 @@ void remplit_pixmap(Pixmap p, int l, int h)
 
 }  // namespace
 
+// ---- Kept primitives.
+struct GRX_TRACES {
+    enum Sorte : uint8_t { SEGMENTS, POINT, RECTANGLE, REMPLIT_RECTANGLE, ARC, REMPLIT_ARC, POLYLIGNE, POLYGONE, TRIANGLE };
+    struct Trace {
+        Sorte sorte;
+        GRX_ATTRIBUTS_TRACER attrib;
+        int x, y, x2, y2;        // point, rectangle corners, arc box origin and angles
+        unsigned lar, hau;       // arc box
+        size_t debut, nombre;    // into segments or points
+    };
+    int nofen = 0;
+    bool complet = true;
+    std::vector<Trace> traces;
+    std::vector<XSegment> segments;
+    std::vector<XPoint> points;
+};
+
+namespace {
+
+// More than this and the drawing is not kept: sending it again would not save enough.
+constexpr size_t MAX_GARDES = size_t(1) << 23;
+
+GRX_TRACES* traces_en_cours = nullptr;
+
+bool memes(const GRX_ATTRIBUTS_TRACER& a, const GRX_ATTRIBUTS_TRACER& b)
+{
+    return a.coul_fond == b.coul_fond && a.coul_trace == b.coul_trace && a.mode == b.mode && a.intensite == b.intensite &&
+           a.type_trait == b.type_trait && a.epaisseur == b.epaisseur;
+}
+
+// The list that keeps what is aimed at nofen, or nullptr.
+GRX_TRACES* garde(int nofen)
+{
+    GRX_TRACES* t = traces_en_cours;
+    if (!t || t->nofen != nofen || !t->complet) return nullptr;
+    if (t->segments.size() + t->points.size() + t->traces.size() > MAX_GARDES) {
+        t->complet = false;
+        return nullptr;
+    }
+    return t;
+}
+
+void garde_segment(const GRX_SEGMENT& s)
+{
+    GRX_TRACES* t = garde(s.nofen);
+    if (!t) return;
+    if (t->traces.empty() || t->traces.back().sorte != GRX_TRACES::SEGMENTS || !memes(t->traces.back().attrib, s.attrib))
+        t->traces.push_back({GRX_TRACES::SEGMENTS, s.attrib, 0, 0, 0, 0, 0, 0, t->segments.size(), 0});
+    t->segments.push_back(XSegment{short(s.x1), short(s.y1), short(s.x2), short(s.y2)});
+    ++t->traces.back().nombre;
+}
+
+void garde_forme(GRX_TRACES::Sorte sorte, int nofen, const GRX_ATTRIBUTS_TRACER& a, int x, int y, int x2, int y2,
+                 unsigned lar = 0, unsigned hau = 0)
+{
+    if (GRX_TRACES* t = garde(nofen)) t->traces.push_back({sorte, a, x, y, x2, y2, lar, hau, 0, 0});
+}
+
+void garde_points(GRX_TRACES::Sorte sorte, const GRX_POLY& p)
+{
+    GRX_TRACES* t = garde(p.nofen);
+    if (!t) return;
+    t->traces.push_back({sorte, p.attrib, 0, 0, 0, 0, 0, 0, t->points.size(), size_t(p.npoints)});
+    const XPoint* q = reinterpret_cast<const XPoint*>(p.points);
+    t->points.insert(t->points.end(), q, q + p.npoints);
+}
+
+}  // namespace
+
 // ---- Attributes: only what differs from the memo travels, in one request.
 void grx_affecte_gc(GRX_ATTRIBUTS_TRACER a)
 {
@@ -172,12 +242,18 @@ int test_trace_memoire_bouton(unsigned long fenetre)
 // ---- Primitives.
 void grx_trace_point(GRX_POINT p)
 {
-    if (Drawable d = prepare_fenetre(p.nofen, p.attrib)) XDrawPoint(x11_disp, d, g_c, p.x, p.y);
+    if (Drawable d = prepare_fenetre(p.nofen, p.attrib)) {
+        garde_forme(GRX_TRACES::POINT, p.nofen, p.attrib, p.x, p.y, 0, 0);
+        XDrawPoint(x11_disp, d, g_c, p.x, p.y);
+    }
 }
 
 void grx_trace_segment(GRX_SEGMENT s)
 {
-    if (Drawable d = prepare_fenetre(s.nofen, s.attrib)) XDrawLine(x11_disp, d, g_c, s.x1, s.y1, s.x2, s.y2);
+    if (Drawable d = prepare_fenetre(s.nofen, s.attrib)) {
+        garde_segment(s);
+        XDrawLine(x11_disp, d, g_c, s.x1, s.y1, s.x2, s.y2);
+    }
 }
 
 void grx_trace_segment_bouton(GRX_SEGMENT s)
@@ -187,7 +263,10 @@ void grx_trace_segment_bouton(GRX_SEGMENT s)
 
 void grx_trace_rectangle(GRX_RECTANGLE r)
 {
-    if (Drawable d = prepare_fenetre(r.nofen, r.attrib)) rectangle(d, r.x1, r.y1, r.x2, r.y2, false);
+    if (Drawable d = prepare_fenetre(r.nofen, r.attrib)) {
+        garde_forme(GRX_TRACES::RECTANGLE, r.nofen, r.attrib, r.x1, r.y1, r.x2, r.y2);
+        rectangle(d, r.x1, r.y1, r.x2, r.y2, false);
+    }
 }
 
 void grx_trace_rectangle_bouton(GRX_RECTANGLE r)
@@ -197,7 +276,10 @@ void grx_trace_rectangle_bouton(GRX_RECTANGLE r)
 
 void grx_remplit_rectangle(GRX_RECTANGLE r)
 {
-    if (Drawable d = prepare_fenetre(r.nofen, r.attrib)) rectangle(d, r.x1, r.y1, r.x2, r.y2, true);
+    if (Drawable d = prepare_fenetre(r.nofen, r.attrib)) {
+        garde_forme(GRX_TRACES::REMPLIT_RECTANGLE, r.nofen, r.attrib, r.x1, r.y1, r.x2, r.y2);
+        rectangle(d, r.x1, r.y1, r.x2, r.y2, true);
+    }
 }
 
 void grx_remplit_rectangle_bouton(GRX_RECTANGLE r)
@@ -207,28 +289,36 @@ void grx_remplit_rectangle_bouton(GRX_RECTANGLE r)
 
 void grx_trace_arc(GRX_ARC a)
 {
-    if (Drawable d = prepare_fenetre(a.nofen, a.attrib))
+    if (Drawable d = prepare_fenetre(a.nofen, a.attrib)) {
+        garde_forme(GRX_TRACES::ARC, a.nofen, a.attrib, a.x, a.y, a.angle_dep, a.angle_arr, a.lar, a.hau);
         XDrawArc(x11_disp, d, g_c, a.x, a.y, a.lar, a.hau, a.angle_dep * 64, (a.angle_arr - a.angle_dep) * 64);
+    }
 }
 
 void grx_remplit_arc(GRX_ARC a)
 {
-    if (Drawable d = prepare_fenetre(a.nofen, a.attrib))
+    if (Drawable d = prepare_fenetre(a.nofen, a.attrib)) {
+        garde_forme(GRX_TRACES::REMPLIT_ARC, a.nofen, a.attrib, a.x, a.y, a.angle_dep, a.angle_arr, a.lar, a.hau);
         XFillArc(x11_disp, d, g_c, a.x, a.y, a.lar, a.hau, a.angle_dep * 64, (a.angle_arr - a.angle_dep) * 64);
+    }
 }
 
 void grx_trace_polyline(GRX_POLY p)
 {
     if (p.npoints <= 0 || !p.points) return;
-    if (Drawable d = prepare_fenetre(p.nofen, p.attrib))
+    if (Drawable d = prepare_fenetre(p.nofen, p.attrib)) {
+        garde_points(GRX_TRACES::POLYLIGNE, p);
         XDrawLines(x11_disp, d, g_c, reinterpret_cast<XPoint*>(p.points), p.npoints, CoordModeOrigin);
+    }
 }
 
 void grx_remplit_polygone(GRX_POLY p)
 {
     if (p.npoints <= 0 || !p.points) return;
-    if (Drawable d = prepare_fenetre(p.nofen, p.attrib))
+    if (Drawable d = prepare_fenetre(p.nofen, p.attrib)) {
+        garde_points(GRX_TRACES::POLYGONE, p);
         XFillPolygon(x11_disp, d, g_c, reinterpret_cast<XPoint*>(p.points), p.npoints, Complex, CoordModeOrigin);
+    }
 }
 
 void grx_remplit_polygone_bouton(GRX_POLY p)
@@ -241,8 +331,10 @@ void grx_remplit_polygone_bouton(GRX_POLY p)
 void grx_remplit_triangle(GRX_POLY p)
 {
     if (p.npoints <= 0 || !p.points) return;
-    if (Drawable d = prepare_fenetre(p.nofen, p.attrib))
+    if (Drawable d = prepare_fenetre(p.nofen, p.attrib)) {
+        garde_points(GRX_TRACES::TRIANGLE, p);
         XFillPolygon(x11_disp, d, g_c, reinterpret_cast<XPoint*>(p.points), p.npoints, Complex, CoordModePrevious);
+    }
 }
 
 void grx_trace_texte_bouton(GRX_TEXTE t)
@@ -260,6 +352,7 @@ void grx_efface_zone_graphique(int n)
     Widget w = grx_recup_objet_fen(n);
     if (!w || !XtWindow(w)) return;
     test_trace_memoire(XtWindow(w));
+    if (traces_en_cours && traces_en_cours->nofen == n) traces_en_cours->complet = false;
     XClearWindow(x11_disp, XtWindow(w));
 }
 
@@ -267,6 +360,67 @@ void grx_efface_zone_graphique_bouton(int n)
 {
     Widget w = grx_recup_objet_bout(n);
     if (w && XtWindow(w)) XClearWindow(x11_disp, XtWindow(w));
+}
+
+GRX_TRACES* grx_debut_traces(int nofen)
+{
+    if (traces_en_cours) return nullptr;
+    traces_en_cours = new GRX_TRACES;
+    traces_en_cours->nofen = nofen;
+    return traces_en_cours;
+}
+
+bool grx_fin_traces(GRX_TRACES* t)
+{
+    if (t && t == traces_en_cours) traces_en_cours = nullptr;
+    return t && t->complet;
+}
+
+void grx_rejoue_traces(const GRX_TRACES* t, long limite)
+{
+    if (!t) return;
+    for (const GRX_TRACES::Trace& r : t->traces) {
+        if (limite == 0) return;
+        Drawable d = prepare_fenetre(t->nofen, r.attrib);
+        if (!d) return;
+        XPoint* p = const_cast<XPoint*>(t->points.data()) + r.debut;
+        int n = int(r.nombre);
+        if (r.sorte != GRX_TRACES::SEGMENTS) {
+            if (limite > 0) --limite;
+        } else if (limite >= 0) {
+            n = int(std::min<long>(n, limite));
+            limite -= n;
+        }
+        switch (r.sorte) {
+        case GRX_TRACES::SEGMENTS:
+            XDrawSegments(x11_disp, d, g_c, const_cast<XSegment*>(t->segments.data()) + r.debut, n);
+            break;
+        case GRX_TRACES::POINT: XDrawPoint(x11_disp, d, g_c, r.x, r.y); break;
+        case GRX_TRACES::RECTANGLE: rectangle(d, r.x, r.y, r.x2, r.y2, false); break;
+        case GRX_TRACES::REMPLIT_RECTANGLE: rectangle(d, r.x, r.y, r.x2, r.y2, true); break;
+        case GRX_TRACES::ARC: XDrawArc(x11_disp, d, g_c, r.x, r.y, r.lar, r.hau, r.x2 * 64, (r.y2 - r.x2) * 64); break;
+        case GRX_TRACES::REMPLIT_ARC: XFillArc(x11_disp, d, g_c, r.x, r.y, r.lar, r.hau, r.x2 * 64, (r.y2 - r.x2) * 64); break;
+        case GRX_TRACES::POLYLIGNE: XDrawLines(x11_disp, d, g_c, p, n, CoordModeOrigin); break;
+        case GRX_TRACES::POLYGONE: XFillPolygon(x11_disp, d, g_c, p, n, Complex, CoordModeOrigin); break;
+        case GRX_TRACES::TRIANGLE: XFillPolygon(x11_disp, d, g_c, p, n, Complex, CoordModePrevious); break;
+        }
+    }
+}
+
+void grx_libere_traces(GRX_TRACES* t)
+{
+    if (t == traces_en_cours) traces_en_cours = nullptr;
+    delete t;
+}
+
+long grx_nombre_segments_traces(const GRX_TRACES* t) { return t ? long(t->segments.size()) : 0; }
+
+long grx_taille_traces(const GRX_TRACES* t)
+{
+    if (!t) return 0;
+    long n = long(t->segments.size());
+    for (const GRX_TRACES::Trace& r : t->traces) n += r.sorte != GRX_TRACES::SEGMENTS;
+    return n;
 }
 
 // ---- Off-screen images of the active window and button.

@@ -1,6 +1,6 @@
 // The display cache at 100,000 elements on a private X server: a redraw from the cached
-// polylines against rebuilding every record first and against raw XDrawLines of the same pixel
-// polylines; a pick through the search boxes and the exact test against the exact test alone and
+// polylines, and one rebuilding every record first, each against one XDrawSegments of the same
+// device segments measured in turn and giving the same pixels; a pick through the search boxes and the exact test against the exact test alone and
 // a plain distance loop over the same segments.
 #include "x11_xt.h"
 
@@ -36,7 +36,7 @@ constexpr int NB = 100000;
 struct Piece {
     bool ok = false;
     std::vector<double> segs;
-    std::vector<std::vector<XPoint>> pixels;
+    std::vector<XSegment> pixels;
     Piece()
     {
         gxbench::Fenetre& f = gxbench::fenetre();
@@ -103,16 +103,8 @@ struct Piece {
         for (int i = 0; i < NB; i++)
             calc_boite_bdd_dra(w, 4 + 2 * i, 0);
         const int H = grx_recup_hauteur_fenetre(get_nofen_systeme(w));
-        for (int i = 0; i < NB; i++) {
-            std::vector<XPoint> p(2);
-            for (int k = 0; k < 2; k++) {
-                double px, py;
-                usertosys(segs[6 * i + 3 * k], segs[6 * i + 3 * k + 1], &px, &py);
-                p[k].x = short(px);
-                p[k].y = short(H - py);
-            }
-            pixels.push_back(p);
-        }
+        for (int i = 0; i < NB; i++)
+            gxbench::ajoute_segment(pixels, segs[6 * i], segs[6 * i + 1], segs[6 * i + 3], segs[6 * i + 4], H);
         ok = true;
     }
 };
@@ -161,43 +153,39 @@ void dessine_cache()
     plgeo_matcalculee_c(0, gxbench::fenetre().n, 1, 1, cadre, 3);
 }
 
+// The same device segments from a plain client, in the groups' colour.
+void ancre()
+{
+    efface();
+    gxbench::trace_segments(gxbench::fenetre().window(), static_cast<unsigned long>(grx_recup_couleur(3)), piece().pixels);
+}
+
 void BM_RedrawFromCache(benchmark::State& state)
 {
     fond(state);
-    for (auto _ : state) {
-        efface();
-        dessine_cache();
-        if (!verifie(state))
-            break;
-    }
+    if (gxbench::alterne_images(state, gxbench::fenetre().window(), [] { efface(); dessine_cache(); }, ancre))
+        verifie(state);
     state.SetItemsProcessed(state.iterations() * NB);
 }
 
 void BM_RedrawRebuildingRecords(benchmark::State& state)
 {
     fond(state);
-    for (auto _ : state) {
+    auto sujet = [] {
         efface();
         traite_bdd_dra(0, dernier_elt());
         dessine_cache();
-        if (!verifie(state))
-            break;
-    }
+    };
+    if (gxbench::alterne_images(state, gxbench::fenetre().window(), sujet, ancre))
+        verifie(state);
     state.SetItemsProcessed(state.iterations() * NB);
 }
 
-void BM_RedrawRawXDrawLines(benchmark::State& state)
+void BM_RedrawRawXDrawSegments(benchmark::State& state)
 {
     fond(state);
-    gxbench::Fenetre& f = gxbench::fenetre();
     for (auto _ : state) {
-        efface();
-        sysattribut_tracer(0, 3, 0, 0, 0);
-        GC gc = XCreateGC(x11_disp, f.window(), 0, nullptr);
-        XSetForeground(x11_disp, gc, grx_recup_couleur(3));
-        for (auto& p : piece().pixels)
-            XDrawLines(x11_disp, f.window(), gc, p.data(), 2, CoordModeOrigin);
-        XFreeGC(x11_disp, gc);
+        ancre();
         if (!verifie(state))
             break;
     }
@@ -276,9 +264,9 @@ void BM_PickPlainDistanceLoop(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_RedrawFromCache)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawRebuildingRecords)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawRawXDrawLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawFromCache)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RedrawRebuildingRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RedrawRawXDrawSegments)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PickWithBoxes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PickWithoutBoxes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PickPlainDistanceLoop)->Unit(benchmark::kMillisecond);

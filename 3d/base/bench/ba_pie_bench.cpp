@@ -1,6 +1,8 @@
 // The shaded view of window 17 for a polyhedron of 100,000 triangles on a private X server:
-// the piece window's band painting against a depth sort of the same faces filled one by one
-// with XFillPolygon; each reads the window back and checks the faces' band colours.
+// the piece window's band painting against a plain client's depth sort of the same faces, each
+// filled with one XFillPolygon into a pixmap the size of the window, copied to the window at the
+// end; the two are measured in turn, and each reads the window back and checks the faces' band
+// colours.
 #include "x11_xt.h"
 
 #include "ba_cal.h"
@@ -157,59 +159,98 @@ bool verifie(benchmark::State& state)
     return true;
 }
 
+// The plain client's painting: the faces' pixels (set up once), sorted by depth from the
+// farthest and filled one by one in their band colour into a pixmap, copied to the window.
+struct Ancre {
+    std::vector<XPoint> sommets;
+    std::vector<int> ordre = std::vector<int>(NB);
+    GC gc = nullptr;
+    Pixmap image = 0;
+    unsigned l = 0, h = 0;
+    Ancre()
+    {
+        for (int k = 0; k < NB; ++k) {
+            const double i = k % COLONNES, j = k / COLONNES;
+            const double s[3][2] = {{i, j}, {i + 1, j}, {i, j + 1}};
+            for (const auto& q : s) {
+                int px, py;
+                pixel_de(q[0], q[1], &px, &py);
+                sommets.push_back(XPoint{short(px), short(py)});
+            }
+        }
+        XWindowAttributes a;
+        XGetWindowAttributes(x11_disp, fenetre17(), &a);
+        l = unsigned(a.width), h = unsigned(a.height);
+        image = XCreatePixmap(x11_disp, fenetre17(), l, h, unsigned(a.depth));
+        gc = XCreateGC(x11_disp, image, 0, nullptr);
+    }
+    ~Ancre()
+    {
+        XFreeGC(x11_disp, gc);
+        XFreePixmap(x11_disp, image);
+    }
+    void peint()
+    {
+        std::iota(ordre.begin(), ordre.end(), 0);
+        std::sort(ordre.begin(), ordre.end(), [](int a, int b) { return piece().z[size_t(a)] < piece().z[size_t(b)]; });
+        XSetForeground(x11_disp, gc, static_cast<unsigned long>(grx_recup_couleur(grx_recup_couleur_fond())));
+        XFillRectangle(x11_disp, image, gc, 0, 0, l, h);
+        int courante = -1;
+        for (int k : ordre) {
+            const int c = 16 + piece().bande[size_t(k)];
+            if (c != courante) XSetForeground(x11_disp, gc, grx_recup_couleur(c)), courante = c;
+            XFillPolygon(x11_disp, image, gc, &sommets[size_t(3 * k)], 3, Convex, CoordModeOrigin);
+        }
+        XCopyArea(x11_disp, image, fenetre17(), gc, 0, 0, l, h, 0, 0);
+        XSync(x11_disp, False);
+    }
+};
+
+// Each drawing checked alone: the window cleared after the check.
+bool verifie_et_efface(benchmark::State& state)
+{
+    if (!verifie(state)) return false;
+    XClearWindow(x11_disp, fenetre17());
+    return true;
+}
+
 void BM_Window17ShadedPainting(benchmark::State& state)
 {
     if (!piece().ok) {
         state.SkipWithError("no X server, no memory or no window 17 for the piece");
         return;
     }
+    Ancre ancre;
+    gxbench::Alternance a(state);
     for (auto _ : state) {
-        plxyz(1, 0, piece().matrice);
-        XSync(x11_disp, False);
-        state.PauseTiming();
-        if (!verifie(state)) break;
-        // The window cleared, so that the next drawing is checked alone.
-        XClearWindow(x11_disp, fenetre17());
-        state.ResumeTiming();
+        a.sujet([] {
+            plxyz(1, 0, piece().matrice);
+            XSync(x11_disp, False);
+            return 0;
+        });
+        if (!a.hors_mesure([&] { return verifie_et_efface(state); })) break;
+        a.ancre([&] { ancre.peint(); return 0; });
+        if (!a.hors_mesure([&] { return verifie_et_efface(state); })) break;
     }
     state.SetItemsProcessed(state.iterations() * NB);
 }
 
-// The same faces, sorted by depth from the farthest and filled one by one in their band colour.
 void BM_DepthSortXFillPolygon(benchmark::State& state)
 {
     if (!piece().ok) {
         state.SkipWithError("no X server, no memory or no window 17 for the piece");
         return;
     }
-    std::vector<XPoint> sommets;
-    for (int k = 0; k < NB; ++k) {
-        const double i = k % COLONNES, j = k / COLONNES;
-        const double s[3][2] = {{i, j}, {i + 1, j}, {i, j + 1}};
-        for (const auto& q : s) {
-            int px, py;
-            pixel_de(q[0], q[1], &px, &py);
-            sommets.push_back(XPoint{short(px), short(py)});
+    {
+        Ancre ancre;
+        for (auto _ : state) {
+            ancre.peint();
+            state.PauseTiming();
+            const bool bon = verifie_et_efface(state);
+            state.ResumeTiming();
+            if (!bon) break;
         }
     }
-    GC gc = XCreateGC(x11_disp, fenetre17(), 0, nullptr);
-    std::vector<int> ordre(NB);
-    for (auto _ : state) {
-        std::iota(ordre.begin(), ordre.end(), 0);
-        std::sort(ordre.begin(), ordre.end(), [](int a, int b) { return piece().z[size_t(a)] < piece().z[size_t(b)]; });
-        int courante = -1;
-        for (int k : ordre) {
-            const int c = 16 + piece().bande[size_t(k)];
-            if (c != courante) XSetForeground(x11_disp, gc, grx_recup_couleur(c)), courante = c;
-            XFillPolygon(x11_disp, fenetre17(), gc, &sommets[size_t(3 * k)], 3, Convex, CoordModeOrigin);
-        }
-        XSync(x11_disp, False);
-        state.PauseTiming();
-        if (!verifie(state)) break;
-        XClearWindow(x11_disp, fenetre17());
-        state.ResumeTiming();
-    }
-    XFreeGC(x11_disp, gc);
     state.SetItemsProcessed(state.iterations() * NB);
     // The later benchmarks find the screen without window 17 and the piece's window.
     Piece& p = piece();
@@ -219,7 +260,7 @@ void BM_DepthSortXFillPolygon(benchmark::State& state)
 }
 
 // A fixed count, so that each runs once and the second can release window 17 at its end.
-BENCHMARK(BM_Window17ShadedPainting)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_DepthSortXFillPolygon)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Window17ShadedPainting)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_DepthSortXFillPolygon)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A zoom step on a window of 100,000 elements on a private X server: a step back or forward in
-// the window's zoom memory with its common redraw, against raw XDrawLines of the same pixel
-// polylines at the same two extents; each checks the extent and the drawing it made.
+// the window's zoom memory with its common redraw, against one XDrawSegments of the same device
+// segments at the same extent measured in turn; each checks the extent, and the two drawings
+// must give the same pixels.
 #include "x11_xt.h"
 
 #include "ba_cal.h"
@@ -32,7 +33,7 @@ struct Piece {
     bool ok = false;
     double ext[2][4] = {};
     std::vector<double> segs;
-    std::vector<XPoint> pixels[2];
+    std::vector<XSegment> pixels[2];
     Piece()
     {
         gxbench::Fenetre& f = gxbench::fenetre();
@@ -89,6 +90,12 @@ struct Piece {
         memset(pv[w], '1', LONG_MASQUE_PLAN_STATE);
         memset(fp[w], '1', LONG_MASQUE_PLAN_STATE);
         bstate[308] = 1;
+        // The kind, colour and line filter that item 308 applies shows everything; elements in
+        // their own colours.
+        for (int d : {8, 9, 306, 10, 307, 549, 122, 34, 38, 41, 59, 65, 144, 191, 192, 332, 333})
+            bstate[d] = 1;
+        memset(bits_filtre_couleur, '1', LONG_MASQUE_STATE);
+        bstate[485] = 1;
         init_zoom();
         // The two entries of the zoom memory, as setscale leaves them.
         select_fenetre(w);
@@ -104,11 +111,7 @@ struct Piece {
                 ext[e][g] = memozr[w][6 * g + e];
             setscale(ext[e][0], ext[e][1], ext[e][2], ext[e][3]);
             for (int i = 0; i < NB; i++)
-                for (int k = 0; k < 2; k++) {
-                    double px, py;
-                    usertosys(segs[6 * i + 3 * k], segs[6 * i + 3 * k + 1], &px, &py);
-                    pixels[e].push_back(XPoint{short(px), short(H - py)});
-                }
+                gxbench::ajoute_segment(pixels[e], segs[6 * i], segs[6 * i + 1], segs[6 * i + 3], segs[6 * i + 4], H);
         }
         // At entry 1, where the steps start.
         setscale(ext[1][0], ext[1][1], ext[1][2], ext[1][3]);
@@ -154,50 +157,53 @@ bool verifie(benchmark::State& state, int e)
     return true;
 }
 
+// The same pixels from a plain client: the window cleared, and the device segments of entry e.
+void ancre(int e)
+{
+    sysattribut_tracer(0, 0, 0, 0, 0);
+    sysclearall();
+    gxbench::trace_segments(gxbench::fenetre().window(), static_cast<unsigned long>(grx_recup_couleur(3)),
+                            piece().pixels[e]);
+}
+
 // One step back or forward through the memory: the extent changes and the window is redrawn.
 void BM_ZoomStepRedraw(benchmark::State& state)
 {
     fond(state);
     const int w = gxbench::fenetre().n;
     int e = memozi[w][1];
-    for (auto _ : state) {
+    auto pas = [&] {
         if (e == 1)
             zoomm(20, 0);
         else
             zoomp(21, 0);
         e = 1 - e;
-        if (memozi[w][1] != e || nombinter != 0 || !verifie(state, e))
-            break;
-    }
+    };
+    if (gxbench::alterne_images(state, gxbench::fenetre().window(), pas, [&] { ancre(e); }))
+        if (memozi[w][1] == e && nombinter == 0)
+            verifie(state, e);
     state.SetItemsProcessed(state.iterations() * NB);
 }
 
-// The same pixels straight to the server: clear, and the polylines of the other extent.
-void BM_ZoomStepRawXDrawLines(benchmark::State& state)
+// The anchor alone: the extent of the other entry, then its device segments.
+void BM_ZoomStepRawXDrawSegments(benchmark::State& state)
 {
     fond(state);
     gxbench::Fenetre& f = gxbench::fenetre();
     int e = memozi[f.n][1];
-    GC gc = XCreateGC(x11_disp, f.window(), 0, nullptr);
-    XSetForeground(x11_disp, gc, grx_recup_couleur(3));
     for (auto _ : state) {
         e = 1 - e;
         select_fenetre(f.n);
         const double* x = piece().ext[e];
         setscale(x[0], x[1], x[2], x[3]);
-        sysattribut_tracer(0, 0, 0, 0, 0);
-        sysclearall();
-        const std::vector<XPoint>& p = piece().pixels[e];
-        for (size_t i = 0; i < p.size(); i += 2)
-            XDrawLines(x11_disp, f.window(), gc, const_cast<XPoint*>(&p[i]), 2, CoordModeOrigin);
+        ancre(e);
         if (!verifie(state, e))
             break;
     }
-    XFreeGC(x11_disp, gc);
     state.SetItemsProcessed(state.iterations() * NB);
 }
 
-BENCHMARK(BM_ZoomStepRedraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZoomStepRawXDrawLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomStepRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZoomStepRawXDrawSegments)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The element search and the window redraw at 100,000 elements on a private X server: a pick
 // whose hit is the last element of the walk round the table against a plain distance loop over
-// the same segments; a redraw of cached polylines against raw XDrawLines of the same pixels.
+// the same segments; a redraw of cached polylines against one XDrawSegments of the same device
+// segments, measured in turn and giving the same pixels.
 #include "x11_xt.h"
 
 #include "ba_cal.h"
@@ -35,7 +36,7 @@ struct Piece {
     bool ok = false;
     int cible = 0;
     std::vector<double> segs;  // the groups' segments, in element order
-    std::vector<std::vector<XPoint>> pixels;
+    std::vector<XSegment> pixels;
     Piece()
     {
         gxbench::Fenetre& f = gxbench::fenetre();
@@ -106,14 +107,8 @@ struct Piece {
             GRX_POINT_POLY* pol = nullptr;
             if (!lit_dra(g, &n, &nbp, &pts, &pol) || n < 1)
                 continue;
-            std::vector<XPoint> p(static_cast<size_t>(nbp[0]));
-            for (int k = 0; k < nbp[0]; k++) {
-                double px, py;
-                usertosys(pts[3 * k], pts[3 * k + 1], &px, &py);
-                p[size_t(k)].x = short(px);
-                p[size_t(k)].y = short(H - py);
-            }
-            pixels.push_back(p);
+            for (int k = 0; k + 1 < nbp[0]; k++)
+                gxbench::ajoute_segment(pixels, pts[3 * k], pts[3 * k + 1], pts[3 * k + 3], pts[3 * k + 4], H);
         }
         ok = pixels.size() == size_t(NB);
         if (!ok)
@@ -205,32 +200,33 @@ bool verifie(benchmark::State& state)
     return true;
 }
 
+// The same device segments from a plain client, in the groups' colour.
+void ancre()
+{
+    efface();
+    gxbench::trace_segments(gxbench::fenetre().window(), static_cast<unsigned long>(grx_recup_couleur(3)), piece().pixels);
+}
+
 void BM_RedrawCachedElements(benchmark::State& state)
 {
     fond(state);
     const int w = gxbench::fenetre().n;
     double cadre[4];
     cadre_exact_fenetre(w, cadre);
-    for (auto _ : state) {
+    auto sujet = [&] {
         efface();
         plgeo_matcalculee_c(0, w, 1, 1, cadre, 3);
-        if (!verifie(state))
-            break;
-    }
+    };
+    if (gxbench::alterne_images(state, gxbench::fenetre().window(), sujet, ancre))
+        verifie(state);
     state.SetItemsProcessed(state.iterations() * NB);
 }
 
-void BM_RawXDrawLines(benchmark::State& state)
+void BM_RawXDrawSegments(benchmark::State& state)
 {
     fond(state);
-    gxbench::Fenetre& f = gxbench::fenetre();
     for (auto _ : state) {
-        efface();
-        GC gc = XCreateGC(x11_disp, f.window(), 0, nullptr);
-        XSetForeground(x11_disp, gc, grx_recup_couleur(3));
-        for (auto& p : piece().pixels)
-            XDrawLines(x11_disp, f.window(), gc, p.data(), int(p.size()), CoordModeOrigin);
-        XFreeGC(x11_disp, gc);
+        ancre();
         if (!verifie(state))
             break;
     }
@@ -239,8 +235,8 @@ void BM_RawXDrawLines(benchmark::State& state)
 
 BENCHMARK(BM_SearchHitAtTheEndOfTheWrap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainDistanceLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawCachedElements)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawXDrawLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawCachedElements)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawXDrawSegments)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

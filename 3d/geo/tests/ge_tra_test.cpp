@@ -1,9 +1,12 @@
 // Element drawing read back from the X server: an element reaches exactly the windows that show
 // it; the window redraw pushes its image at the end of each 0.1 s slice, stops after one slice
-// in quick mode and on Escape or mouse button 2; the pixel vertices saturate at 16 bits.
+// in quick mode and on Escape or mouse button 2; the pixel vertices saturate at 16 bits; the kept
+// pass of a window is sent again while nothing changed and drawn anew after each kind of change,
+// with the same pixels as a pass drawn element by element.
 #include "ge_scene.h"
 
 #include "ba_dra.h"
+#include "ba_trc.h"
 #include "ge_rch.h"
 #include "ge_tra.h"
 #include "gr_fon.h"
@@ -13,6 +16,7 @@
 #include <X11/keysym.h>
 
 #include <array>
+#include <climits>
 #include <chrono>
 #include <functional>
 #include <tuple>
@@ -301,6 +305,137 @@ TEST_F(Drawing, PixelVerticesSaturate)
     for (int k = 0; k < nbp[0]; k++)
         EXPECT_EQ(pix[k].x, -32768) << k;
     ferme_bdd_dra();
+}
+
+
+// A window's redraw through the program's path with its kept pass: a few segments, one of them
+// on layer 7, and a circle with its cached polylines.
+class KeptPass : public getest::Scene {
+protected:
+    void SetUp() override
+    {
+        Scene::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(ouvre_bdd_dra(), 0);
+        rstate[285] = 0.5;  // the chord tolerance of sampled circles
+        bstate[56] = 1;     // the contents in a full redraw
+        bstate[18] = bstate[25] = bstate[54] = 0;
+        istate[9] = 0;
+        s1_ = segment(20, 20, 250, 200);
+        s2_ = segment(300, 50, 500, 350, 4);
+        s3_ = segment(40, 300, 200, 320, 5);
+        e_couche(7, s3_);
+        c_ = element(6, {400, 200, 0, 400, 200, 0, 350, 200, 0}, 2);
+        traite_bdd_dra(0, dernier_elt());
+        settle();
+    }
+    void TearDown() override
+    {
+        ferme_bdd_dra();
+        Scene::TearDown();
+    }
+    std::vector<unsigned long> redessine()
+    {
+        redessine_c(fen_, 1);
+        XSync(x11_disp, False);
+        XSync(peer_, False);
+        return grab(fen_);
+    }
+    // A redraw that cannot use the kept pass: every element drawn again one by one.
+    std::vector<unsigned long> sans_garde()
+    {
+        change_elts();
+        return redessine();
+    }
+    int s1_ = 0, s2_ = 0, s3_ = 0, c_ = 0;
+};
+
+// After each kind of change the next redraw draws the elements anew: its pixels are those of a
+// redraw element by element, they differ from before the change when the change shows, and the
+// kept pass holds the segments now drawn. With nothing changed, the kept pass is sent again with
+// the same pixels.
+TEST_F(KeptPass, EachKindOfChangeIsDrawnAnew)
+{
+    double* fca = nullptr;
+    int32_t nb = 0;
+    struct Cas {
+        const char* nom;
+        std::function<void()> change;
+        bool se_voit;
+        long segments;  // segments added to the kept pass; LONG_MIN when the view decides
+    } cas[] = {
+        {"an element added", [&] { segment(100, 380, 500, 380); }, true, 1},
+        {"an element moved", [&] { const double p[6] = {20, 60, 0, 250, 240, 0}; e_tabfca(3, 2, p, s1_); }, true, 0},
+        {"a colour changed", [&] { e_color(6, s2_); }, true, 0},
+        {"an element deleted", [&] { sup_bdd_elt(s2_); }, true, -1},
+        {"its deletion undone", [&] { recup_bdd_elt(s2_); }, true, 1},
+        {"a layer hidden in the window", [&] { cv[fen_][7] = '0'; }, true, -1},
+        {"the layer shown again", [&] { cv[fen_][7] = '1'; }, true, 1},
+        {"a circle moved in place and refreshed",
+         [&] {
+             ASSERT_TRUE(l_adrfca(3, &nb, &fca, c_) && fca);
+             for (int k = 0; k < 3; k++)
+                 fca[3 * k] += 60;
+             traitebdddra(c_);
+         },
+         true, 0},
+        {"the elements shown in the current colour", [&] { bstate[485] = 0; istate[2] = 7; }, true, 0},
+        {"a zoom", [&] { setscale(0, 300, 0, 200); }, true, LONG_MIN},
+        {"a pan", [&] { setscale(100, 400, 50, 250); }, true, LONG_MIN},
+    };
+    redessine();
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const auto avant = redessine();
+        const long gardes = segments_passe_gardee(fen_);
+        ASSERT_GT(gardes, 0) << "a whole pass is kept";
+        EXPECT_EQ(redessine(), avant) << "the kept pass sent again";
+        EXPECT_EQ(sans_garde(), avant) << "the same pixels as element by element";
+        select_fenetre(fen_);
+        c.change();
+        const auto apres = redessine();
+        EXPECT_EQ(apres != avant, c.se_voit);
+        if (c.segments != LONG_MIN) {
+            EXPECT_EQ(segments_passe_gardee(fen_), gardes + c.segments);
+        }
+        EXPECT_EQ(sans_garde(), apres) << "the same pixels as element by element";
+    }
+    screenshot("kept_pass_after_changes");
+}
+
+// The kept pass is what is sent while nothing says the elements changed: a point written in place
+// without a refresh shows only once the elements are said to have changed.
+TEST_F(KeptPass, AWriteInPlaceShowsOnceTheElementsAreSaidToHaveChanged)
+{
+    // The second redraw starts from the drawing attributes the first left, as the next ones do.
+    redessine();
+    const auto avant = redessine();
+    ASSERT_GT(segments_passe_gardee(fen_), 0);
+    double* fca = nullptr;
+    int32_t nb = 0;
+    ASSERT_TRUE(l_adrfca(3, &nb, &fca, s1_) && fca);
+    fca[4] += 150;
+    EXPECT_EQ(redessine(), avant);
+    const auto apres = sans_garde();
+    EXPECT_NE(apres, avant);
+    EXPECT_EQ(redessine(), apres);
+}
+
+// A pass drawn on the plotter, or for one colour, or stopped, is not what the screen's next
+// redraw sends: the pixels stay those of a redraw element by element.
+TEST_F(KeptPass, APassForOneColourIsNotSentForAll)
+{
+    const auto tout = sans_garde();
+    double cadre[4];
+    cadre_exact_fenetre(fen_, cadre);
+    select_fenetre(fen_);
+    sysclearall();
+    plgeo_matcalculee_c(0, fen_, 1, 1, cadre, 4);
+    plgeo_matcalculee_c(0, fen_, 1, 1, cadre, 4);
+    EXPECT_EQ(segments_passe_gardee(fen_), 1) << "the one segment of colour 4";
+    EXPECT_EQ(redessine(), tout);
+    EXPECT_GT(segments_passe_gardee(fen_), 1);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Plot files: bytes and time for 100,000 segments of connected polylines written by the plot writer,
 // against a writer of the same commands that suppresses nothing; both files must draw the same
 // lines. Stroke text: characters drawn with the built-in font through the text drawing, against
-// raw XDrawLines of the same strokes on the same private X server; both must give the same pixels.
+// one XDrawSegments of the same strokes on the same private X server, measured in turn; both must
+// give the same pixels.
 #include "gx_bench.h"
 
 #include <benchmark/benchmark.h>
@@ -202,77 +203,74 @@ struct Texte {
     static int y(size_t ligne) { return 8 + 40 * int(5 - ligne); }
 };
 
-std::vector<unsigned long> image(void)
+std::vector<unsigned long> image(void) { return gxbench::image(fenetre().window()); }
+
+// The strokes of the six lines as device segments, from the font's table.
+std::vector<XSegment> traits_texte(const Texte& t)
 {
     Fenetre& f = fenetre();
-    XSync(x11_disp, False);
-    XWindowAttributes a;
-    XGetWindowAttributes(x11_disp, f.window(), &a);
-    XImage* im = XGetImage(x11_disp, f.window(), 0, 0, a.width, a.height, AllPlanes, ZPixmap);
-    std::vector<unsigned long> v;
-    if (!im) return v;
-    for (int y = 0; y < a.height; y++)
-        for (int x = 0; x < a.width; x++) v.push_back(XGetPixel(im, x, y));
-    XDestroyImage(im);
-    return v;
+    const int H = grx_recup_hauteur_fenetre(get_nofen_systeme(f.n));
+    std::vector<XSegment> traits;
+    for (size_t l = 0; l < lignes_texte().size(); l++) {
+        const std::string& s = lignes_texte()[l];
+        for (size_t k = 0; k < s.size(); k++) {
+            int c = (unsigned char)s[k];
+            int ox = t.g + 22 * int(k), oy = t.b + t.y(l);
+            XPoint avant{};
+            for (int i = engmenu.pointeur_tab[c]; engmenu.tab_car[i] != 0xFFFF; i++) {
+                unsigned v = engmenu.tab_car[i];
+                XPoint p{short(ox + int(v >> 6 & 63)), short(H - (oy + int(v & 63)))};
+                if ((v >> 12) != 0) traits.push_back(XSegment{avant.x, avant.y, p.x, p.y});
+                avant = p;
+            }
+        }
+    }
+    return traits;
 }
 
-std::vector<unsigned long>& image_texte()
+void dessine_texte(const Texte& t)
 {
-    static std::vector<unsigned long> v;
-    return v;
+    for (size_t l = 0; l < lignes_texte().size(); l++) texte(0, t.y(l), lignes_texte()[l].c_str());
 }
 
 void BM_stroke_text(benchmark::State& state)
 {
     if (!fenetre().ok) { state.SkipWithError("no X server"); return; }
     Texte t;
+    const std::vector<XSegment> traits = traits_texte(t);
+    const auto couleur = (unsigned long)grx_recup_couleur(lecattribut_tracer_couleur());
     sysclearall();
-    for (auto _ : state) {
-        for (size_t l = 0; l < lignes_texte().size(); l++) texte(0, t.y(l), lignes_texte()[l].c_str());
-        XSync(x11_disp, False);
+    if (gxbench::alterne_images(
+            state, fenetre().window(), [&] { sysclearall(); dessine_texte(t); },
+            [&] { sysclearall(); gxbench::trace_segments(fenetre().window(), couleur, traits); })) {
+        std::vector<unsigned long> trace = image();
+        sysclearall();
+        if (trace == image()) state.SkipWithError("the text did not reach the window");
     }
-    image_texte() = image();
-    sysclearall();
-    if (image_texte() == image()) { state.SkipWithError("the text did not reach the window"); return; }
     state.SetItemsProcessed(state.iterations() * 96);
 }
-BENCHMARK(BM_stroke_text)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_stroke_text)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void BM_stroke_text_raw_XDrawLines(benchmark::State& state)
+void BM_stroke_text_raw_XDrawSegments(benchmark::State& state)
 {
     Fenetre& f = fenetre();
     if (!f.ok) { state.SkipWithError("no X server"); return; }
     Texte t;
-    int H = grx_recup_hauteur_fenetre(get_nofen_systeme(f.n));
-    std::vector<std::vector<XPoint>> traits;
-    for (size_t l = 0; l < lignes_texte().size(); l++) {
-        const std::string& s = lignes_texte()[l];
-        for (size_t k = 0; k < s.size(); k++) {
-            int c = (unsigned char)s[k];
-            int ox = t.g + 22 * int(k), oy = t.b + t.y(l);
-            for (int i = engmenu.pointeur_tab[c]; engmenu.tab_car[i] != 0xFFFF; i++) {
-                unsigned v = engmenu.tab_car[i];
-                XPoint p{short(ox + int(v >> 6 & 63)), short(H - (oy + int(v & 63)))};
-                if ((v >> 12) == 0) traits.push_back({});
-                traits.back().push_back(p);
-            }
-        }
-    }
-    GC gc = XCreateGC(x11_disp, f.window(), 0, nullptr);
-    XSetForeground(x11_disp, gc, (unsigned long)grx_recup_couleur(lecattribut_tracer_couleur()));
+    const std::vector<XSegment> traits = traits_texte(t);
+    const auto couleur = (unsigned long)grx_recup_couleur(lecattribut_tracer_couleur());
     sysclearall();
+    dessine_texte(t);
+    const std::vector<unsigned long> attendu = image();
     for (auto _ : state) {
-        for (auto& q : traits) XDrawLines(x11_disp, f.window(), gc, q.data(), int(q.size()), CoordModeOrigin);
-        XSync(x11_disp, False);
+        sysclearall();
+        gxbench::trace_segments(f.window(), couleur, traits);
     }
-    XFreeGC(x11_disp, gc);
-    if (!image_texte().empty() && image() != image_texte()) {
+    if (image() != attendu) {
         state.SkipWithError("raw strokes and the text drawing give different pixels");
         return;
     }
     state.SetItemsProcessed(state.iterations() * 96);
 }
-BENCHMARK(BM_stroke_text_raw_XDrawLines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_stroke_text_raw_XDrawSegments)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

@@ -9,7 +9,11 @@
 #include "xvfb.h"
 #include "zvgfx.h"
 
+#include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <memory>
+#include <vector>
 
 namespace gxbench {
 
@@ -44,6 +48,111 @@ inline Fenetre& fenetre()
 {
     static Fenetre f;
     return f;
+}
+
+// Every pixel of a drawable, row by row, once the server has drawn what was sent.
+inline std::vector<unsigned long> image(Drawable d)
+{
+    XSync(x11_disp, False);
+    Window racine;
+    int x, y;
+    unsigned l = 0, h = 0, bord, prof;
+    std::vector<unsigned long> v;
+    if (!XGetGeometry(x11_disp, d, &racine, &x, &y, &l, &h, &bord, &prof)) return v;
+    XImage* im = XGetImage(x11_disp, d, 0, 0, l, h, AllPlanes, ZPixmap);
+    if (!im) return v;
+    v.reserve(size_t(l) * h);
+    for (unsigned j = 0; j < h; j++)
+        for (unsigned i = 0; i < l; i++) v.push_back(XGetPixel(im, int(i), int(j)));
+    XDestroyImage(im);
+    return v;
+}
+
+// A subject and its anchor timed in turn in the same run: each iteration times the subject,
+// then, with the benchmark's clock paused, the anchor. The counters give the anchor's time per
+// iteration and the ratio of the subject's total real time to the anchor's.
+class Alternance {
+public:
+    explicit Alternance(benchmark::State& s) : state_(s) {}
+    ~Alternance()
+    {
+        if (n_ > 0 && ancre_ > 0) {
+            state_.counters["ratio"] = sujet_ / ancre_;
+            state_.counters["anchor_ms"] = 1e3 * ancre_ / n_;
+        }
+    }
+    template <class F> auto sujet(F&& f)
+    {
+        const auto t = std::chrono::steady_clock::now();
+        auto r = f();
+        sujet_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+        return r;
+    }
+    // Work of neither, such as reading the window back, with the clock paused.
+    template <class F> auto hors_mesure(F&& f)
+    {
+        state_.PauseTiming();
+        auto r = f();
+        state_.ResumeTiming();
+        return r;
+    }
+    template <class F> auto ancre(F&& f)
+    {
+        state_.PauseTiming();
+        const auto t = std::chrono::steady_clock::now();
+        auto r = f();
+        ancre_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+        ++n_;
+        state_.ResumeTiming();
+        return r;
+    }
+
+private:
+    benchmark::State& state_;
+    double sujet_ = 0, ancre_ = 0;
+    int n_ = 0;
+};
+
+// The device segment of a segment of user coordinates in the current window, as the pixel
+// primitives send it: clipped to the window, each coordinate truncated, y turned about the
+// window's height. Nothing is added when no part of it is in the window.
+inline void ajoute_segment(std::vector<XSegment>& v, double x1, double y1, double x2, double y2, int H)
+{
+    double a, b, c, d;
+    usertosys(x1, y1, &a, &b);
+    usertosys(x2, y2, &c, &d);
+    int visible = 0;
+    clipseg(&a, &b, &c, &d, &visible);
+    if (visible) v.push_back(XSegment{short(int(a)), short(H - int(b)), short(int(c)), short(H - int(d))});
+}
+
+// The plain client's drawing of the same device segments: one XDrawSegments in one colour
+// through a graphic context of its own, then a round trip so that the server has drawn them.
+inline void trace_segments(Drawable d, unsigned long couleur, const std::vector<XSegment>& s)
+{
+    static GC gc = XCreateGC(x11_disp, d, 0, nullptr);
+    XSetForeground(x11_disp, gc, couleur);
+    XDrawSegments(x11_disp, d, gc, const_cast<XSegment*>(s.data()), int(s.size()));
+    XSync(x11_disp, False);
+}
+
+// A drawing of the window against its anchor, in turn: each iteration the subject draws, then
+// the anchor, each from a cleared window and timed to the server's round trip; the two images
+// must be the same pixels. Returns false, the benchmark stopped, when they differ.
+template <class S, class A> bool alterne_images(benchmark::State& state, Drawable d, S&& sujet, A&& ancre)
+{
+    Alternance a(state);
+    for (auto _ : state) {
+        a.sujet([&] { sujet(); XSync(x11_disp, False); return 0; });
+        const std::vector<unsigned long> vu = a.hors_mesure([&] { return image(d); });
+        a.ancre([&] { ancre(); return 0; });
+        const bool pareil = a.hors_mesure([&] { return image(d) == vu; });
+        if (!pareil) {
+            state.SkipWithError("the drawing and its anchor give different pixels");
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace gxbench
