@@ -182,9 +182,12 @@ void pose(Index& x, int ind, const Borne& b)
             return;
         x.bornes.resize(size_t(ind) + 1, Borne{0, 0, 0, 0, 0, INCONNUE, 1});
     }
-    compte_plan(x, x.bornes[size_t(ind)], -1);
-    x.bornes[size_t(ind)] = b;
-    compte_plan(x, b, 1);
+    Borne& a = x.bornes[size_t(ind)];
+    if (a.sorte != b.sorte || a.plan != b.plan) {
+        compte_plan(x, a, -1);
+        compte_plan(x, b, 1);
+    }
+    a = b;
     if (x.fige && ind < x.nfige && !x.change[size_t(ind)]) {
         x.change[size_t(ind)] = 1;
         x.changes.push_back(ind);

@@ -365,8 +365,9 @@ TEST_F(IndexedSearch, RandomPiecesAgainstTheWalkOfEveryElement)
         EXPECT_EQ(found(px, py, d), want) << "pick " << k << " at " << px << ", " << py << " from " << d;
         (want < 0 ? misses : hits)++;
         // The few elements near the cursor are tried, not the whole piece.
-        if (k % 20 == 0)
+        if (k % 20 == 0) {
             EXPECT_LT(expect_candidates_hold_the_hits(px, py, "pick " + std::to_string(k)), 60);
+        }
     }
     EXPECT_GT(hits, 50);
     EXPECT_GT(misses, 50);
