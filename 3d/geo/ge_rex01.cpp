@@ -40,9 +40,9 @@ constexpr int ARRET_UTILISATEUR = 9999;
 constexpr int UNDO_BASE_SAUVEE = 198;  // undo that restores the database saved before the run
 constexpr int MASQUE_ELT = 69, MASQUE_COUCHE = 36;
 
-// The stop key is asked of the server after the first element, then at most once per interval
-// (read on the coarse clock, a few milliseconds fine): a key pressed meanwhile waits in the
-// queue for the next question.
+// The stop key is asked of the server after the first and the last element, and in between at
+// most once per interval (read on the coarse clock, a few milliseconds fine): a key pressed
+// meanwhile waits in the queue for the next question.
 constexpr int64_t INTERVALLE_ARRET_NS = 10'000'000;
 
 int64_t maintenant_ns()
@@ -55,10 +55,11 @@ int64_t maintenant_ns()
 struct Arret {
     bool premier = true;
     int64_t dernier = 0;
-    bool demande()
+    // force: the last element, after which a key pressed since the last question still stops.
+    bool demande(bool force)
     {
         const int64_t t = maintenant_ns();
-        if (!premier && t - dernier < INTERVALLE_ARRET_NS) return false;
+        if (!premier && !force && t - dernier < INTERVALLE_ARRET_NS) return false;
         premier = false;
         dernier = t;
         return stop_reexec() != 0;
@@ -254,7 +255,7 @@ int reexecution_elts(int ideb, int ifin, int elts_stan, int, int* bcar, int beff
             trace_tout_elt_reexec(nofo, e, 1);
         else
             r = reexecute_elt(e, elts_stan, bcar, beff, nofo);
-        arret = clavier.demande();
+        arret = clavier.demande(e == ifin);
         *elt_err = e;
     }
     return arret ? ARRET_UTILISATEUR : r;
