@@ -55,6 +55,7 @@ void supprime_dra(int ind)
     if (!s)
         return;
     supprime_rec(ind);
+    oublie_pick_dra(ind);
     libere(s->nbc, s->nbp, s->pts, s->pol);
     s->nbc = 0;
     s->bit = 0;
@@ -186,6 +187,7 @@ void termine_refresh(int ind)
 {
     if (search_actif_gen[indpiece_bdd])
         det_boite_element(ind);
+    note_pick_dra(ind);
     ogl_traitebdddra(ind);
     if (bstate && bstate[547] == 0)
         reinit_historique_un_elt(ind);
@@ -225,6 +227,7 @@ int desalloue_bdd_dra(void)
     for (int i = MAXELT_gen; i >= 0; i--)
         supprime_dra(i);
     freeC(t, taille_table(MAXELT_gen + 1));
+    libere_pick_dra();
     addra_gen[indpiece_bdd] = nullptr;
     search_actif_gen[indpiece_bdd] = 0;
     return 0;
@@ -371,6 +374,7 @@ int memorise_bdd_dra(void)
     }
     for (int i = 0; i < n; i++)
         memset(&t[i], 0, sizeof t[i]);
+    libere_pick_dra();
     ogl_memorise_bdd();
     return 0;
 }
@@ -398,6 +402,7 @@ int reaffecte_bdd_dra(void)
     freeC(medra, taille_table(old_findra));
     medra = nullptr;
     old_findra = 0;
+    refait_pick_dra();
     ogl_reaffecte_bdd();
     return 0;
 }

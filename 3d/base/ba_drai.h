@@ -11,3 +11,10 @@
 BA_INTERNE enr_fic_dra* slot_dra(int ind);
 // Releases a search record with its pixel arrays; null does nothing.
 BA_INTERNE void libere_rec_dra(enr_fic_rec* r);
+
+// The pick index of the current database: an element's bounds after its refresh, forgotten
+// with its record, the whole index dropped with the cache, rebuilt after a compaction.
+BA_INTERNE void note_pick_dra(int ind);
+BA_INTERNE void oublie_pick_dra(int ind);
+BA_INTERNE void libere_pick_dra(void);
+BA_INTERNE void refait_pick_dra(void);

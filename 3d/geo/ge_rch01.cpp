@@ -137,33 +137,64 @@ struct Scan {
     // The element found, or -1.
     int passe(int debut, int fin, bool points_seuls, int* extre)
     {
+        const int* cand = nullptr;
+        int nc = 0;
+        if (candidats_pick_dra(fen, oui_3d, x, y, dmini, &cand, &nc))
+            return passe_candidats(debut, fin, cand, nc, points_seuls, extre);
         int e = fin_elt(debut) ? 0 : debut;
         bool premier = true;
         for (;; e = suivant(e)) {
             if (!premier && e == fin)
                 return -1;
             premier = false;
-            if (++compte >= RUPTURE) {
-                compte = 0;
-                if (brkkbd() == 1) {
-                    arret = true;
-                    return -1;
-                }
-            }
-            const int t = l_type(e);
-            if (points_seuls && t != 1)
-                continue;
-            int sortie = 0, d = 0;
-            const int ok = elt_search(mask, fen, oui_3d, e, t, triext, x, y, dmini, &d, &sortie);
-            if (sortie) {
+            const int r = essaie(e, points_seuls, extre);
+            if (r != 0)
+                return r < 0 ? -1 : e;
+        }
+    }
+
+    // The same walk over the elements the pick index leaves (ascending numbers): from debut up,
+    // then from 0, short of fin.
+    int passe_candidats(int debut, int fin, const int* cand, int nc, bool points_seuls, int* extre)
+    {
+        const int n = dernier_elt() + 1;
+        const int s = fin_elt(debut) ? 0 : debut;
+        const int borne = fin == s || fin_elt(fin) ? n : (fin - s + n) % n;
+        const int k0 = int(std::lower_bound(cand, cand + nc, s) - cand);
+        for (int j = 0; j < nc; j++) {
+            const int e = cand[(k0 + j) % nc];
+            if ((e - s + n) % n >= borne)
+                return -1;
+            const int r = essaie(e, points_seuls, extre);
+            if (r != 0)
+                return r < 0 ? -1 : e;
+        }
+        return -1;
+    }
+
+    // 1 when element e is the hit, -1 when the search is stopped, else 0.
+    int essaie(int e, bool points_seuls, int* extre)
+    {
+        if (++compte >= RUPTURE) {
+            compte = 0;
+            if (brkkbd() == 1) {
                 arret = true;
                 return -1;
             }
-            if (ok) {
-                *extre = d;
-                return e;
-            }
         }
+        const int t = l_type(e);
+        if (points_seuls && t != 1)
+            return 0;
+        int sortie = 0, d = 0;
+        const int ok = elt_search(mask, fen, oui_3d, e, t, triext, x, y, dmini, &d, &sortie);
+        if (sortie) {
+            arret = true;
+            return -1;
+        }
+        if (!ok)
+            return 0;
+        *extre = d;
+        return 1;
     }
 };
 

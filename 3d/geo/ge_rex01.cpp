@@ -3,8 +3,10 @@
 #include "ge_rex.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "agc.h"
 #include "ap_cmd.h"
@@ -37,6 +39,32 @@ constexpr int NOFO_FATAL = 9035;      // caller for which a message stops the wa
 constexpr int ARRET_UTILISATEUR = 9999;
 constexpr int UNDO_BASE_SAUVEE = 198;  // undo that restores the database saved before the run
 constexpr int MASQUE_ELT = 69, MASQUE_COUCHE = 36;
+
+// The stop key is asked of the server after the first and the last element, and in between at
+// most once per interval (read on the coarse clock, a few milliseconds fine): a key pressed
+// meanwhile waits in the queue for the next question.
+constexpr int64_t INTERVALLE_ARRET_NS = 10'000'000;
+
+int64_t maintenant_ns()
+{
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+struct Arret {
+    bool premier = true;
+    int64_t dernier = 0;
+    // force: the last element, after which a key pressed since the last question still stops.
+    bool demande(bool force)
+    {
+        const int64_t t = maintenant_ns();
+        if (!premier && !force && t - dernier < INTERVALLE_ARRET_NS) return false;
+        premier = false;
+        dernier = t;
+        return stop_reexec() != 0;
+    }
+};
 
 const int codes_profil[] = {259,   278,   288,   431,   1141,  1225,  2099,  20200, 20210,
                             20302, 30200, 30201, 30202, 30203, 30206, 30208, 30209, 30530};
@@ -215,6 +243,7 @@ int reexecution_elts(int ideb, int ifin, int elts_stan, int, int* bcar, int beff
     init_erreur_reexec();
     int r = 0;
     bool arret = false;
+    Arret clavier;
     for (int e = ideb; e <= ifin && (r == 0 || (r > 0 && nofo != NOFO_FATAL)) && !arret; e++) {
         if (r != 0) {
             *ierreur = r;
@@ -226,7 +255,7 @@ int reexecution_elts(int ideb, int ifin, int elts_stan, int, int* bcar, int beff
             trace_tout_elt_reexec(nofo, e, 1);
         else
             r = reexecute_elt(e, elts_stan, bcar, beff, nofo);
-        arret = stop_reexec() != 0;
+        arret = clavier.demande(e == ifin);
         *elt_err = e;
     }
     return arret ? ARRET_UTILISATEUR : r;

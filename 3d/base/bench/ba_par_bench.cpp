@@ -2,7 +2,8 @@
 // segment before them, segments from that point plus an offset to a fixed place) after its base
 // moved, against recomputing the same geometry directly and writing it into the same elements.
 // Both are checked against the closed form of the last point. The segments are recomputed by the
-// tests' stand-in of the segment executor, reached through the dispatcher's hook.
+// segment command's own executor through the dispatcher, the display on as the program ships:
+// each element erased and drawn again, the keyboard polled for the stop key.
 #include "x11_xt.h"
 
 #include "agc.h"
@@ -16,9 +17,10 @@
 #include <benchmark/benchmark.h>
 
 #include "gx_bench.h"
-#include "../../geo/tests/ge_seg_essai.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -39,7 +41,6 @@ struct Piece {
             fprintf(stderr, "no window\n");
             return;
         }
-        agu_exec_essai = getest::exec_essai;
         ferme_bdd_dra();
         desalloue_glo_elt();
         MAXELT_gen = NB + 64;
@@ -53,7 +54,7 @@ struct Piece {
             fprintf(stderr, "no display cache\n");
             return;
         }
-        bstate[141] = 0;  // the run is timed, not drawn
+        bstate[141] = 1;
         base = aj_bdd_elt();
         e_type(2, base);
         place_base(0);
@@ -111,17 +112,19 @@ struct Piece {
         return reexecution_totale(9035, &der, &elt, &cyc);
     }
     // The same geometry computed here: each point at the start of the element before it, each
-    // segment from that point plus its offset to its fixed place.
+    // segment from that point plus its offset to its fixed place, each with its display record.
     void direct(int k)
     {
         double debut[3] = {depart[k][0], depart[k][1], 0};
         for (int i = 0, e = premier; i < NB / 2; i++, e += 2) {
             e_tabfca(3, 1, debut, e);
             e_exis(e);
+            traitebdddra(e);
             double s[6] = {debut[0] + offsets[(size_t)i][0], debut[1] + offsets[(size_t)i][1], 0,
                            900.0 - (i % 11), 900.0 - (i % 13), 0};
             e_tabfca(3, 2, s, e + 1);
             e_exis(e + 1);
+            traitebdddra(e + 1);
             debut[0] = s[0], debut[1] = s[1];
         }
     }
@@ -182,7 +185,48 @@ void BM_RecomputeGeometryDirectly(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * NB);
 }
 
+// Both in turn in the same run, each checked: the counter ratio is the re-execution's time over
+// the direct computation's.
+void BM_ReexecuteWholePieceAgainstDirect(benchmark::State& state)
+{
+    Piece& p = piece();
+    if (!p.ok) {
+        state.SkipWithError("the piece could not be built");
+        return;
+    }
+    using horloge = std::chrono::steady_clock;
+    double t_rex = 0, t_dir = 0;
+    int k = 0;
+    for (auto _ : state) {
+        k = 1 - k;
+        p.place_base(k);
+        auto t0 = horloge::now();
+        const int r = p.run();
+        auto t1 = horloge::now();
+        if (r != 0 || !p.verifie(k)) {
+            state.SkipWithError("the piece did not follow its base");
+            break;
+        }
+        k = 1 - k;
+        p.place_base(k);
+        auto t2 = horloge::now();
+        p.direct(k);
+        auto t3 = horloge::now();
+        if (!p.verifie(k)) {
+            state.SkipWithError("the direct computation missed the last point");
+            break;
+        }
+        t_rex += std::chrono::duration<double>(t1 - t0).count();
+        t_dir += std::chrono::duration<double>(t3 - t2).count();
+    }
+    const double n = double(std::max<int64_t>(state.iterations(), 1));
+    state.counters["reexec_ms"] = t_rex / n * 1e3;
+    state.counters["direct_ms"] = t_dir / n * 1e3;
+    state.counters["ratio"] = t_dir > 0 ? t_rex / t_dir : 0;
+}
+
 BENCHMARK(BM_ReexecuteWholePiece)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_ReexecuteWholePieceAgainstDirect)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_RecomputeGeometryDirectly)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 }  // namespace

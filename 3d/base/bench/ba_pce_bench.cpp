@@ -5,11 +5,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "ba_dem.h"
 #include "ba_dmo.h"
 #include "ba_ini.h"
 #include "ba_pce.h"
@@ -84,12 +86,13 @@ Piece& piece()
     return p;
 }
 
-bool entiere()
+// The piece's elements, read after the first element premier.
+bool entiere(int premier = PREMIER)
 {
-    if (dernier_elt() != PREMIER - 1 + NB_ELEMENTS)
+    if (dernier_elt() != premier - 1 + NB_ELEMENTS)
         return false;
     for (int i = 0; i < NB_ELEMENTS; i += 97) {
-        const int n = PREMIER + i;
+        const int n = premier + i;
         double p[6] = {};
         int32_t nb = 2;
         if (!valid_elt(n) || !l_tabfca(3, &nb, p, n) || nb != 2 || p[0] != i * 1.0 || p[4] != i * 2.0 - 3)
@@ -145,5 +148,101 @@ void BM_DatabaseBinaryWriteAndRead(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DatabaseBinaryWriteAndRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+double mur_ms()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+std::string contenu(const std::filesystem::path& f)
+{
+    std::string s;
+    if (FILE* e = std::fopen(f.c_str(), "rb")) {
+        s.resize(std::filesystem::file_size(f));
+        s.resize(std::fread(s.data(), 1, s.size(), e));
+        std::fclose(e);
+    }
+    return s;
+}
+
+// The save as the save command makes it, then the open as the open command makes it: the
+// database emptied and opened again (suppression_bdd), then the piece read. The wall-clock
+// milliseconds, negative when the piece read is not the one saved; *octets gets the file.
+double sauve_ouvre(Piece& p, std::string* octets)
+{
+    const double m0 = mur_ms();
+    if (ecrit_bdd_elt(p.dir.c_str(), "PIECE.ZOR", "PIECE.SAT", "") != 1)
+        return -1;
+    const double m1 = mur_ms();
+    *octets = contenu(p.dir / "PIECE.ZOR");
+    const double m2 = mur_ms();
+    suppression_bdd();
+    const int premier = dernier_elt() + 1;
+    char lu[256];
+    const int r = lire_bdd_elt(p.dir.c_str(), "PIECE.ZOR", "PIECE.SAT", lu);
+    const double m3 = mur_ms();
+    return !octets->empty() && r == 1 && entiere(premier) ? (m1 - m0) + (m3 - m2) : -1;
+}
+
+// The same bytes written crash-safe (a temporary file, written, synced, renamed over the file,
+// the folder synced) and read back whole, checked.
+double ecrit_lit_sur(const std::filesystem::path& dir, const std::string& octets, std::string& lus)
+{
+    const auto temp = dir / "PLAIN.ZOR.tmp", fichier = dir / "PLAIN.ZOR";
+    const double m0 = mur_ms();
+    const int f = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    bool ok = f >= 0 && ::write(f, octets.data(), octets.size()) == ssize_t(octets.size()) && ::fsync(f) == 0;
+    ok = f >= 0 && ::close(f) == 0 && ok;
+    ok = ok && std::rename(temp.c_str(), fichier.c_str()) == 0;
+    const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    ok = ok && d >= 0 && ::fsync(d) == 0;
+    if (d >= 0)
+        ::close(d);
+    const int g = ::open(fichier.c_str(), O_RDONLY);
+    ok = ok && g >= 0 && ::read(g, lus.data(), lus.size()) == ssize_t(lus.size());
+    if (g >= 0)
+        ::close(g);
+    const double m1 = mur_ms();
+    return ok && lus == octets ? m1 - m0 : -1;
+}
+
+// Both in turn in the same run: the best wall-clock time of each and their ratio (the program's
+// save and open over the crash-safe write and read of the same bytes).
+void BM_SaveOpenAgainstCrashSafeWriteRead(benchmark::State& state)
+{
+    Piece& p = piece();
+    // Once saved and opened first, the piece holds the view planes that emptying the database
+    // makes: from then on each open gives the same piece.
+    std::string octets;
+    if (sauve_ouvre(p, &octets) < 0) {
+        state.SkipWithError("first save and open");
+        return;
+    }
+    double programme = 1e300, simple = 1e300;
+    int tour = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 2; k++) {
+            const bool plain = (k + tour) % 2 == 1;
+            std::string lus(octets.size(), '\0');
+            // The plain run writes the bytes of the program's last save.
+            const double t = plain ? ecrit_lit_sur(p.dir, octets, lus) : sauve_ouvre(p, &octets);
+            if (t < 0) {
+                state.SkipWithError(plain ? "plain write or read" : "the piece came back changed");
+                return;
+            }
+            double& meilleur = plain ? simple : programme;
+            meilleur = std::min(meilleur, t);
+        }
+        tour++;
+    }
+    state.counters["program_ms"] = programme;
+    state.counters["crash_safe_ms"] = simple;
+    state.counters["ratio"] = programme / simple;
+    state.counters["bytes"] = double(octets.size());
+    state.SetLabel("best wall-clock time of each, run alternately");
+}
+BENCHMARK(BM_SaveOpenAgainstCrashSafeWriteRead)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 }  // namespace

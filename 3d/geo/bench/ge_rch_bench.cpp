@@ -1,7 +1,7 @@
 // The element search and the window redraw at 100,000 elements on a private X server: a pick
-// whose hit is the last element of the walk round the table against a plain distance loop over
-// the same segments; a redraw of cached polylines against one XDrawSegments of the same device
-// segments, measured in turn and giving the same pixels.
+// whose hit is the last element of the walk round the table, and a pick that misses, against a
+// plain distance loop over the same segments; a redraw of cached polylines against one
+// XDrawSegments of the same device segments, measured in turn and giving the same pixels.
 #include "x11_xt.h"
 
 #include "ba_cal.h"
@@ -19,6 +19,7 @@
 #include "gx_bench.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -172,6 +173,50 @@ void BM_PlainDistanceLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * NB);
 }
 
+// A pick through the program's search and the plain loop at the same point, alternately, each
+// checked against the expected element (-1 for none); the counter ratio is the search's time
+// over the loop's.
+void pick_contre_boucle(benchmark::State& state, double x, double y, int attendu)
+{
+    fond(state);
+    const int w = gxbench::fenetre().n;
+    const double d = 3 / get_xutsys(w);
+    const std::vector<double>& s = piece().segs;
+    using horloge = std::chrono::steady_clock;
+    double t_search = 0, t_boucle = 0;
+    for (auto _ : state) {
+        auto t0 = horloge::now();
+        int t = 0, e = -1, ext = 0;
+        const int r = search_3d_c(0, x, y, 69, piece().cible, w, &t, &e, &ext);
+        auto t1 = horloge::now();
+        int trouve = -1;
+        for (int i = 0; i < NB && trouve < 0; i++) {
+            const double* q = &s[6 * size_t(i)];
+            const double dx = q[3] - q[0], dy = q[4] - q[1], l2 = dx * dx + dy * dy;
+            double u = l2 > 0 ? ((x - q[0]) * dx + (y - q[1]) * dy) / l2 : 0;
+            u = u < 0 ? 0 : u > 1 ? 1 : u;
+            if (std::hypot(q[0] + u * dx - x, q[1] + u * dy - y) < d)
+                trouve = 4 + 2 * i;
+        }
+        benchmark::DoNotOptimize(trouve);
+        auto t2 = horloge::now();
+        t_search += std::chrono::duration<double>(t1 - t0).count();
+        t_boucle += std::chrono::duration<double>(t2 - t1).count();
+        if ((r == 1 ? e : -1) != attendu || trouve != attendu) {
+            fprintf(stderr, "search %d (%d), loop %d, wanted %d\n", r == 1 ? e : -1, r, trouve, attendu);
+            state.SkipWithError("the search and the loop disagree");
+            break;
+        }
+    }
+    const double n = double(std::max<int64_t>(state.iterations(), 1));
+    state.counters["search_us"] = t_search / n * 1e6;
+    state.counters["loop_us"] = t_boucle / n * 1e6;
+    state.counters["ratio"] = t_boucle > 0 ? t_search / t_boucle : 0;
+}
+
+void BM_PickHitAgainstPlainLoop(benchmark::State& state) { pick_contre_boucle(state, 900, 900, piece().cible); }
+void BM_PickMissAgainstPlainLoop(benchmark::State& state) { pick_contre_boucle(state, 900, 800, -1); }
+
 void efface()
 {
     sysattribut_tracer(0, 0, 0, 0, 0);
@@ -235,6 +280,8 @@ void BM_RawXDrawSegments(benchmark::State& state)
 
 BENCHMARK(BM_SearchHitAtTheEndOfTheWrap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainDistanceLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PickHitAgainstPlainLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PickMissAgainstPlainLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RedrawCachedElements)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawXDrawSegments)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,8 +1,8 @@
 // Re-execution of a piece of 20,000 elements, each built on the one before it (segments that
 // start at the previous point plus an offset, points at the start of each segment), after the
 // base has moved, against recomputing the same elements' geometry directly from their records,
-// and against reading the records and points alone. The segments are recomputed by the tests'
-// stand-in of the segment executor, reached through the dispatcher's hook.
+// and against reading the records and points alone. The segments are recomputed by the segment
+// command's own executor through the dispatcher, the display on as the program ships.
 #include "x11_xt.h"
 
 #include "agc.h"
@@ -16,9 +16,9 @@
 #include <benchmark/benchmark.h>
 
 #include "gx_bench.h"
-#include "../tests/ge_seg_essai.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -41,7 +41,7 @@ struct Chaine {
             fprintf(stderr, "no window\n");
             return;
         }
-        agu_exec_essai = getest::exec_essai;
+        bstate[141] = 1;
         ferme_bdd_dra();
         desalloue_glo_elt();
         MAXELT_gen = NB + 64;
@@ -154,7 +154,25 @@ void BM_ReexecuteChain(benchmark::State& state)
 
 // The same geometry computed directly: each point where the element before it starts, each
 // segment from its point plus the offset of its record to the fixed end of its record, written
-// into the elements in the same order.
+// into the elements in the same order with their display records.
+void direct(Chaine& c, int k)
+{
+    double debut[3] = {c.depart[k][0], c.depart[k][1], 0};
+    for (int p = c.premier; p < c.dernier; p += 2) {
+        const int s = p + 1;
+        e_tabfca(3, 1, debut, p);
+        traitebdddra(p);
+        TRIPLET t0, t1;
+        l_tri_his(0, &t0, s);
+        l_tri_his(1, &t1, s);
+        double seg[6] = {debut[0] + t0.pt[0], debut[1] + t0.pt[1], debut[2] + t0.pt[2],
+                         t1.pt[0], t1.pt[1], t1.pt[2]};
+        e_tabfca(3, 2, seg, s);
+        traitebdddra(s);
+        std::copy(seg, seg + 3, debut);
+    }
+}
+
 void BM_RecomputeDirectly(benchmark::State& state)
 {
     Chaine& c = chaine();
@@ -166,18 +184,7 @@ void BM_RecomputeDirectly(benchmark::State& state)
     for (auto _ : state) {
         k = 1 - k;
         c.place_base(k);
-        double debut[3] = {c.depart[k][0], c.depart[k][1], 0};
-        for (int p = c.premier; p < c.dernier; p += 2) {
-            const int s = p + 1;
-            e_tabfca(3, 1, debut, p);
-            TRIPLET t0, t1;
-            l_tri_his(0, &t0, s);
-            l_tri_his(1, &t1, s);
-            double seg[6] = {debut[0] + t0.pt[0], debut[1] + t0.pt[1], debut[2] + t0.pt[2],
-                             t1.pt[0], t1.pt[1], t1.pt[2]};
-            e_tabfca(3, 2, seg, s);
-            std::copy(seg, seg + 3, debut);
-        }
+        direct(c, k);
         if (!c.verifie(k)) {
             state.SkipWithError("the direct computation did not follow the base");
             break;
@@ -219,7 +226,48 @@ void BM_ReadRecordsAlone(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * NB);
 }
 
+// Both in turn in the same run, each checked: the counter ratio is the walk's time over the
+// direct computation's.
+void BM_ReexecuteChainAgainstDirect(benchmark::State& state)
+{
+    Chaine& c = chaine();
+    if (!c.ok) {
+        state.SkipWithError("the chain could not be built");
+        return;
+    }
+    using horloge = std::chrono::steady_clock;
+    double t_rex = 0, t_dir = 0;
+    int k = 0;
+    for (auto _ : state) {
+        k = 1 - k;
+        c.place_base(k);
+        auto t0 = horloge::now();
+        const int r = c.walk();
+        auto t1 = horloge::now();
+        if (r != 0 || !c.verifie(k)) {
+            state.SkipWithError("the chain did not follow its base");
+            break;
+        }
+        k = 1 - k;
+        c.place_base(k);
+        auto t2 = horloge::now();
+        direct(c, k);
+        auto t3 = horloge::now();
+        if (!c.verifie(k)) {
+            state.SkipWithError("the direct computation did not follow the base");
+            break;
+        }
+        t_rex += std::chrono::duration<double>(t1 - t0).count();
+        t_dir += std::chrono::duration<double>(t3 - t2).count();
+    }
+    const double n = double(std::max<int64_t>(state.iterations(), 1));
+    state.counters["reexec_ms"] = t_rex / n * 1e3;
+    state.counters["direct_ms"] = t_dir / n * 1e3;
+    state.counters["ratio"] = t_dir > 0 ? t_rex / t_dir : 0;
+}
+
 BENCHMARK(BM_ReexecuteChain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReexecuteChainAgainstDirect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecomputeDirectly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRecordsAlone)->Unit(benchmark::kMillisecond);
 

@@ -3,12 +3,16 @@
 // element, the codes, and the two-element search.
 #include "ge_scene.h"
 
+#include "ba_dra.h"
 #include "ba_mem.h"
 #include "ge_rch.h"
 #include "io_dev.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -251,6 +255,184 @@ TEST_F(Search, PairTest)
     EXPECT_EQ(teste_conf(2, 3, a, k1), 1);
     EXPECT_EQ(teste_conf(2, 1, a, b), 0);
     EXPECT_EQ(teste_conf(2, 9, a, b), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The search through the pick index of the display cache, against the walk of every element
+// with the exact test, on elements refreshed in the cache as the commands leave them.
+class IndexedSearch : public Search {
+protected:
+    void SetUp() override
+    {
+        Search::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(ouvre_bdd_dra(), 0);
+    }
+    void TearDown() override
+    {
+        desalloue_bdd_dra();
+        Search::TearDown();
+    }
+    static int refreshed(int e)
+    {
+        traitebdddra(e);
+        return e;
+    }
+    // Walks every element from the one after debut round the table, points first as code 69
+    // does, and answers the first the exact test takes (-1 for none).
+    int walk(double x, double y, int debut)
+    {
+        const double dmini = get_rap_search() / get_xutsys(fen_);
+        const int n = dernier_elt() + 1;
+        const int depart = l_type(debut) == 0 || fin_elt(debut + 1) ? 0 : debut + 1;
+        for (bool points : {true, false})
+            for (int i = 0; i < n; i++) {
+                const int e = (depart + i) % n, t = l_type(e);
+                int d = 0, sortie = 0;
+                if ((!points || t == 1) && elt_search(69, fen_, 1, e, t, 0, x, y, dmini, &d, &sortie))
+                    return e;
+            }
+        return -1;
+    }
+    // Every element the exact test takes at (x, y) is among the index's candidates; their
+    // number.
+    int expect_candidates_hold_the_hits(double x, double y, const std::string& what)
+    {
+        const double dmini = get_rap_search() / get_xutsys(fen_);
+        const int* c = nullptr;
+        int nc = 0;
+        EXPECT_EQ(candidats_pick_dra(fen_, 1, x, y, dmini, &c, &nc), 1) << what;
+        const std::vector<int> cand(c, c + nc);
+        for (int e = 0; e <= dernier_elt(); e++) {
+            int d = 0, sortie = 0;
+            if (elt_search(69, fen_, 1, e, l_type(e), 0, x, y, dmini, &d, &sortie)) {
+                EXPECT_TRUE(std::binary_search(cand.begin(), cand.end(), e)) << what << ": element " << e;
+            }
+        }
+        return nc;
+    }
+    int found(double x, double y, int debut = 0)
+    {
+        const Trouve t = cherche(x, y, 69, debut);
+        return t.r == 1 ? t.elt : -1;
+    }
+};
+
+// Random points, segments, circles, arcs, rectangles and frames, all refreshed: the search
+// finds what the walk of every element finds, from random starts, on and off the elements.
+TEST_F(IndexedSearch, RandomPiecesAgainstTheWalkOfEveryElement)
+{
+    std::mt19937 rng(6310);
+    std::uniform_real_distribution<double> x(0, 600), y(0, 400), l(-30, 30), r(1, 25), a(0, 2 * M_PI);
+    std::uniform_int_distribution<int> kind(0, 5);
+    for (int i = 0; i < 600; i++) {
+        const double x0 = x(rng), y0 = y(rng);
+        switch (kind(rng)) {
+        case 0:
+            refreshed(point(x0, y0));
+            break;
+        case 1:
+            refreshed(segment(x0, y0, x0 + l(rng), y0 + l(rng)));
+            break;
+        case 2: {
+            const double rr = r(rng);
+            refreshed(element(6, {x0 + rr, y0, 0, x0 + rr, y0, 0, x0, y0, 0}));
+            break;
+        }
+        case 3: {
+            const double rr = r(rng), a0 = a(rng), a1 = a(rng);
+            refreshed(element(3, {x0 + rr * std::cos(a0), y0 + rr * std::sin(a0), 0, x0 + rr * std::cos(a1),
+                                  y0 + rr * std::sin(a1), 0, x0, y0, 0}));
+            break;
+        }
+        case 4:
+            refreshed(element(9, {x0, y0, 0, x0 + l(rng), y0 + l(rng), 0, x0, y0 + l(rng), 0}));
+            break;
+        default:
+            refreshed(element(29, {x0, y0, 0, x0 + l(rng), y0 + l(rng), 0, x0 + l(rng), y0, 0}));
+            break;
+        }
+    }
+    std::uniform_int_distribution<int> debut(0, dernier_elt());
+    int hits = 0, misses = 0;
+    for (int k = 0; k < 400; k++) {
+        const double px = x(rng), py = y(rng);
+        const int d = debut(rng), want = walk(px, py, d);
+        EXPECT_EQ(found(px, py, d), want) << "pick " << k << " at " << px << ", " << py << " from " << d;
+        (want < 0 ? misses : hits)++;
+        // The few elements near the cursor are tried, not the whole piece.
+        if (k % 20 == 0) {
+            EXPECT_LT(expect_candidates_hold_the_hits(px, py, "pick " + std::to_string(k)), 60);
+        }
+    }
+    EXPECT_GT(hits, 50);
+    EXPECT_GT(misses, 50);
+}
+
+// After each kind of change the index answers as the walk does, at the element's old place and
+// its new one: a move, a deletion, its undoing, an addition refreshed or not yet refreshed, a
+// move of more elements than the index keeps aside before it is rebuilt, and a compaction.
+TEST_F(IndexedSearch, FollowsMovesDeletionsUndoAndAdditions)
+{
+    std::vector<int> segs;
+    for (int i = 0; i < 200; i++)
+        segs.push_back(refreshed(segment(10 + (i % 20) * 25, 10 + (i / 20) * 25, 20 + (i % 20) * 25, 10 + (i / 20) * 25)));
+    auto move = [](int e, double dx, double dy) {
+        double* f = nullptr;
+        int32_t nb = 0;
+        ASSERT_EQ(l_adrfca(3, &nb, &f, e), 1);
+        for (int k = 0; k < 2; k++)
+            f[3 * k] += dx, f[3 * k + 1] += dy;
+        traitebdddra(e);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<int>&)> change;
+        double x, y;  // where to pick afterwards, besides the first segment's old place
+    };
+    const Case cases[] = {
+        {"move", [&](std::vector<int>& s) { move(s[0], 300, 300); }, 315, 310},
+        {"deletion", [&](std::vector<int>& s) { sup_bdd_elt(s[1]); }, 40, 10},
+        {"undo of the deletion", [&](std::vector<int>& s) { recup_bdd_elt(s[1]); traitebdddra(s[1]); }, 40, 10},
+        {"refreshed addition", [&](std::vector<int>& s) { s.push_back(refreshed(segment(550, 390, 580, 390))); },
+         565, 390},
+        {"addition before its refresh", [&](std::vector<int>& s) { s.push_back(segment(550, 370, 580, 370)); },
+         565, 370},
+        {"many moves", [&](std::vector<int>& s) { for (size_t i = 2; i < 150; i++) move(s[i], 3, 2); }, 68, 37},
+        {"move back", [&](std::vector<int>& s) { move(s[0], -300, -300); }, 15, 10},
+        {"compaction", [&](std::vector<int>&) {
+             ASSERT_EQ(memorise_bdd_dra(), 0);
+             ASSERT_EQ(reaffecte_bdd_dra(), 0);
+         }, 90, 35},
+    };
+    // A first pick takes the snapshot the changes then differ from.
+    EXPECT_EQ(found(15, 10), walk(15, 10, 0));
+    for (const Case& c : cases) {
+        c.change(segs);
+        for (auto [px, py] : {std::pair{15.0, 10.0}, std::pair{c.x, c.y}, std::pair{315.0, 310.0}}) {
+            const int want = walk(px, py, 0);
+            EXPECT_EQ(found(px, py), want) << c.name << " at " << px << ", " << py;
+            EXPECT_EQ(found(px, py, want < 0 ? 0 : want), walk(px, py, want < 0 ? 0 : want)) << c.name;
+            expect_candidates_hold_the_hits(px, py, c.name);
+        }
+    }
+}
+
+// A view that projects the elements leaves the index aside: every element is tried.
+TEST_F(IndexedSearch, ProjectedViewWalksEverything)
+{
+    refreshed(segment(100, 100, 200, 100));
+    const double vue[12] = {1, 0, 0, 0, 0, 1, 0, -1, 0, 0, 0, 0};
+    memcpy(ma[fen_], vue, sizeof vue);
+    const int* liste = nullptr;
+    int nc = 0;
+    EXPECT_EQ(candidats_pick_dra(fen_, 1, 150, 100, 3, &liste, &nc), 0);
+    for (auto [px, py] : {std::pair{150.0, 0.0}, std::pair{150.0, 100.0}})
+        EXPECT_EQ(found(px, py), walk(px, py, 0)) << px << ", " << py;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -336,6 +337,59 @@ TEST_F(Reexec, StopKeyEndsTheWalk)
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].second, c.s2);
     for (int e = c.s2 + 1, i = 0; e <= dernier_elt(); e++, i++) EXPECT_EQ(coords(e), after[(size_t)i]) << e;
+}
+
+// Escape pressed while the walk runs stops it, whether pressed in the middle of the walk or
+// while its last command runs: 9999, the element it stopped after at or past the one running at
+// the press, nothing after that element touched, and no key left for the next command.
+TEST_F(Reexec, StopKeyPressedDuringTheWalkStopsIt)
+{
+    for (bool last : {false, true}) {
+        const char* name = last ? "at the last command" : "in the middle";
+        Chain c;
+        c.build(100, 300);
+        c.move_base(160, 240);
+        int rx, ry;
+        Window enfant;
+        XTranslateCoordinates(peer_, xwindow(fen_), DefaultRootWindow(peer_), 300, 200, &rx, &ry, &enfant);
+        zvtest::fake_motion(peer_, rx, ry);
+        XSync(peer_, False);
+        std::this_thread::sleep_for(100ms);
+        static int cible, appuye_a;
+        static std::function<void()> appuie;
+        cible = c.s2 + 2;
+        if (last)
+            for (int e = c.s2; e <= dernier_elt(); e++)
+                if (tes_his(e)) cible = e;
+        appuye_a = -1;
+        appuie = [this] {
+            touche(XK_Escape);
+            XSync(peer_, False);
+            std::this_thread::sleep_for(100ms);  // the key reaches the program's queue
+        };
+        std::vector<std::vector<double>> before;
+        for (int e = 0; e <= dernier_elt(); e++) before.push_back(coords(e));
+        runs.clear();
+        agu_exec_essai = [](int code, int elt) {
+            runs.emplace_back(code, elt);
+            const int r = getest::exec_essai(code, elt);
+            if (elt == cible) {
+                appuye_a = elt;
+                appuie();
+            }
+            return r;
+        };
+        const Walk w = walk(c.s2, dernier_elt());
+        agu_exec_essai = observe;
+        EXPECT_EQ(w.result, 9999) << name;
+        ASSERT_GE(appuye_a, 0) << name;
+        EXPECT_GE(w.elt_err, appuye_a) << name;
+        ASSERT_FALSE(runs.empty());
+        EXPECT_LE(runs.back().second, w.elt_err) << name;
+        for (int e = w.elt_err + 1; e <= dernier_elt(); e++)
+            EXPECT_EQ(coords(e), before[size_t(e)]) << name << ": element " << e;
+        EXPECT_EQ(stop_reexec(), 0) << name;
+    }
 }
 
 // The rules that recognise profile commands and count their references, and the codes whose
