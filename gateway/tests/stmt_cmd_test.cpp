@@ -34,6 +34,8 @@ protected:
         gGateCgiSeq = 0x10abc;
         gRvqmConfPntr = &cfg_;
         saved_ = signal(SIGCHLD, SIG_IGN);
+        gateParamListFree(gGateParLst);  // a list an earlier test's statement made
+        gGateParLst = nullptr;
         ASSERT_EQ(gateParamListInit(cfg_.max_param_nb, &gGateParLst), 0);
     }
     void TearDown() override {
