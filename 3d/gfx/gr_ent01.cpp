@@ -624,7 +624,8 @@ namespace {
 // Why a typed field is no value, shown in the message line while the request goes on: a
 // character that separates values elsewhere, letters the calculator does not know, or any
 // other fault.
-constexpr int MESS_SEPARATEUR = 1341, MESS_LETTRES = 1342, MESS_PAS_UNE_VALEUR = 1343, MESS_PAS_DE_CODE = 1346;
+constexpr int MESS_SEPARATEUR = 1341, MESS_LETTRES = 1342, MESS_PAS_UNE_VALEUR = 1343, MESS_PAS_DE_CODE = 1346,
+              MESS_PAS_DE_SAISIE = 1347;
 
 void explique_refus(const char* champ, int separateur)
 {
@@ -681,7 +682,7 @@ int lit_valeurs(ENTREE* e)
     return n > 0 ? 1 : 0;
 }
 
-// "!" and a function code typed where values are asked, as at the command prompt: the request
+// "!" and a function code typed where no text is asked, as at the command prompt: the request
 // ends with that function when it takes functions; otherwise, or when no code follows, the text
 // is refused with a word.
 int code_tape(ENTREE* e)
@@ -715,12 +716,14 @@ int gere_saisie(ENTREE* e)
         e->nb_val = 1;
         return 1;
     }
-    if ((e->demande & DEM_VALEURS) && e->chaine[0] == '!')
+    if (e->chaine[0] == '!')
         return code_tape(e);
     if (e->demande & DEM_VALEURS) {
         e->retour = RET_VALEURS;
         return lit_valeurs(e);
     }
+    // A request that reads no typed text says so.
+    note_message_saisie(MESS_PAS_DE_SAISIE, "");
     return 0;
 }
 

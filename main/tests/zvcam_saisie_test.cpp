@@ -150,29 +150,29 @@ TEST_F(SaisieOnScreen, EscapeLeavesNoSelectionForTheNextCommand)
     verifie(v, "the drawing after the abandoned modification");
 }
 
-// The menus: Edit, Delete asks for the selection, which the segment and a middle click end; the
-// segment is gone. A function code typed at a point prompt is taken: "!201" at the segment's
-// prompt asks for the same selection.
+// The menus: Edit, Delete (below Undo, the three re-executions and two separators) asks for the
+// selection, which the segment and a middle click end; the segment is gone. A function code
+// typed at a point prompt is taken: "!201" at the segment's prompt asks for the same selection.
 TEST_F(SaisieOnScreen, TheMenuDeletesAndACodeTypedAtAPromptIsTaken)
 {
     std::vector<unsigned long> par_menu, par_code, repos;
     Vue v;
     std::vector<Geste> g = segment();
-    g.insert(g.end(), {note_invite(&repos), menu(2, 6), note_invite(&par_menu), touche(XK_Escape), frappe("!213"),
-                       frappe("!201"), note_invite(&par_code),
-                       regarde([this](Display*, int, int) { photo("code_tape"); }), clic(-50, -40, 1, false),
+    g.insert(g.end(), {note_invite(&repos), menu(2, 5), note_invite(&par_menu), clic(-50, -40, 1, false),
                        clic(-50, -40, 2, false), regarde([&](Display* d, int, int) {
                            if (s_ > 0) v = vue(d, {}, {{P{-80, -40}, P{-10, -40}}});
                            photo("supprime");
                        }),
-                       FIN, touche(XK_n)});
+                       touche(XK_Escape), frappe("!213"), frappe("!201"), note_invite(&par_code),
+                       regarde([this](Display*, int, int) { photo("code_tape"); }), touche(XK_Escape), FIN,
+                       touche(XK_n)});
     const Execution r = run("-m", "", g);
     EXPECT_EQ(r.status, 0) << r.sortie;
     ASSERT_GT(s_, 2) << "no segment measured";
     ASSERT_FALSE(repos.empty());
     EXPECT_NE(par_menu, repos) << "Edit, Delete asks for a selection";
-    EXPECT_EQ(par_code, par_menu) << "!201 typed at a point prompt is Delete";
     verifie(v, "the deleted segment");
+    EXPECT_EQ(par_code, par_menu) << "!201 typed at a point prompt is Delete";
 }
 
 // File, Open shows the chooser; Measure, Distance asks for its first point.

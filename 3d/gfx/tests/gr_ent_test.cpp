@@ -210,6 +210,7 @@ TEST_F(Entrees, ScriptsGiveTheirAnswers)
          }},
         {"a function code typed at a value prompt is chosen as from a menu", valeurs, [&] { saisit("!213"); },
          [&](const Resultat& r) { EXPECT_EQ(r.code, 213); }},
+        {"and at a point prompt", point, [&] { saisit("!213"); }, [&](const Resultat& r) { EXPECT_EQ(r.code, 213); }},
         {"ten values give nine", valeurs, [&] { saisit("1;2;3;4;5;6;7;8;9;10"); },
          [&](const Resultat& r) {
              EXPECT_EQ(r.nb, 9);
@@ -274,6 +275,17 @@ TEST_F(Entrees, ARefusedTextSaysWhy)
         {"!x", "Not read: no function code here"},
         {"!0", "Not read: no function code here"},
     };
+    // At a prompt that reads no typed text.
+    std::string note;
+    const Resultat pick = joue(point, [&] {
+        saisit("10,20");
+        std::this_thread::sleep_for(500ms);
+        note = memo_mess;
+        vers(300, 200), touche(XK_Escape);
+    });
+    EXPECT_EQ(note, "Not read: this asks for a pick");
+    EXPECT_EQ(pick.code, 17);
+    settle();
     for (const auto& c : cas) {
         SCOPED_TRACE(c.tape);
         std::string vu;
