@@ -229,9 +229,9 @@ class ShippedMenus : public x11test::Layer {};
 TEST_F(ShippedMenus, EveryModeBuilds)
 {
     struct Cas { int mode; std::vector<std::string> popups; };
-    const Cas cas[] = {{0, {"File", "Edit", "View", "Help"}},
-                       {1, {"File", "Edit", "View", "Piece", "Help"}},
-                       {2, {"File", "Edit", "View", "Building", "Help"}}};
+    const Cas cas[] = {{0, {"File", "Edit", "View", "Measure", "Help"}},
+                       {1, {"File", "Edit", "View", "Measure", "Piece", "Help"}},
+                       {2, {"File", "Edit", "View", "Measure", "Building", "Help"}}};
     istate[233] = 0;
     int n = window(2, 0x2010, 100, 300, 500, 300, "principale");
     grx_affecte_nofen_principale(n);
@@ -245,10 +245,11 @@ TEST_F(ShippedMenus, EveryModeBuilds)
         for (Widget w : children(grx_get_Glob_menu_bar())) noms.push_back(label(w));
         EXPECT_EQ(noms, c.popups) << c.mode;
         auto fichier = children(submenu(children(grx_get_Glob_menu_bar())[0]));
-        ASSERT_EQ(fichier.size(), 3u);
+        ASSERT_EQ(fichier.size(), 5u);
+        EXPECT_EQ(label(fichier[4]), "Quit");
         XmPushButtonCallbackStruct cb{};
         cb.reason = XmCR_ACTIVATE;
-        XtCallCallbacks(fichier[2], XmNactivateCallback, &cb);
+        XtCallCallbacks(fichier[4], XmNactivateCallback, &cb);
         EXPECT_EQ(evt_global.bouton_appui.no_fo, 99);
     }
 }
