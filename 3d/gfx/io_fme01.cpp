@@ -766,7 +766,7 @@ int force_texte_saisie(const char* texte)
 
 int garde_clavier_saisie(int nofen)
 {
-    if (Zone_info.Bou_saisie.nobou >= 0)
+    if (B_liste && No_fen_mess != FEN_NON_OUVERTE && Zone_info.Bou_saisie.nobou >= 0)
         grx_garde_clavier_sur_bouton(nofen, Zone_info.Bou_saisie.nobou);
     return 0;
 }

@@ -257,7 +257,10 @@ void grx_garde_clavier_sur_bouton(int nofen, int b)
     Widget fen = grx_recherche_shell(grx_recup_objet_fen(nofen));
     Widget champ = grx_recup_objet_bout(b);
     Widget sien = champ ? grx_recherche_shell(champ) : nullptr;
-    if (!x11_disp || !fen || !XtWindow(fen) || !sien || !XtWindow(sien) || fen == sien) return;
+    // Only the main window's fields keep the keyboard.
+    Widget principale = grx_recherche_shell(grx_recup_objet_fen(grx_recup_nofen_principale()));
+    if (!x11_disp || !fen || !XtWindow(fen) || !sien || sien != principale || !XtWindow(sien) || fen == sien)
+        return;
     XmProcessTraversal(champ, XmTRAVERSE_CURRENT);
     // A window manager that focuses the windows it maps does so once it has mapped this one:
     // the mapping is waited for (two seconds at most), then the focus (a third of a second),

@@ -12,53 +12,6 @@ namespace {
 
 using P = std::array<double, 2>;
 
-struct Place {
-    int x = 0, y = 0, l = 0, h = 0;  // root coordinates
-    bool contient(int px, int py) const { return px >= x && py >= y && px < x + l && py < y + h; }
-    bool coupe(const Place& o) const { return x < o.x + o.l && o.x < x + l && y < o.y + o.h && o.y < y + h; }
-};
-
-Place place(Display* d, Window w)
-{
-    Place p;
-    XWindowAttributes a;
-    if (!w || !XGetWindowAttributes(d, w, &a)) return p;
-    Window enfant;
-    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &p.x, &p.y, &enfant);
-    p.l = a.width;
-    p.h = a.height;
-    return p;
-}
-
-// The viewable windows under w that have no viewable child.
-void feuilles(Display* d, Window w, std::vector<Window>* out)
-{
-    Window racine, parent, *enfants = nullptr;
-    unsigned nb = 0;
-    bool aucun = true;
-    if (XQueryTree(d, w, &racine, &parent, &enfants, &nb)) {
-        for (unsigned i = 0; i < nb; ++i) {
-            XWindowAttributes a;
-            if (XGetWindowAttributes(d, enfants[i], &a) && a.map_state == IsViewable) {
-                aucun = false;
-                feuilles(d, enfants[i], out);
-            }
-        }
-        if (enfants) XFree(enfants);
-    }
-    if (aucun) out->push_back(w);
-}
-
-Window attend_fenetre(Display* d, const char* nom, int dixiemes = 100)
-{
-    Window w = 0;
-    for (int i = 0; i < dixiemes && !w; ++i) {
-        w = fenetre(d, DefaultRootWindow(d), nom);
-        if (!w) usleep(100000);
-    }
-    return w;
-}
-
 // The pixels of a rectangle of the root window.
 std::vector<unsigned long> pixels(Display* d, const Place& r)
 {
@@ -88,23 +41,6 @@ bool focus_dans(Display* d, Window w)
         f = parent;
     }
     return false;
-}
-
-// Clicks the leftmost button of the question box (its first answer) and waits for it to go.
-bool accepte(Display* d)
-{
-    Window q = attend_fenetre(d, "Question");
-    if (!q) return false;
-    std::vector<Window> f;
-    feuilles(d, q, &f);
-    std::vector<Place> boutons;
-    for (Window w : f)
-        if (Place p = place(d, w); p.l > 20 && p.h > 10) boutons.push_back(p);
-    if (boutons.empty()) return false;
-    const Place b = *std::min_element(boutons.begin(), boutons.end(), [](auto& a, auto& c) { return a.x < c.x; });
-    zvtest::fake_click(d, b.x + b.l / 2, b.y + b.h / 2);
-    for (int i = 0; i < 100 && fenetre(d, DefaultRootWindow(d), "Question") == q; ++i) usleep(100000);
-    return true;
 }
 
 void photo(const std::string& ecran, const char* nom)
@@ -176,7 +112,7 @@ TEST_F(Screen, PanelsOpenBesideTheDrawingAndLeaveTheKeyboardToTheEntryField)
             p = place(d, w);
             g = dessin(d);
             // The middle of the drawing is left in view.
-            const Place milieu{g.x + g.l / 3, g.y + g.h / 3, g.l / 3, g.h / 3};
+            const Place milieu{0, g.x + g.l / 3, g.y + g.h / 3, g.l / 3, g.h / 3};
             beside = g.l > 0 && !p.coupe(milieu);
             Window principale = fenetre(d, DefaultRootWindow(d), "Copyright");
             clavier = focus_dans(d, principale);

@@ -76,6 +76,75 @@ inline Window fenetre(Display* d, Window w, const char* texte)
     return r;
 }
 
+// A window's place on the screen, root coordinates.
+struct Place {
+    Window w = 0;
+    int x = 0, y = 0, l = 0, h = 0;
+    bool coupe(const Place& o) const { return x < o.x + o.l && o.x < x + l && y < o.y + o.h && o.y < y + h; }
+};
+
+inline Place place(Display* d, Window w)
+{
+    Place p;
+    p.w = w;
+    XWindowAttributes a;
+    if (!w || !XGetWindowAttributes(d, w, &a)) return p;
+    Window enfant;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &p.x, &p.y, &enfant);
+    p.l = a.width;
+    p.h = a.height;
+    return p;
+}
+
+// The viewable windows under w that have no viewable child.
+inline void feuilles(Display* d, Window w, std::vector<Window>* out)
+{
+    Window racine, parent, *enfants = nullptr;
+    unsigned nb = 0;
+    bool aucun = true;
+    if (XQueryTree(d, w, &racine, &parent, &enfants, &nb)) {
+        for (unsigned i = 0; i < nb; ++i) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(d, enfants[i], &a) && a.map_state == IsViewable) {
+                aucun = false;
+                feuilles(d, enfants[i], out);
+            }
+        }
+        if (enfants) XFree(enfants);
+    }
+    if (aucun) out->push_back(w);
+}
+
+// A viewable window named by the text other than `autre`, waited for 10 s at most; 0 if none.
+inline Window attend_fenetre(Display* d, const char* texte, Window autre = 0)
+{
+    for (int i = 0; i < 100; ++i) {
+        Window w = fenetre(d, DefaultRootWindow(d), texte);
+        if (w && w != autre) return w;
+        usleep(100000);
+    }
+    return 0;
+}
+
+inline void clique_centre(Display* d, const Place& p) { zvtest::fake_click(d, p.x + p.l / 2, p.y + p.h / 2); }
+
+// Answers the question on the screen with its first button (Accept) and waits until it goes.
+inline bool accepte(Display* d)
+{
+    Window q = attend_fenetre(d, "Question");
+    if (!q) return false;
+    std::vector<Window> f;
+    feuilles(d, q, &f);
+    std::vector<Place> boutons;
+    for (Window w : f)
+        if (Place p = place(d, w); p.l > 20 && p.h > 10) boutons.push_back(p);
+    if (boutons.empty()) return false;
+    clique_centre(d, *std::min_element(boutons.begin(), boutons.end(), [](auto& a, auto& b) { return a.x < b.x; }));
+    for (int i = 0; i < 100 && fenetre(d, DefaultRootWindow(d), "Question") == q; ++i)
+        usleep(100000);
+    return true;
+}
+
 // What the user does once the main window is up: type a text into the entry field of the band
 // and Return, pick an entry of the menu bar, click at a place of the main window, or press a key.
 struct Geste {

@@ -135,8 +135,8 @@ TEST_F(Band, FieldsFollowTheBandWidth)
         int cw = grx_recup_lar_carac_alpha(), ch = grx_recup_hau_carac_alpha();
         ASSERT_GT(cw, 0);
 
-        // Message row.
-        int wf = 21 * cw, wm = 35 * cw, wxy = 8 * cw - 1;
+        // Message row. The coordinate fields hold their 8 characters and the frame's margins.
+        int wf = 21 * cw, wm = 35 * cw, wxy = 9 * cw;
         int ws = W - ch - wf - wm - 2 * wxy - 7 * cw;
         if (ws < 10 * cw) {
             ws = 10 * cw;

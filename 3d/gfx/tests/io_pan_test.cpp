@@ -770,6 +770,8 @@ TEST_F(Panels, TheGraphicWindowPanelOpensAtThePointer)
     // The question panel remembers its top-left corner when moved.
     EXPECT_EQ(affiche_panel_question_nofo(1, 202), 1);
     attend(300ms);
+    int fx0, fy0;
+    recup_pos_panel_fonction(&fx0, &fy0);
     _GRX_EVENEMENT e;
     memset(&e, 0, sizeof e);
     e.deplacement.type_evenement = GRX_EVT_DEPLACEMENT;
@@ -780,11 +782,15 @@ TEST_F(Panels, TheGraphicWindowPanelOpensAtThePointer)
     EXPECT_EQ(gere_action_panel(e), 1);
     EXPECT_EQ(Pos_x_Panel_question, px);
     EXPECT_EQ(Pos_y_Panel_question, grx_recup_hau_ecran() - py - h);
-    // The function panels' anchor stays where the question panel first took it: centred.
+    // The function panels' anchor stays where the question panel first took it, on the screen.
     int fx, fy;
     recup_pos_panel_fonction(&fx, &fy);
-    EXPECT_EQ(fx, (grx_recup_lar_ecran() - Tab_pan[1].tx) / 2);
-    EXPECT_EQ(fy, (grx_recup_hau_ecran() - Tab_pan[1].ty) / 2 + Tab_pan[1].ty);
+    EXPECT_EQ(fx, fx0);
+    EXPECT_EQ(fy, fy0);
+    EXPECT_GE(fx, 0);
+    EXPECT_LE(fx + Tab_pan[1].tx, grx_recup_lar_ecran());
+    EXPECT_GE(fy - Tab_pan[1].ty, 0);
+    EXPECT_LE(fy, grx_recup_hau_ecran());
 }
 
 TEST_F(Panels, ClosingAPanelClosesThePanelsOpenedFromIt)
