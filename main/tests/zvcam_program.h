@@ -38,13 +38,14 @@ struct Execution {
     std::vector<std::string> journal;
 };
 
-// A viewable window under w whose name holds the text, or 0.
+// A viewable window under w whose name holds the text, in whatever encoding its owner set it (a
+// Motif dialog gives a compound text), or 0.
 inline Window fenetre(Display* d, Window w, const char* texte)
 {
-    char* n = nullptr;
-    if (XFetchName(d, w, &n) && n) {
-        bool trouve = strstr(n, texte) != nullptr;
-        XFree(n);
+    XTextProperty p;
+    if (XGetWMName(d, w, &p) && p.value) {
+        const bool trouve = std::string(reinterpret_cast<const char*>(p.value), p.nitems).find(texte) != std::string::npos;
+        XFree(p.value);
         XWindowAttributes a;
         if (trouve && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable)
             return w;
@@ -376,6 +377,13 @@ protected:
 };
 
 zvtest::Xvfb* Program::x_ = nullptr;
+
+// The automatic save, by its code typed at the command prompt.
+const Geste SAUVE_AUTO = [] {
+    Geste g = frappe("!98");
+    g.attendu = "sauv_bdd_elt";
+    return g;
+}();
 
 // The end of work: File, Quit.
 const Geste FIN = [] {

@@ -211,12 +211,9 @@ TEST_F(Program, PointsPickedUndoneSavedAndRecovered)
     // The end of a changed piece asks whether to save it into its file: No.
     Geste non;
     non.touche = XK_n;
-    // The automatic save, by its code.
-    Geste sauve = frappe("!98");
-    sauve.attendu = "sauv_bdd_elt";
     // Points, the first point, the second, its mark; Edit, Undo; the automatic save; the end of work.
     Execution r = run("", "", {clic(21, 46), clic(ax, ay), clic(bx, by), vue(bx, by, &b1), menu(2, 1), vue(ax, ay, &a1),
-                               rien, touche(XK_Escape), touche(XK_Escape), sauve, FIN, non});
+                               rien, touche(XK_Escape), touche(XK_Escape), SAUVE_AUTO, FIN, non});
     ASSERT_EQ(r.status, 0) << r.sortie;
     EXPECT_GT(a1, 0) << "the first point is drawn";
     EXPECT_EQ(b1, 0) << "the undone point is gone from the window";
@@ -282,31 +279,11 @@ std::map<std::string, std::string> contenu(const fs::path& dossier)
     return c;
 }
 
-// A viewable window under w whose title, in whatever encoding its owner set it, holds the text.
-Window titree(Display* d, Window w, const char* texte)
-{
-    XTextProperty p;
-    if (XGetWMName(d, w, &p) && p.value) {
-        const bool trouve = strstr(reinterpret_cast<const char*>(p.value), texte) != nullptr;
-        XFree(p.value);
-        XWindowAttributes a;
-        if (trouve && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) return w;
-    }
-    Window racine, parent, *enfants = nullptr;
-    unsigned nb = 0;
-    Window r = 0;
-    if (XQueryTree(d, w, &racine, &parent, &enfants, &nb)) {
-        for (unsigned i = 0; i < nb && !r; ++i) r = titree(d, enfants[i], texte);
-        if (enfants) XFree(enfants);
-    }
-    return r;
-}
-
 // Waits up to 10 s for a window whose title holds the text.
 Window attend_fenetre(Display* d, const char* texte)
 {
     Window w = 0;
-    for (int i = 0; i < 100 && !(w = titree(d, DefaultRootWindow(d), texte)); ++i)
+    for (int i = 0; i < 100 && !(w = fenetre(d, DefaultRootWindow(d), texte)); ++i)
         usleep(100000);
     return w;
 }
