@@ -93,7 +93,8 @@ extern int device_output;
 // kind genre (0 sstate, 1 bstate, 2 istate, 3 rstate, 4 panel closed, 5 zone clicked, 6 panel
 // opened) and answers the function code to run, or 0.
 int maj_state(int genre, int indice, int fenetre, int ival, double dval, char* texte);
-// A test may answer in maj_state's place, after the general state handler took the change.
+// A test may answer in maj_state's place, after the general state handler took the change
+// (null: maj_state answers the handler's function code).
 extern int (*script_maj_state)(int genre, int indice, int fenetre, int ival, double dval, const char* texte);
 int maj_state_fen(int fenetre);
 // Copies the four blocks aside, and back.

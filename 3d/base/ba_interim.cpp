@@ -52,16 +52,6 @@ int interim_commande(const char* nom)
     return 0;
 }
 
-// Interim state update until the panel state update is written: the general state handler stores
-// the value, the answer comes from the test's script.
-int (*script_maj_state)(int, int, int, int, double, const char*) = nullptr;
-
-int maj_state(int genre, int indice, int fenetre, int ival, double dval, char* texte)
-{
-    int r = maj_state_general(genre, indice, fenetre, ival, dval, texte, 0);
-    return script_maj_state ? script_maj_state(genre, indice, fenetre, ival, dval, texte) : r;
-}
-
 // Interim state handlers of the curves and the surfaces, as the panel
 // state update calls them: they take no change (0). Listed in doc/interim.md.
 // State handlers without a panel yet.

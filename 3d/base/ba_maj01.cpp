@@ -887,3 +887,13 @@ double traite_coefficient_multiplicateur_entier(int choix, int* pchoix)
     if (pchoix) *pchoix = 5;
     return f;
 }
+
+int (*script_maj_state)(int, int, int, int, double, const char*) = nullptr;
+
+// The panels' and option commands' update: the general handler with silent 0. A test that set
+// script_maj_state answers in its place once the handler took the change.
+int maj_state(int genre, int indice, int fenetre, int ival, double dval, char* texte)
+{
+    const int r = maj_state_general(genre, indice, fenetre, ival, dval, texte, 0);
+    return script_maj_state ? script_maj_state(genre, indice, fenetre, ival, dval, texte) : r;
+}

@@ -81,6 +81,18 @@ const Annexe annexes[] = {
     {8, ".CPO", 50, 97, sauvegarde_composites, lit_composites},
     {9, ".CAM", 50, 98, sauvegarde_cameras, lit_cameras},
 };
+// The directory of the piece being written or read: its annex files go beside it. Null outside
+// a write or read, when the annex directories serve.
+const char* repertoire_piece = nullptr;
+
+struct PieceEn {
+    explicit PieceEn(const char* repertoire) : ancien(repertoire_piece) { repertoire_piece = repertoire; }
+    ~PieceEn() { repertoire_piece = ancien; }
+    const char* ancien;
+};
+
+const char* repertoire_annexe(const Annexe& a) { return repertoire_piece ? repertoire_piece : sstate[a.repertoire]; }
+
 // The order in which the annex files of an opened file are applied.
 const int ordre_lecture[] = {5, 2, 3, 4, 6, 7, 8, 9};
 
@@ -217,7 +229,7 @@ int ecrit_entete_fichier_binaire_general(const char* nom, GLOBALE* g)
             continue;
         char fichier[80];
         snprintf(fichier, sizeof fichier, "%.70s%s", base, a.extension);
-        a.ecrit(sstate[a.repertoire], fichier);
+        a.ecrit(repertoire_annexe(a), fichier);
         if (!strstr(fichier, "DEFAULT"))
             snprintf(t, 80, "%s", fichier);
     }
@@ -317,6 +329,7 @@ int ecrit_bdd_elt_general(int mode, const char* repertoire, const char* nom, con
     if (mode != 2)
         annule_dmoins();
     GLOBALE entete{};
+    const PieceEn piece(repertoire);
     int r = ecrit_entete_fichier_binaire(mode, nom, &entete);
     if (r == 0) {
         r = ecrit_bdd_bin(repertoire, nom, &entete);
@@ -370,10 +383,16 @@ int lit_entete_fichier_binaire_general(int mode, GLOBALE* g)
                     a = &x;
             char nom[81];
             snprintf(nom, sizeof nom, "%.80s", texte_de(g, 1, t));
-            if (!nom[0] || test_fic_zor(sstate[a->repertoire], nom, 2) != 0)
+            if (!nom[0])
+                continue;
+            // Beside the piece first; a piece saved before kept its annexes in their directories.
+            const char* rep = repertoire_annexe(*a);
+            if (test_fic_zor(rep, nom, 2) != 0)
+                rep = sstate[a->repertoire];
+            if (test_fic_zor(rep, nom, 2) != 0)
                 continue;
             copie_slot(a->nom, nom);
-            a->lit(sstate[a->repertoire], nom);
+            a->lit(rep, nom);
         }
     }
     const double* d = reinterpret_cast<const double*>(g->chp[2]);
@@ -582,6 +601,7 @@ int lire_bdd_elt_general(int mode, const char* repertoire, const char* nom, cons
     arrete_alarme();
     if (r == 0) {
         lire_bdd_objets_acis(repertoire, solides, premier_nouveau);
+        const PieceEn piece(repertoire);
         r = lit_entete_fichier_binaire(mode, &entete);
     }
     if (r != 0) {

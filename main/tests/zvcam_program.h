@@ -356,7 +356,7 @@ protected:
             setenv("ZVCAM", ZVCAM_FILE, 1);
             for (const std::string& e : env)
                 putenv(strdup(e.c_str()));
-            std::vector<std::string> mots = {"/bin/sh", ZVCAM_RUN};
+            std::vector<std::string> mots = {"/bin/sh", lanceur_};
             std::istringstream a(arguments);
             for (std::string m; a >> m;)
                 mots.push_back(m);
@@ -455,9 +455,18 @@ protected:
     }
     static zvtest::Xvfb* x_;
     fs::path dir_;
+    // The starter: make run's, or one of an installation copied for the test.
+    std::string lanceur_ = ZVCAM_RUN;
 };
 
 zvtest::Xvfb* Program::x_ = nullptr;
+
+// The automatic save, by its code typed at the command prompt.
+const Geste SAUVE_AUTO = [] {
+    Geste g = frappe("!98");
+    g.attendu = "sauv_bdd_elt";
+    return g;
+}();
 
 // The end of work: File, Quit, below Open, Save, Save as and a separator.
 const Geste FIN = [] {

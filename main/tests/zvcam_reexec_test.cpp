@@ -209,12 +209,8 @@ TEST_F(ReexecutionOnScreen, TheMenuMovesTheFilletAfterTheEndsWereClicked)
 // with "-e" it is re-executed once and shows the new one.
 TEST_F(ReexecutionOnScreen, TheEStartReexecutesTheSavedPieceOnce)
 {
-    Geste sauve;
-    sauve.menu = 1;
-    sauve.entree = 2;
-    sauve.attendu = "sauv_bdd_elt";
     std::vector<Geste> g = construction();
-    g.insert(g.end(), {sauve, FIN, touche(XK_n)});
+    g.insert(g.end(), {touche(XK_Escape), touche(XK_Escape), SAUVE_AUTO, FIN, touche(XK_n)});
     Execution r = run("-m", "", g);
     ASSERT_EQ(r.status, 0) << r.sortie;
     verifie_construction();

@@ -181,7 +181,7 @@ TEST_F(Program, RecoveryOptions)
 }
 
 // Two points picked with the Points icon, the second undone from the Edit menu, the piece saved
-// from the File menu; the next run recovers the save and draws the first point only.
+// by the automatic save; the next run recovers the save and draws the first point only.
 TEST_F(Program, PointsPickedUndoneSavedAndRecovered)
 {
     auto menu = [](int m, int e, const char* attendu = "") {
@@ -211,9 +211,9 @@ TEST_F(Program, PointsPickedUndoneSavedAndRecovered)
     // The end of a changed piece asks whether to save it into its file: No.
     Geste non;
     non.touche = XK_n;
-    // Points, the first point, the second, its mark; Edit, Undo; File, Save; the end of work.
+    // Points, the first point, the second, its mark; Edit, Undo; the automatic save; the end of work.
     Execution r = run("", "", {clic(21, 46), clic(ax, ay), clic(bx, by), vue(bx, by, &b1), menu(2, 1), vue(ax, ay, &a1),
-                               rien, menu(1, 2, "sauv_bdd_elt"), FIN, non});
+                               rien, touche(XK_Escape), touche(XK_Escape), SAUVE_AUTO, FIN, non});
     ASSERT_EQ(r.status, 0) << r.sortie;
     EXPECT_GT(a1, 0) << "the first point is drawn";
     EXPECT_EQ(b1, 0) << "the undone point is gone from the window";
@@ -259,6 +259,115 @@ TEST_F(Program, ACircleDrawnFromTheMenu)
     for (int k = 0; k < 6; ++k)
         EXPECT_GT(sur[k], 0) << "the circle is drawn at (" << autour[k][0] << ", " << autour[k][1] << ")";
     EXPECT_EQ(centre, 0) << "nothing is drawn at its centre";
+}
+
+}  // namespace
+
+namespace {
+
+// Every file under a folder with its bytes, by its path from the folder.
+std::map<std::string, std::string> contenu(const fs::path& dossier)
+{
+    std::map<std::string, std::string> c;
+    for (const auto& e : fs::recursive_directory_iterator(dossier)) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::stringstream t;
+        t << in.rdbuf();
+        c[fs::relative(e.path(), dossier).string()] = t.str();
+    }
+    return c;
+}
+
+// Waits up to 10 s for a window whose title holds the text.
+Window attend_fenetre(Display* d, const char* texte)
+{
+    Window w = 0;
+    for (int i = 0; i < 100 && !(w = fenetre(d, DefaultRootWindow(d), texte)); ++i)
+        usleep(100000);
+    return w;
+}
+
+// The files of a folder (not its sub-folders), by name.
+std::vector<std::string> fichiers(const fs::path& dossier)
+{
+    std::vector<std::string> v;
+    for (const auto& e : fs::directory_iterator(dossier))
+        if (e.is_regular_file()) v.push_back(e.path().filename().string());
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// An installation copied for the test, started as make run starts the bundled one: a point is
+// drawn, File > Save asks for a name in a chooser that starts in the work folder, the name typed
+// there saves the piece and its companion files beside it; Save as under another name puts that
+// one's companions beside it too. The installation's data folder is byte for byte as it was.
+TEST_F(Program, SavesGoWhereTheUserPutsThemAndNeverIntoTheInstallation)
+{
+    const fs::path source = fs::path(ZVCAM_RUN).parent_path().parent_path();
+    const fs::path inst = dir_ / "installation";
+    fs::create_directories(inst / "tools");
+    fs::copy(source / "data", inst / "data", fs::copy_options::recursive);
+    fs::copy_file(ZVCAM_RUN, inst / "tools" / "zvcam-run");
+    lanceur_ = (inst / "tools" / "zvcam-run").string();
+    const auto avant = contenu(inst / "data");
+
+    const char* photos = getenv("ZV_SHOT_DIR");
+    auto photo = [&](const char* nom) {
+        if (!photos) return;
+        const std::string c = "import -display " + x_->name() + " -window root " + photos + "/" + nom + ".png";
+        if (system(c.c_str()) != 0) ADD_FAILURE() << c;
+    };
+    // The chooser's title and the folder its selection field starts from, as the user sees them.
+    bool choix1 = false, choix2 = false;
+    auto choisit = [&](bool* vu, const char* photo_nom) {
+        Geste g;
+        g.regarde = [&, vu, photo_nom](Display* d, int, int) {
+            *vu = attend_fenetre(d, "Save a file") != 0;
+            usleep(500000);
+            photo(photo_nom);
+        };
+        return g;
+    };
+    // At the end of the chooser's selection field, rubs out `efface` characters and types the name.
+    auto tape = [](int efface, const char* t) {
+        Geste g;
+        g.regarde = [efface, t](Display* d, int, int) {
+            zvtest::fake_key(d, XK_End);
+            for (int i = 0; i < efface; ++i) zvtest::fake_key(d, XK_BackSpace);
+            for (const char* c = t; *c; ++c) zvtest::fake_key(d, static_cast<unsigned long>(*c));
+            zvtest::fake_key(d, XK_Return);
+            usleep(500000);
+        };
+        return g;
+    };
+    Geste sauve;
+    sauve.menu = 1;
+    sauve.entree = 1;
+    Geste apres;
+    apres.regarde = [&](Display*, int, int) {
+        for (int i = 0; i < 100 && !fs::exists(dir_ / "AUTRE.PCE"); ++i) usleep(100000);
+        usleep(500000);
+        photo("saved_as");
+    };
+    Geste non;
+    non.touche = XK_n;
+    Execution r = run("", "", {clic(21, 46), clic(300, 300), touche(XK_Escape), sauve, choisit(&choix1, "save_asks"),
+                               tape(0, "PIECE.PCE"), touche(XK_Escape), touche(XK_Escape), frappe("!1033"), choisit(&choix2, "save_as"), tape(9, "AUTRE.PCE"),
+                               apres, FIN, non});
+    ASSERT_EQ(r.status, 0) << r.sortie;
+    EXPECT_TRUE(choix1) << "File > Save on a piece without a name asks for one";
+    EXPECT_TRUE(choix2);
+    for (const char* nom : {"PIECE.PCE", "PIECE.COL", "PIECE.EQU", "PIECE.INI", "PIECE.LAY", "PIECE.MAT",
+                            "AUTRE.PCE", "AUTRE.COL", "AUTRE.EQU", "AUTRE.INI", "AUTRE.LAY", "AUTRE.MAT"})
+        EXPECT_TRUE(fs::exists(dir_ / nom)) << nom << " beside the piece, in " << ::testing::PrintToString(fichiers(dir_));
+    const auto apres_tout = contenu(inst / "data");
+    std::vector<std::string> changes;
+    for (const auto& [nom, octets] : apres_tout)
+        if (!avant.count(nom) || avant.at(nom) != octets) changes.push_back(nom);
+    for (const auto& [nom, octets] : avant)
+        if (!apres_tout.count(nom)) changes.push_back(nom);
+    EXPECT_TRUE(changes.empty()) << "the installation is unchanged: " << ::testing::PrintToString(changes);
 }
 
 }  // namespace

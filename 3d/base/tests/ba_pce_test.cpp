@@ -179,6 +179,39 @@ TEST_F(Pieces, AnnexNamesFollowTheFileName)
     EXPECT_TRUE(fs::exists(fs::path(sstate[52]) / "PART.COL")) << sstate[52];
 }
 
+// A piece saved into a folder of its own, away from the annex directories and the current folder:
+// its annex files lie beside it and nowhere else, and opening it applies them from there.
+TEST_F(Pieces, AnnexFilesGoBesideThePiece)
+{
+    const fs::path pieces = dir_ / "pieces", annexes = dir_ / "annexes", courant = dir_ / "ailleurs";
+    for (const fs::path& d : {pieces, annexes, courant}) fs::create_directories(d);
+    for (int slot : {3, 49, 51, 52, 93}) snprintf(sstate[slot], LONG_SSTATE, "%s/", annexes.c_str());
+    const fs::path avant = fs::current_path();
+    fs::current_path(courant);
+    ajoute({1, 2});
+    const bool ecrit = ecrit_bdd_elt((pieces.string() + "/").c_str(), "PART.ZOR", "PART.SAT", "") == 1;
+    fs::current_path(avant);
+    ASSERT_TRUE(ecrit);
+    // No layer table here: the layer file has nothing to hold.
+    for (const char* nom : {"PART.ZOR", "PART.MAT", "PART.COL", "PART.INI", "PART.EQU"})
+        EXPECT_TRUE(fs::exists(pieces / nom)) << nom;
+    EXPECT_TRUE(fs::is_empty(annexes));
+    EXPECT_TRUE(fs::is_empty(courant));
+
+    // Opened again, each annex is taken from beside the piece and becomes the current one.
+    for (int slot : {75, 77, 94}) sstate[slot][0] = 0;
+    desalloue_typevue();
+    ferme_desalloue_bdd();
+    ouvre_piece();
+    for (int slot : {3, 49, 51, 52, 93}) snprintf(sstate[slot], LONG_SSTATE, "%s/", annexes.c_str());
+    char lu[256];
+    ASSERT_EQ(lire_bdd_elt((pieces.string() + "/").c_str(), "PART.ZOR", "PART.SAT", lu), 1);
+    EXPECT_STREQ(sstate[75], "PART.MAT");
+    EXPECT_STREQ(sstate[77], "PART.COL");
+    EXPECT_STREQ(sstate[94], "PART.EQU");
+    EXPECT_TRUE(fs::is_empty(annexes));
+}
+
 TEST_F(Pieces, TheListOfFilesReadKeepsTheLastTen)
 {
     ajoute({1});
