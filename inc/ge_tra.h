@@ -3,6 +3,8 @@
 
 #include "gr_gfx.h"
 
+struct GRX_TRACES;
+
 // Projection mode of a drawing: 0 the window's own plane, 20 developed plane (devproj_3d),
 // any other value projected with proj_3d through the frame the validity test has set.
 
@@ -16,6 +18,8 @@ int plgeo_matcalculee_c(int c0, int fen, int vitesse, int mode, double* cadre, i
 // again in batches while the elements, the window's view and filters and the state are as they
 // were: its count of device segments, or -1 when no pass is kept for the window.
 long segments_passe_gardee(int fen);
+// The kept pass itself, or nullptr.
+const GRX_TRACES* passe_gardee(int fen);
 int plgeo_c(int fen, int vitesse);
 int trace_elt_geo(int c0, int fen, int elt, double* cadre, int mode, int couleur);
 // Pixel vertices of the element's cached polylines for window fen (at most limite polylines,

@@ -41,6 +41,11 @@ void grx_rejoue_traces(const GRX_TRACES* t, long limite = -1);
 // Primitives kept so far, each segment counted as one.
 long grx_taille_traces(const GRX_TRACES* t);
 void grx_libere_traces(GRX_TRACES* t);
+// Entry i of the list, in the order sent: its attributes and, for a run of segments (kind 0) or
+// a polyline (kind 6), its segments (x1, y1, x2, y2) or points (x, y) as 16-bit values in the
+// layout of the X requests; the other kinds are single shapes. 0 past the end.
+int grx_entree_traces(const GRX_TRACES* t, int i, int* sorte, GRX_ATTRIBUTS_TRACER* a, const int16_t** segments,
+                      const int16_t** points, int* nombre);
 // Segments of the list, those of its polylines counted apart.
 long grx_nombre_segments_traces(const GRX_TRACES* t);
 void grx_efface_zone_graphique_bouton(int n);

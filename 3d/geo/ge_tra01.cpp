@@ -662,6 +662,8 @@ long segments_passe_gardee(int fen)
     return grx_nombre_segments_traces(passes[fen].traces);
 }
 
+const GRX_TRACES* passe_gardee(int fen) { return fenetre_ok(fen) ? passes[fen].traces : nullptr; }
+
 int plgeo_c(int fen, int vitesse)
 {
     double cadre[4];

@@ -415,6 +415,20 @@ void grx_libere_traces(GRX_TRACES* t)
 
 long grx_nombre_segments_traces(const GRX_TRACES* t) { return t ? long(t->segments.size()) : 0; }
 
+int grx_entree_traces(const GRX_TRACES* t, int i, int* sorte, GRX_ATTRIBUTS_TRACER* a, const int16_t** segments,
+                      const int16_t** points, int* nombre)
+{
+    if (!t || i < 0 || size_t(i) >= t->traces.size()) return 0;
+    const GRX_TRACES::Trace& r = t->traces[size_t(i)];
+    *sorte = r.sorte;
+    *a = r.attrib;
+    const bool segs = r.sorte == GRX_TRACES::SEGMENTS;
+    *segments = segs ? reinterpret_cast<const int16_t*>(t->segments.data() + r.debut) : nullptr;
+    *points = segs ? nullptr : reinterpret_cast<const int16_t*>(t->points.data() + r.debut);
+    *nombre = int(r.nombre);
+    return 1;
+}
+
 long grx_taille_traces(const GRX_TRACES* t)
 {
     if (!t) return 0;

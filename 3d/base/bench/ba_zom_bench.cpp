@@ -1,7 +1,9 @@
 // A zoom step on a window of 100,000 elements on a private X server: a step back or forward in
 // the window's zoom memory with its common redraw, against one XDrawSegments of the same device
 // segments at the same extent measured in turn; each checks the extent, and the two drawings
-// must give the same pixels.
+// must give the same pixels. And the redraw of the window at one extent through the program's
+// path (title, off-screen image, the kept pass of its elements, copy to the screen) against the
+// same anchor.
 #include "x11_xt.h"
 
 #include "ba_cal.h"
@@ -203,6 +205,19 @@ void BM_ZoomStepRawXDrawSegments(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * NB);
 }
 
+// The window redrawn at the extent it shows, as an expose or a display toggle redraws it.
+void BM_RedrawWindow(benchmark::State& state)
+{
+    fond(state);
+    const int w = gxbench::fenetre().n;
+    const int e = memozi[w][1];
+    redessine_c(w, 1);
+    if (gxbench::alterne_images(state, gxbench::fenetre().window(), [&] { redessine_c(w, 1); }, [&] { ancre(e); }))
+        verifie(state, e);
+    state.SetItemsProcessed(state.iterations() * NB);
+}
+
+BENCHMARK(BM_RedrawWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZoomStepRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZoomStepRawXDrawSegments)->Unit(benchmark::kMillisecond)->UseRealTime();
 
