@@ -127,7 +127,30 @@ Geste choisit(const fs::path& chemin, bool* vu)
 }
 
 
-class PieceOnScreen : public Program {};
+// The saves of these tests leave no file in the installation: companion files that a save puts
+// beside the bundled settings are taken away again.
+class PieceOnScreen : public Program {
+protected:
+    void SetUp() override
+    {
+        Program::SetUp();
+        avant_ = contenu();
+    }
+    void TearDown() override
+    {
+        for (const auto& f : contenu())
+            if (!avant_.count(f)) fs::remove(f);
+        Program::TearDown();
+    }
+    static std::set<fs::path> contenu()
+    {
+        std::set<fs::path> s;
+        for (const auto& e : fs::directory_iterator(zvtest::source_dir() / "data"))
+            if (e.is_regular_file()) s.insert(e.path());
+        return s;
+    }
+    std::set<fs::path> avant_;
+};
 
 // A saved piece is open; its truncated copy, then a copy with a byte in a hundred changed, are
 // opened in its place. Each time one box titled "Error" names the file; afterwards the drawing
