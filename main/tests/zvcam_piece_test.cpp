@@ -13,13 +13,7 @@ namespace {
 std::string nom_de(Display* d, Window w, const char* texte)
 {
     const Window f = fenetre(d, w, texte);
-    char* n = nullptr;
-    std::string r;
-    if (f && XFetchName(d, f, &n) && n) {
-        r = n;
-        XFree(n);
-    }
-    return r;
+    return f ? nom_fenetre(d, f) : std::string();
 }
 
 std::vector<char> octets(const fs::path& p)
@@ -31,37 +25,6 @@ std::vector<char> octets(const fs::path& p)
 void ecrit(const fs::path& p, const std::vector<char>& o)
 {
     std::ofstream(p, std::ios::binary).write(o.data(), static_cast<std::streamsize>(o.size()));
-}
-
-// A viewable window under w whose title holds the text, whatever the title's encoding (the file
-// chooser's comes as compound text); 0 when there is none.
-Window titre(Display* d, Window w, const char* texte)
-{
-    XTextProperty p;
-    if (XGetWMName(d, w, &p) && p.value) {
-        char** l = nullptr;
-        int n = 0;
-        bool trouve = false;
-        if (XmbTextPropertyToTextList(d, &p, &l, &n) >= 0 && l) {
-            for (int i = 0; i < n && !trouve; ++i)
-                trouve = strstr(l[i], texte) != nullptr;
-            XFreeStringList(l);
-        }
-        XFree(p.value);
-        XWindowAttributes a;
-        if (trouve && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable)
-            return w;
-    }
-    Window racine, parent, *enfants = nullptr;
-    unsigned nb = 0;
-    Window r = 0;
-    if (XQueryTree(d, w, &racine, &parent, &enfants, &nb)) {
-        for (unsigned i = 0; i < nb && !r; ++i)
-            r = titre(d, enfants[i], texte);
-        if (enfants)
-            XFree(enfants);
-    }
-    return r;
 }
 
 // Polls f every 100 ms for up to 10 s; whether it came true.
@@ -102,7 +65,7 @@ Geste choisit(const fs::path& chemin, bool* vu)
 {
     return regarde([=](Display* d, int, int) {
         Window w = 0;
-        *vu = attend([&] { return (w = titre(d, DefaultRootWindow(d), " a file")) != 0; });
+        *vu = attend([&] { return (w = fenetre(d, DefaultRootWindow(d), " a file")) != 0; });
         if (!*vu) {
             capture(DisplayString(d), "no_chooser.png");
             return;
@@ -121,7 +84,7 @@ Geste choisit(const fs::path& chemin, bool* vu)
         tape(d, chemin.string());
         capture(DisplayString(d), "chooser.png");
         zvtest::fake_key(d, XK_Return);
-        attend([&] { return titre(d, DefaultRootWindow(d), " a file") == 0; });
+        attend([&] { return fenetre(d, DefaultRootWindow(d), " a file") == 0; });
         usleep(500000);
     });
 }

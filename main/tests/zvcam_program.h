@@ -38,15 +38,30 @@ struct Execution {
     std::vector<std::string> journal;
 };
 
+// The title of a window, whatever its encoding (the file chooser's comes as compound text).
+inline std::string nom_fenetre(Display* d, Window w)
+{
+    XTextProperty p;
+    std::string r;
+    if (XGetWMName(d, w, &p) && p.value) {
+        char** l = nullptr;
+        int n = 0;
+        if (XmbTextPropertyToTextList(d, &p, &l, &n) >= 0 && l) {
+            for (int i = 0; i < n; ++i)
+                r += l[i];
+            XFreeStringList(l);
+        }
+        XFree(p.value);
+    }
+    return r;
+}
+
 // A viewable window under w whose name holds the text, or 0.
 inline Window fenetre(Display* d, Window w, const char* texte)
 {
-    char* n = nullptr;
-    if (XFetchName(d, w, &n) && n) {
-        bool trouve = strstr(n, texte) != nullptr;
-        XFree(n);
+    if (nom_fenetre(d, w).find(texte) != std::string::npos) {
         XWindowAttributes a;
-        if (trouve && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable)
+        if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable)
             return w;
     }
     Window racine, parent, *enfants = nullptr;
