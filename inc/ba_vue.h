@@ -57,6 +57,8 @@ extern int nbt_planocc;
 int alloue_typevue(void);
 int desalloue_typevue(void);
 int maj_typevue(int fenetre, double* matrice);
+// 1 when the window's matrix is still that of the named view or of the plane whose view it shows.
+__attribute__((visibility("hidden"))) int vue_fenetre_intacte(int fenetre);
 int sup_typevue(int indice);
 int nom_typevue(int indice, char* nom);
 int nombre_typevue(void);

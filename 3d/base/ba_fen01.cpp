@@ -5,6 +5,7 @@
 #include "ba_mem.h"
 #include "ba_maj_svc.h"
 #include "ba_svc.h"
+#include "ba_vue.h"
 #include "ba_trc.h"
 #include "gr_ent.h"
 #include "gr_fen.h"
@@ -101,7 +102,9 @@ int trace_fenetre_commune(int force, int pole, int tri, int fen)
     const int mode = force || bstate[24] ? tri : 1;
     if (pole == 0) {
         if (fen != 0) {
-            maj_typevue(fen, ma[fen]);
+            // A window still showing its named view or its plane's keeps it, and its title.
+            if (!vue_fenetre_intacte(fen))
+                maj_typevue(fen, ma[fen]);
             redessine_c(fen, mode);
         } else {
             for (int p = n; p >= 1; p--)

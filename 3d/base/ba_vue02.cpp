@@ -350,19 +350,6 @@ int type_plan(int p)
     return e > 0 ? l_type(e) : 0;
 }
 
-// A window whose matrix is still that of its named view, or of the plane whose view it shows,
-// keeps that view: a redraw or a zoom does not make it the unnamed one.
-bool garde_sa_vue(int fen, const double* m)
-{
-    const int vue = nv[fen];
-    if (vue >= 0)
-        return vue < nbt_typevue && !est_sans_nom(tab_typevue[vue]) && std::equal(m, m + 12, tab_typevue[vue].mat);
-    const int p = lire_pos_pla(-vue);
-    double plan[12];
-    int32_t nombre = 12;
-    return p > 0 && l_tabfca(1, &nombre, plan, p) == 1 && nombre == 12 && std::equal(m, m + 12, plan);
-}
-
 }  // namespace
 
 // --- table of view types ---
@@ -383,6 +370,18 @@ int desalloue_typevue(void)
     return 0;
 }
 
+int vue_fenetre_intacte(int fen)
+{
+    const double* m = ma[fen];
+    const int vue = nv[fen];
+    if (vue >= 0)
+        return vue < nbt_typevue && !est_sans_nom(tab_typevue[vue]) && std::equal(m, m + 12, tab_typevue[vue].mat);
+    const int p = lire_pos_pla(-vue);
+    double plan[12];
+    int32_t nombre = 12;
+    return p > 0 && l_tabfca(1, &nombre, plan, p) == 1 && nombre == 12 && std::equal(m, m + 12, plan);
+}
+
 int maj_typevue(int fen, double* m)
 {
     int i = 0;
@@ -391,8 +390,6 @@ int maj_typevue(int fen, double* m)
     if (i == nbt_typevue)
         return 0;
     if (fen == 0)
-        return 1;
-    if (garde_sa_vue(fen, m))
         return 1;
     memcpy(tab_typevue[i].mat, m, sizeof tab_typevue[i].mat);
     etendue_fenetre(fen, tab_typevue[i].ech);

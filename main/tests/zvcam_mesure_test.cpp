@@ -1,7 +1,7 @@
 // A distance measured in the program as a user measures it: two points typed into the band, the
 // measurement called by its code, the two points picked with the mouse, and each value shown in
 // turn, read back from the window's pixels: the box between the points, the distance segment,
-// then the x and y components, each on the message line until a key is pressed.
+// then the x and y components, each named on the message line until a key is pressed.
 #include "zvcam_program.h"
 
 namespace {
@@ -79,8 +79,8 @@ class MeasurementOnScreen : public Program {};
 // Points (-40, -30) and (20, 50): the distance 100, its x component 60 and its y component 80.
 // The box's sides stand 3 : 4 on the screen; the distance segment runs across it and goes when
 // the user answers; the component segments take the box's bottom and left sides in the
-// distance's colour, one after the other; each value has its own text on the message line, the
-// distance's a digit wider; at the end the box is gone, the points stay and the next
+// distance's colour, one after the other; each value has its own text on the message line, named
+// by what it is; at the end the box is gone, the points stay and the next
 // measurement is asked for.
 TEST_F(MeasurementOnScreen, TheDistanceOfTwoPickedPointsAndItsComponentsShownInTurn)
 {
@@ -185,12 +185,12 @@ TEST_F(MeasurementOnScreen, TheDistanceOfTwoPickedPointsAndItsComponentsShownInT
     EXPECT_TRUE(x_rendu) << "the bottom side back in the box's colour";
     EXPECT_TRUE(fini) << "the windows given back their image";
     EXPECT_TRUE(points_restent) << "the two points stay where they were";
-    // The texts: 100.0000, 60.0000, 80.0000, then the prompt of the next measurement.
+    // The texts, each naming what it shows: "Distance 100.0000", "dx 60.0000", "dy 80.0000"
+    // (17, 10 and 10 characters of one width), then the prompt of the next measurement.
     const int l_d = largeur_texte(m_distance), l_x = largeur_texte(m_x), l_y = largeur_texte(m_y);
     EXPECT_GT(l_x, 20);
     EXPECT_EQ(l_x, l_y) << "two texts of one length";
-    EXPECT_GT(l_d, l_x) << "the distance has a digit more";
-    EXPECT_LT(l_d, l_x + l_x / 3);
+    EXPECT_NEAR(double(l_d) / l_x, 17.0 / 10.0, 0.08) << l_d << " for " << l_x;
     EXPECT_NE(m_x.p, m_y.p) << "60 and 80 differ";
     EXPECT_NE(m_fin.p, m_y.p);
     EXPECT_NE(largeur_texte(m_fin), l_x) << "the prompt is back";

@@ -39,30 +39,31 @@ struct Execution {
     std::vector<std::string> journal;
 };
 
-// Whether the name of window w holds the text, in whichever encoding the name is kept (Motif
-// writes the titles of its dialogs as compound text).
-inline bool nom_contient(Display* d, Window w, const char* texte)
+// The title of a window, whatever its encoding (Motif writes the titles of its dialogs as
+// compound text).
+inline std::string nom_fenetre(Display* d, Window w)
 {
     XTextProperty p{};
-    if (!XGetWMName(d, w, &p) || !p.value)
-        return false;
-    char** l = nullptr;
-    int n = 0;
-    bool trouve = false;
-    if (Xutf8TextPropertyToTextList(d, &p, &l, &n) >= Success && l) {
-        for (int i = 0; i < n && !trouve; ++i)
-            trouve = strstr(l[i], texte) != nullptr;
-        XFreeStringList(l);
+    std::string r;
+    if (XGetWMName(d, w, &p) && p.value) {
+        char** l = nullptr;
+        int n = 0;
+        if (Xutf8TextPropertyToTextList(d, &p, &l, &n) >= Success && l) {
+            for (int i = 0; i < n; ++i)
+                r += l[i];
+            XFreeStringList(l);
+        }
+        XFree(p.value);
     }
-    XFree(p.value);
-    return trouve;
+    return r;
 }
 
 // A viewable window under w whose name holds the text, or 0.
 inline Window fenetre(Display* d, Window w, const char* texte)
 {
     XWindowAttributes a;
-    if (nom_contient(d, w, texte) && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable)
+    if (nom_fenetre(d, w).find(texte) != std::string::npos && XGetWindowAttributes(d, w, &a) &&
+        a.map_state == IsViewable)
         return w;
     Window racine, parent, *enfants = nullptr;
     unsigned nb = 0;

@@ -1,0 +1,353 @@
+// The piece and its window as a draughtsman meets them: a piece saved and opened through the file
+// chooser, damaged files opened in its place, the view named in the window's title through
+// redraws, saves and reopening, and the accelerator shown beside View > Redraw pressed.
+#include "zvcam_program.h"
+
+#include "zvtest.h"
+
+#include <set>
+
+namespace {
+
+// The name of the viewable window under w whose name holds the text; empty when there is none.
+std::string nom_de(Display* d, Window w, const char* texte)
+{
+    const Window f = fenetre(d, w, texte);
+    return f ? nom_fenetre(d, f) : std::string();
+}
+
+std::vector<char> octets(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void ecrit(const fs::path& p, const std::vector<char>& o)
+{
+    std::ofstream(p, std::ios::binary).write(o.data(), static_cast<std::streamsize>(o.size()));
+}
+
+// Polls f every 100 ms for up to 10 s; whether it came true.
+bool attend(const std::function<bool()>& f)
+{
+    for (int i = 0; i < 100; ++i) {
+        if (f()) return true;
+        usleep(100000);
+    }
+    return false;
+}
+
+// A text typed key by key into the window that has the keyboard.
+void tape(Display* d, const std::string& t)
+{
+    for (char c : t) {
+        unsigned long k = static_cast<unsigned char>(c);
+        unsigned m = 0;
+        if (c == '/') k = XK_slash;
+        else if (c == '.') k = XK_period;
+        else if (c == '_') k = XK_underscore, m = ShiftMask;
+        else if (c == '-') k = XK_minus;
+        else if (c >= 'A' && c <= 'Z') m = ShiftMask;
+        zvtest::fake_key(d, k, m);
+    }
+}
+
+void capture(const std::string& ecran, const char* nom)
+{
+    if (const char* dir = getenv("ZV_SHOT_DIR")) {
+        const std::string c = "import -display " + ecran + " -window root " + dir + "/" + nom;
+        if (system(c.c_str()) != 0) ADD_FAILURE() << c;
+    }
+}
+
+// The file chooser's answer: the whole path typed into its selection field, then Return.
+Geste choisit(const fs::path& chemin, bool* vu)
+{
+    return regarde([=](Display* d, int, int) {
+        Window w = 0;
+        *vu = attend([&] { return (w = fenetre(d, DefaultRootWindow(d), " a file")) != 0; });
+        if (!*vu) {
+            capture(DisplayString(d), "no_chooser.png");
+            return;
+        }
+        usleep(500000);
+        XWindowAttributes a;
+        XGetWindowAttributes(d, w, &a);
+        int x = 0, y = 0;
+        Window e;
+        XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &e);
+        // The selection field lies across the dialog, above its row of buttons.
+        zvtest::fake_click(d, x + a.width / 2, y + a.height - 93);
+        usleep(200000);
+        for (int i = 0; i < 80; ++i) zvtest::fake_key(d, XK_Delete);
+        for (int i = 0; i < 80; ++i) zvtest::fake_key(d, XK_BackSpace);
+        tape(d, chemin.string());
+        capture(DisplayString(d), "chooser.png");
+        zvtest::fake_key(d, XK_Return);
+        attend([&] { return fenetre(d, DefaultRootWindow(d), " a file") == 0; });
+        usleep(500000);
+    });
+}
+
+
+// The saves of these tests leave no file in the installation: companion files that a save puts
+// beside the bundled settings are taken away again.
+class PieceOnScreen : public Program {
+protected:
+    void SetUp() override
+    {
+        Program::SetUp();
+        avant_ = contenu();
+    }
+    void TearDown() override
+    {
+        for (const auto& f : contenu())
+            if (!avant_.count(f)) fs::remove(f);
+        Program::TearDown();
+    }
+    static std::set<fs::path> contenu()
+    {
+        std::set<fs::path> s;
+        for (const auto& e : fs::directory_iterator(zvtest::source_dir() / "data"))
+            if (e.is_regular_file()) s.insert(e.path());
+        return s;
+    }
+    std::set<fs::path> avant_;
+};
+
+// A saved piece is open; its truncated copy, then a copy with a byte in a hundred changed, are
+// opened in its place. Each time one box titled "Error" names the file; afterwards the drawing
+// redrawn is the piece's, the title keeps its file and its changed mark, and a save writes the
+// piece's own file again, byte for byte as before, leaving the damaged one alone.
+TEST_F(PieceOnScreen, AFileThatCannotBeReadLeavesThePieceAsItWas)
+{
+    const int ax = 300, ay = 300, bx = 650, by = 650, cx = 500, cy = 250;
+    const fs::path bon = dir_ / "GOOD.PCE", coupe = dir_ / "CUT.PCE", faux = dir_ / "FLIP.PCE";
+    bool choix[4] = {false, false, false, false};
+    std::vector<char> origine, premier, second;
+    fs::file_time_type ecrit_le{};
+    std::string titre_ouvert, titre_coupe, titre_faux, titre_change;
+    bool boite_coupe = false, boite_faux = false, systeme = false;
+    int a_coupe = 0, b_coupe = 0, a_faux = 0, c_faux = 0;
+
+    const Geste sauve = regarde([&](Display*, int, int) {
+        attend([&] { return fs::exists(bon) && fs::file_size(bon) > 0; });
+        usleep(500000);
+        origine = octets(bon);
+        ecrit_le = fs::last_write_time(bon);
+    });
+    // The piece as opened from its file and saved again is the reference: it has been through
+    // the reader as the piece put back will have been.
+    const Geste reference = regarde([&](Display* d, int, int) {
+        attend([&] { return fs::last_write_time(bon) != ecrit_le; });
+        usleep(500000);
+        premier = octets(bon);
+        ecrit_le = fs::last_write_time(bon);
+        titre_ouvert = nom_de(d, DefaultRootWindow(d), "Window #1");
+        // The damaged copies.
+        ecrit(coupe, std::vector<char>(premier.begin(), premier.begin() + static_cast<long>(premier.size() / 2)));
+        std::vector<char> f = premier;
+        for (size_t i = 37; i < f.size(); i += 100) f[i] = static_cast<char>(f[i] ^ 0x5A);
+        ecrit(faux, f);
+    });
+    // The error box, then its key; the windows after a redraw by the accelerator.
+    auto erreur = [&](bool* boite, const char* image) {
+        return regarde([=, &systeme](Display* d, int, int) {
+            *boite = attend([&] { return fenetre(d, DefaultRootWindow(d), "Error") != 0; });
+            systeme = systeme || fenetre(d, DefaultRootWindow(d), "System error") != 0;
+            capture(x_->name(), image);
+            zvtest::fake_key(d, XK_Return);
+            attend([&] { return fenetre(d, DefaultRootWindow(d), "Error") == 0; });
+            usleep(300000);
+            zvtest::fake_key(d, XK_r, ControlMask);
+            usleep(1500000);
+        });
+    };
+    const Geste apres_coupe = regarde([&](Display* d, int x, int y) {
+        titre_coupe = nom_de(d, DefaultRootWindow(d), "Window #1");
+        a_coupe = marques(d, x + ax, y + ay);
+        b_coupe = marques(d, x + bx, y + by);
+    });
+    const Geste resauve = regarde([&](Display*, int, int) {
+        attend([&] { return fs::last_write_time(bon) != ecrit_le; });
+        usleep(500000);
+        second = octets(bon);
+
+    });
+    const Geste change = regarde([&](Display* d, int, int) {
+        usleep(500000);
+        titre_change = nom_de(d, DefaultRootWindow(d), "Window #1");
+    });
+    const Geste apres_faux = regarde([&](Display* d, int x, int y) {
+        titre_faux = nom_de(d, DefaultRootWindow(d), "Window #1");
+        a_faux = marques(d, x + ax, y + ay);
+        c_faux = marques(d, x + cx, y + cy);
+        capture(x_->name(), "open_damaged_after.png");
+    });
+    const Geste non = touche(XK_n);
+    // Points: two clicks, Escape; Save as GOOD.PCE; Open it, Save; Open CUT.PCE; Save; a third point; Open
+    // FLIP.PCE, not saving the change; the end of work, not saving.
+    const Execution r = run("", "",
+                            {clic(21, 46), clic(ax, ay), clic(bx, by), touche(XK_Escape), frappe("!1033"),
+                             choisit(bon, &choix[0]), sauve, frappe("!1030"), choisit(bon, &choix[3]),
+                             frappe("!1031"), reference, frappe("!1030"), choisit(coupe, &choix[1]),
+                             erreur(&boite_coupe, "open_cut.png"), apres_coupe, frappe("!1031"), resauve,
+                             clic(21, 46), clic(cx, cy), touche(XK_Escape), change, frappe("!1030"), non,
+                             choisit(faux, &choix[2]), erreur(&boite_faux, "open_flip.png"), apres_faux, FIN, non});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_TRUE(choix[0] && choix[1] && choix[2] && choix[3]) << "the file chooser came each time";
+    ASSERT_FALSE(premier.empty()) << "the piece was saved";
+    EXPECT_NE(titre_ouvert.find("File:GOOD.PCE"), std::string::npos) << titre_ouvert;
+    EXPECT_TRUE(boite_coupe) << "a box for the truncated file";
+    EXPECT_TRUE(boite_faux) << "a box for the changed bytes";
+    EXPECT_FALSE(systeme) << "no system error";
+    EXPECT_EQ(titre_coupe, titre_ouvert) << "the title keeps the piece's file";
+    EXPECT_GT(a_coupe, 0) << "the first point is drawn again";
+    EXPECT_GT(b_coupe, 0) << "the second point is drawn again";
+    // The header before the body holds the windows' settings, which a reading gives back in its
+    // own form; the body, the database, is what the three saves share.
+    auto suffixe = [](const std::vector<char>& a, const std::vector<char>& b) {
+        size_t n = 0;
+        while (n < a.size() && n < b.size() && a[a.size() - 1 - n] == b[b.size() - 1 - n]) ++n;
+        return n;
+    };
+    const size_t corps = suffixe(origine, premier);
+    EXPECT_GT(corps, premier.size() / 3) << "the piece read back and saved keeps its database";
+    EXPECT_GE(suffixe(premier, second), corps) << "the save after the failed open wrote the same database";
+    EXPECT_EQ(octets(coupe).size(), premier.size() / 2) << "the damaged file is left alone";
+    EXPECT_NE(titre_change.find("*"), std::string::npos) << titre_change;
+    EXPECT_EQ(titre_faux, titre_change) << "the title keeps the file and the changed mark";
+    EXPECT_GT(a_faux, 0);
+    EXPECT_GT(c_faux, 0) << "the point added since the save is still there";
+}
+
+// The window shows the view of the reference plane; View > Redraw (by its accelerator) keeps its
+// name in the title, and so do a save and the opening of the saved file in another run.
+TEST_F(PieceOnScreen, TheTitleKeepsTheViewThroughRedrawSaveAndReopen)
+{
+    const fs::path piece = dir_ / "VIEW.PCE";
+    std::string avant, apres, relu;
+    bool choix[2] = {false, false};
+    const Geste debut = regarde([&](Display* d, int, int) {
+        attend([&] { return !nom_de(d, DefaultRootWindow(d), "Window #1").empty(); });
+        avant = nom_de(d, DefaultRootWindow(d), "Window #1");
+    });
+    const Geste redessine = regarde([&](Display* d, int, int) {
+        zvtest::fake_key(d, XK_r, ControlMask);
+        usleep(1500000);
+        apres = nom_de(d, DefaultRootWindow(d), "Window #1");
+        capture(x_->name(), "view_after_redraw.png");
+    });
+    const Geste non = touche(XK_n);
+    Execution r = run("", "",
+                      {debut, clic(21, 46), clic(300, 300), touche(XK_Escape), redessine, frappe("!1033"),
+                       choisit(piece, &choix[0]), FIN, non});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_NE(avant.find("View: REFERENCE"), std::string::npos) << avant;
+    EXPECT_NE(apres.find("View: REFERENCE"), std::string::npos) << apres;
+    ASSERT_TRUE(fs::exists(piece));
+
+    const Geste ouvert = regarde([&](Display* d, int, int) {
+        attend([&] { return nom_de(d, DefaultRootWindow(d), "Window #1").find("VIEW.PCE") != std::string::npos; });
+        zvtest::fake_key(d, XK_r, ControlMask);
+        usleep(1500000);
+        relu = nom_de(d, DefaultRootWindow(d), "Window #1");
+    });
+    r = run("", "", {frappe("!1030"), choisit(piece, &choix[1]), ouvert, FIN, non});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_TRUE(choix[0] && choix[1]);
+    EXPECT_NE(relu.find("File:VIEW.PCE"), std::string::npos) << relu;
+    EXPECT_NE(relu.find("View: REFERENCE"), std::string::npos) << relu;
+    EXPECT_EQ(relu.find("**********"), std::string::npos) << relu;
+}
+
+// The accelerator the shipped menus show beside View > Redraw, pressed as shown, draws the window
+// again over what covered it; it is not F5, which closes the floating panels.
+TEST_F(PieceOnScreen, TheAcceleratorShownBesideRedrawRedraws)
+{
+    std::set<std::string> montres;
+    for (const char* f : {"MNU_COMM.DAT", "MNU_MECA.DAT", "MNU_ARCH.DAT"}) {
+        std::ifstream in(zvtest::source_dir() / "data" / f);
+        for (std::string l; std::getline(in, l);)
+            if (l.find("ITEM||&Redraw|") != std::string::npos) {
+                const size_t a = l.find('|', l.find("&Redraw")) + 1;
+                montres.insert(l.substr(a, l.find('|', a) - a));
+            }
+    }
+    ASSERT_EQ(montres.size(), 1u) << "one accelerator in every menu";
+    const std::string acc = *montres.begin();
+    EXPECT_NE(acc, "F5");
+    const size_t plus = acc.find('+');
+    ASSERT_NE(plus, std::string::npos) << acc;
+    ASSERT_EQ(acc.substr(0, plus), "Ctrl") << acc;
+    std::string touche_montree = acc.substr(plus + 1);
+    for (char& c : touche_montree) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const KeySym k = XStringToKeysym(touche_montree.c_str());
+    ASSERT_NE(k, NoSymbol) << acc;
+
+    int couverts = -1, rendus = -1, points = 0;
+    const Geste essai = regarde([&](Display* d, int, int) {
+        const Window cadre = fenetre(d, DefaultRootWindow(d), "Window #1");
+        ASSERT_NE(cadre, 0u);
+        // The drawing area: the largest window inside the graphic window's frame and narrower
+        // than it (the frame's form has its size; the scroll bars stand beside the area).
+        XWindowAttributes af;
+        XGetWindowAttributes(d, cadre, &af);
+        Window zone = 0;
+        unsigned meilleure = 0;
+        std::function<void(Window)> cherche = [&](Window w) {
+            Window racine, parent, *enfants = nullptr;
+            unsigned nb = 0;
+            if (!XQueryTree(d, w, &racine, &parent, &enfants, &nb)) return;
+            for (unsigned i = 0; i < nb; ++i) {
+                XWindowAttributes a;
+                if (XGetWindowAttributes(d, enfants[i], &a) && a.width < af.width &&
+                    unsigned(a.width * a.height) > meilleure) {
+                    meilleure = unsigned(a.width * a.height);
+                    zone = enfants[i];
+                }
+                cherche(enfants[i]);
+            }
+            if (enfants) XFree(enfants);
+        };
+        cherche(cadre);
+        ASSERT_NE(zone, 0u);
+        XWindowAttributes a;
+        XGetWindowAttributes(d, zone, &a);
+        int x = 0, y = 0;
+        Window e;
+        XTranslateCoordinates(d, zone, DefaultRootWindow(d), 0, 0, &x, &y, &e);
+        // Painted white over by another client: the program does not know.
+        GC gc = XCreateGC(d, zone, 0, nullptr);
+        XSetForeground(d, gc, WhitePixel(d, DefaultScreen(d)));
+        XFillRectangle(d, zone, gc, 0, 0, unsigned(a.width), unsigned(a.height));
+        XFreeGC(d, gc);
+        XSync(d, False);
+        auto non_blancs = [&] {
+            XImage* im = XGetImage(d, DefaultRootWindow(d), x, y, unsigned(a.width), unsigned(a.height), AllPlanes,
+                                   ZPixmap);
+            if (!im) return -1;
+            int n = 0;
+            for (int j = 0; j < a.height; j += 2)
+                for (int i = 0; i < a.width; i += 2)
+                    n += XGetPixel(im, i, j) != WhitePixel(d, DefaultScreen(d));
+            XDestroyImage(im);
+            return n;
+        };
+        usleep(300000);
+        points = ((a.width + 1) / 2) * ((a.height + 1) / 2);
+        couverts = non_blancs();
+        zvtest::fake_key(d, k, ControlMask);
+        attend([&] { return (rendus = non_blancs()) > points / 2; });
+        capture(x_->name(), "redraw_accelerator.png");
+    });
+    const Execution r = run("", "", {essai, FIN});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    // Only the picker's cross follows the pointer over the white.
+    ASSERT_GT(points, 0);
+    EXPECT_GE(couverts, 0);
+    EXPECT_LT(couverts, points / 20) << "the window was covered";
+    EXPECT_GT(rendus, points / 2) << "the accelerator " << acc << " drew it again";
+}
+
+}  // namespace
