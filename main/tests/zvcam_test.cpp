@@ -279,15 +279,6 @@ std::map<std::string, std::string> contenu(const fs::path& dossier)
     return c;
 }
 
-// Waits up to 10 s for a window whose title holds the text.
-Window attend_fenetre(Display* d, const char* texte)
-{
-    Window w = 0;
-    for (int i = 0; i < 100 && !(w = fenetre(d, DefaultRootWindow(d), texte)); ++i)
-        usleep(100000);
-    return w;
-}
-
 // The files of a folder (not its sub-folders), by name.
 std::vector<std::string> fichiers(const fs::path& dossier)
 {
