@@ -245,7 +245,8 @@ int alloue_glo_elt(void)
     if (n <= 0) return 0;
     uint64_t tg = (uint64_t)n * sizeof(GLOBALE), tm = (uint64_t)n * sizeof(int32_t);
     if (tg > UINT32_MAX) return 0;
-    GLOBALE* g = static_cast<GLOBALE*>(mallocC((unsigned int)tg));
+    // The empty record is all zero bytes: the record array is left untouched until used.
+    GLOBALE* g = static_cast<GLOBALE*>(mallocC_vierge((unsigned int)tg));
     int32_t* pos = static_cast<int32_t*>(mallocC((unsigned int)tm));
     int32_t* enr = static_cast<int32_t*>(mallocC((unsigned int)tm));
     if (!g || !pos || !enr) {
@@ -254,11 +255,8 @@ int alloue_glo_elt(void)
         freeC(g, (unsigned int)tg);
         return 0;
     }
-    for (int32_t i = 0; i < n; ++i) {
-        g[i] = GLOBALE{0, nullptr, nullptr, nullptr};
-        pos[i] = n;
-        enr[i] = n;
-    }
+    std::fill(pos, pos + n, n);
+    std::fill(enr, enr + n, n);
     tab_glo_elt_gen = g;
     tab_pos_elt_gen = pos;
     tab_enr_elt_gen = enr;
@@ -278,7 +276,8 @@ int desalloue_glo_elt(void)
     tab_pos_elt_gen = nullptr;
     tab_enr_elt_gen = nullptr;
     if (tab_glo_elt_gen) {
-        for (int32_t s = n - 1; s >= 0; --s) {
+        // Slots above the highest one in use are empty.
+        for (int32_t s = std::min(n - 1, pos_glo_elt_gen); s >= 0; --s) {
             if (tab_glo_elt_gen[s].nbt > 0) desalloue_stucture_globale(&tab_glo_elt_gen[s]);
         }
         freeC(tab_glo_elt_gen, (unsigned int)((uint64_t)n * sizeof(GLOBALE)));

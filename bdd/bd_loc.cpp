@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include "bd_unx.h"
 
@@ -612,6 +613,24 @@ void* mallocC(unsigned int taille)
     }
     if (!b) b = nouvel_increment(n);
     if (b) DEPOISONNE(b, taille);
+    return b;
+}
+
+void* mallocC_vierge(unsigned int taille)
+{
+    char* b = static_cast<char*>(mallocC(taille));
+    if (!b) return nullptr;
+    // Only inside the allocator's own mappings, where a page handed back reads as zero.
+    const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    const uintptr_t debut = reinterpret_cast<uintptr_t>(b), fin = debut + taille;
+    const uintptr_t a = (debut + page - 1) & ~(page - 1), z = fin & ~(page - 1);
+    if (par_systeme || !en_mapping(A.maxloc) || z <= a || z - a < GRANDE_PAGE ||
+        ::madvise(reinterpret_cast<void*>(a), z - a, MADV_DONTNEED) != 0) {
+        std::memset(b, 0, taille);
+        return b;
+    }
+    std::memset(b, 0, a - debut);
+    std::memset(reinterpret_cast<void*>(z), 0, fin - z);
     return b;
 }
 

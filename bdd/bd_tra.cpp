@@ -55,7 +55,8 @@ int alloue_tab_enr(int32_t max, GLOBALE** glo, int32_t** pos, int32_t** enr, int
 {
     if (max <= 0) return 0;
     const unsigned m = static_cast<unsigned>(max);
-    auto* g = static_cast<GLOBALE*>(mallocC(m * sizeof(GLOBALE)));
+    // The empty record is all zero bytes: the record array is left untouched until used.
+    auto* g = static_cast<GLOBALE*>(mallocC_vierge(m * sizeof(GLOBALE)));
     auto* p = static_cast<int32_t*>(mallocC(m * sizeof(int32_t)));
     auto* e = static_cast<int32_t*>(mallocC(m * sizeof(int32_t)));
     if (g == nullptr || p == nullptr || e == nullptr) {
@@ -64,11 +65,8 @@ int alloue_tab_enr(int32_t max, GLOBALE** glo, int32_t** pos, int32_t** enr, int
         freeC(g, m * sizeof(GLOBALE));
         return 0;
     }
-    for (int32_t k = 0; k < max; ++k) {
-        g[k] = GLOBALE{};
-        p[k] = max;
-        e[k] = max;
-    }
+    std::fill(p, p + max, max);
+    std::fill(e, e + max, max);
     *glo = g;
     *pos = p;
     *enr = e;

@@ -52,6 +52,9 @@ uint32_t generation_allocC(void);
 // A block of at least `taille` bytes, 8-aligned, not cleared; null for 0 (silently) or on failure
 // (with a warning). The caller frees it with freeC and the size it asked for.
 void* mallocC(unsigned int taille);
+// The same, every byte zero; the whole pages inside a large block are handed back to the system
+// instead of written, so that they cost memory only once the caller writes them.
+void* mallocC_vierge(unsigned int taille);
 // Gives back `taille` bytes at `bloc` (a whole block or its tail); null or 0 does nothing. 0 or a code.
 int freeC(void* bloc, unsigned int taille);
 // Resizes, keeping min(ancienne, nouvelle) bytes; null on failure with the old block kept.

@@ -7,12 +7,16 @@
 #include "ba_sta.h"
 #include "bdd.h"
 
+#include <algorithm>
 #include <cstring>
 
 enr_fic_dra* addra_gen[50] = {};
 int search_actif_gen[50] = {};
 
 namespace {
+
+// Per database, the highest slot ever handed out: those above it are still empty.
+int haut_dra[50] = {};
 
 // Slots saved across a compaction, the existing elements packed in ascending order.
 enr_fic_dra* medra = nullptr;
@@ -200,6 +204,7 @@ enr_fic_dra* slot_dra(int ind)
     enr_fic_dra* t = addra_gen[indpiece_bdd];
     if (!t || ind < 0 || ind > MAXELT_gen)
         return nullptr;
+    haut_dra[indpiece_bdd] = std::max(haut_dra[indpiece_bdd], ind);
     return t + ind;
 }
 
@@ -207,10 +212,11 @@ int alloue_bdd_dra(void)
 {
     change_elts();
     const int n = MAXELT_gen + 1;
-    void* t = mallocC(taille_table(n));
+    // Empty slots are zero bytes: the table is left untouched until used.
+    void* t = mallocC_vierge(taille_table(n));
     if (!t)
         return -42;
-    memset(t, 0, taille_table(n));
+    haut_dra[indpiece_bdd] = -1;
     addra_gen[indpiece_bdd] = static_cast<enr_fic_dra*>(t);
     search_actif_gen[indpiece_bdd] = 0;
     ogl_alloue_bdd();
@@ -224,7 +230,7 @@ int desalloue_bdd_dra(void)
     enr_fic_dra* t = addra_gen[indpiece_bdd];
     if (!t)
         return 0;
-    for (int i = MAXELT_gen; i >= 0; i--)
+    for (int i = std::min(MAXELT_gen, haut_dra[indpiece_bdd]); i >= 0; i--)
         supprime_dra(i);
     freeC(t, taille_table(MAXELT_gen + 1));
     libere_pick_dra();
@@ -390,6 +396,7 @@ int reaffecte_bdd_dra(void)
     for (int i = 0; i <= fin && i <= MAXELT_gen && k < old_findra; i++) {
         if (!valid_elt(i) || !l_exis(i))
             continue;
+        haut_dra[indpiece_bdd] = std::max(haut_dra[indpiece_bdd], i);
         t[i] = medra[k];
         memset(&medra[k], 0, sizeof medra[k]);
         k++;

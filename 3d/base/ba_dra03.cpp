@@ -1,6 +1,7 @@
 // Pick index of the display cache: per element a plan box that holds every cursor position at
 // which the exact pick test could find it, in a uniform grid, so that a pick tries only the
-// elements near the cursor instead of the whole table.
+// elements near the cursor instead of the whole table. A refresh only notes the element; its box
+// is taken from its geometry at the next pick.
 #include "ba_dra.h"
 #include "ba_drai.h"
 
@@ -52,6 +53,9 @@ struct Index {
     std::vector<int> grands, toujours;
     std::vector<uint8_t> change;
     std::vector<int> changes;
+    // Elements refreshed since the last pick, bounded at the next one (marked in attente).
+    std::vector<uint8_t> attente;
+    std::vector<int> a_borner;
     // Answer buffer and the stamp that keeps an element once in it.
     std::vector<int> reponse;
     std::vector<uint32_t> vu;
@@ -285,8 +289,15 @@ struct Plans {
 
 void note_pick_dra(int ind)
 {
-    Index* x = courant(true);
-    pose(*x, ind, borne_de(ind));
+    if (ind < 0)
+        return;
+    Index& x = *courant(true);
+    if (x.attente.size() <= size_t(ind))
+        x.attente.resize(std::max(size_t(ind) + 1, 2 * x.attente.size()), 0);
+    if (!x.attente[size_t(ind)]) {
+        x.attente[size_t(ind)] = 1;
+        x.a_borner.push_back(ind);
+    }
 }
 
 void oublie_pick_dra(int ind)
@@ -304,13 +315,10 @@ void libere_pick_dra(void)
 void refait_pick_dra(void)
 {
     libere_pick_dra();
-    Index* x = courant(true);
     const int fin = dernier_elt();
-    for (int i = 0; i <= fin; i++) {
-        enr_fic_dra* s = slot_dra(i);
-        if (s && valid_elt(i) && l_exis(i))
-            pose(*x, i, borne_de(i));
-    }
+    for (int i = 0; i <= fin; i++)
+        if (valid_elt(i) && l_exis(i))
+            note_pick_dra(i);
 }
 
 int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, const int** liste, int* nb)
@@ -321,6 +329,11 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
     if (!px || !addra_gen[indpiece_bdd] || !(d >= 0) || !std::isfinite(xc) || !std::isfinite(yc))
         return 0;
     Index& x = *px;
+    for (int i : x.a_borner) {
+        x.attente[size_t(i)] = 0;
+        pose(x, i, borne_de(i));
+    }
+    x.a_borner.clear();
     Plans plans{fen, oui_3d, {}};
     for (const auto& [plan, n] : x.plans)
         if (plans.etat(plan) == PROJETE)

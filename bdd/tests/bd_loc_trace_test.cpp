@@ -8,6 +8,9 @@
 #include <random>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "bd_loc.h"
 #include "bd_test.h"
 
@@ -291,6 +294,64 @@ TEST(LocIncrements, EveryByteOfEveryIncrementIsUsable)
     }
 }
 
+
+// A zeroed block is zero to its last byte wherever it is carved (the fresh tail, a hole that held
+// other bytes, an edge that shares its page with a neighbour, a block smaller than a page), its
+// neighbours keep their bytes, and the whole pages inside a large one are not resident until
+// written.
+TEST(LocIncrements, ZeroedBlocksAreZeroAndUntouched)
+{
+    const uint32_t maxloc = 16u << 20;
+    const long page = ::sysconf(_SC_PAGESIZE);
+    const struct {
+        const char* name;
+        uint32_t taille, decalage;  // the block, after a block of decalage bytes
+        bool trou;                  // carved from a hole the same size that held other bytes
+    } cases[] = {
+        {"fresh tail", 6u << 20, 0, false},
+        {"dirty hole", 6u << 20, 0, true},
+        {"edges sharing pages", (5u << 20) + 1234, 4000, true},
+        {"smaller than a page", 1000, 24, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(alloue_allocC((int)maxloc, 10), 0);
+        char* avant = c.decalage ? static_cast<char*>(mallocC(c.decalage)) : nullptr;
+        if (avant) std::memset(avant, 0x11, c.decalage);
+        if (c.trou) {
+            char* sale = static_cast<char*>(mallocC(c.taille));
+            ASSERT_NE(sale, nullptr);
+            std::memset(sale, 0xAB, c.taille);
+            char* apres = static_cast<char*>(mallocC(64));  // keeps the hole from the tail
+            std::memset(apres, 0x22, 64);
+            ASSERT_EQ(freeC(sale, c.taille), 0);
+        }
+        char* b = static_cast<char*>(mallocC_vierge(c.taille));
+        ASSERT_NE(b, nullptr);
+        if (c.taille >= (4u << 20)) {
+            const uintptr_t a = (ad(b) + page - 1) & ~uintptr_t(page - 1);
+            const uintptr_t z = (ad(b) + c.taille) & ~uintptr_t(page - 1);
+            ASSERT_GT(z, a);
+            std::vector<unsigned char> v((z - a) / page);
+            ASSERT_EQ(::mincore(reinterpret_cast<void*>(a), z - a, v.data()), 0);
+            size_t presentes = 0;
+            for (unsigned char x : v) presentes += x & 1;
+            EXPECT_LT(presentes, v.size() / 2) << presentes << " of " << v.size() << " pages resident";
+        }
+        size_t non_nuls = 0;
+        for (uint32_t i = 0; i < c.taille; ++i) non_nuls += b[i] != 0;
+        EXPECT_EQ(non_nuls, 0u);
+        if (avant) {
+            size_t changes = 0;
+            for (uint32_t i = 0; i < c.decalage; ++i) changes += avant[i] != 0x11;
+            EXPECT_EQ(changes, 0u);
+        }
+        std::memset(b, 0x33, c.taille);
+        EXPECT_EQ((uint8_t)b[c.taille - 1], 0x33);
+        EXPECT_EQ(freeC(b, c.taille), 0);
+        desalloue_allocC();
+    }
+}
 
 // Increments taken by blocks that are all given back again go back to the system, and the
 // allocator is as it was; one still holding a block is kept.
