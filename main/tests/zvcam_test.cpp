@@ -334,7 +334,7 @@ TEST_F(Program, SavesGoWhereTheUserPutsThemAndNeverIntoTheInstallation)
     };
     Geste sauve;
     sauve.menu = 1;
-    sauve.entree = 1;
+    sauve.entree = 2;
     Geste apres;
     apres.regarde = [&](Display*, int, int) {
         for (int i = 0; i < 100 && !fs::exists(dir_ / "AUTRE.PCE"); ++i) usleep(100000);
