@@ -194,35 +194,24 @@ void BM_ReexecuteWholePieceAgainstDirect(benchmark::State& state)
         state.SkipWithError("the piece could not be built");
         return;
     }
-    using horloge = std::chrono::steady_clock;
-    double t_rex = 0, t_dir = 0;
+    gxbench::Alternance a(state);
     int k = 0;
     for (auto _ : state) {
         k = 1 - k;
-        p.place_base(k);
-        auto t0 = horloge::now();
-        const int r = p.run();
-        auto t1 = horloge::now();
+        a.hors_mesure([&] { p.place_base(k); return 0; });
+        const int r = a.sujet([&] { return p.run(); });
         if (r != 0 || !p.verifie(k)) {
             state.SkipWithError("the piece did not follow its base");
             break;
         }
         k = 1 - k;
-        p.place_base(k);
-        auto t2 = horloge::now();
-        p.direct(k);
-        auto t3 = horloge::now();
+        a.hors_mesure([&] { p.place_base(k); return 0; });
+        a.ancre([&] { p.direct(k); return 0; });
         if (!p.verifie(k)) {
             state.SkipWithError("the direct computation missed the last point");
             break;
         }
-        t_rex += std::chrono::duration<double>(t1 - t0).count();
-        t_dir += std::chrono::duration<double>(t3 - t2).count();
     }
-    const double n = double(std::max<int64_t>(state.iterations(), 1));
-    state.counters["reexec_ms"] = t_rex / n * 1e3;
-    state.counters["direct_ms"] = t_dir / n * 1e3;
-    state.counters["ratio"] = t_dir > 0 ? t_rex / t_dir : 0;
 }
 
 BENCHMARK(BM_ReexecuteWholePiece)->Unit(benchmark::kMillisecond)->MinTime(0.5);

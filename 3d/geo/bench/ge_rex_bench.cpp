@@ -235,35 +235,24 @@ void BM_ReexecuteChainAgainstDirect(benchmark::State& state)
         state.SkipWithError("the chain could not be built");
         return;
     }
-    using horloge = std::chrono::steady_clock;
-    double t_rex = 0, t_dir = 0;
+    gxbench::Alternance a(state);
     int k = 0;
     for (auto _ : state) {
         k = 1 - k;
-        c.place_base(k);
-        auto t0 = horloge::now();
-        const int r = c.walk();
-        auto t1 = horloge::now();
+        a.hors_mesure([&] { c.place_base(k); return 0; });
+        const int r = a.sujet([&] { return c.walk(); });
         if (r != 0 || !c.verifie(k)) {
             state.SkipWithError("the chain did not follow its base");
             break;
         }
         k = 1 - k;
-        c.place_base(k);
-        auto t2 = horloge::now();
-        direct(c, k);
-        auto t3 = horloge::now();
+        a.hors_mesure([&] { c.place_base(k); return 0; });
+        a.ancre([&] { direct(c, k); return 0; });
         if (!c.verifie(k)) {
             state.SkipWithError("the direct computation did not follow the base");
             break;
         }
-        t_rex += std::chrono::duration<double>(t1 - t0).count();
-        t_dir += std::chrono::duration<double>(t3 - t2).count();
     }
-    const double n = double(std::max<int64_t>(state.iterations(), 1));
-    state.counters["reexec_ms"] = t_rex / n * 1e3;
-    state.counters["direct_ms"] = t_dir / n * 1e3;
-    state.counters["ratio"] = t_dir > 0 ? t_rex / t_dir : 0;
 }
 
 BENCHMARK(BM_ReexecuteChain)->Unit(benchmark::kMillisecond);
