@@ -4,7 +4,6 @@
 // the window's pixels.
 #include "zvcam_program.h"
 
-#include <regex>
 #include <set>
 
 namespace {
@@ -208,14 +207,18 @@ TEST_F(SaisieOnScreen, TheMenusOpenTheChooserAndMeasure)
 TEST(ShippedMenus, ReachTheDraughtsmansCommands)
 {
     const std::set<int> voulus = {1030, 1033, 201, 500, 502, 403, 405, 407, 95, 91, 92, 93};
-    const std::regex code(R"(\|(\d+)\|\s*$)");
     for (const char* nom : {"MNU_COMM.DAT", "MNU_MECA.DAT", "MNU_ARCH.DAT"}) {
         std::ifstream f(fs::path(ZV_DATA_DIR) / nom);
         ASSERT_TRUE(f) << nom;
         std::set<int> vus;
         for (std::string l; std::getline(f, l);) {
-            std::smatch m;
-            if (std::regex_search(l, m, code)) vus.insert(std::stoi(m[1]));
+            // The function code is the last field: "|123|" at the end of the line.
+            const size_t fin = l.find_last_not_of(" \t\r");
+            if (fin == std::string::npos || l[fin] != '|') continue;
+            const size_t debut = l.rfind('|', fin - 1);
+            if (debut == std::string::npos || debut + 1 == fin) continue;
+            const std::string n = l.substr(debut + 1, fin - debut - 1);
+            if (n.find_first_not_of("0123456789") == std::string::npos) vus.insert(std::stoi(n));
         }
         for (int c : voulus) EXPECT_TRUE(vus.count(c)) << nom << " lacks " << c;
     }

@@ -15,9 +15,9 @@
 #include <X11/keysym.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <ctime>
-#include <regex>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -313,19 +313,37 @@ TEST(ShippedPrompts, TypedCoordinatesUseTheCalculatorsSeparator)
     const auto dir = zvtest::source_dir() / "data" / "msg";
     std::ifstream calc(dir / "MSG_CALC.DAT");
     std::string sep;
-    const std::regex sepa(R"re(^SEPA\s*=\s*"(.)")re");
     for (std::string l; std::getline(calc, l);) {
-        std::smatch m;
-        if (std::regex_search(l, m, sepa)) sep = m[1];
+        // SEPA = "c"
+        size_t i = 0;
+        if (l.rfind("SEPA", 0) != 0) continue;
+        i = l.find_first_not_of(" \t", 4);
+        if (i == std::string::npos || l[i] != '=') continue;
+        i = l.find_first_not_of(" \t", i + 1);
+        if (i != std::string::npos && i + 2 < l.size() && l[i] == '"' && l[i + 2] == '"') sep = l.substr(i + 1, 1);
     }
     ASSERT_EQ(sep.size(), 1u);
     std::ifstream mess(dir / "MSG_MESS.DAT");
-    const std::regex coordonnees(R"(\b(x|dx|length)([^\w\s])(y|dy|angle)\b)");
+    // Each "x?y", "dx?dy" or "length?angle" standing as a word, ? being one sign.
+    auto mot = [](unsigned char c) { return std::isalnum(c) || c == '_'; };
+    auto lit = [&](const std::string& l, size_t i, std::initializer_list<const char*> mots) -> size_t {
+        for (const char* m : mots) {
+            const size_t n = strlen(m);
+            if (l.compare(i, n, m) == 0) return n;
+        }
+        return 0;
+    };
     int vus = 0;
     for (std::string l; std::getline(mess, l);) {
-        for (std::sregex_iterator i(l.begin(), l.end(), coordonnees), fin; i != fin; ++i) {
+        for (size_t i = 0; i < l.size(); ++i) {
+            if (i > 0 && mot(l[i - 1])) continue;
+            const size_t n1 = lit(l, i, {"x", "dx", "length"});
+            const size_t j = i + n1;
+            if (!n1 || j + 1 >= l.size() || mot(l[j]) || std::isspace(static_cast<unsigned char>(l[j]))) continue;
+            const size_t n2 = lit(l, j + 1, {"y", "dy", "angle"});
+            if (!n2 || (j + 1 + n2 < l.size() && mot(l[j + 1 + n2]))) continue;
             ++vus;
-            EXPECT_EQ((*i)[2].str(), sep) << l;
+            EXPECT_EQ(l.substr(j, 1), sep) << l;
         }
     }
     EXPECT_GE(vus, 8);
