@@ -22,6 +22,11 @@ namespace {
 // Records allocated per slot, so that the table is freed with the size it was given.
 int nb_enr_pla[NB_BDD];
 
+// Per slot: 1 + the element generation at which the table was last built from the elements, 0
+// when it was written otherwise since.
+uint64_t pla_a_jour[NB_BDD];
+
+
 const char NOM_ORIGINAL[] = "ORIGINAL";
 const char NOM_FICTIF[] = "PLAN FICTIF";
 
@@ -95,6 +100,7 @@ int ecrit_tab_pla(int i, int pos, int pla_ref, int typ_vue, const double mat[9],
 {
     ENRPLA* r = enr_pla(i);
     if (r == nullptr) return 0;
+    pla_a_jour[indpiece_bdd] = 0;
     std::memcpy(r->mat, mat, sizeof r->mat);
     std::memcpy(r->ori, ori, sizeof r->ori);
     r->coe0 = coe0;
@@ -124,6 +130,7 @@ int lire_tab_pla(int i, int* pos, int* pla_ref, int* typ_vue, double mat[9], dou
 
 int init_tab_pla()
 {
+    pla_a_jour[indpiece_bdd] = 0;
     static const double ident[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     static const double zero[3] = {0, 0, 0};
     int m = MAXPLA_gen;
@@ -132,12 +139,12 @@ int init_tab_pla()
     return 1;
 }
 
-// Enters valid plane element e into the table.
-static void entre_plan(int e)
+// Writes the record of valid plane element e; false when e is none.
+static bool ecrit_plan_elt(int e)
 {
-    if (!valid_elt(e)) return;
+    if (!valid_elt(e)) return false;
     int type = l_type(e);
-    if (!plan_element(type)) return;
+    if (!plan_element(type)) return false;
     double v[14];
     for (double& x : v) x = 1.0;
     int n = 0;
@@ -159,7 +166,13 @@ static void entre_plan(int e)
     // The base record and the fictive record stay as reset.
     if (p >= 1 && p < MAXPLA_gen)
         ecrit_tab_pla(p, e, pla_ref, typ_vue, v, v + 9, v[12], v[13], nom);
-    max_pla_gen++;
+    return true;
+}
+
+// Enters valid plane element e into the table.
+static void entre_plan(int e)
+{
+    if (ecrit_plan_elt(e)) max_pla_gen++;
 }
 
 // Every plane element from element 4 on, in increasing order; the base origin and axes
@@ -170,6 +183,28 @@ int maj_pla()
     max_pla_gen = 0;
     int last = dernier_elt();
     for (int e = 4; e <= last; e++) entre_plan(e);
+    marque_tab_pla_a_jour();
+    return 0;
+}
+
+void marque_tab_pla_a_jour()
+{
+    pla_a_jour[indpiece_bdd] = generation_elts() + 1;
+}
+
+int tab_pla_a_jour()
+{
+    return adpla_gen != nullptr && pla_a_jour[indpiece_bdd] == generation_elts() + 1 ? 1 : 0;
+}
+
+// The rebuild would count the same elements and let e win its number again, so that e's record
+// is the only one it would write differently.
+int maj_pla_repere(int e)
+{
+    const int p = l_plan(e);
+    const ENRPLA* r = p >= 1 && p < MAXPLA_gen ? enr_pla(p) : nullptr;
+    if (r == nullptr || r->pos != e || !ecrit_plan_elt(e)) return maj_pla();
+    marque_tab_pla_a_jour();
     return 0;
 }
 

@@ -51,6 +51,15 @@ int alloue_tab_pla();       // 1, or 0 when memory runs out; the records start r
 int desalloue_tab_pla();    // 0
 int lit_max_pla();
 int maj_pla();              // rebuild from the plane elements; 0
+// Whether the table holds what maj_pla builds from the elements as they are: 1 or 0.
+int tab_pla_a_jour();
+// Marks the table up to date, for a caller whose element writes since it was last up to date
+// changed nothing the table holds (display records).
+void marque_tab_pla_a_jour();
+// After the frame (field 1) of plane element e, valid before and after, was written on a table
+// up to date just before: e's record entered again, or the whole table rebuilt when e does not
+// hold its number's record; 0.
+int maj_pla_repere(int e);
 // The same when the elements from `premier` on that can be plane elements are known: the nb
 // numbers of `plans`, in increasing order; the elements before `premier` are all looked at.
 BDD_INTERNE int maj_pla_depuis(int premier, const int32_t* plans, int32_t nb);

@@ -399,6 +399,9 @@ int calcule_genre(CALCUL_PLAN& c)
 
 void ecrit_resultat(const CALCUL_PLAN& c)
 {
+    // A plane already in an up-to-date table changes only its frame: its record alone is
+    // entered again.
+    const bool seul_repere = tab_pla_a_jour() && valid_elt(c.ind);
     e_exis(c.ind);
     if (c.typlan == 10 || c.typlan == 13)
         for (int i = 0; i < 6; ++i)
@@ -409,10 +412,17 @@ void ecrit_resultat(const CALCUL_PLAN& c)
     t[12] = c.coef0;
     t[13] = c.coef1;
     e_tabfca(1, 14, t, c.ind);
-    maj_pla();
+    if (seul_repere)
+        maj_pla_repere(c.ind);
+    else
+        maj_pla();
+    const bool table_a_jour = tab_pla_a_jour();
     for (int e = c.ind + 1; e <= c.ind + 4 && !fin_elt(e); ++e)
         if (valid_elt(e))
             traitebdddra(e);
+    // The axes' display records are nothing the plane table holds.
+    if (table_a_jour)
+        marque_tab_pla_a_jour();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Start-up of zvcam, as make run starts it, until its main window is up and waits for the user,
-// against a bare toolkit application (xmessage) on the same X server: each is timed from its
-// start to its first window on the screen, then stopped.
+// against a bare Motif application (a main window realized, then waiting) on the same X server:
+// each is started the same way, timed from its start to its first window on the screen, then
+// stopped.
 #include <benchmark/benchmark.h>
 
 #include "xvfb.h"
@@ -98,10 +99,10 @@ void mesure(benchmark::State& state, const char* programme, const char* argument
 void BM_ZvcamStartUp(benchmark::State& state) { mesure(state, "/bin/sh", ZVCAM_RUN, "Copyright"); }
 BENCHMARK(BM_ZvcamStartUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_BareToolkitApplication(benchmark::State& state)
+void BM_BareMotifApplication(benchmark::State& state)
 {
-    mesure(state, "xmessage", "ready", "xmessage");
+    mesure(state, BARE_MOTIF_FILE, nullptr, "bare motif");
 }
-BENCHMARK(BM_BareToolkitApplication)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BareMotifApplication)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -1,10 +1,13 @@
-// Message lookups through the index, in order and at random, against scanning the file line by
-// line for each lookup; every answer is checked against the written text before timing.
+// Message lookups through the index, in order and at random, against the same lookups in a table
+// of the file's texts read once; every answer is checked against the written text before timing,
+// and each run of fmsg_lec times the table's lookups right after it for its ratio.
 #include "ba_msg.h"
 #include "bd_loc.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -52,28 +55,62 @@ std::vector<int> numeros(bool hasard)
     return v;
 }
 
-// The baseline: the file read from its start until the line of that number.
-bool scan(const std::string& chemin, int numero, char* texte)
+// The baseline: the file read once, line by line, into a table indexed by message number; a
+// lookup then copies its text out as fmsg_lec does.
+struct Textes {
+    std::vector<std::string> texte;
+    std::vector<char> present;
+    size_t size() const { return size_t(std::count(present.begin(), present.end(), 1)); }
+};
+
+bool charge(const std::string& chemin, Textes& textes)
 {
-    FILE* f = fopen(chemin.c_str(), "r");
+    std::ifstream f(chemin);
     if (!f)
         return false;
-    char* ligne = nullptr;
-    size_t cap = 0;
-    bool trouve = false;
-    char tete[32];
-    int n = snprintf(tete, sizeof tete, "|0|%d|", numero);
-    while (getline(&ligne, &cap, f) > 0)
-        if (strncmp(ligne, tete, n) == 0) {
-            char* fin = strrchr(ligne, '|');
-            *fin = 0;
-            snprintf(texte, TAILLE_TEXTE_MSG, "%s", ligne + n);
-            trouve = true;
-            break;
+    std::string ligne;
+    while (std::getline(f, ligne)) {
+        // "|group|number|text|"
+        const size_t a = ligne.find('|', 1), b = ligne.find('|', a + 1), fin = ligne.rfind('|');
+        if (a == std::string::npos || b == std::string::npos || fin <= b)
+            return false;
+        const int n = std::stoi(ligne.substr(a + 1, b - a - 1));
+        if (n < 0 || n > 65535)
+            return false;
+        if (size_t(n) >= textes.texte.size()) {
+            textes.texte.resize(size_t(n) + 1);
+            textes.present.resize(size_t(n) + 1, 0);
         }
-    free(ligne);
-    fclose(f);
-    return trouve;
+        textes.texte[size_t(n)] = ligne.substr(b + 1, fin - b - 1);
+        textes.present[size_t(n)] = 1;
+    }
+    return true;
+}
+
+bool cherche(const Textes& textes, int numero, char* texte, int* lg)
+{
+    if (numero < 0 || size_t(numero) >= textes.present.size() || !textes.present[size_t(numero)]) {
+        texte[0] = 0;
+        *lg = 0;
+        return false;
+    }
+    const std::string& s = textes.texte[size_t(numero)];
+    const size_t n = std::min(s.size(), size_t(TAILLE_TEXTE_MSG - 1));
+    memcpy(texte, s.data(), n);
+    texte[n] = 0;
+    *lg = int(n);
+    return true;
+}
+
+// Every lookup of `v` through the table, each answer checked against the written text.
+bool cherche_tout(const Textes& textes, const std::vector<int>& v)
+{
+    char t[TAILLE_TEXTE_MSG];
+    int l;
+    for (int n : v)
+        if (!cherche(textes, n, t, &l) || texte_de(n) != t || l != int(texte_de(n).size()))
+            return false;
+    return true;
 }
 
 void BM_fmsg_lec(benchmark::State& state)
@@ -100,28 +137,54 @@ void BM_fmsg_lec(benchmark::State& state)
             benchmark::DoNotOptimize(t);
         }
     state.SetItemsProcessed(state.iterations() * int64_t(v.size()));
+    // The same lookups, by turns through the index and through the table read once.
+    Textes textes;
+    if (!charge(f.dir + "/" + f.nom, textes) || !cherche_tout(textes, v)) {
+        state.SkipWithError("wrong text in the table");
+        fmsg_close(h);
+        return;
+    }
+    using horloge = std::chrono::steady_clock;
+    double index = 0, table = 0;
+    for (int tour = 0; tour < 5; tour++) {
+        auto t0 = horloge::now();
+        for (int n : v) {
+            fmsg_lec(h, 0, n, t, &l);
+            benchmark::DoNotOptimize(t);
+        }
+        auto t1 = horloge::now();
+        for (int n : v) {
+            cherche(textes, n, t, &l);
+            benchmark::DoNotOptimize(t);
+        }
+        auto t2 = horloge::now();
+        index += std::chrono::duration<double>(t1 - t0).count();
+        table += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["table_ms"] = 1000.0 * table / 5;
+    state.counters["ratio"] = index / table;
     fmsg_close(h);
 }
 BENCHMARK(BM_fmsg_lec)->ArgNames({"random", "memory"})->Args({0, 1})->Args({1, 1})->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMillisecond);
 
-void BM_getline_scan(benchmark::State& state)
+void BM_read_once_table_lookup(benchmark::State& state)
 {
     Fichier& f = fichier();
-    std::string chemin = f.dir + "/" + f.nom;
     std::vector<int> v = numeros(state.range(0) != 0);
+    Textes textes;
+    if (!charge(f.dir + "/" + f.nom, textes) || textes.size() != size_t(NB_MESSAGES) || !cherche_tout(textes, v)) {
+        state.SkipWithError("wrong text");
+        return;
+    }
     char t[TAILLE_TEXTE_MSG];
-    for (int n : {1, NB_MESSAGES / 2, NB_MESSAGES})
-        if (!scan(chemin, n, t) || texte_de(n) != t) {
-            state.SkipWithError("wrong text");
-            return;
-        }
+    int l;
     for (auto _ : state)
         for (int n : v) {
-            scan(chemin, n, t);
+            cherche(textes, n, t, &l);
             benchmark::DoNotOptimize(t);
         }
     state.SetItemsProcessed(state.iterations() * int64_t(v.size()));
 }
-BENCHMARK(BM_getline_scan)->ArgNames({"random"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_read_once_table_lookup)->ArgNames({"random"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

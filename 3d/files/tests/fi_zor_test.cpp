@@ -11,6 +11,7 @@
 
 #include "ba_clc.h"
 #include "fi_test.h"
+#include "zvtest.h"
 
 namespace {
 
@@ -320,13 +321,13 @@ TEST_F(DataFile, FailuresLeaveTheDirectoryAsItWas)
         EXPECT_EQ(typezor(rep(), n, &type), c.type) << c.nom;
         EXPECT_EQ(type, c.type == 0 ? 2 : 0) << c.nom;
     }
-    // A directory that cannot be written: no file, nothing else changed.
+    // A directory that can be read but not written: no file, nothing else changed. Root writes
+    // whatever the mode says, so a child without root's rights tries it.
     const auto avant = fitest::liste(dir_);
-    chmod(dir_.c_str(), 0500);
+    chmod(dir_.c_str(), 0555);
     char n[] = "NEW.DAT", t[] = "T";
-    if (geteuid() != 0) {
-        EXPECT_EQ(creer_zor(rep(), n, t, 1, 2), -1);
-    }
+    EXPECT_EQ(zvtest::run_unprivileged([&] { return creer_zor(rep(), n, t, 1, 2) == -1 ? 0 : 1; }), 0)
+        << "-1: the child kept root's rights; 1: the file was made";
     chmod(dir_.c_str(), 0700);
     EXPECT_EQ(fitest::liste(dir_), avant);
     // A directory that is not there, for every user.

@@ -251,15 +251,21 @@ void pas(double mat[12])
 
 const char* const NOMS[2] = {"surface", "polyhedron"};
 
-// p := M p + v over the same stored doubles, the matrix taken by axis images.
+// p := M p + v over the same stored doubles, the matrix taken by axis images. The map is held in
+// locals, so that the stores into the points cannot make the loop read it again.
 void boucle_nue(const std::vector<std::pair<double*, int>>& tableaux, const double mat[12])
 {
-    for (auto [pts, nb] : tableaux)
-        for (int i = 0; i < nb; i++) {
-            double* p = pts + 3 * size_t(i);
+    const double m0 = mat[0], m1 = mat[1], m2 = mat[2], m3 = mat[3], m4 = mat[4], m5 = mat[5];
+    const double m6 = mat[6], m7 = mat[7], m8 = mat[8], v0 = mat[9], v1 = mat[10], v2 = mat[11];
+    for (auto [pts, nb] : tableaux) {
+        double* __restrict p = pts;
+        for (int i = 0; i < nb; i++, p += 3) {
             const double x = p[0], y = p[1], z = p[2];
-            for (int c = 0; c < 3; c++) p[c] = x * mat[c] + y * mat[3 + c] + z * mat[6 + c] + mat[9 + c];
+            p[0] = x * m0 + y * m3 + z * m6 + v0;
+            p[1] = x * m1 + y * m4 + z * m7 + v1;
+            p[2] = x * m2 + y * m5 + z * m8 + v2;
         }
+    }
     benchmark::ClobberMemory();
 }
 

@@ -504,6 +504,73 @@ TEST_F(PlaneElement, FailuresKeepThePreviousFrame)
     EXPECT_EQ(exec_plan(301, n), PLA_ERR_SANS_HIS);
 }
 
+// Whatever happened to the elements or the table before, a re-execution leaves the plane table
+// as a whole rebuild makes it: every record byte for byte and the count.
+TEST_F(PlaneElement, ReExecutionLeavesTheTableAsARebuild)
+{
+    auto table = [] {
+        std::vector<std::string> t;
+        for (int i = 0; i <= MAXPLA_gen; i++) {
+            double m[9], o[3], c0, c1;
+            int pos, ref, vue;
+            char nom[256];
+            if (lire_tab_pla(i, &pos, &ref, &vue, m, o, &c0, &c1, nom) != 1) {
+                t.push_back("none");
+                continue;
+            }
+            std::string r(reinterpret_cast<const char*>(m), sizeof m);
+            r.append(reinterpret_cast<const char*>(o), sizeof o);
+            r.append(reinterpret_cast<const char*>(&c0), sizeof c0).append(reinterpret_cast<const char*>(&c1), sizeof c1);
+            r += std::to_string(pos) + " " + std::to_string(ref) + " " + std::to_string(vue) + " ";
+            t.push_back(r.append(nom, sizeof nom));
+        }
+        t.push_back(std::to_string(lit_max_pla()));
+        return t;
+    };
+    // What happens between two re-executions of the first plane, to the second plane.
+    const struct {
+        const char* quoi;
+        void (*entre)(int plan, int elt);
+    } cases[] = {
+        {"nothing", [](int, int) {}},
+        {"deleted", [](int, int e) { sup_bdd_elt(e); }},
+        {"renamed", [](int, int e) { e_snom("RENAMED", e); }},
+        {"record overwritten", [](int p, int) {
+             const double m[9] = {2, 0, 0, 0, 2, 0, 0, 0, 2}, o[3] = {9, 9, 9};
+             char nom[256] = "STALE";
+             ecrit_tab_pla(p, 1, 0, 10, m, o, 3, 3, nom);
+         }},
+        {"failed", [](int, int e) {
+             e_ent_his(0, 12115, e);
+             EXPECT_EQ(exec_plan(301, e), PLA_ERR_GENRE);
+         }},
+    };
+    std::mt19937 g(6301);
+    std::uniform_real_distribution<double> x(-50, 50);
+    for (const auto& c : cases) {
+        std::vector<int> elts, plans, pts;
+        for (int k = 0; k < 3; k++) {
+            const int a = point(x(g), x(g), x(g)), b = point(x(g), x(g), x(g)), q = point(x(g), x(g), x(g));
+            Def d;
+            d.typdef = 14110;
+            d.p0 = a, d.p2 = a, d.p4 = b, d.p6 = q;
+            int p = 0;
+            elts.push_back(cree(d, &p));
+            plans.push_back(p);
+            pts.insert(pts.end(), {a, b, q});
+        }
+        for (int n = 0; n < 2; n++) {
+            for (int q : pts) move(q, {x(g), x(g), x(g)});
+            if (n == 1) c.entre(plans[1], elts[1]);
+            ASSERT_EQ(exec_plan(301, elts[0]), 0) << c.quoi;
+            const auto apres = table();
+            maj_pla();
+            EXPECT_EQ(apres, table()) << c.quoi << ", re-execution " << n;
+            ASSERT_EQ(exec_plan(301, elts[2]), 0) << c.quoi;
+        }
+    }
+}
+
 // A full table: 6, the no-element value, and nothing added.
 TEST_F(PlaneElement, AFullTableWritesNothing)
 {

@@ -56,9 +56,26 @@ bool ligne_complete(const std::string& s)
     return v == 2 * TAILLE && w == TAILLE && s.find("\x1b*rB") != std::string::npos;
 }
 
-std::string& plot_ecrit()
+// Plots the image on the sheet into `nom` of `dir`, as one plot is made.
+void trace_a0(const zvtest::TempDir& dir, const char* nom)
 {
-    static std::string s;
+    plt_open(dir.path().c_str(), nom, 16);
+    plt_stretch_image(const_cast<unsigned char*>(image().data()), nullptr, TAILLE, TAILLE, 1000, 1000,
+                      COTE, COTE);
+    plt_close();
+}
+
+// The bytes of one whole plot of the image, made once in this process; empty if the plot does
+// not hold the whole image.
+const std::string& plot_de_reference()
+{
+    static const std::string s = [] {
+        zvtest::TempDir dir;
+        configure_a0();
+        trace_a0(dir, "reference.plt");
+        std::string octets = zvtest::read_file(dir.file("reference.plt"));
+        return is_plt_ok() && ligne_complete(octets) ? octets : std::string();
+    }();
     return s;
 }
 
@@ -67,25 +84,22 @@ void BM_raster_2000x2000_on_A0(benchmark::State& state)
     if (!fenetre().ok) { state.SkipWithError("no X server"); return; }
     zvtest::TempDir dir;
     configure_a0();
-    auto& im = const_cast<std::vector<unsigned char>&>(image());
-    for (auto _ : state) {
-        plt_open(dir.path().c_str(), "a0.plt", 16);
-        plt_stretch_image(im.data(), nullptr, TAILLE, TAILLE, 1000, 1000, COTE, COTE);
-        plt_close();
-    }
-    plot_ecrit() = zvtest::read_file(dir.file("a0.plt"));
-    if (!is_plt_ok() || !ligne_complete(plot_ecrit())) {
+    for (auto _ : state)
+        trace_a0(dir, "a0.plt");
+    const std::string octets = zvtest::read_file(dir.file("a0.plt"));
+    if (!is_plt_ok() || !ligne_complete(octets)) {
         state.SkipWithError("the plot does not hold the whole image");
         return;
     }
-    state.counters["bytes"] = double(plot_ecrit().size());
+    state.counters["bytes"] = double(octets.size());
 }
 BENCHMARK(BM_raster_2000x2000_on_A0)->Unit(benchmark::kMillisecond);
 
 void BM_raster_same_bytes_fwrite(benchmark::State& state)
 {
-    const std::string& octets = plot_ecrit();
-    if (octets.empty()) { state.SkipWithError("no plot to copy"); return; }
+    if (!fenetre().ok) { state.SkipWithError("no X server"); return; }
+    const std::string& octets = plot_de_reference();
+    if (octets.empty()) { state.SkipWithError("the plot does not hold the whole image"); return; }
     zvtest::TempDir dir;
     const std::string nom = dir.file("copie.plt");
     for (auto _ : state) {
