@@ -1,4 +1,4 @@
-// The screen as the draughtsman meets it: the panels of the commands beside the drawing with the
+// The screen around the commands: the panels of the commands beside the drawing with the
 // keyboard left to the prompt, the screen after a command as a redraw draws it, the band laid
 // out for the main window's width, and a picture for each entry of the work-plane pull-down.
 // The X server's windows, focus and pixels are read back.

@@ -1,4 +1,4 @@
-// The piece and its window as a draughtsman meets them: a piece saved and opened through the file
+// Opening and saving through the running program: a piece saved and opened through the file
 // chooser, damaged files opened in its place, the view named in the window's title through
 // redraws, saves and reopening, and the accelerator shown beside View > Redraw pressed.
 #include "zvcam_program.h"

@@ -1,4 +1,4 @@
-// The program as a new draughtsman meets it: what the prompts say is what is read, a refused
+// Typed input, prompts and menus: the point prompts name the separator the reader takes, a refused
 // entry says so, continuation shows in the prompt, Escape leaves no selection behind, and the
 // menus reach the commands. Each is played with the mouse and the keyboard and read back from
 // the window's pixels.
