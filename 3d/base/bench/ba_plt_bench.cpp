@@ -69,18 +69,7 @@ struct Piece {
         bf[w] = gl[w] = 1;
         gi[w] = di[w] = cl[w] = 0;
         bstate[25] = 0;
-        const double I[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-        memcpy(ma[w], I, sizeof I);
-        memset(cv[w], '1', LONG_MASQUE_STATE);
-        memset(fc[w], '1', LONG_MASQUE_STATE);
-        memset(qk[w], '1', LONG_MASQUE_STATE);
-        memset(fn[w], '1', LONG_MASQUE_STATE);
-        memset(pv[w], '1', LONG_MASQUE_PLAN_STATE);
-        memset(fp[w], '1', LONG_MASQUE_PLAN_STATE);
-        bstate[308] = 1;
-        for (int d : {8, 9, 306, 10, 307, 549, 122, 34, 38, 41, 59, 65, 144, 191, 192, 332, 333}) bstate[d] = 1;
-        memset(bits_filtre_couleur, '1', LONG_MASQUE_STATE);
-        bstate[485] = 1;
+        gxbench::montre_tout(w);
         select_fenetre(w);
         setscale(0, 1000, 0, 1000);
         // A plotter of 420 x 297 mm at 40 steps a millimetre, writing to a temporary plot file.

@@ -83,21 +83,7 @@ struct Piece {
         bd[w] = indice_passerelle_bdd();
         np[w] = bp[w] = bc[w] = bn[w] = bt[w] = 0;
         bf[w] = gl[w] = 1;
-        const double I[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-        memcpy(ma[w], I, sizeof I);
-        memset(cv[w], '1', LONG_MASQUE_STATE);
-        memset(fc[w], '1', LONG_MASQUE_STATE);
-        memset(qk[w], '1', LONG_MASQUE_STATE);
-        memset(fn[w], '1', LONG_MASQUE_STATE);
-        memset(pv[w], '1', LONG_MASQUE_PLAN_STATE);
-        memset(fp[w], '1', LONG_MASQUE_PLAN_STATE);
-        bstate[308] = 1;
-        // The kind, colour and line filter that item 308 applies shows everything; elements in
-        // their own colours.
-        for (int d : {8, 9, 306, 10, 307, 549, 122, 34, 38, 41, 59, 65, 144, 191, 192, 332, 333})
-            bstate[d] = 1;
-        memset(bits_filtre_couleur, '1', LONG_MASQUE_STATE);
-        bstate[485] = 1;
+        gxbench::montre_tout(w);
         init_zoom();
         // The two entries of the zoom memory, as setscale leaves them.
         select_fenetre(w);

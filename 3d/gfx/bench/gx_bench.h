@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -66,6 +67,24 @@ inline std::vector<unsigned long> image(Drawable d)
         for (unsigned i = 0; i < l; i++) v.push_back(XGetPixel(im, int(i), int(j)));
     XDestroyImage(im);
     return v;
+}
+
+// Window w shows the plan view with every kind, colour, line, layer and plane filter open:
+// the kind, colour and line filter that item 308 applies shows everything, and elements keep
+// their own colours.
+inline void montre_tout(int w)
+{
+    const double I[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    memcpy(ma[w], I, sizeof I);
+    for (char* m : {cv[w], fc[w], qk[w], fn[w]})
+        memset(m, '1', LONG_MASQUE_STATE);
+    for (char* m : {pv[w], fp[w]})
+        memset(m, '1', LONG_MASQUE_PLAN_STATE);
+    bstate[308] = 1;
+    for (int d : {8, 9, 306, 10, 307, 549, 122, 34, 38, 41, 59, 65, 144, 191, 192, 332, 333})
+        bstate[d] = 1;
+    memset(bits_filtre_couleur, '1', LONG_MASQUE_STATE);
+    bstate[485] = 1;
 }
 
 // A subject and its anchor timed in turn in the same run: each iteration times the subject,
