@@ -2,9 +2,14 @@
 // list of files read, the undo pair and failed reads and saves, on real files in a private work
 // directory. The whole database is compared through its own binary save.
 #include "ba_dem.h"
+#include "ba_dra.h"
+#include "ba_cou.h"
 #include "ba_dmo.h"
 #include "ba_ini.h"
+#include "ba_mat.h"
+#include "ba_mem.h"
 #include "ba_pce.h"
+#include "ba_plt.h"
 #include "ba_sta.h"
 #include "ba_travail_test.h"
 #include "ba_vue.h"
@@ -58,6 +63,13 @@ protected:
     {
         unsetenv("ZV_ECHEC");
         desalloue_init();
+        // The tables that live in the allocator that closes go first, as at exit.
+        desalloue_equivalences_plotter();
+        desalloue_couches();
+        desalloue_materiau();
+        desalloue_ouvertures();
+        desalloue_bdd_dra();
+        desalloue_typevue();
         ferme_desalloue_bdd();
         alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT);
         alloue_init(nullptr);
