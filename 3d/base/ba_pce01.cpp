@@ -98,11 +98,16 @@ const int ordre_lecture[] = {5, 2, 3, 4, 6, 7, 8, 9};
 
 char* texte_de(GLOBALE* g, int champ, int i) { return g->chp[champ] + i * 80; }
 
+// A field of nombre values, zeroed so that no slot left unwritten carries stray bytes to the file.
 bool champ(GLOBALE* g, int c, int type, int32_t nombre)
 {
     g->nbe[c] = nombre;
     g->typ[c] = static_cast<int16_t>(type);
-    return alloue_champs_globale(nombre, type, &g->chp[c]) == 1;
+    if (alloue_champs_globale(nombre, type, &g->chp[c]) != 1)
+        return false;
+    if (type != GLO_GLOBALE && nombre > 0)
+        memset(g->chp[c], 0, size_t(nombre) * size_t(determine_taille_globale(type)));
+    return true;
 }
 
 GLOBALE* sous_bloc(GLOBALE* g, int c, int i) { return reinterpret_cast<GLOBALE*>(g->chp[c]) + i; }
