@@ -36,3 +36,7 @@ int plsur_3d(int mode, double* cadre, int elt, int type, int fen);
 // zvsu: surfaces.
 int affecte_state_surfaces(int ind);
 int reinjecte_state_surfaces(int ind);
+
+// Work plane in which the current surface intersection or blend command creates its result
+// curves and the marching engine draws its traces; 1 at load, set by those commands.
+extern int rc_plan_cre;
