@@ -92,6 +92,19 @@ struct t_surface {
 void* ads_alloc(unsigned taille);
 void ads_dispose(char* adr, unsigned taille);
 
+// A new copy of *s_ref sharing its patch arrays; null when the allocator refuses.
+t_surface* su_copie(t_surface* s_ref);
+void su_dispose(t_surface** s);
+void su_set_offset(t_surface* s, real offs);  // an offset below eps is ignored
+short su_nb_poles(t_surface* pt_s, short uv);
+boolean_mtl su_rat(t_surface* s);
+void su_pole(t_surface* s, int i, int j, t_v* result);
+void su_poid(t_surface* s, int i, int j, real* result);
+boolean_mtl presence_bspline(t_surface* s1, t_surface* s2);
+void gere_vect_normal(t_surface* s, t_v* vn);
+void su_sous(t_surface* s1, real u0, real u1, real v0, real v1, t_surface** s2);
+void exec_surf_limite(void);
+
 // ---- Boxes and facet grids ------------------------------------------------------------------
 
 // One facet. While plan_connu is false p holds the corners S(ui, vj), S(ui+1, vj), S(ui, vj+1),
@@ -425,3 +438,10 @@ boolean_mtl lpivot(t_l a, t_v* sol);
 boolean_mtl newton3(t_v* ui, t_l jx, long* cpt, double* s_erreur, double epsilon, char* divergence);
 boolean_mtl newton4(t_q* ui, t_q fx, t_mq jx, long* cpt, double* s_erreur, double epsilon,
                     char* divergence, int* choix_point, t_q* maxui, t_q* minui);
+
+// ---- Trace plots ----------------------------------------------------------------------------
+// In the result plane rc_plan_cre, window 0; each gives 0 and draws nothing while mtl_traces is 0.
+
+int plot_vect(t_v p, t_v vn, int couleur);  // also prints the point and the vector
+int plot_point(t_v p, int couleur);
+int plot_point_a_point(t_v p1, t_v p2, int couleur);
