@@ -21,12 +21,7 @@ const real un_at_load = r_un;
 
 class Algebra : public mtltest::Engine {};
 
-bool same(t_v a, t_v b, double tol)
-{
-    for (int i = 0; i < 3; i++)
-        if (std::fabs(a.x[i] - b.x[i]) > tol) return false;
-    return true;
-}
+using mtltest::same;
 
 t_l map_of(t_v c0, t_v c1, t_v c2, t_v t) { return t_l{{c0, c1, c2, t}}; }
 

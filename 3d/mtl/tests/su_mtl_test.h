@@ -15,6 +15,13 @@
 namespace mtltest {
 
 inline t_v v3(double x, double y, double z) { return t_v{{x, y, z}}; }
+// Exactly equal, or within tol in every component.
+inline bool same(t_v a, t_v b, double tol = 0)
+{
+    for (int i = 0; i < 3; i++)
+        if (!(std::fabs(a.x[i] - b.x[i]) <= tol)) return false;
+    return true;
+}
 inline t_c c2(double x, double y) { return t_c{{x, y}}; }
 inline t_q q4(double a, double b, double c, double d)
 {
