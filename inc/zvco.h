@@ -53,6 +53,34 @@ int pt_courbe(double* pts, int nbp, int deg, double* noeuds, int nbn, int cas, d
 // The tangent vector of a curve element at pt; refuses every curve with 71 for now.
 int courbe_tgt(int fin, int type, double* vect, const double* pt, int elt);
 
+// Homogeneous point (x w, y w, z w, w), first and second derivatives of a curve at t; 0 done.
+int pt_courbehmg(double* pts, int nbp, int deg, double* noeuds, int nbn, int cas, double t, double* pt);
+int d1_courbe(double* pts, int nbp, int deg, double* noeuds, int nbn, int cas, double t, double* d);
+int d2_courbe(double* pts, int nbp, int deg, double* noeuds, int nbn, int cas, double t, double* d);
+// The counterclockwise arc start, end, centre (data, 9 doubles) as a rational curve of type
+// 101 or 103 in new mallocC arrays; 0 done, 1 centre on the end point.
+int cercle2nurbs(double* data, double** poles, int* nbp, int* deg, double** noeuds, int* nbn, int* type);
+// A B-spline approximation of the same arc within precision; 0 done.
+int cercle_bspline_3d(double* data, double precision, double** poles, int* nbp, int* deg, double** noeuds,
+                      int* nbn, int* type);
+// The part [t1, t2] of a Bezier curve (kind 1 or 2) in a new array; 0 done, 1 other kind.
+int reparam_courbe(double* poles, int nbp, double t1, double t2, int cas, double** sortie, int* nbp_sortie);
+// The part [t1, t2] of a curve of any kind in new arrays; 0 done, 1 refused or failed.
+int repar_cb(double* poles, int nbp, int deg, double* noeuds, int nbn, double t1, double t2, int cas,
+             double** poles_sortie, int* nbp_sortie, int* deg_sortie, double** noeuds_sortie, int* nbn_sortie);
+// A curve cut into Bezier pieces of rat + 3 doubles a pole in new arrays; 1 done, 0 failed.
+int decomp_courbe(double* poles, int nbp, int deg, double* noeuds, int nbn, int cas, int rat, int subdivise,
+                  double*** morceaux, int* nb, int* nbp_morceau);
+// A Bezier curve raised to nbp_new poles in a new array (a copy when not more); 0.
+int insere_poles_bezier(int rat, double* poles, double** sortie, int nbp, int nbp_new);
+// Cubic interpolation of n points into one curve record; 0 done.
+int interpol_spl(int n, double* pts, double* tgt_debut, int debut_libre, double* tgt_fin, int fin_libre,
+                 COURBE* sortie, double coefficient);
+// Draws a curve given by its arrays in the current window at the parameter step; the break key
+// pressed, or 0.
+int plcourbe_simple(int proj, double* cadre, int cas, double* poles, int nbp, double* noeuds, int nbn, int deg,
+                    double pas);
+
 // Draws a curve in a window (the element display).
 // Curve and patch libraries.
 int plcourbe(int fenetre, int plan, COURBE* courbe);
