@@ -105,6 +105,22 @@ void gere_vect_normal(t_surface* s, t_v* vn);
 void su_sous(t_surface* s1, real u0, real u1, real v0, real v1, t_surface** s2);
 void exec_surf_limite(void);
 
+// Evaluation at (u, v) in [0, 1]^2. Each returns 0, or the code of the evaluation that failed
+// (1 Su, 2 Sv, 3 Suu, 4 Svv, 5 Suv, 6 the point); on failure the derivative forms leave every
+// output null and print the code, and su_evl, su_evl_ray leave *p as it was.
+// Point, first derivatives and unit normal of the patch itself (no offset).
+int su_derivee_interne(t_surface* s, real u, real v, t_v* x, t_v* du, t_v* dv, t_v* vn);
+int su_derivee_2_interne(t_surface* s, real u, real v, t_v* x, t_v* du, t_v* dv, t_v* vn, t_v* ddu,
+                         t_v* duv, t_v* ddv);
+int su_evl(t_surface* s, real u, real v, t_v* p);                // the offset surface's point
+int su_evl_ray(t_surface* s, real ray, real u, real v, t_v* p);  // offset by ray, not rp
+// The offset surface: its point, first derivatives scaled by the iso-curves' curvature, and the
+// patch normal.
+int su_derivee(t_surface* s, real u, real v, t_v* x, t_v* du, t_v* dv, t_v* vn);
+// The patch's own second-order evaluation: no offset on any output.
+int su_derivee_2(t_surface* s, real u, real v, t_v* x, t_v* du, t_v* dv, t_v* vn, t_v* ddu, t_v* duv,
+                 t_v* ddv);
+
 // ---- Boxes and facet grids ------------------------------------------------------------------
 
 // One facet. While plan_connu is false p holds the corners S(ui, vj), S(ui+1, vj), S(ui, vj+1),
@@ -164,6 +180,9 @@ void bz_nfacet_borne(long deg, short min_seg, short max_seg, short* n, short* pa
 void su_nfacet_borne(t_surface* s, short min_seg, short max_seg, short* nu, short* pasu, short* nv,
                      short* pasv);
 
+// min_seg 24 at most; a larger one, or a point that cannot be evaluated, raises the abort flag
+// and leaves *faces as it was.
+void su_facet(t_surface* s, short min_seg, short max_seg, t_faces* faces);
 void face_evl_pl(t_su_face* f);
 boolean_mtl face_marque(t_su_face* f, short indic);
 // A (u, v) outside [-eps, 1 + eps] raises the abort flag and marks nothing (false); u or v in
@@ -411,6 +430,9 @@ double sui_giv_fleche_max(t_contexte_isu* self);
 double sui_giv_longueur_branche(t_contexte_isu* self);
 boolean_mtl sui_cubes(t_contexte_isu* self);
 
+// Whether the corners of the grid are the corners of the patch.
+boolean_mtl faces_verifie(t_surface* s, t_faces* faces);
+
 t_point_isu* sui_point_cree(void);  // null when the allocator refuses
 t_point_isu* sui_point_copie(t_point_isu* pt);
 void sui_point_detruit(t_point_isu** self);
@@ -445,3 +467,19 @@ boolean_mtl newton4(t_q* ui, t_q fx, t_mq jx, long* cpt, double* s_erreur, doubl
 int plot_vect(t_v p, t_v vn, int couleur);  // also prints the point and the vector
 int plot_point(t_v p, int couleur);
 int plot_point_a_point(t_v p1, t_v p2, int couleur);
+// The first derivatives of neighbouring patches of a grid of nbcv rows of nbcu patches, at 21
+// stations along the borders they share; 0.
+int analyse_surface(int nbcu, int nbcv, CARREAU** liscar);
+int traite_analyse_surface(int diruv, double val1, double val2, CARREAU car1, CARREAU car2);
+
+// The 4 x 4 step system at ui: fx the residual (plane row in a, the point gap in v), jx its
+// Jacobian by columns; the plane row is halved for every choix_point. 0, or the code of a failed
+// evaluation of either patch.
+int su_su_jacobien(t_surface* s1, t_surface* s2, int choix_point, t_v p0, t_v direct, double pas_reel, t_q ui,
+                   t_v* p, t_q* fx, t_mq* jx);
+// The 3 x 3 border system (num_bord 0 to 7): j->l[0..2] the columns, j->l[3] the residual.
+// 0, -1 for another border code, or the code of a failed evaluation.
+int su_su_jacobien_bord(t_surface* s1, t_surface* s2, short num_bord, t_v ui, t_l* j);
+// First derivatives and the second fundamental form (L, M; M, N) against vn; 0 or the code of a
+// failed evaluation.
+int su_local_precis(t_surface* s, double u, double v, t_v vn, t_v* du, t_v* dv, t_carre* deuz_form);

@@ -103,3 +103,44 @@ real faces_l_min(t_faces* f)
 
 void faces_dump(t_faces*) {}
 void faces_dsi(t_faces*) {}
+
+// Builds the grid from the (nu + 1) x (nv + 1) points of the offset surface, each evaluated
+// once. A grid of more than 24 facets a side, or a point that cannot be evaluated, raises the
+// abort flag and leaves *faces as it was.
+void su_facet(t_surface* s, short min_seg, short max_seg, t_faces* faces)
+{
+    if (max_seg >= 25) max_seg = 24;
+    short nu, pasu, nv, pasv;
+    su_nfacet_borne(s, min_seg, max_seg, &nu, &pasu, &nv, &pasv);
+    if (min_seg > 24 || nu < 1 || nv < 1 || nu > 24 || nv > 24) {
+        gen_abort(1204, 4);
+        return;
+    }
+    t_v p[25][25];
+    for (int i = 0; i <= nu; i++)
+        for (int j = 0; j <= nv; j++)
+            if (su_evl(s, (real)(i * pasu) / 48, (real)(j * pasv) / 48, &p[i][j]) != 0) {
+                gen_abort(1204, 5);
+                return;
+            }
+    cube_ini(&faces->grand_cube);
+    for (int i = 0; i <= nu; i++)
+        for (int j = 0; j <= nv; j++) {
+            if (i > 0 && j > 0) {
+                t_su_face& f = faces->t[i - 1][j - 1];
+                f.p.l[0] = p[i - 1][j - 1];
+                f.p.l[1] = p[i][j - 1];
+                f.p.l[2] = p[i - 1][j];
+                f.p.l[3] = p[i][j];
+                f.plan_connu = 0;
+                f.di = f.dgn = f.vu = 0;
+                cube_ini(&f.cube);
+                for (int k = 0; k < 4; k++) cube_contient(f.p.l[k], &f.cube);
+            }
+            cube_contient(p[i][j], &faces->grand_cube);
+        }
+    faces->nx = nu;
+    faces->ny = nv;
+    faces->pasx = pasu;
+    faces->pasy = pasv;
+}

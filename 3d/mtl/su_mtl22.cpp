@@ -373,3 +373,46 @@ int defini_fonction_rayon(int typ_ray, t_fonction_rayon* fonc_rayon)
     }
     return 0;
 }
+
+// ---- Checks ---------------------------------------------------------------------------------
+
+boolean_mtl faces_verifie(t_surface* s, t_faces* faces)
+{
+    const int nx = faces->nx - 1, ny = faces->ny - 1;
+    const struct {
+        real u, v;
+        const t_su_face& f;
+        int coin;
+    } coins[4] = {{0, 0, faces->t[0][0], 0}, {1, 0, faces->t[nx][0], 1}, {0, 1, faces->t[0][ny], 2},
+                  {1, 1, faces->t[nx][ny], 3}};
+    for (const auto& c : coins) {
+        t_v patch;
+        if (su_evl(s, c.u, c.v, &patch) != 0) return 0;
+        t_v grille;
+        if (!c.f.plan_connu)
+            grille = c.f.p.l[c.coin];
+        else if (c.coin == 0)
+            grille = c.f.p.l[3];
+        else if (c.coin < 3)
+            vadd(c.f.p.l[3], c.f.p.l[c.coin - 1], &grille);
+        else {
+            vcomblin(c.f.p.l[0], c.f.p.l[1], c.f.c4.x[0], c.f.c4.x[1], &grille);
+            vadd(c.f.p.l[3], grille, &grille);
+        }
+        if (!vegal(patch, grille)) return 0;
+    }
+    return 1;
+}
+
+boolean_mtl sui_invariant(t_contexte_isu* self)
+{
+    if (self->branche && liss_giv_mod_tps(self->branche) != self->avec_transpo) return 0;
+    for (int i = 0; i < 2; i++) {
+        if (self->cyc_cur[i] != self->courant->cycle[i]) return 0;
+        if (self->faces[i] && !faces_verifie(self->s.s[i], self->faces[i])) return 0;
+    }
+    if (self->branche && liss_table_nb_pts(self->branche) >= 2 &&
+        !(self->param_total > eps && self->courant->abscisse > eps))
+        return 0;
+    return 1;
+}

@@ -578,3 +578,40 @@ int plot_point_a_point(t_v p1, t_v p2, int couleur)
     plelement(2, 0, rc_plan_cre, segment, nullptr);
     return 0;
 }
+
+int traite_analyse_surface(int diruv, double val1, double val2, CARREAU car1, CARREAU car2)
+{
+    t_surface s1{0.0, car1, 1}, s2{0.0, car2, 1};
+    const int nbpas = 20;
+    const double pasuv = 1.0 / nbpas;
+    double uv = 0.0;
+    for (int i = 0; i <= nbpas; i++, uv += pasuv) {
+        t_v x1, du1, dv1, vn1, x2, du2, dv2, vn2;
+        if (diruv == 0) {
+            su_derivee_interne(&s1, val1, uv, &x1, &du1, &dv1, &vn1);
+            su_derivee_interne(&s2, val2, uv, &x2, &du2, &dv2, &vn2);
+        } else {
+            su_derivee_interne(&s1, uv, val1, &x1, &du1, &dv1, &vn1);
+            su_derivee_interne(&s2, uv, val2, &x2, &du2, &dv2, &vn2);
+        }
+        for (int couleurs : {1, 0}) {
+            plot_vect(x1, du1, couleurs ? 2 : 0);
+            plot_vect(x2, du2, couleurs ? 3 : 0);
+            plot_vect(x1, dv1, couleurs ? 4 : 0);
+            plot_vect(x2, dv2, couleurs ? 5 : 0);
+        }
+    }
+    return 0;
+}
+
+int analyse_surface(int nbcu, int nbcv, CARREAU** liscar)
+{
+    if (nbcu < 2 && nbcv < 2) return 0;
+    if (nbcu >= 2)
+        for (int i = 0; i <= nbcu - 2; i++)
+            for (int j = 0; j < nbcv; j++) traite_analyse_surface(0, 0.0, 1.0, liscar[j][i], liscar[j][i + 1]);
+    if (nbcv >= 2)
+        for (int j = 0; j <= nbcv - 2; j++)
+            for (int i = 0; i < nbcu; i++) traite_analyse_surface(1, 1.0, 0.0, liscar[j][i], liscar[j + 1][i]);
+    return 0;
+}
