@@ -21,6 +21,7 @@
 #include "ge_txt.h"
 #include "ge_hac.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 #include <cstdio>

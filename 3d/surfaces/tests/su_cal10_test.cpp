@@ -103,8 +103,9 @@ TEST_F(Decoupe, SplitCurvesAreTheOraclesSegments)
                     const gp_Pnt q = o->Pole(i + 1);
                     const double b[3] = {q.X(), q.Y(), q.Z()};
                     EXPECT_TRUE(near3(a, b, 1e-9));
-                    if (cas == 4)
+                    if (cas == 4) {
                         EXPECT_NEAR(ww, o->Weight(i + 1), 1e-9 * ww);
+                    }
                 }
                 // Each side is the curve over its range, and they meet at the curve point.
                 for (int k = 0; k < 10; k++) {
