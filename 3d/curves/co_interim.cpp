@@ -226,40 +226,22 @@ int decompose_courbe_bdd_dra(int, int, int*, int**, double**, GRX_POINT_POLY**) 
 int lit_extrema_courbe(double*, int) { return 71; }
 int lit_extrema_courbe_grp(double*, int, int) { return 71; }
 
-// Interim body of the curve point: the curve library is not written yet, no point (1).
-int pt_courbe(double*, int, int, double*, int, int, double, double*) { return 1; }
-
-// Interim curve services of the patch mathematics until the curve library is written: no
-// point, derivative, arc, part, piece or interpolation is given (each answers its failure and
-// hands nothing out), nothing is drawn.
-int pt_courbehmg(double*, int, int, double*, int, int, double, double*) { return 1; }
+// Interim curve services of the patch mathematics until the curve library has them: no
+// derivative, arc or interpolation is given (each answers its failure and hands nothing out),
+// nothing is drawn.
 int d1_courbe(double*, int, int, double*, int, int, double, double*) { return 1; }
 int d2_courbe(double*, int, int, double*, int, int, double, double*) { return 1; }
 int cercle2nurbs(double*, double**, int*, int*, double**, int*, int*) { return 1; }
 int cercle_bspline_3d(double*, double, double**, int*, int*, double**, int*, int*) { return 1; }
-int reparam_courbe(double*, int, double, double, int, double**, int*) { return 1; }
-int repar_cb(double*, int, int, double*, int, double, double, int, double**, int*, int*, double**, int*) { return 1; }
-int decomp_courbe(double*, int, int, double*, int, int, int, int, double***, int*, int*) { return 0; }
-int insere_poles_bezier(int, double*, double** sortie, int, int)
-{
-    *sortie = nullptr;
-    return 0;
-}
 int interpol_spl(int, double*, double*, int, double*, int, COURBE*, double) { return 1; }
 int plcourbe_simple(int, double*, int, double*, int, double*, int, int, double) { return 0; }
 
-// Interim curve subdivision and length: the curve library is not written yet; no curve is
-// subdivided (1, nothing handed out) and every length is 0.
+// Interim curve subdivision: the curve library is not written yet; no curve is subdivided (1,
+// nothing handed out).
 int segmente_courbe(int, COURBE, int, double, int* count, double**)
 {
     *count = 0;
     return 1;
-}
-
-int calcul_longueur_courbe(double*, int, int, double*, int, int, int, double, double* len)
-{
-    *len = 0.0;
-    return 0;
 }
 
 // Interim panel transfers of curves: nothing changes.

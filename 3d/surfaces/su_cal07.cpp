@@ -317,11 +317,12 @@ int recomp_surf_poles(int, int nu, int nv, CARREAU** liste, int rat, double** po
     return 0;
 }
 
+// A refused list leaves the output empty.
 int recompose_surface(CARREAU** liste, int nu, int nv, CARREAU* out)
 {
+    init_carreau(out);
     if (!liste || nu < 1 || nv < 1 || liste[0][0].cas < 1 || liste[0][0].cas > 4)
         return -1;
-    init_carreau(out);
     const CARREAU& p = liste[0][0];
     out->nplan = p.nplan;
     out->nb = p.nb;

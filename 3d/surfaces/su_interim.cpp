@@ -21,6 +21,7 @@
 #include "ge_txt.h"
 #include "ge_hac.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 #include <cstdio>
@@ -102,15 +103,8 @@ int note(const char* nom, int elt)
 
 int formes_canonique_surface(int elt) { return note("formes_canonique_surface", elt); }
 
-// Interim pole nets of surfaces until the patch library draws them: nothing to draw.
-int redessinepoles_c(int) { return 0; }
 
-// Interim pole drawing of one element until the patch library has it: nothing to draw; listed
-// in doc/interim.md.
-int trace_eltpol(int, int) { return 0; }
 
-// Interim body of the surface drawing: the patch library is not written yet, nothing is drawn.
-int plsur_3d(int, double*, int, int, int) { return 0; }
 
 // Interim panel transfers of surfaces: nothing changes.
 int affecte_state_surfaces(int) { return 0; }
