@@ -21,8 +21,24 @@ class PatchView : public Engine {};
 
 double scale(t_v a) { return 1 + v_norme(a); }
 
+TEST_F(PatchView, RandomPointsAgainstOpenCascade)
+{
+    for (int n = 0; n < 200; n++) {
+        Patch p = random_bezier(rng, 2 + n % 5, 2 + (n / 5) % 5, n % 2);
+        Handle(Geom_BezierSurface) occ = occ_bezier(p);
+        t_surface s = p.view();
+        for (int k = 0; k < 5; k++) {
+            const double u = uniform(0, 1), v = uniform(0, 1);
+            t_v x;
+            ASSERT_EQ(su_evl(&s, u, v, &x), 0);
+            EXPECT_TRUE(same(x, of(occ->Value(u, v)), 1e-12)) << n;
+        }
+    }
+}
+
 TEST_F(PatchView, RandomPatchesAgainstOpenCascade)
 {
+    SKIP_WITHOUT_POLE_DERIVATIVES();
     for (int n = 0; n < 200; n++) {
         const int nu = 2 + n % 4, nv = 2 + (n / 4) % 4;
         const bool rat = n % 2;
@@ -79,6 +95,7 @@ TEST_F(PatchView, RandomPatchesAgainstOpenCascade)
 
 TEST_F(PatchView, PlaneOffsetsAreExact)
 {
+    SKIP_WITHOUT_POLE_DERIVATIVES();
     Patch p = plane(v3(-2, -2, 0), v3(1, 0, 0), v3(0, 1, 0));
     t_surface s = p.view();
     t_v x;
