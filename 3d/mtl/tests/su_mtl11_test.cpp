@@ -165,6 +165,24 @@ TEST_F(PatchView, SphereAndCylinderOffsetsAreExact)
     }
 }
 
+// On a sphere the parallels' curvature, not the normal curvature, scales the v derivative: the
+// offset derivatives are an approximation there, and stay as they are.
+TEST_F(PatchView, OffsetDerivativesOfASphereScaleByTheIsoCurvatures)
+{
+    const double R = 2, r = 0.5;
+    Patch sph = analytic(11, v3(0, 0, 0), v3(0, 1, 0), v3(R, 0, 0));
+    t_surface s = sph.view(r, 1);  // away from the centre
+    for (int n = 0; n < 50; n++) {
+        const double u = uniform(0.1, 0.9), v = uniform(0, 1);
+        t_v x, du, dv, vn, x0, du0, dv0, vn0;
+        ASSERT_EQ(su_derivee(&s, u, v, &x, &du, &dv, &vn), 0);
+        ASSERT_EQ(su_derivee_interne(&s, u, v, &x0, &du0, &dv0, &vn0), 0);
+        EXPECT_NEAR(v_norme(x), R + r, 1e-12);
+        EXPECT_NEAR(v_norme(du) / v_norme(du0), 1 + r / R, 1e-12);
+        EXPECT_NEAR(v_norme(dv) / v_norme(dv0), 1 + r / (R * std::sin(M_PI * u)), 1e-12);
+    }
+}
+
 TEST_F(PatchView, RecordsAndQueries)
 {
     Patch p = plane(v3(0, 0, 0), v3(1, 0, 0), v3(0, 1, 0));
