@@ -205,7 +205,7 @@ boolean_mtl i2d_carre_seg(t_c od, t_c vd, t_c* inter1, t_c* inter2, t_c* lambda)
 
 // ---- Smoothing tables -----------------------------------------------------------------------
 
-enum t_mod_liss {
+enum t_mod_liss : int32_t {
     lis_indet = 0,
     lis_bz = 1,
     lis_g = 2,
@@ -215,8 +215,8 @@ enum t_mod_liss {
     lis_nu = 6,
     lis_arc = 7
 };
-enum t_mod_param { lis_pa_indet = 0, lis_pa_calc = 1, lis_pa_uni = 2, lis_pa_absc = 3 };
-enum t_mod_extr { lis_extr_indet = 0, lis_libre = 1, lis_fixe = 2, lis_tgt = 3 };
+enum t_mod_param : int32_t { lis_pa_indet = 0, lis_pa_calc = 1, lis_pa_uni = 2, lis_pa_absc = 3 };
+enum t_mod_extr : int32_t { lis_extr_indet = 0, lis_libre = 1, lis_fixe = 2, lis_tgt = 3 };
 
 struct t_liss_extr {
     t_mod_extr ext_info;
