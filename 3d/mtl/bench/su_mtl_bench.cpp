@@ -1,0 +1,172 @@
+// The facet grid of a bicubic patch against Open CASCADE evaluating the same 625 points, and one
+// Newton correction of two cylinders against Open CASCADE's second derivatives of both at the
+// point; every run checks what it computed.
+#include <Geom_BezierSurface.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <gp_Ax3.hxx>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "ba_cal.h"
+#include "bd_cou.h"
+#include "bd_loc.h"
+#include "su_mtl_f.h"
+
+namespace {
+
+struct Bicubic {
+    std::vector<double> poles;
+    CARREAU c{};
+    Handle(Geom_BezierSurface) occ;
+    Bicubic()
+    {
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<double> h(-0.5, 0.5);
+        TColgp_Array2OfPnt net(1, 4, 1, 4);
+        for (int j = 0; j < 4; j++)
+            for (int i = 0; i < 4; i++) {
+                const double p[3] = {i / 3.0, j / 3.0, h(rng)};
+                poles.insert(poles.end(), p, p + 3);
+                net(i + 1, j + 1) = gp_Pnt(p[0], p[1], p[2]);
+            }
+        init_carreau(&c);
+        c.cas = 1, c.nbpu = c.nbpv = 4, c.degu = c.degv = 3;
+        c.adrpts = poles.data();
+        occ = new Geom_BezierSurface(net);
+    }
+};
+
+struct Engine {
+    bool ok;
+    Engine()
+    {
+        ok = alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT) == 0;
+        affecte_tolc(0.0001, 1e-8, 4 * std::atan(1.0), 999999999.9);
+        int_su_su_init();
+        mtl_traces = 0;
+    }
+};
+
+Engine& engine()
+{
+    static Engine e;
+    return e;
+}
+
+// The grid's corners are the surface's points at the same 25 x 25 parameters.
+bool grid_is_the_surface(const t_faces* f, const Bicubic& b)
+{
+    if (f->nx != 24 || f->ny != 24) return false;
+    for (int i = 0; i < 24; i++)
+        for (int j = 0; j < 24; j++) {
+            const gp_Pnt q = b.occ->Value((i + 1) / 24.0, (j + 1) / 24.0);
+            const t_v p = f->t[i][j].p.l[3];
+            if (std::fabs(p.x[0] - q.X()) + std::fabs(p.x[1] - q.Y()) + std::fabs(p.x[2] - q.Z()) > 1e-12) return false;
+        }
+    return true;
+}
+
+void BM_FacetGrid24(benchmark::State& state)
+{
+    if (!engine().ok) return state.SkipWithError("no allocator");
+    Bicubic b;
+    t_surface s{0.0, b.c, 0};
+    t_faces* f = static_cast<t_faces*>(ads_alloc(sizeof(t_faces)));
+    for (auto _ : state) {
+        su_facet(&s, 24, 24, f);
+        benchmark::DoNotOptimize(f);
+    }
+    if (!grid_is_the_surface(f, b) || abort_consulte()) state.SkipWithError("the grid is not the surface");
+    ads_dispose(reinterpret_cast<char*>(f), sizeof(t_faces));
+    state.SetItemsProcessed(state.iterations() * 625);
+}
+
+void BM_OracleSurfacePoints625(benchmark::State& state)
+{
+    Bicubic b;
+    std::vector<gp_Pnt> pts(625);
+    for (auto _ : state) {
+        for (int i = 0; i <= 24; i++)
+            for (int j = 0; j <= 24; j++) b.occ->D0(i / 24.0, j / 24.0, pts[i * 25 + j]);
+        benchmark::DoNotOptimize(pts.data());
+    }
+    const gp_Pnt last = pts[624], corner = b.occ->Value(1, 1);
+    if (last.Distance(corner) > 1e-12) state.SkipWithError("the points are not the surface");
+    state.SetItemsProcessed(state.iterations() * 625);
+}
+
+// Two unit cylinders about z and x; a point of their meeting curve x = z, a step along it.
+struct Cylinders {
+    std::vector<double> a{0, 0, -2, 0, 4, -2, 1, 0, -2}, b{-2, 0, 0, -2, 0, 4, -2, 1, 0};
+    CARREAU ca{}, cb{};
+    t_v p0, direct;
+    t_q start;
+    Cylinders()
+    {
+        init_carreau(&ca), init_carreau(&cb);
+        ca.cas = cb.cas = 12;
+        ca.adrpts = a.data(), cb.adrpts = b.data();
+        const double t = 0.7;
+        p0 = t_v{{std::cos(t), std::sin(t), std::cos(t)}};
+        direct = t_v{{-std::sin(t), std::cos(t), -std::sin(t)}};
+        vnormalise(&direct);
+        auto ang = [](double y, double x) { return std::atan2(y, x) / (2 * M_PI); };
+        start.q = t_q_q{{(p0.x[2] + 2) / 4 + 0.004, ang(p0.x[1], p0.x[0]) - 0.003, (p0.x[0] + 2) / 4 - 0.002,
+                         ang(p0.x[2], p0.x[1]) + 0.005}};
+    }
+};
+
+void BM_NewtonCorrection(benchmark::State& state)
+{
+    if (!engine().ok) return state.SkipWithError("no allocator");
+    Cylinders c;
+    t_surface s1{0.0, c.ca, 0}, s2{0.0, c.cb, 0};
+    t_q ui = c.start;
+    t_v p{};
+    for (auto _ : state) {
+        ui = c.start;
+        long cpt = 0;
+        double err = 0;
+        char div = 0;
+        int choix = 0;
+        t_q maxui, minui, fx;
+        maxui.q = t_q_q{{1, 1, 1, 1}}, minui = qzero;
+        t_mq jx;
+        do su_su_jacobien(&s1, &s2, choix, c.p0, c.direct, 0.05, ui, &p, &fx, &jx);
+        while (!newton4(&ui, fx, jx, &cpt, &err, 1e-11, &div, &choix, &maxui, &minui));
+        benchmark::DoNotOptimize(ui);
+    }
+    // On both cylinders, a step of 0.05 along the start direction.
+    t_v w;
+    vsub(p, c.p0, &w);
+    if (std::fabs(p.x[0] * p.x[0] + p.x[1] * p.x[1] - 1) > 1e-9 || std::fabs(p.x[1] * p.x[1] + p.x[2] * p.x[2] - 1) > 1e-9 ||
+        std::fabs(vps(w, c.direct) - 0.05) > 1e-9)
+        state.SkipWithError("the correction did not land on the curve");
+}
+
+void BM_OracleSecondDerivativesOfBoth(benchmark::State& state)
+{
+    Handle(Geom_CylindricalSurface) a = new Geom_CylindricalSurface(gp_Ax3(gp_Pnt(0, 0, -2), gp::DZ(), gp::DX()), 1);
+    Handle(Geom_CylindricalSurface) b = new Geom_CylindricalSurface(gp_Ax3(gp_Pnt(-2, 0, 0), gp::DX(), gp::DY()), 1);
+    const double t = 0.7;
+    gp_Pnt pa, pb;
+    gp_Vec v[10];
+    for (auto _ : state) {
+        a->D2(t, std::cos(t) + 2, pa, v[0], v[1], v[2], v[3], v[4]);
+        b->D2(std::atan2(std::cos(t), std::sin(t)), std::cos(t) + 2, pb, v[5], v[6], v[7], v[8], v[9]);
+        benchmark::DoNotOptimize(v);
+    }
+    if (pa.Distance(pb) > 1e-12) state.SkipWithError("the two points differ");
+}
+
+}  // namespace
+
+BENCHMARK(BM_FacetGrid24);
+BENCHMARK(BM_OracleSurfacePoints625);
+BENCHMARK(BM_NewtonCorrection);
+BENCHMARK(BM_OracleSecondDerivativesOfBoth);
