@@ -55,23 +55,19 @@ TEST_F(Traces, BranchPointsVectorAndSegment)
     // Off: nothing drawn, nothing printed.
     mtl_traces = 0;
     testing::internal::CaptureStdout();
-    auto none = trace([&] {
+    auto all = [&] {
         debug_branche(t, -1);
         plot_vect(t_v{{200, 250, 0}}, t_v{{1, 0, 0}}, 3);
         plot_point(t_v{{100, 50, 0}}, 3);
         plot_point_a_point(t_v{{300, 40, 0}}, t_v{{380, 40, 0}}, 3);
-    });
+    };
+    auto none = trace(all);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(none.empty());
 
     mtl_traces = 1;
     testing::internal::CaptureStdout();
-    auto lit_pixels = trace([&] {
-        debug_branche(t, -1);
-        plot_vect(t_v{{200, 250, 0}}, t_v{{1, 0, 0}}, 3);
-        plot_point(t_v{{100, 50, 0}}, 3);
-        plot_point_a_point(t_v{{300, 40, 0}}, t_v{{380, 40, 0}}, 3);
-    });
+    auto lit_pixels = trace(all);
     const std::string out = testing::internal::GetCapturedStdout();
     screenshot("mtl-traces");
     EXPECT_EQ(out, "point = (200.0000,250.0000,0.0000)  Vec = (1.0000,0.0000,0.0000)\n");
