@@ -378,6 +378,7 @@ int defini_fonction_rayon(int typ_ray, t_fonction_rayon* fonc_rayon)
 
 boolean_mtl faces_verifie(t_surface* s, t_faces* faces)
 {
+    if (faces->nx < 1 || faces->ny < 1) return 0;
     const int nx = faces->nx - 1, ny = faces->ny - 1;
     const struct {
         real u, v;

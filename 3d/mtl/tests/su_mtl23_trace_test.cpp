@@ -2,6 +2,7 @@
 // from its point, a segment; nothing at all while the trace switch is off.
 #include "ba_dra_test.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -95,6 +96,36 @@ TEST_F(Traces, BranchPointsVectorAndSegment)
     EXPECT_FALSE(lit_pixels.empty());
     EXPECT_FALSE(coloured.empty());
     liss_table_detruit(&t);
+}
+
+// Neighbouring patches compared along their shared borders: 21 stations, eight vectors each
+// (four in colour, four in colour 0), for each pair of neighbours; a lone patch draws nothing.
+TEST_F(Traces, SurfaceAnalysisOfARowOfPatches)
+{
+    std::vector<std::vector<double>> pts;
+    CARREAU row[3];
+    for (int i = 0; i < 3; i++) {
+        pts.push_back({0, 0, 10.0 * i, 0, 4, 10.0 * i, 1, 0, 10.0 * i});  // cylinders along z
+        init_carreau(&row[i]);
+        row[i].cas = 12;
+        row[i].adrpts = pts[i].data();
+    }
+    CARREAU* grid[1] = {row};
+    auto lines = [](const std::string& s) { return std::count(s.begin(), s.end(), '\n'); };
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(analyse_surface(1, 1, grid), 0);
+    EXPECT_EQ(lines(testing::internal::GetCapturedStdout()), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(analyse_surface(3, 1, grid), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(lines(out), 2 * 21 * 8);
+    // The first station of the first pair: the first patch at u = 0, v = 0, its u derivative.
+    EXPECT_EQ(out.substr(0, out.find('\n')), "point = (1.0000,0.0000,0.0000)  Vec = (0.0000,0.0000,4.0000)");
+    // A zero vector is drawn and printed as it is.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(plot_vect(t_v{{10, 20, 0}}, vzero, 2), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "point = (10.0000,20.0000,0.0000)  Vec = (0.0000,0.0000,0.0000)\n");
 }
 
 }  // namespace
