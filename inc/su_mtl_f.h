@@ -197,8 +197,15 @@ void faces_dsi(t_faces* f);
 
 // ---- Facet intersection ---------------------------------------------------------------------
 
-// Codes: 1 the planes cut along a line crossing both facets, 2 coplanar facets that meet;
-// -1 .. -8 no meeting (see the source).
+// Both facets' frames must be known (face_evl_pl). Codes, any positive one a meeting:
+//   1 the planes cut along a line that crosses both facets;
+//   2 coplanar facets: a corner of one lies in the other within marge; the point is
+//     O + aU + bV of the facet it was measured in, uq holds (a, b) on f1 then on f2;
+//  -1 the line misses f2's square, -2 f1's square, -3 f2's box, -4 f1's box;
+//  -5 coplanar facets that do not meet, -6 parallel distinct planes;
+//  -7 coplanar facets whose frames cannot be inverted, -8 cutting planes, a frame not invertible.
+// i_faces gives the middle of the common chord; i_faces_donne_2_pts its two ends (both the same
+// point for coplanar facets) and the facet coordinates of its middle.
 int i_faces(t_su_face f1, t_su_face f2, real marge, t_v* xi, t_q* uq);
 int i_faces_donne_2_pts(t_su_face f1, t_su_face f2, real marge, t_v* xi1, t_v* xi2, t_q* uq);
 boolean_mtl i2d_carre_seg(t_c od, t_c vd, t_c* inter1, t_c* inter2, t_c* lambda);
