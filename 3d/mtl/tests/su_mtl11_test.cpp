@@ -1,12 +1,15 @@
 // The patch view: points, derivatives and normals of random patches against Open CASCADE, exact
 // offsets of planes, spheres and cylinders, the view's records and queries, and failed patches.
+#include <Geom_ConicalSurface.hxx>
 #include <Geom_CylindricalSurface.hxx>
+#include <Geom_ToroidalSurface.hxx>
 #include <Geom_OffsetSurface.hxx>
 #include <Geom_SphericalSurface.hxx>
 #include <gp_Ax3.hxx>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "ba_cal.h"
 #include "su_cal_f.h"
@@ -181,6 +184,69 @@ TEST_F(PatchView, OffsetDerivativesOfASphereScaleByTheIsoCurvatures)
         EXPECT_NEAR(v_norme(du) / v_norme(du0), 1 + r / R, 1e-12);
         EXPECT_NEAR(v_norme(dv) / v_norme(dv0), 1 + r / (R * std::sin(M_PI * u)), 1e-12);
     }
+}
+
+// The four analytic kinds against Open CASCADE's surfaces in their own parameters: points,
+// first derivatives through the change of parameters, the unit normal, and offset points.
+TEST_F(PatchView, AnalyticKindsAgainstOpenCascade)
+{
+    const double R = 1.5, L = 0.5, H = 3;
+    const gp_Ax3 frame(gp_Pnt(1, -2, 0.5), gp::DZ(), gp::DX());
+    struct Kind {
+        const char* name;
+        Patch p;
+        Handle(Geom_Surface) occ;
+        // Open CASCADE's (U, V) of (u, v), and dU/du, dV/du, dU/dv, dV/dv.
+        std::function<void(double, double, double*, double*)> map;
+    };
+    const double pi = M_PI;
+    Kind kinds[] = {
+        {"sphere", analytic(11, v3(1, -2, 0.5), v3(1, -1, 0.5), v3(1 + R, -2, 0.5)), new Geom_SphericalSurface(frame, R),
+         [=](double u, double v, double* uv, double* j) {
+             uv[0] = 2 * pi * v, uv[1] = pi * u - pi / 2;
+             j[0] = 0, j[1] = pi, j[2] = 2 * pi, j[3] = 0;
+         }},
+        {"cylinder", analytic(12, v3(1, -2, 0.5), v3(1, -2 + H, 0.5), v3(1 + R, -2, 0.5)), new Geom_CylindricalSurface(frame, R),
+         [=](double u, double v, double* uv, double* j) {
+             uv[0] = 2 * pi * v, uv[1] = H * u;
+             j[0] = 0, j[1] = H, j[2] = 2 * pi, j[3] = 0;
+         }},
+        {"cone", analytic(13, v3(1, -2, 0.5), v3(1, -2 + H, 0.5), v3(1 + R, -2, 0.5)),
+         new Geom_ConicalSurface(frame, -std::atan(R / H), R),
+         [=](double u, double v, double* uv, double* j) {
+             const double c = std::cos(std::atan(R / H));
+             uv[0] = 2 * pi * v, uv[1] = H * u / c;
+             j[0] = 0, j[1] = H / c, j[2] = 2 * pi, j[3] = 0;
+         }},
+        {"torus", analytic(14, v3(1, -2, 0.5), v3(1, -2 + L, 0.5), v3(1 + R, -2, 0.5)), new Geom_ToroidalSurface(frame, R, L),
+         [=](double u, double v, double* uv, double* j) {
+             uv[0] = 2 * pi * v, uv[1] = pi / 2 - 2 * pi * u;
+             j[0] = 0, j[1] = -2 * pi, j[2] = 2 * pi, j[3] = 0;
+         }},
+    };
+    for (auto& k : kinds)
+        for (int n = 0; n < 100; n++) {
+            const double u = uniform(0.05, 0.95), v = uniform(0, 1), r = uniform(0.05, 0.3);
+            double uv[2], j[4];
+            k.map(u, v, uv, j);
+            gp_Pnt q;
+            gp_Vec dU, dV;
+            k.occ->D1(uv[0], uv[1], q, dU, dV);
+            t_surface s = k.p.view(r);
+            t_v x, du, dv, vn;
+            ASSERT_EQ(su_derivee_interne(&s, u, v, &x, &du, &dv, &vn), 0) << k.name;
+            EXPECT_TRUE(same(x, of(q), 1e-12)) << k.name;
+            EXPECT_TRUE(same(du, of(dU * j[0] + dV * j[1]), 1e-9)) << k.name;
+            EXPECT_TRUE(same(dv, of(dU * j[2] + dV * j[3]), 1e-9)) << k.name;
+            gp_Vec nn = dU.Crossed(dV);
+            nn.Normalize();
+            const double sign = vps(vn, of(nn)) > 0 ? 1 : -1;
+            EXPECT_TRUE(same(vn, of(nn * sign), 1e-12)) << k.name;
+            Handle(Geom_OffsetSurface) off = new Geom_OffsetSurface(k.occ, sign * r);
+            t_v po;
+            ASSERT_EQ(su_evl(&s, u, v, &po), 0);
+            EXPECT_TRUE(same(po, of(off->Value(uv[0], uv[1])), 1e-10)) << k.name;
+        }
 }
 
 TEST_F(PatchView, RecordsAndQueries)
