@@ -266,7 +266,7 @@ TEST_F(Newton, BlendSpineOfTwoPlanes)
         t_v p;
         ASSERT_TRUE(correct(&s1, &s2, p0, v3(1, 0, 0), h, &ui, &p)) << n;
         EXPECT_NEAR(p.x[2], r, 1e-9);                                   // from z = 0
-        EXPECT_NEAR(p.x[2] * w.x[1] - p.x[1] * w.x[2], r, 1e-9);        // from the second plane
+        EXPECT_NEAR(p.x[1] * w.x[2] - p.x[2] * w.x[1], r, 1e-9);        // from the second plane
         EXPECT_NEAR(std::atan2(p.x[2], p.x[1]), theta / 2, 1e-9);        // on the bisector
         EXPECT_NEAR(p.x[0], x + h, 1e-9);
     }
