@@ -18,7 +18,7 @@ void zero(double* d) { d[0] = d[1] = d[2] = 0.0; }
 
 using courbe_fn = int (*)(double*, int, int, double*, int, int, double, double*);
 
-// The derivative of the whole iso-curve through (u, v): it keeps the patch's parameter.
+// The derivative of the whole iso-curve through (u, v), in the patch's own parameter.
 int par_iso(CARREAU c, int direction, double u, double v, bool seconde, double* d)
 {
     double* poles = nullptr;
@@ -30,6 +30,15 @@ int par_iso(CARREAU c, int direction, double u, double v, bool seconde, double* 
         return r;
     r = seconde ? d2_courbe(poles, nbp, deg, noeuds, nbn, cas, courant, d)
                 : d1_courbe(poles, nbp, deg, noeuds, nbn, cas, courant, d);
+    // The curve library derives a spline through the Bezier segment of its span, in that
+    // segment's parameter: h (h squared) times the derivative in the knot parameter.
+    if (r == 0 && cas >= 3 && noeuds && nbn > deg + 1) {
+        const int idx = su_travee(courant, noeuds, nbn, deg + 1);
+        const double h = noeuds[idx] - noeuds[idx - 1];
+        const double f = h > tolmC ? (seconde ? 1.0 / (h * h) : 1.0 / h) : 1.0;
+        for (int k = 0; k < 3; k++)
+            d[k] *= f;
+    }
     su_libere(noeuds, (size_t)nbn);
     su_libere(poles, (size_t)nbp * su_largeur(cas));
     return r;
