@@ -28,17 +28,7 @@ int par_iso(CARREAU c, int direction, double u, double v, bool seconde, double* 
     int r = isoparam(c, direction, fixe, 0.0, 1.0, tolC, &poles, &nbp, &deg, &noeuds, &nbn, &cas);
     if (r != 0)
         return r;
-    r = seconde ? d2_courbe(poles, nbp, deg, noeuds, nbn, cas, courant, d)
-                : d1_courbe(poles, nbp, deg, noeuds, nbn, cas, courant, d);
-    // The curve library derives a spline through the Bezier segment of its span, in that
-    // segment's parameter: h (h squared) times the derivative in the knot parameter.
-    if (r == 0 && cas >= 3 && noeuds && nbn > deg + 1) {
-        const int idx = su_travee(courant, noeuds, nbn, deg + 1);
-        const double h = noeuds[idx] - noeuds[idx - 1];
-        const double f = h > tolmC ? (seconde ? 1.0 / (h * h) : 1.0 / h) : 1.0;
-        for (int k = 0; k < 3; k++)
-            d[k] *= f;
-    }
+    r = su_derivee_courbe(seconde ? 2 : 1, poles, nbp, deg, noeuds, nbn, cas, courant, d);
     su_libere(noeuds, (size_t)nbn);
     su_libere(poles, (size_t)nbp * su_largeur(cas));
     return r;
@@ -170,6 +160,21 @@ int crois_rationnel(double* poles, int nbpu, int nbpv, int degu, int degv, doubl
 }
 
 }  // namespace
+
+int su_derivee_courbe(int ordre, double* poles, int nbp, int deg, double* noeuds, int nbn, int cas, double t,
+                      double* d)
+{
+    const int r = ordre == 2 ? d2_courbe(poles, nbp, deg, noeuds, nbn, cas, t, d)
+                             : d1_courbe(poles, nbp, deg, noeuds, nbn, cas, t, d);
+    if (r == 0 && (cas == 3 || cas == 4) && noeuds && nbn > deg + 1) {
+        const int idx = su_travee(t, noeuds, nbn, deg + 1);
+        const double h = noeuds[idx] - noeuds[idx - 1];
+        if (h > tolmC)
+            for (int k = 0; k < 3; k++)
+                d[k] /= ordre == 2 ? h * h : h;
+    }
+    return r;
+}
 
 int point_derivee_u(CARREAU c, double u, double v, double* d)
 {
