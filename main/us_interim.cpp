@@ -135,16 +135,16 @@ int decompose_surflim_bdd_dra(int groupe, int elt, int* nbc, int** nbp, double**
             double* b = nullptr;
             GRX_POINT_POLY* q = nullptr;
             grille_carreau_bdd_dra(c, &n, &a, &b, &q);
+            if (n == 0)
+                continue;
             int total = 0;
             for (int k = 0; k < n; k++)
                 total += a[k];
             counts.insert(counts.end(), a, a + n);
             points.insert(points.end(), b, b + 3 * (size_t)total);
-            if (n) {
-                freeC(a, (unsigned)(n * sizeof(int)));
-                freeC(b, (unsigned)(total * 3 * sizeof(double)));
-                freeC(q, (unsigned)(total * sizeof(GRX_POINT_POLY)));
-            }
+            freeC(a, (unsigned)(n * sizeof(int)));
+            freeC(b, (unsigned)(total * 3 * sizeof(double)));
+            freeC(q, (unsigned)(total * sizeof(GRX_POINT_POLY)));
         }
     const size_t m = counts.size(), n = points.size() / 3;
     if (!m || !n)

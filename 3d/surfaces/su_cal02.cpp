@@ -59,12 +59,12 @@ struct FORMULE {
 
 int derivee_d1(double* p, int n, int d, double* k, int nk, int c, double t, double* r)
 {
-    return d1_courbe(p, n, d, k, nk, c, t, r);
+    return su_derivee_courbe(1, p, n, d, k, nk, c, t, r);
 }
 
 int derivee_d2(double* p, int n, int d, double* k, int nk, int c, double t, double* r)
 {
-    return d2_courbe(p, n, d, k, nk, c, t, r);
+    return su_derivee_courbe(2, p, n, d, k, nk, c, t, r);
 }
 
 int point_c(double* p, int n, int d, double* k, int nk, int c, double t, double* r)

@@ -18,7 +18,7 @@ void zero(double* d) { d[0] = d[1] = d[2] = 0.0; }
 
 using courbe_fn = int (*)(double*, int, int, double*, int, int, double, double*);
 
-// The derivative of the whole iso-curve through (u, v): it keeps the patch's parameter.
+// The derivative of the whole iso-curve through (u, v), in the patch's own parameter.
 int par_iso(CARREAU c, int direction, double u, double v, bool seconde, double* d)
 {
     double* poles = nullptr;
@@ -28,8 +28,7 @@ int par_iso(CARREAU c, int direction, double u, double v, bool seconde, double* 
     int r = isoparam(c, direction, fixe, 0.0, 1.0, tolC, &poles, &nbp, &deg, &noeuds, &nbn, &cas);
     if (r != 0)
         return r;
-    r = seconde ? d2_courbe(poles, nbp, deg, noeuds, nbn, cas, courant, d)
-                : d1_courbe(poles, nbp, deg, noeuds, nbn, cas, courant, d);
+    r = su_derivee_courbe(seconde ? 2 : 1, poles, nbp, deg, noeuds, nbn, cas, courant, d);
     su_libere(noeuds, (size_t)nbn);
     su_libere(poles, (size_t)nbp * su_largeur(cas));
     return r;
@@ -161,6 +160,21 @@ int crois_rationnel(double* poles, int nbpu, int nbpv, int degu, int degv, doubl
 }
 
 }  // namespace
+
+int su_derivee_courbe(int ordre, double* poles, int nbp, int deg, double* noeuds, int nbn, int cas, double t,
+                      double* d)
+{
+    const int r = ordre == 2 ? d2_courbe(poles, nbp, deg, noeuds, nbn, cas, t, d)
+                             : d1_courbe(poles, nbp, deg, noeuds, nbn, cas, t, d);
+    if (r == 0 && (cas == 3 || cas == 4) && noeuds && nbn > deg + 1) {
+        const int idx = su_travee(t, noeuds, nbn, deg + 1);
+        const double h = noeuds[idx] - noeuds[idx - 1];
+        if (h > tolmC)
+            for (int k = 0; k < 3; k++)
+                d[k] /= ordre == 2 ? h * h : h;
+    }
+    return r;
+}
 
 int point_derivee_u(CARREAU c, double u, double v, double* d)
 {

@@ -33,6 +33,11 @@ SU_INTERNE void su_casteljau(double* q, int n, int w, double t);
 // De Boor at t on the order p + 1 window d of w doubles for the span idx; d[p] is the result.
 // false for a knot interval below tolmC.
 SU_INTERNE bool su_de_boor(double* d, int p, int w, const double* k, int idx, double t);
+// The first (ordre 1) or second derivative of a curve in its own parameter: the curve library's
+// derivative, which for the spline kinds is taken in the parameter of the span's Bezier segment,
+// divided by the span length (squared). 0 done, else the curve library's code.
+SU_INTERNE int su_derivee_courbe(int ordre, double* poles, int nbp, int deg, double* noeuds, int nbn, int cas,
+                                 double t, double* d);
 // Pole width of a pole kind (3, or 4 for the rational kinds).
 inline int su_largeur(int cas) { return cas == 2 || cas == 4 ? 4 : 3; }
 

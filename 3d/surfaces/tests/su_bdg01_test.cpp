@@ -44,13 +44,15 @@ protected:
                 std::memcpy(c.adrpts, p.poles.data(), p.poles.size() * sizeof(double));
                 c.adrnou = c.adrnov = nullptr;
                 c.nbnu = c.nbnv = 0;
-                int32_t nbp[1] = {3};
-                double lim[6] = {0.1, 0.1, 0.9, 0.1, 0.5, 0.9};
-                double* l[1] = {lim};
+                // The element takes the limit arrays over.
                 if (nbcl) {
                     c.nbcl = 1;
-                    c.adrnbp = nbp;
-                    c.adrlim = l;
+                    c.adrnbp = static_cast<int32_t*>(mallocC(sizeof(int32_t)));
+                    c.adrlim = static_cast<double**>(mallocC(sizeof(double*)));
+                    c.adrnbp[0] = 3;
+                    c.adrlim[0] = static_cast<double*>(mallocC(6 * sizeof(double)));
+                    const double lim[6] = {0.1, 0.1, 0.9, 0.1, 0.5, 0.9};
+                    std::memcpy(c.adrlim[0], lim, sizeof lim);
                 }
                 EXPECT_EQ(e_carreau_surface(&c, j, i, n), 1);
             }

@@ -4,16 +4,45 @@
 
 #include <filesystem>
 
-#include "ag_his_db.h"
-#include "agc_bdd.h"
+#include "ba_cal.h"
+#include "ba_ini.h"
+#include "ba_pce.h"
+#include "ba_sta.h"
 #include "bd_cou.h"
+#include "bd_gen.h"
+#include "bd_his.h"
+#include "bd_loc.h"
 #include "bd_geo.h"
 #include "zvsu.h"
+#include "zvtest.h"
 
 namespace {
 
-class PieceSurfaces : public agtest::AgDb {
+// A fresh database and state as start-up leaves them, without windows, in a directory of its
+// own; the piece is saved and read by the program's own file routines.
+class PieceSurfaces : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        rep_ = dir_.path().string() + "/";
+        ASSERT_EQ(ouvre_alloue_bdd(rep_.c_str()), 0);
+        ASSERT_EQ(alloue_init(nullptr), 0);
+        testing::internal::CaptureStdout();
+        int genre = 0;
+        initialise_etats(&genre, rep_.c_str());
+        testing::internal::GetCapturedStdout();
+        std::snprintf(sstate[1], LONG_SSTATE, "%s", rep_.c_str());
+        istate[5] = 0;
+        istate[107] = 0;
+        affecte_tolc(0.0001, 1e-08, 4 * std::atan(1.0), 999999999.9);
+    }
+    void TearDown() override
+    {
+        desalloue_init();
+        ferme_desalloue_bdd();
+    }
+    zvtest::TempDir dir_;
+    std::string rep_;
     // A surface element of one patch (a copy of p) in plane 0.
     int surface(const sutest::Patch& p, int nb, int nbu, int nbv)
     {
@@ -76,23 +105,18 @@ TEST_F(PieceSurfaces, RecordsOfSurfacesReadBackFromTheirFile)
     std::vector<std::vector<double>> avant;
     for (int e : elts)
         avant.push_back(record(e));
-    AGC_BDD b;
-    agc_init_bdd(&b);
-    std::snprintf(b.adr, sizeof b.adr, "%s/", dir_.path().c_str());
-    std::snprintf(b.nom, sizeof b.nom, "SURFACES.PCE");
-    ASSERT_EQ(agc_ecrit_bdd(&b), 0);
+    ASSERT_EQ(ecrit_bdd_elt(rep_.c_str(), "SURFACES.PCE", "SURFACES.SAT", ""), 1);
     if (const char* d = getenv("ZV_SHOT_DIR"))
         std::filesystem::copy_file(dir_.file("SURFACES.PCE"), std::filesystem::path(d) / "SURFACES.PCE",
                                    std::filesystem::copy_options::overwrite_existing);
-    ferme_desalloue_bdd();
-    opened_ = false;
-    open();
-    ASSERT_EQ(agc_lit_bdd(&b), 0);
+    ferme_bdd();
+    ASSERT_EQ(ouvre_bdd(), 0);
+    char lu[256];
+    ASSERT_EQ(lire_bdd_elt(rep_.c_str(), "SURFACES.PCE", "SURFACES.SAT", lu), 1);
     for (size_t k = 0; k < elts.size(); k++) {
         ASSERT_EQ(l_type(elts[k]), 110);
         EXPECT_EQ(record(elts[k]), avant[k]) << "surface " << k;
     }
-    agc_desallocation_bdd(nullptr, &b);
 }
 
 }  // namespace
