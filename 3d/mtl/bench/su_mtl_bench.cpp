@@ -1,6 +1,6 @@
 // The facet grid of a bicubic patch against Open CASCADE evaluating the same 625 points, and one
-// Newton correction of two cylinders against Open CASCADE's second derivatives of both at the
-// point; every run checks what it computed.
+// Newton correction (of two cylinders, and of two bicubic patches) against Open CASCADE's second
+// derivatives of both patches at the point; every run checks what it computed.
 #include <Geom_BezierSurface.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <TColgp_Array2OfPnt.hxx>
@@ -164,9 +164,81 @@ void BM_OracleSecondDerivativesOfBoth(benchmark::State& state)
     if (pa.Distance(pb) > 1e-12) state.SkipWithError("the two points differ");
 }
 
+// Two bicubic patches: a gently waved sheet over the unit square of z = 0 and a waved wall
+// x = 0.5 across it; the correction starts from a guess off their meeting curve.
+struct Crossing {
+    std::vector<double> pa, pb;
+    CARREAU ca{}, cb{};
+    Handle(Geom_BezierSurface) oa, ob;
+    Crossing()
+    {
+        TColgp_Array2OfPnt na(1, 4, 1, 4), nb(1, 4, 1, 4);
+        for (int j = 0; j < 4; j++)
+            for (int i = 0; i < 4; i++) {
+                const double a[3] = {i / 3.0, j / 3.0, 0.05 * ((i + 2 * j) % 3 - 1)};
+                const double b[3] = {0.5 + 0.05 * ((2 * i + j) % 3 - 1), i / 3.0, -0.5 + j / 3.0};
+                pa.insert(pa.end(), a, a + 3), pb.insert(pb.end(), b, b + 3);
+                na(i + 1, j + 1) = gp_Pnt(a[0], a[1], a[2]);
+                nb(i + 1, j + 1) = gp_Pnt(b[0], b[1], b[2]);
+            }
+        for (CARREAU* c : {&ca, &cb}) {
+            init_carreau(c);
+            c->cas = 1, c->nbpu = c->nbpv = 4, c->degu = c->degv = 3;
+        }
+        ca.adrpts = pa.data(), cb.adrpts = pb.data();
+        oa = new Geom_BezierSurface(na), ob = new Geom_BezierSurface(nb);
+    }
+};
+
+void BM_NewtonCorrectionOfBicubics(benchmark::State& state)
+{
+    if (!engine().ok) return state.SkipWithError("no allocator");
+    Crossing c;
+    t_surface s1{0.0, c.ca, 0}, s2{0.0, c.cb, 0};
+    const t_v p0{{0.5, 0.5, 0}}, direct{{0, 1, 0}};
+    t_q start;
+    start.q = t_q_q{{0.52, 0.5, 0.48, 0.47}};
+    t_q ui = start;
+    t_v p{};
+    double err = 0;
+    char div = 0;
+    for (auto _ : state) {
+        ui = start;
+        long cpt = 0;
+        err = 0, div = 0;
+        int choix = 0;
+        t_q maxui, minui, fx;
+        maxui.q = t_q_q{{1, 1, 1, 1}}, minui = qzero;
+        t_mq jx;
+        do su_su_jacobien(&s1, &s2, choix, p0, direct, 0.02, ui, &p, &fx, &jx);
+        while (!newton4(&ui, fx, jx, &cpt, &err, 1e-11, &div, &choix, &maxui, &minui));
+        benchmark::DoNotOptimize(ui);
+    }
+    // Open CASCADE puts both patches' points at the parameters found in one place, a step of
+    // 0.02 along y from p0.
+    const gp_Pnt a = c.oa->Value(ui.q.q[0], ui.q.q[1]), b = c.ob->Value(ui.q.q[2], ui.q.q[3]);
+    if (div || err > 1e-11 || a.Distance(b) > 1e-9 || std::fabs(a.Y() - 0.52) > 1e-9)
+        state.SkipWithError("the correction did not land on both patches");
+}
+
+void BM_OracleSecondDerivativesOfBothBicubics(benchmark::State& state)
+{
+    Crossing c;
+    gp_Pnt pa, pb;
+    gp_Vec v[10];
+    for (auto _ : state) {
+        c.oa->D2(0.52, 0.5, pa, v[0], v[1], v[2], v[3], v[4]);
+        c.ob->D2(0.48, 0.47, pb, v[5], v[6], v[7], v[8], v[9]);
+        benchmark::DoNotOptimize(v);
+    }
+    if (pa.Distance(pb) > 0.2) state.SkipWithError("the two points are not near each other");
+}
+
 }  // namespace
 
 BENCHMARK(BM_FacetGrid24);
 BENCHMARK(BM_OracleSurfacePoints625);
 BENCHMARK(BM_NewtonCorrection);
 BENCHMARK(BM_OracleSecondDerivativesOfBoth);
+BENCHMARK(BM_NewtonCorrectionOfBicubics);
+BENCHMARK(BM_OracleSecondDerivativesOfBothBicubics);
