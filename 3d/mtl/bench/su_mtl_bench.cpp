@@ -121,30 +121,42 @@ struct Cylinders {
     }
 };
 
+// One Newton correction of the step system from `start`: the solver's calls until it finishes.
+struct Correction {
+    t_q ui;
+    t_v p{};
+    double err = 0;
+    char div = 0;
+};
+
+Correction correct(t_surface* s1, t_surface* s2, t_v p0, t_v direct, double h, t_q start)
+{
+    Correction c{start};
+    long cpt = 0;
+    int choix = 0;
+    t_q maxui, minui, fx;
+    maxui.q = t_q_q{{1, 1, 1, 1}}, minui = qzero;
+    t_mq jx;
+    do su_su_jacobien(s1, s2, choix, p0, direct, h, c.ui, &c.p, &fx, &jx);
+    while (!newton4(&c.ui, fx, jx, &cpt, &c.err, 1e-11, &c.div, &choix, &maxui, &minui));
+    return c;
+}
+
 void BM_NewtonCorrection(benchmark::State& state)
 {
     if (!engine().ok) return state.SkipWithError("no allocator");
     Cylinders c;
     t_surface s1{0.0, c.ca, 0}, s2{0.0, c.cb, 0};
-    t_q ui = c.start;
-    t_v p{};
+    Correction r{};
     for (auto _ : state) {
-        ui = c.start;
-        long cpt = 0;
-        double err = 0;
-        char div = 0;
-        int choix = 0;
-        t_q maxui, minui, fx;
-        maxui.q = t_q_q{{1, 1, 1, 1}}, minui = qzero;
-        t_mq jx;
-        do su_su_jacobien(&s1, &s2, choix, c.p0, c.direct, 0.05, ui, &p, &fx, &jx);
-        while (!newton4(&ui, fx, jx, &cpt, &err, 1e-11, &div, &choix, &maxui, &minui));
-        benchmark::DoNotOptimize(ui);
+        r = correct(&s1, &s2, c.p0, c.direct, 0.05, c.start);
+        benchmark::DoNotOptimize(r);
     }
     // On both cylinders, a step of 0.05 along the start direction.
+    const t_v p = r.p;
     t_v w;
     vsub(p, c.p0, &w);
-    if (std::fabs(p.x[0] * p.x[0] + p.x[1] * p.x[1] - 1) > 1e-9 || std::fabs(p.x[1] * p.x[1] + p.x[2] * p.x[2] - 1) > 1e-9 ||
+    if (r.div || std::fabs(p.x[0] * p.x[0] + p.x[1] * p.x[1] - 1) > 1e-9 || std::fabs(p.x[1] * p.x[1] + p.x[2] * p.x[2] - 1) > 1e-9 ||
         std::fabs(vps(w, c.direct) - 0.05) > 1e-9)
         state.SkipWithError("the correction did not land on the curve");
 }
@@ -198,26 +210,16 @@ void BM_NewtonCorrectionOfBicubics(benchmark::State& state)
     const t_v p0{{0.5, 0.5, 0}}, direct{{0, 1, 0}};
     t_q start;
     start.q = t_q_q{{0.52, 0.5, 0.48, 0.47}};
-    t_q ui = start;
-    t_v p{};
-    double err = 0;
-    char div = 0;
+    Correction r{};
     for (auto _ : state) {
-        ui = start;
-        long cpt = 0;
-        err = 0, div = 0;
-        int choix = 0;
-        t_q maxui, minui, fx;
-        maxui.q = t_q_q{{1, 1, 1, 1}}, minui = qzero;
-        t_mq jx;
-        do su_su_jacobien(&s1, &s2, choix, p0, direct, 0.02, ui, &p, &fx, &jx);
-        while (!newton4(&ui, fx, jx, &cpt, &err, 1e-11, &div, &choix, &maxui, &minui));
-        benchmark::DoNotOptimize(ui);
+        r = correct(&s1, &s2, p0, direct, 0.02, start);
+        benchmark::DoNotOptimize(r);
     }
+    const t_q ui = r.ui;
     // Open CASCADE puts both patches' points at the parameters found in one place, a step of
     // 0.02 along y from p0.
     const gp_Pnt a = c.oa->Value(ui.q.q[0], ui.q.q[1]), b = c.ob->Value(ui.q.q[2], ui.q.q[3]);
-    if (div || err > 1e-11 || a.Distance(b) > 1e-9 || std::fabs(a.Y() - 0.52) > 1e-9)
+    if (r.div || r.err > 1e-11 || a.Distance(b) > 1e-9 || std::fabs(a.Y() - 0.52) > 1e-9)
         state.SkipWithError("the correction did not land on both patches");
 }
 
