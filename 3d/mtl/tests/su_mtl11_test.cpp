@@ -41,7 +41,6 @@ TEST_F(PatchView, RandomPointsAgainstOpenCascade)
 
 TEST_F(PatchView, RandomPatchesAgainstOpenCascade)
 {
-    SKIP_WITHOUT_POLE_DERIVATIVES();
     for (int n = 0; n < 200; n++) {
         const int nu = 2 + n % 4, nv = 2 + (n / 4) % 4;
         const bool rat = n % 2;
@@ -98,7 +97,6 @@ TEST_F(PatchView, RandomPatchesAgainstOpenCascade)
 
 TEST_F(PatchView, PlaneOffsetsAreExact)
 {
-    SKIP_WITHOUT_POLE_DERIVATIVES();
     Patch p = plane(v3(-2, -2, 0), v3(1, 0, 0), v3(0, 1, 0));
     t_surface s = p.view();
     t_v x;

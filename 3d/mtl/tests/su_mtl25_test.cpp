@@ -225,7 +225,6 @@ TEST_F(Newton, TwoCylindersFromPerturbedStarts)
 // A plane z = 0.3 across the unit sphere: the circle of radius sqrt(0.91).
 TEST_F(Newton, PlaneAndSphereFromPerturbedStarts)
 {
-    SKIP_WITHOUT_POLE_DERIVATIVES();
     Patch pl = plane(v3(-2, -2, 0.3), v3(1, 0, 0), v3(0, 1, 0));
     Patch sph = analytic(11, v3(0, 0, 0), v3(0, 1, 0), v3(1, 0, 0));
     const double rho = std::sqrt(0.91);
@@ -250,7 +249,6 @@ TEST_F(Newton, PlaneAndSphereFromPerturbedStarts)
 // at r from both, on the bisector.
 TEST_F(Newton, BlendSpineOfTwoPlanes)
 {
-    SKIP_WITHOUT_POLE_DERIVATIVES();
     for (int n = 0; n < 100; n++) {
         const double theta = uniform(0.4, 2.6), r = uniform(0.05, 0.4);
         const t_v w = v3(0, std::cos(theta), std::sin(theta));
@@ -345,7 +343,6 @@ TEST_F(Newton, JacobiansOfAnalyticPatchesAgainstDifferences)
 
 TEST_F(Newton, JacobiansOfPoleNetsAgainstDifferences)
 {
-    SKIP_WITHOUT_POLE_DERIVATIVES();
     Patch a = random_bezier(rng, 4, 4, false), b = random_bezier(rng, 3, 5, true);
     t_surface s1 = a.view(), s2 = b.view();
     jacobians_against_differences(&s1, &s2, rng);

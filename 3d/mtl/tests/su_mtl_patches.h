@@ -106,20 +106,6 @@ inline Handle(Geom_BezierSurface) occ_bezier(const Patch& p)
     return p.c.rat ? new Geom_BezierSurface(poles, weights) : new Geom_BezierSurface(poles);
 }
 
-// The derivatives of pole nets come from the curve library's; while it cannot give them, the
-// cases that need them are skipped (the analytic kinds have their own).
-inline bool pole_derivatives()
-{
-    const std::vector<t_v> pts = {t_v{{0, 0, 0}}, t_v{{1, 0, 0}}, t_v{{2, 0, 1}}, t_v{{0, 1, 0}}, t_v{{1, 1, 1}},
-                                  t_v{{2, 1, 0}}, t_v{{0, 2, 1}}, t_v{{1, 2, 0}}, t_v{{2, 2, 0}}};
-    Patch p = bezier(3, 3, pts);
-    double d[3];
-    return point_derivee_u(p.c, 0.5, 0.5, d) == 0 && point_derivee_v(p.c, 0.5, 0.5, d) == 0 &&
-           point_derivee_seconde_u(p.c, 0.5, 0.5, d) == 0 && point_derivee_seconde_v(p.c, 0.5, 0.5, d) == 0;
-}
-#define SKIP_WITHOUT_POLE_DERIVATIVES()                                                     \
-    if (!mtltest::pole_derivatives()) GTEST_SKIP() << "the derivatives of pole nets are not available yet"
-
 inline t_v of(const gp_Pnt& q) { return t_v{{q.X(), q.Y(), q.Z()}}; }
 inline t_v of(const gp_Vec& q) { return t_v{{q.X(), q.Y(), q.Z()}}; }
 
