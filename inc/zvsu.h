@@ -1,38 +1,53 @@
-// Patch and surface library (zvsu) for its callers: iso-curves, splitting and joining of patches,
-// their drawing and panel transfers. Until the library is written, its bodies are interim
-// (3d/surfaces/su_interim.cpp, and those that zvba holds); doc/interim.md lists them.
+// Patch and surface library (zvsu) for its callers: the patch mathematics (su_cal_f.h), the
+// display records and drawing of patches and surfaces, and the panel transfers of surfaces.
 #pragma once
 
+#include "ba_dra.h"
 #include "bd_cou.h"
+#include "su_cal_f.h"
 
-// Iso-parametric curve of a patch: direction 0 runs in u at v = t, direction 1 in v at u = t,
-// over [t1, t2]; the poles (and knots) are new mallocC arrays. 0 done, -1 kind not handled
-// (outputs untouched).
+// Iso-parametric curve of a patch: direction 0 runs in u at v = t, any other in v at u = t,
+// over [t1, t2]; tol is the chord tolerance of Coons patches. The poles (and knots) are new
+// mallocC arrays owned by the caller. 0 done, -1 kind not handled (outputs untouched).
 int isoparam(CARREAU c, int direction, double t, double t1, double t2, double tol, double** poles, int* nbp,
              int* deg, double** noeuds, int* nbn, int* cas);
-// The part of a pole net over [ui, uf] x [vi, vf], reparameterised to the unit square, in new
-// mallocC arrays. 0 done, -1 kind not handled.
+// The part of a pole net over [ui, uf] x [vi, vf], reparametrised to the unit square, in new
+// mallocC arrays. 0 done, 1 refused or failed, -1 kind not handled.
 int repar_surf(double* poles, int nu, int nv, int dgu, int dgv, double* ndu, double* ndv, int nbndu,
                int nbndv, int type, double ui, double uf, double vi, double vf, double** poles_sort,
                int* nu_sort, int* nv_sort, int* dgu_sort, int* dgv_sort, double** ndu_sort,
                double** ndv_sort, int* nbndu_sort, int* nbndv_sort);
 // Grid of nv rows of nu patches: a mallocC array of nv row pointers, each row of nu patches.
 int libere_liste_carreau(CARREAU** liste, int nu, int nv);
+// Cuts a spline patch into its Bezier patches (0 done); any other kind gives a 1 x 1 copy.
 int decompose_surface(CARREAU c, CARREAU*** liste, int* nu, int* nv);
+// Joins a grid of Bezier patches into one spline patch: 0 done, -1 a patch not Bezier.
 int recompose_surface(CARREAU** liste, int nu, int nv, CARREAU* c);
+
+// Display record of a surface element (decompose_surflim_bdd_dra for several or limited
+// patches); the grid of one unlimited patch. Both 0; the caller frees the three arrays.
+int decompose_surface_bdd_dra(int groupe, int elt, int* nbc, int** nbp, double** pts, GRX_POINT_POLY** pol);
+int grille_carreau_bdd_dra(CARREAU c, int* nbc, int** nbp, double** pts, GRX_POINT_POLY** pol);
 
 // Redraws the pole nets of the curves and surfaces shown in window; 0.
 int redessinepoles_c(int window);
+// Draws the pole structure of one element in the windows that show it; 0.
+int trace_eltpol(int window, int element);
 
-// Draws a patch in a window (the element display).
-int plcarreau(int fenetre, CARREAU* carreau, int zero);
+// Draws a patch in a window and those that share its view; 0.
+int plcarreau(int fenetre, CARREAU* carreau, int avec_poles);
 
-// Draws a patch element by its four iso-curves.
+// Redraws the four border polylines of a surface element's display record; 0.
 int pl4iso_carreau(int window, int element);
 
-int plsur_3d(int mode, double* cadre, int elt, int type, int fen);
+// Draws one element in one window by mode (borders 64 to 68, pole structures 70 to 75).
+int plsur_3d(int proj, double* cadre, int elt, int mode, int fen);
 
 // Panel transfers of surfaces.
 // zvsu: surfaces.
 int affecte_state_surfaces(int ind);
 int reinjecte_state_surfaces(int ind);
+
+// Work plane in which the current surface intersection or blend command creates its result
+// curves and the marching engine draws its traces; 1 at load, set by those commands.
+extern int rc_plan_cre;

@@ -99,11 +99,6 @@ int plcourbe(int fenetre, int plan, COURBE* courbe)
     return 0;
 }
 
-int plcarreau(int fenetre, CARREAU* carreau, int zero)
-{
-    note("plcarreau", fenetre, 0, zero, nullptr, nullptr, carreau);
-    return 0;
-}
 
 // Interim materials, plotter lists and input-monitor services of the base library
 // that the state memorisation and the state lists call; listed in doc/interim.md.
@@ -119,7 +114,6 @@ int encode_modificateur_bloc(int face, int edge, int kind) { return face * 100 +
 
 // Interim bodies of the services the cursor highlighting calls in libraries not written yet
 // (block faces and modifiers, patches, the input monitors' masks).
-int pl4iso_carreau(int, int) { return 0; }
 
 int decode_modificateur_bloc(int modifier, int* a, int* b, int* c)
 {

@@ -320,7 +320,17 @@ TEST_F(Trace, RequestKindsReachTheirRoutines)
     elt.nbaretes = 2;
     snprintf(elt.nom, sizeof elt.nom, "E7");
     COURBE cou;
+    // A flat bilinear patch over (20, 20)-(180, 120) in plane 0: iso-curves u = 0, 0.5, 1 and
+    // v = 0, 1 of 5 points each.
+    double coins[12] = {20, 20, 0, 180, 20, 0, 20, 120, 0, 180, 120, 0};
     CARREAU car;
+    init_carreau(&car);
+    car.cas = 1;
+    car.nbpu = car.nbpv = 2;
+    car.nb = 4;
+    car.nbu = 2;
+    car.nbv = 1;
+    car.adrpts = coins;
     struct Case {
         int genre;
         const char* routine;  // journal entry, or nullptr
@@ -364,6 +374,30 @@ TEST_F(Trace, RequestKindsReachTheirRoutines)
             AGT_TRACER u{3, 9, 9, 5, &elt, &cou, &car, pt, ps};
             EXPECT_EQ(agt_trace(c.genre, 2, u), 0);
             EXPECT_TRUE(dessin().empty()) << "plane -1 of the buffers";
+            efface();
+            continue;
+        }
+        if (c.routine && strcmp(c.routine, "plcarreau") == 0) {
+            // The patch itself, in its own plane: its five iso-curves and nothing else.
+            EXPECT_EQ(journal_dessin.nombre, 0);
+            const Pixels vu = dessin();
+            const double isos[5][4] = {
+                {20, 20, 20, 120}, {100, 20, 100, 120}, {180, 20, 180, 120}, {20, 20, 180, 20}, {20, 120, 180, 120}};
+            int hors = 0;
+            for (auto [x, y] : vu) {
+                bool pres = false;
+                for (const auto& l : isos)
+                    pres = pres || pres_du_segment({{x, y}}, l[0], l[1], l[2], l[3], 1.5);
+                hors += !pres;
+            }
+            EXPECT_EQ(hors, 0);
+            for (const auto& l : isos) {
+                const int mx = (int)std::lround((l[0] + l[2]) / 2), my = (int)std::lround((l[1] + l[3]) / 2);
+                bool allume = false;
+                for (int d = -1; d <= 1 && !allume; d++)
+                    allume = vu.count({mx + (l[0] == l[2] ? d : 0), my + (l[0] == l[2] ? 0 : d)}) > 0;
+                EXPECT_TRUE(allume) << "iso-curve through " << mx << ", " << my;
+            }
             efface();
             continue;
         }

@@ -1,0 +1,131 @@
+// The engine's traces on a real X server: a branch drawn point by point in its colours, a vector
+// from its point, a segment; nothing at all while the trace switch is off.
+#include "ba_dra_test.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "su_mtl_f.h"
+#include "zvsu.h"
+
+namespace {
+
+class Traces : public batest::Display {
+protected:
+    void SetUp() override
+    {
+        batest::Display::SetUp();
+        if (HasFatalFailure()) return;
+        int_su_su_init();
+        plan_ = rc_plan_cre;
+        rc_plan_cre = 0;  // the window shows plane 0
+        traces_ = mtl_traces;
+        mtl_traces = 1;
+    }
+    void TearDown() override
+    {
+        mtl_traces = traces_;
+        rc_plan_cre = plan_;
+        batest::Display::TearDown();
+    }
+    // The colour of the pixels lit within two pixels of (x, y); kNone when none is lit.
+    static constexpr unsigned long kNone = ~0ul;
+    unsigned long colour_near(int x, int y)
+    {
+        for (int dx = -2; dx <= 2; dx++)
+            for (int dy = -2; dy <= 2; dy++)
+                if (on(x + dx, y + dy)) return at(x + dx, y + dy);
+        return kNone;
+    }
+    int plan_ = 1, traces_ = 1;
+};
+
+TEST_F(Traces, BranchPointsVectorAndSegment)
+{
+    t_liss_table* t = liss_table_cree(0);
+    ASSERT_NE(t, nullptr);
+    const int xs[6] = {60, 110, 160, 210, 260, 310};
+    for (int i = 0; i < 6; i++) {
+        t_q p;
+        p.pt.a = i;
+        p.pt.v = t_v{{(double)xs[i], 100.0 + 20 * i, 0}};
+        liss_table_add_3d(t, p);
+    }
+    // Off: nothing drawn, nothing printed.
+    mtl_traces = 0;
+    testing::internal::CaptureStdout();
+    auto all = [&] {
+        debug_branche(t, -1);
+        plot_vect(t_v{{200, 250, 0}}, t_v{{1, 0, 0}}, 3);
+        plot_point(t_v{{100, 50, 0}}, 3);
+        plot_point_a_point(t_v{{300, 40, 0}}, t_v{{380, 40, 0}}, 3);
+    };
+    auto none = trace(all);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(none.empty());
+
+    mtl_traces = 1;
+    testing::internal::CaptureStdout();
+    auto lit_pixels = trace(all);
+    const std::string out = testing::internal::GetCapturedStdout();
+    screenshot("mtl-traces");
+    EXPECT_EQ(out, "point = (200.0000,250.0000,0.0000)  Vec = (1.0000,0.0000,0.0000)\n");
+    // Each point of the branch is drawn: the first and the last in their own colours, the
+    // middle ones alike in a third.
+    std::vector<unsigned long> c;
+    for (int i = 0; i < 6; i++) {
+        c.push_back(colour_near(xs[i], 100 + 20 * i));
+        EXPECT_NE(c.back(), kNone) << "point " << i;
+    }
+    EXPECT_NE(c[0], c[1]);
+    EXPECT_NE(c[5], c[1]);
+    EXPECT_NE(c[0], c[5]);
+    for (int i = 2; i < 5; i++) EXPECT_EQ(c[i], c[1]) << i;
+    // The other colouring runs the middle points through the palette.
+    auto coloured = trace([&] { debug_branche(t, 0); });
+    EXPECT_NE(colour_near(xs[1], 120), colour_near(xs[2], 140));
+    // The vector leaves its point along +x; the segment is lit along its length.
+    EXPECT_NE(colour_near(200, 250), kNone);
+    int along = 0;
+    for (int x = 205; x < 240; x++) along += on(x, 250);
+    EXPECT_GT(along, 10);
+    EXPECT_NE(colour_near(100, 50), kNone);
+    for (int x = 305; x <= 375; x += 10) EXPECT_TRUE(on(x, 40)) << x;
+    EXPECT_FALSE(lit_pixels.empty());
+    EXPECT_FALSE(coloured.empty());
+    liss_table_detruit(&t);
+}
+
+// Neighbouring patches compared along their shared borders: 21 stations, eight vectors each
+// (four in colour, four in colour 0), for each pair of neighbours; a lone patch draws nothing.
+TEST_F(Traces, SurfaceAnalysisOfARowOfPatches)
+{
+    std::vector<std::vector<double>> pts;
+    CARREAU row[3];
+    for (int i = 0; i < 3; i++) {
+        pts.push_back({0, 0, 10.0 * i, 0, 4, 10.0 * i, 1, 0, 10.0 * i});  // cylinders along z
+        init_carreau(&row[i]);
+        row[i].cas = 12;
+        row[i].adrpts = pts[i].data();
+    }
+    CARREAU* grid[1] = {row};
+    auto lines = [](const std::string& s) { return std::count(s.begin(), s.end(), '\n'); };
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(analyse_surface(1, 1, grid), 0);
+    EXPECT_EQ(lines(testing::internal::GetCapturedStdout()), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(analyse_surface(3, 1, grid), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(lines(out), 2 * 21 * 8);
+    // The first station of the first pair: the first patch at u = 0, v = 0, its u derivative.
+    EXPECT_EQ(out.substr(0, out.find('\n')), "point = (1.0000,0.0000,0.0000)  Vec = (0.0000,0.0000,4.0000)");
+    // A zero vector is drawn and printed as it is.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(plot_vect(t_v{{10, 20, 0}}, vzero, 2), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "point = (10.0000,20.0000,0.0000)  Vec = (0.0000,0.0000,0.0000)\n");
+}
+
+}  // namespace

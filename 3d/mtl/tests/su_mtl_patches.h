@@ -1,0 +1,112 @@
+// Patches built in memory for the engine's tests, and the same surfaces in Open CASCADE.
+#pragma once
+
+#include <Geom_BezierSurface.hxx>
+#include <TColStd_Array2OfReal.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "su_cal_f.h"
+#include "su_mtl_f.h"
+
+namespace mtltest {
+
+// A patch whose arrays live in the object; the patch view copies the record, not the arrays.
+struct Patch {
+    std::vector<double> poles;
+    CARREAU c{};
+    t_surface view(double rp = 0, int inv = 0) const { return t_surface{rp, c, inv}; }
+};
+
+inline void box_of(Patch& p, int w)
+{
+    for (int k = 0; k < 3; k++) p.c.mincar[k] = 1e300, p.c.maxcar[k] = -1e300;
+    for (size_t i = 0; i + w <= p.poles.size(); i += w)
+        for (int k = 0; k < 3; k++) {
+            const double x = p.poles[i + k] / (w == 4 ? p.poles[i + 3] : 1);
+            p.c.mincar[k] = std::min(p.c.mincar[k], x), p.c.maxcar[k] = std::max(p.c.maxcar[k], x);
+        }
+}
+
+// A Bezier net of nu x nv Cartesian poles (u index fastest) with weights when given.
+inline Patch bezier(int nu, int nv, const std::vector<t_v>& pts, const std::vector<double>& weights = {})
+{
+    Patch p;
+    init_carreau(&p.c);
+    const bool rat = !weights.empty();
+    p.c.cas = rat ? 2 : 1, p.c.rat = rat, p.c.nbpu = nu, p.c.nbpv = nv, p.c.degu = nu - 1, p.c.degv = nv - 1;
+    for (size_t i = 0; i < pts.size(); i++) {
+        const double w = rat ? weights[i] : 1;
+        for (int k = 0; k < 3; k++) p.poles.push_back(pts[i].x[k] * w);
+        if (rat) p.poles.push_back(w);
+    }
+    p.c.adrpts = p.poles.data();
+    box_of(p, rat ? 4 : 3);
+    return p;
+}
+
+// A random net over the unit square of the xy plane, heights and weights random.
+inline Patch random_bezier(std::mt19937& rng, int nu, int nv, bool rat)
+{
+    std::uniform_real_distribution<double> h(-0.5, 0.5), w(0.5, 2.0), d(-0.1, 0.1);
+    std::vector<t_v> pts;
+    std::vector<double> ws;
+    for (int j = 0; j < nv; j++)
+        for (int i = 0; i < nu; i++) {
+            pts.push_back(t_v{{(double)i / (nu - 1) + d(rng), (double)j / (nv - 1) + d(rng), h(rng)}});
+            if (rat) ws.push_back(w(rng));
+        }
+    return bezier(nu, nv, pts, ws);
+}
+
+// The flat patch o + 4u a + 4v b.
+inline Patch plane(t_v o, t_v a, t_v b)
+{
+    std::vector<t_v> pts;
+    for (int j = 0; j < 2; j++)
+        for (int i = 0; i < 2; i++) {
+            t_v q;
+            for (int k = 0; k < 3; k++) q.x[k] = o.x[k] + 4 * i * a.x[k] + 4 * j * b.x[k];
+            pts.push_back(q);
+        }
+    return bezier(2, 2, pts);
+}
+
+// An analytic patch (11 sphere, 12 cylinder, ...) of its three definition points.
+inline Patch analytic(int cas, t_v p0, t_v p1, t_v p2)
+{
+    Patch p;
+    init_carreau(&p.c);
+    p.c.cas = cas;
+    for (const t_v& q : {p0, p1, p2})
+        for (int k = 0; k < 3; k++) p.poles.push_back(q.x[k]);
+    p.c.adrpts = p.poles.data();
+    box_of(p, 3);
+    return p;
+}
+
+// The same Bezier surface in Open CASCADE.
+inline Handle(Geom_BezierSurface) occ_bezier(const Patch& p)
+{
+    const int nu = p.c.nbpu, nv = p.c.nbpv, w = p.c.rat ? 4 : 3;
+    TColgp_Array2OfPnt poles(1, nu, 1, nv);
+    TColStd_Array2OfReal weights(1, nu, 1, nv);
+    for (int j = 0; j < nv; j++)
+        for (int i = 0; i < nu; i++) {
+            const double* q = &p.poles[(size_t)(j * nu + i) * w];
+            const double wt = p.c.rat ? q[3] : 1;
+            poles(i + 1, j + 1) = gp_Pnt(q[0] / wt, q[1] / wt, q[2] / wt);
+            weights(i + 1, j + 1) = wt;
+        }
+    return p.c.rat ? new Geom_BezierSurface(poles, weights) : new Geom_BezierSurface(poles);
+}
+
+inline t_v of(const gp_Pnt& q) { return t_v{{q.X(), q.Y(), q.Z()}}; }
+inline t_v of(const gp_Vec& q) { return t_v{{q.X(), q.Y(), q.Z()}}; }
+
+}  // namespace mtltest
