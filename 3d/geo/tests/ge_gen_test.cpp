@@ -306,7 +306,8 @@ TEST_F(Insertion, NotPointsFirst)
 }
 
 // A damaged piece file (its first half): one box names the file and says it is damaged, nothing
-// follows it, the result is 17 and the piece is as it was.
+// follows it, the result is 17, the piece and its changed mark are as they were, and no undo is
+// recorded for it.
 TEST_F(Insertion, ADamagedFileLeavesThePieceWithOneBox)
 {
     sauve_piece();
@@ -316,6 +317,7 @@ TEST_F(Insertion, ADamagedFileLeavesThePieceWithOneBox)
     choix_nom = "HALF.PCE";
     point(1, 2, 3);
     segment(5, 5, 0, 40, 5, 0);
+    bstate[498] = 0;
     const std::string avant = state();
     picks = {{{0, 0, 0}, -1, 0, -1, 0, 0}, {{1, 0, 0}, -1, 0, -1, 0, 0}, {{0, 1, 0}, -1, 0, -1, 0, 0}};
     int boites = 0;
@@ -341,6 +343,8 @@ TEST_F(Insertion, ADamagedFileLeavesThePieceWithOneBox)
     EXPECT_EQ(r, 17);
     EXPECT_EQ(boites, 1) << "one box, naming the file";
     EXPECT_TRUE(state() == avant) << "nothing of the file stays in the piece";
+    EXPECT_EQ(bstate[498], 0) << "the piece is not marked changed";
+    EXPECT_NE(nofo_dapp, 1099) << "no undo of an insertion that did not take place";
 }
 
 }  // namespace
