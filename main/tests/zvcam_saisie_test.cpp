@@ -149,6 +149,35 @@ TEST_F(SaisieOnScreen, EscapeLeavesNoSelectionForTheNextCommand)
     verifie(v, "the drawing after the abandoned modification");
 }
 
+// Everything selected, the overall-size dimension asks where its lines go; Escape there leaves
+// nothing marked, so the same command asks for a selection again instead of taking the old one.
+TEST_F(SaisieOnScreen, EscapeAtADimensionLeavesNoSelection)
+{
+    std::vector<unsigned long> position, encore;
+    std::multiset<unsigned long> avant, choisi, apres;
+    std::vector<Geste> g = segment();
+    g.insert(g.end(),
+             {regarde([&](Display* d, int, int) { avant = couleurs(d); }), frappe("!507"),
+              regarde([&](Display* d, int, int) {
+                  usleep(500000);
+                  choisi = couleurs(d);
+              }),
+              frappe("!418"), note_invite(&position), regarde([this](Display*, int, int) { photo("cote_position"); }),
+              touche(XK_Escape), regarde([&](Display* d, int, int) {
+                  usleep(500000);
+                  apres = couleurs(d);
+                  photo("cote_abandonnee");
+              }),
+              frappe("!418"), note_invite(&encore), touche(XK_Escape), touche(XK_Escape), FIN, touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 2) << "no segment measured";
+    ASSERT_FALSE(position.empty());
+    EXPECT_NE(choisi, avant) << "everything is marked";
+    EXPECT_EQ(apres, avant) << "after Escape nothing is marked";
+    EXPECT_NE(encore, position) << "the command asks for a selection, not for a position";
+}
+
 // The menus: Edit, Delete (below Undo, the three re-executions and two separators) asks for the
 // selection, which the segment and a middle click end; the segment is gone. A function code
 // typed at a point prompt is taken: "!201" at the segment's prompt asks for the same selection.
