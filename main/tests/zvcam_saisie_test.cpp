@@ -113,6 +113,31 @@ TEST_F(SaisieOnScreen, ContinuationShowsInThePromptAndTheMiddleClickSwitchesItOf
     EXPECT_EQ(montant.vus, montant.testes) << "the continued segment rises from the last end";
 }
 
+// The arc and the three-point arc: with a segment drawn last their first prompt says the arc
+// starts at the last end; a middle click switches continuation off and the arc's prompt is the
+// free point's again, as before anything was drawn.
+TEST_F(SaisieOnScreen, ContinuationShowsInTheArcPrompts)
+{
+    std::vector<unsigned long> arc_libre, trois_libre, arc_suite, trois_suite, apres_clic;
+    std::vector<Geste> g = {frappe("!233"), note_invite(&arc_libre), touche(XK_Escape), frappe("!235"),
+                            note_invite(&trois_libre), touche(XK_Escape)};
+    const std::vector<Geste> s = segment();
+    g.insert(g.end(), s.begin(), s.end());
+    g.insert(g.end(), {frappe("!235"), note_invite(&trois_suite), touche(XK_Escape), frappe("!233"),
+                       note_invite(&arc_suite), regarde([this](Display*, int, int) { photo("arc_suite"); }),
+                       clic(40, 60, 2, true), note_invite(&apres_clic),
+                       regarde([this](Display*, int, int) { photo("arc_suite_coupee"); }), touche(XK_Escape), FIN,
+                       touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 2) << "no segment measured";
+    ASSERT_FALSE(arc_libre.empty());
+    ASSERT_FALSE(trois_libre.empty());
+    EXPECT_NE(arc_suite, arc_libre) << "the arc's prompt shows that it starts at the last end";
+    EXPECT_NE(trois_suite, trois_libre) << "so does the three-point arc's";
+    EXPECT_EQ(apres_clic, arc_libre) << "after the middle click the arc's start is free again";
+}
+
 // Modify, Return (everything selected), Escape: nothing stays selected, so Modify asks for a
 // selection again instead of taking over the abandoned one, and the drawing keeps its place and
 // its colours.
