@@ -40,6 +40,15 @@ protected:
         g.entree = e;
         return g;
     }
+    // The colours along the segment noted after a moment, and a screenshot when named.
+    Geste note_couleurs(std::multiset<unsigned long>* c, const char* nom = nullptr)
+    {
+        return regarde([this, c, nom](Display* d, int, int) {
+            usleep(500000);
+            *c = couleurs(d);
+            if (nom) photo(nom);
+        });
+    }
     // The colours along the typed segment (-80, -40) to (-10, -40), away from the Y axis.
     std::multiset<unsigned long> couleurs(Display* d) const
     {
@@ -149,11 +158,7 @@ TEST_F(SaisieOnScreen, EscapeLeavesNoSelectionForTheNextCommand)
     std::vector<Geste> g = segment();
     g.insert(g.end(),
              {regarde([&](Display* d, int, int) { avant = couleurs(d); }), frappe("!9050"), note_invite(&selection),
-              frappe(""), regarde([&](Display* d, int, int) {
-                  usleep(500000);
-                  choisi = couleurs(d);
-                  photo("selection_tout");
-              }),
+              frappe(""), note_couleurs(&choisi, "selection_tout"),
               touche(XK_Escape), frappe("!9050"), note_invite(&encore),
               regarde([&](Display* d, int, int) {
                   apres = couleurs(d);
@@ -182,18 +187,10 @@ TEST_F(SaisieOnScreen, EscapeAtADimensionLeavesNoSelection)
     std::multiset<unsigned long> avant, choisi, apres;
     std::vector<Geste> g = segment();
     g.insert(g.end(),
-             {regarde([&](Display* d, int, int) { avant = couleurs(d); }), frappe("!507"),
-              regarde([&](Display* d, int, int) {
-                  usleep(500000);
-                  choisi = couleurs(d);
-              }),
-              frappe("!418"), note_invite(&position), regarde([this](Display*, int, int) { photo("cote_position"); }),
-              touche(XK_Escape), regarde([&](Display* d, int, int) {
-                  usleep(500000);
-                  apres = couleurs(d);
-                  photo("cote_abandonnee");
-              }),
-              frappe("!418"), note_invite(&encore), touche(XK_Escape), touche(XK_Escape), FIN, touche(XK_n)});
+             {note_couleurs(&avant), frappe("!507"), note_couleurs(&choisi), frappe("!418"), note_invite(&position),
+              regarde([this](Display*, int, int) { photo("cote_position"); }), touche(XK_Escape),
+              note_couleurs(&apres, "cote_abandonnee"), frappe("!418"), note_invite(&encore), touche(XK_Escape),
+              touche(XK_Escape), FIN, touche(XK_n)});
     const Execution r = run("-m", "", g);
     EXPECT_EQ(r.status, 0) << r.sortie;
     ASSERT_GT(s_, 2) << "no segment measured";

@@ -318,6 +318,23 @@ protected:
         testing::internal::GetCapturedStdout();
         return testing::internal::GetCapturedStderr();
     }
+    // Each damaged file chosen for the command: the reader's one box names it, and the piece
+    // with its whole state and the folder's files are as they were.
+    void abimes_refuses(const std::function<int()>& commande)
+    {
+        const Etat avant = etat();
+        const auto fichiers = fitest::liste(dir_);
+        for (const auto& c : abimes_) {
+            SCOPED_TRACE(c.nom);
+            choisira(c.nom);
+            EXPECT_EQ(dit(commande, 0), std::string(c.texte) + "\n");
+            EXPECT_TRUE(utilisateur().messages.empty()) << "one box only";
+            EXPECT_TRUE(etat() == avant);
+            EXPECT_EQ(types(), mienne_);
+            EXPECT_EQ(fitest::liste(dir_), fichiers) << "nothing left behind";
+            utilisateur().raz();
+        }
+    }
     std::vector<int> bonne_, mienne_;
     static constexpr struct {
         const char* nom;
@@ -337,18 +354,7 @@ protected:
 // which file it could not read and why; an open that can read it replaces the piece.
 TEST_F(PartsAbimees, AnOpenThatCannotReadItsFileKeepsThePiece)
 {
-    const Etat avant = etat();
-    const auto fichiers = fitest::liste(dir_);
-    for (const auto& c : abimes_) {
-        SCOPED_TRACE(c.nom);
-        choisira(c.nom);
-        EXPECT_EQ(dit([] { return monit_fichier_piece(1030, 0); }, 0), std::string(c.texte) + "\n");
-        EXPECT_TRUE(utilisateur().messages.empty()) << "one box only";
-        EXPECT_TRUE(etat() == avant);
-        EXPECT_EQ(types(), mienne_);
-        EXPECT_EQ(fitest::liste(dir_), fichiers) << "nothing left behind";
-        utilisateur().raz();
-    }
+    abimes_refuses([] { return monit_fichier_piece(1030, 0); });
 
     // The good file takes the piece's place.
     choisira("GOOD.PCE");
@@ -372,16 +378,7 @@ TEST_F(PartsAbimees, AnImportCancelledOrThatCannotReadItsFileKeepsThePiece)
     EXPECT_TRUE(utilisateur().messages.empty());
     EXPECT_TRUE(etat() == avant) << "a cancelled choice";
     EXPECT_EQ(fitest::liste(dir_), fichiers);
-    for (const auto& c : abimes_) {
-        SCOPED_TRACE(c.nom);
-        choisira(c.nom);
-        EXPECT_EQ(dit([] { return import_projet(1036, 0); }, 0), std::string(c.texte) + "\n");
-        EXPECT_TRUE(utilisateur().messages.empty()) << "one box only";
-        EXPECT_TRUE(etat() == avant);
-        EXPECT_EQ(types(), mienne_);
-        EXPECT_EQ(fitest::liste(dir_), fichiers) << "nothing left behind";
-        utilisateur().raz();
-    }
+    abimes_refuses([] { return import_projet(1036, 0); });
 
     choisira("GOOD.PCE");
     EXPECT_EQ(dit([] { return import_projet(1036, 0); }, 0), "");
