@@ -92,12 +92,36 @@ struct Projet {
     bool renderer_a_suivre() const { return sstate[96][0] && strcmp(ancien50, sstate[100]) != 0; }
 };
 
-// Chooses the project's part file; true when one was chosen.
-bool choisit_projet(int mode)
+// Chooses the project's part file into nom; true when one was chosen.
+bool choisit_projet(int mode, char* nom)
 {
     char ext[] = "PCE";
     int err = 0;
-    return select_un_fic(mode, sstate[21], sstate[100], ext, sstate[10], &err) == 1;
+    return select_un_fic(mode, sstate[21], sstate[100], ext, nom, &err) == 1;
+}
+
+// Reads part file nom of directory rep in place of the current piece, which is kept aside until
+// the file is read: after the database is cleared, prepare sets the state the read needs; a file
+// that cannot be read (the reader has said why) puts the piece back with its name, directory,
+// changed mark and undo record. 1 when read, 0 when not, -1 when the piece could not be kept
+// aside (said, and nothing changed).
+template <class F>
+int lit_a_la_place(char* rep, char* nom, F prepare)
+{
+    PIECE_GARDEE garde;
+    if (!garde_piece(&garde)) {
+        agt_erreur(613);
+        return -1;
+    }
+    suppression_bdd();
+    prepare();
+    char solides[TAILLE_NOM_FIC], lu[TAILLE_NOM_FIC] = "";
+    gen_nom_acis(nom, solides);
+    const int r = lire_bdd_elt(rep, nom, solides, lu);
+    if (r != 1)
+        remet_piece(&garde);
+    oublie_piece_gardee(&garde);
+    return r == 1 ? 1 : 0;
 }
 
 // The part written into the project directory, with its icon.
@@ -173,33 +197,21 @@ int gere_piece(int cas, char* adrs, char* ext, char* nom_def, int* err, int* int
     gen_nom_acis(nom_def, solides);
     switch (cas) {
     case 0: {
-        char rep[LONG_SSTATE], nom[TAILLE_NOM_FIC], ini[LONG_SSTATE], lu[TAILLE_NOM_FIC] = "";
+        char rep[LONG_SSTATE], nom[TAILLE_NOM_FIC], ini[LONG_SSTATE];
         snprintf(rep, sizeof rep, "%s", adrs);
         snprintf(nom, sizeof nom, "%s", nom_def);
         snprintf(ini, sizeof ini, "%s", sstate[3]);
-        PIECE_GARDEE garde;
-        if (!garde_piece(&garde)) {
-            agt_erreur(613);
-            strcpy(adrs, adrs_avant);
-            strcpy(nom_def, nom_avant);
-            affecte_nom_fenetre(0);
-            *err = -1;
-            break;
-        }
-        suppression_bdd();
-        snprintf(sstate[3], LONG_SSTATE, "%s", ini);
-        strcpy(adrs, rep);
-        strcpy(nom_def, nom);
-        const int r = lire_bdd_elt(adrs, nom_def, solides, lu);
+        const int r = lit_a_la_place(adrs, nom_def, [&] {
+            snprintf(sstate[3], LONG_SSTATE, "%s", ini);
+            strcpy(adrs, rep);
+            strcpy(nom_def, nom);
+        });
         if (r != 1) {
-            // The reader has said why; the piece comes back as it was.
-            remet_piece(&garde);
             strcpy(adrs, adrs_avant);
             strcpy(nom_def, nom_avant);
             affecte_nom_fenetre(0);
-            *err = erreur_de(r);
+            *err = r < 0 ? -1 : erreur_de(r);
         }
-        oublie_piece_gardee(&garde);
         break;
     }
     case 2:
@@ -280,7 +292,7 @@ int export_projet(int nofo, int)
 {
     agt_allumefctm(nofo, 2);
     transfert_state_vers_tampon_state_gfx();
-    if (choisit_projet(1)) {
+    if (choisit_projet(1, sstate[10])) {
         Projet p;
         p.deplace();
         ecrit_projet();
@@ -300,20 +312,18 @@ int import_projet(int nofo, int)
 {
     agt_allumefctm(nofo, 2);
     transfert_state_vers_tampon_state_gfx();
-    bool suite = !utilite_sauvegarde() || monit_fin_fichier_en_cours() == 0;
-    if (suite) {
-        suppression_bdd();
-        suite = choisit_projet(0);
-    }
+    // The piece stays until a file is chosen and read: a cancelled choice or a file that cannot
+    // be read leaves it, its name and its directories as they were.
+    char nom[LONG_SSTATE];
+    snprintf(nom, sizeof nom, "%s", sstate[10]);
+    const bool suite = (!utilite_sauvegarde() || monit_fin_fichier_en_cours() == 0) && choisit_projet(0, nom);
     if (suite) {
         Projet p;
-        p.deplace();
-        char solides[TAILLE_NOM_FIC], lu[TAILLE_NOM_FIC] = "";
-        gen_nom_acis(sstate[10], solides);
-        const int r = lire_bdd_elt(sstate[2], sstate[10], solides, lu);
-        if (r != 1)
-            agt_erreur(r == 0 ? 6 : 107);
-        if (p.renderer_a_suivre()) {
+        const int r = lit_a_la_place(sstate[2], sstate[10], [&] {
+            p.deplace();
+            snprintf(sstate[10], LONG_SSTATE, "%s", nom);
+        });
+        if (r == 1 && p.renderer_a_suivre()) {
             char stem[LONG_SSTATE], defaut[] = "DEFAULT";
             souche(stem);
             remp_fics(sstate[1], defaut, sstate[50], stem);
@@ -330,7 +340,7 @@ int transfert_projet(int nofo, int)
 {
     agt_allumefctm(nofo, 2);
     transfert_state_vers_tampon_state_gfx();
-    if (choisit_projet(1)) {
+    if (choisit_projet(1, sstate[10])) {
         Projet p;
         p.deplace();
         ecrit_projet();

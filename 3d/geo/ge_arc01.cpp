@@ -48,6 +48,9 @@ namespace {
 bool Recree = false;
 
 constexpr int RETOUR = 35, ANNULE = 17;
+// The arc's first prompt: a free start, or the end while continuation starts the arc at the last
+// end.
+constexpr int MESS_POINT = 229, MESS_SUITE = 1348;
 constexpr int ITEM_B = 2, ITEM_R = 4;
 
 bool est_elt(int e) { return e >= 0 && e < MAXELT_gen; }
@@ -930,7 +933,10 @@ void arc_etape_12(DARC& d)
         d.mire.e3[0] = d.e0.pt[0];
         d.mire.e3[1] = d.e0.pt[1];
     }
-    SAISIE s = demande(229, d.nofo, &d.mire);
+    int e_suite = -1, m_suite = 0;
+    double p_suite[3] = {0, 0, 0};
+    const bool suite = depart && suite_digit(0, &e_suite, &m_suite, p_suite);
+    SAISIE s = demande(suite ? MESS_SUITE : MESS_POINT, d.nofo, &d.mire);
     if (s.r == RETOUR) {
         oublie_depart(d);
         return;

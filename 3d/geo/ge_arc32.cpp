@@ -41,6 +41,9 @@
 namespace {
 
 constexpr int RETOUR = 35, ANNULE = 17, OBSTACLE = 236, ITEM_B = 2;
+// The prompts of the three inputs; while continuation takes the last end as the first input, the
+// first answer is the second input.
+constexpr int MESS_PREMIER = 246, MESS_SUITE = 1349, MESS_SECOND = 1350, MESS_TROISIEME = 316;
 
 bool est_elt(int e) { return e >= 0 && e < MAXELT_gen; }
 
@@ -195,8 +198,10 @@ void etape_1(D3& d)
     init_param_mire(&d.mire);
     d.mire.t = d.nofo == OBSTACLE ? 160 : 130;
     d.mire.fen = d.nplan_f;
-    const bool suite = bstate[11] && est_elt(istate[11]) && valid_elt(istate[11]);
-    const SAISIE3 s = demande(d, suite ? 247 : 246);
+    int e_suite = -1, m_suite = 0;
+    double p_suite[3] = {0, 0, 0};
+    const bool suite = suite_digit(0, &e_suite, &m_suite, p_suite) != 0;
+    const SAISIE3 s = demande(d, suite ? MESS_SUITE : MESS_PREMIER);
     if (s.r == RETOUR) {
         d.e[0] = ENTREE3{};
         d.nplan_e = -1;
@@ -254,7 +259,7 @@ void etape_2(D3& d)
     } else {
         d.mire.fen = d.e[0].nplan;
     }
-    const SAISIE3 s = demande(d, 247);
+    const SAISIE3 s = demande(d, MESS_SECOND);
     if (s.r == RETOUR) {
         d.e[1] = ENTREE3{};
         d.nplan_e = d.oldplan;
@@ -299,7 +304,7 @@ void etape_3(D3& d)
     d.mire.e3[6] = d.typdef;
     d.mire.e3[7] = decode_modalt(0, d.balt) ? d.e[0].alt : infiniC;
     d.mire.e3[8] = decode_modalt(1, d.balt) ? d.e[1].alt : infiniC;
-    const SAISIE3 s = demande(d, 316);
+    const SAISIE3 s = demande(d, MESS_TROISIEME);
     if (s.r == RETOUR) {
         d.e[2] = ENTREE3{};
         d.nplan_e = d.oldplan;

@@ -292,6 +292,11 @@ int cote_lin_encombre(int nofo, int)
         }
     }
     if (q.inter != 0) {
+        // Leaving at a position drops the selection: no later command takes it over.
+        if (q.inter != SELECTION) {
+            sup_elts_manipes(box.f1, 1);
+            nofo_select = 0;
+        }
         allumefctm(nofo, 15);
         return q.inter == ANNULE ? 0 : q.inter;
     }

@@ -296,7 +296,13 @@ int cote_lin_auto(int nofo, int)
     COTATION_AUTO cot;
     initialise_cote_auto(nofo, &cot);
     while (cot.inter == 0 && cot.sortie == 0) traitement_cote_auto(&cot);
-    if (cot.inter == 0) cot.inter = creation_cote_auto(&cot);
+    if (cot.inter == 0) {
+        cot.inter = creation_cote_auto(&cot);
+    } else if (cot.inter != SELECTION) {
+        // Leaving at a question drops the selection: no later command takes it over.
+        sup_elts_manipes(cot.box.f1, 1);
+        nofo_select = 0;
+    }
     if (cot.inter == ANNULE) cot.inter = 0;
     allumefctm(nofo, 15);
     return cot.inter;

@@ -193,13 +193,14 @@ int lecture_plan_positionnement(int code, int)
                 r = 17;
                 char solides[256] = "", lu[256] = "";
                 gen_nom_acis(nom, solides);
-                const int l = lire_bdd_elt_general(5, sstate[2], nom, solides, lu);
-                if (l == 0)
-                    agt_erreur(6);
-                else if (l == 1)
+                // A file that cannot be read is named by the reader, in its one box; the piece
+                // is as it was, so no undo is recorded for it and the picks' marks are drawn over.
+                if (lire_bdd_elt_general(5, sstate[2], nom, solides, lu) == 1) {
                     r = 0;
-                else
-                    agt_erreur(107);
+                } else {
+                    sauve = false;
+                    redessine_toutes_fenetres();
+                }
                 if (!r && dernier_elt() > premier) r = positionne(premier, d, nom_plan);
             }
         }

@@ -203,6 +203,15 @@ TEST_F(Screen, EachCommandLeavesTheDrawingAsARedrawDrawsIt)
          [](Screen& t) {
              return std::vector<Geste>{frappe("!420"), t.clic_en(-80, -40), t.clic_en(-10, -40), t.clic_en(-45, -30)};
          }},
+        // The overall size of the segment, which the command asks to be selected first: its
+        // horizontal dimension line placed over the segment itself, then the vertical one.
+        {"overall_size_dimension",
+         [](Screen& t) {
+             std::vector<Geste> g = {frappe("!418")};
+             for (const Geste& e : t.choisit()) g.push_back(e);
+             g.insert(g.end(), {t.clic_en(-45, -40), t.clic_en(5, -45)});
+             return g;
+         }},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);

@@ -221,6 +221,84 @@ TEST_F(PieceOnScreen, AFileThatCannotBeReadLeavesThePieceAsItWas)
     EXPECT_GT(c_faux, 0) << "the point added since the save is still there";
 }
 
+// The error boxes that come, each answered by Return, until none has come for 3 s (the first is
+// waited for 10 s); how many there were, whether one was a system error. The first is captured.
+Geste boites(int* n, bool* systeme, const char* image)
+{
+    return regarde([=](Display* d, int, int) {
+        std::set<Window> vues;
+        for (int i = 0, calme = 0; i < 200 && calme < 30; ++i, calme += !vues.empty()) {
+            Window w = fenetre(d, DefaultRootWindow(d), "Error");
+            *systeme = *systeme || fenetre(d, DefaultRootWindow(d), "System error") != 0;
+            if (w && !vues.count(w)) {
+                vues.insert(w);
+                if (vues.size() == 1) capture(DisplayString(d), image);
+                zvtest::fake_key(d, XK_Return);
+                calme = 0;
+            }
+            usleep(100000);
+        }
+        *n = int(vues.size());
+    });
+}
+
+// A saved piece is open. Its truncated copy is imported as a project (1036), then inserted on a
+// plane of three picks (1099): each time one box names the file and nothing follows it; the title
+// keeps the piece's file without a changed mark, a redraw draws the piece's points, and the picks
+// leave no mark on the drawing.
+TEST_F(PieceOnScreen, AnImportOrAnInsertionOfADamagedFileShowsOneBoxAndKeepsThePiece)
+{
+    const int ax = 300, ay = 300, bx = 650, by = 650;
+    const int picks[3][2] = {{300, 780}, {500, 780}, {300, 620}};
+    const fs::path bon = dir_ / "GOOD.PCE", coupe = dir_ / "CUT.PCE";
+    bool choix[3] = {false, false, false}, systeme = false;
+    int n_import = -1, n_insertion = -1, a_import = 0, b_import = 0, a_insertion = 0, b_insertion = 0;
+    std::vector<int> restes;
+    std::string titre, titre_import, titre_insertion;
+    const Geste sauve = regarde([&](Display* d, int, int) {
+        attend([&] { return fs::exists(bon) && fs::file_size(bon) > 0; });
+        usleep(500000);
+        const std::vector<char> o = octets(bon);
+        ecrit(coupe, std::vector<char>(o.begin(), o.begin() + static_cast<long>(o.size() / 2)));
+        titre = nom_de(d, DefaultRootWindow(d), "Window #1");
+    });
+    auto apres = [&](std::string* t, int* a, int* b, bool marques_des_picks) {
+        return regarde([=, &restes](Display* d, int x, int y) {
+            usleep(500000);
+            *t = nom_de(d, DefaultRootWindow(d), "Window #1");
+            if (marques_des_picks)
+                for (const auto& p : picks) restes.push_back(marques(d, x + p[0], y + p[1]));
+            zvtest::fake_key(d, XK_r, ControlMask);
+            usleep(1500000);
+            *a = marques(d, x + ax, y + ay);
+            *b = marques(d, x + bx, y + by);
+        });
+    };
+    std::vector<Geste> g = {clic(21, 46), clic(ax, ay), clic(bx, by), touche(XK_Escape), frappe("!1033"),
+                            choisit(bon, &choix[0]), sauve, frappe("!1036"), choisit(coupe, &choix[1]),
+                            boites(&n_import, &systeme, "import_damaged.png"),
+                            apres(&titre_import, &a_import, &b_import, false), frappe("!1099"),
+                            choisit(coupe, &choix[2])};
+    for (const auto& p : picks) g.push_back(clic(p[0], p[1]));
+    g.insert(g.end(), {boites(&n_insertion, &systeme, "insert_damaged.png"),
+                       apres(&titre_insertion, &a_insertion, &b_insertion, true), FIN, touche(XK_n)});
+    const Execution r = run("", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_TRUE(choix[0] && choix[1] && choix[2]) << "the file chooser came each time";
+    ASSERT_NE(titre.find("File:GOOD.PCE"), std::string::npos) << titre;
+    EXPECT_EQ(titre.find('*'), std::string::npos) << titre;
+    EXPECT_EQ(n_import, 1) << "one box for the import";
+    EXPECT_EQ(n_insertion, 1) << "one box for the insertion";
+    EXPECT_FALSE(systeme) << "no system error";
+    EXPECT_EQ(titre_import, titre) << "the import keeps the piece's file and changed mark";
+    EXPECT_EQ(titre_insertion, titre) << "the insertion keeps the piece's file and changed mark";
+    EXPECT_GT(a_import, 0);
+    EXPECT_GT(b_import, 0);
+    EXPECT_GT(a_insertion, 0);
+    EXPECT_GT(b_insertion, 0);
+    EXPECT_EQ(restes, (std::vector<int>{0, 0, 0})) << "no mark of the picks is left";
+}
+
 // The window shows the view of the reference plane; View > Redraw (by its accelerator) keeps its
 // name in the title, and so do a save and the opening of the saved file in another run.
 TEST_F(PieceOnScreen, TheTitleKeepsTheViewThroughRedrawSaveAndReopen)

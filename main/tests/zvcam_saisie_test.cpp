@@ -40,6 +40,15 @@ protected:
         g.entree = e;
         return g;
     }
+    // The colours along the segment noted after a moment, and a screenshot when named.
+    Geste note_couleurs(std::multiset<unsigned long>* c, const char* nom = nullptr)
+    {
+        return regarde([this, c, nom](Display* d, int, int) {
+            usleep(500000);
+            *c = couleurs(d);
+            if (nom) photo(nom);
+        });
+    }
     // The colours along the typed segment (-80, -40) to (-10, -40), away from the Y axis.
     std::multiset<unsigned long> couleurs(Display* d) const
     {
@@ -113,6 +122,31 @@ TEST_F(SaisieOnScreen, ContinuationShowsInThePromptAndTheMiddleClickSwitchesItOf
     EXPECT_EQ(montant.vus, montant.testes) << "the continued segment rises from the last end";
 }
 
+// The arc and the three-point arc: with a segment drawn last their first prompt says the arc
+// starts at the last end; a middle click switches continuation off and the arc's prompt is the
+// free point's again, as before anything was drawn.
+TEST_F(SaisieOnScreen, ContinuationShowsInTheArcPrompts)
+{
+    std::vector<unsigned long> arc_libre, trois_libre, arc_suite, trois_suite, apres_clic;
+    std::vector<Geste> g = {frappe("!233"), note_invite(&arc_libre), touche(XK_Escape), frappe("!235"),
+                            note_invite(&trois_libre), touche(XK_Escape)};
+    const std::vector<Geste> s = segment();
+    g.insert(g.end(), s.begin(), s.end());
+    g.insert(g.end(), {frappe("!235"), note_invite(&trois_suite), touche(XK_Escape), frappe("!233"),
+                       note_invite(&arc_suite), regarde([this](Display*, int, int) { photo("arc_suite"); }),
+                       clic(40, 60, 2, true), note_invite(&apres_clic),
+                       regarde([this](Display*, int, int) { photo("arc_suite_coupee"); }), touche(XK_Escape), FIN,
+                       touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 2) << "no segment measured";
+    ASSERT_FALSE(arc_libre.empty());
+    ASSERT_FALSE(trois_libre.empty());
+    EXPECT_NE(arc_suite, arc_libre) << "the arc's prompt shows that it starts at the last end";
+    EXPECT_NE(trois_suite, trois_libre) << "so does the three-point arc's";
+    EXPECT_EQ(apres_clic, arc_libre) << "after the middle click the arc's start is free again";
+}
+
 // Modify, Return (everything selected), Escape: nothing stays selected, so Modify asks for a
 // selection again instead of taking over the abandoned one, and the drawing keeps its place and
 // its colours.
@@ -124,11 +158,7 @@ TEST_F(SaisieOnScreen, EscapeLeavesNoSelectionForTheNextCommand)
     std::vector<Geste> g = segment();
     g.insert(g.end(),
              {regarde([&](Display* d, int, int) { avant = couleurs(d); }), frappe("!9050"), note_invite(&selection),
-              frappe(""), regarde([&](Display* d, int, int) {
-                  usleep(500000);
-                  choisi = couleurs(d);
-                  photo("selection_tout");
-              }),
+              frappe(""), note_couleurs(&choisi, "selection_tout"),
               touche(XK_Escape), frappe("!9050"), note_invite(&encore),
               regarde([&](Display* d, int, int) {
                   apres = couleurs(d);
@@ -147,6 +177,27 @@ TEST_F(SaisieOnScreen, EscapeLeavesNoSelectionForTheNextCommand)
     EXPECT_EQ(apres, avant) << "after Escape nothing is marked";
     EXPECT_EQ(encore, selection) << "Modify asks for a selection again";
     verifie(v, "the drawing after the abandoned modification");
+}
+
+// Everything selected, the overall-size dimension asks where its lines go; Escape there leaves
+// nothing marked, so the same command asks for a selection again instead of taking the old one.
+TEST_F(SaisieOnScreen, EscapeAtADimensionLeavesNoSelection)
+{
+    std::vector<unsigned long> position, encore;
+    std::multiset<unsigned long> avant, choisi, apres;
+    std::vector<Geste> g = segment();
+    g.insert(g.end(),
+             {note_couleurs(&avant), frappe("!507"), note_couleurs(&choisi), frappe("!418"), note_invite(&position),
+              regarde([this](Display*, int, int) { photo("cote_position"); }), touche(XK_Escape),
+              note_couleurs(&apres, "cote_abandonnee"), frappe("!418"), note_invite(&encore), touche(XK_Escape),
+              touche(XK_Escape), FIN, touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 2) << "no segment measured";
+    ASSERT_FALSE(position.empty());
+    EXPECT_NE(choisi, avant) << "everything is marked";
+    EXPECT_EQ(apres, avant) << "after Escape nothing is marked";
+    EXPECT_NE(encore, position) << "the command asks for a selection, not for a position";
 }
 
 // The menus: Edit, Delete (below Undo, the three re-executions and two separators) asks for the

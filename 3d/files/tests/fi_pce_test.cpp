@@ -21,6 +21,7 @@
 #include "zvtest.h"
 
 #include <fstream>
+#include <functional>
 #include <random>
 
 namespace {
@@ -260,51 +261,85 @@ TEST_F(Parts, ProjectCommandsWithACancelledChoice)
 
 namespace {
 
-// An open whose file cannot be read leaves the database, the current file's name and directory,
-// the changed mark, the undo record and the list of files read as they were, and says in words
-// which file it could not read and why; an open that can read it replaces the piece.
-TEST_F(Parts, AnOpenThatCannotReadItsFileKeepsThePiece)
-{
-    char t[256] = "";
-    const std::string msg = (zvtest::source_dir() / "data" / "msg").string();
-    ASSERT_EQ(f_er_open(msg.c_str(), t), 0) << t;
-    ajoute({1, 2, 5, 2, 1});
-    ASSERT_EQ(ecrit_bdd_elt(dir_.c_str(), "GOOD.PCE", "GOOD.SAT", ""), 1);
-    const std::vector<int> bonne = types();
-    const std::vector<char> bon = lit(dir_ / "GOOD.PCE");
-    ASSERT_GT(bon.size(), 200u);
-    auto ecrit = [&](const char* nom, const std::vector<char>& o) {
-        std::ofstream(dir_ / nom, std::ios::binary).write(o.data(), static_cast<std::streamsize>(o.size()));
-    };
-    ecrit("HALF.PCE", std::vector<char>(bon.begin(), bon.begin() + static_cast<long>(bon.size() / 2)));
-    ecrit("TAIL.PCE", std::vector<char>(bon.begin(), bon.end() - 3));
-    ecrit("HEAD.PCE", std::vector<char>(bon.begin(), bon.begin() + 7));
-    ecrit("EMPTY.PCE", {});
-    std::vector<char> faux = bon;
-    std::mt19937 hasard(62);
-    for (size_t i = 0; i < faux.size(); i += 100)
-        faux[i + hasard() % std::min<size_t>(100, faux.size() - i)] ^= static_cast<char>(1 + hasard() % 255);
-    ecrit("FLIP.PCE", faux);
+// A saved piece GOOD.PCE and damaged copies of it: cut to half, three bytes short, seven bytes,
+// empty, one byte in a hundred changed. Then the piece of the user, with other elements, a name
+// and a directory of its own, an undo pending and a list of files read; the types of both.
+class PartsAbimees : public Parts {
+protected:
+    void SetUp() override
+    {
+        Parts::SetUp();
+        char t[256] = "";
+        const std::string msg = (zvtest::source_dir() / "data" / "msg").string();
+        ASSERT_EQ(f_er_open(msg.c_str(), t), 0) << t;
+        ajoute({1, 2, 5, 2, 1});
+        ASSERT_EQ(ecrit_bdd_elt(dir_.c_str(), "GOOD.PCE", "GOOD.SAT", ""), 1);
+        bonne_ = types();
+        const std::vector<char> bon = lit(dir_ / "GOOD.PCE");
+        ASSERT_GT(bon.size(), 200u);
+        auto ecrit = [&](const char* nom, const std::vector<char>& o) {
+            std::ofstream(dir_ / nom, std::ios::binary).write(o.data(), static_cast<std::streamsize>(o.size()));
+        };
+        ecrit("HALF.PCE", std::vector<char>(bon.begin(), bon.begin() + static_cast<long>(bon.size() / 2)));
+        ecrit("TAIL.PCE", std::vector<char>(bon.begin(), bon.end() - 3));
+        ecrit("HEAD.PCE", std::vector<char>(bon.begin(), bon.begin() + 7));
+        ecrit("EMPTY.PCE", {});
+        std::vector<char> faux = bon;
+        std::mt19937 hasard(62);
+        for (size_t i = 0; i < faux.size(); i += 100)
+            faux[i + hasard() % std::min<size_t>(100, faux.size() - i)] ^= static_cast<char>(1 + hasard() % 255);
+        ecrit("FLIP.PCE", faux);
 
-    // The piece of the user: other elements, a name of its own, changes and an undo pending.
-    suppression_bdd();
-    ajoute({2, 2, 6});
-    const std::vector<int> mienne = types();
-    fs::create_directories(dir_ / "mine");
-    snprintf(sstate[2], 80, "%s", (dir_ / "mine").c_str());
-    strcpy(sstate[10], "MINE.PCE");
-    prep_dmoins(500, 198, 3, 2);
-    bstate[498] = 0;  // no save question: the test answers none
-    istate[52] = 2;
-    strcpy(cstate[0], "FIRST.PCE");
-    strcpy(cstate[1], "MINE.PCE");
-    const Etat avant = etat();
-    const auto fichiers = fitest::liste(dir_);
-
-    const struct {
+        suppression_bdd();
+        ajoute({2, 2, 6});
+        mienne_ = types();
+        fs::create_directories(dir_ / "mine");
+        snprintf(sstate[2], 80, "%s", (dir_ / "mine").c_str());
+        strcpy(sstate[10], "MINE.PCE");
+        prep_dmoins(500, 198, 3, 2);
+        bstate[498] = 0;  // no save question: the test answers none
+        istate[52] = 2;
+        strcpy(cstate[0], "FIRST.PCE");
+        strcpy(cstate[1], "MINE.PCE");
+    }
+    // The chooser's answer for the next command: the file, or none when nom is null.
+    void choisira(const char* nom)
+    {
+        script_choix_fichier.reponse = nom ? 1 : 0;
+        script_choix_fichier.adrs = dir_.string();
+        script_choix_fichier.fics = nom ? std::vector<std::string>{nom} : std::vector<std::string>{};
+    }
+    // The command run, with what it wrote on the standard error (the boxes of the reader).
+    static std::string dit(const std::function<int()>& commande, int attendu)
+    {
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(commande(), attendu);
+        testing::internal::GetCapturedStdout();
+        return testing::internal::GetCapturedStderr();
+    }
+    // Each damaged file chosen for the command: the reader's one box names it, and the piece
+    // with its whole state and the folder's files are as they were.
+    void abimes_refuses(const std::function<int()>& commande)
+    {
+        const Etat avant = etat();
+        const auto fichiers = fitest::liste(dir_);
+        for (const auto& c : abimes_) {
+            SCOPED_TRACE(c.nom);
+            choisira(c.nom);
+            EXPECT_EQ(dit(commande, 0), std::string(c.texte) + "\n");
+            EXPECT_TRUE(utilisateur().messages.empty()) << "one box only";
+            EXPECT_TRUE(etat() == avant);
+            EXPECT_EQ(types(), mienne_);
+            EXPECT_EQ(fitest::liste(dir_), fichiers) << "nothing left behind";
+            utilisateur().raz();
+        }
+    }
+    std::vector<int> bonne_, mienne_;
+    static constexpr struct {
         const char* nom;
         const char* texte;
-    } cas[] = {
+    } abimes_[] = {
         {"HALF.PCE", "Damaged or truncated file, not read: HALF.PCE"},
         {"TAIL.PCE", "Damaged or truncated file, not read: TAIL.PCE"},
         {"HEAD.PCE", "Damaged or truncated file, not read: HEAD.PCE"},
@@ -312,32 +347,43 @@ TEST_F(Parts, AnOpenThatCannotReadItsFileKeepsThePiece)
         {"FLIP.PCE", "Damaged or truncated file, not read: FLIP.PCE"},
         {"NONE.PCE", "This file cannot be opened: NONE.PCE"},
     };
-    for (const auto& c : cas) {
-        SCOPED_TRACE(c.nom);
-        script_choix_fichier.reponse = 1;
-        script_choix_fichier.adrs = dir_.string();
-        script_choix_fichier.fics = {c.nom};
-        testing::internal::CaptureStderr();
-        testing::internal::CaptureStdout();
-        EXPECT_EQ(monit_fichier_piece(1030, 0), 0);
-        testing::internal::GetCapturedStdout();
-        const std::string dit = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(dit, std::string(c.texte) + "\n");
-        EXPECT_TRUE(utilisateur().messages.empty()) << "one box only";
-        EXPECT_TRUE(etat() == avant);
-        EXPECT_EQ(types(), mienne);
-        EXPECT_EQ(fitest::liste(dir_), fichiers) << "nothing left behind";
-        utilisateur().raz();
-    }
+};
+
+// An open whose file cannot be read leaves the database, the current file's name and directory,
+// the changed mark, the undo record and the list of files read as they were, and says in words
+// which file it could not read and why; an open that can read it replaces the piece.
+TEST_F(PartsAbimees, AnOpenThatCannotReadItsFileKeepsThePiece)
+{
+    abimes_refuses([] { return monit_fichier_piece(1030, 0); });
 
     // The good file takes the piece's place.
-    script_choix_fichier.fics = {"GOOD.PCE"};
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(monit_fichier_piece(1030, 0), 0);
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(types(), bonne);
+    choisira("GOOD.PCE");
+    dit([] { return monit_fichier_piece(1030, 0); }, 0);
+    EXPECT_EQ(types(), bonne_);
     EXPECT_STREQ(sstate[10], "GOOD.PCE");
     EXPECT_EQ(fs::path(sstate[2]), dir_);
+}
+
+// The project import keeps the piece until a file is chosen and read: a cancelled choice and a
+// file that cannot be read leave the database, its name, directories, changed mark, undo record
+// and list of files read as they were, with one box naming the file and nothing after it; a file
+// that can be read replaces the piece.
+TEST_F(PartsAbimees, AnImportCancelledOrThatCannotReadItsFileKeepsThePiece)
+{
+    const Etat avant = etat();
+    const auto fichiers = fitest::liste(dir_);
+    choisira(nullptr);
+    EXPECT_EQ(dit([] { return import_projet(1036, 0); }, 0), "");
+    EXPECT_EQ(script_choix_fichier.appels, 1) << "the chooser was shown";
+    EXPECT_TRUE(utilisateur().messages.empty());
+    EXPECT_TRUE(etat() == avant) << "a cancelled choice";
+    EXPECT_EQ(fitest::liste(dir_), fichiers);
+    abimes_refuses([] { return import_projet(1036, 0); });
+
+    choisira("GOOD.PCE");
+    EXPECT_EQ(dit([] { return import_projet(1036, 0); }, 0), "");
+    EXPECT_EQ(types(), bonne_);
+    EXPECT_STREQ(sstate[10], "GOOD.PCE");
 }
 
 }  // namespace

@@ -233,7 +233,8 @@ TEST_F(CoteEncombre, ExtremesOfSingleElements)
 }
 
 // Back at the second position returns to the first; back at the first asks it again. Escape at
-// either ends the command with 0, the selection kept and nothing written.
+// either ends the command with 0, nothing written and nothing left selected: the selection is not
+// kept for the next command, which would otherwise take over what an abandoned command left.
 TEST_F(CoteEncombre, BackAndCancel)
 {
     const int s = segment(150, 120, 0, 400, 300, 0);
@@ -255,15 +256,16 @@ TEST_F(CoteEncombre, BackAndCancel)
 
     for (int clics = 0; clics < 2; clics++) {
         SCOPED_TRACE(clics);
-        e_manip(s);
         const std::string avant = state();
+        e_manip(s);
         EXPECT_EQ(lance([&] {
                       if (clics) clique_u(202, HORIZONTALE.x, HORIZONTALE.y);
                       echap(202);
                   }),
                   0);
-        EXPECT_TRUE(state() == avant);
-        EXPECT_EQ(l_manip(s), 1) << "the selection stays";
+        EXPECT_TRUE(state() == avant) << "the piece as before the selection";
+        EXPECT_EQ(l_manip(s), 0) << "nothing stays selected";
+        EXPECT_EQ(nofo_select, 0);
     }
 }
 

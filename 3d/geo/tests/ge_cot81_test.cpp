@@ -428,7 +428,8 @@ TEST_F(CoteAuto, FullTableWarns)
 }
 
 // Without a selection the command hands over to the selection command; Escape at the position
-// ends it with 0, nothing written and the selection kept.
+// ends it with 0, nothing written and nothing left selected, so that no later command takes over
+// the selection of the abandoned one.
 TEST_F(CoteAuto, NoSelectionAndEscape)
 {
     const int a = point(150, 100, 0), b = point(250, 120, 0);
@@ -439,10 +440,11 @@ TEST_F(CoteAuto, NoSelectionAndEscape)
     nofo_select = 0;
     e_manip(a);
     e_manip(b);
-    avant = state();
     EXPECT_EQ(lance([this] { echap(202); }), 0);
-    EXPECT_TRUE(state() == avant);
-    EXPECT_EQ(l_manip(a), 1);
+    EXPECT_TRUE(state() == avant) << "the piece as before the selection";
+    EXPECT_EQ(l_manip(a), 0);
+    EXPECT_EQ(l_manip(b), 0);
+    EXPECT_EQ(nofo_select, 0);
 }
 
 // The helpers alone, with the tolerances of a piece.

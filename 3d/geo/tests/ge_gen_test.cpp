@@ -7,6 +7,7 @@
 #include <X11/keysym.h>
 
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "ap_svc.h"
@@ -302,6 +303,48 @@ TEST_F(Insertion, NotPointsFirst)
     EXPECT_EQ(lance(), 17);
     EXPECT_EQ(dernier_elt(), premier + 3);
     for (int k = 0; k < 4; k++) EXPECT_EQ(l_type(premier + k), 2);
+}
+
+// A damaged piece file (its first half): one box names the file and says it is damaged, nothing
+// follows it, the result is 17, the piece and its changed mark are as they were, and no undo is
+// recorded for it.
+TEST_F(Insertion, ADamagedFileLeavesThePieceWithOneBox)
+{
+    sauve_piece();
+    const std::string bon = zvtest::read_file(fic_.file("INS.PCE"));
+    ASSERT_GT(bon.size(), 200u);
+    fic_.write("HALF.PCE", bon.substr(0, bon.size() / 2));
+    choix_nom = "HALF.PCE";
+    point(1, 2, 3);
+    segment(5, 5, 0, 40, 5, 0);
+    bstate[498] = 0;
+    const std::string avant = state();
+    picks = {{{0, 0, 0}, -1, 0, -1, 0, 0}, {{1, 0, 0}, -1, 0, -1, 0, 0}, {{0, 1, 0}, -1, 0, -1, 0, 0}};
+    int boites = 0;
+    const int r = joue([] { return lecture_plan_positionnement(1099, 0); },
+                       [&] {
+                           for (size_t k = 0; k < picks.size(); k++) {
+                               vers(150, 100), clic();
+                               std::this_thread::sleep_for(300ms);
+                           }
+                           // Each box is answered by a click; another one is looked for during 3 s.
+                           std::set<Window> vues;
+                           for (int i = 0, calme = 0; i < 1000 && calme < 150; i++, calme += !vues.empty()) {
+                               const Window w = gxtest::cherche_erreur(peer_);
+                               if (w && !vues.count(w)) {
+                                   vues.insert(w);
+                                   ferme_fenetre_erreur();
+                                   calme = 0;
+                               }
+                               std::this_thread::sleep_for(20ms);
+                           }
+                           boites = int(vues.size());
+                       });
+    EXPECT_EQ(r, 17);
+    EXPECT_EQ(boites, 1) << "one box, naming the file";
+    EXPECT_TRUE(state() == avant) << "nothing of the file stays in the piece";
+    EXPECT_EQ(bstate[498], 0) << "the piece is not marked changed";
+    EXPECT_NE(nofo_dapp, 1099) << "no undo of an insertion that did not take place";
 }
 
 }  // namespace

@@ -295,6 +295,14 @@ TEST_F(ShippedMessages, NumbersPassedThroughTablesHaveTheirText)
         {1293, false, "ge_mes21.cpp: its y part"},
         {1294, false, "ge_mes21.cpp: its z part"},
         {1289, false, "io_fer01.cpp: the title of a user's error"},
+        {229, true, "ge_seg01.cpp, ge_arc01.cpp: a free point"},
+        {1344, true, "ge_seg01.cpp: the first end taken from the last end"},
+        {1345, true, "ge_seg01.cpp: the end typed from the start"},
+        {1348, true, "ge_arc01.cpp: the arc's end while it starts at the last end"},
+        {246, true, "ge_arc32.cpp: the three-point arc's first input"},
+        {1349, true, "ge_arc32.cpp: its second input while it starts at the last end"},
+        {1350, true, "ge_arc32.cpp: its second input"},
+        {316, true, "ge_arc32.cpp: its third input"},
     };
     for (const auto& c : cas) {
         std::string texte;
