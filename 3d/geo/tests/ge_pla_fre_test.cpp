@@ -99,4 +99,24 @@ TEST_F(FrenetPlane, TheCommandOnALine)
     EXPECT_EQ(getest::coords(e), f);
 }
 
+// On an arc, the plane at its start has the arc's counter-clockwise tangent there as third axis
+// and the flat normal (-T.y, T.x, 0) of that tangent, towards the centre, as first.
+TEST_F(FrenetPlane, TheCommandOnAnArc)
+{
+    const int a = element(3, {5, 0, 0, 0, 5, 0, 0, 0, 0});
+    getest::Pick p = getest::sur_elt(a, 3, 1, 2);
+    p.ok = 1, p.m0 = 1;
+    p.pt[0] = 5, p.pt[1] = 0, p.pt[2] = 0;
+    script_picks({p});
+    ASSERT_EQ(dialogue([] { return planfrenet(319, 0); }, {getest::clic_()}), 319);
+    int e = 0;
+    for (int k = dernier_elt(); k >= 4 && !e; --k)
+        if (valid_elt(k) && l_type(k) == 10) e = k;
+    ASSERT_GT(e, 0);
+    const auto f = getest::coords(e);
+    ASSERT_EQ(f.size(), 14u);
+    const double want[12] = {-1, 0, 0, 0, 0, 1, 0, 1, 0, 5, 0, 0};
+    for (int k = 0; k < 12; k++) EXPECT_NEAR(f[k], want[k], 1e-9) << k;
+}
+
 }  // namespace
