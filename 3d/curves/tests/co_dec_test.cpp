@@ -346,6 +346,28 @@ TEST_F(Decomposition, HalvingSplitsAnSCurveAndKeepsAQuarterArc)
     freeC(seg, nseg * sizeof(double*));
 }
 
+// A wavy Bezier halves into pieces that follow one another along the curve, however many there
+// are (the table grows).
+TEST_F(Decomposition, HalvingGrowsItsTable)
+{
+    Curve w;
+    w.kind = 1;
+    for (int i = 0; i < 8; i++)
+        w.poles.insert(w.poles.end(), {(double)i, i % 2 ? 3.0 : -3.0, 0.0});
+    double** seg = nullptr;
+    int nseg = 0, nbps = 0;
+    ASSERT_EQ(decomp_courbe(w.p(), 8, 7, nullptr, 0, 1, 0, 1, &seg, &nseg, &nbps), 1);
+    EXPECT_GT(nseg, 2);
+    const Pt3 a = at(w, 0), b = at(w, 1);
+    EXPECT_TRUE(near(seg[0], a.data(), 1e-12));
+    EXPECT_TRUE(near(seg[nseg - 1] + 3 * (nbps - 1), b.data(), 1e-12));
+    for (int i = 0; i + 1 < nseg; i++)
+        EXPECT_TRUE(near(seg[i] + 3 * (nbps - 1), seg[i + 1], 1e-12)) << i;
+    for (int i = 0; i < nseg; i++)
+        freeC(seg[i], nbps * 3 * sizeof(double));
+    freeC(seg, nseg * sizeof(double*));
+}
+
 TEST_F(Decomposition, ChordSplittingMakesANewTable)
 {
     double* a = static_cast<double*>(mallocC(12 * sizeof(double)));
