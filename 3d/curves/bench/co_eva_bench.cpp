@@ -133,74 +133,82 @@ bool verifie_points(benchmark::State& state, const Cas& c, const std::vector<dou
     return true;
 }
 
-void BM_PointsOfTheLibrary(benchmark::State& state)
+// Times `f` (case, parameter index, output) on every parameter of the case of the run.
+template <class F> bool mesure(benchmark::State& state, std::vector<double>& out, F&& f)
 {
-    if (!donnees().ok)
-        return state.SkipWithError("no data");
+    if (!donnees().ok) {
+        state.SkipWithError("no data");
+        return false;
+    }
     Cas& c = cas(state);
-    std::vector<double> out(3 * NT);
+    out.assign(3 * NT, 0.0);
     for (auto _ : state)
         for (int i = 0; i < NT; i++)
-            pt_courbe(c.poles.data(), NPOLES, DEGRE, c.knots.data(), (int)c.knots.size(), c.kind, c.t[i], &out[3 * i]);
-    verifie_points(state, c, out);
+            f(c, i, &out[3 * i]);
+    return true;
+}
+
+void d1_bibliotheque(Cas& c, int i, double* o)
+{
+    d1_courbe(c.poles.data(), NPOLES, DEGRE, c.knots.data(), (int)c.knots.size(), c.kind, c.t[i], o);
+}
+
+void d1_oracle(Cas& c, int i, double* o)
+{
+    gp_Pnt p;
+    gp_Vec v;
+    c.occ->D1(c.t[i], p, v);
+    o[0] = v.X(), o[1] = v.Y(), o[2] = v.Z();
+}
+
+// Our first derivative is the segment's, h times the oracle's on uniform knots of step h:
+// `ours` says which side `out` holds, the other side is computed again to compare.
+void verifie_derivees(benchmark::State& state, const std::vector<double>& out, bool ours)
+{
+    Cas& c = cas(state);
+    const double h = 1.0 / (NPOLES - DEGRE);
+    for (int i = 0; i < NT; i++) {
+        double o[3];
+        (ours ? d1_oracle : d1_bibliotheque)(c, i, o);
+        const double f = ours ? h : 1 / h;
+        const double w[3] = {o[0] * f, o[1] * f, o[2] * f};
+        if (!proche(&out[3 * i], w, 1e-8))
+            return state.SkipWithError("the two derivatives differ");
+    }
+    state.SetItemsProcessed(state.iterations() * NT);
+}
+
+void BM_PointsOfTheLibrary(benchmark::State& state)
+{
+    std::vector<double> out;
+    if (mesure(state, out, [](Cas& c, int i, double* o) {
+            pt_courbe(c.poles.data(), NPOLES, DEGRE, c.knots.data(), (int)c.knots.size(), c.kind, c.t[i], o);
+        }))
+        verifie_points(state, cas(state), out);
 }
 
 void BM_PointsOfTheOracle(benchmark::State& state)
 {
-    if (!donnees().ok)
-        return state.SkipWithError("no data");
-    Cas& c = cas(state);
-    std::vector<double> out(3 * NT);
-    for (auto _ : state)
-        for (int i = 0; i < NT; i++) {
+    std::vector<double> out;
+    if (mesure(state, out, [](Cas& c, int i, double* o) {
             const gp_Pnt p = c.occ->Value(c.t[i]);
-            out[3 * i] = p.X(), out[3 * i + 1] = p.Y(), out[3 * i + 2] = p.Z();
-        }
-    verifie_points(state, c, out);
+            o[0] = p.X(), o[1] = p.Y(), o[2] = p.Z();
+        }))
+        verifie_points(state, cas(state), out);
 }
 
-// Our first derivative is the segment's, h times the oracle's on uniform knots of step h.
 void BM_DerivativesOfTheLibrary(benchmark::State& state)
 {
-    if (!donnees().ok)
-        return state.SkipWithError("no data");
-    Cas& c = cas(state);
-    std::vector<double> out(3 * NT);
-    for (auto _ : state)
-        for (int i = 0; i < NT; i++)
-            d1_courbe(c.poles.data(), NPOLES, DEGRE, c.knots.data(), (int)c.knots.size(), c.kind, c.t[i], &out[3 * i]);
-    const double h = 1.0 / (NPOLES - DEGRE);
-    for (int i = 0; i < NT; i++) {
-        const gp_Vec v = c.occ->DN(c.t[i], 1);
-        const double w[3] = {v.X() * h, v.Y() * h, v.Z() * h};
-        if (!proche(&out[3 * i], w, 1e-8))
-            return state.SkipWithError("a derivative is not the oracle's");
-    }
-    state.SetItemsProcessed(state.iterations() * NT);
+    std::vector<double> out;
+    if (mesure(state, out, d1_bibliotheque))
+        verifie_derivees(state, out, true);
 }
 
 void BM_DerivativesOfTheOracle(benchmark::State& state)
 {
-    if (!donnees().ok)
-        return state.SkipWithError("no data");
-    Cas& c = cas(state);
-    std::vector<double> out(3 * NT);
-    for (auto _ : state)
-        for (int i = 0; i < NT; i++) {
-            gp_Pnt p;
-            gp_Vec v;
-            c.occ->D1(c.t[i], p, v);
-            out[3 * i] = v.X(), out[3 * i + 1] = v.Y(), out[3 * i + 2] = v.Z();
-        }
-    const double h = 1.0 / (NPOLES - DEGRE);
-    for (int i = 0; i < NT; i++) {
-        double d[3];
-        d1_courbe(c.poles.data(), NPOLES, DEGRE, c.knots.data(), (int)c.knots.size(), c.kind, c.t[i], d);
-        const double w[3] = {d[0] / h, d[1] / h, d[2] / h};
-        if (!proche(&out[3 * i], w, 1e-8))
-            return state.SkipWithError("a derivative is not ours");
-    }
-    state.SetItemsProcessed(state.iterations() * NT);
+    std::vector<double> out;
+    if (mesure(state, out, d1_oracle))
+        verifie_derivees(state, out, false);
 }
 
 // Each segment starts at the curve's point at its span's start.
