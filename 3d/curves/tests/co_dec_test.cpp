@@ -183,8 +183,9 @@ TEST_F(Decomposition, KnotInsertionGivesTheOraclesPoles)
                 const double a[3] = {q[c.dim() * i] / w, q[c.dim() * i + 1] / w, q[c.dim() * i + 2] / w};
                 const double b[3] = {g.X(), g.Y(), g.Z()};
                 EXPECT_TRUE(near(a, b, 1e-10));
-                if (kind == 4)
+                if (kind == 4) {
                     EXPECT_NEAR(w, o->Weight(i + 1), 1e-10 * w);
+                }
             }
         }
 }
