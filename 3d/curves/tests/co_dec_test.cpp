@@ -13,7 +13,7 @@ using namespace cotest;
 
 namespace {
 
-class Decomposition : public CurveTest {
+class CurveSegments : public CurveTest {
 protected:
     Pt3 at(Curve& c, double t)
     {
@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(Decomposition, ArcSweeps)
+TEST_F(CurveSegments, ArcSweeps)
 {
     const double pi = 4 * std::atan(1.0);
     struct Case {
@@ -68,7 +68,7 @@ TEST_F(Decomposition, ArcSweeps)
     EXPECT_EQ(n, -7);
 }
 
-TEST_F(Decomposition, RestrictionKeepsTheCurve)
+TEST_F(CurveSegments, RestrictionKeepsTheCurve)
 {
     for (int kind = 1; kind <= 4; kind++)
         for (int n = 0; n < 20; n++) {
@@ -102,7 +102,7 @@ TEST_F(Decomposition, RestrictionKeepsTheCurve)
         }
 }
 
-TEST_F(Decomposition, RestrictionEdges)
+TEST_F(CurveSegments, RestrictionEdges)
 {
     // A Bezier of 60 poles, past what a factorial table would hold.
     Curve big;
@@ -150,7 +150,7 @@ TEST_F(Decomposition, RestrictionEdges)
     freeC(k, nk * sizeof(double));
 }
 
-TEST_F(Decomposition, KnotInsertionGivesTheOraclesPoles)
+TEST_F(CurveSegments, KnotInsertionGivesTheOraclesPoles)
 {
     for (int kind : {3, 4})
         for (int n = 0; n < 30; n++) {
@@ -190,7 +190,7 @@ TEST_F(Decomposition, KnotInsertionGivesTheOraclesPoles)
         }
 }
 
-TEST_F(Decomposition, SegmentsMatchTheCurveAndTheOracle)
+TEST_F(CurveSegments, SegmentsMatchTheCurveAndTheOracle)
 {
     for (int kind = 1; kind <= 4; kind++)
         for (int n = 0; n < 25; n++) {
@@ -227,7 +227,7 @@ TEST_F(Decomposition, SegmentsMatchTheCurveAndTheOracle)
         }
 }
 
-TEST_F(Decomposition, DecompositionEdges)
+TEST_F(CurveSegments, DecompositionEdges)
 {
     // Two cubic segments sharing a pole; the homogeneous flag appends weight 1.
     Curve c;
@@ -252,7 +252,7 @@ TEST_F(Decomposition, DecompositionEdges)
     EXPECT_EQ(seg, nullptr);
 }
 
-TEST_F(Decomposition, RecompositionKeepsTheCurve)
+TEST_F(CurveSegments, RecompositionKeepsTheCurve)
 {
     for (int kind = 1; kind <= 4; kind++)
         for (int n = 0; n < 15; n++) {
@@ -309,7 +309,7 @@ TEST_F(Decomposition, RecompositionKeepsTheCurve)
     freeC(k, nk * sizeof(double));
 }
 
-TEST_F(Decomposition, HalvingSplitsAnSCurveAndKeepsAQuarterArc)
+TEST_F(CurveSegments, HalvingSplitsAnSCurveAndKeepsAQuarterArc)
 {
     // A symmetric S: inflection at t = 1/2.
     Curve s;
@@ -349,7 +349,7 @@ TEST_F(Decomposition, HalvingSplitsAnSCurveAndKeepsAQuarterArc)
 
 // A wavy Bezier halves into pieces that follow one another along the curve, however many there
 // are (the table grows).
-TEST_F(Decomposition, HalvingGrowsItsTable)
+TEST_F(CurveSegments, HalvingGrowsItsTable)
 {
     Curve w;
     w.kind = 1;
@@ -369,7 +369,7 @@ TEST_F(Decomposition, HalvingGrowsItsTable)
     freeC(seg, nseg * sizeof(double*));
 }
 
-TEST_F(Decomposition, ChordSplittingMakesANewTable)
+TEST_F(CurveSegments, ChordSplittingMakesANewTable)
 {
     double* a = static_cast<double*>(mallocC(12 * sizeof(double)));
     const double src[12] = {0, 0, 0, 1, 1, 0, 3, 1, 0, 4, 0, 0};
