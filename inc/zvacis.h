@@ -5,8 +5,7 @@
 
 #include "x11_rec.h"
 
-// Starts the modeller: 0, or 1 when it cannot be started. Stops it; 0. Takes the piece
-// tolerance.
+// The modeller started (0, or 1 when it cannot be), stopped (0) and given the piece tolerance.
 int ouvre_acis(void);
 int ferme_acis(void);
 int init_tol_acis(double tol);
@@ -21,7 +20,7 @@ int compact_acis(void);
 int appel_aci_geo(int nofo, int elt);
 // State handler of the solid panels: 1 when the change was its own, else 0.
 int acis_maj_state(int genre, int item, int valeur, double reel, char* texte, int silencieux);
-// The history of solid element elt from version 4.1 to 4.2.
+// The history of solid element elt converted from version 4.1 to 4.2.
 int a6_histo_v41_v42(int elt);
 // The canonical-form body of a solid element.
 int formes_canonique_objet_acis(int elt);

@@ -24,7 +24,8 @@ int appel_opengl(int nofo, int elt);
 // State handler of the OpenGL panels: 1 when the change was its own, else 0.
 int ogl_maj_state(int genre, int item, int valeur, double reel, char* texte, int silencieux);
 
-
+// Drawing into OpenGL windows: the pending drawing flushed, the type of window fen, the validity
+// of an element's display list, the view of window fen prepared, element elt drawn.
 int ogl_flush_trace(void);
 int ogl_get_type_fen(int fen);
 int ogl_get_validite_bdd(int elt);
