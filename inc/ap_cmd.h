@@ -191,35 +191,6 @@ int traitement_discontinuites_interne_logiciel(int nofo, int elt);
 int une_vue(int nofo, int elt);
 int visible_invisible(int nofo, int elt);
 
-// Architectural blocks, openings and stairs (zvgeo).
-int bloc_4_pointsgeom(int nofo, int elt);
-int bloc_4_pointsmodif(int nofo, int elt);
-int blocgeom(int nofo, int elt);
-int blocmodif(int nofo, int elt);
-int blocptgeom(int nofo, int elt);
-int blocptmodif(int nofo, int elt);
-int blocsymbolegeom(int nofo, int elt);
-int blocsymbolemodif(int nofo, int elt);
-int cassebloc2ptsgeom(int nofo, int elt);
-int casseblocgeom(int nofo, int elt);
-int deforme_bloc(int nofo, int elt);
-int escalier_geom_new(int nofo, int elt);
-int escalier_modif(int nofo, int elt);
-int exec_bloc_4_pointsgeom(int nofo, int elt);
-int exec_blocgeom(int nofo, int elt);
-int exec_casseblocgeom(int nofo, int elt);
-int exec_escalier_geom_new(int nofo, int elt);
-int exec_raclgeom(int nofo, int elt);
-int ouverturegeom(int nofo, int elt);
-int ouverturemanip(int nofo, int elt);
-int ouverturemodif(int nofo, int elt);
-int profilbloc(int nofo, int elt);
-int profilbloc_sshisto(int nofo, int elt);
-int raclgeom(int nofo, int elt);
-int ractgeom(int nofo, int elt);
-int repartition_ouvertures(int nofo, int elt);
-int visibilite_aretes_bloc(int nofo, int elt);
-
 // Views, layers and display options (the curve options) (zvba).
 int accoeffconicite(int nofo, int elt);
 int acdecomposition(int nofo, int elt);
@@ -345,6 +316,3 @@ int exec_surf_raccord(int nofo, int elt);
 int exec_surf_raccord_courbe(int nofo, int elt);
 int exec_surf_raccord_courbe_multi(int nofo, int elt);
 int exec_surf_raccord_multi(int nofo, int elt);
-
-// Patch faceting (zvcam).
-int cree_surf_2polyedre(int nofo, int elt);

@@ -55,9 +55,3 @@ __attribute__((visibility("hidden"))) int copie_image_disquette(const char* repe
 // Services of other families.
 int chge_cercle_3d_nurbs(const double* fca, int genre, double** pts, int* nbp, int* deg, double** noeuds, int* nbn);
 int traite_texte_v41_v42(int elt, int type);
-int cree_fic_dwg(const char* chemin, int version);
-int cree_fic_dxf(const char* chemin, int version);
-int sauve_bdd_en_dwg(void);
-int sauve_bdd_en_dxf(void);
-int ferme_fic_dwg(void);
-int ferme_fic_dxf(void);

@@ -31,4 +31,3 @@ int traite_historiquev2_v3(int elt, int* reecrit, int typdef, int nofo, int enti
 
 // Services of other families.
 int traite_cote_v34(int elt);
-int a6_histo_v41_v42(int elt);

@@ -88,17 +88,6 @@ int decompose_bloc_bdd_dra(int nch, int ind, int* nbc, int** nbp, double** pts, 
 int decompose_brut_bdd_dra(int ind, int* nbc, int** nbp, double** pts, GRX_POINT_POLY** pol);
 int decompose_courbe_bdd_dra(int nch, int ind, int* nbc, int** nbp, double** pts, GRX_POINT_POLY** pol);
 int decompose_surface_bdd_dra(int nch, int ind, int* nbc, int** nbp, double** pts, GRX_POINT_POLY** pol);
-int decompose_objetacis_bdd_dra(int nch, int ind, int* nbc, int** nbp, double** pts, GRX_POINT_POLY** pol);
-int decompose_objetacis_blend_bdd_dra(int nch, int ind, int* nbc, int** nbp, double** pts,
-                                      GRX_POINT_POLY** pol);
-int decompose_objetacis_coins_bdd_dra(int nch, int ind, int* nbc, int** nbp, double** pts,
-                                      GRX_POINT_POLY** pol);
 
-// OpenGL display lists of the elements.
-int ogl_alloue_bdd(void);
-int ogl_desalloue_bdd(void);
-int ogl_traitebdddra(int elt);
-int ogl_memorise_bdd(void);
-int ogl_reaffecte_bdd(void);
 // Drops the element's history (dimensioning and re-execution).
 int reinit_historique_un_elt(int elt);

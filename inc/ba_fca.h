@@ -27,6 +27,3 @@ int formes_canonique_oblong(int elt);
 int formes_canonique_texte(int elt);
 int formes_canonique_courbe(int elt);
 int formes_canonique_surface(int elt);
-int formes_canonique_objet_acis(int elt);
-int formes_canonique_bloc(int elt);
-int formes_canonique_ouverture(int elt);

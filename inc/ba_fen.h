@@ -50,5 +50,3 @@ int dep_fenetre(int nofo, int fen);
 int initialise_vue_fenetre(int fen, int p);
 // Draws the poles of a curve or surface element in the windows that show it; 0.
 int trace_eltpol(int fen, int elt);
-// 1 when window is the window of the rendered view.
-int test_fenetre_visu(int window);

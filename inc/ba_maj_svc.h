@@ -5,9 +5,6 @@
 // State handlers of the command families: 1 when the change was theirs (then *resultat holds the
 // function code to run next, or 0), else 0.
 #define MAJ_STATE_ARGS int genre, int item, int valeur, double reel, char* texte, int silencieux
-int lwk_maj_state(MAJ_STATE_ARGS);
-int acis_maj_state(MAJ_STATE_ARGS);
-int ogl_maj_state(MAJ_STATE_ARGS);
 int maj_state_manipulation(MAJ_STATE_ARGS, int* resultat);
 int maj_state_conge(MAJ_STATE_ARGS, int* resultat);
 int maj_state_chanfrein(MAJ_STATE_ARGS, int* resultat);
@@ -21,10 +18,7 @@ int maj_state_prof_s_prof(MAJ_STATE_ARGS, int* resultat);
 int maj_state_couleur(MAJ_STATE_ARGS, int* resultat);
 int maj_state_equi_plot(MAJ_STATE_ARGS, int* resultat);
 int maj_state_modif_plot(MAJ_STATE_ARGS, int* resultat);
-int maj_state_escalier(MAJ_STATE_ARGS, int* resultat);
 int maj_state_apercu_font(MAJ_STATE_ARGS, int* resultat);
-int maj_state_gdao(MAJ_STATE_ARGS, int* resultat);
-int maj_state_ouv_hui_sym(MAJ_STATE_ARGS, int* resultat);
 int maj_state_ginters(MAJ_STATE_ARGS, int* resultat);
 #undef MAJ_STATE_ARGS
 // The name field of the canonical-form panel; only the kind, the item and the new text are used.
@@ -76,8 +70,6 @@ int pointgeom(int nofo, int elt);
 int segmentgeom(int nofo, int elt);
 int cree_courbe(int nofo, int elt);
 
-// Colours of the panels, drawing sheets, database windows and patches.
+// Colours of the panels; the parameter tolerance of patches.
 int reaffiche_couleur_trait(void);
-int gd_maj_dim_fmt_papier(int silencieux);
-int traite_fenetre_bdd_quelconque(int bdd);
 extern double epsuv;

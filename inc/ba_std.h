@@ -12,13 +12,3 @@ int fichier_couleurs(int mode);
 int fichier_config(int mode);
 int fichier_obstacle(int mode);
 int fichier_huisserie(int mode);
-
-// Architecture library: symbols and door frames.
-int ecriture_obstacle_huisserie_symbole_nom_affecte(const char* repertoire, const char* nom);
-int lecture_obstacle_symbole_nom_affecte(const char* repertoire, const char* nom);
-int lecture_obstacle_huisserie_nom_affecte(const char* repertoire, const char* nom);
-int traitement_params_lecture_huisserie_symbole(void);
-int test_existence_obstacle_huisserie_symbole_nom_affecte(const char* repertoire, const char* nom);
-int decodage_caracs_symbole_bloc(double* a, double* b, double* c);
-int decodage_caracs_huisserie_ouverture(double* a, double* b, double* c);
-int retour_fenetre_bddbase(void);

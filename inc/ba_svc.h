@@ -69,15 +69,6 @@ int cmd_system(const char* repertoire, const char* programme, const char* argume
 int sauv_bdd_elt(int nofo, int elt);
 int reexe_source(int nofo, int elt);
 
-// Pocketing work areas.
-int alloue_trav_poc(void);
-int desalloue_trav_poc(void);
-int alloue_cree_poc_(void);
-int desalloue_cree_poc_(void);
-
-// Stairs of the architecture library.
-int desalloue_escaliers(void);
-
 // Modules this system does not contain.
 int pr_allocation_general_usinage(char* texte);
 int pr_desallocation_general_usinage(void);
@@ -86,17 +77,6 @@ int desalloue_bdd_table_alt(void);
 int tab_desalloue(void);
 int si_fin_simulation_rendu_tour(void);
 int pr_init_tampon_processus(void);
-
-// Solid modeller, rendering and drawing sheets.
-int ouvre_acis(void);
-int ferme_acis(void);
-int init_tol_acis(double tol);
-int ouvre_lightworks(char* chemin);
-int ferme_lightworks(void);
-int detruit_primitives_lwk(void);
-int gd_alloue_vocab(void);
-int gd_desalloue_vocab(void);
-int gd_undef_fenetre_base_gdao(int mode);
 
 // Programming interface hooks and the dispatcher.
 int agu_init_parametres(void);
@@ -107,20 +87,15 @@ int agu_exec_fonction(int nofo, int elt);
 int exec_fonction(int nofo, int elt);
 
 // Piece-file services of other families: annex setting files, window state, windows, the busy
-// cursor and the progress alarm, view types, drawing sheets, cutting records, solid bodies,
-// history conversions, configuration, display cache, occupation lists, the piece command and
-// the programming interface's input.
+// cursor and the progress alarm, view types, cutting records, history conversions,
+// configuration, display cache, occupation lists, the piece command and the programming
+// interface's input.
 int alloue_materiau_nom(const char* repertoire, const char* nom);
 int ecrit_materiau_nom(const char* repertoire, const char* nom);
 int lit_couches_nom(const char* repertoire, const char* nom);
 int ecrit_couches_nom(const char* repertoire, const char* nom);
 int lit_equivalences_plotter(const char* repertoire, const char* nom);
 int ecrit_equivalences_plotter(const char* repertoire, const char* nom);
-int lit_tout_lwk_nom(int genre, const char* repertoire, const char* textures, const char* composites,
-                     const char* cameras);
-int sauvegarde_textures(const char* repertoire, const char* nom);
-int sauvegarde_composites(const char* repertoire, const char* nom);
-int sauvegarde_cameras(const char* repertoire, const char* nom);
 int close_fenetre_graphique(int fenetre);
 int position_fenetre_travail(int* largeur, int* x, int* hauteur, int* y);
 int dependance_fenetre(void);
@@ -133,11 +108,6 @@ int nombre_typevue(void);
 int ecrit_vue_globale(int vue, GLOBALE* g);
 int lit_vue_globale(GLOBALE* g);
 int gere_plan_fen(int fenetre);
-// Drawing sheets told of a graphic window moved, resized, brought to the front or closed.
-int gd_traite_deplace_fen_gdao(int n);
-int gd_traite_resize_fen_gdao(int n);
-int gd_traite_devant_fen_gdao(int n);
-int gd_traite_destruction_fen_gdao(int n);
 // The contents of one window drawn again.
 int trace_fenetre_commune(int, int, int, int fenetre);
 // Views of the piece windows: the extent set around (x, y) scaled by facteur; the extents and
@@ -149,22 +119,9 @@ int retour_fenetrexyz_piece(void);
 int majvue_fenetrexyz_piece(void);
 int maj_typevue(int fenetre, double* matrice);
 int redessine_c(int fenetre, int mode);
-int gd_ecrit_gdao_globale(GLOBALE* g);
-int gd_lit_gdao_globale(GLOBALE* g);
-int gd_is_fiche_remplie(void);
-// The filled sheet's preview (code 25052) and printing (code 25190).
-int gd_apercu_fenetre_gdao(int nofo, int mode);
-int gd_imprim_document(int nofo, int mode);
-// The databases the filled sheet uses: *nb of them (at most 200) in liste.
-int gd_liste_bdds_utilisees(int* nb, int* liste);
-int gd_gere_fiche(int mode, char* repertoire, char* genre, char* nom, int* erreur, int* resultat);
-int gd_nouvelle_fenetre_base_gdao(int nofo, int mode);
 int ecrit_tdecoupe(GLOBALE* g);
 int lit_tdecoupe(GLOBALE* g);
 int qk_maj_machine_bdd(void);
-int ecrit_bdd_objets_acis(const char* repertoire, const char* nom);
-int lire_bdd_objets_acis(const char* repertoire, const char* nom, int premier);
-int compact_acis(void);
 int historiquev2_v3(void);
 int historiquev3_v3(int version);
 int historiquev3_v4(void);
@@ -198,9 +155,6 @@ int calcule_taille_icone(int genre, int* largeur, int* hauteur);
 int change_activite_un_item_panels(int genre, int item, int actif);
 int pr_modif_path_usinage(int genre);
 int fichier_config(int mode);
-int alloue_tout_lwk(int table);
-int ecrit_tout_lwk_nom(const char* repertoire, const char* textures, const char* composites,
-                       const char* cameras);
 int visugel(int nofo, int elt);
 int visugei(int nofo, int elt);
 int visudim(int nofo, int elt);

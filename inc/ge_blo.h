@@ -30,6 +30,46 @@ int trace_face_unitaire(int affiche, int style, int talon, double* q, double* ar
 // interim (3d/geo/ge_interim.cpp, and the block modifier coding that zvba holds); doc/interim.md
 // lists them.
 
+// The block, opening, symbol, join and stair commands, reached by the call tables.
+int bloc_4_pointsgeom(int nofo, int elt);
+int bloc_4_pointsmodif(int nofo, int elt);
+int blocgeom(int nofo, int elt);
+int blocmodif(int nofo, int elt);
+int blocptgeom(int nofo, int elt);
+int blocptmodif(int nofo, int elt);
+int blocsymbolegeom(int nofo, int elt);
+int blocsymbolemodif(int nofo, int elt);
+int cassebloc2ptsgeom(int nofo, int elt);
+int casseblocgeom(int nofo, int elt);
+int deforme_bloc(int nofo, int elt);
+int escalier_geom_new(int nofo, int elt);
+int escalier_modif(int nofo, int elt);
+int exec_bloc_4_pointsgeom(int nofo, int elt);
+int exec_blocgeom(int nofo, int elt);
+int exec_casseblocgeom(int nofo, int elt);
+int exec_escalier_geom_new(int nofo, int elt);
+int exec_raclgeom(int nofo, int elt);
+int ouverturegeom(int nofo, int elt);
+int ouverturemanip(int nofo, int elt);
+int ouverturemodif(int nofo, int elt);
+int profilbloc(int nofo, int elt);
+int profilbloc_sshisto(int nofo, int elt);
+int raclgeom(int nofo, int elt);
+int ractgeom(int nofo, int elt);
+int repartition_ouvertures(int nofo, int elt);
+int visibilite_aretes_bloc(int nofo, int elt);
+
+// State handlers of the stair and the opening, frame and symbol panels: 1 when the change was
+// theirs (then *resultat holds the function code to run next, or 0), else 0.
+int maj_state_escalier(int genre, int item, int valeur, double reel, char* texte, int silencieux, int* resultat);
+int maj_state_ouv_hui_sym(int genre, int item, int valeur, double reel, char* texte, int silencieux,
+                          int* resultat);
+// The canonical-form bodies of a block and an opening.
+int formes_canonique_bloc(int elt);
+int formes_canonique_ouverture(int elt);
+// The stairs of the piece freed at shutdown; 0.
+int desalloue_escaliers(void);
+
 // The block modifier of a face, an edge and a kind: face x 100 + kind x 15 + edge.
 int encode_modificateur_bloc(int face, int edge, int kind);
 // The block pick modifier split: a = modifier / 100, c = (modifier mod 100) / 15 (plus 4 when

@@ -235,9 +235,6 @@ int sauve_configuration(const char* repertoire, const char* nom);
 // Interrupt keys and the picker coordinate display.
 int brkkbd(void);
 int affichage(int genre, int mode, double x, double y);
-// OpenGL windows.
-int gere_action_opengl(_GRX_EVENEMENT ev);
-int test_fenetre_opengl(int nofen);
 // Command calls: pickers and running a function at once.
 int appel_mires(int mire, double* x, double* y, int fenetre);
 int agu_exec_fonction(int code, int element);

@@ -45,7 +45,6 @@ int ferme_fen_abandon_impression(void);
 int init_var_equi_peri(void);
 int select_un_fic(int mode, char* repertoire_icones, char* repertoire, char* extension, char* nom,
                   int* erreur);
-extern int nb_bit;
 int GetNbColorPeriphe(int periph);
 int GetPalettePeriphe(int periph);
 int GetWidthPeriphe(int periph);

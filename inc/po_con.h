@@ -1,6 +1,13 @@
-// 2D contour machining geometry for its callers: the contour offset of the element buffer. Until
-// it is written, its body is interim (main/us_interim.cpp); doc/interim.md lists it.
+// 2D contour machining geometry for its callers: the pocketing work areas and the contour offset
+// of the element buffer. Until it is written, its bodies are interim (main/us_interim.cpp);
+// doc/interim.md lists them.
 #pragma once
+
+// The pocketing work table and pocket store, taken at start-up (0 when taken) and freed.
+int alloue_trav_poc(void);
+int desalloue_trav_poc(void);
+int alloue_cree_poc_(void);
+int desalloue_cree_poc_(void);
 
 // Offsets the buffer chain first..last by dist to side cote (+1 the left of travel, -1 the
 // right), closed when open is 0, and appends the result with the layer and colour of the first

@@ -1,7 +1,36 @@
-// Solid bridge (zvacis) for its callers: solid parts, parents, modifiers, copies, moves and the
-// SAT import. Until the bridge is written, its bodies are interim (3d/acis/ac_interim.cpp);
-// doc/interim.md lists them.
+// Solid bridge (zvacis) for its callers: the modeller's start and stop, the solid bodies of the
+// piece, solid parts, parents, modifiers, copies, moves, display and the SAT import. Until the
+// bridge is written, its bodies are interim (3d/acis/ac_interim.cpp); doc/interim.md lists them.
 #pragma once
+
+#include "x11_rec.h"
+
+// The modeller started (0, or 1 when it cannot be), stopped (0) and given the piece tolerance.
+int ouvre_acis(void);
+int ferme_acis(void);
+int init_tol_acis(double tol);
+
+// The solid bodies of the piece in its companion file: written, read (for the elements from
+// premier on), compacted.
+int ecrit_bdd_objets_acis(const char* repertoire, const char* nom);
+int lire_bdd_objets_acis(const char* repertoire, const char* nom, int premier);
+int compact_acis(void);
+
+// The solid commands, reached by the dispatcher.
+int appel_aci_geo(int nofo, int elt);
+// State handler of the solid panels: 1 when the change was its own, else 0.
+int acis_maj_state(int genre, int item, int valeur, double reel, char* texte, int silencieux);
+// The history of solid element elt converted from version 4.1 to 4.2.
+int a6_histo_v41_v42(int elt);
+// The canonical-form body of a solid element.
+int formes_canonique_objet_acis(int elt);
+
+// Display decompositions of a solid (the display cache's form): its wires, blends and corners.
+int decompose_objetacis_bdd_dra(int nch, int ind, int* nbc, int** nbp, double** pts, GRX_POINT_POLY** pol);
+int decompose_objetacis_blend_bdd_dra(int nch, int ind, int* nbc, int** nbp, double** pts,
+                                      GRX_POINT_POLY** pol);
+int decompose_objetacis_coins_bdd_dra(int nch, int ind, int* nbc, int** nbp, double** pts,
+                                      GRX_POINT_POLY** pol);
 
 // Accepts a file whose extension is "SAT"; 0 when accepted.
 int ouvre_fic_sat(char* adr, char* nom);
@@ -30,11 +59,9 @@ int trouve_trisaieul_acis(int elt, int option);
 int a6_decode_modificateur(int modifier, int* a, int* b);
 
 // Fictitious history record of a solid-modeller object; 0 or an error.
-// Fictitious history records of a solid-modeller object and a block; 0 or an error.
 int a6_cree_historique_fictif(int elt);
 
 // Panel transfers of solids; the modification code of a solid (0: not a solid).
-// zvacis: solids; the modification code of a solid (0: not a solid).
 int affecte_state_acis(int ind);
 int reinjecte_state_acis(int ind);
 int determine_nofo_acis(int ind);

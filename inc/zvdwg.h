@@ -1,6 +1,13 @@
-// DWG/DXF exchange (zvdwg) for its callers: import, and the entity output of the export. Until it
-// is written, its bodies are interim (3d/dwg/dw_interim.cpp); doc/interim.md lists them.
+// DWG/DXF exchange (zvdwg) for its callers: export, import, and the entity output of the export.
+// Until it is written, its bodies are interim (3d/dwg/dw_interim.cpp); doc/interim.md lists them.
 #pragma once
+
+// Export: the file at chemin made for the format's version (0 when made), the drawing saved
+// into it, the file closed.
+int cree_fic_dwg(const char* chemin, int version);
+int cree_fic_dxf(const char* chemin, int version);
+int sauve_bdd_en_dwg(void);
+int sauve_bdd_en_dxf(void);
 
 // Openers accept a file whose extension is the format's own ("DWG", "DXF"); 0 when accepted.
 int ouvre_fic_dwg(char* adr, char* nom);

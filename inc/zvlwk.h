@@ -1,15 +1,45 @@
-// Rendering bridge (zvlwk) for its callers: rendering lists, lamps and textures. Until the bridge
-// is written, its bodies are interim (3d/lwk/lw_interim.cpp); doc/interim.md lists them.
+// Rendering bridge (zvlwk) for its callers: the renderer's start and stop, rendering tables and
+// files, the rendered view, the commands and panels, rendering lists, lamps and textures. Until the
+// bridge is written, its bodies are interim (3d/lwk/lw_interim.cpp); doc/interim.md lists them.
 #pragma once
 
+// Starts the renderer with its data directory, and stops it; 0 when done. Drops the rendering
+// primitives of the piece.
+int ouvre_lightworks(char* chemin);
+int ferme_lightworks(void);
+int detruit_primitives_lwk(void);
+// The rendering tables (table 0 all, 1 textures, 2 composites, 3 cameras) taken and read from
+// their default files; written, read and saved under the given names.
+int alloue_tout_lwk(int table);
+int ecrit_tout_lwk_nom(const char* repertoire, const char* textures, const char* composites,
+                       const char* cameras);
+int lit_tout_lwk_nom(int genre, const char* repertoire, const char* textures, const char* composites,
+                     const char* cameras);
+int sauvegarde_textures(const char* repertoire, const char* nom);
+int sauvegarde_composites(const char* repertoire, const char* nom);
+int sauvegarde_cameras(const char* repertoire, const char* nom);
+
+// Numbered renderer files and mapped images of a project.
+int remp_fics(char* rep_dest, char* nom_dest, char* rep_source, char* nom_source);
+int lwk_trans_image_mappee(char* rep_source, char* liste, char* rep_dest);
+int lwk_recup_image_mappee(char* repertoire, char* ancien);
+
+// The colour depth of image output: 24 while a plot is open, the screen depth otherwise.
+extern int nb_bit;
+// 1 when window is the window of the rendered view.
+int test_fenetre_visu(int window);
+
+// The rendering commands, reached by the dispatcher.
+int appel_lwk_geo(int nofo, int elt);
+// State handler of the rendering panels: 1 when the change was its own, else 0.
+int lwk_maj_state(int genre, int item, int valeur, double reel, char* texte, int silencieux);
+
 // Rendering lists of the panels.
-// Rendering.
 int lwk_maj_lst(int liste);
 int lwk_maj_sst(int liste, int entree);
 
 // Panel transfers of lamps.
-// zvlwk: lamps.
 int affecte_state_lampe(int ind);
 int reinjecte_state_lampe(int ind);
-// zvlwk: the textures, composites and cameras of the piece are not written; 0.
+// The textures, composites and cameras of the piece written; 0.
 int ecrit_textures(void);

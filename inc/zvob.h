@@ -1,5 +1,6 @@
-// Obstacles, frames and symbols (zvob) for their callers. Until the library is written, its
-// bodies are interim (3d/obstacles/ob_interim.cpp); doc/interim.md lists them.
+// Obstacles, frames and symbols (zvob) for their callers: the symbol and frame library, their
+// drawing, the obstacle outline, the database windows and the obstacle commands. Until the library
+// is written, its bodies are interim (3d/obstacles/ob_interim.cpp); doc/interim.md lists them.
 #pragma once
 
 #include "bd_obs.h"
@@ -12,6 +13,22 @@ int decodage_caracs_symbole_bloc(double* longueur, double* largeur, double* haut
 // "<name>_<index>", cut to 39 characters.
 int encode_indice_huisserie_symbole(char* nom, int indice, char* sortie);
 extern double caracs_symbole_courant[3];
+// The sizes of the current frame.
+int decodage_caracs_huisserie_ouverture(double* longueur, double* largeur, double* hauteur);
+// The current symbol or frame written under the name; 0 on success.
+int ecriture_obstacle_huisserie_symbole_nom_affecte(const char* adr, const char* nom);
+// 0 when the named symbol or frame exists.
+int test_existence_obstacle_huisserie_symbole_nom_affecte(const char* adr, const char* nom);
+// Applies the parameters of the symbol or frame just read; 0.
+int traitement_params_lecture_huisserie_symbole(void);
+// The display back to the database window.
+int retour_fenetre_bddbase(void);
+// The current database switched to bdd, its windows reframed and redrawn.
+int traite_fenetre_bdd_quelconque(int bdd);
+
+// The obstacle commands, reached by the dispatcher.
+int initialisation_obstacle(int nofo, int elt);
+int maj_fichiers_obstacle(int nofo, int elt);
 
 // Frame of frame block n (member `membre` of group n when membre >= 0) in window fen, colour
 // filter (-1 all); 0.

@@ -1,8 +1,7 @@
 // Interim bodies of services whose owners are not written yet, each listed in doc/interim.md
 // with its owner; each goes when its owner arrives.
-#include "ap_cmd.h"
+#include "fa_pol.h"
 #include "ba_interim.h"
-#include "ba_svc.h"
 #include "po_con.h"
 #include "ba_cal.h"
 #include "ba_tam.h"

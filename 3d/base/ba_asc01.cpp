@@ -31,6 +31,8 @@
 #include "io_fmn.h"
 #include "io_uti.h"
 #include "x11_sys.h"
+#include "zvacis.h"
+#include "zvdwg.h"
 
 namespace {
 

@@ -19,6 +19,8 @@
 #include "x11_evt.h"
 #include "x11_ini.h"
 #include "x11_pal.h"
+#include "zvacis.h"
+#include "zvlwk.h"
 
 TAMPON_STATE_GFX tampon_state_gfx;
 

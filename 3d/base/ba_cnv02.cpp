@@ -20,6 +20,7 @@
 #include "fi_abs.h"
 #include "ge_int.h"
 #include "io_fer.h"
+#include "zvacis.h"
 
 namespace {
 

@@ -26,6 +26,11 @@
 #include "io_fer.h"
 #include "io_fmn.h"
 #include "x11_ini.h"
+#include "ge_blo.h"
+#include "po_con.h"
+#include "zvacis.h"
+#include "zvgda.h"
+#include "zvlwk.h"
 
 char debug_general[80];
 

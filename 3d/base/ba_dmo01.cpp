@@ -19,6 +19,7 @@
 #include "bd_tra.h"
 #include "io_fer.h"
 #include "io_fmn.h"
+#include "zvacis.h"
 
 int32_t nofo_dapp, nofo_dmoins, f_dmoins, noel_dmoins, b_dmoins;
 

@@ -6,6 +6,8 @@
 #include "ba_interim.h"
 #include "ba_sta.h"
 #include "bdd.h"
+#include "zvacis.h"
+#include "zvogl.h"
 
 #include <algorithm>
 #include <cstring>

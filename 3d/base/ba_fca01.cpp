@@ -19,6 +19,7 @@
 #include "bd_geo.h"
 #include "io_fic.h"
 #include "io_pan.h"
+#include "zvacis.h"
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include "gr_fen_trav.h"
 #include "gr_gfx.h"
 #include "zvsu.h"
+#include "zvgda.h"
+#include "zvlwk.h"
 
 int nombinter = 0;
 int noetat_com = 0;

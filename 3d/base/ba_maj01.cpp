@@ -30,6 +30,12 @@
 #include "x11_ini.h"
 #include "x11_lst.h"
 #include "x11_sys.h"
+#include "ge_blo.h"
+#include "zvacis.h"
+#include "zvgda.h"
+#include "zvlwk.h"
+#include "zvob.h"
+#include "zvogl.h"
 
 namespace {
 

@@ -36,6 +36,9 @@
 #include "io_fic.h"
 #include "io_ini.h"
 #include "x11_pal.h"
+#include "zvacis.h"
+#include "zvgda.h"
+#include "zvlwk.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "x11_ini.h"
 #include "x11_ope.h"
 #include "x11_sys.h"
+#include "zvgda.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "io_dev.h"
 #include "io_ini.h"
 #include "x11_pal.h"
+#include "zvob.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "ba_trc.h"
 #include "gr_ent.h"
 #include "gr_fen.h"
+#include "zvgda.h"
 
 #include <cmath>
 #include <utility>

@@ -6,6 +6,7 @@
 #include "ap_tab.h"
 #include "fi_abs.h"
 #include "gr_ent.h"
+#include "ge_blo.h"
 
 namespace {
 

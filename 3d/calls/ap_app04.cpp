@@ -6,6 +6,7 @@
 #include "ap_tab.h"
 #include "ba_svc.h"
 #include "fi_abs.h"
+#include "ge_blo.h"
 
 namespace {
 

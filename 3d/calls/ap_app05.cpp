@@ -5,6 +5,7 @@
 #include "ap_cmd.h"
 #include "ap_tab.h"
 #include "gr_ent.h"
+#include "fa_pol.h"
 
 namespace {
 

@@ -8,6 +8,11 @@
 #include "ap_app.h"
 #include "ba_str.h"
 #include "ba_svc.h"
+#include "zvacis.h"
+#include "zvgda.h"
+#include "zvlwk.h"
+#include "zvob.h"
+#include "zvogl.h"
 
 namespace {
 

@@ -33,7 +33,6 @@
 #include "bd_uti.h"
 #include "ba_svc.h"
 #include "fi_cat.h"
-#include "fi_ext.h"
 #include "fi_int.h"
 #include "fi_voc.h"
 #include "gr_ent.h"

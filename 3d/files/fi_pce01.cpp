@@ -17,7 +17,7 @@
 #include "bd_max.h"
 #include "bd_tra.h"
 #include "fi_ent.h"
-#include "fi_ext.h"
+#include "zvlwk.h"
 #include "fi_sel.h"
 #include "io_dev.h"
 #include "io_fer.h"

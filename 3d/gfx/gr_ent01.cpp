@@ -10,6 +10,7 @@
 #include "io_fme.h"
 #include "io_fmn.h"
 #include "zvx11.h"
+#include "zvogl.h"
 
 #include <cctype>
 #include <cstdio>

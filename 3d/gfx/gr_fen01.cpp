@@ -5,6 +5,7 @@
 
 #include "ba_sta.h"
 #include "zvx11.h"
+#include "zvogl.h"
 
 #include <cmath>
 #include <cstring>

@@ -9,6 +9,7 @@
 #include "gr_gfx.h"
 #include "io_fmn.h"
 #include "zvx11.h"
+#include "zvgda.h"
 
 #include <algorithm>
 

@@ -59,5 +59,3 @@ int in_visugei(int code, int n);
 int in_visudim(int code, int n);
 int in_visuclf(int code, int n);
 int in_visuaxe(int code, int n);
-int ogl_open_fenetre_opengl(int n);
-int ogl_close_fenetre_opengl(int n);

@@ -11,6 +11,7 @@
 #include "io_fer.h"
 #include "io_fic.h"
 #include "zvx11.h"
+#include "zvlwk.h"
 
 #include <cmath>
 #include <cstdio>
