@@ -14,9 +14,6 @@
 // Interim targets of the interactive pickers until they are written; listed in doc/interim.md.
 // Reached by the dispatcher: not handled yet; each notes its call in the journal and gives 0.
 
-int mirecom2(double*, double*, int) { return interim_commande("mirecom2"); }
-int mirecom3(double*, double*, int) { return interim_commande("mirecom3"); }
-int mirecom1(double*, double*, int) { return interim_commande("mirecom1"); }
 
 // Interim targets of the pickers that the target forwarders reach, until they are written; listed
 // in doc/interim.md.
