@@ -18,7 +18,6 @@
 // Interim targets of the pickers that the target forwarders reach, until they are written; listed
 // in doc/interim.md.
 // Reached by the call tables: not handled yet; each notes its call in the journal and gives 0.
-int mire_arc3d(double*, double*, int) { return interim_commande("mire_arc3d"); }
 int mire_blo3d(double*, double*, int) { return interim_commande("mire_blo3d"); }
 int mire_man3d(double*, double*, int) { return interim_commande("mire_man3d"); }
 int mireb3d(double*, double*, int) { return interim_commande("mireb3d"); }
