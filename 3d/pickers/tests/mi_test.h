@@ -152,7 +152,11 @@ protected:
             EXPECT_TRUE(vu.vide()) << "nothing may be drawn";
             return;
         }
-        dans_boite(vu, attendue(c.boite[0], c.boite[1], c.boite[2], c.boite[3]), c.marge);
+        // Unbounded figures stop at the window's edges.
+        Boite b = attendue(c.boite[0], c.boite[1], c.boite[2], c.boite[3]);
+        b.x0 = std::max(b.x0, 0), b.y0 = std::max(b.y0, 0);
+        b.x1 = std::min(b.x1, largeur_ - 1), b.y1 = std::min(b.y1, hauteur_ - 1);
+        dans_boite(vu, b, c.marge);
     }
 
     int largeur_ = 0, hauteur_ = 0;
