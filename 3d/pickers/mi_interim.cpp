@@ -3,17 +3,6 @@
 #include "ap_svc.h"
 #include "ba_interim.h"
 #include "ap_cmd.h"
-#include "ba_cal.h"
-#include "ba_sta.h"
-#include "ge_man11.h"
-#include "gr_ent.h"
-#include "gr_fen.h"
-
-#include <cmath>
-
-// Interim targets of the interactive pickers until they are written; listed in doc/interim.md.
-// Reached by the dispatcher: not handled yet; each notes its call in the journal and gives 0.
-
 
 // Interim targets of the pickers that the target forwarders reach, until they are written; listed
 // in doc/interim.md.
