@@ -1,57 +1,172 @@
-// Curve library (zvco) for its callers: evaluation, splitting, lengths, frames and conversions of
-// curves. Until the library is written, its bodies are interim (3d/curves/co_interim.cpp, and those
-// that zvba and zvgeo hold); doc/interim.md lists them.
+// Curve library (zvco) for its callers: curves held as arrays (poles, npoles, degree, knots,
+// nknots, kind), every function taking them in this order. Kind 1 Bezier, 2 rational Bezier,
+// 3 B-spline, 4 NURBS; poles are 3 doubles for kinds 1 and 3 and 4 weighted doubles
+// (w x, w y, w z, w) for kinds 2 and 4; kinds 3 and 4 carry npoles + degree + 1 knots; every
+// curve runs on [0, 1]. Arrays handed out come from mallocC and the caller frees them with
+// freeC and the size they hold. Status: 0 done unless said, 1 a numerical failure, 2 a kind
+// outside 1 to 4.
 #pragma once
 
 #include "bd_cou.h"
 #include "tk_typ.h"
 
-// Point, first and second derivatives and frame (N, B, T) of a curve at t; *degenere is 1 when
-// the curvature vanishes (N and B are then zero). 1 done, 0 failure.
-int triedre_frenet(double* poles, int npoles, int degre, double* noeuds, int nnoeuds, int cas, double t,
-                   double* point, double* d1, double* d2, double* repere, int* degenere);
-// Splits a curve into Bezier segment records: a new mallocC array of *nb records, each owning its
-// poles. 1 done, 0 not done, -1 kind outside 1 to 4.
-int decompose_courbe(COURBE c, int mode, COURBE** segments, int* nb);
-// Joins segment records into one spline record owning new arrays. 0 done, 1 not done, -1 kind
-// of the first segment outside 1 to 4.
-int recompose_courbe(COURBE* segments, int nb, COURBE* c);
+// --- Evaluation, knots, lengths, elevation and reversal ---
+// The point at t; 1 on a knot gap or weight below tolmC (a rational curve then gives its first
+// pole when that pole's weight is not null), 2 another kind (point untouched).
+int pt_courbe(double* poles, int npoles, int degree, double* knots, int nknots, int kind, double t, double* point);
+// The homogeneous point (4 doubles, not divided) of a kind 2 or 4 curve; 1 failure or another kind.
+int pt_courbehmg(double* poles, int npoles, int degree, double* knots, int nknots, int kind, double t,
+                 double* point);
+int determine_nombre_noeuds(int npoles, int degree);  // npoles + degree + 1
+// The clamped uniform knot vector on [0, 1]; 0, or 1 (nothing written) when npoles < degree + 1.
+int determine_vecteur_nodal(int npoles, int degree, double* knots);
+// Chord length from 0 to t_end over t_end / 1000 steps, in x-y when planar; 0.
+int calcul_longueur_courbe(double* poles, int npoles, int degree, double* knots, int nknots, int kind, int planar,
+                           double t_end, double* length);
+// The parameter after a length (*length given) or a percentage (*length below tolC: the
+// curve's length is written there); 1 done (t at most 1), 0 value out of range (t = 0).
+int calcul_param_long_courbe(double* poles, int npoles, int degree, double* knots, int nknots, int kind,
+                             int planar, double value, double* length, double* t);
+// A new array of to_count Bezier poles (4 doubles each when rational) raised from from_count; 0.
+int insere_poles_bezier(int rational, double* poles, double** result, int from_count, int to_count);
+// Reverse a curve in place: 0; the second 1 done, 0 invalid knot count or no memory.
+int change_sens_courbe(double* poles, int npoles, int degree, double* knots, int nknots, int kind);
+int inverse_courbe_mem(int npoles, int degree, int nknots, int kind, double* poles, double* knots);
+int inversion_vecteur_nodal(int kind, int nknots, int degree, double* knots);
+// Reverses the profile buffer entries first .. last (order and direction); 0.
+int inverse_courbe(int first, int last);
 
-// The points of the curve with no chord farther than tol from it (a new list, the caller frees
-// 24 *count bytes with freeC); 0, or non-zero on failure.
-int segmente_courbe(int by_deviation, COURBE c, int reverse, double tol, int* count, double** pts);
-// *len the chord length of the curve from parameter 0 to upto, in x-y when flag is set; 0.
-int calcul_longueur_courbe(double* poles, int pole_count, int degree, double* knots, int knot_count, int kind,
-                           int flag, double upto, double* len);
+// --- Linear systems (matrices row-major, n x n) ---
+double combi(int k, int n);  // C(n, k)
+// Upper triangle of the Bernstein-to-power matrix of degree n - 1 (n <= 21), rows of 21; 0.
+int calcul_matrice_coeff(double* m, int n);
+// Grid of b rows of a records of c doubles, transposed in place; 0, or 73 without memory.
+int croisement_tab_pole(int a, int b, int c, double* values);
+// A x = r by LU with partial pivoting (rows of r exchanged with the pivots); 0, 1 singular.
+int gauss(int n, double* a, double* x, double* r);
+int gauss_seidel(int n, double* a, double* x, double* r, int max_iter, double eps);  // 0
+// Shooting solutions of the banded three-variable system (n a multiple of 3); 0, or 1 when
+// the shooting does not converge.
+int resolution_mat_20pts(int n, double* a, double* x, double* r);
+int resolution_mat(int n, double* a, double* x, double* r);
+
+// --- Arc sweep ---
+// Sweep (counter-clockwise, x-y) and rational span count of an arc; 1, 0 radius below tolmC.
+int determine_angle(double* start, double* end, double* centre, double* sweep, int* nspans);
+
+// --- Restriction to [t0, t1], parametrised again on [0, 1] ---
+int repar_cb(double* poles, int npoles, int degree, double* knots, int nknots, double t0, double t1, int kind,
+             double** out_poles, int* out_npoles, int* out_degree, double** out_knots, int* out_nknots);
+// Bezier restriction, type 1 (3 doubles a pole) or 2 (4); 1 another type.
+int reparam_courbe(double* poles, int npoles, double t0, double t1, int type, double** out, int* out_npoles);
+int cherche_intervalle(double* knots, int, int, double t, int* count);
+int recompose_spline(double** segments, int degree, int first, int last, double** out_poles, int* out_npoles,
+                     int*, double** out_knots, int* out_nknots, int kind);
+int cherche_param(double* poles, int npoles, int degree, double* knots, int nknots, int kind, double t0, double t1,
+                  double step, double* point, double* t);
+
+// --- Knot insertion, decomposition into Bezier segments, subdivision, recomposition ---
+// One more copy of knots[r] (knots has room for it); new_poles has room for npoles + 1 poles.
+// 0, 1 a knot span below tolmC.
+int insert_noeud(double* poles, int npoles, int degree, int kind, double* knots, int* nknots, int r,
+                 double* new_poles, int* new_npoles);
+// A segment table of *nseg pole arrays of *nbps poles (4 doubles when homogeneous or rational);
+// mode 0 plain, 1 adaptive halving, 2 halving then chord-length splitting. The caller frees each
+// segment and the table. 1 done, 0 another kind or no memory (nothing handed out).
+int decomp_courbe(double* poles, int npoles, int degree, double* knots, int nknots, int kind, int homogeneous,
+                  int mode, double*** segments, int* nseg, int* nbps);
+// Joins Bezier segments (kinds 1 or 2, counts given) raised to a common degree into one clamped
+// curve with uniform knots, kind 4 when a segment or `rational` asks, else 3; 0.
+int recomp_courbe(double** segments, int nseg, int* counts, int* kinds, int rational, double** out_poles,
+                  int* out_npoles, int* out_degree, double** out_knots, int* out_nknots, int* out_kind);
+// de Casteljau halves of a Bezier (type 1 or 2; factor 1/2); takes over and frees poles. 0, 1 type.
+int subdivise_poly(double* poles, int npoles, int type, double** left, double** right, double factor);
+// Splits every segment at the chord-length parameters of its polygon: a new table of
+// *nseg (nbps - 1) entries replaces *segments, whose segments and table it frees. 0, 1 no memory
+// (table unchanged).
+int nbpt_subdiv(double*** segments, int nbps, int rational, int* nseg);
+int longueur_polygone(double* poles, int npoles, int rational, double* length);  // 0
+int produit_vectoriel(double* a, double* b, double* out);                      // 0
+
+// --- Derivatives and Frenet frames ---
+// Kinds 3 and 4 are differentiated on their Bezier segment: dC/du and d2C/du2 of the segment,
+// h and h^2 times the derivatives in t (h the span length).
+int d1_courbe(double* poles, int npoles, int degree, double* knots, int nknots, int kind, double t, double* d1);
+int d2_courbe(double* poles, int npoles, int degree, double* knots, int nknots, int kind, double t, double* d2);
+// Point, derivatives and frame (N, B, T) at t; *degenere 1 when the curve is straight there (N
+// then chosen across T). 1 done, 0 failure.
+int triedre_frenet(double* poles, int npoles, int degree, double* knots, int nknots, int kind, double t,
+                   double* point, double* d1, double* d2, double* frame, int* degenere);
+int derive_spline(int order, double* poles, int npoles, int degree, double* knots, int nknots, int kind, double t,
+                  double* out);  // 0, 1 failure
+
+// --- Curve records ---
+// Bezier segment records of a curve (a new mallocC array of *nb records owning their poles);
+// 1 done, 0 not done, -1 kind outside 1 to 4.
+int decompose_courbe(COURBE c, int mode, COURBE** segments, int* nb);
+// Joins segment records into one spline record owning new arrays; 0 done, -1 kind of the first
+// segment outside 1 to 4, else the joining's code.
+int recompose_courbe(COURBE* segments, int nb, COURBE* c);
+// Any curve as new NURBS arrays (4 doubles a pole); 0.
+int alloc_transforme_courbe_nurb(int kind, double* poles, int npoles, int degree, double* knots, int nknots,
+                                 double** out_poles, int* out_npoles, int* out_degree, double** out_knots,
+                                 int* out_nknots);
+// The point, unit tangent, normal and frame (N, B, T) at end `mode` (1 start, 2 end) of a line,
+// arc or curve element `elt` of type `type`, in plane `plan`; 1 done, 0 when no frame is given.
+int frenet_extremite(int plan, int type, int mode, double* pt, double* tangente, double* normale, double* mat,
+                     int elt);
+// Unit direction of the first (fin 0) or last leg of the pole polygon of a curve element, and
+// the point there; 0, 233 not a curve, else the tangent routine's code.
+int courbe_tgt(int fin, int type, double* vect, double* pt, int elt);
+
+// --- Circles and arcs as curves ---
+// Arc (start, end, centre; counter-clockwise in x-y, z linear) as a rational quadratic: type 101
+// (3 poles, no knots) or 103 (2 to 4 spans). 0, 1 degenerate.
+int cercle2nurbs(double* arc, double** poles, int* npoles, int* degree, double** knots, int* nknots, int* type);
+// Polynomial B-spline approximation of an arc within tol; type 102. 0, 44 too small.
+int cercle_bspline_3d(double* arc, double tol, double** poles, int* npoles, int* degree, double** knots,
+                      int* nknots, int* type);
+// The circle through three points in space (closed: the whole circle) as a degree-2 NURBS, or
+// as a B-spline within tol; 0, 41 no circle, 44 too small.
+int chge_cercle_3d_nurbs(const double* pts, int closed, double** poles, int* npoles, int* degree, double** knots,
+                         int* nknots);
+int chge_cercle_3d_bspline(double* pts, int closed, double tol, double** poles, int* npoles, int* degree,
+                           double** knots, int* nknots);
+// An arc, circle or curve of type `type` with its extreme points c3d (9 doubles) as a curve: new
+// pole and knot arrays with their counts, degree and curve type code; no poles (counts 0) when it
+// stays an arc, with c3d and *bsens as it is then. 1, 0 for a type it does not convert.
+int courbe_cercle_3d(int type, int proj, int force, double* c3d, int* bsens, double** liste, int* nbr_point,
+                     int* degre, double** noeud, int* nbr_noeud, int* nurbs);
+
+// --- Fitting through points ---
+int interpol_spl(int n, double* points, double* start, int start_free, double* end, int end_free, COURBE* out,
+                 double ratio);
+int calcul_vecteurs_tgts(int n, double* points, int* keep, double* tangents, double* start, int start_free,
+                         double* end, int end_free);
+int calcul_poles_beziers(int n, double* points, int* keep, double* tangents, int* kind, double* spans, double ratio);
+// Least-squares Bezier of a degree through n points (new array of *npoles poles); 0, 1 refused.
+int lissage(int n, double* points, int degree, double** poles, int* npoles);
+int mat_coeff(int m, int n, double* params, double* matrix);
+int exec_lissag_deg4(int n, double* points, double* dirs, double* coefs);
+
+// --- Polylines and arc chains ---
+int segmente_courb(int npoles, int degree, int nknots, double* poles, double* knots, int kind, int reverse, double,
+                   double tol, int* npts, double** points, double* maxdev);
+// Mode 1: within tol (as segmente_courb); other modes: *npts points at equal parameter steps.
+int segmente_courbe(int mode, COURBE c, int reverse, double tol, int* npts, double** points);
+int decoupe_courbe(int mode, int npoles, int degree, int nknots, double* poles, double* knots, int kind, double tol,
+                   int* count, double** data, int** directions, double* maxdev);
+int courbe2arc(double* poles, int npoles, int degree, double* knots, int nknots, int kind, double tol, double step,
+               double minstep, int* narcs, double** arcs, int** directions);
+// Start, end and middle of a curve element (third points of a 3D circle); 0.
+int lit_extrema_courbe(double* pts, int elt);
+int lit_extrema_courbe_grp(double* pts, int member, int group);
 
 // Points (pmin, pmax: 3 points of 3 doubles, for x, y and z) and parameters (tmin, tmax) of the
 // smallest and largest x, y and z of a curve of kind type (1 to 4); fills the three lists ld,
 // which the caller frees. 0 or an error.
 int extrima_courbe(double* liste, int nbr_point, int degre, double* noeud, int nbr_noeud, int type, LD* ld,
                    double* pmin, double* pmax, double* tmin, double* tmax);
-
-// The point, unit tangent, normal and frame (tangent as third row) at end `mode` of element
-// `elt` of type `type`, in plane `plan`; 1 done, 0 when no frame can be given.
-int frenet_extremite(int plan, int type, int mode, double* pt, double* tangente, double* normale, double* mat,
-                     int elt);
-
-// An arc, circle or curve of type `type` with its extreme points c3d (9 doubles) as a NURBS
-// curve: new pole and knot arrays (mallocC) with their counts, degree and curve kind; no
-// poles (counts 0) when it stays an arc, with c3d and *bsens as it is then. 1, 0 for a type it
-// does not convert.
-int courbe_cercle_3d(int type, int proj, int force, double* c3d, int* bsens, double** liste, int* nbr_point,
-                     int* degre, double** noeud, int* nbr_noeud, int* nurbs);
-
-// The start, end and middle of a curve element (of a group member); 0.
-
-int lit_extrema_courbe(double* pts, int elt);
-int lit_extrema_courbe_grp(double* pts, int member, int group);
-
-// The curve point at parameter t.
-int pt_courbe(double* pts, int nbp, int deg, double* noeuds, int nbn, int cas, double t, double* pt);
-
-// The tangent vector of a curve element at pt; refuses every curve with 71 for now.
-int courbe_tgt(int fin, int type, double* vect, const double* pt, int elt);
 
 // Draws a curve in a window (the element display).
 // Curve and patch libraries.

@@ -21,6 +21,13 @@ int libere_liste_carreau(CARREAU** liste, int nu, int nv);
 int decompose_surface(CARREAU c, CARREAU*** liste, int* nu, int* nv);
 int recompose_surface(CARREAU** liste, int nu, int nv, CARREAU* c);
 
+// Splits a B-spline (kind 3) or NURBS (kind 4) curve at t by knot insertion: new arrays of the
+// part before t (side 1) or after it (side 2), knots not rescaled; copies of the whole curve when
+// t is the first knot (side 2) or the last (side 1) within tolmC. 0 done; 1 t already a knot of
+// multiplicity above the degree, an empty part, or no memory.
+int separe_courbe(double* poles, int npoles, int degree, int nknots, double* knots, int kind, double t, int side,
+                  double** out_poles, int* out_npoles, int* out_degree, int* out_nknots, double** out_knots);
+
 // Redraws the pole nets of the curves and surfaces shown in window; 0.
 int redessinepoles_c(int window);
 

@@ -226,21 +226,12 @@ int decompose_courbe_bdd_dra(int, int, int*, int**, double**, GRX_POINT_POLY**) 
 int lit_extrema_courbe(double*, int) { return 71; }
 int lit_extrema_courbe_grp(double*, int, int) { return 71; }
 
-// Interim body of the curve point: the curve library is not written yet, no point (1).
-int pt_courbe(double*, int, int, double*, int, int, double, double*) { return 1; }
-
-// Interim curve subdivision and length: the curve library is not written yet; no curve is
-// subdivided (1, nothing handed out) and every length is 0.
+// Interim curve subdivision: the curve library is not written yet; no curve is subdivided (1,
+// nothing handed out).
 int segmente_courbe(int, COURBE, int, double, int* count, double**)
 {
     *count = 0;
     return 1;
-}
-
-int calcul_longueur_courbe(double*, int, int, double*, int, int, int, double, double* len)
-{
-    *len = 0.0;
-    return 0;
 }
 
 // Interim panel transfers of curves: nothing changes.

@@ -429,8 +429,7 @@ int arete_perpendiculaire_face(int face, int position, int* fin)
 // listed in doc/interim.md.
 int cree_historique_fictif_bloc(int) { return 0; }
 
-// Interim curve tangent and segment-dialogue block creation.
-int courbe_tgt(int, int, double*, const double*, int) { return 71; }
+// Interim segment-dialogue block creation.
 
 int creation_bloc(int, int, int, int, int, int, const double*, int, int, int, int, int, int, int,
                   int, double*, double*, double*, double*, double, double, int* noelt)

@@ -21,6 +21,7 @@
 #include "ge_txt.h"
 #include "ge_hac.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 #include <cstdio>
@@ -341,3 +342,99 @@ int plsur_3d(int, double*, int, int, int) { return 0; }
 // Interim panel transfers of surfaces: nothing changes.
 int affecte_state_surfaces(int) { return 0; }
 int reinjecte_state_surfaces(int) { return 0; }
+
+// Interim curve split until the patch and surface mathematics write theirs: the knot t is
+// inserted until its multiplicity is the degree (Boehm), then the poles and knots on the asked
+// side are copied out with t once more as their clamped end.
+namespace {
+
+// Inserts u once into the p-th degree curve of n poles of d values held in `poles` and `knots`
+// (vectors), by Boehm's rule.
+void insere_une_fois_su(std::vector<double>& poles, std::vector<double>& knots, int degree, int d, double u)
+{
+    const int n = (int)poles.size() / d;
+    int l = degree;
+    while (l + 1 < n && knots[l + 1] <= u)
+        l++;
+    std::vector<double> q((size_t)(n + 1) * d);
+    for (int i = 0; i <= n; i++) {
+        double a;
+        if (i <= l - degree)
+            a = 1.0;
+        else if (i > l)
+            a = 0.0;
+        else
+            a = (u - knots[i]) / (knots[i + degree] - knots[i]);
+        for (int c = 0; c < d; c++) {
+            const double pi = i < n ? poles[(size_t)i * d + c] : 0.0;
+            const double pm = i > 0 ? poles[(size_t)(i - 1) * d + c] : 0.0;
+            q[(size_t)i * d + c] = a * pi + (1 - a) * pm;
+        }
+    }
+    knots.insert(knots.begin() + l + 1, u);
+    poles.swap(q);
+}
+
+bool copie_su(const std::vector<double>& v, size_t from, size_t count, double** out)
+{
+    *out = static_cast<double*>(mallocC((unsigned)(count * sizeof(double))));
+    if (!*out)
+        return false;
+    std::memcpy(*out, v.data() + from, count * sizeof(double));
+    return true;
+}
+
+}  // namespace
+
+int separe_courbe(double* poles, int npoles, int degree, int nknots, double* knots, int kind, double t, int side,
+                  double** out_poles, int* out_npoles, int* out_degree, int* out_nknots, double** out_knots)
+{
+    if ((kind != 3 && kind != 4) || degree < 1 || nknots != npoles + degree + 1)
+        return 1;
+    const int d = kind == 3 ? 3 : 4;
+    std::vector<double> p(poles, poles + (size_t)npoles * d), k(knots, knots + nknots);
+    const bool whole = (side == 2 && std::fabs(t - k.front()) < tolmC) || (side == 1 && std::fabs(t - k.back()) < tolmC);
+    if (!whole) {
+        if (t <= k.front() + tolmC || t >= k.back() - tolmC)
+            return 1;
+        int s = 0;
+        for (double x : k)
+            if (std::fabs(x - t) < tolmC) {
+                t = x;
+                s++;
+            }
+        if (s > degree)
+            return 1;
+        for (int i = s; i < degree; i++)
+            insere_une_fois_su(p, k, degree, d, t);
+        const int n = (int)p.size() / d;
+        int a = 0;
+        while (k[a] != t)
+            a++;
+        std::vector<double> kp, pp;
+        if (side == 1) {
+            kp.assign(k.begin(), k.begin() + a + degree);
+            kp.push_back(t);
+            pp.assign(p.begin(), p.begin() + (size_t)a * d);
+        } else {
+            kp.push_back(t);
+            kp.insert(kp.end(), k.begin() + a, k.end());
+            pp.assign(p.begin() + (size_t)(a - 1) * d, p.end());
+        }
+        (void)n;
+        p.swap(pp);
+        k.swap(kp);
+    }
+    double *op = nullptr, *ok = nullptr;
+    if (!copie_su(p, 0, p.size(), &op) || !copie_su(k, 0, k.size(), &ok)) {
+        if (op)
+            freeC(op, (unsigned)(p.size() * sizeof(double)));
+        return 1;
+    }
+    *out_poles = op;
+    *out_knots = ok;
+    *out_npoles = (int)p.size() / d;
+    *out_degree = degree;
+    *out_nknots = (int)k.size();
+    return 0;
+}

@@ -1,0 +1,18 @@
+// Helpers shared by the curve library's families and hidden from its callers.
+#pragma once
+
+#include <cstddef>
+
+#define CO_INTERNE __attribute__((visibility("hidden")))
+
+// Doubles of a pole: 3 for kinds 1 and 3, 4 (weighted form, weight last) for kinds 2 and 4.
+inline int dim_pole_co(int kind) { return (kind == 2 || kind == 4) ? 4 : 3; }
+
+// A scratch or result block of n doubles from the tracked allocator; null on failure. The
+// caller gives it back with libere_reels_co and the same count.
+CO_INTERNE double* alloue_reels_co(size_t n);
+CO_INTERNE void libere_reels_co(double* p, size_t n);
+// A new block holding a copy of n doubles; null on failure.
+CO_INTERNE double* copie_reels_co(const double* p, size_t n);
+// The binomial coefficient C(n, k) in double precision, for any n (0 outside 0 <= k <= n).
+CO_INTERNE double binome_co(int n, int k);
