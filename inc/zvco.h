@@ -168,9 +168,17 @@ int lit_extrema_courbe_grp(double* pts, int member, int group);
 int extrima_courbe(double* liste, int nbr_point, int degre, double* noeud, int nbr_noeud, int type, LD* ld,
                    double* pmin, double* pmax, double* tmin, double* tmax);
 
-// Draws a curve in a window (the element display).
-// Curve and patch libraries.
+// --- Drawing ---
+// The curve sampled at 1/nb steps (0.5 when nb is 0) in window fenetre and the windows drawn
+// with it that show plane plan, with the caller's attributes. 0.
 int plcourbe(int fenetre, int plan, COURBE* courbe);
+// The same from the arrays of a curve of element type 100 to 103, 63 or 66.
+int plcourbe_decomp(int fenetre, int plan, int type, double* poles, int npoles, double* knots, int nknots,
+                    int degree, int nb);
+// One polyline of the samples of step pas (below tolmC: 1) in the current window, projected
+// with proj_3d when project is set; cadre is not read. 0.
+int plcourbe_simple(int project, double* cadre, int type, double* poles, int npoles, double* knots, int nknots,
+                    int degree, double pas);
 
 // Panel transfers of curves, parallel curves and ellipses.
 // zvco: curves.

@@ -93,12 +93,6 @@ void note(const char* nom, int fenetre, int plan, int entier, const double* p = 
 
 }  // namespace
 
-int plcourbe(int fenetre, int plan, COURBE* courbe)
-{
-    note("plcourbe", fenetre, plan, 0, nullptr, nullptr, courbe);
-    return 0;
-}
-
 int plcarreau(int fenetre, CARREAU* carreau, int zero)
 {
     note("plcarreau", fenetre, 0, zero, nullptr, nullptr, carreau);

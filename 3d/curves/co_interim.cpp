@@ -220,7 +220,6 @@ int formes_canonique_courbe(int elt)
 
 // Interim display polylines of curves and of arcs and circles in space until the curve library
 // has them: nothing to draw.
-int decompose_courbe_bdd_dra(int, int, int*, int**, double**, GRX_POINT_POLY**) { return 0; }
 
 // Interim bodies of the curve extremity readers: no curve is read (71, points untouched).
 int lit_extrema_courbe(double*, int) { return 71; }
