@@ -17,3 +17,20 @@ int retour_pixel_fen_forcee(int fen, int plane, double* pt, double* px, double* 
 int cadre_englobant_fen_forcee(int fen, int plane, double* box, double* pts);
 // The same for the eight corners of the box (24 doubles): 8, 4 (the visible face Q0 to Q3), 2 or 0.
 int boite_englobante_fen_forcee(int fen, int plane, double* box, double* pts);
+
+struct COURBE;
+struct CARREAU;
+
+// What the curve-through-points command hands the curve pickers (193 to 195, 218) through
+// `ptr` of the picker record: its pole array (3 doubles a point, room for n + 1 points, the
+// cursor pole written at index n), its knots, the points picked so far, the knot count and the
+// degree of the curve of the n + 1 poles.
+struct MIRE_POINTS_COURBE {
+    double* poles;
+    double* noeuds;
+    int n;
+    int nbnoeuds;
+    int degre;
+};
+// The pole-dragging pickers take the preview copy through `ptr`: a COURBE for 219, a CARREAU
+// for 220; the pole index in e1[1].

@@ -9,7 +9,6 @@
 // Reached by the call tables: not handled yet; each notes its call in the journal and gives 0.
 int mire_blo3d(double*, double*, int) { return interim_commande("mire_blo3d"); }
 int mire_man3d(double*, double*, int) { return interim_commande("mire_man3d"); }
-int mireb3d(double*, double*, int) { return interim_commande("mireb3d"); }
 int mirec3d(double*, double*, int) { return interim_commande("mirec3d"); }
 int mirecot(double*, double*, int) { return interim_commande("mirecot"); }
 int mirem3d(double*, double*, int) { return interim_commande("mirem3d"); }

@@ -33,6 +33,7 @@ AP_MIRE_NOTEE(mireco3d1)
 AP_MIRE_NOTEE(mireco3d2)
 AP_MIRE_NOTEE(mire_seg3d)
 AP_MIRE_NOTEE(mire_arc3d)
+AP_MIRE_NOTEE(mireb3d)
 #undef AP_MIRE_NOTEE
 
 namespace {
