@@ -180,6 +180,18 @@ int plcourbe_decomp(int fenetre, int plan, int type, double* poles, int npoles, 
 int plcourbe_simple(int project, double* cadre, int type, double* poles, int npoles, double* knots, int nknots,
                     int degree, double pas);
 
+// --- Curve through points ---
+// The dialogue of the curve through points (element MAXELT_gen: a new curve); the next code.
+int courbemoni(int code, int element);
+// Writes the element of the points of the point store with its history record (nouveau 1: a new
+// element into *element). 0, 6 (no element number) or a negative code.
+int ecrit_courbe(int nouveau, int variante, int type, int trait, int couche, int couleur, int segments, int plan, int n,
+                 int degre, int e_deb, int m_deb, int e_fin, int m_fin, double* v_deb, double* v_fin, int* element);
+// The continuation point of the last element as point 0 of the store: 1 (*suite 1), or 0.
+int stocke_pole_suite(int plan, int* suite);
+// -1, -1, 0, 0: the references of a point that refers to nothing. 0.
+int init_parametres_courbe(int* p0, int* p1, int* m0, int* m1);
+
 // Panel transfers of curves, parallel curves and ellipses.
 // zvco: curves.
 int affecte_state_courbe(int ind);

@@ -31,8 +31,6 @@
 int casse_courbe(int, int) { return interim_commande("casse_courbe"); }
 int change_type_courbe(int, int) { return interim_commande("change_type_courbe"); }
 int courbe_parallele_modif(int, int) { return interim_commande("courbe_parallele_modif"); }
-int courbemodif(int, int) { return interim_commande("courbemodif"); }
-int cree_courbe(int, int) { return interim_commande("cree_courbe"); }
 int cree_courbe_isoparam(int, int) { return interim_commande("cree_courbe_isoparam"); }
 int cree_courbe_parallele(int, int) { return interim_commande("cree_courbe_parallele"); }
 int cree_ellipse(int, int) { return interim_commande("cree_ellipse"); }
@@ -44,7 +42,6 @@ int exec_calc_rac_bezier(int, int) { return interim_commande("exec_calc_rac_bezi
 int exec_calc_rac_courbe(int, int) { return interim_commande("exec_calc_rac_courbe"); }
 int exec_cercle_3d(int, int) { return interim_commande("exec_cercle_3d"); }
 int exec_chge_cercle_bspline(int, int) { return interim_commande("exec_chge_cercle_bspline"); }
-int exec_courbe(int, int) { return interim_commande("exec_courbe"); }
 int exec_courbe_isoparam(int, int) { return interim_commande("exec_courbe_isoparam"); }
 int exec_courbe_parallele(int, int) { return interim_commande("exec_courbe_parallele"); }
 int exec_ellipse(int, int) { return interim_commande("exec_ellipse"); }
@@ -234,8 +231,6 @@ int segmente_courbe(int, COURBE, int, double, int* count, double**)
 }
 
 // Interim panel transfers of curves: nothing changes.
-int affecte_state_courbe(int) { return 0; }
-int reinjecte_state_courbe(int) { return 0; }
 int affecte_state_courbe_parallele(int) { return 0; }
 int reinjecte_state_courbe_parallele(int) { return 0; }
 int affecte_state_ellipse(int) { return 0; }

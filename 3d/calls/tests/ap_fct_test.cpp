@@ -35,6 +35,13 @@ AP_MIRE_NOTEE(mire_seg3d)
 AP_MIRE_NOTEE(mire_arc3d)
 AP_MIRE_NOTEE(mireb3d)
 #undef AP_MIRE_NOTEE
+// The written curve commands wait for the user or need a piece: noted the same way.
+#define AP_MIRE_NOTEE(nom) \
+    int nom(int, int) { return interim_commande(#nom); }
+AP_MIRE_NOTEE(cree_courbe)
+AP_MIRE_NOTEE(courbemodif)
+AP_MIRE_NOTEE(exec_courbe)
+#undef AP_MIRE_NOTEE
 
 namespace {
 
