@@ -475,13 +475,17 @@ int courbemoni(int code, int element)
             pleltgeo_c(d.fen, e, 0, 0);
             istate[11] = e;
             istate[79] = 2;
-            r = istate[26] == 1 ? code : 0;
         } else {
             if (nouveau && e > 0 && e != MAXELT_gen) sup_bdd_elt(e);
-            if (!nouveau && sauve) traite_dmoins(0, 0);
+            if (!nouveau && sauve) {
+                // The reload of the saved piece gives the element and its history back.
+                prep_dmoins(code, 198, 0, 0);
+                traite_dmoins(0, 0);
+            }
             if (!nouveau && !sauve) pleltgeo_c(d.fen, element, 0, 0);
             montre_erreur(r);
         }
+        r = istate[26] == 1 ? code : 0;
     }
     ba_desalloc_tampon_bdd();
     allumefctm(code, 15);
