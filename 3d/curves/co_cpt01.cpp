@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ba_att.h"
+#include "ba_dra.h"
 #include "ba_cal.h"
 #include "ba_dmo.h"
 #include "ba_mem.h"
@@ -499,4 +500,38 @@ int courbemodif(int code, int element)
     affecte_state_courbe(element);
     reaffiche_panels_complets();
     return courbemoni(code, element);
+}
+
+int exec_cercle_3d(int, int element)
+{
+    if (!tes_his(element)) return 119;
+    double pts[9];
+    for (int i = 0; i < 3; i++) {
+        TRIPLET t;
+        if (!l_tri_his(i, &t, element)) return -1641;
+        std::memcpy(pts + 3 * i, t.pt, 3 * sizeof(double));
+    }
+    const int closed = l_type(element) == 66;
+    COURBE ancienne;
+    init_courbe(&ancienne);
+    const int nb = l_struct_courbe(&ancienne, element) ? ancienne.nb : 0;
+    sup_cou(element);
+    COURBE c;
+    init_courbe(&c);
+    int r = chge_cercle_3d_nurbs(pts, closed, &c.adrpts, &c.nbp, &c.deg, &c.adrnod, &c.nbn);
+    if (r == 0) {
+        c.rat = 1;
+        c.cas = c.nbn > 0 ? 4 : 2;
+        c.nb = nb;
+        cre_cou(element);
+        if (!e_struct_courbe(&c, element)) r = 324;
+    }
+    if (r != 0) {
+        a_exis(element);
+        return r;
+    }
+    e_tabfca(3, 3, pts, element);
+    e_exis(element);
+    traitebdddra(element);
+    return 0;
 }

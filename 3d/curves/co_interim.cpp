@@ -40,7 +40,6 @@ int dep_pole_courbe_carreau(int, int) { return interim_commande("dep_pole_courbe
 int ellipsemodif(int, int) { return interim_commande("ellipsemodif"); }
 int exec_calc_rac_bezier(int, int) { return interim_commande("exec_calc_rac_bezier"); }
 int exec_calc_rac_courbe(int, int) { return interim_commande("exec_calc_rac_courbe"); }
-int exec_cercle_3d(int, int) { return interim_commande("exec_cercle_3d"); }
 int exec_chge_cercle_bspline(int, int) { return interim_commande("exec_chge_cercle_bspline"); }
 int exec_courbe_isoparam(int, int) { return interim_commande("exec_courbe_isoparam"); }
 int exec_courbe_parallele(int, int) { return interim_commande("exec_courbe_parallele"); }
@@ -207,13 +206,6 @@ int chge_cercle_3d_nurbs(const double*, int, double** pts, int* nbp, int* deg, d
 }
 
 // Nothing is filled; the call is noted in the start-up journal.
-int formes_canonique_courbe(int elt)
-{
-    char ligne[80];
-    std::snprintf(ligne, sizeof ligne, "formes_canonique_courbe %d", elt);
-    journal_demarrage(ligne);
-    return 0;
-}
 
 // Interim display polylines of curves and of arcs and circles in space until the curve library
 // has them: nothing to draw.

@@ -41,6 +41,7 @@ AP_MIRE_NOTEE(mireb3d)
 AP_MIRE_NOTEE(cree_courbe)
 AP_MIRE_NOTEE(courbemodif)
 AP_MIRE_NOTEE(exec_courbe)
+AP_MIRE_NOTEE(exec_cercle_3d)
 #undef AP_MIRE_NOTEE
 
 namespace {

@@ -180,3 +180,16 @@ TEST_F(CurveThroughPoints, FailedModificationLosesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// A 3D circle without history is not rebuilt: 119, the piece as it was.
+TEST_F(CurveThroughPoints, CircleWithoutHistoryIsNotRebuilt)
+{
+    const int c = element(66, {0, 0, 0, 0, 0, 0, 10, 0, 0});
+    const std::string avant = state();
+    EXPECT_EQ(exec_cercle_3d(20001, c), 119);
+    EXPECT_TRUE(state() == avant);
+}
+
+}  // namespace
