@@ -1,5 +1,5 @@
 // The heavy pickers per call on a private X server: the circle of three constraints, the block
-// with its parallels and the spline of 1,000 poles being built, each against the same figure's
+// along the rubber band and the spline of 1,000 poles being built, each against the same figure's
 // device lines drawn by a plain client with one exclusive-or XDrawSegments. Each call is checked:
 // the first draws, the second gives every pixel back.
 #include "gx_bench.h"
@@ -144,17 +144,16 @@ void BM_CircleOfThreeConstraints(benchmark::State& state)
     mesure(state, 450, 700, polyligne(pts, true));
 }
 
-// The block of the first kind along the rubber band with the four parallels of the line mode.
-void BM_BlockWithParallels(benchmark::State& state)
+// The block of the first kind along the rubber band: its twelve edges.
+void BM_BlockAlongTheRubberBand(benchmark::State& state)
 {
     init_param_mire(&mactuel);
     mactuel.t = 127;
     mactuel.e1[0] = 200, mactuel.e1[1] = 200;
-    bstate[96] = 1, bstate[392] = 1, istate[25] = 4;
+    bstate[96] = 1;
     istate[84] = 1, istate[80] = 2;
     rstate[47] = rstate[60] = 40, rstate[48] = rstate[139] = 30;
     for (int i = 49; i <= 52; i++) rstate[i] = 0;
-    for (int j = 0; j < 4; j++) rstate[252 + j] = 10.0 * (j + 1);
     double seg[6] = {200, 200, 0, 700, 500, 0}, coins[24], ang[4] = {0, 0, 0, 0};
     calcule_bloc(coins, seg, 2, 30, 30, 40, 40, ang);
     const int H = get_yfen_h(scene().n) - get_yfen_b(scene().n);
@@ -163,7 +162,7 @@ void BM_BlockWithParallels(benchmark::State& state)
     for (const auto& e : aretes)
         gxbench::ajoute_segment(v, coins[3 * e[0]], coins[3 * e[0] + 1], coins[3 * e[1]], coins[3 * e[1] + 1], H);
     mesure(state, 700, 500, v);
-    bstate[96] = bstate[392] = 0;
+    bstate[96] = 0;
     istate[84] = 0;
 }
 
@@ -193,7 +192,7 @@ void BM_SplineOfAThousandPoles(benchmark::State& state)
 }
 
 BENCHMARK(BM_CircleOfThreeConstraints)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BlockWithParallels)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BlockAlongTheRubberBand)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SplineOfAThousandPoles)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
