@@ -340,6 +340,16 @@ int calcule(int genre, int n, int degre, double* pts, double* v_deb, int deb_lib
     return 71;
 }
 
+// Drops the element's curve record; the display segments it had.
+int vide_courbe(int element)
+{
+    COURBE ancienne;
+    init_courbe(&ancienne);
+    const int nb = l_struct_courbe(&ancienne, element) ? ancienne.nb : 0;
+    sup_cou(element);
+    return nb;
+}
+
 // The extents of the poles into reals 0 to 5 of the element buffer.
 void ecrit_extremes(const COURBE& c)
 {
@@ -401,10 +411,7 @@ int exec_courbe(int, int element)
     }
     const int supprime = litact_elt(element, &err) == 1;
     if (err && !erreur) return err;
-    COURBE ancienne;
-    init_courbe(&ancienne);
-    const int nb = l_struct_courbe(&ancienne, element) ? ancienne.nb : 0;
-    sup_cou(element);
+    const int nb = vide_courbe(element);
     COURBE c;
     init_courbe(&c);
     if (!erreur) {
@@ -512,10 +519,7 @@ int exec_cercle_3d(int, int element)
         std::memcpy(pts + 3 * i, t.pt, 3 * sizeof(double));
     }
     const int closed = l_type(element) == 66;
-    COURBE ancienne;
-    init_courbe(&ancienne);
-    const int nb = l_struct_courbe(&ancienne, element) ? ancienne.nb : 0;
-    sup_cou(element);
+    const int nb = vide_courbe(element);
     COURBE c;
     init_courbe(&c);
     int r = chge_cercle_3d_nurbs(pts, closed, &c.adrpts, &c.nbp, &c.deg, &c.adrnod, &c.nbn);
