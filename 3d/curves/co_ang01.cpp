@@ -21,6 +21,7 @@ int determine_angle(double* start, double* end, double* centre, double* sweep, i
     if (z < 0)
         a = 2 * piC - a;
     *sweep = a;
-    *nspans = a > 1.5 * piC ? 4 : a > piC ? 3 : a > piC / 2 ? 2 : 1;
+    // An exact quarter (or half, three quarters) whose arc sine rounds up stays in its count.
+    *nspans = a > 1.5 * piC + tolmC ? 4 : a > piC + tolmC ? 3 : a > piC / 2 + tolmC ? 2 : 1;
     return 1;
 }

@@ -319,7 +319,6 @@ namespace {
 int calcule(int genre, int n, int degre, double* pts, double* v_deb, int deb_libre, double* v_fin, int fin_libre,
             COURBE* c)
 {
-    (void)v_deb, (void)deb_libre, (void)v_fin, (void)fin_libre;
     if (genre == 20001 || genre == 20002) {
         c->cas = genre == 20001 ? 1 : 3;
         c->rat = 0;
@@ -335,8 +334,15 @@ int calcule(int genre, int n, int degre, double* pts, double* v_deb, int deb_lib
         }
         return 0;
     }
-    // The splines through the points and the smoothed Bezier wait for the fitting services.
-    (void)pts;
+    if (genre == 20003 || genre == 20004)
+        return interpol_spl(n, pts, v_deb, deb_libre, v_fin, fin_libre, c, genre == 20003 ? 1 + tolC : tolC);
+    if (genre == 20005) {
+        c->cas = 1;
+        c->rat = 0;
+        const int r = lissage(n, pts, degre, &c->adrpts, &c->nbp);
+        c->deg = c->nbp - 1;
+        return r;
+    }
     return 71;
 }
 
@@ -429,6 +435,8 @@ int exec_courbe(int, int element)
         cre_cou(element);
         c.nb = nb;
         if (!e_struct_courbe(&c, element)) erreur = 324;
+        // The splines take their type from the computed curve.
+        if (!erreur && (genre == 20003 || genre == 20004)) e_type(99 + c.cas, element);
     }
     if (erreur) {
         if (c.adrpts) desalloue_adpts_cou(c.nbp, c.rat, c.adrpts);

@@ -168,12 +168,12 @@ TEST_F(CurveThroughPoints, FailedModificationLosesNothing)
     dialogue([] { return cree_courbe(20004, 0); }, {clic_(), clic_(), clic_(), frappe("0")});
     const int e = derniere();
     ASSERT_GT(e, 0);
+    // A point naming a second element without a first cannot be rebuilt (-1651).
+    const int q = point(20, 40, 0);
     const std::string avant = state();
-    // The spline through the points cannot be built yet: its rebuild fails.
-    script_picks({libre(10, 10), libre(20, 40), libre(60, 30)});
+    script_picks({libre(10, 10), {1, 2, 0, -1, 0, q, 0, {20, 40, 0}}, libre(60, 30)});
     istate[26] = 0;
-    const int r = dialogue([e] { return courbemodif(20005, e); }, {clic_(), clic_(), clic_(), frappe("0"), frappe("1;0;0"),
-                                                                    frappe("1;0;0"), erreur()});
+    const int r = dialogue([e] { return courbemodif(20004, e); }, {clic_(), clic_(), clic_(), frappe("0"), erreur()});
     EXPECT_EQ(r, 0);
     EXPECT_EQ(largeurs_.size(), 1u) << "the failure is shown";
     EXPECT_TRUE(state() == avant) << "the element and its history are those from before";

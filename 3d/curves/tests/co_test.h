@@ -50,15 +50,15 @@ protected:
     double u(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
     int ui(int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng_); }
 
-    // Kinds 1-4, degrees 1-7, up to 60 poles (26 for Bezier, the oracle's limit), weights
-    // 0.2-5, interior knots repeated up to the degree.
-    Curve random_curve(int kind)
+    // Kinds 1-4, degrees 1-7, up to 60 poles (26 for Bezier, the oracle's limit, or fewer),
+    // weights 0.2-5, interior knots repeated up to the degree.
+    Curve random_curve(int kind, int max_bezier = 26)
     {
         Curve c;
         c.kind = kind;
         int n;
         if (kind <= 2) {
-            n = ui(2, 26);
+            n = ui(2, max_bezier);
             c.degree = n - 1;
         } else {
             c.degree = ui(1, 7);

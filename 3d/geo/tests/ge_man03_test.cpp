@@ -15,7 +15,9 @@
 #include "ge_blo.h"
 #include "bd_pla.h"
 #include "ge_tgt.h"
+#include "zvco.h"
 
+#include <cmath>
 #include <functional>
 #include <random>
 
@@ -685,18 +687,36 @@ TEST_F(ManipTables, EntriesInAnotherPlane)
     }
 }
 
-// With the curve library's present conversion an arc stays an arc: its coordinates are its
-// extreme points and its direction is kept; a curve it cannot convert is left as it was (229).
+// Forced, an arc becomes the rational quadratic of its arc, held as a 3D arc (63); unforced in
+// its own plane a circle stays a circle; a rational curve is copied through the projection, a
+// pole without weight going to the origin.
 TEST_F(ManipTables, ArcAndCurveConversion)
 {
     const int arc = element(3, {1, 0, 0, 0, 1, 0, 0, 0, 0});
     e_sarc(arc);
-    double ext[9];
-    lit_extrema_eltgeo(ext, arc);
+    // The manipulation projects from the element's plane into itself, as its callers set it.
+    ASSERT_EQ(calcule_repere_3d(l_plan(arc), l_plan(arc)), 0);
     EXPECT_EQ(transforme_arc_en_courbe(arc, arc, 1), 0);
-    EXPECT_EQ(l_type(arc), 3);
-    EXPECT_EQ(l_sarc(arc), 1);
-    proche(stored(arc), Pts(ext, ext + 9), "arc");
+    EXPECT_EQ(l_type(arc), 63);
+    COURBE k;
+    init_courbe(&k);
+    ASSERT_TRUE(l_struct_courbe(&k, arc));
+    EXPECT_EQ(k.cas, 2);
+    EXPECT_EQ(k.rat, 1);
+    ASSERT_EQ(k.nbp, 3);
+    const double h = 1 / std::sqrt(2.0);
+    EXPECT_NEAR(k.adrpts[7], h, 1e-12);
+    for (int s = 0; s <= 20; s++) {
+        double q[3];
+        ASSERT_EQ(pt_courbe(k.adrpts, k.nbp, k.deg, k.adrnod, k.nbn, k.cas, s / 20.0, q), 0);
+        EXPECT_NEAR(std::hypot(q[0], q[1]), 1, 1e-12);
+        if (s == 0) {
+            EXPECT_NEAR(q[0], 1, 1e-12);
+        }
+        if (s == 20) {
+            EXPECT_NEAR(q[1], 1, 1e-12);
+        }
+    }
     // A circle written from its source.
     const int cercle = element(6, {2, 0, 0, 2, 0, 0, 0, 0, 0});
     a_sarc(cercle);
@@ -704,14 +724,13 @@ TEST_F(ManipTables, ArcAndCurveConversion)
     EXPECT_EQ(transforme_arc_en_courbe(dest, cercle, 0), 0);
     EXPECT_EQ(l_type(dest), 6);
     EXPECT_EQ(l_sarc(dest), 0);
-    lit_extrema_eltgeo(ext, cercle);
-    proche(stored(dest), Pts(ext, ext + 9), "circle");
-    const int c = courbe(101, 0, 4);
-    const Pts avant = stored(c), pa = poles(c);
-    EXPECT_EQ(transforme_arc_en_courbe(c, c, 1), 229);
+    proche(stored(dest), Pts{2, 0, 0, 2, 0, 0, 0, 0, 0}, "circle");
+    const int c = courbe(101, 1, 4);
+    Pts pa = poles(c);
+    EXPECT_EQ(transforme_arc_en_courbe(c, c, 1), 0);
     EXPECT_EQ(l_type(c), 101);
-    EXPECT_EQ(stored(c), avant);
-    EXPECT_EQ(poles(c), pa);
+    for (int i = 4; i < 7; i++) pa[size_t(i)] = 0.0;
+    proche(poles(c), pa, "curve");
 }
 
 }  // namespace

@@ -109,7 +109,8 @@ TEST_F(DiscontinuityTreatment, ChainsAreJoined)
 
 // A mixed selection: only the lines of the first taken element's plane are treated; the line of
 // another plane and the point are unselected and untouched. The tolerance of 2.0 works as 0.5.
-// The undo gives the piece back.
+// A curve starting 0.1 from the end of c takes c's end onto its start and keeps its poles. The
+// undo gives the piece back.
 TEST_F(DiscontinuityTreatment, OnePlaneOneToleranceAndUndo)
 {
     rstate[313] = 2.0;
@@ -119,7 +120,6 @@ TEST_F(DiscontinuityTreatment, OnePlaneOneToleranceAndUndo)
     const int autre = visible(segment(100.2, 100, 0, 100.2, 50, 0));
     e_plan(1, autre);
     const int p = visible(point(50, 50, 0));
-    // A curve whose ends the curve library cannot give yet: left out, not taken for a null one.
     const int cu = visible(element(100, {300.1, 200, 0, 400, 250, 0}));
     ASSERT_TRUE(cre_cou(cu));
     COURBE k;
@@ -137,7 +137,7 @@ TEST_F(DiscontinuityTreatment, OnePlaneOneToleranceAndUndo)
     EXPECT_GT(ecart(coords(b), 1, coords(c), 0), 0.5) << "0.8 is beyond the clamped tolerance";
     EXPECT_EQ(coords(autre), fa);
     EXPECT_EQ(coords(p), fp);
-    EXPECT_EQ(coords(c), fc);
+    EXPECT_EQ(coords(c), (std::vector<double>{fc[0], fc[1], fc[2], 300.1, 200, 0}));
     EXPECT_FALSE(l_manip(autre));
     EXPECT_FALSE(l_manip(p));
     EXPECT_TRUE(valid_elt(cu));

@@ -1,6 +1,6 @@
-// The Frenet plane with a frame that the test gives in place of the curve library's: the plane
-// picked on a line has the line's tangent as third axis at the picked end, follows the line when
-// it moves, and is written by the command with its record.
+// The Frenet plane of the curve library's frame: the plane picked on a line has the line's
+// tangent as third axis at the picked end, follows the line when it moves, and is written by the
+// command with its record.
 #include "ge_dialogue.h"
 #include "ge_pla_etat.h"
 
@@ -10,37 +10,6 @@
 #include "bd_pla.h"
 #include "zvco.h"
 #include "ge_pla.h"
-
-namespace {
-
-// When set, the frame of a line end built here; otherwise no frame, as the library answers.
-bool frame_given = false;
-
-}  // namespace
-
-// Stands in for the curve library in this program: tangent at the end `mode` of a line (type 2),
-// a horizontal unit normal to it as first row, their cross product as second.
-int frenet_extremite(int, int type, int mode, double* pt, double* tangente, double* normale, double* mat, int elt)
-{
-    if (!frame_given || type != 2) return 0;
-    const auto c = getest::coords(elt);
-    if (c.size() < 6) return 0;
-    double t[3] = {c[3] - c[0], c[4] - c[1], c[5] - c[2]};
-    const double n = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
-    if (n < 1e-9) return 0;
-    for (double& v : t) v /= n;
-    const double h = std::hypot(t[0], t[1]);
-    if (h < 1e-9) return 0;
-    const double u[3] = {-t[1] / h, t[0] / h, 0};
-    const double w[3] = {t[1] * u[2] - t[2] * u[1], t[2] * u[0] - t[0] * u[2], t[0] * u[1] - t[1] * u[0]};
-    for (int i = 0; i < 3; i++) {
-        pt[i] = mode == 2 ? c[3 + i] : c[i];
-        tangente[i] = t[i];
-        normale[i] = u[i];
-        mat[i] = u[i], mat[3 + i] = w[i], mat[6 + i] = t[i];
-    }
-    return 1;
-}
 
 namespace {
 
@@ -70,21 +39,25 @@ protected:
         istate[159] = fen_;
         istate[35] = 1;
         tp[fen_] = 10;
-        frame_given = true;
     }
-    void TearDown() override
+    // The newest plane element, 0 when there is none.
+    static int dernier_plan()
     {
-        frame_given = false;
-        Dialogue::TearDown();
+        for (int k = dernier_elt(); k >= 4; --k)
+            if (valid_elt(k) && l_type(k) == 10) return k;
+        return 0;
     }
-    // The frame expected at the start of the line from a to b: the rows built as above.
+    // The frame expected at the start of the line from a to b, then its origin: the unit tangent
+    // T as third row, the horizontal unit normal N = (-T.y, T.x, 0) / |..| as first, T x N second.
     static std::vector<double> attendu(std::array<double, 3> a, std::array<double, 3> b)
     {
-        double pt[3], t[3], n[3], m[9];
-        const int l = element(2, {a[0], a[1], a[2], b[0], b[1], b[2]});
-        EXPECT_EQ(frenet_extremite(1, 2, 1, pt, t, n, m, l), 1);
-        sup_bdd_elt(l);
-        std::vector<double> f(m, m + 9);
+        double t[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        const double n = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
+        for (double& v : t) v /= n;
+        const double h = std::hypot(t[0], t[1]);
+        const double u[3] = {-t[1] / h, t[0] / h, 0};
+        const double w[3] = {t[1] * u[2] - t[2] * u[1], t[2] * u[0] - t[0] * u[2], t[0] * u[1] - t[1] * u[0]};
+        std::vector<double> f = {u[0], u[1], u[2], w[0], w[1], w[2], t[0], t[1], t[2]};
         f.insert(f.end(), a.begin(), a.end());
         return f;
     }
@@ -103,9 +76,7 @@ TEST_F(FrenetPlane, TheCommandOnALine)
     script_picks({p});
     nofo_dmoins = 0;
     ASSERT_EQ(dialogue([] { return planfrenet(319, 0); }, {getest::clic_()}), 319);
-    int e = 0;
-    for (int k = dernier_elt(); k >= 4 && !e; --k)
-        if (valid_elt(k) && l_type(k) == 10) e = k;
+    const int e = dernier_plan();
     ASSERT_GT(e, 0);
     const auto h = getest::record(e);
     EXPECT_EQ(h.ent, (std::vector<int>{14110, 301, 2}));
@@ -126,11 +97,29 @@ TEST_F(FrenetPlane, TheCommandOnALine)
     ASSERT_EQ(exec_plan(301, e), 0);
     f = getest::coords(e);
     for (int k = 0; k < 12; k++) EXPECT_NEAR(f[k], f1[k], 1e-9) << "moved " << k;
-    // A vertical line gives no frame here: 101, the plane left not existing with its frame.
-    e_tabfca(3, 2, std::vector<double>{0, 0, 0, 0, 0, 5}.data(), l);
+    // A line of no length has no frame: 101, the plane left not existing with its frame.
+    e_tabfca(3, 2, std::vector<double>{1, 1, 1, 1, 1, 1}.data(), l);
     EXPECT_EQ(exec_plan(301, e), PLA_ERR_FRENET);
     EXPECT_EQ(l_exis(e), 0);
     EXPECT_EQ(getest::coords(e), f);
+}
+
+// On an arc, the plane at its start has the arc's counter-clockwise tangent there as third axis
+// and the flat normal (-T.y, T.x, 0) of that tangent, towards the centre, as first.
+TEST_F(FrenetPlane, TheCommandOnAnArc)
+{
+    const int a = element(3, {5, 0, 0, 0, 5, 0, 0, 0, 0});
+    getest::Pick p = getest::sur_elt(a, 3, 1, 2);
+    p.ok = 1, p.m0 = 1;
+    p.pt[0] = 5, p.pt[1] = 0, p.pt[2] = 0;
+    script_picks({p});
+    ASSERT_EQ(dialogue([] { return planfrenet(319, 0); }, {getest::clic_()}), 319);
+    const int e = dernier_plan();
+    ASSERT_GT(e, 0);
+    const auto f = getest::coords(e);
+    ASSERT_EQ(f.size(), 14u);
+    const double want[12] = {-1, 0, 0, 0, 0, 1, 0, 1, 0, 5, 0, 0};
+    for (int k = 0; k < 12; k++) EXPECT_NEAR(f[k], want[k], 1e-9) << k;
 }
 
 }  // namespace

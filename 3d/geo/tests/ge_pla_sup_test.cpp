@@ -211,11 +211,11 @@ TEST_F(PlaneDeletion, TheCommandOnTheCurrentPlane)
     EXPECT_EQ(plans(), "REFERENCE C D T ");
 }
 
-// The Frenet plane: a pick outside a plane window is asked again; a pick on a segment has no
-// frame from the curve library yet, so 101 is shown and nothing of the plane stays.
+// The Frenet plane: a pick outside a plane window is asked again; a pick on a segment of no
+// length has no frame, so 101 is shown and nothing of the plane stays.
 TEST_F(PlaneDeletion, AFrenetPlaneWithoutAFrameLeavesNothing)
 {
-    const int s = element(2, {0, 0, 0, 10, 0, 0});
+    const int s = element(2, {1, 1, 1, 1, 1, 1});
     script_picks({getest::sur_elt(s, 2, 5, 0), getest::sur_elt(s, 2, 5, 0)});
     for (auto& p : getest::picks()) p.ok = 1, p.m0 = 1;
     const std::string avant = getest::etat_plans();
@@ -226,6 +226,19 @@ TEST_F(PlaneDeletion, AFrenetPlaneWithoutAFrameLeavesNothing)
     EXPECT_EQ(dialogue([] { return planfrenet(319, 0); }, {getest::clic_(), erreur()}), 319);
     EXPECT_EQ(largeurs_, std::vector<int>{largeur_attendue("E101 no Frenet frame")});
     EXPECT_TRUE(getest::etat_plans() == avant);
+}
+
+// On a segment the curve library gives the frame: the plane is made, no message.
+TEST_F(PlaneDeletion, AFrenetPlaneOnASegmentIsMade)
+{
+    const int s = element(2, {0, 0, 0, 10, 0, 0});
+    script_picks({getest::sur_elt(s, 2, 5, 0)});
+    for (auto& p : getest::picks()) p.ok = 1, p.m0 = 1;
+    const std::string avant = getest::etat_plans();
+    tp[fen_] = 10;
+    EXPECT_EQ(dialogue([] { return planfrenet(319, 0); }, {getest::clic_()}), 319);
+    EXPECT_TRUE(largeurs_.empty());
+    EXPECT_FALSE(getest::etat_plans() == avant);
 }
 
 }  // namespace

@@ -758,8 +758,8 @@ TEST_F(PlaneElement, TheDispatcherReplaysAPlane)
 
 namespace {
 
-// Without a Frenet frame from the curve library the Frenet plane is refused: 101, nothing existing.
-TEST_F(PlaneElement, AFrenetPlaneWithoutAFrameIsRefused)
+// A point element has no Frenet frame: the Frenet plane on it is refused, 101, nothing existing.
+TEST_F(PlaneElement, AFrenetPlaneOnAPointIsRefused)
 {
     // Points mode, the first point on an element, the second free: the Frenet frame.
     const int q = point(1, 0, 0);

@@ -269,7 +269,7 @@ TEST_F(Decomposition, RandomProfilesStayWithinTheDeviation)
     }
 }
 
-TEST_F(Decomposition, FailuresHandOutNothing)
+TEST_F(Decomposition, FailuresHandOutNothingAndCurvesAreCut)
 {
     const int s = seg(0, 0, 10, 0), a = arc(10, 5, 5, -M_PI / 2, M_PI / 2);
     chaine({s, a});
@@ -288,7 +288,7 @@ TEST_F(Decomposition, FailuresHandOutNothing)
     EXPECT_EQ(n, 2);
     freeC(k, 8);
     freeC(r, 144);
-    // A curve that the curve library cannot subdivide.
+    // A curve in the chain: the curve library cuts it too, and the profile ends on its end.
     const int c = montre(element(100, {0, 0, 0}));
     ASSERT_EQ(cre_cou(c), 1);
     COURBE kc;
@@ -302,13 +302,13 @@ TEST_F(Decomposition, FailuresHandOutNothing)
     a_prof(a);
     chaine({s, a, c});
     const int64_t avec_courbe = bdtest::bytes_in_use();
-    p = reinterpret_cast<double*>(0x1);
-    EXPECT_EQ(decompositionprofil(1, s, 0, 0.01, &n, &p), 0);
-    EXPECT_EQ(p, reinterpret_cast<double*>(0x1));
-    EXPECT_EQ(bdtest::bytes_in_use(), avec_courbe);
-    k = reinterpret_cast<int*>(0x1);
-    EXPECT_EQ(decompositionprofil_segments_arcs(s, 0, 0.01, &n, &k, &r), 0);
-    EXPECT_EQ(k, reinterpret_cast<int*>(0x1));
+    p = nullptr;
+    n = 0;
+    ASSERT_EQ(decompositionprofil(1, s, 0, 0.01, &n, &p), 1);
+    ASSERT_GT(n, 2);
+    EXPECT_NEAR(p[3 * (n - 1)], 20, 1e-12);
+    EXPECT_NEAR(p[3 * (n - 1) + 1], 5, 1e-12);
+    freeC(p, (unsigned)(n * 3 * sizeof(double)));
     EXPECT_EQ(bdtest::bytes_in_use(), avec_courbe);
 }
 

@@ -1,0 +1,355 @@
+// Curves cut into polylines within a chord tolerance or at equal parameter steps, into chains of
+// tangent arcs in the x-y plane, and the characteristic points of curve elements.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "ba_cal.h"
+#include "bd_cou.h"
+#include "bd_geo.h"
+#include "bd_grp.h"
+#include "bd_loc.h"
+#include "bd_max.h"
+#include "co_int.h"
+#include "ge_tgt.h"
+#include "zvco.h"
+
+namespace {
+
+// The curve of a call, evaluated with the library's point.
+struct CourbeCo {
+    double* poles;
+    int npoles, degree;
+    double* knots;
+    int nknots, kind;
+    int at(double t, double* p) const { return pt_courbe(poles, npoles, degree, knots, nknots, kind, t, p); }
+};
+
+// A point list of n points in a new exact-size block; null without memory.
+double* liste_co(const std::vector<double>& v) { return v.empty() ? nullptr : copie_reels_co(v.data(), v.size()); }
+
+}  // namespace
+
+// The span loop runs at least once and goes on after a halved first step, so that a tolerance
+// of 0 still moves on by one step a span.
+int segmente_courb(int npoles, int degree, int nknots, double* poles, double* knots, int kind, int reverse, double,
+                   double tol, int* npts, double** points, double* maxdev)
+{
+    const CourbeCo c{poles, npoles, degree, knots, nknots, kind};
+    *npts = 0;
+    *points = nullptr;
+    std::vector<double> out;
+    out.reserve(500 * 3);
+    *maxdev = -infiniC;
+    double t0 = 0;
+    double p[3] = {0, 0, 0};
+    c.at(0.0, p);
+    out.insert(out.end(), p, p + 3);
+    for (;;) {
+        double p0[3] = {0, 0, 0};
+        c.at(t0, p0);
+        double step = 0.001, t = t0, dev = 0, devprev = 0, tprev = t0;
+        bool halved;
+        do {
+            halved = false;
+            tprev = t;
+            t += step;
+            double pm[3] = {0, 0, 0}, p1[3] = {0, 0, 0};
+            c.at(t0 + (t - t0) / 2, pm);
+            c.at(t, p1);
+            devprev = dev;
+            dev = dist_3pts_courbe(p0, pm, p1);
+            if (dev > tol && std::fabs(t0 - tprev) < tolmC && t < 1) {
+                step /= 2;
+                dev = 0;
+                halved = true;
+            }
+        } while ((dev < tol || halved) && t < 1);
+        if (t >= 1)
+            break;
+        t0 = tprev;
+        if (devprev > *maxdev)
+            *maxdev = devprev;
+        c.at(t0, p);
+        out.insert(out.end(), p, p + 3);
+    }
+    c.at(1.0, p);
+    out.insert(out.end(), p, p + 3);
+    double* r = liste_co(out);
+    if (!r)
+        return 6;
+    const int n = (int)out.size() / 3;
+    if (reverse)
+        inversion_tab_pole(n, 3, r);
+    *points = r;
+    *npts = n;
+    return 0;
+}
+
+int segmente_courbe(int mode, COURBE c, int reverse, double tol, int* npts, double** points)
+{
+    if (mode == 1) {
+        double maxdev = 0;
+        return segmente_courb(c.nbp, c.deg, c.nbn, c.adrpts, c.adrnod, c.cas, reverse, 0.0, tol, npts, points, &maxdev);
+    }
+    const int n = *npts < 2 ? 2 : *npts;
+    const CourbeCo k{c.adrpts, c.nbp, c.deg, c.adrnod, c.nbn, c.cas};
+    std::vector<double> out;
+    const double s = 1.0 / (n - 1);
+    int i = 0;
+    for (double t = 0; t <= 1 + s / 2 && i < n; t += s, i++) {
+        double p[3] = {0, 0, 0};
+        k.at(std::min(t, 1.0), p);
+        out.insert(out.end(), p, p + 3);
+    }
+    *points = liste_co(out);
+    *npts = n;
+    return *points ? 0 : 6;
+}
+
+namespace {
+
+// The centre O (z 0) and x-y radius of the circle through A and B whose radius at A is
+// perpendicular to T; 0, 1 when there is none.
+int centre_cer_point_tangente(const double* a, const double* b, const double* t, double* o, double* r)
+{
+    if (dist_2pts_3d(a, b) < tolmC) {
+        *r = 0;
+        o[0] = a[0];
+        o[1] = a[1];
+        o[2] = 0;
+        return 0;
+    }
+    const double h = 2 * (a[0] - b[0]), l = 2 * (a[1] - b[1]);
+    const double m = h * t[1] - t[0] * l;
+    if (std::fabs(m) < tolmC)
+        return 1;
+    const double c = a[0] * a[0] + a[1] * a[1] - b[0] * b[0] - b[1] * b[1];
+    const double bb = a[0] * t[0] + a[1] * t[1];
+    o[0] = (c * t[1] - bb * l) / m;
+    o[1] = (h * bb - c * t[0]) / m;
+    o[2] = 0;
+    *r = std::hypot(a[0] - o[0], a[1] - o[1]);
+    return 0;
+}
+
+// Distance in x-y of P from the circle (O, r): the arcs of a chain lie in that plane whatever
+// the height of the curve. 0, 1 when P sits on the centre.
+int inter_cercle_droite(const double* o, double r, const double* p, double* dev)
+{
+    const double d = std::hypot(p[0] - o[0], p[1] - o[1]);
+    if (std::fabs(d * d - r * r) < tolmC) {
+        *dev = 0;
+        return 0;
+    }
+    if (std::fabs(p[0] - o[0]) < tolmC && std::fabs(p[1] - o[1]) < tolmC)
+        return 1;
+    *dev = std::fabs(d - r);
+    return 0;
+}
+
+int sens_co(const double* s, const double* e, const double* o)
+{
+    const double z = (s[0] - o[0]) * (e[1] - o[1]) - (s[1] - o[1]) * (e[0] - o[0]);
+    return z >= tolmC ? 1 : -1;
+}
+
+int verifie_arc(const CourbeCo& c, const double* t, std::vector<double>& arcs, std::vector<int>& dirs)
+{
+    double p0[3] = {0, 0, 0}, p1[3] = {0, 0, 0}, q[3] = {0, 0, 0}, o[3] = {0, 0, 0};
+    c.at(0.0, p0);
+    c.at(1.0, p1);
+    c.at(0.1, q);
+    double ref = 0;
+    if (centre_cer_point_tangente(p0, q, t, o, &ref) != 0)
+        return 0;
+    for (double s = 0.2; s + tolmC < 1; s += 0.1) {
+        double r = ref, oo[3];
+        c.at(s, q);
+        if (centre_cer_point_tangente(p0, q, t, oo, &r) != 0)
+            continue;
+        std::memcpy(o, oo, sizeof oo);
+        if (std::fabs(r - ref) > 0.0001)
+            return 0;
+    }
+    arcs.assign(p0, p0 + 3);
+    arcs.insert(arcs.end(), p1, p1 + 3);
+    arcs.insert(arcs.end(), o, o + 3);
+    const double z = (p0[0] - o[0]) * t[1] - (p0[1] - o[1]) * t[0];
+    dirs.assign(1, z < tolmC ? -1 : 1);
+    return 1;
+}
+
+// Unit tangent at P of the circle of centre O, in x-y; false when P is on the centre.
+bool tangente_joint_co(const double* o, const double* p, double* t)
+{
+    const double r = std::hypot(o[0] - p[0], o[1] - p[1]);
+    if (r < tolmC)
+        return false;
+    t[0] = (o[1] - p[1]) / r;
+    t[1] = -(o[0] - p[0]) / r;
+    t[2] = 0;
+    return true;
+}
+
+double clamp1_co(double t) { return t > 1 + tolmC ? 1.0 : t; }
+
+}  // namespace
+
+int courbe2arc(double* poles, int npoles, int degree, double* knots, int nknots, int kind, double tol, double step,
+               double minstep, int* narcs, double** arcs, int** directions)
+{
+    const CourbeCo c{poles, npoles, degree, knots, nknots, kind};
+    *narcs = 0;
+    if (std::fabs(step) < tolmC || step < 0.005 || step > 0.5)
+        step = 0.01;
+    if (std::fabs(minstep) < 0.0001)
+        minstep = 0.001;
+    const int d = dim_pole_co(kind);
+    auto cart = [&](int i, double* p) {
+        const double w = d == 4 ? poles[(size_t)i * d + 3] : 1.0;
+        for (int k = 0; k < 3; k++)
+            p[k] = poles[(size_t)i * d + k] / w;
+    };
+    if (npoles < 2)
+        return 1;
+    double t[3], q0[3], q1[3];
+    cart(0, q0);
+    cart(1, q1);
+    for (int k = 0; k < 3; k++)
+        t[k] = q1[k] - q0[k];
+    const double lt = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
+    if (lt < tolmC)
+        return 1;
+    for (double& v : t)
+        v /= lt;
+    const double t_depart[3] = {t[0], t[1], t[2]};
+    std::vector<double> a;
+    std::vector<int> dirs;
+    auto rend = [&]() {
+        *arcs = liste_co(a);
+        *directions = static_cast<int*>(mallocC((unsigned)(dirs.size() * sizeof(int))));
+        if (*directions)
+            std::memcpy(*directions, dirs.data(), dirs.size() * sizeof(int));
+        *narcs = (int)dirs.size();
+        return 0;
+    };
+    if (verifie_arc(c, t, a, dirs))
+        return rend();
+    const int ntab = MAXELT_gen / 10;
+    double ts = 0, te = step, tp = 0;
+    int n = 0, bis = 0, last = 0;
+    double ps[3] = {0, 0, 0}, pe[3] = {0, 0, 0}, o[3] = {0, 0, 0};
+    if (c.at(ts, ps) != 0)
+        return 2;
+    while (te < 1 + tolmC) {
+        n += 5;
+        if (c.at(te, pe) != 0)
+            return 3;
+        double r = 0;
+        if (centre_cer_point_tangente(ps, pe, t, o, &r) != 0)
+            return 11;
+        const double dt = (te - ts) / (n - 1);
+        double s = ts, maxdev = 0;
+        for (int i = 0; i < n; i++) {
+            s = clamp1_co(s + dt);
+            double p[3] = {0, 0, 0}, dv = 0;
+            if (c.at(s, p) != 0)
+                return 4;
+            if (inter_cercle_droite(o, r, p, &dv) != 0)
+                return 12;
+            maxdev = std::max(maxdev, dv);
+        }
+        const double mid = clamp1_co((te + tp) / 2);
+        if (maxdev > tol && std::fabs(te - mid) > minstep && mid > ts) {
+            te = mid;
+            bis = 1;
+            n = 0;
+        } else if (!bis && std::fabs(te - 1) > 0.01) {
+            tp = te;
+            te = clamp1_co(te + step);
+        } else {
+            bis = 0;
+            n = 0;
+            if (std::fabs(te - 1) < 0.01) {
+                last = 1;
+                te = 2;
+            }
+            a.insert(a.end(), ps, ps + 3);
+            a.insert(a.end(), pe, pe + 3);
+            a.insert(a.end(), o, o + 3);
+            dirs.push_back(sens_co(ps, pe, o));
+            std::memcpy(ps, pe, sizeof ps);
+            if (!last) {
+                tp = ts = te;
+                te = clamp1_co(te + step);
+                if (c.at(te, pe) != 0)
+                    return 5;
+                if (!tangente_joint_co(o, ps, t))
+                    return 13;
+            }
+            if ((int)dirs.size() > ntab) {
+                std::printf("augmenter valeur de NTAB \n");
+                return 1;
+            }
+        }
+    }
+    // The last arc ends on the last pole, tangent at its start to the arc before it (to the
+    // first side of the polygon when it is the only one).
+    const size_t k = dirs.size() - 1;
+    double* rec = &a[9 * k];
+    double pend[3];
+    cart(npoles - 1, pend);
+    double tt[3];
+    if (k == 0)
+        std::memcpy(tt, t_depart, sizeof tt);
+    else if (!tangente_joint_co(&a[9 * (k - 1) + 6], rec, tt))
+        return 14;
+    double r = 0, oo[3];
+    if (centre_cer_point_tangente(rec, pend, tt, oo, &r) != 0)
+        return 14;
+    std::memcpy(rec + 3, pend, sizeof pend);
+    std::memcpy(rec + 6, oo, sizeof oo);
+    dirs[k] = sens_co(rec, pend, oo);
+    return rend();
+}
+
+int decoupe_courbe(int mode, int npoles, int degree, int nknots, double* poles, double* knots, int kind, double tol,
+                   int* count, double** data, int** directions, double* maxdev)
+{
+    *maxdev = 0;
+    if (mode == 2)
+        return courbe2arc(poles, npoles, degree, knots, nknots, kind, tol, 0, 0, count, data, directions);
+    return segmente_courb(npoles, degree, nknots, poles, knots, kind, 0, 0, tol, count, data, maxdev);
+}
+
+namespace {
+
+// An element whose curve record cannot be read answers 71 with the points untouched, as the
+// callers of the element's extremities expect of a curve they cannot read.
+int lit_extrema_courbe_glb(double* pts, int member, int elt)
+{
+    COURBE c;
+    init_courbe(&c);
+    int type, lu;
+    if (member < 0) {
+        type = l_type(elt);
+        lu = l_struct_courbe(&c, elt);
+    } else {
+        type = l_type_grp(member, elt);
+        lu = l_struct_courbe_grp(&c, member, elt);
+    }
+    if (!lu || !c.adrpts || c.nbp < 1)
+        return 71;
+    const double t[3] = {0, type == 66 ? 1.0 / 3 : 1.0, type == 66 ? 2.0 / 3 : 0.5};
+    for (int i = 0; i < 3; i++)
+        pt_courbe(c.adrpts, c.nbp, c.deg, c.adrnod, c.nbn, c.cas, t[i], pts + 3 * i);
+    return 0;
+}
+
+}  // namespace
+
+int lit_extrema_courbe(double* pts, int elt) { return lit_extrema_courbe_glb(pts, -1, elt); }
+
+int lit_extrema_courbe_grp(double* pts, int member, int group) { return lit_extrema_courbe_glb(pts, member, group); }

@@ -1,0 +1,247 @@
+// Polylines within a chord tolerance, polylines of a fixed count and chains of tangent arcs,
+// checked against dense samples of the curves.
+#include "co_test.h"
+
+#include <cstring>
+
+#include "zvco.h"
+
+using namespace cotest;
+
+namespace {
+
+class Polylines : public CurveTest {
+protected:
+    static Pt3 at(Curve& c, double t)
+    {
+        Pt3 p;
+        pt_courbe(c.p(), c.npoles(), c.degree, c.k(), c.nknots(), c.kind, t, p.data());
+        return p;
+    }
+    // Distance from p to the segment a-b.
+    static double to_segment(const double* p, const double* a, const double* b)
+    {
+        double ab[3], ap[3];
+        for (int c = 0; c < 3; c++) {
+            ab[c] = b[c] - a[c];
+            ap[c] = p[c] - a[c];
+        }
+        const double l2 = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
+        double s = l2 > 0 ? (ap[0] * ab[0] + ap[1] * ab[1] + ap[2] * ab[2]) / l2 : 0;
+        s = std::max(0.0, std::min(1.0, s));
+        double q[3];
+        for (int c = 0; c < 3; c++)
+            q[c] = a[c] + s * ab[c];
+        return dist(p, q);
+    }
+};
+
+TEST_F(Polylines, ChordsStayWithinTheTolerance)
+{
+    for (int kind = 1; kind <= 4; kind++)
+        for (int n = 0; n < 6; n++) {
+            // Gentle curves with simple knots: the chord test looks at the middle of each chord, so
+            // a corner or a wave inside one chord is not what it is meant to see.
+            Curve c = random_curve(kind, 4);
+            while (kind >= 3 && (c.degree > 3 || c.npoles() > 8))
+                c = random_curve(kind);
+            if (kind >= 3)
+                determine_vecteur_nodal(c.npoles(), c.degree, c.k());
+            const double tol = 0.01;
+            int np = 0;
+            double* pts = nullptr;
+            double maxdev = 0;
+            ASSERT_EQ(segmente_courb(c.npoles(), c.degree, c.nknots(), c.p(), c.k(), kind, 0, 0, tol, &np, &pts, &maxdev), 0);
+            ASSERT_GE(np, 2);
+            const Pt3 a = at(c, 0), b = at(c, 1);
+            EXPECT_TRUE(near(pts, a.data(), 1e-15));
+            EXPECT_TRUE(near(pts + 3 * (np - 1), b.data(), 1e-15));
+            EXPECT_LE(maxdev, tol);
+            // Every dense sample near the polyline.
+            for (int s = 0; s <= 2000; s++) {
+                const Pt3 p = at(c, s / 2000.0);
+                double best = 1e300;
+                for (int i = 0; i + 1 < np; i++)
+                    best = std::min(best, to_segment(p.data(), pts + 3 * i, pts + 3 * (i + 1)));
+                ASSERT_LT(best, 4 * tol) << kind;
+            }
+            // Reversed: the same points backwards.
+            int nr = 0;
+            double* rev = nullptr;
+            segmente_courb(c.npoles(), c.degree, c.nknots(), c.p(), c.k(), kind, 1, 0, tol, &nr, &rev, &maxdev);
+            ASSERT_EQ(nr, np);
+            for (int i = 0; i < np; i++)
+                EXPECT_EQ(std::memcmp(rev + 3 * i, pts + 3 * (np - 1 - i), 3 * sizeof(double)), 0);
+            freeC(pts, np * 3 * sizeof(double));
+            freeC(rev, nr * 3 * sizeof(double));
+        }
+}
+
+TEST_F(Polylines, StraightCurvesAndAToleranceOfZero)
+{
+    double line[6] = {0, 0, 0, 3, 4, 0};
+    int np = 0;
+    double* pts = nullptr;
+    double maxdev = 0;
+    ASSERT_EQ(segmente_courb(2, 1, 0, line, nullptr, 1, 0, 0, 0.01, &np, &pts, &maxdev), 0);
+    EXPECT_EQ(np, 2);
+    EXPECT_EQ(maxdev, -infiniC);
+    freeC(pts, np * 3 * sizeof(double));
+    // A tolerance of 0 ends, one step of 0.001 a span.
+    double arc[9] = {0, 0, 0, 1, 1, 0, 2, 0, 0};
+    ASSERT_EQ(segmente_courb(3, 2, 0, arc, nullptr, 1, 0, 0, 0.0, &np, &pts, &maxdev), 0);
+    EXPECT_GE(np, 999);
+    EXPECT_LE(np, 1002);
+    freeC(pts, np * 3 * sizeof(double));
+}
+
+TEST_F(Polylines, FixedCounts)
+{
+    double line[6] = {0, 0, 0, 4, 0, 0};
+    COURBE c;
+    init_courbe(&c);
+    c.cas = 1;
+    c.nbp = 2;
+    c.deg = 1;
+    c.adrpts = line;
+    struct Case {
+        int asked, got;
+    } cases[] = {{1, 2}, {5, 5}, {0, 2}, {11, 11}};
+    for (const Case& k : cases) {
+        int n = k.asked;
+        double* pts = nullptr;
+        ASSERT_EQ(segmente_courbe(0, c, 1, 0.0, &n, &pts), 0);
+        ASSERT_EQ(n, k.got);
+        for (int i = 0; i < n; i++)
+            EXPECT_NEAR(pts[3 * i], 4.0 * i / (n - 1), 1e-12);
+        freeC(pts, n * 3 * sizeof(double));
+    }
+}
+
+class ArcChains : public Polylines {
+protected:
+    // Distance in x-y from p to the arc (s, e, o, direction).
+    static double to_arc(const double* p, const double* a, int dir)
+    {
+        const double* o = a + 6;
+        const double r = std::hypot(a[0] - o[0], a[1] - o[1]);
+        const double pi = 4 * std::atan(1.0);
+        double a0 = std::atan2(a[1] - o[1], a[0] - o[0]), a1 = std::atan2(a[4] - o[1], a[3] - o[0]);
+        double ap = std::atan2(p[1] - o[1], p[0] - o[0]);
+        if (dir < 0) {
+            std::swap(a0, a1);
+        }
+        auto norm_a = [&](double x) {
+            while (x < a0)
+                x += 2 * pi;
+            while (x >= a0 + 2 * pi)
+                x -= 2 * pi;
+            return x;
+        };
+        a1 = norm_a(a1);
+        ap = norm_a(ap);
+        if (ap <= a1 + 1e-9)
+            return std::fabs(std::hypot(p[0] - o[0], p[1] - o[1]) - r);
+        return std::min(std::hypot(p[0] - a[0], p[1] - a[1]), std::hypot(p[0] - a[3], p[1] - a[4]));
+    }
+    void check_chain(Curve& c, double tol, double height)
+    {
+        int na = 0;
+        double* arcs = nullptr;
+        int* dirs = nullptr;
+        ASSERT_EQ(courbe2arc(c.p(), c.npoles(), c.degree, c.k(), c.nknots(), c.kind, tol, 0, 0, &na, &arcs, &dirs), 0);
+        ASSERT_GE(na, 1);
+        for (int s = 0; s <= 1000; s++) {
+            const Pt3 p = at(c, s / 1000.0);
+            double best = 1e300;
+            for (int i = 0; i < na; i++)
+                best = std::min(best, to_arc(p.data(), arcs + 9 * i, dirs[i]));
+            ASSERT_LT(best, 3 * tol) << s;
+        }
+        // G1: each joint, the centre before and the centre after on one line.
+        for (int i = 0; i + 1 < na; i++) {
+            const double* j = arcs + 9 * i + 3;
+            const double* o1 = arcs + 9 * i + 6;
+            const double* o2 = arcs + 9 * (i + 1) + 6;
+            EXPECT_TRUE(near(j, arcs + 9 * (i + 1), 1e-12));
+            const double cr = (o1[0] - j[0]) * (o2[1] - j[1]) - (o1[1] - j[1]) * (o2[0] - j[0]);
+            EXPECT_LT(std::fabs(cr) / (std::hypot(o1[0] - j[0], o1[1] - j[1]) * std::hypot(o2[0] - j[0], o2[1] - j[1])),
+                      1e-6);
+        }
+        (void)height;
+        freeC(arcs, na * 9 * sizeof(double));
+        freeC(dirs, na * sizeof(int));
+    }
+};
+
+TEST_F(ArcChains, PlanarCurvesWithinToleranceAndTangent)
+{
+    for (int n = 0; n < 6; n++) {
+        Curve c;
+        c.kind = 1;
+        for (int i = 0; i < 4; i++)
+            c.poles.insert(c.poles.end(), {i * 3.0 + u(-1, 1), u(-3, 3), 0.0});
+        check_chain(c, 0.01, 0);
+    }
+}
+
+TEST_F(ArcChains, CurvesAboveThePlaneAreCutLikeTheirShadow)
+{
+    Curve c;
+    c.kind = 1;
+    c.poles = {0, 0, 5, 3, 4, 5, 6, -4, 5, 9, 0, 5};
+    Curve flat = c;
+    for (int i = 0; i < 4; i++)
+        flat.poles[3 * i + 2] = 0;
+    int na = 0, nf = 0;
+    double *arcs = nullptr, *af = nullptr;
+    int *dirs = nullptr, *df = nullptr;
+    ASSERT_EQ(courbe2arc(c.p(), 4, 3, nullptr, 0, 1, 0.01, 0, 0, &na, &arcs, &dirs), 0);
+    ASSERT_EQ(courbe2arc(flat.p(), 4, 3, nullptr, 0, 1, 0.01, 0, 0, &nf, &af, &df), 0);
+    EXPECT_EQ(na, nf);
+    EXPECT_LT(na, 60);
+    check_chain(flat, 0.01, 0);
+    freeC(arcs, na * 9 * sizeof(double));
+    freeC(dirs, na * sizeof(int));
+    freeC(af, nf * 9 * sizeof(double));
+    freeC(df, nf * sizeof(int));
+}
+
+TEST_F(ArcChains, ExactArcsAndRefusals)
+{
+    // A quarter circle as a rational quadratic: one arc, counter-clockwise; reversed, clockwise.
+    const double h = 1 / std::sqrt(2.0);
+    double q[12] = {1, 0, 0, 1, h, h, 0, h, 0, 1, 0, 1};
+    int na = 0;
+    double* arcs = nullptr;
+    int* dirs = nullptr;
+    ASSERT_EQ(courbe2arc(q, 3, 2, nullptr, 0, 2, 0.001, 0, 0, &na, &arcs, &dirs), 0);
+    ASSERT_EQ(na, 1);
+    EXPECT_EQ(dirs[0], 1);
+    EXPECT_NEAR(arcs[6], 0, 1e-6);
+    EXPECT_NEAR(arcs[7], 0, 1e-6);
+    freeC(arcs, 9 * sizeof(double));
+    freeC(dirs, sizeof(int));
+    change_sens_courbe(q, 3, 2, nullptr, 0, 2);
+    ASSERT_EQ(courbe2arc(q, 3, 2, nullptr, 0, 2, 0.001, 0, 0, &na, &arcs, &dirs), 0);
+    ASSERT_EQ(na, 1);
+    EXPECT_EQ(dirs[0], -1);
+    freeC(arcs, 9 * sizeof(double));
+    freeC(dirs, sizeof(int));
+    // A chain of one arc from the loop keeps the first side of the polygon as its start tangent.
+    double gentle[12] = {0, 0, 0, 1, 0.001, 0, 2, 0.001, 0, 3, 0, 0};
+    ASSERT_EQ(courbe2arc(gentle, 4, 3, nullptr, 0, 1, 0.5, 0, 0, &na, &arcs, &dirs), 0);
+    ASSERT_EQ(na, 1);
+    const double t[2] = {1, 0.001};
+    EXPECT_NEAR((arcs[6] - arcs[0]) * t[0] + (arcs[7] - arcs[1]) * t[1], 0, 1e-9);
+    EXPECT_NEAR(arcs[3], 3, 1e-12);
+    freeC(arcs, 9 * sizeof(double));
+    freeC(dirs, sizeof(int));
+    // First two poles on one another.
+    double bad[9] = {1, 1, 0, 1, 1, 0, 3, 0, 0};
+    arcs = nullptr;
+    EXPECT_EQ(courbe2arc(bad, 3, 2, nullptr, 0, 1, 0.01, 0, 0, &na, &arcs, &dirs), 1);
+    EXPECT_EQ(arcs, nullptr);
+}
+
+}  // namespace
