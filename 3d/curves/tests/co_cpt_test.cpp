@@ -3,6 +3,7 @@
 // its history read back; re-execution after the picked elements moved.
 #include "ge_dialogue.h"
 
+#include <array>
 #include <fstream>
 
 #include "bd_cou.h"
@@ -190,6 +191,36 @@ TEST_F(CurveThroughPoints, CircleWithoutHistoryIsNotRebuilt)
     const std::string avant = state();
     EXPECT_EQ(exec_cercle_3d(20001, c), 119);
     EXPECT_TRUE(state() == avant);
+}
+
+}  // namespace
+
+namespace {
+
+// The spline through the points with both end tangents typed passes through every point; its
+// type comes from the computed curve.
+TEST_F(CurveThroughPoints, SplineThroughThePointsWithItsTangents)
+{
+    const std::vector<std::array<double, 3>> pts = {{100, 100, 0}, {180, 240, 0}, {260, 150, 0}, {340, 260, 0}};
+    std::vector<getest::Pick> p;
+    std::vector<getest::Geste> g;
+    for (const auto& q : pts) p.push_back(libre(q[0], q[1])), g.push_back(clic_());
+    script_picks(p);
+    g.insert(g.end(), {frappe("0"), frappe("1;1;0"), frappe("1;0;0")});
+    dialogue([] { return cree_courbe(20005, 0); }, g);
+    const int e = derniere();
+    ASSERT_GT(e, 0);
+    const COURBE c = courbe(e);
+    EXPECT_EQ(l_type(e), 99 + c.cas);
+    for (const auto& q : pts) {
+        double best = 1e30;
+        for (int i = 0; i <= 4000; i++) {
+            double r[3];
+            pt_courbe(c.adrpts, c.nbp, c.deg, c.adrnod, c.nbn, c.cas, i / 4000.0, r);
+            best = std::min(best, std::hypot(r[0] - q[0], r[1] - q[1]));
+        }
+        EXPECT_LT(best, 0.2) << q[0] << ", " << q[1];
+    }
 }
 
 }  // namespace
