@@ -86,6 +86,17 @@ TEST_F(CurveThroughPoints, ThreeClicksAndZeroGiveTheBSpline)
     const std::string avant = state();
     EXPECT_EQ(reexec(e), 0);
     EXPECT_TRUE(state() == avant) << "re-execution rebuilds the same curve";
+    // Saved, read back and re-executed, the curve stays.
+    ferme_bdd();
+    ASSERT_EQ(initialise_globales_bdd(dir_.path().c_str()), 0);
+    ASSERT_EQ(ouvre_bdd(), 0);
+    GLOBALE entete{};
+    int version = 0;
+    ASSERT_EQ(lire_bdd_bin(0, snap_.path().c_str(), "state.bin", 0, &version, &entete), 0);
+    desalloue_stucture_globale(&entete);
+    EXPECT_EQ(poles(courbe(e)), (std::vector<double>{100, 100, 0, 200, 250, 0, 300, 120, 0}));
+    EXPECT_EQ(reexec(e), 0);
+    EXPECT_TRUE(state() == avant) << "the curve read back is rebuilt the same";
 }
 
 // A step back takes the last point away; Escape writes nothing.
