@@ -15,8 +15,8 @@ int interim_commande(const char* nom);
 extern int (*script_interim_etat)(const char* nom, int a, int b, int defaut);
 int appel_interim_etat(const char* nom, int a, int b, int defaut);
 
-// The drawing journal of the interim curve and patch drawers (plcourbe, plcarreau): what they
-// were last asked, in the order of the calls (at most 64 kept).
+// The drawing journal of the interim patch drawer (plcarreau): what it
+// was last asked, in the order of the calls (at most 64 kept).
 struct APPEL_DESSIN {
     char nom[24];
     int fenetre, plan, entier;  // entier: mode, style, count or second plane, as the routine takes

@@ -83,6 +83,11 @@ int ecrit_blocgeom(int ajoutbdd, int typdef, int itype, int trait, int couche, i
                    double decala, int just, double largeurd, double largeura, double hauteurd,
                    double hauteura, double longueur, double* ang, int* element);
 int determine_pt_sur_arete(int a, int bloc, int modificateur, int cote, double* point);
+// The eight corners (24 doubles, written in every case) of the block on the base segment fca
+// (6 doubles): justification just 1 left, 2 centred, 3 right; heights and widths at the start
+// and the end; slopes ang[4] in degrees, positive inwards. 0, or 100 for refused sizes or slopes.
+int calcule_bloc(double* elt, double* fca, int just, double hauteur1, double hauteur2, double largeur1,
+                 double largeur2, double* ang);
 
 // Stores the material into the staircase component chosen by istate[228]; does nothing yet.
 int affecte_caracs_esc_materiaux(int no_m);

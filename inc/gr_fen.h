@@ -26,6 +26,8 @@ void put_xfen_g(int n, int v);
 void put_xfen_d(int n, int v);
 void put_yfen_h(int n, int v);
 void put_yfen_b(int n, int v);
+// Height in pixels of the band that the window-frame pickers leave at the bottom of a frame.
+extern int hautcase;
 double get_xut_min(int n);
 double get_yut_min(int n);
 double get_xut_max(int n);

@@ -169,14 +169,29 @@ int lit_extrema_courbe_grp(double* pts, int member, int group);
 int extrima_courbe(double* liste, int nbr_point, int degre, double* noeud, int nbr_noeud, int type, LD* ld,
                    double* pmin, double* pmax, double* tmin, double* tmax);
 
-// Draws a curve given by its arrays in the current window at the parameter step; the break key
-// pressed, or 0.
-int plcourbe_simple(int proj, double* cadre, int cas, double* poles, int nbp, double* noeuds, int nbn, int deg,
-                    double pas);
-
-// Draws a curve in a window (the element display).
-// Curve and patch libraries.
+// --- Drawing ---
+// The curve sampled at 1/nb steps (0.5 when nb is 0) in window fenetre and the windows drawn
+// with it that show plane plan, with the caller's attributes. 0.
 int plcourbe(int fenetre, int plan, COURBE* courbe);
+// The same from the arrays of a curve of element type 100 to 103, 63 or 66.
+int plcourbe_decomp(int fenetre, int plan, int type, double* poles, int npoles, double* knots, int nknots,
+                    int degree, int nb);
+// One polyline of the samples of step pas (below tolmC: 1) in the current window, projected
+// with proj_3d when project is set; cadre is not read. 0.
+int plcourbe_simple(int project, double* cadre, int type, double* poles, int npoles, double* knots, int nknots,
+                    int degree, double pas);
+
+// --- Curve through points ---
+// The dialogue of the curve through points (element MAXELT_gen: a new curve); the next code.
+int courbemoni(int code, int element);
+// Writes the element of the points of the point store with its history record (nouveau 1: a new
+// element into *element). 0, 6 (no element number) or a negative code.
+int ecrit_courbe(int nouveau, int variante, int type, int trait, int couche, int couleur, int segments, int plan, int n,
+                 int degre, int e_deb, int m_deb, int e_fin, int m_fin, double* v_deb, double* v_fin, int* element);
+// The continuation point of the last element as point 0 of the store: 1 (*suite 1), or 0.
+int stocke_pole_suite(int plan, int* suite);
+// -1, -1, 0, 0: the references of a point that refers to nothing. 0.
+int init_parametres_courbe(int* p0, int* p1, int* m0, int* m1);
 
 // Panel transfers of curves, parallel curves and ellipses.
 // zvco: curves.

@@ -55,7 +55,6 @@ int interim_commande(const char* nom)
 // Interim state handlers of the curves and the surfaces, as the panel
 // state update calls them: they take no change (0). Listed in doc/interim.md.
 // State handlers without a panel yet.
-int maj_state_courbe(int, int, int, double, char*, int, int*) { return 0; }
 int maj_state_surfaces(int, int, int, double, char*, int, int*) { return 0; }
 
 // The curve command and the parameter tolerance of patches.
@@ -92,12 +91,6 @@ void note(const char* nom, int fenetre, int plan, int entier, const double* p = 
 }
 
 }  // namespace
-
-int plcourbe(int fenetre, int plan, COURBE* courbe)
-{
-    note("plcourbe", fenetre, plan, 0, nullptr, nullptr, courbe);
-    return 0;
-}
 
 
 // Interim materials, plotter lists and input-monitor services of the base library

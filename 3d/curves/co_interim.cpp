@@ -31,8 +31,6 @@
 int casse_courbe(int, int) { return interim_commande("casse_courbe"); }
 int change_type_courbe(int, int) { return interim_commande("change_type_courbe"); }
 int courbe_parallele_modif(int, int) { return interim_commande("courbe_parallele_modif"); }
-int courbemodif(int, int) { return interim_commande("courbemodif"); }
-int cree_courbe(int, int) { return interim_commande("cree_courbe"); }
 int cree_courbe_isoparam(int, int) { return interim_commande("cree_courbe_isoparam"); }
 int cree_courbe_parallele(int, int) { return interim_commande("cree_courbe_parallele"); }
 int cree_ellipse(int, int) { return interim_commande("cree_ellipse"); }
@@ -42,9 +40,7 @@ int dep_pole_courbe_carreau(int, int) { return interim_commande("dep_pole_courbe
 int ellipsemodif(int, int) { return interim_commande("ellipsemodif"); }
 int exec_calc_rac_bezier(int, int) { return interim_commande("exec_calc_rac_bezier"); }
 int exec_calc_rac_courbe(int, int) { return interim_commande("exec_calc_rac_courbe"); }
-int exec_cercle_3d(int, int) { return interim_commande("exec_cercle_3d"); }
 int exec_chge_cercle_bspline(int, int) { return interim_commande("exec_chge_cercle_bspline"); }
-int exec_courbe(int, int) { return interim_commande("exec_courbe"); }
 int exec_courbe_isoparam(int, int) { return interim_commande("exec_courbe_isoparam"); }
 int exec_courbe_parallele(int, int) { return interim_commande("exec_courbe_parallele"); }
 int exec_ellipse(int, int) { return interim_commande("exec_ellipse"); }
@@ -56,26 +52,7 @@ int moni_chge_cercle_bspline(int, int) { return interim_commande("moni_chge_cerc
 int moni_incre_nb_pole(int, int) { return interim_commande("moni_incre_nb_pole"); }
 int visu_decoupe_courbe(int, int) { return interim_commande("visu_decoupe_courbe"); }
 
-// Interim canonical-form filler of curves until the curve commands write it; listed in
-// doc/interim.md. // Nothing is filled; the call is noted in the start-up journal.
-int formes_canonique_courbe(int elt)
-{
-    char ligne[80];
-    std::snprintf(ligne, sizeof ligne, "formes_canonique_courbe %d", elt);
-    journal_demarrage(ligne);
-    return 0;
-}
-
-// Interim display polylines of curves and of arcs and circles in space until the curve library
-// has them: nothing to draw.
-int decompose_courbe_bdd_dra(int, int, int*, int**, double**, GRX_POINT_POLY**) { return 0; }
-
-// Interim curve drawing by arrays until the curve library has it: nothing is drawn (0).
-int plcourbe_simple(int, double*, int, double*, int, double*, int, int, double) { return 0; }
-
-// Interim panel transfers of curves: nothing changes.
-int affecte_state_courbe(int) { return 0; }
-int reinjecte_state_courbe(int) { return 0; }
+// Interim panel transfers of offset curves and ellipses: nothing changes.
 int affecte_state_courbe_parallele(int) { return 0; }
 int reinjecte_state_courbe_parallele(int) { return 0; }
 int affecte_state_ellipse(int) { return 0; }

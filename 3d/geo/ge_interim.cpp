@@ -514,3 +514,46 @@ int remplace_caracs_points_matiere_bloc(int nbp, double* pts, int ind)
     b->nbe[0] = 3 * nbp;
     return 0;
 }
+
+int calcule_bloc(double* elt, double* fca, int just, double hauteur1, double hauteur2, double largeur1,
+                 double largeur2, double* ang)
+{
+    if (largeur1 < -tolC || largeur2 < tolC) return 100;
+    double n[3] = {-(fca[4] - fca[1]), fca[3] - fca[0], 0};
+    const double l = std::hypot(n[0], n[1]);
+    if (l > tolC) n[0] /= l, n[1] /= l;
+    // Offsets of the corners 0 (start, left), 1 (end, left), 2 (end, right), 3 (start, right).
+    double fa = 0, fb = 0, fc = 0, fd = 0;
+    if (just == 1) fd = largeur1, fc = largeur2;
+    if (just == 2) fd = largeur1 / 2, fc = largeur2 / 2, fb = -largeur1 / 2, fa = -largeur2 / 2;
+    if (just == 3) fb = -largeur1, fa = -largeur2;
+    const double* p0 = fca;
+    const double* p1 = fca + 3;
+    const double f[4] = {fd, fc, fa, fb};
+    const double* base[4] = {p0, p1, p1, p0};
+    for (int c = 0; c < 4; c++) {
+        for (int i = 0; i < 3; i++) elt[3 * c + i] = base[c][i] + f[c] * n[i];
+        elt[3 * (c + 4)] = elt[3 * c];
+        elt[3 * (c + 4) + 1] = elt[3 * c + 1];
+        elt[3 * (c + 4) + 2] = elt[3 * c + 2] + (c == 0 || c == 3 ? hauteur1 : hauteur2);
+    }
+    const double u[3] = {n[1], -n[0], 0};
+    // Face k leans by moving two top corners along its inward direction.
+    const int coins[4][2] = {{7, 6}, {4, 5}, {7, 4}, {5, 6}};
+    const double dirs[4][2] = {{n[0], n[1]}, {-n[0], -n[1]}, {u[0], u[1]}, {-u[0], -u[1]}};
+    for (int k = 0; k < 4; k++) {
+        if (std::fabs(ang[k]) <= tolC) continue;
+        const double a = ang[k] * piC / 180;
+        const double d = std::sin(a) * (hauteur1 + hauteur2) / 2 / std::cos(a);
+        for (int c : coins[k]) {
+            elt[3 * c] += d * dirs[k][0];
+            elt[3 * c + 1] += d * dirs[k][1];
+        }
+    }
+    auto dot = [elt](int a, int b, int c, int d) {
+        return (elt[3 * b] - elt[3 * a]) * (elt[3 * d] - elt[3 * c]) +
+               (elt[3 * b + 1] - elt[3 * a + 1]) * (elt[3 * d + 1] - elt[3 * c + 1]);
+    };
+    if (dot(0, 3, 4, 7) < -tolC || dot(2, 3, 6, 7) < -tolC) return 100;
+    return 0;
+}

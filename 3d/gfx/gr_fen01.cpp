@@ -133,6 +133,7 @@ int get_xfen_g(int n) { return slot(n).xfen_g; }
 int get_xfen_d(int n) { return slot(n).xfen_d; }
 int get_yfen_h(int n) { return slot(n).yfen_h; }
 int get_yfen_b(int n) { return slot(n).yfen_b; }
+int hautcase = 0;
 void put_xfen_g(int n, int v) { slot(n).xfen_g = v; }
 void put_xfen_d(int n, int v) { slot(n).xfen_d = v; }
 void put_yfen_h(int n, int v) { slot(n).yfen_h = v; }

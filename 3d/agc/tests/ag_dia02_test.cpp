@@ -319,7 +319,9 @@ TEST_F(Trace, RequestKindsReachTheirRoutines)
     elt.adrare = aretes;
     elt.nbaretes = 2;
     snprintf(elt.nom, sizeof elt.nom, "E7");
-    COURBE cou;
+    // A parabola of three poles, drawn through the curve library.
+    double poles[9] = {10, 10, 0, 100, 150, 0, 200, 10, 0};
+    COURBE cou{10, 0, 1, 3, 2, 0, poles, nullptr};
     // A flat bilinear patch over (20, 20)-(180, 120) in plane 0: iso-curves u = 0, 0.5, 1 and
     // v = 0, 1 of 5 points each.
     double coins[12] = {20, 20, 0, 180, 20, 0, 20, 120, 0, 180, 120, 0};
@@ -361,7 +363,8 @@ TEST_F(Trace, RequestKindsReachTheirRoutines)
         const bool marque =
             c.routine && (strcmp(c.routine, "plfl_3d") == 0 || strcmp(c.routine, "plvecteur_3d") == 0 ||
                           strcmp(c.routine, "plcoincidence_3d") == 0 || strcmp(c.routine, "plpolygone") == 0 ||
-                          strcmp(c.routine, "plhachure") == 0 || strcmp(c.routine, "plpolyedre") == 0);
+                          strcmp(c.routine, "plhachure") == 0 || strcmp(c.routine, "plpolyedre") == 0 ||
+                          strcmp(c.routine, "plcourbe") == 0);
         if (marque) {
             // The element display's marks: drawn in the windows that show the plane of the
             // buffers, not that of the record; a plane below 0 is shown nowhere.

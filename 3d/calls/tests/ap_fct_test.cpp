@@ -2,6 +2,8 @@
 // commands not written yet note their name in the journal, which tells which one was reached; a
 // module table that has no command for a code notes nothing.
 #include "ap_svc.h"
+#include "ap_cmd.h"
+#include "ba_interim.h"
 #include "ba_opt.h"
 #include "ba_svc.h"
 #include "ba_sta.h"
@@ -18,6 +20,29 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+// The written pickers draw into a graphic window, which these tests have not: the program's
+// own definitions stand in for them here (the executable's names come first) and note their
+// name, so that the routing is seen. The picker library's tests draw them on a screen.
+#define AP_MIRE_NOTEE(nom) \
+    int nom(double*, double*, int) { return interim_commande(#nom); }
+AP_MIRE_NOTEE(mirecom1)
+AP_MIRE_NOTEE(mirecom2)
+AP_MIRE_NOTEE(mirecom3)
+AP_MIRE_NOTEE(mireco3d1)
+AP_MIRE_NOTEE(mireco3d2)
+AP_MIRE_NOTEE(mire_seg3d)
+AP_MIRE_NOTEE(mire_arc3d)
+AP_MIRE_NOTEE(mireb3d)
+#undef AP_MIRE_NOTEE
+// The written curve commands wait for the user or need a piece: noted the same way.
+#define AP_MIRE_NOTEE(nom) \
+    int nom(int, int) { return interim_commande(#nom); }
+AP_MIRE_NOTEE(cree_courbe)
+AP_MIRE_NOTEE(courbemodif)
+AP_MIRE_NOTEE(exec_courbe)
+AP_MIRE_NOTEE(exec_cercle_3d)
+#undef AP_MIRE_NOTEE
 
 namespace {
 

@@ -432,6 +432,36 @@ TEST_F(StretchCommands, DynamicStretchFollowsTheCursor)
     }
 }
 
+// The stretch follows the cursor whatever the bounded-segment option and the line mode, which
+// belong to the segment pickers.
+TEST_F(StretchCommands, DynamicStretchWhateverTheLineOptions)
+{
+    const double zero[3] = {0, 0, 0};
+    std::vector<Attendu> a = piece(31, zero);
+    const std::string avant = state();
+    const int point_dedans = a[0].n;
+    for (auto [borne, mode] : {std::pair{0, 0}, std::pair{0, 3}, std::pair{1, 1}, std::pair{0, 2}}) {
+        SCOPED_TRACE(testing::Message() << "bounded " << borne << ", line mode " << mode);
+        bstate[96] = borne;
+        istate[84] = mode;
+        const int r = joue([] { return stretchinggeom_dynamique(290, 0); }, [&] {
+            boite();
+            pause();
+            vers(320, 190);
+            std::this_thread::sleep_for(150ms);
+            pause();
+            clique(340, 180);
+        });
+        istate[84] = 0;
+        EXPECT_EQ(r, 290);
+        const std::vector<double> p = coords(point_dedans);
+        EXPECT_NEAR(p[0] - a[0].avant[0], 340 - (B0X + B1X) / 2.0, 1.01);
+        EXPECT_NEAR(p[1] - a[0].avant[1], (B0Y + B1Y) / 2.0 - 180, 1.01);
+        traite_dmoins(180, 0);
+        EXPECT_TRUE(state() == avant) << "the undo restores the piece";
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -1,0 +1,198 @@
+// The heavy pickers per call on a private X server: the circle of three constraints, the block
+// along the rubber band and the spline of 1,000 poles being built, each against the same figure's
+// device lines drawn by a plain client with one exclusive-or XDrawSegments. Each call is checked:
+// the first draws, the second gives every pixel back.
+#include "gx_bench.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "ap_svc.h"
+#include "ba_cal.h"
+#include "ba_sta.h"
+#include "bd_pla.h"
+#include "ge_blo.h"
+#include "gr_ent.h"
+#include "gr_fen.h"
+#include "gr_gfx.h"
+#include "x11_ini.h"
+#include "zvco.h"
+#include "zvmi.h"
+
+namespace {
+
+struct Scene {
+    bool ok = false;
+    int n = 0;
+    Scene()
+    {
+        auto& f = gxbench::fenetre();
+        if (!f.ok) return;
+        n = f.n;
+        gxbench::montre_tout(n);
+        affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
+        istate[5] = 1;
+        ordfen[1] = n;
+        indfen[n] = 0;
+        istate[38] = 0;
+        istate[35] = 0;
+        np[n] = 0;
+        tp[n] = 0;
+        bf[n] = gl[n] = gi[n] = di[n] = cl[n] = ax[n] = 1;
+        bp[n] = 0;
+        for (int b : {1, 2, 3, 13, 14, 19, 40, 72, 96}) bstate[b] = 0;
+        rstate[2] = 0;
+        ok = true;
+    }
+};
+
+Scene& scene()
+{
+    static Scene s;
+    return s;
+}
+
+// One picker call at user point (X, Y) of the window.
+void appel(double X, double Y)
+{
+    select_fenetre(scene().n);
+    double x, y;
+    usertosys(X, Y, &x, &y);
+    appel_mires(mactuel.t, &x, &y, scene().n);
+    XSync(x11_disp, False);
+}
+
+// The anchor: the same device segments through one exclusive-or XDrawSegments.
+void ancre(const std::vector<XSegment>& s)
+{
+    static GC gc = XCreateGC(x11_disp, scene().n > 0 ? gxbench::fenetre().window() : 0, 0, nullptr);
+    XSetFunction(x11_disp, gc, GXxor);
+    XSetForeground(x11_disp, gc, 0xffffff);
+    XDrawSegments(x11_disp, gxbench::fenetre().window(), gc, const_cast<XSegment*>(s.data()), int(s.size()));
+    XSync(x11_disp, False);
+}
+
+std::vector<XSegment> polyligne(const std::vector<double>& p, bool fermee)
+{
+    const int H = get_yfen_h(scene().n) - get_yfen_b(scene().n);
+    std::vector<XSegment> v;
+    const size_t n = p.size() / 3;
+    for (size_t i = 0; i + 1 < n + (fermee ? 1 : 0); i++) {
+        const size_t j = (i + 1) % n;
+        gxbench::ajoute_segment(v, p[3 * i], p[3 * i + 1], p[3 * j], p[3 * j + 1], H);
+    }
+    return v;
+}
+
+// Times the picker at one place (two calls: draw and erase) against the anchor twice; the
+// picker's calls are checked to leave the window as it was and to draw in between.
+void mesure(benchmark::State& state, double X, double Y, const std::vector<XSegment>& figure)
+{
+    if (!scene().ok) {
+        state.SkipWithError("no X server");
+        return;
+    }
+    const Drawable d = gxbench::fenetre().window();
+    sysclearall();
+    const auto blanc = gxbench::image(d);
+    appel(X, Y);
+    const bool dessine = gxbench::image(d) != blanc;
+    appel(X, Y);
+    if (!dessine || gxbench::image(d) != blanc) {
+        state.SkipWithError("the picker does not draw and erase its figure");
+        return;
+    }
+    const PARAM_MIRE garde = mactuel;
+    gxbench::Alternance a(state);
+    for (auto _ : state) {
+        a.sujet([&] {
+            appel(X, Y);
+            appel(X, Y);
+            return 0;
+        });
+        a.ancre([&] {
+            ancre(figure);
+            ancre(figure);
+            return 0;
+        });
+    }
+    mactuel = garde;
+    if (gxbench::image(d) != blanc) state.SkipWithError("a call left pixels behind");
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+
+// The circle through two picked points and the cursor (family D, three points).
+void BM_CircleOfThreeConstraints(benchmark::State& state)
+{
+    init_param_mire(&mactuel);
+    mactuel.t = 112;
+    const double a[3] = {300, 300, 0}, b[3] = {600, 400, 0};
+    std::copy(a, a + 3, mactuel.e1);
+    std::copy(b, b + 3, mactuel.e2);
+    std::copy(a, a + 3, mactuel.e3);
+    std::copy(b, b + 3, mactuel.e3 + 3);
+    mactuel.e3[6] = 0, mactuel.e3[7] = mactuel.e3[8] = 1e10;
+    // The circumscribed circle as 64 chords.
+    double cer[9];
+    const double p[3] = {450, 700, 0};
+    cerc_3pts(a, b, p, cer);
+    const double r = std::hypot(cer[0] - cer[6], cer[1] - cer[7]);
+    std::vector<double> pts;
+    for (int i = 0; i < 64; i++)
+        pts.insert(pts.end(), {cer[6] + r * std::cos(i * 2 * M_PI / 64), cer[7] + r * std::sin(i * 2 * M_PI / 64), 0});
+    mesure(state, 450, 700, polyligne(pts, true));
+}
+
+// The block of the first kind along the rubber band: its twelve edges.
+void BM_BlockAlongTheRubberBand(benchmark::State& state)
+{
+    init_param_mire(&mactuel);
+    mactuel.t = 127;
+    mactuel.e1[0] = 200, mactuel.e1[1] = 200;
+    bstate[96] = 1;
+    istate[84] = 1, istate[80] = 2;
+    rstate[47] = rstate[60] = 40, rstate[48] = rstate[139] = 30;
+    for (int i = 49; i <= 52; i++) rstate[i] = 0;
+    double seg[6] = {200, 200, 0, 700, 500, 0}, coins[24], ang[4] = {0, 0, 0, 0};
+    calcule_bloc(coins, seg, 2, 30, 30, 40, 40, ang);
+    const int H = get_yfen_h(scene().n) - get_yfen_b(scene().n);
+    static const int aretes[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    std::vector<XSegment> v;
+    for (const auto& e : aretes)
+        gxbench::ajoute_segment(v, coins[3 * e[0]], coins[3 * e[0] + 1], coins[3 * e[1]], coins[3 * e[1] + 1], H);
+    mesure(state, 700, 500, v);
+    bstate[96] = 0;
+    istate[84] = 0;
+}
+
+// The spline of 999 picked points and the cursor: its polygon and its curve.
+void BM_SplineOfAThousandPoles(benchmark::State& state)
+{
+    static std::vector<double> poles, noeuds;
+    poles.clear();
+    for (int i = 0; i < 1000; i++) poles.insert(poles.end(), {50 + 0.9 * i, 500 + 300 * std::sin(i * 0.05), 0});
+    noeuds.assign(size_t(determine_nombre_noeuds(1000, 3)), 0);
+    determine_vecteur_nodal(1000, 3, noeuds.data());
+    static MIRE_POINTS_COURBE r;
+    r = {poles.data(), noeuds.data(), 999, int(noeuds.size()), 3};
+    init_param_mire(&mactuel);
+    mactuel.t = 195;
+    mactuel.ptr = reinterpret_cast<char*>(&r);
+    const double X = poles[3 * 999], Y = poles[3 * 999 + 1];
+    std::vector<double> courbe;
+    for (int i = 0; i <= 20; i++) {
+        double q[3];
+        pt_courbe(poles.data(), 1000, 3, noeuds.data(), int(noeuds.size()), 3, std::min(1.0, i / 20.0), q);
+        courbe.insert(courbe.end(), q, q + 3);
+    }
+    std::vector<XSegment> v = polyligne(poles, false), w = polyligne(courbe, false);
+    v.insert(v.end(), w.begin(), w.end());
+    mesure(state, X, Y, v);
+}
+
+BENCHMARK(BM_CircleOfThreeConstraints)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BlockAlongTheRubberBand)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SplineOfAThousandPoles)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

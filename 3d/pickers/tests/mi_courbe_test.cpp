@@ -1,0 +1,143 @@
+// Curves drawn in the windows, as the curve pickers draw them: the samples joined, in the
+// windows that show the curve's plane.
+#include "mi_test.h"
+
+#include "ba_sta.h"
+#include "bd_cou.h"
+#include "gr_gfx.h"
+#include "zvco.h"
+
+namespace {
+
+class CurveDrawing : public mitest::Pickers {
+protected:
+    mitest::Boite trace(COURBE c, int plan)
+    {
+        const auto avant = grab(fen_);
+        sysattribut_tracer(2048, 1, 0, 0, 0);
+        plcourbe(fen_, plan, &c);
+        const auto apres = grab(fen_);
+        plcourbe(fen_, plan, &c);
+        EXPECT_TRUE(grab(fen_) == avant);
+        return changes(avant, apres);
+    }
+};
+
+TEST_F(CurveDrawing, SamplesJoinedInTheWindowsOfThePlane)
+{
+    // A parabola of three poles: its point at 1/2 is (105, 80).
+    double poles[9] = {10, 10, 0, 100, 150, 0, 200, 10, 0};
+    // With nb 0 the polyline has three samples: its box is that of the two chords.
+    dans_boite(trace({0, 0, 1, 3, 2, 0, poles, nullptr}, 0), attendue(10, 10, 200, 80), 1);
+    // Finer sampling comes near the parabola's top (105, 80).
+    dans_boite(trace({40, 0, 1, 3, 2, 0, poles, nullptr}, 0), attendue(10, 10, 200, 80), 2);
+    // A plane the window cannot show draws nothing.
+    EXPECT_TRUE(trace({0, 0, 1, 3, 2, 0, poles, nullptr}, -1).vide());
+    // A 3D circle held as a rational curve: a quarter of radius 100 about (300, 100).
+    const double w = std::sqrt(0.5);
+    double quart[12] = {400, 100, 0, 1, 400 * w, 200 * w, 0, w, 300, 200, 0, 1};
+    double noeuds[6] = {0, 0, 0, 1, 1, 1};
+    COURBE cercle{30, 1, 4, 3, 2, 6, quart, noeuds};
+    dans_boite(trace(cercle, 0), attendue(300, 100, 400, 200), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class CurvePickers : public mitest::Pickers {
+protected:
+    // Three points picked and room for the cursor's; a cubic through the four poles.
+    double poles_[12] = {100, 100, 0, 150, 300, 0, 300, 320, 0, 0, 0, 0};
+    double noeuds_[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+    MIRE_POINTS_COURBE points_{poles_, noeuds_, 3, 8, 3};
+
+    std::vector<unsigned long> image(int t, int n, double X, double Y)
+    {
+        points_.n = n;
+        charge({t, {}, {}, {}});
+        mactuel.ptr = reinterpret_cast<char*>(&points_);
+        const auto avant = grab(fen_);
+        const auto vu = joue(X, Y);
+        appel(X, Y);
+        const auto img = grab(fen_);
+        appel(X, Y);
+        (void)vu;
+        std::vector<unsigned long> d(img.size());
+        for (size_t k = 0; k < img.size(); k++) d[k] = img[k] != avant[k];
+        return d;
+    }
+};
+
+TEST_F(CurvePickers, PolygonToTheCursorAndTheCurveOfItsPoles)
+{
+    const auto spline = image(195, 3, 420, 120);
+    EXPECT_EQ(poles_[9], 420);
+    EXPECT_EQ(poles_[10], 120) << "the cursor is the floating pole";
+    const auto polygone = image(194, 3, 420, 120);
+    const auto bezier = image(193, 3, 420, 120);
+    istate[82] = 2;
+    EXPECT_TRUE(image(218, 3, 420, 120) == spline) << "218 with item 82 at 2 is the B-spline";
+    istate[82] = 0;
+    EXPECT_TRUE(image(218, 3, 420, 120) == polygone) << "218 otherwise is the polygon alone";
+    EXPECT_TRUE(spline == bezier) << "four poles on a clamped cubic are its Bezier curve";
+    size_t seul = 0, courbe = 0;
+    for (size_t k = 0; k < spline.size(); k++) {
+        seul += polygone[k];
+        courbe += spline[k] && !polygone[k];
+    }
+    EXPECT_GT(seul, 300u);
+    EXPECT_GT(courbe, 200u) << "the curve is drawn besides the polygon";
+    // One point picked: the segment to the cursor only.
+    points_.n = 1;
+    charge({195, {}, {}, {}});
+    mactuel.ptr = reinterpret_cast<char*>(&points_);
+    dans_boite(joue(420, 120), attendue(100, 100, 420, 120), 1);
+    // None picked: nothing, the cursor still written back on the grid.
+    bstate[1] = 1;
+    rstate[1] = rstate[3] = 50;
+    points_.n = 0;
+    charge({195, {}, {}, {}});
+    mactuel.ptr = reinterpret_cast<char*>(&points_);
+    EXPECT_TRUE(joue(420, 120).vide());
+    auto [x, y] = appel(420, 120);
+    double X, Y;
+    systouser(x, y, &X, &Y);
+    EXPECT_NEAR(X, 400, 1e-9);
+    EXPECT_NEAR(Y, 100, 1e-9);
+    // With the grid the floating pole is the snapped point too.
+    points_.n = 3;
+    charge({195, {}, {}, {}});
+    mactuel.ptr = reinterpret_cast<char*>(&points_);
+    appel(420, 130);
+    EXPECT_EQ(poles_[9], 400);
+    EXPECT_EQ(poles_[10], 150);
+}
+
+// A dragged pole of a rational curve keeps its weight and takes w times the cursor; an index
+// beyond the net moves the last pole.
+TEST_F(CurvePickers, DraggedRationalPoleKeepsItsWeight)
+{
+    const double w = 0.5;
+    double quart[12] = {400, 100, 0, 1, 400 * w, 200 * w, 0, w, 300, 200, 0, 1};
+    double noeuds[6] = {0, 0, 0, 1, 1, 1};
+    COURBE c{30, 1, 4, 3, 2, 6, quart, noeuds};
+    charge({219, {0, 1}, {}, {}});
+    mactuel.ptr = reinterpret_cast<char*>(&c);
+    const auto vu = joue(450, 250);
+    EXPECT_FALSE(vu.vide());
+    EXPECT_EQ(quart[4], 450 * w);
+    EXPECT_EQ(quart[5], 250 * w);
+    EXPECT_EQ(quart[6], 0);
+    EXPECT_EQ(quart[7], w);
+    // The curve passes through its end poles, one of which it did not move.
+    dans_boite(vu, attendue(300, 100, 450 - 40, 250 - 40), 40);
+    charge({219, {0, 99}, {}, {}});
+    mactuel.ptr = reinterpret_cast<char*>(&c);
+    appel(330, 210);
+    EXPECT_EQ(quart[8], 330);
+    EXPECT_EQ(quart[9], 210);
+    EXPECT_EQ(quart[11], 1);
+}
+
+}  // namespace

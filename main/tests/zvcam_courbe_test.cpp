@@ -1,0 +1,54 @@
+// The curve through points in the program: its code typed, three clicks in the view and 0 typed
+// draw the B-spline of the three points, the rubber band gone; read back from the screen.
+#include "zvcam_program.h"
+
+namespace {
+
+class CourbeOnScreen : public DessinOnScreen {
+protected:
+    // The quadratic through the first and last point pulled by the middle one: the B-spline of
+    // three poles, as the samples (u(t), v(t)) from t0 to t1.
+    static P quadratique(P a, P b, P c, double t)
+    {
+        const double s = 1 - t;
+        return {s * s * a[0] + 2 * s * t * b[0] + t * t * c[0], s * s * a[1] + 2 * s * t * b[1] + t * t * c[1]};
+    }
+};
+
+TEST_F(CourbeOnScreen, ThreeClicksAndZeroDrawTheBSplineOfThePoints)
+{
+    const P a{-70, -30}, b{0, 70}, c{70, -30};
+    int allumes = 0, testes = 0;
+    Trait bande;
+    std::vector<Geste> g = segment();
+    // After the segment continued digitising would start the curve at its end: the middle click
+    // switches it off.
+    g.insert(g.end(), {frappe("!20004"), clic(40, 60, 2, false), clic(a[0], a[1], 1, false), clic(b[0], b[1], 1, false),
+                       clic(c[0], c[1], 1, false),
+                       regarde([this](Display*, int, int) { photo("courbe_elastique"); }), frappe("0"),
+                       regarde([&](Display* d, int, int) {
+                           usleep(500000);
+                           photo("courbe_tracee");
+                           if (s_ <= 0) return;
+                           Image im(d, 0, 0, 1280, 1024);
+                           for (int k = 1; k < 20; ++k) {
+                               const P q = quadratique(a, b, c, k / 20.0);
+                               const P e = ecran(q[0], q[1]);
+                               if (std::fabs(e[0] - x0_) < 6) continue;
+                               ++testes;
+                               allumes += im.lit_near(int(std::lround(e[0])), int(std::lround(e[1])), 2);
+                           }
+                           // The middle of the rubber band's first side, away from the curve.
+                           bande = trait(im, P{-42, 10}, P{-28, 30}, true);
+                       }),
+                       touche(XK_Escape), FIN, touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 2) << "no view measured";
+    EXPECT_GE(testes, 15);
+    EXPECT_EQ(allumes, testes) << "the curve is drawn along the quadratic of the three clicks";
+    EXPECT_GE(bande.testes, 18);
+    EXPECT_EQ(bande.vus, bande.testes) << "nothing is left of the rubber band";
+}
+
+}  // namespace
