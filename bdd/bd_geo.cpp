@@ -229,15 +229,6 @@ int bout_prof(int n, int cote)
 
 // --- table and record ---
 
-GLOBALE* glo_elt(int n)
-{
-    if (!tab_glo_elt_gen || !tab_pos_elt_gen || n < 0 || n > pos_fin_elt_gen || n >= MAXELT_gen) return nullptr;
-    int32_t s = tab_pos_elt_gen[n];
-    if (s < 0 || s >= MAXELT_gen) return nullptr;
-    GLOBALE* g = &tab_glo_elt_gen[s];
-    return g->nbt > 0 ? g : nullptr;
-}
-
 int alloue_glo_elt(void)
 {
     change_elts();
@@ -387,8 +378,9 @@ int valid_elt(int n)
 
 int refer_elt(int n)
 {
-    if (!glo_elt(n)) return 0;
-    return l_compt(n) != 0 && l_stock(n) && l_exis(n) ? 1 : 0;
+    const GLOBALE* g = glo_elt(n);
+    if (!g) return 0;
+    return l_compt_glb(g, n) != 0 && lit_flag_glb(g, FLAG_STOCK) && lit_flag_glb(g, FLAG_EXIS) ? 1 : 0;
 }
 
 int noenr_elt(int n)
