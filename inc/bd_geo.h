@@ -175,6 +175,20 @@ int e_blov(int valeur, int n);
 int l_blov(int n);
 int l_blov_glb(const GLOBALE* glo);
 
+// What the shown elements use: each distinct layer, material and plane, in the order first met.
+// Every value is a short attribute, so that no list holds more than USAGE_NB_VALEURS values.
+#define USAGE_NB_VALEURS 65536
+struct USAGE_ELTS {
+    int32_t nb_couches, nb_materiaux, nb_plans;
+    int16_t couches[USAGE_NB_VALEURS];
+    int16_t materiaux[USAGE_NB_VALEURS];
+    int16_t plans[USAGE_NB_VALEURS];
+};
+// One walk of the elements from `premier` on that are valid, existing and visible: their layers,
+// materials and planes, a plane's own elements (test_axe_plan) not counting for it. The number of
+// elements shown.
+int usage_elts(int premier, USAGE_ELTS* u);
+
 // Reference count.
 int e_compt(int valeur, int n);
 int i_compt(int n);

@@ -1,6 +1,7 @@
 // Panel refresh after a change of piece, window or occupation; the list states rebuilt by their
 // owners and the clicks in them; the kind of work and the zoom memories.
 #include "ba_mem.h"
+#include "ba_memi.h"
 #include "ba_mon.h"
 
 #include "agc.h"
@@ -96,11 +97,45 @@ int reaffiche_panels_complets(void)
     return 1;
 }
 
+namespace {
+
+// The outer two runs in progress keep their usage here; deeper ones walk.
+USAGE_ELTS usages[2];
+int profondeur = 0;
+const USAGE_ELTS* en_cours = nullptr;
+
+}  // namespace
+
+UsageCommune::UsageCommune() : avant(en_cours)
+{
+    en_cours = nullptr;
+    if (profondeur < 2) {
+        USAGE_ELTS* u = &usages[profondeur];
+        usage_elts(12, u);
+        en_cours = u;
+    }
+    ++profondeur;
+}
+
+UsageCommune::~UsageCommune()
+{
+    --profondeur;
+    en_cours = avant;
+}
+
+const USAGE_ELTS* usage_commune()
+{
+    return en_cours;
+}
+
 int reaffiche_panels_complets_occupations(void)
 {
-    determine_occupation_plan();
-    determine_occupation_couches();
-    determine_occupation_materiaux();
+    {
+        UsageCommune usage;
+        determine_occupation_plan();
+        determine_occupation_couches();
+        determine_occupation_materiaux();
+    }
     raj_mosaique_couches();
     pr_reaffiche_usinage();
     return reaffiche_panels_complets();
@@ -108,9 +143,12 @@ int reaffiche_panels_complets_occupations(void)
 
 int maj_occupations_listes(int genre)
 {
-    traite_difference_occupation_plan();
-    traite_difference_occupation_couches();
-    if (genre == 1 || genre == 2) traite_difference_occupation_materiaux();
+    {
+        UsageCommune usage;
+        traite_difference_occupation_plan();
+        traite_difference_occupation_couches();
+        if (genre == 1 || genre == 2) traite_difference_occupation_materiaux();
+    }
     if (genre == 1 || genre == 3) pr_traite_reaffiche_usinage();
     return 0;
 }

@@ -1,10 +1,13 @@
-// Tests of the work planes and of the projections between them.
+// Tests of the work planes, of the projections between them and of the usage of the shown elements.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <numbers>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1160,4 +1163,51 @@ TEST_F(PlanesDb, KeptFramesBelongToTheirSlot)
     to_base(here, p, want);
     expect_near3(q, want, 1e-9, "slot 0 again");
     EXPECT_EQ(ferme_bdd_annexe(3), 1);
+}
+
+// The usage of the shown elements in one walk against the readers of each element one by one.
+TEST_F(PlanesDb, UsageOfTheShownElementsMatchesAWalkOfEachReader)
+{
+    std::mt19937 rng(61);
+    for (int num : {2, 3, 4}) add_plane(("P" + std::to_string(num)).c_str(), 11, num, random_frame(rng));
+    maj_pla();
+    std::uniform_int_distribution<int> couche(-3, 300), materiau(-2, 40), plan(0, 4), sort(0, 9);
+    // As many elements as the table takes after the planes.
+    for (int k = 0; k < 450; k++) {
+        const int e = aj_bdd_elt();
+        ASSERT_GT(e, 0);
+        e_type(2, e);
+        e_couche(k % 50 == 0 ? 32767 : couche(rng), e);
+        e_ngda(k % 70 == 0 ? -32768 : k % 3 == 0 ? 20000 + materiau(rng) : materiau(rng), e);
+        e_plan(plan(rng), e);
+        const int s = sort(rng);
+        if (s == 0) a_visu(e);
+        if (s == 1) a_exis(e);
+        if (s == 2) sup_bdd_elt(e);
+    }
+    for (int premier : {0, 12, 40, dernier_elt(), dernier_elt() + 5}) {
+        SCOPED_TRACE(premier);
+        std::set<int> couches, materiaux, plans;
+        int montres = 0;
+        for (int e = std::max(premier, 0); !fin_elt(e); e++) {
+            if (!valid_elt(e) || !l_exis(e) || !l_visu(e)) continue;
+            montres++;
+            couches.insert(l_couche(e));
+            materiaux.insert(l_ngda(e));
+            if (test_axe_plan(e, l_plan(e)) < 0) plans.insert(l_plan(e));
+        }
+        auto u = std::make_unique<USAGE_ELTS>();
+        // Twice: the second walk starts from what the first one left.
+        for (int fois = 0; fois < 2; fois++) {
+            EXPECT_EQ(usage_elts(premier, u.get()), montres);
+            const std::vector<int> c(u->couches, u->couches + u->nb_couches),
+                m(u->materiaux, u->materiaux + u->nb_materiaux), p(u->plans, u->plans + u->nb_plans);
+            EXPECT_EQ(std::set<int>(c.begin(), c.end()), couches);
+            EXPECT_EQ(c.size(), couches.size()) << "each layer once";
+            EXPECT_EQ(std::set<int>(m.begin(), m.end()), materiaux);
+            EXPECT_EQ(m.size(), materiaux.size()) << "each material once";
+            EXPECT_EQ(std::set<int>(p.begin(), p.end()), plans);
+            EXPECT_EQ(p.size(), plans.size()) << "each plane once";
+        }
+    }
 }
