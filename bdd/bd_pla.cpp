@@ -148,8 +148,10 @@ int init_tab_pla()
 // Writes the record of valid plane element e; false when e is none.
 static bool ecrit_plan_elt(int e)
 {
-    if (!valid_elt(e)) return false;
-    int type = l_type(e);
+    // One lookup turns away the elements that are no planes, which are nearly all of them.
+    const GLOBALE* g = glo_elt(e);
+    if (!valid_glb(g)) return false;
+    const int type = l_type_glb(g);
     if (!plan_element(type)) return false;
     double v[14];
     for (double& x : v) x = 1.0;
