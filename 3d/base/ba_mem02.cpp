@@ -99,20 +99,23 @@ int reaffiche_panels_complets(void)
 
 namespace {
 
-// The outer two runs in progress keep their usage here; deeper ones walk.
+// The outer two runs in progress keep their usage here; deeper ones walk. A usage serves only
+// while no element was written since it was taken.
 USAGE_ELTS usages[2];
 int profondeur = 0;
 const USAGE_ELTS* en_cours = nullptr;
+uint64_t generation_prise = 0;
 
 }  // namespace
 
-UsageCommune::UsageCommune() : avant(en_cours)
+UsageCommune::UsageCommune() : avant(en_cours), generation_avant(generation_prise)
 {
     en_cours = nullptr;
     if (profondeur < 2) {
         USAGE_ELTS* u = &usages[profondeur];
         usage_elts(12, u);
         en_cours = u;
+        generation_prise = generation_elts();
     }
     ++profondeur;
 }
@@ -121,11 +124,12 @@ UsageCommune::~UsageCommune()
 {
     --profondeur;
     en_cours = avant;
+    generation_prise = generation_avant;
 }
 
 const USAGE_ELTS* usage_commune()
 {
-    return en_cours;
+    return en_cours && generation_elts() == generation_prise ? en_cours : nullptr;
 }
 
 int reaffiche_panels_complets_occupations(void)

@@ -1,6 +1,8 @@
 // The usage of the shown elements, taken once for a run of occupation updates: hidden, not exported.
 #pragma once
 
+#include <cstdint>
+
 #include "bd_geo.h"
 
 #ifndef BA_INTERNE
@@ -8,7 +10,7 @@
 #endif
 
 // While one lives, the occupation updates of planes, layers and materials read the usage it took
-// when it was made instead of each walking the elements; the elements must not change meanwhile.
+// when it was made instead of each walking the elements, as long as no element is written.
 class BA_INTERNE UsageCommune {
 public:
     UsageCommune();
@@ -18,6 +20,7 @@ public:
 
 private:
     const USAGE_ELTS* avant;
+    uint64_t generation_avant;
 };
 
 // The usage in force, or null when each update walks the elements itself.

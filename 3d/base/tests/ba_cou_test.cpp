@@ -461,7 +461,17 @@ TEST_F(Occupation, UsedLayersMatchAWalkOfTheTestsOwn)
     {
         UsageCommune usage;
         EXPECT_EQ(determine_occupation_couches(), 1);
+        EXPECT_EQ(marques(), seules);
+        // An element written meanwhile is seen: the usage taken before no longer serves.
+        int libre = 1;
+        while (libre <= 250 && tous.count(libre)) ++libre;
+        ASSERT_LE(libre, 250);
+        const int n = element(libre, true, false);
+        EXPECT_EQ(determine_occupation_couches(), 1);
+        EXPECT_EQ(couche(libre).occ, '1');
+        sup_bdd_elt(n);
     }
+    EXPECT_EQ(determine_occupation_couches(), 1);
     EXPECT_EQ(marques(), seules);
     char tc[256], tu[256];
     memset(tc, '0', 256);
