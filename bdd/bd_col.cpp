@@ -129,15 +129,6 @@ int l_int_geo(int champ, int i, int* valeur, int n)
 // ---------------------------------------------------------------------------------------------
 // Container fields holding one nested block.
 
-GLOBALE* lit_bloc_champ(const GLOBALE* elt, int champ)
-{
-    if (elt == nullptr || champ < 0 || champ >= elt->nbt)
-        return nullptr;
-    if (elt->nbe[champ] < 1 || elt->typ[champ] != GLO_GLOBALE || elt->chp[champ] == nullptr)
-        return nullptr;
-    return reinterpret_cast<GLOBALE*>(elt->chp[champ]);
-}
-
 GLOBALE* cre_bloc_champ(GLOBALE* elt, int champ, int nbchamps)
 {
     if (elt == nullptr || champ < 0 || champ >= elt->nbt || nbchamps < 0 || nbchamps > INT16_MAX)

@@ -229,15 +229,6 @@ int bout_prof(int n, int cote)
 
 // --- table and record ---
 
-GLOBALE* glo_elt(int n)
-{
-    if (!tab_glo_elt_gen || !tab_pos_elt_gen || n < 0 || n > pos_fin_elt_gen || n >= MAXELT_gen) return nullptr;
-    int32_t s = tab_pos_elt_gen[n];
-    if (s < 0 || s >= MAXELT_gen) return nullptr;
-    GLOBALE* g = &tab_glo_elt_gen[s];
-    return g->nbt > 0 ? g : nullptr;
-}
-
 int alloue_glo_elt(void)
 {
     change_elts();
@@ -387,8 +378,9 @@ int valid_elt(int n)
 
 int refer_elt(int n)
 {
-    if (!glo_elt(n)) return 0;
-    return l_compt(n) != 0 && l_stock(n) && l_exis(n) ? 1 : 0;
+    const GLOBALE* g = glo_elt(n);
+    if (!g) return 0;
+    return l_compt_glb(g, n) != 0 && lit_flag_glb(g, FLAG_STOCK) && lit_flag_glb(g, FLAG_EXIS) ? 1 : 0;
 }
 
 int noenr_elt(int n)
@@ -404,6 +396,49 @@ int posno_elt(int enr)
     int32_t e = tab_enr_elt_gen[enr];
     if (e >= MAXELT_gen) return MAXELT_gen;
     return valid_elt(e) ? e : -e;
+}
+
+namespace {
+
+// Adds v to the list once; vu has a bit for each short value.
+void note_usage(int v, uint64_t* vu, int16_t* liste, int32_t* nb)
+{
+    const uint32_t i = static_cast<uint16_t>(static_cast<int16_t>(v));
+    const uint64_t bit = uint64_t(1) << (i & 63);
+    if (vu[i >> 6] & bit) return;
+    vu[i >> 6] |= bit;
+    liste[(*nb)++] = static_cast<int16_t>(v);
+}
+
+// Clears the bits of the values listed, leaving vu all zero again.
+void oublie_usage(uint64_t* vu, const int16_t* liste, int32_t nb)
+{
+    for (int32_t k = 0; k < nb; ++k) {
+        const uint32_t i = static_cast<uint16_t>(liste[k]);
+        vu[i >> 6] &= ~(uint64_t(1) << (i & 63));
+    }
+}
+
+}  // namespace
+
+int usage_elts(int premier, USAGE_ELTS* u)
+{
+    static uint64_t vu[3][USAGE_NB_VALEURS / 64];
+    u->nb_couches = u->nb_materiaux = u->nb_plans = 0;
+    int montres = 0;
+    for (int n = std::max(premier, 0); n <= pos_fin_elt_gen; ++n) {
+        const GLOBALE* g = glo_elt(n);
+        if (!valid_glb(g) || !lit_flag_glb(g, FLAG_EXIS) || !lit_flag_glb(g, FLAG_VISU)) continue;
+        ++montres;
+        note_usage(lit_attr_glb(g, ATTR_COUCHE), vu[0], u->couches, &u->nb_couches);
+        note_usage(lit_attr_glb(g, ATTR_NGDA), vu[1], u->materiaux, &u->nb_materiaux);
+        const int p = l_plan_glb(g);
+        if (test_axe_plan(n, p) < 0) note_usage(p, vu[2], u->plans, &u->nb_plans);
+    }
+    oublie_usage(vu[0], u->couches, u->nb_couches);
+    oublie_usage(vu[1], u->materiaux, u->nb_materiaux);
+    oublie_usage(vu[2], u->plans, u->nb_plans);
+    return montres;
 }
 
 int fin_elt(int n)

@@ -15,7 +15,7 @@ namespace {
 // Bytes of `nbe` values of a type; 0 for a count below 1.
 uint64_t taille_valeurs(int32_t nbe, int type)
 {
-    return nbe > 0 ? (uint64_t)nbe * (uint64_t)determine_taille_globale(type) : 0;
+    return nbe > 0 ? (uint64_t)nbe * (uint64_t)taille_globale(type) : 0;
 }
 
 // Points the three arrays of a block into one allocation laid out chp, nbe, typ.
@@ -68,33 +68,7 @@ bool type_compte(int type)
 
 int determine_taille_globale(int type)
 {
-    switch (type) {
-    case GLO_GLOBALE: return (int)sizeof(GLOBALE);
-    case GLO_INT4: return 4;
-    case GLO_REEL8: return 8;
-    case GLO_INT2: return 2;
-    case GLO_COUL: return 4;
-    case GLO_REEL4: return 4;
-    case GLO_TRIPLET: return (int)sizeof(TRIPLET);
-    case GLO_OCTET: return 1;
-    case GLO_CAR: return 1;
-    case GLO_TXT80: return 80;
-    case GLO_TXT256: return 256;
-    case GLO_PNTELT: return 4;
-    case GLO_PNTPRO: return 4;
-    case GLO_HANDLE: return (int)sizeof(void*);
-    case GLO_BLOC256: return 256;
-    case GLO_TXT20: return 20;
-    case GLO_TXT40: return 40;
-    case GLO_LIENELT: return 4;
-    case GLO_LIENPRO: return 4;
-    case GLO_PNTTRA: return 4;
-    case GLO_NOPLAN: return 2;
-    case GLO_PNTETA: return 4;
-    case GLO_PNTSENS: return (int)sizeof(PNTSENS);
-    case GLO_MTXCONV: return (int)sizeof(MTXCONV);
-    default: return 0;
-    }
+    return taille_globale(type);
 }
 
 int alloue_stucture_globale(int nbt, GLOBALE* glo)
@@ -174,7 +148,7 @@ bool alloue_champ(GLOBALE* g, int c, int type, int32_t nb)
     g->typ[c] = static_cast<int16_t>(type);
     if (!alloue_champs_globale(nb, type, &g->chp[c])) return false;
     g->nbe[c] = nb;
-    if (nb > 0) std::memset(g->chp[c], 0, static_cast<size_t>(nb) * static_cast<size_t>(determine_taille_globale(type)));
+    if (nb > 0) std::memset(g->chp[c], 0, static_cast<size_t>(nb) * static_cast<size_t>(taille_globale(type)));
     return true;
 }
 
@@ -254,15 +228,16 @@ int desalloue_chps_par_chps(int32_t nbe, int32_t premier, int type, char* valeur
 {
     if (!valeurs) return 1;
     if (premier < 0) premier = 0;
-    for (int32_t i = nbe - 1; i >= premier; --i) {
-        if (type == GLO_GLOBALE) {
+    // Values of the other types hold nothing to give back.
+    if (type == GLO_GLOBALE) {
+        for (int32_t i = nbe - 1; i >= premier; --i)
             desalloue_stucture_globale(reinterpret_cast<GLOBALE*>(valeurs) + i);
-        } else if (type_compte(type)) {
+    } else if (type_compte(type)) {
+        for (int32_t i = nbe - 1; i >= premier; --i)
             refs_comptees(type, valeurs, i, [](int profil, int32_t enr) {
                 if (enr < 0) return;
                 if (profil) d_comptpro_enr(enr); else d_compt_enr(enr);
             });
-        }
     }
     return 1;
 }

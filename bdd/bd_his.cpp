@@ -14,12 +14,12 @@
 
 namespace {
 
-const int TYPES_HIS[HIS_NB_CHAMPS] = {GLO_TRIPLET, GLO_INT4, GLO_REEL8, GLO_TXT256,
+constexpr int TYPES_HIS[HIS_NB_CHAMPS] = {GLO_TRIPLET, GLO_INT4, GLO_REEL8, GLO_TXT256,
                                       GLO_PNTELT, GLO_INT4, GLO_MTXCONV, GLO_OCTET};
 
 size_t taille_val(int type)
 {
-    return static_cast<size_t>(determine_taille_globale(type));
+    return static_cast<size_t>(taille_globale(type));
 }
 
 // Values [premier, fin) of an array of `type` take their reset value.
@@ -134,15 +134,6 @@ void l_triplet(TRIPLET* dest, const TRIPLET& t)
 
 // ---------------------------------------------------------------------------------------------
 // Typed arrays of a nested block.
-
-char* val_tab_bloc(GLOBALE* bloc, int champ, int type, int32_t i)
-{
-    if (bloc == nullptr || champ < 0 || champ >= bloc->nbt)
-        return nullptr;
-    if (i < 0 || i >= bloc->nbe[champ] || bloc->chp[champ] == nullptr)
-        return nullptr;
-    return bloc->chp[champ] + static_cast<size_t>(i) * taille_val(type);
-}
 
 int raz_tab_bloc(GLOBALE* bloc, int champ, int type)
 {

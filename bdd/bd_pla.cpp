@@ -26,6 +26,9 @@ int nb_enr_pla[NB_BDD];
 // when it was written otherwise since.
 uint64_t pla_a_jour[NB_BDD];
 
+// Counts every write of a record of any slot's table and every allocation or freeing of one.
+uint64_t ecritures_tab_pla = 0;
+
 
 const char NOM_ORIGINAL[] = "ORIGINAL";
 const char NOM_FICTIF[] = "PLAN FICTIF";
@@ -72,6 +75,7 @@ int alloue_tab_pla()
     for (int i = 0; i < n; i++) tab[i] = blk + i;
     adpla_gen = tab;
     nb_enr_pla[indpiece_bdd] = n;
+    ++ecritures_tab_pla;
     max_pla_gen = 0;
     init_tab_pla();
     return 1;
@@ -86,6 +90,7 @@ int desalloue_tab_pla()
     }
     adpla_gen = nullptr;
     nb_enr_pla[indpiece_bdd] = 0;
+    ++ecritures_tab_pla;
     max_pla_gen = 0;
     return 0;
 }
@@ -101,6 +106,7 @@ int ecrit_tab_pla(int i, int pos, int pla_ref, int typ_vue, const double mat[9],
     ENRPLA* r = enr_pla(i);
     if (r == nullptr) return 0;
     pla_a_jour[indpiece_bdd] = 0;
+    ++ecritures_tab_pla;
     std::memcpy(r->mat, mat, sizeof r->mat);
     std::memcpy(r->ori, ori, sizeof r->ori);
     r->coe0 = coe0;
@@ -142,8 +148,10 @@ int init_tab_pla()
 // Writes the record of valid plane element e; false when e is none.
 static bool ecrit_plan_elt(int e)
 {
-    if (!valid_elt(e)) return false;
-    int type = l_type(e);
+    // One lookup turns away the elements that are no planes, which are nearly all of them.
+    const GLOBALE* g = glo_elt(e);
+    if (!valid_glb(g)) return false;
+    const int type = l_type_glb(g);
     if (!plan_element(type)) return false;
     double v[14];
     for (double& x : v) x = 1.0;
@@ -190,6 +198,11 @@ int maj_pla()
 void marque_tab_pla_a_jour()
 {
     pla_a_jour[indpiece_bdd] = generation_elts() + 1;
+}
+
+uint64_t version_tab_pla()
+{
+    return ecritures_tab_pla;
 }
 
 int tab_pla_a_jour()
@@ -278,6 +291,18 @@ int lire_coe_pla(int p, double* c0, double* c1)
 
 // Kind: the element type of the plane element, 10 for plane 0, 15 for the fictive plane.
 // Position: the origin element of the plane, 0 for plane 0.
+int genre_plan(int q, int* type_fixe)
+{
+    *type_fixe = PLA_TYPE_BASE;
+    if (q == 0) return -1;
+    const ENRPLA* r = enr_pla(q);
+    if (q == MAXPLA_gen) {
+        *type_fixe = r != nullptr ? r->typ_vue : 0;
+        return -1;
+    }
+    return r != nullptr ? r->pos : 0;
+}
+
 int caracs_plan_ref(int e, int p, int* position, int* kind, double mat[9], double ori[3],
                     double* c0, double* c1)
 {
@@ -291,16 +316,17 @@ int caracs_plan_ref(int e, int p, int* position, int* kind, double mat[9], doubl
     if (p < 0 && e >= 0) q = l_plan(e);
     if (q == 0) return 0;
 
-    int pos = 0, pla_ref = 0, typ_vue = 0;
-    char nom[256];
-    lire_tab_pla(q, &pos, &pla_ref, &typ_vue, mat, ori, c0, c1, nom);
-    if (q == MAXPLA_gen) {
-        *kind = typ_vue;
-        *position = pos;
-    } else {
-        *kind = l_type(pos);
-        *position = pos + 1;
+    const ENRPLA* r = enr_pla(q);
+    if (r != nullptr) {
+        std::memcpy(mat, r->mat, sizeof r->mat);
+        std::memcpy(ori, r->ori, sizeof r->ori);
+        *c0 = r->coe0;
+        *c1 = r->coe1;
     }
+    const int pos = r != nullptr ? r->pos : 0;
+    const int elt = genre_plan(q, kind);
+    if (elt >= 0) *kind = l_type(elt);
+    *position = q == MAXPLA_gen ? pos : pos + 1;
     return 0;
 }
 

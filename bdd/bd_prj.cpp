@@ -2,6 +2,8 @@
 #include "bd_pla.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 
 #include "bd_geo.h"
@@ -35,8 +37,22 @@ inline void vec_mat(const double* v, const double* m, double* r)
     r[2] = v[0] * m[2] + v[1] * m[5] + v[2] * m[8];
 }
 
+// The frames calcule_repere_3d set for the last few pairs of planes, each kept while no plane
+// record of any slot has been written since; the planes' kinds are read again at each use.
+struct RepereGarde {
+    uint64_t version = 0;  // version_tab_pla() + 1 when filled, 0 when empty
+    int slot = 0, maxpla = 0, a = 0, b = 0;
+    double matref1[9], ptref1[3], matref2[9], ptref2[3], matrot[9], pttra[3], coef0, coef1;
+};
+constexpr int NB_GARDES = 4;
+RepereGarde gardes[NB_GARDES];
+int garde_suivante = 0;
+// The keeping whose frames the globals hold, or -1 once anything else wrote them.
+int garde_courante = -1;
+
 void derive_repere()
 {
+    garde_courante = -1;
     mat_pro_bdd(MATREF2, MATREF1, MATROT);
     double d[3] = {PTREF1[0] - PTREF2[0], PTREF1[1] - PTREF2[1], PTREF1[2] - PTREF2[2]};
     vec_mat(d, MATREF2, PTTRA);
@@ -177,28 +193,94 @@ int lecture_matrice_3d(double mat[9], double vec[3])
     return 0;
 }
 
+namespace {
+
+int genre(int q)
+{
+    int fixe = 0;
+    const int e = genre_plan(q, &fixe);
+    return e >= 0 ? l_type(e) : fixe;
+}
+
 // Codes: +2 / +3 destination developed / fictive, +20 / +30 source developed / fictive,
-// counted only between two different planes; 100 for a negative source (nothing set).
-// A negative destination keeps the destination frame already set.
+// counted only between two different planes.
+int code_plans(int a, int b)
+{
+    if (a == b) return 0;
+    int c = 0;
+    if (a >= 0) {
+        const int ka = genre(a);
+        if (ka == PLA_TYPE_DEVELOPPE) c += 2;
+        if (ka == PLA_TYPE_FICTIF) c += 3;
+    }
+    return c + code_source(genre(b));
+}
+
+void garde_repere(RepereGarde& g)
+{
+    std::memcpy(g.matref1, MATREF1, sizeof g.matref1);
+    std::memcpy(g.ptref1, PTREF1, sizeof g.ptref1);
+    std::memcpy(g.matref2, MATREF2, sizeof g.matref2);
+    std::memcpy(g.ptref2, PTREF2, sizeof g.ptref2);
+    std::memcpy(g.matrot, MATROT, sizeof g.matrot);
+    std::memcpy(g.pttra, PTTRA, sizeof g.pttra);
+    g.coef0 = COEF0;
+    g.coef1 = COEF1;
+}
+
+void reprend_repere(const RepereGarde& g)
+{
+    std::memcpy(MATREF1, g.matref1, sizeof g.matref1);
+    std::memcpy(PTREF1, g.ptref1, sizeof g.ptref1);
+    std::memcpy(MATREF2, g.matref2, sizeof g.matref2);
+    std::memcpy(PTREF2, g.ptref2, sizeof g.ptref2);
+    std::memcpy(MATROT, g.matrot, sizeof g.matrot);
+    std::memcpy(PTTRA, g.pttra, sizeof g.pttra);
+    COEF0 = g.coef0;
+    COEF1 = g.coef1;
+}
+
+}  // namespace
+
+// 100 for a negative source (nothing set); a negative destination keeps the destination frame
+// already set. Between two planes the frames come from the keepings while the table is as it was.
 int calcule_repere_3d(int a, int b)
 {
     if (b < 0) return 100;
-    int c = 0;
-    if (a >= 0) {
-        int position = 0, ka = 0;
-        double ma[9], oa[3], c0, c1;
-        caracs_plan_ref(-1, a, &position, &ka, ma, oa, &c0, &c1);
-        if (a != b) {
-            if (ka == PLA_TYPE_DEVELOPPE) c += 2;
-            if (ka == PLA_TYPE_FICTIF) c += 3;
-        }
-        mat_moins1_bdd(ma, MATREF2);
-        copie(PTREF2, oa, 3);
+    if (a < 0) {
+        source_repere(b);
+        derive_repere();
+        return code_plans(a, b);
     }
-    int kb = source_repere(b);
+    const uint64_t version = version_tab_pla() + 1;
+    for (int i = 0; i < NB_GARDES; i++) {
+        const RepereGarde& g = gardes[i];
+        if (g.version != version || g.slot != indpiece_bdd || g.maxpla != MAXPLA_gen || g.a != a || g.b != b)
+            continue;
+        if (garde_courante != i) {
+            reprend_repere(g);
+            garde_courante = i;
+        }
+        return code_plans(a, b);
+    }
+    int position = 0, ka = 0;
+    double ma[9], oa[3], c0, c1;
+    caracs_plan_ref(-1, a, &position, &ka, ma, oa, &c0, &c1);
+    mat_moins1_bdd(ma, MATREF2);
+    copie(PTREF2, oa, 3);
+    source_repere(b);
     derive_repere();
-    if (a != b) c += code_source(kb);
-    return c;
+    const int i = garde_suivante;
+    garde_suivante = (i + 1) % NB_GARDES;
+    RepereGarde& g = gardes[i];
+    g.version = version;
+    g.slot = indpiece_bdd;
+    g.maxpla = MAXPLA_gen;
+    g.a = a;
+    g.b = b;
+    garde_repere(g);
+    garde_courante = i;
+    return code_plans(a, b);
 }
 
 // 0: nothing to change (same plane, or no source plane); 1: apply proj_3d; any other

@@ -102,8 +102,20 @@ int denorec_elt(void);
 // value to a number (negated when not valid, MAXELT_gen for none).
 BDD_INTERNE int32_t num_vers_enr_elt(int n);
 BDD_INTERNE int enr_vers_num_elt(int32_t enr);
-// The record of element n, or null for a number outside the table or an empty record.
-BDD_INTERNE GLOBALE* glo_elt(int n);
+// The record of element n, or null for a number outside the table or an empty record. Inline:
+// every reader of the library goes through it.
+inline GLOBALE* glo_elt(int n)
+{
+    const int32_t b = indpiece_bdd;
+    GLOBALE* const tab = tab_glo_elt_gen_bdd[b];
+    const int32_t* const pos = tab_pos_elt_gen_bdd[b];
+    const int32_t max = MAXELT_gen_bdd[b];
+    if (!tab || !pos || n < 0 || n > pos_fin_elt_gen_bdd[b] || n >= max) return nullptr;
+    const int32_t s = pos[n];
+    if (s < 0 || s >= max) return nullptr;
+    GLOBALE* g = &tab[s];
+    return g->nbt > 0 ? g : nullptr;
+}
 
 // Whole fields and sub-fields of the first nested block of a type 1 field.
 int e_tout_adrelt(int nbval, int champ, int32_t nbitem, void* donnees, int n);
@@ -162,6 +174,20 @@ int l_ngda_glb(const GLOBALE* glo);
 int e_blov(int valeur, int n);
 int l_blov(int n);
 int l_blov_glb(const GLOBALE* glo);
+
+// What the shown elements use: each distinct layer, material and plane, in the order first met.
+// Every value is a short attribute, so that no list holds more than USAGE_NB_VALEURS values.
+#define USAGE_NB_VALEURS 65536
+struct USAGE_ELTS {
+    int32_t nb_couches, nb_materiaux, nb_plans;
+    int16_t couches[USAGE_NB_VALEURS];
+    int16_t materiaux[USAGE_NB_VALEURS];
+    int16_t plans[USAGE_NB_VALEURS];
+};
+// One walk of the elements from `premier` on that are valid, existing and visible: their layers,
+// materials and planes, a plane's own elements (test_axe_plan) not counting for it. The number of
+// elements shown.
+int usage_elts(int premier, USAGE_ELTS* u);
 
 // Reference count.
 int e_compt(int valeur, int n);

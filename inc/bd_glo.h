@@ -74,6 +74,37 @@ struct MTXCONV {
 
 // Size in bytes of one value of the type code; 0 for an unknown code.
 int determine_taille_globale(int type);
+// The same, inline for the library's readers.
+constexpr int taille_globale(int type)
+{
+    switch (type) {
+    case GLO_GLOBALE: return (int)sizeof(GLOBALE);
+    case GLO_INT4: return 4;
+    case GLO_REEL8: return 8;
+    case GLO_INT2: return 2;
+    case GLO_COUL: return 4;
+    case GLO_REEL4: return 4;
+    case GLO_TRIPLET: return (int)sizeof(TRIPLET);
+    case GLO_OCTET: return 1;
+    case GLO_CAR: return 1;
+    case GLO_TXT80: return 80;
+    case GLO_TXT256: return 256;
+    case GLO_PNTELT: return 4;
+    case GLO_PNTPRO: return 4;
+    case GLO_HANDLE: return (int)sizeof(void*);
+    case GLO_BLOC256: return 256;
+    case GLO_TXT20: return 20;
+    case GLO_TXT40: return 40;
+    case GLO_LIENELT: return 4;
+    case GLO_LIENPRO: return 4;
+    case GLO_PNTTRA: return 4;
+    case GLO_NOPLAN: return 2;
+    case GLO_PNTETA: return 4;
+    case GLO_PNTSENS: return (int)sizeof(PNTSENS);
+    case GLO_MTXCONV: return (int)sizeof(MTXCONV);
+    default: return 0;
+    }
+}
 
 // Blocks. Results 1 done, 0 not done (no memory, or a null block where said).
 int alloue_stucture_globale(int nbt, GLOBALE* glo);

@@ -2,6 +2,7 @@
 // draft-order, attribute, geometry), element reals and colours.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "bd_glo.h"
@@ -114,7 +115,14 @@ BDD_INTERNE int raz_tab_bloc(GLOBALE* bloc, int champ, int type);
 BDD_INTERNE int rea_tab_bloc(GLOBALE* bloc, int champ, int type, int32_t nb);
 BDD_INTERNE int des_tab_bloc(GLOBALE* bloc, int champ, int type);
 // Address of value i of the field, or null outside 0 to count - 1.
-BDD_INTERNE char* val_tab_bloc(GLOBALE* bloc, int champ, int type, int32_t i);
+inline char* val_tab_bloc(GLOBALE* bloc, int champ, int type, int32_t i)
+{
+    if (bloc == nullptr || champ < 0 || champ >= bloc->nbt)
+        return nullptr;
+    if (i < 0 || i >= bloc->nbe[champ] || bloc->chp[champ] == nullptr)
+        return nullptr;
+    return bloc->chp[champ] + static_cast<size_t>(i) * static_cast<size_t>(taille_globale(type));
+}
 // Replaces the stored references *places[k] (slots) by the numbers nouv[k]: every old one is
 // released first, then every new one converted and taken, in order.
 BDD_INTERNE void e_refs_bloc(int32_t* const places[], const int nouv[], int nb);
@@ -123,7 +131,14 @@ BDD_INTERNE int l_ref_bloc(int32_t enr);
 
 // Container fields holding one nested block (fields 8, 9, 11, 12), internal to the library.
 // The nested block of field `champ` of a record, or null when the field is empty or missing.
-BDD_INTERNE GLOBALE* lit_bloc_champ(const GLOBALE* elt, int champ);
+inline GLOBALE* lit_bloc_champ(const GLOBALE* elt, int champ)
+{
+    if (elt == nullptr || champ < 0 || champ >= elt->nbt)
+        return nullptr;
+    if (elt->nbe[champ] < 1 || elt->typ[champ] != GLO_GLOBALE || elt->chp[champ] == nullptr)
+        return nullptr;
+    return reinterpret_cast<GLOBALE*>(elt->chp[champ]);
+}
 // Frees whatever field `champ` held, then gives it one nested block of nbchamps empty fields.
 BDD_INTERNE GLOBALE* cre_bloc_champ(GLOBALE* elt, int champ, int nbchamps);
 BDD_INTERNE void vide_champ_elt(GLOBALE* elt, int champ);

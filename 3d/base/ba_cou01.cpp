@@ -1,6 +1,7 @@
 // Layers and layer families: the table, the layers file, the occupation of layers and the
 // layers panel.
 #include "ba_cou.h"
+#include "ba_memi.h"
 #include "ba_mon.h"
 
 #include "ba_mat.h"
@@ -183,7 +184,12 @@ void parcourt_trajectoires(F fonction)
 void calcule_occupation()
 {
     init_occupation_couches();
-    for (int pos = 12; !fin_elt(pos); ++pos) determine_occupation_couches_unitaire(pos);
+    if (const USAGE_ELTS* u = usage_commune()) {
+        if (table_vivante())
+            for (int k = 0; k < u->nb_couches; ++k) marque_occupee(u->couches[k]);
+    } else {
+        for (int pos = 12; !fin_elt(pos); ++pos) determine_occupation_couches_unitaire(pos);
+    }
     determine_occupation_couches_usinage();
 }
 

@@ -252,12 +252,14 @@ int det_boite_element(int ind)
     const double* A = p;
     const double* B = p + 3;
     const double* C = p + 6;
-    double r = std::hypot(A[0] - C[0], A[1] - C[1]), a0 = 0, sweep = 2 * piC;
+    // The radius serves the arcs and circles only.
+    double r = 0, a0 = 0, sweep = 2 * piC;
     if (est_arc(t)) {
         double a1;
         rayon_angles_cercle(p, &r, &a0, &a1, &sweep);
-    } else if (est_cercle(t) && r > tolmC) {
-        a0 = angle(A[0] - C[0], A[1] - C[1]);
+    } else if (est_cercle(t)) {
+        r = std::hypot(A[0] - C[0], A[1] - C[1]);
+        if (r > tolmC) a0 = angle(A[0] - C[0], A[1] - C[1]);
     }
     const int nb = nombre_boites(t, std::fabs(sweep));
     if (nb <= 0)

@@ -1,6 +1,7 @@
 // Tables of material families, materials and composites: the materials file, the order of the
 // composites, the occupation by elements and the questions of the other libraries.
 #include "ba_mat.h"
+#include "ba_memi.h"
 
 #include "ba_ini.h"
 #include "ba_sta.h"
@@ -647,21 +648,26 @@ void marque_materiau(int no_m)
     tab_fameriau[f].occ = '1';
 }
 
+// The material of a shown element, or each one of its composite.
+void marque_ngda(int no_m)
+{
+    if (no_m < PREMIER_COMPOSITE) {
+        marque_materiau(no_m);
+        return;
+    }
+    COMPOSI_MATERIAU* c = composite(no_m);
+    if (!c) return;
+    c->occ = '1';
+    for (int k = 0; k < c->nbm; ++k) marque_materiau(c->ima[k]);
+}
+
 }  // namespace
 
 int determine_occupation_materiaux_unitaire(int pos)
 {
     if (pos < 12 || fin_elt(pos)) return 0;
     if (!valid_elt(pos) || !l_exis(pos) || !l_visu(pos)) return 1;
-    const int no_m = l_ngda(pos);
-    if (no_m < PREMIER_COMPOSITE) {
-        marque_materiau(no_m);
-        return 1;
-    }
-    COMPOSI_MATERIAU* c = composite(no_m);
-    if (!c) return 1;
-    c->occ = '1';
-    for (int k = 0; k < c->nbm; ++k) marque_materiau(c->ima[k]);
+    marque_ngda(l_ngda(pos));
     return 1;
 }
 
@@ -670,7 +676,10 @@ namespace {
 void occupation_complete()
 {
     init_occupation_materiaux();
-    for (int n = 12; !fin_elt(n); ++n) determine_occupation_materiaux_unitaire(n);
+    if (const USAGE_ELTS* u = usage_commune())
+        for (int k = 0; k < u->nb_materiaux; ++k) marque_ngda(u->materiaux[k]);
+    else
+        for (int n = 12; !fin_elt(n); ++n) determine_occupation_materiaux_unitaire(n);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Panel refresh after a change of piece, window or occupation; the list states rebuilt by their
 // owners and the clicks in them; the kind of work and the zoom memories.
 #include "ba_mem.h"
+#include "ba_memi.h"
 #include "ba_mon.h"
 
 #include "agc.h"
@@ -96,11 +97,49 @@ int reaffiche_panels_complets(void)
     return 1;
 }
 
+namespace {
+
+// The outer two runs in progress keep their usage here; deeper ones walk. A usage serves only
+// while no element was written since it was taken.
+USAGE_ELTS usages[2];
+int profondeur = 0;
+const USAGE_ELTS* en_cours = nullptr;
+uint64_t generation_prise = 0;
+
+}  // namespace
+
+UsageCommune::UsageCommune() : avant(en_cours), generation_avant(generation_prise)
+{
+    en_cours = nullptr;
+    if (profondeur < 2) {
+        USAGE_ELTS* u = &usages[profondeur];
+        usage_elts(12, u);
+        en_cours = u;
+        generation_prise = generation_elts();
+    }
+    ++profondeur;
+}
+
+UsageCommune::~UsageCommune()
+{
+    --profondeur;
+    en_cours = avant;
+    generation_prise = generation_avant;
+}
+
+const USAGE_ELTS* usage_commune()
+{
+    return en_cours && generation_elts() == generation_prise ? en_cours : nullptr;
+}
+
 int reaffiche_panels_complets_occupations(void)
 {
-    determine_occupation_plan();
-    determine_occupation_couches();
-    determine_occupation_materiaux();
+    {
+        UsageCommune usage;
+        determine_occupation_plan();
+        determine_occupation_couches();
+        determine_occupation_materiaux();
+    }
     raj_mosaique_couches();
     pr_reaffiche_usinage();
     return reaffiche_panels_complets();
@@ -108,9 +147,12 @@ int reaffiche_panels_complets_occupations(void)
 
 int maj_occupations_listes(int genre)
 {
-    traite_difference_occupation_plan();
-    traite_difference_occupation_couches();
-    if (genre == 1 || genre == 2) traite_difference_occupation_materiaux();
+    {
+        UsageCommune usage;
+        traite_difference_occupation_plan();
+        traite_difference_occupation_couches();
+        if (genre == 1 || genre == 2) traite_difference_occupation_materiaux();
+    }
     if (genre == 1 || genre == 3) pr_traite_reaffiche_usinage();
     return 0;
 }

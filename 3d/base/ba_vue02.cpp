@@ -1,6 +1,7 @@
 // View types, the occupation of the work planes, the active plane and the two panel lists of
 // planes and views (list 0: planes then view types; list 10: the listed planes with their marks).
 #include "ba_vue.h"
+#include "ba_memi.h"
 #include "ba_mon.h"
 
 #include <algorithm>
@@ -204,8 +205,12 @@ bool calcule_occupation(bool* change)
 {
     if (!init_occupation_plan(change))
         return false;
-    for (int e = 12; !fin_elt(e); ++e)
-        determine_occupation_plan_unitaire(e);
+    if (const USAGE_ELTS* u = usage_commune())
+        for (int k = 0; k < u->nb_plans; ++k)
+            marque_plan(u->plans[k]);
+    else
+        for (int e = 12; !fin_elt(e); ++e)
+            determine_occupation_plan_unitaire(e);
     determine_occupation_plan_usinage();
     return true;
 }

@@ -1,10 +1,13 @@
-// Tests of the work planes and of the projections between them.
+// Tests of the work planes, of the projections between them and of the usage of the shown elements.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <numbers>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1045,3 +1048,166 @@ TEST_F(PlanesProjection, ForcedWindowFrame)
 }
 
 }  // namespace
+
+// The frames between two planes are kept from one call to the next: after each kind of change of
+// the planes, or of the frames in between, every pair maps points as the planes now stand.
+TEST_F(PlanesProjection, KeptFramesFollowEachChangeOfThePlanes)
+{
+    const int pairs[][2] = {{2, 3}, {3, 2}, {0, 3}, {3, 0}, {3, 3}, {5, 3}, {3, 5}, {2, 5}, {6, 2}};
+    Frame now[7];
+    for (int p = 0; p < 7; p++) now[p] = p == 0 ? identity_frame() : frames_[p];
+    const double p[3] = {12.5, -40.25, 7.0};
+    auto check = [&](const char* after) {
+        SCOPED_TRACE(after);
+        // Backwards, so that the pairs the last check left kept come first, then forwards; each
+        // pair twice, so that the second call finds what the first one kept.
+        const int n = static_cast<int>(std::size(pairs));
+        for (int k = 0; k < 4 * n; k++) {
+                const int i = k < 2 * n ? n - 1 - k / 2 : (k - 2 * n) / 2;
+                const int a = pairs[i][0], b = pairs[i][1];
+                SCOPED_TRACE(std::to_string(a) + " <- " + std::to_string(b));
+                int err = 0;
+                const int v = validite_projection(a, b, &err);
+                ASSERT_EQ(v, a == b ? 0 : 1);
+                ASSERT_EQ(err, 0);
+                double got[3] = {p[0], p[1], p[2]}, base[3], want[3];
+                if (v == 1) proj_3d(1, got);
+                to_base(now[b], p, base);
+                from_base(now[a], base, want);
+                expect_near3(got, a == b ? p : want, 1e-9, "mapped point");
+            }
+    };
+    check("first use");
+
+    // A plane moved, as the plane command writes its frame.
+    std::mt19937 rng(53);
+    const int e3 = lire_pos_pla(3);
+    now[3] = random_frame(rng);
+    std::vector<double> v(now[3].mat, now[3].mat + 9);
+    v.insert(v.end(), now[3].ori, now[3].ori + 3);
+    v.push_back(1.0);
+    v.push_back(1.0);
+    ASSERT_EQ(e_tabfca(1, 14, v.data(), e3), 1);
+    maj_pla_repere(e3);
+    check("plane 3 moved");
+
+    // Deleted: its number falls back to the base frame; then brought back.
+    ASSERT_EQ(sup_bdd_elt(e3), 1);
+    maj_pla();
+    const Frame moved = now[3];
+    now[3] = identity_frame();
+    check("plane 3 deleted");
+    recup_bdd_elt(e3);
+    maj_pla();
+    now[3] = moved;
+    check("plane 3 brought back");
+
+    // A record written straight into the table.
+    now[5] = random_frame(rng);
+    char nom[256] = "C";
+    ASSERT_EQ(ecrit_tab_pla(5, lire_pos_pla(5), 5, 0, now[5].mat, now[5].ori, 1.0, 1.0, nom), 1);
+    check("plane 5 rewritten");
+
+    // Frames set by hand in between do not stay.
+    double winv[9];
+    mat_moins1_bdd(frames_[6].mat, winv);
+    affecte_repere_3d(IDENT, ZERO3, winv, frames_[6].ori);
+    check("frames set by hand");
+
+    // The element of plane 3 turned into a developed plane: the code says so at once.
+    e_type(12, e3);
+    int err = 0;
+    EXPECT_EQ(validite_projection(0, 3, &err), 20);
+    EXPECT_EQ(err, 117);
+    EXPECT_EQ(calcule_repere_3d(3, 0), 2);
+    e_type(11, e3);
+    EXPECT_EQ(calcule_repere_3d(0, 3), 0);
+    check("plane 3 ordinary again");
+
+    // The table freed and made again from the elements: plane 5 is its element's again.
+    desalloue_tab_pla();
+    ASSERT_EQ(alloue_tab_pla(), 1);
+    maj_pla();
+    now[5] = frames_[5];
+    check("table made again");
+}
+
+// Each slot has its own planes: frames kept for one slot are not served in another.
+TEST_F(PlanesDb, KeptFramesBelongToTheirSlot)
+{
+    std::mt19937 rng(59);
+    const Frame here = random_frame(rng), there = random_frame(rng);
+    add_plane("HERE", 11, 2, here);
+    maj_pla();
+    const double p[3] = {3, -2, 9};
+    auto mapped = [&](double* q) {
+        q[0] = p[0], q[1] = p[1], q[2] = p[2];
+        int err = 0;
+        ASSERT_EQ(validite_projection(0, 2, &err), 1);
+        proj_3d(1, q);
+    };
+    double q[3], want[3];
+    mapped(q);
+    to_base(here, p, want);
+    expect_near3(q, want, 1e-9, "slot 0");
+
+    ASSERT_EQ(ouvre_bdd_annexe(3), 0);
+    add_plane("THERE", 11, 2, there);
+    maj_pla();
+    mapped(q);
+    to_base(there, p, want);
+    expect_near3(q, want, 1e-9, "slot 3");
+
+    ASSERT_EQ(passerelle_seule_bdd(0), 0);
+    mapped(q);
+    to_base(here, p, want);
+    expect_near3(q, want, 1e-9, "slot 0 again");
+    EXPECT_EQ(ferme_bdd_annexe(3), 1);
+}
+
+// The usage of the shown elements in one walk against the readers of each element one by one.
+TEST_F(PlanesDb, UsageOfTheShownElementsMatchesAWalkOfEachReader)
+{
+    std::mt19937 rng(61);
+    for (int num : {2, 3, 4}) add_plane(("P" + std::to_string(num)).c_str(), 11, num, random_frame(rng));
+    maj_pla();
+    std::uniform_int_distribution<int> couche(-3, 300), materiau(-2, 40), plan(0, 4), sort(0, 9);
+    // As many elements as the table takes after the planes.
+    for (int k = 0; k < 450; k++) {
+        const int e = aj_bdd_elt();
+        ASSERT_GT(e, 0);
+        e_type(2, e);
+        e_couche(k % 50 == 0 ? 32767 : couche(rng), e);
+        e_ngda(k % 70 == 0 ? -32768 : k % 3 == 0 ? 20000 + materiau(rng) : materiau(rng), e);
+        e_plan(plan(rng), e);
+        const int s = sort(rng);
+        if (s == 0) a_visu(e);
+        if (s == 1) a_exis(e);
+        if (s == 2) sup_bdd_elt(e);
+    }
+    for (int premier : {0, 12, 40, dernier_elt(), dernier_elt() + 5}) {
+        SCOPED_TRACE(premier);
+        std::set<int> couches, materiaux, plans;
+        int montres = 0;
+        for (int e = std::max(premier, 0); !fin_elt(e); e++) {
+            if (!valid_elt(e) || !l_exis(e) || !l_visu(e)) continue;
+            montres++;
+            couches.insert(l_couche(e));
+            materiaux.insert(l_ngda(e));
+            if (test_axe_plan(e, l_plan(e)) < 0) plans.insert(l_plan(e));
+        }
+        auto u = std::make_unique<USAGE_ELTS>();
+        // Twice: the second walk starts from what the first one left.
+        for (int fois = 0; fois < 2; fois++) {
+            EXPECT_EQ(usage_elts(premier, u.get()), montres);
+            const std::vector<int> c(u->couches, u->couches + u->nb_couches),
+                m(u->materiaux, u->materiaux + u->nb_materiaux), p(u->plans, u->plans + u->nb_plans);
+            EXPECT_EQ(std::set<int>(c.begin(), c.end()), couches);
+            EXPECT_EQ(c.size(), couches.size()) << "each layer once";
+            EXPECT_EQ(std::set<int>(m.begin(), m.end()), materiaux);
+            EXPECT_EQ(m.size(), materiaux.size()) << "each material once";
+            EXPECT_EQ(std::set<int>(p.begin(), p.end()), plans);
+            EXPECT_EQ(p.size(), plans.size()) << "each plane once";
+        }
+    }
+}

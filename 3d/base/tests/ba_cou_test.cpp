@@ -3,6 +3,7 @@
 // pieces, the panel lists and their switches, additions, deletions and names.
 #include "ba_alloc_test.h"
 #include "ba_cou.h"
+#include "ba_memi.h"
 #include "ba_sta.h"
 #include "ba_travail_test.h"
 #include "bd_cyc.h"
@@ -449,6 +450,29 @@ TEST_F(Occupation, UsedLayersMatchAWalkOfTheTestsOwn)
         for (int n = f * 25 + 1; n <= f * 25 + 25; ++n) used = used || tous.count(n);
         EXPECT_EQ(famille(f).occ, used ? '1' : '0') << f;
     }
+    // The same marks through the usage that a run of updates takes once.
+    auto marques = [] {
+        std::string m;
+        for (int n = 1; n <= 250; ++n) m += couche(n).occ;
+        for (int f = 0; f < 10; ++f) m += famille(f).occ;
+        return m;
+    };
+    const std::string seules = marques();
+    {
+        UsageCommune usage;
+        EXPECT_EQ(determine_occupation_couches(), 1);
+        EXPECT_EQ(marques(), seules);
+        // An element written meanwhile is seen: the usage taken before no longer serves.
+        int libre = 1;
+        while (libre <= 250 && tous.count(libre)) ++libre;
+        ASSERT_LE(libre, 250);
+        const int n = element(libre, true, false);
+        EXPECT_EQ(determine_occupation_couches(), 1);
+        EXPECT_EQ(couche(libre).occ, '1');
+        sup_bdd_elt(n);
+    }
+    EXPECT_EQ(determine_occupation_couches(), 1);
+    EXPECT_EQ(marques(), seules);
     char tc[256], tu[256];
     memset(tc, '0', 256);
     memset(tu, '0', 256);

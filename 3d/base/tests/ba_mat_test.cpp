@@ -3,6 +3,7 @@
 // of composites, occupation against a walk of the test's own, and the panel operations.
 #include "ba_alloc_test.h"
 #include "ba_cou.h"
+#include "ba_memi.h"
 #include "ba_plt.h"
 #include "io_pan.h"
 #include "agc_svc.h"
@@ -516,6 +517,22 @@ TEST_F(Materials, OccupationFollowsTheElements)
         EXPECT_EQ(tab_fameriau[f].occ, famille ? '1' : '0');
     }
     for (int c = 0; c < nbc_materiau; ++c) EXPECT_EQ(tab_compsiau[c].occ, composites.count(tab_compsiau[c].index) ? '1' : '0');
+    // The same marks through the usage that a run of updates takes once.
+    auto marques = [] {
+        std::string m;
+        for (int f = 0; f < nbf_materiau; ++f) {
+            m += tab_fameriau[f].occ;
+            for (int k = 0; k < tab_fameriau[f].nbm; ++k) m += tab_fameriau[f].tab[k].occ;
+        }
+        for (int c = 0; c < nbc_materiau; ++c) m += tab_compsiau[c].occ;
+        return m;
+    };
+    const std::string seules = marques();
+    {
+        UsageCommune usage;
+        EXPECT_EQ(determine_occupation_materiaux(), 1);
+    }
+    EXPECT_EQ(marques(), seules);
     // A new user of material 3 is found as a difference and stored; the active text follows.
     for (int n = 12; !fin_elt(n); ++n)
         if (valid_elt(n) && l_ngda(n) == 3) a_visu(n);

@@ -3,6 +3,7 @@
 // directory with the shipped message texts. Matrices are checked against products of the
 // elementary rotations; failed creations against the database's whole binary save.
 #include "ba_ini.h"
+#include "ba_memi.h"
 #include "ba_msg.h"
 #include "ba_pce.h"
 #include "ba_sta.h"
@@ -671,6 +672,12 @@ TEST_F(TypesVue, APlaneIsOccupiedByWhatIsVisibleInIt)
     ASSERT_EQ(determine_occupation_plan(), 1);
     attendu[size_t(p2 - 1)] = '0';
     attendu[size_t(p3 - 1)] = '1';
+    EXPECT_EQ(std::string(tab_planocc, size_t(nbt_planocc)), attendu);
+    // The same marks through the usage that a run of updates takes once.
+    {
+        UsageCommune usage;
+        ASSERT_EQ(determine_occupation_plan(), 1);
+    }
     EXPECT_EQ(std::string(tab_planocc, size_t(nbt_planocc)), attendu);
     // A new plane grows both tables; the remembered marks stay.
     const int p4 = plan("FOURTH");
