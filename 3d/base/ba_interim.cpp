@@ -60,38 +60,13 @@ int maj_state_surfaces(int, int, int, double, char*, int, int*) { return 0; }
 // The curve command and the parameter tolerance of patches.
 double epsuv = 0.001;
 
-// Interim bodies of the display, drawing, curve, patch and common-point services that the
-// programming interface calls: plain lines in the current window and attributes, each call noted in
-// journal_dessin; the common point answers the journal's script.
+// The journal the programming interface's drawing tests read; no interim drawer notes into it now.
 JOURNAL_DESSIN journal_dessin;
 
 void efface_journal_dessin(void)
 {
     memset(&journal_dessin, 0, sizeof journal_dessin);
 }
-
-namespace {
-
-void note(const char* nom, int fenetre, int plan, int entier, const double* p = nullptr, const double* q = nullptr,
-          const void* objet = nullptr)
-{
-    if (journal_dessin.nombre >= 64)
-        return;
-    APPEL_DESSIN& a = journal_dessin.appels[journal_dessin.nombre++];
-    memset(&a, 0, sizeof a);
-    snprintf(a.nom, sizeof a.nom, "%s", nom);
-    a.fenetre = fenetre;
-    a.plan = plan;
-    a.entier = entier;
-    if (p)
-        memcpy(a.p, p, sizeof a.p);
-    if (q)
-        memcpy(a.q, q, sizeof a.q);
-    a.objet = objet;
-}
-
-}  // namespace
-
 
 // Interim materials, plotter lists and input-monitor services of the base library
 // that the state memorisation and the state lists call; listed in doc/interim.md.
