@@ -158,7 +158,8 @@ int decoupe_courbe(int mode, int npoles, int degree, int nknots, double* poles, 
                    int* count, double** data, int** directions, double* maxdev);
 int courbe2arc(double* poles, int npoles, int degree, double* knots, int nknots, int kind, double tol, double step,
                double minstep, int* narcs, double** arcs, int** directions);
-// Start, end and middle of a curve element (third points of a 3D circle); 0.
+// Start, end and middle of a curve element (third points of a 3D circle); 0, or 71 (points
+// untouched) when its curve record cannot be read.
 int lit_extrema_courbe(double* pts, int elt);
 int lit_extrema_courbe_grp(double* pts, int member, int group);
 

@@ -47,6 +47,32 @@ int insert_noeud(double* poles, int npoles, int degree, int kind, double* knots,
     return 0;
 }
 
+// Pole i of the Bezier segment of span r (knots u[r - 1], u[r]) of a spline: its blossom at
+// (a, ..., a, b, ..., b), degree - i arguments a = u[r - 1] and i arguments b = u[r], by de Boor
+// with one parameter a level. The segment is the one that knot insertion up to multiplicity
+// degree would give; false on a knot gap below tolmC.
+bool segment_bezier_co(const double* poles, int degree, const double* u, int r, int d, double* seg)
+{
+    const int k = degree + 1;
+    std::vector<double> q((size_t)k * d);
+    for (int i = 0; i <= degree; i++) {
+        std::memcpy(q.data(), poles + (size_t)(r - k) * d, sizeof(double) * k * d);
+        for (int lv = 1; lv <= degree; lv++) {
+            const double t = lv <= degree - i ? u[r - 1] : u[r];
+            for (int j = degree; j >= lv; j--) {
+                const double a = u[r + j - k], b = u[r + j - lv];
+                if (b - a < tolmC)
+                    return false;
+                const double al = (t - a) / (b - a);
+                for (int c = 0; c < d; c++)
+                    q[(size_t)j * d + c] = al * q[(size_t)j * d + c] + (1 - al) * q[(size_t)(j - 1) * d + c];
+            }
+        }
+        std::memcpy(seg + (size_t)i * d, q.data() + (size_t)degree * d, sizeof(double) * d);
+    }
+    return true;
+}
+
 int produit_vectoriel(double* a, double* b, double* out)
 {
     const double x = a[1] * b[2] - a[2] * b[1];
@@ -304,40 +330,15 @@ int decomp_courbe(double* poles, int npoles, int degree, double* knots, int nkno
         per = npoles;
         ok = copie_segment(poles, npoles);
     } else {
-        int count = 0;
-        for (int i = 1; i < nknots; i++)
-            if (std::fabs(knots[i - 1] - knots[i]) > tolmC)
-                count++;
-        const int room = std::max(count * (degree + 1), npoles) + 1;
-        std::vector<double> a((size_t)room * din), b((size_t)room * din);
-        std::vector<double> k((size_t)std::max((count + 1) * degree + 2, nknots) + 1);
-        std::memcpy(a.data(), poles, sizeof(double) * npoles * din);
-        std::memcpy(k.data(), knots, sizeof(double) * nknots);
-        int n = npoles, nk = nknots;
-        int j = degree + 1;
-        while (j < nk - 1) {
-            int m = 1;
-            while (j < nk - 1 && std::fabs(k[j] - k[j + 1]) < tolmC) {
-                m++;
-                j++;
-            }
-            if (m < degree) {
-                for (int i = 0; i < degree - m; i++) {
-                    if ((size_t)(n + 1) * din > a.size() || (size_t)nk + 1 > k.size())
-                        break;
-                    int nn = n;
-                    if (insert_noeud(a.data(), n, degree, kind, k.data(), &nk, j + i, b.data(), &nn) == 0) {
-                        a.swap(b);
-                        n = nn;
-                    }
-                }
-                j += degree - m + 1;
-            } else
-                j++;
-        }
+        // Each segment straight from its span: the poles that inserting every interior knot up to
+        // multiplicity degree gives, at the cost of one span each.
         per = degree + 1;
-        for (int s = 0; s < count && ok; s++)
-            ok = (s * degree + degree) < n && copie_segment(a.data() + (size_t)s * degree * din, per);
+        std::vector<double> seg((size_t)per * din);
+        for (int r = degree + 1; r < nknots - degree && ok; r++) {
+            if (std::fabs(knots[r] - knots[r - 1]) <= tolmC)
+                continue;
+            ok = segment_bezier_co(poles, degree, knots, r, din, seg.data()) && copie_segment(seg.data(), per);
+        }
     }
     if (ok && mode != 0) {
         const int type = dout == 4 ? 2 : 1;

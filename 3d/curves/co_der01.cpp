@@ -140,32 +140,6 @@ int d2_bz_rat(const double* poles, int npoles, double t, double* out)
     return 0;
 }
 
-// Pole i of the Bezier segment of span r (knots u[r - 1], u[r]) of a spline: its blossom at
-// (a, ..., a, b, ..., b), degree - i arguments a = u[r - 1] and i arguments b = u[r], by de Boor
-// with one parameter a level. The segment is the one that knot insertion up to multiplicity
-// degree would give; false on a knot gap below tolmC.
-bool segment_bezier_co(const double* poles, int degree, const double* u, int r, int d, double* seg)
-{
-    const int k = degree + 1;
-    std::vector<double> q((size_t)k * d);
-    for (int i = 0; i <= degree; i++) {
-        std::memcpy(q.data(), poles + (size_t)(r - k) * d, sizeof(double) * k * d);
-        for (int lv = 1; lv <= degree; lv++) {
-            const double t = lv <= degree - i ? u[r - 1] : u[r];
-            for (int j = degree; j >= lv; j--) {
-                const double a = u[r + j - k], b = u[r + j - lv];
-                if (b - a < tolmC)
-                    return false;
-                const double al = (t - a) / (b - a);
-                for (int c = 0; c < d; c++)
-                    q[(size_t)j * d + c] = al * q[(size_t)j * d + c] + (1 - al) * q[(size_t)(j - 1) * d + c];
-            }
-        }
-        std::memcpy(seg + (size_t)i * d, q.data() + (size_t)degree * d, sizeof(double) * d);
-    }
-    return true;
-}
-
 }  // namespace
 
 int derive_spline(int order, double* poles, int npoles, int degree, double* knots, int nknots, int kind, double t,

@@ -16,3 +16,7 @@ CO_INTERNE void libere_reels_co(double* p, size_t n);
 CO_INTERNE double* copie_reels_co(const double* p, size_t n);
 // The binomial coefficient C(n, k) in double precision, for any n (0 outside 0 <= k <= n).
 CO_INTERNE double binome_co(int n, int k);
+// The degree + 1 Bezier poles (d values each) of the span [u[r - 1], u[r]] of a spline, as
+// inserting its two knots up to multiplicity degree would give them; false on a knot gap below
+// tolmC.
+CO_INTERNE bool segment_bezier_co(const double* poles, int degree, const double* u, int r, int d, double* seg);

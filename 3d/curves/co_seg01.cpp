@@ -326,20 +326,22 @@ int decoupe_courbe(int mode, int npoles, int degree, int nknots, double* poles, 
 
 namespace {
 
+// An element whose curve record cannot be read answers 71 with the points untouched, as the
+// callers of the element's extremities expect of a curve they cannot read.
 int lit_extrema_courbe_glb(double* pts, int member, int elt)
 {
     COURBE c;
     init_courbe(&c);
-    int type;
+    int type, lu;
     if (member < 0) {
         type = l_type(elt);
-        l_struct_courbe(&c, elt);
+        lu = l_struct_courbe(&c, elt);
     } else {
         type = l_type_grp(member, elt);
-        l_struct_courbe_grp(&c, member, elt);
+        lu = l_struct_courbe_grp(&c, member, elt);
     }
-    if (!c.adrpts)
-        return 0;
+    if (!lu || !c.adrpts || c.nbp < 1)
+        return 71;
     const double t[3] = {0, type == 66 ? 1.0 / 3 : 1.0, type == 66 ? 2.0 / 3 : 0.5};
     for (int i = 0; i < 3; i++)
         pt_courbe(c.adrpts, c.nbp, c.deg, c.adrnod, c.nbn, c.cas, t[i], pts + 3 * i);

@@ -57,8 +57,9 @@ TEST_F(Circles, ExactArcsOfOneToFourSpans)
         pt_courbe(p, np, deg, k, nk, kind, 1, e1);
         EXPECT_TRUE(near(e0, arc, 1e-12));
         EXPECT_TRUE(near(e1, arc + 3, 1e-12));
-        if (c.sweep == 2 * pi)
+        if (c.sweep == 2 * pi) {
             EXPECT_NEAR(p[4 * 1 + 3], 1 / std::sqrt(2.0), 1e-15);
+        }
         freeC(p, np * 4 * sizeof(double));
         if (k)
             freeC(k, nk * sizeof(double));
@@ -134,7 +135,7 @@ TEST_F(Circles, CirclesThroughThreePointsInSpace)
             std::memcpy(e, pts, sizeof e);
             ASSERT_EQ(affecte_centre_cercle_3d(e, m), 1);
             const double r = dist(pts, e + 6);
-            double first[3], last[3];
+            double first[3] = {0, 0, 0}, last[3] = {0, 0, 0};
             for (int s = 0; s <= 200; s++) {
                 double q[3];
                 pt_courbe(p, np, deg, k, nk, 4, s / 200.0, q);

@@ -13,7 +13,7 @@ using namespace cotest;
 
 namespace {
 
-class Decomposition : public CurveTest {
+class CurveSegments : public CurveTest {
 protected:
     Pt3 at(Curve& c, double t)
     {
@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(Decomposition, ArcSweeps)
+TEST_F(CurveSegments, ArcSweeps)
 {
     const double pi = 4 * std::atan(1.0);
     struct Case {
@@ -68,7 +68,7 @@ TEST_F(Decomposition, ArcSweeps)
     EXPECT_EQ(n, -7);
 }
 
-TEST_F(Decomposition, RestrictionKeepsTheCurve)
+TEST_F(CurveSegments, RestrictionKeepsTheCurve)
 {
     for (int kind = 1; kind <= 4; kind++)
         for (int n = 0; n < 20; n++) {
@@ -102,7 +102,7 @@ TEST_F(Decomposition, RestrictionKeepsTheCurve)
         }
 }
 
-TEST_F(Decomposition, RestrictionEdges)
+TEST_F(CurveSegments, RestrictionEdges)
 {
     // A Bezier of 60 poles, past what a factorial table would hold.
     Curve big;
@@ -150,7 +150,7 @@ TEST_F(Decomposition, RestrictionEdges)
     freeC(k, nk * sizeof(double));
 }
 
-TEST_F(Decomposition, KnotInsertionGivesTheOraclesPoles)
+TEST_F(CurveSegments, KnotInsertionGivesTheOraclesPoles)
 {
     for (int kind : {3, 4})
         for (int n = 0; n < 30; n++) {
@@ -183,13 +183,14 @@ TEST_F(Decomposition, KnotInsertionGivesTheOraclesPoles)
                 const double a[3] = {q[c.dim() * i] / w, q[c.dim() * i + 1] / w, q[c.dim() * i + 2] / w};
                 const double b[3] = {g.X(), g.Y(), g.Z()};
                 EXPECT_TRUE(near(a, b, 1e-10));
-                if (kind == 4)
+                if (kind == 4) {
                     EXPECT_NEAR(w, o->Weight(i + 1), 1e-10 * w);
+                }
             }
         }
 }
 
-TEST_F(Decomposition, SegmentsMatchTheCurveAndTheOracle)
+TEST_F(CurveSegments, SegmentsMatchTheCurveAndTheOracle)
 {
     for (int kind = 1; kind <= 4; kind++)
         for (int n = 0; n < 25; n++) {
@@ -226,7 +227,7 @@ TEST_F(Decomposition, SegmentsMatchTheCurveAndTheOracle)
         }
 }
 
-TEST_F(Decomposition, DecompositionEdges)
+TEST_F(CurveSegments, DecompositionEdges)
 {
     // Two cubic segments sharing a pole; the homogeneous flag appends weight 1.
     Curve c;
@@ -251,7 +252,7 @@ TEST_F(Decomposition, DecompositionEdges)
     EXPECT_EQ(seg, nullptr);
 }
 
-TEST_F(Decomposition, RecompositionKeepsTheCurve)
+TEST_F(CurveSegments, RecompositionKeepsTheCurve)
 {
     for (int kind = 1; kind <= 4; kind++)
         for (int n = 0; n < 15; n++) {
@@ -308,7 +309,7 @@ TEST_F(Decomposition, RecompositionKeepsTheCurve)
     freeC(k, nk * sizeof(double));
 }
 
-TEST_F(Decomposition, HalvingSplitsAnSCurveAndKeepsAQuarterArc)
+TEST_F(CurveSegments, HalvingSplitsAnSCurveAndKeepsAQuarterArc)
 {
     // A symmetric S: inflection at t = 1/2.
     Curve s;
@@ -346,7 +347,29 @@ TEST_F(Decomposition, HalvingSplitsAnSCurveAndKeepsAQuarterArc)
     freeC(seg, nseg * sizeof(double*));
 }
 
-TEST_F(Decomposition, ChordSplittingMakesANewTable)
+// A wavy Bezier halves into pieces that follow one another along the curve, however many there
+// are (the table grows).
+TEST_F(CurveSegments, HalvingGrowsItsTable)
+{
+    Curve w;
+    w.kind = 1;
+    for (int i = 0; i < 8; i++)
+        w.poles.insert(w.poles.end(), {(double)i, i % 2 ? 3.0 : -3.0, 0.0});
+    double** seg = nullptr;
+    int nseg = 0, nbps = 0;
+    ASSERT_EQ(decomp_courbe(w.p(), 8, 7, nullptr, 0, 1, 0, 1, &seg, &nseg, &nbps), 1);
+    EXPECT_GT(nseg, 2);
+    const Pt3 a = at(w, 0), b = at(w, 1);
+    EXPECT_TRUE(near(seg[0], a.data(), 1e-12));
+    EXPECT_TRUE(near(seg[nseg - 1] + 3 * (nbps - 1), b.data(), 1e-12));
+    for (int i = 0; i + 1 < nseg; i++)
+        EXPECT_TRUE(near(seg[i] + 3 * (nbps - 1), seg[i + 1], 1e-12)) << i;
+    for (int i = 0; i < nseg; i++)
+        freeC(seg[i], nbps * 3 * sizeof(double));
+    freeC(seg, nseg * sizeof(double*));
+}
+
+TEST_F(CurveSegments, ChordSplittingMakesANewTable)
 {
     double* a = static_cast<double*>(mallocC(12 * sizeof(double)));
     const double src[12] = {0, 0, 0, 1, 1, 0, 3, 1, 0, 4, 0, 0};

@@ -89,8 +89,9 @@ TEST_F(Derivatives, FramesAreOrthonormalAndRightHanded)
             o->D2(t, p, v1, v2);
             const gp_Vec tt = v1.Normalized();
             EXPECT_NEAR(tt.X() * T[0] + tt.Y() * T[1] + tt.Z() * T[2], 1, 1e-9);
-            if (deg == 0)
+            if (deg == 0) {
                 EXPECT_GT(v2.X() * N[0] + v2.Y() * N[1] + v2.Z() * N[2], 0);
+            }
         }
 }
 

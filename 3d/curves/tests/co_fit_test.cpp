@@ -239,6 +239,16 @@ TEST_F(Smoothing, EdgesOfTheFit)
     p = nullptr;
     EXPECT_EQ(lissage(1, pts, 3, &p, &m), 1);
     EXPECT_EQ(p, nullptr);
+    // Any pole count: the basis of 40 poles sums to 1 and is symmetric.
+    std::vector<double> ts = {0.0, 0.1, 0.37, 0.5, 0.93}, big(40 * ts.size());
+    mat_coeff(40, (int)ts.size(), ts.data(), big.data());
+    for (size_t j = 0; j < ts.size(); j++) {
+        double sum = 0;
+        for (int i = 0; i < 40; i++)
+            sum += big[i * ts.size() + j];
+        EXPECT_NEAR(sum, 1, 1e-12);
+    }
+    EXPECT_NEAR(big[3 * ts.size() + 3], big[36 * ts.size() + 3], 1e-15);
     // The basis at the ends.
     double t[2] = {0, 1}, b[8];
     mat_coeff(4, 2, t, b);

@@ -710,8 +710,12 @@ TEST_F(ManipTables, ArcAndCurveConversion)
         double q[3];
         ASSERT_EQ(pt_courbe(k.adrpts, k.nbp, k.deg, k.adrnod, k.nbn, k.cas, s / 20.0, q), 0);
         EXPECT_NEAR(std::hypot(q[0], q[1]), 1, 1e-12);
-        if (s == 0) EXPECT_NEAR(q[0], 1, 1e-12);
-        if (s == 20) EXPECT_NEAR(q[1], 1, 1e-12);
+        if (s == 0) {
+            EXPECT_NEAR(q[0], 1, 1e-12);
+        }
+        if (s == 20) {
+            EXPECT_NEAR(q[1], 1, 1e-12);
+        }
     }
     // A circle written from its source.
     const int cercle = element(6, {2, 0, 0, 2, 0, 0, 0, 0, 0});

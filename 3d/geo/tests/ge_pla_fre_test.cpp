@@ -40,6 +40,13 @@ protected:
         istate[35] = 1;
         tp[fen_] = 10;
     }
+    // The newest plane element, 0 when there is none.
+    static int dernier_plan()
+    {
+        for (int k = dernier_elt(); k >= 4; --k)
+            if (valid_elt(k) && l_type(k) == 10) return k;
+        return 0;
+    }
     // The frame expected at the start of the line from a to b, then its origin: the unit tangent
     // T as third row, the horizontal unit normal N = (-T.y, T.x, 0) / |..| as first, T x N second.
     static std::vector<double> attendu(std::array<double, 3> a, std::array<double, 3> b)
@@ -69,9 +76,7 @@ TEST_F(FrenetPlane, TheCommandOnALine)
     script_picks({p});
     nofo_dmoins = 0;
     ASSERT_EQ(dialogue([] { return planfrenet(319, 0); }, {getest::clic_()}), 319);
-    int e = 0;
-    for (int k = dernier_elt(); k >= 4 && !e; --k)
-        if (valid_elt(k) && l_type(k) == 10) e = k;
+    const int e = dernier_plan();
     ASSERT_GT(e, 0);
     const auto h = getest::record(e);
     EXPECT_EQ(h.ent, (std::vector<int>{14110, 301, 2}));
@@ -97,6 +102,24 @@ TEST_F(FrenetPlane, TheCommandOnALine)
     EXPECT_EQ(exec_plan(301, e), PLA_ERR_FRENET);
     EXPECT_EQ(l_exis(e), 0);
     EXPECT_EQ(getest::coords(e), f);
+}
+
+// On an arc, the plane at its start has the arc's counter-clockwise tangent there as third axis
+// and the flat normal (-T.y, T.x, 0) of that tangent, towards the centre, as first.
+TEST_F(FrenetPlane, TheCommandOnAnArc)
+{
+    const int a = element(3, {5, 0, 0, 0, 5, 0, 0, 0, 0});
+    getest::Pick p = getest::sur_elt(a, 3, 1, 2);
+    p.ok = 1, p.m0 = 1;
+    p.pt[0] = 5, p.pt[1] = 0, p.pt[2] = 0;
+    script_picks({p});
+    ASSERT_EQ(dialogue([] { return planfrenet(319, 0); }, {getest::clic_()}), 319);
+    const int e = dernier_plan();
+    ASSERT_GT(e, 0);
+    const auto f = getest::coords(e);
+    ASSERT_EQ(f.size(), 14u);
+    const double want[12] = {-1, 0, 0, 0, 0, 1, 0, 1, 0, 5, 0, 0};
+    for (int k = 0; k < 12; k++) EXPECT_NEAR(f[k], want[k], 1e-9) << k;
 }
 
 }  // namespace
