@@ -25,9 +25,11 @@ int decompose_surface(CARREAU c, CARREAU*** liste, int* nu, int* nv);
 int recompose_surface(CARREAU** liste, int nu, int nv, CARREAU* c);
 
 // Display record of a surface element (decompose_surflim_bdd_dra for several or limited
-// patches); the grid of one unlimited patch. Both 0; the caller frees the three arrays.
+// patches); the unlimited grids of patches one after the other. Both 0; the caller frees the
+// three arrays.
 int decompose_surface_bdd_dra(int groupe, int elt, int* nbc, int** nbp, double** pts, GRX_POINT_POLY** pol);
-int grille_carreau_bdd_dra(CARREAU c, int* nbc, int** nbp, double** pts, GRX_POINT_POLY** pol);
+int grille_carreaux_bdd_dra(const CARREAU* carreaux, int nb_carreaux, int* nbc, int** nbp, double** pts,
+                            GRX_POINT_POLY** pol);
 
 // Redraws the pole nets of the curves and surfaces shown in window; 0.
 int redessinepoles_c(int window);

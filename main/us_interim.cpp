@@ -8,13 +8,11 @@
 #include "bd_olt.h"
 #include "bd_tam.h"
 #include "bd_cou.h"
-#include "bd_loc.h"
 #include "fa_sli.h"
 #include "zvsu.h"
 
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 // Interim command of the patch faceting until it is written; listed in doc/interim.md.
@@ -121,51 +119,13 @@ int decompose_surflim_bdd_dra(int groupe, int elt, int* nbc, int** nbp, double**
     SURF s;
     if (!(groupe < 0 ? l_struct_surface(&s, elt) : l_struct_surface_grp(&s, elt, groupe)))
         return 0;
-    std::vector<int> counts;
-    std::vector<double> points;
+    std::vector<CARREAU> carreaux;
     for (int j = 0; j < s.nbcv; j++)
         for (int i = 0; i < s.nbcu; i++) {
             CARREAU c;
             init_carreau(&c);
-            if (!(groupe < 0 ? l_carreau_surface(&c, j, i, elt) : l_carreau_surface_grp(&c, j, i, elt, groupe)))
-                continue;
-            int n = 0;
-            int* a = nullptr;
-            double* b = nullptr;
-            GRX_POINT_POLY* q = nullptr;
-            grille_carreau_bdd_dra(c, &n, &a, &b, &q);
-            if (n == 0)
-                continue;
-            int total = 0;
-            for (int k = 0; k < n; k++)
-                total += a[k];
-            counts.insert(counts.end(), a, a + n);
-            points.insert(points.end(), b, b + 3 * (size_t)total);
-            freeC(a, (unsigned)(n * sizeof(int)));
-            freeC(b, (unsigned)(total * 3 * sizeof(double)));
-            freeC(q, (unsigned)(total * sizeof(GRX_POINT_POLY)));
+            if (groupe < 0 ? l_carreau_surface(&c, j, i, elt) : l_carreau_surface_grp(&c, j, i, elt, groupe))
+                carreaux.push_back(c);
         }
-    const size_t m = counts.size(), n = points.size() / 3;
-    if (!m || !n)
-        return 0;
-    auto* a = static_cast<int*>(mallocC((unsigned)(m * sizeof(int))));
-    auto* b = static_cast<double*>(mallocC((unsigned)(n * 3 * sizeof(double))));
-    auto* q = static_cast<GRX_POINT_POLY*>(mallocC((unsigned)(n * sizeof(GRX_POINT_POLY))));
-    if (!a || !b || !q) {
-        if (a)
-            freeC(a, (unsigned)(m * sizeof(int)));
-        if (b)
-            freeC(b, (unsigned)(n * 3 * sizeof(double)));
-        if (q)
-            freeC(q, (unsigned)(n * sizeof(GRX_POINT_POLY)));
-        return 0;
-    }
-    std::memcpy(a, counts.data(), m * sizeof(int));
-    std::memcpy(b, points.data(), n * 3 * sizeof(double));
-    std::memset(static_cast<void*>(q), 0, n * sizeof(GRX_POINT_POLY));
-    *nbc = (int)m;
-    *nbp = a;
-    *pts = b;
-    *pol = q;
-    return 0;
+    return grille_carreaux_bdd_dra(carreaux.data(), (int)carreaux.size(), nbc, nbp, pts, pol);
 }

@@ -44,21 +44,27 @@ struct GRILLE {
 }  // namespace
 
 // Counts of 0 stand for 1, and every count comes from the loop that fills the points.
-int grille_carreau_bdd_dra(CARREAU c, int* nbc, int** nbp, double** pts, GRX_POINT_POLY** pol)
+int grille_carreaux_bdd_dra(const CARREAU* carreaux, int nb_carreaux, int* nbc, int** nbp, double** pts,
+                            GRX_POINT_POLY** pol)
 {
-    const int nb = c.nb > 0 ? c.nb : 1, nbu = c.nbu > 0 ? c.nbu : 1, nbv = c.nbv > 0 ? c.nbv : 1;
-    const double su = c.nbpu == 2 ? 1.0 : 1.0 / nb, sv = c.nbpv == 2 ? 1.0 : 1.0 / nb;
-    const std::vector<double> le_long_u = pas_courbe(su), le_long_v = pas_courbe(sv);
     GRILLE g;
-    g.courbe(c, true, 0.0, le_long_v);
-    g.courbe(c, true, 1.0, le_long_v);
-    g.courbe(c, false, 0.0, le_long_u);
-    g.courbe(c, false, 1.0, le_long_u);
-    for (int k = 1; (double)k / nbu < 1 - tolmC; k++)
-        g.courbe(c, true, (double)k / nbu, le_long_v);
-    for (int k = 1; (double)k / nbv < 1 - tolmC; k++)
-        g.courbe(c, false, (double)k / nbv, le_long_u);
+    for (int k = 0; k < nb_carreaux; k++) {
+        const CARREAU& c = carreaux[k];
+        const int nb = c.nb > 0 ? c.nb : 1, nbu = c.nbu > 0 ? c.nbu : 1, nbv = c.nbv > 0 ? c.nbv : 1;
+        const double su = c.nbpu == 2 ? 1.0 : 1.0 / nb, sv = c.nbpv == 2 ? 1.0 : 1.0 / nb;
+        const std::vector<double> le_long_u = pas_courbe(su), le_long_v = pas_courbe(sv);
+        g.courbe(c, true, 0.0, le_long_v);
+        g.courbe(c, true, 1.0, le_long_v);
+        g.courbe(c, false, 0.0, le_long_u);
+        g.courbe(c, false, 1.0, le_long_u);
+        for (int i = 1; (double)i / nbu < 1 - tolmC; i++)
+            g.courbe(c, true, (double)i / nbu, le_long_v);
+        for (int i = 1; (double)i / nbv < 1 - tolmC; i++)
+            g.courbe(c, false, (double)i / nbv, le_long_u);
+    }
     const size_t n = g.pts.size() / 3, m = g.nbp.size();
+    if (!n || !m)
+        return 0;
     auto* a = static_cast<int*>(mallocC((unsigned)(m * sizeof(int))));
     auto* b = static_cast<double*>(mallocC((unsigned)(n * 3 * sizeof(double))));
     auto* q = static_cast<GRX_POINT_POLY*>(mallocC((unsigned)(n * sizeof(GRX_POINT_POLY))));
@@ -92,5 +98,5 @@ int decompose_surface_bdd_dra(int groupe, int elt, int* nbc, int** nbp, double**
         return 0;
     if (s.nbcu * s.nbcv != 1 || c.nbcl != 0)
         return decompose_surflim_bdd_dra(groupe, elt, nbc, nbp, pts, pol);
-    return grille_carreau_bdd_dra(c, nbc, nbp, pts, pol);
+    return grille_carreaux_bdd_dra(&c, 1, nbc, nbp, pts, pol);
 }

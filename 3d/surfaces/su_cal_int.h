@@ -6,7 +6,7 @@
 #define SU_INTERNE __attribute__((visibility("hidden")))
 
 // A block of n doubles from mallocC, freed with its size when the holder goes.
-struct SU_BLOC {
+struct SU_INTERNE SU_BLOC {
     double* p = nullptr;
     size_t n = 0;
     explicit SU_BLOC(size_t nb);
@@ -43,7 +43,7 @@ inline int su_largeur(int cas) { return cas == 2 || cas == 4 ? 4 : 3; }
 
 struct CARREAU;
 // The four boundary curves of a Coons record, one after the other in its pole and knot arrays.
-struct SU_BORDS {
+struct SU_INTERNE SU_BORDS {
     double* poles[4];
     double* noeuds[4];
     int nbp[4], deg[4], nbn[4], cas[4];

@@ -25,76 +25,77 @@ class Evaluation : public sutest::Fixture {};
 void pnt(const gp_Pnt& p, double* r) { r[0] = p.X(), r[1] = p.Y(), r[2] = p.Z(); }
 void vec(const gp_Vec& p, double* r) { r[0] = p.X(), r[1] = p.Y(), r[2] = p.Z(); }
 
-TEST_F(Evaluation, PointsOfRandomNetsAreTheOraclesOnes)
+// Runs f on 12 random nets of each pole kind at 100 parameter pairs (the first two corners),
+// with the oracle's point and derivatives there.
+template <class F>
+void chaque_filet(sutest::Fixture* t, std::mt19937& rng, F f)
 {
+    std::uniform_real_distribution<double> d(0, 1);
     for (int cas = 1; cas <= 4; cas++)
         for (int n = 0; n < 12; n++) {
-            const Patch p = sutest::random_patch(rng_, cas);
+            const Patch p = sutest::random_patch(rng, cas);
             Handle(Geom_Surface) s = sutest::oracle(p);
             for (int k = 0; k < 100; k++) {
-                const double u = k == 0 ? 0.0 : k == 1 ? 1.0 : r(0, 1), v = k == 0 ? 1.0 : k == 1 ? 0.0 : r(0, 1);
-                double a[3], b[3];
-                ASSERT_EQ(point_carreau(p.c(), u, v, a), 1);
-                pnt(s->Value(u, v), b);
-                EXPECT_TRUE(near3(a, b, 1e-9)) << "kind " << cas << " at " << u << ", " << v;
+                const double u = k == 0 ? 0.0 : k == 1 ? 1.0 : d(rng), v = k == 0 ? 1.0 : k == 1 ? 0.0 : d(rng);
+                gp_Pnt P;
+                gp_Vec U, V, UU, VV, UV;
+                s->D2(u, v, P, U, V, UU, VV, UV);
+                SCOPED_TRACE(testing::Message() << "kind " << cas << " at " << u << ", " << v);
+                f(p, u, v, P, U, V, UU, VV, UV);
+                if (t->HasFatalFailure())
+                    return;
             }
         }
+}
+
+TEST_F(Evaluation, PointsOfRandomNetsAreTheOraclesOnes)
+{
+    chaque_filet(this, rng_, [](const Patch& p, double u, double v, const gp_Pnt& P, auto&...) {
+        double a[3], b[3];
+        ASSERT_EQ(point_carreau(p.c(), u, v, a), 1);
+        pnt(P, b);
+        EXPECT_TRUE(near3(a, b, 1e-9));
+    });
 }
 
 TEST_F(Evaluation, CrossDerivativesOfRandomNetsAreTheOraclesOnes)
 {
-    for (int cas = 1; cas <= 4; cas++)
-        for (int n = 0; n < 12; n++) {
-            const Patch p = sutest::random_patch(rng_, cas);
-            Handle(Geom_Surface) s = sutest::oracle(p);
-            for (int k = 0; k < 100; k++) {
-                const double u = r(0, 1), v = r(0, 1);
-                gp_Pnt P;
-                gp_Vec U, V, UU, VV, UV;
-                s->D2(u, v, P, U, V, UU, VV, UV);
-                double a[3], b[3];
-                ASSERT_EQ(point_derivee_croisee(p.c(), u, v, a), 0);
-                vec(UV, b);
-                EXPECT_TRUE(near3(a, b, 1e-9)) << "kind " << cas << " at " << u << ", " << v;
-            }
-        }
+    chaque_filet(this, rng_, [](const Patch& p, double u, double v, const gp_Pnt&, const gp_Vec&, const gp_Vec&,
+                                const gp_Vec&, const gp_Vec&, const gp_Vec& UV) {
+        double a[3], b[3];
+        ASSERT_EQ(point_derivee_croisee(p.c(), u, v, a), 0);
+        vec(UV, b);
+        EXPECT_TRUE(near3(a, b, 1e-9));
+    });
 }
 
 TEST_F(Evaluation, DerivativesOfRandomNetsAreTheOraclesOnes)
 {
-    for (int cas = 1; cas <= 4; cas++)
-        for (int n = 0; n < 12; n++) {
-            const Patch p = sutest::random_patch(rng_, cas);
-            Handle(Geom_Surface) s = sutest::oracle(p);
-            for (int k = 0; k < 100; k++) {
-                const double u = r(0, 1), v = r(0, 1);
-                gp_Pnt P;
-                gp_Vec U, V, UU, VV, UV;
-                s->D2(u, v, P, U, V, UU, VV, UV);
-                double a[3], b[3];
-                const struct {
-                    int (*f)(CARREAU, double, double, double*);
-                    const gp_Vec& o;
-                    const char* nom;
-                } cases[] = {{point_derivee_u, U, "Su"},
-                             {point_derivee_v, V, "Sv"},
-                             {point_derivee_seconde_u, UU, "Suu"},
-                             {point_derivee_seconde_v, VV, "Svv"}};
-                for (const auto& c : cases) {
-                    ASSERT_EQ(c.f(p.c(), u, v, a), 0) << c.nom;
-                    vec(c.o, b);
-                    EXPECT_TRUE(near3(a, b, 1e-9)) << c.nom << " kind " << cas << " at " << u << ", " << v;
-                }
-                // The unit normal is orthogonal to both tangents and along Su x Sv.
-                double pt[3], nn[3];
-                ASSERT_EQ(point_normale_carreau(p.c(), u, v, pt, nn), 0);
-                const gp_Vec N = U.Crossed(V).Normalized();
-                EXPECT_NEAR(nn[0] * U.X() + nn[1] * U.Y() + nn[2] * U.Z(), 0.0, 1e-9 * U.Magnitude());
-                EXPECT_NEAR(nn[0] * V.X() + nn[1] * V.Y() + nn[2] * V.Z(), 0.0, 1e-9 * V.Magnitude());
-                vec(N, b);
-                EXPECT_TRUE(near3(nn, b, 1e-7));
-            }
+    chaque_filet(this, rng_, [](const Patch& p, double u, double v, const gp_Pnt&, const gp_Vec& U, const gp_Vec& V,
+                                const gp_Vec& UU, const gp_Vec& VV, const gp_Vec&) {
+        double a[3], b[3];
+        const struct {
+            int (*f)(CARREAU, double, double, double*);
+            const gp_Vec& o;
+            const char* nom;
+        } cases[] = {{point_derivee_u, U, "Su"},
+                     {point_derivee_v, V, "Sv"},
+                     {point_derivee_seconde_u, UU, "Suu"},
+                     {point_derivee_seconde_v, VV, "Svv"}};
+        for (const auto& c : cases) {
+            ASSERT_EQ(c.f(p.c(), u, v, a), 0) << c.nom;
+            vec(c.o, b);
+            EXPECT_TRUE(near3(a, b, 1e-9)) << c.nom;
         }
+        // The unit normal is orthogonal to both tangents and along Su x Sv.
+        double pt[3], nn[3];
+        ASSERT_EQ(point_normale_carreau(p.c(), u, v, pt, nn), 0);
+        const gp_Vec N = U.Crossed(V).Normalized();
+        EXPECT_NEAR(nn[0] * U.X() + nn[1] * U.Y() + nn[2] * U.Z(), 0.0, 1e-9 * U.Magnitude());
+        EXPECT_NEAR(nn[0] * V.X() + nn[1] * V.Y() + nn[2] * V.Z(), 0.0, 1e-9 * V.Magnitude());
+        vec(N, b);
+        EXPECT_TRUE(near3(nn, b, 1e-7));
+    });
 }
 
 // Small nets that show one rule each.

@@ -377,6 +377,12 @@ TEST_F(Grilles, InversionEdgeCases)
         EXPECT_EQ(d, -5);
         EXPECT_EQ(u, -5);
     }
+    // A tolerance no quarter box ever gets below: the search ends at its depth cap, near the
+    // point to the resolution of the boxes (tolmC).
+    double q[3] = {0.37, 0.81, 0};
+    ASSERT_EQ(cherche_pt_uv_carreau(c, q, 0, 0, 1, 1e-300, &d, &u, &v), 1);
+    EXPECT_NEAR(u, 0.37, 1e-7);
+    EXPECT_NEAR(v, 0.81, 1e-7);
     // Kinds other than the pole kinds are not searched.
     c.cas = 11;
     EXPECT_EQ(cherche_pt_uv_carreau(c, pt, 0, 0, 1, 0.01, &d, &u, &v), 0);

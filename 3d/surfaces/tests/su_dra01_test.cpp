@@ -182,6 +182,15 @@ TEST_F(Dessin, CurvePolygonsAndSegmentEnds)
     EXPECT_EQ(hors(vu, {{50, 50, 100, 160}, {100, 160, 300, 60}}, 1.5, pp, 6), 0);
     for (auto [x, y] : pp)
         EXPECT_TRUE(allume_pres(vu, x, y, 3));
+    // A quarter arc about (100, 100) from (200, 100) to (100, 200), in its exact rational form:
+    // the polygon (200, 100), (200, 200), (100, 200).
+    bstate[33] = 0;
+    const int a = element(3, {200, 100, 0, 100, 200, 0, 100, 100, 0});
+    const std::vector<std::pair<double, double>> qa = {{200, 100}, {200, 200}, {100, 200}};
+    const Pixels arc = trace([&] { trace_eltpol(n_, a); });
+    EXPECT_EQ(hors(arc, {{200, 100, 200, 200}, {200, 200, 100, 200}}, 1.5, qa, 6), 0);
+    for (auto [x, y] : qa)
+        EXPECT_TRUE(allume_pres(arc, x, y, 3)) << x << ", " << y;
     // A segment: its two end poles, nothing between.
     const int s = element(2, {60, 70, 0, 260, 170, 0});
     const Pixels bouts = trace([&] { trace_eltpol(n_, s); });
