@@ -14,18 +14,3 @@ int interim_commande(const char* nom);
 // script. Each asks the script, when one is set; otherwise it gives its default.
 extern int (*script_interim_etat)(const char* nom, int a, int b, int defaut);
 int appel_interim_etat(const char* nom, int a, int b, int defaut);
-
-// The drawing journal of the interim patch drawer (plcarreau): what it
-// was last asked, in the order of the calls (at most 64 kept).
-struct APPEL_DESSIN {
-    char nom[24];
-    int fenetre, plan, entier;  // entier: mode, style, count or second plane, as the routine takes
-    double p[3], q[3];
-    const void* objet;
-};
-struct JOURNAL_DESSIN {
-    int nombre;
-    APPEL_DESSIN appels[64];
-};
-extern JOURNAL_DESSIN journal_dessin;
-void efface_journal_dessin(void);

@@ -60,13 +60,6 @@ int maj_state_surfaces(int, int, int, double, char*, int, int*) { return 0; }
 // The curve command and the parameter tolerance of patches.
 double epsuv = 0.001;
 
-// The journal the programming interface's drawing tests read; no interim drawer notes into it now.
-JOURNAL_DESSIN journal_dessin;
-
-void efface_journal_dessin(void)
-{
-    memset(&journal_dessin, 0, sizeof journal_dessin);
-}
 
 // Interim materials, plotter lists and input-monitor services of the base library
 // that the state memorisation and the state lists call; listed in doc/interim.md.

@@ -11,7 +11,6 @@
 #include "gr_ent.h"
 #include "zvco.h"
 #include "zvsu.h"
-#include "ba_interim.h"
 #include "ge_int.h"
 #include "ge_pts.h"
 #include "ge_rch.h"
@@ -81,7 +80,6 @@ protected:
         istate[1] = 0;
         bstate[485] = 1;  // elements in their own colours
         ag_raz_buffers();
-        efface_journal_dessin();
         montre(n_);
         istate[5] = 1;
         ordfen[1] = n_;
@@ -114,7 +112,6 @@ protected:
     void TearDown() override
     {
         ag_raz_buffers();
-        efface_journal_dessin();
         desalloue_glo_elt();
         MAXELT_gen = ancien_;
         Figures::TearDown();
@@ -350,7 +347,6 @@ TEST_F(Trace, RequestKindsReachTheirRoutines)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.genre);
-        efface_journal_dessin();
         AGT_TRACER t{3, 9, 9, 77, &elt, &cou, &car, pt, ps};
         bufi[0] = 1;
         bufi[2] = 5;
@@ -368,7 +364,6 @@ TEST_F(Trace, RequestKindsReachTheirRoutines)
         if (marque) {
             // The element display's marks: drawn in the windows that show the plane of the
             // buffers, not that of the record; a plane below 0 is shown nowhere.
-            EXPECT_EQ(journal_dessin.nombre, 0);
             EXPECT_FALSE(dessin().empty()) << "plane 5 of the buffers";
             efface();
             bufi[0] = 1;
@@ -382,7 +377,6 @@ TEST_F(Trace, RequestKindsReachTheirRoutines)
         }
         if (c.routine && strcmp(c.routine, "plcarreau") == 0) {
             // The patch itself, in its own plane: its five iso-curves and nothing else.
-            EXPECT_EQ(journal_dessin.nombre, 0);
             const Pixels vu = dessin();
             const double isos[5][4] = {
                 {20, 20, 20, 120}, {100, 20, 100, 120}, {180, 20, 180, 120}, {20, 20, 180, 20}, {20, 120, 180, 120}};
@@ -405,24 +399,9 @@ TEST_F(Trace, RequestKindsReachTheirRoutines)
             continue;
         }
         if (!c.routine) {
-            EXPECT_EQ(journal_dessin.nombre, 0);
             continue;
         }
-        ASSERT_EQ(journal_dessin.nombre, 1);
-        const APPEL_DESSIN& a = journal_dessin.appels[0];
-        EXPECT_STREQ(a.nom, c.routine);
-        EXPECT_EQ(a.fenetre, 1);
-        if (c.genre < 110) {
-            EXPECT_EQ(a.plan, 5);
-        }
-        EXPECT_EQ(a.entier, c.entier);
-        if (c.objet) {
-            EXPECT_EQ(a.objet, c.objet);
-        }
-        if (c.genre < 0) {
-            EXPECT_EQ(a.p[0], 50);
-            EXPECT_EQ(a.q[1], 140);
-        }
+        ADD_FAILURE() << "no check for " << c.routine;
     }
     // Markers: the symbol of kind -n is n, at the point: the very pixels of that marker.
     static void (*const formes[6])(double, double) = {xtriangle, xtrianinv, xcarre, xlosan, xhexa, xpole};
@@ -475,13 +454,11 @@ TEST_F(Trace, SegmentWithArrow)
     std::uniform_real_distribution<double> u(30, 250), z(-100, 100);
     for (int essai = 0; essai < 5; essai++) {
         double pt[3] = {u(g), u(g), z(g)}, ps[3] = {u(g), u(g), z(g)};
-        efface_journal_dessin();
         AGT_TRACER t{0, 0, 0, 0, nullptr, nullptr, nullptr, pt, ps};
         bufi[0] = n_;
         bufi[2] = 0;
         efface();
         agt_trace(-12, 3, t);
-        EXPECT_EQ(journal_dessin.nombre, 0);
         Pixels vu = dessin();
         // The same from the kernel: the segment, and the arrow of kind 1 at pt along pt - ps.
         efface();
@@ -508,11 +485,9 @@ TEST_F(Trace, RequestWithoutItsDataDrawsNothing)
 {
     for (int genre : {-14, -13, -12, -11, -10, -2, 4, 40, 80, 100, 110, 5}) {
         SCOPED_TRACE(genre);
-        efface_journal_dessin();
         AGT_TRACER t{};
         bufi[0] = n_;
         EXPECT_EQ(agt_trace(genre, 3, t), 0);
-        EXPECT_EQ(journal_dessin.nombre, 0);
         EXPECT_TRUE(dessin().empty());
         EXPECT_TRUE(Buffers::lit().vides());
     }
@@ -680,7 +655,6 @@ TEST_F(Trace, RedrawOfEveryWindowFramesThemLastFirst)
     }
     for (bool trouve : {true, false}) {
         SCOPED_TRACE(trouve);
-        efface_journal_dessin();
         if (!trouve)
             sup_bdd_elt(seg);
         std::map<int, int> comptes;

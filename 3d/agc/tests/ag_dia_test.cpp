@@ -8,7 +8,6 @@
 #include "ba_trc.h"
 #include "zvco.h"
 #include "zvsu.h"
-#include "ba_interim.h"
 #include "ba_mon.h"
 #include "ba_sta.h"
 #include "bdd.h"
@@ -565,7 +564,6 @@ protected:
             ASSERT_EQ(e_type(types[n], n), 1);
             ASSERT_EQ(e_plan(20 + n, n), 1);
         }
-        efface_journal_dessin();
         istate[67] = 42;
         istate[159] = g_;
         script_recherche = {};
@@ -574,7 +572,6 @@ protected:
     void TearDown() override
     {
         recherche_scriptee = false;
-        efface_journal_dessin();
         desalloue_glo_elt();
         MAXELT_gen = ancien_;
         Dialogue::TearDown();
