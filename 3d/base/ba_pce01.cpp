@@ -448,6 +448,9 @@ int lit_entete_fichier_binaire_fen(GLOBALE* g)
 int lit_entete_fichier_binaire_toutes_fen(GLOBALE* entete)
 {
     const int n = entete->nbe[1];
+    // A piece saved without windows is shown in the windows already open.
+    if (n <= 0)
+        return 0;
     ferme_fenetres(n);
     for (int k = n - 1; k >= 0; --k)
         lit_entete_fichier_binaire_fen(sous_bloc(entete, 1, k));

@@ -1,7 +1,18 @@
 // Opening and saving through the running program: a piece saved and opened through the file
-// chooser, damaged files opened in its place, the view named in the window's title through
+// chooser, a piece without windows, damaged files opened in its place, the view named in the window's title through
 // redraws, saves and reopening, and the accelerator shown beside View > Redraw pressed.
 #include "zvcam_program.h"
+
+#include "ba_cal.h"
+#include "ba_ini.h"
+#include "ba_pce.h"
+#include "ba_sta.h"
+#include "ba_vue.h"
+#include "bd_cou.h"
+#include "bd_gen.h"
+#include "bd_geo.h"
+#include "bd_his.h"
+#include "bd_loc.h"
 
 #include "zvtest.h"
 
@@ -429,3 +440,73 @@ TEST_F(PieceOnScreen, TheAcceleratorShownBesideRedrawRedraws)
 }
 
 }  // namespace
+
+namespace {
+
+// A piece of one flat patch over (-90, -60)-(-10, -10) in plane 1, the one the first window shows, written by the program's own
+// writer from a database without windows.
+void ecrit_piece_sans_fenetre(const fs::path& dir, const char* nom)
+{
+    const std::string rep = dir.string() + "/";
+    ASSERT_EQ(ouvre_alloue_bdd(rep.c_str()), 0);
+    ASSERT_EQ(alloue_init(nullptr), 0);
+    testing::internal::CaptureStdout();
+    int genre = 0;
+    initialise_etats(&genre, rep.c_str());
+    testing::internal::GetCapturedStdout();
+    std::snprintf(sstate[1], LONG_SSTATE, "%s", rep.c_str());
+    istate[5] = 0;
+    istate[107] = 0;
+    affecte_tolc(0.0001, 1e-08, 4 * std::atan(1.0), 999999999.9);
+    const int n = aj_bdd_elt();
+    e_type(110, n);
+    e_plan(1, n);
+    e_color(3, n);
+    ASSERT_TRUE(cre_sur(n));
+    SURF s;
+    init_surface(&s);
+    s.nbcu = s.nbcv = 1, s.rat = 0, s.cas = 1, s.nb = 10, s.nbu = 4, s.nbv = 3;
+    ASSERT_EQ(e_struct_surface(&s, n), 1);
+    CARREAU c;
+    init_carreau(&c);
+    c.cas = 1;
+    c.nbpu = c.nbpv = 2;
+    c.degu = c.degv = 1;
+    ASSERT_EQ(alloue_adpts_car(2, 2, 0, &c.adrpts), 1);
+    const double coins[12] = {-90, -60, 0, -10, -60, 0, -90, -10, 0, -10, -10, 0};
+    std::memcpy(c.adrpts, coins, sizeof coins);
+    ASSERT_EQ(e_carreau_surface(&c, 0, 0, n), 1);
+    e_exis(n);
+    e_visu(n);
+    ASSERT_EQ(ecrit_bdd_elt(rep.c_str(), nom, "FLAT.SAT", ""), 1);
+    desalloue_init();
+    desalloue_typevue();
+    ferme_desalloue_bdd();
+}
+
+}  // namespace
+
+// A piece saved without windows opens in the window already on the screen: the window stays and
+// its title names the file.
+TEST_F(PieceOnScreen, APieceWithoutWindowsOpensInTheWindowOnTheScreen)
+{
+    ecrit_piece_sans_fenetre(dir_, "FLAT.PCE");
+    ASSERT_TRUE(fs::exists(dir_ / "FLAT.PCE"));
+    if (const char* d = getenv("ZV_SHOT_DIR"))
+        fs::copy_file(dir_ / "FLAT.PCE", fs::path(d) / "FLAT.PCE", fs::copy_options::overwrite_existing);
+    std::string titre;
+    bool choix = false;
+    const Geste debut = regarde([&](Display* d, int, int) {
+        attend([&] { return fenetre(d, DefaultRootWindow(d), "Window #1") != 0; });
+    });
+    const Geste ouvert = regarde([&](Display* d, int, int) {
+        attend([&] { return nom_de(d, DefaultRootWindow(d), "Window #1").find("FLAT.PCE") != std::string::npos; });
+        usleep(1000000);
+        titre = nom_de(d, DefaultRootWindow(d), "Window #1");
+        capture(x_->name(), "piece_without_windows.png");
+    });
+    const Execution r = run("", "", {debut, frappe("!1030"), choisit(dir_ / "FLAT.PCE", &choix), ouvert, FIN});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_TRUE(choix);
+    EXPECT_NE(titre.find("File:FLAT.PCE"), std::string::npos) << titre;
+}
