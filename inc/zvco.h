@@ -40,6 +40,8 @@ int inverse_courbe(int first, int last);
 double combi(int k, int n);  // C(n, k)
 // Upper triangle of the Bernstein-to-power matrix of degree n - 1 (n <= 21), rows of 21; 0.
 int calcul_matrice_coeff(double* m, int n);
+// Power coefficients a (n x 3) of the Bezier curve of n <= 21 poles p (n x 3); 0.
+int po2co_courbe(int n, double* p, double* a);
 // Grid of b rows of a records of c doubles, transposed in place; 0, or 73 without memory.
 int croisement_tab_pole(int a, int b, int c, double* values);
 // A x = r by LU with partial pivoting (rows of r exchanged with the pivots); 0, 1 singular.

@@ -166,6 +166,21 @@ bool repere_cercle_co(const double* pts, int closed, double* mat, double* local)
 
 }  // namespace
 
+// Power coefficients a (n vectors) of the Bezier curve of n poles p (n <= 21).
+int po2co_courbe(int n, double* p, double* a)
+{
+    std::vector<double> m(21 * 21, 0.0);
+    calcul_matrice_coeff(m.data(), n);
+    for (int j = 0; j < n; j++)
+        for (int c = 0; c < 3; c++) {
+            double s = 0;
+            for (int k = 0; k <= j; k++)
+                s += m[k * 21 + j] * p[3 * k + c];
+            a[3 * j + c] = s;
+        }
+    return 0;
+}
+
 int cercle2nurbs(double* arc, double** poles, int* npoles, int* degree, double** knots, int* nknots, int* type)
 {
     *npoles = 0;

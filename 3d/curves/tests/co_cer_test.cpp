@@ -216,3 +216,33 @@ TEST_F(Circles, ArcElementsStayArcsUnlessAsked)
 }
 
 }  // namespace
+
+namespace {
+
+// The power form of a Bezier curve evaluates as the curve itself, at every degree the
+// coefficient matrix holds, within the rounding of the power sum (its coefficients grow with the
+// degree).
+TEST_F(Circles, PowerCoefficientsOfABezierCurve)
+{
+    for (int n : {1, 2, 4, 9, 16, 21}) {
+        SCOPED_TRACE(n);
+        std::vector<double> p(3 * n), a(3 * n);
+        for (double& v : p)
+            v = u(-10, 10);
+        ASSERT_EQ(po2co_courbe(n, p.data(), a.data()), 0);
+        for (int s = 0; s <= 20; s++) {
+            const double t = s / 20.0;
+            double q[3], h[3] = {0, 0, 0}, grandeur[3] = {0, 0, 0};
+            pt_courbe(p.data(), n, n - 1, nullptr, 0, 1, t, q);
+            for (int j = n - 1; j >= 0; j--)
+                for (int c = 0; c < 3; c++) {
+                    h[c] = h[c] * t + a[3 * j + c];
+                    grandeur[c] += std::fabs(a[3 * j + c]);
+                }
+            for (int c = 0; c < 3; c++)
+                EXPECT_NEAR(h[c], q[c], 1e-14 * grandeur[c] + 1e-12) << t;
+        }
+    }
+}
+
+}  // namespace
