@@ -52,6 +52,12 @@ extern "C" int __wrap__Z19affiche_apercu_fontv()
     journal_demarrage("affiche_apercu_font");
     return __real__Z19affiche_apercu_fontv();
 }
+// The curve command opens its dialogue: its call from the state update is noted only.
+extern "C" int __wrap__Z11cree_courbeii(int, int)
+{
+    journal_demarrage("cree_courbe");
+    return 0;
+}
 // The text panel's block editor and import wait for a user: their calls are noted only.
 extern "C" int __wrap__Z16edite_texte_blocv()
 {
@@ -758,7 +764,7 @@ TEST_F(StateUpdate, TheKindOfWorkAndTheCreationCommands)
         istate[292] = c.commande;
         EXPECT_EQ(maj(2, 26, 4, 0, nullptr, 0), 0);
         EXPECT_EQ(istate[26], 1);
-        // The point and segment commands are written and note nothing.
+        // The point and segment commands are written and note nothing; the curve command is noted.
         EXPECT_EQ(lignes(journal_), c.appel ? std::vector<std::string>{c.appel} : std::vector<std::string>{});
     }
     const Etat avant = etat();
