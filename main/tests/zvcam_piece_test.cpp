@@ -493,6 +493,7 @@ void ecrit_piece_sans_fenetre(const fs::path& dir, const char* nom)
 // scroll bar: their count and the rows and columns that bound the lines drawn there.
 struct QuartBas {
     int lits = -1, gauche = -1, haut = -1, droite = -1, bas = -1;
+    int colonnes = 0, lignes = 0;  // vertical and horizontal lines, neighbouring pixels taken as one
 };
 QuartBas quart_bas_gauche(Display* d)
 {
@@ -507,6 +508,20 @@ QuartBas quart_bas_gauche(Display* d)
         for (int i = x; i < x + l; ++i)
             q.lits += im.lit(i, j);
     im.frame(20, 20, &q.gauche, &q.haut, &q.droite, &q.bas);
+    bool avant = false;
+    for (int i = x; i < x + l; ++i) {
+        int k = 0;
+        for (int j = y; j < y + h; ++j) k += im.lit(i, j);
+        q.colonnes += k > 20 && !avant;
+        avant = k > 20;
+    }
+    avant = false;
+    for (int j = y; j < y + h; ++j) {
+        int k = 0;
+        for (int i = x; i < x + l; ++i) k += im.lit(i, j);
+        q.lignes += k > 20 && !avant;
+        avant = k > 20;
+    }
     return q;
 }
 
@@ -540,6 +555,9 @@ TEST_F(PieceOnScreen, APieceWithoutWindowsOpensInTheWindowOnTheScreen)
     EXPECT_NE(titre.find("File:FLAT.PCE"), std::string::npos) << titre;
     EXPECT_EQ(avant.lits, 0) << "the lower left quarter is empty before the open";
     ASSERT_GT(apres.lits, 0) << "no iso-curve drawn";
+    // Four intervals in u and three in v: five iso-curves across, four along.
+    EXPECT_EQ(apres.colonnes, 5);
+    EXPECT_EQ(apres.lignes, 4);
     // The patch's border lines bound what is drawn: 80 by 50 units.
     ASSERT_GE(apres.gauche, 0);
     const double l = apres.droite - apres.gauche, h = apres.bas - apres.haut;
