@@ -476,6 +476,9 @@ void ecrit_piece_sans_fenetre(const fs::path& dir, const char* nom)
     const double coins[12] = {-90, -60, 0, -10, -60, 0, -90, -10, 0, -10, -10, 0};
     std::memcpy(c.adrpts, coins, sizeof coins);
     ASSERT_EQ(e_carreau_surface(&c, 0, 0, n), 1);
+    // A surface element's coordinates are its box, minima then maxima, as the surface commands write it.
+    const double boite[6] = {-90, -60, 0, -10, -10, 0};
+    ASSERT_EQ(e_tabfca(3, 2, boite, n), 1);
     e_exis(n);
     e_visu(n);
     ASSERT_EQ(ecrit_bdd_elt(rep.c_str(), nom, "FLAT.SAT", ""), 1);
@@ -486,8 +489,44 @@ void ecrit_piece_sans_fenetre(const fs::path& dir, const char* nom)
 
 }  // namespace
 
-// A piece saved without windows opens in the window already on the screen: the window stays and
-// its title names the file.
+// The lit pixels of the lower left quarter of the graphic window's drawing, kept off the axes and the
+// scroll bar: their count and the rows and columns that bound the lines drawn there.
+struct QuartBas {
+    int lits = -1, gauche = -1, haut = -1, droite = -1, bas = -1;
+    int colonnes = 0, lignes = 0;  // vertical and horizontal lines, neighbouring pixels taken as one
+};
+QuartBas quart_bas_gauche(Display* d)
+{
+    QuartBas q;
+    const Place p = place(d, fenetre(d, DefaultRootWindow(d), "Window #1"));
+    if (!p.w) return q;
+    const int x = p.x + 20, y = p.y + p.h / 2 + 8, l = p.l / 2 - 28, h = p.h / 2 - 40;
+    Image im(d, x, y, l, h);
+    if (!im.ok()) return q;
+    q.lits = 0;
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + l; ++i)
+            q.lits += im.lit(i, j);
+    im.frame(20, 20, &q.gauche, &q.haut, &q.droite, &q.bas);
+    bool avant = false;
+    for (int i = x; i < x + l; ++i) {
+        int k = 0;
+        for (int j = y; j < y + h; ++j) k += im.lit(i, j);
+        q.colonnes += k > 20 && !avant;
+        avant = k > 20;
+    }
+    avant = false;
+    for (int j = y; j < y + h; ++j) {
+        int k = 0;
+        for (int i = x; i < x + l; ++i) k += im.lit(i, j);
+        q.lignes += k > 20 && !avant;
+        avant = k > 20;
+    }
+    return q;
+}
+
+// A piece saved without windows opens in the window already on the screen: the window stays, its
+// title names the file and the patch's iso-curves are drawn where the patch lies.
 TEST_F(PieceOnScreen, APieceWithoutWindowsOpensInTheWindowOnTheScreen)
 {
     ecrit_piece_sans_fenetre(dir_, "FLAT.PCE");
@@ -496,12 +535,17 @@ TEST_F(PieceOnScreen, APieceWithoutWindowsOpensInTheWindowOnTheScreen)
         fs::copy_file(dir_ / "FLAT.PCE", fs::path(d) / "FLAT.PCE", fs::copy_options::overwrite_existing);
     std::string titre;
     bool choix = false;
+    QuartBas avant, apres;
     const Geste debut = regarde([&](Display* d, int, int) {
         attend([&] { return fenetre(d, DefaultRootWindow(d), "Window #1") != 0; });
+        usleep(500000);
+        avant = quart_bas_gauche(d);
     });
     const Geste ouvert = regarde([&](Display* d, int, int) {
         attend([&] { return nom_de(d, DefaultRootWindow(d), "Window #1").find("FLAT.PCE") != std::string::npos; });
+        attend([&] { return (apres = quart_bas_gauche(d)).lits > 0; });
         usleep(1000000);
+        apres = quart_bas_gauche(d);
         titre = nom_de(d, DefaultRootWindow(d), "Window #1");
         capture(x_->name(), "piece_without_windows.png");
     });
@@ -509,4 +553,14 @@ TEST_F(PieceOnScreen, APieceWithoutWindowsOpensInTheWindowOnTheScreen)
     EXPECT_EQ(r.status, 0) << r.sortie;
     EXPECT_TRUE(choix);
     EXPECT_NE(titre.find("File:FLAT.PCE"), std::string::npos) << titre;
+    EXPECT_EQ(avant.lits, 0) << "the lower left quarter is empty before the open";
+    ASSERT_GT(apres.lits, 0) << "no iso-curve drawn";
+    // Four intervals in u and three in v: five iso-curves across, four along.
+    EXPECT_EQ(apres.colonnes, 5);
+    EXPECT_EQ(apres.lignes, 4);
+    // The patch's border lines bound what is drawn: 80 by 50 units.
+    ASSERT_GE(apres.gauche, 0);
+    const double l = apres.droite - apres.gauche, h = apres.bas - apres.haut;
+    ASSERT_GT(h, 20);
+    EXPECT_NEAR(l / h, 80.0 / 50.0, 0.1) << l << " x " << h;
 }
