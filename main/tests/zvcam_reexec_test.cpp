@@ -138,7 +138,9 @@ protected:
     }
     // The two segments typed, the view measured, their fillet picked on their lines and drawn;
     // then the free modification: the selection asks first, a click marks the first segment
-    // and the middle button ends it; the segment asks its two ends again, which are clicked.
+    // and the middle button ends it; the segment asks its two ends again, which are clicked,
+    // the second level with the first, where the angular grid of the shipped settings leaves
+    // the clicked direction as it is.
     std::vector<Geste> construction()
     {
         return {frappe("!213"), frappe("-80,-40"), frappe("70,0"), frappe("0,60"), touche(XK_Escape), mesure(),
@@ -149,7 +151,7 @@ protected:
                     conge_fait_ = vue(d, avant_, avant_, true);
                 }),
                 frappe("!9050"), clic(-50, -40, 1), clic(-50, -40, 2), clic(-80, -55, 1, &a2_),
-                clic(-15, -45, 1, &b2_),
+                clic(-15, -55, 1, &b2_),
                 // Before any re-execution the fillet has not moved.
                 regarde([this](Display* d, int, int) {
                     if (s_ <= 0) return;
