@@ -21,6 +21,7 @@
 #include "ba_maj_svc.h"
 #include "ge_arc01.h"
 #include "ge_ecr_arc.h"
+#include "ge_pts.h"
 #include "gr_ent.h"
 #include "gr_fen.h"
 #include "io_dev.h"
@@ -147,6 +148,27 @@ protected:
         }
     }
     // Runs the command while the gestures are played, each after the previous one was taken.
+    // One gesture of a script.
+    void fait(const Geste& g)
+    {
+        switch (g.genre) {
+        case Geste::CLIC:
+            vers(150, 100), clic();
+            break;
+        case Geste::FRAPPE:
+            saisit(g.texte);
+            break;
+        case Geste::RETOUR:
+            vers_bouton(retour_), clic();
+            break;
+        case Geste::ECHAP:
+            vers(300, 200), touche(XK_Escape);
+            break;
+        case Geste::ERREUR:
+            ferme_erreur();
+            break;
+        }
+    }
     int dialogue(const std::function<int()>& commande, const std::vector<Geste>& gestes)
     {
         return joue(commande, [&] {
@@ -154,23 +176,7 @@ protected:
             for (const Geste& g : gestes) {
                 if (!premier) std::this_thread::sleep_for(300ms);
                 premier = false;
-                switch (g.genre) {
-                case Geste::CLIC:
-                    vers(150, 100), clic();
-                    break;
-                case Geste::FRAPPE:
-                    saisit(g.texte);
-                    break;
-                case Geste::RETOUR:
-                    vers_bouton(retour_), clic();
-                    break;
-                case Geste::ECHAP:
-                    vers(300, 200), touche(XK_Escape);
-                    break;
-                case Geste::ERREUR:
-                    ferme_erreur();
-                    break;
-                }
+                fait(g);
             }
         });
     }
@@ -403,6 +409,46 @@ TEST_F(Dialogue, CircleFailures)
 
 // A modification rewrites the same element's record with its new inputs, records no undo, and
 // leaves the modification flag cleared.
+// The picker record the circle dialogue fills once an element is picked first: the element's
+// characteristic points one after the other in e1, where the circle pickers read them (the
+// picked circle's centre in e1[6..8], the picked line's two points in e1[0..5]).
+TEST_F(Dialogue, CirclePickerRecordAfterAPickedElement)
+{
+    const int l = segment(0, 0, 0, 100, 0, 0);
+    const int c = element(6, {50, 58, 0, 50, 58, 0, 50, 50, 0});
+    const struct {
+        const char* quoi;
+        int elt;
+        std::vector<Pick> picks;
+        Geste fin;
+        int t, de, n;
+    } cases[] = {
+        // e1[0..2] of a picked circle is not asserted: only the offset shown reads it.
+        {"concentric to a circle", c, {sur_elt(c, 6, 58, 50)}, frappe("3"), 128, 3, 9},
+        {"tangent to a line", l, {sur_elt(l, 2, 10, 0), libre(70, -12)}, clic_(), 129, 0, 6},
+    };
+    for (const auto& cs : cases) {
+        double C[9] = {0};
+        carac_1elt(0, 0, cs.elt, 0, C);
+        script_picks(cs.picks);
+        PARAM_MIRE vu{};
+        const int r = joue([] { return cerclegeom(231, 0); }, [&] {
+            fait(clic_());
+            std::this_thread::sleep_for(500ms);
+            // The command waits for its second input with its record as the current picker.
+            vu = mactuel;
+            fait(cs.fin);
+        });
+        EXPECT_EQ(r, 231) << cs.quoi;
+        EXPECT_EQ(vu.t, cs.t) << cs.quoi;
+        for (int i = cs.de; i < cs.n; i++) EXPECT_NEAR(vu.e1[i], C[i], 1e-9) << cs.quoi << " e1[" << i << "]";
+        if (cs.t == 128) {
+            EXPECT_NEAR(vu.e1[6], 50, 1e-9);
+            EXPECT_NEAR(vu.e1[7], 50, 1e-9);
+        }
+    }
+}
+
 TEST_F(Dialogue, CircleModification)
 {
     script_picks({libre(1, 1)});
