@@ -148,27 +148,6 @@ protected:
         }
     }
     // Runs the command while the gestures are played, each after the previous one was taken.
-    // One gesture of a script.
-    void fait(const Geste& g)
-    {
-        switch (g.genre) {
-        case Geste::CLIC:
-            vers(150, 100), clic();
-            break;
-        case Geste::FRAPPE:
-            saisit(g.texte);
-            break;
-        case Geste::RETOUR:
-            vers_bouton(retour_), clic();
-            break;
-        case Geste::ECHAP:
-            vers(300, 200), touche(XK_Escape);
-            break;
-        case Geste::ERREUR:
-            ferme_erreur();
-            break;
-        }
-    }
     int dialogue(const std::function<int()>& commande, const std::vector<Geste>& gestes)
     {
         return joue(commande, [&] {
@@ -176,7 +155,23 @@ protected:
             for (const Geste& g : gestes) {
                 if (!premier) std::this_thread::sleep_for(300ms);
                 premier = false;
-                fait(g);
+                switch (g.genre) {
+                case Geste::CLIC:
+                    vers(150, 100), clic();
+                    break;
+                case Geste::FRAPPE:
+                    saisit(g.texte);
+                    break;
+                case Geste::RETOUR:
+                    vers_bouton(retour_), clic();
+                    break;
+                case Geste::ECHAP:
+                    vers(300, 200), touche(XK_Escape);
+                    break;
+                case Geste::ERREUR:
+                    ferme_erreur();
+                    break;
+                }
             }
         });
     }
@@ -420,12 +415,12 @@ TEST_F(Dialogue, CirclePickerRecordAfterAPickedElement)
         const char* quoi;
         int elt;
         std::vector<Pick> picks;
-        Geste fin;
+        const char* fin;  // typed to end, or a click when null
         int t, de, n;
     } cases[] = {
         // e1[0..2] of a picked circle is not asserted: only the offset shown reads it.
-        {"concentric to a circle", c, {sur_elt(c, 6, 58, 50)}, frappe("3"), 128, 3, 9},
-        {"tangent to a line", l, {sur_elt(l, 2, 10, 0), libre(70, -12)}, clic_(), 129, 0, 6},
+        {"concentric to a circle", c, {sur_elt(c, 6, 58, 50)}, "3", 128, 3, 9},
+        {"tangent to a line", l, {sur_elt(l, 2, 10, 0), libre(70, -12)}, nullptr, 129, 0, 6},
     };
     for (const auto& cs : cases) {
         double C[9] = {0};
@@ -433,11 +428,14 @@ TEST_F(Dialogue, CirclePickerRecordAfterAPickedElement)
         script_picks(cs.picks);
         PARAM_MIRE vu{};
         const int r = joue([] { return cerclegeom(231, 0); }, [&] {
-            fait(clic_());
+            vers(150, 100), clic();
             std::this_thread::sleep_for(500ms);
             // The command waits for its second input with its record as the current picker.
             vu = mactuel;
-            fait(cs.fin);
+            if (cs.fin)
+                saisit(cs.fin);
+            else
+                vers(150, 100), clic();
         });
         EXPECT_EQ(r, 231) << cs.quoi;
         EXPECT_EQ(vu.t, cs.t) << cs.quoi;
