@@ -103,7 +103,13 @@ TEST_F(Dialogues, Arcs)
     // arc_etape_12, second point: e1 the start, e3[0..1] its plane coordinates.
     Mire arc = vierge(192);
     arc.e1[0] = arc.e3[0] = 100, arc.e1[1] = arc.e3[1] = 100;
+    // The side pick of the arc on two elements (ge_arc12): 100 with the two elements' data in
+    // e1 and e2; the plain point shows its coordinates only.
+    Mire cote = vierge(100);
+    std::copy(C.begin(), C.end(), cote.e1.begin());
+    std::copy(L.begin(), L.end(), cote.e2.begin());
     const std::vector<Cas> cas = {
+        {"side of the arc on two elements: nothing drawn", cote, nullptr, 250, 250, {}},
         {"typed radius under the cursor", rayon, nullptr, 300, 200, {256, 156, 344, 244}},
         {"concentric to the picked circle", concentrique, nullptr, 300, 300, {200, 100, 400, 300}},
         {"cursor on the picked circle's centre: nothing", concentrique, nullptr, 300, 200, {}},
