@@ -527,17 +527,12 @@ bool mire_suite(DCERCLE& d, int t, int npts)
 {
     init_param_mire(&d.mire);
     d.mire.t = t;
-    std::memcpy(d.mire.e1, d.e0.pt, 3 * sizeof(double));
-    if (npts == 3) {
-        std::memcpy(d.mire.e2, d.e0.pt + 3, 3 * sizeof(double));
-        std::memcpy(d.mire.e3, d.e0.pt + 6, 3 * sizeof(double));
-    }
+    // The picked element's points follow one another in e1, where the picker reads them.
+    std::memcpy(d.mire.e1, d.e0.pt, 3 * size_t(npts) * sizeof(double));
     d.mire.e3[7] = decode_modalt(0, d.balt) ? d.e0.alt : infiniC;
     if (d.nplan_e >= 0) {
         d.mire.fen = d.nplan_e;
-        int err = projette(d.nplan_e, d.e0.nplan, 1, d.mire.e1);
-        if (!err && npts == 3) err = projette(d.nplan_e, d.e0.nplan, 1, d.mire.e2);
-        if (!err && npts == 3) err = projette(d.nplan_e, d.e0.nplan, 1, d.mire.e3);
+        int err = projette(d.nplan_e, d.e0.nplan, npts, d.mire.e1);
         if (err) {
             dispe(err, 0, 0);
             recule(d);
@@ -670,9 +665,7 @@ void cercle_etape_4(DCERCLE& d)
 {
     init_param_mire(&d.mire);
     d.mire.t = 128;
-    std::memcpy(d.mire.e1, d.e0.pt, 3 * sizeof(double));
-    std::memcpy(d.mire.e2, d.e0.pt + 3, 3 * sizeof(double));
-    std::memcpy(d.mire.e3, d.e0.pt + 6, 3 * sizeof(double));
+    std::memcpy(d.mire.e1, d.e0.pt, sizeof d.mire.e1);
     d.mire.e3[7] = decode_modalt(0, d.balt) ? d.e0.alt : infiniC;
     d.mire.fen = d.e0.nplan;
     d.ray_clav = 0;

@@ -21,6 +21,7 @@
 #include "ba_maj_svc.h"
 #include "ge_arc01.h"
 #include "ge_ecr_arc.h"
+#include "ge_pts.h"
 #include "gr_ent.h"
 #include "gr_fen.h"
 #include "io_dev.h"
@@ -403,6 +404,49 @@ TEST_F(Dialogue, CircleFailures)
 
 // A modification rewrites the same element's record with its new inputs, records no undo, and
 // leaves the modification flag cleared.
+// The picker record the circle dialogue fills once an element is picked first: the element's
+// characteristic points one after the other in e1, where the circle pickers read them (the
+// picked circle's centre in e1[6..8], the picked line's two points in e1[0..5]).
+TEST_F(Dialogue, CirclePickerRecordAfterAPickedElement)
+{
+    const int l = segment(0, 0, 0, 100, 0, 0);
+    const int c = element(6, {50, 58, 0, 50, 58, 0, 50, 50, 0});
+    const struct {
+        const char* quoi;
+        int elt;
+        std::vector<Pick> picks;
+        const char* fin;  // typed to end, or a click when null
+        int t, de, n;
+    } cases[] = {
+        // e1[0..2] of a picked circle is not asserted: only the offset shown reads it.
+        {"concentric to a circle", c, {sur_elt(c, 6, 58, 50)}, "3", 128, 3, 9},
+        {"tangent to a line", l, {sur_elt(l, 2, 10, 0), libre(70, -12)}, nullptr, 129, 0, 6},
+    };
+    for (const auto& cs : cases) {
+        double C[9] = {0};
+        carac_1elt(0, 0, cs.elt, 0, C);
+        script_picks(cs.picks);
+        PARAM_MIRE vu{};
+        const int r = joue([] { return cerclegeom(231, 0); }, [&] {
+            vers(150, 100), clic();
+            std::this_thread::sleep_for(500ms);
+            // The command waits for its second input with its record as the current picker.
+            vu = mactuel;
+            if (cs.fin)
+                saisit(cs.fin);
+            else
+                vers(150, 100), clic();
+        });
+        EXPECT_EQ(r, 231) << cs.quoi;
+        EXPECT_EQ(vu.t, cs.t) << cs.quoi;
+        for (int i = cs.de; i < cs.n; i++) EXPECT_NEAR(vu.e1[i], C[i], 1e-9) << cs.quoi << " e1[" << i << "]";
+        if (cs.t == 128) {
+            EXPECT_NEAR(vu.e1[6], 50, 1e-9);
+            EXPECT_NEAR(vu.e1[7], 50, 1e-9);
+        }
+    }
+}
+
 TEST_F(Dialogue, CircleModification)
 {
     script_picks({libre(1, 1)});

@@ -1,5 +1,5 @@
 // The heavy pickers per call on a private X server: the circle of three constraints, the block
-// along the rubber band and the spline of 1,000 poles being built, each against the same figure's
+// along the rubber band, the block picker's lines with their parallels and the spline of 1,000 poles being built, each against the same figure's
 // device lines drawn by a plain client with one exclusive-or XDrawSegments. Each call is checked:
 // the first draws, the second gives every pixel back.
 #include "gx_bench.h"
@@ -17,6 +17,7 @@
 #include "gr_fen.h"
 #include "gr_gfx.h"
 #include "x11_ini.h"
+#include "x11_ope.h"
 #include "zvco.h"
 #include "zvmi.h"
 
@@ -73,9 +74,15 @@ void ancre(const std::vector<XSegment>& s)
     XSync(x11_disp, False);
 }
 
+// The device height the pixel primitives turn y about.
+int hauteur_device()
+{
+    return grx_recup_hauteur_fenetre(get_nofen_systeme(scene().n));
+}
+
 std::vector<XSegment> polyligne(const std::vector<double>& p, bool fermee)
 {
-    const int H = get_yfen_h(scene().n) - get_yfen_b(scene().n);
+    const int H = hauteur_device();
     std::vector<XSegment> v;
     const size_t n = p.size() / 3;
     for (size_t i = 0; i + 1 < n + (fermee ? 1 : 0); i++) {
@@ -147,6 +154,10 @@ void BM_CircleOfThreeConstraints(benchmark::State& state)
 // The block of the first kind along the rubber band: its twelve edges.
 void BM_BlockAlongTheRubberBand(benchmark::State& state)
 {
+    if (!scene().ok) {
+        state.SkipWithError("no X server");
+        return;
+    }
     init_param_mire(&mactuel);
     mactuel.t = 127;
     mactuel.e1[0] = 200, mactuel.e1[1] = 200;
@@ -156,7 +167,7 @@ void BM_BlockAlongTheRubberBand(benchmark::State& state)
     for (int i = 49; i <= 52; i++) rstate[i] = 0;
     double seg[6] = {200, 200, 0, 700, 500, 0}, coins[24], ang[4] = {0, 0, 0, 0};
     calcule_bloc(coins, seg, 2, 30, 30, 40, 40, ang);
-    const int H = get_yfen_h(scene().n) - get_yfen_b(scene().n);
+    const int H = hauteur_device();
     static const int aretes[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
     std::vector<XSegment> v;
     for (const auto& e : aretes)
@@ -164,6 +175,95 @@ void BM_BlockAlongTheRubberBand(benchmark::State& state)
     mesure(state, 700, 500, v);
     bstate[96] = 0;
     istate[84] = 0;
+}
+
+// The pixels two drawings change, as a mask.
+std::vector<bool> changes(const std::vector<unsigned long>& a, const std::vector<unsigned long>& b)
+{
+    std::vector<bool> m(a.size());
+    for (size_t k = 0; k < a.size() && k < b.size(); k++) m[k] = a[k] != b[k];
+    return m;
+}
+
+// The block picker of a line mode that draws its parallels: from the first point towards the
+// cursor, the line (mode 0 unbounded, mode 3 of fixed length) and four parallels through the
+// cursor and the first point. The anchor's segments are the same lines; the picker's figure
+// must light the pixels the anchor lights.
+void BM_BlockWithParallels(benchmark::State& state)
+{
+    const int mode = int(state.range(0));
+    if (!scene().ok) {
+        state.SkipWithError("no X server");
+        return;
+    }
+    init_param_mire(&mactuel);
+    mactuel.t = 121;
+    const double q[3] = {200, 200, 0}, P[3] = {700, 500, 0};
+    mactuel.e1[0] = q[0], mactuel.e1[1] = q[1];
+    bstate[96] = 0;
+    istate[84] = mode, istate[80] = 1;
+    rstate[284] = 300;
+    bstate[392] = 1;
+    istate[25] = 4;
+    const double decalages[4] = {10, 25, -15, 40};
+    for (int j = 0; j < 4; j++) rstate[252 + j] = decalages[j];
+    const double l = std::hypot(P[0] - q[0], P[1] - q[1]);
+    const double u[2] = {(P[0] - q[0]) / l, (P[1] - q[1]) / l}, n[2] = {-u[1], u[0]};
+    const int H = hauteur_device();
+    // Unbounded lines reach far past the window on both sides; the clipping keeps what shows.
+    const double loin = 1e5;
+    std::vector<XSegment> v;
+    auto ligne = [&](const double* a, const double* b) {
+        if (mode == 3) {
+            gxbench::ajoute_segment(v, a[0], a[1], b[0], b[1], H);
+        } else {
+            gxbench::ajoute_segment(v, a[0] - loin * u[0], a[1] - loin * u[1], a[0] + loin * u[0], a[1] + loin * u[1], H);
+        }
+    };
+    const double fin[2] = {q[0] + rstate[284] * u[0], q[1] + rstate[284] * u[1]};
+    ligne(q, fin);
+    for (double o : decalages) {
+        const double a[2] = {P[0] + o * n[0], P[1] + o * n[1]}, b[2] = {q[0] + o * n[0], q[1] + o * n[1]};
+        ligne(a, b);
+    }
+    {
+        const Drawable d = gxbench::fenetre().window();
+        sysclearall();
+        const auto blanc = gxbench::image(d);
+        appel(P[0], P[1]);
+        const auto mire = changes(blanc, gxbench::image(d));
+        appel(P[0], P[1]);
+        ancre(v);
+        const auto plain = changes(blanc, gxbench::image(d));
+        ancre(v);
+        XWindowAttributes wa;
+        XGetWindowAttributes(x11_disp, d, &wa);
+        const long W = wa.width, N = long(plain.size());
+        // Each pixel the anchor lights has one the picker lights within a pixel of it (the two
+        // round their device coordinates apart), and the two light as many.
+        auto voisin = [&](long k) {
+            for (long dy = -1; dy <= 1; dy++)
+                for (long dx = -1; dx <= 1; dx++) {
+                    const long j = k + dy * W + dx;
+                    if (j >= 0 && j < N && mire[size_t(j)]) return true;
+                }
+            return false;
+        };
+        size_t manque = 0, allumes = 0, allumes_mire = 0;
+        for (long k = 0; k < N; k++) {
+            allumes += plain[size_t(k)];
+            allumes_mire += mire[size_t(k)];
+            manque += plain[size_t(k)] && !voisin(k);
+        }
+        const bool meme_nombre = allumes_mire + allumes / 50 >= allumes && allumes + allumes / 50 >= allumes_mire;
+        if (allumes == 0 || manque > 0 || !meme_nombre) {
+            state.SkipWithError("the picker does not draw the block's lines and parallels");
+            return;
+        }
+    }
+    mesure(state, P[0], P[1], v);
+    for (int b : {392, 96}) bstate[b] = 0;
+    istate[84] = istate[25] = 0;
 }
 
 // The spline of 999 picked points and the cursor: its polygon and its curve.
@@ -193,6 +293,7 @@ void BM_SplineOfAThousandPoles(benchmark::State& state)
 
 BENCHMARK(BM_CircleOfThreeConstraints)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BlockAlongTheRubberBand)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BlockWithParallels)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SplineOfAThousandPoles)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
