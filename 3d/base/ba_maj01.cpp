@@ -36,6 +36,7 @@
 #include "zvlwk.h"
 #include "zvob.h"
 #include "zvogl.h"
+#include "zvsu.h"
 
 namespace {
 
