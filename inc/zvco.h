@@ -194,6 +194,10 @@ int stocke_pole_suite(int plan, int* suite);
 // -1, -1, 0, 0: the references of a point that refers to nothing. 0.
 int init_parametres_courbe(int* p0, int* p1, int* m0, int* m1);
 
+// State handler of the curve panels: 1 when the change was theirs (*resultat the function code
+// to run next, or 0), else 0.
+int maj_state_courbe(int genre, int item, int valeur, double reel, char* texte, int silencieux, int* resultat);
+
 // Panel transfers of curves, parallel curves and ellipses.
 // zvco: curves.
 int affecte_state_courbe(int ind);

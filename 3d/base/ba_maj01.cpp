@@ -35,6 +35,7 @@
 #include "zvgda.h"
 #include "zvlwk.h"
 #include "zvob.h"
+#include "zvco.h"
 #include "zvogl.h"
 #include "zvsu.h"
 
