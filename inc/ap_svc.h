@@ -213,10 +213,3 @@ int in_visuclf(int nofo, int contexte);
 int in_visudim(int nofo, int contexte);
 int in_visugei(int nofo, int contexte);
 int in_visugel(int nofo, int contexte);
-
-// Targets: (first points, second points, count).
-int mireco3d1(double* p1, double* p2, int nombre);
-int mireco3d2(double* p1, double* p2, int nombre);
-int mirecom1(double* p1, double* p2, int nombre);
-int mirecom2(double* p1, double* p2, int nombre);
-int mirecom3(double* p1, double* p2, int nombre);

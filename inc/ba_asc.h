@@ -53,5 +53,4 @@ __attribute__((visibility("hidden"))) int stocke_image_nom(char* nom);
 __attribute__((visibility("hidden"))) int copie_image_disquette(const char* repertoire, const char* nom);
 
 // Services of other families.
-int chge_cercle_3d_nurbs(const double* fca, int genre, double** pts, int* nbp, int* deg, double** noeuds, int* nbn);
 int traite_texte_v41_v42(int elt, int type);

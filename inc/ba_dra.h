@@ -86,8 +86,6 @@ int decompose_hachure_bdd_dra(int nch, int ind, int* nbc, int** nbp, double** pt
 int decompose_polyedre_bdd_dra(int nch, int ind, int* nbc, int** nbp, double** pts, GRX_POINT_POLY** pol);
 int decompose_bloc_bdd_dra(int nch, int ind, int* nbc, int** nbp, double** pts, GRX_POINT_POLY** pol);
 int decompose_brut_bdd_dra(int ind, int* nbc, int** nbp, double** pts, GRX_POINT_POLY** pol);
-int decompose_courbe_bdd_dra(int nch, int ind, int* nbc, int** nbp, double** pts, GRX_POINT_POLY** pol);
-int decompose_surface_bdd_dra(int nch, int ind, int* nbc, int** nbp, double** pts, GRX_POINT_POLY** pol);
 
 // Drops the element's history (dimensioning and re-execution).
 int reinit_historique_un_elt(int elt);

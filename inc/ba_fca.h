@@ -25,5 +25,3 @@ int formes_canonique_cercle(int elt);
 int formes_canonique_rectangle(int elt);
 int formes_canonique_oblong(int elt);
 int formes_canonique_texte(int elt);
-int formes_canonique_courbe(int elt);
-int formes_canonique_surface(int elt);

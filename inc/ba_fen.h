@@ -48,5 +48,3 @@ int dep_fenetre(int nofo, int fen);
 // Services of other families that the window commands call.
 // Shows plane p in window fen; 0.
 int initialise_vue_fenetre(int fen, int p);
-// Draws the poles of a curve or surface element in the windows that show it; 0.
-int trace_eltpol(int fen, int elt);

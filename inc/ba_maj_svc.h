@@ -12,8 +12,6 @@ int maj_state_rect_oblo(MAJ_STATE_ARGS, int* resultat);
 int maj_state_cercle_arc(MAJ_STATE_ARGS, int* resultat);
 int maj_state_droite(MAJ_STATE_ARGS, int* resultat);
 int maj_state_plan(MAJ_STATE_ARGS, int* resultat);
-int maj_state_courbe(MAJ_STATE_ARGS, int* resultat);
-int maj_state_surfaces(MAJ_STATE_ARGS, int* resultat);
 int maj_state_prof_s_prof(MAJ_STATE_ARGS, int* resultat);
 int maj_state_couleur(MAJ_STATE_ARGS, int* resultat);
 int maj_state_equi_plot(MAJ_STATE_ARGS, int* resultat);
@@ -68,8 +66,6 @@ int edite_texte_bloc(void);
 int import_texte_bloc(void);
 int pointgeom(int nofo, int elt);
 int segmentgeom(int nofo, int elt);
-int cree_courbe(int nofo, int elt);
 
-// Colours of the panels; the parameter tolerance of patches.
+// Colours of the panels.
 int reaffiche_couleur_trait(void);
-extern double epsuv;

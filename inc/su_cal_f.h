@@ -12,6 +12,9 @@
 // derivative and frame routines give 0 done. Work memory comes from mallocC and goes back
 // before each routine returns.
 
+// The parameter tolerance of patches; 0.001 at load.
+extern double epsuv;
+
 // Point evaluation.
 int point_carreau(CARREAU c, double u, double v, double* pt);
 int pt_carreau_poles(double* poles, int nbpu, int nbpv, int degu, int degv, double* noeuds_u, double* noeuds_v,

@@ -9,6 +9,7 @@
 
 #include "bd_cou.h"
 #include "tk_typ.h"
+#include "x11_rec.h"
 
 // --- Evaluation, knots, lengths, elevation and reversal ---
 // The point at t; 1 on a knot gap or weight below tolmC (a rational curve then gives its first
@@ -195,6 +196,10 @@ int stocke_pole_suite(int plan, int* suite);
 // -1, -1, 0, 0: the references of a point that refers to nothing. 0.
 int init_parametres_courbe(int* p0, int* p1, int* m0, int* m1);
 
+// State handler of the curve panels: 1 when the change was theirs (*resultat the function code
+// to run next, or 0), else 0.
+int maj_state_courbe(int genre, int item, int valeur, double reel, char* texte, int silencieux, int* resultat);
+
 // Panel transfers of curves, parallel curves and ellipses.
 // zvco: curves.
 int affecte_state_courbe(int ind);
@@ -203,3 +208,36 @@ int affecte_state_courbe_parallele(int ind);
 int reinjecte_state_courbe_parallele(int ind);
 int affecte_state_ellipse(int ind);
 int reinjecte_state_ellipse(int ind);
+
+// Curve commands the call tables reach: (function code, element) -> the next function code.
+int casse_courbe(int nofo, int elt);
+int change_type_courbe(int nofo, int elt);
+int courbe_parallele_modif(int nofo, int elt);
+int courbemodif(int nofo, int elt);
+int cree_courbe(int nofo, int elt);
+int cree_courbe_isoparam(int nofo, int elt);
+int cree_courbe_parallele(int nofo, int elt);
+int cree_ellipse(int nofo, int elt);
+int cree_raccord_bezier(int nofo, int elt);
+int cree_raccord_courbe(int nofo, int elt);
+int dep_pole_courbe_carreau(int nofo, int elt);
+int ellipsemodif(int nofo, int elt);
+int exec_calc_rac_bezier(int nofo, int elt);
+int exec_calc_rac_courbe(int nofo, int elt);
+int exec_cercle_3d(int nofo, int elt);
+int exec_chge_cercle_bspline(int nofo, int elt);
+int exec_courbe(int nofo, int elt);
+int exec_courbe_isoparam(int nofo, int elt);
+int exec_courbe_parallele(int nofo, int elt);
+int exec_ellipse(int nofo, int elt);
+int exec_incre_nb_pole(int nofo, int elt);
+int exec_limi_rac_courbe(int nofo, int elt);
+int man_point_courbe(int nofo, int elt);
+int modif_prec_tracer_bezier(int nofo, int elt);
+int moni_chge_cercle_bspline(int nofo, int elt);
+int moni_incre_nb_pole(int nofo, int elt);
+int visu_decoupe_courbe(int nofo, int elt);
+// Display record of a curve element (nch -1 the whole element ind, else member nch of group ind).
+int decompose_courbe_bdd_dra(int nch, int ind, int* nbc, int** nbp, double** pts, GRX_POINT_POLY** pol);
+// Fills the body of the canonical-form panel for curve element elt.
+int formes_canonique_courbe(int elt);

@@ -5,6 +5,24 @@
 #include "ap_cmd.h"
 #include "ap_svc.h"
 
+// Pickers the dispatcher chooses by number: (first points, second points, count).
+int mire_arc3d(double* p1, double* p2, int nombre);
+int mire_blo3d(double* p1, double* p2, int nombre);
+int mire_man3d(double* p1, double* p2, int nombre);
+int mire_seg3d(double* p1, double* p2, int nombre);
+int mireb3d(double* p1, double* p2, int nombre);
+int mirec3d(double* p1, double* p2, int nombre);
+int mirecot(double* p1, double* p2, int nombre);
+int mirem3d(double* p1, double* p2, int nombre);
+int mirep3d(double* p1, double* p2, int nombre);
+int miret3d(double* p1, double* p2, int nombre);
+int miretex(double* p1, double* p2, int nombre);
+int mireco3d1(double* p1, double* p2, int nombre);
+int mireco3d2(double* p1, double* p2, int nombre);
+int mirecom1(double* p1, double* p2, int nombre);
+int mirecom2(double* p1, double* p2, int nombre);
+int mirecom3(double* p1, double* p2, int nombre);
+
 // Pixels in the current window of point pt of plane plane_from, seen in plane plane_to. pt is
 // projected in place (it holds view coordinates afterwards). Always 0.
 int retour_pixel(int plane_from, int plane_to, double* pt, double* px, double* py);

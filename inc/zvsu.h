@@ -45,6 +45,12 @@ int pl4iso_carreau(int window, int element);
 // Draws one element in one window by mode (borders 64 to 68, pole structures 70 to 75).
 int plsur_3d(int proj, double* cadre, int elt, int mode, int fen);
 
+// Fills the body of the canonical-form panel for surface element elt.
+int formes_canonique_surface(int elt);
+// State handler of the surface panels: 1 when the change was theirs (*resultat the function
+// code to run next, or 0), else 0.
+int maj_state_surfaces(int genre, int item, int valeur, double reel, char* texte, int silencieux, int* resultat);
+
 // Panel transfers of surfaces.
 // zvsu: surfaces.
 int affecte_state_surfaces(int ind);
@@ -53,3 +59,45 @@ int reinjecte_state_surfaces(int ind);
 // Work plane in which the current surface intersection or blend command creates its result
 // curves and the marching engine draws its traces; 1 at load, set by those commands.
 extern int rc_plan_cre;
+
+// Surface construction commands: (function code, element) -> the next function code.
+int affiche_pref_surf(int nofo, int elt);
+int creation_plan_topologique(int nofo, int elt);
+int cree_courbe_topologique(int nofo, int elt);
+int cree_surf_base(int nofo, int elt);
+int cree_surf_gauches(int nofo, int elt);
+int cree_surf_isoparam(int nofo, int elt);
+int cree_surf_lien(int nofo, int elt);
+int cree_surf_parallele(int nofo, int elt);
+int cree_surf_standards(int nofo, int elt);
+int cree_surf_unique(int nofo, int elt);
+int exec_surf_base(int nofo, int elt);
+int exec_surf_gauches(int nofo, int elt);
+int exec_surf_isoparam(int nofo, int elt);
+int exec_surf_lien(int nofo, int elt);
+int exec_surf_parallele(int nofo, int elt);
+int exec_surf_standards(int nofo, int elt);
+int exec_surf_unique(int nofo, int elt);
+int geometrie_plan_topologique(int nofo, int elt);
+int moni_modif_limitation(int nofo, int elt);
+int recree_surface_limitee(int nofo, int elt);
+int surfaces_modif(int nofo, int elt);
+int verifie_continuite_bord_surf(int nofo, int elt);
+
+// Surface intersection, blend and joint-plane commands.
+int cree_surf_intersection(int nofo, int elt);
+int cree_surf_intersection_multi(int nofo, int elt);
+int cree_surf_planjoint(int nofo, int elt);
+int cree_surf_planjoint_multi(int nofo, int elt);
+int cree_surf_raccord(int nofo, int elt);
+int cree_surf_raccord_courbe(int nofo, int elt);
+int cree_surf_raccord_courbe_multi(int nofo, int elt);
+int cree_surf_raccord_multi(int nofo, int elt);
+int exec_surf_intersection(int nofo, int elt);
+int exec_surf_intersection_multi(int nofo, int elt);
+int exec_surf_planjoint(int nofo, int elt);
+int exec_surf_planjoint_multi(int nofo, int elt);
+int exec_surf_raccord(int nofo, int elt);
+int exec_surf_raccord_courbe(int nofo, int elt);
+int exec_surf_raccord_courbe_multi(int nofo, int elt);
+int exec_surf_raccord_multi(int nofo, int elt);

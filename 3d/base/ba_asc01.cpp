@@ -32,6 +32,7 @@
 #include "io_uti.h"
 #include "x11_sys.h"
 #include "zvacis.h"
+#include "zvco.h"
 #include "zvdwg.h"
 
 namespace {

@@ -7,7 +7,9 @@
 #include "ba_sta.h"
 #include "bdd.h"
 #include "zvacis.h"
+#include "zvco.h"
 #include "zvogl.h"
+#include "zvsu.h"
 
 #include <algorithm>
 #include <cstring>

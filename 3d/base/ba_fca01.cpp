@@ -20,6 +20,8 @@
 #include "io_fic.h"
 #include "io_pan.h"
 #include "zvacis.h"
+#include "zvco.h"
+#include "zvsu.h"
 
 namespace {
 

@@ -35,7 +35,9 @@
 #include "zvgda.h"
 #include "zvlwk.h"
 #include "zvob.h"
+#include "zvco.h"
 #include "zvogl.h"
+#include "zvsu.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include "ba_svc.h"
 #include "fi_abs.h"
 #include "ge_blo.h"
+#include "zvco.h"
+#include "zvsu.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include "ap_tab.h"
 #include "gr_ent.h"
 #include "fa_pol.h"
+#include "zvco.h"
+#include "zvsu.h"
 
 namespace {
 

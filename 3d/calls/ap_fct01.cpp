@@ -11,6 +11,7 @@
 #include "zvacis.h"
 #include "zvgda.h"
 #include "zvlwk.h"
+#include "zvmi.h"
 #include "zvob.h"
 #include "zvogl.h"
 

@@ -3,6 +3,7 @@
 #include "ap_app.h"
 
 #include "ap_cmd.h"
+#include "zvmi.h"
 
 int appel_mire_cot(double* p1, double* p2, int nombre) { return mirecot(p1, p2, nombre), 0; }
 int appel_mire_c3d(double* p1, double* p2, int nombre) { return mirec3d(p1, p2, nombre), 0; }

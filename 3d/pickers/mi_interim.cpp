@@ -3,6 +3,7 @@
 #include "ap_svc.h"
 #include "ba_interim.h"
 #include "ap_cmd.h"
+#include "zvmi.h"
 
 // Interim targets of the pickers that the target forwarders reach, until they are written; listed
 // in doc/interim.md.

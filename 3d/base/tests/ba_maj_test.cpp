@@ -20,6 +20,7 @@
 #include "bd_loc.h"
 #include "bd_max.h"
 #include "bd_pla.h"
+#include "su_cal_f.h"
 #include "ba_vue.h"
 #include "fi_tab.h"
 #include "io_fer.h"
