@@ -1,6 +1,7 @@
 // Opening and saving through the running program: a piece saved and opened through the file
-// chooser, a piece without windows, damaged files opened in its place, the view named in the window's title through
-// redraws, saves and reopening, and the accelerator shown beside View > Redraw pressed.
+// chooser, a piece without windows, damaged files opened in its place, the view named in the
+// window's title through redraws, saves and reopening, and the accelerator shown beside
+// View > Redraw pressed.
 #include "zvcam_program.h"
 
 #include "ba_cal.h"
@@ -253,10 +254,10 @@ Geste boites(int* n, bool* systeme, const char* image)
     });
 }
 
-// A saved piece is open. Its truncated copy is imported as a project (1036), then inserted on a
-// plane of three picks (1099): each time one box names the file and nothing follows it; the title
-// keeps the piece's file without a changed mark, a redraw draws the piece's points, and the picks
-// leave no mark on the drawing.
+// A saved piece is open. Its truncated copy is imported as a project (code !1036), then
+// inserted on a plane of three picks (code !1099): each time one box names the file and nothing
+// follows it; the title keeps the piece's file without a changed mark, a redraw draws the piece's
+// points, and the picks leave no mark on the drawing.
 TEST_F(PieceOnScreen, AnImportOrAnInsertionOfADamagedFileShowsOneBoxAndKeepsThePiece)
 {
     const int ax = 300, ay = 300, bx = 650, by = 650;
@@ -443,8 +444,8 @@ TEST_F(PieceOnScreen, TheAcceleratorShownBesideRedrawRedraws)
 
 namespace {
 
-// A piece of one flat patch over (-90, -60)-(-10, -10) in plane 1, the one the first window shows, written by the program's own
-// writer from a database without windows.
+// A piece of one flat patch over (-90, -60)-(-10, -10) in plane 1, the plane the first window
+// shows, written by the program's own writer from a database without windows.
 void ecrit_piece_sans_fenetre(const fs::path& dir, const char* nom)
 {
     const std::string rep = dir.string() + "/";
@@ -476,7 +477,8 @@ void ecrit_piece_sans_fenetre(const fs::path& dir, const char* nom)
     const double coins[12] = {-90, -60, 0, -10, -60, 0, -90, -10, 0, -10, -10, 0};
     std::memcpy(c.adrpts, coins, sizeof coins);
     ASSERT_EQ(e_carreau_surface(&c, 0, 0, n), 1);
-    // A surface element's coordinates are its box, minima then maxima, as the surface commands write it.
+    // A surface element keeps its box as its coordinates, minima then maxima; without them the
+    // window's filter draws nothing of it.
     const double boite[6] = {-90, -60, 0, -10, -10, 0};
     ASSERT_EQ(e_tabfca(3, 2, boite, n), 1);
     e_exis(n);
