@@ -41,10 +41,8 @@ struct Piece {
     {
         gxbench::Fenetre& f = gxbench::fenetre();
         if (!f.ok) return;
-        MAXELT_gen = NB + 16;
-        if (!alloue_glo_elt()) return;
-        for (int n = 0; n < 4; n++) aj_bdd_elt();
-        affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
+        if (!gxbench::table_elements(NB))
+            return;
         for (int i = 0; i < NB; i++) {
             const double a = 2 * M_PI * i / NB, r = 100 + i % 300;
             double s[6] = {500 - r * std::cos(a), 500 - r * std::sin(a), 0, 500 + r * std::cos(a), 500 + r * std::sin(a), 0};

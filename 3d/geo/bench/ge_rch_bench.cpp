@@ -45,14 +45,8 @@ struct Piece {
             fprintf(stderr, "no window\n");
             return;
         }
-        MAXELT_gen = 2 * NB + 16;
-        if (!alloue_glo_elt()) {
-            fprintf(stderr, "no element table\n");
+        if (!gxbench::table_elements(2 * NB))
             return;
-        }
-        for (int n = 0; n < 4; n++)
-            aj_bdd_elt();
-        affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
         for (int i = 0; i < NB; i++) {
             const double x = 20 + (i % 400) * 2.0, y = 20 + (i / 400) * 2.5;
             double s[6] = {x, y, 0, x + 1, y + 1, 0};

@@ -42,13 +42,8 @@ struct Piece {
             fprintf(stderr, "no window\n");
             return;
         }
-        MAXELT_gen = 2 * NB + 16;
-        if (!alloue_glo_elt()) {
-            fprintf(stderr, "no element table\n");
+        if (!gxbench::table_elements(2 * NB))
             return;
-        }
-        for (int n = 0; n < 4; n++) aj_bdd_elt();
-        affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
         snprintf(sstate[33], LONG_SSTATE, "%s", rep);
         rstate[9] = rstate[10] = 1;
         for (int i = 0; i < NB / 4; i++) {

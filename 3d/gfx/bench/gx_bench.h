@@ -4,7 +4,9 @@
 
 #include "x11_xt.h"
 
+#include "ba_cal.h"
 #include "ba_sta.h"
+#include "bd_geo.h"
 #include "bd_loc.h"
 #include "xvfb.h"
 #include "zvgfx.h"
@@ -12,6 +14,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -49,6 +53,21 @@ inline Fenetre& fenetre()
 {
     static Fenetre f;
     return f;
+}
+
+// An element table for nombre elements past the first four, which are added, and the
+// modeller's tolerances; false, said on the error output, when the table cannot be had.
+inline bool table_elements(int nombre)
+{
+    MAXELT_gen = nombre + 16;
+    if (!alloue_glo_elt()) {
+        fprintf(stderr, "no element table\n");
+        return false;
+    }
+    for (int n = 0; n < 4; n++)
+        aj_bdd_elt();
+    affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
+    return true;
 }
 
 // Every pixel of a drawable, row by row, once the server has drawn what was sent.
