@@ -1,0 +1,145 @@
+// Inside the kit: entities on the kernel's shapes, the guard of every call, fault points.
+// Only the kit's sources, its tests and benchmarks include this.
+#pragma once
+
+#include "../kit.h"
+
+#include <Standard_Failure.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Shape.hxx>
+#include <gp_Trsf.hxx>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+namespace kit {
+
+enum class Kind { body, lump, shell, face, loop, coedge, edge, vertex, point };
+
+// What the body keeps of a face or edge beside the kernel's shape.
+struct Side {
+    TopoDS_Shape shape;
+    int sides = 0;
+    int cont = 0;
+};
+
+struct Key {
+    const void* tshape;
+    Kind kind;
+    int index;  // the coedge's place in its loop; 0 otherwise
+    bool operator==(const Key& o) const { return tshape == o.tshape && kind == o.kind && index == o.index; }
+};
+
+struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+        return std::hash<const void*>()(k.tshape) ^ (std::size_t(k.kind) << 1) ^ (std::size_t(k.index) << 5);
+    }
+};
+
+struct BodyData;
+
+}  // namespace kit
+
+struct kit_node {
+    kit::Kind kind;
+    BODY* body = nullptr;       // owning body; null for the body itself and loose entities
+    kit::BodyData* data = nullptr;  // the body's own data, for a body
+    TopoDS_Shape shape;         // the sub-shape as reached from its parent (oriented)
+    TopoDS_Shape wire, face;    // a coedge's loop and face
+    int index = 0;
+    bool dead = false;
+    // Links found once: the parent, the first child and the siblings.
+    ENTITY* parent = nullptr;
+    ENTITY* first = nullptr;
+    ENTITY* next = nullptr;
+    ENTITY* previous = nullptr;
+    bool children_made = false;
+};
+
+namespace kit {
+
+struct BodyData {
+    TopoDS_Compound shape;
+    gp_Trsf pending;
+    bool two_d = false;
+    std::unordered_map<Key, ENTITY*, KeyHash> entities;
+    std::map<const void*, Side> sides;
+};
+
+}  // namespace kit
+
+struct kit_access {
+    static kit_node* node(const ENTITY* e) { return e ? e->node_ : nullptr; }
+    static BODY* new_body();
+    static void delete_body(BODY* body);
+    static ENTITY* new_entity(kit::Kind kind);
+    static void attach(ENTITY* e, kit_node* n) { e->node_ = n; }
+    static void destroy(ENTITY* e) { delete e; }
+};
+
+namespace kit {
+
+BodyData& data(const BODY* body);
+const TopoDS_Shape& shape_of(const ENTITY* e);
+// A body on the shape (a compound of lumps, or one lump that is wrapped).
+BODY* make_body(const TopoDS_Shape& shape);
+// The entity of a sub-shape of the body, made on first query.
+ENTITY* entity_of(BODY* body, Kind kind, const TopoDS_Shape& sub, int index = 0,
+                  const TopoDS_Shape& wire = TopoDS_Shape(), const TopoDS_Shape& face = TopoDS_Shape());
+// Puts a new shape in the body. image(old) gives the shape an old sub-shape became, or a null
+// shape when it went: the entities follow their sub-shapes or die, and so do the side records.
+void commit_shape(BODY* body, const TopoDS_Compound& shape,
+                  const std::function<TopoDS_Shape(const TopoDS_Shape&)>& image);
+
+// Errors: the first error poisons the open frame; its text is kept per number.
+int frame_error();
+outcome fail(int error, const char* where, const std::string& message = std::string());
+// A point where a test may inject a fault; true when it fires (the error is recorded).
+bool fault_point(const char* name);
+bool started();
+// KIT_SHARED_SUBSHAPE when the test check is on and a sub-shape is shared; 0 otherwise.
+int check_sharing_if_asked();
+
+// The guard of an exported call that returns an outcome.
+template <class F>
+outcome guarded(const char* name, F&& body) {
+    if (int e = frame_error()) return outcome(e);
+    if (fault_point(name)) return outcome(KIT_INJECTED_FAULT);
+    try {
+        outcome result = body();
+        if (result.ok())
+            if (int shared = check_sharing_if_asked()) return fail(shared, name);
+        return result;
+    } catch (const Standard_Failure& x) {
+        return fail(KIT_KERNEL_FAILURE, name, x.GetMessageString() ? x.GetMessageString() : "");
+    } catch (const std::bad_alloc&) {
+        return fail(KIT_NO_MEMORY, name);
+    } catch (const std::exception& x) {
+        return fail(KIT_KERNEL_FAILURE, name, x.what());
+    } catch (...) {
+        return fail(KIT_UNKNOWN_EXCEPTION, name);
+    }
+}
+
+// The guard of a call that returns a value: the neutral value on any failure.
+template <class T, class F>
+T guarded_value(const char* name, T neutral, F&& body) {
+    T value = neutral;
+    outcome result = guarded(name, [&]() -> outcome {
+        value = body();
+        return outcome(0);
+    });
+    return result.ok() ? value : neutral;
+}
+
+}  // namespace kit
+
+namespace kit {
+// make_body, and the body counted among the live ones (for the sharing check).
+BODY* make_registered_body(const TopoDS_Shape& shape);
+}  // namespace kit

@@ -1,0 +1,6 @@
+// The solid kit: the calls the modeller makes of a solid modeller.
+#pragma once
+
+#include "kit_api.h"
+#include "kit_entity.h"
+#include "kit_frame.h"

@@ -1,0 +1,509 @@
+#include "internal/kit_occt.h"
+
+#include <BRepTools_WireExplorer.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
+
+#include <vector>
+
+namespace {
+
+kit_counts counts = {};
+
+using Links = kit_node;
+
+Links& links_of(const ENTITY* e) { return *kit_access::node(e); }
+
+void walk_all(const BODY* body);
+
+// A node usable for a query: alive, and in a started modeller. Poisons the frame otherwise.
+const kit_node* live(const ENTITY* e, const char* where) {
+    const kit_node* n = kit_access::node(e);
+    if (!n) {
+        kit::fail(KIT_BAD_ARGUMENT, where);
+        return nullptr;
+    }
+    if (n->dead) {
+        kit::fail(KIT_DEAD_ENTITY, where);
+        return nullptr;
+    }
+    return n;
+}
+
+BODY* body_of(const ENTITY* e) {
+    const kit_node* n = kit_access::node(e);
+    return n->kind == kit::Kind::body ? const_cast<BODY*>(static_cast<const BODY*>(e)) : n->body;
+}
+
+// Makes the children of kind `kind` of a parent entity, in the kernel's order, and links them.
+ENTITY* first_child(const ENTITY* parent, kit::Kind kind, const TopoDS_Shape& of) {
+    Links& l = links_of(parent);
+    if (l.children_made) return l.first;
+    BODY* body = body_of(parent);
+    ENTITY* before = nullptr;
+    for (TopoDS_Iterator it(of); it.More(); it.Next()) {
+        ENTITY* child = kit::entity_of(body, kind, it.Value());
+        Links& c = links_of(child);
+        c.parent = const_cast<ENTITY*>(parent);
+        c.previous = before;
+        if (before) links_of(before).next = child;
+        else l.first = child;
+        before = child;
+    }
+    l.children_made = true;
+    return l.first;
+}
+
+template <class T>
+T* next_of(const ENTITY* e, const char* where) {
+    return kit::guarded_value<T*>(where, nullptr, [&]() -> T* {
+        if (!live(e, where)) return nullptr;
+        return static_cast<T*>(links_of(e).next);
+    });
+}
+
+template <class T>
+T* parent_of(const ENTITY* e, const char* where) {
+    return kit::guarded_value<T*>(where, nullptr, [&]() -> T* {
+        const kit_node* n = live(e, where);
+        if (!n) return nullptr;
+        // An entity reached otherwise than from its parent finds it by one walk of the body.
+        if (!n->parent && n->body) walk_all(n->body);
+        return static_cast<T*>(n->parent);
+    });
+}
+
+}  // namespace
+
+// --- entities -------------------------------------------------------------------------------
+
+ENTITY::ENTITY() = default;
+ENTITY::~ENTITY() {
+    if (node_) {
+        if (node_->dead) --counts.dead;
+        if (node_->kind != kit::Kind::body) --counts.entities;
+        delete node_;
+    }
+}
+
+BODY* ENTITY::owning_body() const {
+    const kit_node* n = kit_access::node(this);
+    return n ? n->body : nullptr;
+}
+
+logical ENTITY::is_dead() const {
+    const kit_node* n = kit_access::node(this);
+    return n && n->dead;
+}
+
+BODY::BODY() = default;
+BODY::~BODY() {
+    kit_node* n = kit_access::node(this);
+    if (n) {
+        for (auto& [key, e] : n->data->entities) kit_access::destroy(e);
+        delete n->data;
+        n->data = nullptr;
+    }
+    --counts.bodies;
+}
+
+BODY* kit_access::new_body() {
+    BODY* b = new BODY();
+    auto* n = new kit_node();
+    n->kind = kit::Kind::body;
+    n->data = new kit::BodyData();
+    BRep_Builder().MakeCompound(n->data->shape);
+    n->shape = n->data->shape;
+    attach(b, n);
+    ++counts.bodies;
+    return b;
+}
+
+void kit_access::delete_body(BODY* body) { delete body; }
+
+ENTITY* kit_access::new_entity(kit::Kind kind) {
+    ENTITY* e = nullptr;
+    switch (kind) {
+    case kit::Kind::lump: e = new LUMP(); break;
+    case kit::Kind::shell: e = new SHELL(); break;
+    case kit::Kind::face: e = new FACE(); break;
+    case kit::Kind::loop: e = new LOOP(); break;
+    case kit::Kind::coedge: e = new COEDGE(); break;
+    case kit::Kind::edge: e = new EDGE(); break;
+    case kit::Kind::vertex: e = new VERTEX(); break;
+    case kit::Kind::point: e = new APOINT(); break;
+    case kit::Kind::body: return nullptr;
+    }
+    auto* n = new kit_node();
+    n->kind = kind;
+    attach(e, n);
+    ++counts.entities;
+    return e;
+}
+
+LUMP* BODY::lump() const {
+    return kit::guarded_value<LUMP*>("BODY::lump", nullptr, [&]() -> LUMP* {
+        if (!live(this, "BODY::lump")) return nullptr;
+        return static_cast<LUMP*>(first_child(this, kit::Kind::lump, kit::data(this).shape));
+    });
+}
+
+logical BODY::is_2d() const {
+    const kit_node* n = kit_access::node(this);
+    return n && n->data && n->data->two_d;
+}
+
+LUMP* LUMP::next() const { return next_of<LUMP>(this, "LUMP::next"); }
+BODY* LUMP::body() const { return owning_body(); }
+
+SHELL* LUMP::shell() const {
+    return kit::guarded_value<SHELL*>("LUMP::shell", nullptr, [&]() -> SHELL* {
+        const kit_node* n = live(this, "LUMP::shell");
+        if (!n) return nullptr;
+        Links& l = links_of(this);
+        if (l.children_made) return static_cast<SHELL*>(l.first);
+        // A solid holds shells; a sheet or wire lump is its own one shell.
+        if (n->shape.ShapeType() == TopAbs_SOLID)
+            return static_cast<SHELL*>(first_child(this, kit::Kind::shell, n->shape));
+        ENTITY* s = kit::entity_of(n->body, kit::Kind::shell, n->shape);
+        links_of(s).parent = const_cast<LUMP*>(this);
+        l.first = s;
+        l.children_made = true;
+        return static_cast<SHELL*>(s);
+    });
+}
+
+SHELL* SHELL::next() const { return next_of<SHELL>(this, "SHELL::next"); }
+LUMP* SHELL::lump() const { return parent_of<LUMP>(this, "SHELL::lump"); }
+
+FACE* SHELL::face() const {
+    return kit::guarded_value<FACE*>("SHELL::face", nullptr, [&]() -> FACE* {
+        const kit_node* n = live(this, "SHELL::face");
+        if (!n) return nullptr;
+        if (n->shape.ShapeType() != TopAbs_SHELL) return nullptr;  // a wire lump has no face
+        return static_cast<FACE*>(first_child(this, kit::Kind::face, n->shape));
+    });
+}
+
+FACE* FACE::next() const { return next_of<FACE>(this, "FACE::next"); }
+SHELL* FACE::shell() const { return parent_of<SHELL>(this, "FACE::shell"); }
+
+LOOP* FACE::loop() const {
+    return kit::guarded_value<LOOP*>("FACE::loop", nullptr, [&]() -> LOOP* {
+        const kit_node* n = live(this, "FACE::loop");
+        return n ? static_cast<LOOP*>(first_child(this, kit::Kind::loop, n->shape)) : nullptr;
+    });
+}
+
+REVBIT FACE::sense() const {
+    return kit::guarded_value<REVBIT>("FACE::sense", FORWARD, [&]() -> REVBIT {
+        const kit_node* n = live(this, "FACE::sense");
+        return n && n->shape.Orientation() == TopAbs_REVERSED ? REVERSED : FORWARD;
+    });
+}
+
+int FACE::sides() const {
+    return kit::guarded_value<int>("FACE::sides", 0, [&]() -> int {
+        const kit_node* n = live(this, "FACE::sides");
+        if (!n) return 0;
+        auto& table = kit::data(n->body).sides;
+        auto it = table.find(n->shape.TShape().get());
+        return it == table.end() ? 0 : it->second.sides;
+    });
+}
+
+int FACE::cont() const {
+    return kit::guarded_value<int>("FACE::cont", 0, [&]() -> int {
+        const kit_node* n = live(this, "FACE::cont");
+        if (!n) return 0;
+        auto& table = kit::data(n->body).sides;
+        auto it = table.find(n->shape.TShape().get());
+        return it == table.end() ? 0 : it->second.cont;
+    });
+}
+
+void FACE::set_sides(int sides) {
+    kit::guarded("FACE::set_sides", [&]() -> outcome {
+        const kit_node* n = live(this, "FACE::set_sides");
+        if (!n) return outcome(KIT_DEAD_ENTITY);
+        kit::Side& side = kit::data(n->body).sides[n->shape.TShape().get()];
+        side.shape = n->shape;
+        side.sides = sides ? 1 : 0;
+        return outcome(0);
+    });
+}
+
+void FACE::set_cont(int cont) {
+    kit::guarded("FACE::set_cont", [&]() -> outcome {
+        const kit_node* n = live(this, "FACE::set_cont");
+        if (!n) return outcome(KIT_DEAD_ENTITY);
+        kit::Side& side = kit::data(n->body).sides[n->shape.TShape().get()];
+        side.shape = n->shape;
+        side.cont = cont ? 1 : 0;
+        return outcome(0);
+    });
+}
+
+LOOP* LOOP::next() const { return next_of<LOOP>(this, "LOOP::next"); }
+FACE* LOOP::face() const { return parent_of<FACE>(this, "LOOP::face"); }
+
+COEDGE* LOOP::start() const {
+    return kit::guarded_value<COEDGE*>("LOOP::start", nullptr, [&]() -> COEDGE* {
+        const kit_node* n = live(this, "LOOP::start");
+        if (!n) return nullptr;
+        Links& l = links_of(this);
+        if (l.children_made) return static_cast<COEDGE*>(l.first);
+        const TopoDS_Shape& face = links_of(this).parent ? kit_access::node(l.parent)->shape : TopoDS_Shape();
+        std::vector<ENTITY*> coedges;
+        BRepTools_WireExplorer walk;
+        if (face.IsNull()) walk.Init(TopoDS::Wire(n->shape));
+        else walk.Init(TopoDS::Wire(n->shape), TopoDS::Face(face));
+        for (int k = 0; walk.More(); walk.Next(), ++k) {
+            TopoDS_Shape use = walk.Current().Oriented(walk.Orientation());
+            ENTITY* c = kit::entity_of(n->body, kit::Kind::coedge, use, k, n->shape, face);
+            links_of(c).parent = const_cast<LOOP*>(this);
+            coedges.push_back(c);
+        }
+        // Coedges of a loop form a closed cycle.
+        for (std::size_t k = 0; k < coedges.size(); ++k) {
+            Links& c = links_of(coedges[k]);
+            c.next = coedges[(k + 1) % coedges.size()];
+            c.previous = coedges[(k + coedges.size() - 1) % coedges.size()];
+        }
+        l.first = coedges.empty() ? nullptr : coedges.front();
+        l.children_made = true;
+        return static_cast<COEDGE*>(l.first);
+    });
+}
+
+COEDGE* COEDGE::next() const { return next_of<COEDGE>(this, "COEDGE::next"); }
+LOOP* COEDGE::loop() const { return parent_of<LOOP>(this, "COEDGE::loop"); }
+
+COEDGE* COEDGE::previous() const {
+    return kit::guarded_value<COEDGE*>("COEDGE::previous", nullptr, [&]() -> COEDGE* {
+        return live(this, "COEDGE::previous") ? static_cast<COEDGE*>(links_of(this).previous) : nullptr;
+    });
+}
+
+REVBIT COEDGE::sense() const {
+    return kit::guarded_value<REVBIT>("COEDGE::sense", FORWARD, [&]() -> REVBIT {
+        const kit_node* n = live(this, "COEDGE::sense");
+        return n && n->shape.Orientation() == TopAbs_REVERSED ? REVERSED : FORWARD;
+    });
+}
+
+EDGE* COEDGE::edge() const {
+    return kit::guarded_value<EDGE*>("COEDGE::edge", nullptr, [&]() -> EDGE* {
+        const kit_node* n = live(this, "COEDGE::edge");
+        if (!n) return nullptr;
+        Links& l = links_of(this);
+        if (!l.first) l.first = kit::entity_of(n->body, kit::Kind::edge, n->shape.Oriented(TopAbs_FORWARD));
+        return static_cast<EDGE*>(l.first);
+    });
+}
+
+namespace {
+
+VERTEX* edge_end(const EDGE* e, bool last, const char* where) {
+    return kit::guarded_value<VERTEX*>(where, nullptr, [&]() -> VERTEX* {
+        const kit_node* n = live(e, where);
+        if (!n) return nullptr;
+        TopoDS_Vertex first, second;
+        TopExp::Vertices(TopoDS::Edge(n->shape), first, second);
+        const TopoDS_Vertex& v = last ? second : first;
+        return v.IsNull() ? nullptr : static_cast<VERTEX*>(kit::entity_of(n->body, kit::Kind::vertex, v));
+    });
+}
+
+}  // namespace
+
+namespace {
+
+void walk_all(const BODY* body) {
+    for (LUMP* l = body->lump(); l; l = l->next())
+        for (SHELL* s = l->shell(); s; s = s->next())
+            for (FACE* f = s->face(); f; f = f->next())
+                for (LOOP* p = f->loop(); p; p = p->next()) p->start();
+}
+
+}  // namespace
+
+VERTEX* EDGE::start() const { return edge_end(this, false, "EDGE::start"); }
+VERTEX* EDGE::end() const { return edge_end(this, true, "EDGE::end"); }
+
+logical EDGE::has_curve() const {
+    return kit::guarded_value<logical>("EDGE::has_curve", 0, [&]() -> logical {
+        const kit_node* n = live(this, "EDGE::has_curve");
+        return n && !BRep_Tool::Degenerated(TopoDS::Edge(n->shape));
+    });
+}
+
+APOINT* VERTEX::geometry() const {
+    return kit::guarded_value<APOINT*>("VERTEX::geometry", nullptr, [&]() -> APOINT* {
+        const kit_node* n = live(this, "VERTEX::geometry");
+        return n ? static_cast<APOINT*>(kit::entity_of(n->body, kit::Kind::point, n->shape)) : nullptr;
+    });
+}
+
+position APOINT::coords() const {
+    return kit::guarded_value<position>("APOINT::coords", position(), [&]() -> position {
+        const kit_node* n = live(this, "APOINT::coords");
+        if (!n) return position();
+        gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(n->shape));
+        return position(p.X(), p.Y(), p.Z());
+    });
+}
+
+// --- lists ----------------------------------------------------------------------------------
+
+int ENTITY_LIST::add(ENTITY* entity) {
+    if (!entity) return -1;
+    auto [it, added] = index_.emplace(entity, count());
+    if (added) items_.push_back(entity);
+    return it->second;
+}
+
+int ENTITY_LIST::lookup(const ENTITY* entity) const {
+    auto it = index_.find(entity);
+    return it == index_.end() ? -1 : it->second;
+}
+
+ENTITY* ENTITY_LIST::operator[](int i) const {
+    return i >= 0 && i < count() ? items_[static_cast<std::size_t>(i)] : nullptr;
+}
+
+ENTITY* ENTITY_LIST::next() { return cursor_ < items_.size() ? items_[cursor_++] : nullptr; }
+
+void ENTITY_LIST::clear() {
+    items_.clear();
+    index_.clear();
+    cursor_ = 0;
+}
+
+kit_counts kit_live_counts() { return counts; }
+
+logical operator==(const kit_counts& a, const kit_counts& b) {
+    return a.bodies == b.bodies && a.entities == b.entities && a.dead == b.dead && a.loose == b.loose &&
+           a.curves == b.curves && a.surfaces == b.surfaces && a.meshes == b.meshes &&
+           a.refinements == b.refinements && a.templates == b.templates && a.managers == b.managers;
+}
+
+// --- bodies on shapes -----------------------------------------------------------------------
+
+namespace kit {
+
+BodyData& data(const BODY* body) { return *kit_access::node(body)->data; }
+
+const TopoDS_Shape& shape_of(const ENTITY* e) { return kit_access::node(e)->shape; }
+
+BODY* make_body(const TopoDS_Shape& shape) {
+    BODY* body = kit_access::new_body();
+    if (shape.IsNull()) return body;
+    BodyData& d = data(body);
+    BRep_Builder builder;
+    if (shape.ShapeType() == TopAbs_COMPOUND) {
+        for (TopoDS_Iterator it(shape); it.More(); it.Next()) builder.Add(d.shape, it.Value());
+    } else {
+        builder.Add(d.shape, shape);
+    }
+    kit_access::node(body)->shape = d.shape;
+    return body;
+}
+
+ENTITY* entity_of(BODY* body, Kind kind, const TopoDS_Shape& sub, int index, const TopoDS_Shape& wire,
+                  const TopoDS_Shape& face) {
+    BodyData& d = data(body);
+    const void* tshape = kind == Kind::coedge ? wire.TShape().get() : sub.TShape().get();
+    Key key{tshape, kind, index};
+    auto it = d.entities.find(key);
+    if (it != d.entities.end()) {
+        // The sub-shape as reached now: its orientation follows its parent's.
+        kit_node* n = kit_access::node(it->second);
+        n->shape = sub;
+        if (kind == Kind::coedge) {
+            n->wire = wire;
+            n->face = face;
+        }
+        return it->second;
+    }
+    ENTITY* e = kit_access::new_entity(kind);
+    kit_node* n = kit_access::node(e);
+    n->body = body;
+    n->shape = sub;
+    n->wire = wire;
+    n->face = face;
+    n->index = index;
+    d.entities.emplace(key, e);
+    return e;
+}
+
+void commit_shape(BODY* body, const TopoDS_Compound& shape,
+                  const std::function<TopoDS_Shape(const TopoDS_Shape&)>& image) {
+    BodyData& d = data(body);
+    TopTools_IndexedMapOfShape present;
+    TopExp::MapShapes(shape, present);
+    // What an old sub-shape is now, when it is still in the body.
+    auto now_of = [&](const TopoDS_Shape& old) {
+        TopoDS_Shape s = image(old);
+        return !s.IsNull() && present.Contains(s) ? s : TopoDS_Shape();
+    };
+    std::unordered_map<Key, ENTITY*, KeyHash> entities;
+    std::vector<ENTITY*> dead;
+    for (auto& [key, e] : d.entities) {
+        kit_node* n = kit_access::node(e);
+        if (n->dead) {
+            dead.push_back(e);
+            continue;
+        }
+        TopoDS_Shape now = now_of(n->kind == Kind::coedge ? n->wire : n->shape);
+        if (now.IsNull()) {
+            n->dead = true;
+            ++counts.dead;
+            dead.push_back(e);
+            continue;
+        }
+        if (n->kind == Kind::coedge) {
+            n->wire = now;
+            TopoDS_Shape edge = now_of(n->shape);
+            if (edge.IsNull()) {
+                n->dead = true;
+                ++counts.dead;
+                dead.push_back(e);
+                continue;
+            }
+            n->shape = edge;
+            if (!n->face.IsNull()) n->face = now_of(n->face);
+        } else {
+            n->shape = now.Oriented(n->kind == Kind::edge ? TopAbs_FORWARD : now.Orientation());
+        }
+        entities.emplace(Key{now.TShape().get(), key.kind, key.index}, e);
+    }
+    // Dead entities stay with the body, under keys of their own, until it goes.
+    for (ENTITY* e : dead) entities.emplace(Key{e, Kind::body, 0}, e);
+    std::map<const void*, Side> sides;
+    for (auto& [tshape, side] : d.sides) {
+        TopoDS_Shape now = now_of(side.shape);
+        if (now.IsNull()) continue;
+        Side moved = side;
+        moved.shape = now;
+        sides[now.TShape().get()] = moved;
+    }
+    for (auto& [key, e] : entities) {
+        kit_node* n = kit_access::node(e);
+        n->parent = n->first = n->next = n->previous = nullptr;
+        n->children_made = false;
+    }
+    d.entities = std::move(entities);
+    d.sides = std::move(sides);
+    d.shape = shape;
+    kit_node* b = kit_access::node(body);
+    b->shape = shape;
+    b->first = nullptr;
+    b->children_made = false;
+}
+
+}  // namespace kit

@@ -1,0 +1,145 @@
+#include "internal/kit_occt.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+error_save error_mark;
+
+namespace {
+
+struct Frame {
+    int error = 0;
+};
+
+std::vector<Frame> frames;
+int error_depth = 0;
+
+struct ErrorText {
+    int number;
+    const char* text;
+};
+
+const ErrorText error_table[] = {
+    {KIT_NOT_STARTED, "the modeller is not started"},
+    {KIT_BAD_ARGUMENT, "null or wrong argument"},
+    {KIT_DEAD_ENTITY, "the entity is no longer in its body"},
+    {KIT_NOT_TOP_LEVEL, "the entity belongs to a body"},
+    {KIT_UNKNOWN_OPTION, "unknown option"},
+    {KIT_BAD_OPTION_VALUE, "wrong value for the option"},
+    {KIT_KERNEL_FAILURE, "the modelling kernel failed"},
+    {KIT_NO_MEMORY, "out of memory"},
+    {KIT_UNKNOWN_EXCEPTION, "unexpected failure"},
+    {KIT_INJECTED_FAULT, "injected fault"},
+    {KIT_TIME_BUDGET, "the operation ran past its time budget"},
+    {KIT_SHARED_SUBSHAPE, "a sub-shape is shared"},
+    {KIT_MEMORY_MANAGER, "MMGT_OPT must be 0 in this build"},
+};
+
+// The kernel's message of the last occurrence of each error, with the call that raised it.
+std::vector<std::pair<int, std::string>> last_messages;
+std::string text_buffer;
+
+int default_vfprintf(FILE* f, const char* format, va_list args) { return std::vfprintf(f, format, args); }
+int default_fflush(FILE* f) { return std::fflush(f); }
+kit_console_hooks console = {default_vfprintf, default_fflush};
+
+void console_printf(FILE* f, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    console.vfprintf_hook(f, format, args);
+    va_end(args);
+}
+
+// Fault injection.
+long fail_countdown = 0;
+std::string fail_name;
+long fail_name_countdown = 0;
+bool fault_fired = false;
+
+}  // namespace
+
+void error_begin() { ++error_depth; }
+void error_end() {
+    if (error_depth > 0) --error_depth;
+}
+
+void api_bb_begin(logical) { frames.push_back(Frame{}); }
+
+outcome api_bb_end(const outcome& result, logical) {
+    if (frames.empty()) return result;
+    int first = frames.back().error;
+    frames.pop_back();
+    return first ? outcome(first) : result;
+}
+
+void ACISExceptionCheck(const char*) {}
+void update_from_bb() {}
+
+const char* find_err_mess(int error) {
+    if (error == 0) return "no error";
+    const char* base = "unknown error";
+    for (const ErrorText& e : error_table)
+        if (e.number == error) base = e.text;
+    for (const auto& [number, message] : last_messages)
+        if (number == error && !message.empty()) {
+            text_buffer = std::string(base) + " (" + message + ")";
+            return text_buffer.c_str();
+        }
+    return base;
+}
+
+void print_warnerr_mess(const char* prefix, int error, FILE* stream) {
+    console_printf(stream ? stream : stdout, "%s: %s\n", prefix ? prefix : "", find_err_mess(error));
+    console.fflush_hook(stream ? stream : stdout);
+}
+
+void kit_set_console(const kit_console_hooks& hooks) {
+    console.vfprintf_hook = hooks.vfprintf_hook ? hooks.vfprintf_hook : default_vfprintf;
+    console.fflush_hook = hooks.fflush_hook ? hooks.fflush_hook : default_fflush;
+}
+
+void kit_test_fail_at(long n) {
+    fail_countdown = n;
+    fail_name.clear();
+    fail_name_countdown = 0;
+    fault_fired = false;
+}
+
+void kit_test_fail_call(const char* name, long k) {
+    fail_countdown = 0;
+    fail_name = name ? name : "";
+    fail_name_countdown = k;
+    fault_fired = false;
+}
+
+logical kit_test_fault_fired() { return fault_fired; }
+
+namespace kit {
+
+int frame_error() { return frames.empty() ? 0 : frames.back().error; }
+
+outcome fail(int error, const char* where, const std::string& message) {
+    if (!frames.empty() && frames.back().error == 0) frames.back().error = error;
+    std::string text = where ? std::string(where) : std::string();
+    if (!message.empty()) text += text.empty() ? message : ": " + message;
+    for (auto& m : last_messages)
+        if (m.first == error) {
+            m.second = text;
+            return outcome(error);
+        }
+    last_messages.emplace_back(error, text);
+    return outcome(error);
+}
+
+bool fault_point(const char* name) {
+    bool fire = false;
+    if (fail_countdown > 0 && --fail_countdown == 0) fire = true;
+    if (fail_name_countdown > 0 && name && fail_name == name && --fail_name_countdown == 0) fire = true;
+    if (!fire) return false;
+    fault_fired = true;
+    fail(KIT_INJECTED_FAULT, name);
+    return true;
+}
+
+}  // namespace kit

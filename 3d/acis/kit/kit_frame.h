@@ -1,0 +1,81 @@
+// The solid kit's outcome, API frames, error table and console hooks.
+//
+// Decisions kept here:
+// - The frame jumps nowhere: a longjmp across the kernel would skip its destructors.
+//   api_bb_begin pushes a frame and the first error of a call inside it poisons the frame:
+//   every later kit call in that frame returns that error without touching the kernel, and
+//   api_bb_end returns it. error_begin/error_end only count their nesting; the error mark is
+//   kept so that callers may save it and set it, but nothing ever returns to it.
+// - No exception leaves the kit: one guard around each exported call turns it into a number
+//   of the table below and keeps the kernel's text for print_warnerr_mess. Calls that return a
+//   value return their neutral value (null, 0) and poison the open frame.
+// - Calls outside any frame report through their outcome only.
+// - The kit never exits the process; its console output goes through hooks the bridge sets.
+#pragma once
+
+#include <csetjmp>
+#include <cstdarg>
+#include <cstdio>
+
+typedef int logical;
+
+// Error numbers of the kit. 0 is no error.
+enum kit_error : int {
+    KIT_OK = 0,
+    KIT_NOT_STARTED = 1001,   // a call before api_start_modeller
+    KIT_BAD_ARGUMENT = 1002,  // a null or wrong argument
+    KIT_DEAD_ENTITY = 1003,   // the entity's sub-shape left its body
+    KIT_NOT_TOP_LEVEL = 1004, // the entity belongs to a body
+    KIT_UNKNOWN_OPTION = 1005,
+    KIT_BAD_OPTION_VALUE = 1006,
+    KIT_KERNEL_FAILURE = 1007,   // the kernel raised a failure
+    KIT_NO_MEMORY = 1008,
+    KIT_UNKNOWN_EXCEPTION = 1009,
+    KIT_INJECTED_FAULT = 1010,   // a fault asked for by a test
+    KIT_TIME_BUDGET = 1011,      // an algorithm ran past the time budget
+    KIT_SHARED_SUBSHAPE = 1012,  // a sub-shape in two bodies, or twice in one
+    KIT_MEMORY_MANAGER = 1013,   // MMGT_OPT names a manager the build refuses
+};
+
+// The result of every api_ call.
+class outcome {
+  public:
+    outcome(int error = 0) : error_(error) {}
+    logical ok() const { return error_ == 0; }
+    int error_number() const { return error_; }
+
+  private:
+    int error_;
+};
+
+// The error mark callers save and set around a group of calls; nothing returns to it.
+struct error_save {
+    std::jmp_buf buffer;
+};
+extern error_save error_mark;
+
+void error_begin();
+void error_end();
+void api_bb_begin(logical = 1);
+outcome api_bb_end(const outcome& result, logical = 1);
+void ACISExceptionCheck(const char* where);
+void update_from_bb();
+
+// The text of an error number, and the kernel's message of its last occurrence.
+const char* find_err_mess(int error);
+// Prints "<prefix>: <text>" and a line end on the stream, through the console hooks.
+void print_warnerr_mess(const char* prefix, int error, FILE* stream);
+
+// The console of the kit: every line it prints goes through these.
+struct kit_console_hooks {
+    int (*vfprintf_hook)(FILE*, const char*, va_list);
+    int (*fflush_hook)(FILE*);
+};
+void kit_set_console(const kit_console_hooks& hooks);
+
+// Test support: fail the n-th guarded step from now (counted over every call and step),
+// or the k-th call of one name; 0 switches the injection off.
+void kit_test_fail_at(long n);
+void kit_test_fail_call(const char* name, long k);
+// Whether an injected fault has fired since the last kit_test_fail_* call.
+logical kit_test_fault_fired();
