@@ -82,11 +82,11 @@ T* parent_of(const ENTITY* e, const char* where) {
 // --- entities -------------------------------------------------------------------------------
 
 ENTITY::ENTITY() = default;
+// The node of a body's entity lives beside it in the body's arena; the body's own is separate.
 ENTITY::~ENTITY() {
     if (node_) {
         if (node_->dead) --counts.dead;
         if (node_->kind != kit::Kind::body) --counts.entities;
-        delete node_;
     }
 }
 
@@ -106,7 +106,8 @@ BODY::~BODY() {
     if (n) {
         for (auto& [key, e] : n->data->entities) kit_access::destroy(e);
         delete n->data;
-        n->data = nullptr;
+        kit_access::attach(this, nullptr);
+        delete n;
     }
     --counts.bodies;
 }
@@ -125,22 +126,36 @@ BODY* kit_access::new_body() {
 
 void kit_access::delete_body(BODY* body) { delete body; }
 
-ENTITY* kit_access::new_entity(kit::Kind kind) {
+namespace {
+
+// An entity and its node in one block of the body's arena.
+template <class T>
+ENTITY* make_in(std::pmr::memory_resource& arena) {
+    struct Holder {
+        T entity;
+        kit_node node;
+    };
+    auto* h = new (arena.allocate(sizeof(Holder), alignof(Holder))) Holder();
+    kit_access::attach(&h->entity, &h->node);
+    return &h->entity;
+}
+
+}  // namespace
+
+ENTITY* kit_access::new_entity(kit::BodyData& body, kit::Kind kind) {
     ENTITY* e = nullptr;
     switch (kind) {
-    case kit::Kind::lump: e = new LUMP(); break;
-    case kit::Kind::shell: e = new SHELL(); break;
-    case kit::Kind::face: e = new FACE(); break;
-    case kit::Kind::loop: e = new LOOP(); break;
-    case kit::Kind::coedge: e = new COEDGE(); break;
-    case kit::Kind::edge: e = new EDGE(); break;
-    case kit::Kind::vertex: e = new VERTEX(); break;
-    case kit::Kind::point: e = new APOINT(); break;
+    case kit::Kind::lump: e = make_in<LUMP>(body.arena); break;
+    case kit::Kind::shell: e = make_in<SHELL>(body.arena); break;
+    case kit::Kind::face: e = make_in<FACE>(body.arena); break;
+    case kit::Kind::loop: e = make_in<LOOP>(body.arena); break;
+    case kit::Kind::coedge: e = make_in<COEDGE>(body.arena); break;
+    case kit::Kind::edge: e = make_in<EDGE>(body.arena); break;
+    case kit::Kind::vertex: e = make_in<VERTEX>(body.arena); break;
+    case kit::Kind::point: e = make_in<APOINT>(body.arena); break;
     case kit::Kind::body: return nullptr;
     }
-    auto* n = new kit_node();
-    n->kind = kind;
-    attach(e, n);
+    node(e)->kind = kind;
     ++counts.entities;
     return e;
 }
@@ -430,7 +445,7 @@ ENTITY* entity_of(BODY* body, Kind kind, const TopoDS_Shape& sub, int index, con
         }
         return it->second;
     }
-    ENTITY* e = kit_access::new_entity(kind);
+    ENTITY* e = kit_access::new_entity(d, kind);
     kit_node* n = kit_access::node(e);
     n->body = body;
     n->shape = sub;

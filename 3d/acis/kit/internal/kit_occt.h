@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <new>
 #include <string>
 #include <tuple>
@@ -64,6 +65,7 @@ struct kit_node {
 namespace kit {
 
 struct BodyData {
+    std::pmr::monotonic_buffer_resource arena;  // the entities, freed with the body
     TopoDS_Compound shape;
     gp_Trsf pending;
     bool two_d = false;
@@ -77,9 +79,14 @@ struct kit_access {
     static kit_node* node(const ENTITY* e) { return e ? e->node_ : nullptr; }
     static BODY* new_body();
     static void delete_body(BODY* body);
-    static ENTITY* new_entity(kit::Kind kind);
+    static ENTITY* new_entity(kit::BodyData& body, kit::Kind kind);
     static void attach(ENTITY* e, kit_node* n) { e->node_ = n; }
-    static void destroy(ENTITY* e) { delete e; }
+    // An entity of a body's arena: its memory goes with the arena.
+    static void destroy(ENTITY* e) {
+        kit_node* n = e->node_;
+        e->~ENTITY();
+        n->~kit_node();
+    }
 };
 
 namespace kit {
