@@ -325,12 +325,16 @@ namespace {
 
 VERTEX* edge_end(const EDGE* e, bool last, const char* where) {
     return kit::guarded_value<VERTEX*>(where, nullptr, [&]() -> VERTEX* {
-        const kit_node* n = live(e, where);
+        kit_node* n = const_cast<kit_node*>(live(e, where));
         if (!n) return nullptr;
-        TopoDS_Vertex first, second;
-        TopExp::Vertices(TopoDS::Edge(n->shape), first, second);
-        const TopoDS_Vertex& v = last ? second : first;
-        return v.IsNull() ? nullptr : static_cast<VERTEX*>(kit::entity_of(n->body, kit::Kind::vertex, v));
+        if (!n->children_made) {
+            TopoDS_Vertex first, second;
+            TopExp::Vertices(TopoDS::Edge(n->shape), first, second);
+            if (!first.IsNull()) n->ends[0] = kit::entity_of(n->body, kit::Kind::vertex, first);
+            if (!second.IsNull()) n->ends[1] = kit::entity_of(n->body, kit::Kind::vertex, second);
+            n->children_made = true;
+        }
+        return static_cast<VERTEX*>(n->ends[last ? 1 : 0]);
     });
 }
 
@@ -434,8 +438,8 @@ ENTITY* entity_of(BODY* body, Kind kind, const TopoDS_Shape& sub, int index, con
     BodyData& d = data(body);
     const void* tshape = kind == Kind::coedge ? wire.TShape().get() : sub.TShape().get();
     Key key{tshape, kind, index};
-    auto it = d.entities.find(key);
-    if (it != d.entities.end()) {
+    auto [it, added] = d.entities.try_emplace(key, nullptr);
+    if (!added) {
         // The sub-shape as reached now: its orientation follows its parent's.
         kit_node* n = kit_access::node(it->second);
         n->shape = sub;
@@ -445,14 +449,20 @@ ENTITY* entity_of(BODY* body, Kind kind, const TopoDS_Shape& sub, int index, con
         }
         return it->second;
     }
-    ENTITY* e = kit_access::new_entity(d, kind);
+    ENTITY* e = nullptr;
+    try {
+        e = kit_access::new_entity(d, kind);
+    } catch (...) {
+        d.entities.erase(it);
+        throw;
+    }
     kit_node* n = kit_access::node(e);
     n->body = body;
     n->shape = sub;
     n->wire = wire;
     n->face = face;
     n->index = index;
-    d.entities.emplace(key, e);
+    it->second = e;
     return e;
 }
 
@@ -510,6 +520,7 @@ void commit_shape(BODY* body, const TopoDS_Compound& shape,
     for (auto& [key, e] : entities) {
         kit_node* n = kit_access::node(e);
         n->parent = n->first = n->next = n->previous = nullptr;
+        n->ends[0] = n->ends[1] = nullptr;
         n->children_made = false;
     }
     d.entities = std::move(entities);

@@ -60,6 +60,7 @@ struct kit_node {
     ENTITY* next = nullptr;
     ENTITY* previous = nullptr;
     bool children_made = false;
+    ENTITY* ends[2] = {nullptr, nullptr};  // an edge's start and end vertices, once found
 };
 
 namespace kit {
