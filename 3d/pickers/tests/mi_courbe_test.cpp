@@ -100,9 +100,7 @@ TEST_F(CurvePickers, PolygonToTheCursorAndTheCurveOfItsPoles)
     charge({195, {}, {}, {}});
     mactuel.ptr = reinterpret_cast<char*>(&points_);
     EXPECT_TRUE(joue(420, 120).vide());
-    auto [x, y] = appel(420, 120);
-    double X, Y;
-    systouser(x, y, &X, &Y);
+    auto [X, Y] = rendu(420, 120);
     EXPECT_NEAR(X, 400, 1e-9);
     EXPECT_NEAR(Y, 100, 1e-9);
     // With the grid the floating pole is the snapped point too.
@@ -224,9 +222,7 @@ TEST_F(PatchPicker, RationalPoleAndIndexBeyondTheNet)
     rstate[1] = rstate[3] = 50;
     charge({196, {}, {}, {}});
     EXPECT_TRUE(joue(240, 190).vide());
-    auto [x, y] = appel(240, 190);
-    double X, Y;
-    systouser(x, y, &X, &Y);
+    auto [X, Y] = rendu(240, 190);
     EXPECT_NEAR(X, 250, 1e-9);
     EXPECT_NEAR(Y, 200, 1e-9);
 }

@@ -3,7 +3,7 @@
 // database, and checks where the figure lies, that erasing gives back every pixel and that a
 // figure that cannot be computed leaves the screen as it was.
 #include "mi_test.h"
-#include "ge_dialogue.h"
+#include "ge_mandlg.h"
 
 #include <cmath>
 #include <cstring>
@@ -14,8 +14,6 @@
 #include "ba_sta.h"
 #include "ge_ecr.h"
 #include "ge_man11.h"
-#include "ba_ord.h"
-#include "ba_par.h"
 #include "ge_pts.h"
 #include "io_dev.h"
 
@@ -254,22 +252,7 @@ TEST_F(Dialogues, PlotFrame)
 // wait the caught end lies at its place moved by the cursor's displacement from the centre, so
 // each move was applied once (the erasing call at the old position moves nothing); the click
 // keeps it.
-class StretchingDialogue : public getest::Dialogue {
-protected:
-    void SetUp() override
-    {
-        Dialogue::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_EQ(alloue_ordre(), 0);
-        init_ordre();
-        nofo_select = 0;
-    }
-    void TearDown() override
-    {
-        desalloue_ordre();
-        Dialogue::TearDown();
-    }
-};
+using StretchingDialogue = getest::ManipDialogue;
 
 TEST_F(StretchingDialogue, EachMoveStretchesOnce)
 {

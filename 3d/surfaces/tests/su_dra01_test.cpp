@@ -88,6 +88,18 @@ protected:
             p.push_back({poles_[i], poles_[i + 1]});
         return p;
     }
+    // A surface element of plane 0 with an empty grid of nbcu x nbcv patches (nb 4, one
+    // interval each way), for its patches to be stored.
+    int surface_vide(int nbcu, int nbcv)
+    {
+        const int e = element(110, {0, 0, 0});
+        EXPECT_TRUE(cre_sur(e));
+        SURF s;
+        init_surface(&s);
+        s.nbcu = nbcu, s.nbcv = nbcv, s.cas = 1, s.nb = 4, s.nbu = s.nbv = 1;
+        EXPECT_EQ(e_struct_surface(&s, e), 1);
+        return e;
+    }
     // Presses a key and waits until the layer can read it.
     void presse(KeySym k)
     {
@@ -144,12 +156,7 @@ TEST_F(Dessin, PoleNetsMarkEveryPoleAndJoinThem)
     EXPECT_FALSE(allume_pres(sans, 140, 100, 3)) << "no leg without the poles";
 
     // The same net as a surface element's pole structure.
-    const int e = element(110, {0, 0, 0});
-    ASSERT_TRUE(cre_sur(e));
-    SURF s;
-    init_surface(&s);
-    s.nbcu = s.nbcv = 1, s.cas = 1, s.nb = 4, s.nbu = s.nbv = 1;
-    ASSERT_EQ(e_struct_surface(&s, e), 1);
+    const int e = surface_vide(1, 1);
     CARREAU d = c;
     ASSERT_EQ(alloue_adpts_car(3, 3, 0, &d.adrpts), 1);
     std::memcpy(d.adrpts, poles_.data(), poles_.size() * sizeof(double));
@@ -209,12 +216,7 @@ class Bords : public Dessin {
 protected:
     int surface()
     {
-        const int e = element(110, {0, 0, 0});
-        EXPECT_TRUE(cre_sur(e));
-        SURF s;
-        init_surface(&s);
-        s.nbcu = s.nbcv = 2, s.cas = 1, s.nb = 4, s.nbu = s.nbv = 1;
-        EXPECT_EQ(e_struct_surface(&s, e), 1);
+        const int e = surface_vide(2, 2);
         for (int i = 0; i < 2; i++)
             for (int j = 0; j < 2; j++) {
                 CARREAU c;
