@@ -60,12 +60,10 @@ int affiche_icone_catalog(int suivant, int inutile);
 int select_un_fic_general(int mode, int garde_mire, char* repertoire_icones, char* repertoire,
                           char* extension, char* nom, int* erreur);
 
-// Texts, fonts and creation commands.
+// Texts and fonts.
 int affiche_apercu_font(void);
 int edite_texte_bloc(void);
 int import_texte_bloc(void);
-int pointgeom(int nofo, int elt);
-int segmentgeom(int nofo, int elt);
 
 // Colours of the panels.
 int reaffiche_couleur_trait(void);

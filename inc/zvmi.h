@@ -2,9 +2,6 @@
 // projection helpers that turn points of a work plane into pixels of a window.
 #pragma once
 
-#include "ap_cmd.h"
-#include "ap_svc.h"
-
 // Pickers the dispatcher chooses by number: (first points, second points, count).
 int mire_arc3d(double* p1, double* p2, int nombre);
 int mire_blo3d(double* p1, double* p2, int nombre);

@@ -31,6 +31,8 @@
 #include "x11_lst.h"
 #include "x11_sys.h"
 #include "ge_blo.h"
+#include "ge_ecr.h"
+#include "ge_poi.h"
 #include "zvacis.h"
 #include "zvgda.h"
 #include "zvlwk.h"

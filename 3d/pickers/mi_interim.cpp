@@ -1,8 +1,6 @@
 // Interim bodies of services whose owners are not written yet, each listed in doc/interim.md
 // with its owner; each goes when its owner arrives.
-#include "ap_svc.h"
 #include "ba_interim.h"
-#include "ap_cmd.h"
 #include "zvmi.h"
 
 // Interim targets of the pickers that the target forwarders reach, until they are written; listed

@@ -50,7 +50,8 @@ int bords(int proj, double* cadre, int elt, int mode)
         int nbp = 0, deg = 0, nbn = 0, cas = 0;
         if (isoparam(c, direction, t, 0.0, 1.0, 100 * tolC, &poles, &nbp, &deg, &noeuds, &nbn, &cas) != 0)
             continue;
-        const int r = plcourbe_simple(proj, cadre, cas, poles, nbp, noeuds, nbn, deg, 1.0 / (c.nb > 0 ? c.nb : 1));
+        // The curve drawing takes the element type of the kind (100 to 103).
+        const int r = plcourbe_simple(proj, cadre, cas + 99, poles, nbp, noeuds, nbn, deg, 1.0 / (c.nb > 0 ? c.nb : 1));
         su_libere(poles, (size_t)nbp * su_largeur(cas));
         su_libere(noeuds, (size_t)nbn);
         if (interrompu(r))

@@ -451,6 +451,14 @@ int grx_recup_curseur_graphique() { return curseur_graphique; }
 // ---- Graphic contexts.
 void grx_init_gc(Widget shell)
 {
+    // Each top-level window makes the pair again: the previous pair is given back when it was
+    // made on this connection (one made on an earlier connection went with it).
+    static Display* affichage_gc = nullptr;
+    if (affichage_gc == x11_disp) {
+        if (g_c) XFreeGC(x11_disp, g_c);
+        if (gc) XFreeGC(x11_disp, gc);
+    }
+    affichage_gc = x11_disp;
     XGCValues v;
     v.function = GXcopy;
     v.line_width = 0;

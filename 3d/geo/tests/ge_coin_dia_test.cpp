@@ -575,6 +575,34 @@ TEST_F(CornerDialogue, ModificationRewritesTheRadius)
     EXPECT_EQ(valid_elt(b), 0);
 }
 
+// While the modification waits for the radius, its picker (117) holds the two lines the fillet
+// was made on, which the fillet took away: their start and end points, restored for the
+// dialogue; afterwards they are gone again.
+TEST_F(CornerDialogue, ModificationShowsTheFilletOnItsLines)
+{
+    const int a = segment(50, 0, 0, 0, 0, 0), b = segment(0, 0, 0, 0, 40, 0);
+    script_picks({coin(a, b, 0, 0)});
+    EXPECT_EQ(dialogue([] { return congegeom(221, 0); }, {frappe("4"), clic_()}), 222);
+    const int F = noel_dmoins;
+    ASSERT_EQ(valid_elt(a), 0);
+    // The fillet's record refers to both: they can still be referenced though deleted.
+    EXPECT_GE(l_compt(a), 1);
+    EXPECT_GE(l_compt(b), 1);
+    PARAM_MIRE vu{};
+    const int r = joue([&] { return congemodif(9082, F); }, [&] {
+        std::this_thread::sleep_for(500ms);
+        vu = mactuel;
+        saisit("7");
+    });
+    EXPECT_EQ(r, 9082);
+    EXPECT_EQ(vu.t, 117);
+    EXPECT_EQ(V(vu.e1, vu.e1 + 6), (V{50, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(V(vu.e2, vu.e2 + 6), (V{0, 0, 0, 0, 40, 0}));
+    EXPECT_EQ(V(vu.e3, vu.e3 + 9), V(9, 0.0));
+    EXPECT_EQ(valid_elt(a), 0);
+    EXPECT_EQ(valid_elt(b), 0);
+}
+
 // The panel hooks: the panel radius switched on restarts the command unless a modification
 // runs; a negative panel radius is not taken.
 TEST_F(CornerDialogue, PanelHooks)

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,15 @@
 
 namespace getest {
 
-// Loads data/PAN_COMM.DAT copied into rep; the result of init_panels.
-inline int charge_panels_livres(const std::filesystem::path& rep)
+// Loads data/PAN_COMM.DAT copied into rep, with formes the canonical-form panels of
+// data/PAN_FCAN.DAT too (their titles from the canonical-form messages, opened by the caller);
+// the result of init_panels.
+inline int charge_panels_livres(const std::filesystem::path& rep, bool formes = false)
 {
-    std::filesystem::copy_file(zvtest::data_file("PAN_COMM.DAT"), rep / "PAN_COMM.DAT",
-                               std::filesystem::copy_options::overwrite_existing);
+    std::vector<const char*> fichiers{"PAN_COMM.DAT"};
+    if (formes) fichiers.push_back("PAN_FCAN.DAT");
+    for (const char* f : fichiers)
+        std::filesystem::copy_file(zvtest::data_file(f), rep / f, std::filesystem::copy_options::overwrite_existing);
     snprintf(sstate[15], LONG_SSTATE, "%s", rep.c_str());
     istate[233] = 0;
     testing::internal::CaptureStdout();

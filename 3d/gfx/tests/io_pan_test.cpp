@@ -1127,7 +1127,11 @@ TEST_F(ShippedPanels, FixedPanelsKeepTheirNumbersAndEveryPanelOpens)
         istate[233] = application;
         charge();
         ASSERT_GE(recup_panel_fcan(), NB_PANELS_SPECIAUX);
-        EXPECT_EQ(Nb_pan, recup_panel_fcan() + 2 + NB_FENETRES_ITEMS);
+        // The canonical-form file: a panel per element kind, then two question panels.
+        constexpr int FORMES = 14, PANELS_FCAN = FORMES + 2;
+        EXPECT_EQ(Nb_pan, recup_panel_fcan() + PANELS_FCAN + NB_FENETRES_ITEMS);
+        // The kinds' panels in the order of their codes: the commands reach them by rank.
+        for (int k = 0; k < FORMES; ++k) EXPECT_EQ(indice_panel(50210 + k), recup_panel_fcan() + k) << k;
         struct {
             int ipan;
             const char* titre;
@@ -1153,7 +1157,7 @@ TEST_F(ShippedPanels, FixedPanelsKeepTheirNumbersAndEveryPanelOpens)
                 if (Tab_pan[t].tab_items[k].type / 10 == FAM_RSTATE) reels.push_back(Tab_pan[t].tab_items[k].indice);
             EXPECT_EQ(std::vector<int>(reels.begin(), reels.begin() + 3), (std::vector<int>{38, 39, 194})) << code;
         }
-        for (int i = 0; i < recup_panel_fcan() + 2; ++i) {
+        for (int i = 0; i < recup_panel_fcan() + PANELS_FCAN; ++i) {
             SCOPED_TRACE(i);
             for (int k = 0; k < Tab_pan[i].nb_items; ++k) {
                 const ITEM_PANEL& it = Tab_pan[i].tab_items[k];

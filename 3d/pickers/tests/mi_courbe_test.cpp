@@ -100,9 +100,7 @@ TEST_F(CurvePickers, PolygonToTheCursorAndTheCurveOfItsPoles)
     charge({195, {}, {}, {}});
     mactuel.ptr = reinterpret_cast<char*>(&points_);
     EXPECT_TRUE(joue(420, 120).vide());
-    auto [x, y] = appel(420, 120);
-    double X, Y;
-    systouser(x, y, &X, &Y);
+    auto [X, Y] = rendu(420, 120);
     EXPECT_NEAR(X, 400, 1e-9);
     EXPECT_NEAR(Y, 100, 1e-9);
     // With the grid the floating pole is the snapped point too.
@@ -138,6 +136,95 @@ TEST_F(CurvePickers, DraggedRationalPoleKeepsItsWeight)
     EXPECT_EQ(quart[8], 330);
     EXPECT_EQ(quart[9], 210);
     EXPECT_EQ(quart[11], 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The patch of the pole-dragging picker: a 3 x 3 Bezier patch of plane 0 over (100, 100)-(300, 260),
+// its poles on a regular grid, drawn with the iso-curves at 1/2.
+class PatchPicker : public mitest::Pickers {
+protected:
+    std::vector<double> poles_;
+    CARREAU patch(bool rationnel)
+    {
+        poles_.clear();
+        for (int j = 0; j < 3; j++)
+            for (int i = 0; i < 3; i++) {
+                const double w = rationnel ? 0.5 + 0.25 * (i + 2 * j) : 1;
+                for (double v : {100.0 + 100 * i, 100.0 + 80 * j, 0.0}) poles_.push_back(w * v);
+                if (rationnel) poles_.push_back(w);
+            }
+        CARREAU c;
+        init_carreau(&c);
+        c.cas = rationnel ? 2 : 1, c.rat = rationnel, c.nbpu = c.nbpv = 3;
+        c.nb = 8, c.nbu = c.nbv = 2, c.nplan = 0;
+        c.adrpts = poles_.data();
+        return c;
+    }
+    // Whether a pixel within one of user point (X, Y) changed between the two images.
+    bool change_pres(const std::vector<unsigned long>& a, const std::vector<unsigned long>& b, double X, double Y)
+    {
+        const mitest::Boite p = attendue(X, Y, X, Y);
+        for (int dy = -1; dy <= 1; dy++)
+            for (int dx = -1; dx <= 1; dx++) {
+                const size_t k = size_t(hauteur_ - 1 - (p.y0 + dy)) * size_t(largeur_) + size_t(p.x0 + dx);
+                if (a[k] != b[k]) return true;
+            }
+        return false;
+    }
+};
+
+// The middle pole dragged to the cursor: the patch with that pole is drawn, within its borders,
+// which do not move; erasing gives every pixel back and a second drawing is the first. Its
+// middle point S(1/2, 1/2) = (corners / 16 + edge middles / 8 + the middle pole / 4) is lit.
+TEST_F(PatchPicker, DraggedPoleRedrawsThePatch)
+{
+    CARREAU c = patch(false);
+    charge({220, {0, 4}, {}, {}});
+    mactuel.ptr = reinterpret_cast<char*>(&c);
+    const mitest::Boite vu = joue(250, 200);
+    EXPECT_EQ(std::vector<double>(poles_.begin() + 12, poles_.begin() + 15), (std::vector<double>{250, 200, 0}));
+    dans_boite(vu, attendue(100, 100, 300, 260), 1);
+    const auto avant = grab(fen_);
+    appel(250, 200);
+    const auto dessin = grab(fen_);
+    appel(250, 200);
+    const double sx = (100 + 300 + 100 + 300) / 16.0 + (200 + 100 + 300 + 200) / 8.0 + 250 / 4.0;
+    const double sy = (100 + 100 + 260 + 260) / 16.0 + (100 + 180 + 180 + 260) / 8.0 + 200 / 4.0;
+    EXPECT_TRUE(change_pres(avant, dessin, sx, sy)) << sx << ", " << sy;
+    // Where the middle would be with the pole in its place (200, 180): nothing.
+    EXPECT_FALSE(change_pres(avant, dessin, 200, 180 + 2));
+}
+
+// A weighted pole keeps its weight and takes w times the cursor; an index beyond the net moves
+// the last pole; 196 draws nothing and only writes the snapped cursor back.
+TEST_F(PatchPicker, RationalPoleAndIndexBeyondTheNet)
+{
+    CARREAU c = patch(true);
+    charge({220, {0, 4}, {}, {}});
+    mactuel.ptr = reinterpret_cast<char*>(&c);
+    dans_boite(joue(250, 200), attendue(100, 100, 300, 260), 1);
+    const double w = poles_[4 * 4 + 3];
+    EXPECT_EQ(w, 1.25);
+    EXPECT_EQ(std::vector<double>(poles_.begin() + 16, poles_.begin() + 20), (std::vector<double>{250 * w, 200 * w, 0, w}));
+    charge({220, {0, 99}, {}, {}});
+    mactuel.ptr = reinterpret_cast<char*>(&c);
+    joue(280, 240);
+    const double w8 = poles_[8 * 4 + 3];
+    EXPECT_EQ(w8, 2.0);
+    EXPECT_EQ(std::vector<double>(poles_.begin() + 32, poles_.begin() + 36), (std::vector<double>{280 * w8, 240 * w8, 0, w8}));
+
+    charge({196, {}, {}, {}});
+    EXPECT_TRUE(joue(250, 200).vide());
+    bstate[1] = 1;
+    rstate[1] = rstate[3] = 50;
+    charge({196, {}, {}, {}});
+    EXPECT_TRUE(joue(240, 190).vide());
+    auto [X, Y] = rendu(240, 190);
+    EXPECT_NEAR(X, 250, 1e-9);
+    EXPECT_NEAR(Y, 200, 1e-9);
 }
 
 }  // namespace

@@ -3,14 +3,17 @@
 // database, and checks where the figure lies, that erasing gives back every pixel and that a
 // figure that cannot be computed leaves the screen as it was.
 #include "mi_test.h"
+#include "ge_mandlg.h"
 
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "ba_cal.h"
 #include "ba_ini.h"
 #include "ba_sta.h"
 #include "ge_ecr.h"
+#include "ge_man11.h"
 #include "ge_pts.h"
 #include "io_dev.h"
 
@@ -68,6 +71,36 @@ TEST_F(Dialogues, SegmentsAndLines)
     };
     const Mire premier = seg11(121, {100, 100, 0, 0, 0, 0, 0, 0, 0});
     const Mire parallele = seg11(123, carac(ligne));
+    // A circle picked: the segment dialogue's second step (126, the picked point (300, 250) in
+    // e1[3], e1[4]); the line dialogue's etape1 takes its data whole (125).
+    const int rond = cercle(300, 200, 50);
+    std::vector<double> pique(9, 0.0);
+    pique[0] = 300, pique[1] = 250;
+    const Mire tangente_seg = seg01(4, rond, pique);
+    EXPECT_EQ(tangente_seg.t, 126);
+    EXPECT_EQ(tangente_seg.e1[3], 300);
+    EXPECT_EQ(tangente_seg.e1[4], 250);
+    const Mire tangente_ligne = seg11(125, carac(rond));
+    // The tangents from (400, 200) touch the circle at (325, 200 +- 25 sqrt 3); these take the
+    // one on the left of the way from the centre to the cursor.
+    const double ty = 200 + 25 * std::sqrt(3.0);
+    // The segment dialogue's first step (130): chained to the end of the last element made
+    // when the option is on, the cursor's point otherwise.
+    const int dernier = segment(100, 300, 0, 200, 350, 0);
+    auto seg01_premier = [&](bool chaine) {
+        bstate[11] = chaine, istate[11] = dernier, istate[79] = 2;
+        Mire m = vierge(0);
+        int p = -1, mo = 0;
+        std::vector<double> rien(9, 0.0);
+        EXPECT_EQ(trouve_typemire_seg(0, 0, 1, 0, &p, &mo, rien.data(), &m.t, m.e1.data()), chaine ? 1 : 0);
+        bstate[11] = 0, istate[11] = MAXELT_gen;
+        return m;
+    };
+    const Mire chaine = seg01_premier(true);
+    const Mire seul = seg01_premier(false);
+    EXPECT_EQ(chaine.t, 130);
+    EXPECT_EQ(std::vector<double>(chaine.e1.begin(), chaine.e1.begin() + 3), (std::vector<double>{200, 350, 0}));
+    const double s = (get_xut_max(fen_) - get_xut_min(fen_)) * cte_croix;
     const double big = 1e6;
     const std::vector<Cas> cas = {
         {"segment, point given: rubber band", point, [] { bstate[96] = 1; }, 300, 200, {100, 100, 300, 200}},
@@ -78,6 +111,17 @@ TEST_F(Dialogues, SegmentsAndLines)
          {100, 100, 180, 100}},
         {"line, line picked: parallel through the cursor", parallele, [] { istate[84] = 3, rstate[284] = 80; }, 250,
          200, {250, 200, 330, 200}},
+        {"segment, circle picked: the tangent to the cursor", tangente_seg, [] { bstate[96] = 1; }, 400, 200,
+         {325, 200, 400, ty}},
+        {"segment, circle picked, cursor inside it: nothing", tangente_seg, [] { bstate[96] = 1; }, 310, 210, {}},
+        {"line, circle picked: fixed length from the tangent point away from the cursor", tangente_ligne,
+         [] { istate[84] = 3, rstate[284] = 80; }, 400, 200, {325 - 40 * std::sqrt(3.0), ty, 325, ty + 40}},
+        {"line, circle picked, cursor inside it: nothing", tangente_ligne, [] { istate[84] = 3, rstate[284] = 80; },
+         300, 220, {}},
+        {"segment, first point chained to the last element", chaine,
+         [dernier] { bstate[11] = 1, istate[11] = dernier, istate[79] = 2; }, 300, 250, {200, 250, 300, 350}},
+        {"segment, first point: the marker at the cursor", seul, nullptr, 300, 250, {300 - s, 250 - s, 300 + s, 250 + s},
+         3},
     };
     for (const Cas& c : cas) verifie(c);
 }
@@ -172,11 +216,17 @@ TEST_F(Dialogues, Manipulations)
     ASSERT_GE(ligne, 12);
     std::copy(F, F + 6, coupe.e1.begin());
     coupe.e2[0] = 2, coupe.e2[1] = 0;
+    // The dynamic stretch (ge_man61): the selection box's centre as base and last position.
+    Mire etirement = vierge(233);
+    for (int i = 0; i < 2; i++) etirement.e1[3 * i] = 250, etirement.e1[3 * i + 1] = 120;
     const std::vector<Cas> cas = {
         {"translation's rubber band", translation, nullptr, 300, 250, {100, 100, 300, 250}},
         {"break mark across the line", coupe, nullptr, 250, 130, {250, 100 - 2 * s, 250, 100 + 2 * s}},
+        {"stretch outside its command: nothing", etirement, nullptr, 300, 150, {}},
     };
+    const std::string avant = state();
     for (const Cas& c : cas) verifie(c);
+    EXPECT_TRUE(state() == avant) << "no element moved";
 }
 
 // The plot frame (7): e1 half the paper's width and height.
@@ -195,6 +245,57 @@ TEST_F(Dialogues, PlotFrame)
     verifie({"frame without a scale: nothing", m, nullptr, 300, 200, {}});
     istate[203] = i203, istate[204] = i204;
     coef_bdd_uni_gen[indpiece_bdd] = coef;
+}
+
+// The dynamic stretch as the user drives it: its record (233) holds the centre of the selection
+// box as base and, after each call, the cursor position at which it last stretched; at every
+// wait the caught end lies at its place moved by the cursor's displacement from the centre, so
+// each move was applied once (the erasing call at the old position moves nothing); the click
+// keeps it.
+using StretchingDialogue = getest::ManipDialogue;
+
+TEST_F(StretchingDialogue, EachMoveStretchesOnce)
+{
+    using namespace std::chrono_literals;
+    XWindowAttributes a;
+    XGetWindowAttributes(peer_, xwindow(fen_), &a);
+    const int h = a.height;
+    bstate[96] = 1;
+    for (int b : {14, 15, 39, 40, 69, 97, 426}) bstate[b] = 0;
+    // A segment whose end lies in the box from (260, 160) to (340, 240), user units of one pixel.
+    const int s = segment(100, 100, 0, 300, 200, 0);
+    e_visu(s);
+    PARAM_MIRE vus[2]{};
+    std::vector<double> fins[2];
+    const int curseurs[2][2] = {{260, 160}, {320, 210}};
+    const int r = joue([] { return stretchinggeom_dynamique(290, 0); }, [&] {
+        clique(340, h - 240);
+        std::this_thread::sleep_for(400ms);
+        clique(260, h - 160);
+        for (int k = 0; k < 2; k++) {
+            vers(curseurs[k][0], h - curseurs[k][1]);
+            std::this_thread::sleep_for(500ms);
+            vus[k] = mactuel;
+            fins[k] = getest::coords(s);
+        }
+        clique(320, h - 210);
+    });
+    EXPECT_EQ(r, 290);
+    for (int k = 0; k < 2; k++) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(vus[k].t, 233);
+        EXPECT_NEAR(vus[k].e1[0], 300, 1.01) << "the base: the box's centre";
+        EXPECT_NEAR(vus[k].e1[1], 200, 1.01);
+        EXPECT_NEAR(vus[k].e1[3], curseurs[k][0], 1.01) << "where it last stretched";
+        EXPECT_NEAR(vus[k].e1[4], curseurs[k][1], 1.01);
+        ASSERT_EQ(fins[k].size(), 6u);
+        EXPECT_EQ(std::vector<double>(fins[k].begin(), fins[k].begin() + 3), (std::vector<double>{100, 100, 0}));
+        EXPECT_NEAR(fins[k][3], 300 + vus[k].e1[3] - vus[k].e1[0], 1e-6);
+        EXPECT_NEAR(fins[k][4], 200 + vus[k].e1[4] - vus[k].e1[1], 1e-6);
+    }
+    const std::vector<double> f = getest::coords(s);
+    ASSERT_EQ(f.size(), 6u);
+    EXPECT_EQ(f, fins[1]) << "the click keeps the last stretch";
 }
 
 }  // namespace

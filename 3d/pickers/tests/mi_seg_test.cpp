@@ -103,9 +103,7 @@ TEST_F(Segments, ParallelSnapsItsDistance)
     rstate[1] = rstate[3] = 10;
     istate[84] = 3;
     charge({123, {100, 100, 0, 400, 100, 0}, {}, {}});
-    auto [x, y] = appel(251, 113.7);
-    double X, Y;
-    systouser(x, y, &X, &Y);
+    auto [X, Y] = rendu(251, 113.7);
     EXPECT_NEAR(Y, 110, 1e-6);
     EXPECT_NEAR(X, 251, 1e-6);
 }

@@ -87,6 +87,14 @@ protected:
         appel_mires(mactuel.t, &x, &y, fen_);
         return {x, y};
     }
+    // The user point the picker writes back for the cursor at user point (X, Y).
+    std::pair<double, double> rendu(double X, double Y)
+    {
+        auto [x, y] = appel(X, Y);
+        double U, V;
+        systouser(x, y, &U, &V);
+        return {U, V};
+    }
     Boite changes(const std::vector<unsigned long>& a, const std::vector<unsigned long>& b) const
     {
         Boite r;

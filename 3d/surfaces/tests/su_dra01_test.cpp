@@ -7,6 +7,9 @@
 #include "bd_cou.h"
 #include "bd_geo.h"
 #include "gr_fen.h"
+#include "gr_fen_trav.h"
+#include "ge_rch.h"
+#include "su_cal_f.h"
 #include "zvsu.h"
 
 namespace {
@@ -85,6 +88,18 @@ protected:
             p.push_back({poles_[i], poles_[i + 1]});
         return p;
     }
+    // A surface element of plane 0 with an empty grid of nbcu x nbcv patches (nb 4, one
+    // interval each way), for its patches to be stored.
+    int surface_vide(int nbcu, int nbcv)
+    {
+        const int e = element(110, {0, 0, 0});
+        EXPECT_TRUE(cre_sur(e));
+        SURF s;
+        init_surface(&s);
+        s.nbcu = nbcu, s.nbcv = nbcv, s.cas = 1, s.nb = 4, s.nbu = s.nbv = 1;
+        EXPECT_EQ(e_struct_surface(&s, e), 1);
+        return e;
+    }
     // Presses a key and waits until the layer can read it.
     void presse(KeySym k)
     {
@@ -141,12 +156,7 @@ TEST_F(Dessin, PoleNetsMarkEveryPoleAndJoinThem)
     EXPECT_FALSE(allume_pres(sans, 140, 100, 3)) << "no leg without the poles";
 
     // The same net as a surface element's pole structure.
-    const int e = element(110, {0, 0, 0});
-    ASSERT_TRUE(cre_sur(e));
-    SURF s;
-    init_surface(&s);
-    s.nbcu = s.nbcv = 1, s.cas = 1, s.nb = 4, s.nbu = s.nbv = 1;
-    ASSERT_EQ(e_struct_surface(&s, e), 1);
+    const int e = surface_vide(1, 1);
     CARREAU d = c;
     ASSERT_EQ(alloue_adpts_car(3, 3, 0, &d.adrpts), 1);
     std::memcpy(d.adrpts, poles_.data(), poles_.size() * sizeof(double));
@@ -198,6 +208,125 @@ TEST_F(Dessin, CurvePolygonsAndSegmentEnds)
     EXPECT_TRUE(allume_pres(bouts, 60, 70, 3));
     EXPECT_TRUE(allume_pres(bouts, 260, 170, 3));
     sysattribut_tracer_intensite(0);
+}
+
+// A surface element of 2 x 2 flat patches over (40, 40)-(240, 200), patch (row i, column j)
+// over x 40 + 100 j to 140 + 100 j, y 40 + 80 i to 120 + 80 i.
+class Bords : public Dessin {
+protected:
+    int surface()
+    {
+        const int e = surface_vide(2, 2);
+        for (int i = 0; i < 2; i++)
+            for (int j = 0; j < 2; j++) {
+                CARREAU c;
+                init_carreau(&c);
+                c.cas = 1, c.nbpu = c.nbpv = 2, c.nb = 4, c.nbu = c.nbv = 1;
+                EXPECT_EQ(alloue_adpts_car(2, 2, 0, &c.adrpts), 1);
+                const double x0 = 40 + 100 * j, y0 = 40 + 80 * i;
+                const double p[12] = {x0, y0, 0, x0 + 100, y0, 0, x0, y0 + 80, 0, x0 + 100, y0 + 80, 0};
+                std::memcpy(c.adrpts, p, sizeof p);
+                EXPECT_EQ(e_carreau_surface(&c, i, j, e), 1);
+            }
+        return e;
+    }
+    // The pixel value a line in colour k gives.
+    unsigned long couleur(int k)
+    {
+        sysattribut_tracer(0, 5, 0, 0, 0);
+        sysclearall();
+        sysattribut_tracer(0, k, 0, 0, 0);
+        xline(300, 250, 340, 250);
+        settle();
+        const unsigned long v = at(320, 250);
+        sysattribut_tracer(0, 5, 0, 0, 0);
+        sysclearall();
+        settle();
+        return v;
+    }
+    static constexpr Segment V0{40, 40, 240, 40}, U0{40, 40, 40, 200}, V1{40, 200, 240, 200}, U1{240, 40, 240, 200};
+    static double mx(const Segment& g) { return (g.x0 + g.x1) / 2; }
+    static double my(const Segment& g) { return (g.y0 + g.y1) / 2; }
+};
+
+// Each border mode draws its border of the surface, the patches of its row or column each for
+// its part, and nothing else.
+TEST_F(Bords, EachModeDrawsItsBorder)
+{
+    const int e = surface();
+    double cadre[4];
+    cadre_exact_fenetre(n_, cadre);
+    int proj = 1;
+    ASSERT_TRUE(elt_valid_c(n_, &proj, e, cadre, 0));
+    const struct {
+        int mode;
+        Segment bord;
+    } cas[] = {{64, V0}, {65, U0}, {67, V1}, {68, U1}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.mode);
+        const Pixels vu = trace([&] { EXPECT_EQ(plsur_3d(proj, cadre, e, c.mode, n_), 0); });
+        EXPECT_EQ(hors(vu, {c.bord}, 1.5), 0) << "nothing off the border";
+        const Box b = box(vu);
+        EXPECT_NEAR(b.x0, std::min(c.bord.x0, c.bord.x1), 1.5);
+        EXPECT_NEAR(b.x1, std::max(c.bord.x0, c.bord.x1), 1.5);
+        EXPECT_NEAR(b.y0, std::min(c.bord.y0, c.bord.y1), 1.5);
+        EXPECT_NEAR(b.y1, std::max(c.bord.y0, c.bord.y1), 1.5);
+        // Both patches along it drew their part: a lit pixel a quarter and three quarters along.
+        for (double f : {0.25, 0.75})
+            EXPECT_TRUE(allume_pres(vu, c.bord.x0 + f * (c.bord.x1 - c.bord.x0), c.bord.y0 + f * (c.bord.y1 - c.bord.y0), 1.5))
+                << f;
+    }
+}
+
+// The border drawing of a surface: the borders of the colours not 0, each in its colour; the
+// drawing mode item kept.
+TEST_F(Bords, IsoSurfaceDrawsTheChosenBordersInTheirColours)
+{
+    const int e = surface();
+    const struct {
+        int v0, u0, v1, u1;
+    } cas[] = {{3, 0, 0, 0}, {0, 0, 0, 4}, {0, 6, 2, 0}, {3, 4, 6, 2}};
+    const unsigned long fond = fond_;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.v0 << " " << c.u0 << " " << c.v1 << " " << c.u1);
+        const std::pair<Segment, int> bords[] = {{V0, c.v0}, {U0, c.u0}, {V1, c.v1}, {U1, c.u1}};
+        std::vector<Segment> choisis;
+        for (const auto& [g, k] : bords)
+            if (k) choisis.push_back(g);
+        istate[1] = 3;
+        const Pixels vu = trace([&] { EXPECT_EQ(plisosurface(n_, e, c.v0, c.u0, c.v1, c.u1), 0); });
+        EXPECT_EQ(istate[1], 3);
+        istate[1] = 0;
+        EXPECT_EQ(hors(vu, choisis, 1.5), 0);
+        std::vector<unsigned long> attendu;
+        for (const auto& [g, k] : bords) attendu.push_back(k ? couleur(k) : fond);
+        // Read back after the reference lines: draw again, then look at each border's middle.
+        trace([&] { plisosurface(n_, e, c.v0, c.u0, c.v1, c.u1); });
+        for (size_t i = 0; i < 4; i++) {
+            const Segment& g = bords[i].first;
+            // The middle of a border lies on the seam of two patches: look a quarter along.
+            const int x = int(std::lround(g.x0 + 0.25 * (g.x1 - g.x0))), y = int(std::lround(g.y0 + 0.25 * (g.y1 - g.y0)));
+            EXPECT_EQ(at(x, y), attendu[i]) << "border " << i;
+        }
+    }
+}
+
+// The four borders of one patch, thick, each in its colour, whether drawn once or erased first.
+TEST_F(Bords, PatchBordersInTheirColours)
+{
+    const unsigned long c3 = couleur(3), c4 = couleur(4), c6 = couleur(6), c2 = couleur(2);
+    for (int mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        CARREAU c = carreau(4, 1, 1);
+        istate[33] = 8;
+        const Pixels vu = trace([&] { EXPECT_EQ(plfrontieres(mode, c, 3, 4, 6, 2), 0); });
+        EXPECT_EQ(hors(vu, {V0, V1, U0, U1}, 2.5), 0);
+        EXPECT_FALSE(allume_pres(vu, 140, 120, 10)) << "nothing inside the patch";
+        EXPECT_EQ(at(90, 40), c3) << "v = 0";
+        EXPECT_EQ(at(90, 200), c4) << "v = 1";
+        EXPECT_EQ(at(40, 80), c6) << "u = 0";
+        EXPECT_EQ(at(240, 80), c2) << "u = 1";
+    }
 }
 
 TEST_F(Dessin, WhatDrawsNothing)

@@ -3,6 +3,7 @@
 #include "x11_test.h"
 
 #include <Xm/MessageB.h>
+#include <X11/Xlibint.h>
 
 #include <cstdio>
 
@@ -277,6 +278,49 @@ TEST_F(WindowKinds, ChildAndDialogWindows)
     EXPECT_EQ(XtNameToWidget(grx_recup_objet_fen(p), "Gadget_Separateur") != nullptr, true);
     g.fen_mere = 77;
     EXPECT_EQ(grx_cree_gadget(&g), -1);
+}
+
+// Whether the server still knows graphic context id: a request naming it, sent by client dpy,
+// is refused with BadGC once it is freed.
+bool contexte_connu(Display* dpy, GContext id)
+{
+    static int code;
+    code = 0;
+    XSync(dpy, False);
+    auto avant = XSetErrorHandler([](Display*, XErrorEvent* e) {
+        code = e->error_code;
+        return 0;
+    });
+    LockDisplay(dpy);
+    xPolyPointReq* req;
+    GetReq(PolyPoint, req);
+    req->coordMode = CoordModeOrigin;
+    req->drawable = DefaultRootWindow(dpy);
+    req->gc = id;
+    UnlockDisplay(dpy);
+    SyncHandle();
+    XSync(dpy, False);
+    XSetErrorHandler(avant);
+    return code != BadGC;
+}
+
+// Each top-level window makes the layer's two graphic contexts again; the pair it replaces is
+// given back to the server, so that none is left behind.
+TEST_F(Windows, ANewTopLevelWindowGivesBackTheOldContexts)
+{
+    ASSERT_TRUE(g_c && gc);
+    std::vector<GContext> vieux;
+    for (int i = 0; i < 3; i++) {
+        const GContext a = XGContextFromGC(g_c), b = XGContextFromGC(gc);
+        EXPECT_TRUE(contexte_connu(peer_, a));
+        EXPECT_TRUE(contexte_connu(peer_, b));
+        vieux.push_back(a), vieux.push_back(b);
+        ASSERT_GT(window(2, 0x10, 40 + 20 * i, 40, 120, 80), 0);
+        EXPECT_NE(XGContextFromGC(g_c), a) << "a new pair";
+    }
+    for (GContext v : vieux) EXPECT_FALSE(contexte_connu(peer_, v)) << v;
+    EXPECT_TRUE(contexte_connu(peer_, XGContextFromGC(g_c)));
+    EXPECT_TRUE(contexte_connu(peer_, XGContextFromGC(gc)));
 }
 
 }  // namespace
