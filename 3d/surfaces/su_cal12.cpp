@@ -83,7 +83,7 @@ int desalloue_entrees_surface(int rat, int* cpt, int**, int** nbe_ent, int*** nb
     if (!nbe_ent)
         return 0;
     for (int d = 1; d >= 0; d--) {
-        if (!nbe_ent[d])
+        if (!nbe_ent[d] || cpt[d] <= 0)
             continue;
         for (int c = 0; c < cpt[d]; c++) {
             int* vide = nullptr;

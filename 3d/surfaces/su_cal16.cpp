@@ -280,10 +280,13 @@ int interpolation_courbes(int rat, double coef, int nbeu, int nbev, int* nbcu, i
                 // Cross tangents at the cell's two iso lines, for the first and the last row.
                 const double* cd = tab_pol[i] + 16 * (size_t)g;
                 const double* cf = tab_pol[i + 1] + 16 * (size_t)g;
-                double td[2][3], tf[2][3];
+                // Taken between the Cartesian poles: the weighted ones point elsewhere.
+                double xd[4][3], xf[4][3], td[2][3], tf[2][3];
+                for (int q = 0; q < 4; q++)
+                    cartesien(cd + 4 * q, 4, xd[q]), cartesien(cf + 4 * q, 4, xf[q]);
                 for (int c = 0; c < 3; c++) {
-                    td[0][c] = cd[4 + c] - cd[c], tf[0][c] = cf[4 + c] - cf[c];
-                    td[1][c] = cd[12 + c] - cd[8 + c], tf[1][c] = cf[12 + c] - cf[8 + c];
+                    td[0][c] = xd[1][c] - xd[0][c], tf[0][c] = xf[1][c] - xf[0][c];
+                    td[1][c] = xd[3][c] - xd[2][c], tf[1][c] = xf[3][c] - xf[2][c];
                 }
                 std::vector<double> lam0(nu), lam1(nu);
                 for (int rang = 0; rang < 2; rang++) {
@@ -327,7 +330,18 @@ int interpolation_courbes(int rat, double coef, int nbeu, int nbev, int* nbcu, i
                         const int r = calcul_poles_beziers(2, P, marques, T, &d, col, ratio);
                         if (r)
                             return r;
-                        // Each end keeps its own weight; the arc's own weights stay as they are.
+                        // The cross curve reparametrised to end weights 1, then each end takes
+                        // the weight of its section's pole: rows 0 and 3 stay the sections.
+                        if (col[15] > tolmC && std::fabs(col[15] - 1) > 0) {
+                            const double rho = std::cbrt(1 / col[15]);
+                            double f = 1;
+                            for (int q = 1; q < 4; q++) {
+                                f *= rho;
+                                for (int c = 0; c < 4; c++)
+                                    col[4 * q + c] *= f;
+                            }
+                            col[15] = 1;
+                        }
                         for (int q = 0; q < 4; q++) {
                             const double h = q < 2 ? wa : wb;
                             for (int c = 0; c < 4; c++)

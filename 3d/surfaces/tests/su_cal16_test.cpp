@@ -194,15 +194,18 @@ TEST_F(Ajustement, MergedPatchEvaluatesAsTheGridItReplaces)
                     EXPECT_LT(dist(a, b), 1e-9) << c.name;
                 }
     }
-    // Polynomial sections: a B-spline patch (112), and from unit weights as well.
+    // Polynomial sections and cross curves (no distance ratio reaches 2): a B-spline patch (112),
+    // also from a rational fit whose weights are all 1.
     for (int rat : {0, 1}) {
         std::vector<int> s;
         std::vector<Handle(Geom_BezierCurve)> oc(3);
         for (int k = 0; k < 3; k++)
             s.push_back(section(1, 4.0 * k, &oc[k]));
         Resultat grille, une;
-        ASSERT_EQ(sufit::multi_sections(rat, s, grille, 0, 0.9, 0), 0);
-        ASSERT_EQ(sufit::multi_sections(rat, s, une, 0, 0.9, 1), 0);
+        ASSERT_EQ(sufit::multi_sections(rat, s, grille, 0, 2.0, 0), 0);
+        ASSERT_EQ(sufit::multi_sections(rat, s, une, 0, 2.0, 1), 0);
+        EXPECT_EQ(grille.type, 110 + rat);
+        EXPECT_EQ(grille.lis[0][0].cas, rat + 1);
         EXPECT_EQ(une.type, 112) << rat;
         EXPECT_EQ(une.lis[0][0].cas, 3);
         EXPECT_EQ(une.lis[0][0].rat, 0);
