@@ -270,18 +270,19 @@ int decompose_courbes(int rat, int cas, int* cpt, int** nbe, int*** nbc, int*** 
         // Cutting: each slot the part of its source entry between its break points.
         for (int c = 0; c < nc && !code; c++) {
             Nouveau& n = nv[c];
+            const std::vector<double> m = n.val;
             double a = 0, prec = 0;
             for (int k = 0; k < total && !code; k++) {
                 const bool debut = k == 0 || n.src[k] != n.src[k - 1];
                 if (debut) {
-                    a = k == 0 ? 0.0 : n.val[k - 1];
+                    a = k == 0 ? 0.0 : m[k - 1];
                     prec = 0;
                 }
                 int fin = k;
                 while (fin + 1 < total && n.src[fin + 1] == n.src[k])
                     fin++;
-                const double b = n.val[fin];
-                const double v = b - a > 0 ? (n.val[k] - a) / (b - a) : 1.0;
+                const double b = m[fin];
+                const double v = b - a > 0 ? (m[k] - a) / (b - a) : 1.0;
                 const double t1 = k == fin ? 1.0 : v;
                 int np = 0;
                 if (reparam_courbe(ent[d][c][n.src[k]][0], n.nbp[k], prec, t1, rat + 1, &n.poles[k], &np) != 0 ||
