@@ -221,4 +221,88 @@ TEST_F(Ajustement, MergedPatchEvaluatesAsTheGridItReplaces)
     }
 }
 
+TEST_F(Ajustement, WithoutWeightsFourPolesAcrossFitAsWithUnitWeights)
+{
+    std::vector<int> s;
+    std::vector<Handle(Geom_BezierCurve)> oc(4);
+    for (int k = 0; k < 4; k++)
+        s.push_back(section(1, 4.0 * k + (k % 2), &oc[k]));
+    // Polynomial cross curves: the fit without weights is the one with unit weights.
+    Resultat sans, avec;
+    ASSERT_EQ(sufit::multi_sections(0, s, sans, 0, 2.0, 0), 0);
+    ASSERT_EQ(sufit::multi_sections(1, s, avec, 0, 2.0, 0), 0);
+    ASSERT_EQ(sans.degre, 4);
+    ASSERT_EQ(sans.nb_u, avec.nb_u);
+    ASSERT_EQ(sans.nb_v, avec.nb_v);
+    for (int j = 0; j < sans.nb_v; j++)
+        for (int i = 0; i < sans.nb_u; i++) {
+            const CARREAU& c = sans.lis[j][i];
+            EXPECT_EQ(c.cas, 1);
+            EXPECT_EQ(c.rat, 0);
+            EXPECT_EQ(c.nbpv, 4);
+            for (int k = 0; k < c.nbpu * c.nbpv; k++) {
+                EXPECT_EQ(avec.lis[j][i].adrpts[4 * k + 3], 1.0);
+                for (int q = 0; q < 3; q++)
+                    EXPECT_NEAR(c.adrpts[3 * k + q], avec.lis[j][i].adrpts[4 * k + q], 1e-12);
+            }
+        }
+    // Cross curves that could be arcs: the nets stay polynomial, through the sections.
+    Resultat arcs;
+    ASSERT_EQ(sufit::multi_sections(0, s, arcs, 0, 0.5, 0), 0);
+    ASSERT_EQ(arcs.degre, 4);
+    for (int j = 0; j < arcs.nb_v; j++) {
+        EXPECT_EQ(arcs.lis[j][0].cas, 1);
+        EXPECT_EQ(arcs.lis[j][0].nbpv, 4);
+        for (double u : {0.0, 0.5, 1.0}) {
+            double p[3];
+            sufit::point(arcs, 0, j, u, 0, p);
+            GeomAPI_ProjectPointOnCurve pr(gp_Pnt(p[0], p[1], p[2]), oc[j]);
+            ASSERT_GE(pr.NbPoints(), 1);
+            EXPECT_LT(pr.LowerDistance(), 1e-9);
+        }
+    }
+}
+
+TEST_F(Ajustement, AWeightBelowTheToleranceKeepsTheGridRational)
+{
+    // A rational section with one weight below tolC.
+    const double w[4] = {1, 0.00005, 1, 1};
+    const double x[4][3] = {{0, 0, 0}, {3, 1, 0}, {6, -1, 0}, {9, 0, 0}};
+    std::vector<double> p;
+    for (int i = 0; i < 4; i++)
+        p.insert(p.end(), {x[i][0] * w[i], x[i][1] * w[i], x[i][2] * w[i], w[i]});
+    const int s0 = chaine({courbe(2, p)});
+    const double a[3] = {0, 2, 5}, b[3] = {9, 2, 5};
+    const int s1 = chaine({seg(a, b)});
+    Resultat grille, une;
+    ASSERT_EQ(sufit::multi_sections(1, {s0, s1}, grille, 0, 0.9, 0), 0);
+    ASSERT_EQ(sufit::multi_sections(1, {s0, s1}, une, 0, 0.9, 1), 0);
+    EXPECT_EQ(grille.type, 111);
+    EXPECT_EQ(grille.lis[0][0].cas, 2);
+    ASSERT_EQ(grille.nb_u * grille.nb_v, 1);
+    // One patch: nothing to merge, it stays the Bezier patch.
+    EXPECT_EQ(une.type, 111);
+    // Merging a grid of such patches keeps them rational.
+    CARREAU** l = nullptr;
+    ASSERT_EQ(alloue_liste_carreau_surface(2, 1, &l), 1);
+    for (int i = 0; i < 2; i++) {
+        l[0][i] = grille.lis[0][0];
+        l[0][i].adrpts = static_cast<double*>(mallocC((unsigned)(l[0][i].nbpu * l[0][i].nbpv * 4 * sizeof(double))));
+        std::memcpy(l[0][i].adrpts, grille.lis[0][0].adrpts, l[0][i].nbpu * l[0][i].nbpv * 4 * sizeof(double));
+        for (int k = 0; k < l[0][i].nbpu * l[0][i].nbpv; k++)
+            l[0][i].adrpts[4 * k] += 9.0 * i * l[0][i].adrpts[4 * k + 3];
+    }
+    int nu = 2, nv = 1, type = 111;
+    double mn[3] = {1e300, 1e300, 1e300}, mx[3] = {-1e300, -1e300, -1e300};
+    ASSERT_EQ(recompose_surface_unique(0, 1, &nu, &nv, &l, mn, mx, &type), 0);
+    EXPECT_EQ(type, 113);
+    EXPECT_EQ(l[0][0].cas, 4);
+    EXPECT_EQ(l[0][0].rat, 1);
+    double pa[3], pb[3];
+    sufit::point(grille, 0, 0, 0.5, 0.5, pa);
+    ASSERT_EQ(point_carreau(l[0][0], 0.25, 0.5, pb), 1);
+    EXPECT_LT(dist(pa, pb), 1e-9);
+    libere_liste_carreau(l, nu, nv);
+}
+
 }  // namespace
