@@ -125,12 +125,16 @@ TEST_F(Balayage, PipeAlongALineAndAnArcKeepsItsRadius)
 {
     const double a[3] = {-10, 0, 0}, o[3] = {0, 0, 0}, rayon = 1.0;
     // The frames' own tangents at every iso (5), or at the ends of the guide's elements with the
-    // stretches between them computed (6).
-    for (int tmode : {5, 6}) {
+    // stretches between them computed (6); frames kept, made vertical or tangent-led, which on a
+    // guide in x-y all leave them as they are.
+    struct Cas {
+        int tmode, possurf, tgtsurf;
+    };
+    for (const Cas& k : std::vector<Cas>{{5, 0, 0}, {6, 0, 0}, {5, 1, 1}, {5, 2, 0}, {6, 0, 2}}) {
         const int g = chaine({seg(a, o), arc(0, 5, 0, 5, -M_PI / 2, 0)});
         const int s0 = chaine({cercle(0, 0, 0, rayon)}), s1 = chaine({cercle(0, 0, 0, rayon)});
         Resultat res;
-        ASSERT_EQ(sufit::tuyau(1, {g}, {s0, s1}, 3, tmode, res), 0) << tmode;
+        ASSERT_EQ(sufit::tuyau(1, {g}, {s0, s1}, 3, k.tmode, res, k.possurf, k.tgtsurf), 0) << k.tmode;
         ASSERT_EQ(res.nb_u * res.nb_v, 1);
         EXPECT_EQ(res.type, 113);
         double pire = 0;
@@ -139,7 +143,7 @@ TEST_F(Balayage, PipeAlongALineAndAnArcKeepsItsRadius)
             sufit::point(res, 0, 0, r(0, 1), r(0, 1), p);
             pire = std::max(pire, std::fabs(distance_guide(p) - rayon));
         }
-        EXPECT_LT(pire, 1e-9) << tmode;
+        EXPECT_LT(pire, 1e-9) << k.tmode << " " << k.possurf << " " << k.tgtsurf;
         // The ends are the circles about the guide's ends, across it.
         for (double u : {0.0, 0.3, 0.8}) {
             double p[3], q[3];
@@ -149,6 +153,31 @@ TEST_F(Balayage, PipeAlongALineAndAnArcKeepsItsRadius)
             EXPECT_NEAR(std::hypot(p[1], p[2]), rayon, 1e-9);
             EXPECT_NEAR(q[1], 5, 1e-9);
             EXPECT_NEAR(std::hypot(q[0] - 5, q[2]), rayon, 1e-9);
+        }
+    }
+}
+
+TEST_F(Balayage, SectionsPlacedByTheirOwnPlaneAlongAStraightGuide)
+{
+    // A guide up z in two legs, the isos between the sections blended by guide length; the
+    // circles' plane (x-y) places them across it: a cylinder.
+    const double p0[3] = {0, 0, 0}, p1[3] = {0, 0, 4}, p2[3] = {0, 0, 10}, rayon = 1.5;
+    for (int cas : {2, 4}) {
+        const int g = chaine({seg(p0, p1), seg(p1, p2)});
+        const int s0 = chaine({cercle(0, 0, 0, rayon)}), s1 = chaine({cercle(0, 0, 0, rayon)});
+        Resultat res;
+        ASSERT_EQ(sufit::tuyau(1, {g}, {s0, s1}, cas, 5, res), 0) << cas;
+        for (int n = 0; n < 200; n++) {
+            double p[3];
+            sufit::point(res, 0, 0, r(0, 1), r(0, 1), p);
+            EXPECT_NEAR(std::hypot(p[0], p[1]), rayon, 1e-9) << cas;
+            EXPECT_GE(p[2], -1e-9);
+            EXPECT_LE(p[2], 10 + 1e-9);
+        }
+        for (double v : {0.0, 1.0}) {
+            double p[3];
+            sufit::point(res, 0, 0, 0.3, v, p);
+            EXPECT_NEAR(p[2], 10 * v, 1e-9);
         }
     }
 }
