@@ -182,4 +182,45 @@ TEST_F(Balayage, SectionsPlacedByTheirOwnPlaneAlongAStraightGuide)
     }
 }
 
+TEST_F(Balayage, APipeShortOfMemoryAtAnyStepGivesBackAllItTook)
+{
+    const double a[3] = {-10, 0, 0}, o[3] = {0, 0, 0};
+    const int g = chaine({seg(a, o), arc(0, 5, 0, 5, -M_PI / 2, 0)});
+    const int s0 = chaine({cercle(0, 0, 0, 1)}), s1 = chaine({cercle(0, 0, 0, 1)});
+    Resultat ref;
+    ASSERT_EQ(sufit::tuyau(1, {g}, {s0, s1}, 3, 5, ref), 0);
+    double pr[3];
+    sufit::point(ref, 0, 0, 0.4, 0.7, pr);
+    // Budgets a few allocations apart, up to one that is enough.
+    int echecs = 0;
+    bool fini = false;
+    for (unsigned budget = 0; budget < 512 * 1024 && !fini; budget += 40) {
+        int code = 0;
+        bool juste = false;
+        std::vector<uintptr_t> avant, apres;
+        {
+            bdtest::Exhaust dry(budget);
+            avant = bdtest::whole_allocator();
+            {
+                Resultat res;
+                code = sufit::tuyau(1, {g}, {s0, s1}, 3, 5, res);
+                if (code == 0) {
+                    double p[3];
+                    sufit::point(res, 0, 0, 0.4, 0.7, p);
+                    juste = p[0] == pr[0] && p[1] == pr[1] && p[2] == pr[2];
+                }
+            }
+            apres = bdtest::whole_allocator();
+        }
+        EXPECT_EQ(apres, avant) << budget << " code " << code;
+        if (code == 0) {
+            EXPECT_TRUE(juste);
+            fini = true;
+        } else
+            echecs++;
+    }
+    EXPECT_TRUE(fini);
+    EXPECT_GT(echecs, 10);
+}
+
 }  // namespace
