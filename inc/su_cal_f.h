@@ -144,7 +144,8 @@ int courbe_int_courbe(int nbp1, double* poles1, int kind1, int nbp2, double* pol
 // One step on the pieces starting at (t1, t2), depth 1 for the whole curves: 1 done, 0 abandoned.
 int c_int_c(int nbp1, double* poles1, int kind1, int nbp2, double* poles2, int kind2, double tol, int* count,
             double* pairs, double t1, double t2, int depth);
-// The two halves at t in two new arrays of nbp poles; 0, 1 for another kind, 2 no memory.
+// The two halves at the middle (t is not read: every caller halves there) in two new arrays of
+// nbp poles; 0, 1 for another kind, 2 no memory.
 int divise_courbe(double* poles, int nbp, int kind, double** first_half, double** second_half, double t);
 // The poles' box in slot (6 doubles: minima, maxima); 1 when below tol on every axis.
 int det_boite_englo_courbe(int slot, int nbp, double* poles, int kind, double tol, double* boxes);

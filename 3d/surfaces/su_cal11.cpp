@@ -5,6 +5,7 @@
 
 #include "ba_cal.h"
 #include "bd_loc.h"
+#include "zvco.h"
 
 #include <cmath>
 #include <cstring>
@@ -50,30 +51,19 @@ bool note_paire(int* count, double* pairs, double t1, double t2)
 
 }  // namespace
 
-int divise_courbe(double* poles, int nbp, int kind, double** first_half, double** second_half, double t)
+// The curve library's halving at the middle, on a copy it takes over: every caller halves there.
+int divise_courbe(double* poles, int nbp, int kind, double** first_half, double** second_half, double)
 {
     if ((kind != 1 && kind != 2) || nbp < 1)
         return 1;
-    const int w = su_largeur(kind);
-    const size_t n = (size_t)nbp * w;
-    double* a = su_copie(poles, n);
-    double* b = su_copie(poles, n);
-    if (!a || !b) {
-        su_libere(a, n);
-        su_libere(b, n);
+    const size_t n = (size_t)nbp * su_largeur(kind);
+    double* copie = su_copie(poles, n);
+    if (!copie)
+        return 2;
+    if (subdivise_poly(copie, nbp, kind, first_half, second_half, 0.5) != 0) {
+        su_libere(copie, n);
         return 2;
     }
-    const double s = 1.0 - t;
-    for (int r = 0; r < nbp - 1; r++)
-        for (int k = nbp - 1; k > r; k--)
-            for (int c = 0; c < w; c++)
-                a[k * w + c] = s * a[(k - 1) * w + c] + t * a[k * w + c];
-    for (int r = 1; r < nbp; r++)
-        for (int k = 0; k < nbp - r; k++)
-            for (int c = 0; c < w; c++)
-                b[k * w + c] = s * b[k * w + c] + t * b[(k + 1) * w + c];
-    *first_half = a;
-    *second_half = b;
     return 0;
 }
 

@@ -28,6 +28,21 @@ void rend(T*& p, size_t n)
 
 void* su_zero(size_t octets) { return octets ? mallocC_vierge((unsigned)octets) : nullptr; }
 
+bool su_entree_simple(int* nbc, int* nbp, double*** ent, double** lon, int e, double* poles, int np, double valeur)
+{
+    auto** t = static_cast<double**>(su_zero(sizeof(double*)));
+    auto* l = static_cast<double*>(su_zero(sizeof(double)));
+    if (!t || !l) {
+        rend(t, 1);
+        rend(l, 1);
+        return false;
+    }
+    t[0] = poles;
+    l[0] = valeur;
+    ent[e] = t, lon[e] = l, nbc[e] = 1, nbp[e] = np;
+    return true;
+}
+
 int alloue_adresse_surface(int*** t_nbe_ent, int**** t_nbc_ent, int**** t_nbp_ent, double****** t_tab_ent,
                            double***** t_tab_lon)
 {

@@ -311,22 +311,11 @@ int det_poles_isopara(int rat, CARREAU** liscar, int, int nb_cu, int, int nbpr, 
         if (isoparam(c, 0, v, 0.0, 1.0, tolC, &poles, &np, &deg, &noeuds, &nn, &kind) != 0 || !poles)
             return SU_FIT_ISO;
         su_libere(noeuds, (size_t)nn);
-        auto** piece = static_cast<double**>(su_zero(sizeof(double*)));
-        auto* l = static_cast<double*>(su_zero(sizeof(double)));
-        if (!piece || !l) {
+        if (!su_entree_simple(nbc, nbp, pol, lon, i, poles, np, 0.0)) {
             su_libere(poles, (size_t)np * su_largeur(kind));
-            if (piece)
-                freeC(piece, sizeof(double*));
-            if (l)
-                freeC(l, sizeof(double));
             return SU_FIT_MEMOIRE;
         }
-        piece[0] = poles;
-        pol[i] = piece;
-        lon[i] = l;
-        nbc[i] = 1;
-        nbp[i] = np;
-        calcul_longueur_courbe(poles, np, 0, nullptr, 0, kind, 1, 1.0, l);
+        calcul_longueur_courbe(poles, np, 0, nullptr, 0, kind, 1, 1.0, lon[i]);
         double x[3];
         if (i == 0)
             cartesien(poles, w, x), alt = x[2];

@@ -109,18 +109,12 @@ int decoupe_longueur_courbes(int cas, int rat, int n, int np, double** pieces, d
     }
     for (int p = 0; p < n; p++) {
         const int e = *nbrf;
-        auto** t = e < k.nbe ? static_cast<double**>(su_zero(sizeof(double*))) : nullptr;
-        auto* l = t ? static_cast<double*>(su_zero(sizeof(double))) : nullptr;
-        if (!l) {
-            if (t)
-                freeC(t, sizeof(double*));
+        const double l = lng_p[p] < epspour ? 2 * epspour : lng_p[p];
+        if (e >= k.nbe || !su_entree_simple(k.nbc, k.nbp, k.ent, k.lon, e, pieces[p], np, l)) {
             libere(p);
             return e < k.nbe ? SU_FIT_MEMOIRE : SU_FIT_ELEMENT;
         }
-        t[0] = pieces[p];
-        l[0] = lng_p[p] < epspour ? 2 * epspour : lng_p[p];
-        *lng += l[0];
-        k.ent[e] = t, k.lon[e] = l, k.nbc[e] = 1, k.nbp[e] = np;
+        *lng += l;
         ++*nbrf;
     }
     freeC(pieces, (unsigned)(n * sizeof(double*)));
@@ -178,22 +172,16 @@ int det_isopara_carreau(int tiso, int rat, int bitsub, Courbe k, int ind)
         code = SU_FIT_MEMOIRE;
     double lng = 0;
     for (int e = 0; e < n && !code; e++) {
-        auto** t1 = static_cast<double**>(su_zero(sizeof(double*)));
-        auto* l1 = static_cast<double*>(su_zero(sizeof(double)));
-        if (!t1 || !l1) {
-            if (t1)
-                freeC(t1, sizeof(double*));
-            su_libere(l1, 1);
+        double l = 0;
+        calcul_longueur_courbe(pieces[e], nbp[e], 0, nullptr, 0, rat + 1, 0, 1.0, &l);
+        if (l < epspour)
+            l = 2 * epspour;
+        if (!su_entree_simple(k.nbc, k.nbp, k.ent, k.lon, e, pieces[e], nbp[e], l)) {
             code = SU_FIT_MEMOIRE;
             break;
         }
-        t1[0] = pieces[e];
         pris = e + 1;
-        calcul_longueur_courbe(pieces[e], nbp[e], 0, nullptr, 0, rat + 1, 0, 1.0, l1);
-        if (l1[0] < epspour)
-            l1[0] = 2 * epspour;
-        lng += l1[0];
-        k.ent[e] = t1, k.lon[e] = l1, k.nbc[e] = 1, k.nbp[e] = nbp[e];
+        lng += l;
     }
     for (size_t e = pris; e < pieces.size(); e++)
         su_libere(pieces[e], (size_t)nbp[e] * w);
@@ -336,19 +324,11 @@ int decompose_courbes(int rat, int cas, int* cpt, int** nbe, int*** nbc, int*** 
                 break;
             }
             for (int s = 0; s < total && !code; s++) {
-                auto** t = static_cast<double**>(su_zero(sizeof(double*)));
-                auto* l = static_cast<double*>(su_zero(sizeof(double)));
-                if (!t || !l) {
-                    if (t)
-                        freeC(t, sizeof(double*));
-                    su_libere(l, 1);
+                if (!su_entree_simple(q.nbc, q.nbp, q.ent, q.lon, s, nv[c].poles[s], nv[c].nbp[s], nv[c].val[s])) {
                     code = SU_FIT_MEMOIRE;
                     break;
                 }
-                t[0] = nv[c].poles[s];
                 nv[c].poles[s] = nullptr;
-                l[0] = nv[c].val[s];
-                q.ent[s] = t, q.lon[s] = l, q.nbc[s] = 1, q.nbp[s] = nv[c].nbp[s];
             }
         }
         for (int c = 0; c < nc; c++) {

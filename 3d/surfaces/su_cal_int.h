@@ -63,3 +63,7 @@ SU_INTERNE void su_matrice_corrigee(int cas, const double* m, double* mato);
 SU_INTERNE int su_section_sur_guide(int rat, int cas, int unisec, int possurf, int tgtsurf, int npsur, int ind,
                                     double** tab_mat, double** tab_tgt, int prem, int nbri, int nbrip,
                                     double* loncol, double lonc, int nbc, int nbp, double** pol);
+// Entry e of one curve as its one piece (np poles) with its length or fraction; false without
+// memory, the poles then left to the caller.
+SU_INTERNE bool su_entree_simple(int* nbc, int* nbp, double*** ent, double** lon, int e, double* poles, int np,
+                                 double valeur);
