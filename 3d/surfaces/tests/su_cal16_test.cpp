@@ -15,6 +15,21 @@ class Ajustement : public sufit::Base {
 protected:
     std::mt19937 rng_{73};
     double r(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
+    // The merged patch at random points of every patch of the grid, on the uniform knots.
+    void comme_la_grille(const Resultat& grille, const Resultat& une, const char* name)
+    {
+        for (int j = 0; j < grille.nb_v; j++)
+            for (int i = 0; i < grille.nb_u; i++)
+                for (int n = 0; n < 10; n++) {
+                    const double u = r(0, 1), v = r(0, 1);
+                    double a[3], b[3];
+                    sufit::point(grille, i, j, u, v, a);
+                    sufit::point(une, 0, 0, (i + u) / grille.nb_u, (j + v) / grille.nb_v, b);
+                    const double d =
+                        std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+                    EXPECT_LT(d, 1e-9) << name;
+                }
+    }
     // A random cubic (or rational cubic) curve element across x at height z, and its twin.
     int section(int cas, double z, Handle(Geom_BezierCurve) * oc)
     {
@@ -184,15 +199,7 @@ TEST_F(Ajustement, MergedPatchEvaluatesAsTheGridItReplaces)
             EXPECT_NEAR(une.minsur[cc], grille.minsur[cc], 1e-9);
             EXPECT_NEAR(une.maxsur[cc], grille.maxsur[cc], 1e-9);
         }
-        for (int j = 0; j < grille.nb_v; j++)
-            for (int i = 0; i < grille.nb_u; i++)
-                for (int n = 0; n < 10; n++) {
-                    const double u = r(0, 1), v = r(0, 1);
-                    double a[3], b[3];
-                    sufit::point(grille, i, j, u, v, a);
-                    sufit::point(une, 0, 0, (i + u) / grille.nb_u, (j + v) / grille.nb_v, b);
-                    EXPECT_LT(dist(a, b), 1e-9) << c.name;
-                }
+        comme_la_grille(grille, une, c.name);
     }
     // Polynomial sections and cross curves (no distance ratio reaches 2): a B-spline patch (112),
     // also from a rational fit whose weights are all 1.
@@ -209,15 +216,7 @@ TEST_F(Ajustement, MergedPatchEvaluatesAsTheGridItReplaces)
         EXPECT_EQ(une.type, 112) << rat;
         EXPECT_EQ(une.lis[0][0].cas, 3);
         EXPECT_EQ(une.lis[0][0].rat, 0);
-        for (int j = 0; j < grille.nb_v; j++)
-            for (int i = 0; i < grille.nb_u; i++)
-                for (int n = 0; n < 10; n++) {
-                    const double u = r(0, 1), v = r(0, 1);
-                    double a[3], b[3];
-                    sufit::point(grille, i, j, u, v, a);
-                    sufit::point(une, 0, 0, (i + u) / grille.nb_u, (j + v) / grille.nb_v, b);
-                    EXPECT_LT(dist(a, b), 1e-9);
-                }
+        comme_la_grille(grille, une, "polynomial");
     }
 }
 
