@@ -304,4 +304,75 @@ TEST_F(Ajustement, AWeightBelowTheToleranceKeepsTheGridRational)
     libere_liste_carreau(l, nu, nv);
 }
 
+TEST_F(Ajustement, CrossCurvesTakeTheImposedTangents)
+{
+    // Three straight sections one above the other, shifted so that the cross curves bend.
+    const double p[3][2][3] = {{{0, 0, 0}, {4, 0, 0}}, {{1, 1, 3}, {5, 1, 3}}, {{0, 3, 6}, {4, 3, 6}}};
+    Entrees e;
+    e.rat = 1;
+    ASSERT_EQ(e.cree_adresses(), 0);
+    for (const auto& q : p)
+        e.deb0.push_back(chaine({seg(q[0], q[1])}));
+    e.cpt[0] = 3;
+    e.deb[0] = e.deb0.data();
+    ASSERT_EQ(alloue_entrees_surface(1, 1, 0, 0, 0, 0.01, 0, 0, e.cpt, e.deb, 0, 0, 0, nullptr, nullptr, 0, e.nbe,
+                                     e.nbc, e.nbp, e.ent, e.lon),
+              0);
+    const double s2 = std::sqrt(0.5);
+    // Vectors: slot 0 holds the start and end (modes 3, 7, 8) or one a section (mode 4); frames
+    // give their row 2 (modes 2, 5).
+    std::vector<double> v0 = {0, s2, s2, 0, -s2, s2, 1, 0, 0};
+    std::vector<double> f[3];
+    for (int k = 0; k < 3; k++) {
+        f[k] = std::vector<double>(12, 0.0);
+        f[k][6] = k == 1 ? 1 : 0, f[k][7] = 0, f[k][8] = k == 1 ? 0 : 1;
+    }
+    double* vec[3] = {v0.data(), nullptr, nullptr};
+    double* cad[3] = {f[0].data(), f[1].data(), f[2].data()};
+    struct Cas {
+        int mode;
+        double** tgt;
+        // Expected unit tangents at sections 0, 1, 2 (an empty one: computed).
+        std::vector<std::vector<double>> t;
+    };
+    const std::vector<std::vector<double>> z = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    const std::vector<Cas> cases = {
+        {1, nullptr, z},
+        {3, vec, {{0, s2, s2}, {}, {0, -s2, s2}}},
+        {7, vec, {{0, s2, s2}, {}, {}}},
+        {8, vec, {{}, {}, {0, -s2, s2}}},
+        {4, vec, {{0, s2, s2}, {0, -s2, s2}, {1, 0, 0}}},
+        {5, cad, {{0, 0, 1}, {1, 0, 0}, {0, 0, 1}}},
+        {2, cad, {{0, 0, 1}, {}, {0, 0, 1}}},
+    };
+    for (const Cas& c : cases) {
+        std::vector<double> t0(32), t1(32);
+        double* tp[2] = {t0.data(), t1.data()};
+        int degre = 0;
+        ASSERT_EQ(calcule_tangentes_carreau(1, c.mode, 0.9, 3, 2, c.tgt, nullptr, e.nbe, e.nbc, e.nbp, e.ent, &degre, tp),
+                  0)
+            << c.mode;
+        for (const std::vector<double>& t : {t0, t1})
+            for (int k = 0; k < 3; k++) {
+                if (c.t[k].empty())
+                    continue;
+                // Section k starts gap k and ends gap k - 1.
+                for (int side = 0; side < 2; side++) {
+                    const int g = side == 0 ? k : k - 1;
+                    if (g < 0 || g > 1)
+                        continue;
+                    const double* a = &t[16 * g + (side == 0 ? 0 : 8)];
+                    const double* b = &t[16 * g + (side == 0 ? 4 : 12)];
+                    double d[3];
+                    for (int q = 0; q < 3; q++)
+                        d[q] = b[q] / b[3] - a[q] / a[3];
+                    const double l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+                    ASSERT_GT(l, 1e-9);
+                    for (int q = 0; q < 3; q++)
+                        EXPECT_NEAR(d[q] / l, c.t[k][q], 1e-9) << "mode " << c.mode << " section " << k;
+                }
+            }
+    }
+}
+
 }  // namespace
