@@ -130,6 +130,118 @@ int separe_courbe(double* liste, int nbr_point, int degre, int nbr_noeud, double
                   int cote, double** liste_sort, int* nbr_point_sort, int* degre_sort, int* nbr_noeud_sort,
                   double** noeud_sort);
 
+// Crossings of two Bezier curves (kind 1, 3 doubles a pole, or 2, 4 weighted doubles), each on
+// [0, 1]: pairs (t1, t2) appended to a table of SU_INT_MAX_PAIRES pairs after the *count there,
+// each the start parameters of the pieces where a half piece became smaller than tol on every
+// axis while boxes met; a pair within tolmC of the last one in either parameter is dropped.
+// 0 done; SU_INT_ABANDON for a search abandoned (a further pair with the table full, no memory,
+// a kind other than 1 or 2, a weight below tolmC, tol <= 0, *count outside 0..100), the table
+// and *count then as they were.
+#define SU_INT_MAX_PAIRES 100
+#define SU_INT_ABANDON 1
+int courbe_int_courbe(int nbp1, double* poles1, int kind1, int nbp2, double* poles2, int kind2, double tol,
+                      int* count, double* pairs);
+// One step on the pieces starting at (t1, t2), depth 1 for the whole curves: 1 done, 0 abandoned.
+int c_int_c(int nbp1, double* poles1, int kind1, int nbp2, double* poles2, int kind2, double tol, int* count,
+            double* pairs, double t1, double t2, int depth);
+// The two halves at the middle (t is not read: every caller halves there) in two new arrays of
+// nbp poles; 0, 1 for another kind, 2 no memory.
+int divise_courbe(double* poles, int nbp, int kind, double** first_half, double** second_half, double t);
+// The poles' box in slot (6 doubles: minima, maxima); 1 when below tol on every axis.
+int det_boite_englo_courbe(int slot, int nbp, double* poles, int kind, double tol, double* boxes);
+// 1 when boxes i and j meet within tolmC.
+int det_inter_boite(int i, int j, double* boxes);
+
+// Surface fitting through section and guide curves. Entries: per direction d (0 sections, 1
+// guides of a sweep) and curve c, nbe_ent[d][c] entries; entry e holds nbc_ent[d][c][e] Bezier
+// pieces of nbp_ent[d][c][e] poles (rat + 3 doubles a pole) at tab_ent[d][c][e][p], with a
+// length or fraction each at tab_lon[d][c][e][p]. Result work arrays: per cell column i and
+// row j, sub-patch (a, b) nets tab_sor[i][a][j][b] (nbpu[i] x nbpv[j] poles, u fastest) and
+// their boxes min/max[i][a][j][b]. Every array is zeroed when made: desalloue_entrees_surface
+// and desalloue_travail_surface take whatever a failed step left. Codes: 0 done, or those below,
+// or the curve library's.
+#define SU_FIT_LONGUEUR 66      // a curve or marker segment of no length
+#define SU_FIT_PLAN 117         // change of work plane impossible
+#define SU_FIT_REFERENCE 158    // not a valid reference element
+#define SU_FIT_SEGMENT 205      // not a segment
+#define SU_FIT_ELEMENT 231      // an element that gives no pieces
+#define SU_FIT_RANGEE 243       // an interpolated frame row of no length
+#define SU_FIT_CERCLE 259       // arc conversion failed
+#define SU_FIT_MEMOIRE (-12254) // not enough memory
+#define SU_FIT_TRAVERS (-12255) // a pole count across other than 2 or 4
+#define SU_FIT_INVALIDE (-9997) // an element or surface not valid
+#define SU_FIT_CARREAU (-12250) // the surface's patch cannot be read
+#define SU_FIT_ISO_CAS (-12251) // a patch kind other than Bezier
+#define SU_FIT_ISO (-12252)     // iso-curve extraction failed
+#define SU_FIT_FRENET (-12253)  // no frame at a guide piece
+
+int alloue_adresse_surface(int*** t_nbe_ent, int**** t_nbc_ent, int**** t_nbp_ent, double****** t_tab_ent,
+                           double***** t_tab_lon);
+int desalloue_adresse_surface(int** nbe_ent, int*** nbc_ent, int*** nbp_ent, double***** tab_ent,
+                              double**** tab_lon);
+int desalloue_entrees_surface(int rat, int* cpt, int** deb, int** nbe_ent, int*** nbc_ent, int*** nbp_ent,
+                              double***** tab_ent, double**** tab_lon);
+int alloue_travail_surface(int rat, int nbeu, int nbev, int** t_nbcu, int** t_nbcv, int** t_nbpu, int** t_nbpv);
+int desalloue_travail_surface(int rat, int nbeu, int nbev, int* nbcu, int* nbcv, int* nbpu, int* nbpv,
+                              double***** pos_tabres, double***** min, double***** max);
+
+// Reading: modes 0 (as they are), 1 (multi-section, markers), 2 to 4 (pipe sections on the
+// guide frames), 8 and 9 (first, or first and last, section a border tiso1, tiso2 of a surface
+// element), 20 and 21 (pipe guides; 21 lengths in x-y). The sections of a direction come out
+// with the same one-piece entries, split at the same length fractions, of equal pole counts.
+int alloue_entrees_surface(int rat, int cas, int unisec, int bitsub, int bspline, double tolcourbe, int possrf,
+                           int tgtsrf, int* cpt, int** deb, int tiso1, int tiso2, long npsur, double** tab_mat,
+                           double** tab_tgt, int nbiso, int** nbe_ent, int*** nbc_ent, int*** nbp_ent,
+                           double***** tab_ent, double**** tab_lon);
+// Iso-curves of the first fit of a pipe (deb[0]: the patch list, cpt: its counts on entry, then
+// the isos and guides) at every guide iso, carried by the frames.
+int alloue_entrees_isopara(int rat, int cas, int* cpt, int** deb, int npsur, double** tab_mat, int nbiso,
+                           int** nbe_ent, int*** nbc_ent, int*** nbp_ent, double***** tab_ent, double**** tab_lon);
+
+// Pieces of one element: count, poles per piece, a new table of new pole arrays and a new array
+// of lengths (the caller owns them; nothing is left on failure).
+int nombre_courbes_unitaires(int ind, int bitsub, int bspline, double tolcourbe);
+int det_poles_courbes(int rat, int cas, int unisec, int bitsub, int bspline, double tolcourbe, int possurf,
+                      int tgtsurf, int ind, int bsens, int npsur, double** tab_mat, double** tab_tgt, int prem,
+                      int nbri, int nbrip, double* loncol, double lonc, int* nbc, int* nbp, double*** pos_tabpol,
+                      double** lon);
+int det_poles_isoextr_ssproj(int rat, int cas, int bitsub, int ind, int npsur, int uv, double t, int* nbc, int* nbp,
+                             double*** pos_tabpol, double** lon);
+int det_poles_courbes_isopar(int rat, int cas, int bitsub, int ind, int npsur, int uv, double t, int* nbc, int* nbp,
+                             double*** pos_tabpol, double** lon);
+// Direction and axis point of segment element deb in plane nplanref (mod 2 or 12: the second
+// point; mod 10 and above: first minus second).
+int calcul_direction(int nplanref, int deb, int mod, int fin, int mof, double* vt, double* axe);
+
+// Sweep frames: 12 doubles an iso (rows normal, binormal, tangent, then the origin).
+int alloue_matrices_frenet(int rat, int cas, int npsur, int tgtefor, double*** t_tab_mat, double*** t_tab_tgt,
+                           int** t_bit_tgt, int* nbiso, int* cpt, int** nbe_ent, int*** nbc_ent, int*** nbp_ent,
+                           double***** tab_ent, double**** tab_lon);
+int desalloue_matrices_frenet(double** tab_mat, double** tab_tgt, int* bit_tgt, int nbiso);
+int det_matrices_frenet(int rat, int cas, int npsur, int nbis, int* segetcourbe, int* seg, double* tab_mat,
+                        int nbpcol, double* polcol);
+int det_poles_isopara(int rat, CARREAU** liscar, int npsur, int nb_cu, int nb_cv, int nbpr, int nbis,
+                      double** tab_mat, double loncol, double lontot, int* nbc, int* nbp, double*** pol,
+                      double** lon);
+int det_projec_isopara(int rat, int dernier, int npsur, int nb_cu, int nbde, int nbfi, double** tab_mat, int** nbp,
+                       double**** pol);
+
+// Cross curves at every iso line (tangent modes 0 to 8), patch nets between them, the patch
+// list (type 110 + rat; merged: 112 or 113) and its merging.
+int calcule_tangentes_carreau(int rat, int cas, double coef, int compt, int total, double** tab_tgt, int* bit_tgt,
+                              int** nbe_ent, int*** nbc_ent, int*** nbp_ent, double***** tab_ent, int* degre,
+                              double** tab_pol);
+int interpolation_courbes(int rat, double coef, int nbeu, int nbev, int* nbcu, int* nbcv, int* nbpu, int* nbpv,
+                          double***** tab_sor, double***** min, double***** max, double***** tab_ent,
+                          double** tab_pol);
+int min_max_poles(int rat, int nbpu, int nbpv, double* pole, double* min, double* max);
+int ecrit_poles_carreaux(int npl, int cas, int rat, int nbeu, int nbev, int* nbcu, int* nbcv, int* nbpu, int* nbpv,
+                         double***** pos_tabres, double***** min, double***** max, int* nb_u, int* nb_v,
+                         CARREAU*** t_liscar, double* minsur, double* maxsur, int* type);
+int recompose_surface_unique(int npl, int rat, int* nb_u, int* nb_v, CARREAU*** t_liscar, double* minsur,
+                             double* maxsur, int* type);
+int cree_coefhomogene_unitaire(int rat, int nbpu, int nbpv, double* pole);
+
 // Drawing.
 int plcarreau_simple(int proj, double* cadre, CARREAU c, double u_espace, double u_pas, double v_espace,
                      double v_pas, int avec_poles);

@@ -51,3 +51,19 @@ struct SU_INTERNE SU_BORDS {
 };
 // The six arguments of boundary curve k.
 #define SU_BORD(b, k) (b).poles[k], (b).nbp[k], (b).deg[k], (b).noeuds[k], (b).nbn[k], (b).cas[k]
+
+// Surface fitting: a zeroed mallocC block (null for 0 bytes or no memory).
+SU_INTERNE void* su_zero(size_t octets);
+// Frees n entries of one curve (their pieces of rat + 3 doubles a pole, the per-entry arrays)
+// and nulls the four arrays; a null array or piece is skipped.
+SU_INTERNE void su_libere_entrees(int rat, int n, int*& nbc, int*& nbp, double***& ent, double**& lon);
+// A 3 x 3 frame corrected by mode cas (0 kept, 1 vertical, 2 tangent-led); mato may be m.
+SU_INTERNE void su_matrice_corrigee(int cas, const double* m, double* mato);
+// A pipe section's pieces against the guide frames of isos nbrip .. nbri: 0 or 243.
+SU_INTERNE int su_section_sur_guide(int rat, int cas, int unisec, int possurf, int tgtsurf, int npsur, int ind,
+                                    double** tab_mat, double** tab_tgt, int prem, int nbri, int nbrip,
+                                    double* loncol, double lonc, int nbc, int nbp, double** pol);
+// Entry e of one curve as its one piece (np poles) with its length or fraction; false without
+// memory, the poles then left to the caller.
+SU_INTERNE bool su_entree_simple(int* nbc, int* nbp, double*** ent, double** lon, int e, double* poles, int np,
+                                 double valeur);
