@@ -20,3 +20,7 @@ CO_INTERNE double binome_co(int n, int k);
 // inserting its two knots up to multiplicity degree would give them; false on a knot gap below
 // tolmC.
 CO_INTERNE bool segment_bezier_co(const double* poles, int degree, const double* u, int r, int d, double* seg);
+// v divided by its length when that exceeds tolmC; 0.
+CO_INTERNE int normalise(double* v);
+// acos(a.b / |a||b|); 1 for a vector below tolmC or a cosine within tolmC of 1.
+CO_INTERNE int angle_local(double* a, double* b, double* angle);
