@@ -130,6 +130,27 @@ int separe_courbe(double* liste, int nbr_point, int degre, int nbr_noeud, double
                   int cote, double** liste_sort, int* nbr_point_sort, int* degre_sort, int* nbr_noeud_sort,
                   double** noeud_sort);
 
+// Crossings of two Bezier curves (kind 1, 3 doubles a pole, or 2, 4 weighted doubles), each on
+// [0, 1]: pairs (t1, t2) appended to a table of SU_INT_MAX_PAIRES pairs after the *count there,
+// each the start parameters of the pieces where a half piece became smaller than tol on every
+// axis while boxes met; a pair within tolmC of the last one in either parameter is dropped.
+// 0 done; SU_INT_ABANDON for a search abandoned (a further pair with the table full, no memory,
+// a kind other than 1 or 2, a weight below tolmC, tol <= 0, *count outside 0..100), the table
+// and *count then as they were.
+#define SU_INT_MAX_PAIRES 100
+#define SU_INT_ABANDON 1
+int courbe_int_courbe(int nbp1, double* poles1, int kind1, int nbp2, double* poles2, int kind2, double tol,
+                      int* count, double* pairs);
+// One step on the pieces starting at (t1, t2), depth 1 for the whole curves: 1 done, 0 abandoned.
+int c_int_c(int nbp1, double* poles1, int kind1, int nbp2, double* poles2, int kind2, double tol, int* count,
+            double* pairs, double t1, double t2, int depth);
+// The two halves at t in two new arrays of nbp poles; 0, 1 for another kind, 2 no memory.
+int divise_courbe(double* poles, int nbp, int kind, double** first_half, double** second_half, double t);
+// The poles' box in slot (6 doubles: minima, maxima); 1 when below tol on every axis.
+int det_boite_englo_courbe(int slot, int nbp, double* poles, int kind, double tol, double* boxes);
+// 1 when boxes i and j meet within tolmC.
+int det_inter_boite(int i, int j, double* boxes);
+
 // Drawing.
 int plcarreau_simple(int proj, double* cadre, CARREAU c, double u_espace, double u_pas, double v_espace,
                      double v_pas, int avec_poles);
