@@ -205,6 +205,15 @@ int calcul_segment_raccord_courbe(double* p1, int np1, int deg1, double* k1, int
 int calcul_nouveau_pas(double* poles, int npoles, int degree, double* knots, int nknots, int kind, double u, double s,
                        double* direction, double* step);
 
+// --- Offsets ---
+// The curve at distance (> 0 to the left of travel seen from +z) beside a curve in the x-y
+// plane, its loops cut away: a new cubic NURBS (4 doubles a pole). project: points and
+// tangents taken into the current projection first. 0, 233 a tangent shorter than tolC, 245
+// fewer than 2 offset points left, 83 no memory, else the span construction's code.
+int offset_courbe_mem(double* poles, int npoles, int degree, double* knots, int nknots, int kind, int project,
+                      int homogeneous, int mode, double distance, double tol, double** out_poles, int* out_npoles,
+                      int* out_degree, double** out_knots, int* out_nknots, int* out_kind);
+
 // --- Drawing ---
 // The curve sampled at 1/nb steps (0.5 when nb is 0) in window fenetre and the windows drawn
 // with it that show plane plan, with the caller's attributes. 0.
