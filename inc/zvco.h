@@ -175,8 +175,9 @@ int extrima_courbe(double* liste, int nbr_point, int degre, double* noeud, int n
 // --- Blends between two plane curves (x and y) ---
 // Mode 1 meeting point, 2 tangent segment, 3 fillet arc of radius r: the blend parameters
 // (*u1_out, *u2_out) from the picked ones and the blend points (9 doubles: the two ends, then
-// the centre of an arc). 0; 1 no crossing or another mode; 100 no blend; else the code of the
-// evaluation, the offset or the crossing search that failed.
+// the centre of an arc). 0; 1 no crossing or another mode; 100 no blend (a radius below tolC
+// included); 101 a crossing search abandoned (too many crossings); else the code of the
+// evaluation or the offset that failed.
 int phase1_raccord_courbe(int mode, double* p1, int np1, int deg1, double* k1, int nk1, int kind1, double* p2, int np2,
                           int deg2, double* k2, int nk2, int kind2, double u1, double u2, double r, double* u1_out,
                           double* u2_out, double* points);

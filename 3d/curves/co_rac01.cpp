@@ -12,8 +12,10 @@
 
 namespace {
 
-// Room of a crossing table, in pairs; the intersection service adds at most 101.
+// Room of a crossing table, in pairs; the intersection service holds at most 100.
 constexpr int PAIRES_MAX = 150;
+// Phase 1 when a crossing search was abandoned (too many crossings): not the same as none.
+constexpr int CROISEMENTS_ABANDON = 101;
 
 // A curve tuple passed by value: the arrays stay the caller's.
 struct Cb {
@@ -29,6 +31,12 @@ int tangente_cb(const Cb& c, double t, double* pt, double* tg)
     return carac_courbe_a_u(c.p, c.np, c.deg, c.k, c.nk, c.kind, t, pt, tg);
 }
 
+
+// Crossings of a and b into table; false when the search was abandoned.
+bool croise(const Cb& a, const Cb& b, double* table, int* n)
+{
+    return inter_courbe(a.p, a.np, a.deg, a.k, a.nk, a.kind, b.p, b.np, b.deg, b.k, b.nk, b.kind, table, n) == 0;
+}
 
 // The pair whose component (0 s, 1 t) is strictly nearest the reference; ties keep the first.
 int plus_proche(const double* table, int n, int composante, double ref)
@@ -74,9 +82,7 @@ int phase1_jonction(const Cb& c1, const Cb& c2, double u2, double* u1o, double* 
 {
     double table[2 * PAIRES_MAX];
     int n = 0;
-    const int r = inter_courbe(c1.p, c1.np, c1.deg, c1.k, c1.nk, c1.kind, c2.p, c2.np, c2.deg, c2.k, c2.nk, c2.kind,
-                               table, &n);
-    if (r != 0) return r;
+    if (!croise(c1, c2, table, &n)) return CROISEMENTS_ABANDON;
     if (n == 0) return 1;
     const int i = plus_proche(table, n, 1, u2);
     *u1o = table[2 * i], *u2o = table[2 * i + 1];
@@ -123,18 +129,18 @@ void normale_retour(const double* t, int s, double* n)
 }
 
 // The parameter on c where the radial line of length 1.5 R from the centre along n meets it,
-// nearest ref; false when it misses, with the crossing service's code in *code.
-bool pied_rayon(const Cb& c, const double* centre, const double* n, double r, double ref, double* t, int* code)
+// nearest ref; 0, 100 when it misses.
+int pied_rayon(const Cb& c, const double* centre, const double* n, double r, double ref, double* t)
 {
     double ligne[12];
     for (int k = 0; k < 4; k++)
         for (int j = 0; j < 3; j++) ligne[3 * k + j] = centre[j] + (k / 2.0) * r * n[j];
     double table[2 * PAIRES_MAX];
     int nb = 0;
-    *code = inter_courbe(c.p, c.np, c.deg, c.k, c.nk, c.kind, ligne, 4, 0, nullptr, 0, 1, table, &nb);
-    if (*code != 0 || nb == 0) return false;
+    if (!croise(c, {ligne, 4, 0, nullptr, 0, 1}, table, &nb)) return CROISEMENTS_ABANDON;
+    if (nb == 0) return 100;
     *t = table[2 * plus_proche(table, nb, 0, ref)];
-    return true;
+    return 0;
 }
 
 int phase1_conge(const Cb& c1, const Cb& c2, double u1, double u2, double rayon, double* u1o, double* u2o,
@@ -143,9 +149,8 @@ int phase1_conge(const Cb& c1, const Cb& c2, double u1, double u2, double rayon,
     // Corner and tangents: the crossing nearest u2, else the crossing of the tangent lines.
     double table[2 * PAIRES_MAX];
     int n = 0;
-    int r = inter_courbe(c1.p, c1.np, c1.deg, c1.k, c1.nk, c1.kind, c2.p, c2.np, c2.deg, c2.k, c2.nk, c2.kind, table,
-                         &n);
-    if (r != 0) return r;
+    if (rayon < tolC) return 100;
+    if (!croise(c1, c2, table, &n)) return CROISEMENTS_ABANDON;
     double t1[3], t2[3], coin[3] = {}, q[3];
     if (n > 0) {
         const int i = plus_proche(table, n, 1, u2);
@@ -168,12 +173,12 @@ int phase1_conge(const Cb& c1, const Cb& c2, double u1, double u2, double rayon,
     const int s1 = signe(t1[0] * v1[1] - t1[1] * v1[0]);
     const int s2 = signe(t2[0] * v2[1] - t2[1] * v2[0]);
     Offset o1, o2;
-    if ((r = decale(c1, rayon * s1, o1)) != 0) return r;
+    int r = decale(c1, rayon * s1, o1);
+    if (r != 0) return r;
     if ((r = decale(c2, rayon * s2, o2)) != 0) return r;
     // Centre: where the two offsets cross, nearest u2.
     const Cb b1 = o1.cb(), b2 = o2.cb();
-    r = inter_courbe(b1.p, b1.np, b1.deg, b1.k, b1.nk, b1.kind, b2.p, b2.np, b2.deg, b2.k, b2.nk, b2.kind, table, &n);
-    if (r != 0) return r;
+    if (!croise(b1, b2, table, &n)) return CROISEMENTS_ABANDON;
     if (n == 0) return 100;
     const int i = plus_proche(table, n, 1, u2);
     double to1[3], to2[3], centre[3], n1[3], n2[3];
@@ -182,8 +187,8 @@ int phase1_conge(const Cb& c1, const Cb& c2, double u1, double u2, double rayon,
     normale_retour(to1, s1, n1);
     normale_retour(to2, s2, n2);
     double v1o = 0, v2o = 0;
-    if (!pied_rayon(c1, centre, n1, rayon, u1, &v1o, &r)) return r ? r : 100;
-    if (!pied_rayon(c2, centre, n2, rayon, u2, &v2o, &r)) return r ? r : 100;
+    if ((r = pied_rayon(c1, centre, n1, rayon, u1, &v1o)) != 0) return r;
+    if ((r = pied_rayon(c2, centre, n2, rayon, u2, &v2o)) != 0) return r;
     *u1o = v1o, *u2o = v2o;
     point_cb(c1, v1o, pts);
     point_cb(c2, v2o, pts + 3);

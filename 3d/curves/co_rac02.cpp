@@ -520,8 +520,6 @@ int calc_2pts_courbe(int plan, int mode, int e1, int e2, double* u1, double* u2,
     CourbeCo a, b;
     if (const int r = charge_courbe(plan, e1, a)) return r;
     if (const int r = charge_courbe(plan, e2, b)) return r;
-    // A fillet of no radius is no fillet.
-    if (mode == 3 && rayon < tolC) return 307;
     if (phase1_raccord_courbe(mode, a.p, a.np, a.deg, a.k, a.nk, a.kind, b.p, b.np, b.deg, b.k, b.nk, b.kind, *u1, *u2,
                               rayon, u1, u2, points) != 0)
         return 307;
