@@ -236,6 +236,15 @@ int ecrit_courbe(int nouveau, int variante, int type, int trait, int couche, int
                  int degre, int e_deb, int m_deb, int e_fin, int m_fin, double* v_deb, double* v_fin, int* element);
 // The continuation point of the last element as point 0 of the store: 1 (*suite 1), or 0.
 int stocke_pole_suite(int plan, int* suite);
+// The curve through points that element comes from (itself, or the source of the source ...):
+// 1 with *courbe and its deleted flag; 0 with message 224 shown.
+int courbe_reference(int element, int* courbe, int* supprime);
+// The point count, the room for more points, the first window and the plane of a curve through
+// points for an editing code; 0, or message 2 (no record), 3 (too few to delete), 4 (no room).
+int analyse_courbe(int* nombre, int* place, int* fenetre, int* plan, int code, int element);
+// Shows (mode 1) or hides (0) the points of a curve element, or erases it (-1); a temporary
+// (deleted) element is restored while shown. 0.
+int trace_points_courbe(int mode, int fenetre, int element, int type, int temporaire);
 // -1, -1, 0, 0: the references of a point that refers to nothing. 0.
 int init_parametres_courbe(int* p0, int* p1, int* m0, int* m1);
 
