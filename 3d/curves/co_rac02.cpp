@@ -436,6 +436,22 @@ void ecrit_extremes(const double* poles, int n)
     for (int j = 0; j < 3; j++) e_reel(j, mn[j], &err), e_reel(3 + j, mx[j], &err);
 }
 
+// An arc runs counter-clockwise from its start to its end: a fillet whose first tangency point
+// is not the start of its short arc is held from the second, marked clockwise, so that it is
+// drawn as the fillet and each trimmed copy still finds its own end (cree_limite_courbe).
+void oriente_arc(double* f)
+{
+    const double a0 = std::atan2(f[1] - f[7], f[0] - f[6]), a1 = std::atan2(f[4] - f[7], f[3] - f[6]);
+    double balayage = a1 - a0;
+    if (balayage < 0) balayage += 2 * M_PI;
+    if (balayage <= M_PI) {
+        e_senst();
+        return;
+    }
+    for (int j = 0; j < 3; j++) std::swap(f[j], f[3 + j]);
+    e_sensh();
+}
+
 // The history buffer opened on a cleared element buffer with ent[0..2]; 0, -9900 or the first
 // e_lhys error.
 int ouvre_histoire(int ent0, int ent1)
@@ -543,6 +559,7 @@ int exec_calc_rac_courbe(int, int element)
     if (!erreur) {
         e_rhys(0, 0, u1, &err);
         e_rhys(0, 1, u2, &err);
+        if (mode_variante(variante) == 3) oriente_arc(pts);
         e_fca(pts);
     }
     return termine_elt(element, erreur, supprime);
