@@ -1,7 +1,9 @@
 // Blends between two plane curves: where they meet, a segment tangent to both, a fillet arc of a
 // given radius, and the cutting of a curve at its blend parameter.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "ba_cal.h"
 #include "bd_loc.h"
@@ -69,6 +71,30 @@ struct Morceaux {
         return decomp_courbe(c.p, c.np, c.deg, c.k, c.nk, c.kind, 0, 0, &seg, &n, &par) == 1;
     }
     const double* morceau(int i) const { return decoupe ? seg[i] : seul; }
+    // The box of each piece's poles (Cartesian), widened by tol: a curve lies in the hull of its
+    // poles, so that pieces whose boxes are apart cannot cross.
+    std::vector<double> boites;
+    void encadre(double tol)
+    {
+        boites.assign(size_t(n) * 6, 0);
+        for (int i = 0; i < n; i++) {
+            double* b = &boites[size_t(i) * 6];
+            for (int j = 0; j < 3; j++) b[j] = infiniC, b[3 + j] = -infiniC;
+            for (int k = 0; k < par; k++) {
+                const double* q = morceau(i) + size_t(k) * dim;
+                const double w = dim == 4 && std::fabs(q[3]) > tolmC ? q[3] : 1;
+                for (int j = 0; j < 3; j++) b[j] = std::min(b[j], q[j] / w), b[3 + j] = std::max(b[3 + j], q[j] / w);
+            }
+            for (int j = 0; j < 3; j++) b[j] -= tol, b[3 + j] += tol;
+        }
+    }
+    bool disjoint(int i, const Morceaux& o, int j) const
+    {
+        const double *a = &boites[size_t(i) * 6], *b = &o.boites[size_t(j) * 6];
+        for (int k = 0; k < 3; k++)
+            if (a[k] > b[3 + k] || b[k] > a[3 + k]) return true;
+        return false;
+    }
     ~Morceaux()
     {
         if (!seg) return;
@@ -261,8 +287,11 @@ int inter_courbe(double* p1, int np1, int deg1, double* k1, int nk1, int kind1, 
     Morceaux m1, m2;
     if (!m1.prepare({p1, np1, deg1, k1, nk1, kind1}) || !m2.prepare({p2, np2, deg2, k2, nk2, kind2})) return 0;
     const size_t l1 = size_t(m1.par) * m1.dim, l2 = size_t(m2.par) * m2.dim;
+    m1.encadre(tol);
+    m2.encadre(tol);
     for (int i = 0; i < m1.n; i++)
         for (int j = 0; j < m2.n; j++) {
+            if (m1.disjoint(i, m2, j)) continue;
             double* a = copie_reels_co(m1.morceau(i), l1);
             double* b = copie_reels_co(m2.morceau(j), l2);
             const int avant = *count;
