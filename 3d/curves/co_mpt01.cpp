@@ -20,6 +20,7 @@
 #include "bd_max.h"
 #include "bd_olg.h"
 #include "bd_olm.h"
+#include "co_int.h"
 #include "ge_rch.h"
 #include "ge_tra.h"
 #include "gr_ent.h"
@@ -37,35 +38,13 @@ constexpr int DMOINS_RELIT = 198;
 // The curve whose points were edited last: the continuation codes edit it again.
 int imemo_courbe = 0;
 
-void montre_erreur(int r, int groupe)
-{
-    if (r < 0)
-        xerreur(r);
-    else if (r > 0)
-        dispe(r, groupe, 0);
-}
-
-struct Pas {
-    int etape = 1;
-    std::vector<int> pile;
-    void avance(int suivante)
-    {
-        pile.push_back(etape);
-        etape = suivante;
-    }
-    void recule()
-    {
-        if (!pile.empty()) etape = pile.back(), pile.pop_back();
-    }
-};
-
 // What a point or type edit works on.
 struct Edition {
     int code;
     int courbe = 0, supprime = 0, type = 0;
     int n = 0, place = 0, fen = 0, plan = 0;
     int point = -1, k = 0;
-    Pas pas;
+    PasCo pas;
     explicit Edition(int c) : code(c) {}
 };
 
@@ -94,7 +73,7 @@ int choisit_courbe(Edition& d, bool analyse)
     if (!courbe_reference(e, &d.courbe, &d.supprime)) return d.courbe = 0, 0;
     if (analyse) {
         const int a = analyse_courbe(&d.n, &d.place, &d.fen, &d.plan, d.code, d.courbe);
-        if (a != 0) return montre_erreur(a, 4), d.courbe = 0, 0;
+        if (a != 0) return montre_erreur_co(a, 4), d.courbe = 0, 0;
     }
     d.type = l_type(d.courbe);
     d.pas.avance(2);
@@ -285,7 +264,7 @@ int man_point_courbe(int code, int)
             const int a = analyse_courbe(&d.n, &d.place, &d.fen, &d.plan, code, d.courbe);
             if (a != 0) {
                 pleltgeo_c(0, d.courbe, 0, 0);
-                montre_erreur(a, 4);
+                montre_erreur_co(a, 4);
                 d.courbe = 0;
             } else {
                 d.supprime = valid_elt(d.courbe) ? 0 : 1;
@@ -317,7 +296,7 @@ int man_point_courbe(int code, int)
             trace_points_courbe(-1, d.fen, d.courbe, d.type, d.supprime);
             const int erreur = reconstruit(code, d.courbe, d.fen, d.supprime, sauve);
             if (erreur == 0) imemo_courbe = d.courbe;
-            montre_erreur(erreur, 0);
+            montre_erreur_co(erreur, 0);
             r = code + 3;
         }
     }
@@ -431,7 +410,7 @@ int change_type_courbe(int code, int)
         ecrit_elt(d.courbe);
         const int erreur = reconstruit(code, d.courbe, d.fen, d.supprime, sauve);
         if (erreur == 0 && !d.supprime) pleltgeo_c(d.fen, d.courbe, 0, 1);
-        montre_erreur(erreur, 0);
+        montre_erreur_co(erreur, 0);
         r = code;
     } else if (reponse != 0 && d.courbe != 0 && d.supprime) {
         sup_bdd_elt(d.courbe);

@@ -33,14 +33,6 @@ constexpr int CODE_CALC_RAC = 20013, CODE_LIMI_RAC = 20014;
 // Undo codes: one new element, a blend or break.
 constexpr int DMOINS_CREATION = 150, DMOINS_RACCORD = 162;
 
-void montre_erreur(int r)
-{
-    if (r < 0)
-        xerreur(r);
-    else if (r > 0)
-        dispe(r, 0, 0);
-}
-
 // A curve tuple owning its arrays (from the tracked allocator).
 struct CourbeCo {
     double *p = nullptr, *k = nullptr;
@@ -167,21 +159,6 @@ bool plan_accepte(int plan, int e)
     return err == 0;
 }
 
-// The steps of a dialogue with its back stack.
-struct Pas {
-    int etape = 1;
-    std::vector<int> pile;
-    void avance(int suivante)
-    {
-        pile.push_back(etape);
-        etape = suivante;
-    }
-    void recule()
-    {
-        if (!pile.empty()) etape = pile.back(), pile.pop_back();
-    }
-};
-
 // --- Curve blend dialogue ---
 struct Raccord {
     Raccord(int c, int v) : code(c), variante(v) {}
@@ -190,7 +167,7 @@ struct Raccord {
     Clic c1, c2;
     int e1 = -1, e2 = -1, plan = 0;
     double u1 = 0, u2 = 0, s1 = 0, s2 = 0;
-    Pas pas;
+    PasCo pas;
 };
 
 int raccord_premier(Raccord& d)
@@ -368,7 +345,7 @@ struct Bezier {
     Clic c1;
     int e1 = -1, e2 = -1, m1 = 0, m2 = 0, plan = 0;
     double bout[3] = {};
-    Pas pas;
+    PasCo pas;
 };
 
 int bezier_premier(Bezier& d)
@@ -724,7 +701,7 @@ int cree_raccord_courbe(int code, int)
         if (erreur == 43)
             dispe(43, 0, 1);
         else
-            montre_erreur(erreur);
+            montre_erreur_co(erreur, 0);
         r = code;
     }
     allumefctm(code, 15);
@@ -778,7 +755,7 @@ int casse_courbe(int code, int)
         if (erreur == 0)
             publie(code, d.c1.fen, d.e1, d.e2, false, crees);
         else
-            crees.supprime(), montre_erreur(erreur);
+            crees.supprime(), montre_erreur_co(erreur, 0);
         r = code;
     }
     allumefctm(code, 15);
@@ -809,10 +786,18 @@ int cree_raccord_bezier(int code, int)
             pleltgeo_c(d.c1.fen, e, 0, 0);
         } else {
             crees.supprime();
-            montre_erreur(erreur);
+            montre_erreur_co(erreur, 0);
         }
         r = code;
     }
     allumefctm(code, 15);
     return r == ANNULE ? 0 : r;
+}
+
+void montre_erreur_co(int r, int groupe)
+{
+    if (r < 0)
+        xerreur(r);
+    else if (r > 0)
+        dispe(r, groupe, 0);
 }

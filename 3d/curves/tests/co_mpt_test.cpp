@@ -2,7 +2,7 @@
 // and its points, typed values and scripted point picks on the shared X server, on a real
 // database; the record and curve read back, the undo that brings the curve back, a failed
 // rebuild that leaves the piece as it was, and a deleted source edited through its trimmed copy.
-#include "ge_dialogue.h"
+#include "co_dialogue.h"
 
 #include <array>
 
@@ -18,15 +18,12 @@ namespace {
 using getest::libre;
 using P2 = std::array<double, 2>;
 
-class PointEditing : public getest::Dialogue {
+class PointEditing : public cotest::Clics {
 protected:
     void SetUp() override
     {
-        Dialogue::SetUp();
+        Clics::SetUp();
         if (HasFatalFailure()) return;
-        XWindowAttributes wa;
-        XGetWindowAttributes(peer_, xwindow(fen_), &wa);
-        H_ = wa.height;
         istate[29] = 3;
         istate[33] = 12;
         istate[316] = 1;
@@ -37,10 +34,8 @@ protected:
     void TearDown() override
     {
         ferme_bdd_dra();
-        Dialogue::TearDown();
+        Clics::TearDown();
     }
-    void clique_u(double x, double y) { clique((int)std::lround(x), H_ - 1 - (int)std::lround(y)); }
-    static void pause() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
     // A curve through the points (kind 20001 to 20005) written and computed as the command
     // writes it, and drawn.
     int courbe(const std::vector<P2>& pts, int genre = 20002, int degre = 3)
@@ -79,34 +74,7 @@ protected:
         pt_courbe(c.adrpts, c.nbp, c.deg, c.adrnod, c.nbn, c.cas, t, q);
         return {q[0], q[1]};
     }
-    struct Geste {
-        double x = 0, y = 0;
-        const char* texte = nullptr;
-        bool erreur = false;
-    };
-    static Geste en(P2 p) { return {p[0], p[1], nullptr, false}; }
-    static Geste tape_(const char* t) { return {0, 0, t, false}; }
-    static Geste ferme() { return {0, 0, nullptr, true}; }
-    static Geste echappe() { return {-1, -1, nullptr, false}; }
-    int lance(const std::function<int()>& commande, const std::vector<Geste>& gestes)
-    {
-        settle();
-        return joue(commande, [&] {
-            for (const Geste& g : gestes) {
-                if (g.erreur) {
-                    if (const int l = ferme_fenetre_erreur()) largeurs_.push_back(l);
-                } else if (g.texte) {
-                    saisit(g.texte);
-                } else if (g.x < 0) {
-                    vers(300, 200), touche(XK_Escape);
-                } else {
-                    clique_u(g.x, g.y);
-                }
-                pause();
-            }
-        });
-    }
-    int H_ = 0;
+    static Geste en(P2 p) { return Clics::en(p[0], p[1]); }
     const std::vector<P2> quatre_{{50, 50}, {150, 250}, {250, 50}, {350, 250}};
 };
 

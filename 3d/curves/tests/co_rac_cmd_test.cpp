@@ -2,9 +2,7 @@
 // drawn elements and typed values on the shared X server, on a real database; the elements and
 // records they write, their re-execution after a source moved, the undo mark, and the piece
 // left as it was by a failed command.
-#include "ge_dialogue.h"
-
-#include <X11/keysym.h>
+#include "co_dialogue.h"
 
 #include "bd_cou.h"
 #include "bd_olg.h"
@@ -44,53 +42,22 @@ void expect_near(const V& a, const V& b, double tol, const char* what)
     for (size_t i = 0; i < b.size(); i++) EXPECT_NEAR(a[i], b[i], tol) << what << " [" << i << "]";
 }
 
-class BlendCommands : public getest::Dialogue {
+class BlendCommands : public cotest::Clics {
 protected:
     void SetUp() override
     {
-        Dialogue::SetUp();
+        Clics::SetUp();
         if (HasFatalFailure()) return;
-        XWindowAttributes wa;
-        XGetWindowAttributes(peer_, xwindow(fen_), &wa);
-        H_ = wa.height;
         bstate[126] = 0;
         bstate[33] = 0;
         rstate[69] = 0;
         istate[33] = 12;
     }
-    // A click at (x, y) in user units: pixels, y counted up from the bottom.
-    void clique_u(double x, double y) { clique((int)std::lround(x), H_ - 1 - (int)std::lround(y)); }
-    static void pause() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
     int seg(double x0, double y0, double x1, double y1)
     {
         const int e = segment(x0, y0, 0, x1, y1, 0);
         pleltgeo_c(fen_, e, 0, 0);
         return e;
-    }
-    // Runs the command while the user clicks the points (a point is a click, a text is typed).
-    struct Geste {
-        double x = 0, y = 0;
-        const char* texte = nullptr;
-        bool erreur = false;
-    };
-    static Geste en(double x, double y) { return {x, y, nullptr, false}; }
-    static Geste tape_(const char* t) { return {0, 0, t, false}; }
-    static Geste ferme() { return {0, 0, nullptr, true}; }
-    int lance(const std::function<int()>& commande, const std::vector<Geste>& gestes)
-    {
-        settle();
-        return joue(commande, [&] {
-            for (const Geste& g : gestes) {
-                if (g.erreur) {
-                    if (const int l = ferme_fenetre_erreur()) largeurs_.push_back(l);
-                } else if (g.texte) {
-                    saisit(g.texte);
-                } else {
-                    clique_u(g.x, g.y);
-                }
-                pause();
-            }
-        });
     }
     // Re-executes element e as the piece's re-execution does: the element in the buffer, then
     // the entry of its record.
@@ -99,7 +66,6 @@ protected:
         lit_elt(e) || litsup_elt(e);
         return entree(code, e);
     }
-    int H_ = 0;
 };
 
 // Two crossing lines blended at their meeting point: two trimmed lines from the crossing, the
@@ -304,7 +270,7 @@ TEST_F(BlendCommands, BezierBlendBetweenTwoEnds)
 }
 
 // Records without history are not rebuilt; a trimmed copy whose blend is not a blend element
-// gives 231 and leaves the copy's data as it was.
+// gives 231 and leaves the copy's data as it was; a fillet of no radius is not rebuilt.
 TEST_F(BlendCommands, ReexecutionFailures)
 {
     const int s = seg(100, 100, 200, 100);
@@ -320,6 +286,13 @@ TEST_F(BlendCommands, ReexecutionFailures)
     const V apres = coords(copie);
     EXPECT_EQ(V(apres.begin(), apres.begin() + 6), (V{1, 2, 0, 3, 4, 0}));
     EXPECT_EQ(l_type(copie), 2);
+    // A fillet record of no radius is refused at its re-execution too: 307, its data kept.
+    const int u = seg(100, 200, 100, 300);
+    int blend = 0;
+    ASSERT_EQ(ecrit_calc_rac_courbe(2, 3, 0, 0, 3, s, u, 0, 0, 1, 0.5, 0.5, 0, &blend), 0);
+    const V avant = coords(blend);
+    EXPECT_EQ(reexec(blend, exec_calc_rac_courbe, 20013), 307);
+    EXPECT_EQ(coords(blend), avant);
 }
 
 }  // namespace
