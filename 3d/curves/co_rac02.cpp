@@ -192,7 +192,7 @@ int raccord_premier(Raccord& d)
     if (!plan_accepte(d.plan, e2)) return 0;
     d.e2 = e2;
     d.u1 = x1 / 10000.0, d.u2 = x2 / 10000.0;
-    d.pas.avance(d.variante == 1 || d.variante == 4 ? 10 : 3);
+    d.pas.avance(d.variante == 1 || d.variante == 4 || bstate[126] ? 10 : 3);
     return 0;
 }
 
