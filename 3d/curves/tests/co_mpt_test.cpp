@@ -96,7 +96,9 @@ TEST_F(PointEditing, DeletingAPointAndItsUndo)
     EXPECT_EQ(k.nbp, 3);
     EXPECT_EQ(nofo_dmoins, 198) << "the edit can be undone";
     // Continued on the same curve: three points are too few to delete one.
-    EXPECT_EQ(lance([] { return man_point_courbe(20021, 0); }, {echappe()}), 0);
+    EXPECT_EQ(lance([] { return man_point_courbe(20021, 0); }, {ferme(), echappe()}), 0);
+    ASSERT_EQ(largeurs_.size(), 1u);
+    EXPECT_EQ(largeurs_[0], getest::largeur_attendue("A curve through points keeps at least three points"));
     EXPECT_EQ(points(c).size(), 3u);
     EXPECT_EQ(lance([] { return traite_dmoins(0, 0); }, {}), 20018) << "the undone command comes next";
     EXPECT_EQ(points(c), quatre_);
