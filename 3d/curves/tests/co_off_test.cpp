@@ -37,22 +37,7 @@ protected:
         return offset_courbe_mem(c.p(), c.npoles(), c.degree, c.k(), c.nknots(), c.kind, project, 1, mode, d, 0.01,
                                  &o.p, &o.np, &o.deg, &o.k, &o.nk, &o.kind);
     }
-    static Curve arc(double r, double a0, double a1)
-    {
-        double a[9] = {r * std::cos(a0), r * std::sin(a0), 0, r * std::cos(a1), r * std::sin(a1), 0, 0, 0, 0};
-        if (a1 - a0 >= 2 * M_PI - 1e-12) std::memcpy(a + 3, a, 3 * sizeof(double));
-        double *p = nullptr, *k = nullptr;
-        int np = 0, deg = 0, nk = 0, type = 0;
-        EXPECT_EQ(cercle2nurbs(a, &p, &np, &deg, &k, &nk, &type), 0);
-        Curve c;
-        c.kind = type - 99;
-        c.degree = deg;
-        c.poles.assign(p, p + 4 * np);
-        if (k) c.knots.assign(k, k + nk);
-        freeC(p, unsigned(4 * np * sizeof(double)));
-        if (k) freeC(k, unsigned(nk * sizeof(double)));
-        return c;
-    }
+    static Curve arc(double r, double a0, double a1) { return arc_cercle(0, 0, r, a0, a1); }
     // The ellipse of semi-axes a (along x) and b as the rational quadratic of nine poles.
     static Curve ellipse(double a, double b)
     {

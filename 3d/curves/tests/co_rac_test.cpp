@@ -26,23 +26,7 @@ Curve segment(double x0, double y0, double x1, double y1)
     return c;
 }
 
-// The circle of centre (cx, cy) and radius r, counter-clockwise from angle a0 to a1.
-Curve arc(double cx, double cy, double r, double a0, double a1)
-{
-    double a[9] = {cx + r * std::cos(a0), cy + r * std::sin(a0), 0, cx + r * std::cos(a1), cy + r * std::sin(a1), 0,
-                   cx, cy, 0};
-    double *p = nullptr, *k = nullptr;
-    int np = 0, deg = 0, nk = 0, type = 0;
-    EXPECT_EQ(cercle2nurbs(a, &p, &np, &deg, &k, &nk, &type), 0);
-    Curve c;
-    c.kind = type - 99;
-    c.degree = deg;
-    c.poles.assign(p, p + 4 * np);
-    if (k) c.knots.assign(k, k + nk);
-    freeC(p, unsigned(4 * np * sizeof(double)));
-    if (k) freeC(k, unsigned(nk * sizeof(double)));
-    return c;
-}
+Curve arc(double cx, double cy, double r, double a0, double a1) { return arc_cercle(cx, cy, r, a0, a1); }
 
 Pt3 at(Curve& c, double t)
 {
