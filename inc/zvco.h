@@ -172,6 +172,49 @@ int lit_extrema_courbe_grp(double* pts, int member, int group);
 int extrima_courbe(double* liste, int nbr_point, int degre, double* noeud, int nbr_noeud, int type, LD* ld,
                    double* pmin, double* pmax, double* tmin, double* tmax);
 
+// --- Blends between two plane curves (x and y) ---
+// Mode 1 meeting point, 2 tangent segment, 3 fillet arc of radius r: the blend parameters
+// (*u1_out, *u2_out) from the picked ones and the blend points (9 doubles: the two ends, then
+// the centre of an arc). 0; 1 no crossing or another mode; 100 no blend (a radius below tolC
+// included); 101 a crossing search abandoned (too many crossings); else the code of the
+// evaluation or the offset that failed.
+int phase1_raccord_courbe(int mode, double* p1, int np1, int deg1, double* k1, int nk1, int kind1, double* p2, int np2,
+                          int deg2, double* k2, int nk2, int kind2, double u1, double u2, double r, double* u1_out,
+                          double* u2_out, double* points);
+// The part [0, u] (side code tens 0) or [u, 1] (tens 1) as new arrays; after a segment blend
+// (mode 2) its cut end is moved onto the segment's end and its end leg along the segment. 0; the
+// cut's code (nothing handed out); 1 a segment shorter than tolC or the tangent's code (the new
+// arrays handed out all the same).
+int phase2_raccord_courbe(int mode, int cote, double* poles, int npoles, int degree, double* knots, int nknots,
+                          int kind, double u, double** new_poles, int* new_npoles, int* new_degree, double** new_knots,
+                          int* new_nknots, double* points);
+// Crossings (s, t) of two curves into table (room for 150 pairs); 0, or the crossing service's
+// code when its search overflowed (the pairs found kept).
+int inter_courbe(double* p1, int np1, int deg1, double* k1, int nk1, int kind1, double* p2, int np2, int deg2,
+                 double* k2, int nk2, int kind2, double* table, int* count);
+// A parameter of Bezier piece `piece` of a spline to the spline's parameter; 0.
+int raj_uv_cb(int piece, int degree, int nknots, double* knots, double* param);
+// Point and unit tangent at t; the derivative's code.
+int carac_courbe_a_u(double* poles, int npoles, int degree, double* knots, int nknots, int kind, double t,
+                     double* point, double* tangent);
+// Parameters of a segment tangent to both curves from (u1, u2); 0 found, 1 not.
+int calcul_segment_raccord_courbe(double* p1, int np1, int deg1, double* k1, int nk1, int kind1, double* p2, int np2,
+                                  int deg2, double* k2, int nk2, int kind2, double u1, double u2, double* u1_out,
+                                  double* u2_out);
+// The next step of the tangent search at u (s the present alignment |D.T|); 0, 1 when the
+// probe is as aligned as u (no step can be had).
+int calcul_nouveau_pas(double* poles, int npoles, int degree, double* knots, int nknots, int kind, double u, double s,
+                       double* direction, double* step);
+
+// --- Offsets ---
+// The curve at distance (> 0 to the left of travel seen from +z) beside a curve in the x-y
+// plane, its loops cut away: a new cubic NURBS (4 doubles a pole). project: points and
+// tangents taken into the current projection first. 0, 233 a tangent shorter than tolC, 245
+// fewer than 2 offset points left, 83 no memory, else the span construction's code.
+int offset_courbe_mem(double* poles, int npoles, int degree, double* knots, int nknots, int kind, int project,
+                      int homogeneous, int mode, double distance, double tol, double** out_poles, int* out_npoles,
+                      int* out_degree, double** out_knots, int* out_nknots, int* out_kind);
+
 // --- Drawing ---
 // The curve sampled at 1/nb steps (0.5 when nb is 0) in window fenetre and the windows drawn
 // with it that show plane plan, with the caller's attributes. 0.
@@ -193,6 +236,15 @@ int ecrit_courbe(int nouveau, int variante, int type, int trait, int couche, int
                  int degre, int e_deb, int m_deb, int e_fin, int m_fin, double* v_deb, double* v_fin, int* element);
 // The continuation point of the last element as point 0 of the store: 1 (*suite 1), or 0.
 int stocke_pole_suite(int plan, int* suite);
+// The curve through points that element comes from (itself, or the source of the source ...):
+// 1 with *courbe and its deleted flag; 0 with message 224 shown.
+int courbe_reference(int element, int* courbe, int* supprime);
+// The point count, the room for more points, the first window and the plane of a curve through
+// points for an editing code; 0, or message 2 (no record), 3 (too few to delete), 4 (no room).
+int analyse_courbe(int* nombre, int* place, int* fenetre, int* plan, int code, int element);
+// Shows (mode 1) or hides (0) the points of a curve element, or erases it (-1); a temporary
+// (deleted) element is restored while shown. 0.
+int trace_points_courbe(int mode, int fenetre, int element, int type, int temporaire);
 // -1, -1, 0, 0: the references of a point that refers to nothing. 0.
 int init_parametres_courbe(int* p0, int* p1, int* m0, int* m1);
 
@@ -237,6 +289,19 @@ int modif_prec_tracer_bezier(int nofo, int elt);
 int moni_chge_cercle_bspline(int nofo, int elt);
 int moni_incre_nb_pole(int nofo, int elt);
 int visu_decoupe_courbe(int nofo, int elt);
+// Blend elements, trimmed copies and Bezier blends with their history records, each written
+// into a new element (*out); 0, -9900 no history buffer, 6 no element, else a negative code.
+int ecrit_calc_rac_courbe(int variante, int mode, int trait, int couche, int couleur, int e1, int e2, int plan,
+                          int k1, int k2, double u1, double u2, double rayon, int* blend);
+int ecrit_limi_rac_courbe(int cote, int source, int blend, int segments, int* copie);
+int ecrit_calc_rac_bezier(int code, int code_calcul, int trait, int couche, int couleur, int segments, int plan,
+                          int e1, int e2, int m1, int m2, int* element);
+// Elements e1 and e2 as curves in work plane plan and the blend between them (mode of the
+// blend computation); 0, 158 an element not loaded, 259, 324, 307 no blend, or a plane error.
+int calc_2pts_courbe(int plan, int mode, int e1, int e2, double* u1, double* u2, double rayon, double* points);
+// The trimmed copy of `source` at the blend into `element` (made current, *supprime its deleted
+// flag); 0, 66 a segment or arc of no length, or an error code.
+int cree_limite_courbe(int cote, int element, int* supprime, int source, int blend);
 // Display record of a curve element (nch -1 the whole element ind, else member nch of group ind).
 int decompose_courbe_bdd_dra(int nch, int ind, int* nbc, int** nbp, double** pts, GRX_POINT_POLY** pol);
 // Fills the body of the canonical-form panel for curve element elt.

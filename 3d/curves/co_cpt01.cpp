@@ -547,3 +547,78 @@ int exec_cercle_3d(int, int element)
     traitebdddra(element);
     return 0;
 }
+
+int courbe_reference(int element, int* courbe, int* supprime)
+{
+    // A chain of derived curves cannot be longer than the element table.
+    for (int e = element, pas = 0; pas < MAXELT_gen; pas++) {
+        *supprime = valid_elt(e) ? 0 : 1;
+        int genre = 0;
+        if (!l_ent_his(0, &genre, e)) break;
+        if (genre >= 20001 && genre <= 20005) {
+            *courbe = e;
+            return 1;
+        }
+        TRIPLET t;
+        l_tri_his(0, &t, e);
+        e = std::abs(t.p0);
+        const int type = e < MAXELT_gen ? l_type(e) : 0;
+        if (type < 100 || type > 103) break;
+    }
+    dispe(224, 0, 0);
+    return 0;
+}
+
+int analyse_courbe(int* nombre, int* place, int* fenetre, int* plan, int code, int element)
+{
+    int genre = 0;
+    if (!l_ent_his(2, nombre, element) || !l_ent_his(0, &genre, element)) return 2;
+    if (code == 20018 && *nombre < 4) return 3;
+    *place = (genre == 20001 ? 21 : std::min(int(MAXCOU) / 3, POINTS_HISTOIRE)) - *nombre;
+    if (code == 20017 && *place <= 0) return 4;
+    *plan = l_plan(element);
+    *fenetre = ordfen[1];
+    return 0;
+}
+
+int trace_points_courbe(int mode, int fenetre, int element, int type, int temporaire)
+{
+    if (mode == -1) {
+        if (!temporaire) {
+            istate[1] = -4;
+            pleltgeo_c(fenetre, element, 0, 0);
+            istate[1] = 0;
+        }
+        return 0;
+    }
+    // Drawn once as its characteristic points and once as itself, in the mode of istate[1].
+    auto deux_traces = [&](int dernier) {
+        e_type(70, element);
+        traitebdddra(element);
+        pleltgeo_c(fenetre, element, 0, 0);
+        e_type(type, element);
+        traitebdddra(element);
+        pleltgeo_c(fenetre, element, 0, dernier);
+    };
+    if (mode == 0) {
+        istate[1] = temporaire ? -4 : -16;
+        deux_traces(0);
+        istate[1] = 0;
+        if (temporaire)
+            sup_bdd_elt(element);
+        else
+            pleltgeo_c(fenetre, element, 0, 0);
+        return 0;
+    }
+    if (temporaire) {
+        recup_bdd_elt(element);
+        istate[1] = 8;
+    } else {
+        istate[1] = -4;
+        pleltgeo_c(fenetre, element, 0, 0);
+        istate[1] = 16;
+    }
+    deux_traces(1);
+    istate[1] = 0;
+    return 0;
+}

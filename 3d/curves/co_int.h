@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #define CO_INTERNE __attribute__((visibility("hidden")))
 
@@ -20,3 +21,26 @@ CO_INTERNE double binome_co(int n, int k);
 // inserting its two knots up to multiplicity degree would give them; false on a knot gap below
 // tolmC.
 CO_INTERNE bool segment_bezier_co(const double* poles, int degree, const double* u, int r, int d, double* seg);
+// v divided by its length when that exceeds tolmC; 0.
+CO_INTERNE int normalise(double* v);
+// acos(a.b / |a||b|); 1 for a vector below tolmC or a cosine within tolmC of 1.
+CO_INTERNE int angle_local(double* a, double* b, double* angle);
+
+// The steps of a curve command's dialogue: accepted input pushes the step and goes on, answer
+// 35 pops the previous one (step 1 stays).
+struct CO_INTERNE PasCo {
+    int etape = 1;
+    std::vector<int> pile;
+    void avance(int suivante)
+    {
+        pile.push_back(etape);
+        etape = suivante;
+    }
+    void recule()
+    {
+        if (!pile.empty()) etape = pile.back(), pile.pop_back();
+    }
+};
+// A command's error shown: negative codes as system errors, positive ones as messages of the
+// group; 0 shows nothing.
+CO_INTERNE void montre_erreur_co(int r, int groupe);

@@ -42,6 +42,14 @@ AP_MIRE_NOTEE(cree_courbe)
 AP_MIRE_NOTEE(courbemodif)
 AP_MIRE_NOTEE(exec_courbe)
 AP_MIRE_NOTEE(exec_cercle_3d)
+AP_MIRE_NOTEE(casse_courbe)
+AP_MIRE_NOTEE(cree_raccord_courbe)
+AP_MIRE_NOTEE(cree_raccord_bezier)
+AP_MIRE_NOTEE(exec_calc_rac_courbe)
+AP_MIRE_NOTEE(exec_limi_rac_courbe)
+AP_MIRE_NOTEE(exec_calc_rac_bezier)
+AP_MIRE_NOTEE(man_point_courbe)
+AP_MIRE_NOTEE(change_type_courbe)
 #undef AP_MIRE_NOTEE
 
 namespace {

@@ -12,11 +12,13 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
 #include "ba_cal.h"
 #include "bd_loc.h"
+#include "zvco.h"
 #include "../../../bdd/tests/bd_test.h"
 
 namespace cotest {
@@ -190,6 +192,26 @@ inline Handle(Geom_BSplineCurve) oracle(const Curve& c)
     if (c.dim() == 4)
         return new Geom_BSplineCurve(poles, weights, k, m, p);
     return new Geom_BSplineCurve(poles, k, m, p);
+}
+
+// The arc of centre (cx, cy) and radius r in the x-y plane, counter-clockwise from angle a0 to
+// a1 (a whole turn: the full circle), as the library's rational quadratic.
+inline Curve arc_cercle(double cx, double cy, double r, double a0, double a1)
+{
+    double a[9] = {cx + r * std::cos(a0), cy + r * std::sin(a0), 0, cx + r * std::cos(a1), cy + r * std::sin(a1), 0,
+                   cx, cy, 0};
+    if (a1 - a0 >= 2 * M_PI - 1e-12) std::memcpy(a + 3, a, 3 * sizeof(double));
+    double *p = nullptr, *k = nullptr;
+    int np = 0, deg = 0, nk = 0, type = 0;
+    EXPECT_EQ(cercle2nurbs(a, &p, &np, &deg, &k, &nk, &type), 0);
+    Curve c;
+    c.kind = type - 99;
+    c.degree = deg;
+    c.poles.assign(p, p + 4 * np);
+    if (k) c.knots.assign(k, k + nk);
+    freeC(p, unsigned(4 * np * sizeof(double)));
+    if (k) freeC(k, unsigned(nk * sizeof(double)));
+    return c;
 }
 
 }  // namespace cotest
