@@ -166,9 +166,16 @@ int courbe2arc(double* poles, int npoles, int degree, double* knots, int nknots,
 int lit_extrema_courbe(double* pts, int elt);
 int lit_extrema_courbe_grp(double* pts, int member, int group);
 
-// Points (pmin, pmax: 3 points of 3 doubles, for x, y and z) and parameters (tmin, tmax) of the
-// smallest and largest x, y and z of a curve of kind type (1 to 4); fills the three lists ld,
-// which the caller frees. 0 or an error.
+// --- Extreme coordinates ---
+// The point and the first and second derivative vectors at t in one evaluation pass; kinds 3
+// and 4 scaled by the span length, kind 2 the true derivatives. 0, 1 a knot gap or weight below
+// tolmC (point untouched), 2 another kind.
+int pt_d1_d2_courbe(double* poles, int npoles, int degree, double* knots, int nknots, int kind, double t,
+                    double* point, double* d1, double* d2);
+// The smallest (pmin) and largest (pmax) x, y and z of a curve of kind type (1 to 4), one value
+// a coordinate, and the parameters reaching them (tmin, tmax); the three lists ld are set anew
+// to the parameters of the interior extremes found for x, y and z, and the caller frees them.
+// 0, else the status of the evaluation that failed.
 int extrima_courbe(double* liste, int nbr_point, int degre, double* noeud, int nbr_noeud, int type, LD* ld,
                    double* pmin, double* pmax, double* tmin, double* tmax);
 

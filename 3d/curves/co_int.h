@@ -20,3 +20,8 @@ CO_INTERNE double binome_co(int n, int k);
 // inserting its two knots up to multiplicity degree would give them; false on a knot gap below
 // tolmC.
 CO_INTERNE bool segment_bezier_co(const double* poles, int degree, const double* u, int r, int d, double* seg);
+// The index r of the span [U[r - 1], U[r]] that evaluates t, with k the order.
+CO_INTERNE int cherche_span_co(const double* u, int nknots, int k, double t);
+// Knots that the spline evaluators can read: nknots - order poles take part, never more than
+// the array holds.
+CO_INTERNE bool noeuds_lisibles_co(int npoles, int degree, int nknots);

@@ -57,11 +57,3 @@ int affecte_state_courbe_parallele(int) { return 0; }
 int reinjecte_state_courbe_parallele(int) { return 0; }
 int affecte_state_ellipse(int) { return 0; }
 int reinjecte_state_ellipse(int) { return 0; }
-
-// Interim body of the extremes of a curve: the curve library is not written yet, nothing is
-// computed (1) and the lists stay empty.
-int extrima_courbe(double*, int, int, double*, int, int, LD* ld, double*, double*, double*, double*)
-{
-    for (int i = 0; i < 3; i++) ld[i] = LD{0, nullptr};
-    return 1;
-}
