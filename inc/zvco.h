@@ -203,6 +203,13 @@ int stocke_pole_suite(int plan, int* suite);
 // -1, -1, 0, 0: the references of a point that refers to nothing. 0.
 int init_parametres_courbe(int* p0, int* p1, int* m0, int* m1);
 
+// --- Isoparametric curve ---
+// A new element (*element) of the part of curve element courbe kept for t and the position
+// code of its pick, with its history; its curve is computed by exec_courbe_isoparam. 0, 6 (no
+// element number) or a negative code.
+int ecrit_courbe_isoparam(int code, int type, int trait, int couche, int couleur, int segments, int plan, int courbe,
+                          double t, int position, int* element);
+
 // State handler of the curve panels: 1 when the change was theirs (*resultat the function code
 // to run next, or 0), else 0.
 int maj_state_courbe(int genre, int item, int valeur, double reel, char* texte, int silencieux, int* resultat);

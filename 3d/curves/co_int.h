@@ -25,3 +25,5 @@ CO_INTERNE int cherche_span_co(const double* u, int nknots, int k, double t);
 // Knots that the spline evaluators can read: nknots - order poles take part, never more than
 // the array holds.
 CO_INTERNE bool noeuds_lisibles_co(int npoles, int degree, int nknots);
+// Drops the curve record of an element; the display segments it had.
+CO_INTERNE int vide_courbe_co(int element);

@@ -42,6 +42,10 @@ AP_MIRE_NOTEE(cree_courbe)
 AP_MIRE_NOTEE(courbemodif)
 AP_MIRE_NOTEE(exec_courbe)
 AP_MIRE_NOTEE(exec_cercle_3d)
+AP_MIRE_NOTEE(cree_courbe_isoparam)
+AP_MIRE_NOTEE(exec_courbe_isoparam)
+AP_MIRE_NOTEE(visu_decoupe_courbe)
+AP_MIRE_NOTEE(modif_prec_tracer_bezier)
 #undef AP_MIRE_NOTEE
 
 namespace {
