@@ -109,9 +109,8 @@ int trace_courbe_points(int mode, int, int, int couleur, int elt, double tol, do
 
 void efface_ligne()
 {
-    char blancs[LARGEUR_LIGNE + 1];
+    char blancs[LARGEUR_LIGNE + 1] = "";
     str_blanc(blancs, LARGEUR_LIGNE);
-    blancs[LARGEUR_LIGNE] = 0;
     outmsg(0, 0, blancs, 0);
 }
 
