@@ -137,7 +137,10 @@ int etape_parametre(Dialogue& d)
             dispe(ERR_RESTRICTION, 0, 0);
             return 0;
         }
+        // The wipe takes the picked curve's pixels with it: it is drawn again under the new
+        // preview.
         d.trace(d.morceau, false);
+        pleltgeo_c(d.fen, d.courbe, 0, 0);
         d.libere();
         d.morceau = nouveau, d.a_morceau = true;
         d.t = t;
