@@ -27,3 +27,8 @@ CO_INTERNE int cherche_span_co(const double* u, int nknots, int k, double t);
 CO_INTERNE bool noeuds_lisibles_co(int npoles, int degree, int nknots);
 // Drops the curve record of an element; the display segments it had.
 CO_INTERNE int vide_courbe_co(int element);
+// One pick, without a picker, of an element of filter masque under prompt (message, groupe):
+// the answer of the input; with 0, the window, and the element found under the cursor (-1 for
+// none) with its type and position code (extremites as for search_3d_c).
+CO_INTERNE int pique_element_co(int message, int groupe, int masque, int extremites, int* fen, int* type, int* elt,
+                                int* position);

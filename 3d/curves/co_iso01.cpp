@@ -89,18 +89,11 @@ struct Dialogue {
 
 int etape_courbe(Dialogue& d)
 {
-    PARAM_MIRE m;
-    init_param_mire(&m);
-    m.t = 0;
-    int fen = 0;
-    double x = 0, y = 0;
-    init_mask_flying_enculator(0, 0, MASQUE_COURBES, 0, 0, 0);
-    const int r = entreed(7, 4, &m, &fen, &x, &y);
-    annule_mask_flying_enculator();
+    int fen = 0, type = 0, elt = -1, position = 0;
+    const int r = pique_element_co(7, 4, MASQUE_COURBES, 1, &fen, &type, &elt, &position);
     if (r == RETOUR) return 0;
     if (r != 0) return r;
-    int type = 0, elt = -1, position = 0;
-    if (fen <= 0 || !search_3d_c(1, x, y, MASQUE_COURBES, 4, fen, &type, &elt, &position)) return 0;
+    if (elt < 0) return 0;
     COURBE src;
     init_courbe(&src);
     l_struct_courbe(&src, elt);

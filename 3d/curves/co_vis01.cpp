@@ -168,21 +168,14 @@ int etape_tolerance(Decoupe& d)
 
 int etape_courbe(Decoupe& d)
 {
-    PARAM_MIRE m;
-    init_param_mire(&m);
-    m.t = 0;
-    int fen = 0;
-    double x = 0, y = 0;
-    init_mask_flying_enculator(0, 0, MASQUE, 0, 0, 0);
-    const int r = entreed(496, 0, &m, &fen, &x, &y);
-    annule_mask_flying_enculator();
+    int fen = 0, type = 0, elt = -1, position = 0;
+    const int r = pique_element_co(496, 0, MASQUE, 0, &fen, &type, &elt, &position);
     if (r == RETOUR) {
         d.depile();
         return 0;
     }
     if (r != 0) return r;
-    int type = 0, elt = -1, position = 0;
-    if (fen <= 0 || !search_3d_c(0, x, y, MASQUE, 4, fen, &type, &elt, &position)) return 0;
+    if (elt < 0) return 0;
     d.fen = fen, d.elt = elt, d.plan_fen = np[fen], d.plan_elt = l_plan(elt);
     d.empile(2);
     d.etape = 3;

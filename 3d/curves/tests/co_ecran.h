@@ -89,17 +89,7 @@ protected:
             for (int k = 0; k < 3; k++) EXPECT_NEAR(q[k], r[k], 1e-9) << "s " << s;
         }
     }
-    // Waits for prompt `numero` of group 4 in the message band.
-    static bool attend4(int numero)
-    {
-        char t[1024] = "";
-        litmess(numero, 4, t);
-        for (int i = 0; i < 1000; i++) {
-            if (t[0] && std::strncmp(memo_mess, t, std::strlen(t)) == 0) return true;
-            std::this_thread::sleep_for(10ms);
-        }
-        return false;
-    }
+    static bool attend4(int numero) { return attend_invite(numero, 4); }
     void pique(double x, double y)
     {
         EXPECT_TRUE(attend4(7)) << "curve prompt";

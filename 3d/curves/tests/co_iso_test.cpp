@@ -80,6 +80,13 @@ TEST_F(IsoCurve, PickedEndAnswersAndReexecution)
 class IsoCurveFullTable : public IsoCurve {
 protected:
     IsoCurveFullTable() { limite_ = "MAXELT 40\n"; }
+    // The table bound outlives the database: the tests after this one get theirs back.
+    void TearDown() override
+    {
+        IsoCurve::TearDown();
+        MAXELT_gen = ancien_;
+    }
+    const int ancien_ = MAXELT_gen;
 };
 
 TEST_F(IsoCurveFullTable, FailedCreationLeavesThePieceAsItWas)

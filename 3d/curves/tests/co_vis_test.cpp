@@ -19,16 +19,19 @@ using CurveCommand = cotest::CurveScreen;
 TEST_F(CurveCommand, CuttingDisplayReportsCountAndDeviation)
 {
     const int c = courbe(P);
+    // The arcs are asked by 20033, which starts at the pick with the tolerance kept.
     struct Cas {
         const char* lettre;
-        int mode;
-    } cas[] = {{"p", 1}, {"a", 2}};
+        int mode, code;
+    } cas[] = {{"p", 1, 20032}, {"a", 2, 20033}};
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.lettre);
         std::string rapport;
-        const int r = joue([] { return visu_decoupe_courbe(20032, 0); }, [&] {
-            EXPECT_TRUE(attend4(12));
-            saisit("0.5");
+        const int r = joue([&] { return visu_decoupe_courbe(k.code, 0); }, [&] {
+            if (k.code == 20032) {
+                EXPECT_TRUE(attend4(12));
+                saisit("0.5");
+            }
             EXPECT_TRUE(attend_invite(496));
             int px, py;
             pixel_de(bezier(P, 0.3)[0], bezier(P, 0.3)[1], &px, &py);
