@@ -43,3 +43,12 @@ int pique_element_co(int message, int groupe, int masque, int extremites, int* f
     if (r == 0 && (*fen <= 0 || !search_3d_c(extremites, x, y, masque, 4, *fen, type, elt, position))) *elt = -1;
     return r;
 }
+
+int entre_valeur_co(int message, int groupe, double* valeur)
+{
+    PARAM_MIRE m;
+    init_param_mire(&m);
+    m.t = 0;
+    int fen = 0;
+    return entreevn(message, groupe, &m, &fen, valeur);
+}

@@ -32,3 +32,6 @@ CO_INTERNE int vide_courbe_co(int element);
 // none) with its type and position code (extremites as for search_3d_c).
 CO_INTERNE int pique_element_co(int message, int groupe, int masque, int extremites, int* fen, int* type, int* elt,
                                 int* position);
+// One value typed under prompt (message, groupe), without a picker, *valeur shown first: the
+// answer of the input.
+CO_INTERNE int entre_valeur_co(int message, int groupe, double* valeur);

@@ -150,12 +150,8 @@ int etape_parametre(Dialogue& d)
 // Step 11: a typed t ends the dialogue at once.
 int etape_valeur(Dialogue& d)
 {
-    PARAM_MIRE m;
-    init_param_mire(&m);
-    m.t = 0;
-    int fen = 0;
     double v = d.t;
-    const int r = entreevn(43, 4, &m, &fen, &v);
+    const int r = entre_valeur_co(43, 4, &v);
     if (r == RETOUR) {
         d.etape = 10;
         return 0;

@@ -152,12 +152,8 @@ struct Decoupe {
 
 int etape_tolerance(Decoupe& d)
 {
-    PARAM_MIRE m;
-    init_param_mire(&m);
-    m.t = 0;
-    int fen = 0;
     double v = d.tol;
-    const int r = entreevn(12, 4, &m, &fen, &v);
+    const int r = entre_valeur_co(12, 4, &v);
     if (r == RETOUR) return 0;
     if (r != 0) return r;
     d.tol = v < tolC ? rstate[16] : v;
