@@ -166,9 +166,16 @@ int courbe2arc(double* poles, int npoles, int degree, double* knots, int nknots,
 int lit_extrema_courbe(double* pts, int elt);
 int lit_extrema_courbe_grp(double* pts, int member, int group);
 
-// Points (pmin, pmax: 3 points of 3 doubles, for x, y and z) and parameters (tmin, tmax) of the
-// smallest and largest x, y and z of a curve of kind type (1 to 4); fills the three lists ld,
-// which the caller frees. 0 or an error.
+// --- Extreme coordinates ---
+// The point and the first and second derivative vectors at t in one evaluation pass; kinds 3
+// and 4 scaled by the span length, kind 2 the true derivatives. 0, 1 a knot gap or weight below
+// tolmC (point untouched), 2 another kind.
+int pt_d1_d2_courbe(double* poles, int npoles, int degree, double* knots, int nknots, int kind, double t,
+                    double* point, double* d1, double* d2);
+// The smallest (pmin) and largest (pmax) x, y and z of a curve of kind type (1 to 4), one value
+// a coordinate, and the parameters reaching them (tmin, tmax); the three lists ld are set anew
+// to the parameters of the interior extremes found for x, y and z, and the caller frees them.
+// 0, else the status of the evaluation that failed.
 int extrima_courbe(double* liste, int nbr_point, int degre, double* noeud, int nbr_noeud, int type, LD* ld,
                    double* pmin, double* pmax, double* tmin, double* tmax);
 
@@ -247,6 +254,13 @@ int analyse_courbe(int* nombre, int* place, int* fenetre, int* plan, int code, i
 int trace_points_courbe(int mode, int fenetre, int element, int type, int temporaire);
 // -1, -1, 0, 0: the references of a point that refers to nothing. 0.
 int init_parametres_courbe(int* p0, int* p1, int* m0, int* m1);
+
+// --- Isoparametric curve ---
+// A new element (*element) of the part of curve element courbe kept for t and the position
+// code of its pick, with its history; its curve is computed by exec_courbe_isoparam. 0, 6 (no
+// element number) or a negative code.
+int ecrit_courbe_isoparam(int code, int type, int trait, int couche, int couleur, int segments, int plan, int courbe,
+                          double t, int position, int* element);
 
 // State handler of the curve panels: 1 when the change was theirs (*resultat the function code
 // to run next, or 0), else 0.

@@ -346,16 +346,6 @@ int calcule(int genre, int n, int degre, double* pts, double* v_deb, int deb_lib
     return 71;
 }
 
-// Drops the element's curve record; the display segments it had.
-int vide_courbe(int element)
-{
-    COURBE ancienne;
-    init_courbe(&ancienne);
-    const int nb = l_struct_courbe(&ancienne, element) ? ancienne.nb : 0;
-    sup_cou(element);
-    return nb;
-}
-
 // The extents of the poles into reals 0 to 5 of the element buffer.
 void ecrit_extremes(const COURBE& c)
 {
@@ -371,6 +361,15 @@ void ecrit_extremes(const COURBE& c)
 }
 
 }  // namespace
+
+int vide_courbe_co(int element)
+{
+    COURBE ancienne;
+    init_courbe(&ancienne);
+    const int nb = l_struct_courbe(&ancienne, element) ? ancienne.nb : 0;
+    sup_cou(element);
+    return nb;
+}
 
 int exec_courbe(int, int element)
 {
@@ -417,7 +416,7 @@ int exec_courbe(int, int element)
     }
     const int supprime = litact_elt(element, &err) == 1;
     if (err && !erreur) return err;
-    const int nb = vide_courbe(element);
+    const int nb = vide_courbe_co(element);
     COURBE c;
     init_courbe(&c);
     if (!erreur) {
@@ -527,7 +526,7 @@ int exec_cercle_3d(int, int element)
         std::memcpy(pts + 3 * i, t.pt, 3 * sizeof(double));
     }
     const int closed = l_type(element) == 66;
-    const int nb = vide_courbe(element);
+    const int nb = vide_courbe_co(element);
     COURBE c;
     init_courbe(&c);
     int r = chge_cercle_3d_nurbs(pts, closed, &c.adrpts, &c.nbp, &c.deg, &c.adrnod, &c.nbn);

@@ -12,17 +12,6 @@
 #include "ge_tgt.h"
 #include "zvco.h"
 
-namespace {
-
-// De Casteljau on n poles of d values, in place in q; the result is q[0 .. d - 1].
-void casteljau_co(double* q, int n, int d, double t)
-{
-    for (int i = 1; i < n; i++)
-        for (int j = 0; j < n - i; j++)
-            for (int c = 0; c < d; c++)
-                q[j * d + c] = (1 - t) * q[j * d + c] + t * q[(j + 1) * d + c];
-}
-
 // The index r of the span [U[r - 1], U[r]] that evaluates t, with k the order.
 int cherche_span_co(const double* u, int nknots, int k, double t)
 {
@@ -38,6 +27,24 @@ int cherche_span_co(const double* u, int nknots, int k, double t)
     if (r > n)
         r = n;
     return r;
+}
+
+// Knots that the spline evaluators can read: n = nknots - order poles take part, never more
+// than the array holds.
+bool noeuds_lisibles_co(int npoles, int degree, int nknots)
+{
+    return degree >= 1 && nknots >= 2 * (degree + 1) && nknots - (degree + 1) <= npoles;
+}
+
+namespace {
+
+// De Casteljau on n poles of d values, in place in q; the result is q[0 .. d - 1].
+void casteljau_co(double* q, int n, int d, double t)
+{
+    for (int i = 1; i < n; i++)
+        for (int j = 0; j < n - i; j++)
+            for (int c = 0; c < d; c++)
+                q[j * d + c] = (1 - t) * q[j * d + c] + t * q[(j + 1) * d + c];
 }
 
 // De Boor on the degree + 1 poles of d values in q for span r; false on a knot gap.
@@ -69,13 +76,6 @@ bool divise_co(const double* h, double* point)
 
 // The first pole of a rational curve made Cartesian, unless its weight is null.
 void premier_pole_co(const double* poles, double* point) { divise_co(poles, point); }
-
-// Knots that the spline evaluators can read: n = nknots - order poles take part, never more
-// than the array holds.
-bool noeuds_lisibles_co(int npoles, int degree, int nknots)
-{
-    return degree >= 1 && nknots >= 2 * (degree + 1) && nknots - (degree + 1) <= npoles;
-}
 
 // Homogeneous (or plain) value of the curve at t into h (d values); 0, 1 on a knot gap or
 // scratch failure.

@@ -44,3 +44,18 @@ struct CO_INTERNE PasCo {
 // A command's error shown: negative codes as system errors, positive ones as messages of the
 // group; 0 shows nothing.
 CO_INTERNE void montre_erreur_co(int r, int groupe);
+// The index r of the span [U[r - 1], U[r]] that evaluates t, with k the order.
+CO_INTERNE int cherche_span_co(const double* u, int nknots, int k, double t);
+// Knots that the spline evaluators can read: nknots - order poles take part, never more than
+// the array holds.
+CO_INTERNE bool noeuds_lisibles_co(int npoles, int degree, int nknots);
+// Drops the curve record of an element; the display segments it had.
+CO_INTERNE int vide_courbe_co(int element);
+// One pick, without a picker, of an element of filter masque under prompt (message, groupe):
+// the answer of the input; with 0, the window, and the element found under the cursor (-1 for
+// none) with its type and position code (extremites as for search_3d_c).
+CO_INTERNE int pique_element_co(int message, int groupe, int masque, int extremites, int* fen, int* type, int* elt,
+                                int* position);
+// One value typed under prompt (message, groupe), without a picker, *valeur shown first: the
+// answer of the input.
+CO_INTERNE int entre_valeur_co(int message, int groupe, double* valeur);

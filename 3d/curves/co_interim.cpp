@@ -29,31 +29,19 @@
 // Interim commands of the curve library until it is written; listed in doc/interim.md.
 // Reached by the call tables: not handled yet; each notes its call in the journal and gives 0.
 int courbe_parallele_modif(int, int) { return interim_commande("courbe_parallele_modif"); }
-int cree_courbe_isoparam(int, int) { return interim_commande("cree_courbe_isoparam"); }
 int cree_courbe_parallele(int, int) { return interim_commande("cree_courbe_parallele"); }
 int cree_ellipse(int, int) { return interim_commande("cree_ellipse"); }
 int dep_pole_courbe_carreau(int, int) { return interim_commande("dep_pole_courbe_carreau"); }
 int ellipsemodif(int, int) { return interim_commande("ellipsemodif"); }
 int exec_chge_cercle_bspline(int, int) { return interim_commande("exec_chge_cercle_bspline"); }
-int exec_courbe_isoparam(int, int) { return interim_commande("exec_courbe_isoparam"); }
 int exec_courbe_parallele(int, int) { return interim_commande("exec_courbe_parallele"); }
 int exec_ellipse(int, int) { return interim_commande("exec_ellipse"); }
 int exec_incre_nb_pole(int, int) { return interim_commande("exec_incre_nb_pole"); }
-int modif_prec_tracer_bezier(int, int) { return interim_commande("modif_prec_tracer_bezier"); }
 int moni_chge_cercle_bspline(int, int) { return interim_commande("moni_chge_cercle_bspline"); }
 int moni_incre_nb_pole(int, int) { return interim_commande("moni_incre_nb_pole"); }
-int visu_decoupe_courbe(int, int) { return interim_commande("visu_decoupe_courbe"); }
 
 // Interim panel transfers of offset curves and ellipses: nothing changes.
 int affecte_state_courbe_parallele(int) { return 0; }
 int reinjecte_state_courbe_parallele(int) { return 0; }
 int affecte_state_ellipse(int) { return 0; }
 int reinjecte_state_ellipse(int) { return 0; }
-
-// Interim body of the extremes of a curve: the curve library is not written yet, nothing is
-// computed (1) and the lists stay empty.
-int extrima_courbe(double*, int, int, double*, int, int, LD* ld, double*, double*, double*, double*)
-{
-    for (int i = 0; i < 3; i++) ld[i] = LD{0, nullptr};
-    return 1;
-}

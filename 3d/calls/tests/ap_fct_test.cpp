@@ -50,6 +50,10 @@ AP_MIRE_NOTEE(exec_limi_rac_courbe)
 AP_MIRE_NOTEE(exec_calc_rac_bezier)
 AP_MIRE_NOTEE(man_point_courbe)
 AP_MIRE_NOTEE(change_type_courbe)
+AP_MIRE_NOTEE(cree_courbe_isoparam)
+AP_MIRE_NOTEE(exec_courbe_isoparam)
+AP_MIRE_NOTEE(visu_decoupe_courbe)
+AP_MIRE_NOTEE(modif_prec_tracer_bezier)
 #undef AP_MIRE_NOTEE
 
 namespace {

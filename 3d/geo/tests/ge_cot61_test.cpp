@@ -4,6 +4,7 @@
 #include "ge_repm.h"
 #include "ge_cotcmd.h"
 
+#include <array>
 #include <cmath>
 #include <random>
 
@@ -11,6 +12,7 @@
 #include "ba_cot.h"
 #include "ba_ord.h"
 #include "ge_alloc_echec.h"
+#include "bd_cou.h"
 #include "ge_cotenc.h"
 
 namespace {
@@ -71,6 +73,64 @@ protected:
                            cy + r * std::sin(a1), 0, cx, cy, 0});
     }
     static int cercle_(double cx, double cy, double r) { return element(6, {cx + r, cy, 0, cx + r, cy, 0, cx, cy, 0}); }
+    // A cubic Bezier curve element of four poles (x, y pairs, z 0) with its curve record.
+    static int bezier_(const std::array<Pt, 4>& q)
+    {
+        const int n = element(100, {q[0].x, q[0].y, 0, q[3].x, q[3].y, 0});
+        EXPECT_EQ(cre_cou(n), 1);
+        COURBE c;
+        init_courbe(&c);
+        c.cas = 1, c.nbp = 4, c.deg = 3, c.nb = 20;
+        EXPECT_EQ(alloue_adpts_cou(4, 0, &c.adrpts), 1);
+        for (int i = 0; i < 4; i++) c.adrpts[3 * i] = q[i].x, c.adrpts[3 * i + 1] = q[i].y, c.adrpts[3 * i + 2] = 0;
+        EXPECT_EQ(e_struct_courbe(&c, n), 1);
+        return n;
+    }
+    // The test's own extremes of a cubic Bezier: its ends (modifiers 1 and 2), then the points
+    // where the quadratic derivative of x, then of y, has a root inside, from the closed form.
+    static void offre_bezier(Boite& b, int n, const std::array<Pt, 4>& q)
+    {
+        b.offre(q[0], n, 1);
+        b.offre(q[3], n, 2);
+        auto point = [&](double t) {
+            const double u = 1 - t, w[4] = {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
+            Pt p{0, 0};
+            for (int i = 0; i < 4; i++) p.x += w[i] * q[i].x, p.y += w[i] * q[i].y;
+            return p;
+        };
+        // The candidates in the command's order: smallest x, smallest y, largest x, largest y.
+        std::vector<Pt> ix, iy;
+        for (int k = 0; k < 2; k++) {
+            auto v = [&](int i) { return k ? q[i].y : q[i].x; };
+            const double a = v(1) - v(0), bb = v(2) - v(1), c = v(3) - v(2);
+            // d/dt = 3 (a u^2 + 2 bb u t + c t^2) = 3 (A t^2 + B t + a).
+            const double A = a - 2 * bb + c, B = 2 * (bb - a);
+            std::vector<double> r;
+            if (std::fabs(A) < 1e-12) {
+                if (std::fabs(B) > 1e-12) r.push_back(-a / B);
+            } else if (B * B - 4 * A * a >= 0) {
+                const double d = std::sqrt(B * B - 4 * A * a);
+                r = {(-B - d) / (2 * A), (-B + d) / (2 * A)};
+            }
+            for (double t : r)
+                if (t > 0 && t < 1) (k ? iy : ix).push_back(point(t));
+        }
+        auto plus_petit = [](const std::vector<Pt>& v, bool y, bool min) {
+            Pt best = v[0];
+            for (const Pt& p : v) {
+                const double a = y ? p.y : p.x, c = y ? best.y : best.x;
+                if (min ? a < c : a > c) best = p;
+            }
+            return best;
+        };
+        const Pt ends[2] = {q[0], q[3]};
+        std::vector<Pt> tx = ix, ty = iy;
+        tx.insert(tx.begin(), ends, ends + 2);
+        ty.insert(ty.begin(), ends, ends + 2);
+        for (const Pt& p : {plus_petit(tx, false, true), plus_petit(ty, true, true), plus_petit(tx, false, false),
+                            plus_petit(ty, true, false)})
+            b.offre(p, -1, 0);
+    }
     // The command run with both positions clicked (gestures given as the script otherwise).
     int lance(const std::function<void()>& script = {})
     {
@@ -103,11 +163,11 @@ protected:
     }
     // One end of a written dimension against the expected extreme: an element's own point, or
     // a new point element with the attributes of the element it lies on.
-    static void expect_bout(const TRIPLET& t, const Extreme& x, int typdef_lu, const char* quoi)
+    static void expect_bout(const TRIPLET& t, const Extreme& x, int typdef_lu, const char* quoi, double tol)
     {
         SCOPED_TRACE(quoi);
-        EXPECT_NEAR(t.pt[0], x.p.x, 1e-9);
-        EXPECT_NEAR(t.pt[1], x.p.y, 1e-9);
+        EXPECT_NEAR(t.pt[0], x.p.x, tol);
+        EXPECT_NEAR(t.pt[1], x.p.y, tol);
         if (x.elt >= 0) {
             EXPECT_EQ(t.p0, x.elt);
             EXPECT_EQ(t.m0, x.mod);
@@ -116,14 +176,14 @@ protected:
             EXPECT_EQ(typdef_lu, 2);
             ASSERT_EQ(l_type(t.p0), 1);
             const auto p = coords(t.p0);
-            EXPECT_NEAR(p[0], x.p.x, 1e-9);
-            EXPECT_NEAR(p[1], x.p.y, 1e-9);
+            EXPECT_NEAR(p[0], x.p.x, tol);
+            EXPECT_NEAR(p[1], x.p.y, tol);
             EXPECT_EQ(record(t.p0).ent, (std::vector<int>{1000, 202, 1}));
             EXPECT_NE(l_exis(t.p0), 0);
         }
     }
-    // The two dimensions n (horizontal) and n + 1 (vertical) against the box.
-    static void expect_cotes(int n, const Boite& b)
+    // The two dimensions n (horizontal) and n + 1 (vertical) against the box, points within tol.
+    static void expect_cotes(int n, const Boite& b, double tol = 1e-9)
     {
         const Lu h = lu(n), v = lu(n + 1);
         EXPECT_EQ(l_type(n), 20);
@@ -131,13 +191,13 @@ protected:
         EXPECT_EQ(h.c.type_cote_specif, 1);
         EXPECT_EQ(v.c.type_cote_specif, 2);
         EXPECT_EQ(h.c.justif, 4);
-        expect_bout(h.c.t0, b.e[0], h.c.typdef / 10 - 790, "smallest x");
-        expect_bout(h.c.t1, b.e[1], h.c.typdef % 10, "largest x");
-        expect_bout(v.c.t0, b.e[2], v.c.typdef / 10 - 790, "smallest y");
-        expect_bout(v.c.t1, b.e[3], v.c.typdef % 10, "largest y");
+        expect_bout(h.c.t0, b.e[0], h.c.typdef / 10 - 790, "smallest x", tol);
+        expect_bout(h.c.t1, b.e[1], h.c.typdef % 10, "largest x", tol);
+        expect_bout(v.c.t0, b.e[2], v.c.typdef / 10 - 790, "smallest y", tol);
+        expect_bout(v.c.t1, b.e[3], v.c.typdef % 10, "largest y", tol);
         // The lines go through the clicked positions: across x for the horizontal dimension.
-        EXPECT_NEAR(h.c.dou[0], HORIZONTALE.y - b.e[0].p.y, 1e-9);
-        EXPECT_NEAR(v.c.dou[0], -(VERTICALE.x - b.e[2].p.x), 1e-9);
+        EXPECT_NEAR(h.c.dou[0], HORIZONTALE.y - b.e[0].p.y, tol);
+        EXPECT_NEAR(v.c.dou[0], -(VERTICALE.x - b.e[2].p.x), tol);
         EXPECT_NE(l_exis(n), 0);
         EXPECT_NE(l_exis(n + 1), 0);
         EXPECT_EQ(istate[11], n + 1);
@@ -357,6 +417,39 @@ TEST_F(CoteEncombre, SavedReadBackAndReexecuted)
     EXPECT_EQ(h.c.t0.p0, s);
     EXPECT_NEAR(h.e1.fcaproj[0], 100, 1e-9);
     EXPECT_EQ(dernier_elt(), dernier + 3) << "one construction point: the circle's largest x";
+}
+
+// Curves in the selection: each joins the scan with its ends and the points of its extreme x
+// and y, which the dimensions reach through construction points written where the curve turns;
+// against the test's own roots of the derivatives of seeded cubic Bezier curves, with a segment.
+// The elements of a round stay, unselected, under the next one.
+TEST_F(CoteEncombre, CurvesJoinTheScanAtTheirTurningPoints)
+{
+    std::mt19937 gen(61);
+    std::uniform_real_distribution<double> X(120, 480), Y(90, 300);
+    for (int tour = 0; tour < 4; tour++) {
+        SCOPED_TRACE(tour);
+        Boite b;
+        std::vector<int> choisis;
+        for (int k = 0; k < 3; k++) {
+            std::array<Pt, 4> q;
+            for (Pt& p : q) p = {X(gen), Y(gen)};
+            const int n = bezier_(q);
+            choisis.push_back(n);
+            offre_bezier(b, n, q);
+        }
+        const int s = segment(X(gen), Y(gen), 0, X(gen), Y(gen), 0);
+        choisis.push_back(s);
+        offre_elt(b, s);
+        for (int n : choisis) e_manip(n);
+        int crees = 0;
+        for (const Extreme& x : b.e) crees += x.elt < 0;
+        const int dernier = dernier_elt();
+        EXPECT_EQ(lance(), 0);
+        ASSERT_EQ(dernier_elt(), dernier + crees + 2);
+        // A turning point is where |x'| or |y'| < tolC: the other coordinate moves by a hair.
+        expect_cotes(dernier + crees + 1, b, 1e-4);
+    }
 }
 
 }  // namespace

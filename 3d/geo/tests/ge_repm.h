@@ -170,11 +170,11 @@ protected:
         }
         Screen::TearDown();
     }
-    // Waits until the band shows prompt `numero` of group 0; whether it came.
-    static bool attend_invite(int numero)
+    // Waits until the band shows prompt `numero` of that group; whether it came.
+    static bool attend_invite(int numero, int groupe = 0)
     {
         char t[1024] = "";
-        litmess(numero, 0, t);
+        litmess(numero, groupe, t);
         for (int i = 0; i < 1000; i++) {
             if (t[0] && std::strncmp(memo_mess, t, std::strlen(t)) == 0) return true;
             std::this_thread::sleep_for(10ms);
