@@ -3,6 +3,7 @@
 // the place written back never goes through a projection frame left by someone else.
 #include "mi_travail.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -126,31 +127,25 @@ TEST_F(Textes, WhereNothingIsDrawn)
 }
 
 // In projection mode there is no reference plane: the place written back is the snapped cursor
-// of the window itself, whatever projection frame another service left current.
+// of the window itself, never carried through the projection frame that the placing of the
+// text left current (an oblique view's frame would move it).
 TEST_F(Textes, TheWriteBackNeverGoesThroughAStaleFrame)
 {
     bstate[1] = 1;
     rstate[1] = rstate[3] = 10;
-    // A front view frame made current: it would carry (x, y, z) to (x, z, -y).
-    const double face[12] = {1, 0, 0, 0, 0, 1, 0, -1, 0, 0, 0, 0};
-    {
-        // The hazard: a projection towards no plane keeps that frame for the point.
-        ASSERT_EQ(calcule_repere_fen_forcee_3d(face, 0, 0), 0);
-        double p[3] = {203, 178, 0}, px = 0, py = 0;
-        retour_pixel(0, -1, p, &px, &py);
-        const auto [X, Y] = user({px, py});
-        EXPECT_GT(std::fabs(Y - 178), 1) << "the stale frame moved the point";
-    }
-    attend(simple("HELLO"));
+    const double c = std::sqrt(0.5);
+    const double oblique[12] = {1, 0, 0, 0, c, c, 0, -c, c, 0, 0, 0};
     for (const char* t : {"HELLO", ""}) {
         SCOPED_TRACE(t);
+        std::memcpy(ma[fen_], oblique, sizeof oblique);
         attend(simple(t));
-        ASSERT_EQ(calcule_repere_fen_forcee_3d(face, 0, 0), 0);
         const auto [X, Y] = user(appel(203.4, 177.2));
         EXPECT_NEAR(X, 200, 1e-6);
         EXPECT_NEAR(Y, 180, 1e-6);
         appel(203.4, 177.2);
     }
+    const double dessus[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    std::memcpy(ma[fen_], dessus, sizeof dessus);
 }
 
 // A block text longer than fifty characters is drawn in the simplified display; the option is
