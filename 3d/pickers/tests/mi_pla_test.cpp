@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "ap_app.h"
 #include "ba_sta.h"
 #include "ba_trc.h"
 #include "gr_gfx.h"
@@ -111,6 +112,60 @@ TEST_F(Triedres, DegeneratePointsDrawNothing)
     EXPECT_NEAR(X, 200, 1e-6);
     EXPECT_NEAR(Y, 180, 1e-6);
     EXPECT_TRUE(grab(fen_) == avant);
+}
+
+}  // namespace
+
+namespace {
+
+// The forwarders of the call tables and the dispatcher reach these pickers themselves: each
+// draws exactly what the picker draws when called directly.
+TEST_F(Triedres, TheCallTablesReachThePickers)
+{
+    const double pts[9] = {300, 200, 0, 400, 200, 0, 300, 300, 0};
+    struct Cas {
+        int t;
+        int (*routeur)(double*, double*, int);
+        int (*picker)(double*, double*, int);
+        std::vector<double> e1, e2;
+    } cas[] = {
+        {180, appel_mire_p3d, mirep3d, {pts, pts + 9}, {}},
+        {136, appel_mire_m3d, mirem3d, {300, 200, 0, 80}, {}},
+        {224, appel_mire_blo3d, mire_blo3d, {100, 100, 0, 300, 100, 0, 300, 300, 0}, {100, 300, 0, 200, 350, 0}},
+        {141, appel_mire_man3d, mire_man3d, {150, 100, 0}, {100, 100, 0, 400, 100, 0}},
+        {204, appel_mire_c3d, mirec3d, {}, {}},
+    };
+    rstate[11] = 10;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.t);
+        PARAM_MIRE m;
+        init_param_mire(&m);
+        m.t = c.t;
+        std::copy(c.e1.begin(), c.e1.end(), m.e1);
+        std::copy(c.e2.begin(), c.e2.end(), m.e2);
+        m.e3[0] = 40;
+        auto une = [&](int (*f)(double*, double*, int)) {
+            attend(m);
+            double x = 0, y = 0;
+            pixels(250, 180, &x, &y);
+            f(&x, &y, fen_);
+            auto d = grab(fen_);
+            pixels(250, 180, &x, &y);
+            f(&x, &y, fen_);
+            return d;
+        };
+        const auto direct = une(c.picker);
+        EXPECT_FALSE(direct == grab(fen_)) << "a figure is drawn";
+        EXPECT_TRUE(une(c.routeur) == direct);
+        attend(m);
+        double x = 0, y = 0;
+        pixels(250, 180, &x, &y);
+        EXPECT_EQ(appel_mires(c.t, &x, &y, fen_), 1);
+        const auto routee = grab(fen_);
+        pixels(250, 180, &x, &y);
+        appel_mires(c.t, &x, &y, fen_);
+        EXPECT_TRUE(routee == direct);
+    }
 }
 
 }  // namespace
