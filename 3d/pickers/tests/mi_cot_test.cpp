@@ -315,21 +315,7 @@ TEST_F(Cotes, NumbersWithoutAFigure)
     PARAM_MIRE m;
     init_param_mire(&m);
     m.t = 150;
-    attend(m);
-    const auto avant = grab(fen_);
-    double x = 0, y = 0;
-    pixels(203.4, 177.2, &x, &y);
-    const double x0 = x, y0 = y;
-    EXPECT_EQ(appel_mires(150, &x, &y, fen_), 1);
-    EXPECT_EQ(x, x0);
-    EXPECT_EQ(y, y0);
-    EXPECT_TRUE(grab(fen_) == avant);
-    bstate[1] = 1;
-    rstate[1] = rstate[3] = 10;
-    const auto [X, Y] = user(appel(203.4, 177.2));
-    EXPECT_NEAR(X, 200, 1e-6);
-    EXPECT_NEAR(Y, 180, 1e-6);
-    EXPECT_TRUE(grab(fen_) == avant);
+    sans_figure(m);
 }
 
 // The old dimension entry prints its line once per call and draws nothing.

@@ -91,22 +91,7 @@ TEST_F(Mesures, HalfCircleOnTheDiameter)
 // 134 and 135 only show the cursor; with the grid they write it back snapped.
 TEST_F(Mesures, NumbersWithoutAFigure)
 {
-    const auto avant = grab(fen_);
-    for (int t : {134, 135}) {
-        attend(mesure(t, {}));
-        bstate[1] = 0;
-        double x = 0, y = 0;
-        pixels(203.4, 177.2, &x, &y);
-        const double x0 = x;
-        appel_mires(t, &x, &y, fen_);
-        EXPECT_EQ(x, x0);
-        bstate[1] = 1;
-        rstate[1] = rstate[3] = 10;
-        const auto [X, Y] = user(appel(203.4, 177.2));
-        EXPECT_NEAR(X, 200, 1e-6);
-        EXPECT_NEAR(Y, 180, 1e-6);
-        EXPECT_TRUE(grab(fen_) == avant);
-    }
+    for (int t : {134, 135}) sans_figure(mesure(t, {}));
 }
 
 }  // namespace

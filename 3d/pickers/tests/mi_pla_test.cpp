@@ -96,22 +96,11 @@ TEST_F(Triedres, DegeneratePointsDrawNothing)
     const double confondu[9] = {100, 100, 0, 100, 100, 0, 300, 200, 0};
     for (const double* p : {aligne, confondu}) {
         attend(plan3(180, p));
-        const auto avant = grab(fen_);
-        double x = 0, y = 0;
-        pixels(203.4, 177.2, &x, &y);
-        const double x0 = x, y0 = y;
-        appel_mires(180, &x, &y, fen_);
-        EXPECT_TRUE(grab(fen_) == avant);
-        EXPECT_EQ(x, x0);
-        EXPECT_EQ(y, y0);
+        rien_du_tout(180);
     }
     // 188 shows and snaps the cursor only.
     attend(plan3(188, aligne));
-    const auto avant = grab(fen_);
-    const auto [X, Y] = user(appel(203.4, 177.2));
-    EXPECT_NEAR(X, 200, 1e-6);
-    EXPECT_NEAR(Y, 180, 1e-6);
-    EXPECT_TRUE(grab(fen_) == avant);
+    curseur_saisi();
 }
 
 }  // namespace

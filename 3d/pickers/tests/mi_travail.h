@@ -57,6 +57,42 @@ protected:
         return d;
     }
 
+    // One call of picker number t at user point (203.4, 177.2) of window f (the test's window
+    // when 0) leaves the cursor and the screen as they were.
+    void rien_du_tout(int t, int f = 0)
+    {
+        const auto avant = grab(fen_);
+        double x = 0, y = 0;
+        pixels(203.4, 177.2, &x, &y);
+        const double x0 = x, y0 = y;
+        appel_mires(t, &x, &y, f ? f : fen_);
+        EXPECT_TRUE(grab(fen_) == avant) << "nothing drawn";
+        EXPECT_EQ(x, x0) << "the cursor not moved";
+        EXPECT_EQ(y, y0);
+    }
+    // With a grid of 10 the call at (203.4, 177.2) writes (200, 180) back; the screen stays.
+    void curseur_saisi()
+    {
+        bstate[1] = 1;
+        rstate[1] = rstate[3] = 10;
+        const auto avant = grab(fen_);
+        const auto [X, Y] = user(appel(203.4, 177.2));
+        EXPECT_NEAR(X, 200, 1e-6);
+        EXPECT_NEAR(Y, 180, 1e-6);
+        EXPECT_TRUE(grab(fen_) == avant);
+    }
+    // The numbers without a figure: nothing at all without the grid or the coordinates, the
+    // snapped cursor written back with the grid.
+    void sans_figure(const PARAM_MIRE& m)
+    {
+        SCOPED_TRACE(m.t);
+        attend(m);
+        bstate[1] = bstate[13] = 0;
+        rien_du_tout(m.t);
+        curseur_saisi();
+        bstate[1] = 0;
+    }
+
     // The user point of the pixels a picker wrote back.
     std::pair<double, double> user(std::pair<double, double> px)
     {

@@ -101,27 +101,17 @@ TEST_F(Textes, TheTextFollowsTheCursor)
 // or with fen below 1; the empty text still shows and snaps the cursor.
 TEST_F(Textes, WhereNothingIsDrawn)
 {
-    bstate[1] = 1;
-    rstate[1] = rstate[3] = 10;
-    const auto avant = grab(fen_);
     attend(simple(""));
-    const auto [X, Y] = user(appel(203.4, 177.2));
-    EXPECT_TRUE(grab(fen_) == avant);
-    EXPECT_NEAR(X, 200, 1e-6);
-    EXPECT_NEAR(Y, 180, 1e-6);
-
+    curseur_saisi();
+    bstate[1] = 0;
     attend(simple("HELLO"));
     bstate[542] = 1, istate[197] = fen_ + 1;
-    double x = 0, y = 0;
-    pixels(203.4, 177.2, &x, &y);
-    const double x0 = x, y0 = y;
-    appel_mires(144, &x, &y, fen_);
-    EXPECT_TRUE(grab(fen_) == avant);
-    EXPECT_EQ(x, x0);
-    EXPECT_EQ(y, y0);
+    rien_du_tout(144);
     istate[197] = fen_;
     EXPECT_FALSE(joue(203.4, 177.2).vide()) << "in the window of the restriction";
     bstate[542] = 0;
+    const auto avant = grab(fen_);
+    double x = 0, y = 0;
     appel_mires(144, &x, &y, 0);
     EXPECT_TRUE(grab(fen_) == avant);
 }
@@ -167,25 +157,11 @@ TEST_F(Textes, LongBlockTextsKeepTheSimplifiedOption)
 // The other numbers of the family draw nothing; with the grid they write the snapped cursor back.
 TEST_F(Textes, NumbersWithoutAFigure)
 {
-    const auto avant = grab(fen_);
     for (int t : {154, 155, 156}) {
-        SCOPED_TRACE(t);
         PARAM_MIRE m;
         init_param_mire(&m);
         m.t = t;
-        attend(m);
-        bstate[1] = 0;
-        double x = 0, y = 0;
-        pixels(203.4, 177.2, &x, &y);
-        const double x0 = x;
-        appel_mires(t, &x, &y, fen_);
-        EXPECT_EQ(x, x0);
-        bstate[1] = 1;
-        rstate[1] = rstate[3] = 10;
-        const auto [X, Y] = user(appel(203.4, 177.2));
-        EXPECT_NEAR(X, 200, 1e-6);
-        EXPECT_NEAR(Y, 180, 1e-6);
-        EXPECT_TRUE(grab(fen_) == avant);
+        sans_figure(m);
     }
 }
 
