@@ -28,12 +28,6 @@ constexpr int TYPE_BLOC = 200;
 int bloc_ouverture = 0;
 int modif_ouverture = 0;
 
-void segment(const MireCtx& c, const double* a, const double* b)
-{
-    double s[9] = {a[0], a[1], a[2], b[0], b[1], b[2], 0, 0, 0};
-    plelement(2, c.fen, c.w, s, texte_mire);
-}
-
 int ouverture(int mode, int flag, double ratio, double* R, int bloc, int modif, double* coins)
 {
     return calcule_ouverture_complete(istate[149] - 1, mode, flag, rstate[62], rstate[61], rstate[64], 2 - istate[97],
@@ -102,7 +96,7 @@ void deformation(MireCtx& c, double* x, double* y)
     if (bstate[19] && !bstate[1]) grille_angulaire_reticule(c.fen, 0, R, R);
     double coins[24];
     if (calcule_bloc_deforme(bloc, modif, R, coins) == 0) return;
-    segment(c, R, R + 3);
+    trace_segment_mire(c, R, R + 3);
     plbloc(c.fen, c.w, coins);
     if (bstate[1]) retour_mire(c, R + 3, x, y);
 }
@@ -126,12 +120,12 @@ void quatre_points(const MireCtx& c)
     sysattribut_tracer_epaisseur(2);
     double p[9] = {E[0], E[1], E[2], 0, 0, 0, 0, 0, 0};
     plelement(1, c.fen, c.w, p, texte_mire);
-    segment(c, D, E);
+    trace_segment_mire(c, D, E);
     sysattribut_tracer_epaisseur(0);
-    segment(c, D, A);
-    segment(c, D, C);
-    segment(c, B, C);
-    segment(c, B, A);
+    trace_segment_mire(c, D, A);
+    trace_segment_mire(c, D, C);
+    trace_segment_mire(c, B, C);
+    trace_segment_mire(c, B, A);
 }
 
 }  // namespace

@@ -117,21 +117,15 @@ void dimension(const MireCtx& c)
     }
 }
 
-void segment(const MireCtx& c, const double* a, const double* b)
-{
-    double s[9] = {a[0], a[1], a[2], b[0], b[1], b[2], 0, 0, 0};
-    plelement(2, c.fen, c.w, s, texte_mire);
-}
-
 // 173: the segment of the two picked points (given in the plane of the earlier picks), a hexagon
 // on the first, and the first to the cursor; false when the points cannot be carried into w.
 bool deux_segments(const MireCtx& c)
 {
     double paire[6];
     if (validite_point(c.w, mactuel.fen, 2, mactuel.e1, paire) == 0) return false;
-    segment(c, paire, paire + 3);
+    trace_segment_mire(c, paire, paire + 3);
     xhexa(paire[0], paire[1]);
-    segment(c, paire, c.P);
+    trace_segment_mire(c, paire, c.P);
     return true;
 }
 
@@ -181,10 +175,10 @@ void cadre_texte(const MireCtx& c)
     };
     double p[3], q[3];
     if (b == 0) {
-        point(0, -2 * L, p), point(0, -L / 2, q), segment(c, p, q);
-        point(0, 2 * L, p), point(0, L / 2, q), segment(c, p, q);
+        point(0, -2 * L, p), point(0, -L / 2, q), trace_segment_mire(c, p, q);
+        point(0, 2 * L, p), point(0, L / 2, q), trace_segment_mire(c, p, q);
     } else {
-        point(b, -2 * L, p), point(b, 2 * L, q), segment(c, p, q);
+        point(b, -2 * L, p), point(b, 2 * L, q), trace_segment_mire(c, p, q);
     }
 }
 

@@ -23,12 +23,6 @@ char texte_mire[80];
 // Polar coordinates of these pickers are shown with this offset.
 constexpr int OFF_POLAIRE = 101;
 
-void segment(const MireCtx& c, const double* a, const double* b)
-{
-    double s[9] = {a[0], a[1], a[2], b[0], b[1], b[2], 0, 0, 0};
-    plelement(2, c.fen, c.w, s, texte_mire);
-}
-
 // 136: from the circle of centre P0 and radius e1[3] to the cursor, radially.
 void depuis_cercle(const MireCtx& c, const double* Pp)
 {
@@ -38,7 +32,7 @@ void depuis_cercle(const MireCtx& c, const double* Pp)
     const double L = std::hypot(d[0], d[1]);
     if (L <= tolC) return;
     const double q[3] = {P0[0] + R * d[0] / L, P0[1] + R * d[1] / L, P0[2]};
-    segment(c, q, Pp);
+    trace_segment_mire(c, q, Pp);
 }
 
 // 138: from the arc (start P0, end P1, centre P2) to the cursor: the point of the arc towards
@@ -57,7 +51,7 @@ void depuis_arc(const MireCtx& c, const double* Pp)
         const double d1 = (Q[0] - P1[0]) * (Q[0] - P1[0]) + (Q[1] - P1[1]) * (Q[1] - P1[1]);
         std::memcpy(Q, d0 < d1 ? P0 : P1, sizeof Q);
     }
-    segment(c, Q, Pp);
+    trace_segment_mire(c, Q, Pp);
 }
 
 // 139: the half circle from the first point to the cursor in the view's reference plane.

@@ -13,20 +13,12 @@
 
 namespace {
 
-char texte_mire[80];
-
 // Arrow colours of the X, Y and Z axes, drawn at a raised intensity.
 constexpr int COULEUR_X = 18, COULEUR_Y = 20, COULEUR_Z = 23;
 constexpr int INTENSITE_AXES = 8;
 
 // Bits of the number minus 180.
 constexpr int INVERSE = 1, PREMIER_Y = 2, NORMALE_INVERSE = 4;
-
-void segment(const MireCtx& c, const double* a, const double* b)
-{
-    double s[9] = {a[0], a[1], a[2], b[0], b[1], b[2], 0, 0, 0};
-    plelement(2, c.fen, c.w, s, texte_mire);
-}
 
 void axe(const MireCtx& c, int couleur, const double* O, const double* v)
 {
@@ -89,9 +81,9 @@ int mirep3d(double* x, double* y, int fen)
         axe(c, COULEUR_Y, O, Y);
         axe(c, COULEUR_Z, O, Z);
         sysattribut_tracer_intensite(0);
-        segment(c, O, P1);
-        segment(c, P1, P2);
-        segment(c, O, P2);
+        trace_segment_mire(c, O, P1);
+        trace_segment_mire(c, P1, P2);
+        trace_segment_mire(c, O, P2);
     }
     if (bstate[1]) retour_mire(c, c.P, x, y);
     fin_mire(c);
