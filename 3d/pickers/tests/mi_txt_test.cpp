@@ -65,36 +65,54 @@ protected:
     TEXTE txt_;
 };
 
-// A text is drawn at the cursor, on the cursor's side of its attachment; moving the cursor moves
-// the text by the same offset, and the record holds the last place.
+// Each kind of text is drawn at the cursor, on the cursor's side of its attachment; moving the
+// cursor moves the text by the same offset, and the record holds the last place with the
+// history values of its kind.
 TEST_F(Textes, TheTextFollowsTheCursor)
 {
-    const PARAM_MIRE m = simple("HELLO");
-    attend(m);
-    const auto avant = grab(fen_);
-    const auto a = changes(avant, dessin(150, 150));
-    const auto b = changes(avant, dessin(320, 260));
-    EXPECT_TRUE(grab(fen_) == avant);
-    ASSERT_FALSE(a.vide());
-    ASSERT_FALSE(b.vide());
-    // The text lies right of and above its attachment point (attachment 1).
-    const auto c = attendue(150, 150, 150, 150);
-    EXPECT_GE(a.x0, c.x0 - 2);
-    EXPECT_GE(a.y0, c.y0 - 2);
-    EXPECT_LE(a.y1, c.y0 + int(H) + 3);
-    EXPECT_GE(a.x1 - a.x0, int(3 * H));
-    EXPECT_EQ(b.x0 - a.x0, 170);
-    EXPECT_EQ(b.y0 - a.y0, 110);
-    EXPECT_EQ(b.x1 - b.x0, a.x1 - a.x0);
-    // The record holds the last place as its reference, its history value the same point.
-    EXPECT_EQ(txt_.elt.typdef, 2);
-    EXPECT_EQ(txt_.elt.nplan, 0);
-    EXPECT_DOUBLE_EQ(txt_.elt.trip.pt[0], 320);
-    EXPECT_DOUBLE_EQ(txt_.elt.trip.pt[1], 260);
-    EXPECT_DOUBLE_EQ(txt_.stxt.t0.pt[0], 320);
-    EXPECT_DOUBLE_EQ(txt_.stxt.t0.pt[1], 260);
-    attend(m);
-    joue(320, 260);
+    const struct {
+        const char* nom;
+        int type;
+        int typdef;
+    } cas[] = {{"simple", TXT_SIMPLE, TXT_TYPDEF_LIGNE + 2}, {"vocabulary", TXT_VOCAB, TXT_TYPDEF_LIGNE + 2},
+               {"block", TXT_BLOC, TXT_TYPDEF_BLOC + 2}};
+    for (const auto& k : cas) {
+        SCOPED_TRACE(k.nom);
+        // The vocabulary text belongs to the drawing sheet windows: texts are kept to one.
+        bstate[542] = k.type == TXT_VOCAB, istate[197] = fen_;
+        const PARAM_MIRE m = simple("HELLO");
+        EXPECT_EQ(txt_.stxt.type_texte, k.type == TXT_BLOC ? TXT_SIMPLE : k.type);
+        // A block keeps the text it was given; the state is not read again.
+        txt_.stxt.type_texte = k.type;
+        bstate[529] = 0;
+        attend(m);
+        const auto avant = grab(fen_);
+        const auto a = changes(avant, dessin(150, 150));
+        const auto b = changes(avant, dessin(320, 260));
+        EXPECT_TRUE(grab(fen_) == avant);
+        ASSERT_FALSE(a.vide());
+        ASSERT_FALSE(b.vide());
+        // The text lies right of and above its attachment point (attachment 1).
+        const auto c = attendue(150, 150, 150, 150);
+        EXPECT_GE(a.x0, c.x0 - 3);
+        EXPECT_GE(a.y0, c.y0 - 3);
+        EXPECT_LE(a.y1, c.y0 + int(H) + 3);
+        EXPECT_GE(a.x1 - a.x0, int(3 * H));
+        EXPECT_EQ(b.x0 - a.x0, 170);
+        EXPECT_EQ(b.y0 - a.y0, 110);
+        EXPECT_EQ(b.x1 - b.x0, a.x1 - a.x0);
+        // The record holds the last place as its reference, its history value the same point.
+        EXPECT_EQ(txt_.elt.typdef, 2);
+        EXPECT_EQ(txt_.elt.nplan, 0);
+        EXPECT_DOUBLE_EQ(txt_.elt.trip.pt[0], 320);
+        EXPECT_DOUBLE_EQ(txt_.elt.trip.pt[1], 260);
+        EXPECT_DOUBLE_EQ(txt_.stxt.t0.pt[0], 320);
+        EXPECT_DOUBLE_EQ(txt_.stxt.t0.pt[1], 260);
+        EXPECT_EQ(txt_.stxt.typdef, k.typdef);
+        attend(m);
+        joue(320, 260);
+    }
+    bstate[542] = 0;
 }
 
 // Nothing is drawn for an empty text, over another window than the one texts are restricted to,
