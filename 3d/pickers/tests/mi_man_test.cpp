@@ -186,4 +186,38 @@ TEST_F(Manipulations, ObstaclePlacement)
     EXPECT_DOUBLE_EQ(place.ori.pt[1], 140);
 }
 
+// With the angular grid (and not the grid) the target turns about R to the nearest step of the
+// angular grid, keeping its distance; the placement follows it and the cursor is written back
+// there, so the click gives the snapped target.
+TEST_F(Manipulations, ObstaclePlacementOnTheAngularGrid)
+{
+    bstate[19] = 1;
+    rstate[41] = 45, rstate[320] = 0;
+    MTXCONV place{};
+    place.mat[0] = place.mat[4] = place.mat[8] = 1;
+    OBSTACLE o{};
+    o.mtx = &place;
+    PARAM_MIRE m = vierge(190, istate[35]);
+    m.e1[0] = 100, m.e1[1] = 100;
+    m.e2[0] = 1;
+    m.ptr = reinterpret_cast<char*>(&o);
+    const struct {
+        double X, Y, angle;
+    } cas[] = {{300, 120, 0}, {230, 250, M_PI / 4}, {90, 300, M_PI / 2}, {-50, 110, M_PI}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.angle);
+        const double r = std::hypot(c.X - 100, c.Y - 100);
+        const double T[2] = {100 + r * std::cos(c.angle), 100 + r * std::sin(c.angle)};
+        attend(m);
+        const auto [X, Y] = user(appel(c.X, c.Y));
+        EXPECT_NEAR(X, T[0], 1e-6);
+        EXPECT_NEAR(Y, T[1], 1e-6);
+        EXPECT_NEAR(place.ori.pt[0], T[0] - 100, 1e-9);
+        EXPECT_NEAR(place.ori.pt[1], T[1] - 100, 1e-9);
+        attend(m);
+        joue(c.X, c.Y);
+    }
+    bstate[19] = 0;
+}
+
 }  // namespace
