@@ -57,7 +57,8 @@ TEST_F(AnnotationOnScreen, ALinearDimensionFollowsTheCursorAndStaysWhereClicked)
     const Execution r = run("-m", "", g);
     EXPECT_EQ(r.status, 0) << r.sortie;
     ASSERT_GT(s_, 2) << "no view measured";
-    for (const auto& [vu, quoi] : {std::pair{&bas, "cursor low"}, std::pair{&haut, "cursor high"}, std::pair{&place, "placed"}}) {
+    const std::pair<Regard*, const char*> regards[] = {{&bas, "cursor low"}, {&haut, "cursor high"}, {&place, "placed"}};
+    for (const auto& [vu, quoi] : regards) {
         SCOPED_TRACE(quoi);
         EXPECT_GE(vu->gauche.testes, 15);
         EXPECT_EQ(vu->gauche.vus, vu->gauche.testes) << "the left extension line";

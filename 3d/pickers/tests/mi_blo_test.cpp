@@ -64,7 +64,8 @@ int get_element0_mire(int* modifier)
 int determine_pt_sur_arete(int a, int bloc, int modificateur, int cote, double* point)
 {
     if (!blocs.arme)
-        return suivant<int (*)(int, int, int, int, double*)>("determine_pt_sur_arete")(a, bloc, modificateur, cote, point);
+        return suivant<int (*)(int, int, int, int, double*)>("determine_pt_sur_arete")(a, bloc, modificateur, cote,
+                                                                                      point);
     if (!blocs.arete) return 0;
     std::memcpy(point, blocs.point_arete, sizeof blocs.point_arete);
     return 1;
@@ -95,7 +96,8 @@ int calcule_ouverture_complete(int type, int mode, int flag, double d1, double d
 
 int carac_deformation_bloc(int fen, int elt, int mod, double* in, double* out)
 {
-    if (!blocs.arme) return suivant<int (*)(int, int, int, double*, double*)>("carac_deformation_bloc")(fen, elt, mod, in, out);
+    if (!blocs.arme)
+        return suivant<int (*)(int, int, int, double*, double*)>("carac_deformation_bloc")(fen, elt, mod, in, out);
     if (!blocs.deformation) return 0;
     const double curseur[2] = {in[0], in[1]};
     std::memcpy(out, blocs.saisi, sizeof blocs.saisi);
@@ -105,9 +107,11 @@ int carac_deformation_bloc(int fen, int elt, int mod, double* in, double* out)
 
 int calcule_bloc_deforme(int elt, int mod, double* pts, double* corners)
 {
-    if (!blocs.arme) return suivant<int (*)(int, int, double*, double*)>("calcule_bloc_deforme")(elt, mod, pts, corners);
+    if (!blocs.arme)
+        return suivant<int (*)(int, int, double*, double*)>("calcule_bloc_deforme")(elt, mod, pts, corners);
     if (!blocs.deforme) return 0;
-    boite(std::min(pts[0], pts[3]), std::min(pts[1], pts[4]), std::max(pts[0], pts[3]), std::max(pts[1], pts[4]), corners);
+    boite(std::min(pts[0], pts[3]), std::min(pts[1], pts[4]), std::max(pts[0], pts[3]), std::max(pts[1], pts[4]),
+          corners);
     return 1;
 }
 

@@ -12,6 +12,7 @@
 #include "ba_cot.h"
 #include "ba_sta.h"
 #include "ge_cot11.h"
+#include "ge_cotang.h"
 #include "ge_cotaxe.h"
 #include "ge_cotdia.h"
 #include "ge_cotlin.h"
@@ -56,6 +57,24 @@ COTATION_DIAM_CONGE diametre(int e, const double* f)
     c.elt[0] = r;
     c.numques = 102;
     traitement_cote_diam_conge(&c);
+    return c;
+}
+
+// The angular dimension dialogue on two lines from (100, 100), along x and along y, at its
+// position question.
+COTATION_ANGLE angulaire()
+{
+    COTATION_ANGLE c;
+    initialise_cote_angle(427, MAXELT_gen, &c);
+    c.flag_point = 0;
+    const double l1[6] = {100, 100, 0, 300, 100, 0}, l2[6] = {100, 100, 0, 100, 300, 0};
+    for (auto [i, l] : {std::pair{0, l1}, std::pair{2, l2}}) {
+        initialise_elt_cotation(&c.elt[i]);
+        c.elt[i].typdef = 3, c.elt[i].nplan = 0;
+        std::memcpy(c.elt[i].fca, l, sizeof l1);
+    }
+    c.numques = 104;
+    traitement_cote_angle(&c);
     return c;
 }
 
@@ -167,7 +186,10 @@ TEST_F(Cotes, TheRecordAfterTheLastMoveIsWhatTheCommandComputes)
         suit_le_curseur(r, 145, [](COTATION_LIN& q) -> ELT_COTATION& { return q.elt[3]; }, 2,
                         [](COTATION_LIN* q) {
                             maj_state_cote_lin(q);
-                            return cree_historique_cote_lin(q, 1, istate[35]) || construit(q->scot, [&] { return construit_cote_lin(&q->scot, q->elt[0], q->elt[1], q->elt[2]); });
+                            return cree_historique_cote_lin(q, 1, istate[35]) ||
+                                   construit(q->scot, [&] {
+                                       return construit_cote_lin(&q->scot, q->elt[0], q->elt[1], q->elt[2]);
+                                   });
                         },
                         chemin);
     }
@@ -177,7 +199,21 @@ TEST_F(Cotes, TheRecordAfterTheLastMoveIsWhatTheCommandComputes)
         suit_le_curseur(r, 148, [](COTATION_DIAM_CONGE& q) -> ELT_COTATION& { return q.elt[1]; }, 1,
                         [](COTATION_DIAM_CONGE* q) {
                             maj_state_cote_diam_conge(q);
-                            return cree_historique_cote_diam_conge(q, 1, istate[35]) || construit(q->scot, [&] { return construit_cote_diam_conge(&q->scot, q->elt[0]); });
+                            return cree_historique_cote_diam_conge(q, 1, istate[35]) ||
+                                   construit(q->scot, [&] { return construit_cote_diam_conge(&q->scot, q->elt[0]); });
+                        },
+                        chemin);
+    }
+    {
+        SCOPED_TRACE("angular");
+        COTATION_ANGLE r = angulaire();
+        suit_le_curseur(r, 168, [](COTATION_ANGLE& q) -> ELT_COTATION& { return q.elt[3]; }, 1,
+                        [](COTATION_ANGLE* q) {
+                            maj_state_cote_angle(q);
+                            return cree_historique_cote_angle(q, 1, istate[35]) ||
+                                   construit(q->scot, [&] {
+                                       return construit_cote_angle(&q->scot, q->elt[0], q->elt[1], q->elt[2]);
+                                   });
                         },
                         chemin);
     }
@@ -187,7 +223,10 @@ TEST_F(Cotes, TheRecordAfterTheLastMoveIsWhatTheCommandComputes)
         suit_le_curseur(r, 203, [](COTATION_AXIALE& q) -> ELT_COTATION& { return q.elt[2]; }, 2,
                         [](COTATION_AXIALE* q) {
                             maj_state_cote_axe(q);
-                            return cree_historique_cote_axe(q, 1, istate[35]) || construit(q->scot, [&] { return construit_cote_axe(&q->scot, q->elt[0], q->elt[1]); });
+                            return cree_historique_cote_axe(q, 1, istate[35]) ||
+                                   construit(q->scot, [&] {
+                                       return construit_cote_axe(&q->scot, q->elt[0], q->elt[1]);
+                                   });
                         },
                         chemin);
     }
@@ -198,7 +237,8 @@ TEST_F(Cotes, TheRecordAfterTheLastMoveIsWhatTheCommandComputes)
         suit_le_curseur(r, 172, [](COTATION_PROFIL& q) -> ELT_COTATION& { return q.elt; }, 2,
                         [](COTATION_PROFIL* q) {
                             maj_state_cote_pro(q);
-                            return cree_historique_cote_pro(q, 1, istate[35]) || construit(q->scot, [&] { return construit_cote_pro(&q->scot); });
+                            return cree_historique_cote_pro(q, 1, istate[35]) ||
+                                   construit(q->scot, [&] { return construit_cote_pro(&q->scot); });
                         },
                         chemin);
     }
@@ -266,7 +306,8 @@ TEST_F(Cotes, TextFramesAndTheirDimensionLines)
         {"202 along e2[0] = 2, turned upright", 202, 4, 2, 0, 10,
          {{X + 50 * std::cos(2), Y + 50 * std::sin(2)}, {X - 50 * std::cos(2), Y - 50 * std::sin(2)}},
          {X + 95 * std::cos(2), Y + 95 * std::sin(2)}},
-        {"204 beside the text: one line 6 below", 204, 0, 0, 5, 2, {{X, Y - 6}, {X - 75, Y - 6}, {X + 75, Y - 6}}, {X - 95, Y - 6}},
+        {"204 beside the text: one line 6 below", 204, 0, 0, 5, 2, {{X, Y - 6}, {X - 75, Y - 6}, {X + 75, Y - 6}},
+         {X - 95, Y - 6}},
         {"205 beside the text: one line 6 right", 205, 0, 0, 5, 2, {{X + 6, Y}, {X + 6, Y + 75}}, {X + 6, Y + 95}},
     };
     for (const Cas& c : cas) {

@@ -169,7 +169,8 @@ TEST_F(Manipulations, ObstaclePlacement)
         }
         // The rubber band from R to the target.
         int lus = 0;
-        for (int i = 1; i < 20; i++) lus += allume(avant, d, R[0] + (T[0] - R[0]) * i / 20, R[1] + (T[1] - R[1]) * i / 20, 3);
+        for (int i = 1; i < 20; i++)
+            lus += allume(avant, d, R[0] + (T[0] - R[0]) * i / 20, R[1] + (T[1] - R[1]) * i / 20, 3);
         EXPECT_EQ(lus, 19);
     }
     // Without the rubber band flag nothing is drawn (the obstacle drawing draws nothing yet),
