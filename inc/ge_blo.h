@@ -83,6 +83,17 @@ int ecrit_blocgeom(int ajoutbdd, int typdef, int itype, int trait, int couche, i
                    double decala, int just, double largeurd, double largeura, double hauteurd,
                    double hauteura, double longueur, double* ang, int* element);
 int determine_pt_sur_arete(int a, int bloc, int modificateur, int cote, double* point);
+// The eight corners of the opening of type `type` (0-based) placed by mode and flag at point on
+// edge modifier mod of block elt, with the dialog's sizes d1 to d4, side code and ratio along the
+// edge; non-zero when there is an opening to draw.
+int calcule_ouverture_complete(int type, int mode, int flag, double d1, double d2, double d3, int side, double ratio,
+                               double d4, double* point, int elt, int mod, double* corners);
+// out[0..2] the point of block elt named by mod, out[3..5] its new place under the screen point
+// in[0..1] as the deformation mode allows; 0 when it cannot be met in window fen.
+int carac_deformation_bloc(int fen, int elt, int mod, double* in, double* out);
+// The eight corners of block elt after the point named by mod moved from pts[0..2] to pts[3..5];
+// 0 when no block results.
+int calcule_bloc_deforme(int elt, int mod, double* pts, double* corners);
 // The eight corners (24 doubles, written in every case) of the block on the base segment fca
 // (6 doubles): justification just 1 left, 2 centred, 3 right; heights and widths at the start
 // and the end; slopes ang[4] in degrees, positive inwards. 0, or 100 for refused sizes or slopes.

@@ -36,6 +36,10 @@ int trace_huisserie(int mode, int membre, int n, int fen, int couleur);
 // Symbol of symbol block n, the same arguments; 0.
 int trace_symbole(int mode, int membre, int n, int fen, int couleur);
 
+// Obstacle obs in window fen and the windows showing plane plan, moved by the placement, with
+// the current drawing attributes; 0.
+int trace_obstacle(int fen, int plan, OBSTACLE obs, MTXCONV placement);
+
 // Contour slot cobs of obs gets one closed rectangle (5 points) of the box of the set, at its
 // lowest z, in colour 1; with cas 0 or 3 obs is reset and fca holds the box. The set: every
 // valid visible element (cas 0 or 2), the selected ones (other positive cas), layer -cas

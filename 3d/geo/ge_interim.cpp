@@ -198,6 +198,15 @@ int determine_pt_sur_arete(int, int bloc, int modificateur, int cote, double*)
     return 0;
 }
 
+// Interim opening and block deformation geometry of the block pickers (listed in
+// doc/interim.md): no figure yet.
+int calcule_ouverture_complete(int, int, int, double, double, double, int, double, double, double*, int, int, double*)
+{
+    return 0;
+}
+int carac_deformation_bloc(int, int, int, double*, double*) { return 0; }
+int calcule_bloc_deforme(int, int, double*, double*) { return 0; }
+
 // Interim staircase service of the materials panel (listed in doc/interim.md): no staircase
 // component takes the material yet.
 int affecte_caracs_esc_materiaux(int) { return 0; }

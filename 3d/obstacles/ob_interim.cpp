@@ -115,6 +115,9 @@ int encode_indice_huisserie_symbole(char* nom, int indice, char* sortie)
 
 // Interim drawers of door and window frames and of symbols: nothing is drawn.
 int trace_huisserie(int, int, int, int, int) { return 0; }
+
+// Interim obstacle drawing (listed in doc/interim.md): the placed obstacle draws nothing yet.
+int trace_obstacle(int, int, OBSTACLE, MTXCONV) { return 0; }
 int trace_symbole(int, int, int, int, int) { return 0; }
 
 // Interim outline of a set of elements: the rectangle of their enclosing box, no facets.

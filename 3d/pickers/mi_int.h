@@ -29,6 +29,8 @@ MI_INTERNE void affiche_mire(int k, int m, double* px, double* py);
 MI_INTERNE void retour_mire(const MireCtx& c, const double* p, double* x, double* y);
 // The pair (q, p) turned about q by the angular grid when it is on and the grid is not.
 MI_INTERNE void angulaire_mire(int fen, double* q, double* p);
+// The segment a b (3 doubles each) in plane c.w, in window c.fen and the windows showing it.
+MI_INTERNE void trace_segment_mire(const MireCtx& c, const double* a, const double* b);
 // Circle and arc drawing with the finer curve precision of the pickers.
 MI_INTERNE void trace_cercle_mire(int kind, int fen, int w, double* data, char* text);
 // The fixed-length block of line mode 1 or 2 at s along u (sens -1 lays it backwards); drawn

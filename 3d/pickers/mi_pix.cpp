@@ -160,6 +160,13 @@ void angulaire_mire(int fen, double* q, double* p)
     std::memcpy(p, paire + 3, 3 * sizeof(double));
 }
 
+void trace_segment_mire(const MireCtx& c, const double* a, const double* b)
+{
+    static char rien[1] = "";
+    double s[9] = {a[0], a[1], a[2], b[0], b[1], b[2], 0, 0, 0};
+    plelement(2, c.fen, c.w, s, rien);
+}
+
 void trace_cercle_mire(int kind, int fen, int w, double* data, char* text)
 {
     const double garde = rap_dist_larg;

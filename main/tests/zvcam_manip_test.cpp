@@ -73,8 +73,9 @@ TEST_F(ManipulationOnScreen, TheCopiesPanelMovesACopyByItsValues)
 }
 
 // Manipulations, Dynamic placement: the segment chosen, a free base point clicked at (-50, -60)
-// and the destination at (20, -70) move it by (70, -10): lit at its new place, its old place
-// background. The next placement is offered at once; Escape ends it.
+// and the destination at (-50, -75) move it by (0, -15): lit at its new place, its old place
+// background. The destination lies on the angular grid, which snaps the placement from the base
+// point. The next placement is offered at once; Escape ends it.
 TEST_F(ManipulationOnScreen, TheDynamicPlacementPutsTheSelectionWhereClicked)
 {
     Vue v;
@@ -82,10 +83,10 @@ TEST_F(ManipulationOnScreen, TheDynamicPlacementPutsTheSelectionWhereClicked)
     g.push_back(frappe("!516"));
     for (const Geste& c : choisit(-50, -40)) g.push_back(c);
     g.push_back(clic(-50, -60, 1, true));
-    g.push_back(clic(20, -70, 1, false));
+    g.push_back(clic(-50, -75, 1, false));
     g.push_back(regarde([&](Display* d, int, int) {
         if (s_ <= 0) return;
-        v = vue(d, {{P{-10, -50}, P{60, -50}}}, {{P{-80, -40}, P{-10, -40}}});
+        v = vue(d, {{P{-80, -55}, P{-10, -55}}}, {{P{-80, -40}, P{-10, -40}}});
         photo("placement");
     }));
     g.insert(g.end(), {touche(XK_Escape), FIN, touche(XK_n)});

@@ -323,25 +323,37 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
 
 TEST_F(CallTables, TargetForwarders)
 {
+    // The disconnected entries print their line and note nothing.
     const struct {
         int (*forwarder)(double*, double*, int);
         int cible;  // a target of appel_mires that reaches it; 0 for none
         const char* routine;
+        const char* texte;
     } cases[] = {
-        {appel_mire_cot, 0, "mirecot"},       {appel_mire_c3d, 145, "mirec3d"},
-        {appel_mire_b3d, 193, "mireb3d"},     {appel_mire_seg3d, 121, "mire_seg3d"},
-        {appel_mire_arc3d, 110, "mire_arc3d"}, {appel_mire_man3d, 132, "mire_man3d"},
-        {appel_mire_blo3d, 211, "mire_blo3d"}, {appel_mire_m3d, 134, "mirem3d"},
-        {appel_mire_p3d, 180, "mirep3d"},     {appel_mire_tex, 54, "miretex"},
-        {appel_mire_t3d, 144, "miret3d"},
+        {appel_mire_cot, 0, nullptr, "Ancienne fonction 'mirecot' appelee !! \n"},
+        {appel_mire_c3d, 145, "mirec3d", ""},
+        {appel_mire_b3d, 193, "mireb3d", ""},
+        {appel_mire_seg3d, 121, "mire_seg3d", ""},
+        {appel_mire_arc3d, 110, "mire_arc3d", ""},
+        {appel_mire_man3d, 132, "mire_man3d", ""},
+        {appel_mire_blo3d, 211, "mire_blo3d", ""},
+        {appel_mire_m3d, 134, "mirem3d", ""},
+        {appel_mire_p3d, 180, "mirep3d", ""},
+        {appel_mire_tex, 54, nullptr, "Ancienne fonction 'miretex' appelee !! \n"},
+        {appel_mire_t3d, 144, "miret3d", ""},
     };
+    const auto attendu = [](const char* r) { return r ? std::vector<std::string>{r} : std::vector<std::string>{}; };
     for (const auto& c : cases) {
         double p1[3] = {1, 2, 3}, p2[3] = {4, 5, 6};
-        EXPECT_EQ(c.forwarder(p1, p2, 3), 0) << c.routine;
-        EXPECT_EQ(lu(), std::vector<std::string>{c.routine});
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(c.forwarder(p1, p2, 3), 0) << c.texte;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.texte);
+        EXPECT_EQ(lu(), attendu(c.routine));
         if (c.cible) {
+            testing::internal::CaptureStdout();
             EXPECT_EQ(appel_mires(c.cible, p1, p2, 3), 1) << c.cible;
-            EXPECT_EQ(lu(), std::vector<std::string>{c.routine}) << c.cible;
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), c.texte) << c.cible;
+            EXPECT_EQ(lu(), attendu(c.routine)) << c.cible;
         }
     }
 }

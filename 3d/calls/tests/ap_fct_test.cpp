@@ -34,6 +34,12 @@ AP_MIRE_NOTEE(mireco3d2)
 AP_MIRE_NOTEE(mire_seg3d)
 AP_MIRE_NOTEE(mire_arc3d)
 AP_MIRE_NOTEE(mireb3d)
+AP_MIRE_NOTEE(mirec3d)
+AP_MIRE_NOTEE(miret3d)
+AP_MIRE_NOTEE(mire_man3d)
+AP_MIRE_NOTEE(mire_blo3d)
+AP_MIRE_NOTEE(mirem3d)
+AP_MIRE_NOTEE(mirep3d)
 #undef AP_MIRE_NOTEE
 // The written curve commands wait for the user or need a piece: noted the same way.
 #define AP_MIRE_NOTEE(nom) \
@@ -308,7 +314,7 @@ TEST_F(Dispatcher, Targets)
         {6, 1, "mirecom2", ""},
         {37, 1, "mirecom3", ""},
         {91, 1, "mirecom1", ""},
-        {55, 1, "miretex", ""},
+        {55, 1, nullptr, "Ancienne fonction 'miretex' appelee !! \n"},
         {12, 1, nullptr, "Mire geo 1 debranchee\n"},
         {32, 1, nullptr, "Mire geo 2 debranchee\n"},
         {39, 1, nullptr, "Mire mess debranchee\n"},

@@ -15,6 +15,24 @@ namespace getest {
 extern std::atomic<int> echec_malloc;
 // The next mallocC of that size made by them fails; 0 for none. Set from a script thread.
 extern std::atomic<unsigned> echec_taille;
+// While set, every mallocC of the size echec_taille fails, not only the next one, and
+// echecs_taille counts them: the pickers that follow the cursor build the same drawing before
+// the command does.
+extern std::atomic<bool> echec_taille_tenu;
+extern std::atomic<int> echecs_taille;
+// Holds the failure of every mallocC of size t until relache_taille, which gives how many failed.
+inline void tient_taille(unsigned t)
+{
+    echecs_taille = 0;
+    echec_taille = t;
+    echec_taille_tenu = true;
+}
+inline int relache_taille()
+{
+    echec_taille_tenu = false;
+    echec_taille = 0;
+    return echecs_taille;
+}
 // The size of the point array of a linear dimension's drawing.
 constexpr unsigned TAILLE_POINTS_COTE_LIN = 11 * 2 * sizeof(double);
 

@@ -284,18 +284,18 @@ TEST_F(CoteLin, ModificationAndFailedRebuilds)
     // The drawing's point array cannot be had: the rebuild fails.
     const std::string avant = state();
     script_picks({bout(a, 1, P1), bout(a, 2, P2), libre_({150, 40})});
-    getest::echec_taille = getest::TAILLE_POINTS_COTE_LIN;
+    getest::tient_taille(getest::TAILLE_POINTS_COTE_LIN);
     EXPECT_EQ(dialogue([n] { return cote_lin_modif(9074, n); }, {clic_(), clic_(), clic_(), erreur()}), 9074);
-    getest::echec_taille = 0;
+    EXPECT_GT(getest::relache_taille(), 0);
     EXPECT_TRUE(state() == avant) << "the failed modification changed the element";
     expect_ref(record(n).tri[0], b, 1, P3, "the element keeps its references");
 
     nofo_dmoins = noel_dmoins = 0;
     const std::vector<std::string> vivants_avant = vivants();
     script_picks({bout(a, 1, P1), bout(a, 2, P2), libre_({150, 40})});
-    getest::echec_taille = getest::TAILLE_POINTS_COTE_LIN;
+    getest::tient_taille(getest::TAILLE_POINTS_COTE_LIN);
     EXPECT_EQ(dialogue([] { return cote_lin(420, 0); }, {clic_(), clic_(), clic_(), erreur(), echap()}), 0);
-    getest::echec_taille = 0;
+    EXPECT_GT(getest::relache_taille(), 0);
     EXPECT_EQ(vivants(), vivants_avant) << "the failed creation left something";
     EXPECT_EQ(nofo_dmoins, 0);
     EXPECT_EQ(largeurs_.size(), 2u);

@@ -17,6 +17,8 @@
 namespace getest {
 std::atomic<int> echec_malloc{0};
 std::atomic<unsigned> echec_taille{0};
+std::atomic<bool> echec_taille_tenu{false};
+std::atomic<int> echecs_taille{0};
 }
 extern "C" void* __real__Z7mallocCj(unsigned int);
 extern "C" void* __wrap__Z7mallocCj(unsigned int taille)
@@ -24,6 +26,10 @@ extern "C" void* __wrap__Z7mallocCj(unsigned int taille)
     if (getest::echec_malloc > 0 && --getest::echec_malloc == 0)
         return nullptr;
     unsigned t = taille;
+    if (taille != 0 && getest::echec_taille_tenu && taille == getest::echec_taille) {
+        ++getest::echecs_taille;
+        return nullptr;
+    }
     if (taille != 0 && getest::echec_taille.compare_exchange_strong(t, 0))
         return nullptr;
     return __real__Z7mallocCj(taille);

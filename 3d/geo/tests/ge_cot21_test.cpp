@@ -248,9 +248,9 @@ TEST_F(CoteDiamCmd, FailedCreationLeavesThePiece)
 {
     nofo_dmoins = noel_dmoins = 0;
     const std::vector<std::string> avant = vivants();
-    echec_taille = TAILLE_POINTS_COTE_LIN;  // the point array of the drawing: 11 points
+    tient_taille(TAILLE_POINTS_COTE_LIN);  // the point array of the drawing: 11 points
     EXPECT_EQ(cree({sur_elt(c1, 6, 110, 100), libre_({140, 130})}, {clic_(), clic_(), erreur(), echap()}), 0);
-    EXPECT_EQ(echec_taille.load(), 0u) << "the drawing was built";
+    EXPECT_GT(relache_taille(), 0) << "the drawing was built";
     EXPECT_EQ(vivants(), avant) << "the failed creation left something";
     EXPECT_EQ(nofo_dmoins, 0);
     EXPECT_EQ(largeurs_, (std::vector<int>{largeur_attendue("E6 no memory left")}));

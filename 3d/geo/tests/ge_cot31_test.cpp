@@ -320,10 +320,10 @@ TEST_F(CoteAngleCmd, FailedCreationLeavesThePiece)
     const int s1 = seg({0, 0}, {100, 0}), s2 = seg({0, 0}, {0, 100});
     nofo_dmoins = noel_dmoins = 0;
     const std::vector<std::string> avant = vivants();
-    echec_taille = 12 * 2 * sizeof(double);  // the point array of the drawing: 12 points
+    tient_taille(12 * 2 * sizeof(double));  // the point array of the drawing: 12 points
     EXPECT_EQ(cree({ligne(s1, {50, 0}), ligne(s2, {0, 50}), libre_({30, 40})}, {clic_(), clic_(), clic_(), erreur(), echap()}),
               0);
-    EXPECT_EQ(echec_taille.load(), 0u) << "the drawing was built";
+    EXPECT_GT(relache_taille(), 0) << "the drawing was built";
     EXPECT_EQ(vivants(), avant) << "the failed creation left something";
     EXPECT_EQ(nofo_dmoins, 0);
     EXPECT_EQ(largeurs_, (std::vector<int>{largeur_attendue("E6 no memory left")}));

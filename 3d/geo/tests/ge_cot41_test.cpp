@@ -229,11 +229,11 @@ TEST_F(CoteAxeCmd, FailedCreationLeavesThePiece)
     const int p = point(50, 30, 0);
     nofo_dmoins = noel_dmoins = 0;
     const std::vector<std::string> avant = vivants();
-    echec_taille = 11 * 2 * sizeof(double);  // the point array of the drawing: 11 points
+    tient_taille(11 * 2 * sizeof(double));  // the point array of the drawing: 11 points
     EXPECT_EQ(cree({ligne(axe, {100, 0}), pt_elt(p, {50, 30}), libre_({20, 80})},
                    {clic_(), clic_(), clic_(), erreur(), echap()}),
               0);
-    EXPECT_EQ(echec_taille.load(), 0u) << "the drawing was built";
+    EXPECT_GT(relache_taille(), 0) << "the drawing was built";
     EXPECT_EQ(vivants(), avant) << "the failed creation left something";
     EXPECT_EQ(nofo_dmoins, 0);
     EXPECT_EQ(largeurs_, (std::vector<int>{largeur_attendue("E6 no memory left")}));

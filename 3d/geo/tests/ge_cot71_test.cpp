@@ -64,6 +64,7 @@ protected:
     void TearDown() override
     {
         echec_taille = 0;
+        echec_taille_tenu = false;
         if (Tab_pan) fin_panels();
         desalloue_tab_font();
         CommandScreen::TearDown();
@@ -253,11 +254,11 @@ TEST_F(CoteDeplace, AFailedRewriteRestoresTheDimension)
     const int r = joue([] { return deplace_cote(451, 0); }, [&] {
         clique_u(204, 300, 220);
         EXPECT_TRUE(attend_invite(202));
-        echec_taille = TAILLE_POINTS_COTE_LIN;
+        tient_taille(TAILLE_POINTS_COTE_LIN);
         clique_u(202, 300, 300);
         largeur = ferme_fenetre_erreur();
     });
-    echec_taille = 0;
+    EXPECT_GT(relache_taille(), 0);
     EXPECT_EQ(r, 0);
     EXPECT_EQ(largeur, (int)(strlen("E6 not enough memory") + 1) * grx_recup_lar_carac_alpha() + 50);
     EXPECT_TRUE(state() == avant);

@@ -27,6 +27,7 @@ protected:
     void TearDown() override
     {
         echec_taille = 0;
+        echec_taille_tenu = false;
         Dialogue::TearDown();
     }
     // Command nofo answered by picks p and gestures g; its result.

@@ -233,12 +233,20 @@ TEST_F(DynamicManip, EscapeAndReturnAndNoSelection)
     EXPECT_TRUE(meme_piece(avant));
 
     // Return before a destination: the selection is put down where the outline was, turned
-    // about the base point.
+    // about the base point; the outline follows the cursor, left where the click of the base
+    // point put it (pixel 150, 100 of the window, counted down).
     for (int e : elts_) e_manip(e);
     const auto s = sources();
     const double b[3] = {5, 5, 0};
     ASSERT_EQ(lance(516, {libre(5, 5)}, {clic_(), cle(XK_Tab), cle(XK_8), cle(XK_Return)}), 524);
-    for (size_t i = 0; i < elts_.size(); i++) EXPECT_TRUE(proches(coords(elts_[i]), place(s[i], rot(0, 90), b, b)));
+    XWindowAttributes a;
+    XGetWindowAttributes(peer_, XtWindow(grx_recherche_shell(grx_recup_objet_fen(get_nofen_systeme(fen_)))), &a);
+    select_fenetre(fen_);
+    double u0 = 0, v0 = 0;
+    systouser(0, 0, &u0, &v0);
+    const double curseur[3] = {150 + u0, a.height - 100 + v0, 0};
+    for (size_t i = 0; i < elts_.size(); i++)
+        EXPECT_TRUE(proches(coords(elts_[i]), place(s[i], rot(0, 90), b, curseur)));
 
     // A middle click asks for the selection: the command hands over and comes back.
     nofo_select = 0;

@@ -1,18 +1,28 @@
 // The heavy pickers per call on a private X server: the circle of three constraints, the block
 // along the rubber band, the block picker's lines with their parallels and the spline of 1,000 poles being built, each against the same figure's
 // device lines drawn by a plain client with one exclusive-or XDrawSegments. Each call is checked:
-// the first draws, the second gives every pixel back.
+// the first draws, the second gives every pixel back. The linear dimension and a text of 200
+// characters are timed against the very device lines their call sends, caught on their way to
+// the server and replayed as one request.
 #include "gx_bench.h"
+
+#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "ap_svc.h"
 #include "ba_cal.h"
+#include "ba_cot.h"
+#include "ba_txt.h"
 #include "ba_sta.h"
 #include "bd_pla.h"
 #include "ge_blo.h"
+#include "ge_cot11.h"
+#include "ge_txt.h"
 #include "gr_ent.h"
 #include "gr_fen.h"
 #include "gr_gfx.h"
@@ -291,9 +301,164 @@ void BM_SplineOfAThousandPoles(benchmark::State& state)
     mesure(state, X, Y, v);
 }
 
+
+// The device lines the pickers send while `capture` is on, caught on their way to the server
+// (this program's definitions come first) and passed on.
+std::vector<XSegment> capture_lignes;
+int capture_autres = 0;
+bool capture = false;
+
+}  // namespace
+
+int XDrawLine(Display* d, Drawable w, GC gc, int x1, int y1, int x2, int y2)
+{
+    if (capture) capture_lignes.push_back(XSegment{short(x1), short(y1), short(x2), short(y2)});
+    static auto suite = reinterpret_cast<int (*)(Display*, Drawable, GC, int, int, int, int)>(dlsym(RTLD_NEXT, "XDrawLine"));
+    return suite(d, w, gc, x1, y1, x2, y2);
+}
+
+int XDrawLines(Display* d, Drawable w, GC gc, XPoint* p, int n, int mode)
+{
+    if (capture) {
+        int x = p[0].x, y = p[0].y;
+        for (int i = 1; i < n; i++) {
+            const int nx = mode == CoordModePrevious ? x + p[i].x : p[i].x;
+            const int ny = mode == CoordModePrevious ? y + p[i].y : p[i].y;
+            capture_lignes.push_back(XSegment{short(x), short(y), short(nx), short(ny)});
+            x = nx, y = ny;
+        }
+    }
+    static auto suite = reinterpret_cast<int (*)(Display*, Drawable, GC, XPoint*, int, int)>(dlsym(RTLD_NEXT, "XDrawLines"));
+    return suite(d, w, gc, p, n, mode);
+}
+
+int XDrawSegments(Display* d, Drawable w, GC gc, XSegment* s, int n)
+{
+    if (capture) capture_lignes.insert(capture_lignes.end(), s, s + n);
+    static auto suite = reinterpret_cast<int (*)(Display*, Drawable, GC, XSegment*, int)>(dlsym(RTLD_NEXT, "XDrawSegments"));
+    return suite(d, w, gc, s, n);
+}
+
+int XDrawPoint(Display* d, Drawable w, GC gc, int x, int y)
+{
+    if (capture) ++capture_autres;
+    static auto suite = reinterpret_cast<int (*)(Display*, Drawable, GC, int, int)>(dlsym(RTLD_NEXT, "XDrawPoint"));
+    return suite(d, w, gc, x, y);
+}
+
+int XDrawArc(Display* d, Drawable w, GC gc, int x, int y, unsigned l, unsigned h, int a1, int a2)
+{
+    if (capture) ++capture_autres;
+    static auto suite =
+        reinterpret_cast<int (*)(Display*, Drawable, GC, int, int, unsigned, unsigned, int, int)>(dlsym(RTLD_NEXT, "XDrawArc"));
+    return suite(d, w, gc, x, y, l, h, a1, a2);
+}
+
+namespace {
+
+// The device lines of one picker call at (X, Y), and whether the call sent only lines. The
+// window is given back by a second call.
+bool lignes_d_un_appel(double X, double Y, std::vector<XSegment>* v)
+{
+    capture_lignes.clear();
+    capture_autres = 0;
+    capture = true;
+    appel(X, Y);
+    capture = false;
+    appel(X, Y);
+    *v = capture_lignes;
+    return capture_autres == 0 && !v->empty();
+}
+
+// The replayed lines light the pixels the picker lights.
+bool memes_pixels(double X, double Y, const std::vector<XSegment>& v)
+{
+    const Drawable d = gxbench::fenetre().window();
+    sysclearall();
+    const auto blanc = gxbench::image(d);
+    appel(X, Y);
+    const auto mire = changes(blanc, gxbench::image(d));
+    appel(X, Y);
+    ancre(v);
+    const auto plain = changes(blanc, gxbench::image(d));
+    ancre(v);
+    return mire == plain && gxbench::image(d) == blanc;
+}
+
+void mesure_capturee(benchmark::State& state, double X, double Y)
+{
+    std::vector<XSegment> v;
+    if (!lignes_d_un_appel(X, Y, &v) || !memes_pixels(X, Y, v)) {
+        state.SkipWithError("the caught lines are not the picker's figure");
+        return;
+    }
+    state.counters["lines"] = double(v.size());
+    short x1 = 0;
+    for (const XSegment& e : v) x1 = std::max({x1, e.x1, e.x2});
+    XWindowAttributes wa;
+    XGetWindowAttributes(x11_disp, gxbench::fenetre().window(), &wa);
+    if (x1 >= wa.width) {
+        state.SkipWithError("the figure runs out of the window");
+        return;
+    }
+    mesure(state, X, Y, v);
+}
+
+// The linear dimension of two points at its position question, the cursor as its position.
+void BM_LinearDimension(benchmark::State& state)
+{
+    if (!scene().ok) {
+        state.SkipWithError("no X server");
+        return;
+    }
+    rstate[11] = 10, rstate[15] = 0, istate[89] = 2, istate[91] = 2, istate[98] = istate[99] = 0;
+    rstate[9] = rstate[10] = 1;
+    bstate[11] = bstate[55] = 0;
+    bstate[61] = bstate[62] = bstate[63] = 1;
+    rstate[98] = rstate[99] = 2, rstate[100] = 0, rstate[33] = 5;
+    static COTATION_LIN c;
+    initialise_cote_lin(420, MAXELT_gen, &c);
+    for (int i = 0; i < 2; i++) {
+        initialise_elt_cotation(&c.elt[i]);
+        c.elt[i].typdef = 2, c.elt[i].nplan = 0;
+        c.elt[i].trip.pt[0] = i ? 700 : 200, c.elt[i].trip.pt[1] = 300;
+    }
+    c.numques = 104;
+    traitement_cote_lin(&c);
+    mactuel = c.entree.mire;
+    mesure_capturee(state, 450, 550);
+}
+
+// A simple text of 200 characters at the cursor.
+void BM_TextOf200Characters(benchmark::State& state)
+{
+    if (!scene().ok) {
+        state.SkipWithError("no X server");
+        return;
+    }
+    static TEXTE t;
+    if (t.stxt.len_texte > 0) freeC(t.stxt.texte, unsigned(t.stxt.len_texte));
+    std::memset(&t, 0, sizeof t);
+    std::string texte;
+    for (int i = 0; i < 200; i++) texte += char('A' + i % 26);
+    snprintf(sstate[23], LONG_SSTATE, "%s", texte.c_str());
+    sstate[85][0] = '\0';
+    rstate[38] = 30, rstate[39] = 0.35, rstate[194] = rstate[195] = 0;
+    istate[21] = 1, istate[267] = 1;
+    bstate[193] = bstate[542] = bstate[516] = 0;
+    initialise_texte_simple(TXT_NOFO_SIMPLE, MAXELT_gen, &t);
+    t.entree.mire.t = 144;
+    t.entree.mire.fen = -1;
+    t.entree.mire.ptr = reinterpret_cast<char*>(&t);
+    mactuel = t.entree.mire;
+    mesure_capturee(state, 20, 500);
+}
+
 BENCHMARK(BM_CircleOfThreeConstraints)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BlockAlongTheRubberBand)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BlockWithParallels)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SplineOfAThousandPoles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LinearDimension)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextOf200Characters)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
