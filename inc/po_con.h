@@ -1,13 +1,86 @@
-// 2D contour machining geometry for its callers: the pocketing work areas and the contour offset
-// of the element buffer. Until it is written, its bodies are interim (main/us_interim.cpp);
-// doc/interim.md lists them.
+// 2D contour machining geometry for its callers: the work elements and their stores, their
+// geometry, and the contour offset of the element buffer (interim in main/us_interim.cpp until
+// it is written; doc/interim.md lists it).
 #pragma once
+
+// One piece of contour geometry, or a contour header (types 11 outer, 12 island, 13 decided
+// later). g: point x, y (type 1, 4, 5, 8); line start x, y, direction angle, end x, y; arc
+// centre x, y, radius, start angle, end angle; g[5], g[6] the heights of the two ends. A header
+// keeps the index of its last element in src, 1.0 in g[5] once reversed and its direction in g[6].
+struct elt_trav {
+    double g[7];
+    int src;
+    int src2;
+    int frere;
+    int aux;
+    int lien;
+    int type;
+    int niveau;
+    int marque;
+};
+
+// The stores: the sequence store of one operation (entries 0..MAXTRA_gen), the work table
+// (MAXPOC + 1 records, a free list from libre_p), the pocket table (entries 1..50).
+extern elt_trav** tab_seque;
+extern int max_seque;
+extern int ifentp;
+extern elt_trav* t_trav;
+extern int libre_p;
+extern int t_poche[51][2];
+extern int p_poche;
+extern double toler_po;
+extern int ider_cont;
+extern int isens_p;
+extern int iprov_p;
+// Set when a write to the sequence store was refused or a link led to no record, until the
+// next init_poche: the drivers stop with an error instead of using a truncated contour.
+extern int erreur_seque;
 
 // The pocketing work table and pocket store, taken at start-up (0 when taken) and freed.
 int alloue_trav_poc(void);
 int desalloue_trav_poc(void);
 int alloue_cree_poc_(void);
 int desalloue_cree_poc_(void);
+
+// Sequence store: -1 an index past the store, -2 a record that cannot be taken or is not there.
+void supp_poc_(void);
+int ecrit_poc_(int i, elt_trav* e);
+int lit_poc_(int i, elt_trav* e);
+int lect_seque(int i, elt_trav* e);
+int modif_seque(int i, elt_trav e);
+int ecr_seque(elt_trav e);
+void lien_seque(int i, int l);
+
+// Work table and pocket table.
+void erase_trav(void);
+void alloue_trav(int* err);
+void desalloue_trav(void);
+void lect_elt(int* i, elt_trav* e);
+void lect_poche(int* i, int* kind, int* first);
+
+// Writing contours: a header, its elements in order of travel, the next header ...
+void init_poche(double tol, int* err);
+void ecriture_poche_elt(int kind, double g0, double g1, double g2, double g3, double g4, double g5, double g6);
+void traitement_cont_precedent(int kind, int last);
+void ferme_poche(void);
+int sens_cont_seque(int h);
+void inverse_cont(int h);
+int inverse_ilot(int h);
+
+// Geometry of one element (kinds 1 point, 2 line, 3 arc).
+double angle_p(double dx, double dy);
+void cor_p(double* ref, double* a, int sens);
+int rech_ext_p(int which, int kind, double* e, double* pt);
+int vect_tgt_p(int which, int kind, double* e, double* t);
+double pdistd_p(double* pt, double* e, int bounded);
+double pdistc_p(double* pt, double* e, int bounded);
+double pdiste_p(double* pt, elt_trav e);
+int app_elt_p(int kind, double* e, double* pt);
+void projection_p(elt_trav e, double* pt);
+void decale_p(int kind, double* e, int side, double dist, int* kind_out, double* out);
+void reorg_p(int kind, double* e);
+double surf_elt_p(elt_trav e, double* len);
+int egalite_p(double* p, double* q);
 
 // Offsets the buffer chain first..last by dist to side cote (+1 the left of travel, -1 the
 // right), closed when open is 0, and appends the result with the layer and colour of the first

@@ -19,11 +19,6 @@
 // Reached by the call tables: not handled yet; each notes its call in the journal and gives 0.
 int cree_surf_2polyedre(int, int) { return interim_commande("cree_surf_2polyedre"); }
 
-// Interim pocketing work areas until pocketing is written; listed in doc/interim.md.
-int alloue_trav_poc(void) { return interim_echec("alloue_trav_poc"); }
-int desalloue_trav_poc(void) { return 0; }
-int alloue_cree_poc_(void) { return interim_echec("alloue_cree_poc_"); }
-int desalloue_cree_poc_(void) { return 0; }
 
 // Interim contour offset: chains of segments, each moved along its normal, neighbours joined
 // at the crossing of their offset lines (at the moved common point when they are parallel).
