@@ -89,3 +89,16 @@ int egalite_p(double* p, double* q);
 // 6 the buffer full, -9063 a buffer element that cannot be read.
 int decalee_contour_eba_tam(int cote, int raccord, int, double dist, double, int open, int first,
                             int last, int* first2, int* last2);
+
+// Intersection and trimming of work elements (points are three doubles).
+void intersecp(int k1, double* e1, int k2, double* e2, double* p1, double* p2, int* count);
+void intersecp99(int k1, double* e1, int k2, double* e2, double* p1, double* p2, int* count);
+void limelt_p(int* kind, double* g, double* pt, int which);
+int raccordement_p(int side, double* t1, double* t2);
+void angles_arc_p(double* a, double* b, int sens, double* arc);
+void milieu_elt(int kind, double* g, double* out);
+void milieu_elt99(int kind, double* g, double* out);
+double dist_elt_p(double* pt, int kind, double* g);
+int sur_segment_p(double* pt, double* g, int limited);
+int sur_arc_p(double* pt, double* g, int limited);
+int extremite_p(double* pt, int kind, double* g);
