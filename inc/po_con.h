@@ -102,3 +102,28 @@ double dist_elt_p(double* pt, int kind, double* g);
 int sur_segment_p(double* pt, double* g, int limited);
 int sur_arc_p(double* pt, double* g, int limited);
 int extremite_p(double* pt, int kind, double* g);
+
+// Work chains and the contour table (entries: ± last element, + outer, − island; pending).
+extern int idebut_p;
+extern int m_ilot;
+void ajout_trav_p(int* prev, elt_trav e, int* err);
+void libere_chaine_p(int first, int last);
+void coupe_elts_p(int a, int b, double* pt, int* err);
+void inverse_liens(int a, int b);
+int sup_elt_frere(int e);
+void ins_poche_p(int pos, int last, int* err);
+void sup_poche_p(int pos);
+int sup_co(int pos);
+void memo_inter(int pos, int e, int v);
+void maj_int_so(int first, int last);
+// Positions: 1 inside, -1 outside, 0 on; orientation times side, 0 degenerate.
+int position_point_p(int first, double* pt);
+int position_contour_p(int a, int b);
+int sens_boucle_p(int first, int side);
+void charge_contour_poche(int header, int* err);
+void charge_cont(int* header, int* err, int sign);
+void classement_p(void);
+void sup_ilots_ext(void);
+void sup_contours_dans_p(int classe, int c);
+void sup_dans_ilots_p(void);
+void poche_interieure(void);

@@ -124,8 +124,11 @@ double pdistc_p(double* pt, double* e, int bounded)
     const double r = std::fabs(e[2]);
     double d = std::hypot(pt[0] - e[0], pt[1] - e[1]) - r;
     if (bounded == 1) {
-        double a1 = e[3];
-        const double a2 = e[4];
+        // The sweep test wants the start within one turn; an arc given from another turn is
+        // the same arc.
+        const double tour = std::floor(e[3] / deux_pi) * deux_pi;
+        double a1 = e[3] - tour;
+        const double a2 = e[4] - tour;
         const int s = a1 < a2 ? 1 : -1;
         double phi = angle_p(pt[0] - e[0], pt[1] - e[1]);
         cor_p(&a1, &phi, s);

@@ -129,6 +129,11 @@ TEST(ContourGeometry, DistancesToElementsAgreeWithSampling)
     elt_trav c = arc(1, 1, 3, 0, pi);
     double centre[2] = {1, 1};
     EXPECT_NEAR(pdistc_p(centre, c.g, 1), 3.0, 1e-12);
+    // An arc given a turn lower or higher is the same arc.
+    elt_trav bas = arc(0, 0, 2, -pi / 2, pi / 2), haut = arc(0, 0, 2, 7 * pi / 2, 9 * pi / 2);
+    double droite[2] = {3, 0};
+    EXPECT_NEAR(pdistc_p(droite, bas.g, 1), 1.0, 1e-12);
+    EXPECT_NEAR(pdistc_p(droite, haut.g, 1), 1.0, 1e-12);
 }
 
 TEST(ContourGeometry, EndsOffsetsAndReversals)
