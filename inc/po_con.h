@@ -127,3 +127,11 @@ void sup_ilots_ext(void);
 void sup_contours_dans_p(int classe, int c);
 void sup_dans_ilots_p(void);
 void poche_interieure(void);
+
+// The offset run of one contour of the sequence (header its header), kept contours in the
+// contour table. err in: a display value; out: 1 when a table was full or the run could not end.
+extern int idepart_t;
+extern int icol_p;
+extern int icnt_eb;  // 1 in runs for the element buffer
+extern double pt_centre[2];
+void exec_co(int header, int remove_outer_islands, int corner_mode, int open_path, double distance, int* err);
