@@ -1,6 +1,5 @@
-// 2D contour machining geometry for its callers: the work elements and their stores, their
-// geometry, and the contour offset of the element buffer (interim in main/us_interim.cpp until
-// it is written; doc/interim.md lists it).
+// 2D contour machining geometry: the work elements and their stores, their geometry, the offset
+// run and the contour offset of the element buffer.
 #pragma once
 
 // One piece of contour geometry, or a contour header (types 11 outer, 12 island, 13 decided
@@ -82,12 +81,13 @@ void reorg_p(int kind, double* e);
 double surf_elt_p(elt_trav e, double* len);
 int egalite_p(double* p, double* q);
 
-// Offsets the buffer chain first..last by dist to side cote (+1 the left of travel, -1 the
-// right), closed when open is 0, and appends the result with the layer and colour of the first
-// source; its first and last index in *first2, *last2. Segments only: neighbours meet where
-// their offset lines cross. 0, 92 an element that is not a segment, 19 nothing left to offset,
-// 6 the buffer full, -9063 a buffer element that cannot be read.
-int decalee_contour_eba_tam(int cote, int raccord, int, double dist, double, int open, int first,
+// Offsets the buffer range first..last (lines and arcs) by dist to side cote (+1 the left of
+// travel, -1 the right, 0 both with side2 the first; extra added to the first side), corners
+// extended when raccord is 1 else rounded, closed unless open is 1, and appends the first
+// contour of the result with the layer and colour of the first source; its first and last
+// index in *first2, *last2 (MAXTAM when none). 0, 92 no element longer than tolC, 19 nothing
+// left, 6 an element that cannot be read or a full buffer, or ajoute_tam's negative code.
+int decalee_contour_eba_tam(int cote, int raccord, int side2, double dist, double extra, int open, int first,
                             int last, int* first2, int* last2);
 
 // Intersection and trimming of work elements (points are three doubles).
@@ -135,3 +135,9 @@ extern int icol_p;
 extern int icnt_eb;  // 1 in runs for the element buffer
 extern double pt_centre[2];
 void exec_co(int header, int remove_outer_islands, int corner_mode, int open_path, double distance, int* err);
+
+// Kept contours back into the sequence; the offset entry of element-buffer contours.
+int fusion_elt_p(elt_trav* p, elt_trav e, int* merged);
+void stock(int side, int level, int extra, int merge, int* first, int* last);
+void execcont(double d1, double d2, int side1, int side2, int corner1, int corner2, int open_path, int* contour);
+void contour_ouvert_p(int i, int* open);
