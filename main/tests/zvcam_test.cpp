@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -48,17 +49,21 @@ TEST_F(Program, EachStartUpFailureUndoesExactlyWhatWasOpened)
     const Liste H = Liste{"desalloue_vekinit", "ferme_lightworks"} + G;
     const Liste I = Liste{"ferme_fics_travail"} + H;
     // The failure is made for real where it can be: a directory where the device file must be
-    // written; elsewhere the switch of the failing service (the service itself when empty).
+    // written, limits whose pocketing table the allocator cannot give; elsewhere the switch of
+    // the failing service (the service itself when empty).
     const struct {
         const char* service;
         const char* message;
         Liste fermetures;
         const char* echec = "";
+        const char* limites = nullptr;
     } cases[] = {
         {"initialise_device", "Error 3 : Reading DEV.ZOR problem", C, "-"},
         {"ouvre_bdd_dra", "Error 5 : Drawing database allocation problem", D},
-        {"alloue_trav_poc", "Error 7 : Allocation problem", E},
-        {"alloue_cree_poc_", "Error 7 : Allocation problem", E},
+        // Blocks of at most 64,000 bytes: the 30,000 work elements do not fit in one. The
+        // sequence store cannot fail alone so (the database's own tables need more for as many
+        // trajectories): its failure is shown by the contour tests.
+        {"alloue_trav_poc", "Error 7 : Allocation problem", E, "-", "MAXLOC 64000\nMAXPOC 30000\n"},
         {"ouvre_acis", "Error 9 : Modeling part initialisation problem", F},
         {"ouvre_lightworks", "Error 10 : Rendering part initialisation problem", G},
         {"alloue_vekinit", "Error 11 : Reading MSG_ENVI.DAT problem", H, "agp_debut_applic"},
@@ -68,9 +73,16 @@ TEST_F(Program, EachStartUpFailureUndoesExactlyWhatWasOpened)
     };
     for (const auto& c : cases) {
         const bool reel = std::string(c.echec) == "-";
-        if (reel) fs::create_directories(dir_ / "DEV.ZOR");
+        if (reel && c.limites) {
+            std::ofstream(dir_ / "INI_MBDD.MAX") << c.limites;
+        } else if (reel) {
+            fs::create_directories(dir_ / "DEV.ZOR");
+        }
         const Execution r = run("", reel ? "" : *c.echec ? c.echec : c.service);
-        if (reel) fs::remove_all(dir_ / "DEV.ZOR");
+        if (reel) {
+            fs::remove_all(dir_ / "DEV.ZOR");
+            fs::remove(dir_ / "INI_MBDD.MAX");
+        }
         EXPECT_EQ(r.status, 1) << c.service << "\n" << r.sortie;
         EXPECT_NE(r.sortie.find("INITIALISATION ERROR"), std::string::npos) << c.service;
         EXPECT_NE(r.sortie.find(c.message), std::string::npos) << c.service << "\n" << r.sortie;

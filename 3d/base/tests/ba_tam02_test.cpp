@@ -202,7 +202,8 @@ void attend_ferme(int premier, int dernier)
 }
 
 // Seeded convex polygons without closing entries: each offset segment lies parallel to its
-// source segment at the offset distance, on the side asked.
+// source segment at the offset distance, on the side asked; outwards each corner is rounded
+// by an arc of the distance about the source vertex.
 TEST_F(TamDecalage, ClosedContourIsOffsetAtTheDistanceFromItsSegments)
 {
     std::mt19937 g(4502);
@@ -225,11 +226,20 @@ TEST_F(TamDecalage, ClosedContourIsOffsetAtTheDistanceFromItsSegments)
         const double d = 0.2 + u(g);
         int deb = -1, fin = -1;
         ASSERT_EQ(decale_tam_ouvert(cote, d, 0.0, 0.0, 0, n - 1, &deb, &fin), 0);
+        const int pas = cote == 1 ? 1 : 2;
         ASSERT_EQ(deb, n);
-        ASSERT_EQ(fin, 2 * n - 1);
+        ASSERT_EQ(fin, n + pas * n - 1);
         attend_ferme(deb, fin);
         for (int i = 0; i < n; i++) {
-            const Entree s = c[size_t(i)], o = lit(deb + i);
+            const Entree s = c[size_t(i)], o = lit(deb + pas * i);
+            ASSERT_EQ(o.type, 2);
+            if (pas == 2) {
+                const Entree a = lit(deb + 2 * i + 1);
+                ASSERT_EQ(a.type, 3);
+                EXPECT_NEAR(a.v[6], s.v[3], 1e-9);
+                EXPECT_NEAR(a.v[7], s.v[4], 1e-9);
+                EXPECT_NEAR(std::hypot(a.v[0] - a.v[6], a.v[1] - a.v[7]), d, 1e-9);
+            }
             const double dx = s.v[3] - s.v[0], dy = s.v[4] - s.v[1], l = std::hypot(dx, dy);
             for (int k : {0, 3}) {
                 // Signed distance, the left of travel positive.
@@ -241,8 +251,9 @@ TEST_F(TamDecalage, ClosedContourIsOffsetAtTheDistanceFromItsSegments)
 }
 
 // The open U from (0,3) down, along and up to (4,3), closed by one layer-2 segment back to
-// (0,3): offset inwards the parts cross and are cut there; outwards they are joined by a
-// segment to the circle about each end of the closing entry.
+// (0,3): offset inwards the parts cross and are cut there; outwards the corners are rounded
+// by quarter circles and the ends are joined by a segment to the circle about each end of the
+// closing entry.
 TEST_F(TamDecalage, OpenProfileIsJoinedToItsCopiedClosingEntries)
 {
     struct Cas {
@@ -251,7 +262,8 @@ TEST_F(TamDecalage, OpenProfileIsJoinedToItsCopiedClosingEntries)
         double aire;
     } cas[] = {
         {1, {{0.5, 3}, {0.5, 0.5}, {3.5, 0.5}, {3.5, 3}}, 7.5},
-        {-1, {{0.5, 3}, {-0.5, 3}, {-0.5, -0.5}, {4.5, -0.5}, {4.5, 3}, {3.5, 3}}, 17.5},
+        {-1, {{0.5, 3}, {-0.5, 3}, {-0.5, 0}, {0, -0.5}, {4, -0.5}, {4.5, 0}, {4.5, 3}, {3.5, 3}},
+         17.5 - 2 * (0.25 - M_PI / 16)},
     };
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.cote);

@@ -3,6 +3,8 @@
 // out independently (chord polygon by the shoelace, each arc by its circular segment).
 #pragma once
 
+#include "po_con.h"
+
 #include "ba_cal_test.h"
 #include "ba_tam.h"
 #include "bd_gen.h"
@@ -117,9 +119,14 @@ protected:
         caltest::Cal::SetUp();
         ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
         ouvre(4000);
+        // The contour geometry's stores, as the start-up takes them.
+        ASSERT_EQ(alloue_trav_poc(), 0);
+        ASSERT_EQ(alloue_cree_poc_(), 0);
     }
     void TearDown() override
     {
+        desalloue_cree_poc_();
+        desalloue_trav_poc();
         desallocation_tampon(nullptr);
         MAXTAM = ancien_;
         desalloue_allocC();

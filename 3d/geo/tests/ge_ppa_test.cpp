@@ -2,6 +2,7 @@
 // re-execution after a vertex moved, and the failures that must leave no orphan element.
 #include "ge_screen.h"
 #include "ge_cycles.h"
+#include "po_con.h"
 
 #include "agc_pro.h"
 #include "ba_eta.h"
@@ -32,8 +33,17 @@ protected:
         Screen::SetUp();
         if (HasFatalFailure())
             return;
+        // The contour geometry's stores, as the start-up takes them.
+        ASSERT_EQ(alloue_trav_poc(), 0);
+        ASSERT_EQ(alloue_cree_poc_(), 0);
         bstate[39] = 1;
         bstate[308] = 0;
+    }
+    void TearDown() override
+    {
+        desalloue_cree_poc_();
+        desalloue_trav_poc();
+        Screen::TearDown();
     }
     // A closed chain of segments through the vertices, in their order; its segments.
     std::vector<int> polygone(const std::vector<P>& v)
@@ -207,7 +217,7 @@ TEST_F(Parallel, FailuresLeaveNoOrphan)
         EXPECT_FALSE(valid_elt(ring[i])) << "the old ring does not stay behind unlinked";
     recup_bdd_elt(s.front());
 
-    // A head without record, and one whose profile holds an arc the offset refuses.
+    // A head without record; a profile holding an arc is offset with its arc an arc.
     const int nue = point(5, 5, 0);
     EXPECT_EQ(exec_cnt_geo(291, nue), 119);
     const int a = element(3, {300, 100, 0, 300, 200, 0, 300, 150, 0});
@@ -215,8 +225,24 @@ TEST_F(Parallel, FailuresLeaveNoOrphan)
     const int t = segment(300, 200, 0, 300, 100, 0);
     getest::chaine_profil({a, t});
     const int ha = tete(a, t, 2.0);
-    EXPECT_EQ(exec_cnt_geo(291, ha), 92);
-    EXPECT_EQ(getest::lien_cycle(ha), MAXELT_gen);
+    EXPECT_EQ(exec_cnt_geo(291, ha), 0);
+    const auto o = getest::cycle_en_ordre(ha);
+    ASSERT_EQ(o.size(), 2u);
+    int arcs = 0;
+    for (int e : o) {
+        const auto f = coords(e);
+        if (l_type(e) == 3) {
+            arcs++;
+            ASSERT_GE(f.size(), 9u);
+            EXPECT_NEAR(f[6], 300, 1e-7);
+            EXPECT_NEAR(f[7], 150, 1e-7);
+            EXPECT_NEAR(std::fabs(std::hypot(f[0] - 300, f[1] - 150) - 50), 2, 1e-7);
+        } else {
+            EXPECT_NEAR(std::fabs(f[0] - 300), 2, 1e-7);
+            EXPECT_NEAR(std::fabs(f[3] - 300), 2, 1e-7);
+        }
+    }
+    EXPECT_EQ(arcs, 1);
 }
 
 class ParallelFull : public Parallel {

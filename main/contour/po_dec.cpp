@@ -1,0 +1,635 @@
+// One contour of the sequence offset by a distance to one side: the offset elements joined,
+// extended or linked by arcs into one chain, and every crossing of the chain resolved into the
+// kept contours of the contour table.
+#include "po_con.h"
+
+#include "bd_max.h"
+
+#include <cmath>
+#include <cstdlib>
+
+int idepart_t = 0;
+int icol_p = 0;
+int icnt_eb = 0;
+double pt_centre[2] = {0.0, 0.0};
+
+namespace {
+
+constexpr double pi = 3.141592653589793;
+constexpr double deux_pi = 6.283185307179586;
+
+bool est_point(const elt_trav& e) { return e.type != 2 && e.type != 3; }
+
+void debut(const elt_trav& e, double* p)
+{
+    double g[5] = {e.g[0], e.g[1], e.g[2], e.g[3], e.g[4]};
+    rech_ext_p(1, e.type, g, p);
+}
+
+void fin(const elt_trav& e, double* p)
+{
+    double g[5] = {e.g[0], e.g[1], e.g[2], e.g[3], e.g[4]};
+    rech_ext_p(est_point(e) ? 1 : 2, e.type, g, p);
+}
+
+void en_point(elt_trav& e, const double* p)
+{
+    e.type = 1;
+    e.g[0] = p[0], e.g[1] = p[1], e.g[2] = e.g[3] = e.g[4] = 0.0;
+}
+
+double dans_tour(double a)
+{
+    while (a >= deux_pi)
+        a -= deux_pi;
+    while (a < 0)
+        a += deux_pi;
+    return a;
+}
+
+// The state of one run.
+struct Course {
+    int side = 1;
+    int kind = 11;
+    int corner = 0;
+    int open = 0;
+    double dist = 0.0;
+    int cursor = 0;
+    int done = 0;
+    int state = 0;
+    elt_trav A{}, B{};
+    int cur = -1;
+    bool a_dernier = false;  // whether `dernier` holds a point yet
+    double dernier[3] = {0, 0, 0};
+    int found = 0, hit = 0, hitc = 0;
+    double croise[3] = {0, 0, 0};
+    bool moitie = false;
+    elt_trav garde{};
+    int err = 0;  // a full table, kept for the whole run
+};
+
+// The offset of the source element at sequence index i.
+bool decale_source(int i, double dist, int side, elt_trav* out)
+{
+    elt_trav s;
+    if (lect_seque(i, &s) != 0)
+        return false;
+    *out = s;
+    int k = s.type;
+    decale_p(s.type, s.g, side, dist, &k, out->g);
+    out->type = k;
+    out->src = i;
+    out->src2 = 0;
+    return true;
+}
+
+int premier_source(int header)
+{
+    elt_trav h, d;
+    if (lect_seque(header, &h) != 0 || lect_seque(h.src, &d) != 0)
+        return 0;
+    return std::abs(d.lien);
+}
+
+int dernier_source(int header)
+{
+    elt_trav h;
+    return lect_seque(header, &h) == 0 ? h.src : 0;
+}
+
+void decale_suivant_p(Course& c)
+{
+    if (c.cursor < 0) {
+        c.cursor = -c.cursor;
+        c.done = 1;
+    }
+    elt_trav r;
+    if (lect_seque(c.cursor, &r) != 0) {
+        c.err = 1;
+        c.done = 1;
+        return;
+    }
+    bool seul = false;
+    int suivant;
+    if (r.type == 2 || r.type == 3 || r.type == 1) {
+        c.A = c.B;
+        suivant = c.cursor;
+    } else {
+        const int f = premier_source(c.cursor);
+        decale_source(f, c.dist, c.side, &c.A);
+        elt_trav e;
+        lect_seque(f, &e);
+        seul = f == dernier_source(c.cursor);
+        if (seul)
+            c.done = 1;
+        suivant = e.lien < 0 ? -e.lien : e.lien;
+    }
+    if (seul) {
+        c.B = c.A;
+        return;
+    }
+    elt_trav s;
+    if (lect_seque(suivant, &s) != 0) {
+        c.err = 1;
+        c.done = 1;
+        return;
+    }
+    debut(s, pt_centre);
+    decale_source(suivant, c.dist, c.side, &c.B);
+    c.cursor = s.lien;
+}
+
+// The continuation of an element beyond its end (arcs: a half circle on in its sense).
+elt_trav prolonge_apres(const elt_trav& a)
+{
+    elt_trav x = a;
+    if (a.type == 2) {
+        double e[2];
+        fin(a, e);
+        x.g[0] = e[0], x.g[1] = e[1];
+        x.g[3] = e[0] + 10000 * std::cos(a.g[2]), x.g[4] = e[1] + 10000 * std::sin(a.g[2]);
+    } else {
+        const double s = a.g[3] < a.g[4] ? 1.0 : -1.0;
+        const double fin_a = dans_tour(a.g[4]);
+        x.g[3] = fin_a, x.g[4] = fin_a + s * pi;
+    }
+    return x;
+}
+
+// The continuation of an element before its start.
+elt_trav prolonge_avant(const elt_trav& b)
+{
+    elt_trav y = b;
+    if (b.type == 2) {
+        double d[2];
+        debut(b, d);
+        y.g[0] = d[0] - 10000 * std::cos(b.g[2]), y.g[1] = d[1] - 10000 * std::sin(b.g[2]);
+        y.g[3] = d[0], y.g[4] = d[1];
+    } else {
+        const double s = b.g[3] < b.g[4] ? 1.0 : -1.0;
+        const double a2 = b.g[3], a1 = b.g[3] - s * pi;
+        const double t = dans_tour(a1) - a1;
+        y.g[3] = a1 + t, y.g[4] = a2 + t;
+    }
+    return y;
+}
+
+void elt_raccord_p(Course& c, elt_trav* out, int header)
+{
+    if (c.state == 1) {
+        *out = c.B;
+        c.state = -2;
+    } else if (c.state == 2) {
+        *out = c.B;
+        out->niveau = 0;
+        out->g[5] = c.A.g[6];
+        out->g[6] = c.B.g[5];
+        double a[2], b[2];
+        fin(c.A, a);
+        debut(c.B, b);
+        if (egalite_p(a, b)) {
+            en_point(*out, a);
+        } else {
+            out->src = c.B.src;
+            out->src2 = c.A.src;
+            const double h = std::hypot(b[0] - a[0], b[1] - a[1]) / 2;
+            const double ux = (b[0] - a[0]) / (2 * h), uy = (b[1] - a[1]) / (2 * h);
+            if (h - c.dist > toler_po) {
+                en_point(*out, a);
+            } else {
+                const bool demi = std::fabs(h - c.dist) <= toler_po;
+                const double r = demi ? h : c.dist;
+                const double l = demi ? 0.0 : std::sqrt(std::fmax(0.0, c.dist * c.dist - h * h));
+                const double mx = (a[0] + b[0]) / 2, my = (a[1] + b[1]) / 2;
+                const double cote = uy * (pt_centre[0] - b[0]) - ux * (pt_centre[1] - b[1]);
+                const double k = cote > 0 ? l : -l;
+                out->type = 3;
+                out->g[0] = mx + k * uy, out->g[1] = my - k * ux, out->g[2] = r;
+                double pa[3] = {a[0], a[1], 0}, pb[3] = {b[0], b[1], 0};
+                angles_arc_p(pa, pb, -c.side, out->g);
+            }
+        }
+        c.state = 0;
+    } else if (c.state == 3) {
+        const int f = premier_source(header);
+        elt_trav s{};
+        lect_seque(f, &s);
+        debut(s, pt_centre);
+        elt_trav o;
+        decale_source(f, c.dist, c.side, &o);
+        double st[2];
+        debut(o, st);
+        *out = s;
+        out->type = 3;
+        out->g[0] = pt_centre[0], out->g[1] = pt_centre[1], out->g[2] = c.dist;
+        out->g[3] = dans_tour(angle_p(st[0] - pt_centre[0], st[1] - pt_centre[1]) + pi);
+        out->g[4] = out->g[3] - c.side * pi;
+        out->niveau = -2;
+        out->src = f;
+        out->src2 = 0;
+        c.state = 0;
+    } else if (c.state == 4) {
+        const int l = dernier_source(header);
+        elt_trav s{};
+        lect_seque(l, &s);
+        fin(s, pt_centre);
+        double a[2];
+        fin(c.A, a);
+        *out = s;
+        out->type = 3;
+        out->g[0] = pt_centre[0], out->g[1] = pt_centre[1], out->g[2] = c.dist;
+        out->g[3] = angle_p(a[0] - pt_centre[0], a[1] - pt_centre[1]);
+        out->g[4] = out->g[3] - c.side * pi;
+        out->niveau = -1;
+        out->src = l;
+        out->src2 = 0;
+        c.state = -1;
+    }
+    if (icnt_eb == 1 && c.corner == 0)
+        out->src = -10;
+}
+
+void elt_decale_p(Course& c, elt_trav* out, int header)
+{
+    if (c.moitie) {
+        *out = c.garde;
+        out->g[3] = (c.garde.g[3] + c.garde.g[4]) / 2;
+        if (out->g[3] >= deux_pi)
+            out->g[3] -= deux_pi, out->g[4] -= deux_pi;
+        else if (out->g[3] < 0)
+            out->g[3] += deux_pi, out->g[4] += deux_pi;
+        c.moitie = false;
+    } else if (c.state != 0) {
+        elt_raccord_p(c, out, header);
+    } else {
+        decale_suivant_p(c);
+        if (!(c.open == 1 && c.done == 1)) {
+            double p1[3] = {0, 0, 0}, p2[3];
+            int n = 0;
+            intersecp(c.A.type, c.A.g, c.B.type, c.B.g, p1, p2, &n);
+            elt_trav y{};
+            if (n == 0 && c.corner == 1) {
+                bool prolonger = true;
+                if (!est_point(c.A) && !est_point(c.B)) {
+                    double t1[2], t2[2];
+                    vect_tgt_p(0, c.A.type, c.A.g, t1);
+                    vect_tgt_p(1, c.B.type, c.B.g, t2);
+                    prolonger = raccordement_p(c.side, t1, t2) != 1;
+                }
+                if (prolonger && !est_point(c.A) && !est_point(c.B)) {
+                    elt_trav x = prolonge_apres(c.A);
+                    y = prolonge_avant(c.B);
+                    intersecp(y.type, y.g, x.type, x.g, p1, p2, &n);
+                    if (n > 0)
+                        n = 5;
+                }
+            }
+            if (n != 0) {
+                limelt_p(&c.A.type, c.A.g, p1, 1);
+                limelt_p(&c.B.type, c.B.g, p1, 2);
+            } else {
+                c.state = 2;
+            }
+            if (c.done == 1 && c.corner == 1 && n == 5) {
+                c.state = 1;
+                elt_trav z = y;
+                limelt_p(&z.type, z.g, p1, 2);
+                z.src = c.B.src;
+                z.src2 = 0;
+                c.B = z;
+            }
+        }
+        *out = c.A;
+        if (c.open == 1 && c.done == 1)
+            c.state = 4;
+    }
+    if (out->type == 3 && std::fabs(out->g[4] - out->g[3]) > 5.969026041820607) {
+        c.garde = *out;
+        out->g[4] = (out->g[3] + out->g[4]) / 2;
+        c.moitie = true;
+    }
+}
+
+void ajoute(Course& c, elt_trav out)
+{
+    if (icnt_eb == 1 || out.src2 == 0) {
+        out.frere = -libre_p;
+    } else {
+        out.frere = t_trav[c.cur].frere;
+        t_trav[c.cur].frere = libre_p;
+        out.src = t_trav[c.cur].src;
+        out.src2 = 0;
+    }
+    int e = 0;
+    ajout_trav_p(&c.cur, out, &e);
+    if (e != 0)
+        c.err = 1;
+}
+
+// Scans one walk of elements (a kept contour, or the main chain up to n) for crossings of e.
+void scanne(Course& c, int first, int stop, int position, elt_trav& e)
+{
+    int i = first;
+    for (int pas = 0; i >= 1 && pas <= MAXPOC; pas++) {
+        if (i == stop)
+            return;
+        elt_trav f;
+        lect_elt(&i, &f);
+        if (i == stop)
+            return;
+        if (!est_point(f)) {
+            double p1[3] = {0, 0, 0}, p2[3] = {0, 0, 0};
+            int n = 0;
+            intersecp(f.type, f.g, e.type, e.g, p1, p2, &n);
+            if (n >= 1 && c.a_dernier && egalite_p(p1, c.dernier)) {
+                if (n == 2 && !egalite_p(p2, c.dernier)) {
+                    p1[0] = p2[0], p1[1] = p2[1];
+                } else {
+                    n = 0;
+                }
+            }
+            if (n >= 1) {
+                limelt_p(&e.type, e.g, p1, 1);
+                c.croise[0] = p1[0], c.croise[1] = p1[1];
+                c.hit = i;
+                c.hitc = position;
+                c.found = 1;
+            }
+        }
+        if (f.lien < 1)
+            return;
+        i = f.lien;
+    }
+}
+
+void cherche_inter_p(Course& c)
+{
+    c.found = 0;
+    elt_trav e = t_trav[c.cur];
+    for (int k = 1; k < p_poche; k++) {
+        const int last = std::abs(t_poche[k][0]);
+        scanne(c, std::abs(t_trav[last].lien), c.cur, k, e);
+    }
+    scanne(c, idebut_p, c.cur, p_poche, e);
+    if (c.found) {
+        c.dernier[0] = c.croise[0], c.dernier[1] = c.croise[1];
+    } else {
+        fin(t_trav[c.cur], c.dernier);
+    }
+    c.a_dernier = true;
+}
+
+void corrige_table(int old, int now)
+{
+    for (int k = 1; k < p_poche; k++) {
+        if (std::abs(t_poche[k][0]) == old)
+            t_poche[k][0] = t_poche[k][0] < 0 ? -now : now;
+        if (t_poche[k][1] == old)
+            t_poche[k][1] = now;
+    }
+}
+
+void decide_boucle(Course& c, int L, int n, int t)
+{
+    const int d = sens_boucle_p(L, c.side);
+    bool garde = d == 1;
+    if (!garde) {
+        if (c.kind == 11) {
+            garde = false;
+        } else if (m_ilot == 0) {
+            garde = true;
+        } else {
+            const int fi = std::abs(t_trav[std::abs(t_poche[m_ilot][0])].lien);
+            if (position_contour_p(fi, L) == 1) {
+                garde = true;
+                sup_contours_dans_p(0, fi);
+                // The island may have moved when outer contours before it went.
+                if (m_ilot != 0)
+                    sup_co(m_ilot);
+            }
+        }
+    }
+    int e = 0;
+    if (!garde) {
+        sup_contours_dans_p(1, L);
+        libere_chaine_p(L, n);
+        return;
+    }
+    if (d == -1) {
+        ins_poche_p(p_poche - 1, n, &e);
+        if (e != 0) {
+            c.err = 1;
+            return;
+        }
+        t_poche[p_poche - 1][0] = -n;
+        m_ilot = p_poche - 1;
+        memo_inter(m_ilot, n, t);
+    } else {
+        ins_poche_p(0, n, &e);
+        if (e != 0) {
+            c.err = 1;
+            return;
+        }
+        memo_inter(1, n, t);
+    }
+}
+
+void resout(Course& c)
+{
+    const int h = c.hit, n = c.cur, k = c.hitc;
+    int e = 0;
+    coupe_elts_p(h, n, c.croise, &e);
+    if (e != 0) {
+        c.err = 1;
+        c.found = 0;
+        return;
+    }
+    const int h2 = t_trav[h].lien, n2 = t_trav[n].lien;
+    corrige_table(h, h2);
+    corrige_table(n, n2);
+    double s[2];
+    debut(t_trav[idebut_p], s);
+    if (k == p_poche) {
+        inverse_liens(h, n);
+        t_trav[n].lien = -std::abs(t_trav[n].lien);
+        if (sens_boucle_p(h2, c.side) == 0) {
+            t_trav[n].lien = std::abs(t_trav[n].lien);
+            inverse_liens(h, n);
+            c.cur = n2;
+            return;
+        }
+        maj_int_so(h2, n);
+        c.cur = t_trav[h].lien;
+        decide_boucle(c, h2, n, h);
+        return;
+    }
+    const int v = t_poche[k][1];
+    if (v == 0) {
+        memo_inter(k, h, n);
+        c.cur = n2;
+        return;
+    }
+    const int f = std::abs(t_trav[std::abs(t_poche[k][0])].lien);
+    const int lien_n = t_trav[n].lien;
+    t_trav[n].lien = -std::abs(lien_n);
+    const int r = position_contour_p(t_trav[v].lien, f);
+    t_trav[n].lien = lien_n;
+    const int q = position_point_p(f, s);
+    if (!(q == 0 || q * r < 0)) {
+        memo_inter(k, h, n);
+        c.cur = n2;
+        return;
+    }
+    maj_int_so(t_trav[v].lien, n);
+    int i = 0;
+    if (t_poche[k][0] > 0)
+        i = m_ilot == 0 ? 1 : position_contour_p(std::abs(t_trav[std::abs(t_poche[m_ilot][0])].lien), f);
+    const int lk = std::abs(t_poche[k][0]);
+    sup_poche_p(k);
+    t_trav[lk].lien = -t_trav[lk].lien;
+    inverse_liens(v, lk);
+    inverse_liens(h, n);
+    t_trav[n].lien = -std::abs(t_trav[n].lien);
+    if (i == 1) {
+        c.kind = 11;
+        if (m_ilot != 0)
+            sup_co(m_ilot);
+    }
+    c.cur = t_trav[h].lien;
+    decide_boucle(c, h2, n, h);
+}
+
+void garde_ilot_p(void)
+{
+    for (int i = 2; i < p_poche; i++) {
+        if (t_poche[i][0] >= 0)
+            continue;
+        const int fi = std::abs(t_trav[std::abs(t_poche[i][0])].lien);
+        for (int k = 1; k < p_poche; k++)
+            if (t_poche[k][0] > 0 && position_contour_p(std::abs(t_trav[t_poche[k][0]].lien), fi) == -1) {
+                sup_poche_p(i);
+                return;
+            }
+        sup_poche_p(1);
+        return;
+    }
+}
+
+void choix_contour_eb_p(void)
+{
+    int choix = 0, meilleur = 0;
+    int pos = 0, kind = 0, first = 0;
+    for (;;) {
+        lect_poche(&pos, &kind, &first);
+        if (pos == 0)
+            break;
+        int i = first, plus_petit = 0;
+        for (int pas = 0; i >= 1 && pas <= MAXPOC; pas++) {
+            const elt_trav& e = t_trav[i];
+            if (!est_point(e) && e.src != -10 && e.src != 0 && (plus_petit == 0 || e.src < plus_petit))
+                plus_petit = e.src;
+            i = e.lien;
+        }
+        if (plus_petit != 0 && (meilleur == 0 || plus_petit < meilleur)) {
+            meilleur = plus_petit;
+            choix = pos;
+        }
+    }
+    if (choix == 0)
+        return;
+    t_poche[1][0] = t_poche[choix][0];
+    t_poche[1][1] = 0;
+    p_poche = 2;
+}
+
+}  // namespace
+
+void exec_co(int header, int remove_outer_islands, int corner_mode, int open_path, double distance, int* err)
+{
+    Course c;
+    m_ilot = 0;
+    idepart_t = header;
+    elt_trav h;
+    if (lect_seque(header, &h) != 0) {
+        *err = 1;
+        return;
+    }
+    c.side = int(h.g[6]);
+    if (c.side == 0)
+        c.side = 1;
+    c.kind = open_path == 1 ? 12 : std::abs(h.type);
+    c.corner = corner_mode;
+    c.open = open_path;
+    c.dist = distance;
+    c.state = open_path == 1 ? 3 : 0;
+    c.cursor = header;
+    icol_p = *err;
+    *err = 0;
+    bool fini = false;
+    // Every iteration appends an element or resolves a crossing; a run that could not end is
+    // stopped with an error.
+    for (int tour = 0; !fini; tour++) {
+        if (tour > 4 * MAXPOC + 100 || erreur_seque != 0) {
+            c.err = 1;
+            break;
+        }
+        if (!c.found) {
+            elt_trav out{};
+            elt_decale_p(c, &out, header);
+            ajoute(c, out);
+            if (c.err != 0)
+                break;
+        }
+        cherche_inter_p(c);
+        bool force = false;
+        const elt_trav& f0 = t_trav[idebut_p];
+        double s[2], fn[2];
+        debut(f0, s);
+        fin(t_trav[c.cur], fn);
+        if (c.done == 1 && !c.found && !est_point(f0) && c.cur != idebut_p && egalite_p(fn, s)) {
+            c.found = 1;
+            c.hit = idebut_p;
+            c.hitc = p_poche;
+            c.croise[0] = fn[0], c.croise[1] = fn[1];
+            force = true;
+        }
+        if (c.found)
+            resout(c);
+        if (c.err != 0)
+            break;
+        fini = force || (c.done == 1 && !c.moitie && c.state < 1 && (!c.found || est_point(t_trav[c.cur])));
+    }
+    if (c.err == 0) {
+        if (remove_outer_islands == 1)
+            sup_ilots_ext();
+        sup_dans_ilots_p();
+        classement_p();
+        if (open_path == 1) {
+            t_trav[c.cur].lien = -idebut_p;
+            int e = 0;
+            ins_poche_p(0, c.cur, &e);
+            for (int i = 2; i < p_poche; i++) {
+                if (t_poche[i][0] >= 0)
+                    continue;
+                const int v = t_poche[i][1], li = std::abs(t_poche[i][0]);
+                const int fi = std::abs(t_trav[li].lien);
+                double a[2], b[2];
+                debut(t_trav[idebut_p], a);
+                fin(t_trav[c.cur], b);
+                if (v > 0 && position_point_p(fi, a) == 1 && position_point_p(fi, b) == -1) {
+                    t_trav[li].lien = std::abs(t_trav[li].lien);
+                    inverse_liens(v, li);
+                    p_poche = 2;
+                }
+                break;
+            }
+            garde_ilot_p();
+        } else if (c.cur > 0) {
+            maj_int_so(idebut_p, c.cur);
+            libere_chaine_p(idebut_p, c.cur);
+        }
+        if (icnt_eb == 1)
+            choix_contour_eb_p();
+    }
+    *err = c.err;
+}
