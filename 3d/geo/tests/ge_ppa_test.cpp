@@ -2,7 +2,6 @@
 // re-execution after a vertex moved, and the failures that must leave no orphan element.
 #include "ge_screen.h"
 #include "ge_cycles.h"
-#include "po_con.h"
 
 #include "agc_pro.h"
 #include "ba_eta.h"
@@ -33,18 +32,10 @@ protected:
         Screen::SetUp();
         if (HasFatalFailure())
             return;
-        // The contour geometry's stores, as the start-up takes them.
-        ASSERT_EQ(alloue_trav_poc(), 0);
-        ASSERT_EQ(alloue_cree_poc_(), 0);
         bstate[39] = 1;
         bstate[308] = 0;
     }
-    void TearDown() override
-    {
-        desalloue_cree_poc_();
-        desalloue_trav_poc();
-        Screen::TearDown();
-    }
+
     // A closed chain of segments through the vertices, in their order; its segments.
     std::vector<int> polygone(const std::vector<P>& v)
     {

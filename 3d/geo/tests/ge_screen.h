@@ -3,6 +3,7 @@
 // own piece file, and the history record of an element as the database holds it.
 #pragma once
 
+#include "po_con.h"
 #include "gx_test.h"
 #include "ba_vue.h"
 
@@ -83,6 +84,9 @@ protected:
         dir_.write("INI_MBDD.MAX", limits());
         ASSERT_EQ(initialise_globales_bdd(dir_.path().c_str()), 0);
         ASSERT_EQ(ouvre_bdd(), 0);
+        // The contour geometry's stores, as the start-up takes them.
+        ASSERT_EQ(alloue_trav_poc(), 0);
+        ASSERT_EQ(alloue_cree_poc_(), 0);
         affecte_tolc(0.0001, 1e-8, M_PI, 999999999.9);
         // The default display state: every kind, colour, line type and thickness shown.
         reinit_tout_etat();
@@ -113,6 +117,8 @@ protected:
     }
     void TearDown() override
     {
+        desalloue_cree_poc_();
+        desalloue_trav_poc();
         if (fen_ > 0) ferme_bdd();
         zvtest::oublie_tables_allocateur();
         Graphics::TearDown();
