@@ -1,4 +1,5 @@
 #include "internal/kit_occt.h"
+#include "kit_geometry.h"
 
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
@@ -153,6 +154,9 @@ ENTITY* kit_access::new_entity(kit::BodyData& body, kit::Kind kind) {
     case kit::Kind::edge: e = make_in<EDGE>(body.arena); break;
     case kit::Kind::vertex: e = make_in<VERTEX>(body.arena); break;
     case kit::Kind::point: e = make_in<APOINT>(body.arena); break;
+    case kit::Kind::curve: e = make_in<CURVE>(body.arena); break;
+    case kit::Kind::surface: e = make_in<SURFACE>(body.arena); break;
+    case kit::Kind::pcurve: e = make_in<PCURVE>(body.arena); break;
     case kit::Kind::body: return nullptr;
     }
     node(e)->kind = kind;
@@ -436,14 +440,15 @@ BODY* make_body(const TopoDS_Shape& shape) {
 ENTITY* entity_of(BODY* body, Kind kind, const TopoDS_Shape& sub, int index, const TopoDS_Shape& wire,
                   const TopoDS_Shape& face) {
     BodyData& d = data(body);
-    const void* tshape = kind == Kind::coedge ? wire.TShape().get() : sub.TShape().get();
+    bool on_wire = kind == Kind::coedge || kind == Kind::pcurve;
+    const void* tshape = on_wire ? wire.TShape().get() : sub.TShape().get();
     Key key{tshape, kind, index};
     auto [it, added] = d.entities.try_emplace(key, nullptr);
     if (!added) {
         // The sub-shape as reached now: its orientation follows its parent's.
         kit_node* n = kit_access::node(it->second);
         n->shape = sub;
-        if (kind == Kind::coedge) {
+        if (on_wire) {
             n->wire = wire;
             n->face = face;
         }
@@ -484,14 +489,15 @@ void commit_shape(BODY* body, const TopoDS_Compound& shape,
             dead.push_back(e);
             continue;
         }
-        TopoDS_Shape now = now_of(n->kind == Kind::coedge ? n->wire : n->shape);
+        bool on_wire = n->kind == Kind::coedge || n->kind == Kind::pcurve;
+        TopoDS_Shape now = now_of(on_wire ? n->wire : n->shape);
         if (now.IsNull()) {
             n->dead = true;
             ++counts.dead;
             dead.push_back(e);
             continue;
         }
-        if (n->kind == Kind::coedge) {
+        if (on_wire) {
             n->wire = now;
             TopoDS_Shape edge = now_of(n->shape);
             if (edge.IsNull()) {
@@ -503,7 +509,8 @@ void commit_shape(BODY* body, const TopoDS_Compound& shape,
             n->shape = edge;
             if (!n->face.IsNull()) n->face = now_of(n->face);
         } else {
-            n->shape = now.Oriented(n->kind == Kind::edge ? TopAbs_FORWARD : now.Orientation());
+            bool forward = n->kind == Kind::edge || n->kind == Kind::curve;
+            n->shape = now.Oriented(forward ? TopAbs_FORWARD : now.Orientation());
         }
         entities.emplace(Key{now.TShape().get(), key.kind, key.index}, e);
     }
@@ -526,6 +533,9 @@ void commit_shape(BODY* body, const TopoDS_Compound& shape,
     d.entities = std::move(entities);
     d.sides = std::move(sides);
     d.shape = shape;
+    ++d.generation;
+    d.queries.reset();
+    d.has_bound = false;
     kit_node* b = kit_access::node(body);
     b->shape = shape;
     b->first = nullptr;

@@ -20,7 +20,7 @@
 
 namespace kit {
 
-enum class Kind { body, lump, shell, face, loop, coedge, edge, vertex, point };
+enum class Kind { body, lump, shell, face, loop, coedge, edge, vertex, point, curve, surface, pcurve };
 
 // What the body keeps of a face or edge beside the kernel's shape.
 struct Side {
@@ -32,7 +32,7 @@ struct Side {
 struct Key {
     const void* tshape;
     Kind kind;
-    int index;  // the coedge's place in its loop; 0 otherwise
+    int index;  // the coedge's (and its pcurve's) place in its loop; 0 otherwise
     bool operator==(const Key& o) const { return tshape == o.tshape && kind == o.kind && index == o.index; }
 };
 
@@ -43,6 +43,7 @@ struct KeyHash {
 };
 
 struct BodyData;
+struct QueryCache;
 
 }  // namespace kit
 
@@ -72,6 +73,10 @@ struct BodyData {
     bool two_d = false;
     std::unordered_map<Key, ENTITY*, KeyHash> entities;
     std::map<const void*, Side> sides;
+    long generation = 0;  // raised by every new shape: caches of the body check it
+    std::shared_ptr<QueryCache> queries;
+    bool has_bound = false;  // the cached box, in the model's space
+    double bound[6] = {0, 0, 0, 0, 0, 0};
 };
 
 }  // namespace kit
