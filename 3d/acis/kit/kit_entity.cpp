@@ -282,7 +282,8 @@ COEDGE* LOOP::start() const {
         if (face.IsNull()) walk.Init(TopoDS::Wire(n->shape));
         else walk.Init(TopoDS::Wire(n->shape), TopoDS::Face(face));
         for (int k = 0; walk.More(); walk.Next(), ++k) {
-            TopoDS_Shape use = walk.Current().Oriented(walk.Orientation());
+            // Current() carries the edge's orientation in the oriented face.
+            const TopoDS_Shape& use = walk.Current();
             ENTITY* c = kit::entity_of(n->body, kit::Kind::coedge, use, k, n->shape, face);
             links_of(c).parent = const_cast<LOOP*>(this);
             coedges.push_back(c);
