@@ -536,6 +536,7 @@ void commit_shape(BODY* body, const TopoDS_Compound& shape,
     d.shape = shape;
     ++d.generation;
     d.queries.reset();
+    d.rays.reset();
     d.has_bound = false;
     kit_node* b = kit_access::node(body);
     b->shape = shape;

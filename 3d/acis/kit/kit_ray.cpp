@@ -9,6 +9,7 @@
 #include <Bnd_Box.hxx>
 #include <Extrema_ExtCC.hxx>
 #include <GeomAdaptor_Curve.hxx>
+#include <Geom_Circle.hxx>
 #include <Geom_Line.hxx>
 #include <IntCurvesFace_ShapeIntersector.hxx>
 #include <Precision.hxx>
@@ -24,6 +25,25 @@
 #include <cstdlib>
 #include <vector>
 
+namespace kit {
+
+// What rays need of a body, made once per shape.
+struct RayCache {
+    IntCurvesFace_ShapeIntersector faces;
+    struct Edge {
+        TopoDS_Edge edge;
+        Bnd_Box box;
+        Handle(Geom_Curve) curve;
+        double first, last;
+    };
+    std::vector<Edge> edges;
+    std::vector<std::pair<TopoDS_Vertex, gp_Pnt>> vertices;
+    TopTools_IndexedDataMapOfShapeListOfShape holders;
+    TopTools_IndexedMapOfShape face_map;
+};
+
+}  // namespace kit
+
 namespace {
 
 struct Hit {
@@ -32,12 +52,78 @@ struct Hit {
     TopoDS_Shape shape;
 };
 
-// The nearest approach of an edge to the ray within radius r: its ray parameter.
-bool edge_hit(const TopoDS_Edge& edge, const gp_Lin& ray, double r, double& t) {
-    double f, l;
-    Handle(Geom_Curve) c = BRep_Tool::Curve(edge, f, l);
-    if (c.IsNull()) return false;
-    GeomAdaptor_Curve a(c, f, l);
+kit::RayCache& rays_of(kit::BodyData& d) {
+    if (d.rays) return *d.rays;
+    auto c = std::make_shared<kit::RayCache>();
+    c->faces.Load(d.shape, Precision::Confusion());
+    TopTools_IndexedMapOfShape edges, vertices;
+    TopExp::MapShapes(d.shape, TopAbs_EDGE, edges);
+    TopExp::MapShapes(d.shape, TopAbs_VERTEX, vertices);
+    for (int i = 1; i <= edges.Extent(); ++i) {
+        const TopoDS_Edge& e = TopoDS::Edge(edges(i));
+        if (BRep_Tool::Degenerated(e)) continue;
+        kit::RayCache::Edge entry;
+        entry.edge = e;
+        entry.curve = BRep_Tool::Curve(e, entry.first, entry.last);
+        if (entry.curve.IsNull()) continue;
+        BRepBndLib::Add(e, entry.box, Standard_False);
+        c->edges.push_back(entry);
+    }
+    for (int i = 1; i <= vertices.Extent(); ++i)
+        c->vertices.emplace_back(TopoDS::Vertex(vertices(i)), BRep_Tool::Pnt(TopoDS::Vertex(vertices(i))));
+    TopExp::MapShapesAndUniqueAncestors(d.shape, TopAbs_VERTEX, TopAbs_EDGE, c->holders);
+    TopExp::MapShapesAndUniqueAncestors(d.shape, TopAbs_VERTEX, TopAbs_FACE, c->holders);
+    TopExp::MapShapesAndUniqueAncestors(d.shape, TopAbs_EDGE, TopAbs_FACE, c->holders);
+    TopExp::MapShapes(d.shape, TopAbs_FACE, c->face_map);
+    d.rays = c;
+    return *c;
+}
+
+// A point's place along the ray and its squared distance from it; false behind the start.
+bool point_on_ray(const gp_Lin& ray, const gp_Pnt& p, double& t, double& d2) {
+    t = gp_Vec(ray.Location(), p).Dot(gp_Vec(ray.Direction()));
+    if (t < 0) return false;
+    d2 = ray.Location().Translated(t * gp_Vec(ray.Direction())).SquareDistance(p);
+    return true;
+}
+
+// The nearest approach of a segment a + s·u, s in [0, l], to the ray.
+bool segment_hit(const gp_Pnt& a, const gp_Vec& u, double l, const gp_Lin& ray, double r, double& t) {
+    gp_Vec d(ray.Direction()), w(ray.Location(), a);
+    double b = u.Dot(d), dd = u.Dot(w), e = d.Dot(w), den = 1 - b * b;
+    double s = den > 1e-12 ? (b * e - dd) / den : 0;
+    s = std::clamp(s, 0.0, l);
+    double tt = std::max(0.0, e + s * b);
+    // Back once more onto the segment for the clamped ray parameter.
+    s = std::clamp(tt * b - dd, 0.0, l);
+    tt = std::max(0.0, e + s * b);
+    gp_Pnt p = a.Translated(s * u), q = ray.Location().Translated(tt * d);
+    if (p.SquareDistance(q) > r * r) return false;
+    t = tt;
+    return true;
+}
+
+// The nearest approach of an edge's curve to the ray within radius r.
+bool edge_hit(const kit::RayCache::Edge& e, const gp_Lin& ray, double r, double& t) {
+    if (auto line = Handle(Geom_Line)::DownCast(e.curve)) {
+        gp_Pnt a = line->Value(e.first);
+        gp_Vec u(line->Lin().Direction());
+        return segment_hit(a, u, e.last - e.first, ray, r, t);
+    }
+    if (auto circle = Handle(Geom_Circle)::DownCast(e.curve)) {
+        // Where the ray crosses the circle's plane, the distance to the circle bounds the
+        // distance to the ray from below by its product with the crossing's sine over √2.
+        gp_Circ c = circle->Circ();
+        gp_Vec n(c.Axis().Direction());
+        double sine = std::fabs(n.Dot(gp_Vec(ray.Direction())));
+        if (sine > 1e-3) {
+            double along = gp_Vec(ray.Location(), c.Location()).Dot(n) / n.Dot(gp_Vec(ray.Direction()));
+            gp_Pnt x = ray.Location().Translated(along * gp_Vec(ray.Direction()));
+            double d0 = std::fabs(x.Distance(c.Location()) - c.Radius());
+            if (d0 * sine / std::sqrt(2.0) > r) return false;
+        }
+    }
+    GeomAdaptor_Curve a(e.curve, e.first, e.last);
     Handle(Geom_Line) line = new Geom_Line(ray);
     GeomAdaptor_Curve b(line, 0, Precision::Infinite());
     Extrema_ExtCC ext(a, b);
@@ -53,14 +139,12 @@ bool edge_hit(const TopoDS_Edge& edge, const gp_Lin& ray, double r, double& t) {
             found = true;
         }
     }
-    // The ends and, for a parallel line, any point: the distance of a point to the ray.
-    for (double s : {f, l, (f + l) / 2}) {
-        gp_Pnt p = c->Value(s);
-        double u = gp_Vec(ray.Location(), p).Dot(gp_Vec(ray.Direction()));
-        if (u < 0) continue;
-        double d = ray.SquareDistance(p);
-        if (d <= best && (!found || ext.IsParallel())) {
-            best = d;
+    // The ends, and for a parallel curve its middle: a point's distance to the ray.
+    for (double s : {e.first, e.last, (e.first + e.last) / 2}) {
+        double u, d2;
+        if (!point_on_ray(ray, e.curve->Value(s), u, d2)) continue;
+        if (d2 <= best && (!found || ext.IsParallel())) {
+            best = d2;
             t = u;
             found = true;
         }
@@ -88,39 +172,28 @@ outcome api_ray_test_body(const position& ray_point, const unit_vector& ray_dire
         double tol = std::max(r, Precision::Confusion());
 
         std::vector<Hit> found;
-        IntCurvesFace_ShapeIntersector faces;
-        faces.Load(d.shape, Precision::Confusion());
-        faces.Perform(ray, 0, Precision::Infinite());
-        if (!faces.IsDone()) return kit::fail(KIT_KERNEL_FAILURE, "api_ray_test_body");
-        for (int i = 1; i <= faces.NbPnt(); ++i) found.push_back({faces.WParameter(i), 2, faces.Face(i)});
+        kit::RayCache& c = rays_of(d);
+        c.faces.Perform(ray, 0, Precision::Infinite());
+        if (!c.faces.IsDone()) return kit::fail(KIT_KERNEL_FAILURE, "api_ray_test_body");
+        for (int i = 1; i <= c.faces.NbPnt(); ++i) found.push_back({c.faces.WParameter(i), 2, c.faces.Face(i)});
         if (kit::fault_point("api_ray_test_body.faces")) return outcome(KIT_INJECTED_FAULT);
 
-        // Edges and vertices whose boxes come near the ray.
-        TopTools_IndexedMapOfShape edges, vertices;
-        TopExp::MapShapes(d.shape, TopAbs_EDGE, edges);
-        TopExp::MapShapes(d.shape, TopAbs_VERTEX, vertices);
-        for (int i = 1; i <= vertices.Extent(); ++i) {
-            gp_Pnt q = BRep_Tool::Pnt(TopoDS::Vertex(vertices(i)));
-            double u = gp_Vec(p, q).Dot(gp_Vec(ray.Direction()));
-            if (u >= 0 && ray.SquareDistance(q) <= tol * tol) found.push_back({u, 0, vertices(i)});
+        // Edges whose boxes come near the ray, and vertices within its radius.
+        for (const auto& [v, q] : c.vertices) {
+            double u, d2;
+            if (point_on_ray(ray, q, u, d2) && d2 <= tol * tol) found.push_back({u, 0, v});
         }
-        for (int i = 1; i <= edges.Extent(); ++i) {
-            const TopoDS_Edge& e = TopoDS::Edge(edges(i));
-            if (BRep_Tool::Degenerated(e)) continue;
-            Bnd_Box b;
-            BRepBndLib::Add(e, b, Standard_False);
+        for (const kit::RayCache::Edge& e : c.edges) {
+            Bnd_Box b = e.box;
             b.Enlarge(tol);
             if (b.IsOut(ray)) continue;
             double t;
-            if (edge_hit(e, ray, tol, t)) found.push_back({t, 1, e});
+            if (edge_hit(e, ray, tol, t)) found.push_back({t, 1, e.edge});
         }
         if (kit::fault_point("api_ray_test_body.edges")) return outcome(KIT_INJECTED_FAULT);
 
         // A vertex or edge wins over what holds it at the same place.
-        TopTools_IndexedDataMapOfShapeListOfShape holders;
-        TopExp::MapShapesAndUniqueAncestors(d.shape, TopAbs_VERTEX, TopAbs_EDGE, holders);
-        TopExp::MapShapesAndUniqueAncestors(d.shape, TopAbs_VERTEX, TopAbs_FACE, holders);
-        TopExp::MapShapesAndUniqueAncestors(d.shape, TopAbs_EDGE, TopAbs_FACE, holders);
+        const TopTools_IndexedDataMapOfShapeListOfShape& holders = c.holders;
         double place = tol * 10;
         std::vector<bool> beaten(found.size(), false);
         for (std::size_t a = 0; a < found.size(); ++a)
@@ -141,8 +214,7 @@ outcome api_ray_test_body(const position& ray_point, const unit_vector& ray_dire
         std::vector<ENTITY*> entities;
         std::vector<double> params;
         ENTITY_LIST seen;
-        TopTools_IndexedMapOfShape all;
-        TopExp::MapShapes(d.shape, TopAbs_FACE, all);
+        const TopTools_IndexedMapOfShape& all = c.face_map;
         for (const Hit& h : kept) {
             kit::Kind kind = h.rank == 0 ? kit::Kind::vertex : h.rank == 1 ? kit::Kind::edge : kit::Kind::face;
             TopoDS_Shape s = h.shape;

@@ -44,6 +44,7 @@ struct KeyHash {
 
 struct BodyData;
 struct QueryCache;
+struct RayCache;
 
 }  // namespace kit
 
@@ -75,6 +76,7 @@ struct BodyData {
     std::map<const void*, Side> sides;
     long generation = 0;  // raised by every new shape: caches of the body check it
     std::shared_ptr<QueryCache> queries;
+    std::shared_ptr<RayCache> rays;
     bool has_bound = false;  // the cached box, in the model's space
     double bound[6] = {0, 0, 0, 0, 0, 0};
 };
