@@ -59,6 +59,9 @@ kit::ParamMap map_of(int type, double base_radius) {
         break;
     default: break;
     }
+    m.iu = 1 / m.su;
+    m.iv = 1 / m.sv;
+    m.plain = !m.swap && m.su == 1 && m.sv == 1 && m.ou == 0 && m.ov == 0;
     return m;
 }
 
@@ -117,6 +120,29 @@ TopoDS_Face face_of(const COEDGE* c) {
     return face ? TopoDS::Face(kit::shape_of(face)) : TopoDS_Face();
 }
 
+// The guard of an evaluation: no fault point, nothing but the kernel's failures to catch.
+template <class T, class F>
+T evaluated(const char* name, T neutral, F&& body) {
+    if (kit::frame_error()) return neutral;
+    try {
+        return body();
+    } catch (const Standard_Failure& x) {
+        kit::fail(KIT_KERNEL_FAILURE, name, x.GetMessageString() ? x.GetMessageString() : "");
+    } catch (const std::bad_alloc&) {
+        kit::fail(KIT_NO_MEMORY, name);
+    } catch (...) {
+        kit::fail(KIT_UNKNOWN_EXCEPTION, name);
+    }
+    return neutral;
+}
+
+unit_vector unit_normal(const gp_Vec& a, const gp_Vec& b) {
+    gp_Vec n = a.Crossed(b);
+    double r = gp::Resolution();
+    if (n.SquareMagnitude() <= r * r * std::max(1.0, a.SquareMagnitude() * b.SquareMagnitude())) return unit_vector();
+    return unit_vector(n.X(), n.Y(), n.Z());
+}
+
 }  // namespace
 
 void kit_test_report_reversed_edges(logical on) { report_reversed = on != 0; }
@@ -131,7 +157,8 @@ gp_Pnt2d ParamMap::to_kit(const gp_Pnt2d& occ) const {
 }
 
 gp_Pnt2d ParamMap::to_occ(const gp_Pnt2d& k) const {
-    double a = (k.X() - ou) / su, b = (k.Y() - ov) / sv;
+    if (plain) return k;
+    double a = (k.X() - ou) * iu, b = (k.Y() - ov) * iv;
     return swap ? gp_Pnt2d(b, a) : gp_Pnt2d(a, b);
 }
 
@@ -147,6 +174,7 @@ surface make_surface(const Handle(Geom_Surface)& given) {
     while (auto t = Handle(Geom_RectangularTrimmedSurface)::DownCast(s)) s = t->BasisSurface();
     auto core = std::make_shared<kit_surface_core>();
     core->surface = s;
+    core->adaptor.Load(s);
     core->type = surface_type(s);
     core->map = map_of(core->type, base_radius_of(s));
     return surface(core);
@@ -331,25 +359,32 @@ void surface::eval(const par_pos& uv, position& pos, vector* du, vector* dv) con
 }
 
 position surface::eval_position(const par_pos& uv) const {
-    return kit::guarded_value<position>("surface::eval_position", position(), [&]() -> position {
+    return evaluated<position>("surface::eval_position", position(), [&]() -> position {
         const kit_surface_core* s = sc(*this, "surface::eval_position");
         if (!s) return position();
         gp_Pnt2d o = s->map.to_occ(gp_Pnt2d(uv.u, uv.v));
-        return kit::to_position(s->surface->Value(o.X(), o.Y()));
+        return kit::to_position(s->adaptor.Value(o.X(), o.Y()));
     });
 }
 
 unit_vector surface::eval_normal(const par_pos& uv) const {
-    return kit::guarded_value<unit_vector>("surface::eval_normal", unit_vector(), [&]() -> unit_vector {
-        const kit_surface_core* s = sc(*this, "surface::eval_normal");
-        if (!s) return unit_vector();
+    position p;
+    unit_vector n;
+    eval_position_normal(uv, p, n);
+    return n;
+}
+
+void surface::eval_position_normal(const par_pos& uv, position& pos, unit_vector& normal) const {
+    evaluated<int>("surface::eval_position_normal", 0, [&]() -> int {
+        const kit_surface_core* s = sc(*this, "surface::eval_position_normal");
+        if (!s) return 0;
         gp_Pnt2d o = s->map.to_occ(gp_Pnt2d(uv.u, uv.v));
         gp_Pnt p;
         gp_Vec a, b;
-        s->surface->D1(o.X(), o.Y(), p, a, b);
-        gp_Vec n = a.Crossed(b);
-        if (n.Magnitude() <= gp::Resolution() * std::max(1.0, a.Magnitude() * b.Magnitude())) return unit_vector();
-        return unit_vector(n.X(), n.Y(), n.Z());
+        s->adaptor.D1(o.X(), o.Y(), p, a, b);
+        pos = kit::to_position(p);
+        normal = unit_normal(a, b);
+        return 0;
     });
 }
 

@@ -64,6 +64,8 @@ class surface {
     position eval_position(const par_pos& uv) const;
     // The unit normal; zero where the surface has none (an apex, a pole).
     unit_vector eval_normal(const par_pos& uv) const;
+    // The point and the normal at once.
+    void eval_position_normal(const par_pos& uv, position& pos, unit_vector& normal) const;
     // The parameters of the surface's point nearest to p.
     par_pos param(const position& p) const;
     // Plane: root point and normal. Cone: centre of its base circle, axis, base radius and

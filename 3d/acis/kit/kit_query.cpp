@@ -316,9 +316,13 @@ namespace {
 bool tight_box(const TopoDS_Shape& shape, const gp_Trsf& t, double out[6]) {
     gp_Trsf rotation;
     gp_Mat r = t.HVectorialPart();
+    bool turned = false;
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) turned = turned || r(i, j) != (i == j ? 1.0 : 0.0);
     rotation.SetValues(r(1, 1), r(1, 2), r(1, 3), 0, r(2, 1), r(2, 2), r(2, 3), 0, r(3, 1), r(3, 2), r(3, 3), 0);
     Bnd_Box b;
-    if (rotation.Form() == gp_Identity) BRepBndLib::AddOptimal(shape, b, Standard_False, Standard_False);
+    // A location that does nothing would still have the kernel copy every surface.
+    if (!turned) BRepBndLib::AddOptimal(shape, b, Standard_False, Standard_False);
     else BRepBndLib::AddOptimal(shape.Moved(TopLoc_Location(rotation)), b, Standard_False, Standard_False);
     if (b.IsVoid()) return false;
     double lo[3], hi[3];

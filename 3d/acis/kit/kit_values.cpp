@@ -3,13 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-double vector::len() const { return std::sqrt(len_sq()); }
-
-unit_vector::unit_vector(double x, double y, double z) : vector(x, y, z) {
-    double l = len();
-    if (l > 0)
-        for (int i = 0; i < 3; ++i) set_component(i, component(i) / l);
-}
 
 vector operator-(const position& a, const position& b) { return {a.x() - b.x(), a.y() - b.y(), a.z() - b.z()}; }
 position operator+(const position& p, const vector& v) { return {p.x() + v.x(), p.y() + v.y(), p.z() + v.z()}; }

@@ -7,6 +7,8 @@
 // - A quarter turn is exact: rotate_transf gives its cosine and sine as 0 and ±1.
 #pragma once
 
+#include <cmath>
+
 typedef int logical;
 
 class vector {
@@ -18,7 +20,7 @@ class vector {
     double z() const { return c_[2]; }
     double component(int i) const { return c_[i]; }
     void set_component(int i, double v) { c_[i] = v; }
-    double len() const;
+    double len() const { return std::sqrt(len_sq()); }
     double len_sq() const { return c_[0] * c_[0] + c_[1] * c_[1] + c_[2] * c_[2]; }
 
   private:
@@ -29,7 +31,13 @@ class vector {
 class unit_vector : public vector {
   public:
     unit_vector() = default;
-    unit_vector(double x, double y, double z);
+    unit_vector(double x, double y, double z) : vector(x, y, z) {
+        double l = len();
+        if (l > 0) {
+            double k = 1 / l;
+            for (int i = 0; i < 3; ++i) set_component(i, component(i) * k);
+        }
+    }
     explicit unit_vector(const vector& v) : unit_vector(v.x(), v.y(), v.z()) {}
 };
 

@@ -203,8 +203,9 @@ void BM_EvalLayer(benchmark::State& state) {
         for (std::size_t k = 0; k < s.face.size(); ++k) {
             const surface& eq = *surfaces[s.face[k] - 1];
             par_pos uv(s.kit[k].X(), s.kit[k].Y());
-            position p = eq.eval_position(uv);
-            unit_vector n = eq.eval_normal(uv);
+            position p;
+            unit_vector n;
+            eq.eval_position_normal(uv, p, n);
             sum += p.x() + p.y() + p.z() + n.x() + n.y() + n.z();
         }
         if (std::fabs(sum - s.sum) > 1e-6 * std::fabs(s.sum)) state.SkipWithError("wrong points");

@@ -4,6 +4,7 @@
 
 #include "../kit_geometry.h"
 
+#include <GeomAdaptor_Surface.hxx>
 #include <Geom2d_Curve.hxx>
 #include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>
@@ -18,6 +19,8 @@ namespace kit {
 struct ParamMap {
     bool swap = false;
     double su = 1, ou = 0, sv = 1, ov = 0;
+    double iu = 1, iv = 1;  // 1 / su, 1 / sv
+    bool plain = true;      // the kernel's own parameters
     gp_Pnt2d to_kit(const gp_Pnt2d& occ) const;
     gp_Pnt2d to_occ(const gp_Pnt2d& kit) const;
     // A derivative in the kernel's parameters as one in the kit's.
@@ -45,6 +48,7 @@ struct kit_curve_core {
 
 struct kit_surface_core {
     Handle(Geom_Surface) surface;
+    mutable GeomAdaptor_Surface adaptor;  // the kernel's fast evaluation of the surface
     int type = 0;
     kit::ParamMap map;
 };
