@@ -9,6 +9,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -57,6 +58,32 @@ ENTITY* first_child(const ENTITY* parent, kit::Kind kind, const TopoDS_Shape& of
     }
     l.children_made = true;
     return l.first;
+}
+
+// The edge uses of a wire as it stores them, when that order already runs round it: no edge
+// twice (a seam), none degenerate, each starting where the one before ends. Otherwise the
+// wire explorer orders them on the face.
+bool stored_in_order(const TopoDS_Wire& wire, std::vector<TopoDS_Shape>& uses) {
+    for (TopoDS_Iterator it(wire); it.More(); it.Next()) {
+        const TopoDS_Edge& e = TopoDS::Edge(it.Value());
+        if (BRep_Tool::Degenerated(e)) return false;
+        for (const TopoDS_Shape& u : uses)
+            if (u.TShape() == e.TShape()) return false;
+        uses.push_back(e);
+    }
+    auto runs_round = [&]() {
+        for (std::size_t k = 0; k < uses.size(); ++k) {
+            TopoDS_Vertex last = TopExp::LastVertex(TopoDS::Edge(uses[k]), Standard_True);
+            TopoDS_Vertex next = TopExp::FirstVertex(TopoDS::Edge(uses[(k + 1) % uses.size()]), Standard_True);
+            if (last.IsNull() || !last.IsSame(next)) return false;
+        }
+        return true;
+    };
+    if (uses.empty()) return false;
+    if (runs_round()) return true;
+    // A wire of a reversed face runs its stored order backwards.
+    std::reverse(uses.begin(), uses.end());
+    return runs_round();
 }
 
 template <class T>
@@ -278,15 +305,20 @@ COEDGE* LOOP::start() const {
         if (l.children_made) return static_cast<COEDGE*>(l.first);
         const TopoDS_Shape& face = links_of(this).parent ? kit_access::node(l.parent)->shape : TopoDS_Shape();
         std::vector<ENTITY*> coedges;
-        BRepTools_WireExplorer walk;
-        if (face.IsNull()) walk.Init(TopoDS::Wire(n->shape));
-        else walk.Init(TopoDS::Wire(n->shape), TopoDS::Face(face));
-        for (int k = 0; walk.More(); walk.Next(), ++k) {
-            // Current() carries the edge's orientation in the oriented face.
-            const TopoDS_Shape& use = walk.Current();
-            ENTITY* c = kit::entity_of(n->body, kit::Kind::coedge, use, k, n->shape, face);
+        auto add = [&](const TopoDS_Shape& use) {
+            ENTITY* c = kit::entity_of(n->body, kit::Kind::coedge, use, static_cast<int>(coedges.size()), n->shape, face);
             links_of(c).parent = const_cast<LOOP*>(this);
             coedges.push_back(c);
+        };
+        std::vector<TopoDS_Shape> uses;
+        if (stored_in_order(TopoDS::Wire(n->shape), uses)) {
+            for (const TopoDS_Shape& use : uses) add(use);
+        } else {
+            BRepTools_WireExplorer walk;
+            if (face.IsNull()) walk.Init(TopoDS::Wire(n->shape));
+            else walk.Init(TopoDS::Wire(n->shape), TopoDS::Face(face));
+            // Current() carries the edge's orientation in the oriented face.
+            for (; walk.More(); walk.Next()) add(walk.Current());
         }
         // Coedges of a loop form a closed cycle.
         for (std::size_t k = 0; k < coedges.size(); ++k) {
@@ -448,10 +480,11 @@ ENTITY* entity_of(BODY* body, Kind kind, const TopoDS_Shape& sub, int index, con
     if (!added) {
         // The sub-shape as reached now: its orientation follows its parent's.
         kit_node* n = kit_access::node(it->second);
-        n->shape = sub;
+        // Copies only what changed: a shape's handles are counted.
+        if (!n->shape.IsEqual(sub)) n->shape = sub;
         if (on_wire) {
-            n->wire = wire;
-            n->face = face;
+            if (!n->wire.IsEqual(wire)) n->wire = wire;
+            if (!n->face.IsEqual(face)) n->face = face;
         }
         return it->second;
     }

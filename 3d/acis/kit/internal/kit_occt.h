@@ -9,6 +9,7 @@
 #include <TopoDS_Shape.hxx>
 #include <gp_Trsf.hxx>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,7 +39,12 @@ struct Key {
 
 struct KeyHash {
     std::size_t operator()(const Key& k) const {
-        return std::hash<const void*>()(k.tshape) ^ (std::size_t(k.kind) << 1) ^ (std::size_t(k.index) << 5);
+        // Shapes sit at aligned addresses: mix every bit in.
+        std::uint64_t h = reinterpret_cast<std::uintptr_t>(k.tshape);
+        h ^= (std::uint64_t(k.kind) << 56) ^ (std::uint64_t(k.index) * 0x9e3779b97f4a7c15ull);
+        h ^= h >> 31;
+        h *= 0xbf58476d1ce4e5b9ull;
+        return static_cast<std::size_t>(h ^ (h >> 29));
     }
 };
 

@@ -144,13 +144,21 @@ TEST_F(Kit, ListsComeInTheBodysOrderEachOnce) {
 }
 
 TEST_F(Kit, CoedgeWalkPartnersAndEdgeEnds) {
-    for (const Primitive& p : primitives()) {
+    std::vector<Primitive> cases = primitives();
+    cases.push_back({"plate with a hole", plate_with_hole, 0, 0, 0, 0, 0});
+    cases.push_back({"reversed box", [] { return BRepPrimAPI_MakeBox(1, 2, 3).Shape().Reversed(); }, 0, 0, 0, 0, 0});
+    for (const Primitive& p : cases) {
         SCOPED_TRACE(p.name);
         BODY* body = body_of(p.make());
         Gathered g = gather(body);
         for (int i = 0; i < g.coedges.count(); ++i) {
             auto* c = static_cast<COEDGE*>(g.coedges[i]);
             EDGE* e = c->edge();
+            // Each coedge ends where the next begins.
+            COEDGE* n = c->next();
+            EXPECT_EQ(c->sense() == FORWARD ? e->end() : e->start(),
+                      n->sense() == FORWARD ? n->edge()->start() : n->edge()->end());
+            EXPECT_EQ(n->previous(), c);
             COEDGE* other = c->partner();
             if (!e->has_curve() && !other) continue;
             // Closed solids: every coedge has a partner on the same edge, and partners pair up.
