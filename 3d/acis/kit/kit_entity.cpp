@@ -12,6 +12,31 @@
 #include <algorithm>
 #include <vector>
 
+namespace kit {
+
+const kit_node* live(const ENTITY* e, const char* where) {
+    const kit_node* n = kit_access::node(e);
+    if (!n) {
+        fail(KIT_BAD_ARGUMENT, where);
+        return nullptr;
+    }
+    if (n->dead) {
+        fail(KIT_DEAD_ENTITY, where);
+        return nullptr;
+    }
+    return n;
+}
+
+BODY* body_of(const ENTITY* e) {
+    const kit_node* n = kit_access::node(e);
+    return n->kind == Kind::body ? const_cast<BODY*>(static_cast<const BODY*>(e)) : n->body;
+}
+
+}  // namespace kit
+
+using kit::body_of;
+using kit::live;
+
 namespace {
 
 kit_counts counts = {};
@@ -21,25 +46,6 @@ using Links = kit_node;
 Links& links_of(const ENTITY* e) { return *kit_access::node(e); }
 
 void walk_all(const BODY* body);
-
-// A node usable for a query: alive, and in a started modeller. Poisons the frame otherwise.
-const kit_node* live(const ENTITY* e, const char* where) {
-    const kit_node* n = kit_access::node(e);
-    if (!n) {
-        kit::fail(KIT_BAD_ARGUMENT, where);
-        return nullptr;
-    }
-    if (n->dead) {
-        kit::fail(KIT_DEAD_ENTITY, where);
-        return nullptr;
-    }
-    return n;
-}
-
-BODY* body_of(const ENTITY* e) {
-    const kit_node* n = kit_access::node(e);
-    return n->kind == kit::Kind::body ? const_cast<BODY*>(static_cast<const BODY*>(e)) : n->body;
-}
 
 // Makes the children of kind `kind` of a parent entity, in the kernel's order, and links them.
 ENTITY* first_child(const ENTITY* parent, kit::Kind kind, const TopoDS_Shape& of) {

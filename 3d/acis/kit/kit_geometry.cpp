@@ -88,19 +88,6 @@ double wrap(double a) {
 
 long stamp_of(const kit_node* n) { return kit::data(n->body).generation * 2 + (report_reversed ? 1 : 0); }
 
-const kit_node* live_node(const ENTITY* e, const char* where) {
-    const kit_node* n = kit_access::node(e);
-    if (!n) {
-        kit::fail(KIT_BAD_ARGUMENT, where);
-        return nullptr;
-    }
-    if (n->dead) {
-        kit::fail(KIT_DEAD_ENTITY, where);
-        return nullptr;
-    }
-    return n;
-}
-
 const kit_curve_core* cc(const curve& c, const char* where) {
     if (!c.core()) kit::fail(KIT_BAD_ARGUMENT, where);
     return c.core();
@@ -515,7 +502,7 @@ const char* CURVE::type_name() const {
 
 const curve& CURVE::equation() const {
     const curve* c = kit::guarded_value<const curve*>("CURVE::equation", &no_curve, [&]() -> const curve* {
-        const kit_node* n = live_node(this, "CURVE::equation");
+        const kit_node* n = kit::live(this, "CURVE::equation");
         if (!n) return &no_curve;
         long stamp = stamp_of(n);
         if (stamp_ != stamp) {
@@ -542,7 +529,7 @@ const char* SURFACE::type_name() const {
 
 const surface& SURFACE::equation() const {
     const surface* s = kit::guarded_value<const surface*>("SURFACE::equation", &no_surface, [&]() -> const surface* {
-        const kit_node* n = live_node(this, "SURFACE::equation");
+        const kit_node* n = kit::live(this, "SURFACE::equation");
         if (!n) return &no_surface;
         long stamp = stamp_of(n);
         if (stamp_ != stamp) {
@@ -558,7 +545,7 @@ const surface& SURFACE::equation() const {
 
 const pcurve& PCURVE::equation() const {
     const pcurve* p = kit::guarded_value<const pcurve*>("PCURVE::equation", &no_pcurve, [&]() -> const pcurve* {
-        const kit_node* n = live_node(this, "PCURVE::equation");
+        const kit_node* n = kit::live(this, "PCURVE::equation");
         if (!n) return &no_pcurve;
         long stamp = stamp_of(n);
         if (stamp_ != stamp) {
@@ -582,7 +569,7 @@ const pcurve& PCURVE::equation() const {
 
 SURFACE* FACE::geometry() const {
     return kit::guarded_value<SURFACE*>("FACE::geometry", nullptr, [&]() -> SURFACE* {
-        const kit_node* n = live_node(this, "FACE::geometry");
+        const kit_node* n = kit::live(this, "FACE::geometry");
         if (!n) return nullptr;
         if (BRep_Tool::Surface(TopoDS::Face(n->shape)).IsNull()) return nullptr;
         return static_cast<SURFACE*>(kit::entity_of(n->body, kit::Kind::surface, n->shape));
@@ -591,7 +578,7 @@ SURFACE* FACE::geometry() const {
 
 CURVE* EDGE::geometry() const {
     return kit::guarded_value<CURVE*>("EDGE::geometry", nullptr, [&]() -> CURVE* {
-        const kit_node* n = live_node(this, "EDGE::geometry");
+        const kit_node* n = kit::live(this, "EDGE::geometry");
         if (!n) return nullptr;
         const TopoDS_Edge& e = TopoDS::Edge(n->shape);
         if (BRep_Tool::Degenerated(e)) return nullptr;
@@ -603,13 +590,13 @@ CURVE* EDGE::geometry() const {
 
 REVBIT EDGE::sense() const {
     return kit::guarded_value<REVBIT>("EDGE::sense", FORWARD, [&]() -> REVBIT {
-        return live_node(this, "EDGE::sense") && report_reversed ? REVERSED : FORWARD;
+        return kit::live(this, "EDGE::sense") && report_reversed ? REVERSED : FORWARD;
     });
 }
 
 interval EDGE::param_range() const {
     return kit::guarded_value<interval>("EDGE::param_range", interval(), [&]() -> interval {
-        const kit_node* n = live_node(this, "EDGE::param_range");
+        const kit_node* n = kit::live(this, "EDGE::param_range");
         if (!n) return interval();
         double f, l;
         BRep_Tool::Range(TopoDS::Edge(n->shape), f, l);
@@ -632,7 +619,7 @@ position EDGE::end_pos() const {
 
 PCURVE* COEDGE::geometry() const {
     return kit::guarded_value<PCURVE*>("COEDGE::geometry", nullptr, [&]() -> PCURVE* {
-        const kit_node* n = live_node(this, "COEDGE::geometry");
+        const kit_node* n = kit::live(this, "COEDGE::geometry");
         if (!n) return nullptr;
         TopoDS_Face face = face_of(this);
         if (face.IsNull()) return nullptr;

@@ -36,23 +36,8 @@ struct QueryCache {
 
 namespace {
 
-const kit_node* live(const ENTITY* e, const char* where) {
-    const kit_node* n = kit_access::node(e);
-    if (!n) {
-        kit::fail(KIT_BAD_ARGUMENT, where);
-        return nullptr;
-    }
-    if (n->dead) {
-        kit::fail(KIT_DEAD_ENTITY, where);
-        return nullptr;
-    }
-    return n;
-}
-
-BODY* body_of(const ENTITY* e) {
-    const kit_node* n = kit_access::node(e);
-    return n->kind == kit::Kind::body ? const_cast<BODY*>(static_cast<const BODY*>(e)) : n->body;
-}
+using kit::body_of;
+using kit::live;
 
 kit::QueryCache& cache_of(BODY* body) {
     kit::BodyData& d = kit::data(body);

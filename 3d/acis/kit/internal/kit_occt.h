@@ -106,6 +106,10 @@ struct kit_access {
 namespace kit {
 
 BodyData& data(const BODY* body);
+// A node fit for a query: there and alive; null after poisoning the frame otherwise.
+const kit_node* live(const ENTITY* e, const char* where);
+// The body of an entity, or the body itself.
+BODY* body_of(const ENTITY* e);
 const TopoDS_Shape& shape_of(const ENTITY* e);
 // A body on the shape (a compound of lumps, or one lump that is wrapped).
 BODY* make_body(const TopoDS_Shape& shape);
