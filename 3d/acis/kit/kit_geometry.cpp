@@ -124,9 +124,10 @@ T evaluated(const char* name, T neutral, F&& body) {
 }
 
 unit_vector unit_normal(const gp_Vec& a, const gp_Vec& b) {
+    // No normal where the derivatives are (nearly) parallel or vanish: an apex, a pole.
     gp_Vec n = a.Crossed(b);
-    double r = gp::Resolution();
-    if (n.SquareMagnitude() <= r * r * std::max(1.0, a.SquareMagnitude() * b.SquareMagnitude())) return unit_vector();
+    double n2 = n.SquareMagnitude(), ab = a.SquareMagnitude() * b.SquareMagnitude();
+    if (n2 <= 1e-24 * ab || n2 <= gp::Resolution()) return unit_vector();
     return unit_vector(n.X(), n.Y(), n.Z());
 }
 

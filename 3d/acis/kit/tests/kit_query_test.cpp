@@ -553,6 +553,14 @@ TEST_F(Kit, ApexAndPoleEdgesHaveNoCurve) {
         EXPECT_EQ(without, c.without);
         EXPECT_TRUE(api_delent(body).ok());
     }
+    // The cone has no normal at its apex: along the generator, its length over the radius.
+    BODY* cone = body_of(BRepPrimAPI_MakeCone(5, 0, 10).Shape());
+    const surface& s = face_of_type(cone, 2)->geometry()->equation();
+    par_pos apex(std::sqrt(125.0) / 5, 0.4);
+    expect_near(s.eval_position(apex), position(0, 0, 10), 1e-9);
+    EXPECT_EQ(s.eval_normal(apex).len(), 0);
+    EXPECT_NEAR(s.eval_normal(par_pos(1, 0.4)).len(), 1, 1e-12);
+    EXPECT_TRUE(api_delent(cone).ok());
 }
 
 // At the middle of the range, taken reversed for an edge of reversed sense.
