@@ -1,4 +1,5 @@
 #include "internal/kit_occt.h"
+#include "kit_geometry.h"
 
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
@@ -8,7 +9,33 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 
+#include <algorithm>
 #include <vector>
+
+namespace kit {
+
+const kit_node* live(const ENTITY* e, const char* where) {
+    const kit_node* n = kit_access::node(e);
+    if (!n) {
+        fail(KIT_BAD_ARGUMENT, where);
+        return nullptr;
+    }
+    if (n->dead) {
+        fail(KIT_DEAD_ENTITY, where);
+        return nullptr;
+    }
+    return n;
+}
+
+BODY* body_of(const ENTITY* e) {
+    const kit_node* n = kit_access::node(e);
+    return n->kind == Kind::body ? const_cast<BODY*>(static_cast<const BODY*>(e)) : n->body;
+}
+
+}  // namespace kit
+
+using kit::body_of;
+using kit::live;
 
 namespace {
 
@@ -19,25 +46,6 @@ using Links = kit_node;
 Links& links_of(const ENTITY* e) { return *kit_access::node(e); }
 
 void walk_all(const BODY* body);
-
-// A node usable for a query: alive, and in a started modeller. Poisons the frame otherwise.
-const kit_node* live(const ENTITY* e, const char* where) {
-    const kit_node* n = kit_access::node(e);
-    if (!n) {
-        kit::fail(KIT_BAD_ARGUMENT, where);
-        return nullptr;
-    }
-    if (n->dead) {
-        kit::fail(KIT_DEAD_ENTITY, where);
-        return nullptr;
-    }
-    return n;
-}
-
-BODY* body_of(const ENTITY* e) {
-    const kit_node* n = kit_access::node(e);
-    return n->kind == kit::Kind::body ? const_cast<BODY*>(static_cast<const BODY*>(e)) : n->body;
-}
 
 // Makes the children of kind `kind` of a parent entity, in the kernel's order, and links them.
 ENTITY* first_child(const ENTITY* parent, kit::Kind kind, const TopoDS_Shape& of) {
@@ -56,6 +64,32 @@ ENTITY* first_child(const ENTITY* parent, kit::Kind kind, const TopoDS_Shape& of
     }
     l.children_made = true;
     return l.first;
+}
+
+// The edge uses of a wire as it stores them, when that order already runs round it: no edge
+// twice (a seam), none degenerate, each starting where the one before ends. Otherwise the
+// wire explorer orders them on the face.
+bool stored_in_order(const TopoDS_Wire& wire, std::vector<TopoDS_Shape>& uses) {
+    for (TopoDS_Iterator it(wire); it.More(); it.Next()) {
+        const TopoDS_Edge& e = TopoDS::Edge(it.Value());
+        if (BRep_Tool::Degenerated(e)) return false;
+        for (const TopoDS_Shape& u : uses)
+            if (u.TShape() == e.TShape()) return false;
+        uses.push_back(e);
+    }
+    auto runs_round = [&]() {
+        for (std::size_t k = 0; k < uses.size(); ++k) {
+            TopoDS_Vertex last = TopExp::LastVertex(TopoDS::Edge(uses[k]), Standard_True);
+            TopoDS_Vertex next = TopExp::FirstVertex(TopoDS::Edge(uses[(k + 1) % uses.size()]), Standard_True);
+            if (last.IsNull() || !last.IsSame(next)) return false;
+        }
+        return true;
+    };
+    if (uses.empty()) return false;
+    if (runs_round()) return true;
+    // A wire of a reversed face runs its stored order backwards.
+    std::reverse(uses.begin(), uses.end());
+    return runs_round();
 }
 
 template <class T>
@@ -153,6 +187,9 @@ ENTITY* kit_access::new_entity(kit::BodyData& body, kit::Kind kind) {
     case kit::Kind::edge: e = make_in<EDGE>(body.arena); break;
     case kit::Kind::vertex: e = make_in<VERTEX>(body.arena); break;
     case kit::Kind::point: e = make_in<APOINT>(body.arena); break;
+    case kit::Kind::curve: e = make_in<CURVE>(body.arena); break;
+    case kit::Kind::surface: e = make_in<SURFACE>(body.arena); break;
+    case kit::Kind::pcurve: e = make_in<PCURVE>(body.arena); break;
     case kit::Kind::body: return nullptr;
     }
     node(e)->kind = kind;
@@ -274,14 +311,20 @@ COEDGE* LOOP::start() const {
         if (l.children_made) return static_cast<COEDGE*>(l.first);
         const TopoDS_Shape& face = links_of(this).parent ? kit_access::node(l.parent)->shape : TopoDS_Shape();
         std::vector<ENTITY*> coedges;
-        BRepTools_WireExplorer walk;
-        if (face.IsNull()) walk.Init(TopoDS::Wire(n->shape));
-        else walk.Init(TopoDS::Wire(n->shape), TopoDS::Face(face));
-        for (int k = 0; walk.More(); walk.Next(), ++k) {
-            TopoDS_Shape use = walk.Current().Oriented(walk.Orientation());
-            ENTITY* c = kit::entity_of(n->body, kit::Kind::coedge, use, k, n->shape, face);
+        auto add = [&](const TopoDS_Shape& use) {
+            ENTITY* c = kit::entity_of(n->body, kit::Kind::coedge, use, static_cast<int>(coedges.size()), n->shape, face);
             links_of(c).parent = const_cast<LOOP*>(this);
             coedges.push_back(c);
+        };
+        std::vector<TopoDS_Shape> uses;
+        if (stored_in_order(TopoDS::Wire(n->shape), uses)) {
+            for (const TopoDS_Shape& use : uses) add(use);
+        } else {
+            BRepTools_WireExplorer walk;
+            if (face.IsNull()) walk.Init(TopoDS::Wire(n->shape));
+            else walk.Init(TopoDS::Wire(n->shape), TopoDS::Face(face));
+            // Current() carries the edge's orientation in the oriented face.
+            for (; walk.More(); walk.Next()) add(walk.Current());
         }
         // Coedges of a loop form a closed cycle.
         for (std::size_t k = 0; k < coedges.size(); ++k) {
@@ -436,16 +479,18 @@ BODY* make_body(const TopoDS_Shape& shape) {
 ENTITY* entity_of(BODY* body, Kind kind, const TopoDS_Shape& sub, int index, const TopoDS_Shape& wire,
                   const TopoDS_Shape& face) {
     BodyData& d = data(body);
-    const void* tshape = kind == Kind::coedge ? wire.TShape().get() : sub.TShape().get();
+    bool on_wire = kind == Kind::coedge || kind == Kind::pcurve;
+    const void* tshape = on_wire ? wire.TShape().get() : sub.TShape().get();
     Key key{tshape, kind, index};
     auto [it, added] = d.entities.try_emplace(key, nullptr);
     if (!added) {
         // The sub-shape as reached now: its orientation follows its parent's.
         kit_node* n = kit_access::node(it->second);
-        n->shape = sub;
-        if (kind == Kind::coedge) {
-            n->wire = wire;
-            n->face = face;
+        // Copies only what changed: a shape's handles are counted.
+        if (!n->shape.IsEqual(sub)) n->shape = sub;
+        if (on_wire) {
+            if (!n->wire.IsEqual(wire)) n->wire = wire;
+            if (!n->face.IsEqual(face)) n->face = face;
         }
         return it->second;
     }
@@ -484,14 +529,15 @@ void commit_shape(BODY* body, const TopoDS_Compound& shape,
             dead.push_back(e);
             continue;
         }
-        TopoDS_Shape now = now_of(n->kind == Kind::coedge ? n->wire : n->shape);
+        bool on_wire = n->kind == Kind::coedge || n->kind == Kind::pcurve;
+        TopoDS_Shape now = now_of(on_wire ? n->wire : n->shape);
         if (now.IsNull()) {
             n->dead = true;
             ++counts.dead;
             dead.push_back(e);
             continue;
         }
-        if (n->kind == Kind::coedge) {
+        if (on_wire) {
             n->wire = now;
             TopoDS_Shape edge = now_of(n->shape);
             if (edge.IsNull()) {
@@ -503,7 +549,8 @@ void commit_shape(BODY* body, const TopoDS_Compound& shape,
             n->shape = edge;
             if (!n->face.IsNull()) n->face = now_of(n->face);
         } else {
-            n->shape = now.Oriented(n->kind == Kind::edge ? TopAbs_FORWARD : now.Orientation());
+            bool forward = n->kind == Kind::edge || n->kind == Kind::curve;
+            n->shape = now.Oriented(forward ? TopAbs_FORWARD : now.Orientation());
         }
         entities.emplace(Key{now.TShape().get(), key.kind, key.index}, e);
     }
@@ -526,6 +573,10 @@ void commit_shape(BODY* body, const TopoDS_Compound& shape,
     d.entities = std::move(entities);
     d.sides = std::move(sides);
     d.shape = shape;
+    ++d.generation;
+    d.queries.reset();
+    d.rays.reset();
+    d.has_bound = false;
     kit_node* b = kit_access::node(body);
     b->shape = shape;
     b->first = nullptr;

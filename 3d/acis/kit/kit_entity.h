@@ -18,6 +18,7 @@
 #pragma once
 
 #include "kit_frame.h"
+#include "kit_values.h"
 
 #include <unordered_map>
 #include <vector>
@@ -31,21 +32,11 @@ class COEDGE;
 class EDGE;
 class VERTEX;
 class APOINT;
+class CURVE;
+class SURFACE;
+class PCURVE;
 
 enum REVBIT : int { FORWARD = 0, REVERSED = 1 };
-
-class position {
-  public:
-    position() = default;
-    position(double x, double y, double z) : c_{x, y, z} {}
-    double x() const { return c_[0]; }
-    double y() const { return c_[1]; }
-    double z() const { return c_[2]; }
-    double coordinate(int i) const { return c_[i]; }
-
-  private:
-    double c_[3] = {0, 0, 0};
-};
 
 struct kit_node;
 
@@ -72,6 +63,8 @@ class BODY : public ENTITY {
     const char* type_name() const override { return "body"; }
     LUMP* lump() const;
     logical is_2d() const;
+    // Sets the cached box of the body; null drops it, so that get_body_box measures again.
+    void set_bound(const box* bound);
 
   private:
     BODY();
@@ -113,6 +106,7 @@ class FACE : public ENTITY {
     int cont() const;
     void set_sides(int sides);
     void set_cont(int cont);
+    SURFACE* geometry() const;
 
   private:
     friend struct kit_access;
@@ -137,6 +131,11 @@ class COEDGE : public ENTITY {
     EDGE* edge() const;
     LOOP* loop() const;
     REVBIT sense() const;
+    // The next coedge on the same edge (round the faces in the body's order); null when alone.
+    COEDGE* partner() const;
+    // The curve in the face's parameters: it runs with the coedge, its parameter the edge
+    // curve's where the coedge runs along that curve and its negation elsewhere.
+    PCURVE* geometry() const;
 
   private:
     friend struct kit_access;
@@ -149,6 +148,14 @@ class EDGE : public ENTITY {
     VERTEX* end() const;
     // A degenerate edge (at a pole or an apex) has no curve.
     logical has_curve() const;
+    CURVE* geometry() const;
+    // FORWARD: the edge runs along its curve (see kit_test_report_reversed_edges).
+    REVBIT sense() const;
+    double start_param() const;
+    double end_param() const;
+    interval param_range() const;
+    position start_pos() const;
+    position end_pos() const;
 
   private:
     friend struct kit_access;

@@ -34,6 +34,8 @@ const ErrorText error_table[] = {
     {KIT_TIME_BUDGET, "the operation ran past its time budget"},
     {KIT_SHARED_SUBSHAPE, "a sub-shape is shared"},
     {KIT_MEMORY_MANAGER, "MMGT_OPT must be 0 in this build"},
+    {KIT_EMPTY_BODY, "the body is empty"},
+    {KIT_BAD_TRANSFORM, "the transform cannot be applied"},
 };
 
 // The kernel's message of the last occurrence of each error, with the call that raised it.

@@ -35,6 +35,8 @@ enum kit_error : int {
     KIT_TIME_BUDGET = 1011,      // an algorithm ran past the time budget
     KIT_SHARED_SUBSHAPE = 1012,  // a sub-shape in two bodies, or twice in one
     KIT_MEMORY_MANAGER = 1013,   // MMGT_OPT names a manager the build refuses
+    KIT_EMPTY_BODY = 1014,       // the body has nothing to measure
+    KIT_BAD_TRANSFORM = 1015,    // a singular transform, or one a body cannot keep pending
 };
 
 // The result of every api_ call.

@@ -1,6 +1,6 @@
 // Each case runs the kit and the same kernel calls on the same input in one run:
 // kit/<group>-<case>/layer against kit/<group>-<case>/occt.
-#include "../tests/kit_fixture.h"
+#include "kit_plate.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
@@ -15,29 +15,6 @@
 #include <cmath>
 
 namespace {
-
-// The plate: 110 x 110 x 5 less 100 cylinders of radius 3 on a 10 grid.
-const TopoDS_Shape& plate() {
-    static TopoDS_Shape shape = [] {
-        TopoDS_Compound holes;
-        BRep_Builder b;
-        b.MakeCompound(holes);
-        for (int i = 1; i <= 10; ++i)
-            for (int j = 1; j <= 10; ++j)
-                b.Add(holes, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(10.0 * i, 10.0 * j, -1), gp::DZ()), 3, 7).Shape());
-        BRepAlgoAPI_Cut cut(BRepPrimAPI_MakeBox(110, 110, 5).Shape(), holes);
-        return cut.Shape();
-    }();
-    return shape;
-}
-
-bool plate_counts(int faces, int edges, int vertices) { return faces == 106 && edges == 312 && vertices == 208; }
-
-int map_count(const TopoDS_Shape& s, TopAbs_ShapeEnum kind) {
-    TopTools_IndexedMapOfShape map;
-    TopExp::MapShapes(s, kind, map);
-    return map.Extent();
-}
 
 void start() { api_start_modeller(0); }
 

@@ -9,6 +9,7 @@
 #include <TopoDS_Shape.hxx>
 #include <gp_Trsf.hxx>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,7 +21,7 @@
 
 namespace kit {
 
-enum class Kind { body, lump, shell, face, loop, coedge, edge, vertex, point };
+enum class Kind { body, lump, shell, face, loop, coedge, edge, vertex, point, curve, surface, pcurve };
 
 // What the body keeps of a face or edge beside the kernel's shape.
 struct Side {
@@ -32,17 +33,24 @@ struct Side {
 struct Key {
     const void* tshape;
     Kind kind;
-    int index;  // the coedge's place in its loop; 0 otherwise
+    int index;  // the coedge's (and its pcurve's) place in its loop; 0 otherwise
     bool operator==(const Key& o) const { return tshape == o.tshape && kind == o.kind && index == o.index; }
 };
 
 struct KeyHash {
     std::size_t operator()(const Key& k) const {
-        return std::hash<const void*>()(k.tshape) ^ (std::size_t(k.kind) << 1) ^ (std::size_t(k.index) << 5);
+        // Shapes sit at aligned addresses: mix every bit in.
+        std::uint64_t h = reinterpret_cast<std::uintptr_t>(k.tshape);
+        h ^= (std::uint64_t(k.kind) << 56) ^ (std::uint64_t(k.index) * 0x9e3779b97f4a7c15ull);
+        h ^= h >> 31;
+        h *= 0xbf58476d1ce4e5b9ull;
+        return static_cast<std::size_t>(h ^ (h >> 29));
     }
 };
 
 struct BodyData;
+struct QueryCache;
+struct RayCache;
 
 }  // namespace kit
 
@@ -72,6 +80,11 @@ struct BodyData {
     bool two_d = false;
     std::unordered_map<Key, ENTITY*, KeyHash> entities;
     std::map<const void*, Side> sides;
+    long generation = 0;  // raised by every new shape: caches of the body check it
+    std::shared_ptr<QueryCache> queries;
+    std::shared_ptr<RayCache> rays;
+    bool has_bound = false;  // the cached box, in the model's space
+    double bound[6] = {0, 0, 0, 0, 0, 0};
 };
 
 }  // namespace kit
@@ -93,6 +106,10 @@ struct kit_access {
 namespace kit {
 
 BodyData& data(const BODY* body);
+// A node fit for a query: there and alive; null after poisoning the frame otherwise.
+const kit_node* live(const ENTITY* e, const char* where);
+// The body of an entity, or the body itself.
+BODY* body_of(const ENTITY* e);
 const TopoDS_Shape& shape_of(const ENTITY* e);
 // A body on the shape (a compound of lumps, or one lump that is wrapped).
 BODY* make_body(const TopoDS_Shape& shape);
