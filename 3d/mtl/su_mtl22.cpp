@@ -1408,7 +1408,11 @@ boolean_mtl suit_une_branche(t_contexte_isu* self, t_fonction_rayon rayon_longu,
             result = suit_jusquau_bord(self, rayon_longu, 2, typbra);
         }
     }
-    if (!result || nb_points(self) <= 3 || petit(self->courant->abscisse) || petit(self->param_total)) return 0;
+    // A branch no longer than the correction's tolerance at each end is a point where the
+    // patches touch (two borders crossing the curve at one place), not a curve.
+    if (!result || nb_points(self) <= 3 || petit(self->courant->abscisse) || petit(self->param_total) ||
+        self->courant->abscisse < 2 * self->err_newt)
+        return 0;
     if (!gere_point_inversion_branche(self->branche)) return 0;
     debug_branche(self->branche, -1);
     liss_table_unif_param(self->branche);

@@ -1,0 +1,473 @@
+// Marching runs through the entry points: known pairs of surfaces, as single patches and as lists
+// of NURBS patches, against their closed forms and Open CASCADE's surface intersection.
+#include <GeomAPI_IntSS.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_Curve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+
+#include <chrono>
+#include <cstdlib>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "su_mtl_patches.h"
+#include "su_mtl_results.h"
+#include "su_mtl_test.h"
+
+namespace {
+
+using namespace mtltest;
+
+// ---- Surfaces of revolution as lists of NURBS patches ---------------------------------------
+
+// One rational quadratic span of the profile in the (rho, z) half plane.
+struct Span {
+    double r[3], z[3], w;  // poles and the middle weight
+};
+
+std::vector<Span> arc_spans(double cr, double cz, double rad, double a, double b, int n)
+{
+    std::vector<Span> s;
+    for (int k = 0; k < n; k++) {
+        const double a0 = a + (b - a) * k / n, a1 = a + (b - a) * (k + 1) / n, h = (a1 - a0) / 2, m = (a0 + a1) / 2;
+        const double c = std::cos(h);
+        s.push_back(Span{{cr + rad * std::cos(a0), cr + rad * std::cos(m) / c, cr + rad * std::cos(a1)},
+                         {cz + rad * std::sin(a0), cz + rad * std::sin(m) / c, cz + rad * std::sin(a1)},
+                         c});
+    }
+    return s;
+}
+
+std::vector<Span> line_spans(double r0, double z0, double r1, double z1, int n)
+{
+    std::vector<Span> s;
+    for (int k = 0; k < n; k++) {
+        const double t0 = (double)k / n, t1 = (double)(k + 1) / n, tm = (t0 + t1) / 2;
+        s.push_back(Span{{r0 + (r1 - r0) * t0, r0 + (r1 - r0) * tm, r0 + (r1 - r0) * t1},
+                         {z0 + (z1 - z0) * t0, z0 + (z1 - z0) * tm, z0 + (z1 - z0) * t1},
+                         1});
+    }
+    return s;
+}
+
+// A rigid placement: p -> R p + t, R by its columns.
+struct Place {
+    t_v x{{1, 0, 0}}, y{{0, 1, 0}}, z{{0, 0, 1}}, t{{0, 0, 0}};
+    t_v apply(t_v p) const
+    {
+        t_v r;
+        for (int k = 0; k < 3; k++) r.x[k] = x.x[k] * p.x[0] + y.x[k] * p.x[1] + z.x[k] * p.x[2] + t.x[k];
+        return r;
+    }
+};
+
+void fit_box(Patch& p)
+{
+    for (int k = 0; k < 3; k++) p.c.mincar[k] = 1e300, p.c.maxcar[k] = -1e300;
+    for (int i = 0; i <= 40; i++)
+        for (int j = 0; j <= 40; j++) {
+            double x[3];
+            ASSERT_EQ(point_carreau(p.c, i / 40.0, j / 40.0, x), 1);
+            for (int k = 0; k < 3; k++) p.c.mincar[k] = std::min(p.c.mincar[k], x[k]), p.c.maxcar[k] = std::max(p.c.maxcar[k], x[k]);
+        }
+    double d = 0;
+    for (int k = 0; k < 3; k++) d = std::max(d, p.c.maxcar[k] - p.c.mincar[k]);
+    for (int k = 0; k < 3; k++) p.c.mincar[k] -= 0.02 * d + 1e-3, p.c.maxcar[k] += 0.02 * d + 1e-3;
+}
+
+// A NURBS patch of quadratic spans: profile spans in u, circle spans in v.
+struct Nurbs : Patch {
+    std::vector<double> ku, kv;
+    Nurbs() = default;
+    Nurbs(const Nurbs& o) : Patch(o), ku(o.ku), kv(o.kv) { bind(); }
+    Nurbs& operator=(const Nurbs& o)
+    {
+        Patch::operator=(o), ku = o.ku, kv = o.kv;
+        bind();
+        return *this;
+    }
+    // The record points into this object's own arrays.
+    void bind()
+    {
+        c.adrpts = poles.data();
+        if (c.cas == 3 || c.cas == 4) c.adrnou = ku.data(), c.adrnov = kv.data();
+    }
+};
+
+std::vector<double> knots(int spans)
+{
+    std::vector<double> k = {0, 0, 0};
+    for (int s = 1; s < spans; s++) k.push_back((double)s / spans), k.push_back((double)s / spans);
+    k.insert(k.end(), {1, 1, 1});
+    return k;
+}
+
+void nurbs_patch(Nurbs& p, const std::vector<Span>& prof, double a0, double a1, int sv, const Place& pl)
+{
+    const int su = (int)prof.size(), nu = 2 * su + 1, nv = 2 * sv + 1;
+    std::vector<double> rr(nu), zz(nu), wp(nu);
+    for (int s = 0; s < su; s++)
+        for (int q = 0; q < 3; q++) rr[2 * s + q] = prof[s].r[q], zz[2 * s + q] = prof[s].z[q], wp[2 * s + q] = q == 1 ? prof[s].w : 1;
+    std::vector<double> cx(nv), cy(nv), wc(nv);
+    for (int s = 0; s < sv; s++) {
+        const double b0 = a0 + (a1 - a0) * s / sv, b1 = a0 + (a1 - a0) * (s + 1) / sv, h = (b1 - b0) / 2, m = (b0 + b1) / 2;
+        const double c = std::cos(h);
+        const double px[3] = {std::cos(b0), std::cos(m) / c, std::cos(b1)}, py[3] = {std::sin(b0), std::sin(m) / c, std::sin(b1)};
+        for (int q = 0; q < 3; q++) cx[2 * s + q] = px[q], cy[2 * s + q] = py[q], wc[2 * s + q] = q == 1 ? c : 1;
+    }
+    p.poles.clear();
+    for (int j = 0; j < nv; j++)
+        for (int i = 0; i < nu; i++) {
+            const t_v q = pl.apply(t_v{{rr[i] * cx[j], rr[i] * cy[j], zz[i]}});
+            const double w = wp[i] * wc[j];
+            p.poles.insert(p.poles.end(), {q.x[0] * w, q.x[1] * w, q.x[2] * w, w});
+        }
+    p.ku = knots(su), p.kv = knots(sv);
+    init_carreau(&p.c);
+    p.c.cas = 4, p.c.rat = 1, p.c.nbpu = nu, p.c.nbpv = nv, p.c.degu = 2, p.c.degv = 2;
+    p.c.nbnu = (int)p.ku.size(), p.c.nbnv = (int)p.kv.size();
+    p.c.adrpts = p.poles.data(), p.c.adrnou = p.ku.data(), p.c.adrnov = p.kv.data();
+    fit_box(p);
+}
+
+// A list of n x n patches: rows along v (the turn), columns along u (the profile).
+struct List {
+    int nu = 1, nv = 1;
+    std::vector<Nurbs> patches;  // row-major, rows of nu
+    std::vector<CARREAU> cells;
+    std::vector<CARREAU*> rows;
+    CARREAU** get()
+    {
+        cells.clear(), rows.clear();
+        for (auto& p : patches) {
+            p.bind();
+            cells.push_back(p.c);
+        }
+        for (int i = 0; i < nv; i++) rows.push_back(&cells[(size_t)i * nu]);
+        return rows.data();
+    }
+};
+
+// Profile spans (2 or more per n) cut into n columns; the turn [0, turn] into n rows.
+List revolution(const std::vector<Span>& prof, double turn, int n, const Place& pl)
+{
+    List l;
+    l.nu = l.nv = n;
+    const int per = (int)prof.size() / n, turn_spans = std::max(1, (int)std::ceil(turn / (M_PI / 2) / n - 1e-9));
+    for (int iv = 0; iv < n; iv++)
+        for (int iu = 0; iu < n; iu++) {
+            Nurbs p;
+            std::vector<Span> part(prof.begin() + iu * per, prof.begin() + (iu + 1) * per);
+            nurbs_patch(p, part, turn * iv / n, turn * (iv + 1) / n, turn_spans, pl);
+            l.patches.push_back(p);
+        }
+    return l;
+}
+
+List single(Patch p)
+{
+    List l;
+    Nurbs n;
+    static_cast<Patch&>(n) = p;
+    n.bind();
+    fit_box(n);
+    l.patches.push_back(n);
+    return l;
+}
+
+// A flat list of n x n bilinear patches over o + 4u a + 4v b.
+List flat(t_v o, t_v a, t_v b, int n)
+{
+    List l;
+    l.nu = l.nv = n;
+    for (int iv = 0; iv < n; iv++)
+        for (int iu = 0; iu < n; iu++) {
+            t_v q;
+            for (int k = 0; k < 3; k++) q.x[k] = o.x[k] + 4.0 * iu / n * a.x[k] + 4.0 * iv / n * b.x[k];
+            t_v aa, bb;
+            vscalaire(1.0 / n, a, &aa), vscalaire(1.0 / n, b, &bb);
+            Nurbs p;
+            static_cast<Patch&>(p) = plane(q, aa, bb);
+            p.bind();
+            l.patches.push_back(p);
+        }
+    return l;
+}
+
+// The same patch in Open CASCADE.
+Handle(Geom_BSplineSurface) occ_nurbs(const CARREAU& c)
+{
+    const int nu = c.nbpu, nv = c.nbpv, w = c.rat ? 4 : 3;
+    TColgp_Array2OfPnt poles(1, nu, 1, nv);
+    TColStd_Array2OfReal weights(1, nu, 1, nv);
+    for (int j = 0; j < nv; j++)
+        for (int i = 0; i < nu; i++) {
+            const double* q = c.adrpts + (size_t)(j * nu + i) * w;
+            const double wt = c.rat ? q[3] : 1;
+            poles(i + 1, j + 1) = gp_Pnt(q[0] / wt, q[1] / wt, q[2] / wt);
+            weights(i + 1, j + 1) = wt;
+        }
+    auto mults = [](const double* k, int n, int deg, TColStd_Array1OfReal*& kk, TColStd_Array1OfInteger*& mm) {
+        std::vector<double> u;
+        std::vector<int> m;
+        if (!k) {
+            u = {0, 1}, m = {deg + 1, deg + 1};
+        } else {
+            for (int i = 0; i < n; i++) {
+                if (!u.empty() && std::fabs(u.back() - k[i]) < 1e-12)
+                    m.back()++;
+                else
+                    u.push_back(k[i]), m.push_back(1);
+            }
+        }
+        kk = new TColStd_Array1OfReal(1, (int)u.size());
+        mm = new TColStd_Array1OfInteger(1, (int)u.size());
+        for (size_t i = 0; i < u.size(); i++) (*kk)(i + 1) = u[i], (*mm)(i + 1) = m[i];
+    };
+    TColStd_Array1OfReal *ku, *kv;
+    TColStd_Array1OfInteger *mu, *mv;
+    const int du = c.cas >= 3 ? c.degu : nu - 1, dv = c.cas >= 3 ? c.degv : nv - 1;
+    mults(c.cas >= 3 ? c.adrnou : nullptr, c.nbnu, du, ku, mu);
+    mults(c.cas >= 3 ? c.adrnov : nullptr, c.nbnv, dv, kv, mv);
+    Handle(Geom_BSplineSurface) s = new Geom_BSplineSurface(poles, weights, *ku, *kv, *mu, *mv, du, dv);
+    delete ku, delete kv, delete mu, delete mv;
+    return s;
+}
+
+// ---- Checks ---------------------------------------------------------------------------------
+
+struct Known {
+    const char* name;
+    std::function<List(int)> first, second;  // 0 the analytic patch, else n x n NURBS
+    std::function<double(t_v)> on1, on2;  // distance of a point to each surface
+    std::function<double(t_v)> curve;     // distance of a point to the closed-form curve
+    std::function<t_v(double)> sample;    // the closed-form curve at t in [0, 1)
+    bool closed;
+};
+
+double point_of(const CARREAU& c, t_c uv, t_v* p)
+{
+    double x[3];
+    if (point_carreau(c, uv.x[0], uv.x[1], x) != 1) return 1e9;
+    *p = t_v{{x[0], x[1], x[2]}};
+    return 0;
+}
+
+// The patch of a list that holds a point and its parameters there, by Open CASCADE's projection.
+bool locate(List& l, t_v p, int* cell)
+{
+    for (size_t c = 0; c < l.patches.size(); c++) {
+        const CARREAU& k = l.patches[c].c;
+        bool in = true;
+        for (int q = 0; q < 3; q++) in = in && p.x[q] >= k.mincar[q] && p.x[q] <= k.maxcar[q];
+        if (!in) continue;
+        GeomAPI_ProjectPointOnSurf pr(gp_Pnt(p.x[0], p.x[1], p.x[2]), occ_nurbs(k));
+        if (pr.NbPoints() > 0 && pr.LowerDistance() < 1e-6) {
+            *cell = (int)c;
+            return true;
+        }
+    }
+    return false;
+}
+
+// How many pieces the patch borders of both lists cut the closed-form curve into.
+int expected_count(const Known& k, List& a, List& b)
+{
+    const int n = 360;
+    std::vector<long> key(n);
+    for (int s = 0; s < n; s++) {
+        int ca = -1, cb = -1;
+        const t_v p = k.sample((s + 0.5) / n);
+        locate(a, p, &ca);
+        locate(b, p, &cb);
+        key[s] = (long)ca * 1000 + cb;
+    }
+    int pieces = 0;
+    for (int s = 0; s < n; s++) {
+        const int prev = s == 0 ? (k.closed ? n - 1 : -1) : s - 1;
+        if (prev < 0 || key[prev] != key[s]) pieces++;
+    }
+    return std::max(pieces, 1);
+}
+
+double hausdorff_one_way(const std::vector<t_v>& from, const std::vector<t_v>& to)
+{
+    double h = 0;
+    for (const t_v& p : from) {
+        double d = 1e300;
+        for (const t_v& q : to) d = std::min(d, vdistance(p, q));
+        h = std::max(h, d);
+    }
+    return h;
+}
+
+// Points of Open CASCADE's intersection of every pair of patches, each curve sampled densely.
+std::vector<t_v> oracle_points(List& a, List& b, int* nb_lines)
+{
+    std::vector<t_v> r;
+    *nb_lines = 0;
+    for (auto& pa : a.patches)
+        for (auto& pb : b.patches) {
+            bool meet = true;
+            for (int q = 0; q < 3; q++) meet = meet && pa.c.mincar[q] <= pb.c.maxcar[q] && pb.c.mincar[q] <= pa.c.maxcar[q];
+            if (!meet) continue;
+            GeomAPI_IntSS inter(occ_nurbs(pa.c), occ_nurbs(pb.c), 1e-7);
+            if (!inter.IsDone()) continue;
+            for (int i = 1; i <= inter.NbLines(); i++) {
+                Handle(Geom_Curve) c = inter.Line(i);
+                const double t0 = c->FirstParameter(), t1 = c->LastParameter();
+                (*nb_lines)++;
+                for (int s = 0; s <= 400; s++) r.push_back(of(c->Value(t0 + (t1 - t0) * s / 400)));
+            }
+        }
+    return r;
+}
+
+
+double to_polyline(t_v p, const std::vector<t_v>& l)
+{
+    double d = 1e300;
+    for (size_t i = 0; i + 1 < l.size(); i++) {
+        t_v ab, ap;
+        vsub(l[i + 1], l[i], &ab), vsub(p, l[i], &ap);
+        const double L = vps(ab, ab);
+        double t = L > 0 ? vps(ap, ab) / L : 0;
+        t = std::min(1.0, std::max(0.0, t));
+        t_v q;
+        vcomblin(l[i], ab, 1, t, &q);
+        d = std::min(d, vdistance(p, q));
+    }
+    if (l.size() == 1) d = vdistance(p, l[0]);
+    return d;
+}
+
+bool on_border(t_c a, t_c b)
+{
+    for (double x : {a.x[0], a.x[1], b.x[0], b.x[1]})
+        if (x < 1e-5 || x > 1 - 1e-5) return true;
+    return false;
+}
+
+struct Outcome {
+    int branches = 0, expected = 0, oracle_lines = 0;
+    double worst_surface = 0, worst_curve = 0, hausdorff_ours = 0, hausdorff_oracle = 0, seconds = 0;
+};
+
+// One case at one list size through the intersection entry point, every check made here.
+Outcome run_case(const Known& k, int n, double seconds_bound)
+{
+    Outcome o;
+    List a = k.first(n), b = k.second(n);
+    List ra = k.first(n ? n : 1), rb = k.second(n ? n : 1);
+    Results r(a.nu, a.nv, b.nu, b.nv);
+    int nbr = -1;
+    double tol[4];
+    const auto t0 = std::chrono::steady_clock::now();
+    calcul_intersection_surface(a.get(), 0, b.get(), 0, a.nu, a.nv, b.nu, b.nv, r.nbc(), r.nbp(), r.pts(), r.tgt(),
+                                r.uv1(), r.uv2(), &nbr, tol);
+    o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_LT(o.seconds, seconds_bound) << k.name << " " << n;
+    EXPECT_FALSE(abort_consulte());
+    const std::vector<Branch> br = r.branches();
+    o.branches = (int)br.size();
+    EXPECT_EQ(nbr, o.branches);
+    o.expected = expected_count(k, ra, rb);
+    std::vector<t_v> ours;
+    for (const Branch& x : br) {
+        SCOPED_TRACE(::testing::Message() << k.name << " n=" << n << " pair " << x.pair[0] << x.pair[1] << x.pair[2] << x.pair[3]);
+        EXPECT_GE(x.pts.size(), 4u);
+        const CARREAU& c1 = a.rows[x.pair[0]][x.pair[1]];
+        const CARREAU& c2 = b.rows[x.pair[2]][x.pair[3]];
+        for (size_t q = 0; q < x.pts.size(); q++) {
+            const t_v p = x.pts[q];
+            o.worst_surface = std::max({o.worst_surface, k.on1(p), k.on2(p)});
+            o.worst_curve = std::max(o.worst_curve, k.curve(p));
+            const double tl = v_norme(x.tgt[q]);
+            EXPECT_NEAR(tl, 1, 1e-6) << q;
+            t_v p1, p2;
+            EXPECT_EQ(point_of(c1, x.uv1[q], &p1), 0);
+            EXPECT_EQ(point_of(c2, x.uv2[q], &p2), 0);
+            EXPECT_LT(vdistance(p1, p), 0.01) << q;
+            EXPECT_LT(vdistance(p2, p), 0.01) << q;
+        }
+        const bool loop = vdistance(x.pts.front(), x.pts.back()) < 1e-9;
+        if (!loop) {
+            EXPECT_TRUE(on_border(x.uv1.front(), x.uv2.front()));
+            EXPECT_TRUE(on_border(x.uv1.back(), x.uv2.back()));
+        }
+        ours.insert(ours.end(), x.pts.begin(), x.pts.end());
+        if (getenv("MTL_DUMP"))
+            std::printf("  pair %d%d%d%d %zu pts (%.3f %.3f %.3f) -> (%.3f %.3f %.3f)\n", x.pair[0], x.pair[1], x.pair[2], x.pair[3],
+                        x.pts.size(), x.pts.front().x[0], x.pts.front().x[1], x.pts.front().x[2], x.pts.back().x[0],
+                        x.pts.back().x[1], x.pts.back().x[2]);
+    }
+    std::vector<t_v> oracle = oracle_points(ra, rb, &o.oracle_lines);
+    if (!oracle.empty() && !br.empty()) {
+        double h = 0;
+        for (const t_v& p : oracle) {
+            double d = 1e300;
+            for (const Branch& x : br) d = std::min(d, to_polyline(p, x.pts));
+            h = std::max(h, d);
+        }
+        o.hausdorff_oracle = h;
+        o.hausdorff_ours = hausdorff_one_way(ours, oracle);
+    }
+    return o;
+}
+
+t_v on_circle(double cx, double cy, double z, double r, double t)
+{
+    return v3(cx + r * std::cos(2 * M_PI * t), cy + r * std::sin(2 * M_PI * t), z);
+}
+
+double sphere_d(t_v p, t_v c, double R) { return std::fabs(vdistance(p, c) - R); }
+double zplane_d(t_v p, double z) { return std::fabs(p.x[2] - z); }
+// Distance to the circle of radius r about the z axis in the plane z = h.
+double zcircle_d(t_v p, double h, double r) { return std::hypot(std::hypot(p.x[0], p.x[1]) - r, p.x[2] - h); }
+
+List sphere_list(double R, int n)
+{
+    if (n == 0) return single(analytic(11, v3(0, 0, 0), v3(0, 1, 0), v3(R, 0, 0)));
+    return revolution(arc_spans(0, 0, R, -M_PI / 2, M_PI / 2, std::max(2, n)), 2 * M_PI, n, Place{});
+}
+
+List zplane_list(double z, int n) { return flat(v3(-2, -2, z), v3(1, 0, 0), v3(0, 1, 0), std::max(1, n)); }
+
+const double kPlaneSphereZ = 0.3;
+
+std::vector<Known> known_pairs()
+{
+    std::vector<Known> k;
+    {
+        const double d = kPlaneSphereZ, rho = std::sqrt(1 - d * d);
+        k.push_back(Known{"plane-sphere", [=](int n) { return zplane_list(d, n); }, [](int n) { return sphere_list(1, n); },
+                          [=](t_v p) { return zplane_d(p, d); }, [](t_v p) { return sphere_d(p, v3(0, 0, 0), 1); },
+                          [=](t_v p) { return zcircle_d(p, d, rho); }, [=](double t) { return on_circle(0, 0, d, rho, t); },
+                          true});
+    }
+    return k;
+}
+
+class Intersections : public Engine {};
+
+TEST_F(Intersections, KnownPairsAsSinglePatchesAndNurbsLists)
+{
+    for (const Known& k : known_pairs())
+        for (int n : {0, 1, 2, 4}) {
+            const Outcome o = run_case(k, n, 60);
+            SCOPED_TRACE(::testing::Message() << k.name << " n=" << n);
+            EXPECT_EQ(o.branches, o.expected);
+            EXPECT_LT(o.worst_surface, 0.01);
+            EXPECT_LT(o.worst_curve, 0.01);
+            EXPECT_LT(o.hausdorff_ours, 0.02);
+            EXPECT_LT(o.hausdorff_oracle, 0.02);
+            std::printf("%-22s n=%d branches %d (expected %d, oracle lines %d) surf %.2e curve %.2e H %.2e/%.2e %.2fs\n", k.name, n,
+                        o.branches, o.expected, o.oracle_lines, o.worst_surface, o.worst_curve, o.hausdorff_ours,
+                        o.hausdorff_oracle, o.seconds);
+        }
+}
+
+}  // namespace
