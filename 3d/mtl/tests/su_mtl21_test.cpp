@@ -624,4 +624,129 @@ TEST_F(Intersections, DISABLED_KnownPairsStillOpen)
             if (open_case(k.name, n)) check_case(k, n);
 }
 
+// ---- Degenerate pairs ------------------------------------------------------------------------
+
+struct Degenerate {
+    const char* name;
+    std::function<List()> a, b;
+};
+
+TEST_F(Intersections, DegeneratePairsEndWithinTheirBoundedSteps)
+{
+    const t_v X = v3(1, 0, 0), Y = v3(0, 1, 0), O = v3(0, 0, 0);
+    const Degenerate cases[] = {
+        {"tangent plane-sphere", [=] { return plane_list(v3(-2, -2, 1), X, Y, 1); }, [=] { return sphere_list(O, 1, 0); }},
+        {"internally tangent cylinders", [] { return cylinder_list(1, -2, 4, false, 0); },
+         [] {
+             List l = cylinder_list(0.5, -2, 4, false, 1);
+             for (auto& p : l.patches) {
+                 for (size_t i = 0; i < p.poles.size(); i += 4) p.poles[i] += 0.5 * p.poles[i + 3];
+                 p.bind();
+                 fit_box(p);
+             }
+             return l;
+         }},
+        {"coincident patches", [=] { return plane_list(v3(-2, -2, 0), X, Y, 1); }, [=] { return plane_list(v3(-2, -2, 0), X, Y, 1); }},
+        {"zero-area patch", [=] { return plane_list(v3(0.5, 0.5, 0), v3(0, 0, 0), v3(0, 0, 0), 1); },
+         [=] { return sphere_list(O, 1, 1); }},
+        {"branch through a corner", [=] { return plane_list(v3(0, 0, 0), X, Y, 1); },
+         [=] { return plane_list(v3(-2, 2, -2), v3(1, -1, 0), v3(0, 0, 1), 1); }},
+    };
+    for (const Degenerate& d : cases) {
+        SCOPED_TRACE(d.name);
+        List a = d.a(), b = d.b();
+        Results r(a.nu, a.nv, b.nu, b.nv);
+        int nbr = -1;
+        double tol[4];
+        const auto t0 = std::chrono::steady_clock::now();
+        calcul_intersection_surface(a.get(), 0, b.get(), 0, a.nu, a.nv, b.nu, b.nv, r.nbc(), r.nbp(), r.pts(), r.tgt(),
+                                    r.uv1(), r.uv2(), &nbr, tol);
+        const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        EXPECT_LT(t, 60.0);
+        EXPECT_FALSE(abort_consulte());
+        int total = 0;
+        for (const Branch& x : r.branches()) {
+            EXPECT_LE(x.pts.size(), 5000u);
+            total++;
+        }
+        EXPECT_EQ(nbr, total);
+        for (double v : tol) EXPECT_TRUE(std::isfinite(v));
+        std::printf("%-30s %d branches %.2fs\n", d.name, nbr, t);
+    }
+}
+
+// ---- Blends --------------------------------------------------------------------------------
+
+// Two planes through the x axis at theta, the blend of radius r on the side of the wedge: every
+// section has |P1 - C| = |P2 - C| = r, P1 and P2 on their planes, M at r from C on the bisector.
+TEST_F(Intersections, BlendOfTwoPlanesAtAnAngle)
+{
+    for (double theta : {0.8, M_PI / 2, 2.2}) {
+        const double r = 0.3;
+        const t_v w = v3(0, std::cos(theta), std::sin(theta));
+        List a = plane_list(v3(-2, 0, 0), v3(1, 0, 0), v3(0, 1, 0), 1);
+        List b = plane_list(v3(-2, 0, 0), v3(1, 0, 0), w, 1);
+        Results res(1, 1, 1, 1, 1);
+        int nbr = -1;
+        double tol[4];
+        const auto t0 = std::chrono::steady_clock::now();
+        calcul_raccord_surface(r, r, 0, a.get(), 0, b.get(), 1, 1, 1, 1, 1, res.nbc(), res.nbp(), res.pts(), res.tgt(),
+                               res.uv1(), res.uv2(), &nbr, tol);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 60.0);
+        EXPECT_FALSE(abort_consulte());
+        ASSERT_EQ(nbr, 1) << theta;
+        const Branch x = res.branches()[0];
+        ASSERT_GE(x.pts.size(), 4u);
+        for (size_t q = 0; q < x.pts.size(); q++) {
+            const double* s12 = &x.sect[12 * q];
+            const t_v P1 = v3(s12[0], s12[1], s12[2]), P2 = v3(s12[3], s12[4], s12[5]), M = v3(s12[6], s12[7], s12[8]),
+                      C = v3(s12[9], s12[10], s12[11]);
+            EXPECT_NEAR(vdistance(P1, C), r, 0.01) << theta << " " << q;
+            EXPECT_NEAR(vdistance(P2, C), r, 0.01);
+            EXPECT_NEAR(vdistance(M, C), r, 0.01);
+            EXPECT_NEAR(P1.x[2], 0, 1e-9);
+            EXPECT_NEAR(P2.x[1] * w.x[2] - P2.x[2] * w.x[1], 0, 1e-9);
+            EXPECT_NEAR(std::atan2(M.x[2], M.x[1]), theta / 2, 0.02);
+            EXPECT_NEAR(std::atan2(C.x[2], C.x[1]), theta / 2, 0.02);
+        }
+    }
+}
+
+// ---- Result arrays and the branch count at the scratch capacity ------------------------------
+
+TEST_F(Intersections, BranchCountStopsAtTheScratchCapacityAndRaisesTheFlag)
+{
+    // The plane cuts the sphere patch in one branch: no room keeps none, room for one keeps it.
+    List a = plane_list(v3(-2, -2, 0.3), v3(1, 0, 0), v3(0, 1, 0), 1), b = sphere_list(v3(0, 0, 0), 1, 1);
+    t_surface s1{0.0, a.get()[0][0], 0}, s2{0.0, b.get()[0][0], 0};
+    const int keep = MAXELT_gen;
+    int* nbp = nullptr;
+    double **pts = nullptr, **tgt = nullptr, **uv1 = nullptr, **uv2 = nullptr;
+    t_faces* f1 = static_cast<t_faces*>(ads_alloc(sizeof(t_faces)));
+    t_faces* f2 = static_cast<t_faces*>(ads_alloc(sizeof(t_faces)));
+    su_facet(&s1, 6, 48, f1);
+    su_facet(&s2, 6, 48, f2);
+    // A scratch of 0 curves: the first branch found raises the flag and nothing is written.
+    MAXELT_gen = 0;
+    int nbc = -1;
+    run_inter(&s1, &s2, f1, f2, &nbc, &nbp, &pts, &tgt, &uv1, &uv2);
+    MAXELT_gen = keep;
+    EXPECT_EQ(nbc, 0);
+    EXPECT_EQ(nbp, nullptr);
+    EXPECT_FALSE(abort_consulte());
+    // Capacity 1 keeps the one branch.
+    MAXELT_gen = 1;
+    run_inter(&s1, &s2, f1, f2, &nbc, &nbp, &pts, &tgt, &uv1, &uv2);
+    MAXELT_gen = keep;
+    ASSERT_EQ(nbc, 1);
+    const int n = nbp[0];
+    EXPECT_GT(n, 10);
+    freeC(pts[0], mtl_taille_points(n, 0)), freeC(tgt[0], mtl_taille_tangentes(n));
+    freeC(uv1[0], mtl_taille_uv(n)), freeC(uv2[0], mtl_taille_uv(n));
+    freeC(nbp, mtl_taille_nbp(1));
+    for (double** t : {pts, tgt, uv1, uv2}) freeC(t, mtl_taille_branches(1));
+    ads_dispose(reinterpret_cast<char*>(f1), sizeof(t_faces));
+    ads_dispose(reinterpret_cast<char*>(f2), sizeof(t_faces));
+}
+
 }  // namespace
