@@ -749,4 +749,102 @@ TEST_F(Intersections, BranchCountStopsAtTheScratchCapacityAndRaisesTheFlag)
     ads_dispose(reinterpret_cast<char*>(f2), sizeof(t_faces));
 }
 
+// ---- Small pieces of the engine --------------------------------------------------------------
+
+TEST_F(Intersections, ToleranceOfAResultLeavesOutCurvesOfOnePoint)
+{
+    // One curve of 3 points, (0, 0), (0.1, 0), (0.3, 0) on patch 1, and a curve of one point.
+    double a[6] = {0, 0, 0.1, 0, 0.3, 0}, b[6] = {0, 0, 0, 0, 0, 0}, c[2] = {0.7, 0.7};
+    double* uv1[2] = {a, c};
+    double* uv2[2] = {b, c};
+    int nbp[2] = {3, 1};
+    int nbc = 2;
+    int* l3 = &nbc;
+    int** l2 = &l3;
+    int*** l1 = &l2;
+    int* p3 = nbp;
+    int** q3 = &p3;
+    int*** q2 = &q3;
+    int**** q1 = &q2;
+    double** u3 = uv1;
+    double*** u2 = &u3;
+    double**** u1 = &u2;
+    double***** u0 = &u1;
+    double** v3_ = uv2;
+    double*** v2 = &v3_;
+    double**** v1 = &v2;
+    double***** v0 = &v1;
+    double tol[4];
+    evalue_tolerance_inter_raccord(1, 1, 1, 1, &l1, &q1, &u0, &v0, tol);
+    EXPECT_DOUBLE_EQ(tol[0], 0.075);
+    EXPECT_DOUBLE_EQ(tol[1], 0.2);
+    EXPECT_DOUBLE_EQ(tol[2], 0);
+    EXPECT_DOUBLE_EQ(tol[3], 0);
+}
+
+TEST_F(Intersections, IndexBoxesAndStepLimits)
+{
+    t_hycube h;
+    hycube_ini(&h);
+    const t_4i x{{1, 2, 3, 4}}, y{{1, 2, 3, 5}};
+    EXPECT_FALSE(a_p_hycube(x, h));
+    hycube_contient(x, &h);
+    EXPECT_TRUE(a_p_hycube(x, h));
+    EXPECT_FALSE(a_p_hycube(y, h));
+    EXPECT_EQ(bz_nfacet1(2, 4), 4);
+    EXPECT_EQ(bz_nfacet1(9, 4), 24);
+    t_cube c{{v3(0, 0, 0), v3(1, 2, 2)}};
+    EXPECT_DOUBLE_EQ(cube_taille(c), 3);
+}
+
+// Two coincident planes are tangent everywhere: the step fails and leaves its step at aleph.
+TEST_F(Intersections, AFailedStepLeavesItsStepAtAleph)
+{
+    List a = plane_list(v3(-2, -2, 0), v3(1, 0, 0), v3(0, 1, 0), 1);
+    t_surface s1{0.0, a.get()[0][0], 0}, s2 = s1;
+    t_faces* f1 = static_cast<t_faces*>(ads_alloc(sizeof(t_faces)));
+    t_faces* f2 = static_cast<t_faces*>(ads_alloc(sizeof(t_faces)));
+    su_facet(&s1, 6, 48, f1);
+    su_facet(&s2, 6, 48, f2);
+    t_contexte_isu* ctx = sui_create(1, 1, 12, 0.05, 0.01, 100.0, 0.002, 0.12, 0.3, 0.1, 0.05);
+    ASSERT_NE(ctx, nullptr);
+    sui_charge_surfaces(ctx, nullptr, nullptr, &s1, &s2, 0, f1, f2);
+    ctx->courant->ui = q4(0.5, 0.5, 0.5, 0.5);
+    ctx->courant->pos = v3(0, 0, 0);
+    ctx->courant->direct = v3(1, 0, 0);
+    ctx->courant->pas = 0.1;
+    double pas_reel = 0;
+    t_q maxui = q4(1, 1, 1, 1), minui = qzero;
+    EXPECT_FALSE(su_inter_step(ctx, rayon_nul, &pas_reel, &maxui, &minui));
+    EXPECT_EQ(ctx->courant->pas, aleph);
+    // The views hold their own offsets again.
+    EXPECT_EQ(sui_giv_surface(ctx, 1)->rp, 0.0);
+    sui_detruit(&ctx, 0);
+    reset_abort_consulte();
+    ads_dispose(reinterpret_cast<char*>(f1), sizeof(t_faces));
+    ads_dispose(reinterpret_cast<char*>(f2), sizeof(t_faces));
+}
+
+// An evolving run given no branch searches nothing and hands back nulls.
+TEST_F(Intersections, AnEvolvingRunWithNoBranchSearchesNothing)
+{
+    List a = plane_list(v3(-2, 0, 0), v3(1, 0, 0), v3(0, 1, 0), 1);
+    List b = plane_list(v3(-2, 0, 0), v3(1, 0, 0), v3(0, 0, 1), 1);
+    t_surface s1{0.0, a.get()[0][0], 0}, s2{0.0, b.get()[0][0], 1};
+    t_faces* f1 = static_cast<t_faces*>(ads_alloc(sizeof(t_faces)));
+    t_faces* f2 = static_cast<t_faces*>(ads_alloc(sizeof(t_faces)));
+    su_facet(&s1, 6, 48, f1);
+    su_facet(&s2, 6, 48, f2);
+    int nbc = -1;
+    int* nbp = reinterpret_cast<int*>(1);
+    double **pts = nullptr, **tgt = nullptr, **uv1 = nullptr, **uv2 = nullptr;
+    run_arrondi_evolutif(&s1, &s2, f1, f2, 0.2, 0.4, 1, &nbc, &nbp, &pts, &tgt, &uv1, &uv2, nullptr, 0);
+    EXPECT_EQ(nbc, 0);
+    EXPECT_EQ(nbp, nullptr);
+    EXPECT_EQ(pts, nullptr);
+    EXPECT_FALSE(abort_consulte());
+    ads_dispose(reinterpret_cast<char*>(f1), sizeof(t_faces));
+    ads_dispose(reinterpret_cast<char*>(f2), sizeof(t_faces));
+}
+
 }  // namespace
