@@ -394,6 +394,15 @@ struct Outcome {
     double worst_surface = 0, worst_curve = 0, hausdorff_ours = 0, hausdorff_oracle = 0, seconds = 0;
 };
 
+// The intersection entry point on two lists, as a command calls it; the seconds it took.
+double intersect(List& a, List& b, Results& r, int* nbr, double* tol)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    calcul_intersection_surface(a.get(), 0, b.get(), 0, a.nu, a.nv, b.nu, b.nv, r.nbc(), r.nbp(), r.pts(), r.tgt(),
+                                r.uv1(), r.uv2(), nbr, tol);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
 // One case at one list size through the intersection entry point, every check made here.
 Outcome run_case(const Known& k, int n, double seconds_bound)
 {
@@ -403,10 +412,7 @@ Outcome run_case(const Known& k, int n, double seconds_bound)
     Results r(a.nu, a.nv, b.nu, b.nv);
     int nbr = -1;
     double tol[4];
-    const auto t0 = std::chrono::steady_clock::now();
-    calcul_intersection_surface(a.get(), 0, b.get(), 0, a.nu, a.nv, b.nu, b.nv, r.nbc(), r.nbp(), r.pts(), r.tgt(),
-                                r.uv1(), r.uv2(), &nbr, tol);
-    o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    o.seconds = intersect(a, b, r, &nbr, tol);
     EXPECT_LT(o.seconds, seconds_bound) << k.name << " " << n;
     EXPECT_FALSE(abort_consulte());
     const std::vector<Branch> br = r.branches();
@@ -658,10 +664,7 @@ TEST_F(Intersections, DegeneratePairsEndWithinTheirBoundedSteps)
         Results r(a.nu, a.nv, b.nu, b.nv);
         int nbr = -1;
         double tol[4];
-        const auto t0 = std::chrono::steady_clock::now();
-        calcul_intersection_surface(a.get(), 0, b.get(), 0, a.nu, a.nv, b.nu, b.nv, r.nbc(), r.nbp(), r.pts(), r.tgt(),
-                                    r.uv1(), r.uv2(), &nbr, tol);
-        const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double t = intersect(a, b, r, &nbr, tol);
         EXPECT_LT(t, 60.0);
         EXPECT_FALSE(abort_consulte());
         int total = 0;
