@@ -1270,10 +1270,21 @@ void singularite(t_contexte_isu* self, Passe& p)
     }
 }
 
+// Whether the next step, predicted along the rates, leaves the unit square of either patch.
+bool bord_au_prochain_pas(const t_point_isu* c)
+{
+    for (int k = 0; k < 4; k++)
+        if (!zero_un(c->ui.q.q[k] + c->dlie.q.q[k] * c->pas, 0)) return true;
+    return false;
+}
+
 void extremites_connues(t_contexte_isu* self, Passe& p, int typbra)
 {
     if (self->bord || self->fin_branche || p.singulier > 0 || p.en_approche > 0) return;
     t_point_isu* c = self->courant;
+    // A known end met across a border (the same curve on the other side of a seam): the border
+    // ends the pass at the next step, on the patch.
+    if (typbra == 1 && bord_au_prochain_pas(c)) return;
     for (int k = 0; k < self->n_extremite && k < SUI_MAX_EXTREMITES; k++) {
         if (nb_points(self) < 7) return;
         const real r = c->pas * self->coef_recon;

@@ -454,9 +454,11 @@ Outcome run_case(const Known& k, int n, double seconds_bound)
         ours.insert(ours.end(), x.pts.begin(), x.pts.end());
         if (along_border(x)) o.huggers++;
         if (getenv("MTL_DUMP"))
-            std::printf("  pair %d%d%d%d %zu pts (%.3f %.3f %.3f) -> (%.3f %.3f %.3f)\n", x.pair[0], x.pair[1], x.pair[2], x.pair[3],
-                        x.pts.size(), x.pts.front().x[0], x.pts.front().x[1], x.pts.front().x[2], x.pts.back().x[0],
-                        x.pts.back().x[1], x.pts.back().x[2]);
+            std::printf("  pair %d%d%d%d %zu pts (%.3f %.3f %.3f) uv %.6f %.6f %.6f %.6f -> (%.3f %.3f %.3f) uv %.6f %.6f %.6f %.6f\n",
+                        x.pair[0], x.pair[1], x.pair[2], x.pair[3], x.pts.size(), x.pts.front().x[0], x.pts.front().x[1],
+                        x.pts.front().x[2], x.uv1.front().x[0], x.uv1.front().x[1], x.uv2.front().x[0], x.uv2.front().x[1],
+                        x.pts.back().x[0], x.pts.back().x[1], x.pts.back().x[2], x.uv1.back().x[0], x.uv1.back().x[1],
+                        x.uv2.back().x[0], x.uv2.back().x[1]);
     }
     std::vector<t_v> oracle = oracle_points(ra, rb, &o.oracle_lines);
     if (!oracle.empty() && !br.empty()) {
@@ -588,12 +590,9 @@ std::vector<Known> known_pairs()
     return k;
 }
 
-// Cases where the engine does not yet meet every check: open branches of seam-crossing loops on
-// single patches end off the 1e-5 border band, and the branch points of equal cylinders.
-bool open_case(const std::string& name, int n)
-{
-    return (name == "sphere-sphere" && n < 2) || (name == "unequal-cylinders" && n < 2) || name == "equal-cylinders";
-}
+// Where the engine does not yet meet every check: the branch points of equal cylinders, where the
+// branches stop short of the crossing and some arcs are not found.
+bool open_case(const std::string& name, int) { return name == "equal-cylinders"; }
 
 void check_case(const Known& k, int n)
 {
