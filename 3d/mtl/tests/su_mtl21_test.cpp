@@ -952,4 +952,105 @@ TEST_F(Intersections, AnEvolvingRunWithNoBranchSearchesNothing)
     ads_dispose(reinterpret_cast<char*>(f2), sizeof(t_faces));
 }
 
+// ---- Blends on curved patches and evolving blends ---------------------------------------------
+
+struct Section {
+    t_v p1, p2, m, c;
+};
+
+std::vector<Section> sections(const Branch& x)
+{
+    std::vector<Section> r;
+    for (size_t q = 0; q < x.pts.size(); q++) {
+        const double* s12 = &x.sect[12 * q];
+        r.push_back(Section{v3(s12[0], s12[1], s12[2]), v3(s12[3], s12[4], s12[5]), v3(s12[6], s12[7], s12[8]),
+                            v3(s12[9], s12[10], s12[11])});
+    }
+    return r;
+}
+
+// A cylinder of radius 1 standing on the plane z = 0, the blend of radius r round its foot: the
+// centres on the circle of radius 1 + r at height r, the contact points on the plane at radius
+// 1 + r and on the cylinder at height r.
+TEST_F(Intersections, BlendOfAPlaneAndACylinder)
+{
+    const double r = 0.25;
+    List a = plane_list(v3(-2, -2, 0), v3(1, 0, 0), v3(0, 1, 0), 1);
+    List b = single(analytic(12, v3(0, 0, 0), v3(0, 2, 0), v3(1, 0, 0)));
+    Results res(1, 1, 1, 1, 1);
+    int nbr = -1;
+    double tol[4];
+    const auto t0 = std::chrono::steady_clock::now();
+    calcul_raccord_surface(r, r, 0, a.get(), 0, b.get(), 1, 1, 1, 1, 1, res.nbc(), res.nbp(), res.pts(), res.tgt(),
+                           res.uv1(), res.uv2(), &nbr, tol);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 60.0);
+    EXPECT_FALSE(abort_consulte());
+    ASSERT_GE(nbr, 1);
+    size_t points = 0;
+    for (const Branch& x : res.branches())
+        for (const Section& q : sections(x)) {
+            points++;
+            EXPECT_NEAR(std::hypot(q.c.x[0], q.c.x[1]), 1 + r, 0.01);
+            EXPECT_NEAR(q.c.x[2], r, 0.01);
+            EXPECT_NEAR(q.p1.x[2], 0, 1e-9);
+            EXPECT_NEAR(std::hypot(q.p1.x[0], q.p1.x[1]), 1 + r, 0.01);
+            EXPECT_NEAR(std::hypot(q.p2.x[0], q.p2.x[1]), 1, 1e-9);
+            EXPECT_NEAR(q.p2.x[2], r, 0.01);
+            EXPECT_NEAR(vdistance(q.m, q.c), r, 0.01);
+        }
+    EXPECT_GT(points, 20u);
+}
+
+// Two perpendicular planes as 2 x 2 lists whose patch borders cross the spine at x = 0 and x = 1:
+// a chain of three branches from x = -1 to x = 2. The group protocol (evaluation per surface
+// pair, one chaining, computation per surface pair) gives every section the linear law 2 -> 4
+// at its place along the whole chain.
+TEST_F(Intersections, EvolvingBlendOverAChainOfThreeBranches)
+{
+    List a = flat(v3(-2, 0, 0), v3(1, 0, 0), v3(0, 2, 0), 2);   // z = 0, x in [-2, 2], split at x = 0
+    List b = flat(v3(-1, 0, 0), v3(1, 0, 0), v3(0, 0, 2), 2);   // y = 0, x in [-1, 3], split at x = 1
+    type_branche** tab = nullptr;
+    int nb = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    {
+        Results none(2, 2, 2, 2, 1);
+        calcul_evalue_raccord_surface_multi(0, 0, 2, 4, 1, a.get(), 0, b.get(), 1, 2, 2, 2, 2, none.nbc(), none.nbp(),
+                                            none.pts(), none.tgt(), none.uv1(), none.uv2(), &nb, &tab);
+        EXPECT_EQ(none.branches().size(), 0u);
+    }
+    ASSERT_EQ(nb, 3);
+    ASSERT_EQ(traite_tableau_branche(nb, tab), 0);
+    double total = 0;
+    for (int i = 0; i < nb; i++) {
+        EXPECT_EQ(tab[i]->nocourbe, 0);
+        total += tab[i]->long_unit;
+    }
+    EXPECT_NEAR(total, 3, 0.05);
+    Results res(2, 2, 2, 2, 1);
+    int nbr = -1;
+    double tol[4];
+    calcul_raccord_surface_multi(2, 4, 1, a.get(), 0, b.get(), 1, 2, 2, 2, 2, res.nbc(), res.nbp(), res.pts(), res.tgt(),
+                                 res.uv1(), res.uv2(), &nbr, tol, tab, nb);
+    desalloue_tableau_branche(nb, tab);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 60.0);
+    EXPECT_FALSE(abort_consulte());
+    ASSERT_EQ(nbr, 3);
+    // The law runs one way or the other along x; which end is 2 follows the chaining.
+    std::vector<std::pair<double, double>> xr;
+    for (const Branch& x : res.branches())
+        for (const Section& q : sections(x)) {
+            const double R = (vdistance(q.p1, q.c) + vdistance(q.p2, q.c)) / 2;
+            EXPECT_NEAR(q.c.x[1], R, 0.02);  // at R from y = 0
+            EXPECT_NEAR(q.c.x[2], R, 0.02);  // and from z = 0
+            xr.push_back({q.c.x[0], R});
+        }
+    ASSERT_GT(xr.size(), 10u);
+    double up = 0, down = 0;
+    for (const auto& [x, R] : xr) {
+        up = std::max(up, std::fabs(R - (2 + 2 * (x + 1) / 3)));
+        down = std::max(down, std::fabs(R - (4 - 2 * (x + 1) / 3)));
+    }
+    EXPECT_LT(std::min(up, down), 0.05) << up << " " << down;
+}
+
 }  // namespace
