@@ -1362,8 +1362,10 @@ boolean_mtl suit_jusquau_bord(t_contexte_isu* self, t_fonction_rayon rayon_longu
         }
         p.vrai_bord = self->bord;
         inter_stat_point(self->statistiques, self->courbure);
-        pas_moyen(self, p);
+        // The mean is of steps as planned, after the cap: an uncapped suggestion (aleph / 1.2 on a
+        // straight curve) would make the parameter increments vanish and the table refuse points.
         borne_pas(self, p);
+        pas_moyen(self, p);
         if (!marque(self)) {
             self->bord = 1;
             fin_iteration(self, p, aller_retour);
