@@ -1,5 +1,6 @@
 // The marching context: its settings, the current and start points, the points added to the
 // current branch and the ends of the branches found; and the radius laws of blends.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -1141,6 +1142,8 @@ struct Passe {
     long cpt_boucle = 0, singulier = 0, en_approche = 0;
     real longu_limite = 0, pas_estime = 0, pas_precedent = 0, pas_reel = 0, pas_moyen = 0, old_sing = 0;
     boolean_mtl abandon = 0, vrai_bord = 0;
+    t_q dernier_marque{};
+    boolean_mtl marque_connu = 0;
 };
 
 void pas_moyen(t_contexte_isu* self, Passe& p)
@@ -1166,15 +1169,40 @@ void borne_pas(t_contexte_isu* self, Passe& p)
     if (m < self->courant->pas) self->courant->pas = m;
 }
 
-// False when the point falls on facets of another branch before the branch has MIN_LIBRE points.
-bool marque(t_contexte_isu* self)
+boolean_mtl marque_en(t_contexte_isu* self, t_q u)
 {
-    if (!self->avec_marquage) return true;
-    t_q u = self->courant->ui;
     for (real& x : u.q.q) x = rmin(rmax(x, 1e-5), 1 - 1e-5);
     const short num = (short)self->sui_num_branche;
     boolean_mtl libre = faces_marque(self->faces[0], num, u.q.q[0], u.q.q[1], self->marge);
     if (libre) libre = faces_marque(self->faces[1], num, u.q.q[2], u.q.q[3], self->marge);
+    return libre;
+}
+
+// False when the point falls on facets of another branch before the branch has MIN_LIBRE points.
+// A step may cross several facets: the facets between the last point marked and this one are
+// marked too, so that no facet the branch crossed is left as a start of the same curve.
+bool marque(t_contexte_isu* self, Passe& p)
+{
+    if (!self->avec_marquage) return true;
+    const t_q u = self->courant->ui;
+    int m = 1;
+    if (p.marque_connu) {
+        const t_faces* g[2] = {self->faces[0], self->faces[1]};
+        for (int k = 0; k < 4; k++) {
+            const int n = k % 2 ? g[k / 2]->ny : g[k / 2]->nx;
+            m = std::max(m, (int)std::ceil(std::fabs(u.q.q[k] - p.dernier_marque.q.q[k]) * n * 2));
+        }
+        m = std::min(m, 96);
+    }
+    boolean_mtl libre = 1;
+    for (int s = 1; s <= m && libre; s++) {
+        t_q v = u;
+        if (p.marque_connu)
+            for (int k = 0; k < 4; k++) v.q.q[k] = p.dernier_marque.q.q[k] + (u.q.q[k] - p.dernier_marque.q.q[k]) * s / m;
+        libre = marque_en(self, v);
+    }
+    p.dernier_marque = u;
+    p.marque_connu = 1;
     return libre || nb_points(self) >= MIN_LIBRE;
 }
 
@@ -1366,7 +1394,7 @@ boolean_mtl suit_jusquau_bord(t_contexte_isu* self, t_fonction_rayon rayon_longu
         // straight curve) would make the parameter increments vanish and the table refuse points.
         borne_pas(self, p);
         pas_moyen(self, p);
-        if (!marque(self)) {
+        if (!marque(self, p)) {
             self->bord = 1;
             fin_iteration(self, p, aller_retour);
             continue;

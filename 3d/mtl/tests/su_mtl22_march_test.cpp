@@ -185,4 +185,29 @@ TEST_F(Loaded, ExportOfShortNarrowBranches)
     liss_table_detruit(&t);
 }
 
+// A plane of 9 x 9 poles has a grid of 24 x 24 facets of 1/6, shorter than the step of 4/15 its
+// crossing with a wall allows: every facet the branch crosses is marked all the same, so none is
+// left as a start for the same curve.
+TEST_F(Loaded, EveryFacetABranchCrossesIsMarked)
+{
+    std::vector<t_v> net;
+    for (int j = 0; j < 9; j++)
+        for (int i = 0; i < 9; i++) net.push_back(v3(4.0 * i / 8, 4.0 * j / 8, 0));
+    Patch a = bezier(9, 9, net);
+    Patch b = plane(v3(2.1, -1, -2), v3(0, 1.5, 0), v3(0, 0, 1));
+    load(a, b);
+    ASSERT_EQ(f1->nx, 24);
+    ASSERT_GT(ctx->pas_max_gen, 4.0 / 24);
+    t_liss_table* t = liss_table_cree(2);
+    ASSERT_NE(t, nullptr);
+    sui_set_branche(ctx, t);
+    ASSERT_TRUE(sui_trouve_une_branche(ctx, 1, 1, 0, 0));
+    const int i = (int)(2.1 / (4.0 / 24));
+    for (int j = 0; j < 24; j++) EXPECT_GT(f1->t[i][j].vu, 0) << j;
+    // A second search finds nothing new.
+    sui_reset_branche(ctx);
+    EXPECT_FALSE(sui_trouve_une_branche(ctx, 1, 1, 0, 0));
+    liss_table_detruit(&t);
+}
+
 }  // namespace
