@@ -210,4 +210,78 @@ TEST_F(Loaded, EveryFacetABranchCrossesIsMarked)
     liss_table_detruit(&t);
 }
 
+// The plane z = 0 and the wall x = 2 meet on the line x = 2, z = 0; a point near it on the
+// plane's border v1 = 0 moves onto the line at that border.
+TEST_F(Loaded, StepOntoABorderCurve)
+{
+    Patch a = plane(v3(0, 0, 0), v3(1, 0, 0), v3(0, 1, 0));
+    Patch b = plane(v3(2, -1, -2), v3(0, 1.5, 0), v3(0, 0, 1));
+    load(a, b);
+    t_point_isu* c = ctx->courant;
+    c->ui = q4(0.52, 0.0, 1.0 / 6 + 0.01, 0.49);
+    double err = -1;
+    t_mq jx;
+    ASSERT_TRUE(su_inter_step_bord(ctx, v3(0, 1, 0), &err, &jx));
+    EXPECT_LT(err, 0.01);
+    EXPECT_NEAR(c->pos.x[0], 2, 1e-9);
+    EXPECT_NEAR(c->pos.x[1], 0, 1e-9);
+    EXPECT_NEAR(c->pos.x[2], 0, 1e-9);
+    EXPECT_NEAR(c->ui.q.q[0], 0.5, 1e-9);
+    EXPECT_EQ(c->ui.q.q[1], 0.0);
+    // The Jacobian of the step system: the derivatives, the second patch's negated, and the
+    // plane row along the direction.
+    EXPECT_TRUE(same(jx.q[0].pt.v, v3(4, 0, 0), 1e-12));
+    EXPECT_TRUE(same(jx.q[3].pt.v, v3(0, 0, -4), 1e-12));
+    EXPECT_NEAR(jx.q[1].pt.a, 2, 1e-12);
+    // No parameter on a border: nothing to do.
+    c->ui = q4(0.5, 0.5, 0.5, 0.5);
+    const t_point_isu before = *c;
+    EXPECT_FALSE(su_inter_step_bord(ctx, v3(0, 1, 0), &err, &jx));
+    EXPECT_EQ(std::memcmp(&before, c, sizeof before), 0);
+}
+
+// The optimised faceting rebuilds both grids at 24 x 24 over their window of interference (the
+// sub-patch operation keeps the whole patch).
+TEST_F(Loaded, OptimisedFacetingOfCrossingPlanes)
+{
+    Patch a = plane(v3(0, 0, 0), v3(1, 0, 0), v3(0, 1, 0));
+    Patch b = plane(v3(2, -1, -2), v3(0, 1.5, 0), v3(0, 0, 1));
+    load(a, b);
+    ASSERT_EQ(f1->nx, 6);
+    sui_facetise_optim(ctx);
+    EXPECT_FALSE(abort_consulte());
+    EXPECT_EQ(f1->nx, 24);
+    EXPECT_EQ(f1->ny, 24);
+    EXPECT_EQ(f2->nx, 24);
+    EXPECT_TRUE(faces_verifie(sui_giv_surface(ctx, 1), f1));
+    EXPECT_TRUE(faces_verifie(sui_giv_surface(ctx, 2), f2));
+}
+
+// Replacing one side starts the branch state afresh and, asked to, builds that side a grid of
+// 24 x 24 and derives the step from both grids.
+TEST_F(Loaded, ReloadingOneSide)
+{
+    Patch a = plane(v3(0, 0, 0), v3(1, 0, 0), v3(0, 1, 0));
+    Patch b = plane(v3(2, -1, -2), v3(0, 1.5, 0), v3(0, 0, 1));
+    Patch c = plane(v3(1, -1, -2), v3(0, 1.5, 0), v3(0, 0, 1));
+    load(a, b);
+    t_surface s3 = c.view();
+    ctx->n_extremite = 3, ctx->niv_singulier = 2, ctx->param_total = 7;
+    sui_recharge(ctx, 2, nullptr, &s3, 0, 1, nullptr);
+    EXPECT_EQ(ctx->n_extremite, 0);
+    EXPECT_EQ(ctx->niv_singulier, 0);
+    EXPECT_EQ(ctx->param_total, 0);
+    EXPECT_EQ(ctx->long_branche_connue, 1.0);
+    EXPECT_EQ(ctx->pt_su[1], &s3);
+    t_faces* g = sui_giv_faces(ctx, 2);
+    ASSERT_NE(g, nullptr);
+    EXPECT_NE(g, f2);
+    EXPECT_EQ(g->nx, 24);
+    EXPECT_TRUE(faces_verifie(&s3, g));
+    EXPECT_NEAR(ctx->pas_max_gen, rmin(faces_l_min(f1), faces_l_min(g)) / 2, 1e-12);
+    // The context built that grid; it goes with the context.
+    sui_detruit(&ctx, 1);
+    f1 = nullptr;  // freed with the context as well
+}
+
 }  // namespace
