@@ -1004,4 +1004,50 @@ TEST_F(Intersections, EvolvingBlendOverAChainOfThreeBranches)
     EXPECT_LT(std::min(up, down), 0.05) << up << " " << down;
 }
 
+// The single evolving blend makes its own evaluation pass and chaining, refacets with the law and
+// marches each pair with its records: the same chain of three branches, the same law.
+TEST_F(Intersections, SingleEvolvingBlendChainsItsOwnBranches)
+{
+    List a = flat(v3(-2, 0, 0), v3(1, 0, 0), v3(0, 2, 0), 2);
+    List b = flat(v3(-1, 0, 0), v3(1, 0, 0), v3(0, 0, 2), 2);
+    Results res(2, 2, 2, 2, 1);
+    int nbr = -1;
+    double tol[4];
+    calcul_raccord_surface(2, 4, 1, a.get(), 0, b.get(), 1, 2, 2, 2, 2, res.nbc(), res.nbp(), res.pts(), res.tgt(),
+                           res.uv1(), res.uv2(), &nbr, tol);
+    EXPECT_FALSE(abort_consulte());
+    ASSERT_EQ(nbr, 3);
+    double up = 0, down = 0;
+    for (const Branch& x : res.branches())
+        for (const Section& q : sections(x)) {
+            const double R = (vdistance(q.p1, q.c) + vdistance(q.p2, q.c)) / 2, t = (q.c.x[0] + 1) / 3;
+            up = std::max(up, std::fabs(R - (2 + 2 * t)));
+            down = std::max(down, std::fabs(R - (4 - 2 * t)));
+        }
+    EXPECT_LT(std::min(up, down), 0.05) << up << " " << down;
+    for (double v : tol) EXPECT_TRUE(std::isfinite(v) && v >= 0);
+}
+
+// The blend along a curve gives the centres: three doubles a point, at r from both planes.
+TEST_F(Intersections, BlendAsTheCurveOfItsCentres)
+{
+    const double r = 0.3, theta = 1.1;
+    const t_v w = v3(0, std::cos(theta), std::sin(theta));
+    List a = plane_list(v3(-2, 0, 0), v3(1, 0, 0), v3(0, 1, 0), 1);
+    List b = plane_list(v3(-2, 0, 0), v3(1, 0, 0), w, 1);
+    Results res(1, 1, 1, 1, 0);
+    int nbr = -1;
+    double tol[4];
+    calcul_raccord_surface_courbe(r, r, 0, a.get(), 0, b.get(), 1, 1, 1, 1, 1, res.nbc(), res.nbp(), res.pts(),
+                                  res.tgt(), res.uv1(), res.uv2(), &nbr, tol);
+    ASSERT_EQ(nbr, 1);
+    const Branch x = res.branches()[0];
+    ASSERT_GE(x.pts.size(), 4u);
+    for (const t_v& c : x.pts) {
+        EXPECT_NEAR(c.x[2], r, 0.01);
+        EXPECT_NEAR(c.x[1] * w.x[2] - c.x[2] * w.x[1], r, 0.01);
+    }
+    EXPECT_NEAR(std::fabs(x.pts.front().x[0] - x.pts.back().x[0]), 4, 1e-3);
+}
+
 }  // namespace
