@@ -385,6 +385,17 @@ double intersect(List& a, List& b, Results& r, int* nbr, double* tol)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The constant or evolving blend entry point on two lists of a side each; the seconds it took.
+double blend(double r1, double r2, List& a, int inv1, List& b, int inv2, Results& r, int* nbr)
+{
+    double tol[4];
+    const auto t0 = std::chrono::steady_clock::now();
+    calcul_raccord_surface(r1, r2, 1, a.get(), inv1, b.get(), inv2, a.nu, a.nv, b.nu, b.nv, r.nbc(), r.nbp(), r.pts(),
+                           r.tgt(), r.uv1(), r.uv2(), nbr, tol);
+    for (double v : tol) EXPECT_TRUE(std::isfinite(v) && v >= 0);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
 // One case at one list size through the intersection entry point, every check made here.
 Outcome run_case(const Known& k, int n, double seconds_bound)
 {
@@ -744,11 +755,7 @@ TEST_F(Intersections, BlendOfTwoPlanesAtAnAngle)
         List b = plane_list(v3(-2, 0, 0), v3(1, 0, 0), w, 1);
         Results res(1, 1, 1, 1, 1);
         int nbr = -1;
-        double tol[4];
-        const auto t0 = std::chrono::steady_clock::now();
-        calcul_raccord_surface(r, r, 0, a.get(), 0, b.get(), 1, 1, 1, 1, 1, res.nbc(), res.nbp(), res.pts(), res.tgt(),
-                               res.uv1(), res.uv2(), &nbr, tol);
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 60.0);
+        EXPECT_LT(blend(r, r, a, 0, b, 1, res, &nbr), 60.0);
         EXPECT_FALSE(abort_consulte());
         ASSERT_EQ(nbr, 1) << theta;
         const Branch x = res.branches()[0];
@@ -930,11 +937,7 @@ TEST_F(Intersections, BlendOfAPlaneAndACylinder)
     List b = single(analytic(12, v3(0, 0, 0), v3(0, 2, 0), v3(1, 0, 0)));
     Results res(1, 1, 1, 1, 1);
     int nbr = -1;
-    double tol[4];
-    const auto t0 = std::chrono::steady_clock::now();
-    calcul_raccord_surface(r, r, 0, a.get(), 0, b.get(), 1, 1, 1, 1, 1, res.nbc(), res.nbp(), res.pts(), res.tgt(),
-                           res.uv1(), res.uv2(), &nbr, tol);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 60.0);
+    EXPECT_LT(blend(r, r, a, 0, b, 1, res, &nbr), 60.0);
     EXPECT_FALSE(abort_consulte());
     ASSERT_GE(nbr, 1);
     size_t points = 0;
@@ -1012,9 +1015,7 @@ TEST_F(Intersections, SingleEvolvingBlendChainsItsOwnBranches)
     List b = flat(v3(-1, 0, 0), v3(1, 0, 0), v3(0, 0, 2), 2);
     Results res(2, 2, 2, 2, 1);
     int nbr = -1;
-    double tol[4];
-    calcul_raccord_surface(2, 4, 1, a.get(), 0, b.get(), 1, 2, 2, 2, 2, res.nbc(), res.nbp(), res.pts(), res.tgt(),
-                           res.uv1(), res.uv2(), &nbr, tol);
+    EXPECT_LT(blend(2, 4, a, 0, b, 1, res, &nbr), 60.0);
     EXPECT_FALSE(abort_consulte());
     ASSERT_EQ(nbr, 3);
     double up = 0, down = 0;
@@ -1025,7 +1026,6 @@ TEST_F(Intersections, SingleEvolvingBlendChainsItsOwnBranches)
             down = std::max(down, std::fabs(R - (4 - 2 * t)));
         }
     EXPECT_LT(std::min(up, down), 0.05) << up << " " << down;
-    for (double v : tol) EXPECT_TRUE(std::isfinite(v) && v >= 0);
 }
 
 // The blend along a curve gives the centres: three doubles a point, at r from both planes.

@@ -24,6 +24,13 @@ protected:
         ASSERT_NE(ctx, nullptr);
         sui_charge_surfaces(ctx, nullptr, nullptr, &s1, &s2, 0, f1, f2);
     }
+    // The plane z = 0 over [0, 4]^2 and the wall x = 2 across it, meeting on x = 2, z = 0.
+    void load_plane_and_wall()
+    {
+        a_ = plane(v3(0, 0, 0), v3(1, 0, 0), v3(0, 1, 0));
+        b_ = plane(v3(2, -1, -2), v3(0, 1.5, 0), v3(0, 0, 1));
+        load(a_, b_);
+    }
     void TearDown() override
     {
         if (ctx) sui_detruit(&ctx, 0);
@@ -34,15 +41,14 @@ protected:
     t_surface s1{}, s2{};
     t_faces *f1 = nullptr, *f2 = nullptr;
     t_contexte_isu* ctx = nullptr;
+    Patch a_, b_;
 };
 
 // The plane z = 0 over [0, 4]^2 and the wall x = 2 across it: one chain along the line of
 // length 4, so the loading caps the step at 4 / 15 below the facet rule's 0.4.
 TEST_F(Loaded, BranchLengthEstimateAndStepLimitOfTwoCrossingPlanes)
 {
-    Patch a = plane(v3(0, 0, 0), v3(1, 0, 0), v3(0, 1, 0));
-    Patch b = plane(v3(2, -1, -2), v3(0, 1.5, 0), v3(0, 0, 1));
-    load(a, b);
+    load_plane_and_wall();
     double L = -1;
     ASSERT_EQ(evalue_longueur_branche_possible(ctx, &L), 1);
     EXPECT_NEAR(L, 4, 1e-6);
@@ -108,9 +114,7 @@ TEST_F(Loaded, FirstStepOnTheCircleOfAPlaneAndASphere)
 // its points on the line, then the whole branch from border to border.
 TEST_F(Loaded, ABranchFromBorderToBorder)
 {
-    Patch a = plane(v3(0, 0, 0), v3(1, 0, 0), v3(0, 1, 0));
-    Patch b = plane(v3(2, -1, -2), v3(0, 1.5, 0), v3(0, 0, 1));
-    load(a, b);
+    load_plane_and_wall();
     t_liss_table* t = liss_table_cree(2);
     ASSERT_NE(t, nullptr);
     sui_set_branche(ctx, t);
@@ -147,9 +151,7 @@ TEST_F(Loaded, ABranchFromBorderToBorder)
 // the points present and extrapolate nothing.
 TEST_F(Loaded, ExportOfShortNarrowBranches)
 {
-    Patch a = plane(v3(0, 0, 0), v3(1, 0, 0), v3(0, 1, 0));
-    Patch b = plane(v3(2, -1, -2), v3(0, 1.5, 0), v3(0, 0, 1));
-    load(a, b);
+    load_plane_and_wall();
     t_liss_table* t = liss_table_cree(2);
     ASSERT_NE(t, nullptr);
     liss_set_surf(t, 1, &s1);
@@ -214,9 +216,7 @@ TEST_F(Loaded, EveryFacetABranchCrossesIsMarked)
 // plane's border v1 = 0 moves onto the line at that border.
 TEST_F(Loaded, StepOntoABorderCurve)
 {
-    Patch a = plane(v3(0, 0, 0), v3(1, 0, 0), v3(0, 1, 0));
-    Patch b = plane(v3(2, -1, -2), v3(0, 1.5, 0), v3(0, 0, 1));
-    load(a, b);
+    load_plane_and_wall();
     t_point_isu* c = ctx->courant;
     c->ui = q4(0.52, 0.0, 1.0 / 6 + 0.01, 0.49);
     double err = -1;
@@ -244,9 +244,7 @@ TEST_F(Loaded, StepOntoABorderCurve)
 // sub-patch operation keeps the whole patch).
 TEST_F(Loaded, OptimisedFacetingOfCrossingPlanes)
 {
-    Patch a = plane(v3(0, 0, 0), v3(1, 0, 0), v3(0, 1, 0));
-    Patch b = plane(v3(2, -1, -2), v3(0, 1.5, 0), v3(0, 0, 1));
-    load(a, b);
+    load_plane_and_wall();
     ASSERT_EQ(f1->nx, 6);
     sui_facetise_optim(ctx);
     EXPECT_FALSE(abort_consulte());
@@ -261,10 +259,8 @@ TEST_F(Loaded, OptimisedFacetingOfCrossingPlanes)
 // 24 x 24 and derives the step from both grids.
 TEST_F(Loaded, ReloadingOneSide)
 {
-    Patch a = plane(v3(0, 0, 0), v3(1, 0, 0), v3(0, 1, 0));
-    Patch b = plane(v3(2, -1, -2), v3(0, 1.5, 0), v3(0, 0, 1));
     Patch c = plane(v3(1, -1, -2), v3(0, 1.5, 0), v3(0, 0, 1));
-    load(a, b);
+    load_plane_and_wall();
     t_surface s3 = c.view();
     ctx->n_extremite = 3, ctx->niv_singulier = 2, ctx->param_total = 7;
     sui_recharge(ctx, 2, nullptr, &s3, 0, 1, nullptr);
