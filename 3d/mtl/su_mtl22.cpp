@@ -1144,6 +1144,7 @@ struct Passe {
     boolean_mtl abandon = 0, vrai_bord = 0;
     t_q dernier_marque{};
     boolean_mtl marque_connu = 0;
+    boolean_mtl depart_singulier = 0;  // the pass is still leaving a singular start
 };
 
 void pas_moyen(t_contexte_isu* self, Passe& p)
@@ -1189,10 +1190,16 @@ bool marque(t_contexte_isu* self, Passe& p)
     if (p.marque_connu) {
         const t_faces* g[2] = {self->faces[0], self->faces[1]};
         for (int k = 0; k < 4; k++) {
+            const real d = std::fabs(u.q.q[k] - p.dernier_marque.q.q[k]);
+            // A jump across the patch (a closing point, a seam) is no step: nothing between.
+            if (d > 0.25) {
+                m = 1;
+                p.marque_connu = 0;
+                break;
+            }
             const int n = k % 2 ? g[k / 2]->ny : g[k / 2]->nx;
-            m = std::max(m, (int)std::ceil(std::fabs(u.q.q[k] - p.dernier_marque.q.q[k]) * n * 2));
+            m = std::max(m, (int)std::ceil(d * n * 2));
         }
-        m = std::min(m, 96);
     }
     boolean_mtl libre = 1;
     for (int s = 1; s <= m && libre; s++) {
@@ -1242,15 +1249,23 @@ void singularite(t_contexte_isu* self, Passe& p)
 {
     t_point_isu* c = self->courant;
     const real seuil = self->seuil_singularite;
+    // The measure is masked on the first step and, while it keeps rising, on the steps that leave
+    // a singular start; a pass that enters a singular zone later is not masked, so that it records
+    // the singular point and ends there.
     if (self->mes_singularite < seuil) {
         if (p.cpt_boucle == 1) {
             p.old_sing = self->mes_singularite;
             self->mes_singularite = seuil + eps;
-        } else if (p.old_sing < self->mes_singularite) {
+            p.depart_singulier = 1;
+        } else if (p.depart_singulier && p.old_sing < self->mes_singularite) {
             p.old_sing = self->mes_singularite;
             self->mes_singularite = seuil + eps;
             p.singulier -= 1;
+        } else {
+            p.depart_singulier = 0;
         }
+    } else {
+        p.depart_singulier = 0;
     }
     if (self->mes_singularite < seuil && !self->bord && !self->fin_branche) {
         if (p.singulier > 0) {
