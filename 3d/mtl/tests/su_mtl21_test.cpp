@@ -1063,4 +1063,47 @@ TEST_F(Intersections, BlendAsTheCurveOfItsCentres)
     EXPECT_NEAR(std::fabs(x.pts.front().x[0] - x.pts.back().x[0]), 4, 1e-3);
 }
 
+// An evolving run over two records of one pair: the first asks a radius of 3, for which the two
+// unit patches hold no blend, the second a radius of 0.3. The first is passed over and the second
+// is still marched.
+TEST_F(Intersections, AnEvolvingRunPassesOverARecordItCannotFind)
+{
+    List a = plane_list(v3(-2, 0, 0), v3(1, 0, 0), v3(0, 0.25, 0), 1);  // z = 0, y in [0, 1]
+    List b = plane_list(v3(-2, 0, 0), v3(1, 0, 0), v3(0, 0, 0.25), 1);  // y = 0, z in [0, 1]
+    t_surface s1{0.0, a.get()[0][0], 0}, s2{0.0, b.get()[0][0], 1};
+    t_faces* f1 = static_cast<t_faces*>(ads_alloc(sizeof(t_faces)));
+    t_faces* f2 = static_cast<t_faces*>(ads_alloc(sizeof(t_faces)));
+    t_surface o1 = s1, o2 = s2;
+    su_set_offset(&o1, 0.3), su_set_offset(&o2, 0.3);
+    su_facet(&o1, 6, 48, f1);
+    su_facet(&o2, 6, 48, f2);
+    double deb[3] = {-2, 0.3, 0.3}, fin[3] = {2, 0.3, 0.3};
+    type_branche** tab = nullptr;
+    int nb = 0;
+    ASSERT_EQ(ajoute_une_branche(0, 0, 0, 0, 0, 0, 4, deb, fin, &tab, &nb), 0);
+    ASSERT_EQ(ajoute_une_branche(0, 0, 0, 0, 0, 0, 4, deb, fin, &tab, &nb), 0);
+    tab[0]->pour_deb = 1, tab[0]->pour_tot = 0;  // radius 3 all along
+    tab[1]->pour_deb = 0, tab[1]->pour_tot = 0;  // radius 0.3 all along
+    int nbc = -1;
+    int* nbp = nullptr;
+    double **pts = nullptr, **tgt = nullptr, **uv1 = nullptr, **uv2 = nullptr;
+    run_arrondi_evolutif(&s1, &s2, f1, f2, 0.3, 3.0, 1, &nbc, &nbp, &pts, &tgt, &uv1, &uv2, tab, nb);
+    EXPECT_FALSE(abort_consulte());
+    ASSERT_EQ(nbc, 1);
+    const int n = nbp[0];
+    ASSERT_GE(n, 4);
+    for (int i = 0; i < n; i++) {
+        const double* q = pts[0] + 12 * i;
+        EXPECT_NEAR(q[10], 0.3, 0.01);  // the centre at 0.3 from y = 0
+        EXPECT_NEAR(q[11], 0.3, 0.01);  // and from z = 0
+    }
+    freeC(pts[0], mtl_taille_points(n, 1)), freeC(tgt[0], mtl_taille_tangentes(n));
+    freeC(uv1[0], mtl_taille_uv(n)), freeC(uv2[0], mtl_taille_uv(n));
+    freeC(nbp, mtl_taille_nbp(1));
+    for (double** t : {pts, tgt, uv1, uv2}) freeC(t, mtl_taille_branches(1));
+    desalloue_tableau_branche(nb, tab);
+    ads_dispose(reinterpret_cast<char*>(f1), sizeof(t_faces));
+    ads_dispose(reinterpret_cast<char*>(f2), sizeof(t_faces));
+}
+
 }  // namespace
