@@ -688,9 +688,9 @@ void check_case(const Known& k, int n)
                 o.hausdorff_oracle, o.seconds);
 }
 
-class Intersections : public Engine {};
+class SurfaceIntersections : public Engine {};
 
-TEST_F(Intersections, KnownPairsAsSinglePatchesAndNurbsLists)
+TEST_F(SurfaceIntersections, KnownPairsAsSinglePatchesAndNurbsLists)
 {
     const char* only = getenv("MTL_CASE");
     for (const Known& k : known_pairs())
@@ -700,7 +700,7 @@ TEST_F(Intersections, KnownPairsAsSinglePatchesAndNurbsLists)
         }
 }
 
-TEST_F(Intersections, DISABLED_KnownPairsStillOpen)
+TEST_F(SurfaceIntersections, DISABLED_KnownPairsStillOpen)
 {
     for (const Known& k : known_pairs())
         for (int n : {0, 1, 2, 4})
@@ -714,7 +714,7 @@ struct Degenerate {
     std::function<List()> a, b;
 };
 
-TEST_F(Intersections, DegeneratePairsEndWithinTheirBoundedSteps)
+TEST_F(SurfaceIntersections, DegeneratePairsEndWithinTheirBoundedSteps)
 {
     const t_v X = v3(1, 0, 0), Y = v3(0, 1, 0), O = v3(0, 0, 0);
     const Degenerate cases[] = {
@@ -759,7 +759,7 @@ TEST_F(Intersections, DegeneratePairsEndWithinTheirBoundedSteps)
 
 // Two planes through the x axis at theta, the blend of radius r on the side of the wedge: every
 // section has |P1 - C| = |P2 - C| = r, P1 and P2 on their planes, M at r from C on the bisector.
-TEST_F(Intersections, BlendOfTwoPlanesAtAnAngle)
+TEST_F(SurfaceIntersections, BlendOfTwoPlanesAtAnAngle)
 {
     for (double theta : {0.8, M_PI / 2, 2.2}) {
         const double r = 0.3;
@@ -790,7 +790,7 @@ TEST_F(Intersections, BlendOfTwoPlanesAtAnAngle)
 
 // ---- Result arrays and the branch count at the scratch capacity ------------------------------
 
-TEST_F(Intersections, BranchCountStopsAtTheScratchCapacityAndRaisesTheFlag)
+TEST_F(SurfaceIntersections, BranchCountStopsAtTheScratchCapacityAndRaisesTheFlag)
 {
     // The plane cuts the sphere patch in one branch: no room keeps none, room for one keeps it.
     List a = plane_list(v3(-2, -2, 0.3), v3(1, 0, 0), v3(0, 1, 0), 1), b = sphere_list(v3(0, 0, 0), 1, 1);
@@ -827,7 +827,7 @@ TEST_F(Intersections, BranchCountStopsAtTheScratchCapacityAndRaisesTheFlag)
 
 // ---- Small pieces of the engine --------------------------------------------------------------
 
-TEST_F(Intersections, ToleranceOfAResultLeavesOutCurvesOfOnePoint)
+TEST_F(SurfaceIntersections, ToleranceOfAResultLeavesOutCurvesOfOnePoint)
 {
     // One curve of 3 points, (0, 0), (0.1, 0), (0.3, 0) on patch 1, and a curve of one point.
     double a[6] = {0, 0, 0.1, 0, 0.3, 0}, b[6] = {0, 0, 0, 0, 0, 0}, c[2] = {0.7, 0.7};
@@ -858,7 +858,7 @@ TEST_F(Intersections, ToleranceOfAResultLeavesOutCurvesOfOnePoint)
     EXPECT_DOUBLE_EQ(tol[3], 0);
 }
 
-TEST_F(Intersections, IndexBoxesAndStepLimits)
+TEST_F(SurfaceIntersections, IndexBoxesAndStepLimits)
 {
     t_hycube h;
     hycube_ini(&h);
@@ -874,7 +874,7 @@ TEST_F(Intersections, IndexBoxesAndStepLimits)
 }
 
 // Two coincident planes are tangent everywhere: the step fails and leaves its step at aleph.
-TEST_F(Intersections, AFailedStepLeavesItsStepAtAleph)
+TEST_F(SurfaceIntersections, AFailedStepLeavesItsStepAtAleph)
 {
     List a = plane_list(v3(-2, -2, 0), v3(1, 0, 0), v3(0, 1, 0), 1);
     t_surface s1{0.0, a.get()[0][0], 0}, s2 = s1;
@@ -902,7 +902,7 @@ TEST_F(Intersections, AFailedStepLeavesItsStepAtAleph)
 }
 
 // An evolving run given no branch searches nothing and hands back nulls.
-TEST_F(Intersections, AnEvolvingRunWithNoBranchSearchesNothing)
+TEST_F(SurfaceIntersections, AnEvolvingRunWithNoBranchSearchesNothing)
 {
     List a = plane_list(v3(-2, 0, 0), v3(1, 0, 0), v3(0, 1, 0), 1);
     List b = plane_list(v3(-2, 0, 0), v3(1, 0, 0), v3(0, 0, 1), 1);
@@ -943,7 +943,7 @@ std::vector<Section> sections(const Branch& x)
 // A cylinder of radius 1 standing on the plane z = 0, the blend of radius r round its foot: the
 // centres on the circle of radius 1 + r at height r, the contact points on the plane at radius
 // 1 + r and on the cylinder at height r.
-TEST_F(Intersections, BlendOfAPlaneAndACylinder)
+TEST_F(SurfaceIntersections, BlendOfAPlaneAndACylinder)
 {
     const double r = 0.25;
     List a = plane_list(v3(-2, -2, 0), v3(1, 0, 0), v3(0, 1, 0), 1);
@@ -972,7 +972,7 @@ TEST_F(Intersections, BlendOfAPlaneAndACylinder)
 // a chain of three branches from x = -1 to x = 2. The group protocol (evaluation per surface
 // pair, one chaining, computation per surface pair) gives every section the linear law 2 -> 4
 // at its place along the whole chain.
-TEST_F(Intersections, EvolvingBlendOverAChainOfThreeBranches)
+TEST_F(SurfaceIntersections, EvolvingBlendOverAChainOfThreeBranches)
 {
     List a = flat(v3(-2, 0, 0), v3(1, 0, 0), v3(0, 2, 0), 2);   // z = 0, x in [-2, 2], split at x = 0
     List b = flat(v3(-1, 0, 0), v3(1, 0, 0), v3(0, 0, 2), 2);   // y = 0, x in [-1, 3], split at x = 1
@@ -1022,7 +1022,7 @@ TEST_F(Intersections, EvolvingBlendOverAChainOfThreeBranches)
 
 // The single evolving blend makes its own evaluation pass and chaining, refacets with the law and
 // marches each pair with its records: the same chain of three branches, the same law.
-TEST_F(Intersections, SingleEvolvingBlendChainsItsOwnBranches)
+TEST_F(SurfaceIntersections, SingleEvolvingBlendChainsItsOwnBranches)
 {
     List a = flat(v3(-2, 0, 0), v3(1, 0, 0), v3(0, 2, 0), 2);
     List b = flat(v3(-1, 0, 0), v3(1, 0, 0), v3(0, 0, 2), 2);
@@ -1042,7 +1042,7 @@ TEST_F(Intersections, SingleEvolvingBlendChainsItsOwnBranches)
 }
 
 // The blend along a curve gives the centres: three doubles a point, at r from both planes.
-TEST_F(Intersections, BlendAsTheCurveOfItsCentres)
+TEST_F(SurfaceIntersections, BlendAsTheCurveOfItsCentres)
 {
     const double r = 0.3, theta = 1.1;
     const t_v w = v3(0, std::cos(theta), std::sin(theta));
@@ -1066,7 +1066,7 @@ TEST_F(Intersections, BlendAsTheCurveOfItsCentres)
 // An evolving run over two records of one pair: the first asks a radius of 3, for which the two
 // unit patches hold no blend, the second a radius of 0.3. The first is passed over and the second
 // is still marched.
-TEST_F(Intersections, AnEvolvingRunPassesOverARecordItCannotFind)
+TEST_F(SurfaceIntersections, AnEvolvingRunPassesOverARecordItCannotFind)
 {
     List a = plane_list(v3(-2, 0, 0), v3(1, 0, 0), v3(0, 0.25, 0), 1);  // z = 0, y in [0, 1]
     List b = plane_list(v3(-2, 0, 0), v3(1, 0, 0), v3(0, 0, 0.25), 1);  // y = 0, z in [0, 1]
