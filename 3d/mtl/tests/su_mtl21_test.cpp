@@ -8,7 +8,6 @@
 #include <TColStd_Array1OfReal.hxx>
 
 #include <chrono>
-#include <cstdlib>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -465,12 +464,6 @@ Outcome run_case(const Known& k, int n, double seconds_bound)
         }
         ours.insert(ours.end(), x.pts.begin(), x.pts.end());
         if (along_border(x)) o.huggers++;
-        if (getenv("MTL_DUMP"))
-            std::printf("  pair %d%d%d%d %zu pts (%.3f %.3f %.3f) uv %.6f %.6f %.6f %.6f -> (%.3f %.3f %.3f) uv %.6f %.6f %.6f %.6f\n",
-                        x.pair[0], x.pair[1], x.pair[2], x.pair[3], x.pts.size(), x.pts.front().x[0], x.pts.front().x[1],
-                        x.pts.front().x[2], x.uv1.front().x[0], x.uv1.front().x[1], x.uv2.front().x[0], x.uv2.front().x[1],
-                        x.pts.back().x[0], x.pts.back().x[1], x.pts.back().x[2], x.uv1.back().x[0], x.uv1.back().x[1],
-                        x.uv2.back().x[0], x.uv2.back().x[1]);
     }
     if (!oracle.empty() && !br.empty()) {
         for (const auto& line : oracle)
@@ -692,10 +685,9 @@ class SurfaceIntersections : public Engine {};
 
 TEST_F(SurfaceIntersections, KnownPairsAsSinglePatchesAndNurbsLists)
 {
-    const char* only = getenv("MTL_CASE");
     for (const Known& k : known_pairs())
         for (int n : {0, 1, 2, 4}) {
-            if ((only && std::string(only) != k.name) || open_case(k.name, n)) continue;
+            if (open_case(k.name, n)) continue;
             check_case(k, n);
         }
 }
