@@ -1,5 +1,6 @@
 // The marching context: its settings, the current and start points, the points added to the
-// current branch and the ends of the branches found; and the radius laws of blends.
+// current branch and the ends of the branches found; the radius laws of blends; loading two
+// patches with the branch length estimate; the marching step, branch following and start search.
 #include <algorithm>
 #include <cmath>
 #include <vector>

@@ -1,5 +1,5 @@
-// Smoothing tables (the point store of one branch), branch tables of evolving blends, and the
-// engine's trace plots.
+// Smoothing tables (the point store of one branch), branch tables of evolving blends, the
+// engine's trace plots, and the export of a branch as an intersection curve or blend sections.
 #include <cmath>
 #include <cstdio>
 #include <utility>
