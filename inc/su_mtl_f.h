@@ -460,6 +460,151 @@ double rayon_tangeant(t_contexte_isu* c, long i, double x);
 double rayon_formule(t_contexte_isu* c, long i, double x);
 int defini_fonction_rayon(int typ_ray, t_fonction_rayon* fonc_rayon);
 
+// ---- Branch length estimate, loading, step, branch following, start search -----------------
+
+// A box in index space: h[0..3] the lowest i1, j1, i2, j2, h[4..7] the highest.
+typedef i32 t_hycube[4][2];
+
+void hycube_ini(t_hycube* hycube);
+void hycube_contient(t_4i x, t_hycube* hycube);
+boolean_mtl a_p_hycube(t_4i x, t_hycube hycube);
+// 1 with the length of the shortest chain of facet chords, 0 when none could be made.
+int evalue_longueur_branche_possible(t_contexte_isu* self, double* longueur_evaluee);
+void sui_facetise_optim(t_contexte_isu* self);
+
+double cube_taille(t_cube cube);
+long bz_nfacet1(long deg, long min_seg);
+void sui_charge_surfaces(t_contexte_isu* self, t_surface* cy1, t_surface* cy2, t_surface* pt_su1,
+                         t_surface* pt_su2, char calc_faces, t_faces* f1, t_faces* f2);
+void sui_recharge(t_contexte_isu* self, short n_su, t_surface* cy, t_surface* pc_su, char faces_detruit,
+                  char calc_faces, t_faces* f);
+
+// One step of the current point; a failed step leaves courant->pas at aleph.
+boolean_mtl su_inter_step(t_contexte_isu* self, t_fonction_rayon rayon_longu, double* pas_reel, t_q* maxui,
+                          t_q* minui);
+boolean_mtl su_inter_step_bord(t_contexte_isu* self, t_v direct, double* erreur, t_mq* jx_out);
+
+boolean_mtl suit_une_branche(t_contexte_isu* self, t_fonction_rayon rayon_longu, int typbra);
+boolean_mtl suit_jusquau_bord(t_contexte_isu* self, t_fonction_rayon rayon_longu, int aller_retour, int typbra);
+void sui_nouv_branche(t_contexte_isu* self);
+
+boolean_mtl sui_trouve_une_branche(t_contexte_isu* self, char avec_marquage, int typbra, int typ_ray,
+                                   char flag_affine);
+boolean_mtl suit_trouve_branche(t_contexte_isu* self, long prem, long second, long i, long j, long k, long l,
+                                int typbra, int typ_ray, long* cas_amo);
+boolean_mtl affine_recherche_branche(t_contexte_isu* self, long prem, long second, long i, long j, long k,
+                                     long l, int typbra, int typ_ray, t_c* uv_ori1, t_c* uv_ori2, long* niveau);
+void refacettise_boite(t_contexte_isu* self, long no_srf, long v, long w, t_c* uv_ori, t_c uv[4][2],
+                       t_su_face facet[4]);
+void estimation_nouveau_pas(t_su_face facet1[4], t_su_face facet2[4], t_contexte_isu* self);
+
+// ---- Result curves, facet set-up and tolerances ---------------------------------------------
+
+// The sizes with which a caller frees the results of one patch pair of nbc branches (the count
+// array, and each of the four arrays of branch arrays) and of one branch of n points (cas 0 an
+// intersection or a curve of centres, cas 1 circular sections).
+inline unsigned mtl_taille_nbp(int nbc) { return (unsigned)nbc * (unsigned)sizeof(int); }
+inline unsigned mtl_taille_branches(int nbc) { return (unsigned)nbc * (unsigned)sizeof(double*); }
+inline unsigned mtl_taille_points(int n, int cas) { return (unsigned)n * (cas ? 12u : 3u) * (unsigned)sizeof(double); }
+inline unsigned mtl_taille_tangentes(int n) { return (unsigned)n * 3u * (unsigned)sizeof(double); }
+inline unsigned mtl_taille_uv(int n) { return (unsigned)n * 2u * (unsigned)sizeof(double); }
+
+// Scratch arrays of MAXELT_gen entries: the most curves one run collects.
+int alloue_brouil_inter(int** t_tabnbp, double*** t_tabpts, double*** t_tabtgt, double*** t_tabuv1,
+                        double*** t_tabuv2);
+// 0; -1 when the allocator refuses, entry indice then 0 points and null arrays.
+int affecte_brouil_inter(int cas, int indice, int nbp, int* tabnbp, double** tabpts, double** tabtgt,
+                         double** tabuv1, double** tabuv2);
+int alloue_courbe_inter(int nbc, int** t_tabnbp, double*** t_tabpts, double*** t_tabtgt, double*** t_tabuv1,
+                        double*** t_tabuv2);
+int affecte_courbe_inter(int nbc, int* tabnbp, double** tabpts, double** tabtgt, double** tabuv1,
+                         double** tabuv2, int** t_tabnbp, double*** t_tabpts, double*** t_tabtgt,
+                         double*** t_tabuv1, double*** t_tabuv2);
+int desalloue_brouil_inter(int* tabnbp, double** tabpts, double** tabtgt, double** tabuv1, double** tabuv2);
+
+int allocation_facettisation(int nbcu1, int nbcv1, int nbcu2, int nbcv2, int*** facet_car1, int*** facet_car2,
+                             t_faces**** face1, t_faces**** face2);
+void init_facettisation(int nbcu1, int nbcv1, int nbcu2, int nbcv2, int** facet_car1, int** facet_car2);
+int calcul_facettisation(int nbcu1, int nbcv1, int nbcu2, int nbcv2, real rayon1, real rayon2, CARREAU** liscar1,
+                         int inv1, CARREAU** liscar2, int inv2, int** facet_car1, int** facet_car2,
+                         t_faces*** face1, t_faces*** face2, type_branche** tab_bran, int nb_bran, int typ_ray);
+int desallocation_facettisation(int nbcu1, int nbcv1, int nbcu2, int nbcv2, int** facet_car1, int** facet_car2,
+                                t_faces*** face1, t_faces*** face2);
+// Curves of fewer than two points have no parameter step and are left out.
+int evalue_tolerance_inter_raccord(int nbcu1, int nbcv1, int nbcu2, int nbcv2, int**** tabnbc, int***** tabnbp,
+                                   double****** tabuv1, double****** tabuv2, real* tol);
+
+// ---- Branch export --------------------------------------------------------------------------
+// Curve *nbc is written and *nbc grows by one; at the scratch capacity (MAXELT_gen curves)
+// nothing is written and the abort flag is raised.
+
+void liss_table_add_curve(t_liss_table* les_pts, int* nbc, int* tabnbp, double** tabpts, double** tabtgt,
+                          double** tabuv1, double** tabuv2);
+void liss_table_add_cercle3(t_liss_table* les_pts, int* nbc, int* tabnbp, double** tabpts, double** tabtgt,
+                            double** tabuv1, double** tabuv2);
+
+// ---- Marching runs --------------------------------------------------------------------------
+// Each run leaves the abort flag clear.
+
+void run_inter(t_surface* pt_s1, t_surface* pt_s2, t_faces* face1, t_faces* face2, int* nbc, int** t_tabnbp,
+               double*** t_tabpts, double*** t_tabtgt, double*** t_tabuv1, double*** t_tabuv2);
+void run_arrondi(t_surface* pt_s1, t_surface* pt_s2, t_faces* face1, t_faces* face2, double rayon, int* nbc,
+                 int** t_tabnbp, double*** t_tabpts, double*** t_tabtgt, double*** t_tabuv1, double*** t_tabuv2);
+void run_arrondi_courbe(t_surface* pt_s1, t_surface* pt_s2, t_faces* face1, t_faces* face2, double rayon,
+                        int* nbc, int** t_tabnbp, double*** t_tabpts, double*** t_tabtgt, double*** t_tabuv1,
+                        double*** t_tabuv2);
+void run_arrondi_evolutif(t_surface* pt_s1, t_surface* pt_s2, t_faces* face1, t_faces* face2, double rayon1,
+                          double rayon2, int typ_ray, int* nbc, int** t_tabnbp, double*** t_tabpts,
+                          double*** t_tabtgt, double*** t_tabuv1, double*** t_tabuv2, type_branche** tab_bran,
+                          int nb_bra);
+void run_arrondi_evolutif_courbe(t_surface* pt_s1, t_surface* pt_s2, t_faces* face1, t_faces* face2,
+                                 double rayon1, double rayon2, int typ_ray, int* nbc, int** t_tabnbp,
+                                 double*** t_tabpts, double*** t_tabtgt, double*** t_tabuv1, double*** t_tabuv2,
+                                 type_branche** tab_bran, int nb_bra);
+void run_evalue_arrondi_evolutif(int surf1, int surf2, t_surface* pt_s1, t_surface* pt_s2, t_faces* f1,
+                                 t_faces* f2, double rayon1, double rayon2, int i, int j, int k, int l,
+                                 type_branche*** tab_bra, int* nb_branche);
+
+// ---- Intersection and blend entry points ----------------------------------------------------
+// Outputs indexed [i][j][k][l] (patch liscar1[i][j] against liscar2[k][l]), allocated by the
+// caller down to the pair, counts 0 and pointers null; the engine's arrays belong to the caller,
+// who frees them with the sizes above. Every one returns 0.
+
+int calcul_intersection_surface(CARREAU** liscar1, int inv1, CARREAU** liscar2, int inv2, int nbcu1, int nbcv1,
+                                int nbcu2, int nbcv2, int**** tabnbc, int***** tabnbp, double****** tabpts,
+                                double****** tabtgt, double****** tabuv1, double****** tabuv2, int* nbr,
+                                double* toleruv);
+int calcul_raccord_surface(double rayon1, double rayon2, int typ_ray, CARREAU** liscar1, int inv1,
+                           CARREAU** liscar2, int inv2, int nbcu1, int nbcv1, int nbcu2, int nbcv2,
+                           int**** tabnbc, int***** tabnbp, double****** tabpts, double****** tabtgt,
+                           double****** tabuv1, double****** tabuv2, int* nbr, double* toleruv);
+int calcul_raccord_surface_courbe(double rayon1, double rayon2, int typ_ray, CARREAU** liscar1, int inv1,
+                                  CARREAU** liscar2, int inv2, int nbcu1, int nbcv1, int nbcu2, int nbcv2,
+                                  int**** tabnbc, int***** tabnbp, double****** tabpts, double****** tabtgt,
+                                  double****** tabuv1, double****** tabuv2, int* nbr, double* toleruv);
+int calcul_evalue_raccord_surface_multi(int surf1, int surf2, double rayon1, double rayon2, int typ_ray,
+                                        CARREAU** liscar1, int inv1, CARREAU** liscar2, int inv2, int nbcu1,
+                                        int nbcv1, int nbcu2, int nbcv2, int**** tabnbc, int***** tabnbp,
+                                        double****** tabpts, double****** tabtgt, double****** tabuv1,
+                                        double****** tabuv2, int* nb_branche, type_branche*** tab_bra);
+int calcul_raccord_surface_multi(double rayon1, double rayon2, int typ_ray, CARREAU** liscar1, int inv1,
+                                 CARREAU** liscar2, int inv2, int nbcu1, int nbcv1, int nbcu2, int nbcv2,
+                                 int**** tabnbc, int***** tabnbp, double****** tabpts, double****** tabtgt,
+                                 double****** tabuv1, double****** tabuv2, int* nbr, double* toleruv,
+                                 type_branche** tab_bran, int nb_bra);
+int intersectionsurfaces(CARREAU car1, int inv1, CARREAU car2, int inv2, t_faces* face1, t_faces* face2, int* nbc,
+                         int** tabnbp, double*** tabpts, double*** tabtgt, double*** tabuv1, double*** tabuv2);
+int raccordsurfaces(double rayon1, double rayon2, int typ_ray, CARREAU car1, int inv1, CARREAU car2, int inv2,
+                    t_faces* face1, t_faces* face2, int* nbc, int** tabnbc, double*** tabcer, double*** tabtgt,
+                    double*** tabuv1, double*** tabuv2, type_branche** tab_bran, int nb_bra);
+int raccordsurfaces_courbe(double rayon1, double rayon2, int typ_ray, CARREAU car1, int inv1, CARREAU car2,
+                           int inv2, t_faces* face1, t_faces* face2, int* nbc, int** tabnbc, double*** tabcer,
+                           double*** tabtgt, double*** tabuv1, double*** tabuv2, type_branche** tab_bran,
+                           int nb_bra);
+int evalue_arrondi_evolutif(int surf1, int surf2, double rayon1, double rayon2, CARREAU car1, int inv1,
+                            CARREAU car2, int inv2, t_faces* face1, t_faces* face2, int i, int j, int k, int l,
+                            type_branche*** tab_bra, int* nb_branche);
+
 // ---- Newton solvers and Jacobians -----------------------------------------------------------
 
 real det4(t_mq* j4);

@@ -1,5 +1,5 @@
-// Smoothing tables (the point store of one branch), branch tables of evolving blends, and the
-// engine's trace plots.
+// Smoothing tables (the point store of one branch), branch tables of evolving blends, the
+// engine's trace plots, and the export of a branch as an intersection curve or blend sections.
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -9,6 +9,7 @@
 #include "ba_sta.h"
 #include "ba_trc.h"
 #include "bd_loc.h"
+#include "bd_max.h"
 #include "gr_uti.h"
 #include "su_mtl_f.h"
 #include "su_mtl_i.h"
@@ -614,4 +615,239 @@ int analyse_surface(int nbcu, int nbcv, CARREAU** liscar)
         for (int j = 0; j <= nbcv - 2; j++)
             for (int i = 0; i < nbcu; i++) traite_analyse_surface(1, 1.0, 0.0, liscar[j][i], liscar[j + 1][i]);
     return 0;
+}
+
+// ---- Branch export --------------------------------------------------------------------------
+
+namespace {
+
+void requis_supports(t_liss_table* t)
+{
+    MTL_REQUIS(t->nb_tps == 2, "les_pts->nb_tps==2", MODULE);
+    MTL_REQUIS(t->lis_tps[0].supp != nullptr, "!((les_pts->lis_tps[0].supp)==0)", MODULE);
+    MTL_REQUIS(t->lis_tps[1].supp != nullptr, "!((les_pts->lis_tps[1].supp)==0)", MODULE);
+}
+
+// Entry *nbc ready for n points, or false (abort raised) at the capacity or without memory.
+bool prepare_courbe(int cas, int n, int* nbc, int* tabnbp, double** tabpts, double** tabtgt, double** tabuv1,
+                    double** tabuv2)
+{
+    if (*nbc >= MAXELT_gen) {
+        gen_abort(1230, 5);
+        return false;
+    }
+    if (affecte_brouil_inter(cas, *nbc, n, tabnbp, tabpts, tabtgt, tabuv1, tabuv2) != 0) {
+        gen_abort(1230, 6);
+        return false;
+    }
+    return true;
+}
+
+void copie_uv(const t_liss_table* t, int i, double* uv1, double* uv2)
+{
+    const t_q& a = t->lis_tps[0].point[i];
+    const t_q& b = t->lis_tps[1].point[i];
+    uv1[2 * i] = a.q.q[1], uv1[2 * i + 1] = a.q.q[2];
+    uv2[2 * i] = b.q.q[1], uv2[2 * i + 1] = b.q.q[2];
+}
+
+void ecrit_v(double* d, t_v v)
+{
+    for (int k = 0; k < 3; k++) d[k] = v.x[k];
+}
+
+// The length of t1 x t2, 0 below tolmC.
+real sinus(t_v a, t_v b)
+{
+    t_v c;
+    vectoriel(a, b, &c);
+    const real s = v_norme(c);
+    return s < tolmC ? 0 : s;
+}
+
+// Running mean of the cross products of the pairs handed in order; the index where one departs
+// from the mean by more than the mean, or -1.
+struct Moyenne {
+    real m = 0;
+    int n = 0;
+    bool ecarte(real s)
+    {
+        if (n > 0 && std::fabs(s - m) > m) return true;
+        m = (m * n + s) / (n + 1);
+        n++;
+        return false;
+    }
+};
+
+struct Section {
+    t_v p1, p2, m, c;
+};
+
+// P1, P2, M of a section about C, keeping the running R and M where a contact point is C.
+void geometrie(Section& s, real& R, t_v& M)
+{
+    t_v d1, d2;
+    vsub(s.p1, s.c, &d1);
+    vsub(s.p2, s.c, &d2);
+    if (!vnul(d1) && !vnul(d2)) {
+        R = (v_norme(d1) + v_norme(d2)) / 2;
+        vmilieu(s.p1, s.p2, &M);
+        t_v w;
+        vsub(M, s.c, &w);
+        if (!vnul(w)) vcomblin(s.c, w, 1, R / v_norme(w), &M);
+    }
+    s.m = M;
+}
+
+void ecrit_section(double* pts, int i, const Section& s)
+{
+    ecrit_v(pts + 12 * i, s.p1);
+    ecrit_v(pts + 12 * i + 3, s.p2);
+    ecrit_v(pts + 12 * i + 6, s.m);
+    ecrit_v(pts + 12 * i + 9, s.c);
+}
+
+// Coordinates of section `cible` extrapolated from sections a (nearer) and b; a coordinate is
+// moved only onto the bound it would cross.
+void extrapole(double* uv, int cible, int a, int b)
+{
+    for (int c = 0; c < 2; c++) {
+        const double x = 2 * uv[2 * a + c] - uv[2 * b + c];
+        if (x < 0) uv[2 * cible + c] = 0;
+        if (x > 1) uv[2 * cible + c] = 1;
+    }
+}
+
+// Section i evaluated again at its (possibly moved) positions, its centre between the two
+// offset points at R.
+void reevalue(t_liss_table* t, int i, double* pts, const double* uv1, const double* uv2, real& R, t_v& M)
+{
+    t_surface* s1 = t->lis_tps[0].supp;
+    t_surface* s2 = t->lis_tps[1].supp;
+    Section s;
+    t_v o1, o2;
+    su_evl(s1, uv1[2 * i], uv1[2 * i + 1], &s.p1);
+    su_evl(s2, uv2[2 * i], uv2[2 * i + 1], &s.p2);
+    su_evl_ray(s1, R, uv1[2 * i], uv1[2 * i + 1], &o1);
+    su_evl_ray(s2, R, uv2[2 * i], uv2[2 * i + 1], &o2);
+    vmilieu(o1, o2, &s.c);
+    geometrie(s, R, M);
+    ecrit_section(pts, i, s);
+}
+
+// Start tangents of a narrow first section: the first ones turning unlike those after them
+// take the tangent where the scan stopped. The scan reads only the points present.
+void repare_tangentes_debut(t_liss_table* t)
+{
+    const int n = t->lis_niv;
+    Moyenne moy;
+    int k = 0;
+    for (int j = n - 1 < 10 ? n - 1 : 10; j >= 1; j--)
+        if (moy.ecarte(sinus(t->lis_tgt[j], t->lis_tgt[j - 1]))) {
+            k = j;
+            break;
+        }
+    for (int q = 0; q < k; q++) t->lis_tgt[q] = t->lis_tgt[k];
+}
+
+void repare_fin(t_liss_table* t, double* pts, double* tgt, double* uv1, double* uv2, real& R, t_v& M)
+{
+    const int n = t->lis_niv;
+    Moyenne moy;
+    int j = n - 1;
+    for (int q = n - 11 < 1 ? 1 : n - 11; q <= n - 2; q++)
+        if (moy.ecarte(sinus(t->lis_tgt[q - 1], t->lis_tgt[q]))) {
+            j = q;
+            break;
+        }
+    for (int q = j; q < n; q++) ecrit_v(tgt + 3 * q, t->lis_tgt[j - 1]);
+    if (n < 3) return;
+    extrapole(uv1, n - 1, n - 2, n - 3);
+    extrapole(uv2, n - 1, n - 2, n - 3);
+    reevalue(t, n - 1, pts, uv1, uv2, R, M);
+}
+
+void dessine_sections(int n, const double* pts, const double* tgt)
+{
+    if (!mtl_traces) return;
+    for (int i = 0; i < n; i++) {
+        int couleur = 4, intensite = -1;
+        if (i == 0)
+            couleur = 2, intensite = 8;
+        else if (i == n - 1)
+            couleur = 6, intensite = 8;
+        const bool vecteurs = i == 0 || i == n - 1 || i % 20 == 0;
+        double v[3] = {tgt[3 * i], tgt[3 * i + 1], tgt[3 * i + 2]};
+        for (int bout = 0; bout < 2; bout++) {
+            double p[3] = {pts[12 * i + 3 * bout], pts[12 * i + 3 * bout + 1], pts[12 * i + 3 * bout + 2]};
+            attributs(couleur, intensite);
+            plelement(1, 0, rc_plan_cre, p, nullptr);
+            if (vecteurs) {
+                attributs(couleur, intensite);
+                plvecteur_3d(0, rc_plan_cre, p, v);
+            }
+        }
+    }
+    gfx_buffer_flush();
+}
+
+}  // namespace
+
+void liss_table_add_curve(t_liss_table* les_pts, int* nbc, int* tabnbp, double** tabpts, double** tabtgt,
+                          double** tabuv1, double** tabuv2)
+{
+    requis_supports(les_pts);
+    const int n = les_pts->lis_niv;
+    if (!prepare_courbe(0, n, nbc, tabnbp, tabpts, tabtgt, tabuv1, tabuv2)) return;
+    double* pts = tabpts[*nbc];
+    double* tgt = tabtgt[*nbc];
+    for (int i = 0; i < n; i++) {
+        ecrit_v(pts + 3 * i, point_de(les_pts, i));
+        ecrit_v(tgt + 3 * i, les_pts->lis_tgt[i]);
+        copie_uv(les_pts, i, tabuv1[*nbc], tabuv2[*nbc]);
+    }
+    (*nbc)++;
+}
+
+void liss_table_add_cercle3(t_liss_table* les_pts, int* nbc, int* tabnbp, double** tabpts, double** tabtgt,
+                            double** tabuv1, double** tabuv2)
+{
+    requis_supports(les_pts);
+    const int n = les_pts->lis_niv;
+    if (!prepare_courbe(1, n, nbc, tabnbp, tabpts, tabtgt, tabuv1, tabuv2)) return;
+    double* pts = tabpts[*nbc];
+    double* tgt = tabtgt[*nbc];
+    double* uv1 = tabuv1[*nbc];
+    double* uv2 = tabuv2[*nbc];
+    real R = 0.0;
+    t_v M = vzero;
+    bool reajuste_debut = false;
+    for (int i = 0; i < n; i++) {
+        copie_uv(les_pts, i, uv1, uv2);
+        Section s;
+        su_evl(les_pts->lis_tps[0].supp, uv1[2 * i], uv1[2 * i + 1], &s.p1);
+        su_evl(les_pts->lis_tps[1].supp, uv2[2 * i], uv2[2 * i + 1], &s.p2);
+        s.c = point_de(les_pts, i);
+        geometrie(s, R, M);
+        ecrit_section(pts, i, s);
+        ecrit_v(tgt + 3 * i, les_pts->lis_tgt[i]);
+        const real distance = vdistance(s.p1, s.p2);
+        if (reajuste_debut && i == 2) {
+            extrapole(uv1, 0, 1, 2);
+            extrapole(uv2, 0, 1, 2);
+            reevalue(les_pts, 0, pts, uv1, uv2, R, M);
+            reajuste_debut = false;
+        }
+        if (distance < 0.02) {
+            if (i == 0) {
+                repare_tangentes_debut(les_pts);
+                ecrit_v(tgt, les_pts->lis_tgt[0]);
+                reajuste_debut = true;
+            } else if (i == n - 1) {
+                repare_fin(les_pts, pts, tgt, uv1, uv2, R, M);
+            }
+        }
+    }
+    dessine_sections(n, pts, tgt);
+    (*nbc)++;
 }

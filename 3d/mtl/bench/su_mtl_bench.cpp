@@ -1,8 +1,16 @@
-// The facet grid of a bicubic patch against Open CASCADE evaluating the same 625 points, and one
+// The facet grid of a bicubic patch against Open CASCADE evaluating the same 625 points, one
 // Newton correction (of two cylinders, and of two bicubic patches) against Open CASCADE's second
-// derivatives of both patches at the point; every run checks what it computed.
+// derivatives of both patches at the point, and the intersection entry point against Open
+// CASCADE's surface intersection of the same surfaces; every run checks what it computed.
 #include <Geom_BezierSurface.hxx>
+#include <GeomAPI_IntSS.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <Geom_CylindricalSurface.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_SphericalSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 #include <gp_Ax3.hxx>
 
@@ -16,6 +24,8 @@
 #include "bd_cou.h"
 #include "bd_loc.h"
 #include "su_mtl_f.h"
+#include "su_mtl_patches.h"
+#include "su_mtl_results.h"
 
 namespace {
 
@@ -235,6 +245,237 @@ void BM_OracleSecondDerivativesOfBothBicubics(benchmark::State& state)
     }
     if (pa.Distance(pb) > 0.2) state.SkipWithError("the two points are not near each other");
 }
+
+// ---- Surface intersection against Open CASCADE's ----------------------------------------------
+
+t_v v3(double x, double y, double z) { return t_v{{x, y, z}}; }
+
+// Two patch lists and the same two surfaces in Open CASCADE.
+struct Pair {
+    std::vector<mtltest::Patch> a, b;
+    int nu1 = 1, nv1 = 1, nu2 = 1, nv2 = 1;
+    std::vector<CARREAU> ca, cb;
+    std::vector<CARREAU*> ra, rb;
+    Handle(Geom_Surface) oa, ob;
+    void bind()
+    {
+        ca.clear(), cb.clear(), ra.clear(), rb.clear();
+        for (auto& p : a) p.c.adrpts = p.poles.data(), ca.push_back(p.c);
+        for (auto& p : b) p.c.adrpts = p.poles.data(), cb.push_back(p.c);
+        for (int i = 0; i < nv1; i++) ra.push_back(&ca[(size_t)i * nu1]);
+        for (int i = 0; i < nv2; i++) rb.push_back(&cb[(size_t)i * nu2]);
+    }
+};
+
+mtltest::Patch boxed(mtltest::Patch p)
+{
+    p.c.adrpts = p.poles.data();
+    mtltest::fit_box(p);
+    return p;
+}
+
+Pair plane_sphere()
+{
+    using mtltest::analytic;
+    using mtltest::plane;
+    using mtltest::bezier;
+    using mtltest::Patch;
+    Pair p;
+    p.a.push_back(boxed(plane(v3(-2, -2, 0.3), v3(1, 0, 0), v3(0, 1, 0))));
+    p.b.push_back(boxed(analytic(11, v3(0, 0, 0), v3(0, 1, 0), v3(1, 0, 0))));
+    p.oa = new Geom_Plane(gp_Pnt(0, 0, 0.3), gp::DZ());
+    p.ob = new Geom_SphericalSurface(gp_Ax3(gp::Origin(), gp::DZ(), gp::DX()), 1);
+    p.bind();
+    return p;
+}
+
+Pair orthogonal_cylinders()
+{
+    using mtltest::analytic;
+    using mtltest::plane;
+    using mtltest::bezier;
+    using mtltest::Patch;
+    Pair p;
+    p.a.push_back(boxed(analytic(12, v3(0, 0, -2), v3(0, 4, -2), v3(1, 0, -2))));
+    p.b.push_back(boxed(analytic(12, v3(-2, 0, 0), v3(-2, 0, 4), v3(-2, 0.5, 0))));
+    p.oa = new Geom_CylindricalSurface(gp_Ax3(gp::Origin(), gp::DZ(), gp::DX()), 1);
+    p.ob = new Geom_CylindricalSurface(gp_Ax3(gp::Origin(), gp::DX(), gp::DY()), 0.5);
+    p.bind();
+    return p;
+}
+
+// A bicubic B-spline sheet of 8 x 8 poles over the unit square: a dome, or a tilted sheet.
+struct Sheet {
+    std::vector<double> poles, knots{0, 0, 0, 0, 0.2, 0.4, 0.6, 0.8, 1, 1, 1, 1};
+    Handle(Geom_BSplineSurface) occ;
+    explicit Sheet(bool dome)
+    {
+        std::mt19937 rng(dome ? 11 : 12);
+        std::uniform_real_distribution<double> d(-0.02, 0.02);
+        TColgp_Array2OfPnt net(1, 8, 1, 8);
+        for (int j = 0; j < 8; j++)
+            for (int i = 0; i < 8; i++) {
+                const double x = i / 7.0, y = j / 7.0;
+                const double z = dome ? std::sin(M_PI * x) * std::sin(M_PI * y) * 0.8 + d(rng) : -0.1 + 0.6 * x + d(rng);
+                poles.insert(poles.end(), {x, y, z});
+                net(i + 1, j + 1) = gp_Pnt(x, y, z);
+            }
+        TColStd_Array1OfReal k(1, 6);
+        TColStd_Array1OfInteger m(1, 6);
+        for (int i = 0; i < 6; i++) k(i + 1) = i / 5.0, m(i + 1) = (i == 0 || i == 5) ? 4 : 1;
+        occ = new Geom_BSplineSurface(net, k, k, m, m, 3, 3);
+    }
+    mtltest::Patch patch()
+    {
+        mtltest::Patch p;
+        p.poles = poles;
+        init_carreau(&p.c);
+        p.c.cas = 3, p.c.nbpu = p.c.nbpv = 8, p.c.degu = p.c.degv = 3, p.c.nbnu = p.c.nbnv = 12;
+        p.c.adrnou = p.c.adrnov = knots.data();
+        return boxed(p);
+    }
+};
+
+Sheet& dome_sheet()
+{
+    static Sheet s(true);
+    return s;
+}
+Sheet& tilted_sheet()
+{
+    static Sheet s(false);
+    return s;
+}
+
+Pair bicubic_sheets()
+{
+    Pair p;
+    p.a.push_back(dome_sheet().patch());
+    p.b.push_back(tilted_sheet().patch());
+    p.oa = dome_sheet().occ, p.ob = tilted_sheet().occ;
+    p.bind();
+    return p;
+}
+
+// A dome and a tilted bicubic Bezier sheet, cut into 4 x 4 and 3 x 3 Bezier patches.
+Pair bezier_lists()
+{
+    using mtltest::analytic;
+    using mtltest::plane;
+    using mtltest::bezier;
+    using mtltest::Patch;
+    std::mt19937 rng(13);
+    std::uniform_real_distribution<double> d(-0.03, 0.03);
+    std::vector<t_v> dome, tilt;
+    for (int j = 0; j < 4; j++)
+        for (int i = 0; i < 4; i++) {
+            const bool inner = i > 0 && i < 3 && j > 0 && j < 3;
+            dome.push_back(v3(i / 3.0, j / 3.0, (inner ? 1.0 : 0.0) + d(rng)));
+            tilt.push_back(v3(i / 3.0, j / 3.0, -0.1 + 0.6 * i / 3.0 + d(rng)));
+        }
+    Pair p;
+    p.nu1 = p.nv1 = 4, p.nu2 = p.nv2 = 3;
+    for (int n : {4, 3})
+        for (int iv = 0; iv < n; iv++)
+            for (int iu = 0; iu < n; iu++) {
+                const std::vector<t_v>& net = n == 4 ? dome : tilt;
+                Patch q = boxed(bezier(4, 4, mtltest::restrict_net(net, 4, 4, (double)iu / n, (double)(iu + 1) / n, (double)iv / n,
+                                                          (double)(iv + 1) / n)));
+                (n == 4 ? p.a : p.b).push_back(q);
+            }
+    p.oa = mtltest::occ_bezier(bezier(4, 4, dome));
+    p.ob = mtltest::occ_bezier(bezier(4, 4, tilt));
+    p.bind();
+    return p;
+}
+
+double to_polyline(const t_v& p, const std::vector<t_v>& l)
+{
+    double best = 1e300;
+    for (size_t i = 0; i + 1 < l.size(); i++) {
+        t_v ab, ap;
+        vsub(l[i + 1], l[i], &ab), vsub(p, l[i], &ap);
+        const double L = vps(ab, ab);
+        const double t = L > 0 ? std::min(1.0, std::max(0.0, vps(ap, ab) / L)) : 0;
+        t_v q;
+        vcomblin(l[i], ab, 1, t, &q);
+        best = std::min(best, vdistance(p, q));
+    }
+    return best;
+}
+
+// The engine's branches on the pair: time per call, and afterwards the largest distance of their
+// points from both surfaces (Open CASCADE's projection) and the Hausdorff distance to Open
+// CASCADE's curves.
+void BM_IntersectionEntryPoint(benchmark::State& state, Pair (*make)())
+{
+    if (!engine().ok) return state.SkipWithError("no allocator");
+    Pair p = make();
+    std::vector<mtltest::Branch> branches;
+    for (auto _ : state) {
+        mtltest::Results r(p.nu1, p.nv1, p.nu2, p.nv2);
+        int nbr = 0;
+        double tol[4];
+        calcul_intersection_surface(p.ra.data(), 0, p.rb.data(), 0, p.nu1, p.nv1, p.nu2, p.nv2, r.nbc(), r.nbp(), r.pts(),
+                                    r.tgt(), r.uv1(), r.uv2(), &nbr, tol);
+        branches = r.branches();
+        benchmark::DoNotOptimize(nbr);
+    }
+    GeomAPI_IntSS oracle(p.oa, p.ob, 1e-7);
+    std::vector<std::vector<t_v>> lines;
+    for (int i = 1; oracle.IsDone() && i <= oracle.NbLines(); i++) {
+        Handle(Geom_Curve) c = oracle.Line(i);
+        double t0 = c->FirstParameter(), t1 = c->LastParameter();
+        if (Precision::IsInfinite(t0) || Precision::IsInfinite(t1)) t0 = -10, t1 = 10;
+        lines.push_back({});
+        for (int s = 0; s <= 200; s++) lines.back().push_back(mtltest::of(c->Value(t0 + (t1 - t0) * s / 200)));
+    }
+    double largest = 0, h_ours = 0, h_oracle = 0;
+    for (const auto& b : branches)
+        for (const t_v& q : b.pts) {
+            for (const Handle(Geom_Surface)& s : {p.oa, p.ob}) {
+                GeomAPI_ProjectPointOnSurf pr(gp_Pnt(q.x[0], q.x[1], q.x[2]), s);
+                largest = std::max(largest, pr.NbPoints() ? pr.LowerDistance() : 1e9);
+            }
+            double d = 1e300;
+            for (const auto& l : lines) d = std::min(d, to_polyline(q, l));
+            h_ours = std::max(h_ours, d);
+        }
+    for (const auto& l : lines)
+        for (const t_v& q : l) {
+            double d = 1e300;
+            for (const auto& b : branches) d = std::min(d, to_polyline(q, b.pts));
+            h_oracle = std::max(h_oracle, d);
+        }
+    state.counters["branches"] = (double)branches.size();
+    state.counters["largest_distance"] = largest;
+    state.counters["hausdorff"] = std::max(h_ours, h_oracle);
+    if (branches.empty() || lines.empty() || largest > 0.01 || std::max(h_ours, h_oracle) > 0.02)
+        state.SkipWithError("the branches are not the surfaces' intersection");
+}
+
+// The anchor: Open CASCADE's intersection of the same two surfaces, its curves sampled once.
+void BM_OracleSurfaceIntersection(benchmark::State& state, Pair (*make)())
+{
+    Pair p = make();
+    int lines = 0;
+    for (auto _ : state) {
+        GeomAPI_IntSS inter(p.oa, p.ob, 1e-7);
+        lines = inter.IsDone() ? inter.NbLines() : 0;
+        benchmark::DoNotOptimize(lines);
+    }
+    state.counters["lines"] = lines;
+    if (lines == 0) state.SkipWithError("no intersection");
+}
+
+BENCHMARK_CAPTURE(BM_IntersectionEntryPoint, plane_sphere, plane_sphere)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OracleSurfaceIntersection, plane_sphere, plane_sphere)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IntersectionEntryPoint, orthogonal_cylinders, orthogonal_cylinders)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OracleSurfaceIntersection, orthogonal_cylinders, orthogonal_cylinders)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IntersectionEntryPoint, bicubic_sheets_8x8, bicubic_sheets)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OracleSurfaceIntersection, bicubic_sheets_8x8, bicubic_sheets)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IntersectionEntryPoint, patches_4x4_against_3x3, bezier_lists)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OracleSurfaceIntersection, patches_4x4_against_3x3, bezier_lists)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

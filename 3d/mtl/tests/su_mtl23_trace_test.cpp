@@ -1,5 +1,6 @@
 // The engine's traces on a real X server: a branch drawn point by point in its colours, a vector
-// from its point, a segment; nothing at all while the trace switch is off.
+// from its point, a segment, the contact points of blend sections; nothing at all while the trace
+// switch is off.
 #include "ba_dra_test.h"
 
 #include <algorithm>
@@ -126,6 +127,61 @@ TEST_F(Traces, SurfaceAnalysisOfARowOfPatches)
     EXPECT_EQ(plot_vect(t_v{{10, 20, 0}}, vzero, 2), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "point = (10.0000,20.0000,0.0000)  Vec = (0.0000,0.0000,0.0000)\n");
+}
+
+// A blend branch of 45 sections written out: both contact points of every section drawn, the
+// first section's in one colour, the last one's in another, the others in a third.
+TEST_F(Traces, ContactPointsOfBlendSections)
+{
+    std::vector<double> poles = {50, 50, 0, 350, 50, 0, 50, 350, 0, 350, 350, 0};
+    CARREAU c;
+    init_carreau(&c);
+    c.cas = 1, c.nbpu = c.nbpv = 2, c.degu = c.degv = 1;
+    c.adrpts = poles.data();
+    t_surface s{0.0, c, 0};
+    t_liss_table* t = liss_table_cree(2);
+    ASSERT_NE(t, nullptr);
+    liss_set_surf(t, 1, &s);
+    liss_set_surf(t, 2, &s);
+    const int n = 45;
+    for (int i = 0; i < n; i++) {
+        const double u = 0.05 + 0.02 * i;
+        t_q p, uv;
+        p.pt.a = i;
+        p.pt.v = t_v{{50 + 300 * u, 170, 0}};
+        uv.q = t_q_q{{u, 0.2, u, 0.6}};
+        liss_table_add_tps(t, p, uv);
+        liss_table_set_tgt(t, i, t_v{{1, 0, 0}});
+    }
+    int* nbp = nullptr;
+    double **pts = nullptr, **tgt = nullptr, **uv1 = nullptr, **uv2 = nullptr;
+    alloue_brouil_inter(&nbp, &pts, &tgt, &uv1, &uv2);
+    int nbc = 0;
+    mtl_traces = 0;
+    EXPECT_TRUE(trace([&] { liss_table_add_cercle3(t, &nbc, nbp, pts, tgt, uv1, uv2); }).empty());
+    mtl_traces = 1;
+    auto lit = trace([&] { liss_table_add_cercle3(t, &nbc, nbp, pts, tgt, uv1, uv2); });
+    screenshot("mtl-blend-sections");
+    ASSERT_EQ(nbc, 2);
+    EXPECT_FALSE(lit.empty());
+    auto at_section = [&](int i, double v) { return colour_near((int)(50 + 300 * (0.05 + 0.02 * i)), (int)(50 + 300 * v)); };
+    const unsigned long first = at_section(0, 0.2), middle = at_section(10, 0.2), last = at_section(n - 1, 0.2);
+    EXPECT_NE(first, kNone);
+    EXPECT_NE(middle, kNone);
+    EXPECT_NE(last, kNone);
+    EXPECT_NE(first, middle);
+    EXPECT_NE(last, middle);
+    EXPECT_NE(first, last);
+    for (int i = 1; i < n - 1; i += 7) {
+        EXPECT_EQ(at_section(i, 0.2), middle) << i;
+        EXPECT_EQ(at_section(i, 0.6), middle) << i;
+    }
+    for (int k = 0; k < nbc; k++) {
+        freeC(pts[k], mtl_taille_points(n, 1)), freeC(tgt[k], mtl_taille_tangentes(n));
+        freeC(uv1[k], mtl_taille_uv(n)), freeC(uv2[k], mtl_taille_uv(n));
+    }
+    desalloue_brouil_inter(nbp, pts, tgt, uv1, uv2);
+    liss_table_detruit(&t);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -88,6 +89,57 @@ inline Patch analytic(int cas, t_v p0, t_v p1, t_v p2)
     p.c.adrpts = p.poles.data();
     box_of(p, 3);
     return p;
+}
+
+// The box of a patch from a 41 x 41 grid of its points, widened a little: analytic patches
+// carry only their definition points.
+inline void fit_box(Patch& p)
+{
+    for (int k = 0; k < 3; k++) p.c.mincar[k] = 1e300, p.c.maxcar[k] = -1e300;
+    for (int i = 0; i <= 40; i++)
+        for (int j = 0; j <= 40; j++) {
+            double x[3];
+            if (point_carreau(p.c, i / 40.0, j / 40.0, x) != 1) continue;
+            for (int k = 0; k < 3; k++) p.c.mincar[k] = std::min(p.c.mincar[k], x[k]), p.c.maxcar[k] = std::max(p.c.maxcar[k], x[k]);
+        }
+    double d = 0;
+    for (int k = 0; k < 3; k++) d = std::max(d, p.c.maxcar[k] - p.c.mincar[k]);
+    for (int k = 0; k < 3; k++) p.c.mincar[k] -= 0.02 * d + 1e-3, p.c.maxcar[k] += 0.02 * d + 1e-3;
+}
+
+// The Bezier net of a patch restricted to [u0, u1] x [v0, v1], by de Casteljau on rows then
+// columns (Cartesian poles, u index fastest).
+inline std::vector<t_v> restrict_net(const std::vector<t_v>& net, int nu, int nv, double u0, double u1, double v0, double v1)
+{
+    auto cut = [](std::vector<t_v> c, double a, double b) {
+        const int n = (int)c.size();
+        // Left part [0, b], then its right part from a / b.
+        auto split = [n](std::vector<t_v>& q, double t, bool left) {
+            std::vector<t_v> l(n), r(n);
+            std::vector<t_v> w = q;
+            for (int k = 0; k < n; k++) {
+                l[k] = w[0], r[n - 1 - k] = w[n - 1 - k];
+                for (int i = 0; i + 1 < n - k; i++) vcomblin(w[i], w[i + 1], 1 - t, t, &w[i]);
+            }
+            q = left ? l : r;
+        };
+        split(c, b, true);
+        if (b > 0) split(c, a / b, false);
+        return c;
+    };
+    std::vector<t_v> rows(net.size()), out(net.size());
+    for (int j = 0; j < nv; j++) {
+        std::vector<t_v> r(net.begin() + j * nu, net.begin() + (j + 1) * nu);
+        r = cut(r, u0, u1);
+        for (int i = 0; i < nu; i++) rows[j * nu + i] = r[i];
+    }
+    for (int i = 0; i < nu; i++) {
+        std::vector<t_v> c(nv);
+        for (int j = 0; j < nv; j++) c[j] = rows[j * nu + i];
+        c = cut(c, v0, v1);
+        for (int j = 0; j < nv; j++) out[j * nu + i] = c[j];
+    }
+    return out;
 }
 
 // The same Bezier surface in Open CASCADE.
