@@ -205,6 +205,15 @@ int stocke_pole_suite(int plan, int* suite);
 // -1, -1, 0, 0: the references of a point that refers to nothing. 0.
 int init_parametres_courbe(int* p0, int* p1, int* m0, int* m1);
 
+// --- Ellipse ---
+// The dialogue of the ellipse (element MAXELT_gen: a new one); the next code.
+int ellipsemoni(int code, int element);
+// Writes the ellipse element and its history (nouveau 1: a new element into *element); 0, 6 or
+// a negative code.
+int ecrit_ellipse(int nouveau, int trait, int couche, int couleur, int segments, int plan, int modalt, double* centre,
+                  double* direction, int e1, int e2, int e_dir, int m1, int m2, int m_dir, double a, double b,
+                  int* element);
+
 // State handler of the curve panels: 1 when the change was theirs (*resultat the function code
 // to run next, or 0), else 0.
 int maj_state_courbe(int genre, int item, int valeur, double reel, char* texte, int silencieux, int* resultat);

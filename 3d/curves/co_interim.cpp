@@ -33,17 +33,14 @@ int change_type_courbe(int, int) { return interim_commande("change_type_courbe")
 int courbe_parallele_modif(int, int) { return interim_commande("courbe_parallele_modif"); }
 int cree_courbe_isoparam(int, int) { return interim_commande("cree_courbe_isoparam"); }
 int cree_courbe_parallele(int, int) { return interim_commande("cree_courbe_parallele"); }
-int cree_ellipse(int, int) { return interim_commande("cree_ellipse"); }
 int cree_raccord_bezier(int, int) { return interim_commande("cree_raccord_bezier"); }
 int cree_raccord_courbe(int, int) { return interim_commande("cree_raccord_courbe"); }
 int dep_pole_courbe_carreau(int, int) { return interim_commande("dep_pole_courbe_carreau"); }
-int ellipsemodif(int, int) { return interim_commande("ellipsemodif"); }
 int exec_calc_rac_bezier(int, int) { return interim_commande("exec_calc_rac_bezier"); }
 int exec_calc_rac_courbe(int, int) { return interim_commande("exec_calc_rac_courbe"); }
 int exec_chge_cercle_bspline(int, int) { return interim_commande("exec_chge_cercle_bspline"); }
 int exec_courbe_isoparam(int, int) { return interim_commande("exec_courbe_isoparam"); }
 int exec_courbe_parallele(int, int) { return interim_commande("exec_courbe_parallele"); }
-int exec_ellipse(int, int) { return interim_commande("exec_ellipse"); }
 int exec_incre_nb_pole(int, int) { return interim_commande("exec_incre_nb_pole"); }
 int exec_limi_rac_courbe(int, int) { return interim_commande("exec_limi_rac_courbe"); }
 int man_point_courbe(int, int) { return interim_commande("man_point_courbe"); }
@@ -55,8 +52,6 @@ int visu_decoupe_courbe(int, int) { return interim_commande("visu_decoupe_courbe
 // Interim panel transfers of offset curves and ellipses: nothing changes.
 int affecte_state_courbe_parallele(int) { return 0; }
 int reinjecte_state_courbe_parallele(int) { return 0; }
-int affecte_state_ellipse(int) { return 0; }
-int reinjecte_state_ellipse(int) { return 0; }
 
 // Interim body of the extremes of a curve: the curve library is not written yet, nothing is
 // computed (1) and the lists stay empty.

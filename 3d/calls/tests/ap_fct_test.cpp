@@ -42,6 +42,9 @@ AP_MIRE_NOTEE(cree_courbe)
 AP_MIRE_NOTEE(courbemodif)
 AP_MIRE_NOTEE(exec_courbe)
 AP_MIRE_NOTEE(exec_cercle_3d)
+AP_MIRE_NOTEE(cree_ellipse)
+AP_MIRE_NOTEE(ellipsemodif)
+AP_MIRE_NOTEE(exec_ellipse)
 #undef AP_MIRE_NOTEE
 
 namespace {
