@@ -214,6 +214,15 @@ int ecrit_ellipse(int nouveau, int trait, int couche, int couleur, int segments,
                   double* direction, int e1, int e2, int e_dir, int m1, int m2, int m_dir, double a, double b,
                   int* element);
 
+// --- Offset curve command ---
+// The dialogue of the offset curve (element MAXELT_gen: a new one); the next code.
+int courbe_parallele_moni(int code, int element);
+// Writes the offset element of a base curve and its history (nouveau 1: a new element into
+// *element); distance positive, cote 1 for the right side. 0, 6 or a negative code.
+int ecrit_courbe_parallele(int nouveau, int trait, int couche, int couleur, int segments, int plan, int mode,
+                           double r16, int courbe, int cote, double tolerance, double distance, double r23,
+                           int* element);
+
 // State handler of the curve panels: 1 when the change was theirs (*resultat the function code
 // to run next, or 0), else 0.
 int maj_state_courbe(int genre, int item, int valeur, double reel, char* texte, int silencieux, int* resultat);

@@ -30,9 +30,7 @@
 // Reached by the call tables: not handled yet; each notes its call in the journal and gives 0.
 int casse_courbe(int, int) { return interim_commande("casse_courbe"); }
 int change_type_courbe(int, int) { return interim_commande("change_type_courbe"); }
-int courbe_parallele_modif(int, int) { return interim_commande("courbe_parallele_modif"); }
 int cree_courbe_isoparam(int, int) { return interim_commande("cree_courbe_isoparam"); }
-int cree_courbe_parallele(int, int) { return interim_commande("cree_courbe_parallele"); }
 int cree_raccord_bezier(int, int) { return interim_commande("cree_raccord_bezier"); }
 int cree_raccord_courbe(int, int) { return interim_commande("cree_raccord_courbe"); }
 int dep_pole_courbe_carreau(int, int) { return interim_commande("dep_pole_courbe_carreau"); }
@@ -40,7 +38,6 @@ int exec_calc_rac_bezier(int, int) { return interim_commande("exec_calc_rac_bezi
 int exec_calc_rac_courbe(int, int) { return interim_commande("exec_calc_rac_courbe"); }
 int exec_chge_cercle_bspline(int, int) { return interim_commande("exec_chge_cercle_bspline"); }
 int exec_courbe_isoparam(int, int) { return interim_commande("exec_courbe_isoparam"); }
-int exec_courbe_parallele(int, int) { return interim_commande("exec_courbe_parallele"); }
 int exec_incre_nb_pole(int, int) { return interim_commande("exec_incre_nb_pole"); }
 int exec_limi_rac_courbe(int, int) { return interim_commande("exec_limi_rac_courbe"); }
 int man_point_courbe(int, int) { return interim_commande("man_point_courbe"); }
@@ -48,10 +45,6 @@ int modif_prec_tracer_bezier(int, int) { return interim_commande("modif_prec_tra
 int moni_chge_cercle_bspline(int, int) { return interim_commande("moni_chge_cercle_bspline"); }
 int moni_incre_nb_pole(int, int) { return interim_commande("moni_incre_nb_pole"); }
 int visu_decoupe_courbe(int, int) { return interim_commande("visu_decoupe_courbe"); }
-
-// Interim panel transfers of offset curves and ellipses: nothing changes.
-int affecte_state_courbe_parallele(int) { return 0; }
-int reinjecte_state_courbe_parallele(int) { return 0; }
 
 // Interim body of the extremes of a curve: the curve library is not written yet, nothing is
 // computed (1) and the lists stay empty.

@@ -45,6 +45,9 @@ AP_MIRE_NOTEE(exec_cercle_3d)
 AP_MIRE_NOTEE(cree_ellipse)
 AP_MIRE_NOTEE(ellipsemodif)
 AP_MIRE_NOTEE(exec_ellipse)
+AP_MIRE_NOTEE(cree_courbe_parallele)
+AP_MIRE_NOTEE(courbe_parallele_modif)
+AP_MIRE_NOTEE(exec_courbe_parallele)
 #undef AP_MIRE_NOTEE
 
 namespace {
