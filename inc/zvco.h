@@ -223,6 +223,14 @@ int ecrit_courbe_parallele(int nouveau, int trait, int couche, int couleur, int 
                            double r16, int courbe, int cote, double tolerance, double distance, double r23,
                            int* element);
 
+// --- Pole count increase, circle to B-spline ---
+// Each writes a new element (*nouveau) of the source's type, layer, colour and line style with
+// the history that rebuilds it from the source. 0, -9900 no history buffer, the error of a
+// history write, -9003 / -9005 / -9007 an attribute not written, 6 no element, or a negative
+// element number.
+int ecrit_incre_nb_pole(int code, int n, int source, int* nouveau);
+int ecrit_chge_cercle_bspline(int code, int source, int plan, double tolerance, int* nouveau);
+
 // State handler of the curve panels: 1 when the change was theirs (*resultat the function code
 // to run next, or 0), else 0.
 int maj_state_courbe(int genre, int item, int valeur, double reel, char* texte, int silencieux, int* resultat);

@@ -36,14 +36,10 @@ int cree_raccord_courbe(int, int) { return interim_commande("cree_raccord_courbe
 int dep_pole_courbe_carreau(int, int) { return interim_commande("dep_pole_courbe_carreau"); }
 int exec_calc_rac_bezier(int, int) { return interim_commande("exec_calc_rac_bezier"); }
 int exec_calc_rac_courbe(int, int) { return interim_commande("exec_calc_rac_courbe"); }
-int exec_chge_cercle_bspline(int, int) { return interim_commande("exec_chge_cercle_bspline"); }
 int exec_courbe_isoparam(int, int) { return interim_commande("exec_courbe_isoparam"); }
-int exec_incre_nb_pole(int, int) { return interim_commande("exec_incre_nb_pole"); }
 int exec_limi_rac_courbe(int, int) { return interim_commande("exec_limi_rac_courbe"); }
 int man_point_courbe(int, int) { return interim_commande("man_point_courbe"); }
 int modif_prec_tracer_bezier(int, int) { return interim_commande("modif_prec_tracer_bezier"); }
-int moni_chge_cercle_bspline(int, int) { return interim_commande("moni_chge_cercle_bspline"); }
-int moni_incre_nb_pole(int, int) { return interim_commande("moni_incre_nb_pole"); }
 int visu_decoupe_courbe(int, int) { return interim_commande("visu_decoupe_courbe"); }
 
 // Interim body of the extremes of a curve: the curve library is not written yet, nothing is

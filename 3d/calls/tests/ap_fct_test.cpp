@@ -48,6 +48,10 @@ AP_MIRE_NOTEE(exec_ellipse)
 AP_MIRE_NOTEE(cree_courbe_parallele)
 AP_MIRE_NOTEE(courbe_parallele_modif)
 AP_MIRE_NOTEE(exec_courbe_parallele)
+AP_MIRE_NOTEE(moni_incre_nb_pole)
+AP_MIRE_NOTEE(exec_incre_nb_pole)
+AP_MIRE_NOTEE(moni_chge_cercle_bspline)
+AP_MIRE_NOTEE(exec_chge_cercle_bspline)
 #undef AP_MIRE_NOTEE
 
 namespace {
