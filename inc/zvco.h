@@ -231,6 +231,14 @@ int ecrit_courbe_parallele(int nouveau, int trait, int couche, int couleur, int 
 int ecrit_incre_nb_pole(int code, int n, int source, int* nouveau);
 int ecrit_chge_cercle_bspline(int code, int source, int plan, double tolerance, int* nouveau);
 
+// --- Pole dragging ---
+// The pole service of a curve (types 100 to 103) or patch (110 to 125) element and its pole
+// code from the element search. Mode 0: the pole index and the preview copy (50 display
+// segments) into *courbe or *carreau; 1 done, 0 no copy. Mode 1: frees the copy. Mode 2: point
+// (3 doubles; a weighted pole keeps its weight) into the stored pole, the element's extents
+// updated, the copy freed. 0 for an element that is not valid; 1 and nothing done for another type.
+int charge_pole(int mode, int element, int code, int* indice, CARREAU* carreau, COURBE* courbe, double* point);
+
 // State handler of the curve panels: 1 when the change was theirs (*resultat the function code
 // to run next, or 0), else 0.
 int maj_state_courbe(int genre, int item, int valeur, double reel, char* texte, int silencieux, int* resultat);

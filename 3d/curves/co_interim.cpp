@@ -33,7 +33,6 @@ int change_type_courbe(int, int) { return interim_commande("change_type_courbe")
 int cree_courbe_isoparam(int, int) { return interim_commande("cree_courbe_isoparam"); }
 int cree_raccord_bezier(int, int) { return interim_commande("cree_raccord_bezier"); }
 int cree_raccord_courbe(int, int) { return interim_commande("cree_raccord_courbe"); }
-int dep_pole_courbe_carreau(int, int) { return interim_commande("dep_pole_courbe_carreau"); }
 int exec_calc_rac_bezier(int, int) { return interim_commande("exec_calc_rac_bezier"); }
 int exec_calc_rac_courbe(int, int) { return interim_commande("exec_calc_rac_courbe"); }
 int exec_courbe_isoparam(int, int) { return interim_commande("exec_courbe_isoparam"); }

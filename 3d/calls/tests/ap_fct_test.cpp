@@ -52,6 +52,7 @@ AP_MIRE_NOTEE(moni_incre_nb_pole)
 AP_MIRE_NOTEE(exec_incre_nb_pole)
 AP_MIRE_NOTEE(moni_chge_cercle_bspline)
 AP_MIRE_NOTEE(exec_chge_cercle_bspline)
+AP_MIRE_NOTEE(dep_pole_courbe_carreau)
 #undef AP_MIRE_NOTEE
 
 namespace {
