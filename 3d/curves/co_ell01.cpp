@@ -27,6 +27,7 @@
 #include "io_fmn.h"
 #include "gr_ent.h"
 #include "io_fer.h"
+#include "io_pan.h"
 
 namespace {
 
@@ -205,6 +206,8 @@ int exec_ellipse(int, int element)
 int ellipsemoni(int code, int element)
 {
     allumefctm(code, istate[23]);
+    // The panel of the values the command takes, where it has one.
+    affiche_panel_nofo(code);
     int fen = 0, plan = -1;
     Centre c;
     int r = demande_centre(element, &fen, &plan, c);

@@ -24,6 +24,7 @@
 #include "gr_ent.h"
 #include "gr_uti.h"
 #include "io_fer.h"
+#include "io_pan.h"
 #include "io_fmn.h"
 
 namespace {
@@ -209,6 +210,8 @@ int exec_courbe_parallele(int, int element)
 int courbe_parallele_moni(int code, int element)
 {
     allumefctm(code, istate[23]);
+    // The panel of the values the command takes, where it has one.
+    affiche_panel_nofo(code);
     Choix c;
     int r = demande_courbe(c);
     if (r == 0) {
