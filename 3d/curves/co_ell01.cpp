@@ -65,14 +65,6 @@ int demande_centre(int element, int* fen, int* plan, Centre& c)
     }
 }
 
-void montre_erreur(int r)
-{
-    if (r < 1)
-        xerreur(r);
-    else
-        dispe(r, 0, 0);
-}
-
 // The nine poles (weighted) of the ellipse of semi-axes a, b turned by th about its centre.
 void poles_ellipse(double a, double b, double th, const double* centre, double* poles)
 {
@@ -95,14 +87,7 @@ int ecrit_ellipse(int nouveau, int trait, int couche, int couleur, int segments,
                   int* element)
 {
     int supprime = 0, err = 0;
-    if (nouveau) {
-        raz_elt();
-    } else {
-        sup_his(*element);
-        supprime = litact_elt(*element, &err) == 1;
-    }
-    cree_hys();
-    raz_hys();
+    ouvre_ecriture_co(nouveau, *element, &supprime);
     if (!e_touthys(0, centre, reference(e1), reference(e2), m1, m2)) return -1640;
     if (!e_touthys(1, direction, reference(e_dir), MAXELT_gen, m_dir, 0)) return -1640;
     e_rhys(2, 0, a, &err);
@@ -115,24 +100,7 @@ int ecrit_ellipse(int nouveau, int trait, int couche, int couleur, int segments,
     }
     e_long(1, plan, &err);
     e_mhys(1, modalt);
-    if (nouveau) {
-        *element = ajoute_elt();
-    } else {
-        ecrit_elt(*element);
-        if (supprime) supprime_elt(*element);
-    }
-    if (*element == 0) return 6;
-    if (*element < 0) return *element;
-    cre_cou(*element);
-    COURBE c;
-    init_courbe(&c);
-    c.nb = segments;
-    e_struct_courbe(&c, *element);
-    e_type(103, *element);
-    e_couche(couche, *element);
-    e_color(couleur, *element);
-    e_trait(trait, *element);
-    return 0;
+    return ferme_ecriture_co(nouveau, supprime, 103, trait, couche, couleur, segments, element);
 }
 
 int exec_ellipse(int, int element)
@@ -217,37 +185,16 @@ int ellipsemoni(int code, int element)
         int plan_travail = 0;
         caracteristiques_plan_fenetre(&fen, &plan_travail);
         const bool nouveau = element == MAXELT_gen;
-        // A modification is built over the element once its piece is saved: a failure brings the
-        // piece back, a success records the undo that reloads it.
-        const bool sauve = !nouveau && sauv_bdd_dmoins(0, 0) == 1;
-        if (!nouveau) {
-            istate[1] = -4;
-            pleltgeo_c(fen, element, 0, 0);
-            istate[1] = 0;
-        }
+        const bool sauve = prepare_modification_co(nouveau, fen, element);
         int modalt = 0;
         encode_modalt(0, bstate[40], &modalt);
         int e = element;
         r = ecrit_ellipse(nouveau, istate[0], istate[67], istate[2], istate[33], plan_travail, modalt, c.pt, dir, c.e1,
                           c.e2, -1, c.m1, c.m2, 0, a, b, &e);
         if (r == 0) r = exec_ellipse(code, e);
-        if (r == 0) {
-            if (nouveau)
-                prep_dmoins(code, 150, fen, e);
-            else if (sauve)
-                prep_dmoins(code, 198, 0, 0);
-            pleltgeo_c(fen, e, 0, 0);
-            r = code;
-        } else {
-            if (nouveau && e > 0 && e != MAXELT_gen) sup_bdd_elt(e);
-            if (!nouveau && sauve) {
-                prep_dmoins(code, 198, 0, 0);
-                traite_dmoins(0, 0);
-            }
-            if (!nouveau && !sauve) pleltgeo_c(fen, element, 0, 0);
-            montre_erreur(r);
-            r = 0;
-        }
+        conclut_commande_co(code, r, nouveau, sauve, fen, element, e);
+        if (r == 0) pleltgeo_c(fen, e, 0, 0);
+        r = r == 0 ? code : 0;
     }
     allumefctm(code, 15);
     return r == ANNULE ? 0 : r;

@@ -66,14 +66,6 @@ int demande_courbe(Choix& c)
     }
 }
 
-void montre_erreur(int r)
-{
-    if (r < 1)
-        xerreur(r);
-    else
-        dispe(r, 0, 0);
-}
-
 // The offset's arrays as the element's curve record: three doubles a pole (kind 3) when every
 // weight is within tolC of 1, else weighted (kind 4). Takes over and frees the offset's arrays.
 int en_courbe(double* p, int np, int deg, double* k, int nk, COURBE* c)
@@ -101,14 +93,7 @@ int ecrit_courbe_parallele(int nouveau, int trait, int couche, int couleur, int 
                            int* element)
 {
     int supprime = 0, err = 0;
-    if (nouveau) {
-        raz_elt();
-    } else {
-        sup_his(*element);
-        supprime = litact_elt(*element, &err) == 1;
-    }
-    cree_hys();
-    raz_hys();
+    ouvre_ecriture_co(nouveau, *element, &supprime);
     e_poihys(0, 0, courbe);
     e_modhys(0, 0, cote);
     e_rhys(0, 0, r16, &err);
@@ -122,25 +107,9 @@ int ecrit_courbe_parallele(int nouveau, int trait, int couche, int couleur, int 
         e_lhys(i, ent[i], &err);
         if (err) return -1610;
     }
-    if (nouveau) {
-        *element = ajoute_elt();
-    } else {
-        ecrit_elt(*element);
-        if (supprime) supprime_elt(*element);
-    }
-    if (*element == 0) return 6;
-    if (*element < 0) return *element;
-    cre_cou(*element);
-    COURBE c;
-    init_courbe(&c);
-    c.nb = segments;
-    e_struct_courbe(&c, *element);
-    e_type(103, *element);
-    e_couche(couche, *element);
-    e_color(couleur, *element);
-    e_trait(trait, *element);
-    e_plan(plan, *element);
-    return 0;
+    const int r = ferme_ecriture_co(nouveau, supprime, 103, trait, couche, couleur, segments, element);
+    if (r == 0) e_plan(plan, *element);
+    return r;
 }
 
 int exec_courbe_parallele(int, int element)
@@ -218,36 +187,17 @@ int courbe_parallele_moni(int code, int element)
         int plan = 0;
         caracteristiques_plan_fenetre(&c.fen, &plan);
         const bool nouveau = element == MAXELT_gen;
-        // A modification is built over the element once its piece is saved: a failure brings the
-        // piece back, a success records the undo that reloads it.
-        const bool sauve = !nouveau && sauv_bdd_dmoins(0, 0) == 1;
-        if (!nouveau) {
-            istate[1] = -4;
-            pleltgeo_c(c.fen, element, 0, 0);
-            istate[1] = 0;
-        }
+        const bool sauve = prepare_modification_co(nouveau, c.fen, element);
         dispm(134, 0);
         brkkbd();
         int e = element;
         r = ecrit_courbe_parallele(nouveau, istate[0], istate[67], istate[2], istate[33], plan, istate[44] - 1,
                                    rstate[16], c.courbe, c.cote, rstate[22], c.d, rstate[23], &e);
         if (r == 0) r = exec_courbe_parallele(code, e);
-        if (r == 0) {
-            if (nouveau)
-                prep_dmoins(code, 150, c.fen, e);
-            else if (sauve)
-                prep_dmoins(code, 198, 0, 0);
+        // A failure removes only the element this run made; the piece keeps everything else.
+        conclut_commande_co(code, r, nouveau, sauve, c.fen, element, e);
+        if (r == 0)
             for (int i = e; !fin_elt(i); i++) pleltgeo_c(c.fen, i, 0, 0);
-        } else {
-            // Only the element this run made goes; the piece keeps everything else.
-            if (nouveau && e > 0 && e != MAXELT_gen) sup_bdd_elt(e);
-            if (!nouveau && sauve) {
-                prep_dmoins(code, 198, 0, 0);
-                traite_dmoins(0, 0);
-            }
-            if (!nouveau && !sauve) pleltgeo_c(c.fen, element, 0, 0);
-            montre_erreur(r);
-        }
         r = code;
     }
     allumefctm(code, 15);

@@ -35,14 +35,6 @@ namespace {
 
 constexpr int RETOUR = 35, ANNULE = 17;
 
-void montre_erreur(int r)
-{
-    if (r < 0)
-        xerreur(r);
-    else if (r > 0)
-        dispe(r, 0, 0);
-}
-
 // Opens the history of a new element holding code, code_exec and one entry naming source.
 int ouvre_histoire(int code, int code_exec, int source)
 {
@@ -334,7 +326,7 @@ int moni_incre_nb_pole(int code, int)
         } else if (nouveau > 0) {
             sup_bdd_elt(nouveau);
         }
-        montre_erreur(erreur);
+        montre_erreur_co(erreur);
     }
     allumefctm(code, 15);
     return r == ANNULE ? 0 : r;
@@ -382,7 +374,7 @@ int moni_chge_cercle_bspline(int code, int)
         trace_eltpol(fen, nouveau);
     }
     if (erreur) {
-        montre_erreur(erreur);
+        montre_erreur_co(erreur);
         // The run is taken back whole: its new curves go, the arcs and circles it deleted return.
         for (int n : crees) {
             istate[1] = -4;

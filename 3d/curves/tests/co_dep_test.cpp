@@ -1,7 +1,7 @@
 // Pole dragging: the pole service on curve and patch elements of a real database (pole codes,
 // clamped indices, weighted poles, extents), and the command played on the shared X server with
 // the element found by the element search near its pole.
-#include "ge_dialogue.h"
+#include "co_crb_dlg.h"
 
 #include "bd_cou.h"
 #include "bd_olg.h"
@@ -14,25 +14,8 @@ using cotest::courbe_de;
 using cotest::courbe_elt;
 using getest::libre;
 
-class PoleDrag : public getest::Dialogue {
+class PoleDrag : public cotest::CurveDialogue {
 protected:
-    void SetUp() override
-    {
-        Dialogue::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_EQ(alloue_bdd_dra(), 0);
-    }
-    void TearDown() override
-    {
-        desalloue_bdd_dra();
-        Dialogue::TearDown();
-    }
-    void clique_user(double x, double y)
-    {
-        XWindowAttributes a;
-        XGetWindowAttributes(peer_, xwindow(fen_), &a);
-        clique(int(std::lround(x)), a.height - int(std::lround(y)));
-    }
     // A surface of nbcu rows of nbcv patches of 3 x 3 poles 40 apart (stored by column, row),
     // the patch of row u and column v shifted by 1000 u + 300 v in x so that every pole tells
     // its patch.

@@ -2,7 +2,8 @@
 // interpretation scripted, on a real database; the curve against the ellipse's equation in its
 // frame, its history, re-execution after the centre's element moved, the panel transfers, the
 // undo and the failures.
-#include "ge_dialogue.h"
+#include "co_crb_dlg.h"
+#include "co_crb_elt.h"
 
 #include "bd_cou.h"
 #include "bd_olg.h"
@@ -16,11 +17,11 @@ using getest::erreur;
 using getest::libre;
 using getest::retour;
 
-class Ellipse : public getest::Dialogue {
+class Ellipse : public cotest::CurveDialogue {
 protected:
     void SetUp() override
     {
-        Dialogue::SetUp();
+        CurveDialogue::SetUp();
         if (HasFatalFailure()) return;
         istate[33] = 40;
         axes(40, 20, 30);
@@ -33,13 +34,6 @@ protected:
             if (l_type(e) == 103) n = e;
         return n;
     }
-    static COURBE courbe(int e)
-    {
-        COURBE c;
-        init_courbe(&c);
-        EXPECT_EQ(l_struct_courbe(&c, e), 1);
-        return c;
-    }
     static int reexec(int e)
     {
         lit_elt(e) || litsup_elt(e);
@@ -49,7 +43,7 @@ protected:
     // turned by deg.
     static double ecart(int e, const double* c, double a, double b, double deg)
     {
-        const COURBE k = courbe(e);
+        const COURBE k = cotest::courbe_de(e);
         const double th = deg * M_PI / 180;
         double worst = 0;
         for (int i = 0; i <= 1000; i++) {
@@ -61,14 +55,6 @@ protected:
             EXPECT_NEAR(p[2], c[2], 1e-12);
         }
         return worst;
-    }
-    // The valid elements of the piece.
-    static std::vector<int> valides()
-    {
-        std::vector<int> v;
-        for (int e = 0; !fin_elt(e); e++)
-            if (valid_elt(e)) v.push_back(e);
-        return v;
     }
 };
 
@@ -83,7 +69,7 @@ TEST_F(Ellipse, ClickedCentreGivesTheEllipseOfThePanel)
     ASSERT_GT(e, 0);
     const double c[3] = {300, 250, 0};
     EXPECT_LT(ecart(e, c, 40, 20, 30), 1e-12);
-    const COURBE k = courbe(e);
+    const COURBE k = cotest::courbe_de(e);
     EXPECT_EQ(k.cas, 4);
     EXPECT_EQ(k.rat, 1);
     EXPECT_EQ(k.nbp, 9);
@@ -124,7 +110,7 @@ TEST_F(Ellipse, RightAngleTurnsTheFirstAxisOntoY)
     dialogue([] { return cree_ellipse(20009, 0); }, {retour(), clic_()});
     const int e = derniere();
     ASSERT_GT(e, 0);
-    const COURBE k = courbe(e);
+    const COURBE k = cotest::courbe_de(e);
     EXPECT_NEAR(k.adrpts[0], 100, 1e-12);
     EXPECT_NEAR(k.adrpts[1], 102, 1e-12);
     EXPECT_NEAR(k.adrpts[4 * 4], 100, 1e-12);

@@ -1,7 +1,7 @@
 // The offset curve command in process: the base curve clicked on the shared X server and found
 // by the element search, on a real database; the offset element against the closed form, its
 // record and type, re-execution, the panel transfers, the undo and the failures.
-#include "ge_dialogue.h"
+#include "co_crb_dlg.h"
 
 #include <X11/keysym.h>
 
@@ -19,32 +19,17 @@ using cotest::point_de;
 // A point of the arc of radius 5 about (150, 100) from 0.2 to 2.5.
 const double x_arc = 150 + 5 * std::cos(1.35), y_arc = 100 + 5 * std::sin(1.35);
 
-class Offset : public getest::Dialogue {
+class Offset : public cotest::CurveDialogue {
 protected:
     void SetUp() override
     {
-        Dialogue::SetUp();
+        CurveDialogue::SetUp();
         if (HasFatalFailure()) return;
-        // The element search finds curves by their display polylines.
-        ASSERT_EQ(alloue_bdd_dra(), 0);
         istate[33] = 40;
         istate[44] = 1;
         rstate[22] = 0.01;
         rstate[16] = 7;
         rstate[23] = 9;
-    }
-    void TearDown() override
-    {
-        desalloue_bdd_dra();
-        Dialogue::TearDown();
-    }
-    // The user clicks at user point (x, y) of the window: its units are pixels, y counted up
-    // from the bottom of the drawable area.
-    void clique_user(double x, double y)
-    {
-        XWindowAttributes a;
-        XGetWindowAttributes(peer_, xwindow(fen_), &a);
-        clique(int(std::lround(x)), a.height - int(std::lround(y)));
     }
     // The command run while the user clicks at user point (x, y) of the window, then closes the
     // error window when one is expected.
@@ -79,13 +64,6 @@ protected:
             worst = std::max(worst, std::fabs(std::hypot(q[0] - cx, q[1] - cy) - r));
         }
         return worst;
-    }
-    static std::vector<int> valides()
-    {
-        std::vector<int> v;
-        for (int e = 0; !fin_elt(e); e++)
-            if (valid_elt(e)) v.push_back(e);
-        return v;
     }
     // The circle of radius 10 about (300, 200): its pixel (310, 200) lies on it.
     int cercle() { return arc_elt(300, 200, 10, 0, 2 * M_PI); }

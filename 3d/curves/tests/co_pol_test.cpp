@@ -1,7 +1,7 @@
 // Pole count increase and circle to B-spline in process on the shared X server and a real
 // database: the new curves keep the shape of their sources over 1000 samples, their records,
 // rebuilds and undo; the circle conversion over a selection, and its failure taken back whole.
-#include "ge_dialogue.h"
+#include "co_crb_dlg.h"
 
 #include <X11/keysym.h>
 
@@ -19,32 +19,13 @@ using cotest::point_de;
 using getest::erreur;
 using getest::frappe;
 
-class PoleCount : public getest::Dialogue {
+class PoleCount : public cotest::CurveDialogue {
 protected:
     void SetUp() override
     {
-        Dialogue::SetUp();
+        CurveDialogue::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_EQ(alloue_bdd_dra(), 0);
         rstate[16] = 0.01;
-    }
-    void TearDown() override
-    {
-        desalloue_bdd_dra();
-        Dialogue::TearDown();
-    }
-    void clique_user(double x, double y)
-    {
-        XWindowAttributes a;
-        XGetWindowAttributes(peer_, xwindow(fen_), &a);
-        clique(int(std::lround(x)), a.height - int(std::lround(y)));
-    }
-    static std::vector<int> valides()
-    {
-        std::vector<int> v;
-        for (int e = 0; !fin_elt(e); e++)
-            if (valid_elt(e)) v.push_back(e);
-        return v;
     }
     static int derniere() { return dernier_elt(); }
     // Largest distance between samples of a curve before, at parameters t of a source whose
