@@ -3,6 +3,8 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -75,6 +77,17 @@ inline std::array<double, 3> point_de(int e, double t)
     std::array<double, 3> q{};
     pt_courbe(c.adrpts, c.nbp, c.deg, c.adrnod, c.nbn, c.cas, t, q.data());
     return q;
+}
+
+// Largest |distance to (cx, cy) - r| in x-y over 1000 samples of element e.
+inline double ecart_rayon(int e, double cx, double cy, double r)
+{
+    double worst = 0;
+    for (int i = 0; i <= 1000; i++) {
+        const auto q = point_de(e, i / 1000.0);
+        worst = std::max(worst, std::fabs(std::hypot(q[0] - cx, q[1] - cy) - r));
+    }
+    return worst;
 }
 
 }  // namespace cotest

@@ -15,6 +15,7 @@ namespace {
 using cotest::arc_elt;
 using cotest::courbe_de;
 using cotest::point_de;
+using cotest::ecart_rayon;
 
 // A point of the arc of radius 5 about (150, 100) from 0.2 to 2.5.
 const double x_arc = 150 + 5 * std::cos(1.35), y_arc = 100 + 5 * std::sin(1.35);
@@ -54,16 +55,6 @@ protected:
     {
         lit_elt(e) || litsup_elt(e);
         return exec_courbe_parallele(20301, e);
-    }
-    // Largest |distance to (cx, cy) - r| over 1000 samples of element e.
-    static double ecart_rayon(int e, double cx, double cy, double r)
-    {
-        double worst = 0;
-        for (int i = 0; i <= 1000; i++) {
-            const auto q = point_de(e, i / 1000.0);
-            worst = std::max(worst, std::fabs(std::hypot(q[0] - cx, q[1] - cy) - r));
-        }
-        return worst;
     }
     // The circle of radius 10 about (300, 200): its pixel (310, 200) lies on it.
     int cercle() { return arc_elt(300, 200, 10, 0, 2 * M_PI); }

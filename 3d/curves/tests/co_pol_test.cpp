@@ -16,6 +16,7 @@ namespace {
 using cotest::courbe_de;
 using cotest::courbe_elt;
 using cotest::point_de;
+using cotest::ecart_rayon;
 using getest::erreur;
 using getest::frappe;
 
@@ -154,15 +155,6 @@ TEST_F(PoleCount, RebuildOfANonCurveFails)
 
 class CircleToBSpline : public PoleCount {
 protected:
-    static double ecart_rayon(int e, double cx, double cy, double r)
-    {
-        double worst = 0;
-        for (int i = 0; i <= 1000; i++) {
-            const auto q = point_de(e, i / 1000.0);
-            worst = std::max(worst, std::fabs(std::hypot(q[0] - cx, q[1] - cy) - r));
-        }
-        return worst;
-    }
     static int cercle(double cx, double cy, double r)
     {
         return element(6, {cx + r, cy, 0, cx + r, cy, 0, cx, cy, 0});
