@@ -262,6 +262,40 @@ int init_parametres_courbe(int* p0, int* p1, int* m0, int* m1);
 int ecrit_courbe_isoparam(int code, int type, int trait, int couche, int couleur, int segments, int plan, int courbe,
                           double t, int position, int* element);
 
+// --- Ellipse ---
+// The dialogue of the ellipse (element MAXELT_gen: a new one); the next code.
+int ellipsemoni(int code, int element);
+// Writes the ellipse element and its history (nouveau 1: a new element into *element); 0, 6 or
+// a negative code.
+int ecrit_ellipse(int nouveau, int trait, int couche, int couleur, int segments, int plan, int modalt, double* centre,
+                  double* direction, int e1, int e2, int e_dir, int m1, int m2, int m_dir, double a, double b,
+                  int* element);
+
+// --- Offset curve command ---
+// The dialogue of the offset curve (element MAXELT_gen: a new one); the next code.
+int courbe_parallele_moni(int code, int element);
+// Writes the offset element of a base curve and its history (nouveau 1: a new element into
+// *element); distance positive, cote 1 for the right side. 0, 6 or a negative code.
+int ecrit_courbe_parallele(int nouveau, int trait, int couche, int couleur, int segments, int plan, int mode,
+                           double r16, int courbe, int cote, double tolerance, double distance, double r23,
+                           int* element);
+
+// --- Pole count increase, circle to B-spline ---
+// Each writes a new element (*nouveau) of the source's type, layer, colour and line style with
+// the history that rebuilds it from the source. 0, -9900 no history buffer, the error of a
+// history write, -9003 / -9005 / -9007 an attribute not written, 6 no element, or a negative
+// element number.
+int ecrit_incre_nb_pole(int code, int n, int source, int* nouveau);
+int ecrit_chge_cercle_bspline(int code, int source, int plan, double tolerance, int* nouveau);
+
+// --- Pole dragging ---
+// The pole service of a curve (types 100 to 103) or patch (110 to 125) element and its pole
+// code from the element search. Mode 0: the pole index and the preview copy (50 display
+// segments) into *courbe or *carreau; 1 done, 0 no copy. Mode 1: frees the copy. Mode 2: point
+// (3 doubles; a weighted pole keeps its weight) into the stored pole, the element's extents
+// updated, the copy freed. 0 for an element that is not valid; 1 and nothing done for another type.
+int charge_pole(int mode, int element, int code, int* indice, CARREAU* carreau, COURBE* courbe, double* point);
+
 // State handler of the curve panels: 1 when the change was theirs (*resultat the function code
 // to run next, or 0), else 0.
 int maj_state_courbe(int genre, int item, int valeur, double reel, char* texte, int silencieux, int* resultat);

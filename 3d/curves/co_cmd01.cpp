@@ -1,13 +1,23 @@
 // Curve command framework: the panel state hooks of curve elements, the references of a
 // picked point that refers to nothing, and the pick of an element by the commands.
 #include "zvco.h"
+#include "co_int.h"
 
+#include "ba_cnv.h"
+#include "ba_dmo.h"
 #include "ba_maj_svc.h"
 #include "ba_mem.h"
 #include "ba_sta.h"
 #include "co_int.h"
 #include "gr_ent.h"
 #include "gr_uti.h"
+#include "bd_cou.h"
+#include "bd_geo.h"
+#include "bd_his.h"
+#include "bd_olg.h"
+#include "bd_olm.h"
+#include "ge_tra.h"
+#include "io_fer.h"
 
 int maj_state_courbe(int genre, int item, int valeur, double, char*, int silencieux, int* resultat)
 {
@@ -51,4 +61,70 @@ int entre_valeur_co(int message, int groupe, double* valeur)
     m.t = 0;
     int fen = 0;
     return entreevn(message, groupe, &m, &fen, valeur);
+}
+
+void ouvre_ecriture_co(int nouveau, int element, int* supprime)
+{
+    int err = 0;
+    *supprime = 0;
+    if (nouveau) {
+        raz_elt();
+    } else {
+        sup_his(element);
+        *supprime = litact_elt(element, &err) == 1;
+    }
+    cree_hys();
+    raz_hys();
+}
+
+int ferme_ecriture_co(int nouveau, int supprime, int type, int trait, int couche, int couleur, int segments,
+                      int* element)
+{
+    if (nouveau) {
+        *element = ajoute_elt();
+    } else {
+        ecrit_elt(*element);
+        if (supprime) supprime_elt(*element);
+    }
+    if (*element == 0) return 6;
+    if (*element < 0) return *element;
+    cre_cou(*element);
+    COURBE c;
+    init_courbe(&c);
+    c.nb = segments;
+    e_struct_courbe(&c, *element);
+    e_type(type, *element);
+    e_couche(couche, *element);
+    e_color(couleur, *element);
+    e_trait(trait, *element);
+    return 0;
+}
+
+bool prepare_modification_co(int nouveau, int fen, int element)
+{
+    if (nouveau) return false;
+    const bool sauve = sauv_bdd_dmoins(0, 0) == 1;
+    istate[1] = -4;
+    pleltgeo_c(fen, element, 0, 0);
+    istate[1] = 0;
+    return sauve;
+}
+
+void conclut_commande_co(int code, int r, int nouveau, bool sauve, int fen, int element, int e)
+{
+    if (r == 0) {
+        if (nouveau)
+            prep_dmoins(code, 150, fen, e);
+        else if (sauve)
+            prep_dmoins(code, 198, 0, 0);
+        return;
+    }
+    if (nouveau && e > 0 && e != MAXELT_gen) sup_bdd_elt(e);
+    if (!nouveau && sauve) {
+        // The reload of the saved piece gives the element and its history back.
+        prep_dmoins(code, 198, 0, 0);
+        traite_dmoins(0, 0);
+    }
+    if (!nouveau && !sauve) pleltgeo_c(fen, element, 0, 0);
+    montre_erreur_co(r);
 }

@@ -240,14 +240,6 @@ void etape_plan(Dialogue& d)
     d.etape = 0;
 }
 
-void montre_erreur(int r)
-{
-    if (r < 1)
-        xerreur(r);
-    else
-        dispe(r, 0, 0);
-}
-
 }  // namespace
 
 int stocke_pole_suite(int plan, int* suite)
@@ -268,14 +260,7 @@ int ecrit_courbe(int nouveau, int variante_, int type, int trait, int couche, in
                  int degre, int e_deb, int m_deb, int e_fin, int m_fin, double* v_deb, double* v_fin, int* element)
 {
     int supprime = 0, err = 0;
-    if (nouveau) {
-        raz_elt();
-    } else {
-        sup_his(*element);
-        supprime = litact_elt(*element, &err) == 1;
-    }
-    cree_hys();
-    raz_hys();
+    ouvre_ecriture_co(nouveau, *element, &supprime);
     e_pathys(reference(e_deb));
     e_mathys(m_deb);
     e_vathys(v_deb);
@@ -292,25 +277,9 @@ int ecrit_courbe(int nouveau, int variante_, int type, int trait, int couche, in
         if (err) return -1610;
     }
     e_long(1, plan, &err);
-    if (nouveau) {
-        *element = ajoute_elt();
-    } else {
-        ecrit_elt(*element);
-        if (supprime) supprime_elt(*element);
-    }
-    if (*element == 0) return 6;
-    if (*element < 0) return *element;
-    cre_cou(*element);
-    COURBE c;
-    init_courbe(&c);
-    c.nb = segments;
-    e_struct_courbe(&c, *element);
-    e_type(type, *element);
-    e_couche(couche, *element);
-    e_color(couleur, *element);
-    e_trait(trait, *element);
-    e_plan(plan, *element);
-    return 0;
+    const int r = ferme_ecriture_co(nouveau, supprime, type, trait, couche, couleur, segments, element);
+    if (r == 0) e_plan(plan, *element);
+    return r;
 }
 
 namespace {
@@ -469,36 +438,17 @@ int courbemoni(int code, int element)
     int r = reponse;
     if (reponse == 0) {
         const bool nouveau = element == MAXELT_gen;
-        // A modification is built over the element once its piece is saved: a failure brings the
-        // piece back, a success records the undo that reloads it.
-        const bool sauve = !nouveau && sauv_bdd_dmoins(0, 0) == 1;
-        if (!nouveau) {
-            istate[1] = -4;
-            pleltgeo_c(d.fen, element, 0, 0);
-            istate[1] = 0;
-        }
+        const bool sauve = prepare_modification_co(nouveau, d.fen, element);
         int e = element;
         r = ecrit_courbe(nouveau, d.var.v, d.var.type, istate[0], istate[67], istate[2], istate[33], d.plan_travail, d.n,
                          degre_histoire(d.n), d.e_deb, d.m_deb, d.e_fin, d.m_fin, d.v_deb, d.v_fin, &e);
         if (r == 0) r = exec_courbe(code, e);
+        if (r == 0 && nouveau && code == 20037) e_blov(1, e);
+        conclut_commande_co(code, r, nouveau, sauve, d.fen, element, e);
         if (r == 0) {
-            if (nouveau && code == 20037) e_blov(1, e);
-            if (nouveau)
-                prep_dmoins(code, 150, d.fen, e);
-            else if (sauve)
-                prep_dmoins(code, 198, 0, 0);
             pleltgeo_c(d.fen, e, 0, 0);
             istate[11] = e;
             istate[79] = 2;
-        } else {
-            if (nouveau && e > 0 && e != MAXELT_gen) sup_bdd_elt(e);
-            if (!nouveau && sauve) {
-                // The reload of the saved piece gives the element and its history back.
-                prep_dmoins(code, 198, 0, 0);
-                traite_dmoins(0, 0);
-            }
-            if (!nouveau && !sauve) pleltgeo_c(d.fen, element, 0, 0);
-            montre_erreur(r);
         }
         r = istate[26] == 1 ? code : 0;
     }

@@ -43,7 +43,7 @@ struct CO_INTERNE PasCo {
 };
 // A command's error shown: negative codes as system errors, positive ones as messages of the
 // group; 0 shows nothing.
-CO_INTERNE void montre_erreur_co(int r, int groupe);
+CO_INTERNE void montre_erreur_co(int r, int groupe = 0);
 // The index r of the span [U[r - 1], U[r]] that evaluates t, with k the order.
 CO_INTERNE int cherche_span_co(const double* u, int nknots, int k, double t);
 // Knots that the spline evaluators can read: nknots - order poles take part, never more than
@@ -59,3 +59,19 @@ CO_INTERNE int pique_element_co(int message, int groupe, int masque, int extremi
 // One value typed under prompt (message, groupe), without a picker, *valeur shown first: the
 // answer of the input.
 CO_INTERNE int entre_valeur_co(int message, int groupe, double* valeur);
+
+// The start of a command's writing: a cleared buffer for a new element, or the element loaded
+// with its old history dropped (*supprime 1: it was marked deleted); an empty history opened.
+CO_INTERNE void ouvre_ecriture_co(int nouveau, int element, int* supprime);
+// The end of it: the element added (new) or written back (and marked deleted again), then its
+// empty curve of `segments` display segments, type, layer, colour and line style. 6 no element,
+// a negative element number, else 0.
+CO_INTERNE int ferme_ecriture_co(int nouveau, int supprime, int type, int trait, int couche, int couleur,
+                                 int segments, int* element);
+// A modification saves the piece, so that a failure can bring it back (true when saved), and
+// erases the element's old drawing; a creation does neither (false).
+CO_INTERNE bool prepare_modification_co(int nouveau, int fen, int element);
+// After the writing and rebuild of a command gave r: success records the undo (150 for a new
+// element, the reload 198 for a saved modification); failure removes a new element, brings a
+// saved piece back or draws the element again, and shows r.
+CO_INTERNE void conclut_commande_co(int code, int r, int nouveau, bool sauve, int fen, int element, int e);

@@ -4,6 +4,8 @@
 #include "co_int.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <vector>
 #include <cstring>
 
 #include "ba_cal.h"
@@ -65,6 +67,20 @@ int precedent_garde(const int* f, int k)
     return -1;
 }
 
+// The kept sample nearest to b from which the offset runs forwards: a middle sample that falls
+// in a loop (the offset running back there) would cut away everything on both sides of it.
+// b itself when none does.
+int part_en_avant(int n, const double* P, const double* Q, const int* f, int b)
+{
+    for (int e = 0; e < n; e++)
+        for (int k : {b + e, b - e}) {
+            if (k <= 0 || k >= n || !f[k]) continue;
+            const int l = suivant_garde(f, n, k);
+            if (l >= 0 && scal_xy(P + 3 * k, P + 3 * l, Q + 3 * k, Q + 3 * l) >= -tolmC) return k;
+        }
+    return b;
+}
+
 // From the middle sample outwards, the first step where the offset runs against the curve
 // drops everything beyond it: that is where an inner offset turns back on itself.
 void coupe_retours(int n, const double* P, const double* Q, int* f, int b)
@@ -89,6 +105,34 @@ void coupe_retours(int n, const double* P, const double* Q, int* f, int b)
     }
 }
 
+// The segments (a, b) and (c, d) cross in x-y, away from their ends.
+bool croisent(const double* a, const double* b, const double* c, const double* d)
+{
+    auto o = [](const double* p, const double* q, const double* r) {
+        return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]);
+    };
+    return o(a, b, c) * o(a, b, d) < 0 && o(c, d, a) * o(c, d, b) < 0;
+}
+
+// A closed curve whose closure falls in a loop keeps two ends that run past each other: both
+// are cut back, as little as can be, to where their pieces no longer cross.
+void coupe_bouts_croises(int n, const double* Q, int* f)
+{
+    std::vector<int> k;
+    for (int i = 0; i < n; i++)
+        if (f[i]) k.push_back(i);
+    const int m = int(k.size());
+    for (int s = 0; s + 4 <= m; s++)
+        for (int a = 0; a <= s; a++) {
+            const int z = m - 1 - (s - a);
+            if (z - 1 <= a + 1) continue;
+            if (!croisent(Q + 3 * k[a], Q + 3 * k[a + 1], Q + 3 * k[z - 1], Q + 3 * k[z])) continue;
+            for (int i = 0; i <= a; i++) f[k[i]] = 0;
+            for (int i = z; i < m; i++) f[k[i]] = 0;
+            return;
+        }
+}
+
 // Flags of the offset points kept, the first kept one, the count up to the last kept one, and
 // a table for count - 1 spans of 16 doubles. 0, 245 fewer than 2 points left, 83 no memory.
 int traite_collision_2d(int n, const double* P, const double* Q, int* f, int* first, double** table, int* count)
@@ -101,7 +145,9 @@ int traite_collision_2d(int n, const double* P, const double* Q, int* f, int* fi
     while (b < n - 1 && !f[b]) b++;
     if (b >= n - 1)
         for (b = n / 2; b > 0 && !f[b];) b--;
-    if (b > 0 && plan) coupe_retours(n, P, Q, f, b);
+    if (b > 0 && plan) coupe_retours(n, P, Q, f, part_en_avant(n, P, Q, f, b));
+    const bool ferme = std::fabs(P[0] - P[3 * (n - 1)]) <= tolC && std::fabs(P[1] - P[3 * (n - 1) + 1]) <= tolC;
+    if (plan && ferme) coupe_bouts_croises(n, Q, f);
     int premier = 0;
     while (premier < n && !f[premier]) premier++;
     int dernier = n - 1;

@@ -60,6 +60,17 @@ AP_MIRE_NOTEE(cree_courbe_isoparam)
 AP_MIRE_NOTEE(exec_courbe_isoparam)
 AP_MIRE_NOTEE(visu_decoupe_courbe)
 AP_MIRE_NOTEE(modif_prec_tracer_bezier)
+AP_MIRE_NOTEE(cree_ellipse)
+AP_MIRE_NOTEE(ellipsemodif)
+AP_MIRE_NOTEE(exec_ellipse)
+AP_MIRE_NOTEE(cree_courbe_parallele)
+AP_MIRE_NOTEE(courbe_parallele_modif)
+AP_MIRE_NOTEE(exec_courbe_parallele)
+AP_MIRE_NOTEE(moni_incre_nb_pole)
+AP_MIRE_NOTEE(exec_incre_nb_pole)
+AP_MIRE_NOTEE(moni_chge_cercle_bspline)
+AP_MIRE_NOTEE(exec_chge_cercle_bspline)
+AP_MIRE_NOTEE(dep_pole_courbe_carreau)
 #undef AP_MIRE_NOTEE
 
 namespace {

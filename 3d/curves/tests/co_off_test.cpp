@@ -32,9 +32,9 @@ struct Decalee {
 
 class Offsets : public CurveTest {
 protected:
-    static int decale(Curve& c, double d, Decalee& o, int mode = 0, int project = 0)
+    static int decale(Curve& c, double d, Decalee& o, int mode = 0, int project = 0, double tol = 0.01)
     {
-        return offset_courbe_mem(c.p(), c.npoles(), c.degree, c.k(), c.nknots(), c.kind, project, 1, mode, d, 0.01,
+        return offset_courbe_mem(c.p(), c.npoles(), c.degree, c.k(), c.nknots(), c.kind, project, 1, mode, d, tol,
                                  &o.p, &o.np, &o.deg, &o.k, &o.nk, &o.kind);
     }
     static Curve arc(double r, double a0, double a1) { return arc_cercle(0, 0, r, a0, a1); }
@@ -171,16 +171,21 @@ TEST_F(Offsets, ArcSwallowedByTheDistanceFails)
 // loops cut away: no crossing is left, and what is left keeps to the inner side at 2 or more.
 TEST_F(Offsets, EllipseInwardsPastItsCurvatureLeavesNoCrossing)
 {
-    for (const auto& [a, b] : {std::pair{3.0, 10.0}, std::pair{10.0, 3.0}}) {
+    const struct {
+        double a, b, d;
+        int mode;
+    } cas[] = {{3, 10, 2, 1}, {10, 3, 2, 1}, {50, 20, 10, 0}, {50, 20, 10, 1}, {50, 20, 10, 2}, {3, 10, 2, 2}};
+    for (const auto& [a, b, d, mode] : cas) {
+        SCOPED_TRACE(testing::Message() << a << " x " << b << " by " << d << ", mode " << mode);
         Curve c = ellipse(a, b);
         Decalee o;
-        ASSERT_EQ(decale(c, 2, o, 1), 0);
+        ASSERT_EQ(decale(c, d, o, mode), 0);
         std::vector<Pt3> q;
         for (int i = 0; i <= 2000; i++) q.push_back(o.at(i / 2000.0));
         int crossings = 0;
         for (size_t i = 0; i + 1 < q.size(); i++)
             for (size_t j = i + 2; j + 1 < q.size(); j++) crossings += croise(q[i], q[i + 1], q[j], q[j + 1]);
-        EXPECT_EQ(crossings, 0) << a << " x " << b;
+        EXPECT_EQ(crossings, 0);
         for (const Pt3& p : q) EXPECT_LT(p[0] * p[0] / (a * a) + p[1] * p[1] / (b * b), 1.0) << "inside";
     }
 }

@@ -225,6 +225,42 @@ TEST_F(PatchPicker, RationalPoleAndIndexBeyondTheNet)
     auto [X, Y] = rendu(240, 190);
     EXPECT_NEAR(X, 250, 1e-9);
     EXPECT_NEAR(Y, 200, 1e-9);
+
+// A dragged pole of a patch follows the cursor and the patch's grid is drawn in exclusive-or
+// from the moved net; a weighted pole keeps its weight; an index beyond the net moves the last.
+TEST_F(PatchPicker, DraggedPatchPoleRedrawsTheGrid)
+{
+    for (const int rat : {0, 1}) {
+        SCOPED_TRACE(rat);
+        const int d = 3 + rat;
+        std::vector<double> net;
+        for (int v = 0; v < 3; v++)
+            for (int u = 0; u < 3; u++) {
+                const double w = rat && u == 1 ? 0.5 : 1.0;
+                net.insert(net.end(), {w * (100 + 100.0 * u), w * (100 + 80.0 * v), 0});
+                if (rat) net.push_back(w);
+            }
+        CARREAU k;
+        init_carreau(&k);
+        k.cas = 1 + rat, k.rat = rat, k.nbpu = k.nbpv = 3, k.nb = 8, k.nbu = k.nbv = 2;
+        k.adrpts = net.data();
+        charge({220, {0, 40}, {}, {}});
+        mactuel.ptr = reinterpret_cast<char*>(&k);
+        const auto vu = joue(420, 330);
+        EXPECT_EQ(net[size_t(8) * d], 420);
+        EXPECT_EQ(net[size_t(8) * d + 1], 330);
+        // The grid's borders run through the corner poles: from (100, 100) out to the cursor.
+        dans_boite(vu, attendue(100, 100, 420, 330), 2);
+        charge({220, {0, 7}, {}, {}});
+        mactuel.ptr = reinterpret_cast<char*>(&k);
+        joue(210, 300);
+        const double w = rat ? 0.5 : 1.0;
+        EXPECT_EQ(net[size_t(7) * d], w * 210);
+        EXPECT_EQ(net[size_t(7) * d + 1], w * 300);
+        if (rat) {
+            EXPECT_EQ(net[size_t(7) * d + 3], 0.5);
+        }
+    }
 }
 
 }  // namespace
