@@ -225,6 +225,7 @@ TEST_F(PatchPicker, RationalPoleAndIndexBeyondTheNet)
     auto [X, Y] = rendu(240, 190);
     EXPECT_NEAR(X, 250, 1e-9);
     EXPECT_NEAR(Y, 200, 1e-9);
+}
 
 // A dragged pole of a patch follows the cursor and the patch's grid is drawn in exclusive-or
 // from the moved net; a weighted pole keeps its weight; an index beyond the net moves the last.
