@@ -70,8 +70,8 @@ struct RENDU_GROUPE {
     char* a = nullptr;
     uint64_t n = 0;
 };
-BDD_INTERNE void rend_groupe_allocC(RENDU_GROUPE* g, void* bloc, unsigned int taille);
-BDD_INTERNE void fin_groupe_allocC(RENDU_GROUPE* g);
+void rend_groupe_allocC(RENDU_GROUPE* g, void* bloc, unsigned int taille);
+void fin_groupe_allocC(RENDU_GROUPE* g);
 
 // Range checks of freeC and reallocC: a range that is not wholly handed-out memory aborts with a
 // message. On by default in debug and sanitizer builds. Returns the former setting.
