@@ -54,18 +54,12 @@ int64_t maintenant_ns()
     return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-// The clock itself is read every few elements only: far fewer than an interval takes.
-constexpr int ELEMENTS_PAR_LECTURE = 32;
-
 struct Arret {
     bool premier = true;
     int64_t dernier = 0;
-    int sans_lecture = 0;
     // force: the last element, after which a key pressed since the last question still stops.
     bool demande(bool force)
     {
-        if (!premier && !force && ++sans_lecture < ELEMENTS_PAR_LECTURE) return false;
-        sans_lecture = 0;
         const int64_t t = maintenant_ns();
         if (!premier && !force && t - dernier < INTERVALLE_ARRET_NS) return false;
         premier = false;
