@@ -2,6 +2,7 @@
 // element table of the current database.
 #include "bd_cpy.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -212,9 +213,10 @@ void retire_numero_plan(int p)
     }
 }
 
-bool a_retirer(int n)
+// Element n, whose record is g, goes with the compaction.
+bool a_retirer_glb(const GLOBALE* g, int n)
 {
-    return n >= NB_ELT_RESERVES && glo_elt(n) && !valid_elt(n) && l_compt(n) == 0;
+    return n >= NB_ELT_RESERVES && g && !valid_glb(g) && l_compt_glb(g, n) == 0;
 }
 
 void retire_elt(int n)
@@ -381,10 +383,24 @@ int deplace_elt(int a, int b)
 int utilite_compact_elt(void)
 {
     if (pos_fin_elt_gen < NB_ELT_RESERVES) return 0;
-    for (int n = pos_fin_elt_gen; n >= NB_ELT_RESERVES; --n)
-        if (glo_elt(n) && !valid_elt(n) && (l_compt(n) == 0 || !valid_lie(n))) return 1;
+    for (int n = pos_fin_elt_gen; n >= NB_ELT_RESERVES; --n) {
+        const GLOBALE* g = glo_elt(n);
+        if (g && !valid_glb(g) && (l_compt_glb(g, n) == 0 || !valid_lie(n))) return 1;
+    }
     return 0;
 }
+
+namespace {
+
+// The plane table as maj_pla builds it, from the plane elements only: `plans`, the numbers of
+// every element from 4 on whose type is a plane's, in increasing order.
+void reconstruit_plans(const std::vector<int32_t>& plans)
+{
+    maj_pla_depuis(4, plans.data(), (int32_t)plans.size());
+    marque_tab_pla_a_jour();
+}
+
+}  // namespace
 
 int compact_elt(void)
 {
@@ -392,24 +408,42 @@ int compact_elt(void)
     if (!tab_glo_elt_gen || !tab_pos_elt_gen || pos_fin_elt_gen < NB_ELT_RESERVES) return 1;
     const int dernier = pos_fin_elt_gen;
     std::vector<char> retire;
+    // The plane elements that stay, from the last down; the compaction changes no type.
+    std::vector<int32_t> plans;
     for (int n = dernier; n >= NB_ELT_RESERVES; --n) {
-        if (!a_retirer(n)) continue;
+        const GLOBALE* g = glo_elt(n);
+        if (!a_retirer_glb(g, n)) {
+            if (g && type_de_plan(l_type_glb(g))) plans.push_back(n);
+            continue;
+        }
         reel_progression_bdd = (double)(dernier - n) / (double)dernier;
         retire_elt(n);
         if (retire.empty()) retire.assign((size_t)dernier + 1, 0);
         retire[(size_t)n] = 1;
     }
-    if (!retire.empty()) resserre_numeros(retire);
+    for (int n = NB_ELT_RESERVES - 1; n >= 4; --n)
+        if (type_de_plan(l_type(n))) plans.push_back(n);
+    std::reverse(plans.begin(), plans.end());
+    if (!retire.empty()) {
+        // Their numbers once the gaps are closed.
+        int32_t retires = 0;
+        size_t k = 0;
+        for (int n = 0; n <= dernier && k < plans.size(); ++n) {
+            if (retire[(size_t)n]) ++retires;
+            else if (plans[k] == n) plans[k++] -= retires;
+        }
+        resserre_numeros(retire);
+    }
     rogne_elt();
     if (retire.empty() && pos_glo_elt_gen == pos_fin_elt_gen) {
         // Nothing removed and no free slot: there is nothing to move, the plane table is built once.
-        maj_pla();
+        reconstruit_plans(plans);
         return 1;
     }
-    // Axes are recognised through the plane table, which names elements by their new numbers.
-    maj_pla();
+    // Axes are recognised through the plane table, which names elements by their new numbers;
+    // records moved to other slots keep their numbers, so the table stays as built.
+    reconstruit_plans(plans);
     remplit_trous();
     rogne_elt();
-    maj_pla();
     return 1;
 }

@@ -1868,7 +1868,7 @@ static void place_geo(SECTION_LUE& s, int fusion)
         const GLOBALE* g = tab_glo_elt_gen[slot].nbt > 0 ? &tab_glo_elt_gen[slot] : nullptr;
         int type = e.type;
         bool valide = e.valide;
-        if (position_plan_a_voir(type)) {
+        if (position_plan_a_voir_elt(type, n)) {
             maj_bin_position_plan(n, &dernier_plan);
             g = glo_elt(n);
             type = l_type_glb(g);

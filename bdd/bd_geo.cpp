@@ -267,10 +267,13 @@ int desalloue_glo_elt(void)
     tab_pos_elt_gen = nullptr;
     tab_enr_elt_gen = nullptr;
     if (tab_glo_elt_gen) {
-        // Slots above the highest one in use are empty.
+        // Slots above the highest one in use are empty. Records read together lie one after
+        // the other: their memory goes back in a few runs.
+        RENDU_GROUPE rendu;
         for (int32_t s = std::min(n - 1, pos_glo_elt_gen); s >= 0; --s) {
-            if (tab_glo_elt_gen[s].nbt > 0) desalloue_stucture_globale(&tab_glo_elt_gen[s]);
+            if (tab_glo_elt_gen[s].nbt > 0) desalloue_stucture_globale_groupe(&tab_glo_elt_gen[s], &rendu);
         }
+        fin_groupe_allocC(&rendu);
         freeC(tab_glo_elt_gen, (unsigned int)((uint64_t)n * sizeof(GLOBALE)));
     }
     tab_glo_elt_gen = nullptr;

@@ -64,6 +64,23 @@ bool type_compte(int type)
            type == GLO_MTXCONV;
 }
 
+void rend_comptes(int32_t nbe, int32_t premier, int type, char* valeurs);
+
+// A field's values released: nested blocks and counted references first, then the memory
+// through the group.
+void desalloue_champs_groupe(int32_t nbe, int type, char* valeurs, RENDU_GROUPE* g)
+{
+    if (!valeurs) return;
+    if (type == GLO_GLOBALE) {
+        for (int32_t i = nbe - 1; i >= 0; --i)
+            desalloue_stucture_globale_groupe(reinterpret_cast<GLOBALE*>(valeurs) + i, g);
+    } else {
+        rend_comptes(nbe, 0, type, valeurs);
+    }
+    uint64_t taille = taille_valeurs(nbe, type);
+    if (taille > 0 && taille <= UINT32_MAX) rend_groupe_allocC(g, valeurs, (unsigned int)taille);
+}
+
 }  // namespace
 
 int determine_taille_globale(int type)
@@ -88,15 +105,21 @@ int alloue_stucture_globale(int nbt, GLOBALE* glo)
     return 1;
 }
 
+void desalloue_stucture_globale_groupe(GLOBALE* glo, RENDU_GROUPE* g)
+{
+    if (!glo || glo->nbt <= 0) return;
+    for (int i = glo->nbt - 1; i >= 0; --i) desalloue_champs_groupe(glo->nbe[i], glo->typ[i], glo->chp[i], g);
+    rend_groupe_allocC(g, glo->chp, TAILLE_TABLEAUX_GLOBALE(glo->nbt));
+    vide_bloc(glo);
+}
+
 int desalloue_stucture_globale(GLOBALE* glo)
 {
     if (!glo) return 0;
     if (glo->nbt <= 0) return 1;
-    for (int i = glo->nbt - 1; i >= 0; --i) {
-        desalloue_champs_globale(glo->nbe[i], glo->typ[i], glo->chp[i]);
-    }
-    freeC(glo->chp, TAILLE_TABLEAUX_GLOBALE(glo->nbt));
-    vide_bloc(glo);
+    RENDU_GROUPE g;
+    desalloue_stucture_globale_groupe(glo, &g);
+    fin_groupe_allocC(&g);
     return 1;
 }
 
@@ -155,9 +178,9 @@ bool alloue_champ(GLOBALE* g, int c, int type, int32_t nb)
 int desalloue_champs_globale(int32_t nbe, int type, char* valeurs)
 {
     if (!valeurs) return 1;
-    desalloue_chps_par_chps(nbe, 0, type, valeurs);
-    uint64_t taille = taille_valeurs(nbe, type);
-    if (taille > 0 && taille <= UINT32_MAX) freeC(valeurs, (unsigned int)taille);
+    RENDU_GROUPE g;
+    desalloue_champs_groupe(nbe, type, valeurs, &g);
+    fin_groupe_allocC(&g);
     return 1;
 }
 
@@ -228,19 +251,33 @@ int desalloue_chps_par_chps(int32_t nbe, int32_t premier, int type, char* valeur
 {
     if (!valeurs) return 1;
     if (premier < 0) premier = 0;
-    // Values of the other types hold nothing to give back.
     if (type == GLO_GLOBALE) {
+        RENDU_GROUPE g;
         for (int32_t i = nbe - 1; i >= premier; --i)
-            desalloue_stucture_globale(reinterpret_cast<GLOBALE*>(valeurs) + i);
-    } else if (type_compte(type)) {
+            desalloue_stucture_globale_groupe(reinterpret_cast<GLOBALE*>(valeurs) + i, &g);
+        fin_groupe_allocC(&g);
+    } else {
+        rend_comptes(nbe, premier, type, valeurs);
+    }
+    return 1;
+}
+
+namespace {
+
+// The counted references of values [premier, nbe), from the last down, lose one.
+void rend_comptes(int32_t nbe, int32_t premier, int type, char* valeurs)
+{
+    // Values of the other types hold nothing to give back.
+    if (type_compte(type)) {
         for (int32_t i = nbe - 1; i >= premier; --i)
             refs_comptees(type, valeurs, i, [](int profil, int32_t enr) {
                 if (enr < 0) return;
                 if (profil) d_comptpro_enr(enr); else d_compt_enr(enr);
             });
     }
-    return 1;
 }
+
+}  // namespace
 
 int compt_chps_par_chps(int32_t nbe, int type, char* valeurs)
 {

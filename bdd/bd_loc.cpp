@@ -649,6 +649,40 @@ int freeC(void* bloc, unsigned int taille)
     return libere_region(x, (uint32_t)n);
 }
 
+void rend_groupe_allocC(RENDU_GROUPE* g, void* bloc, unsigned int taille)
+{
+    if (!bloc || taille == 0) return;
+    // Blocks of the C library are given back one by one.
+    if (par_systeme || !A.cree) {
+        freeC(bloc, taille);
+        return;
+    }
+    const uint64_t n = arrondi8(taille);
+    char* x = static_cast<char*>(bloc);
+    // A run never grows past an increment, which no block is larger than.
+    if (g->n > 0 && g->n + n <= A.maxloc) {
+        if (x + n == g->a) {
+            g->a = x;
+            g->n += n;
+            return;
+        }
+        if (x == g->a + g->n) {
+            g->n += n;
+            return;
+        }
+    }
+    fin_groupe_allocC(g);
+    g->a = x;
+    g->n = n;
+}
+
+void fin_groupe_allocC(RENDU_GROUPE* g)
+{
+    if (g->n > 0) freeC(g->a, (unsigned int)g->n);
+    g->a = nullptr;
+    g->n = 0;
+}
+
 void* reallocC(void* bloc, unsigned int ancienne, unsigned int nouvelle)
 {
     if (par_systeme) {

@@ -305,6 +305,14 @@ bool position_plan_a_voir(int type)
     return type_de_plan(type) || nb_utilisees > 0;
 }
 
+bool position_plan_a_voir_elt(int type, int n)
+{
+    if (type_de_plan(type)) return true;
+    for (int i = 0; i < BIN_NB_PLA && nb_utilisees > 0; ++i)
+        if (repris_par(i, n) >= 0) return true;
+    return false;
+}
+
 int maj_bin_position_plan(int n, int* dernier_plan)
 {
     if (!dernier_plan || !element_present(n)) return ERR_REN_HORS_TABLE;

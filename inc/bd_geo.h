@@ -104,7 +104,7 @@ BDD_INTERNE int32_t num_vers_enr_elt(int n);
 BDD_INTERNE int enr_vers_num_elt(int32_t enr);
 // The record of element n, or null for a number outside the table or an empty record. Inline:
 // every reader of the library goes through it.
-inline GLOBALE* glo_elt(int n)
+__attribute__((always_inline)) inline GLOBALE* glo_elt(int n)
 {
     const int32_t b = indpiece_bdd;
     GLOBALE* const tab = tab_glo_elt_gen_bdd[b];

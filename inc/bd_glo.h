@@ -122,6 +122,10 @@ int realloue_champs_globale(int32_t ancien, int32_t nouveau, int type, char** ch
 #ifndef BDD_INTERNE
 #define BDD_INTERNE __attribute__((visibility("hidden")))
 #endif
+// desalloue_stucture_globale of blocks whose memory goes back through the group g (bd_loc.h):
+// the records of a table released one after the other give their memory back in a few runs.
+struct RENDU_GROUPE;
+BDD_INTERNE void desalloue_stucture_globale_groupe(GLOBALE* glo, RENDU_GROUPE* g);
 // Sets field c of g to `nb` values of type `type`, zeroed; false when memory runs out.
 BDD_INTERNE bool alloue_champ(GLOBALE* g, int c, int type, int32_t nb);
 

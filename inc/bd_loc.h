@@ -62,6 +62,17 @@ void* reallocC(void* bloc, unsigned int ancienne, unsigned int nouvelle);
 // Copies `nb` bytes between non-overlapping blocks; 0.
 int memcpyC(void* dest, const void* source, int nb);
 
+// Releases given back together: a range that touches the run gathered so far (just below or
+// just above it) joins it, any other first gives the run back with freeC and starts a new one.
+// The same as freeC of each range, in fewer calls when they follow each other in memory, as the
+// blocks of a record read do. fin_groupe_allocC gives back what is left.
+struct RENDU_GROUPE {
+    char* a = nullptr;
+    uint64_t n = 0;
+};
+void rend_groupe_allocC(RENDU_GROUPE* g, void* bloc, unsigned int taille);
+void fin_groupe_allocC(RENDU_GROUPE* g);
+
 // Range checks of freeC and reallocC: a range that is not wholly handed-out memory aborts with a
 // message. On by default in debug and sanitizer builds. Returns the former setting.
 BDD_INTERNE int verif_plages_allocC(int actif);

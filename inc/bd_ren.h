@@ -71,6 +71,8 @@ int maj_bin_position_plan(int n, int* dernier_plan);
 // Whether maj_bin_position_plan can change anything for an element of the type: a plane element,
 // or any element while a run is taken over.
 BDD_INTERNE bool position_plan_a_voir(int type);
+// The same for element n of the type: a plane element, or an element inside a run taken over.
+BDD_INTERNE bool position_plan_a_voir_elt(int type, int n);
 // Chains the file's profiles after the database's. 0, or ERR_REN_HORS_TABLE when either profile
 // is not in the table (nothing changed).
 int maj_premier_dernier_pro(void);

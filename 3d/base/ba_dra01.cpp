@@ -46,25 +46,37 @@ int points_total(int nbc, const int* nbp)
     return n;
 }
 
-// Releases the three arrays of a record given by its parts.
-void libere(int nbc, int* nbp, double* pts, GRX_POINT_POLY* pol)
+// Releases the three arrays of a record given by its parts, through the group when given.
+void libere(int nbc, int* nbp, double* pts, GRX_POINT_POLY* pol, RENDU_GROUPE* g = nullptr)
 {
     if (nbc <= 0)
         return;
     const unsigned n = unsigned(points_total(nbc, nbp));
-    freeC(pol, 4 * n);
-    freeC(pts, 24 * n);
-    freeC(nbp, 4 * unsigned(nbc));
+    RENDU_GROUPE seul;
+    RENDU_GROUPE* r = g ? g : &seul;
+    rend_groupe_allocC(r, pol, 4 * n);
+    rend_groupe_allocC(r, pts, 24 * n);
+    rend_groupe_allocC(r, nbp, 4 * unsigned(nbc));
+    if (!g)
+        fin_groupe_allocC(&seul);
 }
 
-void supprime_dra(int ind)
+// Empties the slot of element ind: search record, pick entry and polylines; with a group, the
+// memory goes back through it.
+void supprime_dra(int ind, RENDU_GROUPE* g = nullptr)
 {
     enr_fic_dra* s = slot(ind);
     if (!s)
         return;
-    supprime_rec(ind);
+    if (g) {
+        change_elts();
+        libere_rec_dra_groupe(s->rec, g);
+        s->rec = nullptr;
+    } else {
+        supprime_rec(ind);
+    }
     oublie_pick_dra(ind);
-    libere(s->nbc, s->nbp, s->pts, s->pol);
+    libere(s->nbc, s->nbp, s->pts, s->pol, g);
     s->nbc = 0;
     s->bit = 0;
     s->nbp = nullptr;
@@ -234,8 +246,11 @@ int desalloue_bdd_dra(void)
     enr_fic_dra* t = addra_gen[indpiece_bdd];
     if (!t)
         return 0;
+    // Records made one after the other give their memory back in a few runs.
+    RENDU_GROUPE rendu;
     for (int i = std::min(MAXELT_gen, haut_dra[indpiece_bdd]); i >= 0; i--)
-        supprime_dra(i);
+        supprime_dra(i, &rendu);
+    fin_groupe_allocC(&rendu);
     freeC(t, taille_table(MAXELT_gen + 1));
     libere_pick_dra();
     addra_gen[indpiece_bdd] = nullptr;

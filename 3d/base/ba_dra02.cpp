@@ -106,14 +106,21 @@ uint16_t borne(double v, int lo, int hi)
 
 }  // namespace
 
-void libere_rec_dra(enr_fic_rec* r)
+void libere_rec_dra_groupe(enr_fic_rec* r, RENDU_GROUPE* g)
 {
     if (!r)
         return;
     for (int k = 0; k < r->nb; k++)
-        freeC(r->cad[k], 8u * unsigned(r->nbfen));
+        rend_groupe_allocC(g, r->cad[k], 8u * unsigned(r->nbfen));
     char* bloc = reinterpret_cast<char*>(r) - taille_doubles(r->nb, r->alt);
-    freeC(bloc, taille_bloc(r->nb, r->alt));
+    rend_groupe_allocC(g, bloc, taille_bloc(r->nb, r->alt));
+}
+
+void libere_rec_dra(enr_fic_rec* r)
+{
+    RENDU_GROUPE g;
+    libere_rec_dra_groupe(r, &g);
+    fin_groupe_allocC(&g);
 }
 
 int supprime_rec(int ind)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ba_dra.h"
+#include "bd_loc.h"
 
 #ifndef BA_INTERNE
 #define BA_INTERNE __attribute__((visibility("hidden")))
@@ -9,8 +10,10 @@
 
 // The slot of element ind of the current database, null outside 0 to MAXELT_gen.
 BA_INTERNE enr_fic_dra* slot_dra(int ind);
-// Releases a search record with its pixel arrays; null does nothing.
+// Releases a search record with its pixel arrays; null does nothing. The second gives the
+// memory back through the group (bd_loc.h).
 BA_INTERNE void libere_rec_dra(enr_fic_rec* r);
+BA_INTERNE void libere_rec_dra_groupe(enr_fic_rec* r, RENDU_GROUPE* g);
 
 // The pick index of the current database: an element's bounds after its refresh, forgotten
 // with its record, the whole index dropped with the cache, rebuilt after a compaction.

@@ -370,13 +370,26 @@ const Cible cibles_hautes[] = {
     {"225..230", appel_mire_gdao3d, nullptr},
 };
 
+// The first row that holds nofo. A walk over many elements asks for the same code again and
+// again: the last answer of each table is kept (the tables never change).
 template <size_t N>
 Commande cherche(const Plage (&table)[N], int nofo)
 {
+    static const Plage* derniere_table = nullptr;
+    static int dernier_code = 0;
+    static Commande derniere = nullptr;
+    if (table == derniere_table && nofo == dernier_code)
+        return derniere;
+    Commande c = nullptr;
     for (const Plage& p : table)
-        if (nofo >= p.premier && nofo <= p.dernier)
-            return p.commande;
-    return nullptr;
+        if (nofo >= p.premier && nofo <= p.dernier) {
+            c = p.commande;
+            break;
+        }
+    derniere_table = table;
+    dernier_code = nofo;
+    derniere = c;
+    return c;
 }
 
 // Codes 2900 to 2999 that no module row takes are the base library's.

@@ -2,11 +2,13 @@
 // commands, and the commands that re-execute a range, a type, a layer or a colour.
 #include "ge_rex.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
 #include "agc.h"
 #include "ap_cmd.h"
@@ -66,6 +68,7 @@ struct Arret {
     }
 };
 
+// In increasing order.
 const int codes_profil[] = {259,   278,   288,   431,   1141,  1225,  2099,  20200, 20210,
                             20302, 30200, 30201, 30202, 30203, 30206, 30208, 30209, 30530};
 
@@ -147,8 +150,7 @@ int reexecute_elt(int e, int elts_stan, int* bcar, int beff, int nofo)
 {
     if (beff && valid_elt(e)) efface_elt_reexec(e);
     e_exis(e);
-    int typdef = 0, code = 0;
-    l_ent_his(0, &typdef, e);
+    int code = 0;
     l_ent_his(1, &code, e);
     const bool plan = element_plan(l_type(e));
     double anciens[12] = {0};
@@ -221,8 +223,7 @@ const int aucun_rendu[2] = {-1, -1};
 
 int profil_elt(int no_fo)
 {
-    for (int c : codes_profil)
-        if (c == no_fo) return 1;
+    if (std::binary_search(std::begin(codes_profil), std::end(codes_profil), no_fo)) return 1;
     return agu_test_reexec_profil(no_fo) ? 1 : 0;
 }
 

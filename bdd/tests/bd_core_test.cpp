@@ -438,6 +438,57 @@ TEST_F(CoreAlloc, BlockBetweenTwoHolesMergesAllThree)
     expect_sound_holes();
 }
 
+// The holes and the tail, as offsets from `base`.
+std::vector<std::pair<ptrdiff_t, uint32_t>> holes_from(const char* base)
+{
+    std::vector<std::pair<ptrdiff_t, uint32_t>> h;
+    char* a;
+    uint32_t t;
+    for (int i = 0; lit_trou_allocC(i, &a, &t); ++i) h.emplace_back(a - base, t);
+    const ETAT_ALLOC e = allocator_state();
+    h.emplace_back(e.frontiere - base, e.reste);
+    return h;
+}
+
+// Blocks released through a group leave the holes and the tail that releasing each of them with
+// freeC leaves, whatever their order: runs up, runs down, gaps, blocks kept between them.
+TEST_F(CoreAlloc, GroupedReleaseLeavesWhatSingleReleasesLeave)
+{
+    const unsigned sizes[8] = {24, 40, 8, 200, 16, 3, 64, 8};
+    const struct {
+        const char* what;
+        std::vector<int> order;  // blocks released, in this order; the others stay
+    } cases[] = {
+        {"all, last first", {7, 6, 5, 4, 3, 2, 1, 0}},
+        {"all, first first", {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"a gap kept", {7, 6, 5, 3, 2, 1, 0}},
+        {"scattered", {5, 1, 2, 7, 0}},
+        {"down then up", {3, 2, 4, 5, 1}},
+        {"one", {4}},
+        {"none", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::pair<ptrdiff_t, uint32_t>> left[2];
+        for (int grouped = 0; grouped < 2; ++grouped) {
+            ASSERT_EQ(alloue_allocC(32000, 10), 0);
+            char* b[8];
+            for (int i = 0; i < 8; ++i) b[i] = static_cast<char*>(mallocC(sizes[i]));
+            void* guard = mallocC(8);
+            RENDU_GROUPE g;
+            for (int i : c.order) {
+                if (grouped) rend_groupe_allocC(&g, b[i], sizes[i]);
+                else EXPECT_EQ(freeC(b[i], sizes[i]), 0);
+            }
+            fin_groupe_allocC(&g);
+            EXPECT_EQ(g.n, 0u);
+            left[grouped] = holes_from(b[0]);
+            expect_sound_holes();
+            (void)guard;
+        }
+        EXPECT_EQ(left[1], left[0]) << c.what;
+    }
+}
+
 TEST_F(CoreAlloc, ReallocGrowsInPlaceAtTheFrontier)
 {
     char* p = static_cast<char*>(mallocC(16));
@@ -671,6 +722,24 @@ TEST_F(CoreAllocDeathTest, RangesNotHandedOutAbort)
     EXPECT_DEATH(freeC(local, 16), "freeC: .*outside the increments");
     EXPECT_DEATH(reallocC(b, 32, 64), "reallocC: .*already free");
     EXPECT_DEATH(reallocC(local, 16, 64), "reallocC: .*outside the increments");
+}
+
+// A range given twice to a group is released twice: the checks see it.
+TEST_F(CoreAllocDeathTest, GroupedReleaseOfAFreedRangeAborts)
+{
+    char* a = static_cast<char*>(mallocC(32));
+    char* b = static_cast<char*>(mallocC(32));
+    void* guard = mallocC(8);
+    EXPECT_DEATH(
+        {
+            RENDU_GROUPE g;
+            rend_groupe_allocC(&g, b, 32);
+            rend_groupe_allocC(&g, a, 32);
+            rend_groupe_allocC(&g, b, 32);
+            fin_groupe_allocC(&g);
+        },
+        "freeC: .*already free");
+    (void)guard;
 }
 
 TEST_F(CoreAllocDeathTest, TailOfABlockMayBeFreedAlone)

@@ -376,6 +376,69 @@ TEST_F(CopiesCompact, RemovedPlaneRenumbersLaterPlanes)
     EXPECT_EQ(ctl.npla, 3);
 }
 
+// Every record of the plane table and its count.
+std::vector<std::string> plane_table()
+{
+    std::vector<std::string> t{std::to_string(lit_max_pla())};
+    for (int i = 0; i <= MAXPLA_gen; ++i) {
+        int pos = 0, ref = 0, vue = 0;
+        double mat[9], ori[3], c0 = 0, c1 = 0;
+        char nom[256];
+        if (!lire_tab_pla(i, &pos, &ref, &vue, mat, ori, &c0, &c1, nom)) continue;
+        std::string r = std::to_string(pos) + " " + std::to_string(ref) + " " + std::to_string(vue) + " " + nom;
+        for (double v : mat) r += " " + std::to_string(v);
+        for (double v : ori) r += " " + std::to_string(v);
+        t.push_back(r + " " + std::to_string(c0) + " " + std::to_string(c1));
+    }
+    return t;
+}
+
+// After a compaction the plane table is the one a rebuild from every element gives, marked up
+// to date, whether planes, elements below them or nothing were removed, planes deleted but still
+// named staying.
+TEST_F(CopiesCompact, PlaneTableIsTheFullRebuildsWhateverGoes)
+{
+    const struct {
+        const char* what;
+        std::vector<int> planes;       // numbers of the plane elements, planes 1, 2, ... in turn
+        std::vector<int> deleted;      // deleted, nothing naming them: they go
+        std::vector<int> kept_deleted;  // deleted but named by element 40: they stay
+    } cases[] = {
+        {"nothing goes", {14, 20, 31}, {}, {}},
+        {"a plane goes", {14, 20, 31}, {20}, {}},
+        {"elements below the planes go", {25, 33}, {13, 15, 24}, {}},
+        {"planes and others go, one plane stays deleted", {14, 18, 27, 35}, {14, 16, 27, 30}, {18}},
+        {"the last element goes", {12, 22}, {39}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        fill_to(40);
+        double frame[14] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 1};
+        for (size_t k = 0; k < c.planes.size(); ++k) {
+            const int n = c.planes[k];
+            e_type(10 + (int)k % 3, n);
+            e_plan((int)k + 1, n);
+            frame[9] = n;  // each origin tells the planes apart
+            ASSERT_EQ(e_tabfca(1, 14, frame, n), 1);
+            e_snom(("P" + std::to_string(n)).c_str(), n);
+        }
+        for (int n = 12; n <= 40; n += 5) e_plan(1 + n % 4, n);
+        refer(40, c.kept_deleted.empty() ? std::vector<int>{11} : c.kept_deleted);
+        for (int n : c.deleted) ASSERT_EQ(sup_bdd_elt(n), 1);
+        for (int n : c.kept_deleted) ASSERT_EQ(sup_bdd_elt(n), 1);
+        maj_pla();
+        compact_elt();
+        EXPECT_EQ(tab_pla_a_jour(), 1);
+        const std::vector<std::string> after = plane_table();
+        maj_pla();
+        EXPECT_EQ(after, plane_table());
+        EXPECT_EQ(dernier_elt(), 40 - (int)c.deleted.size());
+        expect_table_sound();
+    }
+}
+
 // --- renumbering of a file read into the database ---
 
 using CopiesRenumber = CopiesBase;

@@ -1186,6 +1186,35 @@ TEST_F(FilesPiece, AFailedReadGivesBackTheIncrementItTook)
     EXPECT_EQ(reinterpret_cast<const double*>(g->chp[ELT_REE])[nb_reels - 1], nb_reels - 1 + 0.25);
 }
 
+// A piece read into a database of its own, some of its records changed, renamed or deleted
+// afterwards: closing that database gives back every byte it took, once.
+TEST_F(FilesPiece, ClosingADatabaseReadGivesBackAllItsMemory)
+{
+    ferme_desalloue_bdd();
+    ASSERT_EQ(open_db(dir_, "MAXLOC 8000000\nMAXELT 20000\nMAXPRO 50\nMAXTRA 50\n"), 0);
+    int next = -1;
+    for (int k = 0; k < 3000; ++k) next = add_element(("E" + std::to_string(k)).c_str(), 2, k % 3 ? next : -1);
+    build_piece();
+    ASSERT_EQ(save("p.bin"), 0);
+    affecte_maxi_bdd_annexes(5, 20000, MAXPRO_gen_bdd[0], MAXPLA_gen_bdd[0], MAXTRA_gen_bdd[0]);
+    for (int changed = 0; changed < 2; ++changed) {
+        SCOPED_TRACE(changed);
+        const ETAT_ALLOC before = allocator_state();
+        ASSERT_EQ(ouvre_bdd_annexe(5), 0);
+        ASSERT_EQ(indpiece_bdd, 5);
+        ASSERT_EQ(read("p.bin"), 0);
+        ASSERT_GT(dernier_elt(), 3000);
+        if (changed) {
+            for (int n = 20; n < dernier_elt(); n += 7) e_snom("A LONGER NAME THAN BEFORE", n);
+            for (int n = 21; n < dernier_elt(); n += 11) sup_bdd_elt(n);
+            set_reals(25, 300, [](int32_t k) { return k * 0.5; });
+        }
+        EXPECT_EQ(ferme_bdd_annexe(5), 1);
+        expect_allocator_back_to(before);
+        EXPECT_EQ(allocator_state().nb_trous_joints, 0);
+    }
+}
+
 // After a read the database is what the whole compaction leaves: deleted elements nothing points
 // to are gone, referenced ones stay, whether they come from the file or were in the database; a
 // compaction run once more changes nothing of the database's own save.
