@@ -3,9 +3,7 @@
 // and classified.
 #include <gtest/gtest.h>
 
-#include "bd_loc.h"
-#include "bd_max.h"
-#include "po_con.h"
+#include "po_test.h"
 
 #include <cmath>
 #include <cstring>
@@ -17,30 +15,9 @@ namespace {
 
 constexpr double pi = 3.141592653589793;
 
-class Chains : public ::testing::Test {
+class Chains : public potest::Stores {
   protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(alloue_allocC(1000000, 8), 0);
-        maxtra_ = MAXTRA_gen_bdd[indpiece_bdd];
-        maxpoc_ = MAXPOC;
-        MAXTRA_gen_bdd[indpiece_bdd] = 200;
-        MAXPOC = 120;
-        ASSERT_EQ(alloue_cree_poc_(), 0);
-        ASSERT_EQ(alloue_trav_poc(), 0);
-        int err = 1;
-        init_poche(1e-6, &err);
-        alloue_trav(&err);
-        m_ilot = 0;
-    }
-    void TearDown() override
-    {
-        desalloue_cree_poc_();
-        desalloue_trav_poc();
-        MAXTRA_gen_bdd[indpiece_bdd] = maxtra_;
-        MAXPOC = maxpoc_;
-        desalloue_allocC();
-    }
+    Chains() : Stores(1000000, 200, 120) {}
     static void ligne(double x1, double y1, double x2, double y2)
     {
         ecriture_poche_elt(2, x1, y1, 0, x2, y2, 0, 0);
@@ -67,7 +44,6 @@ class Chains : public ::testing::Test {
         ligne(ox, oy + c, ox, oy);
     }
     static int premier(int pos) { return std::abs(t_trav[std::abs(t_poche[pos][0])].lien); }
-    int32_t maxtra_ = 0, maxpoc_ = 0;
 };
 
 // Even-odd test on a dense polygon of the contour's samples.

@@ -2,9 +2,7 @@
 // the distance from its source, the areas are the closed forms, arcs stay arcs.
 #include <gtest/gtest.h>
 
-#include "bd_loc.h"
-#include "bd_max.h"
-#include "po_con.h"
+#include "po_test.h"
 
 #include <cmath>
 #include <vector>
@@ -18,30 +16,9 @@ struct Source {
     double g[5];
 };
 
-class OffsetRun : public ::testing::Test {
+class OffsetRun : public potest::Stores {
   protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(alloue_allocC(4000000, 8), 0);
-        maxtra_ = MAXTRA_gen_bdd[indpiece_bdd];
-        maxpoc_ = MAXPOC;
-        MAXTRA_gen_bdd[indpiece_bdd] = 500;
-        MAXPOC = 2000;
-        ASSERT_EQ(alloue_cree_poc_(), 0);
-        ASSERT_EQ(alloue_trav_poc(), 0);
-        int err = 1;
-        init_poche(1e-6, &err);
-        alloue_trav(&err);
-        icnt_eb = 0;
-    }
-    void TearDown() override
-    {
-        desalloue_cree_poc_();
-        desalloue_trav_poc();
-        MAXTRA_gen_bdd[indpiece_bdd] = maxtra_;
-        MAXPOC = maxpoc_;
-        desalloue_allocC();
-    }
+    OffsetRun() : Stores(4000000, 500, 2000) {}
     // Writes one contour and closes it; returns its header.
     int ecrit(int kind, const std::vector<Source>& elts)
     {
@@ -111,7 +88,6 @@ class OffsetRun : public ::testing::Test {
         return n;
     }
     std::vector<Source> source_;
-    int32_t maxtra_ = 0, maxpoc_ = 0;
 };
 
 Source seg(double x1, double y1, double x2, double y2) { return {2, {x1, y1, angle_p(x2 - x1, y2 - y1), x2, y2}}; }

@@ -2,9 +2,7 @@
 // against dense sampling of the elements.
 #include <gtest/gtest.h>
 
-#include "bd_loc.h"
-#include "bd_max.h"
-#include "po_con.h"
+#include "po_test.h"
 
 #include <cmath>
 #include <cstring>
@@ -50,29 +48,9 @@ double distance_echantillons(const double* pt, const elt_trav& e)
     return best;
 }
 
-class Contours : public ::testing::Test {
+class Contours : public potest::Stores {
   protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(alloue_allocC(64000, 8), 0);
-        maxtra_ = MAXTRA_gen_bdd[indpiece_bdd];
-        maxpoc_ = MAXPOC;
-        MAXTRA_gen_bdd[indpiece_bdd] = 40;
-        MAXPOC = 30;
-        ASSERT_EQ(alloue_cree_poc_(), 0);
-        ASSERT_EQ(alloue_trav_poc(), 0);
-        int err = 1;
-        init_poche(1e-6, &err);
-        EXPECT_EQ(err, 0);
-    }
-    void TearDown() override
-    {
-        desalloue_cree_poc_();
-        desalloue_trav_poc();
-        MAXTRA_gen_bdd[indpiece_bdd] = maxtra_;
-        MAXPOC = maxpoc_;
-        desalloue_allocC();
-    }
+    Contours() : Stores(64000, 40, 30) {}
     elt_trav lit(int i)
     {
         elt_trav e{};
@@ -86,7 +64,6 @@ class Contours : public ::testing::Test {
         for (const elt_trav& e : elts)
             ecriture_poche_elt(e.type, e.g[0], e.g[1], e.g[2], e.g[3], e.g[4], e.g[5], e.g[6]);
     }
-    int32_t maxtra_ = 0, maxpoc_ = 0;
 };
 
 TEST(ContourGeometry, AnglesLieInTheOpenTurn)

@@ -92,7 +92,7 @@ protected:
     static bool attend4(int numero) { return attend_invite(numero, 4); }
     void pique(double x, double y)
     {
-        EXPECT_TRUE(attend4(7)) << "curve prompt";
+        EXPECT_TRUE(attend4(17)) << "curve prompt";
         int px, py;
         pixel_de(x, y, &px, &py);
         clique(px, py);
