@@ -6,6 +6,8 @@
 #include "bd_cou.h"
 #include "su_cal_f.h"
 
+#include "bd_glo.h"
+
 // Iso-parametric curve of a patch: direction 0 runs in u at v = t, any other in v at u = t,
 // over [t1, t2]; tol is the chord tolerance of Coons patches. The poles (and knots) are new
 // mallocC arrays owned by the caller. 0 done, -1 kind not handled (outputs untouched).
@@ -64,7 +66,19 @@ extern int rc_plan_cre;
 int affiche_pref_surf(int nofo, int elt);
 int creation_plan_topologique(int nofo, int elt);
 int cree_courbe_topologique(int nofo, int elt);
+// Base surfaces (20225 to 20228; 20229 builds nothing): creation, modification of element elt,
+// and the executor of history code 20205.
 int cree_surf_base(int nofo, int elt);
+int surf_base_modif(int nofo, int elt);
+// Writes a base-surface element and its history record (*elt filled on creation); 0 or 6.
+int ecrit_surf_base(int nouveau, int code, int trait, int couche, int niveau, int couleur, int nb, int nbu, int nbv,
+                    int plan, TRIPLET centre, double v1, double v2, int* elt);
+// The one patch of kind 11 to 14 about centre with radii r1, r2 into a new 1 x 1 list, and its
+// box; 0, 243 dimensions refused (nothing built), 83 no memory.
+int exec_surf_simple(int cas, int plan, const double* centre, double r1, double r2, CARREAU*** patches,
+                     double* mini, double* maxi);
+// The 1 x 1 list of the patch of three poles (taken over); 0, 83 no memory.
+int ecrit_carreau_simple(int cas, int plan, double* poles, CARREAU*** patches, double* mini, double* maxi);
 int cree_surf_gauches(int nofo, int elt);
 int cree_surf_isoparam(int nofo, int elt);
 int cree_surf_lien(int nofo, int elt);
