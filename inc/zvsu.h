@@ -80,6 +80,21 @@ int exec_surf_simple(int cas, int plan, const double* centre, double r1, double 
 // The 1 x 1 list of the patch of three poles (taken over); 0, 83 no memory.
 int ecrit_carreau_simple(int cas, int plan, double* poles, CARREAU*** patches, double* mini, double* maxi);
 int cree_surf_gauches(int nofo, int elt);
+// Builders of swept and section surfaces from curve elements (chains by their first element):
+// nv rows of nu patches (a new list), the box widened, the element type (110 to 114); 0 or an
+// error code. The pipe: the first nb / 2 curves are the path, the others the sections.
+int exec_surf_tuyau(int rat, int sous_cas, int bout, int option_chemin, int cercles, double tol_cercle, double coef,
+                    int option_reperes, int option9, int option10, long plan, int nb, int* courbes, int* nu, int* nv,
+                    CARREAU*** patches, double* mini, double* maxi, int* type);
+// Through nb sections; mode 10 imposes tangents from nb_vecteurs vectors of 3 doubles (free
+// ends when too few are given), mode 1 leaves the ends free.
+int exec_surf_multi(int rat, int mode, int cercles, double tol_cercle, double coef, int option_tangentes,
+                    double* vecteurs, int nb_vecteurs, long plan, int nb, int* sections, int tiso1, int tiso2, int* nu,
+                    int* nv, CARREAU*** patches, double* mini, double* maxi, int* type);
+// The Coons patch of four curves (variante 1) or three (2, the fourth side collapsed to the
+// start of the first); 293 a corner that does not meet, 294 a loop left open.
+int exec_surf_coons(int rat, int variante, int cercles, double tol_cercle, long plan, int* courbes, int* nu, int* nv,
+                    CARREAU*** patches, double* mini, double* maxi, int* type);
 int cree_surf_isoparam(int nofo, int elt);
 int cree_surf_lien(int nofo, int elt);
 int cree_surf_parallele(int nofo, int elt);
