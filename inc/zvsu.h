@@ -79,7 +79,10 @@ int exec_surf_simple(int cas, int plan, const double* centre, double r1, double 
                      double* mini, double* maxi);
 // The 1 x 1 list of the patch of three poles (taken over); 0, 83 no memory.
 int ecrit_carreau_simple(int cas, int plan, double* poles, CARREAU*** patches, double* mini, double* maxi);
+// Ruled surfaces, pipes and Coons surfaces from profiles (20230 to 20249), the modification of
+// element elt and the executor of history 20210 (the writer is in su_cmd.h).
 int cree_surf_gauches(int nofo, int elt);
+int surf_gauches_modif(int nofo, int elt);
 // Builders of swept and section surfaces from curve elements (chains by their first element):
 // nv rows of nu patches (a new list), the box widened, the element type (110 to 114); 0 or an
 // error code. The pipe: the first nb / 2 curves are the path, the others the sections.

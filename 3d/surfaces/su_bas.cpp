@@ -23,6 +23,7 @@
 #include "gr_uti.h"
 #include "io_fer.h"
 #include "io_fmn.h"
+#include "su_cmd_int.h"
 
 namespace {
 
@@ -32,14 +33,6 @@ constexpr int SPHERE = 20225, TORE = 20228;
 
 // A typed value the dialogue takes: finite and at least tolC.
 bool valeur_admise(double v) { return std::isfinite(v) && v >= tolC; }
-
-void montre(int r)
-{
-    if (r > 0)
-        dispe(r, 0, 0);
-    else if (r < 0)
-        xerreur(r);
-}
 
 struct Moniteur {
     Moniteur(int c, int e) : code(c), element(e) {}
@@ -183,7 +176,7 @@ int surf_base_moni(int code, int elt)
             statut = code;
         } else {
             if (nouveau && e > 0 && e != MAXELT_gen) sup_bdd_elt(e);
-            montre(r);
+            su_montre_erreur(r);
             statut = 0;
         }
     }
@@ -192,6 +185,30 @@ int surf_base_moni(int code, int elt)
 }
 
 }  // namespace
+
+void su_montre_erreur(int code)
+{
+    if (code > 0)
+        dispe(code, 0, 0);
+    else if (code < 0)
+        xerreur(code);
+}
+
+void su_remplace_carreaux(int elt, int nu, int nv, CARREAU** patches, int cas, int rat)
+{
+    SURF s;
+    init_surface(&s);
+    l_struct_surface(&s, elt);
+    sup_sur(elt);
+    cre_sur(elt);
+    s.nbcu = nu, s.nbcv = nv;
+    s.rat = rat;
+    s.cas = cas;
+    e_struct_surface(&s, elt);
+    for (int i = 0; i < nv; i++)
+        for (int j = 0; j < nu; j++) e_carreau_surface(&patches[i][j], i, j, elt);
+    desalloue_liste_carreau_surface(nu, nv, patches);
+}
 
 int cree_surf_base(int code, int)
 {
@@ -315,17 +332,7 @@ int exec_surf_base(int, int elt)
     CARREAU** patches = nullptr;
     if (r == 0) r = exec_surf_simple(cas, l_plan(elt), c, r1, r2, &patches, boite, boite + 3);
     if (r == 0) {
-        SURF s;
-        init_surface(&s);
-        l_struct_surface(&s, elt);
-        sup_sur(elt);
-        cre_sur(elt);
-        s.nbcu = s.nbcv = 1;
-        s.rat = 0;
-        s.cas = cas;
-        e_struct_surface(&s, elt);
-        e_carreau_surface(&patches[0][0], 0, 0, elt);
-        desalloue_liste_carreau_surface(1, 1, patches);
+        su_remplace_carreaux(elt, 1, 1, patches, cas, 0);
         e_tabfca(3, 2, boite, elt);
         e_exis(elt);
         traitebdddra(elt);

@@ -3,12 +3,30 @@
 // patch lists with their boxes.
 #include "zvsu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "ba_cal.h"
+#include "ba_dmo.h"
+#include "ba_dra.h"
+#include "ba_eta.h"
+#include "ba_mon.h"
+#include "ba_pro.h"
+#include "ba_sta.h"
+#include "bd_eta.h"
+#include "bd_geo.h"
+#include "bd_his.h"
 #include "bd_loc.h"
+#include "ge_pro.h"
+#include "ge_tra.h"
+#include "ge_vec.h"
+#include "gr_ent.h"
+#include "io_fer.h"
+#include "io_fmn.h"
+#include "su_cmd.h"
+#include "su_cmd_int.h"
 #include "zvco.h"
 
 namespace {
@@ -385,4 +403,398 @@ int exec_surf_coons(int rat, int variante, int cercles, double tol_cercle, long 
     if (!r) r = ecrit_carreau_coons(rat, plan, bords, nu, nv, patches, mini, maxi, type);
     for (Bord& b : bords) libere(b, rat);
     return r;
+}
+
+// ---- The ruled-surface command: profiles picked as chains, the record, the executor.
+
+namespace {
+
+constexpr int RETOUR = 35, ANNULE = 17, MAX_PROFILS = 42, MAX_CHEMIN = 20;
+constexpr int HISTOIRE_GAUCHE = 20210;
+constexpr double SANS_VECTEUR = 1.0e15;
+
+bool chemin_puis_sections(int code) { return code >= 20231 && code <= 20233; }
+bool chemin_et_section(int code) { return code >= 20241 && code <= 20249; }
+
+struct Vecteur {
+    int genre = 0, ref = -1, mode = 0;
+    double v[3] = {SANS_VECTEUR, SANS_VECTEUR, SANS_VECTEUR};
+};
+
+struct Gauche {
+    Gauche(int c, int e) : code(c), element(e) {}
+    int code, element;
+    int etape = 1;
+    // What a step changed, given back when the user steps back to it.
+    struct Pas {
+        int etape, n, chemin, ouvert;
+    };
+    std::vector<Pas> pile;
+    int n = 0, chemin = 0, ouvert = 1;
+    int deb[MAX_PROFILS], invdeb[MAX_PROFILS], fin[MAX_PROFILS], invfin[MAX_PROFILS];
+    int fen = 0, plan = -1;
+    Vecteur vec[2];
+
+    void suivante(int prochaine, const Pas& avant)
+    {
+        pile.push_back(avant);
+        etape = prochaine;
+    }
+    Pas ici() const { return {etape, n, chemin, ouvert}; }
+    void recule()
+    {
+        if (pile.empty()) return;
+        const Pas p = pile.back();
+        pile.pop_back();
+        etape = p.etape, n = p.n, chemin = p.chemin, ouvert = p.ouvert;
+    }
+};
+
+int invite_profil(const Gauche& g)
+{
+    if (g.code == 20238 || g.code == 20239) {
+        if (g.n == 0) return 45;
+        if (g.n == 1) return 75;
+        if (g.n == 2 && g.code == 20238) return 77;
+        return 47;
+    }
+    if (chemin_puis_sections(g.code) || (g.code >= 20241 && g.code <= 20243)) return g.ouvert ? 30 : 32;
+    return 34;
+}
+
+// Whether the profile starting at debut may not be taken again at this point.
+bool repetition_refusee(const Gauche& g, int debut)
+{
+    if (g.code == 20232 || g.code == 20242) return false;
+    if ((g.code == 20231 || g.code == 20233) && !g.ouvert && g.n - g.chemin == g.chemin) return false;
+    for (int i = 0; i < g.n; i++)
+        if (g.deb[i] == debut) return true;
+    return false;
+}
+
+int etape_profil(Gauche& g)
+{
+    const Gauche::Pas avant = g.ici();
+    int ierr = 0, typdef = 0, nplanusi = 0, debut = -1, invdeb = 0, fin = -1, invfin = 0, a1 = 0, a2 = 0, a3 = 0, a4 = 0,
+        a5 = 0, a6 = 0, f1 = 0;
+    double alta = 0, altp = 0;
+    const int r = moniteur_profil1_c(g.code, 1, invite_profil(g), 4, 0, 0, 0, 0, 0, 1, 0, &ierr, &typdef, &nplanusi,
+                                     &debut, &invdeb, &fin, &invfin, &a1, &a2, &a3, &a4, &a5, &a6, &f1, &alta, &altp);
+    if (r == RETOUR) {
+        g.recule();
+        return 0;
+    }
+    if (r == 0 || (r == g.code && ierr != 0)) return ANNULE;
+    if (r != g.code) return r;
+    if (f1 > 0 && g.fen == 0) g.fen = f1;
+    if (!teste_tgce_profil(debut)) {
+        dispe(120, 0, 1);
+        return -1;
+    }
+    if (repetition_refusee(g, debut)) {
+        dispe(12, 4, 0);
+        return 0;
+    }
+    g.deb[g.n] = debut, g.invdeb[g.n] = invdeb, g.fin[g.n] = fin, g.invfin[g.n] = invfin;
+    g.n++;
+    if (chemin_puis_sections(g.code)) {
+        if (g.ouvert) {
+            if (g.n >= MAX_CHEMIN) {
+                dispe(10, 4, 1);
+                g.ouvert = 0, g.chemin = g.n;
+                g.suivante(1, avant);
+            } else {
+                g.suivante(2, avant);
+            }
+        } else {
+            g.suivante(g.n - g.chemin > g.chemin ? 99 : 1, avant);
+        }
+    } else if (chemin_et_section(g.code)) {
+        if (g.n == 1) g.ouvert = 0, g.chemin = 1;
+        g.suivante(g.n >= 2 ? 99 : 1, avant);
+    } else if (g.code == 20238 || g.code == 20239) {
+        g.suivante(g.n >= (g.code == 20238 ? 4 : 3) ? 99 : 1, avant);
+    } else if (g.n < 2) {
+        g.suivante(1, avant);
+    } else if (g.n >= MAX_PROFILS) {
+        dispe(10, 4, 1);
+        g.suivante(99, avant);
+    } else {
+        g.suivante(2, avant);
+    }
+    return 0;
+}
+
+int etape_question(Gauche& g)
+{
+    const Gauche::Pas avant = g.ici();
+    int fen = 0, reponse = 0;
+    const int r = question(36, 4, &fen, &reponse);
+    if (r == RETOUR) {
+        g.recule();
+        return 0;
+    }
+    if (r != 0) return r;
+    if (reponse == 2) {
+        if (chemin_puis_sections(g.code) && g.ouvert) {
+            g.ouvert = 0, g.chemin = g.n;
+            g.suivante(1, avant);
+        } else {
+            g.suivante(99, avant);
+        }
+    } else {
+        g.suivante(1, avant);
+    }
+    return 0;
+}
+
+void etape_plan_gauche(Gauche& g)
+{
+    const Gauche::Pas avant = g.ici();
+    g.plan = -1;
+    caracteristiques_plan_fenetre(&g.fen, &g.plan);
+    if (g.code == 20237)
+        g.suivante(3, avant);
+    else
+        g.etape = 0;
+}
+
+int etape_vecteur(Gauche& g, int k)
+{
+    const Gauche::Pas avant = g.ici();
+    Vecteur& v = g.vec[k];
+    int genre = 0, ref = -1, mode = 0;
+    double c[3] = {0, 0, 0};
+    const int r = moniteur_vecteur(13 + k, 4, 66, 0, MAXELT_gen, g.plan, &genre, &ref, &mode, c);
+    if (r == RETOUR) {
+        g.recule();
+        // The plane step asks nothing: back from the first vector is the first vector again.
+        if (g.etape == 99) etape_plan_gauche(g);
+        return 0;
+    }
+    if (r != 0) return r;
+    if (genre != 2 && genre != 5) return 0;
+    for (double x : c)
+        if (!std::isfinite(x)) return 0;
+    v.genre = genre, v.ref = ref, v.mode = mode;
+    std::memcpy(v.v, c, sizeof c);
+    if (k == 0)
+        g.suivante(4, avant);
+    else
+        g.etape = 0;
+    return 0;
+}
+
+int borne(int e) { return e < 0 || e > MAXELT_gen ? MAXELT_gen : e; }
+
+int surf_gauches_moni(int code, int elt)
+{
+    allumefctm(code, istate[23]);
+    Gauche g(code, elt);
+    for (int i = 0; i < MAX_PROFILS; i++) g.deb[i] = g.fin[i] = -1, g.invdeb[i] = g.invfin[i] = 0;
+    int statut = 0;
+    while (statut == 0 && g.etape != 0) {
+        switch (g.etape) {
+        case 1: statut = etape_profil(g); break;
+        case 2: statut = etape_question(g); break;
+        case 3: statut = etape_vecteur(g, 0); break;
+        case 4: statut = etape_vecteur(g, 1); break;
+        default: etape_plan_gauche(g); break;
+        }
+    }
+    // A profile that is not tangent-continuous starts the command again.
+    if (statut == -1) {
+        allumefctm(code, 15);
+        return code;
+    }
+    if (statut == 0) {
+        const bool nouveau = elt == MAXELT_gen;
+        if (g.fen < 0) g.fen = 0;
+        if (!nouveau) {
+            istate[1] = -4;
+            pleltgeo_c(g.fen, elt, 0, 0);
+            istate[1] = 0;
+        }
+        ETAT etat{};
+        initialise_etats_a_t(g.fen, 0, &etat);
+        int e = elt;
+        int r = ecrit_surf_gauches(nouveau, code, istate[0], istate[67], istate[74], istate[2], istate[33], istate[31],
+                                   istate[32], g.plan, g.n, istate[44] - 1, etat, g.deb, g.invdeb, g.fin, g.invfin,
+                                   rstate[22], bstate[33], rstate[16], istate[50] - 1, istate[54] - 1, istate[55] - 1,
+                                   g.vec[0].ref, g.vec[0].mode, g.vec[1].ref, g.vec[1].mode, g.vec[0].v, g.vec[1].v,
+                                   &e);
+        if (r == 0) r = exec_surf_gauches(code, e);
+        if (r == 0) {
+            if (bstate[32]) a_profil();
+            if (nouveau) prep_dmoins(code, 150, g.fen, e);
+            pleltgeo_c(g.fen, e, 0, 0);
+            statut = code;
+        } else {
+            if (nouveau && e > 0 && e != MAXELT_gen) sup_bdd_elt(e);
+            su_montre_erreur(r);
+            statut = 0;
+        }
+    }
+    allumefctm(code, 15);
+    return statut == ANNULE ? 0 : statut;
+}
+
+}  // namespace
+
+int cree_surf_gauches(int code, int) { return surf_gauches_moni(code, MAXELT_gen); }
+
+int surf_gauches_modif(int code, int elt) { return surf_gauches_moni(code, elt); }
+
+int ecrit_surf_gauches(int nouveau, int code, int trait, int couche, int niveau, int couleur, int nb, int nbu, int nbv,
+                       int plan, int n, int option_chemin, ETAT etat, const int* deb, const int* invdeb,
+                       const int* fin, const int* invfin, double coef, int cercles, double tol_cercle, int option50,
+                       int option54, int option55, int ref1, int mode1, int ref2, int mode2, const double* v1,
+                       const double* v2, int* elt)
+{
+    if (nouveau) {
+        const int e = aj_bdd_elt();
+        if (e <= 0 || e >= MAXELT_gen) {
+            *elt = MAXELT_gen;
+            return 6;
+        }
+        *elt = e;
+    } else {
+        sup_his(*elt);
+    }
+    const int e = *elt;
+    if (!cre_his(e) || !all_ent_his(4, e) || !all_tri_his(n, e) || !all_dou_his(12, e) || !all_pnt_his(2, e) ||
+        !all_mod_his(2, e))
+        return 6;
+    e_ent_his(0, code, e);
+    e_ent_his(1, HISTOIRE_GAUCHE, e);
+    e_ent_his(3, option_chemin, e);
+    e_ent_his(2, n, e);
+    for (int i = 0; i < n; i++) {
+        TRIPLET t;
+        init_triplet(&t);
+        t.p0 = borne(deb[i]), t.m0 = invdeb[i] ? 1 : 0;
+        t.p1 = borne(fin[i]), t.m1 = invfin[i] ? 1 : 0;
+        t.pt[0] = t.pt[1] = t.pt[2] = 0;
+        e_tri_his(i, t, e);
+    }
+    for (int i = 0; i < 3; i++) e_dou_his(i, v1[i], e), e_dou_his(i + 3, v2[i], e);
+    const double options[6] = {coef, double(cercles), tol_cercle, double(option50), double(option54), double(option55)};
+    for (int i = 0; i < 6; i++) e_dou_his(6 + i, options[i], e);
+    e_pnt_his(0, borne(ref1), e);
+    e_pnt_his(1, borne(ref2), e);
+    e_mod_his(0, mode1, e);
+    e_mod_his(1, mode2, e);
+    cre_eta_elt(e);
+    e_struct_eta_elt(&etat, e);
+    cre_sur(e);
+    SURF s;
+    init_surface(&s);
+    s.nbcu = s.nbcv = 1;
+    s.nb = nb, s.nbu = nbu, s.nbv = nbv;
+    e_struct_surface(&s, e);
+    e_plan(plan, e);
+    e_type(110, e);
+    e_trait(trait, e);
+    e_ngda(niveau, e);
+    e_couche(couche, e);
+    e_color(couleur, e);
+    return 0;
+}
+
+int exec_surf_gauches(int, int elt)
+{
+    if (!tes_his(elt)) {
+        a_exis(elt);
+        return 119;
+    }
+    int code = 0, n = 0, option_chemin = 0;
+    l_ent_his(0, &code, elt);
+    l_ent_his(2, &n, elt);
+    l_ent_his(3, &option_chemin, elt);
+    const int sous = code - 20230;
+    double d[12] = {};
+    for (int i = 0; i < 12; i++) l_dou_his(i, &d[i], elt);
+    const double coef = d[6], tol_cercle = d[8];
+    const int cercles = int(d[7]);
+    int option9 = int(d[9]);
+    const int option10 = int(d[10]), option11 = int(d[11]);
+    const int plan = l_plan(elt);
+    const int bout = sous >= 11 ? 1 : 0;
+    const int stockes = n;
+    if (bout) n = 3;
+    if (n < 1 || n > MAX_PROFILS + 1) {
+        a_exis(elt);
+        return 1;
+    }
+    std::vector<int> debuts(size_t(n), MAXELT_gen), fins(size_t(n), MAXELT_gen);
+    for (int i = 0; i < std::min(n, stockes); i++) {
+        TRIPLET t;
+        init_triplet(&t);
+        l_tri_his(i, &t, elt);
+        debuts[size_t(i)] = std::abs(t.p0), fins[size_t(i)] = std::abs(t.p1);
+    }
+    int r = 0, rat = 0;
+    for (int i = 0; i < n - bout && !r; i++) {
+        if (fins[size_t(i)] >= MAXELT_gen) continue;
+        if (!teste_tgce_profil(debuts[size_t(i)])) r = 120;
+        else if (teste_rati_profil(debuts[size_t(i)])) rat = 1;
+    }
+    if (bout) debuts[2] = debuts[1];
+    double vecteurs[6];
+    std::memcpy(vecteurs, d, sizeof vecteurs);
+    if (!r && sous == 7) {
+        int pnt[2] = {MAXELT_gen, MAXELT_gen}, mod[2] = {0, 0};
+        bool libre[2];
+        for (int k = 0; k < 2; k++) {
+            l_pnt_his(k, &pnt[k], elt);
+            l_mod_his(k, &mod[k], elt);
+            pnt[k] = std::abs(pnt[k]);
+            libre[k] = pnt[k] >= MAXELT_gen && mod[k] == 1;
+            double travail[3] = {0, 0, 0};
+            if (!r && pnt[k] < MAXELT_gen) r = calcul_vecteur(pnt[k], mod[k], plan, vecteurs + 3 * k, travail);
+        }
+        option9 = libre[0] && libre[1] ? 0 : libre[0] ? 3 : libre[1] ? 2 : 4;
+    }
+    double boite[6] = {infiniC, infiniC, infiniC, -infiniC, -infiniC, -infiniC};
+    int nu = 0, nv = 0, type = 0;
+    CARREAU** patches = nullptr;
+    if (!r) {
+        switch (sous) {
+        case 0:
+            r = test_validite_marqueurs_multi(n, debuts.data());
+            if (!r)
+                r = exec_surf_multi(1, 1, cercles, tol_cercle, coef, option9, vecteurs, 2, plan, n, debuts.data(), 0, 0,
+                                    &nu, &nv, &patches, boite, boite + 3, &type);
+            break;
+        case 7:
+            r = exec_surf_multi(1, 10, cercles, tol_cercle, coef, option9, vecteurs, 2, plan, n, debuts.data(), 0, 0,
+                                &nu, &nv, &patches, boite, boite + 3, &type);
+            break;
+        case 1: case 2: case 3: case 4: case 11: case 12: case 13: case 14: {
+            const int s = sous % 10;
+            const int forme = s == 4 ? 4 : s + 1;
+            r = exec_surf_tuyau(1, forme, bout, option_chemin, cercles, tol_cercle, coef, option9,
+                                s == 4 ? 1 : option10, s == 4 ? 0 : option11, plan, n, debuts.data(), &nu, &nv, &patches,
+                                boite, boite + 3, &type);
+            break;
+        }
+        case 8:
+        case 9:
+            r = exec_surf_coons(rat, sous == 8 ? 1 : 2, cercles, tol_cercle, plan, debuts.data(), &nu, &nv, &patches,
+                                boite, boite + 3, &type);
+            break;
+        default: r = 1; break;
+        }
+    }
+    if (r) {
+        if (patches) libere_liste_carreau(patches, nu, nv);
+        a_exis(elt);
+        return r;
+    }
+    su_remplace_carreaux(elt, nu, nv, patches, type - 109, type == 114 ? rat : (type == 111 || type == 113));
+    e_type(type, elt);
+    e_tabfca(3, 2, boite, elt);
+    e_exis(elt);
+    traitebdddra(elt);
+    return 0;
 }

@@ -1,0 +1,13 @@
+// Pieces shared by the surface commands inside the library.
+#pragma once
+
+#include "bd_cou.h"
+
+#define SU_CMD_INTERNE __attribute__((visibility("hidden")))
+
+// Replaces the patches of element elt by the nv rows of nu patches of the list (taken over; the
+// list itself freed), the header's counts, kind and rational flag set, its other values kept.
+SU_CMD_INTERNE void su_remplace_carreaux(int elt, int nu, int nv, CARREAU** patches, int cas, int rat);
+// Shows an executor's failure: a positive code as its error message, a negative one as a
+// system error.
+SU_CMD_INTERNE void su_montre_erreur(int code);
