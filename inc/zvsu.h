@@ -102,6 +102,19 @@ int cree_surf_isoparam(int nofo, int elt);
 int cree_surf_lien(int nofo, int elt);
 int cree_surf_parallele(int nofo, int elt);
 int cree_surf_standards(int nofo, int elt);
+// Builders without interpolation (results as exec_surf_tuyau): the profile elements[0] between
+// two offsets (a reference's pt, or the direction of its segment p0), about an axis (pt, or the
+// vector of p0 by mode m0, with its point) from angles[0] over angles[1], or carried along the
+// path elements[1] without turning. 158 or 205 a reference that is not a segment, 205 null
+// offsets or axis, 306 offsets not parallel.
+int exec_surf_tabcy(int rat, int cercles, double tol_cercle, long plan, int* elements, int p0a, int m0a, int p1a,
+                    int m1a, double* pta, int p0b, int m0b, int p1b, int m1b, double* ptb, int* nu, int* nv,
+                    CARREAU*** patches, double* mini, double* maxi, int* type);
+int exec_surf_revol(int rat, int cercles, double tol_cercle, long plan, int* elements, int p0, int m0, int p1, int m1,
+                    double* pt, double* angles, int* nu, int* nv, CARREAU*** patches, double* mini, double* maxi,
+                    int* type);
+int exec_surf_tuytr(int rat, int cercles, double tol_cercle, long plan, int* elements, int* nu, int* nv,
+                    CARREAU*** patches, double* mini, double* maxi, int* type);
 int cree_surf_unique(int nofo, int elt);
 int exec_surf_base(int nofo, int elt);
 int exec_surf_gauches(int nofo, int elt);
