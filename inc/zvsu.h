@@ -101,7 +101,10 @@ int exec_surf_coons(int rat, int variante, int cercles, double tol_cercle, long 
 int cree_surf_isoparam(int nofo, int elt);
 int cree_surf_lien(int nofo, int elt);
 int cree_surf_parallele(int nofo, int elt);
+// Standard surfaces (20220 to 20224: tabulated, revolution, between two profiles, translated
+// pipe), the modification of element elt and the executor of history 20200.
 int cree_surf_standards(int nofo, int elt);
+int surf_standards_modif(int nofo, int elt);
 // Builders without interpolation (results as exec_surf_tuyau): the profile elements[0] between
 // two offsets (a reference's pt, or the direction of its segment p0), about an axis (pt, or the
 // vector of p0 by mode m0, with its point) from angles[0] over angles[1], or carried along the

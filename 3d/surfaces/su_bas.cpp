@@ -312,7 +312,7 @@ int exec_surf_simple(int cas, int plan, const double* centre, double r1, double 
 int exec_surf_base(int, int elt)
 {
     if (!tes_his(elt)) {
-        a_exis(elt);
+        if (valid_elt(elt)) a_exis(elt);
         return 119;
     }
     int code = 0;

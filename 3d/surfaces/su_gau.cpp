@@ -475,16 +475,13 @@ bool repetition_refusee(const Gauche& g, int debut)
 int etape_profil(Gauche& g)
 {
     const Gauche::Pas avant = g.ici();
-    int ierr = 0, typdef = 0, nplanusi = 0, debut = -1, invdeb = 0, fin = -1, invfin = 0, a1 = 0, a2 = 0, a3 = 0, a4 = 0,
-        a5 = 0, a6 = 0, f1 = 0;
-    double alta = 0, altp = 0;
-    const int r = moniteur_profil1_c(g.code, 1, invite_profil(g), 4, 0, 0, 0, 0, 0, 1, 0, &ierr, &typdef, &nplanusi,
-                                     &debut, &invdeb, &fin, &invfin, &a1, &a2, &a3, &a4, &a5, &a6, &f1, &alta, &altp);
+    int debut = -1, invdeb = 0, fin = -1, invfin = 0, f1 = 0;
+    const int r = su_lit_profil(g.code, invite_profil(g), &debut, &invdeb, &fin, &invfin, &f1);
     if (r == RETOUR) {
         g.recule();
         return 0;
     }
-    if (r == 0 || (r == g.code && ierr != 0)) return ANNULE;
+    if (r == 0) return ANNULE;
     if (r != g.code) return r;
     if (f1 > 0 && g.fen == 0) g.fen = f1;
     if (!teste_tgce_profil(debut)) {
@@ -641,6 +638,16 @@ int surf_gauches_moni(int code, int elt)
 
 }  // namespace
 
+int su_lit_profil(int code, int message, int* debut, int* invdeb, int* fin, int* invfin, int* fen)
+{
+    int ierr = 0, typdef = 0, nplanusi = 0, a1 = 0, a2 = 0, a3 = 0, a4 = 0, a5 = 0, a6 = 0;
+    double alta = 0, altp = 0;
+    *debut = *fin = -1, *invdeb = *invfin = 0, *fen = 0;
+    const int r = moniteur_profil1_c(code, 1, message, 4, 0, 0, 0, 0, 0, 1, 0, &ierr, &typdef, &nplanusi, debut,
+                                     invdeb, fin, invfin, &a1, &a2, &a3, &a4, &a5, &a6, fen, &alta, &altp);
+    return r == code && ierr != 0 ? 0 : r;
+}
+
 int cree_surf_gauches(int code, int) { return surf_gauches_moni(code, MAXELT_gen); }
 
 int surf_gauches_modif(int code, int elt) { return surf_gauches_moni(code, elt); }
@@ -704,7 +711,7 @@ int ecrit_surf_gauches(int nouveau, int code, int trait, int couche, int niveau,
 int exec_surf_gauches(int, int elt)
 {
     if (!tes_his(elt)) {
-        a_exis(elt);
+        if (valid_elt(elt)) a_exis(elt);
         return 119;
     }
     int code = 0, n = 0, option_chemin = 0;

@@ -42,6 +42,13 @@ AP_MIRE_NOTEE(cree_courbe)
 AP_MIRE_NOTEE(courbemodif)
 AP_MIRE_NOTEE(exec_courbe)
 AP_MIRE_NOTEE(exec_cercle_3d)
+// The written surface commands too.
+AP_MIRE_NOTEE(cree_surf_base)
+AP_MIRE_NOTEE(exec_surf_base)
+AP_MIRE_NOTEE(cree_surf_gauches)
+AP_MIRE_NOTEE(exec_surf_gauches)
+AP_MIRE_NOTEE(cree_surf_standards)
+AP_MIRE_NOTEE(exec_surf_standards)
 #undef AP_MIRE_NOTEE
 
 namespace {
