@@ -170,15 +170,7 @@ int surf_base_moni(int code, int elt)
         int r = ecrit_surf_base(nouveau, code, istate[0], istate[67], istate[74], istate[2], istate[33], istate[32],
                                 istate[31], m.plan, m.centre, m.v1, m.v2, &e);
         if (r == 0) r = exec_surf_base(code, e);
-        if (r == 0) {
-            if (nouveau) prep_dmoins(code, 150, m.fen, e);
-            pleltgeo_c(m.fen, e, 0, 0);
-            statut = code;
-        } else {
-            if (nouveau && e > 0 && e != MAXELT_gen) sup_bdd_elt(e);
-            su_montre_erreur(r);
-            statut = 0;
-        }
+        statut = su_acheve(code, nouveau, true, false, m.fen, e, r) == 0 ? code : 0;
     }
     allumefctm(code, 15);
     return statut == ANNULE ? 0 : statut;
@@ -210,6 +202,60 @@ void su_remplace_carreaux(int elt, int nu, int nv, CARREAU** patches, int cas, i
     desalloue_liste_carreau_surface(nu, nv, patches);
 }
 
+int su_acheve(int code, bool nouveau, bool undo, bool dissout, int fen, int e, int r)
+{
+    if (r == 0) {
+        if (dissout && bstate[32]) a_profil();
+        if (nouveau && undo) prep_dmoins(code, 150, fen, e);
+        pleltgeo_c(fen, e, 0, 0);
+    } else {
+        if (nouveau && e > 0 && e != MAXELT_gen) sup_bdd_elt(e);
+        su_montre_erreur(r);
+    }
+    return r;
+}
+
+int su_element(int nouveau, int* elt)
+{
+    if (!nouveau) {
+        sup_his(*elt);
+        return 0;
+    }
+    const int n = aj_bdd_elt();
+    if (n <= 0 || n >= MAXELT_gen) {
+        *elt = MAXELT_gen;
+        return 6;
+    }
+    *elt = n;
+    return 0;
+}
+
+void su_attributs(int e, int type, int trait, int couche, int niveau, int couleur, int nb, int nbu, int nbv, int plan)
+{
+    // The database keeps no empty grid: the header announces the one patch to come.
+    cre_sur(e);
+    SURF s;
+    init_surface(&s);
+    s.nbcu = s.nbcv = 1;
+    s.nb = nb, s.nbu = nbu, s.nbv = nbv;
+    e_struct_surface(&s, e);
+    e_type(type, e);
+    e_trait(trait, e);
+    e_ngda(niveau, e);
+    e_couche(couche, e);
+    e_color(couleur, e);
+    e_plan(plan, e);
+}
+
+void su_stocke(int elt, int nu, int nv, CARREAU** patches, int type, int cas, int rat, const double* boite)
+{
+    su_remplace_carreaux(elt, nu, nv, patches, cas, rat);
+    e_type(type, elt);
+    e_tabfca(3, 2, boite, elt);
+    e_exis(elt);
+    traitebdddra(elt);
+}
+
 int cree_surf_base(int code, int)
 {
     // 20229 names no surface: it builds nothing, like a code without a construction.
@@ -226,16 +272,7 @@ int surf_base_modif(int code, int elt)
 int ecrit_surf_base(int nouveau, int code, int trait, int couche, int niveau, int couleur, int nb, int nbu, int nbv,
                     int plan, TRIPLET centre, double v1, double v2, int* elt)
 {
-    if (nouveau) {
-        const int n = aj_bdd_elt();
-        if (n <= 0 || n >= MAXELT_gen) {
-            *elt = MAXELT_gen;
-            return 6;
-        }
-        *elt = n;
-    } else {
-        sup_his(*elt);
-    }
+    if (const int r = su_element(nouveau, elt)) return r;
     const int n = *elt;
     if (!cre_his(n) || !all_ent_his(3, n) || !all_tri_his(1, n) || !all_dou_his(2, n)) return 6;
     e_ent_his(0, code, n);
@@ -244,19 +281,7 @@ int ecrit_surf_base(int nouveau, int code, int trait, int couche, int niveau, in
     e_tri_his(0, centre, n);
     e_dou_his(0, v1, n);
     e_dou_his(1, v2, n);
-    cre_sur(n);
-    // The database keeps no empty grid: the header announces the one patch to come.
-    SURF s;
-    init_surface(&s);
-    s.nbcu = s.nbcv = 1;
-    s.nb = nb, s.nbu = nbu, s.nbv = nbv;
-    e_struct_surface(&s, n);
-    e_type(code - 20105, n);
-    e_trait(trait, n);
-    e_ngda(niveau, n);
-    e_couche(couche, n);
-    e_color(couleur, n);
-    e_plan(plan, n);
+    su_attributs(n, code - 20105, trait, couche, niveau, couleur, nb, nbu, nbv, plan);
     return 0;
 }
 
@@ -332,10 +357,7 @@ int exec_surf_base(int, int elt)
     CARREAU** patches = nullptr;
     if (r == 0) r = exec_surf_simple(cas, l_plan(elt), c, r1, r2, &patches, boite, boite + 3);
     if (r == 0) {
-        su_remplace_carreaux(elt, 1, 1, patches, cas, 0);
-        e_tabfca(3, 2, boite, elt);
-        e_exis(elt);
-        traitebdddra(elt);
+        su_stocke(elt, 1, 1, patches, l_type(elt), cas, 0, boite);
     } else {
         a_exis(elt);
     }

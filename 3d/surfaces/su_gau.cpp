@@ -621,16 +621,7 @@ int surf_gauches_moni(int code, int elt)
                                    g.vec[0].ref, g.vec[0].mode, g.vec[1].ref, g.vec[1].mode, g.vec[0].v, g.vec[1].v,
                                    &e);
         if (r == 0) r = exec_surf_gauches(code, e);
-        if (r == 0) {
-            if (bstate[32]) a_profil();
-            if (nouveau) prep_dmoins(code, 150, g.fen, e);
-            pleltgeo_c(g.fen, e, 0, 0);
-            statut = code;
-        } else {
-            if (nouveau && e > 0 && e != MAXELT_gen) sup_bdd_elt(e);
-            su_montre_erreur(r);
-            statut = 0;
-        }
+        statut = su_acheve(code, nouveau, true, true, g.fen, e, r) == 0 ? code : 0;
     }
     allumefctm(code, 15);
     return statut == ANNULE ? 0 : statut;
@@ -658,16 +649,7 @@ int ecrit_surf_gauches(int nouveau, int code, int trait, int couche, int niveau,
                        int option54, int option55, int ref1, int mode1, int ref2, int mode2, const double* v1,
                        const double* v2, int* elt)
 {
-    if (nouveau) {
-        const int e = aj_bdd_elt();
-        if (e <= 0 || e >= MAXELT_gen) {
-            *elt = MAXELT_gen;
-            return 6;
-        }
-        *elt = e;
-    } else {
-        sup_his(*elt);
-    }
+    if (const int r = su_element(nouveau, elt)) return r;
     const int e = *elt;
     if (!cre_his(e) || !all_ent_his(4, e) || !all_tri_his(n, e) || !all_dou_his(12, e) || !all_pnt_his(2, e) ||
         !all_mod_his(2, e))
@@ -693,18 +675,7 @@ int ecrit_surf_gauches(int nouveau, int code, int trait, int couche, int niveau,
     e_mod_his(1, mode2, e);
     cre_eta_elt(e);
     e_struct_eta_elt(&etat, e);
-    cre_sur(e);
-    SURF s;
-    init_surface(&s);
-    s.nbcu = s.nbcv = 1;
-    s.nb = nb, s.nbu = nbu, s.nbv = nbv;
-    e_struct_surface(&s, e);
-    e_plan(plan, e);
-    e_type(110, e);
-    e_trait(trait, e);
-    e_ngda(niveau, e);
-    e_couche(couche, e);
-    e_color(couleur, e);
+    su_attributs(e, 110, trait, couche, niveau, couleur, nb, nbu, nbv, plan);
     return 0;
 }
 
@@ -798,10 +769,6 @@ int exec_surf_gauches(int, int elt)
         a_exis(elt);
         return r;
     }
-    su_remplace_carreaux(elt, nu, nv, patches, type - 109, type == 114 ? rat : (type == 111 || type == 113));
-    e_type(type, elt);
-    e_tabfca(3, 2, boite, elt);
-    e_exis(elt);
-    traitebdddra(elt);
+    su_stocke(elt, nu, nv, patches, type, type - 109, type == 114 ? rat : (type == 111 || type == 113), boite);
     return 0;
 }

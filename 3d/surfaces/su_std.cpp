@@ -571,14 +571,7 @@ int ecrit_et_execute(Standard& s, bool nouveau, bool undo, int* e)
                                  s.b.m1, s.c.e0, s.c.m0, s.c.e1, s.c.m1, rstate[22], bstate[33], rstate[16],
                                  istate[50] - 1, s.v1, s.v2, e);
     if (r == 0) r = exec_surf_standards(s.code, *e);
-    if (r == 0) {
-        if (undo && nouveau) prep_dmoins(s.code, 150, s.fen, *e);
-        pleltgeo_c(s.fen, *e, 0, 0);
-    } else {
-        if (nouveau && *e > 0 && *e != MAXELT_gen) sup_bdd_elt(*e);
-        su_montre_erreur(r);
-    }
-    return r;
+    return su_acheve(s.code, nouveau, undo, false, s.fen, *e, r);
 }
 
 int surf_standards_moni(int code, int elt)
@@ -645,16 +638,7 @@ int ecrit_surf_standards(int nouveau, int code, int trait, int couche, int nivea
                          int bm1, int c0, int cm0, int c1, int cm1, double coef, int cercles, double tol_cercle,
                          int option50, const double* v1, const double* v2, int* elt)
 {
-    if (nouveau) {
-        const int e = aj_bdd_elt();
-        if (e <= 0 || e >= MAXELT_gen) {
-            *elt = MAXELT_gen;
-            return 6;
-        }
-        *elt = e;
-    } else {
-        sup_his(*elt);
-    }
+    if (const int r = su_element(nouveau, elt)) return r;
     const int e = *elt;
     const int n = code == 20220 || code == 20221 ? 3 : 2;
     if (!cre_his(e) || !all_ent_his(3, e) || !all_tri_his(n, e) || !all_dou_his(10, e)) return 6;
@@ -678,18 +662,7 @@ int ecrit_surf_standards(int nouveau, int code, int trait, int couche, int nivea
     e_dou_his(9, double(option50), e);
     cre_eta_elt(e);
     e_struct_eta_elt(&etat, e);
-    cre_sur(e);
-    SURF s;
-    init_surface(&s);
-    s.nbcu = s.nbcv = 1;
-    s.nb = nb, s.nbu = nbu, s.nbv = nbv;
-    e_struct_surface(&s, e);
-    e_plan(plan, e);
-    e_type(110, e);
-    e_trait(trait, e);
-    e_ngda(niveau, e);
-    e_couche(couche, e);
-    e_color(couleur, e);
+    su_attributs(e, 110, trait, couche, niveau, couleur, nb, nbu, nbv, plan);
     return 0;
 }
 
@@ -758,10 +731,6 @@ int exec_surf_standards(int, int elt)
         a_exis(elt);
         return r;
     }
-    su_remplace_carreaux(elt, nu, nv, patches, type - 109, type == 111 || type == 113);
-    e_type(type, elt);
-    e_tabfca(3, 2, boite, elt);
-    e_exis(elt);
-    traitebdddra(elt);
+    su_stocke(elt, nu, nv, patches, type, type - 109, type == 111 || type == 113, boite);
     return 0;
 }

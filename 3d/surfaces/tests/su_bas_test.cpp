@@ -3,6 +3,7 @@
 // re-execution after the centre element moved, after a save and read back, and through the
 // dispatcher.
 #include "ge_dialogue.h"
+#include "su_cmd_test.h"
 
 #include <cmath>
 #include <limits>
@@ -220,13 +221,8 @@ TEST_F(BaseSurfaces, ReexecutionFollowsTheCentre)
     EXPECT_EQ(boite(e), (std::vector<double>{120, 60, 0, 140, 80, 20}));
     // Saved, read back, moved again and re-executed through the executor table.
     const std::string avant = state();
-    ferme_bdd();
-    ASSERT_EQ(initialise_globales_bdd(dir_.path().c_str()), 0);
-    ASSERT_EQ(ouvre_bdd(), 0);
-    GLOBALE entete{};
-    int version = 0;
-    ASSERT_EQ(lire_bdd_bin(0, snap_.path().c_str(), "state.bin", 0, &version, &entete), 0);
-    desalloue_stucture_globale(&entete);
+    sucmd::relit(dir_.path(), snap_.path());
+    if (HasFatalFailure()) return;
     EXPECT_EQ(poles(e), (std::vector<double>{130, 70, 10, 130, 80, 10, 140, 70, 10}));
     double encore[3] = {0, 0, 0};
     e_tabfca(1, 3, encore, p);

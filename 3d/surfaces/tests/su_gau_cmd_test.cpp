@@ -2,6 +2,7 @@
 // a profile moved and after a save and read back; the kinds without construction and a record
 // that is gone fail and leave the element marked not existing.
 #include "ge_dialogue.h"
+#include "su_cmd_test.h"
 
 #include <array>
 
@@ -12,7 +13,8 @@
 
 namespace {
 
-using P3 = std::array<double, 3>;
+using sucmd::P3;
+using sucmd::dist;
 
 class RuledSurfaces : public getest::Dialogue {
 protected:
@@ -36,20 +38,7 @@ protected:
                   0);
         return e;
     }
-    static P3 at(int e, double u, double v)
-    {
-        CARREAU c;
-        init_carreau(&c);
-        EXPECT_EQ(l_carreau_surface(&c, 0, 0, e), 1);
-        SURF s;
-        init_surface(&s);
-        l_struct_surface(&s, e);
-        c.cas = s.cas, c.rat = s.rat;
-        P3 p{};
-        EXPECT_EQ(point_carreau(c, u, v, p.data()), 1);
-        return p;
-    }
-    static double dist(const P3& a, const P3& b) { return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
+    static sucmd::P3 at(int e, double u, double v) { return sucmd::point_element(e, u, v); }
 };
 
 // Two profiles through the multi-section construction (one rational patch), four through the Coons one: the record's
@@ -112,13 +101,8 @@ TEST_F(RuledSurfaces, ReexecutionFollowsTheProfiles)
     e_tabfca(1, 6, ailleurs, p1);
     e_stock(p1);
     state();
-    ferme_bdd();
-    ASSERT_EQ(initialise_globales_bdd(dir_.path().c_str()), 0);
-    ASSERT_EQ(ouvre_bdd(), 0);
-    GLOBALE entete{};
-    int version = 0;
-    ASSERT_EQ(lire_bdd_bin(0, snap_.path().c_str(), "state.bin", 0, &version, &entete), 0);
-    desalloue_stucture_globale(&entete);
+    sucmd::relit(dir_.path(), snap_.path());
+    if (HasFatalFailure()) return;
     appel_sur_geo(20210, e);
     bool haut = false;
     for (const P3& q : {at(e, 0, 1), at(e, 1, 1), at(e, 0, 0), at(e, 1, 0)}) haut |= std::fabs(q[2] - 20) < 1e-9;

@@ -2,6 +2,7 @@
 // radius about the path, surfaces through sections pass through them, Coons patches of four
 // lines are bilinear; sampled against closed forms on random cases.
 #include "su_fit.h"
+#include "su_cmd_test.h"
 
 #include <array>
 
@@ -9,25 +10,14 @@
 
 namespace {
 
-using P3 = std::array<double, 3>;
+using sucmd::P3;
+using sucmd::dist;
 
 class Constructions : public sufit::Base {
 protected:
     std::mt19937 rng_{20261229};
     double r(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
-    struct Surface {
-        CARREAU** lis = nullptr;
-        int nu = 0, nv = 0, type = 0;
-        double mini[3] = {infiniC, infiniC, infiniC}, maxi[3] = {-infiniC, -infiniC, -infiniC};
-        ~Surface() { libere_liste_carreau(lis, nu, nv); }
-        P3 at(double u, double v) const
-        {
-            P3 p{};
-            EXPECT_EQ(point_carreau(lis[0][0], u, v, p.data()), 1);
-            return p;
-        }
-    };
-    static double dist(const P3& a, const P3& b) { return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
+    using Surface = sucmd::Surface;
     P3 aleatoire(double e) { return {r(-e, e), r(-e, e), r(-e, e)}; }
     // The patch against the bilinear one of its corners along its borders and its middle iso
     // lines, where the cubic blending of the boundaries weighs both sides alike.

@@ -3,6 +3,7 @@
 // a save and read back and through the executor table; a tabulated cylinder; the kind without
 // construction.
 #include "ge_dialogue.h"
+#include "su_cmd_test.h"
 
 #include <array>
 
@@ -30,19 +31,7 @@ protected:
                   0);
         return e;
     }
-    static std::array<double, 3> at(int e, double u, double v)
-    {
-        CARREAU c;
-        init_carreau(&c);
-        EXPECT_EQ(l_carreau_surface(&c, 0, 0, e), 1);
-        SURF s;
-        init_surface(&s);
-        l_struct_surface(&s, e);
-        c.cas = s.cas, c.rat = s.rat;
-        std::array<double, 3> p{};
-        EXPECT_EQ(point_carreau(c, u, v, p.data()), 1);
-        return p;
-    }
+    static sucmd::P3 at(int e, double u, double v) { return sucmd::point_element(e, u, v); }
 };
 
 TEST_F(StandardSurfaces, RevolutionFollowsItsProfile)
@@ -71,13 +60,8 @@ TEST_F(StandardSurfaces, RevolutionFollowsItsProfile)
     e_tabfca(1, 6, loin, p);
     e_stock(p);
     state();
-    ferme_bdd();
-    ASSERT_EQ(initialise_globales_bdd(dir_.path().c_str()), 0);
-    ASSERT_EQ(ouvre_bdd(), 0);
-    GLOBALE entete{};
-    int version = 0;
-    ASSERT_EQ(lire_bdd_bin(0, snap_.path().c_str(), "state.bin", 0, &version, &entete), 0);
-    desalloue_stucture_globale(&entete);
+    sucmd::relit(dir_.path(), snap_.path());
+    if (HasFatalFailure()) return;
     appel_sur_geo(20200, e);
     for (int k = 0; k <= 10; k++) EXPECT_NEAR(std::hypot(at(e, k / 10.0, 0.5)[0], at(e, k / 10.0, 0.5)[1]), 20, 1e-9);
     const getest::Record apres = getest::record(e);

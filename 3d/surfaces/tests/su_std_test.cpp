@@ -1,6 +1,7 @@
 // Tabulated cylinders, surfaces of revolution and translated pipes from curve elements of a real
 // database, sampled against closed forms on random cases.
 #include "su_fit.h"
+#include "su_cmd_test.h"
 
 #include <array>
 
@@ -8,24 +9,14 @@
 
 namespace {
 
-using P3 = std::array<double, 3>;
+using sucmd::P3;
+using sucmd::dist;
 
 class Standards : public sufit::Base {
 protected:
     std::mt19937 rng_{4242};
     double r(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
-    struct Surface {
-        CARREAU** lis = nullptr;
-        int nu = 0, nv = 0, type = 0;
-        double mini[3] = {infiniC, infiniC, infiniC}, maxi[3] = {-infiniC, -infiniC, -infiniC};
-        ~Surface() { libere_liste_carreau(lis, nu, nv); }
-        P3 at(double u, double v) const
-        {
-            P3 p{};
-            EXPECT_EQ(point_carreau(lis[0][0], u, v, p.data()), 1);
-            return p;
-        }
-    };
+    using Surface = sucmd::Surface;
 };
 
 // A random segment turned about the z axis through a random point: every sample lies at the
