@@ -99,6 +99,10 @@ int exec_surf_multi(int rat, int mode, int cercles, double tol_cercle, double co
 int exec_surf_coons(int rat, int variante, int cercles, double tol_cercle, long plan, int* courbes, int* nu, int* nv,
                     CARREAU*** patches, double* mini, double* maxi, int* type);
 int cree_surf_isoparam(int nofo, int elt);
+// The iso-curve of patch c at t in direction (0 constant v, 1 constant u) with tolerance tol into
+// k (new arrays); beyond 0 to 1 a spline or Bezier patch extends its first or last Bezier piece
+// (grid of nr rows of nc patches). 1 made, 0 not.
+int calcul_isoparam(CARREAU c, CARREAU** grille, int nc, int nr, int direction, double t, double tol, COURBE* k);
 int cree_surf_lien(int nofo, int elt);
 int cree_surf_parallele(int nofo, int elt);
 // Standard surfaces (20220 to 20224: tabulated, revolution, between two profiles, translated

@@ -37,7 +37,6 @@ int cree_surf_isoparam(int, int) { return interim_commande("cree_surf_isoparam")
 int cree_surf_lien(int, int) { return interim_commande("cree_surf_lien"); }
 int cree_surf_parallele(int, int) { return interim_commande("cree_surf_parallele"); }
 int cree_surf_unique(int, int) { return interim_commande("cree_surf_unique"); }
-int exec_surf_isoparam(int, int) { return interim_commande("exec_surf_isoparam"); }
 int exec_surf_lien(int, int) { return interim_commande("exec_surf_lien"); }
 int exec_surf_parallele(int, int) { return interim_commande("exec_surf_parallele"); }
 int exec_surf_unique(int, int) { return interim_commande("exec_surf_unique"); }

@@ -49,6 +49,7 @@ AP_MIRE_NOTEE(cree_surf_gauches)
 AP_MIRE_NOTEE(exec_surf_gauches)
 AP_MIRE_NOTEE(cree_surf_standards)
 AP_MIRE_NOTEE(exec_surf_standards)
+AP_MIRE_NOTEE(exec_surf_isoparam)
 #undef AP_MIRE_NOTEE
 
 namespace {
