@@ -449,7 +449,8 @@ int calcul_mire_surf_revo(int plan, int premier, int dernier, int axe, const dou
     std::memset(m->e1, 0, sizeof m->e1);
     std::memset(m->e2, 0, sizeof m->e2);
     std::memset(m->e3, 0, sizeof m->e3);
-    double p[3] = {0, 0, 0}, q[6] = {0, 0, 0, 0, 0, 0}, a[6] = {0, 0, 0, 0, 0, 0};
+    // Each element gives up to three points.
+    double p[3] = {0, 0, 0}, q[9] = {}, a[9] = {};
     carac_1elt(0, plan, premier, 0, q);
     std::memcpy(p, q, sizeof p);
     if (axe >= 0 && axe < MAXELT_gen) {
@@ -496,7 +497,7 @@ int calcul_mire_surf_revo(int plan, int premier, int dernier, int axe, const dou
         return std::make_pair(r, std::max(std::fabs(dx), std::fabs(dy)));
     };
     if (guide(p, m->e1).first > tolC) m->e3[5] = 1;
-    double fin[6] = {0, 0, 0, 0, 0, 0};
+    double fin[9] = {};
     carac_1elt(0, plan, dernier, 0, fin);
     double g[3];
     const auto rq = guide(fin + 3, g);
@@ -534,8 +535,9 @@ int etape_angle(Standard& s, bool balayage)
         s.mire.e1[3] += d;
     }
     int fen = 0, nv = 0;
-    double x = 0, y = 0, v = 0;
-    const int r = entreedvn(balayage ? 390 : 494, 0, &s.mire, &fen, &x, &y, &v, &nv);
+    double x = 0, y = 0, vals[NB_VAL_ENTREE] = {};
+    const int r = entreedvn(balayage ? 390 : 494, 0, &s.mire, &fen, &x, &y, vals, &nv);
+    const double v = vals[0];
     if (r == RETOUR_S) {
         s.etape = s.precedente();
         return 0;
