@@ -36,3 +36,34 @@ TEST_F(DessinOnScreen, TypedSphereLightsItsOutline)
 }
 
 }  // namespace
+
+namespace {
+
+// The measuring segment taken as the profile (picked twice: first and last element, each
+// accepted) and turned a whole turn about the typed Y axis: seen from the front the surface
+// mirrors the segment across the axis.
+TEST_F(DessinOnScreen, RevolvedSegmentMirrorsAcrossTheAxis)
+{
+    int allumes = 0, testes = 0;
+    std::vector<Geste> g = segment();
+    g.insert(g.end(), {frappe("!20221"), clic(-45, -40, 1, false), touche(XK_a), clic(-30, -40, 1, false),
+                       touche(XK_a), frappe("0,1,0"), frappe("0"), frappe("360"),
+                       regarde([&](Display* d, int, int) {
+                           usleep(500000);
+                           photo("revolution");
+                           if (s_ <= 0) return;
+                           Image im(d, 0, 0, 1280, 1024);
+                           for (int k = 0; k <= 20; ++k) {
+                               const P e = ecran(15 + 3 * k, -40);
+                               ++testes;
+                               allumes += im.lit_near(int(std::lround(e[0])), int(std::lround(e[1])), 2);
+                           }
+                       }),
+                       touche(XK_Escape), FIN, touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 2) << "no view measured";
+    EXPECT_EQ(allumes, testes) << "the far side of the turn lies on the mirrored segment";
+}
+
+}  // namespace
