@@ -6,6 +6,8 @@
 #include "bd_cou.h"
 #include "su_cal_f.h"
 
+#include "bd_glo.h"
+
 // Iso-parametric curve of a patch: direction 0 runs in u at v = t, any other in v at u = t,
 // over [t1, t2]; tol is the chord tolerance of Coons patches. The poles (and knots) are new
 // mallocC arrays owned by the caller. 0 done, -1 kind not handled (outputs untouched).
@@ -64,12 +66,62 @@ extern int rc_plan_cre;
 int affiche_pref_surf(int nofo, int elt);
 int creation_plan_topologique(int nofo, int elt);
 int cree_courbe_topologique(int nofo, int elt);
+// Base surfaces (20225 to 20228; 20229 builds nothing): creation, modification of element elt,
+// and the executor of history code 20205.
 int cree_surf_base(int nofo, int elt);
+int surf_base_modif(int nofo, int elt);
+// Writes a base-surface element and its history record (*elt filled on creation); 0 or 6.
+int ecrit_surf_base(int nouveau, int code, int trait, int couche, int niveau, int couleur, int nb, int nbu, int nbv,
+                    int plan, TRIPLET centre, double v1, double v2, int* elt);
+// The one patch of kind 11 to 14 about centre with radii r1, r2 into a new 1 x 1 list, and its
+// box; 0, 243 dimensions refused (nothing built), 83 no memory.
+int exec_surf_simple(int cas, int plan, const double* centre, double r1, double r2, CARREAU*** patches,
+                     double* mini, double* maxi);
+// The 1 x 1 list of the patch of three poles (taken over); 0, 83 no memory.
+int ecrit_carreau_simple(int cas, int plan, double* poles, CARREAU*** patches, double* mini, double* maxi);
+// Ruled surfaces, pipes and Coons surfaces from profiles (20230 to 20249), the modification of
+// element elt and the executor of history 20210 (the writer is in su_cmd.h).
 int cree_surf_gauches(int nofo, int elt);
+int surf_gauches_modif(int nofo, int elt);
+// Builders of swept and section surfaces from curve elements (chains by their first element):
+// nv rows of nu patches (a new list), the box widened, the element type (110 to 114); 0 or an
+// error code. The pipe: the first nb / 2 curves are the path, the others the sections.
+int exec_surf_tuyau(int rat, int sous_cas, int bout, int option_chemin, int cercles, double tol_cercle, double coef,
+                    int option_reperes, int option9, int option10, long plan, int nb, int* courbes, int* nu, int* nv,
+                    CARREAU*** patches, double* mini, double* maxi, int* type);
+// Through nb sections; mode 10 imposes tangents from nb_vecteurs vectors of 3 doubles (free
+// ends when too few are given), mode 1 leaves the ends free.
+int exec_surf_multi(int rat, int mode, int cercles, double tol_cercle, double coef, int option_tangentes,
+                    double* vecteurs, int nb_vecteurs, long plan, int nb, int* sections, int tiso1, int tiso2, int* nu,
+                    int* nv, CARREAU*** patches, double* mini, double* maxi, int* type);
+// The Coons patch of four curves (variante 1) or three (2, the fourth side collapsed to the
+// start of the first); 293 a corner that does not meet, 294 a loop left open.
+int exec_surf_coons(int rat, int variante, int cercles, double tol_cercle, long plan, int* courbes, int* nu, int* nv,
+                    CARREAU*** patches, double* mini, double* maxi, int* type);
 int cree_surf_isoparam(int nofo, int elt);
+// The iso-curve of patch c at t in direction (0 constant v, 1 constant u) with tolerance tol into
+// k (new arrays); beyond 0 to 1 a spline or Bezier patch extends its first or last Bezier piece
+// (grid of nr rows of nc patches). 1 made, 0 not.
+int calcul_isoparam(CARREAU c, CARREAU** grille, int nc, int nr, int direction, double t, double tol, COURBE* k);
 int cree_surf_lien(int nofo, int elt);
 int cree_surf_parallele(int nofo, int elt);
+// Standard surfaces (20220 to 20224: tabulated, revolution, between two profiles, translated
+// pipe), the modification of element elt and the executor of history 20200.
 int cree_surf_standards(int nofo, int elt);
+int surf_standards_modif(int nofo, int elt);
+// Builders without interpolation (results as exec_surf_tuyau): the profile elements[0] between
+// two offsets (a reference's pt, or the direction of its segment p0), about an axis (pt, or the
+// vector of p0 by mode m0, with its point) from angles[0] over angles[1], or carried along the
+// path elements[1] without turning. 158 or 205 a reference that is not a segment, 205 null
+// offsets or axis, 306 offsets not parallel.
+int exec_surf_tabcy(int rat, int cercles, double tol_cercle, long plan, int* elements, int p0a, int m0a, int p1a,
+                    int m1a, double* pta, int p0b, int m0b, int p1b, int m1b, double* ptb, int* nu, int* nv,
+                    CARREAU*** patches, double* mini, double* maxi, int* type);
+int exec_surf_revol(int rat, int cercles, double tol_cercle, long plan, int* elements, int p0, int m0, int p1, int m1,
+                    double* pt, double* angles, int* nu, int* nv, CARREAU*** patches, double* mini, double* maxi,
+                    int* type);
+int exec_surf_tuytr(int rat, int cercles, double tol_cercle, long plan, int* elements, int* nu, int* nv,
+                    CARREAU*** patches, double* mini, double* maxi, int* type);
 int cree_surf_unique(int nofo, int elt);
 int exec_surf_base(int nofo, int elt);
 int exec_surf_gauches(int nofo, int elt);

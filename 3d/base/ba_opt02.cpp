@@ -64,7 +64,8 @@ int in_actolercourbe(int code, int) { return montre_nombre(code, 24, rstate[16],
 int in_actgteforcee(int code, int)
 {
     const int v = istate[50];
-    return montre(code, v == 0 ? 60 : v == 4 ? 117 : v > INT_MAX - 70 ? 0 : 70 + v);
+    // Values outside the cycle 0 to 4 name nothing.
+    return montre(code, v == 0 ? 60 : v == 4 ? 117 : v >= 1 && v <= 3 ? 70 + v : 0);
 }
 
 int in_acflechelissage(int code, int) { return montre_nombre(code, 80, rstate[23], 4, 3); }

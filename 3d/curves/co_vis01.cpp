@@ -223,7 +223,7 @@ int visu_decoupe_courbe(int code, int)
             double maxdev = 0;
             int count = 0;
             if (trace_courbe_points(d.mode, proj, d.fen, istate[2], d.elt, d.tol, &maxdev, &count) != 0)
-                dispe(10, 4, 0);
+                dispe(11, 4, 0);
             else
                 rapporte(d.mode, count, maxdev);
         }

@@ -71,6 +71,14 @@ AP_MIRE_NOTEE(exec_incre_nb_pole)
 AP_MIRE_NOTEE(moni_chge_cercle_bspline)
 AP_MIRE_NOTEE(exec_chge_cercle_bspline)
 AP_MIRE_NOTEE(dep_pole_courbe_carreau)
+// The written surface commands too.
+AP_MIRE_NOTEE(cree_surf_base)
+AP_MIRE_NOTEE(exec_surf_base)
+AP_MIRE_NOTEE(cree_surf_gauches)
+AP_MIRE_NOTEE(exec_surf_gauches)
+AP_MIRE_NOTEE(cree_surf_standards)
+AP_MIRE_NOTEE(exec_surf_standards)
+AP_MIRE_NOTEE(exec_surf_isoparam)
 #undef AP_MIRE_NOTEE
 
 namespace {

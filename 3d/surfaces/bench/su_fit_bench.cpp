@@ -120,6 +120,34 @@ Scene& scene()
     return *s;
 }
 
+// The largest distance from the section curves of the surface's points at each section's iso.
+double ecart_sections(const Scene& s, const CARREAU& c)
+{
+    const int nv = (int)s.sections.size() - 1;
+    double pire = 0;
+    for (int k = 0; k <= nv; k++)
+        for (int i = 0; i <= 10; i++) {
+            double p[3];
+            point_carreau(c, 0.1 * i, (double)k / nv, p);
+            GeomAPI_ProjectPointOnCurve pr(gp_Pnt(p[0], p[1], p[2]), s.oc[k]);
+            pire = std::max(pire, pr.NbPoints() ? pr.LowerDistance() : 1e300);
+        }
+    return pire;
+}
+
+// The largest gap between the radius and the distance from the guide of random points.
+double ecart_rayon(const Scene& s, const CARREAU& c, std::mt19937& g)
+{
+    std::uniform_real_distribution<double> t(0, 1);
+    double pire = 0;
+    for (int n = 0; n < 1000; n++) {
+        double p[3];
+        point_carreau(c, t(g), t(g), p);
+        pire = std::max(pire, std::fabs(s.distance(p) - s.rayon));
+    }
+    return pire;
+}
+
 void loft_zorvan(benchmark::State& state)
 {
     Scene& s = scene();
@@ -130,15 +158,7 @@ void loft_zorvan(benchmark::State& state)
             return state.SkipWithError("the fitting failed");
         state.PauseTiming();
         // Through every section: points of the surface at each section's iso, on its curve.
-        const int nv = (int)s.sections.size() - 1;
-        pire = 0;
-        for (int k = 0; k <= nv; k++)
-            for (int i = 0; i <= 10; i++) {
-                double p[3];
-                point_carreau(r.lis[0][0], 0.1 * i, (double)k / nv, p);
-                GeomAPI_ProjectPointOnCurve pr(gp_Pnt(p[0], p[1], p[2]), s.oc[k]);
-                pire = std::max(pire, pr.NbPoints() ? pr.LowerDistance() : 1e300);
-            }
+        pire = ecart_sections(s, r.lis[0][0]);
         state.ResumeTiming();
     }
     if (pire > 1e-9)
@@ -179,18 +199,12 @@ void tuyau_zorvan(benchmark::State& state)
     Scene& s = scene();
     double pire = 0;
     std::mt19937 g(3);
-    std::uniform_real_distribution<double> t(0, 1);
     for (auto _ : state) {
         sufit::Resultat r;
         if (sufit::tuyau(1, {s.guide}, {s.c0, s.c1}, 3, 5, r) != 0)
             return state.SkipWithError("the pipe failed");
         state.PauseTiming();
-        pire = 0;
-        for (int n = 0; n < 1000; n++) {
-            double p[3];
-            point_carreau(r.lis[0][0], t(g), t(g), p);
-            pire = std::max(pire, std::fabs(s.distance(p) - s.rayon));
-        }
+        pire = ecart_rayon(s, r.lis[0][0], g);
         state.ResumeTiming();
     }
     if (pire > 1e-9)
@@ -243,9 +257,57 @@ void tuyau_oracle(benchmark::State& state)
     state.counters["ecart"] = pire;
 }
 
+
+// The same loft and pipe through the surface builders of the commands, as their executors call
+// them, checked the same way.
+void loft_constructeur(benchmark::State& state)
+{
+    Scene& s = scene();
+    double pire = 0;
+    for (auto _ : state) {
+        CARREAU** lis = nullptr;
+        int nu = 0, nv = 0, type = 0;
+        double mn[3] = {1e300, 1e300, 1e300}, mx[3] = {-1e300, -1e300, -1e300};
+        if (exec_surf_multi(0, 1, 0, 0.01, 0.9, 0, nullptr, 0, 0, int(s.sections.size()), s.sections.data(), 0, 0, &nu,
+                            &nv, &lis, mn, mx, &type) != 0)
+            return state.SkipWithError("the builder failed");
+        state.PauseTiming();
+        pire = ecart_sections(s, lis[0][0]);
+        libere_liste_carreau(lis, nu, nv);
+        state.ResumeTiming();
+    }
+    if (pire > 1e-9)
+        return state.SkipWithError("the surface leaves a section");
+    state.counters["ecart"] = pire;
+}
+
+void tuyau_constructeur(benchmark::State& state)
+{
+    Scene& s = scene();
+    double pire = 0;
+    std::mt19937 g(3);
+    for (auto _ : state) {
+        int courbes[3] = {s.guide, s.c0, s.c1};
+        CARREAU** lis = nullptr;
+        int nu = 0, nv = 0, type = 0;
+        double mn[3] = {1e300, 1e300, 1e300}, mx[3] = {-1e300, -1e300, -1e300};
+        if (exec_surf_tuyau(1, 3, 0, 0, 0, 0.01, 0.9, 1, 0, 0, 0, 3, courbes, &nu, &nv, &lis, mn, mx, &type) != 0)
+            return state.SkipWithError("the builder failed");
+        state.PauseTiming();
+        pire = ecart_rayon(s, lis[0][0], g);
+        libere_liste_carreau(lis, nu, nv);
+        state.ResumeTiming();
+    }
+    if (pire > 1e-9)
+        return state.SkipWithError("the pipe leaves its radius");
+    state.counters["ecart"] = pire;
+}
+
 }  // namespace
 
 BENCHMARK(loft_zorvan)->Unit(benchmark::kMillisecond);
 BENCHMARK(loft_oracle)->Unit(benchmark::kMillisecond);
 BENCHMARK(tuyau_zorvan)->Unit(benchmark::kMillisecond);
 BENCHMARK(tuyau_oracle)->Unit(benchmark::kMillisecond);
+BENCHMARK(loft_constructeur)->Unit(benchmark::kMillisecond);
+BENCHMARK(tuyau_constructeur)->Unit(benchmark::kMillisecond);
