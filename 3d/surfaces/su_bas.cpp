@@ -230,6 +230,13 @@ int su_element(int nouveau, int* elt)
     return 0;
 }
 
+int su_sans_historique(int elt)
+{
+    if (tes_his(elt)) return 0;
+    if (valid_elt(elt)) a_exis(elt);
+    return 119;
+}
+
 void su_attributs(int e, int type, int trait, int couche, int niveau, int couleur, int nb, int nbu, int nbv, int plan)
 {
     // The database keeps no empty grid: the header announces the one patch to come.
@@ -336,10 +343,7 @@ int exec_surf_simple(int cas, int plan, const double* centre, double r1, double 
 
 int exec_surf_base(int, int elt)
 {
-    if (!tes_his(elt)) {
-        if (valid_elt(elt)) a_exis(elt);
-        return 119;
-    }
+    if (int r = su_sans_historique(elt)) return r;
     int code = 0;
     l_ent_his(0, &code, elt);
     const int cas = code - 20214;

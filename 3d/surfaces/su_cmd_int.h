@@ -22,6 +22,9 @@ SU_CMD_INTERNE int su_lit_profil(int code, int message, int* debut, int* invdeb,
 SU_CMD_INTERNE int su_acheve(int code, bool nouveau, bool undo, bool dissout, int fen, int e, int r);
 // A new element (*elt) or the record of the existing one dropped: 0, or 6 when the table is full.
 SU_CMD_INTERNE int su_element(int nouveau, int* elt);
+// An executor's element without a history record: 119, the element (when valid) no longer
+// existing; 0 when it has its record.
+SU_CMD_INTERNE int su_sans_historique(int elt);
 // The element's surface header (one patch announced, nb, nbu, nbv) and attributes.
 SU_CMD_INTERNE void su_attributs(int e, int type, int trait, int couche, int niveau, int couleur, int nb, int nbu,
                                  int nbv, int plan);

@@ -681,10 +681,7 @@ int ecrit_surf_gauches(int nouveau, int code, int trait, int couche, int niveau,
 
 int exec_surf_gauches(int, int elt)
 {
-    if (!tes_his(elt)) {
-        if (valid_elt(elt)) a_exis(elt);
-        return 119;
-    }
+    if (int r = su_sans_historique(elt)) return r;
     int code = 0, n = 0, option_chemin = 0;
     l_ent_his(0, &code, elt);
     l_ent_his(2, &n, elt);

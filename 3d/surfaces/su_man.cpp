@@ -12,6 +12,7 @@
 #include "ba_sta.h"
 #include "bd_geo.h"
 #include "bd_his.h"
+#include "su_cmd_int.h"
 #include "bd_loc.h"
 
 namespace {
@@ -126,10 +127,7 @@ int calcul_isocarreau(CARREAU c, CARREAU** grille, int nc, int nr, double* lim, 
 
 int exec_surf_isoparam(int, int elt)
 {
-    if (!tes_his(elt)) {
-        if (valid_elt(elt)) a_exis(elt);
-        return 119;
-    }
+    if (int r = su_sans_historique(elt)) return r;
     int code = 0;
     l_ent_his(0, &code, elt);
     const int genre = code - 20252;
