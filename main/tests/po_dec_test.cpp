@@ -30,6 +30,15 @@ class OffsetRun : public potest::Stores {
         source_ = elts;
         return h;
     }
+    // One run on an empty contour table: its error (0) and the number of contours kept.
+    static int lance(int h, int corner, int open, double d, int* gardes)
+    {
+        int err = 0;
+        p_poche = 1;
+        exec_co(h, 0, corner, open, d, &err);
+        *gardes = p_poche - 1;
+        return err;
+    }
     // The elements of the kept contour at table position pos, in order.
     std::vector<elt_trav> contour(int pos) const
     {
@@ -97,11 +106,9 @@ std::vector<Source> carre(double c) { return {seg(0, 0, c, 0), seg(c, 0, c, c), 
 TEST_F(OffsetRun, ASquareOffsetInwardsKeepsItsCorners)
 {
     const int h = ecrit(11, carre(10));
-    int err = 0;
-    p_poche = 1;
-    exec_co(h, 0, 0, 0, 1.0, &err);
-    ASSERT_EQ(err, 0);
-    ASSERT_EQ(p_poche, 2);
+    int gardes = 0;
+    ASSERT_EQ(lance(h, 0, 0, 1.0, &gardes), 0);
+    ASSERT_EQ(gardes, 1);
     const std::vector<elt_trav> c = contour(1);
     EXPECT_LT(ecart(c, 1.0), 1e-9);
     EXPECT_NEAR(aire(c), 64.0, 1e-9);
@@ -121,12 +128,10 @@ TEST_F(OffsetRun, AnIslandOffsetOutwardsGetsRoundCornersOrSharpOnes)
     const int h = ecrit(12, ilot);
     for (int mode : {0, 1}) {
         SCOPED_TRACE(mode);
-        int err = 0;
+        int err = 0, gardes = 0;
         alloue_trav(&err);
-        p_poche = 1;
-        exec_co(h, 0, mode, 0, 2.0, &err);
-        ASSERT_EQ(err, 0);
-        ASSERT_EQ(p_poche, 2);
+        ASSERT_EQ(lance(h, mode, 0, 2.0, &gardes), 0);
+        ASSERT_EQ(gardes, 1);
         const std::vector<elt_trav> c = contour(1);
         if (mode == 0) {
             EXPECT_LT(ecart(c, 2.0), 1e-9);
@@ -144,11 +149,9 @@ TEST_F(OffsetRun, AnIslandOffsetOutwardsGetsRoundCornersOrSharpOnes)
 TEST_F(OffsetRun, AnOffsetThatVanishesKeepsNothing)
 {
     const int h = ecrit(11, carre(4));
-    int err = 0;
-    p_poche = 1;
-    exec_co(h, 0, 0, 0, 2.5, &err);
-    EXPECT_EQ(err, 0);
-    EXPECT_EQ(p_poche, 1);
+    int gardes = 0;
+    EXPECT_EQ(lance(h, 0, 0, 2.5, &gardes), 0);
+    EXPECT_EQ(gardes, 0);
 }
 
 TEST_F(OffsetRun, ASlotOffsetInwardsKeepsItsArcs)
@@ -156,11 +159,9 @@ TEST_F(OffsetRun, ASlotOffsetInwardsKeepsItsArcs)
     // 10 long, radius 3, counter-clockwise.
     const int h = ecrit(11, {seg(0, 0, 10, 0), Source{3, {10, 3, 3, 3 * pi / 2, 5 * pi / 2}}, seg(10, 6, 0, 6),
                              Source{3, {0, 3, 3, pi / 2, 3 * pi / 2}}});
-    int err = 0;
-    p_poche = 1;
-    exec_co(h, 0, 0, 0, 1.0, &err);
-    ASSERT_EQ(err, 0);
-    ASSERT_EQ(p_poche, 2);
+    int gardes = 0;
+    ASSERT_EQ(lance(h, 0, 0, 1.0, &gardes), 0);
+    ASSERT_EQ(gardes, 1);
     const std::vector<elt_trav> c = contour(1);
     EXPECT_LT(ecart(c, 1.0), 1e-9);
     EXPECT_EQ(arcs(c), 2);
@@ -172,11 +173,9 @@ TEST_F(OffsetRun, ADumbbellSplitsIntoItsTwoEnds)
     const int h = ecrit(11, {seg(0, 0, 10, 0), seg(10, 0, 10, 4), seg(10, 4, 14, 4), seg(14, 4, 14, 0),
                              seg(14, 0, 24, 0), seg(24, 0, 24, 10), seg(24, 10, 14, 10), seg(14, 10, 14, 6),
                              seg(14, 6, 10, 6), seg(10, 6, 10, 10), seg(10, 10, 0, 10), seg(0, 10, 0, 0)});
-    int err = 0;
-    p_poche = 1;
-    exec_co(h, 0, 0, 0, 1.5, &err);
-    ASSERT_EQ(err, 0);
-    ASSERT_EQ(p_poche, 3);
+    int gardes = 0;
+    ASSERT_EQ(lance(h, 0, 0, 1.5, &gardes), 0);
+    ASSERT_EQ(gardes, 2);
     for (int pos : {1, 2}) {
         const std::vector<elt_trav> c = contour(pos);
         EXPECT_GT(t_poche[pos][0], 0);
@@ -190,11 +189,9 @@ TEST_F(OffsetRun, ADumbbellSplitsIntoItsTwoEnds)
 TEST_F(OffsetRun, AnOpenPathGetsHalfCircleCaps)
 {
     const int h = ecrit(11, {seg(0, 0, 10, 0), seg(10, 0, 10, 5)});
-    int err = 0;
-    p_poche = 1;
-    exec_co(h, 0, 0, 1, 1.0, &err);
-    ASSERT_EQ(err, 0);
-    ASSERT_GE(p_poche, 2);
+    int gardes = 0;
+    ASSERT_EQ(lance(h, 0, 1, 1.0, &gardes), 0);
+    ASSERT_GE(gardes, 1);
     const std::vector<elt_trav> c = contour(1);
     EXPECT_LT(ecart(c, 1.0), 1e-9);
     int debut = 0, bout = 0;
