@@ -2,6 +2,7 @@
 #pragma once
 
 #include "bd_cou.h"
+#include "su_cal_f.h"
 
 #define SU_CMD_INTERNE __attribute__((visibility("hidden")))
 
@@ -32,3 +33,55 @@ SU_CMD_INTERNE void su_attributs(int e, int type, int trait, int couche, int niv
 // and updates its display cache.
 SU_CMD_INTERNE void su_stocke(int elt, int nu, int nv, CARREAU** patches, int type, int cas, int rat,
                               const double* boite);
+
+// The entry arrays of one fitting (sections and guides read into pieces), freed on every path.
+struct SuEntrees {
+    int rat = 0;
+    int cpt[2] = {0, 0};
+    int liste[2] = {0, 0};
+    int* deb[2] = {nullptr, nullptr};
+    int** nbe = nullptr;
+    int*** nbc = nullptr;
+    int*** nbp = nullptr;
+    double***** ent = nullptr;
+    double**** lon = nullptr;
+    bool adresses = false, lues = false;
+
+    explicit SuEntrees(int r) : rat(r) {}
+    SuEntrees(const SuEntrees&) = delete;
+    SuEntrees& operator=(const SuEntrees&) = delete;
+    // The address arrays; 0 or the allocation's code.
+    int cree()
+    {
+        const int r = alloue_adresse_surface(&nbe, &nbc, &nbp, &ent, &lon);
+        adresses = r == 0;
+        return r;
+    }
+    // The pieces of the lists of cpt and deb.
+    int lit(int cas, int unisec, int bitsub, int bspline, double tol, int possrf, int tgtsrf, long npsur,
+            double** mat, double** tgt, int nbiso)
+    {
+        lues = true;
+        return alloue_entrees_surface(rat, cas, unisec, bitsub, bspline, tol, possrf, tgtsrf, cpt, deb, 0, 0, npsur, mat,
+                                      tgt, nbiso, nbe, nbc, nbp, ent, lon);
+    }
+    // One profile, and the path when chemin >= 0, read as the sections of both directions.
+    int lit_profil(int profil, int chemin, int cercles, double tol, long plan)
+    {
+        if (int r = cree()) return r;
+        liste[0] = profil, liste[1] = chemin;
+        deb[0] = &liste[0], deb[1] = &liste[1];
+        cpt[0] = 1, cpt[1] = chemin >= 0 ? 1 : 0;
+        return lit(0, 0, 0, cercles, tol, 0, 0, plan, nullptr, nullptr, 0);
+    }
+    void vide()
+    {
+        if (lues) desalloue_entrees_surface(rat, cpt, deb, nbe, nbc, nbp, ent, lon);
+        lues = false;
+    }
+    ~SuEntrees()
+    {
+        vide();
+        if (adresses) desalloue_adresse_surface(nbe, nbc, nbp, ent, lon);
+    }
+};

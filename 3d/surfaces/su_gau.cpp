@@ -33,43 +33,7 @@ namespace {
 
 constexpr int COONS_COUPURE = 293, COONS_OUVERT = 294;
 
-// The decomposition arrays of one builder, freed on every path.
-struct Entrees {
-    int rat = 0;
-    int cpt[2] = {0, 0};
-    int* deb[2] = {nullptr, nullptr};
-    int** nbe = nullptr;
-    int*** nbc = nullptr;
-    int*** nbp = nullptr;
-    double***** ent = nullptr;
-    double**** lon = nullptr;
-    bool adresses = false, lues = false;
-
-    explicit Entrees(int r) : rat(r) {}
-    int cree()
-    {
-        const int r = alloue_adresse_surface(&nbe, &nbc, &nbp, &ent, &lon);
-        adresses = r == 0;
-        return r;
-    }
-    int lit(int cas, int unisec, int bitsub, int bspline, double tol, int possrf, int tgtsrf, long npsur,
-            double** mat, double** tgt, int nbiso)
-    {
-        lues = true;
-        return alloue_entrees_surface(rat, cas, unisec, bitsub, bspline, tol, possrf, tgtsrf, cpt, deb, 0, 0, npsur, mat,
-                                      tgt, nbiso, nbe, nbc, nbp, ent, lon);
-    }
-    void vide()
-    {
-        if (lues) desalloue_entrees_surface(rat, cpt, deb, nbe, nbc, nbp, ent, lon);
-        lues = false;
-    }
-    ~Entrees()
-    {
-        vide();
-        if (adresses) desalloue_adresse_surface(nbe, nbc, nbp, ent, lon);
-    }
-};
+using Entrees = SuEntrees;
 
 // The cross-tangent arrays of a fitting: one of (S - 1) x 16 doubles per iso line.
 struct Tangentes {

@@ -32,38 +32,6 @@ namespace {
 
 constexpr int NON_SEGMENT = 205, NON_PARALLELES = 306;
 
-// The profile (and path) decomposition of one builder, freed on every path.
-struct Lecture {
-    int rat;
-    int cpt[2] = {0, 0};
-    int liste[2] = {0, 0};
-    int* deb[2] = {nullptr, nullptr};
-    int** nbe = nullptr;
-    int*** nbc = nullptr;
-    int*** nbp = nullptr;
-    double***** ent = nullptr;
-    double**** lon = nullptr;
-    bool adresses = false, lue = false;
-    explicit Lecture(int r) : rat(r) {}
-    int lit(int profil, int chemin, int cercles, double tol, long plan)
-    {
-        int r = alloue_adresse_surface(&nbe, &nbc, &nbp, &ent, &lon);
-        if (r) return r;
-        adresses = true;
-        liste[0] = profil, liste[1] = chemin;
-        deb[0] = &liste[0], deb[1] = &liste[1];
-        cpt[0] = 1, cpt[1] = chemin >= 0 ? 1 : 0;
-        lue = true;
-        return alloue_entrees_surface(rat, 0, 0, 0, cercles, tol, 0, 0, cpt, deb, 0, 0, plan, nullptr, nullptr, 0, nbe,
-                                      nbc, nbp, ent, lon);
-    }
-    ~Lecture()
-    {
-        if (lue) desalloue_entrees_surface(rat, cpt, deb, nbe, nbc, nbp, ent, lon);
-        if (adresses) desalloue_adresse_surface(nbe, nbc, nbp, ent, lon);
-    }
-};
-
 void* zero(size_t octets) { return mallocC_vierge(unsigned(octets)); }
 
 // The work surface: pieces and poles per entry of both directions, one pole array and box per
@@ -228,8 +196,8 @@ int exec_surf_tabcy(int rat, int cercles, double tol_cercle, long plan, int* ele
     } else if (la < tolC && lb < tolC) {
         return NON_SEGMENT;
     }
-    Lecture l(rat);
-    int r = l.lit(elements[0], -1, cercles, tol_cercle, plan);
+    SuEntrees l(rat);
+    int r = l.lit_profil(elements[0], -1, cercles, tol_cercle, plan);
     if (r) return r;
     const int u = l.nbe[0][0];
     Travail t(rat, u, 1);
@@ -269,8 +237,8 @@ int exec_surf_revol(int rat, int cercles, double tol_cercle, long plan, int* ele
     if (scalaire(pt, pt) < tolC * tolC) return NON_SEGMENT;
     // The arcs are rational whatever the profile.
     rat = 1;
-    Lecture l(rat);
-    int r = l.lit(elements[0], -1, cercles, tol_cercle, plan);
+    SuEntrees l(rat);
+    int r = l.lit_profil(elements[0], -1, cercles, tol_cercle, plan);
     if (r) return r;
     const double a = angles[1], q = std::acos(-1.0) / 2;
     const int k = a < q + tolmC ? 1 : a < 2 * q + tolmC ? 2 : a < 3 * q + tolmC ? 3 : 4;
@@ -294,8 +262,8 @@ int exec_surf_revol(int rat, int cercles, double tol_cercle, long plan, int* ele
 int exec_surf_tuytr(int rat, int cercles, double tol_cercle, long plan, int* elements, int* nu, int* nv,
                     CARREAU*** patches, double* mini, double* maxi, int* type)
 {
-    Lecture l(rat);
-    int r = l.lit(elements[0], elements[1], cercles, tol_cercle, plan);
+    SuEntrees l(rat);
+    int r = l.lit_profil(elements[0], elements[1], cercles, tol_cercle, plan);
     if (r) return r;
     const int w = rat + 3;
     double ref[3];
