@@ -70,6 +70,8 @@ int inverse_ilot(int h);
 double angle_p(double dx, double dy);
 void cor_p(double* ref, double* a, int sens);
 int rech_ext_p(int which, int kind, double* e, double* pt);
+// The start and end of a work element, its record untouched; a point's end is its start.
+void extremites_p(const elt_trav& e, double* debut, double* fin);
 int vect_tgt_p(int which, int kind, double* e, double* t);
 double pdistd_p(double* pt, double* e, int bounded);
 double pdistc_p(double* pt, double* e, int bounded);

@@ -19,16 +19,6 @@ constexpr double deux_pi = 6.283185307179586;
 int dernier(int pos) { return std::abs(t_poche[pos][0]); }
 int premier(int pos) { return std::abs(t_trav[dernier(pos)].lien); }
 
-// The end points of a work element (its record untouched).
-void extremites(const elt_trav& e, double* a, double* b)
-{
-    double g[5] = {e.g[0], e.g[1], e.g[2], e.g[3], e.g[4]};
-    rech_ext_p(1, e.type, g, a);
-    rech_ext_p(2, e.type, g, b);
-    if (e.type != 2 && e.type != 3)
-        b[0] = a[0], b[1] = a[1];
-}
-
 // The outer entry holding chain f, or 0.
 int contour_porteur_p(int f)
 {
@@ -205,7 +195,7 @@ int position_point_p(int first, double* pt)
         if (app_elt_p(e.type, e.g, pt))
             return 0;
         double a[2], b[2];
-        extremites(e, a, b);
+        extremites_p(e, a, b);
         double d = angle_p(b[0] - pt[0], b[1] - pt[1]) - angle_p(a[0] - pt[0], a[1] - pt[1]);
         if (d > pi)
             d -= deux_pi;

@@ -22,14 +22,14 @@ bool est_point(const elt_trav& e) { return e.type != 2 && e.type != 3; }
 
 void debut(const elt_trav& e, double* p)
 {
-    double g[5] = {e.g[0], e.g[1], e.g[2], e.g[3], e.g[4]};
-    rech_ext_p(1, e.type, g, p);
+    double f[2];
+    extremites_p(e, p, f);
 }
 
 void fin(const elt_trav& e, double* p)
 {
-    double g[5] = {e.g[0], e.g[1], e.g[2], e.g[3], e.g[4]};
-    rech_ext_p(est_point(e) ? 1 : 2, e.type, g, p);
+    double d[2] = {p[0], p[1]};
+    extremites_p(e, d, p);
 }
 
 void en_point(elt_trav& e, const double* p)

@@ -74,6 +74,18 @@ int rech_ext_p(int which, int kind, double* e, double* pt)
     return 0;
 }
 
+void extremites_p(const elt_trav& e, double* debut, double* fin)
+{
+    double g[5] = {e.g[0], e.g[1], e.g[2], e.g[3], e.g[4]};
+    rech_ext_p(1, e.type, g, debut);
+    if (e.type == 2 || e.type == 3) {
+        rech_ext_p(2, e.type, g, fin);
+    } else {
+        fin[0] = debut[0];
+        fin[1] = debut[1];
+    }
+}
+
 int vect_tgt_p(int which, int kind, double* e, double* t)
 {
     if (kind == 2) {

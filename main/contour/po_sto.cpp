@@ -9,13 +9,6 @@ namespace {
 
 constexpr double deux_pi = 6.283185307179586;
 
-void extremites(const elt_trav& e, double* a, double* b)
-{
-    double g[5] = {e.g[0], e.g[1], e.g[2], e.g[3], e.g[4]};
-    rech_ext_p(1, e.type, g, a);
-    rech_ext_p(2, e.type, g, b);
-}
-
 }  // namespace
 
 int fusion_elt_p(elt_trav* p, elt_trav e, int* merged)
@@ -142,8 +135,8 @@ void contour_ouvert_p(int i, int* open)
     if (lect_seque(i, &a) != 0 || lect_seque(std::abs(a.lien), &b) != 0)
         return;
     double a1[2], a2[2], b1[2], b2[2];
-    extremites(a, a1, a2);
-    extremites(b, b1, b2);
+    extremites_p(a, a1, a2);
+    extremites_p(b, b1, b2);
     *open = std::fabs(a2[0] - b1[0]) > toler_po || std::fabs(a2[1] - b1[1]) > toler_po ? 1 : 0;
 }
 
