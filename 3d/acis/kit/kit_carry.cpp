@@ -124,6 +124,27 @@ Images images_of(const opencascade::handle<BRepTools_History>& history) {
     return [history](const TopoDS_Shape& s) -> const TopTools_ListOfShape& { return history->Modified(s); };
 }
 
+Handle(BRepTools_History) history_of(const TopTools_ListOfShape& arguments, BRepBuilderAPI_MakeShape& algo) {
+    Handle(BRepTools_History) history = new BRepTools_History();
+    TopTools_IndexedMapOfShape result, inputs;
+    TopExp::MapShapes(algo.Shape(), result);
+    for (const TopoDS_Shape& argument : arguments)
+        for (TopAbs_ShapeEnum type : {TopAbs_VERTEX, TopAbs_EDGE, TopAbs_FACE, TopAbs_SOLID})
+            TopExp::MapShapes(argument, type, inputs);
+    for (int i = 1; i <= inputs.Extent(); ++i) {
+        const TopoDS_Shape& s = inputs(i);
+        if (result.Contains(s)) continue;
+        bool imaged = false;
+        for (const TopoDS_Shape& image : algo.Modified(s))
+            if (result.Contains(image)) {
+                history->AddModified(s, image);
+                imaged = true;
+            }
+        if (!imaged) history->Remove(s);
+    }
+    return history;
+}
+
 BODY* carry_to_new_body(const std::vector<BODY*>& inputs, const TopoDS_Shape& result, const Images& images) {
     BODY* made = nullptr;
     outcome o = guarded("kit.carry", [&]() -> outcome {

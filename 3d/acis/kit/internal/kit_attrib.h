@@ -48,6 +48,11 @@ void copy_attributes(BODY* from, const std::function<ENTITY*(const ENTITY*)>& ow
 using Images = std::function<const TopTools_ListOfShape&(const TopoDS_Shape&)>;
 Images images_of(BRepBuilderAPI_MakeShape& algo);
 Images images_of(const opencascade::handle<BRepTools_History>& history);
+// The history of one step of an operation on the arguments, to compose with
+// BRepTools_History::Merge: a sub-shape still in the step's result is unchanged whatever the
+// algorithm says (its IsDeleted is not to be trusted), one gone either has images or is removed.
+opencascade::handle<BRepTools_History> history_of(const TopTools_ListOfShape& arguments,
+                                                  BRepBuilderAPI_MakeShape& algo);
 
 // A new registered body on the result of an operation on the inputs (the blank first), with
 // the inputs' attributes carried onto it by the rules of kit_attrib.h. Those are taken off the

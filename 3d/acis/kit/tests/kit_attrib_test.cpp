@@ -649,3 +649,37 @@ TEST_F(Attribs, EveryFaultOfACopyWithMarksLeavesTheCountsAsTheyWere) {
     EXPECT_EQ(dump(body), marks);
     EXPECT_EQ(api_delent(body).ok(), 1);
 }
+
+TEST_F(Carry, TwoStepsComposedWithMergeCarryOnceFromTheFirstInputs) {
+    BODY* blank = box_at(0, 0, 0, 10, 10, 10);
+    BODY* tool = box_at(5, 5, 5, 10, 10, 10);
+    number_body(blank, 0);
+    number_body(tool, 100);
+    std::vector<std::vector<std::string>> before{dump(blank), dump(tool)};
+    int bottom_front = number_at(blank, gp_Pnt(5, 0, 0), false);
+    TopTools_ListOfShape args;
+    args.Append(kit::shape_of(blank));
+    args.Append(kit::shape_of(tool));
+    BRepAlgoAPI_Fuse fused(kit::shape_of(blank), kit::shape_of(tool));
+    ASSERT_TRUE(fused.IsDone());
+    Handle(BRepTools_History) history = kit::history_of(args, fused);
+    // Then a fillet on the fuse's image of the blank's bottom front edge, which the fuse kept.
+    TopoDS_Edge edge;
+    for (TopExp_Explorer x(fused.Shape(), TopAbs_EDGE); x.More(); x.Next())
+        if (edge_middle(TopoDS::Edge(x.Current())).Distance(gp_Pnt(5, 0, 0)) < 1e-9) edge = TopoDS::Edge(x.Current());
+    ASSERT_FALSE(edge.IsNull());
+    BRepFilletAPI_MakeFillet fillet(fused.Shape());
+    fillet.Add(1, edge);
+    fillet.Build();
+    ASSERT_TRUE(fillet.IsDone());
+    TopTools_ListOfShape second;
+    second.Append(fused.Shape());
+    history->Merge(kit::history_of(second, fillet));
+    BODY* result = kit::carry_to_new_body({blank, tool}, fillet.Shape(), kit::images_of(history));
+    ASSERT_NE(result, nullptr);
+    expect_counts(result, {13, 33, 22, 1875 - (1 - M_PI / 4) * 10});
+    EXPECT_EQ(carriers(result, bottom_front), 0);
+    // Every other mark lands by the geometry, through both steps at once.
+    expect_marks_follow_geometry(result, blank, tool, before);
+    delete_all({blank, tool, result});
+}
