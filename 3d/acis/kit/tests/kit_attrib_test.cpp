@@ -42,6 +42,12 @@ int number_body(BODY* body, int base) {
     return n;
 }
 
+BODY* numbered_box(double x, double y, double z, double dx, double dy, double dz, int base) {
+    BODY* body = box_at(x, y, z, dx, dy, dz);
+    number_body(body, base);
+    return body;
+}
+
 // Every mark of the body by entity, in walk order: the whole attribute state.
 std::vector<std::string> dump(BODY* body) {
     std::vector<std::string> out{"body " + marks_of(body)};
@@ -427,10 +433,9 @@ void delete_all(std::initializer_list<BODY*> bodies) {
 }  // namespace
 
 TEST_F(Carry, SplitEdgesAndFacesKeepTheirNumberOnEveryPiece) {
-    BODY* blank = box_at(0, 0, 0, 10, 10, 10);
-    BODY* tool = box_at(4, -1, 8, 2, 12, 4);  // a bar across the top, over the middle of two edges
-    number_body(blank, 0);
-    number_body(tool, 100);
+    BODY* blank = numbered_box(0, 0, 0, 10, 10, 10, 0);
+    // A bar across the top, over the middle of two edges.
+    BODY* tool = numbered_box(4, -1, 8, 2, 12, 4, 100);
     std::vector<std::vector<std::string>> before{dump(blank), dump(tool)};
     BRepMesh_IncrementalMesh(kit::shape_of(blank), 0.5);
     int front = number_at(blank, gp_Pnt(2, 0, 10), false), back = number_at(blank, gp_Pnt(2, 10, 10), false);
@@ -452,10 +457,8 @@ TEST_F(Carry, SplitEdgesAndFacesKeepTheirNumberOnEveryPiece) {
 }
 
 TEST_F(Carry, TrimmedEdgesOfAFuseKeepTheirNumbersOnce) {
-    BODY* blank = box_at(0, 0, 0, 10, 10, 10);
-    BODY* tool = box_at(5, 5, 5, 10, 10, 10);
-    number_body(blank, 0);
-    number_body(tool, 100);
+    BODY* blank = numbered_box(0, 0, 0, 10, 10, 10, 0);
+    BODY* tool = numbered_box(5, 5, 5, 10, 10, 10, 100);
     new NUMBER(blank, 1000);
     new NUMBER(tool, 2000);
     std::vector<std::vector<std::string>> before{dump(blank), dump(tool)};
@@ -484,10 +487,8 @@ TEST_F(Carry, TrimmedEdgesOfAFuseKeepTheirNumbersOnce) {
 }
 
 TEST_F(Carry, GluedBoxesGiveEachCoincidentEdgeTheFirstBoxsMarks) {
-    BODY* blank = box_at(0, 0, 0, 10, 10, 10);
-    BODY* tool = box_at(10, 0, 0, 10, 10, 10);
-    number_body(blank, 0);
-    number_body(tool, 100);
+    BODY* blank = numbered_box(0, 0, 0, 10, 10, 10, 0);
+    BODY* tool = numbered_box(10, 0, 0, 10, 10, 10, 100);
     for (BODY* b : {blank, tool}) {
         Gathered g = gather(b);
         for (int i = 0; i < g.edges.count(); ++i) new PAIR(g.edges[i], b == blank ? 1 : 2, i);
@@ -517,8 +518,7 @@ TEST_F(Carry, GluedBoxesGiveEachCoincidentEdgeTheFirstBoxsMarks) {
 }
 
 TEST_F(Carry, AFilletLosesTheEdgesMarkAndGivesTheNewFaceNone) {
-    BODY* body = box_at(0, 0, 0, 10, 10, 10);
-    number_body(body, 0);
+    BODY* body = numbered_box(0, 0, 0, 10, 10, 10, 0);
     std::vector<std::vector<std::string>> before{dump(body)};
     Gathered g = gather(body);
     ENTITY* rounded = g.edges[0];
@@ -546,10 +546,8 @@ TEST_F(Carry, AFilletLosesTheEdgesMarkAndGivesTheNewFaceNone) {
 }
 
 TEST_F(Carry, EveryFaultOfACarriedFuseLeavesBothInputsAndTheCountsAsTheyWere) {
-    BODY* blank = box_at(0, 0, 0, 10, 10, 10);
-    BODY* tool = box_at(5, 5, 5, 10, 10, 10);
-    number_body(blank, 0);
-    number_body(tool, 100);
+    BODY* blank = numbered_box(0, 0, 0, 10, 10, 10, 0);
+    BODY* tool = numbered_box(5, 5, 5, 10, 10, 10, 100);
     new NUMBER(blank, 1000);
     std::vector<std::string> blank_marks = dump(blank), tool_marks = dump(tool);
     kit_counts counts = kit_live_counts();
@@ -578,10 +576,8 @@ TEST_F(Carry, EveryFaultOfACarriedFuseLeavesBothInputsAndTheCountsAsTheyWere) {
 }
 
 TEST_F(Carry, ABakedHistoryComposedWithMergeCarriesLikeTheAlgorithm) {
-    BODY* blank = box_at(0, 0, 0, 10, 10, 10);
-    BODY* tool = box_at(5, 5, 5, 10, 10, 10);
-    number_body(blank, 0);
-    number_body(tool, 100);
+    BODY* blank = numbered_box(0, 0, 0, 10, 10, 10, 0);
+    BODY* tool = numbered_box(5, 5, 5, 10, 10, 10, 100);
     std::vector<std::vector<std::string>> before{dump(blank), dump(tool)};
     TopTools_ListOfShape args;
     args.Append(kit::shape_of(blank));
@@ -651,10 +647,8 @@ TEST_F(Attribs, EveryFaultOfACopyWithMarksLeavesTheCountsAsTheyWere) {
 }
 
 TEST_F(Carry, TwoStepsComposedWithMergeCarryOnceFromTheFirstInputs) {
-    BODY* blank = box_at(0, 0, 0, 10, 10, 10);
-    BODY* tool = box_at(5, 5, 5, 10, 10, 10);
-    number_body(blank, 0);
-    number_body(tool, 100);
+    BODY* blank = numbered_box(0, 0, 0, 10, 10, 10, 0);
+    BODY* tool = numbered_box(5, 5, 5, 10, 10, 10, 100);
     std::vector<std::vector<std::string>> before{dump(blank), dump(tool)};
     int bottom_front = number_at(blank, gp_Pnt(5, 0, 0), false);
     TopTools_ListOfShape args;
