@@ -276,6 +276,18 @@ TEST_F(Attribs, OwnersListTheirAttributesInAttachOrderAndMoveKeepsThatOrder) {
     EXPECT_TRUE(api_delent(other).ok());
 }
 
+TEST_F(Attribs, AttributesOnAnAttributeGoWithIt) {
+    BODY* body = box_at(0, 0, 0, 1, 1, 1);
+    auto* holder = new NUMBER(body, 1);
+    new NUMBER(holder, 2);
+    new PAIR(holder, 3, 4);
+    EXPECT_EQ(marks_of(holder), "N2;P3 4;");
+    EXPECT_EQ(kit_live_attribs() - before_.attribs, 3);
+    EXPECT_TRUE(api_delent(body).ok());
+    EXPECT_EQ(count_calls("lose"), 3);
+    EXPECT_EQ(NUMBER::list().live() + PAIR::list().live(), 0);
+}
+
 TEST_F(Attribs, LoseWhileIteratingStepsOnInsideAFrameAndFreesAtItsEnd) {
     BODY* body = box_at(0, 0, 0, 1, 1, 1);
     ENTITY* face = gather(body).faces[0];
