@@ -454,6 +454,12 @@ TEST_F(Carry, SplitEdgesAndFacesKeepTheirNumberOnEveryPiece) {
     int top = number_at(blank, gp_Pnt(2, 5, 10), true);
     BRepMesh_IncrementalMesh(kit::shape_of(tool), 0.5);
     int under = number_at(tool, gp_Pnt(5, -0.5, 8), true);
+    // The face records follow by the same rules as the marks.
+    Gathered blank_entities = gather(blank);
+    for (int i = 0; i < blank_entities.faces.count(); ++i) {
+        auto* f = static_cast<FACE*>(blank_entities.faces[i]);
+        if (number_of(f)->value() == top) f->set_sides(1);
+    }
     int left = number_at(tool, gp_Pnt(4, -0.5, 8), false), right = number_at(tool, gp_Pnt(6, -0.5, 8), false);
     BODY* result = fuse(blank, tool);
     ASSERT_NE(result, nullptr);
@@ -463,6 +469,13 @@ TEST_F(Carry, SplitEdgesAndFacesKeepTheirNumberOnEveryPiece) {
     EXPECT_NEAR(volume_of(result), 1000 + 2 * 12 * 4 - 2 * 10 * 2, 1e-6);
     // The blank's two top edges and top face, the bar's two lower edges across and its bottom.
     for (int n : {front, back, top, under, left, right}) EXPECT_EQ(carriers(result, n), 2) << n;
+    int double_sided = 0;
+    for (int i = 0; i < g.faces.count(); ++i)
+        if (static_cast<FACE*>(g.faces[i])->sides()) {
+            ++double_sided;
+            EXPECT_EQ(number_of(g.faces[i])->value(), top);
+        }
+    EXPECT_EQ(double_sided, 2);
     EXPECT_EQ(count_calls("split_owner"), 6);
     expect_marks_follow_geometry(result, blank, tool, before);
     delete_all({blank, tool, result});
