@@ -1,5 +1,7 @@
 // Polygon-list intersections by a plain overlay: the polygons' edges split at every contact, the
-// faces of the arrangement walked and each face located against every polygon.
+// faces of the arrangement walked and each face located against every polygon. A result face is
+// a whole piece of the region, given by its boundary cycles: cells of the arrangement that share
+// an edge would read as nested in the containment tests of their callers.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -313,22 +315,6 @@ int ecrit_contour(const Overlay& o, const std::vector<char>& pris, LPG3* l)
     return 0;
 }
 
-// The cycles of the chosen faces; a face's inner cycle only where it bounds the chosen set, so
-// that a face lying inside another chosen face stays one contour of its own.
-int ecrit_faces(const Overlay& o, const std::vector<char>& pris, LPG3* l)
-{
-    for (size_t c = 0; c < o.cycles.size(); c++) {
-        if (!pris[c]) continue;
-        if (aire_cycle(o, o.cycles[c]) > 0) {
-            bool borde = true;
-            for (int h : o.cycles[c]) borde = borde && !pris[o.demis[o.demis[h].jumeau].cycle];
-            if (!borde) continue;
-        }
-        if (int r = vers_pg3(o, o.cycles[c], l)) return r;
-    }
-    return 0;
-}
-
 void prend_polygone(Overlay& o, PG3* pg, int poids, int groupe)
 {
     pg->close = 1;
@@ -375,7 +361,7 @@ int PG2W_inter3(LPG3* lpg, int nflags, int* flags, LLPG3* res)
     std::vector<char> pris(o.cycles.size());
     for (size_t c = 0; c < o.cycles.size(); c++) pris[c] = dans_region(o, c, 0);
     int r = ecrit_contour(o, pris, &res->l[0]);
-    if (!r) r = ecrit_faces(o, pris, &res->l[1]);
+    if (!r) r = ecrit_contour(o, pris, &res->l[1]);
     if (r) PG3llpgfree(res);
     return r;
 }
@@ -401,7 +387,7 @@ int PG2W_intersection(LLPG3 groupes, LLI flags, LLPG3* res)
         commun[c] = dans_chaque;
     }
     int r = ecrit_contour(o, tout, &res->l[0]);
-    if (!r) r = ecrit_faces(o, commun, &res->l[1]);
+    if (!r) r = ecrit_contour(o, commun, &res->l[1]);
     if (r) PG3llpgfree(res);
     return r;
 }
