@@ -305,6 +305,70 @@ TEST_F(Limitation, NestingAgreesWithTheCircles)
     }
 }
 
+bool croisent(const Pts& a, const Pts& b)
+{
+    auto cr = [](P2 o, P2 p, P2 q) { return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x); };
+    for (size_t i = 0; i + 1 < a.size(); i++)
+        for (size_t j = 0; j + 1 < b.size(); j++) {
+            const double d1 = cr(a[i], a[i + 1], b[j]), d2 = cr(a[i], a[i + 1], b[j + 1]);
+            const double d3 = cr(b[j], b[j + 1], a[i]), d4 = cr(b[j], b[j + 1], a[i + 1]);
+            if ((d1 > 0) != (d2 > 0) && (d3 > 0) != (d4 > 0)) return true;
+        }
+    return false;
+}
+
+bool dans_pip(P2 q, const Pts& p)
+{
+    bool in = false;
+    for (size_t i = 0, j = p.size() - 2; i + 1 < p.size(); j = i++)
+        if ((p[i].y > q.y) != (p[j].y > q.y) && q.x < p[j].x + (q.y - p[j].y) * (p[i].x - p[j].x) / (p[i].y - p[j].y))
+            in = !in;
+    return in;
+}
+
+// Random wavy polygons that never cross: the inclusion matrix against an even-odd location of
+// every vertex of one polygon in the other.
+TEST_F(Limitation, NestingAgreesWithPointLocation)
+{
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int essai = 0; essai < 40; essai++) {
+        std::vector<Pts> pols;
+        for (int tent = 0; tent < 200 && (int)pols.size() < 3 + essai % 6; tent++) {
+            const double r = 0.03 + 0.3 * u(rng);
+            Pts p = etoile(0.5 + 0.4 * (u(rng) - 0.5), 0.5 + 0.4 * (u(rng) - 0.5), r, 0.3 * u(rng), 2 + (int)(6 * u(rng)),
+                           6.28 * u(rng), 10 + (int)(60 * u(rng)), u(rng) < 0.5);
+            bool ok = true;
+            for (P2 q : p) ok = ok && q.x > 0 && q.x < 1 && q.y > 0 && q.y < 1;
+            for (const auto& o : pols) ok = ok && !croisent(p, o);
+            if (ok) pols.push_back(p);
+        }
+        const int n = (int)pols.size();
+        auto dedans = [&](int i, int j) {
+            int in = 0;
+            for (size_t k = 0; k + 1 < pols[i].size(); k++) in += dans_pip(pols[i][k], pols[j]);
+            EXPECT_TRUE(in == 0 || in == (int)pols[i].size() - 1);
+            return i != j && in > 0;
+        };
+        LPG3 l = lpg3_de(pols);
+        LLPG3 z;
+        LLI incl;
+        ASSERT_EQ(order_lpg(&l, 0, &z, &incl), 0);
+        for (int i = 0; i < n; i++) {
+            int prof = 0;
+            for (int j = 0; j < n; j++) {
+                if (i == j) continue;
+                prof += dedans(i, j);
+                ASSERT_EQ(incl.l[i].l[j], (int)dedans(i, j)) << essai << " " << i << " " << j;
+            }
+            EXPECT_EQ(incl.l[i].l[i], -prof);
+        }
+        PG3llpgfree(&z);
+        Tllifree(&incl);
+        PG3lpgfree(&l);
+    }
+}
+
 // Lists of the overlay as sorted signed areas.
 std::vector<double> aires(const LPG3& l)
 {
