@@ -4,7 +4,7 @@
 #include <random>
 #include <set>
 
-#include "fa_test.h"
+#include "fa_lim_test.h"
 #include "po_wei.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "bd_loc.h"
 #include "fa_occ.h"
-#include "fa_test.h"
+#include "fa_lim_test.h"
 
 namespace {
 
