@@ -166,8 +166,10 @@ TEST_F(Triangulation, RandomPolygonsAreCoveredOnce)
             Face f(p);
             Pieces pc;
             int fait = 0;
+            const double tol = tolC;
             ASSERT_EQ(trianguler_carreau_complex(arret, &f.boucle, f.pts, &f.aretes, &pc.l, &fait), 0);
             ASSERT_EQ(fait, 1);
+            ASSERT_EQ(tolC, tol) << "the crossing tests give the distance tolerance back";
             double s = 0;
             bool positif = true;
             for (int i = 0; i < pc.l.n; i++) {
