@@ -4,6 +4,7 @@
 
 #include "bd_loc.h"
 #include "fa_occ.h"
+#include "fa_green.h"
 #include "fa_lim_test.h"
 
 namespace {
@@ -30,13 +31,14 @@ struct Cas {
     int contours;  // -1: not checked
 };
 
-// Runs the limitation and checks the written format and its region against the oracle.
-void verifie(const Cas& c)
+// Runs the limitation and checks the written format and its region against the oracle; the
+// region's area.
+double verifie(const Cas& c)
 {
     SCOPED_TRACE(c.quoi);
     Contours k1(c.courants), k2(c.nouveaux);
     Resultat r;
-    ASSERT_EQ(traite_limitation_weiler(k1.nb(), k1.pts(), k1.tab(), k2.nb(), k2.pts(), k2.tab(), &r.nb, &r.nbp, &r.lim), 0);
+    EXPECT_EQ(traite_limitation_weiler(k1.nb(), k1.pts(), k1.tab(), k2.nb(), k2.pts(), k2.tab(), &r.nb, &r.nbp, &r.lim), 0);
     if (c.contours >= 0) {
         EXPECT_EQ(r.nb, c.contours);
     }
@@ -61,6 +63,7 @@ void verifie(const Cas& c)
         const double commun = occ::area(occ::common(occ::region(lu), attendu));
         EXPECT_NEAR(commun, aa, 1e-9 * std::max(aa, 1e-3));
     }
+    return a;
 }
 
 TEST_F(Weiler, EdgeCasesOfTheLimitation)
@@ -130,7 +133,13 @@ TEST_F(Weiler, RandomRegionsAgainstTheOracle)
             c.nouveaux.push_back(t);
             c.trous2.push_back(t);
         }
-        verifie(c);
+        const double aire_limitee = verifie(c);
+        if (c.ext2.size() == 1 && c.trous2.empty()) {
+            // One new contour: the exact area by Green's theorem as well.
+            double e = green::commun(c.ext1[0], c.ext2[0]);
+            for (const auto& t : c.trous1) e -= green::commun(t, c.ext2[0]);
+            EXPECT_NEAR(aire_limitee, e, 1e-12 * e);
+        }
         if (HasFailure()) {
             ADD_FAILURE() << "random case " << essai;
             return;
