@@ -1,5 +1,6 @@
 // Area of the common part of two simple closed polygons by Green's theorem over the boundary
-// pieces of each that lie inside the other: an independent check of the plane Booleans.
+// pieces of each that lie inside the other: an independent check of the plane Booleans, for
+// polygons in general position (no vertex of one on an edge of the other).
 #pragma once
 #include <algorithm>
 #include <vector>
