@@ -118,7 +118,10 @@ T* parent_of(const ENTITY* e, const char* where) {
 ENTITY::ENTITY() = default;
 // The node of a body's entity lives beside it in the body's arena; the body's own is separate.
 ENTITY::~ENTITY() {
-    if (node_) {
+    if (node_ && node_->loose) {
+        --counts.loose;
+        delete node_;
+    } else if (node_) {
         if (node_->dead) --counts.dead;
         if (node_->kind != kit::Kind::body) --counts.entities;
     }
@@ -126,7 +129,16 @@ ENTITY::~ENTITY() {
 
 BODY* ENTITY::owning_body() const {
     const kit_node* n = kit_access::node(this);
-    return n ? n->body : nullptr;
+    return n && n->body && !kit::is_carrier(n->body) ? n->body : nullptr;
+}
+
+void kit_access::make_loose(ENTITY* e, kit::Kind kind) {
+    auto* n = new kit_node();
+    n->kind = kind;
+    n->loose = true;
+    attach(e, n);
+    ++counts.loose;
+    kit::note_loose(e);
 }
 
 logical ENTITY::is_dead() const {
@@ -137,6 +149,10 @@ logical ENTITY::is_dead() const {
 BODY::BODY() = default;
 BODY::~BODY() {
     kit_node* n = kit_access::node(this);
+    if (n && n->data->carrier) {
+        --counts.loose;
+        ++counts.bodies;
+    }
     if (n) {
         for (auto& [key, e] : n->data->entities) kit_access::destroy(e);
         delete n->data;
@@ -510,6 +526,37 @@ ENTITY* entity_of(BODY* body, Kind kind, const TopoDS_Shape& sub, int index, con
     it->second = e;
     return e;
 }
+
+EDGE* make_loose_edge(const TopoDS_Shape& edge) {
+    BODY* carrier = make_body(edge);
+    data(carrier).carrier = true;
+    --counts.bodies;
+    ++counts.loose;
+    auto* e = static_cast<EDGE*>(entity_of(carrier, Kind::edge, edge.Oriented(TopAbs_FORWARD)));
+    note_loose(e);
+    return e;
+}
+
+bool is_carrier(const BODY* body) { return body && data(body).carrier; }
+
+bool delete_loose(ENTITY* entity) {
+    kit_node* n = kit_access::node(entity);
+    if (!n) return false;
+    if (n->loose) {
+        forget_loose(entity);
+        kit_access::delete_loose_geometry(entity);
+        return true;
+    }
+    if (n->kind == Kind::edge && is_carrier(n->body)) {
+        forget_loose(entity);
+        kit_access::delete_body(n->body);
+        return true;
+    }
+    return false;
+}
+
+void count_curves(int delta) { counts.curves += delta; }
+void count_surfaces(int delta) { counts.surfaces += delta; }
 
 void commit_shape(BODY* body, const TopoDS_Compound& shape,
                   const std::function<TopoDS_Shape(const TopoDS_Shape&)>& image) {

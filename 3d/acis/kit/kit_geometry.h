@@ -21,6 +21,7 @@
 struct kit_curve_core;
 struct kit_surface_core;
 struct kit_pcurve_core;
+struct bs2_curve_def;
 
 class curve {
   public:
@@ -90,6 +91,8 @@ class surface {
 class pcurve {
   public:
     pcurve() = default;
+    // On a 2D spline in the surface's (the kit's) parameters: it takes the spline over.
+    pcurve(bs2_curve_def* par, double fit_tol, const surface& surf);
     void eval(double t, par_pos& uv, par_vec* d1 = nullptr, par_vec* d2 = nullptr) const;
     par_pos eval_position(double t) const;
     interval param_range() const;
@@ -108,6 +111,11 @@ class CURVE : public ENTITY {
     // "straight", "ellipse" or "intcurve".
     const char* type_name() const override;
     const curve& equation() const;
+    CURVE() = default;
+
+  protected:
+    // A loose curve on its equation, freed by api_del_entity unless an edge takes it.
+    explicit CURVE(const curve& c);
 
   private:
     mutable curve equation_;
@@ -131,6 +139,9 @@ class PCURVE : public ENTITY {
   public:
     const char* type_name() const override { return "pcurve"; }
     const pcurve& equation() const;
+    PCURVE() = default;
+    // A loose pcurve, freed by api_del_entity unless a coedge takes it.
+    explicit PCURVE(const pcurve& p);
 
   private:
     mutable pcurve equation_;

@@ -69,6 +69,7 @@ struct kit_node {
     ENTITY* previous = nullptr;
     bool children_made = false;
     ENTITY* ends[2] = {nullptr, nullptr};  // an edge's start and end vertices, once found
+    bool loose = false;  // a geometry entity of no body, on its own node
 };
 
 namespace kit {
@@ -78,6 +79,7 @@ struct BodyData {
     TopoDS_Compound shape;
     gp_Trsf pending;
     bool two_d = false;
+    bool carrier = false;  // holds one loose edge: the edge belongs to no body
     std::unordered_map<Key, ENTITY*, KeyHash> entities;
     std::map<const void*, Side> sides;
     long generation = 0;  // raised by every new shape: caches of the body check it
@@ -95,6 +97,9 @@ struct kit_access {
     static void delete_body(BODY* body);
     static ENTITY* new_entity(kit::BodyData& body, kit::Kind kind);
     static void attach(ENTITY* e, kit_node* n) { e->node_ = n; }
+    // Gives a loose geometry entity its own node, counted and noted in the open frame.
+    static void make_loose(ENTITY* e, kit::Kind kind);
+    static void delete_loose_geometry(ENTITY* e) { delete e; }
     // An entity of a body's arena: its memory goes with the arena.
     static void destroy(ENTITY* e) {
         kit_node* n = e->node_;
@@ -167,4 +172,16 @@ T guarded_value(const char* name, T neutral, F&& body) {
 namespace kit {
 // make_body, and the body counted among the live ones (for the sharing check).
 BODY* make_registered_body(const TopoDS_Shape& shape);
+
+// Loose entities. An edge of no body lives in a carrier body of its own; a loose geometry
+// entity has a node of its own. Both are noted in the open frame, which frees them if it fails.
+EDGE* make_loose_edge(const TopoDS_Shape& edge);
+bool is_carrier(const BODY* body);
+// Frees a loose entity (an edge's carrier, or a geometry entity); false for any other.
+bool delete_loose(ENTITY* entity);
+void note_loose(ENTITY* entity);
+void forget_loose(ENTITY* entity);
+// The live counts of splines: curves and surfaces of the kit's makers.
+void count_curves(int delta);
+void count_surfaces(int delta);
 }  // namespace kit
