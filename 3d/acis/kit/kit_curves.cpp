@@ -47,25 +47,26 @@ Handle(Geom_BSplineCurve) spline_of(const char* where, int degree, logical ratio
                                     const double* weights, int num_knots, const double* knots, double knot_tol) {
     if (degree < 1 || degree > Geom_BSplineCurve::MaxDegree() || n < 2 || !pts || !knots)
         return bad(where, "degree, poles or knots"), nullptr;
-    std::vector<double> distinct;
-    std::vector<int> mults;
+    thread_local std::vector<double> distinct;
+    thread_local std::vector<int> mults;
     if (!kit::split_knots(n, degree, num_knots, knots, knot_tol, distinct, mults))
         return bad(where, "knot vector"), nullptr;
-    TColgp_Array1OfPnt poles(1, n);
-    TColStd_Array1OfReal w(1, n);
+    // The kernel copies its arrays: these are views over buffers kept for the next call.
+    thread_local std::vector<gp_Pnt> pole_buffer;
+    thread_local std::vector<double> weight_buffer;
+    pole_buffer.resize(n);
+    weight_buffer.resize(n);
     for (int i = 0; i < n; ++i) {
         if (!finite(pts[i])) return bad(where, "pole"), nullptr;
-        poles(i + 1) = kit::to_pnt(pts[i]);
+        pole_buffer[i] = kit::to_pnt(pts[i]);
         double wi = rational ? (weights ? weights[i] : 1.0) : 1.0;
         if (!(wi > 0) || !std::isfinite(wi)) return bad(where, "weight"), nullptr;
-        w(i + 1) = wi;
+        weight_buffer[i] = wi;
     }
-    TColStd_Array1OfReal k(1, int(distinct.size()));
-    TColStd_Array1OfInteger m(1, int(mults.size()));
-    for (std::size_t i = 0; i < distinct.size(); ++i) {
-        k(int(i) + 1) = distinct[i];
-        m(int(i) + 1) = mults[i];
-    }
+    TColgp_Array1OfPnt poles(pole_buffer[0], 1, n);
+    TColStd_Array1OfReal w(weight_buffer[0], 1, n);
+    TColStd_Array1OfReal k(distinct[0], 1, int(distinct.size()));
+    TColStd_Array1OfInteger m(mults[0], 1, int(mults.size()));
     if (kit::fault_point("bs3_curve.make")) return nullptr;
     return rational ? new Geom_BSplineCurve(poles, w, k, m, degree) : new Geom_BSplineCurve(poles, k, m, degree);
 }
@@ -97,32 +98,39 @@ double angle_on(const gp_Circ& c, const gp_Pnt& p) {
     return a < 0 ? a + 2 * M_PI : a;
 }
 
-// How far the curve strays from the chord of [a, b], at three inner points.
-double sag(const Handle(Geom_Curve)& g, double a, double b) {
-    gp_Pnt p = g->Value(a), q = g->Value(b);
-    gp_Vec ab(p, q);
-    double l2 = ab.SquareMagnitude(), worst = 0;
-    for (double f : {0.25, 0.5, 0.75}) {
-        gp_Vec ap(p, g->Value(a + (b - a) * f));
-        double s = l2 > 0 ? std::clamp(ap.Dot(ab) / l2, 0.0, 1.0) : 0;
-        worst = std::max(worst, (ap - ab * s).Magnitude());
+struct Sample {
+    double t;
+    gp_Pnt p;
+};
+
+// Whether the curve strays beyond tol from the chord between two samples, looked at a
+// quarter and three quarters along (an S-shaped span passes its middle).
+bool strays(const GeomAdaptor_Curve& g, const Sample& a, const Sample& b, double tol) {
+    gp_Vec ab(a.p, b.p);
+    double l2 = ab.SquareMagnitude();
+    for (double f : {0.25, 0.75}) {
+        gp_Vec aq(a.p, g.Value(a.t + (b.t - a.t) * f));
+        double s = l2 > 0 ? std::clamp(aq.Dot(ab) / l2, 0.0, 1.0) : 0;
+        if ((aq - ab * s).SquareMagnitude() > tol * tol) return true;
     }
-    return worst;
+    return false;
 }
 
 // Halves the chords of a free-form curve that stray beyond the tolerance, within maximum.
-void refine(const Handle(Geom_Curve)& g, double tol, int maximum, std::vector<double>& t) {
-    for (int pass = 0; pass < 30 && int(t.size()) < maximum; ++pass) {
-        std::vector<double> out{t[0]};
+void refine(const GeomAdaptor_Curve& g, double tol, int maximum, std::vector<Sample>& s) {
+    thread_local std::vector<Sample> out;
+    for (int pass = 0; pass < 30 && int(s.size()) < maximum; ++pass) {
+        out.assign(1, s[0]);
         bool split = false;
-        for (std::size_t i = 1; i < t.size(); ++i) {
-            if (int(out.size() + (t.size() - i)) < maximum && sag(g, t[i - 1], t[i]) > tol) {
-                out.push_back((t[i - 1] + t[i]) / 2);
+        for (std::size_t i = 1; i < s.size(); ++i) {
+            if (int(out.size() + (s.size() - i)) < maximum && strays(g, s[i - 1], s[i], tol)) {
+                double t = (s[i - 1].t + s[i].t) / 2;
+                out.push_back({t, g.Value(t)});
                 split = true;
             }
-            out.push_back(t[i]);
+            out.push_back(s[i]);
         }
-        t.swap(out);
+        s.swap(out);
         if (!split) return;
     }
 }
@@ -136,6 +144,8 @@ namespace kit {
 
 bool split_knots(int n, int degree, int num_knots, const double* knots, double tol, std::vector<double>& distinct,
                  std::vector<int>& mults) {
+    distinct.clear();
+    mults.clear();
     if (num_knots != n + degree + 1 || !knots) return false;
     tol = std::max(tol, 0.0);
     for (int i = 0; i < num_knots; ++i) {
@@ -236,21 +246,23 @@ outcome api_facet_curve(const curve& c, double start, double end, double toleran
         GCPnts_TangentialDeflection points(adaptor, a, b, M_PI, tolerance, 2);
         int n = points.NbPoints();
         if (n < 2) return kit::fail(KIT_KERNEL_FAILURE, "api_facet_curve", "no points");
-        std::vector<double> t(n);
+        thread_local std::vector<Sample> s;
+        s.clear();
         if (n > maximum) {
-            n = maximum;
-            t.resize(n);
-            for (int i = 0; i < n; ++i) t[i] = i == n - 1 ? b : a + (b - a) * i / (n - 1);
+            for (int i = 0; i < maximum; ++i) {
+                double t = i == maximum - 1 ? b : a + (b - a) * i / (maximum - 1);
+                s.push_back({t, g->Value(t)});
+            }
         } else {
-            for (int i = 0; i < n; ++i) t[i] = points.Parameter(i + 1);
+            for (int i = 1; i <= n; ++i) s.push_back({points.Parameter(i), points.Value(i)});
             if (Handle(Geom_Conic)::DownCast(g).IsNull() && Handle(Geom_Line)::DownCast(g).IsNull())
-                refine(g, tolerance, maximum, t);
-            n = int(t.size());
+                refine(adaptor, tolerance, maximum, s);
         }
-        if (backwards) std::reverse(t.begin(), t.end());
+        n = int(s.size());
         for (int i = 0; i < n; ++i) {
-            if (positions) positions[i] = kit::to_position(g->Value(t[i]));
-            if (params) params[i] = sign * t[i];
+            const Sample& q = s[backwards ? n - 1 - i : i];
+            if (positions) positions[i] = kit::to_position(q.p);
+            if (params) params[i] = sign * q.t;
         }
         count = n;
         return outcome(0);
@@ -488,7 +500,10 @@ void bs2_curve_delete(bs2_curve& c) {
 // --- curves of hand-built edges -------------------------------------------------------------
 
 par_int_cur::par_int_cur(bs3_curve space, double fit_tol, const surface& surf, bs2_curve par, logical on_surface)
-    : space_(space), par_(par), surface_(surf), fit_(fit_tol), on_surface_(on_surface) {}
+    : space_(space), par_(nullptr), surface_(surf), fit_(fit_tol), on_surface_(on_surface) {
+    // The parameter curve is copied: a pcurve of the same edge takes it over.
+    if (par) par_ = new_bs2(Handle(Geom2d_BSplineCurve)::DownCast(par->curve->Copy()), par->fit);
+}
 
 par_int_cur::~par_int_cur() {
     bs3_curve_delete(space_);

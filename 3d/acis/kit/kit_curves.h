@@ -5,7 +5,7 @@
 // - Knot vectors are flat: every knot repeated by its multiplicity, poles + degree + 1 values.
 //   Knots closer together than the knot tolerance are merged.
 // - Ownership. A spline made by a maker is the caller's, freed with its _delete; handing it to
-//   a par_int_cur or a pcurve hands it over. spline::sur lends the face's own surface. The
+//   a pcurve, or a space curve to a par_int_cur, hands it over. spline::sur lends the face's own surface. The
 //   arrays of the _to_array calls are the kit's and stay valid until the next _to_array call
 //   on the same thread.
 // - Edges made here are loose: they belong to no body until a body is built from them, and
@@ -143,7 +143,8 @@ class spline {
 
 // --- curves of hand-built edges -------------------------------------------------------------
 
-// A space curve lying on a surface, with its curve in the surface's parameters; it owns both.
+// A space curve lying on a surface, with its curve in the surface's parameters: it takes the
+// space curve over and keeps a copy of the parameter curve.
 class par_int_cur {
   public:
     par_int_cur(bs3_curve space, double fit_tol, const surface& surf, bs2_curve par, logical on_surface = 1);

@@ -162,12 +162,13 @@ BODY::~BODY() {
     --counts.bodies;
 }
 
-BODY* kit_access::new_body() {
+BODY* kit_access::new_body(bool carrier) {
     BODY* b = new BODY();
     auto* n = new kit_node();
     n->kind = kit::Kind::body;
     n->data = new kit::BodyData();
-    BRep_Builder().MakeCompound(n->data->shape);
+    n->data->carrier = carrier;
+    if (!carrier) BRep_Builder().MakeCompound(n->data->shape);
     n->shape = n->data->shape;
     attach(b, n);
     ++counts.bodies;
@@ -528,8 +529,9 @@ ENTITY* entity_of(BODY* body, Kind kind, const TopoDS_Shape& sub, int index, con
 }
 
 EDGE* make_loose_edge(const TopoDS_Shape& edge) {
-    BODY* carrier = make_body(edge);
-    data(carrier).carrier = true;
+    // The carrier holds its edge alone, in no compound: nothing walks a carrier's lumps.
+    BODY* carrier = kit_access::new_body(true);
+    kit_access::node(carrier)->shape = edge;
     --counts.bodies;
     ++counts.loose;
     auto* e = static_cast<EDGE*>(entity_of(carrier, Kind::edge, edge.Oriented(TopAbs_FORWARD)));
@@ -615,6 +617,7 @@ void commit_shape(BODY* body, const TopoDS_Compound& shape,
         kit_node* n = kit_access::node(e);
         n->parent = n->first = n->next = n->previous = nullptr;
         n->ends[0] = n->ends[1] = nullptr;
+        n->geometry = nullptr;
         n->children_made = false;
     }
     d.entities = std::move(entities);

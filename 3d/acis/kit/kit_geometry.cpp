@@ -594,11 +594,14 @@ CURVE* EDGE::geometry() const {
     return kit::guarded_value<CURVE*>("EDGE::geometry", nullptr, [&]() -> CURVE* {
         const kit_node* n = kit::live(this, "EDGE::geometry");
         if (!n) return nullptr;
+        if (n->geometry) return static_cast<CURVE*>(n->geometry);
         const TopoDS_Edge& e = TopoDS::Edge(n->shape);
         if (BRep_Tool::Degenerated(e)) return nullptr;
         double f, l;
         if (BRep_Tool::Curve(e, f, l).IsNull()) return nullptr;
-        return static_cast<CURVE*>(kit::entity_of(n->body, kit::Kind::curve, n->shape));
+        ENTITY* c = kit::entity_of(n->body, kit::Kind::curve, n->shape);
+        kit_access::node(this)->geometry = c;
+        return static_cast<CURVE*>(c);
     });
 }
 

@@ -69,13 +69,16 @@ struct kit_node {
     ENTITY* previous = nullptr;
     bool children_made = false;
     ENTITY* ends[2] = {nullptr, nullptr};  // an edge's start and end vertices, once found
+    ENTITY* geometry = nullptr;            // an edge's curve or a face's surface, once found
     bool loose = false;  // a geometry entity of no body, on its own node
 };
 
 namespace kit {
 
 struct BodyData {
-    std::pmr::monotonic_buffer_resource arena;  // the entities, freed with the body
+    // The entities, freed with the body; a small body's stay in the first buffer.
+    alignas(std::max_align_t) std::byte first_buffer[512];
+    std::pmr::monotonic_buffer_resource arena{first_buffer, sizeof first_buffer};
     TopoDS_Compound shape;
     gp_Trsf pending;
     bool two_d = false;
@@ -93,7 +96,8 @@ struct BodyData {
 
 struct kit_access {
     static kit_node* node(const ENTITY* e) { return e ? e->node_ : nullptr; }
-    static BODY* new_body();
+    // A carrier body (of one loose edge) has no compound.
+    static BODY* new_body(bool carrier = false);
     static void delete_body(BODY* body);
     static ENTITY* new_entity(kit::BodyData& body, kit::Kind kind);
     static void attach(ENTITY* e, kit_node* n) { e->node_ = n; }

@@ -748,40 +748,56 @@ TEST_F(KitCurves, HandBuiltEdgeCurvesLieOnTheirFace) {
 TEST_F(KitCurves, EveryMakerFailsWholeUnderTheFaultSweep) {
     std::vector<position> poles = {P(0, 0, 0), P(1, 2, 0), P(3, 1, 1), P(4, 0, 0)};
     std::vector<double> w(4, 1.0), k = {0, 0, 0, 0, 1, 1, 1, 1};
+    EDGE* e = nullptr;
+    bs3_curve c = nullptr;
+    bs3_curve side[4] = {};
+    bs3_surface f = nullptr;
+    // Each maker leaves what it made in e, c or f.
     struct Maker {
         const char* name;
-        std::function<bool()> run;  // made something, and freed it
+        std::function<void()> make;
     } makers[] = {
-        {"line", [&] { EDGE* e = nullptr; bool ok = api_curve_line(P(0, 0, 0), P(1, 0, 0), e).ok(); if (ok) api_del_entity(e); return ok && e; }},
-        {"arc", [&] { EDGE* e = nullptr; bool ok = api_curve_arc_3pt(P(1, 0, 0), P(0, 1, 0), P(-1, 0, 0), 0, e).ok(); if (ok) api_del_entity(e); return ok && e; }},
-        {"edge on poles", [&] { EDGE* e = nullptr; bool ok = api_mk_ed_int_ctrlpts(3, 1, 0, 0, 4, poles.data(), w.data(), resabs, 8, k.data(), resabs, e).ok(); if (ok) api_del_entity(e); return ok && e; }},
-        {"spline", [&] { bs3_curve c = bs3_curve_from_ctrlpts(3, 0, 0, 0, 4, poles.data(), nullptr, resabs, 8, k.data(), resabs); bool ok = c; bs3_curve_delete(c); return ok; }},
-        {"interpolation", [&] { bs3_curve c = bs3_curve_interp(4, poles.data(), unit_vector(), unit_vector(), 0.01); bool ok = c; bs3_curve_delete(c); return ok; }},
+        {"line", [&] { api_curve_line(P(0, 0, 0), P(1, 0, 0), e); }},
+        {"arc", [&] { api_curve_arc_3pt(P(1, 0, 0), P(0, 1, 0), P(-1, 0, 0), 0, e); }},
+        {"edge on poles", [&] { api_mk_ed_int_ctrlpts(3, 1, 0, 0, 4, poles.data(), w.data(), resabs, 8, k.data(), resabs, e); }},
+        {"spline", [&] { c = bs3_curve_from_ctrlpts(3, 0, 0, 0, 4, poles.data(), nullptr, resabs, 8, k.data(), resabs); }},
+        {"interpolation", [&] { c = bs3_curve_interp(4, poles.data(), unit_vector(), unit_vector(), 0.01); }},
         {"coons", [&] {
-             bs3_curve s[4] = {line_curve(P(0, 0, 0), P(1, 0, 0)), line_curve(P(1, 0, 0), P(1, 1, 0)), line_curve(P(1, 1, 0), P(0, 1, 0)), line_curve(P(0, 1, 0), P(0, 0, 0))};
-             bs3_surface f = (s[0] && s[1] && s[2] && s[3]) ? bs3_surface_4crv(s[0], s[1], s[2], s[3]) : nullptr;
-             bool ok = f;
-             bs3_surface_delete(f);
-             for (bs3_curve& c : s) bs3_curve_delete(c);
-             return ok;
+             position corner[4] = {P(0, 0, 0), P(1, 0, 0), P(1, 1, 0), P(0, 1, 0)};
+             for (int i = 0; i < 4; ++i) side[i] = line_curve(corner[i], corner[(i + 1) % 4]);
+             if (side[0] && side[1] && side[2] && side[3]) f = bs3_surface_4crv(side[0], side[1], side[2], side[3]);
          }},
     };
     kit_counts before = kit_live_counts();
     for (const Maker& m : makers) {
         for (long n = 1; n < 40; ++n) {
+            e = nullptr;
+            c = nullptr;
+            f = nullptr;
             api_bb_begin();
             kit_test_fail_at(n);
-            bool made = m.run();
+            m.make();
             bool fired = kit_test_fault_fired();
             kit_test_fail_at(0);
             outcome o = api_bb_end(outcome(0));
-            EXPECT_TRUE(kit_live_counts() == before) << m.name << " " << n;
-            if (!fired) {
-                EXPECT_TRUE(made && o.ok()) << m.name << " " << n;
-                break;
+            bool made = (e || c || f) && o.ok();
+            for (bs3_curve& s : side) bs3_curve_delete(s);
+            if (fired) {
+                // Nothing half-built: a null curve, or an edge the failed frame took back.
+                EXPECT_EQ(o.error_number(), KIT_INJECTED_FAULT) << m.name << " " << n;
+                EXPECT_EQ(c, nullptr) << m.name << " " << n;
+                EXPECT_EQ(f, nullptr) << m.name << " " << n;
+                EXPECT_TRUE(kit_live_counts() == before) << m.name << " " << n;
+                continue;
             }
-            EXPECT_FALSE(made) << m.name << " " << n;
-            EXPECT_EQ(o.error_number(), KIT_INJECTED_FAULT) << m.name << " " << n;
+            EXPECT_TRUE(made) << m.name << " " << n;
+            if (e) {
+                EXPECT_TRUE(api_del_entity(e).ok());
+            }
+            bs3_curve_delete(c);
+            bs3_surface_delete(f);
+            EXPECT_TRUE(kit_live_counts() == before) << m.name << " " << n;
+            break;
         }
     }
 }
