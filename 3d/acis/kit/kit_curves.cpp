@@ -135,6 +135,14 @@ void refine(const GeomAdaptor_Curve& g, double tol, int maximum, std::vector<Sam
     }
 }
 
+// The same points over [start, end].
+void reparam_knots(Geom_BSplineCurve& c, double start, double end) {
+    TColStd_Array1OfReal k(1, c.NbKnots());
+    c.Knots(k);
+    BSplCLib::Reparametrize(start, end, k);
+    c.SetKnots(k);
+}
+
 thread_local std::vector<position> array_points;
 thread_local std::vector<double> array_weights, array_knots;
 
@@ -318,10 +326,7 @@ void bs3_curve_reverse(bs3_curve c) {
 void bs3_curve_reparam(double start, double end, bs3_curve c) {
     kit::guarded("bs3_curve_reparam", [&]() -> outcome {
         if (!c || !(start < end) || !std::isfinite(end - start)) return bad("bs3_curve_reparam", "range");
-        TColStd_Array1OfReal k(1, c->curve->NbKnots());
-        c->curve->Knots(k);
-        BSplCLib::Reparametrize(start, end, k);
-        c->curve->SetKnots(k);
+        reparam_knots(*c->curve, start, end);
         return outcome(0);
     });
 }
@@ -400,10 +405,7 @@ bs3_curve spline_between(const char* where, const curve& c, double start, double
     }
     if (result.IsNull()) return kit::fail(KIT_KERNEL_FAILURE, where, "conversion"), nullptr;
     if (core->negated) result->Reverse();
-    TColStd_Array1OfReal k(1, result->NbKnots());
-    result->Knots(k);
-    BSplCLib::Reparametrize(start, end, k);
-    result->SetKnots(k);
+    reparam_knots(*result, start, end);
     if (kit::fault_point(where)) return nullptr;
     return new_bs3(result, result->IsRational(), actual);
 }
