@@ -3,6 +3,7 @@
 
 #include "kit_api.h"
 #include "kit_curves.h"
+#include "kit_attrib.h"
 #include "kit_entity.h"
 #include "kit_frame.h"
 #include "kit_geometry.h"

@@ -79,6 +79,7 @@ outcome api_bb_end(const outcome& result, logical) {
     } else if (!frames.empty()) {
         frames.back().loose.insert(frames.back().loose.end(), loose.begin(), loose.end());
     }
+    if (frames.empty()) kit::free_lost_attributes();
     return first ? outcome(first) : result;
 }
 
@@ -127,6 +128,8 @@ logical kit_test_fault_fired() { return fault_fired; }
 namespace kit {
 
 int frame_error() { return frames.empty() ? 0 : frames.back().error; }
+
+bool in_frame() { return !frames.empty(); }
 
 outcome fail(int error, const char* where, const std::string& message) {
     if (!frames.empty() && frames.back().error == 0) frames.back().error = error;

@@ -49,6 +49,7 @@ struct KeyHash {
 };
 
 struct BodyData;
+struct AttribTable;
 struct QueryCache;
 struct RayCache;
 
@@ -85,6 +86,7 @@ struct BodyData {
     bool carrier = false;  // holds one loose edge: the edge belongs to no body
     std::unordered_map<Key, ENTITY*, KeyHash> entities;
     std::map<const void*, Side> sides;
+    std::shared_ptr<AttribTable> attribs;  // made with the first attribute
     long generation = 0;  // raised by every new shape: caches of the body check it
     std::shared_ptr<QueryCache> queries;
     std::shared_ptr<RayCache> rays;
@@ -174,6 +176,14 @@ T guarded_value(const char* name, T neutral, F&& body) {
 }  // namespace kit
 
 namespace kit {
+// Attributes: a body being deleted loses them first; a new shape moves them with their owners
+// and loses those whose owner died (see kit_attrib.h).
+void drop_attributes(BODY* body);
+void rekey_attributes(BODY* body);
+// Whether a frame is open; the end of the outermost one frees the attributes lost inside it.
+bool in_frame();
+void free_lost_attributes();
+
 // make_body, and the body counted among the live ones (for the sharing check).
 BODY* make_registered_body(const TopoDS_Shape& shape);
 
@@ -188,4 +198,6 @@ void forget_loose(ENTITY* entity);
 // The live counts of splines: curves and surfaces of the kit's makers.
 void count_curves(int delta);
 void count_surfaces(int delta);
+// A body made by the kit counted among the live ones; null stays null.
+BODY* register_made_body(BODY* body);
 }  // namespace kit
