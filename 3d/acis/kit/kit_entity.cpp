@@ -20,6 +20,12 @@ const kit_node* live(const ENTITY* e, const char* where) {
         fail(KIT_BAD_ARGUMENT, where);
         return nullptr;
     }
+    // Loose topology answers nothing until a body takes it (its point and geometry do).
+    if (n->loose && n->kind != Kind::curve && n->kind != Kind::surface && n->kind != Kind::pcurve &&
+        n->kind != Kind::point) {
+        fail(KIT_BAD_ARGUMENT, where, "loose entity");
+        return nullptr;
+    }
     if (n->dead) {
         fail(KIT_DEAD_ENTITY, where);
         return nullptr;
@@ -124,6 +130,7 @@ ENTITY::~ENTITY() {
     } else if (node_) {
         if (node_->dead) --counts.dead;
         if (node_->kind != kit::Kind::body) --counts.entities;
+        if (node_->heap) delete node_;
     }
 }
 
@@ -167,6 +174,11 @@ BODY::~BODY() {
 
 BODY* kit_access::new_body(bool carrier) {
     BODY* b = new BODY();
+    init_body(b, carrier);
+    return b;
+}
+
+void kit_access::init_body(BODY* b, bool carrier) {
     auto* n = new kit_node();
     n->kind = kit::Kind::body;
     n->data = new kit::BodyData();
@@ -175,7 +187,6 @@ BODY* kit_access::new_body(bool carrier) {
     n->shape = n->data->shape;
     attach(b, n);
     ++counts.bodies;
-    return b;
 }
 
 void kit_access::delete_body(BODY* body) { delete body; }
@@ -435,6 +446,7 @@ position APOINT::coords() const {
     return kit::guarded_value<position>("APOINT::coords", position(), [&]() -> position {
         const kit_node* n = live(this, "APOINT::coords");
         if (!n) return position();
+        if (n->loose) return n->built->p;
         gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(n->shape));
         return position(p.X(), p.Y(), p.Z());
     });
@@ -549,12 +561,48 @@ EDGE* make_loose_edge(const TopoDS_Shape& edge) {
 
 bool is_carrier(const BODY* body) { return body && data(body).carrier; }
 
+void adopt(BODY* body, ENTITY* e, Kind kind, const TopoDS_Shape& sub, int index, const TopoDS_Shape& wire,
+           const TopoDS_Shape& face) {
+    kit_node* n = kit_access::node(e);
+    forget_loose(e);
+    bool on_wire = kind == Kind::coedge || kind == Kind::pcurve;
+    data(body).entities[Key{on_wire ? wire.TShape().get() : sub.TShape().get(), kind, index}] = e;
+    n->loose = false;
+    n->heap = true;
+    n->body = body;
+    n->shape = sub;
+    n->wire = wire;
+    n->face = face;
+    n->index = index;
+    --counts.loose;
+    ++counts.entities;
+}
+
+int coedge_index(const TopoDS_Shape& wire, const TopoDS_Shape& face, const TopoDS_Shape& use) {
+    std::vector<TopoDS_Shape> uses;
+    if (!stored_in_order(TopoDS::Wire(wire), uses)) {
+        uses.clear();
+        BRepTools_WireExplorer walk;
+        if (face.IsNull()) walk.Init(TopoDS::Wire(wire));
+        else walk.Init(TopoDS::Wire(wire), TopoDS::Face(face));
+        for (; walk.More(); walk.Next()) uses.push_back(walk.Current());
+    }
+    for (std::size_t k = 0; k < uses.size(); ++k)
+        if (uses[k].IsEqual(use)) return int(k);
+    return -1;
+}
+
 bool delete_loose(ENTITY* entity) {
     kit_node* n = kit_access::node(entity);
     if (!n) return false;
     if (n->loose) {
         forget_loose(entity);
         kit_access::delete_loose_geometry(entity);
+        return true;
+    }
+    if (n->kind == Kind::body && data(static_cast<BODY*>(entity)).failed) {
+        forget_loose(entity);
+        kit_access::delete_body(static_cast<BODY*>(entity));
         return true;
     }
     if (n->kind == Kind::edge && is_carrier(n->body)) {

@@ -572,10 +572,13 @@ const char* SURFACE::type_name() const {
     }
 }
 
+SURFACE::SURFACE(const surface& s) : equation_(s) { kit_access::make_loose(this, kit::Kind::surface); }
+
 const surface& SURFACE::equation() const {
     const surface* s = kit::guarded_value<const surface*>("SURFACE::equation", &no_surface, [&]() -> const surface* {
         const kit_node* n = kit::live(this, "SURFACE::equation");
         if (!n) return &no_surface;
+        if (n->loose) return &equation_;
         long stamp = stamp_of(n);
         if (stamp_ != stamp) {
             Handle(Geom_Surface) g = BRep_Tool::Surface(TopoDS::Face(n->shape));

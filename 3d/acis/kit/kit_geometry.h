@@ -128,7 +128,13 @@ class SURFACE : public ENTITY {
     // "plane", "cone", "sphere", "torus" or "spline".
     const char* type_name() const override;
     const surface& equation() const;
+    SURFACE() = default;
 
+  protected:
+    // A loose surface on its equation, freed by api_del_entity unless a face takes it.
+    explicit SURFACE(const surface& s);
+
+  public:
   private:
     mutable surface equation_;
     mutable long stamp_ = -1;
@@ -147,6 +153,17 @@ class PCURVE : public ENTITY {
     mutable pcurve equation_;
     mutable long stamp_ = -1;
     friend struct kit_access;
+};
+
+// Loose geometry for hand-built bodies.
+class PLANE : public SURFACE {
+  public:
+    PLANE(const position& root, const unit_vector& normal);
+};
+
+class STRAIGHT : public CURVE {
+  public:
+    STRAIGHT(const position& root, const unit_vector& direction);
 };
 
 // Gives the coedge its curve in the face's parameters; true when it has one.
