@@ -142,6 +142,7 @@ outcome delete_top(const char* name, ENTITY* entity) {
         if (!kit::started()) return not_started(name);
         kit_node* n = kit_access::node(entity);
         if (!n) return kit::fail(KIT_BAD_ARGUMENT, name);
+        if (kit::delete_loose(entity)) return outcome(0);
         if (n->kind != kit::Kind::body) return kit::fail(KIT_NOT_TOP_LEVEL, name);
         BODY* body = static_cast<BODY*>(entity);
         forget_body(body);

@@ -20,6 +20,12 @@ const kit_node* live(const ENTITY* e, const char* where) {
         fail(KIT_BAD_ARGUMENT, where);
         return nullptr;
     }
+    // Loose topology answers nothing until a body takes it (its point and geometry do).
+    if (n->loose && n->kind != Kind::curve && n->kind != Kind::surface && n->kind != Kind::pcurve &&
+        n->kind != Kind::point) {
+        fail(KIT_BAD_ARGUMENT, where, "loose entity");
+        return nullptr;
+    }
     if (n->dead) {
         fail(KIT_DEAD_ENTITY, where);
         return nullptr;
@@ -118,9 +124,13 @@ T* parent_of(const ENTITY* e, const char* where) {
 ENTITY::ENTITY() = default;
 // The node of a body's entity lives beside it in the body's arena; the body's own is separate.
 ENTITY::~ENTITY() {
-    if (node_) {
+    if (node_ && node_->loose) {
+        --counts.loose;
+        delete node_;
+    } else if (node_) {
         if (node_->dead) --counts.dead;
         if (node_->kind != kit::Kind::body) --counts.entities;
+        if (node_->heap) delete node_;
     }
 }
 
@@ -128,7 +138,16 @@ int ENTITY::identity(int level) const { return level == ENTITY_LEVEL ? ENTITY_TY
 
 BODY* ENTITY::owning_body() const {
     const kit_node* n = kit_access::node(this);
-    return n ? n->body : nullptr;
+    return n && n->body && !kit::is_carrier(n->body) ? n->body : nullptr;
+}
+
+void kit_access::make_loose(ENTITY* e, kit::Kind kind) {
+    auto* n = new kit_node();
+    n->kind = kind;
+    n->loose = true;
+    attach(e, n);
+    ++counts.loose;
+    kit::note_loose(e);
 }
 
 logical ENTITY::is_dead() const {
@@ -139,6 +158,10 @@ logical ENTITY::is_dead() const {
 BODY::BODY() = default;
 BODY::~BODY() {
     kit_node* n = kit_access::node(this);
+    if (n && n->data->carrier) {
+        --counts.loose;
+        ++counts.bodies;
+    }
     if (n) {
         kit::drop_attributes(this);
         for (auto& [key, e] : n->data->entities) kit_access::destroy(e);
@@ -149,16 +172,21 @@ BODY::~BODY() {
     --counts.bodies;
 }
 
-BODY* kit_access::new_body() {
+BODY* kit_access::new_body(bool carrier) {
     BODY* b = new BODY();
+    init_body(b, carrier);
+    return b;
+}
+
+void kit_access::init_body(BODY* b, bool carrier) {
     auto* n = new kit_node();
     n->kind = kit::Kind::body;
     n->data = new kit::BodyData();
-    BRep_Builder().MakeCompound(n->data->shape);
+    n->data->carrier = carrier;
+    if (!carrier) BRep_Builder().MakeCompound(n->data->shape);
     n->shape = n->data->shape;
     attach(b, n);
     ++counts.bodies;
-    return b;
 }
 
 void kit_access::delete_body(BODY* body) { delete body; }
@@ -418,6 +446,7 @@ position APOINT::coords() const {
     return kit::guarded_value<position>("APOINT::coords", position(), [&]() -> position {
         const kit_node* n = live(this, "APOINT::coords");
         if (!n) return position();
+        if (n->loose) return n->built->p;
         gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(n->shape));
         return position(p.X(), p.Y(), p.Z());
     });
@@ -519,6 +548,74 @@ ENTITY* entity_of(BODY* body, Kind kind, const TopoDS_Shape& sub, int index, con
     return e;
 }
 
+EDGE* make_loose_edge(const TopoDS_Shape& edge) {
+    // The carrier holds its edge alone, in no compound: nothing walks a carrier's lumps.
+    BODY* carrier = kit_access::new_body(true);
+    kit_access::node(carrier)->shape = edge;
+    --counts.bodies;
+    ++counts.loose;
+    auto* e = static_cast<EDGE*>(entity_of(carrier, Kind::edge, edge.Oriented(TopAbs_FORWARD)));
+    note_loose(e);
+    return e;
+}
+
+bool is_carrier(const BODY* body) { return body && data(body).carrier; }
+
+void adopt(BODY* body, ENTITY* e, Kind kind, const TopoDS_Shape& sub, int index, const TopoDS_Shape& wire,
+           const TopoDS_Shape& face) {
+    kit_node* n = kit_access::node(e);
+    forget_loose(e);
+    bool on_wire = kind == Kind::coedge || kind == Kind::pcurve;
+    data(body).entities[Key{on_wire ? wire.TShape().get() : sub.TShape().get(), kind, index}] = e;
+    n->loose = false;
+    n->heap = true;
+    n->body = body;
+    n->shape = sub;
+    n->wire = wire;
+    n->face = face;
+    n->index = index;
+    --counts.loose;
+    ++counts.entities;
+}
+
+int coedge_index(const TopoDS_Shape& wire, const TopoDS_Shape& face, const TopoDS_Shape& use) {
+    std::vector<TopoDS_Shape> uses;
+    if (!stored_in_order(TopoDS::Wire(wire), uses)) {
+        uses.clear();
+        BRepTools_WireExplorer walk;
+        if (face.IsNull()) walk.Init(TopoDS::Wire(wire));
+        else walk.Init(TopoDS::Wire(wire), TopoDS::Face(face));
+        for (; walk.More(); walk.Next()) uses.push_back(walk.Current());
+    }
+    for (std::size_t k = 0; k < uses.size(); ++k)
+        if (uses[k].IsEqual(use)) return int(k);
+    return -1;
+}
+
+bool delete_loose(ENTITY* entity) {
+    kit_node* n = kit_access::node(entity);
+    if (!n) return false;
+    if (n->loose) {
+        forget_loose(entity);
+        kit_access::delete_loose_geometry(entity);
+        return true;
+    }
+    if (n->kind == Kind::body && data(static_cast<BODY*>(entity)).failed) {
+        forget_loose(entity);
+        kit_access::delete_body(static_cast<BODY*>(entity));
+        return true;
+    }
+    if (n->kind == Kind::edge && is_carrier(n->body)) {
+        forget_loose(entity);
+        kit_access::delete_body(n->body);
+        return true;
+    }
+    return false;
+}
+
+void count_curves(int delta) { counts.curves += delta; }
+void count_surfaces(int delta) { counts.surfaces += delta; }
+
 void commit_shape(BODY* body, const TopoDS_Compound& shape,
                   const std::function<TopoDS_Shape(const TopoDS_Shape&)>& image) {
     BodyData& d = data(body);
@@ -576,6 +673,7 @@ void commit_shape(BODY* body, const TopoDS_Compound& shape,
         kit_node* n = kit_access::node(e);
         n->parent = n->first = n->next = n->previous = nullptr;
         n->ends[0] = n->ends[1] = nullptr;
+        n->geometry = nullptr;
         n->children_made = false;
     }
     d.entities = std::move(entities);

@@ -35,6 +35,7 @@ class APOINT;
 class CURVE;
 class SURFACE;
 class PCURVE;
+class SUBSHELL;
 
 enum REVBIT : int { FORWARD = 0, REVERSED = 1 };
 
@@ -62,6 +63,10 @@ class ENTITY {
 
 class BODY : public ENTITY {
   public:
+    // A body on loose lumps, shells, faces, loops, coedges, edges and vertices: it takes them
+    // all. A set that does not make a valid body poisons the frame and leaves an empty body,
+    // which the frame frees when it ends.
+    explicit BODY(LUMP* lump);
     const char* type_name() const override { return "body"; }
     LUMP* lump() const;
     logical is_2d() const;
@@ -76,6 +81,10 @@ class BODY : public ENTITY {
 
 class LUMP : public ENTITY {
   public:
+    LUMP() = default;
+    // Loose, until a body takes it.
+    LUMP(SHELL* shell, LUMP* next);
+    void set_next(LUMP* next);
     const char* type_name() const override { return "lump"; }
     LUMP* next() const;
     SHELL* shell() const;
@@ -87,6 +96,9 @@ class LUMP : public ENTITY {
 
 class SHELL : public ENTITY {
   public:
+    SHELL() = default;
+    // Loose, on the first of a chain of faces; there are no subshells.
+    SHELL(FACE* face, SUBSHELL* subshell, SHELL* next);
     const char* type_name() const override { return "shell"; }
     SHELL* next() const;
     FACE* face() const;
@@ -98,6 +110,11 @@ class SHELL : public ENTITY {
 
 class FACE : public ENTITY {
   public:
+    FACE() = default;
+    // Loose, on its first loop (chained by LOOP's next) and its surface.
+    FACE(LOOP* loop, FACE* next, SURFACE* geometry, REVBIT sense);
+    // A loose face's loops.
+    void set_loop(LOOP* loop);
     const char* type_name() const override { return "face"; }
     FACE* next() const;
     LOOP* loop() const;
@@ -116,6 +133,9 @@ class FACE : public ENTITY {
 
 class LOOP : public ENTITY {
   public:
+    LOOP() = default;
+    // Loose, on the first coedge of a closed cycle.
+    LOOP(COEDGE* start, LOOP* next);
     const char* type_name() const override { return "loop"; }
     LOOP* next() const;
     COEDGE* start() const;
@@ -127,6 +147,11 @@ class LOOP : public ENTITY {
 
 class COEDGE : public ENTITY {
   public:
+    COEDGE() = default;
+    // Loose; the neighbours given are linked back to it, so that a loop's coedges close.
+    COEDGE(EDGE* edge, REVBIT sense, COEDGE* previous, COEDGE* next);
+    // A loose coedge's curve in its face's (the kit's) parameters: the coedge takes it.
+    void set_geometry(PCURVE* geometry);
     const char* type_name() const override { return "coedge"; }
     COEDGE* next() const;
     COEDGE* previous() const;
@@ -145,6 +170,10 @@ class COEDGE : public ENTITY {
 
 class EDGE : public ENTITY {
   public:
+    EDGE() = default;
+    // Loose, from start to end on the curve (a STRAIGHT or an INTCURVE), which it takes; made
+    // in the kernel at once. A curve that does not reach its vertices poisons the frame.
+    EDGE(VERTEX* start, VERTEX* end, CURVE* geometry, REVBIT sense);
     const char* type_name() const override { return "edge"; }
     VERTEX* start() const;
     VERTEX* end() const;
@@ -165,6 +194,9 @@ class EDGE : public ENTITY {
 
 class VERTEX : public ENTITY {
   public:
+    VERTEX() = default;
+    // Loose, on its point, which it takes; made in the kernel at once.
+    explicit VERTEX(APOINT* point);
     const char* type_name() const override { return "vertex"; }
     APOINT* geometry() const;
 
@@ -174,6 +206,8 @@ class VERTEX : public ENTITY {
 
 class APOINT : public ENTITY {
   public:
+    APOINT() = default;
+    explicit APOINT(const position& p);
     const char* type_name() const override { return "point"; }
     position coords() const;
 

@@ -10,6 +10,7 @@ namespace {
 
 struct Frame {
     int error = 0;
+    std::vector<ENTITY*> loose;  // loose entities made in the frame
 };
 
 std::vector<Frame> frames;
@@ -71,7 +72,13 @@ void api_bb_begin(logical) { frames.push_back(Frame{}); }
 outcome api_bb_end(const outcome& result, logical) {
     if (frames.empty()) return result;
     int first = frames.back().error;
+    std::vector<ENTITY*> loose = std::move(frames.back().loose);
     frames.pop_back();
+    if (first || !result.ok()) {
+        for (ENTITY* e : loose) kit::delete_loose(e);
+    } else if (!frames.empty()) {
+        frames.back().loose.insert(frames.back().loose.end(), loose.begin(), loose.end());
+    }
     if (frames.empty()) kit::free_lost_attributes();
     return first ? outcome(first) : result;
 }
@@ -135,6 +142,14 @@ outcome fail(int error, const char* where, const std::string& message) {
         }
     last_messages.emplace_back(error, text);
     return outcome(error);
+}
+
+void note_loose(ENTITY* entity) {
+    if (!frames.empty()) frames.back().loose.push_back(entity);
+}
+
+void forget_loose(ENTITY* entity) {
+    for (Frame& f : frames) std::erase(f.loose, entity);
 }
 
 bool fault_point(const char* name) {

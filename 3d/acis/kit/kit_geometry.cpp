@@ -499,13 +499,20 @@ pcurve::pcurve(std::shared_ptr<const kit_pcurve_core> core) : core_(std::move(co
 void pcurve::eval(double t, par_pos& uv, par_vec* d1, par_vec* d2) const {
     kit::guarded("pcurve::eval", [&]() -> outcome {
         if (!core_) return kit::fail(KIT_BAD_ARGUMENT, "pcurve::eval");
-        const kit::ParamMap& m = core_->surf.core()->map;
         gp_Pnt2d p;
         gp_Vec2d a, b;
         core_->curve->D2(core_->negated ? -t : t, p, a, b);
+        if (core_->negated) a.Reverse();
+        if (core_->kit_params) {
+            uv = par_pos(p.X(), p.Y());
+            if (d1) *d1 = par_vec(a.X(), a.Y());
+            if (d2) *d2 = par_vec(b.X(), b.Y());
+            return outcome(0);
+        }
+        const kit::ParamMap& m = core_->surf.core()->map;
         gp_Pnt2d k = m.to_kit(p);
         uv = par_pos(k.X(), k.Y());
-        gp_Vec2d ka = m.vec_to_kit(core_->negated ? -a : a), kb = m.vec_to_kit(b);
+        gp_Vec2d ka = m.vec_to_kit(a), kb = m.vec_to_kit(b);
         if (d1) *d1 = par_vec(ka.X(), ka.Y());
         if (d2) *d2 = par_vec(kb.X(), kb.Y());
         return outcome(0);
@@ -535,10 +542,13 @@ const char* CURVE::type_name() const {
     }
 }
 
+CURVE::CURVE(const curve& c) : equation_(c) { kit_access::make_loose(this, kit::Kind::curve); }
+
 const curve& CURVE::equation() const {
     const curve* c = kit::guarded_value<const curve*>("CURVE::equation", &no_curve, [&]() -> const curve* {
         const kit_node* n = kit::live(this, "CURVE::equation");
         if (!n) return &no_curve;
+        if (n->loose) return &equation_;
         long stamp = stamp_of(n);
         if (stamp_ != stamp) {
             double f, l;
@@ -562,10 +572,13 @@ const char* SURFACE::type_name() const {
     }
 }
 
+SURFACE::SURFACE(const surface& s) : equation_(s) { kit_access::make_loose(this, kit::Kind::surface); }
+
 const surface& SURFACE::equation() const {
     const surface* s = kit::guarded_value<const surface*>("SURFACE::equation", &no_surface, [&]() -> const surface* {
         const kit_node* n = kit::live(this, "SURFACE::equation");
         if (!n) return &no_surface;
+        if (n->loose) return &equation_;
         long stamp = stamp_of(n);
         if (stamp_ != stamp) {
             Handle(Geom_Surface) g = BRep_Tool::Surface(TopoDS::Face(n->shape));
@@ -578,10 +591,13 @@ const surface& SURFACE::equation() const {
     return *s;
 }
 
+PCURVE::PCURVE(const pcurve& p) : equation_(p) { kit_access::make_loose(this, kit::Kind::pcurve); }
+
 const pcurve& PCURVE::equation() const {
     const pcurve* p = kit::guarded_value<const pcurve*>("PCURVE::equation", &no_pcurve, [&]() -> const pcurve* {
         const kit_node* n = kit::live(this, "PCURVE::equation");
         if (!n) return &no_pcurve;
+        if (n->loose) return &equation_;
         long stamp = stamp_of(n);
         if (stamp_ != stamp) {
             if (n->face.IsNull()) return &no_pcurve;
@@ -615,11 +631,14 @@ CURVE* EDGE::geometry() const {
     return kit::guarded_value<CURVE*>("EDGE::geometry", nullptr, [&]() -> CURVE* {
         const kit_node* n = kit::live(this, "EDGE::geometry");
         if (!n) return nullptr;
+        if (n->geometry) return static_cast<CURVE*>(n->geometry);
         const TopoDS_Edge& e = TopoDS::Edge(n->shape);
         if (BRep_Tool::Degenerated(e)) return nullptr;
         double f, l;
         if (BRep_Tool::Curve(e, f, l).IsNull()) return nullptr;
-        return static_cast<CURVE*>(kit::entity_of(n->body, kit::Kind::curve, n->shape));
+        ENTITY* c = kit::entity_of(n->body, kit::Kind::curve, n->shape);
+        kit_access::node(this)->geometry = c;
+        return static_cast<CURVE*>(c);
     });
 }
 

@@ -21,6 +21,7 @@
 struct kit_curve_core;
 struct kit_surface_core;
 struct kit_pcurve_core;
+struct bs2_curve_def;
 
 class curve {
   public:
@@ -90,6 +91,8 @@ class surface {
 class pcurve {
   public:
     pcurve() = default;
+    // On a 2D spline in the surface's (the kit's) parameters: it takes the spline over.
+    pcurve(bs2_curve_def* par, double fit_tol, const surface& surf);
     void eval(double t, par_pos& uv, par_vec* d1 = nullptr, par_vec* d2 = nullptr) const;
     par_pos eval_position(double t) const;
     interval param_range() const;
@@ -108,6 +111,11 @@ class CURVE : public ENTITY {
     // "straight", "ellipse" or "intcurve".
     const char* type_name() const override;
     const curve& equation() const;
+    CURVE() = default;
+
+  protected:
+    // A loose curve on its equation, freed by api_del_entity unless an edge takes it.
+    explicit CURVE(const curve& c);
 
   private:
     mutable curve equation_;
@@ -120,7 +128,13 @@ class SURFACE : public ENTITY {
     // "plane", "cone", "sphere", "torus" or "spline".
     const char* type_name() const override;
     const surface& equation() const;
+    SURFACE() = default;
 
+  protected:
+    // A loose surface on its equation, freed by api_del_entity unless a face takes it.
+    explicit SURFACE(const surface& s);
+
+  public:
   private:
     mutable surface equation_;
     mutable long stamp_ = -1;
@@ -131,11 +145,25 @@ class PCURVE : public ENTITY {
   public:
     const char* type_name() const override { return "pcurve"; }
     const pcurve& equation() const;
+    PCURVE() = default;
+    // A loose pcurve, freed by api_del_entity unless a coedge takes it.
+    explicit PCURVE(const pcurve& p);
 
   private:
     mutable pcurve equation_;
     mutable long stamp_ = -1;
     friend struct kit_access;
+};
+
+// Loose geometry for hand-built bodies.
+class PLANE : public SURFACE {
+  public:
+    PLANE(const position& root, const unit_vector& normal);
+};
+
+class STRAIGHT : public CURVE {
+  public:
+    STRAIGHT(const position& root, const unit_vector& direction);
 };
 
 // Gives the coedge its curve in the face's parameters; true when it has one.

@@ -15,6 +15,8 @@
 #include <gp_Vec.hxx>
 #include <gp_Vec2d.hxx>
 
+#include <memory>
+
 namespace kit {
 
 // kit (u, v) = (su·a + ou, sv·b + ov), with (a, b) the kernel's (v, u) when swapped, else (u, v).
@@ -48,10 +50,13 @@ curve make_curve(const Handle(Geom_Curve)& c, bool negated);
 
 }  // namespace kit
 
+struct bs3_surf_def;
+
 struct kit_curve_core {
     Handle(Geom_Curve) curve;
     bool negated = false;  // the kit's curve is c(-t)
     int type = 0;
+    std::shared_ptr<const void> owned;  // what the curve was made from, kept with it
 };
 
 struct kit_surface_core {
@@ -59,6 +64,7 @@ struct kit_surface_core {
     mutable GeomAdaptor_Surface adaptor;  // the kernel's fast evaluation of the surface
     int type = 0;
     kit::ParamMap map;
+    mutable std::shared_ptr<bs3_surf_def> lent;  // the spline surface lent by spline::sur
     // An analytic kind is evaluated by the kernel's closed forms, without the adaptor's
     // dispatch: its frame and radii (cone: reference radius and half angle).
     GeomAbs_SurfaceType kind = GeomAbs_OtherSurface;
@@ -67,10 +73,12 @@ struct kit_surface_core {
 };
 
 struct kit_pcurve_core {
-    Handle(Geom2d_Curve) curve;  // in the kernel's parameters
+    Handle(Geom2d_Curve) curve;  // in the kernel's parameters, or the kit's when kit_params
     bool negated = false;        // the kit's pcurve is p(-t)
-    double first = 0, last = 0;  // the kernel's range
+    bool kit_params = false;
+    double first = 0, last = 0;  // the curve's range
     surface surf;
+    std::shared_ptr<const void> owned;
 };
 
 #include <gp_GTrsf.hxx>

@@ -53,6 +53,14 @@ struct AttribTable;
 struct QueryCache;
 struct RayCache;
 
+// The parts a loose entity was made of: its point or direction, its links and its sense.
+struct Built {
+    position p;
+    vector v;
+    ENTITY* link[4] = {nullptr, nullptr, nullptr, nullptr};
+    REVBIT sense = FORWARD;
+};
+
 }  // namespace kit
 
 struct kit_node {
@@ -70,15 +78,23 @@ struct kit_node {
     ENTITY* previous = nullptr;
     bool children_made = false;
     ENTITY* ends[2] = {nullptr, nullptr};  // an edge's start and end vertices, once found
+    ENTITY* geometry = nullptr;            // an edge's curve or a face's surface, once found
+    bool loose = false;  // an entity of no body, on its own node
+    bool heap = false;   // made loose, then taken by its body: freed with delete
+    std::unique_ptr<kit::Built> built;  // what a loose entity was made of
 };
 
 namespace kit {
 
 struct BodyData {
-    std::pmr::monotonic_buffer_resource arena;  // the entities, freed with the body
+    // The entities, freed with the body; a small body's stay in the first buffer.
+    alignas(std::max_align_t) std::byte first_buffer[512];
+    std::pmr::monotonic_buffer_resource arena{first_buffer, sizeof first_buffer};
     TopoDS_Compound shape;
     gp_Trsf pending;
     bool two_d = false;
+    bool carrier = false;  // holds one loose edge: the edge belongs to no body
+    bool failed = false;   // made on loose entities that gave no valid body
     std::unordered_map<Key, ENTITY*, KeyHash> entities;
     std::map<const void*, Side> sides;
     std::shared_ptr<AttribTable> attribs;  // made with the first attribute
@@ -93,13 +109,23 @@ struct BodyData {
 
 struct kit_access {
     static kit_node* node(const ENTITY* e) { return e ? e->node_ : nullptr; }
-    static BODY* new_body();
+    // A carrier body (of one loose edge) has no compound.
+    static BODY* new_body(bool carrier = false);
     static void delete_body(BODY* body);
     static ENTITY* new_entity(kit::BodyData& body, kit::Kind kind);
     static void attach(ENTITY* e, kit_node* n) { e->node_ = n; }
+    // Gives a loose geometry entity its own node, counted and noted in the open frame.
+    static void make_loose(ENTITY* e, kit::Kind kind);
+    static void delete_loose_geometry(ENTITY* e) { delete e; }
+    // A body's node and data, for a body made by its constructor.
+    static void init_body(BODY* body, bool carrier);
     // An entity of a body's arena: its memory goes with the arena.
     static void destroy(ENTITY* e) {
         kit_node* n = e->node_;
+        if (n->heap) {
+            delete e;
+            return;
+        }
         e->~ENTITY();
         n->~kit_node();
     }
@@ -177,6 +203,23 @@ void free_lost_attributes();
 
 // make_body, and the body counted among the live ones (for the sharing check).
 BODY* make_registered_body(const TopoDS_Shape& shape);
+
+// Loose entities. An edge of no body lives in a carrier body of its own; a loose geometry
+// entity has a node of its own. Both are noted in the open frame, which frees them if it fails.
+EDGE* make_loose_edge(const TopoDS_Shape& edge);
+bool is_carrier(const BODY* body);
+// Gives an entity made loose to the body, under the key of its sub-shape.
+void adopt(BODY* body, ENTITY* entity, Kind kind, const TopoDS_Shape& sub, int index = 0,
+           const TopoDS_Shape& wire = TopoDS_Shape(), const TopoDS_Shape& face = TopoDS_Shape());
+// The place of an edge use in its loop, in the order the loop's coedges are walked.
+int coedge_index(const TopoDS_Shape& wire, const TopoDS_Shape& face, const TopoDS_Shape& use);
+// Frees a loose entity (an edge's carrier, or a geometry entity); false for any other.
+bool delete_loose(ENTITY* entity);
+void note_loose(ENTITY* entity);
+void forget_loose(ENTITY* entity);
+// The live counts of splines: curves and surfaces of the kit's makers.
+void count_curves(int delta);
+void count_surfaces(int delta);
 // A body made by the kit counted among the live ones; null stays null.
 BODY* register_made_body(BODY* body);
 }  // namespace kit
