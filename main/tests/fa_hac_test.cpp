@@ -2,6 +2,7 @@
 // random zones against the test's own crossings, the spacing rules, and a caller's buffer and
 // tolerance found as they were.
 #include "ba_tam_test.h"
+#include "fa_test.h"
 
 #include <cstring>
 #include <random>
@@ -12,6 +13,7 @@
 
 namespace {
 
+using fatest::intervalles;
 using tamtest::Entree;
 
 PG3 polygone(const std::vector<std::array<double, 2>>& pts, bool ferme = true)
@@ -41,44 +43,11 @@ class Hachures : public tamtest::Tampon {
 protected:
     std::mt19937 rng_{78113};
     double r(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
-    // A star around (0.5, 0.5) and up to two small turned squares inside it as holes.
     std::vector<std::vector<std::array<double, 2>>> zone_aleatoire(int trous)
     {
-        std::vector<std::vector<std::array<double, 2>>> z(1);
-        const int n = 5 + (int)r(0, 8);
-        for (int i = 0; i < n; i++) {
-            const double a = 2 * M_PI * (i + r(0.2, 0.8)) / n, rr = r(0.3, 0.48);
-            z[0].push_back({0.5 + rr * std::cos(a), 0.5 + rr * std::sin(a)});
-        }
-        for (int k = 0; k < trous; k++) {
-            const double cx = 0.5 + (k ? 0.12 : -0.12), cy = 0.5 + r(-0.05, 0.05), t = r(0, 1.5), s = r(0.03, 0.07);
-            std::vector<std::array<double, 2>> q;
-            for (int i = 0; i < 4; i++)
-                q.push_back({cx + s * std::cos(t + i * M_PI / 2), cy + s * std::sin(t + i * M_PI / 2)});
-            z.push_back(q);
-        }
-        return z;
+        return fatest::zone_aleatoire(rng_, trous);
     }
 };
-
-// The inside intervals of the line at height c (along x when !vertical, else along y).
-std::vector<std::array<double, 2>> intervalles(const std::vector<std::vector<std::array<double, 2>>>& z, double c,
-                                               bool vertical)
-{
-    std::vector<double> x;
-    const int a = vertical ? 1 : 0, b = vertical ? 0 : 1;
-    for (const auto& p : z)
-        for (size_t i = 0; i < p.size(); i++) {
-            const auto &P = p[i], &Q = p[(i + 1) % p.size()];
-            if ((P[b] <= c) != (Q[b] <= c))
-                x.push_back(P[a] + (c - P[b]) / (Q[b] - P[b]) * (Q[a] - P[a]));
-        }
-    std::sort(x.begin(), x.end());
-    std::vector<std::array<double, 2>> r;
-    for (size_t i = 0; i + 1 < x.size(); i += 2)
-        r.push_back({x[i], x[i + 1]});
-    return r;
-}
 
 TEST_F(Hachures, PolygonsToBufferAndBack)
 {
