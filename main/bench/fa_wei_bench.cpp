@@ -1,5 +1,5 @@
 // Weiler limitation of a patch on contours of 200 points against Open CASCADE's plane common part
-// of the same polygons, after checking that both give the same region area.
+// of the same polygons, after checking both against the exact area of that common part.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,60 +10,26 @@
 #include "bd_loc.h"
 #include "fa_lim.h"
 #include "tk.h"
+#include "../tests/fa_contours.h"
 #include "../tests/fa_occ.h"
+#include "../tests/fa_green.h"
 
 namespace {
-
-using Pts = std::vector<P2>;
-
-Pts etoile(double cx, double cy, double r, double a, int k, double ph, int n, bool horaire)
-{
-    Pts p;
-    for (int i = 0; i < n; i++) {
-        double t = 2 * M_PI * i / n * (horaire ? -1 : 1);
-        double rr = r * (1 + a * std::sin(k * t + ph));
-        p.push_back({cx + rr * std::cos(t), cy + rr * std::sin(t)});
-    }
-    p.push_back(p.front());
-    return p;
-}
 
 const Pts unite = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
 
 // One limitation: a zone of 200 points with a hole of 200 points, new contour of 200 points.
 struct Cas {
-    std::vector<Pts> courants, nouveaux;
-    std::vector<std::vector<double>> uv1, uv2;
-    std::vector<int> nbp1, nbp2;
-    std::vector<double*> lim1, lim2;
+    Contours k1, k2;
     std::vector<Pts> lus1, lus2;
-    double attendu = 0;
-
-    static void range(const std::vector<Pts>& cs, std::vector<std::vector<double>>& uv, std::vector<int>& nbp,
-                      std::vector<double*>& lim)
-    {
-        for (const auto& c : cs) {
-            std::vector<double> v;
-            for (P2 p : c) v.push_back(p.x), v.push_back(p.y);
-            uv.push_back(v);
-            nbp.push_back((int)c.size());
-        }
-        for (auto& v : uv) lim.push_back(v.data());
-    }
+    double attendu;
 };
 
-double aire(const Pts& p)
-{
-    double s = 0;
-    for (size_t i = 0; i + 1 < p.size(); i++) s += p[i].x * p[i + 1].y - p[i + 1].x * p[i].y;
-    return s / 2;
-}
-
 // The contours as the limitation reads them (cleaned within 1e-6), for the oracle.
-std::vector<Pts> lus(std::vector<int>& nbp, std::vector<double*>& lim)
+std::vector<Pts> lus(Contours& k)
 {
     LPG3 l;
-    crblim_lpgcl(0, (int)nbp.size(), nbp.data(), lim.data(), &l);
+    crblim_lpgcl(0, k.nb(), k.pts(), k.tab(), &l);
     std::vector<Pts> r;
     for (int i = 0; i < l.n; i++) {
         Pts p;
@@ -88,16 +54,15 @@ struct Jeu {
         affecte_tolc(0.0001, 1e-8, 4 * std::atan(1.0), 999999999.9);
         std::mt19937 g(5);
         std::uniform_real_distribution<double> u(0, 1);
+        cas.reserve(8);
         for (int i = 0; i < 8; i++) {
-            Cas c;
             const double cx = 0.4 + 0.2 * u(g), cy = 0.4 + 0.2 * u(g);
-            c.courants = {etoile(cx, cy, 0.28, 0.2, 5 + i % 3, 6 * u(g), 200, true), unite,
-                          etoile(cx, cy, 0.1, 0.3, 3, 6 * u(g), 200, false)};
-            c.nouveaux = {etoile(cx + 0.15 * (u(g) - 0.5), cy + 0.15 * (u(g) - 0.5), 0.2, 0.25, 7, 6 * u(g), 200, true)};
-            Cas::range(c.courants, c.uv1, c.nbp1, c.lim1);
-            Cas::range(c.nouveaux, c.uv2, c.nbp2, c.lim2);
-            c.lus1 = lus(c.nbp1, c.lim1);
-            c.lus2 = lus(c.nbp2, c.lim2);
+            const double p1 = 6 * u(g), p2 = 6 * u(g), dx = 0.15 * (u(g) - 0.5), dy = 0.15 * (u(g) - 0.5), p3 = 6 * u(g);
+            Cas c{Contours({etoile(cx, cy, 0.28, 0.2, 5 + i % 3, p1, 200, true), unite,
+                            etoile(cx, cy, 0.1, 0.3, 3, p2, 200, false)}),
+                  Contours({etoile(cx + dx, cy + dy, 0.2, 0.25, 7, p3, 200, true)}), {}, {}, 0};
+            c.lus1 = lus(c.k1);
+            c.lus2 = lus(c.k2);
             c.attendu = occ::area(oracle(c));
             cas.push_back(std::move(c));
         }
@@ -115,7 +80,7 @@ double limite(Cas& c)
 {
     int nb = 0, *nbp = nullptr;
     double** lim = nullptr;
-    if (traite_limitation_weiler(3, c.nbp1.data(), c.lim1.data(), 1, c.nbp2.data(), c.lim2.data(), &nb, &nbp, &lim))
+    if (traite_limitation_weiler(c.k1.nb(), c.k1.pts(), c.k1.tab(), c.k2.nb(), c.k2.pts(), c.k2.tab(), &nb, &nbp, &lim))
         return -1;
     double a = 0;
     for (int i = 0; i < nb; i++) {
@@ -131,16 +96,27 @@ double limite(Cas& c)
     return a;
 }
 
+// The exact area of the common part by Green's theorem on the same polygons.
+double exacte(const Cas& c)
+{
+    return green::commun(c.lus1[0], c.lus2[0]) - green::commun(c.lus1[2], c.lus2[0]);
+}
+
+// Both results checked before timing: the limitation against the exact area (1e-12), the oracle
+// against it too; the oracle's largest relative deviation is reported.
 bool memes_aires(benchmark::State& st)
 {
+    double ecart = 0;
     for (auto& c : jeu().cas) {
-        const double a = limite(c);
-        if (std::fabs(a - c.attendu) > 1e-9 * c.attendu) {
-            fprintf(stderr, "%.17g %.17g %g\n", a, c.attendu, (a - c.attendu) / c.attendu);
-            st.SkipWithError("the limitation and the oracle disagree on an area");
+        const double a = limite(c), e = exacte(c);
+        ecart = std::max(ecart, std::fabs(c.attendu - e) / e);
+        if (std::fabs(a - e) > 1e-12 * e || std::fabs(c.attendu - e) > 1e-6 * e) {
+            fprintf(stderr, "limitation %.17g oracle %.17g exact %.17g\n", a, c.attendu, e);
+            st.SkipWithError("the limitation, the oracle and the exact area disagree");
             return false;
         }
     }
+    st.counters["oracle_deviation"] = ecart;
     return true;
 }
 

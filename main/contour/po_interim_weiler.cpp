@@ -51,6 +51,7 @@ struct Overlay {
     std::vector<std::vector<char>> dedans;  // per cycle: inside polygon k or not
 };
 
+// Vertices closer than this in both coordinates are one vertex.
 constexpr double cellule = 1e-9;
 
 int64_t cle(int64_t i, int64_t j) { return (i << 32) ^ (j & 0xffffffff); }
@@ -333,8 +334,8 @@ void construit(Overlay& o)
     localise(o);
 }
 
-// The face of a cycle lies in the region of polygons ks when more material polygons than hole
-// polygons of them hold it.
+// The face of a cycle lies in the region of a group (every group for -1) when more of its material
+// polygons than of its hole polygons hold the face.
 bool dans_region(const Overlay& o, size_t c, int groupe)
 {
     int compte = 0;

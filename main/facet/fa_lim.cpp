@@ -26,7 +26,7 @@ bool est_carre_unite(const PG3& pg)
     return true;
 }
 
-// One stored contour as a polygon; *garde 0 when it gives no point.
+// One stored contour as a polygon, its repeated points dropped; no point below 2 points.
 int contour_pg(int nbp, const double* lim, PG3* pg)
 {
     *pg = PG3pg0;

@@ -4,6 +4,7 @@
 
 #include "bd_loc.h"
 #include "fa_occ.h"
+#include "fa_green.h"
 #include "fa_lim_test.h"
 
 namespace {
@@ -30,13 +31,14 @@ struct Cas {
     int contours;  // -1: not checked
 };
 
-// Runs the limitation and checks the written format and its region against the oracle.
-void verifie(const Cas& c)
+// Runs the limitation and checks the written format and its region against the oracle; the
+// region's area.
+double verifie(const Cas& c)
 {
     SCOPED_TRACE(c.quoi);
     Contours k1(c.courants), k2(c.nouveaux);
     Resultat r;
-    ASSERT_EQ(traite_limitation_weiler(k1.nb(), k1.pts(), k1.tab(), k2.nb(), k2.pts(), k2.tab(), &r.nb, &r.nbp, &r.lim), 0);
+    EXPECT_EQ(traite_limitation_weiler(k1.nb(), k1.pts(), k1.tab(), k2.nb(), k2.pts(), k2.tab(), &r.nb, &r.nbp, &r.lim), 0);
     if (c.contours >= 0) {
         EXPECT_EQ(r.nb, c.contours);
     }
@@ -61,6 +63,7 @@ void verifie(const Cas& c)
         const double commun = occ::area(occ::common(occ::region(lu), attendu));
         EXPECT_NEAR(commun, aa, 1e-9 * std::max(aa, 1e-3));
     }
+    return a;
 }
 
 TEST_F(Weiler, EdgeCasesOfTheLimitation)
@@ -89,6 +92,8 @@ TEST_F(Weiler, EdgeCasesOfTheLimitation)
         {"an edge in common", {A}, {bord}, {A}, {}, {bord}, {}, 0, 1},
         {"the same region twice", {A, U, h}, {A, U, h}, {A}, {h}, {A}, {h}, 0, 3},
         {"a slanted square crossing the holes", {A, U, h, U, h2}, {tri}, {A}, {h, h2}, {tri}, {}, 0, -1},
+        {"new vertices on a hole's edge", {A, U, carre(0.3, 0.3, 0.5, 0.5, false)}, {etoile(0.6, 0.5, 0.3, 0.2, 5, 0.4, 40, false)},
+         {A}, {carre(0.3, 0.3, 0.5, 0.5, false)}, {etoile(0.6, 0.5, 0.3, 0.2, 5, 0.4, 40, false)}, {}, 0, -1},
         {"counter-clockwise input is oriented", {Pts(A.rbegin(), A.rend())}, {Pts(B.rbegin(), B.rend())}, {A}, {}, {B}, {}, 0, 1},
     };
     for (const auto& c : cas) verifie(c);
@@ -130,12 +135,47 @@ TEST_F(Weiler, RandomRegionsAgainstTheOracle)
             c.nouveaux.push_back(t);
             c.trous2.push_back(t);
         }
-        verifie(c);
+        const double aire_limitee = verifie(c);
+        if (c.ext2.size() == 1 && c.trous2.empty()) {
+            // One new contour: the exact area by Green's theorem as well.
+            double e = green::commun(c.ext1[0], c.ext2[0]);
+            for (const auto& t : c.trous1) e -= green::commun(t, c.ext2[0]);
+            EXPECT_NEAR(aire_limitee, e, 1e-12 * e);
+        }
         if (HasFailure()) {
             ADD_FAILURE() << "random case " << essai;
             return;
         }
     }
+}
+
+// A patch's limits clipped by a window: the zones hold the common part, the open limits are
+// dropped, the inputs stay as they were.
+TEST_F(Weiler, LimitsClippedByAWindow)
+{
+    const Pts A = carre(0.1, 0.1, 0.9, 0.9), h = carre(0.3, 0.3, 0.5, 0.5, false);
+    const Pts W = etoile(0.6, 0.52, 0.3, 0.2, 5, 0.4, 40, false);
+    LPG3 limites = lpg3_de({A, unite(), h});
+    PG3 ouvert = pg3_pts({{0.05, 0.05}, {0.2, 0.6}}, 0);
+    PG3lpginsert(0, &ouvert, &limites);
+    PG3pgfree(&ouvert);
+    LPG3 fenetre = lpg3_de({W});
+    const std::vector<Pts> avant = {pts_de(limites.l[1]), pts_de(limites.l[3])};
+    LLPG3 z;
+    ASSERT_EQ(lpgcl_lzon(&limites, &fenetre, &z), 0);
+    EXPECT_EQ(pts_de(limites.l[1]), avant[0]);
+    EXPECT_EQ(pts_de(limites.l[3]), avant[1]);
+    EXPECT_EQ(limites.n, 4);
+    double a = 0;
+    for (int i = 0; i < z.n; i++)
+        for (int j = 0; j < z.l[i].n; j++) a -= aire(z.l[i].l[j]);
+    const double attendu = occ::area(occ::common(occ::region({A}, {h}), occ::face(W)));
+    EXPECT_NEAR(a, attendu, 1e-9 * attendu);
+    double e = green::commun(A, W) - green::commun(h, W);
+    EXPECT_NEAR(a, e, 1e-12 * e);
+    PG3llpgfree(&z);
+    PG3lpgfree(&limites);
+    PG3lpgfree(&fenetre);
 }
 
 // Every allocation that fails on the way gives -12350 with nothing written and nothing kept;
