@@ -267,16 +267,16 @@ outcome api_make_ewire(int num_edges, EDGE* edges[], BODY*& body) {
     return kit::guarded("api_make_ewire", [&]() -> outcome {
         if (num_edges < 1 || !edges) return bad("api_make_ewire", "no edges");
         BRepBuilderAPI_MakeWire make;
+        gp_Pnt end;
         for (int i = 0; i < num_edges; ++i) {
             const kit_node* n = kit::live(edges[i], "api_make_ewire");
             if (!n || n->kind != kit::Kind::edge) return bad("api_make_ewire", "not an edge");
-            // The edges follow each other: each must start where the wire ends.
-            if (i > 0) {
-                TopoDS_Vertex last = make.Vertex();
-                gp_Pnt start = BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(n->shape), Standard_True));
-                if (BRep_Tool::Pnt(last).Distance(start) > 1e-6) return bad("api_make_ewire", "a gap between edges");
-            }
-            make.Add(TopoDS::Edge(n->shape));
+            const TopoDS_Edge& e = TopoDS::Edge(n->shape);
+            // The edges follow each other: each must start where the one before ends.
+            if (i > 0 && BRep_Tool::Pnt(TopExp::FirstVertex(e, Standard_True)).Distance(end) > 1e-6)
+                return bad("api_make_ewire", "a gap between edges");
+            end = BRep_Tool::Pnt(TopExp::LastVertex(e, Standard_True));
+            make.Add(e);
             if (!make.IsDone()) return bad("api_make_ewire", "a gap between edges");
         }
         TopoDS_Wire wire = make.Wire();
@@ -369,8 +369,11 @@ outcome api_rsw_face_vec(FACE* face, logical, const vector& direction) {
         TopoDS_Shape swept = n->shape;
         BRepPrimAPI_MakePrism prism(swept, gp_Vec(direction.x(), direction.y(), direction.z()));
         if (!prism.IsDone()) return kit::fail(KIT_KERNEL_FAILURE, "api_rsw_face_vec", "prism");
-        TopoDS_Shape solid = prism.Shape();
-        if (solid.ShapeType() == TopAbs_COMPOUND) solid = TopoDS_Iterator(solid).Value();
+        TopoDS_Shape made = prism.Shape();
+        if (made.ShapeType() == TopAbs_COMPOUND) made = TopoDS_Iterator(made).Value();
+        // The prism's top is its bottom moved: a deep copy gives every face its own shape.
+        BRepBuilderAPI_Copy deep(made, Standard_True, Standard_False);
+        TopoDS_Shape solid = deep.Shape();
         if (volume(solid) < 0) solid.Reverse();
         // The face's sheet gives way to the solid; the other lumps stay.
         std::vector<TopoDS_Shape> lumps;
@@ -393,6 +396,15 @@ outcome api_rsw_face_vec(FACE* face, logical, const vector& direction) {
         TopExp::MapShapes(result, present);
         kit::commit_shape(body, result, [&](const TopoDS_Shape& old) {
             int i = present.FindIndex(old);
+            if (i) return present(i);
+            // The swept face and its edges are the bottom of the solid.
+            TopoDS_Shape now;
+            try {
+                now = deep.ModifiedShape(old);
+            } catch (const Standard_Failure&) {
+                // Not a sub-shape of the swept face: gone.
+            }
+            i = now.IsNull() ? 0 : present.FindIndex(now);
             return i ? present(i) : TopoDS_Shape();
         });
         kit::data(body).two_d = false;
