@@ -7,5 +7,6 @@
 #include "kit_entity.h"
 #include "kit_frame.h"
 #include "kit_geometry.h"
+#include "kit_makers.h"
 #include "kit_query.h"
 #include "kit_values.h"

@@ -156,46 +156,54 @@ outcome delete_top(const char* name, ENTITY* entity) {
 outcome api_delent(ENTITY* entity) { return delete_top("api_delent", entity); }
 outcome api_del_entity(ENTITY* entity) { return delete_top("api_del_entity", entity); }
 
+namespace kit {
+
+outcome copy_modified(BODY* body, BRepBuilderAPI_ModifyShape& made, const std::string& where, BODY*& copy) {
+    const kit::BodyData& from = kit::data(body);
+    if (kit::fault_point((where + ".shape").c_str())) return outcome(KIT_INJECTED_FAULT);
+    std::map<const void*, kit::Side> sides;
+    for (const auto& [tshape, side] : from.sides) {
+        kit::Side moved = side;
+        moved.shape = made.ModifiedShape(side.shape);
+        sides[moved.shape.TShape().get()] = moved;
+    }
+    if (kit::fault_point((where + ".sides").c_str())) return outcome(KIT_INJECTED_FAULT);
+    // Commit: nothing above touched the source or left anything behind.
+    BODY* result = kit::make_body(made.Shape());
+    kit::BodyData& to = kit::data(result);
+    to.sides = std::move(sides);
+    to.pending = from.pending;
+    to.two_d = from.two_d;
+    try {
+        kit::copy_attributes(body, [&](const ENTITY* owner) -> ENTITY* {
+            const kit_node* o = kit_access::node(owner);
+            if (o->kind == kit::Kind::body) return result;
+            if (o->dead) return nullptr;
+            auto in_copy = [&](const TopoDS_Shape& s) { return s.IsNull() ? s : made.ModifiedShape(s); };
+            return kit::entity_of(result, o->kind, in_copy(o->shape), o->index, in_copy(o->wire), in_copy(o->face));
+        });
+        if (kit::fault_point((where + ".attribs").c_str())) {
+            kit_access::delete_body(result);
+            return outcome(KIT_INJECTED_FAULT);
+        }
+    } catch (...) {
+        kit_access::delete_body(result);
+        throw;
+    }
+    copy = register_body(result);
+    return outcome(0);
+}
+
+}  // namespace kit
+
 outcome api_copy_body(BODY* body, BODY*& copy) {
     return kit::guarded("api_copy_body", [&]() -> outcome {
         if (!kit::started()) return not_started("api_copy_body");
         kit_node* n = kit_access::node(body);
         if (!n || n->kind != kit::Kind::body) return kit::fail(KIT_BAD_ARGUMENT, "api_copy_body");
-        const kit::BodyData& from = kit::data(body);
-        BRepBuilderAPI_Copy deep(from.shape, Standard_True, Standard_False);
+        BRepBuilderAPI_Copy deep(kit::data(body).shape, Standard_True, Standard_False);
         if (!deep.IsDone()) return kit::fail(KIT_KERNEL_FAILURE, "api_copy_body");
-        if (kit::fault_point("api_copy_body.shape")) return outcome(KIT_INJECTED_FAULT);
-        std::map<const void*, kit::Side> sides;
-        for (const auto& [tshape, side] : from.sides) {
-            kit::Side moved = side;
-            moved.shape = deep.ModifiedShape(side.shape);
-            sides[moved.shape.TShape().get()] = moved;
-        }
-        if (kit::fault_point("api_copy_body.sides")) return outcome(KIT_INJECTED_FAULT);
-        // Commit: nothing above touched the source or left anything behind.
-        BODY* result = kit::make_body(deep.Shape());
-        kit::BodyData& to = kit::data(result);
-        to.sides = std::move(sides);
-        to.pending = from.pending;
-        to.two_d = from.two_d;
-        try {
-            kit::copy_attributes(body, [&](const ENTITY* owner) -> ENTITY* {
-                const kit_node* o = kit_access::node(owner);
-                if (o->kind == kit::Kind::body) return result;
-                if (o->dead) return nullptr;
-                auto in_copy = [&](const TopoDS_Shape& s) { return s.IsNull() ? s : deep.ModifiedShape(s); };
-                return kit::entity_of(result, o->kind, in_copy(o->shape), o->index, in_copy(o->wire), in_copy(o->face));
-            });
-            if (kit::fault_point("api_copy_body.attribs")) {
-                kit_access::delete_body(result);
-                return outcome(KIT_INJECTED_FAULT);
-            }
-        } catch (...) {
-            kit_access::delete_body(result);
-            throw;
-        }
-        copy = register_body(result);
-        return outcome(0);
+        return kit::copy_modified(body, deep, "api_copy_body", copy);
     });
 }
 

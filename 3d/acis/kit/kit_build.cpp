@@ -189,6 +189,19 @@ FACE::FACE(LOOP* loop, FACE* next, SURFACE* geometry, REVBIT sense) {
 
 void FACE::set_loop(LOOP* loop) {
     constructed("FACE::set_loop", [&] {
+        kit_node* n = kit_access::node(this);
+        if (n && !n->loose && !loop && kit::is_carrier(n->body)) {
+            // A carrier face keeps its surface alone.
+            TopoDS_Face face = TopoDS::Face(n->shape);
+            std::vector<TopoDS_Shape> wires;
+            for (TopoDS_Iterator it(face); it.More(); it.Next()) wires.push_back(it.Value());
+            face.TShape()->Free(Standard_True);
+            BRep_Builder b;
+            for (const TopoDS_Shape& w : wires) b.Remove(face, w);
+            n->first = nullptr;
+            n->children_made = false;
+            return outcome(0);
+        }
         kit::Built* b = parts(this, kit::Kind::face, "FACE::set_loop");
         if (!b) return outcome(KIT_BAD_ARGUMENT);
         b->link[0] = loop;
@@ -312,7 +325,7 @@ class Assembly {
         std::size_t at = taken_.size() - 1;
         SURFACE* s = link<SURFACE>(f, 2);
         kit_node* sn = kit_access::node(s);
-        const kit_surface_core* core = sn && sn->loose && sn->kind == kit::Kind::surface ? s->equation().core() : nullptr;
+        const kit_surface_core* core = sn && sn->kind == kit::Kind::surface ? s->equation().core() : nullptr;
         if (!core) return refused("BODY", "a face without a surface").ok();
         Handle(Geom_Surface) surface = core->surface;
         BRep_Builder b;
@@ -384,7 +397,8 @@ void adopt_all(BODY* body, const std::vector<Taken>& taken) {
     for (const Taken& t : taken) {
         if (t.kind != kit::Kind::coedge) {
             adopt(t.entity, t.kind, t.shape);
-            if (t.kind == kit::Kind::face) adopt(link<ENTITY>(t.entity, 2), kit::Kind::surface, t.shape);
+            ENTITY* surface = t.kind == kit::Kind::face ? link<ENTITY>(t.entity, 2) : nullptr;
+            if (surface && kit_access::node(surface)->loose) adopt(surface, kit::Kind::surface, t.shape);
             continue;
         }
         int index = kit::coedge_index(t.wire, t.face, t.shape);

@@ -548,16 +548,23 @@ ENTITY* entity_of(BODY* body, Kind kind, const TopoDS_Shape& sub, int index, con
     return e;
 }
 
-EDGE* make_loose_edge(const TopoDS_Shape& edge) {
-    // The carrier holds its edge alone, in no compound: nothing walks a carrier's lumps.
+namespace {
+
+// The carrier holds its edge or face alone, in no compound: nothing walks a carrier's lumps.
+ENTITY* make_carried(const TopoDS_Shape& shape, Kind kind) {
     BODY* carrier = kit_access::new_body(true);
-    kit_access::node(carrier)->shape = edge;
+    kit_access::node(carrier)->shape = shape;
     --counts.bodies;
     ++counts.loose;
-    auto* e = static_cast<EDGE*>(entity_of(carrier, Kind::edge, edge.Oriented(TopAbs_FORWARD)));
+    ENTITY* e = entity_of(carrier, kind, kind == Kind::edge ? shape.Oriented(TopAbs_FORWARD) : shape);
     note_loose(e);
     return e;
 }
+
+}  // namespace
+
+EDGE* make_loose_edge(const TopoDS_Shape& edge) { return static_cast<EDGE*>(make_carried(edge, Kind::edge)); }
+FACE* make_loose_face(const TopoDS_Shape& face) { return static_cast<FACE*>(make_carried(face, Kind::face)); }
 
 bool is_carrier(const BODY* body) { return body && data(body).carrier; }
 
@@ -605,7 +612,7 @@ bool delete_loose(ENTITY* entity) {
         kit_access::delete_body(static_cast<BODY*>(entity));
         return true;
     }
-    if (n->kind == Kind::edge && is_carrier(n->body)) {
+    if ((n->kind == Kind::edge || n->kind == Kind::face) && is_carrier(n->body)) {
         forget_loose(entity);
         kit_access::delete_body(n->body);
         return true;

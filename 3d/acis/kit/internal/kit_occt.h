@@ -207,6 +207,15 @@ BODY* make_registered_body(const TopoDS_Shape& shape);
 // Loose entities. An edge of no body lives in a carrier body of its own; a loose geometry
 // entity has a node of its own. Both are noted in the open frame, which frees them if it fails.
 EDGE* make_loose_edge(const TopoDS_Shape& edge);
+FACE* make_loose_face(const TopoDS_Shape& face);
+}  // namespace kit
+
+class BRepBuilderAPI_ModifyShape;
+
+namespace kit {
+// A new registered body on what the modifier made of the body (a copy, a conversion), with
+// its sides, transform, flags and copies of its attributes; the body stays as it was.
+outcome copy_modified(BODY* body, BRepBuilderAPI_ModifyShape& made, const std::string& where, BODY*& copy);
 bool is_carrier(const BODY* body);
 // Gives an entity made loose to the body, under the key of its sub-shape.
 void adopt(BODY* body, ENTITY* entity, Kind kind, const TopoDS_Shape& sub, int index = 0,

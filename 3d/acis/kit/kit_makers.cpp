@@ -1,0 +1,499 @@
+#include "kit_makers.h"
+
+#include "internal/kit_attrib.h"
+#include "internal/kit_geom.h"
+#include "internal/kit_occt.h"
+#include "internal/kit_spline.h"
+
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_NurbsConvert.hxx>
+#include <BRepClass_FaceClassifier.hxx>
+#include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_ConicalSurface.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_SphericalSurface.hxx>
+#include <Geom_ToroidalSurface.hxx>
+#include <ShapeFix_Face.hxx>
+#include <ShapeUpgrade_ShapeDivideClosed.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const double kTolerance = 1e-7;
+
+outcome bad(const char* where, const char* why) { return kit::fail(KIT_BAD_ARGUMENT, where, why); }
+
+bool finite(const position& p) { return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z()); }
+
+double radians(double degrees) { return degrees * M_PI / 180; }
+
+gp_Dir dir_of(const vector& v) { return gp_Dir(v.x(), v.y(), v.z()); }
+
+// Axes whose x direction is opposite to where the kit's angles start: the kit's angle is the
+// kernel's less pi (the analytic table).
+gp_Ax3 axes(const position& centre, const gp_Dir& z, const gp_Dir& kit_zero) {
+    return gp_Ax3(kit::to_pnt(centre), z, kit_zero.Reversed());
+}
+
+// Any direction perpendicular to z.
+gp_Dir perpendicular(const gp_Dir& z) { return gp_Ax2(gp::Origin(), z).XDirection(); }
+
+outcome face_on(const char* where, const Handle(Geom_Surface)& s, double u0, double u1, double v0, double v1,
+                FACE*& face) {
+    BRepBuilderAPI_MakeFace make(s, u0, u1, v0, v1, kTolerance);
+    if (!make.IsDone()) return kit::fail(KIT_KERNEL_FAILURE, where, "face");
+    if (kit::fault_point(where)) return outcome(KIT_INJECTED_FAULT);
+    face = kit::make_loose_face(make.Face());
+    return outcome(0);
+}
+
+BODY* body_of_entity(ENTITY* e) {
+    kit_node* n = kit_access::node(e);
+    if (!n) return nullptr;
+    return n->kind == kit::Kind::body ? static_cast<BODY*>(e) : n->body;
+}
+
+TopoDS_Compound compound_of(const std::vector<TopoDS_Shape>& lumps) {
+    TopoDS_Compound c;
+    BRep_Builder b;
+    b.MakeCompound(c);
+    for (const TopoDS_Shape& s : lumps) b.Add(c, s);
+    return c;
+}
+
+// The sheet of faces as a lump.
+TopoDS_Shell shell_of(const std::vector<TopoDS_Face>& faces) {
+    TopoDS_Shell shell;
+    BRep_Builder b;
+    b.MakeShell(shell);
+    for (const TopoDS_Face& f : faces) b.Add(shell, f);
+    return shell;
+}
+
+double volume(const TopoDS_Shape& s) {
+    GProp_GProps g;
+    BRepGProp::VolumeProperties(s, g);
+    return g.Mass();
+}
+
+double area(const TopoDS_Shape& s) {
+    GProp_GProps g;
+    BRepGProp::SurfaceProperties(s, g);
+    return g.Mass();
+}
+
+}  // namespace
+
+// --- faces --------------------------------------------------------------------------------------
+
+outcome api_make_spface(const position& centre, double radius, const unit_vector& uvec, const unit_vector& vvec,
+                        double start_longitude, double end_longitude, double start_latitude, double end_latitude,
+                        FACE*& face) {
+    return kit::guarded("api_make_spface", [&]() -> outcome {
+        if (!finite(centre) || !(radius > 0) || uvec.len_sq() == 0 || vvec.len_sq() == 0 ||
+            !(end_longitude > start_longitude) || !(end_latitude > start_latitude) || start_latitude < -M_PI / 2 - 1e-12 ||
+            end_latitude > M_PI / 2 + 1e-12 || end_longitude - start_longitude > 2 * M_PI + 1e-12)
+            return bad("api_make_spface", "centre, radius, axes or ranges");
+        gp_Dir pole = dir_of(vvec);
+        gp_Vec zero = gp_Vec(dir_of(uvec)) - gp_Vec(pole) * gp_Vec(dir_of(uvec)).Dot(gp_Vec(pole));
+        if (zero.Magnitude() < 1e-12) return bad("api_make_spface", "the axes are parallel");
+        Handle(Geom_SphericalSurface) s = new Geom_SphericalSurface(axes(centre, pole, gp_Dir(zero)), radius);
+        return face_on("api_make_spface", s, start_longitude + M_PI, end_longitude + M_PI,
+                       std::max(start_latitude, -M_PI / 2), std::min(end_latitude, M_PI / 2), face);
+    });
+}
+
+outcome api_face_cylinder_cone(const position& centre, const vector& axis, double bottom_radius, double top_radius,
+                               double start_angle, double end_angle, double ratio, const position* reference,
+                               FACE*& face) {
+    return kit::guarded("api_face_cylinder_cone", [&]() -> outcome {
+        double h = axis.len();
+        if (!finite(centre) || !(h > resabs) || !(bottom_radius >= 0) || !(top_radius >= 0) ||
+            bottom_radius + top_radius <= resabs || !(end_angle > start_angle) || end_angle - start_angle > 360 + 1e-9)
+            return bad("api_face_cylinder_cone", "axis, radii or angles");
+        if (std::abs(ratio - 1) > 1e-12) return bad("api_face_cylinder_cone", "only circular sections are made");
+        gp_Dir z = dir_of(axis);
+        gp_Dir zero = perpendicular(z);
+        if (reference) {
+            gp_Vec r(kit::to_pnt(centre), kit::to_pnt(*reference));
+            r -= gp_Vec(z) * r.Dot(gp_Vec(z));
+            if (r.Magnitude() > resabs) zero = gp_Dir(r);
+        }
+        double u0 = radians(start_angle) + M_PI, u1 = radians(end_angle) + M_PI;
+        if (std::abs(top_radius - bottom_radius) <= resabs) {
+            Handle(Geom_CylindricalSurface) s = new Geom_CylindricalSurface(axes(centre, z, zero), bottom_radius);
+            return face_on("api_face_cylinder_cone", s, u0, u1, 0, h, face);
+        }
+        // The generator runs from the bottom circle to the top one.
+        double slant = std::hypot(h, top_radius - bottom_radius);
+        double angle = std::atan2(top_radius - bottom_radius, h);
+        Handle(Geom_ConicalSurface) s = new Geom_ConicalSurface(axes(centre, z, zero), angle, bottom_radius);
+        return face_on("api_face_cylinder_cone", s, u0, u1, 0, slant, face);
+    });
+}
+
+outcome api_face_torus(const position& centre, double major_radius, double minor_radius, double start_major,
+                       double end_major, double start_minor, double end_minor, const unit_vector* normal,
+                       FACE*& face) {
+    return kit::guarded("api_face_torus", [&]() -> outcome {
+        if (!finite(centre) || !(minor_radius > 0) || !(major_radius > minor_radius) || !(end_major > start_major) ||
+            !(end_minor > start_minor) || end_major - start_major > 360 + 1e-9 || end_minor - start_minor > 360 + 1e-9)
+            return bad("api_face_torus", "radii or angles");
+        gp_Dir z = normal && normal->len_sq() > 0 ? dir_of(*normal) : gp::DZ();
+        Handle(Geom_ToroidalSurface) s = new Geom_ToroidalSurface(axes(centre, z, perpendicular(z)), major_radius, minor_radius);
+        // The kit's minor angle is the kernel's negated.
+        return face_on("api_face_torus", s, radians(start_major) + M_PI, radians(end_major) + M_PI,
+                       -radians(end_minor), -radians(start_minor), face);
+    });
+}
+
+outcome api_mk_fa_spl_ctrlpts(int degree_u, logical rational_u, int, int, int num_u, int degree_v,
+                              logical rational_v, int, int, int num_v, const position ctrlpts[],
+                              const double weights[], double, int num_knots_u, const double knots_u[],
+                              int num_knots_v, const double knots_v[], double knot_tol, FACE*& face) {
+    return kit::guarded("api_mk_fa_spl_ctrlpts", [&]() -> outcome {
+        const char* where = "api_mk_fa_spl_ctrlpts";
+        std::vector<double> ku, kv;
+        std::vector<int> mu, mv;
+        if (degree_u < 1 || degree_v < 1 || degree_u > Geom_BSplineSurface::MaxDegree() ||
+            degree_v > Geom_BSplineSurface::MaxDegree() || num_u < 2 || num_v < 2 || !ctrlpts ||
+            !kit::split_knots(num_u, degree_u, num_knots_u, knots_u, knot_tol, ku, mu) ||
+            !kit::split_knots(num_v, degree_v, num_knots_v, knots_v, knot_tol, kv, mv))
+            return bad(where, "degrees, poles or knots");
+        bool rational = rational_u || rational_v;
+        TColgp_Array2OfPnt poles(1, num_u, 1, num_v);
+        TColStd_Array2OfReal w(1, num_u, 1, num_v);
+        for (int i = 0; i < num_u; ++i)
+            for (int j = 0; j < num_v; ++j) {
+                const position& p = ctrlpts[std::size_t(i) * num_v + j];
+                double wij = rational && weights ? weights[std::size_t(i) * num_v + j] : 1.0;
+                if (!finite(p) || !(wij > 0)) return bad(where, "pole or weight");
+                poles(i + 1, j + 1) = kit::to_pnt(p);
+                w(i + 1, j + 1) = wij;
+            }
+        TColStd_Array1OfReal aku(1, int(ku.size())), akv(1, int(kv.size()));
+        TColStd_Array1OfInteger amu(1, int(mu.size())), amv(1, int(mv.size()));
+        for (std::size_t i = 0; i < ku.size(); ++i) aku(int(i) + 1) = ku[i], amu(int(i) + 1) = mu[i];
+        for (std::size_t i = 0; i < kv.size(); ++i) akv(int(i) + 1) = kv[i], amv(int(i) + 1) = mv[i];
+        Handle(Geom_BSplineSurface) s = new Geom_BSplineSurface(poles, w, aku, akv, amu, amv, degree_u, degree_v);
+        double u0, u1, v0, v1;
+        s->Bounds(u0, u1, v0, v1);
+        return face_on(where, s, u0, u1, v0, v1, face);
+    });
+}
+
+outcome api_mk_by_faces(BODY*, int num_faces, FACE* faces[], BODY*& body) {
+    return kit::guarded("api_mk_by_faces", [&]() -> outcome {
+        if (num_faces < 1 || !faces) return bad("api_mk_by_faces", "no faces");
+        std::vector<TopoDS_Face> copies;
+        for (int i = 0; i < num_faces; ++i) {
+            const kit_node* n = kit::live(faces[i], "api_mk_by_faces");
+            if (!n || n->kind != kit::Kind::face) return bad("api_mk_by_faces", "not a face");
+            TopoDS_Face f = TopoDS::Face(n->shape);
+            if (!TopoDS_Iterator(f).More()) {
+                // A face stripped of its loops: its surface within its own bounds.
+                BRepBuilderAPI_MakeFace make(BRep_Tool::Surface(f), kTolerance);
+                if (!make.IsDone()) return kit::fail(KIT_KERNEL_FAILURE, "api_mk_by_faces", "bounds");
+                f = make.Face();
+            } else {
+                f = TopoDS::Face(BRepBuilderAPI_Copy(f).Shape());
+            }
+            copies.push_back(f);
+        }
+        if (kit::fault_point("api_mk_by_faces.commit")) return outcome(KIT_INJECTED_FAULT);
+        body = kit::make_registered_body(compound_of({shell_of(copies)}));
+        return outcome(0);
+    });
+}
+
+outcome api_unhook_face(FACE* face, BODY*& body) {
+    return kit::guarded("api_unhook_face", [&]() -> outcome {
+        const kit_node* n = kit::live(face, "api_unhook_face");
+        if (!n || n->kind != kit::Kind::face || !n->body || kit::is_carrier(n->body))
+            return bad("api_unhook_face", "not a face of a body");
+        BODY* from = n->body;
+        TopoDS_Shape taken = n->shape;
+        // The body without the face: every shell keeps its other faces.
+        std::vector<TopoDS_Shape> lumps;
+        BRep_Builder b;
+        for (TopoDS_Iterator l(kit::data(from).shape); l.More(); l.Next()) {
+            TopTools_IndexedMapOfShape faces;
+            TopExp::MapShapes(l.Value(), TopAbs_FACE, faces);
+            if (!faces.Contains(taken)) {
+                lumps.push_back(l.Value());
+                continue;
+            }
+            std::vector<TopoDS_Face> rest;
+            for (int i = 1; i <= faces.Extent(); ++i)
+                if (!faces(i).IsSame(taken)) rest.push_back(TopoDS::Face(faces(i)));
+            if (!rest.empty()) lumps.push_back(shell_of(rest));
+        }
+        TopoDS_Face copy = TopoDS::Face(BRepBuilderAPI_Copy(taken).Shape());
+        if (kit::fault_point("api_unhook_face.commit")) return outcome(KIT_INJECTED_FAULT);
+        TopTools_IndexedMapOfShape present;
+        TopoDS_Compound rest = compound_of(lumps);
+        TopExp::MapShapes(rest, present);
+        kit::commit_shape(from, rest, [&](const TopoDS_Shape& old) { return present.Contains(old) ? old : TopoDS_Shape(); });
+        body = kit::make_registered_body(compound_of({shell_of({copy})}));
+        (void)b;
+        return outcome(0);
+    });
+}
+
+// --- wires, covers and sweeps -----------------------------------------------------------------
+
+outcome api_make_ewire(int num_edges, EDGE* edges[], BODY*& body) {
+    return kit::guarded("api_make_ewire", [&]() -> outcome {
+        if (num_edges < 1 || !edges) return bad("api_make_ewire", "no edges");
+        BRepBuilderAPI_MakeWire make;
+        gp_Pnt end;
+        for (int i = 0; i < num_edges; ++i) {
+            const kit_node* n = kit::live(edges[i], "api_make_ewire");
+            if (!n || n->kind != kit::Kind::edge) return bad("api_make_ewire", "not an edge");
+            const TopoDS_Edge& e = TopoDS::Edge(n->shape);
+            // The edges follow each other: each must start where the one before ends.
+            if (i > 0 && BRep_Tool::Pnt(TopExp::FirstVertex(e, Standard_True)).Distance(end) > 1e-6)
+                return bad("api_make_ewire", "a gap between edges");
+            end = BRep_Tool::Pnt(TopExp::LastVertex(e, Standard_True));
+            make.Add(e);
+            if (!make.IsDone()) return bad("api_make_ewire", "a gap between edges");
+        }
+        TopoDS_Wire wire = make.Wire();
+        if (kit::fault_point("api_make_ewire.commit")) return outcome(KIT_INJECTED_FAULT);
+        body = kit::make_registered_body(compound_of({wire}));
+        // The loose edges are used up.
+        for (int i = 0; i < num_edges; ++i) kit::delete_loose(edges[i]);
+        return outcome(0);
+    });
+}
+
+outcome api_cover_wires(BODY* body, const surface* surf, ENTITY_LIST& faces) {
+    return kit::guarded("api_cover_wires", [&]() -> outcome {
+        const kit_node* n = kit::live(body, "api_cover_wires");
+        if (!n || n->kind != kit::Kind::body) return bad("api_cover_wires", "not a body");
+        std::vector<TopoDS_Wire> wires;
+        for (TopExp_Explorer w(kit::data(body).shape, TopAbs_WIRE); w.More(); w.Next())
+            if (BRep_Tool::IsClosed(w.Current())) wires.push_back(TopoDS::Wire(w.Current()));
+        if (wires.empty()) return bad("api_cover_wires", "no closed wire");
+        // Each wire's own face, then nesting by containment, largest first.
+        struct Cover {
+            TopoDS_Wire wire;
+            TopoDS_Face face;
+            double area;
+            int parent = -1, depth = 0;
+        };
+        std::vector<Cover> covers;
+        for (const TopoDS_Wire& w : wires) {
+            BRepBuilderAPI_MakeFace make = surf && surf->core() ? BRepBuilderAPI_MakeFace(surf->core()->surface, w)
+                                                                 : BRepBuilderAPI_MakeFace(w, Standard_True);
+            if (!make.IsDone()) return kit::fail(KIT_KERNEL_FAILURE, "api_cover_wires", "the wire is not planar");
+            TopoDS_Face f = make.Face();
+            if (surf) {
+                ShapeFix_Face fix(f);
+                fix.Perform();
+                f = fix.Face();
+            }
+            covers.push_back({w, f, area(f)});
+        }
+        std::vector<int> order(covers.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return covers[a].area > covers[b].area; });
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            Cover& c = covers[order[k]];
+            gp_Pnt p = BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(TopoDS_Iterator(c.wire).Value())));
+            for (std::size_t j = k; j-- > 0;) {
+                Cover& outer = covers[order[j]];
+                BRepClass_FaceClassifier inside(outer.face, p, 1e-6);
+                if (inside.State() == TopAbs_IN) {
+                    c.parent = order[j];
+                    c.depth = outer.depth + 1;
+                    break;
+                }
+            }
+        }
+        std::vector<TopoDS_Face> made;
+        std::vector<int> outer_of(covers.size(), -1);
+        for (int i : order) {
+            Cover& c = covers[i];
+            if (c.depth % 2 == 0) {
+                outer_of[i] = int(made.size());
+                made.push_back(c.face);
+            } else {
+                BRepBuilderAPI_MakeFace with_hole(made[outer_of[c.parent]]);
+                with_hole.Add(TopoDS::Wire(c.wire.Reversed()));
+                if (!with_hole.IsDone()) return kit::fail(KIT_KERNEL_FAILURE, "api_cover_wires", "hole");
+                made[outer_of[c.parent]] = with_hole.Face();
+            }
+        }
+        if (kit::fault_point("api_cover_wires.commit")) return outcome(KIT_INJECTED_FAULT);
+        TopoDS_Compound result = compound_of({shell_of(made)});
+        TopTools_IndexedMapOfShape present;
+        TopExp::MapShapes(result, present);
+        kit::commit_shape(body, result, [&](const TopoDS_Shape& old) { return present.Contains(old) ? old : TopoDS_Shape(); });
+        for (const TopoDS_Face& f : made) {
+            ENTITY* e = kit::entity_of(body, kit::Kind::face, f);
+            faces.add(e);
+        }
+        return outcome(0);
+    });
+}
+
+outcome api_rsw_face_vec(FACE* face, logical, const vector& direction) {
+    return kit::guarded("api_rsw_face_vec", [&]() -> outcome {
+        const kit_node* n = kit::live(face, "api_rsw_face_vec");
+        if (!n || n->kind != kit::Kind::face || !n->body || kit::is_carrier(n->body))
+            return bad("api_rsw_face_vec", "not a face of a body");
+        if (!(direction.len() > resabs)) return bad("api_rsw_face_vec", "no direction");
+        BODY* body = n->body;
+        TopoDS_Shape swept = n->shape;
+        BRepPrimAPI_MakePrism prism(swept, gp_Vec(direction.x(), direction.y(), direction.z()));
+        if (!prism.IsDone()) return kit::fail(KIT_KERNEL_FAILURE, "api_rsw_face_vec", "prism");
+        TopoDS_Shape made = prism.Shape();
+        if (made.ShapeType() == TopAbs_COMPOUND) made = TopoDS_Iterator(made).Value();
+        // The prism's top is its bottom moved: a deep copy gives every face its own shape.
+        BRepBuilderAPI_Copy deep(made, Standard_True, Standard_False);
+        TopoDS_Shape solid = deep.Shape();
+        if (volume(solid) < 0) solid.Reverse();
+        // The face's sheet gives way to the solid; the other lumps stay.
+        std::vector<TopoDS_Shape> lumps;
+        for (TopoDS_Iterator l(kit::data(body).shape); l.More(); l.Next()) {
+            TopTools_IndexedMapOfShape in;
+            TopExp::MapShapes(l.Value(), TopAbs_FACE, in);
+            if (!in.Contains(swept)) {
+                lumps.push_back(l.Value());
+                continue;
+            }
+            std::vector<TopoDS_Face> rest;
+            for (int i = 1; i <= in.Extent(); ++i)
+                if (!in(i).IsSame(swept)) rest.push_back(TopoDS::Face(in(i)));
+            if (!rest.empty()) lumps.push_back(shell_of(rest));
+        }
+        lumps.push_back(solid);
+        if (kit::fault_point("api_rsw_face_vec.commit")) return outcome(KIT_INJECTED_FAULT);
+        TopoDS_Compound result = compound_of(lumps);
+        TopTools_IndexedMapOfShape present;
+        TopExp::MapShapes(result, present);
+        kit::commit_shape(body, result, [&](const TopoDS_Shape& old) {
+            int i = present.FindIndex(old);
+            if (i) return present(i);
+            // The swept face and its edges are the bottom of the solid.
+            TopoDS_Shape now;
+            try {
+                now = deep.ModifiedShape(old);
+            } catch (const Standard_Failure&) {
+                // Not a sub-shape of the swept face: gone.
+            }
+            i = now.IsNull() ? 0 : present.FindIndex(now);
+            return i ? present(i) : TopoDS_Shape();
+        });
+        kit::data(body).two_d = false;
+        return outcome(0);
+    });
+}
+
+// --- basic solids -----------------------------------------------------------------------------
+
+namespace {
+
+outcome solid(const char* where, const TopoDS_Shape& s, BODY*& body) {
+    if (kit::fault_point(where)) return outcome(KIT_INJECTED_FAULT);
+    body = kit::make_registered_body(s);
+    return outcome(0);
+}
+
+}  // namespace
+
+outcome api_solid_sphere(const position& centre, double radius, BODY*& body) {
+    return kit::guarded("api_solid_sphere", [&]() -> outcome {
+        if (!finite(centre) || !(radius > resabs)) return bad("api_solid_sphere", "radius");
+        return solid("api_solid_sphere", BRepPrimAPI_MakeSphere(kit::to_pnt(centre), radius).Shape(), body);
+    });
+}
+
+outcome api_solid_cylinder_cone(const position& bottom, const position& top, double major_radius,
+                                double minor_radius, double top_radius, const position* reference, BODY*& body) {
+    return kit::guarded("api_solid_cylinder_cone", [&]() -> outcome {
+        vector axis = top - bottom;
+        double h = axis.len();
+        if (!finite(bottom) || !finite(top) || !(h > resabs) || !(major_radius > resabs) || !(top_radius >= 0))
+            return bad("api_solid_cylinder_cone", "axis or radii");
+        if (std::abs(major_radius - minor_radius) > resabs)
+            return bad("api_solid_cylinder_cone", "only circular sections are made");
+        gp_Dir z = dir_of(axis);
+        gp_Dir x = perpendicular(z);
+        if (reference) {
+            gp_Vec r(kit::to_pnt(bottom), kit::to_pnt(*reference));
+            r -= gp_Vec(z) * r.Dot(gp_Vec(z));
+            if (r.Magnitude() > resabs) x = gp_Dir(r);
+        }
+        gp_Ax2 a(kit::to_pnt(bottom), z, x);
+        if (std::abs(top_radius - major_radius) <= resabs)
+            return solid("api_solid_cylinder_cone", BRepPrimAPI_MakeCylinder(a, major_radius, h).Shape(), body);
+        return solid("api_solid_cylinder_cone", BRepPrimAPI_MakeCone(a, major_radius, top_radius, h).Shape(), body);
+    });
+}
+
+outcome api_solid_torus(const position& centre, double major_radius, double minor_radius, BODY*& body) {
+    return kit::guarded("api_solid_torus", [&]() -> outcome {
+        if (!finite(centre) || !(minor_radius > resabs) || !(major_radius > minor_radius))
+            return bad("api_solid_torus", "radii");
+        gp_Ax2 a(kit::to_pnt(centre), gp::DZ());
+        return solid("api_solid_torus", BRepPrimAPI_MakeTorus(a, major_radius, minor_radius).Shape(), body);
+    });
+}
+
+// --- conversions ------------------------------------------------------------------------------
+
+outcome api_split_periodic_faces(ENTITY* entity) {
+    return kit::guarded("api_split_periodic_faces", [&]() -> outcome {
+        BODY* body = body_of_entity(entity);
+        if (!body || !kit::live(body, "api_split_periodic_faces")) return bad("api_split_periodic_faces", "no body");
+        ShapeUpgrade_ShapeDivideClosed divide(kit::data(body).shape);
+        divide.SetNbSplitPoints(1);
+        divide.Perform();
+        TopoDS_Shape result = divide.Result();
+        if (kit::fault_point("api_split_periodic_faces.commit")) return outcome(KIT_INJECTED_FAULT);
+        TopoDS_Compound c;
+        if (result.ShapeType() == TopAbs_COMPOUND) c = TopoDS::Compound(result);
+        else c = compound_of({result});
+        TopTools_IndexedMapOfShape present;
+        TopExp::MapShapes(c, present);
+        kit::commit_shape(body, c, [&](const TopoDS_Shape& old) {
+            int i = present.FindIndex(old);
+            return i ? present(i) : TopoDS_Shape();
+        });
+        return outcome(0);
+    });
+}
+
+outcome api_convert_to_spline(ENTITY* entity, BODY*& copy) {
+    return kit::guarded("api_convert_to_spline", [&]() -> outcome {
+        BODY* body = body_of_entity(entity);
+        if (!body || !kit::live(body, "api_convert_to_spline")) return bad("api_convert_to_spline", "no body");
+        BRepBuilderAPI_NurbsConvert convert(kit::data(body).shape, Standard_True);
+        if (!convert.IsDone()) return kit::fail(KIT_KERNEL_FAILURE, "api_convert_to_spline", "conversion");
+        // The copy has copies of the attributes; the body keeps its own.
+        return kit::copy_modified(body, convert, "api_convert_to_spline", copy);
+    });
+}

@@ -1,0 +1,282 @@
+#include "kit_fixture.h"
+
+#include <BRepCheck_Analyzer.hxx>
+#include <BRep_Tool.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+
+#include <functional>
+
+namespace {
+
+const double pi = M_PI;
+
+double face_area(ENTITY* f) {
+    GProp_GProps g;
+    BRepGProp::SurfaceProperties(kit::shape_of(f), g);
+    return g.Mass();
+}
+
+int count_of(BODY* b, TopAbs_ShapeEnum kind) {
+    TopTools_IndexedMapOfShape m;
+    TopExp::MapShapes(kit::shape_of(b), kind, m);
+    return m.Extent();
+}
+
+class KitMakers : public Kit {};
+
+TEST_F(KitMakers, FaceMakersGiveTheAreasOfTheirSurfaces) {
+    const double r = 3, h = 7, R = 10;
+    struct Case {
+        const char* what;
+        std::function<outcome(FACE*&)> make;
+        double area;
+    } cases[] = {
+        {"full sphere", [&](FACE*& f) { return api_make_spface(position(1, 2, 3), r, unit_vector(-1, 0, 0), unit_vector(0, 0, 1), 0, 2 * pi, -pi / 2, pi / 2, f); }, 4 * pi * r * r},
+        {"half sphere in longitude", [&](FACE*& f) { return api_make_spface(position(0, 0, 0), r, unit_vector(1, 0, 0), unit_vector(0, 0, 1), -pi / 2, pi / 2, -pi / 2, pi / 2, f); }, 2 * pi * r * r},
+        {"spherical zone", [&](FACE*& f) { return api_make_spface(position(0, 0, 0), r, unit_vector(1, 0, 0), unit_vector(0, 1, 0), 0, 2 * pi, 0.2, 0.9, f); }, 2 * pi * r * r * (std::sin(0.9) - std::sin(0.2))},
+        {"cylinder side", [&](FACE*& f) { return api_face_cylinder_cone(position(0, 0, 0), vector(0, 0, h), r, r, 0, 360, 1, nullptr, f); }, 2 * pi * r * h},
+        {"quarter of a cylinder", [&](FACE*& f) { return api_face_cylinder_cone(position(0, 0, 0), vector(1, 1, 1), r, r, 0, 90, 1, nullptr, f); }, pi / 2 * r * std::sqrt(3.0)},
+        {"cone to its apex", [&](FACE*& f) { return api_face_cylinder_cone(position(0, 0, 0), vector(0, 0, h), r, 0, 0, 360, 1, nullptr, f); }, pi * r * std::sqrt(r * r + h * h)},
+        {"frustum", [&](FACE*& f) { return api_face_cylinder_cone(position(0, 0, 0), vector(0, 0, h), r, 1, 0, 360, 1, nullptr, f); }, pi * (r + 1) * std::hypot(h, r - 1)},
+        {"torus", [&](FACE*& f) { return api_face_torus(position(0, 0, 0), R, r, 0, 360, 0, 360, nullptr, f); }, 4 * pi * pi * R * r},
+        {"half a torus", [&](FACE*& f) { return api_face_torus(position(0, 0, 0), R, r, 0, 180, 0, 360, nullptr, f); }, 2 * pi * pi * R * r},
+    };
+    for (const Case& c : cases) {
+        FACE* f = nullptr;
+        ASSERT_TRUE(c.make(f).ok()) << c.what << ": " << find_err_mess(KIT_BAD_ARGUMENT);
+        EXPECT_EQ(f->owning_body(), nullptr) << c.what;
+        EXPECT_NEAR(face_area(f), c.area, 1e-9 * c.area) << c.what;
+        EXPECT_TRUE(api_del_entity(f).ok()) << c.what;
+    }
+    FACE* f = nullptr;
+    EXPECT_FALSE(api_face_cylinder_cone(position(0, 0, 0), vector(0, 0, h), r, r, 0, 360, 0.5, nullptr, f).ok());
+    EXPECT_FALSE(api_make_spface(position(0, 0, 0), -1, unit_vector(1, 0, 0), unit_vector(0, 0, 1), 0, 1, 0, 1, f).ok());
+}
+
+TEST_F(KitMakers, TheSphereLongitudeStartsAlongItsFirstAxis) {
+    // The kit's longitude 0 lies along uvec: a face from longitude 0 to pi/2 at the equator
+    // covers the quadrant between uvec and pole x uvec.
+    FACE* f = nullptr;
+    ASSERT_TRUE(api_make_spface(position(0, 0, 0), 1, unit_vector(1, 0, 0), unit_vector(0, 0, 1), 0, pi / 2, -0.1, 0.1, f).ok());
+    GProp_GProps g;
+    BRepGProp::SurfaceProperties(kit::shape_of(f), g);
+    gp_Pnt c = g.CentreOfMass();
+    EXPECT_GT(c.X(), 0.5);
+    EXPECT_GT(c.Y(), 0.5);
+    api_del_entity(f);
+}
+
+TEST_F(KitMakers, AFlatBilinearPatchHasItsRectanglesArea) {
+    position pts[4] = {position(0, 0, 0), position(0, 3, 0), position(5, 0, 0), position(5, 3, 0)};
+    double w[4] = {1, 1, 1, 1}, k[4] = {0, 0, 1, 1};
+    FACE* f = nullptr;
+    ASSERT_TRUE(api_mk_fa_spl_ctrlpts(1, 0, 0, 0, 2, 1, 0, 0, 0, 2, pts, w, 1e-6, 4, k, 4, k, 1e-9, f).ok());
+    EXPECT_NEAR(face_area(f), 15, 1e-9);
+    EXPECT_EQ(f->geometry()->equation().type(), 10);
+    BODY* body = nullptr;
+    // A carrier stripped of its loops still makes a body on its surface's bounds.
+    f->set_loop(nullptr);
+    ASSERT_TRUE(api_mk_by_faces(nullptr, 1, &f, body).ok());
+    EXPECT_NEAR(area_of(body), 15, 1e-9);
+    api_delent(body);
+    api_del_entity(f);
+}
+
+// The four edges of a rectangle in the plane z, counter-clockwise from (x0, y0).
+std::vector<EDGE*> rectangle(double x0, double y0, double x1, double y1, double z = 0) {
+    position c[4] = {position(x0, y0, z), position(x1, y0, z), position(x1, y1, z), position(x0, y1, z)};
+    std::vector<EDGE*> e(4);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(api_curve_line(c[i], c[(i + 1) % 4], e[i]).ok());
+    return e;
+}
+
+TEST_F(KitMakers, AWireOfARectangleIsClosedAndCoversToItsArea) {
+    std::vector<EDGE*> e = rectangle(0, 0, 10, 20);
+    BODY* wire = nullptr;
+    ASSERT_TRUE(api_make_ewire(4, e.data(), wire).ok()) << find_err_mess(KIT_BAD_ARGUMENT) << find_err_mess(KIT_KERNEL_FAILURE);
+    EXPECT_EQ(count_of(wire, TopAbs_EDGE), 4);
+    TopExp_Explorer w(kit::shape_of(wire), TopAbs_WIRE);
+    ASSERT_TRUE(w.More());
+    EXPECT_TRUE(BRep_Tool::IsClosed(w.Current()));
+    ENTITY_LIST faces;
+    ASSERT_TRUE(api_cover_wires(wire, NULL_REF, faces).ok());
+    ASSERT_EQ(faces.count(), 1);
+    EXPECT_NEAR(face_area(faces[0]), 200, 1e-9);
+    api_delent(wire);
+
+    // A gap is an error, and the edges stay the caller's.
+    std::vector<EDGE*> g = rectangle(0, 0, 1, 1);
+    EDGE* moved = nullptr;
+    ASSERT_TRUE(api_curve_line(position(1, 1.5, 0), position(0, 1, 0), moved).ok());
+    std::swap(g[2], moved);
+    BODY* none = nullptr;
+    EXPECT_FALSE(api_make_ewire(4, g.data(), none).ok());
+    EXPECT_EQ(none, nullptr);
+    for (EDGE* x : g) api_del_entity(x);
+    api_del_entity(moved);
+}
+
+TEST_F(KitMakers, ANestedWireBecomesAHole) {
+    std::vector<EDGE*> outer = rectangle(0, 0, 10, 10), inner = rectangle(2, 2, 5, 6);
+    BODY* a = nullptr;
+    BODY* b = nullptr;
+    ASSERT_TRUE(api_make_ewire(4, outer.data(), a).ok());
+    ASSERT_TRUE(api_make_ewire(4, inner.data(), b).ok());
+    // One wire body of both loops.
+    TopoDS_Compound both;
+    BRep_Builder builder;
+    builder.MakeCompound(both);
+    for (TopExp_Explorer w(kit::shape_of(a), TopAbs_WIRE); w.More(); w.Next()) builder.Add(both, w.Current());
+    for (TopExp_Explorer w(kit::shape_of(b), TopAbs_WIRE); w.More(); w.Next()) builder.Add(both, w.Current());
+    api_delent(a);
+    api_delent(b);
+    BODY* wires = kit::make_registered_body(both);
+    ENTITY_LIST faces;
+    ASSERT_TRUE(api_cover_wires(wires, NULL_REF, faces).ok());
+    ASSERT_EQ(faces.count(), 1);
+    EXPECT_NEAR(face_area(faces[0]), 100 - 12, 1e-9);
+    EXPECT_TRUE(BRepCheck_Analyzer(kit::shape_of(wires)).IsValid());
+    api_delent(wires);
+}
+
+// A covered profile swept along the vector; its volume and counts.
+struct Swept {
+    double volume;
+    int faces, edges, vertices;
+};
+
+Swept sweep(std::vector<EDGE*> e, bool reverse, logical side, const vector& v) {
+    if (reverse) {
+        // The same rectangle run the other way.
+        std::vector<EDGE*> back;
+        for (auto it = e.rbegin(); it != e.rend(); ++it) {
+            EDGE* r = nullptr;
+            EXPECT_TRUE(api_curve_line((*it)->end_pos(), (*it)->start_pos(), r).ok());
+            api_del_entity(*it);
+            back.push_back(r);
+        }
+        e = back;
+    }
+    BODY* body = nullptr;
+    EXPECT_TRUE(api_make_ewire(int(e.size()), e.data(), body).ok());
+    ENTITY_LIST faces;
+    EXPECT_TRUE(api_cover_wires(body, NULL_REF, faces).ok());
+    EXPECT_TRUE(api_body_to_2d(body).ok());
+    outcome swept = api_rsw_face_vec(static_cast<FACE*>(faces[0]), side, v);
+    EXPECT_TRUE(swept.ok()) << find_err_mess(swept.error_number());
+    Swept s{volume_of(body), count_of(body, TopAbs_FACE), count_of(body, TopAbs_EDGE), count_of(body, TopAbs_VERTEX)};
+    EXPECT_TRUE(BRepCheck_Analyzer(kit::shape_of(body)).IsValid());
+    api_delent(body);
+    return s;
+}
+
+TEST_F(KitMakers, ARectangleSweptIsItsBoxWhateverItsOrientationOrSide) {
+    for (bool reverse : {false, true})
+        for (logical side : {0, 1}) {
+            Swept s = sweep(rectangle(0, 0, 10, 20), reverse, side, vector(0, 0, 10));
+            EXPECT_NEAR(s.volume, 2000, 1e-9) << reverse << side;
+            EXPECT_EQ(s.faces, 6);
+            EXPECT_EQ(s.edges, 12);
+            EXPECT_EQ(s.vertices, 8);
+        }
+    EXPECT_NEAR(sweep(rectangle(0, 0, 10, 20), false, 1, vector(0, 5, 10)).volume, 2000, 1e-9);
+    // A circle.
+    EDGE* c = nullptr;
+    ASSERT_TRUE(api_curve_arc_3pt(position(4, 0, 0), position(0, 4, 0), position(-4, 0, 0), 1, c).ok());
+    EXPECT_NEAR(sweep({c}, false, 0, vector(0, 0, 3)).volume, pi * 16 * 3, 1e-9);
+}
+
+TEST_F(KitMakers, BasicSolidsHaveTheirVolumesAndCounts) {
+    const double r = 2, h = 5, R = 6;
+    struct Case {
+        const char* what;
+        std::function<outcome(BODY*&)> make;
+        double volume;
+        int faces;
+    } cases[] = {
+        {"sphere", [&](BODY*& b) { return api_solid_sphere(position(1, 1, 1), r, b); }, 4 * pi * r * r * r / 3, 1},
+        {"cylinder", [&](BODY*& b) { return api_solid_cylinder_cone(position(0, 0, 0), position(0, 0, h), r, r, r, nullptr, b); }, pi * r * r * h, 3},
+        {"cone", [&](BODY*& b) { return api_solid_cylinder_cone(position(0, 0, 0), position(0, h, 0), r, r, 0, nullptr, b); }, pi * r * r * h / 3, 2},
+        {"frustum", [&](BODY*& b) { return api_solid_cylinder_cone(position(0, 0, 0), position(h, 0, 0), r, r, 1, nullptr, b); }, pi * h * (r * r + r + 1) / 3, 3},
+        {"torus", [&](BODY*& b) { return api_solid_torus(position(0, 0, 0), R, r, b); }, 2 * pi * pi * R * r * r, 1},
+    };
+    for (const Case& c : cases) {
+        BODY* b = nullptr;
+        ASSERT_TRUE(c.make(b).ok()) << c.what;
+        EXPECT_NEAR(volume_of(b), c.volume, 1e-9 * c.volume) << c.what;
+        EXPECT_EQ(count_of(b, TopAbs_FACE), c.faces) << c.what;
+        api_delent(b);
+    }
+    BODY* b = nullptr;
+    EXPECT_FALSE(api_solid_cylinder_cone(position(0, 0, 0), position(0, 0, h), r, 1, r, nullptr, b).ok());
+    EXPECT_EQ(b, nullptr);
+}
+
+TEST_F(KitMakers, PeriodicFacesSplitIntoHalvesAndSplinesKeepTheVolume) {
+    const double r = 2, h = 5;
+    BODY* cyl = nullptr;
+    ASSERT_TRUE(api_solid_cylinder_cone(position(0, 0, 0), position(0, 0, h), r, r, r, nullptr, cyl).ok());
+    ASSERT_TRUE(api_split_periodic_faces(cyl).ok());
+    int sides = 0;
+    for (TopExp_Explorer f(kit::shape_of(cyl), TopAbs_FACE); f.More(); f.Next()) {
+        GProp_GProps g;
+        BRepGProp::SurfaceProperties(f.Current(), g);
+        if (std::abs(g.Mass() - pi * r * h) < 1e-9) ++sides;
+    }
+    EXPECT_EQ(sides, 2);
+    EXPECT_NEAR(volume_of(cyl), pi * r * r * h, 1e-9);
+
+    BODY* torus = nullptr;
+    ASSERT_TRUE(api_solid_torus(position(0, 0, 0), 6, 2, torus).ok());
+    ASSERT_TRUE(api_split_periodic_faces(torus).ok());
+    EXPECT_EQ(count_of(torus, TopAbs_FACE), 4);
+
+    BODY* copy = nullptr;
+    ASSERT_TRUE(api_convert_to_spline(cyl, copy).ok());
+    ENTITY_LIST faces;
+    ASSERT_TRUE(api_get_faces(copy, faces).ok());
+    for (int i = 0; i < faces.count(); ++i) EXPECT_EQ(static_cast<FACE*>(faces[i])->geometry()->equation().type(), 10);
+    // Measured by the adaptive integration: the fixed rule is not exact on rational faces.
+    auto exact_volume = [](BODY* b) {
+        GProp_GProps g;
+        BRepGProp::VolumeProperties(kit::shape_of(b), g, 1e-12, Standard_True);
+        return g.Mass();
+    };
+    EXPECT_NEAR(exact_volume(copy), pi * r * r * h, 1e-9 * pi * r * r * h);
+    api_delent(copy);
+    api_delent(cyl);
+    api_delent(torus);
+}
+
+TEST_F(KitMakers, TheFaultSweepOverTheSweep) {
+    kit_counts before = kit_live_counts();
+    for (long n = 1; n < 200; ++n) {
+        api_bb_begin();
+        std::vector<EDGE*> e = rectangle(0, 0, 10, 20);
+        BODY* body = nullptr;
+        kit_test_fail_at(n);
+        api_make_ewire(4, e.data(), body);
+        ENTITY_LIST faces;
+        if (body) api_cover_wires(body, NULL_REF, faces);
+        if (faces.count()) api_rsw_face_vec(static_cast<FACE*>(faces[0]), 1, vector(0, 0, 10));
+        bool fired = kit_test_fault_fired();
+        kit_test_fail_at(0);
+        outcome o = api_bb_end(outcome(0));
+        if (fired) {
+            EXPECT_EQ(o.error_number(), KIT_INJECTED_FAULT) << n;
+            if (body) api_delent(body);
+            EXPECT_TRUE(kit_live_counts() == before) << n;
+            continue;
+        }
+        ASSERT_TRUE(o.ok());
+        EXPECT_NEAR(volume_of(body), 2000, 1e-9);
+        api_delent(body);
+        EXPECT_TRUE(kit_live_counts() == before);
+        break;
+    }
+}
+
+}  // namespace
