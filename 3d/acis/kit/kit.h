@@ -3,6 +3,7 @@
 
 #include "kit_api.h"
 #include "kit_entity.h"
+#include "kit_file.h"
 #include "kit_frame.h"
 #include "kit_geometry.h"
 #include "kit_query.h"
