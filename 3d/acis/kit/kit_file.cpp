@@ -3,7 +3,8 @@
 // Text in the C locale, one record per line, fields parted by one space:
 //   zvkit-solid 1
 //   <n> body
-// then each body bottom-up. Its records are numbered from 0 and refer only to earlier ones:
+// then each body bottom-up: geometry, points and vertices, edges, coedges, loops, faces,
+// shells, lumps, the body. Its records are numbered from 0 and refer only to earlier ones:
 //   curve <kind> ...        a curve in space: line, circle, ellipse, hyperbola, parabola,
 //   pcurve <kind> ...       bspline, offset, trimmed; pcurve the same kinds in a face's (u, v)
 //   surface <kind> ...      plane, cylinder, cone, sphere, torus, bspline, revolution,
@@ -31,19 +32,18 @@
 // <u periodic> <v periodic> <rational> <u poles> <v poles> <u knots> <v knots> ...
 // Bezier curves and surfaces are written as B-splines; meshes are not saved.
 //
-// A straight edge as a wire body:
+// Frames are written as origin, axis, x and y directions (x and y in the plane of a 2D
+// curve). A straight edge from (0, 0, 0) to (10, 0, 0) as a body:
 //   zvkit-solid 1
 //   1 body
 //   curve line 0 0 0 1 0 0
 //   point 0 0 0
-//   point 10 0 0
 //   vertex 1 1e-07
-//   vertex 2 1e-07
-//   edge 1e-07 1 1 0 0 0 10 2 3 0 0 4 1 10 0
-//   coedge 5 0
-//   loop 0 1 6
-//   body 0 0 1 1 0 0 0 1 0 0 0 1 0 0 0 1 7 0
-//   sum 8a6a36ed9f0b0b5f
+//   point 10 0 0
+//   vertex 3 1e-07
+//   edge 1e-07 1 1 0 0 0 10 2 2 0 0 4 1 10 0
+//   body 0 0 1 1 0 0 0 1 0 0 0 1 0 0 0 1 5 0
+//   sum e4293095be8f17a6
 //
 // Reading checks every number and reference of the whole file before it builds anything, then
 // checks each built body cheaply (vertices on their edges, pcurves on their edges' curves,

@@ -48,10 +48,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -284,19 +281,4 @@ inline std::string mutate(const std::string& text, std::mt19937& random) {
         }
     }
     return t;
-}
-
-// The files of the fuzzer's corpus, kept with the tests.
-inline std::vector<std::string> corpus_files() {
-    std::vector<std::filesystem::path> paths;
-    for (const auto& e : std::filesystem::directory_iterator(KIT_CORPUS_DIR)) paths.push_back(e.path());
-    std::sort(paths.begin(), paths.end());
-    std::vector<std::string> out;
-    for (const auto& p : paths) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        out.push_back(s.str());
-    }
-    return out;
 }

@@ -8,13 +8,33 @@
 #include <BRepTools.hxx>
 #include <TopoDS.hxx>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 
 namespace {
 
 class KitFile : public Kit {};
+
+// The files of the fuzzer's corpus, kept with the tests.
+inline std::vector<std::string> corpus_files() {
+    std::vector<std::filesystem::path> paths;
+    for (const auto& e : std::filesystem::directory_iterator(KIT_CORPUS_DIR)) paths.push_back(e.path());
+    std::sort(paths.begin(), paths.end());
+    std::vector<std::string> out;
+    for (const auto& p : paths) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        out.push_back(s.str());
+    }
+    return out;
+}
+
 
 // Every face and edge of the body in walk order, sampled: points, normals and tangents.
 std::vector<double> samples(BODY* body) {
