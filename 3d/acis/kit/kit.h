@@ -2,6 +2,7 @@
 #pragma once
 
 #include "kit_api.h"
+#include "kit_attrib.h"
 #include "kit_entity.h"
 #include "kit_file.h"
 #include "kit_frame.h"

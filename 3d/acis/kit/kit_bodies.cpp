@@ -2,7 +2,7 @@
 // - Atomicity. A failed call leaves every input as it was: a result is committed only on
 //   success.
 // - Memory. The kernel uses its plain malloc manager; a sanitizer build refuses any other.
-#include "internal/kit_occt.h"
+#include "internal/kit_attrib.h"
 
 #include <BRepBuilderAPI_Copy.hxx>
 #include <TopExp.hxx>
@@ -65,6 +65,8 @@ int check_sharing_if_asked() {
 }
 
 BODY* make_registered_body(const TopoDS_Shape& shape) { return register_body(make_body(shape)); }
+
+BODY* register_made_body(BODY* body) { return body ? register_body(body) : nullptr; }
 
 }  // namespace kit
 
@@ -175,6 +177,22 @@ outcome api_copy_body(BODY* body, BODY*& copy) {
         to.sides = std::move(sides);
         to.pending = from.pending;
         to.two_d = from.two_d;
+        try {
+            kit::copy_attributes(body, [&](const ENTITY* owner) -> ENTITY* {
+                const kit_node* o = kit_access::node(owner);
+                if (o->kind == kit::Kind::body) return result;
+                if (o->dead) return nullptr;
+                auto in_copy = [&](const TopoDS_Shape& s) { return s.IsNull() ? s : deep.ModifiedShape(s); };
+                return kit::entity_of(result, o->kind, in_copy(o->shape), o->index, in_copy(o->wire), in_copy(o->face));
+            });
+            if (kit::fault_point("api_copy_body.attribs")) {
+                kit_access::delete_body(result);
+                return outcome(KIT_INJECTED_FAULT);
+            }
+        } catch (...) {
+            kit_access::delete_body(result);
+            throw;
+        }
         copy = register_body(result);
         return outcome(0);
     });

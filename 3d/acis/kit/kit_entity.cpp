@@ -124,6 +124,8 @@ ENTITY::~ENTITY() {
     }
 }
 
+int ENTITY::identity(int level) const { return level == ENTITY_LEVEL ? ENTITY_TYPE : -1; }
+
 BODY* ENTITY::owning_body() const {
     const kit_node* n = kit_access::node(this);
     return n ? n->body : nullptr;
@@ -138,6 +140,7 @@ BODY::BODY() = default;
 BODY::~BODY() {
     kit_node* n = kit_access::node(this);
     if (n) {
+        kit::drop_attributes(this);
         for (auto& [key, e] : n->data->entities) kit_access::destroy(e);
         delete n->data;
         kit_access::attach(this, nullptr);
@@ -446,12 +449,17 @@ void ENTITY_LIST::clear() {
     cursor_ = 0;
 }
 
-kit_counts kit_live_counts() { return counts; }
+kit_counts kit_live_counts() {
+    kit_counts c = counts;
+    c.attribs = kit_live_attribs();
+    return c;
+}
 
 logical operator==(const kit_counts& a, const kit_counts& b) {
     return a.bodies == b.bodies && a.entities == b.entities && a.dead == b.dead && a.loose == b.loose &&
            a.curves == b.curves && a.surfaces == b.surfaces && a.meshes == b.meshes &&
-           a.refinements == b.refinements && a.templates == b.templates && a.managers == b.managers;
+           a.refinements == b.refinements && a.templates == b.templates && a.managers == b.managers &&
+           a.attribs == b.attribs;
 }
 
 // --- bodies on shapes -----------------------------------------------------------------------
@@ -572,6 +580,7 @@ void commit_shape(BODY* body, const TopoDS_Compound& shape,
     }
     d.entities = std::move(entities);
     d.sides = std::move(sides);
+    rekey_attributes(body);
     d.shape = shape;
     ++d.generation;
     d.queries.reset();

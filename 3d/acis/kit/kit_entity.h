@@ -45,6 +45,8 @@ class ENTITY {
     ENTITY(const ENTITY&) = delete;
     ENTITY& operator=(const ENTITY&) = delete;
     virtual const char* type_name() const = 0;
+    // The type number at a level of the class chain (see kit_attrib.h); ENTITY is level 0.
+    virtual int identity(int level = 0) const;
     // The body the entity belongs to; null for the body itself and for loose entities.
     BODY* owning_body() const;
     logical is_dead() const;
@@ -199,7 +201,7 @@ class ENTITY_LIST {
 
 // Live objects of the kit, per kind: every test checks they come back.
 struct kit_counts {
-    long bodies, entities, dead, loose, curves, surfaces, meshes, refinements, templates, managers;
+    long bodies, entities, dead, loose, curves, surfaces, meshes, refinements, templates, managers, attribs;
 };
 kit_counts kit_live_counts();
 logical operator==(const kit_counts& a, const kit_counts& b);

@@ -76,6 +76,7 @@ outcome api_bb_end(const outcome& result, logical) {
     if (frames.empty()) return result;
     int first = frames.back().error;
     frames.pop_back();
+    if (frames.empty()) kit::free_lost_attributes();
     return first ? outcome(first) : result;
 }
 
@@ -124,6 +125,8 @@ logical kit_test_fault_fired() { return fault_fired; }
 namespace kit {
 
 int frame_error() { return frames.empty() ? 0 : frames.back().error; }
+
+bool in_frame() { return !frames.empty(); }
 
 outcome fail(int error, const char* where, const std::string& message) {
     if (!frames.empty() && frames.back().error == 0) frames.back().error = error;

@@ -128,7 +128,25 @@ unit_vector unit_normal(const gp_Vec& a, const gp_Vec& b) {
     gp_Vec n = a.Crossed(b);
     double n2 = n.SquareMagnitude(), ab = a.SquareMagnitude() * b.SquareMagnitude();
     if (n2 <= 1e-24 * ab || n2 <= gp::Resolution()) return unit_vector();
-    return unit_vector(n.X(), n.Y(), n.Z());
+    // The length is known: scaled as unit_vector would, without measuring it again.
+    double k = 1 / std::sqrt(n2);
+    unit_vector u;
+    u.set_component(0, n.X() * k);
+    u.set_component(1, n.Y() * k);
+    u.set_component(2, n.Z() * k);
+    return u;
+}
+
+// The point and first derivatives at the kernel's (u, v), as the surface's own D1 gives them.
+void d1(const kit_surface_core& s, double u, double v, gp_Pnt& p, gp_Vec& a, gp_Vec& b) {
+    switch (s.kind) {
+    case GeomAbs_Plane: ElSLib::PlaneD1(u, v, s.frame, p, a, b); return;
+    case GeomAbs_Cylinder: ElSLib::CylinderD1(u, v, s.frame, s.r1, p, a, b); return;
+    case GeomAbs_Cone: ElSLib::ConeD1(u, v, s.frame, s.r1, s.r2, p, a, b); return;
+    case GeomAbs_Sphere: ElSLib::SphereD1(u, v, s.frame, s.r1, p, a, b); return;
+    case GeomAbs_Torus: ElSLib::TorusD1(u, v, s.frame, s.r1, s.r2, p, a, b); return;
+    default: s.adaptor.D1(u, v, p, a, b);
+    }
 }
 
 }  // namespace
@@ -142,12 +160,6 @@ namespace kit {
 gp_Pnt2d ParamMap::to_kit(const gp_Pnt2d& occ) const {
     double a = swap ? occ.Y() : occ.X(), b = swap ? occ.X() : occ.Y();
     return gp_Pnt2d(su * a + ou, sv * b + ov);
-}
-
-gp_Pnt2d ParamMap::to_occ(const gp_Pnt2d& k) const {
-    if (plain) return k;
-    double a = (k.X() - ou) * iu, b = (k.Y() - ov) * iv;
-    return swap ? gp_Pnt2d(b, a) : gp_Pnt2d(a, b);
 }
 
 gp_Vec2d ParamMap::vec_to_kit(const gp_Vec2d& occ) const {
@@ -165,6 +177,28 @@ surface make_surface(const Handle(Geom_Surface)& given) {
     core->adaptor.Load(s);
     core->type = surface_type(s);
     core->map = map_of(core->type, base_radius_of(s));
+    if (auto pl = Handle(Geom_Plane)::DownCast(s)) {
+        core->kind = GeomAbs_Plane;
+        core->frame = pl->Position();
+    } else if (auto cy = Handle(Geom_CylindricalSurface)::DownCast(s)) {
+        core->kind = GeomAbs_Cylinder;
+        core->frame = cy->Position();
+        core->r1 = cy->Radius();
+    } else if (auto co = Handle(Geom_ConicalSurface)::DownCast(s)) {
+        core->kind = GeomAbs_Cone;
+        core->frame = co->Position();
+        core->r1 = co->RefRadius();
+        core->r2 = co->SemiAngle();
+    } else if (auto sp = Handle(Geom_SphericalSurface)::DownCast(s)) {
+        core->kind = GeomAbs_Sphere;
+        core->frame = sp->Position();
+        core->r1 = sp->Radius();
+    } else if (auto to = Handle(Geom_ToroidalSurface)::DownCast(s)) {
+        core->kind = GeomAbs_Torus;
+        core->frame = to->Position();
+        core->r1 = to->MajorRadius();
+        core->r2 = to->MinorRadius();
+    }
     return surface(core);
 }
 
@@ -369,7 +403,7 @@ void surface::eval_position_normal(const par_pos& uv, position& pos, unit_vector
         gp_Pnt2d o = s->map.to_occ(gp_Pnt2d(uv.u, uv.v));
         gp_Pnt p;
         gp_Vec a, b;
-        s->adaptor.D1(o.X(), o.Y(), p, a, b);
+        d1(*s, o.X(), o.Y(), p, a, b);
         pos = kit::to_position(p);
         normal = unit_normal(a, b);
         return 0;

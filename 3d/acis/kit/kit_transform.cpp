@@ -1,6 +1,6 @@
 // Transforms of bodies: a pending similarity, geometry changed only when asked or needed.
 #include "internal/kit_geom.h"
-#include "internal/kit_occt.h"
+#include "internal/kit_attrib.h"
 
 #include <BRepBuilderAPI_GTransform.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
@@ -149,13 +149,16 @@ outcome api_apply_transf(ENTITY* entity, const transf& t) {
             if (kit::fault_point("api_apply_transf.pending")) return outcome(KIT_INJECTED_FAULT);
             d.pending = similar.Multiplied(d.pending);
             d.has_bound = false;
+            kit::transform_attributes(body, t);
             return outcome(0);
         }
         if (t.affine().determinant() == 0 || t.scaling() == 0) return kit::fail(KIT_BAD_TRANSFORM, "api_apply_transf");
         // The pending move first, then t, both made part of the geometry.
         gp_GTrsf g = kit::to_gtrsf(t).Multiplied(general(d.pending));
         outcome o = bake(body, g, "api_apply_transf");
-        if (o.ok()) d.pending = gp_Trsf();
+        if (!o.ok()) return o;
+        d.pending = gp_Trsf();
+        kit::transform_attributes(body, t);
         return o;
     });
 }

@@ -4,10 +4,12 @@
 
 #include "../kit_geometry.h"
 
+#include <GeomAbs_SurfaceType.hxx>
 #include <GeomAdaptor_Surface.hxx>
 #include <Geom2d_Curve.hxx>
 #include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>
+#include <gp_Ax3.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Pnt2d.hxx>
 #include <gp_Vec.hxx>
@@ -26,6 +28,12 @@ struct ParamMap {
     // A derivative in the kernel's parameters as one in the kit's.
     gp_Vec2d vec_to_kit(const gp_Vec2d& occ) const;
 };
+
+inline gp_Pnt2d ParamMap::to_occ(const gp_Pnt2d& k) const {
+    if (plain) return k;
+    double a = (k.X() - ou) * iu, b = (k.Y() - ov) * iv;
+    return swap ? gp_Pnt2d(b, a) : gp_Pnt2d(a, b);
+}
 
 // The map of a surface by its kind (the kit's type code and, for the cone, its base radius).
 ParamMap param_map(const Handle(Geom_Surface)& surface);
@@ -51,6 +59,11 @@ struct kit_surface_core {
     mutable GeomAdaptor_Surface adaptor;  // the kernel's fast evaluation of the surface
     int type = 0;
     kit::ParamMap map;
+    // An analytic kind is evaluated by the kernel's closed forms, without the adaptor's
+    // dispatch: its frame and radii (cone: reference radius and half angle).
+    GeomAbs_SurfaceType kind = GeomAbs_OtherSurface;
+    gp_Ax3 frame;
+    double r1 = 0, r2 = 0;
 };
 
 struct kit_pcurve_core {

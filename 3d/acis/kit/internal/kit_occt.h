@@ -49,6 +49,7 @@ struct KeyHash {
 };
 
 struct BodyData;
+struct AttribTable;
 struct QueryCache;
 struct RayCache;
 
@@ -80,6 +81,7 @@ struct BodyData {
     bool two_d = false;
     std::unordered_map<Key, ENTITY*, KeyHash> entities;
     std::map<const void*, Side> sides;
+    std::shared_ptr<AttribTable> attribs;  // made with the first attribute
     long generation = 0;  // raised by every new shape: caches of the body check it
     std::shared_ptr<QueryCache> queries;
     std::shared_ptr<RayCache> rays;
@@ -165,6 +167,16 @@ T guarded_value(const char* name, T neutral, F&& body) {
 }  // namespace kit
 
 namespace kit {
+// Attributes: a body being deleted loses them first; a new shape moves them with their owners
+// and loses those whose owner died (see kit_attrib.h).
+void drop_attributes(BODY* body);
+void rekey_attributes(BODY* body);
+// Whether a frame is open; the end of the outermost one frees the attributes lost inside it.
+bool in_frame();
+void free_lost_attributes();
+
 // make_body, and the body counted among the live ones (for the sharing check).
 BODY* make_registered_body(const TopoDS_Shape& shape);
+// A body made by the kit counted among the live ones; null stays null.
+BODY* register_made_body(BODY* body);
 }  // namespace kit

@@ -269,7 +269,7 @@ TEST_F(Kit, EveryFaultOfACopyLeavesTheSourceAndTheCountsAsTheyWere) {
         EXPECT_TRUE(kit_live_counts() == counts);
         EXPECT_EQ(fingerprint(body), print);
     }
-    EXPECT_EQ(faults, 3);  // the call and its two steps
+    EXPECT_EQ(faults, 4);  // the call and its three steps
     kit_test_fail_call("api_copy_body.sides", 1);
     BODY* copy = nullptr;
     EXPECT_FALSE(api_copy_body(body, copy).ok());

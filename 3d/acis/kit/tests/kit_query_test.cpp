@@ -6,6 +6,7 @@
 #include <Geom_Plane.hxx>
 #include <gp_Mat.hxx>
 
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
@@ -443,6 +444,42 @@ TEST_F(Kit, SurfacePointsNormalsAndInversesMatchTheFormulas) {
                 EXPECT_NEAR(back.u, u, 1e-7);
                 EXPECT_NEAR(back.v, v, 1e-7);
             }
+        }
+        EXPECT_TRUE(api_delent(body).ok());
+    }
+}
+
+// Points and normals are the kernel's own, bit for bit, whichever way the kit evaluates them.
+TEST_F(Kit, PointsAndNormalsAreTheKernelsOwnBitForBit) {
+    std::mt19937 random(831);
+    for (const Kind& k : kinds()) {
+        SCOPED_TRACE(k.name);
+        BODY* body = body_of(k.shape);
+        FACE* f = face_of_type(body, k.type);
+        ASSERT_NE(f, nullptr);
+        const surface& s = f->geometry()->equation();
+        BRepAdaptor_Surface kernel(TopoDS::Face(kit::shape_of(f)), Standard_False);
+        kit::ParamMap map = kit::param_map(BRep_Tool::Surface(TopoDS::Face(kit::shape_of(f))));
+        std::uniform_real_distribution<double> uu(kernel.FirstUParameter(), kernel.LastUParameter()),
+            vv(kernel.FirstVParameter(), kernel.LastVParameter());
+        for (int n = 0; n < 200; ++n) {
+            gp_Pnt2d occ(uu(random), vv(random));
+            gp_Pnt2d uv = map.to_kit(occ);
+            position p;
+            unit_vector nrm;
+            s.eval_position_normal(par_pos(uv.X(), uv.Y()), p, nrm);
+            gp_Pnt2d back = map.to_occ(uv);
+            gp_Pnt want;
+            gp_Vec a, b;
+            kernel.D1(back.X(), back.Y(), want, a, b);
+            gp_Vec cross = a.Crossed(b);
+            unit_vector wn(cross.X(), cross.Y(), cross.Z());
+            EXPECT_EQ(p.x(), want.X());
+            EXPECT_EQ(p.y(), want.Y());
+            EXPECT_EQ(p.z(), want.Z());
+            EXPECT_EQ(nrm.x(), wn.x());
+            EXPECT_EQ(nrm.y(), wn.y());
+            EXPECT_EQ(nrm.z(), wn.z());
         }
         EXPECT_TRUE(api_delent(body).ok());
     }

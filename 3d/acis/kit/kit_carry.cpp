@@ -1,0 +1,182 @@
+// Carrying attributes from the inputs of an operation to its result through its history.
+#include "internal/kit_attrib.h"
+
+#include <BRepBuilderAPI_MakeShape.hxx>
+#include <BRepTools_History.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+// One owner of attributes among the inputs, and where its attributes go.
+struct Owner {
+    ENTITY* entity;
+    std::vector<ATTRIB*> attribs;
+    std::vector<TopoDS_Shape> images;  // in the result's order
+    std::vector<ENTITY*> targets;       // the images' entities in the result body
+};
+
+bool has_history(kit::Kind kind) {
+    return kind == kit::Kind::vertex || kind == kit::Kind::edge || kind == kit::Kind::face ||
+           kind == kit::Kind::lump;
+}
+
+// The sub-shape that stands for the owner in the result's map.
+const TopoDS_Shape& presence_shape(const kit_node* n) {
+    return n->kind == kit::Kind::coedge || n->kind == kit::Kind::pcurve ? n->wire : n->shape;
+}
+
+// Presence first, whatever the history says; else the images still in the result.
+void find_images(Owner& o, const TopTools_IndexedMapOfShape& result, const kit::Images& images) {
+    const kit_node* n = kit_access::node(o.entity);
+    if (n->dead) return;
+    const TopoDS_Shape& shape = presence_shape(n);
+    bool present = result.Contains(shape);
+    if (present && (n->kind == kit::Kind::coedge || n->kind == kit::Kind::pcurve)) present = result.Contains(n->shape);
+    if (present) {
+        o.images.push_back(shape);
+        return;
+    }
+    if (!has_history(n->kind)) return;
+    std::vector<std::pair<int, TopoDS_Shape>> found;
+    for (const TopoDS_Shape& image : images(shape)) {
+        int index = result.FindIndex(image);
+        if (index > 0) found.emplace_back(index, image);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t k = 0; k < found.size(); ++k)
+        if (k == 0 || found[k].first != found[k - 1].first) o.images.push_back(found[k].second);
+}
+
+ENTITY* target_of(BODY* body, const kit_node* n, const TopoDS_Shape& image) {
+    switch (n->kind) {
+    case kit::Kind::coedge:
+    case kit::Kind::pcurve: return kit::entity_of(body, n->kind, n->shape, n->index, n->wire, n->face);
+    case kit::Kind::edge:
+    case kit::Kind::curve: return kit::entity_of(body, n->kind, image.Oriented(TopAbs_FORWARD));
+    default: return kit::entity_of(body, n->kind, image);
+    }
+}
+
+// The owners of every input, blank first, each body's owners in their order.
+std::vector<Owner> gather(const std::vector<BODY*>& inputs) {
+    std::vector<Owner> owners;
+    for (BODY* body : inputs) {
+        std::vector<ATTRIB*> all = kit::attributes_in_order(body);
+        for (ATTRIB* a : all) {
+            if (owners.empty() || owners.back().entity != a->owner()) owners.push_back(Owner{a->owner(), {}, {}, {}});
+            owners.back().attribs.push_back(a);
+        }
+    }
+    return owners;
+}
+
+// Rule 3: the input merged into an image another input already holds.
+void merge_into(Owner& o, ENTITY* image) {
+    std::vector<ATTRIB*> survivors;
+    if (const kit::AttribList* list = kit::attrib_list(image, false))
+        for (ATTRIB* a = list->first; a; a = a->next()) survivors.push_back(a);
+    for (ATTRIB* a : o.attribs) {
+        a->merge_owner(image, 1);
+        if (!a->is_lost() && a->owner() == o.entity) a->lose();
+    }
+    for (ATTRIB* a : survivors)
+        if (!a->is_lost() && a->owner() == image) a->merge_owner(o.entity, 0);
+}
+
+void apply(std::vector<Owner>& owners, BODY* result) {
+    std::unordered_map<const ENTITY*, const Owner*> claimed;
+    for (Owner& o : owners) {
+        if (o.images.empty()) {
+            for (ATTRIB* a : o.attribs) a->lose();
+            continue;
+        }
+        ENTITY* first = o.targets.front();
+        if (claimed.count(first)) {
+            merge_into(o, first);
+            continue;
+        }
+        claimed.emplace(first, &o);
+        for (ATTRIB* a : o.attribs) a->move(first);
+        // Further pieces not held by another input get split copies.
+        for (std::size_t k = 1; k < o.targets.size(); ++k) {
+            ENTITY* piece = o.targets[k];
+            if (!claimed.emplace(piece, &o).second) continue;
+            for (ATTRIB* a : o.attribs)
+                if (!a->is_lost() && a->owner() == first) a->split_owner(piece);
+        }
+    }
+    (void)result;
+}
+
+}  // namespace
+
+namespace kit {
+
+Images images_of(BRepBuilderAPI_MakeShape& algo) {
+    return [&algo](const TopoDS_Shape& s) -> const TopTools_ListOfShape& { return algo.Modified(s); };
+}
+
+Images images_of(const opencascade::handle<BRepTools_History>& history) {
+    return [history](const TopoDS_Shape& s) -> const TopTools_ListOfShape& { return history->Modified(s); };
+}
+
+Handle(BRepTools_History) history_of(const TopTools_ListOfShape& arguments, BRepBuilderAPI_MakeShape& algo) {
+    Handle(BRepTools_History) history = new BRepTools_History();
+    TopTools_IndexedMapOfShape result, inputs;
+    TopExp::MapShapes(algo.Shape(), result);
+    for (const TopoDS_Shape& argument : arguments)
+        for (TopAbs_ShapeEnum type : {TopAbs_VERTEX, TopAbs_EDGE, TopAbs_FACE, TopAbs_SOLID})
+            TopExp::MapShapes(argument, type, inputs);
+    for (int i = 1; i <= inputs.Extent(); ++i) {
+        const TopoDS_Shape& s = inputs(i);
+        if (result.Contains(s)) continue;
+        bool imaged = false;
+        for (const TopoDS_Shape& image : algo.Modified(s))
+            if (result.Contains(image)) {
+                history->AddModified(s, image);
+                imaged = true;
+            }
+        if (!imaged) history->Remove(s);
+    }
+    return history;
+}
+
+BODY* carry_to_new_body(const std::vector<BODY*>& inputs, const TopoDS_Shape& result, const Images& images) {
+    BODY* made = nullptr;
+    outcome o = guarded("kit.carry", [&]() -> outcome {
+        TopTools_IndexedMapOfShape present;
+        TopExp::MapShapes(result, present);
+        std::vector<Owner> owners = gather(inputs);
+        for (Owner& o : owners)
+            if (kit_access::node(o.entity)->kind != Kind::body) find_images(o, present, images);
+        BODY* body = make_body(result);
+        try {
+            // Every entity and list the attributes go to is made before any attribute moves.
+            for (Owner& o : owners) {
+                const kit_node* n = kit_access::node(o.entity);
+                if (n->kind == Kind::body) o.targets.push_back(body);
+                for (const TopoDS_Shape& image : o.images) o.targets.push_back(target_of(body, n, image));
+                if (n->kind == Kind::body) o.images.push_back(result);
+                for (ENTITY* t : o.targets) attrib_list(t, true);
+            }
+            if (fault_point("kit.carry.apply")) {
+                kit_access::delete_body(body);
+                return outcome(KIT_INJECTED_FAULT);
+            }
+        } catch (...) {
+            kit_access::delete_body(body);
+            throw;
+        }
+        apply(owners, body);
+        made = body;
+        return outcome(0);
+    });
+    if (!o.ok()) return nullptr;
+    return register_made_body(made);
+}
+
+}  // namespace kit
