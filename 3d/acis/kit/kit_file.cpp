@@ -48,6 +48,7 @@
 // Reading checks every number and reference of the whole file before it builds anything, then
 // checks each built body cheaply (vertices on their edges, pcurves on their edges' curves,
 // loops closed); a body whose sum does not match is also checked by the kernel's analyser.
+#include "internal/kit_attrib.h"
 #include "internal/kit_occt.h"
 
 #include <BRepCheck_Analyzer.hxx>
@@ -145,7 +146,24 @@ TopAbs_Orientation orientation_of(int code) {
     return all[code];
 }
 
+void escape(std::string& out, std::string_view text) {
+    static const char hex[] = "0123456789ABCDEF";
+    if (text.empty()) out += '%';  // "%" alone is the empty text
+    for (unsigned char c : text) {
+        if (c > ' ' && c <= '~' && c != '%') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+}
+
 // --- writing --------------------------------------------------------------------------------
+
+struct Writer;
+Writer* saving = nullptr;  // the writer an attribute's save writes into
 
 // Geometry already written, by the kernel's object and the location applied to it.
 template <class H>
@@ -171,6 +189,14 @@ struct Writer {
     Seen<Handle(Geom2d_Curve)> pcurves;
     Seen<Handle(Geom_Surface)> surfaces;
     std::unordered_map<const void*, int> shapes;  // points, vertices, edges, faces... by TShape
+    // The attribute being saved: its owner's record, identifiers and values.
+    int owner = -1;
+    bool in_attrib = false;
+    std::string ids, values;
+    int id_count = 0, value_count = 0;
+    int body_record = -1;
+    std::unordered_map<const void*, std::vector<int>> wire_uses;        // coedge records of a wire
+    std::unordered_map<int, std::pair<const void*, int>> coedge_edges;  // a coedge's edge and orientation
 
     void word(const char* w) {
         if (!line.empty()) line += ' ';
@@ -207,6 +233,35 @@ struct Writer {
         lines += '\n';
         line.clear();
         return next++;
+    }
+
+    // The record of an attribute's owner, -1 for none.
+    int owner_record(const ENTITY* e) const {
+        const kit_node* n = kit_access::node(e);
+        if (!n || n->dead) return -1;
+        if (n->kind == kit::Kind::body) return body_record;
+        if (n->kind == kit::Kind::coedge) {
+            auto uses = wire_uses.find(n->wire.TShape().get());
+            if (uses == wire_uses.end()) return -1;
+            for (int u : uses->second) {
+                const auto& [edge, orientation] = coedge_edges.at(u);
+                if (edge == n->shape.TShape().get() && orientation == orientation_code(n->shape.Orientation()))
+                    return u;
+            }
+            return -1;
+        }
+        auto it = shapes.find(n->shape.TShape().get());
+        if (it == shapes.end()) return -1;
+        switch (n->kind) {
+        case kit::Kind::point: return n->shape.ShapeType() == TopAbs_VERTEX ? it->second - 1 : -1;
+        case kit::Kind::lump:
+        case kit::Kind::shell:
+        case kit::Kind::face:
+        case kit::Kind::loop:
+        case kit::Kind::edge:
+        case kit::Kind::vertex: return it->second;
+        default: return -1;
+        }
     }
 
     // Frames: origin, axis, x and y directions.
@@ -613,13 +668,16 @@ struct Writer {
         for (const TopoDS_Shape& s : by_kind[0]) vertex(TopoDS::Vertex(s));
         for (const TopoDS_Shape& s : by_kind[1]) edge(TopoDS::Edge(s));
         // Coedges: one per edge use of each wire, in the wire's order.
-        std::unordered_map<const void*, std::vector<int>> wire_uses;
+        wire_uses.clear();
+        coedge_edges.clear();
         for (const TopoDS_Shape& w : by_kind[3])
             for (TopoDS_Iterator it(w, Standard_False, Standard_False); it.More(); it.Next()) {
                 word("coedge");
                 integer(shapes.at(it.Value().TShape().get()));
                 integer(orientation_code(it.Value().Orientation()));
-                wire_uses[w.TShape().get()].push_back(end());
+                int index = end();
+                wire_uses[w.TShape().get()].push_back(index);
+                coedge_edges[index] = {it.Value().TShape().get(), orientation_code(it.Value().Orientation())};
             }
         for (const TopoDS_Shape& w : by_kind[3]) {
             const std::vector<int>& uses = wire_uses[w.TShape().get()];
@@ -651,7 +709,7 @@ struct Writer {
             for (int c = 1; c <= 3; ++c) real(t.HVectorialPart()(r, c));
         xyz(t.TranslationPart());
         children(d.shape, true);
-        end();
+        body_record = end();
         // Face sides, in record order.
         std::vector<std::pair<int, const kit::Side*>> sides;
         for (const auto& [tshape, side] : d.sides) {
@@ -665,6 +723,16 @@ struct Writer {
             integer(side->sides);
             integer(side->cont);
             end();
+        }
+        // Attributes, owners in the order of their first attribute; each writes itself.
+        for (ATTRIB* a : kit::attributes_in_order(b)) {
+            owner = owner_record(a->owner());
+            if (owner < 0) continue;  // an owner the file does not hold, such as a curve
+            ENTITY_LIST list;
+            saving = this;
+            in_attrib = false;
+            a->save(list);
+            saving = nullptr;
         }
         std::uint64_t sum = fnv(fnv_start, lines);
         char hex[17];
@@ -692,6 +760,8 @@ struct Record {
     gp_Pnt p;
     TopoDS_Shape shape;
     int orientation = 0;  // a coedge's
+    std::size_t point = 0;  // a vertex's point record
+    std::size_t wire = 0;   // a coedge's loop record, once the loop is read
 };
 
 struct Cursor {
@@ -1092,7 +1162,8 @@ struct Reader {
         }
         if (kind == "vertex") {
             out.kind = R::vertex;
-            const Record& p = ref(c, {R::point});
+            out.point = index(c, {R::point});
+            const Record& p = rec[out.point];
             double tol = c.nonnegative();
             c.done();
             if (!build) return TopoDS_Shape();
@@ -1172,7 +1243,10 @@ struct Reader {
             out.kind = R::loop;
             bool closed = c.flag();
             std::vector<std::size_t> uses(std::size_t(c.count(1)));
-            for (std::size_t& u : uses) u = index(c, {R::coedge});
+            for (std::size_t& u : uses) {
+                u = index(c, {R::coedge});
+                rec[u].wire = rec.size();
+            }
             c.done();
             if (!build) return TopoDS_Shape();
             TopoDS_Wire w;
@@ -1263,6 +1337,56 @@ gp_Trsf trsf_of(const TrsfFields& f) {
     return t;
 }
 
+// An attribute as read: its owner's record, its chain and its values as written.
+struct AttribRead {
+    std::size_t owner = 0;
+    std::vector<std::string> ids;
+    std::vector<int> levels;
+    std::vector<std::pair<char, std::string_view>> values;  // 'i', 'r' or 's' and the field
+};
+
+std::string unescape(std::string_view w) {
+    if (w == "%") return std::string();
+    std::string out;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        if (w[i] != '%') {
+            out += w[i];
+            continue;
+        }
+        int v = 0;
+        auto r = w.size() - i >= 3 ? std::from_chars(w.data() + i + 1, w.data() + i + 3, v, 16)
+                                   : std::from_chars_result{w.data(), std::errc::invalid_argument};
+        if (r.ec != std::errc() || r.ptr != w.data() + i + 3) throw Bad{"a wrong escape"};
+        out += char(v);
+        i += 2;
+    }
+    return out;
+}
+
+AttribRead attrib(Reader& r, Cursor& c) {
+    AttribRead a;
+    a.owner = r.index(c, {R::vertex, R::point, R::edge, R::coedge, R::loop, R::face, R::shell, R::solid,
+                          R::compound, R::body});
+    int n = c.count(2, 1);
+    if (n == 0) throw Bad{"an attribute without identifier"};
+    for (int i = 0; i < n; ++i) {
+        a.ids.push_back(unescape(c.word()));
+        a.levels.push_back(int(c.integer(0, 1 << 20)));
+    }
+    int m = c.count(2);
+    for (int i = 0; i < m; ++i) {
+        std::string_view type = c.word();
+        std::size_t at = c.i;
+        if (type == "i") c.integer(INT32_MIN, INT32_MAX);
+        else if (type == "r") c.real();
+        else if (type == "s") unescape(c.word());
+        else throw Bad{"an attribute value of unknown type"};
+        a.values.emplace_back(type[0], c.t[at]);
+    }
+    c.done();
+    return a;
+}
+
 // One body of the file as read.
 struct BodyRead {
     std::size_t first = 0, body = 0;  // its first record and its body record
@@ -1271,7 +1395,46 @@ struct BodyRead {
     gp_Trsf pending;
     std::vector<std::pair<std::size_t, int>> lumps;
     std::vector<std::tuple<std::size_t, int, int>> sides;
+    std::vector<AttribRead> attribs;
 };
+
+// The entity of a record in the body made from it.
+ENTITY* owner_in(BODY* body, const std::vector<Record>& rec, const BodyRead& read, std::size_t at) {
+    const Record& r = rec[at];
+    switch (r.kind) {
+    case R::body: return body;
+    case R::point:
+        // The point of the vertex that refers to it.
+        for (std::size_t i = at + 1; i < read.body; ++i)
+            if (rec[i].kind == R::vertex && rec[i].point == at) return kit::entity_of(body, kit::Kind::point, rec[i].shape);
+        return nullptr;
+    case R::vertex: return kit::entity_of(body, kit::Kind::vertex, r.shape);
+    case R::edge: return kit::entity_of(body, kit::Kind::edge, r.shape);
+    case R::loop: return kit::entity_of(body, kit::Kind::loop, r.shape);
+    case R::face: return kit::entity_of(body, kit::Kind::face, r.shape);
+    case R::shell: return kit::entity_of(body, kit::Kind::shell, r.shape);
+    case R::solid:
+    case R::compound: return kit::entity_of(body, kit::Kind::lump, r.shape);
+    case R::coedge:
+        // Found on a walk of the loops: the use of the same edge the same way.
+        for (LUMP* l = body->lump(); l; l = l->next())
+            for (SHELL* s = l->shell(); s; s = s->next())
+                for (FACE* f = s->face(); f; f = f->next())
+                    for (LOOP* p = f->loop(); p; p = p->next()) {
+                        COEDGE* first = p->start();
+                        COEDGE* c = first;
+                        do {
+                            const TopoDS_Shape& use = kit_access::node(c)->shape;
+                            if (use.TShape() == r.shape.TShape() && use.Orientation() == r.shape.Orientation() &&
+                                kit_access::node(c)->wire.TShape() == rec[r.wire].shape.TShape())
+                                return c;
+                            c = c->next();
+                        } while (c && c != first);
+                    }
+        return nullptr;
+    default: return nullptr;
+    }
+}
 
 std::vector<std::string_view> split(std::string_view line) {
     std::vector<std::string_view> t;
@@ -1325,14 +1488,17 @@ std::vector<BodyRead> pass(Reader& r, const std::vector<std::string_view>& lines
                 break;
             }
             sum = fnv(fnv(sum, line), "\n");
-            if (kind == "side" || kind == "attrib") {
-                if (!have_body) throw Bad{"a side or attribute before its body"};
+            if (kind == "side") {
+                if (!have_body) throw Bad{"a side before its body"};
                 std::size_t owner = r.index(c, {R::face});
-                if (kind == "side") {
-                    int sides = c.flag(), cont = c.flag();
-                    c.done();
-                    body.sides.emplace_back(owner, sides, cont);
-                }
+                int sides = c.flag(), cont = c.flag();
+                c.done();
+                body.sides.emplace_back(owner, sides, cont);
+                continue;
+            }
+            if (kind == "attrib") {
+                if (!have_body) throw Bad{"an attribute before its body"};
+                body.attribs.push_back(attrib(r, c));
                 continue;
             }
             if (have_body) throw Bad{"a record after its body"};
@@ -1434,6 +1600,88 @@ void check_body(const std::vector<Record>& rec, std::size_t first, std::size_t l
     }
 }
 
+// The values of the attribute being restored.
+struct Restoring {
+    const std::vector<std::pair<char, std::string_view>>* values = nullptr;
+    std::size_t next = 0;
+    bool failed = false;
+    const std::pair<char, std::string_view>* take(char type) {
+        if (!values || next >= values->size() || (*values)[next].first != type) {
+            failed = true;
+            return nullptr;
+        }
+        return &(*values)[next++];
+    }
+};
+Restoring* restoring = nullptr;
+
+// An attribute of a class this program does not know: kept as written, written back unchanged
+// and copied onto both pieces of a split.
+class OPAQUE_ATTRIB : public ATTRIB {
+  public:
+    OPAQUE_ATTRIB(ENTITY* owner, const AttribRead& from) : ATTRIB(owner), ids_(from.ids), levels_(from.levels) {
+        for (const auto& [type, field] : from.values) values_.emplace_back(type, std::string(field));
+    }
+    const char* type_name() const override { return ids_.front().c_str(); }
+    int identity(int level) const override {
+        if (level == ATTRIB_LEVEL) return ATTRIB_TYPE;
+        if (level == ENTITY_LEVEL - 1 || level < 0) return ATTRIB::identity(level + 1);
+        return level == 0 ? -2 : -1;  // a type no class has
+    }
+    ATTRIB* make_copy() const override { return new OPAQUE_ATTRIB(nullptr, *this); }
+    void split_owner(ENTITY* piece) override { new OPAQUE_ATTRIB(piece, *this); }
+    void save(ENTITY_LIST&) const override;
+
+  private:
+    OPAQUE_ATTRIB(ENTITY* owner, const OPAQUE_ATTRIB& from)
+        : ATTRIB(owner), ids_(from.ids_), levels_(from.levels_), values_(from.values_) {}
+    ~OPAQUE_ATTRIB() override { check_destroy(); }
+    std::vector<std::string> ids_;
+    std::vector<int> levels_;
+    std::vector<std::pair<char, std::string>> values_;
+};
+
+void OPAQUE_ATTRIB::save(ENTITY_LIST& list) const {
+    save_begin();
+    for (std::size_t i = 0; i < ids_.size(); ++i) write_id_level(ids_[i].c_str(), levels_[i]);
+    if (saving && saving->in_attrib)
+        for (const auto& [type, field] : values_) {
+            saving->values += ' ';
+            saving->values += type;
+            saving->values += ' ';
+            saving->values += field;
+            ++saving->value_count;
+        }
+    save_end(list);
+}
+
+// The attributes of the file made with no owner, by their class's restore function or kept
+// opaque; false when a class's restore does not take its values as written.
+bool restore_attributes(const std::vector<AttribRead>& read, std::vector<ATTRIB*>& made) {
+    for (const AttribRead& a : read) {
+        std::vector<const char*> chain;
+        for (const std::string& id : a.ids) chain.push_back(id.c_str());
+        const restore_def* def = find_restore_def(chain.data(), int(chain.size()));
+        if (!def || !def->restore()) {
+            made.push_back(new OPAQUE_ATTRIB(nullptr, a));
+            continue;
+        }
+        Restoring context;
+        context.values = &a.values;
+        restoring = &context;
+        ATTRIB* attrib = def->restore()();
+        restoring = nullptr;
+        if (attrib) made.push_back(attrib);
+        if (!attrib || context.failed || context.next != a.values.size()) return false;
+    }
+    return true;
+}
+
+void lose_all(std::vector<ATTRIB*>& made) {
+    for (ATTRIB* a : made) a->lose();
+    made.clear();
+}
+
 std::string read_all(FILE* file) {
     std::string text;
     char buf[65536];
@@ -1511,7 +1759,16 @@ outcome api_restore_entity_list(FILE* file, logical text_mode, ENTITY_LIST& list
             if (!bodies[k].sum_ok && !BRepCheck_Analyzer(shapes[k]).IsValid())
                 return kit::fail(KIT_BAD_FILE, "api_restore_entity_list", "an edited body is not valid");
         }
-        if (kit::fault_point("api_restore_entity_list.commit")) return outcome(KIT_INJECTED_FAULT);
+        std::vector<std::vector<ATTRIB*>> attribs(bodies.size());
+        for (std::size_t k = 0; k < bodies.size(); ++k)
+            if (!restore_attributes(bodies[k].attribs, attribs[k])) {
+                for (auto& made : attribs) lose_all(made);
+                return kit::fail(KIT_BAD_FILE, "api_restore_entity_list", "an attribute's values do not fit its class");
+            }
+        if (kit::fault_point("api_restore_entity_list.commit")) {
+            for (auto& made : attribs) lose_all(made);
+            return outcome(KIT_INJECTED_FAULT);
+        }
         // Commit: nothing above made a body.
         for (std::size_t k = 0; k < bodies.size(); ++k) {
             BODY* body = kit::make_registered_body(shapes[k]);
@@ -1524,18 +1781,87 @@ outcome api_restore_entity_list(FILE* file, logical text_mode, ENTITY_LIST& list
                 side.sides = sides;
                 side.cont = cont;
             }
+            for (std::size_t i = 0; i < attribs[k].size(); ++i)
+                attribs[k][i]->move(owner_in(body, r.rec, bodies[k], bodies[k].attribs[i].owner));
             list.add(body);
         }
         return outcome(0);
     });
 }
 
-void save_begin() {}
-void save_end() {}
-void write_id_level(const char*, int) {}
-void write_int(int) {}
-void write_real(double) {}
-void write_string(const char*) {}
-int read_int() { return 0; }
-double read_real() { return 0; }
-const char* read_string() { return ""; }
+
+// --- the calls of an attribute's save and restore ------------------------------------------
+
+void save_begin() {
+    if (!saving) return;
+    saving->in_attrib = true;
+    saving->ids.clear();
+    saving->values.clear();
+    saving->id_count = saving->value_count = 0;
+}
+
+void save_end(ENTITY_LIST&) {
+    if (!saving || !saving->in_attrib) return;
+    Writer& w = *saving;
+    w.word("attrib");
+    w.integer(w.owner);
+    w.integer(w.id_count);
+    w.line += w.ids;
+    w.integer(w.value_count);
+    w.line += w.values;
+    w.end();
+    w.in_attrib = false;
+}
+
+void write_id_level(const char* save_id, int level) {
+    if (!saving || !saving->in_attrib) return;
+    saving->ids += ' ';
+    escape(saving->ids, save_id ? save_id : "");
+    saving->ids += ' ';
+    saving->ids += std::to_string(level);
+    ++saving->id_count;
+}
+
+void write_int(int value) {
+    if (!saving || !saving->in_attrib) return;
+    saving->values += " i " + std::to_string(value);
+    ++saving->value_count;
+}
+
+void write_real(double value) {
+    if (!saving || !saving->in_attrib) return;
+    saving->values += " r";
+    saving->real(value, saving->values);
+    ++saving->value_count;
+}
+
+void write_string(const char* text) {
+    if (!saving || !saving->in_attrib) return;
+    saving->values += " s ";
+    escape(saving->values, text ? text : "");
+    ++saving->value_count;
+}
+
+int read_int() {
+    const auto* v = restoring ? restoring->take('i') : nullptr;
+    if (!v) return 0;
+    int out = 0;
+    std::from_chars(v->second.data(), v->second.data() + v->second.size(), out);
+    return out;
+}
+
+double read_real() {
+    const auto* v = restoring ? restoring->take('r') : nullptr;
+    if (!v) return 0;
+    double out = 0;
+    std::from_chars(v->second.data(), v->second.data() + v->second.size(), out);
+    return out;
+}
+
+std::string read_string() {
+    const auto* v = restoring ? restoring->take('s') : nullptr;
+    return v ? unescape(v->second) : std::string();
+}
+
+void ATTRIB::save_common(ENTITY_LIST&) const {}
+void ATTRIB::restore_common() {}

@@ -456,4 +456,212 @@ TEST_F(KitFile, TheFuzzCorpusReadsWithoutHarm) {
     EXPECT_GE(files, 3);
 }
 
+// Attribute classes of the file's tests: a tag with no data and, below it, a number with a
+// real and a text, saved and restored through the kit's calls.
+int FILE_TAG_TYPE = -1, FILE_NUMBER_TYPE = -1;
+restore_def* FILE_TAG_subclasses = nullptr;
+restore_def* FILE_NUMBER_subclasses = nullptr;
+
+class FILE_TAG : public ATTRIB {
+  public:
+    explicit FILE_TAG(ENTITY* owner = nullptr) : ATTRIB(owner) {}
+    const char* type_name() const override { return "FileTag"; }
+    int identity(int level) const override {
+        if (level == 0 || level == 2) return FILE_TAG_TYPE;
+        if (level < 0) return ATTRIB::identity(level + 1);
+        return level > 2 ? -1 : ATTRIB::identity(level);
+    }
+    void save(ENTITY_LIST& list) const override {
+        save_begin();
+        save_common(list);
+        save_end(list);
+    }
+    void save_common(ENTITY_LIST& list) const {
+        write_id_level("FileTag", 2);
+        ATTRIB::save_common(list);
+    }
+    void restore_common() { ATTRIB::restore_common(); }
+
+  protected:
+    ~FILE_TAG() override { check_destroy(); }
+};
+
+class FILE_NUMBER : public FILE_TAG {
+  public:
+    FILE_NUMBER(ENTITY* owner, int number, double real, std::string text)
+        : FILE_TAG(owner), number(number), real(real), text(std::move(text)) {}
+    const char* type_name() const override { return "FileNumber"; }
+    int identity(int level) const override {
+        if (level == 0 || level == 3) return FILE_NUMBER_TYPE;
+        if (level < 0) return FILE_TAG::identity(level + 1);
+        return level > 3 ? -1 : FILE_TAG::identity(level);
+    }
+    void save(ENTITY_LIST& list) const override {
+        save_begin();
+        save_common(list);
+        save_end(list);
+    }
+    void save_common(ENTITY_LIST& list) const {
+        write_id_level("File number", 3);
+        FILE_TAG::save_common(list);
+        write_int(number);
+        write_real(real);
+        write_string(text.c_str());
+    }
+    void restore_common() {
+        FILE_TAG::restore_common();
+        number = read_int();
+        real = read_real();
+        text = read_string();
+    }
+    int number;
+    double real;
+    std::string text;
+
+  protected:
+    ~FILE_NUMBER() override { check_destroy(); }
+};
+
+ATTRIB* restore_tag() {
+    auto* a = new FILE_TAG();
+    a->restore_common();
+    return a;
+}
+ATTRIB* restore_number() {
+    auto* a = new FILE_NUMBER(nullptr, 0, 0, "");
+    a->restore_common();
+    return a;
+}
+restore_def tag_def(ATTRIB_subclasses, "FileTag", &FILE_TAG_TYPE, restore_tag, FILE_TAG_subclasses);
+restore_def number_def(FILE_TAG_subclasses, "File number", &FILE_NUMBER_TYPE, restore_number, FILE_NUMBER_subclasses);
+
+// Every attribute of the body by owner in walk order: "<owner kind> <index> <class> <values>".
+std::vector<std::string> marks(BODY* body) {
+    std::vector<std::string> out;
+    auto add = [&](ENTITY* owner, int index) {
+        for (ATTRIB* a = find_attrib(owner); a; a = find_next_attrib(a)) {
+            std::string line = std::string(owner->type_name()) + " " + std::to_string(index) + " " + a->type_name();
+            if (auto* n = dynamic_cast<FILE_NUMBER*>(a))
+                line += " " + std::to_string(n->number) + " " + std::to_string(n->real) + " [" + n->text + "]";
+            out.push_back(line);
+        }
+    };
+    add(body, 0);
+    Gathered g = gather(body);
+    int i = 0;
+    for (LUMP* l = body->lump(); l; l = l->next()) {
+        add(l, i++);
+        for (SHELL* s = l->shell(); s; s = s->next()) add(s, i++);
+    }
+    for (ENTITY_LIST* list : {&g.faces, &g.loops, &g.coedges, &g.edges, &g.vertices})
+        for (int k = 0; k < list->count(); ++k) add((*list)[k], k);
+    for (int k = 0; k < g.vertices.count(); ++k) add(static_cast<VERTEX*>(g.vertices[k])->geometry(), k);
+    return out;
+}
+
+BODY* marked_box() {
+    BODY* body = kit::make_registered_body(BRepPrimAPI_MakeBox(2, 3, 4).Shape());
+    Gathered g = gather(body);
+    for (int i = 0; i < g.edges.count(); ++i) new FILE_NUMBER(g.edges[i], i + 1, 0.1 * i, i == 3 ? "a text with spaces %\n" : "");
+    for (int i = 0; i < g.faces.count(); ++i) {
+        new FILE_TAG(g.faces[i]);
+        new FILE_NUMBER(g.faces[i], 100 + i, -1e300, "face");
+    }
+    new FILE_NUMBER(body, -7, 2.5, "body");
+    new FILE_TAG(body->lump());
+    new FILE_TAG(body->lump()->shell());
+    new FILE_NUMBER(g.loops[1], 41, 0, "loop");
+    new FILE_NUMBER(g.coedges[5], 55, 0, "coedge");
+    new FILE_NUMBER(g.vertices[2], 22, 0, "vertex");
+    new FILE_NUMBER(static_cast<VERTEX*>(g.vertices[3])->geometry(), 33, 0, "point");
+    return body;
+}
+
+TEST_F(KitFile, AttributesComeBackThroughTheirClassesInTheirOrder) {
+    long attribs = kit_live_attribs();
+    BODY* body = marked_box();
+    std::string text = save_text({body});
+    EXPECT_NE(text.find("attrib"), std::string::npos);
+    ENTITY_LIST back;
+    ASSERT_TRUE(restore_text(text, back).ok());
+    BODY* copy = static_cast<BODY*>(back[0]);
+    std::vector<std::string> before = marks(body), after = marks(copy);
+    EXPECT_EQ(before.size(), 12u + 12u + 7u);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(save_text({copy}), text);
+    // Each restored through its own class: the chain's types at each level.
+    Gathered g = gather(copy);
+    ATTRIB* n = find_attrib(g.edges[0], FILE_TAG_TYPE, FILE_NUMBER_TYPE);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->identity(2), FILE_TAG_TYPE);
+    EXPECT_EQ(n->identity(1), ATTRIB_TYPE);
+    EXPECT_EQ(n->identity(4), -1);
+    api_delent(copy);
+    api_delent(body);
+    EXPECT_EQ(kit_live_attribs(), attribs);
+}
+
+TEST_F(KitFile, AnUnknownChainSurvivesUnchanged) {
+    long attribs = kit_live_attribs();
+    BODY* body = marked_box();
+    std::string text = save_text({body});
+    api_delent(body);
+    // A class of a later version, below one this program knows, and one it does not know at all.
+    auto replace_all = [](std::string t, const std::string& from, const std::string& to) {
+        for (std::size_t at = 0; (at = t.find(from, at)) != std::string::npos; at += to.size()) t.replace(at, from.size(), to);
+        return t;
+    };
+    std::string later = replace_all(text, " 2 File%20number 3 FileTag 2", " 3 Later 4 File%20number 3 FileTag 2");
+    later = replace_all(later, " 1 FileTag 2 0", " 1 Other%0A 2 0");
+    ASSERT_NE(later, text);
+    later = with_sums(later);
+    ENTITY_LIST back;
+    ASSERT_TRUE(restore_text(later, back).ok());
+    BODY* copy = static_cast<BODY*>(back[0]);
+    EXPECT_EQ(save_text({copy}), later);
+    // Kept opaque: no class of this program finds it, and a split copies it.
+    Gathered g = gather(copy);
+    EXPECT_EQ(find_attrib(g.edges[0], FILE_TAG_TYPE), nullptr);
+    ATTRIB* kept = find_attrib(g.edges[0]);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_STREQ(kept->type_name(), "Later");
+    kept->split_owner(g.edges[1]);
+    int on_second = 0;
+    for (ATTRIB* a = find_attrib(g.edges[1]); a; a = find_next_attrib(a)) on_second += std::strcmp(a->type_name(), "Later") == 0;
+    EXPECT_EQ(on_second, 2);
+    api_delent(copy);
+    EXPECT_EQ(kit_live_attribs(), attribs);
+}
+
+TEST_F(KitFile, AttributeValuesThatDoNotFitTheirClassAreRefused) {
+    long attribs = kit_live_attribs();
+    BODY* body = marked_box();
+    std::string text = save_text({body});
+    api_delent(body);
+    struct Case {
+        const char* from;
+        const char* to;
+    } table[] = {
+        {" 3 i 1 r ", " 3 r 1 r "},        // a real where the class reads an int
+        {" 3 i 1 r 0 s %\n", " 2 i 1 r 0\n"},          // a value short
+        {" 3 i 1 r 0 s %\n", " 4 i 1 r 0 s % i 9\n"},  // a value too many
+        {" i 1 ", " i 99999999999 "},
+        {" i 1 ", " x 1 "},
+        {" s %\n", " s %4\n"},
+    };
+    for (const Case& c : table) {
+        std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        std::string bad = text;
+        bad.replace(at, std::strlen(c.from), c.to);
+        for (const std::string& t : {bad, with_sums(bad)}) {
+            ENTITY_LIST back;
+            kit_counts before = kit_live_counts();
+            EXPECT_EQ(restore_text(t, back).error_number(), KIT_BAD_FILE) << c.to;
+            EXPECT_TRUE(kit_live_counts() == before);
+            EXPECT_EQ(kit_live_attribs(), attribs);
+        }
+    }
+}
+
 }  // namespace
