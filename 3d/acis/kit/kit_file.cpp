@@ -1749,6 +1749,9 @@ outcome api_restore_entity_list(FILE* file, logical text_mode, ENTITY_LIST& list
             }
         } catch (const Bad& bad) {
             return kit::fail(KIT_BAD_FILE, "api_restore_entity_list", bad.what);
+        } catch (const Standard_Failure& x) {
+            // A record the checks let through and the kernel refused.
+            return kit::fail(KIT_BAD_FILE, "api_restore_entity_list", x.GetMessageString() ? x.GetMessageString() : "");
         }
         std::vector<TopoDS_Compound> shapes(bodies.size());
         BRep_Builder b;
@@ -1760,11 +1763,17 @@ outcome api_restore_entity_list(FILE* file, logical text_mode, ENTITY_LIST& list
                 return kit::fail(KIT_BAD_FILE, "api_restore_entity_list", "an edited body is not valid");
         }
         std::vector<std::vector<ATTRIB*>> attribs(bodies.size());
-        for (std::size_t k = 0; k < bodies.size(); ++k)
-            if (!restore_attributes(bodies[k].attribs, attribs[k])) {
-                for (auto& made : attribs) lose_all(made);
-                return kit::fail(KIT_BAD_FILE, "api_restore_entity_list", "an attribute's values do not fit its class");
-            }
+        try {
+            for (std::size_t k = 0; k < bodies.size(); ++k)
+                if (!restore_attributes(bodies[k].attribs, attribs[k])) {
+                    for (auto& made : attribs) lose_all(made);
+                    return kit::fail(KIT_BAD_FILE, "api_restore_entity_list", "an attribute's values do not fit its class");
+                }
+        } catch (...) {
+            restoring = nullptr;
+            for (auto& made : attribs) lose_all(made);
+            throw;
+        }
         if (kit::fault_point("api_restore_entity_list.commit")) {
             for (auto& made : attribs) lose_all(made);
             return outcome(KIT_INJECTED_FAULT);

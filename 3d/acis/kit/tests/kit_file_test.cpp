@@ -94,6 +94,7 @@ TEST_F(KitFile, EveryBodyOfTheTableComesBackAsItWas) {
     for (const FileCase& k : file_cases()) {
         SCOPED_TRACE(k.name);
         BODY* body = k.make();
+
         ASSERT_NE(body, nullptr);
         outcome saved;
         std::string text = save_text({body}, &saved);
@@ -105,6 +106,8 @@ TEST_F(KitFile, EveryBodyOfTheTableComesBackAsItWas) {
         BODY* copy = static_cast<BODY*>(back[0]);
         // Written again, the text is the same to the byte.
         EXPECT_EQ(save_text({copy}), text);
+        // The comparisons only read: the sharing check after each query would cost minutes.
+        kit_test_check_sharing(0);
         const TopoDS_Shape& a = kit::shape_of(body);
         const TopoDS_Shape& b = kit::shape_of(copy);
         EXPECT_TRUE(counts_of(a) == counts_of(b));
@@ -118,6 +121,7 @@ TEST_F(KitFile, EveryBodyOfTheTableComesBackAsItWas) {
         EXPECT_NEAR(aa, ab, 1e-12 * std::max(1.0, aa));
         EXPECT_TRUE(same_trsf(kit::data(body).pending, kit::data(copy).pending));
         EXPECT_EQ(kit::data(body).two_d, kit::data(copy).two_d);
+        kit_test_check_sharing(1);
         api_delent(copy);
         api_delent(body);
     }
@@ -402,18 +406,29 @@ TEST_F(KitFile, AVertexMovedOffItsEdgeIsRefused) {
     api_delent(back[0]);
 }
 
-TEST_F(KitFile, SeededMutationsGiveAnErrorOrASoundBody) {
-    std::string text = small_file();
-    std::mt19937 random(20261229);
+// Seeded damage to files of solids, sheets, wires and attributes, bounded in count and time.
+void mutations(const std::string& text, unsigned seed, int rounds) {
+    std::mt19937 random(seed);
     auto start = std::chrono::steady_clock::now();
-    for (int round = 0; round < 3000; ++round) {
-        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30)) break;
+    for (int round = 0; round < rounds; ++round) {
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(20)) break;
         std::string t = mutate(text, random);
         expect_sound_or_refused(t, "mutation");
-        if (HasFailure()) {
-            ADD_FAILURE() << "round " << round << ":\n" << t;
+        if (::testing::Test::HasFailure()) {
+            ADD_FAILURE() << "seed " << seed << " round " << round << ":\n" << t;
             return;
         }
+    }
+}
+
+TEST_F(KitFile, SeededMutationsGiveAnErrorOrASoundBody) {
+    mutations(small_file(), 20261229, 3000);
+    for (const FileCase& k : file_cases()) {
+        if (std::string(k.name) == "plate") continue;
+        BODY* body = k.make();
+        std::string text = save_text({body});
+        api_delent(body);
+        mutations(text, 7, 300);
     }
 }
 
@@ -598,6 +613,9 @@ TEST_F(KitFile, AttributesComeBackThroughTheirClassesInTheirOrder) {
     EXPECT_EQ(n->identity(4), -1);
     api_delent(copy);
     api_delent(body);
+    EXPECT_EQ(kit_live_attribs(), attribs);
+    // Damaged, the file gives an error or sound bodies, and the attributes come back.
+    mutations(text, 11, 1000);
     EXPECT_EQ(kit_live_attribs(), attribs);
 }
 
