@@ -1179,6 +1179,8 @@ struct Reader {
             long long c3 = ref_or_none(c, {R::curve});
             double f = c.real(), l = c.real();
             if (degenerate && c3 >= 0) throw Bad{"a degenerate edge has a curve"};
+            // The kernel's analyser cannot check an edge with neither: it would crash.
+            if (!degenerate && c3 < 0) throw Bad{"an edge without its curve in space"};
             if (c3 >= 0 && !(f < l)) throw Bad{"an edge's range is empty"};
             struct End {
                 std::size_t vertex;
@@ -1208,7 +1210,7 @@ struct Reader {
                 if (!(o.f < o.l)) throw Bad{"a pcurve's range is empty"};
             }
             c.done();
-            if (c3 < 0 && on.empty()) throw Bad{"an edge has no curve at all"};
+            if (on.empty() && c3 < 0) throw Bad{"an edge has no curve at all"};
             if (!build) return TopoDS_Shape();
             TopoDS_Edge e;
             b.MakeEdge(e);
