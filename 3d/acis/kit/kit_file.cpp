@@ -1586,9 +1586,15 @@ void check_body(const std::vector<Record>& rec, std::size_t first, std::size_t l
                 }
             }
         } else if (r.kind == R::face) {
+            const TopoDS_Face& face = TopoDS::Face(r.shape);
+            // On a plane the kernel finds the curves itself; on any other surface they are stored.
+            bool plane = !Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face)).IsNull();
             for (TopoDS_Iterator w(r.shape); w.More(); w.Next()) {
                 std::unordered_map<const void*, int> ends;
                 for (TopoDS_Iterator e(w.Value()); e.More(); e.Next()) {
+                    double f, l;
+                    if (!plane && BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Value()), face, f, l).IsNull())
+                        throw Bad{"an edge has no curve on its face"};
                     if (e.Value().Orientation() != TopAbs_FORWARD && e.Value().Orientation() != TopAbs_REVERSED)
                         continue;
                     for (TopoDS_Iterator v(e.Value()); v.More(); v.Next())
