@@ -160,6 +160,41 @@ void escape(std::string& out, std::string_view text) {
     }
 }
 
+// The kernel's curves in space and in a surface's parameters, handled by the same code.
+struct Space {
+    using Curve = Geom_Curve;
+    using Line = Geom_Line;
+    using Circle = Geom_Circle;
+    using Ellipse = Geom_Ellipse;
+    using Hyperbola = Geom_Hyperbola;
+    using Parabola = Geom_Parabola;
+    using BSpline = Geom_BSplineCurve;
+    using Offset = Geom_OffsetCurve;
+    using Trimmed = Geom_TrimmedCurve;
+    using Poles = TColgp_Array1OfPnt;
+    using Pnt = gp_Pnt;
+    static constexpr const char* word = "curve";
+    static constexpr std::size_t dim = 3;
+    static Handle(BSpline) to_bspline(const Handle(Curve)& c) { return GeomConvert::CurveToBSplineCurve(c); }
+};
+
+struct Plane2d {
+    using Curve = Geom2d_Curve;
+    using Line = Geom2d_Line;
+    using Circle = Geom2d_Circle;
+    using Ellipse = Geom2d_Ellipse;
+    using Hyperbola = Geom2d_Hyperbola;
+    using Parabola = Geom2d_Parabola;
+    using BSpline = Geom2d_BSplineCurve;
+    using Offset = Geom2d_OffsetCurve;
+    using Trimmed = Geom2d_TrimmedCurve;
+    using Poles = TColgp_Array1OfPnt2d;
+    using Pnt = gp_Pnt2d;
+    static constexpr const char* word = "pcurve";
+    static constexpr std::size_t dim = 2;
+    static Handle(BSpline) to_bspline(const Handle(Curve)& c) { return Geom2dConvert::CurveToBSplineCurve(c); }
+};
+
 // --- writing --------------------------------------------------------------------------------
 
 struct Writer;
@@ -283,132 +318,92 @@ struct Writer {
         xy(a.YDirection().XY());
     }
 
+    void put(const gp_Pnt& p) { xyz(p.XYZ()); }
+    void put(const gp_Pnt2d& p) { xy(p.XY()); }
+    void put(const gp_Ax1& a) {
+        xyz(a.Location().XYZ());
+        xyz(a.Direction().XYZ());
+    }
+    void put(const gp_Ax2d& a) {
+        xy(a.Location().XY());
+        xy(a.Direction().XY());
+    }
+    void put(const gp_Ax2& a) { ax2(a); }
+    void put(const gp_Ax22d& a) { ax22d(a); }
+
     int curve(const Handle(Geom_Curve)& c, const TopLoc_Location& l) {
         int found = curves.find(c, l);
         if (found >= 0) return found;
         Handle(Geom_Curve) g = l.IsIdentity() ? c : Handle(Geom_Curve)::DownCast(c->Transformed(l.Transformation()));
-        int index = curve_record(g);
+        int index = curve_record<Space>(g);
         curves.add(c, l, index);
         return index;
-    }
-
-    int curve_record(const Handle(Geom_Curve)& g) {
-        if (auto t = Handle(Geom_TrimmedCurve)::DownCast(g)) {
-            int basis = curve(t->BasisCurve(), TopLoc_Location());
-            word("curve trimmed");
-            integer(basis);
-            real(t->FirstParameter());
-            real(t->LastParameter());
-            return end();
-        }
-        if (auto o = Handle(Geom_OffsetCurve)::DownCast(g)) {
-            int basis = curve(o->BasisCurve(), TopLoc_Location());
-            word("curve offset");
-            integer(basis);
-            real(o->Offset());
-            xyz(o->Direction().XYZ());
-            return end();
-        }
-        if (auto x = Handle(Geom_Line)::DownCast(g)) {
-            word("curve line");
-            xyz(x->Position().Location().XYZ());
-            xyz(x->Position().Direction().XYZ());
-        } else if (auto x = Handle(Geom_Circle)::DownCast(g)) {
-            word("curve circle");
-            ax2(x->Position());
-            real(x->Radius());
-        } else if (auto x = Handle(Geom_Ellipse)::DownCast(g)) {
-            word("curve ellipse");
-            ax2(x->Position());
-            real(x->MajorRadius());
-            real(x->MinorRadius());
-        } else if (auto x = Handle(Geom_Hyperbola)::DownCast(g)) {
-            word("curve hyperbola");
-            ax2(x->Position());
-            real(x->MajorRadius());
-            real(x->MinorRadius());
-        } else if (auto x = Handle(Geom_Parabola)::DownCast(g)) {
-            word("curve parabola");
-            ax2(x->Position());
-            real(x->Focal());
-        } else {
-            Handle(Geom_BSplineCurve) b = Handle(Geom_BSplineCurve)::DownCast(g);
-            if (b.IsNull()) b = GeomConvert::CurveToBSplineCurve(g);
-            word("curve bspline");
-            integer(b->Degree());
-            integer(b->IsPeriodic() ? 1 : 0);
-            integer(b->IsRational() ? 1 : 0);
-            integer(b->NbPoles());
-            integer(b->NbKnots());
-            for (int i = 1; i <= b->NbPoles(); ++i) {
-                xyz(b->Pole(i).XYZ());
-                if (b->IsRational()) real(b->Weight(i));
-            }
-            for (int i = 1; i <= b->NbKnots(); ++i) {
-                real(b->Knot(i));
-                integer(b->Multiplicity(i));
-            }
-        }
-        return end();
     }
 
     int pcurve(const Handle(Geom2d_Curve)& c) {
         int found = pcurves.find(c, TopLoc_Location());
         if (found >= 0) return found;
-        int index = pcurve_record(c);
+        int index = curve_record<Plane2d>(c);
         pcurves.add(c, TopLoc_Location(), index);
         return index;
     }
 
-    int pcurve_record(const Handle(Geom2d_Curve)& g) {
-        if (auto t = Handle(Geom2d_TrimmedCurve)::DownCast(g)) {
-            int basis = pcurve(t->BasisCurve());
-            word("pcurve trimmed");
-            integer(basis);
+    int basis(const Handle(Geom_Curve)& c) { return curve(c, TopLoc_Location()); }
+    int basis(const Handle(Geom2d_Curve)& c) { return pcurve(c); }
+
+    template <class T>
+    int curve_record(const Handle(typename T::Curve)& g) {
+        if (auto t = Handle(typename T::Trimmed)::DownCast(g)) {
+            int b = basis(t->BasisCurve());
+            word(T::word);
+            word("trimmed");
+            integer(b);
             real(t->FirstParameter());
             real(t->LastParameter());
             return end();
         }
-        if (auto o = Handle(Geom2d_OffsetCurve)::DownCast(g)) {
-            int basis = pcurve(o->BasisCurve());
-            word("pcurve offset");
-            integer(basis);
+        if (auto o = Handle(typename T::Offset)::DownCast(g)) {
+            int b = basis(o->BasisCurve());
+            word(T::word);
+            word("offset");
+            integer(b);
             real(o->Offset());
+            if constexpr (T::dim == 3) xyz(o->Direction().XYZ());
             return end();
         }
-        if (auto x = Handle(Geom2d_Line)::DownCast(g)) {
-            word("pcurve line");
-            xy(x->Position().Location().XY());
-            xy(x->Position().Direction().XY());
-        } else if (auto x = Handle(Geom2d_Circle)::DownCast(g)) {
-            word("pcurve circle");
-            ax22d(x->Position());
+        word(T::word);
+        if (auto x = Handle(typename T::Line)::DownCast(g)) {
+            word("line");
+            put(x->Position());
+        } else if (auto x = Handle(typename T::Circle)::DownCast(g)) {
+            word("circle");
+            put(x->Position());
             real(x->Radius());
-        } else if (auto x = Handle(Geom2d_Ellipse)::DownCast(g)) {
-            word("pcurve ellipse");
-            ax22d(x->Position());
+        } else if (auto x = Handle(typename T::Ellipse)::DownCast(g)) {
+            word("ellipse");
+            put(x->Position());
             real(x->MajorRadius());
             real(x->MinorRadius());
-        } else if (auto x = Handle(Geom2d_Hyperbola)::DownCast(g)) {
-            word("pcurve hyperbola");
-            ax22d(x->Position());
+        } else if (auto x = Handle(typename T::Hyperbola)::DownCast(g)) {
+            word("hyperbola");
+            put(x->Position());
             real(x->MajorRadius());
             real(x->MinorRadius());
-        } else if (auto x = Handle(Geom2d_Parabola)::DownCast(g)) {
-            word("pcurve parabola");
-            ax22d(x->Position());
+        } else if (auto x = Handle(typename T::Parabola)::DownCast(g)) {
+            word("parabola");
+            put(x->Position());
             real(x->Focal());
         } else {
-            Handle(Geom2d_BSplineCurve) b = Handle(Geom2d_BSplineCurve)::DownCast(g);
-            if (b.IsNull()) b = Geom2dConvert::CurveToBSplineCurve(g);
-            word("pcurve bspline");
+            Handle(typename T::BSpline) b = Handle(typename T::BSpline)::DownCast(g);
+            if (b.IsNull()) b = T::to_bspline(g);
+            word("bspline");
             integer(b->Degree());
             integer(b->IsPeriodic() ? 1 : 0);
             integer(b->IsRational() ? 1 : 0);
             integer(b->NbPoles());
             integer(b->NbKnots());
             for (int i = 1; i <= b->NbPoles(); ++i) {
-                xy(b->Pole(i).XY());
+                put(b->Pole(i));
                 if (b->IsRational()) real(b->Weight(i));
             }
             for (int i = 1; i <= b->NbKnots(); ++i) {
@@ -923,62 +918,71 @@ struct Reader {
         return (long long)index(c, kinds);
     }
 
-    template <class Pole, int N>
-    void spline_counts(Cursor& c, int& degree, bool& periodic, bool& rational, int& poles, int& knots, int max_degree) {
-        degree = int(c.integer(1, max_degree));
-        periodic = c.flag();
-        rational = c.flag();
-        poles = int(c.integer(2, 1 << 24));
-        knots = int(c.integer(2, 1 << 24));
-        std::size_t need = std::size_t(poles) * (N + (rational ? 1 : 0)) + std::size_t(knots) * 2;
-        if (need != c.left()) throw Bad{"the pole and knot counts do not match the line"};
-    }
+    static gp_Pnt point(Cursor& c, gp_Pnt*) { return gp_Pnt(xyz(c)); }
+    static gp_Pnt2d point(Cursor& c, gp_Pnt2d*) { return gp_Pnt2d(xy(c)); }
+    static gp_Ax1 line_axis(Cursor& c, Space*) { return ax1(c); }
+    static gp_Ax2d line_axis(Cursor& c, Plane2d*) { return ax2d(c); }
+    static gp_Ax2 conic_frame(Cursor& c, Space*) { return ax2(c); }
+    static gp_Ax22d conic_frame(Cursor& c, Plane2d*) { return ax22d(c); }
 
-    Handle(Geom_Curve) curve(Cursor& c) {
+    template <class T>
+    Handle(typename T::Curve) curve(Cursor& c) {
+        const R kind_of_basis = T::dim == 3 ? R::curve : R::pcurve;
+        auto basis = [&](const Record& r) -> const Handle(typename T::Curve)& {
+            if constexpr (T::dim == 3) return r.c3;
+            else return r.c2;
+        };
         std::string_view kind = c.word();
         if (kind == "line") {
-            gp_Ax1 a = ax1(c);
+            auto a = line_axis(c, (T*)nullptr);
             c.done();
-            if (build) return new Geom_Line(a);
+            if (build) return new typename T::Line(a);
         } else if (kind == "circle") {
-            gp_Ax2 a = ax2(c);
+            auto a = conic_frame(c, (T*)nullptr);
             double r = c.nonnegative();
             c.done();
-            if (build) return new Geom_Circle(a, r);
+            if (build) return new typename T::Circle(a, r);
         } else if (kind == "ellipse" || kind == "hyperbola") {
-            gp_Ax2 a = ax2(c);
+            auto a = conic_frame(c, (T*)nullptr);
             double big = c.nonnegative(), small = c.nonnegative();
             c.done();
             if (kind == "ellipse" && big < small) throw Bad{"an ellipse's radii are swapped"};
             if (build) {
-                if (kind == "ellipse") return new Geom_Ellipse(a, big, small);
-                return new Geom_Hyperbola(a, big, small);
+                if (kind == "ellipse") return new typename T::Ellipse(a, big, small);
+                return new typename T::Hyperbola(a, big, small);
             }
         } else if (kind == "parabola") {
-            gp_Ax2 a = ax2(c);
+            auto a = conic_frame(c, (T*)nullptr);
             double f = c.nonnegative();
             c.done();
-            if (build) return new Geom_Parabola(a, f);
+            if (build) return new typename T::Parabola(a, f);
         } else if (kind == "offset") {
-            const Record& basis = ref(c, {R::curve});
+            const Record& b = ref(c, {kind_of_basis});
             double d = c.real();
-            gp_Dir v = dir(c);
-            c.done();
-            if (build) return new Geom_OffsetCurve(basis.c3, d, v);
+            if constexpr (T::dim == 3) {
+                gp_Dir v = dir(c);
+                c.done();
+                if (build) return new Geom_OffsetCurve(basis(b), d, v);
+            } else {
+                c.done();
+                if (build) return new Geom2d_OffsetCurve(basis(b), d);
+            }
         } else if (kind == "trimmed") {
-            const Record& basis = ref(c, {R::curve});
+            const Record& b = ref(c, {kind_of_basis});
             double u1 = c.real(), u2 = c.real();
             c.done();
             if (!(u1 < u2)) throw Bad{"a trimmed range is empty"};
-            if (build) return new Geom_TrimmedCurve(basis.c3, u1, u2, Standard_True, Standard_False);
+            if (build) return new typename T::Trimmed(basis(b), u1, u2, Standard_True, Standard_False);
         } else if (kind == "bspline") {
-            int degree, poles, knots;
-            bool periodic, rational;
-            spline_counts<gp_Pnt, 3>(c, degree, periodic, rational, poles, knots, Geom_BSplineCurve::MaxDegree());
-            TColgp_Array1OfPnt p(1, poles);
+            int degree = int(c.integer(1, T::BSpline::MaxDegree()));
+            bool periodic = c.flag(), rational = c.flag();
+            int poles = int(c.integer(2, 1 << 24)), knots = int(c.integer(2, 1 << 24));
+            std::size_t need = std::size_t(poles) * (T::dim + (rational ? 1 : 0)) + std::size_t(knots) * 2;
+            if (need != c.left()) throw Bad{"the pole and knot counts do not match the line"};
+            typename T::Poles p(1, poles);
             TColStd_Array1OfReal w(1, poles);
             for (int i = 1; i <= poles; ++i) {
-                p(i) = gp_Pnt(xyz(c));
+                p(i) = point(c, (typename T::Pnt*)nullptr);
                 w(i) = rational ? c.positive() : 1.0;
             }
             std::vector<double> k(knots);
@@ -993,79 +997,11 @@ struct Reader {
                 TColStd_Array1OfReal ka(1, knots);
                 TColStd_Array1OfInteger ma(1, knots);
                 for (int i = 0; i < knots; ++i) ka(i + 1) = k[i], ma(i + 1) = m[i];
-                if (rational) return new Geom_BSplineCurve(p, w, ka, ma, degree, periodic);
-                return new Geom_BSplineCurve(p, ka, ma, degree, periodic);
+                if (rational) return new typename T::BSpline(p, w, ka, ma, degree, periodic);
+                return new typename T::BSpline(p, ka, ma, degree, periodic);
             }
         } else {
             throw Bad{"unknown curve"};
-        }
-        return nullptr;
-    }
-
-    Handle(Geom2d_Curve) pcurve(Cursor& c) {
-        std::string_view kind = c.word();
-        if (kind == "line") {
-            gp_Ax2d a = ax2d(c);
-            c.done();
-            if (build) return new Geom2d_Line(a);
-        } else if (kind == "circle") {
-            gp_Ax22d a = ax22d(c);
-            double r = c.nonnegative();
-            c.done();
-            if (build) return new Geom2d_Circle(a, r);
-        } else if (kind == "ellipse" || kind == "hyperbola") {
-            gp_Ax22d a = ax22d(c);
-            double big = c.nonnegative(), small = c.nonnegative();
-            c.done();
-            if (kind == "ellipse" && big < small) throw Bad{"an ellipse's radii are swapped"};
-            if (build) {
-                if (kind == "ellipse") return new Geom2d_Ellipse(a, big, small);
-                return new Geom2d_Hyperbola(a, big, small);
-            }
-        } else if (kind == "parabola") {
-            gp_Ax22d a = ax22d(c);
-            double f = c.nonnegative();
-            c.done();
-            if (build) return new Geom2d_Parabola(a, f);
-        } else if (kind == "offset") {
-            const Record& basis = ref(c, {R::pcurve});
-            double d = c.real();
-            c.done();
-            if (build) return new Geom2d_OffsetCurve(basis.c2, d);
-        } else if (kind == "trimmed") {
-            const Record& basis = ref(c, {R::pcurve});
-            double u1 = c.real(), u2 = c.real();
-            c.done();
-            if (!(u1 < u2)) throw Bad{"a trimmed range is empty"};
-            if (build) return new Geom2d_TrimmedCurve(basis.c2, u1, u2, Standard_True, Standard_False);
-        } else if (kind == "bspline") {
-            int degree, poles, knots;
-            bool periodic, rational;
-            spline_counts<gp_Pnt2d, 2>(c, degree, periodic, rational, poles, knots,
-                                       Geom2d_BSplineCurve::MaxDegree());
-            TColgp_Array1OfPnt2d p(1, poles);
-            TColStd_Array1OfReal w(1, poles);
-            for (int i = 1; i <= poles; ++i) {
-                p(i) = gp_Pnt2d(xy(c));
-                w(i) = rational ? c.positive() : 1.0;
-            }
-            std::vector<double> k(knots);
-            std::vector<int> m(knots);
-            for (int i = 0; i < knots; ++i) {
-                k[i] = c.real();
-                m[i] = int(c.integer(1, 1 << 24));
-            }
-            c.done();
-            check_knots(k, m, degree, periodic, poles);
-            if (build) {
-                TColStd_Array1OfReal ka(1, knots);
-                TColStd_Array1OfInteger ma(1, knots);
-                for (int i = 0; i < knots; ++i) ka(i + 1) = k[i], ma(i + 1) = m[i];
-                if (rational) return new Geom2d_BSplineCurve(p, w, ka, ma, degree, periodic);
-                return new Geom2d_BSplineCurve(p, ka, ma, degree, periodic);
-            }
-        } else {
-            throw Bad{"unknown pcurve"};
         }
         return nullptr;
     }
@@ -1507,10 +1443,10 @@ std::vector<BodyRead> pass(Reader& r, const std::vector<std::string_view>& lines
             Record rec;
             if (kind == "curve") {
                 rec.kind = R::curve;
-                rec.c3 = r.curve(c);
+                rec.c3 = r.curve<Space>(c);
             } else if (kind == "pcurve") {
                 rec.kind = R::pcurve;
-                rec.c2 = r.pcurve(c);
+                rec.c2 = r.curve<Plane2d>(c);
             } else if (kind == "surface") {
                 rec.kind = R::surface;
                 rec.s = r.surface(c);
