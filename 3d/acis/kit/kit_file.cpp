@@ -759,12 +759,14 @@ struct Record {
     std::size_t wire = 0;   // a coedge's loop record, once the loop is read
 };
 
+// The fields of one line.
 struct Cursor {
-    std::vector<std::string_view> t;
+    const std::string_view* t;
+    std::size_t n;
     std::size_t i = 0;
-    std::size_t left() const { return t.size() - i; }
+    std::size_t left() const { return n - i; }
     std::string_view word() {
-        if (i >= t.size()) throw Bad{"a field is missing"};
+        if (i >= n) throw Bad{"a field is missing"};
         return t[i++];
     }
     long long integer(long long lo, long long hi) {
@@ -802,7 +804,7 @@ struct Cursor {
         return int(n);
     }
     void done() const {
-        if (i != t.size()) throw Bad{"the line has too many fields"};
+        if (i != n) throw Bad{"the line has too many fields"};
     }
 };
 
@@ -1374,27 +1376,37 @@ ENTITY* owner_in(BODY* body, const std::vector<Record>& rec, const BodyRead& rea
     }
 }
 
-std::vector<std::string_view> split(std::string_view line) {
-    std::vector<std::string_view> t;
-    std::size_t at = 0;
-    while (at <= line.size()) {
-        std::size_t sp = line.find(' ', at);
-        if (sp == std::string_view::npos) sp = line.size();
-        if (sp == at) throw Bad{"an empty field"};
-        t.push_back(line.substr(at, sp - at));
-        at = sp + 1;
+// The fields of every line, split once for both passes.
+struct Fields {
+    std::vector<std::string_view> all;
+    std::vector<std::size_t> start;  // of each line, and the end
+    void split(const std::vector<std::string_view>& lines) {
+        all.clear();
+        start.clear();
+        for (std::string_view line : lines) {
+            start.push_back(all.size());
+            std::size_t at = 0;
+            while (at <= line.size()) {
+                std::size_t sp = line.find(' ', at);
+                if (sp == std::string_view::npos) sp = line.size();
+                if (sp == at) throw Bad{"an empty field"};
+                all.push_back(line.substr(at, sp - at));
+                at = sp + 1;
+            }
+        }
+        start.push_back(all.size());
     }
-    return t;
-}
+    Cursor line(std::size_t k) const { return Cursor{all.data() + start[k], start[k + 1] - start[k]}; }
+};
 
 // One pass over the whole file: with build false it only checks.
-std::vector<BodyRead> pass(Reader& r, const std::vector<std::string_view>& lines, bool build) {
+std::vector<BodyRead> pass(Reader& r, const std::vector<std::string_view>& lines, const Fields& fields, bool build) {
     r.build = build;
     r.rec.clear();
     std::vector<BodyRead> bodies;
     std::size_t at = 1;
     {
-        Cursor c{split(lines.at(1))};
+        Cursor c = fields.line(1);
         long long n = c.integer(0, 1 << 30);
         if (c.word() != "body") throw Bad{"the count of bodies is missing"};
         c.done();
@@ -1411,7 +1423,7 @@ std::vector<BodyRead> pass(Reader& r, const std::vector<std::string_view>& lines
         for (;; ++at) {
             if (at >= lines.size()) throw Bad{"the file ends inside a body"};
             std::string_view line = lines[at];
-            Cursor c{split(line)};
+            Cursor c = fields.line(at);
             std::string_view kind = c.word();
             if (kind == "sum") {
                 if (!have_body) throw Bad{"a body without its body record"};
@@ -1626,12 +1638,25 @@ void lose_all(std::vector<ATTRIB*>& made) {
     made.clear();
 }
 
-std::string read_all(FILE* file) {
-    std::string text;
+void read_all(FILE* file, std::string& text) {
+    text.clear();
     char buf[65536];
     std::size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, file)) > 0) text.append(buf, n);
-    return text;
+}
+
+// The buffers of a restore, kept from one call to the next: the modeller reads piece after
+// piece, and fresh large blocks would cost a page fault each.
+struct Buffers {
+    std::string text;
+    std::vector<std::string_view> lines;
+    Fields fields;
+    Reader reader;
+    ~Buffers() = default;
+};
+Buffers& buffers() {
+    static Buffers b;
+    return b;
 }
 
 }  // namespace
@@ -1663,7 +1688,9 @@ outcome api_restore_entity_list(FILE* file, logical text_mode, ENTITY_LIST& list
     return kit::guarded("api_restore_entity_list", [&]() -> outcome {
         if (!kit::started()) return kit::fail(KIT_NOT_STARTED, "api_restore_entity_list");
         if (!file || text_mode != 1) return kit::fail(KIT_BAD_ARGUMENT, "api_restore_entity_list");
-        std::string text = read_all(file);
+        Buffers& buf = buffers();
+        std::string& text = buf.text;
+        read_all(file, text);
         std::string_view all(text);
         std::size_t eol = all.find('\n');
         std::string_view first = all.substr(0, eol);
@@ -1672,7 +1699,8 @@ outcome api_restore_entity_list(FILE* file, logical text_mode, ENTITY_LIST& list
                 return kit::fail(KIT_BAD_FILE, "api_restore_entity_list", "an unknown version");
             return kit::fail(KIT_FOREIGN_FILE, "api_restore_entity_list");
         }
-        std::vector<std::string_view> lines;
+        std::vector<std::string_view>& lines = buf.lines;
+        lines.clear();
         for (std::size_t at = 0; at < all.size();) {
             std::size_t end = all.find('\n', at);
             if (end == std::string_view::npos)
@@ -1681,12 +1709,19 @@ outcome api_restore_entity_list(FILE* file, logical text_mode, ENTITY_LIST& list
             at = end + 1;
         }
         if (lines.size() < 2) return kit::fail(KIT_BAD_FILE, "api_restore_entity_list", "the count of bodies is missing");
-        Reader r;
+        Reader& r = buf.reader;
+        // The records hold the kernel's objects: they go at the end of every call.
+        struct Clear {
+            Reader& r;
+            ~Clear() { r.rec.clear(); }
+        } clear{r};
         std::vector<BodyRead> bodies;
         try {
-            pass(r, lines, false);
+            Fields& fields = buf.fields;
+            fields.split(lines);
+            pass(r, lines, fields, false);
             if (kit::fault_point("api_restore_entity_list.build")) return outcome(KIT_INJECTED_FAULT);
-            bodies = pass(r, lines, true);
+            bodies = pass(r, lines, fields, true);
             for (std::size_t k = 0; k < bodies.size(); ++k) {
                 std::size_t last = k + 1 < bodies.size() ? bodies[k + 1].first : r.rec.size();
                 check_body(r.rec, bodies[k].first, last);

@@ -1,5 +1,6 @@
-// Group file: the plate and 100 numbered boxes written and read in memory, against the
-// kernel's own text (BRepTools::Write and BRepTools::Read without a check).
+// Group file: the plate and 100 boxes with numbered edges and faces, written and read in
+// memory, against the kernel's own text (BRepTools::Write and BRepTools::Read without a
+// check), which holds no numbers.
 #include "../tests/kit_file_cases.h"
 
 #include <BRepTools.hxx>
@@ -8,6 +9,47 @@
 #include <sstream>
 
 namespace {
+
+// The number each edge and face of a box carries, as the modeller numbers them.
+int NUMBER_TYPE = -1;
+restore_def* NUMBER_subclasses = nullptr;
+
+class NUMBER : public ATTRIB {
+  public:
+    NUMBER(ENTITY* owner, int value) : ATTRIB(owner), value(value) {}
+    const char* type_name() const override { return "Number"; }
+    int identity(int level) const override {
+        if (level == 0 || level == 2) return NUMBER_TYPE;
+        if (level < 0) return ATTRIB::identity(level + 1);
+        return level > 2 ? -1 : ATTRIB::identity(level);
+    }
+    void save(ENTITY_LIST& list) const override {
+        save_begin();
+        write_id_level("Number", 2);
+        ATTRIB::save_common(list);
+        write_int(value);
+        save_end(list);
+    }
+    int value;
+
+  protected:
+    ~NUMBER() override { check_destroy(); }
+};
+
+ATTRIB* restore_number() {
+    auto* a = new NUMBER(nullptr, 0);
+    a->restore_common();
+    a->value = read_int();
+    return a;
+}
+restore_def number_def(ATTRIB_subclasses, "Number", &NUMBER_TYPE, restore_number, NUMBER_subclasses);
+
+void number(BODY* body) {
+    Gathered g = gather(body);
+    int n = 0;
+    for (int i = 0; i < g.edges.count(); ++i) new NUMBER(g.edges[i], ++n);
+    for (int i = 0; i < g.faces.count(); ++i) new NUMBER(g.faces[i], ++n);
+}
 
 std::vector<TopoDS_Shape> shapes_of(int which) {
     if (which == 0) return {plate()};
@@ -31,6 +73,8 @@ struct Bodies {
     explicit Bodies(int which) {
         api_start_modeller(0);
         for (const TopoDS_Shape& s : shapes_of(which)) bodies.push_back(kit::make_registered_body(s));
+        if (which == 1)
+            for (BODY* b : bodies) number(b);
     }
     ~Bodies() {
         for (BODY* b : bodies) api_delent(b);
@@ -73,11 +117,13 @@ void BM_ReadLayer(benchmark::State& state) {
         Bodies in(which);
         text = save_text(in.bodies);
     }
+    long attribs = kit_live_attribs();
     for (auto _ : state) {
         ENTITY_LIST list;
         outcome o = restore_text(text, list);
         state.PauseTiming();
         if (!o.ok() || faces_in(list) != faces_wanted(which)) state.SkipWithError("wrong read");
+        if (which == 1 && kit_live_attribs() != attribs + 100 * 18) state.SkipWithError("numbers lost");
         for (int i = 0; i < list.count(); ++i) api_delent(list[i]);
         state.ResumeTiming();
     }
