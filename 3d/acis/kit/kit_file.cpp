@@ -23,6 +23,10 @@
 //   body <2d> <form> <scale> <matrix, 9 by rows> <translation, 3> <n> {<lump> <orientation>}
 //   side <face> <sides> <containment>
 //   attrib <owner> <n> {<identifier> <level>} <m> {i <int> | r <real> | s <text>}
+//                            the identifiers as write_id_level gave them, most derived first;
+//                            owners are vertices, points, edges, coedges, loops, faces,
+//                            shells, lumps and the body, and a chain the reader does not know
+//                            is kept as written
 //   sum <16 hex digits>      FNV-1a of the body's lines before it, line ends included
 // Orientations: 0 forward, 1 reversed, 2 internal, 3 external. Reals in their shortest exact
 // form; NaN and infinity are refused. Identifiers and texts escape bytes outside '!'..'~'
