@@ -230,6 +230,22 @@ ATTRIB::ATTRIB(ENTITY* owner) {
 
 ATTRIB::~ATTRIB() {
     check_destroy();
+    // Attributes hung on this one go with it.
+    if (!loose_lists().empty())
+        while (kit::AttribList* list = list_of(this, false)) {
+            if (!list->first) {
+                erase_list(this);
+                break;
+            }
+            ATTRIB* first = list->first;
+            first->lose();
+            // A class that kept itself from lose goes all the same.
+            kit::AttribList* still = list_of(this, false);
+            if (still && still->first == first) {
+                kit_attrib_access::unlink(first);
+                kit_attrib_access::destroy(first);
+            }
+        }
     --live_attribs;
 }
 

@@ -7,6 +7,7 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 
 #include <algorithm>
+#include <map>
 #include <unordered_map>
 
 namespace {
@@ -112,6 +113,27 @@ void apply(std::vector<Owner>& owners, BODY* result) {
     (void)result;
 }
 
+// The face records of the inputs by the same rules: presence, else every image; the first
+// input to reach an image keeps it.
+std::map<const void*, kit::Side> carried_sides(const std::vector<BODY*>& inputs,
+                                               const TopTools_IndexedMapOfShape& result, const kit::Images& images) {
+    std::map<const void*, kit::Side> out;
+    for (BODY* body : inputs)
+        for (const auto& [tshape, side] : kit::data(body).sides) {
+            std::vector<TopoDS_Shape> now;
+            if (result.Contains(side.shape)) now.push_back(side.shape);
+            else
+                for (const TopoDS_Shape& image : images(side.shape))
+                    if (result.Contains(image)) now.push_back(image);
+            for (const TopoDS_Shape& image : now) {
+                kit::Side moved = side;
+                moved.shape = image;
+                out.emplace(image.TShape().get(), moved);
+            }
+        }
+    return out;
+}
+
 }  // namespace
 
 namespace kit {
@@ -150,10 +172,12 @@ BODY* carry_to_new_body(const std::vector<BODY*>& inputs, const TopoDS_Shape& re
     outcome o = guarded("kit.carry", [&]() -> outcome {
         TopTools_IndexedMapOfShape present;
         TopExp::MapShapes(result, present);
+        std::map<const void*, Side> sides = carried_sides(inputs, present, images);
         std::vector<Owner> owners = gather(inputs);
         for (Owner& o : owners)
             if (kit_access::node(o.entity)->kind != Kind::body) find_images(o, present, images);
         BODY* body = make_body(result);
+        data(body).sides = std::move(sides);
         try {
             // Every entity and list the attributes go to is made before any attribute moves.
             for (Owner& o : owners) {

@@ -523,9 +523,9 @@ void commit_shape(BODY* body, const TopoDS_Compound& shape,
                   const std::function<TopoDS_Shape(const TopoDS_Shape&)>& image) {
     BodyData& d = data(body);
     TopTools_IndexedMapOfShape present;
-    TopExp::MapShapes(shape, present);
     // What an old sub-shape is now, when it is still in the body.
     auto now_of = [&](const TopoDS_Shape& old) {
+        if (present.IsEmpty()) TopExp::MapShapes(shape, present);
         TopoDS_Shape s = image(old);
         return !s.IsNull() && present.Contains(s) ? s : TopoDS_Shape();
     };

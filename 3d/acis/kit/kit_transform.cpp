@@ -68,11 +68,18 @@ BODY* body_arg(ENTITY* e, const char* where) {
     return static_cast<BODY*>(e);
 }
 
-// Every sub-shape of a result, as it is met there (with its orientation).
+// Every sub-shape of a result, as it is met there (with its orientation); mapped on the first
+// look, so a body with nothing to follow costs nothing.
 struct Present {
+    TopoDS_Shape shape;
     TopTools_IndexedMapOfShape map;
-    explicit Present(const TopoDS_Shape& s) { TopExp::MapShapes(s, map); }
-    TopoDS_Shape find(const TopoDS_Shape& s) const {
+    bool mapped = false;
+    explicit Present(const TopoDS_Shape& s) : shape(s) {}
+    TopoDS_Shape find(const TopoDS_Shape& s) {
+        if (!mapped) {
+            TopExp::MapShapes(shape, map);
+            mapped = true;
+        }
         int i = s.IsNull() ? 0 : map.FindIndex(s);
         return i ? map(i) : TopoDS_Shape();
     }

@@ -28,16 +28,8 @@ const Operands& boxes() {
 }
 
 const Operands& plate_and_holes() {
-    static Operands o = [] {
-        TopoDS_Compound holes;
-        BRep_Builder b;
-        b.MakeCompound(holes);
-        for (int i = 1; i <= 10; ++i)
-            for (int j = 1; j <= 10; ++j)
-                b.Add(holes, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(10.0 * i, 10.0 * j, -1), gp::DZ()), 3, 7).Shape());
-        // Every face of the plate comes from an input face; the holes' seams are trimmed edges.
-        return Operands{compound_of(BRepPrimAPI_MakeBox(110, 110, 5).Shape()), holes, 106, 106, 112};
-    }();
+    // Every face of the plate comes from an input face; the holes' seams are trimmed edges.
+    static Operands o{compound_of(BRepPrimAPI_MakeBox(110, 110, 5).Shape()), plate_holes(), 106, 106, 112};
     return o;
 }
 

@@ -8,16 +8,21 @@
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 
-// The plate: 110 x 110 x 5 less 100 cylinders of radius 3 on a 10 grid.
+// The 100 cylinders of radius 3 on a 10 grid that the plate loses, through it and beyond.
+inline TopoDS_Compound plate_holes() {
+    TopoDS_Compound holes;
+    BRep_Builder b;
+    b.MakeCompound(holes);
+    for (int i = 1; i <= 10; ++i)
+        for (int j = 1; j <= 10; ++j)
+            b.Add(holes, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(10.0 * i, 10.0 * j, -1), gp::DZ()), 3, 7).Shape());
+    return holes;
+}
+
+// The plate: 110 x 110 x 5 less its holes.
 inline const TopoDS_Shape& plate() {
     static TopoDS_Shape shape = [] {
-        TopoDS_Compound holes;
-        BRep_Builder b;
-        b.MakeCompound(holes);
-        for (int i = 1; i <= 10; ++i)
-            for (int j = 1; j <= 10; ++j)
-                b.Add(holes, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(10.0 * i, 10.0 * j, -1), gp::DZ()), 3, 7).Shape());
-        BRepAlgoAPI_Cut cut(BRepPrimAPI_MakeBox(110, 110, 5).Shape(), holes);
+        BRepAlgoAPI_Cut cut(BRepPrimAPI_MakeBox(110, 110, 5).Shape(), plate_holes());
         return cut.Shape();
     }();
     return shape;

@@ -42,6 +42,12 @@ int number_body(BODY* body, int base) {
     return n;
 }
 
+BODY* numbered_box(double x, double y, double z, double dx, double dy, double dz, int base) {
+    BODY* body = box_at(x, y, z, dx, dy, dz);
+    number_body(body, base);
+    return body;
+}
+
 // Every mark of the body by entity, in walk order: the whole attribute state.
 std::vector<std::string> dump(BODY* body) {
     std::vector<std::string> out{"body " + marks_of(body)};
@@ -270,6 +276,18 @@ TEST_F(Attribs, OwnersListTheirAttributesInAttachOrderAndMoveKeepsThatOrder) {
     EXPECT_TRUE(api_delent(other).ok());
 }
 
+TEST_F(Attribs, AttributesOnAnAttributeGoWithIt) {
+    BODY* body = box_at(0, 0, 0, 1, 1, 1);
+    auto* holder = new NUMBER(body, 1);
+    new NUMBER(holder, 2);
+    new PAIR(holder, 3, 4);
+    EXPECT_EQ(marks_of(holder), "N2;P3 4;");
+    EXPECT_EQ(kit_live_attribs() - before_.attribs, 3);
+    EXPECT_TRUE(api_delent(body).ok());
+    EXPECT_EQ(count_calls("lose"), 3);
+    EXPECT_EQ(NUMBER::list().live() + PAIR::list().live(), 0);
+}
+
 TEST_F(Attribs, LoseWhileIteratingStepsOnInsideAFrameAndFreesAtItsEnd) {
     BODY* body = box_at(0, 0, 0, 1, 1, 1);
     ENTITY* face = gather(body).faces[0];
@@ -427,16 +445,21 @@ void delete_all(std::initializer_list<BODY*> bodies) {
 }  // namespace
 
 TEST_F(Carry, SplitEdgesAndFacesKeepTheirNumberOnEveryPiece) {
-    BODY* blank = box_at(0, 0, 0, 10, 10, 10);
-    BODY* tool = box_at(4, -1, 8, 2, 12, 4);  // a bar across the top, over the middle of two edges
-    number_body(blank, 0);
-    number_body(tool, 100);
+    BODY* blank = numbered_box(0, 0, 0, 10, 10, 10, 0);
+    // A bar across the top, over the middle of two edges.
+    BODY* tool = numbered_box(4, -1, 8, 2, 12, 4, 100);
     std::vector<std::vector<std::string>> before{dump(blank), dump(tool)};
     BRepMesh_IncrementalMesh(kit::shape_of(blank), 0.5);
     int front = number_at(blank, gp_Pnt(2, 0, 10), false), back = number_at(blank, gp_Pnt(2, 10, 10), false);
     int top = number_at(blank, gp_Pnt(2, 5, 10), true);
     BRepMesh_IncrementalMesh(kit::shape_of(tool), 0.5);
     int under = number_at(tool, gp_Pnt(5, -0.5, 8), true);
+    // The face records follow by the same rules as the marks.
+    Gathered blank_entities = gather(blank);
+    for (int i = 0; i < blank_entities.faces.count(); ++i) {
+        auto* f = static_cast<FACE*>(blank_entities.faces[i]);
+        if (number_of(f)->value() == top) f->set_sides(1);
+    }
     int left = number_at(tool, gp_Pnt(4, -0.5, 8), false), right = number_at(tool, gp_Pnt(6, -0.5, 8), false);
     BODY* result = fuse(blank, tool);
     ASSERT_NE(result, nullptr);
@@ -446,16 +469,21 @@ TEST_F(Carry, SplitEdgesAndFacesKeepTheirNumberOnEveryPiece) {
     EXPECT_NEAR(volume_of(result), 1000 + 2 * 12 * 4 - 2 * 10 * 2, 1e-6);
     // The blank's two top edges and top face, the bar's two lower edges across and its bottom.
     for (int n : {front, back, top, under, left, right}) EXPECT_EQ(carriers(result, n), 2) << n;
+    int double_sided = 0;
+    for (int i = 0; i < g.faces.count(); ++i)
+        if (static_cast<FACE*>(g.faces[i])->sides()) {
+            ++double_sided;
+            EXPECT_EQ(number_of(g.faces[i])->value(), top);
+        }
+    EXPECT_EQ(double_sided, 2);
     EXPECT_EQ(count_calls("split_owner"), 6);
     expect_marks_follow_geometry(result, blank, tool, before);
     delete_all({blank, tool, result});
 }
 
 TEST_F(Carry, TrimmedEdgesOfAFuseKeepTheirNumbersOnce) {
-    BODY* blank = box_at(0, 0, 0, 10, 10, 10);
-    BODY* tool = box_at(5, 5, 5, 10, 10, 10);
-    number_body(blank, 0);
-    number_body(tool, 100);
+    BODY* blank = numbered_box(0, 0, 0, 10, 10, 10, 0);
+    BODY* tool = numbered_box(5, 5, 5, 10, 10, 10, 100);
     new NUMBER(blank, 1000);
     new NUMBER(tool, 2000);
     std::vector<std::vector<std::string>> before{dump(blank), dump(tool)};
@@ -484,10 +512,8 @@ TEST_F(Carry, TrimmedEdgesOfAFuseKeepTheirNumbersOnce) {
 }
 
 TEST_F(Carry, GluedBoxesGiveEachCoincidentEdgeTheFirstBoxsMarks) {
-    BODY* blank = box_at(0, 0, 0, 10, 10, 10);
-    BODY* tool = box_at(10, 0, 0, 10, 10, 10);
-    number_body(blank, 0);
-    number_body(tool, 100);
+    BODY* blank = numbered_box(0, 0, 0, 10, 10, 10, 0);
+    BODY* tool = numbered_box(10, 0, 0, 10, 10, 10, 100);
     for (BODY* b : {blank, tool}) {
         Gathered g = gather(b);
         for (int i = 0; i < g.edges.count(); ++i) new PAIR(g.edges[i], b == blank ? 1 : 2, i);
@@ -517,8 +543,7 @@ TEST_F(Carry, GluedBoxesGiveEachCoincidentEdgeTheFirstBoxsMarks) {
 }
 
 TEST_F(Carry, AFilletLosesTheEdgesMarkAndGivesTheNewFaceNone) {
-    BODY* body = box_at(0, 0, 0, 10, 10, 10);
-    number_body(body, 0);
+    BODY* body = numbered_box(0, 0, 0, 10, 10, 10, 0);
     std::vector<std::vector<std::string>> before{dump(body)};
     Gathered g = gather(body);
     ENTITY* rounded = g.edges[0];
@@ -546,10 +571,8 @@ TEST_F(Carry, AFilletLosesTheEdgesMarkAndGivesTheNewFaceNone) {
 }
 
 TEST_F(Carry, EveryFaultOfACarriedFuseLeavesBothInputsAndTheCountsAsTheyWere) {
-    BODY* blank = box_at(0, 0, 0, 10, 10, 10);
-    BODY* tool = box_at(5, 5, 5, 10, 10, 10);
-    number_body(blank, 0);
-    number_body(tool, 100);
+    BODY* blank = numbered_box(0, 0, 0, 10, 10, 10, 0);
+    BODY* tool = numbered_box(5, 5, 5, 10, 10, 10, 100);
     new NUMBER(blank, 1000);
     std::vector<std::string> blank_marks = dump(blank), tool_marks = dump(tool);
     kit_counts counts = kit_live_counts();
@@ -578,10 +601,8 @@ TEST_F(Carry, EveryFaultOfACarriedFuseLeavesBothInputsAndTheCountsAsTheyWere) {
 }
 
 TEST_F(Carry, ABakedHistoryComposedWithMergeCarriesLikeTheAlgorithm) {
-    BODY* blank = box_at(0, 0, 0, 10, 10, 10);
-    BODY* tool = box_at(5, 5, 5, 10, 10, 10);
-    number_body(blank, 0);
-    number_body(tool, 100);
+    BODY* blank = numbered_box(0, 0, 0, 10, 10, 10, 0);
+    BODY* tool = numbered_box(5, 5, 5, 10, 10, 10, 100);
     std::vector<std::vector<std::string>> before{dump(blank), dump(tool)};
     TopTools_ListOfShape args;
     args.Append(kit::shape_of(blank));
@@ -651,10 +672,8 @@ TEST_F(Attribs, EveryFaultOfACopyWithMarksLeavesTheCountsAsTheyWere) {
 }
 
 TEST_F(Carry, TwoStepsComposedWithMergeCarryOnceFromTheFirstInputs) {
-    BODY* blank = box_at(0, 0, 0, 10, 10, 10);
-    BODY* tool = box_at(5, 5, 5, 10, 10, 10);
-    number_body(blank, 0);
-    number_body(tool, 100);
+    BODY* blank = numbered_box(0, 0, 0, 10, 10, 10, 0);
+    BODY* tool = numbered_box(5, 5, 5, 10, 10, 10, 100);
     std::vector<std::vector<std::string>> before{dump(blank), dump(tool)};
     int bottom_front = number_at(blank, gp_Pnt(5, 0, 0), false);
     TopTools_ListOfShape args;
