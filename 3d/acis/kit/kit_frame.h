@@ -37,6 +37,10 @@ enum kit_error : int {
     KIT_MEMORY_MANAGER = 1013,   // MMGT_OPT names a manager the build refuses
     KIT_EMPTY_BODY = 1014,       // the body has nothing to measure
     KIT_BAD_TRANSFORM = 1015,    // a singular transform, or one a body cannot keep pending
+    KIT_FOREIGN_FILE = 1040,     // the file is not a solid file of the kit
+    KIT_BAD_FILE = 1041,         // a damaged or inconsistent solid file
+    KIT_WRITE_FAILED = 1042,     // the solid file could not be written
+    KIT_BAD_VALUE = 1043,        // NaN or infinity to be saved
 };
 
 // The result of every api_ call.
