@@ -22,6 +22,7 @@
 #include <GProp_GProps.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_ConicalSurface.hxx>
+#include <Geom_Plane.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_SphericalSurface.hxx>
 #include <Geom_ToroidalSurface.hxx>
@@ -372,9 +373,12 @@ outcome api_rsw_face_vec(FACE* face, logical, const vector& direction) {
         TopoDS_Shape made = prism.Shape();
         if (made.ShapeType() == TopAbs_COMPOUND) made = TopoDS_Iterator(made).Value();
         // The prism's top is its bottom moved: a deep copy gives every face its own shape.
-        BRepBuilderAPI_Copy deep(made, Standard_True, Standard_False);
+        BRepBuilderAPI_Copy deep(made, Standard_False, Standard_False);
         TopoDS_Shape solid = deep.Shape();
-        if (volume(solid) < 0) solid.Reverse();
+        // The kernel's prism of a plane face points outward either way round (measured); any
+        // other face is measured.
+        bool planar = !Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(TopoDS::Face(swept))).IsNull();
+        if (!planar && volume(solid) < 0) solid.Reverse();
         // The face's sheet gives way to the solid; the other lumps stay.
         std::vector<TopoDS_Shape> lumps;
         for (TopoDS_Iterator l(kit::data(body).shape); l.More(); l.Next()) {
