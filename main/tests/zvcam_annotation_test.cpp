@@ -7,18 +7,6 @@ namespace {
 
 class AnnotationOnScreen : public DessinOnScreen {
 protected:
-    // The cursor moved to user point (u, v), then a moment for the figure to follow.
-    Geste vers(double u, double v)
-    {
-        return regarde([this, u, v](Display* d, int, int) {
-            if (s_ <= 0) return;
-            const P p = ecran(u, v);
-            zvtest::fake_motion(d, int(std::lround(p[0])) - 3, int(std::lround(p[1])) - 3);
-            usleep(100000);
-            zvtest::fake_motion(d, int(std::lround(p[0])), int(std::lround(p[1])));
-            usleep(800000);
-        });
-    }
     // Lit pixels in the user box (u0, v0) to (u1, v1) of one image.
     int allumes(const Image& im, double u0, double v0, double u1, double v1) const
     {

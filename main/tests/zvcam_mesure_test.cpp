@@ -196,4 +196,60 @@ TEST_F(MeasurementOnScreen, TheDistanceOfTwoPickedPointsAndItsComponentsShownInT
     EXPECT_NE(largeur_texte(m_fin), l_x) << "the prompt is back";
 }
 
+// The angle at a vertex measured from three picked points: while the third is asked, the arc
+// about the vertex runs from the second point counter-clockwise to the cursor's angle and
+// follows it; the result is shown once the third point is picked.
+class AngleOnScreen : public DessinOnScreen {
+protected:
+    // Samples of the circle of radius r about c every 10 degrees from a0 to a1: how many have a
+    // lit pixel within 3 (the figure stands two pixels off the circle), or none (`sombre`).
+    Trait arc(const Image& im, P c, double r, int a0, int a1, bool sombre) const
+    {
+        Trait t;
+        for (int a = a0; a <= a1; a += 10) {
+            const double q = a * M_PI / 180;
+            const P p = ecran(c[0] + r * std::cos(q), c[1] + r * std::sin(q));
+            ++t.testes;
+            t.vus += im.lit_near(int(std::lround(p[0])), int(std::lround(p[1])), 3) != sombre;
+        }
+        return t;
+    }
+};
+
+TEST_F(AngleOnScreen, TheArcOfAThreePointAngleFollowsTheCursor)
+{
+    const P V{-60, 20}, A{-30, 20}, B{-60 + 30 * std::cos(5 * M_PI / 6), 20 + 30 * std::sin(5 * M_PI / 6)};
+    Trait quart, au_dela, au_dela2, jusqua_b, apres_b;  // the third point's mark at 150 degrees
+    std::string b = std::to_string(B[0]) + "," + std::to_string(B[1]);
+    std::vector<Geste> g = segment();
+    g.insert(g.end(), {::clic(21, 46), frappe("-60,20"), frappe("-30,20"), frappe(b.c_str()), touche(XK_Escape),
+                       frappe("!405"), clic(V[0], V[1], 1, true), clic(A[0], A[1], 1, true), vers(-60, 50),
+                       regarde([&](Display* d, int, int) {
+                           photo("angle_mesure_quart");
+                           if (s_ <= 0) return;
+                           Image im(d, 0, 0, 1280, 1024);
+                           quart = arc(im, V, 30, 10, 80, false);
+                           au_dela = arc(im, V, 30, 110, 130, true);
+                           au_dela2 = arc(im, V, 30, 170, 340, true);
+                       }),
+                       vers(B[0], B[1]), regarde([&](Display* d, int, int) {
+                           photo("angle_mesure_b");
+                           if (s_ <= 0) return;
+                           Image im(d, 0, 0, 1280, 1024);
+                           jusqua_b = arc(im, V, 30, 10, 140, false);
+                           apres_b = arc(im, V, 30, 170, 340, true);
+                       }),
+                       clic(B[0], B[1], 1, false), regarde([&](Display*, int, int) { photo("angle_mesure_fin"); }),
+                       touche(XK_Return), touche(XK_Escape), touche(XK_Escape), FIN, touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 2) << "no view measured";
+    EXPECT_EQ(quart.vus, quart.testes) << "a quarter with the cursor above the vertex";
+    EXPECT_EQ(au_dela.vus, au_dela.testes) << "nothing beyond the cursor's angle";
+    EXPECT_EQ(au_dela2.vus, au_dela2.testes) << "nothing beyond the third point";
+    EXPECT_EQ(jusqua_b.vus, jusqua_b.testes) << "on to the third point";
+    EXPECT_EQ(apres_b.vus, apres_b.testes) << "nothing past the third point";
+    EXPECT_GE(au_dela2.testes, 15);
+}
+
 }  // namespace

@@ -534,6 +534,18 @@ protected:
         });
     }
 
+    // The cursor moved to user point (u, v), then a moment for the figure to follow.
+    Geste vers(double u, double v)
+    {
+        return regarde([this, u, v](Display* d, int, int) {
+            if (s_ <= 0) return;
+            const P p = ecran(u, v);
+            zvtest::fake_motion(d, int(std::lround(p[0])) - 3, int(std::lround(p[1])) - 3);
+            usleep(100000);
+            zvtest::fake_motion(d, int(std::lround(p[0])), int(std::lround(p[1])));
+            usleep(800000);
+        });
+    }
 
     // What is drawn along the segment from a to b, user coordinates, in one image: how many of
     // its samples are lit (or dark, `sombre`), and how many were looked at. Samples near the
