@@ -3,6 +3,7 @@
 #include "ge_mes_pro.h"
 #include "ge_mes32.h"
 
+#include "ba_att.h"
 #include "ba_cal.h"
 #include "ba_boi.h"
 #include "ba_mon.h"
@@ -280,6 +281,7 @@ void montre(const Mesure& m, double ang, double* l1, double* l2, double* arc)
     const int couleur = istate[75], mode = istate[1];
     istate[75] = recup_couleur_mire();
     istate[1] = 128;
+    init_attribut_tracer();
     auto trace = [&] {
         plelement(5, m.fen, m.plan, l1, nullptr);
         plelement(5, m.fen, m.plan, l2, nullptr);
@@ -291,6 +293,7 @@ void montre(const Mesure& m, double ang, double* l1, double* l2, double* arc)
     trace();
     istate[1] = mode;
     istate[75] = couleur;
+    init_attribut_tracer();
 }
 
 }  // namespace
@@ -368,9 +371,11 @@ int mesure_angle(int nofo, int)
         return m.inter == ANNULE ? 0 : m.inter;
     }
     if (m.etape == FIN) {
-        // Free points give no plane: the current plane stays.
+        // Free points give no plane: they are measured, and drawn, in the current plane.
         if (m.plan >= 0)
             istate[35] = m.plan;
+        else
+            m.plan = istate[35];
         if (m.fen < 0) {
             int plan = m.plan;
             caracteristiques_plan_fenetre(&m.fen, &plan);
