@@ -163,19 +163,6 @@ TEST_F(CoteAngleCmd, ThreePoints)
     EXPECT_NEAR(valeur(n), std::atan2(0.8, 0.6) * 180 / M_PI, 0.006);
 }
 
-// The rubber band of each pick, taken when the pick is interpreted.
-std::vector<PARAM_MIRE>& bandes()
-{
-    static std::vector<PARAM_MIRE> v;
-    return v;
-}
-int espion_bande(int iext, int mask, int f1, int itaref, double x, double y, double* pt, int* nplan, int* itab1,
-                 int* modf1, int* itab2, int* modf2, int* typdef, int* nbelt)
-{
-    bandes().push_back(mactuel);
-    return scripted(iext, mask, f1, itaref, x, y, pt, nplan, itab1, modf1, itab2, modf2, typdef, nbelt);
-}
-
 // While the second side point is asked, rubber band 173 holds the vertex and the first side
 // point one after the other in e1, where the picker reads the two; in two-line mode band 137
 // holds the first line.

@@ -165,19 +165,6 @@ TEST_F(AngleDialogue, LinesPointsAndArc)
     }
 }
 
-// The rubber band of each pick, taken when the pick is interpreted.
-std::vector<PARAM_MIRE>& bandes()
-{
-    static std::vector<PARAM_MIRE> v;
-    return v;
-}
-int espion_bande(int iext, int mask, int f1, int itaref, double x, double y, double* pt, int* nplan, int* itab1,
-                 int* modf1, int* itab2, int* modf2, int* typdef, int* nbelt)
-{
-    bandes().push_back(mactuel);
-    return scripted(iext, mask, f1, itaref, x, y, pt, nplan, itab1, modf1, itab2, modf2, typdef, nbelt);
-}
-
 // Three points: the third is asked with the vertex as anchor (101), the fourth with the circle
 // about the vertex through the second point and that point as start (143), in the plane of the
 // measure, where the pickers read them.
