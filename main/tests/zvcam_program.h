@@ -224,6 +224,11 @@ public:
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
     bool ok() const { return im_ != nullptr; }
+    // The pixel at root point (x, y), 0 outside the image.
+    unsigned long pixel(int x, int y) const
+    {
+        return x >= x0_ && y >= y0_ && x < x0_ + w_ && y < y0_ + h_ ? XGetPixel(im_, x - x0_, y - y0_) : 0;
+    }
     bool lit(int x, int y) const
     {
         return x >= x0_ && y >= y0_ && x < x0_ + w_ && y < y0_ + h_ && XGetPixel(im_, x - x0_, y - y0_) != fond_;
