@@ -241,6 +241,7 @@ int ecrit_poles_carreaux(int npl, int cas, int rat, int nbeu, int nbev, int* nbc
 int recompose_surface_unique(int npl, int rat, int* nb_u, int* nb_v, CARREAU*** t_liscar, double* minsur,
                              double* maxsur, int* type);
 int cree_coefhomogene_unitaire(int rat, int nbpu, int nbpv, double* pole);
+int calcul_vecteur_minimum_surface(int rat, int compt, int total, int* nbpu, double***** tab_sor);
 
 // Drawing.
 int plcarreau_simple(int proj, double* cadre, CARREAU c, double u_espace, double u_pas, double v_espace,

@@ -1,7 +1,9 @@
 // Extreme coordinates of curves: the point with its first and second derivative vectors in one
 // pass of the evaluation triangle, and the smallest and largest x, y and z found by sampling the
 // sign of the derivative and bisecting where it changes.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <cstring>
 
 #include "ba_cal.h"
@@ -156,6 +158,32 @@ struct Evaluation {
     double p[3], d1[3], d2[3];
 };
 
+// The ends of the sampling intervals: three a pole, evenly spaced; a spline's knot spans also get
+// degree + 1 each, so that a coordinate that turns and turns back within knots crowded together
+// still shows its sign changes. Ends closer than tolmC are one.
+std::vector<double> echantillons(int npoles, int degree, const double* knots, int nknots, int kind)
+{
+    const int n = 3 * npoles;
+    std::vector<double> ts;
+    for (int b = 0; b <= n; b++) ts.push_back(double(b) / n);
+    if (n > 0 && kind >= 3 && knots && degree >= 1) {
+        const int m = degree + 1;
+        for (int i = 0; i + 1 < nknots; i++) {
+            const double a = std::max(0.0, knots[i]), b = std::min(1.0, knots[i + 1]);
+            if (b - a < tolmC) continue;
+            for (int j = 0; j <= m; j++) ts.push_back(a + (b - a) * j / m);
+        }
+        std::sort(ts.begin(), ts.end());
+        std::vector<double> u;
+        for (double t : ts)
+            if (u.empty() || t - u.back() >= tolmC) u.push_back(t);
+        if (u.back() < 1.0) u.back() = 1.0;
+        ts.swap(u);
+    }
+    if (n == 0) ts.clear();
+    return ts;
+}
+
 }  // namespace
 
 int pt_d1_d2_courbe(double* poles, int npoles, int degree, double* knots, int nknots, int kind, double t,
@@ -167,13 +195,14 @@ int pt_d1_d2_courbe(double* poles, int npoles, int degree, double* knots, int nk
 }
 
 // Sample points between the ends are never compared with the extremes: an interior extreme is
-// taken only where a derivative component changes sign or vanishes.
+// taken only where a derivative component changes sign or vanishes. A spline is also sampled
+// along each knot span, so that turns on knots crowded together are not missed.
 int extrima_courbe(double* liste, int nbr_point, int degre, double* noeud, int nbr_noeud, int type, LD* ld,
                    double* pmin, double* pmax, double* tmin, double* tmax)
 {
     for (int c = 0; c < 3; c++) ld[c] = Tld0;
-    const int n = 3 * nbr_point;
-    const double h = n > 0 ? 1.0 / n : 0;
+    const std::vector<double> ts = echantillons(nbr_point, degre, noeud, nbr_noeud, type);
+    const int n = int(ts.size()) - 1;
     auto evalue = [&](double t, Evaluation& e) {
         return pt_d1_d2_courbe(liste, nbr_point, degre, noeud, nbr_noeud, type, t, e.p, e.d1, e.d2);
     };
@@ -182,7 +211,7 @@ int extrima_courbe(double* liste, int nbr_point, int degre, double* noeud, int n
         if (v > pmax[c]) pmax[c] = v, tmax[c] = t;
     };
     for (int b = 0; b < n; b++) {
-        const double t0 = b * h, t1 = t0 + h;
+        const double t0 = ts[b], t1 = ts[b + 1];
         Evaluation e0, e1;
         if (int r = evalue(t0, e0)) return r;
         if (int r = evalue(t1, e1)) return r;

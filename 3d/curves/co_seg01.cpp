@@ -1,5 +1,6 @@
 // Curves cut into polylines within a chord tolerance or at equal parameter steps, into chains of
 // tangent arcs in the x-y plane, and the characteristic points of curve elements.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -31,8 +32,37 @@ double* liste_co(const std::vector<double>& v) { return v.empty() ? nullptr : co
 
 }  // namespace
 
+// The largest distance of the curve on [a, b] from its chord, the segment C(a) C(b), at 31
+// points inside or one every 0.0005 of the parameter on a longer span, and at the knots inside,
+// where a B-spline turns sharpest: a piece that turns back beyond an end is seen too.
+static double ecart_corde(const CourbeCo& c, double a, double b)
+{
+    double pa[3] = {0, 0, 0}, pb[3] = {0, 0, 0};
+    c.at(a, pa);
+    c.at(b, pb);
+    const double ab[3] = {pb[0] - pa[0], pb[1] - pa[1], pb[2] - pa[2]};
+    const double l2 = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
+    double m = 0;
+    auto en = [&](double t) {
+        double p[3] = {0, 0, 0};
+        c.at(t, p);
+        const double ap[3] = {p[0] - pa[0], p[1] - pa[1], p[2] - pa[2]};
+        const double s = l2 > 0 ? std::clamp((ap[0] * ab[0] + ap[1] * ab[1] + ap[2] * ab[2]) / l2, 0.0, 1.0) : 0.0;
+        m = std::max(m, std::hypot(ap[0] - s * ab[0], ap[1] - s * ab[1], ap[2] - s * ab[2]));
+    };
+    const int n = std::max(32, int(std::ceil((b - a) / 0.0005)));
+    for (int i = 1; i < n; i++) en(a + (b - a) * i / n);
+    if (c.kind >= 3 && c.knots)
+        for (int i = 0; i < c.nknots; i++)
+            if (c.knots[i] > a && c.knots[i] < b) en(c.knots[i]);
+    return m;
+}
+
 // The span loop runs at least once and goes on after a halved first step, so that a tolerance
-// of 0 still moves on by one step a span.
+// of 0 still moves on by one step a span. The march looks at the middle of the chord only; each
+// span found is then checked along its length and halved until it keeps the tolerance, and the
+// last one, up to t = 1, likewise. The deviation reported is the
+// largest along the chords; a curve of one chord reports -infiniC.
 int segmente_courb(int npoles, int degree, int nknots, double* poles, double* knots, int kind, int reverse, double,
                    double tol, int* npts, double** points, double* maxdev)
 {
@@ -49,7 +79,7 @@ int segmente_courb(int npoles, int degree, int nknots, double* poles, double* kn
     for (;;) {
         double p0[3] = {0, 0, 0};
         c.at(t0, p0);
-        double step = 0.001, t = t0, dev = 0, devprev = 0, tprev = t0;
+        double step = 0.001, t = t0, dev = 0, tprev = t0;
         bool halved;
         do {
             halved = false;
@@ -58,7 +88,6 @@ int segmente_courb(int npoles, int degree, int nknots, double* poles, double* kn
             double pm[3] = {0, 0, 0}, p1[3] = {0, 0, 0};
             c.at(t0 + (t - t0) / 2, pm);
             c.at(t, p1);
-            devprev = dev;
             dev = dist_3pts_courbe(p0, pm, p1);
             if (dev > tol && std::fabs(t0 - tprev) < tolmC && t < 1) {
                 step /= 2;
@@ -66,11 +95,23 @@ int segmente_courb(int npoles, int degree, int nknots, double* poles, double* kn
                 halved = true;
             }
         } while ((dev < tol || halved) && t < 1);
-        if (t >= 1)
+        const bool fin = t >= 1;
+        double t1 = fin ? 1.0 : tprev;
+        // With a tolerance of about 0 the march's spans stay as they are.
+        const bool verifie = tol > tolmC;
+        double e = verifie ? ecart_corde(c, t0, t1) : 0;
+        while (verifie && e > tol && t1 - t0 > 1e-7) {
+            t1 = t0 + (t1 - t0) / 2;
+            e = ecart_corde(c, t0, t1);
+        }
+        if (fin && t1 == 1.0) {
+            if (*maxdev > -infiniC && e > *maxdev)
+                *maxdev = e;
             break;
-        t0 = tprev;
-        if (devprev > *maxdev)
-            *maxdev = devprev;
+        }
+        t0 = t1;
+        if (e > *maxdev)
+            *maxdev = e;
         c.at(t0, p);
         out.insert(out.end(), p, p + 3);
     }

@@ -278,8 +278,9 @@ int traitement_cote_angle(COTATION_ANGLE* cot)
     case 103:
         if (trois_points(cot)) {
             mire_plan(cot, 173);
+            // The vertex and the first side point, one after the other.
             projette(cot->elt[0].fca, 1, cot->elt[0].nplan, cot->nplan_e, cot->entree.mire.e1);
-            projette(cot->elt[1].fca, 1, cot->elt[1].nplan, cot->nplan_e, cot->entree.mire.e2);
+            projette(cot->elt[1].fca, 1, cot->elt[1].nplan, cot->nplan_e, cot->entree.mire.e1 + 3);
         } else {
             mire_plan(cot, 137);
             projette(cot->elt[0].fca, 2, cot->elt[0].nplan, cot->nplan_e, cot->entree.mire.e1);

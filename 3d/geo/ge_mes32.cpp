@@ -3,6 +3,7 @@
 #include "ge_mes_pro.h"
 #include "ge_mes32.h"
 
+#include "ba_att.h"
 #include "ba_cal.h"
 #include "ba_boi.h"
 #include "ba_mon.h"
@@ -167,6 +168,14 @@ void ancre_seconde(const Mesure& m, PARAM_MIRE* mire)
     std::memcpy(mire->e1, dst, sizeof dst);
 }
 
+// A picked point in the measurement plane, as picked when it cannot be carried there.
+void dans_plan(const Mesure& m, const Prise& p, double* dst)
+{
+    std::memcpy(dst, p.v, 3 * sizeof(double));
+    double q[3];
+    if (validite_point(m.plan, p.plan, 1, p.v, q) != 0) std::memcpy(dst, q, sizeof q);
+}
+
 void etape(Mesure& m)
 {
     PARAM_MIRE mire;
@@ -177,11 +186,18 @@ void etape(Mesure& m)
     mire.t = mires[m.etape];
     if (m.etape == 2)
         ancre_seconde(m, &mire);
-    if (m.etape == 3)
-        std::memcpy(mire.e1, m.p[0].v, 3 * sizeof(double));
+    if (m.etape == 3) {
+        mire.fen = m.plan;
+        dans_plan(m, m.p[0], mire.e1);
+    }
     if (m.etape == 4) {
-        std::memcpy(mire.e1, m.p[1].v, 3 * sizeof(double));
-        std::memcpy(mire.e2, m.p[0].v, 3 * sizeof(double));
+        // The arc from the second point about the vertex, as the circle through that point.
+        mire.fen = m.plan;
+        double s[3], c[3];
+        dans_plan(m, m.p[1], s);
+        dans_plan(m, m.p[0], c);
+        std::memcpy(mire.e1, s, sizeof s);
+        for (int k = 0; k < 3; k++) mire.e2[k] = mire.e2[3 + k] = s[k], mire.e2[6 + k] = c[k];
     }
     const int plan_avant = m.plan;
     Prise p;
@@ -265,6 +281,7 @@ void montre(const Mesure& m, double ang, double* l1, double* l2, double* arc)
     const int couleur = istate[75], mode = istate[1];
     istate[75] = recup_couleur_mire();
     istate[1] = 128;
+    init_attribut_tracer();
     auto trace = [&] {
         plelement(5, m.fen, m.plan, l1, nullptr);
         plelement(5, m.fen, m.plan, l2, nullptr);
@@ -276,6 +293,7 @@ void montre(const Mesure& m, double ang, double* l1, double* l2, double* arc)
     trace();
     istate[1] = mode;
     istate[75] = couleur;
+    init_attribut_tracer();
 }
 
 }  // namespace
@@ -353,9 +371,11 @@ int mesure_angle(int nofo, int)
         return m.inter == ANNULE ? 0 : m.inter;
     }
     if (m.etape == FIN) {
-        // Free points give no plane: the current plane stays.
+        // Free points give no plane: they are measured, and drawn, in the current plane.
         if (m.plan >= 0)
             istate[35] = m.plan;
+        else
+            m.plan = istate[35];
         if (m.fen < 0) {
             int plan = m.plan;
             caracteristiques_plan_fenetre(&m.fen, &plan);

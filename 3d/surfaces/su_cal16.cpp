@@ -483,3 +483,43 @@ int cree_coefhomogene_unitaire(int rat, int nbpu, int nbpv, double* pole)
     }
     return 0;
 }
+
+// Each boundary between two cells of a column, section g + 1 shared by the nets of gaps g and
+// g + 1 (four rows across): the cross tangents on either side, last row minus the one before it
+// and second row minus the first, both take the shorter length, each keeping its direction and
+// the poles their weights. Every tangent is checked before any pole moves.
+int calcul_vecteur_minimum_surface(int rat, int compt, int total, int* nbpu, double***** tab_sor)
+{
+    const int w = rat + 3;
+    for (int passe = 0; passe < 2; passe++)
+        for (int i = 0; i + 1 < total; i++)
+            for (int g = 0; g + 2 < compt; g++) {
+                double* a = tab_sor[i][0][g][0];
+                double* b = tab_sor[i][0][g + 1][0];
+                const int nu = nbpu[i];
+                for (int k = 0; k < nu; k++) {
+                    double* qa = a + ((size_t)2 * nu + k) * w;
+                    double* qp = a + ((size_t)3 * nu + k) * w;
+                    double* qb = b + ((size_t)nu + k) * w;
+                    double xa[3], xp[3], xb[3];
+                    cartesien(qa, w, xa), cartesien(qp, w, xp), cartesien(qb, w, xb);
+                    double ta[3], tb[3];
+                    for (int c = 0; c < 3; c++)
+                        ta[c] = xp[c] - xa[c], tb[c] = xb[c] - xp[c];
+                    const double la = std::sqrt(ta[0] * ta[0] + ta[1] * ta[1] + ta[2] * ta[2]);
+                    const double lb = std::sqrt(tb[0] * tb[0] + tb[1] * tb[1] + tb[2] * tb[2]);
+                    if (la < tolmC || lb < tolmC)
+                        return 243;
+                    if (passe == 0)
+                        continue;
+                    const double l = std::min(la, lb);
+                    const double ha = w == 4 && std::fabs(qa[3]) > tolmC ? qa[3] : 1.0;
+                    const double hb = w == 4 && std::fabs(qb[3]) > tolmC ? qb[3] : 1.0;
+                    for (int c = 0; c < 3; c++) {
+                        qa[c] = (xp[c] - ta[c] * l / la) * ha;
+                        qb[c] = (xp[c] + tb[c] * l / lb) * hb;
+                    }
+                }
+            }
+    return 0;
+}

@@ -7,18 +7,6 @@ namespace {
 
 class AnnotationOnScreen : public DessinOnScreen {
 protected:
-    // The cursor moved to user point (u, v), then a moment for the figure to follow.
-    Geste vers(double u, double v)
-    {
-        return regarde([this, u, v](Display* d, int, int) {
-            if (s_ <= 0) return;
-            const P p = ecran(u, v);
-            zvtest::fake_motion(d, int(std::lround(p[0])) - 3, int(std::lround(p[1])) - 3);
-            usleep(100000);
-            zvtest::fake_motion(d, int(std::lround(p[0])), int(std::lround(p[1])));
-            usleep(800000);
-        });
-    }
     // Lit pixels in the user box (u0, v0) to (u1, v1) of one image.
     int allumes(const Image& im, double u0, double v0, double u1, double v1) const
     {
@@ -67,6 +55,49 @@ TEST_F(AnnotationOnScreen, ALinearDimensionFollowsTheCursorAndStaysWhereClicked)
     }
     // Low, the lines stop below the place they reach when high.
     EXPECT_GE(bas.au_dessus.testes, 15);
+}
+
+// The angle of three clicked points: while the second side is asked, the first side runs from
+// the vertex to the first side point and a second line from the vertex follows the cursor,
+// gone from where the cursor was; the dimension is then placed.
+TEST_F(AnnotationOnScreen, AThreePointAngleShowsItsSidesWhileTheSecondIsAsked)
+{
+    const P V{-70, 10}, A{-20, 10}, C1{-45, 55}, C2{-35, -25};
+    auto loin = [](P a, P b) { return P{a[0] + 0.3 * (b[0] - a[0]), a[1] + 0.3 * (b[1] - a[1])}; };
+    Trait cote1, vers1, cote2, vers2, ancien;
+    // The three points given as point elements: the Points icon, typed places, Escape.
+    std::vector<Geste> g = segment();
+    g.insert(g.end(), {::clic(21, 46), frappe("-70,10"), frappe("-20,10"), frappe("-35,-25"), touche(XK_Escape),
+                       frappe("!427"), clic(V[0], V[1], 1, true), clic(A[0], A[1], 1, true), vers(C1[0], C1[1]),
+                       regarde([&](Display* d, int, int) {
+                           photo("angle_suit_haut");
+                           if (s_ <= 0) return;
+                           Image im(d, 0, 0, 1280, 1024);
+                           cote1 = trait(im, loin(V, A), A, false);
+                           vers1 = trait(im, loin(V, C1), C1, false);
+                       }),
+                       vers(C2[0], C2[1]), regarde([&](Display* d, int, int) {
+                           photo("angle_suit_bas");
+                           if (s_ <= 0) return;
+                           Image im(d, 0, 0, 1280, 1024);
+                           cote2 = trait(im, loin(V, A), A, false);
+                           vers2 = trait(im, loin(V, C2), C2, false);
+                           ancien = trait(im, loin(V, C1), C1, true);
+                       }),
+                       clic(C2[0], C2[1], 1, true), vers(-30, 0), regarde([&](Display*, int, int) {
+                           photo("angle_position");
+                       }),
+                       clic(-30, 0, 1, false), regarde([&](Display*, int, int) { photo("angle_place"); }),
+                       touche(XK_Escape), touche(XK_Escape), FIN, touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 2) << "no view measured";
+    for (const Trait* t : {&cote1, &vers1, &cote2, &vers2, &ancien}) EXPECT_GE(t->testes, 15);
+    EXPECT_EQ(cote1.vus, cote1.testes) << "the first side, cursor high";
+    EXPECT_EQ(vers1.vus, vers1.testes) << "the line to the cursor, high";
+    EXPECT_EQ(cote2.vus, cote2.testes) << "the first side, cursor low";
+    EXPECT_EQ(vers2.vus, vers2.testes) << "the line to the cursor, low";
+    EXPECT_EQ(ancien.vus, ancien.testes) << "nothing left where the cursor was";
 }
 
 // A text typed into the text panel follows the cursor, is erased where the cursor was, and stays

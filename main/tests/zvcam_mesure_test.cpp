@@ -196,4 +196,83 @@ TEST_F(MeasurementOnScreen, TheDistanceOfTwoPickedPointsAndItsComponentsShownInT
     EXPECT_NE(largeur_texte(m_fin), l_x) << "the prompt is back";
 }
 
+// The angle at a vertex measured from three picked points: while the third is asked, the arc
+// about the vertex runs from the second point counter-clockwise to the cursor's angle and
+// follows it; once the third point is picked the legs and the arc of the angle stay until the
+// user answers.
+class AngleOnScreen : public DessinOnScreen {
+protected:
+    // Samples of the circle of radius r about c every 10 degrees from a0 to a1: how many have a
+    // lit pixel within 3 (the figure stands two pixels off the circle), or none (`sombre`).
+    Trait arc(const Image& im, P c, double r, int a0, int a1, bool sombre) const
+    {
+        Trait t;
+        for (int a = a0; a <= a1; a += 10) {
+            const double q = a * M_PI / 180;
+            const P p = ecran(c[0] + r * std::cos(q), c[1] + r * std::sin(q));
+            ++t.testes;
+            t.vus += im.lit_near(int(std::lround(p[0])), int(std::lround(p[1])), 3) != sombre;
+        }
+        return t;
+    }
+};
+
+TEST_F(AngleOnScreen, TheArcOfAThreePointAngleFollowsTheCursor)
+{
+    const P V{-60, 20}, A{-30, 20}, B{-60 + 30 * std::cos(5 * M_PI / 6), 20 + 30 * std::sin(5 * M_PI / 6)};
+    Trait quart, au_dela, au_dela2, jusqua_b, apres_b;  // the third point's mark at 150 degrees
+    Trait jambe1, jambe2, montre, reste;
+    std::string b = std::to_string(B[0]) + "," + std::to_string(B[1]);
+    std::vector<Geste> g = segment();
+    g.insert(g.end(), {::clic(21, 46), frappe("-60,20"), frappe("-30,20"), frappe(b.c_str()), touche(XK_Escape),
+                       frappe("!405"), clic(V[0], V[1], 1, true), clic(A[0], A[1], 1, true), vers(-60, 50),
+                       regarde([&](Display* d, int, int) {
+                           photo("angle_mesure_quart");
+                           if (s_ <= 0) return;
+                           Image im(d, 0, 0, 1280, 1024);
+                           quart = arc(im, V, 30, 10, 80, false);
+                           au_dela = arc(im, V, 30, 110, 130, true);
+                           au_dela2 = arc(im, V, 30, 170, 340, true);
+                       }),
+                       vers(B[0], B[1]), regarde([&](Display* d, int, int) {
+                           photo("angle_mesure_b");
+                           if (s_ <= 0) return;
+                           Image im(d, 0, 0, 1280, 1024);
+                           jusqua_b = arc(im, V, 30, 10, 140, false);
+                           apres_b = arc(im, V, 30, 170, 340, true);
+                       }),
+                       clic(B[0], B[1], 1, false), regarde([&](Display* d, int, int) {
+                           usleep(500000);
+                           photo("angle_mesure_fin");
+                           if (s_ <= 0) return;
+                           Image im(d, 0, 0, 1280, 1024);
+                           jambe1 = trait(im, P{-55, 20}, P{-35, 20}, false);
+                           jambe2 = trait(im, P{V[0] + 0.2 * (B[0] - V[0]), V[1] + 0.2 * (B[1] - V[1])},
+                                          P{V[0] + 0.8 * (B[0] - V[0]), V[1] + 0.8 * (B[1] - V[1])}, false);
+                           montre = arc(im, V, 30, 10, 140, false);
+                       }),
+                       touche(XK_Return), regarde([&](Display* d, int, int) {
+                           usleep(500000);
+                           photo("angle_mesure_vu");
+                           if (s_ <= 0) return;
+                           Image im(d, 0, 0, 1280, 1024);
+                           reste = arc(im, V, 30, 10, 140, true);
+                       }),
+                       touche(XK_Escape), touche(XK_Escape), FIN, touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 2) << "no view measured";
+    EXPECT_EQ(quart.vus, quart.testes) << "a quarter with the cursor above the vertex";
+    EXPECT_EQ(au_dela.vus, au_dela.testes) << "nothing beyond the cursor's angle";
+    EXPECT_EQ(au_dela2.vus, au_dela2.testes) << "nothing beyond the third point";
+    EXPECT_EQ(jusqua_b.vus, jusqua_b.testes) << "on to the third point";
+    EXPECT_EQ(apres_b.vus, apres_b.testes) << "nothing past the third point";
+    EXPECT_GE(au_dela2.testes, 15);
+    // The result: both legs and the arc between them until the answer, then nothing.
+    EXPECT_EQ(jambe1.vus, jambe1.testes) << "the first leg";
+    EXPECT_EQ(jambe2.vus, jambe2.testes) << "the second leg";
+    EXPECT_EQ(montre.vus, montre.testes) << "the arc of the angle";
+    EXPECT_EQ(reste.vus, reste.testes) << "the arc gone after the answer";
+}
+
 }  // namespace

@@ -224,6 +224,11 @@ public:
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
     bool ok() const { return im_ != nullptr; }
+    // The pixel at root point (x, y), 0 outside the image.
+    unsigned long pixel(int x, int y) const
+    {
+        return x >= x0_ && y >= y0_ && x < x0_ + w_ && y < y0_ + h_ ? XGetPixel(im_, x - x0_, y - y0_) : 0;
+    }
     bool lit(int x, int y) const
     {
         return x >= x0_ && y >= y0_ && x < x0_ + w_ && y < y0_ + h_ && XGetPixel(im_, x - x0_, y - y0_) != fond_;
@@ -534,6 +539,18 @@ protected:
         });
     }
 
+    // The cursor moved to user point (u, v), then a moment for the figure to follow.
+    Geste vers(double u, double v)
+    {
+        return regarde([this, u, v](Display* d, int, int) {
+            if (s_ <= 0) return;
+            const P p = ecran(u, v);
+            zvtest::fake_motion(d, int(std::lround(p[0])) - 3, int(std::lround(p[1])) - 3);
+            usleep(100000);
+            zvtest::fake_motion(d, int(std::lround(p[0])), int(std::lround(p[1])));
+            usleep(800000);
+        });
+    }
 
     // What is drawn along the segment from a to b, user coordinates, in one image: how many of
     // its samples are lit (or dark, `sombre`), and how many were looked at. Samples near the

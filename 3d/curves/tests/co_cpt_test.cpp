@@ -123,6 +123,22 @@ TEST_F(CurveThroughPoints, FewerThanThreePointsAskForMore)
     EXPECT_EQ(courbe(derniere()).nbp, 3);
 }
 
+// An element that leads to no curve through points: message 224, whose text also serves the
+// refused part of the isoparametric curve.
+TEST_F(CurveThroughPoints, NoCurveUnderTheElementIsShown)
+{
+    const int p = point(10, 10, 0);
+    int r = -1;
+    dialogue([&] {
+        int c = -1, s = -1;
+        r = courbe_reference(p, &c, &s);
+        return 0;
+    }, {erreur()});
+    EXPECT_EQ(r, 0);
+    ASSERT_EQ(largeurs_.size(), 1u);
+    EXPECT_EQ(largeurs_[0], getest::largeur_attendue("This element gives no usable curve here"));
+}
+
 // The 22nd point of a Bezier curve ends the input by itself: 22 poles.
 TEST_F(CurveThroughPoints, TheTwentySecondBezierPointEndsTheInput)
 {

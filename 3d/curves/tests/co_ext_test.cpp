@@ -154,14 +154,39 @@ TEST_F(CurveExtremes, DerivativesAgainstTheOracle)
 // The test's own extremes of a curve: 100,000 + 1 samples of the oracle.
 struct Echantillons {
     double mn[3] = {1e300, 1e300, 1e300}, mx[3] = {-1e300, -1e300, -1e300};
-    explicit Echantillons(const Handle(Geom_BSplineCurve) & occ)
+    explicit Echantillons(const Handle(Geom_BSplineCurve) & occ) { ajoute(occ, 0, 1); }
+    // 100,000 + 1 more samples, on [a, b].
+    void ajoute(const Handle(Geom_BSplineCurve) & occ, double a, double b)
     {
         for (int i = 0; i <= 100000; i++) {
-            const gp_Pnt p = occ->Value(i / 100000.0);
+            const gp_Pnt p = occ->Value(a + (b - a) * i / 100000.0);
             for (int k = 0; k < 3; k++) mn[k] = std::min(mn[k], p.Coord(k + 1)), mx[k] = std::max(mx[k], p.Coord(k + 1));
         }
     }
 };
+
+// Each extreme at least as far out as the samples (never short of them by more than the stop at
+// |d1| < tolC costs), reached by the curve at its parameter, and with `boite` Open CASCADE's
+// optimal box.
+void compare(const Handle(Geom_BSplineCurve) & occ, const Extremes& e, const Echantillons& s, bool boite,
+             const testing::Message& quoi)
+{
+    Bnd_Box box;
+    BndLib_Add3dCurve::AddOptimal(GeomAdaptor_Curve(occ), 0, 1, 0, box);
+    double b[6];
+    box.Get(b[0], b[1], b[2], b[3], b[4], b[5]);
+    for (int k = 0; k < 3; k++) {
+        SCOPED_TRACE(testing::Message(quoi) << " coordinate " << k);
+        EXPECT_LE(e.pmin[k] - s.mn[k], 1e-6);
+        EXPECT_GE(e.pmax[k] - s.mx[k], -1e-6);
+        if (boite) {
+            EXPECT_NEAR(e.pmin[k], b[k], 1e-5);
+            EXPECT_NEAR(e.pmax[k], b[3 + k], 1e-5);
+        }
+        EXPECT_NEAR(occ->Value(e.tmin[k]).Coord(k + 1), e.pmin[k], 1e-9);
+        EXPECT_NEAR(occ->Value(e.tmax[k]).Coord(k + 1), e.pmax[k], 1e-9);
+    }
+}
 
 // Random curves of every kind: each extreme is at least as far out as the best of 100,000
 // samples and near it (the samples miss the tips of sharp turns), matches Open CASCADE's optimal
@@ -178,20 +203,8 @@ TEST_F(CurveExtremes, RandomCurvesAgainstSamplesAndTheOptimalBox)
             const auto occ = cotest::oracle(c);
             const Extremes e = extremes(c);
             ASSERT_EQ(e.r, 0);
-            const Echantillons s(occ);
-            Bnd_Box box;
-            BndLib_Add3dCurve::AddOptimal(GeomAdaptor_Curve(occ), 0, 1, 0, box);
-            double b[6];
-            box.Get(b[0], b[1], b[2], b[3], b[4], b[5]);
+            compare(occ, e, Echantillons(occ), true, testing::Message() << "kind " << kind << " case " << n);
             for (int k = 0; k < 3; k++) {
-                SCOPED_TRACE(testing::Message() << "kind " << kind << " case " << n << " coordinate " << k);
-                // Never short of the samples by more than the stop at |d1| < tolC costs.
-                EXPECT_LE(e.pmin[k] - s.mn[k], 1e-6);
-                EXPECT_GE(e.pmax[k] - s.mx[k], -1e-6);
-                EXPECT_NEAR(e.pmin[k], b[k], 1e-5);
-                EXPECT_NEAR(e.pmax[k], b[3 + k], 1e-5);
-                EXPECT_NEAR(occ->Value(e.tmin[k]).Coord(k + 1), e.pmin[k], 1e-9);
-                EXPECT_NEAR(occ->Value(e.tmax[k]).Coord(k + 1), e.pmax[k], 1e-9);
                 for (double t : e.liste[k]) {
                     EXPECT_GE(t, 0);
                     EXPECT_LE(t, 1);
@@ -199,6 +212,35 @@ TEST_F(CurveExtremes, RandomCurvesAgainstSamplesAndTheOptimalBox)
             }
         }
     EXPECT_EQ(cas, 48);
+}
+
+// Splines and NURBS on their random knots, and with their interior knots crowded into a
+// hundredth of the range, where a coordinate turns and turns back within one of the three
+// sampling intervals a pole: every turn is still found. Each extreme is reached by the curve at
+// its parameter and at least as far out as 100,000 samples of the whole range and 100,000 more
+// of the crowded hundredth; the oracle's optimal box agrees on random knots (on crowded knots it
+// misses turns itself, so it is not asked there).
+TEST_F(CurveExtremes, TurnsOnClusteredKnots)
+{
+    int cas = 0;
+    for (int kind = 3; kind <= 4; kind++)
+        for (int n = 0; n < 16; n++) {
+            Curve c = random_curve(kind, 10);
+            while (c.npoles() > 30 || c.npoles() < c.degree + 3) c = random_curve(kind, 10);
+            const bool serres = n % 2 == 0;
+            if (serres) {
+                const int a = c.degree + 1, b = c.nknots() - c.degree - 1;
+                for (int i = a; i < b; i++) c.knots[i] = 0.5 + 0.01 * (i - a + 1) / (b - a + 1);
+            }
+            const auto occ = cotest::oracle(c);
+            const Extremes e = extremes(c);
+            ASSERT_EQ(e.r, 0);
+            Echantillons s(occ);
+            s.ajoute(occ, 0.5, 0.51);
+            compare(occ, e, s, !serres, testing::Message() << "kind " << kind << " case " << n);
+            cas++;
+        }
+    EXPECT_EQ(cas, 32);
 }
 
 // An arc converted to a rational Bezier (and to a NURBS of several spans): the quadrant points

@@ -77,6 +77,72 @@ TEST_F(Polylines, ChordsStayWithinTheTolerance)
         }
 }
 
+// Any curve, corners and waves, clustered knots included: every dense sample of the curve lies
+// within the tolerance of the polyline (a sliver over it between the 31 points a chord is
+// checked at), and the reported deviation keeps the tolerance.
+TEST_F(Polylines, EveryChordKeepsTheToleranceOnAnyCurve)
+{
+    int au_dela = 0;
+    for (int kind = 1; kind <= 4; kind++)
+        for (int n = 0; n < 12; n++) {
+            SCOPED_TRACE(kind * 100 + n);
+            Curve c = random_curve(kind, 12);
+            if (kind >= 3 && n % 2 == 0 && c.npoles() > c.degree + 3) {
+                // Interior knots crowded into a hundredth of the range.
+                const int a = c.degree + 1, b = c.nknots() - c.degree - 1;
+                for (int i = a; i < b; i++) c.knots[i] = 0.5 + 0.01 * (i - a) / (b - a);
+            }
+            for (double tol : {0.05, 0.01}) {
+                int np = 0;
+                double* pts = nullptr;
+                double maxdev = 0;
+                ASSERT_EQ(
+                    segmente_courb(c.npoles(), c.degree, c.nknots(), c.p(), c.k(), kind, 0, 0, tol, &np, &pts, &maxdev),
+                    0);
+                EXPECT_LE(maxdev, tol);
+                // Dense samples and the knots, where the curve turns sharpest.
+                std::vector<double> ts(c.knots);
+                for (int s = 0; s <= 4000; s++) ts.push_back(s / 4000.0);
+                double pire = 0;
+                for (double t : ts) {
+                    const Pt3 p = at(c, t);
+                    double best = 1e300;
+                    for (int i = 0; i + 1 < np; i++)
+                        best = std::min(best, to_segment(p.data(), pts + 3 * i, pts + 3 * (i + 1)));
+                    pire = std::max(pire, best);
+                }
+                EXPECT_LE(pire, 1.02 * tol) << np << " points";
+                au_dela += pire > 1.02 * tol;
+                freeC(pts, np * 3 * sizeof(double));
+            }
+        }
+    EXPECT_EQ(au_dela, 0);
+}
+
+// A quarter of the unit circle, exact: each chord's deviation is its sagitta 1 - sqrt(1 - l²/4);
+// the reported deviation is the largest of them, the last chord's included.
+TEST_F(Polylines, TheDeviationReportedIsTheLargestSagitta)
+{
+    const double w = std::sqrt(0.5);
+    double arc[12] = {1, 0, 0, 1, w, w, 0, w, 0, 1, 0, 1};
+    for (double tol : {0.01, 0.001, 0.0002}) {
+        SCOPED_TRACE(tol);
+        int np = 0;
+        double* pts = nullptr;
+        double maxdev = 0;
+        ASSERT_EQ(segmente_courb(3, 2, 0, arc, nullptr, 2, 0, 0, tol, &np, &pts, &maxdev), 0);
+        ASSERT_GE(np, 3);
+        double fleche = 0;
+        for (int i = 0; i + 1 < np; i++) {
+            const double l = dist(pts + 3 * i, pts + 3 * (i + 1));
+            fleche = std::max(fleche, 1 - std::sqrt(1 - l * l / 4));
+        }
+        EXPECT_LE(fleche, tol);
+        EXPECT_NEAR(maxdev, fleche, 2e-3 * fleche);
+        freeC(pts, np * 3 * sizeof(double));
+    }
+}
+
 TEST_F(Polylines, StraightCurvesAndAToleranceOfZero)
 {
     double line[6] = {0, 0, 0, 3, 4, 0};

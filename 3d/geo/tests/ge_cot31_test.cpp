@@ -163,6 +163,42 @@ TEST_F(CoteAngleCmd, ThreePoints)
     EXPECT_NEAR(valeur(n), std::atan2(0.8, 0.6) * 180 / M_PI, 0.006);
 }
 
+// While the second side point is asked, rubber band 173 holds the vertex and the first side
+// point one after the other in e1, where the picker reads the two; in two-line mode band 137
+// holds the first line.
+TEST_F(CoteAngleCmd, SideRubberBandHoldsTheFirstSide)
+{
+    const Pt V = {50, 40}, A = {150, 70}, B = {60, 140};
+    const int pv = point(V.x, V.y, 0), pa = point(A.x, A.y, 0), pb = point(B.x, B.y, 0);
+    const int s1 = seg({-20, 0}, {80, 0}), s2 = seg({0, -30}, {0, 90});
+    const struct {
+        const char* quoi;
+        std::vector<Pick> p;
+        int t;
+        std::vector<double> e1;
+    } cas[] = {
+        {"three points", {pt_elt(pv, V), pt_elt(pa, A), pt_elt(pb, B), libre_({90, 90})}, 173,
+         {V.x, V.y, 0, A.x, A.y, 0}},
+        {"two lines", {ligne(s1, {40, 0}), ligne(s2, {0, 50}), libre_({30, 30})}, 137, {-20, 0, 0, 80, 0, 0}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        bandes().clear();
+        picks() = c.p;
+        pick_no() = 0;
+        script_digit = {espion_bande, espion_bande};
+        std::vector<Geste> g(c.p.size(), clic_());
+        g.push_back(echap());
+        EXPECT_EQ(dialogue([] { return exec_fonction(427, MAXELT_gen); }, g), 0);
+        ASSERT_EQ(bandes().size(), c.p.size());
+        const PARAM_MIRE& m = bandes()[c.p.size() - 2];
+        EXPECT_EQ(m.t, c.t);
+        EXPECT_EQ(m.fen, istate[35]);
+        for (size_t i = 0; i < c.e1.size(); i++) EXPECT_NEAR(m.e1[i], c.e1[i], 1e-12) << "e1[" << i << "]";
+        EXPECT_EQ(bandes().back().t, 168) << "the position previews the dimension";
+    }
+}
+
 // The first pick of the command chooses the mode for all its dimensions: in two-line mode a
 // point is refused and asked again; in three-point mode a line is refused, and the second
 // dimension asks only the vertex and the second side (the first side is the previous one).

@@ -57,6 +57,19 @@ inline int scripted(int, int, int, int, double, double, double pt[3], int* plane
     *kind = p.count;
     return p.ok;
 }
+// The rubber band of each pick, taken when the pick is interpreted: a pick interpretation
+// that records mactuel, then answers as scripted.
+inline std::vector<PARAM_MIRE>& bandes()
+{
+    static std::vector<PARAM_MIRE> v;
+    return v;
+}
+inline int espion_bande(int iext, int mask, int f1, int itaref, double x, double y, double* pt, int* nplan,
+                        int* itab1, int* modf1, int* itab2, int* modf2, int* typdef, int* nbelt)
+{
+    bandes().push_back(mactuel);
+    return scripted(iext, mask, f1, itaref, x, y, pt, nplan, itab1, modf1, itab2, modf2, typdef, nbelt);
+}
 // A free point, a point element, an element picked away from its points, a crossing.
 inline Pick libre(double x, double y) { return {1, 0, 0, -1, 0, -1, 0, {x, y, 0}}; }
 inline Pick point_elt(int e, double x, double y) { return {1, 1, 1, e, 1, -1, 0, {x, y, 0}}; }

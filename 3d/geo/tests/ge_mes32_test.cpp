@@ -165,6 +165,33 @@ TEST_F(AngleDialogue, LinesPointsAndArc)
     }
 }
 
+// Three points: the third is asked with the vertex as anchor (101), the fourth with the circle
+// about the vertex through the second point and that point as start (143), in the plane of the
+// measure, where the pickers read them.
+TEST_F(AngleDialogue, ThreePointRubberBands)
+{
+    const double V[3] = {1, 2, 0}, A[3] = {11, 2, 0};
+    bandes().clear();
+    script_picks({libre(V[0], V[1]), libre(A[0], A[1]), libre(1, 12)});
+    script_digit = {espion_bande, espion_bande};
+    EXPECT_EQ(mesure({clic_(), clic_(), clic_(), clic_()}), 405);
+    EXPECT_NEAR(rstate[175], 90, 1e-9);
+    ASSERT_EQ(bandes().size(), 3u);
+    const PARAM_MIRE& a = bandes()[1];
+    EXPECT_EQ(a.t, 101);
+    EXPECT_EQ(a.fen, istate[35]);
+    for (int i = 0; i < 3; i++) EXPECT_EQ(a.e1[i], V[i]) << i;
+    const PARAM_MIRE& b = bandes()[2];
+    EXPECT_EQ(b.t, 143);
+    EXPECT_EQ(b.fen, istate[35]);
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(b.e1[i], A[i]) << i;
+        EXPECT_EQ(b.e2[i], A[i]) << "start " << i;
+        EXPECT_EQ(b.e2[3 + i], A[i]) << "end " << i;
+        EXPECT_EQ(b.e2[6 + i], V[i]) << "centre " << i;
+    }
+}
+
 TEST_F(AngleDialogue, BackStepsAndCancel)
 {
     // Back from the fourth step asks the third again; from the third, the first.

@@ -134,6 +134,33 @@ TEST_F(Manipulations, PartialRetrace)
     EXPECT_TRUE(figure(seg, 150, 180).vide()) << "the cursor level with the start";
 }
 
+// The angle measurement's last point (143) on the record it fills: the circle about the vertex
+// through the second point, started there; the arc runs counter-clockwise from that point to
+// the cursor's angle whatever bstate item 2 says, two pixels inside the circle.
+TEST_F(Manipulations, AngleMeasureArc)
+{
+    PARAM_MIRE m = vierge(143, 0);
+    const double V[3] = {300, 200, 0}, A[3] = {380, 200, 0};
+    std::memcpy(m.e1, A, sizeof A);
+    for (int k = 0; k < 3; k++) m.e2[k] = m.e2[3 + k] = A[k], m.e2[6 + k] = V[k];
+    const struct {
+        double X, Y;
+        int sens;
+        double x0, y0, x1, y1;
+    } cas[] = {
+        {300, 350, 0, 300, 200, 382, 282},  // a quarter
+        {300, 350, 1, 300, 200, 382, 282},
+        {150, 200, 0, 218, 200, 382, 282},  // a half
+        {300, 100, 0, 218, 118, 382, 282},  // three quarters
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.X + c.Y);
+        bstate[2] = c.sens;
+        dans(figure(m, c.X, c.Y), c.x0, c.y0, c.x1, c.y1);
+    }
+    bstate[2] = 0;
+}
+
 // The obstacle placement (190) on the record of the placement dialogue: the placement origin
 // becomes T - M R for random matrices, reference points and targets, the rubber band joins R to
 // the target, and a fixed target ignores the cursor.

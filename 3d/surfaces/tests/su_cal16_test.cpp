@@ -3,6 +3,8 @@
 // spline patch against the grid it replaces, and the kinds and weights of rational grids.
 #include "su_fit.h"
 
+#include <array>
+
 #include "ba_cal.h"
 #include "bd_loc.h"
 
@@ -372,6 +374,136 @@ TEST_F(Ajustement, CrossCurvesTakeTheImposedTangents)
                         EXPECT_NEAR(d[q] / l, c.t[k][q], 1e-9) << "mode " << c.mode << " section " << k;
                 }
             }
+    }
+}
+
+// Nets of cubic cross curves (four rows) for 2 entry columns and 3 gaps, G1 across the two inner
+// boundaries: each tangent on either side of a boundary pole along the same direction d, of
+// random lengths. After evening out, both sides have the shorter length along their own
+// direction, the boundary rows and the weights stay, and the surface is C1 across the boundary:
+// the points a small step either side of it lie symmetric about it. A tangent of length 0 is
+// refused with 243 and every net is left as it was.
+TEST_F(Ajustement, CrossTangentsEvenedOutOnBothSidesOfABoundary)
+{
+    for (int rat : {0, 1}) {
+        SCOPED_TRACE(rat);
+        const int w = rat + 3, compt = 4, total = 3, nu[2] = {3, 5};
+        int nbpu[2] = {nu[0], nu[1]};
+        // nets[i][g]: 4 rows of nu[i] poles, u fastest.
+        std::vector<double> nets[2][3];
+        std::vector<double*> sous[2][3];
+        std::vector<double**> lignes[2];
+        std::vector<double***> colonnes(2);
+        for (int i = 0; i < 2; i++) {
+            // The section rows: sections 0 to 3 of this entry column, and a direction at each.
+            std::vector<std::array<double, 3>> sec(4 * nu[i]), dir(4 * nu[i]);
+            for (auto& q : sec) q = {r(-5, 5), r(-5, 5), r(-5, 5)};
+            for (auto& q : dir) q = {r(-1, 1), r(-1, 1), r(0.5, 1)};
+            for (int g = 0; g < 3; g++) {
+                nets[i][g].assign((size_t)4 * nu[i] * w, 0);
+                for (int k = 0; k < nu[i]; k++) {
+                    const auto& A = sec[(size_t)g * nu[i] + k];
+                    const auto& B = sec[(size_t)(g + 1) * nu[i] + k];
+                    const auto& dA = dir[(size_t)g * nu[i] + k];
+                    const auto& dB = dir[(size_t)(g + 1) * nu[i] + k];
+                    const double la = r(0.2, 3), lb = r(0.2, 3);
+                    for (int row = 0; row < 4; row++) {
+                        double x[3];
+                        for (int c = 0; c < 3; c++)
+                            x[c] = row == 0 ? A[c] : row == 3 ? B[c] : row == 1 ? A[c] + la * dA[c] : B[c] - lb * dB[c];
+                        const double h = rat ? r(0.5, 2) : 1.0;
+                        double* q = &nets[i][g][((size_t)row * nu[i] + k) * w];
+                        for (int c = 0; c < 3; c++) q[c] = x[c] * h;
+                        if (rat) q[3] = h;
+                    }
+                }
+                // The rows a boundary shares carry one weight on both sides.
+                if (g > 0)
+                    for (int k = 0; k < nu[i]; k++)
+                        std::copy_n(&nets[i][g - 1][((size_t)3 * nu[i] + k) * w], w, &nets[i][g][(size_t)k * w]);
+            }
+        }
+        for (int i = 0; i < 2; i++) {
+            for (int g = 0; g < 3; g++) sous[i][g] = {nets[i][g].data()};
+            lignes[i] = {sous[i][0].data(), sous[i][1].data(), sous[i][2].data()};
+            colonnes[i] = lignes[i].data();
+        }
+        std::vector<double****> racine = {&colonnes[0], &colonnes[1]};
+        auto cart = [&](int i, int g, int row, int k, double* x) {
+            const double* q = &nets[i][g][((size_t)row * nu[i] + k) * w];
+            const double h = rat ? q[3] : 1.0;
+            for (int c = 0; c < 3; c++) x[c] = q[c] / h;
+        };
+        auto longueur = [](const double* a, const double* b) {
+            return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+        };
+        // A zero tangent somewhere: refused, nothing moved.
+        std::vector<double> avant[2][3], casse[2][3];
+        for (int i = 0; i < 2; i++)
+            for (int g = 0; g < 3; g++) avant[i][g] = nets[i][g];
+        std::copy_n(&nets[1][1][((size_t)3 * nu[1] + 2) * w], w, &nets[1][1][((size_t)2 * nu[1] + 2) * w]);
+        for (int i = 0; i < 2; i++)
+            for (int g = 0; g < 3; g++) casse[i][g] = nets[i][g];
+        EXPECT_EQ(calcul_vecteur_minimum_surface(rat, compt, total, nbpu, racine.data()), 243);
+        for (int i = 0; i < 2; i++)
+            for (int g = 0; g < 3; g++) EXPECT_EQ(nets[i][g], casse[i][g]);
+        for (int i = 0; i < 2; i++)
+            for (int g = 0; g < 3; g++) nets[i][g] = avant[i][g];
+        // Lengths before.
+        double la0[2][2][5], lb0[2][2][5];
+        for (int i = 0; i < 2; i++)
+            for (int g = 0; g < 2; g++)
+                for (int k = 0; k < nu[i]; k++) {
+                    double a[3], p[3], b[3];
+                    cart(i, g, 2, k, a), cart(i, g, 3, k, p), cart(i, g + 1, 1, k, b);
+                    la0[i][g][k] = longueur(a, p), lb0[i][g][k] = longueur(p, b);
+                }
+        ASSERT_EQ(calcul_vecteur_minimum_surface(rat, compt, total, nbpu, racine.data()), 0);
+        for (int i = 0; i < 2; i++) {
+            for (int g = 0; g < 3; g++)
+                for (int row = 0; row < 4; row++)
+                    for (int k = 0; k < nu[i]; k++) {
+                        const double* q = &nets[i][g][((size_t)row * nu[i] + k) * w];
+                        const double* q0 = &avant[i][g][((size_t)row * nu[i] + k) * w];
+                        const bool bouge = (row == 2 && g < 2) || (row == 1 && g > 0);
+                        if (!bouge) {
+                            EXPECT_TRUE(std::equal(q, q + w, q0)) << i << g << row << k;
+                        }
+                        if (rat) {
+                            EXPECT_EQ(q[3], q0[3]);
+                        }
+                    }
+            for (int g = 0; g < 2; g++)
+                for (int k = 0; k < nu[i]; k++) {
+                    double a[3], p[3], b[3], a0[3], b0[3];
+                    cart(i, g, 2, k, a), cart(i, g, 3, k, p), cart(i, g + 1, 1, k, b);
+                    const double lm = std::min(la0[i][g][k], lb0[i][g][k]);
+                    EXPECT_NEAR(longueur(a, p), lm, 1e-12);
+                    EXPECT_NEAR(longueur(p, b), lm, 1e-12);
+                    // Along the same line as before: a, p, b on the original direction.
+                    const double* q0 = &avant[i][g][((size_t)2 * nu[i] + k) * w];
+                    const double* r0 = &avant[i][g + 1][((size_t)nu[i] + k) * w];
+                    for (int c = 0; c < 3; c++) a0[c] = q0[c] / (rat ? q0[3] : 1.0), b0[c] = r0[c] / (rat ? r0[3] : 1.0);
+                    for (int c = 0; c < 3; c++) {
+                        EXPECT_NEAR((p[c] - a[c]) / lm, (p[c] - a0[c]) / la0[i][g][k], 1e-9);
+                        EXPECT_NEAR((b[c] - p[c]) / lm, (b0[c] - p[c]) / lb0[i][g][k], 1e-9);
+                    }
+                    if (!rat) {
+                        // C1: the cross curves a step either side of the boundary.
+                        auto bez = [&](int gg, double v, double* x) {
+                            double P[4][3];
+                            for (int row = 0; row < 4; row++) cart(i, gg, row, k, P[row]);
+                            const double m = 1 - v;
+                            for (int c = 0; c < 3; c++)
+                                x[c] = m * m * m * P[0][c] + 3 * m * m * v * P[1][c] + 3 * m * v * v * P[2][c] +
+                                       v * v * v * P[3][c];
+                        };
+                        double s0[3], s1[3];
+                        bez(g, 1 - 1e-4, s0), bez(g + 1, 1e-4, s1);
+                        for (int c = 0; c < 3; c++) EXPECT_NEAR(s0[c] + s1[c] - 2 * p[c], 0, 1e-6);
+                    }
+                }
+        }
     }
 }
 
