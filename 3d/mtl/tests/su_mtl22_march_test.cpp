@@ -60,6 +60,38 @@ TEST_F(Loaded, BranchLengthEstimateAndStepLimitOfTwoCrossingPlanes)
     EXPECT_EQ(ctx->amorce, nullptr);
 }
 
+// One facet of a grid as the square with the corners given (u, v order), free and unplaned.
+void set_facet(t_su_face* f, t_v c00, t_v c10, t_v c01, t_v c11)
+{
+    f->p.l[0] = c00, f->p.l[1] = c10, f->p.l[2] = c01, f->p.l[3] = c11;
+    cube_ini(&f->cube);
+    for (const t_v& c : f->p.l) cube_contient(c, &f->cube);
+    f->plan_connu = 0;
+    f->vu = 0;
+}
+
+// Grids of 6 x 6 facets whose every pair meets in its own chord: 1296 chords, far above the
+// 72 facets the table starts with. The table grows: no abort, and the chains are measured.
+TEST_F(Loaded, ChordTableGrowsPastTheFacetCount)
+{
+    load_plane_and_wall();
+    f1->nx = f1->ny = f2->nx = f2->ny = 6;
+    cube_ini(&f2->grand_cube);
+    for (int i = 0; i < 6; i++)
+        for (int j = 0; j < 6; j++) {
+            const double z = 0.1 * (6 * i + j), x = 0.1 * (6 * i + j) + 0.05;
+            // Horizontal strips at 36 heights, vertical walls at 36 abscissae.
+            set_facet(&f1->t[i][j], v3(0, 0, z), v3(4, 0, z), v3(0, 0.1, z), v3(4, 0.1, z));
+            set_facet(&f2->t[i][j], v3(x, -1, -1), v3(x, 2, -1), v3(x, -1, 5), v3(x, 2, 5));
+            for (const t_v& c : f2->t[i][j].p.l) cube_contient(c, &f2->grand_cube);
+        }
+    double L = -1;
+    ASSERT_EQ(evalue_longueur_branche_possible(ctx, &L), 1);
+    EXPECT_FALSE(abort_consulte());
+    EXPECT_TRUE(std::isfinite(L));
+    EXPECT_GT(L, 0);
+}
+
 TEST_F(Loaded, NoEstimateForGridsApart)
 {
     Patch a = plane(v3(0, 0, 0), v3(1, 0, 0), v3(0, 1, 0));
