@@ -1004,28 +1004,37 @@ bool corrige_libre(t_contexte_isu* self, const t_point_isu& ancien, real h, t_q*
 
 // A point put on a border by the prediction while the curve only grazes that border: within the
 // correction's tolerance of the border, the curve turning back inside. Such a point is moved to
-// the curve inside the square and the step is taken again there; true when it was.
-bool quitte_le_bord_effleure(t_contexte_isu* self, const t_point_isu& ancien, real h, int* choix_point, t_q* maxui,
-                             t_q* minui, Essai* e)
+// the curve inside the square, at the whole step planned when the curve is inside there (it has
+// passed the border it touched), else at the step cut at the border; true when it was.
+bool quitte_le_bord_effleure(t_contexte_isu* self, t_fonction_rayon rayon_longu, const t_point_isu& ancien, real* h,
+                             int* choix_point, t_q* maxui, t_q* minui, Essai* e)
 {
     t_point_isu* c = self->courant;
-    t_q libre = c->ui;
-    if (!corrige_libre(self, ancien, h, &libre)) return false;
-    for (real x : libre.q.q)
-        if (!zero_un(x, self->marge_confirme)) return false;
     const t_point_isu garde = *c;
     const t_q garde_max = *maxui, garde_min = *minui;
-    c->ui = libre;
-    *choix_point = 0;
-    const Essai f = essaie(self, ancien, h, choix_point, maxui, minui);
-    bool dedans = f.converge;
-    for (real x : c->ui.q.q) dedans = dedans && zero_un(x, self->marge_confirme);
-    if (!dedans) {
+    for (const real pas : {ancien.pas, *h}) {
+        t_q libre = garde.ui;
+        if (pas != *h)
+            for (int k = 0; k < 4; k++) libre.q.q[k] = ancien.ui.q.q[k] + ancien.dlie.q.q[k] * pas;
+        c->abscisse = std::fabs(pas) + ancien.abscisse;
+        pose_offsets(self, rayon_longu, c->abscisse);
+        bool dedans = corrige_libre(self, ancien, pas, &libre);
+        for (real x : libre.q.q) dedans = dedans && zero_un(x, self->marge_confirme);
+        if (!dedans) continue;
+        c->ui = libre;
+        *choix_point = 0;
+        const Essai f = essaie(self, ancien, pas, choix_point, maxui, minui);
+        dedans = f.converge;
+        for (real x : c->ui.q.q) dedans = dedans && zero_un(x, self->marge_confirme);
+        if (dedans) {
+            *h = pas, *e = f;
+            return true;
+        }
         *c = garde, *maxui = garde_max, *minui = garde_min;
-        return false;
     }
-    *e = f;
-    return true;
+    *c = garde;
+    pose_offsets(self, rayon_longu, c->abscisse);
+    return false;
 }
 
 }  // namespace
@@ -1074,7 +1083,7 @@ boolean_mtl su_inter_step(t_contexte_isu* self, t_fonction_rayon rayon_longu, do
     // Checked while the views still carry the offsets of the step.
     bool sur_bord = false;
     for (real x : c->ui.q.q) sur_bord = sur_bord || !zero_un(x, self->marge_confirme);
-    if (bord_progres && sur_bord && e.converge && quitte_le_bord_effleure(self, ancien, h, &choix_point, maxui, minui, &e))
+    if (bord_progres && sur_bord && e.converge && quitte_le_bord_effleure(self, rayon_longu, ancien, &h, &choix_point, maxui, minui, &e))
         sur_bord = false;
     *pas_reel = h;
     for (int i = 0; i < 2; i++) {

@@ -690,6 +690,59 @@ TEST_F(SurfaceIntersections, KnownPairsAsSinglePatchesAndNurbsLists)
         for (int n : {0, 1, 2, 4}) check_case(k, n);
 }
 
+// ---- Borders touched and seams crossed ------------------------------------------------------
+
+struct Touching {
+    const char* name;
+    std::function<List()> a, b;
+    std::function<double(t_v)> on1, on2;
+    t_v touch;     // where the curve touches a patch border, or crosses borders of both lists
+    int branches;              // the pieces the borders cut the curve into
+    std::vector<t_v> singular;  // where pieces may end off the borders
+};
+
+// A curve that touches a border of a patch without leaving it goes on past the touching point; one
+// tangent to a border where it crosses another runs to the corner; a loop cut by the seam of a
+// patch ends on the seam from both sides. Each piece ends on a border, or at a branch point.
+TEST_F(SurfaceIntersections, BordersTouchedAndSeamsCrossed)
+{
+    const t_v X = v3(1, 0, 0), Y = v3(0, 1, 0), O = v3(0, 0, 0);
+    const double d = 0.3, r = std::sqrt(1 - d * d);
+    const Touching cases[] = {
+        {"circle touching the plane's border", [=] { return plane_list(v3(-2, -r, d), X, Y, 1); },
+         [=] { return sphere_list(O, 1, 0); }, [=](t_v p) { return std::fabs(p.x[2] - d); },
+         [=](t_v p) { return sphere_d(p, O, 1); }, v3(0, -r, d), 1, {}},
+        {"equal cylinders at the corners of both lists", [] { return cylinder_list(1, -2, 4, false, 4); },
+         [] { return cylinder_list(1, -2, 4, true, 4); }, [](t_v p) { return cylinder_d(p, 2, 1); },
+         [](t_v p) { return cylinder_d(p, 0, 1); }, v3(1, 0, -1), 8, {v3(0, 1, 0), v3(0, -1, 0)}},
+        {"two spheres across a seam", [=] { return sphere_list(O, 1, 0); },
+         [=] { return sphere_list(v3(0.6, 0.8, 0), 1, 0); }, [=](t_v p) { return sphere_d(p, O, 1); },
+         [=](t_v p) { return sphere_d(p, v3(0.6, 0.8, 0), 1); }, v3(1 / 1.2, 0, std::sqrt(1 - 1 / 1.44)), 2, {}},
+    };
+    for (const Touching& t : cases) {
+        SCOPED_TRACE(t.name);
+        List a = t.a(), b = t.b();
+        Results res(a.nu, a.nv, b.nu, b.nv);
+        int nbr = -1;
+        double tol[4];
+        EXPECT_LT(intersect(a, b, res, &nbr, tol), 60.0);
+        EXPECT_FALSE(abort_consulte());
+        const std::vector<Branch> br = res.branches();
+        EXPECT_EQ((int)br.size(), t.branches);
+        double nearest = 1e300;
+        for (const Branch& x : br) {
+            for (const t_v& p : x.pts) EXPECT_LT(std::max(t.on1(p), t.on2(p)), 0.01);
+            nearest = std::min(nearest, to_polyline(t.touch, x.pts));
+            for (size_t q : {(size_t)0, x.pts.size() - 1}) {
+                bool at_singular = false;
+                for (const t_v& sp : t.singular) at_singular = at_singular || vdistance(sp, x.pts[q]) < 0.15;
+                EXPECT_TRUE(at_singular || on_border(x.uv1[q], x.uv2[q])) << q;
+            }
+        }
+        EXPECT_LT(nearest, 0.005);
+    }
+}
+
 // ---- Degenerate pairs ------------------------------------------------------------------------
 
 struct Degenerate {
