@@ -671,6 +671,7 @@ void check_case(const Known& k, int n)
     SCOPED_TRACE(::testing::Message() << k.name << " n=" << n);
     // Where the curve touches a patch border tangentially, the engine may also give the stretch
     // it runs along that border within its tolerance; nothing else is extra.
+    EXPECT_EQ(o.expected, o.oracle_lines);  // the closed form cut by the borders, as the oracle cuts it
     EXPECT_GE(o.branches + o.points, o.expected);
     EXPECT_LE(o.branches - o.expected, o.huggers);
     EXPECT_LT(o.worst_surface, 0.01);
@@ -688,6 +689,38 @@ TEST_F(SurfaceIntersections, KnownPairsAsSinglePatchesAndNurbsLists)
 {
     for (const Known& k : known_pairs())
         for (int n : {0, 1, 2, 4}) check_case(k, n);
+}
+
+// A dome and a tilted sheet of 8 x 8 poles crossing in one arc from border to border: a second
+// start on the facets the first branch left unmarked traces the same arc again, and the run
+// leaves that trace out.
+TEST_F(SurfaceIntersections, ArcRetracedFromASecondStartIsLeftOut)
+{
+    static Sheet dome(true), tilted(false);
+    auto whole = [](Sheet& s) {
+        return [&s](int) {
+            List l;
+            Nurbs n;
+            static_cast<Patch&>(n) = s.patch();
+            n.ku = n.kv = s.knots;
+            n.bind();
+            l.patches.push_back(n);
+            return l;
+        };
+    };
+    auto distance = [](Sheet& s) {
+        return [&s](t_v p) {
+            GeomAPI_ProjectPointOnSurf pr(gp_Pnt(p.x[0], p.x[1], p.x[2]), s.occ);
+            return pr.NbPoints() > 0 ? pr.LowerDistance() : 1e9;
+        };
+    };
+    const Known k{"sheets of 8 x 8 poles", whole(dome), whole(tilted), distance(dome), distance(tilted), {}, false, {}};
+    const Outcome o = run_case(k, 0, 60);
+    EXPECT_EQ(o.oracle_lines, 1);
+    EXPECT_EQ(o.branches, 1);
+    EXPECT_LT(o.worst_surface, 0.01);
+    EXPECT_LT(o.hausdorff_ours, 0.02);
+    EXPECT_LT(o.hausdorff_oracle, 0.02);
 }
 
 // ---- Borders touched and seams crossed ------------------------------------------------------

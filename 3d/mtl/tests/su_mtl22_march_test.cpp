@@ -244,6 +244,44 @@ TEST_F(Loaded, EveryFacetABranchCrossesIsMarked)
     liss_table_detruit(&t);
 }
 
+// Equal orthogonal cylinders meet in four arcs through two branch points. With every singular
+// record taken by points far away, no pass finds a record to go back to: each pass ends on a
+// border or at the branch point, the records stay as they were and every search returns.
+TEST_F(Loaded, BranchPointsWithEverySingularRecordTaken)
+{
+    Patch a = analytic(12, v3(0, 0, -2), v3(0, 4, -2), v3(1, 0, -2));
+    Patch b = analytic(12, v3(-2, 0, 0), v3(-2, 0, 4), v3(-2, 1, 0));
+    load(a, b);
+    t_liss_table* t = liss_table_cree(2);
+    ASSERT_NE(t, nullptr);
+    sui_set_branche(ctx, t);
+    ctx->niv_singulier = SUI_MAX_SINGULIERS;
+    for (int n = 0; n < SUI_MAX_SINGULIERS; n++)
+        ctx->singuliers[n] = t_singularite{v3(100 + n, 100, 100), q4(0.5, 0.5, 0.5, 0.5), 0.01, 1, 1, 1};
+    std::vector<t_singularite> before(ctx->singuliers, ctx->singuliers + SUI_MAX_SINGULIERS);
+    int found = 0;
+    for (int k = 0; k < 12 && sui_trouve_une_branche(ctx, 1, 1, 0, k == 0); k++) {
+        found++;
+        const int n = liss_table_nb_pts(t);
+        EXPECT_GT(n, 3);
+        EXPECT_LE(n, 5000);
+        for (int i = 1; i <= n; i++) {
+            t_q p;
+            liss_table_giv_pt_3d(t, i, &p);
+            EXPECT_NEAR(std::hypot(p.pt.v.x[0], p.pt.v.x[1]), 1, 0.01);
+            EXPECT_NEAR(std::hypot(p.pt.v.x[1], p.pt.v.x[2]), 1, 0.01);
+        }
+        sui_extremites(ctx);
+        sui_reset_branche(ctx);
+    }
+    EXPECT_GT(found, 0);
+    EXPECT_LT(found, 12);
+    EXPECT_FALSE(abort_consulte());
+    EXPECT_EQ(ctx->niv_singulier, SUI_MAX_SINGULIERS);
+    EXPECT_EQ(std::memcmp(before.data(), ctx->singuliers, sizeof ctx->singuliers), 0);
+    liss_table_detruit(&t);
+}
+
 // The plane z = 0 and the wall x = 2 meet on the line x = 2, z = 0; a point near it on the
 // plane's border v1 = 0 moves onto the line at that border.
 TEST_F(Loaded, StepOntoABorderCurve)
