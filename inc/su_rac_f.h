@@ -48,3 +48,51 @@ int iso_lpt(RC_LPT* l);
 int ferme_lpt(RC_LPT* l, int sens);
 int bghd(int coin, RC_LPT* l);
 int meme(RC_LPT* l, int bord);
+
+// ---- Reference patch lists, engine result arrays and result traces ---------------------------
+
+// Two positions in space coincide when closer than this; 0.1, never changed.
+extern double epsxyz;
+
+// One result trace: a branch of the engine with its parameters on the whole patches. Points
+// of kind k hold 9k + 3 numbers, the trace's position the triple at number 9k.
+struct t_intersur {
+    int c;       // patch-pair code 1000 row1 + 100 column1 + 10 row2 + column2
+    int inv;     // chaining: end tried (0 end, 1 start), or end of a candidate (2 start, 1 end)
+    int bit;     // 1 when merged into another trace
+    int ine;     // end of this trace at its best join
+    int ref;     // best candidate, -1 none
+    int inr;     // end of the candidate at the join (1 end, 2 start)
+    double psc;  // tangent scalar product of the best join
+    int nbp;
+    double* pt;
+    double* tg;
+    double* u1;
+    double* u2;
+    double u1d[2], u1f[2], u2d[2], u2f[2];
+    double deb[3], fin[3], tgd[3], tgf[3];
+    int paire[4];  // row1, column1, row2, column2 of the pair (-1 for a single surface)
+};
+
+// The surface element's only patch cut into Bezier pieces moved into the result plane's frame,
+// each boxed; 0, 158 (no element or surface), 280 (more than one patch), 117 (no frame).
+int affecte_surface_reference(int plan, int elt, int* nu, int* nv, CARREAU* c, int* flag, CARREAU*** liste);
+// Result arrays [row1][column1][row2][column2], every leaf 0; 0, or -1 with nothing allocated.
+int alloue_surface_reference(int***** nbc, int****** nbp, double******* pts, double******* tgt, double******* uv1,
+                             double******* uv2, int nu1, int nv1, int nu2, int nv2);
+int desalloue_surface_reference(int cas, int**** nbc, int***** nbp, double****** pts, double****** tgt,
+                                double****** uv1, double****** uv2, int nu1, int nv1, int nu2, int nv2,
+                                CARREAU** liste1, CARREAU** liste2);
+// One trace per branch (cas the point kind, espace 0 space, 1 or 2 parameters of that surface).
+int affecte_structure(int plan, int cas, int espace, int nb_total, int* nb, int zero, CARREAU* c, int nv1, int nu1,
+                      int nv2, int nu2, int**** nbc, int***** nbp, double****** pts, double****** tgt,
+                      double****** uv1, double****** uv2, t_intersur*** traces);
+// The traces thinned and chained into new ones; the input stays the caller's.
+int reajuste_resultat(int cas, int espace, double tol, int nb, t_intersur** traces, int* nb_chaine,
+                      t_intersur*** chaines);
+int alloue_structure_origine(t_intersur*** tab, int n);
+int desalloue_structure_complete(t_intersur** tab, int n, int cas);
+int maj_extremites(int cas, t_intersur* t);
+double dist_2pts_uv(double* a, double* b);
+double dist_2pts_u(double* a, double* b);
+double dist_2pts_v(double* a, double* b);
