@@ -96,3 +96,10 @@ int maj_extremites(int cas, t_intersur* t);
 double dist_2pts_uv(double* a, double* b);
 double dist_2pts_u(double* a, double* b);
 double dist_2pts_v(double* a, double* b);
+// The same for the joint-plane branches of one surface, arrays [row][column].
+int alloue_surface_reference_joint(int*** nbc, int**** nbp, double***** pts, double***** tgt, double***** uv, int nu,
+                                   int nv);
+int desalloue_surface_reference_joint(int cas, int** nbc, int*** nbp, double**** pts, double**** tgt, double**** uv,
+                                      int nu, int nv, CARREAU** liste);
+int affecte_structure_joint(int plan, int cas, int espace, int nb_total, int* nb, int zero, CARREAU c, int nv, int nu,
+                            int** nbc, int*** nbp, double**** pts, double**** tgt, double**** uv, t_intersur*** traces);

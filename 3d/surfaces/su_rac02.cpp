@@ -86,6 +86,32 @@ T**** niveaux(int a, int b, int c, int d)
     return nullptr;
 }
 
+// Two levels [a][b] of leaves T, the leaves zero; null when an allocation fails.
+template <typename T>
+T** deux_niveaux(int a, int b)
+{
+    T** t = prend<T*>(a);
+    if (!t && a > 0) return nullptr;
+    for (int i = 0; i < a; i++) {
+        t[i] = prend<T>(b);
+        if (!t[i] && b > 0) {
+            for (int k = 0; k < i; k++) rend(t[k], b);
+            rend(t, a);
+            return nullptr;
+        }
+        if (b > 0) std::memset(static_cast<void*>(t[i]), 0, (size_t)b * sizeof(T));
+    }
+    return t;
+}
+
+template <typename T>
+void rend_deux(T** t, int a, int b)
+{
+    if (!t) return;
+    for (int i = 0; i < a; i++) rend(t[i], b);
+    rend(t, a);
+}
+
 template <typename T>
 void rend_niveaux(T**** t, int a, int b, int c, int d)
 {
@@ -478,6 +504,50 @@ int desalloue_surface_reference(int cas, int**** nbc, int***** nbp, double******
     return 0;
 }
 
+namespace {
+
+// One branch into the next record: its points thinned (positions in space 0, else the mapped
+// parameters of that surface), the pair and its code set; false when a copy fails.
+bool pose_branche(t_intersur* t, int cas, int espace, const int paire[4], int n, const double* pts, const double* tgt,
+                  const double* a, const double* b)
+{
+    std::vector<double> longueurs(std::max(1, n));
+    std::vector<int> garde(std::max(1, n));
+    int kept = 0;
+    trie_reference_longueur(cas, espace, espace == 0 ? pts : espace == 1 ? a : b, n, longueurs.data(), garde.data(),
+                            &kept);
+    std::memcpy(t->paire, paire, sizeof t->paire);
+    t->c = 1000 * paire[0] + 100 * paire[1] + (paire[2] < 0 ? 0 : 10 * paire[2] + paire[3]);
+    if (!remplit(t, cas, n, garde.data(), kept, pts, tgt, a, b)) return false;
+    maj_extremites(cas, t);
+    return true;
+}
+
+// The records filled kept in an array of their own size, the degenerate iso traces removed.
+void retient(int cas, int espace, int remplis, int total, t_intersur*** traces, int* nb)
+{
+    for (int i = remplis; i < total; i++) {
+        rend((*traces)[i], 1);
+        (*traces)[i] = nullptr;
+    }
+    int n = remplis;
+    t_intersur** r = prend<t_intersur*>(n + 1);
+    *nb = 0;
+    if (!r) {
+        for (int i = 0; i < remplis; i++) libere_trace((*traces)[i], cas), rend((*traces)[i], 1);
+        rend(*traces, total + 1);
+        *traces = nullptr;
+        return;
+    }
+    for (int i = 0; i <= n; i++) r[i] = i < n ? (*traces)[i] : nullptr;
+    rend(*traces, total + 1);
+    *traces = r;
+    supprime_courbes_nulles_iso(cas, espace, traces, &n);
+    *nb = n;
+}
+
+}  // namespace
+
 int affecte_structure(int, int cas, int espace, int nb_total, int* nb, int, CARREAU* c, int nv1, int nu1, int nv2,
                       int nu2, int**** nbc, int***** nbp, double****** pts, double****** tgt, double****** uv1,
                       double****** uv2, t_intersur*** traces)
@@ -495,34 +565,59 @@ int affecte_structure(int, int cas, int espace, int nb_total, int* nb, int, CARR
                         std::vector<double> b(uv2[i][j][k][l][m], uv2[i][j][k][l][m] + 2 * n);
                         raj_uv(j, i, a.data(), n, c[0]);
                         raj_uv(l, k, b.data(), n, c[1]);
-                        std::vector<double> longueurs(std::max(1, n));
-                        std::vector<int> garde(std::max(1, n));
-                        int kept = 0;
-                        const double* ref = espace == 0 ? pts[i][j][k][l][m] : espace == 1 ? a.data() : b.data();
-                        trie_reference_longueur(cas, espace, ref, n, longueurs.data(), garde.data(), &kept);
-                        t_intersur* t = (*traces)[suivant];
-                        t->c = 1000 * i + 100 * j + 10 * k + l;
-                        t->paire[0] = i, t->paire[1] = j, t->paire[2] = k, t->paire[3] = l;
-                        if (!remplit(t, cas, n, garde.data(), kept, pts[i][j][k][l][m], tgt[i][j][k][l][m], a.data(),
-                                     b.data()))
-                            continue;
-                        maj_extremites(cas, t);
-                        suivant++;
+                        const int paire[4] = {i, j, k, l};
+                        if (pose_branche((*traces)[suivant], cas, espace, paire, n, pts[i][j][k][l][m],
+                                         tgt[i][j][k][l][m], a.data(), b.data()))
+                            suivant++;
                     }
-    // Records left without a branch (fewer branches than the total, or a failed copy) go.
-    for (int i = suivant; i < nb_total; i++) {
-        rend((*traces)[i], 1);
-        (*traces)[i] = nullptr;
-    }
-    int n = suivant;
-    t_intersur** r = prend<t_intersur*>(n + 1);
-    if (r) {
-        for (int i = 0; i <= n; i++) r[i] = i < n ? (*traces)[i] : nullptr;
-        rend(*traces, nb_total + 1);
-        *traces = r;
-        supprime_courbes_nulles_iso(cas, espace, traces, &n);
-    }
-    *nb = r ? n : 0;
+    retient(cas, espace, suivant, nb_total, traces, nb);
+    return 0;
+}
+
+int alloue_surface_reference_joint(int*** nbc, int**** nbp, double***** pts, double***** tgt, double***** uv, int nu,
+                                   int nv)
+{
+    *nbc = deux_niveaux<int>(nv, nu), *nbp = deux_niveaux<int*>(nv, nu);
+    *pts = deux_niveaux<double**>(nv, nu), *tgt = deux_niveaux<double**>(nv, nu), *uv = deux_niveaux<double**>(nv, nu);
+    if (*nbc && *nbp && *pts && *tgt && *uv) return 0;
+    rend_deux(*nbc, nv, nu), rend_deux(*nbp, nv, nu), rend_deux(*pts, nv, nu), rend_deux(*tgt, nv, nu);
+    rend_deux(*uv, nv, nu);
+    *nbc = nullptr, *nbp = nullptr, *pts = *tgt = *uv = nullptr;
+    return -1;
+}
+
+int desalloue_surface_reference_joint(int cas, int** nbc, int*** nbp, double**** pts, double**** tgt, double**** uv,
+                                      int nu, int nv, CARREAU** liste)
+{
+    if (nbc && nbp && pts && tgt && uv)
+        for (int i = 0; i < nv; i++) {
+            for (int j = 0; j < nu; j++)
+                if (nbc[i][j] > 0) rend_feuille(cas, nbc[i][j], nbp[i][j], pts[i][j], tgt[i][j], uv[i][j], nullptr);
+        }
+    rend_deux(nbc, nv, nu), rend_deux(nbp, nv, nu), rend_deux(pts, nv, nu), rend_deux(tgt, nv, nu);
+    rend_deux(uv, nv, nu);
+    if (liste) desalloue_structure_lisscar(liste, nu, nv);
+    return 0;
+}
+
+int affecte_structure_joint(int, int cas, int espace, int nb_total, int* nb, int, CARREAU c, int nv, int nu,
+                            int** nbc, int*** nbp, double**** pts, double**** tgt, double**** uv, t_intersur*** traces)
+{
+    *nb = 0;
+    if (alloue_structure_origine(traces, nb_total) != 0) return -1;
+    int suivant = 0;
+    for (int i = 0; i < nv; i++)
+        for (int j = 0; j < nu; j++)
+            for (int m = 0; m < nbc[i][j] && suivant < nb_total; m++) {
+                const int n = nbp[i][j][m];
+                std::vector<double> a(uv[i][j][m], uv[i][j][m] + 2 * n);
+                raj_uv(j, i, a.data(), n, c);
+                const int paire[4] = {i, j, -1, -1};
+                if (pose_branche((*traces)[suivant], cas, espace, paire, n, pts[i][j][m], tgt[i][j][m], a.data(),
+                                 a.data()))
+                    suivant++;
+            }
+    retient(cas, espace, suivant, nb_total, traces, nb);
     return 0;
 }
 

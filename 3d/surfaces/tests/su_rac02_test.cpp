@@ -295,3 +295,78 @@ TEST_F(Chaining, TheStraightestJoinWins)
 }
 
 }  // namespace
+
+namespace {
+
+class JointTraces : public sutest::Fixture {
+protected:
+    // Branch m of leaf (i, j) through the parameter points given, the positions on the plane
+    // z = 0 of side 10, as the joint-plane marching fills a leaf.
+    void leaf(int i, int j, const std::vector<std::vector<std::array<double, 2>>>& branches)
+    {
+        const int nb = (int)branches.size();
+        nbc[i][j] = nb;
+        nbp[i][j] = static_cast<int*>(mallocC(mtl_taille_nbp(nb)));
+        pts[i][j] = static_cast<double**>(mallocC(mtl_taille_branches(nb)));
+        tgt[i][j] = static_cast<double**>(mallocC(mtl_taille_branches(nb)));
+        uv[i][j] = static_cast<double**>(mallocC(mtl_taille_branches(nb)));
+        for (int m = 0; m < nb; m++) {
+            const int n = (int)branches[m].size();
+            nbp[i][j][m] = n;
+            pts[i][j][m] = static_cast<double*>(mallocC(mtl_taille_points(n, 0)));
+            tgt[i][j][m] = static_cast<double*>(mallocC(mtl_taille_tangentes(n)));
+            uv[i][j][m] = static_cast<double*>(mallocC(mtl_taille_uv(n)));
+            for (int q = 0; q < n; q++) {
+                const double u = branches[m][q][0], v = branches[m][q][1];
+                const double p[3] = {10 * u, 10 * v, 0}, t[3] = {1, 0, 0};
+                std::memcpy(pts[i][j][m] + 3 * q, p, sizeof p);
+                std::memcpy(tgt[i][j][m] + 3 * q, t, sizeof t);
+                uv[i][j][m][2 * q] = u, uv[i][j][m][2 * q + 1] = v;
+            }
+        }
+    }
+    int** nbc = nullptr;
+    int*** nbp = nullptr;
+    double ****pts = nullptr, ****tgt = nullptr, ****uv = nullptr;
+};
+
+// A 2 x 1 grid of leaves: codes from the row and column, both parameter arrays the patch's, the
+// distance thinning keeping the first point and the last of each close run; in the parameter
+// space a trace that only doubles an iso stretch of another goes.
+TEST_F(JointTraces, CodesThinningAndIsoDuplicates)
+{
+    std::vector<double> poles = {0, 0, 0, 10, 0, 0, 0, 10, 0, 10, 10, 0};
+    CARREAU c;
+    init_carreau(&c);
+    c.cas = 1, c.nbpu = c.nbpv = 2, c.degu = c.degv = 1;
+    c.adrpts = poles.data();
+    for (int espace : {0, 1}) {
+        SCOPED_TRACE(espace);
+        ASSERT_EQ(alloue_surface_reference_joint(&nbc, &nbp, &pts, &tgt, &uv, 1, 2), 0);
+        EXPECT_EQ(nbc[0][0], 0);
+        EXPECT_EQ(nbc[1][0], 0);
+        const double e = espace == 0 ? 1e-6 : 1e-5;  // within tolC, or within epsuv in parameters
+        leaf(0, 0, {{{0.1, 0.1}, {0.1 + e, 0.1}, {0.1 + 2 * e, 0.1}, {0.3, 0.2}, {0.5, 0.3}, {0.5 + e, 0.3}, {0.7, 0.1}}});
+        leaf(1, 0, {{{0.1, 0.5}, {0.5, 0.5}}, {{0.1, 0.5}, {0.3, 0.5}, {0.5, 0.5}, {0.5, 0.9}}});
+        t_intersur** t = nullptr;
+        int nb = 0;
+        ASSERT_EQ(affecte_structure_joint(0, 0, espace, 3, &nb, 0, c, 2, 1, nbc, nbp, pts, tgt, uv, &t), 0);
+        // The doubled iso stretch goes: in space 0 it doubles the other trace on both surfaces,
+        // the joint-plane traces carrying the patch's parameters twice.
+        ASSERT_EQ(nb, 2);
+        EXPECT_EQ(t[0]->c, 0);
+        EXPECT_EQ(t[1]->c, 1000);
+        // First point, the third of the first run, the middle one, the last of the second run.
+        ASSERT_EQ(t[0]->nbp, 5);
+        const double want[5][2] = {{0.1, 0.1}, {0.1 + 2 * e, 0.1}, {0.3, 0.2}, {0.5 + e, 0.3}, {0.7, 0.1}};
+        for (int q = 0; q < 5; q++) {
+            EXPECT_DOUBLE_EQ(t[0]->u1[2 * q], want[q][0]) << q;
+            EXPECT_DOUBLE_EQ(t[0]->u2[2 * q + 1], want[q][1]) << q;
+        }
+        EXPECT_EQ(t[1]->nbp, 4);
+        desalloue_structure_complete(t, nb, 0);
+        desalloue_surface_reference_joint(0, nbc, nbp, pts, tgt, uv, 1, 2, nullptr);
+    }
+}
+
+}  // namespace
