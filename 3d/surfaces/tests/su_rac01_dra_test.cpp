@@ -12,15 +12,6 @@ namespace {
 
 class JointCurveReport : public batest::Display {
 protected:
-    // The colour of the pixels lit within two pixels of (x, y), or kNone.
-    static constexpr unsigned long kNone = ~0ul;
-    unsigned long colour_near(int x, int y)
-    {
-        for (int dx = -2; dx <= 2; dx++)
-            for (int dy = -2; dy <= 2; dy++)
-                if (on(x + dx, y + dy)) return at(x + dx, y + dy);
-        return kNone;
-    }
     int lit_between(int x0, int x1, int y)
     {
         int n = 0;
