@@ -181,6 +181,38 @@ TEST_F(ResultTraces, PiecesOfTwoSheetsChainedIntoTheOraclesCurves)
     }
 }
 
+// A rational pole whose weight is within tolC of 0 neither moves nor widens the box of its piece.
+TEST_F(ResultTraces, APoleOfNearlyZeroWeightStaysOutOfTheBox)
+{
+    Patch p;
+    p.cas = 2, p.nbpu = p.nbpv = 2, p.degu = p.degv = 1;
+    const double w = 1e-6;
+    p.poles = {0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 100 * w, 100 * w, 100 * w, w};
+    const int e = element(111, {0, 0, 0});
+    ASSERT_TRUE(cre_sur(e));
+    SURF s;
+    init_surface(&s);
+    s.nbcu = s.nbcv = 1, s.rat = 1, s.cas = 2, s.nb = 1, s.nbu = s.nbv = 4;
+    ASSERT_EQ(e_struct_surface(&s, e), 1);
+    CARREAU k = p.c();
+    ASSERT_EQ(alloue_adpts_car(2, 2, 1, &k.adrpts), 1);
+    std::memcpy(k.adrpts, p.poles.data(), p.poles.size() * sizeof(double));
+    k.adrnou = k.adrnov = nullptr, k.nbnu = k.nbnv = 0;
+    ASSERT_EQ(e_carreau_surface(&k, 0, 0, e), 1);
+    CARREAU c;
+    CARREAU** l = nullptr;
+    int nu = 0, nv = 0, flag = 0;
+    ASSERT_EQ(affecte_surface_reference(0, e, &nu, &nv, &c, &flag, &l), 0);
+    ASSERT_EQ(nu * nv, 1);
+    for (int q = 0; q < 3; q++) {
+        EXPECT_DOUBLE_EQ(l[0][0].mincar[q], 0) << q;
+        EXPECT_DOUBLE_EQ(l[0][0].maxcar[q], q == 2 ? 0 : 1) << q;
+    }
+    EXPECT_EQ(std::memcmp(l[0][0].adrpts + 12, &p.poles[12], 4 * sizeof(double)), 0);
+    EXPECT_EQ(l[0][0].nplan, 0);
+    desalloue_structure_lisscar(l, nu, nv);
+}
+
 TEST_F(ResultTraces, ASupportOfSeveralPatchesIsRefused)
 {
     const int e = surface(sheet(true, 5), 2, 1);
