@@ -16,29 +16,12 @@
 #include "bdd.h"
 #include "su_mtl_f.h"
 #include "su_rac_f.h"
+#include "su_rac_test.h"
 #include "zvsu.h"
 
 namespace {
 
 using sutest::Patch;
-
-// A bicubic B-spline sheet of 6 x 6 poles (3 x 3 spans) over the unit square: a dome, or a
-// tilted sheet, with small random heights.
-Patch sheet(bool dome, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> d(-0.02, 0.02);
-    Patch p;
-    p.cas = 3, p.nbpu = p.nbpv = 6, p.degu = p.degv = 3;
-    p.ku = p.kv = {0, 0, 0, 0, 1.0 / 3, 2.0 / 3, 1, 1, 1, 1};
-    for (int j = 0; j < 6; j++)
-        for (int i = 0; i < 6; i++) {
-            const double x = i / 5.0, y = j / 5.0;
-            const double z = dome ? std::sin(M_PI * x) * std::sin(M_PI * y) + d(rng) : -0.1 + 0.6 * x + d(rng);
-            p.poles.insert(p.poles.end(), {x, y, z});
-        }
-    return p;
-}
 
 class ResultTraces : public ::testing::Test, protected batest::Base {
 protected:
@@ -57,29 +40,7 @@ protected:
         desalloue_init();
         desalloue_allocC();
     }
-    // A surface element of nbcu x nbcv copies of the patch, in plane 0.
-    int surface(const Patch& p, int nbcu = 1, int nbcv = 1)
-    {
-        const int n = element(112, {0, 0, 0});
-        EXPECT_TRUE(cre_sur(n));
-        SURF s;
-        init_surface(&s);
-        s.nbcu = nbcu, s.nbcv = nbcv, s.rat = 0, s.cas = p.cas;
-        s.nb = 1, s.nbu = s.nbv = 4;
-        EXPECT_EQ(e_struct_surface(&s, n), 1);
-        for (int j = 0; j < nbcv; j++)
-            for (int i = 0; i < nbcu; i++) {
-                CARREAU c = p.c();
-                EXPECT_EQ(alloue_adpts_car(p.nbpu, p.nbpv, 0, &c.adrpts), 1);
-                std::memcpy(c.adrpts, p.poles.data(), p.poles.size() * sizeof(double));
-                EXPECT_EQ(alloue_adnod_car(c.nbnu, &c.adrnou), 1);
-                EXPECT_EQ(alloue_adnod_car(c.nbnv, &c.adrnov), 1);
-                std::memcpy(c.adrnou, p.ku.data(), p.ku.size() * sizeof(double));
-                std::memcpy(c.adrnov, p.kv.data(), p.kv.size() * sizeof(double));
-                EXPECT_EQ(e_carreau_surface(&c, j, i, n), 1);
-            }
-        return n;
-    }
+    int surface(const Patch& p, int nbcu = 1, int nbcv = 1) { return sutest::surface_element(p, nbcu, nbcv); }
 };
 
 double to_polyline(const double* p, const std::vector<gp_Pnt>& l)
@@ -101,7 +62,7 @@ TEST_F(ResultTraces, PiecesOfTwoSheetsChainedIntoTheOraclesCurves)
 {
     for (unsigned seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
-        const Patch a = sheet(true, seed), b = sheet(false, seed + 100);
+        const Patch a = sutest::sheet(true, seed), b = sutest::sheet(false, seed + 100);
         const int e1 = surface(a), e2 = surface(b);
         CARREAU c[2];
         CARREAU **l1 = nullptr, **l2 = nullptr;
@@ -215,7 +176,7 @@ TEST_F(ResultTraces, APoleOfNearlyZeroWeightStaysOutOfTheBox)
 
 TEST_F(ResultTraces, ASupportOfSeveralPatchesIsRefused)
 {
-    const int e = surface(sheet(true, 5), 2, 1);
+    const int e = surface(sutest::sheet(true, 5), 2, 1);
     CARREAU c;
     init_carreau(&c);
     CARREAU** l = nullptr;
