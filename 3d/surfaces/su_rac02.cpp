@@ -16,6 +16,8 @@
 #include "su_rac_f.h"
 #include "zvsu.h"
 
+// The surface commands' tolerances: in the parameter square, and in model space.
+double epsuv = 0.001;
 double epsxyz = 0.1;
 
 namespace {
