@@ -120,6 +120,16 @@ double ecart(const Lignes& de, const Lignes& a)
     return h;
 }
 
+// One curve of ours for each of the oracle's, the two sets within 0.02 of each other.
+void verifie(benchmark::State& state, const Lignes& ours, const Lignes& ref)
+{
+    const double h = std::max(ecart(ours, ref), ecart(ref, ours));
+    state.counters["chained"] = (double)ours.size();
+    state.counters["lines"] = (double)ref.size();
+    state.counters["hausdorff"] = h;
+    if (ours.size() != ref.size() || h > 0.02) state.SkipWithError("the traces and the oracle's curves differ");
+}
+
 void traces_zorvan(benchmark::State& state)
 {
     Scene& s = scene();
@@ -128,11 +138,7 @@ void traces_zorvan(benchmark::State& state)
         ours = traces(s);
         benchmark::DoNotOptimize(ours.data());
     }
-    const Lignes ref = oracle(s);
-    const double h = std::max(ecart(ours, ref), ecart(ref, ours));
-    state.counters["chained"] = (double)ours.size();
-    state.counters["hausdorff"] = h;
-    if (ours.size() != ref.size() || h > 0.02) state.SkipWithError("the traces are not the oracle's curves");
+    verifie(state, ours, oracle(s));
 }
 
 void traces_oracle(benchmark::State& state)
@@ -143,11 +149,7 @@ void traces_oracle(benchmark::State& state)
         ref = oracle(s);
         benchmark::DoNotOptimize(ref.data());
     }
-    const Lignes ours = traces(s);
-    const double h = std::max(ecart(ours, ref), ecart(ref, ours));
-    state.counters["lines"] = (double)ref.size();
-    state.counters["hausdorff"] = h;
-    if (ours.size() != ref.size() || h > 0.02) state.SkipWithError("the oracle's curves are not the traces");
+    verifie(state, traces(s), ref);
 }
 
 }  // namespace
