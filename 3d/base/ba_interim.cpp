@@ -57,10 +57,6 @@ int interim_commande(const char* nom)
 // State handlers without a panel yet.
 int maj_state_surfaces(int, int, int, double, char*, int, int*) { return 0; }
 
-// The curve command and the parameter tolerance of patches.
-double epsuv = 0.001;
-
-
 // Interim materials, plotter lists and input-monitor services of the base library
 // that the state memorisation and the state lists call; listed in doc/interim.md.
 int (*script_interim_etat)(const char*, int, int, int) = nullptr;

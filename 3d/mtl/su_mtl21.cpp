@@ -1,5 +1,7 @@
 // Marching runs: every branch of one patch pair, for an intersection, a constant blend, an
 // evolving blend along given branches, or the evaluation pass that records the branches.
+#include <algorithm>
+
 #include "su_mtl_f.h"
 #include "su_mtl_i.h"
 
@@ -77,7 +79,48 @@ void rend_courbes(int nbc, Brouillon& b, int** t_tabnbp, double*** t_tabpts, dou
     if (nbc > 0) affecte_courbe_inter(nbc, b.nbp, b.pts, b.tgt, b.uv1, b.uv2, t_tabnbp, t_tabpts, t_tabtgt, t_tabuv1, t_tabuv2);
 }
 
-// The branches of a pair one after the other, each written as it is found.
+// Within this distance of a branch already written a branch only traces it again: twice the
+// correction's tolerance of the runs' contexts, and a margin.
+const double REPRISE = 0.03;
+
+double distance_polyligne(const t_v& p, const double* pts, int n)
+{
+    double best = 1e300;
+    for (int i = 0; i < n; i++) {
+        const t_v a{{pts[3 * i], pts[3 * i + 1], pts[3 * i + 2]}};
+        if (i + 1 == n) {
+            best = std::min(best, vdistance(p, a));
+            break;
+        }
+        const t_v b{{pts[3 * i + 3], pts[3 * i + 4], pts[3 * i + 5]}};
+        t_v ab, ap, q;
+        vsub(b, a, &ab), vsub(p, a, &ap);
+        const double l = vps(ab, ab);
+        const double t = l > 0 ? std::min(1.0, std::max(0.0, vps(ap, ab) / l)) : 0;
+        vcomblin(a, ab, 1, t, &q);
+        best = std::min(best, vdistance(p, q));
+    }
+    return best;
+}
+
+// Whether every point of the branch in the table lies on one of the nbc branches written.
+bool deja_ecrite(t_liss_table* t, int nbc, const int* nbp, double* const* pts)
+{
+    const int n = liss_table_nb_pts(t);
+    for (int c = 0; c < nbc; c++) {
+        bool dessus = n > 0;
+        for (int i = 1; i <= n && dessus; i++) {
+            t_q q;
+            liss_table_giv_pt_3d(t, i, &q);
+            dessus = distance_polyligne(q.pt.v, pts[c], nbp[c]) < REPRISE;
+        }
+        if (dessus) return true;
+    }
+    return false;
+}
+
+// The branches of a pair one after the other, each written as it is found; for an intersection a
+// branch that only traces one written before is left out.
 void marche_tout(t_surface* s1, t_surface* s2, t_faces* f1, t_faces* f2, const Rayons* rayons, int typbra,
                  t_ecrivain ecrit, int* nbc, int** t_tabnbp, double*** t_tabpts, double*** t_tabtgt,
                  double*** t_tabuv1, double*** t_tabuv2)
@@ -89,7 +132,7 @@ void marche_tout(t_surface* s1, t_surface* s2, t_faces* f1, t_faces* f2, const R
     if (r.pts && b.complet() && !abort_consulte()) {
         char flag_affine = 1;
         while (sui_trouve_une_branche(r.ctx, 1, typbra, 0, flag_affine) && !abort_consulte()) {
-            ecrit(r.pts, nbc, b.nbp, b.pts, b.tgt, b.uv1, b.uv2);
+            if (typbra != 1 || !deja_ecrite(r.pts, *nbc, b.nbp, b.pts)) ecrit(r.pts, nbc, b.nbp, b.pts, b.tgt, b.uv1, b.uv2);
             sui_reset_branche(r.ctx);
             if (typbra != 1) sui_annule_point_isu(&r.ctx);
             flag_affine = 0;

@@ -972,6 +972,71 @@ real recule(t_contexte_isu* self, const t_point_isu& ancien, real h, int choix_p
     return h;
 }
 
+// The step's system solved without holding the parameters in the unit square, to a residual far
+// below the correction's tolerance; false when it does not converge.
+bool corrige_libre(t_contexte_isu* self, const t_point_isu& ancien, real h, t_q* ui)
+{
+    const real tolerance = self->err_newt * 1e-4;
+    for (int n = 0; n < 20; n++) {
+        t_v p;
+        t_q fx;
+        t_mq jx;
+        su_su_jacobien(self->s.s[0], self->s.s[1], 0, ancien.pos, ancien.direct, h, *ui, &p, &fx, &jx);
+        real erreur = 0;
+        for (real f : fx.q.q) erreur += f * f;
+        if (std::sqrt(erreur) < tolerance) return true;
+        const real d = det4(&jx);
+        if (std::fabs(d) < eps) return false;
+        t_q pas;
+        for (int i = 0; i < 4; i++) {
+            const t_q colonne = jx.q[i];
+            jx.q[i] = fx;
+            pas.q.q[i] = det4(&jx) / d;
+            jx.q[i] = colonne;
+        }
+        for (int i = 0; i < 4; i++) {
+            ui->q.q[i] -= pas.q.q[i];
+            if (!zero_un(ui->q.q[i], 0.5)) return false;
+        }
+    }
+    return false;
+}
+
+// A point put on a border by the prediction while the curve only grazes that border: within the
+// correction's tolerance of the border, the curve turning back inside. Such a point is moved to
+// the curve inside the square, at the whole step planned when the curve is inside there (it has
+// passed the border it touched), else at the step cut at the border; true when it was.
+bool quitte_le_bord_effleure(t_contexte_isu* self, t_fonction_rayon rayon_longu, const t_point_isu& ancien, real* h,
+                             int* choix_point, t_q* maxui, t_q* minui, Essai* e)
+{
+    t_point_isu* c = self->courant;
+    const t_point_isu garde = *c;
+    const t_q garde_max = *maxui, garde_min = *minui;
+    for (const real pas : {ancien.pas, *h}) {
+        t_q libre = garde.ui;
+        if (pas != *h)
+            for (int k = 0; k < 4; k++) libre.q.q[k] = ancien.ui.q.q[k] + ancien.dlie.q.q[k] * pas;
+        c->abscisse = std::fabs(pas) + ancien.abscisse;
+        pose_offsets(self, rayon_longu, c->abscisse);
+        bool dedans = corrige_libre(self, ancien, pas, &libre);
+        for (real x : libre.q.q) dedans = dedans && zero_un(x, self->marge_confirme);
+        if (!dedans) continue;
+        c->ui = libre;
+        *choix_point = 0;
+        const Essai f = essaie(self, ancien, pas, choix_point, maxui, minui);
+        dedans = f.converge;
+        for (real x : c->ui.q.q) dedans = dedans && zero_un(x, self->marge_confirme);
+        if (dedans) {
+            *h = pas, *e = f;
+            return true;
+        }
+        *c = garde, *maxui = garde_max, *minui = garde_min;
+    }
+    *c = garde;
+    pose_offsets(self, rayon_longu, c->abscisse);
+    return false;
+}
+
 }  // namespace
 
 boolean_mtl su_inter_step(t_contexte_isu* self, t_fonction_rayon rayon_longu, double* pas_reel, t_q* maxui,
@@ -1015,6 +1080,11 @@ boolean_mtl su_inter_step(t_contexte_isu* self, t_fonction_rayon rayon_longu, do
         h = recule(self, ancien, h, choix_point, maxui, minui);
         if (petit(h) || n_essai > MAX_ESSAI) break;
     }
+    // Checked while the views still carry the offsets of the step.
+    bool sur_bord = false;
+    for (real x : c->ui.q.q) sur_bord = sur_bord || !zero_un(x, self->marge_confirme);
+    if (bord_progres && sur_bord && e.converge && quitte_le_bord_effleure(self, rayon_longu, ancien, &h, &choix_point, maxui, minui, &e))
+        sur_bord = false;
     *pas_reel = h;
     for (int i = 0; i < 2; i++) {
         self->offset[i] = self->old_rp[i];
@@ -1022,8 +1092,7 @@ boolean_mtl su_inter_step(t_contexte_isu* self, t_fonction_rayon rayon_longu, do
     }
     self->bord = 0;
     if (bord_progres) {
-        for (real x : c->ui.q.q)
-            if (!zero_un(x, self->marge_confirme)) self->bord = 1;
+        self->bord = sur_bord;
     } else if (e.cpt < 3 && std::fabs(*pas_reel) < eps) {
         self->bord = 1;
     }
@@ -1322,6 +1391,31 @@ bool bord_au_prochain_pas(const t_point_isu* c)
     return false;
 }
 
+// A known end met across the seam of a patch: the pass ends at that end, on the border of its
+// own side of the seam, rather than short of it.
+void finit_au_joint(t_contexte_isu* self, Passe& p, const t_extremite& x)
+{
+    t_point_isu* c = self->courant;
+    t_q u = x.u;
+    bool joint = false;
+    for (int k = 0; k < 4; k++) {
+        if (!(std::fabs(u.q.q[k] - c->ui.q.q[k]) > 0.5)) continue;
+        if (c->ui.q.q[k] > 0.95)
+            u.q.q[k] = 1;
+        else if (c->ui.q.q[k] < 0.05)
+            u.q.q[k] = 0;
+        else
+            return;
+        joint = true;
+    }
+    if (!joint) return;
+    const real d = vdistance(c->pos, x.pt);
+    c->abscisse += d;
+    self->param_total += delta_param(p.pas_moyen, p.pas_reel, d);
+    c->pos = x.pt, c->ui = u;
+    sui_ajout_point(self, x.pt, u, c->direct, self->param_total);
+}
+
 void extremites_connues(t_contexte_isu* self, Passe& p, int typbra)
 {
     if (self->bord || self->fin_branche || p.singulier > 0 || p.en_approche > 0) return;
@@ -1332,11 +1426,13 @@ void extremites_connues(t_contexte_isu* self, Passe& p, int typbra)
     for (int k = 0; k < self->n_extremite && k < SUI_MAX_EXTREMITES; k++) {
         if (nb_points(self) < 7) return;
         const real r = c->pas * self->coef_recon;
-        if (!(vdistance(c->pos, self->departs[k].pt) < r || vdistance(c->pos, self->arrivees[k].pt) < r)) continue;
+        const bool depart = vdistance(c->pos, self->departs[k].pt) < r;
+        if (!depart && !(vdistance(c->pos, self->arrivees[k].pt) < r)) continue;
         if (typbra == 1) {
             inter_stat_boucle(self->statistiques, 1);
             p.vrai_bord = 1;
             self->bord = 1;
+            if (self->avec_transpo) finit_au_joint(self, p, depart ? self->departs[k] : self->arrivees[k]);
         } else {
             c->pas /= 2;
         }

@@ -96,6 +96,16 @@ protected:
         ferme();
         Figures::TearDown();
     }
+    // The colour of the pixels lit within two pixels of (x, y); kNone when none is lit.
+    static constexpr unsigned long kNone = ~0ul;
+    unsigned long colour_near(int x, int y)
+    {
+        for (int dx = -2; dx <= 2; dx++)
+            for (int dy = -2; dy <= 2; dy++)
+                if (on(x + dx, y + dy))
+                    return at(x + dx, y + dy);
+        return kNone;
+    }
     // The lit pixels after a clear and a drawing.
     template <class F>
     std::set<std::pair<int, int>> trace(F f)

@@ -304,54 +304,22 @@ Pair orthogonal_cylinders()
     return p;
 }
 
-// A bicubic B-spline sheet of 8 x 8 poles over the unit square: a dome, or a tilted sheet.
-struct Sheet {
-    std::vector<double> poles, knots{0, 0, 0, 0, 0.2, 0.4, 0.6, 0.8, 1, 1, 1, 1};
-    Handle(Geom_BSplineSurface) occ;
-    explicit Sheet(bool dome)
-    {
-        std::mt19937 rng(dome ? 11 : 12);
-        std::uniform_real_distribution<double> d(-0.02, 0.02);
-        TColgp_Array2OfPnt net(1, 8, 1, 8);
-        for (int j = 0; j < 8; j++)
-            for (int i = 0; i < 8; i++) {
-                const double x = i / 7.0, y = j / 7.0;
-                const double z = dome ? std::sin(M_PI * x) * std::sin(M_PI * y) * 0.8 + d(rng) : -0.1 + 0.6 * x + d(rng);
-                poles.insert(poles.end(), {x, y, z});
-                net(i + 1, j + 1) = gp_Pnt(x, y, z);
-            }
-        TColStd_Array1OfReal k(1, 6);
-        TColStd_Array1OfInteger m(1, 6);
-        for (int i = 0; i < 6; i++) k(i + 1) = i / 5.0, m(i + 1) = (i == 0 || i == 5) ? 4 : 1;
-        occ = new Geom_BSplineSurface(net, k, k, m, m, 3, 3);
-    }
-    mtltest::Patch patch()
-    {
-        mtltest::Patch p;
-        p.poles = poles;
-        init_carreau(&p.c);
-        p.c.cas = 3, p.c.nbpu = p.c.nbpv = 8, p.c.degu = p.c.degv = 3, p.c.nbnu = p.c.nbnv = 12;
-        p.c.adrnou = p.c.adrnov = knots.data();
-        return boxed(p);
-    }
-};
-
-Sheet& dome_sheet()
+mtltest::Sheet& dome_sheet()
 {
-    static Sheet s(true);
+    static mtltest::Sheet s(true);
     return s;
 }
-Sheet& tilted_sheet()
+mtltest::Sheet& tilted_sheet()
 {
-    static Sheet s(false);
+    static mtltest::Sheet s(false);
     return s;
 }
 
 Pair bicubic_sheets()
 {
     Pair p;
-    p.a.push_back(dome_sheet().patch());
-    p.b.push_back(tilted_sheet().patch());
+    p.a.push_back(boxed(dome_sheet().patch()));
+    p.b.push_back(boxed(tilted_sheet().patch()));
     p.oa = dome_sheet().occ, p.ob = tilted_sheet().occ;
     p.bind();
     return p;

@@ -60,6 +60,38 @@ TEST_F(Loaded, BranchLengthEstimateAndStepLimitOfTwoCrossingPlanes)
     EXPECT_EQ(ctx->amorce, nullptr);
 }
 
+// One facet of a grid as the square with the corners given (u, v order), free and unplaned.
+void set_facet(t_su_face* f, t_v c00, t_v c10, t_v c01, t_v c11)
+{
+    f->p.l[0] = c00, f->p.l[1] = c10, f->p.l[2] = c01, f->p.l[3] = c11;
+    cube_ini(&f->cube);
+    for (const t_v& c : f->p.l) cube_contient(c, &f->cube);
+    f->plan_connu = 0;
+    f->vu = 0;
+}
+
+// Grids of 6 x 6 facets whose every pair meets in its own chord: 1296 chords, far above the
+// 72 facets the table starts with. The table grows: no abort, and the chains are measured.
+TEST_F(Loaded, ChordTableGrowsPastTheFacetCount)
+{
+    load_plane_and_wall();
+    f1->nx = f1->ny = f2->nx = f2->ny = 6;
+    cube_ini(&f2->grand_cube);
+    for (int i = 0; i < 6; i++)
+        for (int j = 0; j < 6; j++) {
+            const double z = 0.1 * (6 * i + j), x = 0.1 * (6 * i + j) + 0.05;
+            // Horizontal strips at 36 heights, vertical walls at 36 abscissae.
+            set_facet(&f1->t[i][j], v3(0, 0, z), v3(4, 0, z), v3(0, 0.1, z), v3(4, 0.1, z));
+            set_facet(&f2->t[i][j], v3(x, -1, -1), v3(x, 2, -1), v3(x, -1, 5), v3(x, 2, 5));
+            for (const t_v& c : f2->t[i][j].p.l) cube_contient(c, &f2->grand_cube);
+        }
+    double L = -1;
+    ASSERT_EQ(evalue_longueur_branche_possible(ctx, &L), 1);
+    EXPECT_FALSE(abort_consulte());
+    EXPECT_TRUE(std::isfinite(L));
+    EXPECT_GT(L, 0);
+}
+
 TEST_F(Loaded, NoEstimateForGridsApart)
 {
     Patch a = plane(v3(0, 0, 0), v3(1, 0, 0), v3(0, 1, 0));
@@ -209,6 +241,44 @@ TEST_F(Loaded, EveryFacetABranchCrossesIsMarked)
     // A second search finds nothing new.
     sui_reset_branche(ctx);
     EXPECT_FALSE(sui_trouve_une_branche(ctx, 1, 1, 0, 0));
+    liss_table_detruit(&t);
+}
+
+// Equal orthogonal cylinders meet in four arcs through two branch points. With every singular
+// record taken by points far away, no pass finds a record to go back to: each pass ends on a
+// border or at the branch point, the records stay as they were and every search returns.
+TEST_F(Loaded, BranchPointsWithEverySingularRecordTaken)
+{
+    Patch a = analytic(12, v3(0, 0, -2), v3(0, 4, -2), v3(1, 0, -2));
+    Patch b = analytic(12, v3(-2, 0, 0), v3(-2, 0, 4), v3(-2, 1, 0));
+    load(a, b);
+    t_liss_table* t = liss_table_cree(2);
+    ASSERT_NE(t, nullptr);
+    sui_set_branche(ctx, t);
+    ctx->niv_singulier = SUI_MAX_SINGULIERS;
+    for (int n = 0; n < SUI_MAX_SINGULIERS; n++)
+        ctx->singuliers[n] = t_singularite{v3(100 + n, 100, 100), q4(0.5, 0.5, 0.5, 0.5), 0.01, 1, 1, 1};
+    std::vector<t_singularite> before(ctx->singuliers, ctx->singuliers + SUI_MAX_SINGULIERS);
+    int found = 0;
+    for (int k = 0; k < 12 && sui_trouve_une_branche(ctx, 1, 1, 0, k == 0); k++) {
+        found++;
+        const int n = liss_table_nb_pts(t);
+        EXPECT_GT(n, 3);
+        EXPECT_LE(n, 5000);
+        for (int i = 1; i <= n; i++) {
+            t_q p;
+            liss_table_giv_pt_3d(t, i, &p);
+            EXPECT_NEAR(std::hypot(p.pt.v.x[0], p.pt.v.x[1]), 1, 0.01);
+            EXPECT_NEAR(std::hypot(p.pt.v.x[1], p.pt.v.x[2]), 1, 0.01);
+        }
+        sui_extremites(ctx);
+        sui_reset_branche(ctx);
+    }
+    EXPECT_GT(found, 0);
+    EXPECT_LT(found, 12);
+    EXPECT_FALSE(abort_consulte());
+    EXPECT_EQ(ctx->niv_singulier, SUI_MAX_SINGULIERS);
+    EXPECT_EQ(std::memcmp(before.data(), ctx->singuliers, sizeof ctx->singuliers), 0);
     liss_table_detruit(&t);
 }
 

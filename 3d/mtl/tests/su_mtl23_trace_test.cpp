@@ -31,15 +31,6 @@ protected:
         rc_plan_cre = plan_;
         batest::Display::TearDown();
     }
-    // The colour of the pixels lit within two pixels of (x, y); kNone when none is lit.
-    static constexpr unsigned long kNone = ~0ul;
-    unsigned long colour_near(int x, int y)
-    {
-        for (int dx = -2; dx <= 2; dx++)
-            for (int dy = -2; dy <= 2; dy++)
-                if (on(x + dx, y + dy)) return at(x + dx, y + dy);
-        return kNone;
-    }
     int plan_ = 1, traces_ = 1;
 };
 

@@ -1,7 +1,10 @@
 // Patches built in memory for the engine's tests, and the same surfaces in Open CASCADE.
 #pragma once
 
+#include <Geom_BSplineSurface.hxx>
 #include <Geom_BezierSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
 #include <TColStd_Array2OfReal.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 #include <gp_Pnt.hxx>
@@ -141,6 +144,41 @@ inline std::vector<t_v> restrict_net(const std::vector<t_v>& net, int nu, int nv
     }
     return out;
 }
+
+// A bicubic B-spline sheet of 8 x 8 poles over the unit square, a dome or a tilted sheet, and
+// the same surface in Open CASCADE. The patch reads the sheet's knots.
+struct Sheet {
+    std::vector<double> poles, knots{0, 0, 0, 0, 0.2, 0.4, 0.6, 0.8, 1, 1, 1, 1};
+    Handle(Geom_BSplineSurface) occ;
+    explicit Sheet(bool dome)
+    {
+        std::mt19937 rng(dome ? 11 : 12);
+        std::uniform_real_distribution<double> d(-0.02, 0.02);
+        TColgp_Array2OfPnt net(1, 8, 1, 8);
+        for (int j = 0; j < 8; j++)
+            for (int i = 0; i < 8; i++) {
+                const double x = i / 7.0, y = j / 7.0;
+                const double z = dome ? std::sin(M_PI * x) * std::sin(M_PI * y) * 0.8 + d(rng) : -0.1 + 0.6 * x + d(rng);
+                poles.insert(poles.end(), {x, y, z});
+                net(i + 1, j + 1) = gp_Pnt(x, y, z);
+            }
+        TColStd_Array1OfReal k(1, 6);
+        TColStd_Array1OfInteger m(1, 6);
+        for (int i = 0; i < 6; i++) k(i + 1) = i / 5.0, m(i + 1) = (i == 0 || i == 5) ? 4 : 1;
+        occ = new Geom_BSplineSurface(net, k, k, m, m, 3, 3);
+    }
+    Patch patch()
+    {
+        Patch p;
+        p.poles = poles;
+        init_carreau(&p.c);
+        p.c.cas = 3, p.c.nbpu = p.c.nbpv = 8, p.c.degu = p.c.degv = 3, p.c.nbnu = p.c.nbnv = 12;
+        p.c.adrnou = p.c.adrnov = knots.data();
+        p.c.adrpts = p.poles.data();
+        fit_box(p);
+        return p;
+    }
+};
 
 // The same Bezier surface in Open CASCADE.
 inline Handle(Geom_BezierSurface) occ_bezier(const Patch& p)

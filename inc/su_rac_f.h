@@ -1,0 +1,105 @@
+// Point lists of parameter-space curves and the closing of (u, v) polylines, for the surface
+// intersection, blend and joint-plane commands (zvsu).
+#pragma once
+
+#include "bd_cou.h"
+
+// One point of a curve: patch parameters and the point of the patch there.
+struct RC_PT {
+    double u, v;
+    double x, y, z;
+};
+
+// A list of exactly n points; the array belongs to the list, not read when n is 0.
+struct RC_LPT {
+    int n;
+    RC_PT* pt;
+};
+
+// A list of exactly n point lists; it owns the member records and their arrays.
+struct RC_LLPT {
+    int n;
+    RC_LPT* lpt;
+};
+
+// The lists grow by one element a call, through mallocC; every release passes the exact size.
+// The appends give 0, or -1 when the allocation fails (the list then unchanged).
+void lpt_init(RC_LPT* l);
+void lpt_libere(RC_LPT* l);
+int lpt_ajout(RC_PT p, RC_LPT* l);
+void llpt_init(RC_LLPT* ll);
+void llpt_libere(RC_LLPT* ll);
+int llpt_ajout(RC_LPT l, RC_LLPT* ll);  // ll takes over the point array
+
+// 1 when no member of ll has the candidate's end points (in either order, within epsuv).
+int lpt_nouvelle(RC_LPT l, RC_LLPT* ll);
+int test_meme_courbe(double* a1, double* a2, double* b1, double* b2);
+double dist_2pts_uv_2d(double* a, double* b);
+
+// The point and unit normal of a patch drawn; a new curve reported on standard output and drawn.
+int debug_point_joint(CARREAU c, RC_PT p);
+int debug_courbe_joint(CARREAU c, RC_LPT l);
+
+// n pairs (u, v) simplified (simplifier 1: iso-parameter runs reduced to their ends) and closed
+// along the border of the unit square (sens 1 counter-clockwise, -1 clockwise, other values do not
+// close). The new array of *nb pairs (nb x 16 bytes, mallocC) goes to the caller; 0, or -1.
+int iso_ferme_uv(int n, double* uv, int simplifier, int sens, int* nb, double** resultat);
+int iso_lpt(RC_LPT* l);
+int ferme_lpt(RC_LPT* l, int sens);
+int bghd(int coin, RC_LPT* l);
+int meme(RC_LPT* l, int bord);
+
+// ---- Reference patch lists, engine result arrays and result traces ---------------------------
+
+// Two positions in space coincide when closer than this; 0.1, never changed.
+extern double epsxyz;
+
+// One result trace: a branch of the engine with its parameters on the whole patches. Points
+// of kind k hold 9k + 3 numbers, the trace's position the triple at number 9k.
+struct t_intersur {
+    int c;       // patch-pair code 1000 row1 + 100 column1 + 10 row2 + column2
+    int inv;     // chaining: end tried (0 end, 1 start), or end of a candidate (2 start, 1 end)
+    int bit;     // 1 when merged into another trace
+    int ine;     // end of this trace at its best join
+    int ref;     // best candidate, -1 none
+    int inr;     // end of the candidate at the join (1 end, 2 start)
+    double psc;  // tangent scalar product of the best join
+    int nbp;
+    double* pt;
+    double* tg;
+    double* u1;
+    double* u2;
+    double u1d[2], u1f[2], u2d[2], u2f[2];
+    double deb[3], fin[3], tgd[3], tgf[3];
+    int paire[4];  // row1, column1, row2, column2 of the pair (-1 for a single surface)
+};
+
+// The surface element's only patch cut into Bezier pieces moved into the result plane's frame,
+// each boxed; 0, 158 (no element or surface), 280 (more than one patch), 117 (no frame).
+int affecte_surface_reference(int plan, int elt, int* nu, int* nv, CARREAU* c, int* flag, CARREAU*** liste);
+// Result arrays [row1][column1][row2][column2], every leaf 0; 0, or -1 with nothing allocated.
+int alloue_surface_reference(int***** nbc, int****** nbp, double******* pts, double******* tgt, double******* uv1,
+                             double******* uv2, int nu1, int nv1, int nu2, int nv2);
+int desalloue_surface_reference(int cas, int**** nbc, int***** nbp, double****** pts, double****** tgt,
+                                double****** uv1, double****** uv2, int nu1, int nv1, int nu2, int nv2,
+                                CARREAU** liste1, CARREAU** liste2);
+// One trace per branch (cas the point kind, espace 0 space, 1 or 2 parameters of that surface).
+int affecte_structure(int plan, int cas, int espace, int nb_total, int* nb, int zero, CARREAU* c, int nv1, int nu1,
+                      int nv2, int nu2, int**** nbc, int***** nbp, double****** pts, double****** tgt,
+                      double****** uv1, double****** uv2, t_intersur*** traces);
+// The traces thinned and chained into new ones; the input stays the caller's.
+int reajuste_resultat(int cas, int espace, double tol, int nb, t_intersur** traces, int* nb_chaine,
+                      t_intersur*** chaines);
+int alloue_structure_origine(t_intersur*** tab, int n);
+int desalloue_structure_complete(t_intersur** tab, int n, int cas);
+int maj_extremites(int cas, t_intersur* t);
+double dist_2pts_uv(double* a, double* b);
+double dist_2pts_u(double* a, double* b);
+double dist_2pts_v(double* a, double* b);
+// The same for the joint-plane branches of one surface, arrays [row][column].
+int alloue_surface_reference_joint(int*** nbc, int**** nbp, double***** pts, double***** tgt, double***** uv, int nu,
+                                   int nv);
+int desalloue_surface_reference_joint(int cas, int** nbc, int*** nbp, double**** pts, double**** tgt, double**** uv,
+                                      int nu, int nv, CARREAU** liste);
+int affecte_structure_joint(int plan, int cas, int espace, int nb_total, int* nb, int zero, CARREAU c, int nv, int nu,
+                            int** nbc, int*** nbp, double**** pts, double**** tgt, double**** uv, t_intersur*** traces);
