@@ -67,14 +67,7 @@ int oriente_zones(LLPG3* zones)
     return 0;
 }
 
-// Working data of a polygon for the containment tests.
-struct Index {
-    PG2 pg = PG2pg0;
-    PG3 boite = PG3pg0;
-    PG2 cmin = PG2pg0, cmax = PG2pg0;
-    LI fins = Tli0;
-    P2 bmin{0, 0}, bmax{0, 0};
-};
+}  // namespace
 
 int indexe(const PG3& src, Index* x)
 {
@@ -108,6 +101,8 @@ int dans(Index& a, Index& b, int mode)
            &b.fins, &b.bmin, &b.bmax, mode, &d);
     return d;
 }
+
+namespace {
 
 int matrice_inclusion(LPG3* lpg, int mode, LLI* incl)
 {
