@@ -83,39 +83,35 @@ int sommet_grille(Grille& g, int i, int j)
     return g.n(i, j) = (int)g.pts.size() - 1;
 }
 
-// Edge along Y line j from X line a to X line b (a <= b).
-int type_arete_horizontale(const Grille& g, int j, int a, int b)
+// Edge along line j of one family (Y lines when !vertical, else X lines) from line a to line b of
+// the other: on the outer border 1; 0 when a rectangle lying against the line (spanning a cell
+// beside its run of coincident lines) covers the edge; else 2.
+int type_arete(const Grille& g, bool vertical, int j, int a, int b)
 {
-    const double y = g.Y[j].v;
-    if (g.Y[j].r == g.m || proche(y, g.ext.y0) || proche(y, g.ext.y1)) return FA_ARETE_BORD;
+    const std::vector<Ligne>& L = vertical ? g.X : g.Y;
+    const std::vector<Ligne>& M = vertical ? g.Y : g.X;
+    const double v = L[j].v, bas = vertical ? g.ext.x0 : g.ext.y0, haut = vertical ? g.ext.x1 : g.ext.y1;
+    if (L[j].r == g.m || proche(v, bas) || proche(v, haut)) return FA_ARETE_BORD;
+    auto le_long = [&](int c, int k) { return vertical ? g.rangee(c, k) : g.colonne(c, k); };
+    auto a_cote = [&](int c, int k) { return vertical ? g.colonne(c, k) : g.rangee(c, k); };
     int l, h;
-    etend(g.Y, j, g.K, &l, &h);
+    etend(L, j, g.K, &l, &h);
     for (int c = a; c <= b; c++)
         for (int k = 0; k < g.m; k++) {
-            if (!g.colonne(c, k)) continue;
+            if (!le_long(c, k)) continue;
             bool voisine = false;
-            for (int r = std::max(l - 1, 0); r <= h && !voisine; r++) voisine = g.rangee(r, k);
-            if (voisine && g.r[k].x0 - tolmC < g.X[a].v && g.X[b].v < g.r[k].x1 + tolmC) return FA_ARETE_OUVERTURE;
+            for (int r = std::max(l - 1, 0); r <= h && !voisine; r++) voisine = a_cote(r, k);
+            const double lo = vertical ? g.r[k].y0 : g.r[k].x0, hi = vertical ? g.r[k].y1 : g.r[k].x1;
+            if (voisine && lo - tolmC < M[a].v && M[b].v < hi + tolmC) return FA_ARETE_OUVERTURE;
         }
     return FA_ARETE_INTERNE;
 }
 
+// Edge along Y line j from X line a to X line b (a <= b).
+int type_arete_horizontale(const Grille& g, int j, int a, int b) { return type_arete(g, false, j, a, b); }
+
 // Edge along X line i from Y line a to Y line b (a <= b).
-int type_arete_verticale(const Grille& g, int i, int a, int b)
-{
-    const double x = g.X[i].v;
-    if (g.X[i].r == g.m || proche(x, g.ext.x0) || proche(x, g.ext.x1)) return FA_ARETE_BORD;
-    int l, h;
-    etend(g.X, i, g.K, &l, &h);
-    for (int r = a; r <= b; r++)
-        for (int k = 0; k < g.m; k++) {
-            if (!g.rangee(r, k)) continue;
-            bool voisine = false;
-            for (int c = std::max(l - 1, 0); c <= h && !voisine; c++) voisine = g.colonne(c, k);
-            if (voisine && g.r[k].y0 - tolmC < g.Y[a].v && g.Y[b].v < g.r[k].y1 + tolmC) return FA_ARETE_OUVERTURE;
-        }
-    return FA_ARETE_INTERNE;
-}
+int type_arete_verticale(const Grille& g, int i, int a, int b) { return type_arete(g, true, i, a, b); }
 
 void lignes(Grille& g, const double* outer, const double* inner)
 {

@@ -88,26 +88,24 @@ bool croise(double a, double d, double c, double* t)
     return true;
 }
 
+// One coordinate c of b brought into [lo, hi] along a-b, the other coordinate o and z following.
+void ramene(double ac, double ao, double az, double* bc, double* bo, double* bz, double lo, double hi)
+{
+    if (!(*bc > hi || *bc < lo)) return;
+    const double n = *bc > hi ? hi : lo, t = n - ac, r = *bc - ac;
+    *bc = n;
+    if (std::fabs(r) > tolmC) {
+        *bo = ao + t * (*bo - ao) / r;
+        *bz = az + (*bz - az) * t / r;
+    }
+}
+
 }  // namespace
 
 int clip_seg(P3 a, P3* b, double xmin, double xmax, double ymin, double ymax)
 {
-    if (b->x > xmax || b->x < xmin) {
-        const double nx = b->x > xmax ? xmax : xmin, t = nx - a.x, r = b->x - a.x;
-        b->x = nx;
-        if (std::fabs(r) > tolmC) {
-            b->y = a.y + t * (b->y - a.y) / r;
-            b->z = a.z + (b->z - a.z) * t / r;
-        }
-    }
-    if (b->y > ymax || b->y < ymin) {
-        const double ny = b->y > ymax ? ymax : ymin, t = ny - a.y, r = b->y - a.y;
-        b->y = ny;
-        if (std::fabs(r) > tolmC) {
-            b->x = a.x + t * (b->x - a.x) / r;
-            b->z = a.z + (b->z - a.z) * t / r;
-        }
-    }
+    ramene(a.x, a.y, a.z, &b->x, &b->y, &b->z, xmin, xmax);
+    ramene(a.y, a.x, a.z, &b->y, &b->x, &b->z, ymin, ymax);
     return 0;
 }
 
