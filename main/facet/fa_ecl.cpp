@@ -257,10 +257,11 @@ int eclater_rectangle(double* outer, int point_count, double* inner, int* piece_
     const int m = point_count / 4;
     std::vector<Bord> morceaux;
     Grille g;
+    int coins[4];
     if (m <= 0) {
         morceaux.push_back(Bord{{0, 1, 2, 3}, {1, 1, 1, 1}});
         for (int p = 0; p < 4; p++) g.pts.push_back(P2{outer[2 * p], outer[2 * p + 1]});
-        for (int p = 0; p < 4; p++) corners[p] = p;
+        for (int p = 0; p < 4; p++) coins[p] = p;
     } else {
         g.m = m;
         g.K = 2 * m + 2;
@@ -274,7 +275,7 @@ int eclater_rectangle(double* outer, int point_count, double* inner, int* piece_
                 if (p.valide) morceaux.push_back(contour(g, p));
         if (morceaux.empty()) return 0;
         const int ij[4][2] = {{g.i0, g.j0}, {g.i1, g.j0}, {g.i1, g.j1}, {g.i0, g.j1}};
-        for (int p = 0; p < 4; p++) corners[p] = sommet_grille(g, ij[p][0], ij[p][1]);
+        for (int p = 0; p < 4; p++) coins[p] = sommet_grille(g, ij[p][0], ij[p][1]);
     }
     size_t total = 0;
     for (const Bord& b : morceaux) total += b.v.size();
@@ -295,6 +296,7 @@ int eclater_rectangle(double* outer, int point_count, double* inner, int* piece_
         for (size_t q = 0; q < morceaux[p].v.size(); q++, k++) ix[k] = morceaux[p].v[q], ty[k] = morceaux[p].k[q];
     }
     for (size_t p = 0; p < g.pts.size(); p++) xy[2 * p] = g.pts[p].x, xy[2 * p + 1] = g.pts[p].y;
+    for (int p = 0; p < 4; p++) corners[p] = coins[p];
     *piece_count = (int)morceaux.size();
     *vertex_count = (int)g.pts.size();
     *sizes = t;

@@ -25,8 +25,11 @@ int ajouter_point_distinct(P3 p, int* n, P3* list)
     return 0;
 }
 
+// One side of the cell: the kept half-plane and segplan's line through q.
 struct Passe {
-    int type;  // segplan's line
+    int type;
+    int cote;  // 0 y >= q.y, 1 x <= q.x, 2 y <= q.y, 3 x >= q.x
+    P3 q;
     bool dedans(const P3& p) const
     {
         switch (cote) {
@@ -36,8 +39,6 @@ struct Passe {
         default: return p.x >= q.x;
         }
     }
-    int cote;
-    P3 q;
 };
 
 // One Sutherland-Hodgman pass over the closed polygon w (n points, the last the first again).

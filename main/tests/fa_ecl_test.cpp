@@ -256,13 +256,15 @@ TEST_F(Split, RandomOpeningsAgainstTheOracle)
 TEST_F(PolyEpuise, SplitWithoutMemory)
 {
     double o[8] = {0, 0, 10, 0, 10, 10, 0, 10}, in[8] = {4, 4, 6, 4, 6, 6, 4, 6};
-    int np = -3, nv = -3, corners[4] = {};
+    int np = -3, nv = -3, corners[4] = {-4, -4, -4, -4};
     int *s = nullptr, *ix = nullptr, *k = nullptr;
     double* p = nullptr;
     testing::internal::CaptureStdout();
     EXPECT_EQ(eclater_rectangle(o, 4, in, &np, &nv, &s, &ix, &k, &p, corners), TK_MEMOIRE);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(np, -3);
+    EXPECT_EQ(nv, -3);
+    EXPECT_EQ(corners[0], -4);
     EXPECT_EQ(s, nullptr);
     EXPECT_EQ(p, nullptr);
 }
