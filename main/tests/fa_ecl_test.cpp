@@ -12,6 +12,7 @@
 #include <TopoDS_Face.hxx>
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <vector>
 
