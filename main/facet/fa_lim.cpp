@@ -5,6 +5,7 @@
 #include "ba_cal.h"
 #include "fa_lim.h"
 #include "fa_limin.h"
+#include "fa_poc.h"
 #include "po_wei.h"
 #include "tk_lis.h"
 #include "tk_lpg.h"
@@ -67,14 +68,7 @@ int oriente_zones(LLPG3* zones)
     return 0;
 }
 
-// Working data of a polygon for the containment tests.
-struct Index {
-    PG2 pg = PG2pg0;
-    PG3 boite = PG3pg0;
-    PG2 cmin = PG2pg0, cmax = PG2pg0;
-    LI fins = Tli0;
-    P2 bmin{0, 0}, bmax{0, 0};
-};
+}  // namespace
 
 int indexe(const PG3& src, Index* x)
 {
@@ -109,6 +103,8 @@ int dans(Index& a, Index& b, int mode)
     return d;
 }
 
+namespace {
+
 int matrice_inclusion(LPG3* lpg, int mode, LLI* incl)
 {
     const int n = lpg->n;
@@ -139,19 +135,17 @@ int matrice_inclusion(LPG3* lpg, int mode, LLI* incl)
 
 int zones_par_niveau(LPG3* lpg, LLI* incl, LLPG3* zones)
 {
-    const int n = lpg->n;
-    for (int niveau = 0; niveau > -n; niveau -= 2)
-        for (int i = 0; i < n; i++) {
-            if (incl->l[i].l[i] != niveau) continue;
-            LPG3 zone = PG3lpg0;
-            int r = PG3lpgappend(&lpg->l[i], &zone);
-            for (int k = 0; k < n && !r; k++)
-                if (k != i && incl->l[k].l[i] == 1 && incl->l[k].l[k] == niveau - 1) r = PG3lpgappend(&lpg->l[k], &zone);
-            if (!r) r = PG3llpgappend(&zone, zones);
-            PG3lpgfree(&zone);
-            if (r) return TK_MEMOIRE;
-        }
-    return 0;
+    LLI poches = Tlli0;
+    if (liste_poches_niveaux(incl, &poches)) return TK_MEMOIRE;
+    int r = 0;
+    for (int p = 0; p < poches.n && !r; p++) {
+        LPG3 zone = PG3lpg0;
+        for (int k = 0; k < poches.l[p].n && !r; k++) r = PG3lpgappend(&lpg->l[poches.l[p].l[k]], &zone);
+        if (!r) r = PG3llpgappend(&zone, zones);
+        PG3lpgfree(&zone);
+    }
+    Tllifree(&poches);
+    return r ? TK_MEMOIRE : 0;
 }
 
 }  // namespace
