@@ -143,3 +143,12 @@ int fusion_elt_p(elt_trav* p, elt_trav e, int* merged);
 void stock(int side, int level, int extra, int merge, int* first, int* last);
 void execcont(double d1, double d2, int side1, int side2, int corner1, int corner2, int open_path, int* contour);
 void contour_ouvert_p(int i, int* open);
+
+// Pocketing: tool-centre paths of a tool of diameter diam clearing the pockets written from
+// index 1 (an outer contour, its islands, the next pocket ...), passes step apart, allowance
+// left on walls and islands; *out the first path record (type: first element of the path,
+// lien: next path record, -1 after the last), 0 when none. 0; 44 a diameter <= 0 or a step
+// <= toler_po; 6 a full work, contour or sequence table (*out then holds the groups done).
+int execpocket(double diam, double step, double allowance, int* out);
+// Rework of a pocket cleared by a tool of diameter diam1 with a tool of diameter diam2; 0.
+int execpocket_rw(double diam1, double diam2, double step, double allowance, int* out);

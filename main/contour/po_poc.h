@@ -1,0 +1,17 @@
+// Steps shared by the pocketing driver and the linking of its passes; not exported.
+#pragma once
+
+#include "po_con.h"
+
+#pragma GCC visibility push(hidden)
+
+// 1 while the pocket runs with a step larger than the tool radius plus 2 toler_po.
+extern int grand_pas_p;
+
+// Links the passes of one group (pass chain from header n, group direction d) into tool paths
+// appended to the path records *out ... *last. 0, or 1 when the sequence store refused a write.
+int chemins_poche_p(int n, int d, double R, double step, int* out, int* last);
+// Extra moves at the corners of the odd passes where the tool leaves material (large step).
+void coins_grand_pas_p(int first, int d, double r);
+
+#pragma GCC visibility pop
