@@ -137,12 +137,26 @@ extern int icol_p;
 extern int icnt_eb;  // 1 in runs for the element buffer
 extern double pt_centre[2];
 void exec_co(int header, int remove_outer_islands, int corner_mode, int open_path, double distance, int* err);
+// The second instance: arcs never cut into more than half a turn over their sweep (" err
+// limcr1" on the standard output), crossings within 2 toler_po of the last point the same,
+// loops with gaps closed by straight segments; a header of direction 0 offset away from its
+// own direction without dropping outer islands; an outer loop kept when it holds the start.
+void exec_co99(int header, int remove_outer_islands, int corner_mode, int open_path, double distance, int* err);
 
 // Kept contours back into the sequence; the offset entry of element-buffer contours.
 int fusion_elt_p(elt_trav* p, elt_trav e, int* merged);
 void stock(int side, int level, int extra, int merge, int* first, int* last);
 void execcont(double d1, double d2, int side1, int side2, int corner1, int corner2, int open_path, int* contour);
 void contour_ouvert_p(int i, int* open);
+void execcont99(double d1, double d2, int side1, int side2, int corner1, int corner2, int open_path, int* contour);
+
+// The plain offset: the first group of the sequence (an outer contour header and its islands,
+// written from index 1 after init_poche) offset by distance with the second instance and
+// stored; *result its first stored header, 0 when nothing came out or a run failed.
+void exec_offset(double distance, int* result);
+// Offsets every contour of the group of *header and stores them; *first, *last the stored
+// headers; *err the offset core's error (nothing stored then).
+void offset_groupe_p(double distance, int* header, int* first, int* last, int* err);
 
 // Pocketing: tool-centre paths of a tool of diameter diam clearing the pockets written from
 // index 1 (an outer contour, its islands, the next pocket ...), passes step apart, allowance

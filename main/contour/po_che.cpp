@@ -1,7 +1,7 @@
 // Tool paths from the passes of one pocket group: each path starts on the innermost pass,
 // travels every contour it reaches once, moves outwards pass by pass and ends on the finishing
 // pass; branches and islands are visited by excursions that come back where they left.
-#include "po_poc.h"
+#include "po_in.h"
 
 #include "bd_max.h"
 

@@ -1,6 +1,6 @@
 // The pocketing driver: the contour-parallel passes of each pocket group, offset after offset
 // from the walls and islands inwards, chained per group and linked into tool paths.
-#include "po_poc.h"
+#include "po_in.h"
 
 #include "bd_max.h"
 

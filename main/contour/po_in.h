@@ -1,4 +1,4 @@
-// Steps shared by the pocketing driver and the linking of its passes; not exported.
+// Steps shared by the files of the contour geometry; not exported.
 #pragma once
 
 #include "po_con.h"
@@ -13,5 +13,12 @@ extern int grand_pas_p;
 int chemins_poche_p(int n, int d, double R, double step, int* out, int* last);
 // Extra moves at the corners of the odd passes where the tool leaves material (large step).
 void coins_grand_pas_p(int first, int d, double r);
+
+// The second offset instance: an arc cut that refuses to grow the sweep by more than a half
+// turn, the element cut at a crossing with it, and a loop orientation that closes its gaps by
+// straight segments.
+void limelt99_p(int* kind, double* g, double* pt, int which);
+void coupe_elts99_p(int a, int b, double* pt, int* err);
+int sens_boucle99_p(int first, int side);
 
 #pragma GCC visibility pop
