@@ -1,0 +1,24 @@
+// Polygon conversions, segment boxes and the polygon-list intersections of the contour geometry.
+#pragma once
+
+#include "tk_typ.h"
+
+// 2D copy (x, y) of the polygon with its close value, in blocks of 50; 0 or -12350.
+int PG3_pg2(PG3 pg, PG2* res);
+
+// Segment boxes of a polygon: its points in groups (one group below 50 points, else n / 50 + 1
+// groups of n / groups points, the last taking the rest), each group's end (exclusive), its box
+// corners, and the box of the whole polygon; the lists at exact size. 0 or -12350.
+int PG2pgsegsbox(PG2* pg, LI* fins, PG2* cmin, PG2* cmax, P2* bmin, P2* bmax);
+
+// Overlay of the polygons (all marked closed; flag 1 takes a polygon as a hole): res gets three
+// lists at z 0, [0] the outline of the region (outer boundaries clockwise first, then its holes
+// counter-clockwise), [1] its faces, whole pieces of it by their boundary cycles, [2] empty.
+// 0 or -12350.
+int PG2W_inter3(LPG3* lpg, int nflags, int* flags, LLPG3* res);
+
+// Overlay of every polygon of every group (all marked closed): res gets two lists at z 0, [0] the
+// outline of the union of all polygons, [1] the faces lying in the region of every group (whole
+// pieces by their boundary cycles, outer ones clockwise first), a group's region being where its
+// flag-0 polygons outnumber its flag-1 polygons. 0 or -12350.
+int PG2W_intersection(LLPG3 groupes, LLI flags, LLPG3* res);
