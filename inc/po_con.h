@@ -92,6 +92,16 @@ int egalite_p(double* p, double* q);
 int decalee_contour_eba_tam(int cote, int raccord, int side2, double dist, double extra, int open, int first,
                             int last, int* first2, int* last2);
 
+// The tool paths of a tool of diameter diam, passes step apart, allowance left, clearing the
+// pocket of the buffer range first..last (the outer contour, then each island after an element
+// of kind 0); each path appended as lines and arcs followed by a separator of kind 0, the whole
+// in *first_out..*last_out (MAXTAM when none). 0; 6 an element that cannot be read or a full
+// buffer, or a full store; 19 no path; 44 a diameter <= 0 or a step within the tolerance; or
+// the code of ajoute_elt_tam. poche_tam runs a whole operation of the stores around it.
+int poche_tam(double diam, double step, double allowance, int first, int last, int* first_out, int* last_out);
+int calcul_poche_tam(double diam, double step, double allowance, int first, int last, int* first_out,
+                     int* last_out);
+
 // Intersection and trimming of work elements (points are three doubles).
 void intersecp(int k1, double* e1, int k2, double* e2, double* p1, double* p2, int* count);
 void intersecp99(int k1, double* e1, int k2, double* e2, double* p1, double* p2, int* count);
