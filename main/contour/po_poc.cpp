@@ -102,6 +102,26 @@ int deuxieme_passe_p(Pocket& p, int first1, int last1, double dist)
     return enchaine(last1, f);
 }
 
+// Contour k offset by dist within the islands from header j on (up to the next outer contour)
+// and stored after *f ... *l.
+bool decale_entre_ilots(Pocket& p, int k, int j, double dist, int* f, int* l)
+{
+    erase_trav();
+    int err = 0;
+    if (j >= 1)
+        charge_cont(&j, &err, -1);
+    if (err != 0) {
+        p.err = 1;
+        return false;
+    }
+    const elt_trav t = lit(k);
+    if (!decale(p, k, 1, dist, trace_suite))
+        return false;
+    stock(direction(t), t.niveau + 1, 0, 0, f, l);
+    erase_trav();
+    return true;
+}
+
 // A later pass of a step <= R + 2 toler_po: each outer contour offset by step within its
 // islands, which are carried to the next pass as they are.
 int passe_suivante_p(Pocket& p, int pass)
@@ -112,18 +132,8 @@ int passe_suivante_p(Pocket& p, int pass)
         const elt_trav t = lit(k);
         if (t.type != 11)
             continue;
-        erase_trav();
-        int j = t.lien, err = 0;
-        if (j >= 1)
-            charge_cont(&j, &err, -1);
-        if (err != 0) {
-            p.err = 1;
+        if (!decale_entre_ilots(p, k, t.lien, p.step, &f, &l))
             return -1;
-        }
-        if (!decale(p, k, 1, p.step, trace_suite))
-            return -1;
-        stock(direction(t), t.niveau + 1, 0, 0, &f, &l);
-        erase_trav();
     }
     return hs.empty() ? -1 : enchaine(hs.back(), f);
 }
@@ -149,19 +159,8 @@ int passe_grand_pas_p(Pocket& p, int pass)
         return -1;
     int f2 = 0, l2 = 0;
     for (int k2 : entetes(f1)) {
-        const elt_trav t = lit(k2);
-        erase_trav();
-        int j = t.marque, err = 0;
-        if (j >= 1)
-            charge_cont(&j, &err, -1);
-        if (err != 0) {
-            p.err = 1;
+        if (!decale_entre_ilots(p, k2, lit(k2).marque, p.R, &f2, &l2))
             return -1;
-        }
-        if (!decale(p, k2, 1, p.R, trace_suite))
-            return -1;
-        stock(direction(t), t.niveau + 1, 0, 0, &f2, &l2);
-        erase_trav();
     }
     return enchaine(l1, f2);
 }

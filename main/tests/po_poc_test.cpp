@@ -20,26 +20,7 @@ struct Mur {
     double g[5];
 };
 
-// Distance from p to a segment or an arc, computed here in closed form.
-double distance_mur(const Mur& m, const double* p)
-{
-    if (m.type == 2) {
-        const double dx = m.g[3] - m.g[0], dy = m.g[4] - m.g[1];
-        double t = ((p[0] - m.g[0]) * dx + (p[1] - m.g[1]) * dy) / (dx * dx + dy * dy);
-        t = std::clamp(t, 0.0, 1.0);
-        return std::hypot(p[0] - m.g[0] - t * dx, p[1] - m.g[1] - t * dy);
-    }
-    const double r = m.g[2], a1 = std::min(m.g[3], m.g[4]), a2 = std::max(m.g[3], m.g[4]);
-    double a = std::atan2(p[1] - m.g[1], p[0] - m.g[0]);
-    while (a < a1)
-        a += 2 * pi;
-    if (a <= a2)
-        return std::fabs(std::hypot(p[0] - m.g[0], p[1] - m.g[1]) - r);
-    double best = 1e300;
-    for (double b : {a1, a2})
-        best = std::min(best, std::hypot(p[0] - m.g[0] - r * std::cos(b), p[1] - m.g[1] - r * std::sin(b)));
-    return best;
-}
+double distance_mur(const Mur& m, const double* p) { return potest::distance_elt(m.type, m.g, p); }
 
 struct Chemin {
     std::vector<elt_trav> elts;

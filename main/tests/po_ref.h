@@ -6,6 +6,7 @@
 
 #include "po_con.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -27,6 +28,28 @@ inline std::array<double, 2> point_sur(const elt_trav& e, double t)
         return {e.g[0] + r * std::cos(a), e.g[1] + r * std::sin(a)};
     }
     return {e.g[0], e.g[1]};
+}
+
+// Distance from p to the segment (type 2: start, -, end) or the arc (type 3: centre, radius,
+// start and end angles) of g, in closed form.
+inline double distance_elt(int type, const double* g, const double* p)
+{
+    constexpr double pi = 3.141592653589793;
+    if (type == 2) {
+        const double dx = g[3] - g[0], dy = g[4] - g[1];
+        const double t = std::clamp(((p[0] - g[0]) * dx + (p[1] - g[1]) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+        return std::hypot(p[0] - g[0] - t * dx, p[1] - g[1] - t * dy);
+    }
+    const double r = std::fabs(g[2]), a1 = std::min(g[3], g[4]), a2 = std::max(g[3], g[4]);
+    double a = std::atan2(p[1] - g[1], p[0] - g[0]);
+    while (a < a1)
+        a += 2 * pi;
+    if (a <= a2)
+        return std::fabs(std::hypot(p[0] - g[0], p[1] - g[1]) - r);
+    double best = 1e300;
+    for (double b : {a1, a2})
+        best = std::min(best, std::hypot(p[0] - g[0] - r * std::cos(b), p[1] - g[1] - r * std::sin(b)));
+    return best;
 }
 
 inline double longueur(const elt_trav& e)
