@@ -72,22 +72,29 @@ class Pocket : public potest::Stores {
         fin_contour();
     }
 
-    // The paths of the last run, each element in travel order.
+    // The paths of the last run, each element in travel order. Every path ends (a link 0)
+    // before it has visited more records than the store holds: none runs in a cycle.
     std::vector<Chemin> chemins(int out) const
     {
         std::vector<Chemin> v;
         for (int rec = out, n = 0; rec >= 1 && n < 1000; n++) {
             elt_trav r;
-            if (lect_seque(rec, &r) != 0)
+            if (lect_seque(rec, &r) != 0) {
+                ADD_FAILURE() << "path record " << rec << " missing";
                 break;
+            }
             Chemin c;
-            for (int i = r.type, k = 0; i >= 1 && k < 100000; k++) {
+            int i = r.type;
+            for (int k = 0; i >= 1 && k <= MAXTRA_gen; k++) {
                 elt_trav e;
-                if (lect_seque(i, &e) != 0)
+                if (lect_seque(i, &e) != 0) {
+                    ADD_FAILURE() << "a link to record " << i << " that is not there";
                     break;
+                }
                 c.elts.push_back(e);
                 i = std::abs(e.lien);
             }
+            EXPECT_EQ(i, 0) << "path " << v.size() << " does not end";
             v.push_back(c);
             rec = r.lien;
         }
@@ -311,6 +318,32 @@ TEST_F(Pocket, ALargeStepGetsCornerMovesAndStaysOffTheWalls)
     EXPECT_GT(coins, 0);
     EXPECT_EQ(repasse(cs), 0.0);
     EXPECT_LT(non_balaye(cs, D / 2, 0.05, -1, -1, 21, 21), 1.1 * 4 * (1 - pi / 4) + 0.02);
+}
+
+TEST_F(Pocket, AReworkClearsOnlyTheCornersTheFirstToolLeft)
+{
+    rectangle(11, 0, 0, 20, 20);
+    const double D1 = 6.0, D2 = 1.0;
+    int out = -1;
+    ASSERT_EQ(execpocket_rw(D1, D2, 0.3, 0.0, &out), 0);
+    ASSERT_GT(out, 0);
+    const std::vector<Chemin> cs = chemins(out);
+    ASSERT_FALSE(cs.empty());
+    EXPECT_LT(ecart_continuite(cs), tol);
+    EXPECT_GT(marge(cs), D2 / 2 - tol);
+    // Every disc of the second tool reaches past what the first one swept from its pass, the
+    // square [3, 17]^2: its centre lies at least R1 - R2 from that square.
+    double pire = 0;
+    for (const Chemin& c : cs)
+        for (const elt_trav& e : c.elts)
+            for (int k = 0; k <= 20; k++) {
+                const auto p = potest::point_sur(e, k / 20.0);
+                const double cx = std::clamp(p[0], D1 / 2, 20 - D1 / 2), cy = std::clamp(p[1], D1 / 2, 20 - D1 / 2);
+                pire = std::max(pire, D1 / 2 - std::hypot(p[0] - cx, p[1] - cy));
+            }
+    EXPECT_LE(pire, D2 / 2 + 1e-5);
+    // One path in each corner.
+    EXPECT_EQ(cs.size(), 4u);
 }
 
 struct Cas {
