@@ -141,4 +141,69 @@ TEST_F(PocketBuffer, AFullBufferStopsWithItsCode)
     EXPECT_LE(l, MAXTAM);
 }
 
+// The offset of buffer contours: refusals by code with the buffer left as it was.
+TEST_F(PocketBuffer, OffsetsThatCannotBeMadeAreRefusedByTheirCodes)
+{
+    Entree point;
+    point.type = 1;
+    point.v[0] = 3, point.v[1] = 4;
+    const int p0 = tamtest::pose_tout({point, point}), p1 = dernier_tam();
+    const int c0 = tamtest::pose_tout({tamtest::segment(0, 0, 4, 0), tamtest::segment(4, 0, 4, 4),
+                                       tamtest::segment(4, 4, 0, 4), tamtest::segment(0, 4, 0, 0)});
+    const int c1 = dernier_tam();
+    const auto avant = tamtest::table();
+    struct {
+        int first, last;
+        double d;
+        int code;
+    } cas[] = {{p0, p1, 1.0, 92}, {c0, c1, 2.5, 19}};
+    for (const auto& c : cas) {
+        int f = 0, l = 0;
+        EXPECT_EQ(decalee_contour_eba_tam(1, 0, 0, c.d, 0.0, 0, c.first, c.last, &f, &l), c.code);
+        EXPECT_EQ(f, MAXTAM);
+        EXPECT_EQ(l, MAXTAM);
+        EXPECT_TRUE(tamtest::table() == avant) << c.code;
+    }
+    // No room for the offset: the buffer's code.
+    ouvre(5);
+    const int q0 = tamtest::pose_tout({tamtest::segment(0, 0, 4, 0), tamtest::segment(4, 0, 4, 4),
+                                       tamtest::segment(4, 4, 0, 4), tamtest::segment(0, 4, 0, 0)});
+    int f = 0, l = 0;
+    EXPECT_EQ(decalee_contour_eba_tam(-1, 0, 0, 1.0, 0.0, 0, q0, dernier_tam(), &f, &l), 6);
+}
+
+// A clockwise arc of the buffer comes back clockwise, its ends in counter-clockwise order and
+// each height with its end; the offset arc is concentric at the distance.
+TEST_F(PocketBuffer, AClockwiseArcComesBackClockwiseAtTheDistance)
+{
+    // A half disc run clockwise: the diameter from (5, 0) to (-5, 0), the arc from there over
+    // the top back to (5, 0).
+    Entree a = tamtest::arc(0, 0, 5, 0, pi, 0);
+    a.v[2] = 1.0, a.v[5] = 3.0;  // heights of the first and second ends
+    tamtest::Entree dia = tamtest::segment(5, 0, -5, 0, 1.0, 3.0);
+    const int first = tamtest::pose_tout({dia, a});
+    int f = 0, l = 0;
+    // Clockwise: the left of travel is outside.
+    ASSERT_EQ(decalee_contour_eba_tam(1, 0, 0, 1.0, 0.0, 0, first, dernier_tam(), &f, &l), 0);
+    int arcs = 0;
+    for (int n = f; n <= l; n++) {
+        const Entree e = tamtest::lit(n);
+        if (e.type != 3)
+            continue;
+        const double r0 = std::hypot(e.v[0] - e.v[6], e.v[1] - e.v[7]);
+        if (std::fabs(r0 - 6.0) > 1e-9)
+            continue;  // the joints at the diameter's ends
+        arcs++;
+        EXPECT_EQ(e.trigo, 0);
+        EXPECT_NEAR(e.v[6], 0.0, 1e-9);
+        EXPECT_NEAR(e.v[7], 0.0, 1e-9);
+        // Counter-clockwise order of the ends: from angle 0 to pi.
+        EXPECT_NEAR(e.v[0], 6.0, 1e-9);
+        EXPECT_NEAR(e.v[3], -6.0, 1e-9);
+        EXPECT_NEAR(e.v[2], 1.0, 1e-12);
+        EXPECT_NEAR(e.v[5], 3.0, 1e-12);
+    }
+    EXPECT_EQ(arcs, 1);
+}
+
 }  // namespace
