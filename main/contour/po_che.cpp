@@ -213,19 +213,16 @@ int morceau_point_p(int s, double* q)
     return 0;
 }
 
-// Leaves the contour at x for the previous pass, dist away: mode 1 moves the path on there
-// (x the part starting at the point reached, *end the part ending at it); mode 2 inserts the
-// contour of x as an excursion into the path that holds that point. false when no piece of the
-// previous pass holds the point.
-bool liaison_niveau_p(Liens& L, int mode, double dist, int* x, int* end)
+// The start p of the element at x (past the points of a split), the point q of the previous
+// pass dist away on the other side, and the piece of that pass holding q; false when none does.
+bool point_liaison_p(const Liens& L, int x, double dist, double* p, double* q, int* piece)
 {
-    int e = *x;
+    int e = x;
     for (int pas = 0; pas <= borne() && !trace(lit(e)); pas++)
         e = std::abs(lit(e).lien);
     const elt_trav E = lit(e);
     if (!trace(E))
         return false;
-    double p[2], q[3] = {0, 0, 0};
     debut(E, p);
     int k = E.type;
     double g[5];
@@ -235,8 +232,19 @@ bool liaison_niveau_p(Liens& L, int mode, double dist, int* x, int* end)
     for (int i = 0; i < 5; i++)
         o.g[i] = g[i];
     debut(o, q);
-    const int piece = morceau_point_p(E.src, q);
-    if (piece == 0)
+    *piece = morceau_point_p(E.src, q);
+    return *piece != 0;
+}
+
+// Leaves the contour at x for the previous pass, dist away: mode 1 moves the path on there
+// (x the part starting at the point reached, *end the part ending at it); mode 2 inserts the
+// contour of x as an excursion into the path that holds that point. false when no piece of the
+// previous pass holds the point.
+bool liaison_niveau_p(Liens& L, int mode, double dist, int* x, int* end)
+{
+    double p[2], q[3] = {0, 0, 0};
+    int piece = 0;
+    if (!point_liaison_p(L, *x, dist, p, q, &piece))
         return false;
     projection_p(lit(piece), q);
     if (mode == 1)
@@ -315,10 +323,15 @@ void excursions_p(Liens& L, int mode)
                     a = ancetre_p(a);
                 if (a < 1 || lit(a).niveau >= 0)
                     continue;
+                // A contour is consumed only when the way to it is there.
+                double p[2], q[3];
+                int piece = 0;
+                const double dist = distance_passe(L, t.niveau);
+                if (!point_liaison_p(L, e, dist, p, q, &piece) || precedent(L, e) == 0)
+                    continue;
                 consomme_cont_p(L, e);
                 int x = e, fin_ = 0;
-                if (!liaison_niveau_p(L, 2, distance_passe(L, t.niveau), &x, &fin_))
-                    continue;
+                liaison_niveau_p(L, 2, dist, &x, &fin_);
                 attache = true;
                 break;
             }
@@ -346,9 +359,13 @@ void excursions_marques_p(Liens& L, int x)
         // The caller's own contours are no passes: the tool never runs on a wall.
         if (h == 0 || lit(h).niveau <= 0)
             continue;
+        const double dist = m == 2 && grand_pas_p ? L.R : L.step;
+        double p[2], q[3];
+        int piece = 0;
+        if (!point_liaison_p(L, i, dist, p, q, &piece) || entete_de(L, piece) != h || precedent(L, i) == 0)
+            continue;
         marque_cont_p(L, h);
         int y = i, fin_ = 0;
-        const double dist = m == 2 && grand_pas_p ? L.R : L.step;
         liaison_niveau_p(L, 2, dist, &y, &fin_);
     }
 }
