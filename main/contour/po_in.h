@@ -1,6 +1,7 @@
 // Steps shared by the files of the contour geometry; not exported.
 #pragma once
 
+#include "po_boo.h"
 #include "po_con.h"
 
 #pragma GCC visibility push(hidden)
@@ -20,5 +21,19 @@ void coins_grand_pas_p(int first, int d, double r);
 void limelt99_p(int* kind, double* g, double* pt, int which);
 void coupe_elts99_p(int a, int b, double* pt, int* err);
 int sens_boucle99_p(int first, int side);
+
+// The Boolean work area: the writer's position, the chain being built, the records' number.
+extern int groupe_cour_b, contour_cour_b, elt_cour_b, debut_chaine_b;
+int p_max_b();
+int sup_entete_b(int* list, int h);
+int cree_entete_b(int sense, int* list, int last);
+void libere_chaine_b(int first, int last);
+void ajout_elt_b(int* last, ELT_BOOL e, int* full);
+void inverse_liens_b(int a, int b);
+int sens_boucle_b(int first);
+double aire_elt_b(int kind, const double* g, double* length);
+int position_point_b(int first, double* p);
+int position_contour_b(int a, int b);
+int diff_point_b(double* p, double* q);
 
 #pragma GCC visibility pop
