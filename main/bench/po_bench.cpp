@@ -5,6 +5,17 @@
 #include <benchmark/benchmark.h>
 
 #include "../tests/po_ref.h"
+#include "po_boo.h"
+
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepGProp.hxx>
+#include <GC_MakeArcOfCircle.hxx>
+#include <GProp_GProps.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Wire.hxx>
 #include "bd_loc.h"
 #include "bd_max.h"
 
@@ -34,14 +45,14 @@ Stores& stores()
     return s;
 }
 
-// A wavy outline about a circle of radius 100: five segments then one outward arc, 200 times.
-std::vector<elt_trav> contour_1200()
+// A wavy outline of n elements about a circle of radius 100 centred at (cx, 0): five segments
+// then one outward arc.
+std::vector<elt_trav> contour_ondule(int n, double cx = 0)
 {
     std::vector<elt_trav> v;
-    const int n = 1200;
     auto point = [&](int j) {
         const double t = 2 * pi * j / n, r = 100 + 2 * std::sin(7 * t);
-        return std::array<double, 2>{r * std::cos(t), r * std::sin(t)};
+        return std::array<double, 2>{cx + r * std::cos(t), r * std::sin(t)};
     };
     for (int j = 0; j < n; j++) {
         const auto a = point(j), b = point((j + 1) % n);
@@ -93,6 +104,16 @@ std::vector<elt_trav> disque(double cx, double cy, double r)
     return v;
 }
 
+// The area term of a record of the Boolean area, counter-clockwise positive.
+double aire_elt(const ELT_BOOL& e, double* l)
+{
+    elt_trav t{};
+    t.type = e.type;
+    for (int k = 0; k < 5; k++)
+        t.g[k] = e.g[k];
+    return -surf_elt_p(t, l);
+}
+
 // The contour's offset by the program's own path: written, offset by execcont, read back.
 std::vector<elt_trav> offset_ours(const std::vector<elt_trav>& c, double d)
 {
@@ -136,7 +157,7 @@ void BM_ContourOffset(benchmark::State& st)
         st.SkipWithError("no stores");
         return;
     }
-    const std::vector<elt_trav> c = contour_1200();
+    const std::vector<elt_trav> c = contour_ondule(1200);
     const std::vector<elt_trav> o = offset_ours(c, 1.5);
     double l = 0;
     for (const elt_trav& e : o)
@@ -150,7 +171,7 @@ void BM_ContourOffset(benchmark::State& st)
 
 void BM_ContourOffsetClipper(benchmark::State& st)
 {
-    const std::vector<elt_trav> c = contour_1200();
+    const std::vector<elt_trav> c = contour_ondule(1200);
     const ClipperLib::Paths r = offset_clipper(c, 1.5);
     if (r.size() != 1) {
         st.SkipWithError("Clipper's offset is not one contour");
@@ -287,8 +308,98 @@ void BM_PocketPassesClipper(benchmark::State& st)
     st.counters["passes"] = double(passes.size());
 }
 
+// The union of two outlines of 500 lines and arcs in the Boolean work area: written, combined,
+// the result's area.
+double union_ours(const std::vector<elt_trav>& a, const std::vector<elt_trav>& b, int* contours)
+{
+    *contours = 0;
+    if (alloc_mem_int(4000, tolerance) != 0)
+        return -1;
+    const int g = p_libre;
+    for (const auto* c : {&a, &b}) {
+        ELT_BOOL h{};
+        h.type = 13;
+        ecriture_bool_elt(h);
+        h.type = 11;
+        ecriture_bool_elt(h);
+        for (const elt_trav& e : *c) {
+            ELT_BOOL x{};
+            x.type = e.type;
+            for (int k = 0; k < 5; k++)
+                x.g[k] = e.g[k];
+            ecriture_bool_elt(x);
+        }
+    }
+    int res = -1;
+    double aire = -1;
+    if (operation_bool(g, 1, &res) == 0) {
+        aire = 0;
+        for (int h = res; h >= 0; h = mem_bool[h].suite, (*contours)++) {
+            const int last = mem_bool[h].lien;
+            double l = 0;
+            for (int e = std::abs(mem_bool[last].lien);; e = mem_bool[e].lien) {
+                aire += aire_elt(mem_bool[e], &l);
+                if (e == last)
+                    break;
+            }
+        }
+    }
+    desalloc_mem_int(4000);
+    return aire;
+}
+
+TopoDS_Face face_occ(const std::vector<elt_trav>& c)
+{
+    BRepBuilderAPI_MakeWire w;
+    for (const elt_trav& e : c) {
+        if (e.type == 2) {
+            w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(e.g[0], e.g[1], 0), gp_Pnt(e.g[3], e.g[4], 0)).Edge());
+        } else {
+            auto p = [&](double a) { return gp_Pnt(e.g[0] + e.g[2] * std::cos(a), e.g[1] + e.g[2] * std::sin(a), 0); };
+            w.Add(BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(p(e.g[3]), p((e.g[3] + e.g[4]) / 2), p(e.g[4])).Value()).Edge());
+        }
+    }
+    return BRepBuilderAPI_MakeFace(w.Wire(), true).Face();
+}
+
+double union_occ(const std::vector<elt_trav>& a, const std::vector<elt_trav>& b)
+{
+    const TopoDS_Shape r = BRepAlgoAPI_Fuse(face_occ(a), face_occ(b)).Shape();
+    GProp_GProps g;
+    BRepGProp::SurfaceProperties(r, g);
+    return g.Mass();
+}
+
+void BM_BooleanUnion(benchmark::State& st)
+{
+    if (!stores().ok) {
+        st.SkipWithError("no stores");
+        return;
+    }
+    const auto a = contour_ondule(500), b = contour_ondule(500, 60);
+    int n = 0;
+    const double ours = union_ours(a, b, &n), occ = union_occ(a, b);
+    st.counters["area"] = ours;
+    st.counters["area_engine"] = occ;
+    if (n != 1 || !(std::fabs(ours - occ) < 1e-9 * occ)) {
+        st.SkipWithError("the union and the engine's differ");
+        return;
+    }
+    for (auto _ : st)
+        benchmark::DoNotOptimize(union_ours(a, b, &n));
+}
+
+void BM_BooleanUnionEngine(benchmark::State& st)
+{
+    const auto a = contour_ondule(500), b = contour_ondule(500, 60);
+    for (auto _ : st)
+        benchmark::DoNotOptimize(union_occ(a, b));
+}
+
 }  // namespace
 
+BENCHMARK(BM_BooleanUnion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BooleanUnionEngine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContourOffset)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContourOffsetClipper)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pocket)->Unit(benchmark::kMillisecond);
