@@ -304,27 +304,13 @@ void garde_contour_b(int G, int x, int f, int code, int* keep)
         const int k = mem_bool[c].type;
         if (k == 11 && ((code == 2 && *keep == 1) || (code == 1 && *keep == 0)))
             return;
+        // Intersection keeps what lies in a contour and out of its holes, union the reverse.
+        const int dans = code == 2 ? 1 : 0;
         int l = 1;
-        if (code == 2) {
-            if (k == 11) {
-                l = position_contour_b(f, premier_b(c));
-                if (l == 1)
-                    *keep = 1;
-            } else if (*keep == 1) {
-                l = position_contour_b(f, premier_b(c));
-                if (l == 1)
-                    *keep = 0;
-            }
-        } else {
-            if (k == 11) {
-                l = position_contour_b(f, premier_b(c));
-                if (l == 1)
-                    *keep = 0;
-            } else if (*keep == 0) {
-                l = position_contour_b(f, premier_b(c));
-                if (l == 1)
-                    *keep = 1;
-            }
+        if (k == 11 || *keep == dans) {
+            l = position_contour_b(f, premier_b(c));
+            if (l == 1)
+                *keep = k == 11 ? dans : 1 - dans;
         }
         if (l == 0)
             test_confondu_b(x, c, keep);

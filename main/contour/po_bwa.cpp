@@ -21,7 +21,6 @@ namespace {
 int nb_mem_b = 0;
 
 constexpr double pi = 3.141592653589793;
-constexpr double deux_pi = 6.283185307179586;
 
 int taille_b(int n) { return int(2.5 * n); }
 
@@ -35,12 +34,24 @@ int prend_b()
     return n;
 }
 
-void extremites_b(const ELT_BOOL& e, double* d, double* f)
+elt_trav en_trav_b(const ELT_BOOL& e)
 {
     elt_trav t{};
     t.type = e.type;
     std::memcpy(t.g, e.g, sizeof e.g);
-    extremites_p(t, d, f);
+    return t;
+}
+
+// A header written at the next free record: its geometry zeroed, nothing linked yet.
+int entete_ecrite_b(const ELT_BOOL& e)
+{
+    const int n = prend_b();
+    if (n < 0)
+        return -1;
+    mem_bool[n] = e;
+    std::memset(mem_bool[n].g, 0, sizeof e.g);
+    mem_bool[n].lien = mem_bool[n].suite = -1;
+    return n;
 }
 
 }  // namespace
@@ -102,12 +113,9 @@ int ecriture_bool_elt(ELT_BOOL e)
     if (e.type == 11 || e.type == 12) {
         if (groupe_cour_b < 0)
             return 1;
-        const int n = prend_b();
+        const int n = entete_ecrite_b(e);
         if (n < 0)
             return 1;
-        mem_bool[n] = e;
-        std::memset(mem_bool[n].g, 0, sizeof e.g);
-        mem_bool[n].lien = mem_bool[n].suite = -1;
         if (contour_cour_b == -1)
             mem_bool[groupe_cour_b].lien = n;
         else
@@ -117,12 +125,9 @@ int ecriture_bool_elt(ELT_BOOL e)
         return 0;
     }
     if (e.type == 13) {
-        const int n = prend_b();
+        const int n = entete_ecrite_b(e);
         if (n < 0)
             return 1;
-        mem_bool[n] = e;
-        std::memset(mem_bool[n].g, 0, sizeof e.g);
-        mem_bool[n].lien = mem_bool[n].suite = -1;
         if (groupe_cour_b != -1)
             mem_bool[groupe_cour_b].suite = n;
         contour_cour_b = -1;
@@ -239,10 +244,10 @@ void maj_int_so(int list, int from, int to)
 
 double aire_elt_b(int kind, const double* g, double* length)
 {
-    elt_trav t{};
-    t.type = kind;
-    std::memcpy(t.g, g, 5 * sizeof(double));
-    return surf_elt_p(t, length);
+    ELT_BOOL e{};
+    e.type = kind;
+    std::memcpy(e.g, g, sizeof e.g);
+    return surf_elt_p(en_trav_b(e), length);
 }
 
 int sens_boucle_b(int first)
@@ -265,29 +270,12 @@ int position_point_b(int first, double* p)
 {
     double T = 0;
     for (int e = first, pas = 0; e >= 1 && pas <= p_max_b(); pas++) {
-        ELT_BOOL& x = mem_bool[e];
+        const ELT_BOOL& x = mem_bool[e];
         if (x.type == 2 || x.type == 3) {
-            if (app_elt_p(x.type, x.g, p))
+            bool sur = false;
+            T += angle_vu_p(en_trav_b(x), p, &sur);
+            if (sur)
                 return 0;
-            double s[2], f[2];
-            extremites_b(x, s, f);
-            double d = angle_p(f[0] - p[0], f[1] - p[1]) - angle_p(s[0] - p[0], s[1] - p[1]);
-            if (d > pi)
-                d -= deux_pi;
-            if (d < -pi)
-                d += deux_pi;
-            if (x.type == 3) {
-                if (std::fabs(std::fabs(d) - pi) < toler_po) {
-                    d = x.g[4] - x.g[3];
-                } else {
-                    const double sg = x.g[3] < x.g[4] ? 1 : -1;
-                    const double dx = p[0] - x.g[0], dy = p[1] - x.g[1];
-                    if (dx * dx + dy * dy < x.g[2] * x.g[2] &&
-                        sg * ((f[1] - s[1]) * (p[0] - s[0]) - (f[0] - s[0]) * (p[1] - s[1])) > 0)
-                        d += 2 * pi * sg;
-                }
-            }
-            T += d;
         }
         e = x.lien;
     }

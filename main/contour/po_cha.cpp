@@ -191,6 +191,34 @@ void maj_int_so(int first, int last)
 
 // --- positions ------------------------------------------------------------------------------
 
+double angle_vu_p(const elt_trav& e, double* pt, bool* sur)
+{
+    *sur = app_elt_p(e.type, const_cast<double*>(e.g), pt) != 0;
+    if (*sur)
+        return 0.0;
+    double a[2], b[2];
+    extremites_p(e, a, b);
+    double d = angle_p(b[0] - pt[0], b[1] - pt[1]) - angle_p(a[0] - pt[0], a[1] - pt[1]);
+    if (d > pi)
+        d -= deux_pi;
+    else if (d < -pi)
+        d += deux_pi;
+    if (e.type == 3) {
+        if (std::fabs(std::fabs(d) - pi) < toler_po) {
+            d = e.g[4] - e.g[3];
+        } else {
+            // Between the chord and the arc the arc's sweep beyond the chord counts.
+            const double s = e.g[3] < e.g[4] ? 1.0 : -1.0;
+            const double dx = pt[0] - e.g[0], dy = pt[1] - e.g[1];
+            const bool dedans = dx * dx + dy * dy < e.g[2] * e.g[2];
+            const double cote = (b[1] - a[1]) * (pt[0] - a[0]) - (b[0] - a[0]) * (pt[1] - a[1]);
+            if (dedans && cote * s > 0)
+                d += 2 * s * pi;
+        }
+    }
+    return d;
+}
+
 int position_point_p(int first, double* pt)
 {
     double total = 0.0;
@@ -200,28 +228,10 @@ int position_point_p(int first, double* pt)
         lect_elt(&i, &e);
         if (e.type != 2 && e.type != 3)
             break;
-        if (app_elt_p(e.type, e.g, pt))
+        bool sur = false;
+        total += angle_vu_p(e, pt, &sur);
+        if (sur)
             return 0;
-        double a[2], b[2];
-        extremites_p(e, a, b);
-        double d = angle_p(b[0] - pt[0], b[1] - pt[1]) - angle_p(a[0] - pt[0], a[1] - pt[1]);
-        if (d > pi)
-            d -= deux_pi;
-        else if (d < -pi)
-            d += deux_pi;
-        if (e.type == 3) {
-            if (std::fabs(std::fabs(d) - pi) < toler_po) {
-                d = e.g[4] - e.g[3];
-            } else {
-                const double s = e.g[3] < e.g[4] ? 1.0 : -1.0;
-                const double dx = pt[0] - e.g[0], dy = pt[1] - e.g[1];
-                const bool dedans = dx * dx + dy * dy < e.g[2] * e.g[2];
-                const double cote = (b[1] - a[1]) * (pt[0] - a[0]) - (b[0] - a[0]) * (pt[1] - a[1]);
-                if (dedans && cote * s > 0)
-                    d += 2 * s * pi;
-            }
-        }
-        total += d;
         i = e.lien;
     }
     return std::fabs(total) < pi ? -1 : 1;

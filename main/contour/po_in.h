@@ -22,6 +22,9 @@ void limelt99_p(int* kind, double* g, double* pt, int which);
 void coupe_elts99_p(int a, int b, double* pt, int* err);
 int sens_boucle99_p(int first, int side);
 
+// The winding angle under which pt sees a line or an arc; *sur when pt lies on it.
+double angle_vu_p(const elt_trav& e, double* pt, bool* sur);
+
 // The Boolean work area: the writer's position, the chain being built, the records' number.
 extern int groupe_cour_b, contour_cour_b, elt_cour_b, debut_chaine_b;
 int p_max_b();
