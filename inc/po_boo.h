@@ -34,5 +34,6 @@ void maj_int_so(int list, int from, int to);
 
 // The union (code 1), intersection (2) or difference (3) of the group `group` and the group
 // after it; *result the list of the result's contours, each counter-clockwise contour followed
-// by its holes (-1 when empty). 0; 6 when the area ran out (nothing of a result then).
+// by its holes (-1 when empty). 0; 6 when the area ran out: no result, and the area holds
+// nothing more of use until desalloc_mem_int.
 int operation_bool(int group, int code, int* result);
