@@ -92,6 +92,16 @@ int egalite_p(double* p, double* q);
 int decalee_contour_eba_tam(int cote, int raccord, int side2, double dist, double extra, int open, int first,
                             int last, int* first2, int* last2);
 
+// The tool paths of a tool of diameter diam, passes step apart, allowance left, clearing the
+// pocket of the buffer range first..last (the outer contour, then each island after an element
+// of kind 0); each path appended as lines and arcs followed by a separator of kind 0, the whole
+// in *first_out..*last_out (MAXTAM when none). 0; 6 an element that cannot be read or a full
+// buffer, or a full store; 19 no path; 44 a diameter <= 0 or a step within the tolerance; or
+// the code of ajoute_elt_tam. poche_tam runs a whole operation of the stores around it.
+int poche_tam(double diam, double step, double allowance, int first, int last, int* first_out, int* last_out);
+int calcul_poche_tam(double diam, double step, double allowance, int first, int last, int* first_out,
+                     int* last_out);
+
 // Intersection and trimming of work elements (points are three doubles).
 void intersecp(int k1, double* e1, int k2, double* e2, double* p1, double* p2, int* count);
 void intersecp99(int k1, double* e1, int k2, double* e2, double* p1, double* p2, int* count);
@@ -137,9 +147,32 @@ extern int icol_p;
 extern int icnt_eb;  // 1 in runs for the element buffer
 extern double pt_centre[2];
 void exec_co(int header, int remove_outer_islands, int corner_mode, int open_path, double distance, int* err);
+// The second instance: arcs never cut into more than half a turn over their sweep (" err
+// limcr1" on the standard output), crossings within 2 toler_po of the last point the same,
+// loops with gaps closed by straight segments; a header of direction 0 offset away from its
+// own direction without dropping outer islands; an outer loop kept when it holds the start.
+void exec_co99(int header, int remove_outer_islands, int corner_mode, int open_path, double distance, int* err);
 
 // Kept contours back into the sequence; the offset entry of element-buffer contours.
 int fusion_elt_p(elt_trav* p, elt_trav e, int* merged);
 void stock(int side, int level, int extra, int merge, int* first, int* last);
 void execcont(double d1, double d2, int side1, int side2, int corner1, int corner2, int open_path, int* contour);
 void contour_ouvert_p(int i, int* open);
+void execcont99(double d1, double d2, int side1, int side2, int corner1, int corner2, int open_path, int* contour);
+
+// The plain offset: the first group of the sequence (an outer contour header and its islands,
+// written from index 1 after init_poche) offset by distance with the second instance and
+// stored; *result its first stored header, 0 when nothing came out or a run failed.
+void exec_offset(double distance, int* result);
+// Offsets every contour of the group of *header and stores them; *first, *last the stored
+// headers; *err the offset core's error (nothing stored then).
+void offset_groupe_p(double distance, int* header, int* first, int* last, int* err);
+
+// Pocketing: tool-centre paths of a tool of diameter diam clearing the pockets written from
+// index 1 (an outer contour, its islands, the next pocket ...), passes step apart, allowance
+// left on walls and islands; *out the first path record (type: first element of the path,
+// lien: next path record, -1 after the last), 0 when none. 0; 44 a diameter <= 0 or a step
+// <= toler_po; 6 a full work, contour or sequence table (*out then holds the groups done).
+int execpocket(double diam, double step, double allowance, int* out);
+// Rework of a pocket cleared by a tool of diameter diam1 with a tool of diameter diam2; 0.
+int execpocket_rw(double diam1, double diam2, double step, double allowance, int* out);

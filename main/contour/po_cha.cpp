@@ -1,6 +1,6 @@
 // Work chains in the work table, the contour table, loading contours of the sequence into
 // chains, position tests on chains and the classification of outer contours and islands.
-#include "po_con.h"
+#include "po_in.h"
 
 #include "bd_max.h"
 
@@ -89,14 +89,16 @@ void libere_chaine_p(int first, int last)
     libre_p = first;
 }
 
-void coupe_elts_p(int a, int b, double* pt, int* err)
+namespace {
+
+void coupe_elts_regle(int a, int b, double* pt, int* err, void (*coupe)(int*, double*, double*, int))
 {
     *err = 0;
     for (int x : {a, b}) {
         elt_trav suite = t_trav[x];
         const int lien = t_trav[x].lien;
-        limelt_p(&t_trav[x].type, t_trav[x].g, pt, 1);
-        limelt_p(&suite.type, suite.g, pt, 2);
+        coupe(&t_trav[x].type, t_trav[x].g, pt, 1);
+        coupe(&suite.type, suite.g, pt, 2);
         int prev = x;
         const int ancien_frere = t_trav[x].frere;
         const int nouveau = libre_p;
@@ -108,6 +110,12 @@ void coupe_elts_p(int a, int b, double* pt, int* err)
         t_trav[x].frere = nouveau;
     }
 }
+
+}  // namespace
+
+void coupe_elts_p(int a, int b, double* pt, int* err) { coupe_elts_regle(a, b, pt, err, limelt_p); }
+
+void coupe_elts99_p(int a, int b, double* pt, int* err) { coupe_elts_regle(a, b, pt, err, limelt99_p); }
 
 void inverse_liens(int a, int b)
 {
@@ -183,6 +191,34 @@ void maj_int_so(int first, int last)
 
 // --- positions ------------------------------------------------------------------------------
 
+double angle_vu_p(const elt_trav& e, double* pt, bool* sur)
+{
+    *sur = app_elt_p(e.type, const_cast<double*>(e.g), pt) != 0;
+    if (*sur)
+        return 0.0;
+    double a[2], b[2];
+    extremites_p(e, a, b);
+    double d = angle_p(b[0] - pt[0], b[1] - pt[1]) - angle_p(a[0] - pt[0], a[1] - pt[1]);
+    if (d > pi)
+        d -= deux_pi;
+    else if (d < -pi)
+        d += deux_pi;
+    if (e.type == 3) {
+        if (std::fabs(std::fabs(d) - pi) < toler_po) {
+            d = e.g[4] - e.g[3];
+        } else {
+            // Between the chord and the arc the arc's sweep beyond the chord counts.
+            const double s = e.g[3] < e.g[4] ? 1.0 : -1.0;
+            const double dx = pt[0] - e.g[0], dy = pt[1] - e.g[1];
+            const bool dedans = dx * dx + dy * dy < e.g[2] * e.g[2];
+            const double cote = (b[1] - a[1]) * (pt[0] - a[0]) - (b[0] - a[0]) * (pt[1] - a[1]);
+            if (dedans && cote * s > 0)
+                d += 2 * s * pi;
+        }
+    }
+    return d;
+}
+
 int position_point_p(int first, double* pt)
 {
     double total = 0.0;
@@ -192,28 +228,10 @@ int position_point_p(int first, double* pt)
         lect_elt(&i, &e);
         if (e.type != 2 && e.type != 3)
             break;
-        if (app_elt_p(e.type, e.g, pt))
+        bool sur = false;
+        total += angle_vu_p(e, pt, &sur);
+        if (sur)
             return 0;
-        double a[2], b[2];
-        extremites_p(e, a, b);
-        double d = angle_p(b[0] - pt[0], b[1] - pt[1]) - angle_p(a[0] - pt[0], a[1] - pt[1]);
-        if (d > pi)
-            d -= deux_pi;
-        else if (d < -pi)
-            d += deux_pi;
-        if (e.type == 3) {
-            if (std::fabs(std::fabs(d) - pi) < toler_po) {
-                d = e.g[4] - e.g[3];
-            } else {
-                const double s = e.g[3] < e.g[4] ? 1.0 : -1.0;
-                const double dx = pt[0] - e.g[0], dy = pt[1] - e.g[1];
-                const bool dedans = dx * dx + dy * dy < e.g[2] * e.g[2];
-                const double cote = (b[1] - a[1]) * (pt[0] - a[0]) - (b[0] - a[0]) * (pt[1] - a[1]);
-                if (dedans && cote * s > 0)
-                    d += 2 * s * pi;
-            }
-        }
-        total += d;
         i = e.lien;
     }
     return std::fabs(total) < pi ? -1 : 1;
@@ -237,6 +255,25 @@ int position_contour_p(int a, int b)
     return 0;
 }
 
+namespace {
+
+int signe_boucle(double s, double l, int side)
+{
+    const double q = l < toler_po ? 0.0 : s / l;
+    if (std::fabs(q) < toler_po)
+        return 0;
+    return (q > 0 ? -1 : 1) * side;
+}
+
+// The area term and length of the straight segment a -> b.
+double corde(const double* a, const double* b, double* l)
+{
+    *l += std::hypot(b[0] - a[0], b[1] - a[1]);
+    return (b[0] - a[0]) * (a[1] + b[1]) / 2;
+}
+
+}  // namespace
+
 int sens_boucle_p(int first, int side)
 {
     double s = 0.0, l = 0.0;
@@ -247,10 +284,35 @@ int sens_boucle_p(int first, int side)
         s += surf_elt_p(e, &l);
         i = e.lien;
     }
-    const double q = l < toler_po ? 0.0 : s / l;
-    if (std::fabs(q) < toler_po)
-        return 0;
-    return (q > 0 ? -1 : 1) * side;
+    return signe_boucle(s, l, side);
+}
+
+// Record by record along the raw links, points passed over; a gap between two elements and
+// the way back from the last end to the first start count as straight segments.
+int sens_boucle99_p(int first, int side)
+{
+    double s = 0.0, l = 0.0, debut[2] = {0, 0}, prec[2] = {0, 0};
+    bool un = false;
+    int i = first;
+    for (int pas = 0; i >= 1 && pas <= MAXPOC; pas++) {
+        const elt_trav& e = t_trav[i];
+        if (e.type == 2 || e.type == 3) {
+            double a[2], b[2];
+            extremites_p(e, a, b);
+            if (un)
+                s += corde(prec, a, &l);
+            else
+                debut[0] = a[0], debut[1] = a[1], un = true;
+            s += surf_elt_p(e, &l);
+            prec[0] = b[0], prec[1] = b[1];
+        }
+        if (e.lien < 0)
+            break;
+        i = e.lien;
+    }
+    if (un)
+        s += corde(prec, debut, &l);
+    return signe_boucle(s, l, side);
 }
 
 // --- loading from the sequence --------------------------------------------------------------

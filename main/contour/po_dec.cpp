@@ -1,7 +1,7 @@
 // One contour of the sequence offset by a distance to one side: the offset elements joined,
 // extended or linked by arcs into one chain, and every crossing of the chain resolved into the
 // kept contours of the contour table.
-#include "po_con.h"
+#include "po_in.h"
 
 #include "bd_max.h"
 
@@ -47,8 +47,27 @@ double dans_tour(double a)
     return a;
 }
 
+// Where the two instances of the run differ.
+struct Regles {
+    void (*inter)(int, double*, int, double*, double*, double*, int*);
+    void (*coupe)(int*, double*, double*, int);
+    void (*coupe_elts)(int, int, double*, int*);
+    int (*sens)(int, int);
+    double dernier;     // a crossing within this many toler_po of the last point is the same
+    bool seconde;       // side 0 taken from the source; outer loops kept around the start
+};
+
+int egal_dans(const double* p, const double* q, double tol)
+{
+    return std::fabs(p[0] - q[0]) < tol && std::fabs(p[1] - q[1]) < tol ? 1 : 0;
+}
+
+constexpr Regles premiere = {intersecp, limelt_p, coupe_elts_p, sens_boucle_p, 1.0, false};
+constexpr Regles seconde = {intersecp99, limelt99_p, coupe_elts99_p, sens_boucle99_p, 2.0, true};
+
 // The state of one run.
 struct Course {
+    const Regles* r = &premiere;
     int side = 1;
     int kind = 11;
     int corner = 0;
@@ -266,7 +285,7 @@ void elt_decale_p(Course& c, elt_trav* out, int header)
         if (!(c.open == 1 && c.done == 1)) {
             double p1[3] = {0, 0, 0}, p2[3];
             int n = 0;
-            intersecp(c.A.type, c.A.g, c.B.type, c.B.g, p1, p2, &n);
+            c.r->inter(c.A.type, c.A.g, c.B.type, c.B.g, p1, p2, &n);
             elt_trav y{};
             if (n == 0 && c.corner == 1) {
                 bool prolonger = true;
@@ -279,21 +298,21 @@ void elt_decale_p(Course& c, elt_trav* out, int header)
                 if (prolonger && !est_point(c.A) && !est_point(c.B)) {
                     elt_trav x = prolonge_apres(c.A);
                     y = prolonge_avant(c.B);
-                    intersecp(y.type, y.g, x.type, x.g, p1, p2, &n);
+                    c.r->inter(y.type, y.g, x.type, x.g, p1, p2, &n);
                     if (n > 0)
                         n = 5;
                 }
             }
             if (n != 0) {
-                limelt_p(&c.A.type, c.A.g, p1, 1);
-                limelt_p(&c.B.type, c.B.g, p1, 2);
+                c.r->coupe(&c.A.type, c.A.g, p1, 1);
+                c.r->coupe(&c.B.type, c.B.g, p1, 2);
             } else {
                 c.state = 2;
             }
             if (c.done == 1 && c.corner == 1 && n == 5) {
                 c.state = 1;
                 elt_trav z = y;
-                limelt_p(&z.type, z.g, p1, 2);
+                c.r->coupe(&z.type, z.g, p1, 2);
                 z.src = c.B.src;
                 z.src2 = 0;
                 c.B = z;
@@ -340,16 +359,17 @@ void scanne(Course& c, int first, int stop, int position, elt_trav& e)
         if (!est_point(f)) {
             double p1[3] = {0, 0, 0}, p2[3] = {0, 0, 0};
             int n = 0;
-            intersecp(f.type, f.g, e.type, e.g, p1, p2, &n);
-            if (n >= 1 && c.a_dernier && egalite_p(p1, c.dernier)) {
-                if (n == 2 && !egalite_p(p2, c.dernier)) {
+            c.r->inter(f.type, f.g, e.type, e.g, p1, p2, &n);
+            const double t = c.r->dernier * toler_po;
+            if (n >= 1 && c.a_dernier && egal_dans(p1, c.dernier, t)) {
+                if (n == 2 && !egal_dans(p2, c.dernier, t)) {
                     p1[0] = p2[0], p1[1] = p2[1];
                 } else {
                     n = 0;
                 }
             }
             if (n >= 1) {
-                limelt_p(&e.type, e.g, p1, 1);
+                c.r->coupe(&e.type, e.g, p1, 1);
                 c.croise[0] = p1[0], c.croise[1] = p1[1];
                 c.hit = i;
                 c.hitc = position;
@@ -391,10 +411,14 @@ void corrige_table(int old, int now)
 
 void decide_boucle(Course& c, int L, int n, int t)
 {
-    const int d = sens_boucle_p(L, c.side);
+    const int d = c.r->sens(L, c.side);
     bool garde = d == 1;
     if (!garde) {
-        if (c.kind == 11) {
+        if (c.kind == 11 && c.r->seconde) {
+            double s[2];
+            debut(t_trav[idebut_p], s);
+            garde = position_point_p(L, s) == 1;
+        } else if (c.kind == 11) {
             garde = false;
         } else if (m_ilot == 0) {
             garde = true;
@@ -438,7 +462,7 @@ void resout(Course& c)
 {
     const int h = c.hit, n = c.cur, k = c.hitc;
     int e = 0;
-    coupe_elts_p(h, n, c.croise, &e);
+    c.r->coupe_elts(h, n, c.croise, &e);
     if (e != 0) {
         c.err = 1;
         c.found = 0;
@@ -452,7 +476,7 @@ void resout(Course& c)
     if (k == p_poche) {
         inverse_liens(h, n);
         t_trav[n].lien = -std::abs(t_trav[n].lien);
-        if (sens_boucle_p(h2, c.side) == 0) {
+        if (c.r->sens(h2, c.side) == 0) {
             t_trav[n].lien = std::abs(t_trav[n].lien);
             inverse_liens(h, n);
             c.cur = n2;
@@ -542,11 +566,12 @@ void choix_contour_eb_p(void)
     p_poche = 2;
 }
 
-}  // namespace
 
-void exec_co(int header, int remove_outer_islands, int corner_mode, int open_path, double distance, int* err)
+void course_p(const Regles& r, int header, int remove_outer_islands, int corner_mode, int open_path,
+              double distance, int* err)
 {
     Course c;
+    c.r = &r;
     m_ilot = 0;
     idepart_t = header;
     elt_trav h;
@@ -555,6 +580,11 @@ void exec_co(int header, int remove_outer_islands, int corner_mode, int open_pat
         return;
     }
     c.side = int(h.g[6]);
+    if (c.side == 0 && r.seconde && icnt_eb == 0) {
+        // The side opposite to the source's own direction; no outer island goes then.
+        c.side = -sens_cont_seque(header);
+        remove_outer_islands = 0;
+    }
     if (c.side == 0)
         c.side = 1;
     c.kind = open_path == 1 ? 12 : std::abs(h.type);
@@ -632,4 +662,16 @@ void exec_co(int header, int remove_outer_islands, int corner_mode, int open_pat
             choix_contour_eb_p();
     }
     *err = c.err;
+}
+
+}  // namespace
+
+void exec_co(int header, int remove_outer_islands, int corner_mode, int open_path, double distance, int* err)
+{
+    course_p(premiere, header, remove_outer_islands, corner_mode, open_path, distance, err);
+}
+
+void exec_co99(int header, int remove_outer_islands, int corner_mode, int open_path, double distance, int* err)
+{
+    course_p(seconde, header, remove_outer_islands, corner_mode, open_path, distance, err);
 }

@@ -1,11 +1,13 @@
 // Intersection of two work elements, trimming at a point, the corner test of the offsets and
 // the point/element tests they share. Points are three doubles, the third carried along.
-#include "po_con.h"
+#include "po_in.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
+constexpr double pi = 3.141592653589793;
 constexpr double deux_pi = 6.283185307179586;
 constexpr double seuil = 1e-10;
 
@@ -178,7 +180,29 @@ void limelt_p(int* kind, double* g, double* pt, int which)
     }
 }
 
-void intersecp(int k1, double* e1, int k2, double* e2, double* p1, double* p2, int* count)
+void limelt99_p(int* kind, double* g, double* pt, int which)
+{
+    if (*kind != 3) {
+        limelt_p(kind, g, pt, which);
+        return;
+    }
+    int k = *kind;
+    double c[5] = {g[0], g[1], g[2], g[3], g[4]};
+    limelt_p(&k, c, pt, which);
+    if (k == 3 && std::fabs(c[4] - c[3]) > std::fabs(g[4] - g[3]) + pi) {
+        std::fputs(" err limcr1\n", stdout);
+        return;
+    }
+    *kind = k;
+    for (int i = 0; i < 5; i++)
+        g[i] = c[i];
+}
+
+namespace {
+
+// Both instances: the second orders two points with its guarded cut.
+void intersecte(int k1, double* e1, int k2, double* e2, double* p1, double* p2, int* count,
+                void (*coupe)(int*, double*, double*, int))
 {
     double g1[5], g2[5];
     for (int i = 0; i < 5; i++)
@@ -228,7 +252,7 @@ void intersecp(int k1, double* e1, int k2, double* e2, double* p1, double* p2, i
             // P1 first along element 2.
             int k = k2;
             double c[5] = {g2[0], g2[1], g2[2], g2[3], g2[4]};
-            limelt_p(&k, c, p1, 1);
+            coupe(&k, c, p1, 1);
             if (k != 1) {
                 if (dist_elt_p(p2, k, c) < toler_po) {
                     double t[3];
@@ -248,9 +272,16 @@ void intersecp(int k1, double* e1, int k2, double* e2, double* p1, double* p2, i
     }
 }
 
+}  // namespace
+
+void intersecp(int k1, double* e1, int k2, double* e2, double* p1, double* p2, int* count)
+{
+    intersecte(k1, e1, k2, e2, p1, p2, count, limelt_p);
+}
+
 void intersecp99(int k1, double* e1, int k2, double* e2, double* p1, double* p2, int* count)
 {
-    intersecp(k1, e1, k2, e2, p1, p2, count);
+    intersecte(k1, e1, k2, e2, p1, p2, count, limelt99_p);
 }
 
 int raccordement_p(int side, double* t1, double* t2)

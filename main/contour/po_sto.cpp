@@ -140,7 +140,12 @@ void contour_ouvert_p(int i, int* open)
     *open = std::fabs(a2[0] - b1[0]) > toler_po || std::fabs(a2[1] - b1[1]) > toler_po ? 1 : 0;
 }
 
-void execcont(double d1, double d2, int side1, int side2, int corner1, int corner2, int open_path, int* contour)
+namespace {
+
+using Course = void (*)(int, int, int, int, double, int*);
+
+void execcont_p(Course run, double d1, double d2, int side1, int side2, int corner1, int corner2, int open_path,
+                int* contour)
 {
     icnt_eb = 1;
     const int libre = ifentp;
@@ -162,7 +167,7 @@ void execcont(double d1, double d2, int side1, int side2, int corner1, int corne
             modif_seque(h, t);
             err = 0;
             p_poche = 1;
-            exec_co(h, 0, corner1, open_path, d1 + d2, &err);
+            run(h, 0, corner1, open_path, d1 + d2, &err);
             if (err == 0 && erreur_seque == 0)
                 stock(side1 != 0 ? side : -side, level + 1, 0, 1, contour, &last);
             erase_trav();
@@ -175,7 +180,7 @@ void execcont(double d1, double d2, int side1, int side2, int corner1, int corne
                 modif_seque(h, t);
                 err = 0;
                 p_poche = 1;
-                exec_co(h, 0, corner2, open_path, d1, &err);
+                run(h, 0, corner2, open_path, d1, &err);
                 if (err == 0 && erreur_seque == 0)
                     stock(0, t.niveau, 0, 1, contour, &last);
                 erase_trav();
@@ -194,4 +199,16 @@ void execcont(double d1, double d2, int side1, int side2, int corner1, int corne
         *contour = 0;
     ifentp = libre;
     icnt_eb = 0;
+}
+
+}  // namespace
+
+void execcont(double d1, double d2, int side1, int side2, int corner1, int corner2, int open_path, int* contour)
+{
+    execcont_p(exec_co, d1, d2, side1, side2, corner1, corner2, open_path, contour);
+}
+
+void execcont99(double d1, double d2, int side1, int side2, int corner1, int corner2, int open_path, int* contour)
+{
+    execcont_p(exec_co99, d1, d2, side1, side2, corner1, corner2, open_path, contour);
 }

@@ -1,8 +1,10 @@
-// Contours of the element buffer offset through the contour geometry: the buffer's elements
-// become work elements, the offset is stored back as new buffer elements.
+// Contours of the element buffer offset or pocketed through the contour geometry: the buffer's
+// elements become work elements, the offset or the tool paths are stored back as new buffer
+// elements.
 #include "po_con.h"
 
 #include "ba_cal.h"
+#include "ba_tam.h"
 #include "bd_max.h"
 #include "bd_olt.h"
 #include "bd_tam.h"
@@ -150,4 +152,84 @@ int decalee_contour_eba_tam(int side, int corner, int side2, double dist, double
     }
     ferme_poche();
     return 0;
+}
+
+int calcul_poche_tam(double diam, double step, double allowance, int first, int last, int* first_out, int* last_out)
+{
+    *first_out = *last_out = MAXTAM;
+    if (lit_tam(first) != 1)
+        return 6;
+    int32_t long1 = 0;
+    int e = 0;
+    l_ltam(1, &long1, &e);
+    const int couche = l_couchetam(first), couleur = l_colortam(first);
+    ecriture_poche_elt(11, 0, 0, 0, 0, 0, 0, 0);
+    for (int k = first; k <= last; k++) {
+        if (lit_tam(k) != 1)
+            return 6;
+        const bool trigo = l_senstam() == 1;
+        const int kind = l_typetam(k);
+        double c[9], g[7];
+        l_fcatam(c);
+        if (kind == 2 || kind == 3) {
+            vers_elt(kind, c, trigo, g);
+            ecriture_poche_elt(kind, g[0], g[1], g[2], g[3], g[4], 0, 0);
+        } else if (kind == 0) {
+            ecriture_poche_elt(12, 0, 0, 0, 0, 0, 0, 0);
+        }
+    }
+    if (erreur_seque != 0)
+        return 6;
+    int paths = 0;
+    const int r = execpocket(diam, step, allowance, &paths);
+    if (r != 0)
+        return r;
+    if (paths <= 0)
+        return 19;
+    *first_out = *last_out = dernier_tam() + 1;
+    raz_tam();
+    e_ltam(1, long1, &e);
+    for (int rec = paths, n = 0; rec >= 1 && n <= MAXTRA_gen; n++) {
+        elt_trav p;
+        if (lect_seque(rec, &p) != 0)
+            return 6;
+        for (int i = p.type, pas = 0; i >= 1 && pas <= MAXTRA_gen; pas++) {
+            elt_trav x;
+            if (lect_seque(i, &x) != 0)
+                return 6;
+            if (x.type == 2 || x.type == 3) {
+                double c[9];
+                bool trigo;
+                x.g[5] = x.g[6] = 0.0;
+                vers_tam(x, c, &trigo);
+                if (trigo)
+                    e_sensttam();
+                else
+                    e_senshtam();
+                e_fcatam(c);
+                e_typtamreel(5000 + x.type);
+                const int code = ajoute_elt_tam(x.type, couche, couleur, last_out);
+                if (code != 0)
+                    return code;
+            }
+            i = std::abs(x.lien);
+        }
+        const double zero[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+        e_fcatam(zero);
+        e_typtamreel(0);
+        const int code = ajoute_elt_tam(0, couche, couleur, last_out);
+        if (code != 0)
+            return code;
+        rec = p.lien;
+    }
+    return 0;
+}
+
+int poche_tam(double diam, double step, double allowance, int first, int last, int* first_out, int* last_out)
+{
+    int err = 0;
+    init_poche(tolC, &err);
+    const int r = calcul_poche_tam(diam, step, allowance, first, last, first_out, last_out);
+    ferme_poche();
+    return r;
 }

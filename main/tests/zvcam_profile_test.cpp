@@ -3,6 +3,8 @@
 // with the chain's questions answered by their buttons, and the window's pixels read back.
 #include "zvcam_program.h"
 
+#include <fstream>
+
 namespace {
 
 // Replaces the text of a panel field and validates it with Return.
@@ -134,6 +136,104 @@ TEST_F(ParallelProfileOnScreen, ARectanglePickedSideBySideIsOffsetOutwardByTheAn
     EXPECT_EQ(nb_hors, 72);
     for (const auto& e : rates)
         ADD_FAILURE() << e.ou << " (" << e.x << ", " << e.y << ") " << (e.sur ? "not lit" : "lit");
+}
+
+// Two typed segments and their fillet of radius 10 make an open profile of a line, an arc and a
+// line; its parallel at 6 on the right, the outside of the turn, is drawn where the closed form
+// puts it: the lines 6 away, the arc about the same centre with radius 16, as an arc.
+class ParallelArcOnScreen : public DessinOnScreen {
+  protected:
+    void SetUp() override
+    {
+        Program::SetUp();
+        std::ofstream ini(dir_ / "DEFAULT.INI");
+        ini << "#  Fichier de type config      : Ne pas modifier cette Ligne\n\n"
+               "# -- Bstate --\n   |BSTATE|126|0|\n   |BSTATE|2|1|\n";
+    }
+};
+
+TEST_F(ParallelArcOnScreen, AFilletedProfileIsOffsetWithItsArcAsAnArc)
+{
+    const double D = 6, R = 10;
+    bool panneau = false, premier = false, dernier = false;
+    struct Rate {
+        double u, v;
+        bool sur;
+        const char* ou;
+    };
+    std::vector<Rate> rates;
+    int nb_sur = 0, nb_hors = 0;
+    const Geste options = regarde([&](Display* d, int, int) {
+        Window w = attend_fenetre(d, "Parallel profile");
+        if (!w) return;
+        const Place p = place(d, w);
+        std::vector<Window> f;
+        feuilles(d, w, &f);
+        std::vector<Place> champs;
+        for (Window c : f)
+            if (Place q = place(d, c); q.x > p.x + p.l / 2 && q.h > 10) champs.push_back(q);
+        std::sort(champs.begin(), champs.end(), [](auto& a, auto& b) { return a.y < b.y; });
+        if (champs.size() != 4) return;
+        remplit(d, champs[0], "2");
+        remplit(d, champs[1], "2");
+        remplit(d, champs[2], "6");
+        panneau = true;
+    });
+    auto pique = [&](double u, double v, bool* vu) {
+        return regarde([this, u, v, vu](Display* d, int, int) {
+            if (s_ <= 0) return;
+            const P e = ecran(u, v);
+            zvtest::fake_click(d, int(std::lround(e[0])), int(std::lround(e[1])));
+            *vu = accepte(d);
+        });
+    };
+    const Geste vue = regarde([&](Display* d, int, int) {
+        if (s_ <= 0) return;
+        // The offset along the lower line, round the arc and up the right line; the band between
+        // at half the distance and the outside half the distance beyond.
+        struct Lieu {
+            double u, v, nu, nv;  // a point of the offset and the unit normal away from the source
+            const char* ou;
+        };
+        std::vector<Lieu> lieux;
+        for (int k = 1; k <= 9; ++k) {
+            lieux.push_back({-80 + 6.0 * k, -40 - D, 0, -1, "lower line"});
+            lieux.push_back({-10 + D, -30 + 3.0 * k, 1, 0, "right line"});  // below the axis and the origin
+            const double a = -M_PI / 2 + k * M_PI / 20;
+            lieux.push_back({-20 + (R + D) * std::cos(a), -30 + (R + D) * std::sin(a), std::cos(a), std::sin(a), "arc"});
+        }
+        const P a = ecran(-90, 30), b = ecran(10, -60);
+        Image im(d, int(a[0]), int(a[1]), int(b[0] - a[0]), int(b[1] - a[1]));
+        for (int i = 0; i < 100 && !im.ok(); ++i) usleep(100000);
+        auto teste = [&](double u, double v, bool sur, const char* ou) {
+            const P e = ecran(u, v);
+            const bool allume = im.lit_near(int(std::lround(e[0])), int(std::lround(e[1])), 2);
+            (sur ? nb_sur : nb_hors)++;
+            if (allume != sur) rates.push_back({u, v, sur, ou});
+        };
+        for (const Lieu& l : lieux) {
+            teste(l.u, l.v, true, l.ou);
+            teste(l.u - l.nu * D / 2, l.v - l.nv * D / 2, false, l.ou);
+            teste(l.u + l.nu * D / 2, l.v + l.nv * D / 2, false, l.ou);
+        }
+        photo("parallel_arc");
+    });
+    std::vector<Geste> g = {frappe("!213"), frappe("-80,-40"), frappe("70,0"), frappe("0,60"), touche(XK_Escape),
+                            regarde([this](Display* d, int x, int y) { mesure_vue(d, x, y, &s_, &x0_, &y0_); }),
+                            frappe("!20016"), clic(-25, -40, 1, false), clic(-10, -32, 1, true), frappe("10"),
+                            clic(-60, -40, 1, true), clic(-10, 5, 1, true), touche(XK_Escape),
+                            frappe("!291"), options, pique(-60, -40, &premier), pique(-10, 5, &dernier), vue, FIN,
+                            touche(XK_n)};
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 0) << "no segment drawn";
+    EXPECT_TRUE(panneau) << "the panel of the command with its four fields";
+    EXPECT_TRUE(premier) << "the question after the first element";
+    EXPECT_TRUE(dernier) << "the question after the last element";
+    EXPECT_EQ(nb_sur, 27);
+    EXPECT_EQ(nb_hors, 54);
+    for (const auto& e : rates)
+        ADD_FAILURE() << e.ou << " (" << e.u << ", " << e.v << ") " << (e.sur ? "not lit" : "lit");
 }
 
 // The texts of one message file of the installation, by group and number.
