@@ -1040,11 +1040,11 @@ void montre_agt(int r)
 
 // A surface picked with the reference input: 0 taken (its record, patch and layer), 35 back,
 // another code; *pris false when it was refused.
-int pique_surface(int code, int* plan, bool premier, AGC_ELT* x, CARREAU* c, int* couche, int* fen, bool* pris)
+int pique_surface(int, int* plan, bool premier, AGC_ELT* x, CARREAU* c, int* couche, int* fen, bool* pris)
 {
     *pris = false;
     AGT_RECHERCHE q;
-    bufi[0] = 25, bufi[1] = 4, bufi[2] = code, bufi[9] = FILTRE_SURFACES;
+    bufi[0] = 25, bufi[1] = 4, bufi[2] = FILTRE_SURFACES;
     const int r = agt_elt_reference(&q);
     if (r) return r;
     if (q.pos1 <= 0 || q.pos1 >= MAXELT_gen) return 0;
@@ -1514,7 +1514,7 @@ int cree_surf_unique(int code, int)
         if (p.etape == 1) {
             AGT_ENTREE e;
             AGT_RECHERCHE q;
-            bufi[0] = W ? 100 : 99, bufi[1] = 4, bufi[2] = code, bufi[9] = FILTRE_SURFACES;
+            bufi[0] = W ? 100 : 99, bufi[1] = 4, bufi[2] = FILTRE_SURFACES;
             const int r = agt_ref_volee_ret(&e, &q);
             if (e.fen > 0) fen = e.fen;
             const int n = int(sel.size());

@@ -12,11 +12,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The element search of the tests answers with this surface wherever the click falls.
+// The element search of the tests answers with this surface wherever the click falls, or with
+// the next of a queue.
 int surface_piquee = 0;
+std::vector<int> file_piquee;
 int pique_surface(int, int, int, int, double x, double y, double pt[3], int* plane, int* p0, int* m0, int* p1, int* m1,
                   int* type, int* kind)
 {
+    if (!file_piquee.empty()) surface_piquee = file_piquee.front(), file_piquee.erase(file_piquee.begin());
     pt[0] = x, pt[1] = y, pt[2] = 0;
     if (*plane <= 0) *plane = 0;
     *p0 = surface_piquee, *m0 = 0, *p1 = -1, *m1 = 0;
@@ -47,7 +50,7 @@ protected:
         return n;
     }
     // A flat bicubic surface over [x0, x0 + 90] x [y0, y0 + 90], drawn in the window.
-    int surface(double x0, double y0)
+    int surface(double x0, double y0, double z1 = 0)
     {
         const int n = aj_bdd_elt();
         e_type(110, n), e_plan(0, n), e_exis(n), e_visu(n), e_color(3, n);
@@ -63,7 +66,7 @@ protected:
         for (int j = 0; j < 4; j++)
             for (int i = 0; i < 4; i++) {
                 double* p = c.adrpts + 3 * (i + 4 * j);
-                p[0] = x0 + 30 * i, p[1] = y0 + 30 * j, p[2] = 0;
+                p[0] = x0 + 30 * i, p[1] = y0 + 30 * j, p[2] = z1 * i * (3 - i);
             }
         for (int k = 0; k < 3; k++) c.mincar[k] = infiniC, c.maxcar[k] = -infiniC;
         min_max_poles(0, 4, 4, c.adrpts, c.mincar, c.maxcar);
@@ -74,6 +77,14 @@ protected:
         traitebdddra(n);
         redessine_c(fen_, 0);
         return n;
+    }
+    // The elements that live, with their type, colour, coordinates and history.
+    static std::vector<std::tuple<int, int, int, std::vector<double>, std::vector<int>>> vivants()
+    {
+        std::vector<std::tuple<int, int, int, std::vector<double>, std::vector<int>>> v;
+        for (int e = 12; !fin_elt(e); e++)
+            if (valid_elt(e) && l_type(e) > 0) v.emplace_back(e, l_type(e), l_color(e), getest::coords(e), getest::record(e).ent);
+        return v;
     }
     static int derniere_surface()
     {
@@ -165,6 +176,51 @@ TEST_F(SurfaceDialogues, ParallelSurfaceFromItsDialogue)
     EXPECT_EQ(nofo_dmoins, 150);
     EXPECT_EQ(noel_dmoins, e);
     for (double u : {0.1, 0.5, 0.9}) EXPECT_NEAR(std::fabs(sucmd::point_element(e, u, 1 - u)[2]), 12, 1e-9);
+}
+
+// Two surfaces side by side picked as one row, the row and the selection ended by Return: one
+// surface in their place, each of its halves a piece, the pieces deleted and the undo of a link
+// recorded. Two surfaces apart: the merge is refused (310) and the piece is as it was, colours
+// of the selection given back.
+TEST_F(SurfaceDialogues, MergeOfAPickedRow)
+{
+    const int a = surface(100, 100, 2), b = surface(190, 100, -1);
+    const int c = surface(400, 100);
+    auto fusionne = [&](double x1, double x2) {
+        return joue([] { return cree_surf_unique(20264, MAXELT_gen); },
+                    [&] {
+                        clique4(99, x1, 100);
+                        clique4(99, x2, 100);
+                        EXPECT_TRUE(attend_invite(99, 4));
+                        saisit("");
+                        EXPECT_TRUE(attend_invite(100, 4));
+                        saisit("");
+                    });
+    };
+    const auto avant = vivants();
+    nofo_dmoins = 0;
+    EXPECT_EQ(fusionne(150, 450), 0);
+    EXPECT_GT(ferme_fenetre_erreur(), 0) << "the refusal is shown";
+    EXPECT_TRUE(vivants() == avant) << "a refused merge leaves the piece, colours given back";
+    EXPECT_EQ(nofo_dmoins, 0) << "and no undo";
+    CARREAU pa, pb;
+    ASSERT_EQ(l_carreau_surface(&pa, 0, 0, a), 1);
+    ASSERT_EQ(l_carreau_surface(&pb, 0, 0, b), 1);
+    pa.cas = pb.cas = 1, pa.rat = pb.rat = 0;
+    std::vector<sucmd::P3> attendus;
+    for (double t : {0.2, 0.7}) {
+        double x[3], y[3];
+        point_carreau(pa, t, 0.4, x), point_carreau(pb, t, 0.4, y);
+        attendus.push_back({x[0], x[1], x[2]}), attendus.push_back({y[0], y[1], y[2]});
+    }
+    EXPECT_EQ(fusionne(150, 230), 20264);
+    const int e = derniere_surface();
+    ASSERT_GT(e, c);
+    EXPECT_FALSE(valid_elt(a) && l_exis(a)) << "the pieces are deleted";
+    EXPECT_EQ(nofo_dmoins, 158);
+    const double u[4] = {0.1, 0.6, 0.35, 0.85};
+    for (int k = 0; k < 4; k++)
+        EXPECT_LT(sucmd::dist(sucmd::point_element(e, u[k], 0.4), attendus[size_t(k)]), 1e-9) << k;
 }
 
 }  // namespace
