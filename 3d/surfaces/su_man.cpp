@@ -596,27 +596,16 @@ int decale_surface_generale(const SURF& h, int plan, int plan_carreau, double di
 // The element's surface built into grid g (nu x nv) stored, or the element marked not existing.
 int termine_exec(int elt, int r, CARREAU** g, int nu, int nv, int type, const double* boite)
 {
-    if (r) {
-        if (g) libere_liste_carreau(g, nu, nv);
-        a_exis(elt);
-        return r;
-    }
-    su_stocke(elt, nu, nv, g, type, type - 109, type == 111 || type == 113, boite);
-    return 0;
+    return su_termine(elt, r, g, nu, nv, type, type == 111 || type == 113, boite);
 }
-
 }  // namespace
 
 int ecrit_surf_parallele(int trait, int couche, int niveau, int couleur, int nb, int nbu, int nbv, int plan,
                          int entier3, int source, int cote, double distance, double d6, int d7, double d8, int d9,
                          double d10, int* elt)
 {
-    if (const int r = su_element(1, elt)) return r;
+    if (const int r = su_historique(1, elt, HISTOIRE_PARALLELE, HISTOIRE_PARALLELE, 4, 1, 11)) return r;
     const int e = *elt;
-    if (!cre_his(e) || !all_ent_his(4, e) || !all_tri_his(1, e) || !all_dou_his(11, e)) return 6;
-    e_ent_his(0, HISTOIRE_PARALLELE, e);
-    e_ent_his(1, HISTOIRE_PARALLELE, e);
-    e_ent_his(2, 1, e);
     e_ent_his(3, entier3, e);
     TRIPLET t;
     init_triplet(&t);
