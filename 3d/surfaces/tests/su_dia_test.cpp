@@ -223,4 +223,39 @@ TEST_F(SurfaceDialogues, MergeOfAPickedRow)
         EXPECT_LT(sucmd::dist(sucmd::point_element(e, u[k], 0.4), attendus[size_t(k)]), 1e-9) << k;
 }
 
+// The sub-surface dialogue: the surface picked, its bottom limit stepped forward, then back
+// (the limit returns to 0), the top limit chosen and typed: the part of the surface below
+// v = 0.6, at the mapped parameters.
+TEST_F(SurfaceDialogues, SubSurfaceOfATypedLimit)
+{
+    const int s = surface(100, 100, 3);
+    const int r = joue([] { return cree_surf_isoparam(20253, MAXELT_gen); },
+                       [&] {
+                           clique4(25, 150, 100);
+                           repond("B");
+                           repond("F");
+                           EXPECT_TRUE(question_posee("Question"));
+                           std::this_thread::sleep_for(300ms);
+                           retour();
+                           repond("T");
+                           repond("V");
+                           tape_valeur(43, 4, "0.6");
+                       });
+    EXPECT_EQ(r, 20253);
+    const int e = derniere_surface();
+    ASSERT_GT(e, s);
+    const getest::Record h = getest::record(e);
+    ASSERT_GE(h.dou.size(), 4u);
+    EXPECT_EQ(std::vector<double>(h.dou.begin(), h.dou.begin() + 4), (std::vector<double>{0, 0.6, 0, 1}));
+    CARREAU c;
+    ASSERT_EQ(l_carreau_surface(&c, 0, 0, s), 1);
+    c.cas = 1, c.rat = 0;
+    for (double u : {0.0, 0.3, 0.8})
+        for (double t : {0.0, 0.5, 1.0}) {
+            double y[3];
+            point_carreau(c, u, 0.6 * t, y);
+            EXPECT_LT(sucmd::dist(sucmd::point_element(e, u, t), {y[0], y[1], y[2]}), 1e-9) << u << " " << t;
+        }
+}
+
 }  // namespace
