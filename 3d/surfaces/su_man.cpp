@@ -1027,6 +1027,37 @@ void montre_agt(int r)
     else if (r < 0) agt_error(r);
 }
 
+// A new element created through the programming interface with history h (taken over): a
+// surface of the type, or a curve, on the layer and plane, with the settings' line style,
+// colour and display counts; 0 or the creation's code, *e the element.
+int cree_par_interface(AGC_HISTOGEO& h, int code, int histoire, int type, int couche, int plan, int* e)
+{
+    h.typdef = code, h.nofo = histoire, h.libre = 0;
+    AGC_ELT n;
+    agc_init_elt(&n);
+    n.type = type, n.trait = istate[0], n.couche = couche, n.couleur = istate[2], n.plan = plan;
+    if (type >= 110) {
+        n.tsur = 1;
+        init_surface(&n.sur);
+        n.sur.nb = istate[33], n.sur.nbu = istate[31], n.sur.nbv = istate[32];
+    } else {
+        n.tcou = 1;
+        init_courbe(&n.cou);
+        n.cou.nb = istate[33];
+    }
+    n.histo = &h;
+    const int r = agc_cree_element(&n);
+    *e = n.pos_bdd;
+    return r;
+}
+
+// A failed creation: what it added goes and the failure is shown.
+void echec_creation(int e, int fin, int r)
+{
+    supprime_ajouts(e, fin);
+    montre_agt(r);
+}
+
 // A surface picked with the reference input: 0 taken (its record, patch and layer), 35 back,
 // another code; *pris false when it was refused.
 int pique_surface(int, int* plan, bool premier, AGC_ELT* x, CARREAU* c, int* couche, int* fen, bool* pris)
@@ -1210,36 +1241,21 @@ int cree_surf_isoparam(int code, int)
     }
     if (statut == 0) {
         const int fin = fin_table();
-        AGC_ELT n;
-        agc_init_elt(&n);
         AGC_HISTOGEO h;
         agc_alloue_init_histo_geo(1, &h);
-        h.typdef = code, h.nofo = 20215, h.libre = 0;
         init_triplet(&h.tri[0]);
         h.tri[0].p0 = x.pos_bdd, h.tri[0].p1 = MAXELT_gen;
         h.poi0 = h.poi1 = MAXELT_gen;
         for (int i = 0; i < 4; i++) h.vec[i] = lim[i];
-        n.type = sous ? 110 : 100;
-        n.trait = istate[0], n.couche = couche, n.couleur = istate[2], n.plan = plan;
-        if (sous) {
-            n.tsur = 1;
-            init_surface(&n.sur);
-            n.sur.nb = istate[33], n.sur.nbu = istate[31], n.sur.nbv = istate[32];
-        } else {
-            n.tcou = 1;
-            init_courbe(&n.cou);
-            n.cou.nb = istate[33];
-        }
-        n.histo = &h;
-        const int r = agc_cree_element(&n);
+        int e = MAXELT_gen;
+        const int r = cree_par_interface(h, code, 20215, sous ? 110 : 100, couche, plan, &e);
         if (r == 0) {
-            agc_prep_dmoins(code, 150, fen, n.pos_bdd);
+            agc_prep_dmoins(code, 150, fen, e);
             bufi[0] = fen;
-            agt_trace_elt(n.pos_bdd);
+            agt_trace_elt(e);
             statut = code;
         } else {
-            supprime_ajouts(n.pos_bdd, fin);
-            montre_agt(r);
+            echec_creation(e, fin, r);
         }
     }
     g.reset();
@@ -1445,21 +1461,14 @@ int cree_surf_lien(int code, int)
     }
     if (statut == 0) {
         const int fin = fin_table();
-        AGC_ELT n;
-        agc_init_elt(&n);
         AGC_HISTOGEO h;
         agc_alloue_init_histo_geo(0, &h);
-        h.typdef = code, h.nofo = HISTOIRE_LIEN, h.libre = 0;
         h.poi0 = x[0].pos_bdd, h.poi1 = x[1].pos_bdd, h.mod0 = bords[0], h.mod1 = bords[1];
         h.vec[6] = rstate[22];
-        n.type = 113, n.trait = istate[0], n.couche = couche, n.couleur = istate[2], n.plan = plan_nouveau;
-        n.tsur = 1;
-        init_surface(&n.sur);
-        n.sur.nb = istate[33], n.sur.nbu = istate[31], n.sur.nbv = istate[32];
-        n.histo = &h;
-        const int r = agc_cree_element(&n);
+        int e = MAXELT_gen;
+        const int r = cree_par_interface(h, code, HISTOIRE_LIEN, 113, couche, plan_nouveau, &e);
         if (r == 0) {
-            agc_prep_dmoins(code, 158, fen, n.pos_bdd);
+            agc_prep_dmoins(code, 158, fen, e);
             if (code == 20263)
                 for (int k = 0; k < 2; k++) {
                     if (k == 1 && x[1].pos_bdd == x[0].pos_bdd) break;
@@ -1468,11 +1477,10 @@ int cree_surf_lien(int code, int)
                     agc_supprime_elt(x[k].pos_bdd);
                 }
             bufi[0] = fen;
-            agt_trace_elt(n.pos_bdd);
+            agt_trace_elt(e);
             statut = code;
         } else {
-            supprime_ajouts(n.pos_bdd, fin);
-            montre_agt(r);
+            echec_creation(e, fin, r);
         }
     }
     agt_allumefctm(code, 15);
@@ -1555,35 +1563,27 @@ int cree_surf_unique(int code, int)
     } else {
         const int fin = fin_table();
         const int n = int(sel.size());
-        AGC_ELT x;
-        agc_init_elt(&x);
         AGC_HISTOGEO h;
         agc_alloue_init_histo_geo(n, &h);
-        h.typdef = code, h.nofo = HISTOIRE_UNIQUE, h.libre = 0;
         for (int k = 0; k < n; k++) {
             init_triplet(&h.tri[k]);
             h.tri[k].p0 = sel[size_t(k)], h.tri[k].p1 = MAXELT_gen;
         }
         h.poi0 = h.poi1 = MAXELT_gen, h.mod0 = W, h.mod1 = H;
-        x.type = 112, x.trait = istate[0], x.couche = couche, x.couleur = istate[2], x.plan = plan_nouveau;
-        x.tsur = 1;
-        init_surface(&x.sur);
-        x.sur.nb = istate[33], x.sur.nbu = istate[31], x.sur.nbv = istate[32];
-        x.histo = &h;
-        const int r = agc_cree_element(&x);
+        int e = MAXELT_gen;
+        const int r = cree_par_interface(h, code, HISTOIRE_UNIQUE, 112, couche, plan_nouveau, &e);
         if (r == 0) {
-            agc_prep_dmoins(code, 158, fen, x.pos_bdd);
-            for (int e : sel) {
+            agc_prep_dmoins(code, 158, fen, e);
+            for (int k : sel) {
                 bufi[0] = fen, bufi[1] = -4;
-                agt_trace_elt(e);
-                agc_supprime_elt(e);
+                agt_trace_elt(k);
+                agc_supprime_elt(k);
             }
             bufi[0] = fen;
-            agt_trace_elt(x.pos_bdd);
+            agt_trace_elt(e);
             statut = code;
         } else {
-            supprime_ajouts(x.pos_bdd, fin);
-            montre_agt(r);
+            echec_creation(e, fin, r);
             redessine();
         }
     }

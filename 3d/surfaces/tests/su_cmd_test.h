@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "ba_cal.h"
@@ -14,6 +15,7 @@
 #include "bd_gen.h"
 #include "bd_glo.h"
 #include "bd_max.h"
+#include "su_test.h"
 #include "zvsu.h"
 
 namespace sucmd {
@@ -64,6 +66,33 @@ inline P3 point_element(int e, double u, double v)
     P3 p{};
     EXPECT_EQ(point_carreau(c, u, v, p.data()), 1);
     return p;
+}
+
+// Patch p as a new one-patch surface element of plane 0, existing and stored.
+inline int surface_element(const sutest::Patch& p)
+{
+    const int n = aj_bdd_elt();
+    e_type(109 + p.cas, n);
+    e_plan(0, n);
+    e_exis(n);
+    EXPECT_TRUE(cre_sur(n));
+    SURF s;
+    init_surface(&s);
+    s.nbcu = s.nbcv = 1, s.rat = p.cas == 2 || p.cas == 4, s.cas = p.cas, s.nb = 8, s.nbu = 5, s.nbv = 5;
+    EXPECT_EQ(e_struct_surface(&s, n), 1);
+    CARREAU c = p.c();
+    EXPECT_EQ(alloue_adpts_car(p.nbpu, p.nbpv, c.rat, &c.adrpts), 1);
+    std::memcpy(c.adrpts, p.poles.data(), p.poles.size() * sizeof(double));
+    c.adrnou = c.adrnov = nullptr;
+    if (!p.ku.empty()) {
+        EXPECT_EQ(alloue_adnod_car(int(p.ku.size()), &c.adrnou), 1);
+        EXPECT_EQ(alloue_adnod_car(int(p.kv.size()), &c.adrnov), 1);
+        std::memcpy(c.adrnou, p.ku.data(), p.ku.size() * sizeof(double));
+        std::memcpy(c.adrnov, p.kv.data(), p.kv.size() * sizeof(double));
+    }
+    EXPECT_EQ(e_carreau_surface(&c, 0, 0, n), 1);
+    e_stock(n);
+    return n;
 }
 
 }  // namespace sucmd

@@ -41,31 +41,7 @@ class Lies : public getest::Dialogue {
 protected:
     std::mt19937 rng_{4242};
     double r(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
-    static int surface(const sutest::Patch& p)
-    {
-        const int n = aj_bdd_elt();
-        e_type(109 + p.cas, n);
-        e_plan(0, n);
-        e_exis(n);
-        EXPECT_TRUE(cre_sur(n));
-        SURF s;
-        init_surface(&s);
-        s.nbcu = s.nbcv = 1, s.rat = p.cas == 2 || p.cas == 4, s.cas = p.cas, s.nb = 8, s.nbu = 5, s.nbv = 5;
-        EXPECT_EQ(e_struct_surface(&s, n), 1);
-        CARREAU c = p.c();
-        EXPECT_EQ(alloue_adpts_car(p.nbpu, p.nbpv, c.rat, &c.adrpts), 1);
-        std::memcpy(c.adrpts, p.poles.data(), p.poles.size() * sizeof(double));
-        c.adrnou = c.adrnov = nullptr;
-        if (!p.ku.empty()) {
-            EXPECT_EQ(alloue_adnod_car(int(p.ku.size()), &c.adrnou), 1);
-            EXPECT_EQ(alloue_adnod_car(int(p.kv.size()), &c.adrnov), 1);
-            std::memcpy(c.adrnou, p.ku.data(), p.ku.size() * sizeof(double));
-            std::memcpy(c.adrnov, p.kv.data(), p.kv.size() * sizeof(double));
-        }
-        EXPECT_EQ(e_carreau_surface(&c, 0, 0, n), 1);
-        e_stock(n);
-        return n;
-    }
+    static int surface(const sutest::Patch& p) { return sucmd::surface_element(p); }
     // An element created through the programming interface as the commands create theirs.
     static int cree(int code, int histoire, const std::vector<int>& sources, int poi0, int mod0, int poi1, int mod1,
                     double v6, int* e)
