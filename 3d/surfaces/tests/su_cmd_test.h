@@ -95,4 +95,16 @@ inline int surface_element(const sutest::Patch& p)
     return n;
 }
 
+// A sphere of that diameter about the origin, written and executed.
+inline int sphere(double diametre)
+{
+    TRIPLET centre;
+    init_triplet(&centre);
+    centre.p0 = centre.p1 = MAXELT_gen;
+    int e = 0;
+    EXPECT_EQ(ecrit_surf_base(1, 20225, 1, 1, 1, 3, 8, 5, 5, 0, centre, diametre, diametre, &e), 0);
+    EXPECT_EQ(exec_surf_base(0, e), 0);
+    return e;
+}
+
 }  // namespace sucmd

@@ -200,12 +200,7 @@ TEST_F(Lies, ParallelSurfaceStaysAtItsDistance)
 // element is marked not existing each time and keeps its other records.
 TEST_F(Lies, ParallelRefusals)
 {
-    TRIPLET centre;
-    init_triplet(&centre);
-    centre.p0 = centre.p1 = MAXELT_gen;
-    int sphere = 0;
-    ASSERT_EQ(ecrit_surf_base(1, 20225, 1, 1, 1, 3, 8, 5, 5, 0, centre, 20, 20, &sphere), 0);
-    ASSERT_EQ(exec_surf_base(0, sphere), 0);
+    const int sphere = sucmd::sphere(20);
     sutest::Patch coons = bezier(2, 2, [](int i, int j) { return P3{double(i), double(j), 0}; });
     coons.cas = 5, coons.nbpu = coons.nbpv = 0, coons.poles.clear();
     const int k = aj_bdd_elt();

@@ -114,12 +114,7 @@ TEST_F(IsoSurfaces, IsoCurvesAndRefusedLimits)
     EXPECT_EQ(cree(20253, src, egales, &e), 248);
     EXPECT_FALSE(l_exis(e));
     // A sphere has no sub-surface.
-    TRIPLET centre;
-    init_triplet(&centre);
-    centre.p0 = centre.p1 = MAXELT_gen;
-    int sphere = 0;
-    ASSERT_EQ(ecrit_surf_base(1, 20225, 1, 1, 1, 3, 8, 5, 5, 0, centre, 20, 20, &sphere), 0);
-    ASSERT_EQ(exec_surf_base(0, sphere), 0);
+    const int sphere = sucmd::sphere(20);
     const double tout[4] = {0, 1, 0, 1};
     EXPECT_EQ(cree(20253, sphere, tout, &e), 248);
     EXPECT_FALSE(l_exis(e));
