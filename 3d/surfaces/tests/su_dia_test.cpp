@@ -186,7 +186,8 @@ TEST_F(SurfaceDialogues, MergeOfAPickedRow)
 {
     const int a = surface(100, 100, 2), b = surface(190, 100, -1);
     const int c = surface(400, 100);
-    auto fusionne = [&](double x1, double x2) {
+    int largeur = 0;
+    auto fusionne = [&](double x1, double x2, bool refus) {
         return joue([] { return cree_surf_unique(20264, MAXELT_gen); },
                     [&] {
                         clique4(99, x1, 100);
@@ -195,12 +196,13 @@ TEST_F(SurfaceDialogues, MergeOfAPickedRow)
                         saisit("");
                         EXPECT_TRUE(attend_invite(100, 4));
                         saisit("");
+                        if (refus) largeur = ferme_fenetre_erreur();
                     });
     };
     const auto avant = vivants();
     nofo_dmoins = 0;
-    EXPECT_EQ(fusionne(150, 450), 0);
-    EXPECT_GT(ferme_fenetre_erreur(), 0) << "the refusal is shown";
+    EXPECT_EQ(fusionne(150, 450, true), 0);
+    EXPECT_GT(largeur, 0) << "the refusal is shown";
     EXPECT_TRUE(vivants() == avant) << "a refused merge leaves the piece, colours given back";
     EXPECT_EQ(nofo_dmoins, 0) << "and no undo";
     CARREAU pa, pb;
@@ -213,7 +215,7 @@ TEST_F(SurfaceDialogues, MergeOfAPickedRow)
         point_carreau(pa, t, 0.4, x), point_carreau(pb, t, 0.4, y);
         attendus.push_back({x[0], x[1], x[2]}), attendus.push_back({y[0], y[1], y[2]});
     }
-    EXPECT_EQ(fusionne(150, 230), 20264);
+    EXPECT_EQ(fusionne(150, 230, false), 20264);
     const int e = derniere_surface();
     ASSERT_GT(e, c);
     EXPECT_FALSE(valid_elt(a) && l_exis(a)) << "the pieces are deleted";
