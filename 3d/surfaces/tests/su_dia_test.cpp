@@ -260,4 +260,38 @@ TEST_F(SurfaceDialogues, SubSurfaceOfATypedLimit)
         }
 }
 
+// The link strip's dialogue: the right border of the first surface and the left border of the
+// second, both as the arrows, with a step back from the second pick to the first direction:
+// the strip runs from one border to the other, its record keeping both signed borders.
+TEST_F(SurfaceDialogues, LinkStripBetweenTwoPickedBorders)
+{
+    const int a = surface(100, 100), b = surface(250, 100);
+    const int r = joue([] { return cree_surf_lien(20265, MAXELT_gen); },
+                       [&] {
+                           clique4(25, 150, 100);
+                           repond("R");
+                           repond("A");
+                           EXPECT_TRUE(attend_invite(25, 4));
+                           retour();
+                           repond("A");
+                           clique4(25, 300, 100);
+                           repond("L");
+                           repond("A");
+                       });
+    EXPECT_EQ(r, 20265);
+    const int e = derniere_surface();
+    ASSERT_GT(e, b);
+    const getest::Record h = getest::record(e);
+    EXPECT_EQ(h.ent[0], 20265);
+    EXPECT_EQ(h.ent[1], 20212);
+    ASSERT_EQ(h.pnt.size(), 2u);
+    EXPECT_EQ(h.pnt, (std::vector<int>{a, b}));
+    EXPECT_EQ(h.mod, (std::vector<int>{4, 3}));
+    EXPECT_EQ(nofo_dmoins, 158);
+    for (double t : {0.0, 0.5, 1.0}) {
+        EXPECT_LT(sucmd::dist(sucmd::point_element(e, 0, t), {190, 100 + 90 * t, 0}), 1e-7) << t;
+        EXPECT_LT(sucmd::dist(sucmd::point_element(e, 1, t), {250, 100 + 90 * t, 0}), 1e-7) << t;
+    }
+}
+
 }  // namespace
