@@ -196,7 +196,8 @@ TEST_F(Lies, ParallelSurfaceStaysAtItsDistance)
     EXPECT_NEAR(std::fabs(sucmd::point_element(g, 0.3, 0.4)[2] - 5), 2, 1e-9);
 }
 
-// The kinds without a pole net are refused (303), a missing source is 158, a record gone 119: the
+// The kinds without a pole net are refused (303), a missing source is 158, a patch without any
+// normal 100, a record gone 119: the
 // element is marked not existing each time and keeps its other records.
 TEST_F(Lies, ParallelRefusals)
 {
@@ -214,9 +215,11 @@ TEST_F(Lies, ParallelRefusals)
     c.cas = 5;
     e_carreau_surface(&c, 0, 0, k);
     e_stock(k);
+    // A patch shrunk to one point has no normal anywhere, not even next to a sample: 100.
+    const int point = surface(bezier(4, 4, [](int, int) { return P3{5, 5, 5}; }));
     struct {
         int source, attendu;
-    } cas[] = {{sphere, 303}, {k, 303}, {MAXELT_gen - 1, 158}};
+    } cas[] = {{sphere, 303}, {k, 303}, {MAXELT_gen - 1, 158}, {point, 100}};
     for (const auto& x : cas) {
         const int e = parallele(x.source, 0, 4);
         const getest::Record avant = getest::record(e);
