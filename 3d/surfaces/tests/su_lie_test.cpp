@@ -298,8 +298,31 @@ TEST_F(Lies, MergeEvaluatesLikeEachPiece)
         return P3{B.poles[k], B.poles[k + 1], B.poles[k + 2]};
     });
     const int a = surface(A), b = surface(Bt);
+    // The first piece carries a limitation contour of the database: the merge's working copy
+    // must neither own nor free it.
+    {
+        CARREAU c = A.c();
+        ASSERT_EQ(alloue_adpts_car(4, 4, 0, &c.adrpts), 1);
+        std::memcpy(c.adrpts, A.poles.data(), A.poles.size() * sizeof(double));
+        c.nbcl = 1;
+        c.adrnbp = static_cast<int32_t*>(mallocC(4));
+        c.adrlim = static_cast<double**>(mallocC(8));
+        c.adrnbp[0] = 5;
+        c.adrlim[0] = static_cast<double*>(mallocC(16 * 5));
+        const double carre[10] = {0.2, 0.2, 0.8, 0.2, 0.8, 0.8, 0.2, 0.8, 0.2, 0.2};
+        std::memcpy(c.adrlim[0], carre, sizeof carre);
+        ASSERT_EQ(e_carreau_surface(&c, 0, 0, a), 1);
+    }
     int e = 0;
     ASSERT_EQ(cree(20264, 20211, {a, b}, MAXELT_gen, 2, MAXELT_gen, 1, 0, &e), 0);
+    {
+        CARREAU c;
+        ASSERT_EQ(l_carreau_surface(&c, 0, 0, a), 1);
+        ASSERT_EQ(c.nbcl, 1);
+        EXPECT_EQ(c.adrnbp[0], 5);
+        EXPECT_EQ(c.adrlim[0][2], 0.8) << "the source keeps its contour";
+        EXPECT_EQ(exec_surf_unique(0, e), 0) << "and a second merge reads it again";
+    }
     EXPECT_EQ(l_type(e), 112);
     for (int m = 0; m < 40; m++) {
         const double u = r(0, 1), v = r(0, 1);
