@@ -1391,10 +1391,9 @@ void trace_direction(int mode, CARREAU c, int bord, int couleur)
     trace_courbe(1, k, c.nplan, couleur);
     if (mode == 0) couleur = 0;
     for (double s : {0.0, 0.5, 1.0}) {
-        double pt[3], tg[3], a[3], b[3];
-        int err = 0;
-        agm_caracs_point_courbe(k, s, pt, tg, a, b, &err);
-        if (err) continue;
+        double pt[3], tg[3], d2[3], repere[9];
+        int droite = 0;
+        agm_caracs_point_courbe(k, s, pt, tg, d2, repere, &droite);
         AGT_TRACER t{};
         t.pt = pt, t.ps = tg;
         bufi[2] = c.nplan;
