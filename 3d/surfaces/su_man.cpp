@@ -1134,6 +1134,11 @@ int cree_surf_isoparam(int code, int)
     CARREAU c;
     init_carreau(&c);
     std::unique_ptr<Grille> g;
+    // An erased curve takes the surface's own lines under it: the surface is drawn again.
+    auto retrace = [&] {
+        bufi[0] = fen;
+        agt_trace_elt(x.pos_bdd);
+    };
     while (statut == 0 && !fini) {
         int rep = 0;
         switch (p.etape) {
@@ -1158,6 +1163,7 @@ int cree_surf_isoparam(int code, int)
             const int r = demande(29, 4, &rep, &fen);
             trace_isoparam(0, c, g->g, g->c, g->r, 0, 0.5, 18);
             trace_isoparam(0, c, g->g, g->c, g->r, 1, 0.5, 20);
+            retrace();
             if (r == RETOUR) {
                 g.reset();
                 p.recule();
@@ -1191,6 +1197,7 @@ int cree_surf_isoparam(int code, int)
             trace_isoparam(1, c, g->g, g->c, g->r, direction, lim[courante], couleur);
             const int r = demande(sous ? 110 : 41, 4, &rep, &fen);
             trace_isoparam(0, c, g->g, g->c, g->r, direction, lim[courante], couleur);
+            retrace();
             if (r == RETOUR) {
                 if (sous) lim[courante] = courante == 0 || courante == 2 ? 0 : 1;
                 p.recule();
@@ -1223,6 +1230,7 @@ int cree_surf_isoparam(int code, int)
             bufi[0] = 43, bufi[1] = 4;
             const int r = agt_entree(7, &e);
             trace_isoparam(0, c, g->g, g->c, g->r, direction, lim[courante], recup_couleur_contrastee());
+            retrace();
             const double v = e.tabvn[0];
             if (r == RETOUR) {
                 p.recule();
@@ -1339,6 +1347,7 @@ int cree_surf_parallele(int code, int)
             int f = 0, rep = 0;
             const int r = question_mess(52, 4, &f, &rep);
             trace_direction_offset_carreau(source, 0);
+            pleltgeo_c(fen, source, 0, 0);
             if (r == RETOUR) p.recule();
             else if (r) statut = r;
             else if (rep != 1) cote = rep - 2, p.suit(99);
@@ -1443,6 +1452,8 @@ int cree_surf_lien(int code, int)
             trace_direction(1, c[s], bords[s], 23);
             const int r = demande(584, 0, &rep, &fen);
             trace_direction(0, c[s], bords[s], x[s].couleur);
+            bufi[0] = fen;
+            agt_trace_elt(x[s].pos_bdd);
             if (r == RETOUR) p.recule();
             else if (r) statut = r;
             else if (rep != 1) bords[s] = rep == 2 ? std::abs(bords[s]) : -std::abs(bords[s]), p.suit(s ? 99 : 11);
