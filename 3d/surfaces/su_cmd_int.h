@@ -46,7 +46,7 @@ SU_CMD_INTERNE void su_stocke(int elt, int nu, int nv, CARREAU** patches, int ty
                               const double* boite);
 
 // The entry arrays of one fitting (sections and guides read into pieces), freed on every path.
-struct SuEntrees {
+struct SU_CMD_INTERNE SuEntrees {
     int rat = 0;
     int cpt[2] = {0, 0};
     int liste[2] = {0, 0};
@@ -99,7 +99,7 @@ struct SuEntrees {
 
 // The work surface of a fitting: pieces and poles per entry of both directions, one pole array
 // and box per pair of pieces, written into the patch list (merged with fusion) at the end.
-struct SuTravail {
+struct SU_CMD_INTERNE SuTravail {
     int rat, nbeu, nbev;
     int *nbcu = nullptr, *nbcv = nullptr, *nbpu = nullptr, *nbpv = nullptr;
     double***** sor = nullptr;
