@@ -105,6 +105,29 @@ int cree_surf_isoparam(int nofo, int elt);
 int calcul_isoparam(CARREAU c, CARREAU** grille, int nc, int nr, int direction, double t, double tol, COURBE* k);
 int cree_surf_lien(int nofo, int elt);
 int cree_surf_parallele(int nofo, int elt);
+// Writes a parallel-surface element (type 113) and its history record: the source with its
+// side and distance, the panel values kept with it; 0 or 6 (table full).
+int ecrit_surf_parallele(int trait, int couche, int niveau, int couleur, int nb, int nbu, int nbv, int plan,
+                         int entier3, int source, int cote, double distance, double d6, int d7, double d8, int d9,
+                         double d10, int* elt);
+// Patch s turned into *r (new pole and knot arrays) so that the signed border lies on the column
+// u = 1 (cote 0) or u = 0 (other) and runs along v, reversed for a negative border; 0 or 83.
+int reoriente_surface(int cote, CARREAU s, int bord, CARREAU* r);
+// The same, then cut into its Bezier grid (nr rows of nc patches, freed by the caller); 0 or a code.
+int reoriente_decompose_surface(int cote, CARREAU s, int bord, CARREAU*** grille, int* nc, int* nr);
+// Samples of a Bezier grid (su x sv per patch, shared edges), moved by distance along the unit
+// normal, carried from the patch plane into plan: nv rows of nu points and u tangents, nu columns
+// of nv points and v tangents, with their flags. 0, 117 (planes), 100 (no normal near a sample).
+int affecte_caracs_offset_surface(int plan, int plan_carreau, int su, int sv, CARREAU** grille, int nc, int nr,
+                                  double distance, int* nu, int* nv, int*** drl, int*** drc, double*** tgl,
+                                  double*** tgc, double*** ptl, double*** ptc);
+int desalloue_caracs_offset_surface(int nu, int nv, int** drl, int** drc, double** tgl, double** tgc, double** ptl,
+                                    double** ptc);
+// Cubic chains through every row and column of samples and one rational patch per cell between
+// them, merged into one patch (a new list of *nbcu x *nbcv); the box widened; 0 or a code.
+int creation_courbes_interpolation(int nb, int nbu, int nbv, int plan, double coef, int nu, int nv, int** drl,
+                                   int** drc, double** tgl, double** tgc, double** ptl, double** ptc, int* nbcu,
+                                   int* nbcv, CARREAU*** grille, double* mini, double* maxi, int* type);
 // Standard surfaces (20220 to 20224: tabulated, revolution, between two profiles, translated
 // pipe), the modification of element elt and the executor of history 20200.
 int cree_surf_standards(int nofo, int elt);

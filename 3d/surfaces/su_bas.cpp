@@ -230,6 +230,30 @@ int su_element(int nouveau, int* elt)
     return 0;
 }
 
+int su_historique(int nouveau, int* elt, int code, int histoire, int nent, int ntri, int ndou, int npnt, int nmod)
+{
+    if (const int r = su_element(nouveau, elt)) return r;
+    const int e = *elt;
+    if (!cre_his(e) || !all_ent_his(nent, e) || !all_tri_his(ntri, e) || !all_dou_his(ndou, e) ||
+        (npnt && !all_pnt_his(npnt, e)) || (nmod && !all_mod_his(nmod, e)))
+        return 6;
+    e_ent_his(0, code, e);
+    e_ent_his(1, histoire, e);
+    e_ent_his(2, ntri, e);
+    return 0;
+}
+
+int su_termine(int elt, int r, CARREAU** patches, int nu, int nv, int type, int rat, const double* boite)
+{
+    if (r) {
+        if (patches) libere_liste_carreau(patches, nu, nv);
+        a_exis(elt);
+        return r;
+    }
+    su_stocke(elt, nu, nv, patches, type, type - 109, rat, boite);
+    return 0;
+}
+
 int su_sans_historique(int elt)
 {
     if (tes_his(elt)) return 0;
@@ -279,12 +303,8 @@ int surf_base_modif(int code, int elt)
 int ecrit_surf_base(int nouveau, int code, int trait, int couche, int niveau, int couleur, int nb, int nbu, int nbv,
                     int plan, TRIPLET centre, double v1, double v2, int* elt)
 {
-    if (const int r = su_element(nouveau, elt)) return r;
+    if (const int r = su_historique(nouveau, elt, code, HISTOIRE_BASE, 3, 1, 2)) return r;
     const int n = *elt;
-    if (!cre_his(n) || !all_ent_his(3, n) || !all_tri_his(1, n) || !all_dou_his(2, n)) return 6;
-    e_ent_his(0, code, n);
-    e_ent_his(1, HISTOIRE_BASE, n);
-    e_ent_his(2, 1, n);
     e_tri_his(0, centre, n);
     e_dou_his(0, v1, n);
     e_dou_his(1, v2, n);

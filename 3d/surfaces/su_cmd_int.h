@@ -2,6 +2,8 @@
 #pragma once
 
 #include "bd_cou.h"
+#include "ba_cal.h"
+#include "bd_loc.h"
 #include "su_cal_f.h"
 
 #define SU_CMD_INTERNE __attribute__((visibility("hidden")))
@@ -23,6 +25,15 @@ SU_CMD_INTERNE int su_lit_profil(int code, int message, int* debut, int* invdeb,
 SU_CMD_INTERNE int su_acheve(int code, bool nouveau, bool undo, bool dissout, int fen, int e, int r);
 // A new element (*elt) or the record of the existing one dropped: 0, or 6 when the table is full.
 SU_CMD_INTERNE int su_element(int nouveau, int* elt);
+// su_element, then the element's history record sized (integers, point references, doubles,
+// points, modes) with its first three integers: the creation code, the history code and the
+// number of point references; 0, or 6.
+SU_CMD_INTERNE int su_historique(int nouveau, int* elt, int code, int histoire, int nent, int ntri, int ndou,
+                                 int npnt = 0, int nmod = 0);
+// The end of an executor: on success the built patches stored (as su_stocke, kind type - 109)
+// and 0; on failure the list freed, the element marked not existing and r.
+SU_CMD_INTERNE int su_termine(int elt, int r, CARREAU** patches, int nu, int nv, int type, int rat,
+                              const double* boite);
 // An executor's element without a history record: 119, the element (when valid) no longer
 // existing; 0 when it has its record.
 SU_CMD_INTERNE int su_sans_historique(int elt);
@@ -35,7 +46,7 @@ SU_CMD_INTERNE void su_stocke(int elt, int nu, int nv, CARREAU** patches, int ty
                               const double* boite);
 
 // The entry arrays of one fitting (sections and guides read into pieces), freed on every path.
-struct SuEntrees {
+struct SU_CMD_INTERNE SuEntrees {
     int rat = 0;
     int cpt[2] = {0, 0};
     int liste[2] = {0, 0};
@@ -83,5 +94,75 @@ struct SuEntrees {
     {
         vide();
         if (adresses) desalloue_adresse_surface(nbe, nbc, nbp, ent, lon);
+    }
+};
+
+// The work surface of a fitting: pieces and poles per entry of both directions, one pole array
+// and box per pair of pieces, written into the patch list (merged with fusion) at the end.
+struct SU_CMD_INTERNE SuTravail {
+    int rat, nbeu, nbev;
+    int *nbcu = nullptr, *nbcv = nullptr, *nbpu = nullptr, *nbpv = nullptr;
+    double***** sor = nullptr;
+    double***** mn = nullptr;
+    double***** mx = nullptr;
+    bool cree = false;
+    SuTravail(int r, int u, int v) : rat(r), nbeu(u), nbev(v) {}
+    SuTravail(const SuTravail&) = delete;
+    SuTravail& operator=(const SuTravail&) = delete;
+    // The count arrays; 0 or the allocation's code.
+    int alloue()
+    {
+        const int r = alloue_travail_surface(rat, nbeu, nbev, &nbcu, &nbcv, &nbpu, &nbpv);
+        cree = r == 0;
+        return r;
+    }
+    // The first level of the three arrays, for a fitting that fills the rest; false without memory.
+    bool racines()
+    {
+        sor = bloc<double****>(size_t(nbeu)), mn = bloc<double****>(size_t(nbeu)), mx = bloc<double****>(size_t(nbeu));
+        return sor && mn && mx;
+    }
+    // Every level once the counts are set; false without memory.
+    bool tableaux()
+    {
+        if (!racines()) return false;
+        const size_t w = size_t(rat) + 3;
+        for (double***** t : {sor, mn, mx})
+            for (int i = 0; i < nbeu; i++) {
+                if (!(t[i] = bloc<double***>(size_t(nbcu[i])))) return false;
+                for (int a = 0; a < nbcu[i]; a++) {
+                    if (!(t[i][a] = bloc<double**>(size_t(nbev)))) return false;
+                    for (int j = 0; j < nbev; j++) {
+                        if (!(t[i][a][j] = bloc<double*>(size_t(nbcv[j])))) return false;
+                        for (int b = 0; b < nbcv[j]; b++)
+                            if (!(t[i][a][j][b] = bloc<double>(t == sor ? size_t(nbpu[i]) * nbpv[j] * w : 3)))
+                                return false;
+                    }
+                }
+            }
+        return true;
+    }
+    void boite(int i, int a, int j, int b)
+    {
+        double* lo = mn[i][a][j][b];
+        double* hi = mx[i][a][j][b];
+        for (int k = 0; k < 3; k++) lo[k] = infiniC, hi[k] = -infiniC;
+        min_max_poles(rat, nbpu[i], nbpv[j], sor[i][a][j][b], lo, hi);
+    }
+    int ecrit(long plan, int fusion, int* nu, int* nv, CARREAU*** patches, double* mini, double* maxi, int* type)
+    {
+        return ecrit_poles_carreaux(int(plan), fusion, rat, nbeu, nbev, nbcu, nbcv, nbpu, nbpv, sor, mn, mx, nu, nv,
+                                    patches, mini, maxi, type);
+    }
+    ~SuTravail()
+    {
+        if (cree) desalloue_travail_surface(rat, nbeu, nbev, nbcu, nbcv, nbpu, nbpv, sor, mn, mx);
+    }
+
+private:
+    template <class T>
+    static T* bloc(size_t n)
+    {
+        return static_cast<T*>(mallocC_vierge(unsigned(n * sizeof(T))));
     }
 };

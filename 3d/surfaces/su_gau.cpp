@@ -54,12 +54,6 @@ struct Tangentes {
     }
 };
 
-template <class T>
-T* zeros(size_t n)
-{
-    return static_cast<T*>(mallocC_vierge(unsigned(n * sizeof(T))));
-}
-
 // Tangents across the sections of direction 0, the work surface between them and its patch
 // list (merged into one spline patch with fusion 1).
 int ajuste(long plan, Entrees& e, int tmode, double coef, double** vecteurs, int* drapeaux, int fusion, int* nu,
@@ -74,22 +68,14 @@ int ajuste(long plan, Entrees& e, int tmode, double coef, double** vecteurs, int
     int r = calcule_tangentes_carreau(e.rat, tmode, coef, s, u + 1, vecteurs, drapeaux, e.nbe, e.nbc, e.nbp, e.ent,
                                       &degre, tg.t.data());
     if (r) return r;
-    const int nbeu = u, nbev = s - 1;
-    int *nbcu = nullptr, *nbcv = nullptr, *nbpu = nullptr, *nbpv = nullptr;
-    r = alloue_travail_surface(e.rat, nbeu, nbev, &nbcu, &nbcv, &nbpu, &nbpv);
-    if (r) return r;
-    for (int i = 0; i < nbeu; i++) nbcu[i] = 1, nbpu[i] = e.nbp[0][0][i];
-    for (int j = 0; j < nbev; j++) nbcv[j] = 1, nbpv[j] = degre;
-    double***** sor = zeros<double****>(size_t(nbeu));
-    double***** mn = zeros<double****>(size_t(nbeu));
-    double***** mx = zeros<double****>(size_t(nbeu));
-    if (!sor || !mn || !mx) r = SU_FIT_MEMOIRE;
-    if (!r)
-        r = interpolation_courbes(e.rat, coef, nbeu, nbev, nbcu, nbcv, nbpu, nbpv, sor, mn, mx, e.ent, tg.t.data());
-    if (!r)
-        r = ecrit_poles_carreaux(int(plan), fusion, e.rat, nbeu, nbev, nbcu, nbcv, nbpu, nbpv, sor, mn, mx, nu, nv,
-                                 patches, mini, maxi, type);
-    desalloue_travail_surface(e.rat, nbeu, nbev, nbcu, nbcv, nbpu, nbpv, sor, mn, mx);
+    SuTravail t(e.rat, u, s - 1);
+    if ((r = t.alloue())) return r;
+    for (int i = 0; i < t.nbeu; i++) t.nbcu[i] = 1, t.nbpu[i] = e.nbp[0][0][i];
+    for (int j = 0; j < t.nbev; j++) t.nbcv[j] = 1, t.nbpv[j] = degre;
+    if (!t.racines()) return SU_FIT_MEMOIRE;
+    r = interpolation_courbes(e.rat, coef, t.nbeu, t.nbev, t.nbcu, t.nbcv, t.nbpu, t.nbpv, t.sor, t.mn, t.mx, e.ent,
+                              tg.t.data());
+    if (!r) r = t.ecrit(plan, fusion, nu, nv, patches, mini, maxi, type);
     return r;
 }
 
@@ -613,15 +599,9 @@ int ecrit_surf_gauches(int nouveau, int code, int trait, int couche, int niveau,
                        int option54, int option55, int ref1, int mode1, int ref2, int mode2, const double* v1,
                        const double* v2, int* elt)
 {
-    if (const int r = su_element(nouveau, elt)) return r;
+    if (const int r = su_historique(nouveau, elt, code, HISTOIRE_GAUCHE, 4, n, 12, 2, 2)) return r;
     const int e = *elt;
-    if (!cre_his(e) || !all_ent_his(4, e) || !all_tri_his(n, e) || !all_dou_his(12, e) || !all_pnt_his(2, e) ||
-        !all_mod_his(2, e))
-        return 6;
-    e_ent_his(0, code, e);
-    e_ent_his(1, HISTOIRE_GAUCHE, e);
     e_ent_his(3, option_chemin, e);
-    e_ent_his(2, n, e);
     for (int i = 0; i < n; i++) {
         TRIPLET t;
         init_triplet(&t);
@@ -725,11 +705,5 @@ int exec_surf_gauches(int, int elt)
         default: r = 1; break;
         }
     }
-    if (r) {
-        if (patches) libere_liste_carreau(patches, nu, nv);
-        a_exis(elt);
-        return r;
-    }
-    su_stocke(elt, nu, nv, patches, type, type - 109, type == 114 ? rat : (type == 111 || type == 113), boite);
-    return 0;
+    return su_termine(elt, r, patches, nu, nv, type, type == 114 ? rat : (type == 111 || type == 113), boite);
 }

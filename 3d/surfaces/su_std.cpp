@@ -32,60 +32,6 @@ namespace {
 
 constexpr int NON_SEGMENT = 205, NON_PARALLELES = 306;
 
-void* zero(size_t octets) { return mallocC_vierge(unsigned(octets)); }
-
-// The work surface: pieces and poles per entry of both directions, one pole array and box per
-// pair of pieces, written into the patch list (merged) at the end.
-struct Travail {
-    int rat, nbeu, nbev;
-    int *nbcu = nullptr, *nbcv = nullptr, *nbpu = nullptr, *nbpv = nullptr;
-    double***** sor = nullptr;
-    double***** mn = nullptr;
-    double***** mx = nullptr;
-    bool cree = false;
-    Travail(int r, int u, int v) : rat(r), nbeu(u), nbev(v) {}
-    int alloue() { return (cree = alloue_travail_surface(rat, nbeu, nbev, &nbcu, &nbcv, &nbpu, &nbpv) == 0) ? 0 : SU_FIT_MEMOIRE; }
-    // The arrays once the counts are set; false without memory.
-    bool tableaux()
-    {
-        const size_t w = size_t(rat) + 3;
-        sor = static_cast<double*****>(zero(size_t(nbeu) * sizeof(double****)));
-        mn = static_cast<double*****>(zero(size_t(nbeu) * sizeof(double****)));
-        mx = static_cast<double*****>(zero(size_t(nbeu) * sizeof(double****)));
-        if (!sor || !mn || !mx) return false;
-        for (double***** t : {sor, mn, mx})
-            for (int i = 0; i < nbeu; i++) {
-                if (!(t[i] = static_cast<double****>(zero(size_t(nbcu[i]) * sizeof(double***))))) return false;
-                for (int a = 0; a < nbcu[i]; a++) {
-                    if (!(t[i][a] = static_cast<double***>(zero(size_t(nbev) * sizeof(double**))))) return false;
-                    for (int j = 0; j < nbev; j++) {
-                        if (!(t[i][a][j] = static_cast<double**>(zero(size_t(nbcv[j]) * sizeof(double*))))) return false;
-                        for (int b = 0; b < nbcv[j]; b++) {
-                            const size_t n = t == sor ? size_t(nbpu[i]) * nbpv[j] * w : 3;
-                            if (!(t[i][a][j][b] = static_cast<double*>(zero(n * sizeof(double))))) return false;
-                        }
-                    }
-                }
-            }
-        return true;
-    }
-    void boite(int i, int a, int j, int b)
-    {
-        double* lo = mn[i][a][j][b];
-        double* hi = mx[i][a][j][b];
-        for (int k = 0; k < 3; k++) lo[k] = infiniC, hi[k] = -infiniC;
-        min_max_poles(rat, nbpu[i], nbpv[j], sor[i][a][j][b], lo, hi);
-    }
-    int ecrit(long plan, int* nu, int* nv, CARREAU*** patches, double* mini, double* maxi, int* type)
-    {
-        return ecrit_poles_carreaux(int(plan), 1, rat, nbeu, nbev, nbcu, nbcv, nbpu, nbpv, sor, mn, mx, nu, nv, patches,
-                                    mini, maxi, type);
-    }
-    ~Travail()
-    {
-        if (cree) desalloue_travail_surface(rat, nbeu, nbev, nbcu, nbcv, nbpu, nbpv, sor, mn, mx);
-    }
-};
 
 double norme(const double* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 void vectoriel(const double* a, const double* b, double* c)
@@ -200,7 +146,7 @@ int exec_surf_tabcy(int rat, int cercles, double tol_cercle, long plan, int* ele
     int r = l.lit_profil(elements[0], -1, cercles, tol_cercle, plan);
     if (r) return r;
     const int u = l.nbe[0][0];
-    Travail t(rat, u, 1);
+    SuTravail t(rat, u, 1);
     if ((r = t.alloue())) return r;
     for (int i = 0; i < u; i++) t.nbcu[i] = l.nbc[0][0][i], t.nbpu[i] = l.nbp[0][0][i];
     t.nbcv[0] = 1, t.nbpv[0] = 2;
@@ -223,7 +169,7 @@ int exec_surf_tabcy(int rat, int cercles, double tol_cercle, long plan, int* ele
             }
             t.boite(i, a, 0, 0);
         }
-    return t.ecrit(plan, nu, nv, patches, mini, maxi, type);
+    return t.ecrit(plan, 1, nu, nv, patches, mini, maxi, type);
 }
 
 int exec_surf_revol(int rat, int cercles, double tol_cercle, long plan, int* elements, int p0, int m0, int p1, int m1,
@@ -243,7 +189,7 @@ int exec_surf_revol(int rat, int cercles, double tol_cercle, long plan, int* ele
     const double a = angles[1], q = std::acos(-1.0) / 2;
     const int k = a < q + tolmC ? 1 : a < 2 * q + tolmC ? 2 : a < 3 * q + tolmC ? 3 : 4;
     const int u = l.nbe[0][0];
-    Travail t(rat, u, 1);
+    SuTravail t(rat, u, 1);
     if ((r = t.alloue())) return r;
     for (int i = 0; i < u; i++) t.nbcu[i] = l.nbc[0][0][i], t.nbpu[i] = l.nbp[0][0][i];
     t.nbcv[0] = k, t.nbpv[0] = 3;
@@ -256,7 +202,7 @@ int exec_surf_revol(int rat, int cercles, double tol_cercle, long plan, int* ele
             for (int m = 0; m < k && !r; m++) t.boite(i, b, 0, m);
         }
     if (r) return r;
-    return t.ecrit(plan, nu, nv, patches, mini, maxi, type);
+    return t.ecrit(plan, 1, nu, nv, patches, mini, maxi, type);
 }
 
 int exec_surf_tuytr(int rat, int cercles, double tol_cercle, long plan, int* elements, int* nu, int* nv,
@@ -269,7 +215,7 @@ int exec_surf_tuytr(int rat, int cercles, double tol_cercle, long plan, int* ele
     double ref[3];
     dehomogene(rat, l.ent[1][0][0][0], ref);
     const int u = l.nbe[0][0], v = l.nbe[1][0];
-    Travail t(rat, u, v);
+    SuTravail t(rat, u, v);
     if ((r = t.alloue())) return r;
     int maxp = 0;
     for (int i = 0; i < u; i++) t.nbcu[i] = l.nbc[0][0][i], t.nbpu[i] = l.nbp[0][0][i], maxp = std::max(maxp, t.nbpu[i]);
@@ -288,7 +234,7 @@ int exec_surf_tuytr(int rat, int cercles, double tol_cercle, long plan, int* ele
                     t.boite(i, a, j, b);
                 }
         }
-    return t.ecrit(plan, nu, nv, patches, mini, maxi, type);
+    return t.ecrit(plan, 1, nu, nv, patches, mini, maxi, type);
 }
 
 // ---- The standard-surface command: profiles, vectors, axis and angles; record and executor.
@@ -608,13 +554,9 @@ int ecrit_surf_standards(int nouveau, int code, int trait, int couche, int nivea
                          int bm1, int c0, int cm0, int c1, int cm1, double coef, int cercles, double tol_cercle,
                          int option50, const double* v1, const double* v2, int* elt)
 {
-    if (const int r = su_element(nouveau, elt)) return r;
-    const int e = *elt;
     const int n = code == 20220 || code == 20221 ? 3 : 2;
-    if (!cre_his(e) || !all_ent_his(3, e) || !all_tri_his(n, e) || !all_dou_his(10, e)) return 6;
-    e_ent_his(0, code, e);
-    e_ent_his(1, HISTOIRE_STANDARD, e);
-    e_ent_his(2, n, e);
+    if (const int r = su_historique(nouveau, elt, code, HISTOIRE_STANDARD, 3, n, 10)) return r;
+    const int e = *elt;
     const double zero[3] = {0, 0, 0};
     auto reference = [&](int i, int p0, int m0, int p1, int m1, const double* pt) {
         TRIPLET t;
@@ -693,11 +635,5 @@ int exec_surf_standards(int, int elt)
         default: r = 1; break;
         }
     }
-    if (r) {
-        if (patches) libere_liste_carreau(patches, nu, nv);
-        a_exis(elt);
-        return r;
-    }
-    su_stocke(elt, nu, nv, patches, type, type - 109, type == 111 || type == 113, boite);
-    return 0;
+    return su_termine(elt, r, patches, nu, nv, type, type == 111 || type == 113, boite);
 }

@@ -67,3 +67,38 @@ TEST_F(DessinOnScreen, RevolvedSegmentMirrorsAcrossTheAxis)
 }
 
 }  // namespace
+
+namespace {
+
+// The measuring segment turned a whole turn about the Y axis is a flat ring seen edge on; its
+// parallel surface at 10, picked on the ring, typed and its side answered, is the same ring
+// 10 above or below: one of the two rows is lit across, the other stays dark.
+TEST_F(DessinOnScreen, ParallelOfARingIsTheRingMoved)
+{
+    int haut = 0, bas = 0, testes = 0;
+    std::vector<Geste> g = segment();
+    g.insert(g.end(), {frappe("!20221"), clic(-45, -40, 1, false), touche(XK_a), clic(-30, -40, 1, false),
+                       touche(XK_a), frappe("0,1,0"), frappe("0"), frappe("360"), touche(XK_Escape),
+                       frappe("!20250"), clic(50, -40, 1, true), frappe("10"),
+                       regarde([](Display* d, int, int) { accepte(d); }),
+                       regarde([&](Display* d, int, int) {
+                           usleep(800000);
+                           photo("parallele");
+                           if (s_ <= 0) return;
+                           Image im(d, 0, 0, 1280, 1024);
+                           for (int k = 0; k <= 20; ++k) {
+                               const P a = ecran(20 + 2.5 * k, -30), b = ecran(20 + 2.5 * k, -50);
+                               ++testes;
+                               haut += im.lit_near(int(std::lround(a[0])), int(std::lround(a[1])), 1);
+                               bas += im.lit_near(int(std::lround(b[0])), int(std::lround(b[1])), 1);
+                           }
+                       }),
+                       touche(XK_Escape), FIN, touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 2) << "no view measured";
+    EXPECT_EQ(std::max(haut, bas), testes) << "the moved ring is lit along its length";
+    EXPECT_EQ(std::min(haut, bas), 0) << "and only on one side";
+}
+
+}  // namespace

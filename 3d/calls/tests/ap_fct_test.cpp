@@ -79,6 +79,13 @@ AP_MIRE_NOTEE(exec_surf_gauches)
 AP_MIRE_NOTEE(cree_surf_standards)
 AP_MIRE_NOTEE(exec_surf_standards)
 AP_MIRE_NOTEE(exec_surf_isoparam)
+AP_MIRE_NOTEE(cree_surf_isoparam)
+AP_MIRE_NOTEE(cree_surf_parallele)
+AP_MIRE_NOTEE(exec_surf_parallele)
+AP_MIRE_NOTEE(cree_surf_lien)
+AP_MIRE_NOTEE(exec_surf_lien)
+AP_MIRE_NOTEE(cree_surf_unique)
+AP_MIRE_NOTEE(exec_surf_unique)
 #undef AP_MIRE_NOTEE
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "ba_cal.h"
@@ -14,6 +15,7 @@
 #include "bd_gen.h"
 #include "bd_glo.h"
 #include "bd_max.h"
+#include "su_test.h"
 #include "zvsu.h"
 
 namespace sucmd {
@@ -64,6 +66,35 @@ inline P3 point_element(int e, double u, double v)
     P3 p{};
     EXPECT_EQ(point_carreau(c, u, v, p.data()), 1);
     return p;
+}
+
+// Patch p as a new one-patch surface element of plane 0, existing and stored.
+inline int surface_element(const sutest::Patch& p)
+{
+    const int n = aj_bdd_elt();
+    e_type(109 + p.cas, n);
+    e_plan(0, n);
+    e_exis(n);
+    EXPECT_TRUE(cre_sur(n));
+    SURF s;
+    init_surface(&s);
+    s.nbcu = s.nbcv = 1, s.rat = p.cas == 2 || p.cas == 4, s.cas = p.cas, s.nb = 8, s.nbu = 5, s.nbv = 5;
+    EXPECT_EQ(e_struct_surface(&s, n), 1);
+    sutest::ecrit_patch(p, n);
+    e_stock(n);
+    return n;
+}
+
+// A sphere of that diameter about the origin, written and executed.
+inline int sphere(double diametre)
+{
+    TRIPLET centre;
+    init_triplet(&centre);
+    centre.p0 = centre.p1 = MAXELT_gen;
+    int e = 0;
+    EXPECT_EQ(ecrit_surf_base(1, 20225, 1, 1, 1, 3, 8, 5, 5, 0, centre, diametre, diametre, &e), 0);
+    EXPECT_EQ(exec_surf_base(0, e), 0);
+    return e;
 }
 
 }  // namespace sucmd

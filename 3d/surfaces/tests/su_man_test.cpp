@@ -15,31 +15,7 @@ protected:
     std::mt19937 rng_{777};
     double r(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
     // The random patch as a one-patch surface element.
-    static int surface(const sutest::Patch& p)
-    {
-        const int n = aj_bdd_elt();
-        e_type(109 + p.cas, n);
-        e_plan(0, n);
-        e_exis(n);
-        EXPECT_TRUE(cre_sur(n));
-        SURF s;
-        init_surface(&s);
-        s.nbcu = s.nbcv = 1, s.rat = p.cas == 2 || p.cas == 4, s.cas = p.cas, s.nb = 8, s.nbu = 5, s.nbv = 5;
-        EXPECT_EQ(e_struct_surface(&s, n), 1);
-        CARREAU c = p.c();
-        EXPECT_EQ(alloue_adpts_car(p.nbpu, p.nbpv, c.rat, &c.adrpts), 1);
-        std::memcpy(c.adrpts, p.poles.data(), p.poles.size() * sizeof(double));
-        c.adrnou = c.adrnov = nullptr;
-        if (!p.ku.empty()) {
-            EXPECT_EQ(alloue_adnod_car(int(p.ku.size()), &c.adrnou), 1);
-            EXPECT_EQ(alloue_adnod_car(int(p.kv.size()), &c.adrnov), 1);
-            std::memcpy(c.adrnou, p.ku.data(), p.ku.size() * sizeof(double));
-            std::memcpy(c.adrnov, p.kv.data(), p.kv.size() * sizeof(double));
-        }
-        EXPECT_EQ(e_carreau_surface(&c, 0, 0, n), 1);
-        e_stock(n);
-        return n;
-    }
+    static int surface(const sutest::Patch& p) { return sucmd::surface_element(p); }
     // The element the command creates: its record as the command writes it; the creation's code.
     static int cree(int code, int source, const double* lim, int* e)
     {
@@ -138,12 +114,7 @@ TEST_F(IsoSurfaces, IsoCurvesAndRefusedLimits)
     EXPECT_EQ(cree(20253, src, egales, &e), 248);
     EXPECT_FALSE(l_exis(e));
     // A sphere has no sub-surface.
-    TRIPLET centre;
-    init_triplet(&centre);
-    centre.p0 = centre.p1 = MAXELT_gen;
-    int sphere = 0;
-    ASSERT_EQ(ecrit_surf_base(1, 20225, 1, 1, 1, 3, 8, 5, 5, 0, centre, 20, 20, &sphere), 0);
-    ASSERT_EQ(exec_surf_base(0, sphere), 0);
+    const int sphere = sucmd::sphere(20);
     const double tout[4] = {0, 1, 0, 1};
     EXPECT_EQ(cree(20253, sphere, tout, &e), 248);
     EXPECT_FALSE(l_exis(e));

@@ -55,17 +55,7 @@ protected:
         init_surface(&s);
         s.nbcu = s.nbcv = 1, s.rat = p.cas == 2 || p.cas == 4, s.cas = p.cas, s.nb = nb, s.nbu = nbu, s.nbv = nbv;
         EXPECT_EQ(e_struct_surface(&s, n), 1);
-        CARREAU c = p.c();
-        EXPECT_EQ(alloue_adpts_car(p.nbpu, p.nbpv, c.rat, &c.adrpts), 1);
-        std::memcpy(c.adrpts, p.poles.data(), p.poles.size() * sizeof(double));
-        c.adrnou = c.adrnov = nullptr;
-        if (!p.ku.empty()) {
-            EXPECT_EQ(alloue_adnod_car((int)p.ku.size(), &c.adrnou), 1);
-            EXPECT_EQ(alloue_adnod_car((int)p.kv.size(), &c.adrnov), 1);
-            std::memcpy(c.adrnou, p.ku.data(), p.ku.size() * sizeof(double));
-            std::memcpy(c.adrnov, p.kv.data(), p.kv.size() * sizeof(double));
-        }
-        EXPECT_EQ(e_carreau_surface(&c, 0, 0, n), 1);
+        sutest::ecrit_patch(p, n);
         return n;
     }
     static std::vector<double> record(int n)

@@ -137,6 +137,21 @@ void Fixture::TearDown()
         desalloue_allocC();
 }
 
+void ecrit_patch(const Patch& p, int n)
+{
+    CARREAU c = p.c();
+    EXPECT_EQ(alloue_adpts_car(p.nbpu, p.nbpv, c.rat, &c.adrpts), 1);
+    std::memcpy(c.adrpts, p.poles.data(), p.poles.size() * sizeof(double));
+    c.adrnou = c.adrnov = nullptr;
+    if (!p.ku.empty()) {
+        EXPECT_EQ(alloue_adnod_car(int(p.ku.size()), &c.adrnou), 1);
+        EXPECT_EQ(alloue_adnod_car(int(p.kv.size()), &c.adrnov), 1);
+        std::memcpy(c.adrnou, p.ku.data(), p.ku.size() * sizeof(double));
+        std::memcpy(c.adrnov, p.kv.data(), p.kv.size() * sizeof(double));
+    }
+    EXPECT_EQ(e_carreau_surface(&c, 0, 0, n), 1);
+}
+
 void free_arrays(double* poles, double* knots, int np, int nk, int w)
 {
     if (poles && np > 0)

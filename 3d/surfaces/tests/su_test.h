@@ -43,6 +43,9 @@ protected:
     bool cree_ = false;
 };
 
+// A copy of p stored as patch (0, 0) of surface element n (the database takes the copy's arrays).
+void ecrit_patch(const Patch& p, int n);
+
 // Frees arrays handed out by the library: np poles of w doubles and nk knots.
 void free_arrays(double* poles, double* knots, int np, int nk, int w);
 
