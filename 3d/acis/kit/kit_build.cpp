@@ -363,7 +363,11 @@ class Assembly {
                 double f0, f1;
                 Handle(Geom2d_Curve) pc = kernel_pcurve(p, surface, f0, f1);
                 if (pc.IsNull()) return refused("BODY", "a pcurve that is not a spline").ok();
-                b.UpdateEdge(TopoDS::Edge(en->shape), pc, face, kTolerance);
+                const TopoDS_Edge& edge = TopoDS::Edge(en->shape);
+                b.UpdateEdge(edge, pc, face, kTolerance);
+                // The space curve is a fit: its parameter and tolerance are set along it below.
+                b.SameParameter(edge, Standard_False);
+                b.SameRange(edge, Standard_False);
             }
             uses.push_back(use);
             b.Add(wire, use);
@@ -372,7 +376,11 @@ class Assembly {
             taken_[at].face = face;
             c = link<COEDGE>(c, 2);
         } while (c && c != first);
-        if (c != first) return refused("BODY", "the coedges of a loop do not close").ok();
+        // A chain left open at its end closes when it ends where it starts (a loop of one
+        // coedge on a closed edge has no other coedge to name as its next).
+        bool meets = !uses.empty() && TopExp::LastVertex(uses.back(), Standard_True).IsSame(TopExp::FirstVertex(uses.front(), Standard_True));
+        if (c != first && !(c == nullptr && !link<COEDGE>(first, 1) && meets))
+            return refused("BODY", "the coedges of a loop do not close").ok();
         for (std::size_t k = 0; k < uses.size(); ++k) {
             TopoDS_Vertex last = TopExp::LastVertex(uses[k], Standard_True);
             TopoDS_Vertex next = TopExp::FirstVertex(uses[(k + 1) % uses.size()], Standard_True);

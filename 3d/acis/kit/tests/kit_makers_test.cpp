@@ -7,6 +7,7 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -276,6 +277,148 @@ TEST_F(KitMakers, TheFaultSweepOverTheSweep) {
         api_delent(body);
         EXPECT_TRUE(kit_live_counts() == before);
         break;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A zone of a carrier face built loop by loop as a patch limitation is: the outer rectangle
+// [u0, u1] x [v0, v1] of the kit's parameters and a circular hole, each edge's curve in the
+// face's parameters a 2D spline, its space curve a fit through surface points.
+struct Zone {
+    double u0, u1, v0, v1, cu, cv, rho;
+};
+
+PCURVE* edge_curves(const surface& surf, const std::vector<par_pos>& uv, bool straight, INTCURVE*& space) {
+    // A straight piece in the parameters is sampled along its length for its space curve.
+    std::vector<position> xyz;
+    if (straight) {
+        for (int i = 0; i < 40; ++i) {
+            double t = i / 39.0;
+            xyz.push_back(surf.eval_position(par_pos(uv.front().u + t * (uv.back().u - uv.front().u), uv.front().v + t * (uv.back().v - uv.front().v))));
+        }
+    } else {
+        for (const par_pos& q : uv) xyz.push_back(surf.eval_position(q));
+    }
+    bs2_curve par = straight ? bs2_curve_make_line(uv.front(), uv.back(), 1e-9)
+                             : bs2_curve_interp(int(uv.size()), uv.data(), par_vec(0, 0), par_vec(0, 0), 0);
+    bs3_curve s = bs3_curve_interp(int(xyz.size()), xyz.data(), unit_vector(0, 0, 0), unit_vector(0, 0, 0), 0.01);
+    PCURVE* p = new PCURVE(pcurve(par, 0.01, surf));
+    space = new INTCURVE(intcurve(new par_int_cur(s, 0.01, surf, par, 1)));
+    interval r = bs2_curve_range(par);
+    bs3_curve_reparam(r.start_pt(), r.end_pt(), s);
+    return p;
+}
+
+LOOP* zone_loop(const surface& surf, const std::vector<std::vector<par_pos>>& pieces, bool straight, LOOP* next) {
+    std::size_t n = pieces.size();
+    std::vector<PCURVE*> pc(n);
+    std::vector<INTCURVE*> ic(n);
+    std::vector<VERTEX*> v(n);
+    for (std::size_t e = 0; e < n; ++e) {
+        pc[e] = edge_curves(surf, pieces[e], straight, ic[e]);
+        const pcurve& p = pc[e]->equation();
+        v[e] = new VERTEX(new APOINT(p.surf().eval_position(p.eval_position(p.param_range().start_pt()))));
+    }
+    COEDGE* first = nullptr;
+    COEDGE* before = nullptr;
+    for (std::size_t e = 0; e < n; ++e) {
+        EDGE* edge = new EDGE(v[e], v[(e + 1) % n], ic[e], FORWARD);
+        COEDGE* c = new COEDGE(edge, FORWARD, before, e + 1 == n ? first : nullptr);
+        c->set_geometry(pc[e]);
+        if (!first) first = c;
+        before = c;
+    }
+    return new LOOP(first, next);
+}
+
+// The zone's area by the surface's own metric, on a fine grid of the kit's parameters.
+double zone_area(const surface& surf, const Zone& z) {
+    const int n = 500;
+    double du = (z.u1 - z.u0) / n, dv = (z.v1 - z.v0) / n, area = 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            par_pos q(z.u0 + (i + 0.5) * du, z.v0 + (j + 0.5) * dv);
+            if (std::hypot(q.u - z.cu, q.v - z.cv) < z.rho) continue;
+            position p;
+            vector a, b;
+            surf.eval(q, p, &a, &b);
+            area += cross(a, b).len() * du * dv;
+        }
+    return area;
+}
+
+// The outer rectangle clockwise and the hole counter-clockwise, as a patch's limitation runs;
+// reversed for the kinds whose contours are turned round (all but spheres, cylinders, cones).
+BODY* zone_body(FACE* carrier, const Zone& z, bool turned) {
+    const surface& surf = carrier->geometry()->equation();
+    std::vector<par_pos> corners = {{z.u0, z.v0}, {z.u0, z.v1}, {z.u1, z.v1}, {z.u1, z.v0}};
+    if (turned) std::reverse(corners.begin(), corners.end());
+    std::vector<std::vector<par_pos>> sides;
+    for (int k = 0; k < 4; ++k) sides.push_back({corners[k], corners[(k + 1) % 4]});
+    // A smooth closed contour gives two edges, halves sharing their ends.
+    std::vector<std::vector<par_pos>> halves(2);
+    for (int i = 0; i <= 64; ++i) {
+        double a = (turned ? -1 : 1) * 2 * M_PI * i / 64;
+        par_pos q(z.cu + z.rho * std::cos(a), z.cv + z.rho * std::sin(a));
+        if (i <= 32) halves[0].push_back(q);
+        if (i >= 32) halves[1].push_back(q);
+    }
+    LOOP* outer = zone_loop(surf, sides, true, nullptr);
+    LOOP* hole = zone_loop(surf, halves, false, outer);
+    FACE* face = new FACE(hole, nullptr, carrier->geometry(), FORWARD);
+    return new BODY(new LUMP(new SHELL(face, nullptr, nullptr), nullptr));
+}
+
+TEST_F(KitMakers, AZoneBuiltLoopByLoopOnEachCarrierHasItsArea) {
+    struct Case {
+        const char* what;
+        std::function<outcome(FACE*&)> carrier;
+        Zone zone;
+        bool turned;
+    } cases[] = {
+        {"cylinder", [](FACE*& f) { return api_face_cylinder_cone(position(0, 0, 0), vector(0, 0, 10), 4, 4, 0, 360, 1, nullptr, f); },
+         {0.2, 2.0, -1.0, 1.5, 1.1, 0.3, 0.35}, false},
+        {"sphere", [](FACE*& f) { return api_make_spface(position(0, 0, 0), 5, unit_vector(1, 0, 0), unit_vector(0, 0, 1), 0, 2 * pi, -pi / 2, pi / 2, f); },
+         {-0.6, 0.7, -1.2, 1.0, 0.0, -0.1, 0.25}, false},
+        {"torus", [](FACE*& f) { return api_face_torus(position(0, 0, 0), 8, 3, 0, 360, 0, 360, nullptr, f); },
+         {-1.0, 1.2, -1.5, 1.3, 0.1, 0.0, 0.4}, true},
+        {"spline", [](FACE*& f) {
+             position pts[9];
+             for (int i = 0; i < 3; ++i)
+                 for (int j = 0; j < 3; ++j) pts[i * 3 + j] = position(5 * i, 5 * j, (i == 1 && j == 1) ? 2 : 0);
+             double k[6] = {0, 0, 0, 1, 1, 1};
+             return api_mk_fa_spl_ctrlpts(2, 0, 0, 0, 3, 2, 0, 0, 0, 3, pts, nullptr, 1e-6, 6, k, 6, k, 1e-9, f);
+         },
+         {0.1, 0.9, 0.15, 0.85, 0.5, 0.45, 0.15}, true},
+    };
+    for (const Case& c : cases) {
+        FACE* carrier = nullptr;
+        ASSERT_TRUE(c.carrier(carrier).ok()) << c.what;
+        carrier->set_loop(nullptr);
+        api_bb_begin();
+        BODY* body = zone_body(carrier, c.zone, c.turned);
+        outcome o = api_bb_end(outcome(0));
+        ASSERT_TRUE(o.ok()) << c.what << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(BRepCheck_Analyzer(kit::shape_of(body)).IsValid()) << c.what;
+        // One face, its outer loop counter-clockwise about the outward normal.
+        ENTITY_LIST faces, loops;
+        ASSERT_TRUE(api_get_faces(body, faces).ok());
+        ASSERT_EQ(faces.count(), 1) << c.what;
+        FACE* face = static_cast<FACE*>(faces[0]);
+        int outer = 0;
+        for (LOOP* l = face->loop(); l; l = l->next()) {
+            logical external = 0;
+            ASSERT_TRUE(api_loop_external(l, &external).ok());
+            outer += external ? 1 : 0;
+        }
+        EXPECT_EQ(outer, 1) << c.what;
+        double want = zone_area(carrier->geometry()->equation(), c.zone);
+        EXPECT_NEAR(area_of(body), want, 2e-3 * want) << c.what;
+        api_delent(body);
+        api_del_entity(carrier);
     }
 }
 
