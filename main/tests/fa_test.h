@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "su_test.h"
@@ -123,6 +125,47 @@ inline Special analytic_patch(int cas)
     s.c.cas = cas;
     s.c.adrpts = s.poles.data();
     return s;
+}
+
+// A star around (0.5, 0.5) and up to two small turned squares inside it as holes (points of
+// open contours: the last one joins the first).
+inline std::vector<std::vector<std::array<double, 2>>> zone_aleatoire(std::mt19937& g, int trous)
+{
+    auto r = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(g); };
+    std::vector<std::vector<std::array<double, 2>>> z(1);
+    const int n = 5 + (int)r(0, 8);
+    for (int i = 0; i < n; i++) {
+        const double a = 2 * M_PI * (i + r(0.2, 0.8)) / n, rr = r(0.3, 0.48);
+        z[0].push_back({0.5 + rr * std::cos(a), 0.5 + rr * std::sin(a)});
+    }
+    for (int k = 0; k < trous; k++) {
+        const double cx = 0.5 + (k ? 0.12 : -0.12), cy = 0.5 + r(-0.05, 0.05), t = r(0, 1.5), s = r(0.03, 0.07);
+        std::vector<std::array<double, 2>> q;
+        for (int i = 0; i < 4; i++)
+            q.push_back({cx + s * std::cos(t + i * M_PI / 2), cy + s * std::sin(t + i * M_PI / 2)});
+        z.push_back(q);
+    }
+    return z;
+}
+
+// The inside intervals, by the even-odd rule, of the line at height c across the closed
+// contours z (along x when !vertical, else along y).
+inline std::vector<std::array<double, 2>> intervalles(const std::vector<std::vector<std::array<double, 2>>>& z,
+                                                      double c, bool vertical)
+{
+    std::vector<double> x;
+    const int a = vertical ? 1 : 0, b = vertical ? 0 : 1;
+    for (const auto& p : z)
+        for (size_t i = 0; i < p.size(); i++) {
+            const auto &P = p[i], &Q = p[(i + 1) % p.size()];
+            if ((P[b] <= c) != (Q[b] <= c))
+                x.push_back(P[a] + (c - P[b]) / (Q[b] - P[b]) * (Q[a] - P[a]));
+        }
+    std::sort(x.begin(), x.end());
+    std::vector<std::array<double, 2>> r;
+    for (size_t i = 0; i + 1 < x.size(); i += 2)
+        r.push_back({x[i], x[i + 1]});
+    return r;
 }
 
 // |a - b| within rel times the larger of 1 and |b|.

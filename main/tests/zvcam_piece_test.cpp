@@ -445,8 +445,9 @@ TEST_F(PieceOnScreen, TheAcceleratorShownBesideRedrawRedraws)
 namespace {
 
 // A piece of one flat patch over (-90, -60)-(-10, -10) in plane 1, the plane the first window
-// shows, written by the program's own writer from a database without windows.
-void ecrit_piece_sans_fenetre(const fs::path& dir, const char* nom)
+// shows, written by the program's own writer from a database without windows; limited by the
+// contour of (u, v) pairs lim when it is given.
+void ecrit_piece_sans_fenetre(const fs::path& dir, const char* nom, const std::vector<double>& lim = {})
 {
     const std::string rep = dir.string() + "/";
     ASSERT_EQ(ouvre_alloue_bdd(rep.c_str()), 0);
@@ -476,6 +477,14 @@ void ecrit_piece_sans_fenetre(const fs::path& dir, const char* nom)
     ASSERT_EQ(alloue_adpts_car(2, 2, 0, &c.adrpts), 1);
     const double coins[12] = {-90, -60, 0, -10, -60, 0, -90, -10, 0, -10, -10, 0};
     std::memcpy(c.adrpts, coins, sizeof coins);
+    if (!lim.empty()) {
+        c.nbcl = 1;
+        c.adrnbp = static_cast<int32_t*>(mallocC(sizeof(int32_t)));
+        c.adrlim = static_cast<double**>(mallocC(sizeof(double*)));
+        c.adrnbp[0] = int32_t(lim.size() / 2);
+        c.adrlim[0] = static_cast<double*>(mallocC(unsigned(lim.size() * sizeof(double))));
+        std::memcpy(c.adrlim[0], lim.data(), lim.size() * sizeof(double));
+    }
     ASSERT_EQ(e_carreau_surface(&c, 0, 0, n), 1);
     // A surface element keeps its box as its coordinates, minima then maxima; without them the
     // window's filter draws nothing of it.
@@ -566,3 +575,56 @@ TEST_F(PieceOnScreen, APieceWithoutWindowsOpensInTheWindowOnTheScreen)
     ASSERT_GT(h, 20);
     EXPECT_NEAR(l / h, 80.0 / 50.0, 0.1) << l << " x " << h;
 }
+
+namespace {
+
+// A patch limited by the triangle (0.1, 0.1), (0.9, 0.1), (0.5, 0.9) of its parameter square:
+// its iso-curves stop at the triangle and the points of the patch outside it stay dark.
+TEST_F(PieceOnScreen, ALimitedPatchIsDrawnInsideItsContour)
+{
+    ecrit_piece_sans_fenetre(dir_, "LIMITED.PCE", {0.1, 0.1, 0.9, 0.1, 0.5, 0.9, 0.1, 0.1});
+    bool choix = false;
+    double s = 0, x0 = 0, y0 = 0;
+    int lits = 0, testes = 0, sombres = 0;
+    // User point (x, y) on the screen, from the triangle's lower side: y = -55, x from -82 to -18.
+    auto ecran = [&](double x, double y) {
+        return std::array<int, 2>{int(std::lround(x0 + s * (x + 82))), int(std::lround(y0 - s * (y + 55)))};
+    };
+    const Geste ouvert = regarde([&](Display* d, int, int) {
+        attend([&] { return nom_de(d, DefaultRootWindow(d), "Window #1").find("LIMITED.PCE") != std::string::npos; });
+        attend([&] { return quart_bas_gauche(d).lits > 0; });
+        usleep(1000000);
+        capture(x_->name(), "limited_patch.png");
+        const QuartBas q = quart_bas_gauche(d);
+        if (q.bas < 0) return;
+        Image im(d, 0, 0, 1280, 1024);
+        int g = -1, dr = -1;
+        // Along that row inside the window's left half, clear of its frame and of the Y axis.
+        for (int i = 100; i < 600; ++i)
+            if (im.lit(i, q.bas)) dr = i, g = g < 0 ? i : g;
+        s = (dr - g) / 64.0, x0 = g, y0 = q.bas;
+        if (s <= 1) return;
+        // Inside: the line of constant v = 13 / 30, the line of constant u = 0.6, two sides.
+        const double dedans[][2] = {{-62, -38.33}, {-54, -38.33}, {-46, -38.33}, {-38, -38.33}, {-42, -50},
+                                    {-42, -45},    {-42, -32.5},  {-66, -35},    {-34, -35}};
+        for (const auto& p : dedans) {
+            const auto e = ecran(p[0], p[1]);
+            ++testes;
+            lits += im.lit_near(e[0], e[1], 2);
+        }
+        // On the patch but outside the triangle, where an unlimited grid would run.
+        const double dehors[][2] = {{-78, -38.33}, {-22, -38.33}, {-42, -17.5}, {-86, -20}};
+        for (const auto& p : dehors) {
+            const auto e = ecran(p[0], p[1]);
+            sombres += !im.lit_near(e[0], e[1], 1);
+        }
+    });
+    const Execution r = run("", "", {frappe("!1030"), choisit(dir_ / "LIMITED.PCE", &choix), ouvert, FIN});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_TRUE(choix);
+    ASSERT_GT(s, 1) << "no lower side found";
+    EXPECT_EQ(lits, testes) << "the iso-curves and the sides inside the triangle";
+    EXPECT_EQ(sombres, 4) << "nothing drawn outside the triangle";
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "ba_dra_test.h"
 #include "ba_sta.h"
 #include "bdd.h"
+#include "fa_sli.h"
 #include "zvsu.h"
 
 namespace {
@@ -137,19 +138,18 @@ TEST_F(Enregistrement, BordersThenIsoCurvesOnThePatch)
 TEST_F(Enregistrement, SeveralOrLimitedPatchesGoToTheLimitedRecords)
 {
     const Patch p = bezier(rng_, 3, 3);
-    const int un = surface(p, 4, 2, 2);
-    Record a;
-    ASSERT_EQ(decompose_surface_bdd_dra(-1, un, &a.nbc, &a.nbp, &a.pts, &a.pol), 0);
     for (auto [nbcu, nbcv, nbcl] : {std::tuple{2, 1, 0}, std::tuple{1, 1, 1}}) {
         const int n = surface(p, 4, 2, 2, nbcu, nbcv, nbcl);
-        Record r;
+        Record r, l;
         ASSERT_EQ(decompose_surface_bdd_dra(-1, n, &r.nbc, &r.nbp, &r.pts, &r.pol), 0);
-        // Each patch's unlimited grid, one after the other.
-        ASSERT_EQ(r.nbc, a.nbc * nbcu * nbcv);
-        EXPECT_EQ(std::vector<double>(r.pts, r.pts + 3 * a.total()), std::vector<double>(a.pts, a.pts + 3 * a.total()));
+        ASSERT_EQ(decompose_surflim_bdd_dra(-1, n, &l.nbc, &l.nbp, &l.pts, &l.pol), 0);
+        ASSERT_GT(r.nbc, 0);
+        ASSERT_EQ(r.nbc, l.nbc);
+        EXPECT_EQ(std::vector<int>(r.nbp, r.nbp + r.nbc), std::vector<int>(l.nbp, l.nbp + l.nbc));
+        EXPECT_EQ(std::vector<double>(r.pts, r.pts + 3 * r.total()), std::vector<double>(l.pts, l.pts + 3 * l.total()));
         r.libere();
+        l.libere();
     }
-    a.libere();
 }
 
 TEST_F(Enregistrement, AnElementThatIsNoSurfaceLeavesTheRecordEmpty)
