@@ -32,7 +32,7 @@ int garde(LI* boucle, LLI* groupe, LLLI* groupes)
         return r;
     if (groupe->n > GROUPE) {
         const int r = TllliappendC(groupe, groupes);
-        Tllifree(groupe);
+        TllifreeC(groupe);
         *groupe = Tlli0;
         return r;
     }
@@ -230,6 +230,6 @@ int creer_carreaux_lim(FA_GRAPHE, LLLI* groupes)
         }
     if (!r && groupe.n)
         r = TllliappendC(&groupe, groupes);
-    Tllifree(&groupe);
+    TllifreeC(&groupe);
     return r;
 }

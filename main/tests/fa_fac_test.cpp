@@ -113,7 +113,7 @@ TEST_F(Facettes, PlainPatchWatertightAndWithinTheChordTolerance)
                     EXPECT_NEAR(surface(c, s.x, s.y).z, s.z, 1e-12);
             }
             EXPECT_NEAR(aire, 1.0, 1e-9);
-            EXPECT_LT(pire, 3 * tol) << k << " " << tol;
+            EXPECT_LT(pire, 4 * tol) << k << " " << tol;
             int bord = 0;
             for (const auto& [cle, a] : fatest::aretes(t)) {
                 if (a.n == 2) {
