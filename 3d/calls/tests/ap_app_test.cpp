@@ -251,7 +251,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {SUR, 20210, "exec_surf_gauches", A}, {SUR, 20211, "exec_surf_unique", A},
         {SUR, 20212, "exec_surf_lien", A}, {SUR, 20213, "exec_surf_intersection", A},
         {SUR, 20214, "exec_surf_raccord", A}, {SUR, 20215, "exec_surf_isoparam", A},
-        {SUR, 20216, "exec_surf_parallele", A}, {SUR, 20217, nullptr, A},
+        {SUR, 20216, "exec_surf_parallele", A}, {SUR, 20217, "exec_surf_2polyedre", A},
         {SUR, 20218, "exec_surf_planjoint", A}, {SUR, 20219, "exec_surf_raccord_courbe", A},
         {SUR, 20220, "cree_surf_standards", E}, {SUR, 20224, "cree_surf_standards", E},
         {SUR, 20225, "cree_surf_base", E}, {SUR, 20229, "cree_surf_base", E},
