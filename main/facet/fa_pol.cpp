@@ -18,6 +18,7 @@
 #include "bd_max.h"
 #include "fa_flim.h"
 #include "ge_man.h"
+#include "ge_tra.h"
 #include "gr_ent.h"
 #include "io_fer.h"
 #include "io_fmn.h"
@@ -318,6 +319,8 @@ int cree_surf_2polyedre(int nofo, int)
             bufi[0] = bufi[1] = 1;
             agt_affiche(texte.c_str());
             erreur = exec_surf_2polyedre(nofo, n);
+            if (!erreur)
+                pleltgeo_c(fen, n, 0, 0);
             faits.push_back(n);
         }
         if (erreur) {
