@@ -167,3 +167,126 @@ TEST_F(Facettes, LimitedPatchCoversItsZoneExactly)
 }
 
 }  // namespace
+
+#include "fa_occ_fac.h"
+
+namespace {
+
+// A random patch of the kind (degrees, knots, weights) whose poles stand over a 10 x 10 square
+// at their Greville abscissae with random heights: curved, not folded.
+sutest::Patch courbe(std::mt19937& g, int cas)
+{
+    sutest::Patch p = sutest::random_patch(g, cas);
+    std::uniform_real_distribution<double> z(-2, 2);
+    const int w = p.width();
+    for (int j = 0; j < p.nbpv; j++)
+        for (int i = 0; i < p.nbpu; i++) {
+            double* q = &p.poles[((size_t)j * p.nbpu + i) * w];
+            const double ww = w == 4 ? q[3] : 1.0;
+            auto greville = [](const std::vector<double>& k, int deg, int i, int n) {
+                if (k.empty())
+                    return double(i) / (n - 1);
+                double s = 0;
+                for (int m = 1; m <= deg; m++)
+                    s += k[i + m];
+                return s / deg;
+            };
+            q[0] = 10.0 * greville(p.ku, p.degu, i, p.nbpu) * ww;
+            q[1] = 10.0 * greville(p.kv, p.degv, j, p.nbpv) * ww;
+            q[2] = z(g) * ww;
+        }
+    return p;
+}
+
+bool ccw(const std::vector<std::array<double, 2>>& c)
+{
+    double s = 0;
+    for (size_t i = 0; i < c.size(); i++)
+        s += c[i][0] * c[(i + 1) % c.size()][1] - c[(i + 1) % c.size()][0] * c[i][1];
+    return s > 0;
+}
+
+// Random curved patches (Bezier, rational Bezier): watertight by vertex positions, edge midpoints and centroids within a
+// few tolerances of the surface as Open CASCADE projects them, each facet's normal near the
+// surface normal at its vertices with one orientation, more triangles as the tolerance falls.
+TEST_F(Facettes, CurvedPatchesAgainstTheOracleSurface)
+{
+    for (int k = 0; k < 8; k++) {
+        const sutest::Patch p = courbe(rng_, 1 + k % 2);
+        const CARREAU c = p.c();
+        const Handle(Geom_Surface) s = sutest::oracle(p);
+        size_t avant = 0;
+        for (double tol : {0.1, 0.01}) {
+            LPH lph;
+            ASSERT_EQ(facette(c, tol, &lph), 0);
+            const std::vector<Tri> t = fatest::triangles(lph);
+            EXPECT_GT(t.size(), avant) << k;
+            avant = t.size();
+            for (const auto& [cle, a] : fatest::aretes(t))
+                EXPECT_LE(a.n, 2) << k;
+            double pire = 0;
+            int mal_orientes = 0, positifs = 0, negatifs = 0;
+            for (size_t i = 0; i < t.size(); i += std::max<size_t>(1, t.size() / 150)) {
+                const Tri& q = t[i];
+                const P3 g{(q[0].x + q[1].x + q[2].x) / 3, (q[0].y + q[1].y + q[2].y) / 3, (q[0].z + q[1].z + q[2].z) / 3};
+                pire = std::max(pire, occfac::distance(s, g));
+                for (int e = 0; e < 3; e++) {
+                    const P3 m{(q[e].x + q[(e + 1) % 3].x) / 2, (q[e].y + q[(e + 1) % 3].y) / 2,
+                               (q[e].z + q[(e + 1) % 3].z) / 2};
+                    pire = std::max(pire, occfac::distance(s, m));
+                }
+                // The facet normal against the surface normal at the projection of its centroid.
+                GeomAPI_ProjectPointOnSurf pr(gp_Pnt(g.x, g.y, g.z), s);
+                if (!pr.NbPoints())
+                    continue;
+                double u, v;
+                pr.LowerDistanceParameters(u, v);
+                gp_Pnt P;
+                gp_Vec du, dv;
+                s->D1(u, v, P, du, dv);
+                const gp_Vec n = du.Crossed(dv);
+                const gp_Vec f = gp_Vec(q[1].x - q[0].x, q[1].y - q[0].y, q[1].z - q[0].z)
+                                     .Crossed(gp_Vec(q[2].x - q[0].x, q[2].y - q[0].y, q[2].z - q[0].z));
+                if (n.Magnitude() < 1e-9 || f.Magnitude() < 1e-12)
+                    continue;
+                const double cosinus = n.Dot(f) / n.Magnitude() / f.Magnitude();
+                (cosinus > 0 ? positifs : negatifs)++;
+                mal_orientes += std::fabs(cosinus) < std::cos(0.5);
+            }
+            EXPECT_LT(pire, 4 * tol) << k << " " << tol;
+            EXPECT_LE(std::min(positifs, negatifs), 1) << k << " " << tol;
+            EXPECT_LE(mal_orientes, 3) << k << " " << tol;
+            PHlphfree(&lph);
+        }
+    }
+}
+
+// Limited graph patches: the 3D area of the triangles close to the oracle's area of the same
+// trimmed face; the polyhedra hold a twentieth of the triangles each.
+TEST_F(Facettes, LimitedAreaAgainstTheOracleFace)
+{
+    for (int k = 0; k < 6; k++) {
+        const sutest::Patch p = graphe(rng_, 0.4);
+        const auto z = fatest::zone_aleatoire(rng_, k % 3);
+        Limites lim(z);
+        CARREAU c = p.c();
+        lim.pose(c);
+        std::vector<occfac::Contour> trous(z.begin() + 1, z.end());
+        const TopoDS_Face f = occfac::face(sutest::oracle(p), z[0], trous, ccw(z[0]));
+        const double oracle = occfac::aire(f);
+        LPH lph;
+        ASSERT_EQ(facette(c, 0.001, &lph), 0);
+        double aire = 0;
+        int tri = 0;
+        for (const Tri& q : fatest::triangles(lph))
+            aire += fatest::aire3d(q), tri++;
+        EXPECT_NEAR(aire, oracle, 0.01 * oracle) << k;
+        if (tri >= 200) {
+            for (int i = 0; i + 1 < lph.n; i++)
+                EXPECT_EQ(lph.ph[i].nface, tri / 20) << k;
+        }
+        PHlphfree(&lph);
+    }
+}
+
+}  // namespace
