@@ -14,19 +14,9 @@
 
 namespace {
 
-class Densite : public sutest::Fixture {};
+using fatest::graphe;
 
-sutest::Patch graphe(std::mt19937& g, double amp, double bord = 0)
-{
-    sutest::Patch p;
-    p.cas = 1;
-    p.nbpu = p.nbpv = 4;
-    std::uniform_real_distribution<double> z(-amp, amp);
-    for (int j = 0; j < 4; j++)
-        for (int i = 0; i < 4; i++)
-            p.poles.insert(p.poles.end(), {i / 3.0, j / 3.0, j == 0 && (i == 1 || i == 2) ? bord : z(g)});
-    return p;
-}
+class Densite : public sutest::Fixture {};
 
 // The patch point, NaN where it cannot be evaluated.
 P3 point(const CARREAU& c, double u, double v)

@@ -16,44 +16,9 @@
 
 namespace {
 
+using fatest::graphe;
+using fatest::Limites;
 using fatest::Tri;
-
-sutest::Patch graphe(std::mt19937& g, double amp)
-{
-    sutest::Patch p;
-    p.cas = 1;
-    p.nbpu = p.nbpv = 4;
-    std::uniform_real_distribution<double> z(-amp, amp);
-    for (int j = 0; j < 4; j++)
-        for (int i = 0; i < 4; i++)
-            p.poles.insert(p.poles.end(), {i / 3.0, j / 3.0, z(g)});
-    return p;
-}
-
-struct Limites {
-    std::vector<int32_t> nbp;
-    std::vector<std::vector<double>> uv;
-    std::vector<double*> lim;
-    explicit Limites(const std::vector<std::vector<std::array<double, 2>>>& z)
-    {
-        for (const auto& c : z) {
-            std::vector<double> v;
-            for (const auto& p : c)
-                v.insert(v.end(), {p[0], p[1]});
-            v.insert(v.end(), {c[0][0], c[0][1]});
-            nbp.push_back((int32_t)c.size() + 1);
-            uv.push_back(v);
-        }
-        for (auto& v : uv)
-            lim.push_back(v.data());
-    }
-    void pose(CARREAU& c)
-    {
-        c.nbcl = (int)nbp.size();
-        c.adrnbp = nbp.data();
-        c.adrlim = lim.data();
-    }
-};
 
 double aire_poly(const std::vector<std::array<double, 2>>& c)
 {
