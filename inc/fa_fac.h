@@ -9,7 +9,7 @@
 
 // The patch over [umin, umax] x [vmin, vmax] in polyhedra (vertices in the output plane) within
 // the chord tolerance (at least 0.001); with bords the 3D boundary runs of its zones inside the
-// window in one list of *bords. 0 or the first failing step's code.
+// window in one list of *lbords (exact storage: PG3llpgfreeC). 0 or the first failing step's code.
 int facettiser_carreau(int mode, BS3* bs, CARREAU car, double tol, int plan_sortie, int plan_carreau, int side,
                        int bords, double umin, double umax, double vmin, double vmax, double r1, double r2, double r3,
                        double xmin, double ymin, double xmax, double ymax, LPH* lph, LLPG3* lbords);

@@ -113,15 +113,13 @@ int facette_surface(int source, double tol, int plan, int plan_source, Tableaux*
         return 0;
     for (int i = 0; i < s.nbcv; i++)
         for (int j = 0; j < s.nbcu; j++) {
+            // The patch's arrays are the element's own.
             CARREAU c;
             init_carreau(&c);
-            if (l_carreau_surface(&c, i, j, source) != 1) {
-                libere_carreau(c);
+            if (l_carreau_surface(&c, i, j, source) != 1)
                 return ERR_SURFACE_ILLISIBLE;
-            }
             Tableaux p;
             int r = polyedrisation_limitee_geo(c, tol, plan, plan_source, &p.nv, &p.v, &p.ne, &p.e, &p.nf, &p.f);
-            libere_carreau(c);
             if (!r && !concatene(t, &p))
                 r = ERR_MEMOIRE;
             p.libere();

@@ -182,7 +182,7 @@ TEST_F(Densite, IsoCurveChordsWithinTheTolerance)
             PG3pgfree(&uv);
             // Its 3D image with an unbounded window: one run; with a window far away: none.
             LLPG3 out = PG3llpg0;
-            ASSERT_EQ(PG3llpgalloc(1, &out), 0);
+            ASSERT_EQ(PG3llpgallocC(1, &out), 0);
             out.l[0] = PG3lpg0;
             PG3 ligne = PG3pg0;
             for (int i = 0; i <= 10; i++)
@@ -192,7 +192,7 @@ TEST_F(Densite, IsoCurveChordsWithinTheTolerance)
             ASSERT_EQ(pglim_pg3d(c, 0, 0, tol, ligne, 1e6, 1e6, 2e6, 2e6, &out), 0);
             EXPECT_EQ(out.l[0].n, 1);
             PG3pgfree(&ligne);
-            PG3llpgfree(&out);
+            PG3llpgfreeC(&out);
         }
     }
 }
