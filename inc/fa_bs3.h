@@ -34,13 +34,14 @@ int DTbsod2pdv2(BS3 s, double u, double v, double* x, double* y, double* z);
 int DTbsod2pduv(BS3 s, double u, double v, double* x, double* y, double* z);
 
 // The natural cubic spline through src points first .. first + n (n >= 1) as the n + 3 poles
-// of the uniform cubic B-spline written at dst points dst_first ...; 0 or TK_MEMOIRE.
+// of the uniform cubic B-spline written at dst points dst_first ...; 0, TK_MEMOIRE, or TK_INDICE
+// for n below 1 (nothing written).
 int DTobsint(BS3* src, BS3* dst, int n, int src_first, int dst_first);
 // Interpolates the (nbpu + 1) x (nbpv + 1) data points of grid (counts are interval counts);
 // grid then holds the (nbpu + 3) x (nbpv + 3) poles. Both arrays must hold that many points.
 int DTbsoint(BS3* grid, BS3* work);
-// Interpolates nu x nv points (point (i, j) at 3 (i nv + j)); nu, nv >= 2. out receives
-// (nu + 2) x (nv + 2) poles in block storage that the caller frees with PG3pgfree.
+// Interpolates nu x nv points (point (i, j) at 3 (i nv + j)); nu, nv >= 2, else TK_INDICE. out
+// receives (nu + 2) x (nv + 2) poles in block storage that the caller frees with PG3pgfree.
 int mat_pts_surf_bspline(double* pts, int nu, int nv, BS3* out);
 // The equivalent patch record (kind 3, uniform knots on [0, 1], its valid domain as the one
 // limiting rectangle).

@@ -76,6 +76,17 @@ Jeu& jeu()
     return j;
 }
 
+// Adds the six vectors of sample k to the sum, and copies them to out when it is set.
+void cumule(const double d[6][3], int k, double* out, double* s)
+{
+    for (int e = 0; e < 6; e++)
+        for (int c = 0; c < 3; c++) {
+            *s += d[e][c];
+            if (out)
+                out[(k * 6 + e) * 3 + c] = d[e][c];
+        }
+}
+
 // Sum of all components of the six vectors over the samples (keeps the work observable).
 double nous(double* out)
 {
@@ -84,12 +95,7 @@ double nous(double* out)
     for (int k = 0; k < NS; k++) {
         double d[6][3];
         point_derivees_carreau(2, j.c, j.uv[2 * k], j.uv[2 * k + 1], d[0], d[1], d[2], d[3], d[4], d[5]);
-        for (int e = 0; e < 6; e++)
-            for (int c = 0; c < 3; c++) {
-                s += d[e][c];
-                if (out)
-                    out[(k * 6 + e) * 3 + c] = d[e][c];
-            }
+        cumule(d, k, out, &s);
     }
     return s;
 }
@@ -105,12 +111,7 @@ double oracle(double* out)
         const double d[6][3] = {{P.X(), P.Y(), P.Z()},          {v[0].X(), v[0].Y(), v[0].Z()},
                                 {v[1].X(), v[1].Y(), v[1].Z()}, {v[2].X(), v[2].Y(), v[2].Z()},
                                 {v[4].X(), v[4].Y(), v[4].Z()}, {v[3].X(), v[3].Y(), v[3].Z()}};
-        for (int e = 0; e < 6; e++)
-            for (int c = 0; c < 3; c++) {
-                s += d[e][c];
-                if (out)
-                    out[(k * 6 + e) * 3 + c] = d[e][c];
-            }
+        cumule(d, k, out, &s);
     }
     return s;
 }

@@ -113,9 +113,12 @@ int DTbsod2pduv(BS3 s, double u, double v, double* x, double* y, double* z)
 }
 
 // Tangents D of the natural spline (one parameter unit a segment), then each segment as
-// P + D t + c t^2 + e t^3, then the poles of the same curve as a uniform cubic B-spline.
+// P + D t + c t^2 + e t^3, then the poles of the same curve as a uniform cubic B-spline. A single
+// point has no segment: refused.
 int DTobsint(BS3* src, BS3* dst, int n, int src_first, int dst_first)
 {
+    if (n < 1)
+        return TK_INDICE;
     PG3 w = PG3pg0, D = PG3pg0, c = PG3pg0, e = PG3pg0;
     LD d = Tld0;
     int r = PG3pgalloc(n + 1, &w);
@@ -188,6 +191,8 @@ int DTbsoint(BS3* grid, BS3* work)
 
 int mat_pts_surf_bspline(double* pts, int nu, int nv, BS3* out)
 {
+    if (nu < 2 || nv < 2)
+        return TK_INDICE;
     const int np = (nu + 2) * (nv + 2);
     PG3 a = PG3pg0, b = PG3pg0;
     BS3 grid = {nu - 1, nv - 1, PG3pg0};

@@ -74,35 +74,32 @@ private:
     double tol_;
 };
 
-// Paths entries first .. last: a gap ends a path, each path runs from the start of its first
-// segment through the ends of the others.
-int lit_parcours(int first, int last, LPG3* paths)
+// Entries first .. last as polylines: a gap ends one, each runs from the start of its first
+// segment through the ends of the segments. out empty on failure.
+int lit_polylignes(int first, int last, LPG3* out)
 {
-    *paths = PG3lpg0;
+    *out = PG3lpg0;
     PG3 cur = PG3pg0;
     int r = 0;
-    bool debut = true;
     for (int n = first; n <= last && !r && lit_tam(n); n++) {
-        double v[9];
-        l_fcatam(v);
         if (l_typetam(n) == 0) {
             if (cur.n)
-                r = PG3lpgappend(&cur, paths);
+                r = PG3lpgappend(&cur, out);
             PG3pgfree(&cur);
-            debut = true;
             continue;
         }
-        if (debut)
+        double v[9];
+        l_fcatam(v);
+        if (!cur.n)
             r = PG3pgappend({v[0], v[1], v[2]}, &cur);
-        debut = false;
         if (!r)
             r = PG3pgappend({v[3], v[4], v[5]}, &cur);
     }
     if (!r && cur.n)
-        r = PG3lpgappend(&cur, paths);
+        r = PG3lpgappend(&cur, out);
     PG3pgfree(&cur);
     if (r)
-        vide(paths);
+        vide(out);
     return r;
 }
 
@@ -132,30 +129,9 @@ int tam_lpg(int first, int last, double tol, LPG3* out)
 {
     *out = PG3lpg0;
     int f = 0, l = 0;
-    int r = decoupe_arcs_tam(first, last, tol, &f, &l);
-    if (r)
+    if (int r = decoupe_arcs_tam(first, last, tol, &f, &l))
         return r;
-    PG3 cur = PG3pg0;
-    for (int n = f; n <= l && !r && lit_tam(n); n++) {
-        if (l_typetam(n) == 0) {
-            if (cur.n)
-                r = PG3lpgappend(&cur, out);
-            PG3pgfree(&cur);
-            continue;
-        }
-        double v[9];
-        l_fcatam(v);
-        if (!cur.n)
-            r = PG3pgappend({v[0], v[1], v[2]}, &cur);
-        if (!r)
-            r = PG3pgappend({v[3], v[4], v[5]}, &cur);
-    }
-    if (!r && cur.n)
-        r = PG3lpgappend(&cur, out);
-    PG3pgfree(&cur);
-    if (r)
-        vide(out);
-    return r;
+    return lit_polylignes(f, l, out);
 }
 
 // Marks count from the first entry of the range.
@@ -227,7 +203,7 @@ int hachure_uv(LPG3 zone, int link_factor, double angle, int with_paths, LD spac
     r = parcours_hachures(0, 0, pmin, 10 * pmax * link_factor, 0, zero, 0, 0, 0, hf, hl, first, last, first, last,
                           &pf, &pl);
     if (!r)
-        r = lit_parcours(pf, pl, paths);
+        r = lit_polylignes(pf, pl, paths);
     return r;
 }
 

@@ -224,6 +224,23 @@ TEST_F(Bs3, PatchRecordIsTheSameSurface)
     PG3pgfree(&g.pts);
 }
 
+// A row or a column of one point has no spline: refused, out as it was.
+TEST_F(Bs3, SinglePointRowsAreRefused)
+{
+    double pts[6] = {0, 0, 0, 1, 2, 3};
+    P3 marque = {1, 2, 3};
+    for (auto [nu, nv] : {std::pair{1, 2}, std::pair{2, 1}, std::pair{1, 1}}) {
+        BS3 s = {17, 19, {0, 1, &marque}};
+        EXPECT_EQ(mat_pts_surf_bspline(pts, nu, nv, &s), TK_INDICE);
+        EXPECT_EQ(s.nbpu, 17);
+        EXPECT_EQ(s.pts.p, &marque);
+    }
+    P3 a[4] = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}};
+    BS3 src = {1, 1, {0, 4, a}}, dst = {1, 1, {0, 4, a}};
+    EXPECT_EQ(DTobsint(&src, &dst, 0, 0, 1), TK_INDICE);
+    EXPECT_EQ(a[1].x, 2);
+}
+
 // With nothing left to allocate: the memory code, and the outputs as they were.
 TEST_F(PolyEpuise, Bs3BuildersReportMemory)
 {

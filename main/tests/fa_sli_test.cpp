@@ -66,29 +66,7 @@ protected:
             }
         return n;
     }
-    struct Record {
-        int nbc = 0;
-        int* nbp = nullptr;
-        double* pts = nullptr;
-        GRX_POINT_POLY* pol = nullptr;
-        int total() const
-        {
-            int t = 0;
-            for (int i = 0; i < nbc; i++)
-                t += nbp[i];
-            return t;
-        }
-        void libere()
-        {
-            const int t = total();
-            if (nbc) {
-                freeC(nbp, (unsigned)(nbc * sizeof(int)));
-                freeC(pts, (unsigned)(t * 3 * sizeof(double)));
-                freeC(pol, (unsigned)(t * sizeof(GRX_POINT_POLY)));
-            }
-            nbc = 0;
-        }
-    };
+    using Record = sutest::Record;
     std::mt19937 rng_{152};
 };
 

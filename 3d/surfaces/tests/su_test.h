@@ -12,7 +12,9 @@
 #include <random>
 #include <vector>
 
+#include "ba_dra.h"
 #include "bd_cou.h"
+#include "bd_loc.h"
 
 namespace sutest {
 
@@ -43,6 +45,31 @@ protected:
 
 // Frees arrays handed out by the library: np poles of w doubles and nk knots.
 void free_arrays(double* poles, double* knots, int np, int nk, int w);
+
+// A display record (decompose_*_bdd_dra) and its release at the sizes it was allocated with.
+struct Record {
+    int nbc = 0;
+    int* nbp = nullptr;
+    double* pts = nullptr;
+    GRX_POINT_POLY* pol = nullptr;
+    int total() const
+    {
+        int t = 0;
+        for (int i = 0; i < nbc; i++)
+            t += nbp[i];
+        return t;
+    }
+    void libere()
+    {
+        const int t = total();
+        if (nbc) {
+            freeC(nbp, (unsigned)(nbc * sizeof(int)));
+            freeC(pts, (unsigned)(t * 3 * sizeof(double)));
+            freeC(pol, (unsigned)(t * sizeof(GRX_POINT_POLY)));
+        }
+        nbc = 0;
+    }
+};
 
 // |a - b| within rel times the larger of 1 and |b| (3-vectors).
 ::testing::AssertionResult near3(const double* a, const double* b, double rel);
