@@ -252,3 +252,21 @@ int point_uv_3d_repli(int mode, int side, double r1, double r2, double r3, BS3* 
     }
     return FA_POINT_NUL;
 }
+
+std::vector<double> noeuds_anguleux(const CARREAU& car, int dir, double min, double max)
+{
+    std::vector<double> r;
+    if (car.cas != 3 && car.cas != 4)
+        return r;
+    const double* k = dir == 0 ? car.adrnou : car.adrnov;
+    const int n = dir == 0 ? car.nbnu : car.nbnv, deg = dir == 0 ? car.degu : car.degv;
+    for (int i = 0; k && i < n;) {
+        int m = 1;
+        while (i + m < n && k[i + m] == k[i])
+            m++;
+        if (m >= deg && k[i] > min + ECART && k[i] < max - ECART)
+            r.push_back(k[i]);
+        i += m;
+    }
+    return r;
+}

@@ -481,6 +481,13 @@ int creer_carreaux_triang(int mode, int side, double r1, double r2, double r3, B
     std::vector<double> us = valeurs(lu), vs = valeurs(lv);
     if (us.size() < 2 || vs.size() < 2)
         return 0;
+    // A crease of a spline patch is a cut value, whatever the samples gave.
+    for (auto [l, dir] : {std::pair{&us, 0}, std::pair{&vs, 1}}) {
+        for (double x : noeuds_anguleux(car, dir, l->front(), l->back()))
+            l->push_back(x);
+        std::sort(l->begin(), l->end());
+        l->erase(std::unique(l->begin(), l->end()), l->end());
+    }
     r = raffine_cotes(e, tol * tol, us, vs);
     LD nu = Tld0, nv = Tld0;
     if (!r)

@@ -296,6 +296,19 @@ int facettiser_carreau_lim(int mode, BS3* bs, CARREAU car, double tol, int plan_
         return fin(r);
     if (int r = interpoler_2pg(mode, side, r1, r2, r3, bs, car, tol, &lu, &lv))
         return fin(r);
+    // A crease of a spline patch is a cut value, whatever the samples gave.
+    for (auto [l, dir] : {std::pair{&lu, 0}, std::pair{&lv, 1}}) {
+        LD plis = Tld0;
+        for (double x : noeuds_anguleux(car, dir, dir == 0 ? umin : vmin, dir == 0 ? umax : vmax))
+            if (int r = Tldappend(x, &plis)) {
+                Tldfree(&plis);
+                return fin(r);
+            }
+        const int r = ldcombine(&plis, l);
+        Tldfree(&plis);
+        if (r)
+            return fin(r);
+    }
     for (int z = 0; z < zones.n; z++)
         if (int r = zone_en_lph(mode, side, r1, r2, r3, bs, car, proj, xmin, ymin, xmax, ymax, zones.l[z], lu, lv, lph))
             return fin(r);

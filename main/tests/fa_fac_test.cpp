@@ -171,13 +171,17 @@ bool ccw(const std::vector<std::array<double, 2>>& c)
     return s > 0;
 }
 
-// Random curved patches (Bezier, rational Bezier): watertight by vertex positions, edge midpoints and centroids within a
-// few tolerances of the surface as Open CASCADE projects them, each facet's normal near the
-// surface normal at its vertices with one orientation, more triangles as the tolerance falls.
+// Random curved patches (Bezier, rational Bezier, B-spline of any degree, creases included):
+// watertight by vertex positions; edge midpoints and centroids within a few tolerances of the
+// surface, the distance being that to Open CASCADE's projection or, on the polynomial kinds whose
+// x and y are 10 u and 10 v, the vertical one when smaller (both bound the true distance); each
+// facet's normal near the surface normal there, with one orientation; more triangles as the
+// tolerance falls.
 TEST_F(Facettes, CurvedPatchesAgainstTheOracleSurface)
 {
-    for (int k = 0; k < 8; k++) {
-        const sutest::Patch p = courbe(rng_, 1 + k % 2);
+    for (int k = 0; k < 9; k++) {
+        const sutest::Patch p = courbe(rng_, 1 + k % 3);
+        const bool graphe_xy = p.cas != 2;
         const CARREAU c = p.c();
         const Handle(Geom_Surface) s = sutest::oracle(p);
         size_t avant = 0;
@@ -194,18 +198,27 @@ TEST_F(Facettes, CurvedPatchesAgainstTheOracleSurface)
             for (size_t i = 0; i < t.size(); i += std::max<size_t>(1, t.size() / 150)) {
                 const Tri& q = t[i];
                 const P3 g{(q[0].x + q[1].x + q[2].x) / 3, (q[0].y + q[1].y + q[2].y) / 3, (q[0].z + q[1].z + q[2].z) / 3};
-                pire = std::max(pire, occfac::distance(s, g));
+                auto ecart = [&](const P3& m) {
+                    double d = occfac::distance(s, m);
+                    if (graphe_xy)
+                        d = std::min(d, std::fabs(s->Value(m.x / 10, m.y / 10).Z() - m.z));
+                    return d;
+                };
+                pire = std::max(pire, ecart(g));
                 for (int e = 0; e < 3; e++) {
                     const P3 m{(q[e].x + q[(e + 1) % 3].x) / 2, (q[e].y + q[(e + 1) % 3].y) / 2,
                                (q[e].z + q[(e + 1) % 3].z) / 2};
-                    pire = std::max(pire, occfac::distance(s, m));
+                    pire = std::max(pire, ecart(m));
                 }
-                // The facet normal against the surface normal at the projection of its centroid.
-                GeomAPI_ProjectPointOnSurf pr(gp_Pnt(g.x, g.y, g.z), s);
-                if (!pr.NbPoints())
-                    continue;
-                double u, v;
-                pr.LowerDistanceParameters(u, v);
+                // The facet normal against the surface normal under its centroid, or at the
+                // centroid's projection.
+                double u = g.x / 10, v = g.y / 10;
+                if (!graphe_xy) {
+                    GeomAPI_ProjectPointOnSurf pr(gp_Pnt(g.x, g.y, g.z), s);
+                    if (!pr.NbPoints())
+                        continue;
+                    pr.LowerDistanceParameters(u, v);
+                }
                 gp_Pnt P;
                 gp_Vec du, dv;
                 s->D1(u, v, P, du, dv);
@@ -220,7 +233,8 @@ TEST_F(Facettes, CurvedPatchesAgainstTheOracleSurface)
             }
             EXPECT_LT(pire, 4 * tol) << k << " " << tol;
             EXPECT_LE(std::min(positifs, negatifs), 1) << k << " " << tol;
-            EXPECT_LE(mal_orientes, 3) << k << " " << tol;
+            // A facet across a crease may lean more: a few in twenty.
+            EXPECT_LE(mal_orientes, (positifs + negatifs) / 20 + 3) << k << " " << tol;
             PHlphfree(&lph);
         }
     }
