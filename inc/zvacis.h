@@ -65,3 +65,9 @@ int a6_cree_historique_fictif(int elt);
 int affecte_state_acis(int ind);
 int reinjecte_state_acis(int ind);
 int determine_nofo_acis(int ind);
+
+// The faces of solid element elt faceted at tol into vertex (3 doubles, output plane), edge
+// (2 ints, vertex number x 3) and face (3 ints, edge number x 2) arrays from mallocC, owned by
+// the caller; 0, else a code and no arrays.
+int polyedrisation_objet_acis(int elt, double tol, int plan_sortie, int* nv, double** sommets, int* ne, int** aretes,
+                              int* nf, int** faces);

@@ -104,6 +104,7 @@ const Ligne sur_exec[] = {
     {20214, 20214, exec_surf_raccord},
     {20215, 20215, exec_surf_isoparam},
     {20216, 20216, exec_surf_parallele},
+    {20217, 20217, exec_surf_2polyedre},
     {20218, 20218, exec_surf_planjoint},
     {20219, 20219, exec_surf_raccord_courbe},
     {20500, 20500, exec_surf_intersection_multi},

@@ -14,45 +14,8 @@ namespace {
 
 using fatest::near;
 using fatest::V3;
-
-// A bicubic Bezier patch with poles (i/3, j/3, z): its point at (u, v) is (u, v, z(u, v)).
-sutest::Patch graphe(std::mt19937& g)
-{
-    sutest::Patch p;
-    p.cas = 1;
-    p.nbpu = p.nbpv = 4;
-    std::uniform_real_distribution<double> z(-1, 1);
-    for (int j = 0; j < 4; j++)
-        for (int i = 0; i < 4; i++)
-            p.poles.insert(p.poles.end(), {i / 3.0, j / 3.0, z(g)});
-    return p;
-}
-
-// The patch's own limitation arrays from closed contours.
-struct Limites {
-    std::vector<int32_t> nbp;
-    std::vector<std::vector<double>> uv;
-    std::vector<double*> lim;
-    explicit Limites(const std::vector<std::vector<std::array<double, 2>>>& z)
-    {
-        for (const auto& c : z) {
-            std::vector<double> v;
-            for (const auto& p : c)
-                v.insert(v.end(), {p[0], p[1]});
-            v.insert(v.end(), {c[0][0], c[0][1]});
-            nbp.push_back((int32_t)c.size() + 1);
-            uv.push_back(v);
-        }
-        for (auto& v : uv)
-            lim.push_back(v.data());
-    }
-    void pose(CARREAU& c)
-    {
-        c.nbcl = (int)nbp.size();
-        c.adrnbp = nbp.data();
-        c.adrlim = lim.data();
-    }
-};
+using fatest::graphe;
+using fatest::Limites;
 
 double distance_contours(const std::vector<std::vector<std::array<double, 2>>>& z, double x, double y)
 {

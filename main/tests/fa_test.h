@@ -174,4 +174,47 @@ inline ::testing::AssertionResult near(const double* a, const V3& b, double rel)
     return sutest::near3(a, b.data(), rel);
 }
 
+// A bicubic Bezier patch with poles (i/3, j/3, z), z random within amp (the two inner poles of
+// the edge v = 0 at bord when given): its point at (u, v) is (u, v, z(u, v)).
+inline sutest::Patch graphe(std::mt19937& g, double amp = 1, double bord = NAN)
+{
+    sutest::Patch p;
+    p.cas = 1;
+    p.nbpu = p.nbpv = 4;
+    std::uniform_real_distribution<double> z(-amp, amp);
+    for (int j = 0; j < 4; j++)
+        for (int i = 0; i < 4; i++) {
+            const double h = z(g);
+            p.poles.insert(p.poles.end(), {i / 3.0, j / 3.0, j == 0 && (i == 1 || i == 2) && !std::isnan(bord) ? bord : h});
+        }
+    return p;
+}
+
+// The patch's own limitation arrays from closed contours (open lists: the last point joins the
+// first).
+struct Limites {
+    std::vector<int32_t> nbp;
+    std::vector<std::vector<double>> uv;
+    std::vector<double*> lim;
+    explicit Limites(const std::vector<std::vector<std::array<double, 2>>>& z)
+    {
+        for (const auto& c : z) {
+            std::vector<double> v;
+            for (const auto& p : c)
+                v.insert(v.end(), {p[0], p[1]});
+            v.insert(v.end(), {c[0][0], c[0][1]});
+            nbp.push_back((int32_t)c.size() + 1);
+            uv.push_back(v);
+        }
+        for (auto& v : uv)
+            lim.push_back(v.data());
+    }
+    void pose(CARREAU& c)
+    {
+        c.nbcl = (int)nbp.size();
+        c.adrnbp = nbp.data();
+        c.adrlim = lim.data();
+    }
+};
+
 }  // namespace fatest

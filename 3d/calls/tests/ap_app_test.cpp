@@ -75,6 +75,8 @@ constexpr bool E = true, A = false;
 // 538), the internal discontinuity treatment (556), the dynamic manipulation (516, 524), the
 // clipboard cut, copy and paste and the altitude change (520 to 522, 525), and the stretching
 // commands (272, 274, 290).
+// The polyhedron-from-surface command and its re-execution (20251, 20217) need a piece and a
+// selection: the program's tests run them through this table.
 // The stacking, alignment and merge of dimensions (413 to 415) wait for picks: the geometry
 // library's tests run them.
 // The text re-execution (492) needs a text element: the base library's tests run it. The text
@@ -251,12 +253,12 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {SUR, 20210, "exec_surf_gauches", A}, {SUR, 20211, "exec_surf_unique", A},
         {SUR, 20212, "exec_surf_lien", A}, {SUR, 20213, "exec_surf_intersection", A},
         {SUR, 20214, "exec_surf_raccord", A}, {SUR, 20215, "exec_surf_isoparam", A},
-        {SUR, 20216, "exec_surf_parallele", A}, {SUR, 20217, nullptr, A},
+        {SUR, 20216, "exec_surf_parallele", A},
         {SUR, 20218, "exec_surf_planjoint", A}, {SUR, 20219, "exec_surf_raccord_courbe", A},
         {SUR, 20220, "cree_surf_standards", E}, {SUR, 20224, "cree_surf_standards", E},
         {SUR, 20225, "cree_surf_base", E}, {SUR, 20229, "cree_surf_base", E},
         {SUR, 20230, "cree_surf_gauches", E}, {SUR, 20249, "cree_surf_gauches", E},
-        {SUR, 20250, "cree_surf_parallele", E}, {SUR, 20251, "cree_surf_2polyedre", E},
+        {SUR, 20250, "cree_surf_parallele", E},
         {SUR, 20252, "cree_surf_isoparam", E}, {SUR, 20253, "cree_surf_isoparam", E},
         {SUR, 20254, nullptr, E}, {SUR, 20255, nullptr, E},
         {SUR, 20256, "cree_surf_intersection", E}, {SUR, 20257, "cree_surf_intersection", E},

@@ -1,0 +1,272 @@
+// Sample density of the patch faceting: where the rows and columns of the facet grid go.
+#include "fa_den.h"
+#include "fa_facin.h"
+
+#include "ba_cal.h"
+#include "fa_nor.h"
+#include "fa_pde.h"
+#include "tk.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr double ECART = 0.001;   // evaluation shift and smallest gap between cut values
+
+struct Echantillon {
+    double s;      // parameter value
+    double m;      // step bound
+    int drapeau;   // -1 where the iso-curve turns the other way
+};
+
+// Samples of one direction: knots of a spline patch inside (min, max], or n even values.
+std::vector<Echantillon> echantillons(bool noeuds, const double* k, int nk, int n, double a, double b)
+{
+    std::vector<Echantillon> e;
+    if (noeuds) {
+        e.push_back({a, 1, 0});
+        for (int i = 0; i < nk; i++)
+            if (k[i] > e.back().s && k[i] <= b)
+                e.push_back({k[i], 1, 0});
+        if (e.back().s != b)
+            e.push_back({b, 1, 0});
+        if (e.size() < 2)
+            e = {{a, 1, 0}, {b, 1, 0}};
+        return e;
+    }
+    for (int i = 0; i < n; i++)
+        e.push_back({a + i * (b - a) / (n - 1), 1, 0});
+    return e;
+}
+
+double borne_pas(double R, double L, double tol)
+{
+    if (R > tol)
+        return 1.5 * std::sqrt(2 * R * tol - tol * tol) / L;
+    if (L > tolmC)
+        return tol / L;
+    return 1;
+}
+
+bool nul(const double* k) { return std::fabs(k[0]) < tolmC && std::fabs(k[1]) < tolmC && std::fabs(k[2]) < tolmC; }
+
+// Cut values of one direction from its samples, bounds and growth ratios.
+int liste(const std::vector<Echantillon>& e, const std::vector<double>& r, double a, double b, LD* out)
+{
+    const int n = (int)e.size();
+    double dernier = a;
+    if (int c = Tldappend(a, out))
+        return c;
+    auto ajoute = [&](double x) {
+        dernier = x;
+        return Tldappend(x, out);
+    };
+    int i = 0;
+    for (;;) {
+        const double debut = e[i].s;
+        double h = e[i].m;
+        const double portee = e[i].s + h;
+        bool milieu = false;
+        double m = 0;
+        int k = i + 1;
+        for (; k < n && e[k].s < portee; k++) {
+            if (e[k].drapeau == -1) {
+                milieu = true;
+                m = (e[k - 1].s + e[k].s) / 2;
+                break;
+            }
+            if (e[k].m < h || r[k] > 2) {
+                h = (e[k].m + h) / 2;
+                break;
+            }
+        }
+        const bool fin = k >= n - 1;
+        const double limite = fin ? b : e[k].s;
+        for (double x = debut;;) {
+            x += h;
+            if (milieu && x > m && m > dernier + ECART)
+                if (int c = ajoute(m))
+                    return c;
+            if (x > limite || h < ECART)
+                break;
+            if (x > dernier + ECART)
+                if (int c = ajoute(x))
+                    return c;
+        }
+        if (limite > dernier + ECART)
+            if (int c = ajoute(limite))
+                return c;
+        if (fin)
+            return 0;
+        i = k;
+    }
+}
+
+struct Mesure {
+    double R, L, h;
+    double K[3];
+};
+
+}  // namespace
+
+int def_nu_nv(CARREAU car, int* nu, int* nv)
+{
+    switch (car.cas) {
+    case 11:
+    case 14:
+        *nu = *nv = 15;
+        break;
+    case 12:
+    case 13:
+        *nu = 15;
+        *nv = 3;
+        break;
+    case 5:
+        *nu = *std::max_element(car.nbpi, car.nbpi + 4);
+        *nv = *nu;
+        break;
+    default:
+        *nu = car.nbpu;
+        *nv = car.nbpv;
+    }
+    *nu = std::max(*nu, 2);
+    *nv = std::max(*nv, 2);
+    return 0;
+}
+
+int rayon_courbure(double d1[3], double d2[3], double* radius, double* length, double k[3])
+{
+    k[0] = d2[1] * d1[2] - d2[2] * d1[1];
+    k[1] = d2[2] * d1[0] - d2[0] * d1[2];
+    k[2] = d2[0] * d1[1] - d2[1] * d1[0];
+    *length = std::sqrt(d1[0] * d1[0] + d1[1] * d1[1] + d1[2] * d1[2]);
+    const double k2 = k[0] * k[0] + k[1] * k[1] + k[2] * k[2];
+    if (k2 > 1e-35)
+        *radius = *length * *length * *length / std::sqrt(k2);
+    else if (*length > 1e-35)
+        *radius = infiniC;
+    else
+        *radius = 0;
+    return 0;
+}
+
+int def_du_dv(CARREAU car, double tol, double umin, double umax, double vmin, double vmax, LD* lu, LD* lv,
+              P3* pmin, P3* pmax)
+{
+    *lu = Tld0;
+    *lv = Tld0;
+    *pmin = {infiniC, infiniC, infiniC};
+    *pmax = {-infiniC, -infiniC, -infiniC};
+    const bool spline = car.cas == 3 || car.cas == 4;
+    int nu = 2, nv = 2;
+    def_nu_nv(car, &nu, &nv);
+    std::vector<Echantillon> eu = echantillons(spline, car.adrnou, car.nbnu, nu, umin, umax);
+    std::vector<Echantillon> ev = echantillons(spline, car.adrnov, car.nbnv, nv, vmin, vmax);
+    nu = (int)eu.size();
+    nv = (int)ev.size();
+    std::vector<Mesure> gu((size_t)nu * nv), gv((size_t)nu * nv);
+    for (int i = 0; i < nu; i++)
+        for (int j = 0; j < nv; j++) {
+            Mesure& a = gu[(size_t)i * nv + j];
+            Mesure& b = gv[(size_t)i * nv + j];
+            double P[3], Du[3], Dv[3], Duu[3], Dvv[3], Duv[3];
+            if (point_derivees_carreau(2, car, std::min(eu[i].s + ECART, umax), std::min(ev[j].s + ECART, vmax), P,
+                                       Du, Dv, Duu, Dvv, Duv)) {
+                a = b = {infiniC, infiniC, 1, {0, 0, 0}};
+                continue;
+            }
+            pmin->x = std::min(pmin->x, P[0]), pmin->y = std::min(pmin->y, P[1]), pmin->z = std::min(pmin->z, P[2]);
+            pmax->x = std::max(pmax->x, P[0]), pmax->y = std::max(pmax->y, P[1]), pmax->z = std::max(pmax->z, P[2]);
+            rayon_courbure(Du, Duu, &a.R, &a.L, a.K);
+            rayon_courbure(Dv, Dvv, &b.R, &b.L, b.K);
+            a.h = borne_pas(a.R, a.L, tol);
+            b.h = borne_pas(b.R, b.L, tol);
+        }
+    for (int i = 0; i < nu; i++) {
+        eu[i].m = 1;
+        for (int j = 0; j < nv; j++)
+            eu[i].m = std::min(eu[i].m, gu[(size_t)i * nv + j].h);
+    }
+    for (int j = 0; j < nv; j++) {
+        ev[j].m = 1;
+        for (int i = 0; i < nu; i++)
+            ev[j].m = std::min(ev[j].m, gv[(size_t)i * nv + j].h);
+    }
+    // Inflections and growth between neighbouring samples.
+    auto compare = [](const Mesure& p, const Mesure& q, int* drapeau, double* ratio) {
+        const bool np = nul(p.K), nq = nul(q.K);
+        if (np != nq || p.K[0] * q.K[0] + p.K[1] * q.K[1] + p.K[2] * q.K[2] < -tolmC)
+            *drapeau = -1;
+        *ratio = std::max(*ratio, p.L > tolmC ? q.L / p.L : 10.0);
+    };
+    std::vector<double> ru(nu, 0), rv(nv, 0);
+    for (int i = 1; i < nu; i++)
+        for (int j = 0; j < nv; j++)
+            compare(gu[(size_t)(i - 1) * nv + j], gu[(size_t)i * nv + j], &eu[i].drapeau, &ru[i]);
+    for (int j = 1; j < nv; j++)
+        for (int i = 0; i < nu; i++)
+            compare(gv[(size_t)i * nv + j - 1], gv[(size_t)i * nv + j], &ev[j].drapeau, &rv[j]);
+    if (int c = liste(eu, ru, umin, umax, lu))
+        return c;
+    return liste(ev, rv, vmin, vmax, lv);
+}
+
+int point_uv_3d(int mode, int side, double r1, double r2, double r3, BS3* bs, CARREAU car, double u, double v,
+                double* out)
+{
+    if (mode == 1) {
+        double P[3], d[3];
+        const int c = point_derivees_carreau(0, car, u, v, P, d, d, d, d, d);
+        if (c == 0)
+            out[0] = P[0], out[1] = P[1], out[2] = P[2];
+        return c;
+    }
+    if (mode != 2)
+        return 0;
+    double P[3], N[3], Du[3], Dv[3], Q[3], s[3];
+    int status = 0;
+    const double L = normale_ca(1, bs, bs, car, u, v, P, N, Du, Dv, &status);
+    if (L > tolmC) {
+        for (double& x : N)
+            x /= L;
+        D3ZBOPESpntoffset(0, 0, 0.0, Du, P, side, 1, r1, r2, r3, N, N, Q, s);
+        out[0] = Q[0], out[1] = Q[1], out[2] = Q[2];
+    }
+    return status;
+}
+
+int point_uv_3d_repli(int mode, int side, double r1, double r2, double r3, BS3* bs, const CARREAU& car, double u,
+                      double v, double* out)
+{
+    for (int essai = 0; essai < 2; essai++) {
+        double p[3] = {NAN, NAN, NAN};
+        const int r = point_uv_3d(mode, side, r1, r2, r3, bs, car, u, v, p);
+        if (r == 0 && std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2])) {
+            out[0] = p[0], out[1] = p[1], out[2] = p[2];
+            return 0;
+        }
+        u += u < 0.5 ? 1e-6 : -1e-6;
+        v += v < 0.5 ? 1e-6 : -1e-6;
+    }
+    return FA_POINT_NUL;
+}
+
+std::vector<double> noeuds_anguleux(const CARREAU& car, int dir, double min, double max)
+{
+    std::vector<double> r;
+    if (car.cas != 3 && car.cas != 4)
+        return r;
+    const double* k = dir == 0 ? car.adrnou : car.adrnov;
+    const int n = dir == 0 ? car.nbnu : car.nbnv, deg = dir == 0 ? car.degu : car.degv;
+    for (int i = 0; k && i < n;) {
+        int m = 1;
+        while (i + m < n && k[i + m] == k[i])
+            m++;
+        if (m >= deg && k[i] > min + ECART && k[i] < max - ECART)
+            r.push_back(k[i]);
+        i += m;
+    }
+    return r;
+}

@@ -1,0 +1,316 @@
+// Faceting of limited patches: a grid of iso lines hatched into each zone, the planar graph of
+// the line pieces and the zone's polygons, its faces triangulated and cut into polyhedra.
+#include "fa_flim.h"
+
+#include "ba_cal.h"
+#include "bd_pla.h"
+#include "fa_cel.h"
+#include "fa_den.h"
+#include "fa_fac.h"
+#include "fa_facin.h"
+#include "fa_hac.h"
+#include "fa_isc.h"
+#include "fa_pas.h"
+#include "fa_seg.h"
+#include "fa_tri.h"
+#include "tk.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// The cut-cell graph of one zone.
+struct Graphe {
+    LLLI isov = Tllli0, isou = Tllli0;
+    LLI seq = Tlli0, marques = Tlli0, labels = Tlli0;
+    LI libres = Tli0;
+    PH_LEDGE aretes = PHledge0;
+    PG3 pts = PG3pg0;
+    LLI prem_v = Tlli0, prem_u = Tlli0;
+    LI prem_b = Tli0;
+    void libere()
+    {
+        Tlllifree(&isov);
+        Tlllifree(&isou);
+        Tllifree(&seq);
+        Tllifree(&marques);
+        Tllifree(&labels);
+        Tlifree(&libres);
+        PHledgefree(&aretes);
+        PG3pgfree(&pts);
+        Tllifree(&prem_v);
+        Tllifree(&prem_u);
+        Tlifree(&prem_b);
+        *this = Graphe{};
+    }
+};
+
+// First-edge numbers of the pieces of a family from the running number n.
+int numerote(const LLLI& f, int* n, LLI* prem)
+{
+    *prem = Tlli0;
+    if (f.n && Tllialloc(f.n, prem))
+        return TK_MEMOIRE;
+    for (int l = 0; l < f.n; l++) {
+        prem->l[l] = Tli0;
+        for (int p = 0; p < f.l[l].n; p++) {
+            if (Tliappend(*n, &prem->l[l]))
+                return TK_MEMOIRE;
+            *n += f.l[l].l[p].n - 1;
+        }
+    }
+    return 0;
+}
+
+int aretes_de(const LI& s, int premier, PH_LEDGE* a)
+{
+    for (int k = 0; k + 1 < s.n; k++)
+        a->e[premier - 1 + k] = {s.l[k], s.l[k + 1]};
+    return 0;
+}
+
+// Hatch lines of the zone at the values (positions (w, w)) and angle.
+int hachures(const std::vector<double>& w, const LPG3& zone, double angle, LLPG3* lignes)
+{
+    PG3 pos = PG3pg0;
+    for (double x : w)
+        if (int r = PG3pgappend({x, x, 0}, &pos)) {
+            PG3pgfree(&pos);
+            return r;
+        }
+    LPG3 chemins = PG3lpg0;
+    *lignes = PG3llpg0;
+    const int r = hachurer_lpg(pos, zone, 1, angle, 1, 0, 0, &chemins, lignes);
+    PG3lpgfree(&chemins);
+    PG3pgfree(&pos);
+    return r;
+}
+
+// The faces of one zone triangulated and appended to lph in polyhedra.
+int zone_en_lph(int mode, int side, double r1, double r2, double r3, BS3* bs, const CARREAU& car, int proj,
+                double xmin, double ymin, double xmax, double ymax, const LPG3& zone, LD lu0, LD lv0, LPH* lph)
+{
+    LD lu = Tld0, lv = Tld0;
+    if (Tldduplic(lu0, &lu) || Tldduplic(lv0, &lv)) {
+        Tldfree(&lu);
+        Tldfree(&lv);
+        return TK_MEMOIRE;
+    }
+    // Turning values of the polygons: an iso line runs through every bump's top.
+    for (int k = 0; k < zone.n; k++) {
+        LD xs = Tld0, ys = Tld0;
+        int r = PG3pgextrimaxy(zone.l[k], &xs, &ys);
+        if (!r) {
+            Tldunique(&xs, 0.01);
+            Tldunique(&ys, 0.01);
+            r = ldcombine(&xs, &lu);
+            if (!r)
+                r = ldcombine(&ys, &lv);
+        }
+        Tldfree(&xs);
+        Tldfree(&ys);
+        if (r)
+            break;
+    }
+    Tldunique(&lu, tolmC * 10000);
+    Tldunique(&lv, tolmC * 10000);
+    const std::vector<double> wu(lu.l, lu.l + lu.n), wv(lv.l, lv.l + lv.n);
+    Tldfree(&lu);
+    Tldfree(&lv);
+
+    Graphe g;
+    LLPG3 lv_lignes = PG3llpg0, lu_lignes = PG3llpg0;
+    int r = hachures(wv, zone, 0.0, &lv_lignes);
+    if (!r)
+        r = hachures(wu, zone, piC * 0.5, &lu_lignes);
+    if (!r)
+        r = PG3llpginvert(&lv_lignes);
+    PG3 p0 = PG3pg0;
+    if (!r)
+        r = llpg_llli(lv_lignes, &p0, &g.isov);
+    if (!r)
+        r = llpg_llli(lu_lignes, &p0, &g.isou);
+    PG3llpgfree(&lv_lignes);
+    PG3llpgfree(&lu_lignes);
+    if (!r)
+        r = int_2llpg(&g.isov, &g.isou, &g.labels, &p0, &g.pts);
+    PG3pgfree(&p0);
+    for (int j = 0; j < zone.n && !r; j++) {
+        LI s = Tli0, m = Tli0;
+        r = trier_pts_sur_pg1(g.isov, g.isou, zone.l[j], &g.pts, &g.labels, &s, &m);
+        for (int k = 0; k < s.n && !r; k++) {
+            if (m.l[k] != 1)
+                continue;
+            const int p = s.l[k];
+            if (g.labels.l[0].l[p] < 0)
+                g.labels.l[0].l[p] = -1 - j, g.labels.l[1].l[p] = -1 - k;
+            if (g.labels.l[2].l[p] < 0)
+                g.labels.l[2].l[p] = -1 - j, g.labels.l[3].l[p] = -1 - k;
+        }
+        if (!r)
+            r = Tlliappend(&s, &g.seq) || Tlliappend(&m, &g.marques) ? TK_MEMOIRE : 0;
+        Tlifree(&s);
+        Tlifree(&m);
+    }
+    // Every line end must lie on a boundary sequence (place 0 is a polygon vertex).
+    for (int p = 0; p < g.pts.n && !r; p++) {
+        const int a = g.labels.l[0].l[p], b = g.labels.l[1].l[p], c = g.labels.l[2].l[p], d = g.labels.l[3].l[p];
+        if ((a >= 0 && c == -1 && d == -1) || (c >= 0 && a == -1 && b == -1))
+            r = FA_GRAPHE_OUVERT;
+    }
+    int n = 1;
+    if (!r)
+        r = numerote(g.isov, &n, &g.prem_v);
+    if (!r)
+        r = numerote(g.isou, &n, &g.prem_u);
+    for (int b = 0; b < g.seq.n && !r; b++) {
+        r = Tliappend(n, &g.prem_b) ? TK_MEMOIRE : 0;
+        n += g.seq.l[b].n - 1;
+    }
+    const int T = n - 1;
+    for (int e = 0; e < T && !r; e++)
+        r = Tliappend(1, &g.libres) ? TK_MEMOIRE : 0;
+    if (!r)
+        r = PHledgealloc(T + 1, &g.aretes);
+    if (!r) {
+        for (int l = 0; l < g.isov.n; l++)
+            for (int p = 0; p < g.isov.l[l].n; p++)
+                aretes_de(g.isov.l[l].l[p], g.prem_v.l[l].l[p], &g.aretes);
+        for (int l = 0; l < g.isou.n; l++)
+            for (int p = 0; p < g.isou.l[l].n; p++)
+                aretes_de(g.isou.l[l].l[p], g.prem_u.l[l].l[p], &g.aretes);
+        for (int b = 0; b < g.seq.n; b++)
+            aretes_de(g.seq.l[b], g.prem_b.l[b], &g.aretes);
+        g.aretes.e[T] = {0, 0};
+    }
+    LLLI groupes = Tllli0;
+    if (!r)
+        r = creer_carreaux_lim(g.isov, g.isou, g.seq, g.marques, g.labels, g.libres, g.aretes, g.pts, g.prem_v,
+                               g.prem_u, g.prem_b, &groupes);
+    PG3 uv = PG3pg0;
+    if (!r) {
+        for (int p = 0; p < g.pts.n; p++) {
+            g.pts.p[p].x = std::clamp(g.pts.p[p].x, 0.0, 1.0);
+            g.pts.p[p].y = std::clamp(g.pts.p[p].y, 0.0, 1.0);
+        }
+        r = PG3pgduplic(g.pts, &uv);
+    }
+    for (int p = 0; p < g.pts.n && !r; p++) {
+        P3& q = g.pts.p[p];
+        r = point_uv_3d_repli(mode, side, r1, r2, r3, bs, car, uv.p[p].x, uv.p[p].y, &q.x);
+        if (!r && proj)
+            proj_3d(1, &q.x);
+    }
+    if (!r)
+        r = trianguler_carreaux_lim(g.pts, uv, xmin, xmax, ymin, ymax, &g.aretes, &groupes);
+    PG3pgfree(&uv);
+    LLI triangles = Tlli0;
+    int nt = 0;
+    for (int k = 0; k < groupes.n; k++)
+        nt += groupes.l[k].n;
+    if (!r && nt) {
+        r = TlliallocC(nt, &triangles);
+        for (int k = 0, t = 0; k < groupes.n && !r; k++)
+            for (int i = 0; i < groupes.l[k].n; i++) {
+                triangles.l[t++] = groupes.l[k].l[i];
+                groupes.l[k].l[i] = Tli0;
+            }
+    }
+    TlllifreeC(&groupes);
+    if (!r && nt)
+        r = diviser_en_lph(20, g.aretes, g.pts, triangles, lph);
+    TllifreeC(&triangles);
+    g.libere();
+    return r;
+}
+
+}  // namespace
+
+int ldcombine(LD* valeurs, LD* liste)
+{
+    if (liste->n == 0 && valeurs->n)
+        return Tldduplic(*valeurs, liste);
+    for (int i = 0; i < valeurs->n; i++) {
+        const double x = valeurs->l[i];
+        int k = 0;
+        while (k < liste->n && liste->l[k] <= x)
+            k++;
+        if (k < liste->n) {
+            if (k == 0 || std::fabs(liste->l[k - 1] - x) > tolmC)
+                if (int r = Tldinsert(k, x, liste))
+                    return r;
+        } else if (liste->n == 0 || std::fabs(liste->l[liste->n - 1] - x) > tolmC) {
+            if (int r = Tldappend(x, liste))
+                return r;
+        }
+    }
+    return 0;
+}
+
+int facettiser_carreau_lim(int mode, BS3* bs, CARREAU car, double tol, int plan_sortie, int plan_carreau, int side,
+                           int bords, double umin, double umax, double vmin, double vmax, double r1, double r2,
+                           double r3, double xmin, double ymin, double xmax, double ymax, LPH* lph, LLPG3* lbords)
+{
+    if (car.nbcl == 0)
+        return facettiser_carreau(mode, bs, car, tol, plan_sortie, plan_carreau, side, bords, umin, umax, vmin, vmax,
+                                  r1, r2, r3, xmin, ymin, xmax, ymax, lph, lbords);
+    LD lu0 = Tld0, lv0 = Tld0;
+    P3 bmin, bmax;
+    def_du_dv(car, tol, umin, umax, vmin, vmax, &lu0, &lv0, &bmin, &bmax);
+    if (!(tol >= 0.001))
+        tol = 0.001;
+    *lbords = PG3llpg0;
+    PHlphinit(lph);
+    LLPG3 zones = PG3llpg0;
+    LD lu = Tld0, lv = Tld0;
+    auto fin = [&](int r) {
+        PG3llpgfree(&zones);
+        Tldfree(&lu0);
+        Tldfree(&lv0);
+        Tldfree(&lu);
+        Tldfree(&lv);
+        return r;
+    };
+    if (int r = lim_car_lzon(car, umin, umax, vmin, vmax, &zones))
+        return fin(r);
+    int err = 0;
+    const int proj = validite_projection(plan_sortie, plan_carreau, &err);
+    if (bords) {
+        if (int r = PG3llpgallocC(1, lbords))
+            return fin(r);
+        lbords->l[0] = PG3lpg0;
+        for (int z = 0; z < zones.n; z++)
+            for (int k = 0; k < zones.l[z].n; k++)
+                if (pglim_pg3d(car, proj, 0, tol, zones.l[z].l[k], xmin, ymin, xmax, ymax, lbords))
+                    break;
+    }
+    for (int z = 0; z < zones.n; z++)
+        for (int k = 0; k < zones.l[z].n; k++)
+            PG3pginvert(&zones.l[z].l[k]);
+    CARREAU copie = car;
+    if (int r = rafine_param_iso(mode, side, r1, r2, r3, bs, &copie, 0, lu0, tol, &lu))
+        return fin(r);
+    if (int r = rafine_param_iso(mode, side, r1, r2, r3, bs, &copie, 1, lv0, tol, &lv))
+        return fin(r);
+    if (int r = interpoler_2pg(mode, side, r1, r2, r3, bs, car, tol, &lu, &lv))
+        return fin(r);
+    // A crease of a spline patch is a cut value, whatever the samples gave.
+    for (auto [l, dir] : {std::pair{&lu, 0}, std::pair{&lv, 1}}) {
+        LD plis = Tld0;
+        for (double x : noeuds_anguleux(car, dir, dir == 0 ? umin : vmin, dir == 0 ? umax : vmax))
+            if (int r = Tldappend(x, &plis)) {
+                Tldfree(&plis);
+                return fin(r);
+            }
+        const int r = ldcombine(&plis, l);
+        Tldfree(&plis);
+        if (r)
+            return fin(r);
+    }
+    for (int z = 0; z < zones.n; z++)
+        if (int r = zone_en_lph(mode, side, r1, r2, r3, bs, car, proj, xmin, ymin, xmax, ymax, zones.l[z], lu, lv, lph))
+            return fin(r);
+    return fin(0);
+}

@@ -1,0 +1,271 @@
+// Faceting of plain and limited patches, checked against the exact surface: on a patch whose
+// point at (u, v) lies above (u, v) the parameters of every vertex are its x and y, so the
+// chord errors, the zone areas and the orientation are measured at the triangles' own
+// parameters; on random curved patches against Open CASCADE's projection onto the same surface.
+#include "fa_test.h"
+
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+
+#include "ba_cal.h"
+#include "fa_den.h"
+#include "fa_fac.h"
+#include "fa_flim.h"
+#include "fa_mesh.h"
+#include "fa_pde.h"
+#include "tk.h"
+
+namespace {
+
+using fatest::graphe;
+using fatest::Limites;
+using fatest::Tri;
+
+double aire_poly(const std::vector<std::array<double, 2>>& c)
+{
+    double s = 0;
+    for (size_t i = 0; i < c.size(); i++) {
+        const auto& a = c[i];
+        const auto& b = c[(i + 1) % c.size()];
+        s += a[0] * b[1] - b[0] * a[1];
+    }
+    return std::fabs(s) / 2;
+}
+
+int facette(const CARREAU& c, double tol, LPH* lph)
+{
+    LLPG3 bords = PG3llpg0;
+    const int r = facettiser_carreau_lim(1, nullptr, c, tol, 1, 1, 1, 0, 0, 1, 0, 1, 0, 0, 0, -infiniC, -infiniC,
+                                         infiniC, infiniC, lph, &bords);
+    PG3llpgfree(&bords);
+    return r;
+}
+
+P3 surface(const CARREAU& c, double u, double v)
+{
+    double P[3], d[3];
+    point_derivees_carreau(0, c, u, v, P, d, d, d, d, d);
+    return {P[0], P[1], P[2]};
+}
+
+class Facettes : public sutest::Fixture {};
+
+// Plain graph patches: watertight, chords within the tolerance at their parameters, the facet
+// normals near the surface normals, and more triangles as the tolerance falls.
+TEST_F(Facettes, PlainPatchWatertightAndWithinTheChordTolerance)
+{
+    for (int k = 0; k < 6; k++) {
+        const sutest::Patch p = graphe(rng_, 0.5 + k * 0.2);
+        const CARREAU c = p.c();
+        size_t avant = 0;
+        for (double tol : {0.1, 0.01, 0.001}) {
+            LPH lph;
+            ASSERT_EQ(facette(c, tol, &lph), 0);
+            ASSERT_TRUE(fatest::boucles_fermees(lph));
+            const std::vector<Tri> t = fatest::triangles(lph);
+            EXPECT_GT(t.size(), avant) << k << " " << tol;
+            avant = t.size();
+            double aire = 0, pire = 0;
+            for (const Tri& q : t) {
+                aire += std::fabs(fatest::aire2d(q));
+                for (int e = 0; e < 4; e++) {
+                    P3 m = e < 3 ? P3{(q[e].x + q[(e + 1) % 3].x) / 2, (q[e].y + q[(e + 1) % 3].y) / 2,
+                                      (q[e].z + q[(e + 1) % 3].z) / 2}
+                                 : P3{(q[0].x + q[1].x + q[2].x) / 3, (q[0].y + q[1].y + q[2].y) / 3,
+                                      (q[0].z + q[1].z + q[2].z) / 3};
+                    pire = std::max(pire, std::fabs(surface(c, m.x, m.y).z - m.z));
+                }
+                for (const P3& s : q)
+                    EXPECT_NEAR(surface(c, s.x, s.y).z, s.z, 1e-12);
+            }
+            EXPECT_NEAR(aire, 1.0, 1e-9);
+            EXPECT_LT(pire, 4 * tol) << k << " " << tol;
+            int bord = 0;
+            for (const auto& [cle, a] : fatest::aretes(t)) {
+                if (a.n == 2) {
+                    EXPECT_EQ(a.sens, 0);
+                    continue;
+                }
+                ASSERT_EQ(a.n, 1);
+                bord++;
+                const bool sur = (cle[0] == cle[3] && (cle[0] == 0 || cle[0] == 1)) ||
+                                 (cle[1] == cle[4] && (cle[1] == 0 || cle[1] == 1));
+                EXPECT_TRUE(sur) << cle[0] << " " << cle[1] << " " << cle[3] << " " << cle[4];
+            }
+            EXPECT_GT(bord, 3);
+            PHlphfree(&lph);
+        }
+    }
+}
+
+// Limited graph patches: the summed parameter area is the outer area less the holes, every
+// triangle counter-clockwise inside its zone, inner edges in two triangles.
+TEST_F(Facettes, LimitedPatchCoversItsZoneExactly)
+{
+    for (int k = 0; k < 12; k++) {
+        const sutest::Patch p = graphe(rng_, 0.6);
+        const auto z = fatest::zone_aleatoire(rng_, k % 3);
+        Limites lim(z);
+        CARREAU c = p.c();
+        lim.pose(c);
+        double attendue = aire_poly(z[0]);
+        for (size_t h = 1; h < z.size(); h++)
+            attendue -= aire_poly(z[h]);
+        for (double tol : {0.1, 0.01}) {
+            LPH lph;
+            ASSERT_EQ(facette(c, tol, &lph), 0) << k;
+            ASSERT_TRUE(fatest::boucles_fermees(lph));
+            const std::vector<Tri> t = fatest::triangles(lph);
+            double aire = 0;
+            for (const Tri& q : t) {
+                const double a = fatest::aire2d(q);
+                EXPECT_GE(a, -1e-12) << k;
+                aire += a;
+            }
+            EXPECT_NEAR(aire, attendue, 1e-9 * attendue) << k << " " << tol;
+            int impair = 0;
+            for (const auto& [cle, a] : fatest::aretes(t))
+                impair += a.n > 2 || (a.n == 2 && a.sens != 0);
+            EXPECT_EQ(impair, 0) << k;
+            PHlphfree(&lph);
+        }
+    }
+}
+
+}  // namespace
+
+#include "fa_occ_fac.h"
+
+namespace {
+
+// A random patch of the kind (degrees, knots, weights) whose poles stand over a 10 x 10 square
+// at their Greville abscissae with random heights: curved, not folded.
+sutest::Patch courbe(std::mt19937& g, int cas)
+{
+    sutest::Patch p = sutest::random_patch(g, cas);
+    std::uniform_real_distribution<double> z(-2, 2);
+    const int w = p.width();
+    for (int j = 0; j < p.nbpv; j++)
+        for (int i = 0; i < p.nbpu; i++) {
+            double* q = &p.poles[((size_t)j * p.nbpu + i) * w];
+            const double ww = w == 4 ? q[3] : 1.0;
+            auto greville = [](const std::vector<double>& k, int deg, int i, int n) {
+                if (k.empty())
+                    return double(i) / (n - 1);
+                double s = 0;
+                for (int m = 1; m <= deg; m++)
+                    s += k[i + m];
+                return s / deg;
+            };
+            q[0] = 10.0 * greville(p.ku, p.degu, i, p.nbpu) * ww;
+            q[1] = 10.0 * greville(p.kv, p.degv, j, p.nbpv) * ww;
+            q[2] = z(g) * ww;
+        }
+    return p;
+}
+
+bool ccw(const std::vector<std::array<double, 2>>& c)
+{
+    double s = 0;
+    for (size_t i = 0; i < c.size(); i++)
+        s += c[i][0] * c[(i + 1) % c.size()][1] - c[(i + 1) % c.size()][0] * c[i][1];
+    return s > 0;
+}
+
+// Random curved patches (Bezier, rational Bezier, B-spline of any degree, creases included):
+// watertight by vertex positions; edge midpoints and centroids within a few tolerances of the
+// surface, the distance being that to Open CASCADE's projection or, on the polynomial kinds whose
+// x and y are 10 u and 10 v, the vertical one when smaller (both bound the true distance); each
+// facet's normal near the surface normal there, with one orientation; more triangles as the
+// tolerance falls.
+TEST_F(Facettes, CurvedPatchesAgainstTheOracleSurface)
+{
+    for (int k = 0; k < 9; k++) {
+        const sutest::Patch p = courbe(rng_, 1 + k % 3);
+        const bool graphe_xy = p.cas != 2;
+        const CARREAU c = p.c();
+        const Handle(Geom_Surface) s = sutest::oracle(p);
+        size_t avant = 0;
+        for (double tol : {0.1, 0.01}) {
+            LPH lph;
+            ASSERT_EQ(facette(c, tol, &lph), 0);
+            const std::vector<Tri> t = fatest::triangles(lph);
+            EXPECT_GT(t.size(), avant) << k;
+            avant = t.size();
+            for (const auto& [cle, a] : fatest::aretes(t))
+                EXPECT_LE(a.n, 2) << k;
+            double pire = 0;
+            int mal_orientes = 0, positifs = 0, negatifs = 0;
+            for (size_t i = 0; i < t.size(); i += std::max<size_t>(1, t.size() / 150)) {
+                const Tri& q = t[i];
+                const P3 g{(q[0].x + q[1].x + q[2].x) / 3, (q[0].y + q[1].y + q[2].y) / 3, (q[0].z + q[1].z + q[2].z) / 3};
+                auto ecart = [&](const P3& m) {
+                    double d = occfac::distance(s, m);
+                    if (graphe_xy)
+                        d = std::min(d, std::fabs(s->Value(m.x / 10, m.y / 10).Z() - m.z));
+                    return d;
+                };
+                pire = std::max(pire, ecart(g));
+                for (int e = 0; e < 3; e++) {
+                    const P3 m{(q[e].x + q[(e + 1) % 3].x) / 2, (q[e].y + q[(e + 1) % 3].y) / 2,
+                               (q[e].z + q[(e + 1) % 3].z) / 2};
+                    pire = std::max(pire, ecart(m));
+                }
+                // The facet normal against the surface normal under its centroid, or at the
+                // centroid's projection.
+                double u = g.x / 10, v = g.y / 10;
+                if (!graphe_xy) {
+                    GeomAPI_ProjectPointOnSurf pr(gp_Pnt(g.x, g.y, g.z), s);
+                    if (!pr.NbPoints())
+                        continue;
+                    pr.LowerDistanceParameters(u, v);
+                }
+                gp_Pnt P;
+                gp_Vec du, dv;
+                s->D1(u, v, P, du, dv);
+                const gp_Vec n = du.Crossed(dv);
+                const gp_Vec f = gp_Vec(q[1].x - q[0].x, q[1].y - q[0].y, q[1].z - q[0].z)
+                                     .Crossed(gp_Vec(q[2].x - q[0].x, q[2].y - q[0].y, q[2].z - q[0].z));
+                if (n.Magnitude() < 1e-9 || f.Magnitude() < 1e-12)
+                    continue;
+                const double cosinus = n.Dot(f) / n.Magnitude() / f.Magnitude();
+                (cosinus > 0 ? positifs : negatifs)++;
+                mal_orientes += std::fabs(cosinus) < std::cos(0.5);
+            }
+            EXPECT_LT(pire, 4 * tol) << k << " " << tol;
+            EXPECT_LE(std::min(positifs, negatifs), 1) << k << " " << tol;
+            // A facet across a crease may lean more: a few in twenty.
+            EXPECT_LE(mal_orientes, (positifs + negatifs) / 20 + 3) << k << " " << tol;
+            PHlphfree(&lph);
+        }
+    }
+}
+
+// Limited graph patches: the 3D area of the triangles close to the oracle's area of the same
+// trimmed face; the polyhedra hold a twentieth of the triangles each.
+TEST_F(Facettes, LimitedAreaAgainstTheOracleFace)
+{
+    for (int k = 0; k < 6; k++) {
+        const sutest::Patch p = graphe(rng_, 0.4);
+        const auto z = fatest::zone_aleatoire(rng_, k % 3);
+        Limites lim(z);
+        CARREAU c = p.c();
+        lim.pose(c);
+        std::vector<occfac::Contour> trous(z.begin() + 1, z.end());
+        const TopoDS_Face f = occfac::face(sutest::oracle(p), z[0], trous, ccw(z[0]));
+        const double oracle = occfac::aire(f);
+        LPH lph;
+        ASSERT_EQ(facette(c, 0.001, &lph), 0);
+        double aire = 0;
+        int tri = 0;
+        for (const Tri& q : fatest::triangles(lph))
+            aire += fatest::aire3d(q), tri++;
+        EXPECT_NEAR(aire, oracle, 0.01 * oracle) << k;
+        if (tri >= 200) {
+            for (int i = 0; i + 1 < lph.n; i++)
+                EXPECT_EQ(lph.ph[i].nface, tri / 20) << k;
+        }
+        PHlphfree(&lph);
+    }
+}
+
+}  // namespace
