@@ -64,8 +64,11 @@ Template template_of(const VERTEX_TEMPLATE* t) {
     return out;
 }
 
+// The kit's own manager, not among the live ones.
 class DefaultManager : public MESH_MANAGER {
   public:
+    DefaultManager() { --live_counts.managers; }
+    ~DefaultManager() override { ++live_counts.managers; }
     logical keeps_meshes() const override { return 1; }
 };
 
@@ -112,25 +115,14 @@ kit::FacetTable& table_of(BODY* body) {
     return *d.facets;
 }
 
-// The live face, or null after poisoning the frame.
-FACE* face_arg(FACE* face, const char* where) {
-    const kit_node* n = kit::live(face, where);
-    if (!n) return nullptr;
-    if (n->kind != kit::Kind::face || !n->body) {
-        kit::fail(KIT_BAD_ARGUMENT, where);
-        return nullptr;
-    }
-    return face;
-}
-
-BODY* body_arg(BODY* body, const char* where) {
-    const kit_node* n = kit::live(body, where);
-    if (!n) return nullptr;
-    if (n->kind != kit::Kind::body || kit::is_carrier(body)) {
-        kit::fail(KIT_BAD_ARGUMENT, where);
-        return nullptr;
-    }
-    return body;
+// 0 for a live face of a body (or a live body that is no carrier); the error otherwise.
+outcome check(const ENTITY* e, kit::Kind kind, const char* where) {
+    const kit_node* n = kit_access::node(e);
+    if (!n || n->kind != kind || n->loose) return kit::fail(KIT_BAD_ARGUMENT, where);
+    if (n->dead) return kit::fail(KIT_DEAD_ENTITY, where);
+    if (kind == kit::Kind::face ? !n->body : kit::is_carrier(static_cast<const BODY*>(e)))
+        return kit::fail(KIT_BAD_ARGUMENT, where);
+    return outcome(0);
 }
 
 bool is_spline(const Handle(Geom_Surface)& s) {
@@ -239,14 +231,19 @@ outcome facet_faces(BODY* body, const std::vector<FACE*>& faces, const char* whe
     IMeshTools_Parameters params;
     params.InParallel = Standard_False;
     params.Relative = Standard_False;
+    // Edges take the finest setting everywhere, so that every face sees one discretisation.
+    params.Deflection = groups.front().first;
+    params.Angle = std::min_element(groups.begin(), groups.end(), [](auto& a, auto& b) {
+                       return a.second < b.second;
+                   })->second;
     for (auto [linear, angular] : groups) {
         TopoDS_Compound group;
         BRep_Builder builder;
         builder.MakeCompound(group);
         for (const Job& j : jobs)
             if (j.linear == linear && j.angular == angular) builder.Add(group, j.shape);
-        params.Deflection = linear;
-        params.Angle = angular;
+        params.DeflectionInterior = linear;
+        params.AngleInterior = angular;
         BRepMesh_IncrementalMesh mesher(group, params);
         if (!mesher.IsDone()) return kit::fail(KIT_KERNEL_FAILURE, where, "the mesher failed");
     }
@@ -282,12 +279,11 @@ outcome facet_faces(BODY* body, const std::vector<FACE*>& faces, const char* whe
     return outcome(0);
 }
 
-std::vector<FACE*> faces_of(ENTITY* e) {
+outcome faces_of(ENTITY* e, std::vector<FACE*>& out) {
     ENTITY_LIST list;
-    std::vector<FACE*> out;
-    if (!api_get_faces(e, list).ok()) return out;
+    outcome o = api_get_faces(e, list);
     for (int i = 0; i < list.count(); ++i) out.push_back(static_cast<FACE*>(list[i]));
-    return out;
+    return o;
 }
 
 }  // namespace
@@ -537,7 +533,7 @@ outcome api_set_default_vertex_template(VERTEX_TEMPLATE* tpl) {
 
 outcome api_set_face_vertex_template(FACE* face, VERTEX_TEMPLATE* tpl) {
     return kit::guarded("api_set_face_vertex_template", [&]() -> outcome {
-        if (!face_arg(face, "api_set_face_vertex_template")) return outcome(kit::frame_error());
+        if (outcome o = check(face, kit::Kind::face, "api_set_face_vertex_template"); !o.ok()) return o;
         table_of(kit::body_of(face)).faces[face].tpl = tpl ? template_of(tpl) : Template();
         return outcome(0);
     });
@@ -549,7 +545,7 @@ bool bad_refinement(const REFINEMENT* r) { return r && (!(r->surface_tol >= 0) |
 
 outcome api_set_face_refinement(FACE* face, REFINEMENT* refinement) {
     return kit::guarded("api_set_face_refinement", [&]() -> outcome {
-        if (!face_arg(face, "api_set_face_refinement")) return outcome(kit::frame_error());
+        if (outcome o = check(face, kit::Kind::face, "api_set_face_refinement"); !o.ok()) return o;
         if (bad_refinement(refinement)) return kit::fail(KIT_BAD_ARGUMENT, "api_set_face_refinement");
         table_of(kit::body_of(face)).faces[face].refinement = refinement ? setting_of(refinement) : Setting();
         return outcome(0);
@@ -558,7 +554,7 @@ outcome api_set_face_refinement(FACE* face, REFINEMENT* refinement) {
 
 outcome api_set_body_refinement(BODY* body, REFINEMENT* refinement, logical) {
     return kit::guarded("api_set_body_refinement", [&]() -> outcome {
-        if (!body_arg(body, "api_set_body_refinement")) return outcome(kit::frame_error());
+        if (outcome o = check(body, kit::Kind::body, "api_set_body_refinement"); !o.ok()) return o;
         if (bad_refinement(refinement)) return kit::fail(KIT_BAD_ARGUMENT, "api_set_body_refinement");
         table_of(body).refinement = refinement ? setting_of(refinement) : Setting();
         return outcome(0);
@@ -573,16 +569,16 @@ outcome api_set_entity_refinement(ENTITY* entity, REFINEMENT* refinement, logica
 
 outcome api_facet_face(FACE* face) {
     return kit::guarded("api_facet_face", [&]() -> outcome {
-        if (!face_arg(face, "api_facet_face")) return outcome(kit::frame_error());
+        if (outcome o = check(face, kit::Kind::face, "api_facet_face"); !o.ok()) return o;
         return facet_faces(kit::body_of(face), {face}, "api_facet_face");
     });
 }
 
 outcome api_facet_body(BODY* body) {
     return kit::guarded("api_facet_body", [&]() -> outcome {
-        if (!body_arg(body, "api_facet_body")) return outcome(kit::frame_error());
-        std::vector<FACE*> faces = faces_of(body);
-        if (int e = kit::frame_error()) return outcome(e);
+        if (outcome o = check(body, kit::Kind::body, "api_facet_body"); !o.ok()) return o;
+        std::vector<FACE*> faces;
+        if (outcome o = faces_of(body, faces); !o.ok()) return o;
         return facet_faces(body, faces, "api_facet_body");
     });
 }
@@ -596,7 +592,7 @@ outcome api_facet_entity(ENTITY* entity) {
 outcome api_get_face_facets(FACE* face, POLYGON_POINT_MESH*& mesh, logical) {
     return kit::guarded("api_get_face_facets", [&]() -> outcome {
         mesh = nullptr;
-        if (!face_arg(face, "api_get_face_facets")) return outcome(kit::frame_error());
+        if (outcome o = check(face, kit::Kind::face, "api_get_face_facets"); !o.ok()) return o;
         const auto& d = kit::data(kit::body_of(face));
         if (d.facets) {
             auto it = d.facets->faces.find(face);
@@ -611,7 +607,7 @@ outcome api_get_face_facets(FACE* face, POLYGON_POINT_MESH*& mesh, logical) {
 
 outcome api_delete_face_facets(FACE* face) {
     return kit::guarded("api_delete_face_facets", [&]() -> outcome {
-        if (!face_arg(face, "api_delete_face_facets")) return outcome(kit::frame_error());
+        if (outcome o = check(face, kit::Kind::face, "api_delete_face_facets"); !o.ok()) return o;
         auto& d = kit::data(kit::body_of(face));
         if (d.facets) {
             auto it = d.facets->faces.find(face);
@@ -626,7 +622,7 @@ outcome api_delete_face_facets(FACE* face) {
 
 outcome api_delete_body_facets(BODY* body) {
     return kit::guarded("api_delete_body_facets", [&]() -> outcome {
-        if (!body_arg(body, "api_delete_body_facets")) return outcome(kit::frame_error());
+        if (outcome o = check(body, kit::Kind::body, "api_delete_body_facets"); !o.ok()) return o;
         auto& d = kit::data(body);
         if (d.facets)
             for (auto& [face, record] : d.facets->faces) {
@@ -681,7 +677,7 @@ std::vector<double> iso_places(int n, double a, double b, bool periodic) {
 
 outcome api_face_nu_nv_isolines(int nu, int nv, FACE* face, const TRANSFORM* t, ENTITY_LIST& list) {
     return kit::guarded("api_face_nu_nv_isolines", [&]() -> outcome {
-        if (!face_arg(face, "api_face_nu_nv_isolines")) return outcome(kit::frame_error());
+        if (outcome o = check(face, kit::Kind::face, "api_face_nu_nv_isolines"); !o.ok()) return o;
         if (nu < 0 || nv < 0) return kit::fail(KIT_BAD_ARGUMENT, "api_face_nu_nv_isolines");
         gp_Trsf place = kit::data(kit::body_of(face)).pending;
         if (t) {
