@@ -203,10 +203,7 @@ std::shared_ptr<kit_face_mesh> extract(const Job& job, const gp_Trsf& pending) {
 outcome facet_faces(BODY* body, const std::vector<FACE*>& faces, const char* where) {
     kit::BodyData& d = kit::data(body);
     kit::FacetTable& table = table_of(body);
-    Bnd_Box bound;
-    BRepBndLib::Add(d.shape, bound);
-    double diagonal = bound.IsVoid() ? 1.0 : std::sqrt(bound.SquareExtent());
-    if (!(diagonal > 0)) diagonal = 1.0;
+    double diagonal = -1;  // measured when a setting needs it
     std::vector<Job> jobs;
     for (FACE* f : faces) {
         Job job{f, TopoDS::Face(kit::shape_of(f)), 0, 0, default_template};
@@ -218,6 +215,12 @@ outcome facet_faces(BODY* body, const std::vector<FACE*>& faces, const char* whe
             if (s.surf_mode == AF_SURF_SPLINE && !is_spline(BRep_Tool::Surface(job.shape))) s = Setting();
         }
         if (it != table.faces.end() && it->second.tpl.set) job.tpl = it->second.tpl;
+        if (!(s.surface_tol > 0) && diagonal < 0) {
+            Bnd_Box bound;
+            BRepBndLib::Add(d.shape, bound);
+            diagonal = bound.IsVoid() ? 1.0 : std::sqrt(bound.SquareExtent());
+            if (!(diagonal > 0)) diagonal = 1.0;
+        }
         job.linear = s.surface_tol > 0 ? s.surface_tol : diagonal / 200;
         job.angular = s.normal_tol > 0 ? s.normal_tol * M_PI / 180 : 0.5;
         jobs.push_back(job);
