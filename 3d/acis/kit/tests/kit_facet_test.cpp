@@ -346,6 +346,77 @@ TEST_F(Facet, AFaceAloneAndItsDeletion) {
     EXPECT_TRUE(api_delent(body).ok());
 }
 
+// The kernel's triangle count of the shape at the deflections.
+std::size_t kernel_triangles(const TopoDS_Shape& s, double linear, double angular) {
+    BRepMesh_IncrementalMesh(s, linear, false, angular, false);
+    std::size_t n = 0;
+    for (TopExp_Explorer x(s, TopAbs_FACE); x.More(); x.Next()) {
+        TopLoc_Location l;
+        n += std::size_t(BRep_Tool::Triangulation(TopoDS::Face(x.Current()), l)->NbTriangles());
+    }
+    return n;
+}
+
+TEST_F(Facet, RefinementsReadBackAndOnlyDeviationsAndSurfaceModeShapeTheMesh) {
+    REFINEMENT* r = nullptr;
+    ASSERT_TRUE(api_create_refinement(r).ok());
+    ASSERT_TRUE(api_modify_refinement(r, 0.5, 4, 0.01, 10, 1, 2, 3, 4, 1).ok());
+    EXPECT_EQ(std::make_tuple(r->flatness, r->aspect_ratio, r->surface_tol, r->normal_tol, r->silhouette, r->pixel_area),
+              std::make_tuple(0.5, 4.0, 0.01, 10.0, 1.0, 2.0));
+    EXPECT_EQ(std::make_tuple(r->min_level, r->max_level, r->mode), std::make_tuple(3, 4, 1));
+    r->set_grid_mode(AF_GRID_TO_EDGES);
+    r->set_triang_mode(AF_TRIANG_FRINGE_1);
+    r->set_adjust_mode(AF_ADJUST_ALL);
+    r->set_max_grid_lines(1000);
+    EXPECT_EQ(std::make_tuple(r->grid_mode, r->triang_mode, r->adjust_mode, r->max_grid_lines),
+              std::make_tuple(2, 2, 1, 1000));
+    EXPECT_EQ(api_modify_refinement(r, 0, 0, -1, 0, 0, 0, 0, 0, 0).error_number(), KIT_BAD_ARGUMENT);
+    EXPECT_EQ(r->surface_tol, 0.01);  // unchanged by the refused call
+    auto cylinder = [] { return BRepPrimAPI_MakeCylinder(5, 20).Shape(); };
+    // The cylinder's box diagonal: sqrt(10² + 10² + 20²).
+    double diagonal = std::sqrt(600.0);
+    struct Case {
+        const char* name;
+        int surf_mode;
+        bool via_entity;
+        double linear, angular;  // what the kernel is given for the same mesh
+    } cases[] = {
+        {"all faces", AF_SURF_ALL, false, 0.01, 10 * M_PI / 180},
+        {"all faces, through the entity call", AF_SURF_ALL, true, 0.01, 10 * M_PI / 180},
+        {"splines only: the default", AF_SURF_SPLINE, false, diagonal / 200, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BODY* body = kit::make_registered_body(cylinder());
+        r->set_surf_mode(c.surf_mode);
+        ASSERT_TRUE((c.via_entity ? api_set_entity_refinement(body, r, 1) : api_set_body_refinement(body, r, 0)).ok());
+        ASSERT_TRUE((c.via_entity ? api_facet_entity(body) : api_facet_body(body)).ok());
+        EXPECT_EQ(triangles(body).size(), kernel_triangles(cylinder(), c.linear, c.angular));
+        EXPECT_TRUE(api_delent(body).ok());
+    }
+    delete r;
+}
+
+TEST_F(Facet, AMovedBodyIsMeshedWhereItStands) {
+    BODY* body = kit::make_registered_body(BRepPrimAPI_MakeBox(1, 1, 1).Shape());
+    ASSERT_TRUE(api_apply_transf(body, translate_transf(vector(10, 20, 30))).ok());
+    VERTEX_TEMPLATE* t = make_template({POSITION_TOKEN, NORMAL_TOKEN});
+    ASSERT_TRUE(api_set_default_vertex_template(t).ok());
+    ASSERT_TRUE(api_facet_body(body).ok());
+    std::vector<Tri> tris = triangles(body);
+    EXPECT_EQ(tris.size(), 12u);
+    for (const Tri& tri : tris)
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_GE(tri.p[k].x(), 10);
+            EXPECT_LE(tri.p[k].x(), 11);
+            EXPECT_GE(tri.p[k].z(), 30);
+            EXPECT_LE(tri.p[k].z(), 31);
+            EXPECT_GT(vec(position(10.5, 20.5, 30.5), tri.p[k]).Dot(gp_Vec(tri.n[k].x(), tri.n[k].y(), tri.n[k].z())), 0);
+        }
+    delete t;
+    EXPECT_TRUE(api_delent(body).ok());
+}
+
 // Part of the polygon walk of the test meshes: more than three corners.
 TEST_F(Facet, TestMeshesHoldPolygonsOfAnyCount) {
     std::vector<std::vector<position>> polys = {
