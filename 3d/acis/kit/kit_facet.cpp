@@ -15,7 +15,6 @@
 #include <Geom2dHatch_Hatcher.hxx>
 #include <Geom2dHatch_Intersector.hxx>
 #include <Geom2d_Line.hxx>
-#include <GeomLProp_SLProps.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_BezierSurface.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
@@ -175,7 +174,6 @@ std::shared_ptr<kit_face_mesh> extract(const Job& job, const gp_Trsf& pending) {
             }
         }
         if (job.tpl.uvs) mesh->uvs.resize(std::size_t(n));
-        GeomLProp_SLProps props(surf, 1, 1e-12);
         for (int i = 1; i <= n; ++i) {
             gp_Pnt2d uv = tri->HasUVNodes() ? tri->UVNode(i) : gp_Pnt2d(0, 0);
             std::size_t k = std::size_t(i - 1);
@@ -184,13 +182,18 @@ std::shared_ptr<kit_face_mesh> extract(const Job& job, const gp_Trsf& pending) {
                 mesh->uvs[k] = par_pos(kp.X(), kp.Y());
             }
             if (!job.tpl.normals) continue;
-            props.SetParameters(uv.X(), uv.Y());
-            gp_Vec nv;
-            if (tri->HasUVNodes() && props.IsNormalDefined()) {
-                nv = gp_Vec(props.Normal()).Transformed(splace);
-                if (reversed) nv.Reverse();
-            } else {
-                nv = mean[k];
+            gp_Vec nv = mean[k];
+            if (tri->HasUVNodes()) {
+                gp_Pnt p;
+                gp_Vec du, dv;
+                surf->D1(uv.X(), uv.Y(), p, du, dv);
+                gp_Vec cross = du.Crossed(dv);
+                // A vanishing derivative (a pole, an apex) leaves the triangles' mean.
+                if (cross.SquareMagnitude() > 1e-14 * (du.SquareMagnitude() + dv.SquareMagnitude()) *
+                                                  (du.SquareMagnitude() + dv.SquareMagnitude())) {
+                    nv = cross.Transformed(splace);
+                    if (reversed) nv.Reverse();
+                }
             }
             mesh->normals[k] = unit_vector(nv.X(), nv.Y(), nv.Z());
         }

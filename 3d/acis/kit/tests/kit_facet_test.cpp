@@ -3,6 +3,7 @@
 #include "kit_fixture.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepGProp.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
@@ -373,25 +374,28 @@ TEST_F(Facet, RefinementsReadBackAndOnlyDeviationsAndSurfaceModeShapeTheMesh) {
     EXPECT_EQ(api_modify_refinement(r, 0, 0, -1, 0, 0, 0, 0, 0, 0).error_number(), KIT_BAD_ARGUMENT);
     EXPECT_EQ(r->surface_tol, 0.01);  // unchanged by the refused call
     auto cylinder = [] { return BRepPrimAPI_MakeCylinder(5, 20).Shape(); };
+    auto spline_cylinder = [] { return BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeCylinder(5, 20).Shape()).Shape(); };
     // The cylinder's box diagonal: sqrt(10² + 10² + 20²).
     double diagonal = std::sqrt(600.0);
     struct Case {
         const char* name;
         int surf_mode;
-        bool via_entity;
+        bool via_entity, spline;
         double linear, angular;  // what the kernel is given for the same mesh
     } cases[] = {
-        {"all faces", AF_SURF_ALL, false, 0.01, 10 * M_PI / 180},
-        {"all faces, through the entity call", AF_SURF_ALL, true, 0.01, 10 * M_PI / 180},
-        {"splines only: the default", AF_SURF_SPLINE, false, diagonal / 200, 0.5},
+        {"all faces", AF_SURF_ALL, false, false, 0.01, 10 * M_PI / 180},
+        {"all faces, through the entity call", AF_SURF_ALL, true, false, 0.01, 10 * M_PI / 180},
+        {"splines only, on analytic faces: the default", AF_SURF_SPLINE, false, false, diagonal / 200, 0.5},
+        {"splines only, on spline faces", AF_SURF_SPLINE, false, true, 0.01, 10 * M_PI / 180},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BODY* body = kit::make_registered_body(cylinder());
+        BODY* body = kit::make_registered_body(c.spline ? spline_cylinder() : cylinder());
         r->set_surf_mode(c.surf_mode);
         ASSERT_TRUE((c.via_entity ? api_set_entity_refinement(body, r, 1) : api_set_body_refinement(body, r, 0)).ok());
         ASSERT_TRUE((c.via_entity ? api_facet_entity(body) : api_facet_body(body)).ok());
-        EXPECT_EQ(triangles(body).size(), kernel_triangles(cylinder(), c.linear, c.angular));
+        EXPECT_EQ(triangles(body).size(),
+                  kernel_triangles(c.spline ? spline_cylinder() : cylinder(), c.linear, c.angular));
         EXPECT_TRUE(api_delent(body).ok());
     }
     delete r;
@@ -414,6 +418,28 @@ TEST_F(Facet, AMovedBodyIsMeshedWhereItStands) {
             EXPECT_GT(vec(position(10.5, 20.5, 30.5), tri.p[k]).Dot(gp_Vec(tri.n[k].x(), tri.n[k].y(), tri.n[k].z())), 0);
         }
     delete t;
+    EXPECT_TRUE(api_delent(body).ok());
+}
+
+TEST_F(Facet, AnApexTakesTheMeanOfItsTrianglesNormals) {
+    BODY* body = kit::make_registered_body(BRepPrimAPI_MakeCone(4, 0, 6).Shape());
+    facet(body, 0.01, 0, {POSITION_TOKEN, NORMAL_TOKEN});
+    int apex = 0;
+    for (const Tri& t : triangles(body)) {
+        gp_Vec n = normal_of(t);
+        if (n.Magnitude() < 1e-12) continue;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(t.n[k].len(), 1, 1e-12);
+            gp_Vec v(t.n[k].x(), t.n[k].y(), t.n[k].z());
+            EXPECT_LT(v.Angle(n), M_PI / 2);
+            if (std::fabs(t.p[k].z() - 6) < 1e-9) {
+                ++apex;
+                // Not the generator's normal the surface would give off the apex.
+                EXPECT_GT(v.Z(), 4 / std::sqrt(52.0) + 1e-3);
+            }
+        }
+    }
+    EXPECT_GT(apex, 0);
     EXPECT_TRUE(api_delent(body).ok());
 }
 
