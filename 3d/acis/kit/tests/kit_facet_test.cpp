@@ -443,7 +443,7 @@ TEST_F(Facet, AnApexTakesTheMeanOfItsTrianglesNormals) {
     EXPECT_TRUE(api_delent(body).ok());
 }
 
-// Part of the polygon walk of the test meshes: more than three corners.
+// The test meshes hold polygons of more than three corners.
 TEST_F(Facet, TestMeshesHoldPolygonsOfAnyCount) {
     std::vector<std::vector<position>> polys = {
         {position(0, 0, 0), position(1, 0, 0), position(1, 1, 0), position(0, 1, 0)},
@@ -468,7 +468,7 @@ TEST_F(Facet, TestMeshesHoldPolygonsOfAnyCount) {
     }
 }
 
-// Part 30.122's writer, made from its text, for the comparison.
+// A plain writer of the STL text, for the comparison.
 std::string reference_stl(const std::vector<std::vector<position>>& polys) {
     std::string out = "solid ascii\n";
     char line[256];
