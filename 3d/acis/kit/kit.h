@@ -5,6 +5,7 @@
 #include "kit_curves.h"
 #include "kit_attrib.h"
 #include "kit_entity.h"
+#include "kit_facet.h"
 #include "kit_file.h"
 #include "kit_frame.h"
 #include "kit_geometry.h"

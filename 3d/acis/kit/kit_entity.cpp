@@ -481,6 +481,7 @@ void ENTITY_LIST::clear() {
 kit_counts kit_live_counts() {
     kit_counts c = counts;
     c.attribs = kit_live_attribs();
+    kit::add_facet_counts(c);
     return c;
 }
 

@@ -37,6 +37,7 @@ const ErrorText error_table[] = {
     {KIT_MEMORY_MANAGER, "MMGT_OPT must be 0 in this build"},
     {KIT_EMPTY_BODY, "the body is empty"},
     {KIT_BAD_TRANSFORM, "the transform cannot be applied"},
+    {KIT_NO_FACETS, "the face has no facets"},
     {KIT_FOREIGN_FILE, "not a solid file of this modeller"},
     {KIT_BAD_FILE, "the solid file is damaged"},
     {KIT_WRITE_FAILED, "the solid file could not be written"},

@@ -37,6 +37,7 @@ enum kit_error : int {
     KIT_MEMORY_MANAGER = 1013,   // MMGT_OPT names a manager the build refuses
     KIT_EMPTY_BODY = 1014,       // the body has nothing to measure
     KIT_BAD_TRANSFORM = 1015,    // a singular transform, or one a body cannot keep pending
+    KIT_NO_FACETS = 1060,        // the face has no mesh kept
     KIT_FOREIGN_FILE = 1040,     // the file is not a solid file of the kit
     KIT_BAD_FILE = 1041,         // a damaged or inconsistent solid file
     KIT_WRITE_FAILED = 1042,     // the solid file could not be written

@@ -52,6 +52,7 @@ struct BodyData;
 struct AttribTable;
 struct QueryCache;
 struct RayCache;
+struct FacetTable;
 
 // The parts a loose entity was made of: its point or direction, its links and its sense.
 struct Built {
@@ -101,6 +102,7 @@ struct BodyData {
     long generation = 0;  // raised by every new shape: caches of the body check it
     std::shared_ptr<QueryCache> queries;
     std::shared_ptr<RayCache> rays;
+    std::shared_ptr<FacetTable> facets;  // meshes and faceting settings; never copied
     bool has_bound = false;  // the cached box, in the model's space
     double bound[6] = {0, 0, 0, 0, 0, 0};
 };
@@ -231,4 +233,9 @@ void count_curves(int delta);
 void count_surfaces(int delta);
 // A body made by the kit counted among the live ones; null stays null.
 BODY* register_made_body(BODY* body);
+}  // namespace kit
+
+namespace kit {
+// The faceter's live meshes, refinements, templates and managers, added to the counts.
+void add_facet_counts(kit_counts& counts);
 }  // namespace kit
