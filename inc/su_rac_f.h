@@ -103,3 +103,20 @@ int desalloue_surface_reference_joint(int cas, int** nbc, int*** nbp, double****
                                       int nu, int nv, CARREAU** liste);
 int affecte_structure_joint(int plan, int cas, int espace, int nb_total, int* nb, int zero, CARREAU c, int nv, int nu,
                             int** nbc, int*** nbp, double**** pts, double**** tgt, double**** uv, t_intersur*** traces);
+
+// ---- Limitation of the supports by the result traces --------------------------------------
+
+// Both supports limited in their copies limites[2 s], limites[2 s + 1] (the second for both
+// sides, cotes[s] 1) on the side their other support's normal keeps; epsuv is that support's
+// smaller tolerance (tol[2 s], tol[2 s + 1]) for the call. 0 or the first error.
+int limite_surface(int plan, int cas, int nb_total, double* tol, CARREAU* supports, int nv1, int nu1, int nv2, int nu2,
+                   int**** nbc, int***** nbp, double****** pts, double****** tgt, double****** uv1, double****** uv2,
+                   int* indicateurs, int* cotes, int* limites);
+// Support s limited by the traces; the support's poles written when indicateur is negative.
+// 0, 100 when no trace could be used, or the error met.
+int raj_surface(int cas, int s, int autre, int nb, t_intersur** traces, CARREAU* supports, double* poles,
+                int indicateur, int* cotes, int deux, int* limites);
+// The present limitation (list 1) combined with new contours (list 2): open contours of both,
+// then the common region of their closed ones. The outputs from mallocC. 0 or the grouping's error.
+int affecte_limites(int nb1, int* nbp1, double** lim1, int nb2, int* nbp2, double** lim2, int* nb, int** nbp,
+                    double*** lim);

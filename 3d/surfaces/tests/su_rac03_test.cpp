@@ -1,0 +1,209 @@
+// Limitation of a support by result traces, on surface elements of a real database: the kept
+// side follows the other support's normal, read back from the written copy and sampled.
+#include "su_test.h"
+
+#include <array>
+#include <cstring>
+
+#include "ba_alloc_test.h"
+#include "ba_dra_test.h"
+#include "bdd.h"
+#include "su_rac_f.h"
+#include "su_rac_test.h"
+#include "zvsu.h"
+
+namespace {
+
+using sutest::Patch;
+
+Patch plane(std::array<double, 3> o, std::array<double, 3> du, std::array<double, 3> dv)
+{
+    Patch p;
+    p.cas = 3, p.nbpu = p.nbpv = 2, p.degu = p.degv = 1;
+    p.ku = p.kv = {0, 0, 1, 1};
+    for (int j = 0; j < 2; j++)
+        for (int i = 0; i < 2; i++)
+            for (int k = 0; k < 3; k++) p.poles.push_back(o[k] + i * du[k] + j * dv[k]);
+    return p;
+}
+
+// Even-odd inside test over every closed contour of a limitation.
+bool inside(const CARREAU& c, double u, double v)
+{
+    bool in = false;
+    for (int k = 0; k < c.nbcl; k++) {
+        const double* p = c.adrlim[k];
+        const int n = c.adrnbp[k];
+        for (int i = 0, j = n - 1; i < n; j = i++)
+            if ((p[2 * i + 1] > v) != (p[2 * j + 1] > v) &&
+                u < p[2 * j] + (v - p[2 * j + 1]) * (p[2 * i] - p[2 * j]) / (p[2 * i + 1] - p[2 * j + 1]))
+                in = !in;
+    }
+    return in;
+}
+
+class SupportLimitation : public ::testing::Test, protected batest::Base {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
+        ASSERT_EQ(alloue_init(nullptr), 0);
+        ouvre(200);
+    }
+    void TearDown() override
+    {
+        ferme();
+        desalloue_init();
+        desalloue_allocC();
+    }
+    // One trace of n points along u = 0.5 of the floor, v from 0 to 1: on the wall (u', v') = (v, 0.5).
+    t_intersur** trace(int n)
+    {
+        t_intersur** tab = nullptr;
+        EXPECT_EQ(alloue_structure_origine(&tab, 1), 0);
+        t_intersur* t = tab[0];
+        t->nbp = n;
+        t->pt = static_cast<double*>(mallocC(n * 3 * sizeof(double)));
+        t->tg = static_cast<double*>(mallocC(n * 3 * sizeof(double)));
+        t->u1 = static_cast<double*>(mallocC(n * 2 * sizeof(double)));
+        t->u2 = static_cast<double*>(mallocC(n * 2 * sizeof(double)));
+        for (int i = 0; i < n; i++) {
+            const double s = n > 1 ? double(i) / (n - 1) : 0.5;
+            const double p[3] = {0.5, s, 0}, g[3] = {0, 1, 0};
+            std::memcpy(t->pt + 3 * i, p, sizeof p), std::memcpy(t->tg + 3 * i, g, sizeof g);
+            t->u1[2 * i] = 0.5, t->u1[2 * i + 1] = s, t->u2[2 * i] = s, t->u2[2 * i + 1] = 0.5;
+        }
+        t->paire[0] = t->paire[1] = t->paire[2] = t->paire[3] = 0;
+        maj_extremites(0, t);
+        return tab;
+    }
+    CARREAU read(int e, std::vector<std::vector<double>>* contours)
+    {
+        CARREAU c;
+        init_carreau(&c);
+        EXPECT_EQ(litout_elt(e), 1);
+        EXPECT_EQ(l_carreau_surface(&c, 0, 0, e), 1);
+        contours->clear();
+        for (int k = 0; k < c.nbcl; k++) contours->emplace_back(c.adrlim[k], c.adrlim[k] + 2 * c.adrnbp[k]);
+        return c;
+    }
+};
+
+// A trace from border to border splits the floor; the copy keeps the side the wall's normal
+// points to, reversed by the side choice of the wall; both sides give the two halves.
+TEST_F(SupportLimitation, TheKeptSideFollowsTheOtherSupportsNormal)
+{
+    const Patch floor = plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    const Patch wall = plane({0.5, 0, -1}, {0, 1, 0}, {0, 0, 2});  // normal +x
+    struct Case {
+        const char* name;
+        int wall_side, both;
+        bool keeps_right;
+    };
+    const Case cases[] = {{"wall normal", 0, 0, true}, {"wall reversed", 1, 0, false}, {"both sides", 0, 1, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const int copies[2] = {sutest::surface_element(floor), sutest::surface_element(floor)};
+        CARREAU sup[2] = {floor.c(), wall.c()};
+        int cotes[2] = {0, k.wall_side}, lim[2] = {copies[0], copies[1]};
+        const double eps = epsuv;
+        t_intersur** tab = trace(11);
+        EXPECT_EQ(raj_surface(0, 0, 1, 1, tab, sup, sup[0].adrpts, 0, cotes, k.both, lim), 0);
+        desalloue_structure_complete(tab, 1, 0);
+        EXPECT_EQ(epsuv, eps);
+        for (int s = 0; s < (k.both ? 2 : 1); s++) {
+            std::vector<std::vector<double>> contours;
+            CARREAU c = read(copies[s], &contours);
+            ASSERT_GE(c.nbcl, 1);
+            for (const auto& ct : contours) {
+                const size_t n = ct.size();
+                ASSERT_GE(n, 8u);
+                EXPECT_LT(std::hypot(ct[0] - ct[n - 2], ct[1] - ct[n - 1]), epsuv);  // closed
+                for (double x : ct) EXPECT_TRUE(x > -1e-9 && x < 1 + 1e-9);
+            }
+            const bool right = k.keeps_right != (s == 1);
+            std::mt19937 rng(7 + s);
+            std::uniform_real_distribution<double> d(0.01, 0.99);
+            for (int i = 0; i < 200; i++) {
+                const double u = d(rng), v = d(rng);
+                if (std::fabs(u - 0.5) < 0.01) continue;
+                EXPECT_EQ(inside(c, u, v), right == (u > 0.5)) << u << " " << v;
+            }
+            // The limited copy keeps the floor's geometry.
+            double p[3];
+            point_carreau(c, 0.25, 0.75, p);
+            EXPECT_NEAR(p[0], 0.25, 1e-12);
+            EXPECT_NEAR(p[1], 0.75, 1e-12);
+            EXPECT_NEAR(p[2], 0, 1e-12);
+        }
+    }
+}
+
+// A trace of one point splits nothing: no copy is written, the element reads back as before.
+TEST_F(SupportLimitation, ATraceOfOnePointLeavesTheCopyAsItWas)
+{
+    const Patch floor = plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    const Patch wall = plane({0.5, 0, -1}, {0, 1, 0}, {0, 0, 2});
+    const int e = sutest::surface_element(floor);
+    std::vector<std::vector<double>> before, after;
+    CARREAU c0 = read(e, &before);
+    std::vector<double> poles0(c0.adrpts, c0.adrpts + 12);
+    CARREAU sup[2] = {floor.c(), wall.c()};
+    int cotes[2] = {0, 0}, lim[2] = {e, e};
+    t_intersur** tab = trace(1);
+    EXPECT_EQ(raj_surface(0, 0, 1, 1, tab, sup, sup[0].adrpts, 0, cotes, 0, lim), 100);
+    desalloue_structure_complete(tab, 1, 0);
+    CARREAU c1 = read(e, &after);
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(poles0, std::vector<double>(c1.adrpts, c1.adrpts + 12));
+}
+
+// The new contours cut the present limitation: a half square within a square.
+TEST_F(SupportLimitation, NewContoursCutThePresentLimitation)
+{
+    double sq[] = {0, 0, 0, 1, 1, 1, 1, 0, 0, 0};
+    double half[] = {0.5, 0, 0.5, 1, 1, 1, 1, 0, 0.5, 0};
+    double band[] = {0, 0.25, 0, 0.75, 1, 0.75, 1, 0.25, 0, 0.25};
+    double open[] = {0.1, 0.1, 0.2, 0.2};
+    struct Case {
+        const char* name;
+        std::vector<double*> l1, l2;
+        std::vector<int> n1, n2;
+        double area;
+        int open_count;
+    };
+    const Case cases[] = {
+        {"square and half", {sq}, {half}, {5}, {5}, 0.5, 0},
+        {"half and band", {half}, {band}, {5}, {5}, 0.25, 0},
+        {"no new closed contour", {half, open}, {open}, {5, 2}, {2}, 0.5, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        int nb = 0, *nbp = nullptr;
+        double** lim = nullptr;
+        ASSERT_EQ(affecte_limites((int)k.l1.size(), const_cast<int*>(k.n1.data()), const_cast<double**>(k.l1.data()),
+                                  (int)k.l2.size(), const_cast<int*>(k.n2.data()), const_cast<double**>(k.l2.data()),
+                                  &nb, &nbp, &lim),
+                  0);
+        double area = 0;
+        int opens = 0;
+        for (int i = 0; i < nb; i++) {
+            const double* p = lim[i];
+            const int n = nbp[i];
+            if (std::hypot(p[0] - p[2 * n - 2], p[1] - p[2 * n - 1]) >= epsuv) {
+                opens++;
+                continue;
+            }
+            double a = 0;
+            for (int j = 0; j + 1 < n; j++) a += p[2 * j] * p[2 * j + 3] - p[2 * j + 2] * p[2 * j + 1];
+            area += std::fabs(a) / 2;
+        }
+        EXPECT_NEAR(area, k.area, 1e-9);
+        EXPECT_EQ(opens, k.open_count);
+        for (int i = 0; i < nb; i++) freeC(lim[i], 16 * nbp[i]);
+        freeC(nbp, nb * sizeof(int));
+        freeC(lim, nb * sizeof(double*));
+    }
+}
+
+}  // namespace
