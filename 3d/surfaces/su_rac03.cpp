@@ -415,7 +415,7 @@ int raj_surface(int a, int s, int autre, int nb, t_intersur** courbes, CARREAU* 
             retenues[k]++;
         }
     }
-    desalloue_structure_complete(ch, nc, a);
+    desalloue_structure_complete(ch, nb, a);  // the chains come in an array of nb
     if (retenues[0] == 0) return statut ? statut : 100;
     int err = 0;
     for (int k = 0; k < nk && !err; k++) {

@@ -2,12 +2,16 @@
 // side follows the other support's normal, read back from the written copy and sampled.
 #include "su_test.h"
 
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_Surface.hxx>
+
 #include <array>
 #include <cstring>
 
 #include "ba_alloc_test.h"
 #include "ba_dra_test.h"
 #include "bdd.h"
+#include "su_mtl_f.h"
 #include "su_rac_f.h"
 #include "su_rac_test.h"
 #include "zvsu.h"
@@ -204,6 +208,64 @@ TEST_F(SupportLimitation, NewContoursCutThePresentLimitation)
         freeC(nbp, nb * sizeof(int));
         freeC(lim, nb * sizeof(double*));
     }
+}
+
+// A dome and a tilted sheet cut each other along one arc: each limited copy keeps the part of
+// its support on the side the other's normal points to, judged by the oracle's projection.
+TEST_F(SupportLimitation, BothSupportsOfAnIntersectionLimited)
+{
+    int_su_su_init();
+    mtl_traces = 0;
+    const Patch a = sutest::sheet(true, 5), b = sutest::sheet(false, 105);
+    const int e1 = sutest::surface_element(a), e2 = sutest::surface_element(b);
+    const int copies[4] = {sutest::surface_element(a), 0, sutest::surface_element(b), 0};
+    CARREAU c[2];
+    CARREAU **l1 = nullptr, **l2 = nullptr;
+    int nu1 = 0, nv1 = 0, nu2 = 0, nv2 = 0, flags[2] = {0, 0};
+    ASSERT_EQ(affecte_surface_reference(0, e1, &nu1, &nv1, &c[0], &flags[0], &l1), 0);
+    ASSERT_EQ(affecte_surface_reference(0, e2, &nu2, &nv2, &c[1], &flags[1], &l2), 0);
+    int**** nbc;
+    int***** nbp;
+    double ******pts, ******tgt, ******uv1, ******uv2;
+    ASSERT_EQ(alloue_surface_reference(&nbc, &nbp, &pts, &tgt, &uv1, &uv2, nu1, nv1, nu2, nv2), 0);
+    int total = 0;
+    double tol[4];
+    calcul_intersection_surface(l1, 0, l2, 0, nu1, nv1, nu2, nv2, nbc, nbp, pts, tgt, uv1, uv2, &total, tol);
+    ASSERT_GT(total, 0);
+    int cotes[2] = {0, 0}, lim[4] = {copies[0], copies[1], copies[2], copies[3]};
+    const double eps = epsuv;
+    EXPECT_EQ(limite_surface(0, 0, total, tol, c, nv1, nu1, nv2, nu2, nbc, nbp, pts, tgt, uv1, uv2, flags, cotes, lim),
+              0);
+    EXPECT_EQ(epsuv, eps);
+    desalloue_surface_reference(0, nbc, nbp, pts, tgt, uv1, uv2, nu1, nv1, nu2, nv2, l1, l2);
+    const Handle(Geom_Surface) oracles[2] = {sutest::oracle(a), sutest::oracle(b)};
+    for (int s = 0; s < 2; s++) {
+        SCOPED_TRACE(s);
+        std::vector<std::vector<double>> contours;
+        CARREAU k = read(copies[2 * s], &contours);
+        ASSERT_GE(k.nbcl, 1);
+        std::mt19937 rng(11 + s);
+        std::uniform_real_distribution<double> d(0.02, 0.98);
+        int checked = 0;
+        for (int i = 0; i < 400; i++) {
+            const double u = d(rng), v = d(rng);
+            double p[3];
+            ASSERT_EQ(point_carreau(k, u, v, p), 1);
+            GeomAPI_ProjectPointOnSurf pr(gp_Pnt(p[0], p[1], p[2]), oracles[1 - s]);
+            if (!pr.NbPoints()) continue;
+            double pu, pv;
+            pr.LowerDistanceParameters(pu, pv);
+            gp_Pnt q;
+            gp_Vec du, dv;
+            oracles[1 - s]->D1(pu, pv, q, du, dv);
+            const double side = gp_Vec(q, gp_Pnt(p[0], p[1], p[2])).Dot(du.Crossed(dv).Normalized());
+            if (std::fabs(side) < 0.05) continue;
+            EXPECT_EQ(inside(k, u, v), side > 0) << u << " " << v << " " << side;
+            checked++;
+        }
+        EXPECT_GT(checked, 100);
+    }
+    mtl_traces = 1;
 }
 
 }  // namespace
