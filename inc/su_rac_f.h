@@ -120,3 +120,18 @@ int raj_surface(int cas, int s, int autre, int nb, t_intersur** traces, CARREAU*
 // then the common region of their closed ones. The outputs from mallocC. 0 or the grouping's error.
 int affecte_limites(int nb1, int* nbp1, double** lim1, int nb2, int* nbp2, double** lim2, int* nb, int** nbp,
                     double*** lim);
+
+// ---- Intersection command pieces ---------------------------------------------------------
+
+// A limited copy of a support (history 30000, 30001, 1 naming it; its header, no patch yet):
+// 0 with *copie, 0 with no copy for a support of several patches, 158 or 6.
+int ajoute_surface_limitee(int surf, int* copie);
+// The n result elements of command element premier (curve records, or surface headers when
+// surfaces is 1): its chain reused, shortened or lengthened and linked again. 0, -9995 or 6;
+// the array from mallocC, freed by desalloue_tableaux_elts.
+int alloue_tableaux_elts(int surfaces, int plan, int premier, int** elements, int n);
+int desalloue_tableaux_elts(int* elements, int n);
+// The intersection element (type 102) and its history record, after the limited copies for
+// 20257; 0 with *elt, 6, or the copies' error.
+int ecrit_surf_intersection(int code, int trait, int couche, int niveau, int couleur, int nb, int plan, double x,
+                            int surf1, int cote1, int surf2, int cote2, int etat29, double tol, int* elt);

@@ -14,6 +14,7 @@
 #include "su_mtl_f.h"
 #include "su_rac_f.h"
 #include "su_rac_test.h"
+#include "zvco.h"
 #include "zvsu.h"
 
 namespace {
@@ -264,6 +265,56 @@ TEST_F(SupportLimitation, BothSupportsOfAnIntersectionLimited)
             checked++;
         }
         EXPECT_GT(checked, 100);
+    }
+    mtl_traces = 1;
+}
+
+// The executor of an intersection element fits one curve per arc, on both surfaces; with the
+// limited variant the copies are limited and the supports keep their patches.
+TEST_F(SupportLimitation, TheIntersectionExecutorFitsAndLimits)
+{
+    int_su_su_init();
+    mtl_traces = 0;
+    const Patch a = sutest::sheet(true, 8), b = sutest::sheet(false, 108);
+    for (int code : {20256, 20257}) {
+        SCOPED_TRACE(code);
+        const int e1 = sutest::surface_element(a), e2 = sutest::surface_element(b);
+        int e = -1;
+        ASSERT_EQ(ecrit_surf_intersection(code, 0, 0, 0, 1, 20, 0, 0.0, e1, 1, e2, 1, 0, 0.001, &e), 0);
+        EXPECT_EQ(e, code == 20257 ? e2 + 3 : e2 + 1);  // one copy of each support first
+        ASSERT_EQ(exec_surf_intersection(code, e), 0);
+        EXPECT_EQ(rc_plan_cre, 0);
+        COURBE k;
+        init_courbe(&k);
+        ASSERT_EQ(l_struct_courbe(&k, e), 1);
+        ASSERT_GT(k.nbp, 1);
+        EXPECT_EQ(k.nb, 20);
+        double worst = 0;
+        const Handle(Geom_Surface) o[2] = {sutest::oracle(a), sutest::oracle(b)};
+        for (int i = 0; i <= 50; i++) {
+            double p[3];
+            const double t = k.adrnod ? k.adrnod[0] + (k.adrnod[k.nbn - 1] - k.adrnod[0]) * i / 50 : i / 50.0;
+            pt_courbe(k.adrpts, k.nbp, k.deg, k.adrnod, k.nbn, k.cas, t, p);
+            for (const auto& s : o) {
+                GeomAPI_ProjectPointOnSurf pr(gp_Pnt(p[0], p[1], p[2]), s);
+                ASSERT_GT(pr.NbPoints(), 0);
+                worst = std::max(worst, pr.LowerDistance());
+            }
+        }
+        EXPECT_LT(worst, 0.01);
+        for (int s : {e1, e2}) {
+            CARREAU c;
+            init_carreau(&c);
+            EXPECT_EQ(l_carreau_surface(&c, 0, 0, s), 1);
+            EXPECT_EQ(c.nbcl, 0);
+        }
+        if (code == 20257)
+            for (int copy : {e2 + 1, e2 + 2}) {
+                CARREAU c;
+                init_carreau(&c);
+                ASSERT_EQ(l_carreau_surface(&c, 0, 0, copy), 1);
+                EXPECT_GE(c.nbcl, 1);
+            }
     }
     mtl_traces = 1;
 }
