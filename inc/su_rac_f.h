@@ -135,3 +135,5 @@ int desalloue_tableaux_elts(int* elements, int n);
 // 20257; 0 with *elt, 6, or the copies' error.
 int ecrit_surf_intersection(int code, int trait, int couche, int niveau, int couleur, int nb, int plan, double x,
                             int surf1, int cote1, int surf2, int cote2, int etat29, double tol, int* elt);
+// The side arrows of a support (its reversed normals at 16 points), drawn or (trace 0) erased.
+int trace_direction_limitation(int trace, int surf, int couleur);

@@ -50,7 +50,6 @@ int verifie_continuite_bord_surf(int, int)
 }
 
 // Surface intersection, blend and joint-plane commands.
-int cree_surf_intersection(int, int) { return interim_commande("cree_surf_intersection"); }
 int cree_surf_intersection_multi(int, int)
 {
     return interim_commande("cree_surf_intersection_multi");

@@ -205,7 +205,7 @@ int determine_direction_uv(const CARREAU& c, const double* m, double du, double 
     }
     auto normale = [&](const double* p, double* n) {
         double q[3];
-        point_normale_carreau(autre, p[0], p[1], q, n);
+        if (point_normale_carreau(autre, p[0], p[1], q, n) != 0) return false;
         if (renverse)
             for (int k = 0; k < 3; k++) n[k] = -n[k];
         const double ln = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);

@@ -6,13 +6,25 @@
 #include <cstdlib>
 #include <vector>
 
+#include "agc_bdd.h"
+#include "agc_dia.h"
+#include "ba_boi.h"
 #include "ba_cal.h"
+#include "ba_dmo.h"
+#include "ba_eta.h"
+#include "ba_mon.h"
+#include "ba_sta.h"
 #include "ba_dra.h"
 #include "bd_cou.h"
 #include "bd_geo.h"
 #include "bd_glo.h"
 #include "bd_his.h"
 #include "bd_loc.h"
+#include "ge_tra.h"
+#include "gr_ent.h"
+#include "gr_uti.h"
+#include "io_fer.h"
+#include "io_fmn.h"
 #include "su_cmd_int.h"
 #include "su_mtl_f.h"
 #include "su_rac_f.h"
@@ -90,7 +102,176 @@ int stocke_courbe(const t_intersur* t, double tol, int nb, int e)
     return 0;
 }
 
+constexpr int RETOUR = 35, ANNULE = 17;
+
+struct Dialogue {
+    int code = 0;
+    int etape = 1;
+    std::vector<int> pile;
+    int fen = 0, plan = -1;
+    int surf[2] = {-1, -1}, cote[2] = {0, 0};
+    double x = 0;
+    void suivante(int e) { pile.push_back(etape), etape = e; }
+    void recule()
+    {
+        if (!pile.empty()) etape = pile.back(), pile.pop_back();
+    }
+};
+
 }  // namespace
+
+int trace_direction_limitation(int trace, int surf, int couleur)
+{
+    CARREAU c;
+    init_carreau(&c);
+    if (l_carreau_surface(&c, 0, 0, surf) != 1) return 0;
+    for (int i = 0; i < 4; i++)
+        for (int j = 0; j < 4; j++) {
+            double p[3], n[3];
+            if (point_normale_carreau(c, i / 3.0, j / 3.0, p, n) != 0) continue;
+            const double l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            if (l <= tolmC) continue;
+            double bout[3];
+            for (int k = 0; k < 3; k++) bout[k] = p[k] - 20 * n[k] / l;
+            AGT_TRACER t{};
+            t.pt = bout;
+            t.ps = p;
+            bufi[2] = c.nplan;
+            if (!trace) bufi[1] = -4;
+            agt_trace(-12, couleur, t);
+        }
+    return 0;
+}
+
+namespace {
+
+// One surface picked; refused silently when it is not a surface or is the other one.
+int etape_surface(Dialogue& d, int s)
+{
+    CREATION_BOITE box;
+    init_moni_manip(&box);
+    box.nomes1 = 721, box.mask = 3, box.flag_box = 3;
+    const int r = moni_manip(&box);
+    if (r == RETOUR) {
+        if (s == 1) {
+            sup_elts_manipes(d.fen, 0);
+            d.recule();
+        }
+        return 0;
+    }
+    if (r != 0) return r;
+    const int e = box.icas;
+    if (e <= 0 || e >= MAXELT_gen || !valid_elt(e) || l_type(e) < 110 || l_type(e) > 125) return 0;
+    if (s == 1 && e == d.surf[0]) return 0;
+    d.surf[s] = e;
+    if (box.f1 > 0) d.fen = box.f1;
+    const int garde = bstate[38];
+    memorise_annule_etat_a_t();
+    bstate[38] = garde;
+    ecr_eff_bit_mani(1, &box);
+    recupere_etat_a_t();
+    if (s == 0) {
+        d.suivante(2);
+    } else {
+        d.x = rstate[16];
+        d.suivante(d.code == INTERSECTION_LIMITEE ? 10 : 99);
+    }
+    return 0;
+}
+
+// The part of surface s to keep: answers 2, 3, 4 give sides 0, 1, 2; 1 asks again.
+int etape_cote(Dialogue& d, int s)
+{
+    int fq = 0, reponse = 0;
+    trace_direction_limitation(1, d.surf[s], l_color(d.surf[1 - s]));
+    const int r = question_mess(64, 4, &fq, &reponse);
+    trace_direction_limitation(0, d.surf[s], l_color(d.surf[1 - s]));
+    if (r == RETOUR) {
+        if (s == 0) sup_1elt_manipes(d.surf[1], d.fen, 0);
+        d.recule();
+        return 0;
+    }
+    if (r != 0) return r;
+    if (reponse < 2 || reponse > 4) return 0;
+    d.cote[s] = reponse - 2;
+    d.suivante(s == 0 ? 11 : 99);
+    return 0;
+}
+
+// The elements the command added, from the first copy to the end of the result chain.
+std::vector<int> ajoutes(int e, const int* copies)
+{
+    std::vector<int> r;
+    for (int i = 0; i < 4; i++)
+        if (copies[i] > 0 && copies[i] < MAXELT_gen) r.push_back(copies[i]);
+    for (int k = e; k >= 0 && (int)r.size() < MAXELT_gen; k = suivant(k)) r.push_back(k);
+    return r;
+}
+
+}  // namespace
+
+int cree_surf_intersection(int code, int)
+{
+    if (code != 20256 && code != INTERSECTION_LIMITEE) return 0;
+    allumefctm(code, istate[23]);
+    Dialogue d;
+    d.code = code;
+    int statut = 0;
+    while (statut == 0 && d.etape != 0) {
+        switch (d.etape) {
+        case 1: statut = etape_surface(d, 0); break;
+        case 2: statut = etape_surface(d, 1); break;
+        case 10: statut = etape_cote(d, 0); break;
+        case 11: statut = etape_cote(d, 1); break;
+        default:
+            caracteristiques_plan_fenetre(&d.fen, &d.plan);
+            d.etape = 0;
+            break;
+        }
+    }
+    if (statut == 0) {
+        dispm(134, 0);
+        brkkbd();
+        const bool limitee = code == INTERSECTION_LIMITEE;
+        if (limitee)
+            for (int s : d.surf) {
+                istate[1] = -4;
+                pleltgeo_c(d.fen, s, 0, 0);
+                istate[1] = 0;
+            }
+        int e = MAXELT_gen;
+        int r = ecrit_surf_intersection(code, istate[0], istate[67], istate[74], istate[2], istate[33], d.plan, d.x,
+                                        d.surf[0], d.cote[0] + 1, d.surf[1], d.cote[1] + 1, istate[29], rstate[23],
+                                        &e);
+        if (r == 0) r = exec_surf_intersection(code, e);
+        int copies[4] = {MAXELT_gen, MAXELT_gen, MAXELT_gen, MAXELT_gen};
+        if (e > 0 && e < MAXELT_gen && limitee) {
+            TRIPLET t[2];
+            init_triplet(&t[0]), init_triplet(&t[1]);
+            l_tri_his(1, &t[0], e);
+            l_tri_his(2, &t[1], e);
+            copies[0] = t[0].p0, copies[1] = t[0].p1, copies[2] = t[1].p0, copies[3] = t[1].p1;
+        }
+        const std::vector<int> nouveaux = e > 0 && e < MAXELT_gen ? ajoutes(e, copies) : std::vector<int>{};
+        if (r == 0) {
+            if (limitee)
+                for (int s : d.surf) sup_bdd_elt(s);
+            // The undo and the drawing take the elements actually added.
+            const int premier = *std::min_element(nouveaux.begin(), nouveaux.end());
+            prep_dmoins(code, 150, d.fen, premier);
+            for (int n : nouveaux) pleltgeo_c(d.fen, n, 0, 0);
+        } else {
+            for (int n : nouveaux) sup_bdd_elt(n);
+            if (limitee)
+                for (int s : d.surf) pleltgeo_c(d.fen, s, 0, 0);
+            su_montre_erreur(r);
+        }
+        statut = code;
+    }
+    sup_elts_manipes(d.fen, 0);
+    allumefctm(code, 15);
+    return statut == ANNULE ? 0 : statut;
+}
 
 int ajoute_surface_limitee(int surf, int* copie)
 {
@@ -184,26 +365,31 @@ int ecrit_surf_intersection(int code, int trait, int couche, int niveau, int cou
     for (TRIPLET& t : refs) init_triplet(&t);
     refs[0].p0 = surf1, refs[0].m0 = cote1, refs[0].p1 = surf2, refs[0].m1 = cote2, refs[0].pt[0] = x;
     const bool limitee = code == INTERSECTION_LIMITEE;
+    // A failed writing leaves no copy behind.
+    std::vector<int> faites;
+    auto echec = [&](int r) {
+        for (int c : faites) sup_bdd_elt(c);
+        return r;
+    };
     if (limitee) {
         const int surf[2] = {surf1, surf2}, cote[2] = {cote1, cote2};
         for (int s = 0; s < 2; s++) {
-            int c = MAXELT_gen;
-            if (int r = ajoute_surface_limitee(surf[s], &c)) return r;
-            refs[1 + s].p0 = c;
-            refs[1 + s].p1 = 0;
-            if (cote[s] == 2) {
-                if (int r = ajoute_surface_limitee(surf[s], &c)) return r;
-                refs[1 + s].p1 = c;
+            for (int k = 0; k < (cote[s] == 2 ? 2 : 1); k++) {
+                int c = MAXELT_gen;
+                if (int r = ajoute_surface_limitee(surf[s], &c)) return echec(r);
+                if (c != MAXELT_gen) faites.push_back(c);
+                (k == 0 ? refs[1 + s].p0 : refs[1 + s].p1) = c;
             }
+            if (cote[s] != 2) refs[1 + s].p1 = MAXELT_gen;
         }
     }
     const int n = aj_bdd_elt();
-    if (n == 0 || n >= MAXELT_gen) return 6;
-    if (n < 0) return n;
+    if (n == 0 || n >= MAXELT_gen) return echec(6);
+    if (n < 0) return echec(n);
     const int nt = limitee ? 3 : 1;
     if (!cre_his(n) || !all_ent_his(4, n) || !all_tri_his(nt, n) || !all_pnt_his(1, n) || !all_dou_his(11, n)) {
         sup_bdd_elt(n);
-        return 6;
+        return echec(6);
     }
     e_ent_his(0, code, n);
     e_ent_his(1, HISTOIRE_INTERSECTION, n);
