@@ -320,3 +320,57 @@ TEST_F(SupportLimitation, TheIntersectionExecutorFitsAndLimits)
 }
 
 }  // namespace
+
+namespace {
+
+// A sphere and a cylinder through it, as the base-surface command makes them: the closed curve
+// in one or two chained elements, their points at the sphere's radius and the cylinder's.
+TEST_F(SupportLimitation, SphereAndCylinderCurvesLieOnBoth)
+{
+    int_su_su_init();
+    mtl_traces = 0;
+    auto base = [](int cas, std::array<double, 3> c, double r1, double r2) {
+        CARREAU** l = nullptr;
+        double mini[3], maxi[3];
+        EXPECT_EQ(exec_surf_simple(cas, 0, c.data(), r1, r2, &l, mini, maxi), 0);
+        const int e = batest::Base::element(109 + cas, {0, 0, 0});
+        EXPECT_TRUE(cre_sur(e));
+        SURF h;
+        init_surface(&h);
+        h.nbcu = h.nbcv = 1, h.cas = cas, h.nb = 20, h.nbu = h.nbv = 8;
+        e_struct_surface(&h, e);
+        e_carreau_surface(&l[0][0], 0, 0, e);
+        desalloue_liste_carreau_surface(1, 1, l);
+        return e;
+    };
+    const int s = base(11, {-45, 40, 0}, 30, 30), c = base(12, {-25, 40, -50}, 15, 100);
+    int e = -1;
+    ASSERT_EQ(ecrit_surf_intersection(20256, 0, 0, 0, 1, 20, 0, 0.0, s, 1, c, 1, 0, 0.01, &e), 0);
+    ASSERT_EQ(exec_surf_intersection(20256, e), 0);
+    // Every element of the result chain holds a curve on both surfaces.
+    double worst = 0;
+    int curves = 0, poles = 0;
+    for (int r = e; r >= 0 && r < MAXELT_gen && curves < 10; curves++) {
+        COURBE k;
+        init_courbe(&k);
+        ASSERT_EQ(l_struct_courbe(&k, r), 1);
+        ASSERT_GT(k.nbp, 1);
+        poles += k.nbp;
+        for (int i = 0; i <= 100; i++) {
+            double q[3];
+            const double t = k.adrnod[0] + (k.adrnod[k.nbn - 1] - k.adrnod[0]) * i / 100;
+            pt_courbe(k.adrpts, k.nbp, k.deg, k.adrnod, k.nbn, k.cas, t, q);
+            worst = std::max({worst, std::fabs(std::hypot(q[0] + 45, q[1] - 40, q[2]) - 30),
+                              std::fabs(std::hypot(q[0] + 25, q[1] - 40) - 15)});
+        }
+        int n = MAXELT_gen;
+        l_pnt_his(0, &n, r);
+        r = n;
+    }
+    EXPECT_GE(curves, 1);
+    EXPECT_LE(curves, 2);
+    EXPECT_LT(worst, 0.05);
+    std::printf("sphere and cylinder: %d curves, %d poles, worst distance %.2e\n", curves, poles, worst);
+}
+
+}  // namespace
