@@ -79,6 +79,8 @@ AP_MIRE_NOTEE(exec_surf_gauches)
 AP_MIRE_NOTEE(cree_surf_standards)
 AP_MIRE_NOTEE(exec_surf_standards)
 AP_MIRE_NOTEE(exec_surf_isoparam)
+AP_MIRE_NOTEE(cree_surf_intersection)
+AP_MIRE_NOTEE(exec_surf_intersection)
 #undef AP_MIRE_NOTEE
 
 namespace {
