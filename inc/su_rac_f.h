@@ -103,3 +103,37 @@ int desalloue_surface_reference_joint(int cas, int** nbc, int*** nbp, double****
                                       int nu, int nv, CARREAU** liste);
 int affecte_structure_joint(int plan, int cas, int espace, int nb_total, int* nb, int zero, CARREAU c, int nv, int nu,
                             int** nbc, int*** nbp, double**** pts, double**** tgt, double**** uv, t_intersur*** traces);
+
+// ---- Limitation of the supports by the result traces --------------------------------------
+
+// Both supports limited in their copies limites[2 s], limites[2 s + 1] (the second for both
+// sides, cotes[s] 1) on the side their other support's normal keeps; epsuv is that support's
+// smaller tolerance (tol[2 s], tol[2 s + 1]) for the call. 0 or the first error.
+int limite_surface(int plan, int cas, int nb_total, double* tol, CARREAU* supports, int nv1, int nu1, int nv2, int nu2,
+                   int**** nbc, int***** nbp, double****** pts, double****** tgt, double****** uv1, double****** uv2,
+                   int* indicateurs, int* cotes, int* limites);
+// Support s limited by the traces; the support's poles written when indicateur is negative.
+// 0, 100 when no trace could be used, or the error met.
+int raj_surface(int cas, int s, int autre, int nb, t_intersur** traces, CARREAU* supports, double* poles,
+                int indicateur, int* cotes, int deux, int* limites);
+// The present limitation (list 1) combined with new contours (list 2): open contours of both,
+// then the common region of their closed ones. The outputs from mallocC. 0 or the grouping's error.
+int affecte_limites(int nb1, int* nbp1, double** lim1, int nb2, int* nbp2, double** lim2, int* nb, int** nbp,
+                    double*** lim);
+
+// ---- Intersection command pieces ---------------------------------------------------------
+
+// A limited copy of a support (history 30000, 30001, 1 naming it; its header, no patch yet):
+// 0 with *copie, 0 with no copy for a support of several patches, 158 or 6.
+int ajoute_surface_limitee(int surf, int* copie);
+// The n result elements of command element premier (curve records, or surface headers when
+// surfaces is 1): its chain reused, shortened or lengthened and linked again. 0, -9995 or 6;
+// the array from mallocC, freed by desalloue_tableaux_elts.
+int alloue_tableaux_elts(int surfaces, int plan, int premier, int** elements, int n);
+int desalloue_tableaux_elts(int* elements, int n);
+// The intersection element (type 102) and its history record, after the limited copies for
+// 20257; 0 with *elt, 6, or the copies' error.
+int ecrit_surf_intersection(int code, int trait, int couche, int niveau, int couleur, int nb, int plan, double x,
+                            int surf1, int cote1, int surf2, int cote2, int etat29, double tol, int* elt);
+// The side arrows of a support (its reversed normals at 16 points), drawn or (trace 0) erased.
+int trace_direction_limitation(int trace, int surf, int couleur);

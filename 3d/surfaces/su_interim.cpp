@@ -43,7 +43,6 @@ int verifie_continuite_bord_surf(int, int)
 }
 
 // Surface intersection, blend and joint-plane commands.
-int cree_surf_intersection(int, int) { return interim_commande("cree_surf_intersection"); }
 int cree_surf_intersection_multi(int, int)
 {
     return interim_commande("cree_surf_intersection_multi");
@@ -57,7 +56,6 @@ int cree_surf_raccord_courbe_multi(int, int)
     return interim_commande("cree_surf_raccord_courbe_multi");
 }
 int cree_surf_raccord_multi(int, int) { return interim_commande("cree_surf_raccord_multi"); }
-int exec_surf_intersection(int, int) { return interim_commande("exec_surf_intersection"); }
 int exec_surf_intersection_multi(int, int)
 {
     return interim_commande("exec_surf_intersection_multi");

@@ -86,6 +86,8 @@ AP_MIRE_NOTEE(cree_surf_lien)
 AP_MIRE_NOTEE(exec_surf_lien)
 AP_MIRE_NOTEE(cree_surf_unique)
 AP_MIRE_NOTEE(exec_surf_unique)
+AP_MIRE_NOTEE(cree_surf_intersection)
+AP_MIRE_NOTEE(exec_surf_intersection)
 #undef AP_MIRE_NOTEE
 
 namespace {

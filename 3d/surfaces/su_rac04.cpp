@@ -1,0 +1,479 @@
+// Intersection of two surfaces: the element and history record the command writes, the limited
+// copies of the supports, the chain of result elements, and the executor that marches the two
+// supports and fits one curve per chained trace.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "agc_bdd.h"
+#include "agc_dia.h"
+#include "ba_boi.h"
+#include "ba_cal.h"
+#include "ba_dmo.h"
+#include "ba_eta.h"
+#include "ba_mon.h"
+#include "ba_sta.h"
+#include "ba_dra.h"
+#include "bd_cou.h"
+#include "bd_geo.h"
+#include "bd_glo.h"
+#include "bd_his.h"
+#include "bd_loc.h"
+#include "ge_tra.h"
+#include "gr_ent.h"
+#include "gr_uti.h"
+#include "io_fer.h"
+#include "io_fmn.h"
+#include "su_cmd_int.h"
+#include "su_mtl_f.h"
+#include "su_rac_f.h"
+#include "zvco.h"
+#include "zvsu.h"
+
+namespace {
+
+constexpr int INTERSECTION_LIMITEE = 20257;
+constexpr int HISTOIRE_INTERSECTION = 20213;
+constexpr int SUITE = 30001, COPIE = 30000;
+
+// The next result element after e in its chain, or -1 at its end.
+int suivant(int e)
+{
+    int n = MAXELT_gen;
+    if (!tes_his(e) || !tes_pnt_his(e) || !l_pnt_his(0, &n, e)) return -1;
+    n = std::abs(n);
+    return n > e && n < MAXELT_gen ? n : -1;
+}
+
+void attributs(int e, int type, int trait, int couche, int niveau, int couleur, int plan)
+{
+    e_type(type, e);
+    e_ngda(niveau, e);
+    e_couche(couche, e);
+    e_color(couleur, e);
+    e_trait(trait, e);
+    e_plan(plan, e);
+}
+
+void courbe_vide(int e, int nb)
+{
+    COURBE k;
+    init_courbe(&k);
+    k.nb = nb;
+    cre_cou(e);
+    e_struct_courbe(&k, e);
+}
+
+// One chained trace fitted into element e; 0 or the fitting's error (the element then marked
+// not existing).
+int stocke_courbe(const t_intersur* t, double tol, int nb, int e)
+{
+    std::vector<int> garde(t->nbp, 0);
+    int n = 0;
+    trie_liste_pts_fleche(t->pt, t->nbp, tol, garde.data(), &n);
+    std::vector<double> p;
+    double boite[6] = {infiniC, infiniC, infiniC, -infiniC, -infiniC, -infiniC};
+    for (int i = 0; i < t->nbp; i++) {
+        if (!garde[i] && i != 0 && i != t->nbp - 1) continue;
+        for (int k = 0; k < 3; k++) {
+            const double x = t->pt[3 * i + k];
+            p.push_back(x);
+            boite[k] = std::min(boite[k], x), boite[3 + k] = std::max(boite[3 + k], x);
+        }
+    }
+    double debut[3] = {t->tgd[0], t->tgd[1], t->tgd[2]}, fin[3] = {t->tgf[0], t->tgf[1], t->tgf[2]};
+    COURBE k;
+    init_courbe(&k);
+    const int r = interpol_spl((int)p.size() / 3, p.data(), debut, 0, fin, 0, &k, 1.0);
+    sup_cou(e);
+    cre_cou(e);
+    if (r != 0) {
+        libere_courbe(k);
+        courbe_vide(e, nb);
+        a_exis(e);
+        return r;
+    }
+    k.nb = nb;
+    e_struct_courbe(&k, e);
+    e_tabfca(3, 2, boite, e);
+    e_exis(e);
+    traitebdddra(e);
+    return 0;
+}
+
+constexpr int RETOUR = 35, ANNULE = 17;
+
+struct Dialogue {
+    int code = 0;
+    int etape = 1;
+    std::vector<int> pile;
+    int fen = 0, plan = -1;
+    int surf[2] = {-1, -1}, cote[2] = {0, 0};
+    double x = 0;
+    void suivante(int e) { pile.push_back(etape), etape = e; }
+    void recule()
+    {
+        if (!pile.empty()) etape = pile.back(), pile.pop_back();
+    }
+};
+
+}  // namespace
+
+int trace_direction_limitation(int trace, int surf, int couleur)
+{
+    CARREAU c;
+    init_carreau(&c);
+    if (l_carreau_surface(&c, 0, 0, surf) != 1) return 0;
+    for (int i = 0; i < 4; i++)
+        for (int j = 0; j < 4; j++) {
+            double p[3], n[3];
+            if (point_normale_carreau(c, i / 3.0, j / 3.0, p, n) != 0) continue;
+            const double l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            if (l <= tolmC) continue;
+            double bout[3];
+            for (int k = 0; k < 3; k++) bout[k] = p[k] - 20 * n[k] / l;
+            AGT_TRACER t{};
+            t.pt = bout;
+            t.ps = p;
+            bufi[2] = c.nplan;
+            if (!trace) bufi[1] = -4;
+            agt_trace(-12, couleur, t);
+        }
+    return 0;
+}
+
+namespace {
+
+// One surface picked; refused silently when it is not a surface or is the other one.
+int etape_surface(Dialogue& d, int s)
+{
+    CREATION_BOITE box;
+    init_moni_manip(&box);
+    box.nomes1 = 721, box.mask = 3, box.flag_box = 3;
+    const int r = moni_manip(&box);
+    if (r == RETOUR) {
+        if (s == 1) {
+            sup_elts_manipes(d.fen, 0);
+            d.recule();
+        }
+        return 0;
+    }
+    if (r != 0) return r;
+    const int e = box.icas;
+    if (e <= 0 || e >= MAXELT_gen || !valid_elt(e) || l_type(e) < 110 || l_type(e) > 125) return 0;
+    if (s == 1 && e == d.surf[0]) return 0;
+    d.surf[s] = e;
+    if (box.f1 > 0) d.fen = box.f1;
+    const int garde = bstate[38];
+    memorise_annule_etat_a_t();
+    bstate[38] = garde;
+    ecr_eff_bit_mani(1, &box);
+    recupere_etat_a_t();
+    if (s == 0) {
+        d.suivante(2);
+    } else {
+        d.x = rstate[16];
+        d.suivante(d.code == INTERSECTION_LIMITEE ? 10 : 99);
+    }
+    return 0;
+}
+
+// The part of surface s to keep: answers 2, 3, 4 give sides 0, 1, 2; 1 asks again.
+int etape_cote(Dialogue& d, int s)
+{
+    int fq = 0, reponse = 0;
+    trace_direction_limitation(1, d.surf[s], l_color(d.surf[1 - s]));
+    const int r = question_mess(64, 4, &fq, &reponse);
+    trace_direction_limitation(0, d.surf[s], l_color(d.surf[1 - s]));
+    if (r == RETOUR) {
+        if (s == 0) sup_1elt_manipes(d.surf[1], d.fen, 0);
+        d.recule();
+        return 0;
+    }
+    if (r != 0) return r;
+    if (reponse < 2 || reponse > 4) return 0;
+    d.cote[s] = reponse - 2;
+    d.suivante(s == 0 ? 11 : 99);
+    return 0;
+}
+
+// The elements the command added, from the first copy to the end of the result chain.
+std::vector<int> ajoutes(int e, const int* copies)
+{
+    std::vector<int> r;
+    for (int i = 0; i < 4; i++)
+        if (copies[i] > 0 && copies[i] < MAXELT_gen) r.push_back(copies[i]);
+    for (int k = e; k >= 0 && (int)r.size() < MAXELT_gen; k = suivant(k)) r.push_back(k);
+    return r;
+}
+
+}  // namespace
+
+int cree_surf_intersection(int code, int)
+{
+    if (code != 20256 && code != INTERSECTION_LIMITEE) return 0;
+    allumefctm(code, istate[23]);
+    Dialogue d;
+    d.code = code;
+    int statut = 0;
+    while (statut == 0 && d.etape != 0) {
+        switch (d.etape) {
+        case 1: statut = etape_surface(d, 0); break;
+        case 2: statut = etape_surface(d, 1); break;
+        case 10: statut = etape_cote(d, 0); break;
+        case 11: statut = etape_cote(d, 1); break;
+        default:
+            caracteristiques_plan_fenetre(&d.fen, &d.plan);
+            d.etape = 0;
+            break;
+        }
+    }
+    if (statut == 0) {
+        dispm(134, 0);
+        brkkbd();
+        const bool limitee = code == INTERSECTION_LIMITEE;
+        if (limitee)
+            for (int s : d.surf) {
+                istate[1] = -4;
+                pleltgeo_c(d.fen, s, 0, 0);
+                istate[1] = 0;
+            }
+        int e = MAXELT_gen;
+        int r = ecrit_surf_intersection(code, istate[0], istate[67], istate[74], istate[2], istate[33], d.plan, d.x,
+                                        d.surf[0], d.cote[0] + 1, d.surf[1], d.cote[1] + 1, istate[29], rstate[23],
+                                        &e);
+        if (r == 0) r = exec_surf_intersection(code, e);
+        int copies[4] = {MAXELT_gen, MAXELT_gen, MAXELT_gen, MAXELT_gen};
+        if (e > 0 && e < MAXELT_gen && limitee) {
+            TRIPLET t[2];
+            init_triplet(&t[0]), init_triplet(&t[1]);
+            l_tri_his(1, &t[0], e);
+            l_tri_his(2, &t[1], e);
+            copies[0] = t[0].p0, copies[1] = t[0].p1, copies[2] = t[1].p0, copies[3] = t[1].p1;
+        }
+        const std::vector<int> nouveaux = e > 0 && e < MAXELT_gen ? ajoutes(e, copies) : std::vector<int>{};
+        if (r == 0) {
+            if (limitee)
+                for (int s : d.surf) sup_bdd_elt(s);
+            // The undo and the drawing take the elements actually added.
+            const int premier = *std::min_element(nouveaux.begin(), nouveaux.end());
+            prep_dmoins(code, 150, d.fen, premier);
+            for (int n : nouveaux) pleltgeo_c(d.fen, n, 0, 0);
+        } else {
+            for (int n : nouveaux) sup_bdd_elt(n);
+            if (limitee)
+                for (int s : d.surf) pleltgeo_c(d.fen, s, 0, 0);
+            su_montre_erreur(r);
+        }
+        statut = code;
+    }
+    sup_elts_manipes(d.fen, 0);
+    allumefctm(code, 15);
+    return statut == ANNULE ? 0 : statut;
+}
+
+int ajoute_surface_limitee(int surf, int* copie)
+{
+    *copie = MAXELT_gen;
+    SURF s;
+    init_surface(&s);
+    if (!valid_elt(surf) || l_struct_surface(&s, surf) != 1) return 158;
+    if (s.nbcu * s.nbcv >= 2) return 0;
+    const int n = aj_bdd_elt();
+    if (n <= 0 || n >= MAXELT_gen) return 6;
+    if (!cre_his(n) || !all_ent_his(3, n) || !all_tri_his(1, n)) {
+        sup_bdd_elt(n);
+        return 6;
+    }
+    e_ent_his(0, COPIE, n);
+    e_ent_his(1, SUITE, n);
+    e_ent_his(2, 1, n);
+    TRIPLET t;
+    init_triplet(&t);
+    t.p0 = surf;
+    e_tri_his(0, t, n);
+    attributs(n, l_type(surf), l_trait(surf), l_couche(surf), l_ngda(surf), l_color(surf), l_plan(surf));
+    cre_sur(n);
+    e_struct_surface(&s, n);
+    *copie = n;
+    return 0;
+}
+
+int alloue_tableaux_elts(int surfaces, int plan, int premier, int** elements, int n)
+{
+    *elements = nullptr;
+    if (!valid_elt(premier)) return -9995;
+    const int type = l_type(premier), couche = l_couche(premier), couleur = l_color(premier);
+    const int trait = l_trait(premier), niveau = l_ngda(premier);
+    std::vector<int> chaine;
+    for (int e = premier; e >= 0 && (int)chaine.size() < MAXELT_gen; e = suivant(e)) chaine.push_back(e);
+    while ((int)chaine.size() > std::max(n, 1)) {
+        sup_bdd_elt(chaine.back());
+        chaine.pop_back();
+    }
+    int err = 0;
+    while ((int)chaine.size() < n && !err) {
+        const int e = aj_bdd_elt();
+        if (e <= 0 || e >= MAXELT_gen) {
+            err = 6;
+            break;
+        }
+        if (!cre_his(e) || !all_ent_his(3, e) || !all_pnt_his(1, e)) {
+            sup_bdd_elt(e);
+            err = 6;
+            break;
+        }
+        e_ent_his(0, SUITE, e);
+        e_ent_his(1, SUITE, e);
+        e_ent_his(2, 1, e);
+        attributs(e, type, trait, couche, niveau, couleur, plan);
+        if (surfaces) {
+            SURF s;
+            init_surface(&s);
+            cre_sur(e);
+            e_struct_surface(&s, e);
+        } else {
+            courbe_vide(e, 0);
+        }
+        chaine.push_back(e);
+    }
+    // Every element names the next; the last names none.
+    for (size_t i = 0; i < chaine.size(); i++) {
+        const int e = chaine[i];
+        if (!tes_pnt_his(e)) all_pnt_his(1, e);
+        e_pnt_his(0, i + 1 < chaine.size() ? chaine[i + 1] : MAXELT_gen, e);
+    }
+    if (err) return err;
+    *elements = static_cast<int*>(mallocC((unsigned)(std::max(n, 1) * sizeof(int))));
+    if (!*elements) return 6;
+    for (int i = 0; i < n; i++) (*elements)[i] = chaine[i];
+    return 0;
+}
+
+int desalloue_tableaux_elts(int* elements, int n)
+{
+    if (elements) freeC(elements, (unsigned)(std::max(n, 1) * sizeof(int)));
+    return 0;
+}
+
+int ecrit_surf_intersection(int code, int trait, int couche, int niveau, int couleur, int nb, int plan, double x,
+                            int surf1, int cote1, int surf2, int cote2, int etat29, double tol, int* elt)
+{
+    *elt = MAXELT_gen;
+    TRIPLET refs[3];
+    for (TRIPLET& t : refs) init_triplet(&t);
+    refs[0].p0 = surf1, refs[0].m0 = cote1, refs[0].p1 = surf2, refs[0].m1 = cote2, refs[0].pt[0] = x;
+    const bool limitee = code == INTERSECTION_LIMITEE;
+    // A failed writing leaves no copy behind.
+    std::vector<int> faites;
+    auto echec = [&](int r) {
+        for (int c : faites) sup_bdd_elt(c);
+        return r;
+    };
+    if (limitee) {
+        const int surf[2] = {surf1, surf2}, cote[2] = {cote1, cote2};
+        for (int s = 0; s < 2; s++) {
+            for (int k = 0; k < (cote[s] == 2 ? 2 : 1); k++) {
+                int c = MAXELT_gen;
+                if (int r = ajoute_surface_limitee(surf[s], &c)) return echec(r);
+                if (c != MAXELT_gen) faites.push_back(c);
+                (k == 0 ? refs[1 + s].p0 : refs[1 + s].p1) = c;
+            }
+            if (cote[s] != 2) refs[1 + s].p1 = MAXELT_gen;
+        }
+    }
+    const int n = aj_bdd_elt();
+    if (n == 0 || n >= MAXELT_gen) return echec(6);
+    if (n < 0) return echec(n);
+    const int nt = limitee ? 3 : 1;
+    if (!cre_his(n) || !all_ent_his(4, n) || !all_tri_his(nt, n) || !all_pnt_his(1, n) || !all_dou_his(11, n)) {
+        sup_bdd_elt(n);
+        return echec(6);
+    }
+    e_ent_his(0, code, n);
+    e_ent_his(1, HISTOIRE_INTERSECTION, n);
+    e_ent_his(2, nt, n);
+    e_ent_his(3, etat29, n);
+    for (int i = 0; i < nt; i++) e_tri_his(i, refs[i], n);
+    e_pnt_his(0, MAXELT_gen, n);
+    e_dou_his(10, tol, n);
+    attributs(n, 102, trait, couche, niveau, couleur, plan);
+    courbe_vide(n, nb);
+    *elt = n;
+    return 0;
+}
+
+int exec_surf_intersection(int, int elt)
+{
+    if (int r = su_sans_historique(elt)) return r;
+    const int plan = l_plan(elt);
+    rc_plan_cre = plan;
+    int code = 0;
+    l_ent_his(0, &code, elt);
+    COURBE k;
+    init_courbe(&k);
+    l_struct_courbe(&k, elt);
+    const int nb = k.nb;
+    double tol = 0;
+    l_dou_his(10, &tol, elt);
+    if (!std::isfinite(tol) || tol <= 0) tol = tolC;
+    TRIPLET t[3];
+    for (TRIPLET& x : t) init_triplet(&x);
+    l_tri_his(0, &t[0], elt);
+    const int surf1 = std::abs(t[0].p0), surf2 = std::abs(t[0].p1);
+    int cotes[2] = {t[0].m0 - 1, t[0].m1 - 1};
+    const bool limitee = code == INTERSECTION_LIMITEE;
+    int copies[4] = {MAXELT_gen, MAXELT_gen, MAXELT_gen, MAXELT_gen};
+    if (limitee) {
+        l_tri_his(1, &t[1], elt);
+        l_tri_his(2, &t[2], elt);
+        copies[0] = t[1].p0, copies[1] = t[1].p1, copies[2] = t[2].p0, copies[3] = t[2].p1;
+    }
+    if (surf1 >= MAXELT_gen || surf2 >= MAXELT_gen) return -1641;
+    CARREAU c[2];
+    CARREAU **l1 = nullptr, **l2 = nullptr;
+    int nu1 = 0, nv1 = 0, nu2 = 0, nv2 = 0, flags[2] = {0, 0};
+    int r = affecte_surface_reference(plan, surf1, &nu1, &nv1, &c[0], &flags[0], &l1);
+    if (r == 0) r = affecte_surface_reference(plan, surf2, &nu2, &nv2, &c[1], &flags[1], &l2);
+    if (r != 0) {
+        if (l1) desalloue_structure_lisscar(l1, nu1, nv1);
+        if (l2) desalloue_structure_lisscar(l2, nu2, nv2);
+        a_exis(elt);
+        return r;
+    }
+    int**** nbc = nullptr;
+    int***** nbp = nullptr;
+    double ******pts = nullptr, ******tgt = nullptr, ******uv1 = nullptr, ******uv2 = nullptr;
+    if (alloue_surface_reference(&nbc, &nbp, &pts, &tgt, &uv1, &uv2, nu1, nv1, nu2, nv2) != 0) {
+        desalloue_structure_lisscar(l1, nu1, nv1);
+        desalloue_structure_lisscar(l2, nu2, nv2);
+        a_exis(elt);
+        return 6;
+    }
+    int total = 0;
+    double toler[4] = {epsuv, epsuv, epsuv, epsuv};
+    r = calcul_intersection_surface(l1, 0, l2, 0, nu1, nv1, nu2, nv2, nbc, nbp, pts, tgt, uv1, uv2, &total, toler);
+    if (r == 0 && total <= 0) r = 100;
+    if (r == 0) {
+        t_intersur** traces = nullptr;
+        t_intersur** chaines = nullptr;
+        int nt = 0, nc = 0;
+        r = affecte_structure(plan, 0, 0, total, &nt, 0, c, nv1, nu1, nv2, nu2, nbc, nbp, pts, tgt, uv1, uv2,
+                              &traces);
+        if (r == 0) r = reajuste_resultat(0, 0, tol / 2, nt, traces, &nc, &chaines);
+        if (r == 0 && nc == 0) r = 100;
+        int* elts = nullptr;
+        if (r == 0) r = alloue_tableaux_elts(0, plan, elt, &elts, nc);
+        for (int i = 0; i < nc && r == 0; i++) r = stocke_courbe(chaines[i], tol, nb, elts[i]);
+        desalloue_tableaux_elts(elts, nc);
+        if (chaines) desalloue_structure_complete(chaines, nt, 0);
+        if (traces) desalloue_structure_complete(traces, nt, 0);
+    }
+    if (r == 0 && limitee)
+        r = limite_surface(plan, 0, total, toler, c, nv1, nu1, nv2, nu2, nbc, nbp, pts, tgt, uv1, uv2, flags, cotes,
+                           copies);
+    desalloue_surface_reference(0, nbc, nbp, pts, tgt, uv1, uv2, nu1, nv1, nu2, nv2, l1, l2);
+    if (r != 0) a_exis(elt);
+    return r;
+}
