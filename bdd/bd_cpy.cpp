@@ -170,25 +170,38 @@ int32_t slot_pour_copie()
 
 // --- compaction ---
 
-// Plane numbers above p go down by one wherever they are kept: elements, trajectories, the
-// references of profiles (islands included) and the trajectory sub-records of cycles.
-void retire_numero_plan(int p)
+// The plane number an element's record keeps, null when it keeps none.
+NOPLAN* plan_de(const GLOBALE* g)
 {
-    for (int32_t s = 0; s <= pos_glo_elt_gen; ++s) {
-        GLOBALE* g = &tab_glo_elt_gen[s];
-        if (g->nbt > ELT_PLAN && g->nbe[ELT_PLAN] > 0 && g->chp[ELT_PLAN]) {
-            NOPLAN* v = reinterpret_cast<NOPLAN*>(g->chp[ELT_PLAN]);
-            if (*v > p) --*v;
-        }
-    }
+    if (!g || g->nbt <= ELT_PLAN || g->nbe[ELT_PLAN] <= 0 || !g->chp[ELT_PLAN]) return nullptr;
+    return reinterpret_cast<NOPLAN*>(g->chp[ELT_PLAN]);
+}
+
+// A plane number after the removals of the planes in `retires`, in the order they went: each
+// removal takes one from the numbers above it.
+NOPLAN apres_retraits(NOPLAN v, const std::vector<int>& retires)
+{
+    for (int p : retires)
+        if (v > p) --v;
+    return v;
+}
+
+// Plane numbers go down for the planes removed wherever they are kept, in one walk: elements,
+// trajectories, the references of profiles (islands included) and the trajectory sub-records of
+// cycles.
+void retire_numeros_plans(const std::vector<int>& retires)
+{
+    if (retires.empty()) return;
+    for (int32_t s = 0; s <= pos_glo_elt_gen; ++s)
+        if (NOPLAN* v = plan_de(&tab_glo_elt_gen[s])) *v = apres_retraits(*v, retires);
     for (int t = 0; t <= pos_fin_tra_gen; ++t) {
-        int v = l_plantra(t);
-        if (v > p) e_plantra(v - 1, t);
+        int v = l_plantra(t), w = apres_retraits((NOPLAN)v, retires);
+        if (w != v) e_plantra(w, t);
     }
-    auto plan_ref = [p](GLOBALE* r, auto&& soi) -> void {
+    auto plan_ref = [&retires](GLOBALE* r, auto&& soi) -> void {
         if (!r || r->nbt < 2 || r->typ[1] != GLO_NOPLAN || r->nbe[1] < 1 || !r->chp[1]) return;
         NOPLAN* v = reinterpret_cast<NOPLAN*>(r->chp[1]);
-        if (*v > p) --*v;
+        *v = apres_retraits(*v, retires);
         if (r->nbt > REF_ILO && r->typ[REF_ILO] == GLO_GLOBALE && r->chp[REF_ILO])
             for (int32_t k = 0; k < r->nbe[REF_ILO]; ++k)
                 soi(reinterpret_cast<GLOBALE*>(r->chp[REF_ILO]) + k, soi);
@@ -205,8 +218,10 @@ void retire_numero_plan(int p)
             for (int j = 0; j < nbs; ++j) {
                 CYCTRAJET t;
                 init_cyctrajet(&t);
-                if (!l_struct_cyc_tra_pro(&t, j, i, n) || t.npla <= p) continue;
-                t.npla = (NOPLAN)(t.npla - 1);
+                if (!l_struct_cyc_tra_pro(&t, j, i, n)) continue;
+                const NOPLAN w = apres_retraits(t.npla, retires);
+                if (w == t.npla) continue;
+                t.npla = w;
                 e_struct_cyc_tra_pro(&t, j, i, n);
             }
         }
@@ -219,12 +234,15 @@ bool a_retirer_glb(const GLOBALE* g, int n)
     return n >= NB_ELT_RESERVES && g && !valid_glb(g) && l_compt_glb(g, n) == 0;
 }
 
-void retire_elt(int n)
+// A plane element's number joins `retires`, taken as the removals before it left it; the
+// numbers kept elsewhere go down after the last removal.
+void retire_elt(int n, std::vector<int>& retires)
 {
     if (l_prof(n)) annule_profil(n);
     int type = l_type(n);
     int p = l_plan(n);
-    if (type >= 10 && type <= 14 && p != 0) retire_numero_plan(p);
+    if (plan_de(glo_elt(n))) p = apres_retraits((NOPLAN)p, retires);
+    if (type >= 10 && type <= 14 && p != 0) retires.push_back(p);
     int32_t s = tab_pos_elt_gen[n];
     desalloue_stucture_globale(&tab_glo_elt_gen[s]);
     tab_glo_elt_gen[s] = VIDE;
@@ -410,6 +428,7 @@ int compact_elt(void)
     std::vector<char> retire;
     // The plane elements that stay, from the last down; the compaction changes no type.
     std::vector<int32_t> plans;
+    std::vector<int> plans_retires;
     for (int n = dernier; n >= NB_ELT_RESERVES; --n) {
         const GLOBALE* g = glo_elt(n);
         if (!a_retirer_glb(g, n)) {
@@ -417,10 +436,11 @@ int compact_elt(void)
             continue;
         }
         reel_progression_bdd = (double)(dernier - n) / (double)dernier;
-        retire_elt(n);
+        retire_elt(n, plans_retires);
         if (retire.empty()) retire.assign((size_t)dernier + 1, 0);
         retire[(size_t)n] = 1;
     }
+    retire_numeros_plans(plans_retires);
     for (int n = NB_ELT_RESERVES - 1; n >= 4; --n)
         if (type_de_plan(l_type(n))) plans.push_back(n);
     std::reverse(plans.begin(), plans.end());

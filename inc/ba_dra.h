@@ -28,7 +28,8 @@ struct enr_fic_dra {
     enr_fic_rec* rec;
     int* nbp;
     int nbc;
-    char bit;  // 1: pol holds the pixels of the window last drawn into
+    char bit;    // 1: pol holds the pixels of the window last drawn into
+    char boite;  // 1: rec is null and the search boxes are made at their first reader
     double* pts;
     GRX_POINT_POLY* pol;
 };

@@ -72,6 +72,7 @@ void supprime_dra(int ind, RENDU_GROUPE* g = nullptr)
         change_elts();
         libere_rec_dra_groupe(s->rec, g);
         s->rec = nullptr;
+        s->boite = 0;
     } else {
         supprime_rec(ind);
     }
@@ -206,7 +207,7 @@ int decompose_groupe_bdd_dra(int nch, int ind, int* nbc, int** nbp, double** pts
 void termine_refresh(int ind)
 {
     if (search_actif_gen[indpiece_bdd])
-        det_boite_element(ind);
+        boite_due_dra(slot(ind));
     note_pick_dra(ind);
     ogl_traitebdddra(ind);
     if (bstate && bstate[547] == 0)

@@ -26,9 +26,14 @@ unsigned taille_bloc(int nb, int alt)
     return taille_doubles(nb, alt) + unsigned(sizeof(enr_fic_rec)) + 8u * unsigned(nb) + NB_FEN;
 }
 
+int fait_boite_element(int ind, enr_fic_dra* s);
+
+// The boxes a refresh left due are made here, as the refresh would have made them.
 enr_fic_rec* rec_de(int ind)
 {
     enr_fic_dra* s = slot_dra(ind);
+    if (s && s->boite)
+        fait_boite_element(ind, s);
     return s ? s->rec : nullptr;
 }
 
@@ -123,15 +128,31 @@ void libere_rec_dra(enr_fic_rec* r)
     fin_groupe_allocC(&g);
 }
 
-int supprime_rec(int ind)
+namespace {
+
+void vide_rec(enr_fic_dra* s)
 {
-    change_elts();
-    enr_fic_dra* s = slot_dra(ind);
-    if (s && s->rec) {
+    s->boite = 0;
+    if (s->rec) {
         libere_rec_dra(s->rec);
         s->rec = nullptr;
     }
+}
+
+}  // namespace
+
+int supprime_rec(int ind)
+{
+    change_elts();
+    if (enr_fic_dra* s = slot_dra(ind))
+        vide_rec(s);
     return 0;
+}
+
+void boite_due_dra(enr_fic_dra* s)
+{
+    vide_rec(s);
+    s->boite = 1;
 }
 
 int affecte_aretes(const double* pdeb, double h, double l, double z, double ang, double* pts)
@@ -226,9 +247,15 @@ int det_boite_element(int ind)
 {
     change_elts();
     enr_fic_dra* s = slot_dra(ind);
-    if (!s)
-        return 0;
-    supprime_rec(ind);
+    return s ? fait_boite_element(ind, s) : 0;
+}
+
+namespace {
+
+// The boxes of element ind into its slot s; the elements are not changed by them.
+int fait_boite_element(int ind, enr_fic_dra* s)
+{
+    vide_rec(s);
     const int t = l_type(ind);
     double p[9] = {};
     int32_t n = 3;
@@ -334,6 +361,8 @@ int det_boite_element(int ind)
     }
     return 1;
 }
+
+}  // namespace
 
 int calc_boite_bdd_dra(int fen, int ind, int proj)
 {

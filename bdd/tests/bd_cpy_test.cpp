@@ -376,6 +376,32 @@ TEST_F(CopiesCompact, RemovedPlaneRenumbersLaterPlanes)
     EXPECT_EQ(ctl.npla, 3);
 }
 
+// Two planes removed by one compaction, the later element first: the other's number is taken
+// after that removal, and every number goes down for each plane below it.
+TEST_F(CopiesCompact, PlanesRemovedTogetherRenumberAsOneAfterTheOther)
+{
+    fill_to(24);
+    e_type(10, 22);
+    e_plan(2, 22);
+    e_type(11, 14);
+    e_plan(5, 14);
+    const struct {
+        int avant, plan, apres;  // element number before, its plane, its number and plane after
+        int plan_apres;
+    } cas[] = {
+        {13, 6, 13, 4}, {20, 3, 19, 2}, {21, 5, 20, 4}, {23, 2, 21, 2}, {24, 1, 22, 1},
+    };
+    for (const auto& c : cas) e_plan(c.plan, c.avant);
+    ASSERT_EQ(sup_bdd_elt(22), 1);
+    ASSERT_EQ(sup_bdd_elt(14), 1);
+    int t = aj_bdd_tra();
+    ASSERT_GE(t, 0);
+    ASSERT_EQ(e_plantra(6, t), 1);
+    compact_elt();
+    for (const auto& c : cas) EXPECT_EQ(l_plan(c.apres), c.plan_apres) << "element " << c.avant;
+    EXPECT_EQ(l_plantra(t), 4);
+}
+
 // Every record of the plane table and its count.
 std::vector<std::string> plane_table()
 {

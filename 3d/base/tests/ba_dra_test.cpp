@@ -416,3 +416,101 @@ TEST_F(Cache, BoxesByFamily)
 }
 
 }  // namespace
+
+namespace {
+
+struct Boites {
+    int nb = -1, alt = -1, np = -1;
+    std::vector<double> d;
+    bool operator==(const Boites& o) const { return nb == o.nb && alt == o.alt && np == o.np && d == o.d; }
+};
+
+// The boxes of e as a reader finds them; lit_rec_elt is the first reader.
+Boites boites(int e)
+{
+    Boites b;
+    double c[24];
+    lit_rec_elt(e, 8, 0, c);
+    const enr_fic_rec* r = slot_dra(e)->rec;
+    if (!r)
+        return b;
+    const int nbdou = r->alt == 0 ? 24 : r->alt == 1 ? 9 : r->alt == 2 ? 8 : 10;
+    b.nb = r->nb;
+    b.alt = r->alt;
+    b.np = r->np;
+    b.d.assign(r->elt, r->elt + r->nb * nbdou);
+    return b;
+}
+
+// The boxes made at once for an element of the same type and points.
+Boites jumeau(int type, const std::vector<double>& p)
+{
+    const int j = batest::Base::element(type, p);
+    det_boite_element(j);
+    Boites b = boites(j);
+    supprime_rec(j);
+    sup_bdd_elt(j);
+    return b;
+}
+
+}  // namespace
+
+// A refresh leaves the boxes due; their first reader makes what the refresh would have made,
+// after a move, a deletion and its undo, and a compaction that renumbers the element.
+TEST_F(Cache, RefreshLeavesBoxesToTheirFirstReader)
+{
+    const struct {
+        int type;
+        std::vector<double> p, q;  // before and after the move
+    } cas[] = {
+        {2, {0, 0, 0, 10, 5, 0}, {3, -2, 1, 8, 9, 4}},
+        {1, {2, 3, 0}, {-4, 1, 2}},
+        {3, {5, 0, 0, 0, 5, 0, 0, 0, 0}, {0, 7, 1, -7, 0, 1, 0, 0, 1}},
+        {6, {5, 0, 0, 5, 0, 0, 0, 0, 0}, {9, 2, 0, 9, 2, 0, 4, 2, 0}},
+        {9, {0, 0, 0, 4, 3, 0, 4, 0, 0}, {1, 1, 2, 6, 4, 2, 6, 1, 2}},
+        {7, {0, 0, 0}, {1, 1, 1}},
+    };
+    while (dernier_elt() < 11)
+        element(1, {0, 0, 0});
+    const int devant = element(1, {0, 0, 0});
+    cree_bdd_dra();
+    for (const auto& c : cas) {
+        const int e = element(c.type, c.p);
+        traitebdddra(e);
+        EXPECT_EQ(slot_dra(e)->rec, nullptr) << c.type;
+        EXPECT_EQ(slot_dra(e)->boite, 1) << c.type;
+        const Boites avant = boites(e);
+        EXPECT_EQ(avant, jumeau(c.type, c.p)) << c.type;
+        EXPECT_EQ(slot_dra(e)->boite, 0);
+        int32_t n = int32_t(c.q.size() / 3);
+        e_tabfca(3, n, const_cast<double*>(c.q.data()), e);
+        traitebdddra(e);
+        const Boites apres = jumeau(c.type, c.q);
+        EXPECT_EQ(boites(e), apres) << "moved " << c.type;
+        traitebdddra(e);
+        ASSERT_EQ(sup_bdd_elt(e), 1);
+        traitebdddra(e);
+        EXPECT_EQ(boites(e), apres) << "deleted, it keeps its boxes " << c.type;
+        ASSERT_EQ(recup_bdd_elt(e), 1);
+        traitebdddra(e);
+        EXPECT_EQ(boites(e), apres) << "undone " << c.type;
+    }
+    // Deleted elements before and between them: the compaction renumbers each from the first
+    // free number on, its boxes still due.
+    ASSERT_EQ(sup_bdd_elt(devant), 1);
+    traite_bdd_dra(0, dernier_elt());
+    EXPECT_EQ(memorise_bdd_dra(), 0);
+    EXPECT_EQ(compact_elt(), 1);
+    EXPECT_EQ(reaffecte_bdd_dra(), 0);
+    ASSERT_EQ(dernier_elt(), devant - 1 + int(std::size(cas)));
+    for (size_t k = 0; k < std::size(cas); k++) {
+        const int e = devant + int(k);
+        EXPECT_EQ(slot_dra(e)->boite, 1) << cas[k].type;
+        EXPECT_EQ(boites(e), jumeau(cas[k].type, cas[k].q)) << "renumbered " << cas[k].type;
+    }
+    // Boxes off: nothing is left due.
+    traite_bdd_dra(0, dernier_elt());
+    supp_bdd_dra();
+    for (int e = 0; e <= dernier_elt(); e++)
+        EXPECT_EQ(slot_dra(e)->boite, 0) << e;
+}
