@@ -15,20 +15,8 @@ namespace {
 
 using sutest::Patch;
 
-class SurfLim : public ::testing::Test, protected batest::Base {
+class SurfLim : public batest::Piece {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
-        ASSERT_EQ(alloue_init(nullptr), 0);
-        ouvre(200);
-    }
-    void TearDown() override
-    {
-        ferme();
-        desalloue_init();
-        desalloue_allocC();
-    }
     // A surface of nbcu x nbcv patches; patch (row j, column i) is p moved by (2i, 3j), each
     // limited by a triangle when lim is set; patch number mauvais (rational p) has zero weights.
     int surface(const Patch& p, int nb, int nbu, int nbv, int nbcu, int nbcv, bool lim, int mauvais = -1)

@@ -47,6 +47,23 @@ struct Base {
     }
 };
 
+// A fresh element database of 200 elements with its allocator and state, no window.
+class Piece : public ::testing::Test, protected Base {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
+        ASSERT_EQ(alloue_init(nullptr), 0);
+        ouvre(200);
+    }
+    void TearDown() override
+    {
+        ferme();
+        desalloue_init();
+        desalloue_allocC();
+    }
+};
+
 // The window table of window w: open alone, showing the current database along plane 0 with the
 // base view, every filter open.
 inline void fenetre_ouverte(int w)

@@ -14,20 +14,8 @@ namespace {
 
 using sutest::Patch;
 
-class Enregistrement : public ::testing::Test, protected batest::Base {
+class Enregistrement : public batest::Piece {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
-        ASSERT_EQ(alloue_init(nullptr), 0);
-        ouvre(200);
-    }
-    void TearDown() override
-    {
-        ferme();
-        desalloue_init();
-        desalloue_allocC();
-    }
     // A surface element of nbcu x nbcv copies of the patch p, with the densities given.
     int surface(const Patch& p, int nb, int nbu, int nbv, int nbcu = 1, int nbcv = 1, int nbcl = 0)
     {

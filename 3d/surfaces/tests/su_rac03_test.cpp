@@ -47,20 +47,8 @@ bool inside(const CARREAU& c, double u, double v)
     return in;
 }
 
-class SupportLimitation : public ::testing::Test, protected batest::Base {
+class SupportLimitation : public batest::Piece {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
-        ASSERT_EQ(alloue_init(nullptr), 0);
-        ouvre(200);
-    }
-    void TearDown() override
-    {
-        ferme();
-        desalloue_init();
-        desalloue_allocC();
-    }
     // One trace of n points along u = 0.5 of the floor, v from 0 to 1: on the wall (u', v') = (v, 0.5).
     t_intersur** trace(int n)
     {
