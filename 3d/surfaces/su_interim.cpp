@@ -31,7 +31,6 @@
 
 // Surface construction and topological elements.
 int affiche_pref_surf(int, int) { return interim_commande("affiche_pref_surf"); }
-int creation_plan_topologique(int, int) { return interim_commande("creation_plan_topologique"); }
 int cree_courbe_topologique(int, int) { return interim_commande("cree_courbe_topologique"); }
 int cree_surf_isoparam(int, int) { return interim_commande("cree_surf_isoparam"); }
 int cree_surf_lien(int, int) { return interim_commande("cree_surf_lien"); }
@@ -40,9 +39,7 @@ int cree_surf_unique(int, int) { return interim_commande("cree_surf_unique"); }
 int exec_surf_lien(int, int) { return interim_commande("exec_surf_lien"); }
 int exec_surf_parallele(int, int) { return interim_commande("exec_surf_parallele"); }
 int exec_surf_unique(int, int) { return interim_commande("exec_surf_unique"); }
-int geometrie_plan_topologique(int, int) { return interim_commande("geometrie_plan_topologique"); }
 int moni_modif_limitation(int, int) { return interim_commande("moni_modif_limitation"); }
-int recree_surface_limitee(int, int) { return interim_commande("recree_surface_limitee"); }
 int surfaces_modif(int, int) { return interim_commande("surfaces_modif"); }
 int verifie_continuite_bord_surf(int, int)
 {

@@ -79,6 +79,9 @@ AP_MIRE_NOTEE(exec_surf_gauches)
 AP_MIRE_NOTEE(cree_surf_standards)
 AP_MIRE_NOTEE(exec_surf_standards)
 AP_MIRE_NOTEE(exec_surf_isoparam)
+AP_MIRE_NOTEE(creation_plan_topologique)
+AP_MIRE_NOTEE(geometrie_plan_topologique)
+AP_MIRE_NOTEE(recree_surface_limitee)
 #undef AP_MIRE_NOTEE
 
 namespace {
