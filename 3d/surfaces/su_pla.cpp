@@ -199,7 +199,7 @@ int element_topologique(int genre, int couleur, int n, const double* uv, int pla
             for (int c = 0; c < 2; c++)
                 boite[c] = std::fmin(boite[c], p[3 * i + c]), boite[3 + c] = std::fmax(boite[3 + c], p[3 * i + c]);
         e_tabfca(3, 2, boite, e);
-        e_adrelt(3, n, p.data(), e);
+        e_tabelt(3, n, p.data(), e);
     }
     e_plan(plan, e);
     e_type(type, e);
