@@ -194,7 +194,8 @@ TEST_F(TopologicalPlane, SelectedPointsGoToTheNearestGridNode)
     // The windows still show the plane: refused.
     passerelle_bdd(2);
     const int avant = dernier_elt();
-    EXPECT_EQ(geometrie_plan_topologique(20355, 0), 0);
+    EXPECT_EQ(joue([] { return geometrie_plan_topologique(20355, 0); }, [&] { fait(getest::erreur()); }), 0);
+    EXPECT_EQ(largeurs_.size(), 1u) << "message 385 shown";
     EXPECT_EQ(dernier_elt(), avant);
     traite_fenetre_bdd_quelconque_ssredess(0);
     EXPECT_EQ(geometrie_plan_topologique(20355, 0), 0);
@@ -203,9 +204,9 @@ TEST_F(TopologicalPlane, SelectedPointsGoToTheNearestGridNode)
     for (int e = avant + 1; !fin_elt(e); e++) {
         if (!valid_elt(e)) continue;
         EXPECT_EQ(l_type(e), 1);
-        double p[3];
+        double* p = nullptr;
         int32_t nb = 0;
-        l_tabfca(3, &nb, p, e);
+        ASSERT_TRUE(l_adrfca(3, &nb, &p, e) && p && nb == 1);
         lu.push_back({p[0] / 100, p[1] / 100});
     }
     ASSERT_EQ(lu.size(), attendu.size());
