@@ -366,16 +366,18 @@ bool points_uv_distance_surface_minimum(int n, const double* pts, const CARREAU&
     return true;
 }
 
-// Points of a selected element of the piece by type; empty when skipped.
-std::vector<double> points_selection(int e, int type)
+// The points of element e by type at chord tolerance corde: its coordinates (points and
+// segments), its point array, its arc or circle, its curve; empty for any other type.
+std::vector<double> points_elt(int e, int type, double corde)
 {
     std::vector<double> p;
     int32_t nb = 0;
     double* f = nullptr;
-    const double corde = rstate[23];
+    double* l = nullptr;
+    int n = 0;
     if (type == 1 || type == 2) {
         l_adrfca(3, &nb, &f, e);
-        if (f) p.assign(f, f + 3 * size_t(std::min<int32_t>(nb, type)));
+        if (f && nb >= type) p.assign(f, f + 3 * size_t(type));
     } else if (type == 4) {
         l_adrelt(3, &nb, &f, e);
         if (f && nb > 0) p.assign(f, f + 3 * size_t(nb));
@@ -383,22 +385,14 @@ std::vector<double> points_selection(int e, int type)
         double arc[9] = {};
         l_adrfca(1, &nb, &f, e);
         for (int i = 0; i < 9; i++) arc[i] = f && i < nb ? f[i] : 0.0;
-        double* l = nullptr;
-        int n = 0;
-        if (segmente_arc_cercle(1, type != 3, arc, 0, corde, &n, &l) && l && n > 0) {
-            p.assign(l, l + 3 * size_t(n));
-            freeC(l, 24u * unsigned(n));
-        }
+        if (!segmente_arc_cercle(1, type == 6, arc, 0, corde, &n, &l)) l = nullptr;
     } else if (type >= 100 && type <= 103) {
         COURBE k{};
         l_struct_courbe(&k, e);
-        double* l = nullptr;
-        int n = 0;
-        if (k.adrpts && segmente_courbe(1, k, 0, corde, &n, &l) == 0 && l && n > 0) {
-            p.assign(l, l + 3 * size_t(n));
-            freeC(l, 24u * unsigned(n));
-        }
+        if (!k.adrpts || segmente_courbe(1, k, 0, corde, &n, &l) != 0) l = nullptr;
     }
+    if (l && n > 0) p.assign(l, l + 3 * size_t(n));
+    if (l && n > 0) freeC(l, 24u * unsigned(n));
     return p;
 }
 
@@ -410,7 +404,7 @@ bool liste_uv_elts_polygonises(int plan, const CARREAU& c, std::vector<std::pair
     for (int e = 1; !fin_elt(e); e++) {
         if (!valid_elt(e) || !l_manip(e)) continue;
         const int type = l_type(e);
-        std::vector<double> p = points_selection(e, type);
+        std::vector<double> p = points_elt(e, type, rstate[23]);
         if (p.empty()) continue;
         int err = 0;
         if (validite_projection(plan, l_plan(e), &err)) proj_3d(int(p.size() / 3), p.data());
@@ -440,6 +434,15 @@ void frontieres(const CARREAU& c, int allume, int couleur)
         plfrontieres(0, c, couleur, couleur, couleur, couleur);
 }
 
+// The function lit, the busy cursor and the working message shown before a long step.
+void occupe(int code)
+{
+    agt_allumefctm(code, 2);
+    change_curseur_graphique(2);
+    dispm(MSG_CALCUL, 0);
+    grx_flush_tous_evenements();
+}
+
 }  // namespace
 
 int polygonise_elt(int elt, int* n, double** pts)
@@ -447,38 +450,9 @@ int polygonise_elt(int elt, int* n, double** pts)
     *n = 0;
     *pts = nullptr;
     if (!valid_elt(elt)) return 0;
-    std::vector<double> p;
     const int type = l_type(elt);
-    int32_t nb = 0;
-    double* f = nullptr;
-    if (type == 2) {
-        l_adrfca(3, &nb, &f, elt);
-        if (f && nb >= 2) p.assign(f, f + 6);
-    } else if (type == 4) {
-        l_adrelt(3, &nb, &f, elt);
-        if (f && nb > 0) p.assign(f, f + 3 * size_t(nb));
-    } else if (type == 3 || type == 6) {
-        double arc[9] = {};
-        l_adrfca(1, &nb, &f, elt);
-        for (int i = 0; i < 9; i++) arc[i] = f && i < nb ? f[i] : 0.0;
-        double* l = nullptr;
-        int m = 0;
-        if (segmente_arc_cercle(1, type == 6, arc, 0, epsuv, &m, &l) && l && m > 0) {
-            p.assign(l, l + 3 * size_t(m));
-            freeC(l, 24u * unsigned(m));
-        }
-    } else if (type >= 100 && type <= 103) {
-        COURBE k{};
-        l_struct_courbe(&k, elt);
-        double* l = nullptr;
-        int m = 0;
-        if (k.adrpts && segmente_courbe(1, k, 0, epsuv, &m, &l) == 0 && l && m > 0) {
-            p.assign(l, l + 3 * size_t(m));
-            freeC(l, 24u * unsigned(m));
-        }
-    } else {
-        return 1;
-    }
+    if (type != 2 && type != 3 && type != 4 && type != 6 && (type < 100 || type > 103)) return 1;
+    const std::vector<double> p = points_elt(elt, type, epsuv);
     const int m = int(p.size() / 3);
     if (m == 0) return 1;
     auto* xy = static_cast<double*>(mallocC(unsigned(16 * m)));
@@ -560,10 +534,7 @@ int geometrie_plan_topologique(int code, int)
     int plan = 0, premier = 0;
     CARREAU c;
     if (!test_existence_topologique(1, &plan, &c, &premier)) return 0;
-    agt_allumefctm(code, 2);
-    change_curseur_graphique(2);
-    dispm(MSG_CALCUL, 0);
-    grx_flush_tous_evenements();
+    occupe(code);
     std::vector<std::pair<int, int>> liste;
     std::vector<double> uv;
     if (!liste_uv_elts_polygonises(plan, c, &liste, &uv)) liste.clear();
@@ -590,10 +561,7 @@ int recree_surface_limitee(int code, int)
     int plan = 0, premier = 0;
     CARREAU lu;
     if (!test_existence_topologique(2, &plan, &lu, &premier)) return 0;
-    agt_allumefctm(code, 2);
-    change_curseur_graphique(2);
-    dispm(MSG_CALCUL, 0);
-    grx_flush_tous_evenements();
+    occupe(code);
     const int surface = surface_topologique;
     passerelle_bdd(0);
     Carreau ancien, nouveau;
