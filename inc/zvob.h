@@ -25,6 +25,9 @@ int traitement_params_lecture_huisserie_symbole(void);
 int retour_fenetre_bddbase(void);
 // The current database switched to bdd, its windows reframed and redrawn.
 int traite_fenetre_bdd_quelconque(int bdd);
+// Every window switched to database n without redrawing (n made current first, 0 when it cannot
+// be); the current plane kept within the planes of n; 1.
+int traite_fenetre_bdd_quelconque_ssredess(int n);
 
 // The obstacle commands, reached by the dispatcher.
 int initialisation_obstacle(int nofo, int elt);

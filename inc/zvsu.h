@@ -65,6 +65,10 @@ extern int rc_plan_cre;
 // Surface construction commands: (function code, element) -> the next function code.
 int affiche_pref_surf(int nofo, int elt);
 int creation_plan_topologique(int nofo, int elt);
+// The points (x, y) of element elt of the current database in the direction it runs in its
+// profile, at the chord tolerance epsuv, snapped onto 0 to 100 beyond epsuv outside; *pts a
+// mallocC block of 16 *n bytes (null when *n is 0). 1, or 0 for an invalid element.
+int polygonise_elt(int elt, int* n, double** pts);
 int cree_courbe_topologique(int nofo, int elt);
 // Base surfaces (20225 to 20228; 20229 builds nothing): creation, modification of element elt,
 // and the executor of history code 20205.

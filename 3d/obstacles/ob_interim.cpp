@@ -19,6 +19,9 @@
 #include "bd_geo.h"
 #include "bd_loc.h"
 #include "bd_max.h"
+#include "bd_pla.h"
+#include "ba_sta.h"
+#include "ba_mem.h"
 #include "ge_man.h"
 
 #include <cstdio>
@@ -39,6 +42,24 @@ int traite_fenetre_bdd_quelconque(int bdd)
     snprintf(t, sizeof t, "traite_fenetre_bdd_quelconque %d", bdd);
     journal_demarrage(t);
     return 0;
+}
+
+// Interim switch of every window to database n without redrawing; listed in doc/interim.md.
+int traite_fenetre_bdd_quelconque_ssredess(int n)
+{
+    if (n != 0) {
+        passerelle_bdd(n);
+        if (indice_passerelle_bdd() != n) return 0;
+    } else {
+        passerelle_bdd(0);
+    }
+    istate[128] = n + 1;
+    if (istate[35] > lit_max_pla()) istate[35] = 1;
+    for (int w = 1; w < NB_FENETRES_STATE; w++) {
+        bd[w] = n;
+        ax[w] = n == 1 ? 0 : 1;
+    }
+    return 1;
 }
 
 // Interim symbol and door-frame services of the architecture library that the standard

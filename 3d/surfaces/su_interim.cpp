@@ -31,11 +31,8 @@
 
 // Surface construction and topological elements.
 int affiche_pref_surf(int, int) { return interim_commande("affiche_pref_surf"); }
-int creation_plan_topologique(int, int) { return interim_commande("creation_plan_topologique"); }
 int cree_courbe_topologique(int, int) { return interim_commande("cree_courbe_topologique"); }
-int geometrie_plan_topologique(int, int) { return interim_commande("geometrie_plan_topologique"); }
 int moni_modif_limitation(int, int) { return interim_commande("moni_modif_limitation"); }
-int recree_surface_limitee(int, int) { return interim_commande("recree_surface_limitee"); }
 int surfaces_modif(int, int) { return interim_commande("surfaces_modif"); }
 int verifie_continuite_bord_surf(int, int)
 {

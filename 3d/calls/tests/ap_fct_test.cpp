@@ -88,6 +88,9 @@ AP_MIRE_NOTEE(cree_surf_unique)
 AP_MIRE_NOTEE(exec_surf_unique)
 AP_MIRE_NOTEE(cree_surf_intersection)
 AP_MIRE_NOTEE(exec_surf_intersection)
+AP_MIRE_NOTEE(creation_plan_topologique)
+AP_MIRE_NOTEE(geometrie_plan_topologique)
+AP_MIRE_NOTEE(recree_surface_limitee)
 #undef AP_MIRE_NOTEE
 
 namespace {
