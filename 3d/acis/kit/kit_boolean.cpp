@@ -191,30 +191,40 @@ outcome boolean(const char* where, BODY* tool, BODY* blank, int type) {
     });
 }
 
-// The body's entities and attributes on the lumps move to a new body on them; the body keeps
-// the rest. Null for no lumps.
-BODY* split_off(BODY* body, const std::vector<TopoDS_Shape>& lumps, std::vector<TopoDS_Shape>& rest) {
+bool shares_with(const TopoDS_Shape& a, const TopoDS_Shape& b);
+
+// The body's entities' attributes on the lumps move to a new body on them (copies when they
+// share a sub-shape with the rest); the body keeps the rest. Null for no lumps.
+BODY* split_off(BODY* body, const std::vector<TopoDS_Shape>& lumps, const std::vector<TopoDS_Shape>& rest) {
     if (lumps.empty()) return nullptr;
     TopoDS_Compound moved = compound_of(lumps);
+    TopoDS_Compound kept = compound_of(rest);
+    std::unique_ptr<BRepBuilderAPI_Copy> copy;
+    if (shares_with(kept, moved)) copy = std::make_unique<BRepBuilderAPI_Copy>(moved);
+    auto in_copy = [&](const TopoDS_Shape& s) { return copy && !s.IsNull() ? copy->ModifiedShape(s) : s; };
     TopTools_IndexedMapOfShape there;
     TopExp::MapShapes(moved, there);
-    BODY* made = kit::make_registered_body(moved);
+    BODY* made = kit::make_registered_body(copy ? copy->Shape() : TopoDS_Shape(moved));
     kit::BodyData& from = kit::data(body);
     kit::BodyData& to = kit::data(made);
     to.pending = from.pending;
     to.two_d = from.two_d;
     for (const auto& [tshape, side] : from.sides)
-        if (there.Contains(side.shape)) to.sides.emplace(tshape, side);
+        if (there.Contains(side.shape)) {
+            kit::Side s = side;
+            s.shape = in_copy(side.shape);
+            to.sides.emplace(s.shape.TShape().get(), s);
+        }
     for (ATTRIB* a : kit::attributes_in_order(body)) {
         const kit_node* n = kit_access::node(a->owner());
         if (n->kind == kit::Kind::body || n->dead) continue;
         bool on_wire = n->kind == kit::Kind::coedge || n->kind == kit::Kind::pcurve;
         if (!there.Contains(on_wire ? n->wire : n->shape)) continue;
-        ENTITY* target = on_wire ? kit::entity_of(made, n->kind, n->shape, n->index, n->wire, n->face)
-                                 : kit::entity_of(made, n->kind, n->shape);
+        ENTITY* target = on_wire ? kit::entity_of(made, n->kind, in_copy(n->shape), n->index, in_copy(n->wire),
+                                                  in_copy(n->face))
+                                 : kit::entity_of(made, n->kind, in_copy(n->shape));
         a->move(target);
     }
-    TopoDS_Compound kept = compound_of(rest);
     TopTools_IndexedMapOfShape present;
     TopExp::MapShapes(kept, present);
     kit::commit_shape(body, kept, [&](const TopoDS_Shape& s) { return present.Contains(s) ? s : TopoDS_Shape(); });
@@ -278,14 +288,6 @@ outcome api_separate_body(BODY* body, int& n, BODY**& bodies) {
         if (!kit::started()) return kit::fail(KIT_NOT_STARTED, "api_separate_body");
         if (!live_body(body, "api_separate_body")) return kit::fail(KIT_BAD_ARGUMENT, "api_separate_body");
         std::vector<TopoDS_Shape> lumps = lumps_in(body);
-        // Lumps that share a sub-shape with an earlier one are copied apart first.
-        for (std::size_t k = 1; k < lumps.size(); ++k)
-            for (std::size_t j = 0; j < k; ++j)
-                if (shares_with(lumps[j], lumps[k])) {
-                    BRepBuilderAPI_Copy copy(lumps[k]);
-                    lumps[k] = copy.Shape();
-                    break;
-                }
         if (kit::fault_point("api_separate_body.split")) return outcome(KIT_INJECTED_FAULT);
         std::vector<TopoDS_Shape> rest(lumps.begin(), lumps.end());
         auto owned = std::make_unique<BODY*[]>(std::max<std::size_t>(lumps.size(), 1));

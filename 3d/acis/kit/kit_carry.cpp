@@ -1,6 +1,5 @@
 // Carrying attributes from the inputs of an operation to its result through its history.
 #include "internal/kit_attrib.h"
-#include "kit_api.h"
 
 #include <BRepBuilderAPI_MakeShape.hxx>
 #include <BRepTools_History.hxx>
@@ -283,7 +282,7 @@ outcome carry_onto_blank(BODY* blank, const std::vector<BODY*>& tools, const Top
             for (ENTITY* t : o.targets) attrib_list(t, true);
         apply(owners, blank);
         rekey_attributes(blank);
-        for (BODY* tool : tools) api_delent(tool);
+        for (BODY* tool : tools) delete_registered_body(tool);
         return outcome(0);
     });
 }

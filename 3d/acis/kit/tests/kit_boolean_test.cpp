@@ -44,6 +44,11 @@ int count(BODY* body, TopAbs_ShapeEnum type) {
     return m.Extent();
 }
 
+::testing::AssertionResult done(outcome o) {
+    if (o.ok()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << o.error_number() << " " << find_err_mess(o.error_number());
+}
+
 bool valid(BODY* body) { return BRepCheck_Analyzer(kit::shape_of(body)).IsValid(); }
 
 int lumps(BODY* body) {
@@ -62,7 +67,7 @@ TEST_F(Booleans, TwoBoxes) {
         BODY* tool = box_at(5, 5, 5, 10, 10, 10);
         kit_counts before = kit_live_counts();
         BODY* at = blank;
-        { outcome oo = api_boolean(tool, blank, c.type); ASSERT_TRUE(oo.ok()) << c.type << " " << oo.error_number() << " " << find_err_mess(oo.error_number()); }
+        ASSERT_TRUE(done(api_boolean(tool, blank, c.type))) << c.type;
         EXPECT_EQ(blank, at);
         EXPECT_EQ(kit_live_counts().bodies, before.bodies - 1);
         EXPECT_NEAR(volume_of(blank), c.volume, 1e-6) << c.type;
@@ -80,7 +85,7 @@ TEST_F(Booleans, SurvivingEntitiesKeepTheirAddressesAndMarks) {
     for (int i = 0; i < g.faces.count(); ++i) faces.push_back(static_cast<FACE*>(g.faces[i]));
     for (std::size_t k = 0; k < faces.size(); ++k) new NUMBER(faces[k], int(k + 1));
     new NUMBER(gather(tool).faces[0], 100);
-    ASSERT_TRUE(api_subtract(tool, blank).ok());
+    ASSERT_TRUE(done(api_subtract(tool, blank)));
     Gathered after = gather(blank);
     int kept = 0;
     for (FACE* f : faces)
@@ -100,7 +105,7 @@ TEST_F(Booleans, BoxLessCylinderAndRepeatability) {
         BODY* blank = box_at(0, 0, 0, 20, 20, 10);
         BODY* tool = kit::make_registered_body(
             BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(10, 10, -1), gp::DZ()), 3, 12).Shape());
-        ASSERT_TRUE(api_subtract(tool, blank).ok());
+        ASSERT_TRUE(done(api_subtract(tool, blank)));
         EXPECT_NEAR(volume_of(blank), 4000 - M_PI * 9 * 10, 1e-6);
         std::vector<double> f = fingerprint(blank);
         if (run == 0) first = f;
@@ -123,14 +128,14 @@ TEST_F(Booleans, ASheetAndASolid) {
         BODY* sheet = sheet_at(5, 5, 5, 20);
         BODY* blank = c.sheet_blank ? sheet : box;
         BODY* tool = c.sheet_blank ? box : sheet;
-        { outcome oo = api_boolean(tool, blank, c.type); ASSERT_TRUE(oo.ok()) << c.type << " " << oo.error_number() << " " << find_err_mess(oo.error_number()); }
+        ASSERT_TRUE(done(api_boolean(tool, blank, c.type))) << c.type;
         EXPECT_EQ(lumps(blank), c.lumps);
         if (c.volume > 0) EXPECT_NEAR(volume_of(blank), c.volume, 1e-6);
         else EXPECT_NEAR(area_of(blank), c.area, 1e-6);
         if (c.lumps == 2) {
             int n = 0;
             BODY** parts = nullptr;
-            ASSERT_TRUE(api_separate_body(blank, n, parts).ok());
+            ASSERT_TRUE(done(api_separate_body(blank, n, parts)));
             ASSERT_EQ(n, 2);
             EXPECT_EQ(parts[0], blank);
             for (int k = 0; k < n; ++k) {
@@ -146,11 +151,11 @@ TEST_F(Booleans, ASheetAndASolid) {
 TEST_F(Booleans, UnionOfASolidAndASheetUnstitches) {
     BODY* box = box_at(0, 0, 0, 10, 10, 10);
     BODY* sheet = sheet_at(5, 5, 5, 20);
-    ASSERT_TRUE(api_unite(sheet, box).ok());
+    ASSERT_TRUE(done(api_unite(sheet, box)));
     EXPECT_NEAR(volume_of(box), 1000, 1e-6);
     EXPECT_EQ(count(box, TopAbs_SOLID), 1);
     BODY *b1, *b2, *b3, *b4;
-    ASSERT_TRUE(api_unstitch_nonmani(box, b1, b2, b3, b4).ok());
+    ASSERT_TRUE(done(api_unstitch_nonmani(box, b1, b2, b3, b4)));
     EXPECT_EQ(b1, box);
     ASSERT_NE(b2, nullptr);
     EXPECT_EQ(b3, nullptr);
@@ -167,7 +172,7 @@ TEST_F(Booleans, TwoSheets) {
     BODY* a = sheet_at(0, 0, 0, 5);
     BODY* b = kit::make_registered_body(
         BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 0), gp::DX()), -5, 5, -5, 5).Shape());
-    ASSERT_TRUE(api_unite(b, a).ok());
+    ASSERT_TRUE(done(api_unite(b, a)));
     EXPECT_EQ(count(a, TopAbs_FACE), 4);
     EXPECT_NEAR(area_of(a), 200, 1e-6);
     api_delent(a);
@@ -179,7 +184,7 @@ TEST_F(Booleans, TwoSheets) {
     for (Case c : {Case{INTERSECTION, 50}, Case{SUBTRACTION, 50}}) {
         BODY* blank = sheet_at(0, 0, 0, 5);
         BODY* tool = sheet_at(5, 0, 0, 5);
-        ASSERT_TRUE(api_boolean(tool, blank, c.type).ok());
+        ASSERT_TRUE(done(api_boolean(tool, blank, c.type)));
         EXPECT_NEAR(area_of(blank), c.area, 1e-6) << c.type;
         api_delent(blank);
     }
@@ -203,7 +208,7 @@ TEST_F(Booleans, PlateLessItsCylindersMatchesTheKernel) {
     direct.SetArguments(args);
     direct.SetTools(tools);
     direct.Build();
-    ASSERT_TRUE(api_subtract(tool, blank).ok());
+    ASSERT_TRUE(done(api_subtract(tool, blank)));
     GProp_GProps props;
     BRepGProp::VolumeProperties(direct.Shape(), props);
     EXPECT_NEAR(volume_of(blank), 60500 - 4500 * M_PI, 1e-6);
@@ -218,7 +223,7 @@ TEST_F(Booleans, OpeningsLeaveTheBlock) {
     BODY* block = box_at(0, 0, 0, 4, 0.2, 2.5);
     for (double x : {0.5, 2.5}) {
         BODY* window = box_at(x, -0.1, 1, 1, 0.4, 1);
-        ASSERT_TRUE(api_boolean(window, block, SUBTRACTION).ok());
+        ASSERT_TRUE(done(api_boolean(window, block, SUBTRACTION)));
     }
     EXPECT_NEAR(volume_of(block), 4 * 0.2 * 2.5 - 2 * 0.2, 1e-9);
     api_delent(block);
@@ -227,7 +232,7 @@ TEST_F(Booleans, OpeningsLeaveTheBlock) {
 TEST_F(Booleans, DisjointIntersectionIsAnEmptyBody) {
     BODY* blank = box_at(0, 0, 0, 1, 1, 1);
     BODY* tool = box_at(5, 5, 5, 1, 1, 1);
-    ASSERT_TRUE(api_boolean(tool, blank, INTERSECTION).ok());
+    ASSERT_TRUE(done(api_boolean(tool, blank, INTERSECTION)));
     EXPECT_EQ(blank->lump(), nullptr);
     api_delent(blank);
 }
@@ -287,13 +292,13 @@ TEST_F(Booleans, SeparationAndCombination) {
     for (double x : {5.0, 10.0}) {
         BODY* more = box_at(x, 0, 0, 1, 2, 1);
         new NUMBER(more, int(x));
-        ASSERT_TRUE(api_combine_body(more, body).ok());
+        ASSERT_TRUE(done(api_combine_body(more, body)));
     }
     EXPECT_EQ(lumps(body), 3);
     EXPECT_NEAR(volume_of(body), 5, 1e-9);
     int n = 0;
     BODY** parts = nullptr;
-    ASSERT_TRUE(api_separate_body(body, n, parts).ok());
+    ASSERT_TRUE(done(api_separate_body(body, n, parts)));
     ASSERT_EQ(n, 3);
     EXPECT_EQ(parts[0], body);
     double expected[] = {1, 2, 2};
@@ -312,15 +317,15 @@ TEST_F(Booleans, SeparationAndCombination) {
 TEST_F(Booleans, SeparatingAUCutAcrossBothArms) {
     BODY* u = box_at(0, 0, 0, 30, 10, 10);
     for (BODY* arm : {box_at(0, 0, 10, 10, 10, 20), box_at(20, 0, 10, 10, 10, 20)})
-        ASSERT_TRUE(api_unite(arm, u).ok());
-    ASSERT_TRUE(api_subtract(sheet_at(15, 5, 20, 40), u).ok());
+        ASSERT_TRUE(done(api_unite(arm, u)));
+    ASSERT_TRUE(done(api_subtract(sheet_at(15, 5, 20, 40), u)));
     int n = 0;
     BODY** parts = nullptr;
-    ASSERT_TRUE(api_separate_body(u, n, parts).ok());
+    ASSERT_TRUE(done(api_separate_body(u, n, parts)));
     EXPECT_EQ(n, 3);
     double sum = 0;
     for (int k = 0; k < n; ++k) sum += volume_of(parts[k]);
-    EXPECT_NEAR(sum, 9000 + 4000 - 4000 + 4000, 1e-6);
+    EXPECT_NEAR(sum, 3000 + 2 * 2000, 1e-6);
     for (int k = 1; k < n; ++k) api_delent(parts[k]);
     delete[] parts;
     api_delent(u);
@@ -361,9 +366,11 @@ TEST_F(Booleans, MassPropertiesAgainstTheFormulas) {
             z(axes[2].x(), axes[2].y(), axes[2].z());
         EXPECT_NEAR(a.Crossed(b).Dot(z), 1, 1e-9) << c.name;
         if (std::string(c.name) == "turned") {
-            // The smallest moment's axis is the box's turned x axis (its 2 side), the largest z.
-            EXPECT_NEAR(std::fabs(a.Dot(gp_Vec(std::cos(M_PI / 6), std::sin(M_PI / 6), 0))), 1, 1e-9);
-            EXPECT_NEAR(std::fabs(z.Z()), 1, 1e-9);
+            // The smallest moment is about z (across the 2 x 3 side), the largest about the
+            // turned x axis, the middle one about the turned y axis.
+            EXPECT_NEAR(std::fabs(a.Z()), 1, 1e-9);
+            EXPECT_NEAR(std::fabs(b.Dot(gp_Vec(-std::sin(M_PI / 6), std::cos(M_PI / 6), 0))), 1, 1e-9);
+            EXPECT_NEAR(std::fabs(z.Dot(gp_Vec(std::cos(M_PI / 6), std::sin(M_PI / 6), 0))), 1, 1e-9);
             EXPECT_NEAR(centre.z(), 2, 1e-9);
         }
         if (std::string(c.name) == "box") {
@@ -386,7 +393,7 @@ TEST_F(Booleans, MassPropertiesAgainstTheFormulas) {
 TEST_F(Booleans, PlanarSliceOfACylinder) {
     BODY* cyl = kit::make_registered_body(BRepPrimAPI_MakeCylinder(10, 20).Shape());
     BODY* slice = nullptr;
-    ASSERT_TRUE(api_planar_slice(cyl, position(0, 0, 7), unit_vector(0, 0, 1), slice).ok());
+    ASSERT_TRUE(done(api_planar_slice(cyl, position(0, 0, 7), unit_vector(0, 0, 1), slice)));
     ASSERT_NE(slice, nullptr);
     EXPECT_EQ(count(slice, TopAbs_WIRE), 1);
     double length = 0;
@@ -395,7 +402,7 @@ TEST_F(Booleans, PlanarSliceOfACylinder) {
     EXPECT_NEAR(length, 20 * M_PI, 1e-6);
     EXPECT_TRUE(BRep_Tool::IsClosed(TopExp_Explorer(kit::shape_of(slice), TopAbs_WIRE).Current()));
     ENTITY_LIST faces;
-    ASSERT_TRUE(api_cover_wires(slice, NULL_REF, faces).ok());
+    ASSERT_TRUE(done(api_cover_wires(slice, NULL_REF, faces)));
     EXPECT_NEAR(area_of(slice), 100 * M_PI, 1e-6);
     api_delent(slice);
     api_delent(cyl);
