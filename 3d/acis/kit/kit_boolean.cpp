@@ -29,6 +29,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -191,60 +192,70 @@ outcome boolean(const char* where, BODY* tool, BODY* blank, int type) {
     });
 }
 
-bool shares_with(const TopoDS_Shape& a, const TopoDS_Shape& b);
-
-// The body's entities' attributes on the lumps move to a new body on them (copies when they
-// share a sub-shape with the rest); the body keeps the rest. Null for no lumps.
-BODY* split_off(BODY* body, const std::vector<TopoDS_Shape>& lumps, const std::vector<TopoDS_Shape>& rest) {
-    if (lumps.empty()) return nullptr;
-    TopoDS_Compound moved = compound_of(lumps);
-    TopoDS_Compound kept = compound_of(rest);
-    std::unique_ptr<BRepBuilderAPI_Copy> copy;
-    if (shares_with(kept, moved)) copy = std::make_unique<BRepBuilderAPI_Copy>(moved);
-    auto in_copy = [&](const TopoDS_Shape& s) { return copy && !s.IsNull() ? copy->ModifiedShape(s) : s; };
-    TopTools_IndexedMapOfShape there;
-    TopExp::MapShapes(moved, there);
-    BODY* made = kit::make_registered_body(copy ? copy->Shape() : TopoDS_Shape(moved));
+// The body keeps the first group of its lumps; each further group moves to a new body with
+// the attributes and sides of its entities (null for an empty group). A group that shares a
+// sub-shape with an earlier one is copied, so no two bodies share one.
+std::vector<BODY*> split_lumps(BODY* body, const std::vector<std::vector<TopoDS_Shape>>& groups) {
+    struct Group {
+        TopoDS_Compound shape;
+        std::unique_ptr<BRepBuilderAPI_Copy> copy;
+        BODY* body = nullptr;
+    };
+    std::vector<Group> made(groups.size());
+    std::unordered_map<const void*, std::size_t> group_of;  // the first group of each sub-shape
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        made[g].shape = compound_of(groups[g]);
+        TopTools_IndexedMapOfShape subs;
+        TopExp::MapShapes(made[g].shape, subs);
+        bool shared = false;
+        for (int i = 1; i <= subs.Extent(); ++i)
+            if (!group_of.emplace(subs(i).TShape().get(), g).second) shared = true;
+        if (shared && g > 0) made[g].copy = std::make_unique<BRepBuilderAPI_Copy>(made[g].shape);
+    }
     kit::BodyData& from = kit::data(body);
-    kit::BodyData& to = kit::data(made);
-    to.pending = from.pending;
-    to.two_d = from.two_d;
+    for (std::size_t g = 1; g < groups.size(); ++g) {
+        if (groups[g].empty()) continue;
+        Group& m = made[g];
+        m.body = kit::make_registered_body(m.copy ? m.copy->Shape() : TopoDS_Shape(m.shape));
+        kit::BodyData& to = kit::data(m.body);
+        to.pending = from.pending;
+        to.two_d = from.two_d;
+    }
+    // Where an old sub-shape of the body goes: its group's body, through the group's copy.
+    auto group = [&](const TopoDS_Shape& s) -> Group* {
+        auto it = group_of.find(s.TShape().get());
+        return it == group_of.end() || it->second == 0 ? nullptr : &made[it->second];
+    };
+    auto in = [](const Group& m, const TopoDS_Shape& s) { return m.copy && !s.IsNull() ? m.copy->ModifiedShape(s) : s; };
     for (const auto& [tshape, side] : from.sides)
-        if (there.Contains(side.shape)) {
-            kit::Side s = side;
-            s.shape = in_copy(side.shape);
-            to.sides.emplace(s.shape.TShape().get(), s);
+        if (Group* m = group(side.shape)) {
+            kit::Side moved = side;
+            moved.shape = in(*m, side.shape);
+            kit::data(m->body).sides.emplace(moved.shape.TShape().get(), moved);
         }
     for (ATTRIB* a : kit::attributes_in_order(body)) {
         const kit_node* n = kit_access::node(a->owner());
         if (n->kind == kit::Kind::body || n->dead) continue;
         bool on_wire = n->kind == kit::Kind::coedge || n->kind == kit::Kind::pcurve;
-        if (!there.Contains(on_wire ? n->wire : n->shape)) continue;
-        ENTITY* target = on_wire ? kit::entity_of(made, n->kind, in_copy(n->shape), n->index, in_copy(n->wire),
-                                                  in_copy(n->face))
-                                 : kit::entity_of(made, n->kind, in_copy(n->shape));
+        Group* m = group(on_wire ? n->wire : n->shape);
+        if (!m) continue;
+        ENTITY* target = on_wire ? kit::entity_of(m->body, n->kind, in(*m, n->shape), n->index, in(*m, n->wire),
+                                                  in(*m, n->face))
+                                 : kit::entity_of(m->body, n->kind, in(*m, n->shape));
         a->move(target);
     }
     TopTools_IndexedMapOfShape present;
-    TopExp::MapShapes(kept, present);
-    kit::commit_shape(body, kept, [&](const TopoDS_Shape& s) { return present.Contains(s) ? s : TopoDS_Shape(); });
-    return made;
+    TopExp::MapShapes(made[0].shape, present);
+    kit::commit_shape(body, made[0].shape, [&](const TopoDS_Shape& s) { return present.Contains(s) ? s : TopoDS_Shape(); });
+    std::vector<BODY*> out;
+    for (std::size_t g = 1; g < made.size(); ++g) out.push_back(made[g].body);
+    return out;
 }
 
 std::vector<TopoDS_Shape> lumps_in(BODY* body) {
     std::vector<TopoDS_Shape> out;
     for (TopoDS_Iterator it(kit::data(body).shape); it.More(); it.Next()) out.push_back(it.Value());
     return out;
-}
-
-bool shares_with(const TopoDS_Shape& a, const TopoDS_Shape& b) {
-    TopTools_IndexedMapOfShape ma;
-    TopExp::MapShapes(a, ma);
-    TopTools_IndexedMapOfShape mb;
-    TopExp::MapShapes(b, mb);
-    for (int i = 1; i <= mb.Extent(); ++i)
-        if (ma.Contains(mb(i))) return true;
-    return false;
 }
 
 }  // namespace
@@ -266,11 +277,10 @@ outcome api_unstitch_nonmani(BODY* body, BODY*& b1, BODY*& b2, BODY*& b3, BODY*&
             else wires.push_back(l);
         }
         if (kit::fault_point("api_unstitch_nonmani.split")) return outcome(KIT_INJECTED_FAULT);
-        std::vector<TopoDS_Shape> keep = solids.empty() ? sheets : solids;
-        std::vector<TopoDS_Shape> rest = keep;
-        rest.insert(rest.end(), wires.begin(), wires.end());
-        if (!solids.empty()) second = split_off(body, sheets, rest);
-        third = split_off(body, wires, keep);
+        bool solid = !solids.empty();
+        std::vector<BODY*> parts = split_lumps(body, {solid ? solids : sheets, solid ? sheets : solids, wires});
+        second = parts[0];
+        third = parts[1];
         return outcome(0);
     });
     if (!o.ok()) return o;
@@ -289,14 +299,11 @@ outcome api_separate_body(BODY* body, int& n, BODY**& bodies) {
         if (!live_body(body, "api_separate_body")) return kit::fail(KIT_BAD_ARGUMENT, "api_separate_body");
         std::vector<TopoDS_Shape> lumps = lumps_in(body);
         if (kit::fault_point("api_separate_body.split")) return outcome(KIT_INJECTED_FAULT);
-        std::vector<TopoDS_Shape> rest(lumps.begin(), lumps.end());
         auto owned = std::make_unique<BODY*[]>(std::max<std::size_t>(lumps.size(), 1));
-        // From the last lump down, so the body keeps the first.
-        for (std::size_t k = lumps.size(); k-- > 1;) {
-            rest.pop_back();
-            made.push_back(split_off(body, {lumps[k]}, rest));
-        }
-        std::reverse(made.begin(), made.end());
+        std::vector<std::vector<TopoDS_Shape>> groups;
+        for (const TopoDS_Shape& l : lumps) groups.push_back({l});
+        if (groups.empty()) groups.emplace_back();
+        made = split_lumps(body, groups);
         made.insert(made.begin(), body);
         for (std::size_t k = 0; k < made.size(); ++k) owned[k] = made[k];
         n = int(made.size());
