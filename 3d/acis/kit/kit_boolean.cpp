@@ -233,8 +233,11 @@ std::vector<BODY*> split_lumps(BODY* body, const std::vector<std::vector<TopoDS_
             moved.shape = in(*m, side.shape);
             kit::data(m->body).sides.emplace(moved.shape.TShape().get(), moved);
         }
-    for (ATTRIB* a : kit::attributes_in_order(body)) {
-        const kit_node* n = kit_access::node(a->owner());
+    std::vector<ENTITY*> owners;
+    for (ATTRIB* a : kit::attributes_in_order(body))
+        if (owners.empty() || owners.back() != a->owner()) owners.push_back(a->owner());
+    for (ENTITY* owner : owners) {
+        const kit_node* n = kit_access::node(owner);
         if (n->kind == kit::Kind::body || n->dead) continue;
         bool on_wire = n->kind == kit::Kind::coedge || n->kind == kit::Kind::pcurve;
         Group* m = group(on_wire ? n->wire : n->shape);
@@ -242,7 +245,7 @@ std::vector<BODY*> split_lumps(BODY* body, const std::vector<std::vector<TopoDS_
         ENTITY* target = on_wire ? kit::entity_of(m->body, n->kind, in(*m, n->shape), n->index, in(*m, n->wire),
                                                   in(*m, n->face))
                                  : kit::entity_of(m->body, n->kind, in(*m, n->shape));
-        a->move(target);
+        kit::move_attributes(owner, target);
     }
     TopTools_IndexedMapOfShape present;
     TopExp::MapShapes(made[0].shape, present);

@@ -37,6 +37,8 @@ Key attrib_key(const ENTITY* owner);
 // The list of an owner; made when asked (the owner's lists may then hold an empty one), null
 // otherwise when it has none.
 AttribList* attrib_list(const ENTITY* owner, bool make);
+// Every attribute of `from` moved onto `to`, after its own, in their order.
+void move_attributes(ENTITY* from, ENTITY* to);
 // The attributes of the body, owners in the order of their first attribute.
 std::vector<ATTRIB*> attributes_in_order(BODY* body);
 // trans_owner on every attribute of the body.
