@@ -84,13 +84,7 @@ TopoDS_Compound lumps_of(const TopoDS_Shape& shape) {
     return out;
 }
 
-TopoDS_Compound compound_of(const std::vector<TopoDS_Shape>& lumps) {
-    BRep_Builder b;
-    TopoDS_Compound c;
-    b.MakeCompound(c);
-    for (const TopoDS_Shape& l : lumps) b.Add(c, l);
-    return c;
-}
+using kit::compound_of;
 
 TopTools_ListOfShape list_of(const TopoDS_Shape& s) {
     TopTools_ListOfShape l;

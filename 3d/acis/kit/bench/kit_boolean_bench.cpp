@@ -18,15 +18,6 @@
 
 namespace {
 
-void number(BODY* body, int base) {
-    ENTITY_LIST edges, faces;
-    api_get_edges(body, edges);
-    api_get_faces(body, faces);
-    int n = base;
-    for (int i = 0; i < edges.count(); ++i) new NUMBER(edges[i], ++n);
-    for (int i = 0; i < faces.count(); ++i) new NUMBER(faces[i], ++n);
-}
-
 double volume(const TopoDS_Shape& s) {
     GProp_GProps p;
     BRepGProp::VolumeProperties(s, p);
@@ -67,8 +58,8 @@ void layer(benchmark::State& state, const Case& c) {
         state.PauseTiming();
         BODY* blank = kit::make_registered_body(c.blank());
         BODY* tool = kit::make_registered_body(c.tool());
-        number(blank, 0);
-        number(tool, 100000);
+        number_edges_and_faces(blank, 0);
+        number_edges_and_faces(tool, 100000);
         state.ResumeTiming();
         outcome o = api_boolean(tool, blank, c.type);
         state.PauseTiming();
@@ -115,7 +106,7 @@ void BM_SeparateLayer(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         BODY* body = kit::make_registered_body(row());
-        number(body, 0);
+        number_edges_and_faces(body, 0);
         state.ResumeTiming();
         int n = 0;
         BODY** parts = nullptr;
