@@ -108,11 +108,29 @@ struct kit_attrib_access {
         a->previous_ = a->next_ = nullptr;
     }
     static ATTRIB* next_raw(const ATTRIB* a) { return a->next_; }
+    // Every attribute of one owner appended to another's, in order, as move would.
+    static void move_all(ENTITY* from, ENTITY* to) {
+        kit::AttribList* source = list_of(from, false);
+        if (!source || !source->first || from == to) return;
+        kit::AttribList* target = list_of(to, true);
+        kit::AttribList moved = *source;
+        erase_list(from);
+        for (ATTRIB* a = moved.first; a; a = a->next_) a->owner_ = to;
+        if (target->last) {
+            target->last->next_ = moved.first;
+            moved.first->previous_ = target->last;
+        } else {
+            target->first = moved.first;
+        }
+        target->last = moved.last;
+    }
 };
 
 namespace kit {
 
 AttribList* attrib_list(const ENTITY* owner, bool make) { return list_of(owner, make); }
+
+void move_attributes(ENTITY* from, ENTITY* to) { kit_attrib_access::move_all(from, to); }
 
 Key attrib_key(const ENTITY* owner) {
     const kit_node* n = kit_access::node(owner);

@@ -39,6 +39,18 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kit {
+
+TopoDS_Compound compound_of(const std::vector<TopoDS_Shape>& lumps) {
+    TopoDS_Compound c;
+    BRep_Builder b;
+    b.MakeCompound(c);
+    for (const TopoDS_Shape& s : lumps) b.Add(c, s);
+    return c;
+}
+
+}  // namespace kit
+
 namespace {
 
 const double kTolerance = 1e-7;
@@ -75,13 +87,7 @@ BODY* body_of_entity(ENTITY* e) {
     return n->kind == kit::Kind::body ? static_cast<BODY*>(e) : n->body;
 }
 
-TopoDS_Compound compound_of(const std::vector<TopoDS_Shape>& lumps) {
-    TopoDS_Compound c;
-    BRep_Builder b;
-    b.MakeCompound(c);
-    for (const TopoDS_Shape& s : lumps) b.Add(c, s);
-    return c;
-}
+using kit::compound_of;
 
 // The sheet of faces as a lump.
 TopoDS_Shell shell_of(const std::vector<TopoDS_Face>& faces) {

@@ -33,15 +33,6 @@ const Operands& plate_and_holes() {
     return o;
 }
 
-void number(BODY* body, int base) {
-    ENTITY_LIST edges, faces;
-    api_get_edges(body, edges);
-    api_get_faces(body, faces);
-    int n = base;
-    for (int i = 0; i < edges.count(); ++i) new NUMBER(edges[i], ++n);
-    for (int i = 0; i < faces.count(); ++i) new NUMBER(faces[i], ++n);
-}
-
 int numbered(BODY* body, bool faces) {
     ENTITY_LIST list;
     if (faces) api_get_faces(body, list);
@@ -58,8 +49,8 @@ void carried(benchmark::State& state, const Operands& o) {
         state.PauseTiming();
         BODY* blank = kit::make_registered_body(o.blank);
         BODY* tool = kit::make_registered_body(o.tool);
-        number(blank, 0);
-        number(tool, 100000);
+        number_edges_and_faces(blank, 0);
+        number_edges_and_faces(tool, 100000);
         state.ResumeTiming();
         Op op(kit::shape_of(blank), kit::shape_of(tool));
         BODY* result = op.IsDone() ? kit::carry_to_new_body({blank, tool}, op.Shape(), kit::images_of(op)) : nullptr;

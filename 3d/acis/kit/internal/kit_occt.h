@@ -18,6 +18,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 namespace kit {
 
@@ -233,6 +234,10 @@ void count_curves(int delta);
 void count_surfaces(int delta);
 // A body made by the kit counted among the live ones; null stays null.
 BODY* register_made_body(BODY* body);
+// A compound of the lumps, in order.
+TopoDS_Compound compound_of(const std::vector<TopoDS_Shape>& lumps);
+// A registered body and everything it holds deleted, out of any fault point.
+void delete_registered_body(BODY* body);
 }  // namespace kit
 
 namespace kit {

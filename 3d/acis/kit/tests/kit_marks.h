@@ -180,3 +180,13 @@ inline std::string marks_of(const ENTITY* e) {
     }
     return out;
 }
+
+// Numbers every edge of the body, then every face, from base + 1.
+inline void number_edges_and_faces(BODY* body, int base) {
+    ENTITY_LIST edges, faces;
+    api_get_edges(body, edges);
+    api_get_faces(body, faces);
+    int n = base;
+    for (int i = 0; i < edges.count(); ++i) new NUMBER(edges[i], ++n);
+    for (int i = 0; i < faces.count(); ++i) new NUMBER(faces[i], ++n);
+}
