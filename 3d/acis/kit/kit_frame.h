@@ -66,6 +66,8 @@ void api_bb_begin(logical = 1);
 outcome api_bb_end(const outcome& result, logical = 1);
 void ACISExceptionCheck(const char* where);
 void update_from_bb();
+// The error that poisoned the innermost open frame; 0 when none did or no frame is open.
+int kit_frame_error();
 
 // The text of an error number, and the kernel's message of its last occurrence.
 const char* find_err_mess(int error);
