@@ -50,6 +50,7 @@ void windows_exit(int status) { std::exit(status); }
 int ouvre_acis(void)
 {
     kit_set_console({console_vfprintf, console_fflush});
+    kit_test_fail_from_environment();
     if (!api_start_modeller(0).ok())
         return 1;
     BODY* corps = nullptr;

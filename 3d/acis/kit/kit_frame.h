@@ -87,3 +87,5 @@ void kit_test_fail_at(long n);
 void kit_test_fail_call(const char* name, long k);
 // Whether an injected fault has fired since the last kit_test_fail_* call.
 logical kit_test_fault_fired();
+// A program under test: fails the first call that ZV_KIT_ECHEC names, when it names one.
+void kit_test_fail_from_environment();
