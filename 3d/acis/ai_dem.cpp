@@ -56,6 +56,8 @@ int ouvre_acis(void)
     BODY* corps = nullptr;
     if (!api_body(corps).ok())
         windows_printf("erreur\n");
+    else
+        api_delent(corps);
     DELTA_STATE* etat = nullptr;
     if (!api_note_state(etat).ok())
         windows_printf("erreur\n");
