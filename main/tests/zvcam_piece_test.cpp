@@ -449,12 +449,11 @@ TEST_F(PieceOnScreen, TheAcceleratorShownBesideRedrawRedraws)
 
 namespace {
 
-// A piece of one flat patch over (-90, -60)-(-10, -10) in plane 1, the plane the first window
-// shows, written by the program's own writer from a database without windows; limited by the
-// contour of (u, v) pairs lim when it is given.
-void ecrit_piece_sans_fenetre(const fs::path& dir, const char* nom, const std::vector<double>& lim = {})
+// The modeller started and a database without windows in the directory rep, as start-up
+// leaves them.
+void ouvre_base_sans_fenetre(const std::string& rep)
 {
-    const std::string rep = dir.string() + "/";
+    ASSERT_EQ(ouvre_acis(), 0);
     ASSERT_EQ(ouvre_alloue_bdd(rep.c_str()), 0);
     ASSERT_EQ(alloue_init(nullptr), 0);
     testing::internal::CaptureStdout();
@@ -465,6 +464,15 @@ void ecrit_piece_sans_fenetre(const fs::path& dir, const char* nom, const std::v
     istate[5] = 0;
     istate[107] = 0;
     affecte_tolc(0.0001, 1e-08, 4 * std::atan(1.0), 999999999.9);
+}
+
+// A piece of one flat patch over (-90, -60)-(-10, -10) in plane 1, the plane the first window
+// shows, written by the program's own writer from a database without windows; limited by the
+// contour of (u, v) pairs lim when it is given.
+void ecrit_piece_sans_fenetre(const fs::path& dir, const char* nom, const std::vector<double>& lim = {})
+{
+    const std::string rep = dir.string() + "/";
+    ouvre_base_sans_fenetre(rep);
     const int n = aj_bdd_elt();
     e_type(110, n);
     e_plan(1, n);
@@ -641,17 +649,7 @@ namespace {
 void ecrit_piece_solides(const fs::path& dir, const char* nom)
 {
     const std::string rep = dir.string() + "/";
-    ASSERT_EQ(ouvre_acis(), 0);
-    ASSERT_EQ(ouvre_alloue_bdd(rep.c_str()), 0);
-    ASSERT_EQ(alloue_init(nullptr), 0);
-    testing::internal::CaptureStdout();
-    int genre = 0;
-    initialise_etats(&genre, rep.c_str());
-    testing::internal::GetCapturedStdout();
-    std::snprintf(sstate[1], LONG_SSTATE, "%s", rep.c_str());
-    istate[5] = 0;
-    istate[107] = 0;
-    affecte_tolc(0.0001, 1e-08, 4 * std::atan(1.0), 999999999.9);
+    ouvre_base_sans_fenetre(rep);
     BODY* corps[2] = {nullptr, nullptr};
     ASSERT_TRUE(api_solid_cylinder_cone(position(-50, -40, 0), position(-50, -40, 30), 10, 10, 10, nullptr, corps[0]).ok());
     ASSERT_TRUE(api_solid_sphere(position(-30, -20, 0), 5, corps[1]).ok());
@@ -715,12 +713,9 @@ TEST_F(PieceOnScreen, APieceWithSolidsOpensAndSavesWithItsBodies)
     EXPECT_NE(std::find(r.journal.begin(), r.journal.end(), "ferme_acis"), r.journal.end());
     // Read back here, the saved piece gives both bodies with their volumes and numbers.
     const std::string rep = dir_.string() + "/";
-    ASSERT_EQ(ouvre_alloue_bdd(rep.c_str()), 0);
-    ASSERT_EQ(alloue_init(nullptr), 0);
-    testing::internal::CaptureStdout();
-    int genre = 0;
-    initialise_etats(&genre, rep.c_str());
+    ouvre_base_sans_fenetre(rep);
     char lu[TAILLE_NOM_FIC] = "";
+    testing::internal::CaptureStdout();
     const int lecture = lire_bdd_elt(rep.c_str(), "SOLID.PCE", sat, lu);
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(lecture, 1);
