@@ -292,6 +292,38 @@ TEST_F(Import, BodiesBecomeSolidElements)
     EXPECT_NEAR(t[4], -4, 1e-9);
 }
 
+// A table that fills after the first body: 6, the extent of the first body only, and the
+// bodies that found no element freed.
+TEST_F(Import, AFullTableKeepsWhatWasPlaced)
+{
+    ENTITY_LIST l;
+    l.add(boite(1, 2, 3));
+    BODY* b = boite(1, 1, 1);
+    api_apply_transf(b, translate_transf(vector(50, 50, 0)));
+    api_change_body_trans(b, nullptr, 0);
+    l.add(b);
+    FILE* f = fopen((dir_ / "T.SAT").c_str(), "w");
+    ASSERT_TRUE(api_save_entity_list(f, 1, l).ok());
+    fclose(f);
+    api_delent(l[0]);
+    api_delent(l[1]);
+    std::vector<int> pris;
+    for (int n; (n = aj_bdd_elt()) >= 1;) pris.push_back(n);
+    ASSERT_FALSE(pris.empty());
+    sup_bdd_elt(pris.back());
+    compact_elt();
+    ASSERT_EQ(ouvre("T.SAT"), 0);
+    const long corps_avant = kit_live_counts().bodies;
+    double x[4];
+    EXPECT_EQ(trait_sat(x), 6);
+    EXPECT_EQ(kit_live_counts().bodies, corps_avant + 1);
+    EXPECT_NEAR(x[0], 0, 1e-9);
+    EXPECT_NEAR(x[1], 1, 1e-9);
+    EXPECT_NEAR(x[2], 0, 1e-9);
+    EXPECT_NEAR(x[3], 2, 1e-9);
+    EXPECT_EQ(solides_depuis(0).size(), 1u);
+}
+
 TEST_F(Import, AForeignFileIsRefused)
 {
     fichier("F.SAT", "a body of text that no solid file starts with\n");
