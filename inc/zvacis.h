@@ -1,6 +1,7 @@
 // Solid bridge (zvacis) for its callers: the modeller's start and stop, the solid bodies of the
-// piece, solid parts, parents, modifiers, copies, moves, display and the SAT import. Until the
-// bridge is written, its bodies are interim (3d/acis/ac_interim.cpp); doc/interim.md lists them.
+// piece, solid parts, parents, modifiers, copies, moves, display and the SAT import. The bodies
+// not written yet are interim (3d/acis/ac_interim.cpp); doc/interim.md lists them. Calls on the
+// kit's entities: ai_att.h.
 #pragma once
 
 #include "x11_rec.h"
@@ -15,6 +16,8 @@ int init_tol_acis(double tol);
 int ecrit_bdd_objets_acis(const char* repertoire, const char* nom);
 int lire_bdd_objets_acis(const char* repertoire, const char* nom, int premier);
 int compact_acis(void);
+// Every attribute of the body of element elt taken off, its edges and faces numbered again.
+void a6_nettoie_volume(int elt);
 
 // The solid commands, reached by the dispatcher.
 int appel_aci_geo(int nofo, int elt);
@@ -32,9 +35,9 @@ int decompose_objetacis_blend_bdd_dra(int nch, int ind, int* nbc, int** nbp, dou
 int decompose_objetacis_coins_bdd_dra(int nch, int ind, int* nbc, int** nbp, double** pts,
                                       GRX_POINT_POLY** pol);
 
-// Accepts a file whose extension is "SAT"; 0 when accepted.
+// Import of a foreign solid file: 0 when "body" is in its first 255 bytes; its bodies as new
+// solid elements, xdim their x and y extent (0, 1 unreadable, 6 table full).
 int ouvre_fic_sat(char* adr, char* nom);
-// Imports no body; the extent stays as given; 0.
 int trait_sat(double* xdim);
 int ferme_fic_sat(void);
 

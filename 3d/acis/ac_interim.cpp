@@ -24,25 +24,14 @@
 #include <cstring>
 #include <string>
 
-// Interim solid modeller services until the modeller bridge is written; listed in
-// doc/interim.md.
-int ouvre_acis(void) { return interim_echec("ouvre_acis"); }
-int ferme_acis(void) { return 0; }
-int init_tol_acis(double) { return 0; }
-
 // Reached by the dispatcher: not handled yet; each notes its call in the journal and gives 0.
 
 int appel_aci_geo(int, int) { return interim_commande("appel_aci_geo"); }
 
-// The piece has no solid bodies yet: nothing to write, read or compact.
-int ecrit_bdd_objets_acis(const char*, const char*) { return interim_echec("ecrit_bdd_objets_acis"); }
-int lire_bdd_objets_acis(const char*, const char*, int) { return 0; }
-int compact_acis(void) { return 0; }
-
 // Interim state handler of the solid-modelling panels: takes no change. Listed in doc/interim.md.
 int acis_maj_state(int, int, int, double, char*, int) { return 0; }
 
-// Interim canonical-form filler and history conversion of solids, until their family is
+// Interim canonical-form filler of solids, until their family is
 // written; listed in doc/interim.md.
 // Nothing is filled; the call is noted in the start-up journal.
 int formes_canonique_objet_acis(int elt)
@@ -50,29 +39,6 @@ int formes_canonique_objet_acis(int elt)
     char ligne[80];
     std::snprintf(ligne, sizeof ligne, "formes_canonique_objet_acis %d", elt);
     journal_demarrage(ligne);
-    return 0;
-}
-
-// Solid histories of version 4.1 are kept as they were read.
-int a6_histo_v41_v42(int) { return 0; }
-
-// Interim SAT import of the solid bridge; listed in doc/interim.md.
-int ouvre_fic_sat(char* adr, char* nom)
-{
-    journal_demarrage((std::string("ouvre_fic_sat ") + adr + " " + nom).c_str());
-    const char* point = strrchr(nom, '.');
-    return point && strcasecmp(point, ".SAT") == 0 && !interim_echec("ouvre_fic_sat") ? 0 : 1;
-}
-
-int trait_sat(double*)
-{
-    journal_demarrage("trait_sat");
-    return interim_echec("trait_sat") ? 9 : 0;
-}
-
-int ferme_fic_sat(void)
-{
-    journal_demarrage("ferme_fic_sat");
     return 0;
 }
 

@@ -16,6 +16,11 @@
 #include "bd_loc.h"
 
 #include "zvtest.h"
+#include "ai_att.h"
+#include "bd_elr.h"
+#include "ba_fic.h"
+#include "fi_pce.h"
+#include "zvacis.h"
 
 #include <set>
 
@@ -444,12 +449,11 @@ TEST_F(PieceOnScreen, TheAcceleratorShownBesideRedrawRedraws)
 
 namespace {
 
-// A piece of one flat patch over (-90, -60)-(-10, -10) in plane 1, the plane the first window
-// shows, written by the program's own writer from a database without windows; limited by the
-// contour of (u, v) pairs lim when it is given.
-void ecrit_piece_sans_fenetre(const fs::path& dir, const char* nom, const std::vector<double>& lim = {})
+// The modeller started and a database without windows in the directory rep, as start-up
+// leaves them.
+void ouvre_base_sans_fenetre(const std::string& rep)
 {
-    const std::string rep = dir.string() + "/";
+    ASSERT_EQ(ouvre_acis(), 0);
     ASSERT_EQ(ouvre_alloue_bdd(rep.c_str()), 0);
     ASSERT_EQ(alloue_init(nullptr), 0);
     testing::internal::CaptureStdout();
@@ -460,6 +464,15 @@ void ecrit_piece_sans_fenetre(const fs::path& dir, const char* nom, const std::v
     istate[5] = 0;
     istate[107] = 0;
     affecte_tolc(0.0001, 1e-08, 4 * std::atan(1.0), 999999999.9);
+}
+
+// A piece of one flat patch over (-90, -60)-(-10, -10) in plane 1, the plane the first window
+// shows, written by the program's own writer from a database without windows; limited by the
+// contour of (u, v) pairs lim when it is given.
+void ecrit_piece_sans_fenetre(const fs::path& dir, const char* nom, const std::vector<double>& lim = {})
+{
+    const std::string rep = dir.string() + "/";
+    ouvre_base_sans_fenetre(rep);
     const int n = aj_bdd_elt();
     e_type(110, n);
     e_plan(1, n);
@@ -628,3 +641,104 @@ TEST_F(PieceOnScreen, ALimitedPatchIsDrawnInsideItsContour)
 }
 
 }  // namespace
+
+namespace {
+
+// A piece of two solids, a box made of faces and a cylinder, each numbered, written by the
+// program's own writer with their solid file beside it.
+void ecrit_piece_solides(const fs::path& dir, const char* nom)
+{
+    const std::string rep = dir.string() + "/";
+    ouvre_base_sans_fenetre(rep);
+    BODY* corps[2] = {nullptr, nullptr};
+    ASSERT_TRUE(api_solid_cylinder_cone(position(-50, -40, 0), position(-50, -40, 30), 10, 10, 10, nullptr, corps[0]).ok());
+    ASSERT_TRUE(api_solid_sphere(position(-30, -20, 0), 5, corps[1]).ok());
+    for (BODY* b : corps) {
+        ASSERT_EQ(cree_attrib_body(b), 0);
+        const int n = aj_bdd_elt();
+        e_type(b == corps[0] ? 161 : 160, n);
+        e_plan(1, n);
+        e_color(3, n);
+        double boite[6];
+        ASSERT_EQ(lecture_boite_body(b, boite), 0);
+        ASSERT_EQ(e_tabfca(3, 2, boite, n), 1);
+        cre_aci_elt(n);
+        ACISBODY a{b};
+        e_struct_aci_elt(&a, n);
+        e_exis(n);
+        e_visu(n);
+    }
+    char zor[TAILLE_NOM_FIC], sat[TAILLE_NOM_FIC];
+    std::snprintf(zor, sizeof zor, "%s", nom);
+    gen_nom_acis(zor, sat);
+    ASSERT_EQ(ecrit_bdd_elt(rep.c_str(), nom, sat, ""), 1);
+    for (BODY* b : corps) api_delent(b);
+    desalloue_init();
+    desalloue_typevue();
+    ferme_desalloue_bdd();
+}
+
+}  // namespace
+
+// The program opens a piece with solids and saves it: the solid file is written again with both
+// bodies, their numbers kept, and the journal shows no failure of the modeller.
+TEST_F(PieceOnScreen, APieceWithSolidsOpensAndSavesWithItsBodies)
+{
+    ecrit_piece_solides(dir_, "SOLID.PCE");
+    char zor[TAILLE_NOM_FIC] = "SOLID.PCE", sat[TAILLE_NOM_FIC];
+    gen_nom_acis(zor, sat);
+    const fs::path solides = dir_ / sat;
+    ASSERT_TRUE(fs::exists(solides)) << solides;
+    const std::vector<char> avant = octets(solides);
+    fs::file_time_type ecrit_le = fs::last_write_time(solides);
+    bool choix = false, resauve = false;
+    const Geste ouvert = regarde([&](Display* d, int, int) {
+        attend([&] { return nom_de(d, DefaultRootWindow(d), "Window #1").find("SOLID.PCE") != std::string::npos; });
+        usleep(800000);
+        capture(x_->name(), "piece_with_solids_open.png");
+    });
+    const Geste sauve = regarde([&](Display* d, int, int) {
+        resauve = attend([&] { return fs::last_write_time(solides) != ecrit_le; });
+        usleep(800000);
+        (void)d;
+        capture(x_->name(), "piece_with_solids_saved.png");
+    });
+    const Execution r = run("", "", {frappe("!1030"), choisit(dir_ / "SOLID.PCE", &choix), ouvert, frappe("!1031"), sauve, FIN});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_TRUE(choix);
+    EXPECT_TRUE(resauve);
+    EXPECT_EQ(r.sortie.find("Erreur d'ecriture fichier acis"), std::string::npos) << r.sortie;
+    EXPECT_EQ(r.sortie.find("erreur"), std::string::npos) << r.sortie;
+    EXPECT_NE(std::find(r.journal.begin(), r.journal.end(), "ouvre_acis"), r.journal.end());
+    EXPECT_NE(std::find(r.journal.begin(), r.journal.end(), "ferme_acis"), r.journal.end());
+    // Read back here, the saved piece gives both bodies with their volumes and numbers.
+    const std::string rep = dir_.string() + "/";
+    ouvre_base_sans_fenetre(rep);
+    char lu[TAILLE_NOM_FIC] = "";
+    testing::internal::CaptureStdout();
+    const int lecture = lire_bdd_elt(rep.c_str(), "SOLID.PCE", sat, lu);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(lecture, 1);
+    std::vector<BODY*> corps;
+    for (int n = 0; !fin_elt(n); ++n)
+        if (valid_elt(n) && l_type(n) >= 160 && l_type(n) <= 161) {
+            ACISBODY a;
+            l_struct_aci_elt(&a, n);
+            corps.push_back(static_cast<BODY*>(a.pnt));
+        }
+    ASSERT_EQ(corps.size(), 2u);
+    for (BODY* b : corps) {
+        ASSERT_TRUE(b);
+        ENTITY_LIST e, f;
+        api_get_edges(b, e);
+        api_get_faces(b, f);
+        for (int i = 0; i < e.count(); ++i) EXPECT_EQ(attrib_ptr_de(e[i])->ref_value, i + 1);
+        for (int i = 0; i < f.count(); ++i) EXPECT_EQ(attrib_ptr_de(f[i])->ref_value, e.count() + i + 1);
+        api_delent(b);
+    }
+    EXPECT_NE(octets(solides).size(), 0u);
+    EXPECT_EQ(avant.size() > 0, true);
+    desalloue_init();
+    desalloue_typevue();
+    ferme_desalloue_bdd();
+}

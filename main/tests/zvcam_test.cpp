@@ -57,6 +57,7 @@ TEST_F(Program, EachStartUpFailureUndoesExactlyWhatWasOpened)
         Liste fermetures;
         const char* echec = "";
         const char* limites = nullptr;
+        const char* environnement = nullptr;
     } cases[] = {
         {"initialise_device", "Error 3 : Reading DEV.ZOR problem", C, "-"},
         {"ouvre_bdd_dra", "Error 5 : Drawing database allocation problem", D},
@@ -64,7 +65,9 @@ TEST_F(Program, EachStartUpFailureUndoesExactlyWhatWasOpened)
         // sequence store cannot fail alone so (the database's own tables need more for as many
         // trajectories): its failure is shown by the contour tests.
         {"alloue_trav_poc", "Error 7 : Allocation problem", E, "-", "MAXLOC 64000\nMAXPOC 30000\n"},
-        {"ouvre_acis", "Error 9 : Modeling part initialisation problem", F},
+        // The modeller's start fails in the kit itself.
+        {"ouvre_acis", "Error 9 : Modeling part initialisation problem", F, "none", nullptr,
+         "ZV_KIT_ECHEC=api_start_modeller"},
         {"ouvre_lightworks", "Error 10 : Rendering part initialisation problem", G},
         {"alloue_vekinit", "Error 11 : Reading MSG_ENVI.DAT problem", H, "agp_debut_applic"},
         {"gd_alloue_vocab", "Error 13 : Opening RES_VOCAB.DAT problem", I},
@@ -78,7 +81,10 @@ TEST_F(Program, EachStartUpFailureUndoesExactlyWhatWasOpened)
         } else if (reel) {
             fs::create_directories(dir_ / "DEV.ZOR");
         }
-        const Execution r = run("", reel ? "" : *c.echec ? c.echec : c.service);
+        std::vector<std::string> env;
+        if (c.environnement)
+            env.push_back(c.environnement);
+        const Execution r = run("", reel ? "" : *c.echec ? c.echec : c.service, {}, "", env);
         if (reel) {
             fs::remove_all(dir_ / "DEV.ZOR");
             fs::remove(dir_ / "INI_MBDD.MAX");

@@ -67,6 +67,8 @@ void api_bb_begin(logical = 1);
 outcome api_bb_end(const outcome& result, logical = 1);
 void ACISExceptionCheck(const char* where);
 void update_from_bb();
+// The error that poisoned the innermost open frame; 0 when none did or no frame is open.
+int kit_frame_error();
 
 // The text of an error number, and the kernel's message of its last occurrence.
 const char* find_err_mess(int error);
@@ -86,3 +88,5 @@ void kit_test_fail_at(long n);
 void kit_test_fail_call(const char* name, long k);
 // Whether an injected fault has fired since the last kit_test_fail_* call.
 logical kit_test_fault_fired();
+// A program under test: fails the first call that ZV_KIT_ECHEC names, when it names one.
+void kit_test_fail_from_environment();

@@ -1,6 +1,8 @@
 // Piece files saved and read back through the header record, the annex names they carry, the
 // list of files read, the undo pair and failed reads and saves, on real files in a private work
 // directory. The whole database is compared through its own binary save.
+#include "kit_frame.h"
+#include "zvacis.h"
 #include "ba_dem.h"
 #include "ba_dra.h"
 #include "ba_cou.h"
@@ -41,6 +43,8 @@ protected:
     {
         WorkDir::SetUp();
         unsetenv("ZV_ECHEC");
+        kit_test_fail_call("", 0);
+        ASSERT_EQ(ouvre_acis(), 0);
         desalloue_init();
         ouvre_piece();
         init_undo();
@@ -274,7 +278,7 @@ TEST_F(Pieces, AFailedReadChangesNothing)
 TEST_F(Pieces, ASaveWhoseSolidsFailedIsAFailure)
 {
     ajoute({1});
-    setenv("ZV_ECHEC", "ecrit_bdd_objets_acis", 1);
+    kit_test_fail_call("api_save_entity_list", 1);
     testing::internal::CaptureStdout();
     EXPECT_EQ(ecrit_bdd_elt(dir_.c_str(), "PART.ZOR", "PART.SAT", ""), 0);
     testing::internal::GetCapturedStdout();
@@ -324,7 +328,7 @@ TEST_F(Pieces, AFailedUndoSaveIsNotRecorded)
 {
     EXPECT_EQ(sauv_bdd_dmoins(0, 0), 0);
     ajoute({1});
-    setenv("ZV_ECHEC", "ecrit_bdd_objets_acis", 1);
+    kit_test_fail_call("api_save_entity_list", 1);
     testing::internal::CaptureStdout();
     EXPECT_EQ(sauv_bdd_dmoins(0, 0), 0);
     testing::internal::GetCapturedStdout();

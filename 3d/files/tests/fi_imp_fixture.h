@@ -3,6 +3,8 @@
 // files of the test's own, and the database as the bytes of its own save.
 #pragma once
 
+#include "kit_frame.h"
+#include "zvacis.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -50,6 +52,8 @@ protected:
     {
         WorkDir::SetUp();
         unsetenv("ZV_ECHEC");
+        kit_test_fail_call("", 0);
+        ASSERT_EQ(ouvre_acis(), 0);
         desalloue_init();
         ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
         ASSERT_EQ(alloue_init(nullptr), 0);

@@ -1,5 +1,7 @@
 // Part files on real files: solids names, companion files, saving under the current name (for
 // all users too), a new part, the part commands and their drawing-sheet forwarding.
+#include "kit_frame.h"
+#include "zvacis.h"
 #include "fi_pce.h"
 
 #include <gtest/gtest.h>
@@ -159,7 +161,7 @@ TEST_F(Parts, SaveThatFailsIsReported)
     int err = 0, inter = 0;
     bstate[498] = 1;
     // The solids cannot be written: the part is not saved whole.
-    setenv("ZV_ECHEC", "ecrit_bdd_objets_acis", 1);
+    kit_test_fail_call("api_save_entity_list", 1);
     ASSERT_EQ(istate[48], 0);
     EXPECT_EQ(gere_piece(2, rep, ext, nom, &err, &inter), 0);
     EXPECT_NE(err, 0);

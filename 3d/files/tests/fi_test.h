@@ -2,6 +2,8 @@
 // little-endian byte builders that write the layouts independently of the code under test.
 #pragma once
 
+#include "kit_frame.h"
+#include "zvacis.h"
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -188,6 +190,8 @@ protected:
         std::filesystem::create_directories(dir_);
         setenv("ZZCUR", dir_.c_str(), 1);
         unsetenv("ZV_ECHEC");
+        kit_test_fail_call("", 0);
+        ASSERT_EQ(ouvre_acis(), 0);
         if (!bstate) {
             ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
             ASSERT_EQ(alloue_init(nullptr), 0);

@@ -1,0 +1,248 @@
+// The solid file beside the piece file, the bodies of deleted solids, the upgrade of previous
+// version solids and the import of foreign solid files.
+#include "ai_att.h"
+#include "ba_cal.h"
+#include "ba_dra.h"
+#include "ba_sta.h"
+#include "bd_cpy.h"
+#include "bd_elr.h"
+#include "bd_geo.h"
+#include "bd_his.h"
+#include "bd_unx.h"
+#include "zvacis.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool solide(int n)
+{
+    const int t = l_type(n);
+    return t >= 150 && t <= 169;
+}
+
+bool solide_present(int n) { return valid_elt(n) && l_exis(n) && solide(n); }
+
+void donne_corps(int n, void* corps)
+{
+    ACISBODY aci;
+    init_acisbody(&aci);
+    l_struct_aci_elt(&aci, n);
+    aci.pnt = corps;
+    e_struct_aci_elt(&aci, n);
+}
+
+// The tag of a saved body: its rank among the piece's solids, on the body itself, where no
+// number is ever kept otherwise.
+ATTRIB_PTR* etiquette(BODY* body) { return attrib_ptr_de(body); }
+
+void enleve_etiquette(BODY* body)
+{
+    cadre_api cadre;
+    if (ATTRIB_PTR* a = etiquette(body))
+        a->lose();
+}
+
+// The bodies read back given to the solids from premier on: by their tags, or in order for a
+// file written without them.
+void place_corps(const ENTITY_LIST& corps, int premier)
+{
+    std::vector<int> solides;
+    for (int n = premier; !fin_elt(n); ++n)
+        if (solide_present(n)) solides.push_back(n);
+    bool etiquetes = corps.count() > 0;
+    for (int i = 0; i < corps.count() && etiquetes; ++i)
+        etiquetes = etiquette(static_cast<BODY*>(corps[i])) != nullptr;
+    size_t suivant = 0;
+    for (int i = 0; i < corps.count(); ++i) {
+        BODY* b = static_cast<BODY*>(corps[i]);
+        size_t rang = suivant;
+        if (etiquetes) {
+            rang = static_cast<size_t>(etiquette(b)->ref_value);
+            enleve_etiquette(b);
+        }
+        if (rang < solides.size()) donne_corps(solides[rang], b);
+        suivant = rang + 1;
+    }
+}
+
+// A pointer from another run would dangle: the solids read get none.
+void efface_corps(int premier)
+{
+    for (int n = premier; !fin_elt(n); ++n)
+        if (solide(n) && tes_aci_elt(n)) donne_corps(n, nullptr);
+}
+
+std::string sat_repertoire, sat_nom;
+
+}  // namespace
+
+int ecrit_bdd_objets_acis(const char* repertoire, const char* nom)
+{
+    FILE* f = nullptr;
+    if (ftext_open(&f, repertoire, nom, MODE_FIC_W) != 0)
+        return 1;
+    ENTITY_LIST liste;
+    std::vector<BODY*> etiquetes;
+    int rang = 0;
+    for (int n = 12; !fin_elt(n); ++n) {
+        if (!solide_present(n))
+            continue;
+        BODY* b = corps_elt(n);
+        if (b && liste.lookup(b) < 0 && ajoute_attribut(b, rang) == 0) {
+            liste.add(b);
+            etiquetes.push_back(b);
+        }
+        ++rang;
+    }
+    const outcome o = api_save_entity_list(f, 1, liste);
+    for (BODY* b : etiquetes) enleve_etiquette(b);
+    int r = 0;
+    if (!o.ok()) {
+        windows_printf("Erreur d'ecriture fichier acis \n");
+        r = 1;
+    }
+    if (ftext_close(f) != 0)
+        r = 1;
+    return r;
+}
+
+int lire_bdd_objets_acis(const char* repertoire, const char* nom, int premier)
+{
+    FILE* f = nullptr;
+    if (ftext_open(&f, repertoire, nom, MODE_FIC_R) != 0) {
+        efface_corps(premier);
+        return 0;
+    }
+    ENTITY_LIST liste;
+    if (!api_restore_entity_list(f, 1, liste).ok()) {
+        ftext_close(f);
+        efface_corps(premier);
+        return 0;
+    }
+    efface_corps(premier);
+    place_corps(liste, premier);
+    compact_acis();
+    memorise_bdd_dra();
+    compact_elt();
+    reaffecte_bdd_dra();
+    ftext_close(f);
+    return 0;
+}
+
+int compact_acis(void)
+{
+    const int dernier = dernier_elt();
+    for (int n = 12; n <= dernier; ++n) {
+        if (valid_elt(n) || !solide(n) || !tes_aci_elt(n))
+            continue;
+        ACISBODY aci;
+        init_acisbody(&aci);
+        l_struct_aci_elt(&aci, n);
+        if (!aci.pnt)
+            continue;
+        api_delent(static_cast<BODY*>(aci.pnt));
+        init_acisbody(&aci);
+        e_struct_aci_elt(&aci, n);
+    }
+    return 0;
+}
+
+int a6_histo_v41_v42(int elt)
+{
+    if (!tes_his(elt))
+        return 0;
+    int code = 0;
+    l_ent_his(1, &code, elt);
+    static const struct { int code, type; } types[] = {
+        {30200, 153}, {30201, 154}, {30202, 155}, {30204, 156}, {30206, 157}, {30208, 158}, {30209, 159},
+    };
+    for (const auto& t : types)
+        if (t.code == code) {
+            e_type(t.type, elt);
+            return 0;
+        }
+    if (code == 30230) {
+        int commande = 0;
+        l_ent_his(0, &commande, elt);
+        const int q = commande / 1000;
+        if (q >= 31 && q <= 34) e_type(160 + q - 31, elt);
+    } else if (code == 30220) {
+        int i3 = 0;
+        l_ent_his(3, &i3, elt);
+        if (i3 < 2) {
+            double d0 = 0;
+            l_dou_his(0, &d0, elt);
+            e_dou_his(1, d0, elt);
+        }
+    }
+    return 0;
+}
+
+int ouvre_fic_sat(char* adr, char* nom)
+{
+    sat_repertoire = adr ? adr : "";
+    sat_nom = nom ? nom : "";
+    FILE* f = nullptr;
+    if (ftext_open(&f, adr, nom, MODE_FIC_R) != 0)
+        return 1;
+    char tete[256];
+    const size_t lus = std::fread(tete, 1, 255, f);
+    ftext_close(f);
+    for (size_t i = 0; i + 4 <= lus; ++i)
+        if (std::memcmp(tete + i, "body", 4) == 0) return 0;
+    return 1;
+}
+
+int trait_sat(double* xdim)
+{
+    xdim[0] = infiniC;
+    xdim[1] = -infiniC;
+    xdim[2] = infiniC;
+    xdim[3] = -infiniC;
+    FILE* f = nullptr;
+    if (ftext_open(&f, sat_repertoire.c_str(), sat_nom.c_str(), MODE_FIC_R) != 0)
+        return 1;
+    ENTITY_LIST liste;
+    int r = api_restore_entity_list(f, 1, liste).ok() ? 0 : 1;
+    int i = 0;
+    for (; r == 0 && i < liste.count(); ++i) {
+        BODY* b = static_cast<BODY*>(liste[i]);
+        api_change_body_trans(b, nullptr, 0);
+        const int n = aj_bdd_elt();
+        if (n < 1) {
+            r = 6;
+            break;
+        }
+        e_trait(istate[0], n);
+        e_couche(istate[67], n);
+        e_color(istate[2], n);
+        e_ngda(istate[74], n);
+        e_groupe(istate[56], n);
+        e_plan(1, n);
+        e_type(150, n);
+        double boite[6] = {0, 0, 0, 0, 0, 0};
+        lecture_boite_body(b, boite);
+        xdim[0] = std::min(xdim[0], boite[0]);
+        xdim[1] = std::max(xdim[1], boite[3]);
+        xdim[2] = std::min(xdim[2], boite[1]);
+        xdim[3] = std::max(xdim[3], boite[4]);
+        cre_aci_elt(n);
+        donne_corps(n, b);
+        e_exis(n);
+        e_tabfca(3, 2, boite, n);
+    }
+    // Bodies no element took are the kit's to free.
+    for (; i < liste.count(); ++i) api_delent(liste[i]);
+    ftext_close(f);
+    if (xdim[0] >= infiniC - tolC) xdim[0] = 0;
+    if (xdim[1] <= -infiniC + tolC) xdim[1] = 0;
+    if (xdim[2] >= infiniC - tolC) xdim[2] = 0;
+    if (xdim[3] <= -infiniC + tolC) xdim[3] = 0;
+    return r;
+}
+
+int ferme_fic_sat(void) { return 0; }
