@@ -63,6 +63,8 @@ int ouvre_acis(void)
         windows_printf("erreur\n");
     if (!api_logging(0).ok())
         return 1;
+    if (!api_initialise_faceter(-1).ok())
+        return 1;
     bs2_curve_init();
     bs3_curve_init();
     bs3_surface_init();
@@ -75,6 +77,7 @@ int ouvre_acis(void)
 
 int ferme_acis(void)
 {
+    api_terminate_faceter();
     bs2_curve_term();
     bs3_curve_term();
     bs3_surface_term();
