@@ -13,11 +13,16 @@
 #include "bd_tam.h"
 #include "bdd.h"
 #include "gr_gfx.h"
+#include "gr_uti.h"
 #include "po_dbg.h"
 #include "tk_pg2.h"
 #include "tk_pg3.h"
+#include "x11_evt.h"
 #include "zvco.h"
 
+#include <X11/keysym.h>
+
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -321,6 +326,49 @@ TEST_F(Dump, WorkElementsThroughTheProgrammingInterface)
     for (auto [x, y] : direct)
         EXPECT_NEAR(std::hypot(x - 200, y - 150), 80, 2.0) << x << " " << y;
     EXPECT_TRUE(on(200, 230) || on(200, 229) || on(200, 231));
+}
+
+// Each wait takes one key: the keys typed are all used, none comes before the next wait, and no
+// wait was left to the watchdog's Escape.
+TEST_F(Dump, EachWaitTakesOneKey)
+{
+    const int a = pose(2, 1, 3, {10, 20, 0, 110, 20, 0});
+    const int b = pose(2, 1, 3, {10, 40, 0, 110, 40, 0});
+    double c[18] = {30, 40, 0, 230, 140, 0, 0, 0, 0, 30, 200, 0, 230, 220, 0, 0, 0, 0};
+    int kinds[2] = {2, 2};
+    PG3 carre = PG3pg0;
+    for (P3 p : {P3{50, 50, 0}, P3{250, 50, 0}, P3{250, 250, 0}, P3{50, 250, 0}})
+        ASSERT_EQ(PG3pgappendC(p, &carre), 0);
+    struct Case {
+        const char* quoi;
+        std::function<void()> dump;
+        int touches;
+    } cases[] = {
+        {"every element and the end", [&] { debugg(2, 1, 1, 0, 2, a, b, 4); }, 3},
+        {"the end only", [&] { debugg(2, 0, 1, 0, 2, a, b, 4); }, 1},
+        {"one raw element", [&] { debugg_elt(1, 0, c, 2, 4); }, 1},
+        {"every edge and the end", [&] { debug_polygone(1, 1, 4, carre); }, 4},
+        {"every raw element", [&] { debug_brut(1, 0, 4, 2, kinds, c); }, 2},
+    };
+    Window e;
+    int rx, ry;
+    XTranslateCoordinates(peer_, xwindow(n_), DefaultRootWindow(peer_), 200, 150, &rx, &ry, &e);
+    zvtest::fake_motion(peer_, rx, ry);
+    settle();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.quoi);
+        settle();
+        grx_flush_tous_evenements();
+        const auto debut = std::chrono::steady_clock::now();
+        joue_avec(k.dump, [&] {
+            for (int t = 0; t < k.touches; t++)
+                touche(XK_a + t);
+        });
+        EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(20));
+        // A key left over would come before the next one.
+        EXPECT_EQ(joue(xwait, [&] { touche(XK_z); }), 'z');
+    }
+    PG3pgfreeC(&carre);
 }
 
 }  // namespace
