@@ -130,7 +130,11 @@ int debugg_elt(int wait, int print, double* coords, int kind, int colour)
     return 0;
 }
 
-int debug_polygone(int wait_each, int wait_end, int colour, PG3 polygon)
+namespace {
+
+// Polygons of either dimension: the edge from vertex i - 1 to vertex i for i from 1.
+template <class PG>
+int trace_chaine(int wait_each, int wait_end, int colour, const PG& polygon)
 {
     for (int i = 1; i < polygon.n; i++) {
         double c[9];
@@ -142,16 +146,16 @@ int debug_polygone(int wait_each, int wait_end, int colour, PG3 polygon)
     return 0;
 }
 
+}  // namespace
+
+int debug_polygone(int wait_each, int wait_end, int colour, PG3 polygon)
+{
+    return trace_chaine(wait_each, wait_end, colour, polygon);
+}
+
 int debug_polygone2(int wait_each, int wait_end, int colour, PG2 polygon)
 {
-    for (int i = 1; i < polygon.n; i++) {
-        double c[9];
-        ligne_plane(polygon.p[i - 1].x, polygon.p[i - 1].y, polygon.p[i].x, polygon.p[i].y, c);
-        debugg_elt(wait_each, 0, c, 2, colour);
-    }
-    if (wait_end != 0)
-        xwait();
-    return 0;
+    return trace_chaine(wait_each, wait_end, colour, polygon);
 }
 
 int debug_brut(int wait_each, int wait_end, int colour, int count, int* kinds, double* coords)

@@ -50,7 +50,7 @@ protected:
         istate[1] = 0;
         istate[5] = 1;
         ordfen[1] = n_;
-        montre(2);
+        montre(n_, 2);
         ancien_icol_ = icol_p;
     }
     void TearDown() override
@@ -61,21 +61,6 @@ protected:
         desalloue_glo_elt();
         MAXELT_gen = ancien_elt_;
         Figures::TearDown();
-    }
-    // The window shows this database in the base view along plane plan.
-    void montre(int plan)
-    {
-        indfen[n_] = 0;
-        istate[38] = 0;
-        bd[n_] = indice_passerelle_bdd();
-        np[n_] = plan;
-        bp[n_] = bc[n_] = bn[n_] = 0;
-        bf[n_] = gl[n_] = gi[n_] = di[n_] = cl[n_] = ax[n_] = 1;
-        const double vue[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-        memcpy(ma[n_], vue, sizeof vue);
-        memset(cv[n_], '1', LONG_MASQUE_STATE);
-        memset(qk[n_], '1', LONG_MASQUE_STATE);
-        memset(pv[n_], '1', LONG_MASQUE_PLAN_STATE);
     }
     // The drawing goes back to this window (an element drawn through window 0 leaves that
     // selected).
@@ -294,7 +279,7 @@ TEST_F(Dump, RawElementsTakeTheirKindsAbsoluteValue)
 // run counter-clockwise; a line between its ends; other kinds nothing.
 TEST_F(Dump, WorkElementsThroughTheProgrammingInterface)
 {
-    montre(0);
+    montre(n_);
     elt_trav ligne{}, arc{}, inverse{}, marque{};
     ligne.type = 2;
     ligne.g[0] = 40, ligne.g[1] = 60, ligne.g[3] = 240, ligne.g[4] = 160, ligne.g[5] = 9, ligne.g[6] = 9;
