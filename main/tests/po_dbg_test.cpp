@@ -11,6 +11,8 @@
 #include "bd_max.h"
 #include "bd_olt.h"
 #include "bd_tam.h"
+#include "bd_gen.h"
+#include "bd_tra.h"
 #include "bdd.h"
 #include "gr_gfx.h"
 #include "gr_uti.h"
@@ -311,6 +313,46 @@ TEST_F(Dump, WorkElementsThroughTheProgrammingInterface)
     for (auto [x, y] : direct)
         EXPECT_NEAR(std::hypot(x - 200, y - 150), 80, 2.0) << x << " " << y;
     EXPECT_TRUE(on(200, 230) || on(200, 229) || on(200, 231));
+}
+
+// The trajectory table is read the same way: kind, direction of arcs, coordinates, the element's
+// own colour for colour -1.
+TEST_F(Dump, TrajectoriesArePrintedAndDrawnLikeBufferElements)
+{
+    ASSERT_EQ(ouvre_bdd_tra(), 0);
+    const bool propre_buffer = buf_tra == nullptr;
+    if (propre_buffer) {
+        ASSERT_EQ(alloc_buf_tra(), 1);
+    }
+    int t[2];
+    const double v[2][9] = {{20, 100, 0, 220, 100, 0, 0, 0, 0}, {220, 100, 0, 120, 200, 2, 120, 100, 0}};
+    for (int k = 0; k < 2; k++) {
+        raz_tra();
+        e_fcatra(v[k]);
+        e_sensttra();
+        t[k] = ajoute_tra();
+        ASSERT_EQ(e_typetra(2 + k, t[k]), 1);
+        ASSERT_EQ(e_colortra(propre(k), t[k]), 1);
+    }
+    efface();
+    const std::string vu = capture([&] { EXPECT_EQ(debugg(2, 0, 0, 1, 1, t[0], t[1], -1), 0); });
+    settle();
+    const unsigned long c0 = at(120, 100);
+    EXPECT_EQ(vu, "--- type : 2 ---\n"
+                  "elt[0]== 20.000000\nelt[1]== 100.000000\nelt[2]== 0.000000\n"
+                  "elt[3]== 220.000000\nelt[4]== 100.000000\nelt[5]== 0.000000\n"
+                  "elt[6]== 0.000000\nelt[7]== 0.000000\nelt[8]== 0.000000\n"
+                  "-----------\n"
+                  "--- type : 3 ---\n"
+                  "--- sens : 1 ---\n"
+                  "elt[0]== 220.000000\nelt[1]== 100.000000\nelt[2]== 0.000000\n"
+                  "elt[3]== 120.000000\nelt[4]== 200.000000\nelt[5]== 2.000000\n"
+                  "elt[6]== 120.000000\nelt[7]== 100.000000\nelt[8]== 0.000000\n"
+                  "-----------\n");
+    EXPECT_EQ(c0, couleur_de(propre(0), 20, 100, 220, 100));
+    if (propre_buffer)
+        desalloc_buf_tra();
+    ferme_bdd_tra();
 }
 
 // Each wait takes one key: the keys typed are all used, none comes before the next wait, and no
