@@ -176,6 +176,16 @@ TEST_F(Dump, BufferElementsArePrintedInTheirFormats)
     EXPECT_EQ(istate[75], istate[2]);
 }
 
+// Numbers past the table's end are skipped, not printed with the last element's values.
+TEST_F(Dump, ElementsThatCannotBeLoadedAreSkipped)
+{
+    const int a = pose(2, 1, 3, {10, 20, 0, 110.5, 20, 0});
+    const std::string seul = capture([&] { debugg(2, 0, 0, 1, 2, a, a, 4); });
+    EXPECT_EQ(capture([&] { debugg(2, 0, 0, 1, 2, a, a + 3, 4); }), seul);
+    EXPECT_EQ(capture([&] { debugg(2, 0, 0, 1, 2, a + 1, a + 3, 4); }), "");
+    EXPECT_FALSE(seul.empty());
+}
+
 TEST_F(Dump, OneRawElementIsPrintedInItsFormat)
 {
     double c[9] = {1, 2, 3, 4, 5, 6, 0.5, -0.5, 1e-7};
