@@ -1,12 +1,18 @@
 // Vertical lines dropped onto polyhedra: every hit against a brute-force ray/triangle test on
 // random height fields with walls, points taken at random, on vertices and on edges; the
-// heights raised only upwards; the trace's exchange buffers; appends that run out of memory.
+// heights raised only upwards; appends that run out of memory; the trace drawn on a private X
+// server and its exchange buffers.
 #include "fa_usi.h"
+
+#include "gr_sym_test.h"
 
 #include <random>
 
 #include "agc_dia.h"
 #include "ba_sta.h"
+#include "bdd.h"
+#include "gr_gfx.h"
+#include "zvco.h"
 #include "ba_alloc_test.h"
 #include "fa_mesh.h"
 #include "tk_lis.h"
@@ -292,6 +298,77 @@ TEST_F(MachiningTrace, AnotherModeOnlySetsTheWindowAndThePlane)
     }
     for (int k = 0; k < 10; k++)
         bufi[k] = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The trace drawn on a private X server, its window showing plane 7.
+class MachiningTraceScreen : public gxtest::Figures {
+protected:
+    void SetUp() override
+    {
+        Figures::SetUp();
+        if (HasFatalFailure())
+            return;
+        ancien_ = MAXELT_gen;
+        MAXELT_gen = 64;
+        ASSERT_NE(alloue_glo_elt(), 0);
+        affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
+        istate[1] = 0;
+        istate[5] = 1;
+        ordfen[1] = n_;
+        montre(n_, 7);
+        montre(1, 7);
+    }
+    void TearDown() override
+    {
+        desalloue_glo_elt();
+        MAXELT_gen = ancien_;
+        Figures::TearDown();
+    }
+    void efface()
+    {
+        select_fenetre(n_);
+        pixel_units();
+        sysattribut_tracer(0, 5, 0, 0, 0);
+        sysclearall();
+        settle();
+    }
+    int32_t ancien_ = 0;
+};
+
+// Mode 2 draws the segment of the first six values in the colour given, mode 1 a vector at pt;
+// the exchange buffers are left empty.
+TEST_F(MachiningTraceScreen, SegmentsAndVectors)
+{
+    double v[9] = {40, 60, 0, 240, 160, 0, 0, 0, 0}, pt[3] = {150, 150, 0}, ps[3] = {60, 30, 0};
+    efface();
+    EXPECT_EQ(tracer_usinage3d(v, pt, ps, 2, 7, 4), 0);
+    settle();
+    const auto vu = lit();
+    ASSERT_FALSE(vu.empty());
+    for (auto [x, y] : vu) {
+        const double t = std::clamp(((x - 40) * 200.0 + (y - 60) * 100.0) / 50000.0, 0.0, 1.0);
+        EXPECT_LT(std::hypot(x - 40 - 200 * t, y - 60 - 100 * t), 1.5) << x << " " << y;
+    }
+    const unsigned long c = at(140, 110);
+    efface();
+    sysattribut_tracer(0, 4, 0, 0, 0);
+    xline(40, 60, 240, 160);
+    settle();
+    EXPECT_EQ(at(140, 110), c);
+    for (int k = 0; k < 10; k++)
+        EXPECT_EQ(bufi[k], 0) << k;
+    efface();
+    EXPECT_EQ(tracer_usinage3d(v, pt, ps, 1, 7, 4), 0);
+    settle();
+    const auto vecteur = lit();
+    EXPECT_FALSE(vecteur.empty());
+    EXPECT_NE(vecteur, vu);
+    for (int k = 0; k < 10; k++)
+        EXPECT_EQ(bufi[k], 0) << k;
 }
 
 }  // namespace
