@@ -18,6 +18,7 @@
 #include <random>
 
 #include "ba_alloc_test.h"
+#include "fa_mesh.h"
 #include "tk_test.h"
 
 namespace {
@@ -31,50 +32,8 @@ struct Poly {
     LLPH l = PHllph0;
     explicit Poly(const std::vector<Tri>& tris)
     {
-        std::vector<P3> v;
-        std::map<std::array<long long, 3>, int> ids;
-        std::map<std::pair<int, int>, int> edges;
-        std::vector<PH_EDGE> e;
-        std::vector<std::array<int, 3>> loops;
-        auto vid = [&](P3 p) {
-            const std::array<long long, 3> k = {std::llround(p.x * 1e9), std::llround(p.y * 1e9), std::llround(p.z * 1e9)};
-            auto it = ids.find(k);
-            if (it != ids.end()) return it->second;
-            v.push_back(p);
-            return ids[k] = (int)v.size() - 1;
-        };
-        for (const Tri& t : tris) {
-            std::array<int, 3> loop;
-            for (int s = 0; s < 3; s++) {
-                const int a = vid(t[s]), b = vid(t[(s + 1) % 3]);
-                auto it = edges.find({b, a});
-                if (it != edges.end()) {
-                    loop[s] = -it->second;
-                    continue;
-                }
-                e.push_back(PH_EDGE{a, b});
-                loop[s] = edges[{a, b}] = (int)e.size();
-            }
-            loops.push_back(loop);
-        }
-        PH ph;
-        EXPECT_EQ(PHphalloc((int)tris.size(), (int)e.size(), (int)v.size(), &ph), 0);
-        for (size_t f = 0; f < loops.size(); f++) {
-            LI b{3, loops[f].data()};
-            EXPECT_EQ(TlliappendC(&b, &ph.face[f]), 0);
-        }
-        std::copy(e.begin(), e.end(), ph.ledge.e);
-        std::copy(v.begin(), v.end(), ph.lvert.p);
-        PH_MORE m;
-        PHmoreinit(&m);
-        EXPECT_EQ(PHmorephbxfcbx(ph, &m), 0);
-        EXPECT_EQ(PHmoreedtv(ph, &m), 0);
         EXPECT_EQ(PHllphalloc(1, &l), 0);
-        EXPECT_EQ(PHlphappend(ph, m, &l.l[0]), 0);
-        l.l[0].pmn = m.phbxmn;
-        l.l[0].pmx = m.phbxmx;
-        PHphfree(&ph);
-        PHmorefree(&m);
+        fatest::ajoute_polyedre(tris, &l.l[0]);
     }
     ~Poly() { PHllphfree(&l); }
 };

@@ -7,6 +7,9 @@
 #include <map>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "tk_lis.h"
 #include "tk_ph.h"
 
 namespace fatest {
@@ -84,6 +87,59 @@ inline double aire3d(const Tri& q)
     const double b[3] = {q[2].x - q[0].x, q[2].y - q[0].y, q[2].z - q[0].z};
     const double c[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
     return 0.5 * std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+}
+
+// The triangles appended to l as one polyhedron, vertices merged by position and edges shared
+// (both signs used), its PH_MORE boxes, edge directions and face normals up to date; l's box
+// grows to hold it.
+inline void ajoute_polyedre(const std::vector<Tri>& tris, LPH* l)
+{
+    std::vector<P3> v;
+    std::map<std::array<long long, 3>, int> ids;
+    std::map<std::pair<int, int>, int> edges;
+    std::vector<PH_EDGE> e;
+    std::vector<std::array<int, 3>> loops;
+    auto vid = [&](P3 p) {
+        const std::array<long long, 3> k = {std::llround(p.x * 1e9), std::llround(p.y * 1e9), std::llround(p.z * 1e9)};
+        auto it = ids.find(k);
+        if (it != ids.end())
+            return it->second;
+        v.push_back(p);
+        return ids[k] = (int)v.size() - 1;
+    };
+    for (const Tri& t : tris) {
+        std::array<int, 3> loop;
+        for (int s = 0; s < 3; s++) {
+            const int a = vid(t[s]), b = vid(t[(s + 1) % 3]);
+            auto it = edges.find({b, a});
+            if (it != edges.end()) {
+                loop[s] = -it->second;
+                continue;
+            }
+            e.push_back(PH_EDGE{a, b});
+            loop[s] = edges[{a, b}] = (int)e.size();
+        }
+        loops.push_back(loop);
+    }
+    PH ph;
+    EXPECT_EQ(PHphalloc((int)tris.size(), (int)e.size(), (int)v.size(), &ph), 0);
+    for (size_t f = 0; f < loops.size(); f++) {
+        LI b{3, loops[f].data()};
+        EXPECT_EQ(TlliappendC(&b, &ph.face[f]), 0);
+    }
+    std::copy(e.begin(), e.end(), ph.ledge.e);
+    std::copy(v.begin(), v.end(), ph.lvert.p);
+    PH_MORE m;
+    PHmoreinit(&m);
+    EXPECT_EQ(PHmorephbxfcbx(ph, &m), 0);
+    EXPECT_EQ(PHmoreedtv(ph, &m), 0);
+    EXPECT_EQ(PHmorefcnv(ph, &m), 0);
+    const bool premier = l->n == 0;
+    EXPECT_EQ(PHlphappend(ph, m, l), 0);
+    l->pmn = premier ? m.phbxmn : P3{std::min(l->pmn.x, m.phbxmn.x), std::min(l->pmn.y, m.phbxmn.y), std::min(l->pmn.z, m.phbxmn.z)};
+    l->pmx = premier ? m.phbxmx : P3{std::max(l->pmx.x, m.phbxmx.x), std::max(l->pmx.y, m.phbxmx.y), std::max(l->pmx.z, m.phbxmx.z)};
+    PHphfree(&ph);
+    PHmorefree(&m);
 }
 
 }  // namespace fatest

@@ -94,21 +94,6 @@ protected:
         grx_alloue_image(sys);
         grx_enable_backingstore(sys, 0);
     }
-    // The window table of window w: showing this database along plane 0 in the base view.
-    static void montre(int w)
-    {
-        indfen[w] = 0;
-        istate[38] = 0;
-        bd[w] = indice_passerelle_bdd();
-        np[w] = 0;
-        bp[w] = bc[w] = bn[w] = 0;
-        bf[w] = gl[w] = gi[w] = di[w] = cl[w] = ax[w] = 1;
-        const double vue[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-        memcpy(ma[w], vue, sizeof vue);
-        memset(cv[w], '1', LONG_MASQUE_STATE);
-        memset(qk[w], '1', LONG_MASQUE_STATE);
-        memset(pv[w], '1', LONG_MASQUE_PLAN_STATE);
-    }
     void TearDown() override
     {
         ag_raz_buffers();

@@ -4,8 +4,10 @@
 
 #include "gx_test.h"
 
+#include "bd_max.h"
 #include "zvx11.h"
 
+#include <cstring>
 #include <set>
 #include <utility>
 #include <vector>
@@ -65,6 +67,22 @@ protected:
             b.y1 = std::max(b.y1, y);
         }
         return b;
+    }
+    // The window table of window w: showing the current database along plane plan in the base
+    // view, every layer, level and plane shown.
+    static void montre(int w, int plan = 0)
+    {
+        indfen[w] = 0;
+        istate[38] = 0;
+        bd[w] = indice_passerelle_bdd();
+        np[w] = plan;
+        bp[w] = bc[w] = bn[w] = 0;
+        bf[w] = gl[w] = gi[w] = di[w] = cl[w] = ax[w] = 1;
+        const double vue[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+        memcpy(ma[w], vue, sizeof vue);
+        memset(cv[w], '1', LONG_MASQUE_STATE);
+        memset(qk[w], '1', LONG_MASQUE_STATE);
+        memset(pv[w], '1', LONG_MASQUE_PLAN_STATE);
     }
     int n_ = 0, H_ = 0, g_ = 0, b_ = 0;
     unsigned long fond_ = 0;
