@@ -68,6 +68,11 @@ BODY* make_registered_body(const TopoDS_Shape& shape) { return register_body(mak
 
 BODY* register_made_body(BODY* body) { return body ? register_body(body) : nullptr; }
 
+void delete_registered_body(BODY* body) {
+    forget_body(body);
+    kit_access::delete_body(body);
+}
+
 }  // namespace kit
 
 outcome api_start_modeller(int) {

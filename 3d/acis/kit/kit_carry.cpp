@@ -4,6 +4,7 @@
 #include <BRepBuilderAPI_MakeShape.hxx>
 #include <BRepTools_History.hxx>
 #include <TopExp.hxx>
+#include <TopTools_DataMapOfShapeShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 
 #include <algorithm>
@@ -134,6 +135,16 @@ std::map<const void*, kit::Side> carried_sides(const std::vector<BODY*>& inputs,
     return out;
 }
 
+// The lists of the body's attributes under their owners' keys now, none lost.
+void rekey_keeping(BODY* body) {
+    kit::BodyData& d = kit::data(body);
+    if (!d.attribs) return;
+    std::unordered_map<kit::Key, kit::AttribList, kit::KeyHash> lists;
+    for (auto& [key, list] : d.attribs->lists)
+        if (list.first) lists.emplace(kit::attrib_key(list.first->owner()), list);
+    d.attribs->lists = std::move(lists);
+}
+
 }  // namespace
 
 namespace kit {
@@ -201,6 +212,79 @@ BODY* carry_to_new_body(const std::vector<BODY*>& inputs, const TopoDS_Shape& re
     });
     if (!o.ok()) return nullptr;
     return register_made_body(made);
+}
+
+outcome carry_onto_blank(BODY* blank, const std::vector<BODY*>& tools, const TopoDS_Compound& result,
+                         const Images& images) {
+    return guarded("kit.carry", [&]() -> outcome {
+        std::vector<BODY*> inputs{blank};
+        inputs.insert(inputs.end(), tools.begin(), tools.end());
+        TopTools_IndexedMapOfShape present, old;
+        TopExp::MapShapes(result, present);
+        std::map<const void*, Side> sides = carried_sides(inputs, present, images);
+        std::vector<Owner> owners = gather(inputs);
+        for (Owner& o : owners)
+            if (kit_access::node(o.entity)->kind != Kind::body) find_images(o, present, images);
+        // Where each gone sub-shape of the blank goes: its first image, when still free.
+        TopExp::MapShapes(data(blank).shape, old);
+        std::vector<bool> claimed(present.Extent() + 1, false);
+        for (int i = 1; i <= old.Extent(); ++i)
+            if (int at = present.FindIndex(old(i))) claimed[at] = true;
+        TopTools_DataMapOfShapeShape follow;
+        for (int i = 1; i <= old.Extent(); ++i) {
+            const TopoDS_Shape& s = old(i);
+            TopAbs_ShapeEnum t = s.ShapeType();
+            if (present.Contains(s) || !(t == TopAbs_VERTEX || t == TopAbs_EDGE || t == TopAbs_FACE || t == TopAbs_SOLID))
+                continue;
+            int best = 0;
+            for (const TopoDS_Shape& image : images(s)) {
+                int at = present.FindIndex(image);
+                if (at > 0 && (best == 0 || at < best)) best = at;
+            }
+            if (best > 0 && !claimed[best]) {
+                claimed[best] = true;
+                follow.Bind(s, present(best));
+            }
+        }
+        if (fault_point("kit.carry.blank")) return outcome(KIT_INJECTED_FAULT);
+        // The attributes wait outside while the entities move, so none is lost on the way.
+        BodyData& d = data(blank);
+        std::shared_ptr<AttribTable> table = std::move(d.attribs);
+        d.attribs.reset();
+        commit_shape(blank, result, [&](const TopoDS_Shape& s) -> TopoDS_Shape {
+            if (present.Contains(s)) return s;
+            const TopoDS_Shape* to = follow.Seek(s);
+            return to ? *to : TopoDS_Shape();
+        });
+        d.attribs = std::move(table);
+        rekey_keeping(blank);
+        d.sides = std::move(sides);
+        // The blank's living owners keep what they have; its dead ones merge after them.
+        std::stable_partition(owners.begin(), owners.end(), [&](const Owner& o) {
+            const kit_node* n = kit_access::node(o.entity);
+            return n->kind == Kind::body ? o.entity == blank : (n->body == blank && !n->dead);
+        });
+        for (Owner& o : owners) {
+            const kit_node* n = kit_access::node(o.entity);
+            if (n->kind == Kind::body) {
+                o.targets.push_back(blank);
+                o.images.push_back(result);
+                continue;
+            }
+            if (n->body == blank && !n->dead) {
+                o.targets.push_back(o.entity);
+                for (std::size_t k = 1; k < o.images.size(); ++k) o.targets.push_back(target_of(blank, n, o.images[k]));
+                continue;
+            }
+            for (const TopoDS_Shape& image : o.images) o.targets.push_back(target_of(blank, n, image));
+        }
+        for (Owner& o : owners)
+            for (ENTITY* t : o.targets) attrib_list(t, true);
+        apply(owners, blank);
+        rekey_attributes(blank);
+        for (BODY* tool : tools) delete_registered_body(tool);
+        return outcome(0);
+    });
 }
 
 }  // namespace kit

@@ -58,5 +58,11 @@ opencascade::handle<BRepTools_History> history_of(const TopTools_ListOfShape& ar
 // the inputs' attributes carried onto it by the rules of kit_attrib.h. Those are taken off the
 // inputs. On failure null, the error recorded, and the inputs as they were.
 BODY* carry_to_new_body(const std::vector<BODY*>& inputs, const TopoDS_Shape& result, const Images& images);
+// The same in place: the blank's BODY takes the result (a compound of lumps). Its entities
+// follow their sub-shapes, a gone one to its first image that no other of its entities holds;
+// the tools' attributes and sides come after the blank's, and the tools are deleted. On
+// failure the error, and every input as it was.
+outcome carry_onto_blank(BODY* blank, const std::vector<BODY*>& tools, const TopoDS_Compound& result,
+                         const Images& images);
 
 }  // namespace kit

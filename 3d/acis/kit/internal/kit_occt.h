@@ -233,6 +233,8 @@ void count_curves(int delta);
 void count_surfaces(int delta);
 // A body made by the kit counted among the live ones; null stays null.
 BODY* register_made_body(BODY* body);
+// A registered body and everything it holds deleted, out of any fault point.
+void delete_registered_body(BODY* body);
 }  // namespace kit
 
 namespace kit {

@@ -1,0 +1,401 @@
+// Booleans, separation into lumps, combining bodies, mass properties and planar slices.
+#include "internal/kit_attrib.h"
+#include "kit_boolean.h"
+
+#include <BOPAlgo_CellsBuilder.hxx>
+#include <BRepAlgoAPI_BuilderAlgo.hxx>
+#include <BRepAlgoAPI_Common.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepAlgoAPI_Section.hxx>
+#include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepGProp.hxx>
+#include <BRep_Builder.hxx>
+#include <GProp_GProps.hxx>
+#include <GProp_PrincipalProps.hxx>
+#include <ShapeAnalysis_FreeBounds.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_HSequenceOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Pln.hxx>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+
+namespace {
+
+bool live_body(BODY* body, const char* where) {
+    const kit_node* n = kit::live(body, where);
+    return n && n->kind == kit::Kind::body && !kit::is_carrier(body);
+}
+
+// The body's shape in the space of another's geometry.
+TopoDS_Shape shape_in(BODY* body, BODY* frame) {
+    const kit::BodyData& d = kit::data(body);
+    const gp_Trsf& f = kit::data(frame).pending;
+    gp_Trsf relative = f.Inverted().Multiplied(d.pending);
+    if (relative.Form() == gp_Identity) return d.shape;
+    return d.shape.Moved(TopLoc_Location(relative));
+}
+
+bool has_solid(const TopoDS_Shape& s) { return TopExp_Explorer(s, TopAbs_SOLID).More(); }
+
+// A compound of lumps: solids, shells and wires kept; loose faces gathered in one shell and
+// loose edges in one wire.
+TopoDS_Compound lumps_of(const TopoDS_Shape& shape) {
+    BRep_Builder b;
+    TopoDS_Compound out;
+    b.MakeCompound(out);
+    TopoDS_Shell shell;
+    TopoDS_Wire wire;
+    bool faces = false, edges = false;
+    std::function<void(const TopoDS_Shape&)> add = [&](const TopoDS_Shape& s) {
+        switch (s.ShapeType()) {
+        case TopAbs_COMPOUND:
+        case TopAbs_COMPSOLID:
+            for (TopoDS_Iterator it(s); it.More(); it.Next()) add(it.Value());
+            break;
+        case TopAbs_FACE:
+            if (!faces) b.MakeShell(shell);
+            faces = true;
+            b.Add(shell, s);
+            break;
+        case TopAbs_EDGE:
+            if (!edges) b.MakeWire(wire);
+            edges = true;
+            b.Add(wire, s);
+            break;
+        case TopAbs_VERTEX: break;
+        default: b.Add(out, s);
+        }
+    };
+    if (!shape.IsNull()) add(shape);
+    if (faces) b.Add(out, shell);
+    if (edges) b.Add(out, wire);
+    return out;
+}
+
+TopoDS_Compound compound_of(const std::vector<TopoDS_Shape>& lumps) {
+    BRep_Builder b;
+    TopoDS_Compound c;
+    b.MakeCompound(c);
+    for (const TopoDS_Shape& l : lumps) b.Add(c, l);
+    return c;
+}
+
+TopTools_ListOfShape list_of(const TopoDS_Shape& s) {
+    TopTools_ListOfShape l;
+    l.Append(s);
+    return l;
+}
+
+// A general-fuse algorithm run on the arguments and tools; null history when it failed.
+template <class Algo>
+bool run(Algo& algo, const TopoDS_Shape& blank, const TopoDS_Shape& tool) {
+    algo.SetArguments(list_of(blank));
+    algo.SetTools(list_of(tool));
+    algo.SetRunParallel(false);
+    algo.Build();
+    return algo.IsDone() && !algo.HasErrors();
+}
+
+// Only the faces of a result, for the sheet results that must stay sheets.
+TopoDS_Shape faces_only(const TopoDS_Shape& s) {
+    BRep_Builder b;
+    TopoDS_Compound out;
+    b.MakeCompound(out);
+    for (TopExp_Explorer e(s, TopAbs_FACE); e.More(); e.Next()) b.Add(out, e.Current());
+    return out;
+}
+
+struct Made {
+    TopoDS_Shape shape;
+    Handle(BRepTools_History) history;
+};
+
+// The table of kit_boolean.h.
+bool boolean_of(const TopoDS_Shape& blank, const TopoDS_Shape& tool, BOOL_TYPE type, Made& made) {
+    bool solid_blank = has_solid(blank), solid_tool = has_solid(tool);
+    bool sheets = !solid_blank && !solid_tool;
+    auto take = [&](BRepAlgoAPI_BuilderAlgo& algo, bool faces) {
+        made.shape = faces ? faces_only(algo.Shape()) : algo.Shape();
+        made.history = algo.History();
+        return true;
+    };
+    if (type == UNION || type == NONREG_UNION) {
+        if (solid_blank == solid_tool && !sheets) {
+            BRepAlgoAPI_Fuse fuse;
+            return run(fuse, blank, tool) && take(fuse, false);
+        }
+        if (sheets) {
+            BRepAlgoAPI_BuilderAlgo fuse;
+            TopTools_ListOfShape both;
+            both.Append(blank);
+            both.Append(tool);
+            fuse.SetArguments(both);
+            fuse.SetRunParallel(false);
+            fuse.Build();
+            return fuse.IsDone() && !fuse.HasErrors() && take(fuse, false);
+        }
+        const TopoDS_Shape& solid = solid_blank ? blank : tool;
+        const TopoDS_Shape& sheet = solid_blank ? tool : blank;
+        BOPAlgo_CellsBuilder cells;
+        cells.AddArgument(blank);
+        cells.AddArgument(tool);
+        cells.SetRunParallel(false);
+        cells.Perform();
+        if (cells.HasErrors()) return false;
+        TopTools_ListOfShape in, out, none;
+        in.Append(solid);
+        out.Append(sheet);
+        cells.AddToResult(in, none, 1);
+        cells.AddToResult(out, in);
+        cells.RemoveInternalBoundaries();
+        if (cells.HasErrors()) return false;
+        made.shape = cells.Shape();
+        made.history = cells.History();
+        return true;
+    }
+    if (type == INTERSECTION) {
+        BRepAlgoAPI_Common common;
+        return run(common, blank, tool) && take(common, !(solid_blank && solid_tool));
+    }
+    if (type != SUBTRACTION) return false;
+    if (solid_blank && !solid_tool) {
+        BRepAlgoAPI_Splitter split;
+        return run(split, blank, tool) && take(split, false);
+    }
+    BRepAlgoAPI_Cut cut;
+    return run(cut, blank, tool) && take(cut, !solid_blank);
+}
+
+outcome boolean(const char* where, BODY* tool, BODY* blank, int type) {
+    return kit::guarded(where, [&]() -> outcome {
+        if (!kit::started()) return kit::fail(KIT_NOT_STARTED, where);
+        if (!live_body(tool, where) || !live_body(blank, where) || tool == blank || type < 0 || type > 3)
+            return kit::fail(KIT_BAD_ARGUMENT, where);
+        Made made;
+        if (!boolean_of(kit::data(blank).shape, shape_in(tool, blank), BOOL_TYPE(type), made))
+            return kit::fail(KIT_KERNEL_FAILURE, where, "the Boolean failed");
+        if (kit::fault_point((std::string(where) + ".result").c_str())) return outcome(KIT_INJECTED_FAULT);
+        outcome o = kit::carry_onto_blank(blank, {tool}, lumps_of(made.shape), kit::images_of(made.history));
+        return o;
+    });
+}
+
+// The body keeps the first group of its lumps; each further group moves to a new body with
+// the attributes and sides of its entities (null for an empty group). A group that shares a
+// sub-shape with an earlier one is copied, so no two bodies share one.
+std::vector<BODY*> split_lumps(BODY* body, const std::vector<std::vector<TopoDS_Shape>>& groups) {
+    struct Group {
+        TopoDS_Compound shape;
+        std::unique_ptr<BRepBuilderAPI_Copy> copy;
+        BODY* body = nullptr;
+    };
+    std::vector<Group> made(groups.size());
+    std::unordered_map<const void*, std::size_t> group_of;  // the first group of each sub-shape
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        made[g].shape = compound_of(groups[g]);
+        TopTools_IndexedMapOfShape subs;
+        TopExp::MapShapes(made[g].shape, subs);
+        bool shared = false;
+        for (int i = 1; i <= subs.Extent(); ++i)
+            if (!group_of.emplace(subs(i).TShape().get(), g).second) shared = true;
+        if (shared && g > 0) made[g].copy = std::make_unique<BRepBuilderAPI_Copy>(made[g].shape);
+    }
+    kit::BodyData& from = kit::data(body);
+    for (std::size_t g = 1; g < groups.size(); ++g) {
+        if (groups[g].empty()) continue;
+        Group& m = made[g];
+        m.body = kit::make_registered_body(m.copy ? m.copy->Shape() : TopoDS_Shape(m.shape));
+        kit::BodyData& to = kit::data(m.body);
+        to.pending = from.pending;
+        to.two_d = from.two_d;
+    }
+    // Where an old sub-shape of the body goes: its group's body, through the group's copy.
+    auto group = [&](const TopoDS_Shape& s) -> Group* {
+        auto it = group_of.find(s.TShape().get());
+        return it == group_of.end() || it->second == 0 ? nullptr : &made[it->second];
+    };
+    auto in = [](const Group& m, const TopoDS_Shape& s) { return m.copy && !s.IsNull() ? m.copy->ModifiedShape(s) : s; };
+    for (const auto& [tshape, side] : from.sides)
+        if (Group* m = group(side.shape)) {
+            kit::Side moved = side;
+            moved.shape = in(*m, side.shape);
+            kit::data(m->body).sides.emplace(moved.shape.TShape().get(), moved);
+        }
+    for (ATTRIB* a : kit::attributes_in_order(body)) {
+        const kit_node* n = kit_access::node(a->owner());
+        if (n->kind == kit::Kind::body || n->dead) continue;
+        bool on_wire = n->kind == kit::Kind::coedge || n->kind == kit::Kind::pcurve;
+        Group* m = group(on_wire ? n->wire : n->shape);
+        if (!m) continue;
+        ENTITY* target = on_wire ? kit::entity_of(m->body, n->kind, in(*m, n->shape), n->index, in(*m, n->wire),
+                                                  in(*m, n->face))
+                                 : kit::entity_of(m->body, n->kind, in(*m, n->shape));
+        a->move(target);
+    }
+    TopTools_IndexedMapOfShape present;
+    TopExp::MapShapes(made[0].shape, present);
+    kit::commit_shape(body, made[0].shape, [&](const TopoDS_Shape& s) { return present.Contains(s) ? s : TopoDS_Shape(); });
+    std::vector<BODY*> out;
+    for (std::size_t g = 1; g < made.size(); ++g) out.push_back(made[g].body);
+    return out;
+}
+
+std::vector<TopoDS_Shape> lumps_in(BODY* body) {
+    std::vector<TopoDS_Shape> out;
+    for (TopoDS_Iterator it(kit::data(body).shape); it.More(); it.Next()) out.push_back(it.Value());
+    return out;
+}
+
+}  // namespace
+
+outcome api_boolean(BODY* tool, BODY* blank, BOOL_TYPE type) { return boolean("api_boolean", tool, blank, type); }
+outcome api_subtract(BODY* tool, BODY* blank) { return boolean("api_subtract", tool, blank, SUBTRACTION); }
+outcome api_unite(BODY* tool, BODY* blank) { return boolean("api_unite", tool, blank, UNION); }
+
+outcome api_unstitch_nonmani(BODY* body, BODY*& b1, BODY*& b2, BODY*& b3, BODY*& b4) {
+    b1 = b2 = b3 = b4 = nullptr;
+    BODY *second = nullptr, *third = nullptr;
+    outcome o = kit::guarded("api_unstitch_nonmani", [&]() -> outcome {
+        if (!kit::started()) return kit::fail(KIT_NOT_STARTED, "api_unstitch_nonmani");
+        if (!live_body(body, "api_unstitch_nonmani")) return kit::fail(KIT_BAD_ARGUMENT, "api_unstitch_nonmani");
+        std::vector<TopoDS_Shape> solids, sheets, wires;
+        for (const TopoDS_Shape& l : lumps_in(body)) {
+            if (l.ShapeType() == TopAbs_SOLID) solids.push_back(l);
+            else if (TopExp_Explorer(l, TopAbs_FACE).More()) sheets.push_back(l);
+            else wires.push_back(l);
+        }
+        if (kit::fault_point("api_unstitch_nonmani.split")) return outcome(KIT_INJECTED_FAULT);
+        bool solid = !solids.empty();
+        std::vector<BODY*> parts = split_lumps(body, {solid ? solids : sheets, solid ? sheets : solids, wires});
+        second = parts[0];
+        third = parts[1];
+        return outcome(0);
+    });
+    if (!o.ok()) return o;
+    b1 = body;
+    b2 = second;
+    b3 = third;
+    return o;
+}
+
+outcome api_separate_body(BODY* body, int& n, BODY**& bodies) {
+    n = 0;
+    bodies = nullptr;
+    std::vector<BODY*> made;
+    outcome o = kit::guarded("api_separate_body", [&]() -> outcome {
+        if (!kit::started()) return kit::fail(KIT_NOT_STARTED, "api_separate_body");
+        if (!live_body(body, "api_separate_body")) return kit::fail(KIT_BAD_ARGUMENT, "api_separate_body");
+        std::vector<TopoDS_Shape> lumps = lumps_in(body);
+        if (kit::fault_point("api_separate_body.split")) return outcome(KIT_INJECTED_FAULT);
+        auto owned = std::make_unique<BODY*[]>(std::max<std::size_t>(lumps.size(), 1));
+        std::vector<std::vector<TopoDS_Shape>> groups;
+        for (const TopoDS_Shape& l : lumps) groups.push_back({l});
+        if (groups.empty()) groups.emplace_back();
+        made = split_lumps(body, groups);
+        made.insert(made.begin(), body);
+        for (std::size_t k = 0; k < made.size(); ++k) owned[k] = made[k];
+        n = int(made.size());
+        bodies = owned.release();
+        return outcome(0);
+    });
+    return o;
+}
+
+outcome api_combine_body(BODY* from, BODY* to) {
+    return kit::guarded("api_combine_body", [&]() -> outcome {
+        if (!kit::started()) return kit::fail(KIT_NOT_STARTED, "api_combine_body");
+        if (!live_body(from, "api_combine_body") || !live_body(to, "api_combine_body") || from == to)
+            return kit::fail(KIT_BAD_ARGUMENT, "api_combine_body");
+        std::vector<TopoDS_Shape> lumps = lumps_in(to);
+        std::vector<TopoDS_Shape> added;
+        TopoDS_Shape moved = shape_in(from, to);
+        for (TopoDS_Iterator it(moved); it.More(); it.Next()) added.push_back(it.Value());
+        if (kit::fault_point("api_combine_body.commit")) return outcome(KIT_INJECTED_FAULT);
+        lumps.insert(lumps.end(), added.begin(), added.end());
+        TopoDS_Compound result = compound_of(lumps);
+        outcome o = kit::carry_onto_blank(to, {from}, result, [](const TopoDS_Shape&) -> const TopTools_ListOfShape& {
+            static const TopTools_ListOfShape none;
+            return none;
+        });
+        return o;
+    });
+}
+
+outcome api_body_mass_pr(BODY* body, const position&, const unit_vector&, int selector, double, double& volume,
+                         position& centre, tensor& inertia, double moments[3], vector axes[3],
+                         double& achieved_accuracy) {
+    return kit::guarded("api_body_mass_pr", [&]() -> outcome {
+        if (!kit::started()) return kit::fail(KIT_NOT_STARTED, "api_body_mass_pr");
+        if (!live_body(body, "api_body_mass_pr") || (selector != 0 && selector != 1) || !moments || !axes)
+            return kit::fail(KIT_BAD_ARGUMENT, "api_body_mass_pr");
+        const kit::BodyData& d = kit::data(body);
+        TopoDS_Shape shape = d.pending.Form() == gp_Identity ? TopoDS_Shape(d.shape) : d.shape.Moved(TopLoc_Location(d.pending));
+        GProp_GProps props;
+        if (selector == 0) BRepGProp::VolumeProperties(shape, props);
+        else BRepGProp::SurfaceProperties(shape, props);
+        if (props.Mass() == 0 && !TopExp_Explorer(shape, selector == 0 ? TopAbs_SOLID : TopAbs_FACE).More())
+            return kit::fail(KIT_EMPTY_BODY, "api_body_mass_pr");
+        volume = props.Mass();
+        gp_Pnt g = props.CentreOfMass();
+        centre = position(g.X(), g.Y(), g.Z());
+        gp_Mat m = props.MatrixOfInertia();
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) inertia.set_element(i, j, m(i + 1, j + 1));
+        GProp_PrincipalProps p = props.PrincipalProperties();
+        double i1, i2, i3;
+        p.Moments(i1, i2, i3);
+        std::array<std::pair<double, gp_Vec>, 3> order{{{i1, p.FirstAxisOfInertia()},
+                                                         {i2, p.SecondAxisOfInertia()},
+                                                         {i3, p.ThirdAxisOfInertia()}}};
+        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        gp_Vec third = order[0].second.Crossed(order[1].second);
+        if (third.Dot(order[2].second) < 0) order[2].second.Reverse();
+        for (int k = 0; k < 3; ++k) {
+            moments[k] = order[k].first;
+            gp_Vec v = order[k].second.Normalized();
+            axes[k] = vector(v.X(), v.Y(), v.Z());
+        }
+        achieved_accuracy = 0;
+        return outcome(0);
+    });
+}
+
+outcome api_planar_slice(BODY* body, const position& point, const unit_vector& normal, BODY*& slice) {
+    BODY* made = nullptr;
+    outcome o = kit::guarded("api_planar_slice", [&]() -> outcome {
+        if (!kit::started()) return kit::fail(KIT_NOT_STARTED, "api_planar_slice");
+        if (!live_body(body, "api_planar_slice")) return kit::fail(KIT_BAD_ARGUMENT, "api_planar_slice");
+        const kit::BodyData& d = kit::data(body);
+        gp_Pln plane(gp_Pnt(point.x(), point.y(), point.z()), gp_Dir(normal.x(), normal.y(), normal.z()));
+        plane.Transform(d.pending.Inverted());
+        BRepAlgoAPI_Section section(d.shape, plane, Standard_False);
+        section.SetRunParallel(false);
+        section.Approximation(Standard_True);
+        section.Build();
+        if (!section.IsDone() || section.HasErrors()) return kit::fail(KIT_KERNEL_FAILURE, "api_planar_slice");
+        Handle(TopTools_HSequenceOfShape) edges = new TopTools_HSequenceOfShape();
+        for (TopExp_Explorer e(section.Shape(), TopAbs_EDGE); e.More(); e.Next()) edges->Append(e.Current());
+        Handle(TopTools_HSequenceOfShape) wires;
+        ShapeAnalysis_FreeBounds::ConnectEdgesToWires(edges, 1e-7, Standard_False, wires);
+        std::vector<TopoDS_Shape> lumps;
+        for (int i = 1; i <= wires->Length(); ++i) lumps.push_back(wires->Value(i));
+        if (kit::fault_point("api_planar_slice.body")) return outcome(KIT_INJECTED_FAULT);
+        made = kit::make_registered_body(compound_of(lumps));
+        kit::data(made).pending = d.pending;
+        return outcome(0);
+    });
+    if (o.ok()) slice = made;
+    return o;
+}

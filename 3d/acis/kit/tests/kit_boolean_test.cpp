@@ -1,0 +1,411 @@
+// Booleans, separation, combination, mass properties and slices against closed forms and the
+// kernel called directly.
+#include "kit_fixture.h"
+#include "kit_marks.h"
+
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <TopoDS.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <BRepAdaptor_Curve.hxx>
+#include <TopExp_Explorer.hxx>
+#include <gp_Pln.hxx>
+
+#include <cmath>
+
+namespace {
+
+class Booleans : public Kit {
+  protected:
+    void SetUp() override {
+        Kit::SetUp();
+        mark_calls().clear();
+    }
+};
+
+BODY* box_at(double x, double y, double z, double dx, double dy, double dz) {
+    return kit::make_registered_body(BRepPrimAPI_MakeBox(gp_Pnt(x, y, z), dx, dy, dz).Shape());
+}
+
+// A square sheet of side 2h about (cx, cy) at height z.
+BODY* sheet_at(double cx, double cy, double z, double h) {
+    gp_Pln plane(gp_Pnt(cx, cy, z), gp::DZ());
+    return kit::make_registered_body(BRepBuilderAPI_MakeFace(plane, -h, h, -h, h).Shape());
+}
+
+int count(BODY* body, TopAbs_ShapeEnum type) {
+    TopTools_IndexedMapOfShape m;
+    TopExp::MapShapes(kit::shape_of(body), type, m);
+    return m.Extent();
+}
+
+::testing::AssertionResult done(outcome o) {
+    if (o.ok()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << o.error_number() << " " << find_err_mess(o.error_number());
+}
+
+bool valid(BODY* body) { return BRepCheck_Analyzer(kit::shape_of(body)).IsValid(); }
+
+int lumps(BODY* body) {
+    int n = 0;
+    for (LUMP* l = body->lump(); l; l = l->next()) ++n;
+    return n;
+}
+
+TEST_F(Booleans, TwoBoxes) {
+    struct Case {
+        BOOL_TYPE type;
+        double volume;
+    };
+    for (Case c : {Case{UNION, 1875}, Case{INTERSECTION, 125}, Case{SUBTRACTION, 875}}) {
+        BODY* blank = box_at(0, 0, 0, 10, 10, 10);
+        BODY* tool = box_at(5, 5, 5, 10, 10, 10);
+        kit_counts before = kit_live_counts();
+        BODY* at = blank;
+        ASSERT_TRUE(done(api_boolean(tool, blank, c.type))) << c.type;
+        EXPECT_EQ(blank, at);
+        EXPECT_EQ(kit_live_counts().bodies, before.bodies - 1);
+        EXPECT_NEAR(volume_of(blank), c.volume, 1e-6) << c.type;
+        EXPECT_TRUE(valid(blank));
+        api_delent(blank);
+    }
+}
+
+TEST_F(Booleans, SurvivingEntitiesKeepTheirAddressesAndMarks) {
+    BODY* blank = box_at(0, 0, 0, 10, 10, 10);
+    BODY* tool = box_at(5, 5, 5, 10, 10, 10);
+    Gathered g = gather(blank);
+    // The face at x = 0 is untouched by the tool; the one at z = 10 is cut.
+    std::vector<FACE*> faces;
+    for (int i = 0; i < g.faces.count(); ++i) faces.push_back(static_cast<FACE*>(g.faces[i]));
+    for (std::size_t k = 0; k < faces.size(); ++k) new NUMBER(faces[k], int(k + 1));
+    new NUMBER(gather(tool).faces[0], 100);
+    ASSERT_TRUE(done(api_subtract(tool, blank)));
+    Gathered after = gather(blank);
+    int kept = 0;
+    for (FACE* f : faces)
+        if (after.faces.lookup(f) >= 0) {
+            ++kept;
+            EXPECT_FALSE(marks_of(f).empty());
+        }
+    // Every face of the blank meets the result (three cut, three whole).
+    EXPECT_EQ(kept, 6);
+    EXPECT_EQ(after.faces.count(), 9);
+    api_delent(blank);
+}
+
+TEST_F(Booleans, BoxLessCylinderAndRepeatability) {
+    std::vector<double> first;
+    for (int run = 0; run < 2; ++run) {
+        BODY* blank = box_at(0, 0, 0, 20, 20, 10);
+        BODY* tool = kit::make_registered_body(
+            BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(10, 10, -1), gp::DZ()), 3, 12).Shape());
+        ASSERT_TRUE(done(api_subtract(tool, blank)));
+        EXPECT_NEAR(volume_of(blank), 4000 - M_PI * 9 * 10, 1e-6);
+        std::vector<double> f = fingerprint(blank);
+        if (run == 0) first = f;
+        else EXPECT_EQ(f, first);
+        api_delent(blank);
+    }
+}
+
+TEST_F(Booleans, ASheetAndASolid) {
+    struct Case {
+        bool sheet_blank;
+        BOOL_TYPE type;
+        double volume, area;
+        int lumps;
+    };
+    // Box 0..10, sheet 40 x 40 at z = 5 across it.
+    for (Case c : {Case{false, INTERSECTION, 0, 100, 1}, Case{true, INTERSECTION, 0, 100, 1},
+                   Case{true, SUBTRACTION, 0, 1500, 1}, Case{false, SUBTRACTION, 1000, 0, 2}}) {
+        BODY* box = box_at(0, 0, 0, 10, 10, 10);
+        BODY* sheet = sheet_at(5, 5, 5, 20);
+        BODY* blank = c.sheet_blank ? sheet : box;
+        BODY* tool = c.sheet_blank ? box : sheet;
+        ASSERT_TRUE(done(api_boolean(tool, blank, c.type))) << c.type;
+        EXPECT_EQ(lumps(blank), c.lumps);
+        if (c.volume > 0) EXPECT_NEAR(volume_of(blank), c.volume, 1e-6);
+        else EXPECT_NEAR(area_of(blank), c.area, 1e-6);
+        if (c.lumps == 2) {
+            int n = 0;
+            BODY** parts = nullptr;
+            ASSERT_TRUE(done(api_separate_body(blank, n, parts)));
+            ASSERT_EQ(n, 2);
+            EXPECT_EQ(parts[0], blank);
+            for (int k = 0; k < n; ++k) {
+                EXPECT_NEAR(volume_of(parts[k]), 500, 1e-6);
+                if (k) api_delent(parts[k]);
+            }
+            delete[] parts;
+        }
+        api_delent(blank);
+    }
+}
+
+TEST_F(Booleans, UnionOfASolidAndASheetUnstitches) {
+    BODY* box = box_at(0, 0, 0, 10, 10, 10);
+    BODY* sheet = sheet_at(5, 5, 5, 20);
+    ASSERT_TRUE(done(api_unite(sheet, box)));
+    EXPECT_NEAR(volume_of(box), 1000, 1e-6);
+    EXPECT_EQ(count(box, TopAbs_SOLID), 1);
+    BODY *b1, *b2, *b3, *b4;
+    ASSERT_TRUE(done(api_unstitch_nonmani(box, b1, b2, b3, b4)));
+    EXPECT_EQ(b1, box);
+    ASSERT_NE(b2, nullptr);
+    EXPECT_EQ(b3, nullptr);
+    EXPECT_EQ(b4, nullptr);
+    EXPECT_NEAR(volume_of(b1), 1000, 1e-6);
+    EXPECT_EQ(count(b1, TopAbs_FACE), count(b1, TopAbs_FACE));
+    EXPECT_NEAR(area_of(b2), 1500, 1e-6);
+    api_delent(b1);
+    api_delent(b2);
+}
+
+TEST_F(Booleans, TwoSheets) {
+    // Crossing at right angles: four faces sharing one edge.
+    BODY* a = sheet_at(0, 0, 0, 5);
+    BODY* b = kit::make_registered_body(
+        BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 0), gp::DX()), -5, 5, -5, 5).Shape());
+    ASSERT_TRUE(done(api_unite(b, a)));
+    EXPECT_EQ(count(a, TopAbs_FACE), 4);
+    EXPECT_NEAR(area_of(a), 200, 1e-6);
+    api_delent(a);
+    // Coplanar squares overlapping by a 5 x 10 strip.
+    struct Case {
+        BOOL_TYPE type;
+        double area;
+    };
+    for (Case c : {Case{INTERSECTION, 50}, Case{SUBTRACTION, 50}}) {
+        BODY* blank = sheet_at(0, 0, 0, 5);
+        BODY* tool = sheet_at(5, 0, 0, 5);
+        ASSERT_TRUE(done(api_boolean(tool, blank, c.type)));
+        EXPECT_NEAR(area_of(blank), c.area, 1e-6) << c.type;
+        api_delent(blank);
+    }
+}
+
+TEST_F(Booleans, PlateLessItsCylindersMatchesTheKernel) {
+    BODY* blank = box_at(0, 0, 0, 110, 110, 5);
+    TopoDS_Shape plate = kit::shape_of(blank);
+    TopTools_ListOfShape tools;
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j)
+            tools.Append(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(10 + 10 * i, 10 + 10 * j, -1), gp::DZ()), 3, 7).Shape());
+    TopoDS_Compound all;
+    BRep_Builder bb;
+    bb.MakeCompound(all);
+    for (const TopoDS_Shape& s : tools) bb.Add(all, s);
+    BODY* tool = kit::make_registered_body(all);
+    BRepAlgoAPI_Cut direct;
+    TopTools_ListOfShape args;
+    args.Append(plate);
+    direct.SetArguments(args);
+    direct.SetTools(tools);
+    direct.Build();
+    ASSERT_TRUE(done(api_subtract(tool, blank)));
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(direct.Shape(), props);
+    EXPECT_NEAR(volume_of(blank), 60500 - 4500 * M_PI, 1e-6);
+    EXPECT_NEAR(volume_of(blank), props.Mass(), 1e-6);
+    EXPECT_EQ(count(blank, TopAbs_FACE), 106);
+    EXPECT_EQ(count(blank, TopAbs_EDGE), 312);
+    EXPECT_TRUE(valid(blank));
+    api_delent(blank);
+}
+
+TEST_F(Booleans, OpeningsLeaveTheBlock) {
+    BODY* block = box_at(0, 0, 0, 4, 0.2, 2.5);
+    for (double x : {0.5, 2.5}) {
+        BODY* window = box_at(x, -0.1, 1, 1, 0.4, 1);
+        ASSERT_TRUE(done(api_boolean(window, block, SUBTRACTION)));
+    }
+    EXPECT_NEAR(volume_of(block), 4 * 0.2 * 2.5 - 2 * 0.2, 1e-9);
+    api_delent(block);
+}
+
+TEST_F(Booleans, DisjointIntersectionIsAnEmptyBody) {
+    BODY* blank = box_at(0, 0, 0, 1, 1, 1);
+    BODY* tool = box_at(5, 5, 5, 1, 1, 1);
+    ASSERT_TRUE(done(api_boolean(tool, blank, INTERSECTION)));
+    EXPECT_EQ(blank->lump(), nullptr);
+    api_delent(blank);
+}
+
+TEST_F(Booleans, ErrorsLeaveBothBodies) {
+    BODY* a = box_at(0, 0, 0, 1, 1, 1);
+    EXPECT_EQ(api_boolean(a, a, UNION).error_number(), KIT_BAD_ARGUMENT);
+    EXPECT_EQ(api_boolean(nullptr, a, UNION).error_number(), KIT_BAD_ARGUMENT);
+    EXPECT_EQ(api_boolean(a, a, BOOL_TYPE(7)).error_number(), KIT_BAD_ARGUMENT);
+    EXPECT_NEAR(volume_of(a), 1, 1e-12);
+    api_delent(a);
+}
+
+// Every fault point of each Boolean kind: the blank and tool as they were, attributes back.
+TEST_F(Booleans, TheFaultSweepLeavesBothAsTheyWere) {
+    for (BOOL_TYPE type : {UNION, INTERSECTION, SUBTRACTION}) {
+        for (long n = 1; n < 100; ++n) {
+            BODY* blank = box_at(0, 0, 0, 10, 10, 10);
+            BODY* tool = box_at(5, 5, 5, 10, 10, 10);
+            Gathered g = gather(blank);
+            for (int i = 0; i < g.faces.count(); ++i) new NUMBER(g.faces[i], i + 1);
+            new NUMBER(gather(tool).faces[0], 100);
+            std::vector<double> fb = fingerprint(blank), ft = fingerprint(tool);
+            std::vector<std::string> mb, mt;
+            for (int i = 0; i < g.faces.count(); ++i) mb.push_back(marks_of(g.faces[i]));
+            Gathered gt = gather(tool);
+            for (int i = 0; i < gt.faces.count(); ++i) mt.push_back(marks_of(gt.faces[i]));
+            kit_counts before = kit_live_counts();
+            kit_test_fail_at(n);
+            outcome o = api_boolean(tool, blank, type);
+            bool fired = kit_test_fault_fired();
+            kit_test_fail_at(0);
+            if (!fired) {
+                ASSERT_TRUE(o.ok());
+                api_delent(blank);
+                break;
+            }
+            EXPECT_EQ(o.error_number(), KIT_INJECTED_FAULT);
+            EXPECT_EQ(fingerprint(blank), fb) << n;
+            EXPECT_EQ(fingerprint(tool), ft) << n;
+            Gathered g2 = gather(blank), gt2 = gather(tool);
+            std::vector<std::string> mb2, mt2;
+            for (int i = 0; i < g2.faces.count(); ++i) mb2.push_back(marks_of(g2.faces[i]));
+            for (int i = 0; i < gt2.faces.count(); ++i) mt2.push_back(marks_of(gt2.faces[i]));
+            EXPECT_EQ(mb2, mb) << n;
+            EXPECT_EQ(mt2, mt) << n;
+            EXPECT_TRUE(kit_live_counts() == before) << n;
+            api_delent(blank);
+            api_delent(tool);
+        }
+    }
+}
+
+TEST_F(Booleans, SeparationAndCombination) {
+    // Three lumps in order, combined one by one.
+    BODY* body = box_at(0, 0, 0, 1, 1, 1);
+    for (double x : {5.0, 10.0}) {
+        BODY* more = box_at(x, 0, 0, 1, 2, 1);
+        new NUMBER(more, int(x));
+        ASSERT_TRUE(done(api_combine_body(more, body)));
+    }
+    EXPECT_EQ(lumps(body), 3);
+    EXPECT_NEAR(volume_of(body), 5, 1e-9);
+    int n = 0;
+    BODY** parts = nullptr;
+    ASSERT_TRUE(done(api_separate_body(body, n, parts)));
+    ASSERT_EQ(n, 3);
+    EXPECT_EQ(parts[0], body);
+    double expected[] = {1, 2, 2};
+    double xs[] = {0, 5, 10};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(volume_of(parts[k]), expected[k], 1e-9);
+        Bnd_Box b;
+        BRepBndLib::Add(kit::shape_of(parts[k]), b);
+        EXPECT_NEAR(b.CornerMin().X(), xs[k], 1e-6);
+    }
+    for (int k = 1; k < 3; ++k) api_delent(parts[k]);
+    delete[] parts;
+    api_delent(body);
+}
+
+TEST_F(Booleans, SeparatingAUCutAcrossBothArms) {
+    BODY* u = box_at(0, 0, 0, 30, 10, 10);
+    for (BODY* arm : {box_at(0, 0, 10, 10, 10, 20), box_at(20, 0, 10, 10, 10, 20)})
+        ASSERT_TRUE(done(api_unite(arm, u)));
+    ASSERT_TRUE(done(api_subtract(sheet_at(15, 5, 20, 40), u)));
+    int n = 0;
+    BODY** parts = nullptr;
+    ASSERT_TRUE(done(api_separate_body(u, n, parts)));
+    EXPECT_EQ(n, 3);
+    double sum = 0;
+    for (int k = 0; k < n; ++k) sum += volume_of(parts[k]);
+    EXPECT_NEAR(sum, 3000 + 2 * 2000, 1e-6);
+    for (int k = 1; k < n; ++k) api_delent(parts[k]);
+    delete[] parts;
+    api_delent(u);
+}
+
+TEST_F(Booleans, MassPropertiesAgainstTheFormulas) {
+    struct Case {
+        const char* name;
+        TopoDS_Shape shape;
+        double mass;
+        double moments[3];
+    };
+    double m = 2 * 3 * 4;
+    double mc = M_PI * 4 * 10, mc_x = mc * (3 * 4 + 100) / 12;
+    double ms = 4 * M_PI * 27 / 3;
+    gp_Trsf turn;
+    turn.SetRotation(gp::OZ(), M_PI / 6);
+    TopoDS_Shape turned = BRepBuilderAPI_Transform(BRepPrimAPI_MakeBox(2, 3, 4).Shape(), turn, true).Shape();
+    std::vector<Case> cases = {
+        {"box", BRepPrimAPI_MakeBox(2, 3, 4).Shape(), m, {m * (4 + 9) / 12, m * (4 + 16) / 12, m * (9 + 16) / 12}},
+        {"cylinder", BRepPrimAPI_MakeCylinder(2, 10).Shape(), mc, {mc * 4 / 2, mc_x, mc_x}},
+        {"sphere", BRepPrimAPI_MakeSphere(3).Shape(), ms, {2 * ms * 9 / 5, 2 * ms * 9 / 5, 2 * ms * 9 / 5}},
+        {"turned", turned, m, {m * (4 + 9) / 12, m * (4 + 16) / 12, m * (9 + 16) / 12}},
+    };
+    for (const Case& c : cases) {
+        BODY* body = kit::make_registered_body(c.shape);
+        double volume = 0, accuracy = 1, moments[3];
+        position centre;
+        tensor inertia;
+        vector axes[3];
+        ASSERT_TRUE(api_body_mass_pr(body, position(0, 0, 0), unit_vector(0, 0, 1), 0, 0.1, volume, centre, inertia,
+                                     moments, axes, accuracy)
+                        .ok());
+        EXPECT_NEAR(volume, c.mass, 1e-9 * c.mass) << c.name;
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(moments[k], c.moments[k], 1e-6 * c.moments[2]) << c.name << k;
+        // Right-handed unit axes.
+        gp_Vec a(axes[0].x(), axes[0].y(), axes[0].z()), b(axes[1].x(), axes[1].y(), axes[1].z()),
+            z(axes[2].x(), axes[2].y(), axes[2].z());
+        EXPECT_NEAR(a.Crossed(b).Dot(z), 1, 1e-9) << c.name;
+        if (std::string(c.name) == "turned") {
+            // The smallest moment is about z (across the 2 x 3 side), the largest about the
+            // turned x axis, the middle one about the turned y axis.
+            EXPECT_NEAR(std::fabs(a.Z()), 1, 1e-9);
+            EXPECT_NEAR(std::fabs(b.Dot(gp_Vec(-std::sin(M_PI / 6), std::cos(M_PI / 6), 0))), 1, 1e-9);
+            EXPECT_NEAR(std::fabs(z.Dot(gp_Vec(std::cos(M_PI / 6), std::sin(M_PI / 6), 0))), 1, 1e-9);
+            EXPECT_NEAR(centre.z(), 2, 1e-9);
+        }
+        if (std::string(c.name) == "box") {
+            EXPECT_NEAR(inertia.element(0, 0), m * (9 + 16) / 12, 1e-9);
+        }
+        api_delent(body);
+    }
+    BODY* sheet = sheet_at(0, 0, 0, 5);
+    double area = 0, acc, moments[3];
+    position centre;
+    tensor inertia;
+    vector axes[3];
+    ASSERT_TRUE(api_body_mass_pr(sheet, position(0, 0, 0), unit_vector(0, 0, 1), 1, 0.1, area, centre, inertia,
+                                 moments, axes, acc)
+                    .ok());
+    EXPECT_NEAR(area, 100, 1e-9);
+    api_delent(sheet);
+}
+
+TEST_F(Booleans, PlanarSliceOfACylinder) {
+    BODY* cyl = kit::make_registered_body(BRepPrimAPI_MakeCylinder(10, 20).Shape());
+    BODY* slice = nullptr;
+    ASSERT_TRUE(done(api_planar_slice(cyl, position(0, 0, 7), unit_vector(0, 0, 1), slice)));
+    ASSERT_NE(slice, nullptr);
+    EXPECT_EQ(count(slice, TopAbs_WIRE), 1);
+    double length = 0;
+    for (TopExp_Explorer e(kit::shape_of(slice), TopAbs_EDGE); e.More(); e.Next())
+        length += GCPnts_AbscissaPoint::Length(BRepAdaptor_Curve(TopoDS::Edge(e.Current())));
+    EXPECT_NEAR(length, 20 * M_PI, 1e-6);
+    EXPECT_TRUE(BRep_Tool::IsClosed(TopExp_Explorer(kit::shape_of(slice), TopAbs_WIRE).Current()));
+    ENTITY_LIST faces;
+    ASSERT_TRUE(done(api_cover_wires(slice, NULL_REF, faces)));
+    EXPECT_NEAR(area_of(slice), 100 * M_PI, 1e-6);
+    api_delent(slice);
+    api_delent(cyl);
+}
+
+}  // namespace
