@@ -1,0 +1,589 @@
+// Blends set on edges as pending marks and fixed by the kernel.
+//
+// Decisions kept here:
+// - A pending blend is an attribute of the edge (BLEND_MARK): it follows splits, is copied
+//   and saved with the body. A law is kept as radii at fractions of its sequence's length,
+//   measured from the sequence's start point.
+// - Fixing makes the rounds in one fillet, then the chamfers in one chamfer on its result;
+//   the result must pass the kernel's check. Only then the body takes it, attributes carried,
+//   and the fixed marks go. A failure leaves the body and every mark as they were.
+// - The kernel rounds whole tangent chains: a round that covers part of a chain is refused.
+#include "internal/kit_attrib.h"
+#include "internal/kit_spline.h"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepFilletAPI_MakeChamfer.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepTools_History.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <GeomConvert.hxx>
+#include <GeomConvert_CompCurveToBSplineCurve.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <TColgp_Array1OfPnt2d.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+namespace {
+
+int BLEND_MARK_TYPE = -1;
+restore_def* BLEND_MARK_subclasses = nullptr;
+constexpr int BLEND_MARK_LEVEL = 2;
+
+enum class Blend : int { round = 1, chamfer = 2, law = 3, fixed_width = 4 };
+
+// A pending blend on an edge.
+class BLEND_MARK : public ATTRIB {
+  public:
+    explicit BLEND_MARK(ENTITY* owner = nullptr) : ATTRIB(owner) {}
+    const char* type_name() const override { return "pending_blend"; }
+    int identity(int level) const override {
+        if (level == 0 || level == BLEND_MARK_LEVEL) return BLEND_MARK_TYPE;
+        if (level < 0) return ATTRIB::identity(level + 1);
+        return level > BLEND_MARK_LEVEL ? -1 : ATTRIB::identity(level);
+    }
+    ATTRIB* make_copy() const override {
+        auto* c = new BLEND_MARK();
+        c->take(*this);
+        return c;
+    }
+    void split_owner(ENTITY* piece) override { static_cast<BLEND_MARK*>(make_copy())->move(piece); }
+    void merge_owner(ENTITY*, logical) override {}
+    void save(ENTITY_LIST& list) const override {
+        save_begin();
+        write_id_level("pending_blend", BLEND_MARK_LEVEL);
+        ATTRIB::save_common(list);
+        write_int(static_cast<int>(kind));
+        write_real(a);
+        write_real(b);
+        for (int k = 0; k < 3; ++k) write_real(start[k]);
+        write_int(static_cast<int>(law.size()));
+        for (const auto& [t, r] : law) {
+            write_real(t);
+            write_real(r);
+        }
+        save_end(list);
+    }
+    void restore() {
+        ATTRIB::restore_common();
+        kind = static_cast<Blend>(read_int());
+        a = read_real();
+        b = read_real();
+        for (double& c : start) c = read_real();
+        int n = read_int();
+        for (int k = 0; k < n && k < 100000; ++k) {
+            double t = read_real();
+            law.emplace_back(t, read_real());
+        }
+    }
+    void take(const BLEND_MARK& o) {
+        kind = o.kind;
+        a = o.a;
+        b = o.b;
+        for (int k = 0; k < 3; ++k) start[k] = o.start[k];
+        law = o.law;
+        fixing = o.fixing;
+    }
+
+    Blend kind = Blend::round;
+    double a = 0, b = 0;          // radius or width; chamfer distances
+    double start[3] = {0, 0, 0};  // where the law's sequence starts
+    std::vector<std::pair<double, double>> law;  // (fraction of the sequence, radius)
+    bool fixing = false;          // taken by the fix in progress
+
+  protected:
+    ~BLEND_MARK() override { check_destroy(); }
+};
+
+ATTRIB* restore_blend() {
+    auto* a = new BLEND_MARK();
+    a->restore();
+    return a;
+}
+restore_def blend_def(ATTRIB_subclasses, "pending_blend", &BLEND_MARK_TYPE, restore_blend, BLEND_MARK_subclasses);
+
+BLEND_MARK* mark_of(const ENTITY* e) { return static_cast<BLEND_MARK*>(find_attrib(e, BLEND_MARK_TYPE)); }
+
+const TopoDS_Edge& edge_shape(const ENTITY* e) { return TopoDS::Edge(kit::shape_of(e)); }
+
+// The live edges of the list, all of one body; false when an entry is not one.
+bool edges_of(ENTITY_LIST& list, std::vector<EDGE*>& out, BODY*& body) {
+    body = nullptr;
+    for (int i = 0; i < list.count(); ++i) {
+        ENTITY* e = list[i];
+        const kit_node* n = kit::live(e, "blend");
+        if (!n || n->kind != kit::Kind::edge || !n->body) return false;
+        if (body && n->body != body) return false;
+        body = n->body;
+        out.push_back(static_cast<EDGE*>(e));
+    }
+    return !out.empty();
+}
+
+// Tangent at an end of an edge, running the edge's way.
+gp_Vec end_tangent(const TopoDS_Edge& e, bool at_end) {
+    BRepAdaptor_Curve c(e);
+    double t = at_end == (e.Orientation() != TopAbs_REVERSED) ? c.LastParameter() : c.FirstParameter();
+    gp_Pnt p;
+    gp_Vec d;
+    c.D1(t, p, d);
+    if (e.Orientation() == TopAbs_REVERSED) d.Reverse();
+    return d;
+}
+
+// One step of the chain: the edge leaving the vertex tangent to the incoming direction.
+struct Step {
+    TopoDS_Edge edge;
+    bool forward;  // runs from the vertex along its own way
+};
+
+bool next_step(const TopTools_IndexedDataMapOfShapeListOfShape& vertex_edges, const TopoDS_Edge& from,
+               const TopoDS_Vertex& at, const gp_Vec& incoming, Step& step) {
+    int found = 0;
+    for (const TopoDS_Shape& s : vertex_edges.FindFromKey(at)) {
+        const TopoDS_Edge& e = TopoDS::Edge(s);
+        if (e.IsSame(from) || BRep_Tool::Degenerated(e)) continue;
+        TopoDS_Edge f = TopoDS::Edge(e.Oriented(TopAbs_FORWARD));
+        bool forward = TopExp::FirstVertex(f).IsSame(at);
+        if (!forward && !TopExp::LastVertex(f).IsSame(at)) continue;
+        gp_Vec d = end_tangent(f, !forward);
+        if (!forward) d.Reverse();
+        if (d.Magnitude() < 1e-12 || incoming.Magnitude() < 1e-12) continue;
+        if (d.Normalized().Dot(incoming.Normalized()) > 1 - 1e-9) {
+            if (found++ == 0) step = Step{f, forward};
+        }
+    }
+    return found == 1;
+}
+
+// The chain through the edge, in order, with each edge's way along the chain.
+std::vector<Step> chain_of(const TopoDS_Shape& body, const TopoDS_Edge& edge) {
+    TopTools_IndexedDataMapOfShapeListOfShape vertex_edges;
+    TopExp::MapShapesAndUniqueAncestors(body, TopAbs_VERTEX, TopAbs_EDGE, vertex_edges);
+    TopoDS_Edge e0 = TopoDS::Edge(edge.Oriented(TopAbs_FORWARD));
+    auto walk = [&](Step s, bool& closed) {
+        std::vector<Step> out;
+        closed = false;
+        for (int guard = 0; guard < 100000; ++guard) {
+            TopoDS_Vertex v = s.forward ? TopExp::LastVertex(s.edge) : TopExp::FirstVertex(s.edge);
+            gp_Vec in = end_tangent(s.edge, s.forward);
+            if (!s.forward) in.Reverse();
+            Step n;
+            if (!next_step(vertex_edges, s.edge, v, in, n)) break;
+            if (n.edge.IsSame(e0)) {
+                closed = true;
+                break;
+            }
+            out.push_back(n);
+            s = n;
+        }
+        return out;
+    };
+    bool closed = false;
+    std::vector<Step> ahead = walk(Step{e0, true}, closed);
+    std::vector<Step> chain;
+    if (!closed) {
+        bool dummy = false;
+        std::vector<Step> behind = walk(Step{e0, false}, dummy);
+        for (auto it = behind.rbegin(); it != behind.rend(); ++it) chain.push_back(Step{it->edge, !it->forward});
+    }
+    chain.push_back(Step{e0, true});
+    chain.insert(chain.end(), ahead.begin(), ahead.end());
+    return chain;
+}
+
+// Where the sequence starts: the end of first not shared with the rest of the list.
+gp_Pnt sequence_start(const std::vector<EDGE*>& edges, EDGE* first) {
+    const TopoDS_Edge& f = edge_shape(first);
+    TopoDS_Vertex v0 = TopExp::FirstVertex(f), v1 = TopExp::LastVertex(f);
+    for (EDGE* e : edges) {
+        if (e == first) continue;
+        const TopoDS_Edge& o = edge_shape(e);
+        if (TopExp::FirstVertex(o).IsSame(v0) || TopExp::LastVertex(o).IsSame(v0)) return BRep_Tool::Pnt(v1);
+    }
+    return BRep_Tool::Pnt(v0);
+}
+
+// Puts a mark on each edge; the old marks go only when every new one is made.
+outcome set_marks(const char* name, ENTITY_LIST& list, const std::function<void(BLEND_MARK&)>& fill) {
+    return kit::guarded(name, [&]() -> outcome {
+        std::vector<EDGE*> edges;
+        BODY* body = nullptr;
+        if (!edges_of(list, edges, body)) return kit::fail(KIT_BAD_ARGUMENT, name);
+        for (EDGE* e : edges) kit::attrib_list(e, true);
+        if (kit::fault_point("kit.blend.set")) return outcome(KIT_INJECTED_FAULT);
+        for (EDGE* e : edges) {
+            if (BLEND_MARK* old = mark_of(e)) old->lose();
+            fill(*new BLEND_MARK(e));
+        }
+        return outcome(0);
+    });
+}
+
+void set_start(BLEND_MARK& m, const gp_Pnt& p) {
+    m.start[0] = p.X();
+    m.start[1] = p.Y();
+    m.start[2] = p.Z();
+}
+
+// The radius of a law at a fraction of its sequence.
+double law_at(const BLEND_MARK& m, double t) {
+    const auto& l = m.law;
+    if (l.empty()) return m.a;
+    if (t <= l.front().first) return l.front().second;
+    for (std::size_t k = 1; k < l.size(); ++k)
+        if (t <= l[k].first) {
+            double u = (t - l[k - 1].first) / std::max(l[k].first - l[k - 1].first, 1e-300);
+            return l[k - 1].second + u * (l[k].second - l[k - 1].second);
+        }
+    return l.back().second;
+}
+
+// Rolling radius of a chord width at the edge's middle: w / (2 sin(phi/2)).
+double fixed_width_radius(const TopoDS_Shape& body, const TopoDS_Edge& e, double w) {
+    TopTools_IndexedDataMapOfShapeListOfShape edge_faces;
+    TopExp::MapShapesAndUniqueAncestors(body, TopAbs_EDGE, TopAbs_FACE, edge_faces);
+    const TopTools_ListOfShape& faces = edge_faces.FindFromKey(e);
+    if (faces.Extent() != 2) return -1;
+    BRepAdaptor_Curve c(e);
+    double t = 0.5 * (c.FirstParameter() + c.LastParameter());
+    gp_Vec n[2];
+    int k = 0;
+    for (const TopoDS_Shape& f : faces) {
+        const TopoDS_Face& face = TopoDS::Face(f);
+        double a, b;
+        Handle(Geom2d_Curve) pc = BRep_Tool::CurveOnSurface(e, face, a, b);
+        gp_Pnt2d uv = pc->Value(t);
+        Handle(Geom_Surface) s = BRep_Tool::Surface(face);
+        gp_Pnt p;
+        gp_Vec du, dv;
+        s->D1(uv.X(), uv.Y(), p, du, dv);
+        n[k] = du.Crossed(dv);
+        if (face.Orientation() == TopAbs_REVERSED) n[k].Reverse();
+        ++k;
+    }
+    double phi = n[0].Angle(n[1]);
+    return w / (2 * std::sin(phi / 2));
+}
+
+// The marked edges the fix takes: every marked edge of the body, or the listed ones.
+std::vector<EDGE*> marked_edges(ENTITY_LIST& list, BODY*& body) {
+    std::vector<EDGE*> out;
+    body = nullptr;
+    if (list.count() == 1 && kit_access::node(list[0]) && kit_access::node(list[0])->kind == kit::Kind::body) {
+        body = static_cast<BODY*>(list[0]);
+        TopTools_IndexedMapOfShape edges;
+        TopExp::MapShapes(kit::data(body).shape, TopAbs_EDGE, edges);
+        for (int i = 1; i <= edges.Extent(); ++i) {
+            ENTITY* e = kit::entity_of(body, kit::Kind::edge, edges(i).Oriented(TopAbs_FORWARD));
+            if (mark_of(e)) out.push_back(static_cast<EDGE*>(e));
+        }
+        return out;
+    }
+    std::vector<EDGE*> all;
+    if (!edges_of(list, all, body)) {
+        body = nullptr;
+        return out;
+    }
+    for (EDGE* e : all)
+        if (mark_of(e)) out.push_back(e);
+    return out;
+}
+
+// The entity's shape in the result: itself, else its first image.
+TopoDS_Shape image_in(const TopoDS_Shape& s, const TopTools_IndexedMapOfShape& result, BRepBuilderAPI_MakeShape* algo) {
+    if (result.Contains(s)) return s;
+    if (algo)
+        for (const TopoDS_Shape& i : algo->Modified(s))
+            if (result.Contains(i)) return i;
+    return TopoDS_Shape();
+}
+
+}  // namespace
+
+var_radius* var_rad_fixed_width(double width) { return new var_radius(var_radius::kind::fixed_width, width, width); }
+var_radius* var_rad_rot_ellipse(double start_major, double, double, double, double, double, logical) {
+    return new var_radius(var_radius::kind::rot_ellipse, start_major, start_major);
+}
+var_radius* var_rad_two_ends(double start_radius, double end_radius) {
+    return new var_radius(var_radius::kind::two_ends, start_radius, end_radius);
+}
+
+logical kit_has_pending_blend(const EDGE* edge) { return kit_access::node(edge) && mark_of(edge) ? 1 : 0; }
+
+outcome api_set_const_rounds(ENTITY_LIST& edges, double radius, double, double, double, double, double, double,
+                             double) {
+    if (!(radius > 0)) return kit::fail(KIT_BAD_ARGUMENT, "api_set_const_rounds");
+    return set_marks("api_set_const_rounds", edges, [&](BLEND_MARK& m) {
+        m.kind = Blend::round;
+        m.a = m.b = radius;
+    });
+}
+
+outcome api_set_const_chamfers(ENTITY_LIST& edges, double first, double second, double, double, double, double,
+                               double, double) {
+    if (!(first > 0) || !(second >= 0)) return kit::fail(KIT_BAD_ARGUMENT, "api_set_const_chamfers");
+    if (second == 0) second = first;
+    return set_marks("api_set_const_chamfers", edges, [&](BLEND_MARK& m) {
+        m.kind = Blend::chamfer;
+        m.a = first;
+        m.b = second;
+    });
+}
+
+namespace {
+outcome set_linear(const char* name, ENTITY_LIST& list, double r0, double r1, EDGE* first) {
+    if (!(r0 > 0) || !(r1 > 0)) return kit::fail(KIT_BAD_ARGUMENT, name);
+    std::vector<EDGE*> edges;
+    BODY* body = nullptr;
+    if (int e = kit::frame_error()) return outcome(e);
+    if (!edges_of(list, edges, body)) return kit::fail(KIT_BAD_ARGUMENT, name);
+    if (!first) first = edges.front();
+    gp_Pnt start = sequence_start(edges, first);
+    return set_marks(name, list, [&](BLEND_MARK& m) {
+        m.kind = Blend::law;
+        m.a = r0;
+        m.b = r1;
+        set_start(m, start);
+        m.law = {{0.0, r0}, {1.0, r1}};
+    });
+}
+}  // namespace
+
+outcome api_set_var_blends(ENTITY_LIST& edges, double start_radius, double end_radius, double, double, bs3_curve,
+                           EDGE* first, EDGE*) {
+    return set_linear("api_set_var_blends", edges, start_radius, end_radius, first);
+}
+
+outcome api_set_abh_blends(ENTITY_LIST& edges, var_radius* radius, var_radius* second, void*, bs3_curve,
+                           EDGE* first, EDGE*) {
+    const char* name = "api_set_abh_blends";
+    if (!radius) return kit::fail(KIT_BAD_ARGUMENT, name);
+    switch (radius->law()) {
+    case var_radius::kind::rot_ellipse: return kit::fail(KIT_BLEND_ELLIPSE, name);
+    case var_radius::kind::two_ends:
+        if (second && (second->law() != var_radius::kind::two_ends || second->first() != radius->first() ||
+                       second->second() != radius->second()))
+            return kit::fail(KIT_BLEND_TWO_SIDED, name);
+        return set_linear(name, edges, radius->first(), radius->second(), first);
+    case var_radius::kind::fixed_width:
+        if (!(radius->first() > 0)) return kit::fail(KIT_BAD_ARGUMENT, name);
+        return set_marks(name, edges, [&](BLEND_MARK& m) {
+            m.kind = Blend::fixed_width;
+            m.a = m.b = radius->first();
+        });
+    case var_radius::kind::linear: return set_linear(name, edges, radius->first(), radius->second(), first);
+    }
+    return kit::fail(KIT_BAD_ARGUMENT, name);
+}
+
+outcome api_blend_graph(ENTITY* entity, ENTITY_LIST& list) {
+    return kit::guarded("api_blend_graph", [&]() -> outcome {
+        const kit_node* n = kit::live(entity, "api_blend_graph");
+        if (!n || n->kind != kit::Kind::edge || !n->body) return kit::fail(KIT_BAD_ARGUMENT, "api_blend_graph");
+        BODY* body = n->body;
+        TopTools_IndexedMapOfShape edges;
+        TopExp::MapShapes(kit::data(body).shape, TopAbs_EDGE, edges);
+        TopTools_IndexedDataMapOfShapeListOfShape vertex_edges;
+        TopExp::MapShapesAndUniqueAncestors(kit::data(body).shape, TopAbs_VERTEX, TopAbs_EDGE, vertex_edges);
+        // Flood through shared vertices over marked edges, then list in the body's order.
+        std::set<int> reached{edges.FindIndex(n->shape)};
+        std::vector<int> todo{edges.FindIndex(n->shape)};
+        while (!todo.empty()) {
+            int i = todo.back();
+            todo.pop_back();
+            for (TopExp_Explorer v(edges(i), TopAbs_VERTEX); v.More(); v.Next())
+                for (const TopoDS_Shape& o : vertex_edges.FindFromKey(v.Current())) {
+                    int j = edges.FindIndex(o);
+                    if (j <= 0 || reached.count(j)) continue;
+                    if (!mark_of(kit::entity_of(body, kit::Kind::edge, edges(j).Oriented(TopAbs_FORWARD)))) continue;
+                    reached.insert(j);
+                    todo.push_back(j);
+                }
+        }
+        for (int i : reached) {
+            ENTITY* e = kit::entity_of(body, kit::Kind::edge, edges(i).Oriented(TopAbs_FORWARD));
+            if (mark_of(e)) list.add(e);
+        }
+        return outcome(0);
+    });
+}
+
+outcome api_delete_blends(ENTITY_LIST& list) {
+    return kit::guarded("api_delete_blends", [&]() -> outcome {
+        BODY* body = nullptr;
+        std::vector<EDGE*> edges = marked_edges(list, body);
+        if (!body) return kit::fail(KIT_BAD_ARGUMENT, "api_delete_blends");
+        for (EDGE* e : edges)
+            while (BLEND_MARK* m = mark_of(e)) m->lose();
+        return outcome(0);
+    });
+}
+
+outcome api_fix_blends(ENTITY_LIST& list) {
+    const char* name = "api_fix_blends";
+    return kit::guarded(name, [&]() -> outcome {
+        BODY* body = nullptr;
+        std::vector<EDGE*> edges = marked_edges(list, body);
+        if (!body) return kit::fail(KIT_BAD_ARGUMENT, name);
+        if (edges.empty()) return kit::fail(KIT_NO_PENDING_BLEND, name);
+        const TopoDS_Compound& shape = kit::data(body).shape;
+        std::vector<EDGE*> rounds, chamfers;
+        for (EDGE* e : edges) (mark_of(e)->kind == Blend::chamfer ? chamfers : rounds).push_back(e);
+        std::set<const void*> round_set;
+        for (EDGE* e : rounds) round_set.insert(edge_shape(e).TShape().get());
+        TopTools_IndexedDataMapOfShapeListOfShape edge_faces;
+        TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_EDGE, TopAbs_FACE, edge_faces);
+        for (EDGE* e : edges)
+            if (edge_faces.FindFromKey(edge_shape(e)).Extent() != 2) return kit::fail(KIT_BLEND_BAD_EDGE, name);
+        for (EDGE* e : rounds)
+            for (const Step& s : chain_of(shape, edge_shape(e)))
+                if (!round_set.count(s.edge.TShape().get())) return kit::fail(KIT_BLEND_PARTIAL_CHAIN, name);
+
+        TopoDS_Shape result = shape;
+        std::unique_ptr<BRepFilletAPI_MakeFillet> fillet;
+        Handle(BRepTools_History) history = new BRepTools_History();
+        TopTools_ListOfShape args;
+        args.Append(shape);
+        if (!rounds.empty()) {
+            fillet = std::make_unique<BRepFilletAPI_MakeFillet>(shape);
+            for (EDGE* e : rounds) {
+                const TopoDS_Edge& te = edge_shape(e);
+                if (fillet->Contour(te) != 0) continue;
+                const BLEND_MARK& m = *mark_of(e);
+                if (m.kind == Blend::round) {
+                    fillet->Add(m.a, te);
+                    continue;
+                }
+                fillet->Add(te);
+                int ic = fillet->NbContours();
+                if (m.kind == Blend::fixed_width) {
+                    double r = fixed_width_radius(shape, te, m.a);
+                    if (!(r > 0)) return kit::fail(KIT_BLEND_BAD_EDGE, name);
+                    fillet->SetRadius(r, ic, 1);
+                    continue;
+                }
+                // The law sampled along the contour, from the contour's own first vertex.
+                gp_Pnt p0(m.start[0], m.start[1], m.start[2]);
+                bool reversed = BRep_Tool::Pnt(fillet->FirstVertex(ic)).Distance(p0) > 1e-6 &&
+                                BRep_Tool::Pnt(fillet->LastVertex(ic)).Distance(p0) <= 1e-6;
+                const int n = 41;
+                TColgp_Array1OfPnt2d ur(1, n);
+                for (int k = 0; k < n; ++k) {
+                    double t = double(k) / (n - 1);
+                    ur.SetValue(k + 1, gp_Pnt2d(t, law_at(m, reversed ? 1 - t : t)));
+                }
+                fillet->SetRadius(ur, ic, 1);
+            }
+            fillet->Build();
+            if (!fillet->IsDone()) return kit::fail(KIT_BLEND_FAILED, name);
+            result = fillet->Shape();
+            history = kit::history_of(args, *fillet);
+        }
+        if (!chamfers.empty()) {
+            TopTools_IndexedMapOfShape present;
+            TopExp::MapShapes(result, present);
+            TopTools_IndexedMapOfShape faces;
+            TopExp::MapShapes(shape, TopAbs_FACE, faces);
+            BRepFilletAPI_MakeChamfer chamfer(result);
+            for (EDGE* e : chamfers) {
+                const BLEND_MARK& m = *mark_of(e);
+                const TopoDS_Edge& te = edge_shape(e);
+                // The first distance on the edge's first face in the body's face order.
+                TopoDS_Shape best;
+                int at = 0;
+                for (const TopoDS_Shape& f : edge_faces.FindFromKey(te)) {
+                    int i = faces.FindIndex(f);
+                    if (at == 0 || i < at) {
+                        at = i;
+                        best = f;
+                    }
+                }
+                TopoDS_Shape ie = image_in(te, present, fillet.get());
+                TopoDS_Shape iface = image_in(best, present, fillet.get());
+                if (ie.IsNull() || iface.IsNull()) return kit::fail(KIT_BLEND_FAILED, name);
+                chamfer.Add(m.a, m.b, TopoDS::Edge(ie), TopoDS::Face(iface));
+            }
+            chamfer.Build();
+            if (!chamfer.IsDone()) return kit::fail(KIT_BLEND_FAILED, name);
+            TopTools_ListOfShape step;
+            step.Append(result);
+            Handle(BRepTools_History) h = kit::history_of(step, chamfer);
+            if (fillet) history->Merge(h);
+            else history = h;
+            result = chamfer.Shape();
+        }
+        if (!BRepCheck_Analyzer(result).IsValid()) return kit::fail(KIT_BLEND_FAILED, name);
+        TopoDS_Compound out;
+        BRep_Builder builder;
+        builder.MakeCompound(out);
+        if (result.ShapeType() == TopAbs_COMPOUND)
+            for (TopoDS_Iterator it(result); it.More(); it.Next()) builder.Add(out, it.Value());
+        else builder.Add(out, result);
+        for (EDGE* e : edges) mark_of(e)->fixing = true;
+        outcome carried = kit::carry_onto_blank(body, {}, out, kit::images_of(history));
+        if (!carried.ok()) {
+            for (EDGE* e : edges)
+                if (!e->is_dead()) mark_of(e)->fixing = false;
+            return carried;
+        }
+        for (ATTRIB* a : kit::attributes_in_order(body))
+            if (a->identity(BLEND_MARK_LEVEL) == BLEND_MARK_TYPE && static_cast<BLEND_MARK*>(a)->fixing) a->lose();
+        return outcome(0);
+    });
+}
+
+outcome api_smooth_edge_seq(EDGE* edge, ENTITY_LIST& list) {
+    return kit::guarded("api_smooth_edge_seq", [&]() -> outcome {
+        const kit_node* n = kit::live(edge, "api_smooth_edge_seq");
+        if (!n || n->kind != kit::Kind::edge || !n->body) return kit::fail(KIT_BAD_ARGUMENT, "api_smooth_edge_seq");
+        if (BRep_Tool::Degenerated(edge_shape(edge))) return kit::fail(KIT_BAD_ARGUMENT, "api_smooth_edge_seq");
+        for (const Step& s : chain_of(kit::data(n->body).shape, edge_shape(edge)))
+            list.add(kit::entity_of(n->body, kit::Kind::edge, s.edge));
+        return outcome(0);
+    });
+}
+
+outcome api_smooth_edges_to_curve(ENTITY_LIST& list, bs3_curve& curve, EDGE*& first, EDGE*& final) {
+    curve = nullptr;
+    return kit::guarded("api_smooth_edges_to_curve", [&]() -> outcome {
+        std::vector<EDGE*> edges;
+        BODY* body = nullptr;
+        if (!edges_of(list, edges, body)) return kit::fail(KIT_BAD_ARGUMENT, "api_smooth_edges_to_curve");
+        // Each edge's way along the list: away from the vertex it shares with the one before.
+        GeomConvert_CompCurveToBSplineCurve joined;
+        TopoDS_Vertex at;
+        for (std::size_t k = 0; k < edges.size(); ++k) {
+            const TopoDS_Edge& e = edge_shape(edges[k]);
+            TopoDS_Vertex v0 = TopExp::FirstVertex(e), v1 = TopExp::LastVertex(e);
+            bool forward = true;
+            if (k == 0 && edges.size() > 1) {
+                const TopoDS_Edge& n = edge_shape(edges[1]);
+                forward = !(v0.IsSame(TopExp::FirstVertex(n)) || v0.IsSame(TopExp::LastVertex(n))) || v0.IsSame(v1);
+            } else if (k > 0) forward = v0.IsSame(at);
+            at = forward ? v1 : v0;
+            double a, b;
+            Handle(Geom_Curve) c = BRep_Tool::Curve(e, a, b);
+            if (c.IsNull()) return kit::fail(KIT_BAD_ARGUMENT, "api_smooth_edges_to_curve");
+            Handle(Geom_BSplineCurve) piece = GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(c, a, b));
+            if (!forward) piece->Reverse();
+            if (!joined.Add(piece, 1e-6)) return kit::fail(KIT_BAD_ARGUMENT, "api_smooth_edges_to_curve");
+        }
+        auto* def = new bs3_curve_def();
+        def->curve = joined.BSplineCurve();
+        kit::count_curves(1);
+        curve = def;
+        first = edges.front();
+        final = edges.back();
+        return outcome(0);
+    });
+}
