@@ -576,7 +576,7 @@ outcome api_smooth_edges_to_curve(ENTITY_LIST& list, bs3_curve& curve, EDGE*& fi
             if (c.IsNull()) return kit::fail(KIT_BAD_ARGUMENT, "api_smooth_edges_to_curve");
             Handle(Geom_BSplineCurve) piece = GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(c, a, b));
             if (!forward) piece->Reverse();
-            if (!joined.Add(piece, 1e-6)) return kit::fail(KIT_BAD_ARGUMENT, "api_smooth_edges_to_curve");
+            if (!joined.Add(piece, 1e-6, Standard_True)) return kit::fail(KIT_BAD_ARGUMENT, "api_smooth_edges_to_curve");
         }
         auto* def = new bs3_curve_def();
         def->curve = joined.BSplineCurve();
