@@ -10,6 +10,7 @@
 // - The kernel rounds whole tangent chains: a round that covers part of a chain is refused.
 #include "internal/kit_attrib.h"
 #include "internal/kit_spline.h"
+#include "kit_query.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -18,7 +19,13 @@
 #include <BRepTools_History.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <Geom2dAPI_Interpolate.hxx>
+#include <Geom2dAdaptor_Curve.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <GeomAdaptor_Curve.hxx>
 #include <GeomConvert.hxx>
+#include <TColgp_HArray1OfPnt2d.hxx>
 #include <GeomConvert_CompCurveToBSplineCurve.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <TColgp_Array1OfPnt2d.hxx>
@@ -39,7 +46,7 @@ int BLEND_MARK_TYPE = -1;
 restore_def* BLEND_MARK_subclasses = nullptr;
 constexpr int BLEND_MARK_LEVEL = 2;
 
-enum class Blend : int { round = 1, chamfer = 2, law = 3, fixed_width = 4 };
+enum class Blend : int { round = 1, chamfer = 2, law = 3, fixed_width = 4, vertex = 5, instruction = 6 };
 
 // A pending blend on an edge.
 class BLEND_MARK : public ATTRIB {
@@ -71,6 +78,8 @@ class BLEND_MARK : public ATTRIB {
             write_real(t);
             write_real(r);
         }
+        write_int(sheet);
+        write_int(transition);
         save_end(list);
     }
     void restore() {
@@ -84,6 +93,8 @@ class BLEND_MARK : public ATTRIB {
             double t = read_real();
             law.emplace_back(t, read_real());
         }
+        sheet = read_int();
+        transition = read_int();
     }
     void take(const BLEND_MARK& o) {
         kind = o.kind;
@@ -92,6 +103,8 @@ class BLEND_MARK : public ATTRIB {
         for (int k = 0; k < 3; ++k) start[k] = o.start[k];
         law = o.law;
         fixing = o.fixing;
+        sheet = o.sheet;
+        transition = o.transition;
     }
 
     Blend kind = Blend::round;
@@ -99,6 +112,8 @@ class BLEND_MARK : public ATTRIB {
     double start[3] = {0, 0, 0};  // where the law's sequence starts
     std::vector<std::pair<double, double>> law;  // (fraction of the sequence, radius)
     bool fixing = false;          // taken by the fix in progress
+    int sheet = 0;                // the staging sheet that gathered it, 0 for none
+    int transition = 0;           // an instruction's transition
 
   protected:
     ~BLEND_MARK() override { check_destroy(); }
@@ -111,7 +126,14 @@ ATTRIB* restore_blend() {
 }
 restore_def blend_def(ATTRIB_subclasses, "pending_blend", &BLEND_MARK_TYPE, restore_blend, BLEND_MARK_subclasses);
 
-BLEND_MARK* mark_of(const ENTITY* e) { return static_cast<BLEND_MARK*>(find_attrib(e, BLEND_MARK_TYPE)); }
+// The entity's pending blend that makes a shape (instructions and vertex marks are not one).
+BLEND_MARK* mark_of(const ENTITY* e, bool making = true) {
+    for (ATTRIB* a = find_attrib(e, BLEND_MARK_TYPE); a; a = find_next_attrib(a, BLEND_MARK_TYPE)) {
+        auto* m = static_cast<BLEND_MARK*>(a);
+        if ((m->kind != Blend::vertex && m->kind != Blend::instruction) == making) return m;
+    }
+    return nullptr;
+}
 
 const TopoDS_Edge& edge_shape(const ENTITY* e) { return TopoDS::Edge(kit::shape_of(e)); }
 
@@ -382,6 +404,23 @@ outcome api_set_abh_blends(ENTITY_LIST& edges, var_radius* radius, var_radius* s
             m.a = m.b = radius->first();
         });
     case var_radius::kind::linear: return set_linear(name, edges, radius->first(), radius->second(), first);
+    case var_radius::kind::functional: {
+        if (radius->samples.size() < 2) return kit::fail(KIT_BLEND_BAD_LAW, name);
+        for (const auto& [t, r] : radius->samples)
+            if (!(r > 0)) return kit::fail(KIT_BLEND_BAD_LAW, name);
+        if (int e = kit::frame_error()) return outcome(e);
+        std::vector<EDGE*> list;
+        BODY* body = nullptr;
+        if (!edges_of(edges, list, body)) return kit::fail(KIT_BAD_ARGUMENT, name);
+        gp_Pnt start = sequence_start(list, first ? first : list.front());
+        return set_marks(name, edges, [&](BLEND_MARK& m) {
+            m.kind = Blend::law;
+            m.a = radius->samples.front().second;
+            m.b = radius->samples.back().second;
+            set_start(m, start);
+            m.law = radius->samples;
+        });
+    }
     }
     return kit::fail(KIT_BAD_ARGUMENT, name);
 }
@@ -429,12 +468,9 @@ outcome api_delete_blends(ENTITY_LIST& list) {
     });
 }
 
-outcome api_fix_blends(ENTITY_LIST& list) {
-    const char* name = "api_fix_blends";
-    return kit::guarded(name, [&]() -> outcome {
-        BODY* body = nullptr;
-        std::vector<EDGE*> edges = marked_edges(list, body);
-        if (!body) return kit::fail(KIT_BAD_ARGUMENT, name);
+namespace {
+// Makes the pending blends of the edges on the body (see the top of the file).
+outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges) {
         if (edges.empty()) return kit::fail(KIT_NO_PENDING_BLEND, name);
         const TopoDS_Compound& shape = kit::data(body).shape;
         std::vector<EDGE*> rounds, chamfers;
@@ -539,6 +575,16 @@ outcome api_fix_blends(ENTITY_LIST& list) {
         for (ATTRIB* a : kit::attributes_in_order(body))
             if (a->identity(BLEND_MARK_LEVEL) == BLEND_MARK_TYPE && static_cast<BLEND_MARK*>(a)->fixing) a->lose();
         return outcome(0);
+}
+}  // namespace
+
+outcome api_fix_blends(ENTITY_LIST& list) {
+    const char* name = "api_fix_blends";
+    return kit::guarded(name, [&]() -> outcome {
+        BODY* body = nullptr;
+        std::vector<EDGE*> edges = marked_edges(list, body);
+        if (!body) return kit::fail(KIT_BAD_ARGUMENT, name);
+        return fix_edges(name, body, edges);
     });
 }
 
@@ -586,4 +632,301 @@ outcome api_smooth_edges_to_curve(ENTITY_LIST& list, bs3_curve& curve, EDGE*& fi
         final = edges.back();
         return outcome(0);
     });
+}
+
+namespace {
+constexpr int law_samples = 201;
+
+// Radii at evenly spaced fractions, read off a curve of (fraction, radius).
+std::vector<std::pair<double, double>> sample_law(const Handle(Geom2d_Curve)& c) {
+    std::vector<std::pair<double, double>> out;
+    double a = c->FirstParameter(), b = c->LastParameter();
+    for (int k = 0; k < law_samples; ++k) {
+        gp_Pnt2d p = c->Value(a + (b - a) * k / (law_samples - 1));
+        out.emplace_back(p.X(), p.Y());
+    }
+    return out;
+}
+
+bs2_curve make_bs2(const Handle(Geom2d_BSplineCurve)& c) {
+    auto* d = new bs2_curve_def{c, 0};
+    kit::count_curves(1);
+    return d;
+}
+}  // namespace
+
+var_radius* var_rad_functional(bs2_curve law) {
+    return kit::guarded_value<var_radius*>("var_rad_functional", nullptr, [&]() -> var_radius* {
+        if (!law || law->curve.IsNull()) {
+            kit::fail(KIT_BAD_ARGUMENT, "var_rad_functional");
+            return nullptr;
+        }
+        std::vector<std::pair<double, double>> s = sample_law(law->curve);
+        for (std::size_t k = 1; k < s.size(); ++k)
+            if (!(s[k].first > s[k - 1].first)) {
+                kit::fail(KIT_BLEND_BAD_LAW, "var_rad_functional");
+                return nullptr;
+            }
+        auto* v = new var_radius(var_radius::kind::functional, s.front().second, s.back().second);
+        v->samples = std::move(s);
+        return v;
+    });
+}
+
+bs2_curve rad_fcn_from_positions(bs3_curve sequence, int count, const position positions[], const double radii[]) {
+    return kit::guarded_value<bs2_curve>("rad_fcn_from_positions", nullptr, [&]() -> bs2_curve {
+        if (!sequence || count < 2 || !positions || !radii) {
+            kit::fail(KIT_BAD_ARGUMENT, "rad_fcn_from_positions");
+            return nullptr;
+        }
+        GeomAdaptor_Curve c(sequence->curve);
+        double total = GCPnts_AbscissaPoint::Length(c);
+        std::vector<std::pair<double, double>> at;
+        for (int i = 0; i < count; ++i) {
+            GeomAPI_ProjectPointOnCurve project(kit::to_pnt(positions[i]), sequence->curve);
+            if (project.NbPoints() == 0) {
+                kit::fail(KIT_BAD_ARGUMENT, "rad_fcn_from_positions");
+                return nullptr;
+            }
+            double u = project.LowerDistanceParameter();
+            at.emplace_back(GCPnts_AbscissaPoint::Length(c, c.FirstParameter(), u) / total, radii[i]);
+        }
+        std::sort(at.begin(), at.end());
+        Handle(TColgp_HArray1OfPnt2d) points = new TColgp_HArray1OfPnt2d(1, count);
+        for (int i = 0; i < count; ++i) {
+            if (i > 0 && at[i].first - at[i - 1].first < 1e-9) {
+                kit::fail(KIT_BLEND_BAD_LAW, "rad_fcn_from_positions");
+                return nullptr;
+            }
+            points->SetValue(i + 1, gp_Pnt2d(at[i].first, at[i].second));
+        }
+        Geom2dAPI_Interpolate interpolate(points, Standard_False, 1e-9);
+        interpolate.Perform();
+        if (!interpolate.IsDone()) {
+            kit::fail(KIT_BLEND_BAD_LAW, "rad_fcn_from_positions");
+            return nullptr;
+        }
+        return make_bs2(interpolate.Curve());
+    });
+}
+
+bs2_curve rad_fcn_from_bs3_curve(bs3_curve drawn) {
+    return kit::guarded_value<bs2_curve>("rad_fcn_from_bs3_curve", nullptr, [&]() -> bs2_curve {
+        if (!drawn || drawn->curve.IsNull()) {
+            kit::fail(KIT_BAD_ARGUMENT, "rad_fcn_from_bs3_curve");
+            return nullptr;
+        }
+        const Handle(Geom_BSplineCurve)& c = drawn->curve;
+        double a = c->FirstParameter(), b = c->LastParameter();
+        // A graph over x: x strictly monotone along the curve.
+        std::vector<gp_Pnt> p;
+        for (int k = 0; k < law_samples; ++k) p.push_back(c->Value(a + (b - a) * k / (law_samples - 1)));
+        double x0 = p.front().X(), x1 = p.back().X();
+        double sign = x1 > x0 ? 1 : -1;
+        for (std::size_t k = 1; k < p.size(); ++k)
+            if (!((p[k].X() - p[k - 1].X()) * sign > 0)) {
+                kit::fail(KIT_BLEND_BAD_LAW, "rad_fcn_from_bs3_curve");
+                return nullptr;
+            }
+        Handle(TColgp_HArray1OfPnt2d) points = new TColgp_HArray1OfPnt2d(1, law_samples);
+        for (int k = 0; k < law_samples; ++k) {
+            const gp_Pnt& q = sign > 0 ? p[k] : p[law_samples - 1 - k];
+            points->SetValue(k + 1, gp_Pnt2d((q.X() - std::min(x0, x1)) / std::abs(x1 - x0), q.Y()));
+        }
+        Geom2dAPI_Interpolate interpolate(points, Standard_False, 1e-9);
+        interpolate.Perform();
+        if (!interpolate.IsDone()) {
+            kit::fail(KIT_BLEND_BAD_LAW, "rad_fcn_from_bs3_curve");
+            return nullptr;
+        }
+        return make_bs2(interpolate.Curve());
+    });
+}
+
+namespace {
+// A vertex or edge of a body given, alive.
+bool of_body(const ENTITY* e, BODY* body, kit::Kind kind) {
+    const kit_node* n = kit::live(e, "blend");
+    return n && n->kind == kind && n->body && (!body || n->body == body);
+}
+
+// The staging sheets and wires of a body: attributes on the body, numbered.
+int STAGE_TYPE = -1;
+restore_def* STAGE_subclasses = nullptr;
+
+class BLEND_STAGE : public ATTRIB {
+  public:
+    BLEND_STAGE(ENTITY* owner, int sheet, bool wire) : ATTRIB(owner), sheet(sheet), wire(wire) {}
+    const char* type_name() const override { return "blend_stage"; }
+    int identity(int level) const override {
+        if (level == 0 || level == BLEND_MARK_LEVEL) return STAGE_TYPE;
+        if (level < 0) return ATTRIB::identity(level + 1);
+        return level > BLEND_MARK_LEVEL ? -1 : ATTRIB::identity(level);
+    }
+    ATTRIB* make_copy() const override { return new BLEND_STAGE(nullptr, sheet, wire); }
+    void save(ENTITY_LIST& list) const override {
+        save_begin();
+        write_id_level("blend_stage", BLEND_MARK_LEVEL);
+        ATTRIB::save_common(list);
+        write_int(sheet);
+        write_int(wire ? 1 : 0);
+        save_end(list);
+    }
+    void restore() {
+        ATTRIB::restore_common();
+        sheet = read_int();
+        wire = read_int() != 0;
+    }
+    int sheet;
+    bool wire;
+
+  protected:
+    ~BLEND_STAGE() override { check_destroy(); }
+};
+
+ATTRIB* restore_stage() {
+    auto* a = new BLEND_STAGE(nullptr, 0, false);
+    a->restore();
+    return a;
+}
+restore_def stage_def(ATTRIB_subclasses, "blend_stage", &STAGE_TYPE, restore_stage, STAGE_subclasses);
+
+BLEND_STAGE* stage(const ENTITY* e, BODY* body, bool wire) {
+    if (!e) return nullptr;
+    for (ATTRIB* a = find_attrib(body, STAGE_TYPE); a; a = find_next_attrib(a, STAGE_TYPE))
+        if (a == e && static_cast<BLEND_STAGE*>(a)->wire == wire) return static_cast<BLEND_STAGE*>(a);
+    return nullptr;
+}
+}  // namespace
+
+outcome api_set_vblend_auto(VERTEX* vertex, double, int, int) {
+    return kit::guarded("api_set_vblend_auto", [&]() -> outcome {
+        if (!of_body(vertex, nullptr, kit::Kind::vertex)) return kit::fail(KIT_BAD_ARGUMENT, "api_set_vblend_auto");
+        kit::attrib_list(vertex, true);
+        if (!mark_of(vertex, false)) new BLEND_MARK(vertex);
+        mark_of(vertex, false)->kind = Blend::vertex;
+        return outcome(0);
+    });
+}
+
+outcome api_make_blend_sheet(ENTITY_LIST& entities, ENTITY*& sheet) {
+    sheet = nullptr;
+    return kit::guarded("api_make_blend_sheet", [&]() -> outcome {
+        BODY* body = nullptr;
+        std::vector<EDGE*> edges;
+        for (int i = 0; i < entities.count(); ++i) {
+            ENTITY* e = entities[i];
+            const kit_node* n = kit::live(e, "api_make_blend_sheet");
+            if (!n || !n->body || (body && n->body != body)) return kit::fail(KIT_BAD_ARGUMENT, "api_make_blend_sheet");
+            body = n->body;
+            if (n->kind == kit::Kind::edge) {
+                if (!mark_of(e)) return kit::fail(KIT_NO_PENDING_BLEND, "api_make_blend_sheet");
+                edges.push_back(static_cast<EDGE*>(e));
+            } else if (n->kind != kit::Kind::vertex)
+                return kit::fail(KIT_BAD_ARGUMENT, "api_make_blend_sheet");
+        }
+        if (edges.empty()) return kit::fail(KIT_NO_PENDING_BLEND, "api_make_blend_sheet");
+        int number = 1;
+        for (ATTRIB* a = find_attrib(body, STAGE_TYPE); a; a = find_next_attrib(a, STAGE_TYPE))
+            number = std::max(number, static_cast<BLEND_STAGE*>(a)->sheet + 1);
+        kit::attrib_list(body, true);
+        if (kit::fault_point("kit.blend.sheet")) return outcome(KIT_INJECTED_FAULT);
+        for (EDGE* e : edges) mark_of(e)->sheet = number;
+        sheet = new BLEND_STAGE(body, number, false);
+        return outcome(0);
+    });
+}
+
+outcome api_make_blend_wire(ENTITY* sheet, BODY* body, ENTITY*& wire) {
+    wire = nullptr;
+    return kit::guarded("api_make_blend_wire", [&]() -> outcome {
+        if (!kit::live(body, "api_make_blend_wire")) return outcome(kit::frame_error() ? kit::frame_error() : KIT_BAD_ARGUMENT);
+        BLEND_STAGE* s = stage(sheet, body, false);
+        if (!s) return kit::fail(KIT_BAD_ARGUMENT, "api_make_blend_wire");
+        wire = new BLEND_STAGE(body, s->sheet, true);
+        return outcome(0);
+    });
+}
+
+outcome api_complete_blends(ENTITY* wire, ENTITY* sheet, BODY* body) {
+    const char* name = "api_complete_blends";
+    return kit::guarded(name, [&]() -> outcome {
+        if (!kit::live(body, name)) return outcome(kit::frame_error() ? kit::frame_error() : KIT_BAD_ARGUMENT);
+        BLEND_STAGE* s = stage(sheet, body, false);
+        BLEND_STAGE* w = stage(wire, body, true);
+        if (!s || !w || w->sheet != s->sheet) return kit::fail(KIT_BAD_ARGUMENT, name);
+        // The sheet's edges, found again through the marks that followed them.
+        std::vector<EDGE*> edges;
+        TopTools_IndexedMapOfShape all;
+        TopExp::MapShapes(kit::data(body).shape, TopAbs_EDGE, all);
+        for (int i = 1; i <= all.Extent(); ++i) {
+            ENTITY* e = kit::entity_of(body, kit::Kind::edge, all(i).Oriented(TopAbs_FORWARD));
+            if (BLEND_MARK* m = mark_of(e); m && m->sheet == s->sheet) edges.push_back(static_cast<EDGE*>(e));
+        }
+        outcome o = fix_edges(name, body, edges);
+        if (!o.ok()) return o;
+        w->lose();
+        s->lose();
+        return outcome(0);
+    });
+}
+
+outcome api_set_ee_cr_blend(BODY* body, ENTITY* first, ENTITY* second, int convexity, const position& help,
+                            double radius) {
+    const char* name = "api_set_ee_cr_blend";
+    return kit::guarded(name, [&]() -> outcome {
+        if (!of_body(first, body, kit::Kind::face) || !of_body(second, body, kit::Kind::face) || first == second ||
+            (convexity != 1 && convexity != 2) || !(radius > 0))
+            return kit::fail(KIT_BLEND_NO_PAIR, name);
+        TopTools_IndexedMapOfShape a, b;
+        TopExp::MapShapes(kit::shape_of(first), TopAbs_EDGE, a);
+        TopExp::MapShapes(kit::shape_of(second), TopAbs_EDGE, b);
+        EDGE* best = nullptr;
+        double nearest = 0;
+        gp_Pnt p = kit::to_pnt(help);
+        for (int i = 1; i <= a.Extent(); ++i) {
+            if (!b.Contains(a(i)) || BRep_Tool::Degenerated(TopoDS::Edge(a(i)))) continue;
+            auto* e = static_cast<EDGE*>(kit::entity_of(body, kit::Kind::edge, a(i).Oriented(TopAbs_FORWARD)));
+            BRepAdaptor_Curve c(TopoDS::Edge(a(i).Oriented(TopAbs_FORWARD)));
+            bl_ed_convexity cx = BL_CONVEXITY_UNSET;
+            outcome o = api_edge_convexity_param(e, 0.5 * (e->start_param() + e->end_param()), cx);
+            if (!o.ok()) return o;
+            if (int(cx) != convexity) continue;
+            double fa = 0, la = 0;
+            GeomAPI_ProjectPointOnCurve project(p, BRep_Tool::Curve(TopoDS::Edge(a(i)), fa, la));
+            double d = project.NbPoints() ? project.LowerDistance() : p.Distance(c.Value(c.FirstParameter()));
+            if (!best || d < nearest) {
+                best = e;
+                nearest = d;
+            }
+        }
+        if (!best) return kit::fail(KIT_BLEND_NO_PAIR, name);
+        ENTITY_LIST l;
+        l.add(best);
+        return api_set_const_rounds(l, radius);
+    });
+}
+
+outcome api_set_inst_blend(BODY* body, ENTITY* entity, int transition, const position*) {
+    const char* name = "api_set_inst_blend";
+    return kit::guarded(name, [&]() -> outcome {
+        if (!(of_body(entity, body, kit::Kind::edge) || of_body(entity, body, kit::Kind::vertex)) || transition < 1 ||
+            transition > 3)
+            return kit::fail(KIT_BAD_ARGUMENT, name);
+        kit::attrib_list(entity, true);
+        BLEND_MARK* m = nullptr;
+        for (ATTRIB* x = find_attrib(entity, BLEND_MARK_TYPE); x; x = find_next_attrib(x, BLEND_MARK_TYPE))
+            if (static_cast<BLEND_MARK*>(x)->kind == Blend::instruction) m = static_cast<BLEND_MARK*>(x);
+        if (!m) m = new BLEND_MARK(entity);
+        m->kind = Blend::instruction;
+        m->transition = transition;
+        return outcome(0);
+    });
+}
+
+int kit_blend_instruction(const ENTITY* entity) {
+    if (!kit_access::node(entity)) return 0;
+    for (ATTRIB* x = find_attrib(entity, BLEND_MARK_TYPE); x; x = find_next_attrib(x, BLEND_MARK_TYPE))
+        if (static_cast<BLEND_MARK*>(x)->kind == Blend::instruction) return static_cast<BLEND_MARK*>(x)->transition;
+    return 0;
 }
