@@ -470,7 +470,9 @@ outcome api_delete_blends(ENTITY_LIST& list) {
 
 namespace {
 // Makes the pending blends of the edges on the body (see the top of the file).
-outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges) {
+// A sheet's fix lets the kernel take in the unmarked edges that an earlier sheet's blend
+// made tangent to its own (the ends of a round closing on the next edges).
+outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges, bool sheet = false) {
         if (edges.empty()) return kit::fail(KIT_NO_PENDING_BLEND, name);
         const TopoDS_Compound& shape = kit::data(body).shape;
         std::vector<EDGE*> rounds, chamfers;
@@ -483,7 +485,10 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges)
             if (edge_faces.FindFromKey(edge_shape(e)).Extent() != 2) return kit::fail(KIT_BLEND_BAD_EDGE, name);
         for (EDGE* e : rounds)
             for (const Step& s : chain_of(shape, edge_shape(e)))
-                if (!round_set.count(s.edge.TShape().get())) return kit::fail(KIT_BLEND_PARTIAL_CHAIN, name);
+                if (!round_set.count(s.edge.TShape().get())) {
+                    bool unmarked = !mark_of(kit::entity_of(body, kit::Kind::edge, s.edge));
+                    if (!sheet || !unmarked) return kit::fail(KIT_BLEND_PARTIAL_CHAIN, name);
+                }
 
         TopoDS_Shape result = shape;
         std::unique_ptr<BRepFilletAPI_MakeFillet> fillet;
@@ -492,10 +497,18 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges)
         args.Append(shape);
         if (!rounds.empty()) {
             fillet = std::make_unique<BRepFilletAPI_MakeFillet>(shape);
+            std::vector<const BLEND_MARK*> heads;  // the first mark of each contour
             for (EDGE* e : rounds) {
                 const TopoDS_Edge& te = edge_shape(e);
-                if (fillet->Contour(te) != 0) continue;
                 const BLEND_MARK& m = *mark_of(e);
+                if (int ic = fillet->Contour(te)) {
+                    // The kernel gives a chain one law: its edges must agree.
+                    const BLEND_MARK& head = *heads[ic - 1];
+                    if (head.kind != m.kind || head.a != m.a || head.b != m.b || head.law != m.law)
+                        return kit::fail(KIT_BLEND_MIXED_CHAIN, name);
+                    continue;
+                }
+                heads.push_back(&m);
                 if (m.kind == Blend::round) {
                     fillet->Add(m.a, te);
                     continue;
@@ -803,8 +816,7 @@ outcome api_set_vblend_auto(VERTEX* vertex, double, int, int) {
     return kit::guarded("api_set_vblend_auto", [&]() -> outcome {
         if (!of_body(vertex, nullptr, kit::Kind::vertex)) return kit::fail(KIT_BAD_ARGUMENT, "api_set_vblend_auto");
         kit::attrib_list(vertex, true);
-        if (!mark_of(vertex, false)) new BLEND_MARK(vertex);
-        mark_of(vertex, false)->kind = Blend::vertex;
+        if (!mark_of(vertex, false)) (new BLEND_MARK(vertex))->kind = Blend::vertex;
         return outcome(0);
     });
 }
@@ -863,7 +875,7 @@ outcome api_complete_blends(ENTITY* wire, ENTITY* sheet, BODY* body) {
             ENTITY* e = kit::entity_of(body, kit::Kind::edge, all(i).Oriented(TopAbs_FORWARD));
             if (BLEND_MARK* m = mark_of(e); m && m->sheet == s->sheet) edges.push_back(static_cast<EDGE*>(e));
         }
-        outcome o = fix_edges(name, body, edges);
+        outcome o = fix_edges(name, body, edges, true);
         if (!o.ok()) return o;
         w->lose();
         s->lose();

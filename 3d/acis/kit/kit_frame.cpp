@@ -45,6 +45,7 @@ const ErrorText error_table[] = {
     {KIT_NO_PENDING_BLEND, "no pending blend to fix"},
     {KIT_BLEND_BAD_EDGE, "the edge has not two faces of one body"},
     {KIT_BLEND_NO_PAIR, "the two faces meet at no edge of that convexity"},
+    {KIT_BLEND_MIXED_CHAIN, "the edges of one tangent chain carry different blends"},
     {KIT_BLEND_BAD_LAW, "the law's curve is not a graph of radius over position"},
     {KIT_FOREIGN_FILE, "not a solid file of this modeller"},
     {KIT_BAD_FILE, "the solid file is damaged"},

@@ -45,6 +45,7 @@ enum kit_error : int {
     KIT_NO_PENDING_BLEND = 1074,     // nothing to fix
     KIT_BLEND_BAD_EDGE = 1075,       // an edge without two faces, or of another body
     KIT_BLEND_NO_PAIR = 1076,        // the two entities meet at no edge of that convexity
+    KIT_BLEND_MIXED_CHAIN = 1078,    // one tangent chain given different blends
     KIT_BLEND_BAD_LAW = 1077,        // a law curve that is not a graph of radius over position
     KIT_FOREIGN_FILE = 1040,     // the file is not a solid file of the kit
     KIT_BAD_FILE = 1041,         // a damaged or inconsistent solid file

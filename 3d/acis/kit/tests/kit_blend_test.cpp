@@ -503,3 +503,207 @@ TEST_F(Blends, TheFaultSweepLeavesTheBodyAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Blends, FunctionalRadiusThroughThreePointsHasEachRadiusAtItsStation) {
+    BODY* b = box(10, 10, 30);
+    number_faces(b);
+    EDGE* e = edge_between(b, {0, 0, 0}, {0, 0, 30});
+    ENTITY_LIST l = list_of({e});
+    bs3_curve curve = nullptr;
+    EDGE *first = nullptr, *final = nullptr;
+    ASSERT_TRUE(done(api_smooth_edges_to_curve(l, curve, first, final)));
+    position at[3] = {position(0, 0, 0), position(0, 0, 12), position(0, 0, 30)};
+    double radii[3] = {1, 2.5, 1.5};
+    bs2_curve law = rad_fcn_from_positions(curve, 3, at, radii);
+    ASSERT_TRUE(law);
+    var_radius* radius = var_rad_functional(law);
+    ASSERT_TRUE(radius);
+    ASSERT_TRUE(done(api_set_abh_blends(l, radius, nullptr, nullptr, curve, first, final)));
+    delete radius;
+    bs2_curve_delete(law);
+    bs3_curve_delete(curve);
+    ASSERT_TRUE(done(api_fix_blends(l)));
+    EXPECT_TRUE(valid(b));
+    bool down = e->start_pos().z() > 15;  // the law runs from the edge's start
+    std::vector<std::pair<double, double>> c = contacts(b);
+    for (int k = 0; k < 3; ++k) {
+        double z = down ? 30 - at[k].z() : at[k].z();
+        double best = 1e9, d = 0;
+        for (auto [cz, cd] : c)
+            if (std::abs(cz - z) < best) {
+                best = std::abs(cz - z);
+                d = cd;
+            }
+        EXPECT_LT(best, 0.2) << k;
+        EXPECT_NEAR(d, radii[k], 0.02) << k;  // nearest sample of the contact line
+    }
+    api_delent(b);
+}
+
+TEST_F(Blends, LawCurvesThatAreNoGraphAreRefused) {
+    position graph[3] = {position(0, 1, 0), position(5, 2, 0), position(10, 1.5, 0)};
+    position loop[3] = {position(0, 1, 0), position(10, 2, 0), position(5, 1.5, 0)};
+    bs3_curve g = bs3_curve_interp(3, graph, unit_vector(1, 0, 0), unit_vector(1, 0, 0), 1e-6, nullptr);
+    bs3_curve n = bs3_curve_interp(3, loop, unit_vector(1, 0, 0), unit_vector(-1, 0, 0), 1e-6, nullptr);
+    ASSERT_TRUE(g && n);
+    bs2_curve law = rad_fcn_from_bs3_curve(g);
+    ASSERT_TRUE(law);
+    par_pos start = bs2_curve_position(bs2_curve_range(law).start_pt(), law);
+    EXPECT_NEAR(start.u, 0, 1e-9);
+    EXPECT_NEAR(start.v, 1, 1e-9);
+    EXPECT_EQ(rad_fcn_from_bs3_curve(n), nullptr);
+    EXPECT_EQ(rad_fcn_from_bs3_curve(nullptr), nullptr);
+    bs2_curve_delete(law);
+    bs3_curve_delete(g);
+    bs3_curve_delete(n);
+}
+
+// A corner's three edges rounded at three radii, through one or two staging sheets.
+TEST_F(Blends, VertexBlendsThroughSheets) {
+    struct Case {
+        double r[3];
+        bool two_sheets;
+        int second_error;  // the second sheet's fix
+    } cases[] = {{{1.5, 1.5, 1.5}, false, 0}, {{1, 2, 3}, false, 0}, {{1, 1, 1}, true, 0}, {{1, 2, 2}, true, 0},
+                 {{1, 2, 1.5}, true, KIT_BLEND_MIXED_CHAIN}};
+    for (const Case& c : cases) {
+        BODY* b = box(10, 20, 30);
+        number_faces(b);
+        EDGE* e[3] = {edge_between(b, {0, 0, 0}, {10, 0, 0}), edge_between(b, {0, 0, 0}, {0, 20, 0}),
+                      edge_between(b, {0, 0, 0}, {0, 0, 30})};
+        VERTEX* v = e[0]->start()->geometry()->coords().x() < 1e-9 ? e[0]->start() : e[0]->end();
+        for (int k = 0; k < 3; ++k) {
+            ENTITY_LIST one = list_of({e[k]});
+            ASSERT_TRUE(done(api_set_const_rounds(one, c.r[k])));
+        }
+        ENTITY_LIST l1 = list_of({e[0]}), l2;
+        if (c.two_sheets) l2 = list_of({e[1], e[2]});
+        else {
+            ASSERT_TRUE(done(api_set_vblend_auto(v, 1.0, 2, 0)));
+            l1.add(e[1]);
+            l1.add(e[2]);
+            l1.add(v);
+        }
+        ENTITY *s1 = nullptr, *s2 = nullptr, *w1 = nullptr, *w2 = nullptr;
+        ASSERT_TRUE(done(api_make_blend_sheet(l1, s1)));
+        if (c.two_sheets) {
+            ASSERT_TRUE(done(api_make_blend_sheet(l2, s2)));
+        }
+        ASSERT_TRUE(done(api_make_blend_wire(s1, b, w1)));
+        ASSERT_TRUE(done(api_complete_blends(w1, s1, b)));
+        if (c.two_sheets) {
+            ASSERT_TRUE(done(api_make_blend_wire(s2, b, w2)));
+            if (c.second_error) {
+                // Refused: the first sheet's result and the second's marks stay.
+                State before = state_of(b);
+                EXPECT_EQ(api_complete_blends(w2, s2, b).error_number(), c.second_error);
+                EXPECT_TRUE(state_of(b) == before);
+                EXPECT_EQ(pending(b), 2);
+                api_delent(b);
+                continue;
+            }
+            ASSERT_TRUE(done(api_complete_blends(w2, s2, b)));
+        }
+        EXPECT_TRUE(valid(b));
+        EXPECT_EQ(pending(b), 0);
+        if (!c.two_sheets && c.r[0] == c.r[1]) {
+            double r = c.r[0], removed = r * r * r * (1 - M_PI / 6);
+            for (double len : {10.0, 20.0, 30.0}) removed += (1 - M_PI / 4) * r * r * (len - r);
+            EXPECT_NEAR((6000 - volume_of(b)) / removed, 1, 1e-9);
+        }
+        // Each far end face shows its edge's radius: the round's section there is a quarter arc.
+        GProp_GProps p;
+        BRepGProp::VolumeProperties(kit::shape_of(b), p);
+        double removed = 6000 - p.Mass();
+        EXPECT_GT(removed, 0);
+        for (int k = 0; k < 3; ++k) {
+            double far[3] = {10, 20, 30};
+            gp_Pnt probe(k == 0 ? far[0] : 0, k == 1 ? far[1] : 0, k == 2 ? far[2] : 0);
+            // On the end face through probe, the arc's points lie r from the edge's line.
+            double best = 1e9;
+            Gathered g = gather(b);
+            for (int i = 0; i < g.edges.count(); ++i) {
+                BRepAdaptor_Curve a(TopoDS::Edge(kit::shape_of(g.edges[i])));
+                if (a.GetType() != GeomAbs_Circle) continue;
+                if (a.Circle().Location().Coord(k + 1) - probe.Coord(k + 1) != 0) continue;
+                best = std::min(best, std::abs(a.Circle().Radius() - c.r[k]));
+            }
+            EXPECT_LT(best, 1e-9) << k;
+        }
+        api_delent(b);
+    }
+}
+
+TEST_F(Blends, EntityPairsRoundTheirEdgeOfTheConvexityAsked) {
+    BODY* b = box(10, 20, 30);
+    EDGE* e = edge_between(b, {0, 0, 0}, {0, 0, 30});
+    ENTITY_LIST faces;
+    ASSERT_TRUE(done(api_get_faces(e, faces)));
+    ASSERT_EQ(faces.count(), 2);
+    State before = state_of(b);
+    struct Refused {
+        int convexity;
+        double radius;
+    } refused[] = {{2, 1}, {0, 1}, {1, 0}};
+    for (const Refused& r : refused) {
+        EXPECT_EQ(api_set_ee_cr_blend(b, faces[0], faces[1], r.convexity, position(0, 0, 5), r.radius).error_number(),
+                  KIT_BLEND_NO_PAIR);
+        EXPECT_TRUE(state_of(b) == before);
+    }
+    Gathered g = gather(b);
+    ENTITY* apart = nullptr;  // a face that does not touch the edge
+    for (int i = 0; i < g.faces.count(); ++i)
+        if (faces.lookup(g.faces[i]) < 0) {
+            ENTITY_LIST edges;
+            api_get_edges(g.faces[i], edges);
+            if (edges.lookup(e) < 0 && !apart) {
+                TopTools_IndexedMapOfShape m1, m2;
+                TopExp::MapShapes(kit::shape_of(g.faces[i]), TopAbs_EDGE, m1);
+                TopExp::MapShapes(kit::shape_of(faces[0]), TopAbs_EDGE, m2);
+                bool touch = false;
+                for (int k = 1; k <= m1.Extent(); ++k) touch = touch || m2.Contains(m1(k));
+                if (!touch) apart = g.faces[i];
+            }
+        }
+    ASSERT_TRUE(apart);
+    EXPECT_EQ(api_set_ee_cr_blend(b, faces[0], apart, 1, position(0, 0, 5), 1).error_number(), KIT_BLEND_NO_PAIR);
+    ASSERT_TRUE(done(api_set_ee_cr_blend(b, faces[0], faces[1], 1, position(0, 0, 5), 2)));
+    EXPECT_TRUE(kit_has_pending_blend(e));
+    ENTITY_LIST whole = list_of({b});
+    ASSERT_TRUE(done(api_fix_blends(whole)));
+    EXPECT_NEAR(6000 - volume_of(b), (1 - M_PI / 4) * 4 * 30, 1e-7);
+    api_delent(b);
+}
+
+TEST_F(Blends, InstructionsAreRecordedSavedAndChangeNoShape) {
+    BODY* b = box(10, 20, 30);
+    EDGE* e = edge_between(b, {0, 0, 0}, {10, 0, 0});
+    EXPECT_EQ(api_set_inst_blend(b, e, 0).error_number(), KIT_BAD_ARGUMENT);
+    EXPECT_EQ(api_set_inst_blend(b, b, 1).error_number(), KIT_BAD_ARGUMENT);
+    ASSERT_TRUE(done(api_set_inst_blend(b, e, 3)));
+    EXPECT_EQ(kit_blend_instruction(e), 3);
+    EXPECT_FALSE(kit_has_pending_blend(e));
+    ENTITY_LIST whole = list_of({b});
+    EXPECT_EQ(api_fix_blends(whole).error_number(), KIT_NO_PENDING_BLEND);
+    // Saved and read back, and kept through a round of another edge.
+    FILE* f = std::tmpfile();
+    ASSERT_TRUE(done(api_save_entity_list(f, 1, whole)));
+    std::rewind(f);
+    ENTITY_LIST back;
+    ASSERT_TRUE(done(api_restore_entity_list(f, 1, back)));
+    std::fclose(f);
+    auto* read = static_cast<BODY*>(back[0]);
+    EDGE* again = edge_between(read, {0, 0, 0}, {10, 0, 0});
+    EXPECT_EQ(kit_blend_instruction(again), 3);
+    ENTITY_LIST other = list_of({edge_between(read, {10, 20, 0}, {10, 20, 30})});
+    ASSERT_TRUE(done(api_set_const_rounds(other, 1)));
+    ASSERT_TRUE(done(api_fix_blends(other)));
+    EXPECT_EQ(kit_blend_instruction(edge_between(read, {0, 0, 0}, {10, 0, 0})), 3);
+    EXPECT_NEAR(volume_of(b), 6000, 1e-9);
+    api_delent(b);
+    api_delent(read);
+}
+
+}  // namespace
