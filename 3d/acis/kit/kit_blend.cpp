@@ -661,8 +661,15 @@ std::vector<std::pair<double, double>> sample_law(const Handle(Geom2d_Curve)& c)
     return out;
 }
 
-bs2_curve make_bs2(const Handle(Geom2d_BSplineCurve)& c) {
-    auto* d = new bs2_curve_def{c, 0};
+// The law curve through the points; null, the error recorded, when none passes.
+bs2_curve interpolated(const Handle(TColgp_HArray1OfPnt2d)& points, const char* where) {
+    Geom2dAPI_Interpolate interpolate(points, Standard_False, 1e-9);
+    interpolate.Perform();
+    if (!interpolate.IsDone()) {
+        kit::fail(KIT_BLEND_BAD_LAW, where);
+        return nullptr;
+    }
+    auto* d = new bs2_curve_def{interpolate.Curve(), 0};
     kit::count_curves(1);
     return d;
 }
@@ -713,13 +720,7 @@ bs2_curve rad_fcn_from_positions(bs3_curve sequence, int count, const position p
             }
             points->SetValue(i + 1, gp_Pnt2d(at[i].first, at[i].second));
         }
-        Geom2dAPI_Interpolate interpolate(points, Standard_False, 1e-9);
-        interpolate.Perform();
-        if (!interpolate.IsDone()) {
-            kit::fail(KIT_BLEND_BAD_LAW, "rad_fcn_from_positions");
-            return nullptr;
-        }
-        return make_bs2(interpolate.Curve());
+        return interpolated(points, "rad_fcn_from_positions");
     });
 }
 
@@ -746,13 +747,7 @@ bs2_curve rad_fcn_from_bs3_curve(bs3_curve drawn) {
             const gp_Pnt& q = sign > 0 ? p[k] : p[law_samples - 1 - k];
             points->SetValue(k + 1, gp_Pnt2d((q.X() - std::min(x0, x1)) / std::abs(x1 - x0), q.Y()));
         }
-        Geom2dAPI_Interpolate interpolate(points, Standard_False, 1e-9);
-        interpolate.Perform();
-        if (!interpolate.IsDone()) {
-            kit::fail(KIT_BLEND_BAD_LAW, "rad_fcn_from_bs3_curve");
-            return nullptr;
-        }
-        return make_bs2(interpolate.Curve());
+        return interpolated(points, "rad_fcn_from_bs3_curve");
     });
 }
 
