@@ -368,7 +368,7 @@ outcome set_linear(const char* name, ENTITY_LIST& list, double r0, double r1, ED
     std::vector<EDGE*> edges;
     BODY* body = nullptr;
     if (int e = kit::frame_error()) return outcome(e);
-    if (!edges_of(list, edges, body)) return kit::fail(KIT_BAD_ARGUMENT, name);
+    if (!edges_of(list, edges, body) || (first && list.lookup(first) < 0)) return kit::fail(KIT_BAD_ARGUMENT, name);
     if (!first) first = edges.front();
     gp_Pnt start = sequence_start(edges, first);
     return set_marks(name, list, [&](BLEND_MARK& m) {
@@ -411,7 +411,7 @@ outcome api_set_abh_blends(ENTITY_LIST& edges, var_radius* radius, var_radius* s
         if (int e = kit::frame_error()) return outcome(e);
         std::vector<EDGE*> list;
         BODY* body = nullptr;
-        if (!edges_of(edges, list, body)) return kit::fail(KIT_BAD_ARGUMENT, name);
+        if (!edges_of(edges, list, body) || (first && edges.lookup(first) < 0)) return kit::fail(KIT_BAD_ARGUMENT, name);
         gp_Pnt start = sequence_start(list, first ? first : list.front());
         return set_marks(name, edges, [&](BLEND_MARK& m) {
             m.kind = Blend::law;

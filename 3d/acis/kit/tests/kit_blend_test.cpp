@@ -234,6 +234,24 @@ TEST_F(Blends, LinearRadiusLiesAtItsLawAlongTheEdge) {
         double worst = 0;
         for (auto [z, d] : c) worst = std::max(worst, std::abs(d - law(z)));
         EXPECT_LT(worst, 1e-3) << exchanged;
+        // The end faces carry arcs of the end radii: quarter circles about (R, R).
+        int ends = 0;
+        Gathered g = gather(b);
+        for (int i = 0; i < g.faces.count(); ++i) {
+            if (number_of(g.faces[i])) continue;
+            for (TopExp_Explorer x(kit::shape_of(g.faces[i]), TopAbs_EDGE); x.More(); x.Next()) {
+                BRepAdaptor_Curve a(TopoDS::Edge(x.Current()));
+                gp_Pnt m = a.Value(0.5 * (a.FirstParameter() + a.LastParameter()));
+                if (std::abs(m.Z()) > 1e-7 && std::abs(m.Z() - 30) > 1e-7) continue;
+                ++ends;
+                double r = law(m.Z());
+                for (int k = 0; k <= 20; ++k) {
+                    gp_Pnt p = a.Value(a.FirstParameter() + k * (a.LastParameter() - a.FirstParameter()) / 20);
+                    EXPECT_NEAR(std::hypot(p.X() - r, p.Y() - r), r, 1e-3) << m.Z();
+                }
+            }
+        }
+        EXPECT_EQ(ends, 2);
         api_delent(b);
     }
 }
@@ -426,6 +444,10 @@ TEST_F(Blends, WrongCallsAreRefused) {
     EXPECT_EQ(api_fix_blends(body).error_number(), KIT_NO_PENDING_BLEND);
     EXPECT_EQ(api_blend_graph(b, l).error_number(), KIT_BAD_ARGUMENT);
     EXPECT_EQ(api_smooth_edge_seq(nullptr, l).error_number(), KIT_BAD_ARGUMENT);
+    // The sequence's first edge must be one of its edges.
+    EDGE* other = edge_between(b, {0, 10, 0}, {10, 10, 0});
+    EXPECT_EQ(api_set_var_blends(l, 1, 2, 0, 0, nullptr, other, nullptr).error_number(), KIT_BAD_ARGUMENT);
+    EXPECT_FALSE(kit_has_pending_blend(e));
     // A round too large for the box fails in the kernel: the body and its marks stay.
     ASSERT_TRUE(done(api_set_const_rounds(l, 20)));
     State before = state_of(b);
