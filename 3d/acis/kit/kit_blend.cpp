@@ -878,10 +878,10 @@ outcome api_complete_blends(ENTITY* wire, ENTITY* sheet, BODY* body) {
     });
 }
 
-outcome api_set_ee_cr_blend(BODY* body, ENTITY* first, ENTITY* second, int convexity, const position& help,
-                            double radius) {
+namespace {
+outcome pair_round(BODY* body, ENTITY* first, ENTITY* second, int convexity, const position& help, double radius) {
     const char* name = "api_set_ee_cr_blend";
-    return kit::guarded(name, [&]() -> outcome {
+    {
         if (!of_body(first, body, kit::Kind::face) || !of_body(second, body, kit::Kind::face) || first == second ||
             (convexity != 1 && convexity != 2) || !(radius > 0))
             return kit::fail(KIT_BLEND_NO_PAIR, name);
@@ -911,6 +911,23 @@ outcome api_set_ee_cr_blend(BODY* body, ENTITY* first, ENTITY* second, int conve
         ENTITY_LIST l;
         l.add(best);
         return api_set_const_rounds(l, radius);
+    }
+}
+}  // namespace
+
+outcome api_set_ee_cr_blend(BODY* body, ENTITY* first, ENTITY* second, int convexity, const position& help,
+                            double radius) {
+    return kit::guarded("api_set_ee_cr_blend", [&]() -> outcome {
+        // A frame of its own: a query failing on the way stops the call.
+        api_bb_begin();
+        outcome made(0);
+        try {
+            made = pair_round(body, first, second, convexity, help, radius);
+        } catch (...) {
+            api_bb_end(outcome(KIT_KERNEL_FAILURE));
+            throw;
+        }
+        return api_bb_end(made);
     });
 }
 

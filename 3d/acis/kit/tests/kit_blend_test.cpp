@@ -729,3 +729,59 @@ TEST_F(Blends, InstructionsAreRecordedSavedAndChangeNoShape) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every fault point of the sheet staging and of an entity-pair round: the body, its marks and
+// the counts as they were, the staging left to the body.
+TEST_F(Blends, TheFaultSweepOverSheetsAndPairs) {
+    for (int path = 0; path < 2; ++path)
+        for (long n = 1; n < 300; ++n) {
+            kit_counts counts = kit_live_counts();
+            BODY* b = box(10, 20, 30);
+            number_faces(b);
+            EDGE* e = edge_between(b, {0, 0, 0}, {0, 0, 30});
+            ENTITY_LIST l = list_of({e}), faces;
+            ASSERT_TRUE(done(api_get_faces(e, faces)));
+            if (path == 0) {
+                ASSERT_TRUE(done(api_set_const_rounds(l, 2)));
+            }
+            State before = state_of(b);
+            kit_test_fail_at(n);
+            outcome o(0);
+            if (path == 0) {
+                ENTITY *sheet = nullptr, *wire = nullptr;
+                o = api_make_blend_sheet(l, sheet);
+                if (o.ok()) o = api_make_blend_wire(sheet, b, wire);
+                if (o.ok()) o = api_complete_blends(wire, sheet, b);
+            } else {
+                o = api_set_ee_cr_blend(b, faces[0], faces[1], 1, position(0, 0, 5), 2);
+                ENTITY_LIST whole = list_of({b});
+                if (o.ok()) o = api_fix_blends(whole);
+            }
+            bool fired = kit_test_fault_fired();
+            kit_test_fail_at(0);
+            if (!fired) {
+                ASSERT_TRUE(done(o));
+                EXPECT_NEAR(6000 - volume_of(b), (1 - M_PI / 4) * 4 * 30, 1e-7);
+                EXPECT_EQ(pending(b), 0);
+                api_delent(b);
+                break;
+            }
+            EXPECT_EQ(o.error_number(), KIT_INJECTED_FAULT) << path << " " << n;
+            State after = state_of(b);
+            // The pair's round may stand set when the fault came in the fix.
+            if (path == 1 && after.pending == 1) {
+                ASSERT_TRUE(done(api_delete_blends(l)));
+                after = state_of(b);
+            }
+            EXPECT_TRUE(after.print == before.print && after.marks == before.marks && after.volume == before.volume &&
+                        after.pending == before.pending)
+                << path << " " << n;
+            // Staging made by the steps that passed goes with the body.
+            api_delent(b);
+            EXPECT_TRUE(kit_live_counts() == counts) << path << " " << n;
+        }
+}
+
+}  // namespace
