@@ -4,6 +4,7 @@
 #include "kit_api.h"
 #include "kit_curves.h"
 #include "kit_attrib.h"
+#include "kit_blend.h"
 #include "kit_boolean.h"
 #include "kit_entity.h"
 #include "kit_facet.h"

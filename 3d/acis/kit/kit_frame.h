@@ -38,6 +38,15 @@ enum kit_error : int {
     KIT_EMPTY_BODY = 1014,       // the body has nothing to measure
     KIT_BAD_TRANSFORM = 1015,    // a singular transform, or one a body cannot keep pending
     KIT_NO_FACETS = 1060,        // the face has no mesh kept
+    KIT_BLEND_PARTIAL_CHAIN = 1070,  // one edge of a longer tangent chain rounded alone
+    KIT_BLEND_ELLIPSE = 1071,        // an elliptical cross-section
+    KIT_BLEND_TWO_SIDED = 1072,      // different radii on the two sides
+    KIT_BLEND_FAILED = 1073,         // the kernel could not make the blends
+    KIT_NO_PENDING_BLEND = 1074,     // nothing to fix
+    KIT_BLEND_BAD_EDGE = 1075,       // an edge without two faces, or of another body
+    KIT_BLEND_NO_PAIR = 1076,        // the two entities meet at no edge of that convexity
+    KIT_BLEND_MIXED_CHAIN = 1078,    // one tangent chain given different blends
+    KIT_BLEND_BAD_LAW = 1077,        // a law curve that is not a graph of radius over position
     KIT_FOREIGN_FILE = 1040,     // the file is not a solid file of the kit
     KIT_BAD_FILE = 1041,         // a damaged or inconsistent solid file
     KIT_WRITE_FAILED = 1042,     // the solid file could not be written

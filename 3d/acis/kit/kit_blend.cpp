@@ -1,0 +1,956 @@
+// Blends set on edges as pending marks and fixed by the kernel.
+//
+// Decisions kept here:
+// - A pending blend is an attribute of the edge (BLEND_MARK): it follows splits, is copied
+//   and saved with the body. A law is kept as radii at fractions of its sequence's length,
+//   measured from the sequence's start point.
+// - Fixing makes the rounds in one fillet, then the chamfers in one chamfer on its result;
+//   the result must pass the kernel's check. Only then the body takes it, attributes carried,
+//   and the fixed marks go. A failure leaves the body and every mark as they were.
+// - The kernel rounds whole tangent chains: a round that covers part of a chain is refused.
+#include "internal/kit_attrib.h"
+#include "internal/kit_spline.h"
+#include "kit_query.h"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepFilletAPI_MakeChamfer.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepTools_History.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <Geom2dAPI_Interpolate.hxx>
+#include <Geom2dAdaptor_Curve.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#include <GeomConvert.hxx>
+#include <TColgp_HArray1OfPnt2d.hxx>
+#include <GeomConvert_CompCurveToBSplineCurve.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <TColgp_Array1OfPnt2d.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+namespace {
+
+int BLEND_MARK_TYPE = -1;
+restore_def* BLEND_MARK_subclasses = nullptr;
+constexpr int BLEND_MARK_LEVEL = 2;
+
+enum class Blend : int { round = 1, chamfer = 2, law = 3, fixed_width = 4, vertex = 5, instruction = 6 };
+
+// A pending blend on an edge.
+class BLEND_MARK : public ATTRIB {
+  public:
+    explicit BLEND_MARK(ENTITY* owner = nullptr) : ATTRIB(owner) {}
+    const char* type_name() const override { return "pending_blend"; }
+    int identity(int level) const override {
+        if (level == 0 || level == BLEND_MARK_LEVEL) return BLEND_MARK_TYPE;
+        if (level < 0) return ATTRIB::identity(level + 1);
+        return level > BLEND_MARK_LEVEL ? -1 : ATTRIB::identity(level);
+    }
+    ATTRIB* make_copy() const override {
+        auto* c = new BLEND_MARK();
+        c->take(*this);
+        return c;
+    }
+    void split_owner(ENTITY* piece) override { static_cast<BLEND_MARK*>(make_copy())->move(piece); }
+    void merge_owner(ENTITY*, logical) override {}
+    void save(ENTITY_LIST& list) const override {
+        save_begin();
+        write_id_level("pending_blend", BLEND_MARK_LEVEL);
+        ATTRIB::save_common(list);
+        write_int(static_cast<int>(kind));
+        write_real(a);
+        write_real(b);
+        for (int k = 0; k < 3; ++k) write_real(start[k]);
+        write_int(static_cast<int>(law.size()));
+        for (const auto& [t, r] : law) {
+            write_real(t);
+            write_real(r);
+        }
+        write_int(sheet);
+        write_int(transition);
+        save_end(list);
+    }
+    void restore() {
+        ATTRIB::restore_common();
+        kind = static_cast<Blend>(read_int());
+        a = read_real();
+        b = read_real();
+        for (double& c : start) c = read_real();
+        int n = read_int();
+        for (int k = 0; k < n && k < 100000; ++k) {
+            double t = read_real();
+            law.emplace_back(t, read_real());
+        }
+        sheet = read_int();
+        transition = read_int();
+    }
+    void take(const BLEND_MARK& o) {
+        kind = o.kind;
+        a = o.a;
+        b = o.b;
+        for (int k = 0; k < 3; ++k) start[k] = o.start[k];
+        law = o.law;
+        fixing = o.fixing;
+        sheet = o.sheet;
+        transition = o.transition;
+    }
+
+    Blend kind = Blend::round;
+    double a = 0, b = 0;          // radius or width; chamfer distances
+    double start[3] = {0, 0, 0};  // where the law's sequence starts
+    std::vector<std::pair<double, double>> law;  // (fraction of the sequence, radius)
+    bool fixing = false;          // taken by the fix in progress
+    int sheet = 0;                // the staging sheet that gathered it, 0 for none
+    int transition = 0;           // an instruction's transition
+
+  protected:
+    ~BLEND_MARK() override { check_destroy(); }
+};
+
+ATTRIB* restore_blend() {
+    auto* a = new BLEND_MARK();
+    a->restore();
+    return a;
+}
+restore_def blend_def(ATTRIB_subclasses, "pending_blend", &BLEND_MARK_TYPE, restore_blend, BLEND_MARK_subclasses);
+
+// The entity's pending blend that makes a shape (instructions and vertex marks are not one).
+BLEND_MARK* mark_of(const ENTITY* e, bool making = true) {
+    for (ATTRIB* a = find_attrib(e, BLEND_MARK_TYPE); a; a = find_next_attrib(a, BLEND_MARK_TYPE)) {
+        auto* m = static_cast<BLEND_MARK*>(a);
+        if ((m->kind != Blend::vertex && m->kind != Blend::instruction) == making) return m;
+    }
+    return nullptr;
+}
+
+const TopoDS_Edge& edge_shape(const ENTITY* e) { return TopoDS::Edge(kit::shape_of(e)); }
+
+// The live edges of the list, all of one body; false when an entry is not one.
+bool edges_of(ENTITY_LIST& list, std::vector<EDGE*>& out, BODY*& body) {
+    body = nullptr;
+    for (int i = 0; i < list.count(); ++i) {
+        ENTITY* e = list[i];
+        const kit_node* n = kit::live(e, "blend");
+        if (!n || n->kind != kit::Kind::edge || !n->body) return false;
+        if (body && n->body != body) return false;
+        body = n->body;
+        out.push_back(static_cast<EDGE*>(e));
+    }
+    return !out.empty();
+}
+
+// Tangent at an end of an edge, running the edge's way.
+gp_Vec end_tangent(const TopoDS_Edge& e, bool at_end) {
+    BRepAdaptor_Curve c(e);
+    double t = at_end == (e.Orientation() != TopAbs_REVERSED) ? c.LastParameter() : c.FirstParameter();
+    gp_Pnt p;
+    gp_Vec d;
+    c.D1(t, p, d);
+    if (e.Orientation() == TopAbs_REVERSED) d.Reverse();
+    return d;
+}
+
+// One step of the chain: the edge leaving the vertex tangent to the incoming direction.
+struct Step {
+    TopoDS_Edge edge;
+    bool forward;  // runs from the vertex along its own way
+};
+
+bool next_step(const TopTools_IndexedDataMapOfShapeListOfShape& vertex_edges, const TopoDS_Edge& from,
+               const TopoDS_Vertex& at, const gp_Vec& incoming, Step& step) {
+    int found = 0;
+    for (const TopoDS_Shape& s : vertex_edges.FindFromKey(at)) {
+        const TopoDS_Edge& e = TopoDS::Edge(s);
+        if (e.IsSame(from) || BRep_Tool::Degenerated(e)) continue;
+        TopoDS_Edge f = TopoDS::Edge(e.Oriented(TopAbs_FORWARD));
+        bool forward = TopExp::FirstVertex(f).IsSame(at);
+        if (!forward && !TopExp::LastVertex(f).IsSame(at)) continue;
+        gp_Vec d = end_tangent(f, !forward);
+        if (!forward) d.Reverse();
+        if (d.Magnitude() < 1e-12 || incoming.Magnitude() < 1e-12) continue;
+        if (d.Normalized().Dot(incoming.Normalized()) > 1 - 1e-9) {
+            if (found++ == 0) step = Step{f, forward};
+        }
+    }
+    return found == 1;
+}
+
+// The chain through the edge, in order, with each edge's way along the chain.
+std::vector<Step> chain_of(const TopoDS_Shape& body, const TopoDS_Edge& edge) {
+    TopTools_IndexedDataMapOfShapeListOfShape vertex_edges;
+    TopExp::MapShapesAndUniqueAncestors(body, TopAbs_VERTEX, TopAbs_EDGE, vertex_edges);
+    TopoDS_Edge e0 = TopoDS::Edge(edge.Oriented(TopAbs_FORWARD));
+    auto walk = [&](Step s, bool& closed) {
+        std::vector<Step> out;
+        closed = false;
+        for (int guard = 0; guard < 100000; ++guard) {
+            TopoDS_Vertex v = s.forward ? TopExp::LastVertex(s.edge) : TopExp::FirstVertex(s.edge);
+            gp_Vec in = end_tangent(s.edge, s.forward);
+            if (!s.forward) in.Reverse();
+            Step n;
+            if (!next_step(vertex_edges, s.edge, v, in, n)) break;
+            if (n.edge.IsSame(e0)) {
+                closed = true;
+                break;
+            }
+            out.push_back(n);
+            s = n;
+        }
+        return out;
+    };
+    bool closed = false;
+    std::vector<Step> ahead = walk(Step{e0, true}, closed);
+    std::vector<Step> chain;
+    if (!closed) {
+        bool dummy = false;
+        std::vector<Step> behind = walk(Step{e0, false}, dummy);
+        for (auto it = behind.rbegin(); it != behind.rend(); ++it) chain.push_back(Step{it->edge, !it->forward});
+    }
+    chain.push_back(Step{e0, true});
+    chain.insert(chain.end(), ahead.begin(), ahead.end());
+    return chain;
+}
+
+// Where the sequence starts: the end of first not shared with the rest of the list.
+gp_Pnt sequence_start(const std::vector<EDGE*>& edges, EDGE* first) {
+    const TopoDS_Edge& f = edge_shape(first);
+    TopoDS_Vertex v0 = TopExp::FirstVertex(f), v1 = TopExp::LastVertex(f);
+    for (EDGE* e : edges) {
+        if (e == first) continue;
+        const TopoDS_Edge& o = edge_shape(e);
+        if (TopExp::FirstVertex(o).IsSame(v0) || TopExp::LastVertex(o).IsSame(v0)) return BRep_Tool::Pnt(v1);
+    }
+    return BRep_Tool::Pnt(v0);
+}
+
+// Puts a mark on each edge; the old marks go only when every new one is made.
+outcome set_marks(const char* name, ENTITY_LIST& list, const std::function<void(BLEND_MARK&)>& fill) {
+    return kit::guarded(name, [&]() -> outcome {
+        std::vector<EDGE*> edges;
+        BODY* body = nullptr;
+        if (!edges_of(list, edges, body)) return kit::fail(KIT_BAD_ARGUMENT, name);
+        for (EDGE* e : edges) kit::attrib_list(e, true);
+        if (kit::fault_point("kit.blend.set")) return outcome(KIT_INJECTED_FAULT);
+        for (EDGE* e : edges) {
+            if (BLEND_MARK* old = mark_of(e)) old->lose();
+            fill(*new BLEND_MARK(e));
+        }
+        return outcome(0);
+    });
+}
+
+void set_start(BLEND_MARK& m, const gp_Pnt& p) {
+    m.start[0] = p.X();
+    m.start[1] = p.Y();
+    m.start[2] = p.Z();
+}
+
+// The radius of a law at a fraction of its sequence.
+double law_at(const BLEND_MARK& m, double t) {
+    const auto& l = m.law;
+    if (l.empty()) return m.a;
+    if (t <= l.front().first) return l.front().second;
+    for (std::size_t k = 1; k < l.size(); ++k)
+        if (t <= l[k].first) {
+            double u = (t - l[k - 1].first) / std::max(l[k].first - l[k - 1].first, 1e-300);
+            return l[k - 1].second + u * (l[k].second - l[k - 1].second);
+        }
+    return l.back().second;
+}
+
+// Rolling radius of a chord width at the edge's middle: w / (2 sin(phi/2)).
+double fixed_width_radius(const TopoDS_Shape& body, const TopoDS_Edge& e, double w) {
+    TopTools_IndexedDataMapOfShapeListOfShape edge_faces;
+    TopExp::MapShapesAndUniqueAncestors(body, TopAbs_EDGE, TopAbs_FACE, edge_faces);
+    const TopTools_ListOfShape& faces = edge_faces.FindFromKey(e);
+    if (faces.Extent() != 2) return -1;
+    BRepAdaptor_Curve c(e);
+    double t = 0.5 * (c.FirstParameter() + c.LastParameter());
+    gp_Vec n[2];
+    int k = 0;
+    for (const TopoDS_Shape& f : faces) {
+        const TopoDS_Face& face = TopoDS::Face(f);
+        double a, b;
+        Handle(Geom2d_Curve) pc = BRep_Tool::CurveOnSurface(e, face, a, b);
+        gp_Pnt2d uv = pc->Value(t);
+        Handle(Geom_Surface) s = BRep_Tool::Surface(face);
+        gp_Pnt p;
+        gp_Vec du, dv;
+        s->D1(uv.X(), uv.Y(), p, du, dv);
+        n[k] = du.Crossed(dv);
+        if (face.Orientation() == TopAbs_REVERSED) n[k].Reverse();
+        ++k;
+    }
+    double phi = n[0].Angle(n[1]);
+    return w / (2 * std::sin(phi / 2));
+}
+
+// The marked edges the fix takes: every marked edge of the body, or the listed ones.
+std::vector<EDGE*> marked_edges(ENTITY_LIST& list, BODY*& body) {
+    std::vector<EDGE*> out;
+    body = nullptr;
+    if (list.count() == 1 && kit_access::node(list[0]) && kit_access::node(list[0])->kind == kit::Kind::body) {
+        body = static_cast<BODY*>(list[0]);
+        TopTools_IndexedMapOfShape edges;
+        TopExp::MapShapes(kit::data(body).shape, TopAbs_EDGE, edges);
+        for (int i = 1; i <= edges.Extent(); ++i) {
+            ENTITY* e = kit::entity_of(body, kit::Kind::edge, edges(i).Oriented(TopAbs_FORWARD));
+            if (mark_of(e)) out.push_back(static_cast<EDGE*>(e));
+        }
+        return out;
+    }
+    std::vector<EDGE*> all;
+    if (!edges_of(list, all, body)) {
+        body = nullptr;
+        return out;
+    }
+    for (EDGE* e : all)
+        if (mark_of(e)) out.push_back(e);
+    return out;
+}
+
+// The entity's shape in the result: itself, else its first image.
+TopoDS_Shape image_in(const TopoDS_Shape& s, const TopTools_IndexedMapOfShape& result, BRepBuilderAPI_MakeShape* algo) {
+    if (result.Contains(s)) return s;
+    if (algo)
+        for (const TopoDS_Shape& i : algo->Modified(s))
+            if (result.Contains(i)) return i;
+    return TopoDS_Shape();
+}
+
+}  // namespace
+
+var_radius* var_rad_fixed_width(double width) { return new var_radius(var_radius::kind::fixed_width, width, width); }
+var_radius* var_rad_rot_ellipse(double start_major, double, double, double, double, double, logical) {
+    return new var_radius(var_radius::kind::rot_ellipse, start_major, start_major);
+}
+var_radius* var_rad_two_ends(double start_radius, double end_radius) {
+    return new var_radius(var_radius::kind::two_ends, start_radius, end_radius);
+}
+
+logical kit_has_pending_blend(const EDGE* edge) { return kit_access::node(edge) && mark_of(edge) ? 1 : 0; }
+
+outcome api_set_const_rounds(ENTITY_LIST& edges, double radius, double, double, double, double, double, double,
+                             double) {
+    if (!(radius > 0)) return kit::fail(KIT_BAD_ARGUMENT, "api_set_const_rounds");
+    return set_marks("api_set_const_rounds", edges, [&](BLEND_MARK& m) {
+        m.kind = Blend::round;
+        m.a = m.b = radius;
+    });
+}
+
+outcome api_set_const_chamfers(ENTITY_LIST& edges, double first, double second, double, double, double, double,
+                               double, double) {
+    if (!(first > 0) || !(second >= 0)) return kit::fail(KIT_BAD_ARGUMENT, "api_set_const_chamfers");
+    if (second == 0) second = first;
+    return set_marks("api_set_const_chamfers", edges, [&](BLEND_MARK& m) {
+        m.kind = Blend::chamfer;
+        m.a = first;
+        m.b = second;
+    });
+}
+
+namespace {
+outcome set_linear(const char* name, ENTITY_LIST& list, double r0, double r1, EDGE* first) {
+    if (!(r0 > 0) || !(r1 > 0)) return kit::fail(KIT_BAD_ARGUMENT, name);
+    std::vector<EDGE*> edges;
+    BODY* body = nullptr;
+    if (int e = kit::frame_error()) return outcome(e);
+    if (!edges_of(list, edges, body) || (first && list.lookup(first) < 0)) return kit::fail(KIT_BAD_ARGUMENT, name);
+    if (!first) first = edges.front();
+    gp_Pnt start = sequence_start(edges, first);
+    return set_marks(name, list, [&](BLEND_MARK& m) {
+        m.kind = Blend::law;
+        m.a = r0;
+        m.b = r1;
+        set_start(m, start);
+        m.law = {{0.0, r0}, {1.0, r1}};
+    });
+}
+}  // namespace
+
+outcome api_set_var_blends(ENTITY_LIST& edges, double start_radius, double end_radius, double, double, bs3_curve,
+                           EDGE* first, EDGE*) {
+    return set_linear("api_set_var_blends", edges, start_radius, end_radius, first);
+}
+
+outcome api_set_abh_blends(ENTITY_LIST& edges, var_radius* radius, var_radius* second, void*, bs3_curve,
+                           EDGE* first, EDGE*) {
+    const char* name = "api_set_abh_blends";
+    if (!radius) return kit::fail(KIT_BAD_ARGUMENT, name);
+    switch (radius->law()) {
+    case var_radius::kind::rot_ellipse: return kit::fail(KIT_BLEND_ELLIPSE, name);
+    case var_radius::kind::two_ends:
+        if (second && (second->law() != var_radius::kind::two_ends || second->first() != radius->first() ||
+                       second->second() != radius->second()))
+            return kit::fail(KIT_BLEND_TWO_SIDED, name);
+        return set_linear(name, edges, radius->first(), radius->second(), first);
+    case var_radius::kind::fixed_width:
+        if (!(radius->first() > 0)) return kit::fail(KIT_BAD_ARGUMENT, name);
+        return set_marks(name, edges, [&](BLEND_MARK& m) {
+            m.kind = Blend::fixed_width;
+            m.a = m.b = radius->first();
+        });
+    case var_radius::kind::linear: return set_linear(name, edges, radius->first(), radius->second(), first);
+    case var_radius::kind::functional: {
+        if (radius->samples.size() < 2) return kit::fail(KIT_BLEND_BAD_LAW, name);
+        for (const auto& [t, r] : radius->samples)
+            if (!(r > 0)) return kit::fail(KIT_BLEND_BAD_LAW, name);
+        if (int e = kit::frame_error()) return outcome(e);
+        std::vector<EDGE*> list;
+        BODY* body = nullptr;
+        if (!edges_of(edges, list, body) || (first && edges.lookup(first) < 0)) return kit::fail(KIT_BAD_ARGUMENT, name);
+        gp_Pnt start = sequence_start(list, first ? first : list.front());
+        return set_marks(name, edges, [&](BLEND_MARK& m) {
+            m.kind = Blend::law;
+            m.a = radius->samples.front().second;
+            m.b = radius->samples.back().second;
+            set_start(m, start);
+            m.law = radius->samples;
+        });
+    }
+    }
+    return kit::fail(KIT_BAD_ARGUMENT, name);
+}
+
+outcome api_blend_graph(ENTITY* entity, ENTITY_LIST& list) {
+    return kit::guarded("api_blend_graph", [&]() -> outcome {
+        const kit_node* n = kit::live(entity, "api_blend_graph");
+        if (!n || n->kind != kit::Kind::edge || !n->body) return kit::fail(KIT_BAD_ARGUMENT, "api_blend_graph");
+        BODY* body = n->body;
+        TopTools_IndexedMapOfShape edges;
+        TopExp::MapShapes(kit::data(body).shape, TopAbs_EDGE, edges);
+        TopTools_IndexedDataMapOfShapeListOfShape vertex_edges;
+        TopExp::MapShapesAndUniqueAncestors(kit::data(body).shape, TopAbs_VERTEX, TopAbs_EDGE, vertex_edges);
+        // Flood through shared vertices over marked edges, then list in the body's order.
+        std::set<int> reached{edges.FindIndex(n->shape)};
+        std::vector<int> todo{edges.FindIndex(n->shape)};
+        while (!todo.empty()) {
+            int i = todo.back();
+            todo.pop_back();
+            for (TopExp_Explorer v(edges(i), TopAbs_VERTEX); v.More(); v.Next())
+                for (const TopoDS_Shape& o : vertex_edges.FindFromKey(v.Current())) {
+                    int j = edges.FindIndex(o);
+                    if (j <= 0 || reached.count(j)) continue;
+                    if (!mark_of(kit::entity_of(body, kit::Kind::edge, edges(j).Oriented(TopAbs_FORWARD)))) continue;
+                    reached.insert(j);
+                    todo.push_back(j);
+                }
+        }
+        for (int i : reached) {
+            ENTITY* e = kit::entity_of(body, kit::Kind::edge, edges(i).Oriented(TopAbs_FORWARD));
+            if (mark_of(e)) list.add(e);
+        }
+        return outcome(0);
+    });
+}
+
+outcome api_delete_blends(ENTITY_LIST& list) {
+    return kit::guarded("api_delete_blends", [&]() -> outcome {
+        BODY* body = nullptr;
+        std::vector<EDGE*> edges = marked_edges(list, body);
+        if (!body) return kit::fail(KIT_BAD_ARGUMENT, "api_delete_blends");
+        for (EDGE* e : edges)
+            while (BLEND_MARK* m = mark_of(e)) m->lose();
+        return outcome(0);
+    });
+}
+
+namespace {
+// Makes the pending blends of the edges on the body (see the top of the file).
+// A sheet's fix lets the kernel take in the unmarked edges that an earlier sheet's blend
+// made tangent to its own (the ends of a round closing on the next edges).
+outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges, bool sheet = false) {
+        if (edges.empty()) return kit::fail(KIT_NO_PENDING_BLEND, name);
+        const TopoDS_Compound& shape = kit::data(body).shape;
+        std::vector<EDGE*> rounds, chamfers;
+        for (EDGE* e : edges) (mark_of(e)->kind == Blend::chamfer ? chamfers : rounds).push_back(e);
+        std::set<const void*> round_set;
+        for (EDGE* e : rounds) round_set.insert(edge_shape(e).TShape().get());
+        TopTools_IndexedDataMapOfShapeListOfShape edge_faces;
+        TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_EDGE, TopAbs_FACE, edge_faces);
+        for (EDGE* e : edges)
+            if (edge_faces.FindFromKey(edge_shape(e)).Extent() != 2) return kit::fail(KIT_BLEND_BAD_EDGE, name);
+        for (EDGE* e : rounds)
+            for (const Step& s : chain_of(shape, edge_shape(e)))
+                if (!round_set.count(s.edge.TShape().get())) {
+                    bool unmarked = !mark_of(kit::entity_of(body, kit::Kind::edge, s.edge));
+                    if (!sheet || !unmarked) return kit::fail(KIT_BLEND_PARTIAL_CHAIN, name);
+                }
+
+        TopoDS_Shape result = shape;
+        std::unique_ptr<BRepFilletAPI_MakeFillet> fillet;
+        Handle(BRepTools_History) history = new BRepTools_History();
+        TopTools_ListOfShape args;
+        args.Append(shape);
+        if (!rounds.empty()) {
+            fillet = std::make_unique<BRepFilletAPI_MakeFillet>(shape);
+            std::vector<const BLEND_MARK*> heads;  // the first mark of each contour
+            for (EDGE* e : rounds) {
+                const TopoDS_Edge& te = edge_shape(e);
+                const BLEND_MARK& m = *mark_of(e);
+                if (int ic = fillet->Contour(te)) {
+                    // The kernel gives a chain one law: its edges must agree.
+                    const BLEND_MARK& head = *heads[ic - 1];
+                    if (head.kind != m.kind || head.a != m.a || head.b != m.b || head.law != m.law)
+                        return kit::fail(KIT_BLEND_MIXED_CHAIN, name);
+                    continue;
+                }
+                heads.push_back(&m);
+                if (m.kind == Blend::round) {
+                    fillet->Add(m.a, te);
+                    continue;
+                }
+                fillet->Add(te);
+                int ic = fillet->NbContours();
+                if (m.kind == Blend::fixed_width) {
+                    double r = fixed_width_radius(shape, te, m.a);
+                    if (!(r > 0)) return kit::fail(KIT_BLEND_BAD_EDGE, name);
+                    fillet->SetRadius(r, ic, 1);
+                    continue;
+                }
+                // The law sampled along the contour, from the contour's own first vertex.
+                gp_Pnt p0(m.start[0], m.start[1], m.start[2]);
+                bool reversed = BRep_Tool::Pnt(fillet->FirstVertex(ic)).Distance(p0) > 1e-6 &&
+                                BRep_Tool::Pnt(fillet->LastVertex(ic)).Distance(p0) <= 1e-6;
+                const int n = 41;
+                TColgp_Array1OfPnt2d ur(1, n);
+                for (int k = 0; k < n; ++k) {
+                    double t = double(k) / (n - 1);
+                    ur.SetValue(k + 1, gp_Pnt2d(t, law_at(m, reversed ? 1 - t : t)));
+                }
+                fillet->SetRadius(ur, ic, 1);
+            }
+            fillet->Build();
+            if (!fillet->IsDone()) return kit::fail(KIT_BLEND_FAILED, name);
+            result = fillet->Shape();
+            history = kit::history_of(args, *fillet);
+        }
+        if (!chamfers.empty()) {
+            TopTools_IndexedMapOfShape present;
+            TopExp::MapShapes(result, present);
+            TopTools_IndexedMapOfShape faces;
+            TopExp::MapShapes(shape, TopAbs_FACE, faces);
+            BRepFilletAPI_MakeChamfer chamfer(result);
+            for (EDGE* e : chamfers) {
+                const BLEND_MARK& m = *mark_of(e);
+                const TopoDS_Edge& te = edge_shape(e);
+                // The first distance on the edge's first face in the body's face order.
+                TopoDS_Shape best;
+                int at = 0;
+                for (const TopoDS_Shape& f : edge_faces.FindFromKey(te)) {
+                    int i = faces.FindIndex(f);
+                    if (at == 0 || i < at) {
+                        at = i;
+                        best = f;
+                    }
+                }
+                TopoDS_Shape ie = image_in(te, present, fillet.get());
+                TopoDS_Shape iface = image_in(best, present, fillet.get());
+                if (ie.IsNull() || iface.IsNull()) return kit::fail(KIT_BLEND_FAILED, name);
+                chamfer.Add(m.a, m.b, TopoDS::Edge(ie), TopoDS::Face(iface));
+            }
+            chamfer.Build();
+            if (!chamfer.IsDone()) return kit::fail(KIT_BLEND_FAILED, name);
+            TopTools_ListOfShape step;
+            step.Append(result);
+            Handle(BRepTools_History) h = kit::history_of(step, chamfer);
+            if (fillet) history->Merge(h);
+            else history = h;
+            result = chamfer.Shape();
+        }
+        if (!BRepCheck_Analyzer(result).IsValid()) return kit::fail(KIT_BLEND_FAILED, name);
+        TopoDS_Compound out;
+        BRep_Builder builder;
+        builder.MakeCompound(out);
+        if (result.ShapeType() == TopAbs_COMPOUND)
+            for (TopoDS_Iterator it(result); it.More(); it.Next()) builder.Add(out, it.Value());
+        else builder.Add(out, result);
+        for (EDGE* e : edges) mark_of(e)->fixing = true;
+        outcome carried = kit::carry_onto_blank(body, {}, out, kit::images_of(history));
+        if (!carried.ok()) {
+            for (EDGE* e : edges)
+                if (!e->is_dead()) mark_of(e)->fixing = false;
+            return carried;
+        }
+        for (ATTRIB* a : kit::attributes_in_order(body))
+            if (a->identity(BLEND_MARK_LEVEL) == BLEND_MARK_TYPE && static_cast<BLEND_MARK*>(a)->fixing) a->lose();
+        return outcome(0);
+}
+}  // namespace
+
+outcome api_fix_blends(ENTITY_LIST& list) {
+    const char* name = "api_fix_blends";
+    return kit::guarded(name, [&]() -> outcome {
+        BODY* body = nullptr;
+        std::vector<EDGE*> edges = marked_edges(list, body);
+        if (!body) return kit::fail(KIT_BAD_ARGUMENT, name);
+        return fix_edges(name, body, edges);
+    });
+}
+
+outcome api_smooth_edge_seq(EDGE* edge, ENTITY_LIST& list) {
+    return kit::guarded("api_smooth_edge_seq", [&]() -> outcome {
+        const kit_node* n = kit::live(edge, "api_smooth_edge_seq");
+        if (!n || n->kind != kit::Kind::edge || !n->body) return kit::fail(KIT_BAD_ARGUMENT, "api_smooth_edge_seq");
+        if (BRep_Tool::Degenerated(edge_shape(edge))) return kit::fail(KIT_BAD_ARGUMENT, "api_smooth_edge_seq");
+        for (const Step& s : chain_of(kit::data(n->body).shape, edge_shape(edge)))
+            list.add(kit::entity_of(n->body, kit::Kind::edge, s.edge));
+        return outcome(0);
+    });
+}
+
+outcome api_smooth_edges_to_curve(ENTITY_LIST& list, bs3_curve& curve, EDGE*& first, EDGE*& final) {
+    curve = nullptr;
+    return kit::guarded("api_smooth_edges_to_curve", [&]() -> outcome {
+        std::vector<EDGE*> edges;
+        BODY* body = nullptr;
+        if (!edges_of(list, edges, body)) return kit::fail(KIT_BAD_ARGUMENT, "api_smooth_edges_to_curve");
+        // Each edge's way along the list: away from the vertex it shares with the one before.
+        GeomConvert_CompCurveToBSplineCurve joined;
+        TopoDS_Vertex at;
+        for (std::size_t k = 0; k < edges.size(); ++k) {
+            const TopoDS_Edge& e = edge_shape(edges[k]);
+            TopoDS_Vertex v0 = TopExp::FirstVertex(e), v1 = TopExp::LastVertex(e);
+            bool forward = true;
+            if (k == 0 && edges.size() > 1) {
+                const TopoDS_Edge& n = edge_shape(edges[1]);
+                forward = !(v0.IsSame(TopExp::FirstVertex(n)) || v0.IsSame(TopExp::LastVertex(n))) || v0.IsSame(v1);
+            } else if (k > 0) forward = v0.IsSame(at);
+            at = forward ? v1 : v0;
+            double a, b;
+            Handle(Geom_Curve) c = BRep_Tool::Curve(e, a, b);
+            if (c.IsNull()) return kit::fail(KIT_BAD_ARGUMENT, "api_smooth_edges_to_curve");
+            Handle(Geom_BSplineCurve) piece = GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(c, a, b));
+            if (!forward) piece->Reverse();
+            if (!joined.Add(piece, 1e-6, Standard_True)) return kit::fail(KIT_BAD_ARGUMENT, "api_smooth_edges_to_curve");
+        }
+        auto* def = new bs3_curve_def();
+        def->curve = joined.BSplineCurve();
+        kit::count_curves(1);
+        curve = def;
+        first = edges.front();
+        final = edges.back();
+        return outcome(0);
+    });
+}
+
+namespace {
+constexpr int law_samples = 201;
+
+// Radii at evenly spaced fractions, read off a curve of (fraction, radius).
+std::vector<std::pair<double, double>> sample_law(const Handle(Geom2d_Curve)& c) {
+    std::vector<std::pair<double, double>> out;
+    double a = c->FirstParameter(), b = c->LastParameter();
+    for (int k = 0; k < law_samples; ++k) {
+        gp_Pnt2d p = c->Value(a + (b - a) * k / (law_samples - 1));
+        out.emplace_back(p.X(), p.Y());
+    }
+    return out;
+}
+
+// The law curve through the points; null, the error recorded, when none passes.
+bs2_curve interpolated(const Handle(TColgp_HArray1OfPnt2d)& points, const char* where) {
+    Geom2dAPI_Interpolate interpolate(points, Standard_False, 1e-9);
+    interpolate.Perform();
+    if (!interpolate.IsDone()) {
+        kit::fail(KIT_BLEND_BAD_LAW, where);
+        return nullptr;
+    }
+    auto* d = new bs2_curve_def{interpolate.Curve(), 0};
+    kit::count_curves(1);
+    return d;
+}
+}  // namespace
+
+var_radius* var_rad_functional(bs2_curve law) {
+    return kit::guarded_value<var_radius*>("var_rad_functional", nullptr, [&]() -> var_radius* {
+        if (!law || law->curve.IsNull()) {
+            kit::fail(KIT_BAD_ARGUMENT, "var_rad_functional");
+            return nullptr;
+        }
+        std::vector<std::pair<double, double>> s = sample_law(law->curve);
+        for (std::size_t k = 1; k < s.size(); ++k)
+            if (!(s[k].first > s[k - 1].first)) {
+                kit::fail(KIT_BLEND_BAD_LAW, "var_rad_functional");
+                return nullptr;
+            }
+        auto* v = new var_radius(var_radius::kind::functional, s.front().second, s.back().second);
+        v->samples = std::move(s);
+        return v;
+    });
+}
+
+bs2_curve rad_fcn_from_positions(bs3_curve sequence, int count, const position positions[], const double radii[]) {
+    return kit::guarded_value<bs2_curve>("rad_fcn_from_positions", nullptr, [&]() -> bs2_curve {
+        if (!sequence || count < 2 || !positions || !radii) {
+            kit::fail(KIT_BAD_ARGUMENT, "rad_fcn_from_positions");
+            return nullptr;
+        }
+        GeomAdaptor_Curve c(sequence->curve);
+        double total = GCPnts_AbscissaPoint::Length(c);
+        std::vector<std::pair<double, double>> at;
+        for (int i = 0; i < count; ++i) {
+            GeomAPI_ProjectPointOnCurve project(kit::to_pnt(positions[i]), sequence->curve);
+            if (project.NbPoints() == 0) {
+                kit::fail(KIT_BAD_ARGUMENT, "rad_fcn_from_positions");
+                return nullptr;
+            }
+            double u = project.LowerDistanceParameter();
+            at.emplace_back(GCPnts_AbscissaPoint::Length(c, c.FirstParameter(), u) / total, radii[i]);
+        }
+        std::sort(at.begin(), at.end());
+        Handle(TColgp_HArray1OfPnt2d) points = new TColgp_HArray1OfPnt2d(1, count);
+        for (int i = 0; i < count; ++i) {
+            if (i > 0 && at[i].first - at[i - 1].first < 1e-9) {
+                kit::fail(KIT_BLEND_BAD_LAW, "rad_fcn_from_positions");
+                return nullptr;
+            }
+            points->SetValue(i + 1, gp_Pnt2d(at[i].first, at[i].second));
+        }
+        return interpolated(points, "rad_fcn_from_positions");
+    });
+}
+
+bs2_curve rad_fcn_from_bs3_curve(bs3_curve drawn) {
+    return kit::guarded_value<bs2_curve>("rad_fcn_from_bs3_curve", nullptr, [&]() -> bs2_curve {
+        if (!drawn || drawn->curve.IsNull()) {
+            kit::fail(KIT_BAD_ARGUMENT, "rad_fcn_from_bs3_curve");
+            return nullptr;
+        }
+        const Handle(Geom_BSplineCurve)& c = drawn->curve;
+        double a = c->FirstParameter(), b = c->LastParameter();
+        // A graph over x: x strictly monotone along the curve.
+        std::vector<gp_Pnt> p;
+        for (int k = 0; k < law_samples; ++k) p.push_back(c->Value(a + (b - a) * k / (law_samples - 1)));
+        double x0 = p.front().X(), x1 = p.back().X();
+        double sign = x1 > x0 ? 1 : -1;
+        for (std::size_t k = 1; k < p.size(); ++k)
+            if (!((p[k].X() - p[k - 1].X()) * sign > 0)) {
+                kit::fail(KIT_BLEND_BAD_LAW, "rad_fcn_from_bs3_curve");
+                return nullptr;
+            }
+        Handle(TColgp_HArray1OfPnt2d) points = new TColgp_HArray1OfPnt2d(1, law_samples);
+        for (int k = 0; k < law_samples; ++k) {
+            const gp_Pnt& q = sign > 0 ? p[k] : p[law_samples - 1 - k];
+            points->SetValue(k + 1, gp_Pnt2d((q.X() - std::min(x0, x1)) / std::abs(x1 - x0), q.Y()));
+        }
+        return interpolated(points, "rad_fcn_from_bs3_curve");
+    });
+}
+
+namespace {
+// A vertex or edge of a body given, alive.
+bool of_body(const ENTITY* e, BODY* body, kit::Kind kind) {
+    const kit_node* n = kit::live(e, "blend");
+    return n && n->kind == kind && n->body && (!body || n->body == body);
+}
+
+// The staging sheets and wires of a body: attributes on the body, numbered.
+int STAGE_TYPE = -1;
+restore_def* STAGE_subclasses = nullptr;
+
+class BLEND_STAGE : public ATTRIB {
+  public:
+    BLEND_STAGE(ENTITY* owner, int sheet, bool wire) : ATTRIB(owner), sheet(sheet), wire(wire) {}
+    const char* type_name() const override { return "blend_stage"; }
+    int identity(int level) const override {
+        if (level == 0 || level == BLEND_MARK_LEVEL) return STAGE_TYPE;
+        if (level < 0) return ATTRIB::identity(level + 1);
+        return level > BLEND_MARK_LEVEL ? -1 : ATTRIB::identity(level);
+    }
+    ATTRIB* make_copy() const override { return new BLEND_STAGE(nullptr, sheet, wire); }
+    void save(ENTITY_LIST& list) const override {
+        save_begin();
+        write_id_level("blend_stage", BLEND_MARK_LEVEL);
+        ATTRIB::save_common(list);
+        write_int(sheet);
+        write_int(wire ? 1 : 0);
+        save_end(list);
+    }
+    void restore() {
+        ATTRIB::restore_common();
+        sheet = read_int();
+        wire = read_int() != 0;
+    }
+    int sheet;
+    bool wire;
+
+  protected:
+    ~BLEND_STAGE() override { check_destroy(); }
+};
+
+ATTRIB* restore_stage() {
+    auto* a = new BLEND_STAGE(nullptr, 0, false);
+    a->restore();
+    return a;
+}
+restore_def stage_def(ATTRIB_subclasses, "blend_stage", &STAGE_TYPE, restore_stage, STAGE_subclasses);
+
+BLEND_STAGE* stage(const ENTITY* e, BODY* body, bool wire) {
+    if (!e) return nullptr;
+    for (ATTRIB* a = find_attrib(body, STAGE_TYPE); a; a = find_next_attrib(a, STAGE_TYPE))
+        if (a == e && static_cast<BLEND_STAGE*>(a)->wire == wire) return static_cast<BLEND_STAGE*>(a);
+    return nullptr;
+}
+}  // namespace
+
+outcome api_set_vblend_auto(VERTEX* vertex, double, int, int) {
+    return kit::guarded("api_set_vblend_auto", [&]() -> outcome {
+        if (!of_body(vertex, nullptr, kit::Kind::vertex)) return kit::fail(KIT_BAD_ARGUMENT, "api_set_vblend_auto");
+        kit::attrib_list(vertex, true);
+        if (!mark_of(vertex, false)) (new BLEND_MARK(vertex))->kind = Blend::vertex;
+        return outcome(0);
+    });
+}
+
+outcome api_make_blend_sheet(ENTITY_LIST& entities, ENTITY*& sheet) {
+    sheet = nullptr;
+    return kit::guarded("api_make_blend_sheet", [&]() -> outcome {
+        BODY* body = nullptr;
+        std::vector<EDGE*> edges;
+        for (int i = 0; i < entities.count(); ++i) {
+            ENTITY* e = entities[i];
+            const kit_node* n = kit::live(e, "api_make_blend_sheet");
+            if (!n || !n->body || (body && n->body != body)) return kit::fail(KIT_BAD_ARGUMENT, "api_make_blend_sheet");
+            body = n->body;
+            if (n->kind == kit::Kind::edge) {
+                if (!mark_of(e)) return kit::fail(KIT_NO_PENDING_BLEND, "api_make_blend_sheet");
+                edges.push_back(static_cast<EDGE*>(e));
+            } else if (n->kind != kit::Kind::vertex)
+                return kit::fail(KIT_BAD_ARGUMENT, "api_make_blend_sheet");
+        }
+        if (edges.empty()) return kit::fail(KIT_NO_PENDING_BLEND, "api_make_blend_sheet");
+        int number = 1;
+        for (ATTRIB* a = find_attrib(body, STAGE_TYPE); a; a = find_next_attrib(a, STAGE_TYPE))
+            number = std::max(number, static_cast<BLEND_STAGE*>(a)->sheet + 1);
+        kit::attrib_list(body, true);
+        if (kit::fault_point("kit.blend.sheet")) return outcome(KIT_INJECTED_FAULT);
+        for (EDGE* e : edges) mark_of(e)->sheet = number;
+        sheet = new BLEND_STAGE(body, number, false);
+        return outcome(0);
+    });
+}
+
+outcome api_make_blend_wire(ENTITY* sheet, BODY* body, ENTITY*& wire) {
+    wire = nullptr;
+    return kit::guarded("api_make_blend_wire", [&]() -> outcome {
+        if (!kit::live(body, "api_make_blend_wire")) return outcome(kit::frame_error() ? kit::frame_error() : KIT_BAD_ARGUMENT);
+        BLEND_STAGE* s = stage(sheet, body, false);
+        if (!s) return kit::fail(KIT_BAD_ARGUMENT, "api_make_blend_wire");
+        wire = new BLEND_STAGE(body, s->sheet, true);
+        return outcome(0);
+    });
+}
+
+outcome api_complete_blends(ENTITY* wire, ENTITY* sheet, BODY* body) {
+    const char* name = "api_complete_blends";
+    return kit::guarded(name, [&]() -> outcome {
+        if (!kit::live(body, name)) return outcome(kit::frame_error() ? kit::frame_error() : KIT_BAD_ARGUMENT);
+        BLEND_STAGE* s = stage(sheet, body, false);
+        BLEND_STAGE* w = stage(wire, body, true);
+        if (!s || !w || w->sheet != s->sheet) return kit::fail(KIT_BAD_ARGUMENT, name);
+        // The sheet's edges, found again through the marks that followed them.
+        std::vector<EDGE*> edges;
+        TopTools_IndexedMapOfShape all;
+        TopExp::MapShapes(kit::data(body).shape, TopAbs_EDGE, all);
+        for (int i = 1; i <= all.Extent(); ++i) {
+            ENTITY* e = kit::entity_of(body, kit::Kind::edge, all(i).Oriented(TopAbs_FORWARD));
+            if (BLEND_MARK* m = mark_of(e); m && m->sheet == s->sheet) edges.push_back(static_cast<EDGE*>(e));
+        }
+        outcome o = fix_edges(name, body, edges, true);
+        if (!o.ok()) return o;
+        w->lose();
+        s->lose();
+        return outcome(0);
+    });
+}
+
+namespace {
+outcome pair_round(BODY* body, ENTITY* first, ENTITY* second, int convexity, const position& help, double radius) {
+    const char* name = "api_set_ee_cr_blend";
+    {
+        if (!of_body(first, body, kit::Kind::face) || !of_body(second, body, kit::Kind::face) || first == second ||
+            (convexity != 1 && convexity != 2) || !(radius > 0))
+            return kit::fail(KIT_BLEND_NO_PAIR, name);
+        TopTools_IndexedMapOfShape a, b;
+        TopExp::MapShapes(kit::shape_of(first), TopAbs_EDGE, a);
+        TopExp::MapShapes(kit::shape_of(second), TopAbs_EDGE, b);
+        EDGE* best = nullptr;
+        double nearest = 0;
+        gp_Pnt p = kit::to_pnt(help);
+        for (int i = 1; i <= a.Extent(); ++i) {
+            if (!b.Contains(a(i)) || BRep_Tool::Degenerated(TopoDS::Edge(a(i)))) continue;
+            auto* e = static_cast<EDGE*>(kit::entity_of(body, kit::Kind::edge, a(i).Oriented(TopAbs_FORWARD)));
+            BRepAdaptor_Curve c(TopoDS::Edge(a(i).Oriented(TopAbs_FORWARD)));
+            bl_ed_convexity cx = BL_CONVEXITY_UNSET;
+            outcome o = api_edge_convexity_param(e, 0.5 * (e->start_param() + e->end_param()), cx);
+            if (!o.ok()) return o;
+            if (int(cx) != convexity) continue;
+            double fa = 0, la = 0;
+            GeomAPI_ProjectPointOnCurve project(p, BRep_Tool::Curve(TopoDS::Edge(a(i)), fa, la));
+            double d = project.NbPoints() ? project.LowerDistance() : p.Distance(c.Value(c.FirstParameter()));
+            if (!best || d < nearest) {
+                best = e;
+                nearest = d;
+            }
+        }
+        if (!best) return kit::fail(KIT_BLEND_NO_PAIR, name);
+        ENTITY_LIST l;
+        l.add(best);
+        return api_set_const_rounds(l, radius);
+    }
+}
+}  // namespace
+
+outcome api_set_ee_cr_blend(BODY* body, ENTITY* first, ENTITY* second, int convexity, const position& help,
+                            double radius) {
+    return kit::guarded("api_set_ee_cr_blend", [&]() -> outcome {
+        // A frame of its own: a query failing on the way stops the call.
+        api_bb_begin();
+        outcome made(0);
+        try {
+            made = pair_round(body, first, second, convexity, help, radius);
+        } catch (...) {
+            api_bb_end(outcome(KIT_KERNEL_FAILURE));
+            throw;
+        }
+        return api_bb_end(made);
+    });
+}
+
+outcome api_set_inst_blend(BODY* body, ENTITY* entity, int transition, const position*) {
+    const char* name = "api_set_inst_blend";
+    return kit::guarded(name, [&]() -> outcome {
+        if (!(of_body(entity, body, kit::Kind::edge) || of_body(entity, body, kit::Kind::vertex)) || transition < 1 ||
+            transition > 3)
+            return kit::fail(KIT_BAD_ARGUMENT, name);
+        kit::attrib_list(entity, true);
+        BLEND_MARK* m = nullptr;
+        for (ATTRIB* x = find_attrib(entity, BLEND_MARK_TYPE); x; x = find_next_attrib(x, BLEND_MARK_TYPE))
+            if (static_cast<BLEND_MARK*>(x)->kind == Blend::instruction) m = static_cast<BLEND_MARK*>(x);
+        if (!m) m = new BLEND_MARK(entity);
+        m->kind = Blend::instruction;
+        m->transition = transition;
+        return outcome(0);
+    });
+}
+
+int kit_blend_instruction(const ENTITY* entity) {
+    if (!kit_access::node(entity)) return 0;
+    for (ATTRIB* x = find_attrib(entity, BLEND_MARK_TYPE); x; x = find_next_attrib(x, BLEND_MARK_TYPE))
+        if (static_cast<BLEND_MARK*>(x)->kind == Blend::instruction) return static_cast<BLEND_MARK*>(x)->transition;
+    return 0;
+}

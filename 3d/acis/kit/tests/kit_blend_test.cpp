@@ -1,0 +1,787 @@
+// Blends set then fixed: closed forms, the kernel's fillet and chamfer called directly,
+// tangent chains, refusals and faults leaving the body and its marks as they were.
+#include "kit_fixture.h"
+#include "kit_marks.h"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepFilletAPI_MakeChamfer.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepPrimAPI_MakeWedge.hxx>
+#include <BRep_Tool.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+class Blends : public Kit {
+  protected:
+    void SetUp() override {
+        Kit::SetUp();
+        mark_calls().clear();
+    }
+};
+
+::testing::AssertionResult done(outcome o) {
+    if (o.ok()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << o.error_number() << " " << find_err_mess(o.error_number());
+}
+
+BODY* box(double dx, double dy, double dz) { return kit::make_registered_body(BRepPrimAPI_MakeBox(dx, dy, dz).Shape()); }
+
+bool valid(BODY* body) { return BRepCheck_Analyzer(kit::shape_of(body)).IsValid(); }
+
+// The body's edge whose ends are the two points.
+EDGE* edge_between(BODY* body, gp_Pnt a, gp_Pnt b) {
+    Gathered g = gather(body);
+    for (int i = 0; i < g.edges.count(); ++i) {
+        auto* e = static_cast<EDGE*>(g.edges[i]);
+        gp_Pnt s = BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(e))));
+        gp_Pnt t = BRep_Tool::Pnt(TopExp::LastVertex(TopoDS::Edge(kit::shape_of(e))));
+        if ((s.Distance(a) < 1e-9 && t.Distance(b) < 1e-9) || (s.Distance(b) < 1e-9 && t.Distance(a) < 1e-9)) return e;
+    }
+    return nullptr;
+}
+
+ENTITY_LIST list_of(std::initializer_list<ENTITY*> items) {
+    ENTITY_LIST l;
+    for (ENTITY* e : items) l.add(e);
+    return l;
+}
+
+// Numbers 1.. on the faces, in the body's order.
+void number_faces(BODY* body) {
+    Gathered g = gather(body);
+    for (int i = 0; i < g.faces.count(); ++i) new NUMBER(g.faces[i], i + 1);
+}
+
+int pending(BODY* body) {
+    Gathered g = gather(body);
+    int n = 0;
+    for (int i = 0; i < g.edges.count(); ++i) n += kit_has_pending_blend(static_cast<EDGE*>(g.edges[i]));
+    return n;
+}
+
+// What a refused or failed call must leave: geometry and order, every mark, every pending blend.
+struct State {
+    std::vector<double> print;
+    std::vector<std::string> marks;
+    int pending;
+    double volume;
+    bool operator==(const State& o) const {
+        return print == o.print && marks == o.marks && pending == o.pending && volume == o.volume;
+    }
+};
+
+State state_of(BODY* body) {
+    State s{fingerprint(body), {}, pending(body), volume_of(body)};
+    Gathered g = gather(body);
+    for (int i = 0; i < g.faces.count(); ++i) s.marks.push_back(marks_of(g.faces[i]));
+    return s;
+}
+
+// The kernel's own fillet of the same edges and radius.
+double kernel_fillet_volume(const TopoDS_Shape& shape, const std::vector<TopoDS_Edge>& edges, double r) {
+    BRepFilletAPI_MakeFillet f(shape);
+    for (const TopoDS_Edge& e : edges) f.Add(r, e);
+    f.Build();
+    EXPECT_TRUE(f.IsDone());
+    GProp_GProps p;
+    BRepGProp::VolumeProperties(f.Shape(), p);
+    return p.Mass();
+}
+
+TEST_F(Blends, ConstantRoundsRemoveTheClosedFormAsTheKernelDoes) {
+    struct Case {
+        gp_Pnt a, b;
+        double length, r;
+    } cases[] = {
+        {{0, 0, 0}, {10, 0, 0}, 10, 1},
+        {{0, 0, 0}, {0, 20, 0}, 20, 2.5},
+        {{0, 0, 0}, {0, 0, 30}, 30, 1},
+        {{10, 20, 0}, {10, 20, 30}, 30, 4},
+    };
+    for (const Case& c : cases) {
+        BODY* b = box(10, 20, 30);
+        EDGE* e = edge_between(b, c.a, c.b);
+        ASSERT_TRUE(e);
+        TopoDS_Shape before = kit::shape_of(b);
+        TopoDS_Edge te = TopoDS::Edge(kit::shape_of(e));
+        double oracle = kernel_fillet_volume(before, {te}, c.r);
+        ENTITY_LIST l = list_of({e});
+        ASSERT_TRUE(done(api_set_const_rounds(l, c.r)));
+        EXPECT_TRUE(kit_has_pending_blend(e));
+        EXPECT_NEAR(volume_of(b), 6000, 1e-9);  // set changes no shape
+        ASSERT_TRUE(done(api_fix_blends(l)));
+        EXPECT_NEAR(6000 - volume_of(b), (1 - M_PI / 4) * c.r * c.r * c.length, 1e-7);
+        EXPECT_NEAR(volume_of(b), oracle, 1e-9);
+        EXPECT_TRUE(valid(b));
+        EXPECT_EQ(pending(b), 0);
+        api_delent(b);
+    }
+}
+
+TEST_F(Blends, FacesBesideARoundKeepTheirNumbersAndTheNewFaceHasNone) {
+    BODY* b = box(10, 20, 30);
+    number_faces(b);
+    ENTITY_LIST l = list_of({edge_between(b, {0, 0, 0}, {0, 0, 30})});
+    ASSERT_TRUE(done(api_set_const_rounds(l, 2)));
+    ENTITY_LIST whole = list_of({b});
+    ASSERT_TRUE(done(api_fix_blends(whole)));
+    Gathered g = gather(b);
+    ASSERT_EQ(g.faces.count(), 7);
+    std::vector<int> seen;
+    int bare = 0;
+    for (int i = 0; i < g.faces.count(); ++i) {
+        NUMBER* n = number_of(g.faces[i]);
+        if (!n) ++bare;
+        else seen.push_back(n->value());
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(bare, 1);
+    api_delent(b);
+}
+
+TEST_F(Blends, ChamferTakesItsFirstDistanceOnTheFirstFace) {
+    BODY* b = box(10, 20, 30);
+    number_faces(b);
+    EDGE* e = edge_between(b, {0, 0, 0}, {0, 0, 30});
+    ENTITY_LIST faces;
+    ASSERT_TRUE(done(api_get_faces(e, faces)));
+    // The edge's first face in the body's order.
+    Gathered g = gather(b);
+    int first = g.faces.count();
+    for (int i = 0; i < faces.count(); ++i) first = std::min(first, g.faces.lookup(faces[i]));
+    int number = first + 1;
+    GProp_GProps p;
+    BRepGProp::SurfaceProperties(kit::shape_of(g.faces[first]), p);
+    double area = p.Mass();
+    // The kernel directly, first distance on that face.
+    BRepFilletAPI_MakeChamfer oracle(kit::shape_of(b));
+    oracle.Add(1, 3, TopoDS::Edge(kit::shape_of(e)), TopoDS::Face(kit::shape_of(g.faces[first])));
+    oracle.Build();
+    ASSERT_TRUE(oracle.IsDone());
+    GProp_GProps po;
+    BRepGProp::VolumeProperties(oracle.Shape(), po);
+
+    ENTITY_LIST l = list_of({e});
+    ASSERT_TRUE(done(api_set_const_chamfers(l, 1, 3)));
+    ASSERT_TRUE(done(api_fix_blends(l)));
+    EXPECT_NEAR(6000 - volume_of(b), 45, 1e-9);
+    EXPECT_NEAR(volume_of(b), po.Mass(), 1e-9);
+    EXPECT_TRUE(valid(b));
+    Gathered h = gather(b);
+    for (int i = 0; i < h.faces.count(); ++i)
+        if (NUMBER* n = number_of(h.faces[i]); n && n->value() == number) {
+            GProp_GProps q;
+            BRepGProp::SurfaceProperties(kit::shape_of(h.faces[i]), q);
+            EXPECT_NEAR(area - q.Mass(), 1 * 30, 1e-9);  // 1 wide on the first face
+        }
+    api_delent(b);
+}
+
+// Distances from the z axis of the round's contact edges, with their heights.
+std::vector<std::pair<double, double>> contacts(BODY* b) {
+    std::vector<std::pair<double, double>> out;
+    Gathered g = gather(b);
+    for (int i = 0; i < g.faces.count(); ++i) {
+        if (number_of(g.faces[i])) continue;  // the new face
+        for (TopExp_Explorer x(kit::shape_of(g.faces[i]), TopAbs_EDGE); x.More(); x.Next()) {
+            BRepAdaptor_Curve c(TopoDS::Edge(x.Current()));
+            for (int k = 0; k <= 200; ++k) {
+                gp_Pnt p = c.Value(c.FirstParameter() + k * (c.LastParameter() - c.FirstParameter()) / 200);
+                // Contact lines lie on x = 0 or y = 0; the end arcs are skipped.
+                if (std::abs(p.X()) < 1e-7 && p.Y() > 1e-7) out.emplace_back(p.Z(), p.Y());
+                else if (std::abs(p.Y()) < 1e-7 && p.X() > 1e-7) out.emplace_back(p.Z(), p.X());
+            }
+        }
+    }
+    return out;
+}
+
+TEST_F(Blends, LinearRadiusLiesAtItsLawAlongTheEdge) {
+    for (bool exchanged : {false, true}) {
+        BODY* b = box(10, 10, 30);
+        number_faces(b);
+        EDGE* e = edge_between(b, {0, 0, 0}, {0, 0, 30});
+        double z0 = e->start_pos().z();
+        double r0 = exchanged ? 3 : 1, r1 = exchanged ? 1 : 3;
+        ENTITY_LIST l = list_of({e});
+        bs3_curve curve = nullptr;
+        EDGE *first = nullptr, *final = nullptr;
+        ASSERT_TRUE(done(api_smooth_edges_to_curve(l, curve, first, final)));
+        ASSERT_TRUE(done(api_set_var_blends(l, r0, r1, 0, 0, curve, first, final)));
+        bs3_curve_delete(curve);
+        ASSERT_TRUE(done(api_fix_blends(l)));
+        EXPECT_TRUE(valid(b));
+        auto law = [&](double z) {
+            double s = z0 < 15 ? z / 30 : 1 - z / 30;
+            return r0 + (r1 - r0) * s;
+        };
+        std::vector<std::pair<double, double>> c = contacts(b);
+        ASSERT_GT(c.size(), 100u);
+        double worst = 0;
+        for (auto [z, d] : c) worst = std::max(worst, std::abs(d - law(z)));
+        EXPECT_LT(worst, 1e-3) << exchanged;
+        // The end faces carry arcs of the end radii: quarter circles about (R, R).
+        int ends = 0;
+        Gathered g = gather(b);
+        for (int i = 0; i < g.faces.count(); ++i) {
+            if (number_of(g.faces[i])) continue;
+            for (TopExp_Explorer x(kit::shape_of(g.faces[i]), TopAbs_EDGE); x.More(); x.Next()) {
+                BRepAdaptor_Curve a(TopoDS::Edge(x.Current()));
+                gp_Pnt m = a.Value(0.5 * (a.FirstParameter() + a.LastParameter()));
+                if (std::abs(m.Z()) > 1e-7 && std::abs(m.Z() - 30) > 1e-7) continue;
+                ++ends;
+                double r = law(m.Z());
+                for (int k = 0; k <= 20; ++k) {
+                    gp_Pnt p = a.Value(a.FirstParameter() + k * (a.LastParameter() - a.FirstParameter()) / 20);
+                    EXPECT_NEAR(std::hypot(p.X() - r, p.Y() - r), r, 1e-3) << m.Z();
+                }
+            }
+        }
+        EXPECT_EQ(ends, 2);
+        api_delent(b);
+    }
+}
+
+TEST_F(Blends, CornerOfThreeRoundsHasTheClosedForm) {
+    double r = 1.5;
+    BODY* b = box(10, 20, 30);
+    ENTITY_LIST l = list_of({edge_between(b, {0, 0, 0}, {10, 0, 0}), edge_between(b, {0, 0, 0}, {0, 20, 0}),
+                             edge_between(b, {0, 0, 0}, {0, 0, 30})});
+    ASSERT_TRUE(done(api_set_const_rounds(l, r)));
+    ENTITY_LIST graph;
+    ASSERT_TRUE(done(api_blend_graph(l[0], graph)));
+    EXPECT_EQ(graph.count(), 3);
+    ASSERT_TRUE(done(api_fix_blends(graph)));
+    double removed = 0;
+    for (double len : {10.0, 20.0, 30.0}) removed += (1 - M_PI / 4) * r * r * (len - r);
+    removed += r * r * r * (1 - M_PI / 6);
+    EXPECT_NEAR((6000 - volume_of(b)) / removed, 1, 1e-9);
+    EXPECT_TRUE(valid(b));
+    api_delent(b);
+}
+
+TEST_F(Blends, GraphFollowsSharedVerticesOverPendingEdgesOnly) {
+    BODY* b = box(10, 10, 10);
+    EDGE* a = edge_between(b, {0, 0, 0}, {10, 0, 0});
+    EDGE* c = edge_between(b, {10, 0, 0}, {10, 10, 0});
+    EDGE* far = edge_between(b, {0, 10, 10}, {0, 0, 10});
+    ENTITY_LIST l = list_of({a, c, far});
+    ASSERT_TRUE(done(api_set_const_rounds(l, 1)));
+    ENTITY_LIST graph;
+    ASSERT_TRUE(done(api_blend_graph(a, graph)));
+    EXPECT_EQ(graph.count(), 2);
+    EXPECT_GE(graph.lookup(a), 0);
+    EXPECT_GE(graph.lookup(c), 0);
+    EXPECT_LT(graph.lookup(far), 0);
+    // Fixing the graph leaves the far edge's blend pending.
+    ASSERT_TRUE(done(api_fix_blends(graph)));
+    EXPECT_EQ(pending(b), 1);
+    ENTITY_LIST whole = list_of({b});
+    ASSERT_TRUE(done(api_delete_blends(whole)));
+    EXPECT_EQ(pending(b), 0);
+    api_delent(b);
+}
+
+// A box whose four vertical edges are rounded.
+BODY* rounded_box() {
+    BODY* b = box(10, 10, 10);
+    ENTITY_LIST l;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}})
+        l.add(edge_between(b, {x, y, 0}, {x, y, 10}));
+    EXPECT_TRUE(done(api_set_const_rounds(l, 2)));
+    EXPECT_TRUE(done(api_fix_blends(l)));
+    return b;
+}
+
+TEST_F(Blends, TopEdgesOfARoundedBoxFormOneChainInOrder) {
+    BODY* b = rounded_box();
+    EDGE* top = edge_between(b, {2, 0, 10}, {8, 0, 10});
+    ASSERT_TRUE(top);
+    ENTITY_LIST chain;
+    ASSERT_TRUE(done(api_smooth_edge_seq(top, chain)));
+    ASSERT_EQ(chain.count(), 8);
+    EXPECT_EQ(chain[0], top);
+    // Consecutive entries share a vertex, the last closes on the first.
+    for (int i = 0; i < 8; ++i) {
+        auto* e = static_cast<EDGE*>(chain[i]);
+        auto* n = static_cast<EDGE*>(chain[(i + 1) % 8]);
+        bool shared = e->start() == n->start() || e->start() == n->end() || e->end() == n->start() ||
+                      e->end() == n->end();
+        EXPECT_TRUE(shared) << i;
+    }
+    bs3_curve curve = nullptr;
+    EDGE *first = nullptr, *final = nullptr;
+    ASSERT_TRUE(done(api_smooth_edges_to_curve(chain, curve, first, final)));
+    EXPECT_EQ(first, chain[0]);
+    EXPECT_EQ(final, chain[7]);
+    interval range = bs3_curve_range(curve);
+    position s = bs3_curve_position(range.start_pt(), curve);
+    position m = bs3_curve_position(0.5 * (range.start_pt() + range.end_pt()), curve);
+    EXPECT_NEAR(s.z(), 10, 1e-9);
+    EXPECT_NEAR(m.z(), 10, 1e-9);
+    EXPECT_NEAR(std::abs(s.y()), 0, 1e-9);  // starts on the first entry's line
+    bs3_curve_delete(curve);
+    // The chain rounds; one of its edges alone is refused, body and marks unchanged.
+    {
+        ENTITY_LIST one = list_of({top});
+        ASSERT_TRUE(done(api_set_const_rounds(one, 1)));
+        State before = state_of(b);
+        EXPECT_EQ(api_fix_blends(one).error_number(), KIT_BLEND_PARTIAL_CHAIN);
+        EXPECT_TRUE(state_of(b) == before);
+        ASSERT_TRUE(done(api_delete_blends(one)));
+        EXPECT_EQ(pending(b), 0);
+    }
+    double v = volume_of(b);
+    ASSERT_TRUE(done(api_set_const_rounds(chain, 1)));
+    ASSERT_TRUE(done(api_fix_blends(chain)));
+    EXPECT_TRUE(valid(b));
+    EXPECT_LT(volume_of(b), v - 1);
+    api_delent(b);
+}
+
+TEST_F(Blends, FixedWidthContactLinesLieTheWidthApart) {
+    struct Case {
+        const char* name;
+        std::function<TopoDS_Shape()> make;
+    } cases[] = {
+        {"box", [] { return BRepPrimAPI_MakeBox(10, 10, 20).Shape(); }},
+        // Cross-section (0, 0), (10, 0), (0, 10 tan 60°): 60° at the edge through (10, 0).
+        {"wedge", [] { return BRepPrimAPI_MakeWedge(10, 10 * std::sqrt(3.0), 20, 0, 0, 0, 20).Shape(); }},
+    };
+    double w = 2;
+    for (const Case& c : cases) {
+        BODY* b = kit::make_registered_body(c.make());
+        number_faces(b);
+        EDGE* e = edge_between(b, {10, 0, 0}, {10, 0, 20});
+        ASSERT_TRUE(e) << c.name;
+        ENTITY_LIST l = list_of({e});
+        var_radius* law = var_rad_fixed_width(w);
+        ASSERT_TRUE(done(api_set_abh_blends(l, law, nullptr, nullptr, nullptr, e, e))) << c.name;
+        delete law;
+        ASSERT_TRUE(done(api_fix_blends(l))) << c.name;
+        EXPECT_TRUE(valid(b));
+        // The new face's two long edges, 11 stations.
+        Gathered g = gather(b);
+        std::vector<TopoDS_Edge> lines;
+        for (int i = 0; i < g.faces.count(); ++i)
+            if (!number_of(g.faces[i]))
+                for (TopExp_Explorer x(kit::shape_of(g.faces[i]), TopAbs_EDGE); x.More(); x.Next()) {
+                    BRepAdaptor_Curve a(TopoDS::Edge(x.Current()));
+                    if (a.GetType() == GeomAbs_Line) lines.push_back(TopoDS::Edge(x.Current()));
+                }
+        ASSERT_EQ(lines.size(), 2u) << c.name;
+        BRepAdaptor_Curve a(lines[0]);
+        for (int k = 0; k <= 10; ++k) {
+            gp_Pnt p = a.Value(a.FirstParameter() + k * (a.LastParameter() - a.FirstParameter()) / 10);
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(p).Vertex(), lines[1]);
+            ASSERT_TRUE(d.IsDone());
+            EXPECT_NEAR(d.Value(), w, 1e-3 * w) << c.name << " " << k;
+        }
+        api_delent(b);
+    }
+}
+
+TEST_F(Blends, RefusedLawsGiveTheirErrorAndLeaveTheBody) {
+    struct Case {
+        const char* name;
+        var_radius* first;
+        var_radius* second;
+        int error;
+    } cases[] = {
+        {"ellipse", var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1), nullptr, KIT_BLEND_ELLIPSE},
+        {"two sides", var_rad_two_ends(1, 2), var_rad_two_ends(2, 3), KIT_BLEND_TWO_SIDED},
+        {"no law", nullptr, nullptr, KIT_BAD_ARGUMENT},
+    };
+    for (const Case& c : cases) {
+        BODY* b = box(10, 10, 10);
+        number_faces(b);
+        EDGE* e = edge_between(b, {0, 0, 0}, {10, 0, 0});
+        ENTITY_LIST l = list_of({e});
+        State before = state_of(b);
+        outcome o = api_set_abh_blends(l, c.first, c.second, nullptr, nullptr, e, e);
+        EXPECT_EQ(o.error_number(), c.error) << c.name;
+        EXPECT_STRNE(find_err_mess(o.error_number()), "") << c.name;
+        EXPECT_TRUE(state_of(b) == before) << c.name;
+        delete c.first;
+        delete c.second;
+        api_delent(b);
+    }
+    // The same two values on both sides make the linear round.
+    BODY* b = box(10, 10, 30);
+    ENTITY_LIST l = list_of({edge_between(b, {0, 0, 0}, {0, 0, 30})});
+    var_radius *s1 = var_rad_two_ends(1, 3), *s2 = var_rad_two_ends(1, 3);
+    ASSERT_TRUE(done(api_set_abh_blends(l, s1, s2, nullptr, nullptr, nullptr, nullptr)));
+    delete s1;
+    delete s2;
+    ASSERT_TRUE(done(api_fix_blends(l)));
+    EXPECT_TRUE(valid(b));
+    api_delent(b);
+}
+
+TEST_F(Blends, WrongCallsAreRefused) {
+    BODY* b = box(10, 10, 10);
+    EDGE* e = edge_between(b, {0, 0, 0}, {10, 0, 0});
+    ENTITY_LIST empty, l = list_of({e}), body = list_of({b});
+    EXPECT_EQ(api_set_const_rounds(empty, 1).error_number(), KIT_BAD_ARGUMENT);
+    EXPECT_EQ(api_set_const_rounds(l, 0).error_number(), KIT_BAD_ARGUMENT);
+    EXPECT_EQ(api_set_const_rounds(l, -1).error_number(), KIT_BAD_ARGUMENT);
+    EXPECT_EQ(api_set_const_chamfers(l, 0, 1).error_number(), KIT_BAD_ARGUMENT);
+    EXPECT_EQ(api_set_const_rounds(body, 1).error_number(), KIT_BAD_ARGUMENT);
+    EXPECT_EQ(api_fix_blends(body).error_number(), KIT_NO_PENDING_BLEND);
+    EXPECT_EQ(api_blend_graph(b, l).error_number(), KIT_BAD_ARGUMENT);
+    EXPECT_EQ(api_smooth_edge_seq(nullptr, l).error_number(), KIT_BAD_ARGUMENT);
+    // The sequence's first edge must be one of its edges.
+    EDGE* other = edge_between(b, {0, 10, 0}, {10, 10, 0});
+    EXPECT_EQ(api_set_var_blends(l, 1, 2, 0, 0, nullptr, other, nullptr).error_number(), KIT_BAD_ARGUMENT);
+    EXPECT_FALSE(kit_has_pending_blend(e));
+    // A round too large for the box fails in the kernel: the body and its marks stay.
+    ASSERT_TRUE(done(api_set_const_rounds(l, 20)));
+    State before = state_of(b);
+    EXPECT_EQ(api_fix_blends(l).error_number(), KIT_BLEND_FAILED);
+    EXPECT_TRUE(state_of(b) == before);
+    api_delent(b);
+}
+
+TEST_F(Blends, PendingBlendsSavedAndReadBackFixTheSame) {
+    auto set = [](BODY* b) {
+        ENTITY_LIST r = list_of({edge_between(b, {0, 0, 0}, {0, 0, 30})});
+        EXPECT_TRUE(done(api_set_var_blends(r, 1, 3, 0, 0, nullptr, static_cast<EDGE*>(r[0]), nullptr)));
+        ENTITY_LIST c = list_of({edge_between(b, {10, 20, 0}, {10, 20, 30})});
+        EXPECT_TRUE(done(api_set_const_chamfers(c, 1, 2)));
+    };
+    BODY* at_once = box(10, 20, 30);
+    set(at_once);
+    BODY* saved = box(10, 20, 30);
+    set(saved);
+    FILE* f = std::tmpfile();
+    ASSERT_TRUE(done(api_save_entity_list(f, 1, list_of({saved}))));
+    api_delent(saved);
+    std::rewind(f);
+    ENTITY_LIST back;
+    ASSERT_TRUE(done(api_restore_entity_list(f, 1, back)));
+    std::fclose(f);
+    ASSERT_EQ(back.count(), 1);
+    auto* read = static_cast<BODY*>(back[0]);
+    EXPECT_EQ(pending(read), 2);
+    ENTITY_LIST a = list_of({at_once}), r = list_of({read});
+    ASSERT_TRUE(done(api_fix_blends(a)));
+    ASSERT_TRUE(done(api_fix_blends(r)));
+    EXPECT_EQ(fingerprint(read), fingerprint(at_once));
+    EXPECT_NEAR(volume_of(read), volume_of(at_once), 1e-9);
+    api_delent(at_once);
+    api_delent(read);
+}
+
+// Every fault point of set, graph and fix: the body, its marks and the counts as they were.
+TEST_F(Blends, TheFaultSweepLeavesTheBodyAsItWas) {
+    for (long n = 1; n < 200; ++n) {
+        BODY* b = box(10, 20, 30);
+        number_faces(b);
+        EDGE* pre = edge_between(b, {0, 0, 0}, {10, 0, 0});
+        ENTITY_LIST p = list_of({pre});
+        ASSERT_TRUE(done(api_set_const_chamfers(p, 1, 1)));
+        State before = state_of(b);
+        kit_counts counts = kit_live_counts();
+        ENTITY_LIST l = list_of({edge_between(b, {0, 0, 0}, {0, 0, 30})});
+        kit_test_fail_at(n);
+        outcome o = api_set_const_rounds(l, 2);
+        ENTITY_LIST graph;
+        if (o.ok()) o = api_blend_graph(l[0], graph);
+        if (o.ok()) o = api_fix_blends(graph);
+        bool fired = kit_test_fault_fired();
+        kit_test_fail_at(0);
+        if (!fired) {
+            ASSERT_TRUE(done(o));
+            EXPECT_EQ(pending(b), 0);
+            api_delent(b);
+            break;
+        }
+        EXPECT_EQ(o.error_number(), KIT_INJECTED_FAULT) << n;
+        State after = state_of(b);
+        // A fault after the set leaves its new mark; the rest as it was.
+        if (after.pending == before.pending + 1) {
+            ENTITY_LIST undo = list_of({edge_between(b, {0, 0, 0}, {0, 0, 30})});
+            ASSERT_TRUE(done(api_delete_blends(undo)));
+            after = state_of(b);
+        }
+        EXPECT_TRUE(after == before) << n;
+        EXPECT_TRUE(kit_live_counts() == counts) << n;
+        api_delent(b);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Blends, FunctionalRadiusThroughThreePointsHasEachRadiusAtItsStation) {
+    BODY* b = box(10, 10, 30);
+    number_faces(b);
+    EDGE* e = edge_between(b, {0, 0, 0}, {0, 0, 30});
+    ENTITY_LIST l = list_of({e});
+    bs3_curve curve = nullptr;
+    EDGE *first = nullptr, *final = nullptr;
+    ASSERT_TRUE(done(api_smooth_edges_to_curve(l, curve, first, final)));
+    position at[3] = {position(0, 0, 0), position(0, 0, 12), position(0, 0, 30)};
+    double radii[3] = {1, 2.5, 1.5};
+    bs2_curve law = rad_fcn_from_positions(curve, 3, at, radii);
+    ASSERT_TRUE(law);
+    var_radius* radius = var_rad_functional(law);
+    ASSERT_TRUE(radius);
+    ASSERT_TRUE(done(api_set_abh_blends(l, radius, nullptr, nullptr, curve, first, final)));
+    delete radius;
+    bs2_curve_delete(law);
+    bs3_curve_delete(curve);
+    ASSERT_TRUE(done(api_fix_blends(l)));
+    EXPECT_TRUE(valid(b));
+    bool down = e->start_pos().z() > 15;  // the law runs from the edge's start
+    std::vector<std::pair<double, double>> c = contacts(b);
+    for (int k = 0; k < 3; ++k) {
+        double z = down ? 30 - at[k].z() : at[k].z();
+        double best = 1e9, d = 0;
+        for (auto [cz, cd] : c)
+            if (std::abs(cz - z) < best) {
+                best = std::abs(cz - z);
+                d = cd;
+            }
+        EXPECT_LT(best, 0.2) << k;
+        EXPECT_NEAR(d, radii[k], 0.02) << k;  // nearest sample of the contact line
+    }
+    api_delent(b);
+}
+
+TEST_F(Blends, LawCurvesThatAreNoGraphAreRefused) {
+    position graph[3] = {position(0, 1, 0), position(5, 2, 0), position(10, 1.5, 0)};
+    position loop[3] = {position(0, 1, 0), position(10, 2, 0), position(5, 1.5, 0)};
+    bs3_curve g = bs3_curve_interp(3, graph, unit_vector(1, 0, 0), unit_vector(1, 0, 0), 1e-6, nullptr);
+    bs3_curve n = bs3_curve_interp(3, loop, unit_vector(1, 0, 0), unit_vector(-1, 0, 0), 1e-6, nullptr);
+    ASSERT_TRUE(g && n);
+    bs2_curve law = rad_fcn_from_bs3_curve(g);
+    ASSERT_TRUE(law);
+    par_pos start = bs2_curve_position(bs2_curve_range(law).start_pt(), law);
+    EXPECT_NEAR(start.u, 0, 1e-9);
+    EXPECT_NEAR(start.v, 1, 1e-9);
+    EXPECT_EQ(rad_fcn_from_bs3_curve(n), nullptr);
+    EXPECT_EQ(rad_fcn_from_bs3_curve(nullptr), nullptr);
+    bs2_curve_delete(law);
+    bs3_curve_delete(g);
+    bs3_curve_delete(n);
+}
+
+// A corner's three edges rounded at three radii, through one or two staging sheets.
+TEST_F(Blends, VertexBlendsThroughSheets) {
+    struct Case {
+        double r[3];
+        bool two_sheets;
+        int second_error;  // the second sheet's fix
+    } cases[] = {{{1.5, 1.5, 1.5}, false, 0}, {{1, 2, 3}, false, 0}, {{1, 1, 1}, true, 0}, {{1, 2, 2}, true, 0},
+                 {{1, 2, 1.5}, true, KIT_BLEND_MIXED_CHAIN}};
+    for (const Case& c : cases) {
+        BODY* b = box(10, 20, 30);
+        number_faces(b);
+        EDGE* e[3] = {edge_between(b, {0, 0, 0}, {10, 0, 0}), edge_between(b, {0, 0, 0}, {0, 20, 0}),
+                      edge_between(b, {0, 0, 0}, {0, 0, 30})};
+        VERTEX* v = e[0]->start()->geometry()->coords().x() < 1e-9 ? e[0]->start() : e[0]->end();
+        for (int k = 0; k < 3; ++k) {
+            ENTITY_LIST one = list_of({e[k]});
+            ASSERT_TRUE(done(api_set_const_rounds(one, c.r[k])));
+        }
+        ENTITY_LIST l1 = list_of({e[0]}), l2;
+        if (c.two_sheets) l2 = list_of({e[1], e[2]});
+        else {
+            ASSERT_TRUE(done(api_set_vblend_auto(v, 1.0, 2, 0)));
+            l1.add(e[1]);
+            l1.add(e[2]);
+            l1.add(v);
+        }
+        ENTITY *s1 = nullptr, *s2 = nullptr, *w1 = nullptr, *w2 = nullptr;
+        ASSERT_TRUE(done(api_make_blend_sheet(l1, s1)));
+        if (c.two_sheets) {
+            ASSERT_TRUE(done(api_make_blend_sheet(l2, s2)));
+        }
+        ASSERT_TRUE(done(api_make_blend_wire(s1, b, w1)));
+        ASSERT_TRUE(done(api_complete_blends(w1, s1, b)));
+        if (c.two_sheets) {
+            ASSERT_TRUE(done(api_make_blend_wire(s2, b, w2)));
+            if (c.second_error) {
+                // Refused: the first sheet's result and the second's marks stay.
+                State before = state_of(b);
+                EXPECT_EQ(api_complete_blends(w2, s2, b).error_number(), c.second_error);
+                EXPECT_TRUE(state_of(b) == before);
+                EXPECT_EQ(pending(b), 2);
+                api_delent(b);
+                continue;
+            }
+            ASSERT_TRUE(done(api_complete_blends(w2, s2, b)));
+        }
+        EXPECT_TRUE(valid(b));
+        EXPECT_EQ(pending(b), 0);
+        if (!c.two_sheets && c.r[0] == c.r[1]) {
+            double r = c.r[0], removed = r * r * r * (1 - M_PI / 6);
+            for (double len : {10.0, 20.0, 30.0}) removed += (1 - M_PI / 4) * r * r * (len - r);
+            EXPECT_NEAR((6000 - volume_of(b)) / removed, 1, 1e-9);
+        }
+        // Each far end face shows its edge's radius: the round's section there is a quarter arc.
+        GProp_GProps p;
+        BRepGProp::VolumeProperties(kit::shape_of(b), p);
+        double removed = 6000 - p.Mass();
+        EXPECT_GT(removed, 0);
+        for (int k = 0; k < 3; ++k) {
+            double far[3] = {10, 20, 30};
+            gp_Pnt probe(k == 0 ? far[0] : 0, k == 1 ? far[1] : 0, k == 2 ? far[2] : 0);
+            // On the end face through probe, the arc's points lie r from the edge's line.
+            double best = 1e9;
+            Gathered g = gather(b);
+            for (int i = 0; i < g.edges.count(); ++i) {
+                BRepAdaptor_Curve a(TopoDS::Edge(kit::shape_of(g.edges[i])));
+                if (a.GetType() != GeomAbs_Circle) continue;
+                if (a.Circle().Location().Coord(k + 1) - probe.Coord(k + 1) != 0) continue;
+                best = std::min(best, std::abs(a.Circle().Radius() - c.r[k]));
+            }
+            EXPECT_LT(best, 1e-9) << k;
+        }
+        api_delent(b);
+    }
+}
+
+TEST_F(Blends, EntityPairsRoundTheirEdgeOfTheConvexityAsked) {
+    BODY* b = box(10, 20, 30);
+    EDGE* e = edge_between(b, {0, 0, 0}, {0, 0, 30});
+    ENTITY_LIST faces;
+    ASSERT_TRUE(done(api_get_faces(e, faces)));
+    ASSERT_EQ(faces.count(), 2);
+    State before = state_of(b);
+    struct Refused {
+        int convexity;
+        double radius;
+    } refused[] = {{2, 1}, {0, 1}, {1, 0}};
+    for (const Refused& r : refused) {
+        EXPECT_EQ(api_set_ee_cr_blend(b, faces[0], faces[1], r.convexity, position(0, 0, 5), r.radius).error_number(),
+                  KIT_BLEND_NO_PAIR);
+        EXPECT_TRUE(state_of(b) == before);
+    }
+    Gathered g = gather(b);
+    ENTITY* apart = nullptr;  // a face that does not touch the edge
+    for (int i = 0; i < g.faces.count(); ++i)
+        if (faces.lookup(g.faces[i]) < 0) {
+            ENTITY_LIST edges;
+            api_get_edges(g.faces[i], edges);
+            if (edges.lookup(e) < 0 && !apart) {
+                TopTools_IndexedMapOfShape m1, m2;
+                TopExp::MapShapes(kit::shape_of(g.faces[i]), TopAbs_EDGE, m1);
+                TopExp::MapShapes(kit::shape_of(faces[0]), TopAbs_EDGE, m2);
+                bool touch = false;
+                for (int k = 1; k <= m1.Extent(); ++k) touch = touch || m2.Contains(m1(k));
+                if (!touch) apart = g.faces[i];
+            }
+        }
+    ASSERT_TRUE(apart);
+    EXPECT_EQ(api_set_ee_cr_blend(b, faces[0], apart, 1, position(0, 0, 5), 1).error_number(), KIT_BLEND_NO_PAIR);
+    ASSERT_TRUE(done(api_set_ee_cr_blend(b, faces[0], faces[1], 1, position(0, 0, 5), 2)));
+    EXPECT_TRUE(kit_has_pending_blend(e));
+    ENTITY_LIST whole = list_of({b});
+    ASSERT_TRUE(done(api_fix_blends(whole)));
+    EXPECT_NEAR(6000 - volume_of(b), (1 - M_PI / 4) * 4 * 30, 1e-7);
+    api_delent(b);
+}
+
+TEST_F(Blends, InstructionsAreRecordedSavedAndChangeNoShape) {
+    BODY* b = box(10, 20, 30);
+    EDGE* e = edge_between(b, {0, 0, 0}, {10, 0, 0});
+    EXPECT_EQ(api_set_inst_blend(b, e, 0).error_number(), KIT_BAD_ARGUMENT);
+    EXPECT_EQ(api_set_inst_blend(b, b, 1).error_number(), KIT_BAD_ARGUMENT);
+    ASSERT_TRUE(done(api_set_inst_blend(b, e, 3)));
+    EXPECT_EQ(kit_blend_instruction(e), 3);
+    EXPECT_FALSE(kit_has_pending_blend(e));
+    ENTITY_LIST whole = list_of({b});
+    EXPECT_EQ(api_fix_blends(whole).error_number(), KIT_NO_PENDING_BLEND);
+    // Saved and read back, and kept through a round of another edge.
+    FILE* f = std::tmpfile();
+    ASSERT_TRUE(done(api_save_entity_list(f, 1, whole)));
+    std::rewind(f);
+    ENTITY_LIST back;
+    ASSERT_TRUE(done(api_restore_entity_list(f, 1, back)));
+    std::fclose(f);
+    auto* read = static_cast<BODY*>(back[0]);
+    EDGE* again = edge_between(read, {0, 0, 0}, {10, 0, 0});
+    EXPECT_EQ(kit_blend_instruction(again), 3);
+    ENTITY_LIST other = list_of({edge_between(read, {10, 20, 0}, {10, 20, 30})});
+    ASSERT_TRUE(done(api_set_const_rounds(other, 1)));
+    ASSERT_TRUE(done(api_fix_blends(other)));
+    EXPECT_EQ(kit_blend_instruction(edge_between(read, {0, 0, 0}, {10, 0, 0})), 3);
+    EXPECT_NEAR(volume_of(b), 6000, 1e-9);
+    api_delent(b);
+    api_delent(read);
+}
+
+}  // namespace
+
+namespace {
+
+// Every fault point of the sheet staging and of an entity-pair round: the body, its marks and
+// the counts as they were, the staging left to the body.
+TEST_F(Blends, TheFaultSweepOverSheetsAndPairs) {
+    for (int path = 0; path < 2; ++path)
+        for (long n = 1; n < 300; ++n) {
+            kit_counts counts = kit_live_counts();
+            BODY* b = box(10, 20, 30);
+            number_faces(b);
+            EDGE* e = edge_between(b, {0, 0, 0}, {0, 0, 30});
+            ENTITY_LIST l = list_of({e}), faces;
+            ASSERT_TRUE(done(api_get_faces(e, faces)));
+            if (path == 0) {
+                ASSERT_TRUE(done(api_set_const_rounds(l, 2)));
+            }
+            State before = state_of(b);
+            kit_test_fail_at(n);
+            outcome o(0);
+            if (path == 0) {
+                ENTITY *sheet = nullptr, *wire = nullptr;
+                o = api_make_blend_sheet(l, sheet);
+                if (o.ok()) o = api_make_blend_wire(sheet, b, wire);
+                if (o.ok()) o = api_complete_blends(wire, sheet, b);
+            } else {
+                o = api_set_ee_cr_blend(b, faces[0], faces[1], 1, position(0, 0, 5), 2);
+                ENTITY_LIST whole = list_of({b});
+                if (o.ok()) o = api_fix_blends(whole);
+            }
+            bool fired = kit_test_fault_fired();
+            kit_test_fail_at(0);
+            if (!fired) {
+                ASSERT_TRUE(done(o));
+                EXPECT_NEAR(6000 - volume_of(b), (1 - M_PI / 4) * 4 * 30, 1e-7);
+                EXPECT_EQ(pending(b), 0);
+                api_delent(b);
+                break;
+            }
+            EXPECT_EQ(o.error_number(), KIT_INJECTED_FAULT) << path << " " << n;
+            State after = state_of(b);
+            // The pair's round may stand set when the fault came in the fix.
+            if (path == 1 && after.pending == 1) {
+                ASSERT_TRUE(done(api_delete_blends(l)));
+                after = state_of(b);
+            }
+            EXPECT_TRUE(after.print == before.print && after.marks == before.marks && after.volume == before.volume &&
+                        after.pending == before.pending)
+                << path << " " << n;
+            // Staging made by the steps that passed goes with the body.
+            api_delent(b);
+            EXPECT_TRUE(kit_live_counts() == counts) << path << " " << n;
+        }
+}
+
+}  // namespace
