@@ -25,6 +25,22 @@ class ParallelProfileOnScreen : public Program {};
 
 // The rectangle runs counter-clockwise from the left end of its bottom side; the right side of
 // that run is outside, so the offset stands D outside every side.
+// The fields of the "Parallel profile" panel, top to bottom (side, curves, distance,
+// tolerance): they stand in the right half of the panel, one a row. Empty without the panel.
+std::vector<Place> champs_du_profil_parallele(Display* d)
+{
+    std::vector<Place> champs;
+    Window w = attend_fenetre(d, "Parallel profile");
+    if (!w) return champs;
+    const Place p = place(d, w);
+    std::vector<Window> f;
+    feuilles(d, w, &f);
+    for (Window c : f)
+        if (Place q = place(d, c); q.x > p.x + p.l / 2 && q.h > 10) champs.push_back(q);
+    std::sort(champs.begin(), champs.end(), [](auto& a, auto& b) { return a.y < b.y; });
+    return champs;
+}
+
 TEST_F(ParallelProfileOnScreen, ARectanglePickedSideBySideIsOffsetOutwardByTheAnsweredDistance)
 {
     const double W = 50, H = 30, D = 6;
@@ -51,17 +67,7 @@ TEST_F(ParallelProfileOnScreen, ARectanglePickedSideBySideIsOffsetOutwardByTheAn
         s = (dr - g) / W;
     });
     const Geste options = regarde([&](Display* d, int, int) {
-        Window w = attend_fenetre(d, "Parallel profile");
-        if (!w) return;
-        // The fields stand in the right half of the panel, one a row: side, curves, distance,
-        // tolerance.
-        const Place p = place(d, w);
-        std::vector<Window> f;
-        feuilles(d, w, &f);
-        std::vector<Place> champs;
-        for (Window c : f)
-            if (Place q = place(d, c); q.x > p.x + p.l / 2 && q.h > 10) champs.push_back(q);
-        std::sort(champs.begin(), champs.end(), [](auto& a, auto& b) { return a.y < b.y; });
+        const std::vector<Place> champs = champs_du_profil_parallele(d);
         if (champs.size() != 4) return;
         remplit(d, champs[0], "2");
         remplit(d, champs[2], "6");
@@ -164,15 +170,7 @@ TEST_F(ParallelArcOnScreen, AFilletedProfileIsOffsetWithItsArcAsAnArc)
     std::vector<Rate> rates;
     int nb_sur = 0, nb_hors = 0;
     const Geste options = regarde([&](Display* d, int, int) {
-        Window w = attend_fenetre(d, "Parallel profile");
-        if (!w) return;
-        const Place p = place(d, w);
-        std::vector<Window> f;
-        feuilles(d, w, &f);
-        std::vector<Place> champs;
-        for (Window c : f)
-            if (Place q = place(d, c); q.x > p.x + p.l / 2 && q.h > 10) champs.push_back(q);
-        std::sort(champs.begin(), champs.end(), [](auto& a, auto& b) { return a.y < b.y; });
+        const std::vector<Place> champs = champs_du_profil_parallele(d);
         if (champs.size() != 4) return;
         remplit(d, champs[0], "2");
         remplit(d, champs[1], "2");
