@@ -2,11 +2,13 @@
 // element database: corners against closed form, volumes from the corners by the divergence
 // theorem, the record's fields, modifier round trips and the splitting of master edges.
 #include "ge_test.h"
+#include "ge_screen.h"
 
 #include "bd_geo.h"
 #include "bd_glo.h"
 #include "bd_his.h"
 #include "bd_max.h"
+#include "ba_pce.h"
 #include "ge_blo_mat.h"
 
 #include <algorithm>
@@ -435,4 +437,64 @@ TEST_F(BlockRecord, SegmentPiecesAndTurnOver)
     const Coins avant = c;
     EXPECT_EQ(remplacement_pts_aretes_face(6, c.data(), fin, tout), 0);
     EXPECT_EQ(c, avant);
+}
+
+// A record with extra edges (points, 16-bit edge list, flag bytes) survives a piece file written
+// and read back.
+namespace {
+
+class BlockFile : public getest::Screen {
+protected:
+    zvtest::TempDir fic_;
+};
+
+}  // namespace
+
+TEST_F(BlockFile, RecordSurvivesAPieceFile)
+{
+    Coins c{};
+    double fca[6] = {0, 0, 0, 4000, 0, 0}, ang[4] = {};
+    ASSERT_EQ(calcule_bloc(c.data(), fca, 1, 2500, 2500, 200, 200, ang), 0);
+    const int m = element(200, {0, 0, 0});
+    auto* coins = static_cast<double*>(mallocC(24 * sizeof(double)));
+    std::copy(c.begin(), c.end(), coins);
+    ASSERT_EQ(ecrit_specifiques_aretes_faces(coins, m), 0);
+    const double nouveaux[12] = {1000, 0, 0, 1200, 0, 0, 1200, 0, 2500, 1000, 0, 2500};
+    double faces[24];
+    int nb = 0;
+    double* p = nullptr;
+    lit_adr_liste_points_matiere_bloc(&nb, &p, m);
+    affectation_faces_utiles(0, p, faces);
+    test_visibilite_aretes_maitre(0, 0, nouveaux, faces, m);
+    auto lu = [](int n) {
+        int np = 0, na = 0, nf = 0;
+        double* q = nullptr;
+        int16_t* x = nullptr;
+        unsigned char *b = nullptr, *f = nullptr;
+        std::vector<double> v;
+        if (!lit_adr_liste_points_matiere_bloc(&np, &q, n) || !lit_adrs_aretes_bits_matiere_bloc(&na, &x, &b, n) ||
+            !lit_adr_bits_faces_matiere_bloc(&nf, &f, n))
+            return v;
+        v.assign(q, q + 3 * np);
+        for (int i = 0; i < na; i++)
+            v.push_back(b[i]);
+        for (int i = 0; i < 2 * (na - 12); i++)
+            v.push_back(x[i]);
+        for (int i = 0; i < nf; i++)
+            v.push_back(f[i]);
+        return v;
+    };
+    const std::vector<double> avant = lu(m);
+    ASSERT_EQ(avant.size(), size_t(36 + 16 + 8 + 6));
+    ASSERT_EQ(ecrit_bdd_elt_general(2, fic_.path().c_str(), "BLO.PCE", "BLO.SAT", ""), 1);
+    sup_bdd_elt(m);
+    char nom[256] = "";
+    ASSERT_EQ(lire_bdd_elt_general(0, fic_.path().c_str(), "BLO.PCE", "BLO.SAT", nom), 1);
+    int trouve = 0;
+    for (int n = 0; !fin_elt(n); n++)
+        if (valid_elt(n) && l_type(n) == 200) {
+            EXPECT_EQ(lu(n), avant);
+            trouve++;
+        }
+    EXPECT_EQ(trouve, 1);
 }
