@@ -98,3 +98,11 @@ int remplacement_pts_aretes_face(int face, double* coins, const double* nouveaux
 int test_visibilite_aretes_esclave(int face, const double* nouveaux, const double* faces, const int* choix, int n);
 int test_visibilite_aretes_maitre(int npl, int face, const double* nouveaux, const double* faces, int n);
 int remplace_segment(double* esclave, const double* maitre, int* genre, int* nb, double* morceaux);
+
+// Join references: index of the greatest of three values (-1 within tolC); the edge test of an
+// edge set against a face set (0 when a face plane misses the edge's line); the mitre choice of
+// faces (0); the master/slave rule of two unchained blocks by level group (1 when it applied).
+int maxima_mat_axe_preferentiel(double mat0, double mat1, double mat2);
+int test_validite_modif(int prem, double* are0, double* fac1, int* e0, double* tgt, int* face);
+int determine_face_liee_arete(double* are0, int face0, double* tgt, int e0, int* nfa);
+int traite_modificateur_maitre_esclave(int p0, int p1, int* modf);

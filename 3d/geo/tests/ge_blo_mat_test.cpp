@@ -9,6 +9,7 @@
 #include "bd_his.h"
 #include "bd_max.h"
 #include "ba_pce.h"
+#include "bd_grp.h"
 #include "ge_blo_mat.h"
 
 #include <algorithm>
@@ -497,4 +498,60 @@ TEST_F(BlockFile, RecordSurvivesAPieceFile)
             trouve++;
         }
     EXPECT_EQ(trouve, 1);
+}
+
+// The greatest of three weights, and the master/slave rule of two unchained blocks by level group.
+TEST_F(BlockRecord, GreatestWeightAndMasterSlave)
+{
+    const struct {
+        double a, b, c;
+        int attendu;
+    } poids[] = {{1, 1, 0, -1}, {2, 1, 2, -1}, {2, 1, 0, 0}, {2, 1, 3, 2}, {1, 2, 2, -1}, {1, 3, 2, 1}, {1, 2, 3, 2}};
+    for (const auto& p : poids)
+        EXPECT_EQ(maxima_mat_axe_preferentiel(p.a, p.b, p.c), p.attendu) << p.a << " " << p.b << " " << p.c;
+    const struct {
+        int n0, n1, mode, lie, resultat, mode_apres;
+    } cas[] = {{32, 33, 0, 0, 1, 1},  {33, 32, 0, 0, 1, -1}, {32, 32, 0, 0, 1, 0},  {0, 33, 0, 0, 0, 0},
+               {32, 33, -2, 0, 1, -1}, {40, 50, -2, 0, 1, -2}, {32, 33, 1, 0, 0, 1}, {32, 33, 0, 1, 0, 0}};
+    for (const auto& k : cas) {
+        const int a = element(200, {}), b = element(200, {}), c = element(200, {});
+        e_ngda(k.n0, a);
+        e_ngda(k.n1, b);
+        if (k.lie)
+            e_lien(a, MAXELT_gen, c);
+        int m = k.mode;
+        EXPECT_EQ(traite_modificateur_maitre_esclave(a, b, &m), k.resultat) << k.n0 << " " << k.n1 << " " << k.mode;
+        EXPECT_EQ(m, k.mode_apres) << k.n0 << " " << k.n1 << " " << k.mode;
+    }
+}
+
+// Where an edge of the moved block meets the two target faces (planes x = 1000 and x = 2000).
+TEST_F(BlockRecord, EdgeTestAgainstTwoFaces)
+{
+    double faces[24] = {1000, 0, 0, 1000, 100, 0, 1000, 100, 100, 1000, 0, 100,
+                        2000, 0, 0, 2000, 100, 0, 2000, 100, 100, 2000, 0, 100};
+    const struct {
+        double x0, x1, y;  // edges 0 and 1 along x from x0 to x1 (edge 1 at height y)
+        int e0_avant, ok, e0, face;
+        double tx;
+    } cas[] = {{0, 500, 0, 0, 1, 1, 0, -1},       // before both faces: the start end moves, near face A
+               {2500, 3000, 0, 0, 1, 0, 1, 1},   // beyond both: the finish end moves, face B nearer the fixed end
+               {1200, 1800, 0, 1, 1, 1, 1, -1},  // between the faces twice: the recorded end, face = end
+               {0, 1500, 0, 0, 1, 1, 0, -1}};   // starts before A, ends between: the start end moves
+    for (const auto& k : cas) {
+        double ar[24] = {k.x0, 0, 0, k.x1, 0, 0, k.x0, 10, k.y, k.x1, 10, k.y};
+        int e0 = k.e0_avant, face = -1;
+        double t[3];
+        EXPECT_EQ(test_validite_modif(1, ar, faces, &e0, t, &face), k.ok) << k.x0;
+        EXPECT_EQ(e0, k.e0) << k.x0;
+        EXPECT_EQ(face, k.face) << k.x0;
+        EXPECT_NEAR(t[0], k.tx, 1e-12) << k.x0;
+    }
+    // An edge parallel to the faces meets neither plane: 0 and nothing changed.
+    double ar[24] = {0, 0, 0, 0, 50, 0, 0, 0, 10, 0, 50, 10};
+    int e0 = 1, face = 7;
+    double t[3];
+    EXPECT_EQ(test_validite_modif(1, ar, faces, &e0, t, &face), 0);
+    EXPECT_EQ(e0, 1);
+    EXPECT_EQ(face, 7);
 }
