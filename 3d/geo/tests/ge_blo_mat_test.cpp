@@ -38,6 +38,20 @@ double volume(const double* c)
     return std::fabs(v);
 }
 
+// The slave face of the join tests: on face 0 (y = 0) of the master, from x 1000 to 1200, full
+// height.
+constexpr double ESCLAVE[12] = {1000, 0, 0, 1200, 0, 0, 1200, 0, 2500, 1000, 0, 2500};
+
+// Joins that slave face to master m; faces gets the master's side pair.
+void joint_esclave(int m, double* faces)
+{
+    int nb = 0;
+    double* p = nullptr;
+    lit_adr_liste_points_matiere_bloc(&nb, &p, m);
+    affectation_faces_utiles(0, p, faces);
+    test_visibilite_aretes_maitre(0, 0, ESCLAVE, faces, m);
+}
+
 class BlockRecord : public getest::Base {
 protected:
     // A block element with a new record of those corners.
@@ -350,14 +364,11 @@ TEST_F(BlockRecord, AncestryAndCycles)
 TEST_F(BlockRecord, MasterEdgesSplitAndSlavesHidden)
 {
     const int m = bloc(boite());
-    // The slave's face lies on the master's face 0 (y = 0), from x 1000 to 1200, full height.
-    const double nouveaux[12] = {1000, 0, 0, 1200, 0, 0, 1200, 0, 2500, 1000, 0, 2500};
     double faces[24];
+    joint_esclave(m, faces);
+    const double* nouveaux = ESCLAVE;
     int nb = 0;
     double* p = nullptr;
-    lit_adr_liste_points_matiere_bloc(&nb, &p, m);
-    affectation_faces_utiles(0, p, faces);
-    test_visibilite_aretes_maitre(0, 0, nouveaux, faces, m);
     int na = 0;
     int16_t* x = nullptr;
     unsigned char* bits = nullptr;
@@ -460,13 +471,8 @@ TEST_F(BlockFile, RecordSurvivesAPieceFile)
     auto* coins = static_cast<double*>(mallocC(24 * sizeof(double)));
     std::copy(c.begin(), c.end(), coins);
     ASSERT_EQ(ecrit_specifiques_aretes_faces(coins, m), 0);
-    const double nouveaux[12] = {1000, 0, 0, 1200, 0, 0, 1200, 0, 2500, 1000, 0, 2500};
     double faces[24];
-    int nb = 0;
-    double* p = nullptr;
-    lit_adr_liste_points_matiere_bloc(&nb, &p, m);
-    affectation_faces_utiles(0, p, faces);
-    test_visibilite_aretes_maitre(0, 0, nouveaux, faces, m);
+    joint_esclave(m, faces);
     auto lu = [](int n) {
         int np = 0, na = 0, nf = 0;
         double* q = nullptr;
