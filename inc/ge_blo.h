@@ -4,6 +4,8 @@
 
 #include "bd_glo.h"
 
+#include "ge_blo_mat.h"
+
 #include <cstdint>
 
 // Block element elt (types 200 to 202) in window fen, projection mode as the element drawing
@@ -70,13 +72,6 @@ int formes_canonique_ouverture(int elt);
 // The stairs of the piece freed at shutdown; 0.
 int desalloue_escaliers(void);
 
-// The block modifier of a face, an edge and a kind: face x 100 + kind x 15 + edge.
-int encode_modificateur_bloc(int face, int edge, int kind);
-// The block pick modifier split: a = modifier / 100, c = (modifier mod 100) / 15 (plus 4 when
-// above 3), b the rest of modifier mod 100 after the multiples of 15.
-int decode_modificateur_bloc(int modifier, int* a, int* b, int* c);
-
-int ecrit_specifiques_aretes_faces(double* coins, int element);
 int ecrit_blocgeom(int ajoutbdd, int typdef, int itype, int trait, int couche, int niveau,
                    int groupe, int couleur, int nplan, int balt, int icps_rhuis, TRIPLET tri0,
                    TRIPLET tri1, double* trnum0, double* trnum1, double angd, double decald,
@@ -94,55 +89,16 @@ int carac_deformation_bloc(int fen, int elt, int mod, double* in, double* out);
 // The eight corners of block elt after the point named by mod moved from pts[0..2] to pts[3..5];
 // 0 when no block results.
 int calcule_bloc_deforme(int elt, int mod, double* pts, double* corners);
-// The eight corners (24 doubles, written in every case) of the block on the base segment fca
-// (6 doubles): justification just 1 left, 2 centred, 3 right; heights and widths at the start
-// and the end; slopes ang[4] in degrees, positive inwards. 0, or 100 for refused sizes or slopes.
-int calcule_bloc(double* elt, double* fca, int just, double hauteur1, double hauteur2, double largeur1,
-                 double largeur2, double* ang);
 
 // Stores the material into the staircase component chosen by istate[228]; does nothing yet.
 int affecte_caracs_esc_materiaux(int no_m);
-// Block parts: 1 when read, 0 when not; a block is its own parent.
-int lit_arete_modif(int elt, int mod, double* pts);
-int lit_points_arete(int n, int edge, double* start, double* end);
-int lit_points_arete_grp(int member, int group, int edge, double* start, double* end);
-int trouve_aieul_bloc(int elt);
-// The root of a block, and the stairs list of the panels.
-int trouve_trisaieul_bloc(int element);
+// The stairs list of the panels.
 int escalier_maj_lst(void);
 
-// Address (the record's own) and count of the points of member i of group g; 1, 0 without one.
-int lit_adr_liste_points_matiere_bloc_grp(int* nb, double** pts, int i, int g);
-// Address and count of the face flags of block n (of member i of group g); 1, 0 without one.
-int lit_adr_bits_faces_matiere_bloc(int* nb, unsigned char** bits, int n);
-int lit_adr_bits_faces_matiere_bloc_grp(int* nb, unsigned char** bits, int i, int g);
-// The designated point of block n: a corner, or the middle of the modifier's edge; 1, or 0
-// with a zero point when n has no record.
-int lit_point_modif(int n, int modif, double* pt);
-// Corners of standard edge 0 to 11 (any other number: edge 11); 1.
-int lit_caracs_arete(int edge, int* a, int* b);
-// Corners of face 0 to 5 in order (another number leaves them); 1.
-int lit_caracs_face(int face, int* c0, int* c1, int* c2, int* c3);
-// The two faces of the edge of a modifier (an edge number below 15 is its own modifier); 1.
-int faces_contenant_arete(int modif, int* f1, int* f2);
-
-// Address (the record's own) and count of the points of block n; 1, 0 without one.
-int lit_adr_liste_points_matiere_bloc(int* nb, double** pts, int n);
-// Edge count (the flag count), extra-edge table (null when none) and edge flags of block n, or
-// of member i of group g; all addresses the record's own. 1, 0 without a record.
-int lit_adrs_aretes_bits_matiere_bloc(int* nb, int16_t** extra, unsigned char** bits, int n);
-int lit_adrs_aretes_bits_matiere_bloc_grp(int* nb, int16_t** extra, unsigned char** bits, int i, int g);
 // Composite part `part` of block n: colour, style, and copies of up to *nbpts corners (out: the
 // number copied) and *nbar edge flags (out: the number copied). 1, 0 without that part.
 int lit_caracs_composite_bloc(int* couleur, int* style, int* nbpts, double* pts, int* nbar,
                               unsigned char* bits, int part, int n);
-// The edge perpendicular to face 0 to 5 at its corner at position 0 to 3, and in *fin which of
-// its ends lies on the face (0 its first corner, 1 its second); -1 for a face or position out
-// of range.
-int arete_perpendiculaire_face(int face, int position, int* fin);
-// Inside the library: the points of block n (member i of group g when i >= 0), as the
-// material readers give them.
-__attribute__((visibility("hidden"))) int lit_points_matiere_bloc_membre(int* nb, double** pts, int i, int n);
 // Fictitious history record of a block; 0 or an error.
 int cree_historique_fictif_bloc(int elt);
 
@@ -156,22 +112,11 @@ int creation_bloc(int ind, int nofo, int fen, int nbpts, int typdef, int balt, c
 int calcul_raccord_automatique(int genre, int p0, int m0, double* pt0, int p1, int m1,
                                double* pt1, int element);
 
-// The block modifier moved to the next face (faces 0 to 5 in a cycle).
-int recode_modificateur_increment_face(int m);
-// The block modifier moved to the next side face, top and bottom skipped.
-int recode_modificateur_increment_face_ss_haut(int mode, int m);
 // Cycle the pilot dimension of the block, symbol or opening being placed; 0.
 int incremente_cote_bloc_pilote(void);
 int incremente_cote_symbole_pilote(void);
 int incremente_cote_ouverture_pilote(void);
 
-// The block pos and the blocks it came from: point reference 0 of each history record (sign
-// removed) while the record's function code is none of 552, 702 and 721. The count; the list in
-// *t_liste (mallocC, the caller frees it with freeC and count ints), or none for a count of 0.
-int trouve_liste_aieux_bloc(int** t_liste, int pos);
-// Makes pts (nbp points of 3 doubles, taken over by the element) the point list of the material
-// record of block ind; 0. Without a material record the array is freed and nothing changes.
-int remplace_caracs_points_matiere_bloc(int nbp, double* pts, int ind);
 // Panel transfers of stairs, blocks, openings and symbols.
 int affecte_state_escalier(int ind);
 int reinjecte_state_escalier(int ind);

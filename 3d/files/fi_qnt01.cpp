@@ -251,7 +251,14 @@ int ecrit_bloc_quintarlov_58(double* xdim, int couche, int couleur, int compos, 
     e_couche(couche, n);
     e_groupe(0, n);
     e_color(couleur, n);
-    if (const int r = ecrit_specifiques_aretes_faces(ptblo, n)) {
+    // The record takes its own copy of the corners.
+    auto* coins = static_cast<double*>(mallocC(24 * sizeof(double)));
+    if (!coins) {
+        sup_bdd_elt(n);
+        return 8;
+    }
+    memcpy(coins, ptblo, 24 * sizeof(double));
+    if (const int r = ecrit_specifiques_aretes_faces(coins, n)) {
         sup_bdd_elt(n);
         return r;
     }

@@ -94,7 +94,6 @@ int maj_state_ouv_hui_sym(int, int, int, double, char*, int, int*) { return 0; }
 // written; listed in doc/interim.md.
 // No history is built.
 // No block history to follow: the block is its own root.
-int trouve_trisaieul_bloc(int element) { return appel_interim_etat("trouve_trisaieul_bloc", element, 0, element); }
 int escalier_maj_lst(void) { return appel_interim_etat("escalier_maj_lst", 0, 0, 0); }
 
 // Interim canonical-form fillers of the geometry library, until their families are written;
@@ -171,13 +170,6 @@ int cree(const char* nom, int type, int couche, int couleur, int trait, int plan
 
 }  // namespace
 
-int ecrit_specifiques_aretes_faces(double* coins, int elt)
-{
-    note("ecrit_specifiques_aretes_faces %d %s %s", elt, point(coins).c_str(),
-         point(coins + 21).c_str());
-    return interim_echec("ecrit_specifiques_aretes_faces") ? 9 : 0;
-}
-
 int ecrit_blocgeom(int, int typdef, int itype, int trait, int couche, int, int, int couleur,
                    int nplan, int balt, int icps_rhuis, TRIPLET tri0, TRIPLET tri1, double*,
                    double*, double angd, double decald, double decala, int just, double largeurd,
@@ -211,36 +203,14 @@ int calcule_bloc_deforme(int, int, double*, double*) { return 0; }
 // component takes the material yet.
 int affecte_caracs_esc_materiaux(int) { return 0; }
 
-// Interim bodies of the block readers that the point and display-cache services call: blocks
-// give nothing.
-int lit_arete_modif(int, int, double*) { return 0; }
-int lit_points_arete(int, int, double*, double*) { return 0; }
-int lit_points_arete_grp(int, int, int, double*, double*) { return 0; }
-int trouve_aieul_bloc(int elt) { return elt; }
 
-// Interim readers of the block material record and the block edge and face tables.
+// Interim reader of the composite parts of a block.
 namespace {
-
-// Edges 0 to 11 by their corners, and their two faces.
-constexpr int ARETES[12][2] = {{3, 2}, {2, 6}, {7, 6}, {3, 7}, {0, 1}, {0, 4},
-                               {4, 5}, {1, 5}, {2, 1}, {3, 0}, {7, 4}, {6, 5}};
-constexpr int FACES[6][4] = {{3, 2, 6, 7}, {1, 0, 4, 5}, {0, 3, 7, 4}, {2, 1, 5, 6}, {2, 3, 0, 1}, {7, 6, 5, 4}};
 
 // A nested block of values, or null.
 GLOBALE* bloc_de(int type, int32_t nb, void* v)
 {
     return type == GLO_GLOBALE && nb >= 1 && v ? static_cast<GLOBALE*>(v) : nullptr;
-}
-
-// The nested material block of element n (member i of group g when i >= 0), or null.
-GLOBALE* matiere(int i, int n)
-{
-    int type = 0;
-    int32_t nb = 0;
-    void* v = nullptr;
-    const int ok = i < 0 ? (tes_spe(n) && l_tout_adrspe(1, 0, &type, &nb, &v, n))
-                         : (tes_spe_grp(i, n) && l_tout_adrspe_grp(1, 0, &type, &nb, &v, i, n));
-    return ok ? bloc_de(type, nb, v) : nullptr;
 }
 
 // Field k of the material block when it holds values of that type.
@@ -253,139 +223,7 @@ void* champ(const GLOBALE* b, int k, int type, int* nb)
     return b->chp[k];
 }
 
-int points(int i, int n, int* nb, double** pts)
-{
-    *nb = 0;
-    *pts = nullptr;
-    int k = 0;
-    void* v = champ(matiere(i, n), 0, GLO_REEL8, &k);
-    if (!v)
-        return 0;
-    *nb = k / 3;
-    *pts = static_cast<double*>(v);
-    return 1;
-}
-
-int faces(int i, int n, int* nb, unsigned char** bits)
-{
-    *bits = static_cast<unsigned char*>(champ(matiere(i, n), 2, GLO_OCTET, nb));
-    return *bits ? 1 : 0;
-}
-
 }  // namespace
-
-int lit_adr_liste_points_matiere_bloc_grp(int* nb, double** pts, int i, int g) { return points(i, g, nb, pts); }
-int lit_adr_bits_faces_matiere_bloc(int* nb, unsigned char** bits, int n) { return faces(-1, n, nb, bits); }
-int lit_adr_bits_faces_matiere_bloc_grp(int* nb, unsigned char** bits, int i, int g)
-{
-    return faces(i, g, nb, bits);
-}
-
-int lit_point_modif(int n, int modif, double* pt)
-{
-    pt[0] = pt[1] = pt[2] = 0;
-    int nb = 0;
-    double* p = nullptr;
-    if (!points(-1, n, &nb, &p) || nb < 8)
-        return 0;
-    // face x 100 + kind x 15 + edge; kinds 0 to 3 name a corner of the face, others the edge.
-    const int face = modif / 100, kind = (modif % 100) / 15, arete = (modif % 100) % 15;
-    if (kind >= 0 && kind <= 3 && face >= 0 && face <= 5) {
-        memcpy(pt, p + 3 * FACES[face][kind], 3 * sizeof(double));
-        return 1;
-    }
-    int a = 0, b = 0;
-    lit_caracs_arete(arete, &a, &b);
-    for (int k = 0; k < 3; k++)
-        pt[k] = (p[3 * a + k] + p[3 * b + k]) / 2;
-    return 1;
-}
-
-int lit_caracs_arete(int edge, int* a, int* b)
-{
-    const int e = edge >= 0 && edge <= 10 ? edge : 11;
-    *a = ARETES[e][0];
-    *b = ARETES[e][1];
-    return 1;
-}
-
-int lit_caracs_face(int face, int* c0, int* c1, int* c2, int* c3)
-{
-    if (face < 0 || face > 5)
-        return 1;
-    *c0 = FACES[face][0];
-    *c1 = FACES[face][1];
-    *c2 = FACES[face][2];
-    *c3 = FACES[face][3];
-    return 1;
-}
-
-int faces_contenant_arete(int modif, int* f1, int* f2)
-{
-    const int e = modif < 15 ? modif : (modif % 100) % 15;
-    int a = 0, b = 0;
-    lit_caracs_arete(e, &a, &b);
-    int trouve = 0;
-    for (int f = 0; f < 6 && trouve < 2; f++) {
-        bool ca = false, cb = false;
-        for (int c : FACES[f]) {
-            ca |= c == a;
-            cb |= c == b;
-        }
-        if (ca && cb)
-            *(trouve++ == 0 ? f1 : f2) = f;
-    }
-    return 1;
-}
-
-// Interim readers of the block material record and of its composite parts.
-namespace {
-
-int aretes(const GLOBALE* b, int* nb, int16_t** extra, unsigned char** bits)
-{
-    *nb = 0;
-    *extra = nullptr;
-    *bits = static_cast<unsigned char*>(champ(b, 1, GLO_OCTET, nb));
-    if (!*bits)
-        return 0;
-    int nx = 0;
-    auto* x = static_cast<int16_t*>(champ(b, 3, GLO_INT2, &nx));
-    // Flags beyond the twelve edges need their pair of corners; missing pairs are not edges.
-    if (*nb > 12 && nx < 2 * (*nb - 12))
-        *nb = 12 + (x ? nx / 2 : 0);
-    *extra = x;
-    return 1;
-}
-
-}  // namespace
-
-int lit_points_matiere_bloc_membre(int* nb, double** pts, int i, int n)
-{
-    *nb = 0;
-    *pts = nullptr;
-    int k = 0;
-    void* v = champ(matiere(i, n), 0, GLO_REEL8, &k);
-    if (!v || k < 3)
-        return 0;
-    *nb = k / 3;
-    *pts = static_cast<double*>(v);
-    return 1;
-}
-
-int lit_adr_liste_points_matiere_bloc(int* nb, double** pts, int n)
-{
-    return lit_points_matiere_bloc_membre(nb, pts, -1, n);
-}
-
-int lit_adrs_aretes_bits_matiere_bloc(int* nb, int16_t** extra, unsigned char** bits, int n)
-{
-    return aretes(matiere(-1, n), nb, extra, bits);
-}
-
-int lit_adrs_aretes_bits_matiere_bloc_grp(int* nb, int16_t** extra, unsigned char** bits, int i, int g)
-{
-    return aretes(matiere(i, g), nb, extra, bits);
-}
 
 int lit_caracs_composite_bloc(int* couleur, int* style, int* nbpts, double* pts, int* nbar,
                               unsigned char* bits, int part, int n)
@@ -416,23 +254,6 @@ int lit_caracs_composite_bloc(int* couleur, int* style, int* nbpts, double* pts,
     return 1;
 }
 
-int arete_perpendiculaire_face(int face, int position, int* fin)
-{
-    *fin = 0;
-    if (face < 0 || face > 5 || position < 0 || position > 3)
-        return -1;
-    const int* f = FACES[face];
-    const int c = f[position];
-    auto sur_face = [f](int k) { return k == f[0] || k == f[1] || k == f[2] || k == f[3]; };
-    for (int a = 0; a < 12; a++) {
-        const int u = ARETES[a][0], v = ARETES[a][1];
-        if ((u == c && !sur_face(v)) || (v == c && !sur_face(u))) {
-            *fin = u == c ? 0 : 1;
-            return a;
-        }
-    }
-    return -1;
-}
 
 // Interim block history until its family is written;
 // listed in doc/interim.md.
@@ -455,9 +276,7 @@ int calcul_raccord_automatique(int, int, int, double*, int, int, double*, int)
 }
 
 // Interim block modifier and pilot-dimension services of the architectural blocks; listed in
-// doc/interim.md. The face cycle is kept; no side face is known yet and no pilot changes.
-int recode_modificateur_increment_face(int m) { return (m / 100 + 1) % 6 * 100 + m % 100; }
-int recode_modificateur_increment_face_ss_haut(int, int m) { return m; }
+// doc/interim.md: no pilot changes.
 int incremente_cote_bloc_pilote(void) { return 0; }
 int incremente_cote_symbole_pilote(void) { return 0; }
 int incremente_cote_ouverture_pilote(void) { return 0; }
@@ -474,95 +293,4 @@ int reinjecte_state_ouverture(int) { return 0; }
 int affecte_state_symbole(int) { return 0; }
 int reinjecte_state_symbole(int) { return 0; }
 
-// Interim block services of the manipulations; listed in doc/interim.md.
-int trouve_liste_aieux_bloc(int** t_liste, int pos)
-{
-    *t_liste = nullptr;
-    std::vector<int> l{pos};
-    int e = pos;
-    for (;;) {
-        int code = 0, p = MAXELT_gen;
-        if (!tes_his(e))
-            break;
-        l_ent_his(1, &code, e);
-        if (code == 552 || code == 702 || code == 721 || !l_pnt_his(0, &p, e))
-            break;
-        p = std::abs(p);
-        // A reference to nothing, or back into the list, ends the walk.
-        bool vu = p >= MAXELT_gen;
-        for (int x : l)
-            vu = vu || x == p;
-        if (vu)
-            break;
-        l.push_back(p);
-        e = p;
-    }
-    auto* t = static_cast<int*>(mallocC(unsigned(l.size()) * sizeof(int)));
-    if (!t)
-        return 0;
-    for (size_t i = 0; i < l.size(); i++)
-        t[i] = l[i];
-    *t_liste = t;
-    return int(l.size());
-}
 
-int remplace_caracs_points_matiere_bloc(int nbp, double* pts, int ind)
-{
-    int type = 0;
-    int32_t nb = 0;
-    void* v = nullptr;
-    auto* b = tes_spe(ind) && l_tout_adrspe(1, 0, &type, &nb, &v, ind) && type == GLO_GLOBALE && nb >= 1
-                  ? static_cast<GLOBALE*>(v)
-                  : nullptr;
-    if (!b || b->nbt < 1 || b->typ[0] != GLO_REEL8) {
-        freeC(pts, unsigned(nbp) * 3u * sizeof(double));
-        return 0;
-    }
-    desalloue_champs_globale(b->nbe[0], GLO_REEL8, b->chp[0]);
-    b->chp[0] = reinterpret_cast<char*>(pts);
-    b->nbe[0] = 3 * nbp;
-    return 0;
-}
-
-int calcule_bloc(double* elt, double* fca, int just, double hauteur1, double hauteur2, double largeur1,
-                 double largeur2, double* ang)
-{
-    if (largeur1 < -tolC || largeur2 < tolC) return 100;
-    double n[3] = {-(fca[4] - fca[1]), fca[3] - fca[0], 0};
-    const double l = std::hypot(n[0], n[1]);
-    if (l > tolC) n[0] /= l, n[1] /= l;
-    // Offsets of the corners 0 (start, left), 1 (end, left), 2 (end, right), 3 (start, right).
-    double fa = 0, fb = 0, fc = 0, fd = 0;
-    if (just == 1) fd = largeur1, fc = largeur2;
-    if (just == 2) fd = largeur1 / 2, fc = largeur2 / 2, fb = -largeur1 / 2, fa = -largeur2 / 2;
-    if (just == 3) fb = -largeur1, fa = -largeur2;
-    const double* p0 = fca;
-    const double* p1 = fca + 3;
-    const double f[4] = {fd, fc, fa, fb};
-    const double* base[4] = {p0, p1, p1, p0};
-    for (int c = 0; c < 4; c++) {
-        for (int i = 0; i < 3; i++) elt[3 * c + i] = base[c][i] + f[c] * n[i];
-        elt[3 * (c + 4)] = elt[3 * c];
-        elt[3 * (c + 4) + 1] = elt[3 * c + 1];
-        elt[3 * (c + 4) + 2] = elt[3 * c + 2] + (c == 0 || c == 3 ? hauteur1 : hauteur2);
-    }
-    const double u[3] = {n[1], -n[0], 0};
-    // Face k leans by moving two top corners along its inward direction.
-    const int coins[4][2] = {{7, 6}, {4, 5}, {7, 4}, {5, 6}};
-    const double dirs[4][2] = {{n[0], n[1]}, {-n[0], -n[1]}, {u[0], u[1]}, {-u[0], -u[1]}};
-    for (int k = 0; k < 4; k++) {
-        if (std::fabs(ang[k]) <= tolC) continue;
-        const double a = ang[k] * piC / 180;
-        const double d = std::sin(a) * (hauteur1 + hauteur2) / 2 / std::cos(a);
-        for (int c : coins[k]) {
-            elt[3 * c] += d * dirs[k][0];
-            elt[3 * c + 1] += d * dirs[k][1];
-        }
-    }
-    auto dot = [elt](int a, int b, int c, int d) {
-        return (elt[3 * b] - elt[3 * a]) * (elt[3 * d] - elt[3 * c]) +
-               (elt[3 * b + 1] - elt[3 * a + 1]) * (elt[3 * d + 1] - elt[3 * c + 1]);
-    };
-    if (dot(0, 3, 4, 7) < -tolC || dot(2, 3, 6, 7) < -tolC) return 100;
-    return 0;
-}

@@ -129,9 +129,14 @@ int ge_stock_elt_geo(int debfin, LI* li, int nbelt, int typdef, int ityp, int cc
     e_couche(cc, el);
     e_color(co, el);
     e_plan(np, el);
-    if (ityp == 200)
-        ecrit_specifiques_aretes_faces(e, el);
-    else
+    if (ityp == 200) {
+        // The record takes its own copy of the corners.
+        auto* coins = static_cast<double*>(mallocC(24 * sizeof(double)));
+        if (!coins)
+            return 8;
+        std::memcpy(coins, e, 24 * sizeof(double));
+        ecrit_specifiques_aretes_faces(coins, el);
+    } else
         e_tabfca(3, points_de(ityp), e, el);
     if (is == 1)
         e_sarc(el);

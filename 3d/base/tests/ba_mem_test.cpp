@@ -632,10 +632,10 @@ TEST_F(Memo, OpeningsTable)
     EXPECT_EQ(creation_liste_ouvertures(), 0);
     EXPECT_EQ(nbt_ouvertures, 0);
     EXPECT_EQ(tab_ouvertures, nullptr);
-    // Openings with a history among other elements; the ancestor comes from the block history.
+    // Openings with a history among other elements; the ancestor is the root of the block, here
+    // the block itself (it has no history).
     std::mt19937 alea(201);
     std::vector<CARACS_OUVERTURES> attendu;
-    reponse = [](const char* nom, int a, int, int d) { return !strcmp(nom, "trouve_trisaieul_bloc") ? a + 1000 : d; };
     const int premier = aj_bdd_elt();
     for (int k = 0; k < 60; ++k) {
         const int genre = int(alea() % 4);
@@ -647,7 +647,7 @@ TEST_F(Memo, OpeningsTable)
         init_triplet(&t);
         t.p0 = premier;
         e_tri_his(0, t, n);
-        if (genre != 0) attendu.push_back({n, premier, premier + 1000});
+        if (genre != 0) attendu.push_back({n, premier, premier});
     }
     ASSERT_GE(premier, 12);
     const Allocator avant = allocator();

@@ -171,7 +171,7 @@ TEST_F(Records, EachRecordMakesItsElementsAndWidensTheBox)
          {}, 0, {0, 0.5, 0, 0}},
         {"wall block",
          [](double* b) { double p[24] = {0, 0, 0, 400, 0, 0, 400, 20, 0, 0, 20, 0, 0, 0, 250, 400, 0, 250, 400, 20, 250, 0, 20, 250}; int n; return ecrit_bloc_quintarlov_58(b, 3, 2, 0, p, &n); },
-         {"ecrit_specifiques_aretes_faces"}, 1, {0, 4, 0, 0.2}},
+         {}, 1, {0, 4, 0, 0.2}},
         {"accessory in plan",
          [](double* b) { return ecrit_acc_quintarlov_58(b, 7, 0, 0, 100, 200, 1, PI / 2, 0, 0, 0, const_cast<char*>("CHAIR")); },
          {"lecture_obstacle_symbole_nom_affecte /symbols CHAIR", "decodage_caracs_symbole_bloc",
@@ -530,7 +530,7 @@ TEST_F(Records, AFailedRecordLeavesTheDatabaseAndTheBoxAsTheyWere)
         {"dimension element of a diameter", "", 1, [](double* b) { return ecrit_cote_dia_quintarlov_58(b, 6, 1, 5, 100, 100, 0, 300, 0, 0, 100, 10); }, 6},
         {"hatching in a full table", "", 4, [&](double* b) { int n; return ecrit_hac_quintarlov_58(b, 0, 1, 2, 17, 10, 20, hac, 4, 50, 0, 30, const_cast<char*>("F"), 'x', 0, 0, 0, 0, &n); }, 6},
         {"contour cut short", "", 2, [&](double* b) { int n; return ecrit_hac_quintarlov_58(b, 0, 1, 2, 17, 10, 20, hac, 4, 50, 0, 30, const_cast<char*>("F"), 'x', 0, 0, 0, 0, &n); }, 6},
-        {"block edges", "ecrit_specifiques_aretes_faces", -1, [](double* b) { double p[24] = {}; int n; return ecrit_bloc_quintarlov_58(b, 3, 2, 0, p, &n); }, 9},
+        {"block in a full table", "", 0, [](double* b) { double p[24] = {}; int n; return ecrit_bloc_quintarlov_58(b, 3, 2, 0, p, &n); }, 6},
         {"symbol that cannot be loaded", "lecture_obstacle_symbole_nom_affecte", -1, [](double* b) { return ecrit_acc_quintarlov_58(b, 7, 0, 0, 100, 200, 1, 0, 0, 0, 0, const_cast<char*>("CHAIR")); }, 1},
         {"frame that cannot be loaded", "lecture_obstacle_huisserie_nom_affecte", -1, [](double* b) { return ecrit_hui_quintarlov_58(b, 7, 0, 0, 100, 200, 1, 0, 0, 0, 0, const_cast<char*>("DOOR")); }, 1},
         {"opening of a frame", "ecrit_blocgeom", -1, [](double* b) { return ecrit_hui_quintarlov_58(b, 7, 0, 0, 100, 200, 1, 0, 0, 0, 0, const_cast<char*>("DOOR")); }, 9},
@@ -563,7 +563,6 @@ TEST_F(Records, FramesAreOpeningsOfATemporaryWall)
     ASSERT_EQ(ecrit_hui_quintarlov_58(b.data(), 4, 0, 0, 100, 200, 1, PI / 2, 0, 0, 0, const_cast<char*>("DOOR")), 0);
     EXPECT_TRUE(contient(ecritures(), {
         "lecture_obstacle_huisserie_nom_affecte /frames DOOR", "decodage_caracs_symbole_bloc",
-        "ecrit_specifiques_aretes_faces",
         "determine_pt_sur_arete",
         "ecrit_blocgeom typdef=701 itype=201 couche=4 couleur=2 balt=0 icps=0",
         "exec_blocgeom"}));

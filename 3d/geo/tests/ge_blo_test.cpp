@@ -327,8 +327,9 @@ TEST(BlockTables, PerpendicularEdgeOfAFaceCorner)
             EXPECT_TRUE(std::find(faces[f], faces[f] + 4, hors) == faces[f] + 4) << f << " " << p;
         }
     int fin = 0;
-    EXPECT_EQ(arete_perpendiculaire_face(6, 0, &fin), -1);
-    EXPECT_EQ(arete_perpendiculaire_face(0, 4, &fin), -1);
+    // Another face number reads as face 5, a position above 2 as the fourth.
+    EXPECT_EQ(arete_perpendiculaire_face(6, 0, &fin), 3);
+    EXPECT_EQ(arete_perpendiculaire_face(0, 4, &fin), 10);
     EXPECT_EQ(arete_perpendiculaire_face(5, 0, &fin), 3);
     EXPECT_EQ(fin, 1);
 }

@@ -1,0 +1,108 @@
+// Block material record of blocks, openings and symbols (types 200 to 202): numbering of corners,
+// edges and faces, readers (plain element, or member i of group g) and writers of the record,
+// block modifiers, the box of a block, composite layers, ancestry and join edge visibility.
+// Readers hand out the record's own arrays and give 1, or 0 without a record.
+#pragma once
+
+#include <cstdint>
+
+// Corner tables: edge 0 to 10 (any other number: 11) by corners and by faces; face 0 to 5 by
+// corners and edges in order (another face leaves the outputs); 1.
+int lit_caracs_arete(int edge, int* a, int* b);
+int lit_caracs_arete_face(int edge, int* f1, int* f2);
+int lit_caracs_face(int face, int* c0, int* c1, int* c2, int* c3);
+int lit_caracs_face_aretes(int face, int* a0, int* a1, int* a2, int* a3);
+// The face's corners rotated so that the edge's corners come first; 1.
+int lit_caracs_face_orientee_arete(int face, int edge, int* coins);
+// The k-th edge (0 to 3, above: the fourth) leaving face 0 to 5 (other: 5) at its corner k;
+// *cote 0 when its first corner lies on the face, 1 when its second.
+int arete_perpendiculaire_face(int face, int k, int* cote);
+// Face k (0, 1) across edge: edges 0, 2, 4, 6 give k + 2, edges 1, 3, 5, 7 give k + 4, others k.
+int face_perpendiculaire_arete(int edge, int k);
+// The four edges along direction d (as 8 points), the two faces across it (as 8 points); 1.
+int affectation_aretes_utiles(int d, const double* coins, double* pts);
+int affectation_faces_utiles(int d, const double* coins, double* pts);
+
+// Modifier face x 100 + kind x 15 + edge.
+int encode_modificateur_bloc(int face, int edge, int kind);
+// The block modifier split: a = modifier / 100, c = (modifier mod 100) / 15 (plus 4 when
+// above 3), b the rest of modifier mod 100 after the multiples of 15.
+int decode_modificateur_bloc(int modifier, int* a, int* b, int* c);
+// Re-codings of the designated point (a face outside 0 to 5 is kept as it is).
+int recode_modificateur_bloc_suivant_cas(int d, int m);
+int recode_modificateur_increment_face(int m);
+int recode_modificateur_increment_face_ss_haut(int force, int m);
+int recode_modificateur_inverse_larg_long(int m);  // 0 for faces 4 and 5
+int recode_modificateur_face_meme_arete(int m);
+// The two faces of the modifier's edge; 1.
+int faces_contenant_arete(int modif, int* f1, int* f2);
+
+int lit_adr_liste_points_matiere_bloc_glb(int i, int* nb, double** pts, int n);
+int lit_adr_liste_points_matiere_bloc(int* nb, double** pts, int n);
+int lit_adr_liste_points_matiere_bloc_grp(int* nb, double** pts, int i, int g);
+// Copies min(place, count) points into pts.
+int lit_tab_liste_points_matiere_bloc(int place, int* nb, double* pts, int n);
+// Edge count E, extra-edge list (2 x (E - 12) point indices, null when none) and edge flags.
+int lit_adrs_aretes_bits_matiere_bloc(int* nb, int16_t** extra, unsigned char** bits, int n);
+int lit_adrs_aretes_bits_matiere_bloc_grp(int* nb, int16_t** extra, unsigned char** bits, int i, int g);
+int lit_adr_bits_faces_matiere_bloc(int* nb, unsigned char** bits, int n);
+int lit_adr_bits_faces_matiere_bloc_grp(int* nb, unsigned char** bits, int i, int g);
+// Point readers: zeros and 0 without eight corners.
+int lit_points_arete(int n, int edge, double* debut, double* fin);
+int lit_points_arete_grp(int i, int g, int edge, double* debut, double* fin);
+int lit_points_face(int n, int face, double* q);
+int lit_points_face_grp(int i, int g, int face, double* q);
+int lit_point_modif(int n, int modif, double* pt);
+int lit_point_modif_grp(int i, int g, int modif, double* pt);
+int lit_arete_modif(int n, int modif, double* pts);
+int lit_arete_modif_grp(int i, int g, int modif, double* pts);
+int calcul_matrice_face_bloc(int n, int face, double* mat);
+int calcul_matrice_face_bloc_grp(int i, int g, int face, double* mat);
+// Inside the library: the points of block n (member i of group n when i >= 0).
+__attribute__((visibility("hidden"))) int lit_points_matiere_bloc_membre(int* nb, double** pts, int i, int n);
+
+// A new record of the 24 corners (a mallocC array the record takes over); 0, or 8.
+int ecrit_specifiques_aretes_faces(double* coins, int n);
+// The element's coordinates set to the box of the eight corners; 0.
+int ecrit_specifiques_minima_maxima_aretes(double* coins, int n);
+// The record takes the given arrays; 0.
+int remplace_caracs_matiere_bloc(int nbp, double* pts, int nba, unsigned char* bits, int nbx, int16_t* extra,
+                                 int nbf, unsigned char* faces, int n);
+int remplace_caracs_points_matiere_bloc(int nbp, double* pts, int n);
+int copie_caracs_matiere_bloc(int de, int vers);  // 1, 0
+int rend_face_invisible(int face, int n);           // 0
+
+// The eight corners (24 doubles, written in every case) of the block on the base segment fca
+// (6 doubles): justification just 1 left, 2 centred, 3 right; heights and widths at the start
+// and the end; slopes ang[4] in degrees, positive inwards. 0, or 100 for refused sizes or slopes.
+int calcule_bloc(double* elt, double* fca, int just, double hauteur1, double hauteur2, double largeur1,
+                 double largeur2, double* ang);
+// A base segment placed around a point of a block by case 0 to 14; 1.
+int calcul_segment(double* pt, int cas, double largeur, double hauteur, double longueur, double ang, double* fca);
+// The reference segment on an edge of block p0 by case, its point at fraction pour; 1, or 0.
+int caracteristiques_bloc_reference(int p0, int justo, double pour, double* pt, double* seg, int* justb);
+
+// Ancestry: the element it came from (itself at a root), its root, the join count, and lists
+// (mallocC, 4 bytes each, freed by the caller; none for a count of 0). A walk longer than the
+// piece has elements is a broken chain: the root is then MAXELT_gen, the counts -1.
+int trouve_aieul_bloc(int elt);
+int trouve_trisaieul_bloc(int elt);
+int trouve_nombre_raccord_l(int elt);
+int trouve_liste_aieux_bloc(int** t_liste, int pos);
+int trouve_liste_meres_bloc(int** t_liste, int pos);
+int trouve_liste_freres_bloc(int** t_liste, int pos);
+
+// Join faces: move face f's corners to the new points (1 when the block turned over), hide the
+// flush edges of a slave, split the covered edges of a master, and split a master segment.
+int remplacement_pts_aretes_face(int face, double* coins, const double* nouveaux, const unsigned char* marques);
+int test_visibilite_aretes_esclave(int face, const double* nouveaux, const double* faces, const int* choix, int n);
+int test_visibilite_aretes_maitre(int npl, int face, const double* nouveaux, const double* faces, int n);
+int remplace_segment(double* esclave, const double* maitre, int* genre, int* nb, double* morceaux);
+
+// Join references: index of the greatest of three values (-1 within tolC); the edge test of an
+// edge set against a face set (0 when a face plane misses the edge's line); the mitre choice of
+// faces (0); the master/slave rule of two unchained blocks by level group (1 when it applied).
+int maxima_mat_axe_preferentiel(double mat0, double mat1, double mat2);
+int test_validite_modif(int prem, double* are0, double* fac1, int* e0, double* tgt, int* face);
+int determine_face_liee_arete(double* are0, int face0, double* tgt, int e0, int* nfa);
+int traite_modificateur_maitre_esclave(int p0, int p1, int* modf);
