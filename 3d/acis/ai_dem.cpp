@@ -77,6 +77,8 @@ int ouvre_acis(void)
 
 int ferme_acis(void)
 {
+    // The process ends after this: the bodies the piece still holds go first.
+    kit_delete_all_bodies();
     api_terminate_faceter();
     bs2_curve_term();
     bs3_curve_term();

@@ -28,5 +28,7 @@ outcome api_body_to_2d(BODY* body);
 
 // The value of an option, or null for an unknown name.
 const char* kit_str_option(const char* name);
+// Deletes every body still alive, as the program ends.
+void kit_delete_all_bodies();
 // Test support: after each operation check that no sub-shape is shared.
 void kit_test_check_sharing(logical on);

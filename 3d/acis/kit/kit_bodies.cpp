@@ -223,3 +223,9 @@ outcome api_body_to_2d(BODY* body) {
 }
 
 void kit_test_check_sharing(logical on) { check_sharing = on != 0; }
+
+void kit_delete_all_bodies() {
+    // A copy: each deletion takes its body off the list.
+    const std::vector<BODY*> all = live_bodies;
+    for (BODY* b : all) api_delent(b);
+}
