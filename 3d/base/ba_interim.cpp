@@ -66,7 +66,6 @@ int appel_interim_etat(const char* nom, int a, int b, int defaut)
     return script_interim_etat ? script_interim_etat(nom, a, b, defaut) : defaut;
 }
 
-int encode_modificateur_bloc(int face, int edge, int kind) { return face * 100 + kind * 15 + edge; }
 
 // Interim bodies of the services the cursor highlighting calls in libraries not written yet
 // (block faces and modifiers, patches, the input monitors' masks).

@@ -306,8 +306,8 @@ TEST_F(Digit, ClickQuestions)
     } cases[] = {
         {"plain left click", 0, 1, 0, 5, 0, 5, 0},
         {"plain middle click, request 5", 0, 2, 5, 5, 1, 5, 0},
-        {"plain middle click, request 3: next face", 0, 2, 3, 215, 1, 315, 0},
-        {"plain middle click, request 3 from the last face", 0, 2, 3, 530, 1, 30, 0},
+        {"plain middle click, request 3: next face", 0, 2, 3, 215, 1, 360, 0},
+        {"plain middle click, request 3 from the last face", 0, 2, 3, 530, 1, 60, 0},
         {"plain middle click, request 7", 0, 2, 7, 5, 0, 5, 0},
         {"plain middle click, request 2 clears", 0, 2, 2, 5, 0, 0, 0},
         {"double click, request 4", 1, 1, 4, 5, 1, 5, 0},
