@@ -644,8 +644,8 @@ TEST_F(PieceOnScreen, ALimitedPatchIsDrawnInsideItsContour)
 
 namespace {
 
-// A piece of two solids, a box made of faces and a cylinder, each numbered, written by the
-// program's own writer with their solid file beside it.
+// A piece of two solids, a cylinder and a sphere, each numbered, written by the program's own
+// writer with their solid file beside it.
 void ecrit_piece_solides(const fs::path& dir, const char* nom)
 {
     const std::string rep = dir.string() + "/";
