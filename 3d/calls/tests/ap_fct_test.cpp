@@ -169,7 +169,7 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {24999, nullptr}, {25000, "appel_gdao"}, {25999, "appel_gdao"}, {26000, nullptr},
         {29999, nullptr}, {30001, nullptr},
         {30011, nullptr}, {30099, nullptr}, {30100, "appel_aci_geo"}, {30299, "appel_aci_geo"},
-        {30300, "appel_lwk_geo"}, {30499, "appel_lwk_geo"},
+        {30300, "lwk_rendu"}, {30311, nullptr}, {30412, "exec_lwk_lampe"}, {30499, nullptr},
         {30599, nullptr}, {30600, "appel_opengl"}, {30699, "appel_opengl"}, {30700, nullptr},
         {99999, nullptr},
     };
