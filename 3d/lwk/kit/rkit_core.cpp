@@ -58,6 +58,7 @@ void free_everything()
     k.drivers.clear();
     k.controls.clear();
     k.chain_size.clear();
+    k.free_chains.clear();
     k.callbacks.clear();
     k.current_driver = k.current_view = k.scene = 0;
     k.modez = k.auto_axis_xy = false;

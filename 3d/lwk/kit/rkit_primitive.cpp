@@ -72,11 +72,11 @@ LiPrimitive create(const char* call, int32_t type, int32_t count, int32_t tokens
     }
     rkit::State& k = state();
     const LiPrimitive h = k.primitives.add(std::move(p));
-    for (LiHandle q : k.properties.handles()) {
-        const auto fn = reinterpret_cast<LiPropertyCreate>(k.properties.find(q)->callbacks[CREATE]);
-        if (fn)
-            fn(h);
-    }
+    // A callback may set values on the primitive, never declare properties.
+    for (size_t i = 0; i < k.properties.items.size(); i++)
+        if (k.properties.live[i])
+            if (const auto fn = reinterpret_cast<LiPropertyCreate>(k.properties.items[i].callbacks[CREATE]))
+                fn(h);
     status(LI_STATUS_OK);
     return h;
 }
@@ -264,8 +264,7 @@ LiReference LiPrimitiveReferenceCreate(LiPrimitive primitive)
     const LiReference h = k.references.add(std::move(r));
     rkit::Reference* n = k.references.find(h);
     n->next = n->previous = h;
-    n->chain = k.next_chain++;
-    k.chain_size[n->chain] = 1;
+    n->chain = k.new_chain();
     return h;
 }
 
@@ -298,7 +297,7 @@ LiReference LiPrimitiveReferenceAppend(LiReference list, LiReference reference)
         q = n->next;
     } while (q != from);
     k.chain_size[a] += k.chain_size[b];
-    k.chain_size.erase(b);
+    k.drop_chain(b);
     // Splice: the list's last reference is followed by the reference's chain.
     rkit::Reference* l = k.references.find(list);
     const LiReference list_last = l->previous, reference_last = r->previous;
@@ -316,7 +315,7 @@ LiStatus LiPrimitiveReferenceDestroy(LiReference list, int32_t primitives)
     rkit::State& k = state();
     if (!k.references.find(list))
         return status(LI_STATUS_BAD_HANDLE);
-    k.chain_size.erase(k.references.find(list)->chain);
+    k.drop_chain(k.references.find(list)->chain);
     LiReference q = list;
     do {
         const rkit::Reference* r = k.references.find(q);

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace rkit __attribute__((visibility("hidden"))) {
@@ -76,6 +75,13 @@ template <class T> struct Table {
         for (size_t i = 0; i < items.size(); i++)
             if (live[i])
                 remove(handle(uint32_t(i)));
+    }
+    // Calls f(handle, object) for every live object, in slot order.
+    template <class F> void each(F f)
+    {
+        for (size_t i = 0; i < items.size(); i++)
+            if (live[i])
+                f(handle(uint32_t(i)), items[i]);
     }
     // Handles of every live object, in slot order.
     std::vector<LiHandle> handles() const
@@ -184,8 +190,25 @@ struct State {
     LiDriver current_driver = 0;
     LiView current_view = 0;
     LiReference scene = 0;
-    std::unordered_map<uint64_t, int64_t> chain_size;
-    uint64_t next_chain = 1;
+    // Sizes of the chains by label; labels of chains gone are given again.
+    std::vector<int64_t> chain_size;
+    std::vector<uint64_t> free_chains;
+    uint64_t new_chain()
+    {
+        if (!free_chains.empty()) {
+            const uint64_t c = free_chains.back();
+            free_chains.pop_back();
+            chain_size[c] = 1;
+            return c;
+        }
+        chain_size.push_back(1);
+        return chain_size.size() - 1;
+    }
+    void drop_chain(uint64_t c)
+    {
+        chain_size[c] = 0;
+        free_chains.push_back(c);
+    }
     bool modez = false, auto_axis_xy = false;
     std::string failing;
     bool journal = false;
