@@ -29,7 +29,10 @@ std::vector<unsigned long> ecran(Display* d)
     return p;
 }
 
-TEST_F(Program, TheRendererComesAndGoesWithTheProgram)
+// A suite of its own: each test file's fixture is its own class.
+class RendererOnScreen : public Program {};
+
+TEST_F(RendererOnScreen, TheRendererComesAndGoesWithTheProgram)
 {
     std::vector<unsigned long> avant, apres;
     Geste textures = frappe("!30326");
