@@ -210,6 +210,29 @@ std::vector<std::pair<double, double>> contacts(BODY* b) {
     return out;
 }
 
+// The round's distance from the z axis on its contact edge in the face x = 0, at height z:
+// the edge solved for that height by bisection.
+double contact_at(BODY* b, double z) {
+    Gathered g = gather(b);
+    for (int i = 0; i < g.faces.count(); ++i) {
+        if (number_of(g.faces[i])) continue;
+        for (TopExp_Explorer x(kit::shape_of(g.faces[i]), TopAbs_EDGE); x.More(); x.Next()) {
+            BRepAdaptor_Curve c(TopoDS::Edge(x.Current()));
+            double lo = c.FirstParameter(), hi = c.LastParameter();
+            gp_Pnt a = c.Value(lo), m = c.Value(0.5 * (lo + hi)), e = c.Value(hi);
+            if (std::abs(m.X()) > 1e-7 || m.Y() < 1e-7) continue;
+            if ((a.Z() - z) * (e.Z() - z) > 0) continue;
+            bool rising = e.Z() > a.Z();
+            for (int k = 0; k < 80; ++k) {
+                double t = 0.5 * (lo + hi);
+                ((c.Value(t).Z() < z) == rising ? lo : hi) = t;
+            }
+            return c.Value(0.5 * (lo + hi)).Y();
+        }
+    }
+    return -1;
+}
+
 TEST_F(Blends, LinearRadiusLiesAtItsLawAlongTheEdge) {
     for (bool exchanged : {false, true}) {
         BODY* b = box(10, 10, 30);
@@ -544,23 +567,25 @@ TEST_F(Blends, FunctionalRadiusThroughThreePointsHasEachRadiusAtItsStation) {
     ASSERT_TRUE(radius);
     ASSERT_TRUE(done(api_set_abh_blends(l, radius, nullptr, nullptr, curve, first, final)));
     delete radius;
-    bs2_curve_delete(law);
     bs3_curve_delete(curve);
     ASSERT_TRUE(done(api_fix_blends(l)));
     EXPECT_TRUE(valid(b));
     bool down = e->start_pos().z() > 15;  // the law runs from the edge's start
-    std::vector<std::pair<double, double>> c = contacts(b);
     for (int k = 0; k < 3; ++k) {
         double z = down ? 30 - at[k].z() : at[k].z();
-        double best = 1e9, d = 0;
-        for (auto [cz, cd] : c)
-            if (std::abs(cz - z) < best) {
-                best = std::abs(cz - z);
-                d = cd;
-            }
-        EXPECT_LT(best, 0.2) << k;
-        EXPECT_NEAR(d, radii[k], 0.02) << k;  // nearest sample of the contact line
+        EXPECT_NEAR(contact_at(b, z), radii[k], 1e-3) << k;
     }
+    // Between the points, at 11 stations, the round follows the law curve itself.
+    for (int k = 0; k <= 10; ++k) {
+        double f = k / 10.0, lo = bs2_curve_range(law).start_pt(), hi = bs2_curve_range(law).end_pt();
+        for (int i = 0; i < 80; ++i) {
+            double t = 0.5 * (lo + hi);
+            (bs2_curve_position(t, law).u < f ? lo : hi) = t;
+        }
+        double r = bs2_curve_position(0.5 * (lo + hi), law).v;
+        EXPECT_NEAR(contact_at(b, down ? 30 - 30 * f : 30 * f), r, 1e-3) << f;
+    }
+    bs2_curve_delete(law);
     api_delent(b);
 }
 
