@@ -457,13 +457,55 @@ outcome api_blend_graph(ENTITY* entity, ENTITY_LIST& list) {
     });
 }
 
+namespace {
+// The vertex blend recorded on a vertex, null for none.
+BLEND_MARK* vertex_mark(const ENTITY* v) {
+    for (ATTRIB* a = find_attrib(v, BLEND_MARK_TYPE); a; a = find_next_attrib(a, BLEND_MARK_TYPE))
+        if (static_cast<BLEND_MARK*>(a)->kind == Blend::vertex) return static_cast<BLEND_MARK*>(a);
+    return nullptr;
+}
+
+// The vertex blends that go with the list's blends: every one of the body when the list holds
+// it, else those on the listed vertices and on the ends of the listed edges.
+std::vector<BLEND_MARK*> vertex_marks(ENTITY_LIST& list, BODY*& body) {
+    TopTools_IndexedMapOfShape vertices;
+    body = nullptr;
+    for (int i = 0; i < list.count(); ++i) {
+        const kit_node* n = kit::live(list[i], "api_delete_blends");
+        BODY* b = n ? (n->kind == kit::Kind::body ? static_cast<BODY*>(list[i]) : n->body) : nullptr;
+        if (!b || (body && b != body) ||
+            (n->kind != kit::Kind::body && n->kind != kit::Kind::edge && n->kind != kit::Kind::vertex)) {
+            body = nullptr;
+            return {};
+        }
+        body = b;
+        TopExp::MapShapes(n->kind == kit::Kind::body ? TopoDS_Shape(kit::data(b).shape) : n->shape, TopAbs_VERTEX,
+                          vertices);
+    }
+    std::vector<BLEND_MARK*> out;
+    if (body)
+        for (ATTRIB* a : kit::attributes_in_order(body))
+            if (a->identity(BLEND_MARK_LEVEL) == BLEND_MARK_TYPE &&
+                static_cast<BLEND_MARK*>(a)->kind == Blend::vertex && a->owner() &&
+                kit_access::node(a->owner())->kind == kit::Kind::vertex && vertices.Contains(kit::shape_of(a->owner())))
+                out.push_back(static_cast<BLEND_MARK*>(a));
+    return out;
+}
+}  // namespace
+
 outcome api_delete_blends(ENTITY_LIST& list) {
     return kit::guarded("api_delete_blends", [&]() -> outcome {
         BODY* body = nullptr;
-        std::vector<EDGE*> edges = marked_edges(list, body);
+        std::vector<BLEND_MARK*> vertex_blends = vertex_marks(list, body);
         if (!body) return kit::fail(KIT_BAD_ARGUMENT, "api_delete_blends");
+        ENTITY_LIST edge_list;
+        for (int i = 0; i < list.count(); ++i)
+            if (kit_access::node(list[i])->kind != kit::Kind::vertex) edge_list.add(list[i]);
+        std::vector<EDGE*> edges;
+        if (edge_list.count()) edges = marked_edges(edge_list, body);
         for (EDGE* e : edges)
             while (BLEND_MARK* m = mark_of(e)) m->lose();
+        for (BLEND_MARK* m : vertex_blends) m->lose();
         return outcome(0);
     });
 }
@@ -811,7 +853,7 @@ outcome api_set_vblend_auto(VERTEX* vertex, double, int, int) {
     return kit::guarded("api_set_vblend_auto", [&]() -> outcome {
         if (!of_body(vertex, nullptr, kit::Kind::vertex)) return kit::fail(KIT_BAD_ARGUMENT, "api_set_vblend_auto");
         kit::attrib_list(vertex, true);
-        if (!mark_of(vertex, false)) (new BLEND_MARK(vertex))->kind = Blend::vertex;
+        if (!vertex_mark(vertex)) (new BLEND_MARK(vertex))->kind = Blend::vertex;
         return outcome(0);
     });
 }

@@ -683,6 +683,43 @@ TEST_F(Blends, VertexBlendsThroughSheets) {
     }
 }
 
+// Pending blends of every kind on the body's edges and vertices, by their saved name.
+int pending_anywhere(BODY* body) {
+    int n = 0;
+    ENTITY_LIST all;
+    api_get_edges(body, all);
+    api_get_vertices(body, all);
+    for (int i = 0; i < all.count(); ++i)
+        for (ATTRIB* a = find_attrib(all[i]); a; a = find_next_attrib(a))
+            n += std::string(a->type_name()) == "pending_blend";
+    return n;
+}
+
+TEST_F(Blends, DeletingBlendsTakesTheirVertexBlendsToo) {
+    struct Case {
+        const char* name;
+        int list;   // 0 the body, 1 the corner's edges, 2 the vertex, 3 an edge away from the corner
+        int left;   // pending blends left on edges and vertices
+    } cases[] = {{"body", 0, 0}, {"edges", 1, 0}, {"vertex", 2, 3}, {"far edge", 3, 4}};
+    for (const Case& c : cases) {
+        BODY* b = box(10, 20, 30);
+        EDGE* e[3] = {edge_between(b, {0, 0, 0}, {10, 0, 0}), edge_between(b, {0, 0, 0}, {0, 20, 0}),
+                      edge_between(b, {0, 0, 0}, {0, 0, 30})};
+        EDGE* far = edge_between(b, {10, 20, 30}, {0, 20, 30});
+        VERTEX* v = e[0]->start()->geometry()->coords().x() < 1e-9 ? e[0]->start() : e[0]->end();
+        ENTITY_LIST corner = list_of({e[0], e[1], e[2]});
+        ASSERT_TRUE(done(api_set_const_rounds(corner, 1.5)));
+        ASSERT_TRUE(done(api_set_vblend_auto(v, 1.0, 2, 0)));
+        ASSERT_TRUE(done(api_set_vblend_auto(v, 1.0, 2, 0)));  // once only
+        EXPECT_EQ(pending_anywhere(b), 4) << c.name;
+        ENTITY_LIST l = c.list == 0 ? list_of({b}) : c.list == 1 ? corner : c.list == 2 ? list_of({v}) : list_of({far});
+        ASSERT_TRUE(done(api_delete_blends(l))) << c.name;
+        EXPECT_EQ(pending_anywhere(b), c.left) << c.name;
+        EXPECT_EQ(pending(b), c.list == 0 || c.list == 1 ? 0 : 3) << c.name;
+        api_delent(b);
+    }
+}
+
 TEST_F(Blends, EntityPairsRoundTheirEdgeOfTheConvexityAsked) {
     BODY* b = box(10, 20, 30);
     EDGE* e = edge_between(b, {0, 0, 0}, {0, 0, 30});
