@@ -6,8 +6,11 @@
 //   face, joined by intersection (arc joins with null offsets beside fail in the kernel);
 //   hollowing BRepOffsetAPI_MakeThickSolid by join, the wall inside; tapers and turns
 //   BRepOffsetAPI_DraftAngle.
-// - Hollowing with no face open: the kernel answers the inner offset alone, a solid of the
-//   wrong volume; the layer makes of it the void of the body, the wall between.
+// - Hollowing: an open face's entity goes; the rim left of it is a new face, like the walls.
+//   With no face open the kernel answers the inner offset alone, a solid of the wrong volume;
+//   the layer makes of it the void of the body, the wall between.
+// - The faces the kernel makes from a face (an offset, a draft) are its images whether it
+//   reports them as modified or generated; shapes made from shapes of another kind are new.
 // - A turn of a plane face about a line in its plane is that face's draft: the neutral plane
 //   holds the line, the direction lies in the face across the line, pointing into the face.
 #include "internal/kit_attrib.h"
@@ -43,7 +46,7 @@ namespace {
 
 constexpr double kernel_tolerance = 1e-7;
 
-bool live_solid_body(BODY* body, const char* where) {
+bool live_body(BODY* body, const char* where) {
     const kit_node* n = kit::live(body, where);
     return n && n->kind == kit::Kind::body && !kit::is_carrier(body);
 }
@@ -284,7 +287,7 @@ outcome api_offset_body(BODY* body, double distance, const position& box_low, co
     const char* name = "api_offset_body";
     return kit::guarded(name, [&]() -> outcome {
         if (!kit::started()) return kit::fail(KIT_NOT_STARTED, name);
-        if (!live_solid_body(body, name) || !zero_box(box_low, box_high) || !measurable(distance))
+        if (!live_body(body, name) || !zero_box(box_low, box_high) || !measurable(distance))
             return kit::fail(KIT_BAD_ARGUMENT, name);
         TopoDS_Shape input = work_shape(body);
         BRepOffsetAPI_MakeOffsetShape offset;
@@ -322,7 +325,7 @@ outcome api_hollow_body(BODY* body, int count, FACE* open[], double thickness, c
         if (!kit::started()) return kit::fail(KIT_NOT_STARTED, name);
         std::vector<TopoDS_Face> listed;
         BODY* of = nullptr;
-        if (!live_solid_body(body, name) || !faces_of(count, open, name, listed, of) || (of && of != body) ||
+        if (!live_body(body, name) || !faces_of(count, open, name, listed, of) || (of && of != body) ||
             !zero_box(box_low, box_high) || !measurable(thickness))
             return kit::fail(KIT_BAD_ARGUMENT, name);
         TopoDS_Shape input = work_shape(body);

@@ -73,11 +73,9 @@ void BM_LocalLayer(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         BODY* body = kit::make_registered_body(input(op));
-        ENTITY_LIST edges, faces;
-        api_get_edges(body, edges);
+        number_edges_and_faces(body, 0);
+        ENTITY_LIST faces;
         api_get_faces(body, faces);
-        for (int i = 0; i < edges.count(); ++i) new NUMBER(edges[i], i + 1);
-        for (int i = 0; i < faces.count(); ++i) new NUMBER(faces[i], edges.count() + i + 1);
         std::vector<FACE*> listed;
         for (int i : face_indices(kit::shape_of(body), op)) listed.push_back(static_cast<FACE*>(faces[i - 1]));
         state.ResumeTiming();

@@ -37,11 +37,6 @@ class Blends : public Kit {
     }
 };
 
-::testing::AssertionResult done(outcome o) {
-    if (o.ok()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << o.error_number() << " " << find_err_mess(o.error_number());
-}
-
 BODY* box(double dx, double dy, double dz) { return kit::make_registered_body(BRepPrimAPI_MakeBox(dx, dy, dz).Shape()); }
 
 bool valid(BODY* body) { return BRepCheck_Analyzer(kit::shape_of(body)).IsValid(); }
@@ -330,8 +325,8 @@ BODY* rounded_box() {
     ENTITY_LIST l;
     for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}})
         l.add(edge_between(b, {x, y, 0}, {x, y, 10}));
-    EXPECT_TRUE(done(api_set_const_rounds(l, 2)));
-    EXPECT_TRUE(done(api_fix_blends(l)));
+    EXPECT_TRUE(Kit::done(api_set_const_rounds(l, 2)));
+    EXPECT_TRUE(Kit::done(api_fix_blends(l)));
     return b;
 }
 

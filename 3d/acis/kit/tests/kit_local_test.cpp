@@ -21,18 +21,7 @@
 
 namespace {
 
-class Local : public Kit {
-  protected:
-    void SetUp() override {
-        Kit::SetUp();
-        mark_calls().clear();
-    }
-};
-
-::testing::AssertionResult done(outcome o) {
-    if (o.ok()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << o.error_number() << " " << find_err_mess(o.error_number());
-}
+class Local : public Kit {};
 
 constexpr double A = 10, B = 20, C = 30;
 
