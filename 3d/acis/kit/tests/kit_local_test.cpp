@@ -16,6 +16,7 @@
 #include <gp_Pln.hxx>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,38 @@ TEST_F(Local, WholeBodyOffsetsHaveTheClosedFormAsTheKernelGives) {
             EXPECT_NEAR(gp_Vec(p0, p).Dot(gp_Vec(n0)), d, 1e-9) << d << " " << k->value();
         }
         api_delent(b);
+    }
+}
+
+// A convex body offset outward by d has Steiner's volume V + S d + M d^2 + 4 pi d^3 / 3, with
+// S its area and M its integrated mean curvature (edges included): random boxes, cylinders
+// and spheres.
+TEST_F(Local, OutwardOffsetsOfConvexBodiesFollowSteinersFormula) {
+    std::mt19937 random(97);
+    std::uniform_real_distribution<double> size(2, 20), distance(0.1, 3);
+    for (int k = 0; k < 9; ++k) {
+        double a = size(random), b = size(random), c = size(random), d = distance(random);
+        TopoDS_Shape s;
+        double v, area, m;
+        switch (k % 3) {
+        case 0:
+            s = BRepPrimAPI_MakeBox(a, b, c).Shape();
+            v = a * b * c, area = 2 * (a * b + b * c + c * a), m = M_PI * (a + b + c);
+            break;
+        case 1:
+            s = BRepPrimAPI_MakeCylinder(a, b).Shape();
+            v = M_PI * a * a * b, area = 2 * M_PI * a * (a + b), m = M_PI * b + M_PI * M_PI * a;
+            break;
+        default:
+            s = BRepPrimAPI_MakeSphere(a).Shape();
+            v = 4 * M_PI * a * a * a / 3, area = 4 * M_PI * a * a, m = 4 * M_PI * a;
+        }
+        double expected = v + area * d + m * d * d + 4 * M_PI * d * d * d / 3;
+        BODY* body = kit::make_registered_body(s);
+        ASSERT_TRUE(done(api_offset_body(body, d))) << k;
+        EXPECT_TRUE(valid(body)) << k;
+        EXPECT_NEAR(volume_of(body) / expected, 1, 1e-6) << k << " d " << d;
+        api_delent(body);
     }
 }
 
@@ -427,8 +460,8 @@ TEST_F(Local, WrongCallsAreRefusedWithTheBodyUnchanged) {
     api_delent(other);
 }
 
-// The kernel's failures reach the caller as an error, the body as it was: an inward offset
-// past half the least side, a hollow thicker than the body.
+// The kernel's failures reach the caller as the layer's error, the body as it was: an inward
+// offset past half the least side, a hollow thicker than the body.
 TEST_F(Local, KernelFailuresLeaveTheBody) {
     struct Case {
         const char* name;
@@ -444,16 +477,9 @@ TEST_F(Local, KernelFailuresLeaveTheBody) {
         BODY* b = box();
         State before = state_of(b);
         kit_counts counts = kit_live_counts();
-        outcome o = c.call(b);
-        if (o.ok()) {
-            // Whatever the kernel made, it is a valid body that lost volume.
-            EXPECT_TRUE(valid(b)) << c.name;
-            EXPECT_LT(volume_of(b), A * B * C) << c.name;
-        } else {
-            EXPECT_TRUE(o.error_number() == KIT_LOCAL_FAILED || o.error_number() == KIT_KERNEL_FAILURE) << c.name;
-            EXPECT_TRUE(state_of(b) == before) << c.name;
-            EXPECT_TRUE(kit_live_counts() == counts) << c.name;
-        }
+        EXPECT_EQ(c.call(b).error_number(), KIT_LOCAL_FAILED) << c.name;
+        EXPECT_TRUE(state_of(b) == before) << c.name;
+        EXPECT_TRUE(kit_live_counts() == counts) << c.name;
         api_delent(b);
     }
 }
