@@ -382,6 +382,39 @@ TEST_F(Local, FacesTurnAboutAnEdgeAsTheTransformSays) {
     }
 }
 
+// A body held moved and scaled (volumes below are in its own space): the point, direction,
+// transform and distance given in model space act as on the box where it is held.
+TEST_F(Local, TapersAndTurnsOfABodyHeldMovedAreInModelSpace) {
+    transf held = scale_transf(1.5) * rotate_transf(0.7, vector(0, 0, 1)) * translate_transf(vector(5, -3, 2));
+    {
+        BODY* b = box();
+        std::vector<FACE*> f = sides(b);
+        ASSERT_TRUE(done(api_apply_transf(b, held)));
+        position base = position(0, 0, 0) * held;
+        vector up = vector(0, 0, 1) * held;
+        ASSERT_TRUE(done(api_taper_faces(4, f.data(), base, normalise(up), 0.1)));
+        double ta = std::tan(0.1);
+        EXPECT_NEAR(volume_of(b), A * B * C - (A + B) * C * C * ta + 4 * C * C * C * ta * ta / 3, 1e-9 * A * B * C);
+        api_delent(b);
+    }
+    {
+        BODY* b = box();
+        FACE* f = face_at(b, gp::DX(), A);
+        ASSERT_TRUE(done(api_apply_transf(b, held)));
+        transf t = turn_about(position(A, 0, 0) * held, position(A, B, 0) * held, 0.1);
+        ASSERT_TRUE(done(api_move_faces(1, &f, t)));
+        EXPECT_NEAR(volume_of(b), A * B * C + B * C * C * std::tan(0.1) / 2, 1e-9 * A * B * C);
+        ASSERT_TRUE(done(api_offset_body(b, 1.5)));  // 1 in the body's own space
+        BODY* direct = box();
+        FACE* g = face_at(direct, gp::DX(), A);
+        ASSERT_TRUE(done(api_move_faces(1, &g, turn_about(position(A, 0, 0), position(A, B, 0), 0.1))));
+        ASSERT_TRUE(done(api_offset_body(direct, 1)));
+        EXPECT_NEAR(volume_of(b), volume_of(direct), 1e-9 * volume_of(direct));
+        api_delent(b);
+        api_delent(direct);
+    }
+}
+
 TEST_F(Local, MovesOtherThanTurnsOfPlaneFacesAreRefused) {
     struct Case {
         const char* name;
