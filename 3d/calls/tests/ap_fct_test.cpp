@@ -168,7 +168,7 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {20500, "exec_surf_intersection_multi"}, {20599, nullptr}, {20600, nullptr},
         {24999, nullptr}, {25000, "appel_gdao"}, {25999, "appel_gdao"}, {26000, nullptr},
         {29999, nullptr}, {30001, nullptr},
-        {30011, nullptr}, {30099, nullptr}, {30100, "appel_aci_geo"}, {30299, "appel_aci_geo"},
+        {30011, nullptr}, {30099, nullptr}, {30100, "acis_objet_elevation"}, {30299, nullptr},
         {30300, "appel_lwk_geo"}, {30499, "appel_lwk_geo"},
         {30599, nullptr}, {30600, "appel_opengl"}, {30699, "appel_opengl"}, {30700, nullptr},
         {99999, nullptr},
