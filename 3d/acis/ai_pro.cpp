@@ -117,13 +117,13 @@ bool quadrilatere(Aretes& a, const double* pts, bool proj, bool oblong)
 // rational interpolated edge.
 bool courbe(Aretes& a, int e, bool proj)
 {
+    // The record lends the database's own arrays.
     COURBE c;
     init_courbe(&c);
     l_struct_courbe(&c, e);
     double *poles = nullptr, *noeuds = nullptr;
     int n = 0, deg = 0, nn = 0;
     alloc_transforme_courbe_nurb(c.cas, c.adrpts, c.nbp, c.deg, c.adrnod, c.nbn, &poles, &n, &deg, &noeuds, &nn);
-    libere_courbe(c);
     bool fait = false;
     auto* poids = n > 0 ? static_cast<double*>(mallocC(n * sizeof(double))) : nullptr;
     if (poids) {
