@@ -108,7 +108,7 @@ int points_tam(int plan, int k, bool envers, int* type, double p[9])
     *type = l_typetam(k);
     if (*type != TAM_LIGNE && *type != TAM_ARC) return 0;
     double fca[9] = {0};
-    int32_t nb = 0;
+    int32_t nb = 3;  // start, end, centre
     l_tabfcatam(3, &nb, fca, k);
     double s[3], e[3], m[3];
     if (*type == TAM_LIGNE) {
