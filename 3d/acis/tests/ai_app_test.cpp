@@ -29,7 +29,9 @@ int change_activite_un_item_panels(int genre, int item, int actif)
 {
     activites.emplace_back(genre, item, actif);
     using F = int (*)(int, int, int);
-    static F suivante = reinterpret_cast<F>(dlsym(RTLD_NEXT, "change_activite_un_item_panels"));
+    // The library's own definition, by its C++ name.
+    static F suivante = reinterpret_cast<F>(dlsym(RTLD_NEXT, "_Z30change_activite_un_item_panelsiii"));
+    EXPECT_NE(suivante, nullptr);
     return suivante ? suivante(genre, item, actif) : 0;
 }
 
