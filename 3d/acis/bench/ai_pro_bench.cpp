@@ -144,6 +144,16 @@ bool juste(std::vector<BODY*>& corps)
     return ok;
 }
 
+// The round's solids checked untimed; false with the error set when one is wrong.
+bool verifie(benchmark::State& state, std::vector<BODY*>& corps)
+{
+    state.PauseTiming();
+    const bool ok = juste(corps);
+    state.ResumeTiming();
+    if (!ok) state.SkipWithError("wrong solid");
+    return ok;
+}
+
 void BM_Pont(benchmark::State& state)
 {
     Piece& p = piece();
@@ -158,13 +168,7 @@ void BM_Pont(benchmark::State& state)
             freeC(a, n * sizeof(EDGE*));
             corps.push_back(b);
         }
-        state.PauseTiming();
-        const bool ok = juste(corps);
-        state.ResumeTiming();
-        if (!ok) {
-            state.SkipWithError("wrong solid");
-            break;
-        }
+        if (!verifie(state, corps)) break;
     }
 }
 
@@ -194,13 +198,7 @@ void BM_Kit(benchmark::State& state)
                     api_rsw_face_vec(static_cast<FACE*>(faces[i]), 1, vector(0, 0, HAUTEUR));
             corps.push_back(b);
         }
-        state.PauseTiming();
-        const bool ok = juste(corps);
-        state.ResumeTiming();
-        if (!ok) {
-            state.SkipWithError("wrong solid");
-            break;
-        }
+        if (!verifie(state, corps)) break;
     }
 }
 
