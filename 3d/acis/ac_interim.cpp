@@ -35,12 +35,6 @@ int formes_canonique_objet_acis(int elt)
     return 0;
 }
 
-// Interim display polylines of solids, blends and corners until the solid bridge has them:
-// nothing to draw.
-int decompose_objetacis_bdd_dra(int, int, int*, int**, double**, GRX_POINT_POLY**) { return 0; }
-int decompose_objetacis_blend_bdd_dra(int, int, int*, int**, double**, GRX_POINT_POLY**) { return 0; }
-int decompose_objetacis_coins_bdd_dra(int, int, int*, int**, double**, GRX_POINT_POLY**) { return 0; }
-
 // Interim bodies of the solid readers that the point and intersection services call: no part of
 // a solid object is read, and an object is its own parent and root.
 // No solid part can be read yet.
