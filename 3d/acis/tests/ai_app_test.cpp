@@ -1,6 +1,7 @@
 // The solid function codes through the program's dispatcher, the element editor's hooks on solid
 // elements and the reactions of the solid panels, on a real piece database. The entries not
 // written yet note their name in the journal, which tells which one was reached.
+#include "ai_script.h"
 #include "ai_test.h"
 
 #include "ai_cmd.h"
@@ -139,9 +140,15 @@ std::map<int, std::string> entrees()
 // Every code of both modules reaches its entry, and only it; the others reach nothing.
 TEST_F(Solides, EveryFunctionCodeReachesItsEntry)
 {
-    const std::map<int, std::string> attendu = entrees();
+    std::map<int, std::string> attendu = entrees();
+    // The written elevation asks for its profiles (the script cancels at once); its
+    // re-execution finds no history record on element 0.
+    attendu[30100] = attendu[30150] = "agc_alloue_saisie_profil";
+    attendu.erase(30200);
+    aitest::script() = {};
+    aitest::script().actif = true;
     for (int code = 30100; code <= 30299; ++code) {
-        EXPECT_EQ(exec_fonction(code, 0), 0) << code;
+        EXPECT_EQ(exec_fonction(code, 0), code == 30200 ? 119 : 0) << code;
         const std::vector<std::string> l = lu();
         const auto it = attendu.find(code);
         if (it == attendu.end()) {
@@ -155,6 +162,7 @@ TEST_F(Solides, EveryFunctionCodeReachesItsEntry)
     // 30105 and 30205 have no entry; 30203 reaches the second pipe re-execution.
     EXPECT_EQ(attendu.count(30105) + attendu.count(30205), 0u);
     EXPECT_EQ(attendu.at(30203), "exec_acis_objet_tuyau2");
+    aitest::script().actif = false;
     // Other modules, and each half given the other's codes, reach nothing.
     for (int code : {30000, 30099, 30300, 30399, 29999}) EXPECT_EQ(appel_aci_geo(code, 0), 0) << code;
     EXPECT_EQ(appel_aci_geo_monit(30200, 0), 0);
@@ -210,22 +218,39 @@ TEST_F(Solides, StateLoadersAndWritersByCommandNumber)
     };
     for (const Cas& c : cas) {
         const int n = c.commande ? avec_histoire(150, c.commande, 30210) : solide(150, nullptr);
+        if (c.commande) {
+            all_dou_his(4, n);
+            e_dou_his(0, 2.5, n);
+        }
         e_color(7, n);
         istate[2] = 0;
         EXPECT_EQ(affecte_state_edit(150, 0, n, commande_de(n)), 150);
         EXPECT_EQ(istate[2], 7) << "the general state is loaded first";
         std::vector<std::string> l = lu();
-        if (c.nom) {
+        const bool elevation = c.nom && std::string(c.nom) == "elevation";
+        if (elevation) {
+            // The elevation's own loader is written: it loads the thickness.
+            EXPECT_TRUE(l.empty());
+        } else if (c.nom) {
             ASSERT_EQ(l.size(), 1u) << c.commande;
             EXPECT_EQ(l[0], std::string("affecte_state_acis_") + c.nom);
         } else {
             EXPECT_TRUE(l.empty()) << c.commande << " " << l[0];
         }
+        if (c.nom && std::string(c.nom) == "elevation") {
+            EXPECT_EQ(rstate[158], 2.5);
+        }
+        rstate[158] = 6.5;
         istate[2] = 4;
         EXPECT_EQ(reinjecte_state_edit(150, 0, n, commande_de(n)), 150);
         EXPECT_EQ(l_color(n), 4) << "the general state is written back";
         l = lu();
-        if (c.nom) {
+        if (elevation) {
+            EXPECT_TRUE(l.empty());
+            double d = 0;
+            l_dou_his(0, &d, n);
+            EXPECT_EQ(d, rstate[158]) << "the thickness written back";
+        } else if (c.nom) {
             ASSERT_EQ(l.size(), 1u) << c.commande;
             EXPECT_EQ(l[0], std::string("reinjecte_state_acis_") + c.nom);
         } else {

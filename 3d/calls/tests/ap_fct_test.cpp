@@ -91,6 +91,7 @@ AP_MIRE_NOTEE(exec_surf_intersection)
 AP_MIRE_NOTEE(creation_plan_topologique)
 AP_MIRE_NOTEE(geometrie_plan_topologique)
 AP_MIRE_NOTEE(recree_surface_limitee)
+AP_MIRE_NOTEE(acis_objet_elevation)
 #undef AP_MIRE_NOTEE
 
 namespace {
