@@ -123,7 +123,11 @@ int solide_plein(int elt, int plan, const Colonnes& col, const vector& v, BODY**
         }
     }
     for (BODY* b : corps)
-        if (b && !api_del_entity(b).ok() && err == 0) err = ERR_CONSTRUCTION;
+        if (b && !api_del_entity(b).ok()) {
+            // Reported, and the body still goes.
+            err = ERR_CONSTRUCTION;
+            api_delent(b);
+        }
     Tllifree(&groupes);
     if (err != 0 && r) api_delent(r);
     *resultat = err == 0 ? r : nullptr;
