@@ -189,10 +189,7 @@ TEST_F(Elevation, AFailedReexecutionKeepsTheBody)
         fin = !kit_test_fault_fired();
         kit_test_fail_at(0);
         // A fault in the deletion of the replaced body itself leaves it alive: it goes here.
-        if (r2 == 0 && !fin && corps(e) != ancien) {
-            ENTITY_LIST l;
-            if (api_get_faces(ancien, l).ok()) api_delent(ancien);
-        }
+        if (r2 == 0 && !fin && corps(e) != ancien && kit_live_counts().bodies > c.bodies) api_delent(ancien);
         if (r2 != 0) {
             EXPECT_EQ(corps(e), ancien) << n;
             EXPECT_EQ(l_exis(e), 0) << n;
@@ -275,24 +272,33 @@ TEST_F(Elevation, FailedCreationsAndReedits)
     testing::internal::GetCapturedStdout();
     for (int e = avant + 1; !fin_elt(e); ++e) EXPECT_EQ(valid_elt(e), 0) << e;
     EXPECT_TRUE(kit_live_counts() == k);
-    // A good one, then re-edited with a zero vector: the element keeps its body, not existing.
+    EXPECT_EQ(script().erreurs, (std::vector<int>{388}));
+    script().erreurs.clear();
+    // A good one, then re-edited with an open profile, whose sweep is refused (437): the
+    // element keeps its body, not existing. A re-edit takes the vector its element loaded into
+    // the panel.
     script().reponses = {profils({p}), tape(0, 0, 2)};
     EXPECT_EQ(acis_objet_elevation(30100, 0), 30100);
     const int e = dernier_elt();
     BODY* b = corps(e);
     ASSERT_NE(b, nullptr);
-    script().reponses = {profils({p}), tape(0, 0, 0)};
+    const int s = segment({0, 0, 0}, {5, 0, 0});
+    script().reponses = {profils({{s, 0, s, 0}})};
     testing::internal::CaptureStdout();
     EXPECT_EQ(acis_objet_elevation_modif(30150, e), 30150);
     testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(script().reponses.empty());
+    EXPECT_EQ(script().erreurs, (std::vector<int>{437})) << "the user sees why";
     EXPECT_EQ(corps(e), b);
     EXPECT_EQ(l_exis(e), 0);
     EXPECT_NE(valid_elt(e), 0) << "a re-edited element is not deleted";
-    // Re-edited again with a good vector: the new body replaces the old one.
-    script().reponses = {profils({p}), tape(0, 0, 3)};
+    // Re-edited again with the rectangle: the new body replaces the old one.
+    script().reponses = {profils({p})};
     EXPECT_EQ(acis_objet_elevation_modif(30150, e), 30150);
+    rstate[158] = 0;
     EXPECT_NE(l_exis(e), 0);
-    EXPECT_NEAR(aitest::volume(corps(e)), 600, 1e-6);
+    EXPECT_NE(corps(e), b);
+    EXPECT_NEAR(aitest::volume(corps(e)), 400, 1e-6);
     script().actif = false;
 }
 

@@ -2,6 +2,7 @@
 // set (ai_script.h), else passed to the program's own.
 #include "ai_script.h"
 
+#include "agc_dia.h"
 #include "ba_mon.h"
 
 #include <dlfcn.h>
@@ -71,4 +72,27 @@ int moniteur_vecteur_2extremites_valnum(int imess, int iver, int itaref, int npl
     *p0 = r.e1, *m0 = r.m1, *p2 = r.e2, *m2 = r.m2;
     for (int i = 0; i < 3; ++i) vt[i] = r.v[i];
     return r.code;
+}
+
+// The errors shown to the user, noted while a script is set.
+int agt_erreur(int numero)
+{
+    aitest::Script& sc = aitest::script();
+    if (!sc.actif) {
+        static auto f = suivante<int (*)(int)>("_Z10agt_erreuri");
+        return f ? f(numero) : 0;
+    }
+    sc.erreurs.push_back(numero);
+    return 0;
+}
+
+int agt_error(int code)
+{
+    aitest::Script& sc = aitest::script();
+    if (!sc.actif) {
+        static auto f = suivante<int (*)(int)>("_Z9agt_errori");
+        return f ? f(code) : 0;
+    }
+    sc.erreurs.push_back(code);
+    return 0;
 }

@@ -24,6 +24,7 @@ struct Script {
     std::deque<Reponse> reponses;
     int profils_alloues = 0;  // profile lists handed out and not freed
     int appels_profil = 0, appels_vecteur = 0;
+    std::vector<int> erreurs;  // the error messages shown, system errors negative
 };
 
 inline Script& script()
