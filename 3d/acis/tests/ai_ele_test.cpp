@@ -8,6 +8,8 @@
 #include "ai_cmd.h"
 #include "ba_sta.h"
 #include "bd_eta.h"
+#include "ba_dem.h"
+#include "ba_pce.h"
 #include "ge_poi.h"
 #include "po_con.h"
 #include "ba_svc.h"
@@ -320,6 +322,35 @@ TEST_F(Elevation, DialogState)
     l_dou_his(3, &d3, e);
     EXPECT_EQ(d0, 0.25);
     EXPECT_EQ(d3, 7);
+}
+
+// A box with a round hole saved with its piece, read back and re-executed: the same solid again.
+TEST_F(Elevation, SavedReadBackAndReexecuted)
+{
+    const int r = rectangle({0, 0, 0}, {20, 10, 0});
+    const int c = cercle({10, 5, 0}, 3);
+    int err = -1;
+    const int e = eleve({profil(r, r), profil(c, c)}, {0, 0, 4}, 0, &err);
+    ASSERT_EQ(err, 0);
+    const double attendu = (200 - M_PI * 9) * 4;
+    EXPECT_NEAR(aitest::volume(corps(e)), attendu, 1e-6);
+    BODY* ancien = corps(e);
+    ASSERT_EQ(ecrit_bdd_elt(dir_.c_str(), "E.ZOR", "E.SAT", ""), 1);
+    suppression_bdd();
+    garde(ancien);
+    char lu[256] = "";
+    ASSERT_EQ(lire_bdd_elt(dir_.c_str(), "E.ZOR", "E.SAT", lu), 1);
+    int lue = -1;
+    for (int n = 0; !fin_elt(n); ++n)
+        if (valid_elt(n) && l_type(n) == 153) lue = n;
+    ASSERT_GE(lue, 0);
+    ASSERT_NE(corps(lue), nullptr);
+    EXPECT_NEAR(aitest::volume(corps(lue)), attendu, 1e-6);
+    BODY* lu_corps = corps(lue);
+    EXPECT_EQ(exec_fonction(30200, lue), 0);
+    EXPECT_NE(corps(lue), lu_corps);
+    EXPECT_NEAR(aitest::volume(corps(lue)), attendu, 1e-6);
+    EXPECT_EQ(aitest::numeros(corps(lue)).front(), 1);
 }
 
 // A full element table: the writer answers 6 and adds nothing.
