@@ -32,7 +32,6 @@
 // Surface construction and topological elements.
 int affiche_pref_surf(int, int) { return interim_commande("affiche_pref_surf"); }
 int cree_courbe_topologique(int, int) { return interim_commande("cree_courbe_topologique"); }
-int moni_modif_limitation(int, int) { return interim_commande("moni_modif_limitation"); }
 int surfaces_modif(int, int) { return interim_commande("surfaces_modif"); }
 int verifie_continuite_bord_surf(int, int)
 {
