@@ -31,7 +31,6 @@
 
 // Surface construction and topological elements.
 int affiche_pref_surf(int, int) { return interim_commande("affiche_pref_surf"); }
-int cree_courbe_topologique(int, int) { return interim_commande("cree_courbe_topologique"); }
 int surfaces_modif(int, int) { return interim_commande("surfaces_modif"); }
 int verifie_continuite_bord_surf(int, int)
 {
