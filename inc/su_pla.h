@@ -98,3 +98,18 @@ int traiterLPG2(LPG2* entree, LPG2* sortie, int cote);
 int PG2pglength(PG2 pg, double* longueur);
 
 }  // namespace sulim
+
+// What the border continuity check measures between two borders walked side by side: the
+// border lengths, the smallest and largest distance (with the four parameters of the largest:
+// u, v on the first surface, u, v on the second), and the smallest and largest angles in degrees
+// between the normals, the u derivatives and the v derivatives.
+struct CONTINUITE {
+    double longueur[2];
+    double dmin, dmax, param_dmax[4];
+    double amin[3], amax[3];
+};
+// Walks border bord[s] (signed: 1 v = 0, 2 v = 1, 3 u = 0, 4 u = 1, negative against its
+// parameter) of each patch c[s] by equal arc lengths. With trace, draws the normals in plane
+// plan in colours couleurs[s]. 0, or the error of a border curve (nothing measured).
+int mesure_continuite_bord_surf(const CARREAU* c, const int* bord, CONTINUITE* m, int trace = 0, int plan = 0,
+                                const int* couleurs = nullptr);

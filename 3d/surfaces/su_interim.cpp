@@ -30,10 +30,6 @@
 // Reached by the call tables: not handled yet; each notes its call in the journal and gives 0.
 
 // Surface construction and topological elements.
-int verifie_continuite_bord_surf(int, int)
-{
-    return interim_commande("verifie_continuite_bord_surf");
-}
 
 // Surface intersection, blend and joint-plane commands.
 int cree_surf_intersection_multi(int, int)
