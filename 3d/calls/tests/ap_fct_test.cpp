@@ -92,6 +92,10 @@ AP_MIRE_NOTEE(creation_plan_topologique)
 AP_MIRE_NOTEE(geometrie_plan_topologique)
 AP_MIRE_NOTEE(recree_surface_limitee)
 AP_MIRE_NOTEE(acis_objet_elevation)
+AP_MIRE_NOTEE(cree_courbe_topologique)
+AP_MIRE_NOTEE(moni_modif_limitation)
+AP_MIRE_NOTEE(verifie_continuite_bord_surf)
+AP_MIRE_NOTEE(affiche_pref_surf)
 #undef AP_MIRE_NOTEE
 
 namespace {
