@@ -38,8 +38,6 @@ int cree_surf_intersection_multi(int, int)
 }
 int cree_surf_planjoint(int, int) { return interim_commande("cree_surf_planjoint"); }
 int cree_surf_planjoint_multi(int, int) { return interim_commande("cree_surf_planjoint_multi"); }
-int cree_surf_raccord(int, int) { return interim_commande("cree_surf_raccord"); }
-int cree_surf_raccord_courbe(int, int) { return interim_commande("cree_surf_raccord_courbe"); }
 int cree_surf_raccord_courbe_multi(int, int)
 {
     return interim_commande("cree_surf_raccord_courbe_multi");
@@ -51,8 +49,6 @@ int exec_surf_intersection_multi(int, int)
 }
 int exec_surf_planjoint(int, int) { return interim_commande("exec_surf_planjoint"); }
 int exec_surf_planjoint_multi(int, int) { return interim_commande("exec_surf_planjoint_multi"); }
-int exec_surf_raccord(int, int) { return interim_commande("exec_surf_raccord"); }
-int exec_surf_raccord_courbe(int, int) { return interim_commande("exec_surf_raccord_courbe"); }
 int exec_surf_raccord_courbe_multi(int, int)
 {
     return interim_commande("exec_surf_raccord_courbe_multi");
