@@ -95,10 +95,6 @@ int affecte_caracs_esc_materiaux(int no_m);
 // The stairs list of the panels.
 int escalier_maj_lst(void);
 
-// Composite part `part` of block n: colour, style, and copies of up to *nbpts corners (out: the
-// number copied) and *nbar edge flags (out: the number copied). 1, 0 without that part.
-int lit_caracs_composite_bloc(int* couleur, int* style, int* nbpts, double* pts, int* nbar,
-                              unsigned char* bits, int part, int n);
 // Fictitious history record of a block; 0 or an error.
 int cree_historique_fictif_bloc(int elt);
 

@@ -82,6 +82,16 @@ int calcul_segment(double* pt, int cas, double largeur, double hauteur, double l
 // The reference segment on an edge of block p0 by case, its point at fraction pour; 1, or 0.
 int caracteristiques_bloc_reference(int p0, int justo, double pour, double* pt, double* seg, int* justb);
 
+// Composite layers: the layer record of block ind laid out from its material (none kept when the
+// material is no composite; 1, or 0 when memory is short); the two offsets of a layer by its case
+// 0 to 5 (an array of the field allocator; 1, or 0); the box of layer icps as eight corners (at
+// most *nbp, out: the number given) with nba edge flags, its force, colour and line type code
+// (1, or 0 without the block's corners or that layer).
+int calcul_bloc_simple_composite(int ind, int invers);
+int affecte_double_composite(int nocps, int icps, int nbcps, int type, int* nbd, double** t_elt);
+int lit_caracs_composite_bloc(int* forc, int* coul, int* trai, int* nbp, double* pts, int nba, unsigned char* bar,
+                              int icps, int ind);
+
 // Ancestry: the element it came from (itself at a root), its root, the join count, and lists
 // (mallocC, 4 bytes each, freed by the caller; none for a count of 0). A walk longer than the
 // piece has elements is a broken chain: the root is then MAXELT_gen, the counts -1.
@@ -106,3 +116,28 @@ int maxima_mat_axe_preferentiel(double mat0, double mat1, double mat2);
 int test_validite_modif(int prem, double* are0, double* fac1, int* e0, double* tgt, int* face);
 int determine_face_liee_arete(double* are0, int face0, double* tgt, int e0, int* nfa);
 int traite_modificateur_maitre_esclave(int p0, int p1, int* modf);
+// Pair (face / 2) and side (face mod 2) of the faces of two block modifiers; 1.
+int determine_tous_modificateur_raccord_bloc(int npl, int p0, int p1, int mod0, int mod1, int* m0, int* e0, int* f1,
+                                             int* c1);
+// The four edges (24 doubles, point on face 2p first) and the two faces (24 doubles) of pair p of
+// block p0 in plane npl; 0 with the output untouched when p0 is no block with its corners.
+int caracteristiques_aretes_raccord(int npl, int p0, int m0, double* are0);
+int caracteristiques_face_raccord(int npl, int p0, int f0, double* fac0);
+// The side (cas 0), end (1) or vertical (2) pair of the root block of ind as seen in npl; 0 when
+// the root is no block.
+int determine_face_travail(int cas, int npl, int ind);
+// The faces of the target pair that the four moved edges go to (nfa), the moved end and the
+// reference block; 0 when an edge misses a face plane.
+int determine_face_modif(int* m2, int m3, double* are0, double* fac1, int c1, int* e0, double* are1, double* fac0,
+                         int c0, int* e1, int* nfa, int p0, int p1, int* pr);
+// References of the join of block p0 onto block p1 (0, 158 a root missing, 346 no usable
+// reference) or onto the vertical plane of segment p1 (0, 346).
+int determine_references_ract(int npl, int p0, int p1, int m0, int f1, int c1, int m1, int f0, int c0, int m3,
+                              int* m2, int* e0, int* e1, int* pr, int* nfa);
+int determine_references_ract_seg(int npl, int p0, int p1, int m0, int* e0, int m1, int* nfa);
+// The strongest block of p0's chain (lowest level group, first on a tie) and its group (left as
+// it was for an unchained block); 0.
+int trouve_plus_fort_bloc(int blie, int p0, int* pf0, int* n0);
+// The master/slave rule of linked walls: the reference layer pr of the other wall and the mode;
+// 1 when it applied.
+int traite_modificateur_maitre_esclave_lien(int p0, int p1, int face0, int face1, int* modf, int mext, int* pr);

@@ -204,57 +204,6 @@ int calcule_bloc_deforme(int, int, double*, double*) { return 0; }
 int affecte_caracs_esc_materiaux(int) { return 0; }
 
 
-// Interim reader of the composite parts of a block.
-namespace {
-
-// A nested block of values, or null.
-GLOBALE* bloc_de(int type, int32_t nb, void* v)
-{
-    return type == GLO_GLOBALE && nb >= 1 && v ? static_cast<GLOBALE*>(v) : nullptr;
-}
-
-// Field k of the material block when it holds values of that type.
-void* champ(const GLOBALE* b, int k, int type, int* nb)
-{
-    *nb = 0;
-    if (!b || b->nbt <= k || b->typ[k] != type || !b->chp[k])
-        return nullptr;
-    *nb = b->nbe[k];
-    return b->chp[k];
-}
-
-}  // namespace
-
-int lit_caracs_composite_bloc(int* couleur, int* style, int* nbpts, double* pts, int* nbar,
-                              unsigned char* bits, int part, int n)
-{
-    const int place_pts = *nbpts, place_ar = *nbar;
-    *nbpts = *nbar = 0;
-    if (part < 0 || part >= max_cps(n))
-        return 0;
-    int type = 0;
-    int32_t nb = 0;
-    void* v = nullptr;
-    if (!l_tout_adrcps(1, part, &type, &nb, &v, n))
-        return 0;
-    const GLOBALE* b = bloc_de(type, nb, v);
-    int nc = 0, ns = 0, np = 0, na = 0;
-    const auto* c = static_cast<const int32_t*>(champ(b, 0, GLO_INT4, &nc));
-    const auto* s = static_cast<const int32_t*>(champ(b, 1, GLO_INT4, &ns));
-    const auto* p = static_cast<const double*>(champ(b, 2, GLO_REEL8, &np));
-    const auto* a = static_cast<const unsigned char*>(champ(b, 3, GLO_OCTET, &na));
-    if (!c || !s || !p || !a || nc < 1 || ns < 1)
-        return 0;
-    *couleur = c[0];
-    *style = s[0];
-    *nbpts = std::min(np / 3, place_pts);
-    memcpy(pts, p, size_t(*nbpts) * 3 * sizeof(double));
-    *nbar = std::min(na, place_ar);
-    memcpy(bits, a, size_t(*nbar));
-    return 1;
-}
-
-
 // Interim block history until its family is written;
 // listed in doc/interim.md.
 int cree_historique_fictif_bloc(int) { return 0; }
