@@ -77,12 +77,11 @@ int ecrit_blocgeom(int ajoutbdd, int typdef, int itype, int trait, int couche, i
                    TRIPLET tri1, double* trnum0, double* trnum1, double angd, double decald,
                    double decala, int just, double largeurd, double largeura, double hauteurd,
                    double hauteura, double longueur, double* ang, int* element);
-int determine_pt_sur_arete(int a, int bloc, int modificateur, int cote, double* point);
-// The eight corners of the opening of type `type` (0-based) placed by mode and flag at point on
-// edge modifier mod of block elt, with the dialog's sizes d1 to d4, side code and ratio along the
-// edge; non-zero when there is an opening to draw.
-int calcule_ouverture_complete(int type, int mode, int flag, double d1, double d2, double d3, int side, double ratio,
-                               double d4, double* point, int elt, int mod, double* corners);
+// Opening geometry (see ge_blo_mat.h): the point of the base edge under the cursor, and the
+// eight corners of an opening in block ind (1, or 0 when it cannot be placed).
+int determine_pt_sur_arete(int numfen, int ind, int ext, int cote, double* pt);
+int calcule_ouverture_complete(int cote, int cas, int ptfixe, double allege, double linteau, double longueur,
+                               int excentre, double pour, double dist, double* pt, int ind, int modf, double* pts);
 // out[0..2] the point of block elt named by mod, out[3..5] its new place under the screen point
 // in[0..1] as the deformation mode allows; 0 when it cannot be met in window fen.
 int carac_deformation_bloc(int fen, int elt, int mod, double* in, double* out);

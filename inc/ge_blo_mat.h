@@ -141,3 +141,17 @@ int trouve_plus_fort_bloc(int blie, int p0, int* pf0, int* n0);
 // The master/slave rule of linked walls: the reference layer pr of the other wall and the mode;
 // 1 when it applied.
 int traite_modificateur_maitre_esclave_lien(int p0, int p1, int face0, int face1, int* modf, int mext, int* pr);
+
+// Openings. Face 1 and 2, and faces 4 and 5 on edge 0, 6, 8 or 10, are mirrored (1).
+int inverse_distance_fct_face(int nfa, int nar);
+// Base edge, measuring edge and work face of a pick by reference side cas; 1, or 0 off the table.
+int decode_modf_ouverture(int cas, int ind, int modf, int* are, int* arp, int* fac);
+// The frame of work face nfa on base edge nar (rows x, y, z; origin the first end of the edge in
+// the face's order) and the face's corners in that frame; 1, or 0.
+int calcul_matrice_ouverture(int ind, int nfa, int nar, double* mat, double* ori, double* ppr);
+// Placement in the face frame (cas 0 fraction or point, 1 distance from the nearer end, 2 full
+// width, 3 point plus distance) and the eight corners in the world; 1, or 0 when the opening
+// does not meet the face.
+int calcule_ouverture_en_2d(int cas, int ptfixe, double allege, double linteau, double longueur, int excentre,
+                            double pour, double dist, int ind, int nfa, int nar, double* ppr, double* mat, double* ori,
+                            double* pt, double* pts);

@@ -184,18 +184,8 @@ int ecrit_blocgeom(int, int typdef, int itype, int trait, int couche, int, int, 
     return r;
 }
 
-int determine_pt_sur_arete(int, int bloc, int modificateur, int cote, double*)
-{
-    note("determine_pt_sur_arete %d %d %d", bloc, modificateur, cote);
-    return 0;
-}
-
-// Interim opening and block deformation geometry of the block pickers (listed in
-// doc/interim.md): no figure yet.
-int calcule_ouverture_complete(int, int, int, double, double, double, int, double, double, double*, int, int, double*)
-{
-    return 0;
-}
+// Interim block deformation geometry of the block pickers (listed in doc/interim.md): no figure
+// yet.
 int carac_deformation_bloc(int, int, int, double*, double*) { return 0; }
 int calcule_bloc_deforme(int, int, double*, double*) { return 0; }
 

@@ -3,6 +3,7 @@
 // references of L and T joins onto blocks and segments, the strongest layer of a wall and the
 // master/slave rule of linked walls.
 #include "ge_test.h"
+#include "ge_screen.h"
 
 #include "ba_ini.h"
 #include "ba_mat.h"
@@ -12,6 +13,8 @@
 #include "bd_his.h"
 #include "bd_max.h"
 #include "ge_blo_mat.h"
+#include "ge_pla.h"
+#include "bd_pla.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
@@ -605,4 +608,61 @@ TEST_F(Joins, LinkedWallsReferenceLayer)
         EXPECT_EQ(pr, t.pr) << t.p0 << " " << t.p1 << " " << t.face0 << " " << t.face1 << " " << t.mode;
         EXPECT_EQ(mode, t.mode_apres) << t.p0 << " " << t.p1 << " " << t.face0 << " " << t.face1 << " " << t.mode;
     }
+}
+
+// Working pairs seen from a vertical work plane: the block axis nearest the plane's normal
+// decides the order of the pairs.
+namespace {
+
+class WorkingPairsInAPlane : public getest::Screen {
+protected:
+    std::string limits() const override { return "MAXELT 1000\nMAXPLA 100\n"; }
+    void SetUp() override
+    {
+        Screen::SetUp();
+        if (HasFatalFailure())
+            return;
+        maj_pla();
+    }
+    static int bloc(double x1, double y1)
+    {
+        Coins c{};
+        double fca[6] = {0, 0, 0, x1, y1, 0}, ang[4] = {};
+        EXPECT_EQ(calcule_bloc(c.data(), fca, 1, 2500, 2500, 200, 200, ang), 0);
+        const int n = element(200, {0, 0, 0, x1, y1, 0});
+        auto* p = static_cast<double*>(mallocC(24 * sizeof(double)));
+        std::copy(c.begin(), c.end(), p);
+        EXPECT_EQ(ecrit_specifiques_aretes_faces(p, n), 0);
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(WorkingPairsInAPlane, TheAxisNearestTheNormal)
+{
+    // Planes whose normals are the base x axis and y axis.
+    const double px[9] = {0, 0, 0, 0, 1, 0, 0, 0, 1}, py[9] = {0, 0, 0, 0, 0, 1, 1, 0, 0};
+    int nx = lit_max_pla(), ny = 0;
+    ASSERT_EQ(cree_plan3points_manuel(px, &nx), 0);
+    ny = lit_max_pla();
+    ASSERT_EQ(cree_plan3points_manuel(py, &ny), 0);
+    const int le_long_de_x = bloc(4000, 0), le_long_de_y = bloc(0, 4000);
+    const struct {
+        int plan, bloc;
+        int paires[3];
+    } table[] = {
+        {0, le_long_de_x, {0, 1, 2}},
+        // Base x along the normal: order (2, 0, 1); the first edges of the bottom face and of
+        // the side face are both the length, so the first pair of the order is the side pair.
+        {nx, le_long_de_x, {2, 0, 1}},
+        // Base y along the normal: order (1, 2, 0); the end face's first edge (the width) is
+        // shorter than the bottom's (the length): the second pair is the side pair.
+        {ny, le_long_de_x, {2, 1, 0}},
+        {nx, le_long_de_y, {2, 0, 1}},
+        {ny, le_long_de_y, {2, 1, 0}},
+    };
+    for (const auto& t : table)
+        for (int cas = 0; cas < 3; cas++)
+            EXPECT_EQ(determine_face_travail(cas, t.plan, t.bloc), t.paires[cas]) << t.plan << " " << t.bloc << " " << cas;
 }
