@@ -107,7 +107,9 @@ int creation_bloc(int ind, int nofo, int fen, int nbpts, int typdef, int balt, c
 int calcul_raccord_automatique(int genre, int p0, int m0, double* pt0, int p1, int m1,
                                double* pt1, int element);
 
-// Cycle the pilot dimension of the block, symbol or opening being placed; 0.
+// The pilot flags from the justification mode, and the mode cycled (block, symbol, opening); 0.
+int maj_cote_bloc_pilote(void);
+int maj_cote_symbole_pilote(void);
 int incremente_cote_bloc_pilote(void);
 int incremente_cote_symbole_pilote(void);
 int incremente_cote_ouverture_pilote(void);

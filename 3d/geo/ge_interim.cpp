@@ -216,20 +216,14 @@ int calcul_raccord_automatique(int, int, int, double*, int, int, double*, int)
 
 // Interim block modifier and pilot-dimension services of the architectural blocks; listed in
 // doc/interim.md: no pilot changes.
-int incremente_cote_bloc_pilote(void) { return 0; }
-int incremente_cote_symbole_pilote(void) { return 0; }
 int incremente_cote_ouverture_pilote(void) { return 0; }
 
 // Interim panel transfers of the geometric kinds whose families are not written yet: nothing changes.
 int affecte_state_escalier(int) { return 0; }
 int reinjecte_state_escalier(int) { return 0; }
-int affecte_state_bloc(int) { return 0; }
-int reinjecte_state_bloc(int) { return 0; }
 int affecte_state_bloc_4_points(int) { return 0; }
 int reinjecte_state_bloc_4_points(int) { return 0; }
 int affecte_state_ouverture(int) { return 0; }
 int reinjecte_state_ouverture(int) { return 0; }
-int affecte_state_symbole(int) { return 0; }
-int reinjecte_state_symbole(int) { return 0; }
 
 
