@@ -112,6 +112,7 @@ int maj_cote_bloc_pilote(void);
 int maj_cote_symbole_pilote(void);
 int incremente_cote_bloc_pilote(void);
 int incremente_cote_symbole_pilote(void);
+int maj_cote_ouverture_pilote(void);
 int incremente_cote_ouverture_pilote(void);
 
 // Panel transfers of stairs, blocks, openings and symbols.

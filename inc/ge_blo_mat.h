@@ -60,6 +60,11 @@ int calcul_matrice_face_bloc(int n, int face, double* mat);
 int calcul_matrice_face_bloc_grp(int i, int g, int face, double* mat);
 // Inside the library: the points of block n (member i of group n when i >= 0).
 __attribute__((visibility("hidden"))) int lit_points_matiere_bloc_membre(int* nb, double** pts, int i, int n);
+// Inside the library: the three exclusive flags from premier on set from istate[item] (1, 2,
+// other); whether a symbol or frame name can name a file of its directory (no "/", not "..")
+// and, with its index, the element.
+__attribute__((visibility("hidden"))) void drapeaux_pilote(int item, int premier);
+__attribute__((visibility("hidden"))) bool nom_fichier_acceptable(const char* nom);
 
 // A new record of the 24 corners (a mallocC array the record takes over); 0, or 8.
 int ecrit_specifiques_aretes_faces(double* coins, int n);

@@ -1,6 +1,7 @@
 // Block and symbol dialog state: the history of a block or symbol loaded into the panel items and
 // written back, and the justification mode shown as three exclusive flags and cycled by a key.
 #include "ge_blo.h"
+#include "ge_blo_mat.h"
 
 #include "ba_mem.h"
 #include "ba_sta.h"
@@ -31,39 +32,38 @@ int mod(int i, int n)
     return v;
 }
 
-void pilote(int item, int premier)
-{
-    bstate[premier] = bstate[premier + 1] = bstate[premier + 2] = 0;
-    bstate[istate[item] == 1 ? premier : istate[item] == 2 ? premier + 1 : premier + 2] = 1;
-}
-
 void cycle(int item, int premier)
 {
     istate[item] = istate[item] == 3 ? 1 : istate[item] + 1;
-    pilote(item, premier);
+    drapeaux_pilote(item, premier);
     reaffiche_un_item_panels(ENTIER, item);
     for (int k = 0; k < 3; k++)
         reaffiche_un_item_panels(BOOL, premier + k);
 }
 
-// A symbol or frame name that names a file of its directory and fits the element name with its
-// index: no "/", not "..".
-bool nom_acceptable(const char* nom)
+}  // namespace
+
+void drapeaux_pilote(int item, int premier)
 {
-    return !std::strchr(nom, '/') && std::strcmp(nom, "..") != 0 && std::strlen(nom) + std::strlen("|0|") <= LONG_NOM_MAX;
+    bstate[premier] = bstate[premier + 1] = bstate[premier + 2] = 0;
+    bstate[istate[item] == 1 ? premier : istate[item] == 2 ? premier + 1 : premier + 2] = 1;
 }
 
-}  // namespace
+bool nom_fichier_acceptable(const char* nom)
+{
+    return !std::strchr(nom, '/') && std::strcmp(nom, "..") != 0 &&
+           std::strlen(nom) + std::strlen("|0|") <= LONG_NOM_MAX;
+}
 
 int maj_cote_bloc_pilote(void)
 {
-    pilote(80, 224);
+    drapeaux_pilote(80, 224);
     return 0;
 }
 
 int maj_cote_symbole_pilote(void)
 {
-    pilote(13, 334);
+    drapeaux_pilote(13, 334);
     return 0;
 }
 
@@ -193,7 +193,7 @@ int reinjecte_state_symbole(int ind)
     const int typdef = reinjecte_state_generales_elt(ind);
     if (sstate[64][0] == 0) {
         e_snom("", ind);
-    } else if (nom_acceptable(sstate[64]) &&
+    } else if (nom_fichier_acceptable(sstate[64]) &&
                test_existence_obstacle_huisserie_symbole_nom_affecte(sstate[61], sstate[64]) == 0) {
         char nom[LONG_NOM_MAX + 1] = "";
         encode_indice_huisserie_symbole(sstate[64], 0, nom);

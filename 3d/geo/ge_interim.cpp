@@ -85,10 +85,9 @@ int ractgeom(int, int) { return interim_commande("ractgeom"); }
 int repartition_ouvertures(int, int) { return interim_commande("repartition_ouvertures"); }
 int visibilite_aretes_bloc(int, int) { return interim_commande("visibilite_aretes_bloc"); }
 
-// Interim geometry services as the panel state update calls them: the state handlers of the
-// drawing, manipulation and architecture panels take no change (0). Listed in doc/interim.md.
+// Interim geometry services as the panel state update calls them: the state handler of the
+// stair panel takes no change (0). Listed in doc/interim.md.
 int maj_state_escalier(int, int, int, double, char*, int, int*) { return 0; }
-int maj_state_ouv_hui_sym(int, int, int, double, char*, int, int*) { return 0; }
 
 // Interim history and architecture services until the geometric calculation and the blocks are
 // written; listed in doc/interim.md.
@@ -214,16 +213,11 @@ int calcul_raccord_automatique(int, int, int, double*, int, int, double*, int)
     return interim_commande("calcul_raccord_automatique");
 }
 
-// Interim block modifier and pilot-dimension services of the architectural blocks; listed in
-// doc/interim.md: no pilot changes.
-int incremente_cote_ouverture_pilote(void) { return 0; }
 
 // Interim panel transfers of the geometric kinds whose families are not written yet: nothing changes.
 int affecte_state_escalier(int) { return 0; }
 int reinjecte_state_escalier(int) { return 0; }
 int affecte_state_bloc_4_points(int) { return 0; }
 int reinjecte_state_bloc_4_points(int) { return 0; }
-int affecte_state_ouverture(int) { return 0; }
-int reinjecte_state_ouverture(int) { return 0; }
 
 

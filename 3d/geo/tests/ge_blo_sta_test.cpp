@@ -248,3 +248,123 @@ TEST(RecordNames, EncodedAndDecoded)
         EXPECT_STREQ(n, t.nom) << t.texte;
     }
 }
+
+// An opening's history into the dialog and back: unchanged when nothing was edited; the kind and
+// reference side of an existing opening stay, the pilot dimension and values follow the dialog.
+TEST_F(DialogState, OpeningLoadedAndWrittenBack)
+{
+    const int n = element_historique(201, 706, 522, 1);
+    e_snom("DOOR|0|", n);
+    sentinelles();
+    EXPECT_EQ(affecte_state_ouverture(n), 706);
+    EXPECT_STREQ(sstate[63], "DOOR");
+    EXPECT_EQ(std::vector<int>({istate[81], istate[149], istate[97], istate[277]}), std::vector<int>({5, 2, 2, 2}));
+    EXPECT_EQ(std::vector<int>({bstate[227], bstate[228], bstate[229], bstate[230], bstate[231], bstate[232]}),
+              std::vector<int>({0, 1, 0, 0, 1, 0}));
+    EXPECT_EQ(std::vector<double>({rstate[61], rstate[62], rstate[66], rstate[67], rstate[63], rstate[64]}),
+              std::vector<double>({1.5, 2.5, 3.5, 4.5, 5.5, 7.5}));
+    const Histoire avant = histoire(n);
+    script_interim_etat = script;
+    existe = true;
+    EXPECT_EQ(reinjecte_state_ouverture(n), 706);
+    EXPECT_EQ(histoire(n), avant);
+    char nom[LONG_NOM_MAX + 1];
+    l_snom(nom, n);
+    EXPECT_STREQ(nom, "DOOR|0|");
+
+    istate[81] = 2, istate[149] = 3, istate[97] = 3, rstate[64] = 900, istate[277] = 1;
+    snprintf(sstate[63], LONG_SSTATE, "%s", "../DOOR");
+    EXPECT_EQ(reinjecte_state_ouverture(n), 706);
+    const Histoire h = histoire(n);
+    EXPECT_EQ(h.mod[0], 523);
+    EXPECT_EQ(h.mod[2], 0);
+    EXPECT_EQ(h.dou[6], 900);
+    EXPECT_EQ(h.dou[5], avant.dou[5]);
+    EXPECT_EQ(std::vector<int>({istate[81], istate[149]}), std::vector<int>({5, 2}));
+    l_snom(nom, n);
+    EXPECT_STREQ(nom, "DOOR|0|") << "a name out of the frame directory is refused";
+}
+
+// Panel items of the openings dialog: heights kept consistent, refused values not stored,
+// radio groups, unit multipliers, and items read from a file taken without effect.
+TEST_F(DialogState, OpeningItemsValidated)
+{
+    struct Etat {
+        double r61, r62, r63, r64, r66;
+    };
+    const struct {
+        int type, item, ival;
+        double rval;
+        int lect;
+        int rendu;
+        Etat apres;
+    } table[] = {
+        {3, 63, 0, 250, 0, 1, {250, 0, 250, 150, 33}},    // opening above the head: head raised, sill 0
+        {3, 63, 0, 50, 0, 1, {200, 150, 50, 150, 33}},    // below: sill follows
+        {3, 62, 0, 200, 0, 1, {200, 100, 100, 150, 33}},  // sill not below the head: refused
+        {3, 62, 0, 50, 0, 1, {200, 50, 150, 150, 33}},
+        {3, 61, 0, 50, 0, 1, {50, 0, 50, 150, 33}},       // head below the opening: opening follows
+        {3, 61, 0, 300, 0, 1, {300, 200, 100, 150, 33}},
+        {3, 61, 0, -1, 0, 1, {200, 100, 100, 150, 33}},   // refused
+        {3, 64, 0, 0, 0, 1, {200, 100, 100, 150, 33}},    // refused
+        {3, 66, 0, -1, 0, 1, {200, 100, 100, 150, 33}},   // refused
+        {3, 66, 0, 0, 0, 1, {200, 100, 100, 150, 0}},
+        {3, 65, 0, 7, 0, 0, {200, 100, 100, 150, 33}},    // not an item of the dialog
+        {2, 326, 1, 0, 0, 1, {1000, 0, 1000, 1500, 33}},  // sizes times 10
+        {2, 326, 9, 0, 0, 1, {200, 190, 10, 15, 33}},     // times 0.1
+        {2, 326, 1, 0, 1, 1, {200, 100, 100, 150, 33}},   // read from a file: no effect
+    };
+    for (const auto& t : table) {
+        rstate[61] = 200, rstate[62] = 100, rstate[63] = 100, rstate[64] = 150, rstate[66] = 33;
+        istate[326] = 5;
+        int inter = -5;
+        char vide[] = "";
+        EXPECT_EQ(maj_state_ouv_hui_sym(t.type, t.item, t.ival, t.rval, vide, t.lect, &inter), t.rendu) << t.item;
+        const Etat e = {rstate[61], rstate[62], rstate[63], rstate[64], rstate[66]};
+        EXPECT_EQ(std::vector<double>({e.r61, e.r62, e.r63, e.r64, e.r66}),
+                  std::vector<double>({t.apres.r61, t.apres.r62, t.apres.r63, t.apres.r64, t.apres.r66}))
+            << t.type << " " << t.item << " " << t.ival << " " << t.rval;
+        EXPECT_EQ(istate[326], 5);
+        EXPECT_EQ(inter, -5);
+    }
+    // Names typed into the name fields are not stored; boolean 479 empties the frame name.
+    snprintf(sstate[63], LONG_SSTATE, "%s", "FRAME");
+    char texte[] = "OTHER";
+    int inter = 0;
+    EXPECT_EQ(maj_state_ouv_hui_sym(0, 63, 0, 0, texte, 0, &inter), 1);
+    EXPECT_STREQ(sstate[63], "FRAME");
+    EXPECT_EQ(maj_state_ouv_hui_sym(1, 479, 0, 0, texte, 1, &inter), 1);
+    EXPECT_STREQ(sstate[63], "FRAME");
+    EXPECT_EQ(maj_state_ouv_hui_sym(1, 479, 0, 0, texte, 0, &inter), 1);
+    EXPECT_STREQ(sstate[63], "");
+    // Radio groups and the start-at-the-point flag.
+    const struct {
+        int item, entier, valeur, premier;
+    } radios[] = {{228, 149, 2, 227}, {232, 97, 3, 230}, {334, 13, 1, 334}, {229, 149, 3, 227}};
+    for (const auto& r : radios) {
+        bstate[r.premier] = bstate[r.premier + 1] = bstate[r.premier + 2] = 0;
+        bstate[r.premier] = 1;
+        bstate[r.item] = 0;
+        EXPECT_EQ(maj_state_ouv_hui_sym(1, r.item, 0, 0, texte, 0, &inter), 1);
+        EXPECT_EQ(istate[r.entier], r.valeur);
+        for (int k = 0; k < 3; k++)
+            EXPECT_EQ(bstate[r.premier + k], r.premier + k == r.item) << r.item << " " << k;
+    }
+    bstate[31] = 0;
+    maj_state_ouv_hui_sym(1, 31, 0, 0, texte, 0, &inter);
+    EXPECT_EQ(bstate[31], 1);
+    EXPECT_EQ(maj_state_ouv_hui_sym(2, 81, 7, 0, texte, 0, &inter), 1);
+    EXPECT_EQ(istate[81], 7);
+    EXPECT_EQ(maj_state_ouv_hui_sym(2, 277, 1, 0, texte, 1, &inter), 1);
+    EXPECT_NE(istate[277], 1) << "read from a file";
+    EXPECT_EQ(maj_state_ouv_hui_sym(2, 277, 1, 0, texte, 0, &inter), 1);
+    EXPECT_EQ(istate[277], 1);
+    // The pilot dimension cycles 1, 2, 3, 1 with its radio flags.
+    istate[97] = 2;
+    for (int attendu : {3, 1, 2}) {
+        incremente_cote_ouverture_pilote();
+        EXPECT_EQ(istate[97], attendu);
+        EXPECT_EQ(std::vector<int>({bstate[230], bstate[231], bstate[232]}),
+                  std::vector<int>({attendu == 1, attendu == 2, attendu == 3}));
+    }
+}
