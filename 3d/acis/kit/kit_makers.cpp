@@ -496,8 +496,9 @@ outcome api_rsw_face_vec(FACE* face, logical, const vector& direction) {
         // A face alone in its sheet becomes the bottom as it is, and the top gets shapes of its
         // own. A face among others may share edges with them: the whole prism is copied.
         std::unique_ptr<BRepBuilderAPI_Copy> deep;
-        if (rest.empty() && lump.ShapeType() == TopAbs_SHELL) {
-            TopOfItsOwn(use_in(solid, swept)).apply(solid);
+        TopoDS_Shape bottom_use = use_in(solid, swept);
+        if (rest.empty() && lump.ShapeType() == TopAbs_SHELL && !bottom_use.IsNull()) {
+            TopOfItsOwn(bottom_use).apply(solid);
         } else {
             deep = std::make_unique<BRepBuilderAPI_Copy>(solid, Standard_False, Standard_False);
             solid = deep->Shape();
