@@ -59,6 +59,7 @@ int traite_fenetre_bdd_quelconque_ssredess(int n)
         bd[w] = n;
         ax[w] = n == 1 ? 0 : 1;
     }
+    reaffiche_panels();
     return 1;
 }
 

@@ -52,32 +52,6 @@ using Contours = SU_CONTOURS;
 
 void libere_contours(int nb, int32_t* nbp, double** lim) { su_libere_contours(nb, nbp, lim); }
 
-// Contours copied into new arrays; false when memory ran out (nothing is then held).
-bool copie_contours(int nb, const int32_t* nbp, double* const* lim, Contours* c)
-{
-    *c = {};
-    if (nb <= 0 || !nbp || !lim) return true;
-    c->nbp = static_cast<int32_t*>(mallocC(unsigned(nb * sizeof(int32_t))));
-    c->lim = static_cast<double**>(mallocC(unsigned(nb * sizeof(double*))));
-    if (!c->nbp || !c->lim) {
-        if (c->nbp) freeC(c->nbp, unsigned(nb * sizeof(int32_t)));
-        if (c->lim) freeC(c->lim, unsigned(nb * sizeof(double*)));
-        *c = {};
-        return false;
-    }
-    c->nb = nb;
-    std::memcpy(c->nbp, nbp, nb * sizeof(int32_t));
-    bool ok = true;
-    for (int i = 0; i < nb; i++) {
-        c->lim[i] = nbp[i] > 0 ? su_copie(lim[i], size_t(2) * nbp[i]) : nullptr;
-        ok = ok && (nbp[i] <= 0 || c->lim[i]);
-    }
-    if (!ok) {
-        libere_contours(c->nb, c->nbp, c->lim);
-        *c = {};
-    }
-    return ok;
-}
 
 int noeuds_u(const CARREAU& c)
 {
@@ -110,7 +84,7 @@ struct Carreau {
         if (s.nbnv && !(c.adrnov = su_copie(s.adrnov, size_t(s.nbnv)))) return echec();
         if (avec_contours) {
             Contours k;
-            if (!copie_contours(s.nbcl, s.adrnbp, s.adrlim, &k)) return echec();
+            if (!su_copie_contours(s.nbcl, s.adrnbp, s.adrlim, &k)) return echec();
             c.nbcl = k.nb, c.adrnbp = k.nbp, c.adrlim = k.lim;
         }
         return true;
@@ -336,7 +310,7 @@ bool determine_limites_manuelles(int premier, Contours* k)
     std::vector<int32_t> nbp(nb);
     std::vector<double*> lim(nb);
     for (int i = 0; i < nb; i++) nbp[i] = int32_t(res[i].size() / 2), lim[i] = res[i].data();
-    return copie_contours(nb, nbp.data(), lim.data(), k);
+    return su_copie_contours(nb, nbp.data(), lim.data(), k);
 }
 
 namespace {
@@ -451,6 +425,32 @@ void su_libere_contours(int nb, int32_t* nbp, double** lim)
         for (int i = 0; i < nb; i++) su_libere(lim[i], size_t(2) * nbp[i]);
     if (nbp) freeC(nbp, unsigned(nb * sizeof(int32_t)));
     if (lim) freeC(lim, unsigned(nb * sizeof(double*)));
+}
+
+bool su_copie_contours(int nb, const int32_t* nbp, double* const* lim, SU_CONTOURS* c)
+{
+    *c = {};
+    if (nb <= 0 || !nbp || !lim) return true;
+    c->nbp = static_cast<int32_t*>(mallocC(unsigned(nb * sizeof(int32_t))));
+    c->lim = static_cast<double**>(mallocC(unsigned(nb * sizeof(double*))));
+    if (!c->nbp || !c->lim) {
+        if (c->nbp) freeC(c->nbp, unsigned(nb * sizeof(int32_t)));
+        if (c->lim) freeC(c->lim, unsigned(nb * sizeof(double*)));
+        *c = {};
+        return false;
+    }
+    c->nb = nb;
+    std::memcpy(c->nbp, nbp, nb * sizeof(int32_t));
+    bool ok = true;
+    for (int i = 0; i < nb; i++) {
+        c->lim[i] = nbp[i] > 0 ? su_copie(lim[i], size_t(2) * nbp[i]) : nullptr;
+        ok = ok && (nbp[i] <= 0 || c->lim[i]);
+    }
+    if (!ok) {
+        libere_contours(c->nb, c->nbp, c->lim);
+        *c = {};
+    }
+    return ok;
 }
 
 int polygonise_elt(int elt, int* n, double** pts)

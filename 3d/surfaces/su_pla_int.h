@@ -14,6 +14,8 @@ struct SU_INTERNE SU_CONTOURS {
     double** lim = nullptr;
 };
 SU_INTERNE void su_libere_contours(int nb, int32_t* nbp, double** lim);
+// The contours copied into new arrays; false when memory ran out (nothing is then held).
+SU_INTERNE bool su_copie_contours(int nb, const int32_t* nbp, double* const* lim, SU_CONTOURS* c);
 
 // Finds the open plane: its surface's plane and patch (the element's own arrays), and the first
 // element after the marker. Mode 1 leaves the piece current, mode 2 annex database 2; 0 after

@@ -18,6 +18,7 @@
 #include "bd_geo.h"
 #include "bd_loc.h"
 #include "bd_max.h"
+#include "su_pla_int.h"
 #include "tk_lpg.h"
 #include "tk_pg2.h"
 #include "zvsu.h"
@@ -376,14 +377,7 @@ int traiterLPG2(LPG2* entree, LPG2* sortie, int cote)
 
 namespace {
 
-void libere_tableaux(int nb, int32_t* nbp, double** lim)
-{
-    if (lim)
-        for (int i = 0; i < nb; i++)
-            if (lim[i]) freeC(lim[i], unsigned(16 * (nbp ? nbp[i] : 0)));
-    if (nbp) freeC(nbp, unsigned(nb * sizeof(int32_t)));
-    if (lim) freeC(lim, unsigned(nb * sizeof(double*)));
-}
+void libere_tableaux(int nb, int32_t* nbp, double** lim) { su_libere_contours(nb, nbp, lim); }
 
 }  // namespace
 
@@ -448,26 +442,10 @@ void pose(CARREAU& c, const Limites& l) { c.nbcl = l.nb, c.adrnbp = l.nbp, c.adr
 // New copies of the contours; false when memory ran out (nothing is then held).
 bool copie(const Limites& s, Limites* d)
 {
-    *d = {};
-    if (s.nb <= 0) return true;
-    d->nbp = static_cast<int32_t*>(mallocC(unsigned(s.nb * sizeof(int32_t))));
-    d->lim = static_cast<double**>(mallocC(unsigned(s.nb * sizeof(double*))));
-    if (!d->nbp || !d->lim) {
-        if (d->nbp) freeC(d->nbp, unsigned(s.nb * sizeof(int32_t)));
-        if (d->lim) freeC(d->lim, unsigned(s.nb * sizeof(double*)));
-        *d = {};
-        return false;
-    }
-    d->nb = s.nb;
-    std::memcpy(d->nbp, s.nbp, s.nb * sizeof(int32_t));
-    bool ok = true;
-    for (int i = 0; i < s.nb; i++) {
-        d->lim[i] = s.nbp[i] > 0 ? static_cast<double*>(mallocC(unsigned(16 * s.nbp[i]))) : nullptr;
-        if (d->lim[i]) std::memcpy(d->lim[i], s.lim[i], 16 * size_t(s.nbp[i]));
-        ok = ok && (s.nbp[i] <= 0 || d->lim[i]);
-    }
-    if (!ok) d->libere();
-    return ok;
+    SU_CONTOURS k;
+    if (!su_copie_contours(s.nb, s.nbp, s.lim, &k)) return *d = {}, false;
+    *d = {k.nb, k.nbp, k.lim};
+    return true;
 }
 
 void redessine_fenetres()
