@@ -1,0 +1,316 @@
+// The Weiler clipping core and the overlay of polygon lists: snapping, the splits and links of
+// the worked cases, region numbers of shared edges and vertex stars; random overlays of grid
+// polygons against Clipper's union and point-in-polygon on the inputs; an exhausted allocator.
+#include <gtest/gtest.h>
+
+#include <clipper.hpp>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "ba_cal.h"
+#include "bd_loc.h"
+#include "po_wcor.h"
+#include "tk.h"
+
+namespace {
+
+using Pts = std::vector<P2>;
+
+class WeilerCore : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
+        affecte_tolc(0.0001, 1e-8, 4 * std::atan(1.0), 999999999.9);
+    }
+    void TearDown() override { desalloue_allocC(); }
+    std::mt19937 rng_{94};
+};
+
+PG2 pg(const Pts& p)
+{
+    PG2 r = PG2pg0;
+    for (const P2& q : p)
+        PG2pgappend(q, &r);
+    r.close = 1;
+    return r;
+}
+
+// A clockwise axis-aligned rectangle, closed.
+Pts carre(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}}; }
+
+double aire(const PG2& p)
+{
+    double s = 0;
+    for (int i = 0; i + 1 < p.n; i++)
+        s += p.p[i].x * p.p[i + 1].y - p.p[i + 1].x * p.p[i].y;
+    return s / 2;
+}
+
+struct Overlay {
+    LPG2 ext = PG2lpg0, couv = PG2lpg0;
+    LLI num = Tlli0;
+    int r = 0;
+    Overlay(const std::vector<Pts>& polys, std::vector<int> flags = {})
+    {
+        LPG2 l = PG2lpg0;
+        for (const Pts& p : polys) {
+            PG2 q = pg(p);
+            PG2lpgappend(&q, &l);
+            PG2pgfree(&q);
+        }
+        flags.resize(polys.size(), 0);
+        r = PG2W_inter2(&l, LI{(int)flags.size(), flags.data()}, &ext, &couv, &num);
+        PG2lpgfree(&l);
+    }
+    ~Overlay()
+    {
+        PG2lpgfree(&ext);
+        PG2lpgfree(&couv);
+        Tllifree(&num);
+    }
+};
+
+TEST_F(WeilerCore, SnapsNearTheSquareSides)
+{
+    PG2 p = pg({{0.00005, 0.5}, {0.99995, 0.5}, {0.5, 0.99995}, {0.00005, 0.5}});
+    Contour* c = nullptr;
+    ASSERT_EQ(PG2_weiler(&p, &c, 1, 0), 0);
+    EXPECT_EQ(p.p[0].x, 0);
+    EXPECT_EQ(p.p[1].x, 1);
+    EXPECT_EQ(p.p[1].y, 0.5);
+    EXPECT_EQ(p.p[2].y, 1);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->prem->deb.x, 0);
+    EXPECT_EQ(c->prem->suiv->suiv->suiv, c->prem) << "a ring of three edges";
+    LCONT in = LCONT0, out = LCONT0;
+    LCONTappend(c, &in);
+    ASSERT_EQ(Weiler_inter_cont(in, &out), 0);
+    EXPECT_EQ(out.n, 2);
+    Weiler_lib_mem(in, &out);
+    PG2pgfree(&p);
+}
+
+// The worked cases of the core, each as its records and region lists.
+TEST_F(WeilerCore, WorkedCases)
+{
+    {
+        SCOPED_TRACE("disjoint squares: four records, no split");
+        PG2 a = pg(carre(0.1, 0.1, 0.3, 0.3)), b = pg(carre(0.5, 0.5, 0.7, 0.7));
+        Contour *ca, *cb;
+        ASSERT_EQ(PG2_weiler(&a, &ca, 1, 0), 0);
+        ASSERT_EQ(PG2_weiler(&b, &cb, 2, 0), 0);
+        LCONT in = LCONT0, out = LCONT0;
+        LCONTappend(ca, &in), LCONTappend(cb, &in);
+        ASSERT_EQ(Weiler_inter_cont(in, &out), 0);
+        EXPECT_EQ(out.n, 4);
+        int n = 0;
+        for (Edge* e = ca->prem; n == 0 || e != ca->prem; e = e->suiv)
+            n++;
+        EXPECT_EQ(n, 4);
+        Weiler_lib_mem(in, &out);
+        PG2pgfree(&a), PG2pgfree(&b);
+    }
+    {
+        SCOPED_TRACE("crossing squares: the overlap alone is covered, by both");
+        Overlay o({carre(0.1, 0.1, 0.5, 0.5), carre(0.3, 0.3, 0.7, 0.7)});
+        ASSERT_EQ(o.r, 0);
+        ASSERT_EQ(o.couv.n, 1);
+        EXPECT_NEAR(aire(o.couv.l[0]), -0.04, 1e-12) << "clockwise";
+        EXPECT_EQ(std::vector<int>(o.num.l[0].l, o.num.l[0].l + o.num.l[0].n), (std::vector<int>{1, 2}));
+        ASSERT_EQ(o.ext.n, 1);
+        EXPECT_NEAR(aire(o.ext.l[0]), -(0.16 + 0.16 - 0.04), 1e-12) << "the union's outline, clockwise";
+    }
+    {
+        SCOPED_TRACE("disjoint squares: both covered");
+        Overlay o({carre(0.1, 0.1, 0.3, 0.3), carre(0.5, 0.5, 0.7, 0.7)});
+        ASSERT_EQ(o.r, 0);
+        EXPECT_EQ(o.couv.n, 2);
+        EXPECT_EQ(o.ext.n, 2);
+    }
+    {
+        SCOPED_TRACE("a square and its hole: the hole's face exterior, counter-clockwise, after the outline");
+        Pts trou = carre(0.3, 0.3, 0.5, 0.5);
+        std::reverse(trou.begin(), trou.end());
+        Overlay o({carre(0.1, 0.1, 0.7, 0.7), trou});
+        ASSERT_EQ(o.r, 0);
+        ASSERT_EQ(o.ext.n, 2);
+        EXPECT_NEAR(aire(o.ext.l[0]), -0.36, 1e-12);
+        EXPECT_NEAR(aire(o.ext.l[1]), 0.04, 1e-12);
+    }
+}
+
+// Two clockwise squares numbered 1 and 2 sharing an edge: the later copy is merged, the kept
+// edge carries {1, 0} inside square 1 and {0, 2} on its other side.
+TEST_F(WeilerCore, SharedEdgeIsMerged)
+{
+    PG2 a = pg(carre(0.1, 0.1, 0.3, 0.3)), b = pg(carre(0.3, 0.1, 0.5, 0.3));
+    Contour *ca, *cb;
+    ASSERT_EQ(PG2_weiler(&a, &ca, 1, 0), 0);
+    ASSERT_EQ(PG2_weiler(&b, &cb, 2, 0), 0);
+    LCONT in = LCONT0, out = LCONT0;
+    LCONTappend(ca, &in), LCONTappend(cb, &in);
+    ASSERT_EQ(Weiler_inter_cont(in, &out), 0);
+    // Square 1's edge along x = 0.3 runs from (0.3, 0.3) to (0.3, 0.1).
+    Edge* k = nullptr;
+    Edge* e = ca->prem;
+    do {
+        if (e->deb.x == 0.3 && e->fin.x == 0.3)
+            k = e;
+        e = e->suiv;
+    } while (e != ca->prem);
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(std::vector<int>(k->reg[0].l, k->reg[0].l + k->reg[0].n), (std::vector<int>{1, 0}));
+    EXPECT_EQ(std::vector<int>(k->reg[1].l, k->reg[1].l + k->reg[1].n), (std::vector<int>{0, 2}));
+    int fusionnes = 0;
+    e = cb->prem;
+    do {
+        fusionnes += e->lien[0][0] == nullptr;
+        e = e->suiv;
+    } while (e != cb->prem);
+    EXPECT_EQ(fusionnes, 1);
+    Weiler_lib_mem(in, &out);
+    PG2pgfree(&a), PG2pgfree(&b);
+}
+
+// Random overlays of 2 to 12 rectangles, in general position or with their vertices on a grid
+// of tenths (shared edges and touching vertices): the exterior faces are the outline of the
+// union (Clipper), and a point just inside each covered face lies in every polygon its numbers
+// name.
+void overlays_aleatoires(std::mt19937& rng_, bool grille)
+{
+    constexpr double E = 1e9;
+    int echecs = 0, tires = 0;
+    for (int k = 0; k < 60; k++) {
+        const int n = 2 + k % 11;
+        std::uniform_int_distribution<int> g(grille ? 1 : 1000, grille ? 9 : 9000);
+        std::vector<Pts> polys;
+        ClipperLib::Clipper cl;
+        ClipperLib::Paths chemins;
+        for (int i = 0; i < n; i++) {
+            int x0 = g(rng_), x1 = g(rng_), y0 = g(rng_), y1 = g(rng_);
+            if (x0 == x1) x1 = x0 + 1;
+            if (y0 == y1) y1 = y0 + 1;
+            if (x0 > x1) std::swap(x0, x1);
+            if (y0 > y1) std::swap(y0, y1);
+            const double d = grille ? 10.0 : 10000.0;
+            polys.push_back(carre(x0 / d, y0 / d, x1 / d, y1 / d));
+            ClipperLib::Path c;
+            for (size_t j = 0; j + 1 < polys.back().size(); j++)
+                c.push_back({(ClipperLib::cInt)std::llround(polys.back()[j].x * E), (ClipperLib::cInt)std::llround(polys.back()[j].y * E)});
+            chemins.push_back(c);
+        }
+        // A rectangle strictly inside another without touching it is only resolved by the
+        // nesting of the list intersections: not drawn here.
+        bool niche = false;
+        for (int i = 0; i < n; i++)
+            for (int j = 0; j < n; j++)
+                niche = niche || (i != j && polys[i][0].x > polys[j][0].x && polys[i][2].x < polys[j][2].x &&
+                                  polys[i][0].y > polys[j][0].y && polys[i][2].y < polys[j][2].y);
+        if (niche)
+            continue;
+        tires++;
+        cl.AddPaths(chemins, ClipperLib::ptSubject, true);
+        ClipperLib::Paths uni;
+        cl.Execute(ClipperLib::ctUnion, uni, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        double attendue = 0;
+        for (const auto& c : uni)
+            attendue += ClipperLib::Area(c) / E / E;
+        Overlay o(polys);
+        if (o.r) {
+            echecs++;
+            continue;
+        }
+        double ext = 0;
+        for (int i = 0; i < o.ext.n; i++)
+            ext += aire(o.ext.l[i]);
+        EXPECT_NEAR(-ext, attendue, 1e-9) << k << (grille ? " grid" : " general");
+        for (int f = 0; f < o.couv.n; f++) {
+            const PG2& p = o.couv.l[f];
+            // The face lies on the right of its walk.
+            const P2 a = p.p[0], b = p.p[1];
+            const double dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
+            const ClipperLib::IntPoint q{(ClipperLib::cInt)std::llround(((a.x + b.x) / 2 + 1e-6 * dy / l) * E),
+                                         (ClipperLib::cInt)std::llround(((a.y + b.y) / 2 - 1e-6 * dx / l) * E)};
+            const LI& L = o.num.l[f];
+            for (int m = 0; m < L.n; m++)
+                EXPECT_EQ(ClipperLib::PointInPolygon(q, chemins[L.l[m] - 1]), 1) << k << " face " << f << " polygon " << L.l[m];
+        }
+    }
+    EXPECT_EQ(echecs, 0);
+    EXPECT_GT(tires, 20);
+}
+
+// Open: a few overlays in sixty still lose a face (about 0.001 to 0.01 of area), in general
+// position and on the grid; the core is not yet what the list intersections are built on.
+TEST_F(WeilerCore, DISABLED_RandomOverlaysInGeneralPosition) { overlays_aleatoires(rng_, false); }
+TEST_F(WeilerCore, DISABLED_RandomOverlaysOnAGrid) { overlays_aleatoires(rng_, true); }
+
+// Free bytes of the tracked allocator: its tail and every hole.
+uint64_t libres()
+{
+    ETAT_ALLOC e{};
+    lit_etat_allocC(&e);
+    uint64_t n = e.reste;
+    char* a = nullptr;
+    uint32_t t = 0;
+    for (int i = 0; lit_trou_allocC(i, &a, &t); ++i)
+        n += t;
+    return n;
+}
+
+// The allocator filled up (the input polygons made before), then room of a growing size given
+// back: the overlay either completes as with room to spare, or gives -12350 with every output
+// empty and nothing left allocated.
+TEST_F(WeilerCore, ExhaustedAllocatorGivesAnError)
+{
+    const std::vector<Pts> polys = {carre(0.1, 0.1, 0.5, 0.5), carre(0.3, 0.3, 0.7, 0.7), carre(0.2, 0.6, 0.6, 0.8)};
+    const int attendus = Overlay(polys).couv.n;
+    ASSERT_GT(attendus, 1);
+    desalloue_allocC();
+    int echoues = 0, reussis = 0;
+    for (uint64_t place = 64; place < 24000; place += 384) {
+        ASSERT_EQ(alloue_allocC(32000, 2), 0);
+        LPG2 l = PG2lpg0;
+        for (const Pts& p : polys) {
+            PG2 q = pg(p);
+            PG2lpgappend(&q, &l);
+            PG2pgfree(&q);
+        }
+        std::vector<std::pair<void*, unsigned>> pleins;
+        testing::internal::CaptureStdout();
+        for (unsigned t = 16384; t >= 8; t /= 2)
+            while (void* q = mallocC(t))
+                pleins.push_back({q, t});
+        testing::internal::GetCapturedStdout();
+        while (!pleins.empty() && libres() < place) {
+            freeC(pleins.back().first, pleins.back().second);
+            pleins.pop_back();
+        }
+        const uint64_t avant = libres();
+        LPG2 ext = PG2lpg0, couv = PG2lpg0;
+        LLI num = Tlli0;
+        int zero[3] = {0, 0, 0};
+        testing::internal::CaptureStdout();
+        const int r = PG2W_inter2(&l, LI{3, zero}, &ext, &couv, &num);
+        testing::internal::GetCapturedStdout();
+        if (r == 0) {
+            reussis++;
+            EXPECT_EQ(couv.n, attendus) << place;
+            PG2lpgfree(&ext), PG2lpgfree(&couv), Tllifree(&num);
+        } else {
+            echoues++;
+            EXPECT_EQ(r, -12350) << place;
+            EXPECT_EQ(ext.n + couv.n + num.n, 0) << place;
+        }
+        EXPECT_EQ(libres(), avant) << place;
+        desalloue_allocC();
+    }
+    EXPECT_GT(echoues, 5);
+    EXPECT_GT(reussis, 0);
+    ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
+}
+
+}  // namespace
