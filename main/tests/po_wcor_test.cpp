@@ -175,17 +175,18 @@ TEST_F(WeilerCore, SharedEdgeIsMerged)
     PG2pgfree(&a), PG2pgfree(&b);
 }
 
-// Random overlays of 2 to 12 rectangles, in general position or with their vertices on a grid
-// of tenths (shared edges and touching vertices): the exterior faces are the outline of the
-// union (Clipper), and a point just inside each covered face lies in every polygon its numbers
-// name.
+// Random overlays of 2 to 12 rectangles (40 to 50 in the last ten cases), their coordinates in
+// thousandths (lines apart by more than the contact tolerance, 1e-4, or shared) or in tenths
+// (shared edges and touching vertices everywhere): the exterior faces are the outline of the
+// union (Clipper) with its holes, less the faces that lie inside a polygon without touching it;
+// a point just inside each covered face lies in every polygon its numbers name.
 void overlays_aleatoires(std::mt19937& rng_, bool grille)
 {
     constexpr double E = 1e9;
-    int echecs = 0, tires = 0;
+    int echecs = 0;
     for (int k = 0; k < 60; k++) {
-        const int n = 2 + k % 11;
-        std::uniform_int_distribution<int> g(grille ? 1 : 1000, grille ? 9 : 9000);
+        const int n = k < 50 ? 2 + k % 11 : 40 + k % 11;
+        std::uniform_int_distribution<int> g(grille ? 1 : 100, grille ? 9 : 900);
         std::vector<Pts> polys;
         ClipperLib::Clipper cl;
         ClipperLib::Paths chemins;
@@ -195,23 +196,13 @@ void overlays_aleatoires(std::mt19937& rng_, bool grille)
             if (y0 == y1) y1 = y0 + 1;
             if (x0 > x1) std::swap(x0, x1);
             if (y0 > y1) std::swap(y0, y1);
-            const double d = grille ? 10.0 : 10000.0;
+            const double d = grille ? 10.0 : 1000.0;
             polys.push_back(carre(x0 / d, y0 / d, x1 / d, y1 / d));
             ClipperLib::Path c;
             for (size_t j = 0; j + 1 < polys.back().size(); j++)
                 c.push_back({(ClipperLib::cInt)std::llround(polys.back()[j].x * E), (ClipperLib::cInt)std::llround(polys.back()[j].y * E)});
             chemins.push_back(c);
         }
-        // A rectangle strictly inside another without touching it is only resolved by the
-        // nesting of the list intersections: not drawn here.
-        bool niche = false;
-        for (int i = 0; i < n; i++)
-            for (int j = 0; j < n; j++)
-                niche = niche || (i != j && polys[i][0].x > polys[j][0].x && polys[i][2].x < polys[j][2].x &&
-                                  polys[i][0].y > polys[j][0].y && polys[i][2].y < polys[j][2].y);
-        if (niche)
-            continue;
-        tires++;
         cl.AddPaths(chemins, ClipperLib::ptSubject, true);
         ClipperLib::Paths uni;
         cl.Execute(ClipperLib::ctUnion, uni, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
@@ -220,33 +211,42 @@ void overlays_aleatoires(std::mt19937& rng_, bool grille)
             attendue += ClipperLib::Area(c) / E / E;
         Overlay o(polys);
         if (o.r) {
+            ADD_FAILURE() << k << " n " << n << ": " << o.r;
             echecs++;
             continue;
         }
-        double ext = 0;
-        for (int i = 0; i < o.ext.n; i++)
-            ext += aire(o.ext.l[i]);
-        EXPECT_NEAR(-ext, attendue, 1e-9) << k << (grille ? " grid" : " general");
-        for (int f = 0; f < o.couv.n; f++) {
-            const PG2& p = o.couv.l[f];
-            // The face lies on the right of its walk.
+        // A point just beside the first edge of a face, on the face's side: its right for a
+        // covered face (as walked), its left for an exterior one (walked, then reversed).
+        auto a_cote = [&](const PG2& p, double sens) {
             const P2 a = p.p[0], b = p.p[1];
             const double dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
-            const ClipperLib::IntPoint q{(ClipperLib::cInt)std::llround(((a.x + b.x) / 2 + 1e-6 * dy / l) * E),
-                                         (ClipperLib::cInt)std::llround(((a.y + b.y) / 2 - 1e-6 * dx / l) * E)};
+            return ClipperLib::IntPoint{(ClipperLib::cInt)std::llround(((a.x + b.x) / 2 + sens * 1e-6 * dy / l) * E),
+                                        (ClipperLib::cInt)std::llround(((a.y + b.y) / 2 - sens * 1e-6 * dx / l) * E)};
+        };
+        // An exterior face inside a polygon that does not bound it is left to the nesting of the
+        // list intersections; the others are the outline of the union and its holes.
+        double ext = 0;
+        for (int i = 0; i < o.ext.n; i++) {
+            const ClipperLib::IntPoint q = a_cote(o.ext.l[i], -1);
+            bool dans = false;
+            for (const auto& c : chemins)
+                dans = dans || ClipperLib::PointInPolygon(q, c) != 0;
+            if (!dans)
+                ext += aire(o.ext.l[i]);
+        }
+        EXPECT_NEAR(-ext, attendue, 1e-9) << k << (grille ? " grid" : " general");
+        for (int f = 0; f < o.couv.n; f++) {
+            const ClipperLib::IntPoint q = a_cote(o.couv.l[f], 1);
             const LI& L = o.num.l[f];
             for (int m = 0; m < L.n; m++)
                 EXPECT_EQ(ClipperLib::PointInPolygon(q, chemins[L.l[m] - 1]), 1) << k << " face " << f << " polygon " << L.l[m];
         }
     }
     EXPECT_EQ(echecs, 0);
-    EXPECT_GT(tires, 20);
 }
 
-// Open: a few overlays in sixty still lose a face (about 0.001 to 0.01 of area), in general
-// position and on the grid; the core is not yet what the list intersections are built on.
-TEST_F(WeilerCore, DISABLED_RandomOverlaysInGeneralPosition) { overlays_aleatoires(rng_, false); }
-TEST_F(WeilerCore, DISABLED_RandomOverlaysOnAGrid) { overlays_aleatoires(rng_, true); }
+TEST_F(WeilerCore, RandomOverlaysInThousandths) { overlays_aleatoires(rng_, false); }
+TEST_F(WeilerCore, RandomOverlaysInTenths) { overlays_aleatoires(rng_, true); }
 
 // Free bytes of the tracked allocator: its tail and every hole.
 uint64_t libres()
