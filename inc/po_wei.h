@@ -22,3 +22,11 @@ int PG2W_inter3(LPG3* lpg, int nflags, int* flags, LLPG3* res);
 // pieces by their boundary cycles, outer ones clockwise first), a group's region being where its
 // flag-0 polygons outnumber its flag-1 polygons. 0 or -12350.
 int PG2W_intersection(LLPG3 groupes, LLI flags, LLPG3* res);
+
+// Nesting matrix of a list of polygons that do not cross: [a][b] 1 when a lies inside b, 0 when
+// not, -1 undecided; [a][a] minus the count of polygons containing a. A matrix of m rows for the
+// first m polygons is completed for the others. 0 or -12350.
+int PG2_order_lpg_niv(LPG2* lpg, LLI* mat);
+// Zones from a complete matrix: each polygon of even depth followed by those inside it one level
+// deeper, by depth, then list order. 0, or -12350 (the matrix then freed).
+int PG2_order_lpg_zon(LPG2* lpg, LLI* mat, LLPG2* zones);

@@ -12,6 +12,7 @@
 #include "ba_cal.h"
 #include "bd_loc.h"
 #include "po_wcor.h"
+#include "po_wei.h"
 #include "tk.h"
 
 namespace {
@@ -311,6 +312,125 @@ TEST_F(WeilerCore, ExhaustedAllocatorGivesAnError)
     EXPECT_GT(echoues, 5);
     EXPECT_GT(reussis, 0);
     ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The nesting matrix and zones of lists of squares.
+class Nesting : public WeilerCore {
+protected:
+    static LPG2 liste(const std::vector<Pts>& v)
+    {
+        LPG2 l = PG2lpg0;
+        for (const Pts& p : v) {
+            PG2 q = pg(p);
+            PG2lpgappend(&q, &l);
+            PG2pgfree(&q);
+        }
+        return l;
+    }
+    static std::vector<int> niveaux(const LLI& m)
+    {
+        std::vector<int> v;
+        for (int a = 0; a < m.n; a++)
+            v.push_back(m.l[a].l[a]);
+        return v;
+    }
+};
+
+TEST_F(Nesting, LevelsOfNestedSquaresInAnyOrder)
+{
+    const Pts grand = carre(0.1, 0.1, 0.9, 0.9), moyen = carre(0.2, 0.2, 0.8, 0.8), petit = carre(0.3, 0.3, 0.7, 0.7);
+    const struct {
+        std::vector<Pts> ordre;
+        std::vector<int> niveaux;
+    } cas[] = {
+        {{petit, moyen, grand}, {-2, -1, 0}},
+        {{grand, moyen, petit}, {0, -1, -2}},
+        {{moyen, petit, grand}, {-1, -2, 0}},
+        {{carre(0.1, 0.1, 0.3, 0.3), carre(0.5, 0.5, 0.7, 0.7)}, {0, 0}},
+    };
+    for (const auto& c : cas) {
+        LPG2 l = liste(c.ordre);
+        LLI m = Tlli0;
+        ASSERT_EQ(PG2_order_lpg_niv(&l, &m), 0);
+        EXPECT_EQ(niveaux(m), c.niveaux);
+        // The diagonal is minus the count of 1 entries of the row.
+        for (int a = 0; a < m.n; a++) {
+            int uns = 0;
+            for (int b = 0; b < m.n; b++)
+                uns += a != b && m.l[a].l[b] == 1;
+            EXPECT_EQ(m.l[a].l[a], -uns);
+        }
+        Tllifree(&m);
+        PG2lpgfree(&l);
+    }
+}
+
+// A square with two holes and an island in one hole: zones [square, hole 1, hole 2] and
+// [island]; completing the matrix with one more polygon keeps the entries between the others.
+TEST_F(Nesting, ZonesAndCompletion)
+{
+    LPG2 l = liste({carre(0.1, 0.1, 0.9, 0.9), carre(0.2, 0.2, 0.4, 0.4), carre(0.5, 0.5, 0.8, 0.8),
+                    carre(0.6, 0.6, 0.7, 0.7)});
+    LLI m = Tlli0;
+    ASSERT_EQ(PG2_order_lpg_niv(&l, &m), 0);
+    EXPECT_EQ(niveaux(m), (std::vector<int>{0, -1, -1, -2}));
+    LLPG2 z = PG2llpg0;
+    ASSERT_EQ(PG2_order_lpg_zon(&l, &m, &z), 0);
+    ASSERT_EQ(z.n, 2);
+    EXPECT_EQ(z.l[0].n, 3);
+    EXPECT_EQ(z.l[0].l[1].p[0].x, 0.2);
+    EXPECT_EQ(z.l[0].l[2].p[0].x, 0.5);
+    ASSERT_EQ(z.l[1].n, 1);
+    EXPECT_EQ(z.l[1].l[0].p[0].x, 0.6);
+    PG2llpgfree(&z);
+    std::vector<std::vector<int>> avant;
+    for (int a = 0; a < m.n; a++)
+        avant.push_back(std::vector<int>(m.l[a].l, m.l[a].l + m.n));
+    PG2 dehors = pg(carre(0.05, 0.05, 0.95, 0.95));
+    PG2lpgappend(&dehors, &l);
+    PG2pgfree(&dehors);
+    ASSERT_EQ(PG2_order_lpg_niv(&l, &m), 0);
+    ASSERT_EQ(m.n, 5);
+    for (int a = 0; a < 4; a++)
+        for (int b = 0; b < 4; b++) {
+            if (a != b) {
+                EXPECT_EQ(m.l[a].l[b], avant[a][b]) << a << " " << b;
+            }
+        }
+    EXPECT_EQ(niveaux(m), (std::vector<int>{-1, -2, -2, -3, 0}));
+    Tllifree(&m);
+    PG2lpgfree(&l);
+}
+
+// 1,000 squares in 100 towers nested ten deep, the towers side by side: every level is minus
+// the depth in its tower, and the zones are the even floors with the odd floor inside them.
+TEST_F(Nesting, ThousandSquaresTenDeep)
+{
+    std::vector<Pts> v;
+    for (int t = 0; t < 100; t++) {
+        const double x = (t % 10) / 10.0, y = (t / 10) / 10.0;
+        for (int d = 0; d < 10; d++) {
+            const double e = 0.004 * d + 0.001;
+            v.push_back(carre(x + e, y + e, x + 0.1 - e, y + 0.1 - e));
+        }
+    }
+    LPG2 l = liste(v);
+    LLI m = Tlli0;
+    ASSERT_EQ(PG2_order_lpg_niv(&l, &m), 0);
+    for (int i = 0; i < 1000; i++)
+        ASSERT_EQ(m.l[i].l[i], -(i % 10)) << i;
+    LLPG2 z = PG2llpg0;
+    ASSERT_EQ(PG2_order_lpg_zon(&l, &m, &z), 0);
+    ASSERT_EQ(z.n, 500);
+    for (int k = 0; k < z.n; k++)
+        EXPECT_EQ(z.l[k].n, 2);
+    PG2llpgfree(&z);
+    Tllifree(&m);
+    PG2lpgfree(&l);
 }
 
 }  // namespace
