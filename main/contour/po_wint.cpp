@@ -1,8 +1,10 @@
 // Overlay of a list of closed polygons by the Weiler core: the exterior faces, the covered faces
 // and the region numbers of each covered face.
 #include "po_wcor.h"
+#include "po_wei.h"
 
 #include <cmath>
+#include <vector>
 
 #include "ba_cal.h"
 #include "bd_loc.h"
@@ -98,5 +100,84 @@ int PG2W_inter2(LPG2* lpg, LI flags, LPG2* ext, LPG2* couv, LLI* numeros)
     Weiler_lib_mem(entree, &sortie);
     if (r)
         vide(ext, couv, numeros);
+    return r;
+}
+
+namespace {
+
+// The level of face f among the polygons of group g whose matrix is m (completed on a working
+// copy), and the first polygon one level up that contains it (-1 when none); 0 or -12350.
+int niveau_face(LPG2* g, const LLI& m, PG2* f, int* niveau, int* conteneur)
+{
+    LPG2 copie = PG2lpg0;
+    LLI mat = Tlli0;
+    int r = PG2lpgduplic(g, &copie);
+    if (!r)
+        r = PG2lpgappend(f, &copie);
+    if (!r)
+        r = Tlliduplic(const_cast<LLI*>(&m), &mat);
+    if (!r)
+        r = PG2_order_lpg_niv(&copie, &mat);
+    if (!r) {
+        const int n = g->n;
+        *niveau = mat.l[n].l[n];
+        *conteneur = -1;
+        for (int k = 0; k < n && *conteneur < 0; k++)
+            if (mat.l[k].l[k] == *niveau + 1 && mat.l[n].l[k] == 1)
+                *conteneur = k;
+    }
+    Tllifree(&mat);
+    PG2lpgfree(&copie);
+    return r;
+}
+
+}  // namespace
+
+int Weiler_inter_totale(LLPG2 groupes, LLI, LPG2 couv, LLI* numeros, LI* garde)
+{
+    *garde = Tli0;
+    std::vector<LLI> cache(groupes.n, Tlli0);
+    std::vector<bool> fait(groupes.n, false);
+    int r = 0;
+    for (int f = 0; f < couv.n && !r; f++) {
+        LI& L = numeros->l[f];
+        int p = 0, T = 0, garder = 1;
+        for (int j = 0; j < groupes.n && !r; j++) {
+            const int m = groupes.l[j].n;
+            T += m;
+            const int x = p < L.n ? L.l[p] : 0;
+            if (x >= T - m + 1 && x <= T) {
+                while (p < L.n - 1 && L.l[p] <= T)
+                    p++;
+                continue;
+            }
+            if (!fait[j]) {
+                r = PG2_order_lpg_niv(&groupes.l[j], &cache[j]);
+                fait[j] = true;
+                if (r)
+                    break;
+            }
+            int niveau = 0, k = -1;
+            if ((r = niveau_face(&groupes.l[j], cache[j], &couv.l[f], &niveau, &k)))
+                break;
+            if (niveau % 2 == 0) {
+                garder = 0;
+                break;
+            }
+            if (k >= 0) {
+                const int v = T - m + k + 1;
+                int q = 0;
+                while (q < L.n && L.l[q] < v)
+                    q++;
+                if (q == L.n || L.l[q] != v)
+                    r = Tliinsert(q, v, &L);
+                p++;
+            }
+        }
+        if (!r)
+            r = Tliappend(garder, garde);
+    }
+    for (LLI& c : cache)
+        Tllifree(&c);
     return r;
 }

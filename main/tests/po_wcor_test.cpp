@@ -434,3 +434,51 @@ TEST_F(Nesting, ThousandSquaresTenDeep)
 }
 
 }  // namespace
+
+namespace {
+
+// Covered faces of the overlay of groups kept when inside every group's material: two
+// overlapping squares keep their overlap; a small square inside a large one of the other
+// group is kept through the nesting, and gains the large square's number.
+TEST_F(WeilerCore, FacesInsideEveryGroup)
+{
+    const struct {
+        const char* quoi;
+        std::vector<std::vector<Pts>> groupes;
+        std::vector<std::vector<int>> gardees;  // numbers of the kept faces
+    } cas[] = {
+        {"overlap", {{carre(0.1, 0.1, 0.5, 0.5)}, {carre(0.3, 0.3, 0.7, 0.7)}}, {{1, 2}}},
+        {"inside, not touching", {{carre(0.1, 0.1, 0.9, 0.9)}, {carre(0.4, 0.4, 0.6, 0.6)}}, {{1, 2}}},
+        {"disjoint", {{carre(0.1, 0.1, 0.3, 0.3)}, {carre(0.5, 0.5, 0.7, 0.7)}}, {}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        LLPG2 g = PG2llpg0;
+        std::vector<Pts> plat;
+        for (const auto& grp : c.groupes) {
+            LPG2 l = PG2lpg0;
+            for (const Pts& p : grp) {
+                PG2 q = pg(p);
+                PG2lpgappend(&q, &l);
+                PG2pgfree(&q);
+                plat.push_back(p);
+            }
+            PG2llpgappend(&l, &g);
+            PG2lpgfree(&l);
+        }
+        Overlay o(plat);
+        ASSERT_EQ(o.r, 0);
+        LI garde = Tli0;
+        ASSERT_EQ(Weiler_inter_totale(g, Tlli0, o.couv, &o.num, &garde), 0);
+        ASSERT_EQ(garde.n, o.couv.n);
+        std::vector<std::vector<int>> gardees;
+        for (int f = 0; f < o.couv.n; f++)
+            if (garde.l[f])
+                gardees.push_back(std::vector<int>(o.num.l[f].l, o.num.l[f].l + o.num.l[f].n));
+        EXPECT_EQ(gardees, c.gardees);
+        Tlifree(&garde);
+        PG2llpgfree(&g);
+    }
+}
+
+}  // namespace
