@@ -143,6 +143,51 @@ TEST_F(WeilerCore, WorkedCases)
     }
 }
 
+// A vertex of a triangle inside an edge of a square: that edge is split there, the star of the
+// vertex holds four edges, counter-clockwise (the faces walk through it: square and triangle each
+// covered alone, one outline of both).
+TEST_F(WeilerCore, VertexOnAnEdgeMakesAStar)
+{
+    const Pts tri = {{0.5, 0.3}, {0.7, 0.5}, {0.7, 0.1}, {0.5, 0.3}};
+    PG2 a = pg(carre(0.1, 0.1, 0.5, 0.5)), b = pg(tri);
+    Contour *ca, *cb;
+    ASSERT_EQ(PG2_weiler(&a, &ca, 1, 0), 0);
+    ASSERT_EQ(PG2_weiler(&b, &cb, 2, 0), 0);
+    LCONT in = LCONT0, out = LCONT0;
+    LCONTappend(ca, &in), LCONTappend(cb, &in);
+    ASSERT_EQ(Weiler_inter_cont(in, &out), 0);
+    int n = 0;
+    Edge* arrivee = nullptr;
+    for (Edge* e = ca->prem; n == 0 || e != ca->prem; e = e->suiv, n++)
+        if (e->fin.x == 0.5 && e->fin.y == 0.3)
+            arrivee = e;
+    EXPECT_EQ(n, 5) << "the right side split at the vertex";
+    ASSERT_NE(arrivee, nullptr);
+    // Around the vertex, from the arriving edge, the neighbours turn one way and come back.
+    std::vector<Edge*> etoile;
+    Edge* e = arrivee;
+    int s = 1;
+    for (int k = 0; k < 8; k++) {
+        etoile.push_back(e);
+        Edge* suivant = e->lien[s][1 - s];
+        ASSERT_NE(suivant, nullptr);
+        const int ns = suivant->lien[1 - s][1 - s] == e ? 1 - s : s;
+        e = suivant, s = ns;
+        if (e == arrivee)
+            break;
+    }
+    EXPECT_EQ(etoile.size(), 4u);
+    Weiler_lib_mem(in, &out);
+    PG2pgfree(&a), PG2pgfree(&b);
+    Overlay o({carre(0.1, 0.1, 0.5, 0.5), tri});
+    ASSERT_EQ(o.r, 0);
+    ASSERT_EQ(o.couv.n, 2);
+    double ext = 0;
+    for (int i = 0; i < o.ext.n; i++)
+        ext += aire(o.ext.l[i]);
+    EXPECT_NEAR(ext, -(0.16 + 0.04), 1e-12);
+}
+
 // Two clockwise squares numbered 1 and 2 sharing an edge: the later copy is merged, the kept
 // edge carries {1, 0} inside square 1 and {0, 2} on its other side.
 TEST_F(WeilerCore, SharedEdgeIsMerged)
