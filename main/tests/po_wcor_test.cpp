@@ -74,6 +74,28 @@ struct Overlay {
     }
 };
 
+// Two polygons as rings (region numbers 1 and 2), overlaid by the core; released at the end.
+struct Paire {
+    PG2 a = PG2pg0, b = PG2pg0;
+    Contour *ca = nullptr, *cb = nullptr;
+    LCONT in = LCONT0, out = LCONT0;
+    int r = 0;
+    Paire(const Pts& pa, const Pts& pb) : a(pg(pa)), b(pg(pb))
+    {
+        r = PG2_weiler(&a, &ca, 1, 0);
+        if (!r)
+            r = PG2_weiler(&b, &cb, 2, 0);
+        LCONTappend(ca, &in), LCONTappend(cb, &in);
+        if (!r)
+            r = Weiler_inter_cont(in, &out);
+    }
+    ~Paire()
+    {
+        Weiler_lib_mem(in, &out);
+        PG2pgfree(&a), PG2pgfree(&b);
+    }
+};
+
 TEST_F(WeilerCore, SnapsNearTheSquareSides)
 {
     PG2 p = pg({{0.00005, 0.5}, {0.99995, 0.5}, {0.5, 0.99995}, {0.00005, 0.5}});
@@ -99,20 +121,13 @@ TEST_F(WeilerCore, WorkedCases)
 {
     {
         SCOPED_TRACE("disjoint squares: four records, no split");
-        PG2 a = pg(carre(0.1, 0.1, 0.3, 0.3)), b = pg(carre(0.5, 0.5, 0.7, 0.7));
-        Contour *ca, *cb;
-        ASSERT_EQ(PG2_weiler(&a, &ca, 1, 0), 0);
-        ASSERT_EQ(PG2_weiler(&b, &cb, 2, 0), 0);
-        LCONT in = LCONT0, out = LCONT0;
-        LCONTappend(ca, &in), LCONTappend(cb, &in);
-        ASSERT_EQ(Weiler_inter_cont(in, &out), 0);
-        EXPECT_EQ(out.n, 4);
+        Paire w(carre(0.1, 0.1, 0.3, 0.3), carre(0.5, 0.5, 0.7, 0.7));
+        ASSERT_EQ(w.r, 0);
+        EXPECT_EQ(w.out.n, 4);
         int n = 0;
-        for (Edge* e = ca->prem; n == 0 || e != ca->prem; e = e->suiv)
+        for (Edge* e = w.ca->prem; n == 0 || e != w.ca->prem; e = e->suiv)
             n++;
         EXPECT_EQ(n, 4);
-        Weiler_lib_mem(in, &out);
-        PG2pgfree(&a), PG2pgfree(&b);
     }
     {
         SCOPED_TRACE("crossing squares: the overlap alone is covered, by both");
@@ -149,36 +164,32 @@ TEST_F(WeilerCore, WorkedCases)
 TEST_F(WeilerCore, VertexOnAnEdgeMakesAStar)
 {
     const Pts tri = {{0.5, 0.3}, {0.7, 0.5}, {0.7, 0.1}, {0.5, 0.3}};
-    PG2 a = pg(carre(0.1, 0.1, 0.5, 0.5)), b = pg(tri);
-    Contour *ca, *cb;
-    ASSERT_EQ(PG2_weiler(&a, &ca, 1, 0), 0);
-    ASSERT_EQ(PG2_weiler(&b, &cb, 2, 0), 0);
-    LCONT in = LCONT0, out = LCONT0;
-    LCONTappend(ca, &in), LCONTappend(cb, &in);
-    ASSERT_EQ(Weiler_inter_cont(in, &out), 0);
-    int n = 0;
-    Edge* arrivee = nullptr;
-    for (Edge* e = ca->prem; n == 0 || e != ca->prem; e = e->suiv, n++)
-        if (e->fin.x == 0.5 && e->fin.y == 0.3)
-            arrivee = e;
-    EXPECT_EQ(n, 5) << "the right side split at the vertex";
-    ASSERT_NE(arrivee, nullptr);
-    // Around the vertex, from the arriving edge, the neighbours turn one way and come back.
-    std::vector<Edge*> etoile;
-    Edge* e = arrivee;
-    int s = 1;
-    for (int k = 0; k < 8; k++) {
-        etoile.push_back(e);
-        Edge* suivant = e->lien[s][1 - s];
-        ASSERT_NE(suivant, nullptr);
-        const int ns = suivant->lien[1 - s][1 - s] == e ? 1 - s : s;
-        e = suivant, s = ns;
-        if (e == arrivee)
-            break;
+    {
+        Paire w(carre(0.1, 0.1, 0.5, 0.5), tri);
+        ASSERT_EQ(w.r, 0);
+        Contour* ca = w.ca;
+        int n = 0;
+        Edge* arrivee = nullptr;
+        for (Edge* e = ca->prem; n == 0 || e != ca->prem; e = e->suiv, n++)
+            if (e->fin.x == 0.5 && e->fin.y == 0.3)
+                arrivee = e;
+        EXPECT_EQ(n, 5) << "the right side split at the vertex";
+        ASSERT_NE(arrivee, nullptr);
+        // Around the vertex, from the arriving edge, the neighbours turn one way and come back.
+        std::vector<Edge*> etoile;
+        Edge* e = arrivee;
+        int s = 1;
+        for (int k = 0; k < 8; k++) {
+            etoile.push_back(e);
+            Edge* suivant = e->lien[s][1 - s];
+            ASSERT_NE(suivant, nullptr);
+            const int ns = suivant->lien[1 - s][1 - s] == e ? 1 - s : s;
+            e = suivant, s = ns;
+            if (e == arrivee)
+                break;
+        }
+        EXPECT_EQ(etoile.size(), 4u);
     }
-    EXPECT_EQ(etoile.size(), 4u);
-    Weiler_lib_mem(in, &out);
-    PG2pgfree(&a), PG2pgfree(&b);
     Overlay o({carre(0.1, 0.1, 0.5, 0.5), tri});
     ASSERT_EQ(o.r, 0);
     ASSERT_EQ(o.couv.n, 2);
@@ -192,13 +203,10 @@ TEST_F(WeilerCore, VertexOnAnEdgeMakesAStar)
 // edge carries {1, 0} inside square 1 and {0, 2} on its other side.
 TEST_F(WeilerCore, SharedEdgeIsMerged)
 {
-    PG2 a = pg(carre(0.1, 0.1, 0.3, 0.3)), b = pg(carre(0.3, 0.1, 0.5, 0.3));
-    Contour *ca, *cb;
-    ASSERT_EQ(PG2_weiler(&a, &ca, 1, 0), 0);
-    ASSERT_EQ(PG2_weiler(&b, &cb, 2, 0), 0);
-    LCONT in = LCONT0, out = LCONT0;
-    LCONTappend(ca, &in), LCONTappend(cb, &in);
-    ASSERT_EQ(Weiler_inter_cont(in, &out), 0);
+    Paire w(carre(0.1, 0.1, 0.3, 0.3), carre(0.3, 0.1, 0.5, 0.3));
+    ASSERT_EQ(w.r, 0);
+    Contour* ca = w.ca;
+    Contour* cb = w.cb;
     // Square 1's edge along x = 0.3 runs from (0.3, 0.3) to (0.3, 0.1).
     Edge* k = nullptr;
     Edge* e = ca->prem;
@@ -217,8 +225,6 @@ TEST_F(WeilerCore, SharedEdgeIsMerged)
         e = e->suiv;
     } while (e != cb->prem);
     EXPECT_EQ(fusionnes, 1);
-    Weiler_lib_mem(in, &out);
-    PG2pgfree(&a), PG2pgfree(&b);
 }
 
 // Random overlays of 2 to 12 rectangles (40 to 50 in the last ten cases), their coordinates in
