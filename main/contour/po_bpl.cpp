@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "ba_cal.h"
+#include "bd_loc.h"
 #include "po_wei.h"
 #include "tk_lis.h"
 #include "tk_lpg.h"
@@ -142,4 +143,53 @@ int test_pg_convexe_plane(int n, double* pts, int* convexe, int* plane)
     }
     *convexe = 1;
     return 0;
+}
+
+int int_2poly(int dim, int n1, int n2, double* p1, double* p2, int* npoly, int* ntot, int** nbp, double** pts)
+{
+    *npoly = *ntot = 0;
+    *nbp = nullptr;
+    *pts = nullptr;
+    if (n1 < 3 || n2 < 3)
+        return 0;
+    const int d = dim == 3 ? 3 : 2;
+    PG3 a = PG3pg0, b = PG3pg0;
+    int r = 0;
+    for (int i = 0; i <= n1 && !r; i++)
+        r = PG3pgappend({p1[d * (i % n1)], p1[d * (i % n1) + 1], d == 3 ? p1[d * (i % n1) + 2] : 0}, &a);
+    for (int i = 0; i <= n2 && !r; i++)
+        r = PG3pgappend({p2[d * (i % n2)], p2[d * (i % n2) + 1], d == 3 ? p2[d * (i % n2) + 2] : 0}, &b);
+    LPG3 faces = PG3lpg0;
+    if (!r)
+        r = bool_2poly(1, a, b, &faces);
+    int total = 0;
+    for (int i = 0; i < faces.n; i++)
+        total += faces.l[i].n - 1;
+    if (!r && faces.n > 0) {
+        int* compte = static_cast<int*>(mallocC(unsigned(faces.n * sizeof(int))));
+        double* q = static_cast<double*>(mallocC(unsigned(total * d * sizeof(double))));
+        if (!compte || !q) {
+            if (compte)
+                freeC(compte, unsigned(faces.n * sizeof(int)));
+            if (q)
+                freeC(q, unsigned(total * d * sizeof(double)));
+            r = TK_MEMOIRE;
+        } else {
+            // The closing point of each face is not written: only the points counted.
+            double* w = q;
+            for (int i = 0; i < faces.n; i++) {
+                compte[i] = faces.l[i].n - 1;
+                for (int k = 0; k < compte[i]; k++) {
+                    *w++ = faces.l[i].p[k].x;
+                    *w++ = faces.l[i].p[k].y;
+                    if (d == 3)
+                        *w++ = 0;
+                }
+            }
+            *npoly = faces.n, *ntot = total, *nbp = compte, *pts = q;
+        }
+    }
+    PG3lpgfree(&faces);
+    PG3pgfree(&a), PG3pgfree(&b);
+    return r;
 }

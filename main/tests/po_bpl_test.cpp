@@ -182,3 +182,49 @@ TEST_F(PlaneBooleans, ConvexityInAPlane)
 }
 
 }  // namespace
+
+namespace {
+
+// The intersection in flat arrays: two doubles a point in 2D, three with z 0 in 3D, the closing
+// point not written; the areas as bool_2poly's.
+TEST_F(PlaneBooleans, FlatArrays)
+{
+    for (int dim : {2, 3}) {
+        std::vector<double> a, b;
+        for (const auto& q : carre(0, 0, 40, 40)) {
+            a.insert(a.end(), {q[0], q[1]});
+            if (dim == 3) a.push_back(1);
+        }
+        for (const auto& q : carre(20, 20, 60, 60)) {
+            b.insert(b.end(), {q[0], q[1]});
+            if (dim == 3) b.push_back(2);
+        }
+        int np = -1, nt = -1;
+        int* nbp = nullptr;
+        double* pts = nullptr;
+        ASSERT_EQ(int_2poly(dim, 4, 4, a.data(), b.data(), &np, &nt, &nbp, &pts), 0);
+        ASSERT_EQ(np, 1);
+        ASSERT_EQ(nbp[0], 4);
+        ASSERT_EQ(nt, 4);
+        double s = 0;
+        for (int i = 0; i < 4; i++) {
+            const double* p = pts + dim * i;
+            const double* q = pts + dim * ((i + 1) % 4);
+            s += p[0] * q[1] - q[0] * p[1];
+            EXPECT_GE(p[0], 20 - 1e-9);
+            EXPECT_LE(p[0], 40 + 1e-9);
+            if (dim == 3) {
+                EXPECT_EQ(p[2], 0);
+            }
+        }
+        EXPECT_NEAR(s / 2, -400, 1e-9);
+        freeC(nbp, sizeof(int));
+        freeC(pts, unsigned(4 * dim * sizeof(double)));
+        // Too few points: no face, nothing allocated.
+        ASSERT_EQ(int_2poly(dim, 2, 4, a.data(), b.data(), &np, &nt, &nbp, &pts), 0);
+        EXPECT_EQ(np, 0);
+        EXPECT_EQ(nbp, nullptr);
+    }
+}
+
+}  // namespace
