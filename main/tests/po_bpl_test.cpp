@@ -10,22 +10,14 @@
 #include <vector>
 
 #include "ba_cal.h"
+#include "su_test.h"
 #include "bd_loc.h"
 #include "po_bpl.h"
 #include "tk.h"
 
 namespace {
 
-class PlaneBooleans : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
-        affecte_tolc(0.0001, 1e-8, 4 * std::atan(1.0), 999999999.9);
-    }
-    void TearDown() override { desalloue_allocC(); }
-    std::mt19937 rng_{204};
-};
+class PlaneBooleans : public sutest::Fixture {};
 
 // A closed polygon through (x, y) points, z on the plane z = 0.3 x - 0.2 y + 5.
 PG3 poly(const std::vector<std::array<double, 2>>& xy, bool fermer = true)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ba_cal.h"
+#include "su_test.h"
 #include "bd_loc.h"
 #include "po_wcor.h"
 #include "po_wei.h"
@@ -19,16 +20,7 @@ namespace {
 
 using Pts = std::vector<P2>;
 
-class WeilerCore : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
-        affecte_tolc(0.0001, 1e-8, 4 * std::atan(1.0), 999999999.9);
-    }
-    void TearDown() override { desalloue_allocC(); }
-    std::mt19937 rng_{94};
-};
+class WeilerCore : public sutest::Fixture {};
 
 PG2 pg(const Pts& p)
 {
