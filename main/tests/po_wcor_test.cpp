@@ -31,6 +31,18 @@ PG2 pg(const Pts& p)
     return r;
 }
 
+// The list of those polygons, closed.
+LPG2 liste(const std::vector<Pts>& v)
+{
+    LPG2 l = PG2lpg0;
+    for (const Pts& p : v) {
+        PG2 q = pg(p);
+        PG2lpgappend(&q, &l);
+        PG2pgfree(&q);
+    }
+    return l;
+}
+
 // A clockwise axis-aligned rectangle, closed.
 Pts carre(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}}; }
 
@@ -48,12 +60,7 @@ struct Overlay {
     int r = 0;
     Overlay(const std::vector<Pts>& polys, std::vector<int> flags = {})
     {
-        LPG2 l = PG2lpg0;
-        for (const Pts& p : polys) {
-            PG2 q = pg(p);
-            PG2lpgappend(&q, &l);
-            PG2pgfree(&q);
-        }
+        LPG2 l = liste(polys);
         flags.resize(polys.size(), 0);
         r = PG2W_inter2(&l, LI{(int)flags.size(), flags.data()}, &ext, &couv, &num);
         PG2lpgfree(&l);
@@ -317,12 +324,7 @@ TEST_F(WeilerCore, ExhaustedAllocatorGivesAnError)
     int echoues = 0, reussis = 0;
     for (uint64_t place = 64; place < 24000; place += 384) {
         ASSERT_EQ(alloue_allocC(32000, 2), 0);
-        LPG2 l = PG2lpg0;
-        for (const Pts& p : polys) {
-            PG2 q = pg(p);
-            PG2lpgappend(&q, &l);
-            PG2pgfree(&q);
-        }
+        LPG2 l = liste(polys);
         std::vector<std::pair<void*, unsigned>> pleins;
         testing::internal::CaptureStdout();
         for (unsigned t = 16384; t >= 8; t /= 2)
@@ -364,16 +366,6 @@ namespace {
 // The nesting matrix and zones of lists of squares.
 class Nesting : public WeilerCore {
 protected:
-    static LPG2 liste(const std::vector<Pts>& v)
-    {
-        LPG2 l = PG2lpg0;
-        for (const Pts& p : v) {
-            PG2 q = pg(p);
-            PG2lpgappend(&q, &l);
-            PG2pgfree(&q);
-        }
-        return l;
-    }
     static std::vector<int> niveaux(const LLI& m)
     {
         std::vector<int> v;
