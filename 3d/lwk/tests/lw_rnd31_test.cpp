@@ -35,9 +35,7 @@ protected:
     void SetUp() override
     {
         WorkDir::SetUp();
-        desalloue_init();
-        ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
-        ASSERT_EQ(alloue_init(nullptr), 0);
+        piece_neuve();
         ASSERT_EQ(ouvre_bdd_annexe(2), 0);
         ASSERT_EQ(passerelle_bdd(2), 2);
         // The drawing's tolerance, as a piece read into the annex gives it.
