@@ -162,6 +162,26 @@ bool juste(std::vector<BODY*>& corps)
     return ok;
 }
 
+// The kit's calls on one profile's points: its edges, the wire, its cover, the sweep of the face.
+BODY* balaie_kit(const std::vector<Morceau>& ms, std::vector<EDGE*>& aretes)
+{
+    aretes.clear();
+    for (const Morceau& m : ms) {
+        EDGE* e = nullptr;
+        const position s(m.s[0], m.s[1], m.s[2]), f(m.e[0], m.e[1], m.e[2]);
+        if (m.arc)
+            api_curve_arc_3pt(s, position(m.m[0], m.m[1], m.m[2]), f, 0, e);
+        else
+            api_curve_line(s, f, e);
+        aretes.push_back(e);
+    }
+    BODY* b = nullptr;
+    ENTITY_LIST faces;
+    if (api_make_ewire(int(aretes.size()), aretes.data(), b).ok() && api_cover_wires(b, nullptr, faces).ok())
+        for (int i = 0; i < faces.count(); ++i) api_rsw_face_vec(static_cast<FACE*>(faces[i]), 1, vector(0, 0, HAUTEUR));
+    return b;
+}
+
 // The round's solids checked untimed; false with the error set when one is wrong.
 bool verifie(benchmark::State& state, std::vector<BODY*>& corps)
 {
@@ -199,22 +219,7 @@ void BM_Kit(benchmark::State& state)
     std::vector<EDGE*> aretes;
     for (auto _ : state) {
         for (const std::vector<Morceau>& ms : p.morceaux) {
-            aretes.clear();
-            for (const Morceau& m : ms) {
-                EDGE* e = nullptr;
-                const position s(m.s[0], m.s[1], m.s[2]), f(m.e[0], m.e[1], m.e[2]);
-                if (m.arc)
-                    api_curve_arc_3pt(s, position(m.m[0], m.m[1], m.m[2]), f, 0, e);
-                else
-                    api_curve_line(s, f, e);
-                aretes.push_back(e);
-            }
-            BODY* b = nullptr;
-            ENTITY_LIST faces;
-            if (api_make_ewire(int(aretes.size()), aretes.data(), b).ok() && api_cover_wires(b, nullptr, faces).ok())
-                for (int i = 0; i < faces.count(); ++i)
-                    api_rsw_face_vec(static_cast<FACE*>(faces[i]), 1, vector(0, 0, HAUTEUR));
-            corps.push_back(b);
+            corps.push_back(balaie_kit(ms, aretes));
         }
         if (!verifie(state, corps)) break;
     }
@@ -253,21 +258,8 @@ void BM_ReexecutionKit(benchmark::State& state)
     std::vector<EDGE*> aretes;
     for (auto _ : state) {
         for (std::size_t k = 0; k < p.elevations.size(); ++k) {
-            aretes.clear();
-            for (const Morceau& m : p.morceaux[k]) {
-                EDGE* e = nullptr;
-                const position s(m.s[0], m.s[1], m.s[2]), f(m.e[0], m.e[1], m.e[2]);
-                if (m.arc)
-                    api_curve_arc_3pt(s, position(m.m[0], m.m[1], m.m[2]), f, 0, e);
-                else
-                    api_curve_line(s, f, e);
-                aretes.push_back(e);
-            }
-            BODY *b = nullptr, *r = nullptr, *copie = nullptr;
-            ENTITY_LIST faces;
-            if (api_make_ewire(int(aretes.size()), aretes.data(), b).ok() && api_cover_wires(b, nullptr, faces).ok())
-                for (int i = 0; i < faces.count(); ++i)
-                    api_rsw_face_vec(static_cast<FACE*>(faces[i]), 1, vector(0, 0, HAUTEUR));
+            BODY* b = balaie_kit(p.morceaux[k], aretes);
+            BODY *r = nullptr, *copie = nullptr;
             api_body(r);
             api_copy_body(b, copie);
             api_boolean(copie, r, UNION);
