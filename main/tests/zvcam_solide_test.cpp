@@ -18,7 +18,9 @@ Geste tape(const char* code, const char* entree)
     return g;
 }
 
-TEST_F(Program, SolidCodesTypedReachTheirCommands)
+class SolidCodes : public Program {};
+
+TEST_F(SolidCodes, TypedCodesReachTheirCommands)
 {
     Geste vue = regarde([&](Display*, int, int) {
         if (const char* dir = getenv("ZV_SHOT_DIR")) {
