@@ -70,10 +70,12 @@ struct Polylignes {
 void facette(Polylignes& p, EDGE* e, double tol, int max, std::vector<position>& pts)
 {
     int k = 0;
-    if (e->has_curve()) {
+    // Each query once: in a failed frame a later one may give nothing.
+    CURVE* courbe = e->has_curve() ? e->geometry() : nullptr;
+    if (courbe) {
         double a = e->start_param(), b = e->end_param();
         if (e->sense() == REVERSED) std::tie(a, b) = std::make_pair(-b, -a);
-        if (!api_facet_curve(e->geometry()->equation(), a, b, tol, max, k, pts.data(), nullptr).ok()) k = 0;
+        if (!api_facet_curve(courbe->equation(), a, b, tol, max, k, pts.data(), nullptr).ok()) k = 0;
     }
     p.ajoute(k, pts);
 }
@@ -170,8 +172,9 @@ int decompose_objet_acis_pts(int nch, int ind, int* nbc, int** nbp, double** pts
     const int propres = aretes.count();
     for (int i = 0; i < faces.count(); ++i) {
         FACE* f = static_cast<FACE*>(faces[i]);
-        if (!f->geometry()) continue;
-        const int k = f->geometry()->equation().type();
+        SURFACE* surface = f->geometry();
+        if (!surface) continue;
+        const int k = surface->equation().type();
         outcome o(1);
         if (k == 3 || k == 4 || partout)
             o = api_face_nu_nv_isolines(nu, nv, f, nullptr, isos);
