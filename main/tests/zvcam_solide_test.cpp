@@ -18,9 +18,10 @@ Geste tape(const char* code, const char* entree)
     return g;
 }
 
-class SolidCodes : public Program {};
+// A suite of its own: each test file's fixture is its own class.
+class SolidsOnScreen : public Program {};
 
-TEST_F(SolidCodes, TypedCodesReachTheirCommands)
+TEST_F(SolidsOnScreen, SolidCodesTypedReachTheirCommands)
 {
     Geste vue = regarde([&](Display*, int, int) {
         if (const char* dir = getenv("ZV_SHOT_DIR")) {
