@@ -374,9 +374,10 @@ TEST_F(StateUpdate, EveryKindOfItemKeepsItsLimits)
         {"slant 70", 3, 20, 0, 70, nullptr, 0, 0, [](Etat& e) { e.r[20] = 70; }},
         {"slant 70.5", 3, 20, 0, 70.5, nullptr, 0, 0, nullptr},
         {"slant -71", 3, 35, 0, -71, nullptr, 0, 0, nullptr},
-        {"ratio 1.5", 3, 22, 0, 1.5, nullptr, 0, 0, nullptr},
-        {"ratio -0.1", 3, 22, 0, -0.1, nullptr, 0, 0, nullptr},
-        {"ratio 0", 3, 22, 0, 0, nullptr, 0, 0, [](Etat& e) { e.r[22] = 0; }},
+        // The conicity coefficient is the surface panels' item: their hook takes any value.
+        {"coefficient 1.5", 3, 22, 0, 1.5, nullptr, 0, 0, [](Etat& e) { e.r[22] = 1.5; }},
+        {"coefficient -0.1", 3, 22, 0, -0.1, nullptr, 0, 0, [](Etat& e) { e.r[22] = -0.1; }},
+        {"coefficient 0", 3, 22, 0, 0, nullptr, 0, 0, [](Etat& e) { e.r[22] = 0; }},
         {"altitude", 3, 2, 0, 7, nullptr, 0, 0, [](Etat& e) { e.r[2] = e.r[58] = 7; }},
         {"altitude loaded", 3, 2, 0, 7, nullptr, 1, 0, nullptr},
         {"tolerance 1e-8", 3, 4, 0, 1e-8, nullptr, 0, 0, nullptr},
@@ -958,6 +959,7 @@ TEST_F(StateUpdate, ValuesLoadedFromAStateFile)
     attendu.i[18] = 4;
     attendu.s[24] = "kept";
     attendu.i[140] = 2, attendu.i[4] = 2;
+    attendu.r[22] = 5;
     attendu.journal.push_back("gd_maj_dim_fmt_papier 1");
     testing::internal::CaptureStdout();
     EXPECT_EQ(lecture_state_general(1, dir_.c_str(), "LOADED.INI"), 0);
