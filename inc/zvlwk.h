@@ -1,10 +1,12 @@
 // Rendering bridge (zvlwk) for its callers: the renderer's start and stop, rendering tables and
 // files, the rendered view, the commands and panels, rendering lists, lamps and textures. Until the
-// bridge is written, its bodies are interim (3d/lwk/lw_interim.cpp); doc/interim.md lists them.
+// bridge is complete, some bodies are interim (3d/lwk/lw_interim*.cpp); doc/interim.md lists them.
 #pragma once
 
-// Starts the renderer with its data directory, and stops it; 0 when done. Drops the rendering
-// primitives of the piece.
+#include <cstdint>
+
+// Starts the renderer (the argument is not used), and stops it; 0 when done: a start that fails
+// gives 1 with the kit stopped again. Drops the rendering primitives of the piece.
 int ouvre_lightworks(char* chemin);
 int ferme_lightworks(void);
 int detruit_primitives_lwk(void);
@@ -25,7 +27,7 @@ int lwk_trans_image_mappee(char* rep_source, char* liste, char* rep_dest);
 int lwk_recup_image_mappee(char* repertoire, char* ancien);
 
 // The colour depth of image output: 24 while a plot is open, the screen depth otherwise.
-extern int nb_bit;
+extern int8_t nb_bit;
 // 1 when window is the window of the rendered view.
 int test_fenetre_visu(int window);
 

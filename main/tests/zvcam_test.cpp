@@ -68,7 +68,9 @@ TEST_F(Program, EachStartUpFailureUndoesExactlyWhatWasOpened)
         // The modeller's start fails in the kit itself.
         {"ouvre_acis", "Error 9 : Modeling part initialisation problem", F, "none", nullptr,
          "ZV_KIT_ECHEC=api_start_modeller"},
-        {"ouvre_lightworks", "Error 10 : Rendering part initialisation problem", G},
+        // The renderer's start fails in the kit itself.
+        {"ouvre_lightworks", "Error 10 : Rendering part initialisation problem", G, "none", nullptr,
+         "ZV_RKIT_ECHEC=LiSystemStart"},
         {"alloue_vekinit", "Error 11 : Reading MSG_ENVI.DAT problem", H, "agp_debut_applic"},
         {"gd_alloue_vocab", "Error 13 : Opening RES_VOCAB.DAT problem", I},
         // The planes of the windows are always created (the views that find no room are taken

@@ -11,6 +11,7 @@
 #include "kit_file.h"
 #include "kit_frame.h"
 #include "kit_geometry.h"
+#include "kit_local.h"
 #include "kit_makers.h"
 #include "kit_query.h"
 #include "kit_values.h"

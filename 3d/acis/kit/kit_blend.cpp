@@ -36,6 +36,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -270,31 +271,216 @@ double law_at(const BLEND_MARK& m, double t) {
     return l.back().second;
 }
 
-// Rolling radius of a chord width at the edge's middle: w / (2 sin(phi/2)).
-double fixed_width_radius(const TopoDS_Shape& body, const TopoDS_Edge& e, double w) {
-    TopTools_IndexedDataMapOfShapeListOfShape edge_faces;
-    TopExp::MapShapesAndUniqueAncestors(body, TopAbs_EDGE, TopAbs_FACE, edge_faces);
-    const TopTools_ListOfShape& faces = edge_faces.FindFromKey(e);
-    if (faces.Extent() != 2) return -1;
-    BRepAdaptor_Curve c(e);
-    double t = 0.5 * (c.FirstParameter() + c.LastParameter());
-    gp_Vec n[2];
-    int k = 0;
-    for (const TopoDS_Shape& f : faces) {
-        const TopoDS_Face& face = TopoDS::Face(f);
-        double a, b;
-        Handle(Geom2d_Curve) pc = BRep_Tool::CurveOnSurface(e, face, a, b);
-        gp_Pnt2d uv = pc->Value(t);
-        Handle(Geom_Surface) s = BRep_Tool::Surface(face);
-        gp_Pnt p;
-        gp_Vec du, dv;
-        s->D1(uv.X(), uv.Y(), p, du, dv);
-        n[k] = du.Crossed(dv);
-        if (face.Orientation() == TopAbs_REVERSED) n[k].Reverse();
-        ++k;
+// A station of a fillet's contour: a point of one of its edges, at a fraction of the
+// contour's length from its first vertex (the fraction the kernel's radius law is given in).
+struct Station {
+    TopoDS_Edge edge;  // forward
+    double u;          // parameter on the edge
+    double fraction;
+};
+
+std::vector<Station> contour_stations(const BRepFilletAPI_MakeFillet& f, int ic, int n) {
+    std::vector<TopoDS_Edge> edges;
+    std::vector<bool> forward;
+    std::vector<double> length;
+    double total = 0;
+    TopoDS_Vertex at = f.FirstVertex(ic);
+    for (int j = 1; j <= f.NbEdges(ic); ++j) {
+        const TopoDS_Edge& oriented = f.Edge(ic, j);
+        TopoDS_Edge e = TopoDS::Edge(oriented.Oriented(TopAbs_FORWARD));
+        TopoDS_Vertex v0 = TopExp::FirstVertex(e), v1 = TopExp::LastVertex(e);
+        bool fw = v0.IsSame(v1) ? oriented.Orientation() != TopAbs_REVERSED : v0.IsSame(at);
+        at = fw ? v1 : v0;
+        BRepAdaptor_Curve c(e);
+        edges.push_back(e);
+        forward.push_back(fw);
+        length.push_back(GCPnts_AbscissaPoint::Length(c));
+        total += length.back();
     }
-    double phi = n[0].Angle(n[1]);
-    return w / (2 * std::sin(phi / 2));
+    std::vector<Station> out;
+    std::size_t j = 0;
+    double before = 0;  // length of the edges before edge j
+    for (int k = 0; k < n; ++k) {
+        double t = double(k) / (n - 1), s = t * total;
+        while (j + 1 < edges.size() && s > before + length[j]) before += length[j++];
+        double local = std::clamp(s - before, 0.0, length[j]);
+        BRepAdaptor_Curve c(edges[j]);
+        double u = forward[j] ? c.FirstParameter() : c.LastParameter();
+        double d = forward[j] ? local : -local;
+        if (local > 0) u = GCPnts_AbscissaPoint(c, d, u).Parameter();
+        out.push_back(Station{edges[j], u, t});
+    }
+    return out;
+}
+
+// The normal of the face at a point of one of its edges, outward.
+gp_Vec face_normal(const TopoDS_Face& face, const TopoDS_Edge& e, double u) {
+    double a, b;
+    Handle(Geom2d_Curve) pc = BRep_Tool::CurveOnSurface(e, face, a, b);
+    gp_Pnt2d uv = pc->Value(u);
+    gp_Pnt p;
+    gp_Vec du, dv;
+    BRep_Tool::Surface(face)->D1(uv.X(), uv.Y(), p, du, dv);
+    gp_Vec n = du.Crossed(dv);
+    if (face.Orientation() == TopAbs_REVERSED) n.Reverse();
+    return n;
+}
+
+// A round's face between its two contact lines: the kernel makes each cross-section an
+// isoparametric line, so the points at one section parameter, one on each line, are where one
+// ball touches the two faces.
+struct Ribbon {
+    Handle(Geom_Surface) surface;
+    bool across_u;   // the contact lines are u isolines: sections run along v
+    double line[2];  // the contact lines' constant parameter
+    double from, to; // the section parameter's range on both lines
+};
+
+// The contact points of the section whose middle lies in the plane through p normal to t,
+// nearest p, over every ribbon; false when no section crosses the plane.
+bool section_contacts(const std::vector<Ribbon>& ribbons, const gp_Pnt& p, const gp_Vec& t, gp_Pnt& a, gp_Pnt& b) {
+    double best = -1;
+    for (const Ribbon& r : ribbons) {
+        auto at = [&](double s, int side) {
+            return r.across_u ? r.surface->Value(r.line[side], s) : r.surface->Value(s, r.line[side]);
+        };
+        auto g = [&](double s) { return gp_Vec(p, at(s, 0)).Added(gp_Vec(p, at(s, 1))).Dot(t); };
+        const int n = 32;
+        for (int k = 0; k < n; ++k) {
+            double lo = r.from + (r.to - r.from) * k / n, hi = r.from + (r.to - r.from) * (k + 1) / n;
+            double glo = g(lo), ghi = g(hi);
+            if (glo * ghi > 0) continue;
+            for (int i = 0; i < 60 && glo != 0; ++i) {
+                double mid = 0.5 * (lo + hi), gm = g(mid);
+                if ((gm < 0) == (glo < 0)) lo = mid, glo = gm;
+                else hi = mid;
+            }
+            double s = glo == 0 ? lo : 0.5 * (lo + hi);
+            gp_Pnt pa = at(s, 0), pb = at(s, 1);
+            double d = p.Distance(gp_Pnt(0.5 * (pa.XYZ() + pb.XYZ())));
+            if (best < 0 || d < best) {
+                best = d;
+                a = pa;
+                b = pb;
+            }
+        }
+    }
+    return best >= 0;
+}
+
+// The ribbons of a fillet's new faces between images of the two faces.
+std::vector<Ribbon> ribbons_between(BRepFilletAPI_MakeFillet& f, const TopTools_IndexedMapOfShape& made,
+                                    const TopTools_IndexedDataMapOfShapeListOfShape& result_faces,
+                                    const TopoDS_Shape& f1, const TopoDS_Shape& f2) {
+    TopTools_ListOfShape images[2] = {f.Modified(f1), f.Modified(f2)};
+    images[0].Append(f1);
+    images[1].Append(f2);
+    std::vector<Ribbon> out;
+    for (int i = 1; i <= made.Extent(); ++i) {
+        const TopoDS_Face& face = TopoDS::Face(made(i));
+        gp_Pnt2d ends[2][2];
+        bool found[2] = {false, false};
+        for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next()) {
+            if (!result_faces.Contains(x.Current())) continue;
+            for (const TopoDS_Shape& g : result_faces.FindFromKey(x.Current()))
+                for (int side = 0; side < 2; ++side)
+                    for (const TopoDS_Shape& im : images[side])
+                        if (g.IsSame(im) && !found[side]) {
+                            double p0, p1;
+                            Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(TopoDS::Edge(x.Current()), face, p0, p1);
+                            if (c.IsNull()) continue;
+                            ends[side][0] = c->Value(p0);
+                            ends[side][1] = c->Value(p1);
+                            found[side] = true;
+                        }
+        }
+        if (!found[0] || !found[1]) continue;
+        constexpr double flat = 1e-9;
+        Ribbon r{BRep_Tool::Surface(face), false, {0, 0}, 0, 0};
+        const gp_Pnt2d(&a)[2] = ends[0];
+        const gp_Pnt2d(&b)[2] = ends[1];
+        int k;  // the coordinate constant along both lines
+        if (std::abs(a[0].X() - a[1].X()) < flat && std::abs(b[0].X() - b[1].X()) < flat) k = 1;
+        else if (std::abs(a[0].Y() - a[1].Y()) < flat && std::abs(b[0].Y() - b[1].Y()) < flat) k = 2;
+        else continue;
+        r.across_u = k == 1;
+        int o = 3 - k;
+        r.line[0] = a[0].Coord(k);
+        r.line[1] = b[0].Coord(k);
+        r.from = std::max(std::min(a[0].Coord(o), a[1].Coord(o)), std::min(b[0].Coord(o), b[1].Coord(o)));
+        r.to = std::min(std::max(a[0].Coord(o), a[1].Coord(o)), std::max(b[0].Coord(o), b[1].Coord(o)));
+        if (r.to > r.from) out.push_back(r);
+    }
+    return out;
+}
+
+// The chord of the round at each station, measured on a fillet's result between one ball's
+// contact points on the station edge's two faces. False when the result has no such ribbons.
+bool measured_widths(BRepFilletAPI_MakeFillet& f, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
+                     const std::vector<Station>& stations, std::vector<double>& widths) {
+    TopTools_IndexedMapOfShape made;
+    for (int i = 1; i <= f.NbSurfaces(); ++i)
+        for (const TopoDS_Shape& s : f.NewFaces(i)) made.Add(s);
+    TopTools_IndexedDataMapOfShapeListOfShape result_faces;
+    TopExp::MapShapesAndUniqueAncestors(f.Shape(), TopAbs_EDGE, TopAbs_FACE, result_faces);
+    widths.clear();
+    TopoDS_Shape ribbons_of;  // the station edge whose ribbons are below
+    std::vector<Ribbon> ribbons;
+    for (const Station& st : stations) {
+        if (!st.edge.IsSame(ribbons_of)) {
+            const TopTools_ListOfShape& faces = edge_faces.FindFromKey(st.edge);
+            ribbons = ribbons_between(f, made, result_faces, faces.First(), faces.Last());
+            ribbons_of = st.edge;
+        }
+        BRepAdaptor_Curve c(st.edge);
+        gp_Pnt p;
+        gp_Vec t;
+        c.D1(st.u, p, t);
+        gp_Pnt a, b;
+        if (!section_contacts(ribbons, p, t, a, b)) return false;
+        widths.push_back(a.Distance(b));
+    }
+    return true;
+}
+
+// The rolling radius along the contour that gives the chord width w: first w / (2 sin(phi/2)),
+// with phi the angle between the faces' normals at stations along the edges; then corrected
+// against the chord measured on a fillet of the contour alone, since on curved faces the
+// contact points lie off the edge, where the normals differ. Empty when an edge has not two
+// faces, they are tangent, or the kernel cannot round the contour.
+TColgp_Array1OfPnt2d fixed_width_law(const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
+                                     const BRepFilletAPI_MakeFillet& fillet, int ic, double w) {
+    constexpr int n = 41;
+    std::vector<Station> stations = contour_stations(fillet, ic, n);
+    std::vector<double> r;
+    for (const Station& st : stations) {
+        const TopTools_ListOfShape& faces = edge_faces.FindFromKey(st.edge);
+        if (faces.Extent() != 2) return TColgp_Array1OfPnt2d();
+        double phi = face_normal(TopoDS::Face(faces.First()), st.edge, st.u)
+                         .Angle(face_normal(TopoDS::Face(faces.Last()), st.edge, st.u));
+        if (!(std::sin(phi / 2) > 1e-6)) return TColgp_Array1OfPnt2d();
+        r.push_back(w / (2 * std::sin(phi / 2)));
+    }
+    auto law = [&] {
+        TColgp_Array1OfPnt2d ur(1, n);
+        for (int k = 0; k < n; ++k) ur.SetValue(k + 1, gp_Pnt2d(stations[k].fraction, r[k]));
+        return ur;
+    };
+    for (int pass = 0; pass < 6; ++pass) {
+        BRepFilletAPI_MakeFillet one(shape);
+        one.Add(fillet.Edge(ic, 1));
+        if (one.NbContours() != 1 || !one.FirstVertex(1).IsSame(fillet.FirstVertex(ic))) break;
+        one.SetRadius(law(), 1, 1);
+        one.Build();
+        std::vector<double> width;
+        if (!one.IsDone()) return TColgp_Array1OfPnt2d();
+        if (!measured_widths(one, edge_faces, stations, width)) break;  // the angle's law stands
+        double worst = 0;
+        for (int k = 0; k < n; ++k) worst = std::max(worst, std::abs(width[k] - w));
+        if (worst <= 1e-5 * w) break;
+        for (int k = 0; k < n; ++k) r[k] *= w / width[k];
+    }
+    return law();
 }
 
 // The marked edges the fix takes: every marked edge of the body, or the listed ones.
@@ -457,13 +643,55 @@ outcome api_blend_graph(ENTITY* entity, ENTITY_LIST& list) {
     });
 }
 
+namespace {
+// The vertex blend recorded on a vertex, null for none.
+BLEND_MARK* vertex_mark(const ENTITY* v) {
+    for (ATTRIB* a = find_attrib(v, BLEND_MARK_TYPE); a; a = find_next_attrib(a, BLEND_MARK_TYPE))
+        if (static_cast<BLEND_MARK*>(a)->kind == Blend::vertex) return static_cast<BLEND_MARK*>(a);
+    return nullptr;
+}
+
+// The vertex blends that go with the list's blends: every one of the body when the list holds
+// it, else those on the listed vertices and on the ends of the listed edges.
+std::vector<BLEND_MARK*> vertex_marks(ENTITY_LIST& list, BODY*& body) {
+    TopTools_IndexedMapOfShape vertices;
+    body = nullptr;
+    for (int i = 0; i < list.count(); ++i) {
+        const kit_node* n = kit::live(list[i], "api_delete_blends");
+        BODY* b = n ? (n->kind == kit::Kind::body ? static_cast<BODY*>(list[i]) : n->body) : nullptr;
+        if (!b || (body && b != body) ||
+            (n->kind != kit::Kind::body && n->kind != kit::Kind::edge && n->kind != kit::Kind::vertex)) {
+            body = nullptr;
+            return {};
+        }
+        body = b;
+        TopExp::MapShapes(n->kind == kit::Kind::body ? TopoDS_Shape(kit::data(b).shape) : n->shape, TopAbs_VERTEX,
+                          vertices);
+    }
+    std::vector<BLEND_MARK*> out;
+    if (body)
+        for (ATTRIB* a : kit::attributes_in_order(body))
+            if (a->identity(BLEND_MARK_LEVEL) == BLEND_MARK_TYPE &&
+                static_cast<BLEND_MARK*>(a)->kind == Blend::vertex && a->owner() &&
+                kit_access::node(a->owner())->kind == kit::Kind::vertex && vertices.Contains(kit::shape_of(a->owner())))
+                out.push_back(static_cast<BLEND_MARK*>(a));
+    return out;
+}
+}  // namespace
+
 outcome api_delete_blends(ENTITY_LIST& list) {
     return kit::guarded("api_delete_blends", [&]() -> outcome {
         BODY* body = nullptr;
-        std::vector<EDGE*> edges = marked_edges(list, body);
+        std::vector<BLEND_MARK*> vertex_blends = vertex_marks(list, body);
         if (!body) return kit::fail(KIT_BAD_ARGUMENT, "api_delete_blends");
+        ENTITY_LIST edge_list;
+        for (int i = 0; i < list.count(); ++i)
+            if (kit_access::node(list[i])->kind != kit::Kind::vertex) edge_list.add(list[i]);
+        std::vector<EDGE*> edges;
+        if (edge_list.count()) edges = marked_edges(edge_list, body);
         for (EDGE* e : edges)
             while (BLEND_MARK* m = mark_of(e)) m->lose();
+        for (BLEND_MARK* m : vertex_blends) m->lose();
         return outcome(0);
     });
 }
@@ -516,9 +744,9 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 fillet->Add(te);
                 int ic = fillet->NbContours();
                 if (m.kind == Blend::fixed_width) {
-                    double r = fixed_width_radius(shape, te, m.a);
-                    if (!(r > 0)) return kit::fail(KIT_BLEND_BAD_EDGE, name);
-                    fillet->SetRadius(r, ic, 1);
+                    TColgp_Array1OfPnt2d law = fixed_width_law(shape, edge_faces, *fillet, ic, m.a);
+                    if (law.IsEmpty()) return kit::fail(KIT_BLEND_BAD_EDGE, name);
+                    fillet->SetRadius(law, ic, 1);
                     continue;
                 }
                 // The law sampled along the contour, from the contour's own first vertex.
@@ -811,7 +1039,7 @@ outcome api_set_vblend_auto(VERTEX* vertex, double, int, int) {
     return kit::guarded("api_set_vblend_auto", [&]() -> outcome {
         if (!of_body(vertex, nullptr, kit::Kind::vertex)) return kit::fail(KIT_BAD_ARGUMENT, "api_set_vblend_auto");
         kit::attrib_list(vertex, true);
-        if (!mark_of(vertex, false)) (new BLEND_MARK(vertex))->kind = Blend::vertex;
+        if (!vertex_mark(vertex)) (new BLEND_MARK(vertex))->kind = Blend::vertex;
         return outcome(0);
     });
 }

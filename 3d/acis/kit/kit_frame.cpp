@@ -47,6 +47,8 @@ const ErrorText error_table[] = {
     {KIT_BLEND_NO_PAIR, "the two faces meet at no edge of that convexity"},
     {KIT_BLEND_MIXED_CHAIN, "the edges of one tangent chain carry different blends"},
     {KIT_BLEND_BAD_LAW, "the law's curve is not a graph of radius over position"},
+    {KIT_LOCAL_FAILED, "the faces could not be offset, hollowed or tapered"},
+    {KIT_LOCAL_TURN_ONLY, "only plane faces turned about a line in their plane can be moved"},
     {KIT_FOREIGN_FILE, "not a solid file of this modeller"},
     {KIT_BAD_FILE, "the solid file is damaged"},
     {KIT_WRITE_FAILED, "the solid file could not be written"},

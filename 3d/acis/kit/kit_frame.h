@@ -47,6 +47,8 @@ enum kit_error : int {
     KIT_BLEND_NO_PAIR = 1076,        // the two entities meet at no edge of that convexity
     KIT_BLEND_MIXED_CHAIN = 1078,    // one tangent chain given different blends
     KIT_BLEND_BAD_LAW = 1077,        // a law curve that is not a graph of radius over position
+    KIT_LOCAL_FAILED = 1080,         // the kernel could not offset, hollow or taper, or gave an invalid body
+    KIT_LOCAL_TURN_ONLY = 1081,      // a move of faces other than a turn of plane faces about a line in them
     KIT_FOREIGN_FILE = 1040,     // the file is not a solid file of the kit
     KIT_BAD_FILE = 1041,         // a damaged or inconsistent solid file
     KIT_WRITE_FAILED = 1042,     // the solid file could not be written

@@ -10,7 +10,10 @@
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepPrimAPI_MakeHalfSpace.hxx>
 #include <BRepPrimAPI_MakeWedge.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -18,8 +21,10 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 
 namespace {
@@ -31,11 +36,6 @@ class Blends : public Kit {
         mark_calls().clear();
     }
 };
-
-::testing::AssertionResult done(outcome o) {
-    if (o.ok()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << o.error_number() << " " << find_err_mess(o.error_number());
-}
 
 BODY* box(double dx, double dy, double dz) { return kit::make_registered_body(BRepPrimAPI_MakeBox(dx, dy, dz).Shape()); }
 
@@ -210,6 +210,29 @@ std::vector<std::pair<double, double>> contacts(BODY* b) {
     return out;
 }
 
+// The round's distance from the z axis on its contact edge in the face x = 0, at height z:
+// the edge solved for that height by bisection.
+double contact_at(BODY* b, double z) {
+    Gathered g = gather(b);
+    for (int i = 0; i < g.faces.count(); ++i) {
+        if (number_of(g.faces[i])) continue;
+        for (TopExp_Explorer x(kit::shape_of(g.faces[i]), TopAbs_EDGE); x.More(); x.Next()) {
+            BRepAdaptor_Curve c(TopoDS::Edge(x.Current()));
+            double lo = c.FirstParameter(), hi = c.LastParameter();
+            gp_Pnt a = c.Value(lo), m = c.Value(0.5 * (lo + hi)), e = c.Value(hi);
+            if (std::abs(m.X()) > 1e-7 || m.Y() < 1e-7) continue;
+            if ((a.Z() - z) * (e.Z() - z) > 0) continue;
+            bool rising = e.Z() > a.Z();
+            for (int k = 0; k < 80; ++k) {
+                double t = 0.5 * (lo + hi);
+                ((c.Value(t).Z() < z) == rising ? lo : hi) = t;
+            }
+            return c.Value(0.5 * (lo + hi)).Y();
+        }
+    }
+    return -1;
+}
+
 TEST_F(Blends, LinearRadiusLiesAtItsLawAlongTheEdge) {
     for (bool exchanged : {false, true}) {
         BODY* b = box(10, 10, 30);
@@ -302,8 +325,8 @@ BODY* rounded_box() {
     ENTITY_LIST l;
     for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}})
         l.add(edge_between(b, {x, y, 0}, {x, y, 10}));
-    EXPECT_TRUE(done(api_set_const_rounds(l, 2)));
-    EXPECT_TRUE(done(api_fix_blends(l)));
+    EXPECT_TRUE(Kit::done(api_set_const_rounds(l, 2)));
+    EXPECT_TRUE(Kit::done(api_fix_blends(l)));
     return b;
 }
 
@@ -353,44 +376,148 @@ TEST_F(Blends, TopEdgesOfARoundedBoxFormOneChainInOrder) {
     api_delent(b);
 }
 
+// A cylinder of radius 10 cut aslant by the plane through (0, 0, 20) with normal (-0.3, -0.2, 1):
+// the angle between the side and the cut varies along their edge, from about 70° to 110°.
+TopoDS_Shape aslant_cylinder() {
+    TopoDS_Shape c = BRepPrimAPI_MakeCylinder(10, 40).Shape();
+    gp_Pln cut(gp_Pnt(0, 0, 20), gp_Dir(-0.3, -0.2, 1));
+    TopoDS_Face f = BRepBuilderAPI_MakeFace(cut, -50, 50, -50, 50).Face();
+    TopoDS_Shape above = BRepPrimAPI_MakeHalfSpace(f, gp_Pnt(0, 0, 60)).Solid();
+    return BRepAlgoAPI_Cut(c, above).Shape();
+}
+
+// The ball of a round that touches a plane at p (outward normal n) and the other face of the
+// edge: a plane through q with outward normal m, or, m null, the cylinder of radius 10 about z.
+// Gives the ball's other contact point, in closed form for the plane, by bisection for the
+// cylinder.
+gp_Pnt ball_contact(const gp_Pnt& p, const gp_Dir& n, const gp_Pnt& q, const gp_Vec& m) {
+    if (m.Magnitude() > 0) {
+        gp_Vec u = m.Normalized();
+        double r = gp_Vec(p, q).Dot(u) / (1 - u.Dot(gp_Vec(n)));
+        return p.Translated(-r * gp_Vec(n) + r * u);
+    }
+    auto centre = [&](double r) { return p.Translated(-r * gp_Vec(n)); };
+    double lo = 0, hi = 5;
+    for (int i = 0; i < 100; ++i) {
+        double r = 0.5 * (lo + hi);
+        gp_Pnt c = centre(r);
+        (std::hypot(c.X(), c.Y()) < 10 - r ? lo : hi) = r;
+    }
+    double r = 0.5 * (lo + hi);
+    gp_Pnt c = centre(r);
+    double d = std::hypot(c.X(), c.Y());
+    return gp_Pnt(c.X() * 10 / d, c.Y() * 10 / d, c.Z());
+}
+
 TEST_F(Blends, FixedWidthContactLinesLieTheWidthApart) {
     struct Case {
         const char* name;
         std::function<TopoDS_Shape()> make;
+        gp_Pnt on_edge;   // a point of the edge rounded
+        gp_Pnt on_plane;  // the plane face of the edge: a point and its outward normal
+        gp_Dir plane;
+        gp_Pnt on_other;  // the other face: a plane, or the cylinder when its normal is null
+        gp_Vec other;
     } cases[] = {
-        {"box", [] { return BRepPrimAPI_MakeBox(10, 10, 20).Shape(); }},
+        {"box", [] { return BRepPrimAPI_MakeBox(10, 10, 20).Shape(); }, {10, 0, 10}, {0, 0, 0}, {0, -1, 0},
+         {10, 0, 0}, {1, 0, 0}},
         // Cross-section (0, 0), (10, 0), (0, 10 tan 60°): 60° at the edge through (10, 0).
-        {"wedge", [] { return BRepPrimAPI_MakeWedge(10, 10 * std::sqrt(3.0), 20, 0, 0, 0, 20).Shape(); }},
+        {"wedge", [] { return BRepPrimAPI_MakeWedge(10, 10 * std::sqrt(3.0), 20, 0, 0, 0, 20).Shape(); },
+         {10, 0, 10}, {0, 0, 0}, {0, -1, 0}, {10, 0, 0}, {std::sqrt(3.0), 1, 0}},
+        {"aslant cylinder", aslant_cylinder, {10, 0, 23}, {0, 0, 20}, {-0.3, -0.2, 1}, {0, 0, 0}, {0, 0, 0}},
     };
     double w = 2;
     for (const Case& c : cases) {
         BODY* b = kit::make_registered_body(c.make());
         number_faces(b);
-        EDGE* e = edge_between(b, {10, 0, 0}, {10, 0, 20});
+        EDGE* e = nullptr;
+        Gathered g = gather(b);
+        for (int i = 0; i < g.edges.count() && !e; ++i) {
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(c.on_edge).Vertex(), kit::shape_of(g.edges[i]));
+            if (d.IsDone() && d.Value() < 1e-6) e = static_cast<EDGE*>(g.edges[i]);
+        }
         ASSERT_TRUE(e) << c.name;
-        ENTITY_LIST l = list_of({e});
+        ENTITY_LIST l;
+        ASSERT_TRUE(done(api_smooth_edge_seq(e, l))) << c.name;
         var_radius* law = var_rad_fixed_width(w);
         ASSERT_TRUE(done(api_set_abh_blends(l, law, nullptr, nullptr, nullptr, e, e))) << c.name;
         delete law;
         ASSERT_TRUE(done(api_fix_blends(l))) << c.name;
         EXPECT_TRUE(valid(b));
-        // The new face's two long edges, 11 stations.
-        Gathered g = gather(b);
-        std::vector<TopoDS_Edge> lines;
-        for (int i = 0; i < g.faces.count(); ++i)
-            if (!number_of(g.faces[i]))
-                for (TopExp_Explorer x(kit::shape_of(g.faces[i]), TopAbs_EDGE); x.More(); x.Next()) {
-                    BRepAdaptor_Curve a(TopoDS::Edge(x.Current()));
-                    if (a.GetType() == GeomAbs_Line) lines.push_back(TopoDS::Edge(x.Current()));
-                }
-        ASSERT_EQ(lines.size(), 2u) << c.name;
-        BRepAdaptor_Curve a(lines[0]);
-        for (int k = 0; k <= 10; ++k) {
-            gp_Pnt p = a.Value(a.FirstParameter() + k * (a.LastParameter() - a.FirstParameter()) / 10);
-            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(p).Vertex(), lines[1]);
-            ASSERT_TRUE(d.IsDone());
-            EXPECT_NEAR(d.Value(), w, 1e-3 * w) << c.name << " " << k;
+        // The contact lines: edges of the new faces shared with the first, then the second face.
+        g = gather(b);
+        TopTools_IndexedDataMapOfShapeListOfShape edge_faces;
+        TopExp::MapShapesAndUniqueAncestors(kit::shape_of(b), TopAbs_EDGE, TopAbs_FACE, edge_faces);
+        std::map<int, std::vector<TopoDS_Edge>> lines;
+        for (int i = 0; i < g.faces.count(); ++i) {
+            if (number_of(g.faces[i])) continue;
+            for (TopExp_Explorer x(kit::shape_of(g.faces[i]), TopAbs_EDGE); x.More(); x.Next())
+                for (int j = 0; j < g.faces.count(); ++j)
+                    for (const TopoDS_Shape& f : edge_faces.FindFromKey(x.Current()))
+                        if (number_of(g.faces[j]) && f.IsSame(kit::shape_of(g.faces[j])))
+                            lines[number_of(g.faces[j])->value()].push_back(TopoDS::Edge(x.Current()));
         }
+        // Two long lines; the box's and wedge's end arcs lie on the end faces, which are left out
+        // by keeping the two faces with the longest contact.
+        std::vector<std::pair<double, TopoDS_Compound>> by_length;
+        for (auto& [number, edges] : lines) {
+            TopoDS_Compound k;
+            BRep_Builder builder;
+            builder.MakeCompound(k);
+            double len = 0;
+            for (const TopoDS_Edge& x : edges) {
+                builder.Add(k, x);
+                GProp_GProps p;
+                BRepGProp::LinearProperties(x, p);
+                len += p.Mass();
+            }
+            by_length.emplace_back(len, k);
+        }
+        std::sort(by_length.begin(), by_length.end(), [](auto& x, auto& y) { return x.first > y.first; });
+        ASSERT_GE(by_length.size(), 2u) << c.name;
+        // 11 stations along each line, each measured to the other line.
+        double worst = 0;
+        for (int side = 0; side < 2; ++side) {
+            std::vector<TopoDS_Edge> edges;
+            for (TopExp_Explorer x(by_length[side].second, TopAbs_EDGE); x.More(); x.Next())
+                edges.push_back(TopoDS::Edge(x.Current()));
+            for (int k = 0; k <= 10; ++k) {
+                double at = k * double(edges.size()) / 10;
+                std::size_t i = std::min<std::size_t>(std::size_t(at), edges.size() - 1);
+                BRepAdaptor_Curve a(edges[i]);
+                gp_Pnt p = a.Value(a.FirstParameter() + (at - i) * (a.LastParameter() - a.FirstParameter()));
+                BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(p).Vertex(), by_length[1 - side].second);
+                ASSERT_TRUE(d.IsDone());
+                worst = std::max(worst, std::abs(d.Value() - w));
+            }
+        }
+        EXPECT_LT(worst, 1e-3 * w) << c.name;
+        // The chord of each ball, from its contact on the plane face, found from the faces alone.
+        int on_plane = -1;
+        for (int side = 0; side < 2; ++side) {
+            TopExp_Explorer x(by_length[side].second, TopAbs_EDGE);
+            BRepAdaptor_Curve a(TopoDS::Edge(x.Current()));
+            gp_Pnt p = a.Value(0.5 * (a.FirstParameter() + a.LastParameter()));
+            if (std::abs(gp_Vec(c.on_plane, p).Dot(gp_Vec(c.plane))) < 1e-7) on_plane = side;
+        }
+        ASSERT_GE(on_plane, 0) << c.name;
+        std::vector<TopoDS_Edge> edges;
+        for (TopExp_Explorer x(by_length[on_plane].second, TopAbs_EDGE); x.More(); x.Next())
+            edges.push_back(TopoDS::Edge(x.Current()));
+        double chord = 0, off = 0;
+        for (int k = 0; k <= 10; ++k) {
+            double at = k * double(edges.size()) / 10;
+            std::size_t i = std::min<std::size_t>(std::size_t(at), edges.size() - 1);
+            BRepAdaptor_Curve a(edges[i]);
+            gp_Pnt p = a.Value(a.FirstParameter() + (at - i) * (a.LastParameter() - a.FirstParameter()));
+            gp_Pnt q = ball_contact(p, c.plane, c.on_other, c.other);
+            chord = std::max(chord, std::abs(p.Distance(q) - w));
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), by_length[1 - on_plane].second);
+            ASSERT_TRUE(d.IsDone());
+            off = std::max(off, d.Value());
+        }
+        EXPECT_LT(chord, 1e-3 * w) << c.name;
+        EXPECT_LT(off, 1e-3 * w) << c.name;  // the ball's other contact lies on the other line
         api_delent(b);
     }
 }
@@ -544,23 +671,25 @@ TEST_F(Blends, FunctionalRadiusThroughThreePointsHasEachRadiusAtItsStation) {
     ASSERT_TRUE(radius);
     ASSERT_TRUE(done(api_set_abh_blends(l, radius, nullptr, nullptr, curve, first, final)));
     delete radius;
-    bs2_curve_delete(law);
     bs3_curve_delete(curve);
     ASSERT_TRUE(done(api_fix_blends(l)));
     EXPECT_TRUE(valid(b));
     bool down = e->start_pos().z() > 15;  // the law runs from the edge's start
-    std::vector<std::pair<double, double>> c = contacts(b);
     for (int k = 0; k < 3; ++k) {
         double z = down ? 30 - at[k].z() : at[k].z();
-        double best = 1e9, d = 0;
-        for (auto [cz, cd] : c)
-            if (std::abs(cz - z) < best) {
-                best = std::abs(cz - z);
-                d = cd;
-            }
-        EXPECT_LT(best, 0.2) << k;
-        EXPECT_NEAR(d, radii[k], 0.02) << k;  // nearest sample of the contact line
+        EXPECT_NEAR(contact_at(b, z), radii[k], 1e-3) << k;
     }
+    // Between the points, at 11 stations, the round follows the law curve itself.
+    for (int k = 0; k <= 10; ++k) {
+        double f = k / 10.0, lo = bs2_curve_range(law).start_pt(), hi = bs2_curve_range(law).end_pt();
+        for (int i = 0; i < 80; ++i) {
+            double t = 0.5 * (lo + hi);
+            (bs2_curve_position(t, law).u < f ? lo : hi) = t;
+        }
+        double r = bs2_curve_position(0.5 * (lo + hi), law).v;
+        EXPECT_NEAR(contact_at(b, down ? 30 - 30 * f : 30 * f), r, 1e-3) << f;
+    }
+    bs2_curve_delete(law);
     api_delent(b);
 }
 
@@ -654,6 +783,43 @@ TEST_F(Blends, VertexBlendsThroughSheets) {
             }
             EXPECT_LT(best, 1e-9) << k;
         }
+        api_delent(b);
+    }
+}
+
+// Pending blends of every kind on the body's edges and vertices, by their saved name.
+int pending_anywhere(BODY* body) {
+    int n = 0;
+    ENTITY_LIST all;
+    api_get_edges(body, all);
+    api_get_vertices(body, all);
+    for (int i = 0; i < all.count(); ++i)
+        for (ATTRIB* a = find_attrib(all[i]); a; a = find_next_attrib(a))
+            n += std::string(a->type_name()) == "pending_blend";
+    return n;
+}
+
+TEST_F(Blends, DeletingBlendsTakesTheirVertexBlendsToo) {
+    struct Case {
+        const char* name;
+        int list;   // 0 the body, 1 the corner's edges, 2 the vertex, 3 an edge away from the corner
+        int left;   // pending blends left on edges and vertices
+    } cases[] = {{"body", 0, 0}, {"edges", 1, 0}, {"vertex", 2, 3}, {"far edge", 3, 4}};
+    for (const Case& c : cases) {
+        BODY* b = box(10, 20, 30);
+        EDGE* e[3] = {edge_between(b, {0, 0, 0}, {10, 0, 0}), edge_between(b, {0, 0, 0}, {0, 20, 0}),
+                      edge_between(b, {0, 0, 0}, {0, 0, 30})};
+        EDGE* far = edge_between(b, {10, 20, 30}, {0, 20, 30});
+        VERTEX* v = e[0]->start()->geometry()->coords().x() < 1e-9 ? e[0]->start() : e[0]->end();
+        ENTITY_LIST corner = list_of({e[0], e[1], e[2]});
+        ASSERT_TRUE(done(api_set_const_rounds(corner, 1.5)));
+        ASSERT_TRUE(done(api_set_vblend_auto(v, 1.0, 2, 0)));
+        ASSERT_TRUE(done(api_set_vblend_auto(v, 1.0, 2, 0)));  // once only
+        EXPECT_EQ(pending_anywhere(b), 4) << c.name;
+        ENTITY_LIST l = c.list == 0 ? list_of({b}) : c.list == 1 ? corner : c.list == 2 ? list_of({v}) : list_of({far});
+        ASSERT_TRUE(done(api_delete_blends(l))) << c.name;
+        EXPECT_EQ(pending_anywhere(b), c.left) << c.name;
+        EXPECT_EQ(pending(b), c.list == 0 || c.list == 1 ? 0 : 3) << c.name;
         api_delent(b);
     }
 }

@@ -18,6 +18,13 @@
 #include <vector>
 
 class Kit : public ::testing::Test {
+  public:
+    // An outcome as an assertion that shows the error's number and text.
+    static ::testing::AssertionResult done(outcome o) {
+        if (o.ok()) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << o.error_number() << " " << find_err_mess(o.error_number());
+    }
+
   protected:
     void SetUp() override {
         ASSERT_TRUE(api_start_modeller(0).ok());

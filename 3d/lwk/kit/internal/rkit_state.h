@@ -1,0 +1,229 @@
+// The kit's inside, shared by its sources: the handle tables and the one state of the kit.
+#pragma once
+
+#include "rkit.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace rkit __attribute__((visibility("hidden"))) {
+
+// A table of the objects of one kind. A handle holds the kind, the slot's generation and the
+// slot's index + 1; removing an object moves its slot's generation on, so that every handle
+// given for it is refused afterwards, also once the slot serves another object.
+template <class T> struct Table {
+    explicit Table(int32_t k) : kind(k) {}
+    int32_t kind;
+    std::vector<T> items;
+    std::vector<uint32_t> generation;
+    std::vector<uint8_t> live;
+    std::vector<uint32_t> free_slots;
+    int32_t count = 0;
+
+    LiHandle add(T&& item)
+    {
+        uint32_t i;
+        if (!free_slots.empty()) {
+            i = free_slots.back();
+            free_slots.pop_back();
+            items[i] = std::move(item);
+        } else {
+            i = uint32_t(items.size());
+            items.push_back(std::move(item));
+            generation.push_back(1);
+            live.push_back(0);
+        }
+        live[i] = 1;
+        count++;
+        return handle(i);
+    }
+    LiHandle handle(uint32_t i) const
+    {
+        return (uint64_t(uint32_t(kind)) << 56) | (uint64_t(generation[i] & 0xFFFFFFu) << 32) | (i + 1);
+    }
+    // The slot of a live object of this kind, or -1.
+    int64_t slot(LiHandle h) const
+    {
+        if (int32_t(h >> 56) != kind)
+            return -1;
+        const uint32_t i = uint32_t(h & 0xFFFFFFFFu) - 1;
+        if (i >= items.size() || !live[i] || (generation[i] & 0xFFFFFFu) != ((h >> 32) & 0xFFFFFFu))
+            return -1;
+        return i;
+    }
+    T* find(LiHandle h)
+    {
+        const int64_t i = slot(h);
+        return i < 0 ? nullptr : &items[size_t(i)];
+    }
+    bool remove(LiHandle h)
+    {
+        const int64_t i = slot(h);
+        if (i < 0)
+            return false;
+        items[size_t(i)] = T{};
+        live[size_t(i)] = 0;
+        generation[size_t(i)]++;
+        free_slots.push_back(uint32_t(i));
+        count--;
+        return true;
+    }
+    void clear()
+    {
+        for (size_t i = 0; i < items.size(); i++)
+            if (live[i])
+                remove(handle(uint32_t(i)));
+    }
+    // Calls f(handle, object) for every live object, in slot order.
+    template <class F> void each(F f)
+    {
+        for (size_t i = 0; i < items.size(); i++)
+            if (live[i])
+                f(handle(uint32_t(i)), items[i]);
+    }
+    // Handles of every live object, in slot order.
+    std::vector<LiHandle> handles() const
+    {
+        std::vector<LiHandle> h;
+        for (size_t i = 0; i < items.size(); i++)
+            if (live[i])
+                h.push_back(handle(uint32_t(i)));
+        return h;
+    }
+};
+
+// A data value with the text it may point at kept alongside.
+struct Value {
+    _data data{};
+    std::string text;
+    void set(const _data& d)
+    {
+        data = d;
+        if (d.type == LI_DATA_STRING) {
+            text = d.value.s ? d.value.s : "";
+            data.value.s = nullptr;
+        }
+    }
+    _data get() const
+    {
+        _data d = data;
+        if (d.type == LI_DATA_STRING)
+            d.value.s = text.c_str();
+        return d;
+    }
+};
+
+struct Driver {
+    std::string name, description;
+    Value answers[16];
+    bool file_driver = false;
+    bool enabled = false;
+};
+
+struct View {
+    int32_t unused = 0;
+};
+
+struct Property {
+    std::string name;
+    int32_t words = 0, mode = 0;
+    LiFunction callbacks[5] = {};
+};
+
+// Property values of a primitive: for each property set, its slot, then its words.
+struct Primitive {
+    int32_t type = 0; // 1 polygon, 2 polyline
+    std::vector<double> positions, normals;
+    std::vector<uint32_t> properties;
+    int32_t sides = 2;
+    bool transformed = false;
+    double matrix[16] = {};
+    LiMaterial material = 0;
+    LiShader space = 0;
+};
+
+struct Reference {
+    LiPrimitive primitive = 0;
+    LiReference next = 0, previous = 0;
+    uint64_t chain = 0; // every reference of one chain has the same
+};
+
+struct Transform {
+    double m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+};
+
+struct Argument {
+    std::string name;
+    Value value;
+};
+
+struct Shader {
+    int32_t shader_class = 0;
+    std::string name;
+    std::vector<Argument> arguments;
+};
+
+struct Material {
+    LiShader shaders[8] = {};
+};
+
+struct ShaderList {
+    std::vector<LiShader> shaders;
+};
+
+struct State {
+    bool initialised = false, started = false;
+    LiStatus last = LI_STATUS_OK;
+    Table<Driver> drivers{LI_KIND_DRIVER};
+    Table<View> views{LI_KIND_VIEW};
+    Table<Property> properties{LI_KIND_PROPERTY};
+    Table<Primitive> primitives{LI_KIND_PRIMITIVE};
+    Table<Reference> references{LI_KIND_REFERENCE};
+    Table<Transform> transforms{LI_KIND_TRANSFORM};
+    Table<Shader> shaders{LI_KIND_SHADER};
+    Table<Material> materials{LI_KIND_MATERIAL};
+    Table<ShaderList> shader_lists{LI_KIND_SHADER_LIST};
+    std::map<int32_t, Value> controls;
+    std::map<int32_t, LiFunction> callbacks;
+    LiDriver current_driver = 0;
+    LiView current_view = 0;
+    LiReference scene = 0;
+    // Sizes of the chains by label; labels of chains gone are given again.
+    std::vector<int64_t> chain_size;
+    std::vector<uint64_t> free_chains;
+    uint64_t new_chain()
+    {
+        if (!free_chains.empty()) {
+            const uint64_t c = free_chains.back();
+            free_chains.pop_back();
+            chain_size[c] = 1;
+            return c;
+        }
+        chain_size.push_back(1);
+        return chain_size.size() - 1;
+    }
+    void drop_chain(uint64_t c)
+    {
+        chain_size[c] = 0;
+        free_chains.push_back(c);
+    }
+    bool modez = false, auto_axis_xy = false;
+    std::string failing;
+    bool journal = false;
+    std::vector<const char*> calls;
+};
+
+State& state();
+
+// Entry of every kit call: notes it in the journal; false when the call must fail (the
+// failure switch names it), the status then set. Ready also wants an initialised kit.
+bool enter(const char* name);
+bool ready(const char* name);
+// Sets the last status and gives it.
+LiStatus status(LiStatus s);
+// Frees every object the kit holds.
+void free_everything();
+
+} // namespace rkit

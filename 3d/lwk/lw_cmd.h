@@ -1,0 +1,56 @@
+// The rendering commands the dispatch tables name, and the services the renderer's start and
+// stop call, by the family that serves them. Every command takes (function code, element) and
+// gives the next function code.
+#pragma once
+
+#include "rkit.h"
+
+// Render command, primitives of the drawing, grounds.
+int lwk_rendu(int code, int elt);
+int lwk_maj_bdd(int code, int elt);
+int lwk_option_bg(int code, int elt);
+int lwk_option_fg(int code, int elt);
+int lwk_init_couleurs_speciales(void);
+// Image driver and image files.
+int lwk_affiche_fichier(int code, int elt);
+int lwk_calcul_fichier(int code, int elt);
+int lwk_set_control_values(int code, int valeur);
+// Rendering tables and their files.
+int lit_tableau_shaders(const char* repertoire);
+int lit_tableau_textures(const char* repertoire, const char* nom);
+int lit_tableau_composites(const char* repertoire, const char* nom);
+int lit_tableau_cameras(const char* repertoire, const char* nom);
+int libere_tableau_cameras(void);
+int libere_tableau_composite(void);
+int libere_tableau_textures(void);
+int libere_tableau_shaders(void);
+// Textures.
+int lwk_lib_textures(int code, int elt);
+// Cameras and heliodon.
+int lwk_camera(int code, int elt);
+int exec_lwk_camera_oeil(int code, int elt);
+int exec_lwk_camera_cible(int code, int elt);
+int lwk_heliodon_init(int code, int elt);
+int lwk_heliodon(int mode);
+// Lights.
+int lwk_lampes(int code, int elt);
+int lwk_lampe_edit(int code, int elt);
+int exec_lwk_lampe(int code, int elt);
+// Blocks to primitives.
+int lwk_init_pts_face(void);
+// Composites.
+int lwk_edit_composites(int code, int elt);
+int lwk_lib_hachures(int code, int elt);
+// Sections and facades.
+int lwk_coupe(int code, int elt);
+int lwk_facade(int code, int elt);
+int lwk_saisie_facade(int code, int elt);
+int lwk_coupe_surfaces(int code, int elt);
+// Batch rendering.
+int lwk_batch(int code, int elt);
+int lwk_init_batch(void);
+int libere_tableau_batch(void);
+// Material dialog.
+int lwk_edit_shader(int code, int elt);
+// The display driver's entry.
+int lw_point_entree_driver(int32_t function, _data* data);
