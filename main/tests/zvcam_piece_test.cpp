@@ -786,19 +786,41 @@ void ecrit_piece_mur_composite(const fs::path& dir, const char* nom)
 
 }  // namespace
 
-// The wall opened in the running program is drawn from its stored layer record; the
-// screenshot shows how the first window draws it.
+// The wall opened in the running program is drawn from its stored layer record: read back
+// from the X server, a column across the wall (in the lower left quarter of the screen, where
+// the first window shows it) crosses four lines, the two long sides and the two layer bounds.
 TEST_F(PieceOnScreen, ACompositeWallOpensWithItsLayers)
 {
     ecrit_piece_mur_composite(dir_, "MUR.PCE");
     bool choix = false, vu = false;
+    int traversees = 0;
     const Geste ouvert = regarde([&](Display* d, int, int) {
         vu = attend([&] { return nom_de(d, DefaultRootWindow(d), "Window #1").find("MUR.PCE") != std::string::npos; });
         usleep(800000);
         capture(x_->name(), "composite_wall_open.png");
+        XWindowAttributes a;
+        XGetWindowAttributes(d, DefaultRootWindow(d), &a);
+        XImage* im = XGetImage(d, DefaultRootWindow(d), 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+        ASSERT_TRUE(im);
+        auto sombre = [&](int x, int y) {
+            const unsigned long p = XGetPixel(im, x, y);
+            return ((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255) < 150;
+        };
+        for (int x = a.width / 20; x < a.width / 2; x++) {
+            int n = 0;
+            bool dans = false;
+            for (int y = a.height * 55 / 100; y < a.height * 9 / 10; y++) {
+                const bool s = sombre(x, y);
+                if (s && !dans) n++;
+                dans = s;
+            }
+            traversees = std::max(traversees, n);
+        }
+        XDestroyImage(im);
     });
     const Execution r = run("", "", {frappe("!1030"), choisit(dir_ / "MUR.PCE", &choix), ouvert, FIN});
     EXPECT_EQ(r.status, 0) << r.sortie;
     EXPECT_TRUE(choix);
     EXPECT_TRUE(vu);
+    EXPECT_EQ(traversees, 4);
 }
