@@ -23,6 +23,7 @@
 #include "zvacis.h"
 #include "ba_mat.h"
 #include "ge_blo_mat.h"
+#include "zvtables.h"
 #include "bd_grp.h"
 
 #include <set>
@@ -754,6 +755,8 @@ namespace {
 void ecrit_piece_mur_composite(const fs::path& dir, const char* nom)
 {
     const std::string rep = dir.string() + "/";
+    // The materials tables of an earlier database of this process went with its allocator.
+    zvtest::oublie_tables_allocateur();
     ouvre_base_sans_fenetre(rep);
     std::ofstream(dir / "M.MAT") << "#  Fichier de type materiau      : Ne pas modifier cette Ligne \n# nbf =  1\n"
                                     "F | 1 | 1 | 1 | 3\nA | 1 | 3 |  | 4 | 1 | 10\nB | 1 | 1 |  | 5 | 1 | 5\n"
