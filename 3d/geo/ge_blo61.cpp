@@ -55,8 +55,10 @@ void lit_nom_indice(int ind, char* nom)
     l_snom(texte, ind);
     nom[0] = 0;
     int indice = 0;
-    if (decode_indice_huisserie_symbole(texte, &indice, sans))
-        snprintf(nom, LONG_SSTATE, "%s", sans);
+    // A name longer than the item holds is not cut into another name: the item stays empty.
+    size_t n = 0;
+    if (decode_indice_huisserie_symbole(texte, &indice, sans) && (n = std::strlen(sans)) < LONG_SSTATE)
+        std::memcpy(nom, sans, n + 1);
 }
 
 void ecrit_nom_indice(const char* nom, const char* repertoire, int ind)
