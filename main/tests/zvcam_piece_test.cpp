@@ -650,6 +650,15 @@ namespace {
 
 // A piece of two solids, a cylinder and a sphere, each numbered, written by the program's own
 // writer with their solid file beside it.
+// The database written as piece nom in rep, its solids beside it.
+void ecrit_base(const std::string& rep, const char* nom)
+{
+    char zor[TAILLE_NOM_FIC], sat[TAILLE_NOM_FIC];
+    std::snprintf(zor, sizeof zor, "%s", nom);
+    gen_nom_acis(zor, sat);
+    ASSERT_EQ(ecrit_bdd_elt(rep.c_str(), nom, sat, ""), 1);
+}
+
 void ecrit_piece_solides(const fs::path& dir, const char* nom)
 {
     const std::string rep = dir.string() + "/";
@@ -672,10 +681,7 @@ void ecrit_piece_solides(const fs::path& dir, const char* nom)
         e_exis(n);
         e_visu(n);
     }
-    char zor[TAILLE_NOM_FIC], sat[TAILLE_NOM_FIC];
-    std::snprintf(zor, sizeof zor, "%s", nom);
-    gen_nom_acis(zor, sat);
-    ASSERT_EQ(ecrit_bdd_elt(rep.c_str(), nom, sat, ""), 1);
+    ecrit_base(rep, nom);
     for (BODY* b : corps) api_delent(b);
     desalloue_init();
     desalloue_typevue();
@@ -777,10 +783,7 @@ void ecrit_piece_mur_composite(const fs::path& dir, const char* nom)
     ASSERT_EQ(max_cps(n), 3);
     e_exis(n);
     e_visu(n);
-    char zor[TAILLE_NOM_FIC], sat[TAILLE_NOM_FIC];
-    std::snprintf(zor, sizeof zor, "%s", nom);
-    gen_nom_acis(zor, sat);
-    ASSERT_EQ(ecrit_bdd_elt(rep.c_str(), nom, sat, ""), 1);
+    ecrit_base(rep, nom);
     desalloue_materiau();
     desalloue_init();
     desalloue_typevue();
