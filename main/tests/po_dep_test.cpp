@@ -482,3 +482,82 @@ TEST_F(Draft, StepsSkipPassedOverElementsAndStayInsideTheTable)
 }
 
 }  // namespace
+
+namespace {
+
+uint64_t libres()
+{
+    ETAT_ALLOC e{};
+    lit_etat_allocC(&e);
+    uint64_t n = e.reste;
+    char* a = nullptr;
+    uint32_t t = 0;
+    for (int i = 0; lit_trou_allocC(i, &a, &t); ++i)
+        n += t;
+    return n;
+}
+
+// The allocator filled up after the source square, then room of a growing size given back: the
+// drafted square is either whole, or error 6 with the elements written so far exactly the first
+// ones of the whole result, and nothing else taken.
+TEST_F(Draft, ExhaustedAllocatorStopsCleanlyWithAPrefixOfTheResult)
+{
+    std::vector<tamtest::Entree> entier;
+    int echoues = 0, reussis = 0;
+    for (int64_t place = 6000; place >= 0; place -= 96) {  // the first has room to spare
+        desallocation_tampon(nullptr);
+        desalloue_allocC();
+        ASSERT_EQ(alloue_allocC(32000, 2), 0);
+        ouvre(64);
+        int first = -1;
+        for (const tamtest::Entree& e : carre()) {
+            const int n = pose_dep(e, Ordre{});
+            if (first < 0)
+                first = n;
+        }
+        const int last = dernier_tam();
+        std::vector<std::pair<void*, unsigned>> pleins;
+        testing::internal::CaptureStdout();
+        for (unsigned t = 16384; t >= 8; t /= 2)
+            while (void* q = mallocC(t))
+                pleins.push_back({q, t});
+        testing::internal::GetCapturedStdout();
+        while (!pleins.empty() && libres() < uint64_t(place)) {
+            freeC(pleins.back().first, pleins.back().second);
+            pleins.pop_back();
+        }
+        int next = last + 1, err = 0;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(calc_elt_tam(1.0, first, last, 3, 7, 9, 0.0, 2.0, &next, &err), 0);
+        testing::internal::GetCapturedStdout();
+        const int ecrits = dernier_tam() - last;
+        EXPECT_EQ(next, dernier_tam() + 1);
+        std::vector<tamtest::Entree> t = tamtest::table();
+        std::vector<tamtest::Entree> res(t.begin() + last + 1, t.end());
+        if (err == 0) {
+            reussis++;
+            ASSERT_TRUE(echoues == 0 || !entier.empty());
+            EXPECT_EQ(ecrits, 4);
+            if (entier.empty())
+                entier = res;
+            EXPECT_TRUE(res == entier);
+        } else {
+            echoues++;
+            EXPECT_EQ(err, DEP_PLEIN) << place;
+            EXPECT_LT(ecrits, 4);
+        }
+        for (auto& p : pleins)
+            freeC(p.first, p.second);
+        ASSERT_FALSE(entier.empty()) << "the first run has room to spare";
+        for (size_t k = 0; k < res.size(); k++)
+            EXPECT_TRUE(res[k] == entier[k]) << place << " " << k;
+    }
+    EXPECT_GT(echoues, 2);
+    EXPECT_GT(reussis, 0);
+    desallocation_tampon(nullptr);
+    desalloue_allocC();
+    ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
+    ouvre(4000);
+}
+
+}  // namespace
