@@ -517,3 +517,54 @@ TEST_F(WeilerCore, FacesInsideEveryGroup)
 }
 
 }  // namespace
+
+namespace {
+
+// Two wavy clockwise outlines of 2,000 points, their edges short against the contact
+// tolerance: vertices of one polygon come within it of the other's vertices. The overlay
+// completes, its outline is Clipper's union and its covered faces the intersection.
+TEST_F(WeilerCore, DenseOutlinesWithVerticesWithinTheContactTolerance)
+{
+    constexpr double E = 1e9;
+    std::vector<Pts> polys;
+    ClipperLib::Paths chemins;
+    for (int k = 0; k < 2; k++) {
+        Pts p;
+        const double cx = 0.45 + 0.1 * k, cy = 0.5;
+        for (int i = 0; i < 2000; i++) {
+            const double a = -2 * M_PI * i / 2000, rr = 0.3 + 0.05 * std::sin((7 + 4 * k) * a);
+            p.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
+        }
+        p.push_back(p[0]);
+        polys.push_back(p);
+        ClipperLib::Path c;
+        for (size_t j = 0; j + 1 < p.size(); j++)
+            c.push_back({(ClipperLib::cInt)std::llround(p[j].x * E), (ClipperLib::cInt)std::llround(p[j].y * E)});
+        chemins.push_back(c);
+    }
+    ClipperLib::Clipper u, in;
+    u.AddPaths(chemins, ClipperLib::ptSubject, true);
+    in.AddPath(chemins[0], ClipperLib::ptSubject, true);
+    in.AddPath(chemins[1], ClipperLib::ptClip, true);
+    ClipperLib::Paths uni, inter;
+    u.Execute(ClipperLib::ctUnion, uni, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    in.Execute(ClipperLib::ctIntersection, inter, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    double a_uni = 0, a_inter = 0;
+    for (const auto& c : uni)
+        a_uni += ClipperLib::Area(c) / E / E;
+    for (const auto& c : inter)
+        a_inter += ClipperLib::Area(c) / E / E;
+    Overlay o(polys);
+    ASSERT_EQ(o.r, 0);
+    double ext = 0, deux = 0;
+    for (int i = 0; i < o.ext.n; i++)
+        ext += aire(o.ext.l[i]);
+    for (int f = 0; f < o.couv.n; f++)
+        if (o.num.l[f].n == 2)
+            deux -= aire(o.couv.l[f]);  // covered faces run clockwise
+    // Vertices merged within the tolerance move the outline by far less than 1e-6 of area.
+    EXPECT_NEAR(-ext, a_uni, 1e-6);
+    EXPECT_NEAR(deux, a_inter, 1e-6);
+}
+
+}  // namespace
