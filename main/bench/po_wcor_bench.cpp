@@ -189,8 +189,8 @@ void BM_Nesting1000(benchmark::State& st)
 
 }  // namespace
 
-BENCHMARK_TEMPLATE(BM_OverlayWeiler, 0)->Name("Overlay/2x1000/weiler")->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_OverlayClipper, 0)->Name("Overlay/2x1000/clipper")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_OverlayWeiler, 0)->Name("Overlay/2x2000/weiler")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_OverlayClipper, 0)->Name("Overlay/2x2000/clipper")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_OverlayWeiler, 1)->Name("Overlay/50rect/weiler")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_OverlayClipper, 1)->Name("Overlay/50rect/clipper")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Nesting1000)->Unit(benchmark::kMillisecond);

@@ -504,6 +504,9 @@ TEST_F(Draft, ExhaustedAllocatorStopsCleanlyWithAPrefixOfTheResult)
 {
     std::vector<tamtest::Entree> entier;
     int echoues = 0, reussis = 0;
+    // Each case runs on an allocator of its own: the fixture's stores go first.
+    desalloue_cree_poc_();
+    desalloue_trav_poc();
     for (int64_t place = 6000; place >= 0; place -= 96) {  // the first has room to spare
         desallocation_tampon(nullptr);
         desalloue_allocC();
@@ -558,6 +561,8 @@ TEST_F(Draft, ExhaustedAllocatorStopsCleanlyWithAPrefixOfTheResult)
     desalloue_allocC();
     ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
     ouvre(4000);
+    ASSERT_EQ(alloue_trav_poc(), 0);
+    ASSERT_EQ(alloue_cree_poc_(), 0);
 }
 
 }  // namespace
