@@ -2,6 +2,7 @@
 // against corners, tangent arcs and distances worked out here; failures and their codes.
 #include "ba_tam_test.h"
 #include "po_dep.h"
+#include "po_test.h"
 
 #include <cmath>
 #include <vector>
@@ -485,18 +486,6 @@ TEST_F(Draft, StepsSkipPassedOverElementsAndStayInsideTheTable)
 
 namespace {
 
-uint64_t libres()
-{
-    ETAT_ALLOC e{};
-    lit_etat_allocC(&e);
-    uint64_t n = e.reste;
-    char* a = nullptr;
-    uint32_t t = 0;
-    for (int i = 0; lit_trou_allocC(i, &a, &t); ++i)
-        n += t;
-    return n;
-}
-
 // The allocator filled up after the source square, then room of a growing size given back: the
 // drafted square is either whole, or error 6 with the elements written so far exactly the first
 // ones of the whole result, and nothing else taken.
@@ -519,16 +508,7 @@ TEST_F(Draft, ExhaustedAllocatorStopsCleanlyWithAPrefixOfTheResult)
                 first = n;
         }
         const int last = dernier_tam();
-        std::vector<std::pair<void*, unsigned>> pleins;
-        testing::internal::CaptureStdout();
-        for (unsigned t = 16384; t >= 8; t /= 2)
-            while (void* q = mallocC(t))
-                pleins.push_back({q, t});
-        testing::internal::GetCapturedStdout();
-        while (!pleins.empty() && libres() < uint64_t(place)) {
-            freeC(pleins.back().first, pleins.back().second);
-            pleins.pop_back();
-        }
+        auto pleins = potest::remplit_allocC(uint64_t(place));
         int next = last + 1, err = 0;
         testing::internal::CaptureStdout();
         EXPECT_EQ(calc_elt_tam(1.0, first, last, 3, 7, 9, 0.0, 2.0, &next, &err), 0);

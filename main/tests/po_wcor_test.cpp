@@ -14,6 +14,7 @@
 #include "bd_loc.h"
 #include "po_wcor.h"
 #include "po_wei.h"
+#include "po_test.h"
 #include "tk.h"
 
 namespace {
@@ -299,19 +300,6 @@ void overlays_aleatoires(std::mt19937& rng_, bool grille)
 TEST_F(WeilerCore, RandomOverlaysInThousandths) { overlays_aleatoires(rng_, false); }
 TEST_F(WeilerCore, RandomOverlaysInTenths) { overlays_aleatoires(rng_, true); }
 
-// Free bytes of the tracked allocator: its tail and every hole.
-uint64_t libres()
-{
-    ETAT_ALLOC e{};
-    lit_etat_allocC(&e);
-    uint64_t n = e.reste;
-    char* a = nullptr;
-    uint32_t t = 0;
-    for (int i = 0; lit_trou_allocC(i, &a, &t); ++i)
-        n += t;
-    return n;
-}
-
 // The allocator filled up (the input polygons made before), then room of a growing size given
 // back: the overlay either completes as with room to spare, or gives -12350 with every output
 // empty and nothing left allocated.
@@ -325,17 +313,8 @@ TEST_F(WeilerCore, ExhaustedAllocatorGivesAnError)
     for (uint64_t place = 64; place < 24000; place += 384) {
         ASSERT_EQ(alloue_allocC(32000, 2), 0);
         LPG2 l = liste(polys);
-        std::vector<std::pair<void*, unsigned>> pleins;
-        testing::internal::CaptureStdout();
-        for (unsigned t = 16384; t >= 8; t /= 2)
-            while (void* q = mallocC(t))
-                pleins.push_back({q, t});
-        testing::internal::GetCapturedStdout();
-        while (!pleins.empty() && libres() < place) {
-            freeC(pleins.back().first, pleins.back().second);
-            pleins.pop_back();
-        }
-        const uint64_t avant = libres();
+        const auto pleins = potest::remplit_allocC(place);
+        const uint64_t avant = potest::octets_libres();
         LPG2 ext = PG2lpg0, couv = PG2lpg0;
         LLI num = Tlli0;
         int zero[3] = {0, 0, 0};
@@ -351,7 +330,7 @@ TEST_F(WeilerCore, ExhaustedAllocatorGivesAnError)
             EXPECT_EQ(r, -12350) << place;
             EXPECT_EQ(ext.n + couv.n + num.n, 0) << place;
         }
-        EXPECT_EQ(libres(), avant) << place;
+        EXPECT_EQ(potest::octets_libres(), avant) << place;
         desalloue_allocC();
     }
     EXPECT_GT(echoues, 5);
