@@ -546,3 +546,59 @@ TEST_F(Draft, ExhaustedAllocatorStopsCleanlyWithAPrefixOfTheResult)
 }
 
 }  // namespace
+
+namespace {
+
+// Random convex polygons, counter-clockwise, each edge with its own draft between -10 and 10
+// degrees: the drafted edges (real type 5002) come in source order, each at its own offset from
+// its source, connecting elements between them, and the chain closes on itself.
+TEST_F(Draft, RandomConvexPolygonsWithAnAngleEachKeepTheirDistancesAndClose)
+{
+    std::mt19937 g(94);
+    std::uniform_real_distribution<double> u(0, 1);
+    int arcs = 0;
+    for (int essai = 0; essai < 40; essai++) {
+        const int n = 3 + essai % 10;
+        std::vector<double> ang;
+        for (int i = 0; i < n; i++)
+            ang.push_back(2 * pi * (i + 0.15 + 0.7 * u(g)) / n);
+        std::vector<Entree> v;
+        std::vector<double> dep;
+        const double R = 5 + 5 * u(g);
+        for (int i = 0; i < n; i++) {
+            const double a = ang[size_t(i)], b = ang[size_t((i + 1) % n)];
+            v.push_back(tamtest::segment(R * std::cos(a), R * std::sin(a), R * std::cos(b), R * std::sin(b)));
+            dep.push_back(-10 + 20 * u(g));
+        }
+        int first = -1;
+        for (int i = 0; i < n; i++) {
+            Ordre o;
+            o.a1 = o.a2 = dep[size_t(i)];
+            const int k = pose_dep(v[size_t(i)], o);
+            if (first < 0)
+                first = k;
+        }
+        const double h = 1.0;
+        Calcul c = calcule(first, dernier_tam(), h);
+        ASSERT_EQ(c.err, 0) << essai;
+        size_t k = 0;
+        for (size_t i = 0; i < c.res.size(); i++) {
+            const Sortie& o = c.res[i];
+            const Sortie& s = c.res[(i + 1) % c.res.size()];
+            pres(s.s, o.e[0], o.e[1], "chain");
+            arcs += o.reel == 5300;
+            if (o.reel != 5002)
+                continue;
+            ASSERT_LT(k, v.size());
+            for (const auto& p : echantillons(o))
+                EXPECT_NEAR(distance_support(v[k], p.data()), std::fabs(off(dep[k], h)), 1e-9) << essai << " " << k;
+            k++;
+        }
+        EXPECT_EQ(k, v.size()) << essai;
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(arcs, 20) << "corners rounded where both offsets move outwards";
+}
+
+}  // namespace
