@@ -1,5 +1,5 @@
 // The Weiler core against Clipper on the same polygons: the overlay of two wavy polygons of
-// 1,000 vertices and of 50 rectangles, and the nesting of 1,000 squares (100 towers ten deep).
+// 2,000 vertices and of 50 rectangles, and the nesting of 1,000 squares (100 towers ten deep).
 // Each result is checked before the timing: the exterior faces' area against Clipper's union,
 // the levels against the towers.
 #include <benchmark/benchmark.h>
@@ -30,10 +30,10 @@ struct Jeu {
         for (int k = 0; k < 2; k++) {
             std::vector<P2> p;
             const double cx = 0.45 + 0.1 * k, cy = 0.5;
-            // Clockwise, closed, a wavy outline of 1,000 points (at 2,000, edges of 0.0009 against
-            // the contact tolerance of 0.0001, a face walk still fails).
-            for (int i = 0; i < 1000; i++) {
-                const double a = -2 * M_PI * i / 1000, rr = 0.3 + 0.05 * std::sin((7 + 4 * k) * a);
+            // Clockwise, closed, a wavy outline of 2,000 points: edges of 0.0009 against the
+            // contact tolerance of 0.0001.
+            for (int i = 0; i < 2000; i++) {
+                const double a = -2 * M_PI * i / 2000, rr = 0.3 + 0.05 * std::sin((7 + 4 * k) * a);
                 p.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
             }
             p.push_back(p[0]);
@@ -189,8 +189,8 @@ void BM_Nesting1000(benchmark::State& st)
 
 }  // namespace
 
-BENCHMARK_TEMPLATE(BM_OverlayWeiler, 0)->Name("Overlay/2x1000/weiler")->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_OverlayClipper, 0)->Name("Overlay/2x1000/clipper")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_OverlayWeiler, 0)->Name("Overlay/2x2000/weiler")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_OverlayClipper, 0)->Name("Overlay/2x2000/clipper")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_OverlayWeiler, 1)->Name("Overlay/50rect/weiler")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_OverlayClipper, 1)->Name("Overlay/50rect/clipper")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Nesting1000)->Unit(benchmark::kMillisecond);

@@ -324,17 +324,38 @@ int Weiler_cas11(LCONT* l, Edge* e1, Edge* e2, P2 x, int* reprise)
     return Weiler_croix(l, e2, P, Q, e1);
 }
 
+namespace {
+
+// Edge e2 joins the star at the end of e1 by its end i; so does the edge of its ring that
+// meets it there, which may not be found in contact with e1 itself (the lines of two nearly
+// parallel short edges cross far from a vertex that lies within the tolerance): left out, its
+// link would still name e2 while e2 links into the star.
+int etoile_sommet(LCONT* l, Edge* e1, Edge* e2, int i)
+{
+    Edge* voisin = e2->lien[i][0];
+    if (int r = Weiler_etoile(l, e1, e2, i))
+        return r;
+    if (e2->lien[i][0] == voisin && e2->lien[i][1] == voisin)
+        return 0;  // e2 lies along a star edge: not inserted
+    const int j = 1 - i;
+    if (voisin && voisin != e1 && voisin->lien[j][0] == e2 && voisin->lien[j][1] == e2)
+        return Weiler_etoile(l, e1, voisin, j);
+    return 0;
+}
+
+}  // namespace
+
 int Weiler_cas32(LCONT* l, Edge* e1, Edge* e2, P2, int*)
 {
     if (e2->lien[0][0] == e2->lien[0][1] && e2->lien[0][0])
-        return Weiler_etoile(l, e1, e2, 0);
+        return etoile_sommet(l, e1, e2, 0);
     return 0;
 }
 
 int Weiler_cas33(LCONT* l, Edge* e1, Edge* e2, P2, int*)
 {
     if (e2->lien[1][1] == e2->lien[1][0] && e2->lien[1][0])
-        return Weiler_etoile(l, e1, e2, 1);
+        return etoile_sommet(l, e1, e2, 1);
     return 0;
 }
 

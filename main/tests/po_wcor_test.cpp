@@ -14,6 +14,7 @@
 #include "bd_loc.h"
 #include "po_wcor.h"
 #include "po_wei.h"
+#include "po_test.h"
 #include "tk.h"
 
 namespace {
@@ -299,19 +300,6 @@ void overlays_aleatoires(std::mt19937& rng_, bool grille)
 TEST_F(WeilerCore, RandomOverlaysInThousandths) { overlays_aleatoires(rng_, false); }
 TEST_F(WeilerCore, RandomOverlaysInTenths) { overlays_aleatoires(rng_, true); }
 
-// Free bytes of the tracked allocator: its tail and every hole.
-uint64_t libres()
-{
-    ETAT_ALLOC e{};
-    lit_etat_allocC(&e);
-    uint64_t n = e.reste;
-    char* a = nullptr;
-    uint32_t t = 0;
-    for (int i = 0; lit_trou_allocC(i, &a, &t); ++i)
-        n += t;
-    return n;
-}
-
 // The allocator filled up (the input polygons made before), then room of a growing size given
 // back: the overlay either completes as with room to spare, or gives -12350 with every output
 // empty and nothing left allocated.
@@ -325,17 +313,8 @@ TEST_F(WeilerCore, ExhaustedAllocatorGivesAnError)
     for (uint64_t place = 64; place < 24000; place += 384) {
         ASSERT_EQ(alloue_allocC(32000, 2), 0);
         LPG2 l = liste(polys);
-        std::vector<std::pair<void*, unsigned>> pleins;
-        testing::internal::CaptureStdout();
-        for (unsigned t = 16384; t >= 8; t /= 2)
-            while (void* q = mallocC(t))
-                pleins.push_back({q, t});
-        testing::internal::GetCapturedStdout();
-        while (!pleins.empty() && libres() < place) {
-            freeC(pleins.back().first, pleins.back().second);
-            pleins.pop_back();
-        }
-        const uint64_t avant = libres();
+        const auto pleins = potest::remplit_allocC(place);
+        const uint64_t avant = potest::octets_libres();
         LPG2 ext = PG2lpg0, couv = PG2lpg0;
         LLI num = Tlli0;
         int zero[3] = {0, 0, 0};
@@ -351,7 +330,7 @@ TEST_F(WeilerCore, ExhaustedAllocatorGivesAnError)
             EXPECT_EQ(r, -12350) << place;
             EXPECT_EQ(ext.n + couv.n + num.n, 0) << place;
         }
-        EXPECT_EQ(libres(), avant) << place;
+        EXPECT_EQ(potest::octets_libres(), avant) << place;
         desalloue_allocC();
     }
     EXPECT_GT(echoues, 5);
@@ -514,6 +493,57 @@ TEST_F(WeilerCore, FacesInsideEveryGroup)
         Tlifree(&garde);
         PG2llpgfree(&g);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Two wavy clockwise outlines of 2,000 points, their edges short against the contact
+// tolerance: vertices of one polygon come within it of the other's vertices. The overlay
+// completes, its outline is Clipper's union and its covered faces the intersection.
+TEST_F(WeilerCore, DenseOutlinesWithVerticesWithinTheContactTolerance)
+{
+    constexpr double E = 1e9;
+    std::vector<Pts> polys;
+    ClipperLib::Paths chemins;
+    for (int k = 0; k < 2; k++) {
+        Pts p;
+        const double cx = 0.45 + 0.1 * k, cy = 0.5;
+        for (int i = 0; i < 2000; i++) {
+            const double a = -2 * M_PI * i / 2000, rr = 0.3 + 0.05 * std::sin((7 + 4 * k) * a);
+            p.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
+        }
+        p.push_back(p[0]);
+        polys.push_back(p);
+        ClipperLib::Path c;
+        for (size_t j = 0; j + 1 < p.size(); j++)
+            c.push_back({(ClipperLib::cInt)std::llround(p[j].x * E), (ClipperLib::cInt)std::llround(p[j].y * E)});
+        chemins.push_back(c);
+    }
+    ClipperLib::Clipper u, in;
+    u.AddPaths(chemins, ClipperLib::ptSubject, true);
+    in.AddPath(chemins[0], ClipperLib::ptSubject, true);
+    in.AddPath(chemins[1], ClipperLib::ptClip, true);
+    ClipperLib::Paths uni, inter;
+    u.Execute(ClipperLib::ctUnion, uni, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    in.Execute(ClipperLib::ctIntersection, inter, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    double a_uni = 0, a_inter = 0;
+    for (const auto& c : uni)
+        a_uni += ClipperLib::Area(c) / E / E;
+    for (const auto& c : inter)
+        a_inter += ClipperLib::Area(c) / E / E;
+    Overlay o(polys);
+    ASSERT_EQ(o.r, 0);
+    double ext = 0, deux = 0;
+    for (int i = 0; i < o.ext.n; i++)
+        ext += aire(o.ext.l[i]);
+    for (int f = 0; f < o.couv.n; f++)
+        if (o.num.l[f].n == 2)
+            deux -= aire(o.couv.l[f]);  // covered faces run clockwise
+    // Vertices merged within the tolerance move the outline by far less than 1e-6 of area.
+    EXPECT_NEAR(-ext, a_uni, 1e-6);
+    EXPECT_NEAR(deux, a_inter, 1e-6);
 }
 
 }  // namespace
