@@ -77,12 +77,11 @@ int ecrit_blocgeom(int ajoutbdd, int typdef, int itype, int trait, int couche, i
                    TRIPLET tri1, double* trnum0, double* trnum1, double angd, double decald,
                    double decala, int just, double largeurd, double largeura, double hauteurd,
                    double hauteura, double longueur, double* ang, int* element);
-int determine_pt_sur_arete(int a, int bloc, int modificateur, int cote, double* point);
-// The eight corners of the opening of type `type` (0-based) placed by mode and flag at point on
-// edge modifier mod of block elt, with the dialog's sizes d1 to d4, side code and ratio along the
-// edge; non-zero when there is an opening to draw.
-int calcule_ouverture_complete(int type, int mode, int flag, double d1, double d2, double d3, int side, double ratio,
-                               double d4, double* point, int elt, int mod, double* corners);
+// Opening geometry (see ge_blo_mat.h): the point of the base edge under the cursor, and the
+// eight corners of an opening in block ind (1, or 0 when it cannot be placed).
+int determine_pt_sur_arete(int numfen, int ind, int ext, int cote, double* pt);
+int calcule_ouverture_complete(int cote, int cas, int ptfixe, double allege, double linteau, double longueur,
+                               int excentre, double pour, double dist, double* pt, int ind, int modf, double* pts);
 // out[0..2] the point of block elt named by mod, out[3..5] its new place under the screen point
 // in[0..1] as the deformation mode allows; 0 when it cannot be met in window fen.
 int carac_deformation_bloc(int fen, int elt, int mod, double* in, double* out);
@@ -95,10 +94,6 @@ int affecte_caracs_esc_materiaux(int no_m);
 // The stairs list of the panels.
 int escalier_maj_lst(void);
 
-// Composite part `part` of block n: colour, style, and copies of up to *nbpts corners (out: the
-// number copied) and *nbar edge flags (out: the number copied). 1, 0 without that part.
-int lit_caracs_composite_bloc(int* couleur, int* style, int* nbpts, double* pts, int* nbar,
-                              unsigned char* bits, int part, int n);
 // Fictitious history record of a block; 0 or an error.
 int cree_historique_fictif_bloc(int elt);
 
@@ -112,9 +107,12 @@ int creation_bloc(int ind, int nofo, int fen, int nbpts, int typdef, int balt, c
 int calcul_raccord_automatique(int genre, int p0, int m0, double* pt0, int p1, int m1,
                                double* pt1, int element);
 
-// Cycle the pilot dimension of the block, symbol or opening being placed; 0.
+// The pilot flags from the justification mode, and the mode cycled (block, symbol, opening); 0.
+int maj_cote_bloc_pilote(void);
+int maj_cote_symbole_pilote(void);
 int incremente_cote_bloc_pilote(void);
 int incremente_cote_symbole_pilote(void);
+int maj_cote_ouverture_pilote(void);
 int incremente_cote_ouverture_pilote(void);
 
 // Panel transfers of stairs, blocks, openings and symbols.

@@ -60,6 +60,11 @@ int calcul_matrice_face_bloc(int n, int face, double* mat);
 int calcul_matrice_face_bloc_grp(int i, int g, int face, double* mat);
 // Inside the library: the points of block n (member i of group n when i >= 0).
 __attribute__((visibility("hidden"))) int lit_points_matiere_bloc_membre(int* nb, double** pts, int i, int n);
+// Inside the library: the three exclusive flags from premier on set from istate[item] (1, 2,
+// other); whether a symbol or frame name can name a file of its directory (no "/", not "..")
+// and, with its index, the element.
+__attribute__((visibility("hidden"))) void drapeaux_pilote(int item, int premier);
+__attribute__((visibility("hidden"))) bool nom_fichier_acceptable(const char* nom);
 
 // A new record of the 24 corners (a mallocC array the record takes over); 0, or 8.
 int ecrit_specifiques_aretes_faces(double* coins, int n);
@@ -81,6 +86,16 @@ int calcule_bloc(double* elt, double* fca, int just, double hauteur1, double hau
 int calcul_segment(double* pt, int cas, double largeur, double hauteur, double longueur, double ang, double* fca);
 // The reference segment on an edge of block p0 by case, its point at fraction pour; 1, or 0.
 int caracteristiques_bloc_reference(int p0, int justo, double pour, double* pt, double* seg, int* justb);
+
+// Composite layers: the layer record of block ind laid out from its material (none kept when the
+// material is no composite; 1, or 0 when memory is short); the two offsets of a layer by its case
+// 0 to 5 (an array of the field allocator; 1, or 0); the box of layer icps as eight corners (at
+// most *nbp, out: the number given) with nba edge flags, its force, colour and line type code
+// (1, or 0 without the block's corners or that layer).
+int calcul_bloc_simple_composite(int ind, int invers);
+int affecte_double_composite(int nocps, int icps, int nbcps, int type, int* nbd, double** t_elt);
+int lit_caracs_composite_bloc(int* forc, int* coul, int* trai, int* nbp, double* pts, int nba, unsigned char* bar,
+                              int icps, int ind);
 
 // Ancestry: the element it came from (itself at a root), its root, the join count, and lists
 // (mallocC, 4 bytes each, freed by the caller; none for a count of 0). A walk longer than the
@@ -106,3 +121,42 @@ int maxima_mat_axe_preferentiel(double mat0, double mat1, double mat2);
 int test_validite_modif(int prem, double* are0, double* fac1, int* e0, double* tgt, int* face);
 int determine_face_liee_arete(double* are0, int face0, double* tgt, int e0, int* nfa);
 int traite_modificateur_maitre_esclave(int p0, int p1, int* modf);
+// Pair (face / 2) and side (face mod 2) of the faces of two block modifiers; 1.
+int determine_tous_modificateur_raccord_bloc(int npl, int p0, int p1, int mod0, int mod1, int* m0, int* e0, int* f1,
+                                             int* c1);
+// The four edges (24 doubles, point on face 2p first) and the two faces (24 doubles) of pair p of
+// block p0 in plane npl; 0 with the output untouched when p0 is no block with its corners.
+int caracteristiques_aretes_raccord(int npl, int p0, int m0, double* are0);
+int caracteristiques_face_raccord(int npl, int p0, int f0, double* fac0);
+// The side (cas 0), end (1) or vertical (2) pair of the root block of ind as seen in npl; 0 when
+// the root is no block.
+int determine_face_travail(int cas, int npl, int ind);
+// The faces of the target pair that the four moved edges go to (nfa), the moved end and the
+// reference block; 0 when an edge misses a face plane.
+int determine_face_modif(int* m2, int m3, double* are0, double* fac1, int c1, int* e0, double* are1, double* fac0,
+                         int c0, int* e1, int* nfa, int p0, int p1, int* pr);
+// References of the join of block p0 onto block p1 (0, 158 a root missing, 346 no usable
+// reference) or onto the vertical plane of segment p1 (0, 346).
+int determine_references_ract(int npl, int p0, int p1, int m0, int f1, int c1, int m1, int f0, int c0, int m3,
+                              int* m2, int* e0, int* e1, int* pr, int* nfa);
+int determine_references_ract_seg(int npl, int p0, int p1, int m0, int* e0, int m1, int* nfa);
+// The strongest block of p0's chain (lowest level group, first on a tie) and its group (left as
+// it was for an unchained block); 0.
+int trouve_plus_fort_bloc(int blie, int p0, int* pf0, int* n0);
+// The master/slave rule of linked walls: the reference layer pr of the other wall and the mode;
+// 1 when it applied.
+int traite_modificateur_maitre_esclave_lien(int p0, int p1, int face0, int face1, int* modf, int mext, int* pr);
+
+// Openings. Face 1 and 2, and faces 4 and 5 on edge 0, 6, 8 or 10, are mirrored (1).
+int inverse_distance_fct_face(int nfa, int nar);
+// Base edge, measuring edge and work face of a pick by reference side cas; 1, or 0 off the table.
+int decode_modf_ouverture(int cas, int ind, int modf, int* are, int* arp, int* fac);
+// The frame of work face nfa on base edge nar (rows x, y, z; origin the first end of the edge in
+// the face's order) and the face's corners in that frame; 1, or 0.
+int calcul_matrice_ouverture(int ind, int nfa, int nar, double* mat, double* ori, double* ppr);
+// Placement in the face frame (cas 0 fraction or point, 1 distance from the nearer end, 2 full
+// width, 3 point plus distance) and the eight corners in the world; 1, or 0 when the opening
+// does not meet the face.
+int calcule_ouverture_en_2d(int cas, int ptfixe, double allege, double linteau, double longueur, int excentre,
+                            double pour, double dist, int ind, int nfa, int nar, double* ppr, double* mat, double* ori,
+                            double* pt, double* pts);

@@ -568,7 +568,9 @@ void run_evalue_arrondi_evolutif(int surf1, int surf2, t_surface* pt_s1, t_surfa
 // ---- Intersection and blend entry points ----------------------------------------------------
 // Outputs indexed [i][j][k][l] (patch liscar1[i][j] against liscar2[k][l]), allocated by the
 // caller down to the pair, counts 0 and pointers null; the engine's arrays belong to the caller,
-// who frees them with the sizes above. Every one returns 0.
+// who frees them with the sizes above. Every one returns 0, or MTL_ERR_MEMOIRE when a table or
+// the facet grid of a patch could not be allocated: the pairs of that patch then hold no branch.
+#define MTL_ERR_MEMOIRE 8
 
 int calcul_intersection_surface(CARREAU** liscar1, int inv1, CARREAU** liscar2, int inv2, int nbcu1, int nbcv1,
                                 int nbcu2, int nbcv2, int**** tabnbc, int***** tabnbp, double****** tabpts,

@@ -135,5 +135,15 @@ int desalloue_tableaux_elts(int* elements, int n);
 // 20257; 0 with *elt, 6, or the copies' error.
 int ecrit_surf_intersection(int code, int trait, int couche, int niveau, int couleur, int nb, int plan, double x,
                             int surf1, int cote1, int surf2, int cote2, int etat29, double tol, int* elt);
+// The blend element (type 103, one empty patch announced) and its history record, after one
+// limited copy of each support for 20259; valeurs are history values 6 to 10. 0 with *elt, 6,
+// or the copies' error.
+int ecrit_surf_raccord(int code, int trait, int couche, int niveau, int couleur, int nb, int nbu, int nbv, int plan,
+                       int surf1, int cote1, int surf2, int cote2, double r1, double r2, int loi,
+                       const double* valeurs, int* elt);
+// The blend-curve element (type 102) and its record; code is stored as integer 0.
+int ecrit_surf_raccord_courbe(int code, int trait, int couche, int niveau, int couleur, int nb, int plan, int etat29,
+                              int surf1, int cote1, int surf2, int cote2, double r1, double r2, int loi,
+                              const double* valeurs, int* elt);
 // The side arrows of a support (its reversed normals at 16 points), drawn or (trace 0) erased.
 int trace_direction_limitation(int trace, int surf, int couleur);

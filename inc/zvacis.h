@@ -1,6 +1,6 @@
 // Solid bridge (zvacis) for its callers: the modeller's start and stop, the solid bodies of the
 // piece, solid parts, parents, modifiers, copies, moves, display and the SAT import. The bodies
-// not written yet are interim (3d/acis/ac_interim.cpp); doc/interim.md lists them. Calls on the
+// not written yet are interim (3d/acis/ac_interim*.cpp); doc/interim.md lists them. Calls on the
 // kit's entities: ai_att.h.
 #pragma once
 
@@ -34,6 +34,11 @@ int decompose_objetacis_blend_bdd_dra(int nch, int ind, int* nbc, int** nbp, dou
                                       GRX_POINT_POLY** pol);
 int decompose_objetacis_coins_bdd_dra(int nch, int ind, int* nbc, int** nbp, double** pts,
                                       GRX_POINT_POLY** pol);
+
+// The polylines of a solid's edges and iso-curves (member nch of group ind, or ind itself when
+// nch < 0): *nbc polylines, *nbp their point counts, *pts their points (3 doubles each), from
+// mallocC and the caller's; -1 without a body (nothing written), else 0.
+int decompose_objet_acis_pts(int nch, int ind, int* nbc, int** nbp, double** pts);
 
 // Import of a foreign solid file: 0 when "body" is in its first 255 bytes; its bodies as new
 // solid elements, xdim their x and y extent (0, 1 unreadable, 6 table full).

@@ -12,6 +12,7 @@ int lecture_obstacle_huisserie_nom_affecte(const char* adr, const char* nom);
 int decodage_caracs_symbole_bloc(double* longueur, double* largeur, double* hauteur);
 // "<name>_<index>", cut to 39 characters.
 int encode_indice_huisserie_symbole(char* nom, int indice, char* sortie);
+int decode_indice_huisserie_symbole(const char* texte, int* indice, char* nom);
 extern double caracs_symbole_courant[3];
 // The sizes of the current frame.
 int decodage_caracs_huisserie_ouverture(double* longueur, double* largeur, double* hauteur);

@@ -24,13 +24,6 @@
 #include <cstring>
 #include <string>
 
-// Reached by the dispatcher: not handled yet; each notes its call in the journal and gives 0.
-
-int appel_aci_geo(int, int) { return interim_commande("appel_aci_geo"); }
-
-// Interim state handler of the solid-modelling panels: takes no change. Listed in doc/interim.md.
-int acis_maj_state(int, int, int, double, char*, int) { return 0; }
-
 // Interim canonical-form filler of solids, until their family is
 // written; listed in doc/interim.md.
 // Nothing is filled; the call is noted in the start-up journal.
@@ -41,12 +34,6 @@ int formes_canonique_objet_acis(int elt)
     journal_demarrage(ligne);
     return 0;
 }
-
-// Interim display polylines of solids, blends and corners until the solid bridge has them:
-// nothing to draw.
-int decompose_objetacis_bdd_dra(int, int, int*, int**, double**, GRX_POINT_POLY**) { return 0; }
-int decompose_objetacis_blend_bdd_dra(int, int, int*, int**, double**, GRX_POINT_POLY**) { return 0; }
-int decompose_objetacis_coins_bdd_dra(int, int, int*, int**, double**, GRX_POINT_POLY**) { return 0; }
 
 // Interim bodies of the solid readers that the point and intersection services call: no part of
 // a solid object is read, and an object is its own parent and root.
@@ -68,11 +55,6 @@ int a6_lit_type(int e, int, int* type)
     *type = l_type(e);
     return 1;
 }
-
-// Interim panel transfers of solids: nothing changes, and no element is a solid (code 0).
-int affecte_state_acis(int) { return 0; }
-int reinjecte_state_acis(int) { return 0; }
-int determine_nofo_acis(int) { return 0; }
 
 // Interim solid services of the manipulations; listed in doc/interim.md. No body exists yet:
 // none is copied or moved, the box the engine moved is the element's box.

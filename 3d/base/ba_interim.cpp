@@ -52,11 +52,6 @@ int interim_commande(const char* nom)
     return 0;
 }
 
-// Interim state handlers of the curves and the surfaces, as the panel
-// state update calls them: they take no change (0). Listed in doc/interim.md.
-// State handlers without a panel yet.
-int maj_state_surfaces(int, int, int, double, char*, int, int*) { return 0; }
-
 // Interim materials, plotter lists and input-monitor services of the base library
 // that the state memorisation and the state lists call; listed in doc/interim.md.
 int (*script_interim_etat)(const char*, int, int, int) = nullptr;

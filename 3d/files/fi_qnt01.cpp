@@ -317,7 +317,7 @@ int ecrit_ouv_quintarlov_58(double* xdim, int couche, int couleur, double* ptblo
                            ang, noelt);
     if (r == 0) {
         if (nomhui && nomhui[0]) {
-            char nom[256];
+            char nom[LONG_NOM_MAX + 1];
             encode_indice_huisserie_symbole(nomhui, 0, nom);
             e_snom(nom, *noelt);
         }
@@ -925,7 +925,7 @@ int ecrit_acc_quintarlov_58(double* xdim, int couche, int, int, double xMilieu, 
     int r = ecrit_blocgeom(1, 1200, 202, 0, couche, 1, 0, 4, 1, 1, icps, t0, t1, w, w, angd, 0.0,
                            0.0, 2, t.W, t.W, t.H, t.H, t.L, ang, &n);
     if (r == 0) {
-        char nom[256];
+        char nom[LONG_NOM_MAX + 1];
         encode_indice_huisserie_symbole(nomAcc, 0, nom);
         e_snom(nom, n);
         if (elt_valide(n))

@@ -142,10 +142,11 @@ int trace_bloc_glb(int mode, int membre, int e, int fen)
 int trace_bloc_composite(int mode, int e, int fen, int couleur)
 {
     for (int k = 0; k < max_cps(e); k++) {
-        int col = 0, style = 0, np = 8, na = 12;
+        int force = 0, col = 0, style = 0, np = 8;
+        const int na = 12;
         double coins[24] = {};
         unsigned char bits[12] = {};
-        if (!lit_caracs_composite_bloc(&col, &style, &np, coins, &na, bits, k, e) || np < 8)
+        if (!lit_caracs_composite_bloc(&force, &col, &style, &np, coins, na, bits, k, e) || np < 8)
             continue;
         if (!bstate[485])
             col = istate[2];

@@ -1,12 +1,19 @@
-// Join references: the greatest of three weights, the test of where an edge of one block meets
-// the two faces of another, the mitre choice of faces and the master/slave rule by level group.
+// Join references: the working pairs of a block, the greatest of three weights, the test of where
+// an edge of one block meets the two faces of another, the mitre choice of faces, the references
+// of a join onto a block or a segment, and the master/slave rules by level group, for single
+// blocks and for the layers of linked walls.
 #include "ge_blo_mat.h"
 
 #include "ba_cal.h"
 #include "bd_geo.h"
 #include "bd_grp.h"
+#include "bd_max.h"
+#include "bd_pla.h"
+#include "ge_pts.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -113,5 +120,246 @@ int traite_modificateur_maitre_esclave(int p0, int p1, int* modf)
         *modf = 1;
     else if (g1 < g0)
         *modf = -1;
+    return 1;
+}
+
+// ---- Pairs, references and chains.
+
+namespace {
+
+bool est_bloc(int n) { return n >= 0 && !fin_elt(n) && l_type(n) >= 200 && l_type(n) <= 202; }
+
+bool existe(int n) { return n >= 0 && n < MAXELT_gen && !fin_elt(n); }
+
+// The eight corners of block n expressed in plane npl; false without them.
+bool coins_plan(int npl, int n, double* c)
+{
+    int nb = 0;
+    double* p = nullptr;
+    if (!est_bloc(n) || !lit_adr_liste_points_matiere_bloc(&nb, &p, n) || nb < 8)
+        return false;
+    memcpy(c, p, 24 * sizeof(double));
+    int err = 0;
+    if (validite_projection(npl, l_plan(n), &err))
+        proj_3d(8, c);
+    return true;
+}
+
+// A chain element by its number's absolute value; the element limit for none.
+int maillon(int e)
+{
+    const int a = std::abs(e);
+    return a < MAXELT_gen && !fin_elt(a) ? a : MAXELT_gen;
+}
+
+int pas_maximum() { return pos_fin_elt_gen + 1; }
+
+}  // namespace
+
+int determine_tous_modificateur_raccord_bloc(int, int, int, int mod0, int mod1, int* m0, int* e0, int* f1, int* c1)
+{
+    *m0 = (mod0 / 100) / 2;
+    *e0 = (mod0 / 100) % 2;
+    *f1 = (mod1 / 100) / 2;
+    *c1 = (mod1 / 100) % 2;
+    return 1;
+}
+
+int caracteristiques_aretes_raccord(int npl, int p0, int m0, double* are0)
+{
+    double c[24];
+    if (!coins_plan(npl, p0, c))
+        return 0;
+    affectation_aretes_utiles(m0, c, are0);
+    return 1;
+}
+
+int caracteristiques_face_raccord(int npl, int p0, int f0, double* fac0)
+{
+    double c[24];
+    if (!coins_plan(npl, p0, c))
+        return 0;
+    affectation_faces_utiles(f0, c, fac0);
+    return 1;
+}
+
+int determine_face_travail(int cas, int npl, int ind)
+{
+    const int r = trouve_trisaieul_bloc(ind);
+    double c[24];
+    if (!coins_plan(npl, r, c))
+        return 0;
+    int ordre[3] = {0, 1, 2};
+    int err = 0;
+    if (validite_projection(npl, l_plan(r), &err)) {
+        double m[9], t[3];
+        lecture_matrice_3d(m, t);
+        const int h = maxima_mat_axe_preferentiel(std::fabs(m[2]), std::fabs(m[5]), std::fabs(m[8]) + 10 * tolC);
+        static const int ORDRES[4][3] = {{0, 1, -1}, {2, 0, 1}, {1, 2, 0}, {0, 1, 2}};
+        memcpy(ordre, ORDRES[h + 1], sizeof ordre);
+    }
+    if (cas == 2)
+        return ordre[2];
+    double f0[24], f1[24];
+    affectation_faces_utiles(ordre[0], c, f0);
+    affectation_faces_utiles(ordre[1], c, f1);
+    double u[3], v[3];
+    diff(f1 + 3, f1, u);
+    diff(f0 + 3, f0, v);
+    const double a = norme(u), b = norme(v);
+    const bool premier = a * a - b * b < tolC * tolC;
+    return (cas == 0) == premier ? ordre[0] : ordre[1];
+}
+
+int determine_face_modif(int* m2, int m3, double* are0, double* fac1, int c1, int* e0, double* are1, double* fac0,
+                         int, int* e1, int* nfa, int p0, int p1, int* pr)
+{
+    int face = c1, fin = *e0;
+    double tgt0[3], tgt1[3] = {0, 0, 0};
+    const int t = test_validite_modif(1, are0, fac1, &fin, tgt0, &face);
+    if (*m2 != -3 && t == 0)
+        return 0;
+    if (*m2 == -3) {
+        if (t == 1 && fin == *e0 && face == c1) {
+            int x = -2;
+            if (!traite_modificateur_maitre_esclave(p0, p1, &x) || x == -2)
+                *m2 = x;
+        } else {
+            face = c1;
+        }
+    } else {
+        *e0 = fin;
+    }
+    int face1 = 0;
+    if (*m2 == 0 && !test_validite_modif(1, are1, fac0, e1, tgt1, &face1))
+        return 0;
+    traite_modificateur_maitre_esclave_lien(p0, p1, face, face1, m2, m3, pr);
+    if (*m2 == 0)
+        determine_face_liee_arete(are0, face, tgt1, *e0, nfa);
+    else
+        for (int k = 0; k < 4; k++)
+            nfa[k] = *m2 < 0 ? face : 1 - face;
+    return 1;
+}
+
+int determine_references_ract(int npl, int p0, int p1, int m0, int f1, int c1, int m1, int f0, int c0, int m3,
+                              int* m2, int* e0, int* e1, int* pr, int* nfa)
+{
+    const int r0 = trouve_trisaieul_bloc(p0), r1 = trouve_trisaieul_bloc(p1);
+    if (!existe(r0) || !existe(r1))
+        return 158;
+    double are0[24] = {}, are1[24] = {}, fac0[24] = {}, fac1[24] = {};
+    caracteristiques_aretes_raccord(npl, p0, m0, are0);
+    caracteristiques_aretes_raccord(npl, p1, m1, are1);
+    caracteristiques_face_raccord(npl, r0, f0, fac0);
+    caracteristiques_face_raccord(npl, r1, f1, fac1);
+    return determine_face_modif(m2, m3, are0, fac1, c1, e0, are1, fac0, c0, e1, nfa, p0, p1, pr) ? 0 : 346;
+}
+
+int determine_references_ract_seg(int npl, int p0, int p1, int m0, int* e0, int m1, int* nfa)
+{
+    for (int k = 0; k < 4; k++)
+        nfa[k] = 0;
+    double are[24] = {}, q[9] = {};
+    caracteristiques_aretes_raccord(npl, p0, m0, are);
+    if (!carac_1elt(1, npl, p1, m1, q))
+        return 346;
+    double fac[24];
+    for (int k = 0; k < 2; k++) {
+        double* f = fac + 12 * k;
+        memcpy(f, q, 3 * sizeof(double));
+        memcpy(f + 3, q + 3, 3 * sizeof(double));
+        memcpy(f + 6, q, 3 * sizeof(double));
+        memcpy(f + 9, q + 3, 3 * sizeof(double));
+        f[8] += 1;
+        f[11] += 1;
+    }
+    double tgt[3];
+    int face = 0;
+    return test_validite_modif(0, are, fac, e0, tgt, &face) ? 0 : 346;
+}
+
+int trouve_plus_fort_bloc(int blie, int p0, int* pf0, int* n0)
+{
+    *pf0 = p0;
+    if (!l_lien(p0) || (blie && !l_blie(p0)))
+        return 0;
+    int e = maillon(blie ? pre_lie_blien(p0) : pre_lie(p0));
+    if (e == MAXELT_gen)
+        return 0;
+    *pf0 = e;
+    *n0 = groupe_niveau(e);
+    // A closed chain comes back to its first element; a damaged one ends after as many steps as
+    // the piece has elements.
+    const int premier = e;
+    for (int pas = 0; pas < pas_maximum(); pas++) {
+        e = maillon(l_liesu(e));
+        if (e == MAXELT_gen || e == premier || (blie && !l_blie(e)))
+            break;
+        if (groupe_niveau(e) < *n0)
+            *pf0 = e, *n0 = groupe_niveau(e);
+    }
+    return 0;
+}
+
+int traite_modificateur_maitre_esclave_lien(int p0, int p1, int face0, int face1, int* modf, int mext, int* pr)
+{
+    *pr = p1;
+    auto seul = [](int p) { return !l_lien(p) || maillon(pre_lie_blien(p)) == maillon(der_lie_blien(p)); };
+    if (seul(p0) && seul(p1))
+        return 0;
+    if (*modf != 0) {
+        if (*modf == -2 || *modf == -3)
+            *modf = -1;
+        if (!l_lien(p1))
+            return 0;
+        *pr = (*modf < 0 && face0 == 0) || (*modf > 0 && face0 == 1) ? maillon(der_lie_blien(p1))
+                                                                       : maillon(pre_lie_blien(p1));
+        return 1;
+    }
+    int s0 = p0, s1 = p1, n = 0;
+    trouve_plus_fort_bloc(1, p0, &s0, &n);
+    trouve_plus_fort_bloc(1, p1, &s1, &n);
+    if (s0 == p0) {
+        *pr = s1;
+    } else {
+        // Steps between p0 and its strongest layer, from whichever comes first in the chain.
+        int e = maillon(pre_lie_blien(p0)), pas = 0, premier = MAXELT_gen;
+        bool drapeau = false;
+        for (int k = 0; k < pas_maximum() && e != MAXELT_gen; k++) {
+            if (premier == MAXELT_gen && (e == p0 || e == s0)) {
+                premier = e;
+                if ((e == p0 && face1 == 0) || (e == s0 && face1 != 0)) {
+                    face0 = 1 - face0;
+                    drapeau = true;
+                }
+            } else if (premier != MAXELT_gen) {
+                pas++;
+                if (e == (premier == p0 ? s0 : p0))
+                    break;
+            }
+            const int suivant = maillon(l_liesu(e));
+            e = suivant != MAXELT_gen && l_blie(suivant) ? suivant : MAXELT_gen;
+        }
+        int r = s1;
+        bool dehors = false;
+        for (int k = 0; k < pas; k++) {
+            const int suivant = maillon(face0 ? l_liepr(r) : l_liesu(r));
+            if (suivant == MAXELT_gen || !l_blie(suivant)) {
+                dehors = true;
+                break;
+            }
+            r = suivant;
+        }
+        if (dehors) {
+            *pr = face0 == 0 ? maillon(der_lie_blien(s1)) : maillon(pre_lie_blien(s1));
+            if (drapeau)
+                *modf = mext;
+        } else {
+            *pr = r;
+        }
+    }
+    if (*modf == 0 && groupe_niveau(p0) != groupe_niveau(*pr))
+        *modf = groupe_niveau(p0) < groupe_niveau(*pr) ? 1 : -1;
     return 1;
 }

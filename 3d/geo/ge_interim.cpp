@@ -85,10 +85,9 @@ int ractgeom(int, int) { return interim_commande("ractgeom"); }
 int repartition_ouvertures(int, int) { return interim_commande("repartition_ouvertures"); }
 int visibilite_aretes_bloc(int, int) { return interim_commande("visibilite_aretes_bloc"); }
 
-// Interim geometry services as the panel state update calls them: the state handlers of the
-// drawing, manipulation and architecture panels take no change (0). Listed in doc/interim.md.
+// Interim geometry services as the panel state update calls them: the state handler of the
+// stair panel takes no change (0). Listed in doc/interim.md.
 int maj_state_escalier(int, int, int, double, char*, int, int*) { return 0; }
-int maj_state_ouv_hui_sym(int, int, int, double, char*, int, int*) { return 0; }
 
 // Interim history and architecture services until the geometric calculation and the blocks are
 // written; listed in doc/interim.md.
@@ -184,75 +183,14 @@ int ecrit_blocgeom(int, int typdef, int itype, int trait, int couche, int, int, 
     return r;
 }
 
-int determine_pt_sur_arete(int, int bloc, int modificateur, int cote, double*)
-{
-    note("determine_pt_sur_arete %d %d %d", bloc, modificateur, cote);
-    return 0;
-}
-
-// Interim opening and block deformation geometry of the block pickers (listed in
-// doc/interim.md): no figure yet.
-int calcule_ouverture_complete(int, int, int, double, double, double, int, double, double, double*, int, int, double*)
-{
-    return 0;
-}
+// Interim block deformation geometry of the block pickers (listed in doc/interim.md): no figure
+// yet.
 int carac_deformation_bloc(int, int, int, double*, double*) { return 0; }
 int calcule_bloc_deforme(int, int, double*, double*) { return 0; }
 
 // Interim staircase service of the materials panel (listed in doc/interim.md): no staircase
 // component takes the material yet.
 int affecte_caracs_esc_materiaux(int) { return 0; }
-
-
-// Interim reader of the composite parts of a block.
-namespace {
-
-// A nested block of values, or null.
-GLOBALE* bloc_de(int type, int32_t nb, void* v)
-{
-    return type == GLO_GLOBALE && nb >= 1 && v ? static_cast<GLOBALE*>(v) : nullptr;
-}
-
-// Field k of the material block when it holds values of that type.
-void* champ(const GLOBALE* b, int k, int type, int* nb)
-{
-    *nb = 0;
-    if (!b || b->nbt <= k || b->typ[k] != type || !b->chp[k])
-        return nullptr;
-    *nb = b->nbe[k];
-    return b->chp[k];
-}
-
-}  // namespace
-
-int lit_caracs_composite_bloc(int* couleur, int* style, int* nbpts, double* pts, int* nbar,
-                              unsigned char* bits, int part, int n)
-{
-    const int place_pts = *nbpts, place_ar = *nbar;
-    *nbpts = *nbar = 0;
-    if (part < 0 || part >= max_cps(n))
-        return 0;
-    int type = 0;
-    int32_t nb = 0;
-    void* v = nullptr;
-    if (!l_tout_adrcps(1, part, &type, &nb, &v, n))
-        return 0;
-    const GLOBALE* b = bloc_de(type, nb, v);
-    int nc = 0, ns = 0, np = 0, na = 0;
-    const auto* c = static_cast<const int32_t*>(champ(b, 0, GLO_INT4, &nc));
-    const auto* s = static_cast<const int32_t*>(champ(b, 1, GLO_INT4, &ns));
-    const auto* p = static_cast<const double*>(champ(b, 2, GLO_REEL8, &np));
-    const auto* a = static_cast<const unsigned char*>(champ(b, 3, GLO_OCTET, &na));
-    if (!c || !s || !p || !a || nc < 1 || ns < 1)
-        return 0;
-    *couleur = c[0];
-    *style = s[0];
-    *nbpts = std::min(np / 3, place_pts);
-    memcpy(pts, p, size_t(*nbpts) * 3 * sizeof(double));
-    *nbar = std::min(na, place_ar);
-    memcpy(bits, a, size_t(*nbar));
-    return 1;
-}
 
 
 // Interim block history until its family is written;
@@ -275,22 +213,11 @@ int calcul_raccord_automatique(int, int, int, double*, int, int, double*, int)
     return interim_commande("calcul_raccord_automatique");
 }
 
-// Interim block modifier and pilot-dimension services of the architectural blocks; listed in
-// doc/interim.md: no pilot changes.
-int incremente_cote_bloc_pilote(void) { return 0; }
-int incremente_cote_symbole_pilote(void) { return 0; }
-int incremente_cote_ouverture_pilote(void) { return 0; }
 
 // Interim panel transfers of the geometric kinds whose families are not written yet: nothing changes.
 int affecte_state_escalier(int) { return 0; }
 int reinjecte_state_escalier(int) { return 0; }
-int affecte_state_bloc(int) { return 0; }
-int reinjecte_state_bloc(int) { return 0; }
 int affecte_state_bloc_4_points(int) { return 0; }
 int reinjecte_state_bloc_4_points(int) { return 0; }
-int affecte_state_ouverture(int) { return 0; }
-int reinjecte_state_ouverture(int) { return 0; }
-int affecte_state_symbole(int) { return 0; }
-int reinjecte_state_symbole(int) { return 0; }
 
 

@@ -543,7 +543,7 @@ int ecrit_construction(MONI_DROITE& m)
         if (!modif) no = libre;
         ier = ecrit_bloc(m, typdef, m.taba[j], &no);
         if (!ier && m.bloc == 2) {
-            char nom[64] = "";
+            char nom[LONG_NOM_MAX + 1] = "";
             encode_indice_huisserie_symbole(sstate[64], 0, nom);
             e_snom(nom, no);
         }

@@ -510,7 +510,24 @@ struct Cadre {
             if (nbcu2 > 0 && (!fc2[iv] || !f2[iv])) return false;
         return true;
     }
-    bool travaille(int i, int j, int k, int l) const { return complet() && fc1[i][j] && fc2[k][l]; }
+    // A pair is worked when both its patches were flagged by the box test and got their grid.
+    bool travaille(int i, int j, int k, int l) const
+    {
+        return complet() && fc1[i][j] && fc2[k][l] && f1[i][j] && f2[k][l];
+    }
+    // Some table or some flagged patch's grid could not be allocated: its pairs were not worked.
+    bool manque() const
+    {
+        if (!complet()) return true;
+        for (int iv = 0; iv < nbcv1; iv++)
+            for (int iu = 0; iu < nbcu1; iu++)
+                if (fc1[iv][iu] && !f1[iv][iu]) return true;
+        for (int iv = 0; iv < nbcv2; iv++)
+            for (int iu = 0; iu < nbcu2; iu++)
+                if (fc2[iv][iu] && !f2[iv][iu]) return true;
+        return false;
+    }
+    int statut() const { return manque() ? MTL_ERR_MEMOIRE : 0; }
     template <typename F>
     void paires(F f) const
     {
@@ -569,7 +586,7 @@ void raccorde_par_paire(t_pilote pilote, double r1, double r2, int typ_ray, CARR
     });
 }
 
-void raccorde(t_pilote pilote, double rayon1, double rayon2, int typ_ray, CARREAU** liscar1, int inv1,
+int raccorde(t_pilote pilote, double rayon1, double rayon2, int typ_ray, CARREAU** liscar1, int inv1,
               CARREAU** liscar2, int inv2, int nbcu1, int nbcv1, int nbcu2, int nbcv2, const Sorties& s, int* nbr,
               double* toleruv)
 {
@@ -603,6 +620,7 @@ void raccorde(t_pilote pilote, double rayon1, double rayon2, int typ_ray, CARREA
             });
         }
         evalue_tolerance_inter_raccord(nbcu1, nbcv1, nbcu2, nbcv2, s.nbc, s.nbp, s.uv1, s.uv2, toleruv);
+        return c.statut();
     }
 }
 
@@ -632,7 +650,7 @@ int calcul_intersection_surface(CARREAU** liscar1, int inv1, CARREAU** liscar2, 
         *nbr += tabnbc[i][j][k][l];
     });
     evalue_tolerance_inter_raccord(nbcu1, nbcv1, nbcu2, nbcv2, tabnbc, tabnbp, tabuv1, tabuv2, toleruv);
-    return 0;
+    return c.statut();
 }
 
 int calcul_raccord_surface(double rayon1, double rayon2, int typ_ray, CARREAU** liscar1, int inv1,
@@ -641,9 +659,8 @@ int calcul_raccord_surface(double rayon1, double rayon2, int typ_ray, CARREAU** 
                            double****** tabuv1, double****** tabuv2, int* nbr, double* toleruv)
 {
     const Sorties s{tabnbc, tabnbp, tabpts, tabtgt, tabuv1, tabuv2};
-    raccorde(raccordsurfaces, rayon1, rayon2, typ_ray, liscar1, inv1, liscar2, inv2, nbcu1, nbcv1, nbcu2, nbcv2, s,
-             nbr, toleruv);
-    return 0;
+    return raccorde(raccordsurfaces, rayon1, rayon2, typ_ray, liscar1, inv1, liscar2, inv2, nbcu1, nbcv1, nbcu2,
+                    nbcv2, s, nbr, toleruv);
 }
 
 int calcul_raccord_surface_courbe(double rayon1, double rayon2, int typ_ray, CARREAU** liscar1, int inv1,
@@ -652,9 +669,8 @@ int calcul_raccord_surface_courbe(double rayon1, double rayon2, int typ_ray, CAR
                                   double****** tabuv1, double****** tabuv2, int* nbr, double* toleruv)
 {
     const Sorties s{tabnbc, tabnbp, tabpts, tabtgt, tabuv1, tabuv2};
-    raccorde(raccordsurfaces_courbe, rayon1, rayon2, typ_ray, liscar1, inv1, liscar2, inv2, nbcu1, nbcv1, nbcu2,
-             nbcv2, s, nbr, toleruv);
-    return 0;
+    return raccorde(raccordsurfaces_courbe, rayon1, rayon2, typ_ray, liscar1, inv1, liscar2, inv2, nbcu1, nbcv1,
+                    nbcu2, nbcv2, s, nbr, toleruv);
 }
 
 int calcul_evalue_raccord_surface_multi(int surf1, int surf2, double rayon1, double rayon2, int, CARREAU** liscar1,
@@ -669,7 +685,7 @@ int calcul_evalue_raccord_surface_multi(int surf1, int surf2, double rayon1, dou
             evalue_arrondi_evolutif(surf1, surf2, rayon1, rayon2, liscar1[i][j], inv1, liscar2[k][l], inv2,
                                     c.f1[i][j], c.f2[k][l], i, j, k, l, tab_bra, nb_branche);
     });
-    return 0;
+    return c.statut();
 }
 
 int calcul_raccord_surface_multi(double rayon1, double rayon2, int typ_ray, CARREAU** liscar1, int inv1,
@@ -694,7 +710,7 @@ int calcul_raccord_surface_multi(double rayon1, double rayon2, int typ_ray, CARR
         });
     }
     evalue_tolerance_inter_raccord(nbcu1, nbcv1, nbcu2, nbcv2, tabnbc, tabnbp, tabuv1, tabuv2, toleruv);
-    return 0;
+    return c.statut();
 }
 
 int intersectionsurfaces(CARREAU car1, int inv1, CARREAU car2, int inv2, t_faces* face1, t_faces* face2, int* nbc,

@@ -8,6 +8,26 @@
 
 #define SU_CMD_INTERNE __attribute__((visibility("hidden")))
 
+#include <vector>
+
+// The step machine of a dialogue: the current step and the stack of the steps passed.
+struct SU_CMD_INTERNE SU_PAS {
+    int etape = 1;
+    std::vector<int> pile;
+    void suit(int e) { pile.push_back(etape), etape = e; }
+    void recule()
+    {
+        if (!pile.empty()) etape = pile.back(), pile.pop_back();
+    }
+};
+// A question of group groupe with its message: the answer into *reponse, the window of the
+// input into *fen when it has one; the status of the input.
+SU_CMD_INTERNE int su_demande(int message, int groupe, int* reponse, int* fen);
+// Border bord (1 to 4, as plfrontieres numbers them) of patch c with arrows at its start,
+// middle and end showing its direction: mode 1 in colour + 8, mode 0 the curve in colour and
+// the arrows in colour 0.
+SU_CMD_INTERNE void su_trace_direction(int mode, CARREAU c, int bord, int couleur);
+
 // Replaces the patches of element elt by the nv rows of nu patches of the list (taken over; the
 // list itself freed), the header's counts, kind and rational flag set, its other values kept.
 SU_CMD_INTERNE void su_remplace_carreaux(int elt, int nu, int nv, CARREAU** patches, int cas, int rat);

@@ -995,15 +995,7 @@ namespace {
 constexpr int RETOUR = 35, ANNULE = 17, FILTRE_SURFACES = 61;
 
 // The steps passed and the current one.
-struct Pas {
-    int etape = 1;
-    std::vector<int> pile;
-    void suit(int e) { pile.push_back(etape), etape = e; }
-    void recule()
-    {
-        if (!pile.empty()) etape = pile.back(), pile.pop_back();
-    }
-};
+using Pas = SU_PAS;
 
 // The first element number past the table's end.
 int fin_table()
@@ -1087,8 +1079,9 @@ int pique_surface(int, int* plan, bool premier, AGC_ELT* x, CARREAU* c, int* cou
     return 0;
 }
 
-// A question of group g with its message; the answer or the code that ended it.
-int demande(int message, int groupe, int* reponse, int* fen)
+}  // namespace
+
+int su_demande(int message, int groupe, int* reponse, int* fen)
 {
     AGT_ENTREE e;
     bufi[0] = message, bufi[1] = groupe;
@@ -1097,6 +1090,8 @@ int demande(int message, int groupe, int* reponse, int* fen)
     if (e.fen > 0) *fen = e.fen;
     return r;
 }
+
+namespace {
 
 void trace_courbe(int mode, COURBE& k, int plan, int couleur)
 {
@@ -1160,7 +1155,7 @@ int cree_surf_isoparam(int code, int)
         case 2: {
             trace_isoparam(1, c, g->g, g->c, g->r, 0, 0.5, 18);
             trace_isoparam(1, c, g->g, g->c, g->r, 1, 0.5, 20);
-            const int r = demande(29, 4, &rep, &fen);
+            const int r = su_demande(29, 4, &rep, &fen);
             trace_isoparam(0, c, g->g, g->c, g->r, 0, 0.5, 18);
             trace_isoparam(0, c, g->g, g->c, g->r, 1, 0.5, 20);
             retrace();
@@ -1178,7 +1173,7 @@ int cree_surf_isoparam(int code, int)
         }
         case 3: {
             frontieres(c, true, 0);
-            const int r = demande(98, 4, &rep, &fen);
+            const int r = su_demande(98, 4, &rep, &fen);
             frontieres(c, false, x.couleur);
             if (r == RETOUR) {
                 g.reset();
@@ -1195,7 +1190,7 @@ int cree_surf_isoparam(int code, int)
         case 10: {
             const int couleur = recup_couleur_contrastee();
             trace_isoparam(1, c, g->g, g->c, g->r, direction, lim[courante], couleur);
-            const int r = demande(sous ? 110 : 41, 4, &rep, &fen);
+            const int r = su_demande(sous ? 110 : 41, 4, &rep, &fen);
             trace_isoparam(0, c, g->g, g->c, g->r, direction, lim[courante], couleur);
             retrace();
             if (r == RETOUR) {
@@ -1385,10 +1380,7 @@ int cree_surf_parallele(int code, int)
     return statut == ANNULE ? 0 : statut;
 }
 
-namespace {
-
-// The border of a patch as its iso-curve, with arrows at its start, middle and end.
-void trace_direction(int mode, CARREAU c, int bord, int couleur)
+void su_trace_direction(int mode, CARREAU c, int bord, int couleur)
 {
     COURBE k;
     init_courbe(&k);
@@ -1410,8 +1402,6 @@ void trace_direction(int mode, CARREAU c, int bord, int couleur)
     }
     libere_courbe(k);
 }
-
-}  // namespace
 
 int cree_surf_lien(int code, int)
 {
@@ -1441,7 +1431,7 @@ int cree_surf_lien(int code, int)
         }
         case 2: {
             frontieres(c[s], true, 0);
-            const int r = demande(98, 4, &rep, &fen);
+            const int r = su_demande(98, 4, &rep, &fen);
             frontieres(c[s], false, x[s].couleur);
             if (r == RETOUR) p.recule();
             else if (r) statut = r;
@@ -1449,9 +1439,9 @@ int cree_surf_lien(int code, int)
             break;
         }
         case 3: {
-            trace_direction(1, c[s], bords[s], 23);
-            const int r = demande(584, 0, &rep, &fen);
-            trace_direction(0, c[s], bords[s], x[s].couleur);
+            su_trace_direction(1, c[s], bords[s], 23);
+            const int r = su_demande(584, 0, &rep, &fen);
+            su_trace_direction(0, c[s], bords[s], x[s].couleur);
             bufi[0] = fen;
             agt_trace_elt(x[s].pos_bdd);
             if (r == RETOUR) p.recule();

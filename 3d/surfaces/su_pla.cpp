@@ -31,6 +31,7 @@
 #include "io_fer.h"
 #include "su_cal_f.h"
 #include "su_cal_int.h"
+#include "su_pla_int.h"
 #include "x11_evt.h"
 #include "x11_fen.h"
 #include "x11_ini.h"
@@ -47,20 +48,9 @@ constexpr const char* MARQUE = "FIN TOPOLOGIE";
 // The surface whose plane is open, for as long as the program runs.
 int surface_topologique = 0;
 
-// Contours of a patch as the patch fields hold them.
-struct Contours {
-    int nb = 0;
-    int32_t* nbp = nullptr;
-    double** lim = nullptr;
-};
+using Contours = SU_CONTOURS;
 
-void libere_contours(int nb, int32_t* nbp, double** lim)
-{
-    if (lim && nbp)
-        for (int i = 0; i < nb; i++) su_libere(lim[i], size_t(2) * nbp[i]);
-    if (nbp) freeC(nbp, unsigned(nb * sizeof(int32_t)));
-    if (lim) freeC(lim, unsigned(nb * sizeof(double*)));
-}
+void libere_contours(int nb, int32_t* nbp, double** lim) { su_libere_contours(nb, nbp, lim); }
 
 // Contours copied into new arrays; false when memory ran out (nothing is then held).
 bool copie_contours(int nb, const int32_t* nbp, double* const* lim, Contours* c)
@@ -161,6 +151,8 @@ bool ecrit_carreau(const CARREAU& p, int e)
     return true;
 }
 
+}  // namespace
+
 int retrace_fenetre_topo_normale(int mode)
 {
     traite_fenetre_bdd_quelconque_ssredess(mode);
@@ -174,6 +166,8 @@ int retrace_fenetre_topo_normale(int mode)
     redessine_toutes_fenetres();
     return 1;
 }
+
+namespace {
 
 // Element of the plane from parameter points: a point, a segment or a polyline (see kind).
 int element_topologique(int genre, int couleur, int n, const double* uv, int plan, int* elt)
@@ -252,8 +246,8 @@ int elts_de_base_topologique(int couleur, const CARREAU& c, int* dernier)
     return r;
 }
 
-// Finds the open plane: its surface's plane and patch, and the first element after the marker.
-// Mode 1 leaves the piece current, mode 2 annex database 2; 0 after a message.
+}  // namespace
+
 int test_existence_topologique(int mode, int* plan, CARREAU* c, int* premier)
 {
     *premier = MAXELT_gen;
@@ -282,6 +276,8 @@ int test_existence_topologique(int mode, int* plan, CARREAU* c, int* premier)
     return 1;
 }
 
+namespace {
+
 // The polygon of element e of the current database; empty for a type without one.
 std::vector<double> polygone(int e)
 {
@@ -296,7 +292,8 @@ std::vector<double> polygone(int e)
     return xy;
 }
 
-// Profiles from premier on into contours (coordinates / 100); closed ones counter-clockwise.
+}  // namespace
+
 bool determine_limites_manuelles(int premier, Contours* k)
 {
     *k = {};
@@ -341,6 +338,8 @@ bool determine_limites_manuelles(int premier, Contours* k)
     for (int i = 0; i < nb; i++) nbp[i] = int32_t(res[i].size() / 2), lim[i] = res[i].data();
     return copie_contours(nb, nbp.data(), lim.data(), k);
 }
+
+namespace {
 
 // For each point, the parameters of the nearest node of the grid of step rstate 294 (the first
 // node reached wins ties).
@@ -434,8 +433,9 @@ void frontieres(const CARREAU& c, int allume, int couleur)
         plfrontieres(0, c, couleur, couleur, couleur, couleur);
 }
 
-// The function lit, the busy cursor and the working message shown before a long step.
-void occupe(int code)
+}  // namespace
+
+void su_occupe(int code)
 {
     agt_allumefctm(code, 2);
     change_curseur_graphique(2);
@@ -443,7 +443,15 @@ void occupe(int code)
     grx_flush_tous_evenements();
 }
 
-}  // namespace
+int su_surface_topologique() { return surface_topologique; }
+
+void su_libere_contours(int nb, int32_t* nbp, double** lim)
+{
+    if (lim && nbp)
+        for (int i = 0; i < nb; i++) su_libere(lim[i], size_t(2) * nbp[i]);
+    if (nbp) freeC(nbp, unsigned(nb * sizeof(int32_t)));
+    if (lim) freeC(lim, unsigned(nb * sizeof(double*)));
+}
 
 int polygonise_elt(int elt, int* n, double** pts)
 {
@@ -534,7 +542,7 @@ int geometrie_plan_topologique(int code, int)
     int plan = 0, premier = 0;
     CARREAU c;
     if (!test_existence_topologique(1, &plan, &c, &premier)) return 0;
-    occupe(code);
+    su_occupe(code);
     std::vector<std::pair<int, int>> liste;
     std::vector<double> uv;
     if (!liste_uv_elts_polygonises(plan, c, &liste, &uv)) liste.clear();
@@ -561,7 +569,7 @@ int recree_surface_limitee(int code, int)
     int plan = 0, premier = 0;
     CARREAU lu;
     if (!test_existence_topologique(2, &plan, &lu, &premier)) return 0;
-    occupe(code);
+    su_occupe(code);
     const int surface = surface_topologique;
     passerelle_bdd(0);
     Carreau ancien, nouveau;

@@ -1,6 +1,6 @@
-// Intersection of two surfaces: the element and history record the command writes, the limited
-// copies of the supports, the chain of result elements, and the executor that marches the two
-// supports and fits one curve per chained trace.
+// Intersection and blend of two surfaces: the dialogues, the elements and history records the
+// commands write, the limited copies of the supports, the chain of result elements, and the
+// executors that march the two supports and fit one curve per chained trace.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -34,7 +34,8 @@
 namespace {
 
 constexpr int INTERSECTION_LIMITEE = 20257;
-constexpr int HISTOIRE_INTERSECTION = 20213;
+constexpr int RACCORD = 20258, RACCORD_LIMITE = 20259, RACCORD_COURBE = 20262;
+constexpr int HISTOIRE_INTERSECTION = 20213, HISTOIRE_RACCORD = 20214, HISTOIRE_RACCORD_COURBE = 20219;
 constexpr int SUITE = 30001, COPIE = 30000;
 
 // The next result element after e in its chain, or -1 at its end.
@@ -104,13 +105,18 @@ int stocke_courbe(const t_intersur* t, double tol, int nb, int e)
 
 constexpr int RETOUR = 35, ANNULE = 17;
 
+enum Genre { INTERSECTION, RACCORD_SURFACE, RACCORD_COURBES };
+
 struct Dialogue {
     int code = 0;
+    Genre genre = INTERSECTION;
     int etape = 1;
     std::vector<int> pile;
     int fen = 0, plan = -1;
     int surf[2] = {-1, -1}, cote[2] = {0, 0};
     double x = 0;
+    double rayon[2] = {0, 0};
+    int loi = 0;
     void suivante(int e) { pile.push_back(etape), etape = e; }
     void recule()
     {
@@ -172,6 +178,8 @@ int etape_surface(Dialogue& d, int s)
     recupere_etat_a_t();
     if (s == 0) {
         d.suivante(2);
+    } else if (d.genre != INTERSECTION) {
+        d.suivante(3);
     } else {
         d.x = rstate[16];
         d.suivante(d.code == INTERSECTION_LIMITEE ? 10 : 99);
@@ -179,20 +187,47 @@ int etape_surface(Dialogue& d, int s)
     return 0;
 }
 
-// The part of surface s to keep: answers 2, 3, 4 give sides 0, 1, 2; 1 asks again.
+// A radius of the blend, asked again while it is below tolC or not a number; the second one
+// decides the law.
+int etape_rayon(Dialogue& d, int k)
+{
+    PARAM_MIRE m;
+    init_param_mire(&m);
+    m.t = 0;
+    int f = 0;
+    double r = 0;
+    const int statut = entreevn(327, 0, &m, &f, &r);
+    if (statut == RETOUR) {
+        if (k == 0) sup_1elt_manipes(d.surf[1], d.fen, 0);
+        d.recule();
+        return 0;
+    }
+    if (statut != 0) return statut;
+    if (!(std::isfinite(r) && r >= tolC)) {
+        dispe(43, 0, 1);
+        return 0;
+    }
+    d.rayon[k] = r;
+    if (k == 1) d.loi = std::fabs(d.rayon[0] - d.rayon[1]) < tolmC ? 0 : istate[346];
+    d.suivante(k == 0 ? 4 : 10);
+    return 0;
+}
+
+// The part of surface s to keep (answers 2, 3, 4 give sides 0, 1, 2), or the side of the blend
+// (answers 2, 3); 1 asks again.
 int etape_cote(Dialogue& d, int s)
 {
     int fq = 0, reponse = 0;
     trace_direction_limitation(1, d.surf[s], l_color(d.surf[1 - s]));
-    const int r = question_mess(64, 4, &fq, &reponse);
+    const int r = question_mess(d.genre == INTERSECTION ? 64 : 52, 4, &fq, &reponse);
     trace_direction_limitation(0, d.surf[s], l_color(d.surf[1 - s]));
     if (r == RETOUR) {
-        if (s == 0) sup_1elt_manipes(d.surf[1], d.fen, 0);
+        if (s == 0 && d.genre == INTERSECTION) sup_1elt_manipes(d.surf[1], d.fen, 0);
         d.recule();
         return 0;
     }
     if (r != 0) return r;
-    if (reponse < 2 || reponse > 4) return 0;
+    if (reponse < 2 || reponse > (d.genre == INTERSECTION ? 4 : 3)) return 0;
     d.cote[s] = reponse - 2;
     d.suivante(s == 0 ? 11 : 99);
     return 0;
@@ -210,17 +245,18 @@ std::vector<int> ajoutes(int e, const int* copies)
 
 }  // namespace
 
-int cree_surf_intersection(int code, int)
+namespace {
+
+// The dialogue of the three commands; its status (0 when it ended on step 99).
+int dialogue(Dialogue& d)
 {
-    if (code != 20256 && code != INTERSECTION_LIMITEE) return 0;
-    allumefctm(code, istate[23]);
-    Dialogue d;
-    d.code = code;
     int statut = 0;
     while (statut == 0 && d.etape != 0) {
         switch (d.etape) {
         case 1: statut = etape_surface(d, 0); break;
         case 2: statut = etape_surface(d, 1); break;
+        case 3: statut = etape_rayon(d, 0); break;
+        case 4: statut = etape_rayon(d, 1); break;
         case 10: statut = etape_cote(d, 0); break;
         case 11: statut = etape_cote(d, 1); break;
         default:
@@ -229,48 +265,105 @@ int cree_surf_intersection(int code, int)
             break;
         }
     }
-    if (statut == 0) {
-        dispm(134, 0);
-        brkkbd();
-        const bool limitee = code == INTERSECTION_LIMITEE;
-        if (limitee)
-            for (int s : d.surf) {
-                istate[1] = -4;
-                pleltgeo_c(d.fen, s, 0, 0);
-                istate[1] = 0;
-            }
-        int e = MAXELT_gen;
-        int r = ecrit_surf_intersection(code, istate[0], istate[67], istate[74], istate[2], istate[33], d.plan, d.x,
-                                        d.surf[0], d.cote[0] + 1, d.surf[1], d.cote[1] + 1, istate[29], rstate[23],
-                                        &e);
+    return statut;
+}
+
+// Writing and execution once the dialogue is done; on success the supports of a limited variant
+// are deleted, the undo recorded and the new elements drawn, on failure every element added is
+// deleted again and the error shown.
+void execute(Dialogue& d)
+{
+    dispm(134, 0);
+    brkkbd();
+    const int code = d.code;
+    const bool limitee = code == INTERSECTION_LIMITEE || code == RACCORD_LIMITE;
+    if (limitee)
+        for (int s : d.surf) {
+            istate[1] = -4;
+            pleltgeo_c(d.fen, s, 0, 0);
+            istate[1] = 0;
+        }
+    int e = MAXELT_gen;
+    int r = 0;
+    const double valeurs[5] = {rstate[22], (double)bstate[33], rstate[16], (double)(istate[50] - 1), rstate[23]};
+    switch (d.genre) {
+    case INTERSECTION:
+        r = ecrit_surf_intersection(code, istate[0], istate[67], istate[74], istate[2], istate[33], d.plan, d.x,
+                                    d.surf[0], d.cote[0], d.surf[1], d.cote[1], istate[29], rstate[23], &e);
         if (r == 0) r = exec_surf_intersection(code, e);
-        int copies[4] = {MAXELT_gen, MAXELT_gen, MAXELT_gen, MAXELT_gen};
-        if (e > 0 && e < MAXELT_gen && limitee) {
-            TRIPLET t[2];
-            init_triplet(&t[0]), init_triplet(&t[1]);
-            l_tri_his(1, &t[0], e);
-            l_tri_his(2, &t[1], e);
-            copies[0] = t[0].p0, copies[1] = t[0].p1, copies[2] = t[1].p0, copies[3] = t[1].p1;
-        }
-        const std::vector<int> nouveaux = e > 0 && e < MAXELT_gen ? ajoutes(e, copies) : std::vector<int>{};
-        if (r == 0) {
-            if (limitee)
-                for (int s : d.surf) sup_bdd_elt(s);
-            // The undo and the drawing take the elements actually added.
-            const int premier = *std::min_element(nouveaux.begin(), nouveaux.end());
-            prep_dmoins(code, 150, d.fen, premier);
-            for (int n : nouveaux) pleltgeo_c(d.fen, n, 0, 0);
-        } else {
-            for (int n : nouveaux) sup_bdd_elt(n);
-            if (limitee)
-                for (int s : d.surf) pleltgeo_c(d.fen, s, 0, 0);
-            su_montre_erreur(r);
-        }
+        break;
+    case RACCORD_SURFACE:
+        r = ecrit_surf_raccord(code, istate[0], istate[67], istate[74], istate[2], istate[33], istate[31], istate[32],
+                               d.plan, d.surf[0], d.cote[0], d.surf[1], d.cote[1], d.rayon[0], d.rayon[1], d.loi,
+                               valeurs, &e);
+        if (r == 0) r = exec_surf_raccord(code, e);
+        break;
+    case RACCORD_COURBES:
+        r = ecrit_surf_raccord_courbe(HISTOIRE_RACCORD_COURBE, istate[0], istate[67], istate[74], istate[2], istate[33],
+                                      d.plan, istate[29], d.surf[0], d.cote[0], d.surf[1], d.cote[1], d.rayon[0],
+                                      d.rayon[1], d.loi, valeurs, &e);
+        if (r == 0) r = exec_surf_raccord_courbe(code, e);
+        break;
+    }
+    int copies[4] = {MAXELT_gen, MAXELT_gen, MAXELT_gen, MAXELT_gen};
+    if (e > 0 && e < MAXELT_gen && limitee) {
+        TRIPLET t[2];
+        init_triplet(&t[0]), init_triplet(&t[1]);
+        l_tri_his(1, &t[0], e);
+        l_tri_his(2, &t[1], e);
+        copies[0] = t[0].p0, copies[1] = t[0].p1, copies[2] = t[1].p0, copies[3] = t[1].p1;
+        if (d.genre != INTERSECTION) copies[1] = copies[3] = MAXELT_gen;
+    }
+    const std::vector<int> nouveaux = e > 0 && e < MAXELT_gen ? ajoutes(e, copies) : std::vector<int>{};
+    if (r == 0) {
+        if (limitee)
+            for (int s : d.surf) sup_bdd_elt(s);
+        // The undo and the drawing take the elements actually added.
+        const int premier = *std::min_element(nouveaux.begin(), nouveaux.end());
+        prep_dmoins(code, 150, d.fen, premier);
+        for (int n : nouveaux) pleltgeo_c(d.fen, n, 0, 0);
+    } else {
+        for (int n : nouveaux) sup_bdd_elt(n);
+        if (limitee)
+            for (int s : d.surf) pleltgeo_c(d.fen, s, 0, 0);
+        su_montre_erreur(r);
+    }
+}
+
+int commande(int code, Genre genre)
+{
+    allumefctm(code, istate[23]);
+    Dialogue d;
+    d.code = code;
+    d.genre = genre;
+    int statut = dialogue(d);
+    if (statut == 0) {
+        execute(d);
         statut = code;
     }
     sup_elts_manipes(d.fen, 0);
     allumefctm(code, 15);
     return statut == ANNULE ? 0 : statut;
+}
+
+}  // namespace
+
+int cree_surf_intersection(int code, int)
+{
+    if (code != 20256 && code != INTERSECTION_LIMITEE) return 0;
+    return commande(code, INTERSECTION);
+}
+
+int cree_surf_raccord(int code, int)
+{
+    if (code != RACCORD && code != RACCORD_LIMITE) return 0;
+    return commande(code, RACCORD_SURFACE);
+}
+
+int cree_surf_raccord_courbe(int code, int)
+{
+    if (code != RACCORD_COURBE) return 0;
+    return commande(code, RACCORD_COURBES);
 }
 
 int ajoute_surface_limitee(int surf, int* copie)
@@ -404,7 +497,23 @@ int ecrit_surf_intersection(int code, int trait, int couche, int niveau, int cou
     return 0;
 }
 
-int exec_surf_intersection(int, int elt)
+namespace {
+
+// The history record's supports and sides (point reference 0); -1641 for a number at or above
+// the element limit.
+int supports_du_record(int elt, TRIPLET* t, int* surf1, int* surf2, int* cotes)
+{
+    init_triplet(t);
+    l_tri_his(0, t, elt);
+    *surf1 = std::abs(t->p0), *surf2 = std::abs(t->p1);
+    cotes[0] = t->m0 - 1, cotes[1] = t->m1 - 1;
+    return *surf1 >= MAXELT_gen || *surf2 >= MAXELT_gen ? -1641 : 0;
+}
+
+// The curve executors: the intersection, or the traces of the fillet of the two radii (the
+// curve variant of the blend); one fitted curve per chained trace, then for 20257 the supports
+// limited in their copies.
+int execute_courbes(int elt, bool raccord)
 {
     if (int r = su_sans_historique(elt)) return r;
     const int plan = l_plan(elt);
@@ -418,19 +527,24 @@ int exec_surf_intersection(int, int elt)
     double tol = 0;
     l_dou_his(10, &tol, elt);
     if (!std::isfinite(tol) || tol <= 0) tol = tolC;
-    TRIPLET t[3];
-    for (TRIPLET& x : t) init_triplet(&x);
-    l_tri_his(0, &t[0], elt);
-    const int surf1 = std::abs(t[0].p0), surf2 = std::abs(t[0].p1);
-    int cotes[2] = {t[0].m0 - 1, t[0].m1 - 1};
-    const bool limitee = code == INTERSECTION_LIMITEE;
+    TRIPLET t0;
+    int surf1 = 0, surf2 = 0, cotes[2];
+    const int hors = supports_du_record(elt, &t0, &surf1, &surf2, cotes);
+    int loi = 0;
+    if (raccord) l_mod_his(0, &loi, elt);
+    const bool limitee = !raccord && code == INTERSECTION_LIMITEE;
     int copies[4] = {MAXELT_gen, MAXELT_gen, MAXELT_gen, MAXELT_gen};
     if (limitee) {
-        l_tri_his(1, &t[1], elt);
-        l_tri_his(2, &t[2], elt);
-        copies[0] = t[1].p0, copies[1] = t[1].p1, copies[2] = t[2].p0, copies[3] = t[2].p1;
+        TRIPLET t[2];
+        init_triplet(&t[0]), init_triplet(&t[1]);
+        l_tri_his(1, &t[0], elt);
+        l_tri_his(2, &t[1], elt);
+        copies[0] = t[0].p0, copies[1] = t[0].p1, copies[2] = t[1].p0, copies[3] = t[1].p1;
     }
-    if (surf1 >= MAXELT_gen || surf2 >= MAXELT_gen) return -1641;
+    if (hors) {
+        a_exis(elt);
+        return hors;
+    }
     CARREAU c[2];
     CARREAU **l1 = nullptr, **l2 = nullptr;
     int nu1 = 0, nv1 = 0, nu2 = 0, nv2 = 0, flags[2] = {0, 0};
@@ -453,7 +567,12 @@ int exec_surf_intersection(int, int elt)
     }
     int total = 0;
     double toler[4] = {epsuv, epsuv, epsuv, epsuv};
-    r = calcul_intersection_surface(l1, 0, l2, 0, nu1, nv1, nu2, nv2, nbc, nbp, pts, tgt, uv1, uv2, &total, toler);
+    if (raccord)
+        r = calcul_raccord_surface_courbe(t0.pt[0], t0.pt[1], loi, l1, cotes[0], l2, cotes[1], nu1, nv1, nu2, nv2, nbc,
+                                          nbp, pts, tgt, uv1, uv2, &total, toler);
+    else
+        r = calcul_intersection_surface(l1, 0, l2, 0, nu1, nv1, nu2, nv2, nbc, nbp, pts, tgt, uv1, uv2, &total,
+                                        toler);
     if (r == 0 && total <= 0) r = 100;
     if (r == 0) {
         t_intersur** traces = nullptr;
@@ -476,4 +595,86 @@ int exec_surf_intersection(int, int elt)
     desalloue_surface_reference(0, nbc, nbp, pts, tgt, uv1, uv2, nu1, nv1, nu2, nv2, l1, l2);
     if (r != 0) a_exis(elt);
     return r;
+}
+
+}  // namespace
+
+int exec_surf_intersection(int, int elt) { return execute_courbes(elt, false); }
+
+int exec_surf_raccord_courbe(int, int elt) { return execute_courbes(elt, true); }
+
+int ecrit_surf_raccord(int code, int trait, int couche, int niveau, int couleur, int nb, int nbu, int nbv, int plan,
+                       int surf1, int cote1, int surf2, int cote2, double r1, double r2, int loi,
+                       const double* valeurs, int* elt)
+{
+    *elt = MAXELT_gen;
+    const bool limitee = code == RACCORD_LIMITE;
+    TRIPLET refs[3];
+    for (TRIPLET& t : refs) init_triplet(&t);
+    refs[0].p0 = surf1, refs[0].m0 = cote1, refs[0].p1 = surf2, refs[0].m1 = cote2;
+    refs[0].pt[0] = r1, refs[0].pt[1] = r2;
+    std::vector<int> faites;
+    auto echec = [&](int r) {
+        for (int c : faites) sup_bdd_elt(c);
+        return r;
+    };
+    if (limitee) {
+        const int surf[2] = {surf1, surf2};
+        for (int s = 0; s < 2; s++) {
+            int c = MAXELT_gen;
+            if (int r = ajoute_surface_limitee(surf[s], &c)) return echec(r);
+            if (c != MAXELT_gen) faites.push_back(c);
+            refs[1 + s].p0 = c;
+            refs[1 + s].p1 = MAXELT_gen;
+        }
+    }
+    const int n = aj_bdd_elt();
+    if (n == 0 || n >= MAXELT_gen) return echec(6);
+    if (n < 0) return echec(n);
+    const int nt = limitee ? 3 : 1;
+    if (!cre_his(n) || !all_ent_his(4, n) || !all_tri_his(nt, n) || !all_pnt_his(1, n) || !all_mod_his(1, n) ||
+        !all_dou_his(11, n)) {
+        sup_bdd_elt(n);
+        return echec(6);
+    }
+    e_ent_his(0, code, n);
+    e_ent_his(1, HISTOIRE_RACCORD, n);
+    e_ent_his(2, nt, n);
+    for (int i = 0; i < nt; i++) e_tri_his(i, refs[i], n);
+    e_mod_his(0, loi, n);
+    e_pnt_his(0, MAXELT_gen, n);
+    for (int i = 0; i < 5; i++) e_dou_his(6 + i, valeurs[i], n);
+    su_attributs(n, 103, trait, couche, niveau, couleur, nb, nbu, nbv, plan);
+    *elt = n;
+    return 0;
+}
+
+int ecrit_surf_raccord_courbe(int code, int trait, int couche, int niveau, int couleur, int nb, int plan, int etat29,
+                              int surf1, int cote1, int surf2, int cote2, double r1, double r2, int loi,
+                              const double* valeurs, int* elt)
+{
+    *elt = MAXELT_gen;
+    TRIPLET ref;
+    init_triplet(&ref);
+    ref.p0 = surf1, ref.m0 = cote1, ref.p1 = surf2, ref.m1 = cote2, ref.pt[0] = r1, ref.pt[1] = r2;
+    const int n = aj_bdd_elt();
+    if (n == 0 || n >= MAXELT_gen) return 6;
+    if (n < 0) return n;
+    if (!cre_his(n) || !all_ent_his(4, n) || !all_tri_his(1, n) || !all_pnt_his(1, n) || !all_mod_his(1, n) ||
+        !all_dou_his(11, n)) {
+        sup_bdd_elt(n);
+        return 6;
+    }
+    e_ent_his(0, code, n);
+    e_ent_his(1, HISTOIRE_RACCORD_COURBE, n);
+    e_ent_his(2, 1, n);
+    e_ent_his(3, etat29, n);
+    e_tri_his(0, ref, n);
+    e_mod_his(0, loi, n);
+    e_pnt_his(0, MAXELT_gen, n);
+    for (int i = 0; i < 5; i++) e_dou_his(6 + i, valeurs[i], n);
+    attributs(n, 102, trait, couche, niveau, couleur, plan);
+    courbe_vide(n, nb);
+    *elt = n;
+    return 0;
 }

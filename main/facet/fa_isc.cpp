@@ -24,6 +24,29 @@ P3 point(const CARREAU& car, double u, double v)
     return {P[0], P[1], P[2]};
 }
 
+// Largest squared distance from the curve between a and b (parameters), whose points are pa and
+// pb, to the chord pa-pb: at the quarters, the middle (pm) and the knots of a spline patch along
+// the running direction inside the span. The middle alone misses S-shaped spans and creases.
+double ecart_corde(const CARREAU& car, int dir, P3 a, P3 b, P3 pa, P3 pb, P3 pm)
+{
+    double e = sqrdist_pt_seg(pm, pa, pb);
+    auto mesure = [&](double f) {
+        const P3 q{std::clamp(a.x + f * (b.x - a.x), 0.0, 1.0), std::clamp(a.y + f * (b.y - a.y), 0.0, 1.0), 0};
+        e = std::max(e, sqrdist_pt_seg(point(car, q.x, q.y), pa, pb));
+    };
+    mesure(0.25);
+    mesure(0.75);
+    if (car.cas == 3 || car.cas == 4) {
+        const double* k = dir == 0 ? car.adrnov : car.adrnou;
+        const int n = dir == 0 ? car.nbnv : car.nbnu;
+        const double s0 = dir == 0 ? a.y : a.x, s1 = dir == 0 ? b.y : b.x;
+        for (int i = 0; k && i < n; i++)
+            if (k[i] > std::min(s0, s1) && k[i] < std::max(s0, s1))
+                mesure((k[i] - s0) / (s1 - s0));
+    }
+    return e;
+}
+
 bool dans_fenetre(P3 a, P3 b, double xmin, double ymin, double xmax, double ymax)
 {
     return std::max(a.x, b.x) >= xmin && std::min(a.x, b.x) <= xmax && std::max(a.y, b.y) >= ymin &&
@@ -129,7 +152,7 @@ int bezisopar2(CARREAU car, int dir, int proj, double tol2, double xmin, double 
         const P3 m{std::clamp((a.x + b.x) / 2, 0.0, 1.0), std::clamp((a.y + b.y) / 2, 0.0, 1.0), 0};
         const P3 pm = point(car, m.x, m.y);
         const bool ecart = std::fabs(b.x - a.x) > GAP_MIN || std::fabs(b.y - a.y) > GAP_MIN;
-        if (ecart && sqrdist_pt_seg(pm, pts.p[c - 1], pts.p[c]) > tol2) {
+        if (ecart && ecart_corde(car, dir, a, b, pts.p[c - 1], pts.p[c], pm) > tol2) {
             code = PG3pginsert(c, m, out);
             if (!code)
                 code = PG3pginsert(c, pm, &pts);

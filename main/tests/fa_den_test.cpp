@@ -149,16 +149,17 @@ TEST_F(Densite, SagIsMeasuredOnTheEdge)
     Tldfree(&in), Tldfree(&out);
 }
 
-// Iso-curves: every chord of the refined polyline lies within the tolerance of the curve
-// between its ends, sampled densely.
+// Iso-curves of random patches of the four pole kinds: every chord of the refined polyline lies
+// within the tolerance of the curve between its ends, sampled densely (S-shaped spans and
+// creases at knots included).
 TEST_F(Densite, IsoCurveChordsWithinTheTolerance)
 {
-    for (int k = 0; k < 9; k++) {
-        const sutest::Patch p = sutest::random_patch(rng_, 1 + k % 3);
+    for (int k = 0; k < 48; k++) {
+        const sutest::Patch p = sutest::random_patch(rng_, 1 + k % 4);
         const CARREAU c = p.c();
-        for (double tol : {0.1, 0.01}) {
+        for (double tol : {0.1, 0.01, 0.001}) {
             const int dir = k % 2;
-            const double t = 0.1 + 0.1 * k;
+            const double t = 0.1 + 0.1 * (k % 9);
             PG3 uv = PG3pg0;
             ASSERT_EQ(bezisopar2(c, dir, 0, tol * tol, -infiniC, infiniC, -infiniC, infiniC, t, 0, 1, &uv), 0);
             ASSERT_GE(uv.n, 2);

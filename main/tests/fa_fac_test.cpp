@@ -1,10 +1,8 @@
 // Faceting of plain and limited patches, checked against the exact surface: on a patch whose
 // point at (u, v) lies above (u, v) the parameters of every vertex are its x and y, so the
 // chord errors, the zone areas and the orientation are measured at the triangles' own
-// parameters; on random curved patches against Open CASCADE's projection onto the same surface.
+// parameters; on random curved patches against the distance to the same surface in Open CASCADE.
 #include "fa_test.h"
-
-#include <GeomAPI_ProjectPointOnSurf.hxx>
 
 #include "ba_cal.h"
 #include "fa_den.h"
@@ -171,19 +169,20 @@ bool ccw(const std::vector<std::array<double, 2>>& c)
     return s > 0;
 }
 
-// Random curved patches (Bezier, rational Bezier, B-spline of any degree, creases included):
-// watertight by vertex positions; edge midpoints and centroids within a few tolerances of the
-// surface, the distance being that to Open CASCADE's projection or, on the polynomial kinds whose
-// x and y are 10 u and 10 v, the vertical one when smaller (both bound the true distance); each
-// facet's normal near the surface normal there, with one orientation; more triangles as the
-// tolerance falls.
+// Random curved patches (Bezier, rational Bezier, B-spline and NURBS of any degree, creases
+// included): watertight by vertex positions; edge midpoints and centroids within a few
+// tolerances of the surface, the distance being that to Open CASCADE's surface or, on the
+// polynomial kinds whose x and y are 10 u and 10 v, the vertical one when smaller (both bound
+// the true distance); each facet's normal near the surface normals at its vertices, with one
+// orientation; more triangles as the tolerance falls.
 TEST_F(Facettes, CurvedPatchesAgainstTheOracleSurface)
 {
-    for (int k = 0; k < 9; k++) {
-        const sutest::Patch p = courbe(rng_, 1 + k % 3);
-        const bool graphe_xy = p.cas != 2;
+    for (int k = 0; k < 12; k++) {
+        const sutest::Patch p = courbe(rng_, 1 + k % 4);
+        const bool graphe_xy = p.cas != 2 && p.cas != 4;
         const CARREAU c = p.c();
         const Handle(Geom_Surface) s = sutest::oracle(p);
+        const occfac::Distance distance(s);
         size_t avant = 0;
         for (double tol : {0.1, 0.01}) {
             LPH lph;
@@ -199,7 +198,7 @@ TEST_F(Facettes, CurvedPatchesAgainstTheOracleSurface)
                 const Tri& q = t[i];
                 const P3 g{(q[0].x + q[1].x + q[2].x) / 3, (q[0].y + q[1].y + q[2].y) / 3, (q[0].z + q[1].z + q[2].z) / 3};
                 auto ecart = [&](const P3& m) {
-                    double d = occfac::distance(s, m);
+                    double d = distance(m);
                     if (graphe_xy)
                         d = std::min(d, std::fabs(s->Value(m.x / 10, m.y / 10).Z() - m.z));
                     return d;
@@ -210,24 +209,30 @@ TEST_F(Facettes, CurvedPatchesAgainstTheOracleSurface)
                                (q[e].z + q[(e + 1) % 3].z) / 2};
                     pire = std::max(pire, ecart(m));
                 }
-                // The facet normal against the surface normal under its centroid, or at the
-                // centroid's projection.
-                double u = g.x / 10, v = g.y / 10;
-                if (!graphe_xy) {
-                    GeomAPI_ProjectPointOnSurf pr(gp_Pnt(g.x, g.y, g.z), s);
-                    if (!pr.NbPoints())
-                        continue;
-                    pr.LowerDistanceParameters(u, v);
-                }
-                gp_Pnt P;
-                gp_Vec du, dv;
-                s->D1(u, v, P, du, dv);
-                const gp_Vec n = du.Crossed(dv);
+                // The facet normal against the surface normals at its vertices (their
+                // parameters: x / 10 and y / 10, or their feet on the surface, found to
+                // rounding); the vertex whose normal agrees best gives the facet's side.
                 const gp_Vec f = gp_Vec(q[1].x - q[0].x, q[1].y - q[0].y, q[1].z - q[0].z)
                                      .Crossed(gp_Vec(q[2].x - q[0].x, q[2].y - q[0].y, q[2].z - q[0].z));
-                if (n.Magnitude() < 1e-9 || f.Magnitude() < 1e-12)
+                if (f.Magnitude() < 1e-12)
                     continue;
-                const double cosinus = n.Dot(f) / n.Magnitude() / f.Magnitude();
+                double cosinus = 0;
+                for (const P3& x : q) {
+                    double u = x.x / 10, v = x.y / 10;
+                    if (!graphe_xy)
+                        distance.pied(x, &u, &v);
+                    gp_Pnt P;
+                    gp_Vec du, dv;
+                    s->D1(u, v, P, du, dv);
+                    const gp_Vec n = du.Crossed(dv);
+                    if (n.Magnitude() < 1e-9)
+                        continue;
+                    const double c = n.Dot(f) / n.Magnitude() / f.Magnitude();
+                    if (std::fabs(c) > std::fabs(cosinus))
+                        cosinus = c;
+                }
+                if (cosinus == 0)
+                    continue;
                 (cosinus > 0 ? positifs : negatifs)++;
                 mal_orientes += std::fabs(cosinus) < std::cos(0.5);
             }
@@ -269,3 +274,4 @@ TEST_F(Facettes, LimitedAreaAgainstTheOracleFace)
 }
 
 }  // namespace
+

@@ -10,6 +10,9 @@
 #include <TopoDS_Iterator.hxx>
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <new>
 #include <vector>
 
 namespace kit {
@@ -155,6 +158,77 @@ logical ENTITY::is_dead() const {
     return n && n->dead;
 }
 
+namespace {
+
+// A carrier's body, node and data live in one block. Loose edges come and go by the
+// thousand, so freed blocks are kept for the next carriers, up to a bound, with their data
+// still made and emptied (its entity table keeps its buckets).
+struct CarrierBlock {
+    alignas(BODY) std::byte body[sizeof(BODY)];
+    alignas(kit_node) std::byte node[sizeof(kit_node)];
+    alignas(kit::BodyData) std::byte data[sizeof(kit::BodyData)];
+    kit::BodyData* made() { return std::launder(reinterpret_cast<kit::BodyData*>(data)); }
+};
+
+#ifdef ZV_SANITIZE
+constexpr std::size_t kept_blocks = 0;  // every block its own allocation, for the checker
+#else
+constexpr std::size_t kept_blocks = 16384;
+#endif
+
+std::vector<CarrierBlock*>& free_blocks() {
+    // Never destroyed: the kept blocks stay reachable to the end.
+    static auto* blocks = new std::vector<CarrierBlock*>();
+    return *blocks;
+}
+
+// A block whose data is made and empty.
+CarrierBlock* take_block() {
+    std::vector<CarrierBlock*>& blocks = free_blocks();
+    if (blocks.empty()) {
+        auto* b = new CarrierBlock;
+        new (b->data) kit::BodyData();
+        return b;
+    }
+    CarrierBlock* b = blocks.back();
+    blocks.pop_back();
+    return b;
+}
+
+void give_block(void* block) {
+    auto* b = static_cast<CarrierBlock*>(block);
+    std::vector<CarrierBlock*>& blocks = free_blocks();
+    if (blocks.size() < kept_blocks) {
+        try {
+            blocks.push_back(b);
+            return;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    b->made()->~BodyData();
+    delete b;
+}
+
+// A carrier's data as a new one, its entities already destroyed.
+void empty_carrier_data(kit::BodyData& d) {
+    d.entities.clear();
+    d.arena.release();
+    d.shape.Nullify();
+    d.pending = gp_Trsf();
+    d.two_d = false;
+    d.failed = false;
+    d.sides.clear();
+    d.attribs.reset();
+    d.generation = 0;
+    d.queries.reset();
+    d.rays.reset();
+    d.facets.reset();
+    d.has_bound = false;
+    std::fill(std::begin(d.bound), std::end(d.bound), 0.0);
+}
+
+}  // namespace
+
 BODY::BODY() = default;
 BODY::~BODY() {
     kit_node* n = kit_access::node(this);
@@ -165,14 +239,33 @@ BODY::~BODY() {
     if (n) {
         kit::drop_attributes(this);
         for (auto& [key, e] : n->data->entities) kit_access::destroy(e);
-        delete n->data;
         kit_access::attach(this, nullptr);
-        delete n;
+        if (n->data->carrier) {
+            // The block goes back with the body (kit_access::delete_body).
+            empty_carrier_data(*n->data);
+            n->~kit_node();
+        } else {
+            delete n->data;
+            delete n;
+        }
     }
     --counts.bodies;
 }
 
 BODY* kit_access::new_body(bool carrier) {
+    if (carrier) {
+        // Once the block is had nothing here throws.
+        CarrierBlock* block = take_block();
+        BODY* b = new (block->body) BODY();
+        kit_node* n = new (block->node) kit_node();
+        n->kind = kit::Kind::body;
+        n->data = block->made();
+        static_assert(offsetof(CarrierBlock, body) == 0);
+        n->data->carrier = true;
+        attach(b, n);
+        ++counts.bodies;
+        return b;
+    }
     BODY* b = new BODY();
     init_body(b, carrier);
     return b;
@@ -189,7 +282,14 @@ void kit_access::init_body(BODY* b, bool carrier) {
     ++counts.bodies;
 }
 
-void kit_access::delete_body(BODY* body) { delete body; }
+void kit_access::delete_body(BODY* body) {
+    if (kit::is_carrier(body)) {
+        body->~BODY();
+        give_block(body);
+        return;
+    }
+    delete body;
+}
 
 namespace {
 
@@ -624,15 +724,18 @@ bool delete_loose(ENTITY* entity) {
 void count_curves(int delta) { counts.curves += delta; }
 void count_surfaces(int delta) { counts.surfaces += delta; }
 
-void commit_shape(BODY* body, const TopoDS_Compound& shape,
-                  const std::function<TopoDS_Shape(const TopoDS_Shape&)>& image) {
+namespace {
+
+void commit(BODY* body, const TopoDS_Compound& shape, const std::function<TopoDS_Shape(const TopoDS_Shape&)>& image,
+            bool known) {
     BodyData& d = data(body);
     TopTools_IndexedMapOfShape present;
     // What an old sub-shape is now, when it is still in the body.
     auto now_of = [&](const TopoDS_Shape& old) {
-        if (present.IsEmpty()) TopExp::MapShapes(shape, present);
         TopoDS_Shape s = image(old);
-        return !s.IsNull() && present.Contains(s) ? s : TopoDS_Shape();
+        if (known || s.IsNull()) return s;
+        if (present.IsEmpty()) TopExp::MapShapes(shape, present);
+        return present.Contains(s) ? s : TopoDS_Shape();
     };
     std::unordered_map<Key, ENTITY*, KeyHash> entities;
     std::vector<ENTITY*> dead;
@@ -696,6 +799,18 @@ void commit_shape(BODY* body, const TopoDS_Compound& shape,
     b->shape = shape;
     b->first = nullptr;
     b->children_made = false;
+}
+
+}  // namespace
+
+void commit_shape(BODY* body, const TopoDS_Compound& shape,
+                  const std::function<TopoDS_Shape(const TopoDS_Shape&)>& image) {
+    commit(body, shape, image, false);
+}
+
+void commit_known_shape(BODY* body, const TopoDS_Compound& shape,
+                        const std::function<TopoDS_Shape(const TopoDS_Shape&)>& image) {
+    commit(body, shape, image, true);
 }
 
 }  // namespace kit

@@ -38,6 +38,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace kit {
 
@@ -96,6 +100,105 @@ TopoDS_Shell shell_of(const std::vector<TopoDS_Face>& faces) {
     b.MakeShell(shell);
     for (const TopoDS_Face& f : faces) b.Add(shell, f);
     return shell;
+}
+
+// The kernel's prism gives its top the very shapes of its bottom under a location. This gives
+// the top shapes of its own, in place in the new solid: the top face, its wires, edges and
+// vertices are copied (sharing their geometry) and put where the top used the bottom's. The
+// bottom stays the swept face itself.
+class TopOfItsOwn {
+  public:
+    // The bottom as the solid holds it.
+    explicit TopOfItsOwn(const TopoDS_Shape& bottom) { note_bottom(bottom); }
+
+    void apply(const TopoDS_Shape& solid) {
+        seen_.insert(solid.TShape().get());
+        walk(solid);
+    }
+
+  private:
+    std::unordered_map<const void*, TopLoc_Location> bottom_;  // where the bottom holds each shape
+    std::unordered_map<const void*, TopoDS_Shape> copies_;
+    std::unordered_set<const void*> seen_;
+    std::vector<TopoDS_Shape> old_, now_;
+    BRep_Builder builder_;
+
+    void note_bottom(const TopoDS_Shape& s) {
+        if (!bottom_.try_emplace(s.TShape().get(), s.Location()).second) return;
+        for (TopoDS_Iterator k(s); k.More(); k.Next()) note_bottom(k.Value());
+    }
+
+    // A use of a bottom shape elsewhere than the bottom holds it: the top's.
+    bool is_top(const TopoDS_Shape& use, bool& of_bottom) const {
+        auto it = bottom_.find(use.TShape().get());
+        of_bottom = it != bottom_.end();
+        return of_bottom && !use.Location().IsEqual(it->second);
+    }
+
+    // The copy of a shape of the bottom, unplaced, forward.
+    const TopoDS_Shape& copy_of(const TopoDS_Shape& s) {
+        auto found = copies_.find(s.TShape().get());
+        if (found != copies_.end()) return found->second;
+        TopoDS_Shape base = s.Located(TopLoc_Location()).Oriented(TopAbs_FORWARD);
+        TopoDS_Shape c = base.EmptyCopied();
+        for (TopoDS_Iterator k(base, Standard_False, Standard_False); k.More(); k.Next()) {
+            const TopoDS_Shape& child = k.Value();
+            builder_.Add(c, placed(copy_of(child), child));
+        }
+        c.Closed(base.Closed());
+        c.Orientable(base.Orientable());
+        c.Infinite(base.Infinite());
+        c.Convex(base.Convex());
+        c.Free(base.Free());
+        return copies_.emplace(s.TShape().get(), c).first->second;
+    }
+
+    static TopoDS_Shape placed(const TopoDS_Shape& copy, const TopoDS_Shape& as) {
+        return copy.Located(as.Location()).Oriented(as.Orientation());
+    }
+
+    // Only the prism's new shapes are walked and changed: the bottom's are the swept face's.
+    void walk(const TopoDS_Shape& parent) {
+        bool changes = false, of_bottom = false;
+        for (TopoDS_Iterator k(parent); k.More(); k.Next()) {
+            const TopoDS_Shape& child = k.Value();
+            if (is_top(child, of_bottom)) changes = true;
+            else if (!of_bottom && child.ShapeType() != TopAbs_VERTEX && seen_.insert(child.TShape().get()).second)
+                walk(child);
+        }
+        if (changes) replace_top_uses(parent);
+    }
+
+    // From its first top use on, the parent's children are taken off and put back changed,
+    // so that their order stays.
+    void replace_top_uses(const TopoDS_Shape& parent) {
+        TopoDS_Shape p = parent.Located(TopLoc_Location()).Oriented(TopAbs_FORWARD);
+        old_.clear();
+        now_.clear();
+        bool of_bottom = false, from_here = false;
+        TopoDS_Iterator held(parent);
+        for (TopoDS_Iterator k(p, Standard_False, Standard_False); k.More(); k.Next(), held.Next()) {
+            const TopoDS_Shape& child = k.Value();
+            bool top = is_top(held.Value(), of_bottom);
+            from_here = from_here || top;
+            if (!from_here) continue;
+            old_.push_back(child);
+            now_.push_back(top ? placed(copy_of(child), child) : child);
+        }
+        bool free = p.Free();
+        p.Free(Standard_True);
+        for (const TopoDS_Shape& c : old_) builder_.Remove(p, c);
+        for (const TopoDS_Shape& c : now_) builder_.Add(p, c);
+        p.Free(free);
+    }
+};
+
+// The use of a face in a solid, as the solid holds it; null when it is not there.
+TopoDS_Shape use_in(const TopoDS_Shape& solid, const TopoDS_Shape& face) {
+    for (TopoDS_Iterator shell(solid); shell.More(); shell.Next())
+        for (TopoDS_Iterator f(shell.Value()); f.More(); f.Next())
+            if (f.Value().IsSame(face)) return f.Value();
+    return TopoDS_Shape();
 }
 
 double volume(const TopoDS_Shape& s) {
@@ -374,49 +477,74 @@ outcome api_rsw_face_vec(FACE* face, logical, const vector& direction) {
         if (!(direction.len() > resabs)) return bad("api_rsw_face_vec", "no direction");
         BODY* body = n->body;
         TopoDS_Shape swept = n->shape;
+        // The lump of the face, and whether the face is all of it.
+        TopoDS_Shape lump;
+        std::vector<TopoDS_Face> rest;
+        for (TopoDS_Iterator l(kit::data(body).shape); l.More() && lump.IsNull(); l.Next()) {
+            TopTools_IndexedMapOfShape in;
+            TopExp::MapShapes(l.Value(), TopAbs_FACE, in);
+            if (!in.Contains(swept)) continue;
+            lump = l.Value();
+            for (int i = 1; i <= in.Extent(); ++i)
+                if (!in(i).IsSame(swept)) rest.push_back(TopoDS::Face(in(i)));
+        }
+        if (lump.IsNull()) return bad("api_rsw_face_vec", "face not in its body");
         BRepPrimAPI_MakePrism prism(swept, gp_Vec(direction.x(), direction.y(), direction.z()));
         if (!prism.IsDone()) return kit::fail(KIT_KERNEL_FAILURE, "api_rsw_face_vec", "prism");
-        TopoDS_Shape made = prism.Shape();
-        if (made.ShapeType() == TopAbs_COMPOUND) made = TopoDS_Iterator(made).Value();
-        // The prism's top is its bottom moved: a deep copy gives every face its own shape.
-        BRepBuilderAPI_Copy deep(made, Standard_False, Standard_False);
-        TopoDS_Shape solid = deep.Shape();
+        TopoDS_Shape solid = prism.Shape();
+        if (solid.ShapeType() == TopAbs_COMPOUND) solid = TopoDS_Iterator(solid).Value();
+        // A face alone in its sheet becomes the bottom as it is, and the top gets shapes of its
+        // own. A face among others may share edges with them: the whole prism is copied.
+        std::unique_ptr<BRepBuilderAPI_Copy> deep;
+        TopoDS_Shape bottom_use = use_in(solid, swept);
+        if (rest.empty() && lump.ShapeType() == TopAbs_SHELL && !bottom_use.IsNull()) {
+            TopOfItsOwn(bottom_use).apply(solid);
+        } else {
+            deep = std::make_unique<BRepBuilderAPI_Copy>(solid, Standard_False, Standard_False);
+            solid = deep->Shape();
+        }
         // The kernel's prism of a plane face points outward either way round (measured); any
         // other face is measured.
         bool planar = !Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(TopoDS::Face(swept))).IsNull();
         if (!planar && volume(solid) < 0) solid.Reverse();
-        // The face's sheet gives way to the solid; the other lumps stay.
+        // The face's lump gives way to the solid and the rest of its faces; the other lumps stay.
         std::vector<TopoDS_Shape> lumps;
         for (TopoDS_Iterator l(kit::data(body).shape); l.More(); l.Next()) {
-            TopTools_IndexedMapOfShape in;
-            TopExp::MapShapes(l.Value(), TopAbs_FACE, in);
-            if (!in.Contains(swept)) {
-                lumps.push_back(l.Value());
-                continue;
-            }
-            std::vector<TopoDS_Face> rest;
-            for (int i = 1; i <= in.Extent(); ++i)
-                if (!in(i).IsSame(swept)) rest.push_back(TopoDS::Face(in(i)));
-            if (!rest.empty()) lumps.push_back(shell_of(rest));
+            if (!l.Value().IsSame(lump)) lumps.push_back(l.Value());
+            else if (!rest.empty()) lumps.push_back(shell_of(rest));
         }
         lumps.push_back(solid);
         if (kit::fault_point("api_rsw_face_vec.commit")) return outcome(KIT_INJECTED_FAULT);
         TopoDS_Compound result = compound_of(lumps);
-        TopTools_IndexedMapOfShape present;
-        TopExp::MapShapes(result, present);
-        kit::commit_shape(body, result, [&](const TopoDS_Shape& old) {
-            int i = present.FindIndex(old);
-            if (i) return present(i);
-            // The swept face and its edges are the bottom of the solid.
-            TopoDS_Shape now;
-            try {
-                now = deep.ModifiedShape(old);
-            } catch (const Standard_Failure&) {
-                // Not a sub-shape of the swept face: gone.
-            }
-            i = now.IsNull() ? 0 : present.FindIndex(now);
-            return i ? present(i) : TopoDS_Shape();
-        });
+        if (!deep) {
+            // Only the lump and its shells are gone; the face and what it holds are the solid's
+            // bottom, as the solid holds them.
+            TopTools_IndexedMapOfShape bottom, gone;
+            TopExp::MapShapes(use_in(solid, swept), bottom);
+            gone.Add(lump);
+            for (TopoDS_Iterator k(lump); k.More(); k.Next())
+                if (k.Value().ShapeType() == TopAbs_SHELL) gone.Add(k.Value());
+            kit::commit_known_shape(body, result, [&](const TopoDS_Shape& old) {
+                if (int i = bottom.FindIndex(old)) return bottom(i);
+                return gone.Contains(old) ? TopoDS_Shape() : old;
+            });
+        } else {
+            TopTools_IndexedMapOfShape present;
+            TopExp::MapShapes(result, present);
+            kit::commit_shape(body, result, [&](const TopoDS_Shape& old) {
+                int i = present.FindIndex(old);
+                if (i) return present(i);
+                // The swept face and its edges are the bottom of the solid.
+                TopoDS_Shape now;
+                try {
+                    now = deep->ModifiedShape(old);
+                } catch (const Standard_Failure&) {
+                    // Not a sub-shape of the swept face: gone.
+                }
+                i = now.IsNull() ? 0 : present.FindIndex(now);
+                return i ? present(i) : TopoDS_Shape();
+            });
+        }
         kit::data(body).two_d = false;
         return outcome(0);
     });

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ai_att.h"
+#include "ba_cal.h"
 #include "ba_cou.h"
 #include "ba_dem.h"
 #include "ba_dra.h"
@@ -28,7 +29,9 @@
 #include <GProp_GProps.hxx>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace aitest {
 
@@ -57,6 +60,16 @@ inline std::vector<int> numeros(BODY* b)
                 out.push_back(static_cast<ATTRIB_PTR*>(a)->ref_value);
     return out;
 }
+
+// The tolerances of a piece as the start-up sets them, put back as they were at the end.
+class Tolerances {
+  public:
+    Tolerances() { affecte_tolc(0.0001, 1e-8, M_PI, 999999999.9); }
+    ~Tolerances() { affecte_tolc(tol_, tolm_, pi_, infini_); }
+
+  private:
+    double tol_ = tolC, tolm_ = tolmC, pi_ = piC, infini_ = infiniC;
+};
 
 class Base : public batest::WorkDir {
   protected:

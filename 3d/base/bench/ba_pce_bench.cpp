@@ -20,6 +20,7 @@
 #include "bd_gen.h"
 #include "bd_geo.h"
 #include "bd_glo.h"
+#include "zvacis.h"
 #include "zvtables.h"
 
 namespace {
@@ -29,6 +30,7 @@ constexpr int PREMIER = 12;
 
 struct Piece {
     std::filesystem::path dir;
+    bool ok = false;
     Piece()
     {
         dir = std::filesystem::path("/tmp") / ("zvpb" + std::to_string(::getpid()));
@@ -37,6 +39,9 @@ struct Piece {
         std::fprintf(f, "MAXLOC 64000000\nMAXBOC 200\nMAXELT %d\n", 2 * NB_ELEMENTS + 100);
         std::fclose(f);
         setenv("ZZCUR", dir.c_str(), 1);
+        // The solid modeller is started as the program's start-up does: the piece's solids
+        // cannot be written before.
+        ok = ouvre_acis() == 0;
         ouvre();
         for (int i = 0; i < NB_ELEMENTS; ++i) {
             const int n = aj_bdd_elt();
@@ -104,6 +109,10 @@ bool entiere(int premier = PREMIER)
 void BM_PieceSaveAndRead(benchmark::State& state)
 {
     Piece& p = piece();
+    if (!p.ok) {
+        state.SkipWithError("the solid modeller did not start");
+        return;
+    }
     for (auto _ : state) {
         if (ecrit_bdd_elt(p.dir.c_str(), "PIECE.ZOR", "PIECE.SAT", "") != 1) {
             state.SkipWithError("save");
@@ -126,6 +135,10 @@ BENCHMARK(BM_PieceSaveAndRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_DatabaseBinaryWriteAndRead(benchmark::State& state)
 {
     Piece& p = piece();
+    if (!p.ok) {
+        state.SkipWithError("the solid modeller did not start");
+        return;
+    }
     for (auto _ : state) {
         GLOBALE entete{};
         if (ecrit_entete_fichier_binaire(0, "PIECE.ZOR", &entete) != 0 ||
@@ -213,6 +226,10 @@ double ecrit_lit_sur(const std::filesystem::path& dir, const std::string& octets
 void BM_SaveOpenAgainstCrashSafeWriteRead(benchmark::State& state)
 {
     Piece& p = piece();
+    if (!p.ok) {
+        state.SkipWithError("the solid modeller did not start");
+        return;
+    }
     // Once saved and opened first, the piece holds the view planes that emptying the database
     // makes: from then on each open gives the same piece.
     std::string octets;

@@ -128,17 +128,17 @@ TEST_F(CanonicalForms, EachTypeHasItsPanelAndFiller)
         {66, 50215, nullptr},                     {9, 50216, nullptr},
         {19, 50217, nullptr},                     {26, 50223, nullptr},
         {28, 50223, nullptr},                     {100, 50219, nullptr},
-        {103, 50219, nullptr},  {110, 50220, "formes_canonique_surface"},
-        {115, 50220, "formes_canonique_surface"}, {116, 50210, nullptr},
-        {119, 50210, nullptr},                    {120, 50220, "formes_canonique_surface"},
-        {123, 50220, "formes_canonique_surface"}, {124, 50210, nullptr},
+        {103, 50219, nullptr},  {110, 50220, nullptr},
+        {115, 50220, nullptr}, {116, 50210, nullptr},
+        {119, 50210, nullptr},                    {120, 50220, nullptr},
+        {123, 50220, nullptr}, {124, 50210, nullptr},
         {150, 50221, "formes_canonique_objet_acis"}, {151, 50210, nullptr},
         {200, 50218, "formes_canonique_bloc"},    {201, 50222, "formes_canonique_ouverture"},
         {4, 50210, nullptr},                      {27, 50210, nullptr},
         {104, 50210, nullptr},                    {0, 50210, nullptr},
     };
-    // The point, segment, arc, circle, rectangle, oblong, text and curve fillers are written and note
-    // nothing.
+    // The point, segment, arc, circle, rectangle, oblong, text, curve and surface fillers are written
+    // and note nothing.
     for (const auto& c : cases) {
         const int n = element(c.type, "E");
         EXPECT_EQ(trouve_nofo_panel_formes_canonique_elt(n), c.nofo) << c.type;

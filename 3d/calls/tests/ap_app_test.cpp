@@ -214,7 +214,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {EXE, 9100, nullptr, A}, {EXE, 9199, nullptr, A},
         {EXE, 9205, nullptr, A},
         {EXE, 9249, nullptr, A},
-        {EXE, 9255, "surfaces_modif", A}, {EXE, 9256, nullptr, A}, {EXE, 9299, nullptr, A},
+        {EXE, 9255, nullptr, A}, {EXE, 9256, nullptr, A}, {EXE, 9299, nullptr, A},
         {EXE, 9300, nullptr, A}, {EXE, 8030, nullptr, A},
 
         // Curves: the bracket is around the monitor call in appel_cou_geo.

@@ -91,6 +91,11 @@ AP_MIRE_NOTEE(exec_surf_intersection)
 AP_MIRE_NOTEE(creation_plan_topologique)
 AP_MIRE_NOTEE(geometrie_plan_topologique)
 AP_MIRE_NOTEE(recree_surface_limitee)
+AP_MIRE_NOTEE(acis_objet_elevation)
+AP_MIRE_NOTEE(cree_courbe_topologique)
+AP_MIRE_NOTEE(moni_modif_limitation)
+AP_MIRE_NOTEE(verifie_continuite_bord_surf)
+AP_MIRE_NOTEE(affiche_pref_surf)
 #undef AP_MIRE_NOTEE
 
 namespace {
@@ -168,7 +173,7 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {20500, "exec_surf_intersection_multi"}, {20599, nullptr}, {20600, nullptr},
         {24999, nullptr}, {25000, "appel_gdao"}, {25999, "appel_gdao"}, {26000, nullptr},
         {29999, nullptr}, {30001, nullptr},
-        {30011, nullptr}, {30099, nullptr}, {30100, "appel_aci_geo"}, {30299, "appel_aci_geo"},
+        {30011, nullptr}, {30099, nullptr}, {30100, "acis_objet_elevation"}, {30299, nullptr},
         {30300, "lwk_rendu"}, {30311, nullptr}, {30412, "exec_lwk_lampe"}, {30499, nullptr},
         {30599, nullptr}, {30600, "appel_opengl"}, {30699, "appel_opengl"}, {30700, nullptr},
         {99999, nullptr},

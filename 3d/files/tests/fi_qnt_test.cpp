@@ -563,7 +563,6 @@ TEST_F(Records, FramesAreOpeningsOfATemporaryWall)
     ASSERT_EQ(ecrit_hui_quintarlov_58(b.data(), 4, 0, 0, 100, 200, 1, PI / 2, 0, 0, 0, const_cast<char*>("DOOR")), 0);
     EXPECT_TRUE(contient(ecritures(), {
         "lecture_obstacle_huisserie_nom_affecte /frames DOOR", "decodage_caracs_symbole_bloc",
-        "determine_pt_sur_arete",
         "ecrit_blocgeom typdef=701 itype=201 couche=4 couleur=2 balt=0 icps=0",
         "exec_blocgeom"}));
     // Only the rotated opening is left; the box is the square of half side 2 about (1, 2).
@@ -584,11 +583,16 @@ TEST_F(Records, OpeningFaceModifierFromTheNearestWallSides)
     // A wall along x from 0 to 4 m, 0.2 m thick; openings of 0.8 m at x = 1 m, near one long
     // side or the other, and near the wall's end.
     double mur[24] = {0, 0, 0, 4, 0, 0, 4, 0.2, 0, 0, 0.2, 0, 0, 0, 2.5, 4, 0, 2.5, 4, 0.2, 2.5, 0, 0.2, 2.5};
+    // The point given to the opening is the point of the picked base edge under the cursor.
     const struct {
         double x, y;
         int modificateur;
         int cote;
-    } cases[] = {{100, 2, 164, 1}, {100, 18, 60, 1}, {395, 8, 383, 2}, {5, 8, 284, 2}};
+        const char* point;
+    } cases[] = {{100, 2, 164, 1, " pt=1,0,0 "},
+                 {100, 18, 60, 1, " pt=1,0.2,0 "},
+                 {395, 8, 383, 2, " pt=4,0.08,0 "},
+                 {5, 8, 284, 2, " pt=0,0.08,0 "}};
     int bloc = -1;
     Boite b = {0, 0, 0, 0};
     double m[24];
@@ -607,12 +611,12 @@ TEST_F(Records, OpeningFaceModifierFromTheNearestWallSides)
         char vide[] = "";
         ASSERT_EQ(ecrit_ouv_quintarlov_58(b.data(), 3, 2, m, o, bloc, vide, &n), 0);
         const std::string B = std::to_string(bloc), M = std::to_string(c.modificateur);
-        EXPECT_TRUE(contient(ecritures(),
-                             {"determine_pt_sur_arete " + B + " " + M + " " + std::to_string(c.cote - 1),
-                              "ecrit_blocgeom typdef=701 itype=201 couche=3 couleur=2 balt=0 icps=0 refs=" + B +
-                                  "," + M,
-                              "exec_blocgeom"}))
+        const std::vector<std::string> lignes = ecritures();
+        EXPECT_TRUE(contient(lignes, {"ecrit_blocgeom typdef=701 itype=201 couche=3 couleur=2 balt=0 icps=0 refs=" +
+                                          B + "," + M,
+                                      "exec_blocgeom"}))
             << c.x << " " << c.y;
+        EXPECT_TRUE(!lignes.empty() && lignes[0].find(c.point) != std::string::npos) << c.x << " " << c.y;
     }
 }
 

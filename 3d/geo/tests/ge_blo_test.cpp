@@ -216,24 +216,24 @@ TEST_F(Blocks, ExtraEdgesAndTheirCorners)
     EXPECT_EQ(vues.size(), 12u);
 }
 
-// A composite block plotted with a colour filter draws every part: the part of the filter's
+// A composite block plotted with a colour filter draws every layer: the layer of the filter's
 // colour in its own colour, the other in the attributes in force. A frame block under a filter
 // shows no box (its frame belongs to the obstacles library).
 TEST_F(Blocks, CompositePartsUnderAColourFilter)
 {
-    const auto gauche = boite(50, 80, 200, 200, 30, 20, 10), droite = boite(350, 80, 500, 200, 30, 20, 10);
-    const int e = bloc(200, gauche, std::vector<unsigned char>(12, 1));
-    const unsigned char bits[12] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    const int32_t c4 = 4, c2 = 2, style = 0;
+    // A block along x from 50 to 500, its left side (corners 0, 1) at y 200, its right at y 80.
+    std::vector<double> coins = {50, 200, 0, 500, 200, 0, 500, 80, 0, 50, 80, 0};
+    for (int k = 0; k < 4; k++)
+        coins.insert(coins.end(), {coins[size_t(3 * k)] + 30, coins[size_t(3 * k + 1)] + 20, 10});
+    const auto gauche = boite(50, 80, 200, 200, 30, 20, 10);
+    const int e = bloc(200, coins, std::vector<unsigned char>(12, 1));
     ASSERT_TRUE(cre_cps(2, e));
-    // Part 0 (colour 4, right) comes first: it is drawn in the colour in force, 6.
-    const std::vector<double>* cotes[2] = {&droite, &gauche};
-    const int32_t* couls[2] = {&c4, &c2};
+    // Layer 0 (colour 4, y 140 to 200) from the left side, layer 1 (colour 2, y 80 to 140) from
+    // the right; equal forces, so both keep their shared edges.
+    const int16_t entiers[2][4] = {{5, 4, 0, 0}, {5, 2, 0, 2}};
+    const double decalages[2] = {0, 60};
     for (int k = 0; k < 2; k++) {
-        char* m = bloc_de({{GLO_INT4, 1, couls[k]},
-                           {GLO_INT4, 1, &style},
-                           {GLO_REEL8, 24, cotes[k]->data()},
-                           {GLO_OCTET, 12, bits}});
+        char* m = bloc_de({{GLO_INT2, 4, entiers[k]}, {GLO_REEL8, 2, decalages}});
         ASSERT_TRUE(e_tout_adrcps(1, k, GLO_GLOBALE, 1, m, e));
     }
     ASSERT_EQ(max_cps(e), 2);
@@ -268,8 +268,8 @@ TEST_F(Blocks, CompositePartsUnderAColourFilter)
                 return true;
         return false;
     };
-    EXPECT_TRUE(porte(425, 80, p6)) << "part of colour 4 in the colour in force";
-    EXPECT_TRUE(porte(125, 80, p2)) << "part of colour 2 in its own";
+    EXPECT_TRUE(porte(300, 200, p6)) << "layer of colour 4 in the colour in force";
+    EXPECT_TRUE(porte(300, 80, p2)) << "layer of colour 2 in its own";
 
     const int f = bloc(201, gauche, std::vector<unsigned char>(12, 1));
     bstate[332] = 1;

@@ -1176,3 +1176,84 @@ TEST_F(SurfaceIntersections, AnEvolvingRunPassesOverARecordItCannotFind)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace mtltest;
+
+// Allocator increments smaller than one facet grid (the database's defaults when its limits file
+// is missing): every entry point reports the memory error, each pair holds 0 branches, nothing
+// is kept and no run aborts; with room again the same pair is found.
+class SmallAllocator : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        affecte_tolc(0.0001, 1e-8, 4 * std::atan(1.0), 999999999.9);
+        int_su_su_init();
+        traces_ = mtl_traces;
+        mtl_traces = 0;
+        ASSERT_EQ(alloue_allocC(128000, 1000), 0);
+        ASSERT_LT(decoupable_allocC(), sizeof(t_faces));
+        before_ = bdtest::bytes_in_use();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(bdtest::bytes_in_use(), before_) << "bytes kept by the engine";
+        desalloue_allocC();
+        reset_abort_consulte();
+        mtl_traces = traces_;
+    }
+    int traces_ = 1;
+    int64_t before_ = 0;
+};
+
+TEST_F(SmallAllocator, EntryPointsReportAGridThatCannotBeAllocated)
+{
+    const t_v O = v3(0, 0, 0);
+    for (int entree = 0; entree < 3; entree++) {
+        SCOPED_TRACE(entree);
+        List a = sphere_list(O, 1, 0), b = cylinder_list(0.5, -2, 4, false, 0);
+        Results r(a.nu, a.nv, b.nu, b.nv, entree == 1);
+        int nbr = -1;
+        double tol[4] = {-1, -1, -1, -1};
+        int code = -1;
+        if (entree == 0)
+            code = calcul_intersection_surface(a.get(), 0, b.get(), 0, a.nu, a.nv, b.nu, b.nv, r.nbc(), r.nbp(),
+                                               r.pts(), r.tgt(), r.uv1(), r.uv2(), &nbr, tol);
+        else if (entree == 1)
+            code = calcul_raccord_surface(0.2, 0.2, 0, a.get(), 0, b.get(), 0, a.nu, a.nv, b.nu, b.nv, r.nbc(),
+                                          r.nbp(), r.pts(), r.tgt(), r.uv1(), r.uv2(), &nbr, tol);
+        else
+            code = calcul_raccord_surface_courbe(0.2, 0.2, 0, a.get(), 0, b.get(), 0, a.nu, a.nv, b.nu, b.nv,
+                                                 r.nbc(), r.nbp(), r.pts(), r.tgt(), r.uv1(), r.uv2(), &nbr, tol);
+        EXPECT_EQ(code, MTL_ERR_MEMOIRE);
+        EXPECT_EQ(nbr, 0);
+        EXPECT_TRUE(r.branches().empty());
+        for (double v : tol) EXPECT_EQ(v, 0);
+        EXPECT_FALSE(abort_consulte());
+    }
+}
+
+TEST(LargeAllocator, TheSamePairIsFoundWithRoomForItsGrids)
+{
+    affecte_tolc(0.0001, 1e-8, 4 * std::atan(1.0), 999999999.9);
+    int_su_su_init();
+    const int traces = mtl_traces;
+    mtl_traces = 0;
+    ASSERT_EQ(alloue_allocC(4000000, 4), 0);
+    {
+        List a = sphere_list(v3(0, 0, 0), 1, 0), b = cylinder_list(0.5, -2, 4, false, 0);
+        Results r(a.nu, a.nv, b.nu, b.nv);
+        int nbr = -1;
+        double tol[4];
+        EXPECT_EQ(calcul_intersection_surface(a.get(), 0, b.get(), 0, a.nu, a.nv, b.nu, b.nv, r.nbc(), r.nbp(),
+                                              r.pts(), r.tgt(), r.uv1(), r.uv2(), &nbr, tol),
+                  0);
+        EXPECT_GT(nbr, 0);
+    }
+    desalloue_allocC();
+    reset_abort_consulte();
+    mtl_traces = traces;
+}
+
+}  // namespace

@@ -17,7 +17,12 @@
 #include "bd_max.h"
 #include "io_fer.h"
 #include "zvob.h"
+#include "su_pla.h"
+#include "zvco.h"
 #include "zvsu.h"
+#include "bd_loc.h"
+#include "ba_dmo.h"
+#include "ba_ini.h"
 
 namespace {
 
@@ -240,6 +245,119 @@ TEST_F(TopologicalPlane, PolygonsSnapOntoTheSquare)
     EXPECT_EQ(polygonise_elt(MAXELT_gen - 1, &n, &p), 0);
     EXPECT_EQ(n, 0);
     EXPECT_EQ(p, nullptr);
+}
+
+// Topological curves from the profiles of the plane: one curve element each, consecutive, on
+// the surface (z = 40 u v where x = 200 u, y = 100 v, the test's own mapping), undone together.
+TEST_F(TopologicalPlane, ProfilesBecomeCurvesOnTheSurface)
+{
+    const int s = surface();
+    ASSERT_EQ(ouvre(s), 0);
+    // Two circles drawn as polylines.
+    auto cercle = [&](double cx, double cy, double r) {
+        std::vector<double> xy;
+        for (int i = 0; i <= 36; i++) xy.push_back(cx + r * std::cos(M_PI * (i % 36) / 18)), xy.push_back(cy + r * std::sin(M_PI * (i % 36) / 18));
+        polyligne(xy);
+    };
+    cercle(40, 40, 20);
+    cercle(80, 80, 10);
+    passerelle_bdd(0);
+    const int avant = dernier_elt();
+    const std::string piece = state();
+    passerelle_bdd(2);
+    // The sag thins the samples: kept points in a straight run would be collinear for the fit.
+    rstate[23] = 0.05;
+    // The piece's tolerance, taken again at each switch of database: the fit decides collinearity
+    // with it.
+    const double tol = tolc_bdd_uni_gen[0];
+    tolc_bdd_uni_gen[0] = 0.0001;
+    const int r = cree_courbe_topologique(20340, 0);
+    tolc_bdd_uni_gen[0] = tol;
+    ASSERT_EQ(r, 0);
+    EXPECT_EQ(indice_passerelle_bdd(), 0) << "the piece shown";
+    std::vector<int> courbes;
+    for (int e = avant + 1; !fin_elt(e); e++)
+        if (valid_elt(e)) courbes.push_back(e);
+    ASSERT_EQ(courbes.size(), 2u);
+    EXPECT_EQ(courbes[1], courbes[0] + 1);
+    EXPECT_EQ(nofo_dmoins, 150) << "undone as one creation";
+    EXPECT_EQ(noel_dmoins, courbes[0]);
+    const double carres[2][4] = {{0.2, 0.6, 0.2, 0.6}, {0.7, 0.9, 0.7, 0.9}};  // the circles' boxes
+    for (int k = 0; k < 2; k++) {
+        const int e = courbes[size_t(k)];
+        EXPECT_GE(l_type(e), 100);
+        EXPECT_LE(l_type(e), 103);
+        COURBE c;
+        init_courbe(&c);
+        ASSERT_EQ(l_struct_courbe(&c, e), 1);
+        double pire = 0;
+        for (int i = 0; i <= 100; i++) {
+            double q[3];
+            ASSERT_EQ(pt_courbe(c.adrpts, c.nbp, c.deg, c.adrnod, c.nbn, c.cas, i / 100.0, q), 0);
+            const double u = q[0] / 200, v = q[1] / 100;
+            pire = std::max(pire, std::fabs(q[2] - 40 * u * v));
+            EXPECT_GE(u, carres[k][0] - 0.01);
+            EXPECT_LE(u, carres[k][1] + 0.01);
+            EXPECT_GE(v, carres[k][2] - 0.01);
+            EXPECT_LE(v, carres[k][3] + 0.01);
+        }
+        EXPECT_LT(pire, 0.05) << "on the surface";
+    }
+    annule_dmoins();
+    (void)piece;
+}
+
+// Limitation editing on a surface whose contours overshoot each other: kept, the patch holds the
+// analysed contours; cancelled, or refused after an unrepairable crossing, the piece is as it was
+// byte for byte.
+TEST_F(TopologicalPlane, LimitationEditingKeepsOrCancels)
+{
+    const int s = surface();
+    auto pose_contours = [&](std::vector<std::vector<double>> k) {
+        CARREAU c;
+        init_carreau(&c);
+        ASSERT_EQ(l_carreau_surface(&c, 0, 0, s), 1);
+        c.nbcl = int(k.size());
+        c.adrnbp = static_cast<int32_t*>(mallocC(unsigned(4 * k.size())));
+        c.adrlim = static_cast<double**>(mallocC(unsigned(8 * k.size())));
+        for (size_t i = 0; i < k.size(); i++) {
+            c.adrnbp[i] = int32_t(k[i].size() / 2);
+            c.adrlim[i] = static_cast<double*>(mallocC(unsigned(8 * k[i].size())));
+            std::memcpy(c.adrlim[i], k[i].data(), 8 * k[i].size());
+        }
+        ASSERT_EQ(e_carreau_surface(&c, 0, 0, s), 1);
+    };
+    auto modifie = [&](std::vector<const char*> reponses) {
+        const std::string no = std::to_string(s);
+        return joue([] { return moni_modif_limitation(20341, 0); }, [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            saisit(no.c_str());
+            for (const char* r : reponses) repond(r);
+        });
+    };
+    pose_contours({{0.3, 0.705, 0.3, 0.3, 0.7, 0.3, 0.7, 0.705}, {0.295, 0.7, 0.705, 0.7}});
+    const std::string avant = state();
+    EXPECT_EQ(modifie({"c"}), 20341);
+    EXPECT_EQ(state(), avant) << "cancelled";
+    EXPECT_EQ(modifie({"o", "k"}), 20341) << "the other side, then kept";
+    const auto k = contours(s);
+    ASSERT_EQ(k.size(), 1u) << "the other side brings no outline";
+    EXPECT_EQ(k[0], (std::vector<double>{0.7, 0.7, 0.3, 0.7, 0.3, 0.3, 0.7, 0.3, 0.7, 0.7}));
+    EXPECT_EQ(modifie({"o", "o", "k"}), 20341) << "side 0 again";
+    EXPECT_EQ(contours(s).size(), 2u) << "the outline, then the contour";
+
+    pose_contours({{0.2, 0.2, 0.8, 0.8}, {0.2, 0.8, 0.8, 0.2}});
+    const std::string croise = state();
+    EXPECT_EQ(joue([] { return moni_modif_limitation(20341, 0); },
+                   [&] {
+                       std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                       saisit(std::to_string(s).c_str());
+                       std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                       fait(getest::erreur());
+                   }),
+              0);
+    EXPECT_EQ(state(), croise) << "an unrepairable crossing changes nothing";
+    EXPECT_EQ(largeurs_.size(), 1u) << "error 348 shown";
 }
 
 }  // namespace

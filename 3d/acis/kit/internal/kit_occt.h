@@ -151,6 +151,9 @@ ENTITY* entity_of(BODY* body, Kind kind, const TopoDS_Shape& sub, int index = 0,
 // shape when it went: the entities follow their sub-shapes or die, and so do the side records.
 void commit_shape(BODY* body, const TopoDS_Compound& shape,
                   const std::function<TopoDS_Shape(const TopoDS_Shape&)>& image);
+// The same when the caller knows the images are in the new shape: nothing is looked up.
+void commit_known_shape(BODY* body, const TopoDS_Compound& shape,
+                        const std::function<TopoDS_Shape(const TopoDS_Shape&)>& image);
 
 // Errors: the first error poisons the open frame; its text is kept per number.
 int frame_error();

@@ -9,6 +9,7 @@
 #include <BRepTools_History.hxx>
 #include <BRep_Tool.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopExp_Explorer.hxx>
@@ -654,6 +655,95 @@ TEST_F(Attribs, CopiesAndTransformsKeepEveryMarkOnTheSameEntity) {
     EXPECT_EQ(dump(copy2), marks);
     EXPECT_EQ(count_calls("trans_owner"), 3 * count);
     delete_all({body, copy, copy2});
+}
+
+// Every entity of the body, lumps to vertices, in walk order, each under its kind's name.
+std::vector<std::pair<std::string, ENTITY*>> every_entity(BODY* body) {
+    std::vector<std::pair<std::string, ENTITY*>> out{{"body", body}};
+    Gathered g = gather(body);
+    for (LUMP* l = body->lump(); l; l = l->next()) {
+        out.emplace_back("lump", l);
+        for (SHELL* s = l->shell(); s; s = s->next()) out.emplace_back("shell", s);
+    }
+    const std::pair<const char*, ENTITY_LIST*> lists[] = {
+        {"face", &g.faces}, {"loop", &g.loops}, {"coedge", &g.coedges}, {"edge", &g.edges}, {"vertex", &g.vertices}};
+    for (const auto& [kind, list] : lists)
+        for (int i = 0; i < list->count(); ++i) out.emplace_back(kind, (*list)[i]);
+    return out;
+}
+
+// Whether two entities of one kind are at the same place: the same point for vertices, each
+// edge's middle on the other, the same centre of area (integrated adaptively, as the copy's
+// faces are rational) for faces and for the faces loops and coedges run round.
+bool same_place(ENTITY* a, ENTITY* b) {
+    std::string kind = a->type_name();
+    if (kind == "vertex")
+        return BRep_Tool::Pnt(TopoDS::Vertex(kit::shape_of(a))).Distance(BRep_Tool::Pnt(TopoDS::Vertex(kit::shape_of(b)))) < 1e-9;
+    if (kind == "edge") {
+        const TopoDS_Edge& ea = TopoDS::Edge(kit::shape_of(a));
+        const TopoDS_Edge& eb = TopoDS::Edge(kit::shape_of(b));
+        return on_edge(ea, edge_middle(eb)) && on_edge(eb, edge_middle(ea));
+    }
+    auto face_of = [](ENTITY* e) -> ENTITY* {
+        if (std::strcmp(e->type_name(), "coedge") == 0) e = static_cast<COEDGE*>(e)->loop();
+        if (std::strcmp(e->type_name(), "loop") == 0) e = static_cast<LOOP*>(e)->face();
+        return e;
+    };
+    auto centre = [](ENTITY* f) {
+        GProp_GProps g;
+        BRepGProp::SurfaceProperties(kit::shape_of(f), g, 1e-10);
+        return g.CentreOfMass();
+    };
+    return centre(face_of(a)).Distance(centre(face_of(b))) < 1e-6;
+}
+
+TEST_F(Attribs, TheSplineCopyKeepsEveryMarkOfEveryEntity) {
+    // Planes, a cylinder, its seam and its circles: every face and edge curve is converted.
+    BODY* body = kit::make_registered_body(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp::DZ()), 3, 5).Shape());
+    std::vector<std::pair<std::string, ENTITY*>> all = every_entity(body);
+    // The body, a lump, a shell, 3 faces, 3 loops, 6 coedges (the seam twice), 3 edges, 2 vertices.
+    ASSERT_EQ(all.size(), 20u);
+    // A number on every entity, a pair on every second one and a bare mark on every third.
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        new NUMBER(all[i].second, int(i) + 1);
+        if (i % 2 == 0) new PAIR(all[i].second, int(i), -int(i));
+        if (i % 3 == 0) new MARK(all[i].second);
+    }
+    auto marks = [](const std::vector<std::pair<std::string, ENTITY*>>& list) {
+        std::vector<std::string> out;
+        for (const auto& [kind, e] : list) out.push_back(kind + " " + marks_of(e));
+        return out;
+    };
+    std::vector<std::string> before = marks(all);
+    kit_counts counts = kit_live_counts();
+    mark_calls().clear();
+    BODY* copy = nullptr;
+    ASSERT_TRUE(api_convert_to_spline(body, copy).ok());
+    ASSERT_NE(copy, nullptr);
+    std::vector<std::pair<std::string, ENTITY*>> converted = every_entity(copy);
+    // The same entities in the same order with the same marks, and the source untouched.
+    EXPECT_EQ(marks(converted), before);
+    EXPECT_EQ(marks(every_entity(body)), before);
+    EXPECT_EQ(kit_live_counts().attribs, 2 * counts.attribs);
+    EXPECT_EQ(count_calls("make_copy"), counts.attribs);
+    EXPECT_EQ(count_calls("lose"), 0);
+    // Each mark sits on the entity at the same place: the copy's entity numbered n is where
+    // the source's numbered n is.
+    std::map<int, ENTITY*> source;
+    for (const auto& [kind, e] : all) source[number_of(e)->value()] = e;
+    int checked = 0;
+    for (const auto& [kind, e] : converted) {
+        ASSERT_NE(number_of(e), nullptr) << kind;
+        ENTITY* original = source.at(number_of(e)->value());
+        EXPECT_STREQ(e->type_name(), original->type_name());
+        if (kind == "body" || kind == "lump" || kind == "shell") continue;
+        EXPECT_TRUE(same_place(e, original)) << kind << " " << number_of(e)->value();
+        ++checked;
+    }
+    EXPECT_EQ(checked, 17);
+    for (TopExp_Explorer f(kit::shape_of(copy), TopAbs_FACE); f.More(); f.Next())
+        EXPECT_FALSE(Handle(Geom_BSplineSurface)::DownCast(BRep_Tool::Surface(TopoDS::Face(f.Current()))).IsNull());
+    delete_all({body, copy});
 }
 
 TEST_F(Attribs, EveryFaultOfACopyWithMarksLeavesTheCountsAsTheyWere) {

@@ -44,11 +44,6 @@ int count(BODY* body, TopAbs_ShapeEnum type) {
     return m.Extent();
 }
 
-::testing::AssertionResult done(outcome o) {
-    if (o.ok()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << o.error_number() << " " << find_err_mess(o.error_number());
-}
-
 bool valid(BODY* body) { return BRepCheck_Analyzer(kit::shape_of(body)).IsValid(); }
 
 int lumps(BODY* body) {

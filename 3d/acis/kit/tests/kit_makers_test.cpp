@@ -1,14 +1,22 @@
 #include "kit_fixture.h"
+#include "kit_marks.h"
 
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom_CylindricalSurface.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -188,6 +196,233 @@ TEST_F(KitMakers, ARectangleSweptIsItsBoxWhateverItsOrientationOrSide) {
     EDGE* c = nullptr;
     ASSERT_TRUE(api_curve_arc_3pt(position(4, 0, 0), position(0, 4, 0), position(-4, 0, 0), 1, c).ok());
     EXPECT_NEAR(sweep({c}, false, 0, vector(0, 0, 3)).volume, pi * 16 * 3, 1e-9);
+}
+
+// A covered n-gon of radius r about the origin in the plane z = 0, its sheet and its face.
+FACE* covered_polygon(int n, double r, BODY*& body) {
+    std::vector<EDGE*> e(n);
+    auto corner = [&](int i) { return position(r * std::cos(2 * pi * i / n), r * std::sin(2 * pi * i / n), 0); };
+    for (int i = 0; i < n; ++i) EXPECT_TRUE(api_curve_line(corner(i), corner((i + 1) % n), e[i]).ok());
+    EXPECT_TRUE(api_make_ewire(n, e.data(), body).ok());
+    ENTITY_LIST faces;
+    EXPECT_TRUE(api_cover_wires(body, NULL_REF, faces).ok());
+    return faces.count() == 1 ? static_cast<FACE*>(faces[0]) : nullptr;
+}
+
+// No shared shape of the body is used twice, under any location.
+bool every_shape_once(BODY* body) {
+    TopTools_IndexedMapOfShape uses;
+    TopExp::MapShapes(kit::shape_of(body), uses);
+    std::set<const void*> shapes;
+    for (int i = 1; i <= uses.Extent(); ++i) shapes.insert(uses(i).TShape().get());
+    return int(shapes.size()) == uses.Extent();
+}
+
+std::vector<double> face_areas(const TopoDS_Shape& s) {
+    std::vector<double> out;
+    for (TopExp_Explorer f(s, TopAbs_FACE); f.More(); f.Next()) {
+        GProp_GProps g;
+        BRepGProp::SurfaceProperties(f.Current(), g);
+        out.push_back(g.Mass());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(KitMakers, TheSweptFaceIsTheBottomAndTheTopHasShapesOfItsOwn) {
+    const int n = 24;
+    const double r = 5;
+    for (const vector& v : {vector(0, 0, 7), vector(1, -2, 7)}) {
+        BODY* body = nullptr;
+        FACE* face = covered_polygon(n, r, body);
+        ASSERT_NE(face, nullptr);
+        number_edges_and_faces(body, 0);
+        ENTITY_LIST edges;
+        ASSERT_TRUE(api_get_edges(body, edges).ok());
+        ASSERT_EQ(edges.count(), n);
+        std::vector<std::string> marks;
+        for (int i = 0; i < n; ++i) marks.push_back(marks_of(edges[i]));
+        ASSERT_TRUE(api_rsw_face_vec(face, 1, v).ok());
+        const TopoDS_Shape& solid = kit::shape_of(body);
+        EXPECT_TRUE(BRepCheck_Analyzer(solid).IsValid());
+        EXPECT_TRUE(every_shape_once(body));
+
+        // The engine's prism of the same polygon, made here on its own.
+        BRepBuilderAPI_MakePolygon poly;
+        for (int i = 0; i < n; ++i) poly.Add(gp_Pnt(r * std::cos(2 * pi * i / n), r * std::sin(2 * pi * i / n), 0));
+        poly.Close();
+        BRepPrimAPI_MakePrism prism(BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face(), gp_Vec(v.x(), v.y(), v.z()));
+        GProp_GProps g;
+        BRepGProp::VolumeProperties(prism.Shape(), g);
+        EXPECT_NEAR(volume_of(body), std::abs(g.Mass()), 1e-9 * std::abs(g.Mass()));
+        EXPECT_EQ(count_of(body, TopAbs_FACE), n + 2);
+        EXPECT_EQ(count_of(body, TopAbs_EDGE), 3 * n);
+        EXPECT_EQ(count_of(body, TopAbs_VERTEX), 2 * n);
+        std::vector<double> mine = face_areas(solid), engine = face_areas(prism.Shape());
+        ASSERT_EQ(mine.size(), engine.size());
+        for (std::size_t i = 0; i < mine.size(); ++i) EXPECT_NEAR(mine[i], engine[i], 1e-9 * engine[i]) << i;
+
+        // The face and its edges are the bottom and keep their marks; the rest is new.
+        EXPECT_FALSE(face->is_dead());
+        EXPECT_EQ(marks_of(face), "N" + std::to_string(n + 1) + ";");
+        for (int i = 0; i < n; ++i) {
+            EXPECT_FALSE(edges[i]->is_dead());
+            EXPECT_EQ(marks_of(edges[i]), marks[i]);
+            EXPECT_NEAR(static_cast<EDGE*>(edges[i])->start_pos().z(), 0, 1e-12);
+        }
+        Gathered walked = gather(body);
+        EXPECT_GE(walked.faces.lookup(face), 0);
+        int marked = 0;
+        for (int i = 0; i < walked.edges.count(); ++i) marked += number_of(walked.edges[i]) ? 1 : 0;
+        for (int i = 0; i < walked.faces.count(); ++i) marked += number_of(walked.faces[i]) ? 1 : 0;
+        EXPECT_EQ(marked, n + 1);
+        // The bottom is held as the solid holds it, and points away from the sweep.
+        const TopoDS_Face& held = TopoDS::Face(kit::shape_of(face));
+        bool in_solid = false;
+        for (TopExp_Explorer x(solid, TopAbs_FACE); x.More(); x.Next()) in_solid |= x.Current().IsEqual(held);
+        EXPECT_TRUE(in_solid);
+        BRepAdaptor_Surface surface(held);
+        gp_Pnt p;
+        gp_Vec du, dv;
+        surface.D1((surface.FirstUParameter() + surface.LastUParameter()) / 2,
+                   (surface.FirstVParameter() + surface.LastVParameter()) / 2, p, du, dv);
+        gp_Vec normal = du.Crossed(dv);
+        if (held.Orientation() == TopAbs_REVERSED) normal.Reverse();
+        EXPECT_LT(normal.Dot(gp_Vec(v.x(), v.y(), v.z())), 0);
+        EXPECT_EQ(face->sense(), held.Orientation() == TopAbs_REVERSED ? REVERSED : FORWARD);
+
+        // Written and read back, the body is the same solid.
+        FILE* f = std::tmpfile();
+        ENTITY_LIST list, back;
+        list.add(body);
+        ASSERT_TRUE(api_save_entity_list(f, 1, list).ok());
+        std::rewind(f);
+        ASSERT_TRUE(api_restore_entity_list(f, 1, back).ok());
+        std::fclose(f);
+        ASSERT_EQ(back.count(), 1);
+        BODY* read = static_cast<BODY*>(back[0]);
+        EXPECT_NEAR(volume_of(read), volume_of(body), 1e-9 * volume_of(body));
+        EXPECT_EQ(count_of(read, TopAbs_EDGE), 3 * n);
+        EXPECT_TRUE(BRepCheck_Analyzer(kit::shape_of(read)).IsValid());
+        api_delent(read);
+        api_delent(body);
+    }
+}
+
+TEST_F(KitMakers, AFaceSweptOutOfASheetOfTwoLeavesTheOtherFaceItsEdges) {
+    // Two faces of a box sharing an edge, as one sheet; the bottom one is swept down.
+    TopoDS_Shape box = BRepPrimAPI_MakeBox(10, 10, 10).Shape();
+    TopoDS_Shell sheet;
+    BRep_Builder b;
+    b.MakeShell(sheet);
+    TopoDS_Shape bottom, front;
+    for (TopExp_Explorer x(box, TopAbs_FACE); x.More(); x.Next()) {
+        GProp_GProps g;
+        BRepGProp::SurfaceProperties(x.Current(), g);
+        if (g.CentreOfMass().Distance(gp_Pnt(5, 5, 0)) < 1e-9) bottom = x.Current();
+        if (g.CentreOfMass().Distance(gp_Pnt(5, 0, 5)) < 1e-9) front = x.Current();
+    }
+    b.Add(sheet, bottom);
+    b.Add(sheet, front);
+    BODY* body = kit::make_registered_body(sheet);
+    number_edges_and_faces(body, 0);
+    ENTITY_LIST faces;
+    ASSERT_TRUE(api_get_faces(body, faces).ok());
+    ASSERT_EQ(faces.count(), 2);
+    FACE* swept = nullptr;
+    FACE* kept = nullptr;
+    for (int i = 0; i < 2; ++i) (kit::shape_of(faces[i]).IsSame(bottom) ? swept : kept) = static_cast<FACE*>(faces[i]);
+    ASSERT_TRUE(swept && kept);
+    std::string kept_marks = marks_of(kept);
+    ASSERT_TRUE(api_rsw_face_vec(swept, 0, vector(0, 0, -4)).ok());
+    EXPECT_TRUE(every_shape_once(body));
+    EXPECT_EQ(count_of(body, TopAbs_SOLID), 1);
+    TopExp_Explorer solid(kit::shape_of(body), TopAbs_SOLID);
+    ASSERT_TRUE(solid.More());
+    GProp_GProps g;
+    BRepGProp::VolumeProperties(solid.Current(), g);
+    EXPECT_NEAR(g.Mass(), 400, 1e-9);
+    EXPECT_NEAR(area_of(body), 2 * 100 + 4 * 40 + 100, 1e-9);
+    EXPECT_EQ(count_of(body, TopAbs_FACE), 7);
+    EXPECT_FALSE(kept->is_dead());
+    EXPECT_EQ(marks_of(kept), kept_marks);
+    EXPECT_TRUE(BRepCheck_Analyzer(kit::shape_of(body)).IsValid());
+    api_delent(body);
+}
+
+TEST_F(KitMakers, ACurvedFaceSweptIsAnOutwardSolidWithATopOfItsOwn) {
+    // A quarter of a cylinder of radius 5 and height 4 swept by (2, 2, 0): the volume is the
+    // face's shadow across the vector, 4 * 5 * sqrt(2), times the vector's length.
+    const double r = 5, h = 4;
+    Handle(Geom_CylindricalSurface) cylinder = new Geom_CylindricalSurface(gp_Ax3(gp::XOY()), r);
+    for (bool reversed : {false, true}) {
+        TopoDS_Shape face = BRepBuilderAPI_MakeFace(cylinder, 0, pi / 2, 0, h, 1e-7).Face();
+        if (reversed) face.Reverse();
+        TopoDS_Shell sheet;
+        BRep_Builder b;
+        b.MakeShell(sheet);
+        b.Add(sheet, face);
+        BODY* body = kit::make_registered_body(sheet);
+        ENTITY_LIST faces;
+        ASSERT_TRUE(api_get_faces(body, faces).ok());
+        new NUMBER(faces[0], 7);
+        ASSERT_TRUE(api_rsw_face_vec(static_cast<FACE*>(faces[0]), 1, vector(2, 2, 0)).ok());
+        BRepPrimAPI_MakePrism prism(face, gp_Vec(2, 2, 0));
+        GProp_GProps g;
+        BRepGProp::VolumeProperties(prism.Shape(), g);
+        EXPECT_NEAR(volume_of(body), std::abs(g.Mass()), 1e-9 * std::abs(g.Mass())) << reversed;
+        EXPECT_NEAR(volume_of(body), h * r * std::sqrt(2.0) * std::sqrt(8.0), 1e-6) << reversed;
+        EXPECT_TRUE(every_shape_once(body));
+        EXPECT_TRUE(BRepCheck_Analyzer(kit::shape_of(body)).IsValid());
+        EXPECT_EQ(marks_of(faces[0]), "N7;");
+        EXPECT_EQ(count_of(body, TopAbs_FACE), 6);
+        api_delent(body);
+    }
+}
+
+TEST_F(KitMakers, AFailedSweepLeavesTheBodyAsItWas) {
+    BODY* body = nullptr;
+    FACE* face = covered_polygon(6, 3, body);
+    ASSERT_NE(face, nullptr);
+    number_edges_and_faces(body, 0);
+    FACE* carrier = nullptr;
+    ASSERT_TRUE(api_face_cylinder_cone(position(0, 0, 0), vector(0, 0, 1), 1, 1, 0, 360, 1, nullptr, carrier).ok());
+    struct Case {
+        const char* what;
+        std::function<outcome()> sweep;
+    } cases[] = {
+        {"no direction", [&] { return api_rsw_face_vec(face, 1, vector(0, 0, 0)); }},
+        {"a loose face", [&] { return api_rsw_face_vec(carrier, 1, vector(0, 0, 1)); }},
+        {"a fault before the commit", [&] {
+             kit_test_fail_call("api_rsw_face_vec.commit", 1);
+             return api_rsw_face_vec(face, 1, vector(0, 0, 1));
+         }},
+    };
+    for (const Case& c : cases) {
+        TopoDS_Shape shape = kit::shape_of(body);
+        std::vector<double> print = fingerprint(body);
+        Gathered g = gather(body);
+        std::vector<std::string> marks;
+        for (int i = 0; i < g.edges.count(); ++i) marks.push_back(marks_of(g.edges[i]));
+        marks.push_back(marks_of(face));
+        kit_counts counts = kit_live_counts();
+        api_bb_begin();
+        outcome o = c.sweep();
+        api_bb_end(outcome(0));
+        kit_test_fail_call("", 0);
+        EXPECT_FALSE(o.ok()) << c.what;
+        EXPECT_TRUE(kit::shape_of(body).IsEqual(shape)) << c.what;
+        EXPECT_EQ(fingerprint(body), print) << c.what;
+        Gathered after = gather(body);
+        std::vector<std::string> now;
+        for (int i = 0; i < after.edges.count(); ++i) now.push_back(marks_of(after.edges[i]));
+        now.push_back(marks_of(face));
+        EXPECT_EQ(now, marks) << c.what;
+        EXPECT_TRUE(kit_live_counts() == counts) << c.what;
+        EXPECT_EQ(count_of(body, TopAbs_SOLID), 0) << c.what;
+    }
+    api_del_entity(carrier);
+    api_delent(body);
 }
 
 TEST_F(KitMakers, BasicSolidsHaveTheirVolumesAndCounts) {

@@ -1,0 +1,465 @@
+// The elevation: profiles swept along a vector into a solid, full or thin-walled; its monitor,
+// writer, re-execution, re-edit, dialog state and the preview of its vector.
+#include "agc_bdd.h"
+#include "agc_dia.h"
+#include "agc_pro.h"
+#include "ai_att.h"
+#include "ai_cmd.h"
+#include "ai_ele.h"
+#include "ai_mon.h"
+#include "ai_pro.h"
+#include "ba_att.h"
+#include "ba_cal.h"
+#include "ba_eta.h"
+#include "ba_mem.h"
+#include "ba_mon.h"
+#include "ba_sta.h"
+#include "ba_str.h"
+#include "ba_svc.h"
+#include "ba_tam.h"
+#include "ba_trc.h"
+#include "bd_eta.h"
+#include "bd_gen.h"
+#include "bd_geo.h"
+#include "bd_his.h"
+#include "bd_loc.h"
+#include "bd_max.h"
+#include "bd_olt.h"
+#include "bd_pla.h"
+#include "bd_tam.h"
+#include "fa_poc.h"
+#include "ge_pts.h"
+#include "ge_tra.h"
+#include "ge_vec.h"
+#include "gr_fen_trav.h"
+#include "gr_gfx.h"
+#include "gr_sym.h"
+#include "po_con.h"
+#include "tk_lis.h"
+#include "zvacis.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int CMD_VALEURS = 30100, CMD_POINTS = 30101, REEXEC = 30200;
+constexpr int TYPE_ELEVATION = 153;
+constexpr int ERR_PAS_HISTOIRE = 119, ERR_VECTEUR_NUL = 388, ERR_CONSTRUCTION = 438, ERR_MEMOIRE = -1010;
+constexpr int RETOUR = 35, ANNULE = 17;
+
+// The kit's body of a loop of edges swept along v; the edges are used up whatever happens.
+int balaie(EDGE** aretes, int n, const vector& v, BODY** corps)
+{
+    const int err = rswp_profil(n, aretes, v, corps);
+    if (aretes) freeC(aretes, n * sizeof(EDGE*));
+    return err;
+}
+
+// Edges handed back by a conversion that failed: deleted, the array freed.
+void jette(EDGE** aretes, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (aretes[i]) api_del_entity(aretes[i]);
+    if (aretes) freeC(aretes, n * sizeof(EDGE*));
+}
+
+// The four columns of the profiles of the record: first, its flag, last, its flag.
+struct Colonnes {
+    int n = 0;
+    int* c[4] = {nullptr, nullptr, nullptr, nullptr};
+    bool alloue(int nb)
+    {
+        n = nb;
+        for (int*& x : c)
+            if (!(x = static_cast<int*>(mallocC(nb * sizeof(int))))) return false;
+        return true;
+    }
+    ~Colonnes()
+    {
+        for (int* x : c)
+            if (x) freeC(x, n * sizeof(int));
+    }
+};
+
+// The full solid: each profile swept, the bodies of a nesting group united, its holes taken off.
+int solide_plein(int elt, int plan, const Colonnes& col, const vector& v, BODY** resultat)
+{
+    LLI groupes = Tlli0;
+    int* tables[4] = {col.c[0], col.c[1], col.c[2], col.c[3]};
+    if (ordonne_liste_poche(col.n, tables, plan, &groupes) != 0) {
+        Tllifree(&groupes);
+        return ERR_CONSTRUCTION;
+    }
+    std::vector<BODY*> corps(col.n, nullptr);
+    int err = 0;
+    for (int i = 0; i < col.n && err == 0; ++i) {
+        EDGE** aretes = nullptr;
+        int nb = 0;
+        err = cree_profil_edges(l_plan(elt), std::abs(col.c[0][i]), &aretes, &nb);
+        if (err != 0)
+            jette(aretes, nb);
+        else
+            err = balaie(aretes, nb, v, &corps[i]);
+    }
+    BODY* r = nullptr;
+    if (err == 0 && !api_body(r).ok()) err = ERR_CONSTRUCTION;
+    for (int g = 0; g < groupes.n && err == 0; ++g) {
+        const LI& groupe = groupes.l[g];
+        for (int k = 0; k < groupe.n && err == 0; ++k) {
+            const int i = groupe.l[k];
+            BODY* copie = nullptr;
+            if (i < 0 || i >= col.n || !corps[i] || !api_copy_body(corps[i], copie).ok()) {
+                err = ERR_CONSTRUCTION;
+                break;
+            }
+            if (!api_boolean(copie, r, k == 0 ? UNION : SUBTRACTION).ok()) {
+                api_delent(copie);
+                err = ERR_CONSTRUCTION;
+            }
+        }
+    }
+    for (BODY* b : corps)
+        if (b && !api_del_entity(b).ok()) {
+            // Reported, and the body still goes.
+            err = ERR_CONSTRUCTION;
+            api_delent(b);
+        }
+    Tllifree(&groupes);
+    if (err != 0 && r) api_delent(r);
+    *resultat = err == 0 ? r : nullptr;
+    return err;
+}
+
+// The thin wall of one profile: the band between the profile and its offset by the thickness
+// when it is open; the profile's solid less its offset's (or the reverse) when it is closed.
+int solide_mince(int elt, int plan, int premier_elt, double epaisseur, const vector& v, BODY** resultat)
+{
+    *resultat = nullptr;
+    allocation_tampon("");
+    int premier = ajoute_tam(), dernier = premier, ouvert = 0, premier2 = MAXTAM, dernier2 = MAXTAM;
+    int err = projete_profil_ds_tam(1, 0, rstate[16], 0, 1, premier_elt, 0, plan, plan, 1, 1, &ouvert, &dernier);
+    --dernier;
+    if (err == 0) err = decalee_contour_eba_tam(1, 1, 0, epaisseur, 0, ouvert, premier, dernier, &premier2, &dernier2);
+    if (err == 0) {
+        EDGE** aretes = nullptr;
+        int nb = 0;
+        if (ouvert) {
+            err = cree_profil_edges_tam(l_plan(elt), premier, dernier, premier2, dernier2, &aretes, &nb);
+            if (err != 0)
+                jette(aretes, nb);
+            else
+                err = balaie(aretes, nb, v, resultat);
+        } else {
+            int e = 0;
+            const int sens = sens_prof(premier, dernier, &e);
+            BODY *a = nullptr, *b = nullptr;
+            err = cree_profil_edges_tam(l_plan(elt), premier, dernier, 0, 0, &aretes, &nb);
+            if (err != 0)
+                jette(aretes, nb);
+            else
+                err = balaie(aretes, nb, v, &a);
+            if (err == 0) {
+                err = cree_profil_edges_tam(l_plan(elt), premier2, dernier2, 0, 0, &aretes, &nb);
+                if (err != 0)
+                    jette(aretes, nb);
+                else
+                    err = balaie(aretes, nb, v, &b);
+            }
+            if (err == 0) {
+                // The inner solid is taken off the outer one.
+                BODY* outil = sens == 0 ? a : b;
+                BODY* reste = sens == 0 ? b : a;
+                if (api_boolean(outil, reste, SUBTRACTION).ok()) {
+                    *resultat = reste;
+                    a = b = nullptr;
+                } else {
+                    err = ERR_CONSTRUCTION;
+                }
+            }
+            if (a) api_delent(a);
+            if (b) api_delent(b);
+        }
+    }
+    desallocation_tampon("");
+    return err;
+}
+
+// The sweep vector of the record; 0 or an error.
+int vecteur_du_record(int elt, int commande, vector* v)
+{
+    *v = vector(0, 0, 0);
+    if (commande == CMD_VALEURS) {
+        double x = 0, y = 0, z = 0;
+        l_dou_his(1, &x, elt);
+        l_dou_his(2, &y, elt);
+        l_dou_his(3, &z, elt);
+        *v = vector(x, y, z);
+        if (std::fabs(x) < tolC && std::fabs(y) < tolC && std::fabs(z) < tolC) return ERR_VECTEUR_NUL;
+    } else if (commande == CMD_POINTS) {
+        int e1 = 0, e2 = 0, m1 = 0, m2 = 0;
+        l_pnt_his(0, &e1, elt);
+        l_pnt_his(1, &e2, elt);
+        l_mod_his(0, &m1, elt);
+        l_mod_his(1, &m2, elt);
+        double w[3] = {0, 0, 0};
+        if (const int err = calcul_vecteur_2extremites_valnum(1, l_plan(elt), std::abs(e1), m1, std::abs(e2), m2, w))
+            return err;
+        *v = vector(w[0], w[1], w[2]);
+    }
+    return 0;
+}
+
+int moniteur(int code, int elt);
+
+}  // namespace
+
+int ecrit_acis_objet_elevation(int nouveau, int commande, int n, TRIPLET* profils, int plan, int elt1, int mod1,
+                               int elt2, int mod2, double* vecteur, double epaisseur, int trait, int couche,
+                               int couleur, int plan_travail, ETAT etat, int type, int ngda, int groupe, int* elt)
+{
+    if (nouveau) {
+        const int e = aj_bdd_elt();
+        if (e <= 0) {
+            *elt = MAXELT_gen;
+            return 6;
+        }
+        *elt = e;
+    } else {
+        sup_his(*elt);
+    }
+    const int e = *elt;
+    cre_his(e);
+    all_tri_his(n, e);
+    for (int i = 0; i < n; ++i) {
+        TRIPLET t;
+        init_triplet(&t);
+        t.p0 = profils[i].p0, t.m0 = profils[i].m0, t.p1 = profils[i].p1, t.m1 = profils[i].m1;
+        e_tri_his(i, t, e);
+    }
+    all_ent_his(5, e);
+    e_ent_his(0, commande, e);
+    e_ent_his(1, REEXEC, e);
+    e_ent_his(2, n, e);
+    e_ent_his(3, plan, e);
+    if (commande == CMD_VALEURS) {
+        all_dou_his(4, e);
+        e_dou_his(0, epaisseur, e);
+        for (int i = 0; i < 3; ++i) e_dou_his(1 + i, vecteur[i], e);
+    } else {
+        all_pnt_his(2, e);
+        all_mod_his(2, e);
+        all_dou_his(1, e);
+        e_pnt_his(0, elt1, e);
+        e_pnt_his(1, elt2, e);
+        e_mod_his(0, mod1, e);
+        e_mod_his(1, mod2, e);
+        e_dou_his(0, epaisseur, e);
+    }
+    e_trait(trait, e);
+    e_couche(couche, e);
+    e_color(couleur, e);
+    e_plan(plan_travail, e);
+    cre_eta_elt(e);
+    e_struct_eta_elt(&etat, e);
+    e_type(type, e);
+    e_ngda(ngda, e);
+    e_groupe(groupe, e);
+    return 0;
+}
+
+int exec_acis_objet_elevation(int, int elt)
+{
+    if (!tes_his(elt)) return ERR_PAS_HISTOIRE;
+    int commande = 0, n = 0, plan = 0;
+    double epaisseur = 0;
+    l_ent_his(0, &commande, elt);
+    l_ent_his(2, &n, elt);
+    l_ent_his(3, &plan, elt);
+    l_dou_his(0, &epaisseur, elt);
+    vector v;
+    BODY* corps = nullptr;
+    int err = vecteur_du_record(elt, commande, &v);
+    if (err == 0) {
+        Colonnes col;
+        if (n < 1 || !col.alloue(n)) {
+            err = ERR_CONSTRUCTION;
+        } else {
+            for (int i = 0; i < n; ++i) {
+                TRIPLET t;
+                l_tri_his(i, &t, elt);
+                col.c[0][i] = t.p0, col.c[1][i] = t.m0, col.c[2][i] = t.p1, col.c[3][i] = t.m1;
+            }
+            if (epaisseur < tolC)
+                err = solide_plein(elt, plan, col, v, &corps);
+            else if (n > 1)
+                err = ERR_CONSTRUCTION;
+            else
+                err = solide_mince(elt, plan, std::abs(col.c[0][0]), epaisseur, v, &corps);
+        }
+    }
+    if (err == 0) err = cree_attrib_body(corps);
+    return ai_fin_reexecution(elt, err, corps);
+}
+
+int acis_objet_elevation(int code, int) { return moniteur(code, MAXELT_gen); }
+
+int acis_objet_elevation_modif(int code, int elt)
+{
+    affecte_state_acis_elevation(elt);
+    reaffiche_panels_complets();
+    return moniteur(code, elt);
+}
+
+int affecte_state_acis_elevation(int elt)
+{
+    int commande = 0;
+    l_ent_his(0, &commande, elt);
+    l_dou_his(0, &rstate[158], elt);
+    const bool valeurs = commande == CMD_VALEURS;
+    for (int i = 0; i < 3; ++i) {
+        rstate[168 + i] = 0;
+        if (valeurs) l_dou_his(1 + i, &rstate[168 + i], elt);
+        change_activite_un_item_panels(4, 168 + i, valeurs ? 1 : 0);
+    }
+    bstate[130] = valeurs ? 1 : 0;
+    if (valeurs) a6_trace_elevation(elt);
+    change_activite_un_item_panels(2, 130, 0);
+    return commande;
+}
+
+int reinjecte_state_acis_elevation(int elt)
+{
+    int commande = 0;
+    l_ent_his(0, &commande, elt);
+    if (commande == CMD_VALEURS)
+        for (int i = 0; i < 3; ++i) e_dou_his(1 + i, rstate[168 + i], elt);
+    e_dou_his(0, rstate[158], elt);
+    return commande;
+}
+
+void a6_trace_elevation(int elt)
+{
+    double v[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) l_dou_his(1 + i, &v[i], elt);
+    TRIPLET t;
+    l_tri_his(0, &t, elt);
+    double depart[9] = {0};
+    carac_1elt(1, l_plan(elt), std::abs(t.p0), t.m0, depart);
+    char texte[64] = "", morceau[32], net[32];
+    for (int i = 0; i < 3; ++i) {
+        str_ftoa(morceau, v[i], 7, 2);
+        str_trim(net, morceau);
+        if (i) std::strcat(texte, ",");
+        std::strcat(texte, net);
+    }
+    for (int k = istate[5]; k >= 1; --k) {
+        const int f = ordfen[k];
+        double cadre[4];
+        cadre_exact_fenetre(f, cadre);
+        double p[3] = {depart[0], depart[1], depart[2]}, w[3] = {v[0], v[1], v[2]};
+        int e = 0;
+        if (validite_projection(np[f], l_plan(elt), &e)) {
+            proj_3d(1, p);
+            rotproj_3d(1, w);
+        }
+        istate[75] = 5, istate[76] = 0, istate[77] = 1;
+        init_attribut_tracer();
+        xline(p[0], p[1], p[0] + w[0], p[1] + w[1]);
+        const double norme = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+        double u[3] = {w[0], w[1], w[2]};
+        if (norme > tolC)
+            for (double& c : u) c /= norme;
+        xfleche(p[0] + w[0], p[1] + w[1], u[0], u[1], 1.0, 1, 0);
+        istate[77] = 0;
+        init_attribut_tracer();
+        plch_pix(p[0] + w[0] / 2, p[1] + w[1] / 2, 15, 7, texte);
+    }
+}
+
+namespace {
+
+int moniteur(int code, int elt)
+{
+    change_activite_un_item_panels(2, 130, 1);
+    acis_maj_state(1, 130, bstate[130], 0, nullptr, 0);
+    agt_allumefctm(code, 2);
+    AGC_SAISIE_PROFIL saisie;
+    std::memset(&saisie, 0, sizeof saisie);
+    bool saisie_faite = false;
+    EtapesSolide m;
+    int e1 = MAXELT_gen, m1 = 0, e2 = MAXELT_gen, m2 = 0;
+    double vect[3] = {0, 0, 0};
+    while (m.en_cours()) {
+        switch (m.etape) {
+        case 1:
+            if (saisie_faite) agc_desalloue_saisie_profil(&saisie);
+            agc_init_cree_profil(&saisie);
+            saisie.masq = 2, saisie.nomess = 10, saisie.nover = 7, saisie.plan = 0;
+            saisie_faite = true;
+            m.reponse = agc_alloue_saisie_profil(&saisie);
+            if (m.reponse == RETOUR) {
+                m.reponse = 0;
+            } else if (m.reponse == 0 && saisie.nbprof == 0) {
+                agc_desalloue_saisie_profil(&saisie);
+                saisie_faite = false;
+            } else if (m.reponse == 0) {
+                m.avance(bstate[130] ? 3 : 2);
+            }
+            break;
+        case 2: {
+            int p0 = MAXELT_gen, p2 = MAXELT_gen;
+            m.reponse = moniteur_vecteur_2extremites_valnum(1166, 0, elt, saisie.plan, &p0, &m1, &p2, &m2, vect);
+            e1 = p0 == -1 ? MAXELT_gen : p0;
+            e2 = p2 == -1 ? MAXELT_gen : p2;
+            if (m.reponse == RETOUR)
+                m.recule();
+            else if (m.reponse == 0)
+                m.commande = e1 == MAXELT_gen ? CMD_VALEURS : CMD_POINTS;
+            break;
+        }
+        default:
+            for (int i = 0; i < 3; ++i) vect[i] = rstate[168 + i];
+            m.commande = CMD_VALEURS;
+            break;
+        }
+    }
+    if (m.reponse == 0) {
+        int nouveau = 1;
+        ETAT etat;
+        initialise_etats_a_t(saisie.fen, 0, &etat);
+        int e = MAXELT_gen;
+        if (elt != MAXELT_gen && !agc_fin_bdd_elt(elt)) {
+            nouveau = 0;
+            e = elt;
+            istate[1] = -4;
+            pleltgeo_c(0, elt, 0, 0);
+            istate[1] = 0;
+        }
+        const int n = saisie.nbprof;
+        auto* profils = static_cast<TRIPLET*>(mallocC(n * sizeof(TRIPLET)));
+        int err = ERR_MEMOIRE;
+        if (profils) {
+            for (int i = 0; i < n; ++i) {
+                init_triplet(&profils[i]);
+                profils[i].p0 = saisie.lprof[i].debut, profils[i].m0 = saisie.lprof[i].invdeb;
+                profils[i].p1 = saisie.lprof[i].fin, profils[i].m1 = saisie.lprof[i].invfin;
+            }
+            const int plan = l_plan(saisie.lprof[0].debut);
+            err = ecrit_acis_objet_elevation(nouveau, m.commande, n, profils, plan, e1, m1, e2, m2, vect, rstate[158],
+                                             istate[0], istate[67], istate[2], istate[35], etat, TYPE_ELEVATION,
+                                             istate[74], istate[56], &e);
+            freeC(profils, n * sizeof(TRIPLET));
+            if (err == 0) err = exec_acis_objet_elevation(code, e);
+        }
+        m.reponse = ai_fin_tour(code, err, nouveau && err != 6, e);
+    }
+    if (saisie_faite) agc_desalloue_saisie_profil(&saisie);
+    agt_allumefctm(code, 15);
+    return m.reponse == ANNULE ? 0 : m.reponse;
+}
+
+}  // namespace

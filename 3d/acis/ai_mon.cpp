@@ -1,0 +1,67 @@
+// What every solid command shares: the monitor's steps, the end of a round, and the body a
+// re-execution leaves in its element.
+#include "ai_att.h"
+#include "ai_mon.h"
+#include "agc_bdd.h"
+#include "agc_dia.h"
+#include "ba_dra.h"
+#include "bd_elr.h"
+#include "bd_geo.h"
+#include "bd_his.h"
+#include "zvacis.h"
+
+void EtapesSolide::avance(int suivante)
+{
+    if (profondeur < 5) pile[profondeur++] = etape;
+    etape = suivante;
+}
+
+void EtapesSolide::recule()
+{
+    reponse = 0;
+    if (profondeur > 0) etape = pile[--profondeur];
+}
+
+int ai_fin_tour(int code, int err, int nouveau, int elt)
+{
+    if (err == 0) {
+        agc_prep_dmoins(code, 150, 0, elt);
+        agt_trace_elt(elt);
+    } else {
+        if (nouveau)
+            for (int e = elt; !agc_fin_bdd_elt(e); ++e) agc_supprime_elt(e);
+        bufi[1] = 0;
+        if (err > 0)
+            agt_erreur(err);
+        else
+            agt_error(err);
+    }
+    a_profil();
+    return code;
+}
+
+int ai_fin_reexecution(int elt, int err, BODY* corps)
+{
+    if (err != 0) {
+        if (corps) api_delent(corps);
+        a_exis(elt);
+        return err;
+    }
+    if (tes_aci_elt(elt)) {
+        ACISBODY ancien;
+        init_acisbody(&ancien);
+        l_struct_aci_elt(&ancien, elt);
+        if (ancien.pnt && ancien.pnt != corps) api_delent(static_cast<BODY*>(ancien.pnt));
+    }
+    ACISBODY a;
+    init_acisbody(&a);
+    cre_aci_elt(elt);
+    a.pnt = corps;
+    e_struct_aci_elt(&a, elt);
+    double boite[6] = {0, 0, 0, 0, 0, 0};
+    lecture_boite_body(corps, boite);
+    e_tabfca(3, 2, boite, elt);
+    e_exis(elt);
+    traitebdddra(elt);
+    return 0;
+}

@@ -1,0 +1,372 @@
+// The elevation on a real piece: re-executions against closed forms, the piece saved, read back
+// and re-executed, the monitor driven by scripted answers, and its failure paths.
+#include "ai_ele.h"
+#include "ai_prof_test.h"
+#include "ai_script.h"
+
+#include "agc_bdd.h"
+#include "ai_cmd.h"
+#include "ba_sta.h"
+#include "bd_eta.h"
+#include "ba_dem.h"
+#include "ba_pce.h"
+#include "ge_poi.h"
+#include "po_con.h"
+#include "ba_svc.h"
+
+#include <BRepGProp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopAbs_ShapeEnum.hxx>
+
+#include <fstream>
+#include <numeric>
+
+namespace {
+
+using aitest::P;
+
+class Elevation : public aitest::Profils {
+  protected:
+    void SetUp() override
+    {
+        Profils::SetUp();
+        journal_ = (dir_ / "journal.txt").string();
+        setenv("ZV_JOURNAL", journal_.c_str(), 1);
+        aitest::script() = {};
+        rstate[16] = 0.01;
+        bstate[130] = 0;
+        rstate[158] = 0;
+        // The contour geometry's stores, as the start-up takes them.
+        ASSERT_EQ(alloue_trav_poc(), 0);
+        ASSERT_EQ(alloue_cree_poc_(), 0);
+    }
+    void TearDown() override
+    {
+        desalloue_cree_poc_();
+        desalloue_trav_poc();
+        aitest::script() = {};
+        unsetenv("ZV_JOURNAL");
+        Profils::TearDown();
+    }
+    // The profile of a chain of elements, first to last, as the profile input gives it.
+    static TRIPLET profil(int premier, int dernier)
+    {
+        TRIPLET t;
+        init_triplet(&t);
+        t.p0 = premier, t.p1 = dernier;
+        return t;
+    }
+    // An elevation written by values and re-executed; its element, *err the re-execution's.
+    static int eleve(std::vector<TRIPLET> p, P v, double epaisseur, int* err)
+    {
+        ETAT etat;
+        std::memset(&etat, 0, sizeof etat);
+        int e = MAXELT_gen;
+        EXPECT_EQ(ecrit_acis_objet_elevation(1, 30100, int(p.size()), p.data(), 0, -1, 0, -1, 0, v.data(), epaisseur,
+                                             0, 0, 0, 0, etat, 153, 0, 0, &e),
+                  0);
+        *err = exec_acis_objet_elevation(30200, e);
+        return e;
+    }
+    static int lumps(BODY* b)
+    {
+        int n = 0;
+        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_SOLID); x.More(); x.Next()) ++n;
+        return n;
+    }
+    std::string journal_;
+};
+
+// Closed forms: boxes either way round, holes, two lumps, thin walls, a wall of an open
+// profile, and the refusals.
+TEST_F(Elevation, SolidsAgainstClosedForms)
+{
+    struct Cas {
+        const char* quoi;
+        std::vector<TRIPLET> profils;
+        P v;
+        double epaisseur;
+        int err;
+        double volume;
+        int lumps;
+    };
+    // A rectangle drawn as one element, and the same outline as four segments the other way.
+    const int r = rectangle({0, 0, 0}, {10, 20, 0});
+    const int s1 = segment({0, 0, 0}, {0, 20, 0}), s2 = segment({0, 20, 0}, {10, 20, 0});
+    const int s3 = segment({10, 20, 0}, {10, 0, 0}), s4 = segment({10, 0, 0}, {0, 0, 0});
+    chaine({s1, s2, s3, s4});
+    const int c = rectangle({100, 0, 0}, {140, 40, 0});
+    const int t1 = rectangle({105, 5, 0}, {115, 15, 0}), t2 = rectangle({120, 20, 0}, {135, 30, 0});
+    const int d1 = rectangle({200, 0, 0}, {205, 5, 0}), d2 = rectangle({210, 0, 0}, {214, 5, 0});
+    const int q = rectangle({300, 0, 0}, {320, 20, 0});
+    const int o = segment({400, 0, 0}, {430, 0, 0});
+    const double h = 10;
+    const std::vector<Cas> cas = {
+        {"rectangle", {profil(r, r)}, {0, 0, 10}, 0, 0, 2000, 1},
+        {"clockwise segments", {profil(s1, s4)}, {0, 0, 10}, 0, 0, 2000, 1},
+        {"downwards", {profil(r, r)}, {0, 0, -10}, 0, 0, 2000, 1},
+        {"square with two holes", {profil(c, c), profil(t1, t1), profil(t2, t2)}, {0, 0, h}, 0, 0,
+         (1600 - 100 - 150) * h, 1},
+        {"two apart", {profil(d1, d1), profil(d2, d2)}, {0, 0, h}, 0, 0, (25 + 20) * h, 2},
+        {"thin square", {profil(q, q)}, {0, 0, h}, 2, 0, (400 - 16 * 16) * h, 1},
+        {"wall of a segment", {profil(o, o)}, {0, 0, h}, 1.5, 0, 30 * 1.5 * h, 1},
+        {"thin with two profiles", {profil(d1, d1), profil(d2, d2)}, {0, 0, h}, 1, 438, 0, 0},
+        {"zero vector", {profil(r, r)}, {0, 0, 0}, 0, 388, 0, 0},
+    };
+    for (const Cas& k : cas) {
+        int err = -1;
+        const int e = eleve(k.profils, k.v, k.epaisseur, &err);
+        EXPECT_EQ(err, k.err) << k.quoi;
+        BODY* b = corps(e);
+        if (k.err != 0) {
+            EXPECT_EQ(b, nullptr) << k.quoi;
+            EXPECT_EQ(l_exis(e), 0) << k.quoi;
+            continue;
+        }
+        ASSERT_NE(b, nullptr) << k.quoi;
+        EXPECT_NE(l_exis(e), 0);
+        EXPECT_EQ(l_type(e), 153);
+        EXPECT_NEAR(aitest::volume(b), k.volume, 1e-6 * k.volume) << k.quoi;
+        EXPECT_EQ(lumps(b), k.lumps) << k.quoi;
+        // Numbered from 1, edges then faces; the box as the element's points.
+        const std::vector<int> nums = aitest::numeros(b);
+        std::vector<int> attendus(nums.size());
+        std::iota(attendus.begin(), attendus.end(), 1);
+        EXPECT_EQ(nums, attendus) << k.quoi;
+        double boite[6];
+        int32_t nb = 2;
+        ASSERT_NE(l_tabfca(3, &nb, boite, e), 0);
+        EXPECT_NEAR(boite[5] - boite[2], std::fabs(k.v[2]), 1e-6) << k.quoi;
+    }
+}
+
+// With two picked points the vector is read again at each re-execution: the solid follows.
+TEST_F(Elevation, TheHeightFollowsItsPoints)
+{
+    double a[3] = {0, 0, 0}, b[3] = {0, 0, 5};
+    int pa = MAXELT_gen, pb = MAXELT_gen;
+    ASSERT_EQ(ecrit_pointgeom(1, 1000, 0, 0, 0, 0, 0, 0, 0, -1, -1, 0, 0, a, a, &pa), 0);
+    ASSERT_EQ(exec_pointgeom(202, pa), 0);
+    ASSERT_EQ(ecrit_pointgeom(1, 1000, 0, 0, 0, 0, 0, 0, 0, -1, -1, 0, 0, b, b, &pb), 0);
+    ASSERT_EQ(exec_pointgeom(202, pb), 0);
+    const int r = rectangle({0, 0, 0}, {4, 3, 0});
+    TRIPLET t = profil(r, r);
+    ETAT etat;
+    std::memset(&etat, 0, sizeof etat);
+    int e = MAXELT_gen;
+    double v[3] = {0, 0, 0};
+    ASSERT_EQ(ecrit_acis_objet_elevation(1, 30101, 1, &t, 0, pa, 1, pb, 1, v, 0, 0, 0, 0, 0, etat, 153, 0, 0, &e), 0);
+    ASSERT_EQ(exec_acis_objet_elevation(30200, e), 0);
+    EXPECT_NEAR(aitest::volume(corps(e)), 60, 1e-6);
+    b[2] = 8;
+    ASSERT_EQ(ecrit_pointgeom(0, 1000, 0, 0, 0, 0, 0, 0, 0, -1, -1, 0, 0, b, b, &pb), 0);
+    ASSERT_EQ(exec_pointgeom(202, pb), 0);
+    ASSERT_EQ(exec_fonction(30200, e), 0);
+    EXPECT_NEAR(aitest::volume(corps(e)), 96, 1e-6);
+}
+
+// A re-execution that fails leaves the element not existing with the body it had.
+TEST_F(Elevation, AFailedReexecutionKeepsTheBody)
+{
+    const int r = rectangle({0, 0, 0}, {2, 3, 0});
+    int err = -1;
+    const int e = eleve({profil(r, r)}, {0, 0, 4}, 0, &err);
+    ASSERT_EQ(err, 0);
+    BODY* avant = corps(e);
+    e_dou_his(3, 0, e);
+    const kit_counts k = kit_live_counts();
+    EXPECT_EQ(exec_acis_objet_elevation(30200, e), 388);
+    EXPECT_EQ(corps(e), avant);
+    EXPECT_EQ(l_exis(e), 0);
+    EXPECT_TRUE(kit_live_counts() == k);
+    // Each kit step failed in turn: the error or the whole solid; the old body stays when it fails.
+    e_dou_his(3, 4, e);
+    ASSERT_EQ(exec_acis_objet_elevation(30200, e), 0);
+    bool fin = false;
+    for (long n = 1; n < 4000 && !fin; ++n) {
+        BODY* ancien = corps(e);
+        const kit_counts c = kit_live_counts();
+        kit_test_fail_at(n);
+        const int r2 = exec_acis_objet_elevation(30200, e);
+        fin = !kit_test_fault_fired();
+        kit_test_fail_at(0);
+        // A fault in the deletion of the replaced body itself leaves it alive: it goes here.
+        if (r2 == 0 && !fin && corps(e) != ancien && kit_live_counts().bodies > c.bodies) api_delent(ancien);
+        if (r2 != 0) {
+            EXPECT_EQ(corps(e), ancien) << n;
+            EXPECT_EQ(l_exis(e), 0) << n;
+            EXPECT_TRUE(kit_live_counts() == c) << n;
+        } else {
+            EXPECT_NEAR(aitest::volume(corps(e)), 24, 1e-6) << n;
+            EXPECT_NE(l_exis(e), 0);
+        }
+    }
+    EXPECT_TRUE(fin);
+}
+
+// The monitor by scripted answers: profiles and a typed vector make one solid; 35 goes back to
+// the profiles; 17 at the first step cancels with nothing written; the panel's vector is taken
+// when flag 130 is set.
+TEST_F(Elevation, TheMonitorFollowsItsAnswers)
+{
+    using namespace aitest;
+    const int r = rectangle({0, 0, 0}, {10, 20, 0});
+    const AGC_REF_PROFIL p{r, 0, r, 0};
+    // One round per call: a solid made (or its error shown) gives the command's own code, so
+    // that it starts again; a cancel gives 0.
+    struct Cas {
+        const char* quoi;
+        std::vector<Reponse> reponses;
+        bool panneau;
+        int retour, profils, vecteurs;  // the answer, the calls of each input
+        double volume;                  // 0: nothing made
+    };
+    const std::vector<Cas> cas = {
+        {"typed", {profils({p}), tape(0, 0, 3)}, false, 30100, 1, 1, 600},
+        {"back then typed", {profils({p}), code(35), profils({p}), tape(0, 0, 2)}, false, 30100, 2, 2, 400},
+        {"back at the first step", {code(35), profils({p}), tape(0, 0, 1)}, false, 30100, 2, 1, 200},
+        {"nothing picked", {profils({}), profils({p}), tape(0, 0, 1)}, false, 30100, 2, 1, 200},
+        {"cancelled", {code(17)}, false, 0, 1, 0, 0},
+        {"cancelled at the vector", {profils({p}), code(17)}, false, 0, 1, 1, 0},
+        {"another code at the vector", {profils({p}), code(213)}, false, 213, 1, 1, 0},
+        {"from the panel", {profils({p})}, true, 30100, 1, 0, 1000},
+    };
+    for (const Cas& c : cas) {
+        script() = {};
+        script().actif = true;
+        for (const Reponse& x : c.reponses) script().reponses.push_back(x);
+        bstate[130] = c.panneau;
+        rstate[168] = 0, rstate[169] = 0, rstate[170] = 5;
+        const int avant = dernier_elt();
+        EXPECT_EQ(acis_objet_elevation(30100, 0), c.retour) << c.quoi;
+        EXPECT_EQ(script().appels_profil, c.profils) << c.quoi;
+        EXPECT_EQ(script().appels_vecteur, c.vecteurs) << c.quoi;
+        EXPECT_EQ(script().profils_alloues, 0) << c.quoi;
+        EXPECT_TRUE(script().reponses.empty()) << c.quoi;
+        if (c.volume == 0) {
+            EXPECT_EQ(dernier_elt(), avant) << c.quoi;
+            continue;
+        }
+        const int e = dernier_elt();
+        ASSERT_EQ(e, avant + 1) << c.quoi;
+        EXPECT_EQ(l_type(e), 153);
+        ASSERT_NE(corps(e), nullptr);
+        EXPECT_NEAR(aitest::volume(corps(e)), c.volume, 1e-6) << c.quoi;
+    }
+    script().actif = false;
+}
+
+// A creation that fails leaves nothing of its element; a re-edit that fails keeps the element's
+// body with its existence cleared.
+TEST_F(Elevation, FailedCreationsAndReedits)
+{
+    using namespace aitest;
+    const int r = rectangle({0, 0, 0}, {10, 20, 0});
+    const AGC_REF_PROFIL p{r, 0, r, 0};
+    // A zero vector typed: written, then refused by its re-execution (388); nothing stays.
+    script() = {};
+    script().actif = true;
+    script().reponses = {profils({p}), tape(0, 0, 0)};
+    const kit_counts k = kit_live_counts();
+    const int avant = dernier_elt();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(acis_objet_elevation(30100, 0), 30100);
+    testing::internal::GetCapturedStdout();
+    for (int e = avant + 1; !fin_elt(e); ++e) EXPECT_EQ(valid_elt(e), 0) << e;
+    EXPECT_TRUE(kit_live_counts() == k);
+    EXPECT_EQ(script().erreurs, (std::vector<int>{388}));
+    script().erreurs.clear();
+    // A good one, then re-edited with an open profile, whose sweep is refused (437): the
+    // element keeps its body, not existing. A re-edit takes the vector its element loaded into
+    // the panel.
+    script().reponses = {profils({p}), tape(0, 0, 2)};
+    EXPECT_EQ(acis_objet_elevation(30100, 0), 30100);
+    const int e = dernier_elt();
+    BODY* b = corps(e);
+    ASSERT_NE(b, nullptr);
+    const int s = segment({0, 0, 0}, {5, 0, 0});
+    script().reponses = {profils({{s, 0, s, 0}})};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(acis_objet_elevation_modif(30150, e), 30150);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(script().reponses.empty());
+    EXPECT_EQ(script().erreurs, (std::vector<int>{437})) << "the user sees why";
+    EXPECT_EQ(corps(e), b);
+    EXPECT_EQ(l_exis(e), 0);
+    EXPECT_NE(valid_elt(e), 0) << "a re-edited element is not deleted";
+    // Re-edited again with the rectangle: the new body replaces the old one.
+    script().reponses = {profils({p})};
+    EXPECT_EQ(acis_objet_elevation_modif(30150, e), 30150);
+    rstate[158] = 0;
+    EXPECT_NE(l_exis(e), 0);
+    EXPECT_NE(corps(e), b);
+    EXPECT_NEAR(aitest::volume(corps(e)), 400, 1e-6);
+    script().actif = false;
+}
+
+// The dialog state of an elevation: the thickness and the typed vector in and out.
+TEST_F(Elevation, DialogState)
+{
+    const int r = rectangle({0, 0, 0}, {1, 1, 0});
+    int err = 0;
+    const int e = eleve({profil(r, r)}, {1, 2, 3}, 0.5, &err);
+    rstate[168] = rstate[169] = rstate[170] = 0;
+    EXPECT_EQ(affecte_state_acis_elevation(e), 30100);
+    EXPECT_EQ(rstate[158], 0.5);
+    EXPECT_EQ((std::vector<double>{rstate[168], rstate[169], rstate[170]}), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(bstate[130], 1);
+    rstate[158] = 0.25, rstate[170] = 7;
+    EXPECT_EQ(reinjecte_state_acis_elevation(e), 30100);
+    double d0 = 0, d3 = 0;
+    l_dou_his(0, &d0, e);
+    l_dou_his(3, &d3, e);
+    EXPECT_EQ(d0, 0.25);
+    EXPECT_EQ(d3, 7);
+}
+
+// A box with a round hole saved with its piece, read back and re-executed: the same solid again.
+TEST_F(Elevation, SavedReadBackAndReexecuted)
+{
+    const int r = rectangle({0, 0, 0}, {20, 10, 0});
+    const int c = cercle({10, 5, 0}, 3);
+    int err = -1;
+    const int e = eleve({profil(r, r), profil(c, c)}, {0, 0, 4}, 0, &err);
+    ASSERT_EQ(err, 0);
+    const double attendu = (200 - M_PI * 9) * 4;
+    EXPECT_NEAR(aitest::volume(corps(e)), attendu, 1e-6);
+    BODY* ancien = corps(e);
+    ASSERT_EQ(ecrit_bdd_elt(dir_.c_str(), "E.ZOR", "E.SAT", ""), 1);
+    suppression_bdd();
+    garde(ancien);
+    char lu[256] = "";
+    ASSERT_EQ(lire_bdd_elt(dir_.c_str(), "E.ZOR", "E.SAT", lu), 1);
+    int lue = -1;
+    for (int n = 0; !fin_elt(n); ++n)
+        if (valid_elt(n) && l_type(n) == 153) lue = n;
+    ASSERT_GE(lue, 0);
+    ASSERT_NE(corps(lue), nullptr);
+    EXPECT_NEAR(aitest::volume(corps(lue)), attendu, 1e-6);
+    BODY* lu_corps = corps(lue);
+    EXPECT_EQ(exec_fonction(30200, lue), 0);
+    EXPECT_NE(corps(lue), lu_corps);
+    EXPECT_NEAR(aitest::volume(corps(lue)), attendu, 1e-6);
+    EXPECT_EQ(aitest::numeros(corps(lue)).front(), 1);
+}
+
+// A full element table: the writer answers 6 and adds nothing.
+TEST_F(Elevation, AFullTableAddsNothing)
+{
+    while (aj_bdd_elt() > 0) {
+    }
+    const int avant = dernier_elt();
+    TRIPLET t = profil(4, 4);
+    ETAT etat;
+    std::memset(&etat, 0, sizeof etat);
+    int e = 5;
+    double v[3] = {0, 0, 1};
+    EXPECT_EQ(ecrit_acis_objet_elevation(1, 30100, 1, &t, 0, -1, 0, -1, 0, v, 0, 0, 0, 0, 0, etat, 153, 0, 0, &e), 6);
+    EXPECT_EQ(e, MAXELT_gen);
+    EXPECT_EQ(dernier_elt(), avant);
+}
+
+}  // namespace

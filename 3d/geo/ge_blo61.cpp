@@ -1,0 +1,212 @@
+// Block and symbol dialog state: the history of a block or symbol loaded into the panel items and
+// written back, and the justification mode shown as three exclusive flags and cycled by a key.
+#include "ge_blo.h"
+#include "ge_blo_mat.h"
+
+#include "ba_mem.h"
+#include "ba_sta.h"
+#include "bd_geo.h"
+#include "bd_glo.h"
+#include "bd_his.h"
+#include "io_pan.h"
+#include "zvob.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int BOOL = 2, ENTIER = 3;
+
+double dou(int i, int n)
+{
+    double v = 0;
+    l_dou_his(i, &v, n);
+    return v;
+}
+
+int mod(int i, int n)
+{
+    int v = 0;
+    l_mod_his(i, &v, n);
+    return v;
+}
+
+void cycle(int item, int premier)
+{
+    istate[item] = istate[item] == 3 ? 1 : istate[item] + 1;
+    drapeaux_pilote(item, premier);
+    reaffiche_un_item_panels(ENTIER, item);
+    for (int k = 0; k < 3; k++)
+        reaffiche_un_item_panels(BOOL, premier + k);
+}
+
+}  // namespace
+
+void drapeaux_pilote(int item, int premier)
+{
+    bstate[premier] = bstate[premier + 1] = bstate[premier + 2] = 0;
+    bstate[istate[item] == 1 ? premier : istate[item] == 2 ? premier + 1 : premier + 2] = 1;
+}
+
+bool nom_fichier_acceptable(const char* nom)
+{
+    return !std::strchr(nom, '/') && std::strcmp(nom, "..") != 0 &&
+           std::strlen(nom) + std::strlen("|0|") <= LONG_NOM_MAX;
+}
+
+int maj_cote_bloc_pilote(void)
+{
+    drapeaux_pilote(80, 224);
+    return 0;
+}
+
+int maj_cote_symbole_pilote(void)
+{
+    drapeaux_pilote(13, 334);
+    return 0;
+}
+
+int incremente_cote_bloc_pilote(void)
+{
+    cycle(80, 224);
+    return 0;
+}
+
+int incremente_cote_symbole_pilote(void)
+{
+    cycle(13, 334);
+    return 0;
+}
+
+int affecte_state_bloc(int ind)
+{
+    const int typdef = affecte_state_generales(ind);
+    if (typdef == 0)
+        return 0;
+    int kind = typdef - 1400;
+    TRIPLET t;
+    l_tri_his(0, &t, ind);
+    const int debut = kind / 10, fin = kind % 10;
+    if (debut == 2 || debut == 5 || debut == 6 || debut == 7)
+        rstate[101] = t.pt[0], rstate[102] = t.pt[1];
+    l_tri_his(1, &t, ind);
+    if (fin == 2 || fin == 5 || fin == 6)
+        rstate[104] = t.pt[0], rstate[105] = t.pt[1];
+    if (kind < 0) {
+        kind += 200;
+        if (kind >= 0) {
+            rstate[154] = rstate[155] = 0;
+            rstate[kind / 10 == 3 ? 155 : 154] = dou(0, ind);
+        }
+    } else {
+        rstate[45] = dou(0, ind);
+        rstate[46] = dou(1, ind);
+    }
+    int m = mod(0, ind);
+    if (m > 1000) {
+        m -= 1000;
+        rstate[68] = dou(2, ind);
+        bstate[72] = 1;
+    } else {
+        rstate[47] = dou(2, ind);
+        rstate[60] = dou(3, ind);
+        bstate[72] = 0;
+    }
+    if (m > 100) {
+        m -= 100;
+        bstate[189] = 1;
+    } else {
+        bstate[189] = 0;
+    }
+    istate[80] = m;
+    maj_cote_bloc_pilote();
+    bstate[536] = mod(2, ind);
+    rstate[48] = dou(4, ind);
+    rstate[139] = dou(5, ind);
+    rstate[53] = dou(6, ind);
+    for (int k = 0; k < 4; k++)
+        rstate[49 + k] = dou(7 + k, ind);
+    return kind;
+}
+
+int reinjecte_state_bloc(int ind)
+{
+    const int typdef = reinjecte_state_generales_elt(ind);
+    if (typdef == 0)
+        return 0;
+    if (typdef >= 1400) {
+        e_dou_his(0, rstate[45], ind);
+        e_dou_his(1, rstate[46], ind);
+    } else if (typdef >= 1200) {
+        e_dou_his(0, rstate[(typdef - 1200) / 10 == 3 ? 155 : 154], ind);
+    }
+    int m = istate[80];
+    if (bstate[72]) {
+        m += 1000;
+        e_dou_his(2, rstate[68], ind);
+    } else {
+        e_dou_his(2, rstate[47], ind);
+        e_dou_his(3, rstate[60], ind);
+    }
+    if (bstate[189])
+        m += 100;
+    e_mod_his(0, m, ind);
+    e_mod_his(2, bstate[536], ind);
+    e_dou_his(4, rstate[48], ind);
+    e_dou_his(5, rstate[139], ind);
+    e_dou_his(6, rstate[53], ind);
+    for (int k = 0; k < 4; k++)
+        e_dou_his(7 + k, rstate[49 + k], ind);
+    return typdef;
+}
+
+int affecte_state_symbole(int ind)
+{
+    const int typdef = affecte_state_generales(ind);
+    char nom[LONG_NOM_MAX + 1] = "", sans[LONG_NOM_MAX + 1] = "";
+    l_snom(nom, ind);
+    sstate[64][0] = 0;
+    int indice = 0;
+    if (decode_indice_huisserie_symbole(nom, &indice, sans))
+        snprintf(sstate[64], LONG_SSTATE, "%s", sans);
+    if (typdef == 0)
+        return 0;
+    int m = mod(0, ind);
+    istate[278] = mod(2, ind) + 1;
+    rstate[202] = dou(2, ind);
+    if (m > 100) {
+        m -= 100;
+        bstate[31] = 1;
+    } else {
+        bstate[31] = 0;
+    }
+    istate[13] = m;
+    maj_cote_symbole_pilote();
+    rstate[203] = dou(4, ind);
+    rstate[201] = dou(6, ind);
+    return typdef;
+}
+
+int reinjecte_state_symbole(int ind)
+{
+    const int typdef = reinjecte_state_generales_elt(ind);
+    if (sstate[64][0] == 0) {
+        e_snom("", ind);
+    } else if (nom_fichier_acceptable(sstate[64]) &&
+               test_existence_obstacle_huisserie_symbole_nom_affecte(sstate[61], sstate[64]) == 0) {
+        char nom[LONG_NOM_MAX + 1] = "";
+        encode_indice_huisserie_symbole(sstate[64], 0, nom);
+        e_snom(nom, ind);
+    }
+    if (typdef == 0)
+        return 0;
+    e_dou_his(2, rstate[202], ind);
+    e_dou_his(3, rstate[202], ind);
+    e_mod_his(0, istate[13] + (bstate[31] ? 100 : 0), ind);
+    e_mod_his(2, istate[278] - 1, ind);
+    e_dou_his(4, rstate[203], ind);
+    e_dou_his(5, rstate[203], ind);
+    e_dou_his(6, rstate[201], ind);
+    return typdef;
+}

@@ -1,0 +1,29 @@
+// The pattern every solid command follows: its monitor's step machine, the end of a monitor
+// round, and the body a re-execution stores in its element.
+#pragma once
+
+#include "kit.h"
+
+// The steps of a solid monitor: the current one, up to five to go back to, the last answer of
+// an input routine and the command number (0 until the last step is done).
+struct EtapesSolide {
+    int etape = 1, reponse = 0, commande = 0;
+    int pile[5] = {0, 0, 0, 0, 0};
+    int profondeur = 0;
+
+    bool en_cours() const { return reponse == 0 && commande == 0; }
+    // The current step done: it is kept to go back to, and the next one asked.
+    void avance(int suivante);
+    // Answer 35: back to the step before, asked again (the first step is asked again as well).
+    void recule();
+};
+
+// The end of a monitor round after the writer and the re-execution gave err: on 0 the undo step
+// (code, 150) and the element drawn; otherwise, after a creation (nouveau), every element from
+// elt to the end of the database deleted, and the error shown. The profile chains of the input
+// cleared. The next answer: code, so that the command starts again.
+int ai_fin_tour(int code, int err, int nouveau, int elt);
+// A re-execution's result: on 0 the body becomes elt's (its old one deleted), with its box,
+// existence and display; otherwise elt stops existing and keeps the body it had, and the new
+// one, if any, is deleted. err.
+int ai_fin_reexecution(int elt, int err, BODY* corps);
