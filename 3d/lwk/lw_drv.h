@@ -41,6 +41,8 @@ __attribute__((visibility("hidden"))) LiFunction lw_dd_call_back(int32_t callbac
 __attribute__((visibility("hidden"))) int lw_dd_control_variable(int ecrit, int32_t control, _data* data);
 __attribute__((visibility("hidden"))) int lw_dd_init_driver(void);
 __attribute__((visibility("hidden"))) int lw_dd_term_driver(void);
+// The side of the palette's colour cube for n rendering entries.
+__attribute__((visibility("hidden"))) int lwk_cote_cube(int n);
 
 // The driver's statics: control values (lwk_set_control_values), kit controls, image state.
 namespace __attribute__((visibility("hidden"))) lwdrv {

@@ -38,6 +38,9 @@ void controle_reel(int32_t control, double valeur)
 
 } // namespace
 
+// The truncation of the library's cube root: pow(64, 1/3) is just under 4, so 64 gives 3.
+int lwk_cote_cube(int n) { return int(std::pow(double(n), 1.0 / 3.0)); }
+
 int lwk_definition_palette(int gris)
 {
     if (!lwdrv::ecran_8bits()) {
@@ -61,8 +64,7 @@ int lwk_definition_palette(int gris)
         LiDriverReset(v_driver);
         r = init_palette_rendu(0, 0, 0);
     } else {
-        // The truncation of the library's cube root: pow(64, 1/3) is just under 4, so 64 gives 3.
-        const int c = int(std::pow(double(n), 1.0 / 3.0));
+        const int c = lwk_cote_cube(n);
         controle(LI_CONTROL_SIZE, LI_DATA_INT, c);
         controle(LI_CONTROL_R_MULT, LI_DATA_INT, c * c);
         controle(LI_CONTROL_G_MULT, LI_DATA_INT, c);
