@@ -4,6 +4,8 @@
 // vector lines recorded in database 2, and the palette of 8-bit screens.
 #include "gx_test.h"
 
+#include "ba_travail_test.h"
+
 #include "lw_cmd.h"
 #include "lw_drv.h"
 #include "lw_ini.h"
@@ -15,6 +17,7 @@
 #include "ba_mem.h"
 #include "bd_gen.h"
 #include "bd_geo.h"
+#include "bd_max.h"
 #include "bd_his.h"
 #include "gr_fen.h"
 #include "gr_fen_trav.h"
@@ -436,11 +439,34 @@ TEST_F(DisplayDriver, TheImageFileCommandShowsTheFile)
     sstate[41][0] = 0;
 }
 
-TEST_F(DisplayDriver, VectorLinesBecomeSegmentsOfDatabase2)
+// Vector lines on the piece's databases, the window extents given: no window is drawn into.
+class VectorOutput : public batest::WorkDir {
+protected:
+    void SetUp() override
+    {
+        WorkDir::SetUp();
+        desalloue_init();
+        ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
+        ASSERT_EQ(alloue_init(nullptr), 0);
+        ASSERT_EQ(ouvre_bdd_annexe(2), 0);
+        passerelle_bdd(0);
+        ASSERT_EQ(ouvre_lightworks(nullptr), 0);
+        lwk_init_control_values();
+        lwk_fenetre();
+    }
+    void TearDown() override
+    {
+        ferme_lightworks();
+        passerelle_bdd(0);
+        ferme_bdd_annexe(2);
+        WorkDir::TearDown();
+    }
+};
+
+TEST_F(VectorOutput, VectorLinesBecomeSegmentsOfDatabase2)
 {
-    ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
-    ASSERT_EQ(ouvre_multi_bdd_annexe(2), 1);
-    ASSERT_TRUE(fenetre_rendu(200, 100));
+    const int fen_visu = 1;
+    lwk_set_control_values(14, 0);
     put_xut_min(fen_visu, -50.0);
     put_xut_max(fen_visu, 150.0);
     put_yut_min(fen_visu, 10.0);
@@ -471,7 +497,6 @@ TEST_F(DisplayDriver, VectorLinesBecomeSegmentsOfDatabase2)
     const double a[4] = {0.5, 0.5, 0, 1}, b[4] = {1, 1, 0, 1};
     partie<LiLine4>(LI_CALLBACK_LINE4)(a, b);
     partie<LiImageEnd>(LI_CALLBACK_IMAGE_END)();
-    screenshot("driver-vector");
     bstate[94] = garde94;
 
     // Expected in user coordinates: X = x/w * 200 - 50, Y = (1 - y/w) * 100 + 10.
@@ -479,6 +504,7 @@ TEST_F(DisplayDriver, VectorLinesBecomeSegmentsOfDatabase2)
     const std::array<std::array<double, 2>, 2> attendus[] = {{u(0, 0, 2), u(1, 0.5, 2)},
                                                               {u(1, 0.5, 2), u(0.25, 0.75, 1)},
                                                               {u(0.5, 0.5, 1), u(1, 1, 1)}};
+    EXPECT_EQ(indice_passerelle_bdd(), 0) << "image_end makes the piece current again";
     ASSERT_EQ(passerelle_bdd(2), 2);
     std::vector<int> segments;
     for (int n = 1; n <= dernier_elt(); n++)
@@ -500,9 +526,6 @@ TEST_F(DisplayDriver, VectorLinesBecomeSegmentsOfDatabase2)
         EXPECT_EQ(l_color(n), 3);
         EXPECT_EQ(l_trait(n), 2 + 100 * 1);
     }
-    passerelle_bdd(0);
-    EXPECT_EQ(indice_passerelle_bdd(), 0);
-    ferme_multi_bdd_annexe(2);
 }
 
 TEST(PaletteCube, TheSideIsTheTruncatedLibraryRoot)
