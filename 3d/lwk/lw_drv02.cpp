@@ -359,17 +359,28 @@ int lwk_libere_image(void)
     return 0;
 }
 
-int lwk_affecte_image_rgb(unsigned char* rgb, unsigned char* index, int hauteur, int largeur)
+namespace {
+
+// Copies between the caller's arrays and the whole-image buffers that exist, height x width
+// limited to the image's; entree: into the buffers.
+void echange_image(bool entree, unsigned char* rgb, unsigned char* index, int hauteur, int largeur)
 {
     hauteur = std::min(hauteur, hau_image);
     largeur = std::min(largeur, lar_image);
     if (hauteur <= 0 || largeur <= 0)
-        return 0;
+        return;
     const size_t n = size_t(hauteur) * size_t(largeur);
     if (index && tab_pix_8)
-        memcpy(tab_pix_8, index, n);
+        entree ? memcpy(tab_pix_8, index, n) : memcpy(index, tab_pix_8, n);
     if (rgb && tab_pix_24)
-        memcpy(tab_pix_24, rgb, n * 3);
+        entree ? memcpy(tab_pix_24, rgb, n * 3) : memcpy(rgb, tab_pix_24, n * 3);
+}
+
+} // namespace
+
+int lwk_affecte_image_rgb(unsigned char* rgb, unsigned char* index, int hauteur, int largeur)
+{
+    echange_image(true, rgb, index, hauteur, largeur);
     return 0;
 }
 
@@ -377,14 +388,6 @@ int lwk_recup_image_rgb(unsigned char* rgb, unsigned char* index, int hauteur, i
 {
     if ((!tab_pix_8 && !tab_pix_24) || (!rgb && !index))
         return 1;
-    hauteur = std::min(hauteur, hau_image);
-    largeur = std::min(largeur, lar_image);
-    if (hauteur <= 0 || largeur <= 0)
-        return 0;
-    const size_t n = size_t(hauteur) * size_t(largeur);
-    if (index && tab_pix_8)
-        memcpy(index, tab_pix_8, n);
-    if (rgb && tab_pix_24)
-        memcpy(rgb, tab_pix_24, n * 3);
+    echange_image(false, rgb, index, hauteur, largeur);
     return 0;
 }

@@ -302,6 +302,47 @@ TEST_F(DisplayDriver, TheRenderingWindowShowsTheImageBlockByBlock)
     }
 }
 
+TEST_F(DisplayDriver, TheWholeImageIsShownAtTheEndInTheFinalSize)
+{
+    const int l = 40, h = 30;
+    ASSERT_TRUE(fenetre_rendu(l, h));
+    lwk_set_control_values(4, 2);
+    lwk_set_control_values(9, l);
+    lwk_set_control_values(10, h);
+    lwk_set_control_values(2, 8);
+    const auto p = motif(l, h, 21);
+    ASSERT_EQ(LiDriverCopyImage(v_driver, LiImageCreate(l, h, p.data())), LI_STATUS_OK);
+    EXPECT_TRUE(montre(p, l, h));
+    // The buffer is the image still, whatever the screen did with what it was given.
+    std::vector<uint8_t> rgb(p.size());
+    ASSERT_EQ(lwk_recup_image_rgb(rgb.data(), nullptr, h, l), 0);
+    EXPECT_TRUE(rgb == en_bvr(p));
+    // Kept only, nothing cleared: the window keeps what it showed.
+    lwk_libere_image();
+    lwk_set_control_values(4, 0);
+    lwk_set_control_values(5, 0);
+    const auto q = motif(l, h, 22);
+    ASSERT_EQ(LiDriverCopyImage(v_driver, LiImageCreate(l, h, q.data())), LI_STATUS_OK);
+    EXPECT_TRUE(montre(p, l, h));
+}
+
+TEST_F(DisplayDriver, AnUnknownImageTypeIsPrintedAndChangesNothing)
+{
+    partie<LiImageType>(LI_CALLBACK_IMAGE_TYPE)(1);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(partie<LiImageType>(LI_CALLBACK_IMAGE_TYPE)(3), 0);
+    fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Type inconnu \n");
+    EXPECT_EQ(lwdrv::raster, 0);
+    partie<LiImageType>(LI_CALLBACK_IMAGE_TYPE)(2);
+    EXPECT_EQ(lwdrv::raster, 1);
+    // No key pressed: no interrupt, with or without the break allowed.
+    for (int e : {0, 1}) {
+        lwk_set_control_values(11, e);
+        EXPECT_EQ(partie<LiCheckInterrupt>(LI_CALLBACK_CHECK_INTERRUPT)(), 0);
+    }
+}
+
 TEST_F(DisplayDriver, TheWindowIsReducedToTheScreen)
 {
     struct Cas {
@@ -587,6 +628,26 @@ TEST_F(PaletteScreen, TheCubeIsSetAndTheImageShownInIt)
     ASSERT_EQ(lwk_definition_palette(1), 0);
     LiDriverGetControl(v_driver, 0x1A0015, &d);
     EXPECT_EQ(d.value.i, n - 1);
+}
+
+// Too few rendering entries: refused before any control of the driver is set.
+class FewColours : public DisplayDriver {
+protected:
+    int depth() const override { return 8; }
+    void before_application() override { grx_affecte_max_couleur_rendu(8); }
+};
+
+TEST_F(FewColours, EightEntriesAreTooFew)
+{
+    ASSERT_EQ(dernier_indice_palette() - premier_indice_palette(), 8);
+    rkit_journal(1);
+    EXPECT_EQ(lwk_definition_palette(0), LI_STATUS_TOO_FEW_COLOURS);
+    EXPECT_EQ(lwk_definition_palette(1), LI_STATUS_TOO_FEW_COLOURS);
+    EXPECT_EQ(rkit_journal_size(), 0);
+    rkit_journal(0);
+    _data d{};
+    LiDriverGetControl(v_driver, 0x1A0015, &d);
+    EXPECT_EQ(d.value.i, 256);
 }
 
 } // namespace
