@@ -640,14 +640,28 @@ protected:
 TEST_F(FewColours, EightEntriesAreTooFew)
 {
     ASSERT_EQ(dernier_indice_palette() - premier_indice_palette(), 8);
+    // Every kit control of the driver, before and after.
+    auto controles = [] {
+        std::vector<double> v;
+        for (int32_t k = 0x1A0007; k <= 0x1A0019; k++) {
+            _data d{};
+            if (LiDriverGetControl(v_driver, k, &d) == LI_STATUS_OK)
+                v.push_back(d.type == LI_DATA_DOUBLE ? d.value.d : double(d.value.i));
+        }
+        return v;
+    };
+    const auto avant = controles();
+    int rgb0[3] = {};
+    get_RGB_palette(premier_indice_palette(), rgb0);
     rkit_journal(1);
     EXPECT_EQ(lwk_definition_palette(0), LI_STATUS_TOO_FEW_COLOURS);
     EXPECT_EQ(lwk_definition_palette(1), LI_STATUS_TOO_FEW_COLOURS);
     EXPECT_EQ(rkit_journal_size(), 0);
     rkit_journal(0);
-    _data d{};
-    LiDriverGetControl(v_driver, 0x1A0015, &d);
-    EXPECT_EQ(d.value.i, 256);
+    EXPECT_EQ(controles(), avant);
+    int rgb1[3] = {};
+    get_RGB_palette(premier_indice_palette(), rgb1);
+    EXPECT_EQ(std::vector<int>(rgb0, rgb0 + 3), std::vector<int>(rgb1, rgb1 + 3));
 }
 
 } // namespace
