@@ -61,27 +61,33 @@ LiStatus LiDriverSet(LiDriver driver)
     return LI_STATUS_OK;
 }
 
-LiStatus LiDriverEnable(LiDriver driver)
+namespace {
+
+// A call on one live driver: the journal and the kit's state checked, then f on the driver.
+template <class F> LiStatus on_driver(const char* name, LiDriver driver, F f)
 {
-    if (!rkit::ready("LiDriverEnable"))
+    if (!rkit::ready(name))
         return state().last;
     rkit::Driver* d = state().drivers.find(driver);
     if (!d)
         return status(LI_STATUS_BAD_HANDLE);
-    d->enabled = true;
+    f(*d);
     return LI_STATUS_OK;
+}
+
+} // namespace
+
+LiStatus LiDriverEnable(LiDriver driver)
+{
+    return on_driver("LiDriverEnable", driver, [](rkit::Driver& d) { d.enabled = true; });
 }
 
 LiStatus LiDriverReset(LiDriver driver)
 {
-    if (!rkit::ready("LiDriverReset"))
-        return state().last;
-    rkit::Driver* d = state().drivers.find(driver);
-    if (!d)
-        return status(LI_STATUS_BAD_HANDLE);
-    d->enabled = false;
-    d->utils = rkit::ImageUtils{};
-    return LI_STATUS_OK;
+    return on_driver("LiDriverReset", driver, [](rkit::Driver& d) {
+        d.enabled = false;
+        d.utils = rkit::ImageUtils{};
+    });
 }
 
 LiDriver LiDriverFindFromName(const char* name)
@@ -368,13 +374,7 @@ LiStatus LiDriverInitialiseImageUtils(int32_t mode, LiDriver driver)
 
 LiStatus LiDriverTerminateImageUtils(LiDriver driver)
 {
-    if (!rkit::ready("LiDriverTerminateImageUtils"))
-        return state().last;
-    rkit::Driver* d = state().drivers.find(driver);
-    if (!d)
-        return status(LI_STATUS_BAD_HANDLE);
-    d->utils = rkit::ImageUtils{};
-    return LI_STATUS_OK;
+    return on_driver("LiDriverTerminateImageUtils", driver, [](rkit::Driver& d) { d.utils = rkit::ImageUtils{}; });
 }
 
 LiStatus rkit_palette_index(LiDriver driver, int32_t x, int32_t y, const uint8_t rgb[3], int32_t* index)
