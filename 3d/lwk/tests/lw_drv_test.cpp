@@ -18,6 +18,8 @@
 #include "bd_gen.h"
 #include "bd_geo.h"
 #include "bd_max.h"
+#include "ba_ini.h"
+#include "ge_blo_mat.h"
 #include "bd_his.h"
 #include "gr_fen.h"
 #include "gr_fen_trav.h"
@@ -662,6 +664,85 @@ TEST_F(FewColours, EightEntriesAreTooFew)
     int rgb1[3] = {};
     get_RGB_palette(premier_indice_palette(), rgb1);
     EXPECT_EQ(std::vector<int>(rgb0, rgb0 + 3), std::vector<int>(rgb1, rgb1 + 3));
+}
+
+// A block's line is drawn and recorded only where the block's edges under it are visible.
+TEST_F(VectorOutput, ABlocksHiddenEdgesAreDropped)
+{
+    // A 10 x 5 x 3 block seen from above in window 1, edges 4 and 6 along its front (y = 0).
+    auto bloc = [](std::vector<int> visibles) {
+        const int n = aj_bdd_elt();
+        e_type(200, n);
+        e_exis(n);
+        e_plan(1, n);
+        auto* c = static_cast<double*>(mallocC(24 * sizeof(double)));
+        const double coins[24] = {0, 0, 0, 10, 0, 0, 10, 5, 0, 0, 5, 0, 0, 0, 3, 10, 0, 3, 10, 5, 3, 0, 5, 3};
+        std::copy(coins, coins + 24, c);
+        EXPECT_EQ(ecrit_specifiques_aretes_faces(c, n), 0);
+        int nbp = 0, nba = 0, nbf = 0;
+        double* pts = nullptr;
+        int16_t* extra = nullptr;
+        unsigned char *bits = nullptr, *faces = nullptr;
+        lit_adr_liste_points_matiere_bloc(&nbp, &pts, n);
+        lit_adrs_aretes_bits_matiere_bloc(&nba, &extra, &bits, n);
+        lit_adr_bits_faces_matiere_bloc(&nbf, &faces, n);
+        freeC(bits, unsigned(nba));
+        auto* b = static_cast<unsigned char*>(mallocC(12));
+        std::fill(b, b + 12, 0);
+        for (int k : visibles)
+            b[k] = 1;
+        remplace_caracs_matiere_bloc(nbp, pts, 12, b, 0, nullptr, nbf, faces, n);
+        e_blov(0, n);
+        return n;
+    };
+    const double dessus[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    memcpy(ma[1], dessus, sizeof dessus);
+    np[1] = 1;
+    // The drawings' tolerance, as a piece gives it (each database makes its own current).
+    const double garde[2] = {tolc_bdd_uni_gen[0], tolc_bdd_uni_gen[2]};
+    tolc_bdd_uni_gen[0] = tolc_bdd_uni_gen[2] = 0.0001;
+    // User X = x * 200 - 50, Y = (1 - y) * 100 + 10: the front edge from x = 2 to 8 at y = 0.
+    put_xut_min(1, -50.0);
+    put_xut_max(1, 150.0);
+    put_yut_min(1, 10.0);
+    put_yut_max(1, 110.0);
+    lwk_set_control_values(14, 0);
+    lwk_set_control_values(12, 1);
+    lwk_set_control_values(15, 1);
+    const int32_t garde94 = bstate[94];
+    bstate[94] = 1;
+    const double a[4] = {0.26, 1.1, 0, 1}, b[4] = {0.29, 1.1, 0, 1};
+    const int32_t token = LI_TOKEN_POSITION;
+    const double q[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    _data r{};
+    r.type = LI_DATA_TRIPLES;
+    r.value.p = const_cast<double*>(q);
+    const LiPrimitive prim = LiPrimitiveCreatePolygon(3, 1, &token, &r);
+    std::vector<int> recus;
+    for (const auto& visibles : {std::vector<int>{4, 6}, std::vector<int>{4}, std::vector<int>{}}) {
+        passerelle_bdd(0);
+        const int n = bloc(visibles);
+        PROP_ZOR rec{1, uint32_t(n)};
+        _data d{};
+        d.type = LI_DATA_RECORD;
+        d.value.p = &rec;
+        LiPrimitiveSetProperty(prim, lwk_propriete_prim, &d);
+        partie<LiImageType>(LI_CALLBACK_IMAGE_TYPE)(1);
+        partie<LiImageBegin>(LI_CALLBACK_IMAGE_BEGIN)(0, 199, 0, 99);
+        partie<LiPrimGeometry>(LI_CALLBACK_PRIM_GEOMETRY)(prim);
+        partie<LiLine4>(LI_CALLBACK_LINE4)(a, b);
+        partie<LiImageEnd>(LI_CALLBACK_IMAGE_END)();
+        passerelle_bdd(2);
+        int segments = 0;
+        for (int e = 1; e <= dernier_elt(); e++)
+            segments += valid_elt(e) && l_type(e) == 2;
+        recus.push_back(segments);
+    }
+    bstate[94] = garde94;
+    passerelle_bdd(0);
+    tolc_bdd_uni_gen[0] = garde[0];
+    tolc_bdd_uni_gen[2] = garde[1];
+    EXPECT_EQ(recus, (std::vector<int>{1, 1, 1})) << "a front half or wholly hidden drops its line";
 }
 
 } // namespace
