@@ -3,6 +3,8 @@
 // steps taken back; what they create read back from the database, a refusal or a cancel leaving
 // the piece as it was.
 #include "co_ecran.h"
+
+#include <functional>
 #include "su_cmd_test.h"
 
 #include "su_cmd.h"
@@ -50,8 +52,9 @@ protected:
         redessine_c(fen_, 0);
         return n;
     }
-    // A flat bicubic surface over [x0, x0 + 90] x [y0, y0 + 90], drawn in the window.
-    int surface(double x0, double y0, double z1 = 0)
+    // A bicubic surface of the 4 x 4 poles pole(i, j), drawn in the window; its box the one
+    // given, or its poles'.
+    int bicubique(const std::function<sucmd::P3(int, int)>& pole, const double* boite = nullptr)
     {
         const int n = aj_bdd_elt();
         e_type(110, n), e_plan(0, n), e_exis(n), e_visu(n), e_color(3, n);
@@ -66,44 +69,33 @@ protected:
         EXPECT_EQ(alloue_adpts_car(4, 4, 0, &c.adrpts), 1);
         for (int j = 0; j < 4; j++)
             for (int i = 0; i < 4; i++) {
-                double* p = c.adrpts + 3 * (i + 4 * j);
-                p[0] = x0 + 30 * i, p[1] = y0 + 30 * j, p[2] = z1 * i * (3 - i);
+                const sucmd::P3 q = pole(i, j);
+                std::copy(q.begin(), q.end(), c.adrpts + 3 * (i + 4 * j));
             }
         for (int k = 0; k < 3; k++) c.mincar[k] = infiniC, c.maxcar[k] = -infiniC;
         min_max_poles(0, 4, 4, c.adrpts, c.mincar, c.maxcar);
         e_carreau_surface(&c, 0, 0, n);
-        const double boite[6] = {x0, y0, 0, x0 + 90, y0 + 90, 0};
-        e_tabfca(3, 2, boite, n);
+        const double poles[6] = {c.mincar[0], c.mincar[1], c.mincar[2], c.maxcar[0], c.maxcar[1], c.maxcar[2]};
+        e_tabfca(3, 2, boite ? boite : poles, n);
         e_stock(n);
         traitebdddra(n);
         redessine_c(fen_, 0);
         return n;
     }
+    // A flat bicubic surface over [x0, x0 + 90] x [y0, y0 + 90], drawn in the window.
+    int surface(double x0, double y0, double z1 = 0)
+    {
+        const double boite[6] = {x0, y0, 0, x0 + 90, y0 + 90, 0};
+        return bicubique([&](int i, int j) { return sucmd::P3{x0 + 30 * i, y0 + 30 * j, z1 * i * (3 - i)}; }, boite);
+    }
     // A flat bicubic surface o + s du + t dv (s, t in [0, 1]), drawn in the window.
     int face(sucmd::P3 o, sucmd::P3 du, sucmd::P3 dv)
     {
-        const int n = aj_bdd_elt();
-        e_type(110, n), e_plan(0, n), e_exis(n), e_visu(n), e_color(3, n);
-        EXPECT_TRUE(cre_sur(n));
-        SURF s;
-        init_surface(&s);
-        s.nbcu = s.nbcv = 1, s.cas = 1, s.nb = 8, s.nbu = 4, s.nbv = 4;
-        e_struct_surface(&s, n);
-        CARREAU c;
-        init_carreau(&c);
-        c.cas = 1, c.nbpu = c.nbpv = 4, c.degu = c.degv = 3, c.nb = 8, c.nbu = c.nbv = 4;
-        EXPECT_EQ(alloue_adpts_car(4, 4, 0, &c.adrpts), 1);
-        for (int j = 0; j < 4; j++)
-            for (int i = 0; i < 4; i++)
-                for (int k = 0; k < 3; k++) c.adrpts[3 * (i + 4 * j) + k] = o[k] + du[k] * i / 3 + dv[k] * j / 3;
-        for (int k = 0; k < 3; k++) c.mincar[k] = infiniC, c.maxcar[k] = -infiniC;
-        min_max_poles(0, 4, 4, c.adrpts, c.mincar, c.maxcar);
-        e_carreau_surface(&c, 0, 0, n);
-        e_tabfca(3, 2, c.mincar, n);
-        e_stock(n);
-        traitebdddra(n);
-        redessine_c(fen_, 0);
-        return n;
+        return bicubique([&](int i, int j) {
+            sucmd::P3 q;
+            for (int k = 0; k < 3; k++) q[k] = o[k] + du[k] * i / 3 + dv[k] * j / 3;
+            return q;
+        });
     }
     // The elements that live, with their type, colour, coordinates and history.
     static std::vector<std::tuple<int, int, int, std::vector<double>, std::vector<int>>> vivants()
