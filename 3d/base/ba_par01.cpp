@@ -91,10 +91,7 @@ int numero_apres_compactage(int e)
 // Removes the deleted elements nothing references, keeping the display records with their elements.
 void compacte_elts()
 {
-    if (!utilite_compact_elt()) return;
-    memorise_bdd_dra();
-    compact_elt();
-    reaffecte_bdd_dra();
+    if (utilite_compact_elt()) compact_elt_dra();
 }
 
 // Resets the line style of the trajectories of every machining cycle.

@@ -670,6 +670,36 @@ TEST_F(Memo, OpeningsTable)
     EXPECT_TRUE(allocator() == avant);
 }
 
+// A piece found without openings gains one: by a type written on an element, or by a history
+// given to an element of the openings' type.
+TEST_F(Memo, OpeningsFoundAfterTheTableChanged)
+{
+    const int bloc = aj_bdd_elt();
+    const int n = element(2), m = element(2);
+    EXPECT_EQ(creation_liste_ouvertures(), 0);
+    EXPECT_EQ(creation_liste_ouvertures(), 0);
+    e_type(201, m);
+    EXPECT_EQ(creation_liste_ouvertures(), 0);
+    ASSERT_TRUE(cre_his(m));
+    ASSERT_TRUE(all_tri_his(1, m));
+    EXPECT_EQ(creation_liste_ouvertures(), 1);
+    ASSERT_EQ(nbt_ouvertures, 1);
+    EXPECT_EQ(tab_ouvertures[0].ind, m);
+    ASSERT_TRUE(cre_his(n));
+    ASSERT_TRUE(all_tri_his(1, n));
+    TRIPLET t;
+    init_triplet(&t);
+    t.p0 = bloc;
+    e_tri_his(0, t, n);
+    EXPECT_EQ(creation_liste_ouvertures(), 1);
+    e_type(201, n);
+    EXPECT_EQ(creation_liste_ouvertures(), 2);
+    ASSERT_EQ(nbt_ouvertures, 2);
+    EXPECT_EQ(tab_ouvertures[0].ind, n);
+    EXPECT_EQ(tab_ouvertures[0].bloc, bloc);
+    EXPECT_EQ(desalloue_ouvertures(), 0);
+}
+
 }  // namespace
 
 namespace {
