@@ -73,10 +73,11 @@ int lit_flag_glb(const GLOBALE* g, int octet)
 
 int ecrit_flag(int n, int octet, bool mis)
 {
-    change_elts();
     GLOBALE* g = glo_elt(n);
     if (nbe_champ(g, ELT_FLAGS) <= octet) return 0;
+    // A flag written as it was changes nothing.
     if (lit_flag_glb(g, octet) == (mis ? 1 : 0)) return 0;
+    change_elts();
     g->chp[ELT_FLAGS][octet] = (char)((mis != FLAG_INVERSE[octet]) ? 1 : 0);
     return 1;
 }

@@ -248,7 +248,8 @@ int reinit_principal(int itype, int debut)
         raz_trajectoires_cycles();
     }
     if (itype == 111)
-        for (int e = 0; !fin_elt(e); e++) a_manip(e);
+        for (int e = 0; !fin_elt(e); e++)
+            if (l_manip(e)) a_manip(e);
     change_curseur_graphique(Memo_curseur);
     return 0;
 }
