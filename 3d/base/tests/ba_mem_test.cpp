@@ -118,6 +118,16 @@ protected:
         e_type(type, n);
         return n;
     }
+    // A history whose first triplet names the block `bloc`, as an opening's does.
+    static bool histoire_de_bloc(int n, int bloc)
+    {
+        if (!cre_his(n) || !all_tri_his(1, n)) return false;
+        TRIPLET t;
+        init_triplet(&t);
+        t.p0 = bloc;
+        e_tri_his(0, t, n);
+        return true;
+    }
     double tolm_ = 0;
 };
 
@@ -641,12 +651,7 @@ TEST_F(Memo, OpeningsTable)
         const int genre = int(alea() % 4);
         const int n = element(genre == 0 ? 200 : 201);
         if (genre == 3) continue;  // an opening without history
-        ASSERT_TRUE(cre_his(n));
-        ASSERT_TRUE(all_tri_his(1, n));
-        TRIPLET t;
-        init_triplet(&t);
-        t.p0 = premier;
-        e_tri_his(0, t, n);
+        ASSERT_TRUE(histoire_de_bloc(n, premier));
         if (genre != 0) attendu.push_back({n, premier, premier});
     }
     ASSERT_GE(premier, 12);
@@ -685,12 +690,7 @@ TEST_F(Memo, OpeningsFoundAfterTheTableChanged)
     EXPECT_EQ(creation_liste_ouvertures(), 1);
     ASSERT_EQ(nbt_ouvertures, 1);
     EXPECT_EQ(tab_ouvertures[0].ind, m);
-    ASSERT_TRUE(cre_his(n));
-    ASSERT_TRUE(all_tri_his(1, n));
-    TRIPLET t;
-    init_triplet(&t);
-    t.p0 = bloc;
-    e_tri_his(0, t, n);
+    ASSERT_TRUE(histoire_de_bloc(n, bloc));
     EXPECT_EQ(creation_liste_ouvertures(), 1);
     e_type(201, n);
     EXPECT_EQ(creation_liste_ouvertures(), 2);
