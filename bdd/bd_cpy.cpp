@@ -367,6 +367,7 @@ int aj_cpy_grp_elt(int i, int g)
 
 int copie_bdd_elt(int a, int b)
 {
+    change_elts();
     GLOBALE* ga = glo_elt(a);
     GLOBALE* gb = glo_elt(b);
     if (!ga || !gb) return 0;
@@ -386,6 +387,7 @@ int copie_bdd_elt(int a, int b)
 
 int deplace_elt(int a, int b)
 {
+    change_elts();
     if (!tab_pos_elt_gen || a < 0 || b < 0 || a > pos_fin_elt_gen || b > pos_fin_elt_gen) return 0;
     if (a == b) return 1;
     int32_t s = tab_pos_elt_gen[a];
@@ -400,11 +402,16 @@ int deplace_elt(int a, int b)
 
 int utilite_compact_elt(void)
 {
+    // The table last found with nothing to remove: unchanged, it still has nothing.
+    static ETAT_TABLE_ELTS sans_effet;
     if (pos_fin_elt_gen < NB_ELT_RESERVES) return 0;
+    const ETAT_TABLE_ELTS etat = etat_table_elts();
+    if (etat == sans_effet) return 0;
     for (int n = pos_fin_elt_gen; n >= NB_ELT_RESERVES; --n) {
         const GLOBALE* g = glo_elt(n);
         if (g && !valid_glb(g) && (l_compt_glb(g, n) == 0 || !valid_lie(n))) return 1;
     }
+    sans_effet = etat;
     return 0;
 }
 
@@ -422,6 +429,7 @@ void reconstruit_plans(const std::vector<int32_t>& plans)
 
 int compact_elt(void)
 {
+    change_elts();
     type_progression_bdd = 1;
     if (!tab_glo_elt_gen || !tab_pos_elt_gen || pos_fin_elt_gen < NB_ELT_RESERVES) return 1;
     const int dernier = pos_fin_elt_gen;

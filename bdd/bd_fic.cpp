@@ -1979,6 +1979,7 @@ static int lit_sections(int fusion, bool toutes, int32_t* octets)
         if (r == 0 && toutes) r = lit_section_env(f.env, octets);
     }
     if (r != 0) return r;
+    change_elts();
     place_geo(f.geo, fusion);
     if (toutes) {
         place_pro(f.pro);
@@ -1994,6 +1995,7 @@ int lire_bdd_geo(int fusion, int version, int32_t* octets)
     (void)version;
     SECTION_LUE s;
     int r = lit_section_geo(s, fusion, octets);
+    change_elts();
     if (r == 0) place_geo(s, fusion);
     libere_section(s);
     return r;
@@ -2180,6 +2182,7 @@ int sauve_bdd_lecture(BDD_SAUVEE** copie)
 
 void restaure_bdd_lecture(BDD_SAUVEE* c)
 {
+    change_elts();
     if (!c) return;
     restaure_table(c->elt, tab_glo_elt_gen, tab_pos_elt_gen, tab_enr_elt_gen, pos_glo_elt_gen, pos_fin_elt_gen);
     restaure_table(c->pro, tab_glo_pro_gen, tab_pos_pro_gen, tab_enr_pro_gen, pos_glo_pro_gen, pos_fin_pro_gen);
@@ -2267,6 +2270,7 @@ static int termine_lecture(int r, BDD_SAUVEE* copie)
             // the compaction would find nothing to remove or move and only rebuild the plane table.
             type_progression_bdd = 1;
             maj_pla_depuis(premier_place, plans_places.data(), (int32_t)plans_places.size());
+            marque_tab_pla_a_jour();
         } else {
             compact_elt();
         }

@@ -73,10 +73,11 @@ int lit_flag_glb(const GLOBALE* g, int octet)
 
 int ecrit_flag(int n, int octet, bool mis)
 {
-    change_elts();
     GLOBALE* g = glo_elt(n);
     if (nbe_champ(g, ELT_FLAGS) <= octet) return 0;
+    // A flag written as it was changes nothing.
     if (lit_flag_glb(g, octet) == (mis ? 1 : 0)) return 0;
+    change_elts();
     g->chp[ELT_FLAGS][octet] = (char)((mis != FLAG_INVERSE[octet]) ? 1 : 0);
     return 1;
 }
@@ -106,6 +107,7 @@ int ecrit_attr(int valeur, int n, int indice)
 
 int compt_plus(GLOBALE* g)
 {
+    change_table_elts();
     int16_t* c = attr_glb(g, ATTR_COMPT);
     if (c && *c + 1 < COMPT_MAX) ++*c;
     return 1;
@@ -113,6 +115,7 @@ int compt_plus(GLOBALE* g)
 
 int compt_moins(GLOBALE* g)
 {
+    change_table_elts();
     int16_t* c = attr_glb(g, ATTR_COMPT);
     if (c && *c > INT16_MIN) --*c;
     return 1;
@@ -309,10 +312,29 @@ int init_bdd_elt(GLOBALE* glo)
 
 namespace {
 uint64_t generation = 0;
+uint64_t generation_table = 0;
 }
 
 uint64_t generation_elts(void) { return generation; }
-void change_elts(void) { ++generation; }
+void change_elts(void)
+{
+    ++generation;
+    ++generation_table;
+}
+void change_dessin_elts(void) { ++generation; }
+uint64_t generation_table_elts(void) { return generation_table; }
+void change_table_elts(void) { ++generation_table; }
+
+ETAT_TABLE_ELTS etat_table_elts(void)
+{
+    ETAT_TABLE_ELTS e;
+    e.bdd = indpiece_bdd;
+    e.tab = tab_glo_elt_gen;
+    e.fin = pos_fin_elt_gen;
+    e.haut = pos_glo_elt_gen;
+    e.generation = generation_table;
+    return e;
+}
 
 int aj_bdd_elt(void)
 {
@@ -424,7 +446,53 @@ void oublie_usage(uint64_t* vu, const int16_t* liste, int32_t nb)
 
 }  // namespace
 
+namespace {
+
+// The last walk's usage and what it was taken from: the element table, the first element and
+// the plane table.
+struct UsagePrise {
+    ETAT_TABLE_ELTS etat;
+    int premier = -1;
+    uint64_t plans = 0;
+    int montres = 0;
+    USAGE_ELTS u;
+};
+
+void copie_usage(const USAGE_ELTS& a, USAGE_ELTS* b)
+{
+    b->nb_couches = a.nb_couches;
+    b->nb_materiaux = a.nb_materiaux;
+    b->nb_plans = a.nb_plans;
+    std::copy(a.couches, a.couches + a.nb_couches, b->couches);
+    std::copy(a.materiaux, a.materiaux + a.nb_materiaux, b->materiaux);
+    std::copy(a.plans, a.plans + a.nb_plans, b->plans);
+}
+
+int parcourt_usage(int premier, USAGE_ELTS* u);
+
+}  // namespace
+
 int usage_elts(int premier, USAGE_ELTS* u)
+{
+    static UsagePrise prise_;
+    UsagePrise* const prise = &prise_;
+    if (prise->etat == etat_table_elts() && prise->premier == premier && prise->plans == version_tab_pla()) {
+        copie_usage(prise->u, u);
+        return prise->montres;
+    }
+    const int montres = parcourt_usage(premier, u);
+    // Taken after the walk: the plane table it read may have been rebuilt on the way.
+    prise->etat = etat_table_elts();
+    prise->premier = premier;
+    prise->plans = version_tab_pla();
+    prise->montres = montres;
+    copie_usage(*u, &prise->u);
+    return montres;
+}
+
+namespace {
+
+int parcourt_usage(int premier, USAGE_ELTS* u)
 {
     static uint64_t vu[3][USAGE_NB_VALEURS / 64];
     u->nb_couches = u->nb_materiaux = u->nb_plans = 0;
@@ -443,6 +511,8 @@ int usage_elts(int premier, USAGE_ELTS* u)
     oublie_usage(vu[2], u->plans, u->nb_plans);
     return montres;
 }
+
+}  // namespace
 
 int fin_elt(int n)
 {
@@ -635,6 +705,7 @@ int l_blov_glb(const GLOBALE* glo) { return lit_attr_glb(glo, ATTR_BLOV); }
 
 int e_compt(int valeur, int n)
 {
+    change_table_elts();
     GLOBALE* g = glo_elt(n);
     if (!g) return 0;
     if (n < NB_ELT_FIXES || valeur >= COMPT_MAX) return 1;

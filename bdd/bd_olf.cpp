@@ -1529,10 +1529,13 @@ void garde_externe_olf(bool garde)
 
 int lirebddgeo_old(int fusion, int version, int32_t* offset)
 {
+    change_elts();
     prend_avant();
     int r = section_geo(fusion, version, offset);
     if (r == 0) marque_fin();
-    return fin_lecture(r);
+    r = fin_lecture(r);
+    change_elts();
+    return r;
 }
 
 int lirebddusi_old(int, int version, int32_t* offset)

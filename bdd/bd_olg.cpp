@@ -63,6 +63,7 @@ bool ecrit_buffers(int n) {
 // Takes element n, the last one, out of the table again: its record is freed (releasing the
 // references it took) and both maps and high marks go back to their state before aj_bdd_elt.
 void retire_dernier_elt(int n) {
+    change_elts();
     int32_t enr = tab_pos_elt_gen[n];
     desalloue_stucture_globale(&tab_glo_elt_gen[enr]);
     tab_pos_elt_gen[n] = MAXELT_gen;

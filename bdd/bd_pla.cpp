@@ -197,7 +197,7 @@ int maj_pla()
 
 void marque_tab_pla_a_jour()
 {
-    pla_a_jour[indpiece_bdd] = generation_elts() + 1;
+    pla_a_jour[indpiece_bdd] = generation_table_elts() + 1;
 }
 
 uint64_t version_tab_pla()
@@ -207,7 +207,7 @@ uint64_t version_tab_pla()
 
 int tab_pla_a_jour()
 {
-    return adpla_gen != nullptr && pla_a_jour[indpiece_bdd] == generation_elts() + 1 ? 1 : 0;
+    return adpla_gen != nullptr && pla_a_jour[indpiece_bdd] == generation_table_elts() + 1 ? 1 : 0;
 }
 
 // The rebuild would count the same elements and let e win its number again, so that e's record

@@ -56,6 +56,8 @@ int annule_bit_dra(int ind);
 // Around a compaction of the element table: 0, or -42.
 int memorise_bdd_dra(void);
 int reaffecte_bdd_dra(void);
+// compact_elt with the display records kept with their elements; 0.
+int compact_elt_dra(void);
 
 // Search boxes.
 int det_boite_element(int ind);

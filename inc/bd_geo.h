@@ -82,6 +82,25 @@ int aj_bdd_elt(void);
 // or recovery of one: a drawing made from the elements holds while the count stays the same.
 uint64_t generation_elts(void);
 void change_elts(void);
+// A change of the display alone (records of the display cache, a drawing): generation_elts grows,
+// generation_table_elts does not.
+void change_dessin_elts(void);
+// A count that grows with generation_elts at each change of the elements, and also at each change
+// of a reference count, but not at display changes: what is taken from the element records alone
+// (the plane table, the usage of layers, whether a compaction removes anything) holds while it
+// stays the same.
+uint64_t generation_table_elts(void);
+BDD_INTERNE void change_table_elts(void);
+// The current element table as its records stand: two equal states have the same records with
+// the same contents, so that what was taken from them still holds.
+struct ETAT_TABLE_ELTS {
+    int32_t bdd = -1;
+    const GLOBALE* tab = nullptr;
+    int32_t fin = -1, haut = -1;
+    uint64_t generation = 0;
+    bool operator==(const ETAT_TABLE_ELTS&) const = default;
+};
+ETAT_TABLE_ELTS etat_table_elts(void);
 int sup_bdd_elt(int n);
 int recup_bdd_elt(int n);
 

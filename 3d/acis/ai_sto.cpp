@@ -24,7 +24,35 @@ bool solide(int n)
     return t >= 150 && t <= 169;
 }
 
-bool solide_present(int n) { return valid_elt(n) && l_exis(n) && solide(n); }
+// The solid elements from element 12 on, in order, as the element table stands: they are
+// looked for again only once the table has changed (a type is written through the accessors).
+const std::vector<int>& solides_table()
+{
+    static ETAT_TABLE_ELTS pris;
+    static std::vector<int> solides;
+    const ETAT_TABLE_ELTS etat = etat_table_elts();
+    if (!(etat == pris)) {
+        solides.clear();
+        for (int n = 12; !fin_elt(n); ++n)
+            if (solide(n)) solides.push_back(n);
+        pris = etat;
+    }
+    return solides;
+}
+
+// The solid elements from premier to the end of the table, in order: the reader's steps look at
+// these alone.
+std::vector<int> solides_depuis(int premier)
+{
+    if (premier >= 12) {
+        const std::vector<int>& t = solides_table();
+        return std::vector<int>(std::lower_bound(t.begin(), t.end(), premier), t.end());
+    }
+    std::vector<int> v;
+    for (int n = std::max(premier, 0); !fin_elt(n); ++n)
+        if (solide(n)) v.push_back(n);
+    return v;
+}
 
 void donne_corps(int n, void* corps)
 {
@@ -48,11 +76,11 @@ void enleve_etiquette(BODY* body)
 
 // The bodies read back given to the solids from premier on: by their tags, or in order for a
 // file written without them.
-void place_corps(const ENTITY_LIST& corps, int premier)
+void place_corps(const ENTITY_LIST& corps, const std::vector<int>& elements, int premier)
 {
     std::vector<int> solides;
-    for (int n = premier; !fin_elt(n); ++n)
-        if (solide_present(n)) solides.push_back(n);
+    for (int n : elements)
+        if (n >= premier && valid_elt(n) && l_exis(n)) solides.push_back(n);
     bool etiquetes = corps.count() > 0;
     for (int i = 0; i < corps.count() && etiquetes; ++i)
         etiquetes = etiquette(static_cast<BODY*>(corps[i])) != nullptr;
@@ -70,10 +98,29 @@ void place_corps(const ENTITY_LIST& corps, int premier)
 }
 
 // A pointer from another run would dangle: the solids read get none.
-void efface_corps(int premier)
+void efface_corps(const std::vector<int>& solides, int premier)
 {
-    for (int n = premier; !fin_elt(n); ++n)
-        if (solide(n) && tes_aci_elt(n)) donne_corps(n, nullptr);
+    for (int n : solides)
+        if (n >= premier && tes_aci_elt(n)) donne_corps(n, nullptr);
+}
+
+void efface_corps(int premier) { efface_corps(solides_depuis(premier), premier); }
+
+// The bodies of the deleted solids among `solides` (from element 12 on) are deleted.
+void supprime_corps_effaces(const std::vector<int>& solides)
+{
+    for (int n : solides) {
+        if (n < 12 || valid_elt(n) || !tes_aci_elt(n))
+            continue;
+        ACISBODY aci;
+        init_acisbody(&aci);
+        l_struct_aci_elt(&aci, n);
+        if (!aci.pnt)
+            continue;
+        api_delent(static_cast<BODY*>(aci.pnt));
+        init_acisbody(&aci);
+        e_struct_aci_elt(&aci, n);
+    }
 }
 
 std::string sat_repertoire, sat_nom;
@@ -88,8 +135,8 @@ int ecrit_bdd_objets_acis(const char* repertoire, const char* nom)
     ENTITY_LIST liste;
     std::vector<BODY*> etiquetes;
     int rang = 0;
-    for (int n = 12; !fin_elt(n); ++n) {
-        if (!solide_present(n))
+    for (int n : solides_table()) {
+        if (!valid_elt(n) || !l_exis(n))
             continue;
         BODY* b = corps_elt(n);
         if (b && liste.lookup(b) < 0 && ajoute_attribut(b, rang) == 0) {
@@ -123,31 +170,21 @@ int lire_bdd_objets_acis(const char* repertoire, const char* nom, int premier)
         efface_corps(premier);
         return 0;
     }
-    efface_corps(premier);
-    place_corps(liste, premier);
-    compact_acis();
-    memorise_bdd_dra();
-    compact_elt();
-    reaffecte_bdd_dra();
+    // Giving out bodies changes no type: one list of the solids serves every step.
+    const std::vector<int> solides = solides_depuis(std::min(premier, 12));
+    efface_corps(solides, premier);
+    place_corps(liste, solides, premier);
+    supprime_corps_effaces(solides);
+    // The piece file's reader has compacted the table: it is compacted again, as the compaction
+    // does it, only when an element is to be removed.
+    if (utilite_compact_elt()) compact_elt_dra();
     ftext_close(f);
     return 0;
 }
 
 int compact_acis(void)
 {
-    const int dernier = dernier_elt();
-    for (int n = 12; n <= dernier; ++n) {
-        if (valid_elt(n) || !solide(n) || !tes_aci_elt(n))
-            continue;
-        ACISBODY aci;
-        init_acisbody(&aci);
-        l_struct_aci_elt(&aci, n);
-        if (!aci.pnt)
-            continue;
-        api_delent(static_cast<BODY*>(aci.pnt));
-        init_acisbody(&aci);
-        e_struct_aci_elt(&aci, n);
-    }
+    supprime_corps_effaces(solides_depuis(12));
     return 0;
 }
 

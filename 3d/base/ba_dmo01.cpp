@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ba_dem.h"
+#include "ba_dra.h"
 #include "ba_fic.h"
 #include "ba_pce.h"
 #include "ba_sta.h"
@@ -240,9 +241,7 @@ int compact(int redessine)
         int occupation = 0;
         if (utilite_compact_elt()) {
             compact_acis();
-            memorise_bdd_dra();
-            compact_elt();
-            reaffecte_bdd_dra();
+            compact_elt_dra();
             if (i == courant)
                 occupation = 2;
         }

@@ -69,7 +69,7 @@ void supprime_dra(int ind, RENDU_GROUPE* g = nullptr)
     if (!s)
         return;
     if (g) {
-        change_elts();
+        change_dessin_elts();
         libere_rec_dra_groupe(s->rec, g);
         s->rec = nullptr;
         s->boite = 0;
@@ -227,7 +227,7 @@ enr_fic_dra* slot_dra(int ind)
 
 int alloue_bdd_dra(void)
 {
-    change_elts();
+    change_dessin_elts();
     const int n = MAXELT_gen + 1;
     // Empty slots are zero bytes: the table is left untouched until used.
     void* t = mallocC_vierge(taille_table(n));
@@ -242,7 +242,7 @@ int alloue_bdd_dra(void)
 
 int desalloue_bdd_dra(void)
 {
-    change_elts();
+    change_dessin_elts();
     ogl_desalloue_bdd();
     enr_fic_dra* t = addra_gen[indpiece_bdd];
     if (!t)
@@ -285,7 +285,7 @@ int ferme_bdd_dra_annexe(void)
 
 int traitebdddra(int ind)
 {
-    change_elts();
+    change_dessin_elts();
     if (!slot(ind) || !valid_elt(ind) || !l_exis(ind))
         return 0;
     int nbc = 0, *nbp = nullptr;
@@ -306,7 +306,7 @@ int traite_bdd_dra(int inddeb, int indfin)
 
 int affectebdddra(int ref, int ind)
 {
-    change_elts();
+    change_dessin_elts();
     if (!slot(ind) || !valid_elt(ind) || !l_exis(ind))
         return 0;
     int nbc = 0, *nbp = nullptr;
@@ -381,7 +381,7 @@ int annule_bit_dra(int ind)
 
 int memorise_bdd_dra(void)
 {
-    change_elts();
+    change_dessin_elts();
     enr_fic_dra* t = addra_gen[indpiece_bdd];
     if (!t || medra)
         return -42;
@@ -405,9 +405,17 @@ int memorise_bdd_dra(void)
     return 0;
 }
 
+int compact_elt_dra(void)
+{
+    memorise_bdd_dra();
+    compact_elt();
+    reaffecte_bdd_dra();
+    return 0;
+}
+
 int reaffecte_bdd_dra(void)
 {
-    change_elts();
+    change_dessin_elts();
     enr_fic_dra* t = addra_gen[indpiece_bdd];
     if (!medra || !t)
         return -42;

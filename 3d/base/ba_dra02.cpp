@@ -143,7 +143,7 @@ void vide_rec(enr_fic_dra* s)
 
 int supprime_rec(int ind)
 {
-    change_elts();
+    change_dessin_elts();
     if (enr_fic_dra* s = slot_dra(ind))
         vide_rec(s);
     return 0;
@@ -245,7 +245,7 @@ bool est_arc(int t) { return t == 3 || t == 63 || t == 1013; }
 
 int det_boite_element(int ind)
 {
-    change_elts();
+    change_dessin_elts();
     enr_fic_dra* s = slot_dra(ind);
     return s ? fait_boite_element(ind, s) : 0;
 }
@@ -474,7 +474,7 @@ int validite_elt_bdd_dra(int fen, int mask, int ind, int xpel, int ypel)
 
 int cree_bdd_dra(void)
 {
-    change_elts();
+    change_dessin_elts();
     if (!addra_gen[indpiece_bdd])
         return 0;
     const int fin = dernier_elt();
@@ -489,7 +489,7 @@ int cree_bdd_dra(void)
 
 int supp_bdd_dra(void)
 {
-    change_elts();
+    change_dessin_elts();
     if (addra_gen[indpiece_bdd])
         for (int i = 0; i <= MAXELT_gen; i++)
             supprime_rec(i);

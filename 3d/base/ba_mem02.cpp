@@ -115,7 +115,7 @@ UsageCommune::UsageCommune() : avant(en_cours), generation_avant(generation_pris
         USAGE_ELTS* u = &usages[profondeur];
         usage_elts(12, u);
         en_cours = u;
-        generation_prise = generation_elts();
+        generation_prise = generation_table_elts();
     }
     ++profondeur;
 }
@@ -129,7 +129,7 @@ UsageCommune::~UsageCommune()
 
 const USAGE_ELTS* usage_commune()
 {
-    return en_cours && generation_elts() == generation_prise ? en_cours : nullptr;
+    return en_cours && generation_table_elts() == generation_prise ? en_cours : nullptr;
 }
 
 int reaffiche_panels_complets_occupations(void)

@@ -27,6 +27,10 @@ uint32_t generation_ouvertures = 0;
 
 bool est_ouverture(int n) { return l_type(n) == TYPE_OUVERTURE && tes_his(n); }
 
+// The element table last found without an element of the openings' type: while it stays as it
+// was (a type is written through the accessors, which change its state), it has none.
+ETAT_TABLE_ELTS sans_ouverture;
+
 }  // namespace
 
 int alloue_ouvertures(void)
@@ -48,9 +52,16 @@ int desalloue_ouvertures(void)
 int creation_liste_ouvertures(void)
 {
     desalloue_ouvertures();
+    const ETAT_TABLE_ELTS etat = etat_table_elts();
+    if (etat == sans_ouverture) return 0;
     int nombre = 0;
+    bool type_vu = false;
     for (int n = 12; !fin_elt(n); ++n)
-        if (est_ouverture(n)) ++nombre;
+        if (l_type(n) == TYPE_OUVERTURE) {
+            type_vu = true;
+            if (tes_his(n)) ++nombre;
+        }
+    if (!type_vu) sans_ouverture = etat;
     if (nombre == 0) return 0;
     tab_ouvertures = static_cast<CARACS_OUVERTURES*>(mallocC(unsigned(nombre) * unsigned(sizeof(CARACS_OUVERTURES))));
     if (!tab_ouvertures) return 0;

@@ -91,10 +91,7 @@ int numero_apres_compactage(int e)
 // Removes the deleted elements nothing references, keeping the display records with their elements.
 void compacte_elts()
 {
-    if (!utilite_compact_elt()) return;
-    memorise_bdd_dra();
-    compact_elt();
-    reaffecte_bdd_dra();
+    if (utilite_compact_elt()) compact_elt_dra();
 }
 
 // Resets the line style of the trajectories of every machining cycle.
@@ -251,7 +248,8 @@ int reinit_principal(int itype, int debut)
         raz_trajectoires_cycles();
     }
     if (itype == 111)
-        for (int e = 0; !fin_elt(e); e++) a_manip(e);
+        for (int e = 0; !fin_elt(e); e++)
+            if (l_manip(e)) a_manip(e);
     change_curseur_graphique(Memo_curseur);
     return 0;
 }

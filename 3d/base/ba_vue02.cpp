@@ -522,7 +522,9 @@ int maj_nom_plan_actif(int p)
 
 int maj_tab_pla(void)
 {
-    maj_pla();
+    // A table built since the last change of the elements is what a rebuild would give.
+    if (!tab_pla_a_jour())
+        maj_pla();
     if (istate[35] > lit_max_pla()) {
         const int revolution = istate[4] == 1 ? test_revolution() : 0;
         maj_nom_plan_actif(revolution != 0 ? revolution : 1);

@@ -551,7 +551,7 @@ int pleltgeo_c(int fen, int e, int, int)
     if (e < 0 || e >= MAXELT_gen || fin_elt(e))
         return 0;
     // An element drawn again has changed: the kept passes no longer hold.
-    change_elts();
+    change_dessin_elts();
     for (int i = istate[5]; i >= 1; i--) {
         const int w = ordfen[i];
         if (!fenetre_ok(w) || (w != fen && indfen[w]))

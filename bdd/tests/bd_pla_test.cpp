@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <random>
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "bd_cpy.h"
 #include "bd_gen.h"
+#include "bd_grp.h"
 #include "bd_geo.h"
 #include "bd_his.h"
 #include "bd_pla.h"
@@ -1208,6 +1211,91 @@ TEST_F(PlanesDb, UsageOfTheShownElementsMatchesAWalkOfEachReader)
             EXPECT_EQ(m.size(), materiaux.size()) << "each material once";
             EXPECT_EQ(std::set<int>(p.begin(), p.end()), plans);
             EXPECT_EQ(p.size(), plans.size()) << "each plane once";
+        }
+    }
+}
+
+// What the walks take from the records (the usage of the shown elements, whether a compaction
+// removes anything, the plane table) is taken again after each kind of change, and always equals
+// a plain walk of the readers done here.
+TEST_F(PlanesDb, WalksOfTheTableFollowEachKindOfChange)
+{
+    std::mt19937 rng(7);
+    for (int num : {2, 3}) add_plane(("Q" + std::to_string(num)).c_str(), 11, num, random_frame(rng));
+    maj_pla();
+    std::vector<int> elts;
+    for (int k = 0; k < 60; k++) {
+        const int e = aj_bdd_elt();
+        ASSERT_GT(e, 0);
+        e_type(2, e);
+        e_couche(k % 7, e);
+        e_ngda(k % 5, e);
+        e_plan(k % 3, e);
+        elts.push_back(e);
+    }
+    const auto plain_usage = [](std::set<int>& c, std::set<int>& m, std::set<int>& p) {
+        int montres = 0;
+        for (int e = 12; !fin_elt(e); e++) {
+            if (!valid_elt(e) || !l_exis(e) || !l_visu(e)) continue;
+            montres++;
+            c.insert(l_couche(e));
+            m.insert(l_ngda(e));
+            if (test_axe_plan(e, l_plan(e)) < 0) p.insert(l_plan(e));
+        }
+        return montres;
+    };
+    const auto plain_utility = [] {
+        for (int e = NB_ELT_RESERVES; !fin_elt(e); e++)
+            if (!valid_elt(e) && (l_compt(e) == 0 || !valid_lie(e))) return 1;
+        return 0;
+    };
+    const int a = elts[3], b = elts[10], c = elts[20];
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"a layer", [&] { e_couche(40, a); }},
+        {"a material", [&] { e_ngda(33, b); }},
+        {"a plane", [&] { e_plan(2, c); }},
+        {"hidden", [&] { a_visu(b); }},
+        {"not existing", [&] { a_exis(c); }},
+        {"existing again", [&] { e_exis(c); }},
+        {"a display change only", [] { change_dessin_elts(); }},
+        {"referenced, then deleted", [&] { i_compt(a); sup_bdd_elt(a); }},
+        {"its last reference released", [&] { d_compt(a); }},
+        {"recovered", [&] { recup_bdd_elt(a); }},
+        {"its count written", [&] { sup_bdd_elt(b); e_compt(3, b); }},
+        {"its count written back to none", [&] { e_compt(0, b); }},
+        {"compacted", [] { compact_elt(); }},
+        {"an element added", [] { const int e = aj_bdd_elt(); e_type(2, e); e_couche(77, e); }},
+        {"a plane element added", [&] { add_plane("Q9", 11, 9, random_frame(rng)); }},
+    };
+    auto u = std::make_unique<USAGE_ELTS>();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.change();
+        // Twice: the second answer may be the one kept from the first.
+        for (int fois = 0; fois < 2; fois++) {
+            EXPECT_EQ(utilite_compact_elt(), plain_utility());
+            std::set<int> cs, ms, ps;
+            const int montres = plain_usage(cs, ms, ps);
+            EXPECT_EQ(usage_elts(12, u.get()), montres);
+            EXPECT_EQ(std::set<int>(u->couches, u->couches + u->nb_couches), cs);
+            EXPECT_EQ(std::set<int>(u->materiaux, u->materiaux + u->nb_materiaux), ms);
+            EXPECT_EQ(std::set<int>(u->plans, u->plans + u->nb_plans), ps);
+            EXPECT_EQ(u->nb_couches, (int)cs.size());
+            // A plane table taken as current is the one a rebuild gives.
+            if (tab_pla_a_jour()) {
+                std::vector<int> avant;
+                for (int p = 1; p <= lit_max_pla(); p++) avant.push_back(lire_pos_pla(p));
+                const int max_avant = lit_max_pla();
+                maj_pla();
+                std::vector<int> apres;
+                for (int p = 1; p <= lit_max_pla(); p++) apres.push_back(lire_pos_pla(p));
+                EXPECT_EQ(max_avant, lit_max_pla());
+                EXPECT_EQ(avant, apres);
+            }
         }
     }
 }

@@ -116,6 +116,16 @@ protected:
         e_type(type, n);
         return n;
     }
+    // A history whose first triplet names the block `bloc`, as an opening's does.
+    static bool histoire_de_bloc(int n, int bloc)
+    {
+        if (!cre_his(n) || !all_tri_his(1, n)) return false;
+        TRIPLET t;
+        init_triplet(&t);
+        t.p0 = bloc;
+        e_tri_his(0, t, n);
+        return true;
+    }
     double tolm_ = 0;
 };
 
@@ -639,12 +649,7 @@ TEST_F(Memo, OpeningsTable)
         const int genre = int(alea() % 4);
         const int n = element(genre == 0 ? 200 : 201);
         if (genre == 3) continue;  // an opening without history
-        ASSERT_TRUE(cre_his(n));
-        ASSERT_TRUE(all_tri_his(1, n));
-        TRIPLET t;
-        init_triplet(&t);
-        t.p0 = premier;
-        e_tri_his(0, t, n);
+        ASSERT_TRUE(histoire_de_bloc(n, premier));
         if (genre != 0) attendu.push_back({n, premier, premier});
     }
     ASSERT_GE(premier, 12);
@@ -666,6 +671,31 @@ TEST_F(Memo, OpeningsTable)
     EXPECT_EQ(alloue_ouvertures(), 0);
     EXPECT_EQ(nbt_ouvertures, 0);
     EXPECT_TRUE(allocator() == avant);
+}
+
+// A piece found without openings gains one: by a type written on an element, or by a history
+// given to an element of the openings' type.
+TEST_F(Memo, OpeningsFoundAfterTheTableChanged)
+{
+    const int bloc = aj_bdd_elt();
+    const int n = element(2), m = element(2);
+    EXPECT_EQ(creation_liste_ouvertures(), 0);
+    EXPECT_EQ(creation_liste_ouvertures(), 0);
+    e_type(201, m);
+    EXPECT_EQ(creation_liste_ouvertures(), 0);
+    ASSERT_TRUE(cre_his(m));
+    ASSERT_TRUE(all_tri_his(1, m));
+    EXPECT_EQ(creation_liste_ouvertures(), 1);
+    ASSERT_EQ(nbt_ouvertures, 1);
+    EXPECT_EQ(tab_ouvertures[0].ind, m);
+    ASSERT_TRUE(histoire_de_bloc(n, bloc));
+    EXPECT_EQ(creation_liste_ouvertures(), 1);
+    e_type(201, n);
+    EXPECT_EQ(creation_liste_ouvertures(), 2);
+    ASSERT_EQ(nbt_ouvertures, 2);
+    EXPECT_EQ(tab_ouvertures[0].ind, n);
+    EXPECT_EQ(tab_ouvertures[0].bloc, bloc);
+    EXPECT_EQ(desalloue_ouvertures(), 0);
 }
 
 }  // namespace
