@@ -176,15 +176,63 @@ TEST_F(SolidsOnScreen, AnElevationIsMadeReEditedAndUndoneFromTheMenus)
         zvtest::fake_click(d, dr + 20, h - 20);
         usleep(500000);
     });
+    // With four views: the rectangle in the top view (window 1, top left) and the box in the
+    // side view (window 2, top right), from the main window's corner.
+    int g1 = -1, h1 = -1, d1 = -1, b1 = -1, g2 = -1, h2 = -1, d2 = -1, b2 = -1;
+    const Geste mesure4 = regarde([&](Display* d, int x, int y) {
+        for (int i = 0; i < 100; ++i) {
+            Image im1(d, x + 70, y + 320, 250, 135), im2(d, x + 690, y + 150, 200, 125);
+            if (im1.ok() && im1.frame(60, 40, &g1, &h1, &d1, &b1) && d1 - g1 > 60 && im2.ok() &&
+                im2.frame(40, 30, &g2, &h2, &d2, &b2) && d2 - g2 > 30)
+                break;
+            usleep(100000);
+        }
+    });
+    // The solid picked by the top edge of its side view, near its left end; the middle button
+    // ends the choice.
+    const Geste solide = regarde([&](Display* d, int, int) {
+        zvtest::fake_click(d, g2 + 4, h2);
+        usleep(800000);
+        zvtest::fake_click(d, g2 + 4, h2, 2);
+        usleep(800000);
+    });
+    size_t nb_champs2 = 0;
+    const Geste epaisseur = regarde([&](Display* d, int, int) {
+        const PanneauElevation p = panneau_elevation(d);
+        nb_champs2 = p.champs.size();
+        if (p.champs.size() == 4) remplit_champ(d, p.champs[3], "2");
+    });
+    bool premier = false, dernier = false;
+    const Geste cote = regarde([&](Display* d, int, int) {
+        zvtest::fake_click(d, g1 + (d1 - g1) / 4, b1);
+        premier = accepte(d);
+    });
+    const Geste cote4 = regarde([&](Display* d, int, int) {
+        zvtest::fake_click(d, g1, b1 - (b1 - h1) / 5);
+        dernier = accepte(d);
+    });
+    // The inner side of the wall, 2 units inside the rectangle's left side in the top view: lit
+    // only while the thin wall is there.
+    std::vector<int> paroi;
+    const Geste interieur = regarde([&](Display* d, int, int) {
+        usleep(500000);
+        const int e = (d1 - g1) * 2 / 50, m = (h1 + b1) / 2;
+        Image im(d, g1 - 10, h1 - 10, d1 - g1 + 20, b1 - h1 + 20);
+        paroi.push_back(im.ok() ? im.lit_near(g1 + e, m, 1) && !im.lit(g1 + e / 2, m) : -1);
+    });
     const Geste non = touche(XK_n);
     const Execution r =
         run("-m", "",
             {clic(21, 118), frappe("-90,-70"), frappe("50,0"), frappe("30"), touche(XK_Escape), mesure,
              frappe("!231"), frappe("-65,-55"), frappe("8"), touche(XK_Escape), photo("solid_profiles"),
-             frappe("!30100"), photo("solid_panel"), vecteur_tape, lasso, photo("solid_lasso"), frappe("0,0,20"),
-             photo("solid_made"), touche(XK_Escape), frappe("!309"), photo("solid_views"), FIN, non});
+             frappe("!30100"), vecteur_tape, lasso, photo("solid_lasso"), frappe("0,0,20"), touche(XK_Escape), frappe("!309"),
+             photo("solid_box"), mesure4, interieur, frappe("!9050"), solide, epaisseur, cote, cote4, photo("solid_wall"), interieur,
+             touche(XK_Escape), frappe("!36"), photo("solid_undone"), touche(XK_Escape), interieur, photo("solid_after"), frappe("!36"), photo("solid_undone2"), FIN, non});
     EXPECT_EQ(r.status, 0) << r.sortie;
     EXPECT_EQ(nb_champs, 4u);
+    EXPECT_EQ(nb_champs2, 4u);
+    EXPECT_TRUE(premier && dernier);
+    EXPECT_EQ(paroi, (std::vector<int>{0, 1, 0})) << "box, thin wall, box again";
 }
 
 }  // namespace
