@@ -31,6 +31,7 @@
 #include "ge_pts.h"
 #include "ge_tra.h"
 #include "ge_vec.h"
+#include "gr_ent.h"
 #include "gr_fen_trav.h"
 #include "gr_gfx.h"
 #include "gr_sym.h"
@@ -305,7 +306,13 @@ int exec_acis_objet_elevation(int, int elt)
     return ai_fin_reexecution(elt, err, corps);
 }
 
-int acis_objet_elevation(int code, int) { return moniteur(code, MAXELT_gen); }
+// The command's panel is shown first: its flag chooses between the panel's vector and one typed
+// or picked, and it holds the wall thickness.
+int acis_objet_elevation(int code, int)
+{
+    affiche_panel_nofo(code);
+    return moniteur(code, MAXELT_gen);
+}
 
 int acis_objet_elevation_modif(int code, int elt)
 {
