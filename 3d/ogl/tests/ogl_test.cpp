@@ -1,0 +1,100 @@
+// Shared set-up of the OpenGL tests: the server, the window layer, and GLX calls counted.
+#include "ogl_test.h"
+
+#include "ba_sta.h"
+#include "bd_loc.h"
+#include "gr_ent.h"
+#include "x11_fen.h"
+#include "x11_ini.h"
+#include "zvgfx.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace ogltest {
+
+int nb_make_current = 0;
+bool indirect_force = false;
+
+namespace {
+std::unique_ptr<zvtest::Xvfb> serveur;
+Display* pair = nullptr;
+}  // namespace
+
+void demarre_couche()
+{
+    if (serveur)
+        return;
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    serveur = std::make_unique<zvtest::Xvfb>(24);
+    ASSERT_TRUE(serveur->ok());
+    pair = XOpenDisplay(serveur->name().c_str());
+    ASSERT_NE(pair, nullptr);
+    ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
+    ASSERT_EQ(alloue_init(nullptr), 0);
+    std::string data = (zvtest::source_dir() / "data").string();
+    snprintf(sstate[18], LONG_SSTATE, "%s", data.c_str());
+    snprintf(sstate[15], LONG_SSTATE, "%s", data.c_str());
+    gxtest::reglages_ecran();
+    init_boutons_fenetres();
+    ASSERT_EQ(grx_alloue_base_fenetres(), 0);
+    ASSERT_EQ(grx_alloue_base_boutons(), 0);
+    grx_determine_palette_trace();
+    grx_determine_palette_icone();
+    testing::internal::CaptureStdout();
+    int r = initperif(nullptr);
+    int o = opengfxkbd();
+    std::string sortie = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(r, 0) << sortie;
+    ASSERT_EQ(o, 0) << sortie;
+    firstinitgrafix();
+    init_grafix(PERIPH_ECRAN);
+}
+
+Display* peer() { return pair; }
+
+bool ouvre_17(GLenum mode, int w, int h)
+{
+    return auxOpenWindow(TK_FEN_OGL, mode, 20, 20, w, h, "zvogl test") == 1;
+}
+
+void ferme_17()
+{
+    if (tkContexteExiste(TK_FEN_OGL))
+        auxCloseWindow(TK_FEN_OGL);
+}
+
+void Ogl::SetUp()
+{
+    demarre_couche();
+    ASSERT_NE(x11_disp, nullptr);
+    indirect_force = false;
+}
+
+void Ogl::TearDown()
+{
+    ferme_17();
+    indirect_force = false;
+}
+
+}  // namespace ogltest
+
+// In front of Mesa's: counts the make-current calls and can force indirect contexts, which the
+// server refuses with an X error.
+extern "C" Bool glXMakeCurrent(Display* d, GLXDrawable w, GLXContext c)
+{
+    using F = Bool (*)(Display*, GLXDrawable, GLXContext);
+    static F vrai = reinterpret_cast<F>(dlsym(RTLD_NEXT, "glXMakeCurrent"));
+    if (w != 0)
+        ogltest::nb_make_current++;
+    return vrai(d, w, c);
+}
+
+extern "C" GLXContext glXCreateContext(Display* d, XVisualInfo* vi, GLXContext share, Bool direct)
+{
+    using F = GLXContext (*)(Display*, XVisualInfo*, GLXContext, Bool);
+    static F vrai = reinterpret_cast<F>(dlsym(RTLD_NEXT, "glXCreateContext"));
+    return vrai(d, vi, share, ogltest::indirect_force ? False : direct);
+}
