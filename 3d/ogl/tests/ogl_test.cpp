@@ -1,6 +1,7 @@
 // Shared set-up of the OpenGL tests: the server, the window layer, and GLX calls counted.
 #include "ogl_test.h"
 
+#include "ba_cal.h"
 #include "ba_sta.h"
 #include "bd_loc.h"
 #include "gr_ent.h"
@@ -10,6 +11,7 @@
 
 #include <dlfcn.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -37,6 +39,7 @@ void demarre_couche()
     std::string data = (zvtest::source_dir() / "data").string();
     snprintf(sstate[18], LONG_SSTATE, "%s", data.c_str());
     snprintf(sstate[15], LONG_SSTATE, "%s", data.c_str());
+    affecte_tolc(1e-4, 1e-8, 4 * atan(1.0), 999999999.9);
     gxtest::reglages_ecran();
     init_boutons_fenetres();
     ASSERT_EQ(grx_alloue_base_fenetres(), 0);
