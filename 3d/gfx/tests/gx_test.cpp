@@ -22,7 +22,9 @@
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXft.so\nleak:libfontconfig.so\n"
-           "leak:libxcb.so\nleak:libXrender.so\nleak:libXext.so\n";
+           "leak:libxcb.so\nleak:libXrender.so\nleak:libXext.so\n"
+           // Mesa, for the OpenGL tests that link this fixture.
+           "leak:swrast_dri.so\nleak:libGLX_mesa.so\nleak:libglapi.so\n";
 }
 
 namespace gxtest {
