@@ -224,3 +224,57 @@ TEST_F(EventLayer, CloseRequestOfTheWindowManagerClosesTheSlot)
 }
 
 }  // namespace
+
+namespace {
+
+// A drag with button 1 through XTest on slot 17's window: the window layer's records, handed over
+// as the input routine hands them, reach the press, motion and release bindings in that order.
+TEST_F(EventLayer, XTestDragReachesTheMouseBindings)
+{
+    ASSERT_TRUE(ouvre_17(TK_DOUBLE | TK_DEPTH, 200, 150));
+    for (int mode : {AUX_MOUSEDOWN, AUX_MOUSEUP, AUX_MOUSELOC})
+        auxMouseFunc(TK_FEN_OGL, 1, mode, mode == AUX_MOUSEDOWN ? bas : mode == AUX_MOUSEUP ? haut : bouge);
+    Window w = tabWindInfo[TK_FEN_OGL].glwin;
+    Display* d = peer();
+    int rx = 0, ry = 0;
+    Window enfant;
+    // The window must be viewable before input reaches it.
+    for (int i = 0; i < 100; i++) {
+        XWindowAttributes a;
+        XGetWindowAttributes(x11_disp, w, &a);
+        if (a.map_state == IsViewable)
+            break;
+        usleep(10000);
+    }
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &rx, &ry, &enfant);
+    journal.clear();
+    zvtest::fake_motion(d, rx + 50, ry + 40);
+    zvtest::fake_button(d, 1, true);
+    zvtest::fake_motion(d, rx + 90, ry + 70);
+    zvtest::fake_button(d, 1, false);
+    XSync(d, False);
+    _GRX_EVENEMENT ev;
+    for (int i = 0; i < 300; i++) {
+        XSync(x11_disp, False);
+        while (grx_digitaliseur(&ev, 0)) {
+            int t = ev.type_evenement;
+            bool liste = t == 1 || t == 2 || t == 3 || t == 4 || t == 7 || t == 10 || t == 11 || t == 13 || t == 16;
+            if ((liste && test_fenetre_opengl(ev.souris_bouge.nofen)) || t == GRX_EVT_RELACHE)
+                gere_action_opengl(ev);
+        }
+        if (!journal.empty() && journal.back().rfind("up", 0) == 0)
+            break;
+        usleep(10000);
+    }
+    ASSERT_GE(journal.size(), 2u);
+    EXPECT_EQ(journal.front().substr(0, 8), "down 16 ");
+    EXPECT_EQ(journal.back().substr(0, 6), "up 32 ");
+    bool mouvement = false;
+    for (const std::string& l : journal)
+        mouvement |= l.rfind("loc 64 ", 0) == 0;
+    EXPECT_TRUE(mouvement);
+    for (const std::string& l : journal)
+        EXPECT_EQ(l.substr(l.size() - 2), "b1") << l;
+}
+
+}  // namespace
