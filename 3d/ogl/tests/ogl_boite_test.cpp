@@ -8,6 +8,7 @@
 #include "ogl_matrice.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 using namespace ogltest;
@@ -90,6 +91,90 @@ TEST_F(ElementBoxes, BoxGrowsOverSeveralElements)
     ogl_affecte_boite(a, -1, m.data());
     ogl_affecte_boite(b, -1, m.data());
     EXPECT_EQ(m, (Boite{-2, 0, -1, 1, 4, 3}));
+}
+
+}  // namespace
+
+#include "bd_loc.h"
+#include "ge_blo_mat.h"
+#include "ge_blo.h"
+
+#include <algorithm>
+#include <cstring>
+#include "ogl_compose.h"
+
+namespace {
+
+// Triangles (Mesa's halves of the quadrilaterals) of what f draws, under GL_FEEDBACK.
+int triangles(const std::function<void()>& f, std::vector<float>* z = nullptr)
+{
+    std::vector<GLfloat> buf(8192);
+    glFeedbackBuffer(static_cast<GLsizei>(buf.size()), GL_3D, buf.data());
+    glRenderMode(GL_FEEDBACK);
+    f();
+    int n = glRenderMode(GL_RENDER), nb = 0;
+    for (int i = 0; i < n;) {
+        if (static_cast<int>(buf[i++]) != GL_POLYGON_TOKEN)
+            break;
+        int k = static_cast<int>(buf[i++]);
+        for (int j = 0; j < k; j++, i += 3)
+            if (z)
+                z->push_back(buf[i + 2]);
+        nb++;
+    }
+    return nb;
+}
+
+int bloc(double a, double b, double h)
+{
+    // Corners of the block convention: the bottom 0 to 3 clockwise seen from above, the top
+    // 4 to 7 above them.
+    const double p[24] = {0, 0, 0, 0, b, 0, a, b, 0, a, 0, 0, 0, 0, h, 0, b, h, a, b, h, a, 0, h};
+    int n = element(200, {0, 0, 0, a, b, h});
+    e_exis(n);
+    auto* c = static_cast<double*>(mallocC(sizeof p));
+    std::memcpy(c, p, sizeof p);
+    EXPECT_EQ(ecrit_specifiques_aretes_faces(c, n), 0);
+    return n;
+}
+
+TEST_F(ElementBoxes, PlainBlockIsSixQuadsWithOutwardNormals)
+{
+    ASSERT_TRUE(ouvre_17(TK_DOUBLE | TK_DEPTH, 100, 100));
+    glViewport(0, 0, 100, 100);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-20, 20, -20, 20, -20, 20);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    int n = bloc(4, 3, 2);
+    EXPECT_EQ(triangles([&] { EXPECT_EQ(ogl_compose_bloc(n, -1), 0); }), 12);
+    // Culling the back faces seen from +z leaves the faces turned towards the viewer: outward
+    // normals keep the top and the four sides' halves that face it, never the bottom.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    std::vector<float> z;
+    triangles([&] { ogl_compose_bloc(n, -1); }, &z);
+    glDisable(GL_CULL_FACE);
+    // Window z: 0.5 at the bottom (z 0), 0.45 at the top (z 2).
+    ASSERT_GE(z.size(), 6u);
+    for (size_t t = 0; t + 3 <= z.size(); t += 3)
+        EXPECT_LT(std::min({z[t], z[t + 1], z[t + 2]}), 0.49f) << "a triangle of the bottom faces the viewer";
+    // The last face drawn is the top: its normal +z, unit.
+    GLfloat nn[3];
+    ogl_compose_bloc(n, -1);
+    glGetFloatv(GL_CURRENT_NORMAL, nn);
+    EXPECT_FLOAT_EQ(nn[0], 0);
+    EXPECT_FLOAT_EQ(nn[1], 0);
+    EXPECT_FLOAT_EQ(nn[2], 1);
+    // A flat block: the four sides are degenerate and left out.
+    int plat = bloc(4, 3, 0);
+    EXPECT_EQ(triangles([&] { ogl_compose_bloc(plat, -1); }), 4);
+    // Not a block: 2 and nothing drawn.
+    int seg = element(2, {0, 0, 0, 1, 1, 1});
+    EXPECT_EQ(triangles([&] { EXPECT_EQ(ogl_compose_bloc(seg, -1), 2); }), 0);
+    int vide = element(200, {0, 0, 0, 1, 1, 1});
+    EXPECT_EQ(triangles([&] { EXPECT_EQ(ogl_compose_bloc(vide, -1), 2); }), 0);
 }
 
 }  // namespace
