@@ -8,6 +8,7 @@
 #include "bd_pla.h"
 #include "ge_blo_mat.h"
 #include "ge_rch.h"
+#include "ogl_int.h"
 #include "ogl_ouvertures.h"
 
 #include <GL/gl.h>
@@ -21,9 +22,9 @@ namespace {
 const int faces_bloc[6][4] = {{3, 2, 6, 7}, {1, 0, 4, 5}, {0, 3, 7, 4},
                               {2, 1, 5, 6}, {0, 1, 2, 3}, {4, 7, 6, 5}};
 
-// Normal of four points: (Pa - Pb) x (Pa - Pd), else (Pc - Pb) x (Pc - Pd); made unit when it has
-// a length.
-void comp_norm(const double* pa, const double* pb, const double* pc, const double* pd, double n[3])
+}  // namespace
+
+void ogl_normale_face(const double* pa, const double* pb, const double* pc, const double* pd, double n[3])
 {
     double u[3], v[3];
     for (int k = 0; k < 3; k++) {
@@ -37,6 +38,14 @@ void comp_norm(const double* pa, const double* pb, const double* pc, const doubl
         }
         vect_3d(u, v, n);
     }
+}
+
+namespace {
+
+// The face normal, made unit when it has a length.
+void comp_norm(const double* pa, const double* pb, const double* pc, const double* pd, double n[3])
+{
+    ogl_normale_face(pa, pb, pc, pd, n);
     double l = norme_3d(n);
     if (l > tolmC)
         for (int k = 0; k < 3; k++)

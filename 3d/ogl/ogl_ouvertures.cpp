@@ -1,6 +1,8 @@
 // Blocks with openings: the faces of the block cut around its openings, drawn as lit quadrilaterals.
 #include "ogl_ouvertures.h"
 
+#include "ogl_int.h"
+
 #include "ba_cal.h"
 #include "bd_geo.h"
 #include "bd_loc.h"
@@ -61,19 +63,9 @@ int lit_faces(const TabDyn* tab_faces, const DPoint3d* tab_points, int nb_points
 
 void normale(const DPoint3d* p, double n[3])
 {
-    auto diff = [](const DPoint3d& a, const DPoint3d& b, double* v) {
-        v[0] = a.x - b.x;
-        v[1] = a.y - b.y;
-        v[2] = a.z - b.z;
-    };
-    double u[3], v[3];
-    diff(p[0], p[1], u);
-    diff(p[0], p[3], v);
-    if (vect_3d(u, v, n) < tolC) {
-        diff(p[2], p[1], u);
-        diff(p[2], p[3], v);
-        vect_3d(u, v, n);
-    }
+    const double c[4][3] = {{p[0].x, p[0].y, p[0].z}, {p[1].x, p[1].y, p[1].z},
+                            {p[2].x, p[2].y, p[2].z}, {p[3].x, p[3].y, p[3].z}};
+    ogl_normale_face(c[0], c[1], c[2], c[3], n);
 }
 
 // Normals are left unnormalised: every OpenGL window turns GL_NORMALIZE on.

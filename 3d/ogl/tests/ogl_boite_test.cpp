@@ -105,24 +105,15 @@ TEST_F(ElementBoxes, BoxGrowsOverSeveralElements)
 
 namespace {
 
-// Triangles (Mesa's halves of the quadrilaterals) of what f draws, under GL_FEEDBACK.
+// Triangles of what f draws; their window z appended to z when given.
 int triangles(const std::function<void()>& f, std::vector<float>* z = nullptr)
 {
-    std::vector<GLfloat> buf(8192);
-    glFeedbackBuffer(static_cast<GLsizei>(buf.size()), GL_3D, buf.data());
-    glRenderMode(GL_FEEDBACK);
-    f();
-    int n = glRenderMode(GL_RENDER), nb = 0;
-    for (int i = 0; i < n;) {
-        if (static_cast<int>(buf[i++]) != GL_POLYGON_TOKEN)
-            break;
-        int k = static_cast<int>(buf[i++]);
-        for (int j = 0; j < k; j++, i += 3)
+    std::vector<Polygone> p = feedback(f);
+    for (const Polygone& t : p)
+        for (const auto& v : t)
             if (z)
-                z->push_back(buf[i + 2]);
-        nb++;
-    }
-    return nb;
+                z->push_back(v[2]);
+    return static_cast<int>(p.size());
 }
 
 int bloc(double a, double b, double h)
@@ -141,12 +132,7 @@ int bloc(double a, double b, double h)
 TEST_F(ElementBoxes, PlainBlockIsSixQuadsWithOutwardNormals)
 {
     ASSERT_TRUE(ouvre_17(TK_DOUBLE | TK_DEPTH, 100, 100));
-    glViewport(0, 0, 100, 100);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-20, 20, -20, 20, -20, 20);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    vue_ortho(100, 20);
     int n = bloc(4, 3, 2);
     EXPECT_EQ(triangles([&] { EXPECT_EQ(ogl_compose_bloc(n, -1), 0); }), 12);
     // Culling the back faces seen from +z leaves the faces turned towards the viewer: outward

@@ -95,12 +95,7 @@ TEST_F(Matrices, EdgeCases)
 TEST_F(Matrices, GreyFaceAt45DegreesReadsTheClosedForm)
 {
     ASSERT_TRUE(ouvre_17(TK_DOUBLE | TK_DEPTH, 64, 64));
-    glViewport(0, 0, 64, 64);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-1, 1, -1, 1, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    vue_ortho(64, 1);
     const GLfloat zero[4] = {0, 0, 0, 1}, amb[4] = {0.4f, 0.4f, 0.4f, 1}, dif[4] = {0.6f, 0.6f, 0.6f, 1};
     const GLfloat dir[4] = {0, 1, 1, 0};
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, zero);
@@ -177,40 +172,10 @@ TEST_F(Matrices, MaterialOfAPaletteColourAndTheClearColour)
     EXPECT_EQ(static_cast<int>(p & 255), rgb[2]);
 }
 
-// Vertices of what was drawn, read back under GL_FEEDBACK: polygons of (x, y, z) window coordinates.
-std::vector<std::vector<std::array<float, 3>>> feedback(void (*dessin)())
-{
-    std::vector<GLfloat> buf(4096);
-    glFeedbackBuffer(static_cast<GLsizei>(buf.size()), GL_3D, buf.data());
-    glRenderMode(GL_FEEDBACK);
-    dessin();
-    int n = glRenderMode(GL_RENDER);
-    std::vector<std::vector<std::array<float, 3>>> polys;
-    for (int i = 0; i < n;) {
-        int tok = static_cast<int>(buf[i++]);
-        if (tok == GL_POLYGON_TOKEN) {
-            int k = static_cast<int>(buf[i++]);
-            std::vector<std::array<float, 3>> p;
-            for (int j = 0; j < k; j++, i += 3)
-                p.push_back({buf[i], buf[i + 1], buf[i + 2]});
-            polys.push_back(p);
-        } else {
-            ADD_FAILURE() << "token " << tok;
-            break;
-        }
-    }
-    return polys;
-}
-
 TEST_F(Matrices, BoxDrawerGivesSixQuadsWhateverTheBoundsOrder)
 {
     ASSERT_TRUE(ouvre_17(TK_DOUBLE | TK_DEPTH, 100, 100));
-    glViewport(0, 0, 100, 100);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-10, 10, -10, 10, -10, 10);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    vue_ortho(100, 10);
     glDisable(GL_CULL_FACE);
     auto a = feedback([] { ogl_boite(0, 1, 2, 5, 0, 3, GL_QUADS); });
     auto b = feedback([] { ogl_boite(1, 0, 5, 2, 3, 0, GL_QUADS); });

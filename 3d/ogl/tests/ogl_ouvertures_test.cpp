@@ -75,38 +75,15 @@ protected:
     {
         Ogl::SetUp();
         ASSERT_TRUE(ouvre_17(TK_DOUBLE | TK_DEPTH, 100, 100));
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-50, 50, -50, 50, -50, 50);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glViewport(0, 0, 100, 100);
+        vue_ortho(100, 50);
         sc = Scenario{};
     }
 };
 
-struct Sommet { std::array<float, 3> p; };
-
-// What one call draws, read under GL_FEEDBACK.
-std::vector<std::vector<Sommet>> dessine(int* r)
+// What one call draws.
+std::vector<Polygone> dessine(int* r)
 {
-    std::vector<GLfloat> buf(8192);
-    glFeedbackBuffer(static_cast<GLsizei>(buf.size()), GL_3D, buf.data());
-    glRenderMode(GL_FEEDBACK);
-    *r = ogl_compose_bloc_ouvertures(300, -1);
-    int n = glRenderMode(GL_RENDER);
-    std::vector<std::vector<Sommet>> polys;
-    for (int i = 0; i < n;) {
-        int tok = static_cast<int>(buf[i++]);
-        if (tok != GL_POLYGON_TOKEN)
-            break;
-        int k = static_cast<int>(buf[i++]);
-        std::vector<Sommet> p;
-        for (int j = 0; j < k; j++, i += 3)
-            p.push_back(Sommet{{buf[i], buf[i + 1], buf[i + 2]}});
-        polys.push_back(p);
-    }
-    return polys;
+    return feedback([r] { *r = ogl_compose_bloc_ouvertures(300, -1); });
 }
 
 // A unit square's corners at height z, counter-clockwise seen from above.
@@ -142,8 +119,8 @@ TEST_F(OpeningBlocks, FourCornerFacesAreDrawnOthersCountedAndSkipped)
     // Two quadrilaterals, each handed back by Mesa as two triangles: at window z of 0 and 5.
     ASSERT_EQ(polys.size(), 4u);
     for (size_t t = 0; t < 4; t++)
-        for (const Sommet& s : polys[t])
-            EXPECT_NEAR(s.p[2], t < 2 ? 0.5f : 0.45f, 1e-4) << t;
+        for (const auto& s : polys[t])
+            EXPECT_NEAR(s[2], t < 2 ? 0.5f : 0.45f, 1e-4) << t;
 }
 
 TEST_F(OpeningBlocks, NormalsFromCornerZeroOrFromCornerTwo)

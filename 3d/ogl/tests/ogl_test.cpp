@@ -69,6 +69,40 @@ void ferme_17()
         auxCloseWindow(TK_FEN_OGL);
 }
 
+std::vector<Polygone> feedback(const std::function<void()>& dessin)
+{
+    std::vector<GLfloat> buf(16384);
+    glFeedbackBuffer(static_cast<GLsizei>(buf.size()), GL_3D, buf.data());
+    glRenderMode(GL_FEEDBACK);
+    dessin();
+    int n = glRenderMode(GL_RENDER);
+    EXPECT_GE(n, 0) << "feedback buffer too small";
+    std::vector<Polygone> polys;
+    for (int i = 0; i < n;) {
+        int tok = static_cast<int>(buf[i++]);
+        if (tok != GL_POLYGON_TOKEN) {
+            ADD_FAILURE() << "token " << tok;
+            break;
+        }
+        int k = static_cast<int>(buf[i++]);
+        Polygone p;
+        for (int j = 0; j < k; j++, i += 3)
+            p.push_back({buf[i], buf[i + 1], buf[i + 2]});
+        polys.push_back(p);
+    }
+    return polys;
+}
+
+void vue_ortho(int taille, double demi)
+{
+    glViewport(0, 0, taille, taille);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-demi, demi, -demi, demi, -demi, demi);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
 void Ogl::SetUp()
 {
     demarre_couche();

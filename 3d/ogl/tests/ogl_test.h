@@ -6,6 +6,10 @@
 
 #include "ogl_aux.h"
 
+#include <array>
+#include <functional>
+#include <vector>
+
 namespace ogltest {
 
 // The window layer on its server, started on first use and kept until the program ends.
@@ -18,6 +22,13 @@ void ferme_17();
 // glXMakeCurrent and glXCreateContext in front of Mesa's.
 extern int nb_make_current;
 extern bool indirect_force;
+
+// Vertices of the polygons that dessin draws, read back under GL_FEEDBACK in window coordinates
+// (Mesa hands a quadrilateral back as two triangles).
+using Polygone = std::vector<std::array<float, 3>>;
+std::vector<Polygone> feedback(const std::function<void()>& dessin);
+// A square viewport of `taille` pixels showing -demi..demi on the three axes.
+void vue_ortho(int taille, double demi);
 
 class Ogl : public ::testing::Test {
 protected:
