@@ -34,26 +34,9 @@ void demarre_couche()
     ASSERT_TRUE(serveur->ok());
     pair = XOpenDisplay(serveur->name().c_str());
     ASSERT_NE(pair, nullptr);
-    ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
-    ASSERT_EQ(alloue_init(nullptr), 0);
-    std::string data = (zvtest::source_dir() / "data").string();
-    snprintf(sstate[18], LONG_SSTATE, "%s", data.c_str());
-    snprintf(sstate[15], LONG_SSTATE, "%s", data.c_str());
-    affecte_tolc(1e-4, 1e-8, 4 * atan(1.0), 999999999.9);
-    gxtest::reglages_ecran();
-    init_boutons_fenetres();
-    ASSERT_EQ(grx_alloue_base_fenetres(), 0);
-    ASSERT_EQ(grx_alloue_base_boutons(), 0);
-    grx_determine_palette_trace();
-    grx_determine_palette_icone();
-    testing::internal::CaptureStdout();
-    int r = initperif(nullptr);
-    int o = opengfxkbd();
-    std::string sortie = testing::internal::GetCapturedStdout();
-    ASSERT_EQ(r, 0) << sortie;
-    ASSERT_EQ(o, 0) << sortie;
-    firstinitgrafix();
-    init_grafix(PERIPH_ECRAN);
+    gxtest::demarre_application([] {});
+    if (piC == 0)
+        affecte_tolc(1e-4, 1e-8, 4 * atan(1.0), 999999999.9);
 }
 
 Display* peer() { return pair; }
