@@ -292,7 +292,8 @@ int tkSetContexteCourant(int nofen)
     WINDOWINFO& w = tabWindInfo[nofen];
     if (w.contexte == GLXCCourant && w.glwin == glwinCourant)
         return 1;
-    if (!glXMakeCurrent(display, w.glwin, w.contexte))
+    PiegeErreursX piege(display);
+    if (!glXMakeCurrent(display, w.glwin, w.contexte) || piege.erreur(display))
         return 0;
     GLXCCourant = w.contexte;
     glwinCourant = w.glwin;

@@ -160,3 +160,22 @@ TEST_F(Toolkit, SwapOnlyDoubleBuffered)
 }
 
 }  // namespace
+
+namespace {
+
+// A make-current that the server refuses with an X error gives 0, and the process goes on.
+TEST_F(Toolkit, RefusedMakeCurrentIsZero)
+{
+    ASSERT_TRUE(ouvre_17());
+    WINDOWINFO& w = tabWindInfo[TK_FEN_OGL];
+    const Window vrai = w.glwin;
+    w.glwin = 0x3ffff0;  // no window of the server
+    EXPECT_EQ(tkSetContexteCourant(TK_FEN_OGL), 0);
+    w.glwin = vrai;
+    EXPECT_EQ(tkSetContexteCourant(TK_FEN_OGL), 1);
+    EXPECT_EQ(glXGetCurrentContext(), w.contexte);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}  // namespace
