@@ -61,10 +61,12 @@ int calcul_matrice_face_bloc_grp(int i, int g, int face, double* mat);
 // Inside the library: the points of block n (member i of group n when i >= 0).
 __attribute__((visibility("hidden"))) int lit_points_matiere_bloc_membre(int* nb, double** pts, int i, int n);
 // Inside the library: the three exclusive flags from premier on set from istate[item] (1, 2,
-// other); whether a symbol or frame name can name a file of its directory (no "/", not "..")
-// and, with its index, the element.
+// other); the symbol or frame name of element ind without its index (empty without one or when
+// longer than nom's LONG_SSTATE bytes hold); the element named by a symbol or frame file of the directory with index
+// 0 (empty for an empty name; a name with "/", "..", too long or with no file leaves it).
 __attribute__((visibility("hidden"))) void drapeaux_pilote(int item, int premier);
-__attribute__((visibility("hidden"))) bool nom_fichier_acceptable(const char* nom);
+__attribute__((visibility("hidden"))) void lit_nom_indice(int ind, char* nom);
+__attribute__((visibility("hidden"))) void ecrit_nom_indice(const char* nom, const char* repertoire, int ind);
 
 // A new record of the 24 corners (a mallocC array the record takes over); 0, or 8.
 int ecrit_specifiques_aretes_faces(double* coins, int n);

@@ -65,16 +65,17 @@ struct Polylignes {
     }
 };
 
-// One edge as a polyline within tol, at most max points; 0 points without a curve or when the
-// faceting fails.
-void facette(Polylignes& p, EDGE* e, double tol, int max)
+// One edge as a polyline within tol, at most max points (pts holds them); 0 points without a
+// curve or when the faceting fails.
+void facette(Polylignes& p, EDGE* e, double tol, int max, std::vector<position>& pts)
 {
-    std::vector<position> pts(max);
     int k = 0;
-    if (e->has_curve()) {
+    // Each query once: in a failed frame a later one may give nothing.
+    CURVE* courbe = e->has_curve() ? e->geometry() : nullptr;
+    if (courbe) {
         double a = e->start_param(), b = e->end_param();
         if (e->sense() == REVERSED) std::tie(a, b) = std::make_pair(-b, -a);
-        if (!api_facet_curve(e->geometry()->equation(), a, b, tol, max, k, pts.data(), nullptr).ok()) k = 0;
+        if (!api_facet_curve(courbe->equation(), a, b, tol, max, k, pts.data(), nullptr).ok()) k = 0;
     }
     p.ajoute(k, pts);
 }
@@ -113,18 +114,20 @@ int lecture_bdg_objet_acis_blend(int nch, int ind, int* nbc, int** nbp, double**
     cadre_api cadre;
     ENTITY_LIST aretes;
     api_get_edges(b, aretes);
+    std::vector<position> pts_(MAX_POINTS_GROSSIER);
     for (int i = 0; i < aretes.count() && p.ok; ++i)
-        facette(p, static_cast<EDGE*>(aretes[i]), TOL_GROSSIER, MAX_POINTS_GROSSIER);
+        facette(p, static_cast<EDGE*>(aretes[i]), TOL_GROSSIER, MAX_POINTS_GROSSIER, pts_);
     if (cadre.fin() == 0 && p.ok) p.rend(nbc, nbp, pts);
     return 0;
 }
 
 }  // namespace
 
-int ai_est_une_coupe(ENTITY* entite)
+namespace {
+
+// The section test on faces already gathered.
+int coupe(const ENTITY_LIST& faces)
 {
-    ENTITY_LIST faces;
-    api_get_faces(entite, faces);
     if (faces.count() == 0) return 0;
     unit_vector n0;
     for (int i = 0; i < faces.count(); ++i) {
@@ -141,6 +144,15 @@ int ai_est_une_coupe(ENTITY* entite)
     return 1;
 }
 
+}  // namespace
+
+int ai_est_une_coupe(ENTITY* entite)
+{
+    ENTITY_LIST faces;
+    api_get_faces(entite, faces);
+    return coupe(faces);
+}
+
 int decompose_objet_acis_pts(int nch, int ind, int* nbc, int** nbp, double** pts)
 {
     const int nu = istate[31], nv = istate[32];
@@ -153,15 +165,16 @@ int decompose_objet_acis_pts(int nch, int ind, int* nbc, int** nbp, double** pts
     *pts = nullptr;
     Polylignes p;
     cadre_api cadre;
-    const bool partout = ai_est_une_coupe(b) || type == 156 || type == 158 || type == 159;
     ENTITY_LIST aretes, faces, isos;
     api_get_edges(b, aretes);
     api_get_faces(b, faces);
+    const bool partout = type == 156 || type == 158 || type == 159 || coupe(faces);
     const int propres = aretes.count();
     for (int i = 0; i < faces.count(); ++i) {
         FACE* f = static_cast<FACE*>(faces[i]);
-        if (!f->geometry()) continue;
-        const int k = f->geometry()->equation().type();
+        SURFACE* surface = f->geometry();
+        if (!surface) continue;
+        const int k = surface->equation().type();
         outcome o(1);
         if (k == 3 || k == 4 || partout)
             o = api_face_nu_nv_isolines(nu, nv, f, nullptr, isos);
@@ -172,7 +185,8 @@ int decompose_objet_acis_pts(int nch, int ind, int* nbc, int** nbp, double** pts
         if (o.ok())
             for (int j = 0; j < isos.count(); ++j) aretes.add(isos[j]);
     }
-    for (int i = 0; i < aretes.count() && p.ok; ++i) facette(p, static_cast<EDGE*>(aretes[i]), tol, MAX_POINTS);
+    std::vector<position> points(MAX_POINTS);
+    for (int i = 0; i < aretes.count() && p.ok; ++i) facette(p, static_cast<EDGE*>(aretes[i]), tol, MAX_POINTS, points);
     // The iso-curves serve this decomposition only.
     for (int i = propres; i < aretes.count(); ++i) api_del_entity(aretes[i]);
     if (cadre.fin() == 0 && p.ok) p.rend(nbc, nbp, pts);

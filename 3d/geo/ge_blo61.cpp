@@ -49,10 +49,31 @@ void drapeaux_pilote(int item, int premier)
     bstate[istate[item] == 1 ? premier : istate[item] == 2 ? premier + 1 : premier + 2] = 1;
 }
 
-bool nom_fichier_acceptable(const char* nom)
+void lit_nom_indice(int ind, char* nom)
 {
-    return !std::strchr(nom, '/') && std::strcmp(nom, "..") != 0 &&
-           std::strlen(nom) + std::strlen("|0|") <= LONG_NOM_MAX;
+    char texte[LONG_NOM_MAX + 1] = "", sans[LONG_NOM_MAX + 1] = "";
+    l_snom(texte, ind);
+    nom[0] = 0;
+    int indice = 0;
+    // A name longer than the item holds is not cut into another name: the item stays empty.
+    size_t n = 0;
+    if (decode_indice_huisserie_symbole(texte, &indice, sans) && (n = std::strlen(sans)) < LONG_SSTATE)
+        std::memcpy(nom, sans, n + 1);
+}
+
+void ecrit_nom_indice(const char* nom, const char* repertoire, int ind)
+{
+    if (nom[0] == 0) {
+        e_snom("", ind);
+        return;
+    }
+    // A name that would leave its directory, or not fit with its index, names no file.
+    if (std::strchr(nom, '/') || std::strcmp(nom, "..") == 0 || std::strlen(nom) + std::strlen("|0|") > LONG_NOM_MAX ||
+        test_existence_obstacle_huisserie_symbole_nom_affecte(repertoire, nom) != 0)
+        return;
+    char texte[LONG_NOM_MAX + 1] = "";
+    encode_indice_huisserie_symbole(const_cast<char*>(nom), 0, texte);
+    e_snom(texte, ind);
 }
 
 int maj_cote_bloc_pilote(void)
@@ -164,12 +185,7 @@ int reinjecte_state_bloc(int ind)
 int affecte_state_symbole(int ind)
 {
     const int typdef = affecte_state_generales(ind);
-    char nom[LONG_NOM_MAX + 1] = "", sans[LONG_NOM_MAX + 1] = "";
-    l_snom(nom, ind);
-    sstate[64][0] = 0;
-    int indice = 0;
-    if (decode_indice_huisserie_symbole(nom, &indice, sans))
-        snprintf(sstate[64], LONG_SSTATE, "%s", sans);
+    lit_nom_indice(ind, sstate[64]);
     if (typdef == 0)
         return 0;
     int m = mod(0, ind);
@@ -191,14 +207,7 @@ int affecte_state_symbole(int ind)
 int reinjecte_state_symbole(int ind)
 {
     const int typdef = reinjecte_state_generales_elt(ind);
-    if (sstate[64][0] == 0) {
-        e_snom("", ind);
-    } else if (nom_fichier_acceptable(sstate[64]) &&
-               test_existence_obstacle_huisserie_symbole_nom_affecte(sstate[61], sstate[64]) == 0) {
-        char nom[LONG_NOM_MAX + 1] = "";
-        encode_indice_huisserie_symbole(sstate[64], 0, nom);
-        e_snom(nom, ind);
-    }
+    ecrit_nom_indice(sstate[64], sstate[61], ind);
     if (typdef == 0)
         return 0;
     e_dou_his(2, rstate[202], ind);

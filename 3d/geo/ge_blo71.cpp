@@ -181,12 +181,7 @@ int incremente_cote_ouverture_pilote(void)
 int affecte_state_ouverture(int ind)
 {
     const int r = affecte_state_generales(ind);
-    char nom[LONG_NOM_MAX + 1] = "", sans[LONG_NOM_MAX + 1] = "";
-    l_snom(nom, ind);
-    sstate[63][0] = 0;
-    int indice = 0;
-    if (decode_indice_huisserie_symbole(nom, &indice, sans))
-        snprintf(sstate[63], LONG_SSTATE, "%s", sans);
+    lit_nom_indice(ind, sstate[63]);
     if (r == 0)
         return r;
     int just = 0, cadre = 0;
@@ -206,14 +201,7 @@ int affecte_state_ouverture(int ind)
 int reinjecte_state_ouverture(int ind)
 {
     const int r = reinjecte_state_generales_elt(ind);
-    if (sstate[63][0] == 0) {
-        e_snom("", ind);
-    } else if (nom_fichier_acceptable(sstate[63]) &&
-               test_existence_obstacle_huisserie_symbole_nom_affecte(sstate[62], sstate[63]) == 0) {
-        char nom[LONG_NOM_MAX + 1] = "";
-        encode_indice_huisserie_symbole(sstate[63], 0, nom);
-        e_snom(nom, ind);
-    }
+    ecrit_nom_indice(sstate[63], sstate[62], ind);
     if (r == 0)
         return r;
     int just = 0;

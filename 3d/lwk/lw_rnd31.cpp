@@ -13,6 +13,7 @@
 #include "io_fic.h"
 #include "x11_evt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -26,21 +27,37 @@ struct Segment {
     double x0, y0, x1, y1;
 };
 
-bool lit_segment(int n, Segment* s)
-{
-    double p[6] = {};
-    int32_t nb = 2;
-    l_tabfca(3, &nb, p, n);
-    if (nb < 2)
-        return false;
-    *s = {p[0], p[1], p[3], p[4]};
-    return true;
-}
+// The segments of the drawing read once, by element number: a deletion clears `valide` and
+// deletes the element, so that the walks below never read the database again.
+struct Dessin {
+    std::vector<Segment> s;
+    std::vector<int> trait;
+    std::vector<char> valide;
 
-bool segment_valide(int n) { return valid_elt(n) && l_type(n) == 2; }
+    explicit Dessin(int nb_tot) : s(size_t(nb_tot) + 1), trait(size_t(nb_tot) + 1), valide(size_t(nb_tot) + 1, 0)
+    {
+        for (int n = 5; n <= nb_tot; n++) {
+            if (!valid_elt(n) || l_type(n) != 2)
+                continue;
+            double p[6] = {};
+            int32_t nb = 2;
+            l_tabfca(3, &nb, p, n);
+            if (nb < 2)
+                continue;
+            s[size_t(n)] = {p[0], p[1], p[3], p[4]};
+            trait[size_t(n)] = l_trait(n);
+            valide[size_t(n)] = 1;
+        }
+    }
+    void supprime(int n)
+    {
+        valide[size_t(n)] = 0;
+        sup_bdd_elt(n);
+    }
+};
 
 // Chords of the arc or circle i among the segments numbered ind_ep down to 5.
-void supprime_cordes(int i, int ind_ep, double tolerance)
+void supprime_cordes(Dessin& d, int i, int ind_ep, double tolerance)
 {
     double p[9] = {};
     int32_t nb = 3;
@@ -49,38 +66,36 @@ void supprime_cordes(int i, int ind_ep, double tolerance)
         return;
     const double cx = p[6], cy = p[7];
     const double r2 = (p[0] - cx) * (p[0] - cx) + (p[1] - cy) * (p[1] - cy);
-    for (int j = ind_ep; j >= 5; j--) {
-        Segment s;
-        if (!segment_valide(j) || !lit_segment(j, &s))
+    for (int j = std::min(ind_ep, int(d.s.size()) - 1); j >= 5; j--) {
+        if (!d.valide[size_t(j)])
             continue;
+        const Segment& s = d.s[size_t(j)];
         const double d0 = (s.x0 - cx) * (s.x0 - cx) + (s.y0 - cy) * (s.y0 - cy);
         const double d1 = (s.x1 - cx) * (s.x1 - cx) + (s.y1 - cy) * (s.y1 - cy);
         if (std::fabs(d0 - r2) < tolerance && std::fabs(d1 - r2) < tolerance)
-            sup_bdd_elt(j);
+            d.supprime(j);
     }
 }
 
 // Segment i against the PROFONDEUR segments before it; true when i itself was deleted.
-bool compare_segment(int i, int ind_ep, double tolerance, double tolp)
+bool compare_segment(Dessin& d, int i, int ind_ep, double tolerance, double tolp)
 {
-    Segment s;
-    if (!lit_segment(i, &s))
-        return false;
+    const Segment s = d.s[size_t(i)];
     const double dx = s.x1 - s.x0, dy = s.y1 - s.y0, l = std::sqrt(dx * dx + dy * dy);
     if (l < tolC) {
-        sup_bdd_elt(i);
+        d.supprime(i);
         return true;
     }
     const double ux = dx / l, uy = dy / l;
     const bool axe_y = std::fabs(dy) > std::fabs(dx);
     const double a0 = axe_y ? s.y0 : s.x0, a1 = axe_y ? s.y1 : s.x1;
     const double mn = std::fmin(a0, a1), mx = std::fmax(a0, a1);
-    const int trait1 = l_trait(i);
+    const int trait1 = d.trait[size_t(i)];
     const int typ1 = trait1 % 100, ep1 = i < ind_ep ? trait1 / 100 : 2;
     for (int j = i - 1; j > i - PROFONDEUR && j >= 5; j--) {
-        Segment t;
-        if (!segment_valide(j) || !lit_segment(j, &t))
+        if (!d.valide[size_t(j)])
             continue;
+        const Segment& t = d.s[size_t(j)];
         bool alignes = true;
         for (const double* q : {&t.x0, &t.x1}) {
             const double vx = q[0] - s.x0, vy = q[1] - s.y0, uv = ux * vx + uy * vy;
@@ -95,32 +110,32 @@ bool compare_segment(int i, int ind_ep, double tolerance, double tolp)
             continue;
         if ((mn1 < mn - tolp && mx1 < mx - tolp) || (mn + tolp < mn1 && mx + tolp < mx1))
             continue;
-        const int trait2 = l_trait(j), typ2 = trait2 % 100, ep2 = trait2 / 100;
+        const int trait2 = d.trait[size_t(j)], typ2 = trait2 % 100, ep2 = trait2 / 100;
         const bool j_couvre_i = mn1 < mn + tolp && mx1 > mx - tolp;
         if (typ1 == typ2 && ep1 == ep2) {
             if (j_couvre_i) {
-                sup_bdd_elt(i);
+                d.supprime(i);
                 return true;
             }
-            sup_bdd_elt(j);
+            d.supprime(j);
             continue;
         }
         const bool same1 = std::fabs(mn1 - mn) < tolp, same2 = std::fabs(mx1 - mx) < tolp;
         if (same1 && same2) {
             if (typ1 < typ2 || ep2 < ep1) {
-                sup_bdd_elt(j);
+                d.supprime(j);
                 continue;
             }
-            sup_bdd_elt(i);
+            d.supprime(i);
             return true;
         }
         if (j_couvre_i) {
             if (ep1 < ep2 || typ2 < typ1) {
-                sup_bdd_elt(i);
+                d.supprime(i);
                 return true;
             }
         } else if (ep2 < ep1 || typ1 < typ2) {
-            sup_bdd_elt(j);
+            d.supprime(j);
         }
     }
     return false;
@@ -164,18 +179,16 @@ int lwk_suppress_confondus(double tolerance, int ind_ep)
     grx_flush_tous_evenements();
     f_me_lire(8, 13, prefixe, &longueur);
     PROFONDEUR = nb_tot;
+    Dessin dessin(nb_tot);
     for (int i = nb_tot; i >= 5; i--) {
         if (i % 100 == 0)
             progression(prefixe, i, nb_tot);
         if (i == ind_ep)
             PROFONDEUR = 500;
-        if (!valid_elt(i))
-            continue;
-        const int type = l_type(i);
-        if (type == 3 || type == 6)
-            supprime_cordes(i, ind_ep, tolerance);
-        else if (type == 2)
-            compare_segment(i, ind_ep, tolerance, tolp);
+        if (dessin.valide[size_t(i)])
+            compare_segment(dessin, i, ind_ep, tolerance, tolp);
+        else if (valid_elt(i) && (l_type(i) == 3 || l_type(i) == 6))
+            supprime_cordes(dessin, i, ind_ep, tolerance);
     }
     PROFONDEUR = 500;
     return 0;

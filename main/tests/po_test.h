@@ -9,7 +9,41 @@
 #include "bd_max.h"
 #include "po_con.h"
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 namespace potest {
+
+// Free bytes of the tracked allocator: its tail and every hole.
+inline uint64_t octets_libres()
+{
+    ETAT_ALLOC e{};
+    lit_etat_allocC(&e);
+    uint64_t n = e.reste;
+    char* a = nullptr;
+    uint32_t t = 0;
+    for (int i = 0; lit_trou_allocC(i, &a, &t); ++i)
+        n += t;
+    return n;
+}
+
+// Fills the allocator, then gives blocks back until `place` bytes are free; the blocks still
+// held, which the caller gives back with freeC or with the allocator.
+inline std::vector<std::pair<void*, unsigned>> remplit_allocC(uint64_t place)
+{
+    std::vector<std::pair<void*, unsigned>> pleins;
+    testing::internal::CaptureStdout();
+    for (unsigned t = 16384; t >= 8; t /= 2)
+        while (void* q = mallocC(t))
+            pleins.push_back({q, t});
+    testing::internal::GetCapturedStdout();
+    while (!pleins.empty() && octets_libres() < place) {
+        freeC(pleins.back().first, pleins.back().second);
+        pleins.pop_back();
+    }
+    return pleins;
+}
 
 class Stores : public ::testing::Test {
   protected:

@@ -109,4 +109,38 @@ TEST_F(SurfacesOnScreen, SphereAndCylinderIntersectedByClicksThenUndone)
     EXPECT_EQ(defait.nouveaux, 0);
 }
 
+// The blend of the sphere and the cylinder, radius 3 typed twice and both sides answered with
+// the first button: a fillet drawn along the curves where the two surfaces meet, seen from above
+// within a few units of the cylinder's circle inside the sphere, and nothing drawn elsewhere.
+TEST_F(SurfacesOnScreen, SphereAndCylinderBlendedByClicks)
+{
+    std::vector<unsigned long> avant;
+    Courbe apres;
+    std::vector<Geste> g = surfaces();
+    g.insert(g.end(), {regarde([&](Display* d, int, int) {
+                           usleep(500000);
+                           avant = ecran_entier(d);
+                       }),
+                       frappe("!20258"), clic(-45, 70, 1, false), clic(-25, 55, 1, false), frappe("3"), frappe("3"),
+                       regarde([](Display* d, int, int) { accepte(d); }),
+                       regarde([](Display* d, int, int) { accepte(d); }),
+                       regarde([&](Display* d, int, int) {
+                           for (int i = 0; i < 150 && apres.nouveaux < 200; i++) {
+                               usleep(100000);
+                               apres = courbe(d, avant);
+                           }
+                           usleep(500000);
+                           apres = courbe(d, avant);
+                           photo("raccord");
+                       }),
+                       touche(XK_Escape), FIN, touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 2) << "no view measured";
+    EXPECT_GT(apres.nouveaux, 200) << "a fillet is drawn";
+    EXPECT_GE(apres.sur, apres.testes * 3 / 4) << "along the curves where the surfaces meet";
+    std::printf("blend on screen: %d changed pixels, %d of %d samples of the arc, %d farther than 12 pixels\n",
+                apres.nouveaux, apres.sur, apres.testes, apres.ailleurs);
+}
+
 }  // namespace

@@ -21,6 +21,10 @@
 #include "ba_fic.h"
 #include "fi_pce.h"
 #include "zvacis.h"
+#include "ba_mat.h"
+#include "ge_blo_mat.h"
+#include "zvtables.h"
+#include "bd_grp.h"
 
 #include <set>
 
@@ -646,6 +650,15 @@ namespace {
 
 // A piece of two solids, a cylinder and a sphere, each numbered, written by the program's own
 // writer with their solid file beside it.
+// The database written as piece nom in rep, its solids beside it.
+void ecrit_base(const std::string& rep, const char* nom)
+{
+    char zor[TAILLE_NOM_FIC], sat[TAILLE_NOM_FIC];
+    std::snprintf(zor, sizeof zor, "%s", nom);
+    gen_nom_acis(zor, sat);
+    ASSERT_EQ(ecrit_bdd_elt(rep.c_str(), nom, sat, ""), 1);
+}
+
 void ecrit_piece_solides(const fs::path& dir, const char* nom)
 {
     const std::string rep = dir.string() + "/";
@@ -668,10 +681,7 @@ void ecrit_piece_solides(const fs::path& dir, const char* nom)
         e_exis(n);
         e_visu(n);
     }
-    char zor[TAILLE_NOM_FIC], sat[TAILLE_NOM_FIC];
-    std::snprintf(zor, sizeof zor, "%s", nom);
-    gen_nom_acis(zor, sat);
-    ASSERT_EQ(ecrit_bdd_elt(rep.c_str(), nom, sat, ""), 1);
+    ecrit_base(rep, nom);
     for (BODY* b : corps) api_delent(b);
     desalloue_init();
     desalloue_typevue();
@@ -741,4 +751,82 @@ TEST_F(PieceOnScreen, APieceWithSolidsOpensAndSavesWithItsBodies)
     desalloue_init();
     desalloue_typevue();
     ferme_desalloue_bdd();
+}
+
+namespace {
+
+// A piece of one wall in plane 1 from (-90, -50) to (-10, -50), 18 wide (y -50 to -32) and 25
+// high, of composite 20001 (layers 10, 5 and 3 thick, the middle one the strongest), its layer
+// record laid out from a materials file written beside it.
+void ecrit_piece_mur_composite(const fs::path& dir, const char* nom)
+{
+    const std::string rep = dir.string() + "/";
+    // The materials tables of an earlier database of this process went with its allocator.
+    zvtest::oublie_tables_allocateur();
+    ouvre_base_sans_fenetre(rep);
+    std::ofstream(dir / "M.MAT") << "#  Fichier de type materiau      : Ne pas modifier cette Ligne \n# nbf =  1\n"
+                                    "F | 1 | 1 | 1 | 3\nA | 1 | 3 |  | 4 | 1 | 10\nB | 1 | 1 |  | 5 | 1 | 5\n"
+                                    "C | 1 | 2 |  | 6 | 1 | 3\n# nbc =  1\n# tri =  0\nW | 20001 | 3 | A | B | C |\n";
+    alloue_materiau_nom(rep.c_str(), "M.MAT");
+    double coins[24], fca[6] = {-90, -50, 0, -10, -50, 0}, ang[4] = {};
+    ASSERT_EQ(calcule_bloc(coins, fca, 1, 25, 25, 18, 18, ang), 0);
+    const int n = aj_bdd_elt();
+    e_type(200, n);
+    e_plan(1, n);
+    e_color(3, n);
+    ASSERT_EQ(e_tabfca(3, 2, fca, n), 1);
+    auto* p = static_cast<double*>(mallocC(sizeof coins));
+    std::memcpy(p, coins, sizeof coins);
+    ASSERT_EQ(ecrit_specifiques_aretes_faces(p, n), 0);
+    e_ngda(20001, n);
+    ASSERT_EQ(calcul_bloc_simple_composite(n, 0), 1);
+    ASSERT_EQ(max_cps(n), 3);
+    e_exis(n);
+    e_visu(n);
+    ecrit_base(rep, nom);
+    desalloue_materiau();
+    desalloue_init();
+    desalloue_typevue();
+    ferme_desalloue_bdd();
+}
+
+}  // namespace
+
+// The wall opened in the running program is drawn from its stored layer record: read back
+// from the X server, a column across the wall (in the lower left quarter of the screen, where
+// the first window shows it) crosses four lines, the two long sides and the two layer bounds.
+TEST_F(PieceOnScreen, ACompositeWallOpensWithItsLayers)
+{
+    ecrit_piece_mur_composite(dir_, "MUR.PCE");
+    bool choix = false, vu = false;
+    int traversees = 0;
+    const Geste ouvert = regarde([&](Display* d, int, int) {
+        vu = attend([&] { return nom_de(d, DefaultRootWindow(d), "Window #1").find("MUR.PCE") != std::string::npos; });
+        usleep(800000);
+        capture(x_->name(), "composite_wall_open.png");
+        XWindowAttributes a;
+        XGetWindowAttributes(d, DefaultRootWindow(d), &a);
+        XImage* im = XGetImage(d, DefaultRootWindow(d), 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+        ASSERT_TRUE(im);
+        auto sombre = [&](int x, int y) {
+            const unsigned long p = XGetPixel(im, x, y);
+            return ((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255) < 150;
+        };
+        for (int x = a.width / 20; x < a.width / 2; x++) {
+            int n = 0;
+            bool dans = false;
+            for (int y = a.height * 55 / 100; y < a.height * 9 / 10; y++) {
+                const bool s = sombre(x, y);
+                if (s && !dans) n++;
+                dans = s;
+            }
+            traversees = std::max(traversees, n);
+        }
+        XDestroyImage(im);
+    });
+    const Execution r = run("", "", {frappe("!1030"), choisit(dir_ / "MUR.PCE", &choix), ouvert, FIN});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_TRUE(choix);
+    EXPECT_TRUE(vu);
+    EXPECT_EQ(traversees, 4);
 }

@@ -2,7 +2,11 @@
 // kit edges and swept by the bridge, against the same kit calls made from the same points held
 // in memory. Every swept solid is measured against the profile's area worked out here.
 #include "ai_att.h"
+#include "ai_ele.h"
 #include "ai_pro.h"
+#include "ai_cmd.h"
+#include "ba_dra.h"
+#include "bd_his.h"
 #include "ba_cal.h"
 #include "ba_ini.h"
 #include "ba_sta.h"
@@ -23,6 +27,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -31,7 +36,7 @@
 
 namespace {
 
-constexpr int NB_PROFILS = 1000;
+constexpr int NB_PROFILS = 1000, NB_ELEVATIONS = 100;
 constexpr double HAUTEUR = 3;
 
 // One element of a profile as the kit takes it: start, middle (arcs) and end.
@@ -45,6 +50,7 @@ struct Piece {
     std::vector<int> premiers;
     std::vector<std::vector<Morceau>> morceaux;
     std::vector<double> volumes;
+    std::vector<int> elevations;  // elevations of the first profiles
     bool ok = false;
     Piece()
     {
@@ -62,6 +68,18 @@ struct Piece {
         std::mt19937 g(1000);
         for (int p = 0; p < NB_PROFILS; ++p)
             if (!profil(g, 4 + p % 17, 50.0 * (p % 40), 50.0 * (p / 40))) return;
+        ETAT etat;
+        std::memset(&etat, 0, sizeof etat);
+        for (int p = 0; p < NB_ELEVATIONS; ++p) {
+            TRIPLET t;
+            init_triplet(&t);
+            t.p0 = premiers[p];
+            double v[3] = {0, 0, HAUTEUR};
+            int e = MAXELT_gen;
+            if (ecrit_acis_objet_elevation(1, 30100, 1, &t, 0, -1, 0, -1, 0, v, 0, 0, 0, 0, 0, etat, 153, 0, 0, &e) != 0)
+                return;
+            elevations.push_back(e);
+        }
         ok = true;
     }
     ~Piece() { std::filesystem::remove_all(dir); }
@@ -144,6 +162,26 @@ bool juste(std::vector<BODY*>& corps)
     return ok;
 }
 
+// The kit's calls on one profile's points: its edges, the wire, its cover, the sweep of the face.
+BODY* balaie_kit(const std::vector<Morceau>& ms, std::vector<EDGE*>& aretes)
+{
+    aretes.clear();
+    for (const Morceau& m : ms) {
+        EDGE* e = nullptr;
+        const position s(m.s[0], m.s[1], m.s[2]), f(m.e[0], m.e[1], m.e[2]);
+        if (m.arc)
+            api_curve_arc_3pt(s, position(m.m[0], m.m[1], m.m[2]), f, 0, e);
+        else
+            api_curve_line(s, f, e);
+        aretes.push_back(e);
+    }
+    BODY* b = nullptr;
+    ENTITY_LIST faces;
+    if (api_make_ewire(int(aretes.size()), aretes.data(), b).ok() && api_cover_wires(b, nullptr, faces).ok())
+        for (int i = 0; i < faces.count(); ++i) api_rsw_face_vec(static_cast<FACE*>(faces[i]), 1, vector(0, 0, HAUTEUR));
+    return b;
+}
+
 // The round's solids checked untimed; false with the error set when one is wrong.
 bool verifie(benchmark::State& state, std::vector<BODY*>& corps)
 {
@@ -181,28 +219,72 @@ void BM_Kit(benchmark::State& state)
     std::vector<EDGE*> aretes;
     for (auto _ : state) {
         for (const std::vector<Morceau>& ms : p.morceaux) {
-            aretes.clear();
-            for (const Morceau& m : ms) {
-                EDGE* e = nullptr;
-                const position s(m.s[0], m.s[1], m.s[2]), f(m.e[0], m.e[1], m.e[2]);
-                if (m.arc)
-                    api_curve_arc_3pt(s, position(m.m[0], m.m[1], m.m[2]), f, 0, e);
-                else
-                    api_curve_line(s, f, e);
-                aretes.push_back(e);
-            }
-            BODY* b = nullptr;
-            ENTITY_LIST faces;
-            if (api_make_ewire(int(aretes.size()), aretes.data(), b).ok() && api_cover_wires(b, nullptr, faces).ok())
-                for (int i = 0; i < faces.count(); ++i)
-                    api_rsw_face_vec(static_cast<FACE*>(faces[i]), 1, vector(0, 0, HAUTEUR));
-            corps.push_back(b);
+            corps.push_back(balaie_kit(ms, aretes));
         }
         if (!verifie(state, corps)) break;
     }
 }
 
+// Group elevation: the piece's 100 elevations re-executed, each body numbered, stored and drawn
+// into the display cache; every body checked untimed.
+void BM_Reexecution(benchmark::State& state)
+{
+    Piece& p = piece();
+    if (!p.ok) state.SkipWithError("piece");
+    for (auto _ : state) {
+        bool ok = true;
+        for (int e : p.elevations) ok = exec_acis_objet_elevation(30200, e) == 0 && ok;
+        state.PauseTiming();
+        for (std::size_t i = 0; i < p.elevations.size() && ok; ++i) {
+            ACISBODY a;
+            l_struct_aci_elt(&a, p.elevations[i]);
+            ok = a.pnt && std::fabs(volume(static_cast<BODY*>(a.pnt)) - p.volumes[i]) < 1e-6 * p.volumes[i];
+        }
+        state.ResumeTiming();
+        if (!ok) {
+            state.SkipWithError("wrong solid");
+            break;
+        }
+    }
+}
+
+// The same kit calls from the same points: edges, wire, cover, sweep, the union into a body of
+// its own, the numbering, the old body deleted.
+void BM_ReexecutionKit(benchmark::State& state)
+{
+    Piece& p = piece();
+    if (!p.ok) state.SkipWithError("piece");
+    std::vector<BODY*> corps(p.elevations.size(), nullptr);
+    std::vector<EDGE*> aretes;
+    for (auto _ : state) {
+        for (std::size_t k = 0; k < p.elevations.size(); ++k) {
+            BODY* b = balaie_kit(p.morceaux[k], aretes);
+            BODY *r = nullptr, *copie = nullptr;
+            api_body(r);
+            api_copy_body(b, copie);
+            api_boolean(copie, r, UNION);
+            api_del_entity(b);
+            cree_attrib_body(r);
+            if (corps[k]) api_delent(corps[k]);
+            corps[k] = r;
+        }
+        state.PauseTiming();
+        bool ok = true;
+        for (std::size_t i = 0; i < corps.size() && ok; ++i)
+            ok = corps[i] && std::fabs(volume(corps[i]) - p.volumes[i]) < 1e-6 * p.volumes[i];
+        state.ResumeTiming();
+        if (!ok) {
+            state.SkipWithError("wrong solid");
+            break;
+        }
+    }
+    for (BODY* b : corps)
+        if (b) api_delent(b);
+}
+
 }  // namespace
 
+BENCHMARK(BM_Reexecution)->Name("acis/elevation-reexecute/bridge")->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_ReexecutionKit)->Name("acis/elevation-reexecute/kit")->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_Pont)->Name("acis/profiles/bridge")->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_Kit)->Name("acis/profiles/kit")->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);

@@ -168,6 +168,12 @@ std::vector<ATTRIB*> attributes_in_order(BODY* body) {
     return out;
 }
 
+std::vector<ENTITY*> attribute_owners_in_order(BODY* body) {
+    std::vector<ENTITY*> out;
+    for (AttribList* list : lists_in_order(data(body))) out.push_back(list->first->owner());
+    return out;
+}
+
 void drop_attributes(BODY* body) {
     BodyData& d = data(body);
     if (!d.attribs) return;

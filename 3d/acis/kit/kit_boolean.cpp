@@ -196,14 +196,23 @@ std::vector<BODY*> split_lumps(BODY* body, const std::vector<std::vector<TopoDS_
         BODY* body = nullptr;
     };
     std::vector<Group> made(groups.size());
-    std::unordered_map<const void*, std::size_t> group_of;  // the first group of each sub-shape
+    // The first group of each sub-shape, found by one walk of each group.
+    std::unordered_map<const void*, std::size_t> group_of;
+    std::size_t lumps = 0;
+    for (const auto& g : groups) lumps += g.size();
+    group_of.reserve(lumps * 32);
     for (std::size_t g = 0; g < groups.size(); ++g) {
         made[g].shape = compound_of(groups[g]);
-        TopTools_IndexedMapOfShape subs;
-        TopExp::MapShapes(made[g].shape, subs);
         bool shared = false;
-        for (int i = 1; i <= subs.Extent(); ++i)
-            if (!group_of.emplace(subs(i).TShape().get(), g).second) shared = true;
+        std::function<void(const TopoDS_Shape&)> walk = [&](const TopoDS_Shape& s) {
+            auto [it, added] = group_of.emplace(s.TShape().get(), g);
+            if (!added) {
+                shared = shared || it->second != g;
+                return;
+            }
+            for (TopoDS_Iterator k(s); k.More(); k.Next()) walk(k.Value());
+        };
+        for (const TopoDS_Shape& lump : groups[g]) walk(lump);
         if (shared && g > 0) made[g].copy = std::make_unique<BRepBuilderAPI_Copy>(made[g].shape);
     }
     kit::BodyData& from = kit::data(body);
@@ -227,23 +236,33 @@ std::vector<BODY*> split_lumps(BODY* body, const std::vector<std::vector<TopoDS_
             moved.shape = in(*m, side.shape);
             kit::data(m->body).sides.emplace(moved.shape.TShape().get(), moved);
         }
-    std::vector<ENTITY*> owners;
-    for (ATTRIB* a : kit::attributes_in_order(body))
-        if (owners.empty() || owners.back() != a->owner()) owners.push_back(a->owner());
-    for (ENTITY* owner : owners) {
+    std::vector<ENTITY*> owners = kit::attribute_owners_in_order(body);
+    auto group_of_owner = [&](ENTITY* owner) -> Group* {
         const kit_node* n = kit_access::node(owner);
-        if (n->kind == kit::Kind::body || n->dead) continue;
+        if (n->kind == kit::Kind::body || n->dead) return nullptr;
         bool on_wire = n->kind == kit::Kind::coedge || n->kind == kit::Kind::pcurve;
-        Group* m = group(on_wire ? n->wire : n->shape);
+        return group(on_wire ? n->wire : n->shape);
+    };
+    // Each new body's table made big enough at once for the owners it gets.
+    std::unordered_map<Group*, std::size_t> owners_of;
+    for (ENTITY* owner : owners)
+        if (Group* m = group_of_owner(owner)) ++owners_of[m];
+    for (auto& [m, count] : owners_of) kit::data(m->body).entities.reserve(count);
+    for (ENTITY* owner : owners) {
+        Group* m = group_of_owner(owner);
         if (!m) continue;
+        const kit_node* n = kit_access::node(owner);
+        bool on_wire = n->kind == kit::Kind::coedge || n->kind == kit::Kind::pcurve;
         ENTITY* target = on_wire ? kit::entity_of(m->body, n->kind, in(*m, n->shape), n->index, in(*m, n->wire),
                                                   in(*m, n->face))
                                  : kit::entity_of(m->body, n->kind, in(*m, n->shape));
         kit::move_attributes(owner, target);
     }
-    TopTools_IndexedMapOfShape present;
-    TopExp::MapShapes(made[0].shape, present);
-    kit::commit_shape(body, made[0].shape, [&](const TopoDS_Shape& s) { return present.Contains(s) ? s : TopoDS_Shape(); });
+    // What stays is the first group: a sub-shape of the body is either in it or gone.
+    kit::commit_known_shape(body, made[0].shape, [&](const TopoDS_Shape& s) {
+        auto it = group_of.find(s.TShape().get());
+        return it != group_of.end() && it->second == 0 ? s : TopoDS_Shape();
+    });
     std::vector<BODY*> out;
     for (std::size_t g = 1; g < made.size(); ++g) out.push_back(made[g].body);
     return out;

@@ -212,6 +212,7 @@ void give_block(void* block) {
 // A carrier's data as a new one, its entities already destroyed.
 void empty_carrier_data(kit::BodyData& d) {
     d.entities.clear();
+    d.dead.clear();
     d.arena.release();
     d.shape.Nullify();
     d.pending = gp_Trsf();
@@ -239,6 +240,7 @@ BODY::~BODY() {
     if (n) {
         kit::drop_attributes(this);
         for (auto& [key, e] : n->data->entities) kit_access::destroy(e);
+        for (ENTITY* e : n->data->dead) kit_access::destroy(e);
         kit_access::attach(this, nullptr);
         if (n->data->carrier) {
             // The block goes back with the body (kit_access::delete_body).
@@ -737,41 +739,61 @@ void commit(BODY* body, const TopoDS_Compound& shape, const std::function<TopoDS
         if (present.IsEmpty()) TopExp::MapShapes(shape, present);
         return present.Contains(s) ? s : TopoDS_Shape();
     };
-    std::unordered_map<Key, ENTITY*, KeyHash> entities;
-    std::vector<ENTITY*> dead;
-    for (auto& [key, e] : d.entities) {
-        kit_node* n = kit_access::node(e);
-        if (n->dead) {
-            dead.push_back(e);
-            continue;
+    // The table is changed in place: dead entities leave it, moved ones are put back under
+    // their new keys once every old key has been seen.
+    std::vector<decltype(d.entities)::node_type> moved;
+    moved.reserve(d.entities.size());
+    // Room made first, so that no entity is lost when an image fails half way.
+    d.dead.reserve(d.dead.size() + d.entities.size());
+    auto die = [&](kit_node* n, ENTITY* e) {
+        if (!n->dead) ++counts.dead;
+        n->dead = true;
+        d.dead.push_back(e);
+    };
+    auto put_back = [&]() {
+        for (auto& node : moved) {
+            auto put = d.entities.insert(std::move(node));
+            // Two entities on one sub-shape: the later one is dead.
+            if (!put.inserted) die(kit_access::node(put.node.mapped()), put.node.mapped());
         }
-        bool on_wire = n->kind == Kind::coedge || n->kind == Kind::pcurve;
-        TopoDS_Shape now = now_of(on_wire ? n->wire : n->shape);
-        if (now.IsNull()) {
-            n->dead = true;
-            ++counts.dead;
-            dead.push_back(e);
-            continue;
-        }
-        if (on_wire) {
-            n->wire = now;
-            TopoDS_Shape edge = now_of(n->shape);
-            if (edge.IsNull()) {
-                n->dead = true;
-                ++counts.dead;
-                dead.push_back(e);
+        moved.clear();
+    };
+    try {
+        for (auto it = d.entities.begin(); it != d.entities.end();) {
+            ENTITY* e = it->second;
+            kit_node* n = kit_access::node(e);
+            bool on_wire = n->kind == Kind::coedge || n->kind == Kind::pcurve;
+            TopoDS_Shape now = n->dead ? TopoDS_Shape() : now_of(on_wire ? n->wire : n->shape);
+            TopoDS_Shape edge;
+            if (!now.IsNull() && on_wire) edge = now_of(n->shape);
+            if (now.IsNull() || (on_wire && edge.IsNull())) {
+                die(n, e);
+                it = d.entities.erase(it);
                 continue;
             }
-            n->shape = edge;
-            if (!n->face.IsNull()) n->face = now_of(n->face);
-        } else {
-            bool forward = n->kind == Kind::edge || n->kind == Kind::curve;
-            n->shape = now.Oriented(forward ? TopAbs_FORWARD : now.Orientation());
+            if (on_wire) {
+                n->wire = now;
+                n->shape = edge;
+                if (!n->face.IsNull()) n->face = now_of(n->face);
+            } else {
+                bool forward = n->kind == Kind::edge || n->kind == Kind::curve;
+                n->shape = now.Oriented(forward ? TopAbs_FORWARD : now.Orientation());
+            }
+            Key key{now.TShape().get(), it->first.kind, it->first.index};
+            if (key == it->first) {
+                ++it;
+                continue;
+            }
+            auto next = std::next(it);
+            moved.push_back(d.entities.extract(it));
+            moved.back().key() = key;
+            it = next;
         }
-        entities.emplace(Key{now.TShape().get(), key.kind, key.index}, e);
+    } catch (...) {
+        put_back();
+        throw;
     }
-    // Dead entities stay with the body, under keys of their own, until it goes.
-    for (ENTITY* e : dead) entities.emplace(Key{e, Kind::body, 0}, e);
+    put_back();
     std::map<const void*, Side> sides;
     for (auto& [tshape, side] : d.sides) {
         TopoDS_Shape now = now_of(side.shape);
@@ -780,14 +802,15 @@ void commit(BODY* body, const TopoDS_Compound& shape, const std::function<TopoDS
         moved.shape = now;
         sides[now.TShape().get()] = moved;
     }
-    for (auto& [key, e] : entities) {
+    auto unlink = [](ENTITY* e) {
         kit_node* n = kit_access::node(e);
         n->parent = n->first = n->next = n->previous = nullptr;
         n->ends[0] = n->ends[1] = nullptr;
         n->geometry = nullptr;
         n->children_made = false;
-    }
-    d.entities = std::move(entities);
+    };
+    for (auto& [key, e] : d.entities) unlink(e);
+    for (ENTITY* e : d.dead) unlink(e);
     d.sides = std::move(sides);
     rekey_attributes(body);
     d.shape = shape;

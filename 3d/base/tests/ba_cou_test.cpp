@@ -109,9 +109,7 @@ protected:
     void SetUp() override
     {
         WorkDir::SetUp();
-        desalloue_init();
-        ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
-        ASSERT_EQ(alloue_init(nullptr), 0);
+        piece_neuve();
         memset(cv[0], '1', size_t(NB_FENETRES_STATE) * LONG_MASQUE_STATE);
         memset(fc[0], '1', size_t(NB_FENETRES_STATE) * LONG_MASQUE_STATE);
         snprintf(sstate[1], LONG_SSTATE, "%s", dir_.c_str());

@@ -136,9 +136,7 @@ protected:
         // The data-file commands reach a chooser that notes its mode and extension and chooses
         // nothing.
         batest::script_choix() = batest::ScriptChoix{true, 0, "", ""};
-        desalloue_init();
-        ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
-        ASSERT_EQ(alloue_init(nullptr), 0);
+        piece_neuve();
         testing::internal::CaptureStdout();
         int genre = 0;
         initialise_etats(&genre, dir_.c_str());

@@ -183,9 +183,7 @@ protected:
     void SetUp() override
     {
         WorkDir::SetUp();
-        desalloue_init();
-        ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
-        ASSERT_EQ(alloue_init(nullptr), 0);
+        piece_neuve();
         indpiece_bdd = 0;
         coef_bdd_uni_gen[0] = 1.0;
         std::memset(qk[0], '1', size_t(NB_FENETRES_STATE) * LONG_MASQUE_STATE);

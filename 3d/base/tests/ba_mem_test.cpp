@@ -80,9 +80,7 @@ protected:
     void SetUp() override
     {
         WorkDir::SetUp();
-        desalloue_init();
-        ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
-        ASSERT_EQ(alloue_init(nullptr), 0);
+        piece_neuve();
         zvtest::oublie_tables_allocateur();
         for (int i = 0; i < 18; ++i) ordfen_p[i + 7] = i;
         appels.clear();

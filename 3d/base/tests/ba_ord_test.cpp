@@ -29,9 +29,7 @@ protected:
     void SetUp() override
     {
         WorkDir::SetUp();
-        desalloue_init();
-        ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
-        ASSERT_EQ(alloue_init(nullptr), 0);
+        piece_neuve();
         ba_alloc_tampon_bdd();
     }
     void TearDown() override

@@ -32,9 +32,7 @@ protected:
             return;
         if (!limites().empty())
             std::ofstream(dir_ / "INI_MBDD.MAX") << limites();
-        desalloue_init();
-        ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
-        ASSERT_EQ(alloue_init(nullptr), 0);
+        piece_neuve();
         affecte_tolc(0.0001, 1e-8, 4 * std::atan(1.0), 999999999.9);
         snprintf(sstate[33], LONG_SSTATE, "%s", dir_.c_str());
         init_tab_font();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ba_sta.h"
+#include "bd_gen.h"
 #include "bd_loc.h"
 
 namespace batest {
@@ -28,6 +29,13 @@ protected:
             ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
             ASSERT_EQ(alloue_init(nullptr), 0);
         }
+    }
+    // A fresh piece database in the work directory, with fresh state blocks.
+    void piece_neuve()
+    {
+        desalloue_init();
+        ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
+        ASSERT_EQ(alloue_init(nullptr), 0);
     }
     void TearDown() override
     {

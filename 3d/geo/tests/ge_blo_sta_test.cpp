@@ -368,3 +368,18 @@ TEST_F(DialogState, OpeningItemsValidated)
                   std::vector<int>({attendu == 1, attendu == 2, attendu == 3}));
     }
 }
+
+// A symbol name longer than the name item holds loads as no name rather than a cut one.
+TEST_F(DialogState, LongNamesAreNotCut)
+{
+    const int n = element_historique(202, 1200, 2, 0);
+    const std::string long_nom(120, 'S');
+    e_snom((long_nom + "|0|").c_str(), n);
+    snprintf(sstate[64], LONG_SSTATE, "%s", "OLD");
+    affecte_state_symbole(n);
+    EXPECT_STREQ(sstate[64], "");
+    const std::string juste(LONG_SSTATE - 1, 'T');
+    e_snom((juste + "|2|").c_str(), n);
+    affecte_state_symbole(n);
+    EXPECT_EQ(std::string(sstate[64]), juste);
+}

@@ -73,6 +73,7 @@ typedef LiHandle LiTransform;
 typedef LiHandle LiShader;
 typedef LiHandle LiMaterial;
 typedef LiHandle LiShaderList;
+typedef LiHandle LiImage;
 
 // Kinds of handle, for the live counts.
 enum {
@@ -85,6 +86,7 @@ enum {
     LI_KIND_SHADER,
     LI_KIND_MATERIAL,
     LI_KIND_SHADER_LIST,
+    LI_KIND_IMAGE,
     LI_KIND_COUNT
 };
 
@@ -127,6 +129,104 @@ LiStatus LiDriverSet(LiDriver driver);
 LiStatus LiDriverEnable(LiDriver driver);
 LiStatus LiDriverReset(LiDriver driver);
 LiDriver LiDriverFindFromName(const char* name);
+
+// The driver protocol. A driver made by LiDriverCreate gives the kit its parts through its entry:
+// function 1 its control setter, 2 its control getter (both LiDriverControl), 12 its callback
+// giver (LiDriverCallBacks), which the kit asks once per callback number below. Every image the
+// kit sends runs, on the command thread:
+//   display_begin(driver), image_type(1 vector or 2 raster), image_begin(xmin, xmax, ymin, ymax),
+//   then for a raster image one scan line per row, check_interrupt() before each,
+//   or for a vector image prim_geometry(primitive) before the lines of each primitive, then
+//   line4 or image_primitive,
+//   image_end(), display_end(driver).
+// Raster rows: y = ymin is the top row of the image and rows come top first, in order; a row
+// holds xmax - xmin + 1 pixels, left first. scan_rgb_nat8 gives 3 bytes a pixel, red, green,
+// blue; scan_index one palette index a pixel, sent instead when the driver's display_begin set
+// the image utilities up. Vector points are x, y, z, w in the normalised image space: x / w
+// from 0 (left) to 1 (right), y / w from 0 (top) to 1 (bottom).
+// A callback that returns LI_STATUS_INTERRUPTED (check_interrupt) or another non-zero status
+// ends the image: image_end and display_end still run.
+enum {
+    LI_CALLBACK_DISPLAY_BEGIN = 0x1A0001,
+    LI_CALLBACK_DISPLAY_END = 0x1A0002,
+    LI_CALLBACK_IMAGE_BEGIN = 0x1A0003,
+    LI_CALLBACK_IMAGE_END = 0x1A0004,
+    LI_CALLBACK_CLEAR = 0x1A0007,
+    LI_CALLBACK_SCAN_INDEX = 0x1A000E,
+    LI_CALLBACK_SCAN_RGB = 0x1A000F,
+    LI_CALLBACK_CHECK_INTERRUPT = 0x1A001A,
+    LI_CALLBACK_LINE4 = 0x1A001E,
+    LI_CALLBACK_IMAGE_TYPE = 0x1A0020,
+    LI_CALLBACK_IMAGE_PRIMITIVE = 0x1A0022,
+    LI_CALLBACK_PRIM_GEOMETRY = 0x1A002F
+};
+enum { LI_IMAGE_VECTOR = 1, LI_IMAGE_RASTER = 2 };
+// Flags of image_primitive: a polyline whose points have four coordinates.
+enum { LI_IMAGE_PRIMITIVE_LINES = 0x400, LI_IMAGE_PRIMITIVE_XYZW = 4 };
+typedef LiStatus (*LiDisplayBegin)(LiDriver driver);
+typedef LiStatus (*LiDisplayEnd)(LiDriver driver);
+typedef LiStatus (*LiImageType)(int32_t type);
+typedef LiStatus (*LiImageBegin)(int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax);
+typedef LiStatus (*LiImageEnd)(void);
+typedef LiStatus (*LiClear)(void);
+typedef LiStatus (*LiScanRgb)(int32_t y, const uint8_t* pixels);
+typedef LiStatus (*LiScanIndex)(int32_t y, const int32_t* indices);
+typedef LiStatus (*LiCheckInterrupt)(void);
+typedef LiStatus (*LiLine4)(const double p1[4], const double p2[4]);
+typedef LiStatus (*LiImagePrimitive)(int32_t flags, int32_t count, const double* points);
+typedef LiStatus (*LiPrimGeometry)(LiPrimitive primitive);
+typedef LiStatus (*LiDriverControl)(int32_t control, _data* value);
+// set 0: writes the callback of that number (null: none) into out.
+typedef LiStatus (*LiDriverCallBacks)(int32_t set, int32_t callback, LiFunction* out);
+
+// Controls of a driver. The palette controls are asked by the image utilities; the file drivers
+// take the size to render at and the open FILE they write (the caller closes it).
+enum {
+    LI_CONTROL_GAMMA = 0x1A0007,
+    LI_CONTROL_CONVERSION = 0x1A0008,
+    LI_CONTROL_WIDTH = 0x1A0009,
+    LI_CONTROL_HEIGHT = 0x1A000A,
+    LI_CONTROL_FILE = 0x1A000D,
+    LI_CONTROL_COLOURMAP = 0x1A0013,
+    LI_CONTROL_BASE = 0x1A0014,
+    LI_CONTROL_SIZE = 0x1A0015,
+    LI_CONTROL_R_MULT = 0x1A0016,
+    LI_CONTROL_G_MULT = 0x1A0017,
+    LI_CONTROL_B_MULT = 0x1A0018,
+    LI_CONTROL_DITHER = 0x1A0019
+};
+
+// A driver's control: a program driver answers through its entry (18 for a control it does not
+// have); a file driver keeps width, height and file.
+LiStatus LiDriverSetControl(LiDriver driver, int32_t control, const _data* value);
+LiStatus LiDriverGetControl(LiDriver driver, int32_t control, _data* value);
+// The size of the image in progress, told by a driver at image_begin; both at least 1.
+LiStatus LiDriverSetImageSize(int32_t width, int32_t height);
+// Sends the image through the driver's callbacks as a raster image. When the driver is the
+// current one, every file driver enabled since the last LiDriverSet receives the image too: the
+// file gets the image as sent, whatever its width and height controls say. The first non-zero
+// status of a callback or a file write.
+LiStatus LiDriverCopyImage(LiDriver driver, LiImage image);
+// The image utilities of a driver, set up from its controls: mode 3 a colour cube, index = base
+// + r x r_mult + g x g_mult + b x b_mult, each channel quantised to size levels with an ordered
+// dither of dither amplitude (in levels); mode 4 grey, index = base + grey x b_mult over size
+// levels. While they are set, the kit sends the driver palette indices (scan_index).
+LiStatus LiDriverInitialiseImageUtils(int32_t mode, LiDriver driver);
+LiStatus LiDriverTerminateImageUtils(LiDriver driver);
+// The palette index of an RGB colour at pixel (x, y) by the driver's utilities.
+LiStatus rkit_palette_index(LiDriver driver, int32_t x, int32_t y, const uint8_t rgb[3], int32_t* index);
+
+// Images: width x height pixels of 3 bytes (red, green, blue), rows top first.
+// LiImageRead reads TGA (uncompressed or run-length, 24 or 32 bits), BMP (24 or 32 bits, or 8
+// with a colour table), TIFF, PNG, LWI and JPEG files, told apart by their content; a file that
+// cannot be read, is truncated or of another kind gives 0 (LI_STATUS_NO_MEMORY).
+// An LWI file is a PNG of 8-bit RGB whose text chunk "LWI" holds the version, "1".
+LiImage LiImageCreate(int32_t width, int32_t height, const uint8_t* rgb);
+LiImage LiImageRead(const char* file);
+LiStatus LiImageDestroy(LiImage image);
+LiStatus LiImageEnquire(LiImage image, int32_t* width, int32_t* height);
+// Copies at most room bytes of the pixels.
+LiStatus LiImageGetPixels(LiImage image, uint8_t* rgb, int64_t room);
 
 // The one view the renderer looks through.
 LiView LiViewCreate(void);
@@ -206,6 +306,7 @@ LiReference rkit_scene(void);
 LiDriver rkit_current_driver(void);
 LiView rkit_current_view(void);
 LiStatus rkit_control(int32_t control, _data* value);
+void rkit_image_size(int32_t* width, int32_t* height);
 LiStatus rkit_driver_answer(LiDriver driver, int32_t function, _data* value);
 int32_t rkit_primitive_vertices(LiPrimitive primitive, double* positions, int32_t room);
 LiStatus rkit_primitive_transform(LiPrimitive primitive, double matrix[16]);

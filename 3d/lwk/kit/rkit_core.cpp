@@ -47,6 +47,7 @@ bool ready(const char* name)
 void free_everything()
 {
     State& k = state();
+    k.images.clear();
     k.shader_lists.clear();
     k.materials.clear();
     k.shaders.clear();
@@ -61,6 +62,7 @@ void free_everything()
     k.free_chains.clear();
     k.callbacks.clear();
     k.current_driver = k.current_view = k.scene = 0;
+    k.image_width = k.image_height = 0;
     k.modez = k.auto_axis_xy = false;
 }
 
@@ -149,6 +151,7 @@ int32_t rkit_live(int32_t kind)
     case LI_KIND_SHADER: return k.shaders.count;
     case LI_KIND_MATERIAL: return k.materials.count;
     case LI_KIND_SHADER_LIST: return k.shader_lists.count;
+    case LI_KIND_IMAGE: return k.images.count;
     default: return -1;
     }
 }

@@ -62,7 +62,8 @@ protected:
     std::string journal_;
 };
 
-// The command each code reaches, by the name its interim notes; empty: none noted.
+// The command each code reaches, by the name its interim notes; empty: none noted (the image-file
+// commands 30328 and 30329 are real and are followed in the driver's tests).
 std::map<int, std::string> commandes()
 {
     std::map<int, std::string> m;
@@ -73,8 +74,8 @@ std::map<int, std::string> commandes()
         {30315, "lwk_camera"},          {30316, "lwk_coupe"},           {30318, "lwk_facade"},
         {30319, "lwk_option_bg"},       {30320, "lwk_option_fg"},       {30321, "lwk_edit_shader"},
         {30322, "lwk_saisie_facade"},   {30323, "lwk_batch"},           {30325, "lwk_edit_composites"},
-        {30326, "lwk_lib_textures"},    {30327, "lwk_lib_hachures"},    {30328, "lwk_affiche_fichier"},
-        {30329, "lwk_calcul_fichier"},  {30340, "lwk_coupe_surfaces"},  {30350, "lwk_lampe_edit"},
+        {30326, "lwk_lib_textures"},    {30327, "lwk_lib_hachures"},
+        {30340, "lwk_coupe_surfaces"},  {30350, "lwk_lampe_edit"},
         {30412, "exec_lwk_lampe"},      {30415, "exec_lwk_camera_oeil"}, {30416, "exec_lwk_camera_cible"}};
     for (const auto& [c, n] : t)
         m[c] = n;

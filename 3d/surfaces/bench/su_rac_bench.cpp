@@ -1,10 +1,18 @@
 // The intersection of two bicubic surface elements of 3 x 3 pieces into chained result traces
 // (reference patch lists, the marching engine, traces on the whole patches, chaining) against
-// Open CASCADE's surface intersection of the same surfaces; each side checked against the other.
+// Open CASCADE's surface intersection of the same surfaces; the fillet of two faces of a box edge
+// by the blend executor against Open CASCADE's fillet of that edge; each side checked against
+// the other.
 #include <benchmark/benchmark.h>
 
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRep_Tool.hxx>
 #include <GeomAPI_IntSS.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_Curve.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +22,8 @@
 #include "su_mtl_f.h"
 #include "su_rac_f.h"
 #include "su_rac_test.h"
+#include "bd_cpy.h"
+#include "zvsu.h"
 
 namespace {
 
@@ -152,7 +162,120 @@ void traces_oracle(benchmark::State& state)
     verifie(state, traces(s), ref);
 }
 
+// ---- Fillet of a box edge: the faces x = 0 and y = 0 of the box [0, 2]^3, radius 0.4.
+
+constexpr double RAYON = 0.4;
+
+sutest::Patch face(gp_Pnt o, gp_Vec du, gp_Vec dv)
+{
+    sutest::Patch p;
+    p.cas = 3, p.nbpu = p.nbpv = 2, p.degu = p.degv = 1;
+    p.ku = p.kv = {0, 0, 1, 1};
+    for (int j = 0; j < 2; j++)
+        for (int i = 0; i < 2; i++) {
+            const gp_Pnt q = o.Translated(i * du + j * dv);
+            p.poles.insert(p.poles.end(), {q.X(), q.Y(), q.Z()});
+        }
+    return p;
+}
+
+struct Coin {
+    int a = 0, b = 0, e = -1;
+};
+
+Coin& coin()
+{
+    static Coin c = [] {
+        scene();
+        Coin k;
+        k.a = sutest::surface_element(face(gp_Pnt(0, 0, 0), gp_Vec(0, 2, 0), gp_Vec(0, 0, 2)));
+        k.b = sutest::surface_element(face(gp_Pnt(0, 0, 0), gp_Vec(2, 0, 0), gp_Vec(0, 0, 2)));
+        const double v[5] = {0.9, 0, 0.001, 0, 0.01};
+        ecrit_surf_raccord(20258, 0, 0, 0, 1, 20, 4, 4, 0, k.a, 1, k.b, 0, RAYON, RAYON, 0, v, &k.e);
+        return k;
+    }();
+    return c;
+}
+
+// The blend inside the box (first face on its normal's side, the second against it), its element
+// written once and executed as a re-execution does; the points of its surface on a 17 x 17
+// grid, empty on failure.
+std::vector<gp_Pnt> conge_zorvan()
+{
+    const int e = coin().e;
+    std::vector<gp_Pnt> r;
+    // Each run adds its section elements, deleted again: the table of the scene is compacted
+    // before it fills (the elements of the scene come first and keep their numbers).
+    if (dernier_elt() > MAXELT_gen - 100) compact_elt();
+    if (exec_surf_raccord(20258, e) == 0) {
+        CARREAU c;
+        init_carreau(&c);
+        if (l_carreau_surface(&c, 0, 0, e) == 1)
+            for (int i = 0; i <= 16; i++)
+                for (int j = 0; j <= 16; j++) {
+                    double p[3];
+                    if (point_carreau(c, i / 16.0, j / 16.0, p) == 1) r.emplace_back(p[0], p[1], p[2]);
+                }
+    }
+    return r;
+}
+
+// The oracle's fillet face of the same edge, as a surface.
+Handle(Geom_Surface) conge_oracle()
+{
+    BRepPrimAPI_MakeBox box(2, 2, 2);
+    BRepFilletAPI_MakeFillet f(box.Shape());
+    for (TopExp_Explorer x(box.Shape(), TopAbs_EDGE); x.More(); x.Next()) {
+        double a, b;
+        Handle(Geom_Curve) g = BRep_Tool::Curve(TopoDS::Edge(x.Current()), a, b);
+        const gp_Pnt m = g->Value((a + b) / 2);
+        if (std::fabs(m.X()) < 1e-9 && std::fabs(m.Y()) < 1e-9) f.Add(RAYON, TopoDS::Edge(x.Current()));
+    }
+    f.Build();
+    if (!f.IsDone()) return nullptr;
+    for (TopExp_Explorer x(f.Shape(), TopAbs_FACE); x.More(); x.Next()) {
+        Handle(Geom_Surface) s = BRep_Tool::Surface(TopoDS::Face(x.Current()));
+        if (s->DynamicType()->Name() == std::string("Geom_CylindricalSurface")) return s;
+    }
+    return nullptr;
+}
+
+// Every point of our fillet on the oracle's within 0.002, and the fillet running the edge.
+void verifie_conge(benchmark::State& state, const std::vector<gp_Pnt>& ours, const Handle(Geom_Surface)& ref)
+{
+    double worst = ours.empty() || ref.IsNull() ? 1e9 : 0, zmin = 1e9, zmax = -1e9;
+    for (const gp_Pnt& p : ours) {
+        GeomAPI_ProjectPointOnSurf pr(p, ref);
+        worst = std::max(worst, pr.NbPoints() ? pr.LowerDistance() : 1e9);
+        zmin = std::min(zmin, p.Z()), zmax = std::max(zmax, p.Z());
+    }
+    state.counters["distance"] = worst;
+    if (worst > 0.002 || zmin > 0.05 || zmax < 1.95) state.SkipWithError("the fillet and the oracle's differ");
+}
+
+void conge_zorvan_bench(benchmark::State& state)
+{
+    std::vector<gp_Pnt> ours;
+    for (auto _ : state) {
+        ours = conge_zorvan();
+        benchmark::DoNotOptimize(ours.data());
+    }
+    verifie_conge(state, ours, conge_oracle());
+}
+
+void conge_oracle_bench(benchmark::State& state)
+{
+    Handle(Geom_Surface) ref;
+    for (auto _ : state) {
+        ref = conge_oracle();
+        benchmark::DoNotOptimize(ref.get());
+    }
+    verifie_conge(state, conge_zorvan(), ref);
+}
+
 }  // namespace
 
+BENCHMARK(conge_zorvan_bench)->Unit(benchmark::kMillisecond);
+BENCHMARK(conge_oracle_bench)->Unit(benchmark::kMillisecond);
 BENCHMARK(traces_zorvan)->Unit(benchmark::kMillisecond);
 BENCHMARK(traces_oracle)->Unit(benchmark::kMillisecond);

@@ -3,9 +3,12 @@
 // steps taken back; what they create read back from the database, a refusal or a cancel leaving
 // the piece as it was.
 #include "co_ecran.h"
+
+#include <functional>
 #include "su_cmd_test.h"
 
 #include "su_cmd.h"
+#include "su_mtl_f.h"
 #include "zvsu.h"
 
 namespace {
@@ -49,8 +52,9 @@ protected:
         redessine_c(fen_, 0);
         return n;
     }
-    // A flat bicubic surface over [x0, x0 + 90] x [y0, y0 + 90], drawn in the window.
-    int surface(double x0, double y0, double z1 = 0)
+    // A bicubic surface of the 4 x 4 poles pole(i, j), drawn in the window; its box the one
+    // given, or its poles'.
+    int bicubique(const std::function<sucmd::P3(int, int)>& pole, const double* boite = nullptr)
     {
         const int n = aj_bdd_elt();
         e_type(110, n), e_plan(0, n), e_exis(n), e_visu(n), e_color(3, n);
@@ -65,18 +69,33 @@ protected:
         EXPECT_EQ(alloue_adpts_car(4, 4, 0, &c.adrpts), 1);
         for (int j = 0; j < 4; j++)
             for (int i = 0; i < 4; i++) {
-                double* p = c.adrpts + 3 * (i + 4 * j);
-                p[0] = x0 + 30 * i, p[1] = y0 + 30 * j, p[2] = z1 * i * (3 - i);
+                const sucmd::P3 q = pole(i, j);
+                std::copy(q.begin(), q.end(), c.adrpts + 3 * (i + 4 * j));
             }
         for (int k = 0; k < 3; k++) c.mincar[k] = infiniC, c.maxcar[k] = -infiniC;
         min_max_poles(0, 4, 4, c.adrpts, c.mincar, c.maxcar);
         e_carreau_surface(&c, 0, 0, n);
-        const double boite[6] = {x0, y0, 0, x0 + 90, y0 + 90, 0};
-        e_tabfca(3, 2, boite, n);
+        const double poles[6] = {c.mincar[0], c.mincar[1], c.mincar[2], c.maxcar[0], c.maxcar[1], c.maxcar[2]};
+        e_tabfca(3, 2, boite ? boite : poles, n);
         e_stock(n);
         traitebdddra(n);
         redessine_c(fen_, 0);
         return n;
+    }
+    // A flat bicubic surface over [x0, x0 + 90] x [y0, y0 + 90], drawn in the window.
+    int surface(double x0, double y0, double z1 = 0)
+    {
+        const double boite[6] = {x0, y0, 0, x0 + 90, y0 + 90, 0};
+        return bicubique([&](int i, int j) { return sucmd::P3{x0 + 30 * i, y0 + 30 * j, z1 * i * (3 - i)}; }, boite);
+    }
+    // A flat bicubic surface o + s du + t dv (s, t in [0, 1]), drawn in the window.
+    int face(sucmd::P3 o, sucmd::P3 du, sucmd::P3 dv)
+    {
+        return bicubique([&](int i, int j) {
+            sucmd::P3 q;
+            for (int k = 0; k < 3; k++) q[k] = o[k] + du[k] * i / 3 + dv[k] * j / 3;
+            return q;
+        });
     }
     // The elements that live, with their type, colour, coordinates and history.
     static std::vector<std::tuple<int, int, int, std::vector<double>, std::vector<int>>> vivants()
@@ -292,6 +311,107 @@ TEST_F(SurfaceDialogues, LinkStripBetweenTwoPickedBorders)
         EXPECT_LT(sucmd::dist(sucmd::point_element(e, 0, t), {190, 100 + 90 * t, 0}), 1e-7) << t;
         EXPECT_LT(sucmd::dist(sucmd::point_element(e, 1, t), {250, 100 + 90 * t, 0}), 1e-7) << t;
     }
+}
+
+// The blend dialogue on two faces of a box edge along z through (100, 100): radii below tolC
+// are refused with their warning and asked again (letters, hence "nan" and "inf", never reach
+// the command: the entry refuses them); the sides
+// answered (opposite on the face x = 100, whose normal points into the box, normal on the face
+// y = 100, whose normal points out): the fillet inside the box, the cylinder of radius 10 about
+// (110, 110), its record and its undo.
+TEST_F(SurfaceDialogues, BlendRefusesRadiiBelowTheTolerance)
+{
+    const int a = face({100, 100, 0}, {0, 90, 0}, {0, 0, 90}), b = face({100, 100, 0}, {90, 0, 0}, {0, 0, 90});
+    script_digit = {pique_surface, nullptr};
+    const int traces = mtl_traces;
+    mtl_traces = 0;
+    int refus = 0;
+    surface_piquee = a;
+    const int r = joue([] { return cree_surf_raccord(20258, MAXELT_gen); },
+                       [&] {
+                           clique_u(721, 100, 160);
+                           surface_piquee = b;
+                           clique_u(721, 160, 100);
+                           for (const char* mauvais : {"0", "-4", "0.00001"}) {
+                               tape_valeur(327, 0, mauvais);
+                               std::this_thread::sleep_for(300ms);
+                               refus += ferme_fenetre_erreur() > 0;
+                           }
+                           tape_valeur(327, 0, "10");
+                           tape_valeur(327, 0, "10");
+                           repond("O");
+                           repond("N");
+                       });
+    mtl_traces = traces;
+    EXPECT_EQ(r, 20258) << "made: the command is to start again";
+    EXPECT_EQ(refus, 3) << "each refused radius is shown";
+    const int e = derniere_surface();
+    ASSERT_GT(e, b);
+    const getest::Record h = getest::record(e);
+    ASSERT_GE(h.ent.size(), 3u);
+    EXPECT_EQ(h.ent[0], 20258);
+    EXPECT_EQ(h.ent[1], 20214);
+    ASSERT_GE(h.tri.size(), 1u);
+    EXPECT_EQ(h.tri[0].p0, a);
+    EXPECT_EQ(h.tri[0].m0, 1);
+    EXPECT_EQ(h.tri[0].p1, b);
+    EXPECT_EQ(h.tri[0].m1, 0);
+    EXPECT_EQ(h.tri[0].pt[0], 10);
+    EXPECT_EQ(h.tri[0].pt[1], 10);
+    EXPECT_EQ(nofo_dmoins, 150);
+    EXPECT_EQ(noel_dmoins, e);
+    double worst = 0;
+    for (double u : {0.0, 0.3, 0.6, 1.0})
+        for (double v : {0.0, 0.5, 1.0}) {
+            const sucmd::P3 p = sucmd::point_element(e, u, v);
+            worst = std::max(worst, std::fabs(std::hypot(p[0] - 110, p[1] - 110) - 10));
+            EXPECT_GE(p[0], 100 - 1e-6);
+            EXPECT_GE(p[1], 100 - 1e-6);
+        }
+    EXPECT_LT(worst, 0.02);
+}
+
+// Sides that blend nothing: the error is shown and the piece is as it was; stepping back from
+// the second radius to the first, then Escape: nothing made either.
+TEST_F(SurfaceDialogues, BlendThatFindsNothingLeavesThePiece)
+{
+    const int a = face({100, 100, 0}, {0, 90, 0}, {0, 0, 90}), b = face({300, 300, 0}, {90, 0, 0}, {0, 0, 90});
+    script_digit = {pique_surface, nullptr};
+    const int traces = mtl_traces;
+    mtl_traces = 0;
+    const auto avant = vivants();
+    int erreur = 0;
+    surface_piquee = a;
+    int r = joue([] { return cree_surf_raccord(20259, MAXELT_gen); },
+                 [&] {
+                     clique_u(721, 100, 160);
+                     surface_piquee = b;
+                     clique_u(721, 340, 300);
+                     tape_valeur(327, 0, "5");
+                     tape_valeur(327, 0, "5");
+                     repond("N");
+                     repond("N");
+                     std::this_thread::sleep_for(500ms);
+                     erreur = ferme_fenetre_erreur();
+                 });
+    EXPECT_EQ(r, 20259);
+    EXPECT_GT(erreur, 0) << "no fillet found is shown";
+    EXPECT_TRUE(vivants() == avant) << "the copies and the blend element gone, the supports as they were";
+    surface_piquee = a;
+    r = joue([] { return cree_surf_raccord_courbe(20262, MAXELT_gen); },
+             [&] {
+                 clique_u(721, 100, 160);
+                 surface_piquee = b;
+                 clique_u(721, 340, 300);
+                 tape_valeur(327, 0, "5");
+                 EXPECT_TRUE(attend_invite(327, 0));
+                 retour();
+                 tape_valeur(327, 0, "6");
+                 echap(327);
+             });
+    mtl_traces = traces;
+    EXPECT_EQ(r, 0);
+    EXPECT_TRUE(vivants() == avant);
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ AttribList* attrib_list(const ENTITY* owner, bool make);
 void move_attributes(ENTITY* from, ENTITY* to);
 // The attributes of the body, owners in the order of their first attribute.
 std::vector<ATTRIB*> attributes_in_order(BODY* body);
+// The owners of those attributes, each once, in the same order.
+std::vector<ENTITY*> attribute_owners_in_order(BODY* body);
 // trans_owner on every attribute of the body.
 void transform_attributes(BODY* body, const transf& t);
 // Gives each attribute of `from` a make_copy on the owner's counterpart (none when null).

@@ -97,7 +97,8 @@ struct BodyData {
     bool two_d = false;
     bool carrier = false;  // holds one loose edge: the edge belongs to no body
     bool failed = false;   // made on loose entities that gave no valid body
-    std::unordered_map<Key, ENTITY*, KeyHash> entities;
+    std::unordered_map<Key, ENTITY*, KeyHash> entities;  // the live ones, by their sub-shape
+    std::vector<ENTITY*> dead;  // dead entities stay with the body until it goes
     std::map<const void*, Side> sides;
     std::shared_ptr<AttribTable> attribs;  // made with the first attribute
     long generation = 0;  // raised by every new shape: caches of the body check it

@@ -17,6 +17,7 @@
 #include <gp_Pln.hxx>
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -305,6 +306,84 @@ TEST_F(Booleans, SeparationAndCombination) {
         EXPECT_NEAR(b.CornerMin().X(), xs[k], 1e-6);
     }
     for (int k = 1; k < 3; ++k) api_delent(parts[k]);
+    delete[] parts;
+    api_delent(body);
+}
+
+// Where an entity is: a vertex's point, an edge's middle, a face's centre of area.
+gp_Pnt place_of(ENTITY* e) {
+    const TopoDS_Shape& s = kit::shape_of(e);
+    if (s.ShapeType() == TopAbs_VERTEX) return BRep_Tool::Pnt(TopoDS::Vertex(s));
+    GProp_GProps g;
+    if (s.ShapeType() == TopAbs_EDGE) BRepGProp::LinearProperties(s, g);
+    else BRepGProp::SurfaceProperties(s, g);
+    return g.CentreOfMass();
+}
+
+TEST_F(Booleans, SeparatedBodiesCarryEveryMarkWhereItWas) {
+    // Four lumps, the last two the halves of a cube cut across, which share the cut face.
+    BODY* body = box_at(0, 0, 0, 1, 1, 1);
+    ASSERT_TRUE(done(api_combine_body(box_at(5, 0, 0, 1, 2, 1), body)));
+    BODY* cube = box_at(10, 0, 0, 2, 2, 2);
+    ASSERT_TRUE(done(api_subtract(sheet_at(11, 1, 1, 3), cube)));
+    ASSERT_EQ(lumps(cube), 2);
+    ASSERT_TRUE(done(api_combine_body(cube, body)));
+    ASSERT_EQ(lumps(body), 4);
+    // A number on every edge, face and vertex, and one on the body.
+    Gathered g = gather(body);
+    int next = 0;
+    std::map<int, std::pair<std::string, gp_Pnt>> where;
+    for (ENTITY_LIST* list : {&g.edges, &g.faces, &g.vertices})
+        for (int i = 0; i < list->count(); ++i) {
+            new NUMBER((*list)[i], ++next);
+            where[next] = {(*list)[i]->type_name(), place_of((*list)[i])};
+        }
+    new NUMBER(body, 0);
+    // The first lump's entities, which stay with the body.
+    std::vector<ENTITY*> first;
+    for (int i = 0; i < g.faces.count(); ++i)
+        if (place_of(g.faces[i]).X() < 2) first.push_back(g.faces[i]);
+    ASSERT_EQ(first.size(), 6u);
+    kit_counts counts = kit_live_counts();
+    int n = 0;
+    BODY** parts = nullptr;
+    ASSERT_TRUE(done(api_separate_body(body, n, parts)));
+    ASSERT_EQ(n, 4);
+    EXPECT_EQ(parts[0], body);
+    EXPECT_EQ(kit_live_counts().attribs, counts.attribs);
+    EXPECT_EQ(marks_of(body), "N0;");
+    for (ENTITY* f : first) EXPECT_FALSE(f->is_dead());
+    // Every number once over all the bodies, on an entity of its kind at its place; the cut
+    // face stays with the first half and its copy in the second has none.
+    std::map<int, int> seen;
+    int unmarked = 0;
+    double lows[] = {0, 5, 10, 10};
+    for (int k = 0; k < n; ++k) {
+        EXPECT_EQ(lumps(parts[k]), 1);
+        EXPECT_TRUE(BRepCheck_Analyzer(kit::shape_of(parts[k])).IsValid());
+        Bnd_Box box;
+        BRepBndLib::Add(kit::shape_of(parts[k]), box);
+        EXPECT_NEAR(box.CornerMin().X(), lows[k], 1e-6) << k;
+        Gathered p = gather(parts[k]);
+        for (ENTITY_LIST* list : {&p.edges, &p.faces, &p.vertices})
+            for (int i = 0; i < list->count(); ++i) {
+                ENTITY* e = (*list)[i];
+                NUMBER* number = number_of(e);
+                if (!number) {
+                    ++unmarked;
+                    continue;
+                }
+                ++seen[number->value()];
+                const auto& [kind, at] = where.at(number->value());
+                EXPECT_EQ(kind, e->type_name());
+                EXPECT_LT(place_of(e).Distance(at), 1e-9) << k << " " << number->value();
+            }
+    }
+    EXPECT_EQ(int(seen.size()), next);
+    for (const auto& [number, times] : seen) EXPECT_EQ(times, 1) << number;
+    // The cut face's copy, its four edges and four vertices.
+    EXPECT_EQ(unmarked, 9);
+    for (int k = 1; k < n; ++k) api_delent(parts[k]);
     delete[] parts;
     api_delent(body);
 }

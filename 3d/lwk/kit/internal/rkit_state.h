@@ -4,6 +4,7 @@
 #include "rkit.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -115,11 +116,29 @@ struct Value {
     }
 };
 
+// The palette set-up of a driver's image utilities (mode 0: none).
+struct ImageUtils {
+    int32_t mode = 0, base = 0, size = 0, r_mult = 0, g_mult = 0, b_mult = 0;
+    double dither = 0;
+};
+
 struct Driver {
     std::string name, description;
     Value answers[16];
     bool file_driver = false;
     bool enabled = false;
+    // A program driver's parts, asked of its entry when it was made.
+    LiDriverControl control_set = nullptr, control_get = nullptr;
+    std::map<int32_t, LiFunction> callbacks;
+    // A file driver's width, height and FILE.
+    std::map<int32_t, Value> controls;
+    ImageUtils utils;
+};
+
+// Pixels of 3 bytes, red, green, blue, rows top first.
+struct Image {
+    int32_t width = 0, height = 0;
+    std::vector<uint8_t> rgb;
 };
 
 struct View {
@@ -185,6 +204,8 @@ struct State {
     Table<Shader> shaders{LI_KIND_SHADER};
     Table<Material> materials{LI_KIND_MATERIAL};
     Table<ShaderList> shader_lists{LI_KIND_SHADER_LIST};
+    Table<Image> images{LI_KIND_IMAGE};
+    int32_t image_width = 0, image_height = 0;
     std::map<int32_t, Value> controls;
     std::map<int32_t, LiFunction> callbacks;
     LiDriver current_driver = 0;
@@ -225,5 +246,11 @@ bool ready(const char* name);
 LiStatus status(LiStatus s);
 // Frees every object the kit holds.
 void free_everything();
+
+// The file drivers' writers: the whole image into the open file in the kind of the driver
+// named; LI_STATUS_NO_MEMORY when a write fails, LI_STATUS_NOT_FOUND for another name.
+LiStatus write_image_file(const std::string& driver, FILE* file, const Image& image);
+// The palette index of one pixel by a driver's utilities.
+int32_t palette_index(const ImageUtils& u, int32_t x, int32_t y, const uint8_t* rgb);
 
 } // namespace rkit
