@@ -106,3 +106,43 @@ void oublie_entites_dwg(void)
     lignes.shrink_to_fit();
     remplissages = 0;
 }
+
+// Interim geometry of blocks with openings; listed in doc/interim.md. No block is read, so the
+// OpenGL display draws the plain block.
+#include "bd_loc.h"
+#include "dw_ouv.h"
+
+TabDyn* init_tab_dyn(void)
+{
+    auto* td = static_cast<TabDyn*>(mallocC(sizeof(TabDyn)));
+    if (td)
+        *td = TabDyn{0, 0, static_cast<int32_t>(sizeof(int32_t)), nullptr};
+    return td;
+}
+
+void libere_tab_dyn(TabDyn* td)
+{
+    if (!td)
+        return;
+    if (td->mem)
+        freeC(td->mem, static_cast<unsigned>(td->nbmax) * static_cast<unsigned>(td->taille));
+    freeC(td, sizeof(TabDyn));
+}
+
+DArchi3d* lecture_bloc_ouvertures(int, int, TabDyn*, int* err)
+{
+    if (err)
+        *err = -2;
+    return nullptr;
+}
+
+DPoint3d* faces_bloc_ouvertures(TabDyn*, TabDyn*, int* nbf, int* err, int* pntsize, int, int)
+{
+    if (nbf)
+        *nbf = 0;
+    if (pntsize)
+        *pntsize = 0;
+    if (err)
+        *err = -2;
+    return nullptr;
+}

@@ -16,18 +16,6 @@
 int ogl_open_fenetre_opengl(int) { return 0; }
 int ogl_close_fenetre_opengl(int) { return 0; }
 
-// Reached by the dispatcher: not handled yet; each notes its call in the journal and gives 0.
-
-int appel_opengl(int, int) { return interim_commande("appel_opengl"); }
-
-// Interim services of the OpenGL display that the input engine calls; listed in doc/interim.md.
-// No window is an OpenGL window and no event is theirs.
-int gere_action_opengl(_GRX_EVENEMENT) { return 0; }
-int test_fenetre_opengl(int) { return 0; }
-
-// Interim state handler of the OpenGL panels: takes no change. Listed in doc/interim.md.
-int ogl_maj_state(int, int, int, double, char*, int) { return 0; }
-
 // Interim display lists of the elements until the OpenGL display has them: OpenGL display is
 // off, no list is kept.
 int ogl_alloue_bdd(void) { return 0; }

@@ -22,7 +22,9 @@
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXft.so\nleak:libfontconfig.so\n"
-           "leak:libxcb.so\nleak:libXrender.so\nleak:libXext.so\n";
+           "leak:libxcb.so\nleak:libXrender.so\nleak:libXext.so\n"
+           // Mesa, for the OpenGL tests that link this fixture.
+           "leak:swrast_dri.so\nleak:libGLX_mesa.so\nleak:libglapi.so\n";
 }
 
 namespace gxtest {
@@ -61,15 +63,8 @@ void reglages_ecran()
     rstate[227] = 0.01;
 }
 
-void Graphics::SetUp()
+void demarre_application(const std::function<void()>& avant_application)
 {
-    server_ = std::make_unique<zvtest::Xvfb>(depth());
-    ASSERT_TRUE(server_->ok()) << "Xvfb did not start";
-    if (window_manager()) {
-        ASSERT_TRUE(server_->start_wm()) << "mwm did not start";
-    }
-    peer_ = XOpenDisplay(server_->name().c_str());
-    ASSERT_NE(peer_, nullptr);
     ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
     ASSERT_EQ(alloue_init(nullptr), 0);
     bstate[547] = 1;  // the parametric mode's default: elements keep their histories
@@ -88,13 +83,25 @@ void Graphics::SetUp()
     grx_determine_palette_icone();
     testing::internal::CaptureStdout();
     int r = initperif(nullptr);
-    before_application();
+    avant_application();
     int o = opengfxkbd();
     std::string sortie = testing::internal::GetCapturedStdout();
     ASSERT_EQ(r, 0) << sortie;
     ASSERT_EQ(o, 0) << sortie;
     firstinitgrafix();
     init_grafix(PERIPH_ECRAN);
+}
+
+void Graphics::SetUp()
+{
+    server_ = std::make_unique<zvtest::Xvfb>(depth());
+    ASSERT_TRUE(server_->ok()) << "Xvfb did not start";
+    if (window_manager()) {
+        ASSERT_TRUE(server_->start_wm()) << "mwm did not start";
+    }
+    peer_ = XOpenDisplay(server_->name().c_str());
+    ASSERT_NE(peer_, nullptr);
+    demarre_application([this] { before_application(); });
 }
 
 void Graphics::TearDown()

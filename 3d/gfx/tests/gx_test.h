@@ -28,6 +28,10 @@ Window cherche(Display* d, Window w, const char* nom);
 // The error window on the screen, a user's error ("Error") or a system one ("System error"); 0.
 Window cherche_erreur(Display* d);
 
+// The state blocks, the bases and the window layer started on $DISPLAY as the program starts
+// them; avant_application runs after the screen settings are read, before the X application.
+void demarre_application(const std::function<void()>& avant_application);
+
 class Graphics : public ::testing::Test {
 protected:
     void SetUp() override;

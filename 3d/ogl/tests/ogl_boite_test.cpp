@@ -1,0 +1,166 @@
+// Element boxes read from a real database, and a model box grown by them.
+#include "ogl_test.h"
+
+#include "ba_cal.h"
+#include "bd_geo.h"
+#include "bd_max.h"
+#include "ogl_materiel.h"
+#include "ogl_matrice.h"
+
+#include <array>
+#include <functional>
+#include <vector>
+
+using namespace ogltest;
+
+namespace {
+
+// The element table of slot 0 with its reserved first elements, for each test.
+class ElementBoxes : public Ogl {
+protected:
+    void SetUp() override
+    {
+        Ogl::SetUp();
+        slot_ = indpiece_bdd;
+        elt_ = MAXELT_gen_bdd[0];
+        pla_ = MAXPLA_gen_bdd[0];
+        indpiece_bdd = 0;
+        MAXELT_gen = 500;
+        MAXPLA_gen = 10;
+        ASSERT_EQ(alloue_glo_elt(), 1);
+        for (int i = 0; i < NB_ELT_RESERVES; ++i)
+            ASSERT_EQ(aj_bdd_elt(), i);
+    }
+    void TearDown() override
+    {
+        desalloue_glo_elt();
+        MAXELT_gen_bdd[0] = elt_;
+        MAXPLA_gen_bdd[0] = pla_;
+        indpiece_bdd = slot_;
+        Ogl::TearDown();
+    }
+    int32_t slot_ = 0, elt_ = 0, pla_ = 0;
+};
+
+int element(int type, const std::vector<double>& pts)
+{
+    int n = aj_bdd_elt();
+    EXPECT_GT(n, 0);
+    e_type(type, n);
+    e_plan(1, n);
+    e_tabfca(3, static_cast<int32_t>(pts.size() / 3), pts.data(), n);
+    return n;
+}
+
+using Boite = std::array<double, 6>;
+
+TEST_F(ElementBoxes, BoxOfEachKind)
+{
+    struct Cas {
+        const char* nom;
+        int type;
+        std::vector<double> pts;
+        Boite attendu;
+    };
+    const Cas cas[] = {
+        {"circle", 6, {8, 5, 2, 8, 5, 2, 5, 5, 2}, {2, 2, 2, 8, 8, 2}},
+        {"arc", 3, {8, 5, 2, 5, 8, 2, 5, 5, 2}, {2, 2, 2, 8, 8, 2}},
+        {"segment", 2, {4, 0, 1, 1, 3, 0}, {1, 0, 0, 4, 3, 1}},
+        {"type 1 as stored", 1, {4, 0, 1, 1, 3, 0}, {4, 0, 1, 1, 3, 0}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        int n = element(c.type, c.pts);
+        Boite b;
+        EXPECT_EQ(ogl_calcul_boite_elt(n, -1, b.data()), 1);
+        EXPECT_EQ(b, c.attendu);
+        // Grown from empty: exactly the element's corners; again: unchanged.
+        Boite m = {infiniC, infiniC, infiniC, -infiniC, -infiniC, -infiniC};
+        ogl_affecte_boite(n, -1, m.data());
+        EXPECT_EQ(m, c.attendu);
+        ogl_affecte_boite(n, -1, m.data());
+        EXPECT_EQ(m, c.attendu);
+    }
+}
+
+TEST_F(ElementBoxes, BoxGrowsOverSeveralElements)
+{
+    int a = element(2, {0, 0, 0, 1, 1, 1});
+    int b = element(2, {-2, 0.5, 3, 0.5, 4, -1});
+    Boite m = {infiniC, infiniC, infiniC, -infiniC, -infiniC, -infiniC};
+    ogl_affecte_boite(a, -1, m.data());
+    ogl_affecte_boite(b, -1, m.data());
+    EXPECT_EQ(m, (Boite{-2, 0, -1, 1, 4, 3}));
+}
+
+}  // namespace
+
+#include "bd_loc.h"
+#include "ge_blo_mat.h"
+#include "ge_blo.h"
+
+#include <algorithm>
+#include <cstring>
+#include "ogl_compose.h"
+
+namespace {
+
+// Triangles of what f draws; their window z appended to z when given.
+int triangles(const std::function<void()>& f, std::vector<float>* z = nullptr)
+{
+    std::vector<Polygone> p = feedback(f);
+    for (const Polygone& t : p)
+        for (const auto& v : t)
+            if (z)
+                z->push_back(v[2]);
+    return static_cast<int>(p.size());
+}
+
+int bloc(double a, double b, double h)
+{
+    // Corners of the block convention: the bottom 0 to 3 clockwise seen from above, the top
+    // 4 to 7 above them.
+    const double p[24] = {0, 0, 0, 0, b, 0, a, b, 0, a, 0, 0, 0, 0, h, 0, b, h, a, b, h, a, 0, h};
+    int n = element(200, {0, 0, 0, a, b, h});
+    e_exis(n);
+    auto* c = static_cast<double*>(mallocC(sizeof p));
+    std::memcpy(c, p, sizeof p);
+    EXPECT_EQ(ecrit_specifiques_aretes_faces(c, n), 0);
+    return n;
+}
+
+TEST_F(ElementBoxes, PlainBlockIsSixQuadsWithOutwardNormals)
+{
+    ASSERT_TRUE(ouvre_17(TK_DOUBLE | TK_DEPTH, 100, 100));
+    vue_ortho(100, 20);
+    int n = bloc(4, 3, 2);
+    EXPECT_EQ(triangles([&] { EXPECT_EQ(ogl_compose_bloc(n, -1), 0); }), 12);
+    // Culling the back faces seen from +z leaves the faces turned towards the viewer: outward
+    // normals keep the top and the four sides' halves that face it, never the bottom.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    std::vector<float> z;
+    triangles([&] { ogl_compose_bloc(n, -1); }, &z);
+    glDisable(GL_CULL_FACE);
+    // Window z: 0.5 at the bottom (z 0), 0.45 at the top (z 2).
+    ASSERT_GE(z.size(), 6u);
+    for (size_t t = 0; t + 3 <= z.size(); t += 3)
+        EXPECT_LT(std::min({z[t], z[t + 1], z[t + 2]}), 0.49f) << "a triangle of the bottom faces the viewer";
+    // The last face drawn is the top: its normal +z, unit.
+    GLfloat nn[3];
+    ogl_compose_bloc(n, -1);
+    glGetFloatv(GL_CURRENT_NORMAL, nn);
+    EXPECT_FLOAT_EQ(nn[0], 0);
+    EXPECT_FLOAT_EQ(nn[1], 0);
+    EXPECT_FLOAT_EQ(nn[2], 1);
+    // A flat block: the four sides are degenerate and left out.
+    int plat = bloc(4, 3, 0);
+    EXPECT_EQ(triangles([&] { ogl_compose_bloc(plat, -1); }), 4);
+    // Not a block: 2 and nothing drawn.
+    int seg = element(2, {0, 0, 0, 1, 1, 1});
+    EXPECT_EQ(triangles([&] { EXPECT_EQ(ogl_compose_bloc(seg, -1), 2); }), 0);
+    int vide = element(200, {0, 0, 0, 1, 1, 1});
+    EXPECT_EQ(triangles([&] { EXPECT_EQ(ogl_compose_bloc(vide, -1), 2); }), 0);
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// Shared set-up of the OpenGL tests: the server, the window layer, and GLX calls counted.
+#include "ogl_test.h"
+
+#include "ba_cal.h"
+#include "ba_sta.h"
+#include "bd_loc.h"
+#include "gr_ent.h"
+#include "x11_fen.h"
+#include "x11_ini.h"
+#include "zvgfx.h"
+
+#include <dlfcn.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+namespace ogltest {
+
+int nb_make_current = 0;
+bool indirect_force = false;
+
+namespace {
+std::unique_ptr<zvtest::Xvfb> serveur;
+Display* pair = nullptr;
+}  // namespace
+
+void demarre_couche()
+{
+    if (serveur)
+        return;
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    serveur = std::make_unique<zvtest::Xvfb>(24);
+    ASSERT_TRUE(serveur->ok());
+    pair = XOpenDisplay(serveur->name().c_str());
+    ASSERT_NE(pair, nullptr);
+    gxtest::demarre_application([] {});
+    if (piC == 0)
+        affecte_tolc(1e-4, 1e-8, 4 * atan(1.0), 999999999.9);
+}
+
+Display* peer() { return pair; }
+
+bool ouvre_17(GLenum mode, int w, int h)
+{
+    return auxOpenWindow(TK_FEN_OGL, mode, 20, 20, w, h, "zvogl test") == 1;
+}
+
+void ferme_17()
+{
+    if (tkContexteExiste(TK_FEN_OGL))
+        auxCloseWindow(TK_FEN_OGL);
+}
+
+std::vector<Polygone> feedback(const std::function<void()>& dessin)
+{
+    std::vector<GLfloat> buf(16384);
+    glFeedbackBuffer(static_cast<GLsizei>(buf.size()), GL_3D, buf.data());
+    glRenderMode(GL_FEEDBACK);
+    dessin();
+    int n = glRenderMode(GL_RENDER);
+    EXPECT_GE(n, 0) << "feedback buffer too small";
+    std::vector<Polygone> polys;
+    for (int i = 0; i < n;) {
+        int tok = static_cast<int>(buf[i++]);
+        if (tok != GL_POLYGON_TOKEN) {
+            ADD_FAILURE() << "token " << tok;
+            break;
+        }
+        int k = static_cast<int>(buf[i++]);
+        Polygone p;
+        for (int j = 0; j < k; j++, i += 3)
+            p.push_back({buf[i], buf[i + 1], buf[i + 2]});
+        polys.push_back(p);
+    }
+    return polys;
+}
+
+void vue_ortho(int taille, double demi)
+{
+    glViewport(0, 0, taille, taille);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-demi, demi, -demi, demi, -demi, demi);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void Ogl::SetUp()
+{
+    demarre_couche();
+    ASSERT_NE(x11_disp, nullptr);
+    indirect_force = false;
+}
+
+void Ogl::TearDown()
+{
+    ferme_17();
+    indirect_force = false;
+}
+
+}  // namespace ogltest
+
+// In front of Mesa's: counts the make-current calls and can force indirect contexts, which the
+// server refuses with an X error.
+extern "C" Bool glXMakeCurrent(Display* d, GLXDrawable w, GLXContext c)
+{
+    using F = Bool (*)(Display*, GLXDrawable, GLXContext);
+    static F vrai = reinterpret_cast<F>(dlsym(RTLD_NEXT, "glXMakeCurrent"));
+    if (w != 0)
+        ogltest::nb_make_current++;
+    return vrai(d, w, c);
+}
+
+extern "C" GLXContext glXCreateContext(Display* d, XVisualInfo* vi, GLXContext share, Bool direct)
+{
+    using F = GLXContext (*)(Display*, XVisualInfo*, GLXContext, Bool);
+    static F vrai = reinterpret_cast<F>(dlsym(RTLD_NEXT, "glXCreateContext"));
+    return vrai(d, vi, share, ogltest::indirect_force ? False : direct);
+}
