@@ -39,6 +39,14 @@ int decompose_objetacis_coins_bdd_dra(int nch, int ind, int* nbc, int** nbp, dou
 // nch < 0): *nbc polylines, *nbp their point counts, *pts their points (3 doubles each), from
 // mallocC and the caller's; -1 without a body (nothing written), else 0.
 int decompose_objet_acis_pts(int nch, int ind, int* nbc, int** nbp, double** pts);
+// The body of element ind_bdd faceted into polygons within tol_decoupe (normal deviation 30
+// degrees); with mode_plan 1 every vertex gets a normal, else none. nbg polygons of t_npg[i]
+// vertices and t_npn[i] normals; nbfg and nbfn doubles in t_pol and t_nor, three a vertex or
+// normal. The four arrays come from mallocC (null when empty); the caller frees them with their
+// sizes. 0, or 1 when the element has no body, the faceting fails or memory runs out (nothing
+// is then handed out).
+int decompose_objet_acis_poly(int ind_bdd, double tol_decoupe, int mode_plan, int* nbg, int* nbfg, int* nbfn,
+                              int** t_npg, int** t_npn, double** t_pol, double** t_nor);
 
 // Import of a foreign solid file: 0 when "body" is in its first 255 bytes; its bodies as new
 // solid elements, xdim their x and y extent (0, 1 unreadable, 6 table full).

@@ -44,6 +44,10 @@ int trace_symbole(int mode, int membre, int n, int fen, int couleur);
 // the current drawing attributes; 0.
 int trace_obstacle(int fen, int plan, OBSTACLE obs, MTXCONV placement);
 
+// The placement mtx of obstacle obs on frame or symbol element ind (member nch, or the element
+// itself for a negative nch) of type type, and the obstacle's variant in cobs; proj 0 and echelle
+// 1.0 in the OpenGL display. 0, or 1 when the element gives no placement.
+int affecte_mtx_obstacle(int proj, double echelle, OBSTACLE* obs, MTXCONV* mtx, int* cobs, int type, int nch, int ind);
 // Contour slot cobs of obs gets one closed rectangle (5 points) of the box of the set, at its
 // lowest z, in colour 1; with cas 0 or 3 obs is reset and fca holds the box. The set: every
 // valid visible element (cas 0 or 2), the selected ones (other positive cas), layer -cas

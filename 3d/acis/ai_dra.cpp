@@ -216,3 +216,110 @@ int decompose_objetacis_coins_bdd_dra(int nch, int ind, int* nbc, int** nbp, dou
 {
     return decompose_objetacis_blend_bdd_dra(nch, ind, nbc, nbp, pts, pol);
 }
+
+namespace {
+
+// Polygons of a faceting gathered before they are handed out through the tracked allocator.
+struct Facettes {
+    std::vector<int> npg, npn;
+    std::vector<double> pol, nor;
+
+    void ajoute(const POLYGON& p, bool normales)
+    {
+        int k = 0;
+        for (const POLYGON_VERTEX* v = p.first(); v; v = v->next(), ++k) {
+            for (int c = 0; c < 3; ++c) pol.push_back(v->point().coordinate(c));
+            if (normales)
+                for (int c = 0; c < 3; ++c) nor.push_back(v->normal().component(c));
+        }
+        npg.push_back(k);
+        npn.push_back(normales ? k : 0);
+    }
+};
+
+template <class T>
+T* copie_tracee(const std::vector<T>& v, bool& ok)
+{
+    if (v.empty() || !ok) return nullptr;
+    auto* p = static_cast<T*>(mallocC(static_cast<unsigned>(v.size() * sizeof(T))));
+    if (!p) {
+        ok = false;
+        return nullptr;
+    }
+    std::copy(v.begin(), v.end(), p);
+    return p;
+}
+
+template <class T>
+void libere_tracee(T*& p, size_t n)
+{
+    if (p) freeC(p, static_cast<unsigned>(n * sizeof(T)));
+    p = nullptr;
+}
+
+// The body's faces meshed at the tolerance by the default manager, the settings of the faceter
+// put back afterwards and the meshes removed.
+bool facette_corps(BODY* b, double tol, bool normales, Facettes& f)
+{
+    cadre_api cadre;
+    MESH_MANAGER* avant = nullptr;
+    api_get_mesh_manager(avant);
+    api_set_mesh_manager(nullptr);
+    REFINEMENT* r = nullptr;
+    api_create_refinement(r);
+    api_modify_refinement(r, 0, 0, tol, 30, 0, 0, 0, 0, 1);
+    api_set_body_refinement(b, r, 0);
+    const int jetons[2] = {POSITION_TOKEN, NORMAL_TOKEN};
+    VERTEX_TEMPLATE modele(normales ? 2 : 1, jetons);
+    api_set_default_vertex_template(&modele);
+    bool ok = api_facet_body(b).ok();
+    if (ok) {
+        ENTITY_LIST faces;
+        api_get_faces(b, faces);
+        for (int i = 0; i < faces.count(); ++i) {
+            POLYGON_POINT_MESH* m = nullptr;
+            if (!api_get_face_facets(static_cast<FACE*>(faces[i]), m, 0).ok() || !m) continue;
+            for (const POLYGON* p = m->first(); p; p = p->next()) f.ajoute(*p, normales);
+            delete m;
+        }
+    }
+    api_delete_body_facets(b);
+    api_set_default_vertex_template(nullptr);
+    api_set_mesh_manager(avant);
+    delete r;
+    return cadre.fin() == 0 && ok;
+}
+
+}  // namespace
+
+int decompose_objet_acis_poly(int ind_bdd, double tol_decoupe, int mode_plan, int* nbg, int* nbfg, int* nbfn,
+                              int** t_npg, int** t_npn, double** t_pol, double** t_nor)
+{
+    *nbg = *nbfg = *nbfn = 0;
+    *t_npg = *t_npn = nullptr;
+    *t_pol = *t_nor = nullptr;
+    BODY* b = corps_de(-1, ind_bdd);
+    if (!b) return 1;
+    Facettes f;
+    if (!facette_corps(b, std::max(tol_decoupe, tolC), mode_plan == 1, f)) return 1;
+    bool ok = true;
+    int* npg = copie_tracee(f.npg, ok);
+    int* npn = copie_tracee(f.npn, ok);
+    double* pol = copie_tracee(f.pol, ok);
+    double* nor = copie_tracee(f.nor, ok);
+    if (!ok) {
+        libere_tracee(npg, f.npg.size());
+        libere_tracee(npn, f.npn.size());
+        libere_tracee(pol, f.pol.size());
+        libere_tracee(nor, f.nor.size());
+        return 1;
+    }
+    *nbg = static_cast<int>(f.npg.size());
+    *nbfg = static_cast<int>(f.pol.size());
+    *nbfn = static_cast<int>(f.nor.size());
+    *t_npg = npg;
+    *t_npn = npn;
+    *t_pol = pol;
+    *t_nor = nor;
+    return 0;
+}

@@ -23,6 +23,7 @@
 #include "ba_sta.h"
 #include "ba_mem.h"
 #include "ge_man.h"
+#include "ge_blo_mat.h"
 
 #include <cstdio>
 #include <string>
@@ -253,5 +254,26 @@ int desalloue_obstacle(OBSTACLE* obs)
     libere(obs->fce, obs->nbg);
     libere(obs->npg, obs->nbg);
     libere(obs->npn, obs->nbg);
+    return 0;
+}
+
+// Interim placement of an obstacle on a frame or symbol element until the obstacles are written;
+// listed in doc/interim.md. The obstacle's own frame is put at the element's first material
+// point, axes unchanged, scaled by echelle; variant 0. 1 when the element has no material point
+// (the placement is then the identity at the origin), else 0.
+int affecte_mtx_obstacle(int, double echelle, OBSTACLE*, MTXCONV* mtx, int* cobs, int, int nch, int ind)
+{
+    std::memset(mtx, 0, sizeof *mtx);
+    for (int k = 0; k < 3; ++k)
+        mtx->mat[4 * k] = echelle;
+    if (cobs)
+        *cobs = 0;
+    int nb = 0;
+    double* pts = nullptr;
+    int lu = nch < 0 ? lit_adr_liste_points_matiere_bloc(&nb, &pts, ind)
+                     : lit_adr_liste_points_matiere_bloc_grp(&nb, &pts, nch, ind);
+    if (!lu || !pts || nb < 1)
+        return 1;
+    std::memcpy(mtx->ori.pt, pts, sizeof mtx->ori.pt);
     return 0;
 }

@@ -5,3 +5,7 @@
 // when the first is shorter than tolC.
 __attribute__((visibility("hidden"))) void ogl_normale_face(const double* pa, const double* pb, const double* pc,
                                                            const double* pd, double n[3]);
+// Slices of discs and cones at the current precision (istate item 294): 4 to 32.
+__attribute__((visibility("hidden"))) int ogl_nb_tranches(void);
+// Stock segments (nine doubles each: x1, y1, _, x2, y2, ...) as discs and cone frustums about x.
+__attribute__((visibility("hidden"))) void ogl_trace_segments_brut(int nseg, const double* seg);
