@@ -51,9 +51,11 @@ void ogl_normale_face(const double* pa, const double* pb, const double* pc, cons
         v[k] = pa[k] - pd[k];
     }
     if (vect_3d(u, v, n) < tolC) {
+        // At the opposite corner the neighbours come the other way round: (Pc - Pd) x (Pc - Pb)
+        // keeps the side the face turns to.
         for (int k = 0; k < 3; k++) {
-            u[k] = pc[k] - pb[k];
-            v[k] = pc[k] - pd[k];
+            u[k] = pc[k] - pd[k];
+            v[k] = pc[k] - pb[k];
         }
         vect_3d(u, v, n);
     }

@@ -9,6 +9,7 @@
 #include "bd_pla.h"
 #include "fa_lim.h"
 #include "ogl_compose.h"
+#include "ogl_int.h"
 #include "su_cal_f.h"
 #include "tk_lpg.h"
 
@@ -17,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+OglGluNurbs ogl_glu_nurbs = {gluNewNurbsRenderer, gluPwlCurve};
 
 namespace {
 
@@ -97,7 +100,7 @@ void boucle(GLUnurbs* rendu, const PG3& pg, bool dense)
         }
     }
     gluBeginTrim(rendu);
-    gluPwlCurve(rendu, static_cast<GLint>(nb), pts.p, 2, GLU_MAP1_TRIM_2);
+    ogl_glu_nurbs.pwl(rendu, static_cast<GLint>(nb), pts.p, 2, GLU_MAP1_TRIM_2);
     gluEndTrim(rendu);
 }
 
@@ -106,7 +109,7 @@ void boucle(GLUnurbs* rendu, const PG3& pg, bool dense)
 int ogl_compose_carreau_nurbs(int ind)
 {
     Ressources r;
-    r.rendu = gluNewNurbsRenderer();
+    r.rendu = ogl_glu_nurbs.nouveau();
     if (!r.rendu) return 1;
     const int p = std::clamp(static_cast<int>(istate[294]), 0, 100);
     gluNurbsProperty(r.rendu, GLU_SAMPLING_TOLERANCE, static_cast<GLfloat>(101 - p));
@@ -121,6 +124,7 @@ int ogl_compose_carreau_nurbs(int ind)
     if (su_alloc_transforme_carreau_nurbs(&car, &r.copie) != 0) return 2;
     r.copie_faite = true;
     const CARREAU& c = r.copie;
+    if (!c.adrpts || !c.adrnou || !c.adrnov || (c.nbcl > 0 && (!c.adrnbp || !c.adrlim))) return 1;
     if (c.nbpu < 1 || c.nbpv < 1 || c.nbnu != c.nbpu + c.degu + 1 || c.nbnv != c.nbpv + c.degv + 1) return 2;
     Flottants ctl(4 * static_cast<size_t>(c.nbpu) * c.nbpv);
     if (!ctl.p) return 1;

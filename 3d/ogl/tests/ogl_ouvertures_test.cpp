@@ -125,11 +125,12 @@ TEST_F(OpeningBlocks, FourCornerFacesAreDrawnOthersCountedAndSkipped)
 
 TEST_F(OpeningBlocks, NormalsFromCornerZeroOrFromCornerTwo)
 {
-    // Corner 0 in line with corners 1 and 3 (a degenerate corner): the normal comes from corner 2.
+    // Corner 0 in line with corners 1 and 3 (a degenerate corner): the normal comes from corner 2,
+    // on the same side as the face's other corners give it.
     struct Cas { const char* nom; std::vector<DPoint3d> p; std::array<double, 3> n; };
     const Cas cas[] = {
         {"plain", {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, {0, 0, 100}},
-        {"corner 0 in line", {{5, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 0, 0}}, {0, 0, -100}},
+        {"corner 0 in line", {{5, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 0, 0}}, {0, 0, 100}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
