@@ -21,6 +21,7 @@
 #include "zvacis.h"
 
 #include <GL/glu.h>
+#include <dlfcn.h>
 
 #include <array>
 #include <cmath>
@@ -31,17 +32,6 @@
 using namespace ogltest;
 
 namespace {
-
-constexpr int TAILLE = 200;
-constexpr double DEMI = 10;
-
-using P = std::array<double, 3>;
-
-// Model point of a window point of vue_ortho(TAILLE, DEMI).
-P modele(const std::array<float, 3>& w)
-{
-    return {w[0] / TAILLE * 2 * DEMI - DEMI, w[1] / TAILLE * 2 * DEMI - DEMI, DEMI * (1 - 2.0 * w[2])};
-}
 
 // Polygons with their colours, under GL_3D_COLOR (RGBA: seven floats a vertex).
 struct PolyCouleur {
@@ -70,73 +60,13 @@ std::vector<PolyCouleur> feedback_couleur(const std::function<void()>& dessin)
     return out;
 }
 
-// Polygons in model points, read back in a buffer large enough for the finest solids.
-std::vector<std::vector<P>> triangles(const std::function<void()>& dessin)
-{
-    std::vector<GLfloat> buf(1 << 22);
-    glFeedbackBuffer(static_cast<GLsizei>(buf.size()), GL_3D, buf.data());
-    glRenderMode(GL_FEEDBACK);
-    dessin();
-    const int n = glRenderMode(GL_RENDER);
-    EXPECT_GE(n, 0) << "feedback buffer too small";
-    std::vector<std::vector<P>> out;
-    for (int i = 0; i < n;) {
-        if (static_cast<int>(buf[i++]) != GL_POLYGON_TOKEN)
-            break;
-        const int k = static_cast<int>(buf[i++]);
-        std::vector<P> t;
-        for (int j = 0; j < k; j++, i += 3)
-            t.push_back(modele({buf[i], buf[i + 1], buf[i + 2]}));
-        out.push_back(t);
-    }
-    return out;
-}
-
-class Composers : public Ogl {
+class Composers : public OglBdd {
 protected:
-    void SetUp() override
-    {
-        Ogl::SetUp();
-        slot_ = indpiece_bdd;
-        elt_ = MAXELT_gen_bdd[0];
-        pla_ = MAXPLA_gen_bdd[0];
-        indpiece_bdd = 0;
-        MAXELT_gen = 500;
-        MAXPLA_gen = 10;
-        ASSERT_EQ(alloue_glo_elt(), 1);
-        ASSERT_EQ(alloue_glo_env(), 1);
-        for (int i = 0; i < NB_ELT_RESERVES; ++i)
-            ASSERT_EQ(aj_bdd_elt(), i);
-        p294_ = istate[294];
-        b332_ = bstate[332];
-        b524_ = bstate[524];
-        istate[294] = 50;
-        ASSERT_TRUE(ouvre_17(TK_DOUBLE | TK_DEPTH, TAILLE, TAILLE));
-        vue_ortho(TAILLE, DEMI);
-    }
     void TearDown() override
     {
         for (BODY* b : corps_)
             api_delent(b);
-        istate[294] = p294_;
-        bstate[332] = b332_;
-        bstate[524] = b524_;
-        desalloue_glo_env();
-        desalloue_glo_elt();
-        MAXELT_gen_bdd[0] = elt_;
-        MAXPLA_gen_bdd[0] = pla_;
-        indpiece_bdd = slot_;
-        Ogl::TearDown();
-    }
-    int element(int type, const std::vector<double>& pts = {0, 0, 0})
-    {
-        int n = aj_bdd_elt();
-        EXPECT_GT(n, 0);
-        e_type(type, n);
-        e_plan(1, n);
-        e_exis(n);
-        e_tabfca(3, static_cast<int32_t>(pts.size() / 3), pts.data(), n);
-        return n;
+        OglBdd::TearDown();
     }
     // A block element of a x b x h at the origin with its material corners.
     int bloc(double a, double b, double h, int type = 200)
@@ -158,7 +88,6 @@ protected:
         return n;
     }
     std::vector<BODY*> corps_;
-    int32_t slot_ = 0, elt_ = 0, pla_ = 0, p294_ = 0, b332_ = 0, b524_ = 0;
 };
 
 TEST_F(Composers, KindsWithoutACompositionDrawNothing)
@@ -535,4 +464,54 @@ TEST_F(Composers, ToolOutlinesByKind)
     }
 }
 
+// A decomposition of a triangle with normals, a quadrilateral without and a triangle with them.
+std::vector<int> faux_npg, faux_npn;
+std::vector<double> faux_pol, faux_nor;
+bool faux_actif = false;
+
+TEST_F(Composers, APolygonWithoutNormalsIsSkippedAndTheNextKeepsItsVertices)
+{
+    faux_npg = {3, 4, 3};
+    faux_npn = {3, 0, 3};
+    faux_pol = {0, 0, 0, 1, 0, 0, 0, 1, 0,   5, 5, 5, 6, 5, 5, 6, 6, 5, 5, 6, 5,   2, 2, 1, 3, 2, 1, 2, 3, 1};
+    faux_nor = {0, 0, 1, 0, 0, 1, 0, 0, 1,   0, 0, 1, 0, 0, 1, 0, 0, 1};
+    BODY* cube = nullptr;
+    ASSERT_TRUE(api_solid_sphere(position(0, 0, 0), 1, cube).ok());
+    const int n = solide(cube);
+    faux_actif = true;
+    const auto t = triangles([&] { EXPECT_EQ(ogl_compose_objet_acis(n, 0), 0); });
+    faux_actif = false;
+    ASSERT_EQ(t.size(), 2u);
+    const std::vector<P> second = {{2, 2, 1}, {3, 2, 1}, {2, 3, 1}};
+    for (int k = 0; k < 3; k++)
+        for (int c = 0; c < 3; c++)
+            EXPECT_NEAR(t[1][k][c], second[k][c], 1e-3);
+}
+
 }  // namespace
+
+// In front of the solid bridge's: the decomposition above while a test asks for it.
+int decompose_objet_acis_poly(int ind, double tol, int mode, int* nbg, int* nbfg, int* nbfn, int** t_npg, int** t_npn,
+                              double** t_pol, double** t_nor)
+{
+    if (!faux_actif) {
+        using F = int (*)(int, double, int, int*, int*, int*, int**, int**, double**, double**);
+        // The bridge's own, by its C++ name.
+        static F vrai = reinterpret_cast<F>(dlsym(RTLD_NEXT, "_Z25decompose_objet_acis_polyidiPiS_S_PS_S0_PPdS2_"));
+        return vrai(ind, tol, mode, nbg, nbfg, nbfn, t_npg, t_npn, t_pol, t_nor);
+    }
+    auto copie = [](const auto& v) {
+        using T = typename std::decay_t<decltype(v)>::value_type;
+        auto* p = static_cast<T*>(mallocC(static_cast<unsigned>(v.size() * sizeof(T))));
+        std::copy(v.begin(), v.end(), p);
+        return p;
+    };
+    *nbg = static_cast<int>(faux_npg.size());
+    *nbfg = static_cast<int>(faux_pol.size());
+    *nbfn = static_cast<int>(faux_nor.size());
+    *t_npg = copie(faux_npg);
+    *t_npn = copie(faux_npn);
+    *t_pol = copie(faux_pol);
+    *t_nor = copie(faux_nor);
+    return 0;
+}

@@ -3,7 +3,10 @@
 
 #include "ba_cal.h"
 #include "ba_sta.h"
+#include "bd_eta.h"
+#include "bd_geo.h"
 #include "bd_loc.h"
+#include "bd_max.h"
 #include "gr_ent.h"
 #include "x11_fen.h"
 #include "x11_ini.h"
@@ -97,6 +100,78 @@ void Ogl::TearDown()
 {
     ferme_17();
     indirect_force = false;
+}
+
+P modele(const std::array<float, 3>& w)
+{
+    return {w[0] / VUE_TAILLE * 2 * VUE_DEMI - VUE_DEMI, w[1] / VUE_TAILLE * 2 * VUE_DEMI - VUE_DEMI,
+            VUE_DEMI * (1 - 2.0 * w[2])};
+}
+
+std::vector<std::vector<P>> triangles(const std::function<void()>& dessin)
+{
+    std::vector<GLfloat> buf(1 << 22);
+    glFeedbackBuffer(static_cast<GLsizei>(buf.size()), GL_3D, buf.data());
+    glRenderMode(GL_FEEDBACK);
+    dessin();
+    const int n = glRenderMode(GL_RENDER);
+    EXPECT_GE(n, 0) << "feedback buffer too small";
+    std::vector<std::vector<P>> out;
+    for (int i = 0; i < n;) {
+        if (static_cast<int>(buf[i++]) != GL_POLYGON_TOKEN)
+            break;
+        const int k = static_cast<int>(buf[i++]);
+        std::vector<P> t;
+        for (int j = 0; j < k; j++, i += 3)
+            t.push_back(modele({buf[i], buf[i + 1], buf[i + 2]}));
+        out.push_back(t);
+    }
+    return out;
+}
+
+void OglBdd::SetUp()
+{
+    Ogl::SetUp();
+    slot_ = indpiece_bdd;
+    elt_ = MAXELT_gen_bdd[0];
+    pla_ = MAXPLA_gen_bdd[0];
+    indpiece_bdd = 0;
+    MAXELT_gen = 500;
+    MAXPLA_gen = 10;
+    ASSERT_EQ(alloue_glo_elt(), 1);
+    ASSERT_EQ(alloue_glo_env(), 1);
+    for (int i = 0; i < NB_ELT_RESERVES; ++i)
+        ASSERT_EQ(aj_bdd_elt(), i);
+    p294_ = istate[294];
+    b332_ = bstate[332];
+    b524_ = bstate[524];
+    istate[294] = 50;
+    ASSERT_TRUE(ouvre_17(TK_DOUBLE | TK_DEPTH, VUE_TAILLE, VUE_TAILLE));
+    vue_ortho(VUE_TAILLE, VUE_DEMI);
+}
+
+void OglBdd::TearDown()
+{
+    istate[294] = p294_;
+    bstate[332] = b332_;
+    bstate[524] = b524_;
+    desalloue_glo_env();
+    desalloue_glo_elt();
+    MAXELT_gen_bdd[0] = elt_;
+    MAXPLA_gen_bdd[0] = pla_;
+    indpiece_bdd = slot_;
+    Ogl::TearDown();
+}
+
+int OglBdd::element(int type, const std::vector<double>& pts)
+{
+    int n = aj_bdd_elt();
+    EXPECT_GT(n, 0);
+    e_type(type, n);
+    e_plan(1, n);
+    e_exis(n);
+    e_tabfca(3, static_cast<int32_t>(pts.size() / 3), pts.data(), n);
+    return n;
 }
 
 }  // namespace ogltest

@@ -36,4 +36,25 @@ protected:
     void TearDown() override;
 };
 
+// A real element table in database slot 0 with its reserved first elements and an environment,
+// slot 17 open on a square orthographic view; istate 294 and bstate 332 and 524 put back after.
+constexpr int VUE_TAILLE = 200;
+constexpr double VUE_DEMI = 10;
+// A model point of a window point of the view of OglBdd, and the polygons that dessin draws
+// in model points, read back in a buffer large enough for the finest solids.
+using P = std::array<double, 3>;
+P modele(const std::array<float, 3>& w);
+std::vector<std::vector<P>> triangles(const std::function<void()>& dessin);
+
+class OglBdd : public Ogl {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // A new existing element of that type on plane 1 with those points (field 3).
+    int element(int type, const std::vector<double>& pts = {0, 0, 0});
+
+private:
+    int32_t slot_ = 0, elt_ = 0, pla_ = 0, p294_ = 0, b332_ = 0, b524_ = 0;
+};
+
 }  // namespace ogltest
