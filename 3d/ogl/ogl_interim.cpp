@@ -16,18 +16,9 @@
 int ogl_open_fenetre_opengl(int) { return 0; }
 int ogl_close_fenetre_opengl(int) { return 0; }
 
-// Interim display lists of the elements until the OpenGL display has them: OpenGL display is
-// off, no list is kept.
-int ogl_alloue_bdd(void) { return 0; }
-int ogl_desalloue_bdd(void) { return 0; }
-int ogl_traitebdddra(int) { return -2; }
-int ogl_memorise_bdd(void) { return 0; }
-int ogl_reaffecte_bdd(void) { return 0; }
-
 // Interim bodies of the OpenGL display that the element drawing asks: no window is an OpenGL
-// window and no element has a display list.
+// window.
 int ogl_flush_trace(void) { return 0; }
 int ogl_get_type_fen(int fen) { return fen >= 0 && fen <= 17 ? 0 : -1; }
-int ogl_get_validite_bdd(int) { return -1; }
 int ogl_prepare_vue_opengl(int) { return -3; }
 int ogl_trace_elt(int, int, int) { return -3; }
