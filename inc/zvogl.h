@@ -1,11 +1,11 @@
 // OpenGL display (zvogl) for its callers: OpenGL windows, display lists, drawing, the commands and
-// the panels. Until it is written, its bodies are interim (3d/ogl/ogl_interim.cpp); doc/interim.md
-// lists them.
+// the panels.
 #pragma once
 
 #include "x11_rec.h"
 
-// The OpenGL companion of graphic window n made and removed; 0.
+// The OpenGL binding of graphic window n made (0; -1 it had one; 5 refused) and removed (0; -1
+// none).
 int ogl_open_fenetre_opengl(int n);
 int ogl_close_fenetre_opengl(int n);
 // An event of an OpenGL window handled; 1 when window nofen is an OpenGL window.

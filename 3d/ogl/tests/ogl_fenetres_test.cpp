@@ -1,0 +1,276 @@
+// OpenGL windows of the modeller: bindings of graphic windows, display types, the lit-view
+// commands, drawing in a window that holds a context, and the implementation listings.
+#include "ogl_test.h"
+
+#include "agc_bdd.h"
+#include "ba_sta.h"
+#include "bd_geo.h"
+#include "bd_loc.h"
+#include "ge_blo_mat.h"
+#include "gr_fen.h"
+#include "ogl_bdd.h"
+#include "ogl_fen.h"
+#include "x11_pal.h"
+#include "zvogl.h"
+
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace ogltest;
+
+namespace {
+
+// What the error services were asked to show.
+std::vector<std::pair<int, int>> erreurs;  // number, group
+std::vector<std::string> textes;
+
+class ModellerWindows : public OglBdd {
+protected:
+    void SetUp() override
+    {
+        OglBdd::SetUp();
+        erreurs.clear();
+        textes.clear();
+        nf_ = istate[5];
+        o1_ = ordfen[1];
+        for (int w = 0; w < TK_NB_FEN; w++)
+            types_[w] = ogl_get_type_fen(w);
+    }
+    void TearDown() override
+    {
+        // Slot 17's type back to 0 through its cycle.
+        istate[5] = 1;
+        ordfen[1] = TK_FEN_OGL;
+        while (ogl_get_type_fen(TK_FEN_OGL) != 0 && tkContexteExiste(TK_FEN_OGL))
+            ogl_autorise_fenetre_opengl();
+        istate[5] = nf_;
+        ordfen[1] = o1_;
+        ogl_desalloue_bdd();
+        OglBdd::TearDown();
+    }
+    std::array<int, TK_NB_FEN> types() const
+    {
+        std::array<int, TK_NB_FEN> t{};
+        for (int w = 0; w < TK_NB_FEN; w++)
+            t[w] = ogl_get_type_fen(w);
+        return t;
+    }
+    int bloc(double a)
+    {
+        const double p[24] = {0, 0, 0, 0, a, 0, a, a, 0, a, 0, 0, 0, 0, a, 0, a, a, a, a, a, a, 0, a};
+        int n = element(200, {0, 0, 0, a, a, a});
+        auto* c = static_cast<double*>(mallocC(sizeof p));
+        std::memcpy(c, p, sizeof p);
+        EXPECT_EQ(ecrit_specifiques_aretes_faces(c, n), 0);
+        return n;
+    }
+    int nf_ = 0, o1_ = 0;
+    std::array<int, TK_NB_FEN> types_{};
+};
+
+TEST_F(ModellerWindows, GraphicWindowsStayDrawnByX)
+{
+    struct Cas {
+        const char* nom;
+        int fen, ouvre, ferme;
+    } cas[] = {
+        {"graphic window", 1, 5, -1}, {"last graphic window", 16, 5, -1}, {"toolkit slot", 17, 5, -1},
+        {"no window", 0, 5, -1},      {"beyond", 18, 5, -1},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(ogl_open_fenetre_opengl(c.fen), c.ouvre);
+        EXPECT_EQ(ogl_close_fenetre_opengl(c.fen), c.ferme);
+    }
+    EXPECT_TRUE(tkContexteExiste(TK_FEN_OGL)) << "slot 17 is left alone";
+    EXPECT_EQ(types(), types_);
+    EXPECT_EQ(ogl_get_type_fen(-1), -1);
+    EXPECT_EQ(ogl_get_type_fen(18), -1);
+    // A window of type 0 is neither prepared nor drawn in.
+    EXPECT_EQ(ogl_prepare_vue_opengl(3), -3);
+    EXPECT_EQ(ogl_trace_elt(3, 12, -1), -3);
+    EXPECT_EQ(ogl_flush_trace(), 0);
+}
+
+// 30604 on the only window, which holds no context: error 5 of group 13, nothing changed.
+TEST_F(ModellerWindows, ChoosingAWindowWithoutContextIsError5)
+{
+    istate[5] = 1;
+    ordfen[1] = 3;
+    EXPECT_EQ(appel_opengl(30604, 0), 0);
+    ASSERT_EQ(erreurs.size(), 1u);
+    EXPECT_EQ(erreurs[0], std::make_pair(5, 13));
+    EXPECT_EQ(types(), types_);
+    // No window open: nothing at all.
+    istate[5] = 0;
+    EXPECT_EQ(appel_opengl(30604, 0), 0);
+    EXPECT_EQ(erreurs.size(), 1u);
+}
+
+// Slot 17 holds a context: 30604 cycles its type, and a prepared view draws the element lists.
+TEST_F(ModellerWindows, AWindowWithAContextCyclesItsTypeAndDrawsTheLists)
+{
+    istate[5] = 1;
+    ordfen[1] = TK_FEN_OGL;
+    for (int attendu : {1, 2, 0}) {
+        EXPECT_EQ(ogl_autorise_fenetre_opengl(), 0);
+        EXPECT_EQ(ogl_get_type_fen(TK_FEN_OGL), attendu);
+    }
+    EXPECT_TRUE(erreurs.empty());
+    ASSERT_EQ(ogl_alloue_bdd(), 0);
+    const int b = bloc(2);
+    ogl_switch_traitebdddra(1);
+    ASSERT_EQ(ogl_traitebdddra(b), 0);
+    EXPECT_EQ(ogl_active_fenetre_courante(), 0);
+    EXPECT_EQ(ogl_get_type_fen(TK_FEN_OGL), 1);
+    put_xfen_g(TK_FEN_OGL, 0);
+    put_xfen_d(TK_FEN_OGL, VUE_TAILLE);
+    put_yfen_b(TK_FEN_OGL, 0);
+    put_yfen_h(TK_FEN_OGL, VUE_TAILLE);
+    for (int k = 0; k < 12; k++)
+        ma[TK_FEN_OGL][k] = k % 4 == 0 && k < 9 ? 1 : 0;
+    ASSERT_EQ(ogl_prepare_vue_opengl(TK_FEN_OGL), 0);
+    EXPECT_EQ(ogl_trace_elt(TK_FEN_OGL, 5, -1), -1) << "no valid list";
+    int r = 9;
+    EXPECT_GT(feedback([&] { r = ogl_trace_elt(TK_FEN_OGL, b, 4); }).size(), 0u);
+    EXPECT_EQ(r, 0);
+    // The current colour is the material of the colour asked.
+    GLfloat c[4];
+    glGetFloatv(GL_CURRENT_COLOR, c);
+    int rgb[3];
+    grx_recup_rgb(4, rgb);
+    for (int k = 0; k < 3; k++)
+        EXPECT_NEAR(c[k], rgb[k] / 255.0, 1e-6);
+    // Another view prepared last: -2, nothing drawn.
+    auxSetProjection(TK_FEN_OGL, 0);
+    EXPECT_EQ(feedback([&] { r = ogl_trace_elt(TK_FEN_OGL, b, 4); }).size(), 0u);
+    EXPECT_EQ(r, -2);
+}
+
+// 30605 builds the lists that are missing and keeps the valid ones; 30606 puts graphic windows
+// back to X drawing.
+TEST_F(ModellerWindows, LitViewBuildsOnlyMissingLists)
+{
+    ASSERT_EQ(ogl_alloue_bdd(), 0);
+    const int a = bloc(1), b = bloc(2), c = bloc(3);
+    const int s = element(2, {0, 0, 0, 1, 1, 1});
+    ogl_switch_traitebdddra(1);
+    ASSERT_EQ(ogl_traitebdddra(b), 0);
+    GLint lb = 0;
+    ASSERT_EQ(ogl_lit_indice_bdd(b, &lb), 1);
+    ogl_switch_traitebdddra(0);
+    EXPECT_EQ(appel_opengl(30605, 0), 0);
+    GLint l = 0;
+    EXPECT_EQ(ogl_lit_indice_bdd(b, &l), 1);
+    EXPECT_EQ(l, lb);
+    for (int n : {a, c}) {
+        EXPECT_EQ(ogl_get_validite_bdd(n), 1) << n;
+        EXPECT_EQ(ogl_lit_indice_bdd(n, &l), 1);
+        EXPECT_NE(l, lb);
+    }
+    EXPECT_EQ(ogl_get_validite_bdd(s), 0);
+    EXPECT_EQ(appel_opengl(30606, 0), 0);
+    EXPECT_EQ(ogl_get_validite_bdd(a), 1) << "processing stays on";
+    for (int w = 1; w <= 16; w++)
+        EXPECT_EQ(ogl_get_type_fen(w), 0);
+}
+
+TEST_F(ModellerWindows, ModeAskedMustBeTheModeObtained)
+{
+    ferme_17();
+    struct Cas {
+        const char* nom;
+        int couleurs, double_tampon, profondeur, resultat;
+    } cas[] = {
+        {"RGBA, double, depth", 1, 1, 1, 1},
+        {"RGBA, double, no depth asked", 1, 1, 0, 1},
+        {"colour index", 0, 1, 1, 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(ogl_init_opengl(TK_FEN_OGL, c.couleurs, c.double_tampon, c.profondeur, 0, 10, 10, 120, 90),
+                  c.resultat);
+        if (c.resultat) {
+            const GLenum m = auxGetDisplayMode(TK_FEN_OGL);
+            EXPECT_EQ(m & TK_INDEX, 0u);
+            EXPECT_NE(m & TK_DOUBLE, 0u);
+        }
+        ferme_17();
+    }
+    ASSERT_TRUE(ouvre_17());
+}
+
+TEST_F(ModellerWindows, ExtensionsAreWholeWords)
+{
+    const std::string ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    std::istringstream mots(ext);
+    std::vector<std::string> liste;
+    for (std::string m; mots >> m;)
+        liste.push_back(m);
+    ASSERT_GT(liste.size(), 3u);
+    auto connu = [&](const std::string& m) { return std::find(liste.begin(), liste.end(), m) != liste.end(); };
+    for (const std::string& m : {liste.front(), liste[liste.size() / 2], liste.back()}) {
+        SCOPED_TRACE(m);
+        EXPECT_EQ(ogl_test_extension(m.c_str()), 1);
+        const std::string court = m.substr(0, m.size() - 1), long_ = m + "D";
+        EXPECT_EQ(ogl_test_extension(court.c_str()), connu(court) ? 1 : 0);
+        EXPECT_EQ(ogl_test_extension(long_.c_str()), connu(long_) ? 1 : 0);
+    }
+    EXPECT_EQ(ogl_test_extension("GL_NO_SUCH_extension"), 0);
+}
+
+TEST_F(ModellerWindows, ErrorsAreShownOnceEach)
+{
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    EXPECT_EQ(ogl_erreur("rien"), 0);
+    glEnable(0x7fff);
+    glEnable(0x7fff);
+    EXPECT_EQ(ogl_erreur("liste"), 1);
+    ASSERT_EQ(textes.size(), 1u);
+    EXPECT_EQ(textes[0], std::string("liste: ") + reinterpret_cast<const char*>(gluErrorString(GL_INVALID_ENUM)));
+    glEnable(0x7fff);
+    EXPECT_EQ(ogl_erreur(nullptr), 1);
+    EXPECT_EQ(textes.back(), std::string(": ") + reinterpret_cast<const char*>(gluErrorString(GL_INVALID_ENUM)));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ModellerWindows, ImplementationListings)
+{
+    testing::internal::CaptureStderr();
+    ListeInfoVersionOGL();
+    ListeVariablesOGL();
+    const std::string s = testing::internal::GetCapturedStderr();
+    const std::string vendeur = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
+    EXPECT_EQ(s.rfind("Informations distributeur/version:\n", 0), 0u);
+    EXPECT_NE(s.find("Vendor:     " + vendeur + "\n"), std::string::npos);
+    GLint r = 0, g = 0, b = 0;
+    glGetIntegerv(GL_RED_BITS, &r);
+    glGetIntegerv(GL_GREEN_BITS, &g);
+    glGetIntegerv(GL_BLUE_BITS, &b);
+    std::ostringstream attendu;
+    attendu << "Variables environnement graphique:\nGL_RED_BITS=" << r << " GL_GREEN_BITS=" << g
+            << " GL_BLUE_BITS=" << b << " (" << (1 << (r + g + b)) << " COLORS)\n";
+    EXPECT_NE(s.find(attendu.str()), std::string::npos) << s;
+}
+
+}  // namespace
+
+// In front of the programming interface's and the error window's: the errors are noted.
+int agt_erreur(int numero)
+{
+    erreurs.emplace_back(numero, bufi[1]);
+    return 0;
+}
+
+int disperr(const char* texte)
+{
+    textes.emplace_back(texte ? texte : "");
+    return 0;
+}
