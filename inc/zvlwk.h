@@ -45,3 +45,18 @@ int affecte_state_lampe(int ind);
 int reinjecte_state_lampe(int ind);
 // The textures, composites and cameras of the piece written; 0.
 int ecrit_textures(void);
+
+// Cameras of the drawing: the eye (type 206) and target (207) elements from element 4 on; their
+// points in oeil and cible, filtre 1 when the eye passes the current window's filter; non-zero
+// when both were found.
+int recup_position_camera(double oeil[3], double cible[3], int* filtre);
+// A new eye or target element with those attributes and type, its number in noelt; 6 (noelt
+// MAXELT_gen) when no element is free, else 0.
+int ecrit_lwk_camera_oeil(int ajoutbdd, int typdef, int plan, int trait, int couleur, int groupe, int couche,
+                          int niveau, int type, int* noelt);
+int ecrit_lwk_camera_cible(int ajoutbdd, int typdef, int plan, int trait, int couleur, int groupe, int couche,
+                           int niveau, int type, int* noelt);
+// The camera elements placed from the camera items, and the render command (lw_cmd.h).
+int exec_lwk_camera_oeil(int code, int elt);
+int exec_lwk_camera_cible(int code, int elt);
+int lwk_rendu(int code, int elt);

@@ -18,3 +18,17 @@ struct OglGluNurbs {
     void (*pwl)(GLUnurbs* rendu, GLint n, GLfloat* pts, GLint pas, GLenum type);
 };
 __attribute__((visibility("hidden"))) extern OglGluNurbs ogl_glu_nurbs;
+// View state of the rendering window (slot 17), alive while it is open.
+struct OglEtatVue {
+    GLint liste_objets, max_liste, liste_lum;  // the list of element n is liste_objets + n
+    GLdouble boite_espace[6];                  // xmin, ymin, zmin, xmax, ymax, zmax
+    GLdouble sphere_espace[4];                 // centre and radius
+    GLfloat angleZ, angleP, scale;             // orbit: degrees about z then x; zoom >= 0.1
+    GLfloat eyex, eyey, eyez, directx, directy, directz, upx, upy, upz;  // walk
+    GLdouble clip, eqn[4];
+    long lar, hau;
+    GLboolean depth_test_actif, lumieres_actives, lumieres_fixes, clipping_actif;
+    GLint etat_move, etat_scale, etat_clip, etat_trans;
+    GLint xd_move, yd_move, rxd_scale, ryd_scale, ryd_clip, rxd_trans, ryd_trans;
+};
+__attribute__((visibility("hidden"))) extern OglEtatVue ogl_vue;

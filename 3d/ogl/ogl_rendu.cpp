@@ -1,0 +1,343 @@
+// The shaded rendering window in slot 17: engine state, light, the search of the shown elements,
+// the texture and composition passes, panel changes and the hand-over to the renderer.
+#include "ogl_rendu.h"
+
+#include "agc_bdd.h"
+#include "agc_dia.h"
+#include "ba_cal.h"
+#include "ba_sta.h"
+#include "ba_svc.h"
+#include "bd_geo.h"
+#include "bd_grp.h"
+#include "bd_his.h"
+#include "bd_max.h"
+#include "ge_rch.h"
+#include "gr_ent.h"
+#include "gr_fen.h"
+#include "io_fer.h"
+#include "io_fic.h"
+#include "ogl_aux.h"
+#include "ogl_compose.h"
+#include "ogl_fen.h"
+#include "ogl_int.h"
+#include "ogl_materiel.h"
+#include "ogl_matrice.h"
+#include "ogl_textures.h"
+#include "ogl_vue.h"
+#include "x11_evt.h"
+#include "x11_fen.h"
+#include "x11_ini.h"
+#include "zvlwk.h"
+
+#include <array>
+#include <cstdio>
+#include <initializer_list>
+
+namespace {
+
+constexpr int F = TK_FEN_OGL;
+constexpr int GROUPE_OGL = 13, PREMIER_ELT = 5;
+
+GLint liste_objets = 0, max_elt_bdd = 0, liste_lumiere = 0;
+
+// An element shown in the window: it passes the current window's filter, is valid and exists.
+bool montre(int n) { return elt_filtre(istate[159], n, 0) && valid_elt(n) && l_exis(n); }
+
+// The kinds that are composed (a frame only while frames are shown).
+bool compose(int t)
+{
+    return (t >= 150 && t <= 169) || (t >= 110 && t <= 125) || t == 200 || t == 202 || (t == 201 && bstate[332]);
+}
+
+void affecte_eclairage(int init)
+{
+    const GLfloat lmodel_ambiant[4] = {0, 0, 0, 1}, light_position[4] = {0, 0, 999999.0f, 0};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, lmodel_ambiant);
+    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_FALSE);
+    if (init)
+        liste_lumiere = static_cast<GLint>(glGenLists(1));
+    if (liste_lumiere == 0)
+        return;
+    auto p = [](int item) {
+        const GLfloat x = static_cast<GLfloat>(istate[item]) / 100.0f;
+        return std::array<GLfloat, 4>{x, x, x, 1};
+    };
+    const auto amb = p(287), dif = p(288), spe = p(289);
+    glNewList(static_cast<GLuint>(liste_lumiere), GL_COMPILE);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, amb.data());
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, dif.data());
+    glLightfv(GL_LIGHT0, GL_SPECULAR, spe.data());
+    glLightfv(GL_LIGHT0, GL_POSITION, light_position);
+    glEndList();
+    glEnable(GL_LIGHT0);
+}
+
+void init_etat_moteur()
+{
+    glEnable(GL_LIGHTING);
+    glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, 1.0f);
+    glShadeModel(GL_SMOOTH);
+    ogl_affecte_couleur_fond();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CCW);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glEnable(GL_DITHER);
+    glEnable(GL_NORMALIZE);
+    glEnable(GL_AUTO_NORMAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    affecte_eclairage(1);
+    for (GLenum h : {GL_PERSPECTIVE_CORRECTION_HINT, GL_POINT_SMOOTH_HINT, GL_LINE_SMOOTH_HINT,
+                     GL_POLYGON_SMOOTH_HINT, GL_FOG_HINT})
+        glHint(h, GL_FASTEST);
+    if (!bstate[525])
+        return;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+    for (GLenum c : {GL_S, GL_T, GL_R})
+        glTexGeni(c, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+    glEnable(GL_TEXTURE_2D);
+}
+
+// The elements to show counted and their box grown; the first number past the last element.
+int cherche_elt_rendu(int* nb_elem_max, double boite_max[6])
+{
+    for (int k = 0; k < 3; k++) {
+        boite_max[k] = infiniC;
+        boite_max[k + 3] = -infiniC;
+    }
+    *nb_elem_max = 0;
+    int n = PREMIER_ELT;
+    for (; !fin_elt(n); n++) {
+        if (!montre(n))
+            continue;
+        const int t = l_type(n);
+        if (compose(t)) {
+            ++*nb_elem_max;
+            ogl_affecte_boite(n, -1, boite_max);
+        } else if (t == 50) {
+            ++*nb_elem_max;
+            for (int i = 0; i < tes_grp(n); i++)
+                if (l_type_grp(i, n) == 200)
+                    ogl_affecte_boite(n, i, boite_max);
+        }
+    }
+    return n;
+}
+
+void progression(int groupe, int numero, const char* suite)
+{
+    char texte[256] = "";
+    int lg = 0;
+    f_me_lire(groupe, numero, texte, &lg);
+    char ligne[320];
+    std::snprintf(ligne, sizeof ligne, "%s%s", texte, suite);
+    outmsg(0, 0, ligne, 0);
+    grx_flush_tous_evenements();
+}
+
+// The texture of each shown material loaded once; 6 when none could be.
+int passe_textures(bool& echap)
+{
+    progression(GROUPE_OGL, 4, "");
+    bool ajoute = false;
+    for (int n = PREMIER_ELT; !fin_elt(n) && !echap; n++) {
+        echap = brkkbd() == 1;
+        if (!montre(n) || !compose(l_type(n)))
+            continue;
+        const int m = l_ngda(n);
+        if (ogl_cherche_bdd_texture(m) > 0 || ogl_ajoute_bdd_texture(m) > 0)
+            ajoute = true;
+    }
+    return ajoute ? 0 : 6;
+}
+
+void passe_composition(bool& echap, int nb_elem_max)
+{
+    int nb_elem = 0, dl_text = -1;
+    char texte[256] = "";
+    int lg = 0;
+    f_me_lire(GROUPE_OGL, 1, texte, &lg);
+    for (int n = PREMIER_ELT; !echap && !fin_elt(n); n++) {
+        echap = brkkbd() == 1;
+        if (!montre(n))
+            continue;
+        char ligne[320];
+        std::snprintf(ligne, sizeof ligne, "%s %i%%", texte, nb_elem * 100 / nb_elem_max);
+        outmsg(0, 0, ligne, 0);
+        grx_flush_tous_evenements();
+        glNewList(static_cast<GLuint>(liste_objets + n), GL_COMPILE);
+        bool texture = false;
+        if (bstate[525]) {
+            dl_text = ogl_affecte_texture(l_ngda(n), l_color(n), dl_text);
+            if (dl_text > 0) {
+                ogl_affecte_uv_mapping(l_ngda(n), -1, -1, 0, 0, 0, -1);
+                texture = true;
+            }
+        }
+        if (!texture)
+            ogl_affecte_materiel(l_color(n));
+        if (ogl_compose_objet_ogl(n) == 0)
+            nb_elem++;
+        glEndList();
+    }
+}
+
+void montre_erreur(int r)
+{
+    bufi[1] = GROUPE_OGL;
+    if (r > 0)
+        agt_erreur(r);
+    else
+        agt_error(r);
+}
+
+// The eye and target of the orbit view in model space: T(centre) R(-angleZ, z) R(-angleP, x).
+void camera_orbite(double oeil[4], double cible[4])
+{
+    const OglEtatVue& v = ogl_vue;
+    const double r = v.sphere_espace[3];
+    double t[16], rz[16], rx[16], a[16], m[16];
+    ogl_matrice_ident(m);
+    ogl_matrice_translation(v.sphere_espace[0], v.sphere_espace[1], v.sphere_espace[2], t);
+    ogl_matrice_rotation(-v.angleZ, 0, 0, 1, rz);
+    ogl_matrice_rotation(-v.angleP, 1, 0, 0, rx);
+    ogl_mult_matrice4_4(t, rz, a);
+    ogl_mult_matrice4_4(a, rx, m);
+    const double e[4] = {0, 0, r, 1}, c[4] = {0, 0, r - 1, 1};
+    ogl_mult_vect_matrice4_4(m, e, oeil);
+    ogl_mult_vect_matrice4_4(m, c, cible);
+}
+
+// A new camera: the eye then the target, linked into one chain; -2 when it cannot be written.
+int cree_camera()
+{
+    int oeil = MAXELT_gen, cible = MAXELT_gen;
+    if (ecrit_lwk_camera_oeil(1, 0, istate[35], istate[0], istate[2], istate[56], istate[67], istate[74], 206, &oeil) ||
+        oeil == MAXELT_gen || exec_lwk_camera_oeil(30315, oeil) != 0)
+        return -2;
+    if (ecrit_lwk_camera_cible(1, 0, istate[35], istate[0], istate[2], istate[56], istate[67], istate[74], 207,
+                               &cible) ||
+        cible == MAXELT_gen || exec_lwk_camera_cible(30315, cible) != 0)
+        return -2;
+    if (!e_lien(oeil, 0, cible) || !e_lien(cible, oeil, 0))
+        return -2;
+    return 0;
+}
+
+}  // namespace
+
+int ogl_rendu(void)
+{
+    const int largeur = istate[323], hauteur = istate[324];
+    const int x = grx_get_pos_appli_x() + (grx_get_nbr_xpel_crt() - largeur) / 2;
+    const int y = grx_get_pos_appli_y() + (grx_get_nbr_ypel_crt() - hauteur) / 2;
+    if (tkContexteExiste(F)) {
+        auxReafficheFenetre(F);
+        return 0;
+    }
+    auxIdleFunc(F, nullptr);
+    auxReshapeFunc(F, nullptr);
+    auxDisplayFunc(F, nullptr);
+    int r = ogl_init_opengl(F, 1, 1, 1, 0, x, y, largeur, hauteur) ? 0 : 5;
+    const int curseur = grx_recup_curseur_graphique();
+    change_curseur_graphique(2);
+    grx_flush_tous_evenements();
+    liste_objets = max_elt_bdd = liste_lumiere = 0;
+    if (r == 0) {
+        init_etat_moteur();
+        int nb_elem_max = 0;
+        double boite[6];
+        max_elt_bdd = cherche_elt_rendu(&nb_elem_max, boite);
+        if (nb_elem_max == 0)
+            for (int k = 0; k < 6; k++)
+                boite[k] = 0;
+        ogl_fixe_espace(boite);
+        ogl_init_variables_rendu();
+        bool echap = false;
+        if (nb_elem_max > 0 && bstate[525])
+            r = passe_textures(echap);
+        if (r == 0) {
+            liste_objets = static_cast<GLint>(glGenLists(max_elt_bdd));
+            if (liste_objets == 0)
+                r = -5;
+        }
+        if (r == 0 && nb_elem_max > 0)
+            passe_composition(echap, nb_elem_max);
+    }
+    change_curseur_graphique(curseur);
+    grx_flush_tous_evenements();
+    if (r != 0) {
+        if (tkContexteExiste(F)) {
+            if (liste_lumiere > 0)
+                glDeleteLists(static_cast<GLuint>(liste_lumiere), 1);
+            if (liste_objets > 0)
+                glDeleteLists(static_cast<GLuint>(liste_objets), max_elt_bdd);
+            ogl_detruit_textures();
+            auxCloseFunc(F, nullptr);
+            auxCloseWindow(F);
+        }
+        liste_objets = max_elt_bdd = liste_lumiere = 0;
+        montre_erreur(r);
+        return 0;
+    }
+    ogl_erreur("GL_RND01");
+    ogl_genere_rendu(liste_objets, max_elt_bdd, liste_lumiere);
+    return 0;
+}
+
+int ogl_valide_params(int redessine)
+{
+    if (!tkContexteExiste(F))
+        return -1;
+    auxSetContexteCourant(F);
+    affecte_eclairage(0);
+    ogl_valide_params_dyn();
+    if (redessine)
+        auxAffiche(F);
+    return 0;
+}
+
+int ogl_passe_vers_lwk(int)
+{
+    double oeil[3], cible[3];
+    int filtre = 0;
+    const int existe = recup_position_camera(oeil, cible, &filtre);
+    int r = existe && !filtre ? 4 : 0;
+    if (r == 0 && tkContexteExiste(F)) {
+        if (!existe)
+            r = cree_camera();
+        if (r == 0) {
+            const OglEtatVue& v = ogl_vue;
+            if (bstate[495] == 1) {
+                bstate[79] = 1;
+                rstate[83] = istate[286] * 1.8;
+                const double e[3] = {v.eyex, v.eyey, v.eyez}, d[3] = {v.directx, v.directy, v.directz};
+                for (int k = 0; k < 3; k++) {
+                    rstate[80 + k] = e[k];
+                    rstate[77 + k] = e[k] + d[k];
+                }
+            } else {
+                double e[4], c[4];
+                camera_orbite(e, c);
+                bstate[79] = 0;
+                rstate[107] = (2 / v.scale) * v.sphere_espace[3];
+                for (int k = 0; k < 3; k++) {
+                    rstate[80 + k] = e[k];
+                    rstate[77 + k] = c[k];
+                }
+            }
+            lwk_maj_state(3, 79, 0, rstate[79], nullptr, 0);
+            lwk_rendu(30300, 0);
+        }
+    }
+    if (r != 0)
+        montre_erreur(r);
+    return 0;
+}
