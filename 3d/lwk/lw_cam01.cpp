@@ -49,7 +49,7 @@ int recup_position_camera(double oeil[3], double cible[3], int* filtre)
 {
     int o = -1, c = -1;
     for (int n = 4; !fin_elt(n) && (o < 0 || c < 0); n++) {
-        if (!valid_elt(n) || !l_exis(n))
+        if (!valid_elt(n))
             continue;
         const int t = l_type(n);
         if (t == TYPE_OEIL && o < 0 && point_de(n, oeil))

@@ -26,17 +26,13 @@ using namespace ogltest;
 
 namespace {
 
-// What the error services were asked to show.
-std::vector<std::pair<int, int>> erreurs;  // number, group
-std::vector<std::string> textes;
-
 class ModellerWindows : public OglBdd {
 protected:
     void SetUp() override
     {
         OglBdd::SetUp();
-        erreurs.clear();
-        textes.clear();
+        erreurs_montrees.clear();
+        textes_montres.clear();
         nf_ = istate[5];
         o1_ = ordfen[1];
         for (int w = 0; w < TK_NB_FEN; w++)
@@ -104,13 +100,13 @@ TEST_F(ModellerWindows, ChoosingAWindowWithoutContextIsError5)
     istate[5] = 1;
     ordfen[1] = 3;
     EXPECT_EQ(appel_opengl(30604, 0), 0);
-    ASSERT_EQ(erreurs.size(), 1u);
-    EXPECT_EQ(erreurs[0], std::make_pair(5, 13));
+    ASSERT_EQ(erreurs_montrees.size(), 1u);
+    EXPECT_EQ(erreurs_montrees[0], std::make_pair(5, 13));
     EXPECT_EQ(types(), types_);
     // No window open: nothing at all.
     istate[5] = 0;
     EXPECT_EQ(appel_opengl(30604, 0), 0);
-    EXPECT_EQ(erreurs.size(), 1u);
+    EXPECT_EQ(erreurs_montrees.size(), 1u);
 }
 
 // Slot 17 holds a context: 30604 cycles its type, and a prepared view draws the element lists.
@@ -122,7 +118,7 @@ TEST_F(ModellerWindows, AWindowWithAContextCyclesItsTypeAndDrawsTheLists)
         EXPECT_EQ(ogl_autorise_fenetre_opengl(), 0);
         EXPECT_EQ(ogl_get_type_fen(TK_FEN_OGL), attendu);
     }
-    EXPECT_TRUE(erreurs.empty());
+    EXPECT_TRUE(erreurs_montrees.empty());
     ASSERT_EQ(ogl_alloue_bdd(), 0);
     const int b = bloc(2);
     ogl_switch_traitebdddra(1);
@@ -233,11 +229,11 @@ TEST_F(ModellerWindows, ErrorsAreShownOnceEach)
     glEnable(0x7fff);
     glEnable(0x7fff);
     EXPECT_EQ(ogl_erreur("liste"), 1);
-    ASSERT_EQ(textes.size(), 1u);
-    EXPECT_EQ(textes[0], std::string("liste: ") + reinterpret_cast<const char*>(gluErrorString(GL_INVALID_ENUM)));
+    ASSERT_EQ(textes_montres.size(), 1u);
+    EXPECT_EQ(textes_montres[0], std::string("liste: ") + reinterpret_cast<const char*>(gluErrorString(GL_INVALID_ENUM)));
     glEnable(0x7fff);
     EXPECT_EQ(ogl_erreur(nullptr), 1);
-    EXPECT_EQ(textes.back(), std::string(": ") + reinterpret_cast<const char*>(gluErrorString(GL_INVALID_ENUM)));
+    EXPECT_EQ(textes_montres.back(), std::string(": ") + reinterpret_cast<const char*>(gluErrorString(GL_INVALID_ENUM)));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -262,15 +258,3 @@ TEST_F(ModellerWindows, ImplementationListings)
 
 }  // namespace
 
-// In front of the programming interface's and the error window's: the errors are noted.
-int agt_erreur(int numero)
-{
-    erreurs.emplace_back(numero, bufi[1]);
-    return 0;
-}
-
-int disperr(const char* texte)
-{
-    textes.emplace_back(texte ? texte : "");
-    return 0;
-}

@@ -1,6 +1,7 @@
 // Shared set-up of the OpenGL tests: the server, the window layer, and GLX calls counted.
 #include "ogl_test.h"
 
+#include "agc_bdd.h"
 #include "ba_cal.h"
 #include "ba_sta.h"
 #include "bd_eta.h"
@@ -21,6 +22,8 @@
 namespace ogltest {
 
 int nb_make_current = 0;
+std::vector<std::pair<int, int>> erreurs_montrees;
+std::vector<std::string> textes_montres;
 bool indirect_force = false;
 
 namespace {
@@ -192,4 +195,24 @@ extern "C" GLXContext glXCreateContext(Display* d, XVisualInfo* vi, GLXContext s
     using F = GLXContext (*)(Display*, XVisualInfo*, GLXContext, Bool);
     static F vrai = reinterpret_cast<F>(dlsym(RTLD_NEXT, "glXCreateContext"));
     return vrai(d, vi, share, ogltest::indirect_force ? False : direct);
+}
+
+// In front of the programming interface's and the error window's: the errors are noted, no
+// window waits for the user.
+int agt_erreur(int numero)
+{
+    ogltest::erreurs_montrees.emplace_back(numero, bufi[1]);
+    return 0;
+}
+
+int agt_error(int code)
+{
+    ogltest::erreurs_montrees.emplace_back(code, bufi[1]);
+    return 0;
+}
+
+int disperr(const char* texte)
+{
+    ogltest::textes_montres.emplace_back(texte ? texte : "");
+    return 0;
 }

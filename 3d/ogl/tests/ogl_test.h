@@ -8,6 +8,8 @@
 
 #include <array>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace ogltest {
@@ -22,6 +24,11 @@ void ferme_17();
 // glXMakeCurrent and glXCreateContext in front of Mesa's.
 extern int nb_make_current;
 extern bool indirect_force;
+
+// The errors shown through agt_erreur (number, group of bufi) or agt_error (code, group), and
+// the texts of the error window, noted by the test program in front of the real services.
+extern std::vector<std::pair<int, int>> erreurs_montrees;
+extern std::vector<std::string> textes_montres;
 
 // Vertices of the polygons that dessin draws, read back under GL_FEEDBACK in window coordinates
 // (Mesa hands a quadrilateral back as two triangles).

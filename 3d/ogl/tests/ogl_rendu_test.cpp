@@ -1,0 +1,348 @@
+// The shaded rendering window opened by 30601 on a real element table: pixels read back against
+// the closed form of the light, drags through XTest, panel changes, the hand-over and failures.
+#include "ogl_test.h"
+
+#include "ba_cal.h"
+#include "ba_sta.h"
+#include "bd_geo.h"
+#include "bd_grp.h"
+#include "bd_his.h"
+#include "bd_loc.h"
+#include "ge_blo_mat.h"
+#include "ogl_int.h"
+#include "ogl_rendu.h"
+#include "x11_evt.h"
+#include "x11_ini.h"
+#include "x11_pal.h"
+#include "xvfb.h"
+#include "zvogl.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <vector>
+
+using namespace ogltest;
+
+namespace {
+
+constexpr int W = 200, H = 150;
+
+// While a rendering-window test runs, the window filter shows every valid existing element,
+// or none when a test hides them all.
+bool filtre_test = false, tout_cache = false;
+using Rgb = std::array<int, 3>;
+
+class RenderingWindow : public OglBdd {
+protected:
+    void SetUp() override
+    {
+        OglBdd::SetUp();
+        ferme_17();
+        filtre_test = true;
+        tout_cache = false;
+        erreurs_montrees.clear();
+        for (int i : {286, 287, 288, 289, 290, 291, 323, 324, 343, 159})
+            istate_[i] = istate[i];
+        for (int i : {79, 494, 495, 525})
+            bstate_[i] = bstate[i];
+        for (int i = 77; i <= 83; i++)
+            rstate_[i] = rstate[i];
+        rstate_[107] = rstate[107];
+        istate[323] = W, istate[324] = H;
+        istate[287] = 40, istate[288] = 60, istate[289] = 0;
+        istate[290] = 1, istate[291] = 1, istate[343] = 2, istate[159] = 0;
+        bstate[494] = bstate[495] = bstate[525] = 0;
+    }
+    void TearDown() override
+    {
+        ferme_17();
+        filtre_test = false;
+        for (auto [i, v] : istate_)
+            istate[i] = v;
+        for (auto [i, v] : bstate_)
+            bstate[i] = v;
+        for (auto [i, v] : rstate_)
+            rstate[i] = v;
+        OglBdd::TearDown();
+    }
+    // A block between two corners in a palette colour.
+    int bloc(double x0, double y0, double z0, double x1, double y1, double z1, int couleur)
+    {
+        const double p[24] = {x0, y0, z0, x0, y1, z0, x1, y1, z0, x1, y0, z0,
+                              x0, y0, z1, x0, y1, z1, x1, y1, z1, x1, y0, z1};
+        int n = element(200, {x0, y0, z0, x1, y1, z1});
+        e_color(couleur, n);
+        auto* c = static_cast<double*>(mallocC(sizeof p));
+        std::memcpy(c, p, sizeof p);
+        EXPECT_EQ(ecrit_specifiques_aretes_faces(c, n), 0);
+        return n;
+    }
+    // Pixel (x, y) of slot 17 from the bottom left, drawn again once the window is viewable.
+    static Rgb pixel(int x, int y)
+    {
+        int rx, ry;
+        origine(rx, ry);
+        auxAffiche(TK_FEN_OGL);
+        glFinish();
+        XSync(x11_disp, False);
+        const unsigned long p = zvtest::read_pixel(peer(), tabWindInfo[TK_FEN_OGL].glwin, x, H - 1 - y);
+        return {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
+    }
+    static Rgb palette(int c)
+    {
+        Rgb r;
+        grx_recup_rgb(c, r.data());
+        return r;
+    }
+    static void proche(const Rgb& a, const Rgb& b, const char* ou)
+    {
+        for (int k = 0; k < 3; k++)
+            EXPECT_NEAR(a[k], b[k], 2) << ou << " component " << k;
+    }
+    // The window viewable and the pointer's position in root coordinates of its corner.
+    static void origine(int& rx, int& ry)
+    {
+        Window w = tabWindInfo[TK_FEN_OGL].glwin;
+        for (int i = 0; i < 100; i++) {
+            XWindowAttributes a;
+            XGetWindowAttributes(x11_disp, w, &a);
+            if (a.map_state == IsViewable)
+                break;
+            usleep(10000);
+        }
+        Window enfant;
+        XTranslateCoordinates(peer(), w, DefaultRootWindow(peer()), 0, 0, &rx, &ry, &enfant);
+    }
+    // The events of the window layer handed to slot 17 until none has come for a while: the
+    // callbacks read the pointer when they run, so each input is handled before the next.
+    static void pompe()
+    {
+        XSync(peer(), False);
+        _GRX_EVENEMENT ev;
+        for (int calme = 0, i = 0; calme < 8 && i < 400; i++) {
+            XSync(x11_disp, False);
+            bool vu = false;
+            while (grx_digitaliseur(&ev, 0)) {
+                vu = true;
+                const int t = ev.type_evenement;
+                const bool liste = t == 1 || t == 2 || t == 3 || t == 4 || t == 7 || t == 10 || t == 11 || t == 13 ||
+                                   t == 16;
+                if ((liste && test_fenetre_opengl(ev.souris_bouge.nofen)) || t == GRX_EVT_RELACHE)
+                    gere_action_opengl(ev);
+            }
+            calme = vu ? 0 : calme + 1;
+            usleep(5000);
+        }
+    }
+    static void bouge(int x, int y)
+    {
+        zvtest::fake_motion(peer(), x, y);
+        pompe();
+    }
+    static void bouton(int b, bool appui)
+    {
+        zvtest::fake_button(peer(), static_cast<unsigned>(b), appui);
+        pompe();
+    }
+    std::map<int, int> istate_, bstate_;
+    std::map<int, double> rstate_;
+};
+
+TEST_F(RenderingWindow, CubeFromAboveFillsItsTopFaceWithTheLitColour)
+{
+    const int c = 4;
+    bloc(0, 0, 0, 2, 2, 2, c);
+    EXPECT_EQ(appel_opengl(30601, 0), 0);
+    ASSERT_TRUE(tkContexteExiste(TK_FEN_OGL));
+    EXPECT_TRUE(erreurs_montrees.empty());
+    // The sphere (r = sqrt 3) fills the 150 pixels of the height: one unit is 75 / sqrt 3 pixels;
+    // the top face, 2 units wide, is seen from above around the centre.
+    const double u = 75 / std::sqrt(3.0);
+    // Facing the light fixed to the eye: ambient 0.4 + diffuse 0.6, no specular.
+    const Rgb face = palette(c);
+    const Rgb fond = palette(grx_recup_couleur_fond());
+    struct Cas {
+        const char* ou;
+        int x, y;
+        Rgb attendu;
+    } cas[] = {
+        {"centre", W / 2, H / 2, face},
+        {"inside left", static_cast<int>(W / 2 - 0.9 * u), H / 2, face},
+        {"inside top", W / 2, static_cast<int>(H / 2 + 0.9 * u), face},
+        {"outside right", static_cast<int>(W / 2 + 1.1 * u), H / 2, fond},
+        {"outside bottom", W / 2, static_cast<int>(H / 2 - 1.1 * u), fond},
+    };
+    for (const Cas& k : cas)
+        proche(pixel(k.x, k.y), k.attendu, k.ou);
+    // 30601 again only shows the open window: the view stays.
+    ogl_vue.angleZ = 30;
+    EXPECT_EQ(appel_opengl(30601, 0), 0);
+    EXPECT_EQ(ogl_vue.angleZ, 30);
+}
+
+TEST_F(RenderingWindow, NearerBlockHidesTheFartherOne)
+{
+    bloc(0, 0, 0, 4, 4, 1, 2);
+    bloc(1, 1, 2, 3, 3, 3, 4);
+    appel_opengl(30601, 0);
+    ASSERT_TRUE(tkContexteExiste(TK_FEN_OGL));
+    const double u = 75 / ogl_vue.sphere_espace[3];
+    proche(pixel(W / 2, H / 2), palette(4), "over both");
+    proche(pixel(static_cast<int>(W / 2 + 1.5 * u), H / 2), palette(2), "the farther one alone");
+}
+
+TEST_F(RenderingWindow, EmptyOrHiddenOpensInTheBackgroundColour)
+{
+    for (bool cache : {false, true}) {
+        SCOPED_TRACE(cache ? "everything hidden" : "empty database");
+        if (cache)
+            bloc(0, 0, 0, 2, 2, 2, 4);
+        tout_cache = cache;
+        EXPECT_EQ(appel_opengl(30601, 0), 0);
+        ASSERT_TRUE(tkContexteExiste(TK_FEN_OGL));
+        EXPECT_TRUE(erreurs_montrees.empty());
+        proche(pixel(W / 2, H / 2), palette(grx_recup_couleur_fond()), "centre");
+        ferme_17();
+    }
+}
+
+TEST_F(RenderingWindow, FailuresCloseTheWindowWithTheirError)
+{
+    bloc(0, 0, 0, 1, 1, 1, 3);
+    struct Cas {
+        const char* nom;
+        void (*prepare)();
+        std::pair<int, int> erreur;
+    } cas[] = {
+        {"textures on and none loadable", [] { bstate[525] = 1; }, {6, 13}},
+        {"indirect context refused", [] { indirect_force = true; }, {5, 13}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        erreurs_montrees.clear();
+        c.prepare();
+        EXPECT_EQ(appel_opengl(30601, 0), 0);
+        bstate[525] = 0;
+        indirect_force = false;
+        EXPECT_FALSE(tkContexteExiste(TK_FEN_OGL));
+        ASSERT_EQ(erreurs_montrees.size(), 1u);
+        EXPECT_EQ(erreurs_montrees[0], c.erreur);
+    }
+}
+
+TEST_F(RenderingWindow, PanelChangesReachTheOpenWindow)
+{
+    EXPECT_EQ(ogl_valide_params(1), -1) << "no window";
+    bloc(0, 0, 0, 1, 1, 1, 3);
+    appel_opengl(30601, 0);
+    ASSERT_TRUE(tkContexteExiste(TK_FEN_OGL));
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    ogl_maj_state(1, 494, 1, 0, nullptr, 0);
+    EXPECT_TRUE(glIsEnabled(GL_CLIP_PLANE0));
+    EXPECT_FALSE(glIsEnabled(GL_CULL_FACE)) << "clipping shows the inside of cut solids";
+    ogl_maj_state(1, 494, 0, 0, nullptr, 0);
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    // Wire frame: no lighting, no depth test.
+    ogl_maj_state(2, 291, 0, 0, nullptr, 0);
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    ogl_maj_state(2, 291, 1, 0, nullptr, 0);
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    // D turns the light with the model; any panel change puts it back on the eye.
+    _GRX_EVENEMENT e{};
+    e.souris_bouge.type_evenement = GRX_EVT_TOUCHE;
+    e.souris_bouge.nofen = tkGetNofenSys(TK_FEN_OGL);
+    e.souris_bouge.carac = 'D';
+    auxGereActionOpengl(&e);
+    EXPECT_FALSE(ogl_vue.lumieres_fixes);
+    ogl_maj_state(2, 287, 50, 0, nullptr, 0);
+    EXPECT_TRUE(ogl_vue.lumieres_fixes);
+}
+
+// A drag of half the width with button 1 at zoom 2 turns the view by 90 degrees about z; a
+// release outside the window ends it; button 2 zooms, no lower than 0.1.
+TEST_F(RenderingWindow, DragsTurnAndZoomTheOrbit)
+{
+    bloc(0, 0, 0, 2, 2, 2, 4);
+    appel_opengl(30601, 0);
+    ASSERT_TRUE(tkContexteExiste(TK_FEN_OGL));
+    int rx = 0, ry = 0;
+    origine(rx, ry);
+    pompe();
+    ogl_vue.scale = 2;
+    bouge(rx + 40, ry + 75);
+    bouton(1, true);
+    bouge(rx + 40 + static_cast<int>(ogl_vue.lar) / 2, ry + 75);
+    bouton(1, false);
+    EXPECT_NEAR(ogl_vue.angleZ, 90, 1e-4);
+    EXPECT_EQ(ogl_vue.etat_move, 0);
+    // Pressed inside, released outside: the drag ends all the same.
+    bouge(rx + 100, ry + 75);
+    bouton(1, true);
+    EXPECT_EQ(ogl_vue.etat_move, 1);
+    bouge(rx + W + 40, ry + 75);
+    bouton(1, false);
+    EXPECT_EQ(ogl_vue.etat_move, 0);
+    // Zoom: the pointer's y grows down the window, so a drag up most of the height takes away
+    // most of the zoom; twice, it stops at 0.1.
+    for (int i = 0; i < 2; i++) {
+        bouge(rx + 100, ry + H - 5);
+        bouton(2, true);
+        bouge(rx + 100, ry + 5);
+        bouton(2, false);
+        EXPECT_LT(ogl_vue.scale, 2 * 0.3f);
+    }
+    EXPECT_FLOAT_EQ(ogl_vue.scale, 0.1f);
+    EXPECT_EQ(ogl_vue.etat_scale, 0);
+}
+
+// The hand-over at the first view: the eye at the centre + (0, 0, r), the target one unit below,
+// a parallel view 2r wide; a camera is made once and moved after.
+TEST_F(RenderingWindow, HandOverPlacesTheCamera)
+{
+    const int premier = dernier_elt();
+    std::vector<double> avant(rstate + 77, rstate + 84);
+    EXPECT_EQ(appel_opengl(30603, 0), 0);
+    EXPECT_EQ(dernier_elt(), premier) << "no window: nothing done";
+    EXPECT_EQ(std::vector<double>(rstate + 77, rstate + 84), avant);
+    bloc(1, 2, 3, 3, 4, 7, 4);
+    appel_opengl(30601, 0);
+    ASSERT_TRUE(tkContexteExiste(TK_FEN_OGL));
+    EXPECT_EQ(appel_opengl(30603, 0), 0);
+    EXPECT_TRUE(erreurs_montrees.empty());
+    const double r = std::sqrt(4 + 4 + 16) / 2;
+    const double c[3] = {2, 3, 5};
+    for (int k = 0; k < 3; k++) {
+        EXPECT_NEAR(rstate[80 + k], c[k] + (k == 2 ? r : 0), 1e-9);
+        EXPECT_NEAR(rstate[77 + k], c[k] + (k == 2 ? r - 1 : 0), 1e-9);
+    }
+    EXPECT_EQ(bstate[79], 0);
+    EXPECT_NEAR(rstate[107], 2 * r, 1e-9);
+    const int oeil = premier + 2, cible = premier + 3;
+    ASSERT_EQ(dernier_elt(), cible);
+    EXPECT_EQ(l_type(oeil), 206);
+    EXPECT_EQ(l_type(cible), 207);
+    EXPECT_EQ(l_liesu(oeil), cible);
+    EXPECT_EQ(l_liepr(cible), oeil);
+    // A second hand-over, after a turn: the same camera.
+    ogl_vue.angleZ = 90;
+    EXPECT_EQ(appel_opengl(30603, 0), 0);
+    EXPECT_EQ(dernier_elt(), cible);
+}
+
+}  // namespace
+
+// In front of the search's filter while a rendering-window test runs.
+int elt_filtre(int fen, int itab, int mem)
+{
+    if (filtre_test)
+        return !tout_cache && valid_elt(itab) && l_exis(itab);
+    using F = int (*)(int, int, int);
+    static F vrai = reinterpret_cast<F>(dlsym(RTLD_NEXT, "_Z10elt_filtreiii"));
+    return vrai(fen, itab, mem);
+}
