@@ -830,3 +830,130 @@ TEST_F(PieceOnScreen, ACompositeWallOpensWithItsLayers)
     EXPECT_TRUE(vu);
     EXPECT_EQ(traversees, 4);
 }
+
+namespace {
+
+// A piece of a block, a sphere and a flat patch side by side in plane 1, with the sphere's solid
+// file beside it.
+void ecrit_piece_ombree(const fs::path& dir, const char* nom)
+{
+    const std::string rep = dir.string() + "/";
+    ouvre_base_sans_fenetre(rep);
+    auto element = [](int type, int couleur, const std::vector<double>& boite) {
+        const int n = aj_bdd_elt();
+        e_type(type, n);
+        e_plan(1, n);
+        e_color(couleur, n);
+        EXPECT_EQ(e_tabfca(3, int32_t(boite.size() / 3), boite.data(), n), 1);
+        e_exis(n);
+        e_visu(n);
+        return n;
+    };
+    // The block: corners 0 to 3 the bottom, 4 to 7 above them.
+    const double x0 = -90, y0 = -60, x1 = -60, y1 = -30, h = 20;
+    const int b = element(200, 6, {x0, y0, 0, x1, y1, h});
+    const double coins[24] = {x0, y0, 0, x0, y1, 0, x1, y1, 0, x1, y0, 0, x0, y0, h, x0, y1, h, x1, y1, h, x1, y0, h};
+    auto* c = static_cast<double*>(mallocC(sizeof coins));
+    std::memcpy(c, coins, sizeof coins);
+    ASSERT_EQ(ecrit_specifiques_aretes_faces(c, b), 0);
+    BODY* sphere = nullptr;
+    ASSERT_TRUE(api_solid_sphere(position(-35, -45, 10), 12, sphere).ok());
+    ASSERT_EQ(cree_attrib_body(sphere), 0);
+    double boite[6];
+    ASSERT_EQ(lecture_boite_body(sphere, boite), 0);
+    const int s = element(160, 4, {boite, boite + 6});
+    cre_aci_elt(s);
+    ACISBODY a{sphere};
+    e_struct_aci_elt(&a, s);
+    const int p = element(110, 3, {-90, -20, 0, -10, 0, 0});
+    ASSERT_TRUE(cre_sur(p));
+    SURF sf;
+    init_surface(&sf);
+    sf.nbcu = sf.nbcv = 1, sf.rat = 0, sf.cas = 1, sf.nb = 4, sf.nbu = sf.nbv = 1;
+    ASSERT_EQ(e_struct_surface(&sf, p), 1);
+    CARREAU k;
+    init_carreau(&k);
+    k.nplan = 1, k.cas = 1, k.nbpu = k.nbpv = 2, k.degu = k.degv = 1;
+    ASSERT_EQ(alloue_adpts_car(2, 2, 0, &k.adrpts), 1);
+    const double poles[12] = {-90, -20, 0, -10, -20, 0, -90, 0, 0, -10, 0, 0};
+    std::memcpy(k.adrpts, poles, sizeof poles);
+    ASSERT_EQ(e_carreau_surface(&k, 0, 0, p), 1);
+    char zor[TAILLE_NOM_FIC], sat[TAILLE_NOM_FIC];
+    std::snprintf(zor, sizeof zor, "%s", nom);
+    gen_nom_acis(zor, sat);
+    ASSERT_EQ(ecrit_bdd_elt(rep.c_str(), nom, sat, ""), 1);
+    api_delent(sphere);
+    desalloue_init();
+    desalloue_typevue();
+    ferme_desalloue_bdd();
+}
+
+// The lit pixels of the rendering window, its background being the most frequent colour.
+int lits_fenetre(Display* d, Window w)
+{
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a)) return -1;
+    int x = 0, y = 0;
+    Window e;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &e);
+    Image im(d, x, y, a.width, a.height);
+    int n = 0;
+    for (int j = y; j < y + a.height; ++j)
+        for (int i = x; i < x + a.width; ++i) n += im.lit(i, j);
+    return n;
+}
+
+}  // namespace
+
+// The piece opened, 30601 shows its block, solid and patch shaded in the OpenGL window; a drag
+// with button 1 turns the view; the window's close request closes it and the program goes on.
+TEST_F(PieceOnScreen, TheShadedWindowShowsThePieceAndTurnsWithADrag)
+{
+    ecrit_piece_ombree(dir_, "OMBRE.PCE");
+    bool choix = false, ouverte = false, fermee = false;
+    int lits = -1, lits_tourne = -1;
+    const Geste ouvert = regarde([&](Display* d, int, int) {
+        attend([&] { return nom_de(d, DefaultRootWindow(d), "Window #1").find("OMBRE.PCE") != std::string::npos; });
+        usleep(800000);
+    });
+    const Geste ombre = regarde([&](Display* d, int, int) {
+        Window w = 0;
+        ouverte = attend([&] { return (w = fenetre(d, DefaultRootWindow(d), "ZORVAN OpenGL")) != 0; });
+        if (!ouverte) return;
+        usleep(1500000);
+        capture(DisplayString(d), "shaded_window.png");
+        lits = lits_fenetre(d, w);
+        XWindowAttributes a;
+        XGetWindowAttributes(d, w, &a);
+        int x = 0, y = 0;
+        Window e;
+        XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &e);
+        // Across, turning the model about z.
+        for (const auto& [px, py] : {std::pair{6, 1}}) {
+            zvtest::fake_motion(d, x + a.width / 3, y + a.height / 3);
+            usleep(200000);
+            zvtest::fake_button(d, 1, true);
+            for (int i = 1; i <= 10; ++i) {
+                zvtest::fake_motion(d, x + a.width / 3 + px * i, y + a.height / 3 + py * i);
+                usleep(60000);
+            }
+            zvtest::fake_button(d, 1, false);
+            usleep(300000);
+        }
+        usleep(1000000);
+        capture(DisplayString(d), "shaded_window_turned.png");
+        lits_tourne = lits_fenetre(d, w);
+        zvtest::send_close_request(d, w);
+        fermee = attend([&] { return fenetre(d, DefaultRootWindow(d), "ZORVAN OpenGL") == 0; });
+        usleep(500000);
+        capture(DisplayString(d), "shaded_window_closed.png");
+    });
+    const Execution r = run("", "", {frappe("!1030"), choisit(dir_ / "OMBRE.PCE", &choix), ouvert, frappe("!30601"), ombre, FIN});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_TRUE(choix);
+    EXPECT_TRUE(ouverte) << "no rendering window";
+    EXPECT_GT(lits, 2000) << "the shaded piece";
+    EXPECT_GT(lits_tourne, 2000) << "the piece after the drag";
+    EXPECT_NE(lits, lits_tourne) << "the drag did not turn the view";
+    EXPECT_TRUE(fermee) << "the close request did not close the window";
+}
