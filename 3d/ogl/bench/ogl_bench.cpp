@@ -3,7 +3,13 @@
 
 #include "ge_blo_mat.h"
 #include "ogl_aux.h"
+#include "ba_sta.h"
+#include "bd_geo.h"
+#include "bd_his.h"
 #include "ogl_compose.h"
+#include "ogl_int.h"
+#include "ogl_materiel.h"
+#include "ogl_rendu.h"
 
 #include <GL/gl.h>
 
@@ -86,11 +92,21 @@ void frame_listes()
         X86_glCallList(premiere_liste + static_cast<GLuint>(i));
 }
 
+void frame_immediat_quads(int premier_elt = 0);
+
 void frame_immediat()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    frame_immediat_quads();
+}
+
+// The quadrilaterals of the blocks from element premier_elt on, with their unit normals.
+void frame_immediat_quads(int premier_elt)
+{
     const std::vector<double>& c = scene().coins;
     for (int b = 0; b < NB_BLOCS; b++) {
+        if (scene().blocs[static_cast<size_t>(b)] < premier_elt)
+            continue;
         const double* p = &c[static_cast<size_t>(b) * 24];
         glBegin(GL_QUADS);
         for (const auto& f : faces_bloc) {
@@ -162,3 +178,119 @@ void BM_BlockQuadsImmediate(benchmark::State& state)
 BENCHMARK(BM_BlockQuadsImmediate)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// The shaded window of the blocks opened by its command, once, in place of the scene's slot.
+bool ouvre_rendu()
+{
+    static bool ouvert = false;
+    if (ouvert)
+        return tkContexteExiste(TK_FEN_OGL);
+    ouvert = true;
+    if (!scene().ok)
+        return false;
+    auxCloseWindow(TK_FEN_OGL);
+    premiere_liste = 0;
+    istate[323] = istate[324] = 400;
+    istate[291] = 1;
+    bstate[524] = bstate[525] = bstate[494] = bstate[495] = 0;
+    ogl_rendu();
+    return tkContexteExiste(TK_FEN_OGL);
+}
+
+// Triangles of one frame under GL_FEEDBACK, culling off so that every face counts.
+long triangles(void (*frame)())
+{
+    std::vector<GLfloat> buf(static_cast<size_t>(NB_BLOCS) * 12 * 12 + 16);
+    const bool cull = glIsEnabled(GL_CULL_FACE);
+    glDisable(GL_CULL_FACE);
+    glFeedbackBuffer(static_cast<GLsizei>(buf.size()), GL_3D, buf.data());
+    glRenderMode(GL_FEEDBACK);
+    frame();
+    const int n = glRenderMode(GL_RENDER);
+    if (cull)
+        glEnable(GL_CULL_FACE);
+    long t = 0;
+    for (int i = 0; i < n;) {
+        if (static_cast<int>(buf[i++]) != GL_POLYGON_TOKEN)
+            return -1;
+        const int k = static_cast<int>(buf[i++]);
+        t += k - 2;
+        i += 3 * k;
+    }
+    return t;
+}
+
+void frame_rendu()
+{
+    etat_fen[TK_FEN_OGL].displayFunc();
+    glFinish();
+}
+
+// The same quadrilaterals with the same normals in one list, under the window's light.
+GLuint liste_brute = 0;
+void frame_brute()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushMatrix();
+    glLoadIdentity();
+    glCallList(static_cast<GLuint>(ogl_vue.liste_lum));
+    glPopMatrix();
+    glCallList(liste_brute);
+    auxSwapBuffers(TK_FEN_OGL);
+    glFinish();
+}
+
+void BM_ShadedRedraw100kTriangles(benchmark::State& state)
+{
+    if (!ouvre_rendu()) {
+        state.SkipWithError("no shaded window");
+        return;
+    }
+    // The window shows the elements from number 5 on.
+    long attendus = 0;
+    for (int n : scene().blocs)
+        attendus += n >= 5 ? 12 : 0;
+    const long t = triangles(frame_rendu);
+    if (t < 100000 || t != attendus) {
+        state.SkipWithError(("the window does not draw every block: " + std::to_string(t)).c_str());
+        return;
+    }
+    for (auto _ : state)
+        frame_rendu();
+    state.counters["triangles"] = static_cast<double>(t);
+}
+BENCHMARK(BM_ShadedRedraw100kTriangles)->Unit(benchmark::kMillisecond);
+
+void BM_RawGl100kTriangles(benchmark::State& state)
+{
+    if (!ouvre_rendu()) {
+        state.SkipWithError("no shaded window");
+        return;
+    }
+    if (!liste_brute) {
+        liste_brute = glGenLists(1);
+        glNewList(liste_brute, GL_COMPILE);
+        ogl_affecte_materiel(l_color(scene().blocs[0]));
+        frame_immediat_quads(5);
+        glEndList();
+    }
+    long attendus = 0;
+    for (int n : scene().blocs)
+        attendus += n >= 5 ? 12 : 0;
+    const long t = triangles(frame_brute);
+    if (t != attendus) {
+        state.SkipWithError("not every triangle was drawn");
+        return;
+    }
+    for (auto _ : state)
+        frame_brute();
+    state.counters["triangles"] = static_cast<double>(t);
+}
+BENCHMARK(BM_RawGl100kTriangles)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// In front of the search's filter: every valid existing element is shown.
+int elt_filtre(int, int itab, int) { return valid_elt(itab) && l_exis(itab); }
