@@ -417,6 +417,17 @@ void repere_axe(const double axe[3], const double ori[3], GLfloat m[16])
     }
 }
 
+// A quadric drawn filled with smooth normals; null when none can be made.
+GLUquadric* quadrique()
+{
+    GLUquadric* q = gluNewQuadric();
+    if (q) {
+        gluQuadricDrawStyle(q, GLU_FILL);
+        gluQuadricNormals(q, GLU_SMOOTH);
+    }
+    return q;
+}
+
 }  // namespace
 
 void ogl_trace_segments_brut(int nseg, const double* seg)
@@ -429,11 +440,9 @@ void ogl_trace_segments_brut(int nseg, const double* seg)
         const double axe[3] = {disque ? 1.0 : (x2 > x1 ? 1.0 : -1.0), 0, 0}, ori[3] = {x1, 0, 0};
         GLfloat m[16];
         repere_axe(axe, ori, m);
-        GLUquadric* q = gluNewQuadric();
+        GLUquadric* q = quadrique();
         if (!q)
             return;
-        gluQuadricDrawStyle(q, GLU_FILL);
-        gluQuadricNormals(q, GLU_SMOOTH);
         glPushMatrix();
         glMultMatrixf(m);
         if (disque)
@@ -494,11 +503,9 @@ void trace_revolution(const PG3& pg)
     const double r1 = pg.p[1].y - pg.p[0].y, r2 = pg.p[2].y - pg.p[0].y;
     const double x0 = pg.p[1].x, h = pg.p[2].x - pg.p[1].x;
     const int tranches = ogl_nb_tranches();
-    GLUquadric* q = gluNewQuadric();
+    GLUquadric* q = quadrique();
     if (!q)
         return;
-    gluQuadricDrawStyle(q, GLU_FILL);
-    gluQuadricNormals(q, GLU_SMOOTH);
     glPushMatrix();
     glRotated(90, 0, 1, 0);
     glTranslated(0, 0, x0);

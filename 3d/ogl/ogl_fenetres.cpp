@@ -1,6 +1,7 @@
 // OpenGL windows of the modeller: slots opened in a required mode, graphic windows bound to
 // their slots and drawn shaded, the lit-view commands, and the implementation listings.
 #include "ogl_fen.h"
+#include "ogl_int.h"
 
 #include "agc_bdd.h"
 #include "agc_dia.h"
@@ -45,19 +46,11 @@ void resize_fenetre_opengl(int n)
 // The light of graphic windows, fixed to the eye, with the panel's percentages.
 void enregistre_lumiere(int n)
 {
-    const GLfloat lmodel_ambiant[4] = {0, 0, 0, 1}, light_position[4] = {0, 0, 999999.0f, 0};
-    auto pourcent = [](int item) {
-        const GLfloat p = static_cast<GLfloat>(istate[item]) / 100.0f;
-        return std::array<GLfloat, 4>{p, p, p, 1};
-    };
-    const auto amb = pourcent(287), dif = pourcent(288), spe = pourcent(289);
+    const GLfloat lmodel_ambiant[4] = {0, 0, 0, 1};
     glNewList(static_cast<GLuint>(auxGetListeLumiere(n)), GL_COMPILE);
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, lmodel_ambiant);
     glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_FALSE);
-    glLightfv(GL_LIGHT0, GL_AMBIENT, amb.data());
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, dif.data());
-    glLightfv(GL_LIGHT0, GL_SPECULAR, spe.data());
-    glLightfv(GL_LIGHT0, GL_POSITION, light_position);
+    ogl_lumiere_oeil();
     glEnable(GL_LIGHT0);
     glEndList();
 }
@@ -65,19 +58,7 @@ void enregistre_lumiere(int n)
 void enregistre_etat(int n)
 {
     glNewList(static_cast<GLuint>(auxGetListeEtat(n)), GL_COMPILE);
-    glEnable(GL_LIGHTING);
-    glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, 1.0f);
-    glShadeModel(GL_SMOOTH);
-    ogl_affecte_couleur_fond();
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glFrontFace(GL_CCW);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glEnable(GL_DITHER);
-    glEnable(GL_NORMALIZE);
-    glEnable(GL_AUTO_NORMAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
+    ogl_etat_ombre();
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_DONT_CARE);
     glHint(GL_POLYGON_SMOOTH_HINT, GL_DONT_CARE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -100,6 +81,37 @@ bool cycle_type(int w)
 }
 
 }  // namespace
+
+void ogl_lumiere_oeil(void)
+{
+    const GLfloat light_position[4] = {0, 0, 999999.0f, 0};
+    auto pourcent = [](int item) {
+        const GLfloat p = static_cast<GLfloat>(istate[item]) / 100.0f;
+        return std::array<GLfloat, 4>{p, p, p, 1};
+    };
+    const auto amb = pourcent(287), dif = pourcent(288), spe = pourcent(289);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, amb.data());
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, dif.data());
+    glLightfv(GL_LIGHT0, GL_SPECULAR, spe.data());
+    glLightfv(GL_LIGHT0, GL_POSITION, light_position);
+}
+
+void ogl_etat_ombre(void)
+{
+    glEnable(GL_LIGHTING);
+    glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, 1.0f);
+    glShadeModel(GL_SMOOTH);
+    ogl_affecte_couleur_fond();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CCW);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glEnable(GL_DITHER);
+    glEnable(GL_NORMALIZE);
+    glEnable(GL_AUTO_NORMAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+}
 
 int ogl_init_opengl(int nofen, int true_color, int double_buffer, int depth_buffer, int accum_buffer, int pos_x,
                     int pos_y, int largeur, int hauteur)

@@ -32,3 +32,9 @@ struct OglEtatVue {
     GLint xd_move, yd_move, rxd_scale, ryd_scale, ryd_clip, rxd_trans, ryd_trans;
 };
 __attribute__((visibility("hidden"))) extern OglEtatVue ogl_vue;
+// Light 0 from the panel's percentages (istate 287 to 289), directional along +z of the eye.
+__attribute__((visibility("hidden"))) void ogl_lumiere_oeil(void);
+// The shading state every OpenGL window starts with: lighting, two-sided, smooth, the clear
+// colour, depth test, filled counter-clockwise front faces, dithering, normalised and automatic
+// normals, back faces culled.
+__attribute__((visibility("hidden"))) void ogl_etat_ombre(void);

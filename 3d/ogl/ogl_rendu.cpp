@@ -51,42 +51,22 @@ bool compose(int t)
 
 void affecte_eclairage(int init)
 {
-    const GLfloat lmodel_ambiant[4] = {0, 0, 0, 1}, light_position[4] = {0, 0, 999999.0f, 0};
+    const GLfloat lmodel_ambiant[4] = {0, 0, 0, 1};
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, lmodel_ambiant);
     glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_FALSE);
     if (init)
         liste_lumiere = static_cast<GLint>(glGenLists(1));
     if (liste_lumiere == 0)
         return;
-    auto p = [](int item) {
-        const GLfloat x = static_cast<GLfloat>(istate[item]) / 100.0f;
-        return std::array<GLfloat, 4>{x, x, x, 1};
-    };
-    const auto amb = p(287), dif = p(288), spe = p(289);
     glNewList(static_cast<GLuint>(liste_lumiere), GL_COMPILE);
-    glLightfv(GL_LIGHT0, GL_AMBIENT, amb.data());
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, dif.data());
-    glLightfv(GL_LIGHT0, GL_SPECULAR, spe.data());
-    glLightfv(GL_LIGHT0, GL_POSITION, light_position);
+    ogl_lumiere_oeil();
     glEndList();
     glEnable(GL_LIGHT0);
 }
 
 void init_etat_moteur()
 {
-    glEnable(GL_LIGHTING);
-    glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, 1.0f);
-    glShadeModel(GL_SMOOTH);
-    ogl_affecte_couleur_fond();
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glFrontFace(GL_CCW);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glEnable(GL_DITHER);
-    glEnable(GL_NORMALIZE);
-    glEnable(GL_AUTO_NORMAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
+    ogl_etat_ombre();
     affecte_eclairage(1);
     for (GLenum h : {GL_PERSPECTIVE_CORRECTION_HINT, GL_POINT_SMOOTH_HINT, GL_LINE_SMOOTH_HINT,
                      GL_POLYGON_SMOOTH_HINT, GL_FOG_HINT})

@@ -239,13 +239,7 @@ TEST_F(EventLayer, XTestDragReachesTheMouseBindings)
     int rx = 0, ry = 0;
     Window enfant;
     // The window must be viewable before input reaches it.
-    for (int i = 0; i < 100; i++) {
-        XWindowAttributes a;
-        XGetWindowAttributes(x11_disp, w, &a);
-        if (a.map_state == IsViewable)
-            break;
-        usleep(10000);
-    }
+    attend_visible(w);
     XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &rx, &ry, &enfant);
     journal.clear();
     zvtest::fake_motion(d, rx + 50, ry + 40);

@@ -28,15 +28,6 @@ protected:
         desalloue_bdd_dra();
         OglBdd::TearDown();
     }
-    int bloc(double a)
-    {
-        const double p[24] = {0, 0, 0, 0, a, 0, a, a, 0, a, 0, 0, 0, 0, a, 0, a, a, a, a, a, a, 0, a};
-        int n = element(200, {0, 0, 0, a, a, a});
-        auto* c = static_cast<double*>(mallocC(sizeof p));
-        std::memcpy(c, p, sizeof p);
-        EXPECT_EQ(ecrit_specifiques_aretes_faces(c, n), 0);
-        return n;
-    }
     // The list of element n, 0 when it has none.
     static GLint liste(int n)
     {
@@ -47,7 +38,7 @@ protected:
 
 TEST_F(ListTable, ListsAreBuiltOnlyWhileProcessingIsOn)
 {
-    const int b = bloc(2);
+    const int b = cube(2);
     const int s = element(2, {0, 0, 0, 1, 1, 1});
     ogl_switch_traitebdddra(0);
     EXPECT_EQ(ogl_traitebdddra(b), -2);
@@ -85,7 +76,7 @@ TEST_F(ListTable, ListsAreBuiltOnlyWhileProcessingIsOn)
 
 TEST_F(ListTable, QueriesRefuseNumbersOutsideTheTable)
 {
-    const int b = bloc(1);
+    const int b = cube(1);
     ogl_switch_traitebdddra(1);
     GLint l = 0;
     for (int n : {-1, dernier_elt() + 1}) {
@@ -103,7 +94,7 @@ TEST_F(ListTable, QueriesRefuseNumbersOutsideTheTable)
 // Without a current context no list name can be reserved: the element keeps its record.
 TEST_F(ListTable, NoContextKeepsTheOldRecord)
 {
-    const int b = bloc(1);
+    const int b = cube(1);
     ogl_switch_traitebdddra(1);
     ASSERT_EQ(ogl_traitebdddra(b), 0);
     const GLint l = liste(b);
@@ -124,7 +115,7 @@ TEST_F(ListTable, CompactionMovesTheListsWithTheirElements)
     ogl_switch_traitebdddra(1);
     std::vector<int> e;
     for (int i = 0; i < 12; i++) {
-        e.push_back(bloc(0.5 * (1 + i)));
+        e.push_back(cube(0.5 * (1 + i)));
         ASSERT_EQ(ogl_traitebdddra(e.back()), 0);
     }
     std::vector<GLint> avant;
@@ -151,7 +142,7 @@ TEST_F(ListTable, CompactionMovesTheListsWithTheirElements)
 
 TEST_F(ListTable, WithoutTableEveryQueryIsMinusOne)
 {
-    const int b = bloc(1);
+    const int b = cube(1);
     ogl_switch_traitebdddra(1);
     ASSERT_EQ(ogl_desalloue_bdd(), 0);
     GLint l = 0;

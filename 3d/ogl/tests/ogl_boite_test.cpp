@@ -16,41 +16,8 @@ using namespace ogltest;
 namespace {
 
 // The element table of slot 0 with its reserved first elements, for each test.
-class ElementBoxes : public Ogl {
-protected:
-    void SetUp() override
-    {
-        Ogl::SetUp();
-        slot_ = indpiece_bdd;
-        elt_ = MAXELT_gen_bdd[0];
-        pla_ = MAXPLA_gen_bdd[0];
-        indpiece_bdd = 0;
-        MAXELT_gen = 500;
-        MAXPLA_gen = 10;
-        ASSERT_EQ(alloue_glo_elt(), 1);
-        for (int i = 0; i < NB_ELT_RESERVES; ++i)
-            ASSERT_EQ(aj_bdd_elt(), i);
-    }
-    void TearDown() override
-    {
-        desalloue_glo_elt();
-        MAXELT_gen_bdd[0] = elt_;
-        MAXPLA_gen_bdd[0] = pla_;
-        indpiece_bdd = slot_;
-        Ogl::TearDown();
-    }
-    int32_t slot_ = 0, elt_ = 0, pla_ = 0;
-};
+class ElementBoxes : public OglBdd {};
 
-int element(int type, const std::vector<double>& pts)
-{
-    int n = aj_bdd_elt();
-    EXPECT_GT(n, 0);
-    e_type(type, n);
-    e_plan(1, n);
-    e_tabfca(3, static_cast<int32_t>(pts.size() / 3), pts.data(), n);
-    return n;
-}
 
 using Boite = std::array<double, 6>;
 
@@ -106,7 +73,7 @@ TEST_F(ElementBoxes, BoxGrowsOverSeveralElements)
 namespace {
 
 // Triangles of what f draws; their window z appended to z when given.
-int triangles(const std::function<void()>& f, std::vector<float>* z = nullptr)
+int nb_triangles(const std::function<void()>& f, std::vector<float>* z = nullptr)
 {
     std::vector<Polygone> p = feedback(f);
     for (const Polygone& t : p)
@@ -116,31 +83,18 @@ int triangles(const std::function<void()>& f, std::vector<float>* z = nullptr)
     return static_cast<int>(p.size());
 }
 
-int bloc(double a, double b, double h)
-{
-    // Corners of the block convention: the bottom 0 to 3 clockwise seen from above, the top
-    // 4 to 7 above them.
-    const double p[24] = {0, 0, 0, 0, b, 0, a, b, 0, a, 0, 0, 0, 0, h, 0, b, h, a, b, h, a, 0, h};
-    int n = element(200, {0, 0, 0, a, b, h});
-    e_exis(n);
-    auto* c = static_cast<double*>(mallocC(sizeof p));
-    std::memcpy(c, p, sizeof p);
-    EXPECT_EQ(ecrit_specifiques_aretes_faces(c, n), 0);
-    return n;
-}
 
 TEST_F(ElementBoxes, PlainBlockIsSixQuadsWithOutwardNormals)
 {
-    ASSERT_TRUE(ouvre_17(TK_DOUBLE | TK_DEPTH, 100, 100));
     vue_ortho(100, 20);
-    int n = bloc(4, 3, 2);
-    EXPECT_EQ(triangles([&] { EXPECT_EQ(ogl_compose_bloc(n, -1), 0); }), 12);
+    int n = bloc(0, 0, 0, 4, 3, 2);
+    EXPECT_EQ(nb_triangles([&] { EXPECT_EQ(ogl_compose_bloc(n, -1), 0); }), 12);
     // Culling the back faces seen from +z leaves the faces turned towards the viewer: outward
     // normals keep the top and the four sides' halves that face it, never the bottom.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     std::vector<float> z;
-    triangles([&] { ogl_compose_bloc(n, -1); }, &z);
+    nb_triangles([&] { ogl_compose_bloc(n, -1); }, &z);
     glDisable(GL_CULL_FACE);
     // Window z: 0.5 at the bottom (z 0), 0.45 at the top (z 2).
     ASSERT_GE(z.size(), 6u);
@@ -154,13 +108,13 @@ TEST_F(ElementBoxes, PlainBlockIsSixQuadsWithOutwardNormals)
     EXPECT_FLOAT_EQ(nn[1], 0);
     EXPECT_FLOAT_EQ(nn[2], 1);
     // A flat block: the four sides are degenerate and left out.
-    int plat = bloc(4, 3, 0);
-    EXPECT_EQ(triangles([&] { ogl_compose_bloc(plat, -1); }), 4);
+    int plat = bloc(0, 0, 0, 4, 3, 0);
+    EXPECT_EQ(nb_triangles([&] { ogl_compose_bloc(plat, -1); }), 4);
     // Not a block: 2 and nothing drawn.
     int seg = element(2, {0, 0, 0, 1, 1, 1});
-    EXPECT_EQ(triangles([&] { EXPECT_EQ(ogl_compose_bloc(seg, -1), 2); }), 0);
+    EXPECT_EQ(nb_triangles([&] { EXPECT_EQ(ogl_compose_bloc(seg, -1), 2); }), 0);
     int vide = element(200, {0, 0, 0, 1, 1, 1});
-    EXPECT_EQ(triangles([&] { EXPECT_EQ(ogl_compose_bloc(vide, -1), 2); }), 0);
+    EXPECT_EQ(nb_triangles([&] { EXPECT_EQ(ogl_compose_bloc(vide, -1), 2); }), 0);
 }
 
 }  // namespace

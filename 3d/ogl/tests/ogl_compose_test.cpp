@@ -68,16 +68,6 @@ protected:
             api_delent(b);
         OglBdd::TearDown();
     }
-    // A block element of a x b x h at the origin with its material corners.
-    int bloc(double a, double b, double h, int type = 200)
-    {
-        const double p[24] = {0, 0, 0, 0, b, 0, a, b, 0, a, 0, 0, 0, 0, h, 0, b, h, a, b, h, a, 0, h};
-        int n = element(type, {0, 0, 0, a, b, h});
-        auto* c = static_cast<double*>(mallocC(sizeof p));
-        std::memcpy(c, p, sizeof p);
-        EXPECT_EQ(ecrit_specifiques_aretes_faces(c, n), 0);
-        return n;
-    }
     int solide(BODY* b, int type = 150)
     {
         corps_.push_back(b);
@@ -93,7 +83,7 @@ protected:
 TEST_F(Composers, KindsWithoutACompositionDrawNothing)
 {
     const int seg = element(2, {0, 0, 0, 1, 1, 1});
-    const int cadre = bloc(1, 1, 1, 201);
+    const int cadre = bloc(0, 0, 0, 1, 1, 1, -1, 201);
     const int vide = element(150);
     struct Cas {
         const char* nom;
@@ -115,7 +105,7 @@ TEST_F(Composers, KindsWithoutACompositionDrawNothing)
 
 TEST_F(Composers, GroupDrawsOnlyItsBlocks)
 {
-    const int b = bloc(2, 3, 1);
+    const int b = bloc(0, 0, 0, 2, 3, 1);
     const int s = element(2, {0, 0, 0, 5, 5, 5});
     const int g = element(50);
     ASSERT_TRUE(cre_grp(3, g));
@@ -260,7 +250,7 @@ std::array<float, 3> rgb(int couleur)
 TEST_F(Composers, SymbolPolygonsTakeTheirColoursAndThePlacement)
 {
     obstacle_symbole();
-    const int s = bloc(1, 1, 1, 202);
+    const int s = bloc(0, 0, 0, 1, 1, 1, -1, 202);
     ASSERT_TRUE(e_snom("SYM", s));
     // Placed at the element's first material corner, moved here to (1, 2, 3).
     double* coins = nullptr;
@@ -285,9 +275,9 @@ TEST_F(Composers, SymbolPolygonsTakeTheirColoursAndThePlacement)
         for (int c = 0; c < 3; c++)
             EXPECT_NEAR(p[2].pts[k][c], t[k][c], 1e-3);
     // Failures: another type, no obstacle of the name.
-    const int b = bloc(1, 1, 1);
+    const int b = bloc(0, 0, 0, 1, 1, 1);
     EXPECT_EQ(ogl_compose_symbole(b, -1), -2);
-    const int autre = bloc(1, 1, 1, 202);
+    const int autre = bloc(0, 0, 0, 1, 1, 1, -1, 202);
     ASSERT_TRUE(e_snom("NONE", autre));
     EXPECT_EQ(feedback([&] { r = ogl_compose_symbole(autre, -1); }).size(), 0u);
     EXPECT_EQ(r, 2);
@@ -298,7 +288,7 @@ TEST_F(Composers, SymbolPolygonsTakeTheirColoursAndThePlacement)
 TEST_F(Composers, SymbolFaceNormalFromTheFirstCorners)
 {
     obstacle_symbole();
-    const int s = bloc(1, 1, 1, 202);
+    const int s = bloc(0, 0, 0, 1, 1, 1, -1, 202);
     ASSERT_TRUE(e_snom("SYM", s));
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);

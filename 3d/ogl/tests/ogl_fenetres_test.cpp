@@ -57,15 +57,6 @@ protected:
             t[w] = ogl_get_type_fen(w);
         return t;
     }
-    int bloc(double a)
-    {
-        const double p[24] = {0, 0, 0, 0, a, 0, a, a, 0, a, 0, 0, 0, 0, a, 0, a, a, a, a, a, a, 0, a};
-        int n = element(200, {0, 0, 0, a, a, a});
-        auto* c = static_cast<double*>(mallocC(sizeof p));
-        std::memcpy(c, p, sizeof p);
-        EXPECT_EQ(ecrit_specifiques_aretes_faces(c, n), 0);
-        return n;
-    }
     int nf_ = 0, o1_ = 0;
     std::array<int, TK_NB_FEN> types_{};
 };
@@ -120,7 +111,7 @@ TEST_F(ModellerWindows, AWindowWithAContextCyclesItsTypeAndDrawsTheLists)
     }
     EXPECT_TRUE(erreurs_montrees.empty());
     ASSERT_EQ(ogl_alloue_bdd(), 0);
-    const int b = bloc(2);
+    const int b = cube(2);
     ogl_switch_traitebdddra(1);
     ASSERT_EQ(ogl_traitebdddra(b), 0);
     EXPECT_EQ(ogl_active_fenetre_courante(), 0);
@@ -154,7 +145,7 @@ TEST_F(ModellerWindows, AWindowWithAContextCyclesItsTypeAndDrawsTheLists)
 TEST_F(ModellerWindows, LitViewBuildsOnlyMissingLists)
 {
     ASSERT_EQ(ogl_alloue_bdd(), 0);
-    const int a = bloc(1), b = bloc(2), c = bloc(3);
+    const int a = cube(1), b = cube(2), c = cube(3);
     const int s = element(2, {0, 0, 0, 1, 1, 1});
     ogl_switch_traitebdddra(1);
     ASSERT_EQ(ogl_traitebdddra(b), 0);

@@ -70,18 +70,6 @@ protected:
             rstate[i] = v;
         OglBdd::TearDown();
     }
-    // A block between two corners in a palette colour.
-    int bloc(double x0, double y0, double z0, double x1, double y1, double z1, int couleur)
-    {
-        const double p[24] = {x0, y0, z0, x0, y1, z0, x1, y1, z0, x1, y0, z0,
-                              x0, y0, z1, x0, y1, z1, x1, y1, z1, x1, y0, z1};
-        int n = element(200, {x0, y0, z0, x1, y1, z1});
-        e_color(couleur, n);
-        auto* c = static_cast<double*>(mallocC(sizeof p));
-        std::memcpy(c, p, sizeof p);
-        EXPECT_EQ(ecrit_specifiques_aretes_faces(c, n), 0);
-        return n;
-    }
     // Pixel (x, y) of slot 17 from the bottom left, drawn again once the window is viewable.
     static Rgb pixel(int x, int y)
     {
@@ -108,13 +96,7 @@ protected:
     static void origine(int& rx, int& ry)
     {
         Window w = tabWindInfo[TK_FEN_OGL].glwin;
-        for (int i = 0; i < 100; i++) {
-            XWindowAttributes a;
-            XGetWindowAttributes(x11_disp, w, &a);
-            if (a.map_state == IsViewable)
-                break;
-            usleep(10000);
-        }
+        attend_visible(w);
         Window enfant;
         XTranslateCoordinates(peer(), w, DefaultRootWindow(peer()), 0, 0, &rx, &ry, &enfant);
     }

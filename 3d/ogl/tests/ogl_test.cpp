@@ -8,15 +8,19 @@
 #include "bd_geo.h"
 #include "bd_loc.h"
 #include "bd_max.h"
+#include "bd_his.h"
+#include "ge_blo_mat.h"
 #include "gr_ent.h"
 #include "x11_fen.h"
 #include "x11_ini.h"
 #include "zvgfx.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace ogltest {
@@ -56,6 +60,17 @@ void ferme_17()
 {
     if (tkContexteExiste(TK_FEN_OGL))
         auxCloseWindow(TK_FEN_OGL);
+}
+
+void attend_visible(Window w)
+{
+    for (int i = 0; i < 100; i++) {
+        XWindowAttributes a;
+        XGetWindowAttributes(x11_disp, w, &a);
+        if (a.map_state == IsViewable)
+            return;
+        usleep(10000);
+    }
 }
 
 std::vector<Polygone> feedback(const std::function<void()>& dessin)
@@ -174,6 +189,19 @@ int OglBdd::element(int type, const std::vector<double>& pts)
     e_plan(1, n);
     e_exis(n);
     e_tabfca(3, static_cast<int32_t>(pts.size() / 3), pts.data(), n);
+    return n;
+}
+
+int OglBdd::bloc(double x0, double y0, double z0, double x1, double y1, double z1, int couleur, int type)
+{
+    const double p[24] = {x0, y0, z0, x0, y1, z0, x1, y1, z0, x1, y0, z0,
+                          x0, y0, z1, x0, y1, z1, x1, y1, z1, x1, y0, z1};
+    const int n = element(type, {x0, y0, z0, x1, y1, z1});
+    if (couleur != -1)
+        e_color(couleur, n);
+    auto* c = static_cast<double*>(mallocC(sizeof p));
+    std::memcpy(c, p, sizeof p);
+    EXPECT_EQ(ecrit_specifiques_aretes_faces(c, n), 0);
     return n;
 }
 

@@ -20,6 +20,8 @@ Display* peer();
 // Slot 17 opened through the event layer with that mode; false when it did not open.
 bool ouvre_17(GLenum mode = TK_DOUBLE | TK_DEPTH, int w = 200, int h = 150);
 void ferme_17();
+// Until window w of the layer's display is viewable (a second at most).
+void attend_visible(Window w);
 // Calls of glXMakeCurrent and forced indirect contexts, counted by the test program's own
 // glXMakeCurrent and glXCreateContext in front of Mesa's.
 extern int nb_make_current;
@@ -59,6 +61,10 @@ protected:
     void TearDown() override;
     // A new existing element of that type on plane 1 with those points (field 3).
     int element(int type, const std::vector<double>& pts = {0, 0, 0});
+    // A block element between two corners with its material corner points (the bottom 0 to 3
+    // clockwise seen from above, the top 4 to 7 above them), in that colour when not -1.
+    int bloc(double x0, double y0, double z0, double x1, double y1, double z1, int couleur = -1, int type = 200);
+    int cube(double a) { return bloc(0, 0, 0, a, a, a); }
 
 private:
     int32_t slot_ = 0, elt_ = 0, pla_ = 0, p294_ = 0, b332_ = 0, b524_ = 0;
