@@ -60,3 +60,16 @@ int ecrit_lwk_camera_cible(int ajoutbdd, int typdef, int plan, int trait, int co
 int exec_lwk_camera_oeil(int code, int elt);
 int exec_lwk_camera_cible(int code, int elt);
 int lwk_rendu(int code, int elt);
+
+// The image driver as the OpenGL textures read through it (lw_drv.h, lw_cmd.h).
+int lwk_taille_fichier(char* repertoire, char* nom, int* largeur, int* hauteur);
+int lwk_lit_fichier(char* repertoire, char* nom);
+int lwk_recup_image_rgb(unsigned char* rgb, unsigned char* index, int hauteur, int largeur);
+int lwk_libere_image(void);
+int lwk_definition_palette(int gris);
+int lwk_fenetre(void);
+int lwk_set_control_values(int code, int valeur);
+// The image file and mapping of material no_m's texture: its directory (255 characters), file
+// name (40), scale in percent, extents along s and t and angle in degrees; 0, or non-zero when
+// the material has no texture.
+int lwk_recup_mapping(int no_m, char* repertoire, char* nom, double* scale, int* scx, int* scy, int* angle);

@@ -157,8 +157,12 @@ void passe_composition(bool& echap, int nb_elem_max)
         if (bstate[525]) {
             dl_text = ogl_affecte_texture(l_ngda(n), l_color(n), dl_text);
             if (dl_text > 0) {
-                ogl_affecte_uv_mapping(l_ngda(n), -1, -1, 0, 0, 0, -1);
-                texture = true;
+                // A mapping of no extent leaves the element in its colour, untextured.
+                texture = ogl_affecte_uv_mapping(l_ngda(n), -1, -1, 0, 0, 0, -1) == 0;
+                if (texture)
+                    glEnable(GL_TEXTURE_2D);
+                else
+                    glDisable(GL_TEXTURE_2D);
             }
         }
         if (!texture)

@@ -1,0 +1,239 @@
+// Textures of materials: image files written here, read through the renderer's image driver,
+// uploaded and read back with glGetTexImage, and the generation planes they set.
+#include "ogl_test.h"
+
+#include "ba_cal.h"
+#include "ogl_textures.h"
+#include "x11_pal.h"
+#include "zvlwk.h"
+
+#include <unistd.h>
+
+#include <functional>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace ogltest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The mapping of each material a test gives; a material without one has no texture.
+struct Mapping {
+    std::string rep, nom;
+    double scale;
+    int scx, scy, angle;
+};
+std::map<int, Mapping> mappings;
+
+using Rgb = std::array<unsigned char, 3>;
+
+// An uncompressed 24-bit TGA image with its first row at the top.
+void ecrit_tga(const fs::path& p, int w, int h, const std::function<Rgb(int, int)>& couleur)
+{
+    std::ofstream f(p, std::ios::binary);
+    const unsigned char entete[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<unsigned char>(w & 255),
+                                      static_cast<unsigned char>(w >> 8), static_cast<unsigned char>(h & 255),
+                                      static_cast<unsigned char>(h >> 8), 24, 0x20};
+    f.write(reinterpret_cast<const char*>(entete), sizeof entete);
+    for (int j = 0; j < h; j++)
+        for (int i = 0; i < w; i++) {
+            const Rgb c = couleur(i, j);
+            const char bgr[3] = {static_cast<char>(c[2]), static_cast<char>(c[1]), static_cast<char>(c[0])};
+            f.write(bgr, 3);
+        }
+}
+
+class Textures : public OglBdd {
+protected:
+    void SetUp() override
+    {
+        OglBdd::SetUp();
+        dir_ = fs::temp_directory_path() / ("zvtex" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+        ASSERT_EQ(ouvre_lightworks(nullptr), 0);
+        mappings.clear();
+    }
+    void TearDown() override
+    {
+        ogl_detruit_textures();
+        lwk_libere_image();
+        ferme_lightworks();
+        mappings.clear();
+        fs::remove_all(dir_);
+        OglBdd::TearDown();
+    }
+    // Material m textured by an image of w x h pixels in those colours.
+    void materiau(int m, int w, int h, const std::function<Rgb(int, int)>& c, double scale = 100, int scx = 10,
+                  int scy = 10, int angle = 0)
+    {
+        const std::string nom = "M" + std::to_string(m) + ".TGA";
+        ecrit_tga(dir_ / nom, w, h, c);
+        mappings[m] = {dir_.string() + "/", nom, scale, scx, scy, angle};
+    }
+    static std::array<GLint, 2> taille_texture()
+    {
+        GLint w = 0, h = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+        return {w, h};
+    }
+    static std::vector<unsigned char> image_texture()
+    {
+        const auto [w, h] = taille_texture();
+        std::vector<unsigned char> p(static_cast<size_t>(w) * h * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, p.data());
+        return p;
+    }
+    fs::path dir_;
+};
+
+TEST_F(Textures, ImagesAreUploadedInRgbAtPowersOfTwo)
+{
+    materiau(1, 2, 1, [](int i, int) { return i == 0 ? Rgb{255, 0, 0} : Rgb{0, 0, 255}; });
+    const int dl = ogl_ajoute_bdd_texture(1);
+    ASSERT_GT(dl, 0);
+    EXPECT_EQ(ogl_cherche_bdd_texture(1), dl);
+    glCallList(static_cast<GLuint>(dl));
+    EXPECT_EQ(taille_texture(), (std::array<GLint, 2>{2, 1}));
+    EXPECT_EQ(image_texture(), (std::vector<unsigned char>{255, 0, 0, 0, 0, 255})) << "red first";
+    struct Cas {
+        int w, h;
+        std::array<GLint, 2> attendu;
+    } cas[] = {{100, 60, {128, 64}}, {256, 256, {256, 256}}, {5000, 1, {8192, 1}}, {1, 3, {1, 4}}};
+    int m = 10;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        materiau(++m, c.w, c.h, [](int, int) { return Rgb{10, 200, 30}; });
+        const int l = ogl_ajoute_bdd_texture(m);
+        ASSERT_GT(l, 0);
+        glCallList(static_cast<GLuint>(l));
+        EXPECT_EQ(taille_texture(), c.attendu);
+        const std::vector<unsigned char> p = image_texture();
+        ASSERT_FALSE(p.empty());
+        EXPECT_EQ((Rgb{p[0], p[1], p[2]}), (Rgb{10, 200, 30})) << "uniform colour kept through the scaling";
+    }
+}
+
+TEST_F(Textures, MaterialsWithoutImageAreDrawnInTheirColour)
+{
+    // No mapping, then a mapping whose file is missing: -2, nothing added.
+    EXPECT_EQ(ogl_ajoute_bdd_texture(3), -2);
+    mappings[4] = {dir_.string() + "/", "NONE.TGA", 100, 10, 10, 0};
+    EXPECT_EQ(ogl_ajoute_bdd_texture(4), -2);
+    EXPECT_EQ(ogl_cherche_bdd_texture(3), -1);
+    EXPECT_EQ(ogl_cherche_bdd_texture(4), -1);
+    glDisable(GL_LIGHTING);
+    EXPECT_LE(ogl_affecte_texture(3, 5, -1), 0);
+    GLfloat c[4];
+    glGetFloatv(GL_CURRENT_COLOR, c);
+    int rgb[3];
+    grx_recup_rgb(5, rgb);
+    for (int k = 0; k < 3; k++)
+        EXPECT_NEAR(c[k], rgb[k] / 255.0, 1e-6);
+}
+
+TEST_F(Textures, TheTableGrowsByTenAndKeepsEveryMaterial)
+{
+    std::vector<int> listes;
+    for (int m = 1; m <= 11; m++) {
+        materiau(m, 1, 1, [m](int, int) { return Rgb{static_cast<unsigned char>(m), 0, 0}; });
+        listes.push_back(ogl_ajoute_bdd_texture(m));
+        ASSERT_GT(listes.back(), 0) << m;
+    }
+    for (int m = 1; m <= 11; m++) {
+        EXPECT_EQ(ogl_cherche_bdd_texture(m), listes[static_cast<size_t>(m - 1)]);
+        glCallList(static_cast<GLuint>(listes[static_cast<size_t>(m - 1)]));
+        EXPECT_EQ(image_texture()[0], m);
+    }
+    EXPECT_EQ(ogl_detruit_textures(), 0);
+    EXPECT_EQ(ogl_cherche_bdd_texture(1), -1);
+    EXPECT_FALSE(glIsList(static_cast<GLuint>(listes[0])));
+}
+
+// The same material twice calls its list once: the image changed in between stays.
+TEST_F(Textures, OneMaterialTwiceLoadsItsImageOnce)
+{
+    materiau(1, 1, 1, [](int, int) { return Rgb{200, 0, 0}; });
+    materiau(2, 1, 1, [](int, int) { return Rgb{0, 200, 0}; });
+    const int a = ogl_ajoute_bdd_texture(1), b = ogl_ajoute_bdd_texture(2);
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    EXPECT_EQ(ogl_affecte_texture(1, 3, -1), a);
+    EXPECT_EQ(image_texture()[0], 200);
+    const unsigned char autre[3] = {7, 7, 7};
+    glTexImage2D(GL_TEXTURE_2D, 0, 3, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, autre);
+    EXPECT_EQ(ogl_affecte_texture(1, 3, a), a);
+    EXPECT_EQ(image_texture()[0], 7) << "the list was called again";
+    EXPECT_EQ(ogl_affecte_texture(2, 3, a), b);
+    EXPECT_EQ(image_texture()[1], 200);
+    EXPECT_EQ(ogl_affecte_texture(1, 3, b), a);
+    EXPECT_EQ(image_texture()[0], 200);
+}
+
+TEST_F(Textures, PlanesRepeatTheImageAtTheScaledExtent)
+{
+    struct Cas {
+        const char* nom;
+        double scale;
+        int scx, scy, angle, resultat;
+        std::array<GLfloat, 4> s, t;
+    } cas[] = {
+        {"scale 50 of 200 by 40", 50, 200, 40, 0, 0, {-0.01f, -0.01f, 0, 0}, {0, 0, -0.05f, 0}},
+        {"turned by 30 degrees", 100, 10, 20, 30, 0, {-0.1f, -0.1f, 0, 0}, {0, 0, -0.05f, 0}},
+        {"no extent along s", 100, 0, 20, 0, -1, {}, {}},
+        {"scale 0", 0, 10, 20, 0, -1, {}, {}},
+    };
+    int m = 0;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        materiau(++m, 1, 1, [](int, int) { return Rgb{1, 2, 3}; }, c.scale, c.scx, c.scy, c.angle);
+        ASSERT_GT(ogl_ajoute_bdd_texture(m), 0);
+        const GLfloat avant[4] = {9, 8, 7, 6};
+        glTexGenfv(GL_S, GL_OBJECT_PLANE, avant);
+        glTexGenfv(GL_T, GL_OBJECT_PLANE, avant);
+        glMatrixMode(GL_TEXTURE);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        EXPECT_EQ(ogl_affecte_uv_mapping(m, -1, -1, 0, 0, 0, -1), c.resultat);
+        GLfloat s[4], t[4], tm[16];
+        glGetTexGenfv(GL_S, GL_OBJECT_PLANE, s);
+        glGetTexGenfv(GL_T, GL_OBJECT_PLANE, t);
+        glGetFloatv(GL_TEXTURE_MATRIX, tm);
+        for (int k = 0; k < 4; k++) {
+            EXPECT_TRUE(std::isfinite(s[k]) && std::isfinite(t[k]));
+            EXPECT_NEAR(s[k], c.resultat ? avant[k] : c.s[k], 1e-6);
+            EXPECT_NEAR(t[k], c.resultat ? avant[k] : c.t[k], 1e-6);
+        }
+        const double a = c.resultat ? 0 : c.angle * piC / 180;
+        EXPECT_NEAR(tm[0], std::cos(a), 1e-6);
+        EXPECT_NEAR(tm[1], std::sin(a), 1e-6);
+        EXPECT_NEAR(tm[5], std::cos(a), 1e-6);
+    }
+    EXPECT_EQ(ogl_affecte_uv_mapping(99, -1, -1, 0, 0, 0, -1), -1) << "no texture loaded";
+}
+
+}  // namespace
+
+// In front of the renderer's: the mappings a test gave.
+int lwk_recup_mapping(int no_m, char* repertoire, char* nom, double* scale, int* scx, int* scy, int* angle)
+{
+    const auto i = mappings.find(no_m);
+    if (i == mappings.end())
+        return 1;
+    std::snprintf(repertoire, 255, "%s", i->second.rep.c_str());
+    std::snprintf(nom, 40, "%s", i->second.nom.c_str());
+    *scale = i->second.scale;
+    *scx = i->second.scx;
+    *scy = i->second.scy;
+    *angle = i->second.angle;
+    return 0;
+}
