@@ -27,3 +27,12 @@ int ai_fin_tour(int code, int err, int nouveau, int elt);
 // existence and display; otherwise elt stops existing and keeps the body it had, and the new
 // one, if any, is deleted. err.
 int ai_fin_reexecution(int elt, int err, BODY* corps);
+
+struct ETAT;
+// The head of a solid writer: a new element added (nouveau) or the history record of *elt
+// deleted, then a new empty record created. 0, or 6 with *elt the no-element value when the
+// table is full.
+int ai_debut_ecriture(int nouveau, int* elt);
+// The tail of a solid writer: the element's attributes and display state.
+void ai_attributs_ecriture(int elt, int trait, int couche, int couleur, int plan, const ETAT& etat, int type,
+                           int niveau, int groupe);

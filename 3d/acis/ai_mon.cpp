@@ -7,6 +7,7 @@
 #include "ba_dra.h"
 #include "bd_elr.h"
 #include "bd_geo.h"
+#include "bd_eta.h"
 #include "bd_his.h"
 #include "zvacis.h"
 
@@ -64,4 +65,35 @@ int ai_fin_reexecution(int elt, int err, BODY* corps)
     e_exis(elt);
     traitebdddra(elt);
     return 0;
+}
+
+int ai_debut_ecriture(int nouveau, int* elt)
+{
+    if (nouveau) {
+        const int e = aj_bdd_elt();
+        if (e <= 0) {
+            *elt = MAXELT_gen;
+            return 6;
+        }
+        *elt = e;
+    } else {
+        sup_his(*elt);
+    }
+    cre_his(*elt);
+    return 0;
+}
+
+void ai_attributs_ecriture(int elt, int trait, int couche, int couleur, int plan, const ETAT& etat, int type,
+                           int niveau, int groupe)
+{
+    e_trait(trait, elt);
+    e_couche(couche, elt);
+    e_color(couleur, elt);
+    e_plan(plan, elt);
+    cre_eta_elt(elt);
+    ETAT copie = etat;
+    e_struct_eta_elt(&copie, elt);
+    e_type(type, elt);
+    e_ngda(niveau, elt);
+    e_groupe(groupe, elt);
 }
