@@ -2,6 +2,7 @@
 // called directly, points that move, the monitor by scripted answers, re-edits, the failure
 // paths with the piece compared whole, and the dialog state.
 #include "ai_obj.h"
+#include "ai_piece_test.h"
 #include "ai_prof_test.h"
 #include "ai_script.h"
 #include "ai_script_obj.h"
@@ -107,35 +108,6 @@ class SolidesDeBase : public aitest::Profils {
         int32_t nb = 2;
         EXPECT_NE(l_tabfca(3, &nb, b.data(), e), 0);
         return b;
-    }
-    // Every element that is not deleted, with its attributes, history, box and body, as text.
-    static std::string piece()
-    {
-        std::ostringstream o;
-        for (int n = 0; !fin_elt(n); ++n) {
-            if (!valid_elt(n)) continue;
-            o << n << " type " << l_type(n) << " exis " << l_exis(n) << " plan " << l_plan(n) << " body "
-              << (tes_aci_elt(n) ? static_cast<const void*>(corps(n)) : nullptr) << " his " << tes_his(n) << ":";
-            for (int i = 0; i < 8; ++i) {
-                int v = 0;
-                double d = 0;
-                l_ent_his(i, &v, n);
-                l_dou_his(i, &d, n);
-                o << " " << v << "/" << d;
-            }
-            for (int i = 0; i < 2; ++i) {
-                TRIPLET t;
-                l_tri_his(i, &t, n);
-                o << " [" << t.p0 << " " << t.m0 << " " << t.p1 << " " << t.m1 << " " << t.pt[0] << " " << t.pt[1]
-                  << " " << t.pt[2] << "]";
-            }
-            double b[6] = {0, 0, 0, 0, 0, 0};
-            int32_t nb = 2;
-            l_tabfca(3, &nb, b, n);
-            for (double x : b) o << " " << x;
-            o << "\n";
-        }
-        return o.str();
     }
     static void joue(std::vector<aitest::Entree> entrees)
     {
@@ -444,24 +416,24 @@ TEST_F(SolidesDeBase, FailuresLeaveThePieceAsItWas)
     for (const Cas& k : cas) {
         rstate[157] = 50, rstate[158] = 0, bstate[131] = 1, bstate[391] = 1, rstate[170] = 100, rstate[250] = 100;
         k.panneau();
-        const std::string avant = piece();
+        const std::string avant = aitest::piece();
         const kit_counts corps_avant = kit_live_counts();
         joue(k.entrees);
         EXPECT_EQ(acis_objet_base(k.code, 0), 0) << k.quoi;
         EXPECT_EQ(aitest::script().erreurs, k.erreurs) << k.quoi;
         aitest::script().actif = false;
         EXPECT_TRUE(kit_live_counts() == corps_avant) << k.quoi;
-        EXPECT_EQ(piece(), avant) << k.quoi;
+        EXPECT_EQ(aitest::piece(), avant) << k.quoi;
     }
     // A full table: the writer answers 6, message 6 is shown and nothing is deleted.
     while (aj_bdd_elt() > 0) {
     }
-    const std::string plein = piece();
+    const std::string plein = aitest::piece();
     joue({tapees({0, 0, 0})});
     EXPECT_EQ(acis_objet_base(30130, 0), 0);
     EXPECT_EQ(aitest::script().erreurs, (std::vector<int>{6}));
     aitest::script().actif = false;
-    EXPECT_EQ(piece(), plein);
+    EXPECT_EQ(aitest::piece(), plein);
 }
 
 // A re-edit keeps the element's number, loads its values into the panel and replaces the body
