@@ -36,3 +36,6 @@ int ai_debut_ecriture(int nouveau, int* elt);
 // The tail of a solid writer: the element's attributes and display state.
 void ai_attributs_ecriture(int elt, int trait, int couche, int couleur, int plan, const ETAT& etat, int type,
                            int niveau, int groupe);
+// The element a monitor's round writes: for a re-edit (ind an existing element) ind itself,
+// its drawing taken off the windows, and 0; for a creation, the no-element value and 1.
+int ai_element_a_ecrire(int ind, int* elt);

@@ -5,6 +5,8 @@
 #include "agc_bdd.h"
 #include "agc_dia.h"
 #include "ba_dra.h"
+#include "ba_sta.h"
+#include "ge_tra.h"
 #include "bd_elr.h"
 #include "bd_geo.h"
 #include "bd_eta.h"
@@ -96,4 +98,15 @@ void ai_attributs_ecriture(int elt, int trait, int couche, int couleur, int plan
     e_type(type, elt);
     e_ngda(niveau, elt);
     e_groupe(groupe, elt);
+}
+
+int ai_element_a_ecrire(int ind, int* elt)
+{
+    *elt = MAXELT_gen;
+    if (ind == MAXELT_gen || agc_fin_bdd_elt(ind)) return 1;
+    *elt = ind;
+    istate[1] = -4;
+    pleltgeo_c(0, ind, 0, 0);
+    istate[1] = 0;
+    return 0;
 }

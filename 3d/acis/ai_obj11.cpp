@@ -18,7 +18,6 @@
 #include "bd_his.h"
 #include "ge_int.h"
 #include "ge_pts.h"
-#include "ge_tra.h"
 #include "gr_ent.h"
 #include "io_fer.h"
 #include "io_fmn.h"
@@ -443,14 +442,8 @@ int moniteur(int nofo, int ind)
         const double altitude = s.forme == SPHERE || s.forme == CYLINDRE ? rstate[2] : 0;
         ETAT etat;
         initialise_etats_a_t(s.fen, 0, &etat);
-        int nouveau = 1, e = MAXELT_gen;
-        if (ind != MAXELT_gen && !agc_fin_bdd_elt(ind)) {
-            nouveau = 0;
-            e = ind;
-            istate[1] = -4;
-            pleltgeo_c(0, ind, 0, 0);
-            istate[1] = 0;
-        }
+        int e = MAXELT_gen;
+        const int nouveau = ai_element_a_ecrire(ind, &e);
         int err = ecrit_acis_objet_base(nouveau, typdef, s.base.p0, s.base.m0, s.base.p1, s.base.m1, s.base.pt,
                                         s.rayon, s.haut.p0, s.haut.m0, s.haut.p1, s.haut.m1, s.haut.pt, s.rayha,
                                         altitude, s.epaisseur, col, s.vecteur, istate[0], istate[67], istate[2],

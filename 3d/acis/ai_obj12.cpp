@@ -16,7 +16,6 @@
 #include "bd_geo.h"
 #include "bd_his.h"
 #include "bd_loc.h"
-#include "ge_tra.h"
 #include "gr_ent.h"
 #include "zvacis.h"
 
@@ -123,14 +122,8 @@ int moniteur(int nofo, int ind)
     if (m.reponse == 0) {
         ETAT etat;
         initialise_etats_a_t(saisie.fen, 0, &etat);
-        int nouveau = 1, e = MAXELT_gen;
-        if (ind != MAXELT_gen && !agc_fin_bdd_elt(ind)) {
-            nouveau = 0;
-            e = ind;
-            istate[1] = -4;
-            pleltgeo_c(0, ind, 0, 0);
-            istate[1] = 0;
-        }
+        int e = MAXELT_gen;
+        const int nouveau = ai_element_a_ecrire(ind, &e);
         const AGC_REF_PROFIL& p = saisie.lprof[0];
         int err = ecrit_acis_objet_couvre_face(nouveau, nofo, p.debut, p.invdeb, p.fin, p.invfin, istate[0],
                                                istate[67], istate[2], istate[35], etat, TYPE_FACE, istate[74],

@@ -16,7 +16,6 @@
 #include "bd_geo.h"
 #include "bd_his.h"
 #include "ge_vec.h"
-#include "ge_tra.h"
 #include "gr_ent.h"
 #include "zvacis.h"
 
@@ -207,14 +206,8 @@ int moniteur(int nofo, int ind)
     if (m.reponse == 0) {
         ETAT etat;
         initialise_etats_a_t(1, 0, &etat);
-        int nouveau = 1, e = MAXELT_gen;
-        if (ind != MAXELT_gen && !agc_fin_bdd_elt(ind)) {
-            nouveau = 0;
-            e = ind;
-            istate[1] = -4;
-            pleltgeo_c(0, ind, 0, 0);
-            istate[1] = 0;
-        }
+        int e = MAXELT_gen;
+        const int nouveau = ai_element_a_ecrire(ind, &e);
         int err = ecrit_acis_objet_slice(nouveau, nofo, debut, ivec, invvec, vec, istate[0], istate[67], istate[2],
                                          l_plan(debut), etat, TYPE_SECTION, 0, istate[56], &e);
         if (err == 0) err = exec_acis_objet_slice(nofo, e);

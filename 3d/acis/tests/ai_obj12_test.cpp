@@ -20,19 +20,9 @@
 namespace {
 
 using aitest::P;
+using aitest::aire;
+using aitest::boite;
 
-double aire(const TopoDS_Shape& s)
-{
-    GProp_GProps p;
-    BRepGProp::SurfaceProperties(s, p);
-    return p.Mass();
-}
-int nb_faces(BODY* b)
-{
-    int n = 0;
-    for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next()) ++n;
-    return n;
-}
 
 class FaceCouverte : public aitest::Profils {
   protected:
@@ -54,13 +44,6 @@ class FaceCouverte : public aitest::Profils {
         EXPECT_EQ(ecrit_acis_objet_couvre_face(1, 30109, premier, 0, dernier, 0, 0, 0, 0, 0, etat, 159, 0, 0, &e), 0);
         *err = exec_acis_objet_couvre_face(30209, e);
         return e;
-    }
-    static std::array<double, 6> boite(int e)
-    {
-        std::array<double, 6> b{};
-        int32_t nb = 2;
-        EXPECT_NE(l_tabfca(3, &nb, b.data(), e), 0);
-        return b;
     }
 };
 
@@ -96,7 +79,7 @@ TEST_F(FaceCouverte, AreasAndBoxes)
         ASSERT_NE(corps(e), nullptr);
         EXPECT_EQ(l_type(e), 159);
         EXPECT_NE(l_exis(e), 0);
-        EXPECT_EQ(nb_faces(corps(e)), 1) << k.quoi;
+        EXPECT_EQ(aitest::compte(corps(e), TopAbs_FACE), 1) << k.quoi;
         EXPECT_NEAR(aire(kit::shape_of(corps(e))), k.aire, 1e-6 * k.aire) << k.quoi;
         const auto b = boite(e);
         for (int i = 0; i < 6; ++i) EXPECT_NEAR(b[i], k.boite[i], 1e-3) << k.quoi << " " << i;

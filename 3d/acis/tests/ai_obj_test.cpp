@@ -33,25 +33,15 @@
 namespace {
 
 using aitest::P;
+using aitest::boite;
 
-double surface(const TopoDS_Shape& s)
-{
-    GProp_GProps p;
-    BRepGProp::SurfaceProperties(s, p);
-    return p.Mass();
-}
 double volume_occ(const TopoDS_Shape& s)
 {
     GProp_GProps p;
     BRepGProp::VolumeProperties(s, p);
     return p.Mass();
 }
-int faces(BODY* b)
-{
-    int n = 0;
-    for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next()) ++n;
-    return n;
-}
+int faces(BODY* b) { return aitest::compte(b, TopAbs_FACE); }
 TopoDS_Shape creuse(const TopoDS_Shape& plein, const TopoDS_Shape& vide) { return BRepAlgoAPI_Cut(plein, vide).Shape(); }
 gp_Ax2 axe(P b) { return gp_Ax2(gp_Pnt(b[0], b[1], b[2]), gp_Dir(0, 0, 1)); }
 
@@ -101,13 +91,6 @@ class SolidesDeBase : public aitest::Profils {
     {
         ASSERT_EQ(ecrit_pointgeom(0, 1000, 0, 0, 0, 0, 0, 0, 0, -1, -1, 0, 0, p.data(), p.data(), &n), 0);
         ASSERT_EQ(exec_pointgeom(202, n), 0);
-    }
-    static std::array<double, 6> boite(int e)
-    {
-        std::array<double, 6> b{};
-        int32_t nb = 2;
-        EXPECT_NE(l_tabfca(3, &nb, b.data(), e), 0);
-        return b;
     }
     static void joue(std::vector<aitest::Entree> entrees)
     {
@@ -174,7 +157,7 @@ TEST_F(SolidesDeBase, AgainstClosedFormsAndTheEngine)
         const TopoDS_Shape m = k.moteur();
         EXPECT_NEAR(aitest::volume(b), k.volume, 1e-6 * k.volume) << k.quoi;
         EXPECT_NEAR(aitest::volume(b), volume_occ(m), 1e-6 * k.volume) << k.quoi;
-        EXPECT_NEAR(surface(kit::shape_of(b)), surface(m), 1e-6 * surface(m)) << k.quoi;
+        EXPECT_NEAR(aitest::aire(kit::shape_of(b)), aitest::aire(m), 1e-6 * aitest::aire(m)) << k.quoi;
         EXPECT_EQ(faces(b), k.faces) << k.quoi;
         const auto x = boite(e);
         for (int i = 0; i < 6; ++i) EXPECT_NEAR(x[i], k.boite[i], 1e-3) << k.quoi << " " << i;
@@ -212,7 +195,7 @@ TEST_F(SolidesDeBase, RandomCasesAgainstTheEngine)
         }
         const double v = volume_occ(m);
         EXPECT_NEAR(aitest::volume(corps(e)), v, 1e-6 * v) << i;
-        EXPECT_NEAR(surface(kit::shape_of(corps(e))), surface(m), 1e-6 * surface(m)) << i;
+        EXPECT_NEAR(aitest::aire(kit::shape_of(corps(e))), aitest::aire(m), 1e-6 * aitest::aire(m)) << i;
     }
 }
 

@@ -4,6 +4,10 @@
 
 #include "ai_test.h"
 
+#include <TopAbs_ShapeEnum.hxx>
+#include <TopExp_Explorer.hxx>
+
+#include <array>
 #include <sstream>
 #include <string>
 
@@ -36,6 +40,29 @@ inline std::string piece()
         o << "\n";
     }
     return o.str();
+}
+
+// The box an element holds as its coordinates: low corner, then high corner.
+inline std::array<double, 6> boite(int e)
+{
+    std::array<double, 6> b{};
+    int32_t nb = 2;
+    EXPECT_NE(l_tabfca(3, &nb, b.data(), e), 0);
+    return b;
+}
+
+// The area of a shape and the number of its sub-shapes of a kind, measured by the kernel.
+inline double aire(const TopoDS_Shape& s)
+{
+    GProp_GProps p;
+    BRepGProp::SurfaceProperties(s, p);
+    return p.Mass();
+}
+inline int compte(BODY* b, TopAbs_ShapeEnum quoi)
+{
+    int n = 0;
+    for (TopExp_Explorer x(kit::shape_of(b), quoi); x.More(); x.Next()) ++n;
+    return n;
 }
 
 }  // namespace aitest

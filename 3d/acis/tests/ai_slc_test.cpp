@@ -21,24 +21,14 @@
 namespace {
 
 using aitest::P;
+using aitest::aire;
+using aitest::boite;
 
-double aire(const TopoDS_Shape& s)
-{
-    GProp_GProps p;
-    BRepGProp::SurfaceProperties(s, p);
-    return p.Mass();
-}
 double longueur(const TopoDS_Shape& s)
 {
     GProp_GProps p;
     BRepGProp::LinearProperties(s, p);
     return p.Mass();
-}
-int nb(BODY* b, TopAbs_ShapeEnum quoi)
-{
-    int n = 0;
-    for (TopExp_Explorer x(kit::shape_of(b), quoi); x.More(); x.Next()) ++n;
-    return n;
 }
 
 class Coupe : public aitest::Profils {
@@ -78,13 +68,6 @@ class Coupe : public aitest::Profils {
         *err = exec_acis_objet_slice(30204, e);
         return e;
     }
-    static std::array<double, 6> boite(int e)
-    {
-        std::array<double, 6> b{};
-        int32_t nb = 2;
-        EXPECT_NE(l_tabfca(3, &nb, b.data(), e), 0);
-        return b;
-    }
 };
 
 // Across the axis: one disc of area 100 pi, its edge as long as the engine's own section; the
@@ -107,7 +90,7 @@ TEST_F(Coupe, ADiscAcrossTheAxis)
         ASSERT_EQ(err, 0) << k.quoi;
         EXPECT_EQ(l_type(e), 156);
         ASSERT_NE(corps(e), nullptr);
-        EXPECT_EQ(nb(corps(e), TopAbs_FACE), 1) << k.quoi;
+        EXPECT_EQ(aitest::compte(corps(e), TopAbs_FACE), 1) << k.quoi;
         EXPECT_NEAR(aire(kit::shape_of(corps(e))), M_PI * 100, 1e-6 * M_PI * 100) << k.quoi;
         EXPECT_NEAR(longueur(kit::shape_of(corps(e))), longueur(moteur), 1e-6 * longueur(moteur)) << k.quoi;
         const auto b = boite(e);
@@ -245,7 +228,9 @@ TEST_F(Coupe, TheMonitor)
         if (std::isnan(k.z)) {
             // The sliced solid's body is a copy after a run that reached the slice: compare the
             // rest of the piece.
-            if (k.erreurs.empty()) EXPECT_EQ(piece(), avant) << k.quoi;
+            if (k.erreurs.empty()) {
+                EXPECT_EQ(piece(), avant) << k.quoi;
+            }
             for (int n = dernier + 1; !fin_elt(n); ++n) EXPECT_EQ(valid_elt(n), 0) << k.quoi;
             continue;
         }
