@@ -193,6 +193,11 @@ TEST_F(Coupe, TheMonitor)
         d.code = 35;
         return d;
     };
+    auto retour17 = [] {
+        Direction d;
+        d.code = 17;
+        return d;
+    };
     struct Cas {
         const char* quoi;
         std::vector<Pique> piques;
@@ -210,6 +215,7 @@ TEST_F(Coupe, TheMonitor)
         {"nothing picked then the solid", {{0, MAXELT_gen, 0}, {0, c, 0}}, {tape(0, 0, 1)}, 30104, 0, {}},
         {"back at the first step", {{35, -1, 0}, {0, c, 0}}, {tape(0, 0, 1)}, 30104, 0, {}},
         {"cancelled", {{17, -1, 0}}, {}, 0, rien, {}},
+        {"cancelled at the normal", {{0, c, 0}}, {retour17()}, 0, rien, {}},
         {"missed", {{0, haut, 0}}, {tape(0, 0, 1)}, 0, rien, {438}},
     };
     for (const Cas& k : cas) {
