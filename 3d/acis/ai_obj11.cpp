@@ -301,7 +301,7 @@ bool point_saisi(int fen, double x, double y, int nombre, double* valeurs, RefPo
     return true;
 }
 
-void etape_base(int nofo, EtapesSolide& m, Saisie& s)
+void etape_base(EtapesSolide& m, Saisie& s)
 {
     PARAM_MIRE mire;
     init_param_mire(&mire);
@@ -329,7 +329,6 @@ void etape_base(int nofo, EtapesSolide& m, Saisie& s)
         for (int i = 0; i < 3; ++i) s.vecteur[i] = rstate[168 + i];
         m.avance(s.forme == SPHERE ? FIN : 3);
     }
-    (void)nofo;
 }
 
 void etape_rayon(int nofo, EtapesSolide& m, Saisie& s)
@@ -418,7 +417,7 @@ int moniteur(int nofo, int ind)
     EtapesSolide m;
     while (m.en_cours()) {
         switch (m.etape) {
-        case 1: etape_base(nofo, m, s); break;
+        case 1: etape_base(m, s); break;
         case 2: etape_rayon(nofo, m, s); break;
         case 3:
             if (s.forme == TORE)
