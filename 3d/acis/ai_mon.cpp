@@ -13,6 +13,9 @@
 #include "bd_his.h"
 #include "zvacis.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 void EtapesSolide::avance(int suivante)
 {
     if (profondeur < 5) pile[profondeur++] = etape;
@@ -25,7 +28,45 @@ void EtapesSolide::recule()
     if (profondeur > 0) etape = pile[--profondeur];
 }
 
-int ai_fin_tour(int code, int err, int nouveau, int elt)
+void HistoireSolide::lit(int elt)
+{
+    lue = true;
+    existe = l_exis(elt);
+    ent.assign(std::max(0, tes_ent_his(elt)), 0);
+    for (std::size_t i = 0; i < ent.size(); ++i) l_ent_his(int(i), &ent[i], elt);
+    dou.assign(std::max(0, tes_dou_his(elt)), 0.0);
+    for (std::size_t i = 0; i < dou.size(); ++i) l_dou_his(int(i), &dou[i], elt);
+    tri.assign(std::max(0, tes_tri_his(elt)), TRIPLET{});
+    for (std::size_t i = 0; i < tri.size(); ++i) l_tri_his(int(i), &tri[i], elt);
+    pnt.assign(std::max(0, tes_pnt_his(elt)), 0);
+    for (std::size_t i = 0; i < pnt.size(); ++i) l_pnt_his(int(i), &pnt[i], elt);
+    mod.assign(std::max(0, tes_mod_his(elt)), 0);
+    for (std::size_t i = 0; i < mod.size(); ++i) l_mod_his(int(i), &mod[i], elt);
+}
+
+void HistoireSolide::remet(int elt) const
+{
+    if (!lue) return;
+    sup_his(elt);
+    cre_his(elt);
+    all_ent_his(int32_t(ent.size()), elt);
+    for (std::size_t i = 0; i < ent.size(); ++i) e_ent_his(int(i), ent[i], elt);
+    all_dou_his(int32_t(dou.size()), elt);
+    for (std::size_t i = 0; i < dou.size(); ++i) e_dou_his(int(i), dou[i], elt);
+    all_tri_his(int32_t(tri.size()), elt);
+    for (std::size_t i = 0; i < tri.size(); ++i) e_tri_his(int(i), tri[i], elt);
+    // A reference read negated names an element no longer valid: the same number goes back.
+    all_pnt_his(int32_t(pnt.size()), elt);
+    for (std::size_t i = 0; i < pnt.size(); ++i) e_pnt_his(int(i), std::abs(pnt[i]), elt);
+    all_mod_his(int32_t(mod.size()), elt);
+    for (std::size_t i = 0; i < mod.size(); ++i) e_mod_his(int(i), mod[i], elt);
+    if (existe)
+        e_exis(elt);
+    else
+        a_exis(elt);
+}
+
+int ai_fin_tour(int code, int err, int nouveau, int elt, const HistoireSolide* avant)
 {
     if (err == 0) {
         agc_prep_dmoins(code, 150, 0, elt);
@@ -33,6 +74,10 @@ int ai_fin_tour(int code, int err, int nouveau, int elt)
     } else {
         if (nouveau)
             for (int e = elt; !agc_fin_bdd_elt(e); ++e) agc_supprime_elt(e);
+        if (!nouveau && avant && avant->lue) {
+            avant->remet(elt);
+            agt_trace_elt(elt);
+        }
         bufi[1] = 0;
         if (err > 0)
             agt_erreur(err);

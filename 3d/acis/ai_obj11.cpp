@@ -443,12 +443,14 @@ int moniteur(int nofo, int ind)
         initialise_etats_a_t(s.fen, 0, &etat);
         int e = MAXELT_gen;
         const int nouveau = ai_element_a_ecrire(ind, &e);
+        HistoireSolide avant;
+        if (!nouveau) avant.lit(e);
         int err = ecrit_acis_objet_base(nouveau, typdef, s.base.p0, s.base.m0, s.base.p1, s.base.m1, s.base.pt,
                                         s.rayon, s.haut.p0, s.haut.m0, s.haut.p1, s.haut.m1, s.haut.pt, s.rayha,
                                         altitude, s.epaisseur, col, s.vecteur, istate[0], istate[67], istate[2],
                                         istate[35], etat, 160 + s.forme, istate[74], istate[56], &e);
         if (err == 0) err = exec_acis_objet_base(nofo, e);
-        m.reponse = ai_fin_tour(nofo, err, nouveau && err != 6, e);
+        m.reponse = ai_fin_tour(nofo, err, nouveau && err != 6, e, &avant);
         if (err != 0) m.reponse = 0;
     }
     allumefctm(nofo, 15);

@@ -124,12 +124,14 @@ int moniteur(int nofo, int ind)
         initialise_etats_a_t(saisie.fen, 0, &etat);
         int e = MAXELT_gen;
         const int nouveau = ai_element_a_ecrire(ind, &e);
+        HistoireSolide avant;
+        if (!nouveau) avant.lit(e);
         const AGC_REF_PROFIL& p = saisie.lprof[0];
         int err = ecrit_acis_objet_couvre_face(nouveau, nofo, p.debut, p.invdeb, p.fin, p.invfin, istate[0],
                                                istate[67], istate[2], istate[35], etat, TYPE_FACE, istate[74],
                                                istate[56], &e);
         if (err == 0) err = exec_acis_objet_couvre_face(nofo, e);
-        m.reponse = ai_fin_tour(nofo, err, nouveau && err != 6, e);
+        m.reponse = ai_fin_tour(nofo, err, nouveau && err != 6, e, &avant);
     }
     if (saisie_faite) agc_desalloue_saisie_profil(&saisie);
     agt_allumefctm(nofo, 15);

@@ -208,10 +208,12 @@ int moniteur(int nofo, int ind)
         initialise_etats_a_t(1, 0, &etat);
         int e = MAXELT_gen;
         const int nouveau = ai_element_a_ecrire(ind, &e);
+        HistoireSolide avant;
+        if (!nouveau) avant.lit(e);
         int err = ecrit_acis_objet_slice(nouveau, nofo, debut, ivec, invvec, vec, istate[0], istate[67], istate[2],
                                          l_plan(debut), etat, TYPE_SECTION, 0, istate[56], &e);
         if (err == 0) err = exec_acis_objet_slice(nofo, e);
-        m.reponse = ai_fin_tour(nofo, err, nouveau && err != 6, e);
+        m.reponse = ai_fin_tour(nofo, err, nouveau && err != 6, e, &avant);
         if (err != 0) m.reponse = 0;
     }
     agt_allumefctm(nofo, 15);

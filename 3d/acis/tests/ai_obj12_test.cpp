@@ -160,6 +160,14 @@ TEST_F(FaceCouverte, TheMonitor)
     EXPECT_NEAR(aire(kit::shape_of(corps(e))), 100, 1e-6 * 100);
     EXPECT_EQ(affecte_state_acis_couvre_face(e), 30159);
     EXPECT_EQ(reinjecte_state_acis_couvre_face(e), 30109);
+    // Re-edited onto the open profile: its error shown and the face as it was.
+    const std::string avant3 = piece();
+    script().erreurs.clear();
+    script().reponses = {profils({po})};
+    EXPECT_EQ(acis_objet_couvre_face_modif(30159, e), 30159);
+    EXPECT_EQ(script().erreurs.size(), 1u);
+    EXPECT_EQ(piece(), avant3);
+    EXPECT_NE(l_exis(e), 0);
     script().actif = false;
 }
 

@@ -454,18 +454,21 @@ TEST_F(SolidesDeBase, ReeditsKeepTheElement)
     EXPECT_TRUE(kit_live_counts() == avant);
     EXPECT_NEAR(aitest::volume(corps(e)), M_PI * 100 * 100, 1e-6 * M_PI * 1e4);
     EXPECT_EQ(determine_nofo_acis(e), 30181);
-    // A thickness at the radius: 438 shown, the previous body kept, the element not deleted.
-    BODY* ancien = corps(e);
-    joue({tapees({0, 0, 0})});
+    // The wall set to the radius in the panel while the base point is asked: 438 shown, and the
+    // element as it was, record, body and existence.
+    const std::string avant_piece = aitest::piece();
+    aitest::Entree base = tapees({0, 0, 0});
+    base.panneau = [] { rstate[158] = 10; };
+    joue({base});
     const kit_counts avant2 = kit_live_counts();
-    // A thickness at the radius, loaded from the record.
-    e_dou_his(3, 10, e);
     EXPECT_EQ(acis_objet_base_modif(30181, e), 0);
     aitest::script().actif = false;
+    rstate[158] = 0;
     EXPECT_EQ(aitest::script().erreurs, (std::vector<int>{438}));
-    EXPECT_EQ(corps(e), ancien);
-    EXPECT_NE(valid_elt(e), 0);
+    EXPECT_EQ(aitest::piece(), avant_piece);
+    EXPECT_NE(l_exis(e), 0);
     EXPECT_TRUE(kit_live_counts() == avant2);
+    EXPECT_EQ(exec_acis_objet_base(30230, e), 0) << "the record put back still makes the solid";
 }
 
 // The dialog state in and out, each kind: a load then a write-back leaves the record as it was.

@@ -43,6 +43,7 @@ int entreedvnm(int message, int groupe, PARAM_MIRE* mire, int* fenetre, double* 
     aitest::ScriptObj& s = aitest::script_obj();
     s.invites.push_back(message * 100 + groupe);
     const aitest::Entree r = prochaine(s.entrees);
+    if (r.panneau) r.panneau();
     *nombre = int(r.valeurs.size());
     for (int i = 0; i < *nombre && i < NB_VAL_ENTREE; ++i) valeurs[i] = r.valeurs[i];
     *fenetre = r.fen, *xu = r.x, *yu = r.y;

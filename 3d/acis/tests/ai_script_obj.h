@@ -4,16 +4,19 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace aitest {
 
-// A point or value input: typed values (none: a pick at x, y of window fen).
+// A point or value input: typed values (none: a pick at x, y of window fen); panneau, when set,
+// is what the user changes in the panels while the prompt waits.
 struct Entree {
     int code = 0;
     std::vector<double> valeurs;
     int fen = 0;
     double x = 0, y = 0;
+    std::function<void()> panneau;
 };
 
 // An element pick.
