@@ -348,9 +348,11 @@ void etape_rayon(int nofo, EtapesSolide& m, Saisie& s)
     m.avance(s.forme == SPHERE ? FIN : 3);
 }
 
+// A height of 0 would take the top to the empty second point, the origin: the panel's is asked
+// for again, a typed one refused.
 void etape_hauteur(EtapesSolide& m, Saisie& s)
 {
-    if (bstate[105] == 1) {
+    if (bstate[105] == 1 && std::fabs(rstate[250]) >= tolC) {
         s.rayha = rstate[250];
         s.genre_haut = POINT_VALEUR;
         return m.avance(FIN);
@@ -369,6 +371,7 @@ void etape_hauteur(EtapesSolide& m, Saisie& s)
         return;
     }
     if (nombre == 1) {
+        if (std::fabs(valeurs[0]) < tolC) return;
         s.rayha = valeurs[0];
         s.haut = RefPoint{};
         s.haut.complete();

@@ -340,6 +340,8 @@ TEST_F(SolidesDeBase, TheMonitorFollowsItsAnswers)
          [] { rstate[157] = 10, bstate[105] = 0; }, 30131, {308, 408}, 32008, 1, pi * 100 * 70, {}},
         {"cylinder to a typed top", 30131, {tapees({0, 0, 0}), tapees({0, 0, 60})},
          [] { rstate[157] = 10, bstate[105] = 0; }, 30131, {308, 408}, 32000, 2, pi * 100 * 60, {}},
+        {"height 0 of the panel is asked, 0 typed refused", 30131, {tapees({5, 5, 5}), tapees({0}), tapees({40})},
+         [] { rstate[157] = 10, rstate[250] = 0; }, 30131, {308, 408, 408}, 32008, 1, pi * 100 * 40, {}},
         {"hollow cylinder", 30131, {tapees({0, 0, 0})}, [] { rstate[157] = 20, rstate[158] = 5; }, 30131, {308},
          32008, 1, pi * 175 * 100, {}},
         {"cone radius typed", 30132, {tapees({0, 0, 0}), tapees({30})}, [] { bstate[131] = 0; }, 30132,
@@ -405,7 +407,6 @@ TEST_F(SolidesDeBase, FailuresLeaveThePieceAsItWas)
         {"thickness above a typed radius", 30130, [] { rstate[158] = 5, bstate[131] = 0; },
          {tapees({0, 0, 0}), tapees({4})}, {438}},
         {"zero vector", 30130, [] { bstate[391] = 0, rstate[170] = 0; }, {tapees({0, 0, 0})}, {438}},
-        {"cylinder of height 0", 30131, [] { rstate[250] = 0; }, {tapees({0, 0, 0})}, {438}},
     };
     for (const Cas& k : cas) {
         rstate[157] = 50, rstate[158] = 0, bstate[131] = 1, bstate[391] = 1, rstate[170] = 100, rstate[250] = 100;
