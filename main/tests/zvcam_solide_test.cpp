@@ -244,21 +244,7 @@ class BaseSolidsOnScreen : public Program {};
 
 // The right-half fields of the "Base solids" panel, top to bottom: radius, wall thickness, tube
 // diameter, height, the diameter vector, the axis. Empty without the panel.
-std::vector<Place> champs_solides(Display* d)
-{
-    std::vector<Place> r;
-    Window w = attend_fenetre(d, "Base solids");
-    if (!w) return r;
-    const Place p = place(d, w);
-    std::vector<Window> f;
-    feuilles(d, w, &f);
-    for (Window c : f) {
-        const Place q = place(d, c);
-        if (q.h > 10 && q.x > p.x + p.l / 2) r.push_back(q);
-    }
-    std::sort(r.begin(), r.end(), [](auto& a, auto& b) { return a.y < b.y; });
-    return r;
-}
+std::vector<Place> champs_solides(Display* d) { return champs_panneau(d, "Base solids"); }
 
 // A hollow cylinder made with its code typed (!30131): radius 15, wall 3 and height 30 set in
 // its panel, the base point typed; re-edited through the element modification with a wall of

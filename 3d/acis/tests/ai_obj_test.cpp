@@ -34,13 +34,8 @@ namespace {
 
 using aitest::P;
 using aitest::boite;
+using aitest::volume_occ;
 
-double volume_occ(const TopoDS_Shape& s)
-{
-    GProp_GProps p;
-    BRepGProp::VolumeProperties(s, p);
-    return p.Mass();
-}
 int faces(BODY* b) { return aitest::compte(b, TopAbs_FACE); }
 TopoDS_Shape creuse(const TopoDS_Shape& plein, const TopoDS_Shape& vide) { return BRepAlgoAPI_Cut(plein, vide).Shape(); }
 gp_Ax2 axe(P b) { return gp_Ax2(gp_Pnt(b[0], b[1], b[2]), gp_Dir(0, 0, 1)); }

@@ -51,11 +51,24 @@ inline std::array<double, 6> boite(int e)
     return b;
 }
 
-// The area of a shape and the number of its sub-shapes of a kind, measured by the kernel.
+// The volume, area and length of a shape and the number of its sub-shapes of a kind, measured
+// by the kernel.
+inline double volume_occ(const TopoDS_Shape& s)
+{
+    GProp_GProps p;
+    BRepGProp::VolumeProperties(s, p);
+    return p.Mass();
+}
 inline double aire(const TopoDS_Shape& s)
 {
     GProp_GProps p;
     BRepGProp::SurfaceProperties(s, p);
+    return p.Mass();
+}
+inline double longueur(const TopoDS_Shape& s)
+{
+    GProp_GProps p;
+    BRepGProp::LinearProperties(s, p);
     return p.Mass();
 }
 inline int compte(BODY* b, TopAbs_ShapeEnum quoi)

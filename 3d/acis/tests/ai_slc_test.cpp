@@ -23,13 +23,8 @@ namespace {
 using aitest::P;
 using aitest::aire;
 using aitest::boite;
+using aitest::longueur;
 
-double longueur(const TopoDS_Shape& s)
-{
-    GProp_GProps p;
-    BRepGProp::LinearProperties(s, p);
-    return p.Mass();
-}
 
 class Coupe : public aitest::Profils {
   protected:
