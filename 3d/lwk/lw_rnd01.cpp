@@ -515,12 +515,9 @@ int rendu_lightworks(int type, int, int, int, int)
 {
     const int code = code_execution_lwk(type);
     definit_grounds();
-    if (def_primitives(0) == 0) {
-        LiShaderDestroy(my_back);
-        LiShaderDestroy(my_fore);
-        my_back = my_fore = 0;
-        return 0;
-    }
+    // Without primitives the scene is empty and the image shows the grounds alone.
+    if (def_primitives(0) == 0)
+        LiPrimitiveListSet(0);
     lwk_set_clipping(rstate[108], 0);
     lwk_set_clipping_acis(rstate[108], 0);
     if (type < 2)
