@@ -621,8 +621,8 @@ int lwk_rendu(int code, int)
         } else if (fenetre_identique()) {
             taille_pixels(fen_visu, &istate[104], &istate[105]);
             trace_fenetre_commune(0, 0, 1, fen_visu);
-            reaffiche_un_item_panels(3, 104);
-            reaffiche_un_item_panels(3, 105);
+            reaffiche_un_item_panels(FAM_ISTATE, 104);
+            reaffiche_un_item_panels(FAM_ISTATE, 105);
         } else {
             close_fenetre_speciale();
             if (lwk_ouvre_fenetre_rendu(21, 1) != 0) {
@@ -741,9 +741,9 @@ int ouvre_panel_couleur(int panel, bool deux)
     if (!panel_ouvert_ref(panel)) {
         affiche_panel_ref(panel);
         const int p = premier_indice_palette();
-        change_couleur_un_item_panels(3, 366, p);
+        change_couleur_un_item_panels(FAM_BSTATE, 366, p);
         if (deux)
-            change_couleur_un_item_panels(3, 367, p + 1);
+            change_couleur_un_item_panels(FAM_BSTATE, 367, p + 1);
     }
     return 0;
 }
