@@ -7,8 +7,11 @@
 
 #include <embree3/rtcore.h>
 
+#include <unistd.h>
+
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <random>
 #include <string>
@@ -741,6 +744,47 @@ TEST(SceneLife, ExecuteWantsAStartedKitAViewAndAProgramDriver)
     EXPECT_EQ(r.order.size(), 480u);
     LiTerminate();
     rows = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// An enabled file driver receives the whole image as the program driver's rows showed it; read
+// back from the file.
+TEST_F(Scene, AnEnabledFileDriverGetsTheImage)
+{
+    std::vector<LiPrimitive> prims;
+    for (int i = 0; i < 4; i++) {
+        const LiPrimitive p = polygon(square({-1.5 + i, 0.3 * i - 0.5, 0}, 0.8, {1, 0, 0}, {0, 1, 0}));
+        paint(p, {0.2 * i, 1 - 0.2 * i, 0.5});
+        prims.push_back(p);
+    }
+    scene(prims);
+    look({0, 0, 5}, {0, 0, 0}, {0, 1, 0}, LI_VIEW_PARALLEL, 3, 90, 60);
+    const std::string name = testing::TempDir() + "rkit_scene_" + std::to_string(getpid()) + ".tga";
+    FILE* f = std::fopen(name.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const LiDriver tga = LiDriverFindFromName("lidrvtga");
+    ASSERT_EQ(LiDriverEnable(tga), LI_STATUS_OK);
+    _data d{};
+    d.type = LI_DATA_POINTER;
+    d.value.p = f;
+    ASSERT_EQ(LiDriverSetControl(tga, LI_CONTROL_FILE, &d), LI_STATUS_OK);
+    ASSERT_EQ(render(LI_EXECUTE_FLAT), LI_STATUS_OK);
+    const long written = std::ftell(f);
+    std::fclose(f);
+    const LiImage im = LiImageRead(name.c_str());
+    std::remove(name.c_str());
+    ASSERT_NE(im, 0u);
+    int32_t w = 0, h = 0;
+    LiImageEnquire(im, &w, &h);
+    ASSERT_EQ(w, 90);
+    ASSERT_EQ(h, 60);
+    std::vector<uint8_t> back(90 * 60 * 3);
+    LiImageGetPixels(im, back.data(), int64_t(back.size()));
+    EXPECT_EQ(back, rows_.rgb);
+    EXPECT_GT(written, 90 * 60 * 3);
 }
 
 } // namespace
