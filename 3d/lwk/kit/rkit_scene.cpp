@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -605,34 +608,44 @@ LiStatus LiExecute(int32_t code)
     const int32_t w = camera.width, h = camera.height;
     std::vector<uint8_t> image(3 * size_t(w) * size_t(h));
     const int32_t threads = thread_count();
-    // Rows are cast a band ahead of the driver, the band's rows shared by the threads.
-    const int32_t band = threads == 1 ? 1 : 4 * threads;
-    int32_t done = 0;
-    auto row = [&](int32_t y) -> const uint8_t* {
-        if (y >= done) {
-            const int32_t end = std::min(h, y + band);
-            if (threads == 1 || end - y == 1) {
-                for (int32_t q = y; q < end; q++)
-                    render_row(job, q, &image[3 * size_t(w) * size_t(q)]);
-            } else {
-                std::atomic<int32_t> next{y};
-                auto work = [&] {
-                    for (int32_t q = next++; q < end; q = next++)
-                        render_row(job, q, &image[3 * size_t(w) * size_t(q)]);
-                };
-                std::vector<std::thread> pool;
-                for (int32_t t = 1; t < std::min(threads, end - y); t++)
-                    pool.emplace_back(work);
-                work();
-                for (std::thread& t : pool)
-                    t.join();
-            }
-            done = end;
-        }
-        return &image[3 * size_t(w) * size_t(y)];
-    };
     const auto files = rkit::enabled_files();
-    LiStatus s = rkit::send_rows(handle, driver, w, h, row);
+    LiStatus s = LI_STATUS_OK;
+    if (threads == 1) {
+        s = rkit::send_rows(handle, driver, w, h, [&](int32_t y) {
+            uint8_t* r = &image[3 * size_t(w) * size_t(y)];
+            render_row(job, y, r);
+            return r;
+        });
+    } else {
+        // Workers cast the rows in order, ahead of the driver; the command thread waits for
+        // each row it sends. A stopped image stops the workers at their next row.
+        std::unique_ptr<uint8_t[]> ready(new uint8_t[size_t(h)]());
+        std::atomic<int32_t> next{0};
+        std::atomic<bool> stop{false};
+        std::mutex m;
+        std::condition_variable cv;
+        auto work = [&] {
+            for (int32_t q = next++; q < h && !stop; q = next++) {
+                render_row(job, q, &image[3 * size_t(w) * size_t(q)]);
+                {
+                    std::lock_guard<std::mutex> l(m);
+                    ready[size_t(q)] = 1;
+                }
+                cv.notify_all();
+            }
+        };
+        std::vector<std::thread> pool;
+        for (int32_t t = 0; t < std::min(threads, h); t++)
+            pool.emplace_back(work);
+        s = rkit::send_rows(handle, driver, w, h, [&](int32_t y) {
+            std::unique_lock<std::mutex> l(m);
+            cv.wait(l, [&] { return ready[size_t(y)] != 0; });
+            return static_cast<const uint8_t*>(&image[3 * size_t(w) * size_t(y)]);
+        });
+        stop = true;
+        for (std::thread& t : pool)
+            t.join();
+    }
     if (s == LI_STATUS_OK && !files.empty()) {
         rkit::Image im;
         im.width = w, im.height = h, im.rgb = std::move(image);
