@@ -1,74 +1,79 @@
-// Camera elements of the drawing: the eye and target found and written.
+// The kit's view from two points, from a graphic window, and its clipping distances.
+#include "lw_ini.h"
+#include "lw_rnd.h"
+
+#include "ba_cal.h"
 #include "ba_sta.h"
-#include "bd_geo.h"
-#include "bd_his.h"
-#include "bd_max.h"
-#include "ge_rch.h"
-#include "zvlwk.h"
+#include "bd_pla.h"
+#include "gr_fen.h"
+
+#include <algorithm>
 
 namespace {
 
-constexpr int TYPE_OEIL = 206, TYPE_CIBLE = 207;
-
-bool point_de(int n, double p[3])
+void resolution(unsigned lar, unsigned hau)
 {
-    double* t = nullptr;
-    int32_t nb = 0;
-    if (!l_adrfca(3, &nb, &t, n) || !t || nb < 1)
-        return false;
-    for (int k = 0; k < 3; k++)
-        p[k] = t[k];
-    return true;
+    if (bstate[94])
+        LiViewSetResolution(0, istate[104], istate[105], 1.0);
+    else
+        LiViewSetResolution(0, int32_t(lar), int32_t(hau), 1.0);
 }
 
-int ecrit_camera(int ajoutbdd, int plan, int trait, int couleur, int groupe, int couche, int niveau, int type,
-                 int* noelt)
+} // namespace
+
+int init_camera_lwk(unsigned lar, unsigned hau, double* oeil, double* cible, double taille, double focale)
 {
-    *noelt = MAXELT_gen;
-    if (ajoutbdd != 1)
-        return 6;
-    const int n = aj_bdd_elt();
-    if (n <= 0 || n >= MAXELT_gen)
-        return 6;
-    *noelt = n;
-    e_type(type, n);
-    e_plan(plan, n);
-    e_trait(trait, n);
-    e_color(couleur, n);
-    e_groupe(groupe, n);
-    e_couche(couche, n);
-    e_ngda(niveau, n);
-    const double origine[3] = {0, 0, 0};
-    e_tabfca(3, 1, origine, n);
+    const double up[3] = {0, 0, 1};
+    if (bstate[79])
+        LiViewSetPinhole(0, oeil, cible, up, LI_VIEW_PERSPECTIVE, focale);
+    else
+        LiViewSetPinhole(0, oeil, cible, up, LI_VIEW_PARALLEL, taille);
+    resolution(lar, hau);
     return 0;
 }
 
-}  // namespace
-
-int recup_position_camera(double oeil[3], double cible[3], int* filtre)
+int init_vue_render_lwk(unsigned lar, unsigned hau, double* pe, double* pt, double* v, double fov)
 {
-    int o = -1, c = -1;
-    for (int n = 4; !fin_elt(n) && (o < 0 || c < 0); n++) {
-        if (!valid_elt(n))
-            continue;
-        const int t = l_type(n);
-        if (t == TYPE_OEIL && o < 0 && point_de(n, oeil))
-            o = n;
-        else if (t == TYPE_CIBLE && c < 0 && point_de(n, cible))
-            c = n;
+    LiViewSetPinhole(0, pe, pt, v, LI_VIEW_PARALLEL, fov);
+    resolution(lar, hau);
+    return 0;
+}
+
+int lwk_cree_camera_fen(int numfen, int nplan, double dist_eye, double min_eye, double* oeil, double* cible, double* up,
+                        double* fov, double* dist)
+{
+    const double xmin = get_xut_min(numfen), xmax = get_xut_max(numfen);
+    const double ymin = get_yut_min(numfen), ymax = get_yut_max(numfen);
+    int err = 0;
+    const int proj = validite_projection_fen_forcee(ma[numfen], np[numfen], nplan, &err);
+    cible[0] = oeil[0] = (xmin + xmax) / 2;
+    cible[1] = oeil[1] = (ymin + ymax) / 2;
+    cible[2] = min_eye;
+    oeil[2] = dist_eye;
+    up[0] = 0, up[1] = 1, up[2] = 0;
+    double origine[3] = {0, 0, 0};
+    if (proj) {
+        invproj_3d(1, cible);
+        invproj_3d(1, oeil);
+        invrotproj_3d(1, up);
+        proj_3d(1, origine);
     }
-    *filtre = o >= 0 && elt_filtre(istate[159], o, 0) ? 1 : 0;
-    return o >= 0 && c >= 0;
+    *dist = proj ? origine[2] : 0;
+    *fov = std::min(xmax - xmin, ymax - ymin);
+    return 0;
 }
 
-int ecrit_lwk_camera_oeil(int ajoutbdd, int, int plan, int trait, int couleur, int groupe, int couche, int niveau,
-                          int type, int* noelt)
+int lwk_set_clipping(double pres, double loin)
 {
-    return ecrit_camera(ajoutbdd, plan, trait, couleur, groupe, couche, niveau, type, noelt);
-}
-
-int ecrit_lwk_camera_cible(int ajoutbdd, int, int plan, int trait, int couleur, int groupe, int couche, int niveau,
-                           int type, int* noelt)
-{
-    return ecrit_camera(ajoutbdd, plan, trait, couleur, groupe, couche, niveau, type, noelt);
+    if (pres < tolmC || loin < tolmC) {
+        LiViewAutoClipping(0);
+        double auto_pres = 0, auto_loin = 0;
+        LiViewGetClipping(0, &auto_pres, &auto_loin);
+        if (pres < tolC || pres < auto_pres)
+            pres = auto_pres;
+        if (loin < tolC)
+            loin = auto_loin;
+    }
+    LiViewSetClipping(0, pres, loin);
+    return 0;
 }
