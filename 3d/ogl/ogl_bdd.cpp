@@ -103,8 +103,9 @@ void libere_facet(SETOFFACET& f)
 
 int ogl_alloue_bdd(void)
 {
+    // Like the display cache it follows, a table left from before is not freed here: the
+    // allocator it came from may have been reset since.
     const int k = indpiece_bdd;
-    libere_table(k);
     const int n = MAXELT_gen + 1;
     auto* t = static_cast<SETOFDL*>(mallocC(static_cast<unsigned>(n * sizeof(SETOFDL))));
     if (!t)
