@@ -128,12 +128,7 @@ TEST_F(ModellerWindows, AWindowWithAContextCyclesItsTypeAndDrawsTheLists)
     EXPECT_GT(feedback([&] { r = ogl_trace_elt(TK_FEN_OGL, b, 4); }).size(), 0u);
     EXPECT_EQ(r, 0);
     // The current colour is the material of the colour asked.
-    GLfloat c[4];
-    glGetFloatv(GL_CURRENT_COLOR, c);
-    int rgb[3];
-    grx_recup_rgb(4, rgb);
-    for (int k = 0; k < 3; k++)
-        EXPECT_NEAR(c[k], rgb[k] / 255.0, 1e-6);
+    EXPECT_TRUE(couleur_courante(4));
     // Another view prepared last: -2, nothing drawn.
     auxSetProjection(TK_FEN_OGL, 0);
     EXPECT_EQ(feedback([&] { r = ogl_trace_elt(TK_FEN_OGL, b, 4); }).size(), 0u);

@@ -13,6 +13,7 @@
 #include "gr_ent.h"
 #include "x11_fen.h"
 #include "x11_ini.h"
+#include "x11_pal.h"
 #include "zvgfx.h"
 
 #include <dlfcn.h>
@@ -95,6 +96,18 @@ std::vector<Polygone> feedback(const std::function<void()>& dessin)
         polys.push_back(p);
     }
     return polys;
+}
+
+testing::AssertionResult couleur_courante(int c)
+{
+    GLfloat g[4];
+    glGetFloatv(GL_CURRENT_COLOR, g);
+    int rgb[3];
+    grx_recup_rgb(c, rgb);
+    for (int k = 0; k < 3; k++)
+        if (std::fabs(g[k] - rgb[k] / 255.0) > 1e-6)
+            return testing::AssertionFailure() << "component " << k << ": " << g[k] << " for " << rgb[k] / 255.0;
+    return testing::AssertionSuccess();
 }
 
 void vue_ortho(int taille, double demi)

@@ -36,6 +36,8 @@ extern std::vector<std::string> textes_montres;
 // (Mesa hands a quadrilateral back as two triangles).
 using Polygone = std::vector<std::array<float, 3>>;
 std::vector<Polygone> feedback(const std::function<void()>& dessin);
+// The current colour is palette colour c (as a material sets it).
+testing::AssertionResult couleur_courante(int c);
 // A square viewport of `taille` pixels showing -demi..demi on the three axes.
 void vue_ortho(int taille, double demi);
 

@@ -133,12 +133,7 @@ TEST_F(Textures, MaterialsWithoutImageAreDrawnInTheirColour)
     EXPECT_EQ(ogl_cherche_bdd_texture(4), -1);
     glDisable(GL_LIGHTING);
     EXPECT_LE(ogl_affecte_texture(3, 5, -1), 0);
-    GLfloat c[4];
-    glGetFloatv(GL_CURRENT_COLOR, c);
-    int rgb[3];
-    grx_recup_rgb(5, rgb);
-    for (int k = 0; k < 3; k++)
-        EXPECT_NEAR(c[k], rgb[k] / 255.0, 1e-6);
+    EXPECT_TRUE(couleur_courante(5));
 }
 
 TEST_F(Textures, TheTableGrowsByTenAndKeepsEveryMaterial)
