@@ -92,9 +92,9 @@ def lines_of(e, out, lw_handles=True):
     elif t == "ARC":
         out.append(head(t, e) + " : " + pt(d.center) + " " + num(d.radius) + " " + deg(d.start_angle)
                    + " " + deg(d.end_angle) + xdata(e))
-    elif t in ("TEXT", "ATTRIB"):
+    elif t in ("TEXT", "ATTRIB", "ATTDEF"):
         al = pt(d.align_point) if (d.get("halign", 0) or d.get("valign", 0)) else "-"
-        tag = (" " + name(d.tag)) if t == "ATTRIB" else ""
+        tag = (" " + name(d.tag)) if t != "TEXT" else ""
         out.append(head(t, e) + " :" + tag + " " + pt(d.insert) + " " + num(d.height) + " "
                    + deg(d.get("rotation", 0)) + " " + name(d.get("style", "STANDARD")) + " "
                    + str(d.get("halign", 0)) + " " + str(d.get("valign", 0)) + " " + al + " ["
@@ -157,7 +157,7 @@ def dump(doc):
         out.append("UCS %s %s %s %s" % (name(u.dxf.name), pt(u.dxf.origin), pt(u.dxf.xaxis), pt(u.dxf.yaxis)))
     for b in doc.blocks:
         n = b.name.upper()
-        if n.startswith("*MODEL_SPACE") or n.startswith("*PAPER_SPACE"):
+        if n in ("*MODEL_SPACE", "*PAPER_SPACE"):
             continue
         out.append("BLOCK %s %s" % (name(b.name), pt(b.block.dxf.base_point)))
         for e in b:
