@@ -267,13 +267,30 @@ def fixtures(d):
         f.write("\n".join(dump(doc)) + "\n")
 
 
+def block_polylines(doc):
+    n = 0
+    for b in doc.blocks:
+        if b.name.upper() not in ("*MODEL_SPACE", "*PAPER_SPACE"):
+            n += sum(1 for e in b if e.dxftype() == "POLYLINE")
+    return n
+
+
 def check(files):
     for path in files:
         doc = ezdxf.readfile(path)
+        # ezdxf reading a release 12 file (its own ones too) reports one deleted SEQEND per
+        # POLYLINE of a block: those reports are its own, not the file's.
+        own = block_polylines(doc) if doc.dxfversion == "AC1009" else 0
         auditor = doc.audit()
-        print("FILE %s %s" % (path, doc.dxfversion))
-        print("AUDIT %d" % (len(auditor.errors) + len(auditor.fixes)))
+        reports = []
         for e in auditor.errors + auditor.fixes:
+            if own and e.code == 202 and e.message.startswith("Deleted SEQEND") and "#None" in e.message:
+                own -= 1
+                continue
+            reports.append(e)
+        print("FILE %s %s" % (path, doc.dxfversion))
+        print("AUDIT %d" % len(reports))
+        for e in reports:
             print("  %s %s" % (e.code, e.message))
         for line in dump(doc):
             print(line)
