@@ -11,7 +11,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -366,6 +368,67 @@ TEST_F(KitWrite, DxflibReadsTheSameLayersAndPoints)
             all += l + "\n";
         for (const std::string& w : want)
             EXPECT_TRUE(got.count(w)) << release << ": " << w << "\n" << all;
+    }
+}
+
+// LibreCAD's DXF library under node: the same layers, counts and points (its model space).
+TEST_F(KitWrite, LibreCadsLibraryReadsTheSameLayersCountsAndPoints)
+{
+    const fs::path oracles = DK_ORACLES;
+    if (!fs::exists(oracles / "node_modules" / "@mlightcad" / "libdxfrw-web"))
+        GTEST_SKIP() << "LibreCAD's library is not installed: npm ci in " << oracles;
+    build();
+    struct Line {
+        std::string kind, layer;
+        std::vector<double> v;
+    };
+    for (int release : {AD_ACAD12, AD_ACAD13}) {
+        const fs::path p = dir_ / "rw.dxf";
+        ASSERT_EQ(adSaveFile(h_, p.c_str(), AD_DXF, release, 0, 6, 1, 1), 1);
+        int st = -1;
+        const std::string out = dktest::run("cd " + oracles.string() + " && node dxfrw-read.mjs " + p.string(), &st);
+        ASSERT_EQ(st, 0) << out;
+        std::set<std::string> layers, counts;
+        std::vector<Line> got;
+        for (const std::string& l : dktest::split_lines(out)) {
+            std::istringstream in(l);
+            Line x;
+            in >> x.kind;
+            if (x.kind == "LAYER") {
+                layers.insert(l.substr(6));
+            } else if (x.kind == "COUNT") {
+                counts.insert(l);
+            } else if (x.kind == "LINE" || x.kind == "POINT" || x.kind == "CIRCLE") {
+                in >> x.layer;
+                for (double d; in >> d;)
+                    x.v.push_back(d);
+                got.push_back(x);
+            }
+        }
+        EXPECT_EQ(layers, (std::set<std::string>{"0", "3"})) << release;
+        const std::vector<Line> want = {
+            {"LINE", "3", {0.1, 1.0 / 3, 0, 1e-300, 123456789.123456789, 2.5e17}},
+            {"POINT", "0", {-4, 4.25, 0}},
+            {"CIRCLE", "0", {3, 0, 0, 1.5}},
+        };
+        std::vector<Line> w = want;
+        if (release == AD_ACAD12)
+            w.push_back({"LINE", "0", {1, 1, 0, 1.6, 1.8, 0}});
+        ASSERT_EQ(got.size(), w.size()) << out;
+        for (size_t i = 0; i < w.size(); i++) {
+            auto it = std::find_if(got.begin(), got.end(), [&](const Line& g) {
+                if (g.kind != w[i].kind || g.layer != w[i].layer || g.v.size() != w[i].v.size())
+                    return false;
+                for (size_t k = 0; k < g.v.size(); k++)
+                    if (std::fabs(g.v[k] - w[i].v[k]) > 1e-11 * std::max(1.0, std::fabs(w[i].v[k])))
+                        return false;
+                return true;
+            });
+            EXPECT_NE(it, got.end()) << release << ": " << w[i].kind << " " << i << "\n" << out;
+        }
+        for (const char* c : {"COUNT ARC 1", "COUNT CIRCLE 1", "COUNT INSERT 1", "COUNT POINT 1", "COUNT TEXT 1"})
+            EXPECT_TRUE(counts.count(c)) << release << ": " << c << "\n" << out;
+        EXPECT_TRUE(counts.count(release == AD_ACAD12 ? "COUNT LINE 2" : "COUNT LINE 1")) << out;
     }
 }
 
