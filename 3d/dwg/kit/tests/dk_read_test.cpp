@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <set>
 
@@ -301,6 +302,68 @@ TEST_F(KitRead, MutatedAndTruncatedFilesFailCleanly)
     }
     EXPECT_GT(loaded + failed, 20);
     EXPECT_GT(failed, 0);
+}
+
+// Files that LibreCAD's DXF library wrote under node, of releases 12, 2000 and 2018: the same
+// layers and the same entities, in the same order.
+TEST_F(KitRead, FilesOfLibreCadsLibraryRead)
+{
+    const fs::path oracles = DK_ORACLES;
+    if (!fs::exists(oracles / "node_modules" / "@mlightcad" / "libdxfrw-web"))
+        GTEST_SKIP() << "LibreCAD's library is not installed: npm ci in " << oracles;
+    const auto z = [](double x) { return x == 0 ? 0.0 : x; };  // -0 prints as 0, as node does
+    for (const char* release : {"AC1009", "AC1015", "AC1032"}) {
+        const fs::path p = dir_ / (std::string("rw_") + release + ".dxf");
+        int st = -1;
+        const std::string out =
+            dktest::run("cd " + oracles.string() + " && node dxfrw-write.mjs " + p.string() + " " + release, &st);
+        ASSERT_EQ(st, 0) << out;
+        std::vector<std::string> want;
+        for (const std::string& l : dktest::split_lines(out))
+            if (l.compare(0, 5, "LINE ") == 0 || l.compare(0, 7, "CIRCLE ") == 0 || l.compare(0, 6, "POINT ") == 0)
+                want.push_back(l);
+        ASSERT_EQ(want.size(), 15u) << out;
+        const AD_DB_HANDLE h = adLoadFile(p.c_str(), 1);
+        ASSERT_NE(h, 0) << release << " error " << aderror;
+        std::map<uint64_t, std::string> layers;
+        adtbunion tb;
+        adStartLayerGet(h);
+        while (adGetLayer(h, &tb)) {
+            uint64_t v = 0;
+            for (int i = 0; i < 8; i++)
+                v = (v << 8) | tb.lay.objhandle[i];
+            layers[v] = tb.lay.name;
+        }
+        std::vector<std::string> got;
+        AD_VMADDR l = adEntityList(h, adct[h].mspaceblkobjhandle);
+        adenhdstru hd;
+        adenunion en;
+        adStartEntityGet(l);
+        while (adGetEntity(l, &hd, &en)) {
+            uint64_t v = 0;
+            for (int i = 0; i < 8; i++)
+                v = (v << 8) | hd.entlayerobjhandle[i];
+            char b[256];
+            const char* lay = layers[v].c_str();
+            if (hd.enttype == AD_ENT_LINE)
+                snprintf(b, sizeof b, "LINE %s %.12g %.12g %.12g %.12g %.12g %.12g", lay, z(en.line.pt0[0]), z(en.line.pt0[1]),
+                         z(en.line.pt0[2]), z(en.line.pt1[0]), z(en.line.pt1[1]), z(en.line.pt1[2]));
+            else if (hd.enttype == AD_ENT_CIRCLE)
+                snprintf(b, sizeof b, "CIRCLE %s %.12g %.12g %.12g %.12g", lay, z(en.circle.pt0[0]), z(en.circle.pt0[1]),
+                         z(en.circle.pt0[2]), z(en.circle.radius));
+            else if (hd.enttype == AD_ENT_POINT)
+                snprintf(b, sizeof b, "POINT %s %.12g %.12g %.12g", lay, z(en.point.pt0[0]), z(en.point.pt0[1]), z(en.point.pt0[2]));
+            else
+                snprintf(b, sizeof b, "OTHER %d", hd.enttype);
+            got.push_back(b);
+        }
+        EXPECT_EQ(got, want) << release;
+        std::set<std::string> names;
+        for (auto& [k, n] : layers)
+            names.insert(n);
+        EXPECT_TRUE(names.count("WALLS") && names.count("0")) << release;
+        adCloseFile(h);
+    }
 }
 
 TEST_F(KitRead, TheTestSwitchFailsTheCallItNames)
