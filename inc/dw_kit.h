@@ -10,7 +10,8 @@ typedef void* AD_VMADDR;           // kit address of an entity list or a blob, 0
 
 enum {
     AD_NAME = 33,   // table names, block names, tags: 32 characters and the terminator
-    AD_TEXT = 256,  // texts, attribute values, extended-data strings
+    AD_TEXT = 256,      // attribute values, extended-data strings
+    AD_TEXTSTR = 1024,  // the text of a TEXT or MTEXT
     AD_PATH = 256,  // file names kept in records
 };
 
@@ -43,7 +44,7 @@ enum {
 };
 
 // Object kinds (adNextObjectType).
-enum { AD_OBJ_DICTIONARY = 32, AD_OBJ_MLINESTYLE = 33, AD_OBJ_GROUP = 34, AD_OBJ_ZOMBIE = 499 };
+enum { AD_OBJ_DICTIONARY = 32, AD_OBJ_MLINESTYLE = 33, AD_OBJ_GROUP = 36, AD_OBJ_ZOMBIE = 499 };
 
 // Save file types and releases.
 enum { AD_DWG = 0, AD_DXF = 1 };
@@ -80,15 +81,20 @@ struct adctstru {
 
 struct adltpsegstru {
     double val;  // dash length: positive drawn, negative gap, 0 a dot
+    int16_t complexshapecode;
+    AD_OBJHANDLE shapeentryobjhandle;
+    int16_t shapeflag;
+    double xoffset, yoffset, rotang, scale;
+    int16_t stroffset;
 };
 
 struct adltpstru {
     AD_TB_COMMON;
     char text[48];
     char alignment;  // 'A'
-    int16_t numlinetypesegs;  // 0 to 12
+    int16_t numlinetypesegs;  // 0 to 15
     double patternlength;
-    adltpsegstru segdata[12];
+    adltpsegstru segdata[15];
 };
 
 struct adlaystru {
@@ -169,7 +175,7 @@ struct adtdatastru {
     int16_t generationflag;  // 2 backwards, 4 upside down
     int16_t justification;   // 0 left ... (group 72)
     int16_t vertalignment;   // group 73 (74 of an attribute)
-    double secondtextloc[3];
+    double secondtextloc[2];  // the alignment point, at the insertion point's height
     AD_OBJHANDLE shapefileobjhandle;
 };
 
@@ -177,10 +183,10 @@ struct adenline { double pt0[3], pt1[3]; };
 struct adenpoint { double pt0[3]; double xaxisang; };
 struct adencircle { double pt0[3]; double radius; };
 struct adenarc { double pt0[3]; double radius, stang, endang; };
-struct adentext { double pt0[3]; adtdatastru tdata; char textstr[AD_TEXT]; };
+struct adentext { double pt0[3]; adtdatastru tdata; char textstr[AD_TEXTSTR]; };
 struct adenface { double pt0[3], pt1[3], pt2[3], pt3[3]; int16_t flag; };  // SOLID, TRACE, 3DFACE
 struct adenellipse { double pt0[3], pt1[3]; double minortomajor, startparam, endparam; };
-struct adenxline { double pt0[3], pt1[3]; };  // point and direction (RAY too)
+struct adenxline { double pt0[3], unitvec[3]; };  // point and unit direction (RAY too)
 struct adenblock { double base[3]; char name2[AD_NAME]; int16_t flag; };
 struct adeninsert {
     double pt0[3];
@@ -200,17 +206,17 @@ struct adenattrib {
 struct adenpolyline {
     int16_t polyflag;  // 1 closed, 8 3D, 16 mesh, 64 polyface
     double startwidth, endwidth;
-    int16_t meshm, meshn, smoothm, smoothn, curvetype;
-    double elevation;  // group 30 of a 2D polyline
+    int16_t meshm, meshn, meshmdensity, meshndensity, curvetype;
+    double z1;  // elevation of a 2D polyline (group 30)
 };
 struct adenvertex {
     double pt0[3];
     double startwidth, endwidth, bulge, tangentdir;
     int16_t vertexflag;  // 128 polyface: 64 a point, else a face record
     int16_t polyfacevertcount;
-    int16_t polyfacevertindex[4];
+    int16_t polyfacevert[4];
 };
-struct adenmtext { double pt0[3], xdir[3]; double boxht, boxwid; int16_t attachpt; char textstr[AD_TEXT]; };
+struct adenmtext { double pt0[3], xdir[3]; double boxht, boxwid; int16_t attachpt; char textstr[AD_TEXTSTR]; };
 // Any other kind: its DXF name; its groups are kept by the kit and written back unchanged.
 struct adenzombie { char dxfname[AD_NAME]; };
 
@@ -247,6 +253,7 @@ struct adxdstru {
     } xddata;
 };
 
+typedef adenpolyline adpolylinestru;
 typedef adenhdstru AD_ENT_HDR;
 typedef adenunion AD_ENT;
 typedef adtbunion AD_TB;
@@ -322,9 +329,13 @@ AD_VMADDR adStartBlobWrite(AD_VMADDR blob);
 int adWriteExtendeddata(AD_VMADDR ctl, const adxdstru* xd);
 void adEndBlobWrite(AD_VMADDR ctl);
 
-// Objects: the kind of the next object (0 after the last); its DXF name and handle.
+// Objects: the kind of the next object (0 after the last); each reader takes the next object,
+// whatever its kind, giving its DXF name and handle (1, or 0 after the last).
 void adStartObjectGet(AD_DB_HANDLE h);
 int adNextObjectType(AD_DB_HANDLE h);
-int adGetObject(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle);
+int adGetDictionaryObject(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle);
+int adGetMlstyle(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle);
+int adGetGroup(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle);
+int adGetZombieObject(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle);
 
 // Test switch: the kit call named by DWGKIT_FAIL in the environment fails (aderror 10).

@@ -446,7 +446,7 @@ private:
                     if (c == 3) copy_name(row.ltype.text, sizeof row.ltype.text, text(v));
                     else if (c == 72) row.ltype.alignment = char(to_short(v));
                     else if (c == 40) row.ltype.patternlength = to_double(v);
-                    else if (c == 49 && ++seg < 12) {
+                    else if (c == 49 && ++seg < 15) {
                         row.ltype.segdata[seg].val = to_double(v);
                         row.ltype.numlinetypesegs = int16_t(seg + 1);
                     }
@@ -725,14 +725,14 @@ private:
                 break;
             case AD_ENT_TEXT:
                 if (c == 10) point(g, i, 10, en.text.pt0, 3);
-                else if (c == 11) point(g, i, 11, en.text.tdata.secondtextloc, 3);
-                else if (c == 1) copy_name(en.text.textstr, AD_TEXT, text(v));
+                else if (c == 11) point(g, i, 11, en.text.tdata.secondtextloc, 2);
+                else if (c == 1) copy_name(en.text.textstr, AD_TEXTSTR, text(v));
                 else tdata(g[i], en.text.tdata, false);
                 break;
             case AD_ENT_ATTRIB:
             case AD_ENT_ATTDEF:
                 if (c == 10) point(g, i, 10, en.attrib.pt0, 3);
-                else if (c == 11) point(g, i, 11, en.attrib.tdata.secondtextloc, 3);
+                else if (c == 11) point(g, i, 11, en.attrib.tdata.secondtextloc, 2);
                 else if (c == 1) copy_name(en.attrib.attval, AD_TEXT, text(v));
                 else if (c == 2) copy_name(en.attrib.tag, AD_NAME, text(v));
                 else if (c == 70) en.attrib.attflag = to_short(v);
@@ -771,14 +771,14 @@ private:
                 if (c == 10) {
                     double p[3] = {0, 0, 0};
                     point(g, i, 10, p, 3);
-                    en.polyline.elevation = p[2];
+                    en.polyline.z1 = p[2];
                 } else if (c == 70) en.polyline.polyflag = to_short(v);
                 else if (c == 40) en.polyline.startwidth = to_double(v);
                 else if (c == 41) en.polyline.endwidth = to_double(v);
                 else if (c == 71) en.polyline.meshm = to_short(v);
                 else if (c == 72) en.polyline.meshn = to_short(v);
-                else if (c == 73) en.polyline.smoothm = to_short(v);
-                else if (c == 74) en.polyline.smoothn = to_short(v);
+                else if (c == 73) en.polyline.meshmdensity = to_short(v);
+                else if (c == 74) en.polyline.meshndensity = to_short(v);
                 else if (c == 75) en.polyline.curvetype = to_short(v);
                 break;
             case AD_ENT_VERTEX:
@@ -789,14 +789,14 @@ private:
                 else if (c == 50) en.vertex.tangentdir = to_double(v) * kDegree;
                 else if (c == 70) en.vertex.vertexflag = to_short(v);
                 else if (c >= 71 && c <= 74) {
-                    en.vertex.polyfacevertindex[c - 71] = to_short(v);
+                    en.vertex.polyfacevert[c - 71] = to_short(v);
                     en.vertex.polyfacevertcount = std::max<int16_t>(en.vertex.polyfacevertcount, int16_t(c - 70));
                 }
                 break;
             case AD_ENT_XLINE:
             case AD_ENT_RAY:
                 if (c == 10) point(g, i, 10, en.xline.pt0, 3);
-                else if (c == 11) point(g, i, 11, en.xline.pt1, 3);
+                else if (c == 11) point(g, i, 11, en.xline.unitvec, 3);
                 break;
             case AD_ENT_MTEXT:
                 if (c == 10) point(g, i, 10, en.mtext.pt0, 3);
@@ -811,7 +811,7 @@ private:
             }
         }
         if (e.hd.enttype == AD_ENT_MTEXT)
-            copy_name(en.mtext.textstr, AD_TEXT, mtext);
+            copy_name(en.mtext.textstr, AD_TEXTSTR, mtext);
         if (kept_whole(e.hd.enttype)) {
             copy_name(en.zombie.dxfname, AD_NAME, r.type);
             e.raw = r.g;
@@ -849,7 +849,7 @@ private:
         for (size_t i = 0; i < r.g.size() && r.g[i].code < 1000; i++) {
             const Group& x = r.g[i];
             if (x.code == 70) p.en.polyline.polyflag = int16_t(to_short(x.value) & (1 | 128));
-            else if (x.code == 38) p.en.polyline.elevation = to_double(x.value);
+            else if (x.code == 38) p.en.polyline.z1 = to_double(x.value);
             else if (x.code == 43) width = to_double(x.value);
             else if (x.code == 10) {
                 adenvertex v{};
@@ -864,7 +864,7 @@ private:
         const adenhdstru base = p.hd;
         place(p, into);
         for (adenvertex& v : vs) {
-            v.pt0[2] = p.en.polyline.elevation;
+            v.pt0[2] = p.en.polyline.z1;
             Entity e{};
             e.hd = base;
             e.hd.enttype = AD_ENT_VERTEX;

@@ -280,7 +280,7 @@ void default_entity(Drawing& d, adenhdstru& hd, adenunion& en)
         break;
     case AD_ENT_XLINE:
     case AD_ENT_RAY:
-        en.xline.pt1[0] = 1.0;
+        en.xline.unitvec[0] = 1.0;
         break;
     default:
         break;
@@ -663,7 +663,9 @@ int adNextObjectType(AD_DB_HANDLE h)
                                : AD_OBJ_ZOMBIE;
 }
 
-int adGetObject(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle)
+namespace {
+
+int next_object(AD_DB_HANDLE h, char* name, AD_OBJHANDLE handle)
 {
     Drawing* d = drawing(h);
     if (!d || d->nextobject >= d->objects.size())
@@ -675,3 +677,10 @@ int adGetObject(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle)
         std::memcpy(handle, o.handle, 8);
     return 1;
 }
+
+}  // namespace
+
+int adGetDictionaryObject(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle) { return next_object(h, name, handle); }
+int adGetMlstyle(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle) { return next_object(h, name, handle); }
+int adGetGroup(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle) { return next_object(h, name, handle); }
+int adGetZombieObject(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle) { return next_object(h, name, handle); }

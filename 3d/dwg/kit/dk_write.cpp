@@ -226,7 +226,7 @@ private:
             row_head(T_LTYPE, "LTYPE", "AcDbLinetypeTableRecord", *r);
             group(3, r->ltype.text);
             integer(72, r->ltype.alignment ? r->ltype.alignment : 'A');
-            const int n = std::clamp<int>(r->ltype.numlinetypesegs, 0, 12);
+            const int n = std::clamp<int>(r->ltype.numlinetypesegs, 0, 15);
             integer(73, n);
             real(40, r->ltype.patternlength);
             for (int k = 0; k < n; k++) {
@@ -506,8 +506,10 @@ private:
             integer(71, t.generationflag);
         if (t.justification)
             integer(72, t.justification);
-        if (t.justification || t.vertalignment)
-            point(11, t.secondtextloc);
+        if (t.justification || t.vertalignment) {
+            point(11, t.secondtextloc, 2);
+            real(31, pt0[2]);
+        }
     }
 
     void note(const std::string& what)
@@ -661,7 +663,7 @@ private:
             common("POLYLINE", h, owner, layer, &hd, paper);
             subclass(f & 64 ? "AcDbPolyFaceMesh" : f & 16 ? "AcDbPolygonMesh" : f & 8 ? "AcDb3dPolyline" : "AcDb2dPolyline");
             integer(66, 1);
-            const double at[3] = {0, 0, en.polyline.elevation};
+            const double at[3] = {0, 0, en.polyline.z1};
             point(10, at);
             thickness(hd);
             integer(70, f);
@@ -671,8 +673,8 @@ private:
                 integer(71, en.polyline.meshm);
                 integer(72, en.polyline.meshn);
             }
-            if (en.polyline.smoothm) integer(73, en.polyline.smoothm);
-            if (en.polyline.smoothn) integer(74, en.polyline.smoothn);
+            if (en.polyline.meshmdensity) integer(73, en.polyline.meshmdensity);
+            if (en.polyline.meshndensity) integer(74, en.polyline.meshndensity);
             if (en.polyline.curvetype) integer(75, en.polyline.curvetype);
             extrusion(hd);
             xdata(hd.xdblob);
@@ -698,7 +700,7 @@ private:
             if (en.vertex.tangentdir != 0) real(50, en.vertex.tangentdir / kDegree);
             integer(70, vf);
             for (int k = 0; k < std::clamp<int>(en.vertex.polyfacevertcount, 0, 4); k++)
-                integer(71 + k, en.vertex.polyfacevertindex[k]);
+                integer(71 + k, en.vertex.polyfacevert[k]);
             break;
         }
         case AD_ENT_SEQEND:
@@ -713,7 +715,7 @@ private:
                 note("release 12 has no XLINE or RAY: each became a LINE through its two points");
                 common("LINE", h, owner, layer, &hd, paper);
                 const double* p = en.xline.pt0;
-                const double q[3] = {p[0] + en.xline.pt1[0], p[1] + en.xline.pt1[1], p[2] + en.xline.pt1[2]};
+                const double q[3] = {p[0] + en.xline.unitvec[0], p[1] + en.xline.unitvec[1], p[2] + en.xline.unitvec[2]};
                 point(10, p);
                 point(11, q);
                 break;
@@ -721,7 +723,7 @@ private:
             common(type == AD_ENT_XLINE ? "XLINE" : "RAY", h, owner, layer, &hd, paper);
             subclass(type == AD_ENT_XLINE ? "AcDbXline" : "AcDbRay");
             point(10, en.xline.pt0);
-            point(11, en.xline.pt1);
+            point(11, en.xline.unitvec);
             break;
         case AD_ENT_MTEXT: {
             if (!r13_) {
@@ -735,7 +737,7 @@ private:
             real(41, en.mtext.boxwid);
             integer(71, en.mtext.attachpt >= 1 && en.mtext.attachpt <= 9 ? en.mtext.attachpt : 1);
             integer(72, 1);
-            std::string t(en.mtext.textstr, strnlen(en.mtext.textstr, AD_TEXT));
+            std::string t(en.mtext.textstr, strnlen(en.mtext.textstr, AD_TEXTSTR));
             while (t.size() > 250) {
                 group(3, t.substr(0, 250));
                 t.erase(0, 250);

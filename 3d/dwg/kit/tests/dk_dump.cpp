@@ -146,7 +146,8 @@ std::string head(const char* kind, const adenhdstru& hd, const Names& n, bool ex
 
 std::string text_part(const double* pt0, const adtdatastru& t, const char* value, const Names& n)
 {
-    const std::string al = t.justification || t.vertalignment ? pt(t.secondtextloc) : "-";
+    const std::string al =
+        t.justification || t.vertalignment ? pt(t.secondtextloc, 2) + " " + num(pt0[2]) : "-";
     return pt(pt0) + " " + num(t.height) + " " + num(t.rotang / kDegree) + " " +
            name_of(n.style, t.shapefileobjhandle, "STANDARD") + " " + std::to_string(t.justification) + " " +
            std::to_string(t.vertalignment) + " " + al + " [" + txt(value) + "]";
@@ -199,7 +200,7 @@ void entities(AD_VMADDR list, const Names& n, std::vector<std::string>& out)
         case AD_ENT_XLINE:
         case AD_ENT_RAY:
             out.push_back(head(hd.enttype == AD_ENT_XLINE ? "XLINE" : "RAY", hd, n) + " : " + pt(en.xline.pt0) +
-                          " " + pt(en.xline.pt1) + xd);
+                          " " + pt(en.xline.unitvec) + xd);
             break;
         case AD_ENT_MTEXT:
             out.push_back(head("MTEXT", hd, n) + " : " + pt(en.mtext.pt0) + " " + num(en.mtext.boxht) + " [" +
@@ -213,13 +214,13 @@ void entities(AD_VMADDR list, const Names& n, std::vector<std::string>& out)
         case AD_ENT_POLYLINE:
             out.push_back(head("POLYLINE", hd, n) + " : " + std::to_string(en.polyline.polyflag) + " " +
                           std::to_string(en.polyline.meshm) + " " + std::to_string(en.polyline.meshn) + " " +
-                          num(en.polyline.elevation) + xd);
+                          num(en.polyline.z1) + xd);
             break;
         case AD_ENT_VERTEX: {
             std::string s = head("VERTEX", hd, n, false) + " : " + pt(en.vertex.pt0) + " " + num(en.vertex.bulge) +
                             " " + std::to_string(en.vertex.vertexflag);
             for (int k = 0; k < en.vertex.polyfacevertcount; k++)
-                s += " " + std::to_string(en.vertex.polyfacevertindex[k]);
+                s += " " + std::to_string(en.vertex.polyfacevert[k]);
             out.push_back(s);
             break;
         }

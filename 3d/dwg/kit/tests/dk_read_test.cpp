@@ -230,7 +230,7 @@ TEST_F(KitRead, FilesThatAreNoDrawingFailWithTheirCode)
 
 TEST_F(KitRead, LongNamesAreCutToTheirFields)
 {
-    const std::string layer(300, 'L'), text(1000, 't'), block(100, 'B');
+    const std::string layer(300, 'L'), text(2000, 't'), block(100, 'B');
     const std::string dxf = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\n" + block + "\n10\n0\n20\n0\n30\n0\n0\nENDBLK\n0\nENDSEC\n"
                             "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n" + layer + "\n10\n0\n20\n0\n30\n0\n40\n1\n1\n" + text +
                             "\n0\nINSERT\n2\n" + block + "\n8\n" + layer + "\n10\n0\n20\n0\n30\n0\n0\nENDSEC\n0\nEOF\n";
@@ -252,7 +252,7 @@ TEST_F(KitRead, LongNamesAreCutToTheirFields)
     adenunion en;
     adStartEntityGet(l);
     ASSERT_EQ(adGetEntity(l, &hd, &en), 1);
-    EXPECT_EQ(std::string(en.text.textstr), std::string(AD_TEXT - 1, 't'));
+    EXPECT_EQ(std::string(en.text.textstr), std::string(AD_TEXTSTR - 1, 't'));
     ASSERT_EQ(adGetEntity(l, &hd, &en), 1);
     EXPECT_EQ(memcmp(en.insert.blockheaderobjhandle, tb.blkh.objhandle, 8), 0);
     adCloseFile(h);
@@ -364,6 +364,41 @@ TEST_F(KitRead, FilesOfLibreCadsLibraryRead)
         EXPECT_TRUE(names.count("WALLS") && names.count("0")) << release;
         adCloseFile(h);
     }
+}
+
+// The objects of a release 2000 file, in file order, each read by the reader of its kind; the
+// names ezdxf's own reading gives.
+TEST_F(KitRead, ObjectsAreReadByKind)
+{
+    const fs::path p = dir_ / "r2000.dxf";
+    int st = -1;
+    const std::string script = "import ezdxf\nfor o in ezdxf.readfile('" + p.string() +
+                               "').objects:\n    print(o.dxftype())\n";
+    std::ofstream(dir_ / "objects.py") << script;
+    const std::vector<std::string> want =
+        dktest::split_lines(dktest::run("/usr/bin/python3 " + (dir_ / "objects.py").string(), &st));
+    ASSERT_EQ(st, 0);
+    const AD_DB_HANDLE h = adLoadFile(p.c_str(), 1);
+    ASSERT_NE(h, 0);
+    std::vector<std::string> got;
+    std::map<int, int> kinds;
+    adStartObjectGet(h);
+    for (int k; (k = adNextObjectType(h)) != 0;) {
+        char name[AD_NAME];
+        AD_OBJHANDLE oh;
+        const int r = k == AD_OBJ_DICTIONARY ? adGetDictionaryObject(h, name, oh)
+                      : k == AD_OBJ_MLINESTYLE ? adGetMlstyle(h, name, oh)
+                      : k == AD_OBJ_GROUP      ? adGetGroup(h, name, oh)
+                                               : adGetZombieObject(h, name, oh);
+        ASSERT_EQ(r, 1);
+        got.push_back(name);
+        kinds[k]++;
+    }
+    EXPECT_EQ(got, want);
+    EXPECT_GT(kinds[AD_OBJ_DICTIONARY], 3);
+    EXPECT_EQ(kinds[AD_OBJ_MLINESTYLE], 1);
+    EXPECT_GT(kinds[AD_OBJ_ZOMBIE], 0);
+    adCloseFile(h);
 }
 
 TEST_F(KitRead, TheTestSwitchFailsTheCallItNames)

@@ -204,7 +204,7 @@ protected:
         add(model_, hd, en);
         entity(AD_ENT_XLINE, hd, en);
         en.xline.pt0[0] = 1, en.xline.pt0[1] = 1;
-        en.xline.pt1[0] = 0.6, en.xline.pt1[1] = 0.8;
+        en.xline.unitvec[0] = 0.6, en.xline.unitvec[1] = 0.8;
         add(model_, hd, en);
 
         // A polyface of one quadrilateral: four point vertices and one face record.
@@ -223,7 +223,7 @@ protected:
         en.vertex.vertexflag = 128;
         en.vertex.polyfacevertcount = 4;
         const int16_t idx[4] = {1, 2, 3, -4};
-        memcpy(en.vertex.polyfacevertindex, idx, sizeof idx);
+        memcpy(en.vertex.polyfacevert, idx, sizeof idx);
         add(model_, hd, en);
         entity(AD_ENT_SEQEND, hd, en);
         add(model_, hd, en);
