@@ -7,30 +7,12 @@
 
 namespace {
 
-// Polls f every 100 ms for up to 10 s; whether it came true.
-bool pendant_dix_secondes(const std::function<bool()>& f)
-{
-    for (int i = 0; i < 100; ++i) {
-        if (f()) return true;
-        usleep(100000);
-    }
-    return false;
-}
-
-void photo(const std::string& ecran, const char* nom)
-{
-    if (const char* dir = getenv("ZV_SHOT_DIR")) {
-        const std::string c = "import -display " + ecran + " -window root " + dir + "/" + nom;
-        if (system(c.c_str()) != 0) ADD_FAILURE() << c;
-    }
-}
-
 // The path typed into the chooser's selection field, key by key, then Return.
 Geste nomme(const fs::path& chemin, bool* vu)
 {
     return regarde([=](Display* d, int, int) {
         Window w = 0;
-        *vu = pendant_dix_secondes([&] { return (w = fenetre(d, DefaultRootWindow(d), " a file")) != 0; });
+        *vu = attend([&] { return (w = fenetre(d, DefaultRootWindow(d), " a file")) != 0; });
         if (!*vu) return;
         usleep(500000);
         const Place p = place(d, w);
@@ -49,7 +31,7 @@ Geste nomme(const fs::path& chemin, bool* vu)
             zvtest::fake_key(d, k, m);
         }
         zvtest::fake_key(d, XK_Return);
-        pendant_dix_secondes([&] { return fenetre(d, DefaultRootWindow(d), " a file") == 0; });
+        attend([&] { return fenetre(d, DefaultRootWindow(d), " a file") == 0; });
         usleep(300000);
     });
 }
@@ -60,9 +42,9 @@ Geste tolerance(char reponse, bool* vu, const char* photo_nom)
 {
     return regarde([=](Display* d, int, int) {
         Window w = 0;
-        *vu = pendant_dix_secondes([&] { return (w = fenetre(d, DefaultRootWindow(d), "DWG/DXF export")) != 0; });
+        *vu = attend([&] { return (w = fenetre(d, DefaultRootWindow(d), "DWG/DXF export")) != 0; });
         usleep(500000);
-        photo(DisplayString(d), photo_nom);
+        capture(DisplayString(d), photo_nom);
         std::vector<Window> f;
         feuilles(d, w, &f);
         std::vector<Place> bas;
@@ -75,7 +57,7 @@ Geste tolerance(char reponse, bool* vu, const char* photo_nom)
         std::sort(bas.begin(), bas.end(), [](const Place& a, const Place& b) { return a.x < b.x; });
         if (bas.size() >= 2)
             clique_centre(d, bas[bas.size() - (reponse == 'V' ? 1 : 2)]);
-        pendant_dix_secondes([&] { return fenetre(d, DefaultRootWindow(d), "DWG/DXF export") == 0; });
+        attend([&] { return fenetre(d, DefaultRootWindow(d), "DWG/DXF export") == 0; });
         usleep(500000);
     });
 }
@@ -90,9 +72,9 @@ TEST_F(DxfExportOnScreen, BothReleasesThroughThePanelAndTheChooser)
     bool boite = false;
     const Geste erreur = regarde([&](Display* d, int, int) {
         Window w = 0;
-        boite = pendant_dix_secondes([&] { return (w = fenetre(d, DefaultRootWindow(d), "Error")) != 0; });
+        boite = attend([&] { return (w = fenetre(d, DefaultRootWindow(d), "Error")) != 0; });
         usleep(300000);
-        photo(DisplayString(d), "dxf_cancelled.png");
+        capture(DisplayString(d), "dxf_cancelled.png");
         if (boite) {
             std::vector<Window> f;
             feuilles(d, w, &f);
@@ -100,7 +82,7 @@ TEST_F(DxfExportOnScreen, BothReleasesThroughThePanelAndTheChooser)
             for (Window x : f)
                 if (Place q = place(d, x); q.l > 20 && q.h > 10 && q.y > bouton.y) bouton = q;
             clique_centre(d, bouton);
-            pendant_dix_secondes([&] { return fenetre(d, DefaultRootWindow(d), "Error") == 0; });
+            attend([&] { return fenetre(d, DefaultRootWindow(d), "Error") == 0; });
         }
     });
     const Execution r = run("", "",

@@ -48,16 +48,6 @@ void ecrit(const fs::path& p, const std::vector<char>& o)
     std::ofstream(p, std::ios::binary).write(o.data(), static_cast<std::streamsize>(o.size()));
 }
 
-// Polls f every 100 ms for up to 10 s; whether it came true.
-bool attend(const std::function<bool()>& f)
-{
-    for (int i = 0; i < 100; ++i) {
-        if (f()) return true;
-        usleep(100000);
-    }
-    return false;
-}
-
 // A text typed key by key into the window that has the keyboard.
 void tape(Display* d, const std::string& t)
 {
@@ -70,14 +60,6 @@ void tape(Display* d, const std::string& t)
         else if (c == '-') k = XK_minus;
         else if (c >= 'A' && c <= 'Z') m = ShiftMask;
         zvtest::fake_key(d, k, m);
-    }
-}
-
-void capture(const std::string& ecran, const char* nom)
-{
-    if (const char* dir = getenv("ZV_SHOT_DIR")) {
-        const std::string c = "import -display " + ecran + " -window root " + dir + "/" + nom;
-        if (system(c.c_str()) != 0) ADD_FAILURE() << c;
     }
 }
 

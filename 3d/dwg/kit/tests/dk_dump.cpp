@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <sys/wait.h>
 
 namespace dktest {
@@ -69,25 +70,24 @@ struct Names {
     std::map<uint64_t, std::string> layer, ltype, style, block, app;
 };
 
+// The names of one table's entries by handle.
+void table_names(AD_DB_HANDLE h, void (*start)(AD_DB_HANDLE), int (*get)(AD_DB_HANDLE, adtbunion*),
+                 std::map<uint64_t, std::string>& out)
+{
+    adtbunion tb;
+    start(h);
+    while (get(h, &tb))
+        out[value(tb.any.objhandle)] = tb.any.name;
+}
+
 Names names(AD_DB_HANDLE h)
 {
     Names n;
-    adtbunion tb;
-    adStartLayerGet(h);
-    while (adGetLayer(h, &tb))
-        n.layer[value(tb.any.objhandle)] = tb.any.name;
-    adStartLinetypeGet(h);
-    while (adGetLinetype(h, &tb))
-        n.ltype[value(tb.any.objhandle)] = tb.any.name;
-    adStartShapefileGet(h);
-    while (adGetShapefile(h, &tb))
-        n.style[value(tb.any.objhandle)] = tb.any.name;
-    adStartBlockheaderGet(h);
-    while (adGetBlockheader(h, &tb))
-        n.block[value(tb.any.objhandle)] = tb.any.name;
-    adStartRegappGet(h);
-    while (adGetRegapp(h, &tb))
-        n.app[value(tb.any.objhandle)] = tb.any.name;
+    table_names(h, adStartLayerGet, adGetLayer, n.layer);
+    table_names(h, adStartLinetypeGet, adGetLinetype, n.ltype);
+    table_names(h, adStartShapefileGet, adGetShapefile, n.style);
+    table_names(h, adStartBlockheaderGet, adGetBlockheader, n.block);
+    table_names(h, adStartRegappGet, adGetRegapp, n.app);
     return n;
 }
 
@@ -345,5 +345,21 @@ std::vector<std::string> split_lines(const std::string& text)
 }
 
 std::string oracle() { return std::string("/usr/bin/python3 ") + DK_SCRIPTS + "/dk_oracle.py"; }
+
+std::filesystem::path fixtures(const char* prefix, std::string* why)
+{
+    std::string t = std::string("/tmp/") + prefix + "XXXXXX";
+    if (!mkdtemp(t.data())) {
+        *why = "no temporary directory";
+        return {};
+    }
+    int st = -1;
+    *why = run(oracle() + " fixtures " + t + " 2>&1", &st);
+    if (st != 0) {
+        std::filesystem::remove_all(t);
+        return {};
+    }
+    return t;
+}
 
 }  // namespace dktest

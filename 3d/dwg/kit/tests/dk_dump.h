@@ -4,6 +4,7 @@
 
 #include "dw_kit.h"
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -28,5 +29,8 @@ std::string run(const std::string& command, int* status = nullptr);
 std::vector<std::string> split_lines(const std::string& text);
 // Debian's own python3, which has ezdxf; the oracle script.
 std::string oracle();
+// A new directory holding the oracle's fixtures with their dumps; empty, with the oracle's
+// output in *why, when they could not be made.
+std::filesystem::path fixtures(const char* prefix, std::string* why);
 
 }  // namespace dktest

@@ -72,12 +72,9 @@ protected:
 
     static void SetUpTestSuite()
     {
-        char t[] = "/tmp/dkreadXXXXXX";
-        ASSERT_NE(mkdtemp(t), nullptr);
-        dir_ = t;
-        int st = -1;
-        const std::string out = dktest::run(dktest::oracle() + " fixtures " + dir_.string() + " 2>&1", &st);
-        ASSERT_EQ(st, 0) << out;
+        std::string why;
+        dir_ = dktest::fixtures("dkread", &why);
+        ASSERT_FALSE(dir_.empty()) << why;
     }
     static void TearDownTestSuite() { fs::remove_all(dir_); }
 

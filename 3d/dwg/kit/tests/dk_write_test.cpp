@@ -521,12 +521,9 @@ protected:
     static fs::path dir_;
     static void SetUpTestSuite()
     {
-        char t[] = "/tmp/dwgkitXXXXXX";
-        ASSERT_NE(mkdtemp(t), nullptr);
-        dir_ = t;
-        int st = -1;
-        const std::string out = dktest::run(dktest::oracle() + " fixtures " + dir_.string() + " 2>&1", &st);
-        ASSERT_EQ(st, 0) << out;
+        std::string why;
+        dir_ = dktest::fixtures("dwgkit", &why);
+        ASSERT_FALSE(dir_.empty()) << why;
     }
     static void TearDownTestSuite() { fs::remove_all(dir_); }
     static int tool(const std::string& args)
