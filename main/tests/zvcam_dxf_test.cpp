@@ -20,16 +20,7 @@ Geste nomme(const fs::path& chemin, bool* vu)
         usleep(200000);
         for (int i = 0; i < 80; ++i) zvtest::fake_key(d, XK_Delete);
         for (int i = 0; i < 80; ++i) zvtest::fake_key(d, XK_BackSpace);
-        for (char c : chemin.string()) {
-            unsigned long k = static_cast<unsigned char>(c);
-            unsigned m = 0;
-            if (c == '/') k = XK_slash;
-            else if (c == '.') k = XK_period;
-            else if (c == '_') k = XK_underscore, m = ShiftMask;
-            else if (c == '-') k = XK_minus;
-            else if (c >= 'A' && c <= 'Z') m = ShiftMask;
-            zvtest::fake_key(d, k, m);
-        }
+        tape_chemin(d, chemin.string());
         zvtest::fake_key(d, XK_Return);
         attend([&] { return fenetre(d, DefaultRootWindow(d), " a file") == 0; });
         usleep(300000);

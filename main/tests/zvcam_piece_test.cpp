@@ -48,21 +48,6 @@ void ecrit(const fs::path& p, const std::vector<char>& o)
     std::ofstream(p, std::ios::binary).write(o.data(), static_cast<std::streamsize>(o.size()));
 }
 
-// A text typed key by key into the window that has the keyboard.
-void tape(Display* d, const std::string& t)
-{
-    for (char c : t) {
-        unsigned long k = static_cast<unsigned char>(c);
-        unsigned m = 0;
-        if (c == '/') k = XK_slash;
-        else if (c == '.') k = XK_period;
-        else if (c == '_') k = XK_underscore, m = ShiftMask;
-        else if (c == '-') k = XK_minus;
-        else if (c >= 'A' && c <= 'Z') m = ShiftMask;
-        zvtest::fake_key(d, k, m);
-    }
-}
-
 // The file chooser's answer: the whole path typed into its selection field, then Return.
 Geste choisit(const fs::path& chemin, bool* vu)
 {
@@ -84,7 +69,7 @@ Geste choisit(const fs::path& chemin, bool* vu)
         usleep(200000);
         for (int i = 0; i < 80; ++i) zvtest::fake_key(d, XK_Delete);
         for (int i = 0; i < 80; ++i) zvtest::fake_key(d, XK_BackSpace);
-        tape(d, chemin.string());
+        tape_chemin(d, chemin.string());
         capture(DisplayString(d), "chooser.png");
         zvtest::fake_key(d, XK_Return);
         attend([&] { return fenetre(d, DefaultRootWindow(d), " a file") == 0; });

@@ -137,6 +137,21 @@ inline bool attend(const std::function<bool()>& f)
     return false;
 }
 
+// A path typed key by key into the window that has the keyboard.
+inline void tape_chemin(Display* d, const std::string& t)
+{
+    for (char c : t) {
+        unsigned long k = static_cast<unsigned char>(c);
+        unsigned m = 0;
+        if (c == '/') k = XK_slash;
+        else if (c == '.') k = XK_period;
+        else if (c == '_') k = XK_underscore, m = ShiftMask;
+        else if (c == '-') k = XK_minus;
+        else if (c >= 'A' && c <= 'Z') m = ShiftMask;
+        zvtest::fake_key(d, k, m);
+    }
+}
+
 // A screenshot of the whole screen into ZV_SHOT_DIR, when it is set.
 inline void capture(const std::string& ecran, const char* nom)
 {
