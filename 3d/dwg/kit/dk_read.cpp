@@ -326,7 +326,7 @@ private:
             i++;
         if (i == g.size())
             return nullptr;
-        Blob* b = make_blob();
+        Blob* b = make_blob(d_);
         for (; i < g.size(); i++) {
             adxdstru x;
             std::memset(&x, 0, sizeof x);

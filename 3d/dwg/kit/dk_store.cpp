@@ -125,6 +125,12 @@ Blob* make_blob()
     return kit.blobs.back().get();
 }
 
+Blob* make_blob(Drawing& d)
+{
+    d.blobs.push_back(std::make_unique<Blob>());
+    return d.blobs.back().get();
+}
+
 EntList* new_list(Drawing& d)
 {
     d.lists.push_back(std::make_unique<EntList>());

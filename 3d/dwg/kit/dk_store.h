@@ -69,6 +69,7 @@ struct Drawing {
     std::unordered_set<uint64_t> taken;  // handles attached to an entry, entity or object
     int anonymous = 0;                  // the last number given to an anonymous block
     std::vector<std::string> notes;     // what a save had to change (release 12 has no XLINE)
+    std::vector<std::unique_ptr<Blob>> blobs;  // the extended data read with the drawing
 };
 
 // Handles as numbers.
@@ -80,8 +81,9 @@ DK_HIDDEN uint64_t new_handle(Drawing& d);
 DK_HIDDEN void copy_name(char* field, size_t n, const std::string& text);
 DK_HIDDEN bool same_name(const char* a, const char* b);  // case-insensitive
 
-// Every blob is owned here until the kit stops.
+// A blob the kit owns until it stops (adCreateBlob), or one a drawing owns until it is closed.
 DK_HIDDEN Blob* make_blob();
+DK_HIDDEN Blob* make_blob(Drawing& d);
 
 // A new drawing with the tables a drawing always holds (line types BYLAYER, BYBLOCK,
 // CONTINUOUS; layer "0"; style STANDARD; application ACAD; dimension style STANDARD).
