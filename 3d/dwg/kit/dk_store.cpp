@@ -79,6 +79,12 @@ bool is_anonymous_request(const char* name)
 
 }  // namespace
 
+const std::vector<std::string>* save_notes(AD_DB_HANDLE h)
+{
+    Drawing* d = drawing(h);
+    return d ? &d->notes : nullptr;
+}
+
 bool injected(const char* call)
 {
     const char* f = getenv("DWGKIT_FAIL");

@@ -102,6 +102,9 @@ DK_HIDDEN std::unique_ptr<Drawing> read_dxf(const char* path, int& err);
 // The DXF writer into an open stream; release AD_ACAD12 or AD_ACAD13; false on a write error.
 DK_HIDDEN bool write_dxf(Drawing& d, std::FILE* f, int release);
 
+// What the last save of a drawing had to change or leave out; null for no drawing.
+DK_HIDDEN const std::vector<std::string>* save_notes(AD_DB_HANDLE h);
+
 // The test switch: true when DWGKIT_FAIL names this call.
 DK_HIDDEN bool injected(const char* call);
 

@@ -569,6 +569,22 @@ TEST_F(Dwgkit, CopySucceedsOnlyWhenLoadAndSaveDo)
     EXPECT_EQ(audits, 2u);
 }
 
+// A copy into release 12 says what the release could not hold; release 13 holds it all.
+TEST_F(Dwgkit, ACopyNotesWhatTheReleaseCannotHold)
+{
+    const std::string in = (dir_ / "r2018.dxf").string();
+    int st = -1;
+    const std::string twelve =
+        dktest::run(std::string(DWGKIT) + " copy " + in + " " + (dir_ / "n12.dxf").string() + " dxf12 2>&1", &st);
+    EXPECT_EQ(st, 0);
+    for (const char* n : {"no XLINE or RAY: each became a LINE", "no ELLIPSE: left out", "no MTEXT: left out"})
+        EXPECT_NE(twelve.find(n), std::string::npos) << n << "\n" << twelve;
+    const std::string thirteen =
+        dktest::run(std::string(DWGKIT) + " copy " + in + " " + (dir_ / "n13.dxf").string() + " dxf13 2>&1", &st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(thirteen, "");
+}
+
 TEST_F(Dwgkit, ListCountsModelSpaceKinds)
 {
     int st = -1;

@@ -1,6 +1,7 @@
 // dwgkit: copies a drawing through the kit (copy IN OUT KIND) or lists its model-space entity
 // kinds with their counts (list IN).
 #include "dw_kit.h"
+#include "dk_store.h"
 
 #include <cstdio>
 #include <cstring>
@@ -59,8 +60,12 @@ int copy(const char* in, const char* out, const char* kind)
     const AD_DB_HANDLE h = load(in);
     int rc = 1;
     if (h) {
-        if (adSaveFile(h, out, type, version, 0, 6, 1, 1))
+        if (adSaveFile(h, out, type, version, 0, 6, 1, 1)) {
             rc = 0;
+            // What the release could not hold.
+            for (const std::string& n : *dk::save_notes(h))
+                std::fprintf(stderr, "dwgkit: %s: %s\n", out, n.c_str());
+        }
         else
             std::fprintf(stderr, "dwgkit: %s not saved: error %d: %s\n", out, aderror, adErrorStr(aderror));
         adCloseFile(h);
