@@ -202,6 +202,7 @@ int a6_select_face(int elt, int fen, double x, double y, int* genre, int* numero
     *genre = choix >= 0 ? genre_de(touches[choix]) : -1;
     *numero = choix >= 0 ? numero_de(touches[choix]) : -1;
     if (params) std::free(params);
-    if (copie) api_delent(copie);
+    // The copy goes whatever happened: a refused deletion is asked once more.
+    if (copie && !api_delent(copie).ok()) api_delent(copie);
     return code;
 }

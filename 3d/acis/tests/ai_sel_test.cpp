@@ -281,6 +281,43 @@ TEST_F(Selection, WhatIsPicked)
     EXPECT_EQ(numero, face_a(tour, 40000));
 }
 
+// Each kit step of a pick failed in turn: the answer the whole pick gives, or nothing picked;
+// the copy deleted every time.
+TEST_F(Selection, FaultSweep)
+{
+    BODY* b = boite_et_feuille();
+    const int e = numerote(b);
+    const int f10 = face_a(b, 10);
+    auto pique = [&](int* genre, int* numero) {
+        enr().reponses = {{0, 3}, {0, 2}};
+        const int r = a6_select_face(e, 1, 5, 10, genre, numero);
+        enr().reponses.clear();
+        return r;
+    };
+    int genre = 9, numero = 9;
+    ASSERT_EQ(pique(&genre, &numero), 0);
+    ASSERT_EQ(genre, 2);
+    ASSERT_EQ(numero, f10);
+    const kit_counts avant = kit_live_counts();
+    bool fin = false;
+    int vides = 0;
+    for (long n = 1; n < 3000 && !fin; ++n) {
+        genre = numero = 9;
+        kit_test_fail_at(n);
+        const int r = pique(&genre, &numero);
+        fin = !kit_test_fault_fired();
+        kit_test_fail_at(0);
+        EXPECT_TRUE(r == 0 || r == 17) << n;
+        const bool entier = genre == 2 && numero == f10;
+        const bool rien = genre == -1 && numero == -1;
+        EXPECT_TRUE(entier || rien || (genre == 2 && r == 0)) << n << " " << genre << " " << numero;
+        vides += rien;
+        EXPECT_TRUE(kit_live_counts() == avant) << n;
+    }
+    EXPECT_TRUE(fin);
+    EXPECT_GT(vides, 0);
+}
+
 // Drawing: each segment of each edge once, in the given attributes, or erased then redrawn in
 // the element's; a reversed edge over the same points; edges without geometry draw nothing and
 // still synchronise.
