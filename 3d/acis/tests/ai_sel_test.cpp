@@ -9,6 +9,8 @@
 #include "gr_ent.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <gp_Trsf.hxx>
 #include <gp_Pln.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRep_Builder.hxx>
@@ -19,6 +21,7 @@
 #include <dlfcn.h>
 
 #include <deque>
+#include <tuple>
 #include <random>
 #include <vector>
 
@@ -279,6 +282,52 @@ TEST_F(Selection, WhatIsPicked)
     EXPECT_EQ(a6_select_face(t, 1, 5000, 5000, &genre, &numero), 0);
     EXPECT_EQ(genre, 2);
     EXPECT_EQ(numero, face_a(tour, 40000));
+}
+
+// A box stored in the frame of plane 2 (turned a quarter about x and moved) is picked where it
+// lies in plane 1's frame, with the same faces as the same box made there.
+TEST_F(Selection, AnElementOfAnotherPlaneFindsTheSameFaces)
+{
+    // Plane 2: its axes as rows (x, then z, then -y of the base) and its origin.
+    const double axes[9] = {1, 0, 0, 0, 0, 1, 0, -1, 0}, origine[3] = {100, 50, 0};
+    const int pl = aj_bdd_elt();
+    e_type(10, pl);
+    e_snom(const_cast<char*>("A"), pl);
+    e_plan(2, pl);
+    std::vector<double> v(axes, axes + 9);
+    v.insert(v.end(), origine, origine + 3);
+    v.insert(v.end(), {1, 1});
+    e_tabfca(1, int32_t(v.size()), v.data(), pl);
+    for (int k = 0; k < 4; k++) {
+        const int a = aj_bdd_elt();
+        e_type(k == 0 ? 1 : 5, a);
+        e_plan(2, a);
+    }
+    maj_pla();
+    int err = 0;
+    ASSERT_NE(validite_projection(1, 2, &err), 0) << "plane 2 differs from plane 1";
+    // The base box [100, 110] x [40, 60] x [0, 30] in plane 2's coordinates: x - 100, z, 50 - y.
+    gp_Trsf t;
+    t.SetValues(1, 0, 0, -100, 0, 0, 1, 0, 0, -1, 0, 50);
+    const TopoDS_Shape base = BRepPrimAPI_MakeBox(gp_Pnt(100, 40, 0), gp_Pnt(110, 60, 30)).Shape();
+    BODY* dans2 = kit::make_registered_body(BRepBuilderAPI_Transform(base, t, true).Shape());
+    const int e2 = numerote(dans2);
+    e_plan(2, e2);
+    BODY* dans1 = kit::make_registered_body(base);
+    const int e1 = numerote(dans1);
+    for (const auto& [x, y, reponses] :
+         {std::tuple{105.0, 50.0, 2}, std::tuple{105.0, 45.0, 3}, std::tuple{108.0, 59.0, 3}}) {
+        int g1 = 9, n1 = 9, g2 = 9, n2 = 9;
+        enr().reponses.assign(size_t(reponses - 2), {0, 3});
+        enr().reponses.push_back({0, 2});
+        EXPECT_EQ(a6_select_face(e1, 1, x, y, &g1, &n1), 0);
+        enr().reponses.assign(size_t(reponses - 2), {0, 3});
+        enr().reponses.push_back({0, 2});
+        EXPECT_EQ(a6_select_face(e2, 1, x, y, &g2, &n2), 0);
+        EXPECT_EQ(g1, 2);
+        EXPECT_EQ(g2, g1) << x << "," << y;
+        EXPECT_EQ(n2, n1) << x << "," << y;
+    }
 }
 
 // Each kit step of a pick failed in turn: the answer the whole pick gives, or nothing picked;
