@@ -131,26 +131,14 @@ int a6_lit_tous_modf(int elt, int arete, int bout, double coef, double* p1, doub
         copie_pos(p1, autre);
         copie_pos(p2, debut);
     }
-    double t[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-    int code = 0;
-    switch (forme) {
-    case SEGMENT:
-        copie_pos(t, debut), copie_pos(t + 3, fin);
-        code = 2;
-        break;
-    case CERCLE:
-        copie_pos(t, deux_tiers), copie_pos(t + 3, debut), copie_pos(t + 6, tiers);
-        code = 66;
-        break;
-    case ARC:
-        copie_pos(t, fin), copie_pos(t + 3, debut), copie_pos(t + 6, milieu);
-        code = 63;
-        break;
-    case COURBE_LIBRE:
-        copie_pos(t, debut), copie_pos(t + 3, fin), copie_pos(t + 6, milieu);
-        code = 103;
-        break;
-    }
+    // The coordinate array of an element of the edge's shape, and its type code, by shape.
+    const position zero(0, 0, 0);
+    const position* trois[4][3] = {
+        {&debut, &fin, &zero}, {&deux_tiers, &debut, &tiers}, {&fin, &debut, &milieu}, {&debut, &fin, &milieu}};
+    constexpr int codes[4] = {2, 66, 63, 103};
+    double t[9];
+    for (int k = 0; k < 3; ++k) copie_pos(t + 3 * k, *trois[forme][k]);
+    const int code = codes[forme];
     int r = 0;
     if (forme == CERCLE || forme == ARC)
         r = courbe_cercle(t, forme == CERCLE, courbe);

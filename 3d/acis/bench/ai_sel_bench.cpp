@@ -4,6 +4,7 @@
 // and the two sums must agree.
 #include "ai_are.h"
 #include "ai_att.h"
+#include "ai_bench.h"
 #include "ai_sel.h"
 #include "ba_cal.h"
 #include "ba_ini.h"
@@ -48,16 +49,8 @@ struct Piece {
     bool ok = false;
     Piece()
     {
-        dir = std::filesystem::temp_directory_path() / ("zv_acis_sel_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        if (FILE* m = std::fopen((dir / "INI_MBDD.MAX").c_str(), "w")) {
-            std::fputs("MAXLOC 64000000\nMAXBOC 100\nMAXELT 4000\n", m);
-            std::fclose(m);
-        }
-        setenv("ZZCUR", dir.c_str(), 1);
-        if (alloue_allocC(64000000, 100) != 0 || ouvre_acis() != 0) return;
-        if (ouvre_alloue_bdd(dir.c_str()) != 0 || alloue_init(nullptr) != 0) return;
-        affecte_tolc(0.0001, 1e-8, M_PI, 999999999.9);
+        dir = repertoire_bench("zv_acis_sel_bench");
+        if (!ouvre_base_bench(dir, 4000)) return;
         rstate[285] = 0.01;
         istate[5] = 0;
         const double vue[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
