@@ -2,11 +2,16 @@
 // attributes, the pick loop answered by a script, the move of a body against proj_3d.
 #include "ai_sel.h"
 #include "ai_test.h"
+#include "gx_test.h"
 
 #include "ba_att.h"
 #include "ba_trc.h"
 #include "bd_pla.h"
 #include "gr_ent.h"
+#include "gr_fen.h"
+#include "io_fer.h"
+#include "io_fic.h"
+#include "bd_max.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
@@ -39,6 +44,7 @@ struct Enregistreur {
     int attributs[4] = {0, 0, 0, 0};  // mode, colour, style, width made current last
     int syncs = 0;
     std::deque<std::pair<int, int>> reponses;  // (function code, answer) of question 92
+    bool questions_reelles = false;             // question 92 asked on the screen
     int questions = 0;
 };
 
@@ -87,7 +93,7 @@ int init_attribut_tracer()
 
 void grx_sync_server()
 {
-    if (!enr().actif) {
+    if (!enr().actif || enr().questions_reelles) {
         static auto f = suivante<void (*)()>("_Z15grx_sync_serverv");
         if (f) f();
         return;
@@ -97,7 +103,7 @@ void grx_sync_server()
 
 int question_mess(int message, int groupe, int* fenetre, int* reponse)
 {
-    if (!enr().actif) {
+    if (!enr().actif || enr().questions_reelles) {
         static auto f = suivante<int (*)(int, int, int*, int*)>("_Z13question_messiiPiS_");
         return f ? f(message, groupe, fenetre, reponse) : 17;
     }
@@ -485,6 +491,126 @@ TEST_F(Selection, TheMoveOfABodyIsProj3d)
     EXPECT_GE(vus, 100);
     EXPECT_LT(pire, 1e-12);
     EXPECT_EQ(a6_proj_3d(nullptr), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The pick loop on a real window: question 92 ("Direction shown -Accept -Reverse") answered by
+// the user's keys, the segments still recorded.
+class PickOnScreen : public gxtest::Graphics {
+  protected:
+    void SetUp() override
+    {
+        Graphics::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(ouvre_messages((zvtest::source_dir() / "data" / "msg").string()));
+        initialise_globales_bdd(dir_.path().c_str());
+        ASSERT_EQ(ouvre_bdd(), 0);
+        indpiece_bdd = 0;
+        affecte_tolc(1e-4, 1e-8, 4 * std::atan(1.0), 999999999.9);
+        ASSERT_EQ(ouvre_acis(), 0);
+        bstate[380] = 1;
+        ouvre_fenetre_message();
+        g_ = open_fenetre(200, 800, 200, 600);
+        ASSERT_GT(g_, 0);
+        select_fenetre(g_);
+        setscale(0, 600, 0, 400);
+        delai_script_ = std::chrono::milliseconds(400);
+        settle();
+        enr() = {};
+        enr().actif = enr().questions_reelles = true;
+        rstate[285] = 0.01;
+        const double vue[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+        std::copy(vue, vue + 12, ma[g_]);
+        np[g_] = 1;
+    }
+    void TearDown() override
+    {
+        enr() = {};
+        if (corps_) api_delent(corps_);
+        ferme_fenetre_message();
+        efface_question(0);
+        f_me_close();
+        f_er_close();
+        Graphics::TearDown();
+    }
+    zvtest::TempDir dir_;
+    int g_ = -1;
+    BODY* corps_ = nullptr;
+};
+
+TEST_F(PickOnScreen, TheUserCyclesThroughTheFacesWithTheKeys)
+{
+    corps_ = boite_et_feuille();
+    cree_attrib_body(corps_);
+    const int e = aj_bdd_elt();
+    e_type(150, e);
+    e_exis(e);
+    e_plan(1, e);
+    e_color(3, e);
+    cre_aci_elt(e);
+    ACISBODY a{corps_};
+    e_struct_aci_elt(&a, e);
+    ENTITY_LIST faces;
+    api_get_faces(corps_, faces);
+    struct Cas {
+        const char* touches;
+        bool echap;
+        int code, genre;
+        std::vector<double> eclairees;
+    };
+    for (const Cas& c : {Cas{"rrra", false, 0, 2, {20, 10, 0, 20}}, Cas{"ra", false, 0, 2, {20, 10}},
+                         Cas{"r", true, 17, -1, {20, 10}}}) {
+        enr().segments.clear();
+        struct R {
+            int code = -9, genre = -9, numero = -9;
+        };
+        const R r = joue(
+            [&] {
+                R x;
+                x.code = a6_select_face(e, g_, 5, 10, &x.genre, &x.numero);
+                return x;
+            },
+            [&] {
+                // One key per question, each once the question is asked again.
+                for (const char* k = c.touches; *k; ++k) {
+                    attend_fenetre("Question");
+                    usleep(400000);
+                    const char t[2] = {*k, 0};
+                    tape(t);
+                    usleep(600000);
+                    if (k == c.touches + 1 && c.touches[2]) screenshot("solid_pick_question");
+                }
+                if (c.echap) {
+                    attend_fenetre("Question");
+                    usleep(400000);
+                    touche(XK_Escape);
+                }
+            });
+        EXPECT_EQ(r.code, c.code) << c.touches;
+        EXPECT_EQ(r.genre, c.genre) << c.touches;
+        std::vector<double> eclairees;
+        for (size_t i = 0; i < enr().segments.size(); ++i) {
+            const Segment& s = enr().segments[i];
+            const bool haut = s.mode == 0 && s.couleur == 5;
+            if (haut && (i == 0 || !(enr().segments[i - 1].mode == 0 && enr().segments[i - 1].couleur == 5)))
+                eclairees.push_back(s.p[2]);
+        }
+        EXPECT_EQ(eclairees, c.eclairees) << c.touches;
+        if (c.genre == 2) {
+            ATTRIB* at = nullptr;
+            for (int i = 0; i < faces.count(); ++i) {
+                ENTITY_LIST l;
+                api_get_edges(faces[i], l);
+                if (std::fabs(static_cast<EDGE*>(l[0])->start_pos().z() - eclairees.back()) < 1e-9)
+                    at = find_attrib(faces[i], ATTRIB_VEK_TYPE, ATTRIB_PTR_TYPE, -1, -1);
+            }
+            ASSERT_NE(at, nullptr);
+            EXPECT_EQ(r.numero, static_cast<ATTRIB_PTR*>(at)->ref_value) << c.touches;
+        }
+    }
 }
 
 }  // namespace
