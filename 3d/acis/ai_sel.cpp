@@ -67,15 +67,23 @@ int numero_de(ENTITY* e)
     return a ? static_cast<ATTRIB_PTR*>(a)->ref_value : -1;
 }
 
-// The start of the pick ray: beyond the copy's box along the window's normal n, so that the
-// nearest parts of any model are hit first.
-position depart_rayon(BODY* copie, const double* pt, const double* n)
+// The start of the pick ray: beyond the body's box along the window's normal n, so that the
+// nearest parts of any model are hit first. The box is the element's own (its two points), in
+// the frame of plane 1 when the body was moved there; the copy's when the element has none.
+position depart_rayon(int elt, bool deplace, BODY* copie, const double* pt, const double* n)
 {
+    double b[6];
+    int32_t nb = 2;
+    if (l_tabfca(3, &nb, b, elt) == 0 || nb != 2) {
+        const box x = get_body_box(copie);
+        const double c[6] = {x.low().x(), x.low().y(), x.low().z(), x.high().x(), x.high().y(), x.high().z()};
+        std::copy(c, c + 6, b);
+        deplace = false;
+    }
     double avance = 0;
-    const box b = get_body_box(copie);
     for (int k = 0; k < 8; ++k) {
-        const double c[3] = {(k & 1 ? b.high() : b.low()).x(), (k & 2 ? b.high() : b.low()).y(),
-                             (k & 4 ? b.high() : b.low()).z()};
+        double c[3] = {b[(k & 1) ? 3 : 0], b[(k & 2) ? 4 : 1], b[(k & 4) ? 5 : 2]};
+        if (deplace) proj_3d(1, c);
         avance = std::max(avance, (c[0] - pt[0]) * n[0] + (c[1] - pt[1]) * n[1] + (c[2] - pt[2]) * n[2]);
     }
     avance += 1;
@@ -184,7 +192,8 @@ int a6_select_face(int elt, int fen, double x, double y, int* genre, int* numero
     int err = 0;
     if (validite_projection_fen_forcee(ma[fen], np[fen], 1, &err)) invproj_3d(1, pt);
     const double n[3] = {ma[fen][6], ma[fen][7], ma[fen][8]};
-    if (copie && validite_projection(1, l_plan(elt), &err)) {
+    const bool deplace = copie && validite_projection(1, l_plan(elt), &err);
+    if (deplace) {
         a6_proj_3d(copie);
         api_change_body_trans(copie, nullptr, 0);
     }
@@ -193,7 +202,7 @@ int a6_select_face(int elt, int fen, double x, double y, int* genre, int* numero
     bool touche = false;
     if (copie) {
         cadre_api cadre;
-        const position depart = depart_rayon(copie, pt, n);
+        const position depart = depart_rayon(elt, deplace, copie, pt, n);
         touche = api_ray_test_body(depart, unit_vector(-n[0], -n[1], -n[2]), tolC, 0, copie, touches, params).ok() &&
                  cadre.fin() == 0 && touches.count() > 0;
     }

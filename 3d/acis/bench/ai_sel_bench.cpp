@@ -73,6 +73,10 @@ struct Piece {
         e_type(150, n);
         e_plan(1, n);
         e_color(3, n);
+        // A solid keeps its body's box as its two points.
+        double boite[6];
+        lecture_boite_body(b, boite);
+        e_tabfca(3, 2, boite, n);
         e_exis(n);
         cre_aci_elt(n);
         ACISBODY a{b};

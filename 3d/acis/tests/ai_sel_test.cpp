@@ -141,10 +141,13 @@ class Selection : public aitest::Base {
         Base::TearDown();
     }
     // A numbered solid of plane 1, colour 3, line 205 (width 2, style 5).
-    static int numerote(BODY* b, bool numeros = true)
+    static int numerote(BODY* b, bool numeros = true, bool boite = true)
     {
         if (numeros) cree_attrib_body(b);
         const int e = solide(150, b);
+        // A solid keeps its body's box as its two points.
+        double bx[6];
+        if (boite && lecture_boite_body(b, bx) == 0) e_tabfca(3, 2, bx, e);
         e_plan(1, e);
         e_color(3, e);
         e_trait(205, e);
@@ -282,12 +285,15 @@ TEST_F(Selection, WhatIsPicked)
     EXPECT_EQ(genre, 9);
     EXPECT_EQ(numero, 9);
     // A building 40 m tall in millimetres: its roof is what the first candidate is.
-    BODY* tour = aitest::boite(20000, 10000, 40000);
-    const int t = numerote(tour);
-    enr().reponses = {{0, 2}};
-    EXPECT_EQ(a6_select_face(t, 1, 5000, 5000, &genre, &numero), 0);
-    EXPECT_EQ(genre, 2);
-    EXPECT_EQ(numero, face_a(tour, 40000));
+    // With the box the element keeps, and without one (the body's own then).
+    for (bool boite : {true, false}) {
+        BODY* tour = aitest::boite(20000, 10000, 40000);
+        const int t = numerote(tour, true, boite);
+        enr().reponses = {{0, 2}};
+        EXPECT_EQ(a6_select_face(t, 1, 5000, 5000, &genre, &numero), 0);
+        EXPECT_EQ(genre, 2);
+        EXPECT_EQ(numero, face_a(tour, 40000)) << boite;
+    }
 }
 
 // A box stored in the frame of plane 2 (turned a quarter about x and moved) is picked where it
