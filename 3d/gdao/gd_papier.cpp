@@ -24,7 +24,8 @@ int nb_choix_fmt = 0;
 int nb_choix_ech = 0;
 
 // Every trimmed line of the file in order (a last line without its end too); false when the file
-// cannot be opened. lit returns false to stop.
+// cannot be opened or read (a directory of that name opens but does not read). lit returns false
+// to stop.
 bool lit_lignes(const std::function<bool(char*)>& lit)
 {
     FILE* f = nullptr;
@@ -44,8 +45,9 @@ bool lit_lignes(const std::function<bool(char*)>& lit)
         if (fin == 0)
             break;
     }
+    const bool lu = !ferror(f);
     ftext_close(f);
-    return true;
+    return lu;
 }
 
 bool est(const char* ligne, const char* cle) { return strncmp(ligne, cle, 3) == 0; }

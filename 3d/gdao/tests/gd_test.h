@@ -14,6 +14,7 @@
 #include "bd_loc.h"
 #include "bd_max.h"
 #include "gd_listes.h"
+#include "io_fic.h"
 #include "zvtables.h"
 #include "zvtest.h"
 
@@ -36,6 +37,11 @@ inline void ouvre_bases(const zvtest::TempDir& dir)
     snprintf(sstate[1], LONG_SSTATE, "%s", dir.path().c_str());
     snprintf(sstate[5], LONG_SSTATE, "%s", dir.path().c_str());
     rstate[9] = 1;
+    char t[256];
+    init_msg_std();
+    const std::string msg = zvtest::data_file("msg").string();
+    ASSERT_EQ(f_er_open(msg.c_str(), t), 0) << t;
+    ASSERT_EQ(f_me_open(msg.c_str(), t), 0) << t;
     gd_init_liste_bdd();
     gd_init_liste_fen();
     gd_init_tab_ind_fen();
@@ -46,6 +52,8 @@ inline void ferme_bases()
     gd_free_liste_bdd();
     gd_free_liste_fen();
     script_interim_etat = nullptr;
+    f_me_close();
+    f_er_close();
     ferme_bdd();
 }
 
