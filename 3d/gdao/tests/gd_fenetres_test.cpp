@@ -86,19 +86,6 @@ protected:
         EXPECT_EQ(gd_exec_fen_gdao(GD_NOFO_FEN_GDAO, n), 0);
         return n;
     }
-    // Screen rectangle (x left, x right, y bottom, y top; y up) of a graphic window's shell.
-    std::array<int, 4> ecran(int w)
-    {
-        settle();
-        Widget s = grx_recherche_shell(grx_recup_objet_fen(get_nofen_systeme(w)));
-        XWindowAttributes a;
-        XGetWindowAttributes(peer_, XtWindow(s), &a);
-        int rx = 0, ry = 0;
-        Window e;
-        XTranslateCoordinates(peer_, XtWindow(s), DefaultRootWindow(peer_), 0, 0, &rx, &ry, &e);
-        const int H = DisplayHeight(peer_, DefaultScreen(peer_));
-        return {rx, rx + a.width, H - (ry + a.height), H - ry};
-    }
     zvtest::TempDir dir_;
     int base_ = 0;
 };
@@ -134,7 +121,7 @@ TEST_F(SheetWindows, ViewWindowsOpenWhereTheirFramesLie)
     // the base window's position plus the frame is the same for both, the sizes are the frames'.
     std::vector<std::array<int, 2>> decalages;
     for (const auto& a : attendus) {
-        const std::array<int, 4> r = ecran(a.w);
+        const std::array<int, 4> r = geometrie(a.w);
         EXPECT_EQ(r[1] - r[0], a.x2 - a.x1) << a.w;
         EXPECT_EQ(r[3] - r[2], a.y2 - a.y1) << a.w;
         decalages.push_back({r[0] - (bx + a.x1), r[2] - (by + a.y1)});
