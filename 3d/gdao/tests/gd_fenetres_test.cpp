@@ -158,6 +158,14 @@ TEST_F(SheetWindows, FramesThatCannotBecomeWindows)
     double f[9] = {10, 10, 0, 60, 60, 0, 60, 10, 0}, r[9];
     istate[5] = 16;
     EXPECT_EQ(gd_test_ouverture_fenetre(1, f, r), 2);
+    // Sixteen windows open: the sheet's message, and no window.
+    ASSERT_TRUE(ouvre_messages(zvtest::data_file("msg").string()));
+    int active = 7, no_fen = 7, largeur = 0;
+    joue_avec([&] { gd_ouvre_fenetre_gdao(2, f, 0, 0, 0, 0, &active, &no_fen); },
+              [&] { largeur = ferme_fenetre_erreur(); });
+    EXPECT_EQ(active, 0);
+    EXPECT_EQ(no_fen, 0);
+    EXPECT_GT(largeur, 0) << "the error window of message 9 of group 9";
     istate[5] = 1;
     // With opening switched off no window comes and the element keeps no slot.
     bstate[44] = 0;
