@@ -23,7 +23,13 @@ TEST_F(SheetMenuOnScreen, OpenTheSheetReachesTheSheetCommand)
     const std::vector<Geste> ouvre = entree(1, "gd_cree_fenetre_base_gdao");
     const std::vector<Geste> fenetre = entree(3, "gd_detruit_fenetre_base_gdao");
     std::vector<Geste> g = ouvre;
-    g.insert(g.end(), fenetre.begin(), fenetre.end());
+    // The pull-down as the user sees it before choosing Close the sheet.
+    g.push_back(fenetre[0]);
+    g.push_back(regarde([&](Display*, int, int) {
+        usleep(300000);
+        photo("feuille_menu_ouvert");
+    }));
+    g.push_back(fenetre[1]);
     g.insert(g.end(), {regarde([&](Display*, int, int) {
                            usleep(300000);
                            photo("feuille_menu");
