@@ -1,9 +1,11 @@
 // Drawing sheets (zvgda) for their callers: vocabulary, sheet windows and records, preview and
-// printing, the sheet commands, panels and panel transfers. Until the library is written, its
-// bodies are interim (3d/gdao/gd_interim.cpp); doc/interim.md lists them.
+// printing, the sheet commands, panels and panel transfers; the sheet model (gd_listes.h) and the
+// paper formats (gd_papier.h). Bodies not written yet are interim (doc/interim.md).
 #pragma once
 
 #include "bd_glo.h"
+#include "gd_listes.h"
+#include "gd_papier.h"
 
 // The vocabulary of the sheets, taken and freed at start-up and shutdown; the sheet window of
 // the base database forgotten.
@@ -26,8 +28,6 @@ int gd_is_fiche_remplie(void);
 // The filled sheet's preview (code 25052) and printing (code 25190).
 int gd_apercu_fenetre_gdao(int nofo, int mode);
 int gd_imprim_document(int nofo, int mode);
-// The databases the filled sheet uses: *nb of them (at most 200) in liste.
-int gd_liste_bdds_utilisees(int* nb, int* liste);
 // The sheet file command: mode, directory, kind and name as the piece command takes them.
 int gd_gere_fiche(int mode, char* repertoire, char* genre, char* nom, int* erreur, int* resultat);
 // 0 prepares a sheet window for a capture, 1 puts it back.
@@ -39,9 +39,8 @@ int init_appel_gdao(int nofo, int contexte);
 int appel_mire_gdao3d(double* p1, double* p2, int nombre);
 
 // State handler of the sheet panels: 1 when the change was its own (then *resultat holds the
-// function code to run next, or 0), else 0. The paper format converted after a unit change.
+// function code to run next, or 0), else 0.
 int maj_state_gdao(int genre, int item, int valeur, double reel, char* texte, int silencieux, int* resultat);
-int gd_maj_dim_fmt_papier(int silencieux);
 
 // Vocabulary lists of the panels.
 int gd_maj_liste_vocab(void);

@@ -30,12 +30,6 @@ int gd_alloue_vocab(void) { return interim_echec("gd_alloue_vocab"); }
 int gd_desalloue_vocab(void) { return 0; }
 int gd_undef_fenetre_base_gdao(int) { return 0; }
 
-// Reached by the dispatcher: not handled yet; each notes its call in the journal and gives 0.
-
-int appel_gdao(int, int) { return interim_commande("appel_gdao"); }
-int init_appel_gdao(int, int) { return interim_commande("init_appel_gdao"); }
-int appel_mire_gdao3d(double*, double*, int) { return interim_commande("appel_mire_gdao3d"); }
-
 // No drawing sheet: an empty sheet record, none being filled.
 
 int gd_ecrit_gdao_globale(GLOBALE* g) { return alloue_stucture_globale(0, g); }
@@ -48,18 +42,9 @@ int gd_gere_fiche(int, char*, char*, char*, int*, int* resultat)
 }
 int gd_nouvelle_fenetre_base_gdao(int, int) { return 0; }
 
-// Interim drawing-sheet services as the panel state update calls them: the handler takes no
-// change; the paper-format conversion notes its call in the start-up journal. Listed in
-// doc/interim.md.
+// Interim drawing-sheet state handler as the panel state update calls it: it takes no change.
+// Listed in doc/interim.md.
 int maj_state_gdao(int, int, int, double, char*, int, int*) { return 0; }
-
-int gd_maj_dim_fmt_papier(int silencieux)
-{
-    char t[48];
-    snprintf(t, sizeof t, "gd_maj_dim_fmt_papier %d", silencieux);
-    journal_demarrage(t);
-    return 0;
-}
 
 // Interim vocabulary list until the drawing sheets are written; listed in doc/interim.md.
 int gd_maj_liste_vocab(void) { return appel_interim_etat("gd_maj_liste_vocab", 0, 0, 0); }
@@ -79,13 +64,6 @@ int gd_imprim_document(int, int) { return interim_commande("gd_imprim_document")
 // Interim drawing-sheet window resizing for image captures until the drawing sheets are written;
 // listed in doc/interim.md. Notes its call and leaves the window as it is.
 int gd_image_fenetre_fiche(int, int, int, int*) { return interim_commande("gd_image_fenetre_fiche"); }
-
-// No drawing sheet is ever filled: it uses no database.
-int gd_liste_bdds_utilisees(int* nb, int*)
-{
-    *nb = 0;
-    return 0;
-}
 
 // Interim panel transfers of vocabulary fields and sheet windows: nothing changes; no field has a modification code (0).
 int gd_affecte_state_vocab(int) { return 0; }

@@ -227,19 +227,6 @@ protected:
         return false;
     }
 
-    // Screen rectangle of window w read from the server (absolute, y up): its shell.
-    std::array<int, 4> geometrie(int w)
-    {
-        settle();
-        Widget s = grx_recherche_shell(grx_recup_objet_fen(get_nofen_systeme(w)));
-        XWindowAttributes a;
-        XGetWindowAttributes(peer_, XtWindow(s), &a);
-        int rx = 0, ry = 0;
-        Window e;
-        XTranslateCoordinates(peer_, XtWindow(s), DefaultRootWindow(peer_), 0, 0, &rx, &ry, &e);
-        const int H = DisplayHeight(peer_, DefaultScreen(peer_));
-        return {rx, rx + a.width, H - (ry + a.height), H - ry};
-    }
     bool visible(int w)
     {
         if (!get_fenflag(w))

@@ -673,7 +673,9 @@ TEST_F(StateUpdate, UnitsAndFactorsReachTheCurrentPiece)
     EXPECT_DOUBLE_EQ(coef_bdd_dim_gen[0], 1 / 25.4);
     EXPECT_EQ(coef_bdd_uni_gen[1], 1.0);
     EXPECT_EQ(coef_bdd_dim_gen[49], 1.0);
-    EXPECT_EQ(lignes(journal_), std::vector<std::string>{"gd_maj_dim_fmt_papier 0"});
+    // The paper format follows the unit; no format list was read: the free format is chosen.
+    EXPECT_TRUE(lignes(journal_).empty());
+    EXPECT_EQ(istate[195], 1);
     EXPECT_EQ(messages_, "");
     // A unit factor gives its unit choice.
     EXPECT_EQ(maj(3, 9, 0, 0.001, nullptr, 0), 0);
@@ -698,7 +700,6 @@ TEST_F(StateUpdate, UnitsAndFactorsReachTheCurrentPiece)
     attendu.uni.assign(NB_BDD, 1.0);
     attendu.dim.assign(NB_BDD, 1.0);
     attendu.i[182] = attendu.i[183] = 2;
-    attendu.journal.push_back("gd_maj_dim_fmt_papier 1");
     EXPECT_TRUE(attendu == etat()) << differences(attendu, etat());
     EXPECT_EQ(maj(2, 183, 3, 0, nullptr, 1), 0);
     for (int p = 0; p < NB_BDD; ++p) EXPECT_DOUBLE_EQ(coef_bdd_dim_gen[p], 0.1) << p;
@@ -958,7 +959,7 @@ TEST_F(StateUpdate, ValuesLoadedFromAStateFile)
     attendu.s[24] = "kept";
     attendu.i[140] = 2, attendu.i[4] = 2;
     attendu.r[22] = 5;
-    attendu.journal.push_back("gd_maj_dim_fmt_papier 1");
+    attendu.i[195] = 1;  // the paper format follows the unit: the free one, no list read
     testing::internal::CaptureStdout();
     EXPECT_EQ(lecture_state_general(1, dir_.c_str(), "LOADED.INI"), 0);
     testing::internal::GetCapturedStdout();

@@ -178,7 +178,8 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {20200, "exec_surf_standards"}, {20250, "cree_surf_parallele"},
         {20300, "exec_courbe_isoparam"}, {20399, nullptr}, {20400, nullptr}, {20450, nullptr},
         {20500, "exec_surf_intersection_multi"}, {20599, nullptr}, {20600, nullptr},
-        {24999, nullptr}, {25000, "appel_gdao"}, {25999, "appel_gdao"}, {26000, nullptr},
+        {24999, nullptr}, {25000, nullptr}, {25050, "gd_cree_fenetre_base_gdao"}, {25242, "gd_page"},
+        {25999, nullptr}, {26000, nullptr},
         {29999, nullptr}, {30001, nullptr},
         {30011, nullptr}, {30099, nullptr}, {30100, "acis_objet_elevation"}, {30299, nullptr},
         {30300, "lwk_rendu"}, {30311, nullptr}, {30412, "exec_lwk_lampe"}, {30499, nullptr},
@@ -253,7 +254,7 @@ TEST_F(Dispatcher, WrittenCommandsRunWithTheirState)
 }
 
 // The part-file commands are written: in drawing-sheet mode each forwards to the sheet module,
-// whose commands are not written yet and note their route.
+// whose record-card file command is not written yet and notes its route.
 TEST_F(Dispatcher, PartFileCommandsReachTheSheetModuleInSheetMode)
 {
     ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
@@ -261,7 +262,7 @@ TEST_F(Dispatcher, PartFileCommandsReachTheSheetModuleInSheetMode)
     bstate[546] = 1;
     for (int code = 1030; code <= 1034; ++code) {
         EXPECT_EQ(exec_fonction(code, 0), 0) << code;
-        EXPECT_EQ(lu(), std::vector<std::string>{"appel_gdao"}) << code;
+        EXPECT_EQ(lu(), std::vector<std::string>{"gd_monit_fichier_gdao"}) << code;
     }
     desalloue_init();
     desalloue_allocC();
@@ -325,7 +326,7 @@ TEST_F(Dispatcher, StateInitialisers)
         {11, 1, nullptr}, {33, 0, nullptr},        {80, 1, nullptr},
         {104, 1, nullptr}, {107, 0, nullptr}, {30090, 1, nullptr},
         {30023, 1, nullptr}, {20050, 1, nullptr}, {30009, 1, nullptr}, {30010, 1, nullptr},
-        {25000, 0, "init_appel_gdao"}, {26000, 0, nullptr}, {28000, 0, nullptr},
+        {25000, 1, nullptr}, {25999, 1, nullptr}, {26000, 0, nullptr}, {28000, 0, nullptr},
     };
     // The written initialisers only show keys from the state: they need its blocks and note
     // nothing.
@@ -364,7 +365,7 @@ TEST_F(Dispatcher, Targets)
         {99, 0, nullptr, ""},
         {137, 1, "mireco3d2", ""},
         {231, 1, "mireco3d1", ""},
-        {230, 1, "appel_mire_gdao3d", ""},
+        {230, 1, "miregdao", ""},
         {250, 0, nullptr, ""},
     };
     for (const auto& c : cases) {

@@ -141,6 +141,19 @@ Window Graphics::xwindow(int n) const
     return w ? XtWindow(w) : 0;
 }
 
+std::array<int, 4> Graphics::geometrie(int n)
+{
+    settle();
+    Widget s = grx_recherche_shell(grx_recup_objet_fen(get_nofen_systeme(n)));
+    XWindowAttributes a;
+    XGetWindowAttributes(peer_, XtWindow(s), &a);
+    int rx = 0, ry = 0;
+    Window e;
+    XTranslateCoordinates(peer_, XtWindow(s), DefaultRootWindow(peer_), 0, 0, &rx, &ry, &e);
+    const int H = DisplayHeight(peer_, DefaultScreen(peer_));
+    return {rx, rx + a.width, H - (ry + a.height), H - ry};
+}
+
 std::vector<unsigned long> Graphics::grab(int n)
 {
     settle();

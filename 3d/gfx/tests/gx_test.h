@@ -13,6 +13,7 @@
 #include "zvgfx.h"
 #include "zvtest.h"
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -46,6 +47,9 @@ protected:
     void settle();
     // The X window behind a graphic window number.
     Window xwindow(int n) const;
+    // Screen rectangle of graphic window n read from the server (absolute, y up): its shell;
+    // x left, x right, y bottom, y top.
+    std::array<int, 4> geometrie(int n);
     // Pixels of the X window of graphic window n, rows top-down, from the second client.
     std::vector<unsigned long> grab(int n);
     unsigned long pixel(int n, int x, int y_down);
