@@ -147,3 +147,41 @@ int ecrit_surf_raccord_courbe(int code, int trait, int couche, int niveau, int c
                               const double* valeurs, int* elt);
 // The side arrows of a support (its reversed normals at 16 points), drawn or (trace 0) erased.
 int trace_direction_limitation(int trace, int surf, int couleur);
+
+// ---- Joint-plane marching ------------------------------------------------------------------
+
+// The patch at pt (moved towards the middle by steps of h where the normal is undefined, within
+// a bounded walk): point, unit normal, first and second derivatives; 0, or the failing result.
+int evalue_carreau_joint(CARREAU c, RC_PT pt, double h, double* p, double* n, double* du, double* dv, double* duu,
+                         double* dvv);
+// The direction code of the move de -> a (0 to 3, 10 to 13); unchanged for a null move. 0.
+int test_direction_ptp_ptc(RC_PT de, RC_PT a, int* code);
+// The joint-plane curves of one patch for d: count, point counts, positions, unit tangents and
+// parameters, each array from mallocC for the caller (m x 4, n x 24, n x 24, n x 16 bytes);
+// nothing allocated for no curve. 0, or -1 with nothing handed out.
+int planjoint(double* d, CARREAU c, int* nb, int** nbp, double*** pts, double*** tgt, double*** uv);
+// The curves of the patch that cross its border, into ll; 0, or -1 without memory.
+int cherche_llpt(CARREAU c, double* d, RC_LLPT* ll);
+// 158 when elt does not load, 1 for a tabulated cylinder, a cylinder or a cone (*special 2 or 3
+// when d runs along its generators or axis, else 0), 0 for any other surface.
+int gestion_cas_particulier_planjoint(int plan, int elt, double* d, int* special);
+
+// Private steps of the march, shared with their tests.
+#define SU_RAC_INTERNE __attribute__((visibility("hidden")))
+SU_RAC_INTERNE int cherche_u(CARREAU c, double* d, int fixe, double a, double b, RC_PT* pt);
+SU_RAC_INTERNE int cherche_v(CARREAU c, double* d, int fixe, double a, double b, RC_PT* pt);
+SU_RAC_INTERNE int maj_pt_bord(int code, RC_PT* pt, double h, int* arret);
+SU_RAC_INTERNE int normalise(double* v, double* l);
+SU_RAC_INTERNE double calcul_rayon_courbure(double* d1, double* d2);
+SU_RAC_INTERNE double calcul_pas_progression(int code, CARREAU c, RC_PT pt, double lmax, double s, double k,
+                                             double w);
+SU_RAC_INTERNE double correction_position_1(int selecteur, double f, double g, RC_LPT l, double k);
+SU_RAC_INTERNE double correction_position_2(double f, double f0, double c);
+SU_RAC_INTERNE int calcul_point_arret(CARREAU c, double* d, int code, double h, double seuil, int limite, RC_PT* pt);
+SU_RAC_INTERNE int cherche_deuxieme_point(CARREAU c, double* d, RC_LPT l, int code, RC_PT p, int premier,
+                                          double lmax, RC_PT* suivant, int* arret);
+
+// The joint-plane element (type 102) and its history record (code 20218); d the direction, ref
+// the element it came from or -1. 0 with *elt, 6, or the database's error.
+int ecrit_surf_planjoint(int code, int surf, int mode, double etat16, int nb, int etat29, int couche, int niveau,
+                         int couleur, int trait, const double* d, int ref, int mref, int plan, double tol, int* elt);

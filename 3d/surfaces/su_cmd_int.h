@@ -1,6 +1,8 @@
 // Pieces shared by the surface commands inside the library.
 #pragma once
 
+struct t_intersur;
+
 #include "bd_cou.h"
 #include "ba_cal.h"
 #include "bd_loc.h"
@@ -186,3 +188,21 @@ private:
         return static_cast<T*>(mallocC_vierge(unsigned(n * sizeof(T))));
     }
 };
+
+// ---- Result elements of the intersection, blend and joint-plane commands ----
+
+// The next result element after e in its chain, or -1 at its end.
+SU_CMD_INTERNE int su_suivant_resultat(int e);
+SU_CMD_INTERNE void su_attributs_courbe(int e, int type, int trait, int couche, int niveau, int couleur, int plan);
+// A new empty curve record of density nb for element e.
+SU_CMD_INTERNE void su_courbe_vide(int e, int nb);
+// The curve through n points (3 doubles each) with its end tangents fitted into element e, its
+// box stored; 0, or the fitting's error (the element then empty and not existing).
+SU_CMD_INTERNE int su_stocke_courbe(int n, const double* pts, const double* debut, const double* fin, int nb, int e);
+// One chained trace thinned by the chord tolerance tol and fitted into element e (as above).
+SU_CMD_INTERNE int su_stocke_trace(const t_intersur* t, double tol, int nb, int e);
+// The joint-plane curves of surface surf for the unit-free direction d in the frame of plan, as
+// chained traces (*nb of them in an array of *nt, freed with desalloue_structure_complete);
+// 0 (maybe with no trace), 317 for a special case, -1 for a failed piece, or the support's error.
+SU_CMD_INTERNE int su_planjoint_surface(int plan, int surf, double* d, double tol, int* nb, t_intersur*** chaines,
+                                        int* nt);

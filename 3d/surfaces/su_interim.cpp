@@ -36,7 +36,6 @@ int cree_surf_intersection_multi(int, int)
 {
     return interim_commande("cree_surf_intersection_multi");
 }
-int cree_surf_planjoint(int, int) { return interim_commande("cree_surf_planjoint"); }
 int cree_surf_planjoint_multi(int, int) { return interim_commande("cree_surf_planjoint_multi"); }
 int cree_surf_raccord_courbe_multi(int, int)
 {
@@ -47,7 +46,6 @@ int exec_surf_intersection_multi(int, int)
 {
     return interim_commande("exec_surf_intersection_multi");
 }
-int exec_surf_planjoint(int, int) { return interim_commande("exec_surf_planjoint"); }
 int exec_surf_planjoint_multi(int, int) { return interim_commande("exec_surf_planjoint_multi"); }
 int exec_surf_raccord_courbe_multi(int, int)
 {
