@@ -185,3 +185,37 @@ SU_RAC_INTERNE int cherche_deuxieme_point(CARREAU c, double* d, RC_LPT l, int co
 // the element it came from or -1. 0 with *elt, 6, or the database's error.
 int ecrit_surf_planjoint(int code, int surf, int mode, double etat16, int nb, int etat29, int couche, int niveau,
                          int couleur, int trait, const double* d, int ref, int mref, int plan, double tol, int* elt);
+
+// ---- Multi-surface results ---------------------------------------------------------------
+
+// One piece or chain of results: its points (with full, the blend's three section points and
+// the tangent along it), box and end tangents. A table of pointers owns its records, each record
+// its lists; every block from mallocC. A chain keeps the orientation of its first piece.
+struct type_resultat {
+    int nbp;
+    double min[3], max[3];
+    double tgtdeb[3], tgtfin[3];
+    double* tabptc;
+    double* tabpt1;
+    double* tabpt2;
+    double* tgttot;
+};
+
+// A record of nbp points appended (contents left to the caller); 0, or -1 without memory.
+int ajoute_une_struct_res(int full, int nbp, int* nb, type_resultat*** tab);
+int desalloue_struct_res(int full, int nb, type_resultat** tab);
+// Copies source into a target whose lists hold source->nbp points. 0.
+int recopie_structure_res(int full, type_resultat* source, type_resultat* cible);
+// 1 with *mode 1 to 4 when piece continues chain, ends closer than tol (see the joins), else 0.
+int test_continuite_struct_res(int full, type_resultat* piece, type_resultat* chaine, int* mode, double tol);
+// Joins piece to chain in mode; 0, or -1 without memory (the chain then unchanged).
+int traite_struct_resultat(int full, int mode, type_resultat* piece, type_resultat* chaine);
+int suit_une_branche_simple(int full, int nb, type_resultat** tab, int* pris, type_resultat* chaine, double tol);
+// The pieces replaced by their chains (ends joined within tol); 1, or -1 without memory (the
+// pieces then kept).
+int traite_tableau_resultat(int full, int* nb, type_resultat*** tab, double tol);
+// 1 when the boxes (min x, y, z, max x, y, z) overlap within tol, else 0.
+int surf_int_surf_boite(const double* boite1, const double* boite2, double tol);
+// A limited copy reset to its support's first patch with the support's limitation; 0 for no
+// copy, 158, 280, or -9997.
+int dupplique_surface_reference_multi(int support, int copie);

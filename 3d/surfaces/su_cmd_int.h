@@ -206,3 +206,18 @@ SU_CMD_INTERNE int su_stocke_trace(const t_intersur* t, double tol, int nb, int 
 // 0 (maybe with no trace), 317 for a special case, -1 for a failed piece, or the support's error.
 SU_CMD_INTERNE int su_planjoint_surface(int plan, int surf, double* d, double tol, int* nb, t_intersur*** chaines,
                                         int* nt);
+
+// The values 6 to 10 of a blend record: coefficient, circle switch, circle tolerance, section
+// mode (0 to 2), tolerance.
+struct SU_CMD_INTERNE SuValeursRaccord {
+    double coef = 0;
+    int cercles = 0;
+    double tol_cercle = 0;
+    int mode = 0;
+    double tol = 0;
+};
+// The n sections (three points, 9 numbers each, and a tangent along the blend each) lofted into
+// result element e with the display values of tete: a section whose points make no arc is left
+// out with its tangent. 0 or the error met (the element then marked not computed).
+SU_CMD_INTERNE int su_stocke_raccord(int n, const double* points, const double* tg, const SuValeursRaccord& v,
+                                     int plan, const SURF& tete, int e);

@@ -42,13 +42,3 @@ int cree_surf_raccord_courbe_multi(int, int)
     return interim_commande("cree_surf_raccord_courbe_multi");
 }
 int cree_surf_raccord_multi(int, int) { return interim_commande("cree_surf_raccord_multi"); }
-int exec_surf_intersection_multi(int, int)
-{
-    return interim_commande("exec_surf_intersection_multi");
-}
-int exec_surf_planjoint_multi(int, int) { return interim_commande("exec_surf_planjoint_multi"); }
-int exec_surf_raccord_courbe_multi(int, int)
-{
-    return interim_commande("exec_surf_raccord_courbe_multi");
-}
-int exec_surf_raccord_multi(int, int) { return interim_commande("exec_surf_raccord_multi"); }
