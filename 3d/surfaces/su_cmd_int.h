@@ -221,3 +221,20 @@ struct SU_CMD_INTERNE SuValeursRaccord {
 // out with its tangent. 0 or the error met (the element then marked not computed).
 SU_CMD_INTERNE int su_stocke_raccord(int n, const double* points, const double* tg, const SuValeursRaccord& v,
                                      int plan, const SURF& tete, int e);
+
+// ---- Commands on the programming interface ----
+
+struct AGC_HISTOGEO;
+// The first element number past the table's end.
+SU_CMD_INTERNE int fin_table();
+// A failed creation: its element and what was added past the end recorded before it go.
+SU_CMD_INTERNE void supprime_ajouts(int e, int fin);
+// An error of the programming interface shown: positive as a message, negative as a system error.
+SU_CMD_INTERNE void montre_agt(int r);
+// A new element created through the programming interface with history h (taken over): a
+// surface of the type, or a curve, on the layer and plane, with the settings' line style,
+// colour and display counts; 0 or the creation's code, *e the element.
+SU_CMD_INTERNE int cree_par_interface(AGC_HISTOGEO& h, int code, int histoire, int type, int couche, int plan, int* e,
+                                      int libre = 0);
+// A failed creation: what it added goes and the failure is shown.
+SU_CMD_INTERNE void echec_creation(int e, int fin, int r);
