@@ -26,7 +26,8 @@ struct SU_CMD_INTERNE SuGroupes {
 SU_CMD_INTERNE int su_lit_groupes(AGC_HISTOGEO& h, int ngroupes, bool limitee, SuGroupes& g);
 // Every limited copy reset to its untrimmed support.
 SU_CMD_INTERNE void su_reinitialise_copies(const SuGroupes& g);
-// The chaining tolerance recorded at creation, or the present one for a record without it.
+// The chaining tolerance recorded at creation, or the present one for a record without it, or
+// epsxyz when neither is positive.
 SU_CMD_INTERNE double su_tolerance_chainage(double enregistree);
 // One curve piece per chained trace (the points the chord test with tol keeps) appended; 0 or 6.
 SU_CMD_INTERNE int su_pieces_courbes(int nc, t_intersur** chaines, double tol, int* nb, type_resultat*** pieces);

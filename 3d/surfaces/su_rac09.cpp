@@ -65,7 +65,9 @@ void su_reinitialise_copies(const SuGroupes& g)
 
 double su_tolerance_chainage(double enregistree)
 {
-    return std::isfinite(enregistree) && enregistree > 0 ? enregistree : rstate[16];
+    if (std::isfinite(enregistree) && enregistree > 0) return enregistree;
+    // A tolerance of zero would join no piece at all: the model-space matching tolerance then.
+    return std::isfinite(rstate[16]) && rstate[16] > 0 ? rstate[16] : epsxyz;
 }
 
 int su_pieces_courbes(int nc, t_intersur** chaines, double tol, int* nb, type_resultat*** pieces)
