@@ -506,8 +506,8 @@ TEST_F(SurfaceDialogues, GroupIntersectionThatFindsNothingLeavesThePiece)
     EXPECT_TRUE(vivants() == avant) << "the copies and the element gone, the supports as they were";
 }
 
-// The blend of two groups of one face each at a right angle, equal radii (no law asked): the
-// fillet of radius 10 tangent to both faces.
+// The blend of two groups of one face each at a right angle, radii below the tolerance refused,
+// equal radii (no law asked): the fillet of radius 10 tangent to both faces.
 TEST_F(SurfaceDialogues, GroupBlendOfTwoFaces)
 {
     const int a = face({100, 100, 0}, {0, 90, 0}, {0, 0, 90}), b = face({100, 100, 0}, {90, 0, 0}, {0, 0, 90});
@@ -515,6 +515,7 @@ TEST_F(SurfaceDialogues, GroupBlendOfTwoFaces)
     const int traces = mtl_traces;
     mtl_traces = 0;
     file_piquee = {a, b};
+    int refus = 0;
     const int r = joue([] { return cree_surf_raccord_multi(20268, MAXELT_gen); },
                        [&] {
                            clique4(123, 100, 160);
@@ -523,12 +524,18 @@ TEST_F(SurfaceDialogues, GroupBlendOfTwoFaces)
                            clique4(124, 160, 100);
                            EXPECT_TRUE(attend_invite(124, 4));
                            saisit("");
+                           for (const char* mauvais : {"0", "-4"}) {
+                               tape_valeur(327, 0, mauvais);
+                               std::this_thread::sleep_for(300ms);
+                               refus += ferme_fenetre_erreur() > 0;
+                           }
                            tape_valeur(327, 0, "10");
                            tape_valeur(327, 0, "10");
                            repond("O");
                            repond("A");
                            std::this_thread::sleep_for(500ms);
                        });
+    EXPECT_EQ(refus, 2) << "each refused radius is shown";
     script_digit = {nullptr, nullptr};
     mtl_traces = traces;
     EXPECT_EQ(r, 20268);

@@ -338,8 +338,15 @@ TEST_F(JointPlane, DegenerateInputEndsInBoundedTime)
         int r;
         bool curves;
     };
+    // A bicubic sheet extruded along y: d along its generators makes N . d vanish everywhere.
+    Patch extrude;
+    extrude.cas = 1, extrude.nbpu = extrude.nbpv = 4, extrude.degu = extrude.degv = 3;
+    const double hz[4] = {0, 0.8, -0.5, 0.2};
+    for (int j = 0; j < 4; j++)
+        for (int i = 0; i < 4; i++) extrude.poles.insert(extrude.poles.end(), {i / 3.0, j / 3.0, hz[i]});
     const double nan = std::nan("");
     const Case cases[] = {
+        {"extruded sheet, d along its generators", &extrude, {0, 1, 0}, 0, true},
         {"flat patch, d normal to it", &plat, {0, 0, 1}, 0, false},
         {"flat patch, d in its plane", &plat, {1, 0, 0}, 0, true},
         {"no normal anywhere", &ligne, {0, 0, 1}, 0, false},

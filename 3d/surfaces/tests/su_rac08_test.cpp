@@ -4,6 +4,7 @@
 #include "su_test.h"
 
 #include <array>
+#include <chrono>
 #include <functional>
 
 #include "agc_his.h"
@@ -441,6 +442,34 @@ TEST_F(MultiSurface, BlendOfAGroupAlongTwoPairs)
     EXPECT_NEAR(std::max(first, last), 0.4, 0.02);
     const double sens = last > first ? 1 : -1;
     for (size_t i = 8; i < rz.size(); i += 8) EXPECT_GE(sens * (rz[i].second - rz[i - 8].second), -5e-3) << rz[i].first;
+}
+
+// Groups that only touch: a dome and the plane tangent to its top end in bounded time with a
+// code, and the piece keeps its surfaces.
+TEST_F(MultiSurface, TangentGroupsEndInBoundedTime)
+{
+    Patch d;
+    d.cas = 1, d.nbpu = d.nbpv = 4, d.degu = d.degv = 3;
+    const double z[4] = {0, 1, 1, 0};
+    for (int j = 0; j < 4; j++)
+        for (int i = 0; i < 4; i++) d.poles.insert(d.poles.end(), {2 * i / 3.0, 2 * j / 3.0, z[i] * z[j]});
+    const int a = sucmd::surface_element(d);
+    // The dome's top: z = (3/4)^2 at the middle (each factor's Bernstein sum is 3/4 there).
+    const int b = sucmd::surface_element(plane({-1, -1, 0.5625}, {4, 0, 0}, {0, 4, 0}));
+    for (int code : {20266, 20268}) {
+        SCOPED_TRACE(code);
+        const auto t0 = std::chrono::steady_clock::now();
+        int e = -1;
+        const int r = cree(code, code == 20266 ? 20500 : 20501, {a}, {b}, [](AGC_HISTOGEO& h) {
+            h.tri[0].pt[0] = h.tri[0].pt[1] = 0.2;
+            h.vec[6] = 0.9, h.vec[8] = 0.001;
+        }, &e);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        EXPECT_LT(s, 10.0);
+        EXPECT_GE(r, 0) << "a code, never a crash";
+        EXPECT_TRUE(l_exis(a));
+        EXPECT_TRUE(l_exis(b));
+    }
 }
 
 // Refused records leave the piece unchanged but for the element marked not existing: a group of
