@@ -176,26 +176,19 @@ int exec_surf_raccord(int, int elt)
         a_exis(elt);
         return -1641;
     }
-    CARREAU c[2];
-    CARREAU **l1 = nullptr, **l2 = nullptr;
-    int nu1 = 0, nv1 = 0, nu2 = 0, nv2 = 0, flags[2] = {0, 0};
-    int r = affecte_surface_reference(plan, surf1, &nu1, &nv1, &c[0], &flags[0], &l1);
-    if (r == 0) r = affecte_surface_reference(plan, surf2, &nu2, &nv2, &c[1], &flags[1], &l2);
+    SuPaire paire(1);
+    int r = paire.prepare(plan, surf1, surf2);
     if (r != 0) {
-        if (l1) desalloue_structure_lisscar(l1, nu1, nv1);
-        if (l2) desalloue_structure_lisscar(l2, nu2, nv2);
         a_exis(elt);
         return r;
     }
-    int**** nbc = nullptr;
-    int***** nbp = nullptr;
-    double ******pts = nullptr, ******tgt = nullptr, ******uv1 = nullptr, ******uv2 = nullptr;
-    if (alloue_surface_reference(&nbc, &nbp, &pts, &tgt, &uv1, &uv2, nu1, nv1, nu2, nv2) != 0) {
-        desalloue_structure_lisscar(l1, nu1, nv1);
-        desalloue_structure_lisscar(l2, nu2, nv2);
-        a_exis(elt);
-        return 6;
-    }
+    CARREAU* c = paire.c;
+    CARREAU **l1 = paire.l1, **l2 = paire.l2;
+    const int nu1 = paire.nu1, nv1 = paire.nv1, nu2 = paire.nu2, nv2 = paire.nv2;
+    int* flags = paire.flags;
+    int**** nbc = paire.nbc;
+    int***** nbp = paire.nbp;
+    double ******pts = paire.pts, ******tgt = paire.tgt, ******uv1 = paire.uv1, ******uv2 = paire.uv2;
     int total = 0;
     double toler[4] = {epsuv, epsuv, epsuv, epsuv};
     r = calcul_raccord_surface(t[0].pt[0], t[0].pt[1], loi, l1, cotes[0], l2, cotes[1], nu1, nv1, nu2, nv2, nbc, nbp,
@@ -222,7 +215,6 @@ int exec_surf_raccord(int, int elt)
     if (r == 0 && limitee)
         r = limite_surface(plan, 1, total, toler, c, nv1, nu1, nv2, nu2, nbc, nbp, pts, tgt, uv1, uv2, flags, cotes,
                            copies);
-    desalloue_surface_reference(1, nbc, nbp, pts, tgt, uv1, uv2, nu1, nv1, nu2, nv2, l1, l2);
     if (r != 0) a_exis(elt);
     return r;
 }

@@ -164,42 +164,27 @@ namespace {
 int paire_intersection(int plan, int a, int b, int cote_a, int cote_b, const int* copies, double tol, int* nb,
                        type_resultat*** pieces)
 {
-    CARREAU c[2];
-    CARREAU **l1 = nullptr, **l2 = nullptr;
-    int nu1 = 0, nv1 = 0, nu2 = 0, nv2 = 0, flags[2] = {0, 0};
-    int r = affecte_surface_reference(plan, a, &nu1, &nv1, &c[0], &flags[0], &l1);
-    if (r == 0) r = affecte_surface_reference(plan, b, &nu2, &nv2, &c[1], &flags[1], &l2);
-    if (r != 0) {
-        if (l1) desalloue_structure_lisscar(l1, nu1, nv1);
-        if (l2) desalloue_structure_lisscar(l2, nu2, nv2);
-        return r;
-    }
-    int**** nbc = nullptr;
-    int***** nbp = nullptr;
-    double ******pts = nullptr, ******tgt = nullptr, ******uv1 = nullptr, ******uv2 = nullptr;
-    if (alloue_surface_reference(&nbc, &nbp, &pts, &tgt, &uv1, &uv2, nu1, nv1, nu2, nv2) != 0) {
-        desalloue_structure_lisscar(l1, nu1, nv1);
-        desalloue_structure_lisscar(l2, nu2, nv2);
-        return 6;
-    }
+    SuPaire p(0);
+    int r = p.prepare(plan, a, b);
+    if (r != 0) return r;
     int total = 0;
     double toler[4] = {epsuv, epsuv, epsuv, epsuv};
-    r = calcul_intersection_surface(l1, 0, l2, 0, nu1, nv1, nu2, nv2, nbc, nbp, pts, tgt, uv1, uv2, &total, toler);
-    if (r == 0 && total > 0) {
-        t_intersur **traces = nullptr, **chaines = nullptr;
-        int nt = 0, nc = 0;
-        r = affecte_structure(plan, 0, 0, total, &nt, 0, c, nv1, nu1, nv2, nu2, nbc, nbp, pts, tgt, uv1, uv2, &traces);
-        if (r == 0) r = reajuste_resultat(0, 0, tol / 2, nt, traces, &nc, &chaines);
-        if (r == 0) r = su_pieces_courbes(nc, chaines, tol, nb, pieces);
-        if (chaines) desalloue_structure_complete(chaines, nt, 0);
-        if (traces) desalloue_structure_complete(traces, nt, 0);
-        if (r == 0 && copies) {
-            int cotes[2] = {cote_a - 1, cote_b - 1}, lim[4] = {copies[0], copies[1], copies[2], copies[3]};
-            r = limite_surface(plan, 0, total, toler, c, nv1, nu1, nv2, nu2, nbc, nbp, pts, tgt, uv1, uv2, flags, cotes,
-                               lim);
-        }
+    r = calcul_intersection_surface(p.l1, 0, p.l2, 0, p.nu1, p.nv1, p.nu2, p.nv2, p.nbc, p.nbp, p.pts, p.tgt, p.uv1,
+                                    p.uv2, &total, toler);
+    if (r != 0 || total <= 0) return r;
+    t_intersur **traces = nullptr, **chaines = nullptr;
+    int nt = 0, nc = 0;
+    r = affecte_structure(plan, 0, 0, total, &nt, 0, p.c, p.nv1, p.nu1, p.nv2, p.nu2, p.nbc, p.nbp, p.pts, p.tgt, p.uv1,
+                          p.uv2, &traces);
+    if (r == 0) r = reajuste_resultat(0, 0, tol / 2, nt, traces, &nc, &chaines);
+    if (r == 0) r = su_pieces_courbes(nc, chaines, tol, nb, pieces);
+    if (chaines) desalloue_structure_complete(chaines, nt, 0);
+    if (traces) desalloue_structure_complete(traces, nt, 0);
+    if (r == 0 && copies) {
+        int cotes[2] = {cote_a - 1, cote_b - 1}, lim[4] = {copies[0], copies[1], copies[2], copies[3]};
+        r = limite_surface(plan, 0, total, toler, p.c, p.nv1, p.nu1, p.nv2, p.nu2, p.nbc, p.nbp, p.pts, p.tgt, p.uv1,
+                           p.uv2, p.flags, cotes, lim);
     }
-    desalloue_surface_reference(0, nbc, nbp, pts, tgt, uv1, uv2, nu1, nv1, nu2, nv2, l1, l2);
     return r;
 }
 

@@ -26,35 +26,6 @@ namespace {
 constexpr int RACCORD_LIMITE = 20269;
 constexpr int LARGEUR = 12;  // numbers of a blend trace point: three section points, the spine point
 
-// The reference lists and engine arrays of one pair, freed on every path.
-struct Paire {
-    CARREAU c[2];
-    CARREAU **l1 = nullptr, **l2 = nullptr;
-    int nu1 = 0, nv1 = 0, nu2 = 0, nv2 = 0, flags[2] = {0, 0};
-    int**** nbc = nullptr;
-    int***** nbp = nullptr;
-    double ******pts = nullptr, ******tgt = nullptr, ******uv1 = nullptr, ******uv2 = nullptr;
-    bool tableaux = false;
-    int prepare(int plan, int a, int b)
-    {
-        int r = affecte_surface_reference(plan, a, &nu1, &nv1, &c[0], &flags[0], &l1);
-        if (r == 0) r = affecte_surface_reference(plan, b, &nu2, &nv2, &c[1], &flags[1], &l2);
-        if (r != 0) return r;
-        if (alloue_surface_reference(&nbc, &nbp, &pts, &tgt, &uv1, &uv2, nu1, nv1, nu2, nv2) != 0) return 6;
-        tableaux = true;
-        return 0;
-    }
-    ~Paire()
-    {
-        if (tableaux) {
-            desalloue_surface_reference(1, nbc, nbp, pts, tgt, uv1, uv2, nu1, nv1, nu2, nv2, l1, l2);
-            return;
-        }
-        if (l1) desalloue_structure_lisscar(l1, nu1, nv1);
-        if (l2) desalloue_structure_lisscar(l2, nu2, nv2);
-    }
-};
-
 // The pieces of the chained traces of one pair: the sections the section mode keeps.
 int pieces_raccord(int nc, t_intersur** chaines, const SuValeursRaccord& v, int* n, type_resultat*** pieces)
 {
@@ -145,7 +116,7 @@ int exec_surf_raccord_multi(int, int elt)
         for (int i = 0; i < g.n[0]; i++)
             for (int j = 0; j < g.n[1]; j++) {
                 if (!surf_int_surf_boite(boite[0][i].data(), boite[1][j].data(), tolC)) continue;
-                Paire p;
+                SuPaire p(1);
                 if (p.prepare(plan, g.surf[0][i], g.surf[1][j]) != 0) continue;
                 calcul_evalue_raccord_surface_multi(i, j, r1, r2, loi, p.l1, g.cote[0][i] - 1, p.l2,
                                                     g.cote[1][j] - 1, p.nu1, p.nv1, p.nu2, p.nv2, p.nbc, p.nbp, p.pts,
@@ -166,7 +137,7 @@ int exec_surf_raccord_multi(int, int elt)
                 if (siennes.empty()) continue;
             }
             const int ca = g.copie[0][i][0], cb = g.copie[1][j][0];
-            Paire p;
+            SuPaire p(1);
             r = p.prepare(plan, limitee && ca < MAXELT_gen ? ca : g.surf[0][i], limitee && cb < MAXELT_gen ? cb : g.surf[1][j]);
             if (r != 0) break;
             int total = 0;

@@ -9,14 +9,6 @@ protected:
     // The sphere of centre (-45, 40, 0) and radius 30: for the direction z its joint-plane curve
     // is the equator, which seen from above is the circle of radius 30 about (-45, 40).
     static constexpr double CX = -45, CY = 40, R = 30;
-    static std::vector<unsigned long> ecran_entier(Display* d)
-    {
-        Image im(d, 0, 0, 1280, 1024);
-        std::vector<unsigned long> p;
-        for (int y = 0; y < 1024; y++)
-            for (int x = 0; x < 1280; x++) p.push_back(im.pixel(x, y));
-        return p;
-    }
     // Samples of the circle with a pixel lit in another colour than the background within two
     // pixels, and the pixels changed since `avant` farther than 6 pixels from the circle.
     struct Vue {

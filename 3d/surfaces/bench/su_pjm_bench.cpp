@@ -49,29 +49,17 @@ sutest::Patch nappe(double x0)
     return p;
 }
 
-double vers_polyligne(const gp_Pnt& p, const std::vector<gp_Pnt>& l)
+std::vector<std::vector<sutest::V3>> en_v3(const Lignes& l)
 {
-    double best = 1e300;
-    for (size_t i = 0; i + 1 < l.size(); i++) {
-        const gp_Vec ab(l[i], l[i + 1]), ap(l[i], p);
-        const double L = ab.SquareMagnitude();
-        const double t = L > 0 ? std::min(1.0, std::max(0.0, ap.Dot(ab) / L)) : 0;
-        best = std::min(best, (ap - t * ab).Magnitude());
+    std::vector<std::vector<sutest::V3>> r;
+    for (const auto& m : l) {
+        r.push_back({});
+        for (const gp_Pnt& p : m) r.back().push_back({p.X(), p.Y(), p.Z()});
     }
-    return best;
+    return r;
 }
 
-double ecart(const Lignes& de, const Lignes& a)
-{
-    double h = 0;
-    for (const auto& l : de)
-        for (const gp_Pnt& p : l) {
-            double d = 1e300;
-            for (const auto& m : a) d = std::min(d, vers_polyligne(p, m));
-            h = std::max(h, d);
-        }
-    return h;
-}
+double ecart(const Lignes& de, const Lignes& a) { return sutest::directed(en_v3(de), en_v3(a)); }
 
 void verifie(benchmark::State& state, const Lignes& ours, const Lignes& ref, double tol)
 {

@@ -50,39 +50,8 @@ Patch plane(V o, V du, V dv)
     return p;
 }
 
-// The points of every patch of surface element e on an n x n grid.
-std::vector<V> samples(int e, int n = 12)
-{
-    std::vector<V> r;
-    SURF s;
-    init_surface(&s);
-    if (l_struct_surface(&s, e) != 1) return r;
-    for (int i = 0; i < s.nbcv; i++)
-        for (int j = 0; j < s.nbcu; j++) {
-            CARREAU c;
-            init_carreau(&c);
-            if (l_carreau_surface(&c, i, j, e) != 1) continue;
-            for (int a = 0; a <= n; a++)
-                for (int b = 0; b <= n; b++) {
-                    double p[3];
-                    if (point_carreau(c, double(a) / n, double(b) / n, p) == 1) r.push_back({p[0], p[1], p[2]});
-                }
-        }
-    return r;
-}
-
-// The result elements of command element e, following the chain.
-std::vector<int> chain(int e)
-{
-    std::vector<int> r;
-    for (int k = e; k >= 0 && k < MAXELT_gen && r.size() < 20;) {
-        r.push_back(k);
-        int n = MAXELT_gen;
-        if (!tes_his(k) || !l_pnt_his(0, &n, k)) break;
-        k = std::abs(n);
-    }
-    return r;
-}
+using sutest::chain;
+using sutest::samples;
 
 // The values 6 to 10 of a blend record: coefficient, circle switch, circle tolerance, section
 // mode, tolerance.

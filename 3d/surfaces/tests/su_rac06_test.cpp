@@ -27,6 +27,7 @@ namespace {
 
 using sutest::Patch;
 using V = std::array<double, 3>;
+using sutest::directed;
 
 double dot(V a, V b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 V unit(V a)
@@ -79,31 +80,6 @@ struct Curves {
         return r;
     }
 };
-
-double dist_segment(V p, V a, V b)
-{
-    const V ab{b[0] - a[0], b[1] - a[1], b[2] - a[2]}, ap{p[0] - a[0], p[1] - a[1], p[2] - a[2]};
-    const double l = dot(ab, ab);
-    const double t = l > 0 ? std::clamp(dot(ap, ab) / l, 0.0, 1.0) : 0.0;
-    const V q{a[0] + t * ab[0] - p[0], a[1] + t * ab[1] - p[1], a[2] + t * ab[2] - p[2]};
-    return std::sqrt(dot(q, q));
-}
-
-// The largest distance from a point of one set of polylines to the nearest polyline of the other.
-double directed(const std::vector<std::vector<V>>& a, const std::vector<std::vector<V>>& b)
-{
-    double worst = 0;
-    for (const auto& l : a)
-        for (const V& p : l) {
-            double best = 1e300;
-            for (const auto& m : b) {
-                if (m.size() == 1) best = std::min(best, dist_segment(p, m[0], m[0]));
-                for (size_t k = 0; k + 1 < m.size(); k++) best = std::min(best, dist_segment(p, m[k], m[k + 1]));
-            }
-            worst = std::max(worst, best);
-        }
-    return worst;
-}
 
 // The walking lines of Open CASCADE's silhouette contour of the patch for direction d.
 std::vector<std::vector<V>> oracle_contour(const Patch& p, V d)
@@ -169,18 +145,7 @@ protected:
         if (r) return r;
         return exec_surf_planjoint(20260, *e);
     }
-    // The result elements of command element e.
-    static std::vector<int> chain(int e)
-    {
-        std::vector<int> r;
-        for (int k = e; k >= 0 && k < MAXELT_gen && r.size() < 20;) {
-            r.push_back(k);
-            int n = MAXELT_gen;
-            if (!tes_his(k) || !l_pnt_his(0, &n, k)) break;
-            k = std::abs(n);
-        }
-        return r;
-    }
+    static std::vector<int> chain(int e) { return sutest::chain(e); }
     // Points along the fitted curve of element e.
     static std::vector<V> along(int e, int n = 100)
     {

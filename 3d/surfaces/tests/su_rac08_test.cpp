@@ -21,8 +21,8 @@ namespace {
 
 using sutest::Patch;
 using V = std::array<double, 3>;
+using sutest::directed;
 
-double dot(V a, V b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // A curve piece of the given points, its end tangents along its first and last chords.
 type_resultat* piece(int* n, type_resultat*** t, std::vector<V> p)
@@ -114,27 +114,6 @@ std::vector<Patch> plane_quarters(V o, V du, V dv)
     return r;
 }
 
-double dist_segment(V p, V a, V b)
-{
-    const V ab{b[0] - a[0], b[1] - a[1], b[2] - a[2]}, ap{p[0] - a[0], p[1] - a[1], p[2] - a[2]};
-    const double l = dot(ab, ab);
-    const double t = l > 0 ? std::clamp(dot(ap, ab) / l, 0.0, 1.0) : 0.0;
-    const V q{a[0] + t * ab[0] - p[0], a[1] + t * ab[1] - p[1], a[2] + t * ab[2] - p[2]};
-    return std::sqrt(dot(q, q));
-}
-double directed(const std::vector<std::vector<V>>& a, const std::vector<std::vector<V>>& b)
-{
-    double worst = 0;
-    for (const auto& l : a)
-        for (const V& p : l) {
-            double best = 1e300;
-            for (const auto& m : b)
-                for (size_t k = 0; k + 1 < m.size(); k++) best = std::min(best, dist_segment(p, m[k], m[k + 1]));
-            worst = std::max(worst, best);
-        }
-    return worst;
-}
-
 class MultiSurface : public batest::Piece {
 protected:
     void SetUp() override
@@ -188,18 +167,7 @@ protected:
         *e = n.pos_bdd;
         return r;
     }
-    static std::vector<int> chain(int e)
-    {
-        std::vector<int> r;
-        for (int k = e; k > 0 && k < MAXELT_gen && r.size() < 40;) {
-            r.push_back(k);
-            int n = MAXELT_gen;
-            if (!tes_his(k) || !l_pnt_his(0, &n, k)) break;
-            if (std::abs(n) <= k) break;
-            k = std::abs(n);
-        }
-        return r;
-    }
+    static std::vector<int> chain(int e) { return sutest::chain(e); }
     static std::vector<std::vector<V>> curves(int e)
     {
         std::vector<std::vector<V>> r;
@@ -218,28 +186,7 @@ protected:
         }
         return r;
     }
-    static std::vector<V> samples(int e, int n = 12)
-    {
-        std::vector<V> r;
-        for (int k : chain(e)) {
-            SURF s;
-            init_surface(&s);
-            if (l_struct_surface(&s, k) != 1) continue;
-            for (int i = 0; i < s.nbcv; i++)
-                for (int j = 0; j < s.nbcu; j++) {
-                    CARREAU c;
-                    init_carreau(&c);
-                    if (l_carreau_surface(&c, i, j, k) != 1) continue;
-                    c.cas = s.cas, c.rat = s.rat;
-                    for (int a = 0; a <= n; a++)
-                        for (int b = 0; b <= n; b++) {
-                            double p[3];
-                            if (point_carreau(c, double(a) / n, double(b) / n, p) == 1) r.push_back({p[0], p[1], p[2]});
-                        }
-                }
-        }
-        return r;
-    }
+    static std::vector<V> samples(int e, int n = 12) { return sutest::samples(e, n); }
 };
 
 // Joins in each of the four end configurations, the tangent test that refuses a join, the
