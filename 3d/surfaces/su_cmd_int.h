@@ -240,38 +240,18 @@ SU_CMD_INTERNE int cree_par_interface(AGC_HISTOGEO& h, int code, int histoire, i
 // A failed creation: what it added goes and the failure is shown.
 SU_CMD_INTERNE void echec_creation(int e, int fin, int r);
 
-// The reference patch lists of two supports and the engine's result arrays for them, freed on
-// every path (cas the point kind of the traces that the arrays hold).
-struct SU_CMD_INTERNE SuPaire {
-    int cas = 0;
+// The two support surfaces of an intersection or a blend, read in a work plane, and the arrays
+// of their marching.
+struct SU_CMD_INTERNE SU_SUPPORTS {
     CARREAU c[2];
     CARREAU **l1 = nullptr, **l2 = nullptr;
     int nu1 = 0, nv1 = 0, nu2 = 0, nv2 = 0, flags[2] = {0, 0};
     int**** nbc = nullptr;
     int***** nbp = nullptr;
     double ******pts = nullptr, ******tgt = nullptr, ******uv1 = nullptr, ******uv2 = nullptr;
-    bool tableaux = false;
-    explicit SuPaire(int k) : cas(k) {}
-    SuPaire(const SuPaire&) = delete;
-    SuPaire& operator=(const SuPaire&) = delete;
-    // Both lists of supports a and b in the frame of plan, then the arrays; 0, the lists' error,
-    // or 6 without memory.
-    int prepare(int plan, int a, int b)
-    {
-        int r = affecte_surface_reference(plan, a, &nu1, &nv1, &c[0], &flags[0], &l1);
-        if (r == 0) r = affecte_surface_reference(plan, b, &nu2, &nv2, &c[1], &flags[1], &l2);
-        if (r != 0) return r;
-        if (alloue_surface_reference(&nbc, &nbp, &pts, &tgt, &uv1, &uv2, nu1, nv1, nu2, nv2) != 0) return 6;
-        tableaux = true;
-        return 0;
-    }
-    ~SuPaire()
-    {
-        if (tableaux) {
-            desalloue_surface_reference(cas, nbc, nbp, pts, tgt, uv1, uv2, nu1, nv1, nu2, nv2, l1, l2);
-            return;
-        }
-        if (l1) desalloue_structure_lisscar(l1, nu1, nv1);
-        if (l2) desalloue_structure_lisscar(l2, nu2, nv2);
-    }
 };
+// Both surfaces read and the arrays allocated: 0, the reading error or 6, nothing left
+// allocated on failure.
+SU_CMD_INTERNE int su_charge_supports(int plan, int surf1, int surf2, SU_SUPPORTS& s);
+// Everything of su_charge_supports freed; cas as the marching's (0 intersection, 1 blend).
+SU_CMD_INTERNE void su_libere_supports(int cas, SU_SUPPORTS& s);

@@ -160,13 +160,26 @@ int dupplique_surface_reference_multi(int support, int copie)
 
 namespace {
 
+int paire_marchee(int plan, SU_SUPPORTS& p, int cote_a, int cote_b, const int* copies, double tol, int* nb,
+                  type_resultat*** pieces);
+
 // One pair of supports intersected: its pieces appended; with copies, both copies limited.
 int paire_intersection(int plan, int a, int b, int cote_a, int cote_b, const int* copies, double tol, int* nb,
                        type_resultat*** pieces)
 {
-    SuPaire p(0);
-    int r = p.prepare(plan, a, b);
+    SU_SUPPORTS p;
+    int r = su_charge_supports(plan, a, b, p);
     if (r != 0) return r;
+    r = paire_marchee(plan, p, cote_a, cote_b, copies, tol, nb, pieces);
+    su_libere_supports(0, p);
+    return r;
+}
+
+// The marching of a pair whose supports are loaded.
+int paire_marchee(int plan, SU_SUPPORTS& p, int cote_a, int cote_b, const int* copies, double tol, int* nb,
+                  type_resultat*** pieces)
+{
+    int r = 0;
     int total = 0;
     double toler[4] = {epsuv, epsuv, epsuv, epsuv};
     r = calcul_intersection_surface(p.l1, 0, p.l2, 0, p.nu1, p.nv1, p.nu2, p.nv2, p.nbc, p.nbp, p.pts, p.tgt, p.uv1,

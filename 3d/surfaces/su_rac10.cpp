@@ -61,6 +61,34 @@ int pieces_raccord(int nc, t_intersur** chaines, const SuValeursRaccord& v, int*
     return 0;
 }
 
+// The fillet of one pair whose supports are loaded: its pieces appended; with copies, both
+// copies limited along it. 0 or the first error.
+int paire_raccord(int plan, SU_SUPPORTS& p, double r1, double r2, int loi, const int* cotes,
+                  std::vector<type_branche*>& siennes, const SuValeursRaccord& v, const int* copies, int* n,
+                  type_resultat*** pieces)
+{
+    int total = 0;
+    double toler[4] = {epsuv, epsuv, epsuv, epsuv};
+    int r = calcul_raccord_surface_multi(r1, r2, loi, p.l1, cotes[0], p.l2, cotes[1], p.nu1, p.nv1, p.nu2, p.nv2, p.nbc,
+                                         p.nbp, p.pts, p.tgt, p.uv1, p.uv2, &total, toler,
+                                         siennes.empty() ? nullptr : siennes.data(), (int)siennes.size());
+    if (r != 0 || total <= 0) return r;
+    t_intersur **traces = nullptr, **chaines = nullptr;
+    int nt = 0, nc = 0;
+    r = affecte_structure(plan, 1, 0, total, &nt, 0, p.c, p.nv1, p.nu1, p.nv2, p.nu2, p.nbc, p.nbp, p.pts, p.tgt, p.uv1,
+                          p.uv2, &traces);
+    if (r == 0) r = reajuste_resultat(1, 0, v.mode == 0 ? v.tol / 2 : v.tol, nt, traces, &nc, &chaines);
+    if (r == 0) r = pieces_raccord(nc, chaines, v, n, pieces);
+    if (chaines) desalloue_structure_complete(chaines, nt, 1);
+    if (traces) desalloue_structure_complete(traces, nt, 1);
+    if (r == 0 && copies) {
+        int c2[2] = {cotes[0], cotes[1]}, lim[4] = {copies[0], copies[1], copies[2], copies[3]};
+        r = limite_surface(plan, 1, total, toler, p.c, p.nv1, p.nu1, p.nv2, p.nu2, p.nbc, p.nbp, p.pts, p.tgt, p.uv1,
+                           p.uv2, p.flags, c2, lim);
+    }
+    return r;
+}
+
 // The boxes of the surfaces of both groups read in the result plane; 0 or the reader's error.
 int boites(int plan, const SuGroupes& g, std::vector<std::array<double, 6>>* b)
 {
@@ -116,11 +144,12 @@ int exec_surf_raccord_multi(int, int elt)
         for (int i = 0; i < g.n[0]; i++)
             for (int j = 0; j < g.n[1]; j++) {
                 if (!surf_int_surf_boite(boite[0][i].data(), boite[1][j].data(), tolC)) continue;
-                SuPaire p(1);
-                if (p.prepare(plan, g.surf[0][i], g.surf[1][j]) != 0) continue;
+                SU_SUPPORTS p;
+                if (su_charge_supports(plan, g.surf[0][i], g.surf[1][j], p) != 0) continue;
                 calcul_evalue_raccord_surface_multi(i, j, r1, r2, loi, p.l1, g.cote[0][i] - 1, p.l2,
                                                     g.cote[1][j] - 1, p.nu1, p.nv1, p.nu2, p.nv2, p.nbc, p.nbp, p.pts,
                                                     p.tgt, p.uv1, p.uv2, &nbra, &branches);
+                su_libere_supports(1, p);
             }
         if (nbra == 0) return echoue(100);
         traite_tableau_branche(nbra, branches);
@@ -137,30 +166,14 @@ int exec_surf_raccord_multi(int, int elt)
                 if (siennes.empty()) continue;
             }
             const int ca = g.copie[0][i][0], cb = g.copie[1][j][0];
-            SuPaire p(1);
-            r = p.prepare(plan, limitee && ca < MAXELT_gen ? ca : g.surf[0][i], limitee && cb < MAXELT_gen ? cb : g.surf[1][j]);
+            SU_SUPPORTS p;
+            r = su_charge_supports(plan, limitee && ca < MAXELT_gen ? ca : g.surf[0][i],
+                                   limitee && cb < MAXELT_gen ? cb : g.surf[1][j], p);
             if (r != 0) break;
-            int total = 0;
-            double toler[4] = {epsuv, epsuv, epsuv, epsuv};
             const int cotes[2] = {g.cote[0][i] - 1, g.cote[1][j] - 1};
-            r = calcul_raccord_surface_multi(r1, r2, loi, p.l1, cotes[0], p.l2, cotes[1], p.nu1, p.nv1, p.nu2, p.nv2,
-                                             p.nbc, p.nbp, p.pts, p.tgt, p.uv1, p.uv2, &total, toler,
-                                             siennes.empty() ? nullptr : siennes.data(), (int)siennes.size());
-            if (r != 0 || total <= 0) continue;
-            t_intersur **traces = nullptr, **chaines = nullptr;
-            int nt = 0, nc = 0;
-            r = affecte_structure(plan, 1, 0, total, &nt, 0, p.c, p.nv1, p.nu1, p.nv2, p.nu2, p.nbc, p.nbp, p.pts,
-                                  p.tgt, p.uv1, p.uv2, &traces);
-            if (r == 0) r = reajuste_resultat(1, 0, v.mode == 0 ? v.tol / 2 : v.tol, nt, traces, &nc, &chaines);
-            if (r == 0) r = pieces_raccord(nc, chaines, v, &n, &pieces);
-            if (chaines) desalloue_structure_complete(chaines, nt, 1);
-            if (traces) desalloue_structure_complete(traces, nt, 1);
-            if (r == 0 && limitee) {
-                int c2[2] = {cotes[0], cotes[1]};
-                int lim[4] = {ca, g.copie[0][i][1], cb, g.copie[1][j][1]};
-                r = limite_surface(plan, 1, total, toler, p.c, p.nv1, p.nu1, p.nv2, p.nu2, p.nbc, p.nbp, p.pts, p.tgt,
-                                   p.uv1, p.uv2, p.flags, c2, lim);
-            }
+            const int lim[4] = {ca, g.copie[0][i][1], cb, g.copie[1][j][1]};
+            r = paire_raccord(plan, p, r1, r2, loi, cotes, siennes, v, limitee ? lim : nullptr, &n, &pieces);
+            su_libere_supports(1, p);
         }
     if (evolutif) desalloue_tableau_branche(nbra, branches);
     if (n == 0) return echoue(100);
