@@ -202,11 +202,12 @@ SU_CMD_INTERNE void su_courbe_vide(int e, int nb);
 SU_CMD_INTERNE int su_stocke_courbe(int n, const double* pts, const double* debut, const double* fin, int nb, int e);
 // One chained trace thinned by the chord tolerance tol and fitted into element e (as above).
 SU_CMD_INTERNE int su_stocke_trace(const t_intersur* t, double tol, int nb, int e);
-// The joint-plane curves of surface surf for the unit-free direction d in the frame of plan, as
-// chained traces (*nb of them in an array of *nt, freed with desalloue_structure_complete);
-// 0 (maybe with no trace), 317 for a special case, -1 for a failed piece, or the support's error.
-SU_CMD_INTERNE int su_planjoint_surface(int plan, int surf, double* d, double tol, int* nb, t_intersur*** chaines,
-                                        int* nt);
+// The joint-plane curves of the patches of support (surf itself, or its copy) for the direction
+// d in the frame of plan, surf telling the special cases, as chained traces (*nb of them in an
+// array of *nt, freed with desalloue_structure_complete); 0 (maybe with no trace), 317 for a
+// special case, -1 for a failed piece, or the support's error.
+SU_CMD_INTERNE int su_planjoint_surface(int plan, int surf, int support, double* d, double tol, int* nb,
+                                        t_intersur*** chaines, int* nt);
 
 // The values 6 to 10 of a blend record: coefficient, circle switch, circle tolerance, section
 // mode (0 to 2), tolerance.

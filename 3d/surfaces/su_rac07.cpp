@@ -170,7 +170,8 @@ int ecrit_surf_planjoint(int code, int surf, int mode, double etat16, int nb, in
     return 0;
 }
 
-int su_planjoint_surface(int plan, int surf, double* d, double tol, int* nb, t_intersur*** chaines, int* nt)
+int su_planjoint_surface(int plan, int surf, int support, double* d, double tol, int* nb, t_intersur*** chaines,
+                         int* nt)
 {
     *nb = 0, *chaines = nullptr, *nt = 0;
     int special = 0;
@@ -178,7 +179,7 @@ int su_planjoint_surface(int plan, int surf, double* d, double tol, int* nb, t_i
     CARREAU c;
     CARREAU** liste = nullptr;
     int nu = 0, nv = 0, flag = 0;
-    if (int r = affecte_surface_reference(plan, surf, &nu, &nv, &c, &flag, &liste)) {
+    if (int r = affecte_surface_reference(plan, support, &nu, &nv, &c, &flag, &liste)) {
         if (liste) desalloue_structure_lisscar(liste, nu, nv);
         return r;
     }
@@ -253,7 +254,7 @@ int exec_surf_planjoint(int, int elt)
     if (!direction_valable(d)) return refuse(317);
     int nc = 0, ntr = 0;
     t_intersur** chaines = nullptr;
-    int r = su_planjoint_surface(plan, surf, d, tol, &nc, &chaines, &ntr);
+    int r = su_planjoint_surface(plan, surf, surf, d, tol, &nc, &chaines, &ntr);
     if (r == 0 && nc == 0) r = 100;
     int* elts = nullptr;
     if (r == 0) r = alloue_tableaux_elts(0, plan, elt, &elts, nc);

@@ -290,14 +290,9 @@ int exec_surf_planjoint_multi(int, int elt)
     // The joint plane limits nothing: the curves of a limited variant are those of its first copy.
     for (int i = 0; i < g.n[0] && r == 0; i++) {
         const int s = limitee && g.copie[0][i][0] < MAXELT_gen ? g.copie[0][i][0] : g.surf[0][i];
-        int special = 0;
-        if (gestion_cas_particulier_planjoint(plan, g.surf[0][i], d, &special) != 0 && special != 0) {
-            r = 317;
-            break;
-        }
         int nc = 0, nt = 0;
         t_intersur** chaines = nullptr;
-        r = su_planjoint_surface(plan, s, d, g.tol, &nc, &chaines, &nt);
+        r = su_planjoint_surface(plan, g.surf[0][i], s, d, g.tol, &nc, &chaines, &nt);
         if (r == 0) r = su_pieces_courbes(nc, chaines, g.tol, &n, &pieces);
         if (chaines) desalloue_structure_complete(chaines, nt, 0);
     }

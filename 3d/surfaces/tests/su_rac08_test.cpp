@@ -419,6 +419,54 @@ TEST_F(MultiSurface, TangentGroupsEndInBoundedTime)
     }
 }
 
+// The limited group joint plane: both copies reset to the untrimmed surface, the curves those of
+// the surface; a direction taken from a line follows the line on re-execution.
+TEST_F(MultiSurface, JointPlaneOfCopiesAndADirectionThatFollowsItsLine)
+{
+    const int s = sucmd::sphere(60);
+    int copies[2] = {MAXELT_gen, MAXELT_gen};
+    for (int& c : copies) ASSERT_EQ(ajoute_surface_limitee(s, &c), 0);
+    const int ligne = batest::Base::element(2, {0, 0, 0, 0, 0, 10, 0, 0, 0});
+    AGC_HISTOGEO h;
+    ASSERT_EQ(agc_alloue_init_histo_geo(2, &h), 0);
+    h.typdef = 20271, h.nofo = 20502;
+    h.tri[0].p0 = s;
+    h.tri[1].p0 = copies[0], h.tri[1].p1 = copies[1];
+    h.poi0 = MAXELT_gen, h.mod0 = 1, h.poi1 = ligne, h.mod1 = 0;
+    h.vec[0] = 1, h.vec[3] = 0.01, h.vec[10] = 0.01;  // the stored vector, not used with a line
+    AGC_ELT n;
+    agc_init_elt(&n);
+    n.type = 102, n.plan = 0, n.tcou = 1;
+    init_courbe(&n.cou);
+    n.cou.nb = 20;
+    n.histo = &h;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(agc_cree_element(&n), 0);
+    testing::internal::GetCapturedStdout();
+    const int e = n.pos_bdd;
+    for (int c : copies)
+        for (double u : {0.1, 0.5, 0.9}) EXPECT_LT(sucmd::dist(sucmd::point_element(c, u, 0.3), sucmd::point_element(s, u, 0.3)), 1e-12);
+    auto pire = [&](int axe) {
+        double w = 0;
+        for (const auto& l : curves(e))
+            for (V p : l) w = std::max(w, std::fabs(p[axe]));
+        return w;
+    };
+    EXPECT_LT(pire(2), 0.05) << "the equator for a line along z";
+    // The line turned to (1, 0, 1): re-executed, the curves lie in the plane x + z = 0.
+    const double d[9] = {0, 0, 0, 10, 0, 10, 0, 0, 0};
+    ASSERT_TRUE(e_tabfca(3, 3, d, ligne));
+    testing::internal::CaptureStdout();
+    const int r = exec_surf_planjoint_multi(0, e);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(r, 0);
+    double w = 0, z = 0;
+    for (const auto& l : curves(e))
+        for (V p : l) w = std::max(w, std::fabs(p[0] + p[2]) / std::sqrt(2.0)), z = std::max(z, std::fabs(p[2]));
+    EXPECT_LT(w, 0.05) << "the great circle across (1, 0, 1)";
+    EXPECT_GT(z, 15);
+}
+
 // Refused records leave the piece unchanged but for the element marked not existing: a group of
 // more than 100 surfaces, groups apart, a special direction.
 TEST_F(MultiSurface, RefusalsLeaveThePieceAsItWas)
