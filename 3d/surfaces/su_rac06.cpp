@@ -372,14 +372,16 @@ int cherche_llpt(CARREAU c, double* d, RC_LLPT* ll)
 {
     for (int bord = 0; bord < 4; bord++) {
         const bool sur_u = bord < 2;
+        // A border collapsed into a point (the pole of a sphere) has no normal: its curves are
+        // looked for on the line shifted inwards by the step where the normal is undefined.
+        double fixe = bord == 0 || bord == 2 ? 0 : 1;
+        auto definie = [&](double t) { return sur_u ? normale_definie(c, t, fixe) : normale_definie(c, fixe, t); };
+        if (!definie(0) && !definie(0.5) && !definie(1)) fixe += fixe == 0 ? PAS_MIN : -PAS_MIN;
         double t = 0;
         for (bool dernier = false; !dernier;) {
             if (t >= 1) t = 1, dernier = true;
             RC_PT p{};
-            if (sur_u)
-                p.v = bord == 0 ? 0 : 1;
-            else
-                p.u = bord == 2 ? 0 : 1;
+            (sur_u ? p.v : p.u) = fixe;
             if ((sur_u ? cherche_u(c, d, 1, t, 1, &p) : cherche_v(c, d, 1, t, 1, &p)) != 0) break;
             t = sur_u ? p.u : p.v;
             for (double lmax : {2.0, 0.2}) {

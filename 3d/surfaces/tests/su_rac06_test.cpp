@@ -180,6 +180,8 @@ TEST_F(JointPlane, BaseSurfacesGiveTheirKnownCurves)
     const Case cases[] = {
         {"sphere, equator", 20225, {10, -5, 3}, 60, 60, {0, 0, 1},
          [](V p) { return std::hypot(std::hypot(p[0] - 10, p[1] + 5) - 30, p[2] - 3); }, 1, 2},
+        {"sphere, a meridian circle through its poles", 20225, {10, -5, 3}, 60, 60, {1, 0, 0},
+         [](V p) { return std::hypot(std::hypot(p[1] + 5, p[2] - 3) - 30, p[0] - 10); }, 1, 4},
         {"cylinder across its axis, two generators", 20226, {0, 0, 0}, 40, 50, {1, 0, 0},
          [](V p) { return std::hypot(p[0], std::fabs(p[1]) - 20) + std::max({0.0, -p[2], p[2] - 50}); }, 2, 2},
         {"torus, inner and outer circles", 20228, {0, 0, 0}, 80, 20, {0, 0, 1},
