@@ -9,6 +9,7 @@
 
 #include "agc_his.h"
 #include "ba_dra_test.h"
+#include "ba_sta.h"
 #include "bdd.h"
 #include "su_cmd_test.h"
 #include "su_mtl_f.h"
@@ -327,6 +328,15 @@ TEST_F(MultiSurface, GroupOfQuartersGivesTheCurvesOfTheWhole)
         EXPECT_EQ(ca.size(), cb.size()) << "the pieces of the quarters chain into whole curves";
         EXPECT_LT(directed(ca, cb), 0.02);
         EXPECT_LT(directed(cb, ca), 0.02);
+        // Re-executed with today's curve tolerance far smaller, the chains keep the tolerance
+        // recorded at creation.
+        const double garde = rstate[16];
+        rstate[16] = 1e-12;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(c.deux ? exec_surf_intersection_multi(0, b) : exec_surf_planjoint_multi(0, b), 0);
+        testing::internal::GetCapturedStdout();
+        rstate[16] = garde;
+        EXPECT_EQ(curves(b).size(), cb.size());
         // And what the quarters give lies on the whole dome's curves found independently: N . d
         // vanishes or the plane holds.
         for (const auto& l : cb)
