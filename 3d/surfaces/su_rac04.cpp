@@ -671,24 +671,32 @@ int ecrit_surf_raccord_courbe(int code, int trait, int couche, int niveau, int c
     TRIPLET ref;
     init_triplet(&ref);
     ref.p0 = surf1, ref.m0 = cote1, ref.p1 = surf2, ref.m1 = cote2, ref.pt[0] = r1, ref.pt[1] = r2;
+    int n = MAXELT_gen;
+    if (int r = su_element_courbe(code, HISTOIRE_RACCORD_COURBE, etat29, ref, 1, &n)) return r;
+    e_mod_his(0, loi, n);
+    for (int i = 0; i < 5; i++) e_dou_his(6 + i, valeurs[i], n);
+    su_attributs_courbe(n, 102, trait, couche, niveau, couleur, plan);
+    su_courbe_vide(n, nb);
+    *elt = n;
+    return 0;
+}
+
+int su_element_courbe(int code, int histoire, int etat29, const TRIPLET& t, int nmod, int* elt)
+{
     const int n = aj_bdd_elt();
     if (n == 0 || n >= MAXELT_gen) return 6;
     if (n < 0) return n;
-    if (!cre_his(n) || !all_ent_his(4, n) || !all_tri_his(1, n) || !all_pnt_his(1, n) || !all_mod_his(1, n) ||
-        !all_dou_his(11, n)) {
+    if (!cre_his(n) || !all_ent_his(4, n) || !all_tri_his(1, n) || !all_pnt_his(1, n) ||
+        (nmod > 0 && !all_mod_his(nmod, n)) || !all_dou_his(11, n)) {
         sup_bdd_elt(n);
         return 6;
     }
     e_ent_his(0, code, n);
-    e_ent_his(1, HISTOIRE_RACCORD_COURBE, n);
+    e_ent_his(1, histoire, n);
     e_ent_his(2, 1, n);
     e_ent_his(3, etat29, n);
-    e_tri_his(0, ref, n);
-    e_mod_his(0, loi, n);
+    e_tri_his(0, t, n);
     e_pnt_his(0, MAXELT_gen, n);
-    for (int i = 0; i < 5; i++) e_dou_his(6 + i, valeurs[i], n);
-    su_attributs_courbe(n, 102, trait, couche, niveau, couleur, plan);
-    su_courbe_vide(n, nb);
     *elt = n;
     return 0;
 }

@@ -149,19 +149,8 @@ int ecrit_surf_planjoint(int code, int surf, int mode, double etat16, int nb, in
     t.p1 = ref >= 0 && ref < MAXELT_gen ? ref : MAXELT_gen;
     t.m1 = mref;
     for (int k = 0; k < 3; k++) t.pt[k] = d[k];
-    const int n = aj_bdd_elt();
-    if (n == 0 || n >= MAXELT_gen) return 6;
-    if (n < 0) return n;
-    if (!cre_his(n) || !all_ent_his(4, n) || !all_tri_his(1, n) || !all_pnt_his(1, n) || !all_dou_his(11, n)) {
-        sup_bdd_elt(n);
-        return 6;
-    }
-    e_ent_his(0, code, n);
-    e_ent_his(1, HISTOIRE_PLANJOINT, n);
-    e_ent_his(2, 1, n);
-    e_ent_his(3, etat29, n);
-    e_tri_his(0, t, n);
-    e_pnt_his(0, MAXELT_gen, n);
+    int n = MAXELT_gen;
+    if (int r = su_element_courbe(code, HISTOIRE_PLANJOINT, etat29, t, 0, &n)) return r;
     e_dou_his(0, etat16, n);
     e_dou_his(10, tol, n);
     su_attributs_courbe(n, 102, trait, couche, niveau, couleur, plan);

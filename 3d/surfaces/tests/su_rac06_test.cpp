@@ -119,13 +119,8 @@ int connected(const std::vector<std::vector<V>>& l, double tol = 1e-5)
     return n;
 }
 
-class JointPlane : public batest::Piece {
+class JointPlane : public sutest::MarchPiece {
 protected:
-    void SetUp() override
-    {
-        batest::Piece::SetUp();
-        int_su_su_init();
-    }
     // A base surface (20225 sphere, 20226 cylinder, 20228 torus) about c, written and executed.
     static int base(int code, V c, double v1, double v2)
     {

@@ -95,16 +95,7 @@ Patch dome()
 }
 
 // A flat bilinear B-spline patch o + s du + t dv, and its quarters.
-Patch plane(V o, V du, V dv)
-{
-    Patch p;
-    p.cas = 3, p.nbpu = p.nbpv = 2, p.degu = p.degv = 1;
-    p.ku = p.kv = {0, 0, 1, 1};
-    for (int j = 0; j < 2; j++)
-        for (int i = 0; i < 2; i++)
-            for (int k = 0; k < 3; k++) p.poles.push_back(o[k] + i * du[k] + j * dv[k]);
-    return p;
-}
+using sutest::plane;
 std::vector<Patch> plane_quarters(V o, V du, V dv)
 {
     std::vector<Patch> r;
@@ -115,21 +106,8 @@ std::vector<Patch> plane_quarters(V o, V du, V dv)
     return r;
 }
 
-class MultiSurface : public batest::Piece {
+class MultiSurface : public sutest::MarchPiece {
 protected:
-    void SetUp() override
-    {
-        batest::Piece::SetUp();
-        int_su_su_init();
-        traces_ = mtl_traces;
-        mtl_traces = 0;
-    }
-    void TearDown() override
-    {
-        mtl_traces = traces_;
-        batest::Piece::TearDown();
-    }
-    int traces_ = 1;
     static std::vector<int> elements(const std::vector<Patch>& l)
     {
         std::vector<int> r;

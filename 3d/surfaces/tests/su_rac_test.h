@@ -14,6 +14,7 @@
 #include "bd_geo.h"
 #include "bd_his.h"
 #include "su_cal_f.h"
+#include "su_mtl_f.h"
 #include "su_test.h"
 
 namespace sutest {
@@ -47,6 +48,36 @@ inline double directed(const std::vector<std::vector<V3>>& a, const std::vector<
         }
     return worst;
 }
+
+// A flat bilinear B-spline patch o + s du + t dv.
+inline Patch plane(V3 o, V3 du, V3 dv)
+{
+    Patch p;
+    p.cas = 3, p.nbpu = p.nbpv = 2, p.degu = p.degv = 1;
+    p.ku = p.kv = {0, 0, 1, 1};
+    for (int j = 0; j < 2; j++)
+        for (int i = 0; i < 2; i++)
+            for (int k = 0; k < 3; k++) p.poles.push_back(o[k] + i * du[k] + j * dv[k]);
+    return p;
+}
+
+// A piece for the marching tests: the engine's constants set, its debug traces off.
+class MarchPiece : public batest::Piece {
+protected:
+    void SetUp() override
+    {
+        batest::Piece::SetUp();
+        int_su_su_init();
+        traces_ = mtl_traces;
+        mtl_traces = 0;
+    }
+    void TearDown() override
+    {
+        mtl_traces = traces_;
+        batest::Piece::TearDown();
+    }
+    int traces_ = 1;
+};
 
 // The result elements of command element e, following its chain.
 inline std::vector<int> chain(int e)
