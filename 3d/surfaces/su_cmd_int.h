@@ -200,6 +200,9 @@ SU_CMD_INTERNE void su_courbe_vide(int e, int nb);
 // The curve through n points (3 doubles each) with its end tangents fitted into element e, its
 // box stored; 0, or the fitting's error (the element then empty and not existing).
 SU_CMD_INTERNE int su_stocke_courbe(int n, const double* pts, const double* debut, const double* fin, int nb, int e);
+// The start of a curve executor: the result plane (also into rc_plan_cre), the creation code, the
+// curve density and the chord tolerance (tolC for a record's that is not positive).
+SU_CMD_INTERNE void su_debut_courbes(int elt, int* plan, int* code, int* nb, double* tol);
 // A new curve element with its history record: integers code, histoire, 1 and etat29, point
 // reference t, no next result, nmod modes and 11 doubles; 0 with *elt, 6, or the database's error.
 SU_CMD_INTERNE int su_element_courbe(int code, int histoire, int etat29, const TRIPLET& t, int nmod, int* elt);

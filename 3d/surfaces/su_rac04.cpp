@@ -525,17 +525,9 @@ int supports_du_record(int elt, TRIPLET* t, int* surf1, int* surf2, int* cotes)
 int execute_courbes(int elt, bool raccord)
 {
     if (int r = su_sans_historique(elt)) return r;
-    const int plan = l_plan(elt);
-    rc_plan_cre = plan;
-    int code = 0;
-    l_ent_his(0, &code, elt);
-    COURBE k;
-    init_courbe(&k);
-    l_struct_courbe(&k, elt);
-    const int nb = k.nb;
+    int plan = 0, code = 0, nb = 0;
     double tol = 0;
-    l_dou_his(10, &tol, elt);
-    if (!std::isfinite(tol) || tol <= 0) tol = tolC;
+    su_debut_courbes(elt, &plan, &code, &nb, &tol);
     TRIPLET t0;
     int surf1 = 0, surf2 = 0, cotes[2];
     const int hors = supports_du_record(elt, &t0, &surf1, &surf2, cotes);
@@ -679,6 +671,19 @@ int ecrit_surf_raccord_courbe(int code, int trait, int couche, int niveau, int c
     su_courbe_vide(n, nb);
     *elt = n;
     return 0;
+}
+
+void su_debut_courbes(int elt, int* plan, int* code, int* nb, double* tol)
+{
+    *plan = l_plan(elt);
+    rc_plan_cre = *plan;
+    l_ent_his(0, code, elt);
+    COURBE k;
+    init_courbe(&k);
+    l_struct_courbe(&k, elt);
+    *nb = k.nb;
+    l_dou_his(10, tol, elt);
+    if (!std::isfinite(*tol) || *tol <= 0) *tol = tolC;
 }
 
 int su_element_courbe(int code, int histoire, int etat29, const TRIPLET& t, int nmod, int* elt)

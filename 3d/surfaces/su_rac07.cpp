@@ -208,18 +208,10 @@ int su_planjoint_surface(int plan, int surf, int support, double* d, double tol,
 int exec_surf_planjoint(int, int elt)
 {
     if (int r = su_sans_historique(elt)) return r;
-    const int plan = l_plan(elt);
-    rc_plan_cre = plan;
-    int code = 0, nt = 1;
-    l_ent_his(0, &code, elt);
-    l_ent_his(2, &nt, elt);
-    COURBE k;
-    init_courbe(&k);
-    l_struct_courbe(&k, elt);
-    const int nb = k.nb;
+    int plan = 0, code = 0, nb = 0, nt = 1;
     double tol = 0;
-    l_dou_his(10, &tol, elt);
-    if (!std::isfinite(tol) || tol <= 0) tol = tolC;
+    su_debut_courbes(elt, &plan, &code, &nb, &tol);
+    l_ent_his(2, &nt, elt);
     TRIPLET t;
     init_triplet(&t);
     l_tri_his(0, &t, elt);
