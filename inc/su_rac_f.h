@@ -147,3 +147,75 @@ int ecrit_surf_raccord_courbe(int code, int trait, int couche, int niveau, int c
                               const double* valeurs, int* elt);
 // The side arrows of a support (its reversed normals at 16 points), drawn or (trace 0) erased.
 int trace_direction_limitation(int trace, int surf, int couleur);
+
+// ---- Joint-plane marching ------------------------------------------------------------------
+
+// The patch at pt (moved towards the middle by steps of h where the normal is undefined, within
+// a bounded walk): point, unit normal, first and second derivatives; 0, or the failing result.
+int evalue_carreau_joint(CARREAU c, RC_PT pt, double h, double* p, double* n, double* du, double* dv, double* duu,
+                         double* dvv);
+// The direction code of the move de -> a (0 to 3, 10 to 13); unchanged for a null move. 0.
+int test_direction_ptp_ptc(RC_PT de, RC_PT a, int* code);
+// The joint-plane curves of one patch for d: count, point counts, positions, unit tangents and
+// parameters, each array from mallocC for the caller (m x 4, n x 24, n x 24, n x 16 bytes);
+// nothing allocated for no curve. 0, or -1 with nothing handed out.
+int planjoint(double* d, CARREAU c, int* nb, int** nbp, double*** pts, double*** tgt, double*** uv);
+// The curves of the patch that cross its border, into ll; 0, or -1 without memory.
+int cherche_llpt(CARREAU c, double* d, RC_LLPT* ll);
+// 158 when elt does not load, 1 for a tabulated cylinder, a cylinder or a cone (*special 2 or 3
+// when d runs along its generators or axis, else 0), 0 for any other surface.
+int gestion_cas_particulier_planjoint(int plan, int elt, double* d, int* special);
+
+// Private steps of the march, shared with their tests.
+#define SU_RAC_INTERNE __attribute__((visibility("hidden")))
+SU_RAC_INTERNE int cherche_u(CARREAU c, double* d, int fixe, double a, double b, RC_PT* pt);
+SU_RAC_INTERNE int cherche_v(CARREAU c, double* d, int fixe, double a, double b, RC_PT* pt);
+SU_RAC_INTERNE int maj_pt_bord(int code, RC_PT* pt, double h, int* arret);
+SU_RAC_INTERNE int normalise(double* v, double* l);
+SU_RAC_INTERNE double calcul_rayon_courbure(double* d1, double* d2);
+SU_RAC_INTERNE double calcul_pas_progression(int code, CARREAU c, RC_PT pt, double lmax, double s, double k,
+                                             double w);
+SU_RAC_INTERNE double correction_position_1(int selecteur, double f, double g, RC_LPT l, double k);
+SU_RAC_INTERNE double correction_position_2(double f, double f0, double c);
+SU_RAC_INTERNE int calcul_point_arret(CARREAU c, double* d, int code, double h, double seuil, int limite, RC_PT* pt);
+SU_RAC_INTERNE int cherche_deuxieme_point(CARREAU c, double* d, RC_LPT l, int code, RC_PT p, int premier,
+                                          double lmax, RC_PT* suivant, int* arret);
+
+// The joint-plane element (type 102) and its history record (code 20218); d the direction, ref
+// the element it came from or -1. 0 with *elt, 6, or the database's error.
+int ecrit_surf_planjoint(int code, int surf, int mode, double etat16, int nb, int etat29, int couche, int niveau,
+                         int couleur, int trait, const double* d, int ref, int mref, int plan, double tol, int* elt);
+
+// ---- Multi-surface results ---------------------------------------------------------------
+
+// One piece or chain of results: its points (with full, the blend's three section points and
+// the tangent along it), box and end tangents. A table of pointers owns its records, each record
+// its lists; every block from mallocC. A chain keeps the orientation of its first piece.
+struct type_resultat {
+    int nbp;
+    double min[3], max[3];
+    double tgtdeb[3], tgtfin[3];
+    double* tabptc;
+    double* tabpt1;
+    double* tabpt2;
+    double* tgttot;
+};
+
+// A record of nbp points appended (contents left to the caller); 0, or -1 without memory.
+int ajoute_une_struct_res(int full, int nbp, int* nb, type_resultat*** tab);
+int desalloue_struct_res(int full, int nb, type_resultat** tab);
+// Copies source into a target whose lists hold source->nbp points. 0.
+int recopie_structure_res(int full, type_resultat* source, type_resultat* cible);
+// 1 with *mode 1 to 4 when piece continues chain, ends closer than tol (see the joins), else 0.
+int test_continuite_struct_res(int full, type_resultat* piece, type_resultat* chaine, int* mode, double tol);
+// Joins piece to chain in mode; 0, or -1 without memory (the chain then unchanged).
+int traite_struct_resultat(int full, int mode, type_resultat* piece, type_resultat* chaine);
+int suit_une_branche_simple(int full, int nb, type_resultat** tab, int* pris, type_resultat* chaine, double tol);
+// The pieces replaced by their chains (ends joined within tol); 1, or -1 without memory (the
+// pieces then kept).
+int traite_tableau_resultat(int full, int* nb, type_resultat*** tab, double tol);
+// 1 when the boxes (min x, y, z, max x, y, z) overlap within tol, else 0.
+int surf_int_surf_boite(const double* boite1, const double* boite2, double tol);
+// A limited copy reset to its support's first patch with the support's limitation; 0 for no
+// copy, 158, 280, or -9997.
+int dupplique_surface_reference_multi(int support, int copie);

@@ -1,6 +1,9 @@
 // Pieces shared by the surface commands inside the library.
 #pragma once
 
+struct t_intersur;
+#include "su_rac_f.h"
+
 #include "bd_cou.h"
 #include "ba_cal.h"
 #include "bd_loc.h"
@@ -186,6 +189,63 @@ private:
         return static_cast<T*>(mallocC_vierge(unsigned(n * sizeof(T))));
     }
 };
+
+// ---- Result elements of the intersection, blend and joint-plane commands ----
+
+// The next result element after e in its chain, or -1 at its end.
+SU_CMD_INTERNE int su_suivant_resultat(int e);
+SU_CMD_INTERNE void su_attributs_courbe(int e, int type, int trait, int couche, int niveau, int couleur, int plan);
+// A new empty curve record of density nb for element e.
+SU_CMD_INTERNE void su_courbe_vide(int e, int nb);
+// The curve through n points (3 doubles each) with its end tangents fitted into element e, its
+// box stored; 0, or the fitting's error (the element then empty and not existing).
+SU_CMD_INTERNE int su_stocke_courbe(int n, const double* pts, const double* debut, const double* fin, int nb, int e);
+// The start of a curve executor: the result plane (also into rc_plan_cre), the creation code, the
+// curve density and the chord tolerance (tolC for a record's that is not positive).
+SU_CMD_INTERNE void su_debut_courbes(int elt, int* plan, int* code, int* nb, double* tol);
+// A new curve element with its history record: integers code, histoire, 1 and etat29, point
+// reference t, no next result, nmod modes and 11 doubles; 0 with *elt, 6, or the database's error.
+SU_CMD_INTERNE int su_element_courbe(int code, int histoire, int etat29, const TRIPLET& t, int nmod, int* elt);
+// One chained trace thinned by the chord tolerance tol and fitted into element e (as above).
+SU_CMD_INTERNE int su_stocke_trace(const t_intersur* t, double tol, int nb, int e);
+// The joint-plane curves of the patches of support (surf itself, or its copy) for the direction
+// d in the frame of plan, surf telling the special cases, as chained traces (*nb of them in an
+// array of *nt, freed with desalloue_structure_complete); 0 (maybe with no trace), 317 for a
+// special case, -1 for a failed piece, or the support's error.
+SU_CMD_INTERNE int su_planjoint_surface(int plan, int surf, int support, double* d, double tol, int* nb,
+                                        t_intersur*** chaines, int* nt);
+
+// The values 6 to 10 of a blend record: coefficient, circle switch, circle tolerance, section
+// mode (0 to 2), tolerance.
+struct SU_CMD_INTERNE SuValeursRaccord {
+    double coef = 0;
+    int cercles = 0;
+    double tol_cercle = 0;
+    int mode = 0;
+    double tol = 0;
+};
+// The n sections (three points, 9 numbers each, and a tangent along the blend each) lofted into
+// result element e with the display values of tete: a section whose points make no arc is left
+// out with its tangent. 0 or the error met (the element then marked not computed).
+SU_CMD_INTERNE int su_stocke_raccord(int n, const double* points, const double* tg, const SuValeursRaccord& v,
+                                     int plan, const SURF& tete, int e);
+
+// ---- Commands on the programming interface ----
+
+struct AGC_HISTOGEO;
+// The first element number past the table's end.
+SU_CMD_INTERNE int fin_table();
+// A failed creation: its element and what was added past the end recorded before it go.
+SU_CMD_INTERNE void supprime_ajouts(int e, int fin);
+// An error of the programming interface shown: positive as a message, negative as a system error.
+SU_CMD_INTERNE void montre_agt(int r);
+// A new element created through the programming interface with history h (taken over): a
+// surface of the type, or a curve, on the layer and plane, with the settings' line style,
+// colour and display counts; 0 or the creation's code, *e the element.
+SU_CMD_INTERNE int cree_par_interface(AGC_HISTOGEO& h, int code, int histoire, int type, int couche, int plan, int* e,
+                                      int libre = 0);
+// A failed creation: what it added goes and the failure is shown.
+SU_CMD_INTERNE void echec_creation(int e, int fin, int r);
 
 // The two support surfaces of an intersection or a blend, read in a work plane, and the arrays
 // of their marching.

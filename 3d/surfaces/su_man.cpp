@@ -997,7 +997,8 @@ constexpr int RETOUR = 35, ANNULE = 17, FILTRE_SURFACES = 61;
 // The steps passed and the current one.
 using Pas = SU_PAS;
 
-// The first element number past the table's end.
+}  // namespace
+
 int fin_table()
 {
     int n = 1;
@@ -1005,7 +1006,6 @@ int fin_table()
     return n;
 }
 
-// A failed creation: its element and what was added past the end recorded before it go.
 void supprime_ajouts(int e, int fin)
 {
     if (e > 0 && e < fin && valid_elt(e)) sup_bdd_elt(e);
@@ -1019,12 +1019,9 @@ void montre_agt(int r)
     else if (r < 0) agt_error(r);
 }
 
-// A new element created through the programming interface with history h (taken over): a
-// surface of the type, or a curve, on the layer and plane, with the settings' line style,
-// colour and display counts; 0 or the creation's code, *e the element.
-int cree_par_interface(AGC_HISTOGEO& h, int code, int histoire, int type, int couche, int plan, int* e)
+int cree_par_interface(AGC_HISTOGEO& h, int code, int histoire, int type, int couche, int plan, int* e, int libre)
 {
-    h.typdef = code, h.nofo = histoire, h.libre = 0;
+    h.typdef = code, h.nofo = histoire, h.libre = libre;
     AGC_ELT n;
     agc_init_elt(&n);
     n.type = type, n.trait = istate[0], n.couche = couche, n.couleur = istate[2], n.plan = plan;
@@ -1043,12 +1040,13 @@ int cree_par_interface(AGC_HISTOGEO& h, int code, int histoire, int type, int co
     return r;
 }
 
-// A failed creation: what it added goes and the failure is shown.
 void echec_creation(int e, int fin, int r)
 {
     supprime_ajouts(e, fin);
     montre_agt(r);
 }
+
+namespace {
 
 // A surface picked with the reference input: 0 taken (its record, patch and layer), 35 back,
 // another code; *pris false when it was refused.

@@ -38,8 +38,10 @@ constexpr int RACCORD = 20258, RACCORD_LIMITE = 20259, RACCORD_COURBE = 20262;
 constexpr int HISTOIRE_INTERSECTION = 20213, HISTOIRE_RACCORD = 20214, HISTOIRE_RACCORD_COURBE = 20219;
 constexpr int SUITE = 30001, COPIE = 30000;
 
+}  // namespace
+
 // The next result element after e in its chain, or -1 at its end.
-int suivant(int e)
+int su_suivant_resultat(int e)
 {
     int n = MAXELT_gen;
     if (!tes_his(e) || !tes_pnt_his(e) || !l_pnt_his(0, &n, e)) return -1;
@@ -47,7 +49,7 @@ int suivant(int e)
     return n > e && n < MAXELT_gen ? n : -1;
 }
 
-void attributs(int e, int type, int trait, int couche, int niveau, int couleur, int plan)
+void su_attributs_courbe(int e, int type, int trait, int couche, int niveau, int couleur, int plan)
 {
     e_type(type, e);
     e_ngda(niveau, e);
@@ -57,7 +59,7 @@ void attributs(int e, int type, int trait, int couche, int niveau, int couleur, 
     e_plan(plan, e);
 }
 
-void courbe_vide(int e, int nb)
+void su_courbe_vide(int e, int nb)
 {
     COURBE k;
     init_courbe(&k);
@@ -66,32 +68,24 @@ void courbe_vide(int e, int nb)
     e_struct_courbe(&k, e);
 }
 
-// One chained trace fitted into element e; 0 or the fitting's error (the element then marked
-// not existing).
-int stocke_courbe(const t_intersur* t, double tol, int nb, int e)
+int su_stocke_courbe(int n, const double* pts, const double* debut, const double* fin, int nb, int e)
 {
-    std::vector<int> garde(t->nbp, 0);
-    int n = 0;
-    trie_liste_pts_fleche(t->pt, t->nbp, tol, garde.data(), &n);
-    std::vector<double> p;
     double boite[6] = {infiniC, infiniC, infiniC, -infiniC, -infiniC, -infiniC};
-    for (int i = 0; i < t->nbp; i++) {
-        if (!garde[i] && i != 0 && i != t->nbp - 1) continue;
+    for (int i = 0; i < n; i++)
         for (int k = 0; k < 3; k++) {
-            const double x = t->pt[3 * i + k];
-            p.push_back(x);
+            const double x = pts[3 * i + k];
             boite[k] = std::min(boite[k], x), boite[3 + k] = std::max(boite[3 + k], x);
         }
-    }
-    double debut[3] = {t->tgd[0], t->tgd[1], t->tgd[2]}, fin[3] = {t->tgf[0], t->tgf[1], t->tgf[2]};
+    std::vector<double> p(pts, pts + 3 * n);
+    double d[3] = {debut[0], debut[1], debut[2]}, f[3] = {fin[0], fin[1], fin[2]};
     COURBE k;
     init_courbe(&k);
-    const int r = interpol_spl((int)p.size() / 3, p.data(), debut, 0, fin, 0, &k, 1.0);
+    const int r = interpol_spl(n, p.data(), d, 0, f, 0, &k, 1.0);
     sup_cou(e);
     cre_cou(e);
     if (r != 0) {
         libere_courbe(k);
-        courbe_vide(e, nb);
+        su_courbe_vide(e, nb);
         a_exis(e);
         return r;
     }
@@ -102,6 +96,21 @@ int stocke_courbe(const t_intersur* t, double tol, int nb, int e)
     traitebdddra(e);
     return 0;
 }
+
+int su_stocke_trace(const t_intersur* t, double tol, int nb, int e)
+{
+    std::vector<int> garde(t->nbp, 0);
+    int n = 0;
+    trie_liste_pts_fleche(t->pt, t->nbp, tol, garde.data(), &n);
+    std::vector<double> p;
+    for (int i = 0; i < t->nbp; i++) {
+        if (!garde[i] && i != 0 && i != t->nbp - 1) continue;
+        p.insert(p.end(), t->pt + 3 * i, t->pt + 3 * i + 3);
+    }
+    return su_stocke_courbe((int)p.size() / 3, p.data(), t->tgd, t->tgf, nb, e);
+}
+
+namespace {
 
 constexpr int RETOUR = 35, ANNULE = 17;
 
@@ -239,7 +248,7 @@ std::vector<int> ajoutes(int e, const int* copies)
     std::vector<int> r;
     for (int i = 0; i < 4; i++)
         if (copies[i] > 0 && copies[i] < MAXELT_gen) r.push_back(copies[i]);
-    for (int k = e; k >= 0 && (int)r.size() < MAXELT_gen; k = suivant(k)) r.push_back(k);
+    for (int k = e; k >= 0 && (int)r.size() < MAXELT_gen; k = su_suivant_resultat(k)) r.push_back(k);
     return r;
 }
 
@@ -386,7 +395,7 @@ int ajoute_surface_limitee(int surf, int* copie)
     init_triplet(&t);
     t.p0 = surf;
     e_tri_his(0, t, n);
-    attributs(n, l_type(surf), l_trait(surf), l_couche(surf), l_ngda(surf), l_color(surf), l_plan(surf));
+    su_attributs_courbe(n, l_type(surf), l_trait(surf), l_couche(surf), l_ngda(surf), l_color(surf), l_plan(surf));
     cre_sur(n);
     e_struct_surface(&s, n);
     *copie = n;
@@ -400,7 +409,7 @@ int alloue_tableaux_elts(int surfaces, int plan, int premier, int** elements, in
     const int type = l_type(premier), couche = l_couche(premier), couleur = l_color(premier);
     const int trait = l_trait(premier), niveau = l_ngda(premier);
     std::vector<int> chaine;
-    for (int e = premier; e >= 0 && (int)chaine.size() < MAXELT_gen; e = suivant(e)) chaine.push_back(e);
+    for (int e = premier; e >= 0 && (int)chaine.size() < MAXELT_gen; e = su_suivant_resultat(e)) chaine.push_back(e);
     while ((int)chaine.size() > std::max(n, 1)) {
         sup_bdd_elt(chaine.back());
         chaine.pop_back();
@@ -420,14 +429,14 @@ int alloue_tableaux_elts(int surfaces, int plan, int premier, int** elements, in
         e_ent_his(0, SUITE, e);
         e_ent_his(1, SUITE, e);
         e_ent_his(2, 1, e);
-        attributs(e, type, trait, couche, niveau, couleur, plan);
+        su_attributs_courbe(e, type, trait, couche, niveau, couleur, plan);
         if (surfaces) {
             SURF s;
             init_surface(&s);
             cre_sur(e);
             e_struct_surface(&s, e);
         } else {
-            courbe_vide(e, 0);
+            su_courbe_vide(e, 0);
         }
         chaine.push_back(e);
     }
@@ -491,8 +500,8 @@ int ecrit_surf_intersection(int code, int trait, int couche, int niveau, int cou
     for (int i = 0; i < nt; i++) e_tri_his(i, refs[i], n);
     e_pnt_his(0, MAXELT_gen, n);
     e_dou_his(10, tol, n);
-    attributs(n, 102, trait, couche, niveau, couleur, plan);
-    courbe_vide(n, nb);
+    su_attributs_courbe(n, 102, trait, couche, niveau, couleur, plan);
+    su_courbe_vide(n, nb);
     *elt = n;
     return 0;
 }
@@ -516,17 +525,9 @@ int supports_du_record(int elt, TRIPLET* t, int* surf1, int* surf2, int* cotes)
 int execute_courbes(int elt, bool raccord)
 {
     if (int r = su_sans_historique(elt)) return r;
-    const int plan = l_plan(elt);
-    rc_plan_cre = plan;
-    int code = 0;
-    l_ent_his(0, &code, elt);
-    COURBE k;
-    init_courbe(&k);
-    l_struct_courbe(&k, elt);
-    const int nb = k.nb;
+    int plan = 0, code = 0, nb = 0;
     double tol = 0;
-    l_dou_his(10, &tol, elt);
-    if (!std::isfinite(tol) || tol <= 0) tol = tolC;
+    su_debut_courbes(elt, &plan, &code, &nb, &tol);
     TRIPLET t0;
     int surf1 = 0, surf2 = 0, cotes[2];
     const int hors = supports_du_record(elt, &t0, &surf1, &surf2, cotes);
@@ -570,7 +571,7 @@ int execute_courbes(int elt, bool raccord)
         if (r == 0 && nc == 0) r = 100;
         int* elts = nullptr;
         if (r == 0) r = alloue_tableaux_elts(0, plan, elt, &elts, nc);
-        for (int i = 0; i < nc && r == 0; i++) r = stocke_courbe(chaines[i], tol, nb, elts[i]);
+        for (int i = 0; i < nc && r == 0; i++) r = su_stocke_trace(chaines[i], tol, nb, elts[i]);
         desalloue_tableaux_elts(elts, nc);
         if (chaines) desalloue_structure_complete(chaines, nt, 0);
         if (traces) desalloue_structure_complete(traces, nt, 0);
@@ -662,24 +663,45 @@ int ecrit_surf_raccord_courbe(int code, int trait, int couche, int niveau, int c
     TRIPLET ref;
     init_triplet(&ref);
     ref.p0 = surf1, ref.m0 = cote1, ref.p1 = surf2, ref.m1 = cote2, ref.pt[0] = r1, ref.pt[1] = r2;
+    int n = MAXELT_gen;
+    if (int r = su_element_courbe(code, HISTOIRE_RACCORD_COURBE, etat29, ref, 1, &n)) return r;
+    e_mod_his(0, loi, n);
+    for (int i = 0; i < 5; i++) e_dou_his(6 + i, valeurs[i], n);
+    su_attributs_courbe(n, 102, trait, couche, niveau, couleur, plan);
+    su_courbe_vide(n, nb);
+    *elt = n;
+    return 0;
+}
+
+void su_debut_courbes(int elt, int* plan, int* code, int* nb, double* tol)
+{
+    *plan = l_plan(elt);
+    rc_plan_cre = *plan;
+    l_ent_his(0, code, elt);
+    COURBE k;
+    init_courbe(&k);
+    l_struct_courbe(&k, elt);
+    *nb = k.nb;
+    l_dou_his(10, tol, elt);
+    if (!std::isfinite(*tol) || *tol <= 0) *tol = tolC;
+}
+
+int su_element_courbe(int code, int histoire, int etat29, const TRIPLET& t, int nmod, int* elt)
+{
     const int n = aj_bdd_elt();
     if (n == 0 || n >= MAXELT_gen) return 6;
     if (n < 0) return n;
-    if (!cre_his(n) || !all_ent_his(4, n) || !all_tri_his(1, n) || !all_pnt_his(1, n) || !all_mod_his(1, n) ||
-        !all_dou_his(11, n)) {
+    if (!cre_his(n) || !all_ent_his(4, n) || !all_tri_his(1, n) || !all_pnt_his(1, n) ||
+        (nmod > 0 && !all_mod_his(nmod, n)) || !all_dou_his(11, n)) {
         sup_bdd_elt(n);
         return 6;
     }
     e_ent_his(0, code, n);
-    e_ent_his(1, HISTOIRE_RACCORD_COURBE, n);
+    e_ent_his(1, histoire, n);
     e_ent_his(2, 1, n);
     e_ent_his(3, etat29, n);
-    e_tri_his(0, ref, n);
-    e_mod_his(0, loi, n);
+    e_tri_his(0, t, n);
     e_pnt_his(0, MAXELT_gen, n);
-    for (int i = 0; i < 5; i++) e_dou_his(6 + i, valeurs[i], n);
-    attributs(n, 102, trait, couche, niveau, couleur, plan);
-    courbe_vide(n, nb);
     *elt = n;
     return 0;
 }

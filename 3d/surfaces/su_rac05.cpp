@@ -62,18 +62,9 @@ int section(const double* p, int cercles, double tol, int plan, int* e)
     return 0;
 }
 
-struct Valeurs {
-    double coef = 0;
-    int cercles = 0;
-    double tol_cercle = 0;
-    int mode = 0;
-    double tol = 0;
-};
-
 // One chained trace into result element e: the sections chosen by the section mode, the loft
-// through them, the surface stored with the command's display values. 0 or the error met (the
-// element then marked not computed).
-int stocke_surface(const t_intersur* t, const Valeurs& v, int plan, const SURF& tete, int e)
+// through them. 0 or the error met (the element then marked not computed).
+int stocke_surface(const t_intersur* t, const SuValeursRaccord& v, int plan, const SURF& tete, int e)
 {
     const int n = t->nbp;
     std::vector<int> garde(n, 1);
@@ -86,18 +77,31 @@ int stocke_surface(const t_intersur* t, const Valeurs& v, int plan, const SURF& 
         trie_liste_pts_fleche(epine.data(), n, v.tol, garde.data(), &nb);
         garde[0] = garde[n - 1] = 1;
     }
+    std::vector<double> sections, tangentes;
+    for (int i = 0; i < n; i++) {
+        if (!garde[i]) continue;
+        sections.insert(sections.end(), t->pt + LARGEUR * i, t->pt + LARGEUR * i + 9);
+        tangentes.insert(tangentes.end(), t->tg + 3 * i, t->tg + 3 * i + 3);
+    }
+    return su_stocke_raccord((int)tangentes.size() / 3, sections.data(), tangentes.data(), v, plan, tete, e);
+}
+
+}  // namespace
+
+int su_stocke_raccord(int n, const double* points, const double* tg, const SuValeursRaccord& v, int plan,
+                      const SURF& tete, int e)
+{
     // A section whose three points make no arc is left out, with its tangent.
     std::vector<int> sections;
     std::vector<double> tangentes;
     int r = 0;
     for (int i = 0; i < n && r == 0; i++) {
-        if (!garde[i]) continue;
         int s = MAXELT_gen;
-        const int c = section(t->pt + LARGEUR * i, v.cercles, v.tol_cercle, plan, &s);
+        const int c = section(points + 9 * i, v.cercles, v.tol_cercle, plan, &s);
         if (c == 6) r = 6;
         if (c != 0) continue;
         sections.push_back(s);
-        tangentes.insert(tangentes.end(), t->tg + 3 * i, t->tg + 3 * i + 3);
+        tangentes.insert(tangentes.end(), tg + 3 * i, tg + 3 * i + 3);
     }
     const int ns = (int)sections.size();
     if (r == 0 && ns < 2) r = 100;
@@ -139,8 +143,6 @@ int stocke_surface(const t_intersur* t, const Valeurs& v, int plan, const SURF& 
     return 0;
 }
 
-}  // namespace
-
 int exec_surf_raccord(int, int elt)
 {
     if (int r = su_sans_historique(elt)) return r;
@@ -151,7 +153,7 @@ int exec_surf_raccord(int, int elt)
     l_mod_his(0, &loi, elt);
     double d[11] = {0};
     for (int i = 6; i <= 10; i++) l_dou_his(i, &d[i], elt);
-    Valeurs v;
+    SuValeursRaccord v;
     v.coef = d[6];
     v.cercles = std::isfinite(d[7]) ? (int)d[7] : 0;
     v.tol_cercle = d[8];

@@ -21,15 +21,6 @@ protected:
                            frappe("-25,40,-50"), frappe("30"), frappe("100"), touche(XK_Escape)});
         return g;
     }
-    // The pixels of the whole screen, row after row.
-    static std::vector<unsigned long> ecran_entier(Display* d)
-    {
-        Image im(d, 0, 0, 1280, 1024);
-        std::vector<unsigned long> p;
-        for (int y = 0; y < 1024; y++)
-            for (int x = 0; x < 1280; x++) p.push_back(im.pixel(x, y));
-        return p;
-    }
     // What a look finds changed since `avant`: how many samples of the arc have a changed pixel
     // within 2 pixels, and how many changed pixels of the drawing lie farther than 12 pixels from
     // the arc (the curves are drawn wide).

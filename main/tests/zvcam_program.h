@@ -541,6 +541,16 @@ protected:
     // The screen point of user point (u, v), root coordinates.
     P ecran(double u, double v) const { return {x0_ + s_ * u, y0_ - s_ * v}; }
 
+    // The pixels of the whole screen, row after row.
+    static std::vector<unsigned long> ecran_entier(Display* d)
+    {
+        Image im(d, 0, 0, 1280, 1024);
+        std::vector<unsigned long> p;
+        for (int y = 0; y < 1024; y++)
+            for (int x = 0; x < 1280; x++) p.push_back(im.pixel(x, y));
+        return p;
+    }
+
     // The segment typed from (-80, -40) to (-10, -40), and the view measured on it: the lit row
     // of the lower left quarter of the window, away from the axes and the grid.
     std::vector<Geste> segment()

@@ -414,4 +414,145 @@ TEST_F(SurfaceDialogues, BlendThatFindsNothingLeavesThePiece)
     EXPECT_TRUE(vivants() == avant);
 }
 
+// The joint plane of a group of two ridges side by side, the direction typed: stepping back from
+// the direction drops the second surface, which is picked again; the ridge lines of the two
+// surfaces join into one curve; the surfaces get their colours back; the undo is recorded.
+TEST_F(SurfaceDialogues, GroupJointPlaneJoinsTheCurvesOfItsSurfaces)
+{
+    const int a = surface(100, 100, 2), b = surface(100, 190, 2);
+    const int traces = mtl_traces;
+    mtl_traces = 0;
+    nofo_dmoins = 0;
+
+    testing::internal::CaptureStdout();
+    const int r = joue([] { return cree_surf_planjoint_multi(20270, MAXELT_gen); },
+                       [&] {
+                           clique4(129, 120, 100);
+                           clique4(129, 120, 280);
+                           EXPECT_TRUE(attend_invite(129, 4));
+                           saisit("");
+                           EXPECT_TRUE(attend_invite(69, 4));
+                           retour();
+                           clique4(129, 120, 280);
+                           EXPECT_TRUE(attend_invite(129, 4));
+                           saisit("");
+                           tape_valeur(69, 4, "1;0;0");
+                           std::this_thread::sleep_for(500ms);
+                       });
+    testing::internal::GetCapturedStdout();
+    mtl_traces = traces;
+    EXPECT_EQ(r, 20270) << "made: the command is to start again";
+    int e = 0;
+    for (int k = 12; !fin_elt(k); k++)
+        if (valid_elt(k) && tes_his(k) && getest::record(k).ent.size() >= 2 && getest::record(k).ent[1] == 20502) e = k;
+    ASSERT_GT(e, b);
+    const getest::Record h = getest::record(e);
+    EXPECT_EQ(h.ent[0], 20270);
+    EXPECT_EQ(h.ent[2], 2);
+    ASSERT_EQ(h.tri.size(), 2u);
+    EXPECT_EQ(h.tri[0].p0, a);
+    EXPECT_EQ(h.tri[1].p0, b);
+    ASSERT_GE(h.dou.size(), 3u);
+    EXPECT_EQ(h.dou[0], 1);
+    EXPECT_EQ(h.dou[1], 0);
+    EXPECT_EQ(h.dou[2], 0);
+    EXPECT_EQ(nofo_dmoins, 162);
+    // One curve along x = 145 across both surfaces.
+    int n = MAXELT_gen;
+    l_pnt_his(0, &n, e);
+    EXPECT_FALSE(n > e && n < MAXELT_gen) << "a single result element";
+    COURBE k;
+    init_courbe(&k);
+    ASSERT_EQ(l_struct_courbe(&k, e), 1);
+    double ymin = 1e9, ymax = -1e9, worst = 0;
+    for (int i = 0; i <= 100; i++) {
+        double q[3];
+        pt_courbe(k.adrpts, k.nbp, k.deg, k.adrnod, k.nbn, k.cas, k.adrnod[0] + (k.adrnod[k.nbn - 1] - k.adrnod[0]) * i / 100, q);
+        worst = std::max(worst, std::fabs(q[0] - 145));
+        ymin = std::min(ymin, q[1]), ymax = std::max(ymax, q[1]);
+    }
+    EXPECT_LT(worst, 0.05);
+    EXPECT_NEAR(ymin, 100, 0.05);
+    EXPECT_NEAR(ymax, 280, 0.05);
+    for (int s : {a, b}) {
+        EXPECT_EQ(l_color(s), 3) << "colour given back";
+        EXPECT_EQ(l_trait(s), 0);
+    }
+}
+
+// A limited group intersection of surfaces apart: the error is shown, the copies and the element
+// go, the picked surfaces keep their colours and stay.
+TEST_F(SurfaceDialogues, GroupIntersectionThatFindsNothingLeavesThePiece)
+{
+    const int a = surface(100, 100), b = surface(400, 100);
+    (void)a, (void)b;
+    const auto avant = vivants();
+    int erreur = 0;
+    const int r = joue([] { return cree_surf_intersection_multi(20267, MAXELT_gen); },
+                       [&] {
+                           clique4(123, 140, 100);
+                           EXPECT_TRUE(attend_invite(123, 4));
+                           saisit("");
+                           clique4(124, 440, 100);
+                           EXPECT_TRUE(attend_invite(124, 4));
+                           saisit("");
+                           repond("A");
+                           repond("B");
+                           std::this_thread::sleep_for(500ms);
+                           erreur = ferme_fenetre_erreur();
+                       });
+    EXPECT_EQ(r, 0);
+    EXPECT_GT(erreur, 0) << "no intersection found is shown";
+    EXPECT_TRUE(vivants() == avant) << "the copies and the element gone, the supports as they were";
+}
+
+// The blend of two groups of one face each at a right angle, radii below the tolerance refused,
+// equal radii (no law asked): the fillet of radius 10 tangent to both faces.
+TEST_F(SurfaceDialogues, GroupBlendOfTwoFaces)
+{
+    const int a = face({100, 100, 0}, {0, 90, 0}, {0, 0, 90}), b = face({100, 100, 0}, {90, 0, 0}, {0, 0, 90});
+    script_digit = {pique_surface, nullptr};
+    const int traces = mtl_traces;
+    mtl_traces = 0;
+    file_piquee = {a, b};
+    int refus = 0;
+    const int r = joue([] { return cree_surf_raccord_multi(20268, MAXELT_gen); },
+                       [&] {
+                           clique4(123, 100, 160);
+                           EXPECT_TRUE(attend_invite(123, 4));
+                           saisit("");
+                           clique4(124, 160, 100);
+                           EXPECT_TRUE(attend_invite(124, 4));
+                           saisit("");
+                           for (const char* mauvais : {"0", "-4"}) {
+                               tape_valeur(327, 0, mauvais);
+                               std::this_thread::sleep_for(300ms);
+                               refus += ferme_fenetre_erreur() > 0;
+                           }
+                           tape_valeur(327, 0, "10");
+                           tape_valeur(327, 0, "10");
+                           repond("O");
+                           repond("A");
+                           std::this_thread::sleep_for(500ms);
+                       });
+    EXPECT_EQ(refus, 2) << "each refused radius is shown";
+    script_digit = {nullptr, nullptr};
+    mtl_traces = traces;
+    EXPECT_EQ(r, 20268);
+    const int e = derniere_surface();
+    ASSERT_GT(e, b);
+    const getest::Record h = getest::record(e);
+    ASSERT_GE(h.ent.size(), 2u);
+    EXPECT_EQ(h.ent[1], 20501);
+    EXPECT_EQ(h.tri[0].pt[0], 10);
+    EXPECT_EQ(h.tri[0].pt[1], 10);
+    double worst = 0;
+    for (double u : {0.0, 0.3, 0.6, 1.0})
+        for (double v : {0.0, 0.5, 1.0}) {
+            const sucmd::P3 p = sucmd::point_element(e, u, v);
+            worst = std::max(worst, std::fabs(std::hypot(p[0] - 110, p[1] - 110) - 10));
+        }
+    EXPECT_LT(worst, 0.02);
+}
+
 }  // namespace

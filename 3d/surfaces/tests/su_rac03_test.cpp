@@ -21,16 +21,7 @@ namespace {
 
 using sutest::Patch;
 
-Patch plane(std::array<double, 3> o, std::array<double, 3> du, std::array<double, 3> dv)
-{
-    Patch p;
-    p.cas = 3, p.nbpu = p.nbpv = 2, p.degu = p.degv = 1;
-    p.ku = p.kv = {0, 0, 1, 1};
-    for (int j = 0; j < 2; j++)
-        for (int i = 0; i < 2; i++)
-            for (int k = 0; k < 3; k++) p.poles.push_back(o[k] + i * du[k] + j * dv[k]);
-    return p;
-}
+using sutest::plane;
 
 // Even-odd inside test over every closed contour of a limitation.
 bool inside(const CARREAU& c, double u, double v)

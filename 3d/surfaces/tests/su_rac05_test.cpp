@@ -38,51 +38,10 @@ V cross(V a, V b) { return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2]
 double norm(V a) { return std::sqrt(dot(a, a)); }
 V unit(V a) { return (1 / norm(a)) * a; }
 
-// A flat bilinear B-spline patch o + s du + t dv.
-Patch plane(V o, V du, V dv)
-{
-    Patch p;
-    p.cas = 3, p.nbpu = p.nbpv = 2, p.degu = p.degv = 1;
-    p.ku = p.kv = {0, 0, 1, 1};
-    for (int j = 0; j < 2; j++)
-        for (int i = 0; i < 2; i++)
-            for (int k = 0; k < 3; k++) p.poles.push_back(o[k] + i * du[k] + j * dv[k]);
-    return p;
-}
+using sutest::plane;
 
-// The points of every patch of surface element e on an n x n grid.
-std::vector<V> samples(int e, int n = 12)
-{
-    std::vector<V> r;
-    SURF s;
-    init_surface(&s);
-    if (l_struct_surface(&s, e) != 1) return r;
-    for (int i = 0; i < s.nbcv; i++)
-        for (int j = 0; j < s.nbcu; j++) {
-            CARREAU c;
-            init_carreau(&c);
-            if (l_carreau_surface(&c, i, j, e) != 1) continue;
-            for (int a = 0; a <= n; a++)
-                for (int b = 0; b <= n; b++) {
-                    double p[3];
-                    if (point_carreau(c, double(a) / n, double(b) / n, p) == 1) r.push_back({p[0], p[1], p[2]});
-                }
-        }
-    return r;
-}
-
-// The result elements of command element e, following the chain.
-std::vector<int> chain(int e)
-{
-    std::vector<int> r;
-    for (int k = e; k >= 0 && k < MAXELT_gen && r.size() < 20;) {
-        r.push_back(k);
-        int n = MAXELT_gen;
-        if (!tes_his(k) || !l_pnt_his(0, &n, k)) break;
-        k = std::abs(n);
-    }
-    return r;
-}
+using sutest::chain;
+using sutest::samples;
 
 // The values 6 to 10 of a blend record: coefficient, circle switch, circle tolerance, section
 // mode, tolerance.
@@ -90,20 +49,8 @@ struct Options {
     double coef = 0.9, cercles = 0, tol_cercle = 0.001, mode = 0, tol = 0.01;
 };
 
-class Blends : public batest::Piece {
+class Blends : public sutest::MarchPiece {
 protected:
-    void SetUp() override
-    {
-        batest::Piece::SetUp();
-        int_su_su_init();
-        traces_ = mtl_traces;
-        mtl_traces = 0;
-    }
-    void TearDown() override
-    {
-        mtl_traces = traces_;
-        batest::Piece::TearDown();
-    }
     // A blend element of the two supports written and executed; its result.
     int blend(int code, int s1, int c1, int s2, int c2, double r1, double r2, const Options& o, int* e)
     {
@@ -112,7 +59,6 @@ protected:
         if (r) return r;
         return exec_surf_raccord(code, *e);
     }
-    int traces_ = 1;
 };
 
 // The fillet of radius r between two planes through the z axis, the second at angle a from the
