@@ -67,6 +67,9 @@ __attribute__((visibility("hidden"))) int lit_points_matiere_bloc_membre(int* nb
 __attribute__((visibility("hidden"))) void drapeaux_pilote(int item, int premier);
 __attribute__((visibility("hidden"))) void lit_nom_indice(int ind, char* nom);
 __attribute__((visibility("hidden"))) void ecrit_nom_indice(const char* nom, const char* repertoire, int ind);
+// Inside the library: a non-empty name with no "/", not "..", that fits an element name with
+// its "|n|" index.
+__attribute__((visibility("hidden"))) bool nom_indice_valide(const char* nom);
 
 // A new record of the 24 corners (a mallocC array the record takes over); 0, or 8.
 int ecrit_specifiques_aretes_faces(double* coins, int n);
