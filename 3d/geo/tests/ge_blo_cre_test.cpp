@@ -1,0 +1,357 @@
+// Blocks made from segments, lines and polylines with their history, replayed after a move
+// against a fresh creation; openings written and replayed in a wall 4000 x 200 x 2500 against
+// corners worked out by hand; openings distributed over a face; failures that leave the whole
+// database as it was.
+#include "ge_test.h"
+
+#include "ba_sta.h"
+#include "bd_geo.h"
+#include "bd_his.h"
+#include "ge_blo.h"
+#include "ge_blo_mat.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Coins = std::array<double, 24>;
+
+class BlockCreation : public getest::Base {
+protected:
+    void SetUp() override
+    {
+        Base::SetUp();
+        istate[80] = 1;
+        istate[26] = 1;
+        istate[35] = 0;
+        istate[67] = 3, istate[2] = 5, istate[0] = 1, istate[56] = 0, istate[74] = 0;
+        bstate[11] = bstate[72] = bstate[73] = bstate[536] = 0;
+        rstate[2] = 0;
+        rstate[47] = rstate[60] = 200;
+        rstate[48] = rstate[139] = 2500;
+        for (int i : {45, 46, 49, 50, 51, 52, 53, 54, 101, 102, 103, 104, 105, 106}) rstate[i] = 0;
+        istate[81] = 2, istate[149] = 1, istate[97] = 2, istate[277] = 1;
+        rstate[61] = 2100, rstate[62] = 0, rstate[63] = 2100, rstate[64] = 900, rstate[66] = 30, rstate[67] = 0;
+        sstate[63][0] = 0;
+    }
+    // A block of segment kind 0 on stored points; 0 or the error, *n the block.
+    static int bloc(double x0, double y0, double x1, double y1, int* n)
+    {
+        double a[3] = {x0, y0, 0}, b[3] = {x1, y1, 0}, z[9] = {0};
+        const int L = MAXELT_gen;
+        return creation_bloc_unitaire(L, 701, 0, 0, 0, z, L, L, L, L, 0, 0, 0, 0, a, b, z, z, 0, 0, n);
+    }
+    static Coins coins(int n)
+    {
+        Coins c{};
+        int nb = 0;
+        double* p = nullptr;
+        if (lit_adr_liste_points_matiere_bloc(&nb, &p, n) && p && nb >= 8) std::copy(p, p + 24, c.begin());
+        return c;
+    }
+    // The corners as a sorted set of rounded points, to compare boxes whatever their order.
+    static std::set<std::array<long, 3>> ensemble(const Coins& c)
+    {
+        std::set<std::array<long, 3>> s;
+        for (int k = 0; k < 8; k++)
+            s.insert({std::lround(c[size_t(3 * k)] * 1000), std::lround(c[size_t(3 * k + 1)] * 1000),
+                      std::lround(c[size_t(3 * k + 2)] * 1000)});
+        return s;
+    }
+    static Coins boite(double x0, double x1, double y0, double y1, double z0, double z1)
+    {
+        Coins c{};
+        for (int k = 0; k < 8; k++) {
+            c[size_t(3 * k)] = k & 1 ? x1 : x0;
+            c[size_t(3 * k + 1)] = k & 2 ? y1 : y0;
+            c[size_t(3 * k + 2)] = k & 4 ? z1 : z0;
+        }
+        return c;
+    }
+    // The opening of the dialog on block b's face 0 (or the modifier given) with justification just.
+    static int ouverture(int b, int code, int just, double pour, double dist, int* n, int modf = 0)
+    {
+        TRIPLET t0, t1;
+        init_triplet(&t0);
+        init_triplet(&t1);
+        t0.p0 = b, t0.m0 = modf;
+        t1.p0 = t1.p1 = MAXELT_gen;
+        double z[9] = {0};
+        *n = MAXELT_gen;
+        int r = ecrit_blocgeom(1, code, 201, 0, 3, 0, 0, 2, 0, 0, 0, t0, t1, z, z, 0, rstate[61], rstate[62], just,
+                               pour, dist, rstate[63], rstate[63], rstate[64], z, n);
+        if (!r) r = exec_blocgeom(702, *n);
+        return r;
+    }
+    // Every element of the piece (deleted ones are no longer of it): type, existence flag,
+    // coordinates and history integers and doubles.
+    static std::string etat()
+    {
+        std::string s;
+        for (int e = 0; !fin_elt(e); e++) {
+            if (!valid_elt(e)) continue;
+            s += std::to_string(e) + ":" + std::to_string(l_type(e)) + "/" + std::to_string(l_exis(e)) + " ";
+            for (double v : stored(e)) s += std::to_string(v) + ",";
+            for (int i = 0; i < tes_ent_his(e); i++) {
+                int v = 0;
+                l_ent_his(i, &v, e);
+                s += "i" + std::to_string(v);
+            }
+            for (int i = 0; i < tes_dou_his(e); i++) {
+                double v = 0;
+                l_dou_his(i, &v, e);
+                s += "d" + std::to_string(v);
+            }
+            s += "\n";
+        }
+        return s;
+    }
+};
+
+void proche(const Coins& a, const Coins& b, const std::string& quoi)
+{
+    for (size_t i = 0; i < 24; i++) EXPECT_NEAR(a[i], b[i], 1e-6) << quoi << " value " << i;
+}
+
+}  // namespace
+
+// A wall on (0,0)-(4000,0): its corners by hand, its record, widths in percent of the length.
+TEST_F(BlockCreation, WallAndItsRecord)
+{
+    int n = -1;
+    ASSERT_EQ(bloc(0, 0, 4000, 0, &n), 0);
+    EXPECT_EQ(l_type(n), 200);
+    EXPECT_EQ(ensemble(coins(n)), ensemble(boite(0, 4000, 0, 200, 0, 2500)));
+    int v = 0;
+    l_ent_his(0, &v, n);
+    EXPECT_EQ(v, 1400);
+    l_ent_his(1, &v, n);
+    EXPECT_EQ(v, 702);
+    l_mod_his(0, &v, n);
+    EXPECT_EQ(v, 1);
+    EXPECT_EQ(tes_dou_his(n), 11);
+    EXPECT_EQ(istate[79], encode_modificateur_bloc(3, 8, 0));
+
+    // Percentage widths: rstate 68 of 50 gives widths of half the length, mod 0 is 1000 + mode.
+    bstate[72] = 1;
+    rstate[68] = 50;
+    ASSERT_EQ(bloc(0, 0, 3000, 0, &n), 0);
+    l_mod_his(0, &v, n);
+    EXPECT_EQ(v, 1001);
+    EXPECT_EQ(ensemble(coins(n)), ensemble(boite(0, 3000, 0, 1500, 0, 2500)));
+}
+
+// A closed polyline of five points gives four blocks, the last of kind 76 on the first; three
+// collinear points give two blocks of kind 0 with no reference between them.
+TEST_F(BlockCreation, Chains)
+{
+    istate[26] = 0;
+    std::vector<double> carre = {0, 0, 0, 4000, 0, 0, 4000, 3000, 0, 0, 3000, 0, 0, 0, 0};
+    const int premier = dernier_elt() + 1;
+    ASSERT_EQ(creation_bloc_chaine(701, 5, carre.data()), 0);
+    ASSERT_EQ(dernier_elt(), premier + 3);
+    const int kinds[4] = {1400, 1470, 1470, 1476};
+    for (int i = 0; i < 4; i++) {
+        int t = 0;
+        l_ent_his(0, &t, premier + i);
+        EXPECT_EQ(t, kinds[i]) << i;
+    }
+    TRIPLET t0, t1;
+    l_tri_his(0, &t0, premier + 1);
+    EXPECT_EQ(t0.p0, premier);
+    EXPECT_EQ(t0.m0, encode_modificateur_bloc(3, 8, 0));
+    l_tri_his(1, &t1, premier + 3);
+    EXPECT_EQ(t1.p0, premier);
+    EXPECT_EQ(t1.m0, encode_modificateur_bloc(2, 9, 1));
+    EXPECT_EQ(istate[11], MAXELT_gen);
+    EXPECT_EQ(bstate[11], 0);
+
+    std::vector<double> droite = {0, 5000, 0, 2000, 5000, 0, 4000, 5000, 0};
+    const int p2 = dernier_elt() + 1;
+    ASSERT_EQ(creation_bloc_chaine(701, 3, droite.data()), 0);
+    ASSERT_EQ(dernier_elt(), p2 + 1);
+    for (int i = 0; i < 2; i++) {
+        int t = 0;
+        l_ent_his(0, &t, p2 + i);
+        EXPECT_EQ(t, 1400) << i;
+        l_tri_his(0, &t0, p2 + i);
+        EXPECT_FALSE(t0.p0 >= 0 && t0.p0 < MAXELT_gen) << i;
+    }
+}
+
+// Point blocks from a line: centred on the point for H = 0, starting at it for a hundreds digit
+// of 1; the widths in percent whenever mod 0 is 1000 or more (1102 starts at the point, 1003 is
+// centred).
+TEST_F(BlockCreation, PointBlocksByJustification)
+{
+    struct Cas {
+        int just;
+        double x0, x1, y0, y1;
+    } const table[] = {
+        {2, 500, 1500, -100, 100},   {102, 1000, 2000, -100, 100}, {1102, 1000, 2000, -250, 250},
+        {1003, 500, 1500, -500, 0},  {3, 500, 1500, -200, 0},
+    };
+    for (const Cas& c : table) {
+        TRIPLET t0, t1;
+        init_triplet(&t0);
+        init_triplet(&t1);
+        t0.pt[0] = 1000;
+        double z[9] = {0}, ang[4] = {0, 0, 0, 0};
+        int n = MAXELT_gen;
+        const double larg = c.just >= 1000 ? 50 : 200;
+        ASSERT_EQ(ecrit_blocgeom(1, 1200, 200, 0, 3, 0, 0, 2, 0, 0, 0, t0, t1, z, z, 0, 0, 0, c.just, larg, larg,
+                                 2500, 2500, 1000, ang, &n),
+                  0);
+        ASSERT_EQ(exec_blocgeom(702, n), 0) << c.just;
+        EXPECT_EQ(ensemble(coins(n)), ensemble(boite(c.x0, c.x1, c.y0, c.y1, 0, 2500))) << c.just;
+    }
+}
+
+// A block moved by its base segment and replayed, with the opening replayed after it, gives
+// the corners of a block and an opening made fresh on the moved segment.
+TEST_F(BlockCreation, MovedBlockAndItsOpeningFollow)
+{
+    int b = -1, o = -1;
+    ASSERT_EQ(bloc(0, 0, 4000, 0, &b), 0);
+    ASSERT_EQ(ouverture(b, 706, 212, 30, 0, &o), 0);
+    for (int k : {0, 1}) {
+        TRIPLET t;
+        l_tri_his(k, &t, b);
+        t.pt[0] += 1000, t.pt[1] += 500 + 1500 * k;
+        e_tri_his(k, t, b);
+    }
+    ASSERT_EQ(exec_blocgeom(702, b), 0);
+    ASSERT_EQ(exec_blocgeom(702, o), 0);
+    int fb = -1, fo = -1;
+    ASSERT_EQ(bloc(1000, 500, 5000, 2000, &fb), 0);
+    ASSERT_EQ(ouverture(fb, 706, 212, 30, 0, &fo), 0);
+    proche(coins(b), coins(fb), "block");
+    proche(coins(o), coins(fo), "opening");
+}
+
+// Openings through the record in the wall 4000 x 200 x 2500: a 900 x 2100 door at 30 % by its
+// three pilots, a window at distance 50, one wider than the face cut back, one beside it refused
+// (361, the element then without its existence flag).
+TEST_F(BlockCreation, OpeningsThroughTheirRecord)
+{
+    int b = -1;
+    ASSERT_EQ(bloc(0, 0, 4000, 0, &b), 0);
+    struct Cas {
+        const char* quoi;
+        int code, just;
+        double pour, dist, W, allege, linteau;
+        int r;
+        double x0, x1;
+    } const table[] = {
+        {"door, pilot 2", 706, 212, 30, 0, 900, 0, 2100, 0, 750, 1650},
+        {"door, pilot 1", 706, 211, 30, 0, 900, 0, 2100, 0, 1200, 2100},
+        {"door, pilot 3", 706, 213, 30, 0, 900, 0, 2100, 0, 300, 1200},
+        {"window at 50, pilot 1", 706, 311, 30, 50, 1200, 900, 2100, 0, 50, 1250},
+        {"wider than the face", 706, 212, 50, 0, 5000, 0, 2100, 0, 0, 4000},
+        {"beside the face", 706, 212, 150, 0, 900, 0, 2100, 361, 0, 0},
+    };
+    for (const Cas& c : table) {
+        rstate[61] = c.linteau, rstate[62] = c.allege, rstate[63] = c.linteau - c.allege, rstate[64] = c.W;
+        int o = -1;
+        EXPECT_EQ(ouverture(b, c.code, c.just, c.pour, c.dist, &o), c.r) << c.quoi;
+        if (c.r) {
+            EXPECT_FALSE(l_exis(o)) << c.quoi;
+            continue;
+        }
+        EXPECT_EQ(ensemble(coins(o)), ensemble(boite(c.x0, c.x1, 0, 200, c.allege, c.linteau))) << c.quoi;
+    }
+}
+
+// Distribution: gap 0 on a face 2W long gives two openings touching its ends; 2W + g with a
+// gap is refused (389); a remainder of more than W but less than W + g keeps n openings,
+// centred.
+TEST_F(BlockCreation, Distribution)
+{
+    struct Cas {
+        double L, W, g;
+        int r;
+        std::vector<double> x0;
+    } const table[] = {
+        {1800, 900, 0, 0, {0, 900}},
+        {1900, 900, 100, 389, {}},
+        {1000, 900, 0, 389, {}},
+        // n = 2 (4200 / 1600), remainder 4200 - 2500 = 1700 > W + g: a third fits, margin 50.
+        {4200, 900, 700, 0, {50, 1650, 3250}},
+        // n = 3 (5000 / 1600), remainder 5000 - 4000 = 1000, above W and below W + g: centred.
+        {5000, 800, 800, 0, {500, 2100, 3700}},
+    };
+    for (const Cas& c : table) {
+        int b = -1;
+        ASSERT_EQ(bloc(0, 0, c.L, 0, &b), 0);
+        rstate[64] = c.W, rstate[266] = c.g;
+        const int premier = dernier_elt() + 1;
+        double pt[3] = {0, 0, 0};
+        EXPECT_EQ(cree_repartitions_ouvertures(b, 0, 0, 1, pt), c.r) << c.L;
+        if (c.r) {
+            EXPECT_EQ(dernier_elt(), premier - 1) << c.L;
+            continue;
+        }
+        ASSERT_EQ(dernier_elt() - premier + 1, int(c.x0.size())) << c.L;
+        for (size_t i = 0; i < c.x0.size(); i++) {
+            const int o = premier + int(i);
+            EXPECT_EQ(ensemble(coins(o)), ensemble(boite(c.x0[i], c.x0[i] + c.W, 0, 200, 0, 2100)))
+                << c.L << " opening " << i;
+            int just = 0;
+            l_mod_his(0, &just, o);
+            EXPECT_EQ(just, 212);
+        }
+    }
+}
+
+// A creation in a full table gives 6 and leaves the database as it was, compared whole; a block
+// of refused sizes gives 100 and leaves nothing either.
+TEST_F(BlockCreation, FailedCreationsLeaveTheDatabase)
+{
+    int b = -1;
+    ASSERT_EQ(bloc(0, 0, 4000, 0, &b), 0);
+    const std::string avant = etat();
+    const int garde = MAXELT_gen;
+    MAXELT_gen = dernier_elt() + 1;
+    int n = -1;
+    EXPECT_EQ(bloc(0, 1000, 4000, 1000, &n), 6);
+    int o = -1;
+    EXPECT_EQ(ouverture(b, 706, 212, 30, 0, &o), 6);
+    MAXELT_gen = garde;
+    EXPECT_EQ(etat(), avant);
+    // The refused block is deleted again.
+    rstate[47] = rstate[60] = 0;
+    EXPECT_EQ(bloc(0, 1000, 4000, 1000, &n), 100);
+    EXPECT_EQ(etat(), avant);
+    EXPECT_EQ(exec_blocgeom(702, 0), 119);
+}
+
+// Frame and symbol names are refused when they hold "/" or are "..", or do not fit an element
+// name with their index; never cut.
+TEST_F(BlockCreation, RecordNamesRefused)
+{
+    const std::string long_nom(LONG_NOM_MAX - 2, 'A'), juste(LONG_NOM_MAX - 3, 'A');
+    struct Cas {
+        std::string nom;
+        bool ok;
+    } const table[] = {{"DOOR", true}, {"", false}, {"../DOOR", false}, {"a/b", false},
+                       {"..", false},  {long_nom, false}, {juste, true}};
+    for (const Cas& c : table) EXPECT_EQ(nom_indice_valide(c.nom.c_str()), c.ok) << c.nom;
+    int b = -1, o = -1;
+    ASSERT_EQ(bloc(0, 0, 4000, 0, &b), 0);
+    rstate[64] = 900, rstate[266] = 0;
+    snprintf(sstate[63], LONG_SSTATE, "../DOOR");
+    const int premier = dernier_elt() + 1;
+    double pt[3] = {0, 0, 0};
+    ASSERT_EQ(cree_repartitions_ouvertures(b, 0, 0, 1, pt), 0);
+    char nom[LONG_NOM_MAX + 1] = "x";
+    l_snom(nom, premier);
+    EXPECT_STREQ(nom, "");
+    snprintf(sstate[63], LONG_SSTATE, "DOOR");
+    ASSERT_EQ(ouverture(b, 706, 212, 30, 0, &o), 0);
+    (void)o;
+}
