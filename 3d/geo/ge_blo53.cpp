@@ -103,10 +103,14 @@ int demande_direction(int nofo, const SOURCE& s, int* sens, int* inter)
     return 1;
 }
 
+}  // namespace
+
 // Copies of the source along the base edge, then rows; the created elements go to crees. 0 or
 // the error.
-int repete(const SOURCE& s, int sens, std::vector<int>& crees)
+int repete_ouverture_geo(int source, int sens, std::vector<int>& crees)
 {
+    SOURCE s;
+    if (!valide(source) || l_type(source) != 201 || !lit_source(source, &s)) return ERR_PLACE;
     const double W = dou(6, s.elt), linteau = dou(0, s.elt);
     double AB[3] = {s.B[0] - s.A[0], s.B[1] - s.A[1], s.B[2] - s.A[2]};
     const double L = std::sqrt(AB[0] * AB[0] + AB[1] * AB[1] + AB[2] * AB[2]);
@@ -145,16 +149,19 @@ int repete(const SOURCE& s, int sens, std::vector<int>& crees)
             if (!valide(e)) continue;
             const int copie = aj_cpy_bdd_elt(1, e);
             if (copie <= 0) return ERR_PLEIN;
-            crees.push_back(copie);
             e_dou_his(0, linteau + k * pas, copie);
             e_dou_his(1, dou(1, e) + k * pas, copie);
-            r = exec_blocgeom(706, copie);
+            // A row copy that does not fit goes again; the rows go on and the first error stays.
+            if (const int rr = exec_blocgeom(706, copie)) {
+                sup_bdd_elt(copie);
+                if (!r) r = rr;
+            } else {
+                crees.push_back(copie);
+            }
         }
     }
     return r;
 }
-
-}  // namespace
 
 int ouverturemanip(int nofo, int)
 {
@@ -189,7 +196,7 @@ int ouverturemanip(int nofo, int)
     int reponse = inter;
     if (!inter && source >= 0) {
         std::vector<int> crees;
-        const int r = repete(s, sens, crees);
+        const int r = repete_ouverture_geo(source, sens, crees);
         if (!crees.empty()) {
             creation_liste_ouvertures();
             redessine_tout();

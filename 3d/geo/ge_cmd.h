@@ -90,6 +90,11 @@ bool clic_etape_geo(D& d, int kind, int mask, int ends, int start, int second, i
     return *fen > 0;
 }
 
+// Opening source repeated along its base edge in direction sens (+1, -1) by istate 229 copies
+// spaced by rstate 217, then in istate 230 rows of step rstate 218; the elements made are
+// appended to crees. 0 or the first error (a copy that cannot be replayed is deleted again).
+GE_INTERNE int repete_ouverture_geo(int source, int sens, std::vector<int>& crees);
+
 // Solutions found by the last machining-plane computation of the command or the edit hook: 0
 // none within the machine's limits, 1 the first only, 2 the second only, 3 both.
 GE_INTERNE extern int typang_planusinage;

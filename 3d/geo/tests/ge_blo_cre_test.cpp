@@ -7,8 +7,10 @@
 #include "ba_sta.h"
 #include "bd_geo.h"
 #include "bd_his.h"
+#include "bd_max.h"
 #include "ge_blo.h"
 #include "ge_blo_mat.h"
+#include "ge_cmd.h"
 
 #include <algorithm>
 #include <array>
@@ -26,6 +28,9 @@ protected:
     void SetUp() override
     {
         Base::SetUp();
+        // The piece open as the program has it: copies of elements are made in it.
+        ouverte_ = test_bdd_ouverte[indpiece_bdd];
+        test_bdd_ouverte[indpiece_bdd] = 1;
         istate[80] = 1;
         istate[26] = 1;
         istate[35] = 0;
@@ -39,6 +44,12 @@ protected:
         rstate[61] = 2100, rstate[62] = 0, rstate[63] = 2100, rstate[64] = 900, rstate[66] = 30, rstate[67] = 0;
         sstate[63][0] = 0;
     }
+    void TearDown() override
+    {
+        test_bdd_ouverte[indpiece_bdd] = ouverte_;
+        Base::TearDown();
+    }
+    int32_t ouverte_ = 0;
     // A block of segment kind 0 on stored points; 0 or the error, *n the block.
     static int bloc(double x0, double y0, double x1, double y1, int* n)
     {
@@ -354,4 +365,80 @@ TEST_F(BlockCreation, RecordNamesRefused)
     snprintf(sstate[63], LONG_SSTATE, "DOOR");
     ASSERT_EQ(ouverture(b, 706, 212, 30, 0, &o), 0);
     (void)o;
+}
+
+// Repetition along the base edge of a door of the wall (axis at 1200, width 900): copies by
+// percentage on their axis, stopped before the edge's end; rows above and below limited by the
+// block's height and the sill; a row step of no height refused.
+TEST_F(BlockCreation, RepetitionAlongTheEdgeAndInRows)
+{
+    struct Cas {
+        const char* quoi;
+        double pour, allege, linteau;
+        int copies, sens;
+        double gap;
+        int rangs;
+        double pas;
+        int r;
+        std::vector<std::array<double, 4>> faits;  // x0, x1, sill, head of each opening made
+    } const table[] = {
+        {"two copies fit of three", 30, 0, 2100, 3, 1, 100, 0, 0, 0, {{1750, 2650, 0, 2100}, {2750, 3650, 0, 2100}}},
+        {"one more copy fits", 60, 0, 2100, 3, 1, 100, 0, 0, 0, {{2950, 3850, 0, 2100}}},
+        {"backwards", 60, 0, 2100, 3, -1, 100, 0, 0, 0, {{950, 1850, 0, 2100}}},
+        {"no room backwards", 30, 0, 2100, 3, -1, 100, 0, 0, 0, {}},
+        {"rows up, limited by the height", 30, 900, 1500, 0, 1, 0, 5, 600, 0, {{750, 1650, 1500, 2100}}},
+        {"rows down, limited by the sill", 30, 900, 1500, 0, 1, 0, 5, -400, 0,
+         {{750, 1650, 500, 1100}, {750, 1650, 100, 700}}},
+        {"a copy and its row", 30, 900, 1500, 1, 1, 0, 1, 600, 0,
+         {{1650, 2550, 900, 1500}, {750, 1650, 1500, 2100}, {1650, 2550, 1500, 2100}}},
+        {"row step of no height", 30, 900, 1500, 0, 1, 0, 2, 0, 389, {}},
+    };
+    for (const Cas& c : table) {
+        int b = -1, o = -1;
+        ASSERT_EQ(bloc(0, 0, 4000, 0, &b), 0);
+        rstate[61] = c.linteau, rstate[62] = c.allege, rstate[63] = c.linteau - c.allege, rstate[64] = 900;
+        ASSERT_EQ(ouverture(b, 706, 212, c.pour, 0, &o), 0) << c.quoi;
+        istate[229] = c.copies, istate[230] = c.rangs;
+        rstate[217] = c.gap, rstate[218] = c.pas;
+        std::vector<int> crees;
+        EXPECT_EQ(repete_ouverture_geo(o, c.sens, crees), c.r) << c.quoi;
+        ASSERT_EQ(crees.size(), c.faits.size()) << c.quoi;
+        EXPECT_EQ(dernier_elt(), o + int(crees.size())) << c.quoi;
+        for (size_t i = 0; i < crees.size(); i++) {
+            const auto& f = c.faits[i];
+            EXPECT_EQ(ensemble(coins(crees[i])), ensemble(boite(f[0], f[1], 0, 200, f[2], f[3]))) << c.quoi << " " << i;
+            int just = 0, code = 0;
+            l_mod_his(0, &just, crees[i]);
+            l_ent_his(0, &code, crees[i]);
+            EXPECT_EQ(just, 212);
+            EXPECT_EQ(code, 706);
+        }
+    }
+}
+
+// A copy whose replay fails (beyond the slanted finish end of a wall leaning 45 degrees, whose
+// face 0 is then a trapezoid) is deleted and its error is the result; the piece keeps only what
+// it had.
+TEST_F(BlockCreation, RepetitionCopyThatDoesNotFit)
+{
+    int b = -1, o = -1;
+    rstate[52] = 45;
+    ASSERT_EQ(bloc(0, 0, 4000, 0, &b), 0);
+    rstate[52] = 0;
+    rstate[61] = 2100, rstate[62] = 0, rstate[63] = 2100, rstate[64] = 900;
+    ASSERT_EQ(ouverture(b, 706, 212, 30, 0, &o), 0);
+    const std::string avant = etat();
+    istate[229] = 3, istate[230] = 0;
+    rstate[217] = 600;
+    std::vector<int> crees;
+    EXPECT_EQ(repete_ouverture_geo(o, 1, crees), 361);
+    EXPECT_TRUE(crees.empty());
+    EXPECT_EQ(etat(), avant);
+    // In a full table no copy can be added: 6, nothing changed.
+    const std::string plein = etat();
+    const int garde = MAXELT_gen;
+    MAXELT_gen = dernier_elt() + 1;
+    EXPECT_EQ(repete_ouverture_geo(o, 1, crees), 6);
+    MAXELT_gen = garde;
+    EXPECT_EQ(etat(), plein);
 }
