@@ -419,12 +419,7 @@ int exec_blocgeom(int, int e)
     double d[11];
     for (int i = 0; i < 11; i++) d[i] = dou(i, e);
     for (int i : {2, 4, 5, 6}) d[i] = std::fabs(d[i]);
-    auto* pts = static_cast<double*>(mallocC(24 * sizeof(double)));
-    if (!pts) {
-        a_exis(e);
-        return 8;
-    }
-    std::memset(pts, 0, 24 * sizeof(double));
+    double pts[24] = {0};
     int r = 0;
     if (typdef == 701 || typdef == 706) {
         r = coins_ouverture(typdef, e, H, R, mod2, d, pts);
@@ -440,13 +435,21 @@ int exec_blocgeom(int, int e)
         }
     }
     if (r) {
-        freeC(pts, 24 * sizeof(double));
         a_exis(e);
         return r;
     }
-    if ((r = ecrit_specifiques_aretes_faces(pts, e))) {
-        a_exis(e);
-        return r;
+    // A replay rewrites the record it made before; a new or reshaped one is made again.
+    if (!reecrit_coins_bloc(pts, e)) {
+        auto* coins = static_cast<double*>(mallocC(24 * sizeof(double)));
+        if (!coins) {
+            a_exis(e);
+            return 8;
+        }
+        std::memcpy(coins, pts, sizeof pts);
+        if ((r = ecrit_specifiques_aretes_faces(coins, e))) {
+            a_exis(e);
+            return r;
+        }
     }
     switch (l_type(e)) {
     case 200:

@@ -147,6 +147,19 @@ TEST_F(BlockCreation, WallAndItsRecord)
     EXPECT_EQ(v, 1);
     EXPECT_EQ(tes_dou_his(n), 11);
     EXPECT_EQ(istate[79], encode_modificateur_bloc(3, 8, 0));
+    // A replay numbers the edge and face flags again, as a join's hidden face had them.
+    rend_face_invisible(2, n);
+    ASSERT_EQ(exec_blocgeom(702, n), 0);
+    int nb = 0;
+    int16_t* extra = nullptr;
+    unsigned char* bits = nullptr;
+    ASSERT_TRUE(lit_adrs_aretes_bits_matiere_bloc(&nb, &extra, &bits, n));
+    ASSERT_EQ(nb, 12);
+    for (int k = 0; k < 12; k++) EXPECT_EQ(bits[k], k + 1) << k;
+    ASSERT_TRUE(lit_adr_bits_faces_matiere_bloc(&nb, &bits, n));
+    ASSERT_EQ(nb, 6);
+    for (int k = 0; k < 6; k++) EXPECT_EQ(bits[k], k + 1) << k;
+    EXPECT_EQ(ensemble(coins(n)), ensemble(boite(0, 4000, 0, 200, 0, 2500)));
 
     // Percentage widths: rstate 68 of 50 gives widths of half the length, mod 0 is 1000 + mode.
     bstate[72] = 1;
