@@ -138,6 +138,14 @@ int incremente_cote_symbole_pilote(void);
 int maj_cote_ouverture_pilote(void);
 int incremente_cote_ouverture_pilote(void);
 
+// Four-points blocks: the monitor on indelt (MAXELT_gen creates), the writer of the element and
+// its record (ajoutbdd 1 appends one into *noelt; 0, 6 when the piece is full, 8 when memory is
+// short) with the height ang_pente and the four points' triplets.
+int point_bloc_4_pointsmoni(int nofo, int indelt);
+int ecrit_bloc_4_pointsgeom(int ajoutbdd, int trait, int couche, int niveau, int groupe, int couleur, int nplan,
+                            int balt, TRIPLET tri0, TRIPLET tri1, TRIPLET tri2, TRIPLET tri3, double ang_pente,
+                            int* noelt);
+
 // Panel transfers of stairs, blocks, openings and symbols.
 int affecte_state_escalier(int ind);
 int reinjecte_state_escalier(int ind);

@@ -57,14 +57,11 @@ int desalloue_escaliers(void) { return 0; }
 // Reached by the call tables: not handled yet; each notes its call in the journal and gives 0.
 
 // Architectural blocks, openings and stairs.
-int bloc_4_pointsgeom(int, int) { return interim_commande("bloc_4_pointsgeom"); }
-int bloc_4_pointsmodif(int, int) { return interim_commande("bloc_4_pointsmodif"); }
 int cassebloc2ptsgeom(int, int) { return interim_commande("cassebloc2ptsgeom"); }
 int casseblocgeom(int, int) { return interim_commande("casseblocgeom"); }
 int deforme_bloc(int, int) { return interim_commande("deforme_bloc"); }
 int escalier_geom_new(int, int) { return interim_commande("escalier_geom_new"); }
 int escalier_modif(int, int) { return interim_commande("escalier_modif"); }
-int exec_bloc_4_pointsgeom(int, int) { return interim_commande("exec_bloc_4_pointsgeom"); }
 int exec_casseblocgeom(int, int) { return interim_commande("exec_casseblocgeom"); }
 int exec_escalier_geom_new(int, int) { return interim_commande("exec_escalier_geom_new"); }
 int exec_raclgeom(int, int) { return interim_commande("exec_raclgeom"); }
@@ -124,7 +121,5 @@ int appel_executable_ractgeom(int, int, int, int, int, int, int, int, int) { ret
 // Interim panel transfers of the geometric kinds whose families are not written yet: nothing changes.
 int affecte_state_escalier(int) { return 0; }
 int reinjecte_state_escalier(int) { return 0; }
-int affecte_state_bloc_4_points(int) { return 0; }
-int reinjecte_state_bloc_4_points(int) { return 0; }
 
 

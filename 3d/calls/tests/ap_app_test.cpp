@@ -77,7 +77,8 @@ constexpr bool E = true, A = false;
 // commands (272, 274, 290).
 // The block, point-block and symbol commands, their modifications and the block executor (701,
 // 702, 716, 729, 9073, 9080, 9092), the opening command and its modification (706, 9088) and the
-// repetition and distribution of openings (730, 731) wait for the user or need a block: the
+// repetition and distribution of openings (730, 731), and the four-points block, its
+// modification and its executor (721, 722, 9087) wait for the user or need a block: the
 // geometry library's tests run them.
 // The polyhedron-from-surface command and its re-execution (20251, 20217) need a piece and a
 // selection: the program's tests run them through this table.
@@ -137,7 +138,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 714, "visibilite_aretes_bloc", E}, {GEO, 715, "deforme_bloc", E},
         {GEO, 717, "deforme_bloc", E}, {GEO, 718, "deforme_bloc", E},
         {GEO, 719, "profilbloc", E},
-        {GEO, 721, "exec_bloc_4_pointsgeom", A}, {GEO, 722, "bloc_4_pointsgeom", E},
         {GEO, 723, "cassebloc2ptsgeom", E}, {GEO, 726, "cassebloc2ptsgeom", E},
         {GEO, 727, "deforme_bloc", E},
         {GEO, 732, "profilbloc_sshisto", E},
@@ -206,7 +206,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {EXE, 9041, nullptr, A}, {EXE, 9049, nullptr, A},
         {EXE, 9056, nullptr, A}, {EXE, 9059, nullptr, A},
         {EXE, 9084, nullptr, A},
-        {EXE, 9087, "bloc_4_pointsmodif", A},
         {EXE, 9089, "courbemodif", A},
         {EXE, 9090, "ellipsemodif", A}, {EXE, 9091, "escalier_modif", A},
         {EXE, 9095, "courbe_parallele_modif", A},

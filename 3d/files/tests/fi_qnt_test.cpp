@@ -218,8 +218,9 @@ TEST_F(Records, EachRecordMakesItsElementsAndWidensTheBox)
         EXPECT_EQ(c.ecrit(b.data()), c.resultat) << c.quoi;
         EXPECT_TRUE(contient(ecritures(), c.journal)) << c.quoi;
         // The first element the record wrote is the block-like element.
-        if (c.bloc)
+        if (c.bloc) {
             EXPECT_EQ(bloc_ecrit(debut), c.bloc) << c.quoi;
+        }
         EXPECT_EQ(elements().size() - avant, static_cast<size_t>(c.elements)) << c.quoi;
         for (int k = 0; k < 4; ++k)
             EXPECT_NEAR(b[k], c.boite[k], 1e-9) << c.quoi << " box " << k;

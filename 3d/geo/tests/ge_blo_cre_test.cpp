@@ -13,6 +13,7 @@
 #include "ge_cmd.h"
 
 #include <algorithm>
+#include <random>
 #include <array>
 #include <cmath>
 #include <set>
@@ -454,4 +455,120 @@ TEST_F(BlockCreation, RepetitionCopyThatDoesNotFit)
     EXPECT_EQ(repete_ouverture_geo(o, 1, crees), 6);
     MAXELT_gen = garde;
     EXPECT_EQ(etat(), plein);
+}
+
+namespace {
+
+// The area of a polygon in x, y by the shoelace formula, signed (positive counter-clockwise).
+double aire(const std::vector<std::array<double, 3>>& p)
+{
+    double a = 0;
+    for (size_t i = 0; i < p.size(); i++) {
+        const auto& u = p[i];
+        const auto& v = p[(i + 1) % p.size()];
+        a += u[0] * v[1] - v[0] * u[1];
+    }
+    return a / 2;
+}
+
+}  // namespace
+
+// Four-points blocks: the base clockwise from above from the first point whichever way it was
+// picked, the volume the base's area times the height (random quadrilaterals), a point off the
+// plane projected, flat and downward blocks, a concave base refused (362), collinear points (41).
+TEST_F(BlockCreation, FourPointsBlocks)
+{
+    auto ecrit = [](const std::vector<std::array<double, 3>>& p, double h, int* n) {
+        TRIPLET t[4];
+        for (int i = 0; i < 4; i++) {
+            init_triplet(&t[i]);
+            t[i].p0 = t[i].p1 = MAXELT_gen;
+            for (int c = 0; c < 3; c++) t[i].pt[c] = p[size_t(i)][size_t(c)];
+        }
+        *n = MAXELT_gen;
+        int r = ecrit_bloc_4_pointsgeom(1, 0, 3, 0, 0, 2, 0, 0, t[0], t[1], t[2], t[3], h, n);
+        return r ? r : exec_bloc_4_pointsgeom(721, *n);
+    };
+    std::mt19937 alea(11);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (int essai = 0; essai < 40; essai++) {
+        // A convex quadrilateral: four angles in order around a centre, radii varied.
+        const double cx = 1000 * u(alea), cy = 1000 * u(alea);
+        std::vector<std::array<double, 3>> p;
+        for (int k = 0; k < 4; k++) {
+            const double a = k * M_PI / 2 + 0.5 * u(alea), r = 1500 + 500 * u(alea);
+            p.push_back({cx + r * std::cos(a), cy + r * std::sin(a), 0});
+        }
+        if (essai % 2) std::reverse(p.begin(), p.end());
+        const double h = essai % 4 == 3 ? -300 : 250;
+        int n = -1;
+        ASSERT_EQ(ecrit(p, h, &n), 0) << essai;
+        const Coins c = coins(n);
+        std::vector<std::array<double, 3>> bas, haut;
+        for (int k = 0; k < 4; k++) {
+            bas.push_back({c[size_t(3 * k)], c[size_t(3 * k + 1)], c[size_t(3 * k + 2)]});
+            haut.push_back({c[size_t(12 + 3 * k)], c[size_t(12 + 3 * k + 1)], c[size_t(12 + 3 * k + 2)]});
+        }
+        EXPECT_LT(aire(bas), 0) << "clockwise from above, " << essai;
+        EXPECT_NEAR(std::fabs(aire(bas)), std::fabs(aire(p)), 1e-6) << essai;
+        const auto& picked = h > 0 ? bas : haut;
+        for (int j = 0; j < 3; j++) EXPECT_NEAR(picked[0][size_t(j)], p[0][size_t(j)], 1e-9) << "starts at the first point";
+        for (int k = 0; k < 4; k++) EXPECT_NEAR(haut[size_t(k)][2] - bas[size_t(k)][2], std::fabs(h), 1e-9) << essai;
+    }
+    // A fourth point 100 above the plane is projected onto it; a flat block; refusals.
+    struct Cas {
+        std::vector<std::array<double, 3>> p;
+        double h;
+        int r;
+    } const table[] = {
+        {{{0, 0, 0}, {4000, 0, 0}, {4000, 3000, 0}, {0, 3000, 100}}, 200, 0},
+        {{{0, 0, 0}, {4000, 0, 0}, {4000, 3000, 0}, {0, 3000, 0}}, 0, 0},
+        {{{0, 0, 0}, {4000, 0, 0}, {1000, 1000, 0}, {0, 3000, 0}}, 200, 362},
+        {{{0, 0, 0}, {2000, 0, 0}, {4000, 0, 0}, {0, 3000, 0}}, 200, 41},
+    };
+    for (const Cas& c : table) {
+        int n = -1;
+        EXPECT_EQ(ecrit(c.p, c.h, &n), c.r);
+        if (c.r) {
+            EXPECT_FALSE(l_exis(n));
+            continue;
+        }
+        const Coins k = coins(n);
+        for (int i = 0; i < 4; i++) {
+            EXPECT_NEAR(k[size_t(3 * i + 2)], 0, 1e-9) << "projected onto the plane";
+            EXPECT_NEAR(k[size_t(12 + 3 * i + 2)], c.h, 1e-9);
+        }
+    }
+}
+
+// The four points picked on point elements follow them at the replay; a state load and its
+// write-back leave the record as it was.
+TEST_F(BlockCreation, FourPointsBlockFollowsItsPoints)
+{
+    const double xy[4][2] = {{0, 0}, {0, 3000}, {4000, 3000}, {4000, 0}};
+    int pts[4];
+    TRIPLET t[4];
+    for (int i = 0; i < 4; i++) {
+        pts[i] = element(1, {xy[i][0], xy[i][1], 0});
+        init_triplet(&t[i]);
+        t[i].p0 = pts[i], t[i].m0 = 1;
+        t[i].p1 = MAXELT_gen;
+    }
+    int n = MAXELT_gen;
+    ASSERT_EQ(ecrit_bloc_4_pointsgeom(1, 0, 3, 0, 0, 2, 0, 0, t[0], t[1], t[2], t[3], 250, &n), 0);
+    ASSERT_EQ(exec_bloc_4_pointsgeom(721, n), 0);
+    EXPECT_EQ(ensemble(coins(n)), ensemble(boite(0, 4000, 0, 3000, 0, 250)));
+    coords(pts[2], {5000, 3500, 0});
+    coords(pts[3], {5000, 0, 0});
+    ASSERT_EQ(exec_bloc_4_pointsgeom(721, n), 0);
+    const Coins c = coins(n);
+    EXPECT_NEAR(c[3 * 2], 5000, 1e-9);
+    EXPECT_NEAR(c[3 * 2 + 1], 3500, 1e-9);
+    const std::string avant = etat();
+    rstate[48] = 0;
+    EXPECT_NE(affecte_state_bloc_4_points(n), 0);
+    EXPECT_EQ(rstate[48], 250);
+    EXPECT_NE(reinjecte_state_bloc_4_points(n), 0);
+    EXPECT_EQ(etat(), avant);
+    EXPECT_EQ(exec_bloc_4_pointsgeom(721, 0), 119);
 }
