@@ -123,6 +123,13 @@ int appel_executable_raclgeom(int cas, int npl, int nofo, int pos1, int m00, int
                               int m02, int m12, int m3, int dmoins);
 int appel_executable_ractgeom(int cas, int npl, int nofo, int pos1, int ext1, int pos2, int ext2, int m02,
                               int dmoins);
+// The group T join of layered stem pos1 onto layered master pos2; *premier the first element
+// made (MAXELT_gen for none). 0 or an error.
+int appel_executable_ractgeom_groupe(int nofo, int npl, int pos1, int ext1, int pos2, int ext2, int* premier);
+// The join element (ajoutbdd 1: a copy of p0 appended into *noelt) with its join record; 0, 6
+// when the piece is full, 8 when memory is short.
+int ecrit_raclgeom(int ajoutbdd, int typdf, int npl, int p0, int m00, int p1, int m01, int m10, int m11, int m2,
+                   int m3, int* noelt);
 
 // The opening monitor on indelt (MAXELT_gen creates); the next function code.
 int ouverturemoni(int nofo, int indelt);

@@ -64,7 +64,6 @@ int escalier_geom_new(int, int) { return interim_commande("escalier_geom_new"); 
 int escalier_modif(int, int) { return interim_commande("escalier_modif"); }
 int exec_casseblocgeom(int, int) { return interim_commande("exec_casseblocgeom"); }
 int exec_escalier_geom_new(int, int) { return interim_commande("exec_escalier_geom_new"); }
-int exec_raclgeom(int, int) { return interim_commande("exec_raclgeom"); }
 int profilbloc(int, int) { return interim_commande("profilbloc"); }
 int profilbloc_sshisto(int, int) { return interim_commande("profilbloc_sshisto"); }
 int raclgeom(int, int) { return interim_commande("raclgeom"); }
@@ -113,10 +112,13 @@ int affecte_caracs_esc_materiaux(int) { return 0; }
 // listed in doc/interim.md.
 int cree_historique_fictif_bloc(int) { return 0; }
 
-// Interim block joins until the join family is written; listed in doc/interim.md. They join
-// nothing: 0.
-int appel_executable_raclgeom(int, int, int, int, int, int, int, int, int, int, int, int, int) { return 0; }
-int appel_executable_ractgeom(int, int, int, int, int, int, int, int, int) { return 0; }
+// Interim group T join of layered walls until it is written; listed in doc/interim.md. It makes
+// nothing and fails (346), so that the plain T join is made instead.
+int appel_executable_ractgeom_groupe(int, int, int, int, int, int, int* premier)
+{
+    *premier = MAXELT_gen;
+    return 346;
+}
 
 // Interim panel transfers of the geometric kinds whose families are not written yet: nothing changes.
 int affecte_state_escalier(int) { return 0; }

@@ -78,7 +78,7 @@ constexpr bool E = true, A = false;
 // The block, point-block and symbol commands, their modifications and the block executor (701,
 // 702, 716, 729, 9073, 9080, 9092), the opening command and its modification (706, 9088) and the
 // repetition and distribution of openings (730, 731), and the four-points block, its
-// modification and its executor (721, 722, 9087) wait for the user or need a block: the
+// modification and its executor (721, 722, 9087), and the join executor (704) wait for the user or need a block: the
 // geometry library's tests run them.
 // The polyhedron-from-surface command and its re-execution (20251, 20217) need a piece and a
 // selection: the program's tests run them through this table.
@@ -130,7 +130,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 640, nullptr, A},
         // Module 7: the listed monitor items, every other item re-executes.
         {GEO, 700, nullptr, E},
-        {GEO, 703, "raclgeom", E}, {GEO, 704, "exec_raclgeom", A}, {GEO, 705, "ractgeom", E},
+        {GEO, 703, "raclgeom", E}, {GEO, 705, "ractgeom", E},
         {GEO, 707, "casseblocgeom", E},
         {GEO, 708, "exec_casseblocgeom", A}, {GEO, 709, "ractgeom", E},
         {GEO, 710, "visibilite_aretes_bloc", E}, {GEO, 711, "raclgeom", E},
@@ -301,7 +301,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {appel_exe_monit, 9030, nullptr, A}, {appel_mes_monit, 413, nullptr, A},
 
         // The dispatcher reaches the same commands.
-        {exec_fonction, 704, "exec_raclgeom", A}, {exec_fonction, 20300, "exec_courbe_isoparam", A},
+        {exec_fonction, 708, "exec_casseblocgeom", A}, {exec_fonction, 20300, "exec_courbe_isoparam", A},
         {exec_fonction, 551, nullptr, A},
     };
     // Each case starts with the work-plane number on, so that a bracket shows as its being off.

@@ -572,3 +572,52 @@ TEST_F(BlockCreation, FourPointsBlockFollowsItsPoints)
     EXPECT_EQ(etat(), avant);
     EXPECT_EQ(exec_bloc_4_pointsgeom(721, 0), 119);
 }
+
+// Two centred walls of width 200 and height 2500 drawn as a chain with the automatic join: their
+// L join makes two join elements whose footprints (shoelace of the bottom corners) times the
+// height sum to w (L1 + L2) h, the source blocks deleted; the footprints do not overlap (their
+// areas add up to the area of the L's outline).
+TEST_F(BlockCreation, AutomaticLJoinOfAChain)
+{
+    istate[26] = 0;
+    istate[80] = 2;
+    bstate[73] = 1;
+    std::vector<double> p = {0, 0, 0, 4000, 0, 0, 4000, 3000, 0};
+    const int premier = dernier_elt() + 1;
+    ASSERT_EQ(creation_bloc_chaine(701, 3, p.data()), 0);
+    ASSERT_EQ(dernier_elt(), premier + 3) << "two blocks and two join elements";
+    EXPECT_FALSE(valid_elt(premier));
+    EXPECT_FALSE(valid_elt(premier + 1));
+    double total = 0;
+    std::vector<std::vector<std::array<double, 3>>> pieds;
+    for (int e : {premier + 2, premier + 3}) {
+        ASSERT_TRUE(valid_elt(e));
+        ASSERT_TRUE(l_exis(e));
+        int code = 0;
+        l_ent_his(1, &code, e);
+        EXPECT_EQ(code, 704);
+        const Coins c = coins(e);
+        std::vector<std::array<double, 3>> pied;
+        for (int k = 0; k < 4; k++) pied.push_back({c[size_t(3 * k)], c[size_t(3 * k + 1)], 0});
+        for (int k = 0; k < 4; k++) EXPECT_NEAR(c[size_t(12 + 3 * k + 2)] - c[size_t(3 * k + 2)], 2500, 1e-6);
+        total += std::fabs(aire(pied)) * 2500;
+        pieds.push_back(pied);
+    }
+    EXPECT_NEAR(total, 200.0 * (4000 + 3000) * 2500, 1e-3);
+    // Every corner lies in the L's outline: x from 0 to 4100, y from -100 to 3000, not in the
+    // inner notch beyond x 3900 and y 100 both.
+    for (const auto& pied : pieds)
+        for (const auto& q : pied) {
+            EXPECT_GE(q[0], -1e-6);
+            EXPECT_LE(q[0], 4100 + 1e-6);
+            EXPECT_GE(q[1], -100 - 1e-6);
+            EXPECT_LE(q[1], 3000 + 1e-6);
+            EXPECT_FALSE(q[0] < 3900 - 1e-6 && q[1] > 100 + 1e-6);
+        }
+    // Re-executing the join elements in order gives the same corners.
+    const Coins a = coins(premier + 2), b = coins(premier + 3);
+    ASSERT_EQ(exec_raclgeom(704, premier + 2), 0);
+    ASSERT_EQ(exec_raclgeom(704, premier + 3), 0);
+    proche(coins(premier + 2), a, "first join");
+    proche(coins(premier + 3), b, "second join");
+}

@@ -1,0 +1,319 @@
+// L and T joins of blocks: the join element that replaces a block with one face moved onto a
+// face of another, its record and replay, and the executors that join two blocks or two
+// layered walls (link chains) and take everything back when a layer fails.
+#include "ge_blo.h"
+#include "ge_blo_mat.h"
+#include "ge_cmd.h"
+
+#include "agc_dia.h"
+#include "ba_cal.h"
+#include "ba_dmo.h"
+#include "ba_dra.h"
+#include "ba_sta.h"
+#include "ba_svc.h"
+#include "bd_cpy.h"
+#include "bd_geo.h"
+#include "bd_glo.h"
+#include "bd_grp.h"
+#include "bd_his.h"
+#include "bd_pla.h"
+#include "ge_pts.h"
+#include "ge_tra.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int KIND_L = 703, KIND_T = 705, REPLAY = 704;
+constexpr int ERR_ABSENT = 158, ERR_REFERENCE = 346;
+
+bool valide(int e) { return e >= 0 && e < MAXELT_gen && !fin_elt(e); }
+bool bloc_like(int e) { return valide(e) && l_type(e) >= 200 && l_type(e) <= 202; }
+
+int autre_paire(int p) { return p == 2 ? 2 : 1 - p; }
+
+// The blocks of e's link chain from its first element, or e alone.
+std::vector<int> chaine(int e)
+{
+    if (!l_lien(e)) return {e};
+    std::vector<int> v;
+    const int premier = std::abs(pre_lie(e));
+    for (int b = premier, pas = 0; valide(b) && pas < MAXELT_gen; pas++) {
+        v.push_back(b);
+        const int s = l_liesu(b);
+        if (s == MAXELT_gen || std::abs(s) == premier) break;
+        b = std::abs(s);
+    }
+    return v.empty() ? std::vector<int>{e} : v;
+}
+
+// Elements premier to the last one linked into one chain in number order.
+void relie(int premier)
+{
+    const int dernier = dernier_elt();
+    for (int e = premier; e <= dernier; e++) e_lien(e, e > premier ? e - 1 : 0, e < dernier ? e + 1 : 0);
+}
+
+void efface(int e)
+{
+    istate[1] = -4;
+    pleltgeo_c(0, e, 0, 0);
+    istate[1] = 0;
+}
+
+void montre_erreur(int r, int dmoins)
+{
+    if (!dmoins || !r) return;
+    if (r > 0) agt_erreur(r);
+    else agt_error(r);
+}
+
+// A failed executor: its elements deleted, the blocks its replays deleted taken back.
+void abandonne(int premier, const std::vector<int>& anciens)
+{
+    if (premier < MAXELT_gen) supprime_crees_geo(premier);
+    for (int b : anciens) {
+        recup_bdd_elt(b);
+        e_util(b);
+    }
+}
+
+// The old blocks erased and left deleted, the new elements drawn, the undo recorded.
+void termine(int nofo, int premier, const std::vector<int>& anciens, int dmoins)
+{
+    for (int b : anciens) {
+        recup_bdd_elt(b);
+        efface(b);
+        sup_bdd_elt(b);
+    }
+    for (int e = premier; !fin_elt(e); e++) pleltgeo_c(0, e, 0, 0);
+    if (dmoins) prep_dmoins(nofo, 150, 0, premier);
+}
+
+// The join elements of every block of `bloc`'s chain: 0 or the first error, *premier the first
+// element made (MAXELT_gen for none), the blocks replaced appended to anciens.
+int joint_chaine(int nofo, int typdf, int npl, int bloc, int m00, int cible, int m01, int m10, int m11, int m2,
+                 int m3, int* premier, std::vector<int>& anciens)
+{
+    *premier = MAXELT_gen;
+    int r = 0;
+    const std::vector<int> blocs = chaine(bloc);
+    for (int b : blocs) {
+        int n = MAXELT_gen;
+        if ((r = ecrit_raclgeom(1, typdf, npl, b, m00, cible, m01, m10, m11, m2, m3, &n))) break;
+        if (*premier == MAXELT_gen) *premier = n;
+        anciens.push_back(b);
+        if ((r = exec_raclgeom(nofo, n))) break;
+    }
+    if (!r && blocs.size() > 1 && *premier < MAXELT_gen) relie(*premier);
+    return r;
+}
+
+// The corners of join element a from its source B1 moved onto the target; 0, or the error.
+int deplace_face(int a, int P, int typdf, int B1, int B2, bool bloc2, const int* m, int mode)
+{
+    int p0 = 0, s0 = 0, p1 = 0, s1 = 0, p2 = 0, s2 = 0, p3 = 0, s3 = 0;
+    determine_tous_modificateur_raccord_bloc(P, B1, B2, m[0], m[1], &p0, &s0, &p1, &s1);
+    if (bloc2) {
+        determine_tous_modificateur_raccord_bloc(P, B1, B2, m[2], m[3], &p2, &s2, &p3, &s3);
+        if (p0 == 2) {
+            if (mode != -3) mode = -1;
+        } else {
+            traite_modificateur_maitre_esclave(B1, B2, &mode);
+        }
+    } else {
+        p2 = m[1];
+    }
+    if (!copie_bdd_elt(B1, a)) return 8;
+    int nb = 0;
+    double* coins = nullptr;
+    if (!lit_adr_liste_points_matiere_bloc(&nb, &coins, a) || !coins || nb < 8) return ERR_ABSENT;
+    int err = 0;
+    if (validite_projection(P, l_plan(B1), &err)) proj_3d(8, coins);
+    int pr = B2, nfa[4] = {0, 0, 0, 0};
+    const int r = bloc2 ? determine_references_ract(P, B1, B2, p0, p1, s1, p2, p3, s3, m[5], &mode, &s0, &s2, &pr, nfa)
+                        : determine_references_ract_seg(P, B1, B2, p0, &s0, p2, nfa);
+    if (r == ERR_REFERENCE) return 0;  // the element keeps its source's geometry
+    if (r) return r;
+    double are[24] = {}, fac[24] = {};
+    caracteristiques_aretes_raccord(P, B1, p0, are);
+    if (bloc2) {
+        caracteristiques_face_raccord(P, pr, p1, fac);
+    } else {
+        double q[9] = {};
+        int mb = m[1];
+        if (!carac_1elt(1, P, B2, mb, q)) return ERR_REFERENCE;
+        for (int k = 0; k < 2; k++) {
+            double* f = fac + 12 * k;
+            std::memcpy(f, q, 3 * sizeof(double));
+            std::memcpy(f + 3, q + 3, 3 * sizeof(double));
+            std::memcpy(f + 6, q, 3 * sizeof(double));
+            std::memcpy(f + 9, q + 3, 3 * sizeof(double));
+            f[8] += 1, f[11] += 1;
+        }
+    }
+    double nouveaux[12] = {};
+    unsigned char trouves[4] = {0, 0, 0, 0};
+    static constexpr int ESSAIS[3][3] = {{0, 1, 2}, {0, 1, 3}, {0, 2, 3}};
+    for (int i = 0; i < 4; i++) {
+        const double* f = fac + 12 * (nfa[i] ? 1 : 0);
+        for (const auto& e : ESSAIS)
+            if (dintp(f + 3 * e[0], f + 3 * e[1], f + 3 * e[2], are + 6 * i, nouveaux + 3 * i)) {
+                trouves[i] = 1;
+                break;
+            }
+    }
+    const int face = 2 * p0 + s0;
+    remplacement_pts_aretes_face(face, coins, nouveaux, trouves);
+    if (!bloc2) return 0;
+    double G[24] = {};
+    caracteristiques_face_raccord(P, trouve_trisaieul_bloc(B2), p1, G);
+    if (typdf == KIND_L) {
+        if (mode == 0) test_visibilite_aretes_esclave(face, nouveaux, G, nfa, a);
+        return 0;
+    }
+    // A T join hides and splits edges only when the stem's new face lies within the master.
+    double boite[9] = {};
+    lit_fca9(boite, -1, B2);
+    if (validite_projection(P, l_plan(B2), &err)) proj_3d(2, boite);
+    bool dedans = true;
+    for (int i = 0; i < 4 && dedans; i++)
+        for (int c = 0; c < 3; c++) {
+            const double lo = std::min(boite[c], boite[3 + c]) - tolC, hi = std::max(boite[c], boite[3 + c]) + tolC;
+            if (nouveaux[3 * i + c] < lo || nouveaux[3 * i + c] > hi) dedans = false;
+        }
+    if (dedans && mode == -2) {
+        test_visibilite_aretes_esclave(face, nouveaux, G, nfa, a);
+        test_visibilite_aretes_maitre(P, 2 * p1 + nfa[0], nouveaux, G, B2);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int ecrit_raclgeom(int ajoutbdd, int typdf, int npl, int p0, int m00, int p1, int m01, int m10, int m11, int m2,
+                   int m3, int* noelt)
+{
+    if (ajoutbdd) {
+        const int n = aj_cpy_bdd_elt(1, p0);
+        if (n <= 0) {
+            *noelt = MAXELT_gen;
+            return 6;
+        }
+        *noelt = n;
+    } else {
+        sup_his(*noelt);
+    }
+    const int n = *noelt;
+    if (!cre_his(n) || !all_ent_his(3, n) || !all_pnt_his(2, n) || !all_mod_his(6, n)) return 8;
+    e_ent_his(0, typdf, n);
+    e_ent_his(1, REPLAY, n);
+    e_ent_his(2, 0, n);
+    e_pnt_his(0, p0, n);
+    e_pnt_his(1, p1, n);
+    const int m[6] = {m00, m01, m10, m11, m2, m3};
+    for (int i = 0; i < 6; i++) e_mod_his(i, m[i], n);
+    e_plan(npl, n);
+    return 0;
+}
+
+int exec_raclgeom(int, int a)
+{
+    if (!tes_his(a)) return 119;
+    const int P = l_plan(a);
+    int typdf = 0, B1 = MAXELT_gen, B2 = MAXELT_gen;
+    l_ent_his(0, &typdf, a);
+    l_pnt_his(0, &B1, a);
+    l_pnt_his(1, &B2, a);
+    B1 = std::abs(B1), B2 = std::abs(B2);
+    if (B1 >= MAXELT_gen || B2 >= MAXELT_gen || fin_elt(B1) || fin_elt(B2) || !l_exis(B1) || !l_exis(B2)) {
+        a_exis(a);
+        return ERR_ABSENT;
+    }
+    const bool bloc2 = l_type(B2) >= 200 && l_type(B2) <= 202;
+    int m[6] = {0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 6; i++) l_mod_his(i, &m[i], a);
+    const int r = deplace_face(a, P, typdf, B1, B2, bloc2, m, m[4]);
+    if (r) {
+        a_exis(a);
+        return r;
+    }
+    a_util(B1);
+    sup_bdd_elt(B1);
+    int nb = 0;
+    double* coins = nullptr;
+    if (lit_adr_liste_points_matiere_bloc(&nb, &coins, a) && coins && nb >= 8)
+        ecrit_specifiques_minima_maxima_aretes(coins, a);
+    e_util(a);
+    e_exis(a);
+    traitebdddra(a);
+    return 0;
+}
+
+int appel_executable_raclgeom(int cas, int npl, int nofo, int pos1, int m00, int m01, int pos2, int m10, int m11,
+                              int m02, int m12, int m3, int dmoins)
+{
+    if (!bloc_like(pos1) || !bloc_like(pos2) || pos1 == pos2) {
+        montre_erreur(ERR_ABSENT, dmoins);
+        return ERR_ABSENT;
+    }
+    if (cas == 0) {
+        const int pick1 = m00, pick2 = m01;
+        const int E1 = determine_face_travail(1, npl, pos1), E2 = determine_face_travail(1, npl, pos2);
+        m00 = recode_modificateur_bloc_suivant_cas(E1, pick1);
+        m01 = recode_modificateur_bloc_suivant_cas(autre_paire(E1), pick2);
+        m10 = recode_modificateur_bloc_suivant_cas(E2, pick2);
+        m11 = recode_modificateur_bloc_suivant_cas(autre_paire(E2), pick1);
+    }
+    std::vector<int> anciens;
+    int premier = MAXELT_gen, second = MAXELT_gen;
+    int r = joint_chaine(nofo, KIND_L, npl, pos1, m00, pos2, m01, m10, m11, m02, m3, &premier, anciens);
+    if (!r) r = joint_chaine(nofo, KIND_L, npl, pos2, m10, premier, m11, m00, m01, m12, m3, &second, anciens);
+    if (r) {
+        abandonne(premier, anciens);
+        montre_erreur(r, dmoins);
+        return r;
+    }
+    termine(nofo, premier, anciens, dmoins);
+    return 0;
+}
+
+int appel_executable_ractgeom(int cas, int npl, int nofo, int pos1, int ext1, int pos2, int ext2, int, int dmoins)
+{
+    if (!bloc_like(pos1) || !valide(pos2) || pos1 == pos2) {
+        montre_erreur(ERR_ABSENT, dmoins);
+        return ERR_ABSENT;
+    }
+    const int mode = cas == 0 ? -2 : -3;
+    if (cas == 0) {
+        ext1 = recode_modificateur_bloc_suivant_cas(determine_face_travail(1, npl, pos1), ext1);
+        if (bloc_like(pos2)) ext2 = recode_modificateur_bloc_suivant_cas(determine_face_travail(0, npl, pos2), ext2);
+    }
+    const int stem = std::abs(pre_lie(pos1)), maitre = l_lien(pos2) ? std::abs(pre_lie(pos2)) : pos2;
+    for (int b : chaine(maitre)) efface(b);
+    if (mode == -2 && (l_lien(stem) || l_lien(maitre)) && ext1 / 100 / 2 == 1 && ext2 / 100 / 2 == 0) {
+        int premier = MAXELT_gen;
+        int r = appel_executable_ractgeom_groupe(nofo, npl, stem, ext1, maitre, ext2, &premier);
+        if (!r && dmoins) prep_dmoins(nofo, 150, 0, premier);
+        if (r) {
+            if (premier < MAXELT_gen) supprime_crees_geo(premier);
+            annule_dmoins();
+            r = appel_executable_ractgeom(1, npl, nofo, stem, ext1, maitre, ext2, -3, 1);
+        }
+        for (int k = istate[5]; k >= 1; k--) redessine_c(ordfen[k], 1);
+        return r;
+    }
+    std::vector<int> anciens;
+    int premier = MAXELT_gen;
+    const int r = joint_chaine(nofo, KIND_T, npl, stem, ext1, maitre, ext2, 0, 0, mode, 1, &premier, anciens);
+    for (int b : chaine(maitre)) pleltgeo_c(0, b, 0, 0);
+    if (r) {
+        abandonne(premier, anciens);
+        montre_erreur(r, dmoins);
+        return r;
+    }
+    termine(nofo, premier, anciens, dmoins);
+    return 0;
+}
