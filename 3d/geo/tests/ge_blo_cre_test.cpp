@@ -621,3 +621,60 @@ TEST_F(BlockCreation, AutomaticLJoinOfAChain)
     proche(coins(premier + 2), a, "first join");
     proche(coins(premier + 3), b, "second join");
 }
+
+// A T join of a stem running from y 1000 towards a centred master wall along x: the stem ends on
+// the master's face at y 100 (stem volume w d h); in a full table the join fails with 6 and the
+// piece is left as it was, compared whole; joining a block to itself is refused.
+TEST_F(BlockCreation, TJoinAndItsFailures)
+{
+    istate[80] = 2;
+    int maitre = -1, tige = -1;
+    ASSERT_EQ(bloc(0, 0, 4000, 0, &maitre), 0);
+    ASSERT_EQ(bloc(2000, 1000, 2000, 500, &tige), 0);
+    const std::string avant = etat();
+    const int garde = MAXELT_gen;
+    MAXELT_gen = dernier_elt() + 1;
+    EXPECT_EQ(appel_executable_ractgeom(0, 0, 705, tige, encode_modificateur_bloc(3, 8, 4), maitre,
+                                        encode_modificateur_bloc(1, 4, 0), -2, 0),
+              6);
+    MAXELT_gen = garde;
+    EXPECT_EQ(etat(), avant);
+    EXPECT_NE(appel_executable_ractgeom(0, 0, 705, tige, 0, tige, 0, -2, 0), 0);
+    EXPECT_EQ(etat(), avant);
+
+    ASSERT_EQ(appel_executable_ractgeom(0, 0, 705, tige, encode_modificateur_bloc(3, 8, 4), maitre,
+                                        encode_modificateur_bloc(1, 4, 0), -2, 0),
+              0);
+    const int j = dernier_elt();
+    EXPECT_FALSE(valid_elt(tige));
+    EXPECT_TRUE(valid_elt(maitre));
+    const Coins c = coins(j);
+    std::vector<std::array<double, 3>> pied;
+    double ymin = 1e9;
+    for (int k = 0; k < 4; k++) {
+        pied.push_back({c[size_t(3 * k)], c[size_t(3 * k + 1)], 0});
+        ymin = std::min(ymin, c[size_t(3 * k + 1)]);
+    }
+    EXPECT_NEAR(ymin, 100, 1e-6);
+    EXPECT_NEAR(std::fabs(aire(pied)) * 2500, 200.0 * 900 * 2500, 1e-3);
+}
+
+// An L join whose second join element finds no room: the first join element is deleted and the
+// block its replay had deleted is taken back; the piece compared whole.
+TEST_F(BlockCreation, LJoinTakenBackWhenItsSecondHalfFails)
+{
+    istate[80] = 2;
+    int a = -1, b = -1;
+    ASSERT_EQ(bloc(0, 0, 4000, 0, &a), 0);
+    ASSERT_EQ(bloc(4000, 0, 4000, 3000, &b), 0);
+    const std::string avant = etat();
+    const int garde = MAXELT_gen;
+    MAXELT_gen = dernier_elt() + 2;
+    EXPECT_EQ(appel_executable_raclgeom(0, 0, 703, a, encode_modificateur_bloc(3, 8, 4), encode_modificateur_bloc(2, 9, 4),
+                                        b, 0, 0, 0, 0, 1, 0),
+              6);
+    MAXELT_gen = garde;
+    EXPECT_EQ(etat(), avant);
+    EXPECT_TRUE(valid_elt(a));
+    EXPECT_TRUE(valid_elt(b));
+}
