@@ -18,7 +18,11 @@
 #include "bd_his.h"
 #include "bd_pla.h"
 #include "ge_pts.h"
+#include "ge_seg41.h"
 #include "ge_tra.h"
+#include "agc_bdd.h"
+#include "ba_mon.h"
+#include "gr_ent.h"
 
 #include <cmath>
 #include <cstring>
@@ -316,4 +320,208 @@ int appel_executable_ractgeom(int cas, int npl, int nofo, int pos1, int ext1, in
     }
     termine(nofo, premier, anciens, dmoins);
     return 0;
+}
+
+// ---- Commands.
+
+namespace {
+
+constexpr int ANNULE = 17, RETOUR = 35;
+
+// One pick of the programming interface with message and filter; 0 with the element and its
+// modifier, or the answer.
+int pique_elt(int nofo, int message, int filtre, int* elt, int* modf)
+{
+    bufi[0] = message, bufi[1] = 0, bufi[2] = filtre, bufi[9] = nofo;
+    AGT_RECHERCHE q;
+    const int r = agt_elt_reference(&q);
+    if (r) return r;
+    *elt = q.pos1, *modf = q.ext1;
+    return 0;
+}
+
+// A face of block elt chosen on the block-face picker, from *modf on (mode 3 all six faces,
+// 11 sides and ends); 0 accepted, or the answer.
+int choisit_face(int message, int mode, int elt, int* modf)
+{
+    PARAM_MIRE mire;
+    init_param_mire(&mire);
+    mire.t = 222;
+    for (;;) {
+        mire.e1[0] = elt, mire.e1[1] = *modf;
+        int fen = 0, rep = 0, drapeau = 0;
+        double x = 0, y = 0;
+        const int r = quesmire(message, 0, &mire, &fen, &x, &y, &rep, &drapeau);
+        if (r) return r;
+        if (rep == 2) {
+            *modf = mode == 3 ? recode_modificateur_increment_face(*modf)
+                              : recode_modificateur_increment_face_ss_haut(1, *modf);
+            continue;
+        }
+        if (traitement_infos_clic(mode, modf, fen)) continue;
+        return 0;
+    }
+}
+
+struct SAISIE_JOINT {
+    int nofo = 0, numques = 1, inter = 0;
+    std::vector<int> pile;
+    int e1 = MAXELT_gen, f1 = 0, c1 = 0, e2 = MAXELT_gen, f2 = 0, c2 = 0;
+    bool fini = false, segments = false;
+};
+
+void va(SAISIE_JOINT& s, int etape)
+{
+    s.pile.push_back(s.numques);
+    s.numques = etape;
+}
+
+// An answer of a step: 35 goes back (asks again at the first step), another ends.
+void reponse(SAISIE_JOINT& s, int r)
+{
+    if (r != RETOUR) {
+        s.inter = r;
+    } else if (!s.pile.empty()) {
+        s.numques = s.pile.back();
+        s.pile.pop_back();
+    }
+}
+
+}  // namespace
+
+int raclgeom(int nofo, int)
+{
+    agt_allumefctm(nofo, 2);
+    SAISIE_JOINT s;
+    s.nofo = nofo;
+    const int mode = nofo == 733 ? 11 : 3;
+    while (!s.inter && !s.fini) {
+        int r = 0, e = MAXELT_gen, m = 0;
+        switch (s.numques) {
+        case 1:
+            if ((r = pique_elt(nofo, nofo == 703 ? 1070 : 1047, nofo == 703 ? 154 : 150, &e, &m))) break;
+            if (!valide(e)) continue;
+            if (nofo == 733) m = recode_modificateur_increment_face_ss_haut(0, m);
+            s.e1 = e, s.f1 = s.c2 = m;
+            if (nofo == 703 && l_type(e) != 200) va(s, 7);
+            else va(s, nofo == 733 ? 3 : 2);
+            continue;
+        case 2:
+            if ((r = pique_elt(nofo, 1048, 150, &e, &m))) break;
+            if (!valide(e) || e == s.e1) continue;
+            if (nofo == 733) m = recode_modificateur_increment_face_ss_haut(0, m);
+            s.e2 = e, s.f2 = s.c1 = m;
+            if (nofo == 703) s.fini = true;
+            else va(s, nofo == 733 ? 5 : 3);
+            continue;
+        case 3:
+            if ((r = choisit_face(1042, mode, s.e1, &s.f1))) break;
+            va(s, nofo == 733 ? 2 : 4);
+            continue;
+        case 4:
+            if ((r = choisit_face(1050, 3, s.e2, &s.c1))) break;
+            va(s, 5);
+            continue;
+        case 5:
+            if ((r = choisit_face(1042, mode, s.e2, &s.f2))) break;
+            if (nofo == 733) s.fini = true;
+            else va(s, 6);
+            continue;
+        case 6:
+            if ((r = choisit_face(1050, 3, s.e1, &s.c2))) break;
+            s.fini = true;
+            continue;
+        default:
+            if ((r = pique_elt(nofo, 1072, 2, &e, &m))) break;
+            if (!valide(e) || e == s.e1) continue;
+            s.e2 = e, s.f2 = m;
+            s.fini = s.segments = true;
+            continue;
+        }
+        reponse(s, r);
+    }
+    if (s.fini && s.segments) {
+        appel_executable_raclseggeom(istate[35], nofo, s.e1, s.f1, s.e2, s.f2, 1);
+    } else if (s.fini) {
+        if (nofo == 733) {
+            s.c1 = recode_modificateur_inverse_larg_long(s.f1);
+            s.c2 = recode_modificateur_inverse_larg_long(s.f2);
+        }
+        appel_executable_raclgeom(nofo == 703 ? 0 : 1, istate[35], nofo, s.e1, s.f1, s.c1, s.e2, s.f2, s.c2, 0, 0,
+                                  1, 1);
+    }
+    agt_allumefctm(nofo, 15);
+    const int r = s.fini ? nofo : s.inter;
+    return r == ANNULE ? 0 : r;
+}
+
+int ractgeom(int nofo, int)
+{
+    agt_allumefctm(nofo, 2);
+    SAISIE_JOINT s;
+    s.nofo = nofo;
+    // A preselected stem: the first flagged block (or, for 705, segment) from element 12 on.
+    int presel = MAXELT_gen;
+    for (int e = 12; !fin_elt(e) && presel == MAXELT_gen; e++)
+        if (valid_elt(e) && l_exis(e) && l_manip(e) && (l_type(e) == 200 || (nofo == 705 && l_type(e) == 2)))
+            presel = e;
+    if (presel < MAXELT_gen) {
+        s.e1 = presel, s.f1 = 200;
+        s.numques = nofo == 705 ? 6 : 2;
+    }
+    while (!s.inter && !s.fini) {
+        int r = 0, e = MAXELT_gen, m = 0;
+        switch (s.numques) {
+        case 1:
+            if ((r = pique_elt(nofo, nofo == 709 ? 1046 : 1069, nofo == 709 ? 150 : 154, &e, &m))) break;
+            if (!valide(e)) continue;
+            s.e1 = e, s.f1 = m;
+            va(s, nofo == 709 ? 2 : 6);
+            continue;
+        case 2:
+            if ((r = choisit_face(1042, 3, s.e1, &s.f1))) break;
+            va(s, 6);
+            continue;
+        case 6:
+            if ((r = pique_elt(nofo, 1072, 153, &e, &m))) break;
+            if (!valide(e) || e == s.e1) continue;
+            s.e2 = e, s.f2 = m;
+            if (l_type(s.e1) != 200 || nofo == 705 || l_type(e) != 200) s.fini = true;
+            else va(s, 4);
+            continue;
+        default:
+            if ((r = choisit_face(1050, 3, s.e2, &s.f2))) break;
+            s.fini = true;
+            continue;
+        }
+        // Going back passes no preselection.
+        if (r == RETOUR && presel < MAXELT_gen) continue;
+        reponse(s, r);
+    }
+    if (s.fini) {
+        auto joint = [&](int tige, int face, int dmoins) {
+            if (l_type(tige) != 200)
+                return appel_executable_ractseggeom(istate[35], nofo, tige, face, s.e2, s.f2, dmoins);
+            return appel_executable_ractgeom(nofo == 705 ? 0 : 1, istate[35], nofo, tige, face, s.e2, s.f2, 0, dmoins);
+        };
+        if (presel == MAXELT_gen) {
+            joint(s.e1, s.f1, 1);
+        } else {
+            const int type = l_type(presel), dernier = dernier_elt();
+            std::vector<int> tiges;
+            for (int e = 12; e <= dernier; e++)
+                if (valid_elt(e) && l_manip(e)) {
+                    a_manip(e);
+                    if (e != s.e2 && l_type(e) == type) tiges.push_back(e);
+                }
+            bool premier = true;
+            for (int t : tiges) {
+                joint(t, s.f1, premier ? 1 : 0);
+                premier = false;
+            }
+        }
+    }
+    agt_allumefctm(nofo, 15);
+    const int r = s.fini ? nofo : s.inter;
+    return r == ANNULE ? 0 : r;
 }

@@ -66,8 +66,6 @@ int exec_casseblocgeom(int, int) { return interim_commande("exec_casseblocgeom")
 int exec_escalier_geom_new(int, int) { return interim_commande("exec_escalier_geom_new"); }
 int profilbloc(int, int) { return interim_commande("profilbloc"); }
 int profilbloc_sshisto(int, int) { return interim_commande("profilbloc_sshisto"); }
-int raclgeom(int, int) { return interim_commande("raclgeom"); }
-int ractgeom(int, int) { return interim_commande("ractgeom"); }
 int visibilite_aretes_bloc(int, int) { return interim_commande("visibilite_aretes_bloc"); }
 
 // Interim geometry services as the panel state update calls them: the state handler of the

@@ -78,7 +78,8 @@ constexpr bool E = true, A = false;
 // The block, point-block and symbol commands, their modifications and the block executor (701,
 // 702, 716, 729, 9073, 9080, 9092), the opening command and its modification (706, 9088) and the
 // repetition and distribution of openings (730, 731), and the four-points block, its
-// modification and its executor (721, 722, 9087), and the join executor (704) wait for the user or need a block: the
+// modification and its executor (721, 722, 9087), and the join commands and their executor
+// (703 to 705, 709, 711, 733) wait for the user or need a block: the
 // geometry library's tests run them.
 // The polyhedron-from-surface command and its re-execution (20251, 20217) need a piece and a
 // selection: the program's tests run them through this table.
@@ -130,10 +131,9 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 640, nullptr, A},
         // Module 7: the listed monitor items, every other item re-executes.
         {GEO, 700, nullptr, E},
-        {GEO, 703, "raclgeom", E}, {GEO, 705, "ractgeom", E},
         {GEO, 707, "casseblocgeom", E},
-        {GEO, 708, "exec_casseblocgeom", A}, {GEO, 709, "ractgeom", E},
-        {GEO, 710, "visibilite_aretes_bloc", E}, {GEO, 711, "raclgeom", E},
+        {GEO, 708, "exec_casseblocgeom", A},
+        {GEO, 710, "visibilite_aretes_bloc", E},
         {GEO, 712, "casseblocgeom", E}, {GEO, 713, "visibilite_aretes_bloc", E},
         {GEO, 714, "visibilite_aretes_bloc", E}, {GEO, 715, "deforme_bloc", E},
         {GEO, 717, "deforme_bloc", E}, {GEO, 718, "deforme_bloc", E},
@@ -141,7 +141,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 723, "cassebloc2ptsgeom", E}, {GEO, 726, "cassebloc2ptsgeom", E},
         {GEO, 727, "deforme_bloc", E},
         {GEO, 732, "profilbloc_sshisto", E},
-        {GEO, 733, "raclgeom", E}, {GEO, 734, nullptr, A}, {GEO, 750, nullptr, A},
+        {GEO, 734, nullptr, A}, {GEO, 750, nullptr, A},
         {GEO, 751, "escalier_geom_new", E}, {GEO, 752, "exec_escalier_geom_new", A},
         {GEO, 753, "escalier_geom_new", E}, {GEO, 754, nullptr, A}, {GEO, 760, nullptr, A},
         {GEO, 799, nullptr, A}, {GEO, 800, nullptr, A},
