@@ -16,6 +16,7 @@ protected:
         Program::SetUp();
         std::ofstream ini(dir_ / "DEFAULT.INI");
         ini << "#  Fichier de type config      : Ne pas modifier cette Ligne\n\n"
+               "# -- Bstate --\n   |BSTATE|73|1|\n\n"
                "# -- Istate --\n   |ISTATE|80|1|\n   |ISTATE|81|1|\n   |ISTATE|97|2|\n   |ISTATE|149|1|\n"
                "   |ISTATE|277|1|\n\n"
                "# -- Rstate --\n   |RSTATE|47|4|\n   |RSTATE|60|4|\n   |RSTATE|48|25|\n   |RSTATE|139|25|\n"
@@ -82,6 +83,35 @@ TEST_F(BlocksOnScreen, AWallWithTwoOpenings)
     EXPECT_EQ(jambages_avant, 0) << "no jamb before the openings";
     EXPECT_EQ(vu_jambages, int(jambages.size())) << "the openings' jambs";
     EXPECT_EQ(sombres, int(interieurs.size())) << "inside the wall and the openings";
+}
+
+// Two walls drawn as one polyline of typed points meet at (-10, -10) and are joined in an L as
+// they are made (automatic join on). The corner's outline is closed: the outer edges run on to
+// the corner, the first wall's end across the second is not drawn.
+TEST_F(BlocksOnScreen, TwoWallsJoinedInAnL)
+{
+    const std::vector<P> contour = {{-40, -10}, {-12, -10}, {-10, -8}, {-10, 10}, {-14, 10}, {-30, -6}};
+    const std::vector<P> cachees = {{-12, -7}};
+    int vu_contour = 0, sombres = 0;
+    std::vector<Geste> g = segment();
+    for (const Geste& e : std::vector<Geste>{frappe("!701"), frappe("-70,-10"), frappe("60,0"), frappe("0,40"),
+                                             touche(XK_Escape),
+                                             regarde([&](Display* d, int, int) {
+                                                 for (int i = 0; i < 30; ++i) {
+                                                     usleep(200000);
+                                                     vu_contour = allumes(d, contour);
+                                                     sombres = int(cachees.size()) - allumes(d, cachees);
+                                                     if (vu_contour == int(contour.size()) && sombres == int(cachees.size())) break;
+                                                 }
+                                                 photo("bloc_raccord");
+                                             }),
+                                             FIN, touche(XK_n)})
+        g.push_back(e);
+    const Execution r = run("", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 0) << "the view was not measured";
+    EXPECT_EQ(vu_contour, int(contour.size())) << "the corner's outline";
+    EXPECT_EQ(sombres, int(cachees.size())) << "the joined faces' edges";
 }
 
 }  // namespace
