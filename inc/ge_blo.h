@@ -131,6 +131,13 @@ int appel_executable_ractgeom_groupe(int nofo, int npl, int pos1, int ext1, int 
 int ecrit_raclgeom(int ajoutbdd, int typdf, int npl, int p0, int m00, int p1, int m01, int m10, int m11, int m2,
                    int m3, int* noelt);
 
+// Breaks: block pos1 (and its chain) cut by kind typdef (707 at a point, 708 at a fraction of an
+// edge, 710 on a block's face) across the pair of ext1 (cas 0: its end pair); the break element
+// writer (ajoutbdd 1 appends a copy of p0 into *noelt) with half m1. 0 or an error.
+int appel_executable_casseblocgeom(int cas, int npl, int nofo, int typdef, int pos1, int ext1, TRIPLET tri,
+                                   int dmoins);
+int ecrit_casseblocgeom(int ajoutbdd, int typdf, int npl, int p0, int m0, int m1, TRIPLET tri, int* noelt);
+
 // The opening monitor on indelt (MAXELT_gen creates); the next function code.
 int ouverturemoni(int nofo, int indelt);
 // The openings distributed over face nface of block iblo picked with modifier iext; 0 or the

@@ -39,7 +39,7 @@ bool valide(int e) { return e >= 0 && e < MAXELT_gen; }
 
 // The point of a triplet: the crossing of its two elements, the point of its first element by
 // its modifier, or its stored coordinates. 0 or the error.
-int point_triplet(int plan, const TRIPLET& t, double* p)
+int point_de_triplet(int plan, const TRIPLET& t, double* p)
 {
     const int a = std::abs(t.p0), b = std::abs(t.p1);
     int ma = t.m0, mb = t.m1;
@@ -244,7 +244,7 @@ int exec_bloc_4_pointsgeom(int, int ind)
     for (int i = 0; i < 4 && !r; i++) {
         TRIPLET t;
         l_tri_his(i, &t, ind);
-        r = point_triplet(plan, t, P[i]);
+        r = point_de_triplet(plan, t, P[i]);
         if (!r && decode_modalt(i, balt)) P[i][2] = t.pt[2];
     }
     double n[3] = {0, 0, 0};

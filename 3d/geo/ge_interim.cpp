@@ -58,11 +58,9 @@ int desalloue_escaliers(void) { return 0; }
 
 // Architectural blocks, openings and stairs.
 int cassebloc2ptsgeom(int, int) { return interim_commande("cassebloc2ptsgeom"); }
-int casseblocgeom(int, int) { return interim_commande("casseblocgeom"); }
 int deforme_bloc(int, int) { return interim_commande("deforme_bloc"); }
 int escalier_geom_new(int, int) { return interim_commande("escalier_geom_new"); }
 int escalier_modif(int, int) { return interim_commande("escalier_modif"); }
-int exec_casseblocgeom(int, int) { return interim_commande("exec_casseblocgeom"); }
 int exec_escalier_geom_new(int, int) { return interim_commande("exec_escalier_geom_new"); }
 int profilbloc(int, int) { return interim_commande("profilbloc"); }
 int profilbloc_sshisto(int, int) { return interim_commande("profilbloc_sshisto"); }

@@ -78,8 +78,8 @@ constexpr bool E = true, A = false;
 // The block, point-block and symbol commands, their modifications and the block executor (701,
 // 702, 716, 729, 9073, 9080, 9092), the opening command and its modification (706, 9088) and the
 // repetition and distribution of openings (730, 731), and the four-points block, its
-// modification and its executor (721, 722, 9087), and the join commands and their executor
-// (703 to 705, 709, 711, 733) wait for the user or need a block: the
+// modification and its executor (721, 722, 9087), the join commands and their executor (703 to
+// 705, 709, 711, 733) and the break at a point with its executor (707, 708, 712) wait for the user or need a block: the
 // geometry library's tests run them.
 // The polyhedron-from-surface command and its re-execution (20251, 20217) need a piece and a
 // selection: the program's tests run them through this table.
@@ -131,10 +131,8 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 640, nullptr, A},
         // Module 7: the listed monitor items, every other item re-executes.
         {GEO, 700, nullptr, E},
-        {GEO, 707, "casseblocgeom", E},
-        {GEO, 708, "exec_casseblocgeom", A},
         {GEO, 710, "visibilite_aretes_bloc", E},
-        {GEO, 712, "casseblocgeom", E}, {GEO, 713, "visibilite_aretes_bloc", E},
+        {GEO, 713, "visibilite_aretes_bloc", E},
         {GEO, 714, "visibilite_aretes_bloc", E}, {GEO, 715, "deforme_bloc", E},
         {GEO, 717, "deforme_bloc", E}, {GEO, 718, "deforme_bloc", E},
         {GEO, 719, "profilbloc", E},
@@ -301,7 +299,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {appel_exe_monit, 9030, nullptr, A}, {appel_mes_monit, 413, nullptr, A},
 
         // The dispatcher reaches the same commands.
-        {exec_fonction, 708, "exec_casseblocgeom", A}, {exec_fonction, 20300, "exec_courbe_isoparam", A},
+        {exec_fonction, 714, "visibilite_aretes_bloc", A}, {exec_fonction, 20300, "exec_courbe_isoparam", A},
         {exec_fonction, 551, nullptr, A},
     };
     // Each case starts with the work-plane number on, so that a bracket shows as its being off.

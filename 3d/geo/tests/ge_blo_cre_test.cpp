@@ -6,6 +6,7 @@
 
 #include "ba_sta.h"
 #include "bd_geo.h"
+#include "bd_grp.h"
 #include "bd_his.h"
 #include "bd_max.h"
 #include "ge_blo.h"
@@ -677,4 +678,82 @@ TEST_F(BlockCreation, LJoinTakenBackWhenItsSecondHalfFails)
     EXPECT_EQ(etat(), avant);
     EXPECT_TRUE(valid_elt(a));
     EXPECT_TRUE(valid_elt(b));
+}
+
+// Breaks at a point: a wall cut in its middle gives two halves whose volumes sum to the wall's,
+// each with its cut face hidden and the wall deleted; a point beyond the end gives one half
+// lengthened to it, all faces shown, and one that does not exist; a wall of three linked layers
+// gives six halves in two chains.
+TEST_F(BlockCreation, BreaksAtAPoint)
+{
+    auto volume = [](int e) {
+        const Coins c = coins(e);
+        std::vector<std::array<double, 3>> pied;
+        for (int k = 0; k < 4; k++) pied.push_back({c[size_t(3 * k)], c[size_t(3 * k + 1)], 0});
+        return std::fabs(aire(pied)) * (c[14] - c[2]);
+    };
+    auto point = [](double x, double y) {
+        TRIPLET t;
+        init_triplet(&t);
+        t.p0 = t.p1 = MAXELT_gen;
+        t.pt[0] = x, t.pt[1] = y;
+        return t;
+    };
+    auto faces_cachees = [](int e) {
+        int nb = 0, n = 0;
+        unsigned char* bits = nullptr;
+        lit_adr_bits_faces_matiere_bloc(&nb, &bits, e);
+        for (int k = 0; k < nb; k++) n += bits[k] == 0;
+        return n;
+    };
+    int b = -1;
+    ASSERT_EQ(bloc(0, 0, 4000, 0, &b), 0);
+    const int premier = dernier_elt() + 1;
+    ASSERT_EQ(appel_executable_casseblocgeom(0, 0, 707, 707, b, encode_modificateur_bloc(3, 8, 0), point(1500, 0), 0), 0);
+    ASSERT_EQ(dernier_elt(), premier + 1);
+    EXPECT_FALSE(valid_elt(b));
+    EXPECT_NEAR(volume(premier) + volume(premier + 1), 200.0 * 4000 * 2500, 1e-3);
+    EXPECT_NEAR(std::min(volume(premier), volume(premier + 1)), 200.0 * 1500 * 2500, 1e-3);
+    EXPECT_EQ(faces_cachees(premier), 1);
+    EXPECT_EQ(faces_cachees(premier + 1), 1);
+
+    int c = -1;
+    ASSERT_EQ(bloc(0, 1000, 4000, 1000, &c), 0);
+    const int p2 = dernier_elt() + 1;
+    ASSERT_EQ(appel_executable_casseblocgeom(0, 0, 707, 707, c, encode_modificateur_bloc(3, 8, 0), point(5000, 1000), 0), 0);
+    ASSERT_EQ(dernier_elt(), p2 + 1);
+    const int existe = l_exis(p2) ? p2 : p2 + 1, absente = existe == p2 ? p2 + 1 : p2;
+    EXPECT_FALSE(l_exis(absente));
+    EXPECT_NEAR(volume(existe), 200.0 * 5000 * 2500, 1e-3);
+    EXPECT_EQ(faces_cachees(existe), 0);
+
+    // Three layers side by side, linked into one wall.
+    int l[3];
+    for (int k = 0; k < 3; k++) ASSERT_EQ(bloc(0, 3000 + 200 * k, 4000, 3000 + 200 * k, &l[k]), 0);
+    for (int k = 0; k < 3; k++) e_lien(l[k], k ? l[k - 1] : 0, k < 2 ? l[k + 1] : 0);
+    const int p3 = dernier_elt() + 1;
+    ASSERT_EQ(appel_executable_casseblocgeom(0, 0, 707, 707, l[1], encode_modificateur_bloc(3, 8, 0), point(2000, 3000), 0), 0);
+    ASSERT_EQ(dernier_elt(), p3 + 5);
+    for (int k : {0, 1}) {
+        EXPECT_EQ(std::abs(pre_lie(p3 + k + 4)), p3 + k);
+        EXPECT_EQ(l_liesu(p3 + k), p3 + k + 2);
+    }
+    for (int k = 0; k < 3; k++) EXPECT_FALSE(valid_elt(l[k]));
+}
+
+// A break whose second half finds no room leaves the piece as it was, compared whole.
+TEST_F(BlockCreation, BreakInAFullTable)
+{
+    int b = -1;
+    ASSERT_EQ(bloc(0, 0, 4000, 0, &b), 0);
+    const std::string avant = etat();
+    TRIPLET t;
+    init_triplet(&t);
+    t.p0 = t.p1 = MAXELT_gen;
+    t.pt[0] = 2000;
+    const int garde = MAXELT_gen;
+    MAXELT_gen = dernier_elt() + 2;
+    EXPECT_EQ(appel_executable_casseblocgeom(0, 0, 707, 707, b, encode_modificateur_bloc(3, 8, 0), t, 0), 6);
+    MAXELT_gen = garde;
+    EXPECT_EQ(etat(), avant);
 }
