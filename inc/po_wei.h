@@ -13,16 +13,16 @@ int PG2_pg3(PG2 pg, PG3* res, double z);
 // corners, and the box of the whole polygon; the lists at exact size. 0 or -12350.
 int PG2pgsegsbox(PG2* pg, LI* fins, PG2* cmin, PG2* cmax, P2* bmin, P2* bmax);
 
-// Overlay of the polygons (all marked closed; flag 1 takes a polygon as a hole): res gets three
-// lists at z 0, [0] the outline of the region (outer boundaries clockwise first, then its holes
-// counter-clockwise), [1] its faces, whole pieces of it by their boundary cycles, [2] empty.
-// 0 or -12350.
+// Overlay of the polygons by the Weiler core (all marked closed; a polygon labels the right-hand
+// side of its edges, flag 1 only reverses it inside): res gets three lists at z 0, [0] the
+// exterior faces (outer boundaries of the union clockwise first, then its holes
+// counter-clockwise), [1] the covered faces (inside some polygon along every edge), [2] empty.
+// 0, -12350, or -1 when a face walk failed (nothing allocated).
 int PG2W_inter3(LPG3* lpg, int nflags, int* flags, LLPG3* res);
 
 // Overlay of every polygon of every group (all marked closed): res gets two lists at z 0, [0] the
-// outline of the union of all polygons, [1] the faces lying in the region of every group (whole
-// pieces by their boundary cycles, outer ones clockwise first), a group's region being where its
-// flag-0 polygons outnumber its flag-1 polygons. 0 or -12350.
+// exterior faces of the whole overlay, [1] its covered faces that lie inside the material of
+// every group. 0, -12350, or -1 when a face walk failed (nothing allocated).
 int PG2W_intersection(LLPG3 groupes, LLI flags, LLPG3* res);
 
 // Nesting matrix of a list of polygons that do not cross: [a][b] 1 when a lies inside b, 0 when

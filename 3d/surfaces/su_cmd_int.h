@@ -186,3 +186,19 @@ private:
         return static_cast<T*>(mallocC_vierge(unsigned(n * sizeof(T))));
     }
 };
+
+// The two support surfaces of an intersection or a blend, read in a work plane, and the arrays
+// of their marching.
+struct SU_CMD_INTERNE SU_SUPPORTS {
+    CARREAU c[2];
+    CARREAU **l1 = nullptr, **l2 = nullptr;
+    int nu1 = 0, nv1 = 0, nu2 = 0, nv2 = 0, flags[2] = {0, 0};
+    int**** nbc = nullptr;
+    int***** nbp = nullptr;
+    double ******pts = nullptr, ******tgt = nullptr, ******uv1 = nullptr, ******uv2 = nullptr;
+};
+// Both surfaces read and the arrays allocated: 0, the reading error or 6, nothing left
+// allocated on failure.
+SU_CMD_INTERNE int su_charge_supports(int plan, int surf1, int surf2, SU_SUPPORTS& s);
+// Everything of su_charge_supports freed; cas as the marching's (0 intersection, 1 blend).
+SU_CMD_INTERNE void su_libere_supports(int cas, SU_SUPPORTS& s);

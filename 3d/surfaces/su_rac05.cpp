@@ -174,37 +174,23 @@ int exec_surf_raccord(int, int elt)
         a_exis(elt);
         return -1641;
     }
-    CARREAU c[2];
-    CARREAU **l1 = nullptr, **l2 = nullptr;
-    int nu1 = 0, nv1 = 0, nu2 = 0, nv2 = 0, flags[2] = {0, 0};
-    int r = affecte_surface_reference(plan, surf1, &nu1, &nv1, &c[0], &flags[0], &l1);
-    if (r == 0) r = affecte_surface_reference(plan, surf2, &nu2, &nv2, &c[1], &flags[1], &l2);
+    SU_SUPPORTS s;
+    int r = su_charge_supports(plan, surf1, surf2, s);
     if (r != 0) {
-        if (l1) desalloue_structure_lisscar(l1, nu1, nv1);
-        if (l2) desalloue_structure_lisscar(l2, nu2, nv2);
         a_exis(elt);
         return r;
     }
-    int**** nbc = nullptr;
-    int***** nbp = nullptr;
-    double ******pts = nullptr, ******tgt = nullptr, ******uv1 = nullptr, ******uv2 = nullptr;
-    if (alloue_surface_reference(&nbc, &nbp, &pts, &tgt, &uv1, &uv2, nu1, nv1, nu2, nv2) != 0) {
-        desalloue_structure_lisscar(l1, nu1, nv1);
-        desalloue_structure_lisscar(l2, nu2, nv2);
-        a_exis(elt);
-        return 6;
-    }
     int total = 0;
     double toler[4] = {epsuv, epsuv, epsuv, epsuv};
-    r = calcul_raccord_surface(t[0].pt[0], t[0].pt[1], loi, l1, cotes[0], l2, cotes[1], nu1, nv1, nu2, nv2, nbc, nbp,
-                               pts, tgt, uv1, uv2, &total, toler);
+    r = calcul_raccord_surface(t[0].pt[0], t[0].pt[1], loi, s.l1, cotes[0], s.l2, cotes[1], s.nu1, s.nv1, s.nu2, s.nv2,
+                               s.nbc, s.nbp, s.pts, s.tgt, s.uv1, s.uv2, &total, toler);
     if (r == 0 && total <= 0) r = 100;
     if (r == 0) {
         t_intersur** traces = nullptr;
         t_intersur** chaines = nullptr;
         int nt = 0, nc = 0;
-        r = affecte_structure(plan, 1, 0, total, &nt, 0, c, nv1, nu1, nv2, nu2, nbc, nbp, pts, tgt, uv1, uv2,
-                              &traces);
+        r = affecte_structure(plan, 1, 0, total, &nt, 0, s.c, s.nv1, s.nu1, s.nv2, s.nu2, s.nbc, s.nbp, s.pts, s.tgt,
+                              s.uv1, s.uv2, &traces);
         if (r == 0) r = reajuste_resultat(1, 0, v.mode == 0 ? v.tol / 2 : v.tol, nt, traces, &nc, &chaines);
         if (r == 0 && nc == 0) r = 100;
         int* elts = nullptr;
@@ -218,9 +204,9 @@ int exec_surf_raccord(int, int elt)
         if (traces) desalloue_structure_complete(traces, nt, 1);
     }
     if (r == 0 && limitee)
-        r = limite_surface(plan, 1, total, toler, c, nv1, nu1, nv2, nu2, nbc, nbp, pts, tgt, uv1, uv2, flags, cotes,
-                           copies);
-    desalloue_surface_reference(1, nbc, nbp, pts, tgt, uv1, uv2, nu1, nv1, nu2, nv2, l1, l2);
+        r = limite_surface(plan, 1, total, toler, s.c, s.nv1, s.nu1, s.nv2, s.nu2, s.nbc, s.nbp, s.pts, s.tgt, s.uv1,
+                           s.uv2, s.flags, cotes, copies);
+    su_libere_supports(1, s);
     if (r != 0) a_exis(elt);
     return r;
 }

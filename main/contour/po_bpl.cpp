@@ -78,8 +78,12 @@ int bool_2poly(int op, PG3 a, PG3 b, LPG3* res)
             }
         if (op == 2) {
             PG3 carre = PG3pg0;
-            // Group 1 becomes [square, B] with flags [0, 1]: the square less B.
+            // Group 1 becomes [square, B] with flags [0, 1]: the square less B. The square is
+            // turned clockwise so that it labels its inside: counter-clockwise it would label
+            // its outside, and every face along the bounding box would be lost.
             r = cree_carre_unite(&carre);
+            if (!r)
+                r = PG3pginvert(&carre);
             if (!r)
                 r = PG3lpginsert(0, &carre, &g[1]);
             PG3pgfree(&carre);

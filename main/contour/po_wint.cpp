@@ -1,5 +1,5 @@
-// Overlay of a list of closed polygons by the Weiler core: the exterior faces, the covered faces
-// and the region numbers of each covered face.
+// Overlays of polygon lists by the Weiler core: the exterior faces, the covered faces and their
+// region numbers; the covered faces inside the material of every group.
 #include "po_wcor.h"
 #include "po_wei.h"
 
@@ -11,6 +11,7 @@
 #include "tk_lis.h"
 #include "tk_lpg.h"
 #include "tk_pg2.h"
+#include "tk_pg3.h"
 #include "tk_ptr.h"
 
 namespace {
@@ -179,5 +180,98 @@ int Weiler_inter_totale(LLPG2 groupes, LLI, LPG2 couv, LLI* numeros, LI* garde)
     }
     for (LLI& c : cache)
         Tllifree(&c);
+    return r;
+}
+
+namespace {
+
+// Every polygon closed (the caller's polygon changed) and appended in 2D to plats.
+int vers_plan(PG3* pg, LPG2* plats)
+{
+    pg->close = 1;
+    PG2 p = PG2pg0;
+    if (PG3_pg2(*pg, &p))
+        return TK_MEMOIRE;
+    const int r = PG2lpgappend(&p, plats) ? TK_MEMOIRE : 0;
+    PG2pgfree(&p);
+    return r;
+}
+
+// The 2D polygons whose keep entry is non-zero (all when keep is null), at z 0, into l.
+int vers_espace(const LPG2& src, const LI* garde, LPG3* l)
+{
+    for (int i = 0; i < src.n; i++) {
+        if (garde && !garde->l[i])
+            continue;
+        PG3 p = PG3pg0;
+        if (PG2_pg3(src.l[i], &p, 0.0))
+            return TK_MEMOIRE;
+        const int r = PG3lpgappend(&p, l) ? TK_MEMOIRE : 0;
+        PG3pgfree(&p);
+        if (r)
+            return r;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int PG2W_inter3(LPG3* lpg, int nflags, int* flags, LLPG3* res)
+{
+    *res = PG3llpg0;
+    LPG2 plats = PG2lpg0, ext = PG2lpg0, couv = PG2lpg0;
+    LLI numeros = Tlli0;
+    int r = 0;
+    for (int i = 0; i < lpg->n && !r; i++)
+        r = vers_plan(&lpg->l[i], &plats);
+    if (!r)
+        r = PG2W_inter2(&plats, LI{nflags, flags}, &ext, &couv, &numeros);
+    if (!r)
+        r = PG3llpgalloc(3, res) ? TK_MEMOIRE : 0;
+    if (!r)
+        r = vers_espace(ext, nullptr, &res->l[0]);
+    if (!r)
+        r = vers_espace(couv, nullptr, &res->l[1]);
+    if (r)
+        PG3llpgfree(res);
+    PG2lpgfree(&plats);
+    vide(&ext, &couv, &numeros);
+    return r;
+}
+
+int PG2W_intersection(LLPG3 groupes, LLI flags, LLPG3* res)
+{
+    *res = PG3llpg0;
+    LPG2 plats = PG2lpg0, ext = PG2lpg0, couv = PG2lpg0;
+    LLI numeros = Tlli0;
+    LI lflags = Tli0, garde = Tli0;
+    LLPG2 groupes2 = PG2llpg0;
+    int r = PG2llpgalloc(groupes.n, &groupes2) ? TK_MEMOIRE : 0;
+    for (int i = 0; i < groupes.n && !r; i++)
+        for (int j = 0; j < groupes.l[i].n && !r; j++) {
+            r = vers_plan(&groupes.l[i].l[j], &plats);
+            if (!r)
+                r = PG2lpgappend(&plats.l[plats.n - 1], &groupes2.l[i]) ? TK_MEMOIRE : 0;
+            const int f = i < flags.n && j < flags.l[i].n ? flags.l[i].l[j] : 0;
+            if (!r)
+                r = Tliappend(f, &lflags) ? TK_MEMOIRE : 0;
+        }
+    if (!r)
+        r = PG2W_inter2(&plats, lflags, &ext, &couv, &numeros);
+    if (!r)
+        r = Weiler_inter_totale(groupes2, flags, couv, &numeros, &garde);
+    if (!r)
+        r = PG3llpgalloc(2, res) ? TK_MEMOIRE : 0;
+    if (!r)
+        r = vers_espace(ext, nullptr, &res->l[0]);
+    if (!r)
+        r = vers_espace(couv, &garde, &res->l[1]);
+    if (r)
+        PG3llpgfree(res);
+    PG2lpgfree(&plats);
+    PG2llpgfree(&groupes2);
+    Tlifree(&lflags);
+    Tlifree(&garde);
+    vide(&ext, &couv, &numeros);
     return r;
 }

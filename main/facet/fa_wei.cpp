@@ -36,9 +36,10 @@ int regroupe(LPG3* lpg, LI* flags)
     return r;
 }
 
-// The contours of the polygons' overlay that take their place: the outline (0) or the faces (1,
-// the outline when there is none).
-int fond(LPG3* lpg, int liste)
+// The outline of the union of the polygons in their place: its outer boundaries clockwise, then
+// its holes counter-clockwise. The overlay's covered faces are not taken for the outer contours:
+// they hold only what every overlapping contour covers, not the union the region is.
+int fond(LPG3* lpg)
 {
     if (lpg->n < 2) return 0;
     LI zeros = Tli0;
@@ -48,16 +49,15 @@ int fond(LPG3* lpg, int liste)
     int r = PG2W_inter3(lpg, zeros.n, zeros.l, &res);
     Tlifree(&zeros);
     if (!r) {
-        LPG3* pris = liste == 1 && res.l[1].n > 0 ? &res.l[1] : &res.l[0];
         PG3lpgfree(lpg);
-        r = PG3lpgduplic(pris, lpg) ? TK_MEMOIRE : 0;
+        r = PG3lpgduplic(&res.l[0], lpg) ? TK_MEMOIRE : 0;
     }
     PG3llpgfree(&res);
     return r;
 }
 
-// New contours that no longer overlap: the union of the holes, the faces of the outer contours,
-// nested again into zones.
+// New contours that no longer overlap: the union of the holes and the union of the outer
+// contours, nested again into zones.
 int normalise(LPG3* lpg, LI* flags)
 {
     LPG3 trous = PG3lpg0, ext = PG3lpg0;
@@ -70,8 +70,8 @@ int normalise(LPG3* lpg, LI* flags)
             r = PG3lpgappend(&lpg->l[i], &ext) ? TK_MEMOIRE : 0;
         }
     }
-    if (!r) r = fond(&trous, 0);
-    if (!r) r = fond(&ext, 1);
+    if (!r) r = fond(&trous);
+    if (!r) r = fond(&ext);
     if (!r) {
         PG3lpgfree(lpg);
         r = PG3lpgconcat(&trous, lpg) || PG3lpgconcat(&ext, lpg) ? TK_MEMOIRE : 0;

@@ -389,12 +389,19 @@ TEST_F(Limitation, OverlayOfOnePolygonList)
         std::vector<int> flags;
         std::vector<double> contour, faces;
     } cas[] = {
-        {"two overlapping squares", {carre(0.1, 0.1, 0.5, 0.5), carre(0.3, 0.3, 0.7, 0.7)}, {0, 0}, {-0.28}, {-0.28}},
+        // The parts covered by one square alone touch the other from outside: only the overlap.
+        {"two overlapping squares", {carre(0.1, 0.1, 0.5, 0.5), carre(0.3, 0.3, 0.7, 0.7)}, {0, 0}, {-0.28}, {-0.04}},
         {"two disjoint squares", {carre(0.1, 0.1, 0.2, 0.2), carre(0.5, 0.5, 0.7, 0.7)}, {0, 0}, {-0.04, -0.01}, {-0.04, -0.01}},
         {"without closing point", {{{0.1, 0.1}, {0.1, 0.5}, {0.5, 0.5}, {0.5, 0.1}}}, {0}, {-0.16}, {-0.16}},
-        {"hole flag", {carre(0.1, 0.1, 0.9, 0.9), carre(0.4, 0.4, 0.6, 0.6)}, {0, 1}, {-0.64, 0.04}, {-0.64, 0.04}},
+        // A counter-clockwise square labels its outside: inside it is exterior, after the outline.
+        {"hole of the same list", {carre(0.1, 0.1, 0.9, 0.9), carre(0.4, 0.4, 0.6, 0.6, false)}, {0, 0}, {-0.64, 0.04},
+         {-0.64, 0.04}},
+        // Flag 1 only reverses the polygon inside the overlay: the clockwise square still labels its
+        // inside. Each boundary cycle is sorted on its own: the ring around it, bounded by the large
+        // square alone, is covered; its inner cycle, seen from the small square's outside, exterior.
+        {"flag 1", {carre(0.1, 0.1, 0.9, 0.9), carre(0.4, 0.4, 0.6, 0.6)}, {0, 1}, {-0.64, -0.04}, {-0.64, -0.04}},
         {"frame of four bars", {carre(0.1, 0.1, 0.9, 0.3), carre(0.1, 0.7, 0.9, 0.9), carre(0.1, 0.1, 0.3, 0.9), carre(0.7, 0.1, 0.9, 0.9)},
-         {0, 0, 0, 0}, {-0.64, 0.16}, {-0.64, 0.16}},
+         {0, 0, 0, 0}, {-0.64, 0.16}, {-0.04, -0.04, -0.04, -0.04}},
     };
     for (const auto& c : cas) {
         LPG3 l = lpg3_de(c.in);
@@ -423,12 +430,17 @@ TEST_F(Limitation, OverlayOfGroups)
     } cas[] = {
         {"two overlapping squares", {{carre(0.1, 0.1, 0.5, 0.5)}, {carre(0.3, 0.3, 0.7, 0.7)}}, {{0}, {0}}, {-0.28}, {-0.04}},
         {"small square inside a large one of the other group", {{carre(0.1, 0.1, 0.9, 0.9)}, {carre(0.4, 0.4, 0.5, 0.5)}},
-         {{0}, {0}}, {-0.64}, {-0.01}},
+         {{0}, {0}}, {-0.64, -0.01}, {-0.01}},
+        // Inside the hole only the hole's own edges bound the face: it is exterior, though in the unit
+        // square. The unit square runs counter-clockwise and labels its outside: seen from inside
+        // it is exterior too; the faces in the other group's material come by nesting.
         {"hole of one group inside the other", {{carre(0.1, 0.1, 0.9, 0.9), carre(0.4, 0.4, 0.6, 0.6, false)}, {unite()}},
-         {{0, 1}, {0}}, {-1}, {-0.64, 0.04}},
+         {{0, 1}, {0}}, {-0.64, 0.04, 1}, {-0.64, 0.04}},
         {"disjoint groups", {{carre(0.1, 0.1, 0.2, 0.2)}, {carre(0.5, 0.5, 0.6, 0.6)}}, {{0}, {0}}, {-0.01, -0.01}, {}},
         {"shared edge only", {{carre(0.1, 0.1, 0.3, 0.3)}, {carre(0.3, 0.1, 0.5, 0.3)}}, {{0}, {0}}, {-0.08}, {}},
-        {"same square twice", {{carre(0.2, 0.2, 0.6, 0.6)}, {carre(0.2, 0.2, 0.6, 0.6, false)}}, {{0}, {0}}, {-0.16}, {-0.16}},
+        {"same square twice", {{carre(0.2, 0.2, 0.6, 0.6)}, {carre(0.2, 0.2, 0.6, 0.6)}}, {{0}, {0}}, {-0.16}, {-0.16}},
+        // Counter-clockwise, the second group's material is outside the square: nothing in common.
+        {"same square the other way round", {{carre(0.2, 0.2, 0.6, 0.6)}, {carre(0.2, 0.2, 0.6, 0.6, false)}}, {{0}, {0}}, {}, {}},
     };
     for (const auto& c : cas) {
         std::vector<LPG3> g;

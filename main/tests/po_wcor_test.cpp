@@ -6,6 +6,7 @@
 #include <clipper.hpp>
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -336,6 +337,97 @@ TEST_F(WeilerCore, ExhaustedAllocatorGivesAnError)
     EXPECT_GT(echoues, 5);
     EXPECT_GT(reussis, 0);
     ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
+}
+
+// The same for the list entry points: a failed overlay is an error with no result, never an
+// empty answer that reads as "no overlap".
+TEST_F(WeilerCore, ListEntryPointsPassOnAnExhaustedAllocator)
+{
+    const std::vector<Pts> polys = {carre(0.1, 0.1, 0.5, 0.5), carre(0.3, 0.3, 0.7, 0.7), carre(0.2, 0.6, 0.6, 0.8)};
+    auto lpg3 = [&](size_t de, size_t a) {
+        LPG3 l = PG3lpg0;
+        for (size_t i = de; i < a; i++) {
+            PG3 q = PG3pg0;
+            for (const P2& p : polys[i])
+                PG3pgappend(P3{p.x, p.y, 0.5}, &q);
+            PG3lpgappend(&q, &l);
+            PG3pgfree(&q);
+        }
+        return l;
+    };
+    // The inputs are made before the allocator fills up; only the call runs short.
+    struct Entree {
+        LPG3 g[2];
+        int r = 0;
+    };
+    const struct {
+        const char* quoi;
+        std::function<void(Entree&)> prepare;
+        std::function<int(Entree&, LLPG3*)> appel;
+    } entrees[] = {
+        {"PG2W_inter3", [&](Entree& e) { e.g[0] = lpg3(0, 3), e.g[1] = PG3lpg0; },
+         [](Entree& e, LLPG3* res) {
+             int zero[3] = {0, 0, 0};
+             return PG2W_inter3(&e.g[0], 3, zero, res);
+         }},
+        {"PG2W_intersection", [&](Entree& e) { e.g[0] = lpg3(0, 2), e.g[1] = lpg3(2, 3); },
+         [](Entree& e, LLPG3* res) {
+             int z0[2] = {0, 0}, z1[1] = {0};
+             LI f[2] = {LI{2, z0}, LI{1, z1}};
+             return PG2W_intersection(LLPG3{2, e.g}, LLI{2, f}, res);
+         }},
+    };
+    // Free room before and after the call, the inputs still there.
+    auto appelle = [](const auto& e, bool remplit, uint64_t place, LLPG3* res, uint64_t* avant, uint64_t* apres) {
+        Entree in;
+        e.prepare(in);
+        std::vector<std::pair<void*, unsigned>> pleins;
+        if (remplit) {
+            pleins = potest::remplit_allocC(place);
+            *avant = potest::octets_libres();
+        }
+        testing::internal::CaptureStdout();
+        const int r = e.appel(in, res);
+        testing::internal::GetCapturedStdout();
+        *apres = potest::octets_libres();
+        PG3lpgfree(&in.g[0]), PG3lpgfree(&in.g[1]);
+        return r;
+    };
+    for (const auto& e : entrees) {
+        SCOPED_TRACE(e.quoi);
+        LLPG3 complet = PG3llpg0;
+        uint64_t avant = 0, apres = 0;
+        ASSERT_EQ(appelle(e, false, 0, &complet, &avant, &apres), 0);
+        std::vector<int> attendus;
+        for (int i = 0; i < complet.n; i++)
+            attendus.push_back(complet.l[i].n);
+        PG3llpgfree(&complet);
+        ASSERT_GT(attendus[1], 0);
+        desalloue_allocC();
+        int echoues = 0, reussis = 0;
+        for (uint64_t place = 64; place < 56000; place += 512) {
+            ASSERT_EQ(alloue_allocC(64000, 2), 0);
+            LLPG3 res = PG3llpg0;
+            const int r = appelle(e, true, place, &res, &avant, &apres);
+            if (r == 0) {
+                reussis++;
+                std::vector<int> n;
+                for (int i = 0; i < res.n; i++)
+                    n.push_back(res.l[i].n);
+                EXPECT_EQ(n, attendus) << place;
+                PG3llpgfree(&res);
+            } else {
+                echoues++;
+                EXPECT_EQ(r, -12350) << place;
+                EXPECT_EQ(res.n, 0) << place;
+                EXPECT_EQ(apres, avant) << place;
+            }
+            desalloue_allocC();
+        }
+        EXPECT_GT(echoues, 5);
+        EXPECT_GT(reussis, 0);
+        ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
+    }
 }
 
 }  // namespace

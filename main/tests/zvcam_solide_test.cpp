@@ -21,6 +21,23 @@ Geste tape(const char* code, const char* entree)
 // A suite of its own: each test file's fixture is its own class.
 class SolidsOnScreen : public Program {};
 
+// The rectangle command draws four sides: the chain is picked from its first side (the bottom,
+// at y *b between x *g and *d) to its last (the left, between y *b and *h), each accepted in the
+// chain's question. The frame is read when the gestures play: it is measured on the screen.
+std::pair<Geste, Geste> cotes_rectangle(const int* g, const int* d, const int* b, const int* h, bool* premier,
+                                        bool* dernier)
+{
+    const Geste cote = regarde([=](Display* x, int, int) {
+        zvtest::fake_click(x, *g + (*d - *g) / 4, *b);
+        *premier = accepte(x);
+    });
+    const Geste cote4 = regarde([=](Display* x, int, int) {
+        zvtest::fake_click(x, *g, *b - (*b - *h) / 5);
+        *dernier = accepte(x);
+    });
+    return {cote, cote4};
+}
+
 TEST_F(SolidsOnScreen, SolidCodesTypedReachTheirCommands)
 {
     Geste vue = regarde([&](Display*, int, int) {
@@ -74,17 +91,8 @@ TEST_F(ElevationOnScreen, TheElevationTakesAProfilePickedOnTheScreen)
             usleep(100000);
         }
     });
-    // The rectangle command draws four sides: the chain is picked from its first side to its
-    // last, each accepted in the chain's question.
     bool premier = false, dernier = false;
-    const Geste cote = regarde([&](Display* d, int, int) {
-        zvtest::fake_click(d, g + (dr - g) / 4, b);
-        premier = accepte(d);
-    });
-    const Geste cote4 = regarde([&](Display* d, int, int) {
-        zvtest::fake_click(d, g, b - (b - h) / 5);
-        dernier = accepte(d);
-    });
+    const auto [cote, cote4] = cotes_rectangle(&g, &dr, &b, &h, &premier, &dernier);
     const Geste non = touche(XK_n);
     const Execution r =
         run("-m", "",
@@ -203,14 +211,7 @@ TEST_F(SolidsOnScreen, AnElevationIsMadeReEditedAndUndoneFromTheMenus)
         if (p.champs.size() == 4) remplit_champ(d, p.champs[3], "2");
     });
     bool premier = false, dernier = false;
-    const Geste cote = regarde([&](Display* d, int, int) {
-        zvtest::fake_click(d, g1 + (d1 - g1) / 4, b1);
-        premier = accepte(d);
-    });
-    const Geste cote4 = regarde([&](Display* d, int, int) {
-        zvtest::fake_click(d, g1, b1 - (b1 - h1) / 5);
-        dernier = accepte(d);
-    });
+    const auto [cote, cote4] = cotes_rectangle(&g1, &d1, &b1, &h1, &premier, &dernier);
     // The inner side of the wall, 2 units inside the rectangle's left side in the top view: lit
     // only while the thin wall is there.
     std::vector<int> paroi;

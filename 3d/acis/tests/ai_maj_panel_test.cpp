@@ -69,15 +69,7 @@ class SolidPanel : public gxtest::Graphics {
         dir_.write("PAN_COMM.DAT", PANELS);
         snprintf(sstate[15], LONG_SSTATE, "%s", dir_.path().c_str());
         istate[180] = 4;
-        snprintf(sstate[6], LONG_SSTATE, "%s", zvtest::data_file("msg").c_str());
-        ASSERT_EQ(config_calculatrice(), 0);
-        init_msg_std();
-        testing::internal::CaptureStdout();
-        const int r = init_panels();
-        testing::internal::GetCapturedStdout();
-        ASSERT_EQ(r, 0);
-        ASSERT_EQ(affiche_panel_ref(10), 0);
-        settle();
+        ASSERT_TRUE(montre_panels(10));
     }
     void TearDown() override
     {
@@ -85,12 +77,7 @@ class SolidPanel : public gxtest::Graphics {
         ferme_bdd();
         Graphics::TearDown();
     }
-    Widget widget(int item)
-    {
-        int b[4], n = 4;
-        recup_boutons_item(0, item, &n, b);
-        return n > 0 ? grx_recup_objet_bout(b[0]) : nullptr;
-    }
+    static Widget widget(int item) { return widget_item(item); }
     bool sensible(int item) { return XtIsSensitive(widget(item)); }
     std::vector<bool> sensibles(const std::vector<int>& items)
     {

@@ -78,15 +78,7 @@ protected:
         istate[131] = 65;
         istate[18] = 3;
         // The calculator's words, as the start-up reads them: reals are written with them.
-        snprintf(sstate[6], LONG_SSTATE, "%s", zvtest::data_file("msg").c_str());
-        ASSERT_EQ(config_calculatrice(), 0);
-        init_msg_std();
-        testing::internal::CaptureStdout();
-        const int r = init_panels();
-        testing::internal::GetCapturedStdout();
-        ASSERT_EQ(r, 0);
-        ASSERT_EQ(affiche_panel_ref(10), 0);
-        settle();
+        ASSERT_TRUE(montre_panels(10));
     }
     void TearDown() override
     {
@@ -94,12 +86,7 @@ protected:
         ferme_bdd();
         Graphics::TearDown();
     }
-    Widget widget(int item)
-    {
-        int b[4], n = 4;
-        recup_boutons_item(0, item, &n, b);
-        return n > 0 ? grx_recup_objet_bout(b[0]) : nullptr;
-    }
+    static Widget widget(int item) { return widget_item(item); }
     std::string champ(int item)
     {
         char* t = XmTextFieldGetString(widget(item));

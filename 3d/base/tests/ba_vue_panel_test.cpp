@@ -80,14 +80,7 @@ protected:
         bstate[39] = 0;
         dir_.write("PAN_COMM.DAT", PANELS);
         snprintf(sstate[15], LONG_SSTATE, "%s", dir_.path().c_str());
-        snprintf(sstate[6], LONG_SSTATE, "%s", zvtest::data_file("msg").c_str());
-        ASSERT_EQ(config_calculatrice(), 0);
-        testing::internal::CaptureStdout();
-        const int r = init_panels();
-        testing::internal::GetCapturedStdout();
-        ASSERT_EQ(r, 0);
-        ASSERT_EQ(affiche_panel_ref(10), 0);
-        settle();
+        ASSERT_TRUE(montre_panels(10));
     }
     void TearDown() override
     {

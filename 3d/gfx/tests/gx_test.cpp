@@ -5,6 +5,8 @@
 #include "ba_msg.h"
 #include "io_fic.h"
 #include "io_pan.h"
+#include "x11_itm.h"
+#include "x11_xt.h"
 
 #include "zvx11.h"
 
@@ -272,6 +274,32 @@ int Graphics::charge_panels(const zvtest::TempDir& dir, const char* panels, cons
         return FEN_NON_OUVERTE;
     }
     return principale;
+}
+
+bool Graphics::montre_panels(int reference)
+{
+    snprintf(sstate[6], LONG_SSTATE, "%s", zvtest::data_file("msg").c_str());
+    if (config_calculatrice() != 0) {
+        ADD_FAILURE() << "calculator words";
+        return false;
+    }
+    init_msg_std();
+    testing::internal::CaptureStdout();
+    const int r = init_panels();
+    const std::string sortie = testing::internal::GetCapturedStdout();
+    if (r != 0 || affiche_panel_ref(reference) != 0) {
+        ADD_FAILURE() << "panel " << reference << " not shown: " << sortie;
+        return false;
+    }
+    settle();
+    return true;
+}
+
+Widget Graphics::widget_item(int item)
+{
+    int b[4], n = 4;
+    recup_boutons_item(0, item, &n, b);
+    return n > 0 ? grx_recup_objet_bout(b[0]) : nullptr;
 }
 
 void Graphics::decharge_panels()

@@ -66,6 +66,12 @@ protected:
     // FEN_NON_OUVERTE with a failure recorded. decharge_panels gives them back.
     int charge_panels(const zvtest::TempDir& dir, const char* panels, const char* messages);
     void decharge_panels();
+    // The panel files of the directory in sstate[15] loaded as the start-up loads them, with the
+    // shipped messages and calculator words, and the panel of that reference shown; false with a
+    // failure recorded.
+    bool montre_panels(int reference);
+    // The widget of the first button of a panel item, or null.
+    static Widget widget_item(int item);
 
     // The user, through XTest on the second client: the pointer to the middle of a button of the
     // window layer, a click, a key (with Shift when its key's first level is another symbol),

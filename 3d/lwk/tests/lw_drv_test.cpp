@@ -6,6 +6,7 @@
 
 #include "ba_travail_test.h"
 
+#include "lw_bloc.h"
 #include "lw_cmd.h"
 #include "lw_drv.h"
 #include "lw_ini.h"
@@ -670,31 +671,7 @@ TEST_F(FewColours, EightEntriesAreTooFew)
 TEST_F(VectorOutput, ABlocksHiddenEdgesAreDropped)
 {
     // A 10 x 5 x 3 block seen from above in window 1, edges 4 and 6 along its front (y = 0).
-    auto bloc = [](std::vector<int> visibles) {
-        const int n = aj_bdd_elt();
-        e_type(200, n);
-        e_exis(n);
-        e_plan(1, n);
-        auto* c = static_cast<double*>(mallocC(24 * sizeof(double)));
-        const double coins[24] = {0, 0, 0, 10, 0, 0, 10, 5, 0, 0, 5, 0, 0, 0, 3, 10, 0, 3, 10, 5, 3, 0, 5, 3};
-        std::copy(coins, coins + 24, c);
-        EXPECT_EQ(ecrit_specifiques_aretes_faces(c, n), 0);
-        int nbp = 0, nba = 0, nbf = 0;
-        double* pts = nullptr;
-        int16_t* extra = nullptr;
-        unsigned char *bits = nullptr, *faces = nullptr;
-        lit_adr_liste_points_matiere_bloc(&nbp, &pts, n);
-        lit_adrs_aretes_bits_matiere_bloc(&nba, &extra, &bits, n);
-        lit_adr_bits_faces_matiere_bloc(&nbf, &faces, n);
-        freeC(bits, unsigned(nba));
-        auto* b = static_cast<unsigned char*>(mallocC(12));
-        std::fill(b, b + 12, 0);
-        for (int k : visibles)
-            b[k] = 1;
-        remplace_caracs_matiere_bloc(nbp, pts, 12, b, 0, nullptr, nbf, faces, n);
-        e_blov(0, n);
-        return n;
-    };
+    auto bloc = [](std::vector<int> visibles) { return lwtest::bloc_10_5_3(0, visibles); };
     const double dessus[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
     memcpy(ma[1], dessus, sizeof dessus);
     np[1] = 1;

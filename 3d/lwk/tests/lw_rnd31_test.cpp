@@ -12,6 +12,7 @@
 #include "ba_ini.h"
 #include "ge_blo_mat.h"
 #include "lw_rnd.h"
+#include "lw_bloc.h"
 #include "lw_sweep.h"
 
 #include <gtest/gtest.h>
@@ -218,35 +219,9 @@ namespace {
 // extra edge along its front; the flags of its edges and its visibility mode as given.
 class BlockLines : public Superposed {
 protected:
-    int bloc(int mode, std::vector<int> visibles, int drapeau_extra)
+    static int bloc(int mode, std::vector<int> visibles, int drapeau_extra)
     {
-        const int n = aj_bdd_elt();
-        e_type(200, n);
-        e_exis(n);
-        e_plan(1, n);
-        auto* c = static_cast<double*>(mallocC(24 * sizeof(double)));
-        const double coins[24] = {0, 0, 0, 10, 0, 0, 10, 5, 0, 0, 5, 0, 0, 0, 3, 10, 0, 3, 10, 5, 3, 0, 5, 3};
-        std::copy(coins, coins + 24, c);
-        EXPECT_EQ(ecrit_specifiques_aretes_faces(c, n), 0);
-        int nbp = 0, nba = 0, nbf = 0;
-        double* pts = nullptr;
-        int16_t* extra = nullptr;
-        unsigned char *bits = nullptr, *faces = nullptr;
-        lit_adr_liste_points_matiere_bloc(&nbp, &pts, n);
-        lit_adrs_aretes_bits_matiere_bloc(&nba, &extra, &bits, n);
-        lit_adr_bits_faces_matiere_bloc(&nbf, &faces, n);
-        EXPECT_EQ(nba, 12);
-        freeC(bits, unsigned(nba));
-        auto* b = static_cast<unsigned char*>(mallocC(13));
-        std::fill(b, b + 13, 0);
-        for (int k : visibles)
-            b[k] = 1;
-        b[12] = static_cast<unsigned char>(drapeau_extra);
-        auto* x = static_cast<int16_t*>(mallocC(2 * sizeof(int16_t)));
-        x[0] = 0, x[1] = 1;
-        remplace_caracs_matiere_bloc(nbp, pts, 13, b, 1, x, nbf, faces, n);
-        e_blov(mode, n);
-        return n;
+        return lwtest::bloc_10_5_3(mode, visibles, drapeau_extra);
     }
 };
 
