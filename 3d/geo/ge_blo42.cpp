@@ -38,33 +38,11 @@ bool bloc_like(int e) { return valide(e) && l_type(e) >= 200 && l_type(e) <= 202
 
 int autre_paire(int p) { return p == 2 ? 2 : 1 - p; }
 
-// The blocks of e's link chain from its first element, or e alone.
-std::vector<int> chaine(int e)
-{
-    if (!l_lien(e)) return {e};
-    std::vector<int> v;
-    const int premier = std::abs(pre_lie(e));
-    for (int b = premier, pas = 0; valide(b) && pas < MAXELT_gen; pas++) {
-        v.push_back(b);
-        const int s = l_liesu(b);
-        if (s == MAXELT_gen || std::abs(s) == premier) break;
-        b = std::abs(s);
-    }
-    return v.empty() ? std::vector<int>{e} : v;
-}
-
 // Elements premier to the last one linked into one chain in number order.
 void relie(int premier)
 {
     const int dernier = dernier_elt();
     for (int e = premier; e <= dernier; e++) e_lien(e, e > premier ? e - 1 : 0, e < dernier ? e + 1 : 0);
-}
-
-void efface(int e)
-{
-    istate[1] = -4;
-    pleltgeo_c(0, e, 0, 0);
-    istate[1] = 0;
 }
 
 void montre_erreur(int r, int dmoins)
@@ -74,28 +52,6 @@ void montre_erreur(int r, int dmoins)
     else agt_error(r);
 }
 
-// A failed executor: its elements deleted, the blocks its replays deleted taken back.
-void abandonne(int premier, const std::vector<int>& anciens)
-{
-    if (premier < MAXELT_gen) supprime_crees_geo(premier);
-    for (int b : anciens) {
-        recup_bdd_elt(b);
-        e_util(b);
-    }
-}
-
-// The old blocks erased and left deleted, the new elements drawn, the undo recorded.
-void termine(int nofo, int premier, const std::vector<int>& anciens, int dmoins)
-{
-    for (int b : anciens) {
-        recup_bdd_elt(b);
-        efface(b);
-        sup_bdd_elt(b);
-    }
-    for (int e = premier; !fin_elt(e); e++) pleltgeo_c(0, e, 0, 0);
-    if (dmoins) prep_dmoins(nofo, 150, 0, premier);
-}
-
 // The join elements of every block of `bloc`'s chain: 0 or the first error, *premier the first
 // element made (MAXELT_gen for none), the blocks replaced appended to anciens.
 int joint_chaine(int nofo, int typdf, int npl, int bloc, int m00, int cible, int m01, int m10, int m11, int m2,
@@ -103,7 +59,7 @@ int joint_chaine(int nofo, int typdf, int npl, int bloc, int m00, int cible, int
 {
     *premier = MAXELT_gen;
     int r = 0;
-    const std::vector<int> blocs = chaine(bloc);
+    const std::vector<int> blocs = chaine_blocs_geo(bloc);
     for (int b : blocs) {
         int n = MAXELT_gen;
         if ((r = ecrit_raclgeom(1, typdf, npl, b, m00, cible, m01, m10, m11, m2, m3, &n))) break;
@@ -197,6 +153,49 @@ int deplace_face(int a, int P, int typdf, int B1, int B2, bool bloc2, const int*
 
 }  // namespace
 
+// The blocks of e's link chain from its first element, or e alone.
+std::vector<int> chaine_blocs_geo(int e)
+{
+    if (!l_lien(e)) return {e};
+    std::vector<int> v;
+    const int premier = std::abs(pre_lie(e));
+    for (int b = premier, pas = 0; valide(b) && pas < MAXELT_gen; pas++) {
+        v.push_back(b);
+        const int s = l_liesu(b);
+        if (s == MAXELT_gen || std::abs(s) == premier) break;
+        b = std::abs(s);
+    }
+    return v.empty() ? std::vector<int>{e} : v;
+}
+
+void efface_elt_geo(int e)
+{
+    istate[1] = -4;
+    pleltgeo_c(0, e, 0, 0);
+    istate[1] = 0;
+}
+
+int conclut_remplacement_geo(int nofo, int r, int premier, const std::vector<int>& anciens, int dmoins)
+{
+    if (r) {
+        if (premier < MAXELT_gen) supprime_crees_geo(premier);
+        for (int b : anciens) {
+            recup_bdd_elt(b);
+            e_util(b);
+        }
+        if (dmoins) r > 0 ? agt_erreur(r) : agt_error(r);
+        return r;
+    }
+    for (int b : anciens) {
+        recup_bdd_elt(b);
+        efface_elt_geo(b);
+        sup_bdd_elt(b);
+    }
+    for (int e = premier; !fin_elt(e); e++) pleltgeo_c(0, e, 0, 0);
+    if (dmoins) prep_dmoins(nofo, 150, 0, premier);
+    return 0;
+}
+
 int ecrit_raclgeom(int ajoutbdd, int typdf, int npl, int p0, int m00, int p1, int m01, int m10, int m11, int m2,
                    int m3, int* noelt)
 {
@@ -275,13 +274,7 @@ int appel_executable_raclgeom(int cas, int npl, int nofo, int pos1, int m00, int
     int premier = MAXELT_gen, second = MAXELT_gen;
     int r = joint_chaine(nofo, KIND_L, npl, pos1, m00, pos2, m01, m10, m11, m02, m3, &premier, anciens);
     if (!r) r = joint_chaine(nofo, KIND_L, npl, pos2, m10, premier, m11, m00, m01, m12, m3, &second, anciens);
-    if (r) {
-        abandonne(premier, anciens);
-        montre_erreur(r, dmoins);
-        return r;
-    }
-    termine(nofo, premier, anciens, dmoins);
-    return 0;
+    return conclut_remplacement_geo(nofo, r, premier, anciens, dmoins);
 }
 
 int appel_executable_ractgeom(int cas, int npl, int nofo, int pos1, int ext1, int pos2, int ext2, int, int dmoins)
@@ -296,7 +289,7 @@ int appel_executable_ractgeom(int cas, int npl, int nofo, int pos1, int ext1, in
         if (bloc_like(pos2)) ext2 = recode_modificateur_bloc_suivant_cas(determine_face_travail(0, npl, pos2), ext2);
     }
     const int stem = std::abs(pre_lie(pos1)), maitre = l_lien(pos2) ? std::abs(pre_lie(pos2)) : pos2;
-    for (int b : chaine(maitre)) efface(b);
+    for (int b : chaine_blocs_geo(maitre)) efface_elt_geo(b);
     if (mode == -2 && (l_lien(stem) || l_lien(maitre)) && ext1 / 100 / 2 == 1 && ext2 / 100 / 2 == 0) {
         int premier = MAXELT_gen;
         int r = appel_executable_ractgeom_groupe(nofo, npl, stem, ext1, maitre, ext2, &premier);
@@ -312,14 +305,8 @@ int appel_executable_ractgeom(int cas, int npl, int nofo, int pos1, int ext1, in
     std::vector<int> anciens;
     int premier = MAXELT_gen;
     const int r = joint_chaine(nofo, KIND_T, npl, stem, ext1, maitre, ext2, 0, 0, mode, 1, &premier, anciens);
-    for (int b : chaine(maitre)) pleltgeo_c(0, b, 0, 0);
-    if (r) {
-        abandonne(premier, anciens);
-        montre_erreur(r, dmoins);
-        return r;
-    }
-    termine(nofo, premier, anciens, dmoins);
-    return 0;
+    for (int b : chaine_blocs_geo(maitre)) pleltgeo_c(0, b, 0, 0);
+    return conclut_remplacement_geo(nofo, r, premier, anciens, dmoins);
 }
 
 // ---- Commands.

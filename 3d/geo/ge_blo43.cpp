@@ -35,21 +35,6 @@ constexpr int ANNULE = 17, RETOUR = 35;
 bool valide(int e) { return e >= 0 && e < MAXELT_gen && !fin_elt(e); }
 bool existe(int e) { return e >= 0 && e < MAXELT_gen && !fin_elt(e) && l_exis(e); }
 
-// The blocks of e's link chain from its first element, or e alone.
-std::vector<int> chaine(int e)
-{
-    if (!l_lien(e)) return {e};
-    std::vector<int> v;
-    const int premier = std::abs(pre_lie(e));
-    for (int b = premier, pas = 0; valide(b) && pas < MAXELT_gen; pas++) {
-        v.push_back(b);
-        const int s = l_liesu(b);
-        if (s == MAXELT_gen || std::abs(s) == premier) break;
-        b = std::abs(s);
-    }
-    return v.empty() ? std::vector<int>{e} : v;
-}
-
 // Corners of block n expressed in plane P; false without them.
 bool coins_dans(int P, int n, double* c)
 {
@@ -100,13 +85,6 @@ int plan_de_coupe(int typdf, int P, int R, int paire, const TRIPLET& t, double* 
     for (int i = 0; i < 4; i++)
         for (int j = 0; j < 3; j++) q[3 * i + j] += d[j];
     return 0;
-}
-
-void efface(int e)
-{
-    istate[1] = -4;
-    pleltgeo_c(0, e, 0, 0);
-    istate[1] = 0;
 }
 
 }  // namespace
@@ -202,7 +180,7 @@ int appel_executable_casseblocgeom(int cas, int npl, int nofo, int typdef, int p
 {
     if (!valide(pos1) || l_type(pos1) != 200) return ERR_ABSENT;
     if (cas == 0) ext1 = recode_modificateur_bloc_suivant_cas(determine_face_travail(1, npl, pos1), ext1);
-    const std::vector<int> blocs = chaine(pos1);
+    const std::vector<int> blocs = chaine_blocs_geo(pos1);
     int premier = MAXELT_gen, r = 0;
     std::vector<int> anciens;
     for (int b : blocs) {
@@ -218,25 +196,13 @@ int appel_executable_casseblocgeom(int cas, int npl, int nofo, int typdef, int p
         anciens.push_back(b);
         if (r) break;
     }
-    if (r) {
-        if (premier < MAXELT_gen) supprime_crees_geo(premier);
-        for (int b : anciens) recup_bdd_elt(b), e_util(b);
-        if (dmoins) r > 0 ? agt_erreur(r) : agt_error(r);
-        return r;
-    }
-    if (blocs.size() > 1) {
+    if (!r && blocs.size() > 1) {
         const int dernier = dernier_elt();
         for (int k : {0, 1})
             for (int e = premier + k; e <= dernier; e += 2)
                 e_lien(e, e - 2 >= premier + k ? e - 2 : 0, e + 2 <= dernier ? e + 2 : 0);
     }
-    for (int b : anciens) {
-        efface(b);
-        sup_bdd_elt(b);
-    }
-    for (int e = premier; !fin_elt(e); e++) pleltgeo_c(0, e, 0, 0);
-    if (dmoins) prep_dmoins(nofo, 150, 0, premier);
-    return 0;
+    return conclut_remplacement_geo(nofo, r, premier, anciens, dmoins);
 }
 
 int casseblocgeom(int nofo, int)

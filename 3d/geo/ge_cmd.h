@@ -90,6 +90,15 @@ bool clic_etape_geo(D& d, int kind, int mask, int ends, int start, int second, i
     return *fen > 0;
 }
 
+// The blocks of e's link chain from its first element, or e alone.
+GE_INTERNE std::vector<int> chaine_blocs_geo(int e);
+// Element e drawn in the erase mode in every window.
+GE_INTERNE void efface_elt_geo(int e);
+// The end of an executor that replaced the blocks `anciens` by the elements from premier on:
+// on error r the new elements deleted and the blocks taken back (r shown with dmoins); else the
+// blocks erased and deleted, the new elements drawn and, with dmoins, the undo recorded. r.
+GE_INTERNE int conclut_remplacement_geo(int nofo, int r, int premier, const std::vector<int>& anciens, int dmoins);
+
 // Opening source repeated along its base edge in direction sens (+1, -1) by istate 229 copies
 // spaced by rstate 217, then in istate 230 rows of step rstate 218; the elements made are
 // appended to crees. 0 or the first error (a copy that cannot be replayed is deleted again).
