@@ -175,6 +175,17 @@ void efface_elt_geo(int e)
     istate[1] = 0;
 }
 
+bool copie_a_ecrire_geo(int ajoutbdd, int p0, int* noelt)
+{
+    if (!ajoutbdd) {
+        sup_his(*noelt);
+        return true;
+    }
+    const int n = aj_cpy_bdd_elt(1, p0);
+    *noelt = n > 0 ? n : MAXELT_gen;
+    return n > 0;
+}
+
 int conclut_remplacement_geo(int nofo, int r, int premier, const std::vector<int>& anciens, int dmoins)
 {
     if (r) {
@@ -199,16 +210,7 @@ int conclut_remplacement_geo(int nofo, int r, int premier, const std::vector<int
 int ecrit_raclgeom(int ajoutbdd, int typdf, int npl, int p0, int m00, int p1, int m01, int m10, int m11, int m2,
                    int m3, int* noelt)
 {
-    if (ajoutbdd) {
-        const int n = aj_cpy_bdd_elt(1, p0);
-        if (n <= 0) {
-            *noelt = MAXELT_gen;
-            return 6;
-        }
-        *noelt = n;
-    } else {
-        sup_his(*noelt);
-    }
+    if (!copie_a_ecrire_geo(ajoutbdd, p0, noelt)) return 6;
     const int n = *noelt;
     if (!cre_his(n) || !all_ent_his(3, n) || !all_pnt_his(2, n) || !all_mod_his(6, n)) return 8;
     e_ent_his(0, typdf, n);

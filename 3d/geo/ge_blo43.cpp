@@ -91,16 +91,7 @@ int plan_de_coupe(int typdf, int P, int R, int paire, const TRIPLET& t, double* 
 
 int ecrit_casseblocgeom(int ajoutbdd, int typdf, int npl, int p0, int m0, int m1, TRIPLET tri, int* noelt)
 {
-    if (ajoutbdd) {
-        const int n = aj_cpy_bdd_elt(1, p0);
-        if (n <= 0) {
-            *noelt = MAXELT_gen;
-            return 6;
-        }
-        *noelt = n;
-    } else {
-        sup_his(*noelt);
-    }
+    if (!copie_a_ecrire_geo(ajoutbdd, p0, noelt)) return 6;
     const int n = *noelt;
     if (!cre_his(n) || !all_ent_his(3, n) || !all_tri_his(1, n) || !all_pnt_his(1, n) || !all_mod_his(2, n))
         return 8;

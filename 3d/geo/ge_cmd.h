@@ -90,6 +90,9 @@ bool clic_etape_geo(D& d, int kind, int mask, int ends, int start, int second, i
     return *fen > 0;
 }
 
+// The element a join or break writer writes into: with ajoutbdd a copy of p0 appended, else
+// *noelt with its history removed. False, *noelt the no-element value, when the table is full.
+GE_INTERNE bool copie_a_ecrire_geo(int ajoutbdd, int p0, int* noelt);
 // The blocks of e's link chain from its first element, or e alone.
 GE_INTERNE std::vector<int> chaine_blocs_geo(int e);
 // Element e drawn in the erase mode in every window.
