@@ -292,3 +292,89 @@ int casseblocgeom(int nofo, int)
     const int r = fini ? nofo : inter;
     return r == ANNULE ? 0 : r;
 }
+
+int cassebloc2ptsgeom(int nofo, int)
+{
+    if (nofo == 725 || nofo == 726) nofo -= 2;
+    agt_allumefctm(nofo, 2);
+    int bloc = MAXELT_gen, modf = 200, etape = 1, inter = 0;
+    int presel = MAXELT_gen;
+    for (int e = 12; !fin_elt(e) && presel == MAXELT_gen; e++)
+        if (valid_elt(e) && l_exis(e) && l_manip(e) && l_type(e) == 200) presel = e;
+    if (presel < MAXELT_gen) bloc = presel, etape = nofo == 723 ? 3 : 2;
+    bool fini = false;
+    while (!inter && !fini) {
+        if (etape == 1) {
+            bufi[0] = 1031, bufi[1] = 0, bufi[2] = 150, bufi[9] = nofo;
+            AGT_RECHERCHE q;
+            const int r = agt_elt_reference(&q);
+            if (r == RETOUR) continue;
+            if (r) {
+                inter = r;
+                break;
+            }
+            if (!valide(q.pos1) || l_type(q.pos1) != 200) continue;
+            bloc = q.pos1, modf = q.ext1;
+            etape = nofo == 723 ? 3 : 2;
+        } else if (etape == 2) {
+            PARAM_MIRE mire;
+            init_param_mire(&mire);
+            mire.t = 222;
+            mire.e1[0] = bloc, mire.e1[1] = modf;
+            int fen = 0, rep = 0, drapeau = 0;
+            double x = 0, y = 0;
+            const int r = quesmire(1042, 0, &mire, &fen, &x, &y, &rep, &drapeau);
+            if (r == RETOUR) {
+                if (presel == MAXELT_gen) etape = 1;
+                continue;
+            }
+            if (r) {
+                inter = r;
+                break;
+            }
+            if (rep == 2) {
+                modf = recode_modificateur_increment_face(modf);
+                continue;
+            }
+            if (traitement_infos_clic(3, &modf, fen)) continue;
+            etape = 3;
+        } else {
+            // The cutting block drawn along the two points, its face 0 on their line.
+            const int just = istate[80], joint = bstate[73];
+            istate[11] = MAXELT_gen;
+            istate[80] = 1, bstate[73] = 0;
+            const int r = blocvirtuelgeom(nofo + 2, MAXELT_gen);
+            istate[80] = just, bstate[73] = joint;
+            if (r != nofo + 2) {
+                inter = r;
+                break;
+            }
+            fini = true;
+        }
+    }
+    if (fini) {
+        const int coupe = dernier_elt();
+        TRIPLET tri;
+        init_triplet(&tri);
+        tri.p0 = coupe, tri.m0 = encode_modificateur_bloc(0, 0, 0);
+        tri.p1 = MAXELT_gen;
+        const int cas = nofo == 723 ? 0 : 1;
+        std::vector<int> blocs = {bloc};
+        if (presel < MAXELT_gen) {
+            blocs.clear();
+            for (int e = 12; e < coupe; e++)
+                if (valid_elt(e) && l_manip(e)) {
+                    a_manip(e);
+                    if (l_type(e) == 200) blocs.push_back(e);
+                }
+        }
+        // The cutting block stays only as the reference of the breaks' records.
+        recup_bdd_elt(coupe);
+        efface_elt_geo(coupe);
+        sup_bdd_elt(coupe);
+        for (int b : blocs) appel_executable_casseblocgeom(cas, istate[35], nofo, 710, b, modf, tri, 0);
+    }
+    agt_allumefctm(nofo, 15);
+    const int r = fini ? nofo : inter;
+    return r == ANNULE ? 0 : r;
+}

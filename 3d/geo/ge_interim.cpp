@@ -57,7 +57,6 @@ int desalloue_escaliers(void) { return 0; }
 // Reached by the call tables: not handled yet; each notes its call in the journal and gives 0.
 
 // Architectural blocks, openings and stairs.
-int cassebloc2ptsgeom(int, int) { return interim_commande("cassebloc2ptsgeom"); }
 int deforme_bloc(int, int) { return interim_commande("deforme_bloc"); }
 int escalier_geom_new(int, int) { return interim_commande("escalier_geom_new"); }
 int escalier_modif(int, int) { return interim_commande("escalier_modif"); }

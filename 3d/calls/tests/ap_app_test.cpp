@@ -79,7 +79,7 @@ constexpr bool E = true, A = false;
 // 702, 716, 729, 9073, 9080, 9092), the opening command and its modification (706, 9088) and the
 // repetition and distribution of openings (730, 731), and the four-points block, its
 // modification and its executor (721, 722, 9087), the join commands and their executor (703 to
-// 705, 709, 711, 733) and the break at a point with its executor (707, 708, 712) wait for the user or need a block: the
+// 705, 709, 711, 733) and the breaks with their executor (707, 708, 712, 723 to 726) wait for the user or need a block: the
 // geometry library's tests run them.
 // The polyhedron-from-surface command and its re-execution (20251, 20217) need a piece and a
 // selection: the program's tests run them through this table.
@@ -136,7 +136,6 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 714, "visibilite_aretes_bloc", E}, {GEO, 715, "deforme_bloc", E},
         {GEO, 717, "deforme_bloc", E}, {GEO, 718, "deforme_bloc", E},
         {GEO, 719, "profilbloc", E},
-        {GEO, 723, "cassebloc2ptsgeom", E}, {GEO, 726, "cassebloc2ptsgeom", E},
         {GEO, 727, "deforme_bloc", E},
         {GEO, 732, "profilbloc_sshisto", E},
         {GEO, 734, nullptr, A}, {GEO, 750, nullptr, A},

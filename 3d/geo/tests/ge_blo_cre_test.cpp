@@ -757,3 +757,42 @@ TEST_F(BlockCreation, BreakInAFullTable)
     MAXELT_gen = garde;
     EXPECT_EQ(etat(), avant);
 }
+
+// A break on the face of a cutting block standing across the wall at x 1500 (kind 710): halves of
+// 1500 and 2500; re-executed after the cutting block moved to x 1000, the halves follow.
+TEST_F(BlockCreation, BreakOnACuttingBlocksFace)
+{
+    int b = -1, coupe = -1;
+    ASSERT_EQ(bloc(0, 0, 4000, 0, &b), 0);
+    ASSERT_EQ(bloc(1500, -500, 1500, 500, &coupe), 0);
+    TRIPLET t;
+    init_triplet(&t);
+    t.p0 = coupe, t.m0 = encode_modificateur_bloc(0, 0, 0);
+    t.p1 = MAXELT_gen;
+    const int premier = dernier_elt() + 1;
+    ASSERT_EQ(appel_executable_casseblocgeom(0, 0, 723, 710, b, encode_modificateur_bloc(3, 8, 0), t, 0), 0);
+    auto longueurs = [&] {
+        std::vector<double> l;
+        for (int e : {premier, premier + 1}) {
+            const Coins c = coins(e);
+            double lo = 1e9, hi = -1e9;
+            for (int k = 0; k < 8; k++) lo = std::min(lo, c[size_t(3 * k)]), hi = std::max(hi, c[size_t(3 * k)]);
+            l.push_back(hi - lo);
+        }
+        std::sort(l.begin(), l.end());
+        return l;
+    };
+    EXPECT_NEAR(longueurs()[0], 1500, 1e-6);
+    EXPECT_NEAR(longueurs()[1], 2500, 1e-6);
+    for (int k : {0, 1}) {
+        TRIPLET s;
+        l_tri_his(k, &s, coupe);
+        s.pt[0] = 1000;
+        e_tri_his(k, s, coupe);
+    }
+    ASSERT_EQ(exec_blocgeom(702, coupe), 0);
+    ASSERT_EQ(exec_casseblocgeom(708, premier), 0);
+    ASSERT_EQ(exec_casseblocgeom(708, premier + 1), 0);
+    EXPECT_NEAR(longueurs()[0], 1000, 1e-6);
+    EXPECT_NEAR(longueurs()[1], 3000, 1e-6);
+}
