@@ -12,6 +12,7 @@
 #include "ge_blo.h"
 #include "ge_blo_mat.h"
 #include "ge_cmd.h"
+#include "ba_svc.h"
 
 #include <algorithm>
 #include <random>
@@ -795,4 +796,39 @@ TEST_F(BlockCreation, BreakOnACuttingBlocksFace)
     ASSERT_EQ(exec_casseblocgeom(708, premier + 1), 0);
     EXPECT_NEAR(longueurs()[0], 1000, 1e-6);
     EXPECT_NEAR(longueurs()[1], 3000, 1e-6);
+}
+
+// An L-joined chain re-executed in element order after its corner moved gives the corners of
+// the same chain drawn fresh through the moved corner.
+TEST_F(BlockCreation, JoinsFollowAMovedWall)
+{
+    istate[26] = 0;
+    istate[80] = 2;
+    bstate[73] = 1;
+    std::vector<double> p = {0, 0, 0, 4000, 0, 0, 4000, 3000, 0};
+    const int premier = dernier_elt() + 1;
+    ASSERT_EQ(creation_bloc_chaine(701, 3, p.data()), 0);
+    ASSERT_EQ(dernier_elt(), premier + 3);
+    // The corner moves to (4500, 500): the first wall's end and the second one's start.
+    TRIPLET t;
+    l_tri_his(1, &t, premier);
+    t.pt[0] = 4500, t.pt[1] = 500;
+    e_tri_his(1, t, premier);
+    l_tri_his(0, &t, premier + 1);
+    const bool reference = t.p0 >= 0 && t.p0 < MAXELT_gen;
+    if (!reference) {
+        t.pt[0] = 4500, t.pt[1] = 500;
+        e_tri_his(0, t, premier + 1);
+    }
+    for (int e = premier; e <= premier + 3; e++) {
+        int code = 0;
+        l_ent_his(1, &code, e);
+        ASSERT_EQ(exec_fonction(code, e), 0) << e;
+    }
+    std::vector<double> q = {0, 0, 0, 4500, 500, 0, 4000, 3000, 0};
+    const int frais = dernier_elt() + 1;
+    ASSERT_EQ(creation_bloc_chaine(701, 3, q.data()), 0);
+    ASSERT_EQ(dernier_elt(), frais + 3);
+    proche(coins(premier + 2), coins(frais + 2), "first join");
+    proche(coins(premier + 3), coins(frais + 3), "second join");
 }
