@@ -150,6 +150,9 @@ BODY* corps_elt(int element);
 int lecture_objet_acis(int mode, int element, int* index, int* face_mode, EDGE** edge, FACE** face);
 int lecture_liste_face(ENTITY* entity, ENTITY_LIST& list);
 int lecture_boite_body(BODY* body, double* box);
+// A new body, the caller's, made from a non-solid element (surfaces, patches, polygons); 0 or
+// an error code.
+int transforme_surface_body_acis(int element, BODY** body);
 
 // The kit's console hooks.
 int windows_printf(const char* format, ...);

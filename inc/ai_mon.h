@@ -2,7 +2,10 @@
 // round, and the body a re-execution stores in its element.
 #pragma once
 
+#include "bd_his.h"
 #include "kit.h"
+
+#include <vector>
 
 // The steps of a solid monitor: the current one, up to five to go back to, the last answer of
 // an input routine and the command number (0 until the last step is done).
@@ -18,12 +21,37 @@ struct EtapesSolide {
     void recule();
 };
 
+// A solid element's history record and existence flag as they were before a re-edit wrote over
+// them, to be put back when the re-edit fails.
+struct HistoireSolide {
+    bool lue = false;
+    int existe = 0;
+    std::vector<int> ent, pnt, mod;
+    std::vector<double> dou;
+    std::vector<TRIPLET> tri;
+    void lit(int elt);
+    void remet(int elt) const;
+};
+
 // The end of a monitor round after the writer and the re-execution gave err: on 0 the undo step
 // (code, 150) and the element drawn; otherwise, after a creation (nouveau), every element from
-// elt to the end of the database deleted, and the error shown. The profile chains of the input
+// elt to the end of the database deleted, after a re-edit the record read before it (when given)
+// put back and the element drawn again, and the error shown. The profile chains of the input
 // cleared. The next answer: code, so that the command starts again.
-int ai_fin_tour(int code, int err, int nouveau, int elt);
+int ai_fin_tour(int code, int err, int nouveau, int elt, const HistoireSolide* avant = nullptr);
 // A re-execution's result: on 0 the body becomes elt's (its old one deleted), with its box,
 // existence and display; otherwise elt stops existing and keeps the body it had, and the new
 // one, if any, is deleted. err.
 int ai_fin_reexecution(int elt, int err, BODY* corps);
+
+struct ETAT;
+// The head of a solid writer: a new element added (nouveau) or the history record of *elt
+// deleted, then a new empty record created. 0, or 6 with *elt the no-element value when the
+// table is full.
+int ai_debut_ecriture(int nouveau, int* elt);
+// The tail of a solid writer: the element's attributes and display state.
+void ai_attributs_ecriture(int elt, int trait, int couche, int couleur, int plan, const ETAT& etat, int type,
+                           int niveau, int groupe);
+// The element a monitor's round writes: for a re-edit (ind an existing element) ind itself,
+// its drawing taken off the windows, and 0; for a creation, the no-element value and 1.
+int ai_element_a_ecrire(int ind, int* elt);

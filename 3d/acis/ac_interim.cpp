@@ -8,6 +8,7 @@
 #include "ba_dem.h"
 #include "ba_fca.h"
 #include "zvacis.h"
+#include "ai_att.h"
 #include "ba_dra.h"
 #include "ge_blo.h"
 #include "zvco.h"
@@ -65,4 +66,12 @@ int manip_objet_acis(int ind, int, int, int, double*)
     e_exis(ind);
     traitebdddra(ind);
     return 0;
+}
+
+// Interim conversion of surfaces, patches and polygons into bodies until the bridge's converter
+// is written; listed in doc/interim.md. No body is made: the element is not a solid (151).
+int transforme_surface_body_acis(int, BODY** body)
+{
+    *body = nullptr;
+    return 151;
 }

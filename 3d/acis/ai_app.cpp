@@ -95,6 +95,8 @@ constexpr Commande commandes[] = {
     {30134, 30134, affecte_state_acis_operation_locale, reinjecte_state_acis_operation_locale},
     {30140, 30142, affecte_state_acis_blend_av, reinjecte_state_acis_blend_av},
     {30144, 30144, affecte_state_acis_blend_avseq, reinjecte_state_acis_blend_avseq},
+    {30154, 30154, affecte_state_acis_slice, reinjecte_state_acis_slice},
+    {30159, 30159, affecte_state_acis_couvre_face, reinjecte_state_acis_couvre_face},
     {31000, 34060, affecte_state_acis_objet_base, reinjecte_state_acis_objet_base},
 };
 

@@ -22,9 +22,6 @@
 #include "ge_txt.h"
 #include "ge_hac.h"
 
-// Interim rendering services until the rendering bridge is written; listed in doc/interim.md.
-int detruit_primitives_lwk(void) { return 0; }
-
 // Texture, composite and camera files: nothing written or read.
 int lit_tout_lwk_nom(int, const char*, const char*, const char*, const char*) { return 0; }
 int sauvegarde_textures(const char*, const char*) { return 0; }
@@ -45,10 +42,6 @@ int lwk_maj_sst(int liste, int entree) { return appel_interim_etat("lwk_maj_sst"
 int remp_fics(char*, char*, char*, char*) { return interim_commande("remp_fics"); }
 int lwk_trans_image_mappee(char*, char*, char*) { return interim_commande("lwk_trans_image_mappee"); }
 int lwk_recup_image_mappee(char*, char*) { return interim_commande("lwk_recup_image_mappee"); }
-
-// Interim rendered view until the rendering bridge is written: no window shows a rendered view;
-// listed in doc/interim.md.
-int test_fenetre_visu(int) { return 0; }
 
 // Interim panel transfers of lamps: nothing changes; the textures are not written.
 int affecte_state_lampe(int) { return 0; }

@@ -1,6 +1,11 @@
-// Line drawings of the renderer: superposed segments removed from the annex database 2, and the
-// visibility of a block's line against its box edges.
+// The render family: the render command and the primitive list of the drawing, the converters
+// it hands elements to, the kit's view from cameras; line drawings cleaned of superposed
+// segments of the annex database 2, and the visibility of a block's line against its box edges.
 #pragma once
+
+#include "rkit.h"
+
+#include <cstdint>
 
 // Deletes the redundant superposed segments, and the chords of arcs and circles, of database 2
 // (made current); ind_ep is the last element that existed before the drawing. 0.
@@ -11,3 +16,64 @@ int lwk_test_segment_visible(int fen, int indbdd, double* lig);
 // 1 when the segment fca2 lies on the line of fca1 and contains it; vec is fca1's direction and
 // (a, b) its unit direction.
 int lwk_test_deux_segments_confondus(double tolerance, double* fca1, double* fca2, double* vec, double a, double b);
+
+// ---- The render command and the primitive list of the drawing.
+// Primitives made by the converters of the render in progress.
+extern int nb_pol;
+// Builds the primitive list of the drawing in work plane nplan: 0, or -73 when a converter
+// stopped the build (the entries made so far stay).
+int creation_primitives_lwk(int nplan);
+// Makes the kit's scene list: 0 all entries, 1 those of altitude class below 3, 2 those of
+// class 3. 0 when there are no entries, else 1.
+int def_primitives(int kind);
+// One element (membre -1) or group member to its converter, its chain into *slot.
+int lwk_cree_toutes_primitives(int elt, int membre, int window, int nplan, int8_t dependent, int8_t refwindow,
+                               int8_t classe, double* direction, int8_t creation, LiReference* slot);
+// The box (x, y, z minima, then maxima) of the rendered elements of window, in plane; their count.
+int lwk_boite_objets_rendus(int window, int plane, double* box);
+// The box of the rendered elements and a faceting tolerance; whether the view is dependent.
+int lwk_get_box_gen(double* box, double* tolerance);
+// 1 when element elt lies wholly outside the reference window's user rectangle.
+int lwk_test_clipping(int elt, double xmin, double ymin, double xmax, double ymax);
+double lwk_vue_dependante(int window);
+int lwk_vue_independante(void);
+int def_mode_primitive(int mode);
+int definit_grounds(void);
+// The execution code of a rendering type.
+int code_execution_lwk(int type);
+int rendu_lightworks(int type, int gauche, int droite, int bas, int haut);
+int reaffiche_rendu(int type, int view_window);
+int memo_visu(void);
+int fenetre_identique(void);
+int lwk_recup_couleur(int code);
+int lwk_set_couleur(int code);
+int set_primitive_disp_state_lwk(void);
+
+// ---- Converters of the elements, each writing the chain it makes into the handle at slot.
+int facettise_objet_acis(int pos_bdd, int nch, void* ob, int nplan, int8_t vue_dependante, int8_t coupe,
+                         double* dir_vue);
+int transf_blocs_lwk(int ind, int nch, void* bl, int fen, int nplan, int8_t vue_dependante, int8_t coupe,
+                     double* dir_vue);
+int lwk_test_ouverture_vue(int nplan, int ind, double* dir_vue);
+int passe_bloc_acis(int pos_bdd, int nch, void* ob, int fen, int nplan);
+int surface_zor_lwk_prim(int pos_bdd, int nch, void* liprim, int nplan);
+int lwk_transf_polyhedres(int pos_bdd, int nch, void* liprim, int nplan);
+int lwk_prim_obs(int ind_bdd, int nch, void* bl, int nplan, int8_t vue_dependante, int8_t fen_ref, int8_t coupe,
+                 double* dir_vue, int8_t type_creation);
+// Material, texture space and "prop_zor" record of every primitive of the chain *primitives.
+int affecte_texture_light(LiReference* primitives, int element, int materiau, int couleur, int couche, int trait);
+// Lights of a rendering (ombre: shadows allowed), and their release.
+int definit_lwk_lampes(int ombre);
+int libere_lwk_lampes(void);
+// The clipping of the solid kit's rendering view.
+int lwk_set_clipping_acis(double pres, double loin);
+
+// ---- Cameras: the kit's view from the camera elements or from a graphic window.
+// 1 when the drawing has an eye and a target element; *filtre 1 when the eye is shown in the
+// current window.
+int recup_position_camera(double* oeil, double* cible, int* filtre);
+int init_camera_lwk(unsigned lar, unsigned hau, double* oeil, double* cible, double taille, double focale);
+int init_vue_render_lwk(unsigned lar, unsigned hau, double* pe, double* pt, double* v, double fov);
+int lwk_cree_camera_fen(int numfen, int nplan, double dist_eye, double min_eye, double* oeil, double* cible, double* up,
+                        double* fov, double* dist);
+int lwk_set_clipping(double pres, double loin);

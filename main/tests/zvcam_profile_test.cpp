@@ -27,19 +27,7 @@ class ParallelProfileOnScreen : public Program {};
 // that run is outside, so the offset stands D outside every side.
 // The fields of the "Parallel profile" panel, top to bottom (side, curves, distance,
 // tolerance): they stand in the right half of the panel, one a row. Empty without the panel.
-std::vector<Place> champs_du_profil_parallele(Display* d)
-{
-    std::vector<Place> champs;
-    Window w = attend_fenetre(d, "Parallel profile");
-    if (!w) return champs;
-    const Place p = place(d, w);
-    std::vector<Window> f;
-    feuilles(d, w, &f);
-    for (Window c : f)
-        if (Place q = place(d, c); q.x > p.x + p.l / 2 && q.h > 10) champs.push_back(q);
-    std::sort(champs.begin(), champs.end(), [](auto& a, auto& b) { return a.y < b.y; });
-    return champs;
-}
+std::vector<Place> champs_du_profil_parallele(Display* d) { return champs_panneau(d, "Parallel profile"); }
 
 TEST_F(ParallelProfileOnScreen, ARectanglePickedSideBySideIsOffsetOutwardByTheAnsweredDistance)
 {

@@ -129,6 +129,22 @@ inline Window attend_fenetre(Display* d, const char* texte, Window autre = 0)
 
 inline void clique_centre(Display* d, const Place& p) { zvtest::fake_click(d, p.x + p.l / 2, p.y + p.h / 2); }
 
+// The fields of the panel of that title, in its right half, one a row, top to bottom. Empty
+// without the panel.
+inline std::vector<Place> champs_panneau(Display* d, const char* titre)
+{
+    std::vector<Place> champs;
+    Window w = attend_fenetre(d, titre);
+    if (!w) return champs;
+    const Place p = place(d, w);
+    std::vector<Window> f;
+    feuilles(d, w, &f);
+    for (Window c : f)
+        if (Place q = place(d, c); q.x > p.x + p.l / 2 && q.h > 10) champs.push_back(q);
+    std::sort(champs.begin(), champs.end(), [](auto& a, auto& b) { return a.y < b.y; });
+    return champs;
+}
+
 // Answers the question on the screen with its first button (Accept) and waits until it goes.
 inline bool accepte(Display* d)
 {

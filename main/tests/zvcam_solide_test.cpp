@@ -237,3 +237,84 @@ TEST_F(SolidsOnScreen, AnElevationIsMadeReEditedAndUndoneFromTheMenus)
 }
 
 }  // namespace
+
+namespace {
+
+class BaseSolidsOnScreen : public Program {};
+
+// The right-half fields of the "Base solids" panel, top to bottom: radius, wall thickness, tube
+// diameter, height, the diameter vector, the axis. Empty without the panel.
+std::vector<Place> champs_solides(Display* d) { return champs_panneau(d, "Base solids"); }
+
+// A hollow cylinder made with its code typed (!30131): radius 15, wall 3 and height 30 set in
+// its panel, the base point typed; re-edited through the element modification with a wall of
+// 6; then undone. The top view is read at the inner wall after each step.
+TEST_F(BaseSolidsOnScreen, AHollowCylinderIsMadeReEditedAndUndone)
+{
+    auto photo = [&](const char* nom) {
+        return regarde([&, nom](Display*, int, int) {
+            usleep(800000);
+            if (const char* dir = getenv("ZV_SHOT_DIR")) {
+                const std::string c = "import -display " + x_->name() + " -window root " + dir + "/" + nom + ".png";
+                if (system(c.c_str()) != 0) ADD_FAILURE() << c;
+            }
+        });
+    };
+    double s = 0, x0 = 0, y0 = 0;
+    const Geste vue = regarde([&](Display* d, int x, int y) { mesure_vue(d, x, y, &s, &x0, &y0); });
+    // The cylinder's axis in the top view, and its radius.
+    const double cx = -45, cy = -12, rayon = 15;
+    auto ecran = [&](double X, double Y) { return std::pair<int, int>(int(std::lround(x0 + X * s)), int(std::lround(y0 - Y * s))); };
+    size_t nb_champs = 0;
+    auto panneau = [&](const char* rayon_txt, const char* paroi, const char* hauteur) {
+        return regarde([&, rayon_txt, paroi, hauteur](Display* d, int, int) {
+            const std::vector<Place> c = champs_solides(d);
+            nb_champs = c.size();
+            if (c.size() < 4) return;
+            if (rayon_txt) remplit_champ(d, c[0], rayon_txt);
+            remplit_champ(d, c[1], paroi);
+            if (hauteur) remplit_champ(d, c[3], hauteur);
+        });
+    };
+    // Which of the radii 10, 12 and 13.5 from the axis (walls of 6 and 3, and between) are lit,
+    // looking right of the axis along y = cy.
+    std::vector<std::vector<int>> lus;
+    const Geste lit = regarde([&](Display* d, int, int) {
+        usleep(600000);
+        std::vector<int> l;
+        for (double r : {9.0, 10.5, 12.0, 13.5, 15.0}) {
+            const auto [px, py] = ecran(cx + r, cy);
+            Image im(d, px - 3, py - 3, 7, 7);
+            l.push_back(im.ok() ? im.lit_near(px, py, 1) : -1);
+        }
+        lus.push_back(l);
+    });
+    const Geste choisit = regarde([&](Display* d, int, int) {
+        const auto [px, py] = ecran(cx + rayon, cy);
+        zvtest::fake_click(d, px, py);
+        usleep(800000);
+        zvtest::fake_click(d, px, py, 2);
+        usleep(800000);
+    });
+    const Geste non = touche(XK_n);
+    const Execution r =
+        run("-m", "",
+            {frappe("!213"), frappe("-80,-40"), frappe("70,0"), touche(XK_Escape), vue, frappe("!30131"),
+             panneau("15", "3", "30"), frappe("-45,-12"), touche(XK_Escape), photo("cylinder_hollow"), lit,
+             frappe("!9050"), choisit, panneau(nullptr, "6", nullptr), frappe("-45,-12"), touche(XK_Escape),
+             photo("cylinder_reedited"), lit, frappe("!36"), photo("cylinder_undone"), lit, touche(XK_Escape), FIN, non});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_GT(s, 0) << "no segment measured";
+    EXPECT_GE(nb_champs, 4u);
+    // Radii 9, 10.5, 12, 13.5, 15: the wall's inner side at 12, then at 9, then at 12 again.
+    ASSERT_EQ(lus.size(), 3u);
+    EXPECT_EQ(lus[0][2], 1);
+    EXPECT_EQ(lus[0][1], 0);
+    EXPECT_EQ(lus[0][4], 1);
+    EXPECT_EQ(lus[1][0], 1);
+    EXPECT_EQ(lus[1][2], 0);
+    EXPECT_EQ(lus[2][2], 1);
+    EXPECT_EQ(lus[2][0], 0);
+}
+
+}  // namespace

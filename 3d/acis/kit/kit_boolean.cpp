@@ -393,6 +393,8 @@ outcome api_planar_slice(BODY* body, const position& point, const unit_vector& n
     outcome o = kit::guarded("api_planar_slice", [&]() -> outcome {
         if (!kit::started()) return kit::fail(KIT_NOT_STARTED, "api_planar_slice");
         if (!live_body(body, "api_planar_slice")) return kit::fail(KIT_BAD_ARGUMENT, "api_planar_slice");
+        // A null normal gives no plane: refused before the kernel divides by its length.
+        if (!(normal.len() > 0)) return kit::fail(KIT_BAD_ARGUMENT, "api_planar_slice");
         const kit::BodyData& d = kit::data(body);
         gp_Pln plane(gp_Pnt(point.x(), point.y(), point.z()), gp_Dir(normal.x(), normal.y(), normal.z()));
         plane.Transform(d.pending.Inverted());
@@ -406,7 +408,9 @@ outcome api_planar_slice(BODY* body, const position& point, const unit_vector& n
         Handle(TopTools_HSequenceOfShape) wires;
         ShapeAnalysis_FreeBounds::ConnectEdgesToWires(edges, 1e-7, Standard_False, wires);
         std::vector<TopoDS_Shape> lumps;
-        for (int i = 1; i <= wires->Length(); ++i) lumps.push_back(wires->Value(i));
+        // A plane that misses the body joins no edge: the wire body is empty.
+        if (!wires.IsNull())
+            for (int i = 1; i <= wires->Length(); ++i) lumps.push_back(wires->Value(i));
         if (kit::fault_point("api_planar_slice.body")) return outcome(KIT_INJECTED_FAULT);
         made = kit::make_registered_body(compound_of(lumps));
         kit::data(made).pending = d.pending;

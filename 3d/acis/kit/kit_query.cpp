@@ -2,6 +2,7 @@
 #include "internal/kit_geom.h"
 #include "internal/kit_occt.h"
 
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepLProp_SLProps.hxx>
 #include <BRepTools.hxx>
@@ -297,6 +298,46 @@ void BODY::set_bound(const box* bound) {
 
 namespace {
 
+// The exact box of a face that is a whole torus, added to b; false for any other face. The
+// kernel's optimal box searches a torus numerically, a hundred times slower than this.
+bool add_whole_torus(const TopoDS_Face& f, Bnd_Box& b) {
+    BRepAdaptor_Surface a(f, Standard_False);
+    if (a.GetType() != GeomAbs_Torus) return false;
+    double u0, u1, v0, v1;
+    BRepTools::UVBounds(f, u0, u1, v0, v1);
+    if (u1 - u0 < 2 * M_PI - 1e-9 || v1 - v0 < 2 * M_PI - 1e-9) return false;
+    const gp_Torus t = a.Torus();
+    const gp_Pnt c = t.Location();
+    const gp_Dir d = t.Axis().Direction();
+    double e[3];
+    // Along a unit direction the ring reaches R times the sine of its angle with the axis, the
+    // tube r further.
+    for (int i = 0; i < 3; ++i) e[i] = t.MajorRadius() * std::sqrt(std::max(0.0, 1 - d.Coord(i + 1) * d.Coord(i + 1))) + t.MinorRadius();
+    b.Update(c.X() - e[0], c.Y() - e[1], c.Z() - e[2], c.X() + e[0], c.Y() + e[1], c.Z() + e[2]);
+    return true;
+}
+
+// The kernel's optimal box, with whole tori boxed exactly: face by face, then the edges and
+// vertices outside faces, when the shape holds one.
+void optimal_box(const TopoDS_Shape& shape, Bnd_Box& b) {
+    bool torus = false;
+    for (TopExp_Explorer x(shape, TopAbs_FACE); x.More() && !torus; x.Next()) {
+        BRepAdaptor_Surface a(TopoDS::Face(x.Current()), Standard_False);
+        torus = a.GetType() == GeomAbs_Torus;
+    }
+    if (!torus) {
+        BRepBndLib::AddOptimal(shape, b, Standard_False, Standard_False);
+        return;
+    }
+    for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next())
+        if (!add_whole_torus(TopoDS::Face(x.Current()), b))
+            BRepBndLib::AddOptimal(x.Current(), b, Standard_False, Standard_False);
+    for (TopExp_Explorer x(shape, TopAbs_EDGE, TopAbs_FACE); x.More(); x.Next())
+        BRepBndLib::AddOptimal(x.Current(), b, Standard_False, Standard_False);
+    for (TopExp_Explorer x(shape, TopAbs_VERTEX, TopAbs_EDGE); x.More(); x.Next())
+        BRepBndLib::AddOptimal(x.Current(), b, Standard_False, Standard_False);
+}
+
 // The tight box of the shape moved by t: rotated by the kernel, then scaled and translated.
 bool tight_box(const TopoDS_Shape& shape, const gp_Trsf& t, double out[6]) {
     gp_Trsf rotation;
@@ -307,8 +348,8 @@ bool tight_box(const TopoDS_Shape& shape, const gp_Trsf& t, double out[6]) {
     rotation.SetValues(r(1, 1), r(1, 2), r(1, 3), 0, r(2, 1), r(2, 2), r(2, 3), 0, r(3, 1), r(3, 2), r(3, 3), 0);
     Bnd_Box b;
     // A location that does nothing would still have the kernel copy every surface.
-    if (!turned) BRepBndLib::AddOptimal(shape, b, Standard_False, Standard_False);
-    else BRepBndLib::AddOptimal(shape.Moved(TopLoc_Location(rotation)), b, Standard_False, Standard_False);
+    if (!turned) optimal_box(shape, b);
+    else optimal_box(shape.Moved(TopLoc_Location(rotation)), b);
     if (b.IsVoid()) return false;
     double lo[3], hi[3];
     b.Get(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);

@@ -17,6 +17,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -145,10 +146,16 @@ TEST_F(Solides, EveryFunctionCodeReachesItsEntry)
     // re-execution finds no history record on element 0.
     attendu[30100] = attendu[30150] = "agc_alloue_saisie_profil";
     attendu.erase(30200);
+    // So does the covered face; the slice and the base solids ask through inputs that note
+    // nothing; their re-executions find no record either.
+    attendu[30109] = attendu[30159] = "agc_alloue_saisie_profil";
+    for (int code : {30104, 30154, 30130, 30131, 30132, 30133, 30180, 30181, 30182, 30183, 30204, 30209, 30230})
+        attendu.erase(code);
+    const std::set<int> sans_histoire = {30200, 30204, 30209, 30230};
     aitest::script() = {};
     aitest::script().actif = true;
     for (int code = 30100; code <= 30299; ++code) {
-        EXPECT_EQ(exec_fonction(code, 0), code == 30200 ? 119 : 0) << code;
+        EXPECT_EQ(exec_fonction(code, 0), sans_histoire.count(code) ? 119 : 0) << code;
         const std::vector<std::string> l = lu();
         const auto it = attendu.find(code);
         if (it == attendu.end()) {
@@ -228,7 +235,10 @@ TEST_F(Solides, StateLoadersAndWritersByCommandNumber)
         EXPECT_EQ(istate[2], 7) << "the general state is loaded first";
         std::vector<std::string> l = lu();
         const bool elevation = c.nom && std::string(c.nom) == "elevation";
-        if (elevation) {
+        // The loaders and writers already written note nothing.
+        const bool ecrits = elevation || (c.nom && (std::string(c.nom) == "slice" || std::string(c.nom) == "couvre_face" ||
+                                                    std::string(c.nom) == "objet_base"));
+        if (ecrits) {
             // The elevation's own loader is written: it loads the thickness.
             EXPECT_TRUE(l.empty());
         } else if (c.nom) {
@@ -250,6 +260,8 @@ TEST_F(Solides, StateLoadersAndWritersByCommandNumber)
             double d = 0;
             l_dou_his(0, &d, n);
             EXPECT_EQ(d, rstate[158]) << "the thickness written back";
+        } else if (ecrits) {
+            EXPECT_TRUE(l.empty()) << c.commande;
         } else if (c.nom) {
             ASSERT_EQ(l.size(), 1u) << c.commande;
             EXPECT_EQ(l[0], std::string("reinjecte_state_acis_") + c.nom);

@@ -100,8 +100,9 @@ AP_MIRE_NOTEE(cree_courbe_topologique)
 AP_MIRE_NOTEE(moni_modif_limitation)
 AP_MIRE_NOTEE(verifie_continuite_bord_surf)
 AP_MIRE_NOTEE(affiche_pref_surf)
-// The OpenGL entry opens windows and panels: noted the same way.
+// The OpenGL entry and the render command open windows and panels: noted the same way.
 AP_MIRE_NOTEE(appel_opengl)
+AP_MIRE_NOTEE(lwk_rendu)
 #undef AP_MIRE_NOTEE
 
 namespace {

@@ -228,10 +228,65 @@ LiStatus LiImageEnquire(LiImage image, int32_t* width, int32_t* height);
 // Copies at most room bytes of the pixels.
 LiStatus LiImageGetPixels(LiImage image, uint8_t* rgb, int64_t room);
 
-// The one view the renderer looks through.
+// The one view the renderer looks through. A view looks from eye towards target, up giving the
+// image's vertical. Kind 1 is a parallel view whose extent is the width in scene units that the
+// image's smaller side spans; kind 2 a perspective whose extent is the angle in degrees that the
+// image's smaller side spans. Clipping distances are depths along the viewing direction from the
+// eye. A new view: eye (0, 0, 1), target the origin, up (0, 1, 0), parallel of width 2, 640 x 480
+// pixels, automatic clipping.
+enum { LI_VIEW_PARALLEL = 1, LI_VIEW_PERSPECTIVE = 2 };
 LiView LiViewCreate(void);
 LiStatus LiViewSet(LiView view);
 LiStatus LiViewDestroy(LiView view);
+// View 0 is the current view. Eye and target must differ, up must not lie along their line, a
+// width must be above 0 and an angle between 0 and 180 degrees, exclusive.
+LiStatus LiViewSetPinhole(LiView view, const double eye[3], const double target[3], const double up[3],
+                          int32_t kind, double extent);
+LiStatus LiViewGetPinhole(LiView view, double eye[3], double target[3], double up[3], int32_t* kind,
+                          double* extent);
+// Pixels of the image and the width of a pixel over its height.
+LiStatus LiViewSetResolution(LiView view, int32_t width, int32_t height, double aspect);
+// Near and far from the box of the current scene list, kept so until LiViewSetClipping: the
+// nearest and farthest depths of the box, the near one never behind the eye (a perspective's
+// at least far / 10000). With no scene, 1 and 1000.
+LiStatus LiViewAutoClipping(LiView view);
+LiStatus LiViewGetClipping(LiView view, double* near_depth, double* far_depth);
+// 0 <= near < far; a perspective's near above 0.
+LiStatus LiViewSetClipping(LiView view, double near_depth, double far_depth);
+
+// Grounds: the background shader (class 0x50007: "plain" with "colour", "graduated" with "top
+// colour" and "bottom colour", the top row taking the top colour and the bottom row the bottom
+// one, linearly between) and the foreground shader (class 0x50006: "none"). 0: none, black
+// behind the scene. The shaders are read when the image is made.
+LiStatus LiBackgroundSet(LiShader shader);
+LiStatus LiForegroundSet(LiShader shader);
+
+// Execution codes of LiExecute.
+enum {
+    LI_EXECUTE_UNLIT = 0xA0001,          // the colour of what is hit, unlit
+    LI_EXECUTE_FLAT = 0xC0001,           // lit, one normal a triangle
+    LI_EXECUTE_SMOOTH = 0xC0002,         // lit, the vertices' normals interpolated
+    LI_EXECUTE_HIGHLIGHT = 0xC0003,      // smooth with a highlight
+    LI_EXECUTE_TEXTURES = 0x200001,      // adds textures
+    LI_EXECUTE_SHADOWS = 0x200002,       // textures and shadows
+    LI_EXECUTE_TRACED = 0x70001,         // traced reflection and refraction
+    LI_EXECUTE_SUPERSAMPLED = 0x70002,   // traced, 2 x 2 samples a pixel
+    LI_EXECUTE_HIDDEN_LINES = 0x190001   // visible lines as vectors
+};
+// Kit control: the threads that cast the rays, 0 (the start value) all cores. The one ray device
+// of a start is made with the value set before LiSystemStart.
+enum { LI_CONTROL_THREADS = 0x190020 };
+
+// Renders the current scene list through the current view into the current driver, which must
+// be a program driver; every file driver enabled since the last LiDriverSet receives the image
+// too once it is whole. Rows are cast by the threads of LI_CONTROL_THREADS and go through the
+// driver top first, in order, on the calling thread, check_interrupt before each: the status
+// it gives (LI_STATUS_INTERRUPTED for the break key) ends the image. The scene's triangles
+// are built once and kept while the list and its primitives are unchanged. With no light list,
+// one light at the eye. Colour of a primitive: its material's colour shader's "colour", white
+// without. A one-sided primitive (sidedness 1) is not seen from behind. The hidden-line code
+// sends an empty vector image.
+LiStatus LiExecute(int32_t code);
 
 // Properties of primitives: a record of `words` 32-bit words per primitive. The value given to
 // LiPrimitiveSetProperty (type LI_DATA_RECORD) is copied; LiPrimitiveGetProperty gives a record
@@ -244,9 +299,19 @@ LiStatus LiPrimitiveGetProperty(LiPrimitive primitive, LiProperty property, _dat
 
 // Primitives: a polygon or a polyline of count vertices, given as data tokens (1025 positions,
 // 1030 normals) with their records of type 14; the kit copies them. A new primitive goes through
-// the create callback of every property; a copy through the copy callbacks.
+// the create callback of every property; a copy through the copy callbacks. Polygons and the
+// faces of meshes are cut into triangles in their own plane (their vertices in order round the
+// normal by the right-hand rule face the front); the texture coordinates of a vertex are its
+// coordinates in that plane.
 LiPrimitive LiPrimitiveCreatePolygon(int32_t count, int32_t tokens, const int32_t* token,
                                      const _data* records);
+// A mesh of faces polygons: face f has loops[f] loops (loops null: one each), the first its
+// outline and the others its holes; loop k has counts[k] vertices, listed by their index in the
+// data arrays, loop after loop, in indices. The data arrays hold one triple per vertex up to the
+// largest index.
+LiPrimitive LiPrimitiveCreateMesh(int32_t faces, const uint32_t* loops, const uint32_t* counts,
+                                  const uint32_t* indices, int32_t tokens, const int32_t* token,
+                                  const _data* records);
 LiPrimitive LiPrimitiveCreatePolyLine(int32_t count, int32_t tokens, const int32_t* token,
                                       const _data* records);
 LiPrimitive LiPrimitiveCopy(LiPrimitive primitive);
@@ -311,6 +376,12 @@ LiStatus rkit_driver_answer(LiDriver driver, int32_t function, _data* value);
 int32_t rkit_primitive_vertices(LiPrimitive primitive, double* positions, int32_t room);
 LiStatus rkit_primitive_transform(LiPrimitive primitive, double matrix[16]);
 LiMaterial rkit_primitive_material(LiPrimitive primitive);
+// A primitive's triangles as vertex index triples (its count), and its texture coordinates.
+int32_t rkit_primitive_triangles(LiPrimitive primitive, uint32_t* triples, int32_t room);
+// Builds the ray scene of the current list unless it is kept; the triangles it holds.
+LiStatus rkit_build_scene(int64_t* triangles);
+// Times the scene was built since the start.
+int64_t rkit_scene_builds(void);
 
 // The failure switch: the next call of the kit named name fails (with LI_STATUS_NO_MEMORY, or
 // 0 for a call that gives a handle); null clears it. ZV_RKIT_ECHEC in the environment names a

@@ -64,6 +64,8 @@ void free_everything()
     k.current_driver = k.current_view = k.scene = 0;
     k.image_width = k.image_height = 0;
     k.modez = k.auto_axis_xy = false;
+    k.background = k.foreground = 0;
+    k.epoch++;
 }
 
 } // namespace rkit
@@ -106,6 +108,7 @@ LiStatus LiSystemStart(void)
     if (!rkit::ready("LiSystemStart"))
         return state().last;
     state().started = true;
+    rkit::scene_start();
     return LI_STATUS_OK;
 }
 
@@ -113,6 +116,7 @@ LiStatus LiTerminate(void)
 {
     if (!rkit::enter("LiTerminate"))
         return state().last;
+    rkit::scene_stop();
     rkit::free_everything();
     state().initialised = state().started = false;
     return LI_STATUS_OK;

@@ -1,10 +1,10 @@
 // Drivers, which receive what the kit renders: their parts and controls, the protocol by which
-// an image reaches them and the enabled file drivers, the image utilities of palette screens;
-// and the view the kit renders through.
+// an image reaches them and the enabled file drivers, the image utilities of palette screens.
 #include "internal/rkit_state.h"
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 using rkit::state;
 using rkit::status;
@@ -119,35 +119,6 @@ LiDriver rkit_current_driver(void)
     return state().drivers.find(state().current_driver) ? state().current_driver : 0;
 }
 
-LiView LiViewCreate(void)
-{
-    if (!rkit::ready("LiViewCreate"))
-        return 0;
-    return state().views.add(rkit::View{});
-}
-
-LiStatus LiViewSet(LiView view)
-{
-    if (!rkit::ready("LiViewSet"))
-        return state().last;
-    if (!state().views.find(view))
-        return status(LI_STATUS_BAD_HANDLE);
-    state().current_view = view;
-    return LI_STATUS_OK;
-}
-
-LiStatus LiViewDestroy(LiView view)
-{
-    if (!rkit::ready("LiViewDestroy"))
-        return state().last;
-    if (!state().views.remove(view))
-        return status(LI_STATUS_BAD_HANDLE);
-    if (state().current_view == view)
-        state().current_view = 0;
-    return LI_STATUS_OK;
-}
-
-LiView rkit_current_view(void) { return state().current_view; }
 
 namespace {
 
@@ -183,50 +154,6 @@ int32_t level(double v, int32_t top)
     return q < 0 ? 0 : q > top ? top : int32_t(q);
 }
 
-// The image through one program driver. The first failing status ends it; image_end and
-// display_end always run.
-LiStatus send_raster(LiDriver h, const rkit::Driver& d, const rkit::Image& im)
-{
-    LiStatus s = LI_STATUS_OK;
-    auto keep = [&](LiStatus r) {
-        if (s == LI_STATUS_OK)
-            s = r;
-    };
-    if (auto f = part<LiDisplayBegin>(d, LI_CALLBACK_DISPLAY_BEGIN))
-        keep(f(h));
-    if (auto f = part<LiImageType>(d, LI_CALLBACK_IMAGE_TYPE); f && s == LI_STATUS_OK)
-        keep(f(LI_IMAGE_RASTER));
-    if (auto f = part<LiImageBegin>(d, LI_CALLBACK_IMAGE_BEGIN); f && s == LI_STATUS_OK)
-        keep(f(0, im.width - 1, 0, im.height - 1));
-    // The utilities are asked again after display_begin, which may have set them up.
-    const rkit::Driver* now = state().drivers.find(h);
-    const rkit::ImageUtils u = now ? now->utils : rkit::ImageUtils{};
-    const auto interrupt = part<LiCheckInterrupt>(d, LI_CALLBACK_CHECK_INTERRUPT);
-    const auto rgb = part<LiScanRgb>(d, LI_CALLBACK_SCAN_RGB);
-    const auto index = part<LiScanIndex>(d, LI_CALLBACK_SCAN_INDEX);
-    std::vector<int32_t> row(u.mode ? size_t(im.width) : 0);
-    for (int32_t y = 0; y < im.height && s == LI_STATUS_OK; y++) {
-        if (interrupt)
-            keep(interrupt());
-        if (s != LI_STATUS_OK)
-            break;
-        const uint8_t* p = im.rgb.data() + size_t(y) * size_t(im.width) * 3;
-        if (u.mode) {
-            for (int32_t x = 0; x < im.width; x++)
-                row[size_t(x)] = rkit::palette_index(u, x, y, p + 3 * size_t(x));
-            if (index)
-                keep(index(y, row.data()));
-        } else if (rgb) {
-            keep(rgb(y, p));
-        }
-    }
-    if (auto f = part<LiImageEnd>(d, LI_CALLBACK_IMAGE_END))
-        keep(f());
-    if (auto f = part<LiDisplayEnd>(d, LI_CALLBACK_DISPLAY_END))
-        keep(f(h));
-    return s;
-}
-
 LiStatus read_control(const rkit::Driver& d, int32_t control, _data* v)
 {
     if (!d.control_get)
@@ -238,6 +165,85 @@ LiStatus read_control(const rkit::Driver& d, int32_t control, _data* v)
 } // namespace
 
 namespace rkit {
+
+LiStatus send_rows(LiDriver h, const Driver& d, int32_t width, int32_t height,
+                   const std::function<const uint8_t*(int32_t)>& row)
+{
+    LiStatus s = LI_STATUS_OK;
+    auto keep = [&](LiStatus r) {
+        if (s == LI_STATUS_OK)
+            s = r;
+    };
+    if (auto f = part<LiDisplayBegin>(d, LI_CALLBACK_DISPLAY_BEGIN))
+        keep(f(h));
+    if (auto f = part<LiImageType>(d, LI_CALLBACK_IMAGE_TYPE); f && s == LI_STATUS_OK)
+        keep(f(LI_IMAGE_RASTER));
+    if (auto f = part<LiImageBegin>(d, LI_CALLBACK_IMAGE_BEGIN); f && s == LI_STATUS_OK)
+        keep(f(0, width - 1, 0, height - 1));
+    // The utilities are asked again after display_begin, which may have set them up.
+    const Driver* now = state().drivers.find(h);
+    const ImageUtils u = now ? now->utils : ImageUtils{};
+    const auto interrupt = part<LiCheckInterrupt>(d, LI_CALLBACK_CHECK_INTERRUPT);
+    const auto rgb = part<LiScanRgb>(d, LI_CALLBACK_SCAN_RGB);
+    const auto index = part<LiScanIndex>(d, LI_CALLBACK_SCAN_INDEX);
+    std::vector<int32_t> indices(u.mode ? size_t(width) : 0);
+    for (int32_t y = 0; y < height && s == LI_STATUS_OK; y++) {
+        if (interrupt)
+            keep(interrupt());
+        if (s != LI_STATUS_OK)
+            break;
+        const uint8_t* p = row(y);
+        if (!p) {
+            keep(LI_STATUS_NO_MEMORY);
+            break;
+        }
+        if (u.mode) {
+            for (int32_t x = 0; x < width; x++)
+                indices[size_t(x)] = palette_index(u, x, y, p + 3 * size_t(x));
+            if (index)
+                keep(index(y, indices.data()));
+        } else if (rgb) {
+            keep(rgb(y, p));
+        }
+    }
+    if (auto f = part<LiImageEnd>(d, LI_CALLBACK_IMAGE_END))
+        keep(f());
+    if (auto f = part<LiDisplayEnd>(d, LI_CALLBACK_DISPLAY_END))
+        keep(f(h));
+    return s;
+}
+
+LiStatus send_empty_vector(LiDriver h, const Driver& d, int32_t width, int32_t height)
+{
+    LiStatus s = LI_STATUS_OK;
+    if (auto f = part<LiDisplayBegin>(d, LI_CALLBACK_DISPLAY_BEGIN))
+        s = f(h);
+    if (auto f = part<LiImageType>(d, LI_CALLBACK_IMAGE_TYPE); f && s == LI_STATUS_OK)
+        s = f(LI_IMAGE_VECTOR);
+    if (auto f = part<LiImageBegin>(d, LI_CALLBACK_IMAGE_BEGIN); f && s == LI_STATUS_OK)
+        s = f(0, width - 1, 0, height - 1);
+    if (auto f = part<LiImageEnd>(d, LI_CALLBACK_IMAGE_END)) {
+        const LiStatus r = f();
+        s = s == LI_STATUS_OK ? r : s;
+    }
+    if (auto f = part<LiDisplayEnd>(d, LI_CALLBACK_DISPLAY_END)) {
+        const LiStatus r = f(h);
+        s = s == LI_STATUS_OK ? r : s;
+    }
+    return s;
+}
+
+std::vector<std::pair<std::string, FILE*>> enabled_files()
+{
+    std::vector<std::pair<std::string, FILE*>> files;
+    state().drivers.each([&](LiHandle, Driver& f) {
+        if (f.file_driver && f.enabled) {
+            const auto c = f.controls.find(LI_CONTROL_FILE);
+            files.emplace_back(f.name, c == f.controls.end() ? nullptr : static_cast<FILE*>(c->second.data.value.p));
+        }
+    });
+    return files;
+}
 
 int32_t palette_index(const ImageUtils& u, int32_t x, int32_t y, const uint8_t* rgb)
 {
@@ -326,13 +332,10 @@ LiStatus LiDriverCopyImage(LiDriver driver, LiImage image)
     const rkit::Driver copy = *d;
     std::vector<std::pair<std::string, FILE*>> files;
     if (driver == k.current_driver)
-        k.drivers.each([&](LiHandle, rkit::Driver& f) {
-            if (f.file_driver && f.enabled) {
-                const auto c = f.controls.find(LI_CONTROL_FILE);
-                files.emplace_back(f.name, c == f.controls.end() ? nullptr : static_cast<FILE*>(c->second.data.value.p));
-            }
-        });
-    LiStatus s = send_raster(driver, copy, im);
+        files = rkit::enabled_files();
+    LiStatus s = rkit::send_rows(driver, copy, im.width, im.height, [&im](int32_t y) {
+        return im.rgb.data() + size_t(y) * size_t(im.width) * 3;
+    });
     for (const auto& [name, file] : files)
         if (s == LI_STATUS_OK)
             s = rkit::write_image_file(name, file, im);

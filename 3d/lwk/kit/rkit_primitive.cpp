@@ -39,37 +39,54 @@ void store_value(LiPrimitive primitive, uint32_t slot, const uint32_t* words)
     p->properties.insert(p->properties.end(), words, words + n);
 }
 
-LiPrimitive create(const char* call, int32_t type, int32_t count, int32_t tokens, const int32_t* token,
-                   const _data* records)
+// Copies the vertex data of count vertices from the records; false for a record of another
+// kind or an unknown token, or without positions.
+bool take_data(rkit::Primitive& p, size_t count, int32_t tokens, const int32_t* token, const _data* records)
 {
-    if (!rkit::ready(call))
-        return 0;
-    const int32_t least = type == 1 ? 3 : 2;
-    if (count < least || tokens < 1 || !token || !records) {
-        status(LI_STATUS_BAD_ARGUMENT);
-        return 0;
-    }
-    rkit::Primitive p;
-    p.type = type;
+    if (tokens < 1 || !token || !records)
+        return false;
     for (int32_t t = 0; t < tokens; t++) {
-        if (records[t].type != LI_DATA_TRIPLES || !records[t].value.p) {
-            status(LI_STATUS_BAD_ARGUMENT);
-            return 0;
-        }
+        if (records[t].type != LI_DATA_TRIPLES || !records[t].value.p)
+            return false;
         const double* v = static_cast<const double*>(records[t].value.p);
         if (token[t] == LI_TOKEN_POSITION)
             p.positions.assign(v, v + 3 * count);
         else if (token[t] == LI_TOKEN_NORMAL)
             p.normals.assign(v, v + 3 * count);
-        else {
-            status(LI_STATUS_BAD_ARGUMENT);
-            return 0;
+        else
+            return false;
+    }
+    return !p.positions.empty();
+}
+
+// Cuts one face (its loops as vertex indices) into the primitive's triangles; a vertex without
+// texture coordinates takes its coordinates in the face's plane.
+void cut_face(rkit::Primitive& p, const std::vector<std::vector<uint32_t>>& loops, std::vector<uint8_t>& placed)
+{
+    std::vector<std::vector<const double*>> points(loops.size());
+    std::vector<uint32_t> flat;
+    for (size_t j = 0; j < loops.size(); j++)
+        for (uint32_t v : loops[j]) {
+            points[j].push_back(&p.positions[3 * size_t(v)]);
+            flat.push_back(v);
         }
-    }
-    if (p.positions.empty()) {
-        status(LI_STATUS_BAD_ARGUMENT);
-        return 0;
-    }
+    std::vector<uint32_t> triangles;
+    std::vector<double> plane;
+    if (!rkit::triangulate(points, triangles, plane))
+        return;
+    for (uint32_t t : triangles)
+        p.triangles.push_back(flat[t]);
+    for (size_t q = 0; q < flat.size(); q++)
+        if (!placed[flat[q]]) {
+            placed[flat[q]] = 1;
+            p.uv[2 * size_t(flat[q])] = plane[2 * q];
+            p.uv[2 * size_t(flat[q]) + 1] = plane[2 * q + 1];
+        }
+}
+
+// Stores a new primitive and runs the create callback of every property.
+LiPrimitive add_primitive(rkit::Primitive&& p)
+{
     rkit::State& k = state();
     const LiPrimitive h = k.primitives.add(std::move(p));
     // A callback may set values on the primitive, never declare properties.
@@ -79,6 +96,29 @@ LiPrimitive create(const char* call, int32_t type, int32_t count, int32_t tokens
                 fn(h);
     status(LI_STATUS_OK);
     return h;
+}
+
+LiPrimitive create(const char* call, int32_t type, int32_t count, int32_t tokens, const int32_t* token,
+                   const _data* records)
+{
+    if (!rkit::ready(call))
+        return 0;
+    const int32_t least = type == 1 ? 3 : 2;
+    rkit::Primitive p;
+    p.type = type;
+    if (count < least || count > (1 << 26) || !take_data(p, size_t(count), tokens, token, records)) {
+        status(LI_STATUS_BAD_ARGUMENT);
+        return 0;
+    }
+    if (type == 1) {
+        std::vector<std::vector<uint32_t>> face(1, std::vector<uint32_t>(size_t(count)));
+        for (int32_t i = 0; i < count; i++)
+            face[0][size_t(i)] = uint32_t(i);
+        p.uv.assign(2 * size_t(count), 0);
+        std::vector<uint8_t> placed(size_t(count), 0);
+        cut_face(p, face, placed);
+    }
+    return add_primitive(std::move(p));
 }
 
 } // namespace
@@ -157,6 +197,75 @@ LiPrimitive LiPrimitiveCreatePolygon(int32_t count, int32_t tokens, const int32_
     return create("LiPrimitiveCreatePolygon", 1, count, tokens, token, records);
 }
 
+LiPrimitive LiPrimitiveCreateMesh(int32_t faces, const uint32_t* loops, const uint32_t* counts, const uint32_t* indices,
+                                  int32_t tokens, const int32_t* token, const _data* records)
+{
+    if (!rkit::ready("LiPrimitiveCreateMesh"))
+        return 0;
+    constexpr uint64_t most = uint64_t(1) << 26;
+    if (faces < 1 || uint64_t(faces) > most || !counts || !indices) {
+        status(LI_STATUS_BAD_ARGUMENT);
+        return 0;
+    }
+    // The loops and their vertex counts, checked before any index is read.
+    uint64_t nloops = 0, nindices = 0;
+    for (int32_t f = 0; f < faces; f++) {
+        const uint64_t n = loops ? loops[f] : 1;
+        if (n < 1 || n > most) {
+            status(LI_STATUS_BAD_ARGUMENT);
+            return 0;
+        }
+        nloops += n;
+        if (nloops > most) {
+            status(LI_STATUS_BAD_ARGUMENT);
+            return 0;
+        }
+    }
+    for (uint64_t q = 0; q < nloops; q++) {
+        if (counts[q] < 3) {
+            status(LI_STATUS_BAD_ARGUMENT);
+            return 0;
+        }
+        nindices += counts[q];
+        if (nindices > most) {
+            status(LI_STATUS_BAD_ARGUMENT);
+            return 0;
+        }
+    }
+    uint32_t nv = 0;
+    for (uint64_t q = 0; q < nindices; q++)
+        nv = std::max(nv, indices[q] + 1);
+    if (nv == 0 || nv > most) {
+        status(LI_STATUS_BAD_ARGUMENT);
+        return 0;
+    }
+    rkit::Primitive p;
+    p.type = 3;
+    if (!take_data(p, nv, tokens, token, records)) {
+        status(LI_STATUS_BAD_ARGUMENT);
+        return 0;
+    }
+    p.uv.assign(2 * size_t(nv), 0);
+    std::vector<uint8_t> placed(nv, 0);
+    const uint32_t* c = counts;
+    const uint32_t* v = indices;
+    for (int32_t f = 0; f < faces; f++) {
+        std::vector<std::vector<uint32_t>> face(loops ? loops[f] : 1);
+        for (auto& loop : face) {
+            loop.assign(v, v + *c);
+            v += *c++;
+        }
+        if (face.size() == 1 && face[0].size() == 3) {
+            p.triangles.insert(p.triangles.end(), face[0].begin(), face[0].end());
+            for (uint32_t q : face[0])
+                placed[q] = 1;
+            continue;
+        }
+        cut_face(p, face, placed);
+    }
+    return add_primitive(std::move(p));
+}
+
 LiPrimitive LiPrimitiveCreatePolyLine(int32_t count, int32_t tokens, const int32_t* token, const _data* records)
 {
     return create("LiPrimitiveCreatePolyLine", 2, count, tokens, token, records);
@@ -195,7 +304,10 @@ LiStatus LiPrimitiveDestroy(LiPrimitive primitive)
 {
     if (!rkit::ready("LiPrimitiveDestroy"))
         return state().last;
-    return state().primitives.remove(primitive) ? LI_STATUS_OK : status(LI_STATUS_BAD_HANDLE);
+    if (!state().primitives.remove(primitive))
+        return status(LI_STATUS_BAD_HANDLE);
+    state().epoch++;
+    return LI_STATUS_OK;
 }
 
 LiStatus LiPrimitiveSetSidedness(LiPrimitive primitive, int32_t sides)
@@ -208,6 +320,7 @@ LiStatus LiPrimitiveSetSidedness(LiPrimitive primitive, int32_t sides)
     if (sides != 1 && sides != 2)
         return status(LI_STATUS_BAD_ARGUMENT);
     p->sides = sides;
+    state().epoch++;
     return LI_STATUS_OK;
 }
 
@@ -220,6 +333,7 @@ LiStatus LiPrimitiveSetTransform(LiPrimitive primitive, LiTransform transform)
     if (!p || (transform && !t))
         return status(LI_STATUS_BAD_HANDLE);
     p->transformed = t != nullptr;
+    state().epoch++;
     if (t)
         std::memcpy(p->matrix, t->m, sizeof p->matrix);
     return LI_STATUS_OK;
@@ -297,6 +411,7 @@ LiReference LiPrimitiveReferenceAppend(LiReference list, LiReference reference)
         q = n->next;
     } while (q != from);
     k.chain_size[a] += k.chain_size[b];
+    k.epoch++;
     k.drop_chain(b);
     // Splice: the list's last reference is followed by the reference's chain.
     rkit::Reference* l = k.references.find(list);
@@ -327,6 +442,7 @@ LiStatus LiPrimitiveReferenceDestroy(LiReference list, int32_t primitives)
     } while (q != list);
     if (k.scene == list)
         k.scene = 0;
+    k.epoch++;
     return LI_STATUS_OK;
 }
 
@@ -385,6 +501,7 @@ LiStatus LiPrimitiveListSet(LiReference list)
     if (list && !state().references.find(list))
         return status(LI_STATUS_BAD_HANDLE);
     state().scene = list;
+    state().epoch++;
     return LI_STATUS_OK;
 }
 
@@ -409,6 +526,17 @@ LiStatus rkit_primitive_transform(LiPrimitive primitive, double matrix[16])
     static const rkit::Transform identity;
     std::memcpy(matrix, p->transformed ? p->matrix : identity.m, 16 * sizeof(double));
     return LI_STATUS_OK;
+}
+
+int32_t rkit_primitive_triangles(LiPrimitive primitive, uint32_t* triples, int32_t room)
+{
+    const rkit::Primitive* p = state().primitives.find(primitive);
+    if (!p)
+        return -1;
+    const int32_t n = int32_t(p->triangles.size() / 3);
+    if (triples)
+        std::memcpy(triples, p->triangles.data(), size_t(std::max(0, std::min(n, room))) * 3 * sizeof(uint32_t));
+    return n;
 }
 
 LiMaterial rkit_primitive_material(LiPrimitive primitive)

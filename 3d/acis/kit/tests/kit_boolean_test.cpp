@@ -482,4 +482,32 @@ TEST_F(Booleans, PlanarSliceOfACylinder) {
     api_delent(cyl);
 }
 
+// A plane that misses the body gives an empty wire body, which covers into no face.
+TEST_F(Booleans, PlanarSliceThatMisses) {
+    BODY* cyl = kit::make_registered_body(BRepPrimAPI_MakeCylinder(10, 20).Shape());
+    BODY* slice = nullptr;
+    ASSERT_TRUE(done(api_planar_slice(cyl, position(0, 0, 50), unit_vector(0, 0, 1), slice)));
+    ASSERT_NE(slice, nullptr);
+    EXPECT_EQ(count(slice, TopAbs_EDGE), 0);
+    ENTITY_LIST faces;
+    api_cover_wires(slice, NULL_REF, faces);
+    EXPECT_EQ(faces.count(), 0);
+    api_delent(slice);
+    api_delent(cyl);
+}
+
+// A null normal is refused with the layer's error, no body made and the cylinder as it was.
+TEST_F(Booleans, PlanarSliceWithANullNormal) {
+    BODY* cyl = kit::make_registered_body(BRepPrimAPI_MakeCylinder(10, 20).Shape());
+    const kit_counts before = kit_live_counts();
+    BODY* slice = nullptr;
+    const outcome o = api_planar_slice(cyl, position(0, 0, 7), unit_vector(0, 0, 0), slice);
+    EXPECT_FALSE(o.ok());
+    EXPECT_EQ(o.error_number(), KIT_BAD_ARGUMENT);
+    EXPECT_EQ(slice, nullptr);
+    EXPECT_TRUE(kit_live_counts() == before);
+    EXPECT_NEAR(volume_of(cyl), 2000 * M_PI, 1e-6);
+    api_delent(cyl);
+}
+
 }  // namespace

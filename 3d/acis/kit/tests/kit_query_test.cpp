@@ -7,6 +7,9 @@
 #include <gp_Mat.hxx>
 
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
+#include <Bnd_Box.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
@@ -302,6 +305,48 @@ TEST_F(Kit, BoxesAreTight) {
         }
         EXPECT_TRUE(api_delent(body).ok());
     }
+}
+
+// Whole tori on random axes, a part of one, and one turned by its pending transform: the box
+// is the kernel's own optimal box of the same shape.
+TEST_F(Kit, TorusBoxesAreTheKernelsOptimalBoxes) {
+    std::mt19937 g(163);
+    std::uniform_real_distribution<double> u(-1, 1), r(5, 30);
+    auto kernel = [](const TopoDS_Shape& s, double out[6]) {
+        Bnd_Box b;
+        BRepBndLib::AddOptimal(s, b, Standard_False, Standard_False);
+        b.Get(out[0], out[1], out[2], out[3], out[4], out[5]);
+    };
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        gp_Dir d(u(g), u(g), u(g) + 2);
+        const double R = r(g), t = R * 0.3;
+        TopoDS_Shape s = i == 4 ? BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(u(g), u(g), u(g)), d), R, t, M_PI).Shape()
+                                : BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(10 * u(g), 10 * u(g), 0), d), R, t).Shape();
+        double k[6];
+        kernel(s, k);
+        BODY* body = body_of(s);
+        box b = get_body_box(body);
+        for (int j = 0; j < 3; ++j) {
+            EXPECT_NEAR(b.low().coordinate(j), k[j], 2e-7);
+            EXPECT_NEAR(b.high().coordinate(j), k[3 + j], 2e-7);
+        }
+        EXPECT_TRUE(api_delent(body).ok());
+    }
+    // Turned a quarter about x: the kernel's box of the turned torus.
+    const TopoDS_Shape s = BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(1, 2, 3), gp::DZ()), 20, 3).Shape();
+    BODY* body = body_of(s);
+    ASSERT_TRUE(api_apply_transf(body, rotate_transf(pi / 2, vector(1, 0, 0))).ok());
+    gp_Trsf q;
+    q.SetRotation(gp::OX(), M_PI / 2);
+    double k[6];
+    kernel(s.Moved(TopLoc_Location(q)), k);
+    box b = get_body_box(body);
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_NEAR(b.low().coordinate(j), k[j], 2e-7);
+        EXPECT_NEAR(b.high().coordinate(j), k[3 + j], 2e-7);
+    }
+    EXPECT_TRUE(api_delent(body).ok());
 }
 
 TEST_F(Kit, AMovedBoxGivesTheMovedBoxBeforeAndAfterItsTransformIsMadeGeometry) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -142,7 +143,13 @@ struct Image {
 };
 
 struct View {
-    int32_t unused = 0;
+    double eye[3] = {0, 0, 1}, target[3] = {0, 0, 0}, up[3] = {0, 1, 0};
+    int32_t kind = LI_VIEW_PARALLEL;
+    double extent = 2;
+    int32_t width = 640, height = 480;
+    double aspect = 1;
+    bool auto_clipping = true;
+    double near_depth = 1, far_depth = 1000;
 };
 
 struct Property {
@@ -152,9 +159,12 @@ struct Property {
 };
 
 // Property values of a primitive: for each property set, its slot, then its words.
+// A polygon or mesh holds its triangles as index triples into positions (and normals, when
+// given), and two texture coordinates per vertex.
 struct Primitive {
-    int32_t type = 0; // 1 polygon, 2 polyline
-    std::vector<double> positions, normals;
+    int32_t type = 0; // 1 polygon, 2 polyline, 3 mesh
+    std::vector<double> positions, normals, uv;
+    std::vector<uint32_t> triangles;
     std::vector<uint32_t> properties;
     int32_t sides = 2;
     bool transformed = false;
@@ -211,6 +221,10 @@ struct State {
     LiDriver current_driver = 0;
     LiView current_view = 0;
     LiReference scene = 0;
+    // Moves on with every change of a chain, of the scene list or of a primitive's shape; the
+    // ray scene is kept while it stays.
+    uint64_t epoch = 1;
+    LiShader background = 0, foreground = 0;
     // Sizes of the chains by label; labels of chains gone are given again.
     std::vector<int64_t> chain_size;
     std::vector<uint64_t> free_chains;
@@ -246,6 +260,30 @@ bool ready(const char* name);
 LiStatus status(LiStatus s);
 // Frees every object the kit holds.
 void free_everything();
+
+// The ray device and scene: made at the start, freed at the stop.
+void scene_start();
+void scene_stop();
+// The box of the current scene list's vertices: false when it has none.
+bool scene_box(double lo[3], double hi[3]);
+// A view's automatic near and far from that box.
+void auto_clip(View& v);
+
+// A triangulation of a polygon with holes in its plane: loops of points (x, y, z triples), the
+// first the outline. Gives index triples into the loops' points taken in order, and two
+// coordinates in the plane for each point. False for a polygon with no area.
+bool triangulate(const std::vector<std::vector<const double*>>& loops, std::vector<uint32_t>& triangles,
+                 std::vector<double>& plane);
+
+// The image through one program driver, row y given by row(y) (null: the row could not be
+// made, the image ends with LI_STATUS_NO_MEMORY). The first failing status ends it;
+// image_end and display_end always run.
+LiStatus send_rows(LiDriver h, const Driver& d, int32_t width, int32_t height,
+                   const std::function<const uint8_t*(int32_t)>& row);
+// A vector image without lines through one program driver.
+LiStatus send_empty_vector(LiDriver h, const Driver& d, int32_t width, int32_t height);
+// The open files of the file drivers enabled since the last LiDriverSet, by driver name.
+std::vector<std::pair<std::string, FILE*>> enabled_files();
 
 // The file drivers' writers: the whole image into the open file in the kind of the driver
 // named; LI_STATUS_NO_MEMORY when a write fails, LI_STATUS_NOT_FOUND for another name.

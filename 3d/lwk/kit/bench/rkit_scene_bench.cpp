@@ -1,0 +1,309 @@
+// Primary rays of a 1000 x 1000 image of a 100,000-triangle height field: the kit's LiExecute
+// into a driver that keeps the rows, against Embree's own minimal caster on the same triangles
+// and rays (one device, one triangle geometry, rtcIntersect1 a pixel); and the scene build
+// against rtcCommitScene. Each triangle is its own polygon of a colour that names it, so the
+// kit's image gives the triangle hit at each pixel, compared with the caster's (`mismatch`).
+#include <benchmark/benchmark.h>
+
+#include <embree3/rtcore.h>
+
+#include "rkit.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int GX = 250, GY = 200; // quads: 2 x 250 x 200 = 100,000 triangles
+constexpr int32_t W = 1000, H = 1000;
+const double pi = std::acos(-1.0);
+const double eye[3] = {0.5, -0.6, 0.9}, target[3] = {0.5, 0.45, 0}, up[3] = {0, 0, 1};
+constexpr double angle = 60;
+
+double height(double x, double y) { return 0.05 * std::sin(9 * x) * std::cos(7 * y); }
+
+// The triangles, 9 floats each.
+std::vector<float> triangles()
+{
+    std::vector<float> t;
+    t.reserve(size_t(GX) * GY * 18);
+    auto at = [](int i, int j, float* p) {
+        const double x = double(i) / GX, y = double(j) / GY;
+        p[0] = float(x), p[1] = float(y), p[2] = float(height(x, y));
+    };
+    for (int j = 0; j < GY; j++)
+        for (int i = 0; i < GX; i++) {
+            float a[3], b[3], c[3], d[3];
+            at(i, j, a), at(i + 1, j, b), at(i + 1, j + 1, c), at(i, j + 1, d);
+            t.insert(t.end(), {a[0], a[1], a[2], b[0], b[1], b[2], c[0], c[1], c[2]});
+            t.insert(t.end(), {a[0], a[1], a[2], c[0], c[1], c[2], d[0], d[1], d[2]});
+        }
+    return t;
+}
+
+// The rows the kit sends.
+std::vector<uint8_t>* image = nullptr;
+LiStatus keep_row(int32_t y, const uint8_t* p)
+{
+    std::memcpy(image->data() + size_t(y) * W * 3, p, size_t(W) * 3);
+    return LI_STATUS_OK;
+}
+LiStatus parts(int32_t set, int32_t n, LiFunction* out)
+{
+    if (set)
+        return LI_STATUS_FIXED_CALLBACKS;
+    *out = n == LI_CALLBACK_SCAN_RGB ? reinterpret_cast<LiFunction>(keep_row) : nullptr;
+    return LI_STATUS_OK;
+}
+int entry(int32_t function, _data* d)
+{
+    *d = _data{};
+    if (function == 6)
+        d->type = LI_DATA_STRING, d->value.s = "memory";
+    else if (function == 12)
+        d->type = LI_DATA_FUNCTION, d->value.f = reinterpret_cast<LiFunction>(parts);
+    return 0;
+}
+
+// The caster's camera, from its definition.
+struct Camera {
+    double f[3], r[3], u[3], k;
+    Camera()
+    {
+        double l = 0;
+        for (int i = 0; i < 3; i++)
+            f[i] = target[i] - eye[i], l += f[i] * f[i];
+        for (double& c : f)
+            c /= std::sqrt(l);
+        r[0] = f[1] * up[2] - f[2] * up[1], r[1] = f[2] * up[0] - f[0] * up[2], r[2] = f[0] * up[1] - f[1] * up[0];
+        const double lr = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+        for (double& c : r)
+            c /= lr;
+        u[0] = r[1] * f[2] - r[2] * f[1], u[1] = r[2] * f[0] - r[0] * f[2], u[2] = r[0] * f[1] - r[1] * f[0];
+        k = 2 * std::tan(angle * pi / 360) / std::min(W, H);
+    }
+    void ray(int x, int y, RTCRayHit& rh) const
+    {
+        const double sx = (x + 0.5 - W / 2.0) * k, sy = (H / 2.0 - y - 0.5) * k;
+        rh.ray.org_x = float(eye[0]), rh.ray.org_y = float(eye[1]), rh.ray.org_z = float(eye[2]);
+        rh.ray.dir_x = float(f[0] + r[0] * sx + u[0] * sy);
+        rh.ray.dir_y = float(f[1] + r[1] * sx + u[1] * sy);
+        rh.ray.dir_z = float(f[2] + r[2] * sx + u[2] * sy);
+        rh.ray.tnear = 0.01f, rh.ray.tfar = 10.0f, rh.ray.mask = 0xFFFFFFFF, rh.ray.time = 0, rh.ray.flags = 0;
+        rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+        rh.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
+    }
+};
+
+struct Caster {
+    RTCDevice device;
+    RTCScene scene = nullptr;
+    explicit Caster(const char* config) : device(rtcNewDevice(config)) {}
+    ~Caster()
+    {
+        if (scene)
+            rtcReleaseScene(scene);
+        rtcReleaseDevice(device);
+    }
+    void build(const std::vector<float>& t)
+    {
+        if (scene)
+            rtcReleaseScene(scene);
+        scene = rtcNewScene(device);
+        rtcSetSceneBuildQuality(scene, RTC_BUILD_QUALITY_MEDIUM);
+        const size_t n = t.size() / 9;
+        RTCGeometry g = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
+        float* v = static_cast<float*>(rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 12, 3 * n));
+        std::memcpy(v, t.data(), t.size() * sizeof(float));
+        uint32_t* ix = static_cast<uint32_t*>(rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 12, n));
+        for (uint32_t i = 0; i < 3 * n; i++)
+            ix[i] = i;
+        rtcCommitGeometry(g);
+        rtcAttachGeometry(scene, g);
+        rtcReleaseGeometry(g);
+        rtcCommitScene(scene);
+    }
+    // The triangle hit at each pixel plus 1, 0 for none.
+    void cast(std::vector<uint32_t>& hits) const
+    {
+        const Camera c;
+        hits.resize(size_t(W) * H);
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++) {
+                RTCIntersectContext ctx;
+                rtcInitIntersectContext(&ctx);
+                RTCRayHit rh;
+                c.ray(x, y, rh);
+                rtcIntersect1(scene, &ctx, &rh);
+                hits[size_t(y) * W + size_t(x)] = rh.hit.geomID == RTC_INVALID_GEOMETRY_ID ? 0 : rh.hit.primID + 1;
+            }
+    }
+};
+
+// Checks the caster: every hit triangle lies under its pixel's ray (the hit point is on it).
+bool hits_are_sound(const std::vector<uint32_t>& hits, const std::vector<float>& t)
+{
+    const Camera c;
+    size_t hit = 0;
+    for (int y = 0; y < H; y += 37)
+        for (int x = 0; x < W; x += 41) {
+            const uint32_t h = hits[size_t(y) * W + size_t(x)];
+            if (!h)
+                continue;
+            hit++;
+            RTCRayHit rh;
+            c.ray(x, y, rh);
+            const float* p = &t[9 * size_t(h - 1)];
+            // Distance along the ray to the triangle's plane, then the point inside the triangle.
+            const double e1[3] = {p[3] - p[0], p[4] - p[1], p[5] - p[2]}, e2[3] = {p[6] - p[0], p[7] - p[1], p[8] - p[2]};
+            const double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+            const double d[3] = {rh.ray.dir_x, rh.ray.dir_y, rh.ray.dir_z};
+            const double o[3] = {eye[0] - p[0], eye[1] - p[1], eye[2] - p[2]};
+            const double s = -(o[0] * n[0] + o[1] * n[1] + o[2] * n[2]) / (d[0] * n[0] + d[1] * n[1] + d[2] * n[2]);
+            const double q[3] = {o[0] + s * d[0], o[1] + s * d[1], o[2] + s * d[2]};
+            const double a = e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2], b = e1[0] * e2[0] + e1[1] * e2[1] + e1[2] * e2[2];
+            const double cc = e2[0] * e2[0] + e2[1] * e2[1] + e2[2] * e2[2];
+            const double u1 = q[0] * e1[0] + q[1] * e1[1] + q[2] * e1[2], u2 = q[0] * e2[0] + q[1] * e2[1] + q[2] * e2[2];
+            const double det = a * cc - b * b, bu = (cc * u1 - b * u2) / det, bv = (a * u2 - b * u1) / det;
+            if (bu < -1e-3 || bv < -1e-3 || bu + bv > 1 + 1e-3)
+                return false;
+        }
+    return hit > 100;
+}
+
+// A started kit with the height field as 100,000 coloured polygons in the scene list.
+struct Kit {
+    std::vector<uint8_t> rows = std::vector<uint8_t>(size_t(W) * H * 3);
+    LiReference list = 0;
+    explicit Kit(int32_t threads, const std::vector<float>& t)
+    {
+        LiInitialise();
+        _data d{};
+        d.type = LI_DATA_INT;
+        d.value.i = threads;
+        LiControlSet(LI_CONTROL_THREADS, &d);
+        LiSystemStart();
+        image = &rows;
+        LiDriverSet(LiDriverCreate(entry));
+        LiViewSet(LiViewCreate());
+        LiViewSetPinhole(0, eye, target, up, LI_VIEW_PERSPECTIVE, angle);
+        LiViewSetResolution(0, W, H, 1.0);
+        LiViewSetClipping(0, 0.01, 10);
+        const int32_t token = LI_TOKEN_POSITION;
+        const size_t n = t.size() / 9;
+        std::vector<LiPrimitive> prims(n);
+        for (size_t i = 0; i < n; i++) {
+            double p[9];
+            for (int k = 0; k < 9; k++)
+                p[k] = t[9 * i + size_t(k)];
+            _data r{};
+            r.type = LI_DATA_TRIPLES;
+            r.value.p = p;
+            prims[i] = LiPrimitiveCreatePolygon(3, 1, &token, &r);
+            const uint32_t code = uint32_t(i + 1);
+            const LiShader s = LiShaderCreate(LI_SHADER_COLOUR, "plain");
+            _data c{};
+            c.type = LI_DATA_COLOUR;
+            c.value.v[0] = (code & 0xFF) / 255.0, c.value.v[1] = ((code >> 8) & 0xFF) / 255.0,
+            c.value.v[2] = ((code >> 16) & 0xFF) / 255.0;
+            LiShaderSetArg(s, "colour", &c);
+            const LiMaterial m = LiMaterialCreate();
+            LiMaterialSetShader(m, s);
+            LiPrimitiveSetMaterial(prims[i], m);
+        }
+        list = LiPrimitiveListCreate(int32_t(n), prims.data());
+        LiPrimitiveListSet(list);
+    }
+    ~Kit()
+    {
+        LiTerminate();
+        image = nullptr;
+    }
+    double mismatch(const std::vector<uint32_t>& hits) const
+    {
+        size_t differ = 0;
+        for (size_t i = 0; i < hits.size(); i++) {
+            const uint8_t* p = &rows[3 * i];
+            differ += (uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16) != hits[i];
+        }
+        return double(differ) / double(hits.size());
+    }
+};
+
+void Layer(benchmark::State& s, int32_t threads)
+{
+    const std::vector<float> t = triangles();
+    std::vector<uint32_t> hits;
+    {
+        Caster c("threads=1");
+        c.build(t);
+        c.cast(hits);
+    }
+    Kit kit(threads, t);
+    if (LiExecute(LI_EXECUTE_UNLIT) != LI_STATUS_OK) { // builds the scene
+        s.SkipWithError("the kit did not render");
+        return;
+    }
+    for (auto _ : s)
+        if (LiExecute(LI_EXECUTE_UNLIT) != LI_STATUS_OK) {
+            s.SkipWithError("the kit did not render");
+            break;
+        }
+    const double m = kit.mismatch(hits);
+    s.counters["mismatch"] = m;
+    if (m > 0.001)
+        s.SkipWithError("the kit's hits differ from the caster's");
+    s.SetItemsProcessed(int64_t(s.iterations()) * W * H);
+}
+
+void Caster1(benchmark::State& s)
+{
+    const std::vector<float> t = triangles();
+    Caster c("threads=1");
+    c.build(t);
+    std::vector<uint32_t> hits;
+    for (auto _ : s) {
+        c.cast(hits);
+        benchmark::DoNotOptimize(hits.data());
+    }
+    if (!hits_are_sound(hits, t))
+        s.SkipWithError("a hit is not under its ray");
+    s.SetItemsProcessed(int64_t(s.iterations()) * W * H);
+}
+
+void LayerBuild(benchmark::State& s)
+{
+    const std::vector<float> t = triangles();
+    Kit kit(1, t);
+    int64_t n = 0;
+    for (auto _ : s) {
+        LiPrimitiveListSet(kit.list); // a changed list: built again
+        if (rkit_build_scene(&n) != LI_STATUS_OK || n != int64_t(t.size() / 9)) {
+            s.SkipWithError("the scene was not built whole");
+            break;
+        }
+    }
+    s.SetItemsProcessed(int64_t(s.iterations()) * int64_t(t.size() / 9));
+}
+
+void CasterBuild(benchmark::State& s)
+{
+    const std::vector<float> t = triangles();
+    Caster c("threads=1");
+    for (auto _ : s)
+        c.build(t);
+    RTCBounds b;
+    rtcGetSceneBounds(c.scene, &b);
+    if (!(b.upper_x >= 1.0f && b.lower_x <= 0.0f))
+        s.SkipWithError("the scene's bounds are wrong");
+    s.SetItemsProcessed(int64_t(s.iterations()) * int64_t(t.size() / 9));
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(Layer, one, 1)->Name("kit/primary-100k/layer")->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(Caster1)->Name("kit/primary-100k/embree")->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(Layer, all, 0)->Name("kit/primary-100k/layer-all-cores")->Unit(benchmark::kMillisecond);
+BENCHMARK(LayerBuild)->Name("kit/scene-build-100k/layer")->Unit(benchmark::kMillisecond);
+BENCHMARK(CasterBuild)->Name("kit/scene-build-100k/embree")->Unit(benchmark::kMillisecond);

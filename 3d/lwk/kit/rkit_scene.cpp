@@ -1,0 +1,657 @@
+// The scene on the ray caster: the device of a start, the triangles of the current list kept
+// while the list is unchanged, the grounds, and the raster loop of LiExecute.
+#include "internal/rkit_state.h"
+
+#include <embree3/rtcore.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+using rkit::state;
+using rkit::status;
+
+namespace {
+
+// The ray scene. One triangle geometry (id 0) holds every triangle of the list; owner gives a
+// triangle's primitive, as an index into prims, whose order is the list's.
+struct Rays {
+    RTCDevice device = nullptr;
+    RTCScene scene = nullptr;
+    bool built = false;
+    uint64_t epoch = 0;
+    LiReference list = 0;
+    int64_t builds = 0;
+    std::vector<LiPrimitive> prims;
+    std::vector<uint8_t> one_sided, smooth;
+    std::vector<uint32_t> owner;
+    std::vector<float> face_normal; // unit, 3 a triangle
+    bool has_box = false;
+    double lo[3] = {}, hi[3] = {};
+};
+
+Rays& rays()
+{
+    static Rays r;
+    return r;
+}
+
+void drop_scene()
+{
+    Rays& r = rays();
+    if (r.scene)
+        rtcReleaseScene(r.scene);
+    r.scene = nullptr;
+    r.built = false;
+    r.prims.clear();
+    r.one_sided.clear();
+    r.smooth.clear();
+    r.owner.clear();
+    r.face_normal.clear();
+    r.has_box = false;
+}
+
+int32_t control_int(int32_t control)
+{
+    const auto& c = state().controls;
+    const auto i = c.find(control);
+    if (i == c.end())
+        return 0;
+    const _data d = i->second.get();
+    return d.type == LI_DATA_INT || d.type == LI_DATA_INT2 ? d.value.i : 0;
+}
+
+int32_t thread_count()
+{
+    const int32_t n = control_int(LI_CONTROL_THREADS);
+    if (n > 0)
+        return std::min(n, 256);
+    return int32_t(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// The primitives of a chain, in order; polylines are not rendered as rasters.
+std::vector<LiPrimitive> chain_primitives(LiReference list)
+{
+    std::vector<LiPrimitive> out;
+    rkit::State& k = state();
+    if (!k.references.find(list))
+        return out;
+    LiReference q = list;
+    do {
+        const rkit::Reference* r = k.references.find(q);
+        if (const rkit::Primitive* p = k.primitives.find(r->primitive); p && p->type != 2 && !p->triangles.empty())
+            out.push_back(r->primitive);
+        q = r->next;
+    } while (q != list);
+    return out;
+}
+
+void transform_point(const double* m, const double* p, double* out)
+{
+    for (int i = 0; i < 3; i++)
+        out[i] = m[4 * i] * p[0] + m[4 * i + 1] * p[1] + m[4 * i + 2] * p[2] + m[4 * i + 3];
+}
+
+// Normals go through the cofactors of the matrix's upper 3 x 3.
+void transform_normal(const double* m, const double* n, double* out)
+{
+    auto a = [m](int i, int j) { return m[4 * i + j]; };
+    double c[3][3];
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++) {
+            const int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            c[i][j] = a(i1, j1) * a(i2, j2) - a(i1, j2) * a(i2, j1);
+        }
+    for (int i = 0; i < 3; i++)
+        out[i] = c[i][0] * n[0] + c[i][1] * n[1] + c[i][2] * n[2];
+}
+
+LiStatus build_scene()
+{
+    Rays& r = rays();
+    rkit::State& k = state();
+    if (!r.device)
+        return LI_STATUS_NOT_STARTED;
+    const LiReference list = rkit_scene();
+    if (r.built && r.epoch == k.epoch && r.list == list)
+        return LI_STATUS_OK;
+    drop_scene();
+    r.prims = chain_primitives(list);
+    size_t nv = 0, nt = 0;
+    for (LiPrimitive h : r.prims) {
+        const rkit::Primitive* p = k.primitives.find(h);
+        nv += p->positions.size() / 3;
+        nt += p->triangles.size() / 3;
+    }
+    r.scene = rtcNewScene(r.device);
+    if (!r.scene)
+        return LI_STATUS_NO_MEMORY;
+    rtcSetSceneBuildQuality(r.scene, RTC_BUILD_QUALITY_MEDIUM);
+    r.one_sided.resize(r.prims.size());
+    r.smooth.resize(r.prims.size());
+    r.owner.resize(nt);
+    r.face_normal.resize(3 * nt);
+    if (nt > 0) {
+        RTCGeometry g = rtcNewGeometry(r.device, RTC_GEOMETRY_TYPE_TRIANGLE);
+        float* v = static_cast<float*>(
+            rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), nv));
+        uint32_t* t = static_cast<uint32_t*>(
+            rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(uint32_t), nt));
+        rtcSetGeometryVertexAttributeCount(g, 2);
+        float* vn = static_cast<float*>(rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, 0,
+                                                                RTC_FORMAT_FLOAT3, 3 * sizeof(float), nv));
+        float* vt = static_cast<float*>(rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, 1,
+                                                                RTC_FORMAT_FLOAT2, 2 * sizeof(float), nv));
+        if (!v || !t || !vn || !vt) {
+            rtcReleaseGeometry(g);
+            return LI_STATUS_NO_MEMORY;
+        }
+        size_t base = 0, tri = 0;
+        for (int c = 0; c < 3; c++)
+            r.lo[c] = INFINITY, r.hi[c] = -INFINITY;
+        for (size_t i = 0; i < r.prims.size(); i++) {
+            const rkit::Primitive* p = k.primitives.find(r.prims[i]);
+            const size_t n = p->positions.size() / 3;
+            r.one_sided[i] = p->sides == 1;
+            r.smooth[i] = p->normals.size() == p->positions.size();
+            std::vector<double> at(p->positions);
+            if (p->transformed)
+                for (size_t q = 0; q < n; q++)
+                    transform_point(p->matrix, &p->positions[3 * q], &at[3 * q]);
+            for (size_t q = 0; q < n; q++) {
+                for (int c = 0; c < 3; c++) {
+                    v[3 * (base + q) + size_t(c)] = float(at[3 * q + size_t(c)]);
+                    r.lo[c] = std::min(r.lo[c], at[3 * q + size_t(c)]);
+                    r.hi[c] = std::max(r.hi[c], at[3 * q + size_t(c)]);
+                }
+                double nn[3] = {0, 0, 0};
+                if (r.smooth[i]) {
+                    if (p->transformed)
+                        transform_normal(p->matrix, &p->normals[3 * q], nn);
+                    else
+                        std::memcpy(nn, &p->normals[3 * q], sizeof nn);
+                    const double l = std::sqrt(nn[0] * nn[0] + nn[1] * nn[1] + nn[2] * nn[2]);
+                    for (double& c : nn)
+                        c = l > 0 ? c / l : 0;
+                }
+                for (int c = 0; c < 3; c++)
+                    vn[3 * (base + q) + size_t(c)] = float(nn[c]);
+                vt[2 * (base + q)] = float(p->uv.size() >= 2 * n ? p->uv[2 * q] : 0);
+                vt[2 * (base + q) + 1] = float(p->uv.size() >= 2 * n ? p->uv[2 * q + 1] : 0);
+            }
+            for (size_t q = 0; q + 2 < p->triangles.size(); q += 3, tri++) {
+                const uint32_t a = p->triangles[q], b = p->triangles[q + 1], c = p->triangles[q + 2];
+                t[3 * tri] = uint32_t(base + a), t[3 * tri + 1] = uint32_t(base + b), t[3 * tri + 2] = uint32_t(base + c);
+                r.owner[tri] = uint32_t(i);
+                const double *pa = &at[3 * size_t(a)], *pb = &at[3 * size_t(b)], *pc = &at[3 * size_t(c)];
+                const double e1[3] = {pb[0] - pa[0], pb[1] - pa[1], pb[2] - pa[2]};
+                const double e2[3] = {pc[0] - pa[0], pc[1] - pa[1], pc[2] - pa[2]};
+                double f[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+                const double l = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
+                for (int d = 0; d < 3; d++)
+                    r.face_normal[3 * tri + size_t(d)] = float(l > 0 ? f[d] / l : 0);
+            }
+            base += n;
+        }
+        r.has_box = true;
+        rtcCommitGeometry(g);
+        rtcAttachGeometryByID(r.scene, g, 0);
+        rtcReleaseGeometry(g);
+    }
+    rtcCommitScene(r.scene);
+    if (rtcGetDeviceError(r.device) != RTC_ERROR_NONE) {
+        drop_scene();
+        return LI_STATUS_NO_MEMORY;
+    }
+    r.built = true;
+    r.epoch = k.epoch;
+    r.list = list;
+    r.builds++;
+    return LI_STATUS_OK;
+}
+
+struct Colour {
+    double r = 0, g = 0, b = 0;
+};
+
+bool colour_arg(LiShader shader, const char* name, Colour& c)
+{
+    const rkit::Shader* s = state().shaders.find(shader);
+    if (!s)
+        return false;
+    for (const rkit::Argument& a : s->arguments)
+        if (a.name == name && a.value.data.type == LI_DATA_COLOUR) {
+            c = {a.value.data.value.v[0], a.value.data.value.v[1], a.value.data.value.v[2]};
+            return true;
+        }
+    return false;
+}
+
+// The colour of each primitive of the scene, white without a colour shader.
+std::vector<Colour> primitive_colours()
+{
+    rkit::State& k = state();
+    const Rays& r = rays();
+    std::vector<Colour> out(r.prims.size(), Colour{1, 1, 1});
+    for (size_t i = 0; i < r.prims.size(); i++) {
+        const rkit::Primitive* p = k.primitives.find(r.prims[i]);
+        const rkit::Material* m = p ? k.materials.find(p->material) : nullptr;
+        if (m)
+            colour_arg(m->shaders[LI_SHADER_COLOUR - LI_SHADER_COLOUR], "colour", out[i]);
+    }
+    return out;
+}
+
+uint8_t byte(double v)
+{
+    const double q = std::round(v * 255);
+    return uint8_t(q < 0 ? 0 : q > 255 ? 255 : q);
+}
+
+// The background of each row: plain, graduated from the top row's colour to the bottom's, or
+// black.
+std::vector<uint8_t> background_rows(int32_t height)
+{
+    std::vector<uint8_t> rows(3 * size_t(height), 0);
+    const rkit::Shader* s = state().shaders.find(state().background);
+    if (!s || s->shader_class != LI_SHADER_BACKGROUND)
+        return rows;
+    Colour top, bottom;
+    if (s->name == "plain" && colour_arg(state().background, "colour", top))
+        bottom = top;
+    else if (s->name == "graduated" && colour_arg(state().background, "top colour", top) &&
+             colour_arg(state().background, "bottom colour", bottom)) {
+    } else
+        return rows;
+    for (int32_t y = 0; y < height; y++) {
+        const double f = height > 1 ? double(y) / (height - 1) : 0;
+        rows[3 * size_t(y)] = byte(top.r + (bottom.r - top.r) * f);
+        rows[3 * size_t(y) + 1] = byte(top.g + (bottom.g - top.g) * f);
+        rows[3 * size_t(y) + 2] = byte(top.b + (bottom.b - top.b) * f);
+    }
+    return rows;
+}
+
+struct Camera {
+    double eye[3], f[3], r[3], u[3];
+    bool parallel;
+    double scale, aspect, near_depth, far_depth;
+    int32_t width, height;
+};
+
+void unit(double* v)
+{
+    const double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    for (int i = 0; i < 3; i++)
+        v[i] /= l;
+}
+
+Camera camera_of(const rkit::View& v)
+{
+    Camera c{};
+    for (int i = 0; i < 3; i++)
+        c.eye[i] = v.eye[i], c.f[i] = v.target[i] - v.eye[i];
+    unit(c.f);
+    // Right = forward x up, then up made square to both.
+    c.r[0] = c.f[1] * v.up[2] - c.f[2] * v.up[1];
+    c.r[1] = c.f[2] * v.up[0] - c.f[0] * v.up[2];
+    c.r[2] = c.f[0] * v.up[1] - c.f[1] * v.up[0];
+    unit(c.r);
+    c.u[0] = c.r[1] * c.f[2] - c.r[2] * c.f[1];
+    c.u[1] = c.r[2] * c.f[0] - c.r[0] * c.f[2];
+    c.u[2] = c.r[0] * c.f[1] - c.r[1] * c.f[0];
+    c.parallel = v.kind == LI_VIEW_PARALLEL;
+    const double side = std::min(v.width, v.height);
+    c.scale = c.parallel ? v.extent / side : 2 * std::tan(v.extent * std::acos(-1.0) / 360) / side;
+    c.aspect = v.aspect;
+    c.near_depth = v.near_depth;
+    c.far_depth = v.far_depth;
+    c.width = v.width;
+    c.height = v.height;
+    return c;
+}
+
+// The ray through image point (px, py), pixels from the top left corner. A perspective ray's
+// direction has unit depth, so that its distances are depths.
+void ray_of(const Camera& c, double px, double py, float* org, float* dir, float* tnear, float* tfar)
+{
+    const double sx = (px - c.width / 2.0) * c.scale * c.aspect, sy = (c.height / 2.0 - py) * c.scale;
+    for (int i = 0; i < 3; i++) {
+        if (c.parallel) {
+            org[i] = float(c.eye[i] + c.r[i] * sx + c.u[i] * sy + c.f[i] * c.near_depth);
+            dir[i] = float(c.f[i]);
+        } else {
+            org[i] = float(c.eye[i]);
+            dir[i] = float(c.f[i] + c.r[i] * sx + c.u[i] * sy);
+        }
+    }
+    *tnear = c.parallel ? 0.0f : float(c.near_depth);
+    *tfar = c.parallel ? float(c.far_depth - c.near_depth) : float(c.far_depth);
+}
+
+struct Job {
+    const Camera* camera;
+    int32_t code;
+    const std::vector<Colour>* colours;
+    const std::vector<uint8_t>* background;
+};
+
+// A hit: the triangle, its barycentric u, v and the distance; prim -1 for none.
+struct Hit {
+    int64_t triangle = -1;
+    float u = 0, v = 0, t = 0;
+};
+
+// One-sided primitives seen from behind let the ray through: cast again beyond them.
+void pass_back_faces(const float* org, const float* dir, float tfar, Hit& h)
+{
+    const Rays& r = rays();
+    for (int guard = 0; guard < 64 && h.triangle >= 0; guard++) {
+        const size_t tri = size_t(h.triangle);
+        const float* n = &r.face_normal[3 * tri];
+        if (!r.one_sided[r.owner[tri]] || n[0] * dir[0] + n[1] * dir[1] + n[2] * dir[2] <= 0)
+            return;
+        RTCIntersectContext ctx;
+        rtcInitIntersectContext(&ctx);
+        RTCRayHit rh{};
+        rh.ray.org_x = org[0], rh.ray.org_y = org[1], rh.ray.org_z = org[2];
+        rh.ray.dir_x = dir[0], rh.ray.dir_y = dir[1], rh.ray.dir_z = dir[2];
+        rh.ray.tnear = std::nextafter(h.t, INFINITY) + 1e-6f * std::fabs(h.t);
+        rh.ray.tfar = tfar;
+        rh.ray.mask = 0xFFFFFFFF;
+        rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+        if (rh.ray.tnear >= tfar) {
+            h.triangle = -1;
+            return;
+        }
+        rtcIntersect1(r.scene, &ctx, &rh);
+        if (rh.hit.geomID == RTC_INVALID_GEOMETRY_ID)
+            h.triangle = -1;
+        else
+            h = Hit{int64_t(rh.hit.primID), rh.hit.u, rh.hit.v, rh.ray.tfar};
+    }
+}
+
+// The colour of a hit, 0 to 1 a channel; false for none.
+bool shade(const Job& job, const float* org, const float* dir, const Hit& h, double* out)
+{
+    if (h.triangle < 0)
+        return false;
+    const Rays& r = rays();
+    const size_t tri = size_t(h.triangle);
+    const uint32_t prim = r.owner[tri];
+    const Colour& c = (*job.colours)[prim];
+    if (job.code == LI_EXECUTE_UNLIT) {
+        out[0] = c.r, out[1] = c.g, out[2] = c.b;
+        return true;
+    }
+    double v[3] = {-dir[0], -dir[1], -dir[2]};
+    unit(v);
+    const float* fn = &r.face_normal[3 * tri];
+    double n[3] = {fn[0], fn[1], fn[2]};
+    if (job.code != LI_EXECUTE_FLAT && r.smooth[prim]) {
+        float in[3];
+        rtcInterpolate0(rtcGetGeometry(r.scene, 0), uint32_t(tri), h.u, h.v, RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, 0, in, 3);
+        const double l = std::sqrt(double(in[0]) * in[0] + double(in[1]) * in[1] + double(in[2]) * in[2]);
+        if (l > 0)
+            n[0] = in[0] / l, n[1] = in[1] / l, n[2] = in[2] / l;
+    }
+    // A face seen from behind is lit on its back.
+    if (fn[0] * v[0] + fn[1] * v[1] + fn[2] * v[2] < 0)
+        for (double& q : n)
+            q = -q;
+    // The eye light: from the eye's direction in a parallel view, from the eye in a perspective.
+    double l[3];
+    if (job.camera->parallel)
+        l[0] = v[0], l[1] = v[1], l[2] = v[2];
+    else {
+        for (int i = 0; i < 3; i++)
+            l[i] = job.camera->eye[i] - (org[i] + double(h.t) * dir[i]);
+        unit(l);
+    }
+    const double diffuse = std::max(0.0, n[0] * l[0] + n[1] * l[1] + n[2] * l[2]);
+    double highlight = 0;
+    if (job.code != LI_EXECUTE_FLAT && job.code != LI_EXECUTE_SMOOTH) {
+        double hv[3] = {l[0] + v[0], l[1] + v[1], l[2] + v[2]};
+        unit(hv);
+        highlight = 0.3 * std::pow(std::max(0.0, n[0] * hv[0] + n[1] * hv[1] + n[2] * hv[2]), 40);
+    }
+    out[0] = c.r * diffuse + highlight, out[1] = c.g * diffuse + highlight, out[2] = c.b * diffuse + highlight;
+    return true;
+}
+
+// One row of samples at offset (dx, dy) within each pixel, added into sum; packets of 8 rays.
+void trace_row(const Job& job, int32_t y, double dx, double dy, double* sum)
+{
+    const Camera& c = *job.camera;
+    const Rays& r = rays();
+    const uint8_t* bg = &(*job.background)[3 * size_t(y)];
+    alignas(32) int valid[8];
+    float far_of[8];
+    alignas(32) RTCRayHit8 rh;
+    RTCIntersectContext ctx;
+    rtcInitIntersectContext(&ctx);
+    ctx.flags = RTC_INTERSECT_CONTEXT_FLAG_COHERENT;
+    for (int32_t x0 = 0; x0 < c.width; x0 += 8) {
+        const int lanes = std::min(8, c.width - x0);
+        for (int i = 0; i < 8; i++) {
+            float o[3], d[3], tn, tf;
+            ray_of(c, x0 + (i < lanes ? i : 0) + dx, y + dy, o, d, &tn, &tf);
+            valid[i] = i < lanes ? -1 : 0;
+            rh.ray.org_x[i] = o[0], rh.ray.org_y[i] = o[1], rh.ray.org_z[i] = o[2];
+            rh.ray.dir_x[i] = d[0], rh.ray.dir_y[i] = d[1], rh.ray.dir_z[i] = d[2];
+            rh.ray.tnear[i] = tn, rh.ray.tfar[i] = tf;
+            far_of[i] = tf;
+            rh.ray.time[i] = 0;
+            rh.ray.mask[i] = 0xFFFFFFFF;
+            rh.ray.id[i] = 0;
+            rh.ray.flags[i] = 0;
+            rh.hit.geomID[i] = RTC_INVALID_GEOMETRY_ID;
+            rh.hit.instID[0][i] = RTC_INVALID_GEOMETRY_ID;
+        }
+        if (r.owner.size())
+            rtcIntersect8(valid, r.scene, &ctx, &rh);
+        for (int i = 0; i < lanes; i++) {
+            Hit h;
+            if (rh.hit.geomID[i] != RTC_INVALID_GEOMETRY_ID)
+                h = Hit{int64_t(rh.hit.primID[i]), rh.hit.u[i], rh.hit.v[i], rh.ray.tfar[i]};
+            const float o[3] = {rh.ray.org_x[i], rh.ray.org_y[i], rh.ray.org_z[i]};
+            const float d[3] = {rh.ray.dir_x[i], rh.ray.dir_y[i], rh.ray.dir_z[i]};
+            if (h.triangle >= 0 && r.one_sided[r.owner[size_t(h.triangle)]])
+                pass_back_faces(o, d, far_of[i], h);
+            double col[3];
+            double* s = sum + 3 * size_t(x0 + i);
+            if (shade(job, o, d, h, col))
+                s[0] += col[0], s[1] += col[1], s[2] += col[2];
+            else
+                s[0] += bg[0] / 255.0, s[1] += bg[1] / 255.0, s[2] += bg[2] / 255.0;
+        }
+    }
+}
+
+void render_row(const Job& job, int32_t y, uint8_t* out)
+{
+    const int32_t w = job.camera->width;
+    std::vector<double> sum(3 * size_t(w), 0.0);
+    if (job.code == LI_EXECUTE_SUPERSAMPLED) {
+        for (double dy : {0.25, 0.75})
+            for (double dx : {0.25, 0.75})
+                trace_row(job, y, dx, dy, sum.data());
+        for (double& s : sum)
+            s /= 4;
+    } else {
+        trace_row(job, y, 0.5, 0.5, sum.data());
+    }
+    for (size_t i = 0; i < sum.size(); i++)
+        out[i] = byte(sum[i]);
+}
+
+bool known_code(int32_t code)
+{
+    switch (code) {
+    case LI_EXECUTE_UNLIT:
+    case LI_EXECUTE_FLAT:
+    case LI_EXECUTE_SMOOTH:
+    case LI_EXECUTE_HIGHLIGHT:
+    case LI_EXECUTE_TEXTURES:
+    case LI_EXECUTE_SHADOWS:
+    case LI_EXECUTE_TRACED:
+    case LI_EXECUTE_SUPERSAMPLED:
+    case LI_EXECUTE_HIDDEN_LINES: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+namespace rkit {
+
+void scene_start()
+{
+    Rays& r = rays();
+    if (r.device)
+        return;
+    const int32_t n = control_int(LI_CONTROL_THREADS);
+    const std::string config = n > 0 ? "threads=" + std::to_string(n) : std::string();
+    r.device = rtcNewDevice(config.empty() ? nullptr : config.c_str());
+    r.builds = 0;
+}
+
+void scene_stop()
+{
+    Rays& r = rays();
+    drop_scene();
+    if (r.device)
+        rtcReleaseDevice(r.device);
+    r.device = nullptr;
+    r.list = 0;
+    r.epoch = 0;
+}
+
+bool scene_box(double lo[3], double hi[3])
+{
+    if (build_scene() != LI_STATUS_OK || !rays().has_box)
+        return false;
+    for (int i = 0; i < 3; i++)
+        lo[i] = rays().lo[i], hi[i] = rays().hi[i];
+    return true;
+}
+
+} // namespace rkit
+
+LiStatus LiBackgroundSet(LiShader shader)
+{
+    if (!rkit::ready("LiBackgroundSet"))
+        return state().last;
+    const rkit::Shader* s = state().shaders.find(shader);
+    if (shader && (!s || s->shader_class != LI_SHADER_BACKGROUND))
+        return status(LI_STATUS_BAD_HANDLE);
+    state().background = shader;
+    return LI_STATUS_OK;
+}
+
+LiStatus LiForegroundSet(LiShader shader)
+{
+    if (!rkit::ready("LiForegroundSet"))
+        return state().last;
+    const rkit::Shader* s = state().shaders.find(shader);
+    if (shader && (!s || s->shader_class != LI_SHADER_FOREGROUND))
+        return status(LI_STATUS_BAD_HANDLE);
+    state().foreground = shader;
+    return LI_STATUS_OK;
+}
+
+LiStatus rkit_build_scene(int64_t* triangles)
+{
+    if (!rkit::ready("rkit_build_scene"))
+        return state().last;
+    const LiStatus s = build_scene();
+    if (triangles)
+        *triangles = s == LI_STATUS_OK ? int64_t(rays().owner.size()) : 0;
+    return status(s);
+}
+
+int64_t rkit_scene_builds(void) { return rays().builds; }
+
+LiStatus LiExecute(int32_t code)
+{
+    if (!rkit::ready("LiExecute"))
+        return state().last;
+    rkit::State& k = state();
+    if (!k.started || !rays().device)
+        return status(LI_STATUS_NOT_STARTED);
+    if (!known_code(code))
+        return status(LI_STATUS_BAD_ARGUMENT);
+    rkit::View* view = k.views.find(k.current_view);
+    const rkit::Driver* found = k.drivers.find(k.current_driver);
+    if (!view || !found || found->file_driver)
+        return status(LI_STATUS_BAD_HANDLE);
+    // Callbacks may make and destroy kit objects: the driver is copied.
+    const rkit::Driver driver = *found;
+    const LiDriver handle = k.current_driver;
+    if (code == LI_EXECUTE_HIDDEN_LINES)
+        return status(rkit::send_empty_vector(handle, driver, view->width, view->height));
+    if (const LiStatus s = build_scene(); s != LI_STATUS_OK)
+        return status(s);
+    if (view->auto_clipping)
+        rkit::auto_clip(*view);
+    const Camera camera = camera_of(*view);
+    const std::vector<Colour> colours = primitive_colours();
+    const std::vector<uint8_t> background = background_rows(camera.height);
+    const Job job{&camera, code, &colours, &background};
+    const int32_t w = camera.width, h = camera.height;
+    std::vector<uint8_t> image(3 * size_t(w) * size_t(h));
+    const int32_t threads = thread_count();
+    const auto files = rkit::enabled_files();
+    LiStatus s = LI_STATUS_OK;
+    if (threads == 1) {
+        s = rkit::send_rows(handle, driver, w, h, [&](int32_t y) {
+            uint8_t* r = &image[3 * size_t(w) * size_t(y)];
+            render_row(job, y, r);
+            return r;
+        });
+    } else {
+        // Workers cast the rows in order, ahead of the driver; the command thread waits for
+        // each row it sends. A stopped image stops the workers at their next row.
+        std::unique_ptr<uint8_t[]> ready(new uint8_t[size_t(h)]());
+        std::atomic<int32_t> next{0};
+        std::atomic<bool> stop{false};
+        std::mutex m;
+        std::condition_variable cv;
+        auto work = [&] {
+            for (int32_t q = next++; q < h && !stop; q = next++) {
+                render_row(job, q, &image[3 * size_t(w) * size_t(q)]);
+                {
+                    std::lock_guard<std::mutex> l(m);
+                    ready[size_t(q)] = 1;
+                }
+                cv.notify_all();
+            }
+        };
+        std::vector<std::thread> pool;
+        for (int32_t t = 0; t < std::min(threads, h); t++)
+            pool.emplace_back(work);
+        s = rkit::send_rows(handle, driver, w, h, [&](int32_t y) {
+            std::unique_lock<std::mutex> l(m);
+            cv.wait(l, [&] { return ready[size_t(y)] != 0; });
+            return static_cast<const uint8_t*>(&image[3 * size_t(w) * size_t(y)]);
+        });
+        stop = true;
+        for (std::thread& t : pool)
+            t.join();
+    }
+    if (s == LI_STATUS_OK && !files.empty()) {
+        rkit::Image im;
+        im.width = w, im.height = h, im.rgb = std::move(image);
+        for (const auto& [name, file] : files)
+            if (s == LI_STATUS_OK)
+                s = rkit::write_image_file(name, file, im);
+    }
+    return status(s);
+}

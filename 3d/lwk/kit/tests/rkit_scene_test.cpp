@@ -1,0 +1,790 @@
+// The kit's scene and raster loop: polygons and meshes cut into triangles against the
+// shoelace area, images of spheres, boxes and squares against closed forms, clipping, grounds,
+// the break key, the kept scene, and every pixel's hit against Embree called directly.
+#include <gtest/gtest.h>
+
+#include "rkit.h"
+
+#include <embree3/rtcore.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+const double pi = std::acos(-1.0);
+
+// A program driver that keeps the rows it is sent.
+struct Rows {
+    std::vector<std::string> calls;
+    std::vector<uint8_t> rgb;
+    std::vector<int32_t> order;
+    int32_t width = 0, interrupt_at = -1, checks = 0;
+};
+Rows* rows = nullptr;
+
+LiStatus on_display_begin(LiDriver)
+{
+    rows->calls.push_back("display_begin");
+    return LI_STATUS_OK;
+}
+LiStatus on_display_end(LiDriver)
+{
+    rows->calls.push_back("display_end");
+    return LI_STATUS_OK;
+}
+LiStatus on_image_type(int32_t t)
+{
+    rows->calls.push_back("image_type " + std::to_string(t));
+    return LI_STATUS_OK;
+}
+LiStatus on_image_begin(int32_t x0, int32_t x1, int32_t, int32_t)
+{
+    rows->calls.push_back("image_begin");
+    rows->width = x1 - x0 + 1;
+    return LI_STATUS_OK;
+}
+LiStatus on_image_end(void)
+{
+    rows->calls.push_back("image_end");
+    return LI_STATUS_OK;
+}
+LiStatus on_scan(int32_t y, const uint8_t* p)
+{
+    rows->order.push_back(y);
+    rows->rgb.insert(rows->rgb.end(), p, p + 3 * rows->width);
+    return LI_STATUS_OK;
+}
+LiStatus on_check(void) { return rows->checks++ == rows->interrupt_at ? LI_STATUS_INTERRUPTED : LI_STATUS_OK; }
+LiStatus parts(int32_t set, int32_t n, LiFunction* out)
+{
+    if (set)
+        return LI_STATUS_FIXED_CALLBACKS;
+    static const std::map<int32_t, LiFunction> m = {
+        {LI_CALLBACK_DISPLAY_BEGIN, reinterpret_cast<LiFunction>(on_display_begin)},
+        {LI_CALLBACK_DISPLAY_END, reinterpret_cast<LiFunction>(on_display_end)},
+        {LI_CALLBACK_IMAGE_TYPE, reinterpret_cast<LiFunction>(on_image_type)},
+        {LI_CALLBACK_IMAGE_BEGIN, reinterpret_cast<LiFunction>(on_image_begin)},
+        {LI_CALLBACK_IMAGE_END, reinterpret_cast<LiFunction>(on_image_end)},
+        {LI_CALLBACK_SCAN_RGB, reinterpret_cast<LiFunction>(on_scan)},
+        {LI_CALLBACK_CHECK_INTERRUPT, reinterpret_cast<LiFunction>(on_check)}};
+    const auto f = m.find(n);
+    *out = f == m.end() ? nullptr : f->second;
+    return LI_STATUS_OK;
+}
+int rows_entry(int32_t function, _data* d)
+{
+    *d = _data{};
+    if (function == 6)
+        d->type = LI_DATA_STRING, d->value.s = "rows";
+    else if (function == 12)
+        d->type = LI_DATA_FUNCTION, d->value.f = reinterpret_cast<LiFunction>(parts);
+    return 0;
+}
+
+using V3 = std::array<double, 3>;
+
+_data triples(const double* p)
+{
+    _data d{};
+    d.type = LI_DATA_TRIPLES;
+    d.value.p = const_cast<double*>(p);
+    return d;
+}
+
+_data colour(double r, double g, double b)
+{
+    _data d{};
+    d.type = LI_DATA_COLOUR;
+    d.value.v[0] = r, d.value.v[1] = g, d.value.v[2] = b;
+    return d;
+}
+
+LiPrimitive polygon(const std::vector<V3>& p)
+{
+    const int32_t token = LI_TOKEN_POSITION;
+    const _data r = triples(p[0].data());
+    return LiPrimitiveCreatePolygon(int32_t(p.size()), 1, &token, &r);
+}
+
+// The colour that names number i, and back.
+std::array<double, 3> code_colour(uint32_t i)
+{
+    return {(i & 0xFF) / 255.0, ((i >> 8) & 0xFF) / 255.0, ((i >> 16) & 0xFF) / 255.0};
+}
+uint32_t code_of(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16; }
+
+double shoelace(const std::vector<std::array<double, 2>>& p)
+{
+    double a = 0;
+    for (size_t i = 0; i < p.size(); i++)
+        a += p[i][0] * p[(i + 1) % p.size()][1] - p[(i + 1) % p.size()][0] * p[i][1];
+    return a / 2;
+}
+
+bool in_polygon(const std::vector<std::array<double, 2>>& p, double x, double y)
+{
+    bool in = false;
+    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+        if ((p[i][1] > y) != (p[j][1] > y) && x < (p[j][0] - p[i][0]) * (y - p[i][1]) / (p[j][1] - p[i][1]) + p[i][0])
+            in = !in;
+    return in;
+}
+
+class Scene : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(LiInitialise(), LI_STATUS_OK);
+        const _data one = [] {
+            _data d{};
+            d.type = LI_DATA_INT;
+            d.value.i = 2;
+            return d;
+        }();
+        ASSERT_EQ(LiControlSet(LI_CONTROL_THREADS, &one), LI_STATUS_OK);
+        ASSERT_EQ(LiSystemStart(), LI_STATUS_OK);
+        rows = &rows_;
+        driver_ = LiDriverCreate(rows_entry);
+        ASSERT_EQ(LiDriverSet(driver_), LI_STATUS_OK);
+        view_ = LiViewCreate();
+        ASSERT_EQ(LiViewSet(view_), LI_STATUS_OK);
+    }
+    void TearDown() override
+    {
+        LiTerminate();
+        rows = nullptr;
+    }
+    // Gives the primitive a material whose colour shader has that colour.
+    void paint(LiPrimitive p, const std::array<double, 3>& c)
+    {
+        const LiShader s = LiShaderCreate(LI_SHADER_COLOUR, "plain");
+        const _data d = colour(c[0], c[1], c[2]);
+        LiShaderSetArg(s, "colour", &d);
+        const LiMaterial m = LiMaterialCreate();
+        LiMaterialSetShader(m, s);
+        LiPrimitiveSetMaterial(p, m);
+    }
+    void scene(const std::vector<LiPrimitive>& p)
+    {
+        list_ = LiPrimitiveListCreate(int32_t(p.size()), p.data());
+        ASSERT_EQ(LiPrimitiveListSet(list_), LI_STATUS_OK);
+    }
+    void look(V3 eye, V3 target, V3 up, int32_t kind, double extent, int32_t w, int32_t h)
+    {
+        ASSERT_EQ(LiViewSetPinhole(0, eye.data(), target.data(), up.data(), kind, extent), LI_STATUS_OK);
+        ASSERT_EQ(LiViewSetResolution(0, w, h, 1.0), LI_STATUS_OK);
+        w_ = w, h_ = h;
+    }
+    LiStatus render(int32_t code)
+    {
+        rows_ = Rows{};
+        return LiExecute(code);
+    }
+    const uint8_t* at(int32_t x, int32_t y) const { return &rows_.rgb[3 * (size_t(y) * size_t(w_) + size_t(x))]; }
+    // A square of side s facing the direction n, centred at c.
+    static std::vector<V3> square(V3 c, double s, V3 e1, V3 e2)
+    {
+        std::vector<V3> p;
+        const double k[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (const auto& q : k)
+            p.push_back({c[0] + s / 2 * (q[0] * e1[0] + q[1] * e2[0]), c[1] + s / 2 * (q[0] * e1[1] + q[1] * e2[1]),
+                         c[2] + s / 2 * (q[0] * e1[2] + q[1] * e2[2])});
+        return p;
+    }
+    Rows rows_;
+    LiDriver driver_ = 0;
+    LiView view_ = 0;
+    LiReference list_ = 0;
+    int32_t w_ = 0, h_ = 0;
+};
+
+// Polygons in tilted planes, with and without holes: the triangles cover exactly the area
+// between the outline and the holes, each lies inside it, and each faces the polygon's front.
+TEST_F(Scene, PolygonsAreCutIntoTrianglesThatCoverThem)
+{
+    std::mt19937 g(7);
+    std::uniform_real_distribution<double> u(-1, 1);
+    struct Case {
+        std::vector<std::array<double, 2>> outline;
+        std::vector<std::vector<std::array<double, 2>>> holes;
+    };
+    std::vector<Case> cases = {
+        {{{0, 0}, {4, 0}, {4, 3}, {0, 3}}, {}},
+        {{{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}}, {}},                            // L
+        {{{0, 0}, {6, 0}, {6, 6}, {0, 6}}, {{{2, 2}, {4, 2}, {4, 4}, {2, 4}}}},            // frame
+        {{{0, 0}, {10, 0}, {10, 4}, {0, 4}}, {{{1, 1}, {3, 1}, {3, 3}, {1, 3}}, {{6, 1}, {6, 3}, {8, 3}, {8, 1}}}},
+        {{{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}, {}},            // U
+    };
+    // Random stars with a hole round the centre, given clockwise or not.
+    for (int s = 0; s < 20; s++) {
+        Case c;
+        const int n = 5 + s % 9;
+        for (int i = 0; i < 2 * n; i++) {
+            const double a = 2 * pi * i / (2 * n), r = i % 2 ? 1.5 + 0.5 * u(g) : 4 + u(g);
+            c.outline.push_back({r * std::cos(a), r * std::sin(a)});
+        }
+        const double h = 0.4 + 0.3 * std::fabs(u(g));
+        std::vector<std::array<double, 2>> hole = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
+        if (s % 2)
+            std::reverse(hole.begin(), hole.end());
+        c.holes.push_back(hole);
+        if (s % 3 == 0)
+            std::reverse(c.outline.begin(), c.outline.end());
+        cases.push_back(c);
+    }
+    for (size_t ci = 0; ci < cases.size(); ci++) {
+        const Case& c = cases[ci];
+        // The plane: a random rotation of z = 0, moved.
+        const double a = u(g) * pi, b = u(g) * pi;
+        const V3 e1 = {std::cos(a), std::sin(a), 0};
+        const V3 e2 = {-std::sin(a) * std::cos(b), std::cos(a) * std::cos(b), std::sin(b)};
+        const V3 o = {u(g) * 10, u(g) * 10, u(g) * 10};
+        std::vector<V3> pts;
+        std::vector<uint32_t> counts, index;
+        auto put = [&](const std::vector<std::array<double, 2>>& loop) {
+            counts.push_back(uint32_t(loop.size()));
+            for (const auto& q : loop) {
+                index.push_back(uint32_t(pts.size()));
+                pts.push_back({o[0] + q[0] * e1[0] + q[1] * e2[0], o[1] + q[0] * e1[1] + q[1] * e2[1],
+                               o[2] + q[0] * e1[2] + q[1] * e2[2]});
+            }
+        };
+        put(c.outline);
+        for (const auto& h : c.holes)
+            put(h);
+        const uint32_t loops = uint32_t(counts.size());
+        const int32_t token = LI_TOKEN_POSITION;
+        const _data r = triples(pts[0].data());
+        const LiPrimitive p = c.holes.empty() ? polygon(pts)
+                                              : LiPrimitiveCreateMesh(1, &loops, counts.data(), index.data(), 1, &token, &r);
+        ASSERT_NE(p, 0u) << ci;
+        std::vector<uint32_t> t(3 * size_t(rkit_primitive_triangles(p, nullptr, 0)));
+        rkit_primitive_triangles(p, t.data(), int32_t(t.size() / 3));
+        double expected = std::fabs(shoelace(c.outline));
+        for (const auto& h : c.holes)
+            expected -= std::fabs(shoelace(h));
+        const double front = shoelace(c.outline) > 0 ? 1 : -1;
+        double covered = 0;
+        for (size_t q = 0; q < t.size(); q += 3) {
+            // Back into the plane's coordinates.
+            std::array<double, 2> v[3];
+            for (int k = 0; k < 3; k++) {
+                const V3& w = pts[t[q + size_t(k)]];
+                const double d[3] = {w[0] - o[0], w[1] - o[1], w[2] - o[2]};
+                v[k] = {d[0] * e1[0] + d[1] * e1[1] + d[2] * e1[2], d[0] * e2[0] + d[1] * e2[1] + d[2] * e2[2]};
+            }
+            const double area = shoelace({v[0], v[1], v[2]});
+            EXPECT_GT(area * front, 0) << ci << " triangle " << q / 3 << " faces backwards";
+            covered += std::fabs(area);
+            const double cx = (v[0][0] + v[1][0] + v[2][0]) / 3, cy = (v[0][1] + v[1][1] + v[2][1]) / 3;
+            EXPECT_TRUE(in_polygon(c.outline, cx, cy)) << ci;
+            for (const auto& h : c.holes)
+                EXPECT_FALSE(in_polygon(h, cx, cy)) << ci;
+        }
+        EXPECT_NEAR(covered, expected, 1e-9 * std::max(1.0, expected)) << ci;
+    }
+}
+
+TEST_F(Scene, MalformedMeshesAndPolygonsAreRefused)
+{
+    const double p[12] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+    const int32_t pos = LI_TOKEN_POSITION, bad = 77;
+    const _data r = triples(p);
+    const uint32_t two = 2, four = 4, one = 1, zero = 0;
+    const uint32_t idx[4] = {0, 1, 2, 3};
+    struct Case {
+        const char* what;
+        int32_t faces;
+        const uint32_t *loops, *counts;
+        const int32_t* token;
+    };
+    const Case cases[] = {{"no face", 0, nullptr, &four, &pos},
+                          {"a loop of two", 1, nullptr, &two, &pos},
+                          {"a face of no loop", 1, &zero, &four, &pos},
+                          {"an unknown token", 1, &one, &four, &bad}};
+    for (const Case& c : cases) {
+        const int32_t before = rkit_live(LI_KIND_PRIMITIVE);
+        EXPECT_EQ(LiPrimitiveCreateMesh(c.faces, c.loops, c.counts, idx, 1, c.token, &r), 0u) << c.what;
+        EXPECT_EQ(rkit_last_status(), LI_STATUS_BAD_ARGUMENT) << c.what;
+        EXPECT_EQ(rkit_live(LI_KIND_PRIMITIVE), before) << c.what;
+    }
+    // A polygon with no area is kept, with no triangle.
+    const double line[9] = {0, 0, 0, 1, 0, 0, 2, 0, 0};
+    const _data l = triples(line);
+    const LiPrimitive flat = LiPrimitiveCreatePolygon(3, 1, &pos, &l);
+    ASSERT_NE(flat, 0u);
+    EXPECT_EQ(rkit_primitive_triangles(flat, nullptr, 0), 0);
+}
+
+// A fine sphere with its exact normals in a parallel view under the eye light is the closed
+// form 255 sqrt(1 - r^2).
+TEST_F(Scene, SmoothSphereMatchesTheClosedForm)
+{
+    const double R = 1.0;
+    const int nu = 256, nv = 128;
+    std::vector<double> pos, nor;
+    for (int j = 0; j <= nv; j++)
+        for (int i = 0; i <= nu; i++) {
+            const double th = pi * j / nv, ph = 2 * pi * i / nu;
+            const double n[3] = {std::sin(th) * std::cos(ph), std::sin(th) * std::sin(ph), std::cos(th)};
+            for (int k = 0; k < 3; k++)
+                pos.push_back(R * n[k]), nor.push_back(n[k]);
+        }
+    std::vector<uint32_t> idx;
+    auto id = [&](int i, int j) { return uint32_t(j * (nu + 1) + i); };
+    for (int j = 0; j < nv; j++)
+        for (int i = 0; i < nu; i++) {
+            // Counter-clockwise seen from outside.
+            if (j > 0)
+                idx.insert(idx.end(), {id(i, j), id(i, j + 1), id(i + 1, j)});
+            if (j < nv - 1)
+                idx.insert(idx.end(), {id(i + 1, j), id(i, j + 1), id(i + 1, j + 1)});
+        }
+    const std::vector<uint32_t> counts(idx.size() / 3, 3);
+    const int32_t tokens[2] = {LI_TOKEN_POSITION, LI_TOKEN_NORMAL};
+    const _data rec[2] = {triples(pos.data()), triples(nor.data())};
+    const LiPrimitive s = LiPrimitiveCreateMesh(int32_t(counts.size()), nullptr, counts.data(), idx.data(), 2, tokens, rec);
+    ASSERT_NE(s, 0u);
+    LiPrimitiveSetSidedness(s, 1);
+    scene({s});
+    const int32_t n = 240;
+    const double width = 2.4 * R, px = width / n;
+    look({0.05, -0.03, 50}, {0.05, -0.03, 0}, {0, 1, 0}, LI_VIEW_PARALLEL, width, n, n);
+    ASSERT_EQ(render(LI_EXECUTE_SMOOTH), LI_STATUS_OK);
+    ASSERT_EQ(rows_.rgb.size(), size_t(3 * n * n));
+    double se = 0;
+    int worst = 0;
+    for (int y = 0; y < n; y++)
+        for (int x = 0; x < n; x++) {
+            const double wx = 0.05 + (x + 0.5 - n / 2.0) * px, wy = -0.03 + (n / 2.0 - y - 0.5) * px;
+            const double r = std::hypot(wx, wy) / R;
+            const double ref = r < 1 ? 255 * std::sqrt(1 - r * r) : 0;
+            const double e = at(x, y)[0] - ref;
+            se += e * e;
+            if (std::fabs(1 - r) * R / px > 1.5)
+                worst = std::max(worst, int(std::ceil(std::fabs(e) - 0.5)));
+            EXPECT_EQ(at(x, y)[0], at(x, y)[2]);
+        }
+    const double psnr = 10 * std::log10(255.0 * 255.0 / (se / (n * n)));
+    EXPECT_GE(psnr, 40.0);
+    EXPECT_LE(worst, 3);
+    // The disc's area from the unlit image.
+    ASSERT_EQ(render(LI_EXECUTE_UNLIT), LI_STATUS_OK);
+    int hits = 0;
+    for (int y = 0; y < n; y++)
+        for (int x = 0; x < n; x++) {
+            EXPECT_TRUE(at(x, y)[0] == 0 || at(x, y)[0] == 255);
+            hits += at(x, y)[0] == 255;
+        }
+    EXPECT_NEAR(hits * px * px, pi * R * R, 0.01 * pi * R * R);
+}
+
+// Unlit gives the one colour; a box behind another is hidden, in every mode; flat shading of a
+// face square to the eye is its full colour.
+TEST_F(Scene, UnlitIsOneColourAndTheNearerBoxHidesTheOther)
+{
+    auto box = [&](V3 c, double s, std::array<double, 3> col) {
+        const double h = s / 2;
+        std::vector<double> p;
+        for (int k = 0; k < 8; k++)
+            p.insert(p.end(), {c[0] + (k & 1 ? h : -h), c[1] + (k & 2 ? h : -h), c[2] + (k & 4 ? h : -h)});
+        // Faces counter-clockwise from outside.
+        const std::vector<uint32_t> idx = {0, 2, 3, 1, 4, 5, 7, 6, 0, 1, 5, 4, 2, 6, 7, 3, 0, 4, 6, 2, 1, 3, 7, 5};
+        const std::vector<uint32_t> counts(6, 4);
+        const int32_t token = LI_TOKEN_POSITION;
+        const _data r = triples(p.data());
+        const LiPrimitive m = LiPrimitiveCreateMesh(6, nullptr, counts.data(), idx.data(), 1, &token, &r);
+        LiPrimitiveSetSidedness(m, 1);
+        paint(m, col);
+        return m;
+    };
+    const LiPrimitive back = box({0, 0, -5}, 4, {0, 1, 0});
+    const LiPrimitive front = box({0.5, 0, 0}, 2, {1, 0.5, 0.25});
+    scene({back, front});
+    look({0, 0, 20}, {0, 0, 0}, {0, 1, 0}, LI_VIEW_PARALLEL, 8, 80, 80);
+    for (int32_t code : {LI_EXECUTE_UNLIT, LI_EXECUTE_FLAT, LI_EXECUTE_SMOOTH, LI_EXECUTE_HIGHLIGHT}) {
+        ASSERT_EQ(render(code), LI_STATUS_OK);
+        // Pixel (45, 40) sees the front box's face at x = 0.5 + 0.05: pixel size 0.1.
+        const uint8_t* c = at(45, 40);
+        // A highlight of 0.3 on a face square to the eye light.
+        const bool lit = code == LI_EXECUTE_HIGHLIGHT;
+        EXPECT_EQ(c[0], 255) << code;
+        EXPECT_EQ(c[1], lit ? 204 : 128) << code;
+        EXPECT_EQ(c[2], lit ? 140 : 64) << code;
+        const uint8_t* b = at(22, 40); // only the back box: x = -1.75
+        EXPECT_EQ(b[0], lit ? 77 : 0) << code;
+        EXPECT_EQ(b[1], 255) << code;
+        const uint8_t* none = at(2, 2);
+        EXPECT_EQ(none[0] + none[1] + none[2], 0) << code;
+    }
+    // Unlit: every pixel is the background, the back box's colour or the front one's.
+    ASSERT_EQ(render(LI_EXECUTE_UNLIT), LI_STATUS_OK);
+    std::map<uint32_t, int> kinds;
+    for (int y = 0; y < 80; y++)
+        for (int x = 0; x < 80; x++)
+            kinds[code_of(at(x, y))]++;
+    EXPECT_EQ(kinds.size(), 3u);
+    EXPECT_EQ(kinds[code_of(at(45, 40))], 20 * 20);
+}
+
+// In perspective, squares square to the viewing direction land on the pixels of their centres'
+// closed-form projections; random places and depths.
+TEST_F(Scene, PerspectivePointsLandOnTheirPixels)
+{
+    std::mt19937 g(11);
+    std::uniform_real_distribution<double> u(0, 1);
+    const int32_t w = 320, h = 240;
+    const double angle = 50; // across the 240 rows
+    const V3 eye = {1, 2, 3};
+    const double yaw = 0.4;
+    const V3 f = {std::sin(yaw), std::cos(yaw), 0}, right = {std::cos(yaw), -std::sin(yaw), 0}, up = {0, 0, 1};
+    look(eye, {eye[0] + f[0], eye[1] + f[1], eye[2] + f[2]}, up, LI_VIEW_PERSPECTIVE, angle, w, h);
+    const double k = 2 * std::tan(angle * pi / 360) / h; // per pixel at depth 1
+    std::vector<LiPrimitive> prims;
+    std::vector<std::array<double, 2>> expected;
+    // A 5 x 4 grid of cells, one square in each, at a random depth and place in its cell.
+    for (int cy = 0; cy < 4; cy++)
+        for (int cx = 0; cx < 5; cx++) {
+            const double depth = 5 + 20 * u(g);
+            const double ix = (cx + 0.3 + 0.4 * u(g)) * w / 5, iy = (cy + 0.3 + 0.4 * u(g)) * h / 4;
+            const double sx = (ix - w / 2.0) * k * depth, sy = (h / 2.0 - iy) * k * depth;
+            V3 c;
+            for (int i = 0; i < 3; i++)
+                c[size_t(i)] = eye[size_t(i)] + f[size_t(i)] * depth + right[size_t(i)] * sx + up[size_t(i)] * sy;
+            const LiPrimitive p = polygon(square(c, 12 * k * depth, right, up));
+            paint(p, code_colour(uint32_t(prims.size() + 1)));
+            prims.push_back(p);
+            expected.push_back({ix, iy});
+        }
+    scene(prims);
+    ASSERT_EQ(render(LI_EXECUTE_UNLIT), LI_STATUS_OK);
+    std::vector<std::array<double, 3>> sum(prims.size() + 1);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            const uint32_t c = code_of(at(x, y));
+            ASSERT_LE(c, prims.size());
+            sum[c][0] += x + 0.5, sum[c][1] += y + 0.5, sum[c][2] += 1;
+        }
+    for (size_t i = 0; i < prims.size(); i++) {
+        const auto& s = sum[i + 1];
+        ASSERT_GT(s[2], 100) << i;
+        EXPECT_NEAR(s[0] / s[2], expected[i][0], 0.5) << i;
+        EXPECT_NEAR(s[1] / s[2], expected[i][1], 0.5) << i;
+    }
+}
+
+// Three planes at depths 5, 10 and 15: near and far cut where they say, in both kinds of view.
+TEST_F(Scene, NearAndFarClippingCutWhereThePlanesSay)
+{
+    std::vector<LiPrimitive> planes;
+    for (int i = 0; i < 3; i++) {
+        const LiPrimitive p = polygon(square({0, 0, -5.0 * (i + 1) + 20}, 100, {1, 0, 0}, {0, 1, 0}));
+        paint(p, code_colour(uint32_t(i + 1)));
+        planes.push_back(p);
+    }
+    scene(planes);
+    struct Case {
+        double near_depth, far_depth;
+        uint32_t seen; // 0 nothing
+    };
+    const Case cases[] = {{1, 20, 1}, {5.5, 20, 2}, {10.5, 20, 3}, {15.5, 30, 0}, {1, 4.5, 0}, {6, 9, 0}, {9, 11, 2}};
+    for (int32_t kind : {LI_VIEW_PARALLEL, LI_VIEW_PERSPECTIVE}) {
+        look({0, 0, 20}, {0, 0, 0}, {0, 1, 0}, kind, kind == LI_VIEW_PARALLEL ? 10 : 60, 16, 16);
+        for (const Case& c : cases) {
+            ASSERT_EQ(LiViewSetClipping(0, c.near_depth, c.far_depth), LI_STATUS_OK);
+            ASSERT_EQ(render(LI_EXECUTE_UNLIT), LI_STATUS_OK);
+            for (int y = 0; y < 16; y += 5)
+                for (int x = 0; x < 16; x += 5)
+                    EXPECT_EQ(code_of(at(x, y)), c.seen) << kind << " " << c.near_depth << " " << c.far_depth;
+        }
+        // Automatic clipping keeps the whole scene: the nearest plane is seen.
+        ASSERT_EQ(LiViewAutoClipping(0), LI_STATUS_OK);
+        double n = 0, f = 0;
+        ASSERT_EQ(LiViewGetClipping(0, &n, &f), LI_STATUS_OK);
+        EXPECT_LE(n, 5.0);
+        EXPECT_GT(n, kind == LI_VIEW_PARALLEL ? 4.9 : 0.0);
+        EXPECT_GE(f, 15.0);
+        EXPECT_LT(f, 15.1);
+        ASSERT_EQ(render(LI_EXECUTE_UNLIT), LI_STATUS_OK);
+        EXPECT_EQ(code_of(at(8, 8)), 1u);
+    }
+}
+
+TEST_F(Scene, RefusedViewSettingsLeaveTheViewAsItWas)
+{
+    look({1, 2, 3}, {0, 0, 0}, {0, 0, 1}, LI_VIEW_PERSPECTIVE, 40, 100, 50);
+    ASSERT_EQ(LiViewSetClipping(0, 2, 9), LI_STATUS_OK);
+    auto snapshot = [] {
+        std::array<double, 13> s{};
+        int32_t kind = 0;
+        LiViewGetPinhole(0, &s[0], &s[3], &s[6], &kind, &s[9]);
+        LiViewGetClipping(0, &s[10], &s[11]);
+        s[12] = kind;
+        return s;
+    };
+    const auto before = snapshot();
+    const double e[3] = {1, 2, 3}, same[3] = {1, 2, 3}, t[3] = {0, 0, 0}, along[3] = {2, 4, 6}, up[3] = {0, 0, 1};
+    const double nan3[3] = {NAN, 0, 0};
+    struct Case {
+        const char* what;
+        const double *eye, *target, *up;
+        int32_t kind;
+        double extent;
+    };
+    const Case cases[] = {{"eye on the target", e, same, up, 2, 40},   {"up along the sight", e, t, along, 2, 40},
+                          {"kind 3", e, t, up, 3, 40},                  {"angle 180", e, t, up, 2, 180},
+                          {"width 0", e, t, up, 1, 0},                  {"not a number", nan3, t, up, 1, 2}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(LiViewSetPinhole(0, c.eye, c.target, c.up, c.kind, c.extent), LI_STATUS_BAD_ARGUMENT) << c.what;
+        EXPECT_EQ(snapshot(), before) << c.what;
+    }
+    EXPECT_EQ(LiViewSetClipping(0, 5, 5), LI_STATUS_BAD_ARGUMENT);
+    EXPECT_EQ(LiViewSetClipping(0, 0, 5), LI_STATUS_BAD_ARGUMENT); // a perspective's near above 0
+    EXPECT_EQ(LiViewSetResolution(0, 0, 10, 1), LI_STATUS_BAD_ARGUMENT);
+    EXPECT_EQ(LiViewSetResolution(0, 1 << 20, 1 << 20, 1), LI_STATUS_BAD_ARGUMENT);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(LiExecute(0x123), LI_STATUS_BAD_ARGUMENT);
+}
+
+// Grounds behind an empty scene: the graduated rows follow the linear ramp.
+TEST_F(Scene, GroundsFillTheRows)
+{
+    look({0, 0, 1}, {0, 0, 0}, {0, 1, 0}, LI_VIEW_PARALLEL, 2, 7, 101);
+    const LiShader grad = LiShaderCreate(LI_SHADER_BACKGROUND, "graduated");
+    const _data top = colour(0.1, 1, 0), bottom = colour(0.9, 0, 0.5);
+    LiShaderSetArg(grad, "top colour", &top);
+    LiShaderSetArg(grad, "bottom colour", &bottom);
+    ASSERT_EQ(LiBackgroundSet(grad), LI_STATUS_OK);
+    const LiShader none = LiShaderCreate(LI_SHADER_FOREGROUND, "none");
+    ASSERT_EQ(LiForegroundSet(none), LI_STATUS_OK);
+    EXPECT_EQ(LiBackgroundSet(none), LI_STATUS_BAD_HANDLE);
+    ASSERT_EQ(render(LI_EXECUTE_SMOOTH), LI_STATUS_OK);
+    ASSERT_EQ(rows_.order.size(), 101u);
+    for (int y = 0; y < 101; y++) {
+        EXPECT_EQ(rows_.order[size_t(y)], y);
+        const double f = y / 100.0;
+        const int want[3] = {int(std::round(255 * (0.1 + 0.8 * f))), int(std::round(255 * (1 - f))),
+                             int(std::round(255 * 0.5 * f))};
+        for (int x = 0; x < 7; x++)
+            for (int c = 0; c < 3; c++)
+                ASSERT_EQ(at(x, y)[c], want[c]) << y;
+    }
+    const LiShader plain = LiShaderCreate(LI_SHADER_BACKGROUND, "plain");
+    const _data grey = colour(0.5, 0.5, 0.5);
+    LiShaderSetArg(plain, "colour", &grey);
+    LiBackgroundSet(plain);
+    ASSERT_EQ(render(LI_EXECUTE_UNLIT), LI_STATUS_OK);
+    EXPECT_EQ(code_of(at(3, 50)), 0x808080u);
+    // A destroyed background leaves black.
+    LiShaderDestroy(plain);
+    ASSERT_EQ(render(LI_EXECUTE_UNLIT), LI_STATUS_OK);
+    EXPECT_EQ(code_of(at(3, 50)), 0u);
+}
+
+// The break key at a row stops the image there; the driver still closes it, and the next
+// image is whole and the same as one made without a break.
+TEST_F(Scene, TheBreakKeyStopsTheImageAtARow)
+{
+    const LiPrimitive p = polygon(square({0, 0, 0}, 1.5, {1, 0, 0}, {0, 1, 0}));
+    scene({p});
+    look({0, 0, 5}, {0, 0, 0}, {0, 1, 0}, LI_VIEW_PARALLEL, 2, 64, 48);
+    ASSERT_EQ(render(LI_EXECUTE_SMOOTH), LI_STATUS_OK);
+    const std::vector<uint8_t> whole = rows_.rgb;
+    rows_ = Rows{};
+    rows_.interrupt_at = 17;
+    EXPECT_EQ(LiExecute(LI_EXECUTE_SMOOTH), LI_STATUS_INTERRUPTED);
+    EXPECT_EQ(rows_.order.size(), 17u);
+    ASSERT_GE(rows_.calls.size(), 2u);
+    EXPECT_EQ(rows_.calls[rows_.calls.size() - 2], "image_end");
+    EXPECT_EQ(rows_.calls.back(), "display_end");
+    EXPECT_TRUE(std::equal(rows_.rgb.begin(), rows_.rgb.end(), whole.begin()));
+    ASSERT_EQ(render(LI_EXECUTE_SMOOTH), LI_STATUS_OK);
+    EXPECT_EQ(rows_.rgb, whole);
+}
+
+// The scene is built once while the list and its primitives stay; a transform or a new list
+// builds it again, and the image follows.
+TEST_F(Scene, TheSceneIsKeptWhileTheListIsUnchanged)
+{
+    const LiPrimitive p = polygon(square({0, 0, 0}, 1, {1, 0, 0}, {0, 1, 0}));
+    paint(p, {1, 0, 0});
+    scene({p});
+    look({0, 0, 5}, {0, 0, 0}, {0, 1, 0}, LI_VIEW_PARALLEL, 4, 40, 40);
+    ASSERT_EQ(render(LI_EXECUTE_UNLIT), LI_STATUS_OK);
+    const int64_t builds = rkit_scene_builds();
+    ASSERT_EQ(render(LI_EXECUTE_UNLIT), LI_STATUS_OK);
+    paint(p, {0, 0, 1}); // materials are read at each image
+    ASSERT_EQ(render(LI_EXECUTE_UNLIT), LI_STATUS_OK);
+    EXPECT_EQ(rkit_scene_builds(), builds);
+    EXPECT_EQ(code_of(at(20, 20)), 0xFF0000u);
+    // Turned 90 degrees about the z axis through (1, 0, 0): the square moves to (1, -1).
+    const LiTransform t = LiTransformCreate();
+    const double c[3] = {1, 0, 0}, z[3] = {0, 0, 1};
+    LiTransformRotateAxis(t, c, z, 90);
+    LiPrimitiveSetTransform(p, t);
+    ASSERT_EQ(render(LI_EXECUTE_UNLIT), LI_STATUS_OK);
+    EXPECT_EQ(rkit_scene_builds(), builds + 1);
+    EXPECT_EQ(code_of(at(20, 20)), 0u);
+    EXPECT_EQ(code_of(at(30, 30)), 0xFF0000u); // (1.05, -1.05)
+    LiPrimitiveListSet(0);
+    ASSERT_EQ(render(LI_EXECUTE_UNLIT), LI_STATUS_OK);
+    EXPECT_EQ(code_of(at(30, 30)), 0u);
+}
+
+// A one-sided polygon is not seen from behind; a two-sided one is, lit on its back.
+TEST_F(Scene, OneSidedPolygonsAreNotSeenFromBehind)
+{
+    const LiPrimitive away = polygon(square({0, 0, 0}, 1, {0, 1, 0}, {1, 0, 0})); // faces -z
+    const LiPrimitive behind = polygon(square({0, 0, -1}, 3, {1, 0, 0}, {0, 1, 0}));
+    paint(behind, {0, 1, 0});
+    scene({away, behind});
+    look({0, 0, 5}, {0, 0, 0}, {0, 1, 0}, LI_VIEW_PARALLEL, 4, 40, 40);
+    ASSERT_EQ(render(LI_EXECUTE_FLAT), LI_STATUS_OK);
+    EXPECT_EQ(code_of(at(20, 20)), 0xFFFFFFu);
+    LiPrimitiveSetSidedness(away, 1);
+    ASSERT_EQ(render(LI_EXECUTE_FLAT), LI_STATUS_OK);
+    EXPECT_EQ(code_of(at(20, 20)), 0x00FF00u);
+}
+
+// Every pixel's hit against Embree's own caster on the same random triangles and rays.
+TEST_F(Scene, EveryHitIsEmbreesHit)
+{
+    std::mt19937 g(5);
+    std::uniform_real_distribution<double> u(-1, 1);
+    const int nt = 3000;
+    std::vector<float> vf;
+    std::vector<LiPrimitive> prims;
+    for (int i = 0; i < nt; i++) {
+        const V3 c = {3 * u(g), 3 * u(g), 3 * u(g)};
+        std::vector<V3> t(3);
+        for (auto& q : t)
+            q = {c[0] + 0.4 * u(g), c[1] + 0.4 * u(g), c[2] + 0.4 * u(g)};
+        const LiPrimitive p = polygon(t);
+        ASSERT_NE(p, 0u);
+        paint(p, code_colour(uint32_t(i + 1)));
+        prims.push_back(p);
+        for (auto& q : t)
+            vf.insert(vf.end(), {float(q[0]), float(q[1]), float(q[2])});
+    }
+    scene(prims);
+    const int32_t w = 200, h = 150;
+    const V3 eye = {7, -6, 5};
+    look(eye, {0, 0, 0}, {0, 0, 1}, LI_VIEW_PERSPECTIVE, 45, w, h);
+    ASSERT_EQ(LiViewSetClipping(0, 0.1, 100), LI_STATUS_OK);
+    ASSERT_EQ(render(LI_EXECUTE_UNLIT), LI_STATUS_OK);
+
+    RTCDevice dev = rtcNewDevice("threads=1");
+    RTCScene sc = rtcNewScene(dev);
+    RTCGeometry geo = rtcNewGeometry(dev, RTC_GEOMETRY_TYPE_TRIANGLE);
+    float* v = static_cast<float*>(rtcSetNewGeometryBuffer(geo, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 12, vf.size() / 3));
+    std::copy(vf.begin(), vf.end(), v);
+    uint32_t* ix = static_cast<uint32_t*>(rtcSetNewGeometryBuffer(geo, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 12, nt));
+    for (uint32_t i = 0; i < 3 * uint32_t(nt); i++)
+        ix[i] = i;
+    rtcCommitGeometry(geo);
+    rtcAttachGeometry(sc, geo);
+    rtcReleaseGeometry(geo);
+    rtcCommitScene(sc);
+    // The camera from its definition: forward, right = forward x up, up square to both.
+    V3 f = {-eye[0], -eye[1], -eye[2]};
+    const double lf = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
+    for (auto& q : f)
+        q /= lf;
+    V3 r = {f[1], -f[0], 0};
+    const double lr = std::hypot(r[0], r[1]);
+    r[0] /= lr, r[1] /= lr;
+    const V3 up = {r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0]};
+    const double k = 2 * std::tan(45 * pi / 360) / h;
+    int differ = 0;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            const double sx = (x + 0.5 - w / 2.0) * k, sy = (h / 2.0 - y - 0.5) * k;
+            RTCIntersectContext ctx;
+            rtcInitIntersectContext(&ctx);
+            RTCRayHit rh{};
+            rh.ray.org_x = float(eye[0]), rh.ray.org_y = float(eye[1]), rh.ray.org_z = float(eye[2]);
+            rh.ray.dir_x = float(f[0] + r[0] * sx + up[0] * sy);
+            rh.ray.dir_y = float(f[1] + r[1] * sx + up[1] * sy);
+            rh.ray.dir_z = float(f[2] + r[2] * sx + up[2] * sy);
+            rh.ray.tnear = 0.1f, rh.ray.tfar = 100.0f, rh.ray.mask = 0xFFFFFFFF;
+            rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+            rtcIntersect1(sc, &ctx, &rh);
+            const uint32_t want = rh.hit.geomID == RTC_INVALID_GEOMETRY_ID ? 0 : rh.hit.primID + 1;
+            differ += code_of(at(x, y)) != want;
+        }
+    rtcReleaseScene(sc);
+    rtcReleaseDevice(dev);
+    EXPECT_LE(differ, w * h / 1000);
+}
+
+// With no scene list the image is the background; before the start, nothing is rendered.
+TEST(SceneLife, ExecuteWantsAStartedKitAViewAndAProgramDriver)
+{
+    ASSERT_EQ(LiInitialise(), LI_STATUS_OK);
+    EXPECT_EQ(LiExecute(LI_EXECUTE_UNLIT), LI_STATUS_NOT_STARTED);
+    ASSERT_EQ(LiSystemStart(), LI_STATUS_OK);
+    EXPECT_EQ(LiExecute(LI_EXECUTE_UNLIT), LI_STATUS_BAD_HANDLE); // no view, no driver
+    LiViewSet(LiViewCreate());
+    LiDriverSet(LiDriverFindFromName("lidrvtga"));
+    EXPECT_EQ(LiExecute(LI_EXECUTE_UNLIT), LI_STATUS_BAD_HANDLE); // a file driver
+    Rows r;
+    rows = &r;
+    LiDriverSet(LiDriverCreate(rows_entry));
+    EXPECT_EQ(LiExecute(LI_EXECUTE_HIDDEN_LINES), LI_STATUS_OK);
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"display_begin", "image_type 1", "image_begin", "image_end", "display_end"}));
+    EXPECT_EQ(LiExecute(LI_EXECUTE_UNLIT), LI_STATUS_OK);
+    EXPECT_EQ(r.order.size(), 480u);
+    LiTerminate();
+    rows = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// An enabled file driver receives the whole image as the program driver's rows showed it; read
+// back from the file.
+TEST_F(Scene, AnEnabledFileDriverGetsTheImage)
+{
+    std::vector<LiPrimitive> prims;
+    for (int i = 0; i < 4; i++) {
+        const LiPrimitive p = polygon(square({-1.5 + i, 0.3 * i - 0.5, 0}, 0.8, {1, 0, 0}, {0, 1, 0}));
+        paint(p, {0.2 * i, 1 - 0.2 * i, 0.5});
+        prims.push_back(p);
+    }
+    scene(prims);
+    look({0, 0, 5}, {0, 0, 0}, {0, 1, 0}, LI_VIEW_PARALLEL, 3, 90, 60);
+    const std::string name = testing::TempDir() + "rkit_scene_" + std::to_string(getpid()) + ".tga";
+    FILE* f = std::fopen(name.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const LiDriver tga = LiDriverFindFromName("lidrvtga");
+    ASSERT_EQ(LiDriverEnable(tga), LI_STATUS_OK);
+    _data d{};
+    d.type = LI_DATA_POINTER;
+    d.value.p = f;
+    ASSERT_EQ(LiDriverSetControl(tga, LI_CONTROL_FILE, &d), LI_STATUS_OK);
+    ASSERT_EQ(render(LI_EXECUTE_FLAT), LI_STATUS_OK);
+    const long written = std::ftell(f);
+    std::fclose(f);
+    const LiImage im = LiImageRead(name.c_str());
+    std::remove(name.c_str());
+    ASSERT_NE(im, 0u);
+    int32_t w = 0, h = 0;
+    LiImageEnquire(im, &w, &h);
+    ASSERT_EQ(w, 90);
+    ASSERT_EQ(h, 60);
+    std::vector<uint8_t> back(90 * 60 * 3);
+    LiImageGetPixels(im, back.data(), int64_t(back.size()));
+    EXPECT_EQ(back, rows_.rgb);
+    EXPECT_GT(written, 90 * 60 * 3);
+}
+
+} // namespace
