@@ -285,7 +285,7 @@ TEST_F(LineDialogue, BlocksAndSymbolsThatWriteNothing)
     while (aj_bdd_elt() > 0) {
     }
     const std::string plein = state();
-    EXPECT_EQ(dialogue([] { return droitemoni(701, MAXELT_gen, 1, 0, 0); }, {frappe("1;1"), frappe("0")}), 0);
+    EXPECT_EQ(dialogue([] { return droitemoni(701, MAXELT_gen, 1, 0, 0); }, {frappe("1;1"), frappe("0"), getest::erreur()}), 0);
     EXPECT_TRUE(valid_elt(mien)) << "the user's element is kept";
     EXPECT_TRUE(state() == plein);
     EXPECT_EQ(nofo_dmoins, 0);
