@@ -317,41 +317,6 @@ namespace {
 
 constexpr int ANNULE = 17, RETOUR = 35;
 
-// One pick of the programming interface with message and filter; 0 with the element and its
-// modifier, or the answer.
-int pique_elt(int nofo, int message, int filtre, int* elt, int* modf)
-{
-    bufi[0] = message, bufi[1] = 0, bufi[2] = filtre, bufi[9] = nofo;
-    AGT_RECHERCHE q;
-    const int r = agt_elt_reference(&q);
-    if (r) return r;
-    *elt = q.pos1, *modf = q.ext1;
-    return 0;
-}
-
-// A face of block elt chosen on the block-face picker, from *modf on (mode 3 all six faces,
-// 11 sides and ends); 0 accepted, or the answer.
-int choisit_face(int message, int mode, int elt, int* modf)
-{
-    PARAM_MIRE mire;
-    init_param_mire(&mire);
-    mire.t = 222;
-    for (;;) {
-        mire.e1[0] = elt, mire.e1[1] = *modf;
-        int fen = 0, rep = 0, drapeau = 0;
-        double x = 0, y = 0;
-        const int r = quesmire(message, 0, &mire, &fen, &x, &y, &rep, &drapeau);
-        if (r) return r;
-        if (rep == 2) {
-            *modf = mode == 3 ? recode_modificateur_increment_face(*modf)
-                              : recode_modificateur_increment_face_ss_haut(1, *modf);
-            continue;
-        }
-        if (traitement_infos_clic(mode, modf, fen)) continue;
-        return 0;
-    }
-}
-
 struct SAISIE_JOINT {
     int nofo = 0, numques = 1, inter = 0;
     std::vector<int> pile;
@@ -378,6 +343,55 @@ void reponse(SAISIE_JOINT& s, int r)
 
 }  // namespace
 
+int pique_elt_geo(int nofo, int message, int filtre, int* elt, int* modf)
+{
+    bufi[0] = message, bufi[1] = 0, bufi[2] = filtre, bufi[9] = nofo;
+    AGT_RECHERCHE q;
+    const int r = agt_elt_reference(&q);
+    if (r) return r;
+    *elt = q.pos1, *modf = q.ext1;
+    return 0;
+}
+
+int choisit_face_bloc_geo(int message, int mode, int elt, int* modf)
+{
+    PARAM_MIRE mire;
+    init_param_mire(&mire);
+    mire.t = 222;
+    for (;;) {
+        mire.e1[0] = elt, mire.e1[1] = *modf;
+        int fen = 0, rep = 0, drapeau = 0;
+        double x = 0, y = 0;
+        const int r = quesmire(message, 0, &mire, &fen, &x, &y, &rep, &drapeau);
+        if (r) return r;
+        if (rep == 2) {
+            *modf = mode == 3 ? recode_modificateur_increment_face(*modf)
+                              : recode_modificateur_increment_face_ss_haut(1, *modf);
+            continue;
+        }
+        if (traitement_infos_clic(mode, modf, fen)) continue;
+        return 0;
+    }
+}
+
+int premier_bloc_manip_geo(bool segments)
+{
+    for (int e = 12; !fin_elt(e); e++)
+        if (valid_elt(e) && l_exis(e) && l_manip(e) && (l_type(e) == 200 || (segments && l_type(e) == 2))) return e;
+    return MAXELT_gen;
+}
+
+std::vector<int> elements_manip_geo(int dernier, int type, int sauf)
+{
+    std::vector<int> v;
+    for (int e = 12; e <= dernier; e++)
+        if (valid_elt(e) && l_manip(e)) {
+            a_manip(e);
+            if (e != sauf && l_type(e) == type) v.push_back(e);
+        }
+    return v;
+}
+
 int raclgeom(int nofo, int)
 {
     agt_allumefctm(nofo, 2);
@@ -388,7 +402,7 @@ int raclgeom(int nofo, int)
         int r = 0, e = MAXELT_gen, m = 0;
         switch (s.numques) {
         case 1:
-            if ((r = pique_elt(nofo, nofo == 703 ? 1070 : 1047, nofo == 703 ? 154 : 150, &e, &m))) break;
+            if ((r = pique_elt_geo(nofo, nofo == 703 ? 1070 : 1047, nofo == 703 ? 154 : 150, &e, &m))) break;
             if (!valide(e)) continue;
             if (nofo == 733) m = recode_modificateur_increment_face_ss_haut(0, m);
             s.e1 = e, s.f1 = s.c2 = m;
@@ -396,7 +410,7 @@ int raclgeom(int nofo, int)
             else va(s, nofo == 733 ? 3 : 2);
             continue;
         case 2:
-            if ((r = pique_elt(nofo, 1048, 150, &e, &m))) break;
+            if ((r = pique_elt_geo(nofo, 1048, 150, &e, &m))) break;
             if (!valide(e) || e == s.e1) continue;
             if (nofo == 733) m = recode_modificateur_increment_face_ss_haut(0, m);
             s.e2 = e, s.f2 = s.c1 = m;
@@ -404,24 +418,24 @@ int raclgeom(int nofo, int)
             else va(s, nofo == 733 ? 5 : 3);
             continue;
         case 3:
-            if ((r = choisit_face(1042, mode, s.e1, &s.f1))) break;
+            if ((r = choisit_face_bloc_geo(1042, mode, s.e1, &s.f1))) break;
             va(s, nofo == 733 ? 2 : 4);
             continue;
         case 4:
-            if ((r = choisit_face(1050, 3, s.e2, &s.c1))) break;
+            if ((r = choisit_face_bloc_geo(1050, 3, s.e2, &s.c1))) break;
             va(s, 5);
             continue;
         case 5:
-            if ((r = choisit_face(1042, mode, s.e2, &s.f2))) break;
+            if ((r = choisit_face_bloc_geo(1042, mode, s.e2, &s.f2))) break;
             if (nofo == 733) s.fini = true;
             else va(s, 6);
             continue;
         case 6:
-            if ((r = choisit_face(1050, 3, s.e1, &s.c2))) break;
+            if ((r = choisit_face_bloc_geo(1050, 3, s.e1, &s.c2))) break;
             s.fini = true;
             continue;
         default:
-            if ((r = pique_elt(nofo, 1072, 2, &e, &m))) break;
+            if ((r = pique_elt_geo(nofo, 1072, 2, &e, &m))) break;
             if (!valide(e) || e == s.e1) continue;
             s.e2 = e, s.f2 = m;
             s.fini = s.segments = true;
@@ -450,10 +464,7 @@ int ractgeom(int nofo, int)
     SAISIE_JOINT s;
     s.nofo = nofo;
     // A preselected stem: the first flagged block (or, for 705, segment) from element 12 on.
-    int presel = MAXELT_gen;
-    for (int e = 12; !fin_elt(e) && presel == MAXELT_gen; e++)
-        if (valid_elt(e) && l_exis(e) && l_manip(e) && (l_type(e) == 200 || (nofo == 705 && l_type(e) == 2)))
-            presel = e;
+    const int presel = premier_bloc_manip_geo(nofo == 705);
     if (presel < MAXELT_gen) {
         s.e1 = presel, s.f1 = 200;
         s.numques = nofo == 705 ? 6 : 2;
@@ -462,24 +473,24 @@ int ractgeom(int nofo, int)
         int r = 0, e = MAXELT_gen, m = 0;
         switch (s.numques) {
         case 1:
-            if ((r = pique_elt(nofo, nofo == 709 ? 1046 : 1069, nofo == 709 ? 150 : 154, &e, &m))) break;
+            if ((r = pique_elt_geo(nofo, nofo == 709 ? 1046 : 1069, nofo == 709 ? 150 : 154, &e, &m))) break;
             if (!valide(e)) continue;
             s.e1 = e, s.f1 = m;
             va(s, nofo == 709 ? 2 : 6);
             continue;
         case 2:
-            if ((r = choisit_face(1042, 3, s.e1, &s.f1))) break;
+            if ((r = choisit_face_bloc_geo(1042, 3, s.e1, &s.f1))) break;
             va(s, 6);
             continue;
         case 6:
-            if ((r = pique_elt(nofo, 1072, 153, &e, &m))) break;
+            if ((r = pique_elt_geo(nofo, 1072, 153, &e, &m))) break;
             if (!valide(e) || e == s.e1) continue;
             s.e2 = e, s.f2 = m;
             if (l_type(s.e1) != 200 || nofo == 705 || l_type(e) != 200) s.fini = true;
             else va(s, 4);
             continue;
         default:
-            if ((r = choisit_face(1050, 3, s.e2, &s.f2))) break;
+            if ((r = choisit_face_bloc_geo(1050, 3, s.e2, &s.f2))) break;
             s.fini = true;
             continue;
         }
@@ -496,13 +507,7 @@ int ractgeom(int nofo, int)
         if (presel == MAXELT_gen) {
             joint(s.e1, s.f1, 1);
         } else {
-            const int type = l_type(presel), dernier = dernier_elt();
-            std::vector<int> tiges;
-            for (int e = 12; e <= dernier; e++)
-                if (valid_elt(e) && l_manip(e)) {
-                    a_manip(e);
-                    if (e != s.e2 && l_type(e) == type) tiges.push_back(e);
-                }
+            const std::vector<int> tiges = elements_manip_geo(dernier_elt(), l_type(presel), s.e2);
             bool premier = true;
             for (int t : tiges) {
                 joint(t, s.f1, premier ? 1 : 0);

@@ -200,35 +200,26 @@ int casseblocgeom(int nofo, int)
 {
     agt_allumefctm(nofo, 2);
     int bloc = MAXELT_gen, modf = 200, etape = 1, inter = 0;
-    int presel = MAXELT_gen;
-    for (int e = 12; !fin_elt(e) && presel == MAXELT_gen; e++)
-        if (valid_elt(e) && l_exis(e) && l_manip(e) && l_type(e) == 200) presel = e;
+    const int presel = premier_bloc_manip_geo(false);
     if (presel < MAXELT_gen) bloc = presel, etape = nofo == 707 ? 3 : 2;
     TRIPLET tri;
     init_triplet(&tri);
     bool fini = false;
     while (!inter && !fini) {
         if (etape == 1) {
-            bufi[0] = 1031, bufi[1] = 0, bufi[2] = 150, bufi[9] = nofo;
-            AGT_RECHERCHE q;
-            const int r = agt_elt_reference(&q);
+            int e = MAXELT_gen, m = 0;
+            const int r = pique_elt_geo(nofo, 1031, 150, &e, &m);
             if (r == RETOUR) continue;
             if (r) {
                 inter = r;
                 break;
             }
-            if (!valide(q.pos1) || l_type(q.pos1) != 200) continue;
-            bloc = q.pos1, modf = q.ext1;
+            if (!valide(e) || l_type(e) != 200) continue;
+            bloc = e, modf = m;
             init_triplet(&tri);
             etape = nofo == 707 ? 3 : 2;
         } else if (etape == 2) {
-            PARAM_MIRE mire;
-            init_param_mire(&mire);
-            mire.t = 222;
-            mire.e1[0] = bloc, mire.e1[1] = modf;
-            int fen = 0, rep = 0, drapeau = 0;
-            double x = 0, y = 0;
-            const int r = quesmire(1175, 0, &mire, &fen, &x, &y, &rep, &drapeau);
+            const int r = choisit_face_bloc_geo(1175, 3, bloc, &modf);
             if (r == RETOUR) {
                 if (presel == MAXELT_gen) etape = 1;
                 continue;
@@ -237,11 +228,6 @@ int casseblocgeom(int nofo, int)
                 inter = r;
                 break;
             }
-            if (rep == 2) {
-                modf = recode_modificateur_increment_face(modf);
-                continue;
-            }
-            if (traitement_infos_clic(3, &modf, fen)) continue;
             etape = 3;
         } else {
             PARAM_MIRE mire;
@@ -274,13 +260,7 @@ int casseblocgeom(int nofo, int)
         if (presel == MAXELT_gen) {
             appel_executable_casseblocgeom(cas, istate[35], nofo, 707, bloc, modf, tri, 1);
         } else {
-            const int dernier = dernier_elt();
-            std::vector<int> blocs;
-            for (int e = 12; e <= dernier; e++)
-                if (valid_elt(e) && l_manip(e)) {
-                    a_manip(e);
-                    if (l_type(e) == 200) blocs.push_back(e);
-                }
+            const std::vector<int> blocs = elements_manip_geo(dernier_elt(), 200, MAXELT_gen);
             bool premier = true;
             for (int b : blocs) {
                 appel_executable_casseblocgeom(cas, istate[35], nofo, 707, b, modf, tri, premier ? 1 : 0);
@@ -298,32 +278,23 @@ int cassebloc2ptsgeom(int nofo, int)
     if (nofo == 725 || nofo == 726) nofo -= 2;
     agt_allumefctm(nofo, 2);
     int bloc = MAXELT_gen, modf = 200, etape = 1, inter = 0;
-    int presel = MAXELT_gen;
-    for (int e = 12; !fin_elt(e) && presel == MAXELT_gen; e++)
-        if (valid_elt(e) && l_exis(e) && l_manip(e) && l_type(e) == 200) presel = e;
+    const int presel = premier_bloc_manip_geo(false);
     if (presel < MAXELT_gen) bloc = presel, etape = nofo == 723 ? 3 : 2;
     bool fini = false;
     while (!inter && !fini) {
         if (etape == 1) {
-            bufi[0] = 1031, bufi[1] = 0, bufi[2] = 150, bufi[9] = nofo;
-            AGT_RECHERCHE q;
-            const int r = agt_elt_reference(&q);
+            int e = MAXELT_gen, m = 0;
+            const int r = pique_elt_geo(nofo, 1031, 150, &e, &m);
             if (r == RETOUR) continue;
             if (r) {
                 inter = r;
                 break;
             }
-            if (!valide(q.pos1) || l_type(q.pos1) != 200) continue;
-            bloc = q.pos1, modf = q.ext1;
+            if (!valide(e) || l_type(e) != 200) continue;
+            bloc = e, modf = m;
             etape = nofo == 723 ? 3 : 2;
         } else if (etape == 2) {
-            PARAM_MIRE mire;
-            init_param_mire(&mire);
-            mire.t = 222;
-            mire.e1[0] = bloc, mire.e1[1] = modf;
-            int fen = 0, rep = 0, drapeau = 0;
-            double x = 0, y = 0;
-            const int r = quesmire(1042, 0, &mire, &fen, &x, &y, &rep, &drapeau);
+            const int r = choisit_face_bloc_geo(1042, 3, bloc, &modf);
             if (r == RETOUR) {
                 if (presel == MAXELT_gen) etape = 1;
                 continue;
@@ -332,11 +303,6 @@ int cassebloc2ptsgeom(int nofo, int)
                 inter = r;
                 break;
             }
-            if (rep == 2) {
-                modf = recode_modificateur_increment_face(modf);
-                continue;
-            }
-            if (traitement_infos_clic(3, &modf, fen)) continue;
             etape = 3;
         } else {
             // The cutting block drawn along the two points, its face 0 on their line.
@@ -361,12 +327,7 @@ int cassebloc2ptsgeom(int nofo, int)
         const int cas = nofo == 723 ? 0 : 1;
         std::vector<int> blocs = {bloc};
         if (presel < MAXELT_gen) {
-            blocs.clear();
-            for (int e = 12; e < coupe; e++)
-                if (valid_elt(e) && l_manip(e)) {
-                    a_manip(e);
-                    if (l_type(e) == 200) blocs.push_back(e);
-                }
+            blocs = elements_manip_geo(coupe - 1, 200, MAXELT_gen);
         }
         // The cutting block stays only as the reference of the breaks' records.
         recup_bdd_elt(coupe);
