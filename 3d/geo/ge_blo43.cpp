@@ -196,6 +196,35 @@ int appel_executable_casseblocgeom(int cas, int npl, int nofo, int typdef, int p
     return conclut_remplacement_geo(nofo, r, premier, anciens, dmoins);
 }
 
+namespace {
+
+// Steps 1 and 2 of the break commands: the block picked and, unless `direct`, the face whose
+// pair is cut chosen with `question` (back goes to the pick unless the block was preselected);
+// 0 to go on, or the answer that ends the command.
+int etapes_bloc(int nofo, int question, bool direct, int presel, int* etape, int* bloc, int* modf)
+{
+    if (*etape == 1) {
+        int e = MAXELT_gen, m = 0;
+        const int r = pique_elt_geo(nofo, 1031, 150, &e, &m);
+        if (r == RETOUR) return 0;
+        if (r) return r;
+        if (!valide(e) || l_type(e) != 200) return 0;
+        *bloc = e, *modf = m;
+        *etape = direct ? 3 : 2;
+        return 0;
+    }
+    const int r = choisit_face_bloc_geo(question, 3, *bloc, modf);
+    if (r == RETOUR) {
+        if (presel == MAXELT_gen) *etape = 1;
+        return 0;
+    }
+    if (r) return r;
+    *etape = 3;
+    return 0;
+}
+
+}  // namespace
+
 int casseblocgeom(int nofo, int)
 {
     agt_allumefctm(nofo, 2);
@@ -206,29 +235,8 @@ int casseblocgeom(int nofo, int)
     init_triplet(&tri);
     bool fini = false;
     while (!inter && !fini) {
-        if (etape == 1) {
-            int e = MAXELT_gen, m = 0;
-            const int r = pique_elt_geo(nofo, 1031, 150, &e, &m);
-            if (r == RETOUR) continue;
-            if (r) {
-                inter = r;
-                break;
-            }
-            if (!valide(e) || l_type(e) != 200) continue;
-            bloc = e, modf = m;
-            init_triplet(&tri);
-            etape = nofo == 707 ? 3 : 2;
-        } else if (etape == 2) {
-            const int r = choisit_face_bloc_geo(1175, 3, bloc, &modf);
-            if (r == RETOUR) {
-                if (presel == MAXELT_gen) etape = 1;
-                continue;
-            }
-            if (r) {
-                inter = r;
-                break;
-            }
-            etape = 3;
+        if (etape < 3) {
+            if ((inter = etapes_bloc(nofo, 1175, nofo == 707, presel, &etape, &bloc, &modf))) break;
         } else {
             PARAM_MIRE mire;
             init_param_mire(&mire);
@@ -282,28 +290,8 @@ int cassebloc2ptsgeom(int nofo, int)
     if (presel < MAXELT_gen) bloc = presel, etape = nofo == 723 ? 3 : 2;
     bool fini = false;
     while (!inter && !fini) {
-        if (etape == 1) {
-            int e = MAXELT_gen, m = 0;
-            const int r = pique_elt_geo(nofo, 1031, 150, &e, &m);
-            if (r == RETOUR) continue;
-            if (r) {
-                inter = r;
-                break;
-            }
-            if (!valide(e) || l_type(e) != 200) continue;
-            bloc = e, modf = m;
-            etape = nofo == 723 ? 3 : 2;
-        } else if (etape == 2) {
-            const int r = choisit_face_bloc_geo(1042, 3, bloc, &modf);
-            if (r == RETOUR) {
-                if (presel == MAXELT_gen) etape = 1;
-                continue;
-            }
-            if (r) {
-                inter = r;
-                break;
-            }
-            etape = 3;
+        if (etape < 3) {
+            if ((inter = etapes_bloc(nofo, 1042, nofo == 723, presel, &etape, &bloc, &modf))) break;
         } else {
             // The cutting block drawn along the two points, its face 0 on their line.
             const int just = istate[80], joint = bstate[73];
