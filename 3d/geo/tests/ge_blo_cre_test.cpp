@@ -4,6 +4,7 @@
 // database as it was.
 #include "ge_test.h"
 
+#include "ba_dmo.h"
 #include "ba_sta.h"
 #include "bd_geo.h"
 #include "bd_grp.h"
@@ -831,4 +832,39 @@ TEST_F(BlockCreation, JoinsFollowAMovedWall)
     ASSERT_EQ(dernier_elt(), frais + 3);
     proche(coins(premier + 2), coins(frais + 2), "first join");
     proche(coins(premier + 3), coins(frais + 3), "second join");
+}
+
+// Two walls of three linked layers joined in an L: six join elements, each wall's three relinked
+// in the order of its old chain, one undo action from the first of them; the layers deleted.
+TEST_F(BlockCreation, LayeredWallsJoinedInAnL)
+{
+    int a[3], b[3];
+    for (int k = 0; k < 3; k++) ASSERT_EQ(bloc(0, 200.0 * k, 4000, 200.0 * k, &a[k]), 0);
+    for (int k = 0; k < 3; k++) ASSERT_EQ(bloc(4600 - 200.0 * k, 0, 4600 - 200.0 * k, 3000, &b[k]), 0);
+    for (int k = 0; k < 3; k++) {
+        e_lien(a[k], k ? a[k - 1] : 0, k < 2 ? a[k + 1] : 0);
+        e_lien(b[k], k ? b[k - 1] : 0, k < 2 ? b[k + 1] : 0);
+    }
+    nofo_dmoins = noel_dmoins = 0;
+    const int premier = dernier_elt() + 1;
+    ASSERT_EQ(appel_executable_raclgeom(0, 0, 703, a[1], encode_modificateur_bloc(3, 8, 0),
+                                        encode_modificateur_bloc(2, 9, 0), b[1], 0, 0, 0, 0, 1, 1),
+              0);
+    ASSERT_EQ(dernier_elt(), premier + 5);
+    for (int k = 0; k < 3; k++) {
+        EXPECT_FALSE(valid_elt(a[k])) << k;
+        EXPECT_FALSE(valid_elt(b[k])) << k;
+        int source = 0;
+        l_pnt_his(0, &source, premier + k);
+        EXPECT_EQ(std::abs(source), a[k]) << "in the old chain's order";
+        l_pnt_his(0, &source, premier + 3 + k);
+        EXPECT_EQ(std::abs(source), b[k]);
+    }
+    for (int w : {0, 3}) {
+        EXPECT_EQ(std::abs(pre_lie(premier + w + 2)), premier + w);
+        EXPECT_EQ(l_liesu(premier + w), premier + w + 1);
+        EXPECT_EQ(l_liesu(premier + w + 1), premier + w + 2);
+    }
+    EXPECT_EQ(nofo_dmoins, 150);
+    EXPECT_EQ(noel_dmoins, premier);
 }
