@@ -3,6 +3,7 @@
 // corners worked out by hand; openings distributed over a face; failures that leave the whole
 // database as it was.
 #include "ge_test.h"
+#include "ge_blo_volume.h"
 
 #include "ba_dmo.h"
 #include "ba_sta.h"
@@ -578,7 +579,7 @@ TEST_F(BlockCreation, FourPointsBlockFollowsItsPoints)
 
 // Two centred walls of width 200 and height 2500 drawn as a chain with the automatic join: their
 // L join makes two join elements whose footprints (shoelace of the bottom corners) times the
-// height sum to w (L1 + L2) h, the source blocks deleted; the footprints do not overlap (their
+// height, and Open CASCADE's volumes of their solids, sum to w (L1 + L2) h, the sources deleted; the footprints do not overlap (their
 // areas add up to the area of the L's outline).
 TEST_F(BlockCreation, AutomaticLJoinOfAChain)
 {
@@ -607,6 +608,9 @@ TEST_F(BlockCreation, AutomaticLJoinOfAChain)
         pieds.push_back(pied);
     }
     EXPECT_NEAR(total, 200.0 * (4000 + 3000) * 2500, 1e-3);
+    // The same through Open CASCADE's solids of the two join elements' corners.
+    const double occt = getest::volume_occt(coins(premier + 2).data()) + getest::volume_occt(coins(premier + 3).data());
+    EXPECT_NEAR(occt, 200.0 * (4000 + 3000) * 2500, 1e-3);
     // Every corner lies in the L's outline: x from 0 to 4100, y from -100 to 3000, not in the
     // inner notch beyond x 3900 and y 100 both.
     for (const auto& pied : pieds)
