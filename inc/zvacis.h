@@ -46,8 +46,9 @@ int ouvre_fic_sat(char* adr, char* nom);
 int trait_sat(double* xdim);
 int ferme_fic_sat(void);
 
-// *type = the type of the face, edge or vertex that modifier m of element e designates; 0, or
-// non-zero when it cannot be read.
+// Edges of a solid designated by a pick modifier (edge number x 10 + end code; ai_are.h for the
+// whole family): *type the type code of the edge's shape (2, 63, 66, 103); 0, or 1 when it
+// cannot be read.
 int a6_lit_type(int e, int m, int* type);
 
 // Gives element ind a copy of the body of element p0; ind.
@@ -56,10 +57,12 @@ int ecrit_struct_acis(int ind, int p0);
 // and np), rewrites its box from the body, sets its existence and refreshes its display; 0.
 int manip_objet_acis(int ind, int manip, int nplan_ref, int np, double* mat);
 
-// Solid objects: their parts, points and parents.
+// The designated edge of a solid: its type and the nine coordinates of an element of that
+// shape; its ends in the modifier's order; its point at ratio coef. 0 when read, else 1.
 int a6_lit_fca(int n, int modif, int* type, double* pts);
-int a6_lit_modf(int elt, int mod, double* pt, double* work);        // 0 when read
-int a6_point_coef(int elt, int mod, double coef, double* pt);       // 0 when read
+int a6_lit_modf(int elt, int mod, double* pt, double* work);
+int a6_point_coef(int elt, int mod, double coef, double* pt);
+// Parents of solid objects.
 int trouve_aieul_acis(int elt, int option);
 int trouve_trisaieul_acis(int elt, int option);
 

@@ -36,26 +36,13 @@ int formes_canonique_objet_acis(int elt)
     return 0;
 }
 
-// Interim bodies of the solid readers that the point and intersection services call: no part of
-// a solid object is read, and an object is its own parent and root.
-// No solid part can be read yet.
-int a6_lit_fca(int, int, int*, double*) { return 158; }
-int a6_lit_modf(int, int, double*, double*) { return 71; }
-int a6_point_coef(int, int, double, double*) { return 71; }
+// Interim parents of solid objects: an object is its own parent and root.
 int trouve_aieul_acis(int elt, int) { return elt; }
 int trouve_trisaieul_acis(int elt, int) { return elt; }
 
 // Interim fictitious history of solid-modeller objects until the bridge is written; listed in
 // doc/interim.md.
 int a6_cree_historique_fictif(int) { return 0; }
-
-// Interim entity type of the solid bridge; listed in doc/interim.md. No solid entity is built
-// yet: the element's own type stays and the answer is an error.
-int a6_lit_type(int e, int, int* type)
-{
-    *type = l_type(e);
-    return 1;
-}
 
 // Interim solid services of the manipulations; listed in doc/interim.md. No body exists yet:
 // none is copied or moved, the box the engine moved is the element's box.

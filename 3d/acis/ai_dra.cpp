@@ -20,15 +20,17 @@ constexpr int MAX_POINTS = 500, MAX_POINTS_GROSSIER = 100;
 constexpr double TOL_GROSSIER = 0.1;
 
 // The growing arrays of a decomposition, from the tracked allocator; freed unless handed over.
+// The counts array holds place for nb_place entries: one more than n when the points of the
+// last polyline could not be had.
 struct Polylignes {
-    int n = 0, total = 0;
+    int n = 0, total = 0, nb_place = 0;
     int* nbp = nullptr;
     double* pts = nullptr;
     bool ok = true;
 
     ~Polylignes()
     {
-        if (nbp) freeC(nbp, n * sizeof(int));
+        if (nbp) freeC(nbp, nb_place * sizeof(int));
         if (pts) freeC(pts, total * 3 * sizeof(double));
     }
     void ajoute(int k, const std::vector<position>& p)
@@ -40,6 +42,7 @@ struct Polylignes {
             return;
         }
         nbp = c;
+        nb_place = n + 1;
         if (k > 0) {
             auto* q = static_cast<double*>(reallocC(pts, total * 3 * sizeof(double), (total + k) * 3 * sizeof(double)));
             if (!q) {
@@ -61,7 +64,7 @@ struct Polylignes {
         *ppts = pts;
         nbp = nullptr;
         pts = nullptr;
-        n = total = 0;
+        n = total = nb_place = 0;
     }
 };
 
@@ -91,14 +94,22 @@ BODY* corps_de(int nch, int ind)
     return static_cast<BODY*>(a.pnt);
 }
 
-// The window points of n polylines of their point counts: one per point, not filled.
-void points_fenetre(int n, const int* nbp, GRX_POINT_POLY** pol)
+// The window points of the polylines handed over: one per point, not filled. When they cannot
+// be had, the polylines go too: n = 0 and nothing handed over.
+void points_fenetre(int* nbc, int** nbp, double** pts, GRX_POINT_POLY** pol)
 {
     *pol = nullptr;
-    if (n <= 0) return;
+    if (*nbc <= 0) return;
     int total = 0;
-    for (int i = 0; i < n; ++i) total += nbp[i];
-    if (total > 0) *pol = static_cast<GRX_POINT_POLY*>(mallocC(total * sizeof(GRX_POINT_POLY)));
+    for (int i = 0; i < *nbc; ++i) total += (*nbp)[i];
+    if (total == 0) return;
+    *pol = static_cast<GRX_POINT_POLY*>(mallocC(total * sizeof(GRX_POINT_POLY)));
+    if (*pol) return;
+    freeC(*nbp, *nbc * sizeof(int));
+    freeC(*pts, total * 3 * sizeof(double));
+    *nbc = 0;
+    *nbp = nullptr;
+    *pts = nullptr;
 }
 
 // The edges alone at the coarse tolerance; nothing for a group member.
@@ -201,14 +212,14 @@ int decompose_objetacis_bdd_dra(int nch, int ind, int* nbc, int** nbp, double** 
         *nbc = 0;
         return 0;
     }
-    points_fenetre(*nbc, *nbp, pol);
+    points_fenetre(nbc, nbp, pts, pol);
     return 0;
 }
 
 int decompose_objetacis_blend_bdd_dra(int nch, int ind, int* nbc, int** nbp, double** pts, GRX_POINT_POLY** pol)
 {
     lecture_bdg_objet_acis_blend(nch, ind, nbc, nbp, pts);
-    points_fenetre(*nbc, *nbp, pol);
+    points_fenetre(nbc, nbp, pts, pol);
     return 0;
 }
 

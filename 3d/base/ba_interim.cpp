@@ -76,9 +76,3 @@ int decode_modificateur_bloc(int modifier, int* a, int* b, int* c)
     return 0;
 }
 
-int a6_decode_modificateur(int modifier, int* a, int* b)
-{
-    *a = modifier / 10;
-    *b = modifier % 10;
-    return 0;
-}

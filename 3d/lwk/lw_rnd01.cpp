@@ -647,7 +647,7 @@ int lwk_rendu(int code, int)
         return 0;
     }
     if (!lignes && result != 0) {
-        bufi[0] = 8;
+        bufi[1] = 8;
         if (result > 0)
             agt_erreur(result);
         else

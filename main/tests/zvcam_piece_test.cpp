@@ -25,6 +25,12 @@
 #include "ge_blo_mat.h"
 #include "zvtables.h"
 #include "bd_grp.h"
+#include "ai_ele.h"
+#include "ai_cmd.h"
+#include "bd_glo.h"
+#include "bd_eta.h"
+#include "ge_rec.h"
+#include "po_con.h"
 
 #include <set>
 
@@ -48,39 +54,6 @@ void ecrit(const fs::path& p, const std::vector<char>& o)
     std::ofstream(p, std::ios::binary).write(o.data(), static_cast<std::streamsize>(o.size()));
 }
 
-// Polls f every 100 ms for up to 10 s; whether it came true.
-bool attend(const std::function<bool()>& f)
-{
-    for (int i = 0; i < 100; ++i) {
-        if (f()) return true;
-        usleep(100000);
-    }
-    return false;
-}
-
-// A text typed key by key into the window that has the keyboard.
-void tape(Display* d, const std::string& t)
-{
-    for (char c : t) {
-        unsigned long k = static_cast<unsigned char>(c);
-        unsigned m = 0;
-        if (c == '/') k = XK_slash;
-        else if (c == '.') k = XK_period;
-        else if (c == '_') k = XK_underscore, m = ShiftMask;
-        else if (c == '-') k = XK_minus;
-        else if (c >= 'A' && c <= 'Z') m = ShiftMask;
-        zvtest::fake_key(d, k, m);
-    }
-}
-
-void capture(const std::string& ecran, const char* nom)
-{
-    if (const char* dir = getenv("ZV_SHOT_DIR")) {
-        const std::string c = "import -display " + ecran + " -window root " + dir + "/" + nom;
-        if (system(c.c_str()) != 0) ADD_FAILURE() << c;
-    }
-}
-
 // The file chooser's answer: the whole path typed into its selection field, then Return.
 Geste choisit(const fs::path& chemin, bool* vu)
 {
@@ -102,7 +75,7 @@ Geste choisit(const fs::path& chemin, bool* vu)
         usleep(200000);
         for (int i = 0; i < 80; ++i) zvtest::fake_key(d, XK_Delete);
         for (int i = 0; i < 80; ++i) zvtest::fake_key(d, XK_BackSpace);
-        tape(d, chemin.string());
+        tape_chemin(d, chemin.string());
         capture(DisplayString(d), "chooser.png");
         zvtest::fake_key(d, XK_Return);
         attend([&] { return fenetre(d, DefaultRootWindow(d), " a file") == 0; });
@@ -829,4 +802,123 @@ TEST_F(PieceOnScreen, ACompositeWallOpensWithItsLayers)
     EXPECT_TRUE(choix);
     EXPECT_TRUE(vu);
     EXPECT_EQ(traversees, 4);
+}
+
+namespace {
+
+// A piece of one box made by the elevation of the rectangle (-90, -60)-(-30, -25) of plane 1
+// along (10, 10, 20), its profile taken away so that only the solid is drawn, written with its
+// solid file.
+void ecrit_piece_elevation(const fs::path& dir, const char* nom)
+{
+    const std::string rep = dir.string() + "/";
+    ouvre_base_sans_fenetre(rep);
+    ASSERT_EQ(alloue_trav_poc(), 0);
+    ASSERT_EQ(alloue_cree_poc_(), 0);
+    const double a[3] = {-90, -60, 0}, b[3] = {-30, -25, 0};
+    int r = MAXELT_gen;
+    ASSERT_EQ(ecrit_rectanglegeom(1, 3200, 9, 0, 0, 0, 0, 3, 1, 0, 0, -1, -1, -1, -1, -1, 0, 0, 0, 0, a, b, 0, &r), 0);
+    ASSERT_EQ(exec_rectanglegeom(223, r), 0);
+    TRIPLET t;
+    init_triplet(&t);
+    t.p0 = t.p1 = r;
+    ETAT etat;
+    std::memset(&etat, 0, sizeof etat);
+    double v[3] = {10, 10, 20};
+    int e = MAXELT_gen;
+    ASSERT_EQ(ecrit_acis_objet_elevation(1, 30100, 1, &t, 1, -1, 0, -1, 0, v, 0, 0, 0, 3, 1, etat, 153, 0, 0, &e), 0);
+    ASSERT_EQ(exec_acis_objet_elevation(30200, e), 0);
+    e_visu(e);
+    a_exis(r);
+    ecrit_base(rep, nom);
+    ACISBODY c;
+    init_acisbody(&c);
+    l_struct_aci_elt(&c, e);
+    api_delent(static_cast<BODY*>(c.pnt));
+    desalloue_cree_poc_();
+    desalloue_trav_poc();
+    desalloue_init();
+    desalloue_typevue();
+    ferme_desalloue_bdd();
+}
+
+}  // namespace
+
+// The segment command started at a click near the corner (-80, -50, 20) of the box's top, which
+// only the solid's edges reach in the top view: the point comes from the solid's edge, the
+// second point is typed from there, and the saved piece holds a segment from that corner.
+TEST_F(PieceOnScreen, ALineStartsAtTheCornerOfAnEdgeOfASolid)
+{
+    ecrit_piece_elevation(dir_, "BOX.PCE");
+    bool choix = false, resauve = false;
+    QuartBas q;
+    const fs::path piece = dir_ / "BOX.PCE";
+    fs::file_time_type ecrit_le = fs::last_write_time(piece);
+    // The box in the top view: x from -90 to -20, y from -60 to -15.
+    auto ecran = [&](double u, double v) {
+        return std::pair<int, int>{int(std::lround(q.gauche + (u + 90) / 70 * (q.droite - q.gauche))),
+                                   int(std::lround(q.bas - (v + 60) / 45 * (q.bas - q.haut)))};
+    };
+    const Geste ouvert = regarde([&](Display* d, int, int) {
+        attend([&] { return nom_de(d, DefaultRootWindow(d), "Window #1").find("BOX.PCE") != std::string::npos; });
+        attend([&] { return (q = quart_bas_gauche(d)).lits > 0; });
+        usleep(1000000);
+        q = quart_bas_gauche(d);
+        capture(x_->name(), "solid_corner_box.png");
+    });
+    const Geste clic = regarde([&](Display* d, int, int) {
+        if (q.gauche < 0) return;
+        const auto [x, y] = ecran(-72, -50);
+        zvtest::fake_click(d, x, y);
+        usleep(800000);
+    });
+    const Geste vue = regarde([&](Display*, int, int) {
+        usleep(800000);
+        capture(x_->name(), "solid_corner_line.png");
+    });
+    const Geste sauve = regarde([&](Display*, int, int) {
+        resauve = attend([&] { return fs::last_write_time(piece) != ecrit_le; });
+        usleep(500000);
+    });
+    const Execution r = run("", "", {frappe("!1030"), choisit(piece, &choix), ouvert, frappe("!213"), clic, frappe("30,25"),
+                                     touche(XK_Escape), vue, frappe("!1031"), sauve, FIN});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_TRUE(choix);
+    ASSERT_GE(q.gauche, 0) << "the box is not drawn";
+    EXPECT_NEAR(double(q.droite - q.gauche) / (q.bas - q.haut), 70.0 / 45.0, 0.1);
+    ASSERT_TRUE(resauve);
+    // The saved piece read back: one segment, from the corner of the box's top.
+    const std::string rep = dir_.string() + "/";
+    ouvre_base_sans_fenetre(rep);
+    char zor[TAILLE_NOM_FIC] = "BOX.PCE", sat[TAILLE_NOM_FIC], lu[TAILLE_NOM_FIC] = "";
+    gen_nom_acis(zor, sat);
+    testing::internal::CaptureStdout();
+    const int lecture = lire_bdd_elt(rep.c_str(), "BOX.PCE", sat, lu);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(lecture, 1);
+    std::vector<std::array<double, 6>> segments;
+    for (int n = 0; !fin_elt(n); ++n) {
+        if (valid_elt(n) && l_type(n) >= 150 && l_type(n) <= 169) {
+            ACISBODY a;
+            init_acisbody(&a);
+            l_struct_aci_elt(&a, n);
+            if (a.pnt) api_delent(static_cast<BODY*>(a.pnt));
+        }
+        if (!valid_elt(n) || l_type(n) != 2) continue;
+        double p[6];
+        int32_t nb = 2;
+        l_tabfca(3, &nb, p, n);
+        segments.push_back({p[0], p[1], p[2], p[3], p[4], p[5]});
+    }
+    desalloue_init();
+    desalloue_typevue();
+    ferme_desalloue_bdd();
+    ASSERT_EQ(segments.size(), 1u);
+    const auto& s = segments[0];
+    EXPECT_NEAR(s[0], -80, 1e-9);
+    EXPECT_NEAR(s[1], -50, 1e-9);
+    // Both points lie at the altitude of the work plane, whatever the height of the corner.
+    EXPECT_NEAR(s[5], s[2], 1e-9);
+    EXPECT_NEAR(s[3], -50, 1e-9);
+    EXPECT_NEAR(s[4], -25, 1e-9);
 }

@@ -127,6 +127,40 @@ inline Window attend_fenetre(Display* d, const char* texte, Window autre = 0)
     return 0;
 }
 
+// Polls f every 100 ms for up to 10 s; whether it came true.
+inline bool attend(const std::function<bool()>& f)
+{
+    for (int i = 0; i < 100; ++i) {
+        if (f()) return true;
+        usleep(100000);
+    }
+    return false;
+}
+
+// A path typed key by key into the window that has the keyboard.
+inline void tape_chemin(Display* d, const std::string& t)
+{
+    for (char c : t) {
+        unsigned long k = static_cast<unsigned char>(c);
+        unsigned m = 0;
+        if (c == '/') k = XK_slash;
+        else if (c == '.') k = XK_period;
+        else if (c == '_') k = XK_underscore, m = ShiftMask;
+        else if (c == '-') k = XK_minus;
+        else if (c >= 'A' && c <= 'Z') m = ShiftMask;
+        zvtest::fake_key(d, k, m);
+    }
+}
+
+// A screenshot of the whole screen into ZV_SHOT_DIR, when it is set.
+inline void capture(const std::string& ecran, const char* nom)
+{
+    if (const char* dir = getenv("ZV_SHOT_DIR")) {
+        const std::string c = "import -display " + ecran + " -window root " + dir + "/" + nom;
+        if (system(c.c_str()) != 0) ADD_FAILURE() << c;
+    }
+}
+
 inline void clique_centre(Display* d, const Place& p) { zvtest::fake_click(d, p.x + p.l / 2, p.y + p.h / 2); }
 
 // The fields of the panel of that title, in its right half, one a row, top to bottom. Empty

@@ -2,6 +2,7 @@
 // the display cache's polylines by the bridge, against the same kit calls (edges, faces,
 // iso-curves, curve faceting) without the arrays. Both count the polylines and points they made.
 #include "ai_att.h"
+#include "ai_bench.h"
 #include "ai_dra.h"
 #include "ba_cal.h"
 #include "ba_ini.h"
@@ -33,16 +34,8 @@ struct Piece {
     bool ok = false;
     Piece()
     {
-        dir = std::filesystem::temp_directory_path() / ("zv_acis_dra_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        if (FILE* m = std::fopen((dir / "INI_MBDD.MAX").c_str(), "w")) {
-            std::fputs("MAXLOC 64000000\nMAXBOC 100\nMAXELT 4000\n", m);
-            std::fclose(m);
-        }
-        setenv("ZZCUR", dir.c_str(), 1);
-        if (alloue_allocC(64000000, 100) != 0 || ouvre_acis() != 0) return;
-        if (ouvre_alloue_bdd(dir.c_str()) != 0 || alloue_init(nullptr) != 0) return;
-        affecte_tolc(0.0001, 1e-8, M_PI, 999999999.9);
+        dir = repertoire_bench("zv_acis_dra_bench");
+        if (!ouvre_base_bench(dir, 4000)) return;
         istate[31] = istate[32] = 4;
         rstate[285] = 0.01;
         for (int i = 0; i < NB_SOLIDES; ++i) {

@@ -2,8 +2,13 @@
 // iso-curves, every polyline checked against its edge by the kernel, the section-body test.
 #include "ai_dra.h"
 #include "ai_prof_test.h"
+#include "po_test.h"
 
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRep_Builder.hxx>
+#include <TopoDS_Compound.hxx>
 #include <BRep_Tool.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <Geom_Curve.hxx>
@@ -228,6 +233,79 @@ TEST_F(Fil, SectionBodies)
     BODY* fil = nullptr;
     ASSERT_TRUE(api_make_ewire(1, &l, fil).ok());
     EXPECT_EQ(ai_est_une_coupe(garde(fil)), 0);
+    EXPECT_EQ(ai_est_une_coupe(garde(kit::make_registered_body(BRepPrimAPI_MakeCone(2, 1, 3).Shape()))), 0);
+}
+
+// Two square plane faces side by side, the second's normal leaning by dx in x: a section while
+// every component differs by tolmC or less, the limit included.
+TEST_F(Fil, SectionNormalsWithinTolmC)
+{
+    // A normal whose x component is exactly dx once made a unit direction.
+    auto penche = [](double dx) {
+        double z = std::sqrt(1 - dx * dx);
+        for (int i = 0; i < 64 && gp_Dir(dx, 0, z).X() != dx; ++i) z = std::nextafter(z, 2.0);
+        return gp_Dir(dx, 0, z);
+    };
+    auto feuille = [](const gp_Dir& n2) {
+        BRep_Builder bb;
+        TopoDS_Compound c;
+        bb.MakeCompound(c);
+        bb.Add(c, BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 0, 1, 0, 1).Face());
+        bb.Add(c, BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(2, 0, 0), n2), 0, 1, 0, 1).Face());
+        return kit::make_registered_body(c);
+    };
+    struct Cas {
+        double dx;
+        int coupe;
+    };
+    const double t = tolmC;
+    ASSERT_GT(t, 0);
+    for (const Cas& c : {Cas{0, 1}, Cas{t / 2, 1}, Cas{t, 1}, Cas{std::nextafter(t, 1.0), 0}, Cas{2 * t, 0}}) {
+        BODY* b = garde(feuille(penche(c.dx)));
+        // The second face's normal as the kit gives it: exactly dx off in x.
+        ENTITY_LIST f;
+        api_get_faces(b, f);
+        ASSERT_EQ(f.count(), 2);
+        const unit_vector n = static_cast<FACE*>(f[1])->geometry()->equation().eval_normal(par_pos(0, 0));
+        ASSERT_EQ(n.component(0), c.dx);
+        EXPECT_EQ(ai_est_une_coupe(b), c.coupe) << c.dx / t;
+    }
+}
+
+// The arrays from a nearly full allocator (its free bytes in holes of at most an increment's
+// tail, so a box's small arrays): the whole decomposition or n = 0 with nothing handed over,
+// and every byte given back either way.
+TEST_F(Fil, AnExhaustedAllocatorHandsNothingOver)
+{
+    const int e = solide(150, aitest::boite(1, 2, 3));
+    decompose(e).libere();
+    Decomp bon = decompose(e);
+    const int n = bon.n;
+    bon.libere();
+    int entieres = 0, vides = 0;
+    for (uint64_t place = 0; place <= 4096; place += 24) {
+        auto pleins = potest::remplit_allocC(place);
+        const uint64_t libres = potest::octets_libres();
+        testing::internal::CaptureStdout();
+        Decomp d = decompose(e);
+        testing::internal::GetCapturedStdout();
+        const int nd = d.n;
+        if (d.n == n) {
+            ++entieres;
+            EXPECT_NE(d.pol, nullptr) << place;
+        } else {
+            ++vides;
+            EXPECT_EQ(d.n, 0) << place;
+            EXPECT_EQ(d.nbp, nullptr) << place;
+            EXPECT_EQ(d.pts, nullptr) << place;
+            EXPECT_EQ(d.pol, nullptr) << place;
+        }
+        d.libere();
+        EXPECT_EQ(potest::octets_libres(), libres) << place << " n " << nd;
+        for (auto& [q, t] : pleins) freeC(q, t);
+    }
+    EXPECT_GT(entieres, 0);
+    EXPECT_GT(vides, 0);
 }
 
 // Each kit step failed in turn: n = 0 and nothing handed over, or the whole decomposition; the

@@ -13,6 +13,7 @@
 #include "ge_poi.h"
 #include "po_con.h"
 #include "ba_svc.h"
+#include "ba_dmo.h"
 
 #include <BRepGProp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -302,6 +303,36 @@ TEST_F(Elevation, FailedCreationsAndReedits)
     EXPECT_NE(corps(e), b);
     EXPECT_NEAR(aitest::volume(corps(e)), 400, 1e-6);
     script().actif = false;
+}
+
+// The undo step of a creation: code 150 from the new element; the undo removes it and, with the
+// compaction, its body, leaving the piece and the kit as they were.
+TEST_F(Elevation, UndoRemovesTheNewSolid)
+{
+    using namespace aitest;
+    const int r = rectangle({0, 0, 0}, {10, 20, 0});
+    const AGC_REF_PROFIL p{r, 0, r, 0};
+    script() = {};
+    script().actif = true;
+    script().reponses = {profils({p}), tape(0, 0, 3)};
+    const kit_counts k = kit_live_counts();
+    const int avant = dernier_elt();
+    std::vector<int> valides;
+    for (int e = 0; !fin_elt(e); ++e) valides.push_back(valid_elt(e));
+    ASSERT_EQ(acis_objet_elevation(30100, 0), 30100);
+    script().actif = false;
+    const int e = dernier_elt();
+    ASSERT_EQ(e, avant + 1);
+    ASSERT_NE(corps(e), nullptr);
+    EXPECT_EQ(nofo_dmoins, 150);
+    EXPECT_EQ(noel_dmoins, e);
+    testing::internal::CaptureStdout();
+    traite_dmoins(36, 0);
+    testing::internal::GetCapturedStdout();
+    std::vector<int> apres;
+    for (int n = 0; !fin_elt(n); ++n) apres.push_back(valid_elt(n));
+    EXPECT_EQ(apres, valides);
+    EXPECT_TRUE(kit_live_counts() == k) << "the body goes with its element";
 }
 
 // The dialog state of an elevation: the thickness and the typed vector in and out.

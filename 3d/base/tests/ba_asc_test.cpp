@@ -20,6 +20,7 @@
 #include "bd_his.h"
 #include "bd_loc.h"
 #include "bd_gen.h"
+#include "dw_tolerance.h"
 
 #include <gtest/gtest.h>
 
@@ -453,14 +454,18 @@ TEST(VersionDates, DecodedAsMonthAndYear)
 
 TEST_F(AsciiDump, ExportsGoThroughTheExchangeLibrary)
 {
-    EXPECT_EQ(export_fic_dwg(dir_.c_str(), "OUT.DWG", 14), 0);
+    dwtest::tolerance() = dwtest::ReponseTolerance{};
+    const dwtest::Repertoire ici(dir_);
+    // A drawing of the release asked for; a DWG save is refused and leaves no file.
     EXPECT_EQ(export_fic_dxf(dir_.c_str(), "OUT.DXF", 12), 0);
-    EXPECT_EQ(zvtest::read_file(dir_ / "OUT.DWG"), "DWG 14\n");
-    EXPECT_EQ(zvtest::read_file(dir_ / "OUT.DXF"), "DXF 12\n");
-    // A file the library cannot make is a failure.
-    setenv("ZV_ECHEC", "cree_fic_dxf", 1);
+    EXPECT_NE(zvtest::read_file(dir_ / "OUT.DXF").find("$ACADVER\n1\nAC1009\n"), std::string::npos);
+    EXPECT_NE(export_fic_dwg(dir_.c_str(), "OUT.DWG", 14), 0);
+    EXPECT_FALSE(fs::exists(dir_ / "OUT.DWG"));
+    EXPECT_EQ(dwtest::tolerance().appels, 2);
+    // A drawing the kit cannot make is a failure.
+    setenv("DWGKIT_FAIL", "adNewFile", 1);
     EXPECT_NE(export_fic_dxf(dir_.c_str(), "NOT.DXF", 12), 0);
-    unsetenv("ZV_ECHEC");
+    unsetenv("DWGKIT_FAIL");
     EXPECT_FALSE(fs::exists(dir_ / "NOT.DXF"));
 }
 

@@ -11,11 +11,23 @@
 #include "fi_qnt.h"
 #include "fi_choix.h"
 #include "fi_imp_fixture.h"
+#include "dw_tolerance.h"
 #include "zvtest.h"
 
 namespace {
 
 using fiimp::fs::path;
+
+// A drawing file holding only its header's extents.
+std::string dxf_etendue(double xmin, double xmax, double ymin, double ymax)
+{
+    char t[512];
+    snprintf(t, sizeof t,
+             "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n9\n$EXTMIN\n10\n%g\n20\n%g\n30\n0\n"
+             "9\n$EXTMAX\n10\n%g\n20\n%g\n30\n0\n0\nENDSEC\n0\nEOF\n",
+             xmin, ymin, xmax, ymax);
+    return t;
+}
 
 // Readers that note their position and answer from a table (3: not this file; -1: call the
 // real reader in that position).
@@ -97,14 +109,13 @@ TEST_F(Import, ReadersAreTriedInOrderUntilOneAnswersOtherThanThree)
 TEST_F(Import, RealReadersTurnAwayADwgFileUntilTheDwgReaderTakesIt)
 {
     compteurs();
-    std::ofstream(dir_ / "PLAN.DWG") << "EXTENT 0 10 0 5\n";
+    const dwtest::Repertoire ici(dir_);
+    std::ofstream(dir_ / "PLAN.DWG") << dxf_etendue(0, 10, 0, 5);
     char a[256], n[] = "PLAN.DWG";
     snprintf(a, sizeof a, "%s", adr().c_str());
     EXPECT_EQ(essai_lecture(a, n), 0);
     EXPECT_EQ(appels, (std::vector<int>{0, 1, 2, 3, 4}));
-    const std::vector<std::string> j = journal();
-    EXPECT_EQ(j, (std::vector<std::string>{"ouvre_fic_dwg " + adr() + " PLAN.DWG", "trait_dwg",
-                                           "ferme_fic_dwg"}));
+    EXPECT_EQ(zvtest::read_file(dir_ / "info.imp"), "Import DWG/DXF : " + adr() + "/PLAN.DWG\n");
     // Each of the readers refuses an unknown file, and then the ASCII reader does too.
     appels.clear();
     std::ofstream(dir_ / "NOTE.XYZ") << "nothing known\n";
@@ -144,7 +155,8 @@ TEST_F(Import, ZoomWindowFollowsAnExtentWiderThanTheTolerance)
 
 TEST_F(Import, ImportCommandFramesTheViewAndNamesThePart)
 {
-    std::ofstream(dir_ / "PLAN.DXF") << "EXTENT -1 4 2 3\n";
+    const dwtest::Repertoire ici(dir_);
+    std::ofstream(dir_ / "PLAN.DXF") << dxf_etendue(-1, 4, 2, 3);
     snprintf(sstate[7], LONG_SSTATE, "%s", adr().c_str());
     snprintf(sstate[10], LONG_SSTATE, "%s", "OLD.PCE");
     bstate[498] = 0;
@@ -263,21 +275,32 @@ TEST_F(Import, ExportWritesTheVariantOfItsCommand)
         int code;
         const char* fichier;
         const char* contenu;
-    } cases[] = {{1093, "PART.DXF", "DXF 12\n"}, {1097, "PART.DXF", "DXF 13\n"},
-                 {1094, "PART.DWG", "DWG 12\n"}, {1098, "PART.DWG", "DWG 13\n"}};
+    } cases[] = {{1093, "PART.DXF", "$ACADVER\n1\nAC1009\n"}, {1097, "PART.DXF", "$ACADVER\n1\nAC1012\n"},
+                 {1094, "PART.DWG", nullptr}, {1098, "PART.DWG", nullptr}};
+    dwtest::tolerance() = dwtest::ReponseTolerance{};
+    const dwtest::Repertoire ici(dir_);
     for (const auto& c : cases) {
         fiimp::fs::remove(dir_ / c.fichier);
         snprintf(sstate[7], LONG_SSTATE, "%s", adr().c_str());
         snprintf(sstate[10], LONG_SSTATE, "%s", "PART.PCE");
         choisit({c.fichier});
+        testing::internal::CaptureStderr();
         EXPECT_EQ(monit_fic_import_export(c.code, 1), 0);
-        EXPECT_EQ(zvtest::read_file(dir_ / c.fichier), c.contenu) << c.code;
+        const std::string erreurs = testing::internal::GetCapturedStderr();
+        // DXF files of the release asked for; a DWG save is refused with message 108, no file.
+        if (c.contenu) {
+            EXPECT_NE(zvtest::read_file(dir_ / c.fichier).find(c.contenu), std::string::npos) << c.code;
+            EXPECT_EQ(erreurs, "") << c.code;
+        } else {
+            EXPECT_FALSE(fiimp::fs::exists(dir_ / c.fichier)) << c.code;
+            EXPECT_EQ(erreurs, "E108\n") << c.code;
+        }
         EXPECT_EQ(script_choix_fichier.mode, 1);
         EXPECT_EQ(script_choix_fichier.nom_offert, c.fichier);
         EXPECT_STREQ(sstate[10], "PART.PCE");
     }
     // A failed export shows message 108 and gives 0.
-    setenv("ZV_ECHEC", "cree_fic_dxf", 1);
+    setenv("DWGKIT_FAIL", "adNewFile", 1);
     char a[256], e[] = "DXF", n[256] = "PART.DXF";
     snprintf(a, sizeof a, "%s", adr().c_str());
     choisit({"PART.DXF"});
@@ -286,6 +309,7 @@ TEST_F(Import, ExportWritesTheVariantOfItsCommand)
     EXPECT_EQ(gere_import_export(1, a, e, n, &err, &inter), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "E108\n");
     EXPECT_NE(err, 0);
+    unsetenv("DWGKIT_FAIL");
 }
 
 TEST_F(Import, UnknownCodesAndAClosedChooserDoNothing)

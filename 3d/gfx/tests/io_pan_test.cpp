@@ -1127,8 +1127,9 @@ TEST_F(ShippedPanels, FixedPanelsKeepTheirNumbersAndEveryPanelOpens)
         istate[233] = application;
         charge();
         ASSERT_GE(recup_panel_fcan(), NB_PANELS_SPECIAUX);
-        // The canonical-form file: a panel per element kind, then two question panels.
-        constexpr int FORMES = 14, PANELS_FCAN = FORMES + 2;
+        // The canonical-form file: a panel per element kind, then two question panels and the
+        // drawing exchange's tolerance panel.
+        constexpr int FORMES = 14, PANELS_FCAN = FORMES + 3;
         EXPECT_EQ(Nb_pan, recup_panel_fcan() + PANELS_FCAN + NB_FENETRES_ITEMS);
         // The kinds' panels in the order of their codes: the commands reach them by rank.
         for (int k = 0; k < FORMES; ++k) EXPECT_EQ(indice_panel(50210 + k), recup_panel_fcan() + k) << k;

@@ -1,0 +1,243 @@
+// DWG/DXF transfers: the ten entry points, the kit's start and stop, its records, the log and
+// info files of a transfer.
+#include "zvdwg.h"
+#include "dw_aca.h"
+#include "dw_inp.h"
+#include "dw_out.h"
+
+#include "ba_clc.h"
+#include "ba_sta.h"
+#include "bd_loc.h"
+#include "bd_unx.h"
+#include "gr_ent.h"
+#include "io_fer.h"
+
+#include <cstdarg>
+#include <cstring>
+#include <string>
+
+AD_DB_HANDLE dwghandle = 0;
+char szFileName[256] = "";
+char filetype = AD_DWG;
+short version = AD_ACAD13;
+double precision = 1.0;
+double rstate285 = 0.0;
+FILE* logfile = nullptr;
+FILE* inffile = nullptr;
+AD_VMADDR outputentlist = nullptr;
+AD_OBJHANDLE firstltypeobjhandle, byblockltypeobjhandle, regappobjhandle;
+
+namespace {
+
+// The kit's records, from the tracked allocator; all three or none.
+int AllocateAdPtrs()
+{
+    adhd = static_cast<adhdstru*>(mallocC(sizeof(adhdstru)));
+    if (!adhd)
+        return 0;
+    adtb = static_cast<adtbunion*>(mallocC(sizeof(adtbunion)));
+    if (!adtb) {
+        freeC(adhd, sizeof(adhdstru));
+        adhd = nullptr;
+        return 0;
+    }
+    adxd = static_cast<adxdstru*>(mallocC(sizeof(adxdstru)));
+    if (!adxd) {
+        freeC(adtb, sizeof(adtbunion));
+        freeC(adhd, sizeof(adhdstru));
+        adtb = nullptr;
+        adhd = nullptr;
+        return 0;
+    }
+    return 1;
+}
+
+void FreeAdPtrs()
+{
+    if (adxd)
+        freeC(adxd, sizeof(adxdstru));
+    if (adtb)
+        freeC(adtb, sizeof(adtbunion));
+    if (adhd)
+        freeC(adhd, sizeof(adhdstru));
+    adxd = nullptr;
+    adtb = nullptr;
+    adhd = nullptr;
+}
+
+void PrintAdError()
+{
+    char texte[256];
+    snprintf(texte, sizeof texte, "AUTODIRECT error %d : %s", aderror, adErrorStr(aderror));
+    disperr(texte);
+}
+
+void PrintPercent(int pourcent)
+{
+    // Cut to the message's 256 bytes with a long path.
+    char texte[256];
+    snprintf(texte, sizeof texte, "%.240s : %d%%", szFileName, pourcent);
+    change_message(texte);
+}
+
+void ferme_fichiers()
+{
+    if (logfile)
+        fclose(logfile);
+    if (inffile)
+        fclose(inffile);
+    logfile = nullptr;
+    inffile = nullptr;
+}
+
+void ecrit(FILE* f, const char* format, va_list args)
+{
+    if (f)
+        vfprintf(f, format, args);
+}
+
+// The common steps of cree_fic_dwg and cree_fic_dxf.
+int cree(const char* chemin, char type, int release)
+{
+    // A path that szFileName cannot hold is refused, never cut.
+    if (!chemin || strlen(chemin) >= sizeof szFileName)
+        return DW_FICHIER;
+    snprintf(szFileName, sizeof szFileName, "%s", chemin);
+    filetype = type;
+    version = release == 12 ? AD_ACAD12 : AD_ACAD13;
+    rstate285 = rstate[285];
+    rstate[285] = precision;
+    int fenetre = 0, reponse = 0;
+    if (question_panel(50296, 1093, 0, &fenetre, &reponse) != 0 || reponse == 2) {
+        rstate[285] = rstate285;
+        return DW_ANNULE;
+    }
+    precision = rstate[285];
+    rstate[285] = rstate285;
+    if (!AllocateAdPtrs())
+        return DW_MEMOIRE;
+    if (!adInitAd2(1, 4096, 4096, 1024, 4096, &adct)) {
+        FreeAdPtrs();
+        return DW_KIT;
+    }
+    dwghandle = adNewFile();
+    if (dwghandle == 0) {
+        adCloseAd2();
+        FreeAdPtrs();
+        return DW_FICHIER;
+    }
+    rstate[285] = precision;
+    return DW_FAIT;
+}
+
+}  // namespace
+
+void LogFilePrintf(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    ecrit(logfile, format, args);
+    va_end(args);
+}
+
+void InfoFilePrintf(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    ecrit(inffile, format, args);
+    va_end(args);
+}
+
+int ouvre_fic_dwg(char* adr, char* nom)
+{
+    if (!AllocateAdPtrs())
+        return DW_MEMOIRE;
+    if (!adInitAd2(16, 4096, 4096, 1024, 4096, &adct)) {
+        FreeAdPtrs();
+        return DW_KIT;
+    }
+    adSetupDwgRead();
+    adSetupDxfRead();
+    if (compose_adresse_fichier(adr, nom, szFileName) == 0) {
+        dwghandle = adLoadFile(szFileName, 1);
+        if (dwghandle != 0)
+            return DW_FAIT;
+        if (aderror != AD_ERR_FILETYPE)
+            PrintAdError();
+    }
+    adCloseAd2();
+    FreeAdPtrs();
+    return DW_FICHIER;
+}
+
+int ouvre_fic_dxf(char* adr, char* nom) { return ouvre_fic_dwg(adr, nom); }
+
+int trait_dwg(double* xdim)
+{
+    logfile = fopen("import.log", "w");
+    inffile = fopen("info.imp", "w");
+    InfoFilePrintf("Import DWG/DXF : %s\n", szFileName);
+    const int resultat = ProcessInput();
+    ferme_fichiers();
+    if (adReadHeaderBlock(dwghandle, adhd)) {
+        xdim[0] = adhd->extmin[0];
+        xdim[1] = adhd->extmax[0];
+        xdim[2] = adhd->extmin[1];
+        xdim[3] = adhd->extmax[1];
+    }
+    return resultat;
+}
+
+int trait_dxf(double* xdim) { return trait_dwg(xdim); }
+
+int cree_fic_dwg(const char* chemin, int release) { return cree(chemin, AD_DWG, release); }
+int cree_fic_dxf(const char* chemin, int release) { return cree(chemin, AD_DXF, release); }
+
+int sauve_bdd_en_dwg(void)
+{
+    outputentlist = adEntityList(dwghandle, adct[dwghandle].mspaceblkobjhandle);
+    adStartLinetypeGet(dwghandle);
+    adGetLinetype(dwghandle, adtb);
+    memcpy(firstltypeobjhandle, adtb->ltype.objhandle, sizeof(AD_OBJHANDLE));
+    adGetLinetype(dwghandle, adtb);
+    memcpy(byblockltypeobjhandle, adtb->ltype.objhandle, sizeof(AD_OBJHANDLE));
+    adSetDefaultRegapp(adtb);
+    snprintf(adtb->app.name, sizeof adtb->app.name, "%s", "ZIZORO");
+    adGenerateObjhandle(dwghandle, adtb->app.objhandle);
+    adAddRegapp(dwghandle, adtb);
+    memcpy(regappobjhandle, adtb->app.objhandle, sizeof(AD_OBJHANDLE));
+    logfile = fopen("export.log", "w");
+    inffile = fopen("info.exp", "w");
+    InfoFilePrintf("Export DWG/DXF : %s\n", szFileName);
+    int resultat = ProcessOutput();
+    ferme_fichiers();
+    if (adReadHeaderBlock(dwghandle, adhd)) {
+        adhd->extmin[0] = rstate[5], adhd->extmin[1] = rstate[7], adhd->extmin[2] = 0;
+        adhd->extmax[0] = rstate[6], adhd->extmax[1] = rstate[8], adhd->extmax[2] = 0;
+        adhd->limmin[0] = rstate[5], adhd->limmin[1] = rstate[7];
+        adhd->limmax[0] = rstate[6], adhd->limmax[1] = rstate[8];
+        adWriteHeaderBlock(dwghandle, adhd);
+    }
+    if (resultat == DW_FAIT) {
+        ad_Saveometer = PrintPercent;
+        // A failed save is a failure of the export, never a success.
+        if (!adSaveFile(dwghandle, szFileName, filetype, version, 0, 6, 1, 1))
+            resultat = DW_FICHIER;
+        ad_Saveometer = nullptr;
+    }
+    rstate[285] = rstate285;
+    return resultat;
+}
+
+int sauve_bdd_en_dxf(void) { return sauve_bdd_en_dwg(); }
+
+int ferme_fic_dwg(void)
+{
+    const int ferme = adCloseFile(dwghandle);
+    adCloseAd2();
+    FreeAdPtrs();
+    dwghandle = 0;
+    return ferme == 0 ? 1 : 0;
+}
+
+int ferme_fic_dxf(void) { return ferme_fic_dwg(); }

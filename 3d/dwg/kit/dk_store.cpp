@@ -1,0 +1,698 @@
+// The kit's calls: start and stop, drawings by handle, tables, entity lists and blobs.
+#include "dk_store.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <list>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+adhdstru* adhd = nullptr;
+adtbunion* adtb = nullptr;
+adxdstru* adxd = nullptr;
+adctstru* adct = nullptr;
+int aderror = 0;
+void (*ad_Saveometer)(int percent) = nullptr;
+
+namespace dk {
+
+namespace {
+
+struct Kit {
+    bool started = false;
+    std::vector<std::unique_ptr<Drawing>> drawings;  // index = handle - 1
+    std::vector<adctstru> controls;                  // index = handle
+    std::list<std::unique_ptr<Blob>> blobs;
+    std::list<BlobCursor> cursors;
+};
+
+Kit kit;
+
+Drawing* drawing(AD_DB_HANDLE h)
+{
+    if (!kit.started || h < 1 || size_t(h) > kit.drawings.size() || !kit.drawings[h - 1]) {
+        aderror = kit.started ? AD_ERR_HANDLE : AD_ERR_NOT_STARTED;
+        return nullptr;
+    }
+    return kit.drawings[h - 1].get();
+}
+
+// A free handle slot for a new drawing, 0 when all are used.
+AD_DB_HANDLE attach(std::unique_ptr<Drawing> d)
+{
+    for (size_t i = 0; i < kit.drawings.size(); i++)
+        if (!kit.drawings[i]) {
+            adctstru& c = kit.controls[i + 1];
+            std::memcpy(c.mspaceblkobjhandle, d->mspace, 8);
+            std::memcpy(c.pspaceblkobjhandle, d->pspace, 8);
+            c.inuse = 1;
+            kit.drawings[i] = std::move(d);
+            return AD_DB_HANDLE(i + 1);
+        }
+    aderror = AD_ERR_MEMORY;
+    return 0;
+}
+
+std::string upper(const char* s)
+{
+    std::string u(s);
+    for (char& c : u)
+        c = char(toupper(static_cast<unsigned char>(c)));
+    return u;
+}
+
+// New files get the mode the process's mask allows.
+mode_t file_mode()
+{
+    const mode_t m = umask(0);
+    umask(m);
+    return 0666 & ~m;
+}
+
+bool is_anonymous_request(const char* name)
+{
+    return name[0] == '*' && name[1] && !name[2] && strchr("XUDABT", toupper(name[1]));
+}
+
+}  // namespace
+
+const std::vector<std::string>* save_notes(AD_DB_HANDLE h)
+{
+    Drawing* d = drawing(h);
+    return d ? &d->notes : nullptr;
+}
+
+bool injected(const char* call)
+{
+    const char* f = getenv("DWGKIT_FAIL");
+    if (f && strcmp(f, call) == 0) {
+        aderror = AD_ERR_INJECTED;
+        return true;
+    }
+    return false;
+}
+
+uint64_t handle_value(const AD_OBJHANDLE h)
+{
+    uint64_t v = 0;
+    for (int i = 0; i < 8; i++)
+        v = (v << 8) | h[i];
+    return v;
+}
+
+void handle_set(AD_OBJHANDLE h, uint64_t v)
+{
+    for (int i = 7; i >= 0; i--, v >>= 8)
+        h[i] = static_cast<unsigned char>(v & 0xff);
+}
+
+uint64_t new_handle(Drawing& d)
+{
+    while (d.taken.count(d.seed))
+        d.seed++;
+    return d.seed++;
+}
+
+void copy_name(char* field, size_t n, const std::string& text)
+{
+    const size_t k = std::min(n - 1, text.size());
+    std::memcpy(field, text.data(), k);
+    field[k] = 0;
+}
+
+bool same_name(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+
+Blob* make_blob()
+{
+    kit.blobs.push_back(std::make_unique<Blob>());
+    return kit.blobs.back().get();
+}
+
+Blob* make_blob(Drawing& d)
+{
+    d.blobs.push_back(std::make_unique<Blob>());
+    return d.blobs.back().get();
+}
+
+EntList* new_list(Drawing& d)
+{
+    d.lists.push_back(std::make_unique<EntList>());
+    return d.lists.back().get();
+}
+
+void default_row(TableKind t, adtbunion& row)
+{
+    std::memset(&row, 0, sizeof row);
+    row.any.xrefindex = -1;
+    switch (t) {
+    case T_LTYPE:
+        row.ltype.alignment = 'A';
+        break;
+    case T_LAYER:
+        row.lay.color = 7;
+        break;
+    case T_STYLE:
+        row.shape.width = 1.0;
+        row.shape.lastshapeheight = 2.5;
+        copy_name(row.shape.file, sizeof row.shape.file, "txt");
+        break;
+    case T_UCS:
+        row.ucs.xdir[0] = 1.0;
+        row.ucs.ydir[1] = 1.0;
+        break;
+    case T_VPORT:
+        row.vport.height = 1.0;
+        row.vport.aspect = 1.0;
+        break;
+    default:
+        break;
+    }
+}
+
+adtbunion* find_row(Drawing& d, TableKind t, const char* name)
+{
+    for (adtbunion& r : d.tables[t].rows)
+        if (!r.any.purgedflag && same_name(r.any.name, name))
+            return &r;
+    return nullptr;
+}
+
+adtbunion* find_row(Drawing& d, TableKind t, const AD_OBJHANDLE h)
+{
+    for (adtbunion& r : d.tables[t].rows)
+        if (std::memcmp(r.any.objhandle, h, 8) == 0)
+            return &r;
+    return nullptr;
+}
+
+int add_row(Drawing& d, TableKind t, adtbunion& row)
+{
+    row.any.name[AD_NAME - 1] = 0;
+    if (t == T_BLKH && is_anonymous_request(row.any.name)) {
+        const std::string n = upper(row.any.name) + std::to_string(++d.anonymous);
+        copy_name(row.any.name, AD_NAME, n);
+    }
+    if (!row.any.name[0] || find_row(d, t, row.any.name)) {
+        aderror = row.any.name[0] ? AD_ERR_DUPLICATE : AD_ERR_ARGUMENT;
+        return 0;
+    }
+    uint64_t h = handle_value(row.any.objhandle);
+    if (h != 0 && d.taken.count(h)) {
+        aderror = AD_ERR_DUPLICATE;
+        return 0;
+    }
+    if (h == 0) {
+        h = new_handle(d);
+        handle_set(row.any.objhandle, h);
+    }
+    d.taken.insert(h);
+    if (h >= d.seed)
+        d.seed = h + 1;
+    if (t == T_BLKH && !row.blkh.entitylist)
+        row.blkh.entitylist = new_list(d);
+    d.tables[t].rows.push_back(row);
+    return 1;
+}
+
+std::unique_ptr<Drawing> new_drawing(bool with_defaults)
+{
+    auto d = std::make_unique<Drawing>();
+    d->hd.ltscale = 1.0;
+    d->hd.textsize = 2.5;
+    d->hd.measurement = 1;
+    d->hd.limmax[0] = 420.0;
+    d->hd.limmax[1] = 297.0;
+    copy_name(d->hd.dwgcodepage, sizeof d->hd.dwgcodepage, "ANSI_1252");
+    d->model = new_list(*d);
+    d->paper = new_list(*d);
+    handle_set(d->mspace, new_handle(*d));
+    handle_set(d->pspace, new_handle(*d));
+    d->taken.insert(handle_value(d->mspace));
+    d->taken.insert(handle_value(d->pspace));
+    if (!with_defaults)
+        return d;
+    adtbunion r;
+    for (const char* n : {"BYLAYER", "BYBLOCK", "CONTINUOUS"}) {
+        default_row(T_LTYPE, r);
+        copy_name(r.ltype.name, AD_NAME, n);
+        if (n[0] == 'C')
+            copy_name(r.ltype.text, sizeof r.ltype.text, "Solid line");
+        add_row(*d, T_LTYPE, r);
+    }
+    default_row(T_LAYER, r);
+    copy_name(r.lay.name, AD_NAME, "0");
+    std::memcpy(r.lay.linetypeobjhandle, d->tables[T_LTYPE].rows[2].any.objhandle, 8);
+    add_row(*d, T_LAYER, r);
+    default_row(T_STYLE, r);
+    copy_name(r.shape.name, AD_NAME, "STANDARD");
+    add_row(*d, T_STYLE, r);
+    default_row(T_APPID, r);
+    copy_name(r.app.name, AD_NAME, "ACAD");
+    add_row(*d, T_APPID, r);
+    default_row(T_DIMSTYLE, r);
+    copy_name(r.dimsty.name, AD_NAME, "STANDARD");
+    add_row(*d, T_DIMSTYLE, r);
+    return d;
+}
+
+void default_entity(Drawing& d, adenhdstru& hd, adenunion& en)
+{
+    const uint16_t type = hd.enttype;
+    std::memset(&hd, 0, sizeof hd);
+    std::memset(&en, 0, sizeof en);
+    hd.enttype = type;
+    hd.extrusion[2] = 1.0;
+    hd.entltscale = 1.0;
+    if (adtbunion* l = find_row(d, T_LAYER, "0"))
+        std::memcpy(hd.entlayerobjhandle, l->any.objhandle, 8);
+    if (adtbunion* t = find_row(d, T_LTYPE, "BYLAYER"))
+        std::memcpy(hd.entltypeobjhandle, t->any.objhandle, 8);
+    hd.entcolor = AD_COLOR_BYLAYER;
+    switch (type) {
+    case AD_ENT_TEXT:
+    case AD_ENT_ATTRIB:
+    case AD_ENT_ATTDEF: {
+        adtdatastru& t = type == AD_ENT_TEXT ? en.text.tdata : en.attrib.tdata;
+        t.height = d.hd.textsize;
+        t.widthfactor = 1.0;
+        if (adtbunion* s = find_row(d, T_STYLE, "STANDARD"))
+            std::memcpy(t.shapefileobjhandle, s->any.objhandle, 8);
+        break;
+    }
+    case AD_ENT_INSERT:
+        en.insert.xscale = en.insert.yscale = en.insert.zscale = 1.0;
+        en.insert.numcols = en.insert.numrows = 1;
+        break;
+    case AD_ENT_ELLIPSE:
+        en.ellipse.minortomajor = 1.0;
+        en.ellipse.endparam = 6.283185307179586;
+        break;
+    case AD_ENT_XLINE:
+    case AD_ENT_RAY:
+        en.xline.unitvec[0] = 1.0;
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace dk
+
+using namespace dk;
+
+int adInitAd2(int maxdwgs, int, int, int, int, adctstru** ct)
+{
+    if (injected("adInitAd2"))
+        return 0;
+    if (maxdwgs < 1 || maxdwgs > 32767) {
+        aderror = AD_ERR_ARGUMENT;
+        return 0;
+    }
+    if (!kit.started) {
+        kit.drawings.clear();
+        kit.drawings.resize(size_t(maxdwgs));
+        kit.controls.assign(size_t(maxdwgs) + 1, adctstru{});
+        kit.started = true;
+    }
+    adct = kit.controls.data();
+    if (ct)
+        *ct = adct;
+    aderror = AD_OK;
+    return 1;
+}
+
+void adCloseAd2(void)
+{
+    kit.drawings.clear();
+    kit.controls.clear();
+    kit.cursors.clear();
+    kit.blobs.clear();
+    kit.started = false;
+    adct = nullptr;
+}
+
+void adSetupDwgRead(void) {}
+void adSetupDxfRead(void) {}
+
+const char* adErrorStr(int code)
+{
+    static const char* const texts[] = {
+        "no error",
+        "the drawing kit is not started",
+        "the file cannot be opened",
+        "the file is not a drawing that can be read",
+        "not enough memory",
+        "the kind of the file cannot be determined",
+        "no drawing has this handle",
+        "an entry of that name or handle exists",
+        "the file could not be written",
+        "this file type or release cannot be read or saved",
+        "failure asked for by the test switch",
+        "bad argument",
+    };
+    if (code < 0 || size_t(code) >= sizeof texts / sizeof texts[0])
+        return "unknown error";
+    return texts[code];
+}
+
+AD_DB_HANDLE adLoadFile(const char* path, int)
+{
+    if (injected("adLoadFile"))
+        return 0;
+    if (!kit.started) {
+        aderror = AD_ERR_NOT_STARTED;
+        return 0;
+    }
+    int err = AD_OK;
+    std::unique_ptr<Drawing> d = read_dxf(path, err);
+    if (!d) {
+        aderror = err;
+        return 0;
+    }
+    return attach(std::move(d));
+}
+
+AD_DB_HANDLE adNewFile(void)
+{
+    if (injected("adNewFile"))
+        return 0;
+    if (!kit.started) {
+        aderror = AD_ERR_NOT_STARTED;
+        return 0;
+    }
+    return attach(new_drawing(true));
+}
+
+int adSaveFile(AD_DB_HANDLE h, const char* path, int filetype, int version, int, int, int, int)
+{
+    Drawing* d = drawing(h);
+    if (!d || injected("adSaveFile"))
+        return 0;
+    if (filetype != AD_DXF || (version != AD_ACAD12 && version != AD_ACAD13)) {
+        aderror = AD_ERR_VERSION;
+        return 0;
+    }
+    if (!path || !path[0] || strlen(path) >= AD_PATH) {
+        aderror = AD_ERR_ARGUMENT;
+        return 0;
+    }
+    // Written beside, then renamed over: a failed save leaves no partial file.
+    std::string tmp = std::string(path) + ".XXXXXX";
+    const int fd = mkstemp(tmp.data());
+    if (fd < 0) {
+        aderror = AD_ERR_OPEN;
+        return 0;
+    }
+    std::FILE* f = fdopen(fd, "w");
+    if (!f) {
+        close(fd);
+        unlink(tmp.c_str());
+        aderror = AD_ERR_OPEN;
+        return 0;
+    }
+    if (ad_Saveometer)
+        ad_Saveometer(0);
+    bool ok = write_dxf(*d, f, version) && !injected("adSaveFile.write");
+    ok = (std::fflush(f) == 0) && ok;
+    ok = (std::fclose(f) == 0) && ok;
+    if (ok)
+        ok = chmod(tmp.c_str(), file_mode()) == 0 && rename(tmp.c_str(), path) == 0;
+    if (!ok) {
+        unlink(tmp.c_str());
+        aderror = AD_ERR_WRITE;
+        return 0;
+    }
+    if (ad_Saveometer)
+        ad_Saveometer(100);
+    aderror = AD_OK;
+    return 1;
+}
+
+int adCloseFile(AD_DB_HANDLE h)
+{
+    if (!drawing(h) || injected("adCloseFile"))
+        return 0;
+    kit.drawings[h - 1].reset();
+    kit.controls[h] = adctstru{};
+    return 1;
+}
+
+int adReadHeaderBlock(AD_DB_HANDLE h, adhdstru* hd)
+{
+    Drawing* d = drawing(h);
+    if (!d || !hd)
+        return 0;
+    *hd = d->hd;
+    handle_set(hd->handseed, d->seed);
+    return 1;
+}
+
+int adWriteHeaderBlock(AD_DB_HANDLE h, const adhdstru* hd)
+{
+    Drawing* d = drawing(h);
+    if (!d || !hd || injected("adWriteHeaderBlock"))
+        return 0;
+    const uint64_t seed = d->seed;
+    d->hd = *hd;
+    d->hd.acadver[sizeof d->hd.acadver - 1] = 0;
+    d->hd.dwgcodepage[sizeof d->hd.dwgcodepage - 1] = 0;
+    d->seed = std::max(seed, handle_value(hd->handseed));
+    return 1;
+}
+
+int adGenerateObjhandle(AD_DB_HANDLE h, AD_OBJHANDLE out)
+{
+    Drawing* d = drawing(h);
+    if (!d)
+        return 0;
+    handle_set(out, new_handle(*d));
+    return 1;
+}
+
+namespace {
+
+Table* table(AD_DB_HANDLE h, TableKind t)
+{
+    Drawing* d = drawing(h);
+    return d ? &d->tables[t] : nullptr;
+}
+
+void start_get(AD_DB_HANDLE h, TableKind t)
+{
+    if (Table* tb = table(h, t))
+        tb->next = 0;
+}
+
+long num(AD_DB_HANDLE h, TableKind t)
+{
+    Table* tb = table(h, t);
+    return tb ? long(tb->rows.size()) : 0;
+}
+
+int get(AD_DB_HANDLE h, TableKind t, adtbunion* out)
+{
+    Table* tb = table(h, t);
+    if (!tb || !out || tb->next >= tb->rows.size())
+        return 0;
+    *out = tb->rows[tb->next++];
+    return 1;
+}
+
+int add(AD_DB_HANDLE h, TableKind t, adtbunion* in, const char* call)
+{
+    Drawing* d = drawing(h);
+    if (!d || !in || injected(call))
+        return 0;
+    adtbunion row = *in;
+    if (!add_row(*d, t, row))
+        return 0;
+    *in = row;
+    return 1;
+}
+
+}  // namespace
+
+#define AD_TABLE_BODIES(T, K)                                                                     \
+    void adStart##T##Get(AD_DB_HANDLE h) { start_get(h, K); }                                     \
+    long adNum##T##s(AD_DB_HANDLE h) { return num(h, K); }                                        \
+    int adGet##T(AD_DB_HANDLE h, adtbunion* tb) { return get(h, K, tb); }                         \
+    int adAdd##T(AD_DB_HANDLE h, adtbunion* tb) { return add(h, K, tb, "adAdd" #T); }             \
+    void adSetDefault##T(adtbunion* tb)                                                           \
+    {                                                                                             \
+        if (tb)                                                                                   \
+            default_row(K, *tb);                                                                  \
+    }
+AD_TABLE_BODIES(Linetype, T_LTYPE)
+AD_TABLE_BODIES(Layer, T_LAYER)
+AD_TABLE_BODIES(Shapefile, T_STYLE)
+AD_TABLE_BODIES(Ucs, T_UCS)
+AD_TABLE_BODIES(Blockheader, T_BLKH)
+AD_TABLE_BODIES(Regapp, T_APPID)
+AD_TABLE_BODIES(Dimstyle, T_DIMSTYLE)
+AD_TABLE_BODIES(Vport, T_VPORT)
+AD_TABLE_BODIES(View, T_VIEW)
+#undef AD_TABLE_BODIES
+
+int adSeekBlockheader(AD_DB_HANDLE h, const AD_OBJHANDLE handle, adtbunion* tb)
+{
+    Drawing* d = drawing(h);
+    if (!d || !tb)
+        return 0;
+    adtbunion* r = find_row(*d, T_BLKH, handle);
+    if (!r)
+        return 0;
+    *tb = *r;
+    return 1;
+}
+
+AD_VMADDR adEntityList(AD_DB_HANDLE h, const AD_OBJHANDLE blkhandle)
+{
+    Drawing* d = drawing(h);
+    if (!d)
+        return nullptr;
+    if (std::memcmp(blkhandle, d->mspace, 8) == 0)
+        return d->model;
+    if (std::memcmp(blkhandle, d->pspace, 8) == 0)
+        return d->paper;
+    adtbunion* r = find_row(*d, T_BLKH, blkhandle);
+    return r ? r->blkh.entitylist : nullptr;
+}
+
+void adStartEntityGet(AD_VMADDR list)
+{
+    if (list)
+        static_cast<EntList*>(list)->next = 0;
+}
+
+int adGetEntity(AD_VMADDR list, adenhdstru* hd, adenunion* en)
+{
+    auto* l = static_cast<EntList*>(list);
+    if (!l || !hd || !en || l->next >= l->ents.size())
+        return 0;
+    const Entity& e = l->ents[l->next++];
+    *hd = e.hd;
+    *en = e.en;
+    return 1;
+}
+
+void adSetEntityDefaults(AD_DB_HANDLE h, adenhdstru* hd, adenunion* en)
+{
+    Drawing* d = drawing(h);
+    if (d && hd && en)
+        default_entity(*d, *hd, *en);
+}
+
+int adAddEntityToList(AD_DB_HANDLE h, AD_VMADDR list, adenhdstru* hd, adenunion* en)
+{
+    Drawing* d = drawing(h);
+    if (!d || !list || !hd || !en || injected("adAddEntityToList"))
+        return 0;
+    bool known = false;
+    for (auto& l : d->lists)
+        known = known || l.get() == list;
+    if (!known) {
+        aderror = AD_ERR_ARGUMENT;
+        return 0;
+    }
+    uint64_t v = handle_value(hd->enthandle);
+    if (v != 0 && d->taken.count(v)) {
+        aderror = AD_ERR_DUPLICATE;
+        return 0;
+    }
+    if (v == 0) {
+        v = new_handle(*d);
+        handle_set(hd->enthandle, v);
+    }
+    d->taken.insert(v);
+    if (v >= d->seed)
+        d->seed = v + 1;
+    Entity e{*hd, *en, {}};
+    if (hd->enttype == AD_ENT_BLOCK)
+        e.en.block.name2[AD_NAME - 1] = 0;
+    static_cast<EntList*>(list)->ents.push_back(std::move(e));
+    return 1;
+}
+
+AD_VMADDR adCreateBlob(void) { return make_blob(); }
+
+AD_VMADDR adStartBlobRead(AD_VMADDR blob)
+{
+    if (!blob)
+        return nullptr;
+    kit.cursors.push_back(BlobCursor{static_cast<Blob*>(blob), 0});
+    return &kit.cursors.back();
+}
+
+int adReadExtendeddata(AD_VMADDR ctl, adxdstru* xd)
+{
+    auto* c = static_cast<BlobCursor*>(ctl);
+    if (!c || !xd || c->next >= c->blob->items.size())
+        return 0;
+    *xd = c->blob->items[c->next++];
+    return 1;
+}
+
+void adEndBlobRead(AD_VMADDR ctl)
+{
+    kit.cursors.remove_if([ctl](const BlobCursor& c) { return &c == ctl; });
+}
+
+AD_VMADDR adStartBlobWrite(AD_VMADDR blob) { return adStartBlobRead(blob); }
+
+int adWriteExtendeddata(AD_VMADDR ctl, const adxdstru* xd)
+{
+    auto* c = static_cast<BlobCursor*>(ctl);
+    if (!c || !xd || injected("adWriteExtendeddata"))
+        return 0;
+    adxdstru item = *xd;
+    item.xddata.xdstring[AD_TEXT - 1] = 0;
+    if (item.xdbindatalength < 0 || item.xdbindatalength > 127)
+        item.xdbindatalength = 127;
+    c->blob->items.push_back(item);
+    return 1;
+}
+
+void adEndBlobWrite(AD_VMADDR ctl) { adEndBlobRead(ctl); }
+
+void adStartObjectGet(AD_DB_HANDLE h)
+{
+    if (Drawing* d = drawing(h))
+        d->nextobject = 0;
+}
+
+int adNextObjectType(AD_DB_HANDLE h)
+{
+    Drawing* d = drawing(h);
+    if (!d || d->nextobject >= d->objects.size())
+        return 0;
+    const std::string& t = d->objects[d->nextobject].type;
+    return t == "DICTIONARY" ? AD_OBJ_DICTIONARY
+           : t == "MLINESTYLE" ? AD_OBJ_MLINESTYLE
+           : t == "GROUP"      ? AD_OBJ_GROUP
+                               : AD_OBJ_ZOMBIE;
+}
+
+namespace {
+
+int next_object(AD_DB_HANDLE h, char* name, AD_OBJHANDLE handle)
+{
+    Drawing* d = drawing(h);
+    if (!d || d->nextobject >= d->objects.size())
+        return 0;
+    const Object& o = d->objects[d->nextobject++];
+    if (name)
+        copy_name(name, AD_NAME, o.type);
+    if (handle)
+        std::memcpy(handle, o.handle, 8);
+    return 1;
+}
+
+}  // namespace
+
+int adGetDictionaryObject(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle) { return next_object(h, name, handle); }
+int adGetMlstyle(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle) { return next_object(h, name, handle); }
+int adGetGroup(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle) { return next_object(h, name, handle); }
+int adGetZombieObject(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle) { return next_object(h, name, handle); }

@@ -1,0 +1,111 @@
+// The kit's drawings in memory, shared by its calls, its DXF reader and its DXF writer.
+#pragma once
+
+#include "dw_kit.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#define DK_HIDDEN __attribute__((visibility("hidden")))
+
+namespace dk {
+
+// One DXF group: code and value text.
+struct Group {
+    int code;
+    std::string value;
+};
+
+// Extended data of one entry or entity, in file order.
+struct Blob {
+    std::vector<adxdstru> items;
+};
+
+struct BlobCursor {
+    Blob* blob;
+    size_t next;
+};
+
+struct Entity {
+    adenhdstru hd;
+    adenunion en;
+    std::vector<Group> raw;  // a zombie's own groups, written back unchanged
+};
+
+// Entities of model space, paper space or a block; a block's list holds BLOCK first and
+// ENDBLK last.
+struct EntList {
+    std::vector<Entity> ents;
+    size_t next = 0;
+};
+
+enum TableKind { T_LTYPE, T_LAYER, T_STYLE, T_UCS, T_BLKH, T_APPID, T_DIMSTYLE, T_VPORT, T_VIEW, T_COUNT };
+
+struct Table {
+    std::vector<adtbunion> rows;
+    size_t next = 0;
+};
+
+struct Object {
+    std::string type;
+    AD_OBJHANDLE handle;
+    std::vector<Group> groups;
+};
+
+struct Drawing {
+    adhdstru hd{};
+    Table tables[T_COUNT];
+    std::vector<std::unique_ptr<EntList>> lists;  // every list; model and paper space first
+    EntList* model = nullptr;
+    EntList* paper = nullptr;
+    AD_OBJHANDLE mspace{}, pspace{};
+    std::vector<Object> objects;
+    size_t nextobject = 0;
+    uint64_t seed = 1;                  // every handle given out or read is below it
+    std::unordered_set<uint64_t> taken;  // handles attached to an entry, entity or object
+    int anonymous = 0;                  // the last number given to an anonymous block
+    std::vector<std::string> notes;     // what a save had to change (release 12 has no XLINE)
+    std::vector<std::unique_ptr<Blob>> blobs;  // the extended data read with the drawing
+};
+
+// Handles as numbers.
+DK_HIDDEN uint64_t handle_value(const AD_OBJHANDLE h);
+DK_HIDDEN void handle_set(AD_OBJHANDLE h, uint64_t v);
+// A new handle of the drawing.
+DK_HIDDEN uint64_t new_handle(Drawing& d);
+// Copies text into a field of n bytes, cut to fit and terminated.
+DK_HIDDEN void copy_name(char* field, size_t n, const std::string& text);
+DK_HIDDEN bool same_name(const char* a, const char* b);  // case-insensitive
+
+// A blob the kit owns until it stops (adCreateBlob), or one a drawing owns until it is closed.
+DK_HIDDEN Blob* make_blob();
+DK_HIDDEN Blob* make_blob(Drawing& d);
+
+// A new drawing with the tables a drawing always holds (line types BYLAYER, BYBLOCK,
+// CONTINUOUS; layer "0"; style STANDARD; application ACAD; dimension style STANDARD).
+DK_HIDDEN std::unique_ptr<Drawing> new_drawing(bool with_defaults);
+DK_HIDDEN EntList* new_list(Drawing& d);
+// Enters a table row: a zero handle gets a new one; a taken handle or name is refused (0).
+DK_HIDDEN int add_row(Drawing& d, TableKind t, adtbunion& row);
+DK_HIDDEN adtbunion* find_row(Drawing& d, TableKind t, const char* name);
+DK_HIDDEN adtbunion* find_row(Drawing& d, TableKind t, const AD_OBJHANDLE h);
+// Default records.
+DK_HIDDEN void default_row(TableKind t, adtbunion& row);
+DK_HIDDEN void default_entity(Drawing& d, adenhdstru& hd, adenunion& en);
+
+// The DXF reader: a drawing, or null with the kit's error in err.
+DK_HIDDEN std::unique_ptr<Drawing> read_dxf(const char* path, int& err);
+// The DXF writer into an open stream; release AD_ACAD12 or AD_ACAD13; false on a write error.
+DK_HIDDEN bool write_dxf(Drawing& d, std::FILE* f, int release);
+
+// What the last save of a drawing had to change or leave out; null for no drawing.
+DK_HIDDEN const std::vector<std::string>* save_notes(AD_DB_HANDLE h);
+
+// The test switch: true when DWGKIT_FAIL names this call.
+DK_HIDDEN bool injected(const char* call);
+
+}  // namespace dk

@@ -1,0 +1,791 @@
+// The kit's DXF writer: release 12 ("AC1009") and release 13 ("AC1012") text DXF.
+#include "dk_store.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+namespace dk {
+
+namespace {
+
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
+
+class Writer {
+public:
+    Writer(Drawing& d, int release) : d_(d), r13_(release == AD_ACAD13) {}
+
+    // The body first, so that the header's handle seed covers the handles made while writing.
+    bool run(std::FILE* f)
+    {
+        d_.notes.clear();
+        std::string body;
+        out_ = &body;
+        if (r13_)
+            classes();
+        tables();
+        blocks();
+        entities();
+        if (r13_)
+            objects();
+        group(0, "EOF");
+        std::string head;
+        out_ = &head;
+        header();
+        return std::fwrite(head.data(), 1, head.size(), f) == head.size() &&
+               std::fwrite(body.data(), 1, body.size(), f) == body.size();
+    }
+
+private:
+    Drawing& d_;
+    bool r13_;
+    std::string* out_ = nullptr;
+    uint64_t heads_[T_COUNT] = {};
+    uint64_t owner_ = 0;     // owner of the entities being written
+    uint64_t parent_ = 0;    // the open POLYLINE or INSERT, 0 when none
+    int16_t polyflag_ = 0;   // flags of the open POLYLINE
+
+    uint64_t fresh() { return new_handle(d_); }
+
+    void group(int code, std::string_view v)
+    {
+        char c[16];
+        auto [p, ec] = std::to_chars(c, c + sizeof c, code);
+        (void)ec;
+        out_->append(c, p);
+        out_->push_back('\n');
+        // A line break inside a value would end the group early.
+        for (char ch : v)
+            out_->push_back(ch == '\n' || ch == '\r' ? ' ' : ch);
+        out_->push_back('\n');
+    }
+    void real(int code, double x)
+    {
+        char c[32];
+        auto [p, ec] = std::to_chars(c, c + sizeof c, x);
+        (void)ec;
+        group(code, std::string_view(c, size_t(p - c)));
+    }
+    void integer(int code, long x) { group(code, std::to_string(x)); }
+    void handle(int code, uint64_t h)
+    {
+        char c[24];
+        auto [p, ec] = std::to_chars(c, c + sizeof c, h, 16);
+        (void)ec;
+        for (char* q = c; q < p; q++)
+            *q = char(toupper(static_cast<unsigned char>(*q)));
+        group(code, std::string_view(c, size_t(p - c)));
+    }
+    void point(int code, const double* p, int n = 3)
+    {
+        for (int k = 0; k < n; k++)
+            real(code + 10 * k, p[k]);
+    }
+    void subclass(const char* name)
+    {
+        if (r13_)
+            group(100, name);
+    }
+
+    std::string name_of(TableKind t, const AD_OBJHANDLE h, const char* fallback)
+    {
+        adtbunion* r = find_row(d_, t, h);
+        return r && !r->any.purgedflag ? r->any.name : fallback;
+    }
+
+    void header()
+    {
+        group(0, "SECTION");
+        group(2, "HEADER");
+        group(9, "$ACADVER");
+        group(1, r13_ ? "AC1012" : "AC1009");
+        group(9, "$DWGCODEPAGE");
+        group(3, d_.hd.dwgcodepage[0] ? d_.hd.dwgcodepage : "ANSI_1252");
+        group(9, "$INSBASE");
+        point(10, d_.hd.insbase);
+        group(9, "$EXTMIN");
+        point(10, d_.hd.extmin);
+        group(9, "$EXTMAX");
+        point(10, d_.hd.extmax);
+        group(9, "$LIMMIN");
+        point(10, d_.hd.limmin, 2);
+        group(9, "$LIMMAX");
+        point(10, d_.hd.limmax, 2);
+        group(9, "$LTSCALE");
+        real(40, d_.hd.ltscale);
+        group(9, "$TEXTSIZE");
+        real(40, d_.hd.textsize);
+        if (!r13_) {
+            group(9, "$HANDLING");
+            integer(70, 1);
+        }
+        group(9, "$HANDSEED");
+        handle(5, d_.seed);
+        group(0, "ENDSEC");
+    }
+
+    void classes()
+    {
+        group(0, "SECTION");
+        group(2, "CLASSES");
+        group(0, "ENDSEC");
+    }
+
+    void xdata(AD_VMADDR blob)
+    {
+        if (!blob)
+            return;
+        bool app = false;
+        for (const adxdstru& x : static_cast<Blob*>(blob)->items) {
+            const int c = x.xddxfnumber;
+            if (c == 1001) {
+                adtbunion* r = find_row(d_, T_APPID, x.xddata.xdhandle);
+                app = r && !r->any.purgedflag;
+                if (app)
+                    group(1001, r->any.name);
+                continue;
+            }
+            if (!app)
+                continue;  // items of an application the drawing lacks
+            if (c == 1000 || c == 1002 || c == 1003) {
+                char s[AD_TEXT];
+                std::memcpy(s, x.xddata.xdstring, AD_TEXT);
+                s[AD_TEXT - 1] = 0;
+                group(c, s);
+            } else if (c == 1004) {
+                static const char hex[] = "0123456789ABCDEF";
+                std::string h;
+                for (int k = 0; k < std::min<int>(x.xdbindatalength, 127); k++) {
+                    h.push_back(hex[x.xddata.xdbindata[k] >> 4]);
+                    h.push_back(hex[x.xddata.xdbindata[k] & 15]);
+                }
+                group(1004, h);
+            } else if (c == 1005) {
+                handle(1005, handle_value(x.xddata.xdhandle));
+            } else if (c >= 1010 && c <= 1013) {
+                point(c, x.xddata.xdpoint);
+            } else if (c >= 1040 && c <= 1042) {
+                real(c, x.xddata.xdreal);
+            } else if (c == 1070) {
+                integer(1070, x.xddata.xdint);
+            } else if (c == 1071) {
+                integer(1071, x.xddata.xdlong);
+            }
+        }
+    }
+
+    // ---- tables
+
+    void table_head(TableKind t, const char* name, long count)
+    {
+        heads_[t] = fresh();
+        group(0, "TABLE");
+        group(2, name);
+        handle(5, heads_[t]);
+        if (r13_) {
+            handle(330, 0);
+            group(100, "AcDbSymbolTable");
+        }
+        integer(70, count);
+    }
+
+    void row_head(TableKind t, const char* type, const char* klass, const adtbunion& r)
+    {
+        group(0, type);
+        handle(t == T_DIMSTYLE && r13_ ? 105 : 5, handle_value(r.any.objhandle));
+        if (r13_) {
+            handle(330, heads_[t]);
+            group(100, "AcDbSymbolTableRecord");
+            group(100, klass);
+        }
+        group(2, r.any.name);
+        integer(70, r.any.flag);
+    }
+
+    std::vector<const adtbunion*> rows(TableKind t)
+    {
+        std::vector<const adtbunion*> v;
+        for (const adtbunion& r : d_.tables[t].rows) {
+            if (r.any.purgedflag)
+                continue;
+            if (t == T_LTYPE && !r13_ && (same_name(r.any.name, "BYLAYER") || same_name(r.any.name, "BYBLOCK")))
+                continue;  // release 12 has no such entries
+            v.push_back(&r);
+        }
+        return v;
+    }
+
+    void tables()
+    {
+        group(0, "SECTION");
+        group(2, "TABLES");
+        vports();
+        auto lt = rows(T_LTYPE);
+        table_head(T_LTYPE, "LTYPE", long(lt.size()));
+        for (const adtbunion* r : lt) {
+            row_head(T_LTYPE, "LTYPE", "AcDbLinetypeTableRecord", *r);
+            group(3, r->ltype.text);
+            integer(72, r->ltype.alignment ? r->ltype.alignment : 'A');
+            const int n = std::clamp<int>(r->ltype.numlinetypesegs, 0, 15);
+            integer(73, n);
+            real(40, r->ltype.patternlength);
+            for (int k = 0; k < n; k++) {
+                real(49, r->ltype.segdata[k].val);
+                if (r13_)
+                    integer(74, 0);
+            }
+            xdata(r->any.xdblob);
+        }
+        group(0, "ENDTAB");
+        auto la = rows(T_LAYER);
+        table_head(T_LAYER, "LAYER", long(la.size()));
+        for (const adtbunion* r : la) {
+            row_head(T_LAYER, "LAYER", "AcDbLayerTableRecord", *r);
+            integer(62, r->lay.color == 0 ? 7 : r->lay.color);
+            std::string lt_name = name_of(T_LTYPE, r->lay.linetypeobjhandle, "CONTINUOUS");
+            if (same_name(lt_name.c_str(), "BYLAYER") || same_name(lt_name.c_str(), "BYBLOCK"))
+                lt_name = "CONTINUOUS";
+            group(6, lt_name);
+            xdata(r->any.xdblob);
+        }
+        group(0, "ENDTAB");
+        auto st = rows(T_STYLE);
+        table_head(T_STYLE, "STYLE", long(st.size()));
+        for (const adtbunion* r : st) {
+            row_head(T_STYLE, "STYLE", "AcDbTextStyleTableRecord", *r);
+            real(40, r->shape.height);
+            real(41, r->shape.width);
+            real(50, r->shape.oblique);
+            integer(71, r->shape.generation);
+            real(42, r->shape.lastshapeheight);
+            group(3, r->shape.file);
+            group(4, r->shape.bigfontname);
+            xdata(r->any.xdblob);
+        }
+        group(0, "ENDTAB");
+        auto vw = rows(T_VIEW);
+        table_head(T_VIEW, "VIEW", long(vw.size()));
+        for (const adtbunion* r : vw) {
+            row_head(T_VIEW, "VIEW", "AcDbViewTableRecord", *r);
+            real(40, r->view.height);
+            point(10, r->view.center, 2);
+            real(41, r->view.width);
+            const double dir[3] = {0, 0, 1}, target[3] = {0, 0, 0};
+            point(11, dir);
+            point(12, target);
+            xdata(r->any.xdblob);
+        }
+        group(0, "ENDTAB");
+        auto uc = rows(T_UCS);
+        table_head(T_UCS, "UCS", long(uc.size()));
+        for (const adtbunion* r : uc) {
+            row_head(T_UCS, "UCS", "AcDbUCSTableRecord", *r);
+            point(10, r->ucs.org);
+            point(11, r->ucs.xdir);
+            point(12, r->ucs.ydir);
+            xdata(r->any.xdblob);
+        }
+        group(0, "ENDTAB");
+        auto ap = rows(T_APPID);
+        table_head(T_APPID, "APPID", long(ap.size()));
+        for (const adtbunion* r : ap) {
+            row_head(T_APPID, "APPID", "AcDbRegAppTableRecord", *r);
+            xdata(r->any.xdblob);
+        }
+        group(0, "ENDTAB");
+        auto ds = rows(T_DIMSTYLE);
+        table_head(T_DIMSTYLE, "DIMSTYLE", long(ds.size()));
+        for (const adtbunion* r : ds) {
+            row_head(T_DIMSTYLE, "DIMSTYLE", "AcDbDimStyleTableRecord", *r);
+            xdata(r->any.xdblob);
+        }
+        group(0, "ENDTAB");
+        if (r13_)
+            block_records();
+        group(0, "ENDSEC");
+    }
+
+    void vports()
+    {
+        auto vp = rows(T_VPORT);
+        adtbunion active;
+        if (vp.empty()) {
+            default_row(T_VPORT, active);
+            copy_name(active.any.name, AD_NAME, "*ACTIVE");
+            handle_set(active.any.objhandle, fresh());
+            active.vport.center[0] = (d_.hd.limmin[0] + d_.hd.limmax[0]) / 2;
+            active.vport.center[1] = (d_.hd.limmin[1] + d_.hd.limmax[1]) / 2;
+            active.vport.height = std::max(1.0, d_.hd.limmax[1] - d_.hd.limmin[1]);
+            vp.push_back(&active);
+        }
+        table_head(T_VPORT, "VPORT", long(vp.size()));
+        for (const adtbunion* r : vp) {
+            row_head(T_VPORT, "VPORT", "AcDbViewportTableRecord", *r);
+            const double lo[2] = {0, 0}, hi[2] = {1, 1};
+            point(10, lo, 2);
+            point(11, hi, 2);
+            point(12, r->vport.center, 2);
+            real(40, r->vport.height > 0 ? r->vport.height : 1.0);
+            real(41, r->vport.aspect > 0 ? r->vport.aspect : 1.0);
+            xdata(r->any.xdblob);
+        }
+        group(0, "ENDTAB");
+    }
+
+    void block_records()
+    {
+        std::vector<std::pair<uint64_t, std::string>> brs = {
+            {handle_value(d_.mspace), "*MODEL_SPACE"}, {handle_value(d_.pspace), "*PAPER_SPACE"}};
+        for (const adtbunion* r : rows(T_BLKH))
+            brs.emplace_back(handle_value(r->any.objhandle), r->any.name);
+        heads_[T_BLKH] = fresh();
+        group(0, "TABLE");
+        group(2, "BLOCK_RECORD");
+        handle(5, heads_[T_BLKH]);
+        handle(330, 0);
+        group(100, "AcDbSymbolTable");
+        integer(70, long(brs.size()));
+        for (auto& [h, name] : brs) {
+            group(0, "BLOCK_RECORD");
+            handle(5, h);
+            handle(330, heads_[T_BLKH]);
+            group(100, "AcDbSymbolTableRecord");
+            group(100, "AcDbBlockTableRecord");
+            group(2, name);
+        }
+        group(0, "ENDTAB");
+    }
+
+    // ---- blocks
+
+    void block_begin(uint64_t h, uint64_t br, const char* name, int flag, const double* base,
+                     const std::string& layer)
+    {
+        group(0, "BLOCK");
+        handle(5, h);
+        if (r13_) {
+            handle(330, br);
+            group(100, "AcDbEntity");
+        }
+        group(8, layer);
+        subclass("AcDbBlockBegin");
+        group(2, name);
+        integer(70, flag);
+        point(10, base);
+        group(3, name);
+        if (r13_)
+            group(1, "");
+    }
+
+    void block_end(uint64_t h, uint64_t br, const std::string& layer)
+    {
+        group(0, "ENDBLK");
+        handle(5, h);
+        if (r13_) {
+            handle(330, br);
+            group(100, "AcDbEntity");
+        }
+        group(8, layer);
+        subclass("AcDbBlockEnd");
+    }
+
+    void blocks()
+    {
+        group(0, "SECTION");
+        group(2, "BLOCKS");
+        const double origin[3] = {0, 0, 0};
+        if (r13_) {
+            block_begin(fresh(), handle_value(d_.mspace), "*MODEL_SPACE", 0, origin, "0");
+            block_end(fresh(), handle_value(d_.mspace), "0");
+            block_begin(fresh(), handle_value(d_.pspace), "*PAPER_SPACE", 0, origin, "0");
+            block_end(fresh(), handle_value(d_.pspace), "0");
+        }
+        for (const adtbunion* r : rows(T_BLKH)) {
+            const uint64_t br = handle_value(r->any.objhandle);
+            auto* l = static_cast<EntList*>(r->blkh.entitylist);
+            const Entity* first = l && !l->ents.empty() && l->ents.front().hd.enttype == AD_ENT_BLOCK
+                                      ? &l->ents.front() : nullptr;
+            const Entity* last = l && l->ents.size() > (first ? 1u : 0u) &&
+                                         l->ents.back().hd.enttype == AD_ENT_ENDBLK
+                                     ? &l->ents.back() : nullptr;
+            block_begin(first ? handle_value(first->hd.enthandle) : fresh(), br, r->any.name,
+                        r->blkh.flag, first ? first->en.block.base : r->blkh.base,
+                        first ? name_of(T_LAYER, first->hd.entlayerobjhandle, "0") : "0");
+            if (l)
+                list(*l, br, first ? 1 : 0, l->ents.size() - (last ? 1 : 0));
+            block_end(last ? handle_value(last->hd.enthandle) : fresh(), br,
+                      last ? name_of(T_LAYER, last->hd.entlayerobjhandle, "0") : "0");
+        }
+        group(0, "ENDSEC");
+    }
+
+    // ---- entities
+
+    void entities()
+    {
+        group(0, "SECTION");
+        group(2, "ENTITIES");
+        list(*d_.model, handle_value(d_.mspace), 0, d_.model->ents.size(), false, true);
+        list(*d_.paper, handle_value(d_.pspace), 0, d_.paper->ents.size(), true);
+        group(0, "ENDSEC");
+    }
+
+    void list(const EntList& l, uint64_t owner, size_t from, size_t to, bool paper = false,
+              bool progress = false)
+    {
+        owner_ = owner;
+        parent_ = 0;
+        for (size_t i = from; i < to; i++) {
+            if (progress && ad_Saveometer && to > 100 && i % (to / 10) == 0)
+                ad_Saveometer(int(90 * i / to));
+            entity(l.ents[i], paper);
+        }
+        close_sequence(paper);
+    }
+
+    // A sequence its list left open gets its SEQEND.
+    void close_sequence(bool paper)
+    {
+        if (!parent_)
+            return;
+        const uint64_t parent = parent_;
+        common("SEQEND", fresh(), parent, "0", nullptr, paper);
+        parent_ = 0;
+    }
+
+    void common(const char* type, uint64_t h, uint64_t owner, const std::string& layer,
+                const adenhdstru* hd, bool paper)
+    {
+        group(0, type);
+        handle(5, h);
+        if (r13_) {
+            handle(330, owner);
+            group(100, "AcDbEntity");
+        }
+        if (paper || (hd && hd->paperspace))
+            integer(67, 1);
+        group(8, layer);
+        if (!hd)
+            return;
+        const std::string lt = name_of(T_LTYPE, hd->entltypeobjhandle, "BYLAYER");
+        if (!same_name(lt.c_str(), "BYLAYER"))
+            group(6, lt);
+        if (hd->entcolor != AD_COLOR_BYLAYER)
+            integer(62, hd->entcolor == AD_COLOR_BYBLOCK ? 0 : hd->entcolor);
+        if (r13_ && hd->entltscale != 1.0 && hd->entltscale > 0)
+            real(48, hd->entltscale);
+        if (r13_ && hd->invisible)
+            integer(60, 1);
+    }
+
+    void extrusion(const adenhdstru& hd)
+    {
+        if (hd.extrusion[0] != 0 || hd.extrusion[1] != 0 || hd.extrusion[2] != 1)
+            point(210, hd.extrusion);
+    }
+
+    void thickness(const adenhdstru& hd)
+    {
+        if (hd.entthickness != 0)
+            real(39, hd.entthickness);
+    }
+
+    void text_body(const double* pt0, const adtdatastru& t, const char* value)
+    {
+        point(10, pt0);
+        real(40, t.height);
+        group(1, value);
+        if (t.rotang != 0)
+            real(50, t.rotang / kDegree);
+        if (t.widthfactor != 1.0)
+            real(41, t.widthfactor);
+        if (t.oblique != 0)
+            real(51, t.oblique);
+        group(7, name_of(T_STYLE, t.shapefileobjhandle, "STANDARD"));
+        if (t.generationflag)
+            integer(71, t.generationflag);
+        if (t.justification)
+            integer(72, t.justification);
+        if (t.justification || t.vertalignment) {
+            point(11, t.secondtextloc, 2);
+            real(31, pt0[2]);
+        }
+    }
+
+    void note(const std::string& what)
+    {
+        for (const std::string& n : d_.notes)
+            if (n == what)
+                return;
+        d_.notes.push_back(what);
+    }
+
+    void entity(const Entity& e, bool paper)
+    {
+        const adenhdstru& hd = e.hd;
+        const adenunion& en = e.en;
+        const uint64_t h = handle_value(hd.enthandle);
+        const std::string layer = name_of(T_LAYER, hd.entlayerobjhandle, "0");
+        const int type = hd.enttype;
+        const bool sub = type == AD_ENT_VERTEX || type == AD_ENT_ATTRIB || type == AD_ENT_SEQEND;
+        if (!sub)
+            close_sequence(paper);
+        if (sub && !parent_) {
+            note("a VERTEX, ATTRIB or SEQEND outside a sequence was left out");
+            return;
+        }
+        const uint64_t owner = sub ? parent_ : owner_;
+        switch (type) {
+        case AD_ENT_LINE:
+            common("LINE", h, owner, layer, &hd, paper);
+            subclass("AcDbLine");
+            thickness(hd);
+            point(10, en.line.pt0);
+            point(11, en.line.pt1);
+            extrusion(hd);
+            break;
+        case AD_ENT_POINT:
+            common("POINT", h, owner, layer, &hd, paper);
+            subclass("AcDbPoint");
+            thickness(hd);
+            point(10, en.point.pt0);
+            extrusion(hd);
+            if (en.point.xaxisang != 0)
+                real(50, en.point.xaxisang / kDegree);
+            break;
+        case AD_ENT_CIRCLE:
+            common("CIRCLE", h, owner, layer, &hd, paper);
+            subclass("AcDbCircle");
+            thickness(hd);
+            point(10, en.circle.pt0);
+            real(40, en.circle.radius);
+            extrusion(hd);
+            break;
+        case AD_ENT_ARC:
+            common("ARC", h, owner, layer, &hd, paper);
+            subclass("AcDbCircle");
+            thickness(hd);
+            point(10, en.arc.pt0);
+            real(40, en.arc.radius);
+            extrusion(hd);
+            subclass("AcDbArc");
+            real(50, en.arc.stang / kDegree);
+            real(51, en.arc.endang / kDegree);
+            break;
+        case AD_ENT_TEXT:
+            common("TEXT", h, owner, layer, &hd, paper);
+            subclass("AcDbText");
+            thickness(hd);
+            text_body(en.text.pt0, en.text.tdata, en.text.textstr);
+            extrusion(hd);
+            subclass("AcDbText");
+            if (en.text.tdata.vertalignment)
+                integer(73, en.text.tdata.vertalignment);
+            break;
+        case AD_ENT_ATTRIB:
+        case AD_ENT_ATTDEF: {
+            const bool def = type == AD_ENT_ATTDEF;
+            common(def ? "ATTDEF" : "ATTRIB", h, owner, layer, &hd, paper);
+            subclass("AcDbText");
+            text_body(en.attrib.pt0, en.attrib.tdata, en.attrib.attval);
+            extrusion(hd);
+            subclass(def ? "AcDbAttributeDefinition" : "AcDbAttribute");
+            if (def)
+                group(3, en.attrib.tag);
+            group(2, en.attrib.tag[0] ? en.attrib.tag : "TAG");
+            integer(70, en.attrib.attflag);
+            if (en.attrib.fieldlen)
+                integer(73, en.attrib.fieldlen);
+            if (en.attrib.tdata.vertalignment)
+                integer(74, en.attrib.tdata.vertalignment);
+            break;
+        }
+        case AD_ENT_SOLID:
+        case AD_ENT_TRACE:
+        case AD_ENT_FACE3D: {
+            const bool face = type == AD_ENT_FACE3D;
+            common(face ? "3DFACE" : type == AD_ENT_SOLID ? "SOLID" : "TRACE", h, owner, layer, &hd, paper);
+            subclass(face ? "AcDbFace" : "AcDbTrace");
+            if (!face)
+                thickness(hd);
+            point(10, en.face3d.pt0);
+            point(11, en.face3d.pt1);
+            point(12, en.face3d.pt2);
+            point(13, en.face3d.pt3);
+            if (face && en.face3d.flag)
+                integer(70, en.face3d.flag);
+            if (!face)
+                extrusion(hd);
+            break;
+        }
+        case AD_ENT_ELLIPSE:
+            if (!r13_) {
+                note("release 12 has no ELLIPSE: left out");
+                return;
+            }
+            common("ELLIPSE", h, owner, layer, &hd, paper);
+            subclass("AcDbEllipse");
+            point(10, en.ellipse.pt0);
+            point(11, en.ellipse.pt1);
+            extrusion(hd);
+            real(40, en.ellipse.minortomajor);
+            real(41, en.ellipse.startparam);
+            real(42, en.ellipse.endparam);
+            break;
+        case AD_ENT_INSERT: {
+            adtbunion* b = find_row(d_, T_BLKH, en.insert.blockheaderobjhandle);
+            if (!b || b->any.purgedflag) {
+                note("an INSERT of an unknown block was left out");
+                return;
+            }
+            common("INSERT", h, owner, layer, &hd, paper);
+            subclass("AcDbBlockReference");
+            if (en.insert.attribsfollow)
+                integer(66, 1);
+            group(2, b->any.name);
+            point(10, en.insert.pt0);
+            if (en.insert.xscale != 1) real(41, en.insert.xscale);
+            if (en.insert.yscale != 1) real(42, en.insert.yscale);
+            if (en.insert.zscale != 1) real(43, en.insert.zscale);
+            if (en.insert.rotang != 0) real(50, en.insert.rotang / kDegree);
+            if (en.insert.numcols > 1) integer(70, en.insert.numcols);
+            if (en.insert.numrows > 1) integer(71, en.insert.numrows);
+            if (en.insert.coldist != 0) real(44, en.insert.coldist);
+            if (en.insert.rowdist != 0) real(45, en.insert.rowdist);
+            extrusion(hd);
+            xdata(hd.xdblob);
+            if (en.insert.attribsfollow)
+                parent_ = h;
+            return;
+        }
+        case AD_ENT_POLYLINE: {
+            const int16_t f = en.polyline.polyflag;
+            common("POLYLINE", h, owner, layer, &hd, paper);
+            subclass(f & 64 ? "AcDbPolyFaceMesh" : f & 16 ? "AcDbPolygonMesh" : f & 8 ? "AcDb3dPolyline" : "AcDb2dPolyline");
+            integer(66, 1);
+            const double at[3] = {0, 0, en.polyline.z1};
+            point(10, at);
+            thickness(hd);
+            integer(70, f);
+            if (en.polyline.startwidth != 0) real(40, en.polyline.startwidth);
+            if (en.polyline.endwidth != 0) real(41, en.polyline.endwidth);
+            if (f & (16 | 64)) {
+                integer(71, en.polyline.meshm);
+                integer(72, en.polyline.meshn);
+            }
+            if (en.polyline.meshmdensity) integer(73, en.polyline.meshmdensity);
+            if (en.polyline.meshndensity) integer(74, en.polyline.meshndensity);
+            if (en.polyline.curvetype) integer(75, en.polyline.curvetype);
+            extrusion(hd);
+            xdata(hd.xdblob);
+            parent_ = h;
+            polyflag_ = f;
+            return;
+        }
+        case AD_ENT_VERTEX: {
+            const int16_t vf = en.vertex.vertexflag;
+            const bool face = (vf & 128) && !(vf & 64);
+            common("VERTEX", h, owner, layer, &hd, paper);
+            if (face) {
+                subclass("AcDbFaceRecord");
+            } else {
+                subclass("AcDbVertex");
+                subclass(polyflag_ & 64 ? "AcDbPolyFaceMeshVertex" : polyflag_ & 16 ? "AcDbPolygonMeshVertex"
+                         : polyflag_ & 8 ? "AcDb3dPolylineVertex" : "AcDb2dVertex");
+            }
+            point(10, en.vertex.pt0);
+            if (en.vertex.startwidth != 0) real(40, en.vertex.startwidth);
+            if (en.vertex.endwidth != 0) real(41, en.vertex.endwidth);
+            if (en.vertex.bulge != 0) real(42, en.vertex.bulge);
+            if (en.vertex.tangentdir != 0) real(50, en.vertex.tangentdir / kDegree);
+            integer(70, vf);
+            for (int k = 0; k < std::clamp<int>(en.vertex.polyfacevertcount, 0, 4); k++)
+                integer(71 + k, en.vertex.polyfacevert[k]);
+            break;
+        }
+        case AD_ENT_SEQEND:
+            common("SEQEND", h, owner, layer, &hd, paper);
+            xdata(hd.xdblob);
+            parent_ = 0;
+            return;
+        case AD_ENT_XLINE:
+        case AD_ENT_RAY:
+            if (!r13_) {
+                // Release 12 has neither: a LINE through the point and the point plus the direction.
+                note("release 12 has no XLINE or RAY: each became a LINE through its two points");
+                common("LINE", h, owner, layer, &hd, paper);
+                const double* p = en.xline.pt0;
+                const double q[3] = {p[0] + en.xline.unitvec[0], p[1] + en.xline.unitvec[1], p[2] + en.xline.unitvec[2]};
+                point(10, p);
+                point(11, q);
+                break;
+            }
+            common(type == AD_ENT_XLINE ? "XLINE" : "RAY", h, owner, layer, &hd, paper);
+            subclass(type == AD_ENT_XLINE ? "AcDbXline" : "AcDbRay");
+            point(10, en.xline.pt0);
+            point(11, en.xline.unitvec);
+            break;
+        case AD_ENT_MTEXT: {
+            if (!r13_) {
+                note("release 12 has no MTEXT: left out");
+                return;
+            }
+            common("MTEXT", h, owner, layer, &hd, paper);
+            subclass("AcDbMText");
+            point(10, en.mtext.pt0);
+            real(40, en.mtext.boxht > 0 ? en.mtext.boxht : 1.0);
+            real(41, en.mtext.boxwid);
+            integer(71, en.mtext.attachpt >= 1 && en.mtext.attachpt <= 9 ? en.mtext.attachpt : 1);
+            integer(72, 1);
+            std::string t(en.mtext.textstr, strnlen(en.mtext.textstr, AD_TEXTSTR));
+            while (t.size() > 250) {
+                group(3, t.substr(0, 250));
+                t.erase(0, 250);
+            }
+            group(1, t);
+            if (en.mtext.xdir[0] != 0 || en.mtext.xdir[1] != 0 || en.mtext.xdir[2] != 0)
+                point(11, en.mtext.xdir);
+            extrusion(hd);
+            break;
+        }
+        case AD_ENT_BLOCK:
+        case AD_ENT_ENDBLK:
+            return;
+        default:
+            note(std::string("entities kept whole (") + en.zombie.dxfname + " ...) were left out");
+            return;
+        }
+        xdata(hd.xdblob);
+    }
+
+    void objects()
+    {
+        const uint64_t root = fresh(), groups = fresh();
+        group(0, "SECTION");
+        group(2, "OBJECTS");
+        group(0, "DICTIONARY");
+        handle(5, root);
+        handle(330, 0);
+        group(100, "AcDbDictionary");
+        group(3, "ACAD_GROUP");
+        handle(350, groups);
+        group(0, "DICTIONARY");
+        handle(5, groups);
+        handle(330, root);
+        group(100, "AcDbDictionary");
+        group(0, "ENDSEC");
+    }
+};
+
+}  // namespace
+
+bool write_dxf(Drawing& d, std::FILE* f, int release)
+{
+    try {
+        return Writer(d, release).run(f);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+}  // namespace dk

@@ -1,0 +1,36 @@
+// A drawing of the kit written as the lines the test oracle (dk_oracle.py) writes from ezdxf's
+// reading of a file, and the comparison of two such dumps.
+#pragma once
+
+#include "dw_kit.h"
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace dktest {
+
+std::vector<std::string> dump(AD_DB_HANDLE h);
+
+// A dump cut into its parts: table lines (as a set), blocks by name, model and paper space.
+struct Parts {
+    std::multiset<std::string> tables;
+    std::map<std::string, std::vector<std::string>> blocks;
+    std::vector<std::string> model, paper;
+};
+Parts parts(const std::vector<std::string>& lines);
+// The same lines with every entity handle replaced by "*".
+std::vector<std::string> without_handles(const std::vector<std::string>& lines);
+
+// Runs a command and gives its standard output; the exit status in *status.
+std::string run(const std::string& command, int* status = nullptr);
+std::vector<std::string> split_lines(const std::string& text);
+// Debian's own python3, which has ezdxf; the oracle script.
+std::string oracle();
+// A new directory holding the oracle's fixtures with their dumps; empty, with the oracle's
+// output in *why, when they could not be made.
+std::filesystem::path fixtures(const char* prefix, std::string* why);
+
+}  // namespace dktest

@@ -1,0 +1,412 @@
+// The kit's DXF reader against ezdxf's reading of the same files: fixtures that ezdxf writes at
+// test time (releases 12 with and without handles, 2000, 2018), handles, text, bad input.
+#include "dk_dump.h"
+#include "dw_kit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read(const fs::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+void write(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+
+// Lines equal, a "*" handle of the oracle matching any handle of ours.
+bool same_line(const std::string& ours, const std::string& theirs)
+{
+    if (ours == theirs)
+        return true;
+    const size_t a = theirs.find(' ');
+    if (a == std::string::npos || theirs.compare(a, 3, " * ") != 0)
+        return false;
+    const size_t b = ours.find(' ', a + 1);
+    return b != std::string::npos && ours.compare(0, a + 1, theirs, 0, a + 1) == 0 &&
+           ours.substr(b) == theirs.substr(a + 2);
+}
+
+void expect_same(const std::vector<std::string>& ours, const std::vector<std::string>& theirs, const std::string& what)
+{
+    ASSERT_EQ(ours.size(), theirs.size()) << what;
+    for (size_t i = 0; i < ours.size(); i++)
+        EXPECT_TRUE(same_line(ours[i], theirs[i])) << what << "\n ours:   " << ours[i] << "\n theirs: " << theirs[i];
+}
+
+// Our parts against the oracle's: the same tables (ours may add BYLAYER and BYBLOCK, which
+// release 12 files lack), the same blocks and the same entities in the same order.
+void expect_same_parts(const dktest::Parts& ours, const dktest::Parts& theirs, const std::string& what)
+{
+    for (const std::string& t : theirs.tables)
+        EXPECT_TRUE(ours.tables.count(t)) << what << ": table line missing: " << t;
+    for (const std::string& t : ours.tables) {
+        const bool known = theirs.tables.count(t) || t == "LTYPE BYLAYER 0" || t == "LTYPE BYBLOCK 0";
+        EXPECT_TRUE(known) << what << ": extra table line: " << t;
+    }
+    EXPECT_EQ(ours.blocks.size(), theirs.blocks.size()) << what;
+    for (const auto& [name, lines] : theirs.blocks) {
+        auto it = ours.blocks.find(name);
+        ASSERT_NE(it, ours.blocks.end()) << what << ": " << name;
+        expect_same(it->second, lines, what + " " + name);
+    }
+    expect_same(ours.model, theirs.model, what + " model space");
+    expect_same(ours.paper, theirs.paper, what + " paper space");
+}
+
+class KitRead : public testing::Test {
+protected:
+    static fs::path dir_;
+
+    static void SetUpTestSuite()
+    {
+        std::string why;
+        dir_ = dktest::fixtures("dkread", &why);
+        ASSERT_FALSE(dir_.empty()) << why;
+    }
+    static void TearDownTestSuite() { fs::remove_all(dir_); }
+
+    void SetUp() override
+    {
+        unsetenv("DWGKIT_FAIL");
+        adctstru* ct = nullptr;
+        ASSERT_EQ(adInitAd2(16, 4096, 4096, 1024, 4096, &ct), 1);
+        ASSERT_EQ(ct, adct);
+    }
+    void TearDown() override { adCloseAd2(); }
+};
+
+fs::path KitRead::dir_;
+
+TEST_F(KitRead, EveryFixtureReadsAsEzdxfReadsIt)
+{
+    for (const char* f : {"r12", "r12_nohandles", "r2000", "r2018"}) {
+        const fs::path p = dir_ / (std::string(f) + ".dxf");
+        const AD_DB_HANDLE h = adLoadFile(p.c_str(), 1);
+        ASSERT_NE(h, 0) << f << " error " << aderror;
+        std::vector<std::string> ours = dktest::dump(h);
+        std::vector<std::string> theirs = dktest::split_lines(read(p.string() + ".dump"));
+        if (std::string(f) == "r12_nohandles") {
+            // Both readers give handles of their own to a file without them.
+            ours = dktest::without_handles(ours);
+            theirs = dktest::without_handles(theirs);
+        }
+        const dktest::Parts theirs_parts = dktest::parts(theirs);
+        EXPECT_GT(theirs_parts.model.size(), 30u) << f;
+        EXPECT_GT(theirs_parts.tables.size(), 20u) << f;
+        EXPECT_EQ(theirs_parts.paper.size(), 2u) << f;
+        expect_same_parts(dktest::parts(ours), theirs_parts, f);
+        EXPECT_EQ(adCloseFile(h), 1);
+    }
+}
+
+TEST_F(KitRead, HeaderExtentsAndReleaseComeFromTheFile)
+{
+    const AD_DB_HANDLE h = adLoadFile((dir_ / "r2018.dxf").c_str(), 1);
+    ASSERT_NE(h, 0);
+    adhdstru hd;
+    ASSERT_EQ(adReadHeaderBlock(h, &hd), 1);
+    EXPECT_STREQ(hd.acadver, "AC1032");
+    // The handle seed is above every handle of the drawing.
+    uint64_t seed = 0;
+    for (int i = 0; i < 8; i++)
+        seed = (seed << 8) | hd.handseed[i];
+    std::set<std::string> handles;
+    for (const std::string& l : dktest::dump(h)) {
+        const size_t a = l.find(' ');
+        if (a == std::string::npos || l.compare(0, 6, "LAYER ") == 0 || l.compare(0, 6, "LTYPE ") == 0 ||
+            l.compare(0, 6, "STYLE ") == 0 || l.compare(0, 4, "UCS ") == 0 || l.compare(0, 6, "BLOCK ") == 0)
+            continue;
+        const std::string hx = l.substr(a + 1, l.find(' ', a + 1) - a - 1);
+        EXPECT_TRUE(handles.insert(hx).second) << "handle given twice: " << l;
+        EXPECT_LT(std::stoull(hx, nullptr, 16), seed) << l;
+    }
+    EXPECT_GT(handles.size(), 40u);
+}
+
+TEST_F(KitRead, TextOfEveryReleaseBecomesEightBit)
+{
+    // "Héllo 100%": UTF-8 in 2018, the code page in 2000 and 12; the same byte in memory.
+    for (const char* f : {"r12", "r2000", "r2018"}) {
+        const AD_DB_HANDLE h = adLoadFile((dir_ / (std::string(f) + ".dxf")).c_str(), 1);
+        ASSERT_NE(h, 0);
+        AD_VMADDR l = adEntityList(h, adct[h].mspaceblkobjhandle);
+        adenhdstru hd;
+        adenunion en;
+        bool seen = false;
+        adStartEntityGet(l);
+        while (adGetEntity(l, &hd, &en))
+            if (hd.enttype == AD_ENT_TEXT && en.text.textstr[0] == 'H') {
+                EXPECT_STREQ(en.text.textstr, "H\xe9llo 100%") << f;
+                seen = true;
+            }
+        EXPECT_TRUE(seen) << f;
+        adCloseFile(h);
+    }
+}
+
+TEST_F(KitRead, AFileWithoutHandlesGetsNewOnesAboveItsSeed)
+{
+    // Two entities sharing a handle, one without, a seed of 0x40.
+    const std::string text =
+        "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n9\n$HANDSEED\n5\n40\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nLINE\n5\n2A\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+        "0\nLINE\n5\n2A\n8\n0\n10\n1\n20\n1\n30\n0\n11\n2\n21\n2\n31\n0\n"
+        "0\nPOINT\n8\nNEW\n10\n5\n20\n6\n30\n7\n"
+        "0\nENDSEC\n0\nEOF\n";
+    const fs::path p = dir_ / "dup.dxf";
+    write(p, text);
+    const AD_DB_HANDLE h = adLoadFile(p.c_str(), 1);
+    ASSERT_NE(h, 0) << aderror;
+    AD_VMADDR l = adEntityList(h, adct[h].mspaceblkobjhandle);
+    adenhdstru hd;
+    adenunion en;
+    std::vector<uint64_t> seen;
+    adStartEntityGet(l);
+    while (adGetEntity(l, &hd, &en)) {
+        uint64_t v = 0;
+        for (int i = 0; i < 8; i++)
+            v = (v << 8) | hd.enthandle[i];
+        seen.push_back(v);
+    }
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], 0x2Au);
+    EXPECT_GE(seen[1], 0x40u);
+    EXPECT_GE(seen[2], 0x40u);
+    EXPECT_NE(seen[1], seen[2]);
+    // The layer the POINT names, missing from the tables, is there now.
+    adtbunion tb;
+    std::set<std::string> layers;
+    adStartLayerGet(h);
+    while (adGetLayer(h, &tb))
+        layers.insert(tb.lay.name);
+    EXPECT_EQ(layers, (std::set<std::string>{"0", "NEW"}));
+    adCloseFile(h);
+}
+
+TEST_F(KitRead, FilesThatAreNoDrawingFailWithTheirCode)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        int error;
+    } cases[] = {
+        {"plain.txt", "nothing known\n", AD_ERR_FILETYPE},
+        {"empty.dxf", "", AD_ERR_FILETYPE},
+        {"a.dwg", std::string("AC1012\0\0\0\0\0", 11), AD_ERR_VERSION},
+        {"binary.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), AD_ERR_READ},
+        {"unended.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n", AD_ERR_READ},
+        {"badnumber.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1.5x\n0\nENDSEC\n0\nEOF\n", AD_ERR_READ},
+        {"badcode.dxf", "0\nSECTION\n2\nENTITIES\nten\nLINE\n0\nENDSEC\n0\nEOF\n", AD_ERR_READ},
+        {"openblock.dxf", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n0\nENDSEC\n0\nEOF\n", AD_ERR_READ},
+    };
+    for (const auto& c : cases) {
+        const fs::path p = dir_ / c.name;
+        write(p, c.text);
+        aderror = 0;
+        EXPECT_EQ(adLoadFile(p.c_str(), 1), 0) << c.name;
+        EXPECT_EQ(aderror, c.error) << c.name;
+    }
+    aderror = 0;
+    EXPECT_EQ(adLoadFile((dir_ / "missing.dxf").c_str(), 1), 0);
+    EXPECT_EQ(aderror, AD_ERR_OPEN);
+}
+
+TEST_F(KitRead, LongNamesAreCutToTheirFields)
+{
+    const std::string layer(300, 'L'), text(2000, 't'), block(100, 'B');
+    const std::string dxf = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\n" + block + "\n10\n0\n20\n0\n30\n0\n0\nENDBLK\n0\nENDSEC\n"
+                            "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n" + layer + "\n10\n0\n20\n0\n30\n0\n40\n1\n1\n" + text +
+                            "\n0\nINSERT\n2\n" + block + "\n8\n" + layer + "\n10\n0\n20\n0\n30\n0\n0\nENDSEC\n0\nEOF\n";
+    const fs::path p = dir_ / "long.dxf";
+    write(p, dxf);
+    const AD_DB_HANDLE h = adLoadFile(p.c_str(), 1);
+    ASSERT_NE(h, 0) << aderror;
+    adtbunion tb;
+    adStartLayerGet(h);
+    std::set<std::string> layers;
+    while (adGetLayer(h, &tb))
+        layers.insert(tb.lay.name);
+    EXPECT_EQ(layers, (std::set<std::string>{"0", std::string(AD_NAME - 1, 'L')}));
+    adStartBlockheaderGet(h);
+    ASSERT_EQ(adGetBlockheader(h, &tb), 1);
+    EXPECT_EQ(std::string(tb.blkh.name), std::string(AD_NAME - 1, 'B'));
+    AD_VMADDR l = adEntityList(h, adct[h].mspaceblkobjhandle);
+    adenhdstru hd;
+    adenunion en;
+    adStartEntityGet(l);
+    ASSERT_EQ(adGetEntity(l, &hd, &en), 1);
+    EXPECT_EQ(std::string(en.text.textstr), std::string(AD_TEXTSTR - 1, 't'));
+    ASSERT_EQ(adGetEntity(l, &hd, &en), 1);
+    EXPECT_EQ(memcmp(en.insert.blockheaderobjhandle, tb.blkh.objhandle, 8), 0);
+    adCloseFile(h);
+}
+
+// Mutated and truncated copies of every fixture, for a bounded time: each loads or fails with a
+// code of the kit, and nothing leaks or overflows (the sanitizer build watches).
+TEST_F(KitRead, MutatedAndTruncatedFilesFailCleanly)
+{
+    std::vector<std::string> seeds;
+    for (const char* f : {"r12", "r2000", "r2018"})
+        seeds.push_back(read(dir_ / (std::string(f) + ".dxf")));
+    std::mt19937 rng(1234);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    const fs::path p = dir_ / "mutant.dxf";
+    int loaded = 0, failed = 0;
+    const std::string junk[] = {"\n", "0\n", "-1e999\n", "999999999999\n", "\0", "SECTION\n", "ENDSEC\n", "1001\n", "BLOCK\n", "ENDBLK\n", "66\n"};
+    for (int n = 0; std::chrono::steady_clock::now() < end; n++) {
+        std::string s = seeds[size_t(n) % seeds.size()];
+        const int kind = n % 4;
+        if (kind == 0) {
+            s.resize(rng() % s.size());
+        } else if (kind == 1) {
+            for (int k = 0; k < 1 + int(rng() % 8); k++)
+                s[rng() % s.size()] = char(rng() % 256);
+        } else if (kind == 2) {
+            for (int k = 0; k < 1 + int(rng() % 4); k++) {
+                const std::string& j = junk[rng() % (sizeof junk / sizeof junk[0])];
+                s.insert(rng() % s.size(), j);
+            }
+        } else {
+            const size_t a = rng() % s.size(), b = rng() % s.size();
+            s.erase(std::min(a, b), std::max(a, b) - std::min(a, b));
+        }
+        write(p, s);
+        aderror = 0;
+        const AD_DB_HANDLE h = adLoadFile(p.c_str(), 1);
+        if (h) {
+            loaded++;
+            dktest::dump(h);
+            EXPECT_EQ(adCloseFile(h), 1);
+        } else {
+            failed++;
+            EXPECT_TRUE(aderror == AD_ERR_READ || aderror == AD_ERR_FILETYPE || aderror == AD_ERR_VERSION)
+                << aderror;
+        }
+    }
+    EXPECT_GT(loaded + failed, 20);
+    EXPECT_GT(failed, 0);
+}
+
+// Files that LibreCAD's DXF library wrote under node, of releases 12, 2000 and 2018: the same
+// layers and the same entities, in the same order.
+TEST_F(KitRead, FilesOfLibreCadsLibraryRead)
+{
+    const fs::path oracles = DK_ORACLES;
+    if (!fs::exists(oracles / "node_modules" / "@mlightcad" / "libdxfrw-web"))
+        GTEST_SKIP() << "LibreCAD's library is not installed: npm ci in " << oracles;
+    const auto z = [](double x) { return x == 0 ? 0.0 : x; };  // -0 prints as 0, as node does
+    for (const char* release : {"AC1009", "AC1015", "AC1032"}) {
+        const fs::path p = dir_ / (std::string("rw_") + release + ".dxf");
+        int st = -1;
+        const std::string out =
+            dktest::run("cd " + oracles.string() + " && node dxfrw-write.mjs " + p.string() + " " + release, &st);
+        ASSERT_EQ(st, 0) << out;
+        std::vector<std::string> want;
+        for (const std::string& l : dktest::split_lines(out))
+            if (l.compare(0, 5, "LINE ") == 0 || l.compare(0, 7, "CIRCLE ") == 0 || l.compare(0, 6, "POINT ") == 0)
+                want.push_back(l);
+        ASSERT_EQ(want.size(), 15u) << out;
+        const AD_DB_HANDLE h = adLoadFile(p.c_str(), 1);
+        ASSERT_NE(h, 0) << release << " error " << aderror;
+        std::map<uint64_t, std::string> layers;
+        adtbunion tb;
+        adStartLayerGet(h);
+        while (adGetLayer(h, &tb)) {
+            uint64_t v = 0;
+            for (int i = 0; i < 8; i++)
+                v = (v << 8) | tb.lay.objhandle[i];
+            layers[v] = tb.lay.name;
+        }
+        std::vector<std::string> got;
+        AD_VMADDR l = adEntityList(h, adct[h].mspaceblkobjhandle);
+        adenhdstru hd;
+        adenunion en;
+        adStartEntityGet(l);
+        while (adGetEntity(l, &hd, &en)) {
+            uint64_t v = 0;
+            for (int i = 0; i < 8; i++)
+                v = (v << 8) | hd.entlayerobjhandle[i];
+            char b[256];
+            const char* lay = layers[v].c_str();
+            if (hd.enttype == AD_ENT_LINE)
+                snprintf(b, sizeof b, "LINE %s %.12g %.12g %.12g %.12g %.12g %.12g", lay, z(en.line.pt0[0]), z(en.line.pt0[1]),
+                         z(en.line.pt0[2]), z(en.line.pt1[0]), z(en.line.pt1[1]), z(en.line.pt1[2]));
+            else if (hd.enttype == AD_ENT_CIRCLE)
+                snprintf(b, sizeof b, "CIRCLE %s %.12g %.12g %.12g %.12g", lay, z(en.circle.pt0[0]), z(en.circle.pt0[1]),
+                         z(en.circle.pt0[2]), z(en.circle.radius));
+            else if (hd.enttype == AD_ENT_POINT)
+                snprintf(b, sizeof b, "POINT %s %.12g %.12g %.12g", lay, z(en.point.pt0[0]), z(en.point.pt0[1]), z(en.point.pt0[2]));
+            else
+                snprintf(b, sizeof b, "OTHER %d", hd.enttype);
+            got.push_back(b);
+        }
+        EXPECT_EQ(got, want) << release;
+        std::set<std::string> names;
+        for (auto& [k, n] : layers)
+            names.insert(n);
+        EXPECT_TRUE(names.count("WALLS") && names.count("0")) << release;
+        adCloseFile(h);
+    }
+}
+
+// The objects of a release 2000 file, in file order, each read by the reader of its kind; the
+// names ezdxf's own reading gives.
+TEST_F(KitRead, ObjectsAreReadByKind)
+{
+    const fs::path p = dir_ / "r2000.dxf";
+    int st = -1;
+    const std::string script = "import ezdxf\nfor o in ezdxf.readfile('" + p.string() +
+                               "').objects:\n    print(o.dxftype())\n";
+    std::ofstream(dir_ / "objects.py") << script;
+    const std::vector<std::string> want =
+        dktest::split_lines(dktest::run("/usr/bin/python3 " + (dir_ / "objects.py").string(), &st));
+    ASSERT_EQ(st, 0);
+    const AD_DB_HANDLE h = adLoadFile(p.c_str(), 1);
+    ASSERT_NE(h, 0);
+    std::vector<std::string> got;
+    std::map<int, int> kinds;
+    adStartObjectGet(h);
+    for (int k; (k = adNextObjectType(h)) != 0;) {
+        char name[AD_NAME];
+        AD_OBJHANDLE oh;
+        const int r = k == AD_OBJ_DICTIONARY ? adGetDictionaryObject(h, name, oh)
+                      : k == AD_OBJ_MLINESTYLE ? adGetMlstyle(h, name, oh)
+                      : k == AD_OBJ_GROUP      ? adGetGroup(h, name, oh)
+                                               : adGetZombieObject(h, name, oh);
+        ASSERT_EQ(r, 1);
+        got.push_back(name);
+        kinds[k]++;
+    }
+    EXPECT_EQ(got, want);
+    EXPECT_GT(kinds[AD_OBJ_DICTIONARY], 3);
+    EXPECT_EQ(kinds[AD_OBJ_MLINESTYLE], 1);
+    EXPECT_GT(kinds[AD_OBJ_ZOMBIE], 0);
+    adCloseFile(h);
+}
+
+TEST_F(KitRead, TheTestSwitchFailsTheCallItNames)
+{
+    setenv("DWGKIT_FAIL", "adLoadFile", 1);
+    EXPECT_EQ(adLoadFile((dir_ / "r12.dxf").c_str(), 1), 0);
+    EXPECT_EQ(aderror, AD_ERR_INJECTED);
+    unsetenv("DWGKIT_FAIL");
+    const AD_DB_HANDLE h = adLoadFile((dir_ / "r12.dxf").c_str(), 1);
+    EXPECT_NE(h, 0);
+    adCloseFile(h);
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// Shared fixture of the exchange's tests: a fresh piece and state in a private work directory,
+// which is also the current directory of the transfers (their log and info files land there).
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "ba_cal.h"
+#include "ba_ini.h"
+#include "ba_sta.h"
+#include "ba_travail_test.h"
+#include "bd_gen.h"
+#include "bd_loc.h"
+#include "dw_tolerance.h"
+
+namespace dwtest {
+
+namespace fs = std::filesystem;
+
+inline std::string lit(const fs::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+class Piece : public batest::WorkDir {
+protected:
+    void SetUp() override
+    {
+        WorkDir::SetUp();
+        unsetenv("DWGKIT_FAIL");
+        desalloue_init();
+        ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
+        ASSERT_EQ(alloue_init(nullptr), 0);
+        testing::internal::CaptureStdout();
+        int genre = 0;
+        initialise_etats(&genre, dir_.c_str());
+        testing::internal::GetCapturedStdout();
+        strcpy(sstate[1], dir_.c_str());
+        affecte_tolc(0.0001, 1e-8, 4 * atan(1.0), 999999999.9);
+        ici_ = std::make_unique<Repertoire>(dir_);
+        tolerance() = ReponseTolerance{};
+    }
+    void TearDown() override
+    {
+        unsetenv("DWGKIT_FAIL");
+        ici_.reset();
+        desalloue_init();
+        ferme_desalloue_bdd();
+        alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT);
+        alloue_init(nullptr);
+        WorkDir::TearDown();
+    }
+    std::unique_ptr<Repertoire> ici_;
+};
+
+}  // namespace dwtest
