@@ -55,6 +55,15 @@ protected:
         Base::TearDown();
     }
     int32_t ouverte_ = 0;
+    // f's answer with room for n more elements only.
+    template <class F> static int avec_place(int n, F f)
+    {
+        const int garde = MAXELT_gen;
+        MAXELT_gen = dernier_elt() + 1 + n;
+        const int r = f();
+        MAXELT_gen = garde;
+        return r;
+    }
     // A block of segment kind 0 on stored points; 0 or the error, *n the block.
     static int bloc(double x0, double y0, double x1, double y1, int* n)
     {
@@ -639,12 +648,11 @@ TEST_F(BlockCreation, TJoinAndItsFailures)
     ASSERT_EQ(bloc(0, 0, 4000, 0, &maitre), 0);
     ASSERT_EQ(bloc(2000, 1000, 2000, 500, &tige), 0);
     const std::string avant = etat();
-    const int garde = MAXELT_gen;
-    MAXELT_gen = dernier_elt() + 1;
-    EXPECT_EQ(appel_executable_ractgeom(0, 0, 705, tige, encode_modificateur_bloc(3, 8, 4), maitre,
-                                        encode_modificateur_bloc(1, 4, 0), -2, 0),
+    EXPECT_EQ(avec_place(0, [&] {
+                  return appel_executable_ractgeom(0, 0, 705, tige, encode_modificateur_bloc(3, 8, 4), maitre,
+                                                   encode_modificateur_bloc(1, 4, 0), -2, 0);
+              }),
               6);
-    MAXELT_gen = garde;
     EXPECT_EQ(etat(), avant);
     EXPECT_NE(appel_executable_ractgeom(0, 0, 705, tige, 0, tige, 0, -2, 0), 0);
     EXPECT_EQ(etat(), avant);
@@ -675,12 +683,11 @@ TEST_F(BlockCreation, LJoinTakenBackWhenItsSecondHalfFails)
     ASSERT_EQ(bloc(0, 0, 4000, 0, &a), 0);
     ASSERT_EQ(bloc(4000, 0, 4000, 3000, &b), 0);
     const std::string avant = etat();
-    const int garde = MAXELT_gen;
-    MAXELT_gen = dernier_elt() + 2;
-    EXPECT_EQ(appel_executable_raclgeom(0, 0, 703, a, encode_modificateur_bloc(3, 8, 4), encode_modificateur_bloc(2, 9, 4),
-                                        b, 0, 0, 0, 0, 1, 0),
+    EXPECT_EQ(avec_place(1, [&] {
+                  return appel_executable_raclgeom(0, 0, 703, a, encode_modificateur_bloc(3, 8, 4),
+                                                   encode_modificateur_bloc(2, 9, 4), b, 0, 0, 0, 0, 1, 0);
+              }),
               6);
-    MAXELT_gen = garde;
     EXPECT_EQ(etat(), avant);
     EXPECT_TRUE(valid_elt(a));
     EXPECT_TRUE(valid_elt(b));
@@ -757,10 +764,10 @@ TEST_F(BlockCreation, BreakInAFullTable)
     init_triplet(&t);
     t.p0 = t.p1 = MAXELT_gen;
     t.pt[0] = 2000;
-    const int garde = MAXELT_gen;
-    MAXELT_gen = dernier_elt() + 2;
-    EXPECT_EQ(appel_executable_casseblocgeom(0, 0, 707, 707, b, encode_modificateur_bloc(3, 8, 0), t, 0), 6);
-    MAXELT_gen = garde;
+    EXPECT_EQ(avec_place(1, [&] {
+                  return appel_executable_casseblocgeom(0, 0, 707, 707, b, encode_modificateur_bloc(3, 8, 0), t, 0);
+              }),
+              6);
     EXPECT_EQ(etat(), avant);
 }
 
