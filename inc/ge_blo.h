@@ -28,9 +28,8 @@ int traceface_bloc(int fen, int affiche, int style, int elt, int face, int arete
 // One face: polygon q (5 points), edge (2 points), stub (2 points), normal n; 0.
 int trace_face_unitaire(int affiche, int style, int talon, double* q, double* arete, double* bout, double* n);
 
-// ---- Architectural blocks, openings, symbols and stairs. Until they are written, these bodies are
-// interim (3d/geo/ge_interim.cpp, and the block modifier coding that zvba holds); doc/interim.md
-// lists them.
+// ---- Architectural blocks, openings, symbols and stairs. Those not written yet have interim
+// bodies (3d/geo/ge_interim.cpp); doc/interim.md lists them.
 
 // The block, opening, symbol, join and stair commands, reached by the call tables.
 int bloc_4_pointsgeom(int nofo, int elt);
@@ -72,6 +71,9 @@ int formes_canonique_ouverture(int elt);
 // The stairs of the piece freed at shutdown; 0.
 int desalloue_escaliers(void);
 
+// Writes block-like element *element (ajoutbdd 1 appends one) with its history record: typdef
+// 701, 706, 709 here, below 1400 as a line, else as a segment, then the block slots; 0, 6 when
+// the piece is full, 8 when memory is short, or the line or segment writer's code.
 int ecrit_blocgeom(int ajoutbdd, int typdef, int itype, int trait, int couche, int niveau,
                    int groupe, int couleur, int nplan, int balt, int icps_rhuis, TRIPLET tri0,
                    TRIPLET tri1, double* trnum0, double* trnum1, double angd, double decald,
@@ -97,15 +99,50 @@ int escalier_maj_lst(void);
 // Fictitious history record of a block; 0 or an error.
 int cree_historique_fictif_bloc(int elt);
 
-// A wall between the segment dialogue's inputs; answers "no block" (265) for now.
+// Blocks from the segment dialogue: one block (istate 26 at 1, or a modification of ind) or a
+// chain through the dialogue's buffered points; 0 or the error, the piece then as before.
 int creation_bloc(int ind, int nofo, int fen, int nbpts, int typdef, int balt, const double* dr,
                   int p0, int p1, int p2, int p3, int m0, int m1, int m2, int m3, double* elt0,
                   double* elt1, double* trnum0, double* trnum1, double alt0, double alt1,
                   int* noelt);
+// One block of segment kind typdef (0 to 99) between the two ends, joined to the blocks they
+// reference when asked; the same arguments without the point count.
+int creation_bloc_unitaire(int ind, int nofo, int fen, int typdef, int balt, const double* dr, int p0, int p1,
+                           int p2, int p3, int m0, int m1, int m2, int m3, double* elt0, double* elt1,
+                           double* trnum0, double* trnum1, double alt0, double alt1, int* noelt);
+// One block per segment of the polyline of nbp points (3 doubles each); 0 or the error.
+int creation_bloc_chaine(int nofo, int nbp, double* pts);
+// The segment dialogue in block mode without the block feedback.
+int blocvirtuelgeom(int nofo, int elt);
 
-// Joins the new block to block p0 with join kind genre; 0 or an error.
+// Joins new block `element` to the blocks its two ends reference; 0, or 352 to 355.
 int calcul_raccord_automatique(int genre, int p0, int m0, double* pt0, int p1, int m1,
                                double* pt1, int element);
+// The L and T join executors; 0 or an error.
+int appel_executable_raclgeom(int cas, int npl, int nofo, int pos1, int m00, int m01, int pos2, int m10, int m11,
+                              int m02, int m12, int m3, int dmoins);
+int appel_executable_ractgeom(int cas, int npl, int nofo, int pos1, int ext1, int pos2, int ext2, int m02,
+                              int dmoins);
+// The group T join of layered stem pos1 onto layered master pos2; *premier the first element
+// made (MAXELT_gen for none). 0 or an error.
+int appel_executable_ractgeom_groupe(int nofo, int npl, int pos1, int ext1, int pos2, int ext2, int* premier);
+// The join element (ajoutbdd 1: a copy of p0 appended into *noelt) with its join record; 0, 6
+// when the piece is full, 8 when memory is short.
+int ecrit_raclgeom(int ajoutbdd, int typdf, int npl, int p0, int m00, int p1, int m01, int m10, int m11, int m2,
+                   int m3, int* noelt);
+
+// Breaks: block pos1 (and its chain) cut by kind typdef (707 at a point, 708 at a fraction of an
+// edge, 710 on a block's face) across the pair of ext1 (cas 0: its end pair); the break element
+// writer (ajoutbdd 1 appends a copy of p0 into *noelt) with half m1. 0 or an error.
+int appel_executable_casseblocgeom(int cas, int npl, int nofo, int typdef, int pos1, int ext1, TRIPLET tri,
+                                   int dmoins);
+int ecrit_casseblocgeom(int ajoutbdd, int typdf, int npl, int p0, int m0, int m1, TRIPLET tri, int* noelt);
+
+// The opening monitor on indelt (MAXELT_gen creates); the next function code.
+int ouverturemoni(int nofo, int indelt);
+// The openings distributed over face nface of block iblo picked with modifier iext; 0 or the
+// error (the openings written before it stay: the caller removes them).
+int cree_repartitions_ouvertures(int iblo, int iext, int nface, int cote, double* pt);
 
 // The pilot flags from the justification mode, and the mode cycled (block, symbol, opening); 0.
 int maj_cote_bloc_pilote(void);
@@ -114,6 +151,14 @@ int incremente_cote_bloc_pilote(void);
 int incremente_cote_symbole_pilote(void);
 int maj_cote_ouverture_pilote(void);
 int incremente_cote_ouverture_pilote(void);
+
+// Four-points blocks: the monitor on indelt (MAXELT_gen creates), the writer of the element and
+// its record (ajoutbdd 1 appends one into *noelt; 0, 6 when the piece is full, 8 when memory is
+// short) with the height ang_pente and the four points' triplets.
+int point_bloc_4_pointsmoni(int nofo, int indelt);
+int ecrit_bloc_4_pointsgeom(int ajoutbdd, int trait, int couche, int niveau, int groupe, int couleur, int nplan,
+                            int balt, TRIPLET tri0, TRIPLET tri1, TRIPLET tri2, TRIPLET tri3, double ang_pente,
+                            int* noelt);
 
 // Panel transfers of stairs, blocks, openings and symbols.
 int affecte_state_escalier(int ind);

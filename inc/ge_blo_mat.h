@@ -67,9 +67,16 @@ __attribute__((visibility("hidden"))) int lit_points_matiere_bloc_membre(int* nb
 __attribute__((visibility("hidden"))) void drapeaux_pilote(int item, int premier);
 __attribute__((visibility("hidden"))) void lit_nom_indice(int ind, char* nom);
 __attribute__((visibility("hidden"))) void ecrit_nom_indice(const char* nom, const char* repertoire, int ind);
+// Inside the library: a non-empty name with no "/", not "..", that fits an element name with
+// its "|n|" index.
+__attribute__((visibility("hidden"))) bool nom_indice_valide(const char* nom);
 
 // A new record of the 24 corners (a mallocC array the record takes over); 0, or 8.
 int ecrit_specifiques_aretes_faces(double* coins, int n);
+// Inside the library: the corners copied into the element's plain record (8 corners, 12 edges,
+// 6 faces) with its edge and face flags numbered again; false, nothing changed, for any other
+// record.
+__attribute__((visibility("hidden"))) bool reecrit_coins_bloc(const double* coins, int n);
 // The element's coordinates set to the box of the eight corners; 0.
 int ecrit_specifiques_minima_maxima_aretes(double* coins, int n);
 // The record takes the given arrays; 0.

@@ -39,6 +39,9 @@ int maj_fichiers_obstacle(int nofo, int elt);
 int trace_huisserie(int mode, int membre, int n, int fen, int couleur);
 // Symbol of symbol block n, the same arguments; 0.
 int trace_symbole(int mode, int membre, int n, int fen, int couleur);
+// The frame of opening n (type 201) or the shape of symbol n (202) from its obstacle of index
+// `indice` into the element's block record; 0 or an error.
+int calcul_huisserie_symbole_ouverture(int type, int indice, int n);
 
 // Obstacle obs in window fen and the windows showing plane plan, moved by the placement, with
 // the current drawing attributes; 0.

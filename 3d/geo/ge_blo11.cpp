@@ -402,6 +402,27 @@ int ecrit_specifiques_minima_maxima_aretes(double* coins, int n)
     return 0;
 }
 
+bool reecrit_coins_bloc(const double* coins, int n)
+{
+    // Only a plain record of 8 corners, 12 edges and 6 faces, with no extra edge, is rewritten:
+    // any other shape is made again.
+    const GLOBALE* b = matiere(-1, n);
+    int np = 0, na = 0, nf = 0, nx = 0;
+    auto* p = static_cast<double*>(champ(b, 0, GLO_REEL8, &np));
+    auto* a = static_cast<unsigned char*>(champ(b, 1, GLO_OCTET, &na));
+    auto* f = static_cast<unsigned char*>(champ(b, 2, GLO_OCTET, &nf));
+    champ(b, 3, GLO_INT2, &nx);
+    if (!p || !a || !f || np != 24 || na != 12 || nf != 6 || nx != 0)
+        return false;
+    std::memcpy(p, coins, 24 * sizeof(double));
+    for (int j = 0; j < 12; j++)
+        a[j] = static_cast<unsigned char>(j + 1);
+    for (int j = 0; j < 6; j++)
+        f[j] = static_cast<unsigned char>(j + 1);
+    ecrit_specifiques_minima_maxima_aretes(p, n);
+    return true;
+}
+
 int ecrit_specifiques_aretes_faces(double* coins, int n)
 {
     ecrit_specifiques_minima_maxima_aretes(coins, n);

@@ -61,15 +61,20 @@ void lit_nom_indice(int ind, char* nom)
         std::memcpy(nom, sans, n + 1);
 }
 
+bool nom_indice_valide(const char* nom)
+{
+    // A name that would leave its directory, or not fit with its index, names no file.
+    return nom[0] && !std::strchr(nom, '/') && std::strcmp(nom, "..") != 0 &&
+           std::strlen(nom) + std::strlen("|0|") <= LONG_NOM_MAX;
+}
+
 void ecrit_nom_indice(const char* nom, const char* repertoire, int ind)
 {
     if (nom[0] == 0) {
         e_snom("", ind);
         return;
     }
-    // A name that would leave its directory, or not fit with its index, names no file.
-    if (std::strchr(nom, '/') || std::strcmp(nom, "..") == 0 || std::strlen(nom) + std::strlen("|0|") > LONG_NOM_MAX ||
-        test_existence_obstacle_huisserie_symbole_nom_affecte(repertoire, nom) != 0)
+    if (!nom_indice_valide(nom) || test_existence_obstacle_huisserie_symbole_nom_affecte(repertoire, nom) != 0)
         return;
     char texte[LONG_NOM_MAX + 1] = "";
     encode_indice_huisserie_symbole(const_cast<char*>(nom), 0, texte);

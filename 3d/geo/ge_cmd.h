@@ -90,6 +90,32 @@ bool clic_etape_geo(D& d, int kind, int mask, int ends, int start, int second, i
     return *fen > 0;
 }
 
+// The element a join or break writer writes into: with ajoutbdd a copy of p0 appended, else
+// *noelt with its history removed. False, *noelt the no-element value, when the table is full.
+GE_INTERNE bool copie_a_ecrire_geo(int ajoutbdd, int p0, int* noelt);
+// The block commands' inputs: a pick of the programming interface with message and filter (0
+// with the element and its modifier, or the answer); a face of block elt chosen on the face
+// picker from *modf on (mode 3 all faces, 11 sides and ends; 0 accepted, or the answer); the
+// first preselected block (or segment) from element 12 on, MAXELT_gen for none; and the
+// preselected elements of that type up to `dernier` but `sauf`, their flags cleared.
+GE_INTERNE int pique_elt_geo(int nofo, int message, int filtre, int* elt, int* modf);
+GE_INTERNE int choisit_face_bloc_geo(int message, int mode, int elt, int* modf);
+GE_INTERNE int premier_bloc_manip_geo(bool segments);
+GE_INTERNE std::vector<int> elements_manip_geo(int dernier, int type, int sauf);
+// The blocks of e's link chain from its first element, or e alone.
+GE_INTERNE std::vector<int> chaine_blocs_geo(int e);
+// Element e drawn in the erase mode in every window.
+GE_INTERNE void efface_elt_geo(int e);
+// The end of an executor that replaced the blocks `anciens` by the elements from premier on:
+// on error r the new elements deleted and the blocks taken back (r shown with dmoins); else the
+// blocks erased and deleted, the new elements drawn and, with dmoins, the undo recorded. r.
+GE_INTERNE int conclut_remplacement_geo(int nofo, int r, int premier, const std::vector<int>& anciens, int dmoins);
+
+// Opening source repeated along its base edge in direction sens (+1, -1) by istate 229 copies
+// spaced by rstate 217, then in istate 230 rows of step rstate 218; the elements made are
+// appended to crees. 0 or the first error (a copy that cannot be replayed is deleted again).
+GE_INTERNE int repete_ouverture_geo(int source, int sens, std::vector<int>& crees);
+
 // Solutions found by the last machining-plane computation of the command or the edit hook: 0
 // none within the machine's limits, 1 the first only, 2 the second only, 3 both.
 GE_INTERNE extern int typang_planusinage;

@@ -160,6 +160,9 @@ int trace_huisserie(int, int, int, int, int) { return 0; }
 int trace_obstacle(int, int, OBSTACLE, MTXCONV) { return 0; }
 int trace_symbole(int, int, int, int, int) { return 0; }
 
+// No frame or symbol shape: the opening or symbol keeps its plain box.
+int calcul_huisserie_symbole_ouverture(int, int, int) { return 0; }
+
 // Interim outline of a set of elements: the rectangle of their enclosing box, no facets.
 namespace {
 

@@ -75,6 +75,12 @@ constexpr bool E = true, A = false;
 // 538), the internal discontinuity treatment (556), the dynamic manipulation (516, 524), the
 // clipboard cut, copy and paste and the altitude change (520 to 522, 525), and the stretching
 // commands (272, 274, 290).
+// The block, point-block and symbol commands, their modifications and the block executor (701,
+// 702, 716, 729, 9073, 9080, 9092), the opening command and its modification (706, 9088) and the
+// repetition and distribution of openings (730, 731), and the four-points block, its
+// modification and its executor (721, 722, 9087), the join commands and their executor (703 to
+// 705, 709, 711, 733) and the breaks with their executor (707, 708, 712, 723 to 726) wait for the user or need a block: the
+// geometry library's tests run them.
 // The polyhedron-from-surface command and its re-execution (20251, 20217) need a piece and a
 // selection: the program's tests run them through this table.
 // The stacking, alignment and merge of dimensions (413 to 415) wait for picks: the geometry
@@ -124,21 +130,15 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 638, "ge_supprime_fichier_gear", E}, {GEO, 639, "ge_supprime_fichier_gear", E},
         {GEO, 640, nullptr, A},
         // Module 7: the listed monitor items, every other item re-executes.
-        {GEO, 700, nullptr, E}, {GEO, 701, "blocgeom", E}, {GEO, 702, "exec_blocgeom", A},
-        {GEO, 703, "raclgeom", E}, {GEO, 704, "exec_raclgeom", A}, {GEO, 705, "ractgeom", E},
-        {GEO, 706, "ouverturegeom", E}, {GEO, 707, "casseblocgeom", E},
-        {GEO, 708, "exec_casseblocgeom", A}, {GEO, 709, "ractgeom", E},
-        {GEO, 710, "visibilite_aretes_bloc", E}, {GEO, 711, "raclgeom", E},
-        {GEO, 712, "casseblocgeom", E}, {GEO, 713, "visibilite_aretes_bloc", E},
+        {GEO, 700, nullptr, E},
+        {GEO, 710, "visibilite_aretes_bloc", E},
+        {GEO, 713, "visibilite_aretes_bloc", E},
         {GEO, 714, "visibilite_aretes_bloc", E}, {GEO, 715, "deforme_bloc", E},
-        {GEO, 716, "blocptgeom", E}, {GEO, 717, "deforme_bloc", E}, {GEO, 718, "deforme_bloc", E},
+        {GEO, 717, "deforme_bloc", E}, {GEO, 718, "deforme_bloc", E},
         {GEO, 719, "profilbloc", E},
-        {GEO, 721, "exec_bloc_4_pointsgeom", A}, {GEO, 722, "bloc_4_pointsgeom", E},
-        {GEO, 723, "cassebloc2ptsgeom", E}, {GEO, 726, "cassebloc2ptsgeom", E},
         {GEO, 727, "deforme_bloc", E},
-        {GEO, 729, "blocsymbolegeom", E}, {GEO, 730, "ouverturemanip", E},
-        {GEO, 731, "repartition_ouvertures", E}, {GEO, 732, "profilbloc_sshisto", E},
-        {GEO, 733, "raclgeom", E}, {GEO, 734, nullptr, A}, {GEO, 750, nullptr, A},
+        {GEO, 732, "profilbloc_sshisto", E},
+        {GEO, 734, nullptr, A}, {GEO, 750, nullptr, A},
         {GEO, 751, "escalier_geom_new", E}, {GEO, 752, "exec_escalier_geom_new", A},
         {GEO, 753, "escalier_geom_new", E}, {GEO, 754, nullptr, A}, {GEO, 760, nullptr, A},
         {GEO, 799, nullptr, A}, {GEO, 800, nullptr, A},
@@ -202,13 +202,9 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {EXE, 9039, "pr_modif_couleur_cycle", A},
         {EXE, 9041, nullptr, A}, {EXE, 9049, nullptr, A},
         {EXE, 9056, nullptr, A}, {EXE, 9059, nullptr, A},
-        {EXE, 9073, "blocmodif", A},
-        {EXE, 9080, "blocptmodif", A},
         {EXE, 9084, nullptr, A},
-        {EXE, 9087, "bloc_4_pointsmodif", A},
-        {EXE, 9088, "ouverturemodif", A}, {EXE, 9089, "courbemodif", A},
+        {EXE, 9089, "courbemodif", A},
         {EXE, 9090, "ellipsemodif", A}, {EXE, 9091, "escalier_modif", A},
-        {EXE, 9092, "blocsymbolemodif", A},
         {EXE, 9095, "courbe_parallele_modif", A},
         {EXE, 9096, nullptr, A},
         {EXE, 9100, nullptr, A}, {EXE, 9199, nullptr, A},
@@ -302,8 +298,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {appel_exe_monit, 9030, nullptr, A}, {appel_mes_monit, 413, nullptr, A},
 
         // The dispatcher reaches the same commands.
-        {exec_fonction, 702, "exec_blocgeom", A},
-        {exec_fonction, 701, "blocgeom", A}, {exec_fonction, 20300, "exec_courbe_isoparam", A},
+        {exec_fonction, 714, "visibilite_aretes_bloc", A}, {exec_fonction, 20300, "exec_courbe_isoparam", A},
         {exec_fonction, 551, nullptr, A},
     };
     // Each case starts with the work-plane number on, so that a bracket shows as its being off.

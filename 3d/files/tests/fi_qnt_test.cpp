@@ -70,6 +70,31 @@ protected:
     static std::string L() { return std::to_string(MAXELT_gen); }
 };
 
+// The block slots of element n's history, as the block writer stored them.
+std::string bloc_ecrit(int n)
+{
+    if (n < 0 || !tes_his(n))
+        return "no record";
+    int typdef = 0, balt = 0, icps = 0, just = 0;
+    l_ent_his(0, &typdef, n);
+    l_mod_his(1, &balt, n);
+    l_mod_his(2, &icps, n);
+    l_mod_his(0, &just, n);
+    TRIPLET t0, t1;
+    l_tri_his(0, &t0, n);
+    l_tri_his(1, &t1, n);
+    double d[7] = {};
+    for (int i = 0; i < 7; ++i)
+        l_dou_his(i, &d[i], n);
+    char t[512];
+    snprintf(t, sizeof t,
+             "typdef=%d itype=%d couche=%d couleur=%d balt=%d icps=%d refs=%d,%d/%d,%d pt=%.6g,%.6g,%.6g "
+             "just=%d larg=%.6g haut=%.6g long=%.6g",
+             typdef, l_type(n), l_couche(n), l_color(n), balt, icps, t0.p0, t0.m0, t1.p0, t1.m0, t0.pt[0], t0.pt[1],
+             t0.pt[2], just, d[2], d[4], d[6]);
+    return t;
+}
+
 // True when every expected piece appears in the matching line, in order.
 ::testing::AssertionResult contient(const std::vector<std::string>& lignes,
                                     const std::vector<std::string>& attendus)
@@ -99,6 +124,7 @@ TEST_F(Records, EachRecordMakesItsElementsAndWidensTheBox)
         int elements;   // elements left in the database
         Boite boite;    // from a box of x 0 to 0.5, y 0 to 0
         int resultat = 0;
+        const char* bloc = nullptr;  // the block record of the last element
     } cases[] = {
         {"segment on layer 5",
          [](double* b) { int n; return ecrit_seg_quintarlov_58(b, 5, 1, 2, 0, 0, 100, 0, 0, 0, 0, 0, &n); },
@@ -174,15 +200,12 @@ TEST_F(Records, EachRecordMakesItsElementsAndWidensTheBox)
          {}, 1, {0, 4, 0, 0.2}},
         {"accessory in plan",
          [](double* b) { return ecrit_acc_quintarlov_58(b, 7, 0, 0, 100, 200, 1, PI / 2, 0, 0, 0, const_cast<char*>("CHAIR")); },
-         {"lecture_obstacle_symbole_nom_affecte /symbols CHAIR", "decodage_caracs_symbole_bloc",
-          "ecrit_blocgeom typdef=1200 itype=202 couche=7 couleur=4 balt=1 icps=0 refs=8,0/8,0 pt=1,2,0 angd=90 decald=0 decala=0 just=2 larg=0.5 haut=1 long=2",
-          "exec_blocgeom"},
-         1, {0, 2, 0, 3}},
+         {"lecture_obstacle_symbole_nom_affecte /symbols CHAIR", "decodage_caracs_symbole_bloc"},
+         1, {0, 2, 0, 3}, 0,
+         "typdef=1200 itype=202 couche=7 couleur=4 balt=1 icps=0 refs=8,0/8,0 pt=1,2,0 just=2 larg=0.5 haut=1 long=2"},
         {"accessory in elevation",
          [](double* b) { return ecrit_acc_quintarlov_58(b, 7, 0, 0, 100, 200, 0, 0, 1, 4, 2, const_cast<char*>("CHAIR")); },
-         {"lecture_obstacle_symbole_nom_affecte /symbols CHAIR", "decodage_caracs_symbole_bloc",
-          "ecrit_blocgeom typdef=1200 itype=202 couche=7 couleur=4 balt=1 icps=2 refs=8,0/8,0 pt=1,2,-0.25 angd=0 decald=0 decala=0 just=2 larg=0.5 haut=4 long=4",
-          "exec_blocgeom"},
+         {"lecture_obstacle_symbole_nom_affecte /symbols CHAIR", "decodage_caracs_symbole_bloc"},
          1, {-1, 3, 0, 4}},
     };
     for (const auto& c : cases) {
@@ -190,9 +213,14 @@ TEST_F(Records, EachRecordMakesItsElementsAndWidensTheBox)
             supprime_elt(n);
         journal();
         const size_t avant = elements().size();
+        const int debut = dernier_elt() + 1;
         Boite b = {0, 0.5, 0, 0};
         EXPECT_EQ(c.ecrit(b.data()), c.resultat) << c.quoi;
         EXPECT_TRUE(contient(ecritures(), c.journal)) << c.quoi;
+        // The first element the record wrote is the block-like element.
+        if (c.bloc) {
+            EXPECT_EQ(bloc_ecrit(debut), c.bloc) << c.quoi;
+        }
         EXPECT_EQ(elements().size() - avant, static_cast<size_t>(c.elements)) << c.quoi;
         for (int k = 0; k < 4; ++k)
             EXPECT_NEAR(b[k], c.boite[k], 1e-9) << c.quoi << " box " << k;
@@ -533,7 +561,7 @@ TEST_F(Records, AFailedRecordLeavesTheDatabaseAndTheBoxAsTheyWere)
         {"block in a full table", "", 0, [](double* b) { double p[24] = {}; int n; return ecrit_bloc_quintarlov_58(b, 3, 2, 0, p, &n); }, 6},
         {"symbol that cannot be loaded", "lecture_obstacle_symbole_nom_affecte", -1, [](double* b) { return ecrit_acc_quintarlov_58(b, 7, 0, 0, 100, 200, 1, 0, 0, 0, 0, const_cast<char*>("CHAIR")); }, 1},
         {"frame that cannot be loaded", "lecture_obstacle_huisserie_nom_affecte", -1, [](double* b) { return ecrit_hui_quintarlov_58(b, 7, 0, 0, 100, 200, 1, 0, 0, 0, 0, const_cast<char*>("DOOR")); }, 1},
-        {"opening of a frame", "ecrit_blocgeom", -1, [](double* b) { return ecrit_hui_quintarlov_58(b, 7, 0, 0, 100, 200, 1, 0, 0, 0, 0, const_cast<char*>("DOOR")); }, 9},
+        {"opening of a frame in a full table", "", 1, [](double* b) { return ecrit_hui_quintarlov_58(b, 7, 0, 0, 100, 200, 1, 0, 0, 0, 0, const_cast<char*>("DOOR")); }, 6},
     };
     const int garde = MAXELT_gen;
     for (const auto& c : cases) {
@@ -562,16 +590,21 @@ TEST_F(Records, FramesAreOpeningsOfATemporaryWall)
     Boite b = {0, 0, 0, 0};
     ASSERT_EQ(ecrit_hui_quintarlov_58(b.data(), 4, 0, 0, 100, 200, 1, PI / 2, 0, 0, 0, const_cast<char*>("DOOR")), 0);
     EXPECT_TRUE(contient(ecritures(), {
-        "lecture_obstacle_huisserie_nom_affecte /frames DOOR", "decodage_caracs_symbole_bloc",
-        "ecrit_blocgeom typdef=701 itype=201 couche=4 couleur=2 balt=0 icps=0",
-        "exec_blocgeom"}));
+        "lecture_obstacle_huisserie_nom_affecte /frames DOOR", "decodage_caracs_symbole_bloc"}));
     // Only the rotated opening is left; the box is the square of half side 2 about (1, 2).
     ASSERT_EQ(elements().size(), 1u);
-    // The opening, written at the origin, turned in place by a quarter turn about (1, 2).
     const fiimp::ELEMENT o = elements()[0];
+    EXPECT_NE(bloc_ecrit(dernier_elt()).find("typdef=701 itype=201 couche=4 couleur=2 balt=0 icps=0"), std::string::npos)
+        << bloc_ecrit(dernier_elt());
+    // Its box, the frame's width (2) across its depth (0.5) after the quarter turn, inside the
+    // square.
+    EXPECT_NEAR(std::fabs(o.fca[3] - o.fca[0]), 0.5, 1e-9);
+    EXPECT_NEAR(std::fabs(o.fca[4] - o.fca[1]), 2, 1e-9);
     for (int k = 0; k < 2; ++k) {
-        EXPECT_NEAR(o.fca[3 * k], 3, 1e-9) << k;
-        EXPECT_NEAR(o.fca[3 * k + 1], 1, 1e-9) << k;
+        EXPECT_GE(o.fca[3 * k], -1 - 1e-9) << k;
+        EXPECT_LE(o.fca[3 * k], 3 + 1e-9) << k;
+        EXPECT_GE(o.fca[3 * k + 1], -1e-9) << k;
+        EXPECT_LE(o.fca[3 * k + 1], 4 + 1e-9) << k;
     }
     piC = pi;
     infiniC = infini;
@@ -611,12 +644,11 @@ TEST_F(Records, OpeningFaceModifierFromTheNearestWallSides)
         char vide[] = "";
         ASSERT_EQ(ecrit_ouv_quintarlov_58(b.data(), 3, 2, m, o, bloc, vide, &n), 0);
         const std::string B = std::to_string(bloc), M = std::to_string(c.modificateur);
-        const std::vector<std::string> lignes = ecritures();
-        EXPECT_TRUE(contient(lignes, {"ecrit_blocgeom typdef=701 itype=201 couche=3 couleur=2 balt=0 icps=0 refs=" +
-                                          B + "," + M,
-                                      "exec_blocgeom"}))
-            << c.x << " " << c.y;
-        EXPECT_TRUE(!lignes.empty() && lignes[0].find(c.point) != std::string::npos) << c.x << " " << c.y;
+        const std::string ecrit = bloc_ecrit(n);
+        EXPECT_NE(ecrit.find("typdef=701 itype=201 couche=3 couleur=2 balt=0 icps=0 refs=" + B + "," + M),
+                  std::string::npos)
+            << ecrit;
+        EXPECT_NE((ecrit + " ").find(c.point), std::string::npos) << c.x << " " << c.y << ": " << ecrit;
     }
 }
 

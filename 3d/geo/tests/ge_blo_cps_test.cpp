@@ -16,18 +16,7 @@
 #include "ge_pla.h"
 #include "bd_pla.h"
 
-#include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepBuilderAPI_MakePolygon.hxx>
-#include <BRepBuilderAPI_MakeSolid.hxx>
-#include <BRepBuilderAPI_Sewing.hxx>
-#include <BRepGProp.hxx>
-#include <BRepLib.hxx>
-#include <GProp_GProps.hxx>
-#include <TopExp_Explorer.hxx>
-#include <TopoDS.hxx>
-#include <TopoDS_Face.hxx>
-#include <TopoDS_Shell.hxx>
-#include <TopoDS_Solid.hxx>
+#include "ge_blo_volume.h"
 
 #include <array>
 #include <random>
@@ -38,51 +27,8 @@ namespace {
 
 using Coins = std::array<double, 24>;
 
-constexpr int FACES[6][4] = {{3, 2, 6, 7}, {1, 0, 4, 5}, {0, 3, 7, 4}, {2, 1, 5, 6}, {2, 3, 0, 1}, {7, 6, 5, 4}};
-
-// Volume of the six quadrilaterals by the divergence theorem (two triangles each).
-double volume_divergence(const double* c)
-{
-    double v = 0;
-    for (const auto& f : FACES)
-        for (int t = 1; t < 3; t++) {
-            const double *a = c + 3 * f[0], *b = c + 3 * f[t], *d = c + 3 * f[t + 1];
-            v += (a[0] * (b[1] * d[2] - b[2] * d[1]) - a[1] * (b[0] * d[2] - b[2] * d[0]) +
-                  a[2] * (b[0] * d[1] - b[1] * d[0])) / 6;
-        }
-    return std::fabs(v);
-}
-
-// Open CASCADE's volume of the solid bounded by the six faces of the corners; negative when it
-// cannot make the solid.
-double volume_occt(const double* c)
-{
-    BRepBuilderAPI_Sewing couture(1e-6);
-    for (const auto& f : FACES) {
-        BRepBuilderAPI_MakePolygon p;
-        for (int k : f)
-            p.Add(gp_Pnt(c[3 * k], c[3 * k + 1], c[3 * k + 2]));
-        p.Close();
-        if (!p.IsDone())
-            return -1;
-        BRepBuilderAPI_MakeFace face(p.Wire(), true);
-        if (!face.IsDone())
-            return -2;
-        couture.Add(face.Face());
-    }
-    couture.Perform();
-    TopExp_Explorer e(couture.SewedShape(), TopAbs_SHELL);
-    if (!e.More())
-        return -3;
-    BRepBuilderAPI_MakeSolid solide(TopoDS::Shell(e.Current()));
-    if (!solide.IsDone())
-        return -1;
-    TopoDS_Solid s = solide.Solid();
-    BRepLib::OrientClosedSolid(s);
-    GProp_GProps g;
-    BRepGProp::VolumeProperties(s, g);
-    return g.Mass();
-}
+using getest::volume_divergence;
+using getest::volume_occt;
 
 class Composites : public getest::Base {
 protected:

@@ -42,8 +42,8 @@ class PointAPoint : public getest::Dialogue {
 protected:
     std::vector<const char*> messages() const override
     {
-        return {"|0|6|E6 table full|", "|0|9|E9 writer failed|", "|0|101|E101 off the base|",
-                "|0|265|E265 no block|"};
+        return {"|0|6|E6 table full|", "|0|9|E9 writer failed|", "|0|100|E100 block refused|",
+                "|0|101|E101 off the base|"};
     }
     void SetUp() override
     {
@@ -572,8 +572,8 @@ TEST_F(PointAPoint, SegmentStepToAPointEndsTheChain)
 }
 
 // The undo function before any step takes the start lines away and asks for a start again;
-// the block variant's step is refused with the block writer's error, and leaving then takes the
-// start lines away: nothing is left.
+// the block variant's step, a block of no width, is refused with the block's error, and leaving
+// then takes the start lines away: nothing is left.
 TEST_F(PointAPoint, UndoBeforeAnyStepAndBlockRefusal)
 {
     bool depart = false;
@@ -589,12 +589,13 @@ TEST_F(PointAPoint, UndoBeforeAnyStepAndBlockRefusal)
     EXPECT_EQ(nofo_dmoins, 0);
 
     compact_elt();
+    rstate[47] = rstate[60] = 0;
     const std::string avant = state();
     bool encore = false;
     const int r2 = joue([] { return point_a_point_bloc(728, 0); }, [&] {
         tape(229, "100;100");
         tape(1090, "50");
-        erreur_vue("E265 no block");
+        erreur_vue("E100 block refused");
         encore = invite(1090, 2s);
         sort(1090);
     });

@@ -280,12 +280,14 @@ TEST_F(LineDialogue, BlocksAndSymbolsThatWriteNothing)
     EXPECT_TRUE(state() == before);
     EXPECT_EQ(nofo_dmoins, 0);
 
+    // A full table: the block writer finds no free element.
     istate[84] = 1;
-    setenv("ZV_ECHEC", "ecrit_blocgeom", 1);
-    EXPECT_EQ(dialogue([] { return droitemoni(701, MAXELT_gen, 1, 0, 0); }, {frappe("1;1"), frappe("0")}), 0);
+    while (aj_bdd_elt() > 0) {
+    }
+    const std::string plein = state();
+    EXPECT_EQ(dialogue([] { return droitemoni(701, MAXELT_gen, 1, 0, 0); }, {frappe("1;1"), frappe("0"), getest::erreur()}), 0);
     EXPECT_TRUE(valid_elt(mien)) << "the user's element is kept";
-    compact_elt();
-    EXPECT_TRUE(state() == before);
+    EXPECT_TRUE(state() == plein);
     EXPECT_EQ(nofo_dmoins, 0);
     istate[84] = 0;
 }
@@ -295,6 +297,7 @@ TEST_F(LineDialogue, SymbolIsNamedWithItsIndex)
 {
     istate[84] = 2;
     snprintf(sstate[64], LONG_SSTATE, "DOOR");
+    rstate[201] = rstate[202] = rstate[203] = 50;  // the symbol's length, width and height
     const int last = dernier_elt();
     EXPECT_EQ(dialogue([] { return droitemoni(729, MAXELT_gen, 2, 0, 0); }, {frappe("1;1"), frappe("0")}), 729);
     ASSERT_EQ(dernier_elt(), last + 1);

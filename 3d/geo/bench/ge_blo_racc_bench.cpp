@@ -1,0 +1,209 @@
+// Re-execution of a piece of walls joined in 250 L corners, 100 T joins and 50 breaks through the
+// program's own walk of the history, against the same corners computed directly with
+// `calcule_bloc` on the base segments and end slopes that the joins and breaks leave (the two
+// walls of a corner mitred at 45 degrees, a stem shortened to the master's face, each half of a
+// broken wall on its part of the segment). The corners of both are compared after each run.
+#include "x11_xt.h"
+
+#include "ba_cal.h"
+#include "ba_dra.h"
+#include "ba_sta.h"
+#include "bd_his.h"
+#include "bd_max.h"
+#include "bdd.h"
+#include "ge_blo.h"
+#include "ge_blo_mat.h"
+#include "ge_rex.h"
+
+#include <benchmark/benchmark.h>
+
+#include "gx_bench.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int NB_L = 250, NB_T = 100, NB_CASSE = 50;
+constexpr double LA = 4000, LB = 3000, W = 200, H = 2500;
+
+struct Joints {
+    bool ok = false;
+    int premier = 0;
+    std::vector<int> elements;           // the result elements, in the order of `segments`
+    std::vector<std::array<double, 6>> segments;
+    std::vector<int> onglets;  // 0 square ends, 1 mitred end, 2 mitred start
+    std::vector<double> direct;
+    Joints()
+    {
+        if (!gxbench::fenetre().ok) return;
+        bstate[141] = 1;
+        ferme_bdd_dra();
+        desalloue_glo_elt();
+        MAXELT_gen = 4 * NB_L + 4 * NB_T + 4 * NB_CASSE + 64;
+        if (!alloue_glo_elt()) return;
+        for (int n = 0; n < 4; n++) aj_bdd_elt();
+        affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
+        if (ouvre_bdd_dra() != 0) return;
+        // The piece open as the program has it, its elements keeping their histories: the
+        // joins and breaks copy blocks in it.
+        test_bdd_ouverte[indpiece_bdd] = 1;
+        bstate[547] = 1;
+        for (int i : {0, 2, 35, 56, 67, 74}) istate[i] = 0;
+        istate[26] = 0, istate[80] = 2;
+        bstate[11] = bstate[72] = bstate[536] = 0;
+        rstate[2] = 0, rstate[47] = rstate[60] = W, rstate[48] = rstate[139] = H;
+        for (int i : {45, 46, 49, 50, 51, 52, 53, 54, 101, 102, 103, 104, 105, 106}) rstate[i] = 0;
+        premier = dernier_elt() + 1;
+        std::vector<int> coins_l;
+        for (int i = 0; i < NB_L; i++) {
+            const double X = (i % 25) * 20000.0, Y = (i / 25) * 20000.0;
+            std::vector<double> p = {X, Y, 0, X + LA, Y, 0, X + LA, Y + LB, 0};
+            bstate[73] = 1;
+            if (const int r = creation_bloc_chaine(701, 3, p.data())) { fprintf(stderr, "corner %d: %d\n", i, r); return; }
+            coins_l.push_back(dernier_elt() - 1);
+        }
+        bstate[73] = 0;
+        // The corner is a mitre of the left turn: on the first wall's end and the second wall's
+        // start the corner on the inner side (face 1) and the one on the outer side (face 0) move
+        // half the width along the wall, the inner ones towards the wall's middle.
+        for (int i = 0; i < NB_L; i++) {
+            const double X = (i % 25) * 20000.0, Y = (i / 25) * 20000.0;
+            elements.push_back(coins_l[size_t(i)]);
+            segments.push_back({X, Y, 0, X + LA, Y, 0});
+            onglets.push_back(1);
+            elements.push_back(coins_l[size_t(i)] + 1);
+            segments.push_back({X + LA, Y, 0, X + LA, Y + LB, 0});
+            onglets.push_back(2);
+        }
+        double z[9] = {0};
+        const int L = MAXELT_gen;
+        for (int i = 0; i < NB_T; i++) {
+            const double X = (i % 25) * 20000.0, Y = (i / 25) * 20000.0;
+            double a[3] = {X + 2000, Y + 1500, 0}, b[3] = {X + 2000, Y + 200, 0};
+            int s = -1;
+            if (creation_bloc_unitaire(L, 701, 0, 0, 0, z, L, L, L, L, 0, 0, 0, 0, a, b, z, z, 0, 0, &s)) return;
+            if (appel_executable_ractgeom(0, 0, 705, s, encode_modificateur_bloc(3, 8, 4), coins_l[size_t(i)],
+                                          encode_modificateur_bloc(1, 4, 0), -2, 0))
+                { fprintf(stderr, "T join %d\n", i); return; }
+            elements.push_back(dernier_elt());
+            segments.push_back({X + 2000, Y + 1500, 0, X + 2000, Y + W / 2, 0});
+            onglets.push_back(0);
+        }
+        for (int i = 0; i < NB_CASSE; i++) {
+            const double X = (i % 25) * 20000.0, Y = (i / 25) * 20000.0 + 10000, x = X + 1000 + 10 * i;
+            double a[3] = {X, Y, 0}, b[3] = {X + LA, Y, 0};
+            int m = -1;
+            if (creation_bloc_unitaire(L, 701, 0, 0, 0, z, L, L, L, L, 0, 0, 0, 0, a, b, z, z, 0, 0, &m)) return;
+            TRIPLET t;
+            init_triplet(&t);
+            t.p0 = t.p1 = MAXELT_gen;
+            t.pt[0] = x, t.pt[1] = Y;
+            if (appel_executable_casseblocgeom(0, 0, 707, 707, m, encode_modificateur_bloc(3, 8, 0), t, 0))
+                { fprintf(stderr, "break %d\n", i); return; }
+            elements.push_back(dernier_elt() - 1);
+            segments.push_back({X, Y, 0, x, Y, 0});
+            onglets.push_back(0);
+            elements.push_back(dernier_elt());
+            segments.push_back({x, Y, 0, X + LA, Y, 0});
+            onglets.push_back(0);
+        }
+        direct.resize(segments.size() * 24);
+        const int w = walk();
+        const bool c1 = calcule(), c2 = compare();
+        if (w || !c1 || !c2) fprintf(stderr, "walk %d direct %d same %d\n", w, c1, c2);
+        ok = w == 0 && c1 && c2;
+    }
+    int walk()
+    {
+        int cri[3] = {-1, -1, -1}, bcar = 0, err = 0, elt = 0;
+        return reexecution_elts(premier, dernier_elt(), 1, 0, &bcar, 0, 9002, cri, &err, &elt);
+    }
+    bool calcule()
+    {
+        double ang[4] = {0, 0, 0, 0};
+        for (size_t i = 0; i < segments.size(); i++) {
+            double* c = &direct[24 * i];
+            if (calcule_bloc(c, segments[i].data(), 2, H, H, W, W, ang)) return false;
+            if (!onglets[i]) continue;
+            const double* s = segments[i].data();
+            const double l = std::hypot(s[3] - s[0], s[4] - s[1]);
+            const double u[2] = {(s[3] - s[0]) / l * W / 2, (s[4] - s[1]) / l * W / 2};
+            // End: corners 1, 5 inner back, 2, 6 outer on; start: 0, 4 inner on, 3, 7 outer back.
+            static constexpr int COINS[2][4] = {{1, 5, 2, 6}, {0, 4, 3, 7}};
+            const int* k = COINS[onglets[i] - 1];
+            const double sens = onglets[i] == 1 ? -1 : 1;
+            for (int j = 0; j < 4; j++)
+                for (int d = 0; d < 2; d++) c[3 * k[j] + d] += (j < 2 ? sens : -sens) * u[d];
+        }
+        return true;
+    }
+    bool compare()
+    {
+        for (size_t i = 0; i < elements.size(); i++) {
+            int nb = 0;
+            double* p = nullptr;
+            if (!l_exis(elements[i]) || !lit_adr_liste_points_matiere_bloc(&nb, &p, elements[i]) || nb < 8)
+                return false;
+            for (int k = 0; k < 24; k++)
+                if (std::fabs(p[k] - direct[24 * i + size_t(k)]) > 1e-6) {
+                    if (getenv("ZV_BENCH_TRACE"))
+                        fprintf(stderr, "element %zu (%d) value %d: %g against %g\n", i, elements[i], k, p[k],
+                                direct[24 * i + size_t(k)]);
+                    return false;
+                }
+        }
+        return true;
+    }
+};
+
+Joints& joints()
+{
+    static Joints j;
+    return j;
+}
+
+void BM_ReexecuteJoinsAndBreaks(benchmark::State& state)
+{
+    Joints& j = joints();
+    if (!j.ok) {
+        state.SkipWithError("the piece could not be built");
+        return;
+    }
+    gxbench::Alternance a(state);
+    for (auto _ : state) {
+        if (a.sujet([&] { return j.walk(); }) != 0) {
+            state.SkipWithError("the re-execution failed");
+            break;
+        }
+        if (!a.ancre([&] { return j.calcule(); }) || !a.hors_mesure([&] { return j.compare(); })) {
+            state.SkipWithError("the corners differ");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(j.elements.size()));
+}
+
+void BM_JoinsAndBreaksDirectly(benchmark::State& state)
+{
+    Joints& j = joints();
+    if (!j.ok) {
+        state.SkipWithError("the piece could not be built");
+        return;
+    }
+    for (auto _ : state)
+        if (!j.calcule()) {
+            state.SkipWithError("a block was refused");
+            break;
+        }
+    if (!j.compare()) state.SkipWithError("the corners differ");
+    state.SetItemsProcessed(state.iterations() * int64_t(j.elements.size()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReexecuteJoinsAndBreaks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JoinsAndBreaksDirectly)->Unit(benchmark::kMillisecond);

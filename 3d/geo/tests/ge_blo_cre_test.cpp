@@ -1,0 +1,881 @@
+// Blocks made from segments, lines and polylines with their history, replayed after a move
+// against a fresh creation; openings written and replayed in a wall 4000 x 200 x 2500 against
+// corners worked out by hand; openings distributed over a face; failures that leave the whole
+// database as it was.
+#include "ge_test.h"
+#include "ge_blo_volume.h"
+
+#include "ba_dmo.h"
+#include "ba_sta.h"
+#include "bd_geo.h"
+#include "bd_grp.h"
+#include "bd_his.h"
+#include "bd_max.h"
+#include "ge_blo.h"
+#include "ge_blo_mat.h"
+#include "ge_cmd.h"
+#include "ba_svc.h"
+
+#include <algorithm>
+#include <random>
+#include <array>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Coins = std::array<double, 24>;
+
+class BlockCreation : public getest::Base {
+protected:
+    void SetUp() override
+    {
+        Base::SetUp();
+        // The piece open as the program has it: copies of elements are made in it.
+        ouverte_ = test_bdd_ouverte[indpiece_bdd];
+        test_bdd_ouverte[indpiece_bdd] = 1;
+        istate[80] = 1;
+        istate[26] = 1;
+        istate[35] = 0;
+        istate[67] = 3, istate[2] = 5, istate[0] = 1, istate[56] = 0, istate[74] = 0;
+        bstate[11] = bstate[72] = bstate[73] = bstate[536] = 0;
+        rstate[2] = 0;
+        rstate[47] = rstate[60] = 200;
+        rstate[48] = rstate[139] = 2500;
+        for (int i : {45, 46, 49, 50, 51, 52, 53, 54, 101, 102, 103, 104, 105, 106}) rstate[i] = 0;
+        istate[81] = 2, istate[149] = 1, istate[97] = 2, istate[277] = 1;
+        rstate[61] = 2100, rstate[62] = 0, rstate[63] = 2100, rstate[64] = 900, rstate[66] = 30, rstate[67] = 0;
+        sstate[63][0] = 0;
+    }
+    void TearDown() override
+    {
+        test_bdd_ouverte[indpiece_bdd] = ouverte_;
+        Base::TearDown();
+    }
+    int32_t ouverte_ = 0;
+    // f's answer with room for n more elements only.
+    template <class F> static int avec_place(int n, F f)
+    {
+        const int garde = MAXELT_gen;
+        MAXELT_gen = dernier_elt() + 1 + n;
+        const int r = f();
+        MAXELT_gen = garde;
+        return r;
+    }
+    // A block of segment kind 0 on stored points; 0 or the error, *n the block.
+    static int bloc(double x0, double y0, double x1, double y1, int* n)
+    {
+        double a[3] = {x0, y0, 0}, b[3] = {x1, y1, 0}, z[9] = {0};
+        const int L = MAXELT_gen;
+        return creation_bloc_unitaire(L, 701, 0, 0, 0, z, L, L, L, L, 0, 0, 0, 0, a, b, z, z, 0, 0, n);
+    }
+    static Coins coins(int n)
+    {
+        Coins c{};
+        int nb = 0;
+        double* p = nullptr;
+        if (lit_adr_liste_points_matiere_bloc(&nb, &p, n) && p && nb >= 8) std::copy(p, p + 24, c.begin());
+        return c;
+    }
+    // The corners as a sorted set of rounded points, to compare boxes whatever their order.
+    static std::set<std::array<long, 3>> ensemble(const Coins& c)
+    {
+        std::set<std::array<long, 3>> s;
+        for (int k = 0; k < 8; k++)
+            s.insert({std::lround(c[size_t(3 * k)] * 1000), std::lround(c[size_t(3 * k + 1)] * 1000),
+                      std::lround(c[size_t(3 * k + 2)] * 1000)});
+        return s;
+    }
+    static Coins boite(double x0, double x1, double y0, double y1, double z0, double z1)
+    {
+        Coins c{};
+        for (int k = 0; k < 8; k++) {
+            c[size_t(3 * k)] = k & 1 ? x1 : x0;
+            c[size_t(3 * k + 1)] = k & 2 ? y1 : y0;
+            c[size_t(3 * k + 2)] = k & 4 ? z1 : z0;
+        }
+        return c;
+    }
+    // The opening of the dialog on block b's face 0 (or the modifier given) with justification just.
+    static int ouverture(int b, int code, int just, double pour, double dist, int* n, int modf = 0)
+    {
+        TRIPLET t0, t1;
+        init_triplet(&t0);
+        init_triplet(&t1);
+        t0.p0 = b, t0.m0 = modf;
+        t1.p0 = t1.p1 = MAXELT_gen;
+        double z[9] = {0};
+        *n = MAXELT_gen;
+        int r = ecrit_blocgeom(1, code, 201, 0, 3, 0, 0, 2, 0, 0, 0, t0, t1, z, z, 0, rstate[61], rstate[62], just,
+                               pour, dist, rstate[63], rstate[63], rstate[64], z, n);
+        if (!r) r = exec_blocgeom(702, *n);
+        return r;
+    }
+    // Every element of the piece (deleted ones are no longer of it): type, existence flag,
+    // coordinates and history integers and doubles.
+    static std::string etat()
+    {
+        std::string s;
+        for (int e = 0; !fin_elt(e); e++) {
+            if (!valid_elt(e)) continue;
+            s += std::to_string(e) + ":" + std::to_string(l_type(e)) + "/" + std::to_string(l_exis(e)) + " ";
+            for (double v : stored(e)) s += std::to_string(v) + ",";
+            for (int i = 0; i < tes_ent_his(e); i++) {
+                int v = 0;
+                l_ent_his(i, &v, e);
+                s += "i" + std::to_string(v);
+            }
+            for (int i = 0; i < tes_dou_his(e); i++) {
+                double v = 0;
+                l_dou_his(i, &v, e);
+                s += "d" + std::to_string(v);
+            }
+            s += "\n";
+        }
+        return s;
+    }
+};
+
+void proche(const Coins& a, const Coins& b, const std::string& quoi)
+{
+    for (size_t i = 0; i < 24; i++) EXPECT_NEAR(a[i], b[i], 1e-6) << quoi << " value " << i;
+}
+
+}  // namespace
+
+// A wall on (0,0)-(4000,0): its corners by hand, its record, widths in percent of the length.
+TEST_F(BlockCreation, WallAndItsRecord)
+{
+    int n = -1;
+    ASSERT_EQ(bloc(0, 0, 4000, 0, &n), 0);
+    EXPECT_EQ(l_type(n), 200);
+    EXPECT_EQ(ensemble(coins(n)), ensemble(boite(0, 4000, 0, 200, 0, 2500)));
+    int v = 0;
+    l_ent_his(0, &v, n);
+    EXPECT_EQ(v, 1400);
+    l_ent_his(1, &v, n);
+    EXPECT_EQ(v, 702);
+    l_mod_his(0, &v, n);
+    EXPECT_EQ(v, 1);
+    EXPECT_EQ(tes_dou_his(n), 11);
+    EXPECT_EQ(istate[79], encode_modificateur_bloc(3, 8, 0));
+    // A replay numbers the edge and face flags again, as a join's hidden face had them.
+    rend_face_invisible(2, n);
+    ASSERT_EQ(exec_blocgeom(702, n), 0);
+    int nb = 0;
+    int16_t* extra = nullptr;
+    unsigned char* bits = nullptr;
+    ASSERT_TRUE(lit_adrs_aretes_bits_matiere_bloc(&nb, &extra, &bits, n));
+    ASSERT_EQ(nb, 12);
+    for (int k = 0; k < 12; k++) EXPECT_EQ(bits[k], k + 1) << k;
+    ASSERT_TRUE(lit_adr_bits_faces_matiere_bloc(&nb, &bits, n));
+    ASSERT_EQ(nb, 6);
+    for (int k = 0; k < 6; k++) EXPECT_EQ(bits[k], k + 1) << k;
+    EXPECT_EQ(ensemble(coins(n)), ensemble(boite(0, 4000, 0, 200, 0, 2500)));
+
+    // Percentage widths: rstate 68 of 50 gives widths of half the length, mod 0 is 1000 + mode.
+    bstate[72] = 1;
+    rstate[68] = 50;
+    ASSERT_EQ(bloc(0, 0, 3000, 0, &n), 0);
+    l_mod_his(0, &v, n);
+    EXPECT_EQ(v, 1001);
+    EXPECT_EQ(ensemble(coins(n)), ensemble(boite(0, 3000, 0, 1500, 0, 2500)));
+}
+
+// A closed polyline of five points gives four blocks, the last of kind 76 on the first; three
+// collinear points give two blocks of kind 0 with no reference between them.
+TEST_F(BlockCreation, Chains)
+{
+    istate[26] = 0;
+    std::vector<double> carre = {0, 0, 0, 4000, 0, 0, 4000, 3000, 0, 0, 3000, 0, 0, 0, 0};
+    const int premier = dernier_elt() + 1;
+    ASSERT_EQ(creation_bloc_chaine(701, 5, carre.data()), 0);
+    ASSERT_EQ(dernier_elt(), premier + 3);
+    const int kinds[4] = {1400, 1470, 1470, 1476};
+    for (int i = 0; i < 4; i++) {
+        int t = 0;
+        l_ent_his(0, &t, premier + i);
+        EXPECT_EQ(t, kinds[i]) << i;
+    }
+    TRIPLET t0, t1;
+    l_tri_his(0, &t0, premier + 1);
+    EXPECT_EQ(t0.p0, premier);
+    EXPECT_EQ(t0.m0, encode_modificateur_bloc(3, 8, 0));
+    l_tri_his(1, &t1, premier + 3);
+    EXPECT_EQ(t1.p0, premier);
+    EXPECT_EQ(t1.m0, encode_modificateur_bloc(2, 9, 1));
+    EXPECT_EQ(istate[11], MAXELT_gen);
+    EXPECT_EQ(bstate[11], 0);
+
+    std::vector<double> droite = {0, 5000, 0, 2000, 5000, 0, 4000, 5000, 0};
+    const int p2 = dernier_elt() + 1;
+    ASSERT_EQ(creation_bloc_chaine(701, 3, droite.data()), 0);
+    ASSERT_EQ(dernier_elt(), p2 + 1);
+    for (int i = 0; i < 2; i++) {
+        int t = 0;
+        l_ent_his(0, &t, p2 + i);
+        EXPECT_EQ(t, 1400) << i;
+        l_tri_his(0, &t0, p2 + i);
+        EXPECT_FALSE(t0.p0 >= 0 && t0.p0 < MAXELT_gen) << i;
+    }
+}
+
+// Point blocks from a line: centred on the point for H = 0, starting at it for a hundreds digit
+// of 1; the widths in percent whenever mod 0 is 1000 or more (1102 starts at the point, 1003 is
+// centred).
+TEST_F(BlockCreation, PointBlocksByJustification)
+{
+    struct Cas {
+        int just;
+        double x0, x1, y0, y1;
+    } const table[] = {
+        {2, 500, 1500, -100, 100},   {102, 1000, 2000, -100, 100}, {1102, 1000, 2000, -250, 250},
+        {1003, 500, 1500, -500, 0},  {3, 500, 1500, -200, 0},
+    };
+    for (const Cas& c : table) {
+        TRIPLET t0, t1;
+        init_triplet(&t0);
+        init_triplet(&t1);
+        t0.pt[0] = 1000;
+        double z[9] = {0}, ang[4] = {0, 0, 0, 0};
+        int n = MAXELT_gen;
+        const double larg = c.just >= 1000 ? 50 : 200;
+        ASSERT_EQ(ecrit_blocgeom(1, 1200, 200, 0, 3, 0, 0, 2, 0, 0, 0, t0, t1, z, z, 0, 0, 0, c.just, larg, larg,
+                                 2500, 2500, 1000, ang, &n),
+                  0);
+        ASSERT_EQ(exec_blocgeom(702, n), 0) << c.just;
+        EXPECT_EQ(ensemble(coins(n)), ensemble(boite(c.x0, c.x1, c.y0, c.y1, 0, 2500))) << c.just;
+    }
+}
+
+// A block moved by its base segment and replayed, with the opening replayed after it, gives
+// the corners of a block and an opening made fresh on the moved segment.
+TEST_F(BlockCreation, MovedBlockAndItsOpeningFollow)
+{
+    int b = -1, o = -1;
+    ASSERT_EQ(bloc(0, 0, 4000, 0, &b), 0);
+    ASSERT_EQ(ouverture(b, 706, 212, 30, 0, &o), 0);
+    for (int k : {0, 1}) {
+        TRIPLET t;
+        l_tri_his(k, &t, b);
+        t.pt[0] += 1000, t.pt[1] += 500 + 1500 * k;
+        e_tri_his(k, t, b);
+    }
+    ASSERT_EQ(exec_blocgeom(702, b), 0);
+    ASSERT_EQ(exec_blocgeom(702, o), 0);
+    int fb = -1, fo = -1;
+    ASSERT_EQ(bloc(1000, 500, 5000, 2000, &fb), 0);
+    ASSERT_EQ(ouverture(fb, 706, 212, 30, 0, &fo), 0);
+    proche(coins(b), coins(fb), "block");
+    proche(coins(o), coins(fo), "opening");
+}
+
+// Openings through the record in the wall 4000 x 200 x 2500: a 900 x 2100 door at 30 % by its
+// three pilots, a window at distance 50, one wider than the face cut back, one beside it refused
+// (361, the element then without its existence flag).
+TEST_F(BlockCreation, OpeningsThroughTheirRecord)
+{
+    int b = -1;
+    ASSERT_EQ(bloc(0, 0, 4000, 0, &b), 0);
+    struct Cas {
+        const char* quoi;
+        int code, just;
+        double pour, dist, W, allege, linteau;
+        int r;
+        double x0, x1;
+    } const table[] = {
+        {"door, pilot 2", 706, 212, 30, 0, 900, 0, 2100, 0, 750, 1650},
+        {"door, pilot 1", 706, 211, 30, 0, 900, 0, 2100, 0, 1200, 2100},
+        {"door, pilot 3", 706, 213, 30, 0, 900, 0, 2100, 0, 300, 1200},
+        {"window at 50, pilot 1", 706, 311, 30, 50, 1200, 900, 2100, 0, 50, 1250},
+        {"wider than the face", 706, 212, 50, 0, 5000, 0, 2100, 0, 0, 4000},
+        {"beside the face", 706, 212, 150, 0, 900, 0, 2100, 361, 0, 0},
+    };
+    for (const Cas& c : table) {
+        rstate[61] = c.linteau, rstate[62] = c.allege, rstate[63] = c.linteau - c.allege, rstate[64] = c.W;
+        int o = -1;
+        EXPECT_EQ(ouverture(b, c.code, c.just, c.pour, c.dist, &o), c.r) << c.quoi;
+        if (c.r) {
+            EXPECT_FALSE(l_exis(o)) << c.quoi;
+            continue;
+        }
+        EXPECT_EQ(ensemble(coins(o)), ensemble(boite(c.x0, c.x1, 0, 200, c.allege, c.linteau))) << c.quoi;
+    }
+}
+
+// Distribution: gap 0 on a face 2W long gives two openings touching its ends; 2W + g with a
+// gap is refused (389); a remainder of more than W but less than W + g keeps n openings,
+// centred.
+TEST_F(BlockCreation, Distribution)
+{
+    struct Cas {
+        double L, W, g;
+        int r;
+        std::vector<double> x0;
+    } const table[] = {
+        {1800, 900, 0, 0, {0, 900}},
+        {1900, 900, 100, 389, {}},
+        {1000, 900, 0, 389, {}},
+        // n = 2 (4200 / 1600), remainder 4200 - 2500 = 1700 > W + g: a third fits, margin 50.
+        {4200, 900, 700, 0, {50, 1650, 3250}},
+        // n = 3 (5000 / 1600), remainder 5000 - 4000 = 1000, above W and below W + g: centred.
+        {5000, 800, 800, 0, {500, 2100, 3700}},
+    };
+    for (const Cas& c : table) {
+        int b = -1;
+        ASSERT_EQ(bloc(0, 0, c.L, 0, &b), 0);
+        rstate[64] = c.W, rstate[266] = c.g;
+        const int premier = dernier_elt() + 1;
+        double pt[3] = {0, 0, 0};
+        EXPECT_EQ(cree_repartitions_ouvertures(b, 0, 0, 1, pt), c.r) << c.L;
+        if (c.r) {
+            EXPECT_EQ(dernier_elt(), premier - 1) << c.L;
+            continue;
+        }
+        ASSERT_EQ(dernier_elt() - premier + 1, int(c.x0.size())) << c.L;
+        for (size_t i = 0; i < c.x0.size(); i++) {
+            const int o = premier + int(i);
+            EXPECT_EQ(ensemble(coins(o)), ensemble(boite(c.x0[i], c.x0[i] + c.W, 0, 200, 0, 2100)))
+                << c.L << " opening " << i;
+            int just = 0;
+            l_mod_his(0, &just, o);
+            EXPECT_EQ(just, 212);
+        }
+    }
+}
+
+// A creation in a full table gives 6 and leaves the database as it was, compared whole; a block
+// of refused sizes gives 100 and leaves nothing either.
+TEST_F(BlockCreation, FailedCreationsLeaveTheDatabase)
+{
+    int b = -1;
+    ASSERT_EQ(bloc(0, 0, 4000, 0, &b), 0);
+    const std::string avant = etat();
+    const int garde = MAXELT_gen;
+    MAXELT_gen = dernier_elt() + 1;
+    int n = -1;
+    EXPECT_EQ(bloc(0, 1000, 4000, 1000, &n), 6);
+    int o = -1;
+    EXPECT_EQ(ouverture(b, 706, 212, 30, 0, &o), 6);
+    MAXELT_gen = garde;
+    EXPECT_EQ(etat(), avant);
+    // The refused block is deleted again.
+    rstate[47] = rstate[60] = 0;
+    EXPECT_EQ(bloc(0, 1000, 4000, 1000, &n), 100);
+    EXPECT_EQ(etat(), avant);
+    EXPECT_EQ(exec_blocgeom(702, 0), 119);
+}
+
+// Frame and symbol names are refused when they hold "/" or are "..", or do not fit an element
+// name with their index; never cut.
+TEST_F(BlockCreation, RecordNamesRefused)
+{
+    const std::string long_nom(LONG_NOM_MAX - 2, 'A'), juste(LONG_NOM_MAX - 3, 'A');
+    struct Cas {
+        std::string nom;
+        bool ok;
+    } const table[] = {{"DOOR", true}, {"", false}, {"../DOOR", false}, {"a/b", false},
+                       {"..", false},  {long_nom, false}, {juste, true}};
+    for (const Cas& c : table) EXPECT_EQ(nom_indice_valide(c.nom.c_str()), c.ok) << c.nom;
+    int b = -1, o = -1;
+    ASSERT_EQ(bloc(0, 0, 4000, 0, &b), 0);
+    rstate[64] = 900, rstate[266] = 0;
+    snprintf(sstate[63], LONG_SSTATE, "../DOOR");
+    const int premier = dernier_elt() + 1;
+    double pt[3] = {0, 0, 0};
+    ASSERT_EQ(cree_repartitions_ouvertures(b, 0, 0, 1, pt), 0);
+    char nom[LONG_NOM_MAX + 1] = "x";
+    l_snom(nom, premier);
+    EXPECT_STREQ(nom, "");
+    snprintf(sstate[63], LONG_SSTATE, "DOOR");
+    ASSERT_EQ(ouverture(b, 706, 212, 30, 0, &o), 0);
+    (void)o;
+}
+
+// Repetition along the base edge of a door of the wall (axis at 1200, width 900): copies by
+// percentage on their axis, stopped before the edge's end; rows above and below limited by the
+// block's height and the sill; a row step of no height refused.
+TEST_F(BlockCreation, RepetitionAlongTheEdgeAndInRows)
+{
+    struct Cas {
+        const char* quoi;
+        double pour, allege, linteau;
+        int copies, sens;
+        double gap;
+        int rangs;
+        double pas;
+        int r;
+        std::vector<std::array<double, 4>> faits;  // x0, x1, sill, head of each opening made
+    } const table[] = {
+        {"two copies fit of three", 30, 0, 2100, 3, 1, 100, 0, 0, 0, {{1750, 2650, 0, 2100}, {2750, 3650, 0, 2100}}},
+        {"one more copy fits", 60, 0, 2100, 3, 1, 100, 0, 0, 0, {{2950, 3850, 0, 2100}}},
+        {"backwards", 60, 0, 2100, 3, -1, 100, 0, 0, 0, {{950, 1850, 0, 2100}}},
+        {"no room backwards", 30, 0, 2100, 3, -1, 100, 0, 0, 0, {}},
+        {"rows up, limited by the height", 30, 900, 1500, 0, 1, 0, 5, 600, 0, {{750, 1650, 1500, 2100}}},
+        {"rows down, limited by the sill", 30, 900, 1500, 0, 1, 0, 5, -400, 0,
+         {{750, 1650, 500, 1100}, {750, 1650, 100, 700}}},
+        {"a copy and its row", 30, 900, 1500, 1, 1, 0, 1, 600, 0,
+         {{1650, 2550, 900, 1500}, {750, 1650, 1500, 2100}, {1650, 2550, 1500, 2100}}},
+        {"row step of no height", 30, 900, 1500, 0, 1, 0, 2, 0, 389, {}},
+    };
+    for (const Cas& c : table) {
+        int b = -1, o = -1;
+        ASSERT_EQ(bloc(0, 0, 4000, 0, &b), 0);
+        rstate[61] = c.linteau, rstate[62] = c.allege, rstate[63] = c.linteau - c.allege, rstate[64] = 900;
+        ASSERT_EQ(ouverture(b, 706, 212, c.pour, 0, &o), 0) << c.quoi;
+        istate[229] = c.copies, istate[230] = c.rangs;
+        rstate[217] = c.gap, rstate[218] = c.pas;
+        std::vector<int> crees;
+        EXPECT_EQ(repete_ouverture_geo(o, c.sens, crees), c.r) << c.quoi;
+        ASSERT_EQ(crees.size(), c.faits.size()) << c.quoi;
+        EXPECT_EQ(dernier_elt(), o + int(crees.size())) << c.quoi;
+        for (size_t i = 0; i < crees.size(); i++) {
+            const auto& f = c.faits[i];
+            EXPECT_EQ(ensemble(coins(crees[i])), ensemble(boite(f[0], f[1], 0, 200, f[2], f[3]))) << c.quoi << " " << i;
+            int just = 0, code = 0;
+            l_mod_his(0, &just, crees[i]);
+            l_ent_his(0, &code, crees[i]);
+            EXPECT_EQ(just, 212);
+            EXPECT_EQ(code, 706);
+        }
+    }
+}
+
+// A copy whose replay fails (beyond the slanted finish end of a wall leaning 45 degrees, whose
+// face 0 is then a trapezoid) is deleted and its error is the result; the piece keeps only what
+// it had.
+TEST_F(BlockCreation, RepetitionCopyThatDoesNotFit)
+{
+    int b = -1, o = -1;
+    rstate[52] = 45;
+    ASSERT_EQ(bloc(0, 0, 4000, 0, &b), 0);
+    rstate[52] = 0;
+    rstate[61] = 2100, rstate[62] = 0, rstate[63] = 2100, rstate[64] = 900;
+    ASSERT_EQ(ouverture(b, 706, 212, 30, 0, &o), 0);
+    const std::string avant = etat();
+    istate[229] = 3, istate[230] = 0;
+    rstate[217] = 600;
+    std::vector<int> crees;
+    EXPECT_EQ(repete_ouverture_geo(o, 1, crees), 361);
+    EXPECT_TRUE(crees.empty());
+    EXPECT_EQ(etat(), avant);
+    // In a full table no copy can be added: 6, nothing changed.
+    const std::string plein = etat();
+    const int garde = MAXELT_gen;
+    MAXELT_gen = dernier_elt() + 1;
+    EXPECT_EQ(repete_ouverture_geo(o, 1, crees), 6);
+    MAXELT_gen = garde;
+    EXPECT_EQ(etat(), plein);
+}
+
+namespace {
+
+// The area of a polygon in x, y by the shoelace formula, signed (positive counter-clockwise).
+double aire(const std::vector<std::array<double, 3>>& p)
+{
+    double a = 0;
+    for (size_t i = 0; i < p.size(); i++) {
+        const auto& u = p[i];
+        const auto& v = p[(i + 1) % p.size()];
+        a += u[0] * v[1] - v[0] * u[1];
+    }
+    return a / 2;
+}
+
+}  // namespace
+
+// Four-points blocks: the base clockwise from above from the first point whichever way it was
+// picked, the volume the base's area times the height (random quadrilaterals), a point off the
+// plane projected, flat and downward blocks, a concave base refused (362), collinear points (41).
+TEST_F(BlockCreation, FourPointsBlocks)
+{
+    auto ecrit = [](const std::vector<std::array<double, 3>>& p, double h, int* n) {
+        TRIPLET t[4];
+        for (int i = 0; i < 4; i++) {
+            init_triplet(&t[i]);
+            t[i].p0 = t[i].p1 = MAXELT_gen;
+            for (int c = 0; c < 3; c++) t[i].pt[c] = p[size_t(i)][size_t(c)];
+        }
+        *n = MAXELT_gen;
+        int r = ecrit_bloc_4_pointsgeom(1, 0, 3, 0, 0, 2, 0, 0, t[0], t[1], t[2], t[3], h, n);
+        return r ? r : exec_bloc_4_pointsgeom(721, *n);
+    };
+    std::mt19937 alea(11);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (int essai = 0; essai < 40; essai++) {
+        // A convex quadrilateral: four angles in order around a centre, radii varied.
+        const double cx = 1000 * u(alea), cy = 1000 * u(alea);
+        std::vector<std::array<double, 3>> p;
+        for (int k = 0; k < 4; k++) {
+            const double a = k * M_PI / 2 + 0.5 * u(alea), r = 1500 + 500 * u(alea);
+            p.push_back({cx + r * std::cos(a), cy + r * std::sin(a), 0});
+        }
+        if (essai % 2) std::reverse(p.begin(), p.end());
+        const double h = essai % 4 == 3 ? -300 : 250;
+        int n = -1;
+        ASSERT_EQ(ecrit(p, h, &n), 0) << essai;
+        const Coins c = coins(n);
+        std::vector<std::array<double, 3>> bas, haut;
+        for (int k = 0; k < 4; k++) {
+            bas.push_back({c[size_t(3 * k)], c[size_t(3 * k + 1)], c[size_t(3 * k + 2)]});
+            haut.push_back({c[size_t(12 + 3 * k)], c[size_t(12 + 3 * k + 1)], c[size_t(12 + 3 * k + 2)]});
+        }
+        EXPECT_LT(aire(bas), 0) << "clockwise from above, " << essai;
+        EXPECT_NEAR(std::fabs(aire(bas)), std::fabs(aire(p)), 1e-6) << essai;
+        const auto& picked = h > 0 ? bas : haut;
+        for (int j = 0; j < 3; j++) EXPECT_NEAR(picked[0][size_t(j)], p[0][size_t(j)], 1e-9) << "starts at the first point";
+        for (int k = 0; k < 4; k++) EXPECT_NEAR(haut[size_t(k)][2] - bas[size_t(k)][2], std::fabs(h), 1e-9) << essai;
+    }
+    // A fourth point 100 above the plane is projected onto it; a flat block; refusals.
+    struct Cas {
+        std::vector<std::array<double, 3>> p;
+        double h;
+        int r;
+    } const table[] = {
+        {{{0, 0, 0}, {4000, 0, 0}, {4000, 3000, 0}, {0, 3000, 100}}, 200, 0},
+        {{{0, 0, 0}, {4000, 0, 0}, {4000, 3000, 0}, {0, 3000, 0}}, 0, 0},
+        {{{0, 0, 0}, {4000, 0, 0}, {1000, 1000, 0}, {0, 3000, 0}}, 200, 362},
+        {{{0, 0, 0}, {2000, 0, 0}, {4000, 0, 0}, {0, 3000, 0}}, 200, 41},
+    };
+    for (const Cas& c : table) {
+        int n = -1;
+        EXPECT_EQ(ecrit(c.p, c.h, &n), c.r);
+        if (c.r) {
+            EXPECT_FALSE(l_exis(n));
+            continue;
+        }
+        const Coins k = coins(n);
+        for (int i = 0; i < 4; i++) {
+            EXPECT_NEAR(k[size_t(3 * i + 2)], 0, 1e-9) << "projected onto the plane";
+            EXPECT_NEAR(k[size_t(12 + 3 * i + 2)], c.h, 1e-9);
+        }
+    }
+}
+
+// The four points picked on point elements follow them at the replay; a state load and its
+// write-back leave the record as it was.
+TEST_F(BlockCreation, FourPointsBlockFollowsItsPoints)
+{
+    const double xy[4][2] = {{0, 0}, {0, 3000}, {4000, 3000}, {4000, 0}};
+    int pts[4];
+    TRIPLET t[4];
+    for (int i = 0; i < 4; i++) {
+        pts[i] = element(1, {xy[i][0], xy[i][1], 0});
+        init_triplet(&t[i]);
+        t[i].p0 = pts[i], t[i].m0 = 1;
+        t[i].p1 = MAXELT_gen;
+    }
+    int n = MAXELT_gen;
+    ASSERT_EQ(ecrit_bloc_4_pointsgeom(1, 0, 3, 0, 0, 2, 0, 0, t[0], t[1], t[2], t[3], 250, &n), 0);
+    ASSERT_EQ(exec_bloc_4_pointsgeom(721, n), 0);
+    EXPECT_EQ(ensemble(coins(n)), ensemble(boite(0, 4000, 0, 3000, 0, 250)));
+    coords(pts[2], {5000, 3500, 0});
+    coords(pts[3], {5000, 0, 0});
+    ASSERT_EQ(exec_bloc_4_pointsgeom(721, n), 0);
+    const Coins c = coins(n);
+    EXPECT_NEAR(c[3 * 2], 5000, 1e-9);
+    EXPECT_NEAR(c[3 * 2 + 1], 3500, 1e-9);
+    const std::string avant = etat();
+    rstate[48] = 0;
+    EXPECT_NE(affecte_state_bloc_4_points(n), 0);
+    EXPECT_EQ(rstate[48], 250);
+    EXPECT_NE(reinjecte_state_bloc_4_points(n), 0);
+    EXPECT_EQ(etat(), avant);
+    EXPECT_EQ(exec_bloc_4_pointsgeom(721, 0), 119);
+}
+
+// Two centred walls of width 200 and height 2500 drawn as a chain with the automatic join: their
+// L join makes two join elements whose footprints (shoelace of the bottom corners) times the
+// height, and Open CASCADE's volumes of their solids, sum to w (L1 + L2) h, the sources deleted; the footprints do not overlap (their
+// areas add up to the area of the L's outline).
+TEST_F(BlockCreation, AutomaticLJoinOfAChain)
+{
+    istate[26] = 0;
+    istate[80] = 2;
+    bstate[73] = 1;
+    std::vector<double> p = {0, 0, 0, 4000, 0, 0, 4000, 3000, 0};
+    const int premier = dernier_elt() + 1;
+    ASSERT_EQ(creation_bloc_chaine(701, 3, p.data()), 0);
+    ASSERT_EQ(dernier_elt(), premier + 3) << "two blocks and two join elements";
+    EXPECT_FALSE(valid_elt(premier));
+    EXPECT_FALSE(valid_elt(premier + 1));
+    double total = 0;
+    std::vector<std::vector<std::array<double, 3>>> pieds;
+    for (int e : {premier + 2, premier + 3}) {
+        ASSERT_TRUE(valid_elt(e));
+        ASSERT_TRUE(l_exis(e));
+        int code = 0;
+        l_ent_his(1, &code, e);
+        EXPECT_EQ(code, 704);
+        const Coins c = coins(e);
+        std::vector<std::array<double, 3>> pied;
+        for (int k = 0; k < 4; k++) pied.push_back({c[size_t(3 * k)], c[size_t(3 * k + 1)], 0});
+        for (int k = 0; k < 4; k++) EXPECT_NEAR(c[size_t(12 + 3 * k + 2)] - c[size_t(3 * k + 2)], 2500, 1e-6);
+        total += std::fabs(aire(pied)) * 2500;
+        pieds.push_back(pied);
+    }
+    EXPECT_NEAR(total, 200.0 * (4000 + 3000) * 2500, 1e-3);
+    // The same through Open CASCADE's solids of the two join elements' corners.
+    const double occt = getest::volume_occt(coins(premier + 2).data()) + getest::volume_occt(coins(premier + 3).data());
+    EXPECT_NEAR(occt, 200.0 * (4000 + 3000) * 2500, 1e-3);
+    // Every corner lies in the L's outline: x from 0 to 4100, y from -100 to 3000, not in the
+    // inner notch beyond x 3900 and y 100 both.
+    for (const auto& pied : pieds)
+        for (const auto& q : pied) {
+            EXPECT_GE(q[0], -1e-6);
+            EXPECT_LE(q[0], 4100 + 1e-6);
+            EXPECT_GE(q[1], -100 - 1e-6);
+            EXPECT_LE(q[1], 3000 + 1e-6);
+            EXPECT_FALSE(q[0] < 3900 - 1e-6 && q[1] > 100 + 1e-6);
+        }
+    // Re-executing the join elements in order gives the same corners.
+    const Coins a = coins(premier + 2), b = coins(premier + 3);
+    ASSERT_EQ(exec_raclgeom(704, premier + 2), 0);
+    ASSERT_EQ(exec_raclgeom(704, premier + 3), 0);
+    proche(coins(premier + 2), a, "first join");
+    proche(coins(premier + 3), b, "second join");
+}
+
+// A T join of a stem running from y 1000 towards a centred master wall along x: the stem ends on
+// the master's face at y 100 (stem volume w d h); in a full table the join fails with 6 and the
+// piece is left as it was, compared whole; joining a block to itself is refused.
+TEST_F(BlockCreation, TJoinAndItsFailures)
+{
+    istate[80] = 2;
+    int maitre = -1, tige = -1;
+    ASSERT_EQ(bloc(0, 0, 4000, 0, &maitre), 0);
+    ASSERT_EQ(bloc(2000, 1000, 2000, 500, &tige), 0);
+    const std::string avant = etat();
+    EXPECT_EQ(avec_place(0, [&] {
+                  return appel_executable_ractgeom(0, 0, 705, tige, encode_modificateur_bloc(3, 8, 4), maitre,
+                                                   encode_modificateur_bloc(1, 4, 0), -2, 0);
+              }),
+              6);
+    EXPECT_EQ(etat(), avant);
+    EXPECT_NE(appel_executable_ractgeom(0, 0, 705, tige, 0, tige, 0, -2, 0), 0);
+    EXPECT_EQ(etat(), avant);
+
+    ASSERT_EQ(appel_executable_ractgeom(0, 0, 705, tige, encode_modificateur_bloc(3, 8, 4), maitre,
+                                        encode_modificateur_bloc(1, 4, 0), -2, 0),
+              0);
+    const int j = dernier_elt();
+    EXPECT_FALSE(valid_elt(tige));
+    EXPECT_TRUE(valid_elt(maitre));
+    const Coins c = coins(j);
+    std::vector<std::array<double, 3>> pied;
+    double ymin = 1e9;
+    for (int k = 0; k < 4; k++) {
+        pied.push_back({c[size_t(3 * k)], c[size_t(3 * k + 1)], 0});
+        ymin = std::min(ymin, c[size_t(3 * k + 1)]);
+    }
+    EXPECT_NEAR(ymin, 100, 1e-6);
+    EXPECT_NEAR(std::fabs(aire(pied)) * 2500, 200.0 * 900 * 2500, 1e-3);
+}
+
+// An L join whose second join element finds no room: the first join element is deleted and the
+// block its replay had deleted is taken back; the piece compared whole.
+TEST_F(BlockCreation, LJoinTakenBackWhenItsSecondHalfFails)
+{
+    istate[80] = 2;
+    int a = -1, b = -1;
+    ASSERT_EQ(bloc(0, 0, 4000, 0, &a), 0);
+    ASSERT_EQ(bloc(4000, 0, 4000, 3000, &b), 0);
+    const std::string avant = etat();
+    EXPECT_EQ(avec_place(1, [&] {
+                  return appel_executable_raclgeom(0, 0, 703, a, encode_modificateur_bloc(3, 8, 4),
+                                                   encode_modificateur_bloc(2, 9, 4), b, 0, 0, 0, 0, 1, 0);
+              }),
+              6);
+    EXPECT_EQ(etat(), avant);
+    EXPECT_TRUE(valid_elt(a));
+    EXPECT_TRUE(valid_elt(b));
+}
+
+// Breaks at a point: a wall cut in its middle gives two halves whose volumes sum to the wall's,
+// each with its cut face hidden and the wall deleted; a point beyond the end gives one half
+// lengthened to it, all faces shown, and one that does not exist; a wall of three linked layers
+// gives six halves in two chains.
+TEST_F(BlockCreation, BreaksAtAPoint)
+{
+    auto volume = [](int e) {
+        const Coins c = coins(e);
+        std::vector<std::array<double, 3>> pied;
+        for (int k = 0; k < 4; k++) pied.push_back({c[size_t(3 * k)], c[size_t(3 * k + 1)], 0});
+        return std::fabs(aire(pied)) * (c[14] - c[2]);
+    };
+    auto point = [](double x, double y) {
+        TRIPLET t;
+        init_triplet(&t);
+        t.p0 = t.p1 = MAXELT_gen;
+        t.pt[0] = x, t.pt[1] = y;
+        return t;
+    };
+    auto faces_cachees = [](int e) {
+        int nb = 0, n = 0;
+        unsigned char* bits = nullptr;
+        lit_adr_bits_faces_matiere_bloc(&nb, &bits, e);
+        for (int k = 0; k < nb; k++) n += bits[k] == 0;
+        return n;
+    };
+    int b = -1;
+    ASSERT_EQ(bloc(0, 0, 4000, 0, &b), 0);
+    const int premier = dernier_elt() + 1;
+    ASSERT_EQ(appel_executable_casseblocgeom(0, 0, 707, 707, b, encode_modificateur_bloc(3, 8, 0), point(1500, 0), 0), 0);
+    ASSERT_EQ(dernier_elt(), premier + 1);
+    EXPECT_FALSE(valid_elt(b));
+    EXPECT_NEAR(volume(premier) + volume(premier + 1), 200.0 * 4000 * 2500, 1e-3);
+    EXPECT_NEAR(std::min(volume(premier), volume(premier + 1)), 200.0 * 1500 * 2500, 1e-3);
+    EXPECT_EQ(faces_cachees(premier), 1);
+    EXPECT_EQ(faces_cachees(premier + 1), 1);
+
+    int c = -1;
+    ASSERT_EQ(bloc(0, 1000, 4000, 1000, &c), 0);
+    const int p2 = dernier_elt() + 1;
+    ASSERT_EQ(appel_executable_casseblocgeom(0, 0, 707, 707, c, encode_modificateur_bloc(3, 8, 0), point(5000, 1000), 0), 0);
+    ASSERT_EQ(dernier_elt(), p2 + 1);
+    const int existe = l_exis(p2) ? p2 : p2 + 1, absente = existe == p2 ? p2 + 1 : p2;
+    EXPECT_FALSE(l_exis(absente));
+    EXPECT_NEAR(volume(existe), 200.0 * 5000 * 2500, 1e-3);
+    EXPECT_EQ(faces_cachees(existe), 0);
+
+    // Three layers side by side, linked into one wall.
+    int l[3];
+    for (int k = 0; k < 3; k++) ASSERT_EQ(bloc(0, 3000 + 200 * k, 4000, 3000 + 200 * k, &l[k]), 0);
+    for (int k = 0; k < 3; k++) e_lien(l[k], k ? l[k - 1] : 0, k < 2 ? l[k + 1] : 0);
+    const int p3 = dernier_elt() + 1;
+    ASSERT_EQ(appel_executable_casseblocgeom(0, 0, 707, 707, l[1], encode_modificateur_bloc(3, 8, 0), point(2000, 3000), 0), 0);
+    ASSERT_EQ(dernier_elt(), p3 + 5);
+    for (int k : {0, 1}) {
+        EXPECT_EQ(std::abs(pre_lie(p3 + k + 4)), p3 + k);
+        EXPECT_EQ(l_liesu(p3 + k), p3 + k + 2);
+    }
+    for (int k = 0; k < 3; k++) EXPECT_FALSE(valid_elt(l[k]));
+}
+
+// A break whose second half finds no room leaves the piece as it was, compared whole.
+TEST_F(BlockCreation, BreakInAFullTable)
+{
+    int b = -1;
+    ASSERT_EQ(bloc(0, 0, 4000, 0, &b), 0);
+    const std::string avant = etat();
+    TRIPLET t;
+    init_triplet(&t);
+    t.p0 = t.p1 = MAXELT_gen;
+    t.pt[0] = 2000;
+    EXPECT_EQ(avec_place(1, [&] {
+                  return appel_executable_casseblocgeom(0, 0, 707, 707, b, encode_modificateur_bloc(3, 8, 0), t, 0);
+              }),
+              6);
+    EXPECT_EQ(etat(), avant);
+}
+
+// A break on the face of a cutting block standing across the wall at x 1500 (kind 710): halves of
+// 1500 and 2500; re-executed after the cutting block moved to x 1000, the halves follow.
+TEST_F(BlockCreation, BreakOnACuttingBlocksFace)
+{
+    int b = -1, coupe = -1;
+    ASSERT_EQ(bloc(0, 0, 4000, 0, &b), 0);
+    ASSERT_EQ(bloc(1500, -500, 1500, 500, &coupe), 0);
+    TRIPLET t;
+    init_triplet(&t);
+    t.p0 = coupe, t.m0 = encode_modificateur_bloc(0, 0, 0);
+    t.p1 = MAXELT_gen;
+    const int premier = dernier_elt() + 1;
+    ASSERT_EQ(appel_executable_casseblocgeom(0, 0, 723, 710, b, encode_modificateur_bloc(3, 8, 0), t, 0), 0);
+    auto longueurs = [&] {
+        std::vector<double> l;
+        for (int e : {premier, premier + 1}) {
+            const Coins c = coins(e);
+            double lo = 1e9, hi = -1e9;
+            for (int k = 0; k < 8; k++) lo = std::min(lo, c[size_t(3 * k)]), hi = std::max(hi, c[size_t(3 * k)]);
+            l.push_back(hi - lo);
+        }
+        std::sort(l.begin(), l.end());
+        return l;
+    };
+    EXPECT_NEAR(longueurs()[0], 1500, 1e-6);
+    EXPECT_NEAR(longueurs()[1], 2500, 1e-6);
+    for (int k : {0, 1}) {
+        TRIPLET s;
+        l_tri_his(k, &s, coupe);
+        s.pt[0] = 1000;
+        e_tri_his(k, s, coupe);
+    }
+    ASSERT_EQ(exec_blocgeom(702, coupe), 0);
+    ASSERT_EQ(exec_casseblocgeom(708, premier), 0);
+    ASSERT_EQ(exec_casseblocgeom(708, premier + 1), 0);
+    EXPECT_NEAR(longueurs()[0], 1000, 1e-6);
+    EXPECT_NEAR(longueurs()[1], 3000, 1e-6);
+}
+
+// An L-joined chain re-executed in element order after its corner moved gives the corners of
+// the same chain drawn fresh through the moved corner.
+TEST_F(BlockCreation, JoinsFollowAMovedWall)
+{
+    istate[26] = 0;
+    istate[80] = 2;
+    bstate[73] = 1;
+    std::vector<double> p = {0, 0, 0, 4000, 0, 0, 4000, 3000, 0};
+    const int premier = dernier_elt() + 1;
+    ASSERT_EQ(creation_bloc_chaine(701, 3, p.data()), 0);
+    ASSERT_EQ(dernier_elt(), premier + 3);
+    // The corner moves to (4500, 500): the first wall's end and the second one's start.
+    TRIPLET t;
+    l_tri_his(1, &t, premier);
+    t.pt[0] = 4500, t.pt[1] = 500;
+    e_tri_his(1, t, premier);
+    l_tri_his(0, &t, premier + 1);
+    const bool reference = t.p0 >= 0 && t.p0 < MAXELT_gen;
+    if (!reference) {
+        t.pt[0] = 4500, t.pt[1] = 500;
+        e_tri_his(0, t, premier + 1);
+    }
+    for (int e = premier; e <= premier + 3; e++) {
+        int code = 0;
+        l_ent_his(1, &code, e);
+        ASSERT_EQ(exec_fonction(code, e), 0) << e;
+    }
+    std::vector<double> q = {0, 0, 0, 4500, 500, 0, 4000, 3000, 0};
+    const int frais = dernier_elt() + 1;
+    ASSERT_EQ(creation_bloc_chaine(701, 3, q.data()), 0);
+    ASSERT_EQ(dernier_elt(), frais + 3);
+    proche(coins(premier + 2), coins(frais + 2), "first join");
+    proche(coins(premier + 3), coins(frais + 3), "second join");
+}
+
+// Two walls of three linked layers joined in an L: six join elements, each wall's three relinked
+// in the order of its old chain, one undo action from the first of them; the layers deleted.
+TEST_F(BlockCreation, LayeredWallsJoinedInAnL)
+{
+    int a[3], b[3];
+    for (int k = 0; k < 3; k++) ASSERT_EQ(bloc(0, 200.0 * k, 4000, 200.0 * k, &a[k]), 0);
+    for (int k = 0; k < 3; k++) ASSERT_EQ(bloc(4600 - 200.0 * k, 0, 4600 - 200.0 * k, 3000, &b[k]), 0);
+    for (int k = 0; k < 3; k++) {
+        e_lien(a[k], k ? a[k - 1] : 0, k < 2 ? a[k + 1] : 0);
+        e_lien(b[k], k ? b[k - 1] : 0, k < 2 ? b[k + 1] : 0);
+    }
+    nofo_dmoins = noel_dmoins = 0;
+    const int premier = dernier_elt() + 1;
+    ASSERT_EQ(appel_executable_raclgeom(0, 0, 703, a[1], encode_modificateur_bloc(3, 8, 0),
+                                        encode_modificateur_bloc(2, 9, 0), b[1], 0, 0, 0, 0, 1, 1),
+              0);
+    ASSERT_EQ(dernier_elt(), premier + 5);
+    for (int k = 0; k < 3; k++) {
+        EXPECT_FALSE(valid_elt(a[k])) << k;
+        EXPECT_FALSE(valid_elt(b[k])) << k;
+        int source = 0;
+        l_pnt_his(0, &source, premier + k);
+        EXPECT_EQ(std::abs(source), a[k]) << "in the old chain's order";
+        l_pnt_his(0, &source, premier + 3 + k);
+        EXPECT_EQ(std::abs(source), b[k]);
+    }
+    for (int w : {0, 3}) {
+        EXPECT_EQ(std::abs(pre_lie(premier + w + 2)), premier + w);
+        EXPECT_EQ(l_liesu(premier + w), premier + w + 1);
+        EXPECT_EQ(l_liesu(premier + w + 1), premier + w + 2);
+    }
+    EXPECT_EQ(nofo_dmoins, 150);
+    EXPECT_EQ(noel_dmoins, premier);
+}

@@ -1,0 +1,117 @@
+// A wall drawn in a running zvcam from two typed points (!701), then two openings placed in it
+// by clicks on its edge (!706): the wall's outline and the openings' jambs read back from the
+// screen in the top view.
+#include "zvcam_program.h"
+
+#include <fstream>
+
+namespace {
+
+class BlocksOnScreen : public DessinOnScreen {
+protected:
+    // A wall 4 thick and 25 high; openings 9 wide on their axis,
+    // sill 0 and head 21, at the clicked position of the edge.
+    void SetUp() override
+    {
+        Program::SetUp();
+        std::ofstream ini(dir_ / "DEFAULT.INI");
+        ini << "#  Fichier de type config      : Ne pas modifier cette Ligne\n\n"
+               "# -- Bstate --\n   |BSTATE|73|1|\n\n"
+               "# -- Istate --\n   |ISTATE|80|1|\n   |ISTATE|81|1|\n   |ISTATE|97|2|\n   |ISTATE|149|1|\n"
+               "   |ISTATE|277|1|\n\n"
+               "# -- Rstate --\n   |RSTATE|47|4|\n   |RSTATE|60|4|\n   |RSTATE|48|25|\n   |RSTATE|139|25|\n"
+               "   |RSTATE|61|21|\n   |RSTATE|62|0|\n   |RSTATE|63|21|\n   |RSTATE|64|9|\n";
+    }
+    void photo(const char* nom)
+    {
+        if (const char* dir = getenv("ZV_SHOT_DIR")) {
+            const std::string c = "import -display " + x_->name() + " -window root " + dir + "/" + nom + ".png";
+            if (system(c.c_str()) != 0) ADD_FAILURE() << c;
+        }
+    }
+    // How many of the user points are lit in one image of the screen.
+    int allumes(Display* d, const std::vector<P>& pts) const
+    {
+        Image im(d, 0, 0, 1280, 1024);
+        int n = 0;
+        for (const P& u : pts) {
+            const P p = ecran(u[0], u[1]);
+            n += im.lit_near(int(std::lround(p[0])), int(std::lround(p[1])), 1);
+        }
+        return n;
+    }
+};
+
+// The wall runs from (-70, -10) to (-10, -10), its thickness towards +y (justification 1): its
+// long edges at y -10 and -6. A door clicked at x -55 stands from -59.5 to -50.5, a second
+// opening clicked at -25 from -29.5 to -20.5: their jambs cross the wall, inside them the
+// wall's thickness stays background.
+TEST_F(BlocksOnScreen, AWallWithTwoOpenings)
+{
+    const std::vector<P> mur = {{-65, -10}, {-40, -10}, {-15, -10}, {-65, -6}, {-40, -6}, {-15, -6}, {-70, -8}, {-10, -8}};
+    const std::vector<P> jambages = {{-59.5, -8}, {-50.5, -8}, {-29.5, -8}, {-20.5, -8}};
+    const std::vector<P> interieurs = {{-55, -8}, {-25, -8}, {-40, -8}};
+    int vu_mur = 0, vu_jambages = 0, jambages_avant = 0, sombres = 0;
+    std::vector<Geste> g = segment();
+    for (const Geste& e : std::vector<Geste>{frappe("!701"), frappe("-70,-10"), frappe("60,0"), touche(XK_Escape),
+                                             regarde([&](Display* d, int, int) {
+                                                 usleep(600000);
+                                                 vu_mur = allumes(d, mur);
+                                                 jambages_avant = allumes(d, jambages);
+                                                 photo("bloc_mur");
+                                             }),
+                                             frappe("!706"), clic(-55, -10, 1, false), clic(-25, -10, 1, false),
+                                             touche(XK_Escape),
+                                             regarde([&](Display* d, int, int) {
+                                                 for (int i = 0; i < 30 && vu_jambages < 4; ++i) {
+                                                     usleep(200000);
+                                                     vu_jambages = allumes(d, jambages);
+                                                 }
+                                                 Image im(d, 0, 0, 1280, 1024);
+                                                 for (const P& u : interieurs) {
+                                                     const P p = ecran(u[0], u[1]);
+                                                     sombres += !im.lit(int(std::lround(p[0])), int(std::lround(p[1])));
+                                                 }
+                                                 photo("bloc_ouvertures");
+                                             }),
+                                             FIN, touche(XK_n)})
+        g.push_back(e);
+    const Execution r = run("", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 0) << "the view was not measured";
+    EXPECT_EQ(vu_mur, int(mur.size())) << "the wall's outline";
+    EXPECT_EQ(jambages_avant, 0) << "no jamb before the openings";
+    EXPECT_EQ(vu_jambages, int(jambages.size())) << "the openings' jambs";
+    EXPECT_EQ(sombres, int(interieurs.size())) << "inside the wall and the openings";
+}
+
+// Two walls drawn as one polyline of typed points meet at (-10, -10) and are joined in an L as
+// they are made (automatic join on). The corner's outline is closed: the outer edges run on to
+// the corner, the first wall's end across the second is not drawn.
+TEST_F(BlocksOnScreen, TwoWallsJoinedInAnL)
+{
+    const std::vector<P> contour = {{-40, -10}, {-12, -10}, {-10, -8}, {-10, 10}, {-14, 10}, {-30, -6}};
+    const std::vector<P> cachees = {{-12, -7}};
+    int vu_contour = 0, sombres = 0;
+    std::vector<Geste> g = segment();
+    for (const Geste& e : std::vector<Geste>{frappe("!701"), frappe("-70,-10"), frappe("60,0"), frappe("0,40"),
+                                             touche(XK_Escape),
+                                             regarde([&](Display* d, int, int) {
+                                                 for (int i = 0; i < 30; ++i) {
+                                                     usleep(200000);
+                                                     vu_contour = allumes(d, contour);
+                                                     sombres = int(cachees.size()) - allumes(d, cachees);
+                                                     if (vu_contour == int(contour.size()) && sombres == int(cachees.size())) break;
+                                                 }
+                                                 photo("bloc_raccord");
+                                             }),
+                                             FIN, touche(XK_n)})
+        g.push_back(e);
+    const Execution r = run("", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 0) << "the view was not measured";
+    EXPECT_EQ(vu_contour, int(contour.size())) << "the corner's outline";
+    EXPECT_EQ(sombres, int(cachees.size())) << "the joined faces' edges";
+}
+
+}  // namespace
