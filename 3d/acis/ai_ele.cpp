@@ -222,18 +222,8 @@ int ecrit_acis_objet_elevation(int nouveau, int commande, int n, TRIPLET* profil
                                int elt2, int mod2, double* vecteur, double epaisseur, int trait, int couche,
                                int couleur, int plan_travail, ETAT etat, int type, int ngda, int groupe, int* elt)
 {
-    if (nouveau) {
-        const int e = aj_bdd_elt();
-        if (e <= 0) {
-            *elt = MAXELT_gen;
-            return 6;
-        }
-        *elt = e;
-    } else {
-        sup_his(*elt);
-    }
+    if (int r = ai_debut_ecriture(nouveau, elt)) return r;
     const int e = *elt;
-    cre_his(e);
     all_tri_his(n, e);
     for (int i = 0; i < n; ++i) {
         TRIPLET t;
@@ -260,15 +250,7 @@ int ecrit_acis_objet_elevation(int nouveau, int commande, int n, TRIPLET* profil
         e_mod_his(1, mod2, e);
         e_dou_his(0, epaisseur, e);
     }
-    e_trait(trait, e);
-    e_couche(couche, e);
-    e_color(couleur, e);
-    e_plan(plan_travail, e);
-    cre_eta_elt(e);
-    e_struct_eta_elt(&etat, e);
-    e_type(type, e);
-    e_ngda(ngda, e);
-    e_groupe(groupe, e);
+    ai_attributs_ecriture(e, trait, couche, couleur, plan_travail, etat, type, ngda, groupe);
     return 0;
 }
 

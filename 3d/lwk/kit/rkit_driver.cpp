@@ -259,15 +259,32 @@ int32_t palette_index(const ImageUtils& u, int32_t x, int32_t y, const uint8_t* 
 
 } // namespace rkit
 
+namespace {
+
+// The driver a control call names, or null with the call's status in *refus: the kit not
+// started, an unknown handle, no value.
+rkit::Driver* driver_called(const char* call, LiDriver driver, const void* value, LiStatus* refus)
+{
+    if (!rkit::ready(call)) {
+        *refus = state().last;
+        return nullptr;
+    }
+    rkit::Driver* d = state().drivers.find(driver);
+    if (!d || !value) {
+        *refus = status(d ? LI_STATUS_BAD_ARGUMENT : LI_STATUS_BAD_HANDLE);
+        return nullptr;
+    }
+    return d;
+}
+
+} // namespace
+
 LiStatus LiDriverSetControl(LiDriver driver, int32_t control, const _data* value)
 {
-    if (!rkit::ready("LiDriverSetControl"))
-        return state().last;
-    rkit::Driver* d = state().drivers.find(driver);
+    LiStatus refus = LI_STATUS_OK;
+    rkit::Driver* d = driver_called("LiDriverSetControl", driver, value, &refus);
     if (!d)
-        return status(LI_STATUS_BAD_HANDLE);
-    if (!value)
-        return status(LI_STATUS_BAD_ARGUMENT);
+        return refus;
     if (d->file_driver) {
         if (!file_control(control, value))
             return status(LI_STATUS_UNKNOWN_CONTROL);
@@ -282,13 +299,10 @@ LiStatus LiDriverSetControl(LiDriver driver, int32_t control, const _data* value
 
 LiStatus LiDriverGetControl(LiDriver driver, int32_t control, _data* value)
 {
-    if (!rkit::ready("LiDriverGetControl"))
-        return state().last;
-    rkit::Driver* d = state().drivers.find(driver);
+    LiStatus refus = LI_STATUS_OK;
+    rkit::Driver* d = driver_called("LiDriverGetControl", driver, value, &refus);
     if (!d)
-        return status(LI_STATUS_BAD_HANDLE);
-    if (!value)
-        return status(LI_STATUS_BAD_ARGUMENT);
+        return refus;
     if (d->file_driver) {
         const auto c = d->controls.find(control);
         if (c == d->controls.end())
