@@ -1,6 +1,6 @@
 // A wall drawn in a running zvcam from two typed points (!701), then two openings placed in it
 // by clicks on its edge (!706): the wall's outline and the openings' jambs read back from the
-// screen in the top view.
+// screen in the top view, and the openings' outlines in the front view of the four views.
 #include "zvcam_program.h"
 
 #include <fstream>
@@ -83,6 +83,69 @@ TEST_F(BlocksOnScreen, AWallWithTwoOpenings)
     EXPECT_EQ(jambages_avant, 0) << "no jamb before the openings";
     EXPECT_EQ(vu_jambages, int(jambages.size())) << "the openings' jambs";
     EXPECT_EQ(sombres, int(interieurs.size())) << "inside the wall and the openings";
+}
+
+// The same wall and openings, then the four views (!309): the lower left window shows the wall
+// in front, x to the right and z up. Its outline found on the screen gives the scale; on it the
+// openings' jambs and heads are lit in the wall's own colour, and inside each opening and on the
+// wall's face between them the background shows through.
+TEST_F(BlocksOnScreen, AWallWithTwoOpeningsInFront)
+{
+    // Wall from x -70 to -10 and z 0 to 25; openings from -59.5 to -50.5 and -29.5 to -20.5, z 0 to 21.
+    const std::vector<P> contours = {{-59.5, 10}, {-50.5, 10}, {-29.5, 10}, {-20.5, 10}, {-55, 21}, {-25, 21},
+                                     {-59.5, 18}, {-20.5, 3}, {-40, 25}, {-65, 25}, {-70, 12}, {-10, 12}};
+    const std::vector<P> fonds = {{-55, 10}, {-25, 10}, {-55, 18}, {-40, 12}, {-65, 12}, {-15, 12}, {-40, 23}};
+    int g = -1, h = -1, d = -1, b = -1, sur = 0, teinte = 0, dehors = 0;
+    std::vector<Geste> gestes = segment();
+    for (const Geste& e : std::vector<Geste>{frappe("!701"), frappe("-70,-10"), frappe("60,0"), touche(XK_Escape),
+                                             frappe("!706"), clic(-55, -10, 1, false), clic(-25, -10, 1, false),
+                                             touche(XK_Escape), frappe("!309"),
+                                             regarde([&](Display* dpy, int x, int y) {
+                                                 // The lower left window, away from its edges.
+                                                 for (int i = 0; i < 40; ++i) {
+                                                     usleep(200000);
+                                                     Image im(dpy, x + 63, y + 516, 545, 400);
+                                                     if (im.ok() && im.frame(100, 40, &g, &h, &d, &b) && d - g > 100 &&
+                                                         b - h > 40)
+                                                         break;
+                                                 }
+                                                 photo("bloc_face");
+                                                 if (d - g <= 100 || b - h <= 40) return;
+                                                 Image im(dpy, x + 63, y + 516, 545, 400);
+                                                 const double sx = (d - g) / 60.0, sz = (b - h) / 25.0;
+                                                 const auto px = [&](const P& u) {
+                                                     return std::pair<int, int>{int(std::lround(g + (u[0] + 70) * sx)),
+                                                                                int(std::lround(b - u[1] * sz))};
+                                                 };
+                                                 // The wall's colour: the middle of its top edge.
+                                                 const auto [tx, ty] = px({-40, 25});
+                                                 const unsigned long mur = im.pixel(tx, ty);
+                                                 for (const P& u : contours) {
+                                                     const auto [cx, cy] = px(u);
+                                                     bool vu = false, meme = false;
+                                                     for (int j = -1; j <= 1; ++j)
+                                                         for (int k = -1; k <= 1; ++k)
+                                                             if (im.lit(cx + k, cy + j)) {
+                                                                 vu = true;
+                                                                 meme = meme || im.pixel(cx + k, cy + j) == mur;
+                                                             }
+                                                     sur += vu;
+                                                     teinte += meme;
+                                                 }
+                                                 for (const P& u : fonds) {
+                                                     const auto [cx, cy] = px(u);
+                                                     dehors += im.lit_near(cx, cy, 1);
+                                                 }
+                                             }),
+                                             FIN, touche(XK_n)})
+        gestes.push_back(e);
+    const Execution r = run("", "", gestes);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(d - g, 100) << "the wall was not found in the front view";
+    EXPECT_NEAR((d - g) / 60.0, (b - h) / 25.0, 0.1) << "one scale across and up";
+    EXPECT_EQ(sur, int(contours.size())) << "the outlines of the wall and its openings";
+    EXPECT_EQ(teinte, int(contours.size())) << "drawn in the wall's colour";
+    EXPECT_EQ(dehors, 0) << "background inside the openings and on the face between them";
 }
 
 // Two walls drawn as one polyline of typed points meet at (-10, -10) and are joined in an L as
