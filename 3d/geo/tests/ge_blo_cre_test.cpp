@@ -4,6 +4,7 @@
 // database as it was.
 #include "ge_test.h"
 #include "ge_blo_volume.h"
+#include "ge_blo_coins.h"
 
 #include "ba_dmo.h"
 #include "ba_sta.h"
@@ -26,7 +27,10 @@
 
 namespace {
 
-using Coins = std::array<double, 24>;
+using getest::Coins;
+using getest::boite;
+using getest::coins;
+using getest::ensemble;
 
 class BlockCreation : public getest::Base {
 protected:
@@ -70,33 +74,6 @@ protected:
         double a[3] = {x0, y0, 0}, b[3] = {x1, y1, 0}, z[9] = {0};
         const int L = MAXELT_gen;
         return creation_bloc_unitaire(L, 701, 0, 0, 0, z, L, L, L, L, 0, 0, 0, 0, a, b, z, z, 0, 0, n);
-    }
-    static Coins coins(int n)
-    {
-        Coins c{};
-        int nb = 0;
-        double* p = nullptr;
-        if (lit_adr_liste_points_matiere_bloc(&nb, &p, n) && p && nb >= 8) std::copy(p, p + 24, c.begin());
-        return c;
-    }
-    // The corners as a sorted set of rounded points, to compare boxes whatever their order.
-    static std::set<std::array<long, 3>> ensemble(const Coins& c)
-    {
-        std::set<std::array<long, 3>> s;
-        for (int k = 0; k < 8; k++)
-            s.insert({std::lround(c[size_t(3 * k)] * 1000), std::lround(c[size_t(3 * k + 1)] * 1000),
-                      std::lround(c[size_t(3 * k + 2)] * 1000)});
-        return s;
-    }
-    static Coins boite(double x0, double x1, double y0, double y1, double z0, double z1)
-    {
-        Coins c{};
-        for (int k = 0; k < 8; k++) {
-            c[size_t(3 * k)] = k & 1 ? x1 : x0;
-            c[size_t(3 * k + 1)] = k & 2 ? y1 : y0;
-            c[size_t(3 * k + 2)] = k & 4 ? z1 : z0;
-        }
-        return c;
     }
     // The opening of the dialog on block b's face 0 (or the modifier given) with justification just.
     static int ouverture(int b, int code, int just, double pour, double dist, int* n, int modf = 0)

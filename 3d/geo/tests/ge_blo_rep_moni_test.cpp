@@ -3,6 +3,7 @@
 // distribution by a typed block number, and a wall typed point by point. Back steps, Escape, a
 // refused element and a failed creation leave the whole piece as it was.
 #include "ge_dialogue.h"
+#include "ge_blo_coins.h"
 
 #include "ba_sta.h"
 #include "bd_geo.h"
@@ -20,8 +21,6 @@
 using namespace getest;
 
 namespace {
-
-using Coins = std::array<double, 24>;
 
 class OpeningsInNumbers : public getest::Dialogue {
 protected:
@@ -73,33 +72,6 @@ protected:
         return n;
     }
     static Pick sur(int e, int type) { return {1, 1, type, e, 0, -1, 0, {1200, 0, 0}}; }
-    static Coins coins(int n)
-    {
-        Coins c{};
-        int nb = 0;
-        double* p = nullptr;
-        if (lit_adr_liste_points_matiere_bloc(&nb, &p, n) && p && nb >= 8) std::copy(p, p + 24, c.begin());
-        return c;
-    }
-    // The eight corners as a set of rounded points, whatever their order.
-    static std::set<std::array<long, 3>> ensemble(const Coins& c)
-    {
-        std::set<std::array<long, 3>> s;
-        for (int k = 0; k < 8; k++)
-            s.insert({std::lround(c[size_t(3 * k)] * 1000), std::lround(c[size_t(3 * k + 1)] * 1000),
-                      std::lround(c[size_t(3 * k + 2)] * 1000)});
-        return s;
-    }
-    static std::set<std::array<long, 3>> boite(double x0, double x1, double y0, double y1, double z0, double z1)
-    {
-        Coins c{};
-        for (int k = 0; k < 8; k++) {
-            c[size_t(3 * k)] = k & 1 ? x1 : x0;
-            c[size_t(3 * k + 1)] = k & 2 ? y1 : y0;
-            c[size_t(3 * k + 2)] = k & 4 ? z1 : z0;
-        }
-        return ensemble(c);
-    }
     // The direction question answered by its initial: "a" as the arrow, "r" reversed; back or
     // Escape in its place.
     void repond(char c)
@@ -175,7 +147,7 @@ TEST_F(OpeningsInNumbers, RepetitionFollowsTheAnsweredDirection)
         ASSERT_EQ(dernier_elt(), o + 1) << c.quoi;
         const int k = o + 1;
         EXPECT_EQ(l_type(k), 201);
-        EXPECT_EQ(ensemble(coins(k)), boite(c.x0, c.x0 + 900, 0, 200, 0, 2100)) << c.quoi;
+        EXPECT_EQ(ensemble(coins(k)), ensemble(boite(c.x0, c.x0 + 900, 0, 200, 0, 2100))) << c.quoi;
         const Record h = record(k);
         EXPECT_EQ(h.ent[0], 706);
         EXPECT_EQ(h.mod[0], 212);
@@ -196,7 +168,7 @@ TEST_F(OpeningsInNumbers, RowsWithoutCopiesAskNoDirection)
     script_picks({sur(o, 201)});
     EXPECT_EQ(repetition({'c'}), 730);
     ASSERT_EQ(dernier_elt(), o + 1);
-    EXPECT_EQ(ensemble(coins(o + 1)), boite(750, 1650, 0, 200, 1500, 2100));
+    EXPECT_EQ(ensemble(coins(o + 1)), ensemble(boite(750, 1650, 0, 200, 1500, 2100)));
 }
 
 // Escape at the pick or at the question, a pick on the wall (no opening: asked again) then
@@ -250,7 +222,7 @@ TEST_F(OpeningsInNumbers, DistributionOverATypedWall)
     ASSERT_EQ(dernier_elt(), premier + 3);
     for (int i = 0; i < 4; i++) {
         const double x0 = 200 + 900 * i;
-        EXPECT_EQ(ensemble(coins(premier + i)), boite(x0, x0 + 900, 0, 200, 0, 2100)) << i;
+        EXPECT_EQ(ensemble(coins(premier + i)), ensemble(boite(x0, x0 + 900, 0, 200, 0, 2100))) << i;
         const Record h = record(premier + i);
         EXPECT_EQ(h.ent[0], 706);
         EXPECT_EQ(h.mod[0], 212);
@@ -285,7 +257,7 @@ TEST_F(OpeningsInNumbers, WallFromTypedPoints)
         ASSERT_EQ(dernier_elt(), last + 1) << back;
         const int n = last + 1;
         EXPECT_EQ(l_type(n), 200);
-        EXPECT_EQ(ensemble(coins(n)), boite(0, 4000, 0, 200, 0, 2500)) << back;
+        EXPECT_EQ(ensemble(coins(n)), ensemble(boite(0, 4000, 0, 200, 0, 2500))) << back;
         const Record h = record(n);
         EXPECT_EQ(h.ent[0], 1400);
         EXPECT_EQ(h.ent[1], 702);
