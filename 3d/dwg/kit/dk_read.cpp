@@ -21,7 +21,7 @@ struct Record {
 
 struct Sections {
     std::vector<Group> header;
-    std::vector<Record> tables, blocks, entities, objects;
+    std::vector<Record> classes, tables, blocks, entities, objects;
 };
 
 // A failure of the reader, with the kit's error code.
@@ -133,7 +133,8 @@ Sections split(const std::vector<Group>& g)
             throw Bad{AD_ERR_READ};
         const std::string name(trim(g[i + 1].value));
         i += 2;
-        std::vector<Record>* recs = name == "TABLES"     ? &s.tables
+        std::vector<Record>* recs = name == "CLASSES"    ? &s.classes
+                                    : name == "TABLES"   ? &s.tables
                                     : name == "BLOCKS"   ? &s.blocks
                                     : name == "ENTITIES" ? &s.entities
                                     : name == "OBJECTS"  ? &s.objects
@@ -164,14 +165,15 @@ Sections split(const std::vector<Group>& g)
 }
 
 // Text of a file into the 8-bit text of the drawing: UTF-8 from release 2007 on, the code
-// page before; \U+XXXX escapes decoded; characters above 255 become '?'.
-std::string eight_bit(const std::string& s, bool utf8)
+// page before; \U+XXXX escapes decoded; characters above 255 become '?'. Groups kept whole
+// keep their escapes, and their characters above 255 become escapes.
+std::string eight_bit(const std::string& s, bool utf8, bool whole = false)
 {
     std::string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size(); i++) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c == '\\' && i + 6 < s.size() + 0 && (s[i + 1] == 'U' || s[i + 1] == 'u') && s[i + 2] == '+') {
+        if (!whole && c == '\\' && i + 6 < s.size() + 0 && (s[i + 1] == 'U' || s[i + 1] == 'u') && s[i + 2] == '+') {
             unsigned v = 0;
             auto [p, ec] = std::from_chars(s.data() + i + 3, s.data() + i + 7, v, 16);
             if (ec == std::errc() && p == s.data() + i + 7) {
@@ -196,7 +198,13 @@ std::string eight_bit(const std::string& s, bool utf8)
             out.push_back('?');
             continue;
         }
-        out.push_back(v < 256 ? char(v) : '?');
+        if (whole && v >= 256 && v <= 0xffff) {
+            char e[8];
+            std::snprintf(e, sizeof e, "\\U+%04X", v);
+            out += e;
+        } else {
+            out.push_back(v < 256 ? char(v) : '?');
+        }
         i += size_t(n);
     }
     return out;
@@ -215,6 +223,8 @@ public:
         for (const Record& r : s.entities)
             entity(r, nullptr);
         objects(s.objects);
+        for (const Record& r : s.classes)
+            d_.classes.push_back(Object{r.type, {}, kept(r.g)});
         spaces();
     }
 
@@ -235,6 +245,16 @@ private:
     }
 
     std::string text(const std::string& v) const { return eight_bit(v, utf8_); }
+
+    // Groups kept whole, in the drawing's 8-bit text.
+    std::vector<Group> kept(const std::vector<Group>& g) const
+    {
+        std::vector<Group> out = g;
+        if (utf8_)
+            for (Group& x : out)
+                x.value = eight_bit(x.value, true, true);
+        return out;
+    }
 
     static void point(const std::vector<Group>& g, size_t& i, int base, double* p, int n)
     {
@@ -814,7 +834,7 @@ private:
             copy_name(en.mtext.textstr, AD_TEXTSTR, mtext);
         if (kept_whole(e.hd.enttype)) {
             copy_name(en.zombie.dxfname, AD_NAME, r.type);
-            e.raw = r.g;
+            e.raw = kept(r.g);
         }
         place(std::move(e), into);
     }
@@ -886,7 +906,7 @@ private:
     void objects(const std::vector<Record>& recs)
     {
         for (const Record& r : recs) {
-            Object o{r.type, {}, r.g};
+            Object o{r.type, {}, kept(r.g)};
             claim(r.g, o.handle);
             d_.objects.push_back(std::move(o));
         }
