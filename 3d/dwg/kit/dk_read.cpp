@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <string_view>
+#include <tuple>
 
 namespace dk {
 
@@ -222,6 +223,7 @@ public:
         blocks(s.blocks);
         for (const Record& r : s.entities)
             entity(r, nullptr);
+        later_blocks();
         objects(s.objects);
         for (const Record& r : s.classes)
             d_.classes.push_back(Object{r.type, {}, kept(r.g)});
@@ -232,6 +234,16 @@ private:
     Drawing& d_;
     bool utf8_ = false;
     std::map<std::string, uint64_t> blockrecords_;  // BLOCK_RECORD handle by upper-case name
+    // INSERTs of a block not read yet: list, index, block name.
+    std::vector<std::tuple<EntList*, size_t, std::string>> pending_;
+
+    // A block may be defined after the blocks that insert it.
+    void later_blocks()
+    {
+        for (auto& [l, i, name] : pending_)
+            block_handle(name, l->ents[i].en.insert.blockheaderobjhandle);
+        pending_.clear();
+    }
 
     // Model and paper space keep the handles of their block records when the file has them.
     void spaces()
@@ -720,7 +732,7 @@ private:
         common(r.g, e.hd);
         const auto& g = r.g;
         adenunion& en = e.en;
-        std::string mtext;
+        std::string mtext, blockname;
         for (size_t i = 0; i < g.size() && g[i].code < 1000; i++) {
             const int c = g[i].code;
             const std::string& v = g[i].value;
@@ -776,7 +788,10 @@ private:
                 break;
             case AD_ENT_INSERT:
                 if (c == 10) point(g, i, 10, en.insert.pt0, 3);
-                else if (c == 2) block_handle(v, en.insert.blockheaderobjhandle);
+                else if (c == 2) {
+                    block_handle(v, en.insert.blockheaderobjhandle);
+                    blockname = v;
+                }
                 else if (c == 41) en.insert.xscale = to_double(v);
                 else if (c == 42) en.insert.yscale = to_double(v);
                 else if (c == 43) en.insert.zscale = to_double(v);
@@ -836,13 +851,18 @@ private:
             copy_name(en.zombie.dxfname, AD_NAME, r.type);
             e.raw = kept(r.g);
         }
-        place(std::move(e), into);
+        const bool unknown = e.hd.enttype == AD_ENT_INSERT && !blockname.empty() &&
+                             handle_value(e.en.insert.blockheaderobjhandle) == 0;
+        EntList* l = place(std::move(e), into);
+        if (unknown)
+            pending_.emplace_back(l, l->ents.size() - 1, blockname);
     }
 
-    void place(Entity e, EntList* into)
+    EntList* place(Entity e, EntList* into)
     {
         EntList* l = into ? into : e.hd.paperspace ? d_.paper : d_.model;
         l->ents.push_back(std::move(e));
+        return l;
     }
 
     void block_handle(const std::string& raw, AD_OBJHANDLE out)

@@ -44,6 +44,37 @@ Reading ezdxf_reading(const fs::path& p, bool objects)
     return r;
 }
 
+// ezdxf's reading of every table, block and entity of a file (the oracle's dump).
+dktest::Parts oracle_parts(const fs::path& p)
+{
+    int st = -1;
+    const std::string out = dktest::run(dktest::oracle() + " check " + p.string() + " 2>&1", &st);
+    EXPECT_EQ(st, 0) << out;
+    std::vector<std::string> dump;
+    for (const std::string& l : dktest::split_lines(out))
+        if (l.compare(0, 5, "FILE ") != 0 && l.compare(0, 6, "AUDIT ") != 0 && l.compare(0, 2, "  ") != 0)
+            dump.push_back(l);
+    return dktest::parts(dump);
+}
+
+// Model space and every block of the source come back; a block inserts one defined after it.
+void expect_same_blocks_and_model(const fs::path& source, const fs::path& copy)
+{
+    const dktest::Parts a = oracle_parts(source), b = oracle_parts(copy);
+    EXPECT_EQ(b.model, a.model) << copy;
+    for (const auto& [name, lines] : a.blocks) {
+        auto it = b.blocks.find(name);
+        ASSERT_NE(it, b.blocks.end()) << copy << ": " << name;
+        EXPECT_EQ(it->second, lines) << copy << ": " << name;
+    }
+    auto d1 = std::find_if(b.blocks.begin(), b.blocks.end(),
+                           [](const auto& blk) { return blk.first.compare(0, 10, "BLOCK *D1 ") == 0; });
+    ASSERT_NE(d1, b.blocks.end()) << copy;
+    EXPECT_TRUE(std::any_of(d1->second.begin(), d1->second.end(), [](const std::string& l) {
+        return l.compare(0, 7, "INSERT ") == 0 && l.find(": _CLOSEDFILLED ") != std::string::npos;
+    })) << copy;
+}
+
 std::string hex(const AD_OBJHANDLE h)
 {
     char s[24];
@@ -125,8 +156,8 @@ TEST_F(KitWhole, Release13WritesThemBackAsTheyWereRead)
     for (const char* in : {"z2000.dxf", "z2018.dxf"}) {
         const fs::path out = dir_ / (std::string("o13-") + in);
         AD_DB_HANDLE h = 0;
-        EXPECT_EQ(copy(in, out, AD_ACAD13, &h), std::vector<std::string>{"an INSERT of an unknown block was left out"})
-            << in;
+        EXPECT_EQ(copy(in, out, AD_ACAD13, &h), std::vector<std::string>{}) << in;
+        expect_same_blocks_and_model(dir_ / in, out);
         const Reading before = ezdxf_reading(dir_ / in, true), after = ezdxf_reading(out, true);
         EXPECT_EQ(after.audit, "AUDIT 0") << in;
         EXPECT_EQ(after.lines, before.lines) << in;
@@ -177,6 +208,7 @@ TEST_F(KitWhole, EachReleaseHoldsWhatItCanAndNotesTheRest)
         if (c.same) {
             EXPECT_FALSE(before.lines.empty()) << tag;
             EXPECT_EQ(after.lines, before.lines) << tag;
+            expect_same_blocks_and_model(dir_ / c.in, out);
         } else {
             EXPECT_EQ(after.lines, std::vector<std::string>{}) << tag;
         }
