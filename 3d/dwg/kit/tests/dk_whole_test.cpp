@@ -86,16 +86,9 @@ std::string hex(const AD_OBJHANDLE h)
 std::vector<std::string> kit_objects(AD_DB_HANDLE h)
 {
     std::vector<std::string> v;
-    adStartObjectGet(h);
-    while (const int t = adNextObjectType(h)) {
-        char name[AD_NAME];
-        AD_OBJHANDLE o;
-        const int got = t == AD_OBJ_DICTIONARY ? adGetDictionaryObject(h, name, o)
-                        : t == AD_OBJ_MLINESTYLE ? adGetMlstyle(h, name, o)
-                        : t == AD_OBJ_GROUP      ? adGetGroup(h, name, o)
-                                                 : adGetZombieObject(h, name, o);
-        EXPECT_EQ(got, 1);
-        v.push_back(std::to_string(t) + " " + name + " " + hex(o));
+    for (const dktest::ObjectRead& o : dktest::objects(h)) {
+        EXPECT_TRUE(o.read);
+        v.push_back(std::to_string(o.kind) + " " + o.name + " " + o.handle);
     }
     return v;
 }
