@@ -2,6 +2,7 @@
 #   dk_zombies.py make DIR     writes z2000.dxf, z2018.dxf and z12.dxf (release 12) into DIR
 #   dk_zombies.py dump FILE    prints "AUDIT n", then one line per object and per entity the
 #                              kit keeps whole, sorted, read by ezdxf
+import re
 import sys
 
 import ezdxf
@@ -31,7 +32,7 @@ def build(version):
     blk.add_line((0, 0), (3, 0))
     msp.add_blockref("ZV_CURVE", (20, 0))
     doc.layout("Layout1").add_spline([(0, 0), (3, 4), (6, 2)])
-    doc.rootdict.add_xrecord("ZV_DATA").extend([(1, "first"), (40, 2.5), (70, 7), (10, (1, 2, 3))])
+    doc.rootdict.add_xrecord("ZV_DATA").extend([(1, "first"), (1, "Gr\u00f6\u00dfe \u2603"), (40, 2.5), (70, 7), (10, (1, 2, 3))])
     doc.rootdict.add_dict_var("ZV_VAR", "value of a variable")
     return doc
 
@@ -61,7 +62,8 @@ def value(v):
         return num(v)
     if isinstance(v, (tuple, list)) or hasattr(v, "x"):
         return "(" + " ".join(value(x) for x in v) + ")"
-    return str(v)
+    # Before release 2007 a character outside the code page is written \U+XXXX.
+    return re.sub(r"\\U\+([0-9A-Fa-f]{4})", lambda m: chr(int(m.group(1), 16)), str(v))
 
 
 def attribs(e):
