@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <string_view>
+#include <tuple>
 
 namespace dk {
 
@@ -21,7 +22,7 @@ struct Record {
 
 struct Sections {
     std::vector<Group> header;
-    std::vector<Record> tables, blocks, entities, objects;
+    std::vector<Record> classes, tables, blocks, entities, objects;
 };
 
 // A failure of the reader, with the kit's error code.
@@ -133,7 +134,8 @@ Sections split(const std::vector<Group>& g)
             throw Bad{AD_ERR_READ};
         const std::string name(trim(g[i + 1].value));
         i += 2;
-        std::vector<Record>* recs = name == "TABLES"     ? &s.tables
+        std::vector<Record>* recs = name == "CLASSES"    ? &s.classes
+                                    : name == "TABLES"   ? &s.tables
                                     : name == "BLOCKS"   ? &s.blocks
                                     : name == "ENTITIES" ? &s.entities
                                     : name == "OBJECTS"  ? &s.objects
@@ -164,14 +166,15 @@ Sections split(const std::vector<Group>& g)
 }
 
 // Text of a file into the 8-bit text of the drawing: UTF-8 from release 2007 on, the code
-// page before; \U+XXXX escapes decoded; characters above 255 become '?'.
-std::string eight_bit(const std::string& s, bool utf8)
+// page before; \U+XXXX escapes decoded; characters above 255 become '?'. Groups kept whole
+// keep their escapes, and their characters above 255 become escapes.
+std::string eight_bit(const std::string& s, bool utf8, bool whole = false)
 {
     std::string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size(); i++) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c == '\\' && i + 6 < s.size() + 0 && (s[i + 1] == 'U' || s[i + 1] == 'u') && s[i + 2] == '+') {
+        if (!whole && c == '\\' && i + 6 < s.size() + 0 && (s[i + 1] == 'U' || s[i + 1] == 'u') && s[i + 2] == '+') {
             unsigned v = 0;
             auto [p, ec] = std::from_chars(s.data() + i + 3, s.data() + i + 7, v, 16);
             if (ec == std::errc() && p == s.data() + i + 7) {
@@ -196,7 +199,13 @@ std::string eight_bit(const std::string& s, bool utf8)
             out.push_back('?');
             continue;
         }
-        out.push_back(v < 256 ? char(v) : '?');
+        if (whole && v >= 256 && v <= 0xffff) {
+            char e[8];
+            std::snprintf(e, sizeof e, "\\U+%04X", v);
+            out += e;
+        } else {
+            out.push_back(v < 256 ? char(v) : '?');
+        }
         i += size_t(n);
     }
     return out;
@@ -214,7 +223,10 @@ public:
         blocks(s.blocks);
         for (const Record& r : s.entities)
             entity(r, nullptr);
+        later_blocks();
         objects(s.objects);
+        for (const Record& r : s.classes)
+            d_.classes.push_back(Object{r.type, {}, kept(r.g)});
         spaces();
     }
 
@@ -222,6 +234,16 @@ private:
     Drawing& d_;
     bool utf8_ = false;
     std::map<std::string, uint64_t> blockrecords_;  // BLOCK_RECORD handle by upper-case name
+    // INSERTs of a block not read yet: list, index, block name.
+    std::vector<std::tuple<EntList*, size_t, std::string>> pending_;
+
+    // A block may be defined after the blocks that insert it.
+    void later_blocks()
+    {
+        for (auto& [l, i, name] : pending_)
+            block_handle(name, l->ents[i].en.insert.blockheaderobjhandle);
+        pending_.clear();
+    }
 
     // Model and paper space keep the handles of their block records when the file has them.
     void spaces()
@@ -235,6 +257,16 @@ private:
     }
 
     std::string text(const std::string& v) const { return eight_bit(v, utf8_); }
+
+    // Groups kept whole, in the drawing's 8-bit text.
+    std::vector<Group> kept(const std::vector<Group>& g) const
+    {
+        std::vector<Group> out = g;
+        if (utf8_)
+            for (Group& x : out)
+                x.value = eight_bit(x.value, true, true);
+        return out;
+    }
 
     static void point(const std::vector<Group>& g, size_t& i, int base, double* p, int n)
     {
@@ -700,7 +732,7 @@ private:
         common(r.g, e.hd);
         const auto& g = r.g;
         adenunion& en = e.en;
-        std::string mtext;
+        std::string mtext, blockname;
         for (size_t i = 0; i < g.size() && g[i].code < 1000; i++) {
             const int c = g[i].code;
             const std::string& v = g[i].value;
@@ -756,7 +788,10 @@ private:
                 break;
             case AD_ENT_INSERT:
                 if (c == 10) point(g, i, 10, en.insert.pt0, 3);
-                else if (c == 2) block_handle(v, en.insert.blockheaderobjhandle);
+                else if (c == 2) {
+                    block_handle(v, en.insert.blockheaderobjhandle);
+                    blockname = v;
+                }
                 else if (c == 41) en.insert.xscale = to_double(v);
                 else if (c == 42) en.insert.yscale = to_double(v);
                 else if (c == 43) en.insert.zscale = to_double(v);
@@ -814,15 +849,20 @@ private:
             copy_name(en.mtext.textstr, AD_TEXTSTR, mtext);
         if (kept_whole(e.hd.enttype)) {
             copy_name(en.zombie.dxfname, AD_NAME, r.type);
-            e.raw = r.g;
+            e.raw = kept(r.g);
         }
-        place(std::move(e), into);
+        const bool unknown = e.hd.enttype == AD_ENT_INSERT && !blockname.empty() &&
+                             handle_value(e.en.insert.blockheaderobjhandle) == 0;
+        EntList* l = place(std::move(e), into);
+        if (unknown)
+            pending_.emplace_back(l, l->ents.size() - 1, blockname);
     }
 
-    void place(Entity e, EntList* into)
+    EntList* place(Entity e, EntList* into)
     {
         EntList* l = into ? into : e.hd.paperspace ? d_.paper : d_.model;
         l->ents.push_back(std::move(e));
+        return l;
     }
 
     void block_handle(const std::string& raw, AD_OBJHANDLE out)
@@ -886,7 +926,7 @@ private:
     void objects(const std::vector<Record>& recs)
     {
         for (const Record& r : recs) {
-            Object o{r.type, {}, r.g};
+            Object o{r.type, {}, kept(r.g)};
             claim(r.g, o.handle);
             d_.objects.push_back(std::move(o));
         }

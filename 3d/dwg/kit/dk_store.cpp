@@ -27,6 +27,7 @@ struct Kit {
     std::vector<adctstru> controls;                  // index = handle
     std::list<std::unique_ptr<Blob>> blobs;
     std::list<BlobCursor> cursors;
+    Settings settings;
 };
 
 Kit kit;
@@ -78,6 +79,10 @@ bool is_anonymous_request(const char* name)
 }
 
 }  // namespace
+
+const Settings& settings() { return kit.settings; }
+
+const Drawing* drawing_of(AD_DB_HANDLE h) { return drawing(h); }
 
 const std::vector<std::string>* save_notes(AD_DB_HANDLE h)
 {
@@ -303,7 +308,7 @@ void default_entity(Drawing& d, adenhdstru& hd, adenunion& en)
 
 using namespace dk;
 
-int adInitAd2(int maxdwgs, int, int, int, int, adctstru** ct)
+int adInitAd2(int maxdwgs, int a, int b, int c, int d, adctstru** ct)
 {
     if (injected("adInitAd2"))
         return 0;
@@ -316,6 +321,7 @@ int adInitAd2(int maxdwgs, int, int, int, int, adctstru** ct)
         kit.drawings.resize(size_t(maxdwgs));
         kit.controls.assign(size_t(maxdwgs) + 1, adctstru{});
         kit.started = true;
+        kit.settings = Settings{{maxdwgs, a, b, c, d}, false, false};
     }
     adct = kit.controls.data();
     if (ct)
@@ -331,11 +337,21 @@ void adCloseAd2(void)
     kit.cursors.clear();
     kit.blobs.clear();
     kit.started = false;
+    kit.settings.dwgread = kit.settings.dxfread = false;
     adct = nullptr;
 }
 
-void adSetupDwgRead(void) {}
-void adSetupDxfRead(void) {}
+void adSetupDwgRead(void)
+{
+    if (kit.started)
+        kit.settings.dwgread = true;
+}
+
+void adSetupDxfRead(void)
+{
+    if (kit.started)
+        kit.settings.dxfread = true;
+}
 
 const char* adErrorStr(int code)
 {
@@ -358,7 +374,7 @@ const char* adErrorStr(int code)
     return texts[code];
 }
 
-AD_DB_HANDLE adLoadFile(const char* path, int)
+AD_DB_HANDLE adLoadFile(const char* path, int loadmode)
 {
     if (injected("adLoadFile"))
         return 0;
@@ -372,6 +388,7 @@ AD_DB_HANDLE adLoadFile(const char* path, int)
         aderror = err;
         return 0;
     }
+    d->loadmode = loadmode;
     return attach(std::move(d));
 }
 
@@ -386,11 +403,14 @@ AD_DB_HANDLE adNewFile(void)
     return attach(new_drawing(true));
 }
 
-int adSaveFile(AD_DB_HANDLE h, const char* path, int filetype, int version, int, int, int, int)
+int adSaveFile(AD_DB_HANDLE h, const char* path, int filetype, int version, int a, int b, int c,
+               int e)
 {
     Drawing* d = drawing(h);
     if (!d || injected("adSaveFile"))
         return 0;
+    const int options[4] = {a, b, c, e};
+    std::memcpy(d->saveoptions, options, sizeof options);
     if (filetype != AD_DXF || (version != AD_ACAD12 && version != AD_ACAD13)) {
         aderror = AD_ERR_VERSION;
         return 0;

@@ -70,6 +70,15 @@ struct Drawing {
     int anonymous = 0;                  // the last number given to an anonymous block
     std::vector<std::string> notes;     // what a save had to change (release 12 has no XLINE)
     std::vector<std::unique_ptr<Blob>> blobs;  // the extended data read with the drawing
+    std::vector<Object> classes;        // the CLASSES section read with the drawing
+    int loadmode = 0;                   // as given to adLoadFile
+    int saveoptions[4] = {};            // as given to the last adSaveFile
+};
+
+// What the kit was started and set up with, kept as passed.
+struct Settings {
+    int start[5] = {};  // adInitAd2's five values of the start that took effect
+    bool dwgread = false, dxfread = false;  // adSetupDwgRead, adSetupDxfRead since the start
 };
 
 // Handles as numbers.
@@ -101,6 +110,10 @@ DK_HIDDEN void default_entity(Drawing& d, adenhdstru& hd, adenunion& en);
 DK_HIDDEN std::unique_ptr<Drawing> read_dxf(const char* path, int& err);
 // The DXF writer into an open stream; release AD_ACAD12 or AD_ACAD13; false on a write error.
 DK_HIDDEN bool write_dxf(Drawing& d, std::FILE* f, int release);
+
+DK_HIDDEN const Settings& settings();
+// The drawing of that handle, null for none.
+DK_HIDDEN const Drawing* drawing_of(AD_DB_HANDLE h);
 
 // What the last save of a drawing had to change or leave out; null for no drawing.
 DK_HIDDEN const std::vector<std::string>* save_notes(AD_DB_HANDLE h);

@@ -128,6 +128,7 @@ private:
     {
         group(0, "SECTION");
         group(2, "CLASSES");
+        read_objects(d_.classes);
         group(0, "ENDSEC");
     }
 
@@ -752,14 +753,91 @@ private:
         case AD_ENT_ENDBLK:
             return;
         default:
-            note(std::string("entities kept whole (") + en.zombie.dxfname + " ...) were left out");
+            whole(e, h, owner, layer, paper);
             return;
         }
         xdata(hd.xdblob);
     }
 
+    static bool marked(const std::vector<Group>& raw)
+    {
+        return std::any_of(raw.begin(), raw.end(), [](const Group& g) { return g.code == 100; });
+    }
+
+    // An entity kept whole, its groups as read with its handle, owner and layer of now: in
+    // release 13 when it was read with subclass markers, in release 12 when it was read without
+    // them and is of a kind release 12 has.
+    void whole(const Entity& e, uint64_t h, uint64_t owner, const std::string& layer, bool paper)
+    {
+        const int type = e.hd.enttype;
+        const bool twelve = type == AD_ENT_SHAPE || type == AD_ENT_DIMENSION || type == AD_ENT_VIEWPORT;
+        if (r13_ ? !marked(e.raw) : marked(e.raw) || !twelve) {
+            note(std::string("entities kept whole (") + e.en.zombie.dxfname + " ...) were left out");
+            return;
+        }
+        const bool space = std::any_of(e.raw.begin(), e.raw.end(), [](const Group& g) { return g.code == 67; });
+        group(0, e.en.zombie.dxfname);
+        handle(5, h);
+        if (!r13_ && paper && !space)
+            integer(67, 1);
+        bool handled = false, owned = false, braces = false, sub = false, layered = false;
+        for (const Group& g : e.raw) {
+            if (g.code == 5 && !handled) {
+                handled = true;
+                continue;
+            }
+            if (g.code == 102)
+                braces = !g.value.empty() && g.value[0] == '{';
+            if (g.code == 330 && !braces && !sub && !owned) {
+                owned = true;
+                handle(330, owner);
+                continue;
+            }
+            if (g.code == 100 && !sub && r13_ && !owned) {
+                owned = true;
+                handle(330, owner);
+            }
+            if (g.code == 8 && !layered) {
+                layered = true;
+                group(8, layer);
+                continue;
+            }
+            group(g.code, g.value);
+            if (g.code == 100 && !sub) {
+                sub = true;
+                if (paper && !space)
+                    integer(67, 1);
+            }
+        }
+    }
+
+    // The CLASSES and OBJECTS sections as read: handles of now, the groups unchanged.
+    void read_objects(const std::vector<Object>& objs)
+    {
+        for (const Object& o : objs) {
+            group(0, o.type);
+            bool handled = false;
+            for (const Group& g : o.groups) {
+                if (g.code == 5 && !handled) {
+                    handled = true;
+                    handle(5, handle_value(o.handle));
+                    continue;
+                }
+                group(g.code, g.value);
+            }
+        }
+    }
+
     void objects()
     {
+        if (!d_.objects.empty()) {
+            // The objects read with the drawing, their root dictionary first.
+            group(0, "SECTION");
+            group(2, "OBJECTS");
+            read_objects(d_.objects);
+            group(0, "ENDSEC");
+            return;
+        }
         const uint64_t root = fresh(), groups = fresh();
         group(0, "SECTION");
         group(2, "OBJECTS");

@@ -3,9 +3,11 @@
 // extents, failed saves and long paths.
 #include "dw_test.h"
 
+#include "dk_store.h"
 #include "dw_aca.h"
 #include "zvdwg.h"
 
+#include <array>
 #include <set>
 
 namespace {
@@ -245,6 +247,26 @@ TEST_F(Transfers, CloseAnswersOneWhenTheKitDidNotClose)
     setenv("DWGKIT_FAIL", "adCloseFile", 1);
     EXPECT_EQ(ferme_fic_dxf(), 1);
     unsetenv("DWGKIT_FAIL");
+    expect_nothing_left();
+}
+
+// The kit gets the start-up values, the load mode and the save options as stated.
+TEST_F(Transfers, TheKitGetsItsStartValuesLoadModeAndSaveOptions)
+{
+    using Start = std::array<int, 5>;
+    ASSERT_EQ(cree_fic_dxf((dir_ / "OPT.DXF").c_str(), 13), 0);
+    EXPECT_EQ(std::to_array(dk::settings().start), (Start{1, 4096, 4096, 1024, 4096}));
+    ASSERT_EQ(sauve_bdd_en_dxf(), 0);
+    EXPECT_EQ(std::to_array(dk::drawing_of(dwghandle)->saveoptions), (std::array<int, 4>{0, 6, 1, 1}));
+    EXPECT_EQ(ferme_fic_dxf(), 0);
+    char adr[256], nom[] = "OPT.DXF";
+    snprintf(adr, sizeof adr, "%s", dir_.c_str());
+    ASSERT_EQ(ouvre_fic_dxf(adr, nom), 0);
+    EXPECT_EQ(std::to_array(dk::settings().start), (Start{16, 4096, 4096, 1024, 4096}));
+    EXPECT_TRUE(dk::settings().dwgread);
+    EXPECT_TRUE(dk::settings().dxfread);
+    EXPECT_EQ(dk::drawing_of(dwghandle)->loadmode, 1);
+    EXPECT_EQ(ferme_fic_dxf(), 0);
     expect_nothing_left();
 }
 

@@ -240,6 +240,24 @@ void entities(AD_VMADDR list, const Names& n, std::vector<std::string>& out)
 
 }  // namespace
 
+std::vector<ObjectRead> objects(AD_DB_HANDLE h)
+{
+    std::vector<ObjectRead> v;
+    adStartObjectGet(h);
+    while (const int k = adNextObjectType(h)) {
+        char name[AD_NAME] = "";
+        AD_OBJHANDLE oh{};
+        const int r = k == AD_OBJ_DICTIONARY ? adGetDictionaryObject(h, name, oh)
+                      : k == AD_OBJ_MLINESTYLE ? adGetMlstyle(h, name, oh)
+                      : k == AD_OBJ_GROUP      ? adGetGroup(h, name, oh)
+                                               : adGetZombieObject(h, name, oh);
+        v.push_back(ObjectRead{k, r == 1, name, hex(oh)});
+        if (r != 1)
+            break;
+    }
+    return v;
+}
+
 std::vector<std::string> dump(AD_DB_HANDLE h)
 {
     const Names n = names(h);

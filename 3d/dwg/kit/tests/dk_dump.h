@@ -14,6 +14,14 @@ namespace dktest {
 
 std::vector<std::string> dump(AD_DB_HANDLE h);
 
+// The drawing's objects in order, each read by the kit's reader of its kind.
+struct ObjectRead {
+    int kind;
+    bool read;  // the reader gave it
+    std::string name, handle;
+};
+std::vector<ObjectRead> objects(AD_DB_HANDLE h);
+
 // A dump cut into its parts: table lines (as a set), blocks by name, model and paper space.
 struct Parts {
     std::multiset<std::string> tables;

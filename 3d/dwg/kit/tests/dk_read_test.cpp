@@ -379,17 +379,10 @@ TEST_F(KitRead, ObjectsAreReadByKind)
     ASSERT_NE(h, 0);
     std::vector<std::string> got;
     std::map<int, int> kinds;
-    adStartObjectGet(h);
-    for (int k; (k = adNextObjectType(h)) != 0;) {
-        char name[AD_NAME];
-        AD_OBJHANDLE oh;
-        const int r = k == AD_OBJ_DICTIONARY ? adGetDictionaryObject(h, name, oh)
-                      : k == AD_OBJ_MLINESTYLE ? adGetMlstyle(h, name, oh)
-                      : k == AD_OBJ_GROUP      ? adGetGroup(h, name, oh)
-                                               : adGetZombieObject(h, name, oh);
-        ASSERT_EQ(r, 1);
-        got.push_back(name);
-        kinds[k]++;
+    for (const dktest::ObjectRead& o : dktest::objects(h)) {
+        ASSERT_TRUE(o.read);
+        got.push_back(o.name);
+        kinds[o.kind]++;
     }
     EXPECT_EQ(got, want);
     EXPECT_GT(kinds[AD_OBJ_DICTIONARY], 3);

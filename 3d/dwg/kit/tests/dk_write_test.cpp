@@ -2,6 +2,7 @@
 // as release 12 and 13, read back by ezdxf (with its audit), by dxflib and by our reader; table
 // rules; failed saves; the dwgkit tool.
 #include "dk_dump.h"
+#include "dk_store.h"
 #include "dw_kit.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <array>
 #include <set>
 #include <sstream>
 
@@ -514,6 +516,54 @@ TEST_F(KitWrite, ASecondStartKeepsTheDrawingsAndAStopClosesThem)
     ASSERT_EQ(adInitAd2(1, 4096, 4096, 1024, 4096, nullptr), 1);
     h_ = adNewFile();
     EXPECT_NE(h_, 0);
+}
+
+// The start's values, the read set-ups, the load mode and the save options are kept as passed.
+TEST_F(KitWrite, StartValuesAndOptionsAreKeptAsPassed)
+{
+    using Start = std::array<int, 5>;
+    auto start = [] { return std::to_array(dk::settings().start); };
+    EXPECT_EQ(start(), (Start{2, 4096, 4096, 1024, 4096}));
+    EXPECT_FALSE(dk::settings().dwgread);
+    EXPECT_FALSE(dk::settings().dxfread);
+    // A second start while started changes nothing, its values included.
+    EXPECT_EQ(adInitAd2(5, 1, 2, 3, 4, nullptr), 1);
+    EXPECT_EQ(start(), (Start{2, 4096, 4096, 1024, 4096}));
+    const Start starts[] = {{16, 4096, 4096, 1024, 4096}, {1, 4096, 4096, 1024, 4096}, {3, -7, 0, 65536, 1}};
+    for (const Start& s : starts) {
+        adCloseAd2();
+        ASSERT_EQ(adInitAd2(s[0], s[1], s[2], s[3], s[4], nullptr), 1);
+        EXPECT_EQ(start(), s);
+        EXPECT_FALSE(dk::settings().dwgread || dk::settings().dxfread);
+        adSetupDwgRead();
+        EXPECT_TRUE(dk::settings().dwgread);
+        EXPECT_FALSE(dk::settings().dxfread);
+        adSetupDxfRead();
+        EXPECT_TRUE(dk::settings().dxfread);
+    }
+    // A refused start keeps the values of the last one that took effect.
+    adCloseAd2();
+    EXPECT_EQ(adInitAd2(0, 9, 9, 9, 9, nullptr), 0);
+    EXPECT_EQ(start(), starts[2]);
+    ASSERT_EQ(adInitAd2(2, 4096, 4096, 1024, 4096, nullptr), 1);
+    h_ = adNewFile();
+    ASSERT_NE(h_, 0);
+    EXPECT_EQ(dk::drawing_of(h_)->loadmode, 0);
+    const fs::path p = dir_ / "opt.dxf";
+    const struct {
+        int opts[4];
+    } saves[] = {{{0, 6, 1, 1}}, {{1, 0, 0, 0}}, {{-1, 32767, 2, 9}}};
+    for (const auto& c : saves) {
+        ASSERT_EQ(adSaveFile(h_, p.c_str(), AD_DXF, AD_ACAD13, c.opts[0], c.opts[1], c.opts[2], c.opts[3]), 1);
+        EXPECT_EQ(std::to_array(dk::drawing_of(h_)->saveoptions), std::to_array(c.opts));
+    }
+    for (int mode : {1, 0, 3}) {
+        const AD_DB_HANDLE r = adLoadFile(p.c_str(), mode);
+        ASSERT_NE(r, 0);
+        EXPECT_EQ(dk::drawing_of(r)->loadmode, mode);
+        EXPECT_EQ(adCloseFile(r), 1);
+    }
+    EXPECT_EQ(dk::drawing_of(99), nullptr);
 }
 
 class Dwgkit : public testing::Test {
