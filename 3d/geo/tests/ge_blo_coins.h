@@ -30,7 +30,9 @@ inline std::set<std::array<long, 3>> ensemble(const Coins& c)
                   std::lround(c[size_t(3 * k + 2)] * 1000)});
     return s;
 }
-inline Coins boite(double x0, double x1, double y0, double y1, double z0, double z1)
+// Named apart from the other test headers' box helpers, which return other types: inline
+// functions of one name in one test program must be the same function.
+inline Coins boite_axes(double x0, double x1, double y0, double y1, double z0, double z1)
 {
     Coins c{};
     for (int k = 0; k < 8; k++) {

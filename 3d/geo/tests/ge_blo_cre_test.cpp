@@ -28,7 +28,7 @@
 namespace {
 
 using getest::Coins;
-using getest::boite;
+using getest::boite_axes;
 using getest::coins;
 using getest::ensemble;
 
@@ -128,7 +128,7 @@ TEST_F(BlockCreation, WallAndItsRecord)
     int n = -1;
     ASSERT_EQ(bloc(0, 0, 4000, 0, &n), 0);
     EXPECT_EQ(l_type(n), 200);
-    EXPECT_EQ(ensemble(coins(n)), ensemble(boite(0, 4000, 0, 200, 0, 2500)));
+    EXPECT_EQ(ensemble(coins(n)), ensemble(boite_axes(0, 4000, 0, 200, 0, 2500)));
     int v = 0;
     l_ent_his(0, &v, n);
     EXPECT_EQ(v, 1400);
@@ -150,7 +150,7 @@ TEST_F(BlockCreation, WallAndItsRecord)
     ASSERT_TRUE(lit_adr_bits_faces_matiere_bloc(&nb, &bits, n));
     ASSERT_EQ(nb, 6);
     for (int k = 0; k < 6; k++) EXPECT_EQ(bits[k], k + 1) << k;
-    EXPECT_EQ(ensemble(coins(n)), ensemble(boite(0, 4000, 0, 200, 0, 2500)));
+    EXPECT_EQ(ensemble(coins(n)), ensemble(boite_axes(0, 4000, 0, 200, 0, 2500)));
 
     // Percentage widths: rstate 68 of 50 gives widths of half the length, mod 0 is 1000 + mode.
     bstate[72] = 1;
@@ -158,7 +158,7 @@ TEST_F(BlockCreation, WallAndItsRecord)
     ASSERT_EQ(bloc(0, 0, 3000, 0, &n), 0);
     l_mod_his(0, &v, n);
     EXPECT_EQ(v, 1001);
-    EXPECT_EQ(ensemble(coins(n)), ensemble(boite(0, 3000, 0, 1500, 0, 2500)));
+    EXPECT_EQ(ensemble(coins(n)), ensemble(boite_axes(0, 3000, 0, 1500, 0, 2500)));
 }
 
 // A closed polyline of five points gives four blocks, the last of kind 76 on the first; three
@@ -223,7 +223,7 @@ TEST_F(BlockCreation, PointBlocksByJustification)
                                  2500, 2500, 1000, ang, &n),
                   0);
         ASSERT_EQ(exec_blocgeom(702, n), 0) << c.just;
-        EXPECT_EQ(ensemble(coins(n)), ensemble(boite(c.x0, c.x1, c.y0, c.y1, 0, 2500))) << c.just;
+        EXPECT_EQ(ensemble(coins(n)), ensemble(boite_axes(c.x0, c.x1, c.y0, c.y1, 0, 2500))) << c.just;
     }
 }
 
@@ -278,7 +278,7 @@ TEST_F(BlockCreation, OpeningsThroughTheirRecord)
             EXPECT_FALSE(l_exis(o)) << c.quoi;
             continue;
         }
-        EXPECT_EQ(ensemble(coins(o)), ensemble(boite(c.x0, c.x1, 0, 200, c.allege, c.linteau))) << c.quoi;
+        EXPECT_EQ(ensemble(coins(o)), ensemble(boite_axes(c.x0, c.x1, 0, 200, c.allege, c.linteau))) << c.quoi;
     }
 }
 
@@ -314,7 +314,7 @@ TEST_F(BlockCreation, Distribution)
         ASSERT_EQ(dernier_elt() - premier + 1, int(c.x0.size())) << c.L;
         for (size_t i = 0; i < c.x0.size(); i++) {
             const int o = premier + int(i);
-            EXPECT_EQ(ensemble(coins(o)), ensemble(boite(c.x0[i], c.x0[i] + c.W, 0, 200, 0, 2100)))
+            EXPECT_EQ(ensemble(coins(o)), ensemble(boite_axes(c.x0[i], c.x0[i] + c.W, 0, 200, 0, 2100)))
                 << c.L << " opening " << i;
             int just = 0;
             l_mod_his(0, &just, o);
@@ -410,7 +410,7 @@ TEST_F(BlockCreation, RepetitionAlongTheEdgeAndInRows)
         EXPECT_EQ(dernier_elt(), o + int(crees.size())) << c.quoi;
         for (size_t i = 0; i < crees.size(); i++) {
             const auto& f = c.faits[i];
-            EXPECT_EQ(ensemble(coins(crees[i])), ensemble(boite(f[0], f[1], 0, 200, f[2], f[3]))) << c.quoi << " " << i;
+            EXPECT_EQ(ensemble(coins(crees[i])), ensemble(boite_axes(f[0], f[1], 0, 200, f[2], f[3]))) << c.quoi << " " << i;
             int just = 0, code = 0;
             l_mod_his(0, &just, crees[i]);
             l_ent_his(0, &code, crees[i]);
@@ -547,7 +547,7 @@ TEST_F(BlockCreation, FourPointsBlockFollowsItsPoints)
     int n = MAXELT_gen;
     ASSERT_EQ(ecrit_bloc_4_pointsgeom(1, 0, 3, 0, 0, 2, 0, 0, t[0], t[1], t[2], t[3], 250, &n), 0);
     ASSERT_EQ(exec_bloc_4_pointsgeom(721, n), 0);
-    EXPECT_EQ(ensemble(coins(n)), ensemble(boite(0, 4000, 0, 3000, 0, 250)));
+    EXPECT_EQ(ensemble(coins(n)), ensemble(boite_axes(0, 4000, 0, 3000, 0, 250)));
     coords(pts[2], {5000, 3500, 0});
     coords(pts[3], {5000, 0, 0});
     ASSERT_EQ(exec_bloc_4_pointsgeom(721, n), 0);

@@ -147,7 +147,7 @@ TEST_F(OpeningsInNumbers, RepetitionFollowsTheAnsweredDirection)
         ASSERT_EQ(dernier_elt(), o + 1) << c.quoi;
         const int k = o + 1;
         EXPECT_EQ(l_type(k), 201);
-        EXPECT_EQ(ensemble(coins(k)), ensemble(boite(c.x0, c.x0 + 900, 0, 200, 0, 2100))) << c.quoi;
+        EXPECT_EQ(ensemble(coins(k)), ensemble(boite_axes(c.x0, c.x0 + 900, 0, 200, 0, 2100))) << c.quoi;
         const Record h = record(k);
         EXPECT_EQ(h.ent[0], 706);
         EXPECT_EQ(h.mod[0], 212);
@@ -168,7 +168,7 @@ TEST_F(OpeningsInNumbers, RowsWithoutCopiesAskNoDirection)
     script_picks({sur(o, 201)});
     EXPECT_EQ(repetition({'c'}), 730);
     ASSERT_EQ(dernier_elt(), o + 1);
-    EXPECT_EQ(ensemble(coins(o + 1)), ensemble(boite(750, 1650, 0, 200, 1500, 2100)));
+    EXPECT_EQ(ensemble(coins(o + 1)), ensemble(boite_axes(750, 1650, 0, 200, 1500, 2100)));
 }
 
 // Escape at the pick or at the question, a pick on the wall (no opening: asked again) then
@@ -222,7 +222,7 @@ TEST_F(OpeningsInNumbers, DistributionOverATypedWall)
     ASSERT_EQ(dernier_elt(), premier + 3);
     for (int i = 0; i < 4; i++) {
         const double x0 = 200 + 900 * i;
-        EXPECT_EQ(ensemble(coins(premier + i)), ensemble(boite(x0, x0 + 900, 0, 200, 0, 2100))) << i;
+        EXPECT_EQ(ensemble(coins(premier + i)), ensemble(boite_axes(x0, x0 + 900, 0, 200, 0, 2100))) << i;
         const Record h = record(premier + i);
         EXPECT_EQ(h.ent[0], 706);
         EXPECT_EQ(h.mod[0], 212);
@@ -257,7 +257,7 @@ TEST_F(OpeningsInNumbers, WallFromTypedPoints)
         ASSERT_EQ(dernier_elt(), last + 1) << back;
         const int n = last + 1;
         EXPECT_EQ(l_type(n), 200);
-        EXPECT_EQ(ensemble(coins(n)), ensemble(boite(0, 4000, 0, 200, 0, 2500))) << back;
+        EXPECT_EQ(ensemble(coins(n)), ensemble(boite_axes(0, 4000, 0, 200, 0, 2500))) << back;
         const Record h = record(n);
         EXPECT_EQ(h.ent[0], 1400);
         EXPECT_EQ(h.ent[1], 702);
