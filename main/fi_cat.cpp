@@ -423,7 +423,7 @@ int gere_panel_catalog(void)
     affiche_icone_catalog(0, 0);
     int code = 0;
     for (;;) {
-        AGT_ENTREE e;
+        AGT_ENTREE e{};
         init_entrees(&e);
         e.mire = mire;
         bufi[2] = 1;

@@ -242,7 +242,7 @@ int moni_annule_profil(int nofo, int)
     allumefctm(nofo, 2);
     int r = 0;
     for (;;) {
-        AGT_ENTREE e;
+        AGT_ENTREE e{};
         init_entrees(&e);
         bufi[0] = 328;
         bufi[1] = 0;

@@ -59,7 +59,7 @@ bool prend_verrou(bool* pris)
         return true;
     while (!prend_acces_cat()) {
         perreur(17);
-        AGT_ENTREE e;
+        AGT_ENTREE e{};
         bufi[0] = 527;
         agt_entree(8, &e);
         if (e.ires == 1)
@@ -91,7 +91,7 @@ int rend_courant()
 
 bool question(int message)
 {
-    AGT_ENTREE e;
+    AGT_ENTREE e{};
     bufi[0] = message;
     agt_entree(10, &e);
     return e.ires == 2;

@@ -71,7 +71,7 @@ struct Deplacement {
     COTATION_AXIALE cotaxe;
     COTATION_PROFIL cotpro;
     bool flag_profil = false;  // cotpro holds a profile table
-    AGT_ENTREE entree;
+    AGT_ENTREE entree{};
 };
 
 void retablit(Deplacement& d)

@@ -85,7 +85,7 @@ int reecrit(int n, COTATION* c, COTATION* ancien)
 // (*suite: 35 back, else the next function code), -1 to ask again.
 int pique_cote(int nofo, int invite, int autre, int* elt, int* fen, int* suite)
 {
-    AGT_ENTREE e;
+    AGT_ENTREE e{};
     std::memset(&e, 0, sizeof e);
     init_entrees(&e);
     if (invite)

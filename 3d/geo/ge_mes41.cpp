@@ -60,7 +60,7 @@ int mesure_date_heure(int nofo, int)
 int mesure_tol_iso(int nofo, int)
 {
     agt_allumefctm(nofo, 2);
-    AGT_ENTREE e;
+    AGT_ENTREE e{};
     int r = 0;
     for (;;) {
         std::memset(&e, 0, sizeof e);

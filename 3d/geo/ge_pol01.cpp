@@ -124,7 +124,7 @@ int cassepolygone(int code, int)
     agt_allumefctm(code, 2);
     int res = 0;
     for (;;) {
-        AGT_ENTREE entree;
+        AGT_ENTREE entree{};
         std::memset(&entree, 0, sizeof entree);
         bufi[0] = 893;
         const int r = agt_entree(2, &entree);

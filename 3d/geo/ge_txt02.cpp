@@ -232,7 +232,7 @@ int donne_param_text(int nofo, int)
         return 500;
     }
     allumefctm(nofo, istate[23]);
-    AGT_ENTREE entree;
+    AGT_ENTREE entree{};
     std::memset(&entree, 0, sizeof entree);
     init_entrees(&entree);
     int source = -1, type = 0, inter = 0, r = 0;
@@ -292,7 +292,7 @@ int donne_param_text(int nofo, int)
 int decompose_bloc_texte(int nofo, int)
 {
     allumefctm(nofo, istate[23]);
-    AGT_ENTREE entree;
+    AGT_ENTREE entree{};
     std::memset(&entree, 0, sizeof entree);
     init_entrees(&entree);
     int bloc = -1, type = 0, inter = 0;

@@ -1081,7 +1081,7 @@ int pique_surface(int, int* plan, bool premier, AGC_ELT* x, CARREAU* c, int* cou
 
 int su_demande(int message, int groupe, int* reponse, int* fen)
 {
-    AGT_ENTREE e;
+    AGT_ENTREE e{};
     bufi[0] = message, bufi[1] = groupe;
     const int r = agt_entree(10, &e);
     *reponse = e.ires;
@@ -1219,7 +1219,7 @@ int cree_surf_isoparam(int code, int)
         }
         default: {
             trace_isoparam(1, c, g->g, g->c, g->r, direction, lim[courante], recup_couleur_contrastee());
-            AGT_ENTREE e;
+            AGT_ENTREE e{};
             bufi[0] = 43, bufi[1] = 4;
             const int r = agt_entree(7, &e);
             trace_isoparam(0, c, g->g, g->c, g->r, direction, lim[courante], recup_couleur_contrastee());
@@ -1507,7 +1507,7 @@ int cree_surf_unique(int code, int)
     };
     while (statut == 0 && !fini) {
         if (p.etape == 1) {
-            AGT_ENTREE e;
+            AGT_ENTREE e{};
             AGT_RECHERCHE q;
             bufi[0] = W ? 100 : 99, bufi[1] = 4, bufi[2] = FILTRE_SURFACES;
             const int r = agt_ref_volee_ret(&e, &q);

@@ -236,7 +236,7 @@ void affiche_resultats(const CONTINUITE& m)
 // The pick of one surface: 1 taken, 0 asked again, 2 nothing picked; *statut the input's.
 int pique(int* plan, bool premier, AGC_ELT* x, CARREAU* c, int* statut)
 {
-    AGT_ENTREE e;
+    AGT_ENTREE e{};
     init_entrees(&e);
     AGT_RECHERCHE q;
     init_recherche(&q);
