@@ -1,7 +1,7 @@
 // The covered face on a real piece: areas and boxes against closed forms and the engine's own
 // face, a profile that moves and is re-executed, the monitor by scripted answers, failures.
 #include "ai_obj.h"
-#include "ai_piece_test.h"
+#include "ai_dessin_test.h"
 #include "ai_prof_test.h"
 #include "ai_script.h"
 

@@ -2,7 +2,7 @@
 // called directly, points that move, the monitor by scripted answers, re-edits, the failure
 // paths with the piece compared whole, and the dialog state.
 #include "ai_obj.h"
-#include "ai_piece_test.h"
+#include "ai_dessin_test.h"
 #include "ai_prof_test.h"
 #include "ai_script.h"
 #include "ai_script_obj.h"

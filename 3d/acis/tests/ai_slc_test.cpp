@@ -2,7 +2,7 @@
 // the sliced solid keeping an equal body, a line's plane, the monitor by scripted answers, the
 // dialog state of typed and line normals, and failures with the piece compared whole.
 #include "ai_obj.h"
-#include "ai_piece_test.h"
+#include "ai_dessin_test.h"
 #include "ai_prof_test.h"
 #include "ai_script.h"
 #include "ai_script_obj.h"
