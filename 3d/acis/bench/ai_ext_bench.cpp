@@ -3,6 +3,7 @@
 // faces made and sewn directly by Open CASCADE from the same bottom and drafted top contours of
 // the element buffer. Every solid of both is measured against the other's volume.
 #include "ai_bench.h"
+#include "ai_cmd.h"
 #include "ai_ext.h"
 
 #include "ba_tam.h"
