@@ -151,7 +151,13 @@ int exec_acis_objet_extrusion(int, int ind)
     return ai_fin_reexecution(ind, err, corps);
 }
 
-int acis_objet_extrusion(int nofo, int) { return moniteur(nofo, MAXELT_gen); }
+// The command's panel is shown first, as the other solid commands show theirs: its flag takes
+// the height, the angle and the corners from it.
+int acis_objet_extrusion(int nofo, int)
+{
+    affiche_panel_nofo(nofo);
+    return moniteur(nofo, MAXELT_gen);
+}
 
 int acis_objet_extrusion_modif(int nofo, int ind)
 {
@@ -203,42 +209,31 @@ VERTEX* sommet_en(ENTITY_LIST& sommets, const double* a)
     return trouve;
 }
 
-// The side edge that rises from the profile's first point, from its foot to its top.
+// The side edge that rises from the profile's first point, from its foot to its top: among the
+// edges of the body's vertex at that point (the last one there, in list order), the first whose
+// other end leaves the profile's plane.
 EDGE* arete_laterale(int ind, BODY* b, position* pied, position* sommet)
 {
     TRIPLET t;
     init_triplet(&t);
     l_tri_his(0, &t, ind);
-    double A[9] = {0}, B[9] = {0};
+    double A[9] = {0};
     carac_1elt(1, l_plan(ind), std::abs(t.p0), t.m0, A);
-    carac_1elt(1, l_plan(ind), std::abs(t.p1), t.m1, B);
-    if (dist_2pts_3d(B, A) > tolC)
-        std::memcpy(A + 6, B, 3 * sizeof(double));
-    else if (dist_2pts_3d(B + 3, A) > tolC)
-        std::memcpy(A + 6, B + 3, 3 * sizeof(double));
     ENTITY_LIST sommets;
     api_get_vertices(b, sommets);
-    VERTEX *v0 = sommet_en(sommets, A), *v1 = sommet_en(sommets, A + 3), *v2 = sommet_en(sommets, A + 6);
-    if (!v0 || !v1) return nullptr;
-    ENTITY_LIST f0, f1, f2;
-    api_get_faces(v0, f0);
-    api_get_faces(v1, f1);
-    if (v2) api_get_faces(v2, f2);
-    ENTITY* profil = nullptr;
-    for (int i = 0; i < f0.count() && !profil; ++i)
-        if (f1.lookup(f0[i]) >= 0 && f2.lookup(f0[i]) >= 0) profil = f0[i];
-    if (!profil) return nullptr;
+    VERTEX* v0 = sommet_en(sommets, A);
+    if (!v0) return nullptr;
     ENTITY_LIST aretes;
     api_get_edges(v0, aretes);
     for (int i = 0; i < aretes.count(); ++i) {
         auto* e = static_cast<EDGE*>(aretes[i]);
-        ENTITY_LIST fe;
-        api_get_faces(e, fe);
-        if (fe.lookup(profil) >= 0 || !e->has_curve()) continue;
+        if (!e->has_curve()) continue;
         const position s = e->start_pos(), f = e->end_pos();
         const bool depuis_debut = proche(s, A);
+        const position& haut = depuis_debut ? f : s;
+        if (std::fabs(haut.z() - A[2]) <= tolC) continue;
         *pied = depuis_debut ? s : f;
-        *sommet = depuis_debut ? f : s;
+        *sommet = haut;
         return e;
     }
     return nullptr;
