@@ -3,6 +3,7 @@
 #include "internal/kit_geom.h"
 #include "internal/kit_occt.h"
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBndLib.hxx>
 #include <Bnd_Box.hxx>
@@ -288,6 +289,45 @@ outcome api_sw_face_norm(FACE* face, logical side, double distance, double draft
     });
 }
 
+namespace {
+
+// An edge as its ends and middle: two edges of different faces that meet along their length.
+struct Bord {
+    gp_Pnt a, b, m;
+    bool meme(const Bord& o, double tol) const
+    {
+        const bool bouts = (a.Distance(o.a) <= tol && b.Distance(o.b) <= tol) ||
+                           (a.Distance(o.b) <= tol && b.Distance(o.a) <= tol);
+        return bouts && m.Distance(o.m) <= tol;
+    }
+};
+
+// Whether every edge of the faces of the shapes meets another one: the faces close.
+bool ferment(const std::vector<TopoDS_Shape>& shapes, double tol)
+{
+    std::vector<Bord> libres;
+    for (const TopoDS_Shape& s : shapes)
+        for (TopExp_Explorer f(s, TopAbs_FACE); f.More(); f.Next())
+            for (TopExp_Explorer x(f.Current(), TopAbs_EDGE); x.More(); x.Next()) {
+                const TopoDS_Edge& e = TopoDS::Edge(x.Current());
+                if (BRep_Tool::Degenerated(e)) continue;
+                BRepAdaptor_Curve c(e);
+                const Bord b{c.Value(c.FirstParameter()), c.Value(c.LastParameter()),
+                             c.Value((c.FirstParameter() + c.LastParameter()) / 2)};
+                bool vu = false;
+                for (std::size_t i = 0; i < libres.size() && !vu; ++i)
+                    if (libres[i].meme(b, tol)) {
+                        libres[i] = libres.back();
+                        libres.pop_back();
+                        vu = true;
+                    }
+                if (!vu) libres.push_back(b);
+            }
+    return libres.empty();
+}
+
+}  // namespace
+
 outcome api_stitch(BODY* blank, BODY* tool, logical)
 {
     return kit::guarded("api_stitch", [&]() -> outcome {
@@ -296,14 +336,25 @@ outcome api_stitch(BODY* blank, BODY* tool, logical)
         if (!a || !b || a->kind != kit::Kind::body || b->kind != kit::Kind::body || blank == tool ||
             kit::is_carrier(blank) || kit::is_carrier(tool))
             return bad("api_stitch", "two bodies");
-        BRepBuilderAPI_Sewing sewing(1e-5);
+        constexpr double tol = 1e-5;
         int faces = 0;
         for (BODY* body : {blank, tool})
-            for (TopExp_Explorer x(kit::data(body).shape, TopAbs_FACE); x.More(); x.Next()) {
-                sewing.Add(x.Current());
-                ++faces;
-            }
+            for (TopExp_Explorer x(kit::data(body).shape, TopAbs_FACE); x.More(); x.Next()) ++faces;
         if (faces == 0) return bad("api_stitch", "no faces");
+        // Until the faces close they wait side by side in the blank's sheet: sewn once, closed.
+        if (!ferment({kit::data(blank).shape, kit::data(tool).shape}, tol)) {
+            std::vector<TopoDS_Shape> lumps;
+            for (BODY* body : {blank, tool})
+                for (TopoDS_Iterator l(kit::data(body).shape); l.More(); l.Next()) lumps.push_back(l.Value());
+            if (kit::fault_point("api_stitch.commit")) return outcome(KIT_INJECTED_FAULT);
+            commit(blank, compound(lumps));
+            kit::data(blank).two_d = true;
+            kit::delete_registered_body(tool);
+            return outcome(0);
+        }
+        BRepBuilderAPI_Sewing sewing(tol);
+        for (BODY* body : {blank, tool})
+            for (TopExp_Explorer x(kit::data(body).shape, TopAbs_FACE); x.More(); x.Next()) sewing.Add(x.Current());
         sewing.Perform();
         TopoDS_Shape sewn = sewing.SewedShape();
         if (sewn.IsNull()) return kit::fail(KIT_KERNEL_FAILURE, "api_stitch", "sewing");
@@ -336,9 +387,7 @@ outcome api_stitch(BODY* blank, BODY* tool, logical)
         else
             take(sewn);
         if (kit::fault_point("api_stitch.commit")) return outcome(KIT_INJECTED_FAULT);
-        TopoDS_Compound result = compound(lumps);
-        TopoDS_Compound copy = TopoDS::Compound(BRepBuilderAPI_Copy(result, Standard_True, Standard_False).Shape());
-        commit(blank, copy);
+        commit(blank, compound(lumps));
         kit::data(blank).two_d = !solid_made;
         kit::delete_registered_body(tool);
         return outcome(0);

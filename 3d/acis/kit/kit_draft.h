@@ -16,8 +16,10 @@
 //   the corners sharp (neighbouring side faces meet where they cross); racc 1 rounds them as
 //   an offset with arc joins would: at a convex corner of a widening body a cone from the
 //   bottom vertex. Angles from -89 to 89 degrees.
-// - api_stitch: the tool's faces sewn to the blank's along their common edges; the tool body
-//   is used up. Once the faces close, the blank holds one solid, outward.
+// - api_stitch: the tool's faces joined to the blank's; the tool body is used up. Until every
+//   edge of the faces meets another one they wait side by side in the blank's sheet, unsewn;
+//   the stitch that closes them sews them all at once along their common edges, and the blank
+//   holds one solid, outward.
 #pragma once
 
 #include "kit_curves.h"

@@ -446,7 +446,8 @@ outcome api_cover_wires(BODY* body, const surface* surf, ENTITY_LIST& faces) {
                     f = again.Face();
                 }
             }
-            covers.push_back({w, f, area(f)});
+            // The areas order the nesting: one wire alone needs none.
+            covers.push_back({w, f, wires.size() > 1 ? area(f) : 0.0});
         }
         std::vector<int> order(covers.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = int(i);
