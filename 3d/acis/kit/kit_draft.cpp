@@ -311,9 +311,10 @@ bool ferment(const std::vector<TopoDS_Shape>& shapes, double tol)
             for (TopExp_Explorer x(f.Current(), TopAbs_EDGE); x.More(); x.Next()) {
                 const TopoDS_Edge& e = TopoDS::Edge(x.Current());
                 if (BRep_Tool::Degenerated(e)) continue;
-                BRepAdaptor_Curve c(e);
-                const Bord b{c.Value(c.FirstParameter()), c.Value(c.LastParameter()),
-                             c.Value((c.FirstParameter() + c.LastParameter()) / 2)};
+                double t0 = 0, t1 = 0;
+                const Handle(Geom_Curve) c = BRep_Tool::Curve(e, t0, t1);
+                if (c.IsNull()) continue;
+                const Bord b{c->Value(t0), c->Value(t1), c->Value((t0 + t1) / 2)};
                 bool vu = false;
                 for (std::size_t i = 0; i < libres.size() && !vu; ++i)
                     if (libres[i].meme(b, tol)) {

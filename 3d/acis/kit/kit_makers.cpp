@@ -28,7 +28,9 @@
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_SphericalSurface.hxx>
 #include <Geom_ToroidalSurface.hxx>
+#include <ShapeAnalysis.hxx>
 #include <ShapeFix_Face.hxx>
+#include <ShapeFix_Wire.hxx>
 #include <ShapeUpgrade_ShapeDivideClosed.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -434,12 +436,21 @@ outcome api_cover_wires(BODY* body, const surface* surf, ENTITY_LIST& faces) {
                 return kit::fail(KIT_KERNEL_FAILURE, "api_cover_wires", "the wire is not planar");
             TopoDS_Face f = make.IsDone() ? make.Face() : BRepBuilderAPI_MakeFace(ruled, w).Face();
             if (surf || !ruled.IsNull()) {
+                // The wire is the caller's, already clean: its curves on the surface are
+                // what the face needs, not a search for intersections.
                 ShapeFix_Face fix(f);
+                fix.FixIntersectingWiresMode() = 0;
+                fix.FixLoopWiresMode() = 0;
+                fix.FixSplitFaceMode() = 0;
+                fix.FixWireTool()->FixSelfIntersectionMode() = 0;
+                fix.FixWireTool()->FixSelfIntersectingEdgeMode() = 0;
+                fix.FixWireTool()->FixIntersectingEdgesMode() = 0;
+                fix.FixWireTool()->FixNonAdjacentIntersectingEdgesMode() = 0;
                 fix.Perform();
                 f = fix.Face();
                 // On a closed surface the wire may bound the rest of it: the face takes it the
                 // other way round.
-                if (area(f) < 0) {
+                if (!ShapeAnalysis::IsOuterBound(f)) {
                     const Handle(Geom_Surface) on = BRep_Tool::Surface(f);
                     ShapeFix_Face again(BRepBuilderAPI_MakeFace(on, TopoDS::Wire(w.Reversed())).Face());
                     again.Perform();
