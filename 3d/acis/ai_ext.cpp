@@ -62,32 +62,19 @@ int depouille_uniforme(int plan, int debut, double elev, double angl, int racc, 
         return err;
     }
     BODY* b = nullptr;
-    const outcome fil = api_make_ewire(n, aretes, b);
-    if (!fil.ok() || !b) {
-        jette(aretes, n);
-        return ERR_FIL;
-    }
-    if (aretes) freeC(aretes, n * sizeof(EDGE*));
     ENTITY_LIST faces;
-    if (!api_cover_wires(b, nullptr, faces).ok() || faces.count() == 0) {
-        api_delent(b);
-        return ERR_FIL;
-    }
-    api_body_to_2d(b);
+    const int fil = feuille_profil(n, aretes, &b, faces);
+    if (aretes) freeC(aretes, n * sizeof(EDGE*));
+    if (fil != 0) return fil;
     int err = 0;
+    const vector sens(0, 0, elev < 0 ? -1 : 1);
     for (int i = 0; i < faces.count() && err == 0; ++i) {
         FACE* f = static_cast<FACE*>(faces[i]);
-        SURFACE* s = f->geometry();
-        if (!s) {
+        const int cote = cote_balayage(f, sens);
+        if (cote < 0)
             err = ERR_FIL;
-            break;
-        }
-        const unit_vector normale = s->equation().eval_normal(par_pos(0, 0));
-        double produit = dot(normale, vector(0, 0, 1));
-        if (elev < 0) produit = -produit;
-        logical cote = produit < 0 ? 0 : 1;
-        if (f->sense() == FORWARD) cote = !cote;
-        if (!api_sw_face_norm(f, cote, std::fabs(elev), angl, racc).ok()) err = ERR_KIT;
+        else if (!api_sw_face_norm(f, cote, std::fabs(elev), angl, racc).ok())
+            err = ERR_KIT;
     }
     if (err != 0) {
         api_delent(b);
@@ -107,15 +94,7 @@ int ecrit_acis_objet_extrusion(int ajoutbdd, int typdef, int debut, int invdeb, 
 {
     if (const int r = ai_debut_ecriture(ajoutbdd, noelt)) return r;
     const int e = *noelt;
-    all_tri_his(1, e);
-    TRIPLET t;
-    init_triplet(&t);
-    t.p0 = debut, t.m0 = invdeb, t.p1 = fin, t.m1 = invfin;
-    e_tri_his(0, t, e);
-    all_ent_his(3, e);
-    e_ent_his(0, typdef, e);
-    e_ent_his(1, REEXEC, e);
-    e_ent_his(2, 1, e);
+    ai_ecrit_un_profil(e, typdef, REEXEC, debut, invdeb, fin, invfin);
     all_dou_his(2, e);
     e_dou_his(0, elevation, e);
     e_dou_his(1, angle_dep, e);
