@@ -47,6 +47,15 @@ inline Pts etoile(double cx, double cy, double r, double a, int k, double phase,
     return ferme(p);
 }
 
+// Distance from q to segment ab.
+inline double distance_segment(const P2& q, const P2& a, const P2& b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    double t = l2 > 0 ? ((q.x - a.x) * dx + (q.y - a.y) * dy) / l2 : 0;
+    t = std::fmax(0, std::fmin(1, t));
+    return std::hypot(q.x - a.x - t * dx, q.y - a.y - t * dy);
+}
+
 inline double aire(const Pts& p)
 {
     double s = 0;

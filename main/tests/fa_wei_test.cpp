@@ -31,15 +31,6 @@ struct Cas {
     int contours;  // -1: not checked
 };
 
-// Distance from q to segment ab.
-double distance_segment(const P2& q, const P2& a, const P2& b)
-{
-    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
-    double t = l2 > 0 ? ((q.x - a.x) * dx + (q.y - a.y) * dy) / l2 : 0;
-    t = std::fmax(0, std::fmin(1, t));
-    return std::hypot(q.x - a.x - t * dx, q.y - a.y - t * dy);
-}
-
 // The clipper joins a vertex to an edge of the other list within its contact tolerance (1e-4):
 // the area may then move by that much along the edges in contact, not more.
 double tolerance_contact(const Cas& c)
