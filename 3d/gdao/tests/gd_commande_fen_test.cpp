@@ -6,12 +6,8 @@
 #include "gd_cadre.h"
 #include "gd_commande_fen.h"
 
-#include "ba_clc.h"
 #include "ba_sta.h"
-#include "gr_ent.h"
-#include "io_fer.h"
 #include "ba_trc.h"
-#include "ba_eta.h"
 #include "io_dev.h"
 #include "bd_geo.h"
 
@@ -122,13 +118,9 @@ protected:
         Document::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(ouvre_messages(zvtest::data_file("msg").string()));
-        // The message window with its entry field, values separated by ";".
-        memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
-        snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
-        bstate[380] = 1;
-        ouvre_fenetre_message();
-        ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
+        ouvre_zone_messages();
+        if (HasFatalFailure())
+            return;
         base_ = ouvre_base(100, 1100, 100, 600);
         ASSERT_GT(base_, 0);
         bstate[310] = bstate[311] = 0;
@@ -137,17 +129,9 @@ protected:
         istate[198] = 1, istate[199] = 1, istate[200] = 0;
         istate[35] = 1;
         np[base_] = 1;
-        // Every kind, colour and line type shown and searched; a pick aperture of 3 pixels.
-        reinit_tout_etat();
-        bf[base_] = gl[base_] = 1;
+        // A pick aperture of 3 pixels.
         put_rap_search(3 * get_xutsys(base_));
         delai_script_ = std::chrono::milliseconds(300);
-    }
-    void TearDown() override
-    {
-        ferme_fenetre_message();
-        memcpy(ckeys[67].ps, separateur_, sizeof separateur_);
-        Document::TearDown();
     }
     // Pixel (x, y counted down) of the base window, seen by the user.
     void clique(int x, int y)
@@ -182,7 +166,6 @@ protected:
                 int(std::lround(a.height - 1 - (y - y1) * (yh - yb) / (y2 - y1)))};
     }
     int base_ = 0;
-    char separateur_[CLC_LONG_NOM] = {};
 };
 
 TEST_F(WindowCommand, LaidByTwoClicks)

@@ -117,11 +117,14 @@ TEST_F(Feuille, StateChainAnswersItsOwnItems)
 
 using Document = gdtest::Document;
 
-TEST_F(Document, BaseWindowOnThePaperWithItsBorder)
+TEST_F(Document, BaseWindowOnThePaperCreatedRelaidAndRemoved)
 {
     bstate[374] = 1, bstate[375] = 1, istate[12] = 3, bstate[6] = 1;
     gd_memorise_bstate();
     gd_set_etat_fenetre();
+    // A working window of the modeller stays open beside the sheet.
+    const int travail = gd_def_fenetre_gdao(0, 20, 80, 20, 80);
+    ASSERT_GT(travail, 0);
     const int b = ouvre_base(100, 1100, 100, 600);
     ASSERT_GT(b, 0);
     EXPECT_EQ(b, istate[197]);
@@ -132,10 +135,12 @@ TEST_F(Document, BaseWindowOnThePaperWithItsBorder)
     const std::array<int, 4> g = geometrie(b);
     EXPECT_EQ(g[1] - g[0], 354);
     EXPECT_EQ(g[3] - g[2], 500);
-    EXPECT_DOUBLE_EQ(get_xut_min(b), -105);
-    EXPECT_DOUBLE_EQ(get_xut_max(b), 105);
+    // The extent holds the paper, the kernel widening one axis to the drawable's proportions.
     EXPECT_DOUBLE_EQ(get_yut_min(b), -148.5);
     EXPECT_DOUBLE_EQ(get_yut_max(b), 148.5);
+    EXPECT_NEAR(get_xut_min(b), -105, 1.5);
+    EXPECT_LE(get_xut_min(b), -105);
+    EXPECT_NEAR(get_xut_max(b), 105, 1.5);
     // The border: four segments round the paper.
     passerelle_bdd(3);
     std::vector<std::vector<double>> segs;
@@ -169,7 +174,8 @@ TEST_F(Document, BaseWindowOnThePaperWithItsBorder)
     const std::array<int, 4> g2 = geometrie(b);
     EXPECT_EQ(g2[3] - g2[2], 500);
     EXPECT_NEAR(double(g2[1] - g2[0]), 500.0 * 297 / 210, 2);
-    EXPECT_DOUBLE_EQ(get_xut_max(b), 148.5);
+    EXPECT_NEAR(get_xut_max(b), 148.5, 1.5);
+    EXPECT_DOUBLE_EQ(get_yut_max(b), 105);
     passerelle_bdd(3);
     int n = 0;
     for (int e = 0; !fin_elt(e); e++)
@@ -180,17 +186,17 @@ TEST_F(Document, BaseWindowOnThePaperWithItsBorder)
     settle();
     EXPECT_EQ(istate[197], -1);
     EXPECT_FALSE(gd_is_fenetre_presente(b));
+    EXPECT_TRUE(gd_is_fenetre_presente(travail));
+    EXPECT_EQ(istate[5], 1);
     EXPECT_FALSE(test_passerelle_bdd(3));
     EXPECT_EQ(bstate[546], 0);
     EXPECT_EQ((std::array<int, 4>{bstate[374], bstate[375], istate[12], bstate[6]}), (std::array<int, 4>{1, 1, 3, 1}));
     EXPECT_EQ(istate[200], 1);
     EXPECT_EQ(istate[333], 1);
-}
-
-// Code 25050 in the free screen area: opened once, re-laid without a second saving of the
-// settings and with its lists kept; removal with nothing else open.
-TEST_F(Document, CreatedOnceAndRelaid)
-{
+    // Code 25050 in the free screen area above the message window: opened once, re-laid without
+    // a second saving of the settings and with its lists kept; the sheet database opened afresh.
+    ouvre_zone_messages();
+    bstate[374] = 0;
     int xg = 0, xd = 0, yb = 0, yh = 0;
     gd_espace_fenetre_libre(&xg, &xd, &yb, &yh);
     ASSERT_GT(xd - xg, 100) << "free area " << xg << " " << xd;
@@ -198,10 +204,19 @@ TEST_F(Document, CreatedOnceAndRelaid)
     bstate[374] = 1;
     EXPECT_EQ(appel_gdao(25050, 0), 0);
     settle();
-    const int b = istate[197];
-    ASSERT_GT(b, 0);
+    const int b2 = istate[197];
+    ASSERT_GT(b2, 0);
     EXPECT_EQ(bstate[546], 1);
     EXPECT_EQ(bstate[374], 0);
+    // The paper's proportions, within the free area.
+    const std::array<int, 4> g3 = geometrie(b2);
+    EXPECT_NEAR(double(g3[1] - g3[0]) / (g3[3] - g3[2]), 210.0 / 297, 0.01);
+    EXPECT_LE(g3[3] - g3[2], yh - yb);
+    passerelle_bdd(3);
+    n = 0;
+    for (int e = 0; !fin_elt(e); e++)
+        n += valid_elt(e) && l_type(e) == 2;
+    EXPECT_EQ(n, 4) << "a fresh sheet database with its border only";
     GD_SBDDGDAO m;
     gd_init_membre_liste_bdd(&m);
     m.famille = 1;
@@ -209,10 +224,8 @@ TEST_F(Document, CreatedOnceAndRelaid)
     EXPECT_EQ(gd_nb_liste_bdd(), 1);
     bstate[374] = 1;
     EXPECT_EQ(appel_gdao(25050, 0), 0);
-    EXPECT_EQ(istate[197], b) << "re-laid, not opened again";
+    EXPECT_EQ(istate[197], b2) << "re-laid, not opened again";
     EXPECT_EQ(gd_nb_liste_bdd(), 1);
-    const std::array<int, 4> g = geometrie(b);
-    EXPECT_NEAR(double(g[1] - g[0]) / (g[3] - g[2]), 210.0 / 297, 0.01);
     EXPECT_EQ(appel_gdao(25051, 0), 0);
     EXPECT_EQ(bstate[374], 1) << "the first saving is the one given back";
     EXPECT_EQ(istate[197], -1);

@@ -13,12 +13,16 @@
 #include "gd_structure.h"
 #include "zvgda.h"
 
+#include "ba_clc.h"
 #include "ba_dem.h"
+#include "ba_eta.h"
 #include "ba_fen.h"
 #include "ba_ini.h"
 #include "bd_his.h"
 #include "bd_max.h"
+#include "gr_ent.h"
 #include "gr_fen.h"
+#include "io_fer.h"
 #include "x11_ope.h"
 #include "x11_xt.h"
 
@@ -44,7 +48,8 @@ protected:
         ouvre_bases(dir_);
         if (HasFatalFailure())
             return;
-        ferme_multi_bdd_annexe(3);
+        // No sheet yet: its database closed, as the program starts.
+        ferme_bdd_annexe(3);
         passerelle_bdd(0);
         std::filesystem::copy_file(zvtest::data_file("RES_GDAO.DAT"), dir_.file("RES_GDAO.DAT"));
         for (int k = -7; k <= 17; k++)
@@ -64,12 +69,32 @@ protected:
         affecte_maxi_bdd_annexes(6, 120, 1, 10, 1);
         for (int w = 0; w < NB_FENETRES_STATE; w++)
             memozi[w][0] = 1, memozi[w][1] = 0;
+        // Every kind, colour and line type shown and searched.
+        reinit_tout_etat();
         settle();
+    }
+    // The messages and the message window with its entry field, values separated by ";"; the
+    // screen's free area lies above it.
+    void ouvre_zone_messages()
+    {
+        ASSERT_TRUE(ouvre_messages(zvtest::data_file("msg").string()));
+        memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
+        snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
+        bstate[380] = 1;
+        ouvre_fenetre_message();
+        message_ = true;
+        ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
     }
     void TearDown() override
     {
+        if (message_) {
+            ferme_fenetre_message();
+            memcpy(ckeys[67].ps, separateur_, sizeof separateur_);
+        }
         gd_undef_fenetre_base_gdao(0);
         istate[197] = -1;
+        for (int k = istate[5]; k >= 1; k--)
+            kill_fenetre(0, ordfen[k]);
         ferme_bases();
         Graphics::TearDown();
     }
@@ -81,7 +106,10 @@ protected:
         gd_init_liste_bdd();
         gd_init_liste_fen();
         settle();
-        return istate[197];
+        const int b = istate[197];
+        if (b > 0)
+            bf[b] = 1;
+        return b;
     }
     // A sheet window element of that type and zone with its frame in sheet units.
     static int fenetre(int type, double x1, double y1, double x2, double y2, int zone)
@@ -128,6 +156,8 @@ protected:
         return s;
     }
     zvtest::TempDir dir_;
+    char separateur_[CLC_LONG_NOM] = {};
+    bool message_ = false;
 };
 
 }  // namespace gdtest
