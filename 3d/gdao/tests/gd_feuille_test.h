@@ -18,6 +18,7 @@
 #include "ba_eta.h"
 #include "ba_fen.h"
 #include "ba_ini.h"
+#include "ba_vue.h"
 #include "bd_his.h"
 #include "bd_max.h"
 #include "gr_ent.h"
@@ -95,6 +96,8 @@ protected:
         istate[197] = -1;
         for (int k = istate[5]; k >= 1; k--)
             kill_fenetre(0, ordfen[k]);
+        // The plane occupation that the panels' refresh took goes with this test's allocator.
+        desalloue_typevue();
         ferme_bases();
         Graphics::TearDown();
     }
