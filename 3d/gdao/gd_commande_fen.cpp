@@ -72,12 +72,15 @@ bool point_entree(const AGT_ENTREE& en, int fen, int nplan_in, int indelt, doubl
 
 }  // namespace
 
-int gd_invite_saisie(int message)
+int gd_demande_entree(int genre, int message, AGT_ENTREE* e)
 {
+    const PARAM_MIRE m = e->mire;
     bufi[0] = message;
     bufi[1] = 9;
     bufi[2] = 1;
-    return 0;
+    const int r = agt_entree(genre, e);
+    e->mire = m;
+    return r;
 }
 
 int gd_affiche_erreur_fen(int err)
@@ -279,10 +282,7 @@ int gd_fen_gdao_moni(int nofo, int indelt)
             numques = 1;
             break;
         case 1: {
-            gd_invite_saisie(46);
-            const PARAM_MIRE m = entree.mire;
-            inter = agt_entree(4, &entree);
-            entree.mire = m;
+            inter = gd_demande_entree(4, 46, &entree);
             if (inter == RETOUR) {
                 inter = 0, numques = 101;
                 break;
@@ -306,10 +306,7 @@ int gd_fen_gdao_moni(int nofo, int indelt)
             numques = 2;
             break;
         case 2: {
-            gd_invite_saisie(47);
-            const PARAM_MIRE m = entree.mire;
-            inter = agt_entree(4, &entree);
-            entree.mire = m;
+            inter = gd_demande_entree(4, 47, &entree);
             if (inter == RETOUR) {
                 inter = 0;
                 numques = (npile > 0 ? pile[--npile] : 1) + 100;

@@ -60,22 +60,6 @@ struct EtatAffichage {
     }
 };
 
-// Element e: a sheet window whose view window is present (its number in *w, its type in *typ).
-bool vue_presente(int e, int* w, int* typ, int* zone, int* ref, int* cre)
-{
-    if (!valid_elt(e) || l_type(e) != GD_TYPE_FEN_GDAO)
-        return false;
-    int ind_fen = -1;
-    *zone = *typ = *ref = *cre = 0;
-    gd_recup_histo_fenetre_gdao(e, zone, typ, ref, cre, &ind_fen);
-    gd_lit_typ_fen_gdao(e, typ);
-    gd_lit_indfen_fgx_gdao(e, &ind_fen);
-    *w = 0;
-    if (ind_fen != -1)
-        gd_trouve_nofen_fgx_gdao(ind_fen, w);
-    return gd_is_fenetre_presente(*w) != 0;
-}
-
 // The image of an image window: its file and its pixel size; false when there is none to show.
 bool image_zone(int typ, int zone, int ref, int cre, char* adrs, char* fic, int* w, int* h, int* icadre)
 {
@@ -323,7 +307,7 @@ int gd_apercu_page(int, int flag_image, int larg_ini, int haut_ini)
     const int vierge = gd_no_bdd_vierge();
     for (int e = 0; !fin_elt(e); e++) {
         int w = 0, typ = 0, zone = 0, ref = 0, cre = 0;
-        if (!vue_presente(e, &w, &typ, &zone, &ref, &cre))
+        if (!gd_vue_presente(e, &w, &typ, &zone, &ref, &cre))
             continue;
         int vx = 0, vy = 0;
         grx_recup_position_fenetre(get_nofen_systeme(w), &vx, &vy);
@@ -412,7 +396,7 @@ int gd_imprim_page(void)
     const double mmy = double(grx_recup_hau_ecran_mm()) / grx_recup_hau_ecran();
     for (int el = 0; !fin_elt(el); el++) {
         int w = 0, typ = 0, zone = 0, ref = 0, cre = 0;
-        if (!vue_presente(el, &w, &typ, &zone, &ref, &cre))
+        if (!gd_vue_presente(el, &w, &typ, &zone, &ref, &cre))
             continue;
         int attach = 0;
         double c[9] = {};

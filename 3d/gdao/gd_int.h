@@ -31,8 +31,12 @@ int gd_force_mode_apercu_voc(void);
 int gd_maj_state_vocab(int type, int ind, int ival, double rval, char* sval, int lect, int* inter);
 int gd_maj_state_remplir(int type, int ind, int ival, double rval, char* sval, int lect, int* inter);
 
-// The next input prompts with that message of the sheet group (9), its picker kept.
-GD_CACHE int gd_invite_saisie(int message);
+// An input of that kind prompted with that message of the sheet group (9), the picker of the
+// record kept; the input layer's answer.
+struct AGT_ENTREE;
+GD_CACHE int gd_demande_entree(int genre, int message, AGT_ENTREE* e);
 // An error of writing or re-executing a window shown by number: the byte-range error of the
 // window writer (GD_ERR_OCTET_FEN) is a sheet message, the others the modeller's.
 GD_CACHE int gd_affiche_erreur_fen(int err);
+// Element e is a sheet window whose view window is present: its window, type, zone and indices.
+GD_CACHE bool gd_vue_presente(int e, int* no_fen, int* typ_fen, int* no_zone, int* ind_ref, int* ind_cre);

@@ -77,10 +77,7 @@ int gd_modif_fen_gdao_moni(int nofo, int)
             numques = 1;
             break;
         case 1: {
-            gd_invite_saisie(58);
-            const PARAM_MIRE m = entree.mire;
-            inter = agt_entree(2, &entree);
-            entree.mire = m;
+            inter = gd_demande_entree(2, 58, &entree);
             if (inter == RETOUR) {
                 inter = 0, numques = 101;
                 break;
@@ -123,10 +120,8 @@ int gd_modif_fen_gdao_moni(int nofo, int)
             break;
         case 2:
         case 3: {
-            gd_invite_saisie(47);
             const PARAM_MIRE m = entree.mire;
-            inter = agt_entree(4, &entree);
-            entree.mire = m;
+            inter = gd_demande_entree(4, 47, &entree);
             if (inter == RETOUR) {
                 inter = 0;
                 rend();

@@ -46,25 +46,21 @@ bool base_ouverte() { return istate[197] > 0; }
 
 bool image(int typ_fen) { return typ_fen == 10 || typ_fen == 13; }
 
-// Element e is a sheet window with a present view window: its history and window number.
-bool fenetre_presente(int e, int* no_zone, int* typ_fen, int* ind_ref, int* ind_cre, int* no_fen)
+}  // namespace
+
+int gd_ind_bdd_vierge(void) { return gd_bdd_presente(0, GD_NOM_BDD_VIERGE); }
+
+bool gd_vue_presente(int e, int* no_fen, int* typ_fen, int* no_zone, int* ind_ref, int* ind_cre)
 {
     if (!valid_elt(e) || l_type(e) != GD_TYPE_FEN_GDAO)
         return false;
     int ind_fen = -1;
-    if (gd_recup_histo_fenetre_gdao(e, no_zone, typ_fen, ind_ref, ind_cre, &ind_fen) != 0)
-        gd_lit_typ_fen_gdao(e, typ_fen), gd_lit_indfen_fgx_gdao(e, &ind_fen);
-    gd_lit_indfen_fgx_gdao(e, &ind_fen);
-    if (ind_fen == -1)
-        return false;
+    gd_recup_histo_fenetre_gdao(e, no_zone, typ_fen, ind_ref, ind_cre, &ind_fen);
     *no_fen = 0;
-    gd_trouve_nofen_fgx_gdao(ind_fen, no_fen);
-    return gd_is_fenetre_presente(*no_fen) != 0;
+    if (ind_fen != -1)
+        gd_trouve_nofen_fgx_gdao(ind_fen, no_fen);
+    return ind_fen != -1 && gd_is_fenetre_presente(*no_fen) != 0;
 }
-
-}  // namespace
-
-int gd_ind_bdd_vierge(void) { return gd_bdd_presente(0, GD_NOM_BDD_VIERGE); }
 
 int gd_init_remplissage(void)
 {
@@ -120,7 +116,7 @@ int gd_cadrage_toutes_fenetres(int flag_force)
     passerelle_bdd(GD_BDD_FEUILLE);
     for (int e = 0; !fin_elt(e); e++) {
         int z = 0, t = 0, ref = 0, cre = 0, w = 0;
-        if (!fenetre_presente(e, &z, &t, &ref, &cre, &w))
+        if (!gd_vue_presente(e, &w, &t, &z, &ref, &cre))
             continue;
         const int c = gd_cadrage_une_fenetre(flag_force, t, w);
         r = c > r ? c : r;
@@ -169,7 +165,7 @@ int gd_redessine_toutes_fenetres(void)
     passerelle_bdd(GD_BDD_FEUILLE);
     for (int e = 0; !fin_elt(e); e++) {
         int z = 0, t = 0, ref = 0, cre = 0, w = 0;
-        if (!fenetre_presente(e, &z, &t, &ref, &cre, &w))
+        if (!gd_vue_presente(e, &w, &t, &z, &ref, &cre))
             continue;
         gd_trace_une_fenetre(z, t, ref, cre, w);
         passerelle_bdd(GD_BDD_FEUILLE);
