@@ -60,6 +60,24 @@ bool attrape_point(int w, double x, double y, double* pt)
     return trouve != 0;
 }
 
+// Each sheet window element of the sheet database with its slot (-1 none) and whether its view
+// window is present; f answers false to stop. The sheet database is made current again after each.
+template <class F>
+void pour_fenetres(F f)
+{
+    passerelle_bdd(GD_BDD_FEUILLE);
+    for (int e = 0; !fin_elt(e); e++) {
+        if (!fenetre_29(e))
+            continue;
+        int slot = -1;
+        const int w = fenetre_elt(e, &slot);
+        const bool suite = f(e, slot, w, slot != -1 && gd_is_fenetre_presente(w));
+        passerelle_bdd(GD_BDD_FEUILLE);
+        if (!suite)
+            return;
+    }
+}
+
 void decale_extent(int w, double dx, double dy)
 {
     select_fenetre(w);
@@ -71,16 +89,9 @@ void decale_extent(int w, double dx, double dy)
 
 int gd_is_petite_fenetre_ok(void)
 {
-    passerelle_bdd(GD_BDD_FEUILLE);
-    for (int e = 0; !fin_elt(e); e++) {
-        if (!fenetre_29(e))
-            continue;
-        int slot = -1;
-        const int w = fenetre_elt(e, &slot);
-        if (slot == -1 || !gd_is_fenetre_presente(w))
-            return 0;
-    }
-    return 1;
+    bool ok = true;
+    pour_fenetres([&](int, int, int, bool presente) { return ok = presente; });
+    return ok ? 1 : 0;
 }
 
 int gd_montre_petite_fenetre(int nofo, int)
@@ -92,13 +103,9 @@ int gd_montre_petite_fenetre(int nofo, int)
     sauve_page();
     istate[159] = istate[197];
     bd[istate[197]] = GD_BDD_FEUILLE;
-    passerelle_bdd(GD_BDD_FEUILLE);
-    for (int e = 0; !fin_elt(e); e++) {
-        if (!fenetre_29(e))
-            continue;
-        int slot = -1;
-        if (gd_is_fenetre_presente(fenetre_elt(e, &slot)))
-            continue;
+    pour_fenetres([](int e, int slot, int, bool presente) {
+        if (presente)
+            return true;
         int attach = 0, typ = 0, active = 0, w = 0;
         double cadre[9] = {};
         gd_recup_cadre_fenetre(e, &attach, cadre);
@@ -111,8 +118,8 @@ int gd_montre_petite_fenetre(int nofo, int)
             gd_trouve_indfen_libre(w, &slot);
             gd_ecrit_indfen_fgx_gdao(e, slot);
         }
-        passerelle_bdd(GD_BDD_FEUILLE);
-    }
+        return true;
+    });
     gd_affecte_fenetre_remplie(istate[40]);
     gd_redessine_toutes_fenetres();
     gd_select_fenetre_fiche();
@@ -122,18 +129,13 @@ int gd_montre_petite_fenetre(int nofo, int)
 
 int gd_detruit_fen(int flag_fen_base)
 {
-    passerelle_bdd(GD_BDD_FEUILLE);
-    for (int e = 0; !fin_elt(e); e++) {
-        if (!fenetre_29(e))
-            continue;
-        int slot = -1;
-        const int w = fenetre_elt(e, &slot);
-        if (slot == -1 || !gd_is_fenetre_presente(w))
-            continue;
-        gd_kill_fenetre(w);
-        gd_maj_indfen(slot, 0);
-        passerelle_bdd(GD_BDD_FEUILLE);
-    }
+    pour_fenetres([](int, int slot, int w, bool presente) {
+        if (presente) {
+            gd_kill_fenetre(w);
+            gd_maj_indfen(slot, 0);
+        }
+        return true;
+    });
     if (flag_fen_base != 0)
         gd_redessine_fenetre_base();
     gd_select_fenetre_fiche();
@@ -156,26 +158,21 @@ int gd_replace_fenetre_gdao(int nofo, int)
     gd_affecte_fenetre_remplie(istate[40]);
     int xb = 0, yb = 0;
     grx_recup_position_fenetre(get_nofen_systeme(istate[197]), &xb, &yb);
-    passerelle_bdd(GD_BDD_FEUILLE);
-    for (int e = 0; !fin_elt(e); e++) {
-        if (!fenetre_29(e))
-            continue;
-        int slot = -1;
-        const int w = fenetre_elt(e, &slot);
+    pour_fenetres([&](int e, int slot, int w, bool presente) {
         if (slot == -1)
-            continue;
+            return true;
         int attach = 0;
         double cadre[9] = {}, pix[9] = {};
         gd_recup_cadre_fenetre(e, &attach, cadre);
         gd_test_ouverture_fenetre(bstate[44], cadre, pix);
-        if (gd_is_fenetre_presente(w)) {
+        if (presente) {
             const int sys = get_nofen_systeme(w);
             grx_deplace_fenetre(sys, int(xb + pix[0]), int(yb + pix[4]));
             grx_change_taille_fenetre(sys, int(pix[3] - pix[0]), int(pix[4] - pix[1]));
             remet_a_jour_taille_fenetre(w);
         }
-        passerelle_bdd(GD_BDD_FEUILLE);
-    }
+        return true;
+    });
     gd_affecte_fenetre_remplie(istate[40]);
     gd_redessine_toutes_fenetres();
     gd_select_fenetre_fiche();
