@@ -41,25 +41,6 @@ std::vector<Pts> lus(Contours& k)
     return r;
 }
 
-// Whether a vertex of u lies within twice the clipper's contact tolerance (1e-4) of an edge of
-// v or the other way round: the clipper joins such a vertex to the edge, which moves the area
-// off the exact one by up to the tolerance along that edge.
-bool en_contact(const std::vector<Pts>& u, const std::vector<Pts>& v)
-{
-    constexpr double contact = 1e-4;
-    auto proches = [&](const std::vector<Pts>& a, const std::vector<Pts>& b) {
-        for (const Pts& p : a)
-            for (const P2& q : p)
-                for (const Pts& w : b)
-                    for (size_t i = 1; i < w.size(); i++) {
-                        const double d = distance_segment(q, w[i - 1], w[i]);
-                        if (d > 0 && d < 2 * contact) return true;
-                    }
-        return false;
-    };
-    return proches(u, v) || proches(v, u);
-}
-
 TopoDS_Shape oracle(const Cas& c)
 {
     const TopoDS_Shape r1 = occ::cut(occ::face(c.lus1[0]), occ::face(c.lus1[2]));
@@ -75,7 +56,6 @@ struct Jeu {
         std::mt19937 g(5);
         std::uniform_real_distribution<double> u(0, 1);
         cas.reserve(8);
-        // Cases in contact are drawn again: the area is then exact only to the tolerance.
         for (int i = 0; cas.size() < 8; i++) {
             const double cx = 0.4 + 0.2 * u(g), cy = 0.4 + 0.2 * u(g);
             const double p1 = 6 * u(g), p2 = 6 * u(g), dx = 0.15 * (u(g) - 0.5), dy = 0.15 * (u(g) - 0.5), p3 = 6 * u(g);
@@ -84,7 +64,9 @@ struct Jeu {
                   Contours({etoile(cx + dx, cy + dy, 0.2, 0.25, 7, p3, 200, true)}), {}, {}, 0};
             c.lus1 = lus(c.k1);
             c.lus2 = lus(c.k2);
-            if (en_contact({c.lus1[0], c.lus1[2]}, c.lus2)) continue;
+            // The clipper joins a vertex within its contact tolerance (1e-4) of an edge to it, which
+            // moves the area off the exact one: such cases are drawn again.
+            if (longueur_en_contact({c.lus1[0], c.lus1[2]}, c.lus2, 1e-4) > 0) continue;
             c.attendu = occ::area(oracle(c));
             cas.push_back(std::move(c));
         }

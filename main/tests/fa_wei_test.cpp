@@ -36,20 +36,7 @@ struct Cas {
 double tolerance_contact(const Cas& c)
 {
     constexpr double contact = 1e-4;
-    double l = 0;
-    auto proches = [&](const std::vector<Pts>& u, const std::vector<Pts>& v) {
-        for (const Pts& p : u)
-            for (const P2& q : p)
-                for (const Pts& w : v)
-                    for (size_t i = 1; i < w.size(); i++) {
-                        const double d = distance_segment(q, w[i - 1], w[i]);
-                        if (d > 0 && d < 2 * contact)
-                            l += std::hypot(w[i].x - w[i - 1].x, w[i].y - w[i - 1].y);
-                    }
-    };
-    proches(c.courants, c.nouveaux);
-    proches(c.nouveaux, c.courants);
-    return contact * l;
+    return contact * longueur_en_contact(c.courants, c.nouveaux, contact);
 }
 
 // Runs the limitation and checks the written format and its region against the oracle; the
