@@ -382,6 +382,10 @@ LiStatus rkit_control(int32_t control, _data* value);
 void rkit_image_size(int32_t* width, int32_t* height);
 LiStatus rkit_driver_answer(LiDriver driver, int32_t function, _data* value);
 int32_t rkit_primitive_vertices(LiPrimitive primitive, double* positions, int32_t room);
+// A primitive's vertex normals as given (0 when it has none), at most room written.
+int32_t rkit_primitive_normals(LiPrimitive primitive, double* normals, int32_t room);
+// A primitive's sidedness: 1 seen from the front only, 2 from both sides.
+int32_t rkit_primitive_sidedness(LiPrimitive primitive);
 LiStatus rkit_primitive_transform(LiPrimitive primitive, double matrix[16]);
 LiMaterial rkit_primitive_material(LiPrimitive primitive);
 // A primitive's triangles as vertex index triples (its count), and its texture coordinates.
