@@ -10,6 +10,7 @@
 #include "ai_att.h"
 #include "ba_cal.h"
 #include "ba_fen.h"
+#include "ba_ini.h"
 #include "ba_mem.h"
 #include "ba_pce.h"
 #include "bd_elr.h"
@@ -53,9 +54,22 @@ protected:
         istate[281] = 50;
         rstate[108] = 0;
         tolC = 1e-4, tolmC = 1e-8, infiniC = 999999999.9;
+        // Every database takes the piece's tolerance, as the start-up gives it.
+        for (double& t : tolc_bdd_uni_gen)
+            t = tolC;
         std::memset(ma[1], 0, sizeof ma[1]);
         ma[1][0] = ma[1][4] = ma[1][8] = 1;
+        // Window 1 shows plane 1 of the piece, every filter open.
         np[1] = 1;
+        bd[1] = 0;
+        bf[1] = gl[1] = gi[1] = di[1] = cl[1] = ax[1] = 1;
+        bp[1] = bc[1] = bn[1] = bt[1] = ba[1] = 0;
+        for (auto* m : {cv, fc, qk, fn})
+            std::memset(m[1], '1', LONG_MASQUE_STATE);
+        for (auto* m : {pv, fp})
+            std::memset(m[1], '1', LONG_MASQUE_PLAN_STATE);
+        bstate[308] = 0;
+        istate[38] = 0;
         put_xfen_g(1, 0), put_xfen_d(1, 199), put_yfen_b(1, 0), put_yfen_h(1, 199);
         put_xut_min(1, -30.0), put_xut_max(1, 30.0), put_yut_min(1, -30.0), put_yut_max(1, 30.0);
         lwk_vue_independante();
@@ -79,10 +93,17 @@ protected:
     // A solid element of plane 1 holding the body.
     static int solide(BODY* b, int plan = 1)
     {
-        const int n = aj_bdd_elt();
+        int n = aj_bdd_elt();
+        while (n < 5)
+            n = aj_bdd_elt();
         e_type(150, n);
         e_plan(plan, n);
         e_exis(n);
+        e_visu(n);
+        // Its box as its coordinates.
+        const box k = get_body_box(b);
+        const double c[6] = {k.low().x(), k.low().y(), k.low().z(), k.high().x(), k.high().y(), k.high().z()};
+        e_tabfca(3, 2, c, n);
         cre_aci_elt(n);
         ACISBODY a;
         init_acisbody(&a);
@@ -450,6 +471,116 @@ TEST_F(Faceting, TheSolidKitsViewFollowsTheRendering)
     EXPECT_EQ(kit_rh_get().near_depth, 2.5);
     EXPECT_EQ(lwk_set_clipping_acis(-1, 0), 0);
     EXPECT_EQ(kit_rh_get().near_depth, 2.5);
+}
+
+// The segments of type 2 of the current database, as x1, y1, x2, y2.
+std::vector<std::array<double, 4>> segments()
+{
+    std::vector<std::array<double, 4>> out;
+    for (int n = 0; !fin_elt(n); n++) {
+        if (!valid_elt(n) || l_type(n) != 2)
+            continue;
+        int32_t nb = 2;
+        double t[6] = {};
+        l_tabfca(3, &nb, t, n);
+        EXPECT_EQ(nb, 2);
+        out.push_back({t[0], t[1], t[3], t[4]});
+    }
+    return out;
+}
+
+// "!30300" with the hidden-line type and saving on, from window 1 looking at a cube down its
+// diagonal: database 2 holds exactly its nine visible edges, at the closed form of their corners
+// in the window's frame; the piece file written reads back with the same segments.
+TEST_F(Faceting, ACubeFromACornerIsRecordedAsItsNineVisibleEdges)
+{
+    solide(boite(-10, -10, -10, 10, 10, 10));
+    // Window 1's frame: right (-1, 1, 0) / sqrt 2, up (-1, -1, 2) / sqrt 6, towards the eye
+    // (1, 1, 1) / sqrt 3.
+    const double r[3] = {-1 / std::sqrt(2.0), 1 / std::sqrt(2.0), 0};
+    const double u[3] = {-1 / std::sqrt(6.0), -1 / std::sqrt(6.0), 2 / std::sqrt(6.0)};
+    const double n[3] = {1 / std::sqrt(3.0), 1 / std::sqrt(3.0), 1 / std::sqrt(3.0)};
+    std::memset(ma[1], 0, sizeof ma[1]);
+    std::memcpy(ma[1], r, sizeof r);
+    std::memcpy(ma[1] + 3, u, sizeof u);
+    std::memcpy(ma[1] + 6, n, sizeof n);
+    istate[85] = 1;
+    bstate[94] = 1;
+    std::strcpy(sstate[27], "CUBE.PCE");
+    EXPECT_EQ(lwk_rendu(30300, 0), 0);
+    screenshot("hidden-line-cube");
+    ASSERT_EQ(passerelle_bdd(2), 2);
+    const auto seg = segments();
+    ASSERT_EQ(seg.size(), 9u);
+    // The edges that do not end at the far corner (-10, -10, -10).
+    std::vector<std::array<double, 4>> attendus;
+    for (int a = 0; a < 8; a++)
+        for (int b = a + 1; b < 8; b++) {
+            const int diff = a ^ b;
+            if ((diff & (diff - 1)) != 0 || a == 0)
+                continue;
+            double pa[3], pb[3];
+            for (int c = 0; c < 3; c++)
+                pa[c] = a >> c & 1 ? 10 : -10, pb[c] = b >> c & 1 ? 10 : -10;
+            auto dot = [](const double* x, const double* y) { return x[0] * y[0] + x[1] * y[1] + x[2] * y[2]; };
+            attendus.push_back({dot(r, pa), dot(u, pa), dot(r, pb), dot(u, pb)});
+        }
+    ASSERT_EQ(attendus.size(), 9u);
+    for (const auto& e : attendus) {
+        int trouves = 0;
+        for (const auto& g : seg) {
+            const bool meme = std::hypot(g[0] - e[0], g[1] - e[1]) < tolC && std::hypot(g[2] - e[2], g[3] - e[3]) < tolC;
+            const bool inverse = std::hypot(g[0] - e[2], g[1] - e[3]) < tolC && std::hypot(g[2] - e[0], g[3] - e[1]) < tolC;
+            trouves += meme || inverse;
+        }
+        EXPECT_EQ(trouves, 1) << e[0] << " " << e[1] << " " << e[2] << " " << e[3];
+    }
+    // The piece file reads back with the same segments.
+    ASSERT_TRUE(fs::exists(pieces_ / "CUBE.PCE"));
+    passerelle_bdd(0);
+    ferme_bdd_annexe(3);
+    ouvre_bdd_annexe(3);
+    ASSERT_EQ(passerelle_bdd(3), 3);
+    char nom[256] = "";
+    ASSERT_EQ(lire_bdd_elt_general(0, (pieces_.string() + "/").c_str(), "CUBE.PCE", "", nom), 1);
+    passerelle_bdd(3);
+    EXPECT_EQ(segments(), seg);
+    passerelle_bdd(0);
+    ferme_bdd_annexe(3);
+}
+
+// "!30300" shaded: a sphere made by the solid kit, seen from window 1, against the image of the
+// exact sphere lit from the eye in its material's colour.
+TEST_F(Faceting, ASolidRendersShadedAsTheExactSolid)
+{
+    BODY* b = nullptr;
+    ASSERT_TRUE(api_solid_sphere(position(0, 0, 0), 20, b).ok());
+    solide(b);
+    istate[85] = 3;
+    istate[281] = 100;
+    EXPECT_EQ(lwk_rendu(30300, 0), 0);
+    ASSERT_NE(fen_visu, -1);
+    screenshot("shaded-sphere");
+    const LiReference scene = rkit_scene();
+    ASSERT_NE(scene, 0u);
+    _data c{};
+    const LiShader couleur = LiMaterialGetShader(rkit_primitive_material(LiPrimitiveReferenceGetPrimitive(scene)), LI_SHADER_COLOUR);
+    ASSERT_EQ(LiShaderGetArg(couleur, "colour", &c), LI_STATUS_OK);
+    // The drawing area: the window less its last column and row.
+    const int w = 199;
+    const std::vector<uint8_t> e = ecran(w, w);
+    ASSERT_EQ(e.size(), size_t(w * w * 3));
+    double se = 0;
+    for (int y = 0; y < w; y++)
+        for (int x = 0; x < w; x++) {
+            const double q = std::hypot(x + 0.5 - 100, 100 - y - 0.5) * 0.3 / 20;
+            for (int k = 0; k < 3; k++) {
+                const double ref = q < 1 ? 255 * c.value.v[k] * std::sqrt(1 - q * q) : 0;
+                const double d = e[3 * (size_t(y) * size_t(w) + size_t(x)) + size_t(k)] - ref;
+                se += d * d;
+            }
+        }
+    EXPECT_GE(10 * std::log10(255.0 * 255.0 / (se / (3.0 * w * w))), 35.0);
 }
 
 } // namespace
