@@ -78,12 +78,46 @@ void sub(const double* a, const double* b, double* out)
 
 double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-// The candidate lines: polygon outlines, mesh edges used by one triangle or by more than two,
-// creases, edges between a front- and a back-facing triangle, polyline segments. Vertices of
-// all primitives at one place are one vertex, so that a line shared by two primitives is found
-// once and a seam between two smooth pieces makes none.
-std::vector<Segment> candidate_lines(const Camera& c, const std::vector<Item>& items)
+// The lines of the list that do not hang on the view: vertices of all primitives at one place
+// are one vertex, so that a line shared by two primitives is found once and a seam between two
+// smooth pieces makes none. Kept while the list and its primitives are unchanged.
+struct Topology {
+    bool built = false;
+    uint64_t epoch = 0;
+    LiReference list = 0;
+    std::vector<Item> items;
+    std::vector<const double*> points;
+    // Triangles: welded corners, unit normal, item.
+    struct Tri {
+        uint32_t v[3];
+        double n[3];
+        uint32_t item;
+    };
+    std::vector<Tri> tris;
+    // Edges between welded vertices a and b, their first triangle; turn: a line only where the
+    // two triangles t1, t2 face different ways.
+    struct Edge {
+        uint32_t a, b, t1, t2;
+        bool turn;
+    };
+    std::vector<Edge> edges;
+    std::vector<Segment> polylines;
+    double extent = 0; // the largest coordinate
+};
+
+Topology& topology()
 {
+    static Topology t;
+    return t;
+}
+
+// Polygon outlines, mesh edges used by one triangle or by more than two, creases; and the mesh
+// edges that are lines where their two triangles face different ways.
+void build_topology(Topology& tp)
+{
+    tp = Topology{};
+    tp.items = scene_items();
+    const std::vector<Item>& items = tp.items;
     double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
     for (const Item& it : items)
         for (size_t v = 0; v + 2 < it.at.size(); v += 3)
@@ -92,18 +126,10 @@ std::vector<Segment> candidate_lines(const Camera& c, const std::vector<Item>& i
     const double d[3] = {hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
     const double diag = std::sqrt(dot(d, d));
     const double grid = std::max(diag, 1e-300) * 1e-9;
-
-    std::vector<Segment> out;
+    for (int i = 0; i < 3; i++)
+        if (lo[i] <= hi[i])
+            tp.extent = std::max({tp.extent, std::fabs(lo[i]), std::fabs(hi[i])});
     std::unordered_map<Key, uint32_t, KeyHash> welded;
-    std::vector<const double*> points;
-    // Triangles: welded corners, unit normal, facing, item.
-    struct Tri {
-        uint32_t v[3];
-        double n[3];
-        bool front;
-        uint32_t item;
-    };
-    std::vector<Tri> tris;
     for (uint32_t i = 0; i < items.size(); i++) {
         const Item& it = items[i];
         const size_t nv = it.at.size() / 3;
@@ -113,7 +139,7 @@ std::vector<Segment> candidate_lines(const Camera& c, const std::vector<Item>& i
                 std::memcpy(s.p, &it.at[3 * (v - 1)], sizeof s.p);
                 std::memcpy(s.q, &it.at[3 * v], sizeof s.q);
                 s.item = i;
-                out.push_back(s);
+                tp.polylines.push_back(s);
             }
             continue;
         }
@@ -122,33 +148,27 @@ std::vector<Segment> candidate_lines(const Camera& c, const std::vector<Item>& i
             const double* p = &it.at[3 * v];
             const Key key{std::llround((p[0] - lo[0]) / grid), std::llround((p[1] - lo[1]) / grid),
                           std::llround((p[2] - lo[2]) / grid)};
-            const auto [at, fresh] = welded.try_emplace(key, uint32_t(points.size()));
+            const auto [at, fresh] = welded.try_emplace(key, uint32_t(tp.points.size()));
             if (fresh)
-                points.push_back(p);
+                tp.points.push_back(p);
             id[v] = at->second;
         }
         const std::vector<uint32_t>& t = *it.triangles;
         for (size_t q = 0; q + 2 < t.size(); q += 3) {
-            Tri tr{{id[t[q]], id[t[q + 1]], id[t[q + 2]]}, {}, false, i};
+            Topology::Tri tr{{id[t[q]], id[t[q + 1]], id[t[q + 2]]}, {}, i};
             if (tr.v[0] == tr.v[1] || tr.v[1] == tr.v[2] || tr.v[0] == tr.v[2])
                 continue;
             const double *a = &it.at[3 * t[q]], *b = &it.at[3 * t[q + 1]], *cc = &it.at[3 * t[q + 2]];
             double e1[3], e2[3];
             sub(b, a, e1);
             sub(cc, a, e2);
-            double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+            const double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
             const double l = std::sqrt(dot(n, n));
             if (!(l > 0))
                 continue;
             for (int k = 0; k < 3; k++)
                 tr.n[k] = n[k] / l;
-            double view[3];
-            if (c.parallel)
-                view[0] = -c.f[0], view[1] = -c.f[1], view[2] = -c.f[2];
-            else
-                sub(c.eye, a, view);
-            tr.front = dot(tr.n, view) > 0;
-            tris.push_back(tr);
+            tp.tris.push_back(tr);
         }
     }
     // Edges as (smaller vertex, larger vertex, triangle), sorted: the triangles of one edge meet.
@@ -158,38 +178,64 @@ std::vector<Segment> candidate_lines(const Camera& c, const std::vector<Item>& i
         bool operator<(const Half& o) const { return key != o.key ? key < o.key : tri < o.tri; }
     };
     std::vector<Half> halves;
-    halves.reserve(3 * tris.size());
-    for (uint32_t i = 0; i < tris.size(); i++)
+    halves.reserve(3 * tp.tris.size());
+    for (uint32_t i = 0; i < tp.tris.size(); i++)
         for (int e = 0; e < 3; e++) {
-            const uint32_t a = tris[i].v[e], b = tris[i].v[(e + 1) % 3];
+            const uint32_t a = tp.tris[i].v[e], b = tp.tris[i].v[(e + 1) % 3];
             halves.push_back({(uint64_t(std::min(a, b)) << 32) | std::max(a, b), i});
         }
     std::sort(halves.begin(), halves.end());
     const double crease = std::cos(crease_degrees * std::acos(-1.0) / 180);
-    std::vector<Segment> edges;
     for (size_t i = 0; i < halves.size();) {
         size_t j = i + 1;
         while (j < halves.size() && halves[j].key == halves[i].key)
             j++;
-        bool line = j - i != 2;
-        if (!line) {
-            const Tri &t1 = tris[halves[i].tri], &t2 = tris[halves[i + 1].tri];
-            const bool polygon = items[t1.item].type == 1 || items[t2.item].type == 1;
-            if (polygon)
-                line = t1.item != t2.item;
+        const uint32_t a = uint32_t(halves[i].key >> 32), b = uint32_t(halves[i].key & 0xFFFFFFFFu);
+        if (j - i != 2)
+            tp.edges.push_back({a, b, halves[i].tri, halves[i].tri, false});
+        else {
+            const Topology::Tri &t1 = tp.tris[halves[i].tri], &t2 = tp.tris[halves[i + 1].tri];
+            if (items[t1.item].type == 1 || items[t2.item].type == 1) {
+                if (t1.item != t2.item)
+                    tp.edges.push_back({a, b, halves[i].tri, halves[i].tri, false});
+            } else if (dot(t1.n, t2.n) < crease)
+                tp.edges.push_back({a, b, halves[i].tri, halves[i].tri, false});
             else
-                line = dot(t1.n, t2.n) < crease || t1.front != t2.front;
-        }
-        if (line) {
-            Segment s{};
-            std::memcpy(s.p, points[halves[i].key >> 32], sizeof s.p);
-            std::memcpy(s.q, points[halves[i].key & 0xFFFFFFFFu], sizeof s.q);
-            s.item = tris[halves[i].tri].item;
-            edges.push_back(s);
+                tp.edges.push_back({a, b, halves[i].tri, halves[i + 1].tri, true});
         }
         i = j;
     }
-    out.insert(out.end(), edges.begin(), edges.end());
+    rkit::State& k = state();
+    tp.built = true;
+    tp.epoch = k.epoch;
+    tp.list = k.scene;
+}
+
+// The candidate lines through the camera: the kept lines, and the edges between a front- and a
+// back-facing triangle, in the list's order of primitives.
+std::vector<Segment> candidate_lines(const Camera& c)
+{
+    Topology& tp = topology();
+    if (!tp.built || tp.epoch != state().epoch || tp.list != state().scene)
+        build_topology(tp);
+    auto front = [&](const Topology::Tri& t) {
+        double view[3];
+        if (c.parallel)
+            view[0] = -c.f[0], view[1] = -c.f[1], view[2] = -c.f[2];
+        else
+            sub(c.eye, tp.points[t.v[0]], view);
+        return dot(t.n, view) > 0;
+    };
+    std::vector<Segment> out = tp.polylines;
+    for (const Topology::Edge& e : tp.edges) {
+        if (e.turn && front(tp.tris[e.t1]) == front(tp.tris[e.t2]))
+            continue;
+        Segment s{};
+        std::memcpy(s.p, tp.points[e.a], sizeof s.p);
+        std::memcpy(s.q, tp.points[e.b], sizeof s.q);
+        s.item = tp.tris[e.t1].item;
+        out.push_back(s);
+    }
     std::stable_sort(out.begin(), out.end(), [](const Segment& a, const Segment& b) { return a.item < b.item; });
     return out;
 }
@@ -383,12 +429,9 @@ LiStatus visible_lines(const Camera& c, std::vector<VectorLine>& out)
     void* scene = nullptr;
     if (const LiStatus s = ray_scene(&scene); s != LI_STATUS_OK)
         return s;
-    const std::vector<Item> items = scene_items();
-    const std::vector<Segment> segs = candidate_lines(c, items);
-    double extent = 0;
-    for (const Item& it : items)
-        for (double v : it.at)
-            extent = std::max(extent, std::fabs(v));
+    const std::vector<Segment> segs = candidate_lines(c);
+    const std::vector<Item>& items = topology().items;
+    const double extent = topology().extent;
     double box_lo[3], box_hi[3], diag = 0;
     if (scene_box(box_lo, box_hi)) {
         double d[3];
@@ -442,7 +485,7 @@ int64_t rkit_line_candidates(double* segments, int64_t room)
         return rkit::status(LI_STATUS_BAD_HANDLE), 0;
     if (view->auto_clipping)
         rkit::auto_clip(*view);
-    const std::vector<Segment> segs = candidate_lines(rkit::camera_of(*view), scene_items());
+    const std::vector<Segment> segs = candidate_lines(rkit::camera_of(*view));
     for (int64_t i = 0; i < room && i < int64_t(segs.size()); i++) {
         std::memcpy(segments + 6 * i, segs[size_t(i)].p, 3 * sizeof(double));
         std::memcpy(segments + 6 * i + 3, segs[size_t(i)].q, 3 * sizeof(double));
