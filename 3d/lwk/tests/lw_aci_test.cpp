@@ -583,4 +583,52 @@ TEST_F(Faceting, ASolidRendersShadedAsTheExactSolid)
     EXPECT_GE(10 * std::log10(255.0 * 255.0 / (se / (3.0 * w * w))), 35.0);
 }
 
+// A piece of a box and a cylinder, as the render command gets it: written with its solids and
+// read back, each solid whole (its text as the kit writes it), the faceting of the read piece
+// the same meshes. The piece is left in ZV_SHOT_DIR when set, for the program on screen.
+TEST_F(Faceting, APieceOfABoxAndACylinderIsFacetedAlikeAfterItsFileIsReadBack)
+{
+    BODY* c = nullptr;
+    ASSERT_TRUE(api_solid_cylinder_cone(position(15, 5, 0), position(15, 5, 25), 8, 8, 8, nullptr, c).ok());
+    const int a = solide(boite(-25, -15, 0, 0, 10, 20)), b = solide(c);
+    const std::string ta = texte(corps(a)), tb = texte(corps(b));
+    auto facettes = [](int e) {
+        LiReference h = 0;
+        EXPECT_EQ(facettise_objet_acis(e, -1, &h, 1, 0, 0, nullptr), 0);
+        std::vector<std::vector<double>> out;
+        for (LiPrimitive p : primitives(h))
+            out.push_back(maillage(p).p);
+        LiPrimitiveReferenceDestroy(h, 1);
+        return out;
+    };
+    const auto fa = facettes(a), fb = facettes(b);
+    const std::string rep = pieces_.string() + "/";
+    ASSERT_EQ(ecrit_bdd_elt_general(0, rep.c_str(), "BOXCYL.PCE", "BOXCYL.SAT", ""), 1);
+    if (const char* d = getenv("ZV_SHOT_DIR"))
+        for (const char* f : {"BOXCYL.PCE", "BOXCYL.SAT"})
+            fs::copy_file(pieces_ / f, fs::path(d) / f, fs::copy_options::overwrite_existing);
+    // An empty piece reads the file.
+    for (int e : {a, b}) {
+        api_delent(corps(e));
+        ACISBODY v;
+        init_acisbody(&v);
+        e_struct_aci_elt(&v, e);
+    }
+    ferme_bdd();
+    initialise_globales_bdd(dir_.c_str());
+    ASSERT_EQ(ouvre_bdd(), 0);
+    char nom[256] = "";
+    ASSERT_EQ(lire_bdd_elt_general(0, rep.c_str(), "BOXCYL.PCE", "BOXCYL.SAT", nom), 1);
+    passerelle_bdd(0);
+    std::vector<int> lus;
+    for (int n = 0; !fin_elt(n); n++)
+        if (valid_elt(n) && l_type(n) == 150 && corps(n))
+            lus.push_back(n);
+    ASSERT_EQ(lus.size(), 2u);
+    EXPECT_EQ(texte(corps(lus[0])), ta);
+    EXPECT_EQ(texte(corps(lus[1])), tb);
+    EXPECT_EQ(facettes(lus[0]), fa);
+    EXPECT_EQ(facettes(lus[1]), fb);
+}
+
 } // namespace
