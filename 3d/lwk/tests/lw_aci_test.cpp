@@ -13,6 +13,8 @@
 #include "ba_ini.h"
 #include "ba_mem.h"
 #include "ba_pce.h"
+#include "ba_mat.h"
+#include "ba_vue.h"
 #include "bd_elr.h"
 #include "bd_gen.h"
 #include "bd_geo.h"
@@ -87,6 +89,12 @@ protected:
                 e_struct_aci_elt(&a, n);
             }
         }
+        // The annex databases of line drawings go with the piece.
+        ferme_bdd_annexe(2);
+        ferme_bdd_annexe(3);
+        // The planes' and materials' tables live in the piece's allocator.
+        desalloue_typevue();
+        desalloue_materiau();
         ferme_bdd();
         DisplayDriver::TearDown();
     }
@@ -607,19 +615,13 @@ TEST_F(Faceting, APieceOfABoxAndACylinderIsFacetedAlikeAfterItsFileIsReadBack)
     if (const char* d = getenv("ZV_SHOT_DIR"))
         for (const char* f : {"BOXCYL.PCE", "BOXCYL.SAT"})
             fs::copy_file(pieces_ / f, fs::path(d) / f, fs::copy_options::overwrite_existing);
-    // An empty piece reads the file.
-    for (int e : {a, b}) {
-        api_delent(corps(e));
-        ACISBODY v;
-        init_acisbody(&v);
-        e_struct_aci_elt(&v, e);
-    }
-    ferme_bdd();
-    initialise_globales_bdd(dir_.c_str());
-    ASSERT_EQ(ouvre_bdd(), 0);
+    // An empty database reads the file.
+    ferme_bdd_annexe(3);
+    ouvre_bdd_annexe(3);
+    ASSERT_EQ(passerelle_bdd(3), 3);
     char nom[256] = "";
     ASSERT_EQ(lire_bdd_elt_general(0, rep.c_str(), "BOXCYL.PCE", "BOXCYL.SAT", nom), 1);
-    passerelle_bdd(0);
+    passerelle_bdd(3);
     std::vector<int> lus;
     for (int n = 0; !fin_elt(n); n++)
         if (valid_elt(n) && l_type(n) == 150 && corps(n))
@@ -629,6 +631,13 @@ TEST_F(Faceting, APieceOfABoxAndACylinderIsFacetedAlikeAfterItsFileIsReadBack)
     EXPECT_EQ(texte(corps(lus[1])), tb);
     EXPECT_EQ(facettes(lus[0]), fa);
     EXPECT_EQ(facettes(lus[1]), fb);
+    for (int e : lus) {
+        api_delent(corps(e));
+        ACISBODY v;
+        init_acisbody(&v);
+        e_struct_aci_elt(&v, e);
+    }
+    passerelle_bdd(0);
 }
 
 } // namespace
