@@ -599,6 +599,9 @@ TEST_F(Faceting, APieceOfABoxAndACylinderIsFacetedAlikeAfterItsFileIsReadBack)
     BODY* c = nullptr;
     ASSERT_TRUE(api_solid_cylinder_cone(position(15, 5, 0), position(15, 5, 25), 8, 8, 8, nullptr, c).ok());
     const int a = solide(boite(-25, -15, 0, 0, 10, 20)), b = solide(c);
+    // On layer 1 in colour 3, as a user draws them.
+    for (int e : {a, b})
+        e_couche(1, e), e_color(3, e);
     const std::string ta = texte(corps(a)), tb = texte(corps(b));
     auto facettes = [](int e) {
         LiReference h = 0;
