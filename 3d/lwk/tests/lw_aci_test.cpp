@@ -8,6 +8,7 @@
 #include "lw_rnd.h"
 
 #include "ai_att.h"
+#include "ai_plan.h"
 #include "ba_cal.h"
 #include "ba_fen.h"
 #include "ba_ini.h"
@@ -351,21 +352,7 @@ TEST_F(Faceting, TheToleranceFollowsTheViewOrTheQuality)
 // it was, also when the failure came between bringing the solid into plane 1 and taking it back.
 TEST_F(Faceting, AFailedFacetingLeavesTheSolidAndTheHandleAsTheyWere)
 {
-    const double axes[9] = {1, 0, 0, 0, 0, 1, 0, -1, 0}, origine[3] = {100, 50, 0};
-    const int pl = aj_bdd_elt();
-    e_type(10, pl);
-    e_snom(const_cast<char*>("A"), pl);
-    e_plan(2, pl);
-    std::vector<double> v(axes, axes + 9);
-    v.insert(v.end(), origine, origine + 3);
-    v.insert(v.end(), {1, 1});
-    e_tabfca(1, int32_t(v.size()), v.data(), pl);
-    for (int k = 0; k < 4; k++) {
-        const int a = aj_bdd_elt();
-        e_type(k == 0 ? 1 : 5, a);
-        e_plan(2, a);
-    }
-    maj_pla();
+    aitest::plan_2_tourne();
     int err = 0;
     ASSERT_NE(validite_projection(1, 2, &err), 0);
     // The base box [100, 110] x [40, 60] x [0, 30] in plane 2's coordinates: x - 100, z, 50 - y.
