@@ -2,6 +2,7 @@
 // attributes, the pick loop answered by a script, the move of a body against proj_3d.
 #include "ai_sel.h"
 #include "ai_plan.h"
+#include "ai_script.h"
 #include "ai_test.h"
 #include "gx_test.h"
 
@@ -104,6 +105,7 @@ void grx_sync_server()
 
 int question_mess(int message, int groupe, int* fenetre, int* reponse)
 {
+    if (aitest::script().actif) return aitest::question_scriptee(message, groupe, reponse);
     if (!enr().actif || enr().questions_reelles) {
         static auto f = suivante<int (*)(int, int, int*, int*)>("_Z13question_messiiPiS_");
         return f ? f(message, groupe, fenetre, reponse) : 17;
