@@ -15,4 +15,5 @@
 #include "kit_local.h"
 #include "kit_makers.h"
 #include "kit_query.h"
+#include "kit_render.h"
 #include "kit_values.h"

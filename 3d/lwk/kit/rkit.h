@@ -284,8 +284,16 @@ enum { LI_CONTROL_THREADS = 0x190020 };
 // it gives (LI_STATUS_INTERRUPTED for the break key) ends the image. The scene's triangles
 // are built once and kept while the list and its primitives are unchanged. With no light list,
 // one light at the eye. Colour of a primitive: its material's colour shader's "colour", white
-// without. A one-sided primitive (sidedness 1) is not seen from behind. The hidden-line code
-// sends an empty vector image.
+// without. A one-sided primitive (sidedness 1) is not seen from behind.
+// The hidden-line code sends the visible lines as a vector image. The lines: the outlines of
+// polygons, the edges of mesh triangles used once or by more than two triangles, the edges
+// where two mesh triangles meet at more than 30 degrees or where a front-facing triangle meets
+// a back-facing one (vertices at one place count as one, in every primitive), and polyline
+// segments. Each is clipped to the image and to near and far, sampled a pixel apart with a ray
+// towards the eye (every triangle hides, whatever its sidedness), and split where visibility
+// changes, the change found by bisection to a tenth of a pixel. Per primitive in list order:
+// check_interrupt, prim_geometry, then line4 for each visible piece, its ends x / w, y / w in
+// the normalised image, z the depth, w 1.
 LiStatus LiExecute(int32_t code);
 
 // Properties of primitives: a record of `words` 32-bit words per primitive. The value given to
@@ -374,6 +382,10 @@ LiStatus rkit_control(int32_t control, _data* value);
 void rkit_image_size(int32_t* width, int32_t* height);
 LiStatus rkit_driver_answer(LiDriver driver, int32_t function, _data* value);
 int32_t rkit_primitive_vertices(LiPrimitive primitive, double* positions, int32_t room);
+// A primitive's vertex normals as given (0 when it has none), at most room written.
+int32_t rkit_primitive_normals(LiPrimitive primitive, double* normals, int32_t room);
+// A primitive's sidedness: 1 seen from the front only, 2 from both sides.
+int32_t rkit_primitive_sidedness(LiPrimitive primitive);
 LiStatus rkit_primitive_transform(LiPrimitive primitive, double matrix[16]);
 LiMaterial rkit_primitive_material(LiPrimitive primitive);
 // A primitive's triangles as vertex index triples (its count), and its texture coordinates.
@@ -382,6 +394,9 @@ int32_t rkit_primitive_triangles(LiPrimitive primitive, uint32_t* triples, int32
 LiStatus rkit_build_scene(int64_t* triangles);
 // Times the scene was built since the start.
 int64_t rkit_scene_builds(void);
+// The candidate lines of the hidden-line code for the current list and view, before any
+// visibility: six doubles each (two ends in the scene); their count, at most room written.
+int64_t rkit_line_candidates(double* segments, int64_t room);
 
 // The failure switch: the next call of the kit named name fails (with LI_STATUS_NO_MEMORY, or
 // 0 for a call that gives a handle); null clears it. ZV_RKIT_ECHEC in the environment names a

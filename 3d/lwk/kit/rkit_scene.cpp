@@ -16,6 +16,7 @@
 
 using rkit::state;
 using rkit::status;
+using rkit::transform_point;
 
 namespace {
 
@@ -90,12 +91,6 @@ std::vector<LiPrimitive> chain_primitives(LiReference list)
         q = r->next;
     } while (q != list);
     return out;
-}
-
-void transform_point(const double* m, const double* p, double* out)
-{
-    for (int i = 0; i < 3; i++)
-        out[i] = m[4 * i] * p[0] + m[4 * i + 1] * p[1] + m[4 * i + 2] * p[2] + m[4 * i + 3];
 }
 
 // Normals go through the cofactors of the matrix's upper 3 x 3.
@@ -278,14 +273,17 @@ std::vector<uint8_t> background_rows(int32_t height)
     return rows;
 }
 
-struct Camera {
-    double eye[3], f[3], r[3], u[3];
-    bool parallel;
-    double scale, aspect, near_depth, far_depth;
-    int32_t width, height;
-};
+} // namespace
 
-void unit(double* v)
+namespace rkit {
+
+void transform_point(const double* m, const double* p, double* out)
+{
+    for (int i = 0; i < 3; i++)
+        out[i] = m[4 * i] * p[0] + m[4 * i + 1] * p[1] + m[4 * i + 2] * p[2] + m[4 * i + 3];
+}
+
+static void unit(double* v)
 {
     const double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     for (int i = 0; i < 3; i++)
@@ -316,6 +314,23 @@ Camera camera_of(const rkit::View& v)
     c.height = v.height;
     return c;
 }
+
+LiStatus ray_scene(void** scene)
+{
+    const LiStatus s = build_scene();
+    *scene = s == LI_STATUS_OK ? rays().scene : nullptr;
+    return s;
+}
+
+int32_t threads() { return thread_count(); }
+
+} // namespace rkit
+
+using rkit::Camera;
+using rkit::camera_of;
+using rkit::unit;
+
+namespace {
 
 // The ray through image point (px, py), pixels from the top left corner. A perspective ray's
 // direction has unit depth, so that its distances are depths.
@@ -595,12 +610,12 @@ LiStatus LiExecute(int32_t code)
     // Callbacks may make and destroy kit objects: the driver is copied.
     const rkit::Driver driver = *found;
     const LiDriver handle = k.current_driver;
-    if (code == LI_EXECUTE_HIDDEN_LINES)
-        return status(rkit::send_empty_vector(handle, driver, view->width, view->height));
     if (const LiStatus s = build_scene(); s != LI_STATUS_OK)
         return status(s);
     if (view->auto_clipping)
         rkit::auto_clip(*view);
+    if (code == LI_EXECUTE_HIDDEN_LINES)
+        return status(rkit::hidden_lines(handle, driver, camera_of(*view)));
     const Camera camera = camera_of(*view);
     const std::vector<Colour> colours = primitive_colours();
     const std::vector<uint8_t> background = background_rows(camera.height);
