@@ -596,7 +596,7 @@ int commande_fichier(const Commande& c, int code, int (*ecrit)(const char*, cons
     char extension[8];
     copie(extension, sizeof extension, c.extension);
     int erreur = 0;
-    if (select_un_fic(code == 1 ? 1 : 0, sstate[21], sstate[50], extension, sstate[c.etat_nom], &erreur) != 1)
+    if (select_un_fic(code == 1 ? 0 : 1, sstate[21], sstate[50], extension, sstate[c.etat_nom], &erreur) != 1)
         return 0;
     char nom[LONG_SSTATE];
     copie(nom, sizeof nom, sstate[c.etat_nom]);
@@ -655,7 +655,8 @@ int init_tableau_textures(void)
 
 int lit_tableau_shaders(const char* repertoire)
 {
-    init_tableau_textures();
+    // A vocabulary read before is freed, not lost.
+    libere_tableau_shaders();
     std::vector<std::string> l;
     bool coupe = false;
     if (!lignes(repertoire, "RES_SHAD.DAT", l, &coupe))

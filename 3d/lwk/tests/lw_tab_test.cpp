@@ -22,7 +22,6 @@
 #include <map>
 #include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,13 +47,7 @@ extern "C" int __wrap__Z7dispetciiiPKc(int numero, int, int, const char* suite)
 
 namespace {
 
-std::string contenu(const fs::path& p)
-{
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+std::string contenu(const fs::path& p) { return zvtest::read_file(p); }
 
 void ecrit(const fs::path& p, const std::string& texte)
 {
@@ -626,6 +619,8 @@ TEST_F(Tables, TheCompositeAndCameraCommandsSaveAndLoad)
     ASSERT_EQ(lit_tableau_composites(dir_.c_str(), "A.CPO"), 0);
     ASSERT_EQ(lit_tableau_cameras(dir_.c_str(), "A.CAM"), 0);
     const std::string avant = etat();
+    const fs::path journal = dir_ / "journal.txt";
+    setenv("ZV_JOURNAL", journal.c_str(), 1);
     batest::ScriptChoix& c = batest::script_choix();
     c.actif = true;
     c.reponse = 1;
@@ -642,6 +637,9 @@ TEST_F(Tables, TheCompositeAndCameraCommandsSaveAndLoad)
     c.nom = "B.CAM";
     ASSERT_EQ(fichier_cameras(1), 0);
     EXPECT_EQ(etat(), avant);
+    unsetenv("ZV_JOURNAL");
+    // The chooser saves in save mode (1) and loads in open mode (0).
+    EXPECT_EQ(contenu(journal), "select_un_fic 1 CPO\nselect_un_fic 1 CAM\nselect_un_fic 0 CPO\nselect_un_fic 0 CAM\n");
     EXPECT_STREQ(sstate[97], "B.CPO");
     EXPECT_STREQ(sstate[98], "B.CAM");
     c.nom = "default.cam";
