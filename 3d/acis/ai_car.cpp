@@ -151,7 +151,23 @@ FACE* face_porteuse(CARREAU* c)
         case SPHERE: api_make_spface(o, r, x, z, 0, 2 * pi, -pi / 2, pi / 2, f); break;
         case CYLINDRE: api_face_cylinder_cone(o, z * h, r, r, 0, 360, 1.0, &ref, f); break;
         case CONE: api_face_cylinder_cone(o, z * h, r, 0, 0, 360, 1.0, &ref, f); break;
-        default: api_face_torus(o, r, h, 0, 360, 0, 360, &z, f); break;
+        default: {
+            // The minor angle from -90 to 270 degrees is the patch's u from 0 to 1; the major
+            // one turns from the kit's own zero: the range is turned to start half a turn
+            // before the patch's v = 0.
+            api_face_torus(o, r, h, -180, 180, -90, 270, &z, f);
+            double q[3];
+            CARREAU copie = *c;
+            if (f && point_carreau(copie, 0.5, 0, q) == 1) {
+                const double d = f->geometry()->equation().param(position(q[0], q[1], q[2])).v * 180 / pi;
+                if (std::fabs(d) > 1e-9) {
+                    api_del_entity(f);
+                    f = nullptr;
+                    api_face_torus(o, r, h, d - 180, d + 180, -90, 270, &z, f);
+                }
+            }
+            break;
+        }
         }
     }
     if (f) f->set_loop(nullptr);
@@ -165,7 +181,7 @@ void cale_angle(const CARREAU& c, const surface& s, Echelle& e)
     if (c.cas < SPHERE || c.cas > TORE) return;
     double p[3];
     CARREAU copie = c;
-    if (point_carreau(copie, 0.5, 0, p) != 0) return;
+    if (point_carreau(copie, 0.5, 0, p) != 1) return;
     const par_pos q = s.param(position(p[0], p[1], p[2]));
     const double pi = piC;
     double d = q.v - e.ov;
@@ -187,11 +203,11 @@ int analyser_limit3d(CARREAU* c, const LLPG3& zones, std::vector<std::vector<std
             for (int i = 0; i + 1 < pg.n; ++i) {
                 const P3 a = pg.p[i], b = pg.p[i + 1];
                 double p0[3];
-                if (point_carreau(*c, a.x, a.y, p0) != 0) continue;
+                if (point_carreau(*c, a.x, a.y, p0) != 1) continue;
                 bool garde = false;
                 for (int l = 1; l <= 3 && !garde; ++l) {
                     double q[3];
-                    if (point_carreau(*c, a.x + l * (b.x - a.x) / 4, a.y + l * (b.y - a.y) / 4, q) != 0) continue;
+                    if (point_carreau(*c, a.x + l * (b.x - a.x) / 4, a.y + l * (b.y - a.y) / 4, q) != 1) continue;
                     for (int d = 0; d < 3; ++d)
                         if (std::fabs(q[d] - p0[d]) > tolC) garde = true;
                 }
@@ -371,7 +387,7 @@ int transforme_limitation_acis(CARREAU* c, FACE* porteuse, Disposition& d)
 // The topology of one zone on the carrier's surface: per loop a vertex, an edge and a coedge
 // per edge curve, the loops chained (the last made first), then its face, shell and lump.
 int create_lump_acis(FACE* porteuse, const std::vector<std::vector<PCURVE*>>& pcurves,
-                     const std::vector<std::vector<INTCURVE*>>& intcurves, LUMP** lump)
+                     const std::vector<std::vector<INTCURVE*>>& intcurves, LUMP* suivant, LUMP** lump)
 {
     *lump = nullptr;
     cadre_api cadre;
@@ -395,7 +411,7 @@ int create_lump_acis(FACE* porteuse, const std::vector<std::vector<PCURVE*>>& pc
         tete = new LOOP(premier, tete);
     }
     FACE* f = new FACE(tete, nullptr, porteuse->geometry(), FORWARD);
-    LUMP* b = new LUMP(new SHELL(f, nullptr, nullptr), nullptr);
+    LUMP* b = new LUMP(new SHELL(f, nullptr, nullptr), suivant);
     if (cadre.fin() != 0) return ERR_KIT;
     *lump = b;
     return 0;
@@ -419,26 +435,30 @@ int transforme_carreau_body_acis(CARREAU* carreau, BODY** corps)
         FACE* faces[1] = {porteuse};
         if (!api_mk_by_faces(nullptr, 1, faces, b).ok() || !b) r = ERR_KIT;
     } else if (r == 0) {
-        LUMP* premier = nullptr;
-        LUMP* dernier = nullptr;
+        // A body per zone, each joined to the first: one body of one lump per zone, in zone order.
         for (size_t z = 0; z < d.pcurves.size() && r == 0; ++z) {
             LUMP* l = nullptr;
-            r = create_lump_acis(porteuse, d.pcurves[z], d.intcurves[z], &l);
-            if (r == 0) {
-                if (dernier)
-                    dernier->set_next(l);
-                else
-                    premier = l;
-                dernier = l;
-            }
+            r = create_lump_acis(porteuse, d.pcurves[z], d.intcurves[z], nullptr, &l);
+            if (r != 0) break;
+            BODY* zone = new BODY(l);
+            // A body refused by the kit is left empty, and the frame frees it.
+            if (!zone->lump())
+                r = ERR_KIT;
+            else if (!b)
+                b = zone;
+            else if (!api_combine_body(zone, b).ok())
+                r = ERR_KIT;
         }
-        if (r == 0) b = new BODY(premier);
     }
+    // The new faces share the carrier's surface only: the carrier itself goes (a failed frame
+    // frees it with the rest).
+    if (porteuse) api_del_entity(porteuse);
     const outcome o = api_bb_end(outcome(r ? KIT_BAD_ARGUMENT : 0));
     if (r == 0 && !o.ok()) r = ERR_KIT;
-    // The new faces share the carrier's surface only: the carrier itself goes.
-    if (porteuse) api_del_entity(porteuse);
-    if (r == 0) *corps = b;
+    if (r == 0)
+        *corps = b;
+    else if (b)
+        api_delent(b);
     return r;
 }
 
