@@ -158,8 +158,6 @@ int ecrit_acis_objet_boolean(int nouveau, int commande, int premier, int second,
     ETAT etat;
     initialise_etats_a_t(1, 0, &etat);
     ai_attributs_ecriture(e, trait, couche, couleur, plan, etat, type, niveau, groupe);
-    // A Boolean element keeps no display state.
-    sup_eta_elt(e);
     return 0;
 }
 
@@ -326,7 +324,8 @@ constexpr int FIN = 99;
 // A solid element picked, its number in *elt; the answer of the pick.
 int choisit_element(int* elt)
 {
-    bufi[9] = 97;
+    // The pick mask of solids, patches and blocks.
+    bufi[2] = 97;
     AGT_RECHERCHE q;
     const int r = agt_elt_reference(&q);
     *elt = MAXELT_gen;
