@@ -380,3 +380,21 @@ TEST_F(Carreaux, BooleansWithPatches)
 }
 
 }  // namespace
+
+namespace {
+
+// A sphere patch without limitation: the sides at its poles collapse and are dropped, which
+// leaves two meridians on the seam that the kit does not close into a face: the conversion
+// fails with 1 and leaves nothing behind.
+TEST_F(Carreaux, AnUnlimitedSpherePatchFailsCleanly)
+{
+    const std::array<double, 9> p = {0, 0, 0, 0, 0, 4, 3, 0, 0};
+    const int e = surface_elt({{analytique(11, p)}});
+    const kit_counts avant = kit_live_counts();
+    BODY* b = nullptr;
+    EXPECT_EQ(transforme_surface_body_acis(e, &b), 1);
+    EXPECT_EQ(b, nullptr);
+    EXPECT_TRUE(kit_live_counts() == avant);
+}
+
+}  // namespace
