@@ -290,6 +290,30 @@ TEST_F(Booleens, TwoSolidsAgainstClosedFormsAndTheEngine)
     }
 }
 
+// A box and a sheet through it (half size 10, so 300 of its 400 lie outside): the union keeps
+// the sheet's outside part beside the solid, the separation (30113) takes it off; with
+// intersection the sheet's part inside stays, separated (30114) or not.
+TEST_F(Booleens, SeparationOfNonManifoldParts)
+{
+    struct Cas {
+        int code;
+        double volume, aire;
+    };
+    const Cas cas[] = {{30110, 1000, 600 + 300}, {30113, 1000, 600}, {30111, 0, 100}, {30114, 0, 100}};
+    for (const Cas& k : cas) {
+        const int a = boite_elt(0, 0, 0, 10, 10, 10);
+        const int f = feuille_elt(gp_Pnt(5, 5, 5), gp_Dir(0, 0, 1), 10);
+        int err = -1;
+        const int e = booleen(k.code, a, f, 0, 0, &err);
+        ASSERT_EQ(err, 0) << k.code;
+        EXPECT_NEAR(aitest::volume(corps(e)), k.volume, 1e-6) << k.code;
+        EXPECT_NEAR(aitest::aire(kit::shape_of(corps(e))), k.aire, 1e-6) << k.code;
+        // Re-executed: the same.
+        ASSERT_EQ(exec_acis_objet_boolean(30210, e), 0);
+        EXPECT_NEAR(aitest::aire(kit::shape_of(corps(e))), k.aire, 1e-6) << k.code;
+    }
+}
+
 // Failures: the Boolean element is not made, and the operands are as they were, compared whole.
 TEST_F(Booleens, FailuresLeaveTheOperandsAsTheyWere)
 {
