@@ -96,7 +96,8 @@ FACE* face_porteuse(CARREAU* c)
         bs3_curve bords[4] = {nullptr, nullptr, nullptr, nullptr};
         const double* pts = c->adrpts;
         const double* nds = c->adrnou;
-        bool ok = pts && nds;
+        // Bezier sides have no knots.
+        bool ok = pts != nullptr;
         for (int k = 0; k < 4 && ok; ++k) {
             double *poles = nullptr, *noeuds = nullptr;
             int n = 0, deg = 0, nn = 0;
@@ -118,7 +119,7 @@ FACE* face_porteuse(CARREAU* c)
             freeC(noeuds, unsigned(nn * 8));
             ok = bords[k] != nullptr;
             pts += size_t(c->nbpi[k]) * size_t(3 + c->rat);
-            nds += c->nbni[k];
+            if (nds) nds += c->nbni[k];
         }
         if (ok) {
             bs3_curve_reverse(bords[2]);

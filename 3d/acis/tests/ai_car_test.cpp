@@ -288,6 +288,57 @@ TEST_F(Carreaux, AnalyticPatchesOnTheirSurfaces)
     }
 }
 
+// A Coons patch of four straight sides round a flat 10 x 20 rectangle, whole and limited: the
+// areas of its zones, as the flat bilinear patch has them.
+TEST_F(Carreaux, ACoonsPatchOfFourSides)
+{
+    auto coons = [](std::vector<Contour> lim) {
+        Carreau c;
+        c.cas = 5, c.nbpu = 8, c.nbpv = 1;
+        // Sides: v = 0 along u, u = 1 along v, v = 1 along u, u = 0 along v.
+        c.pts = {0, 0, 0, 10, 0, 0, 10, 0, 0, 10, 20, 0, 0, 20, 0, 10, 20, 0, 0, 0, 0, 0, 20, 0};
+        c.limites = std::move(lim);
+        return c;
+    };
+    struct Cas {
+        const char* quoi;
+        std::vector<Contour> lim;
+        double zone;
+    };
+    const Cas cas[] = {{"whole", {}, 1}, {"a zone", {rectangle(0.2, 0.7, 0.1, 0.5)}, 0.5 * 0.4}};
+    for (const Cas& k : cas) {
+        const int n = aj_bdd_elt();
+        e_type(112, n);
+        e_exis(n);
+        ASSERT_TRUE(cre_sur(n));
+        SURF s;
+        init_surface(&s);
+        s.nbcu = s.nbcv = 1, s.cas = 5;
+        ASSERT_EQ(e_struct_surface(&s, n), 1);
+        const Carreau q = coons(k.lim);
+        CARREAU c;
+        init_carreau(&c);
+        c.cas = 5;
+        for (int i = 0; i < 4; ++i) c.casi[i] = 1, c.nbpi[i] = 2, c.nbni[i] = 0, c.degi[i] = 1;
+        ASSERT_EQ(alloue_adpts_car(8, 1, 0, &c.adrpts), 1);
+        std::copy(q.pts.begin(), q.pts.end(), c.adrpts);
+        c.nbcl = int(q.limites.size());
+        if (c.nbcl) {
+            c.adrnbp = static_cast<int32_t*>(mallocC(4));
+            c.adrlim = static_cast<double**>(mallocC(sizeof(double*)));
+            c.adrnbp[0] = int32_t(q.limites[0].size());
+            c.adrlim[0] = static_cast<double*>(mallocC(unsigned(q.limites[0].size() * 16)));
+            for (size_t i = 0; i < q.limites[0].size(); ++i)
+                c.adrlim[0][2 * i] = q.limites[0][i][0], c.adrlim[0][2 * i + 1] = q.limites[0][i][1];
+        }
+        for (int d = 0; d < 3; ++d) c.mincar[d] = -100, c.maxcar[d] = 100;
+        ASSERT_EQ(e_carreau_surface(&c, 0, 0, n), 1);
+        BODY* b = corps_surface(n);
+        ASSERT_NE(b, nullptr) << k.quoi;
+        EXPECT_NEAR(aitest::aire(kit::shape_of(b)), 200 * k.zone, 1e-6 * 200 * k.zone) << k.quoi;
+    }
+}
+
 // Failures leave nothing: a failed curve fit is an error, not an edge left without its curves;
 // a kind without a supporting face is refused before its limitation.
 TEST_F(Carreaux, FailuresLeaveNoBody)
