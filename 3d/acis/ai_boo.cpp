@@ -358,6 +358,33 @@ void etape_sens(EtapesSolide& m, int elt, int* sens, int suivante)
 }
 
 
+// The first element: true when one was picked; 35 asks again, another answer ends.
+bool etape_premier(EtapesSolide& m, int* premier)
+{
+    int e = MAXELT_gen;
+    const int r = choisit_element(&e);
+    if (r && r != RETOUR) m.reponse = r;
+    if (r || e >= MAXELT_gen) return false;
+    *premier = e;
+    return true;
+}
+
+// The second element, other than the first: 35 goes back; two patches need no side, the
+// others go on to the sides (step 3).
+void etape_second(EtapesSolide& m, int premier, int* second)
+{
+    int e = MAXELT_gen;
+    const int r = choisit_element(&e);
+    if (r == RETOUR) return m.recule();
+    if (r) {
+        m.reponse = r;
+        return;
+    }
+    if (e >= MAXELT_gen || e == premier) return;
+    *second = e;
+    m.avance(est_carreau(l_type(premier)) && est_carreau(l_type(e)) ? FIN : 3);
+}
+
 int moniteur(int nofo)
 {
     agt_allumefctm(nofo, 2);
@@ -365,40 +392,13 @@ int moniteur(int nofo)
     int premier = MAXELT_gen, second = MAXELT_gen, sens1 = 0, sens2 = 0;
     while (m.en_cours()) {
         switch (m.etape) {
-        case 1: {
-            int e = MAXELT_gen;
-            const int r = choisit_element(&e);
-            if (r == RETOUR) break;
-            if (r) {
-                m.reponse = r;
-                break;
-            }
-            if (e < MAXELT_gen) {
-                premier = e;
-                m.avance(2);
-            }
+        case 1:
+            if (etape_premier(m, &premier)) m.avance(2);
             break;
-        }
-        case 2: {
-            int e = MAXELT_gen;
-            const int r = choisit_element(&e);
-            if (r == RETOUR) {
-                m.recule();
-                break;
-            }
-            if (r) {
-                m.reponse = r;
-                break;
-            }
-            if (e >= MAXELT_gen || e == premier) break;
-            second = e;
+        case 2:
             sens1 = sens2 = 0;
-            if (est_carreau(l_type(premier)) && est_carreau(l_type(second)))
-                m.avance(FIN);
-            else
-                m.avance(3);
+            etape_second(m, premier, &second);
             break;
-        }
         case 3: etape_sens(m, premier, &sens1, 4); break;
         case 4: etape_sens(m, second, &sens2, FIN); break;
         default: m.commande = nofo; break;
@@ -434,43 +434,16 @@ int moniteur_limitation(int nofo)
     int solide = MAXELT_gen, outil = MAXELT_gen, sens1 = 0, sens2 = 0;
     while (m.en_cours()) {
         switch (m.etape) {
-        case 1: {
-            int e = MAXELT_gen;
-            const int r = choisit_element(&e);
-            if (r == RETOUR) break;
-            if (r) {
-                m.reponse = r;
-                break;
-            }
-            if (e >= MAXELT_gen) break;
-            solide = e;
+        case 1:
+            if (!etape_premier(m, &solide)) break;
             outil = MAXELT_gen;
             sens1 = sens2 = 0;
             if (coupe)
                 m.avance(2);
-            else if (tes_aci_elt(e))
+            else if (tes_aci_elt(solide))
                 m.avance(FIN);
             break;
-        }
-        case 2: {
-            int e = MAXELT_gen;
-            const int r = choisit_element(&e);
-            if (r == RETOUR) {
-                m.recule();
-                break;
-            }
-            if (r) {
-                m.reponse = r;
-                break;
-            }
-            if (e >= MAXELT_gen || e == solide) break;
-            outil = e;
-            if (est_carreau(l_type(solide)) && est_carreau(l_type(outil)))
-                m.avance(FIN);
-            else
-                m.avance(3);
-            break;
-        }
+        case 2: etape_second(m, solide, &outil); break;
         case 3: etape_sens(m, solide, &sens1, 4); break;
         case 4: etape_sens(m, outil, &sens2, FIN); break;
         default: m.commande = nofo; break;
