@@ -2,6 +2,7 @@
 // results against closed forms and the engine called directly, re-executions from the operands'
 // stored copies, the monitors by scripted answers, and failures with the piece compared whole.
 #include "ai_dessin_test.h"
+#include "ai_scripte_test.h"
 #include "ai_script.h"
 #include "ai_script_obj.h"
 
@@ -40,21 +41,8 @@ std::array<double, 24> coins_boite(double x0, double x1, double y0, double y1, d
     return c;
 }
 
-class Booleens : public aitest::Base {
+class Booleens : public aitest::BaseScriptee {
   protected:
-    void SetUp() override
-    {
-        Base::SetUp();
-        aitest::script() = {};
-        aitest::script_obj() = {};
-    }
-    void TearDown() override
-    {
-        aitest::script() = {};
-        aitest::script_obj() = {};
-        Base::TearDown();
-    }
-    aitest::Tolerances tolerances_;
     static int boite_elt(double x0, double y0, double z0, double dx, double dy, double dz)
     {
         return solide(150, kit::make_registered_body(

@@ -2,6 +2,7 @@
 // the analytic areas of their zones, their loops and lumps, the grid's order, the analytic kinds'
 // radii and axes, failures that leave nothing, and Booleans with patch operands.
 #include "ai_dessin_test.h"
+#include "ai_scripte_test.h"
 #include "ai_script.h"
 #include "ai_script_obj.h"
 
@@ -118,21 +119,8 @@ int lumps(BODY* b)
     return n;
 }
 
-class Carreaux : public aitest::Base {
+class Carreaux : public aitest::BaseScriptee {
   protected:
-    void SetUp() override
-    {
-        Base::SetUp();
-        aitest::script() = {};
-        aitest::script_obj() = {};
-    }
-    void TearDown() override
-    {
-        aitest::script() = {};
-        aitest::script_obj() = {};
-        Base::TearDown();
-    }
-    aitest::Tolerances tolerances_;
     // The body of a surface element, checked valid; the test owns it.
     BODY* corps_surface(int e, int attendu = 0)
     {
