@@ -17,6 +17,7 @@
 #include <cmath>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -362,6 +363,18 @@ TEST_F(Staircase, QuarterTurnWinders)
     }
     EXPECT_EQ(premier, 6);
     EXPECT_EQ(second, 7);
+    // The footprints (shoelace of the bottom corners) tile the L between the stringers (40 thick):
+    // two flights 1120 wide and the square of the turn from its outer corner to the inner lines,
+    // within the 1-unit slivers kept between winders.
+    double aire = 0;
+    for (int i : membres(n, compositem)) {
+        const auto q = coins(i, n);
+        double a = 0;
+        for (int k = 0; k < 4; k++) a += q[size_t(k)][0] * q[size_t((k + 1) % 4)][1] - q[size_t((k + 1) % 4)][0] * q[size_t(k)][1];
+        aire += std::fabs(a) / 2;
+    }
+    const double attendu = 1120.0 * 6 * 260 + 1160.0 * 1160 + 1120.0 * 7 * 260;
+    EXPECT_NEAR(aire / attendu, 1, 2e-3);
 }
 
 // A single flight of n steps: n treads of going x width x thickness, the top of the last at
@@ -510,6 +523,57 @@ TEST_F(Staircase, MemberFailureAndTurnAtTheOrigin)
     ASSERT_EQ(escalier(&m), 0);
     EXPECT_GE(int(membres(m, compositel).size()), 2);
     EXPECT_GE(int(membres(m, -1).size()), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Every list with riser boards and nosing, built upward or downward, justified left or right:
+// the replay succeeds, the treads rise one riser per step to altitude + n x riser, each riser
+// board stands on the tread below and reaches the underside of its tread, and a stair built
+// downward ends at its start point.
+TEST_F(Staircase, LayoutsWithEveryOption)
+{
+    bstate[289] = 1, rstate[181] = 20, rstate[180] = 30;
+    const std::vector<std::vector<int>> listes = {{0}, {0, 5, 0}, {0, 6, 0}, {0, 1, 0, 2, 0}, {0, 2, 0, 6, 0, 1, 0}};
+    for (const auto& l : listes)
+        for (int bas = 0; bas < 2; bas++)
+            for (int just = 0; just < 2; just++) {
+                liste(l);
+                bstate[499] = bas, bstate[500] = just;
+                tri0.pt[0] = 300, tri0.pt[1] = -200, tri0.pt[2] = 1000;
+                tri1.pt[0] = 300, tri1.pt[1] = 800, tri1.pt[2] = 1000;
+                const int nb = 10 + 4 * int(l.size());
+                istate[194] = nb, rstate[185] = 175.0 * nb, rstate[186] = 175;
+                int n = -1;
+                const std::string cas = std::to_string(l.size()) + " " + std::to_string(bas) + std::to_string(just);
+                ASSERT_EQ(escalier(&n), 0) << cas;
+                const double alt = 1000 - (bas ? 175.0 * nb : 0);
+                const std::vector<int> t = membres(n, compositem), c = membres(n, compositecm);
+                std::set<long> tops;
+                double zhaut = -1e300;
+                for (int i : t) {
+                    const auto q = coins(i, n);
+                    tops.insert(std::lround(zmax(q) - alt));
+                    zhaut = std::max(zhaut, zmax(q));
+                }
+                EXPECT_EQ(int(tops.size()), nb) << cas;
+                EXPECT_EQ(*tops.begin(), 175) << cas;
+                EXPECT_EQ(*tops.rbegin(), 175L * nb) << cas;
+                EXPECT_GE(int(c.size()), nb - 1) << cas;
+                for (int i : c) {
+                    const auto q = coins(i, n);
+                    const double bas_c = zmin(q) - alt, haut_c = zmax(q) - alt;
+                    EXPECT_NEAR(std::fmod(bas_c, 175.0), 0, 1e-6) << cas;
+                    EXPECT_NEAR(haut_c - bas_c, 175 - rstate[179], 1e-6) << cas;
+                }
+                if (bas && l.size() == 1) {
+                    // The top tread touches the start point's height and lies beside it.
+                    EXPECT_NEAR(zhaut, 1000, 1e-6);
+                }
+                sup_bdd_elt(n);
+            }
 }
 
 }  // namespace
