@@ -513,16 +513,27 @@ TEST_F(Staircase, MemberFailureAndTurnAtTheOrigin)
     EXPECT_EQ(tes_grp(n), nm) << "the former group stays";
     e_exis(n);
     EXPECT_EQ(etat(), avant);
-    // The flight along y from the origin, turning at x = 0: stringers and handrails on both sides.
+    // Flights along y from the origin: the left side runs on x = 0. Without a left stringer its
+    // segment records lie wholly on x = 0 and still carry the left handrail.
+    bstate[290] = 0;
     tri1.pt[0] = 0, tri1.pt[1] = 1;
-    liste({1, 0});
-    istate[194] = 8;
-    rstate[185] = 1400;
-    bstate[500] = 1;
-    int m = -1;
-    ASSERT_EQ(escalier(&m), 0);
-    EXPECT_GE(int(membres(m, compositel).size()), 2);
-    EXPECT_GE(int(membres(m, -1).size()), 2);
+    for (const std::vector<int>& l : {std::vector<int>{0}, std::vector<int>{0, 1, 0}}) {
+        liste(l);
+        int m = -1;
+        ASSERT_EQ(escalier(&m), 0);
+        int sur_axe = 0;
+        for (int i : membres(m, -1)) {
+            int32_t nb = 0;
+            double* e = nullptr;
+            ASSERT_TRUE(l_adrfca_grp(3, &nb, &e, i, m));
+            if (nb == 2 && std::fabs(e[0]) < 1e-9 && std::fabs(e[3]) < 1e-9) sur_axe++;
+        }
+        // The flight, and with the right turn the outer side's first segment of the turn too.
+        EXPECT_EQ(sur_axe, int(l.size()) == 1 ? 1 : 2) << l.size();
+        // Right stringer only: each flight's, the first cut at the base; the inner side of the
+        // turn has no length.
+        EXPECT_EQ(int(membres(m, compositel).size()), int(l.size()) == 1 ? 2 : 3) << l.size();
+    }
 }
 
 }  // namespace
