@@ -338,6 +338,19 @@ int decompo_escalier_compo(ESC_PARAMS* p, std::vector<int> el, ESC_COTE ctg, ESC
             return droite ? quad(pf, of, ob, pb) : quad(of, pf, pb, ob);
         };
         const int kf = droite ? 1 : 0, kb = droite ? 2 : 3, kpf = droite ? 0 : 1, kpb = droite ? 3 : 2;
+        // The riser board under a winder's front edge, epaisseurcm deep along w; the nosing.
+        auto contremarche = [&](const ESC_QUAD& t, double w, double z) {
+            if (ecm <= 0) return;
+            ESC_QUAD rc = t;
+            pose(rc, kb, plus(coin(t, kf), dir(w), ecm));
+            pose(rc, kpb, plus(coin(t, kpf), dir(w), ecm));
+            altitude_marche(&rc, z - p->epaisseurm);
+            d->cm.push_back(rc);
+        };
+        auto nez_avant = [&](ESC_QUAD& t, double w) {
+            pose(t, kf, plus(coin(t, kf), dir(w), -nez));
+            pose(t, kpf, plus(coin(t, kpf), dir(w), -nez));
+        };
         if (c & 4) {
             // Quarter landing: two triangles one step up.
             const PT3 O = ex[size_t(ie)], C = ex[size_t(ie + 1)], N = ex[size_t(ie + 2)];
@@ -399,17 +412,9 @@ int decompo_escalier_compo(ESC_PARAMS* p, std::vector<int> el, ESC_COTE ctg, ESC
                     } else if (nez <= 0 && ecm <= 0) {
                         pose(t, kpb, plus(coin(t, kpb), dir(w), 1.0));
                     }
-                    if (ecm > 0) {
-                        ESC_QUAD rc = t;
-                        pose(rc, kb, plus(coin(t, kf), dir(w), ecm));
-                        pose(rc, kpb, plus(coin(t, kpf), dir(w), ecm));
-                        altitude_marche(&rc, z - p->epaisseurm);
-                        d->cm.push_back(rc);
-                    }
-                    ESC_QUAD tn = t;
-                    pose(tn, kf, plus(coin(t, kf), dir(w), -nez));
-                    pose(tn, kpf, plus(coin(t, kpf), dir(w), -nez));
-                    d->marche.push_back(tn);
+                    contremarche(t, w, z);
+                    nez_avant(t, w);
+                    d->marche.push_back(t);
                     if (egaux(X, ex[size_t(ko + 1)])) ko++;
                 } else {
                     // The winder spans the outer corner: two records at one height.
@@ -425,15 +430,8 @@ int decompo_escalier_compo(ESC_PARAMS* p, std::vector<int> el, ESC_COTE ctg, ESC
                     } else if (ecm <= 0) {
                         pose(t2, kpb, plus(coin(t2, kpb), dir(w2), 1.0));
                     }
-                    if (ecm > 0) {
-                        ESC_QUAD rc = t1;
-                        pose(rc, kb, plus(coin(t1, kf), dir(w), ecm));
-                        pose(rc, kpb, plus(coin(t1, kpf), dir(w), ecm));
-                        altitude_marche(&rc, z - p->epaisseurm);
-                        d->cm.push_back(rc);
-                    }
-                    pose(t1, kf, plus(coin(t1, kf), dir(w), -nez));
-                    pose(t1, kpf, plus(coin(t1, kpf), dir(w), -nez));
+                    contremarche(t1, w, z);
+                    nez_avant(t1, w);
                     d->marche.push_back(t1);
                     d->marche.push_back(t2);
                     nspecial++;

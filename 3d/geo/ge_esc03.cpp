@@ -66,8 +66,8 @@ int bloc4(const ESC_PARAMS& p, int nofo, const double (*q)[3], double dz, double
 // A block made directly from its base (4 points at height z) and the tops above each base point.
 int bloc_plat(const ESC_PARAMS& p, const double (*base)[3], const double* hauts, std::vector<int>& liste)
 {
-    const int n = aj_bdd_elt();
-    if (n < 0 || n >= MAXELT_gen) return 6;
+    const int n = aj_bdd_elt();  // 0 when the piece is full
+    if (n <= 0 || n >= MAXELT_gen) return 6;
     liste.push_back(n);
     e_type(200, n);
     e_plan(p.plan, n);
