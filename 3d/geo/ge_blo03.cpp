@@ -37,18 +37,6 @@ constexpr int ERR_CONFONDUS = 49, ERR_ALIGNES = 41, ERR_CONCAVE = 362;
 
 bool valide(int e) { return e >= 0 && e < MAXELT_gen; }
 
-// The point of a triplet: the crossing of its two elements, the point of its first element by
-// its modifier, or its stored coordinates. 0 or the error.
-int point_de_triplet(int plan, const TRIPLET& t, double* p)
-{
-    const int a = std::abs(t.p0), b = std::abs(t.p1);
-    int ma = t.m0, mb = t.m1;
-    if (valide(a) && valide(b)) return point_inter2elts(1, plan, a, &ma, b, &mb, p);
-    if (valide(a)) return point_extrem1elt(1, plan, a, &ma, p);
-    std::memcpy(p, t.pt, 3 * sizeof(double));
-    return 0;
-}
-
 struct MONI_4P {
     int nofo = 0, indelt = 0;
     PARAM_MIRE mire{};
@@ -244,7 +232,7 @@ int exec_bloc_4_pointsgeom(int, int ind)
     for (int i = 0; i < 4 && !r; i++) {
         TRIPLET t;
         l_tri_his(i, &t, ind);
-        r = point_de_triplet(plan, t, P[i]);
+        r = point_reference_geo(plan, t, P[i]);
         if (!r && decode_modalt(i, balt)) P[i][2] = t.pt[2];
     }
     double n[3] = {0, 0, 0};

@@ -44,6 +44,9 @@ GE_INTERNE void affiche_erreur_geo(int err);
 // A reference triplet of a history record: the elements (p0, p1 below 0: none) with their
 // modifiers, and the point.
 GE_INTERNE void reference_geo(TRIPLET* t, int p0, int m0, int p1, int m1, const double* pt);
+// The point of a triplet: the crossing of its two elements, the point of its first element by
+// its modifier, or its stored coordinates (element numbers in absolute value). 0 or the error.
+GE_INTERNE int point_reference_geo(int plan, const TRIPLET& t, double* p);
 // The characteristic form of a referenced element into out (9 doubles); 158 when the reference
 // no longer gives an element, out then left as it was.
 GE_INTERNE int carac_ref_geo(int plan, int elt, int mode, double* out);

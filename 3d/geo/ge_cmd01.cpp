@@ -1,10 +1,15 @@
 // The command pattern's common ends: removing what a failed creation made, showing its error,
-// and keeping an element's record and geometry across a modification that may fail.
+// resolving a reference triplet, and keeping an element's record and geometry across a
+// modification that may fail.
 #include "ge_cmd.h"
 
 #include "bdd.h"
+#include "ge_int.h"
 #include "ge_pts.h"
 #include "io_fer.h"
+
+#include <cstdlib>
+#include <cstring>
 
 void supprime_crees_geo(int premier)
 {
@@ -21,6 +26,17 @@ bool element_a_ecrire_geo(int ajoutbdd, int* noelt)
     const int n = aj_bdd_elt();
     *noelt = n > 0 ? n : MAXELT_gen;
     return n > 0;
+}
+
+int point_reference_geo(int plan, const TRIPLET& t, double* p)
+{
+    const int a = std::abs(t.p0), b = std::abs(t.p1);
+    int ma = t.m0, mb = t.m1;
+    const auto valide = [](int e) { return e >= 0 && e < MAXELT_gen; };
+    if (valide(a) && valide(b)) return point_inter2elts(1, plan, a, &ma, b, &mb, p);
+    if (valide(a)) return point_extrem1elt(1, plan, a, &ma, p);
+    std::memcpy(p, t.pt, 3 * sizeof(double));
+    return 0;
 }
 
 void affiche_erreur_geo(int err)

@@ -49,9 +49,6 @@
 #include <cstdlib>
 #include <vector>
 
-// Interim architecture services until the stairs are written; listed in doc/interim.md.
-int desalloue_escaliers(void) { return 0; }
-
 // Interim commands of the geometry library until their families are written; listed in
 // doc/interim.md.
 // Reached by the call tables: not handled yet; each notes its call in the journal and gives 0.
@@ -60,7 +57,6 @@ int desalloue_escaliers(void) { return 0; }
 int deforme_bloc(int, int) { return interim_commande("deforme_bloc"); }
 int escalier_geom_new(int, int) { return interim_commande("escalier_geom_new"); }
 int escalier_modif(int, int) { return interim_commande("escalier_modif"); }
-int exec_escalier_geom_new(int, int) { return interim_commande("exec_escalier_geom_new"); }
 int profilbloc(int, int) { return interim_commande("profilbloc"); }
 int profilbloc_sshisto(int, int) { return interim_commande("profilbloc_sshisto"); }
 int visibilite_aretes_bloc(int, int) { return interim_commande("visibilite_aretes_bloc"); }
@@ -73,7 +69,6 @@ int maj_state_escalier(int, int, int, double, char*, int, int*) { return 0; }
 // written; listed in doc/interim.md.
 // No history is built.
 // No block history to follow: the block is its own root.
-int escalier_maj_lst(void) { return appel_interim_etat("escalier_maj_lst", 0, 0, 0); }
 
 // Interim canonical-form fillers of the geometry library, until their families are written;
 // listed in doc/interim.md.
@@ -98,9 +93,6 @@ int formes_canonique_ouverture(int elt) { return note("formes_canonique_ouvertur
 int carac_deformation_bloc(int, int, int, double*, double*) { return 0; }
 int calcule_bloc_deforme(int, int, double*, double*) { return 0; }
 
-// Interim staircase service of the materials panel (listed in doc/interim.md): no staircase
-// component takes the material yet.
-int affecte_caracs_esc_materiaux(int) { return 0; }
 
 
 // Interim block history until its family is written;
@@ -108,7 +100,5 @@ int affecte_caracs_esc_materiaux(int) { return 0; }
 int cree_historique_fictif_bloc(int) { return 0; }
 
 // Interim panel transfers of the geometric kinds whose families are not written yet: nothing changes.
-int affecte_state_escalier(int) { return 0; }
-int reinjecte_state_escalier(int) { return 0; }
 
 

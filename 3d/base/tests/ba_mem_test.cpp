@@ -364,7 +364,8 @@ TEST_F(Memo, ListsAreEmptiedAndRebuiltByTheirOwners)
         {12, {}}, {13, {}},
         {7, {}},  // the catalogue panel's own: an empty catalogue gives an empty list
         {8, {"lwk_maj_lst(8,0)"}},       {14, {"lwk_maj_lst(14,0)"}},     {18, {"lwk_maj_lst(18,0)"}},
-        {19, {"lwk_maj_lst(19,0)"}},     {11, {"escalier_maj_lst(0,0)"}}, {20, {"gd_maj_liste_vocab(0,0)"}},
+        {19, {"lwk_maj_lst(19,0)"}},     {20, {"gd_maj_liste_vocab(0,0)"}},
+        {11, {}},  // the staircase list's own: no element list gives an empty list
         {16, {}}, {17, {}}, {21, {}},
     };
     for (const auto& c : cas) {

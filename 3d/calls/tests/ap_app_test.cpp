@@ -80,7 +80,8 @@ constexpr bool E = true, A = false;
 // repetition and distribution of openings (730, 731), and the four-points block, its
 // modification and its executor (721, 722, 9087), the join commands and their executor (703 to
 // 705, 709, 711, 733) and the breaks with their executor (707, 708, 712, 723 to 726) wait for the user or need a block: the
-// geometry library's tests run them.
+// geometry library's tests run them. The staircase executor (752) needs a staircase record: the
+// geometry library's tests run it.
 // The polyhedron-from-surface command and its re-execution (20251, 20217) need a piece and a
 // selection: the program's tests run them through this table.
 // The stacking, alignment and merge of dimensions (413 to 415) wait for picks: the geometry
@@ -139,7 +140,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 727, "deforme_bloc", E},
         {GEO, 732, "profilbloc_sshisto", E},
         {GEO, 734, nullptr, A}, {GEO, 750, nullptr, A},
-        {GEO, 751, "escalier_geom_new", E}, {GEO, 752, "exec_escalier_geom_new", A},
+        {GEO, 751, "escalier_geom_new", E},
         {GEO, 753, "escalier_geom_new", E}, {GEO, 754, nullptr, A}, {GEO, 760, nullptr, A},
         {GEO, 799, nullptr, A}, {GEO, 800, nullptr, A},
         {GEO, 1140, nullptr, A}, {GEO, 1142, nullptr, A},

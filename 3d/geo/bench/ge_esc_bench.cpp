@@ -1,0 +1,178 @@
+// A composite staircase of three flights and two quarter turns, 40 steps, with stringers and
+// handrails on both sides: its replay from the record against the same member blocks and
+// handrail segments written directly from the corner arrays the replay made, grouped the same
+// way. Both runs are checked member by member against those corners.
+#include "ba_cal.h"
+#include "ba_sta.h"
+#include "bd_cpy.h"
+#include "bd_geo.h"
+#include "bd_grp.h"
+#include "bd_loc.h"
+#include "bdd.h"
+#include "ge_blo.h"
+#include "ge_blo_mat.h"
+#include "ge_esc.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct Membre {
+    int type = 0;
+    std::vector<double> pts;  // 8 corners of a block, or the 2 ends of a segment
+};
+
+std::vector<double> points(int i, int g, int* type)
+{
+    *type = l_type_grp(i, g);
+    int nb = 0;
+    double* p = nullptr;
+    if (*type == 200 && lit_adr_liste_points_matiere_bloc_grp(&nb, &p, i, g) && p && nb >= 8)
+        return std::vector<double>(p, p + 24);
+    int32_t n = 0;
+    double* f = nullptr;
+    if (l_adrfca_grp(3, &n, &f, i, g) && f) return std::vector<double>(f, f + 3 * n);
+    return {};
+}
+
+struct Piece {
+    bool ok = false;
+    int escalier = -1;
+    std::vector<Membre> membres;
+    Piece()
+    {
+        if (alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT) != 0 || alloue_init(nullptr) != 0) return;
+        MAXELT_gen = 4000;
+        if (!alloue_glo_elt()) return;
+        for (int n = 0; n < 12; n++) aj_bdd_elt();
+        affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
+        test_bdd_ouverte[indpiece_bdd] = 1;
+        rstate[9] = 1;
+        rstate[176] = 1000, rstate[179] = 40, rstate[180] = 30, rstate[181] = 20, rstate[182] = 40;
+        rstate[183] = 300, rstate[184] = 900, rstate[185] = 7000, rstate[186] = 175, rstate[187] = 260;
+        rstate[2] = 0;
+        istate[194] = 40, istate[35] = 0, istate[2] = 5, istate[67] = 3, istate[0] = 0, istate[56] = 0;
+        for (int b : {281, 297, 294, 295, 296, 289, 290, 291, 292, 293}) bstate[b] = 1;
+        for (int b : {499, 500, 185, 302}) bstate[b] = 0;
+        for (int c : {0, 1, 0, 2, 0}) esc_remplit_tab_elem(c, 0);
+        for (TRIPLET* t : {&tri0, &tri1, &tri2}) {
+            init_triplet(t);
+            t->p0 = t->p1 = MAXELT_gen;
+        }
+        tri1.pt[0] = 1;
+        if (ecrit_escalier_depuis_state(1, nullptr, nullptr, 0, &escalier) || exec_escalier_geom_new(752, escalier))
+            return;
+        compact_elt();
+        for (int i = 0; i < tes_grp(escalier); i++) {
+            Membre m;
+            m.pts = points(i, escalier, &m.type);
+            membres.push_back(m);
+        }
+        ok = membres.size() > 40;
+    }
+};
+
+Piece& piece()
+{
+    static Piece p;
+    return p;
+}
+
+// The group of the staircase holds the members as recorded, corner for corner.
+bool verifie(benchmark::State& state)
+{
+    Piece& p = piece();
+    if (tes_grp(p.escalier) != int(p.membres.size())) {
+        state.SkipWithError("the group lost members");
+        return false;
+    }
+    for (size_t i = 0; i < p.membres.size(); i++) {
+        int type = 0;
+        const std::vector<double> c = points(int(i), p.escalier, &type);
+        if (type != p.membres[i].type || c.size() != p.membres[i].pts.size()) {
+            state.SkipWithError("a member changed kind");
+            return false;
+        }
+        for (size_t k = 0; k < c.size(); k++)
+            if (std::fabs(c[k] - p.membres[i].pts[k]) > 1e-9) {
+                state.SkipWithError("a member's corner moved");
+                return false;
+            }
+    }
+    state.counters["members"] = double(p.membres.size());
+    return true;
+}
+
+void BM_ReplayCompositeStair(benchmark::State& state)
+{
+    Piece& p = piece();
+    if (!p.ok) {
+        state.SkipWithError("the staircase could not be made");
+        return;
+    }
+    for (auto _ : state) {
+        if (exec_escalier_geom_new(752, p.escalier)) {
+            state.SkipWithError("a replay failed");
+            return;
+        }
+        compact_elt();
+    }
+    verifie(state);
+}
+
+// The same members written from their corners: blocks with their corner record, segments with
+// their ends, copied into a new group of the staircase with its box, then deleted.
+void BM_StairMembersDirectly(benchmark::State& state)
+{
+    Piece& p = piece();
+    if (!p.ok) {
+        state.SkipWithError("the staircase could not be made");
+        return;
+    }
+    std::vector<int> faits(p.membres.size());
+    for (auto _ : state) {
+        for (size_t i = 0; i < p.membres.size(); i++) {
+            const Membre& m = p.membres[i];
+            const int n = aj_bdd_elt();
+            e_type(m.type, n);
+            e_plan(0, n);
+            e_color(5, n);
+            e_couche(3, n);
+            if (m.type == 200) {
+                auto* c = static_cast<double*>(mallocC(24 * sizeof(double)));
+                std::memcpy(c, m.pts.data(), 24 * sizeof(double));
+                ecrit_specifiques_aretes_faces(c, n);
+            } else {
+                e_tabfca(3, 2, m.pts.data(), n);
+            }
+            e_exis(n);
+            faits[i] = n;
+        }
+        sup_grp(p.escalier);
+        cre_grp(int32_t(faits.size()), p.escalier);
+        double mini[3] = {1e300, 1e300, 1e300}, maxi[3] = {-1e300, -1e300, -1e300};
+        for (size_t i = 0; i < faits.size(); i++) {
+            double b[6] = {};
+            int32_t nb = 2;
+            l_tabfca(3, &nb, b, faits[i]);
+            for (int k = 0; k < nb; k++)
+                for (int j = 0; j < 3; j++) mini[j] = std::fmin(mini[j], b[3 * k + j]), maxi[j] = std::fmax(maxi[j], b[3 * k + j]);
+            e_eltgrp(int(i), faits[i], p.escalier);
+            sup_bdd_elt(faits[i]);
+        }
+        const double boite[6] = {mini[0], mini[1], mini[2], maxi[0], maxi[1], maxi[2]};
+        e_tabfca(3, 2, boite, p.escalier);
+        compact_elt();
+    }
+    verifie(state);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReplayCompositeStair)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StairMembersDirectly)->Unit(benchmark::kMicrosecond);

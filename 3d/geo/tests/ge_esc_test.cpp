@@ -1,0 +1,590 @@
+// Staircases: the three heights solved over the imposed quantities, the record written and loaded
+// back, the parameter checks, composite layouts against closed forms (winders per quarter turn,
+// steps per flight, tread heights and blocks, stringer heights), replays that replace the group
+// and follow moved reference points, and failures that leave the piece as it was.
+#include "ge_test.h"
+#include "ge_pla_etat.h"
+
+#include "ba_sta.h"
+#include "bd_geo.h"
+#include "bd_grp.h"
+#include "bd_his.h"
+#include "ge_blo.h"
+#include "ge_blo_mat.h"
+#include "ge_esc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Staircase : public getest::Base {
+protected:
+    void SetUp() override
+    {
+        Base::SetUp();
+        ouverte_ = test_bdd_ouverte[indpiece_bdd];
+        test_bdd_ouverte[indpiece_bdd] = 1;
+        rstate[9] = 1;
+        istate[35] = 0, istate[67] = 3, istate[2] = 5, istate[0] = 1, istate[56] = 0;
+        esc_change_panel(93);
+        // A straight stair of 16 steps, 280 high, 1200 wide, going 260, no nosing nor riser boards.
+        rstate[176] = 1200, rstate[177] = 3400, rstate[178] = 1000, rstate[179] = 40, rstate[180] = 0;
+        rstate[181] = 0, rstate[182] = 40, rstate[183] = 300, rstate[184] = 900, rstate[185] = 2800;
+        rstate[186] = 175, rstate[187] = 260, rstate[188] = 1, rstate[2] = 0;
+        istate[194] = 16, istate[240] = 10, istate[228] = 1;
+        for (int b : {281, 297, 294, 295, 296, 290, 291, 292, 293}) bstate[b] = 1;
+        for (int b : {279, 286, 287, 289, 303, 302, 499, 500, 185}) bstate[b] = 0;
+        compositem = 11, compositecm = 12, compositel = 13;
+        desalloue_escaliers();
+        esc_remplit_tab_elem(0, 0);
+        for (TRIPLET* t : {&tri0, &tri1, &tri2}) {
+            init_triplet(t);
+            t->p0 = t->p1 = MAXELT_gen;
+        }
+        tri1.pt[0] = 1;
+        tri2.pt[2] = 2800;
+    }
+    void TearDown() override
+    {
+        desalloue_escaliers();
+        test_bdd_ouverte[indpiece_bdd] = ouverte_;
+        Base::TearDown();
+    }
+    static void liste(std::vector<int> codes)
+    {
+        desalloue_escaliers();
+        for (int c : codes) esc_remplit_tab_elem(c, 0);
+    }
+    static std::vector<int> liste_lue() { return std::vector<int>(elem, elem + nbelem); }
+    // A new staircase from the state, replayed; 0 or the error, *n the staircase.
+    static int escalier(int* n)
+    {
+        *n = MAXELT_gen;
+        const int r = ecrit_escalier_depuis_state(1, nullptr, nullptr, 0, n);
+        return r ? r : exec_escalier_geom_new(752, *n);
+    }
+    // The valid elements of the piece.
+    static int valides()
+    {
+        int k = 0;
+        for (int e = 0; !fin_elt(e); e++) k += valid_elt(e) != 0;
+        return k;
+    }
+    // The eight corners of member i of group g.
+    static std::vector<getest::P3> coins(int i, int g)
+    {
+        int nb = 0;
+        double* p = nullptr;
+        std::vector<getest::P3> c;
+        if (lit_adr_liste_points_matiere_bloc_grp(&nb, &p, i, g) && p)
+            for (int k = 0; k < nb && k < 8; k++) c.push_back({p[3 * k], p[3 * k + 1], p[3 * k + 2]});
+        return c;
+    }
+    // Members of g by type and material: blocks of material m, or segments (-1).
+    static std::vector<int> membres(int g, int m)
+    {
+        std::vector<int> v;
+        for (int i = 0; i < tes_grp(g); i++) {
+            GLOBALE* glo = nullptr;
+            if (!l_eltgrp_glb(i, &glo, g) || !glo) continue;
+            const bool bloc = !coins(i, g).empty();
+            if ((m < 0 && !bloc) || (bloc && l_ngda_grp(i, g) == m)) v.push_back(i);
+        }
+        return v;
+    }
+    static std::string etat() { return getest::etat_plans() + " groups " + groupes(); }
+    static std::string groupes()
+    {
+        std::string s;
+        for (int e = 0; !fin_elt(e); e++)
+            if (valid_elt(e)) s += std::to_string(tes_grp(e)) + " ";
+        return s;
+    }
+    int32_t ouverte_ = 0;
+};
+
+double zmin(const std::vector<getest::P3>& c)
+{
+    double z = 1e300;
+    for (const auto& p : c) z = std::min(z, p[2]);
+    return z;
+}
+double zmax(const std::vector<getest::P3>& c)
+{
+    double z = -1e300;
+    for (const auto& p : c) z = std::max(z, p[2]);
+    return z;
+}
+
+// The heights over the imposed quantities (floor height, steps, riser): what is solved, what is
+// refused, and the riser heights summing to the floor height whenever the height is imposed.
+TEST_F(Staircase, HeightSolvingOverTheImposedQuantities)
+{
+    struct Cas {
+        int h294, s295, h296;
+        int n;
+        double h, H;
+        int accepte;
+        double hautm, hautsolsol;
+        int nbm;
+    };
+    const Cas cas[] = {
+        {1, 1, 1, 16, 18, 280, 1, 17.5, 2800, 16},    // all three: riser from the height
+        {0, 1, 1, 16, 18, 280, 1, 18, 288, 16},       // steps and riser: the height follows
+        {1, 0, 1, 10, 17.5, 280, 1, 17.5, 2800, 16},  // height and riser: the steps follow
+        {1, 0, 1, 10, 30, 280, 1, 280.0 / 9, 2800, 9},
+        {1, 1, 0, 16, 0, 280, 1, 17.5, 2800, 16},     // height and steps
+        {1, 1, 1, 0, 18, 280, 0, 175, 2800, 16},     // no step
+        {1, 1, 1, 16, -1, 280, 0, 175, 2800, 16},    // negative riser
+        {1, 1, 1, 16, 18, -1, 0, 175, 2800, 16},     // negative height
+        {1, 1, 1, 400, 18, 280, 0, 175, 2800, 16},   // riser 0.7, thinner than the tread
+        {1, 0, 1, 10, 0, 280, 0, 175, 2800, 16},     // a riser of 0 cannot divide the height
+        {1, 0, 1, 10, 300, 280, 0, 175, 2800, 16},   // no whole step fits
+    };
+    for (const Cas& c : cas) {
+        rstate[179] = 5;
+        rstate[185] = 2800, rstate[186] = 175, istate[194] = 16;
+        bstate[294] = c.h294, bstate[295] = c.s295, bstate[296] = c.h296;
+        EXPECT_EQ(calcul_composants(c.n, c.h, c.H), c.accepte) << c.n << " " << c.h << " " << c.H;
+        EXPECT_NEAR(rstate[186], c.hautm, 1e-9) << c.n << " " << c.h << " " << c.H;
+        EXPECT_NEAR(rstate[185], c.hautsolsol, 1e-9) << c.n << " " << c.h;
+        EXPECT_EQ(istate[194], c.nbm) << c.n << " " << c.h;
+        if (c.accepte) {
+            EXPECT_NEAR(rstate[216], 2 * rstate[186] + rstate[187], 1e-9);
+            if (c.h294) {
+                EXPECT_NEAR(rstate[186] * (c.s295 ? c.n : istate[194]), c.H, 1e-9) << "risers sum to the height";
+            }
+        }
+    }
+    // A riser equal to the tread thickness only without riser boards.
+    bstate[294] = bstate[295] = bstate[296] = 1;
+    rstate[179] = 17.5;
+    bstate[289] = 0;
+    EXPECT_EQ(calcul_composants(16, 18, 280), 1);
+    bstate[289] = 1;
+    EXPECT_EQ(calcul_composants(16, 18, 280), 0);
+    // The flag coupling: the steps follow an unset riser, the riser unset steps.
+    for (int m = 0; m < 8; m++) {
+        bstate[294] = m & 1, bstate[295] = (m >> 1) & 1, bstate[296] = (m >> 2) & 1;
+        esc_couple_drapeaux();
+        EXPECT_EQ(bstate[295], ((m >> 1) & 1) || !((m >> 2) & 1)) << m;
+        EXPECT_EQ(bstate[294], m & 1) << m;
+        EXPECT_EQ(bstate[296], (m >> 2) & 1) << m;
+    }
+}
+
+// The element list: straight flights merge, the helical codes stand alone, deleting everything
+// is refused with the list kept.
+TEST_F(Staircase, ElementList)
+{
+    liste({0, 0, 1, 0});
+    EXPECT_EQ(liste_lue(), (std::vector<int>{0, 1, 0}));
+    esc_remplit_tab_elem(15, 0);
+    EXPECT_EQ(liste_lue(), (std::vector<int>{15}));
+    esc_remplit_tab_elem(1, 0);
+    EXPECT_EQ(liste_lue(), (std::vector<int>{1}));
+    liste({0, 1, 0, 6, 0});
+    int choix[5] = {0, 1, 2, 3, 4};
+    lcstate[11] = choix;
+    listate[11] = 5;
+    EXPECT_EQ(esc_detruit_tab_elem(), 410);
+    EXPECT_EQ(liste_lue(), (std::vector<int>{0, 1, 0, 6, 0}));
+    listate[11] = 1;
+    choix[0] = 1;
+    EXPECT_EQ(esc_detruit_tab_elem(), 0);
+    EXPECT_EQ(liste_lue(), (std::vector<int>{0, 6, 0})) << "the two flights around the turn merge";
+    lcstate[11] = nullptr;
+    listate[11] = 0;
+    ASSERT_EQ(escalier_maj_lst(), 0);
+    EXPECT_EQ(lnstate[11], 3);
+}
+
+// The parameter checks: each refusal with its message, the state unchanged but for the list that
+// the composite check completes.
+TEST_F(Staircase, ParameterChecks)
+{
+    struct Cas {
+        int item;
+        char genre;
+        double valeur;
+        int message;
+    };
+    const Cas cas[] = {{297, 'b', 0, 391}, {281, 'b', 0, 392}, {176, 'r', -1, 394}, {187, 'r', -1, 393},
+                       {194, 'i', -1, 404}, {179, 'r', -1, 395}, {180, 'r', -1, 396}, {182, 'r', -1, 398},
+                       {183, 'r', -1, 398}, {184, 'r', -1, 399}, {185, 'r', -1, 403}, {186, 'r', -1, 368}};
+    EXPECT_EQ(control_params(751), 0);
+    for (const Cas& c : cas) {
+        const std::string avant = etat();
+        double garde = 0;
+        if (c.genre == 'b') garde = bstate[c.item], bstate[c.item] = int(c.valeur);
+        if (c.genre == 'i') garde = istate[c.item], istate[c.item] = int(c.valeur);
+        if (c.genre == 'r') garde = rstate[c.item], rstate[c.item] = c.valeur;
+        EXPECT_EQ(control_params(751), c.message) << c.item;
+        EXPECT_EQ(etat(), avant) << c.item;
+        EXPECT_EQ(liste_lue(), (std::vector<int>{0}));
+        if (c.genre == 'b') bstate[c.item] = int(garde);
+        if (c.genre == 'i') istate[c.item] = int(garde);
+        if (c.genre == 'r') rstate[c.item] = garde;
+    }
+    bstate[289] = 1, rstate[181] = -1;
+    EXPECT_EQ(control_params(751), 397);
+    desalloue_escaliers();
+    bstate[289] = 0;
+    EXPECT_EQ(control_params(751), 0);
+    EXPECT_EQ(liste_lue(), (std::vector<int>{0})) << "an empty list becomes one straight flight";
+    bstate[279] = 1, rstate[177] = 900;
+    EXPECT_EQ(control_params(753), 401);
+    EXPECT_EQ(liste_lue(), (std::vector<int>{15}));
+}
+
+// The record written from the dialog state and loaded back restores every item; a damaged
+// record (list count past its ints) is refused and changes nothing.
+TEST_F(Staircase, RecordWrittenAndLoadedBack)
+{
+    liste({0, 2, 0, 5, 0});
+    bstate[302] = 1, bstate[499] = 1, bstate[500] = 1, bstate[185] = 1, bstate[291] = 0, bstate[292] = 0;
+    bstate[289] = 1, rstate[181] = 25, rstate[2] = 123;
+    int n = MAXELT_gen;
+    ASSERT_EQ(ecrit_escalier_depuis_state(1, nullptr, nullptr, 0, &n), 0);
+    EXPECT_EQ(l_type(n), 50);
+    int v = 0;
+    l_ent_his(0, &v, n);
+    EXPECT_EQ(v, 752);
+    l_ent_his(3, &v, n);
+    EXPECT_EQ(v, 2) << "left stringer only";
+    l_ent_his(4, &v, n);
+    EXPECT_EQ(v, 1) << "right handrail only";
+    l_ent_his(22, &v, n);
+    EXPECT_EQ(v, 0) << "direction stored inverted";
+    const std::vector<int> b = {302, 499, 500, 185, 289, 290, 291, 292, 293, 294, 295, 296};
+    const std::vector<int> r = {176, 177, 178, 179, 180, 181, 182, 183, 184, 185, 186, 187, 188, 2};
+    std::map<int, int> bv;
+    std::map<int, double> rv;
+    for (int i : b) bv[i] = bstate[i];
+    for (int i : r) rv[i] = rstate[i];
+    const int cm = compositem;
+    for (int i : b) bstate[i] = !bstate[i];
+    for (int i : r) rstate[i] = -7;
+    compositem = 0;
+    desalloue_escaliers();
+    affecte_state_escalier(n);
+    for (int i : b) EXPECT_EQ(bstate[i], bv[i]) << "bstate " << i;
+    for (int i : r) EXPECT_EQ(rstate[i], rv[i]) << "rstate " << i;
+    EXPECT_EQ(compositem, cm);
+    EXPECT_EQ(liste_lue(), (std::vector<int>{0, 2, 0, 5, 0}));
+    EXPECT_EQ(escalier_edition, 1);
+    // Changed in the dialog and written back.
+    esc_remplit_tab_elem(6, 0);
+    rstate[187] = 250;
+    reinjecte_state_escalier(n);
+    EXPECT_EQ(escalier_edition, 0);
+    EXPECT_EQ(tes_ent_his(n), 26 + 6);
+    double g = 0;
+    l_dou_his(0, &g, n);
+    EXPECT_EQ(g, 250);
+    // A damaged record: the list count runs past the ints.
+    e_ent_his(19, 40, n);
+    const std::string avant = etat();
+    const std::vector<int> l = liste_lue();
+    rstate[187] = 1;
+    EXPECT_EQ(affecte_state_escalier(n), 119);
+    EXPECT_EQ(liste_lue(), l);
+    EXPECT_EQ(rstate[187], 1);
+    EXPECT_EQ(etat(), avant);
+    EXPECT_NE(exec_escalier_geom_new(752, n), 0);
+    EXPECT_FALSE(l_exis(n));
+}
+
+// Winders per quarter turn against pi/2 x r / going rounded (r half the width, at most 500) for
+// one flight, a right turn and one flight of 16 steps: 6 and 7 straight steps, rising one
+// riser per record but the second halves of split winders.
+TEST_F(Staircase, QuarterTurnWinders)
+{
+    struct Cas {
+        double largeur;
+        int winders;  // 0: refused
+    };
+    for (const Cas& c : {Cas{1200, 3}, Cas{800, 2}, Cas{600, 2}, Cas{400, 0}}) {
+        liste({0, 1, 0});
+        rstate[176] = c.largeur;
+        const int avant = valides();
+        const std::string etat_avant = etat();
+        int n = -1;
+        const int r = escalier(&n);
+        if (!c.winders) {
+            EXPECT_EQ(r, 406) << c.largeur;
+            EXPECT_FALSE(l_exis(n));
+            EXPECT_EQ(valides(), avant + 1) << "no member left behind";
+            sup_bdd_elt(n);
+            continue;
+        }
+        ASSERT_EQ(r, 0) << c.largeur;
+        EXPECT_EQ(valides(), avant + 1) << "only the staircase was added";
+        const int rr = std::min(c.largeur / 2, 500.0);
+        EXPECT_EQ(c.winders, int(M_PI / 2 * rr / 260 + 0.5));
+        // Tread tops: 16 distinct heights, 175 apart.
+        std::vector<int> t = membres(n, compositem);
+        std::map<long, int> hauteurs;
+        for (int i : t) hauteurs[std::lround(zmax(coins(i, n)))]++;
+        EXPECT_EQ(hauteurs.size(), 16u) << c.largeur;
+        long k = 1;
+        for (auto& [z, nb] : hauteurs) EXPECT_EQ(z, 175 * k++) << c.largeur;
+        // Records: 16 - winders straight treads, the winders, one more per winder that spans the corner.
+        int straight = 0;
+        for (int i : t) {
+            const auto q = coins(i, n);
+            double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+            for (auto& p : q) x0 = std::min(x0, p[0]), x1 = std::max(x1, p[0]), y0 = std::min(y0, p[1]), y1 = std::max(y1, p[1]);
+            if (std::fabs((x1 - x0) - 260) < 1e-6 || std::fabs((y1 - y0) - 260) < 1e-6) straight++;
+        }
+        EXPECT_EQ(straight, 16 - c.winders) << c.largeur;
+        EXPECT_GE(int(t.size()), 16);
+        EXPECT_LE(int(t.size()), 16 + c.winders);
+        sup_bdd_elt(n);
+    }
+    // The split of the straight steps: first flight 6 steps along x, second 7 along -y.
+    liste({0, 1, 0});
+    rstate[176] = 1200;
+    int n = -1;
+    ASSERT_EQ(escalier(&n), 0);
+    int premier = 0, second = 0;
+    for (int i : membres(n, compositem)) {
+        const auto q = coins(i, n);
+        double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+        for (auto& p : q) x0 = std::min(x0, p[0]), x1 = std::max(x1, p[0]), y0 = std::min(y0, p[1]), y1 = std::max(y1, p[1]);
+        if (std::fabs((x1 - x0) - 260) < 1e-6 && x1 <= 6 * 260 + 1e-6) premier++;
+        if (std::fabs((y1 - y0) - 260) < 1e-6 && y1 <= -1200 + 1e-6) second++;
+    }
+    EXPECT_EQ(premier, 6);
+    EXPECT_EQ(second, 7);
+    // The footprints (shoelace of the bottom corners) tile the L between the stringers (40 thick):
+    // two flights 1120 wide and the square of the turn from its outer corner to the inner lines,
+    // within the 1-unit slivers kept between winders.
+    double aire = 0;
+    for (int i : membres(n, compositem)) {
+        const auto q = coins(i, n);
+        double a = 0;
+        for (int k = 0; k < 4; k++) a += q[size_t(k)][0] * q[size_t((k + 1) % 4)][1] - q[size_t((k + 1) % 4)][0] * q[size_t(k)][1];
+        aire += std::fabs(a) / 2;
+    }
+    const double attendu = 1120.0 * 6 * 260 + 1160.0 * 1160 + 1120.0 * 7 * 260;
+    EXPECT_NEAR(aire / attendu, 1, 2e-3);
+}
+
+// A single flight of n steps: n treads of going x width x thickness, the top of the last at
+// altitude + n x riser, the stringers lowered under the treads and cut at the base altitude.
+TEST_F(Staircase, StraightFlightAgainstClosedForm)
+{
+    bstate[290] = bstate[291] = 0;
+    std::mt19937 alea(5);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int essai = 0; essai < 6; essai++) {
+        const int nb = 3 + int(u(alea) * 15);
+        const double H = 1500 + 1500 * u(alea), going = 220 + 80 * u(alea), w = 700 + 900 * u(alea);
+        const double alt = -500 + 1000 * u(alea), a = 2 * M_PI * u(alea);
+        rstate[176] = w, rstate[187] = going, rstate[185] = H, istate[194] = nb;
+        rstate[186] = H / nb;
+        tri0.pt[0] = 100 * u(alea), tri0.pt[1] = 100 * u(alea), tri0.pt[2] = alt;
+        tri1.pt[0] = tri0.pt[0] + std::cos(a), tri1.pt[1] = tri0.pt[1] + std::sin(a), tri1.pt[2] = alt;
+        liste({0});
+        int n = -1;
+        ASSERT_EQ(escalier(&n), 0) << essai;
+        const std::vector<int> t = membres(n, compositem);
+        ASSERT_EQ(int(t.size()), nb) << essai;
+        double top = -1e300;
+        for (int i : t) {
+            const auto q = coins(i, n);
+            ASSERT_EQ(q.size(), 8u);
+            top = std::max(top, zmax(q));
+            EXPECT_NEAR(zmax(q) - zmin(q), rstate[179], 1e-6);
+            // Edges of the base: going along the axis, width across it.
+            std::vector<double> e;
+            for (int k = 0; k < 4; k++) e.push_back(std::hypot(q[size_t((k + 1) % 4)][0] - q[size_t(k)][0], q[size_t((k + 1) % 4)][1] - q[size_t(k)][1]));
+            std::sort(e.begin(), e.end());
+            EXPECT_NEAR(e[0], going, 1e-6) << essai;
+            EXPECT_NEAR(e[1], going, 1e-6) << essai;
+            EXPECT_NEAR(e[2], w, 1e-6) << essai;
+            EXPECT_NEAR(e[3], w, 1e-6) << essai;
+        }
+        EXPECT_NEAR(top, alt + nb * H / nb, 1e-6) << essai;
+        sup_bdd_elt(n);
+    }
+    // Stringers: lowered by (hauteurlimon - epaisseurm - hautm) / 2 + epaisseurm, cut at the base.
+    bstate[290] = bstate[291] = 1;
+    bstate[292] = bstate[293] = 0;
+    tri0 = TRIPLET{}, tri0.p0 = tri0.p1 = MAXELT_gen;
+    tri1 = tri0, tri1.pt[0] = 1;
+    rstate[176] = 1200, rstate[187] = 260, rstate[185] = 2800, istate[194] = 16, rstate[186] = 175;
+    liste({0});
+    int n = -1;
+    ASSERT_EQ(escalier(&n), 0);
+    const std::vector<int> s = membres(n, compositel);
+    const double baisse = (300 - 40 - 175) / 2.0 + 40;
+    int sloped = 0, flat = 0;
+    for (int i : s) {
+        const auto q = coins(i, n);
+        if (std::fabs(zmin(q)) < 1e-6 && zmax(q) < 300 + 1e-6) {
+            flat++;
+            continue;
+        }
+        sloped++;
+        // The top edge at the stair's end: the last tread top lowered, plus the stringer height.
+        EXPECT_NEAR(zmax(q), 2800 - baisse + 300, 1e-6);
+    }
+    EXPECT_EQ(sloped, 2) << "one sloped block per side above the base";
+    EXPECT_EQ(flat, 2) << "one block flattened at the base under each side";
+}
+
+// Replays replace the stair's group whole, keep the canonical box on the members' box and follow
+// the reference points; a failed replay leaves the stair not existing and nothing else changed.
+TEST_F(Staircase, ReplayFollowsReferencePoints)
+{
+    const int a = element(1, {0, 0, 0});
+    const int b = element(1, {0, 1000, 0});
+    tri0.p0 = a, tri0.m0 = 1;
+    tri1.p0 = b, tri1.m0 = 1;
+    liste({0, 2, 0});
+    rstate[176] = 1000;
+    const int avant = valides();
+    int n = -1;
+    ASSERT_EQ(escalier(&n), 0);
+    EXPECT_EQ(valides(), avant + 1);
+    const int nm = tes_grp(n);
+    ASSERT_GT(nm, 16);
+    auto boite = [&] {
+        std::vector<double> m = {1e300, 1e300, 1e300, -1e300, -1e300, -1e300};
+        for (int i = 0; i < tes_grp(n); i++)
+            for (const auto& p : coins(i, n))
+                for (int j = 0; j < 3; j++) m[size_t(j)] = std::min(m[size_t(j)], p[size_t(j)]), m[size_t(3 + j)] = std::max(m[size_t(3 + j)], p[size_t(j)]);
+        return m;
+    };
+    const std::vector<double> b0 = boite();
+    const std::vector<double> fca = getest::coords(n);
+    ASSERT_EQ(fca.size(), 6u);
+    // Handrails are segments: the box covers them too.
+    for (int j = 0; j < 3; j++) EXPECT_LE(fca[size_t(j)], b0[size_t(j)] + 1e-9);
+    for (int j = 0; j < 3; j++) EXPECT_GE(fca[size_t(3 + j)], b0[size_t(3 + j)] - 1e-9);
+    // Moved and turned: the members follow (translated by (500, -300, 100), turned a quarter).
+    coords(a, {500, -300, 100});
+    coords(b, {1500, -300, 100});
+    ASSERT_EQ(exec_escalier_geom_new(752, n), 0);
+    EXPECT_EQ(tes_grp(n), nm);
+    EXPECT_EQ(valides(), avant + 1) << "the old members are replaced, none left loose";
+    const std::vector<double> b1 = boite();
+    // Turning (x, y) by -90 degrees about the origin: (y, -x).
+    EXPECT_NEAR(b1[0], 500 + b0[1], 1e-6);
+    EXPECT_NEAR(b1[3], 500 + b0[4], 1e-6);
+    EXPECT_NEAR(b1[1], -300 - b0[3], 1e-6);
+    EXPECT_NEAR(b1[4], -300 - b0[0], 1e-6);
+    EXPECT_NEAR(b1[2], 100 + b0[2], 1e-6);
+    EXPECT_NEAR(b1[5], 100 + b0[5], 1e-6);
+    // A failing replay: too narrow for winders.
+    e_dou_his(1, 400, n);
+    const std::string avant_echec = getest::etat_plans();
+    EXPECT_EQ(exec_escalier_geom_new(752, n), 406);
+    EXPECT_FALSE(l_exis(n));
+    EXPECT_EQ(valides(), avant + 1);
+    // Only the existence flag of the staircase changed.
+    e_exis(n);
+    EXPECT_EQ(getest::etat_plans(), avant_echec);
+}
+
+// A member that cannot be written (no room in the piece) fails the replay: every member made is
+// deleted and the staircase is left not existing; a turn at the origin keeps its stringer.
+TEST_F(Staircase, MemberFailureAndTurnAtTheOrigin)
+{
+    liste({0, 1, 0});
+    int n = -1;
+    ASSERT_EQ(escalier(&n), 0);
+    const int nm = tes_grp(n);
+    const std::string avant = etat();
+    const int garde = MAXELT_gen;
+    MAXELT_gen = dernier_elt() + 5;
+    const int r = exec_escalier_geom_new(752, n);
+    MAXELT_gen = garde;
+    EXPECT_EQ(r, 6);
+    EXPECT_FALSE(l_exis(n));
+    EXPECT_EQ(tes_grp(n), nm) << "the former group stays";
+    e_exis(n);
+    EXPECT_EQ(etat(), avant);
+    // Flights along y from the origin: the left side runs on x = 0. Without a left stringer its
+    // segment records lie wholly on x = 0 and still carry the left handrail.
+    bstate[290] = 0;
+    tri1.pt[0] = 0, tri1.pt[1] = 1;
+    for (const std::vector<int>& l : {std::vector<int>{0}, std::vector<int>{0, 1, 0}}) {
+        liste(l);
+        int m = -1;
+        ASSERT_EQ(escalier(&m), 0);
+        int sur_axe = 0;
+        for (int i : membres(m, -1)) {
+            int32_t nb = 0;
+            double* e = nullptr;
+            ASSERT_TRUE(l_adrfca_grp(3, &nb, &e, i, m));
+            if (nb == 2 && std::fabs(e[0]) < 1e-9 && std::fabs(e[3]) < 1e-9) sur_axe++;
+        }
+        // The flight, and with the right turn the outer side's first segment of the turn too.
+        EXPECT_EQ(sur_axe, int(l.size()) == 1 ? 1 : 2) << l.size();
+        // Right stringer only: each flight's, the first cut at the base; the inner side of the
+        // turn has no length.
+        EXPECT_EQ(int(membres(m, compositel).size()), int(l.size()) == 1 ? 2 : 3) << l.size();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every list with riser boards and nosing, built upward or downward, justified left or right:
+// the replay succeeds, the treads rise one riser per step to altitude + n x riser, each riser
+// board stands on the tread below and reaches the underside of its tread, and a stair built
+// downward ends at its start point.
+TEST_F(Staircase, LayoutsWithEveryOption)
+{
+    bstate[289] = 1, rstate[181] = 20, rstate[180] = 30;
+    const std::vector<std::vector<int>> listes = {{0}, {0, 5, 0}, {0, 6, 0}, {0, 1, 0, 2, 0}, {0, 2, 0, 6, 0, 1, 0}};
+    for (const auto& l : listes)
+        for (int bas = 0; bas < 2; bas++)
+            for (int just = 0; just < 2; just++) {
+                liste(l);
+                bstate[499] = bas, bstate[500] = just;
+                tri0.pt[0] = 300, tri0.pt[1] = -200, tri0.pt[2] = 1000;
+                tri1.pt[0] = 300, tri1.pt[1] = 800, tri1.pt[2] = 1000;
+                const int nb = 10 + 4 * int(l.size());
+                istate[194] = nb, rstate[185] = 175.0 * nb, rstate[186] = 175;
+                int n = -1;
+                const std::string cas = std::to_string(l.size()) + " " + std::to_string(bas) + std::to_string(just);
+                ASSERT_EQ(escalier(&n), 0) << cas;
+                const double alt = 1000 - (bas ? 175.0 * nb : 0);
+                const std::vector<int> t = membres(n, compositem), c = membres(n, compositecm);
+                std::set<long> tops;
+                double zhaut = -1e300;
+                for (int i : t) {
+                    const auto q = coins(i, n);
+                    tops.insert(std::lround(zmax(q) - alt));
+                    zhaut = std::max(zhaut, zmax(q));
+                }
+                EXPECT_EQ(int(tops.size()), nb) << cas;
+                EXPECT_EQ(*tops.begin(), 175) << cas;
+                EXPECT_EQ(*tops.rbegin(), 175L * nb) << cas;
+                EXPECT_GE(int(c.size()), nb - 1) << cas;
+                for (int i : c) {
+                    const auto q = coins(i, n);
+                    const double bas_c = zmin(q) - alt, haut_c = zmax(q) - alt;
+                    EXPECT_NEAR(std::fmod(bas_c, 175.0), 0, 1e-6) << cas;
+                    EXPECT_NEAR(haut_c - bas_c, 175 - rstate[179], 1e-6) << cas;
+                }
+                if (bas && l.size() == 1) {
+                    // The top tread touches the start point's height and lies beside it.
+                    EXPECT_NEAR(zhaut, 1000, 1e-6);
+                }
+                sup_bdd_elt(n);
+            }
+}
+
+}  // namespace
