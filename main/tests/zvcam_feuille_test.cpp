@@ -7,7 +7,8 @@ namespace {
 class SheetMenuOnScreen : public DessinOnScreen {};
 
 // Sheet, Open the sheet and Close the sheet: the sheet entry routes codes 25050 and 25051 to the
-// commands that create the sheet's base window and remove it.
+// commands that lay out the sheet's base window on its annex database and give the window back
+// to the piece.
 TEST_F(SheetMenuOnScreen, OpenTheSheetReachesTheSheetCommand)
 {
     // The Sheet title stands after the wider Measure and Piece titles: clicks at its place,
@@ -21,7 +22,7 @@ TEST_F(SheetMenuOnScreen, OpenTheSheetReachesTheSheetCommand)
     bool ouverte = false, fermee = false;
     std::vector<Geste> g = entree(1);
     g.push_back(regarde([&](Display* d, int, int) {
-        ouverte = attend_fenetre(d, "Base:") != 0;
+        ouverte = attend_fenetre(d, "Base:annex") != 0;
         photo("feuille_ouverte");
     }));
     // The pull-down as the user sees it before choosing Close the sheet.
@@ -33,14 +34,15 @@ TEST_F(SheetMenuOnScreen, OpenTheSheetReachesTheSheetCommand)
     }));
     g.push_back(ferme[1]);
     g.insert(g.end(), {regarde([&](Display* d, int, int) {
-                           fermee = attend([&] { return fenetre(d, DefaultRootWindow(d), "Base:") == 0; });
+                           fermee = attend([&] { return fenetre(d, DefaultRootWindow(d), "Base:annex") == 0; }) &&
+                                    attend_fenetre(d, "Base:piece") != 0;
                            photo("feuille_menu");
                        }),
                        FIN, touche(XK_n)});
     const Execution r = run("-m", "", g);
     EXPECT_EQ(r.status, 0) << r.sortie;
     EXPECT_TRUE(ouverte) << "the sheet's base window";
-    EXPECT_TRUE(fermee) << "the base window removed";
+    EXPECT_TRUE(fermee) << "the window back on the piece";
 }
 
 }  // namespace
