@@ -267,7 +267,7 @@ enum Type : int {
 };
 
 // The field layout of an entity kind's own data: each field a code and where it lives.
-enum Code { F_BD, F_BD3, F_RD2, F_BS, F_RC, F_TV, F_B, F_THICK, F_EXTR, F_ELEV };
+enum Code { F_BD, F_BD3, F_RD2, F_BS, F_RC, F_TV, F_B, F_THICK, F_EXTR, F_ELEV, F_PROMPT };  // the prompt is not kept
 struct Field {
     Code code;
     size_t off;  // in the entity record
@@ -305,6 +305,13 @@ const std::vector<Layout>& layouts()
                                     {F_BS, O(attrib.tdata.generationflag), 0}, {F_BS, O(attrib.tdata.justification), 0},
                                     {F_BS, O(attrib.tdata.vertalignment), 0}, {F_TV, O(attrib.tag), L(attrib.tag)},
                                     {F_BS, O(attrib.fieldlen), 0}, {F_RC, O(attrib.attflag), 0}}},
+        {TY_ATTDEF, AD_ENT_ATTDEF, {{F_ELEV, O(attdef.pt0), 0}, {F_RD2, O(attdef.pt0), 0}, {F_RD2, O(attdef.tdata.secondtextloc), 0},
+                                    {F_EXTR, 0, 0}, {F_THICK, 0, 0}, {F_BD, O(attdef.tdata.oblique), 0},
+                                    {F_BD, O(attdef.tdata.rotang), 0}, {F_BD, O(attdef.tdata.height), 0},
+                                    {F_BD, O(attdef.tdata.widthfactor), 0}, {F_TV, O(attdef.attval), L(attdef.attval)},
+                                    {F_BS, O(attdef.tdata.generationflag), 0}, {F_BS, O(attdef.tdata.justification), 0},
+                                    {F_BS, O(attdef.tdata.vertalignment), 0}, {F_TV, O(attdef.tag), L(attdef.tag)},
+                                    {F_BS, O(attdef.fieldlen), 0}, {F_RC, O(attdef.attflag), 0}, {F_PROMPT, 0, 0}}},
         {TY_BLOCK, AD_ENT_BLOCK, {{F_TV, O(block.name2), L(block.name2)}}},
         {TY_ENDBLK, AD_ENT_ENDBLK, {}},
         {TY_SEQEND, AD_ENT_SEQEND, {}},
@@ -716,7 +723,7 @@ private:
                     data.push_back(0);
                     raw(it.xddata.xdstring, std::min<size_t>(n, 255));
                 } else if (code == 2) {
-                    data.push_back(uint8_t(it.xddata.xdint ? 1 : 0));
+                    data.push_back(uint8_t(it.xddata.xdstring[0] == '}' ? 1 : 0));
                 } else if (code == 3 || code == 5) {
                     raw(it.xddata.xdhandle, 8);
                 } else if (code == 4) {
@@ -1009,7 +1016,9 @@ private:
                 copy_name(be.en.block.name2, AD_NAME, r.any.name);
             }
             handle_set(be.hd.enthandle, ch.block);
+            block_base_ = r.blkh.base;
             entity(be, bh, space, 0, 0, 0, {});
+            block_base_ = nullptr;
             Entity ee{};
             if (endblk)
                 ee = *endblk;
@@ -1044,6 +1053,18 @@ private:
         BitOut b;
         b.BS(type);
         b.H(0, h);
+        if (e.hd.enttype == AD_ENT_BLOCK && block_base_) {
+            // The base point, as the ACAD application's point.
+            b.BS(25);
+            b.H(5, row_handle(T_APPID, "ACAD"));
+            b.RC(10);
+            for (int k = 0; k < 3; k++) {
+                uint64_t u;
+                std::memcpy(&u, &block_base_[k], 8);
+                for (int i = 0; i < 8; i++)
+                    b.RC(unsigned(u >> (8 * i)));
+            }
+        }
         eed(b, e.hd.xdblob);
         b.B(false);  // no picture
         const size_t at = b.pos;
@@ -1075,6 +1096,7 @@ private:
             case F_THICK: b.BD(e.hd.entthickness); break;
             case F_EXTR: b.BD3(e.hd.extrusion); break;
             case F_ELEV: b.BD((&at_(en, f))[2]); break;
+            case F_PROMPT: b.TV(""); break;
             }
         }
         b.patch_RL(at, uint32_t(b.pos));
@@ -1095,6 +1117,7 @@ private:
         switch (e.hd.enttype) {
         case AD_ENT_TEXT:
         case AD_ENT_ATTRIB:
+        case AD_ENT_ATTDEF:
             b.H(5, handle_value(e.hd.enttype == AD_ENT_TEXT ? e.en.text.tdata.shapefileobjhandle
                                                              : e.en.attrib.tdata.shapefileobjhandle));
             break;
@@ -1134,6 +1157,7 @@ private:
     std::map<uint64_t, std::vector<uint8_t>> objects_;
     std::vector<std::string> notes_;
     int dropped_ = 0;
+    const double* block_base_ = nullptr;
 };
 
 }  // namespace
@@ -1155,6 +1179,641 @@ bool write_dwg(Drawing& d, std::FILE* f)
 
 namespace dk {
 
+namespace {
+
+// One object of the file: its kind, handle, extended data and its two bit streams (data, then
+// handles from the bit size on).
+struct Obj {
+    int type = 0;
+    uint64_t handle = 0;
+    std::vector<std::pair<uint64_t, std::vector<uint8_t>>> eed;
+    BitIn data{nullptr, 0};
+    BitIn refs{nullptr, 0};
+    int mode = 0, reactors = 0;
+    bool bylayerlt = true, nolinks = false;
+};
+
+class Reader {
+public:
+    Reader(std::vector<uint8_t> bytes) : f_(std::move(bytes)) {}
+
+    std::unique_ptr<Drawing> run()
+    {
+        d_ = new_drawing(false);
+        d_->taken.clear();
+        file_header();
+        header();
+        section(1, S_CLASSES, S_CLASSES_END);
+        object_map();
+        for (const auto& [h, at] : where_)
+            object(h, false, true);
+        tables();
+        blocks();
+        copy_name(d_->hd.acadver, sizeof d_->hd.acadver, "AC1012");
+        d_->seed = std::max(d_->seed, handseed_);
+        for (uint64_t h : d_->taken)
+            d_->seed = std::max(d_->seed, h + 1);
+        return std::move(d_);
+    }
+
+private:
+    void need(bool ok) const
+    {
+        if (!ok)
+            throw Bad{AD_ERR_READ};
+    }
+    uint32_t le(size_t at, int n) const
+    {
+        need(at + size_t(n) <= f_.size());
+        uint32_t v = 0;
+        for (int i = n - 1; i >= 0; i--)
+            v = (v << 8) | f_[at + size_t(i)];
+        return v;
+    }
+
+    void file_header()
+    {
+        need(f_.size() >= 0x19 + 4);
+        const uint32_t n = le(0x15, 4);
+        static const uint16_t xors[] = {0xA598, 0x8101, 0x3CC4, 0x8461};
+        need(n >= 3 && n <= 6);
+        const size_t end = 0x19 + 9 * n;
+        need(f_.size() >= end + 2 + 16);
+        need((crc16(f_.data(), end, 0) ^ xors[n - 3]) == le(end, 2));
+        need(std::memcmp(f_.data() + end + 2, S_FILE_END, 16) == 0);
+        for (uint32_t i = 0; i < n; i++) {
+            const unsigned rec = f_[0x19 + 9 * i];
+            if (rec < 3) {
+                loc_[rec][0] = le(0x19 + 9 * i + 1, 4);
+                loc_[rec][1] = le(0x19 + 9 * i + 5, 4);
+            }
+        }
+    }
+
+    // The data of a section between its sentinels, its CRC checked.
+    BitIn section(int rec, const uint8_t* s, const uint8_t* e)
+    {
+        const size_t at = loc_[rec][0];
+        need(at + 16 + 4 <= f_.size() && std::memcmp(f_.data() + at, s, 16) == 0);
+        const uint32_t n = le(at + 16, 4);
+        need(size_t(n) + at + 16 + 4 + 2 + 16 <= f_.size());
+        const size_t data = at + 20;
+        need(crc16(f_.data() + at + 16, 4 + n, 0xC0C1) == le(data + n, 2));
+        need(std::memcmp(f_.data() + data + n + 2, e, 16) == 0);
+        return BitIn{f_.data() + data, n};
+    }
+
+    void header()
+    {
+        BitIn b = section(0, S_HEADER, S_HEADER_END);
+        adhdstru& h = d_->hd;
+        for (int i = 0; i < 4; i++)
+            b.BD();
+        char skip[AD_TEXT];
+        for (int i = 0; i < 4; i++)
+            b.TV(skip, sizeof skip);
+        b.BL();
+        b.BL();
+        b.BS();
+        b.H();
+        for (int i = 0; i < 26; i++)
+            b.B();
+        for (int i = 0; i < 31; i++)
+            b.BS();
+        h.ltscale = b.BD();
+        h.textsize = b.BD();
+        for (int i = 0; i < 19; i++)
+            b.BD();
+        b.TV(skip, sizeof skip);
+        for (int i = 0; i < 8; i++)
+            b.BL();
+        b.BS();
+        handseed_ = b.H();
+        for (int i = 0; i < 5; i++)
+            b.H();
+        for (int s = 0; s < 2; s++) {
+            double v[3], w[2];
+            b.BD3(s ? h.insbase : v);
+            b.BD3(s ? h.extmin : v);
+            b.BD3(s ? h.extmax : v);
+            b.RD2(s ? h.limmin : w);
+            b.RD2(s ? h.limmax : w);
+            b.BD();
+            b.BD3(v);
+            b.BD3(v);
+            b.BD3(v);
+            b.H();
+        }
+        for (int i = 0; i < 11; i++)
+            b.B();
+        b.RC();
+        b.RC();
+        b.B();
+        b.B();
+        for (int i = 0; i < 3; i++)
+            b.RC();
+        b.B();
+        for (int i = 0; i < 4; i++)
+            b.RC();
+        for (int i = 0; i < 6; i++)
+            b.BS();
+        b.H();
+        for (int i = 0; i < 17; i++)
+            b.BD();
+        for (int i = 0; i < 5; i++)
+            b.TV(skip, sizeof skip);
+        for (int i = 0; i < 3; i++)
+            b.BS();
+        static const int order[] = {T_BLKH, T_LAYER, T_STYLE, T_LTYPE, T_VIEW, T_UCS, T_VPORT, T_APPID, T_DIMSTYLE};
+        for (int t : order)
+            ctl_[t] = b.H();
+        for (int i = 0; i < 4; i++)
+            b.H();
+        const uint64_t ps = b.H(), ms = b.H();
+        handle_set(d_->mspace, ms);
+        handle_set(d_->pspace, ps);
+        d_->taken.insert(ms);
+        d_->taken.insert(ps);
+    }
+
+    void object_map()
+    {
+        size_t at = loc_[2][0];
+        const size_t end = at + loc_[2][1];
+        need(end <= f_.size());
+        for (;;) {
+            need(at + 2 <= end);
+            const size_t n = (size_t(f_[at]) << 8) | f_[at + 1];
+            need(n >= 2 && n <= 2040 && at + n + 2 <= end);
+            need(crc16(f_.data() + at, n, 0xC0C1) == ((unsigned(f_[at + n]) << 8) | f_[at + n + 1]));
+            if (n == 2)
+                break;
+            size_t p = at + 2;
+            uint64_t h = 0;
+            int64_t o = 0;
+            auto mc = [&](bool sign) {
+                int64_t v = 0;
+                int shift = 0;
+                for (;;) {
+                    need(p < at + n && shift < 63);
+                    const uint8_t c = f_[p++];
+                    if (c & 0x80) {
+                        v |= int64_t(c & 0x7f) << shift;
+                        shift += 7;
+                        continue;
+                    }
+                    if (sign) {
+                        v |= int64_t(c & 0x3f) << shift;
+                        return (c & 0x40) ? -v : v;
+                    }
+                    return v | (int64_t(c & 0x7f) << shift);
+                }
+            };
+            while (p < at + n) {
+                h += uint64_t(mc(false));
+                o += mc(true);
+                need(o >= 0 && size_t(o) < f_.size());
+                where_[h] = size_t(o);
+            }
+            at += n + 2;
+        }
+    }
+
+    // The object of a handle, its size and CRC checked and its common data read.
+    Obj object(uint64_t h, bool entity, bool crc_only = false)
+    {
+        auto it = where_.find(h);
+        need(it != where_.end());
+        size_t at = it->second;
+        size_t n = 0;
+        int shift = 0;
+        for (;;) {
+            const unsigned w = le(at, 2);
+            at += 2;
+            n |= size_t(w & 0x7fff) << shift;
+            shift += 15;
+            if (!(w & 0x8000))
+                break;
+            need(shift < 45);
+        }
+        need(at + n + 2 <= f_.size());
+        need(crc16(f_.data() + it->second, at - it->second + n, 0xC0C1) == le(at + n, 2));
+        Obj o;
+        if (crc_only)
+            return o;
+        o.data = BitIn{f_.data() + at, n};
+        BitIn& b = o.data;
+        o.type = b.BS();
+        o.handle = b.H();
+        need(o.handle == h);
+        for (int size = b.BS(); size != 0; size = b.BS()) {
+            need(size > 0);
+            const uint64_t app = b.H();
+            std::vector<uint8_t> v(static_cast<size_t>(size));
+            for (uint8_t& c : v)
+                c = uint8_t(b.RC());
+            o.eed.push_back({app, std::move(v)});
+        }
+        if (entity) {
+            if (b.B()) {
+                const uint32_t k = b.RL();
+                need(k <= n);
+                for (uint32_t i = 0; i < k; i++)
+                    b.RC();
+            }
+        }
+        const uint32_t bits = b.RL();
+        need(bits <= 8 * n);
+        o.refs = BitIn{f_.data() + at, n};
+        o.refs.pos = bits;
+        if (entity) {
+            o.mode = int(b.BB());
+            o.reactors = b.BL();
+            o.bylayerlt = b.B();
+            o.nolinks = b.B();
+        } else {
+            o.reactors = b.BL();
+        }
+        need(o.reactors >= 0 && o.reactors < 100000);
+        return o;
+    }
+
+    // Owner, reactors and extension dictionary of an object's handles.
+    void common_refs(Obj& o, bool owner)
+    {
+        if (owner)
+            o.refs.ref(o.handle);
+        for (int i = 0; i < o.reactors; i++)
+            o.refs.ref(o.handle);
+        o.refs.ref(o.handle);
+    }
+
+    Blob* blob_of(const Obj& o)
+    {
+        if (o.eed.empty())
+            return nullptr;
+        Blob* x = make_blob(*d_);
+        for (const auto& [app, v] : o.eed) {
+            adxdstru it{};
+            it.xddxfnumber = 1001;
+            handle_set(it.xddata.xdhandle, app);
+            x->items.push_back(it);
+            size_t p = 0;
+            auto take = [&](void* out, size_t k) {
+                need(p + k <= v.size());
+                std::memcpy(out, v.data() + p, k);
+                p += k;
+            };
+            while (p < v.size()) {
+                adxdstru e{};
+                const int code = v[p++];
+                e.xddxfnumber = int16_t(1000 + code);
+                if (code == 0) {
+                    need(p + 3 <= v.size());
+                    const size_t k = v[p];
+                    p += 3;
+                    need(k < AD_TEXT);
+                    take(e.xddata.xdstring, k);
+                } else if (code == 2) {
+                    uint8_t c;
+                    take(&c, 1);
+                    e.xddata.xdstring[0] = c ? '}' : '{';
+                } else if (code == 3 || code == 5) {
+                    take(e.xddata.xdhandle, 8);
+                } else if (code == 4) {
+                    uint8_t k;
+                    take(&k, 1);
+                    need(k <= 127);
+                    e.xdbindatalength = k;
+                    take(e.xddata.xdbindata, k);
+                } else if (code >= 10 && code <= 13) {
+                    take(e.xddata.xdpoint, 24);
+                } else if (code >= 40 && code <= 42) {
+                    take(&e.xddata.xdreal, 8);
+                } else if (code == 70) {
+                    take(&e.xddata.xdint, 2);
+                } else if (code == 71) {
+                    take(&e.xddata.xdlong, 4);
+                } else {
+                    throw Bad{AD_ERR_READ};
+                }
+                x->items.push_back(e);
+            }
+        }
+        return x;
+    }
+
+    void tables()
+    {
+        static const int types[T_COUNT] = {TY_LTYPE, TY_LAYER, TY_STYLE, TY_UCS, TY_BLOCK_HEADER,
+                                           TY_APPID, TY_DIMSTYLE, TY_VPORT, TY_VIEW};
+        for (int t : {T_LTYPE, T_LAYER, T_STYLE, T_UCS, T_APPID, T_DIMSTYLE, T_VPORT, T_VIEW, T_BLKH}) {
+            Obj c = object(ctl_[t], false);
+            const int n = c.data.BS();
+            need(n >= 0);
+            common_refs(c, true);
+            std::vector<uint64_t> entries;
+            for (int i = 0; i < n; i++)
+                entries.push_back(c.refs.H());
+            for (uint64_t h : entries) {
+                Obj o = object(h, false);
+                need(o.type == types[t]);
+                adtbunion r;
+                default_row(TableKind(t), r);
+                handle_set(r.any.objhandle, h);
+                BitIn& b = o.data;
+                b.TV(r.any.name, AD_NAME);
+                const bool b64 = b.B();
+                r.any.xrefindex = int16_t(b.BS() - 1);
+                const bool xdep = b.B();
+                r.any.flag = int16_t((b64 ? 64 : 0) | (xdep ? 16 : 0));
+                common_refs(o, true);
+                switch (t) {
+                case T_LTYPE: {
+                    adltpstru& l = r.ltype;
+                    b.TV(l.text, sizeof l.text);
+                    l.patternlength = b.BD();
+                    l.alignment = char(b.RC());
+                    const int k = int(b.RC());
+                    need(k <= 15);
+                    l.numlinetypesegs = int16_t(k);
+                    for (int i = 0; i < k; i++) {
+                        adltpsegstru& s = l.segdata[i];
+                        s.val = b.BD();
+                        s.complexshapecode = int16_t(b.BS());
+                        s.xoffset = b.RD();
+                        s.yoffset = b.RD();
+                        s.scale = b.BD();
+                        s.rotang = b.BD();
+                        s.shapeflag = int16_t(b.BS());
+                    }
+                    o.refs.H();
+                    for (int i = 0; i < k; i++)
+                        handle_set(l.segdata[i].shapeentryobjhandle, o.refs.H());
+                    break;
+                }
+                case T_LAYER: {
+                    adlaystru& l = r.lay;
+                    const bool frozen = b.B(), on = b.B(), frznew = b.B(), locked = b.B();
+                    l.flag = int16_t(l.flag | (frozen ? 1 : 0) | (frznew ? 2 : 0) | (locked ? 4 : 0));
+                    l.color = int16_t(b.BS() * (on ? 1 : -1));
+                    o.refs.H();
+                    handle_set(l.linetypeobjhandle, o.refs.H());
+                    break;
+                }
+                case T_STYLE: {
+                    adshptbstru& s = r.shape;
+                    const bool vertical = b.B(), shape = b.B();
+                    s.flag = int16_t(s.flag | (vertical ? 4 : 0) | (shape ? 1 : 0));
+                    s.height = b.BD();
+                    s.width = b.BD();
+                    s.oblique = b.BD();
+                    s.generation = int16_t(b.RC());
+                    s.lastshapeheight = b.BD();
+                    b.TV(s.file, sizeof s.file);
+                    b.TV(s.bigfontname, sizeof s.bigfontname);
+                    break;
+                }
+                case T_UCS:
+                    b.BD3(r.ucs.org);
+                    b.BD3(r.ucs.xdir);
+                    b.BD3(r.ucs.ydir);
+                    break;
+                case T_BLKH: {
+                    int bits = 0;
+                    for (int i = 0; i < 4; i++)
+                        bits |= b.B() ? 1 << i : 0;
+                    r.blkh.flag = int16_t(r.blkh.flag | bits);
+                    o.refs.H();
+                    blocks_.push_back({h, o.refs.H(), o.refs.H(), o.refs.H(), o.refs.H()});
+                    break;
+                }
+                case T_VPORT:
+                    b.RD2(r.vport.center);
+                    r.vport.height = b.BD();
+                    r.vport.aspect = b.BD();
+                    break;
+                case T_VIEW:
+                    b.RD2(r.view.center);
+                    r.view.height = b.BD();
+                    r.view.width = b.BD();
+                    break;
+                default:
+                    break;
+                }
+                r.any.xdblob = blob_of(o);
+                if (!add_row(*d_, TableKind(t), r))
+                    throw Bad{AD_ERR_READ};
+            }
+            if (t == T_BLKH)
+                for (int s = 0; s < 2; s++) {
+                    const uint64_t h = c.refs.H();
+                    need(h == handle_value(s ? d_->pspace : d_->mspace));
+                    Obj o = object(h, false);
+                    common_refs(o, true);
+                    o.refs.H();
+                    blocks_.push_back({h, o.refs.H(), o.refs.H(), o.refs.H(), o.refs.H()});
+                }
+        }
+    }
+
+    struct BlockRefs {
+        uint64_t header, block, first, last, endblk;
+    };
+
+    void blocks()
+    {
+        for (const BlockRefs& br : blocks_) {
+            EntList* l;
+            const bool space = br.header == handle_value(d_->mspace) || br.header == handle_value(d_->pspace);
+            adtbunion* row = space ? nullptr : find_row(*d_, T_BLKH, handle_bytes(br.header).data());
+            if (space)
+                l = br.header == handle_value(d_->mspace) ? d_->model : d_->paper;
+            else {
+                need(row != nullptr);
+                l = new_list(*d_);
+                row->blkh.entitylist = l;
+            }
+            Entity be = entity(br.block, 0, l, row);
+            if (!space)
+                l->ents.push_back(be);
+            std::set<uint64_t> seen;
+            for (uint64_t h = br.first; h; ) {
+                need(seen.insert(h).second);
+                uint64_t next = 0;
+                Entity e = entity(h, 0, l, nullptr, &next);
+                if (h == br.last)
+                    next = 0;
+                h = next;
+            }
+            Entity ee = entity(br.endblk, 0, nullptr, nullptr);
+            if (!space)
+                l->ents.push_back(ee);
+        }
+    }
+
+    static std::array<unsigned char, 8> handle_bytes(uint64_t v)
+    {
+        std::array<unsigned char, 8> a;
+        handle_set(a.data(), v);
+        return a;
+    }
+
+    // Reads the entity of h; appended to l with its sub-entities unless l is null. A BLOCK
+    // sets the block header's base.
+    Entity entity(uint64_t h, int polyflag, EntList* l, adtbunion* row, uint64_t* next = nullptr)
+    {
+        Obj o = object(h, true);
+        const Layout* lay = layout_of_type(o.type);
+        need(lay != nullptr);
+        Entity e{};
+        e.hd.enttype = uint16_t(lay->enttype);
+        default_entity(*d_, e.hd, e.en);
+        handle_set(e.hd.enthandle, h);
+        need(d_->taken.insert(h).second);
+        BitIn& b = o.data;
+        const int colour = b.BS();
+        e.hd.entcolor = int16_t(colour == 256 ? 0 : colour == 0 ? -1 : colour);
+        e.hd.entltscale = b.BD();
+        e.hd.invisible = char(b.BS() & 1);
+        e.hd.paperspace = char(o.mode == 1);
+        for (const Field& f : lay->fields) {
+            switch (f.code) {
+            case F_BD: field_at<double>(&e.en, f.off) = b.BD(); break;
+            case F_BD3: b.BD3(&field_at<double>(&e.en, f.off)); break;
+            case F_RD2: b.RD2(&field_at<double>(&e.en, f.off)); break;
+            case F_BS: field_at<int16_t>(&e.en, f.off) = int16_t(b.BS()); break;
+            case F_RC: field_at<int16_t>(&e.en, f.off) = int16_t(b.RC()); break;
+            case F_TV: b.TV(&field_at<char>(&e.en, f.off), f.len); break;
+            case F_B: field_at<char>(&e.en, f.off) = char(b.B()); break;
+            case F_THICK: e.hd.entthickness = b.BD(); break;
+            case F_EXTR: b.BD3(e.hd.extrusion); break;
+            case F_PROMPT: {
+                char prompt[AD_TEXT];
+                b.TV(prompt, sizeof prompt);
+                break;
+            }
+            case F_ELEV: {
+                const double z = b.BD();
+                elevation_ = z;
+                pending_elev_ = f.off;
+                break;
+            }
+            }
+        }
+        if (pending_elev_ != SIZE_MAX) {
+            (&field_at<double>(&e.en, pending_elev_))[2] = elevation_;
+            if (lay->enttype == AD_ENT_SOLID || lay->enttype == AD_ENT_TRACE)
+                for (int k = 1; k < 4; k++)
+                    (&field_at<double>(&e.en, offsetof(adenunion, solid.pt0)))[3 * k + 2] = elevation_;
+            pending_elev_ = SIZE_MAX;
+        }
+        if (o.type == TY_VERTEX_PFACE_FACE) {
+            e.en.vertex.vertexflag = 128;
+            int16_t n = 0;
+            while (n < 4 && e.en.vertex.polyfacevert[n])
+                n++;
+            e.en.vertex.polyfacevertcount = n;
+        }
+        if (lay->enttype == AD_ENT_VERTEX && (polyflag & 8))
+            e.en.vertex.vertexflag = int16_t(e.en.vertex.vertexflag);
+        if (o.type == TY_POLYLINE_3D)
+            e.en.polyline.polyflag = int16_t(e.en.polyline.polyflag | 8);
+        if (o.type == TY_POLYLINE_PFACE)
+            e.en.polyline.polyflag = 64;
+        // Handles.
+        BitIn& r = o.refs;
+        if (o.mode == 0)
+            r.ref(h);
+        for (int i = 0; i < o.reactors; i++)
+            r.ref(h);
+        r.ref(h);
+        handle_set(e.hd.entlayerobjhandle, r.ref(h));
+        if (!o.bylayerlt)
+            handle_set(e.hd.entltypeobjhandle, r.ref(h));
+        else
+            handle_set(e.hd.entltypeobjhandle, bylayer_ltype());
+        uint64_t nx = 0;
+        if (!o.nolinks) {
+            r.ref(h);
+            nx = r.ref(h);
+        } else {
+            nx = h + 1;
+        }
+        if (next)
+            *next = nx;
+        uint64_t first = 0, last = 0, seqend = 0;
+        switch (lay->enttype) {
+        case AD_ENT_TEXT: handle_set(e.en.text.tdata.shapefileobjhandle, r.ref(h)); break;
+        case AD_ENT_ATTRIB:
+        case AD_ENT_ATTDEF: handle_set(e.en.attrib.tdata.shapefileobjhandle, r.ref(h)); break;
+        case AD_ENT_INSERT:
+            handle_set(e.en.insert.blockheaderobjhandle, r.ref(h));
+            if (e.en.insert.attribsfollow) {
+                first = r.ref(h);
+                last = r.ref(h);
+                seqend = r.ref(h);
+            }
+            break;
+        case AD_ENT_POLYLINE:
+            first = r.ref(h);
+            last = r.ref(h);
+            seqend = r.ref(h);
+            break;
+        default:
+            break;
+        }
+        // The block's base, kept as the ACAD application's point; other extended data kept.
+        if (lay->enttype == AD_ENT_BLOCK)
+            for (size_t i = 0; i < o.eed.size(); i++)
+                if (o.eed[i].second.size() == 25 && o.eed[i].second[0] == 10) {
+                    std::memcpy(e.en.block.base, o.eed[i].second.data() + 1, 24);
+                    if (row)
+                        std::memcpy(row->blkh.base, e.en.block.base, 24);
+                    o.eed.erase(o.eed.begin() + long(i));
+                    break;
+                }
+        e.hd.xdblob = blob_of(o);
+        if (!l)
+            return e;
+        if (lay->enttype == AD_ENT_BLOCK)
+            return e;
+        l->ents.push_back(e);
+        if (seqend) {
+            const int pf = lay->enttype == AD_ENT_POLYLINE ? e.en.polyline.polyflag : 0;
+            std::set<uint64_t> seen;
+            for (uint64_t s = first; s && first; ) {
+                need(seen.insert(s).second);
+                uint64_t sn = 0;
+                entity(s, pf, l, nullptr, &sn);
+                s = s == last ? 0 : sn;
+            }
+            entity(seqend, 0, l, nullptr);
+        }
+        return e;
+    }
+
+    uint64_t bylayer_ltype()
+    {
+        for (const adtbunion& r : d_->tables[T_LTYPE].rows)
+            if (same_name(r.any.name, "BYLAYER"))
+                return handle_value(r.any.objhandle);
+        return 0;
+    }
+
+    std::vector<uint8_t> f_;
+    std::unique_ptr<Drawing> d_;
+    size_t loc_[3][2] = {};
+    uint64_t ctl_[T_COUNT] = {};
+    uint64_t handseed_ = 0;
+    std::map<uint64_t, size_t> where_;
+    std::vector<BlockRefs> blocks_;
+    double elevation_ = 0;
+    size_t pending_elev_ = SIZE_MAX;
+};
+
+}  // namespace
+
 std::unique_ptr<Drawing> read_dwg(const char* path, int& err, std::string& release)
 {
     std::FILE* f = std::fopen(path, "rb");
@@ -1162,15 +1821,25 @@ std::unique_ptr<Drawing> read_dwg(const char* path, int& err, std::string& relea
         err = AD_ERR_OPEN;
         return nullptr;
     }
-    char head[7] = {};
-    const size_t n = std::fread(head, 1, 6, f);
+    std::vector<uint8_t> bytes;
+    uint8_t buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+        bytes.insert(bytes.end(), buf, buf + n);
     std::fclose(f);
-    if (n == 6 && std::strcmp(head, "AC1012") != 0) {
-        release = head;
+    if (bytes.size() < 6 || std::memcmp(bytes.data(), "AC1012", 6) != 0) {
+        release.assign(reinterpret_cast<const char*>(bytes.data()), std::min<size_t>(6, bytes.size()));
         err = AD_ERR_RELEASE;
         return nullptr;
     }
-    err = AD_ERR_READ;
+    try {
+        std::unique_ptr<Drawing> d = Reader(std::move(bytes)).run();
+        err = AD_OK;
+        return d;
+    } catch (const Bad& b) {
+        err = b.err;
+    } catch (const std::bad_alloc&) {
+        err = AD_ERR_MEMORY;
+    }
     return nullptr;
 }
 

@@ -1,0 +1,211 @@
+// Release 13 DWG files of the kit: each fixture saved as DWG is read by an independent reader
+// (libredwg's web build under node) with ezdxf's counts of the source, and read back by our
+// reader equal to the source, part by part; other releases, flipped bytes and random damage.
+#include "dk_dump.h"
+#include "dk_store.h"
+#include "dw_kit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <iostream>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytes_of(const fs::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+void put(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+
+class KitDwg : public testing::Test {
+protected:
+    static fs::path dir_;
+    static void SetUpTestSuite()
+    {
+        std::string why;
+        dir_ = dktest::fixtures("dkdwg", &why);
+        ASSERT_FALSE(dir_.empty()) << why;
+    }
+    static void TearDownTestSuite()
+    {
+        if (!dir_.empty())
+            fs::remove_all(dir_);
+    }
+    void SetUp() override
+    {
+        unsetenv("DWGKIT_FAIL");
+        ASSERT_FALSE(dir_.empty());
+        ASSERT_EQ(adInitAd2(16, 0, 0, 0, 0, &adct), 1);
+    }
+    void TearDown() override { adCloseAd2(); }
+
+    // The fixture loaded, its dump, and the DWG file the kit saves of it.
+    std::vector<std::string> save_dwg(const std::string& name, const fs::path& out)
+    {
+        const AD_DB_HANDLE h = adLoadFile((dir_ / (name + ".dxf")).c_str(), 1);
+        EXPECT_NE(h, 0) << name;
+        if (!h)
+            return {};
+        std::vector<std::string> d = dktest::dump(h);
+        EXPECT_EQ(adSaveFile(h, out.c_str(), AD_DWG, AD_ACAD13, 0, 6, 1, 1), 1) << adErrorStr(aderror);
+        adCloseFile(h);
+        return d;
+    }
+};
+fs::path KitDwg::dir_;
+
+const char* const kFixtures[] = {"r12", "r12_nohandles", "r2000", "r2018"};
+
+// Our reader gives back every table entry, block and entity of the source.
+TEST_F(KitDwg, FixturesComeBackPartByPart)
+{
+    for (const char* name : kFixtures) {
+        const fs::path out = dir_ / (std::string(name) + ".dwg");
+        const std::vector<std::string> before = save_dwg(name, out);
+        ASSERT_EQ(bytes_of(out).substr(0, 6), "AC1012") << name;
+        const AD_DB_HANDLE h = adLoadFile(out.c_str(), 1);
+        ASSERT_NE(h, 0) << name << ": " << adErrorStr(aderror);
+        dktest::Parts a = dktest::parts(before);
+        const dktest::Parts b = dktest::parts(dktest::dump(h));
+        // Kinds the file does not hold are left out of it (and the save says so).
+        static const std::set<std::string> held = {"LINE", "POINT", "CIRCLE", "ARC", "ELLIPSE", "TEXT", "ATTRIB",
+                                                   "ATTDEF", "INSERT", "POLYLINE", "VERTEX", "SEQEND", "3DFACE",
+                                                   "SOLID", "TRACE", "XLINE", "RAY"};
+        std::vector<std::string> left;
+        for (const std::string& l : a.model)
+            if (held.count(l.substr(0, l.find(' '))))
+                left.push_back(l);
+            else
+                std::cout << name << ": left out: " << l.substr(0, 40) << "\n";
+        a.model = left;
+        EXPECT_EQ(b.tables, a.tables) << name;
+        EXPECT_EQ(b.model.size(), a.model.size()) << name;
+        for (size_t i = 0; i < std::min(a.model.size(), b.model.size()); i++)
+            EXPECT_EQ(b.model[i], a.model[i]) << name;
+        EXPECT_EQ(b.paper, a.paper) << name;
+        EXPECT_EQ(b.blocks, a.blocks) << name;
+        adhdstru hd{};
+        ASSERT_EQ(adReadHeaderBlock(h, &hd), 1);
+        EXPECT_STREQ(hd.acadver, "AC1012");
+        adCloseFile(h);
+    }
+}
+
+// The independent reader reads each file without error, with the layers of ezdxf's reading of
+// the source and its model-space counts of the kinds both readers name alike.
+TEST_F(KitDwg, TheIndependentReaderReadsEachFile)
+{
+    for (const char* name : kFixtures) {
+        const fs::path out = dir_ / (std::string(name) + "_o.dwg");
+        const std::vector<std::string> before = save_dwg(name, out);
+        int st = -1;
+        const std::string json =
+            dktest::run(std::string("node ") + DK_ORACLES + "/dwg-read.mjs " + out.string() + " 2>&1", &st);
+        ASSERT_EQ(st, 0) << name << ": " << json;
+        EXPECT_NE(json.find("\"version\":\"AC1012\""), std::string::npos) << json;
+        const dktest::Parts src = dktest::parts(before);
+        for (const std::string& t : src.tables)
+            if (t.compare(0, 6, "LAYER ") == 0) {
+                const std::string layer = t.substr(6, t.find(' ', 6) - 6);
+                // The reader gives names as written; the dump upper-cases them.
+                std::string lower = json;
+                for (char& c : lower)
+                    c = char(std::toupper(static_cast<unsigned char>(c)));
+                EXPECT_NE(lower.find("\"" + layer + "\""), std::string::npos) << name << ": " << layer;
+            }
+        std::map<std::string, int> counts;
+        // The reader's counts take in paper space too.
+        for (const std::string& l : src.model)
+            counts[l.substr(0, l.find(' '))]++;
+        for (const std::string& l : src.paper)
+            counts[l.substr(0, l.find(' '))]++;
+        for (const char* kind : {"POINT", "CIRCLE", "ARC", "TEXT", "SOLID", "3DFACE", "INSERT", "ATTRIB", "ELLIPSE",
+                                 "XLINE", "RAY"}) {
+            if (!counts.count(kind))
+                continue;
+            const std::string want = "\"" + std::string(kind) + "\":" + std::to_string(counts[kind]);
+            EXPECT_NE(json.find(want), std::string::npos) << name << ": " << want << " in " << json;
+        }
+    }
+}
+
+TEST_F(KitDwg, OtherReleasesAreRefusedByName)
+{
+    const struct {
+        const char* head;
+        const char* release;
+    } cases[] = {{"AC1009", "AC1009"}, {"AC1014", "AC1014"}, {"AC1015", "AC1015"}, {"AC1032", "AC1032"}};
+    for (const auto& c : cases) {
+        const fs::path p = dir_ / (std::string(c.release) + ".dwg");
+        put(p, std::string(c.head) + std::string(200, '\0'));
+        EXPECT_EQ(adLoadFile(p.c_str(), 1), 0);
+        EXPECT_EQ(aderror, AD_ERR_RELEASE);
+        EXPECT_NE(std::string(adErrorStr(aderror)).find(c.release), std::string::npos) << adErrorStr(aderror);
+    }
+}
+
+// A release 12 DWG save writes release 13 and says so; the file reads back.
+TEST_F(KitDwg, Release12IsWrittenAs13)
+{
+    const AD_DB_HANDLE h = adLoadFile((dir_ / "r12.dxf").c_str(), 1);
+    ASSERT_NE(h, 0);
+    const fs::path out = dir_ / "as12.dwg";
+    ASSERT_EQ(adSaveFile(h, out.c_str(), AD_DWG, AD_ACAD12, 0, 6, 1, 1), 1);
+    const std::vector<std::string>* notes = dk::save_notes(h);
+    ASSERT_NE(notes, nullptr);
+    bool said = false;
+    for (const std::string& n : *notes)
+        said = said || n.find("release 13") != std::string::npos;
+    EXPECT_TRUE(said);
+    adCloseFile(h);
+    EXPECT_EQ(bytes_of(out).substr(0, 6), "AC1012");
+    const AD_DB_HANDLE back = adLoadFile(out.c_str(), 1);
+    EXPECT_NE(back, 0);
+    adCloseFile(back);
+}
+
+// Every flipped byte of a file fails to load cleanly (the CRCs cover every section and object),
+// and no drawing is left open.
+TEST_F(KitDwg, AFlippedByteFailsCleanly)
+{
+    const fs::path out = dir_ / "flip.dwg";
+    save_dwg("r2000", out);
+    const std::string good = bytes_of(out);
+    std::mt19937 rng(3);
+    const fs::path bad = dir_ / "flipped.dwg";
+    int refused = 0, tries = 0;
+    for (size_t i = 0; i < good.size(); i += 1 + rng() % 53, tries++) {
+        std::string s = good;
+        s[i] = char(s[i] ^ (1 << (rng() % 8)));
+        put(bad, s);
+        const AD_DB_HANDLE h = adLoadFile(bad.c_str(), 1);
+        if (h == 0) {
+            refused++;
+            EXPECT_NE(aderror, AD_OK) << i;
+        } else {
+            adCloseFile(h);
+            ADD_FAILURE() << "byte " << i << " flipped and loaded";
+        }
+    }
+    EXPECT_EQ(refused, tries);
+    // A truncated file too.
+    for (size_t n : {size_t(0), size_t(6), size_t(40), good.size() / 2, good.size() - 1}) {
+        put(bad, good.substr(0, n));
+        EXPECT_EQ(adLoadFile(bad.c_str(), 1), 0) << n;
+    }
+}
+
+}  // namespace
