@@ -104,8 +104,21 @@ TEST_F(KitDwg, FixturesComeBackPartByPart)
     }
 }
 
-// The independent reader reads each file without error, with the layers of ezdxf's reading of
-// the source and its model-space counts of the kinds both readers name alike.
+// A text as it stands inside a JSON string.
+std::string json_text(const std::string& s)
+{
+    std::string o;
+    for (char c : s) {
+        if (c == '\\' || c == '"')
+            o += '\\';
+        o += c;
+    }
+    return o;
+}
+
+// The independent reader reads each file without error, with ezdxf's reading of the source:
+// its layers, block names, extents, model-space counts of the kinds both name alike, and the
+// points, texts, faces and inserts of model space, handle by handle.
 TEST_F(KitDwg, TheIndependentReaderReadsEachFile)
 {
     for (const char* name : kFixtures) {
@@ -116,24 +129,46 @@ TEST_F(KitDwg, TheIndependentReaderReadsEachFile)
             dktest::run(std::string("node ") + DK_ORACLES + "/dwg-read.mjs " + out.string() + " 2>&1", &st);
         ASSERT_EQ(st, 0) << name << ": " << json;
         EXPECT_NE(json.find("\"version\":\"AC1012\""), std::string::npos) << json;
+        std::string upper = json;
+        for (char& c : upper)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
         const dktest::Parts src = dktest::parts(before);
         for (const std::string& t : src.tables)
             if (t.compare(0, 6, "LAYER ") == 0) {
                 const std::string layer = t.substr(6, t.find(' ', 6) - 6);
-                // The reader gives names as written; the dump upper-cases them.
-                std::string lower = json;
-                for (char& c : lower)
-                    c = char(std::toupper(static_cast<unsigned char>(c)));
-                EXPECT_NE(lower.find("\"" + layer + "\""), std::string::npos) << name << ": " << layer;
+                EXPECT_NE(upper.find("\"" + json_text(layer) + "\""), std::string::npos) << name << ": " << layer;
             }
+        for (const auto& [head, lines] : src.blocks) {
+            const std::string block = head.substr(6, head.find(' ', 6) - 6);
+            EXPECT_NE(upper.find("\"" + json_text(block) + "\""), std::string::npos) << name << ": " << block;
+        }
+        // Extents as ezdxf reads them from the source.
+        const std::string ext = dktest::run(
+            std::string("/usr/bin/python3 -c \"import ezdxf,sys\nd=ezdxf.readfile(sys.argv[1]).header\n"
+            "f=lambda p:' '.join('%.12g'%(float(v) if v else 0.0) for v in tuple(p)+(0,)*(3-len(tuple(p))))\n"
+            "print(f(d['\\$EXTMIN'])+'|'+f(d['\\$EXTMAX']))\" ") + (dir_ / (std::string(name) + ".dxf")).string());
+        const std::string lo = ext.substr(0, ext.find('|')), hi = ext.substr(ext.find('|') + 1, ext.find('\n') - ext.find('|') - 1);
+        EXPECT_NE(json.find("\"extents\":{\"min\":\"" + lo + "\",\"max\":\"" + hi + "\"}"), std::string::npos)
+            << name << ": " << ext << " in " << json;
         std::map<std::string, int> counts;
-        // The reader's counts take in paper space too.
-        for (const std::string& l : src.model)
-            counts[l.substr(0, l.find(' '))]++;
-        for (const std::string& l : src.paper)
-            counts[l.substr(0, l.find(' '))]++;
-        for (const char* kind : {"POINT", "CIRCLE", "ARC", "TEXT", "SOLID", "3DFACE", "INSERT", "ATTRIB", "ELLIPSE",
-                                 "XLINE", "RAY"}) {
+        for (const std::string& l : src.model) {
+            const std::string kind = l.substr(0, l.find(' '));
+            counts[kind]++;
+            const size_t colon = l.find(" : ");
+            if (colon == std::string::npos)
+                continue;
+            const std::string handle = l.substr(kind.size() + 1, l.find(' ', kind.size() + 1) - kind.size() - 1);
+            std::string values = l.substr(colon + 3);
+            values = values.substr(0, values.find(" |"));
+            if (kind == "TEXT")
+                values = values.substr(values.find(" [") + 1, values.rfind(']') - values.find(" [")) ;
+            else if (kind != "LINE" && kind != "POINT" && kind != "CIRCLE" && kind != "3DFACE" && kind != "INSERT")
+                continue;
+            const std::string item = "\"" + json_text(kind + " " + handle + " : " + values) + "\"";
+            EXPECT_NE(json.find(item), std::string::npos) << name << ": " << item << " in " << json;
+        }
+        for (const char* kind : {"LINE", "POINT", "CIRCLE", "ARC", "TEXT", "SOLID", "3DFACE", "INSERT", "ATTRIB",
+                                 "ELLIPSE", "XLINE", "RAY"}) {
             if (!counts.count(kind))
                 continue;
             const std::string want = "\"" + std::string(kind) + "\":" + std::to_string(counts[kind]);
