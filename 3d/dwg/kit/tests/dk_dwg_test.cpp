@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -243,4 +244,132 @@ TEST_F(KitDwg, AFlippedByteFailsCleanly)
     }
 }
 
+
+// CRC-16 with the reflected polynomial 0xA001, bit by bit.
+uint16_t crc_bits(const std::string& s, size_t at, size_t n, uint16_t crc)
+{
+    for (size_t i = 0; i < n; i++) {
+        crc ^= uint8_t(s[at + i]);
+        for (int k = 0; k < 8; k++)
+            crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : uint16_t(crc >> 1);
+    }
+    return crc;
+}
+uint32_t le(const std::string& s, size_t at, int n)
+{
+    uint32_t v = 0;
+    for (int i = n - 1; i >= 0; i--)
+        v = (v << 8) | uint8_t(s[at + size_t(i)]);
+    return v;
+}
+void put_le(std::string& s, size_t at, uint32_t v, int n)
+{
+    for (int i = 0; i < n; i++)
+        s[at + size_t(i)] = char(v >> (8 * i));
+}
+
+// Where a file's checked pieces lie: the header section's data and each object's data, each
+// with the place of its CRC and where the CRC starts.
+struct Piece {
+    size_t crc_from, data, size;  // the CRC covers [crc_from, data + size)
+};
+std::vector<Piece> pieces_of(const std::string& f)
+{
+    std::vector<Piece> v;
+    const size_t header = le(f, 0x19 + 1, 4), map = le(f, 0x19 + 9 * 2 + 1, 4);
+    v.push_back({header + 16, header + 20, le(f, header + 16, 4)});
+    size_t at = map;
+    uint64_t h = 0;
+    int64_t o = 0;
+    for (;;) {
+        const size_t n = (size_t(uint8_t(f[at])) << 8) | uint8_t(f[at + 1]);
+        if (n <= 2)
+            break;
+        size_t p = at + 2;
+        auto mc = [&](bool sign) {
+            int64_t x = 0;
+            int shift = 0;
+            for (;;) {
+                const uint8_t c = uint8_t(f[p++]);
+                if (c & 0x80) {
+                    x |= int64_t(c & 0x7f) << shift;
+                    shift += 7;
+                } else if (sign) {
+                    x |= int64_t(c & 0x3f) << shift;
+                    return (c & 0x40) ? -x : x;
+                } else {
+                    return x | (int64_t(c & 0x7f) << shift);
+                }
+            }
+        };
+        while (p < at + n) {
+            h += uint64_t(mc(false));
+            o += mc(true);
+            const size_t obj = size_t(o);
+            v.push_back({obj, obj + 2, le(f, obj, 2) & 0x7fff});
+        }
+        at += n + 2;
+    }
+    return v;
+}
+
 }  // namespace
+
+// Every CRC of a file is the standard one: the file header's (seed 0, then the release 13 mark
+// of three locators), the header section's and each object's (seed 0xC0C1).
+TEST_F(KitDwg, TheCrcsAreTheStandardOnes)
+{
+    const fs::path out = dir_ / "crc.dwg";
+    save_dwg("r2000", out);
+    const std::string f = bytes_of(out);
+    ASSERT_EQ(le(f, 0x15, 4), 3u);
+    EXPECT_EQ(crc_bits(f, 0, 0x19 + 27, 0) ^ 0xA598, le(f, 0x19 + 27, 2));
+    const std::vector<Piece> ps = pieces_of(f);
+    ASSERT_GT(ps.size(), 50u);
+    for (const Piece& p : ps)
+        EXPECT_EQ(crc_bits(f, p.crc_from, p.data + p.size - p.crc_from, 0xC0C1), le(f, p.data + p.size, 2))
+            << p.crc_from;
+}
+
+// Random damage inside the header and the objects, their CRCs made right again so that the
+// parsers see it: for a few seconds, each load fails cleanly or gives a drawing that closes.
+TEST_F(KitDwg, DamageBehindRightCrcsReachesTheParsers)
+{
+    const fs::path out = dir_ / "fuzz.dwg";
+    save_dwg("r2018", out);
+    const std::string good = bytes_of(out);
+    const std::vector<Piece> ps = pieces_of(good);
+    ASSERT_FALSE(ps.empty());
+    std::mt19937 rng(17);
+    const fs::path bad = dir_ / "fuzzed.dwg";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    int loads = 0, failures = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        std::string s = good;
+        const int n = 1 + int(rng() % 3);
+        for (int k = 0; k < n; k++) {
+            const Piece& p = ps[rng() % ps.size()];
+            if (p.size == 0)
+                continue;
+            const size_t i = p.data + rng() % p.size;
+            s[i] = rng() % 4 == 0 ? char(rng()) : char(s[i] ^ (1 << (rng() % 8)));
+            put_le(s, p.data + p.size, crc_bits(s, p.crc_from, p.data + p.size - p.crc_from, 0xC0C1), 2);
+        }
+        put(bad, s);
+        const AD_DB_HANDLE h = adLoadFile(bad.c_str(), 1);
+        loads++;
+        if (h) {
+            dktest::dump(h);
+            EXPECT_EQ(adCloseFile(h), 1);
+        } else {
+            failures++;
+            EXPECT_NE(aderror, AD_OK);
+        }
+    }
+    EXPECT_GT(loads, 50);
+    EXPECT_GT(failures, 0);
+    // Nothing stays open: the first handle is free again.
+    const AD_DB_HANDLE h = adLoadFile(out.c_str(), 1);
+    EXPECT_EQ(h, 1);
+    adCloseFile(h);
+}
