@@ -65,8 +65,16 @@ struct BitOut {
     }
     void bits(uint64_t v, int n)
     {
-        for (int i = n - 1; i >= 0; i--)
-            bit(unsigned(v >> i) & 1);
+        while (n > 0) {
+            const size_t byte = pos / 8;
+            if (byte >= b.size())
+                b.push_back(0);
+            const int room = 8 - int(pos % 8), k = std::min(room, n);
+            const unsigned chunk = unsigned(v >> (n - k)) & ((1u << k) - 1);
+            b[byte] |= uint8_t(chunk << (room - k));
+            pos += size_t(k);
+            n -= k;
+        }
     }
     void RC(unsigned v) { bits(v & 0xff, 8); }
     void RS(unsigned v) { RC(v); RC(v >> 8); }
@@ -164,9 +172,15 @@ struct BitIn {
     }
     uint64_t bits(int n)
     {
+        if (pos + size_t(n) > 8 * size)
+            throw Bad{AD_ERR_READ};
         uint64_t v = 0;
-        for (int i = 0; i < n; i++)
-            v = (v << 1) | bit();
+        while (n > 0) {
+            const int room = 8 - int(pos % 8), k = std::min(room, n);
+            v = (v << k) | ((p[pos / 8] >> (room - k)) & ((1u << k) - 1));
+            pos += size_t(k);
+            n -= k;
+        }
         return v;
     }
     unsigned RC() { return unsigned(bits(8)); }
@@ -408,11 +422,13 @@ public:
         const size_t classes_at = out.size();
         append_section(out, S_CLASSES, S_CLASSES_END, BitOut{});
         // Objects, each placed where the map says.
-        std::map<uint64_t, size_t> where;
-        for (auto& [h, bytes] : objects_) {
-            where[h] = out.size();
-            out.insert(out.end(), bytes.begin(), bytes.end());
-        }
+        const size_t base = out.size();
+        out.insert(out.end(), body_.begin(), body_.end());
+        std::sort(placed_.begin(), placed_.end());
+        std::vector<std::pair<uint64_t, size_t>> where;
+        where.reserve(placed_.size());
+        for (const auto& [h, at] : placed_)
+            where.push_back({h, base + at});
         const size_t map_at = out.size();
         object_map(out, where);
         const size_t map_size = out.size() - map_at;
@@ -449,7 +465,7 @@ private:
         for (int i = 0; i < n; i++)
             out[at + size_t(i)] = uint8_t(v >> (8 * i));
     }
-    static size_t objects_start(const std::map<uint64_t, size_t>& where, size_t map_at)
+    static size_t objects_start(const std::vector<std::pair<uint64_t, size_t>>& where, size_t map_at)
     {
         size_t first = map_at;
         for (const auto& [h, at] : where)
@@ -474,7 +490,7 @@ private:
 
     // Runs of handle and offset steps, each run at most 2032 bytes with its size and CRC, both
     // most significant byte first; an empty run ends the map.
-    static void object_map(std::vector<uint8_t>& out, const std::map<uint64_t, size_t>& where)
+    static void object_map(std::vector<uint8_t>& out, const std::vector<std::pair<uint64_t, size_t>>& where)
     {
         auto mc = [](std::vector<uint8_t>& v, int64_t x) {
             const bool neg = x < 0;
@@ -669,7 +685,9 @@ private:
     // The object's bytes: size, data, CRC.
     void finish(uint64_t h, const BitOut& b)
     {
-        std::vector<uint8_t> v;
+        std::vector<uint8_t>& v = body_;
+        const size_t start = v.size();
+        placed_.push_back({h, start});
         const size_t n = b.b.size();
         if (n >= 0x8000) {
             v.push_back(uint8_t(n & 0xff));
@@ -681,10 +699,9 @@ private:
             v.push_back(uint8_t(n >> 8));
         }
         v.insert(v.end(), b.b.begin(), b.b.end());
-        const uint16_t crc = crc16(v.data(), v.size(), 0xC0C1);
+        const uint16_t crc = crc16(v.data() + start, v.size() - start, 0xC0C1);
         v.push_back(uint8_t(crc));
         v.push_back(uint8_t(crc >> 8));
-        objects_[h] = std::move(v);
     }
 
     void eed(BitOut& b, const void* blob)
@@ -1077,7 +1094,9 @@ private:
         b.BB(mode);
         b.BL(0);
         const uint64_t lt = handle_value(e.hd.entltypeobjhandle);
-        const bool bylayer = lt == 0 || lt == ltype_handle("BYLAYER");
+        if (!bylayer_)
+            bylayer_ = ltype_handle("BYLAYER");
+        const bool bylayer = lt == 0 || lt == bylayer_;
         b.B(bylayer);
         b.B(false);  // links follow
         b.BS(e.hd.entcolor == 0 ? 256 : e.hd.entcolor == -1 ? 0 : e.hd.entcolor);
@@ -1154,10 +1173,12 @@ private:
     uint64_t vpeh_ = 0, nod_ = 0, groups_ = 0, mlstyles_ = 0;
     uint64_t space_[2] = {};
     std::map<uint64_t, Chain> chains_;
-    std::map<uint64_t, std::vector<uint8_t>> objects_;
+    std::vector<uint8_t> body_;                        // every object, in the order made
+    std::vector<std::pair<uint64_t, size_t>> placed_;  // handle and place in body_
     std::vector<std::string> notes_;
     int dropped_ = 0;
     const double* block_base_ = nullptr;
+    uint64_t bylayer_ = 0;
 };
 
 }  // namespace
@@ -1397,10 +1418,11 @@ private:
             need(shift < 45);
         }
         need(at + n + 2 <= f_.size());
-        need(crc16(f_.data() + it->second, at - it->second + n, 0xC0C1) == le(at + n, 2));
         Obj o;
-        if (crc_only)
+        if (crc_only) {
+            need(crc16(f_.data() + it->second, at - it->second + n, 0xC0C1) == le(at + n, 2));
             return o;
+        }
         o.data = BitIn{f_.data() + at, n};
         BitIn& b = o.data;
         o.type = b.BS();
@@ -1731,8 +1753,11 @@ private:
         handle_set(e.hd.entlayerobjhandle, r.ref(h));
         if (!o.bylayerlt)
             handle_set(e.hd.entltypeobjhandle, r.ref(h));
-        else
-            handle_set(e.hd.entltypeobjhandle, bylayer_ltype());
+        else {
+            if (!bylayer_)
+                bylayer_ = bylayer_ltype();
+            handle_set(e.hd.entltypeobjhandle, bylayer_);
+        }
         uint64_t nx = 0;
         if (!o.nolinks) {
             r.ref(h);
@@ -1810,6 +1835,7 @@ private:
     std::vector<BlockRefs> blocks_;
     double elevation_ = 0;
     size_t pending_elev_ = SIZE_MAX;
+    uint64_t bylayer_ = 0;
 };
 
 }  // namespace
