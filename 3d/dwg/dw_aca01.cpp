@@ -224,7 +224,7 @@ int sauve_bdd_en_dwg(void)
         if (!adSaveFile(dwghandle, szFileName, filetype, version, 0, 6, 1, 1))
             resultat = DW_FICHIER;
         else if (filetype == AD_DWG && version == AD_ACAD12)
-            change_message("DWG release 12 is not written: the file is release 13 (AC1012)");
+            change_message("DWG release 12 is not written: the file is release 13");
         ad_Saveometer = nullptr;
     }
     rstate[285] = rstate285;

@@ -396,7 +396,7 @@ const char* adErrorStr(int code)
     };
     if (code == AD_ERR_RELEASE) {
         static std::string text;
-        text = "the DWG file is of release " + dwg_release() + ", not release 13 (AC1012)";
+        text = "the DWG file is release " + dwg_release() + ", not AC1012";
         return text.c_str();
     }
     if (code < 0 || size_t(code) >= sizeof texts / sizeof texts[0])

@@ -230,7 +230,7 @@ TEST_F(Transfers, AFileNotLoadedGivesTwoAndShowsTheKitsErrorUnlessItsKindIsUnkno
         std::string message;
     } cases[] = {
         {"NOTE.DXF", ""},
-        {"REAL.DWG", "AUTODIRECT error 12 : the DWG file is of release AC1015, not release 13 (AC1012)\n"},
+        {"REAL.DWG", "AUTODIRECT error 12 : the DWG file is release AC1015, not AC1012\n"},
         {"CUT.DXF", std::string("AUTODIRECT error 3 : ") + adErrorStr(3) + "\n"},
         {"NONE.DXF", std::string("AUTODIRECT error 2 : ") + adErrorStr(2) + "\n"},
     };
