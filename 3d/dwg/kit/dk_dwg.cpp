@@ -1687,7 +1687,27 @@ private:
     {
         Obj o = object(h, true);
         const Layout* lay = layout_of_type(o.type);
-        need(lay != nullptr);
+        if (!lay) {
+            // A kind the kit does not hold: passed over, the list goes on after it.
+            need(next != nullptr && o.type < 500);
+            skipped_++;
+            BitIn& r = o.refs;
+            if (o.mode == 0)
+                r.ref(h);
+            for (int i = 0; i < o.reactors; i++)
+                r.ref(h);
+            r.ref(h);
+            r.ref(h);
+            if (!o.bylayerlt)
+                r.ref(h);
+            if (o.nolinks) {
+                *next = h + 1;
+            } else {
+                r.ref(h);
+                *next = r.ref(h);
+            }
+            return Entity{};
+        }
         Entity e{};
         e.hd.enttype = uint16_t(lay->enttype);
         default_entity(*d_, e.hd, e.en);
@@ -1836,6 +1856,7 @@ private:
     double elevation_ = 0;
     size_t pending_elev_ = SIZE_MAX;
     uint64_t bylayer_ = 0;
+    int skipped_ = 0;
 };
 
 }  // namespace

@@ -373,3 +373,39 @@ TEST_F(KitDwg, DamageBehindRightCrcsReachesTheParsers)
     EXPECT_EQ(h, 1);
     adCloseFile(h);
 }
+
+namespace {
+
+// An entity of a kind the kit does not hold (each LINE made an MTEXT, type 44, CRCs right) is
+// passed over: the rest of model space comes back in order.
+TEST_F(KitDwg, KindsTheKitDoesNotHoldArePassedOver)
+{
+    const fs::path out = dir_ / "kinds.dwg";
+    const std::vector<std::string> before = save_dwg("r12", out);
+    std::string f = bytes_of(out);
+    int changed = 0;
+    for (const Piece& p : pieces_of(f)) {
+        if (p.data == p.crc_from + 4 || p.size < 2)
+            continue;  // the header section
+        const uint8_t b0 = uint8_t(f[p.data]), b1 = uint8_t(f[p.data + 1]);
+        if ((b0 >> 6) != 1 || (((b0 & 0x3f) << 2) | (b1 >> 6)) != 19)
+            continue;
+        f[p.data] = char(0x40 | (44 >> 2));
+        f[p.data + 1] = char((b1 & 0x3f) | ((44 & 3) << 6));
+        put_le(f, p.data + p.size, crc_bits(f, p.crc_from, p.data + p.size - p.crc_from, 0xC0C1), 2);
+        changed++;
+    }
+    ASSERT_GT(changed, 2);
+    const fs::path bad = dir_ / "kinds2.dwg";
+    put(bad, f);
+    const AD_DB_HANDLE h = adLoadFile(bad.c_str(), 1);
+    ASSERT_NE(h, 0) << adErrorStr(aderror);
+    std::vector<std::string> want;
+    for (const std::string& l : dktest::parts(before).model)
+        if (l.compare(0, 5, "LINE ") != 0)
+            want.push_back(l);
+    EXPECT_EQ(dktest::parts(dktest::dump(h)).model, want);
+    adCloseFile(h);
+}
+
+}  // namespace
