@@ -393,16 +393,19 @@ TEST_F(ImportTransforms, EcsRowsByTheArbitraryAxisRule)
 TEST_F(ImportTransforms, EcsAnglesTurnIntoWorldAngles)
 {
     const double pi = 4 * std::atan(1.0);
+    // With the projection flag, into the plane of the world (the piece's first plane).
     const struct {
         V3 n;
         double a, want;
+        int projection;
     } cases[] = {
-        {{0, 0, -1}, 0, pi}, {{0, 0, 1}, 0, 0}, {{0, 0, 1}, 1.25, 1.25}, {{0, 0, -1}, pi / 2, 3 * pi / 2},
-        {{0, 0, -1}, 1.5 * pi, pi / 2},
+        {{0, 0, -1}, 0, pi, 0}, {{0, 0, 1}, 0, 0, 0}, {{0, 0, 1}, 1.25, 1.25, 0}, {{0, 0, -1}, pi / 2, 3 * pi / 2, 0},
+        {{0, 0, -1}, 1.5 * pi, pi / 2, 0}, {{0, 0, -1}, 0, pi, 1}, {{0, 0, 1}, 0.5, 0.5, 1},
     };
+    ASSERT_EQ(calcule_repere_3d(1, 1), 0);
     for (const auto& c : cases) {
         MakeEcsMat(c.n.data());
-        const double r = TransfoAngleFromEcs(0, c.a);
+        const double r = TransfoAngleFromEcs(c.projection, c.a);
         EXPECT_NEAR(r, c.want, 1e-12) << c.n[2] << " " << c.a;
         EXPECT_GE(r, -tolmC);
         EXPECT_LT(r, 2 * pi);
