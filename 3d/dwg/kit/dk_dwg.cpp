@@ -295,6 +295,37 @@ struct Layout {
 
 #define O(m) offsetof(adenunion, m)
 #define L(m) sizeof(adenunion::m)
+// TEXT, ATTRIB (kind 1) and ATTDEF (kind 2): the text data from its offsets, then the tag,
+// field length, flags and (ATTDEF) the prompt.
+std::vector<Field> text_fields(size_t pt0, size_t tdata, size_t str, size_t len, int kind)
+{
+    const auto t = [tdata](size_t m) { return tdata + m; };
+    std::vector<Field> f = {{F_ELEV, pt0, 0}, {F_RD2, pt0, 0}, {F_RD2, t(offsetof(adtdatastru, secondtextloc)), 0},
+                            {F_EXTR, 0, 0}, {F_THICK, 0, 0}, {F_BD, t(offsetof(adtdatastru, oblique)), 0},
+                            {F_BD, t(offsetof(adtdatastru, rotang)), 0}, {F_BD, t(offsetof(adtdatastru, height)), 0},
+                            {F_BD, t(offsetof(adtdatastru, widthfactor)), 0}, {F_TV, str, len},
+                            {F_BS, t(offsetof(adtdatastru, generationflag)), 0},
+                            {F_BS, t(offsetof(adtdatastru, justification)), 0},
+                            {F_BS, t(offsetof(adtdatastru, vertalignment)), 0}};
+    if (kind > 0) {
+        f.push_back({F_TV, O(attrib.tag), L(attrib.tag)});
+        f.push_back({F_BS, O(attrib.fieldlen), 0});
+        f.push_back({F_RC, O(attrib.attflag), 0});
+    }
+    if (kind == 2)
+        f.push_back({F_PROMPT, 0, 0});
+    return f;
+}
+// SOLID and TRACE: thickness, elevation, four corners in the plane, extrusion.
+std::vector<Field> plane_face_fields(size_t face)
+{
+    std::vector<Field> f = {{F_THICK, 0, 0}, {F_ELEV, face, 0}};
+    for (size_t k = 0; k < 4; k++)
+        f.push_back({F_RD2, face + k * offsetof(adenface, pt1), 0});
+    f.push_back({F_EXTR, 0, 0});
+    return f;
+}
+
 const std::vector<Layout>& layouts()
 {
     static const std::vector<Layout> all = {
@@ -306,26 +337,9 @@ const std::vector<Layout>& layouts()
         {TY_ELLIPSE, AD_ENT_ELLIPSE, {{F_BD3, O(ellipse.pt0), 0}, {F_BD3, O(ellipse.pt1), 0}, {F_EXTR, 0, 0},
                                       {F_BD, O(ellipse.minortomajor), 0}, {F_BD, O(ellipse.startparam), 0},
                                       {F_BD, O(ellipse.endparam), 0}}},
-        {TY_TEXT, AD_ENT_TEXT, {{F_ELEV, O(text.pt0), 0}, {F_RD2, O(text.pt0), 0}, {F_RD2, O(text.tdata.secondtextloc), 0},
-                                {F_EXTR, 0, 0}, {F_THICK, 0, 0}, {F_BD, O(text.tdata.oblique), 0},
-                                {F_BD, O(text.tdata.rotang), 0}, {F_BD, O(text.tdata.height), 0},
-                                {F_BD, O(text.tdata.widthfactor), 0}, {F_TV, O(text.textstr), L(text.textstr)},
-                                {F_BS, O(text.tdata.generationflag), 0}, {F_BS, O(text.tdata.justification), 0},
-                                {F_BS, O(text.tdata.vertalignment), 0}}},
-        {TY_ATTRIB, AD_ENT_ATTRIB, {{F_ELEV, O(attrib.pt0), 0}, {F_RD2, O(attrib.pt0), 0}, {F_RD2, O(attrib.tdata.secondtextloc), 0},
-                                    {F_EXTR, 0, 0}, {F_THICK, 0, 0}, {F_BD, O(attrib.tdata.oblique), 0},
-                                    {F_BD, O(attrib.tdata.rotang), 0}, {F_BD, O(attrib.tdata.height), 0},
-                                    {F_BD, O(attrib.tdata.widthfactor), 0}, {F_TV, O(attrib.attval), L(attrib.attval)},
-                                    {F_BS, O(attrib.tdata.generationflag), 0}, {F_BS, O(attrib.tdata.justification), 0},
-                                    {F_BS, O(attrib.tdata.vertalignment), 0}, {F_TV, O(attrib.tag), L(attrib.tag)},
-                                    {F_BS, O(attrib.fieldlen), 0}, {F_RC, O(attrib.attflag), 0}}},
-        {TY_ATTDEF, AD_ENT_ATTDEF, {{F_ELEV, O(attdef.pt0), 0}, {F_RD2, O(attdef.pt0), 0}, {F_RD2, O(attdef.tdata.secondtextloc), 0},
-                                    {F_EXTR, 0, 0}, {F_THICK, 0, 0}, {F_BD, O(attdef.tdata.oblique), 0},
-                                    {F_BD, O(attdef.tdata.rotang), 0}, {F_BD, O(attdef.tdata.height), 0},
-                                    {F_BD, O(attdef.tdata.widthfactor), 0}, {F_TV, O(attdef.attval), L(attdef.attval)},
-                                    {F_BS, O(attdef.tdata.generationflag), 0}, {F_BS, O(attdef.tdata.justification), 0},
-                                    {F_BS, O(attdef.tdata.vertalignment), 0}, {F_TV, O(attdef.tag), L(attdef.tag)},
-                                    {F_BS, O(attdef.fieldlen), 0}, {F_RC, O(attdef.attflag), 0}, {F_PROMPT, 0, 0}}},
+        {TY_TEXT, AD_ENT_TEXT, text_fields(O(text.pt0), O(text.tdata), O(text.textstr), L(text.textstr), 0)},
+        {TY_ATTRIB, AD_ENT_ATTRIB, text_fields(O(attrib.pt0), O(attrib.tdata), O(attrib.attval), L(attrib.attval), 1)},
+        {TY_ATTDEF, AD_ENT_ATTDEF, text_fields(O(attdef.pt0), O(attdef.tdata), O(attdef.attval), L(attdef.attval), 2)},
         {TY_BLOCK, AD_ENT_BLOCK, {{F_TV, O(block.name2), L(block.name2)}}},
         {TY_ENDBLK, AD_ENT_ENDBLK, {}},
         {TY_SEQEND, AD_ENT_SEQEND, {}},
@@ -353,12 +367,8 @@ const std::vector<Layout>& layouts()
         {TY_POLYLINE_MESH, AD_ENT_POLYLINE, {{F_BS, O(polyline.polyflag), 0}, {F_BS, O(polyline.curvetype), 0},
                                              {F_BS, O(polyline.meshm), 0}, {F_BS, O(polyline.meshn), 0},
                                              {F_BS, O(polyline.meshmdensity), 0}, {F_BS, O(polyline.meshndensity), 0}}},
-        {TY_SOLID, AD_ENT_SOLID, {{F_THICK, 0, 0}, {F_ELEV, O(solid.pt0), 0}, {F_RD2, O(solid.pt0), 0},
-                                  {F_RD2, O(solid.pt1), 0}, {F_RD2, O(solid.pt2), 0}, {F_RD2, O(solid.pt3), 0},
-                                  {F_EXTR, 0, 0}}},
-        {TY_TRACE, AD_ENT_TRACE, {{F_THICK, 0, 0}, {F_ELEV, O(trace.pt0), 0}, {F_RD2, O(trace.pt0), 0},
-                                  {F_RD2, O(trace.pt1), 0}, {F_RD2, O(trace.pt2), 0}, {F_RD2, O(trace.pt3), 0},
-                                  {F_EXTR, 0, 0}}},
+        {TY_SOLID, AD_ENT_SOLID, plane_face_fields(O(solid))},
+        {TY_TRACE, AD_ENT_TRACE, plane_face_fields(O(trace))},
         {TY_3DFACE, AD_ENT_FACE3D, {{F_BD3, O(face3d.pt0), 0}, {F_BD3, O(face3d.pt1), 0}, {F_BD3, O(face3d.pt2), 0},
                                     {F_BD3, O(face3d.pt3), 0}, {F_BS, O(face3d.flag), 0}}},
         {TY_XLINE, AD_ENT_XLINE, {{F_BD3, O(xline.pt0), 0}, {F_BD3, O(xline.unitvec), 0}}},
