@@ -869,7 +869,7 @@ private:
                                                    TY_APPID, TY_DIMSTYLE, TY_VPORT, TY_VIEW};
                 const size_t at = object_start(b, types[t], h, r.any.xdblob);
                 entry_start(b, r);
-                std::vector<std::pair<unsigned, uint64_t>> refs;
+                std::vector<std::pair<unsigned, uint64_t>> refs = {{5, 0}};  // no external reference
                 switch (t) {
                 case T_LTYPE: {
                     const adltpstru& l = r.ltype;
@@ -890,7 +890,6 @@ private:
                     }
                     for (int i = 0; i < 256; i++)
                         b.RC(0);
-                    refs.push_back({5, 0});
                     for (int i = 0; i < n; i++)
                         refs.push_back({5, handle_value(l.segdata[i].shapeentryobjhandle)});
                     break;
@@ -902,7 +901,6 @@ private:
                     b.B(l.flag & 2);
                     b.B(l.flag & 4);
                     b.BS(std::abs(int(l.color)));
-                    refs.push_back({5, 0});
                     refs.push_back({5, handle_value(l.linetypeobjhandle)});
                     break;
                 }
@@ -917,36 +915,30 @@ private:
                     b.BD(s.lastshapeheight);
                     b.TV(s.file);
                     b.TV(s.bigfontname);
-                    refs.push_back({5, 0});
                     break;
                 }
                 case T_UCS:
                     b.BD3(r.ucs.org);
                     b.BD3(r.ucs.xdir);
                     b.BD3(r.ucs.ydir);
-                    refs.push_back({5, 0});
                     break;
                 case T_BLKH:
                     block_header(b, r, refs);
                     break;
                 case T_APPID:
                     b.RC(0);
-                    refs.push_back({5, 0});
                     break;
                 case T_VPORT:
                     b.RD2(r.vport.center);
                     b.BD(r.vport.height);
                     b.BD(r.vport.aspect);
-                    refs.push_back({5, 0});
                     break;
                 case T_VIEW:
                     b.RD2(r.view.center);
                     b.BD(r.view.height);
                     b.BD(r.view.width);
-                    refs.push_back({5, 0});
                     break;
                 default:
-                    refs.push_back({5, 0});
                     break;
                 }
                 object_handles(b, at, ctl_[t].handle);
@@ -966,7 +958,6 @@ private:
         b.B(k.flag & 8);
         const uint64_t h = handle_value(k.objhandle);
         const auto& ch = chains_[h];
-        refs.push_back({5, 0});
         refs.push_back({3, ch.block});
         refs.push_back({4, ch.top.empty() ? 0 : ch.top.front()});
         refs.push_back({4, ch.top.empty() ? 0 : ch.top.back()});
