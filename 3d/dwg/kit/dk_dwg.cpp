@@ -387,6 +387,56 @@ const Layout* layout_of_type(int type)
     return nullptr;
 }
 
+// The field layout of a table entry, after its name and flags: each field a code and where it
+// lives in the entry record (a flag bit of its flag word for the B codes).
+enum TCode {
+    E_TV, E_BD, E_BD3, E_RD2, E_BS, E_RC, E_CHAR, E_BIT, E_XREF, E_ON, E_COLOUR, E_SEGS, E_AREA, E_ZERO
+};
+struct TField {
+    TCode code;
+    size_t off;
+    int mask;  // the flag bit of E_BIT; the size of an E_TV field
+};
+
+#define TO(m) offsetof(adtbunion, m)
+#define TL(m) int(sizeof(adtbunion::m))
+const std::vector<TField>& table_layout(int t)
+{
+    static const std::vector<TField> common = {{E_TV, TO(any.name), AD_NAME}, {E_BIT, 0, 64}, {E_XREF, 0, 0},
+                                               {E_BIT, 0, 16}};
+    static const std::vector<TField> kinds[T_COUNT] = {
+        // T_LTYPE: description, pattern length, alignment, the dashes, the text area
+        {{E_TV, TO(ltype.text), TL(ltype.text)}, {E_BD, TO(ltype.patternlength), 0}, {E_CHAR, TO(ltype.alignment), 0},
+         {E_SEGS, 0, 0}, {E_AREA, 0, 0}},
+        // T_LAYER: frozen, on (the colour's sign), frozen in new viewports, locked, colour
+        {{E_BIT, 0, 1}, {E_ON, 0, 0}, {E_BIT, 0, 2}, {E_BIT, 0, 4}, {E_COLOUR, 0, 0}},
+        // T_STYLE: vertical, shape file, heights, width, oblique, generation, fonts
+        {{E_BIT, 0, 4}, {E_BIT, 0, 1}, {E_BD, TO(shape.height), 0}, {E_BD, TO(shape.width), 0},
+         {E_BD, TO(shape.oblique), 0}, {E_RC, TO(shape.generation), 0}, {E_BD, TO(shape.lastshapeheight), 0},
+         {E_TV, TO(shape.file), TL(shape.file)}, {E_TV, TO(shape.bigfontname), TL(shape.bigfontname)}},
+        // T_UCS
+        {{E_BD3, TO(ucs.org), 0}, {E_BD3, TO(ucs.xdir), 0}, {E_BD3, TO(ucs.ydir), 0}},
+        // T_BLKH: anonymous, has attributes, external reference, overlaid
+        {{E_BIT, 0, 1}, {E_BIT, 0, 2}, {E_BIT, 0, 4}, {E_BIT, 0, 8}},
+        // T_APPID
+        {{E_ZERO, 0, 0}},
+        // T_DIMSTYLE
+        {},
+        // T_VPORT
+        {{E_RD2, TO(vport.center), 0}, {E_BD, TO(vport.height), 0}, {E_BD, TO(vport.aspect), 0}},
+        // T_VIEW
+        {{E_RD2, TO(view.center), 0}, {E_BD, TO(view.height), 0}, {E_BD, TO(view.width), 0}},
+    };
+    static std::vector<TField> all[T_COUNT];
+    if (all[t].empty()) {
+        all[t] = common;
+        all[t].insert(all[t].end(), kinds[t].begin(), kinds[t].end());
+    }
+    return all[t];
+}
+#undef TO
+#undef TL
+
 // The format's type of a kit entity (polylines and vertices by their flags).
 int type_of(const Entity& e, int polyflag)
 {
@@ -413,6 +463,92 @@ template <class T>
 T& field_at(void* base, size_t off)
 {
     return *reinterpret_cast<T*>(static_cast<char*>(base) + off);
+}
+
+// A table entry through its layout, one way or the other.
+void put_entry(BitOut& b, const adtbunion& r, const std::vector<TField>& lay)
+{
+    const int16_t flag = r.any.flag;
+    const adtbunion& row = r;
+    const auto f = [&row](size_t off) { return reinterpret_cast<const char*>(&row) + off; };
+    for (const TField& x : lay)
+        switch (x.code) {
+        case E_TV: b.TV(f(x.off)); break;
+        case E_BD: b.BD(*reinterpret_cast<const double*>(f(x.off))); break;
+        case E_BD3: b.BD3(reinterpret_cast<const double*>(f(x.off))); break;
+        case E_RD2: b.RD2(reinterpret_cast<const double*>(f(x.off))); break;
+        case E_BS: b.BS(*reinterpret_cast<const int16_t*>(f(x.off))); break;
+        case E_RC: b.RC(unsigned(*reinterpret_cast<const int16_t*>(f(x.off)))); break;
+        case E_CHAR: b.RC(uint8_t(*f(x.off))); break;
+        case E_BIT: b.B(flag & x.mask); break;
+        case E_XREF: b.BS(r.any.xrefindex + 1); break;
+        case E_ON: b.B(r.lay.color >= 0); break;
+        case E_COLOUR: b.BS(std::abs(int(r.lay.color))); break;
+        case E_SEGS: {
+            const int n = std::clamp<int>(r.ltype.numlinetypesegs, 0, 15);
+            b.RC(unsigned(n));
+            for (int i = 0; i < n; i++) {
+                const adltpsegstru& s = r.ltype.segdata[i];
+                b.BD(s.val);
+                b.BS(s.complexshapecode);
+                b.RD(s.xoffset);
+                b.RD(s.yoffset);
+                b.BD(s.scale);
+                b.BD(s.rotang);
+                b.BS(s.shapeflag);
+            }
+            break;
+        }
+        case E_AREA:
+            for (int i = 0; i < 256; i++)
+                b.RC(0);
+            break;
+        case E_ZERO: b.RC(0); break;
+        }
+}
+
+void get_entry(BitIn& b, adtbunion& r, const std::vector<TField>& lay)
+{
+    const auto f = [&r](size_t off) { return reinterpret_cast<char*>(&r) + off; };
+    int16_t flag = 0;
+    bool on = true;
+    for (const TField& x : lay)
+        switch (x.code) {
+        case E_TV: b.TV(f(x.off), size_t(x.mask)); break;
+        case E_BD: *reinterpret_cast<double*>(f(x.off)) = b.BD(); break;
+        case E_BD3: b.BD3(reinterpret_cast<double*>(f(x.off))); break;
+        case E_RD2: b.RD2(reinterpret_cast<double*>(f(x.off))); break;
+        case E_BS: *reinterpret_cast<int16_t*>(f(x.off)) = int16_t(b.BS()); break;
+        case E_RC: *reinterpret_cast<int16_t*>(f(x.off)) = int16_t(b.RC()); break;
+        case E_CHAR: *f(x.off) = char(b.RC()); break;
+        case E_BIT: flag = int16_t(flag | (b.B() ? x.mask : 0)); break;
+        case E_XREF: r.any.xrefindex = int16_t(b.BS() - 1); break;
+        case E_ON: on = b.B(); break;
+        case E_COLOUR: r.lay.color = int16_t(b.BS() * (on ? 1 : -1)); break;
+        case E_SEGS: {
+            const int n = int(b.RC());
+            if (n > 15)
+                throw Bad{AD_ERR_READ};
+            r.ltype.numlinetypesegs = int16_t(n);
+            for (int i = 0; i < n; i++) {
+                adltpsegstru& s = r.ltype.segdata[i];
+                s.val = b.BD();
+                s.complexshapecode = int16_t(b.BS());
+                s.xoffset = b.RD();
+                s.yoffset = b.RD();
+                s.scale = b.BD();
+                s.rotang = b.BD();
+                s.shapeflag = int16_t(b.BS());
+            }
+            break;
+        }
+        case E_AREA:
+            for (int i = 0; i < 256; i++)
+                b.RC();
+            break;
+        case E_ZERO: b.RC(); break;
+        }
+    r.any.flag = flag;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -829,14 +965,6 @@ private:
         finish(h, b);
     }
 
-    void entry_start(BitOut& b, const adtbunion& r)
-    {
-        b.TV(r.any.name);
-        b.B(r.any.flag & 64);
-        b.BS(r.any.xrefindex + 1);
-        b.B(r.any.flag & 16);
-    }
-
     // The block headers of model and paper space, which the drawing keeps apart from its rows.
     std::vector<adtbunion> spaces() const
     {
@@ -868,79 +996,15 @@ private:
                 static const int types[T_COUNT] = {TY_LTYPE, TY_LAYER, TY_STYLE, TY_UCS, TY_BLOCK_HEADER,
                                                    TY_APPID, TY_DIMSTYLE, TY_VPORT, TY_VIEW};
                 const size_t at = object_start(b, types[t], h, r.any.xdblob);
-                entry_start(b, r);
+                put_entry(b, r, table_layout(t));
                 std::vector<std::pair<unsigned, uint64_t>> refs = {{5, 0}};  // no external reference
-                switch (t) {
-                case T_LTYPE: {
-                    const adltpstru& l = r.ltype;
-                    b.TV(l.text);
-                    b.BD(l.patternlength);
-                    b.RC(uint8_t(l.alignment));
-                    const int n = std::clamp<int>(l.numlinetypesegs, 0, 15);
-                    b.RC(unsigned(n));
-                    for (int i = 0; i < n; i++) {
-                        const adltpsegstru& s = l.segdata[i];
-                        b.BD(s.val);
-                        b.BS(s.complexshapecode);
-                        b.RD(s.xoffset);
-                        b.RD(s.yoffset);
-                        b.BD(s.scale);
-                        b.BD(s.rotang);
-                        b.BS(s.shapeflag);
-                    }
-                    for (int i = 0; i < 256; i++)
-                        b.RC(0);
-                    for (int i = 0; i < n; i++)
-                        refs.push_back({5, handle_value(l.segdata[i].shapeentryobjhandle)});
-                    break;
-                }
-                case T_LAYER: {
-                    const adlaystru& l = r.lay;
-                    b.B(l.flag & 1);
-                    b.B(l.color >= 0);
-                    b.B(l.flag & 2);
-                    b.B(l.flag & 4);
-                    b.BS(std::abs(int(l.color)));
-                    refs.push_back({5, handle_value(l.linetypeobjhandle)});
-                    break;
-                }
-                case T_STYLE: {
-                    const adshptbstru& s = r.shape;
-                    b.B(s.flag & 4);
-                    b.B(s.flag & 1);
-                    b.BD(s.height);
-                    b.BD(s.width);
-                    b.BD(s.oblique);
-                    b.RC(unsigned(s.generation));
-                    b.BD(s.lastshapeheight);
-                    b.TV(s.file);
-                    b.TV(s.bigfontname);
-                    break;
-                }
-                case T_UCS:
-                    b.BD3(r.ucs.org);
-                    b.BD3(r.ucs.xdir);
-                    b.BD3(r.ucs.ydir);
-                    break;
-                case T_BLKH:
-                    block_header(b, r, refs);
-                    break;
-                case T_APPID:
-                    b.RC(0);
-                    break;
-                case T_VPORT:
-                    b.RD2(r.vport.center);
-                    b.BD(r.vport.height);
-                    b.BD(r.vport.aspect);
-                    break;
-                case T_VIEW:
-                    b.RD2(r.view.center);
-                    b.BD(r.view.height);
-                    b.BD(r.view.width);
-                    break;
-                default:
-                    break;
-                }
+                if (t == T_LTYPE)
+                    for (int i = 0; i < std::clamp<int>(r.ltype.numlinetypesegs, 0, 15); i++)
+                        refs.push_back({5, handle_value(r.ltype.segdata[i].shapeentryobjhandle)});
+                else if (t == T_LAYER)
+                    refs.push_back({5, handle_value(r.lay.linetypeobjhandle)});
+                else if (t == T_BLKH)
+                    block_refs(r, refs);
                 object_handles(b, at, ctl_[t].handle);
                 for (const auto& [code, v] : refs)
                     b.H(code, v);
@@ -949,14 +1013,9 @@ private:
         }
     }
 
-    void block_header(BitOut& b, const adtbunion& r, std::vector<std::pair<unsigned, uint64_t>>& refs)
+    void block_refs(const adtbunion& r, std::vector<std::pair<unsigned, uint64_t>>& refs)
     {
-        const adblkhstru& k = r.blkh;
-        b.B(k.flag & 1);
-        b.B(k.flag & 2);
-        b.B(k.flag & 4);
-        b.B(k.flag & 8);
-        const uint64_t h = handle_value(k.objhandle);
+        const uint64_t h = handle_value(r.blkh.objhandle);
         const auto& ch = chains_[h];
         refs.push_back({3, ch.block});
         refs.push_back({4, ch.top.empty() ? 0 : ch.top.front()});
@@ -1544,86 +1603,16 @@ private:
                 adtbunion r;
                 default_row(TableKind(t), r);
                 handle_set(r.any.objhandle, h);
-                BitIn& b = o.data;
-                b.TV(r.any.name, AD_NAME);
-                const bool b64 = b.B();
-                r.any.xrefindex = int16_t(b.BS() - 1);
-                const bool xdep = b.B();
-                r.any.flag = int16_t((b64 ? 64 : 0) | (xdep ? 16 : 0));
+                get_entry(o.data, r, table_layout(t));
                 common_refs(o, true);
-                switch (t) {
-                case T_LTYPE: {
-                    adltpstru& l = r.ltype;
-                    b.TV(l.text, sizeof l.text);
-                    l.patternlength = b.BD();
-                    l.alignment = char(b.RC());
-                    const int k = int(b.RC());
-                    need(k <= 15);
-                    l.numlinetypesegs = int16_t(k);
-                    for (int i = 0; i < k; i++) {
-                        adltpsegstru& s = l.segdata[i];
-                        s.val = b.BD();
-                        s.complexshapecode = int16_t(b.BS());
-                        s.xoffset = b.RD();
-                        s.yoffset = b.RD();
-                        s.scale = b.BD();
-                        s.rotang = b.BD();
-                        s.shapeflag = int16_t(b.BS());
-                    }
-                    o.refs.H();
-                    for (int i = 0; i < k; i++)
-                        handle_set(l.segdata[i].shapeentryobjhandle, o.refs.H());
-                    break;
-                }
-                case T_LAYER: {
-                    adlaystru& l = r.lay;
-                    const bool frozen = b.B(), on = b.B(), frznew = b.B(), locked = b.B();
-                    l.flag = int16_t(l.flag | (frozen ? 1 : 0) | (frznew ? 2 : 0) | (locked ? 4 : 0));
-                    l.color = int16_t(b.BS() * (on ? 1 : -1));
-                    o.refs.H();
-                    handle_set(l.linetypeobjhandle, o.refs.H());
-                    break;
-                }
-                case T_STYLE: {
-                    adshptbstru& s = r.shape;
-                    const bool vertical = b.B(), shape = b.B();
-                    s.flag = int16_t(s.flag | (vertical ? 4 : 0) | (shape ? 1 : 0));
-                    s.height = b.BD();
-                    s.width = b.BD();
-                    s.oblique = b.BD();
-                    s.generation = int16_t(b.RC());
-                    s.lastshapeheight = b.BD();
-                    b.TV(s.file, sizeof s.file);
-                    b.TV(s.bigfontname, sizeof s.bigfontname);
-                    break;
-                }
-                case T_UCS:
-                    b.BD3(r.ucs.org);
-                    b.BD3(r.ucs.xdir);
-                    b.BD3(r.ucs.ydir);
-                    break;
-                case T_BLKH: {
-                    int bits = 0;
-                    for (int i = 0; i < 4; i++)
-                        bits |= b.B() ? 1 << i : 0;
-                    r.blkh.flag = int16_t(r.blkh.flag | bits);
-                    o.refs.H();
+                o.refs.H();  // external reference
+                if (t == T_LTYPE)
+                    for (int i = 0; i < r.ltype.numlinetypesegs; i++)
+                        handle_set(r.ltype.segdata[i].shapeentryobjhandle, o.refs.H());
+                else if (t == T_LAYER)
+                    handle_set(r.lay.linetypeobjhandle, o.refs.H());
+                else if (t == T_BLKH)
                     blocks_.push_back({h, o.refs.H(), o.refs.H(), o.refs.H(), o.refs.H()});
-                    break;
-                }
-                case T_VPORT:
-                    b.RD2(r.vport.center);
-                    r.vport.height = b.BD();
-                    r.vport.aspect = b.BD();
-                    break;
-                case T_VIEW:
-                    b.RD2(r.view.center);
-                    r.view.height = b.BD();
-                    r.view.width = b.BD();
-                    break;
-                default:
-                    break;
-                }
                 r.any.xdblob = blob_of(o);
                 if (!add_row(*d_, TableKind(t), r))
                     throw Bad{AD_ERR_READ};
