@@ -465,6 +465,24 @@ T& field_at(void* base, size_t off)
     return *reinterpret_cast<T*>(static_cast<char*>(base) + off);
 }
 
+// Extended-data items of a fixed size by their format code (the DXF code less 1000): the size,
+// 0 for the others, and the field that holds them.
+size_t fixed_size(int code)
+{
+    return code == 3 || code == 5 ? 8 : code >= 10 && code <= 13 ? 24 : code >= 40 && code <= 42 ? 8
+           : code == 70 ? 2 : code == 71 ? 4 : 0;
+}
+void* fixed_field(adxdstru& x, int code)
+{
+    if (code == 3 || code == 5)
+        return x.xddata.xdhandle;
+    if (code >= 10 && code <= 13)
+        return x.xddata.xdpoint;
+    if (code >= 40 && code <= 42)
+        return &x.xddata.xdreal;
+    return code == 70 ? static_cast<void*>(&x.xddata.xdint) : static_cast<void*>(&x.xddata.xdlong);
+}
+
 // A table entry through its layout, one way or the other.
 void put_entry(BitOut& b, const adtbunion& r, const std::vector<TField>& lay)
 {
@@ -887,20 +905,12 @@ private:
                     raw(it.xddata.xdstring, std::min<size_t>(n, 255));
                 } else if (code == 2) {
                     data.push_back(uint8_t(it.xddata.xdstring[0] == '}' ? 1 : 0));
-                } else if (code == 3 || code == 5) {
-                    raw(it.xddata.xdhandle, 8);
                 } else if (code == 4) {
                     const int n = std::clamp<int>(it.xdbindatalength, 0, 127);
                     data.push_back(uint8_t(n));
                     raw(it.xddata.xdbindata, size_t(n));
-                } else if (code >= 10 && code <= 13) {
-                    raw(it.xddata.xdpoint, 24);
-                } else if (code >= 40 && code <= 42) {
-                    raw(&it.xddata.xdreal, 8);
-                } else if (code == 70) {
-                    raw(&it.xddata.xdint, 2);
-                } else if (code == 71) {
-                    raw(&it.xddata.xdlong, 4);
+                } else if (const size_t k = fixed_size(code)) {
+                    raw(fixed_field(const_cast<adxdstru&>(it), code), k);
                 } else {
                     data.pop_back();
                 }
@@ -1560,22 +1570,14 @@ private:
                     uint8_t c;
                     take(&c, 1);
                     e.xddata.xdstring[0] = c ? '}' : '{';
-                } else if (code == 3 || code == 5) {
-                    take(e.xddata.xdhandle, 8);
                 } else if (code == 4) {
                     uint8_t k;
                     take(&k, 1);
                     need(k <= 127);
                     e.xdbindatalength = k;
                     take(e.xddata.xdbindata, k);
-                } else if (code >= 10 && code <= 13) {
-                    take(e.xddata.xdpoint, 24);
-                } else if (code >= 40 && code <= 42) {
-                    take(&e.xddata.xdreal, 8);
-                } else if (code == 70) {
-                    take(&e.xddata.xdint, 2);
-                } else if (code == 71) {
-                    take(&e.xddata.xdlong, 4);
+                } else if (const size_t k = fixed_size(code)) {
+                    take(fixed_field(e, code), k);
                 } else {
                     throw Bad{AD_ERR_READ};
                 }
