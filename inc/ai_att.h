@@ -153,6 +153,17 @@ int lecture_boite_body(BODY* body, double* box);
 // A new body, the caller's, made from a non-solid element (surfaces, patches, polygons); 0 or
 // an error code.
 int transforme_surface_body_acis(int element, BODY** body);
+struct CARREAU;
+// The body of one patch: 0, 1 when the kit failed, or an error of the conversions.
+int transforme_carreau_body_acis(CARREAU* patch, BODY** body);
+// The closed body of the eight corners of a block (24 doubles): 0 with the body, 3 when the
+// corners make no hexahedron or wedge, 1 when the kit refused the construction (no body).
+int cree_bloc_acis(double* corners, BODY** body);
+// Sheet faces: made single-sided (1 when they were double-sided), made double-sided again, and
+// made double-sided with containment 0.
+int test_face_2d(BODY* body);
+void remet_face_2d(BODY* body);
+void change_orientation(BODY* body);
 
 // The kit's console hooks.
 int windows_printf(const char* format, ...);

@@ -21,6 +21,16 @@ int acis_objet_boolean(int nofo, int elt);
 int exec_acis_objet_boolean(int nofo, int elt);
 int acis_objet_limitation(int nofo, int elt);
 int exec_acis_objet_limitation(int nofo, int elt);
+// The Boolean element written (a new one, or elt's record written again): 0, or 6.
+int ecrit_acis_objet_boolean(int nouveau, int commande, int premier, int second, int sens1, int sens2, int trait,
+                             int couche, int couleur, int plan, int type, int niveau, int groupe, int* elt);
+// A lump element of source (a copy of it when nouveau), lump k: 0, or 6.
+int ecrit_acis_objet_limitation(int nouveau, int commande, int source, int k, int* elt);
+// The side of a patch or a section body asked with its normals: *sens 1, -1, or 0 when elt needs
+// no choice; 0 or the question's answer code.
+int choix_sens(int elt, int* sens);
+int trace_normale_carreau(int elt, int sens, int couleur);
+int trace_normale_coupe(int elt, int sens, int couleur);
 
 // Edge blend and local face operations.
 int acis_objet_blend(int nofo, int elt);

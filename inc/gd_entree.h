@@ -42,3 +42,6 @@ int gd_conf_remplissage(int nofo, int numero);
 int gd_remplir(int nofo, int numero);
 int gd_raz(int nofo, int numero);
 int gd_page(int nofo, int numero);
+int gd_modif_fen_gdao_moni(int nofo, int indelt);
+// Frame of window element ind in sheet units and in base-window pixels; 0, 1 when it is none.
+int gd_lit_cadre_fenetre_gdao(int ind, double* elt_mm, double* elt_pix, int* attach);

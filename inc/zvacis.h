@@ -73,6 +73,10 @@ int a6_point_coef(int elt, int mod, double coef, double* pt);
 // Parents of solid objects.
 int trouve_aieul_acis(int elt, int option);
 int trouve_trisaieul_acis(int elt, int option);
+// The base solids of elt through its Booleans and limitations, first operands first (at most
+// 100, in leaves, their count in *count): 0, or 1 + the number of blocks among them when a
+// Boolean was crossed.
+int cherche_aieux_acis(int elt, int* count, int* leaves);
 
 // A solid pick modifier: a = modifier / 10, b = modifier % 10.
 int a6_decode_modificateur(int modifier, int* a, int* b);

@@ -24,7 +24,7 @@ int sauvegarde_cameras(const char* repertoire, const char* nom);
 // Numbered renderer files and mapped images of a project.
 int remp_fics(char* rep_dest, char* nom_dest, char* rep_source, char* nom_source);
 int lwk_trans_image_mappee(char* rep_source, char* liste, char* rep_dest);
-int lwk_recup_image_mappee(char* repertoire, char* ancien);
+int lwk_recup_image_mappee(char* rep_source, char* rep_dest);
 
 // The colour depth of image output: 24 while a plot is open, the screen depth otherwise.
 extern int8_t nb_bit;

@@ -36,10 +36,6 @@ int formes_canonique_objet_acis(int elt)
     return 0;
 }
 
-// Interim parents of solid objects: an object is its own parent and root.
-int trouve_aieul_acis(int elt, int) { return elt; }
-int trouve_trisaieul_acis(int elt, int) { return elt; }
-
 // Interim fictitious history of solid-modeller objects until the bridge is written; listed in
 // doc/interim.md.
 int a6_cree_historique_fictif(int) { return 0; }
@@ -53,12 +49,4 @@ int manip_objet_acis(int ind, int, int, int, double*)
     e_exis(ind);
     traitebdddra(ind);
     return 0;
-}
-
-// Interim conversion of surfaces, patches and polygons into bodies until the bridge's converter
-// is written; listed in doc/interim.md. No body is made: the element is not a solid (151).
-int transforme_surface_body_acis(int, BODY** body)
-{
-    *body = nullptr;
-    return 151;
 }

@@ -46,9 +46,9 @@ int gd_ecrit_fen_gdao(int ajoutbdd, int typdef, int nofo, double*, int no_zone, 
     // A value that does not fit its slot would come back as another window.
     for (int v : {type_fen, attach, no_zone, ind_ref, ind_cre})
         if (!tient_octet(v))
-            return 11;
+            return GD_ERR_OCTET_FEN;
     if (ind_fen < INT16_MIN || ind_fen > INT16_MAX)
-        return 11;
+        return GD_ERR_OCTET_FEN;
     if (ajoutbdd)
         *noelt = aj_bdd_elt();
     else
@@ -216,4 +216,23 @@ int gd_lit_no_zone_gdao(int indelt, int* no_zone)
     if (a.nbb > B_ZONE && a.adrbit)
         *no_zone = a.adrbit[B_ZONE];
     return 1;
+}
+
+int gd_ecrit_att_fen_gdao(int indelt, int type_fen, int attach, int ind_ref)
+{
+    ATT a;
+    if (!attributs(indelt, &a) || !tient_octet(type_fen) || !tient_octet(attach) || !tient_octet(ind_ref))
+        return 0;
+    a.adrbit[B_TYPE] = static_cast<unsigned char>(type_fen);
+    a.adrbit[B_ATTACH] = static_cast<unsigned char>(attach);
+    a.adrbit[B_REF] = static_cast<unsigned char>(ind_ref);
+    return 1;
+}
+
+int gd_lit_typdef_fen_gdao(int indelt)
+{
+    int typdef = 0;
+    if (tes_his(indelt))
+        l_ent_his(0, &typdef, indelt);
+    return typdef;
 }

@@ -19,3 +19,24 @@ GD_CACHE GD_SZAB* gd_zone_page(int ind_typ, int page, int j);
 // fewer pages, or no view has the three values.
 GD_CACHE int gd_position_zone_page(int type_fen, int page, int no_zone, int ind_ref, int ind_cre, int* ind_typ,
                                    int* no_zab);
+
+// Services of the vocabulary and filling families that the sheet document, its state chain and
+// its pages reach (interim until those families are written, doc/interim.md).
+int gd_init_liste_voc(void);
+int gd_libere_voc(void);
+int gd_cree_struct_vocab(void);
+int gd_affecte_tous_vocabulaires(void);
+int gd_affiche_tous_vocabulaires(void);
+int gd_force_mode_apercu_voc(void);
+int gd_maj_state_vocab(int type, int ind, int ival, double rval, char* sval, int lect, int* inter);
+int gd_maj_state_remplir(int type, int ind, int ival, double rval, char* sval, int lect, int* inter);
+
+// An input of that kind prompted with that message of the sheet group (9), the picker of the
+// record kept; the input layer's answer.
+struct AGT_ENTREE;
+GD_CACHE int gd_demande_entree(int genre, int message, AGT_ENTREE* e);
+// An error of writing or re-executing a window shown by number: the byte-range error of the
+// window writer (GD_ERR_OCTET_FEN) is a sheet message, the others the modeller's.
+GD_CACHE int gd_affiche_erreur_fen(int err);
+// Element e is a sheet window whose view window is present: its window, type, zone and indices.
+GD_CACHE bool gd_vue_presente(int e, int* no_fen, int* typ_fen, int* no_zone, int* ind_ref, int* ind_cre);

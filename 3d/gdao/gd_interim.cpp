@@ -28,7 +28,6 @@
 // Interim drawing-sheet services until the drawing sheets are written; listed in doc/interim.md.
 int gd_alloue_vocab(void) { return interim_echec("gd_alloue_vocab"); }
 int gd_desalloue_vocab(void) { return 0; }
-int gd_undef_fenetre_base_gdao(int) { return 0; }
 
 // No drawing sheet: an empty sheet record, none being filled.
 
@@ -40,11 +39,6 @@ int gd_gere_fiche(int, char*, char*, char*, int*, int* resultat)
     *resultat = 17;
     return 0;
 }
-int gd_nouvelle_fenetre_base_gdao(int, int) { return 0; }
-
-// Interim drawing-sheet state handler as the panel state update calls it: it takes no change.
-// Listed in doc/interim.md.
-int maj_state_gdao(int, int, int, double, char*, int, int*) { return 0; }
 
 // Interim vocabulary list until the drawing sheets are written; listed in doc/interim.md.
 int gd_maj_liste_vocab(void) { return appel_interim_etat("gd_maj_liste_vocab", 0, 0, 0); }
@@ -52,22 +46,9 @@ int gd_maj_vocab(void) { return appel_interim_etat("gd_maj_vocab", 0, 0, 0); }
 
 // Interim drawing-sheet notifications until the drawing sheets are written: no window holds a
 // sheet, so nothing is redrawn or rebuilt here; listed in doc/interim.md.
-int gd_traite_deplace_fen_gdao(int) { return 0; }
-int gd_traite_resize_fen_gdao(int) { return 0; }
-int gd_traite_devant_fen_gdao(int) { return 0; }
 int gd_traite_destruction_fen_gdao(int) { return 0; }
-
-// No drawing sheet is ever filled: its preview and printing note their call and do nothing.
-int gd_apercu_fenetre_gdao(int, int) { return interim_commande("gd_apercu_fenetre_gdao"); }
-int gd_imprim_document(int, int) { return interim_commande("gd_imprim_document"); }
-
-// Interim drawing-sheet window resizing for image captures until the drawing sheets are written;
-// listed in doc/interim.md. Notes its call and leaves the window as it is.
-int gd_image_fenetre_fiche(int, int, int, int*) { return interim_commande("gd_image_fenetre_fiche"); }
 
 // Interim panel transfers of vocabulary fields and sheet windows: nothing changes; no field has a modification code (0).
 int gd_affecte_state_vocab(int) { return 0; }
 int gd_reinjecte_state_vocab(int) { return 0; }
-int gd_affecte_state_fen_gdao(int) { return 0; }
-int gd_reinjecte_state_fen_gdao(int) { return 0; }
 int gd_get_nofo_edit_vocab(int) { return 0; }

@@ -6,8 +6,6 @@
 #include "ba_interim.h"
 
 // Reached through the entry, not handled: each notes its name in the start-up journal and gives 0.
-int gd_cree_fenetre_base_gdao(int, int) { return interim_commande("gd_cree_fenetre_base_gdao"); }
-int gd_detruit_fenetre_base_gdao(int, int) { return interim_commande("gd_detruit_fenetre_base_gdao"); }
 int gd_monit_fichier_gdao(int, int) { return interim_commande("gd_monit_fichier_gdao"); }
 int gd_vocab(int, int) { return interim_commande("gd_vocab"); }
 int gd_vocab_creation(int, int) { return interim_commande("gd_vocab_creation"); }
@@ -15,8 +13,6 @@ int gd_vocab_modif(int, int) { return interim_commande("gd_vocab_modif"); }
 int gd_raz_fiche_gdao(int, int) { return interim_commande("gd_raz_fiche_gdao"); }
 int gd_remplir_fenetre(int, int) { return interim_commande("gd_remplir_fenetre"); }
 int gd_remplir_document(int, int) { return interim_commande("gd_remplir_document"); }
-int gd_gestion_page_gdao(int, int) { return interim_commande("gd_gestion_page_gdao"); }
-int gd_compacte_nb_page(int, int) { return interim_commande("gd_compacte_nb_page"); }
 int gd_raz_fenetre(int, int) { return interim_commande("gd_raz_fenetre"); }
 int gd_raz_vocab(int, int) { return interim_commande("gd_raz_vocab"); }
 int gd_remplir_catalogue(int, int) { return interim_commande("gd_remplir_catalogue"); }
@@ -24,24 +20,10 @@ int gd_maj_fiche_gdao(int, int) { return interim_commande("gd_maj_fiche_gdao"); 
 int gd_remplir_vocab(int, int) { return interim_commande("gd_remplir_vocab"); }
 int gd_remplir_vocab_page(int, int) { return interim_commande("gd_remplir_vocab_page"); }
 int gd_repet_zone(int, int) { return interim_commande("gd_repet_zone"); }
-int gd_montre_petite_fenetre(int, int) { return interim_commande("gd_montre_petite_fenetre"); }
-int gd_cache_petite_fenetre(int, int) { return interim_commande("gd_cache_petite_fenetre"); }
-int gd_echelle_gdao(int, int) { return interim_commande("gd_echelle_gdao"); }
 int gd_centre_ou_cadre_fen(int, int) { return interim_commande("gd_centre_ou_cadre_fen"); }
-int gd_set_glgi(int, int) { return interim_commande("gd_set_glgi"); }
-int gd_aligne_gdao(int, int) { return interim_commande("gd_aligne_gdao"); }
-int gd_aligne_fenetre(int, int) { return interim_commande("gd_aligne_fenetre"); }
-int gd_modif_fen_gdao(int, int) { return interim_commande("gd_modif_fen_gdao"); }
-int gd_fen_gdao(int, int) { return interim_commande("gd_fen_gdao"); }
-int gd_fen_gdao_modif(int, int) { return interim_commande("gd_fen_gdao_modif"); }
-int gd_conf_document(int, int) { return interim_commande("gd_conf_document"); }
 int gd_conf_remplissage(int, int) { return interim_commande("gd_conf_remplissage"); }
 int gd_remplir(int, int) { return interim_commande("gd_remplir"); }
 int gd_raz(int, int) { return interim_commande("gd_raz"); }
-int gd_page(int, int) { return interim_commande("gd_page"); }
-
-// Draws nothing.
-int miregdao(double*, double*, int) { return interim_commande("miregdao"); }
 
 // No free annex slot unless a test answers for it; the limits are not set.
 int gd_recup_bdd_libre(void) { return appel_interim_etat("gd_recup_bdd_libre", 0, 0, -1); }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class BODY;
+
 // Deletes the redundant superposed segments, and the chords of arcs and circles, of database 2
 // (made current); ind_ep is the last element that existed before the drawing. 0.
 int lwk_suppress_confondus(double tolerance, int ind_ep);
@@ -50,8 +52,18 @@ int lwk_set_couleur(int code);
 int set_primitive_disp_state_lwk(void);
 
 // ---- Converters of the elements, each writing the chain it makes into the handle at slot.
+// A solid element (nch -1) or group member faceted into one mesh a face, with normals, in work
+// plane nplan; its chain into the handle at ob. -1 without body, 10 when a kit step failed (the
+// handle then holds what it held), else 0. The element's body is never changed.
 int facettise_objet_acis(int pos_bdd, int nch, void* ob, int nplan, int8_t vue_dependante, int8_t coupe,
                          double* dir_vue);
+// The faceter's surface tolerance for a body of box diagonal d: the scene's size clamped to
+// [d / 600, d / 50] in a view-dependent rendering, else d / 400 x (2 - 1.9 x quality / 100).
+double lwk_tolerance_facettes(double d);
+// The faceting of a body (copied, never changed): 0, or 10 with nothing made.
+int facet_objet_acis(BODY* bo, void* ob, int8_t vue_dependante, int8_t coupe, double* dir_vue);
+// A surface element through its body: the body builder's code when it makes none.
+int facettise_surface_zor(int pos_bdd, void* objet, int nplan);
 int transf_blocs_lwk(int ind, int nch, void* bl, int fen, int nplan, int8_t vue_dependante, int8_t coupe,
                      double* dir_vue);
 int lwk_test_ouverture_vue(int nplan, int ind, double* dir_vue);
@@ -65,8 +77,11 @@ int affecte_texture_light(LiReference* primitives, int element, int materiau, in
 // Lights of a rendering (ombre: shadows allowed), and their release.
 int definit_lwk_lampes(int ombre);
 int libere_lwk_lampes(void);
-// The clipping of the solid kit's rendering view.
+// The clipping, view and camera of the solid kit's rendering interface: 0, or 11 when the kit
+// refuses the view or the resolution (the clipping's answer is not looked at).
 int lwk_set_clipping_acis(double pres, double loin);
+int lwk_vue_render_acis(unsigned lar, unsigned hau, double* pe, double* pt, double* v, double fov);
+int lwk_camera_acis(unsigned lar, unsigned hau, double* pe, double* pt, double taille, double focale);
 
 // ---- Cameras: the kit's view from the camera elements or from a graphic window.
 // 1 when the drawing has an eye and a target element; *filtre 1 when the eye is shown in the

@@ -18,7 +18,8 @@ namespace {
 
 const Pts unite = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
 
-// One limitation: a zone of 200 points with a hole of 200 points, new contour of 200 points.
+// One limitation: a zone of 200 points with a hole of 200 points, new contour of 200 points,
+// no vertex of one within the clipper's contact tolerance of the other's edges.
 struct Cas {
     Contours k1, k2;
     std::vector<Pts> lus1, lus2;
@@ -55,7 +56,7 @@ struct Jeu {
         std::mt19937 g(5);
         std::uniform_real_distribution<double> u(0, 1);
         cas.reserve(8);
-        for (int i = 0; i < 8; i++) {
+        for (int i = 0; cas.size() < 8; i++) {
             const double cx = 0.4 + 0.2 * u(g), cy = 0.4 + 0.2 * u(g);
             const double p1 = 6 * u(g), p2 = 6 * u(g), dx = 0.15 * (u(g) - 0.5), dy = 0.15 * (u(g) - 0.5), p3 = 6 * u(g);
             Cas c{Contours({etoile(cx, cy, 0.28, 0.2, 5 + i % 3, p1, 200, true), unite,
@@ -63,6 +64,9 @@ struct Jeu {
                   Contours({etoile(cx + dx, cy + dy, 0.2, 0.25, 7, p3, 200, true)}), {}, {}, 0};
             c.lus1 = lus(c.k1);
             c.lus2 = lus(c.k2);
+            // The clipper joins a vertex within its contact tolerance (1e-4) of an edge to it, which
+            // moves the area off the exact one: such cases are drawn again.
+            if (longueur_en_contact({c.lus1[0], c.lus1[2]}, c.lus2, 1e-4) > 0) continue;
             c.attendu = occ::area(oracle(c));
             cas.push_back(std::move(c));
         }

@@ -47,6 +47,35 @@ inline Pts etoile(double cx, double cy, double r, double a, int k, double phase,
     return ferme(p);
 }
 
+// Distance from q to segment ab.
+inline double distance_segment(const P2& q, const P2& a, const P2& b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    double t = l2 > 0 ? ((q.x - a.x) * dx + (q.y - a.y) * dy) / l2 : 0;
+    t = std::fmax(0, std::fmin(1, t));
+    return std::hypot(q.x - a.x - t * dx, q.y - a.y - t * dy);
+}
+
+// The length of the edges of each list that a vertex of the other comes within twice contact
+// of (the clipper joins such a vertex to the edge), an edge counted once per such vertex.
+inline double longueur_en_contact(const std::vector<Pts>& u, const std::vector<Pts>& v, double contact)
+{
+    double l = 0;
+    auto proches = [&](const std::vector<Pts>& a, const std::vector<Pts>& b) {
+        for (const Pts& p : a)
+            for (const P2& q : p)
+                for (const Pts& w : b)
+                    for (size_t i = 1; i < w.size(); i++) {
+                        const double d = distance_segment(q, w[i - 1], w[i]);
+                        if (d > 0 && d < 2 * contact)
+                            l += std::hypot(w[i].x - w[i - 1].x, w[i].y - w[i - 1].y);
+                    }
+    };
+    proches(u, v);
+    proches(v, u);
+    return l;
+}
+
 inline double aire(const Pts& p)
 {
     double s = 0;

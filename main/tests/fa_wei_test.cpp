@@ -31,34 +31,12 @@ struct Cas {
     int contours;  // -1: not checked
 };
 
-// Distance from q to segment ab.
-double distance_segment(const P2& q, const P2& a, const P2& b)
-{
-    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
-    double t = l2 > 0 ? ((q.x - a.x) * dx + (q.y - a.y) * dy) / l2 : 0;
-    t = std::fmax(0, std::fmin(1, t));
-    return std::hypot(q.x - a.x - t * dx, q.y - a.y - t * dy);
-}
-
 // The clipper joins a vertex to an edge of the other list within its contact tolerance (1e-4):
 // the area may then move by that much along the edges in contact, not more.
 double tolerance_contact(const Cas& c)
 {
     constexpr double contact = 1e-4;
-    double l = 0;
-    auto proches = [&](const std::vector<Pts>& u, const std::vector<Pts>& v) {
-        for (const Pts& p : u)
-            for (const P2& q : p)
-                for (const Pts& w : v)
-                    for (size_t i = 1; i < w.size(); i++) {
-                        const double d = distance_segment(q, w[i - 1], w[i]);
-                        if (d > 0 && d < 2 * contact)
-                            l += std::hypot(w[i].x - w[i - 1].x, w[i].y - w[i - 1].y);
-                    }
-    };
-    proches(c.courants, c.nouveaux);
-    proches(c.nouveaux, c.courants);
-    return contact * l;
+    return contact * longueur_en_contact(c.courants, c.nouveaux, contact);
 }
 
 // Runs the limitation and checks the written format and its region against the oracle; the

@@ -3,6 +3,7 @@
 
 #include "kit_api.h"
 #include "kit_curves.h"
+#include "kit_draft.h"
 #include "kit_attrib.h"
 #include "kit_blend.h"
 #include "kit_boolean.h"
@@ -14,4 +15,5 @@
 #include "kit_local.h"
 #include "kit_makers.h"
 #include "kit_query.h"
+#include "kit_render.h"
 #include "kit_values.h"

@@ -373,9 +373,13 @@ const polygon_vertex* indexed_polygon::get_vertex(int k) const {
     return k >= 0 && k < num_vertex() ? corners[std::size_t(k)] : nullptr;
 }
 
-INDEXED_MESH::INDEXED_MESH(const std::vector<position>& positions, const std::vector<std::vector<int>>& polygons) {
+INDEXED_MESH::INDEXED_MESH(const std::vector<position>& positions, const std::vector<std::vector<int>>& polygons,
+                           const std::vector<unit_vector>& normals) {
     vertices_.resize(positions.size());
-    for (std::size_t i = 0; i < positions.size(); ++i) vertices_[i].pos = positions[i];
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        vertices_[i].pos = positions[i];
+        if (normals.size() == positions.size()) vertices_[i].norm = normals[i];
+    }
     for (const auto& p : polygons) {
         indexed_polygon poly;
         for (int k : p)
@@ -391,6 +395,10 @@ INDEXED_MESH::~INDEXED_MESH() { --live_counts.meshes; }
 
 position INDEXED_MESH::get_position(int i) const {
     return i >= 0 && i < m_nVertex ? vertices_[std::size_t(i)].pos : position();
+}
+
+unit_vector INDEXED_MESH::get_normal(int i) const {
+    return i >= 0 && i < m_nVertex ? vertices_[std::size_t(i)].norm : unit_vector();
 }
 
 const indexed_polygon* INDEXED_MESH::get_polygon(int i) const {
@@ -418,7 +426,7 @@ void INDEXED_MESH_MANAGER::begin_face(FACE* face, const kit_face_mesh& mesh) {
         for (const POLYGON_VERTEX* v = p.first(); v; v = v->next()) q.push_back(int(&v->point() - mesh.points.data()));
         polys.push_back(std::move(q));
     }
-    table_of(kit::body_of(face)).faces[face].indexed = std::make_unique<INDEXED_MESH>(mesh.points, polys);
+    table_of(kit::body_of(face)).faces[face].indexed = std::make_unique<INDEXED_MESH>(mesh.points, polys, mesh.normals);
 }
 
 void STL_MESH_MANAGER::announce_counts(int nodes, int) {

@@ -132,6 +132,7 @@ class POLYGON_POINT_MESH {
 class polygon_vertex {
   public:
     position pos;
+    unit_vector norm;  // zero when the faceter made no normals
 };
 
 class indexed_polygon {
@@ -146,11 +147,14 @@ class indexed_polygon {
 class INDEXED_MESH {
   public:
     // Test support: a mesh of the positions and polygons of indices into them.
-    INDEXED_MESH(const std::vector<position>& positions, const std::vector<std::vector<int>>& polygons);
+    INDEXED_MESH(const std::vector<position>& positions, const std::vector<std::vector<int>>& polygons,
+                 const std::vector<unit_vector>& normals = {});
     ~INDEXED_MESH();
     INDEXED_MESH(const INDEXED_MESH&) = delete;
     INDEXED_MESH& operator=(const INDEXED_MESH&) = delete;
     position get_position(int i) const;
+    // The vertex's normal: the zero vector when the vertex template asked for none.
+    unit_vector get_normal(int i) const;
     const indexed_polygon* get_polygon(int i) const;
     // The vertex's number in the mesh; -1 for a vertex of another mesh.
     int get_vertex_index(const polygon_vertex* vertex) const;

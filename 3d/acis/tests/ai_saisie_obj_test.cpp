@@ -101,3 +101,23 @@ int dispe(int numero, int groupe, int genre)
     aitest::script_obj().messages.push_back(numero * 100 + groupe);
     return 0;
 }
+
+int question(int message, int groupe, int* fenetre, int* reponse)
+{
+    if (!aitest::script().actif) {
+        static auto f = suivante<int (*)(int, int, int*, int*)>("_Z8questioniiPiS_");
+        return f ? f(message, groupe, fenetre, reponse) : 17;
+    }
+    aitest::ScriptObj& s = aitest::script_obj();
+    s.questions_posees.push_back(message * 100 + groupe);
+    const aitest::Question q = prochaine(s.questions);
+    *reponse = q.reponse;
+    return q.code;
+}
+
+int agt_trace(int genre, int couleur, AGT_TRACER t)
+{
+    if (aitest::script().actif && genre == -12) (couleur ? aitest::script_obj().traits_normales : aitest::script_obj().traits_effaces)++;
+    static auto f = suivante<int (*)(int, int, AGT_TRACER)>("_Z9agt_traceii10AGT_TRACER");
+    return f ? f(genre, couleur, t) : 0;
+}

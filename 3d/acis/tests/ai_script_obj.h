@@ -32,8 +32,18 @@ struct Direction {
     double v[3] = {0, 0, 0};
 };
 
+// A yes-or-no question: the code the question gives and its answer (1 yes).
+struct Question {
+    int code = 0;
+    int reponse = 0;
+};
+
 struct ScriptObj {
     std::deque<Entree> entrees;
+    std::deque<Question> questions;
+    std::vector<int> questions_posees;  // message x 100 + group of every question asked
+    int traits_normales = 0;            // normals drawn (kind -12 in a colour)
+    int traits_effaces = 0;             // and erased (colour 0)
     std::deque<Pique> piques;
     std::deque<Direction> directions;
     std::vector<int> invites;    // prompt message x 100 + group of every point or value input

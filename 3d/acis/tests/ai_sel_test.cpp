@@ -1,6 +1,8 @@
 // Faces and edges of solids drawn and picked: the segments handed to the display, in their
 // attributes, the pick loop answered by a script, the move of a body against proj_3d.
 #include "ai_sel.h"
+#include "ai_plan.h"
+#include "ai_script.h"
 #include "ai_test.h"
 #include "gx_test.h"
 
@@ -103,6 +105,7 @@ void grx_sync_server()
 
 int question_mess(int message, int groupe, int* fenetre, int* reponse)
 {
+    if (aitest::script().actif) return aitest::question_scriptee(message, groupe, reponse);
     if (!enr().actif || enr().questions_reelles) {
         static auto f = suivante<int (*)(int, int, int*, int*)>("_Z13question_messiiPiS_");
         return f ? f(message, groupe, fenetre, reponse) : 17;
@@ -300,22 +303,7 @@ TEST_F(Selection, WhatIsPicked)
 // lies in plane 1's frame, with the same faces as the same box made there.
 TEST_F(Selection, AnElementOfAnotherPlaneFindsTheSameFaces)
 {
-    // Plane 2: its axes as rows (x, then z, then -y of the base) and its origin.
-    const double axes[9] = {1, 0, 0, 0, 0, 1, 0, -1, 0}, origine[3] = {100, 50, 0};
-    const int pl = aj_bdd_elt();
-    e_type(10, pl);
-    e_snom(const_cast<char*>("A"), pl);
-    e_plan(2, pl);
-    std::vector<double> v(axes, axes + 9);
-    v.insert(v.end(), origine, origine + 3);
-    v.insert(v.end(), {1, 1});
-    e_tabfca(1, int32_t(v.size()), v.data(), pl);
-    for (int k = 0; k < 4; k++) {
-        const int a = aj_bdd_elt();
-        e_type(k == 0 ? 1 : 5, a);
-        e_plan(2, a);
-    }
-    maj_pla();
+    aitest::plan_2_tourne();
     int err = 0;
     ASSERT_NE(validite_projection(1, 2, &err), 0) << "plane 2 differs from plane 1";
     // The base box [100, 110] x [40, 60] x [0, 30] in plane 2's coordinates: x - 100, z, 50 - y.

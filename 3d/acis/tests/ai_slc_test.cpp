@@ -136,7 +136,7 @@ TEST_F(Coupe, FailedReexecutions)
         {"above the plane", c, {0, 0, 1}, 438},
         {"zero normal", c, {0, 0, 0}, 438},
         {"solid without a body", vide, {0, 0, 1}, 153},
-        {"a segment", s, {0, 0, 1}, 151},
+        {"a segment: no surface to read", s, {0, 0, 1}, 155},
     };
     for (const Cas& k : cas) {
         const kit_counts avant = kit_live_counts();

@@ -40,6 +40,7 @@ AP_MIRE_NOTEE(mire_man3d)
 AP_MIRE_NOTEE(mire_blo3d)
 AP_MIRE_NOTEE(mirem3d)
 AP_MIRE_NOTEE(mirep3d)
+AP_MIRE_NOTEE(miregdao)
 #undef AP_MIRE_NOTEE
 // The written curve commands wait for the user or need a piece: noted the same way.
 #define AP_MIRE_NOTEE(nom) \
@@ -57,6 +58,8 @@ AP_MIRE_NOTEE(exec_calc_rac_bezier)
 AP_MIRE_NOTEE(man_point_courbe)
 AP_MIRE_NOTEE(change_type_courbe)
 AP_MIRE_NOTEE(cree_courbe_isoparam)
+AP_MIRE_NOTEE(gd_cree_fenetre_base_gdao)
+AP_MIRE_NOTEE(gd_page)
 AP_MIRE_NOTEE(exec_courbe_isoparam)
 AP_MIRE_NOTEE(visu_decoupe_courbe)
 AP_MIRE_NOTEE(modif_prec_tracer_bezier)

@@ -3,6 +3,8 @@
 // 25301, the state initialiser and the picker numbers.
 #include "gd_test.h"
 
+#include "gr_ent.h"
+
 #include "gd_entree.h"
 #include "gd_fen29.h"
 #include "zvgda.h"
@@ -67,6 +69,20 @@ const struct Route {
     {25241, 25241, "gd_raz"},                    {25242, 25242, "gd_page"},
 };
 
+// The commands of the sheet document, pages, view windows, printing and window command have their
+// bodies: they need a screen and are driven there (their own tests); here only the others run.
+bool ecrite(const char* nom)
+{
+    for (const char* n : {"gd_cree_fenetre_base_gdao", "gd_detruit_fenetre_base_gdao", "gd_nouvelle_fenetre_base_gdao",
+                          "gd_apercu_fenetre_gdao", "gd_gestion_page_gdao", "gd_compacte_nb_page",
+                          "gd_montre_petite_fenetre", "gd_cache_petite_fenetre", "gd_echelle_gdao", "gd_set_glgi",
+                          "gd_aligne_gdao", "gd_aligne_fenetre", "gd_modif_fen_gdao", "gd_fen_gdao",
+                          "gd_fen_gdao_modif", "gd_conf_document", "gd_imprim_document", "gd_page"})
+        if (std::string(n) == nom)
+            return true;
+    return false;
+}
+
 TEST_F(SheetEntry, EveryCodeReachesItsCommand)
 {
     for (int code = 24990; code <= 25610; code++) {
@@ -74,6 +90,9 @@ TEST_F(SheetEntry, EveryCodeReachesItsCommand)
         for (const Route& r : routes)
             if (code >= r.premier && code <= r.dernier)
                 attendu = r.nom;
+        // 25049 renews the sheet: removal and creation, both written.
+        if ((attendu && ecrite(attendu)) || code == 25049)
+            continue;
         EXPECT_EQ(exec_fonction(code, 5), 0) << code;
         const std::vector<std::string> l = lu();
         if (attendu) {
@@ -86,7 +105,6 @@ TEST_F(SheetEntry, EveryCodeReachesItsCommand)
             EXPECT_EQ(init_appel_gdao(code, 0), 1) << code;
         }
     }
-    EXPECT_EQ(appel_gdao(25049, 0), 0);
     // An element without history: the replay gives its message number.
     const int n = aj_bdd_elt();
     e_type(GD_TYPE_FEN_GDAO, n);
@@ -109,15 +127,18 @@ TEST_F(SheetEntry, ReplayCodeReexecutesAWindow)
     EXPECT_TRUE(lu().empty());
 }
 
-TEST_F(SheetEntry, PickerNumbersReachTheSheetPicker)
+// With the cursor in no graphic window the sheet picker draws nothing and leaves the cursor.
+TEST_F(SheetEntry, PickerOutsideEveryWindowDrawsNothing)
 {
     for (int cible = 225; cible <= 230; cible++) {
+        mactuel.t = cible;
         double x = 3, y = 4;
-        EXPECT_EQ(appel_mire_gdao3d(&x, &y, 2), 0);
-        EXPECT_EQ(lu(), std::vector<std::string>{"miregdao"}) << cible;
+        EXPECT_EQ(appel_mire_gdao3d(&x, &y, 0), 0);
+        EXPECT_TRUE(lu().empty()) << cible;
         EXPECT_EQ(x, 3);
         EXPECT_EQ(y, 4);
     }
+    mactuel.t = 0;
 }
 
 }  // namespace

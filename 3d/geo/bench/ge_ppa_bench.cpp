@@ -7,6 +7,7 @@
 #include "bdd.h"
 #include "ge_cyc.h"
 #include "ge_ppa.h"
+#include "po_con.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,6 +51,11 @@ struct Cycles {
         }
         for (int n = 0; n < 4; n++)
             aj_bdd_elt();
+        // The contour geometry's stores, as the start-up takes them: the offset writes there.
+        if (alloue_trav_poc() != 0 || alloue_cree_poc_() != 0) {
+            fprintf(stderr, "no contour stores\n");
+            return;
+        }
         affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
         tetes.clear(), elts.clear(), attendu.clear();
         for (int c = 0; c < NB_CYCLES; c++) {

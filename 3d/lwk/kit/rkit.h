@@ -283,9 +283,17 @@ enum { LI_CONTROL_THREADS = 0x190020 };
 // driver top first, in order, on the calling thread, check_interrupt before each: the status
 // it gives (LI_STATUS_INTERRUPTED for the break key) ends the image. The scene's triangles
 // are built once and kept while the list and its primitives are unchanged. With no light list,
-// one light at the eye. Colour of a primitive: its material's colour shader's "colour", white
-// without. A one-sided primitive (sidedness 1) is not seen from behind. The hidden-line code
-// sends an empty vector image.
+// one light at the eye. A primitive looks as its material's shaders say (see the shaders below),
+// white without. A one-sided primitive (sidedness 1) is not seen from behind.
+// The hidden-line code sends the visible lines as a vector image. The lines: the outlines of
+// polygons, the edges of mesh triangles used once or by more than two triangles, the edges
+// where two mesh triangles meet at more than 30 degrees or where a front-facing triangle meets
+// a back-facing one (vertices at one place count as one, in every primitive), and polyline
+// segments. Each is clipped to the image and to near and far, sampled a pixel apart with a ray
+// towards the eye (every triangle hides, whatever its sidedness), and split where visibility
+// changes, the change found by bisection to a tenth of a pixel. Per primitive in list order:
+// check_interrupt, prim_geometry, then line4 for each visible piece, its ends x / w, y / w in
+// the normalised image, z the depth, w 1.
 LiStatus LiExecute(int32_t code);
 
 // Properties of primitives: a record of `words` 32-bit words per primitive. The value given to
@@ -342,7 +350,21 @@ LiStatus LiTransformRotateAxis(LiTransform transform, const double point[3], con
 LiStatus LiTransformDestroy(LiTransform transform);
 
 // Shaders and materials. A shader has a class and a name, and arguments by name (strings are
-// copied). "modez" (displacement) and "auto axis xy" (texture space) exist once registered.
+// copied). The colour, reflectance and transparency classes know their shaders by name, each
+// created with its arguments at their defaults; a declared argument takes only its type (a
+// real also from an integer), other names are kept as given:
+//   colour "plain": "colour" (white);
+//   reflectance "constant" (the colour, unlit); "matte": "ambient factor" 0, "diffuse factor" 1
+//   (Lambert); "plastic": "ambient factor" 0, "diffuse factor" 0.7, "specular factor" 0.3,
+//   "specular exponent" 20, "specular colour" white (Blinn-Phong); "metal": "ambient factor" 0,
+//   "diffuse factor" 0.1, "specular factor" 0.9, "specular exponent" 40 (highlight in the
+//   colour); "mirror": "ambient factor" 0, "diffuse factor" 0, "reflection factor" 1 (what the
+//   reflected ray sees in the traced codes, the background otherwise);
+//   transparency "none"; "plain": "transmission factor" 0.5, the share of what lies behind.
+// Lit codes (0xC0001 to 0xC0003 and above) light a hit with one white light of intensity 1 at
+// the eye: colour x (ambient + diffuse x max(0, n.l)) + specular x tint x max(0, n.h)^exponent.
+// Without a reflectance shader a hit takes colour x max(0, n.l), and 0.3 max(0, n.h)^40 more
+// in the highlighting codes. "modez" (displacement) and "auto axis xy" (texture space) exist once registered.
 // A material holds at most one shader of each class; LiMaterialCopy shares the shaders of its
 // source, LiMaterialDestroy leaves its shaders alone. LiShaderReferenceDestroy frees a shader
 // list, and its shaders when shaders is 1.
@@ -374,6 +396,10 @@ LiStatus rkit_control(int32_t control, _data* value);
 void rkit_image_size(int32_t* width, int32_t* height);
 LiStatus rkit_driver_answer(LiDriver driver, int32_t function, _data* value);
 int32_t rkit_primitive_vertices(LiPrimitive primitive, double* positions, int32_t room);
+// A primitive's vertex normals as given (0 when it has none), at most room written.
+int32_t rkit_primitive_normals(LiPrimitive primitive, double* normals, int32_t room);
+// A primitive's sidedness: 1 seen from the front only, 2 from both sides.
+int32_t rkit_primitive_sidedness(LiPrimitive primitive);
 LiStatus rkit_primitive_transform(LiPrimitive primitive, double matrix[16]);
 LiMaterial rkit_primitive_material(LiPrimitive primitive);
 // A primitive's triangles as vertex index triples (its count), and its texture coordinates.
@@ -382,6 +408,19 @@ int32_t rkit_primitive_triangles(LiPrimitive primitive, uint32_t* triples, int32
 LiStatus rkit_build_scene(int64_t* triangles);
 // Times the scene was built since the start.
 int64_t rkit_scene_builds(void);
+// The candidate lines of the hidden-line code for the current list and view, before any
+// visibility: six doubles each (two ends in the scene); their count, at most room written.
+int64_t rkit_line_candidates(double* segments, int64_t room);
+
+// Shades count recorded hits (normal, direction to the viewer and to the light, unit triples)
+// with the material's shaders, their arguments taken once, as LiExecute does with code.
+LiStatus rkit_shade(LiMaterial material, int32_t code, int64_t count, const double* normals, const double* views,
+                    const double* lights, double* rgb);
+// The vocabulary of the colour, reflectance and transparency classes: its shaders by index,
+// their arguments by index (LI_STATUS_NOT_FOUND past the end).
+int32_t rkit_vocabulary_size(void);
+LiStatus rkit_vocabulary_at(int32_t index, int32_t* shader_class, const char** name, int32_t* arguments);
+LiStatus rkit_vocabulary_argument(int32_t index, int32_t argument, const char** name, int32_t* type);
 
 // The failure switch: the next call of the kit named name fails (with LI_STATUS_NO_MEMORY, or
 // 0 for a call that gives a handle); null clears it. ZV_RKIT_ECHEC in the environment names a

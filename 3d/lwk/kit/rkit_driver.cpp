@@ -213,7 +213,7 @@ LiStatus send_rows(LiDriver h, const Driver& d, int32_t width, int32_t height,
     return s;
 }
 
-LiStatus send_empty_vector(LiDriver h, const Driver& d, int32_t width, int32_t height)
+LiStatus send_vector(LiDriver h, const Driver& d, int32_t width, int32_t height, const std::vector<VectorLine>& lines)
 {
     LiStatus s = LI_STATUS_OK;
     if (auto f = part<LiDisplayBegin>(d, LI_CALLBACK_DISPLAY_BEGIN))
@@ -222,6 +222,21 @@ LiStatus send_empty_vector(LiDriver h, const Driver& d, int32_t width, int32_t h
         s = f(LI_IMAGE_VECTOR);
     if (auto f = part<LiImageBegin>(d, LI_CALLBACK_IMAGE_BEGIN); f && s == LI_STATUS_OK)
         s = f(0, width - 1, 0, height - 1);
+    const auto geometry = part<LiPrimGeometry>(d, LI_CALLBACK_PRIM_GEOMETRY);
+    const auto line = part<LiLine4>(d, LI_CALLBACK_LINE4);
+    const auto interrupt = part<LiCheckInterrupt>(d, LI_CALLBACK_CHECK_INTERRUPT);
+    LiPrimitive current = 0;
+    for (size_t i = 0; i < lines.size() && s == LI_STATUS_OK; i++) {
+        if (i == 0 || lines[i].primitive != current) {
+            current = lines[i].primitive;
+            if (interrupt)
+                s = interrupt();
+            if (geometry && s == LI_STATUS_OK)
+                s = geometry(current);
+        }
+        if (line && s == LI_STATUS_OK)
+            s = line(lines[i].a, lines[i].b);
+    }
     if (auto f = part<LiImageEnd>(d, LI_CALLBACK_IMAGE_END)) {
         const LiStatus r = f();
         s = s == LI_STATUS_OK ? r : s;

@@ -518,6 +518,23 @@ int32_t rkit_primitive_vertices(LiPrimitive primitive, double* positions, int32_
     return n;
 }
 
+int32_t rkit_primitive_normals(LiPrimitive primitive, double* normals, int32_t room)
+{
+    const rkit::Primitive* p = state().primitives.find(primitive);
+    if (!p)
+        return -1;
+    const int32_t n = int32_t(p->normals.size() / 3);
+    if (normals)
+        std::memcpy(normals, p->normals.data(), size_t(std::min(n, room)) * 3 * sizeof(double));
+    return n;
+}
+
+int32_t rkit_primitive_sidedness(LiPrimitive primitive)
+{
+    const rkit::Primitive* p = state().primitives.find(primitive);
+    return p ? p->sides : -1;
+}
+
 LiStatus rkit_primitive_transform(LiPrimitive primitive, double matrix[16])
 {
     const rkit::Primitive* p = state().primitives.find(primitive);

@@ -1,5 +1,6 @@
 // The scene on the ray caster: the device of a start, the triangles of the current list kept
 // while the list is unchanged, the grounds, and the raster loop of LiExecute.
+#include "internal/rkit_look.h"
 #include "internal/rkit_state.h"
 
 #include <embree3/rtcore.h>
@@ -16,6 +17,7 @@
 
 using rkit::state;
 using rkit::status;
+using rkit::transform_point;
 
 namespace {
 
@@ -90,12 +92,6 @@ std::vector<LiPrimitive> chain_primitives(LiReference list)
         q = r->next;
     } while (q != list);
     return out;
-}
-
-void transform_point(const double* m, const double* p, double* out)
-{
-    for (int i = 0; i < 3; i++)
-        out[i] = m[4 * i] * p[0] + m[4 * i + 1] * p[1] + m[4 * i + 2] * p[2] + m[4 * i + 3];
 }
 
 // Normals go through the cofactors of the matrix's upper 3 x 3.
@@ -233,18 +229,15 @@ bool colour_arg(LiShader shader, const char* name, Colour& c)
     return false;
 }
 
-// The colour of each primitive of the scene, white without a colour shader.
-std::vector<Colour> primitive_colours()
+// The look of each primitive of the scene: white and opaque without a material.
+std::vector<rkit::Look> primitive_looks()
 {
     rkit::State& k = state();
     const Rays& r = rays();
-    std::vector<Colour> out(r.prims.size(), Colour{1, 1, 1});
-    for (size_t i = 0; i < r.prims.size(); i++) {
-        const rkit::Primitive* p = k.primitives.find(r.prims[i]);
-        const rkit::Material* m = p ? k.materials.find(p->material) : nullptr;
-        if (m)
-            colour_arg(m->shaders[LI_SHADER_COLOUR - LI_SHADER_COLOUR], "colour", out[i]);
-    }
+    std::vector<rkit::Look> out(r.prims.size());
+    for (size_t i = 0; i < r.prims.size(); i++)
+        if (const rkit::Primitive* p = k.primitives.find(r.prims[i]))
+            out[i] = rkit::look_of(p->material);
     return out;
 }
 
@@ -278,14 +271,17 @@ std::vector<uint8_t> background_rows(int32_t height)
     return rows;
 }
 
-struct Camera {
-    double eye[3], f[3], r[3], u[3];
-    bool parallel;
-    double scale, aspect, near_depth, far_depth;
-    int32_t width, height;
-};
+} // namespace
 
-void unit(double* v)
+namespace rkit {
+
+void transform_point(const double* m, const double* p, double* out)
+{
+    for (int i = 0; i < 3; i++)
+        out[i] = m[4 * i] * p[0] + m[4 * i + 1] * p[1] + m[4 * i + 2] * p[2] + m[4 * i + 3];
+}
+
+static void unit(double* v)
 {
     const double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     for (int i = 0; i < 3; i++)
@@ -317,6 +313,23 @@ Camera camera_of(const rkit::View& v)
     return c;
 }
 
+LiStatus ray_scene(void** scene)
+{
+    const LiStatus s = build_scene();
+    *scene = s == LI_STATUS_OK ? rays().scene : nullptr;
+    return s;
+}
+
+int32_t threads() { return thread_count(); }
+
+} // namespace rkit
+
+using rkit::Camera;
+using rkit::camera_of;
+using rkit::unit;
+
+namespace {
+
 // The ray through image point (px, py), pixels from the top left corner. A perspective ray's
 // direction has unit depth, so that its distances are depths.
 void ray_of(const Camera& c, double px, double py, float* org, float* dir, float* tnear, float* tfar)
@@ -338,7 +351,7 @@ void ray_of(const Camera& c, double px, double py, float* org, float* dir, float
 struct Job {
     const Camera* camera;
     int32_t code;
-    const std::vector<Colour>* colours;
+    const std::vector<rkit::Look>* looks;
     const std::vector<uint8_t>* background;
 };
 
@@ -378,19 +391,55 @@ void pass_back_faces(const float* org, const float* dir, float tfar, Hit& h)
     }
 }
 
+// The first hit along a ray from tnear, one-sided primitives seen from behind passed.
+Hit cast(const float* org, const float* dir, float tnear, float tfar)
+{
+    const Rays& r = rays();
+    Hit h;
+    if (r.owner.empty() || tnear >= tfar)
+        return h;
+    RTCIntersectContext ctx;
+    rtcInitIntersectContext(&ctx);
+    RTCRayHit rh{};
+    rh.ray.org_x = org[0], rh.ray.org_y = org[1], rh.ray.org_z = org[2];
+    rh.ray.dir_x = dir[0], rh.ray.dir_y = dir[1], rh.ray.dir_z = dir[2];
+    rh.ray.tnear = tnear;
+    rh.ray.tfar = tfar;
+    rh.ray.mask = 0xFFFFFFFF;
+    rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+    rtcIntersect1(r.scene, &ctx, &rh);
+    if (rh.hit.geomID == RTC_INVALID_GEOMETRY_ID)
+        return h;
+    h = Hit{int64_t(rh.hit.primID), rh.hit.u, rh.hit.v, rh.ray.tfar};
+    if (r.one_sided[r.owner[size_t(h.triangle)]])
+        pass_back_faces(org, dir, tfar, h);
+    return h;
+}
+
+const int max_depth = 4;
+
+bool shade(const Job& job, const float* org, const float* dir, float tfar, const Hit& h, const uint8_t* bg, int depth,
+           double* out);
+
+// What a ray sees: the hit's colour, or the row's background.
+void seen(const Job& job, const float* org, const float* dir, float tnear, float tfar, const uint8_t* bg, int depth,
+          double* out)
+{
+    const Hit h = depth < max_depth ? cast(org, dir, tnear, tfar) : Hit{};
+    if (!shade(job, org, dir, tfar, h, bg, depth, out))
+        out[0] = bg[0] / 255.0, out[1] = bg[1] / 255.0, out[2] = bg[2] / 255.0;
+}
+
 // The colour of a hit, 0 to 1 a channel; false for none.
-bool shade(const Job& job, const float* org, const float* dir, const Hit& h, double* out)
+bool shade(const Job& job, const float* org, const float* dir, float tfar, const Hit& h, const uint8_t* bg, int depth,
+           double* out)
 {
     if (h.triangle < 0)
         return false;
     const Rays& r = rays();
     const size_t tri = size_t(h.triangle);
     const uint32_t prim = r.owner[tri];
-    const Colour& c = (*job.colours)[prim];
-    if (job.code == LI_EXECUTE_UNLIT) {
-        out[0] = c.r, out[1] = c.g, out[2] = c.b;
-        return true;
-    }
+    const rkit::Look& look = (*job.looks)[prim];
     double v[3] = {-dir[0], -dir[1], -dir[2]};
     unit(v);
     const float* fn = &r.face_normal[3 * tri];
@@ -403,26 +452,45 @@ bool shade(const Job& job, const float* org, const float* dir, const Hit& h, dou
             n[0] = in[0] / l, n[1] = in[1] / l, n[2] = in[2] / l;
     }
     // A face seen from behind is lit on its back.
-    if (fn[0] * v[0] + fn[1] * v[1] + fn[2] * v[2] < 0)
+    const bool back = fn[0] * v[0] + fn[1] * v[1] + fn[2] * v[2] < 0;
+    if (back)
         for (double& q : n)
             q = -q;
+    const double p[3] = {org[0] + double(h.t) * dir[0], org[1] + double(h.t) * dir[1], org[2] + double(h.t) * dir[2]};
     // The eye light: from the eye's direction in a parallel view, from the eye in a perspective.
     double l[3];
     if (job.camera->parallel)
         l[0] = v[0], l[1] = v[1], l[2] = v[2];
     else {
         for (int i = 0; i < 3; i++)
-            l[i] = job.camera->eye[i] - (org[i] + double(h.t) * dir[i]);
+            l[i] = job.camera->eye[i] - p[i];
         unit(l);
     }
-    const double diffuse = std::max(0.0, n[0] * l[0] + n[1] * l[1] + n[2] * l[2]);
-    double highlight = 0;
-    if (job.code != LI_EXECUTE_FLAT && job.code != LI_EXECUTE_SMOOTH) {
-        double hv[3] = {l[0] + v[0], l[1] + v[1], l[2] + v[2]};
-        unit(hv);
-        highlight = 0.3 * std::pow(std::max(0.0, n[0] * hv[0] + n[1] * hv[1] + n[2] * hv[2]), 40);
+    rkit::reflectance(look, job.code, n, v, l, out);
+    if (job.code == LI_EXECUTE_UNLIT)
+        return true;
+    // A mirror adds what its reflected ray sees: traced in the traced codes, the background
+    // otherwise.
+    if (look.reflection > 0) {
+        double seen_colour[3] = {bg[0] / 255.0, bg[1] / 255.0, bg[2] / 255.0};
+        if (job.code == LI_EXECUTE_TRACED || job.code == LI_EXECUTE_SUPERSAMPLED) {
+            const double dn = -(v[0] * n[0] + v[1] * n[1] + v[2] * n[2]);
+            const float rd[3] = {float(-v[0] - 2 * dn * n[0]), float(-v[1] - 2 * dn * n[1]), float(-v[2] - 2 * dn * n[2])};
+            const double side = back ? -1 : 1, eps = 1e-4 * (1 + std::fabs(h.t));
+            const float ro[3] = {float(p[0] + side * eps * fn[0]), float(p[1] + side * eps * fn[1]),
+                                 float(p[2] + side * eps * fn[2])};
+            seen(job, ro, rd, 0, INFINITY, bg, depth + 1, seen_colour);
+        }
+        for (int i = 0; i < 3; i++)
+            out[i] += look.reflection * seen_colour[i];
     }
-    out[0] = c.r * diffuse + highlight, out[1] = c.g * diffuse + highlight, out[2] = c.b * diffuse + highlight;
+    // A transparent surface lets a share of what lies behind it through.
+    if (look.transmission > 0) {
+        double behind[3];
+        seen(job, org, dir, std::nextafter(h.t, INFINITY) + 1e-6f * std::fabs(h.t), tfar, bg, depth + 1, behind);
+        for (int i = 0; i < 3; i++)
+            out[i] = (1 - look.transmission) * out[i] + look.transmission * behind[i];
+    }
     return true;
 }
 
@@ -467,7 +535,7 @@ void trace_row(const Job& job, int32_t y, double dx, double dy, double* sum)
                 pass_back_faces(o, d, far_of[i], h);
             double col[3];
             double* s = sum + 3 * size_t(x0 + i);
-            if (shade(job, o, d, h, col))
+            if (shade(job, o, d, far_of[i], h, bg, 0, col))
                 s[0] += col[0], s[1] += col[1], s[2] += col[2];
             else
                 s[0] += bg[0] / 255.0, s[1] += bg[1] / 255.0, s[2] += bg[2] / 255.0;
@@ -595,16 +663,16 @@ LiStatus LiExecute(int32_t code)
     // Callbacks may make and destroy kit objects: the driver is copied.
     const rkit::Driver driver = *found;
     const LiDriver handle = k.current_driver;
-    if (code == LI_EXECUTE_HIDDEN_LINES)
-        return status(rkit::send_empty_vector(handle, driver, view->width, view->height));
     if (const LiStatus s = build_scene(); s != LI_STATUS_OK)
         return status(s);
     if (view->auto_clipping)
         rkit::auto_clip(*view);
+    if (code == LI_EXECUTE_HIDDEN_LINES)
+        return status(rkit::hidden_lines(handle, driver, camera_of(*view)));
     const Camera camera = camera_of(*view);
-    const std::vector<Colour> colours = primitive_colours();
+    const std::vector<rkit::Look> looks = primitive_looks();
     const std::vector<uint8_t> background = background_rows(camera.height);
-    const Job job{&camera, code, &colours, &background};
+    const Job job{&camera, code, &looks, &background};
     const int32_t w = camera.width, h = camera.height;
     std::vector<uint8_t> image(3 * size_t(w) * size_t(h));
     const int32_t threads = thread_count();

@@ -1,8 +1,10 @@
-// The store of shaders, shader lists and materials, with shader arguments by name. What a
-// shader does to an image comes with the renderer; here it is kept, copied and enquired.
-#include "internal/rkit_state.h"
+// The store of shaders, shader lists and materials, with shader arguments by name. The colour,
+// reflectance and transparency classes have a vocabulary: named shaders with typed arguments
+// and their defaults; the renderer reads them through a material's look.
+#include "internal/rkit_look.h"
 
 #include <cstring>
+#include <vector>
 
 using rkit::state;
 using rkit::status;
@@ -10,6 +12,96 @@ using rkit::status;
 namespace {
 
 bool known_class(int32_t c) { return c >= LI_SHADER_COLOUR && c <= LI_SHADER_LIGHT; }
+
+struct ArgDef {
+    const char* name;
+    int32_t type; // LI_DATA_DOUBLE or LI_DATA_COLOUR
+    double v[3];
+};
+struct ShaderDef {
+    int32_t shader_class;
+    const char* name;
+    std::vector<ArgDef> args;
+};
+
+const std::vector<ShaderDef>& vocabulary()
+{
+    static const std::vector<ShaderDef> v = {
+        {LI_SHADER_COLOUR, "plain", {{"colour", LI_DATA_COLOUR, {1, 1, 1}}}},
+        {LI_SHADER_REFLECTANCE, "constant", {}},
+        {LI_SHADER_REFLECTANCE, "matte",
+         {{"ambient factor", LI_DATA_DOUBLE, {0}}, {"diffuse factor", LI_DATA_DOUBLE, {1}}}},
+        {LI_SHADER_REFLECTANCE, "plastic",
+         {{"ambient factor", LI_DATA_DOUBLE, {0}},
+          {"diffuse factor", LI_DATA_DOUBLE, {0.7}},
+          {"specular factor", LI_DATA_DOUBLE, {0.3}},
+          {"specular exponent", LI_DATA_DOUBLE, {20}},
+          {"specular colour", LI_DATA_COLOUR, {1, 1, 1}}}},
+        {LI_SHADER_REFLECTANCE, "metal",
+         {{"ambient factor", LI_DATA_DOUBLE, {0}},
+          {"diffuse factor", LI_DATA_DOUBLE, {0.1}},
+          {"specular factor", LI_DATA_DOUBLE, {0.9}},
+          {"specular exponent", LI_DATA_DOUBLE, {40}}}},
+        {LI_SHADER_REFLECTANCE, "mirror",
+         {{"ambient factor", LI_DATA_DOUBLE, {0}},
+          {"diffuse factor", LI_DATA_DOUBLE, {0}},
+          {"reflection factor", LI_DATA_DOUBLE, {1}}}},
+        {LI_SHADER_TRANSPARENCY, "none", {}},
+        {LI_SHADER_TRANSPARENCY, "plain", {{"transmission factor", LI_DATA_DOUBLE, {0.5}}}},
+    };
+    return v;
+}
+
+bool has_vocabulary(int32_t c)
+{
+    return c == LI_SHADER_COLOUR || c == LI_SHADER_REFLECTANCE || c == LI_SHADER_TRANSPARENCY;
+}
+
+const ShaderDef* definition(int32_t c, const std::string& name)
+{
+    for (const ShaderDef& d : vocabulary())
+        if (d.shader_class == c && name == d.name)
+            return &d;
+    return nullptr;
+}
+
+const ArgDef* argument_def(const rkit::Shader& s, const char* argument)
+{
+    if (const ShaderDef* d = definition(s.shader_class, s.name))
+        for (const ArgDef& a : d->args)
+            if (!std::strcmp(a.name, argument))
+                return &a;
+    return nullptr;
+}
+
+// A value as the declared argument takes it: a double also from an integer; false when the
+// type does not fit.
+bool fit(const ArgDef& a, const _data& in, _data& out)
+{
+    out = in;
+    if (a.type == LI_DATA_DOUBLE && in.type == LI_DATA_INT) {
+        out.type = LI_DATA_DOUBLE;
+        out.value.d = in.value.i;
+        return true;
+    }
+    return in.type == a.type;
+}
+
+double number(const rkit::Shader& s, const char* name, double fallback)
+{
+    for (const rkit::Argument& a : s.arguments)
+        if (a.name == name && a.value.data.type == LI_DATA_DOUBLE)
+            return a.value.data.value.d;
+    return fallback;
+}
+
+void colour(const rkit::Shader& s, const char* name, double* c)
+{
+    for (const rkit::Argument& a : s.arguments)
+        if (a.name == name && a.value.data.type == LI_DATA_COLOUR)
+            for (int i = 0; i < 3; i++)
+                c[i] = a.value.data.value.v[i];
+}
 
 // Names that exist only once the kit has registered them.
 bool registered(int32_t c, const std::string& name)
@@ -47,13 +139,26 @@ LiShader LiShaderCreate(int32_t shader_class, const char* name)
         status(LI_STATUS_BAD_ARGUMENT);
         return 0;
     }
-    if (!registered(shader_class, name)) {
+    const ShaderDef* d = has_vocabulary(shader_class) ? definition(shader_class, name) : nullptr;
+    if (!registered(shader_class, name) || (has_vocabulary(shader_class) && !d)) {
         status(LI_STATUS_NOT_FOUND);
         return 0;
     }
     rkit::Shader s;
     s.shader_class = shader_class;
     s.name = name;
+    if (d)
+        for (const ArgDef& a : d->args) {
+            rkit::Argument g;
+            g.name = a.name;
+            g.value.data.type = a.type;
+            if (a.type == LI_DATA_DOUBLE)
+                g.value.data.value.d = a.v[0];
+            else
+                for (int i = 0; i < 3; i++)
+                    g.value.data.value.v[i] = a.v[i];
+            s.arguments.push_back(std::move(g));
+        }
     return state().shaders.add(std::move(s));
 }
 
@@ -87,14 +192,18 @@ LiStatus LiShaderSetArg(LiShader shader, const char* argument, const _data* valu
     if (!argument || !*argument || !value || value->type == LI_DATA_NONE ||
         (value->type == LI_DATA_STRING && !value->value.s))
         return status(LI_STATUS_BAD_ARGUMENT);
+    // A declared argument takes only its type; other names are kept as given.
+    _data v = *value;
+    if (const ArgDef* d = argument_def(*s, argument); d && !fit(*d, *value, v))
+        return status(LI_STATUS_BAD_ARGUMENT);
     for (rkit::Argument& a : s->arguments)
         if (a.name == argument) {
-            a.value.set(*value);
+            a.value.set(v);
             return LI_STATUS_OK;
         }
     rkit::Argument a;
     a.name = argument;
-    a.value.set(*value);
+    a.value.set(v);
     s->arguments.push_back(std::move(a));
     return LI_STATUS_OK;
 }
@@ -218,4 +327,81 @@ LiShader LiMaterialGetShader(LiMaterial material, int32_t shader_class)
     // A shader destroyed since it was set is no longer the material's.
     const LiShader s = m->shaders[shader_class - LI_SHADER_COLOUR];
     return state().shaders.find(s) ? s : 0;
+}
+
+namespace rkit {
+
+Look look_of(LiMaterial material)
+{
+    Look k;
+    const Material* m = state().materials.find(material);
+    if (!m)
+        return k;
+    auto shader = [&](int32_t c) { return state().shaders.find(m->shaders[c - LI_SHADER_COLOUR]); };
+    if (const Shader* s = shader(LI_SHADER_COLOUR))
+        colour(*s, "colour", k.colour);
+    if (const Shader* s = shader(LI_SHADER_REFLECTANCE)) {
+        const std::pair<const char*, Reflect> models[] = {{"constant", REFLECT_CONSTANT},
+                                                          {"matte", REFLECT_MATTE},
+                                                          {"plastic", REFLECT_PLASTIC},
+                                                          {"metal", REFLECT_METAL},
+                                                          {"mirror", REFLECT_MIRROR}};
+        for (const auto& [name, r] : models)
+            if (s->name == name)
+                k.reflect = r;
+        k.ambient = number(*s, "ambient factor", 0);
+        k.diffuse = number(*s, "diffuse factor", 1);
+        k.specular = number(*s, "specular factor", 0);
+        k.exponent = number(*s, "specular exponent", 1);
+        k.reflection = k.reflect == REFLECT_MIRROR ? number(*s, "reflection factor", 0) : 0;
+        colour(*s, "specular colour", k.specular_colour);
+    }
+    if (const Shader* s = shader(LI_SHADER_TRANSPARENCY); s && s->name == "plain")
+        k.transmission = std::clamp(number(*s, "transmission factor", 0), 0.0, 1.0);
+    return k;
+}
+
+} // namespace rkit
+
+LiStatus rkit_shade(LiMaterial material, int32_t code, int64_t count, const double* normals, const double* views,
+                    const double* lights, double* rgb)
+{
+    if (!rkit::ready("rkit_shade"))
+        return state().last;
+    if (count < 0 || (count > 0 && (!normals || !views || !lights || !rgb)))
+        return status(LI_STATUS_BAD_ARGUMENT);
+    const rkit::Look k = rkit::look_of(material);
+    for (int64_t i = 0; i < count; i++)
+        rkit::reflectance(k, code, normals + 3 * i, views + 3 * i, lights + 3 * i, rgb + 3 * i);
+    return LI_STATUS_OK;
+}
+
+int32_t rkit_vocabulary_size(void) { return int32_t(vocabulary().size()); }
+
+LiStatus rkit_vocabulary_at(int32_t index, int32_t* shader_class, const char** name, int32_t* arguments)
+{
+    if (index < 0 || size_t(index) >= vocabulary().size())
+        return LI_STATUS_NOT_FOUND;
+    const ShaderDef& d = vocabulary()[size_t(index)];
+    if (shader_class)
+        *shader_class = d.shader_class;
+    if (name)
+        *name = d.name;
+    if (arguments)
+        *arguments = int32_t(d.args.size());
+    return LI_STATUS_OK;
+}
+
+LiStatus rkit_vocabulary_argument(int32_t index, int32_t argument, const char** name, int32_t* type)
+{
+    if (index < 0 || size_t(index) >= vocabulary().size())
+        return LI_STATUS_NOT_FOUND;
+    const ShaderDef& d = vocabulary()[size_t(index)];
+    if (argument < 0 || size_t(argument) >= d.args.size())
+        return LI_STATUS_NOT_FOUND;
+    if (name)
+        *name = d.args[size_t(argument)].name;
+    if (type)
+        *type = d.args[size_t(argument)].type;
+    return LI_STATUS_OK;
 }

@@ -119,12 +119,29 @@ const std::vector<std::string> appels_demarrage = {
     "LiPrimitiveDeclareProperty", "LiPropertySetCallBack", "LiPropertySetCallBack",
     "LiPropertySetCallBack", "LiViewCreate", "LiViewSet", "LiControlSet"};
 
+// The calls without those of the tables' materials and shaders, which go into tables.
+std::vector<std::string> hors_tables(const std::vector<std::string>& a, std::vector<std::string>* tables)
+{
+    static const std::set<std::string> materiaux = {"LiMaterialCreate", "LiMaterialSetShader", "LiMaterialGetShader",
+                                                    "LiMaterialDestroy", "LiShaderCreate",      "LiShaderSetArg",
+                                                    "LiShaderDestroy"};
+    std::vector<std::string> reste;
+    tables->clear();
+    for (const std::string& n : a)
+        (materiaux.count(n) ? *tables : reste).push_back(n);
+    return reste;
+}
+
 TEST_F(Renderer, StartAndStopMakeTheirKitCallsInOrder)
 {
     for (int tour = 0; tour < 2; tour++) {
         rkit_journal(1);
         ASSERT_EQ(ouvre_lightworks(nullptr), 0);
-        EXPECT_EQ(appels(), appels_demarrage);
+        // The rendering tables make their materials between the view and the last control.
+        std::vector<std::string> tables;
+        const std::vector<std::string> depart = appels();
+        EXPECT_EQ(hors_tables(depart, &tables), appels_demarrage);
+        EXPECT_EQ(std::vector<std::string>(depart.end() - 1 - long(tables.size()), depart.end() - 1), tables);
         EXPECT_TRUE(lu().empty());
         // What the start left in the kit.
         EXPECT_EQ(rkit_current_driver(), v_driver);
@@ -149,7 +166,9 @@ TEST_F(Renderer, StartAndStopMakeTheirKitCallsInOrder)
         EXPECT_NE(LiShaderCreate(LI_SHADER_DISPLACEMENT, "modez"), 0u);
         rkit_journal(1);
         EXPECT_EQ(ferme_lightworks(), 0);
-        EXPECT_EQ(appels(), (std::vector<std::string>{"LiViewDestroy", "LiTerminate"}));
+        const std::vector<std::string> arret = appels();
+        EXPECT_EQ(hors_tables(arret, &tables), (std::vector<std::string>{"LiViewDestroy", "LiTerminate"}));
+        EXPECT_EQ(std::vector<std::string>(arret.begin(), arret.begin() + long(tables.size())), tables);
         for (int k = 1; k < LI_KIND_COUNT; k++)
             EXPECT_EQ(rkit_live(k), 0) << k;
         EXPECT_EQ(v_driver, 0u);

@@ -725,3 +725,44 @@ TEST_F(Facet, EveryFaultOfFacetingLeavesNoMeshTheManagerAndTheCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+// With normals in the vertex template, an indexed mesh carries each vertex's outward normal: on
+// a sphere the unit radius through the vertex (but at the poles, where the kit takes the mean of
+// the triangles'); without them the zero vector.
+TEST_F(Facet, IndexedMeshesCarryTheNormalsTheTemplateAsks) {
+    BODY* body = kit::make_registered_body(BRepPrimAPI_MakeSphere(10).Shape());
+    MESH_MANAGER* previous = nullptr;
+    ASSERT_TRUE(api_get_mesh_manager(previous).ok());
+    auto* indexed = new INDEXED_MESH_MANAGER();
+    ASSERT_TRUE(api_set_mesh_manager(indexed).ok());
+    for (bool normals : {true, false}) {
+        if (normals)
+            facet(body, 0.05, 0, {POSITION_TOKEN, NORMAL_TOKEN});
+        else
+            facet(body, 0.05, 0, {POSITION_TOKEN});
+        for (FACE* f : faces(body)) {
+            INDEXED_MESH* mesh = nullptr;
+            ASSERT_TRUE(af_query(f, KIT_IDX_ID, KIT_IDX_ID, mesh));
+            for (int i = 0; i < mesh->m_nVertex; ++i) {
+                const position p = mesh->get_position(i);
+                const unit_vector n = mesh->get_normal(i);
+                if (normals && std::hypot(p.x(), p.y()) < 1e-6) {
+                    EXPECT_NEAR(n.len(), 1, 1e-9);
+                } else if (normals) {
+                    EXPECT_NEAR(n.x(), p.x() / 10, 1e-6);
+                    EXPECT_NEAR(n.y(), p.y() / 10, 1e-6);
+                    EXPECT_NEAR(n.z(), p.z() / 10, 1e-6);
+                } else {
+                    EXPECT_EQ(n.len(), 0.0);
+                }
+            }
+        }
+    }
+    ASSERT_TRUE(api_set_mesh_manager(previous).ok());
+    delete indexed;
+    ASSERT_TRUE(api_delent(body).ok());
+}
+
+}  // namespace

@@ -268,6 +268,32 @@ void scene_stop();
 bool scene_box(double lo[3], double hi[3]);
 // A view's automatic near and far from that box.
 void auto_clip(View& v);
+// The ray scene of the current list (an RTCScene), built unless it is kept.
+LiStatus ray_scene(void** scene);
+// The threads that cast rays.
+int32_t threads();
+// p moved by the 4 x 4 matrix m (rows first).
+void transform_point(const double* m, const double* p, double* out);
+
+// The camera of a view: eye, unit forward, right and up; image scale in scene units a pixel (a
+// perspective's at unit depth).
+struct Camera {
+    double eye[3], f[3], r[3], u[3];
+    bool parallel;
+    double scale, aspect, near_depth, far_depth;
+    int32_t width, height;
+};
+Camera camera_of(const View& v);
+
+// One visible line of a vector image: the primitive it belongs to, its ends x, y, z, w.
+struct VectorLine {
+    LiPrimitive primitive;
+    double a[4], b[4];
+};
+// The visible lines of the current list through the camera, sent as a vector image.
+LiStatus hidden_lines(LiDriver h, const Driver& d, const Camera& c);
+// The lines found and kept visible, without a driver: for tests and the benchmark.
+LiStatus visible_lines(const Camera& c, std::vector<VectorLine>& out);
 
 // A triangulation of a polygon with holes in its plane: loops of points (x, y, z triples), the
 // first the outline. Gives index triples into the loops' points taken in order, and two
@@ -280,8 +306,9 @@ bool triangulate(const std::vector<std::vector<const double*>>& loops, std::vect
 // image_end and display_end always run.
 LiStatus send_rows(LiDriver h, const Driver& d, int32_t width, int32_t height,
                    const std::function<const uint8_t*(int32_t)>& row);
-// A vector image without lines through one program driver.
-LiStatus send_empty_vector(LiDriver h, const Driver& d, int32_t width, int32_t height);
+// A vector image through one program driver: prim_geometry before the lines of each primitive,
+// then their line4.
+LiStatus send_vector(LiDriver h, const Driver& d, int32_t width, int32_t height, const std::vector<VectorLine>& lines);
 // The open files of the file drivers enabled since the last LiDriverSet, by driver name.
 std::vector<std::pair<std::string, FILE*>> enabled_files();
 

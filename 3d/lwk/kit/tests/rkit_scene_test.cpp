@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <random>
 #include <string>
@@ -324,11 +325,9 @@ TEST_F(Scene, MalformedMeshesAndPolygonsAreRefused)
     EXPECT_EQ(rkit_primitive_triangles(flat, nullptr, 0), 0);
 }
 
-// A fine sphere with its exact normals in a parallel view under the eye light is the closed
-// form 255 sqrt(1 - r^2).
-TEST_F(Scene, SmoothSphereMatchesTheClosedForm)
+// A one-sided mesh sphere of radius R at the origin with its exact normals.
+LiPrimitive sphere_mesh(double R)
 {
-    const double R = 1.0;
     const int nu = 256, nv = 128;
     std::vector<double> pos, nor;
     for (int j = 0; j <= nv; j++)
@@ -352,8 +351,17 @@ TEST_F(Scene, SmoothSphereMatchesTheClosedForm)
     const int32_t tokens[2] = {LI_TOKEN_POSITION, LI_TOKEN_NORMAL};
     const _data rec[2] = {triples(pos.data()), triples(nor.data())};
     const LiPrimitive s = LiPrimitiveCreateMesh(int32_t(counts.size()), nullptr, counts.data(), idx.data(), 2, tokens, rec);
-    ASSERT_NE(s, 0u);
     LiPrimitiveSetSidedness(s, 1);
+    return s;
+}
+
+// A fine sphere with its exact normals in a parallel view under the eye light is the closed
+// form 255 sqrt(1 - r^2).
+TEST_F(Scene, SmoothSphereMatchesTheClosedForm)
+{
+    const double R = 1.0;
+    const LiPrimitive s = sphere_mesh(R);
+    ASSERT_NE(s, 0u);
     scene({s});
     const int32_t n = 240;
     const double width = 2.4 * R, px = width / n;
@@ -788,3 +796,251 @@ TEST_F(Scene, AnEnabledFileDriverGetsTheImage)
 }
 
 } // namespace
+
+namespace {
+
+_data real(double x)
+{
+    _data d{};
+    d.type = LI_DATA_DOUBLE;
+    d.value.d = x;
+    return d;
+}
+
+// A material of a colour and a reflectance shader with those real arguments.
+LiMaterial reflecting(const std::array<double, 3>& c, const char* model,
+                      const std::vector<std::pair<const char*, double>>& args)
+{
+    const LiMaterial m = LiMaterialCreate();
+    const LiShader s = LiShaderCreate(LI_SHADER_COLOUR, "plain");
+    const _data d = colour(c[0], c[1], c[2]);
+    LiShaderSetArg(s, "colour", &d);
+    LiMaterialSetShader(m, s);
+    const LiShader r = LiShaderCreate(LI_SHADER_REFLECTANCE, model);
+    for (const auto& [name, x] : args) {
+        const _data v = real(x);
+        EXPECT_EQ(LiShaderSetArg(r, name, &v), LI_STATUS_OK) << name;
+    }
+    LiMaterialSetShader(m, r);
+    return m;
+}
+
+} // namespace
+
+// A mesh sphere under the eye light in a parallel view, matte (Lambert) then plastic
+// (Blinn-Phong) with random colours and factors, against the closed form: the light and the
+// viewer are both along z, so n.l = n.h = sqrt(1 - r^2) at distance r from the centre.
+TEST_F(Scene, MatteAndPlasticSpheresMatchTheirFormulas)
+{
+    const double R = 1.0;
+    const LiPrimitive s = sphere_mesh(R);
+    ASSERT_NE(s, 0u);
+    scene({s});
+    const int32_t n = 200;
+    const double width = 2.4 * R, px = width / n;
+    look({0, 0, 50}, {0, 0, 0}, {0, 1, 0}, LI_VIEW_PARALLEL, width, n, n);
+    std::mt19937 rng(116);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int trial = 0; trial < 6; trial++) {
+        const bool plastic = trial % 2 == 1;
+        const std::array<double, 3> c = {0.2 + 0.8 * u(rng), 0.2 + 0.8 * u(rng), 0.2 + 0.8 * u(rng)};
+        const double ka = 0.2 * u(rng), kd = 0.3 + 0.5 * u(rng), ks = 0.4 * u(rng), e = 5 + 60 * u(rng);
+        LiPrimitiveSetMaterial(s, plastic ? reflecting(c, "plastic",
+                                                       {{"ambient factor", ka},
+                                                        {"diffuse factor", kd},
+                                                        {"specular factor", ks},
+                                                        {"specular exponent", e}})
+                                          : reflecting(c, "matte", {{"ambient factor", ka}, {"diffuse factor", kd}}));
+        const int32_t code = trial < 4 ? LI_EXECUTE_SMOOTH : LI_EXECUTE_HIGHLIGHT;
+        ASSERT_EQ(render(code), LI_STATUS_OK);
+        double se = 0;
+        int worst = 0;
+        for (int y = 0; y < n; y++)
+            for (int x = 0; x < n; x++) {
+                const double wx = (x + 0.5 - n / 2.0) * px, wy = (n / 2.0 - y - 0.5) * px;
+                const double r = std::hypot(wx, wy) / R;
+                const double nz = r < 1 ? std::sqrt(1 - r * r) : 0;
+                for (int k = 0; k < 3; k++) {
+                    double ref = 0;
+                    if (r < 1)
+                        ref = c[size_t(k)] * (ka + kd * nz) + (plastic ? ks * std::pow(nz, e) : 0);
+                    ref = std::min(255.0, 255 * ref);
+                    const double err = at(x, y)[k] - ref;
+                    se += err * err;
+                    if (std::fabs(1 - r) * R / px > 1.5)
+                        worst = std::max(worst, int(std::ceil(std::fabs(err) - 0.5)));
+                }
+            }
+        const double psnr = 10 * std::log10(255.0 * 255.0 / (se / (3.0 * n * n)));
+        EXPECT_GE(psnr, 40.0) << trial;
+        EXPECT_LE(worst, 3) << trial;
+    }
+}
+
+// A "plain" transparency over the background or over an opaque square behind it gives the mix
+// (1 - t) surface + t behind; "none" and a transmission of 0 hide what is behind.
+TEST_F(Scene, APlainTransparencyMixesWhatLiesBehind)
+{
+    look({0, 0, 5}, {0, 0, 0}, {0, 1, 0}, LI_VIEW_PARALLEL, 2, 40, 40);
+    const LiShader ground = LiShaderCreate(LI_SHADER_BACKGROUND, "plain");
+    const _data b = colour(0.1, 0.6, 0.9);
+    LiShaderSetArg(ground, "colour", &b);
+    ASSERT_EQ(LiBackgroundSet(ground), LI_STATUS_OK);
+    // The front square covers the whole image; the back one its left half only.
+    const LiPrimitive front = polygon(square({0, 0, 1}, 4, {1, 0, 0}, {0, 1, 0}));
+    const LiPrimitive back = polygon({{-3, -3, -1}, {0, -3, -1}, {0, 3, -1}, {-3, 3, -1}});
+    const std::array<double, 3> d = {0.8, 0.2, 0.1};
+    LiPrimitiveSetMaterial(back, reflecting(d, "constant", {}));
+    scene({front, back});
+    const std::array<double, 3> c = {0.3, 0.9, 0.5};
+    const struct {
+        const char* shader;
+        double t;
+    } cases[] = {{"plain", 0.5}, {"plain", 0.25}, {"plain", 0.9}, {"plain", 0}, {"none", 0.5}};
+    for (const auto& k : cases) {
+        const LiMaterial m = reflecting(c, "constant", {});
+        const LiShader t = LiShaderCreate(LI_SHADER_TRANSPARENCY, k.shader);
+        ASSERT_NE(t, 0u);
+        const _data f = real(k.t);
+        if (!std::strcmp(k.shader, "plain")) {
+            ASSERT_EQ(LiShaderSetArg(t, "transmission factor", &f), LI_STATUS_OK);
+        }
+        LiMaterialSetShader(m, t);
+        LiPrimitiveSetMaterial(front, m);
+        for (int32_t code : {LI_EXECUTE_SMOOTH, LI_EXECUTE_TRACED}) {
+            ASSERT_EQ(render(code), LI_STATUS_OK);
+            const double share = !std::strcmp(k.shader, "plain") ? k.t : 0;
+            for (int x : {5, 30}) {
+                const double* behind = x < 20 ? d.data() : b.value.v;
+                for (int ch = 0; ch < 3; ch++) {
+                    const double want = 255 * ((1 - share) * c[size_t(ch)] + share * behind[ch]);
+                    EXPECT_NEAR(at(x, 20)[ch], want, 2) << k.shader << " " << k.t << " x " << x;
+                }
+            }
+        }
+    }
+}
+
+// A mirror adds what its reflected ray sees: the background in the cast codes, the scene in
+// the traced ones.
+TEST_F(Scene, AMirrorReflectsTheBackgroundOrTheTracedScene)
+{
+    const LiShader ground = LiShaderCreate(LI_SHADER_BACKGROUND, "plain");
+    const _data b = colour(0.2, 0.4, 0.6);
+    LiShaderSetArg(ground, "colour", &b);
+    ASSERT_EQ(LiBackgroundSet(ground), LI_STATUS_OK);
+    // A mirror through the origin tilted 45 degrees about x sends the view rays (down -z) to -y,
+    // where a red constant wall stands, out of the view.
+    const double h = std::sqrt(0.5);
+    const LiPrimitive mirror = polygon(square({0, 0, 0}, 1, {1, 0, 0}, {0, h, h}));
+    LiPrimitiveSetMaterial(mirror, reflecting({0, 0, 0}, "mirror", {{"reflection factor", 0.8}}));
+    const LiPrimitive wall = polygon(square({0, -3, 0}, 4, {1, 0, 0}, {0, 0, 1}));
+    LiPrimitiveSetMaterial(wall, reflecting({1, 0, 0}, "constant", {}));
+    scene({mirror, wall});
+    look({0, 0, 5}, {0, 0, 0}, {0, 1, 0}, LI_VIEW_PARALLEL, 1, 20, 20);
+    ASSERT_EQ(render(LI_EXECUTE_SMOOTH), LI_STATUS_OK);
+    for (int ch = 0; ch < 3; ch++)
+        EXPECT_NEAR(at(10, 10)[ch], 255 * 0.8 * b.value.v[ch], 1);
+    ASSERT_EQ(render(LI_EXECUTE_TRACED), LI_STATUS_OK);
+    EXPECT_NEAR(at(10, 10)[0], 255 * 0.8, 1);
+    EXPECT_EQ(at(10, 10)[1], 0);
+    EXPECT_EQ(at(10, 10)[2], 0);
+}
+
+// The vocabulary: every shader of the three classes is made with its arguments at their
+// defaults; an unknown name is refused; a declared argument takes only its type, and a refused
+// value leaves the shader as it was.
+TEST_F(Scene, ShadersAreMadeFromTheirVocabulary)
+{
+    ASSERT_EQ(rkit_vocabulary_size(), 8);
+    for (int32_t i = 0; i < rkit_vocabulary_size(); i++) {
+        int32_t cls = 0, args = 0;
+        const char* name = nullptr;
+        ASSERT_EQ(rkit_vocabulary_at(i, &cls, &name, &args), LI_STATUS_OK);
+        const LiShader s = LiShaderCreate(cls, name);
+        ASSERT_NE(s, 0u) << name;
+        for (int32_t a = 0; a < args; a++) {
+            const char* arg = nullptr;
+            int32_t type = 0;
+            ASSERT_EQ(rkit_vocabulary_argument(i, a, &arg, &type), LI_STATUS_OK);
+            _data got{};
+            ASSERT_EQ(LiShaderGetArg(s, arg, &got), LI_STATUS_OK) << name << " " << arg;
+            EXPECT_EQ(got.type, type);
+        }
+        EXPECT_EQ(rkit_vocabulary_argument(i, args, nullptr, nullptr), LI_STATUS_NOT_FOUND);
+    }
+    const struct {
+        int32_t cls;
+        const char* name;
+    } unknown[] = {{LI_SHADER_COLOUR, "wrapped grid"}, {LI_SHADER_REFLECTANCE, "Matte"},
+                   {LI_SHADER_TRANSPARENCY, "constant"}, {LI_SHADER_REFLECTANCE, "plain"}};
+    for (const auto& k : unknown) {
+        EXPECT_EQ(LiShaderCreate(k.cls, k.name), 0u) << k.name;
+        EXPECT_EQ(rkit_last_status(), LI_STATUS_NOT_FOUND);
+    }
+    const LiShader p = LiShaderCreate(LI_SHADER_REFLECTANCE, "plastic");
+    _data got{};
+    ASSERT_EQ(LiShaderGetArg(p, "specular exponent", &got), LI_STATUS_OK);
+    EXPECT_EQ(got.value.d, 20);
+    const _data wrong = colour(1, 1, 1), text = [] {
+        _data d{};
+        d.type = LI_DATA_STRING;
+        d.value.s = "x";
+        return d;
+    }();
+    EXPECT_EQ(LiShaderSetArg(p, "specular exponent", &wrong), LI_STATUS_BAD_ARGUMENT);
+    EXPECT_EQ(LiShaderSetArg(p, "specular colour", &text), LI_STATUS_BAD_ARGUMENT);
+    ASSERT_EQ(LiShaderGetArg(p, "specular exponent", &got), LI_STATUS_OK);
+    EXPECT_EQ(got.type, LI_DATA_DOUBLE);
+    EXPECT_EQ(got.value.d, 20);
+    _data whole{};
+    whole.type = LI_DATA_INT;
+    whole.value.i = 7;
+    EXPECT_EQ(LiShaderSetArg(p, "specular exponent", &whole), LI_STATUS_OK);
+    ASSERT_EQ(LiShaderGetArg(p, "specular exponent", &got), LI_STATUS_OK);
+    EXPECT_EQ(got.type, LI_DATA_DOUBLE);
+    EXPECT_EQ(got.value.d, 7);
+}
+
+// Recorded hits shaded through the tables give the Blinn-Phong formula written out, on random
+// normals, viewers and lights; a material without shaders is white Lambert.
+TEST_F(Scene, RecordedHitsShadeAsTheFormulaSays)
+{
+    std::mt19937 rng(5);
+    std::normal_distribution<double> g;
+    const int n = 2000;
+    std::vector<double> nv(3 * n), vv(3 * n), lv(3 * n), out(3 * n);
+    for (double* v : {nv.data(), vv.data(), lv.data()})
+        for (int i = 0; i < n; i++) {
+            double* p = v + 3 * i;
+            for (int k = 0; k < 3; k++)
+                p[k] = g(rng);
+            const double l = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+            for (int k = 0; k < 3; k++)
+                p[k] /= l;
+        }
+    const std::array<double, 3> c = {0.9, 0.5, 0.25};
+    const LiMaterial m = reflecting(c, "plastic",
+                                    {{"ambient factor", 0.1}, {"diffuse factor", 0.6}, {"specular factor", 0.35},
+                                     {"specular exponent", 33}});
+    ASSERT_EQ(rkit_shade(m, LI_EXECUTE_SMOOTH, n, nv.data(), vv.data(), lv.data(), out.data()), LI_STATUS_OK);
+    for (int i = 0; i < n; i++) {
+        const double* N = &nv[3 * size_t(i)];
+        const double* V = &vv[3 * size_t(i)];
+        const double* L = &lv[3 * size_t(i)];
+        const double nl = std::max(0.0, N[0] * L[0] + N[1] * L[1] + N[2] * L[2]);
+        double H[3] = {L[0] + V[0], L[1] + V[1], L[2] + V[2]};
+        const double hl = std::sqrt(H[0] * H[0] + H[1] * H[1] + H[2] * H[2]);
+        const double nh = std::max(0.0, (N[0] * H[0] + N[1] * H[1] + N[2] * H[2]) / hl);
+        const double spec = nl > 0 ? 0.35 * std::pow(nh, 33) : 0;
+        for (int k = 0; k < 3; k++)
+            ASSERT_NEAR(out[3 * size_t(i) + size_t(k)], c[size_t(k)] * (0.1 + 0.6 * nl) + spec, 1e-12) << i;
+    }
+    ASSERT_EQ(rkit_shade(0, LI_EXECUTE_SMOOTH, n, nv.data(), vv.data(), lv.data(), out.data()), LI_STATUS_OK);
+    for (int i = 0; i < n; i++) {
+        const double nl = std::max(0.0, nv[3 * size_t(i)] * lv[3 * size_t(i)] + nv[3 * size_t(i) + 1] * lv[3 * size_t(i) + 1] +
+                                            nv[3 * size_t(i) + 2] * lv[3 * size_t(i) + 2]);
+        ASSERT_NEAR(out[3 * size_t(i)], nl, 1e-12);
+    }
+    EXPECT_EQ(rkit_shade(m, LI_EXECUTE_SMOOTH, -1, nullptr, nullptr, nullptr, nullptr), LI_STATUS_BAD_ARGUMENT);
+}

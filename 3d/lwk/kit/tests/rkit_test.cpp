@@ -447,7 +447,7 @@ TEST_F(Kit, ShadersKeepTheirArgumentsAndMaterialsTheirShaders)
     EXPECT_EQ(LiShaderCreate(0x50009, "plain"), 0u);
     EXPECT_EQ(LiShaderCreate(LI_SHADER_COLOUR, ""), 0u);
 
-    const LiShader s = LiShaderCreate(LI_SHADER_COLOUR, "wrapped grid");
+    const LiShader s = LiShaderCreate(LI_SHADER_COLOUR, "plain");
     _data colour{};
     colour.type = LI_DATA_COLOUR;
     colour.value.v[0] = 0.7, colour.value.v[1] = 0.6, colour.value.v[2] = 0.5;
@@ -481,7 +481,7 @@ TEST_F(Kit, ShadersKeepTheirArgumentsAndMaterialsTheirShaders)
     const char* name = nullptr;
     ASSERT_EQ(LiShaderEnquire(c, &cls, &name), LI_STATUS_OK);
     EXPECT_EQ(cls, LI_SHADER_COLOUR);
-    EXPECT_STREQ(name, "wrapped grid");
+    EXPECT_STREQ(name, "plain");
 
     // Materials hold one shader per class and share them with their copies.
     const LiMaterial m = LiMaterialCreate();

@@ -1,0 +1,552 @@
+// The sheet document: its base window laid on the paper format in the free screen area, the paper
+// border, the switch between the sheet and the modeller's working windows, and the sheet state
+// panel chain.
+#include "gd_document.h"
+
+#include "gd_commande_fen.h"
+#include "gd_fenetres.h"
+#include "gd_int.h"
+#include "gd_pages.h"
+#include "gd_papier.h"
+#include "gd_structure.h"
+#include "zvgda.h"
+
+#include "agc_dia.h"
+#include "ba_clc.h"
+#include "ba_dem.h"
+#include "ba_fen.h"
+#include "ba_mem.h"
+#include "ba_par.h"
+#include "ba_pce.h"
+#include "ba_sta.h"
+#include "ba_trc.h"
+#include "ba_vue.h"
+#include "bd_geo.h"
+#include "bd_max.h"
+#include "ge_ecr.h"
+#include "gr_fen.h"
+#include "gr_fen_trav.h"
+#include "io_fer.h"
+#include "io_pan.h"
+#include "x11_ini.h"
+#include "x11_ope.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+int memo_bstate6 = 0, memo_bstate374 = 0, memo_bstate375 = 0, memo_istate12 = 0;
+int memo_piece_en_cours = 0, memo_memo = 0;
+
+bool base_ouverte() { return istate[197] > 0; }
+
+// Kinds of the panel item services: 2 bstate, 3 istate, 4 rstate.
+void reaffiche(int famille, int item) { reaffiche_un_item_panels(famille, item); }
+
+}  // namespace
+
+int gd_espace_fenetre_libre(int* xgauche, int* xdroit, int* ybas, int* yhaut)
+{
+    caracs_fenetrepleine(xgauche, xdroit, ybas, yhaut);
+    const int bord = grx_get_tabord();
+    *xgauche += bord;
+    *xdroit -= bord;
+    *ybas += bord;
+    *yhaut -= bord + grx_get_tatitre();
+    return 0;
+}
+
+int gd_calcul_format_papier_gdao(int typ_format, int* xgauche, int* xdroit, int* ybas, int* yhaut, double* z_xmin,
+                                 double* z_xmax, double* z_ymin, double* z_ymax)
+{
+    const double W = rstate[193], H = rstate[192];
+    *z_xmin = -W / 2, *z_xmax = W / 2, *z_ymin = -H / 2, *z_ymax = H / 2;
+    const double w = std::abs(*xdroit - *xgauche), h = std::abs(*yhaut - *ybas);
+    if (w == 0 || h == 0 || H == 0 || W == 0)
+        return 0;
+    const double rw = h / w, rp = H / W;
+    if (rw < rp) {
+        if (typ_format == 1) {
+            const int d = int((w - h / rp) / 2);
+            if (d >= 2)
+                *xgauche += d, *xdroit -= d;
+        } else {
+            *z_xmin = -(H / rw) / 2;
+            *z_xmax = (H / rw) / 2;
+        }
+    } else {
+        if (typ_format == 1) {
+            const int d = int((h - rp * w) / 2);
+            if (d >= 2)
+                *ybas += d, *yhaut -= d;
+        } else {
+            *z_ymin = -(W * rw) / 2;
+            *z_ymax = (W * rw) / 2;
+        }
+    }
+    return 0;
+}
+
+int gd_fenetre_base_gdao(int xgauche, int xdroite, int ybas, int yhaut)
+{
+    const int n = gd_def_fenetre_gdao(0, xgauche, xdroite, ybas, yhaut);
+    if (n <= 0) {
+        istate[197] = -1;
+        return 1;
+    }
+    istate[197] = n;
+    return 0;
+}
+
+int gd_init_plan_fenetre_base(void)
+{
+    if (!base_ouverte())
+        return 0;
+    const int b = istate[197];
+    np[b] = 1;
+    cf0[b] = cf1[b] = 1.0;
+    tp[b] = 10;
+    maj_matrice_fen(b);
+    return 0;
+}
+
+int gd_couche_version_gdao(int type)
+{
+    if (!base_ouverte())
+        return 0;
+    char* c = qk[istate[197]];  // the levels shown
+    memset(c, '0', LONG_MASQUE_STATE);
+    c[0] = '1';
+    auto montre = [c](std::initializer_list<int> niveaux) {
+        for (int n : niveaux)
+            c[n] = '1';
+    };
+    switch (type) {
+    case 1: montre({1, 7, 3}); break;
+    case 2: montre({2, 8, 3}); break;
+    case 4: montre({4, 5, 3}); break;
+    case 8: montre({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}); break;
+    case 9: montre({7, 8, 5, 9}); break;
+    default: montre({6, 9, 3}); break;
+    }
+    return 0;
+}
+
+int gd_select_fenetre_fiche(void)
+{
+    if (!base_ouverte())
+        return 0;
+    passerelle_bdd(GD_BDD_FEUILLE);
+    bd[istate[197]] = GD_BDD_FEUILLE;
+    istate[128] = GD_BDD_FEUILLE + 1;
+    istate[35] = 1;
+    istate[159] = istate[197];
+    select_fenetre(istate[197]);
+    reaffiche_panels_complets_occupations();
+    return 0;
+}
+
+int gd_select_fenetre_zorvanc(void)
+{
+    for (int k = 1; k <= istate[5]; k++) {
+        const int w = ordfen[k];
+        if (is_fenetre_gdao(w))
+            continue;
+        istate[159] = w;
+        istate[128] = 1;
+        passerelle_bdd(0);
+        return 0;
+    }
+    return 1;
+}
+
+int gd_cree_cadre_fenetre_gdao(int flag_creat)
+{
+    const double W = rstate[193], H = rstate[192];
+    passerelle_bdd(GD_BDD_FEUILLE);
+    int premier = -1;
+    if (flag_creat != 1) {
+        for (int e = 4; e <= 29 && premier < 0; e++) {
+            bool suite = valid_elt(e) != 0;
+            for (int k = 0; k < 4 && suite; k++)
+                suite = !fin_elt(e + k) && l_type(e + k) == 2;
+            if (suite)
+                premier = e;
+        }
+    }
+    const int trait = istate[0];
+    istate[0] = 101;
+    const double c[5][3] = {{-W / 2, -H / 2, 0}, {W / 2, -H / 2, 0}, {W / 2, H / 2, 0}, {-W / 2, H / 2, 0},
+                            {-W / 2, -H / 2, 0}};
+    int noelt = premier;
+    for (int k = 0; k < 4; k++) {
+        ecrit_segmentgeom_s(premier < 0 ? 1 : 0, 1400, istate[0], istate[67], 0, 0, istate[2], 1, 0, MAXELT_gen,
+                            MAXELT_gen, 0, 0, c[k], c[k + 1], &noelt);
+        if (premier >= 0)
+            noelt++;
+    }
+    istate[0] = trait;
+    const int r = reexec_elt_elt_exec(4, dernier_elt(), -1, -1, -1);
+    if (r < 0)
+        xerreur(r);
+    else if (r > 0)
+        dispe(r, 0, 0);
+    return 0;
+}
+
+int gd_ouverture_bdd_fiche(int fcadre)
+{
+    if (test_passerelle_bdd(GD_BDD_FEUILLE))
+        return 0;
+    ouvre_multi_bdd_annexe(GD_BDD_FEUILLE);
+    istate[35] = 1;
+    if (fcadre != 0)
+        gd_cree_cadre_fenetre_gdao(fcadre);
+    return 0;
+}
+
+int gd_format_papier_gdao(int typ_format, int flag_dim, int xgauche, int xdroit, int ybas, int yhaut)
+{
+    const int w0 = xdroit - xgauche, h0 = yhaut - ybas;
+    const int marge = grx_recup_largeur_scrollbar();
+    if (bstate[374])
+        xgauche += marge;
+    if (bstate[375])
+        xdroit -= marge, ybas += marge;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    gd_calcul_format_papier_gdao(typ_format, &xgauche, &xdroit, &ybas, &yhaut, &x1, &x2, &y1, &y2);
+    if (bstate[374])
+        xgauche -= marge;
+    if (bstate[375])
+        xdroit += marge, ybas -= marge;
+    if (!base_ouverte()) {
+        if (gd_fenetre_base_gdao(xgauche, xdroit, ybas, yhaut) != 0)
+            return 0;
+        const int b = istate[197];
+        select_fenetre(b);
+        setscale(x1, x2, y1, y2);
+        memozoom(b);
+        gd_init_fenetre_gdao(b);
+        ax[b] = 0;
+        gd_init_plan_fenetre_base();
+        nc[b] = istate[67];
+        memset(pv[b] + 1, '1', LONG_MASQUE_PLAN_STATE - 1);
+        gd_couche_version_gdao(istate[4]);
+        gd_ouverture_bdd_fiche(1);
+        gd_select_fenetre_fiche();
+        redessine_c(b, 0);
+        return 0;
+    }
+    const int b = istate[197];
+    const int w = xdroit - xgauche, h = yhaut - ybas;
+    if (flag_dim == 1 || w != w0 || h != h0) {
+        grx_change_taille_fenetre(get_nofen_systeme(b), w, h);
+        remet_a_jour_taille_fenetre(b);
+        select_fenetre(b);
+        setscale(x1, x2, y1, y2);
+        memozoom(b);
+        gd_init_plan_fenetre_base();
+        gd_select_fenetre_fiche();
+    }
+    if (flag_dim == 1) {
+        gd_cree_cadre_fenetre_gdao(2);
+        redessine_c(b, 0);
+    }
+    return 0;
+}
+
+int gd_def_fenetre_base_gdao(int typ_format, int flag_dim)
+{
+    int xg = 0, xd = 0, yb = 0, yh = 0;
+    gd_espace_fenetre_libre(&xg, &xd, &yb, &yh);
+    return gd_format_papier_gdao(typ_format, flag_dim, xg, xd, yb, yh);
+}
+
+int gd_fenetre_base_maxi_normale(void)
+{
+    if (base_ouverte())
+        gd_def_fenetre_base_gdao(istate[42] - 1, 1);
+    return 0;
+}
+
+int gd_memorise_bstate(void)
+{
+    if (memo_memo == 1)
+        return 0;
+    memo_bstate6 = bstate[6];
+    memo_bstate374 = bstate[374];
+    memo_bstate375 = bstate[375];
+    memo_istate12 = istate[12];
+    memo_piece_en_cours = 0;
+    memo_memo = 1;
+    return 0;
+}
+
+int gd_restitue_bstate(void)
+{
+    bstate[6] = memo_bstate6;
+    bstate[374] = memo_bstate374;
+    bstate[375] = memo_bstate375;
+    istate[12] = memo_istate12;
+    memo_piece_en_cours = 0;
+    memo_memo = 0;
+    return 0;
+}
+
+int gd_set_etat_fenetre(void)
+{
+    bstate[6] = 0;
+    bstate[374] = bstate[375] = 0;
+    reaffiche(2, 374);
+    reaffiche(2, 375);
+    istate[12] = 0;
+    reaffecte_attributs_fenetres_graphiques();
+    return 0;
+}
+
+int gd_set_etat_vocab(void)
+{
+    istate[333] = 1;
+    return 0;
+}
+
+int gd_supprime_fenetres_zorvan(void)
+{
+    passerelle_bdd(0);
+    if (existe_elts_autres_que_vue())
+        memo_piece_en_cours = 1;
+    const int mode = bstate[546];
+    bstate[546] = 0;
+    if (utilite_sauvegarde()) {
+        monit_fin_fichier_en_cours();
+        bstate[498] = 0;
+    }
+    bstate[546] = mode;
+    for (int k = istate[5]; k >= 1; k--)
+        kill_fenetre(0, ordfen[k]);
+    return 0;
+}
+
+int gd_cree_fenetre_base_gdao(int nofo, int)
+{
+    agt_allumefctm(nofo, 2);
+    bstate[546] = 1;
+    const bool existait = base_ouverte();
+    if (!existait) {
+        gd_maj_combo_fmt_papier(0);
+        sstate[87][0] = '\0';
+        gd_memorise_bstate();
+        if (bstate[548])
+            gd_supprime_fenetres_zorvan();
+    }
+    gd_def_fenetre_base_gdao(istate[42] - 1, 1);
+    gd_set_etat_fenetre();
+    if (!existait && base_ouverte()) {
+        gd_init_liste_bdd();
+        gd_init_liste_fen();
+        gd_init_liste_voc();
+        gd_set_etat_vocab();
+    }
+    if (!base_ouverte())
+        bstate[546] = 0;
+    agt_allumefctm(nofo, 15);
+    return 0;
+}
+
+int gd_detruit_fenetre_base_gdao(int nofo, int)
+{
+    agt_allumefctm(nofo, 2);
+    gd_undef_fenetre_base_gdao(1);
+    agt_allumefctm(nofo, 15);
+    return 0;
+}
+
+int gd_nouvelle_fenetre_base_gdao(int nofo, int)
+{
+    agt_allumefctm(nofo, 2);
+    gd_detruit_fenetre_base_gdao(25051, 0);
+    gd_cree_fenetre_base_gdao(25050, 0);
+    agt_allumefctm(nofo, 15);
+    return 0;
+}
+
+int gd_undef_fenetre_base_gdao(int flag_cree_fen)
+{
+    const int base = istate[197];
+    const bool existait = base > 0;
+    if (existait) {
+        istate[197] = -1;
+        gd_kill_fenetre(base);
+    }
+    if (test_passerelle_bdd(GD_BDD_FEUILLE)) {
+        gd_libere_bdd();
+        gd_libere_fen();
+        gd_libere_voc();
+        ferme_multi_bdd_annexe(GD_BDD_FEUILLE);
+    }
+    if (existait) {
+        passerelle_bdd(0);
+        sstate[87][0] = '\0';
+        istate[200] = istate[333] = 1;
+        supprime_panel_ref(190);
+        const int piece = memo_piece_en_cours;
+        gd_restitue_bstate();
+        reaffecte_attributs_fenetres_graphiques();
+        istate[128] = istate[35] = istate[159] = 1;
+        bstate[498] = 0;
+        bd[1] = 0;
+        ax[1] = np[1] = 1;
+        cf0[1] = cf1[1] = 1.0;
+        tp[1] = 10;
+        maj_matrice_fen(1);
+        if (flag_cree_fen == 1) {
+            if (piece == 1) {
+                istate[5] = istate[345] > 1 ? istate[345] : 1;
+                init_menu_fenetres();
+                change_type_version();
+                for (int k = 1; k <= istate[5]; k++)
+                    gere_plan_fen(ordfen[k]);
+                select_fenetre(1);
+                reaffiche_panels_complets_occupations();
+                redessine_toutes_fenetres();
+            } else if (istate[5] > 0) {
+                select_fenetre(1);
+                change_type_version();
+                gere_plan_fen(1);
+                reaffiche_panels_complets_occupations();
+            } else {
+                bstate[546] = 0;
+                suppression_bdd_reinit_trace();
+            }
+        }
+    }
+    bstate[546] = 0;
+    return 0;
+}
+
+int gd_set_glgi(int nofo, int)
+{
+    agt_allumefctm(nofo, 2);
+    bstate[374] = !bstate[374];
+    reaffiche(2, 374);
+    reaffecte_attributs_fenetres_graphiques();
+    agt_allumefctm(nofo, 15);
+    return 0;
+}
+
+int gd_conf_document(int nofo, int)
+{
+    agt_allumefctm(nofo, 2);
+    passerelle_bdd(GD_BDD_FEUILLE);
+    gd_maj_combo_fmt_papier(0);
+    agt_allumefctm(nofo, 15);
+    return 0;
+}
+
+int gd_maj_state_init(int type, int ind, int ival, double rval, char*, int lect, int*)
+{
+    if (type == 1 && ind == 546)
+        return 1;
+    if (type == 1 && ind == 548) {
+        bstate[548] = ival;
+        return 1;
+    }
+    if (type == 2 && ind == 42) {
+        istate[42] = ival;
+        gd_fenetre_base_maxi_normale();
+        return 1;
+    }
+    if (type == 2 && ind == 195) {
+        istate[195] = ival;
+        gd_maj_dim_fmt_papier(lect);
+        gd_fenetre_base_maxi_normale();
+        return 1;
+    }
+    if (type == 2 && ind == 196) {
+        istate[196] = ival;
+        const double a = rstate[192], b = rstate[193];
+        const double petit = a < b ? a : b, grand = a < b ? b : a;
+        if (ival == 2)
+            rstate[192] = petit, rstate[193] = grand;
+        else
+            rstate[192] = grand, rstate[193] = petit;
+        if (!lect) {
+            reaffiche(4, 192);
+            reaffiche(4, 193);
+        }
+        gd_fenetre_base_maxi_normale();
+        return 1;
+    }
+    if (type == 2 && ind == 197) {
+        if (!lect)
+            istate[197] = ival;
+        return 1;
+    }
+    if (type == 3 && (ind == 192 || ind == 193)) {
+        if (rval > 0) {
+            rstate[ind] = rval;
+            gd_fenetre_base_maxi_normale();
+        }
+        return 1;
+    }
+    return 0;
+}
+
+int gd_maj_state_visual(int type, int ind, int ival, double, char*, int lect, int*)
+{
+    if (type == 1 && ind == 44) {
+        bstate[44] = ival;
+        return 1;
+    }
+    if (type != 2)
+        return 0;
+    switch (ind) {
+    case 39:
+    case 331:
+        istate[ind] = ival;
+        return 1;
+    case 40:
+        if (!lect)
+            gd_modif_page(ival);
+        return 1;
+    case 268:
+    case 269:
+        if (ival > 0) {
+            istate[ind] = ival;
+            if (ind == 269) {
+                unsigned long n = 0, d = 0;
+                decomp_nomi_denomi(double(istate[268]) / istate[269], &n, &d);
+                if (n > 0 && d > 0)
+                    istate[268] = int(n), istate[269] = int(d);
+                if (!lect) {
+                    reaffiche(3, 268);
+                    reaffiche(3, 269);
+                }
+            }
+        }
+        return 1;
+    case 270:
+        istate[270] = ival;
+        gd_maj_echelle(lect);
+        return 1;
+    case 334:
+    case 350:
+        istate[ind] = ival;
+        if (!lect)
+            gd_affiche_tous_vocabulaires();
+        return 0;
+    }
+    return 0;
+}
+
+int maj_state_gdao(int type, int ind, int ival, double rval, char* sval, int lect, int* inter)
+{
+    using Gestion = int (*)(int, int, int, double, char*, int, int*);
+    const Gestion chaine[] = {gd_maj_state_init, gd_maj_state_fenetre, gd_maj_state_vocab, gd_maj_state_remplir,
+                              gd_maj_state_visual};
+    for (Gestion g : chaine)
+        if (g(type, ind, ival, rval, sval, lect, inter))
+            return 1;
+    return 0;
+}

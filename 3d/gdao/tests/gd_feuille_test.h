@@ -1,0 +1,166 @@
+// Fixture of the sheet document tests on a private X server: the piece in slot 0, slot 3 closed
+// until the sheet opens it, the paper formats of the shipped resource file, a free annex slot for
+// the blank database, and helpers that lay windows on the sheet and read its state back.
+#pragma once
+
+#include "gd_test.h"
+
+#include "gd_document.h"
+#include "gd_entree.h"
+#include "gd_fen29.h"
+#include "gd_fenetres.h"
+#include "gd_pages.h"
+#include "gd_structure.h"
+#include "zvgda.h"
+
+#include "ba_clc.h"
+#include "ba_dem.h"
+#include "ba_eta.h"
+#include "ba_fen.h"
+#include "ba_ini.h"
+#include "ba_vue.h"
+#include "bd_his.h"
+#include "bd_max.h"
+#include "gr_ent.h"
+#include "gr_fen.h"
+#include "io_fer.h"
+#include "x11_ope.h"
+#include "x11_xt.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace gdtest {
+
+inline int slot_annexe_libre = 6;
+inline int repond_slot_libre(const char* nom, int, int, int defaut)
+{
+    return std::string(nom) == "gd_recup_bdd_libre" ? slot_annexe_libre : defaut;
+}
+
+class Document : public gxtest::Graphics {
+protected:
+    void SetUp() override
+    {
+        Graphics::SetUp();
+        if (HasFatalFailure())
+            return;
+        ouvre_bases(dir_);
+        if (HasFatalFailure())
+            return;
+        // No sheet yet: its database closed, as the program starts.
+        ferme_bdd_annexe(3);
+        passerelle_bdd(0);
+        std::filesystem::copy_file(zvtest::data_file("RES_GDAO.DAT"), dir_.file("RES_GDAO.DAT"));
+        for (int k = -7; k <= 17; k++)
+            ordfen[k] = k;
+        istate[5] = 0;
+        istate[38] = 1;
+        istate[197] = -1;
+        istate[42] = 2;
+        istate[195] = 5;
+        rstate[192] = 297, rstate[193] = 210;
+        bstate[44] = 1;
+        bstate[548] = 0;
+        for (int b : {0, 3, 6})
+            coef_bdd_uni_gen[b] = 1, tolc_bdd_uni_gen[b] = 0.0001;
+        slot_annexe_libre = 6;
+        script_interim_etat = repond_slot_libre;
+        affecte_maxi_bdd_annexes(6, 120, 1, 10, 1);
+        for (int w = 0; w < NB_FENETRES_STATE; w++)
+            memozi[w][0] = 1, memozi[w][1] = 0;
+        // Every kind, colour and line type shown and searched.
+        reinit_tout_etat();
+        settle();
+    }
+    // The messages and the message window with its entry field, values separated by ";"; the
+    // screen's free area lies above it.
+    void ouvre_zone_messages()
+    {
+        ASSERT_TRUE(ouvre_messages(zvtest::data_file("msg").string()));
+        memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
+        snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
+        bstate[380] = 1;
+        ouvre_fenetre_message();
+        message_ = true;
+        ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
+    }
+    void TearDown() override
+    {
+        if (message_) {
+            ferme_fenetre_message();
+            memcpy(ckeys[67].ps, separateur_, sizeof separateur_);
+        }
+        gd_undef_fenetre_base_gdao(0);
+        istate[197] = -1;
+        for (int k = istate[5]; k >= 1; k--)
+            kill_fenetre(0, ordfen[k]);
+        // The plane occupation that the panels' refresh took goes with this test's allocator.
+        desalloue_typevue();
+        ferme_bases();
+        Graphics::TearDown();
+    }
+    // The base window laid in that screen rectangle (x left, x right, y bottom, y top).
+    int ouvre_base(int xg, int xd, int yb, int yh, int typ_format = 1)
+    {
+        bstate[546] = 1;
+        gd_format_papier_gdao(typ_format, 1, xg, xd, yb, yh);
+        gd_init_liste_bdd();
+        gd_init_liste_fen();
+        settle();
+        const int b = istate[197];
+        if (b > 0)
+            bf[b] = 1;
+        return b;
+    }
+    // A sheet window element of that type and zone with its frame in sheet units.
+    static int fenetre(int type, double x1, double y1, double x2, double y2, int zone)
+    {
+        passerelle_bdd(3);
+        double a[3] = {x1, y1, 0}, b[3] = {x2, y2, 0};
+        int n = 0;
+        EXPECT_EQ(gd_ecrit_fen_gdao(1, 3600, GD_NOFO_FEN_GDAO, nullptr, zone, 0, 0, 1, 0, 0, 1, type, 0, 0, a, b, 1, 0,
+                                    0, -1, "f", &n),
+                  0);
+        EXPECT_EQ(gd_exec_fen_gdao(GD_NOFO_FEN_GDAO, n), 0);
+        return n;
+    }
+    // The view window of a sheet window element, 0 when none.
+    static int vue(int e)
+    {
+        int slot = -1, w = 0;
+        gd_lit_indfen_fgx_gdao(e, &slot);
+        if (slot != -1)
+            gd_trouve_nofen_fgx_gdao(slot, &w);
+        return w;
+    }
+    // The sheet database as text: every element's number, type, validity, coordinates and record.
+    static std::string etat_feuille()
+    {
+        const int avant = indice_passerelle_bdd();
+        passerelle_bdd(3);
+        std::string s;
+        for (int e = 0; !fin_elt(e); e++) {
+            s += std::to_string(e) + ":" + std::to_string(l_type(e)) + ":" + std::to_string(valid_elt(e));
+            double* t = nullptr;
+            int32_t nb = 0;
+            if (l_adrfca(3, &nb, &t, e) && t)
+                for (int i = 0; i < 3 * nb; i++)
+                    s += " " + std::to_string(t[i]);
+            if (tes_his(e)) {
+                int v = 0;
+                l_ent_his(0, &v, e);
+                s += " h" + std::to_string(v);
+            }
+            s += "\n";
+        }
+        passerelle_bdd(avant);
+        return s;
+    }
+    zvtest::TempDir dir_;
+    char separateur_[CLC_LONG_NOM] = {};
+    bool message_ = false;
+};
+
+}  // namespace gdtest

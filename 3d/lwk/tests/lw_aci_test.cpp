@@ -1,0 +1,633 @@
+// Solids faceted for rendering, on solids made through the solid kit and held by elements of a
+// real database: meshes and normals against the exact solids, the tolerance as a table, the
+// element's body written out whole before and after every forced kit failure, the solid kit's
+// rendering view, and the render road: shaded against an image computed from the exact solid,
+// and as a hidden-line drawing recorded in database 2 and saved as a piece file read back.
+#include "lw_ecran.h"
+
+#include "lw_rnd.h"
+
+#include "ai_att.h"
+#include "ai_plan.h"
+#include "ba_cal.h"
+#include "ba_fen.h"
+#include "ba_ini.h"
+#include "ba_mem.h"
+#include "ba_pce.h"
+#include "ba_mat.h"
+#include "ba_vue.h"
+#include "bd_elr.h"
+#include "bd_gen.h"
+#include "bd_geo.h"
+#include "bd_his.h"
+#include "bd_max.h"
+#include "bd_pla.h"
+#include "internal/kit_occt.h"
+#include "zvacis.h"
+
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+namespace {
+
+namespace fs = std::filesystem;
+using lwtest::DisplayDriver;
+
+class Faceting : public DisplayDriver {
+protected:
+    void SetUp() override
+    {
+        DisplayDriver::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(ouvre_acis(), 0);
+        initialise_globales_bdd(dir_.c_str());
+        ASSERT_EQ(ouvre_bdd(), 0);
+        pieces_ = dir_ / "pieces";
+        fs::create_directories(pieces_);
+        std::snprintf(sstate[109], 80, "%s/", pieces_.c_str());
+        sstate[27][0] = 0;
+        bstate[94] = 0, bstate[76] = 0, bstate[79] = 0;
+        istate[85] = 3, istate[104] = 200, istate[105] = 200, istate[113] = 0, istate[114] = 0, istate[159] = 1;
+        istate[281] = 50;
+        rstate[108] = 0;
+        tolC = 1e-4, tolmC = 1e-8, infiniC = 999999999.9;
+        // Every database takes the piece's tolerance, as the start-up gives it.
+        for (double& t : tolc_bdd_uni_gen)
+            t = tolC;
+        std::memset(ma[1], 0, sizeof ma[1]);
+        ma[1][0] = ma[1][4] = ma[1][8] = 1;
+        // Window 1 shows plane 1 of the piece, every filter open.
+        np[1] = 1;
+        bd[1] = 0;
+        bf[1] = gl[1] = gi[1] = di[1] = cl[1] = ax[1] = 1;
+        bp[1] = bc[1] = bn[1] = bt[1] = ba[1] = 0;
+        for (auto* m : {cv, fc, qk, fn})
+            std::memset(m[1], '1', LONG_MASQUE_STATE);
+        for (auto* m : {pv, fp})
+            std::memset(m[1], '1', LONG_MASQUE_PLAN_STATE);
+        bstate[308] = 0;
+        istate[38] = 0;
+        put_xfen_g(1, 0), put_xfen_d(1, 199), put_yfen_b(1, 0), put_yfen_h(1, 199);
+        put_xut_min(1, -30.0), put_xut_max(1, 30.0), put_yut_min(1, -30.0), put_yut_max(1, 30.0);
+        lwk_vue_independante();
+        kit_test_fail_call("", 0);
+    }
+    void TearDown() override
+    {
+        kit_test_fail_at(0);
+        passerelle_bdd(0);
+        for (int n = 0; !fin_elt(n); ++n) {
+            ACISBODY a;
+            if (valid_elt(n) && tes_aci_elt(n) && l_struct_aci_elt(&a, n) && a.pnt) {
+                api_delent(static_cast<BODY*>(a.pnt));
+                init_acisbody(&a);
+                e_struct_aci_elt(&a, n);
+            }
+        }
+        // The annex databases of line drawings go with the piece.
+        ferme_bdd_annexe(2);
+        ferme_bdd_annexe(3);
+        // The planes' and materials' tables live in the piece's allocator.
+        desalloue_typevue();
+        desalloue_materiau();
+        ferme_bdd();
+        DisplayDriver::TearDown();
+    }
+    // A solid element of plane 1 holding the body.
+    static int solide(BODY* b, int plan = 1)
+    {
+        int n = aj_bdd_elt();
+        while (n < 5)
+            n = aj_bdd_elt();
+        e_type(150, n);
+        e_plan(plan, n);
+        e_exis(n);
+        e_visu(n);
+        // Its box as its coordinates.
+        const box k = get_body_box(b);
+        const double c[6] = {k.low().x(), k.low().y(), k.low().z(), k.high().x(), k.high().y(), k.high().z()};
+        e_tabfca(3, 2, c, n);
+        cre_aci_elt(n);
+        ACISBODY a;
+        init_acisbody(&a);
+        a.pnt = b;
+        e_struct_aci_elt(&a, n);
+        return n;
+    }
+    fs::path pieces_;
+};
+
+BODY* boite(double x0, double y0, double z0, double x1, double y1, double z1)
+{
+    return kit::make_registered_body(BRepPrimAPI_MakeBox(gp_Pnt(x0, y0, z0), gp_Pnt(x1, y1, z1)).Shape());
+}
+
+// The primitives of a chain, in order.
+std::vector<LiPrimitive> primitives(LiReference chain)
+{
+    std::vector<LiPrimitive> out;
+    if (!chain)
+        return out;
+    LiReference r = chain;
+    do {
+        out.push_back(LiPrimitiveReferenceGetPrimitive(r));
+        r = LiPrimitiveReferenceGetNext(r);
+    } while (r && r != chain);
+    return out;
+}
+
+struct Maillage {
+    std::vector<double> p, n;
+    std::vector<uint32_t> t;
+};
+Maillage maillage(LiPrimitive prim)
+{
+    Maillage m;
+    m.p.resize(3 * size_t(rkit_primitive_vertices(prim, nullptr, 0)));
+    rkit_primitive_vertices(prim, m.p.data(), int32_t(m.p.size() / 3));
+    m.n.resize(3 * size_t(rkit_primitive_normals(prim, nullptr, 0)));
+    rkit_primitive_normals(prim, m.n.data(), int32_t(m.n.size() / 3));
+    m.t.resize(3 * size_t(rkit_primitive_triangles(prim, nullptr, 0)));
+    rkit_primitive_triangles(prim, m.t.data(), int32_t(m.t.size() / 3));
+    return m;
+}
+
+// The body as the kit writes it: the whole solid as text.
+std::string texte(BODY* b)
+{
+    FILE* f = std::tmpfile();
+    ENTITY_LIST l;
+    l.add(b);
+    EXPECT_TRUE(api_save_entity_list(f, 1, l).ok());
+    std::string s;
+    std::rewind(f);
+    for (int c; (c = std::fgetc(f)) != EOF;)
+        s.push_back(char(c));
+    std::fclose(f);
+    return s;
+}
+
+BODY* corps(int n)
+{
+    ACISBODY a;
+    init_acisbody(&a);
+    l_struct_aci_elt(&a, n);
+    return static_cast<BODY*>(a.pnt);
+}
+
+// A box gives one mesh a face, in face order: each vertex on its face's plane with the face's
+// outward unit normal, seen from the front only; the element's body is as it was.
+TEST_F(Faceting, ABoxGivesSixMeshesWithOutwardUnitNormals)
+{
+    const int e = solide(boite(-10, -20, -30, 10, 20, 30));
+    const std::string avant = texte(corps(e));
+    LiReference h = 0;
+    ASSERT_EQ(facettise_objet_acis(e, -1, &h, 1, 0, 0, nullptr), 0);
+    const std::vector<LiPrimitive> p = primitives(h);
+    ASSERT_EQ(p.size(), 6u);
+    std::map<std::pair<int, int>, int> faces;
+    for (LiPrimitive prim : p) {
+        const Maillage m = maillage(prim);
+        ASSERT_EQ(m.n.size(), m.p.size());
+        ASSERT_FALSE(m.t.empty());
+        EXPECT_EQ(rkit_primitive_sidedness(prim), 1);
+        const double half[3] = {10, 20, 30};
+        int axe = -1, signe = 0;
+        for (size_t v = 0; v < m.p.size(); v += 3) {
+            const double* n = &m.n[v];
+            EXPECT_NEAR(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]), 1, 1e-12);
+            int a = 0;
+            for (int c = 1; c < 3; c++)
+                if (std::fabs(n[c]) > std::fabs(n[a]))
+                    a = c;
+            const int s = n[a] > 0 ? 1 : -1;
+            if (axe < 0)
+                axe = a, signe = s;
+            EXPECT_EQ(a, axe);
+            EXPECT_EQ(s, signe);
+            EXPECT_NEAR(std::fabs(n[a]), 1, 1e-12);
+            EXPECT_NEAR(m.p[v + size_t(a)], s * half[a], 1e-9);
+        }
+        // Triangles turn round the outward normal.
+        for (size_t k = 0; k < m.t.size(); k += 3) {
+            const double *a = &m.p[3 * m.t[k]], *b = &m.p[3 * m.t[k + 1]], *c = &m.p[3 * m.t[k + 2]];
+            const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+            const double x[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+            EXPECT_GT(x[axe] * signe, 0);
+        }
+        faces[{axe, signe}]++;
+    }
+    EXPECT_EQ(faces.size(), 6u);
+    EXPECT_EQ(texte(corps(e)), avant);
+    LiPrimitiveReferenceDestroy(h, 1);
+    // An element without body: -1 and the handle untouched.
+    const int vide = aj_bdd_elt();
+    e_type(150, vide);
+    LiReference g = 0;
+    EXPECT_EQ(facettise_objet_acis(vide, -1, &g, 1, 0, 0, nullptr), -1);
+    EXPECT_EQ(g, 0u);
+}
+
+// A sphere's and a torus's meshes lie within the asked tolerance of the exact surface: every
+// vertex on it, every triangle's centre within the tolerance, every normal the surface's; a
+// finer quality gives more triangles.
+TEST_F(Faceting, SphereAndTorusMeshesLieWithinTheAskedTolerance)
+{
+    struct Solide {
+        const char* nom;
+        std::function<BODY*()> fait;
+        // Distance of a point to the exact surface, and the surface's normal there.
+        std::function<double(const double*)> ecart;
+        std::function<std::array<double, 3>(const double*)> normale;
+    };
+    const double R = 10, r = 3;
+    const std::vector<Solide> solides = {
+        {"sphere",
+         [] {
+             BODY* b = nullptr;
+             EXPECT_TRUE(api_solid_sphere(position(0, 0, 0), 10, b).ok());
+             return b;
+         },
+         [](const double* p) { return std::fabs(std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]) - 10); },
+         [](const double* p) {
+             const double l = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+             return std::array<double, 3>{p[0] / l, p[1] / l, p[2] / l};
+         }},
+        {"torus",
+         [] {
+             BODY* b = nullptr;
+             EXPECT_TRUE(api_solid_torus(position(0, 0, 0), 10, 3, b).ok());
+             return b;
+         },
+         [=](const double* p) { return std::fabs(std::hypot(std::hypot(p[0], p[1]) - R, p[2]) - r); },
+         [=](const double* p) {
+             const double q = std::hypot(p[0], p[1]);
+             const double c[3] = {p[0] / q * R, p[1] / q * R, 0};
+             const double d[3] = {p[0] - c[0], p[1] - c[1], p[2]};
+             const double l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+             return std::array<double, 3>{d[0] / l, d[1] / l, d[2] / l};
+         }},
+    };
+    for (const Solide& s : solides) {
+        const int e = solide(s.fait());
+        const box b = get_body_box(corps(e));
+        const double d = (b.high() - b.low()).len();
+        size_t avant = 0;
+        for (int q : {0, 50, 100}) {
+            istate[281] = q;
+            const double tol = lwk_tolerance_facettes(d);
+            EXPECT_NEAR(tol, d / 400 * (2 - 1.9 * q / 100.0), 1e-12);
+            LiReference h = 0;
+            ASSERT_EQ(facettise_objet_acis(e, -1, &h, 1, 0, 0, nullptr), 0) << s.nom;
+            size_t triangles = 0;
+            double pire = 0;
+            for (LiPrimitive prim : primitives(h)) {
+                const Maillage m = maillage(prim);
+                for (size_t v = 0; v < m.p.size(); v += 3) {
+                    ASSERT_LT(s.ecart(&m.p[v]), 1e-6) << s.nom;
+                    if (std::hypot(m.p[v], m.p[v + 1]) < 1e-6)
+                        continue; // the sphere's poles take the mean of their triangles
+                    const auto n = s.normale(&m.p[v]);
+                    for (int c = 0; c < 3; c++)
+                        ASSERT_NEAR(m.n[v + size_t(c)], n[size_t(c)], 1e-6) << s.nom;
+                }
+                for (size_t k = 0; k < m.t.size(); k += 3) {
+                    double c[3];
+                    for (int i = 0; i < 3; i++)
+                        c[i] = (m.p[3 * m.t[k] + size_t(i)] + m.p[3 * m.t[k + 1] + size_t(i)] + m.p[3 * m.t[k + 2] + size_t(i)]) / 3;
+                    pire = std::max(pire, s.ecart(c));
+                }
+                triangles += m.t.size() / 3;
+            }
+            EXPECT_LE(pire, tol) << s.nom << " quality " << q;
+            EXPECT_GT(triangles, avant) << s.nom << " quality " << q;
+            avant = triangles;
+            LiPrimitiveReferenceDestroy(h, 1);
+        }
+    }
+}
+
+// The tolerance: in a view-dependent rendering the scene's size clamped to [D / 600, D / 50],
+// otherwise D / 400 x (2 - 1.9 q) for the quality q.
+TEST_F(Faceting, TheToleranceFollowsTheViewOrTheQuality)
+{
+    const double D = 600;
+    struct Cas {
+        bool dependante;
+        double largeur; // the view's width; the scene's size is 0.75 of a pixel of it (200 pixels)
+        int qualite;
+        double attendue;
+    };
+    const Cas cas[] = {
+        {true, 10, 0, 1},       // size 0.0375 raised to D / 600
+        {true, 1600, 0, 6},     // size 6 kept
+        {true, 4000, 0, 12},    // size 15 lowered to D / 50
+        {false, 0, 0, 3},       // D / 200
+        {false, 0, 50, 1.575},  // D / 400 x 1.05
+        {false, 0, 100, 0.15},  // D / 400 x 0.1
+    };
+    for (const Cas& c : cas) {
+        istate[281] = c.qualite;
+        if (c.dependante) {
+            const double e[3] = {0, 0, 100}, t[3] = {0, 0, 0}, u[3] = {0, 1, 0};
+            ASSERT_EQ(LiViewSetPinhole(0, e, t, u, LI_VIEW_PARALLEL, c.largeur), LI_STATUS_OK);
+            lwk_vue_dependante(1);
+        } else {
+            lwk_vue_independante();
+        }
+        EXPECT_NEAR(lwk_tolerance_facettes(D), c.attendue, 1e-12) << c.largeur << " " << c.qualite;
+    }
+    lwk_vue_independante();
+}
+
+// A box of plane 2 (turned a quarter about x and moved) is faceted where it lies in plane 1.
+// Each kit step failed in turn: the faceting either runs whole or fails with 10, the handle
+// holding what it held and no primitive left; and the element's body, written out whole, is as
+// it was, also when the failure came between bringing the solid into plane 1 and taking it back.
+TEST_F(Faceting, AFailedFacetingLeavesTheSolidAndTheHandleAsTheyWere)
+{
+    aitest::plan_2_tourne();
+    int err = 0;
+    ASSERT_NE(validite_projection(1, 2, &err), 0);
+    // The base box [100, 110] x [40, 60] x [0, 30] in plane 2's coordinates: x - 100, z, 50 - y.
+    gp_Trsf t;
+    t.SetValues(1, 0, 0, -100, 0, 0, 1, 0, 0, -1, 0, 50);
+    const TopoDS_Shape base = BRepPrimAPI_MakeBox(gp_Pnt(100, 40, 0), gp_Pnt(110, 60, 30)).Shape();
+    const int e = solide(kit::make_registered_body(BRepBuilderAPI_Transform(base, t, true).Shape()), 2);
+    const std::string avant = texte(corps(e));
+    // Whole: the meshes lie on the base box.
+    LiReference h = 0;
+    ASSERT_EQ(facettise_objet_acis(e, -1, &h, 1, 0, 0, nullptr), 0);
+    ASSERT_EQ(primitives(h).size(), 6u);
+    for (LiPrimitive prim : primitives(h)) {
+        const Maillage m = maillage(prim);
+        for (size_t k = 0; k < m.p.size(); k += 3) {
+            EXPECT_GE(m.p[k], 100 - 1e-9);
+            EXPECT_LE(m.p[k], 110 + 1e-9);
+            EXPECT_GE(m.p[k + 1], 40 - 1e-9);
+            EXPECT_LE(m.p[k + 1], 60 + 1e-9);
+            EXPECT_GE(m.p[k + 2], -1e-9);
+            EXPECT_LE(m.p[k + 2], 30 + 1e-9);
+        }
+    }
+    LiPrimitiveReferenceDestroy(h, 1);
+    EXPECT_EQ(texte(corps(e)), avant);
+    const int32_t vivantes = rkit_live(LI_KIND_PRIMITIVE);
+    int echecs = 0, faits = 0;
+    for (long n = 1; n < 200; n++) {
+        // The handle holds another chain before the call.
+        const double deux[6] = {0, 0, 0, 1, 1, 1};
+        const int32_t jeton = LI_TOKEN_POSITION;
+        _data d{};
+        d.type = LI_DATA_TRIPLES;
+        d.value.p = const_cast<double*>(deux);
+        const LiReference ancienne = LiPrimitiveReferenceCreate(LiPrimitiveCreatePolyLine(2, 1, &jeton, &d));
+        ASSERT_NE(ancienne, 0u);
+        LiReference g = ancienne;
+        kit_test_fail_at(n);
+        const int r = facettise_objet_acis(e, -1, &g, 1, 0, 0, nullptr);
+        const bool tire = kit_test_fault_fired();
+        kit_test_fail_at(0);
+        EXPECT_EQ(texte(corps(e)), avant) << "step " << n;
+        if (r == 0) {
+            EXPECT_EQ(primitives(g).size(), 6u) << "step " << n;
+            LiPrimitiveReferenceDestroy(g, 1);
+            faits++;
+        } else {
+            EXPECT_EQ(r, 10) << "step " << n;
+            EXPECT_EQ(g, ancienne) << "step " << n;
+            EXPECT_EQ(rkit_live(LI_KIND_PRIMITIVE), vivantes + 1) << "step " << n;
+            echecs++;
+        }
+        LiPrimitiveReferenceDestroy(ancienne, 1);
+        if (!tire)
+            break;
+    }
+    EXPECT_GT(echecs, 3);
+    // The last round ran past every step; a fault in a call whose answer changes nothing (the
+    // mesh manager asked or put back outside the block) leaves a whole faceting too.
+    EXPECT_GE(faits, 1);
+    // A failed rendering primitive after the kit's work: 10 and nothing kept.
+    LiReference g = 0;
+    rkit_fail_call("LiPrimitiveCreateMesh");
+    EXPECT_EQ(facettise_objet_acis(e, -1, &g, 1, 0, 0, nullptr), 10);
+    rkit_fail_call(nullptr);
+    EXPECT_EQ(g, 0u);
+    EXPECT_EQ(rkit_live(LI_KIND_PRIMITIVE), vivantes);
+    EXPECT_EQ(texte(corps(e)), avant);
+}
+
+// The solid kit's view follows the render's: eye, target, up, projection and size, the state's
+// image size when it is set, and the clipping; a refused view gives 11 and sets no resolution.
+TEST_F(Faceting, TheSolidKitsViewFollowsTheRendering)
+{
+    double pe[3] = {1, 2, 300}, pt[3] = {1, 2, 0}, up[3] = {0, 1, 0};
+    EXPECT_EQ(lwk_vue_render_acis(320, 240, pe, pt, up, 55), 0);
+    kit_rh_settings s = kit_rh_get();
+    EXPECT_EQ(s.eye.z(), 300);
+    EXPECT_EQ(s.up.y(), 1);
+    EXPECT_EQ(s.projection, 0);
+    EXPECT_EQ(s.view_size, 55);
+    EXPECT_EQ(s.width, 320);
+    EXPECT_EQ(s.height, 240);
+    // The camera's up is z: an eye beside the target.
+    double oeil[3] = {0, -300, 50}, cible[3] = {0, 0, 0};
+    struct Cas {
+        int perspective, taille_etat;
+        int projection;
+        double taille;
+        int largeur, hauteur;
+    };
+    for (const Cas& c : {Cas{0, 0, 0, 40, 640, 480}, Cas{1, 0, 1, 35, 640, 480}, Cas{1, 1, 1, 35, 123, 45}}) {
+        bstate[79] = c.perspective;
+        bstate[94] = c.taille_etat;
+        istate[104] = 123, istate[105] = 45;
+        EXPECT_EQ(lwk_camera_acis(640, 480, oeil, cible, 40, 35), 0);
+        s = kit_rh_get();
+        EXPECT_EQ(s.projection, c.projection);
+        EXPECT_EQ(s.view_size, c.taille);
+        EXPECT_EQ(s.up.z(), 1);
+        EXPECT_EQ(s.width, c.largeur);
+        EXPECT_EQ(s.height, c.hauteur);
+    }
+    bstate[79] = bstate[94] = 0;
+    // Refused: eye on target, a negative size; the last resolution stays.
+    EXPECT_EQ(lwk_vue_render_acis(99, 99, pt, pt, up, 55), 11);
+    EXPECT_EQ(kit_rh_get().width, 123);
+    EXPECT_EQ(lwk_camera_acis(99, 99, oeil, cible, -1, 35), 11);
+    EXPECT_EQ(kit_rh_get().width, 123);
+    EXPECT_EQ(lwk_set_clipping_acis(2.5, 0), 0);
+    EXPECT_EQ(kit_rh_get().near_depth, 2.5);
+    EXPECT_EQ(lwk_set_clipping_acis(-1, 0), 0);
+    EXPECT_EQ(kit_rh_get().near_depth, 2.5);
+}
+
+// The segments of type 2 of the current database, as x1, y1, x2, y2.
+std::vector<std::array<double, 4>> segments()
+{
+    std::vector<std::array<double, 4>> out;
+    for (int n = 0; !fin_elt(n); n++) {
+        if (!valid_elt(n) || l_type(n) != 2)
+            continue;
+        int32_t nb = 2;
+        double t[6] = {};
+        l_tabfca(3, &nb, t, n);
+        EXPECT_EQ(nb, 2);
+        out.push_back({t[0], t[1], t[3], t[4]});
+    }
+    return out;
+}
+
+// "!30300" with the hidden-line type and saving on, from window 1 looking at a cube down its
+// diagonal: database 2 holds exactly its nine visible edges, at the closed form of their corners
+// in the window's frame; the piece file written reads back with the same segments.
+TEST_F(Faceting, ACubeFromACornerIsRecordedAsItsNineVisibleEdges)
+{
+    solide(boite(-10, -10, -10, 10, 10, 10));
+    // Window 1's frame: right (-1, 1, 0) / sqrt 2, up (-1, -1, 2) / sqrt 6, towards the eye
+    // (1, 1, 1) / sqrt 3.
+    const double r[3] = {-1 / std::sqrt(2.0), 1 / std::sqrt(2.0), 0};
+    const double u[3] = {-1 / std::sqrt(6.0), -1 / std::sqrt(6.0), 2 / std::sqrt(6.0)};
+    const double n[3] = {1 / std::sqrt(3.0), 1 / std::sqrt(3.0), 1 / std::sqrt(3.0)};
+    std::memset(ma[1], 0, sizeof ma[1]);
+    std::memcpy(ma[1], r, sizeof r);
+    std::memcpy(ma[1] + 3, u, sizeof u);
+    std::memcpy(ma[1] + 6, n, sizeof n);
+    istate[85] = 1;
+    bstate[94] = 1;
+    std::strcpy(sstate[27], "CUBE.PCE");
+    EXPECT_EQ(lwk_rendu(30300, 0), 0);
+    screenshot("hidden-line-cube");
+    ASSERT_EQ(passerelle_bdd(2), 2);
+    const auto seg = segments();
+    ASSERT_EQ(seg.size(), 9u);
+    // The edges that do not end at the far corner (-10, -10, -10).
+    std::vector<std::array<double, 4>> attendus;
+    for (int a = 0; a < 8; a++)
+        for (int b = a + 1; b < 8; b++) {
+            const int diff = a ^ b;
+            if ((diff & (diff - 1)) != 0 || a == 0)
+                continue;
+            double pa[3], pb[3];
+            for (int c = 0; c < 3; c++)
+                pa[c] = a >> c & 1 ? 10 : -10, pb[c] = b >> c & 1 ? 10 : -10;
+            auto dot = [](const double* x, const double* y) { return x[0] * y[0] + x[1] * y[1] + x[2] * y[2]; };
+            attendus.push_back({dot(r, pa), dot(u, pa), dot(r, pb), dot(u, pb)});
+        }
+    ASSERT_EQ(attendus.size(), 9u);
+    for (const auto& e : attendus) {
+        int trouves = 0;
+        for (const auto& g : seg) {
+            const bool meme = std::hypot(g[0] - e[0], g[1] - e[1]) < tolC && std::hypot(g[2] - e[2], g[3] - e[3]) < tolC;
+            const bool inverse = std::hypot(g[0] - e[2], g[1] - e[3]) < tolC && std::hypot(g[2] - e[0], g[3] - e[1]) < tolC;
+            trouves += meme || inverse;
+        }
+        EXPECT_EQ(trouves, 1) << e[0] << " " << e[1] << " " << e[2] << " " << e[3];
+    }
+    // The piece file reads back with the same segments.
+    ASSERT_TRUE(fs::exists(pieces_ / "CUBE.PCE"));
+    passerelle_bdd(0);
+    ferme_bdd_annexe(3);
+    ouvre_bdd_annexe(3);
+    ASSERT_EQ(passerelle_bdd(3), 3);
+    char nom[256] = "";
+    ASSERT_EQ(lire_bdd_elt_general(0, (pieces_.string() + "/").c_str(), "CUBE.PCE", "", nom), 1);
+    passerelle_bdd(3);
+    EXPECT_EQ(segments(), seg);
+    passerelle_bdd(0);
+    ferme_bdd_annexe(3);
+}
+
+// "!30300" shaded: a sphere made by the solid kit, seen from window 1, against the image of the
+// exact sphere lit from the eye in its material's colour.
+TEST_F(Faceting, ASolidRendersShadedAsTheExactSolid)
+{
+    BODY* b = nullptr;
+    ASSERT_TRUE(api_solid_sphere(position(0, 0, 0), 20, b).ok());
+    solide(b);
+    istate[85] = 3;
+    istate[281] = 100;
+    EXPECT_EQ(lwk_rendu(30300, 0), 0);
+    ASSERT_NE(fen_visu, -1);
+    screenshot("shaded-sphere");
+    const LiReference scene = rkit_scene();
+    ASSERT_NE(scene, 0u);
+    _data c{};
+    const LiShader couleur = LiMaterialGetShader(rkit_primitive_material(LiPrimitiveReferenceGetPrimitive(scene)), LI_SHADER_COLOUR);
+    ASSERT_EQ(LiShaderGetArg(couleur, "colour", &c), LI_STATUS_OK);
+    // The drawing area: the window less its last column and row.
+    const int w = 199;
+    const std::vector<uint8_t> e = ecran(w, w);
+    ASSERT_EQ(e.size(), size_t(w * w * 3));
+    double se = 0;
+    for (int y = 0; y < w; y++)
+        for (int x = 0; x < w; x++) {
+            const double q = std::hypot(x + 0.5 - 100, 100 - y - 0.5) * 0.3 / 20;
+            for (int k = 0; k < 3; k++) {
+                const double ref = q < 1 ? 255 * c.value.v[k] * std::sqrt(1 - q * q) : 0;
+                const double d = e[3 * (size_t(y) * size_t(w) + size_t(x)) + size_t(k)] - ref;
+                se += d * d;
+            }
+        }
+    EXPECT_GE(10 * std::log10(255.0 * 255.0 / (se / (3.0 * w * w))), 35.0);
+}
+
+// A piece of a box and a cylinder, as the render command gets it: written with its solids and
+// read back, each solid whole (its text as the kit writes it), the faceting of the read piece
+// the same meshes. The piece is left in ZV_SHOT_DIR when set, for the program on screen.
+TEST_F(Faceting, APieceOfABoxAndACylinderIsFacetedAlikeAfterItsFileIsReadBack)
+{
+    BODY* c = nullptr;
+    ASSERT_TRUE(api_solid_cylinder_cone(position(15, 5, 0), position(15, 5, 25), 8, 8, 8, nullptr, c).ok());
+    const int a = solide(boite(-25, -15, 0, 0, 10, 20)), b = solide(c);
+    // On layer 1 in colour 3, as a user draws them.
+    for (int e : {a, b})
+        e_couche(1, e), e_color(3, e);
+    const std::string ta = texte(corps(a)), tb = texte(corps(b));
+    auto facettes = [](int e) {
+        LiReference h = 0;
+        EXPECT_EQ(facettise_objet_acis(e, -1, &h, 1, 0, 0, nullptr), 0);
+        std::vector<std::vector<double>> out;
+        for (LiPrimitive p : primitives(h))
+            out.push_back(maillage(p).p);
+        LiPrimitiveReferenceDestroy(h, 1);
+        return out;
+    };
+    const auto fa = facettes(a), fb = facettes(b);
+    const std::string rep = pieces_.string() + "/";
+    ASSERT_EQ(ecrit_bdd_elt_general(0, rep.c_str(), "BOXCYL.PCE", "BOXCYL.SAT", ""), 1);
+    if (const char* d = getenv("ZV_SHOT_DIR"))
+        for (const char* f : {"BOXCYL.PCE", "BOXCYL.SAT"})
+            fs::copy_file(pieces_ / f, fs::path(d) / f, fs::copy_options::overwrite_existing);
+    // An empty database reads the file.
+    ferme_bdd_annexe(3);
+    ouvre_bdd_annexe(3);
+    ASSERT_EQ(passerelle_bdd(3), 3);
+    char nom[256] = "";
+    ASSERT_EQ(lire_bdd_elt_general(0, rep.c_str(), "BOXCYL.PCE", "BOXCYL.SAT", nom), 1);
+    passerelle_bdd(3);
+    std::vector<int> lus;
+    for (int n = 0; !fin_elt(n); n++)
+        if (valid_elt(n) && l_type(n) == 150 && corps(n))
+            lus.push_back(n);
+    ASSERT_EQ(lus.size(), 2u);
+    EXPECT_EQ(texte(corps(lus[0])), ta);
+    EXPECT_EQ(texte(corps(lus[1])), tb);
+    EXPECT_EQ(facettes(lus[0]), fa);
+    EXPECT_EQ(facettes(lus[1]), fb);
+    for (int e : lus) {
+        api_delent(corps(e));
+        ACISBODY v;
+        init_acisbody(&v);
+        e_struct_aci_elt(&v, e);
+    }
+    passerelle_bdd(0);
+}
+
+} // namespace
