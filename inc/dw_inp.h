@@ -87,3 +87,40 @@ int FindLayerLinetypeZor(const AD_OBJHANDLE handle);    // ltypezor, or 0
 int FindUcsZor(const double* extrusion);
 void FindShapefileZor(const AD_OBJHANDLE handle, char* font);  // fontzor or "ISO.ASC"; 40 bytes
 AD_VMADDR FindBlkheaderZor(const AD_OBJHANDLE handle);  // entitylist, or null
+
+// Coordinate changes of the import: the entity coordinate system (ECS) of planar entities and
+// the stack of block inserts, innermost last.
+struct DW_INSERT {
+    AD_VMADDR entlist;     // the list being read when the INSERT was met
+    AD_OBJHANDLE enthandle;  // the INSERT's handle
+    double mat[9];         // images of the block's X, Y and Z unit axes
+    double trans[3];       // insertion point
+    double base[3];        // base point of the block
+    int sens;              // -1 when the insert mirrors
+    int colorzor;          // program colour of the INSERT (0 by layer, -1 by block)
+    int ltypezor;          // program line type of the INSERT
+};
+
+DW_INTERNE extern double ecsmat[9];
+DW_INTERNE extern int numinserts;
+DW_INTERNE extern DW_INSERT* dwinsert;
+
+// The ECS of an extrusion by the arbitrary-axis rule; a null extrusion is taken as (0, 0, 1).
+void MakeEcsMat(const double* extrusion);
+void TransfoPointFromEcs(int count, double* points);
+// An angle from the ECS X axis to one in the world (flag 0) or in the element plane (flag 1).
+double TransfoAngleFromEcs(int projection, double angle);
+
+// Pushes a row for the INSERT being read from list: 1, or 0 (stack unchanged) without memory.
+int AppendInsertTable(AD_VMADDR list, const AD_ENT_HDR* hd, const AD_ENT* en);
+void AddInsertBase(const double* base);
+// Pops the innermost row after setting the reader of its list just past the INSERT; *list is
+// that list. 1, or 0 when the row could not be removed.
+int DeleteInsertTable(AD_VMADDR* list);
+int FindInsertColorZor(void);     // 18 when no insert gives a colour
+int FindInsertLinetypeZor(void);  // 0 when no insert gives a line type
+void TransfoPointFromInsert(int count, double* points);
+void TransfoVectFromInsert(double* direction);
+double TransfoDoubleFromInsert(double length);
+double TransfoAngleFromInsert(double angle);  // in [0, 2 pi)
+int TransfoSensArcFromInsert(void);

@@ -29,6 +29,7 @@ enum {
     AD_ERR_VERSION = 9,      // a file type or release that cannot be saved
     AD_ERR_INJECTED = 10,    // a failure asked for by the test switch
     AD_ERR_ARGUMENT = 11,    // a bad argument (unknown list, name too long for a path)
+    AD_ERR_RELEASE = 12,     // a DWG file of another release than 13; the text names it
 };
 
 // Entity codes (enttype).

@@ -269,3 +269,155 @@ AD_VMADDR FindBlkheaderZor(const AD_OBJHANDLE handle)
     const int i = cherche(dwblkheader, numblockheaders, handle);
     return i < 0 ? nullptr : dwblkheader[i].entitylist;
 }
+
+// The ECS matrix and the insert stack.
+
+double ecsmat[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+int numinserts = 0;
+DW_INSERT* dwinsert = nullptr;
+
+void MakeEcsMat(const double* extrusion)
+{
+    double n[3] = {extrusion[0], extrusion[1], extrusion[2]};
+    if (!(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) > tolmC)) {
+        n[0] = n[1] = 0;
+        n[2] = 1;
+    }
+    const bool pres = std::fabs(n[0]) < 1.0 / 64 && std::fabs(n[1]) < 1.0 / 64;
+    const double w[3] = {0, pres ? 1.0 : 0.0, pres ? 0.0 : 1.0};
+    vect_3d(w, n, ecsmat);
+    unitaire(ecsmat);
+    vect_3d(n, ecsmat, ecsmat + 3);
+    unitaire(ecsmat + 3);
+    std::memcpy(ecsmat + 6, n, sizeof n);
+}
+
+void TransfoPointFromEcs(int count, double* points)
+{
+    for (int i = 0; i < count; i++)
+        mat_coo(ecsmat, points + 3 * i, points + 3 * i);
+}
+
+double TransfoAngleFromEcs(int projection, double a)
+{
+    double p[6] = {0, 0, 0, 1, 0, 0};
+    TransfoPointFromEcs(2, p);
+    if (projection)
+        proj_3d(2, p);
+    double r = a - angle(p[3] - p[0], p[1] - p[4]);
+    if (r < -tolmC)
+        r += 8 * std::atan(1.0);
+    return r;
+}
+
+int AppendInsertTable(AD_VMADDR list, const AD_ENT_HDR* hd, const AD_ENT* en)
+{
+    auto* rows = static_cast<DW_INSERT*>(reallocC(dwinsert, unsigned(numinserts) * sizeof(DW_INSERT),
+                                                  unsigned(numinserts + 1) * sizeof(DW_INSERT)));
+    if (!rows)
+        return 0;
+    dwinsert = rows;
+    DW_INSERT& row = dwinsert[numinserts++];
+    std::memset(&row, 0, sizeof row);
+    row.entlist = list;
+    std::memcpy(row.enthandle, hd->enthandle, sizeof(AD_OBJHANDLE));
+    const adeninsert& in = en->insert;
+    const double c = std::cos(in.rotang), s = std::sin(in.rotang);
+    const double m[9] = {c * in.xscale, s * in.xscale, 0, -s * in.yscale, c * in.yscale, 0, 0, 0, in.zscale};
+    std::memcpy(row.mat, m, sizeof m);
+    std::memcpy(row.trans, in.pt0, sizeof row.trans);
+    row.sens = (in.xscale < 0 ? -1 : 1) * (in.yscale < 0 ? -1 : 1);
+    row.colorzor = FindColorZor(hd->entcolor);
+    row.ltypezor = FindLinetypeZor(hd->entltypeobjhandle);
+    return 1;
+}
+
+void AddInsertBase(const double* base)
+{
+    if (numinserts > 0)
+        std::memcpy(dwinsert[numinserts - 1].base, base, sizeof dwinsert[0].base);
+}
+
+int DeleteInsertTable(AD_VMADDR* list)
+{
+    if (numinserts <= 0)
+        return 0;
+    const DW_INSERT& row = dwinsert[numinserts - 1];
+    *list = row.entlist;
+    adStartEntityGet(row.entlist);
+    AD_ENT_HDR hd;
+    AD_ENT en;
+    while (adGetEntity(row.entlist, &hd, &en) == 1)
+        if (std::memcmp(hd.enthandle, row.enthandle, sizeof(AD_OBJHANDLE)) == 0)
+            break;
+    auto* rows = static_cast<DW_INSERT*>(reallocC(dwinsert, unsigned(numinserts) * sizeof(DW_INSERT),
+                                                  unsigned(numinserts - 1) * sizeof(DW_INSERT)));
+    if (!rows && numinserts > 1)
+        return 0;
+    dwinsert = rows;
+    numinserts--;
+    return 1;
+}
+
+int FindInsertColorZor(void)
+{
+    for (int i = numinserts - 1; i >= 0; i--)
+        if (dwinsert[i].colorzor != -1)
+            return dwinsert[i].colorzor;
+    return DW_COULEUR_DEFAUT;
+}
+
+int FindInsertLinetypeZor(void)
+{
+    for (int i = numinserts - 1; i >= 0; i--)
+        if (dwinsert[i].ltypezor != DW_LTYPE_BYBLOCK)
+            return dwinsert[i].ltypezor;
+    return 0;
+}
+
+void TransfoPointFromInsert(int count, double* points)
+{
+    for (int i = numinserts - 1; i >= 0; i--) {
+        const DW_INSERT& row = dwinsert[i];
+        for (int k = 0; k < count; k++) {
+            double* p = points + 3 * k;
+            const double v[3] = {p[0] - row.base[0], p[1] - row.base[1], p[2] - row.base[2]};
+            mat_coo(row.mat, v, p);
+            for (int j = 0; j < 3; j++)
+                p[j] += row.trans[j];
+        }
+    }
+}
+
+void TransfoVectFromInsert(double* direction)
+{
+    double p[6] = {0, 0, 0, direction[0], direction[1], direction[2]};
+    TransfoPointFromInsert(2, p);
+    vect_norme_3d(p, p + 3, direction);
+}
+
+double TransfoDoubleFromInsert(double length)
+{
+    double p[6] = {0, 0, 0, length, 0, 0};
+    TransfoPointFromInsert(2, p);
+    const double d[3] = {p[3] - p[0], p[4] - p[1], p[5] - p[2]};
+    return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+}
+
+double TransfoAngleFromInsert(double a)
+{
+    double p[6] = {0, 0, 0, std::cos(a), std::sin(a), 0};
+    TransfoPointFromInsert(2, p);
+    double r = angle(p[3] - p[0], p[4] - p[1]);
+    if (r < -tolmC)
+        r += 8 * std::atan(1.0);
+    return r;
+}
+
+int TransfoSensArcFromInsert(void)
+{
+    int s = 1;
+    for (int i = 0; i < numinserts; i++)
+        s *= dwinsert[i].sens;
+    return s;
+}

@@ -456,11 +456,11 @@ TEST_F(AsciiDump, ExportsGoThroughTheExchangeLibrary)
 {
     dwtest::tolerance() = dwtest::ReponseTolerance{};
     const dwtest::Repertoire ici(dir_);
-    // A drawing of the release asked for; a DWG save is refused and leaves no file.
+    // A drawing of the release asked for; a DWG file is release 13.
     EXPECT_EQ(export_fic_dxf(dir_.c_str(), "OUT.DXF", 12), 0);
     EXPECT_NE(zvtest::read_file(dir_ / "OUT.DXF").find("$ACADVER\n1\nAC1009\n"), std::string::npos);
-    EXPECT_NE(export_fic_dwg(dir_.c_str(), "OUT.DWG", 14), 0);
-    EXPECT_FALSE(fs::exists(dir_ / "OUT.DWG"));
+    EXPECT_EQ(export_fic_dwg(dir_.c_str(), "OUT.DWG", 14), 0);
+    EXPECT_EQ(zvtest::read_file(dir_ / "OUT.DWG").substr(0, 6), "AC1012");
     EXPECT_EQ(dwtest::tolerance().appels, 2);
     // A drawing the kit cannot make is a failure.
     setenv("DWGKIT_FAIL", "adNewFile", 1);

@@ -1,5 +1,6 @@
 // The kit's DXF reader and writer on a drawing of 100,000 entities, with dxflib's parse and
-// writer of the same entities as the anchors. Every run checks its count.
+// writer of the same entities as the anchors; the same drawing as release 13 DWG against release
+// 13 DXF through the kit. Every run checks its count.
 #include "dw_kit.h"
 
 #include <benchmark/benchmark.h>
@@ -179,5 +180,64 @@ void BM_DxflibWrite(benchmark::State& st)
     st.SetItemsProcessed(st.iterations() * kEntities);
 }
 BENCHMARK(BM_DxflibWrite)->Unit(benchmark::kMillisecond);
+
+// The same drawing saved and loaded as release 13 DWG, and as release 13 DXF through the kit:
+// each run's count checked.
+const std::string& saved(int type)
+{
+    static std::string dwg, dxf;
+    std::string& p = type == AD_DWG ? dwg : dxf;
+    if (p.empty()) {
+        p = source() + (type == AD_DWG ? ".kit13.dwg" : ".kit13b.dxf");
+        adInitAd2(1, 4096, 4096, 1024, 4096, nullptr);
+        const AD_DB_HANDLE h = adLoadFile(source().c_str(), 1);
+        if (!h || !adSaveFile(h, p.c_str(), type, AD_ACAD13, 0, 6, 1, 1))
+            std::abort();
+        adCloseFile(h);
+        adCloseAd2();
+    }
+    return p;
+}
+
+void save_as(benchmark::State& st, int type)
+{
+    adInitAd2(1, 4096, 4096, 1024, 4096, nullptr);
+    const AD_DB_HANDLE h = adLoadFile(source().c_str(), 1);
+    const std::string out = source() + (type == AD_DWG ? ".save.dwg" : ".save.dxf");
+    for (auto _ : st) {
+        if (!adSaveFile(h, out.c_str(), type, AD_ACAD13, 0, 6, 1, 1))
+            st.SkipWithError("not saved");
+    }
+    adCloseFile(h);
+    const AD_DB_HANDLE back = adLoadFile(out.c_str(), 1);
+    if (!back || model_count(back) != kEntities)
+        st.SkipWithError("wrong count");
+    adCloseFile(back);
+    adCloseAd2();
+    st.SetItemsProcessed(st.iterations() * kEntities);
+}
+
+void load_of(benchmark::State& st, int type)
+{
+    const std::string in = saved(type);
+    adInitAd2(1, 4096, 4096, 1024, 4096, nullptr);
+    for (auto _ : st) {
+        const AD_DB_HANDLE h = adLoadFile(in.c_str(), 1);
+        if (!h || model_count(h) != kEntities)
+            st.SkipWithError("wrong count");
+        adCloseFile(h);
+    }
+    adCloseAd2();
+    st.SetItemsProcessed(st.iterations() * kEntities);
+}
+
+void BM_KitSaveDwg13(benchmark::State& st) { save_as(st, AD_DWG); }
+void BM_KitSaveDxf13(benchmark::State& st) { save_as(st, AD_DXF); }
+void BM_KitLoadDwg13(benchmark::State& st) { load_of(st, AD_DWG); }
+void BM_KitLoadDxf13(benchmark::State& st) { load_of(st, AD_DXF); }
+BENCHMARK(BM_KitSaveDwg13)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KitSaveDxf13)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KitLoadDwg13)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KitLoadDxf13)->Unit(benchmark::kMillisecond);
 
 }  // namespace

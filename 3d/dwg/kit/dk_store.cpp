@@ -2,6 +2,7 @@
 #include "dk_store.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -353,6 +354,30 @@ void adSetupDxfRead(void)
         kit.settings.dxfread = true;
 }
 
+namespace {
+
+// The release named by the last DWG file refused for it.
+std::string& dwg_release()
+{
+    static std::string r;
+    return r;
+}
+
+// A DWG file starts with its release, "AC10" and two digits; a DXF file never does.
+bool is_dwg(const char* path)
+{
+    char head[6] = {};
+    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    if (!f)
+        return false;
+    const size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    return n == 6 && std::memcmp(head, "AC", 2) == 0 && std::isdigit(head[2]) && std::isdigit(head[3]) &&
+           std::isdigit(head[4]) && std::isdigit(head[5]);
+}
+
+}  // namespace
+
 const char* adErrorStr(int code)
 {
     static const char* const texts[] = {
@@ -369,6 +394,11 @@ const char* adErrorStr(int code)
         "failure asked for by the test switch",
         "bad argument",
     };
+    if (code == AD_ERR_RELEASE) {
+        static std::string text;
+        text = "the DWG file is release " + dwg_release() + ", not AC1012";
+        return text.c_str();
+    }
     if (code < 0 || size_t(code) >= sizeof texts / sizeof texts[0])
         return "unknown error";
     return texts[code];
@@ -383,7 +413,15 @@ AD_DB_HANDLE adLoadFile(const char* path, int loadmode)
         return 0;
     }
     int err = AD_OK;
-    std::unique_ptr<Drawing> d = read_dxf(path, err);
+    std::unique_ptr<Drawing> d;
+    if (is_dwg(path)) {
+        std::string release;
+        d = read_dwg(path, err, release);
+        if (err == AD_ERR_RELEASE)
+            dwg_release() = release;
+    } else {
+        d = read_dxf(path, err);
+    }
     if (!d) {
         aderror = err;
         return 0;
@@ -411,7 +449,7 @@ int adSaveFile(AD_DB_HANDLE h, const char* path, int filetype, int version, int 
         return 0;
     const int options[4] = {a, b, c, e};
     std::memcpy(d->saveoptions, options, sizeof options);
-    if (filetype != AD_DXF || (version != AD_ACAD12 && version != AD_ACAD13)) {
+    if ((filetype != AD_DXF && filetype != AD_DWG) || (version != AD_ACAD12 && version != AD_ACAD13)) {
         aderror = AD_ERR_VERSION;
         return 0;
     }
@@ -435,7 +473,16 @@ int adSaveFile(AD_DB_HANDLE h, const char* path, int filetype, int version, int 
     }
     if (ad_Saveometer)
         ad_Saveometer(0);
-    bool ok = write_dxf(*d, f, version) && !injected("adSaveFile.write");
+    bool ok;
+    if (filetype == AD_DWG) {
+        d->notes.clear();
+        if (version == AD_ACAD12)
+            d->notes.push_back("release 12 DWG files are not written: the file is release 13");
+        ok = write_dwg(*d, f);
+    } else {
+        ok = write_dxf(*d, f, version);
+    }
+    ok = ok && !injected("adSaveFile.write");
     ok = (std::fflush(f) == 0) && ok;
     ok = (std::fclose(f) == 0) && ok;
     if (ok)

@@ -111,6 +111,12 @@ DK_HIDDEN std::unique_ptr<Drawing> read_dxf(const char* path, int& err);
 // The DXF writer into an open stream; release AD_ACAD12 or AD_ACAD13; false on a write error.
 DK_HIDDEN bool write_dxf(Drawing& d, std::FILE* f, int release);
 
+// The DWG release 13 writer into an open stream (what it leaves out goes to the drawing's notes),
+// and the reader: a drawing, or null with the kit's error in err and the file's release in
+// release when it is another release.
+DK_HIDDEN bool write_dwg(Drawing& d, std::FILE* f);
+DK_HIDDEN std::unique_ptr<Drawing> read_dwg(const char* path, int& err, std::string& release);
+
 DK_HIDDEN const Settings& settings();
 // The drawing of that handle, null for none.
 DK_HIDDEN const Drawing* drawing_of(AD_DB_HANDLE h);

@@ -122,6 +122,31 @@ TEST_F(Transfers, ReleaseTwelveGivesAC1009AndEveryOtherValueAC1012)
     }
 }
 
+// A DWG export is release 13 whatever the release asked; it reads back with its extents.
+TEST_F(Transfers, ADwgExportIsRelease13AndReadsBack)
+{
+    rstate[5] = -10, rstate[6] = 90, rstate[7] = -5, rstate[8] = 45;
+    for (int release : {12, 13}) {
+        const std::string p = (dir_ / ("R" + std::to_string(release) + ".DWG")).string();
+        ASSERT_EQ(cree_fic_dwg(p.c_str(), release), 0);
+        ASSERT_EQ(sauve_bdd_en_dwg(), 0);
+        EXPECT_EQ(ferme_fic_dwg(), 0);
+        EXPECT_EQ(lit(p).substr(0, 6), "AC1012") << release;
+        char adr[256], nom[64];
+        snprintf(adr, sizeof adr, "%s", dir_.c_str());
+        snprintf(nom, sizeof nom, "R%d.DWG", release);
+        ASSERT_EQ(ouvre_fic_dwg(adr, nom), 0) << release;
+        double x[4] = {0, 0, 0, 0};
+        EXPECT_EQ(trait_dwg(x), 0);
+        EXPECT_EQ(x[0], -10);
+        EXPECT_EQ(x[1], 90);
+        EXPECT_EQ(x[2], -5);
+        EXPECT_EQ(x[3], 45);
+        EXPECT_EQ(ferme_fic_dwg(), 0);
+        expect_nothing_left();
+    }
+}
+
 TEST_F(Transfers, AnExportWritesItsFilesAndTheHeaderExtents)
 {
     rstate[5] = -10, rstate[6] = 90, rstate[7] = -5, rstate[8] = 45;
@@ -163,11 +188,14 @@ TEST_F(Transfers, AFailedSaveReturnsTwoAndLeavesTheOldFile)
         EXPECT_EQ(lit(dir_ / "OLD.DXF"), avant) << fail;
         EXPECT_EQ(fichiers(dir_), liste) << fail;
     }
-    // A DWG save is refused the same way.
+    // A DWG save that fails the same way leaves no file.
     ASSERT_EQ(cree_fic_dwg((dir_ / "OLD.DWG").c_str(), 13), 0);
+    setenv("DWGKIT_FAIL", "adSaveFile.write", 1);
     EXPECT_EQ(sauve_bdd_en_dwg(), 2);
+    unsetenv("DWGKIT_FAIL");
     EXPECT_EQ(ferme_fic_dwg(), 0);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "OLD.DWG"));
+    EXPECT_EQ(fichiers(dir_), liste);
 }
 
 TEST_F(Transfers, ADrawingLoadsThroughEitherEntryAndGivesItsExtents)
@@ -202,7 +230,7 @@ TEST_F(Transfers, AFileNotLoadedGivesTwoAndShowsTheKitsErrorUnlessItsKindIsUnkno
         std::string message;
     } cases[] = {
         {"NOTE.DXF", ""},
-        {"REAL.DWG", std::string("AUTODIRECT error 9 : ") + adErrorStr(9) + "\n"},
+        {"REAL.DWG", "AUTODIRECT error 12 : the DWG file is release AC1015, not AC1012\n"},
         {"CUT.DXF", std::string("AUTODIRECT error 3 : ") + adErrorStr(3) + "\n"},
         {"NONE.DXF", std::string("AUTODIRECT error 2 : ") + adErrorStr(2) + "\n"},
     };

@@ -313,4 +313,311 @@ TEST_F(ImportTables, TheInfoLinesOfADrawingsLayers)
     EXPECT_EQ(lit("info.imp"), want);
 }
 
+
+// The coordinate changes of the import: the ECS, the insert stack, inherited colour and type.
+class ImportTransforms : public ImportTables {
+protected:
+    void TearDown() override
+    {
+        AD_VMADDR l;
+        while (numinserts > 0 && DeleteInsertTable(&l)) {
+        }
+        ImportTables::TearDown();
+    }
+    // Pushes an insert at pt with scales, rotation (radians), base and colour and line type.
+    void push(V3 pt, V3 scale, double rot, V3 base, short colour = 256, uint64_t ltype = 0)
+    {
+        AD_ENT_HDR hd{};
+        AD_ENT en{};
+        handle(hd.enthandle, 0x9000 + uint64_t(numinserts));
+        hd.entcolor = colour;
+        handle(hd.entltypeobjhandle, ltype);
+        std::memcpy(en.insert.pt0, pt.data(), sizeof en.insert.pt0);
+        en.insert.xscale = scale[0];
+        en.insert.yscale = scale[1];
+        en.insert.zscale = scale[2];
+        en.insert.rotang = rot;
+        const int n = numinserts;
+        ASSERT_EQ(AppendInsertTable(nullptr, &hd, &en), 1);
+        ASSERT_EQ(numinserts, n + 1);
+        AddInsertBase(base.data());
+    }
+};
+
+void expect_near(const double* got, const V3& want, double tol, const std::string& what)
+{
+    for (int k = 0; k < 3; k++)
+        EXPECT_NEAR(got[k], want[k], tol) << what << " [" << k << "]";
+}
+
+TEST_F(ImportTransforms, EcsRowsByTheArbitraryAxisRule)
+{
+    const struct {
+        V3 n, x, y, z;
+    } cases[] = {
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+        {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}, {0, 0, -1}},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+        {{0, 0, 2}, {1, 0, 0}, {0, 1, 0}, {0, 0, 2}},  // the extrusion row is kept as given
+        {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  // a null extrusion is the Z axis
+    };
+    for (const auto& c : cases) {
+        MakeEcsMat(c.n.data());
+        const std::string what = std::to_string(c.n[0]) + " " + std::to_string(c.n[1]) + " " + std::to_string(c.n[2]);
+        expect_near(ecsmat, c.x, 1e-12, what);
+        expect_near(ecsmat + 3, c.y, 1e-12, what);
+        expect_near(ecsmat + 6, c.z, 1e-12, what);
+        for (double v : ecsmat)
+            EXPECT_FALSE(std::isnan(v)) << what;
+    }
+    // Random extrusions: points go through the test's own axes (the rule computed here).
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (int i = 0; i < 200; i++) {
+        V3 n = {u(rng), u(rng), u(rng)};
+        if (i % 4 == 0)
+            n[0] = n[1] = 0.01 * u(rng);  // near the Z axis: W is the Y axis
+        MakeEcsMat(n.data());
+        const V3 w = std::fabs(n[0]) < 1.0 / 64 && std::fabs(n[1]) < 1.0 / 64 ? V3{0, 1, 0} : V3{0, 0, 1};
+        const V3 x = unit(cross(w, n)), y = unit(cross(n, x));
+        const V3 p = {u(rng) * 10, u(rng) * 10, u(rng) * 10};
+        double q[3] = {p[0], p[1], p[2]};
+        TransfoPointFromEcs(1, q);
+        V3 want;
+        for (int k = 0; k < 3; k++)
+            want[k] = p[0] * x[k] + p[1] * y[k] + p[2] * n[k];
+        expect_near(q, want, 1e-9, "random " + std::to_string(i));
+    }
+}
+
+TEST_F(ImportTransforms, EcsAnglesTurnIntoWorldAngles)
+{
+    const double pi = 4 * std::atan(1.0);
+    // With the projection flag, into the plane of the world (the piece's first plane).
+    const struct {
+        V3 n;
+        double a, want;
+        int projection;
+    } cases[] = {
+        {{0, 0, -1}, 0, pi, 0}, {{0, 0, 1}, 0, 0, 0}, {{0, 0, 1}, 1.25, 1.25, 0}, {{0, 0, -1}, pi / 2, 3 * pi / 2, 0},
+        {{0, 0, -1}, 1.5 * pi, pi / 2, 0}, {{0, 0, -1}, 0, pi, 1}, {{0, 0, 1}, 0.5, 0.5, 1},
+    };
+    ASSERT_EQ(calcule_repere_3d(1, 1), 0);
+    for (const auto& c : cases) {
+        MakeEcsMat(c.n.data());
+        const double r = TransfoAngleFromEcs(c.projection, c.a);
+        EXPECT_NEAR(r, c.want, 1e-12) << c.n[2] << " " << c.a;
+        EXPECT_GE(r, -tolmC);
+        EXPECT_LT(r, 2 * pi);
+    }
+}
+
+// A point of a block with base (1, 1, 0) inserted at (10, 0, 0), scale 2, a quarter turn; that
+// insert inside a block of base 0 inserted at (0, 5, 0).
+TEST_F(ImportTransforms, TheInsertChain)
+{
+    const double pi = 4 * std::atan(1.0);
+    push({0, 5, 0}, {1, 1, 1}, 0, {0, 0, 0});
+    push({10, 0, 0}, {2, 2, 2}, pi / 2, {1, 1, 0});
+    double p[3] = {1, 0, 0};
+    TransfoPointFromInsert(1, p);
+    expect_near(p, {12, 5, 0}, 1e-12, "two inserts");
+    AD_VMADDR l;
+    ASSERT_EQ(DeleteInsertTable(&l), 1);
+    ASSERT_EQ(numinserts, 1);
+    ASSERT_EQ(DeleteInsertTable(&l), 1);
+    push({10, 0, 0}, {2, 2, 2}, pi / 2, {1, 1, 0});
+    double q[6] = {1, 0, 0, 1, 1, 0};
+    TransfoPointFromInsert(2, q);
+    expect_near(q, {12, 0, 0}, 1e-12, "one insert");
+    expect_near(q + 3, {10, 0, 0}, 1e-12, "the base goes to the insertion point");
+    double v[3] = {3, 0, 0};
+    TransfoVectFromInsert(v);
+    expect_near(v, {0, 1, 0}, 1e-12, "direction");
+    EXPECT_NEAR(TransfoAngleFromInsert(0), pi / 2, 1e-12);
+    EXPECT_NEAR(TransfoAngleFromInsert(pi), 3 * pi / 2, 1e-12);
+    EXPECT_NEAR(TransfoAngleFromInsert(1.5 * pi), 0, 1e-9);
+    EXPECT_NEAR(TransfoDoubleFromInsert(3), 6, 1e-12);
+}
+
+TEST_F(ImportTransforms, SenseAndLengthsOfScales)
+{
+    const struct {
+        V3 scale;
+        int sens;
+        double of3;
+    } cases[] = {{{1, 1, 1}, 1, 3},     {{-1, 1, 1}, -1, 3}, {{1, -1, 1}, -1, 3},
+                 {{-1, -1, 1}, 1, 3},   {{2, 5, 1}, 1, 6},   {{-2, 5, 7}, -1, 6},
+                 {{0.5, -3, -1}, -1, 1.5}};
+    for (const auto& c : cases) {
+        push({4, -2, 1}, c.scale, 0.3, {1, 1, 1});
+        EXPECT_EQ(TransfoSensArcFromInsert(), c.sens) << c.scale[0] << " " << c.scale[1];
+        EXPECT_NEAR(TransfoDoubleFromInsert(3), c.of3, 1e-12) << c.scale[0] << " " << c.scale[1];
+        push({0, 0, 0}, {-1, 1, 1}, 0, {0, 0, 0});
+        EXPECT_EQ(TransfoSensArcFromInsert(), -c.sens) << "under a mirror";
+        AD_VMADDR l;
+        ASSERT_EQ(DeleteInsertTable(&l), 1);
+        ASSERT_EQ(DeleteInsertTable(&l), 1);
+    }
+    EXPECT_EQ(numinserts, 0);
+    EXPECT_EQ(dwinsert, nullptr);
+}
+
+TEST_F(ImportTransforms, InheritedColoursAndLineTypes)
+{
+    EXPECT_EQ(FindInsertColorZor(), 18);
+    EXPECT_EQ(FindInsertLinetypeZor(), 0);
+    EXPECT_EQ(TransfoSensArcFromInsert(), 1);
+    double p[3] = {1, 2, 3};
+    TransfoPointFromInsert(1, p);
+    expect_near(p, {1, 2, 3}, 0, "empty stack");
+    linetypes({"CONTINUOUS", "BYBLOCK", "BYLAYER", "DASHED"});  // handles 0x100 on
+    const struct {
+        std::vector<std::pair<short, uint64_t>> rows;  // outer to inner: colour, line type
+        int colour, ltype;
+    } cases[] = {
+        {{{5, 0x103}, {0, 0x101}}, 0, 2},        // by layer inside: the layer's
+        {{{5, 0x103}, {-1, 0x101}}, 13, 2},      // by block inside: the outer insert's
+        {{{-1, 0x101}, {-1, 0x101}}, 18, 0},     // by block all the way out
+        {{{7, 0x102}, {-1, 0x101}, {-1, 0x101}}, 15, DW_LTYPE_BYLAYER},
+        {{{-1, 0x103}, {250, 0x100}}, 11, 0},  // the innermost that gives one
+    };
+    for (const auto& c : cases) {
+        for (const auto& [col, lt] : c.rows)
+            push({0, 0, 0}, {1, 1, 1}, 0, {0, 0, 0}, col, lt);
+        EXPECT_EQ(FindInsertColorZor(), c.colour) << c.rows.size();
+        EXPECT_EQ(FindInsertLinetypeZor(), c.ltype) << c.rows.size();
+        AD_VMADDR l;
+        while (numinserts)
+            ASSERT_EQ(DeleteInsertTable(&l), 1);
+    }
+}
+
+// Random nested inserts against 4 x 4 matrices composed here, outer first.
+TEST_F(ImportTransforms, RandomNestedInsertsMatchComposedMatrices)
+{
+    using M4 = std::array<double, 16>;
+    auto mul = [](const M4& a, const M4& b) {
+        M4 r{};
+        for (int i = 0; i < 4; i++)
+            for (int j = 0; j < 4; j++)
+                for (int k = 0; k < 4; k++)
+                    r[4 * i + j] += a[4 * i + k] * b[4 * k + j];
+        return r;
+    };
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (int trial = 0; trial < 60; trial++) {
+        M4 whole = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        int sens = 1;
+        const int depth = 1 + trial % 5;
+        for (int d = 0; d < depth; d++) {
+            const V3 pt = {10 * u(rng), 10 * u(rng), 10 * u(rng)}, base = {5 * u(rng), 5 * u(rng), 5 * u(rng)};
+            V3 sc = {0.2 + 2 * std::fabs(u(rng)), 0.2 + 2 * std::fabs(u(rng)), 0.2 + 2 * std::fabs(u(rng))};
+            if (rng() % 3 == 0)
+                sc[0] = -sc[0];
+            if (rng() % 3 == 0)
+                sc[1] = -sc[1];
+            const double r = 3.2 * u(rng), c = std::cos(r), s = std::sin(r);
+            push(pt, sc, r, base);
+            const M4 t = {1, 0, 0, pt[0], 0, 1, 0, pt[1], 0, 0, 1, pt[2], 0, 0, 0, 1};
+            const M4 rs = {c * sc[0], -s * sc[1], 0, 0, s * sc[0], c * sc[1], 0, 0, 0, 0, sc[2], 0, 0, 0, 0, 1};
+            const M4 b = {1, 0, 0, -base[0], 0, 1, 0, -base[1], 0, 0, 1, -base[2], 0, 0, 0, 1};
+            whole = mul(whole, mul(t, mul(rs, b)));
+            sens *= (sc[0] < 0 ? -1 : 1) * (sc[1] < 0 ? -1 : 1);
+        }
+        const V3 p = {7 * u(rng), 7 * u(rng), 7 * u(rng)};
+        double q[3] = {p[0], p[1], p[2]};
+        TransfoPointFromInsert(1, q);
+        V3 want;
+        for (int i = 0; i < 3; i++)
+            want[i] = whole[4 * i] * p[0] + whole[4 * i + 1] * p[1] + whole[4 * i + 2] * p[2] + whole[4 * i + 3];
+        expect_near(q, want, 1e-8 * (1 + std::fabs(want[0]) + std::fabs(want[1]) + std::fabs(want[2])),
+                    "trial " + std::to_string(trial));
+        const double len = 1 + std::fabs(u(rng));
+        EXPECT_NEAR(TransfoDoubleFromInsert(len),
+                    len * std::sqrt(whole[0] * whole[0] + whole[4] * whole[4] + whole[8] * whole[8]), 1e-9);
+        EXPECT_EQ(TransfoSensArcFromInsert(), sens);
+        AD_VMADDR l;
+        while (numinserts)
+            ASSERT_EQ(DeleteInsertTable(&l), 1);
+    }
+}
+
+// A drawing without handles, read through the kit and walked as the reading loop walks it: each
+// INSERT is expanded once, the outer lists resume after it, and the walk ends.
+TEST_F(ImportTransforms, TheWalkOfADrawingWithoutHandles)
+{
+    auto line = [](double x0, double y0, double x1, double y1) {
+        char b[200];
+        snprintf(b, sizeof b, "0\nLINE\n8\n0\n10\n%g\n20\n%g\n30\n0\n11\n%g\n21\n%g\n31\n0\n", x0, y0, x1, y1);
+        return std::string(b);
+    };
+    auto insert = [](const char* name, double x, double y, double s, double rot) {
+        char b[200];
+        snprintf(b, sizeof b, "0\nINSERT\n8\n0\n2\n%s\n10\n%g\n20\n%g\n30\n0\n41\n%g\n42\n%g\n43\n1\n50\n%g\n",
+                 name, x, y, s, s, rot);
+        return std::string(b);
+    };
+    auto block = [](const char* name, double bx, double by) {
+        char b[200];
+        snprintf(b, sizeof b, "0\nBLOCK\n8\n0\n2\n%s\n70\n0\n10\n%g\n20\n%g\n30\n0\n3\n%s\n", name, bx, by, name);
+        return std::string(b);
+    };
+    const std::string dxf = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n"
+                            "0\nSECTION\n2\nBLOCKS\n" +
+                            block("A", 1, 1) + line(1, 0, 2, 0) + insert("B", 0, 5, 1, 0) + "0\nENDBLK\n8\n0\n" +
+                            block("B", 0, 0) + line(0, 0, 0, 1) + "0\nENDBLK\n8\n0\n" +
+                            "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + line(0, 0, 1, 1) +
+                            insert("A", 10, 0, 2, 90) + line(2, 2, 3, 3) + insert("A", -10, 0, 1, 0) +
+                            "0\nENDSEC\n0\nEOF\n";
+    std::ofstream("nohandles.dxf") << dxf;
+    ASSERT_EQ(adInitAd2(16, 4096, 4096, 1024, 4096, &adct), 1);
+    const AD_DB_HANDLE h = adLoadFile("nohandles.dxf", 1);
+    ASSERT_NE(h, 0) << adErrorStr(aderror);
+    AD_VMADDR list = adEntityList(h, adct[h].mspaceblkobjhandle);
+    ASSERT_NE(list, nullptr);
+    adStartEntityGet(list);
+    std::vector<std::string> got;
+    int steps = 0, inserts = 0;
+    AD_ENT_HDR hd;
+    AD_ENT en;
+    for (; steps < 1000; steps++) {
+        if (adGetEntity(list, &hd, &en) != 1 || hd.enttype == AD_ENT_ENDBLK) {
+            if (numinserts == 0)
+                break;
+            ASSERT_EQ(DeleteInsertTable(&list), 1);
+            continue;
+        }
+        if (hd.enttype == AD_ENT_INSERT) {
+            inserts++;
+            ASSERT_EQ(AppendInsertTable(list, &hd, &en), 1);
+            list = adEntityList(h, en.insert.blockheaderobjhandle);
+            ASSERT_NE(list, nullptr);
+            adStartEntityGet(list);
+        } else if (hd.enttype == AD_ENT_BLOCK) {
+            AddInsertBase(en.block.base);
+        } else if (hd.enttype == AD_ENT_LINE) {
+            double p[6];
+            std::memcpy(p, en.line.pt0, sizeof en.line.pt0);
+            std::memcpy(p + 3, en.line.pt1, sizeof en.line.pt1);
+            TransfoPointFromInsert(2, p);
+            char b[128];
+            for (double& v : p)
+                v = std::fabs(v) < 1e-9 ? 0 : v;
+            snprintf(b, sizeof b, "%.6g %.6g %.6g %.6g", p[0], p[1], p[3], p[4]);
+            got.push_back(b);
+        }
+    }
+    EXPECT_LT(steps, 1000) << "the walk did not end";
+    EXPECT_EQ(inserts, 4);
+    EXPECT_EQ(numinserts, 0);
+    // Lines of A (base (1, 1)) go through x2 and a quarter turn to (10, 0); B sits at (0, 5) in A.
+    const std::vector<std::string> want = {"0 0 1 1",      "12 0 12 2",    "2 -2 0 -2",
+                                           "2 2 3 3",      "-10 -1 -9 -1", "-11 4 -11 5"};
+    EXPECT_EQ(got, want);
+    adCloseFile(h);
+    adCloseAd2();
+}
+
 }  // namespace

@@ -206,7 +206,8 @@ TEST_F(KitRead, FilesThatAreNoDrawingFailWithTheirCode)
     } cases[] = {
         {"plain.txt", "nothing known\n", AD_ERR_FILETYPE},
         {"empty.dxf", "", AD_ERR_FILETYPE},
-        {"a.dwg", std::string("AC1012\0\0\0\0\0", 11), AD_ERR_VERSION},
+        {"a.dwg", std::string("AC1012\0\0\0\0\0", 11), AD_ERR_READ},
+        {"b.dwg", std::string("AC1015\0\0\0\0\0", 11), AD_ERR_RELEASE},
         {"binary.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), AD_ERR_READ},
         {"unended.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n", AD_ERR_READ},
         {"badnumber.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1.5x\n0\nENDSEC\n0\nEOF\n", AD_ERR_READ},

@@ -484,7 +484,8 @@ TEST_F(KitWrite, AFailedSaveLeavesThePreviousFileAndNothingElse)
     } cases[] = {
         {"adSaveFile.write", AD_DXF, AD_ACAD13, AD_ERR_WRITE},
         {"adSaveFile", AD_DXF, AD_ACAD12, AD_ERR_INJECTED},
-        {nullptr, AD_DWG, AD_ACAD13, AD_ERR_VERSION},
+        {"adSaveFile.write", AD_DWG, AD_ACAD13, AD_ERR_WRITE},
+        {nullptr, AD_DWG, 7, AD_ERR_VERSION},
         {nullptr, AD_DXF, 7, AD_ERR_VERSION},
     };
     for (const auto& c : cases) {
@@ -596,14 +597,14 @@ TEST_F(Dwgkit, CopySucceedsOnlyWhenLoadAndSaveDo)
     } cases[] = {
         {"copy " + in + " " + (dir_ / "c12.dxf").string() + " dxf12", 0, "c12.dxf"},
         {"copy " + in + " " + (dir_ / "c13.dxf").string() + " dxf13", 0, "c13.dxf"},
-        {"copy " + in + " " + (dir_ / "c.dwg").string() + " dwg13", 1, nullptr},
+        {"copy " + in + " " + (dir_ / "c.dwg").string() + " dwg13", 0, "c.dwg"},
         {"copy " + in + " " + (dir_ / "c.x").string() + " dxf14", 2, nullptr},
         {"copy " + (dir_ / "none.dxf").string() + " " + (dir_ / "c.y").string() + " dxf12", 1, nullptr},
         {"copy " + in, 2, nullptr},
     };
     for (const auto& c : cases)
         EXPECT_EQ(tool(c.args), c.status) << c.args;
-    EXPECT_FALSE(fs::exists(dir_ / "c.dwg"));
+    EXPECT_TRUE(fs::exists(dir_ / "c.dwg"));
     EXPECT_FALSE(fs::exists(dir_ / "c.x"));
     int st = -1;
     const std::string out = dktest::run(dktest::oracle() + " check " + (dir_ / "c12.dxf").string() + " " +

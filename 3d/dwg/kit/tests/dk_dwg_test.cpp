@@ -1,0 +1,411 @@
+// Release 13 DWG files of the kit: each fixture saved as DWG is read by an independent reader
+// (libredwg's web build under node) with ezdxf's counts of the source, and read back by our
+// reader equal to the source, part by part; other releases, flipped bytes and random damage.
+#include "dk_dump.h"
+#include "dk_store.h"
+#include "dw_kit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <iostream>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytes_of(const fs::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+void put(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+
+class KitDwg : public testing::Test {
+protected:
+    static fs::path dir_;
+    static void SetUpTestSuite()
+    {
+        std::string why;
+        dir_ = dktest::fixtures("dkdwg", &why);
+        ASSERT_FALSE(dir_.empty()) << why;
+    }
+    static void TearDownTestSuite()
+    {
+        if (!dir_.empty())
+            fs::remove_all(dir_);
+    }
+    void SetUp() override
+    {
+        unsetenv("DWGKIT_FAIL");
+        ASSERT_FALSE(dir_.empty());
+        ASSERT_EQ(adInitAd2(16, 0, 0, 0, 0, &adct), 1);
+    }
+    void TearDown() override { adCloseAd2(); }
+
+    // The fixture loaded, its dump, and the DWG file the kit saves of it.
+    std::vector<std::string> save_dwg(const std::string& name, const fs::path& out)
+    {
+        const AD_DB_HANDLE h = adLoadFile((dir_ / (name + ".dxf")).c_str(), 1);
+        EXPECT_NE(h, 0) << name;
+        if (!h)
+            return {};
+        std::vector<std::string> d = dktest::dump(h);
+        EXPECT_EQ(adSaveFile(h, out.c_str(), AD_DWG, AD_ACAD13, 0, 6, 1, 1), 1) << adErrorStr(aderror);
+        adCloseFile(h);
+        return d;
+    }
+};
+fs::path KitDwg::dir_;
+
+const char* const kFixtures[] = {"r12", "r12_nohandles", "r2000", "r2018"};
+
+// Our reader gives back every table entry, block and entity of the source.
+TEST_F(KitDwg, FixturesComeBackPartByPart)
+{
+    for (const char* name : kFixtures) {
+        const fs::path out = dir_ / (std::string(name) + ".dwg");
+        const std::vector<std::string> before = save_dwg(name, out);
+        ASSERT_EQ(bytes_of(out).substr(0, 6), "AC1012") << name;
+        const AD_DB_HANDLE h = adLoadFile(out.c_str(), 1);
+        ASSERT_NE(h, 0) << name << ": " << adErrorStr(aderror);
+        dktest::Parts a = dktest::parts(before);
+        const dktest::Parts b = dktest::parts(dktest::dump(h));
+        // Kinds the file does not hold are left out of it (and the save says so).
+        static const std::set<std::string> held = {"LINE", "POINT", "CIRCLE", "ARC", "ELLIPSE", "TEXT", "ATTRIB",
+                                                   "ATTDEF", "INSERT", "POLYLINE", "VERTEX", "SEQEND", "3DFACE",
+                                                   "SOLID", "TRACE", "XLINE", "RAY"};
+        std::vector<std::string> left;
+        for (const std::string& l : a.model)
+            if (held.count(l.substr(0, l.find(' '))))
+                left.push_back(l);
+            else
+                std::cout << name << ": left out: " << l.substr(0, 40) << "\n";
+        a.model = left;
+        EXPECT_EQ(b.tables, a.tables) << name;
+        EXPECT_EQ(b.model.size(), a.model.size()) << name;
+        for (size_t i = 0; i < std::min(a.model.size(), b.model.size()); i++)
+            EXPECT_EQ(b.model[i], a.model[i]) << name;
+        EXPECT_EQ(b.paper, a.paper) << name;
+        EXPECT_EQ(b.blocks, a.blocks) << name;
+        adhdstru hd{};
+        ASSERT_EQ(adReadHeaderBlock(h, &hd), 1);
+        EXPECT_STREQ(hd.acadver, "AC1012");
+        adCloseFile(h);
+    }
+}
+
+// A text as it stands inside a JSON string.
+std::string json_text(const std::string& s)
+{
+    std::string o;
+    for (char c : s) {
+        if (c == '\\' || c == '"')
+            o += '\\';
+        o += c;
+    }
+    return o;
+}
+
+// The independent reader reads each file without error, with ezdxf's reading of the source:
+// its layers, block names, extents, model-space counts of the kinds both name alike, and the
+// points, texts, faces and inserts of model space, handle by handle.
+TEST_F(KitDwg, TheIndependentReaderReadsEachFile)
+{
+    for (const char* name : kFixtures) {
+        const fs::path out = dir_ / (std::string(name) + "_o.dwg");
+        const std::vector<std::string> before = save_dwg(name, out);
+        int st = -1;
+        const std::string json =
+            dktest::run(std::string("node ") + DK_ORACLES + "/dwg-read.mjs " + out.string() + " 2>&1", &st);
+        ASSERT_EQ(st, 0) << name << ": " << json;
+        EXPECT_NE(json.find("\"version\":\"AC1012\""), std::string::npos) << json;
+        std::string upper = json;
+        for (char& c : upper)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        const dktest::Parts src = dktest::parts(before);
+        for (const std::string& t : src.tables)
+            if (t.compare(0, 6, "LAYER ") == 0) {
+                const std::string layer = t.substr(6, t.find(' ', 6) - 6);
+                EXPECT_NE(upper.find("\"" + json_text(layer) + "\""), std::string::npos) << name << ": " << layer;
+            }
+        for (const auto& [head, lines] : src.blocks) {
+            const std::string block = head.substr(6, head.find(' ', 6) - 6);
+            EXPECT_NE(upper.find("\"" + json_text(block) + "\""), std::string::npos) << name << ": " << block;
+        }
+        // Extents as ezdxf reads them from the source.
+        const std::string ext = dktest::run(
+            std::string("/usr/bin/python3 -c \"import ezdxf,sys\nd=ezdxf.readfile(sys.argv[1]).header\n"
+            "f=lambda p:' '.join('%.12g'%(float(v) if v else 0.0) for v in tuple(p)+(0,)*(3-len(tuple(p))))\n"
+            "print(f(d['\\$EXTMIN'])+'|'+f(d['\\$EXTMAX']))\" ") + (dir_ / (std::string(name) + ".dxf")).string());
+        const std::string lo = ext.substr(0, ext.find('|')), hi = ext.substr(ext.find('|') + 1, ext.find('\n') - ext.find('|') - 1);
+        EXPECT_NE(json.find("\"extents\":{\"min\":\"" + lo + "\",\"max\":\"" + hi + "\"}"), std::string::npos)
+            << name << ": " << ext << " in " << json;
+        std::map<std::string, int> counts;
+        for (const std::string& l : src.model) {
+            const std::string kind = l.substr(0, l.find(' '));
+            counts[kind]++;
+            const size_t colon = l.find(" : ");
+            if (colon == std::string::npos)
+                continue;
+            const std::string handle = l.substr(kind.size() + 1, l.find(' ', kind.size() + 1) - kind.size() - 1);
+            std::string values = l.substr(colon + 3);
+            values = values.substr(0, values.find(" |"));
+            if (kind == "TEXT")
+                values = values.substr(values.find(" [") + 1, values.rfind(']') - values.find(" [")) ;
+            else if (kind != "LINE" && kind != "POINT" && kind != "CIRCLE" && kind != "3DFACE" && kind != "INSERT")
+                continue;
+            const std::string item = "\"" + json_text(kind + " " + handle + " : " + values) + "\"";
+            EXPECT_NE(json.find(item), std::string::npos) << name << ": " << item << " in " << json;
+        }
+        for (const char* kind : {"LINE", "POINT", "CIRCLE", "ARC", "TEXT", "SOLID", "3DFACE", "INSERT", "ATTRIB",
+                                 "ELLIPSE", "XLINE", "RAY"}) {
+            if (!counts.count(kind))
+                continue;
+            const std::string want = "\"" + std::string(kind) + "\":" + std::to_string(counts[kind]);
+            EXPECT_NE(json.find(want), std::string::npos) << name << ": " << want << " in " << json;
+        }
+    }
+}
+
+TEST_F(KitDwg, OtherReleasesAreRefusedByName)
+{
+    const struct {
+        const char* head;
+        const char* release;
+    } cases[] = {{"AC1009", "AC1009"}, {"AC1014", "AC1014"}, {"AC1015", "AC1015"}, {"AC1032", "AC1032"}};
+    for (const auto& c : cases) {
+        const fs::path p = dir_ / (std::string(c.release) + ".dwg");
+        put(p, std::string(c.head) + std::string(200, '\0'));
+        EXPECT_EQ(adLoadFile(p.c_str(), 1), 0);
+        EXPECT_EQ(aderror, AD_ERR_RELEASE);
+        EXPECT_NE(std::string(adErrorStr(aderror)).find(c.release), std::string::npos) << adErrorStr(aderror);
+    }
+}
+
+// A release 12 DWG save writes release 13 and says so; the file reads back.
+TEST_F(KitDwg, Release12IsWrittenAs13)
+{
+    const AD_DB_HANDLE h = adLoadFile((dir_ / "r12.dxf").c_str(), 1);
+    ASSERT_NE(h, 0);
+    const fs::path out = dir_ / "as12.dwg";
+    ASSERT_EQ(adSaveFile(h, out.c_str(), AD_DWG, AD_ACAD12, 0, 6, 1, 1), 1);
+    const std::vector<std::string>* notes = dk::save_notes(h);
+    ASSERT_NE(notes, nullptr);
+    bool said = false;
+    for (const std::string& n : *notes)
+        said = said || n.find("release 13") != std::string::npos;
+    EXPECT_TRUE(said);
+    adCloseFile(h);
+    EXPECT_EQ(bytes_of(out).substr(0, 6), "AC1012");
+    const AD_DB_HANDLE back = adLoadFile(out.c_str(), 1);
+    EXPECT_NE(back, 0);
+    adCloseFile(back);
+}
+
+// Every flipped byte of a file fails to load cleanly (the CRCs cover every section and object),
+// and no drawing is left open.
+TEST_F(KitDwg, AFlippedByteFailsCleanly)
+{
+    const fs::path out = dir_ / "flip.dwg";
+    save_dwg("r2000", out);
+    const std::string good = bytes_of(out);
+    std::mt19937 rng(3);
+    const fs::path bad = dir_ / "flipped.dwg";
+    int refused = 0, tries = 0;
+    for (size_t i = 0; i < good.size(); i += 1 + rng() % 53, tries++) {
+        std::string s = good;
+        s[i] = char(s[i] ^ (1 << (rng() % 8)));
+        put(bad, s);
+        const AD_DB_HANDLE h = adLoadFile(bad.c_str(), 1);
+        if (h == 0) {
+            refused++;
+            EXPECT_NE(aderror, AD_OK) << i;
+        } else {
+            adCloseFile(h);
+            ADD_FAILURE() << "byte " << i << " flipped and loaded";
+        }
+    }
+    EXPECT_EQ(refused, tries);
+    // A truncated file too.
+    for (size_t n : {size_t(0), size_t(6), size_t(40), good.size() / 2, good.size() - 1}) {
+        put(bad, good.substr(0, n));
+        EXPECT_EQ(adLoadFile(bad.c_str(), 1), 0) << n;
+    }
+}
+
+
+// CRC-16 with the reflected polynomial 0xA001, bit by bit.
+uint16_t crc_bits(const std::string& s, size_t at, size_t n, uint16_t crc)
+{
+    for (size_t i = 0; i < n; i++) {
+        crc ^= uint8_t(s[at + i]);
+        for (int k = 0; k < 8; k++)
+            crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : uint16_t(crc >> 1);
+    }
+    return crc;
+}
+uint32_t le(const std::string& s, size_t at, int n)
+{
+    uint32_t v = 0;
+    for (int i = n - 1; i >= 0; i--)
+        v = (v << 8) | uint8_t(s[at + size_t(i)]);
+    return v;
+}
+void put_le(std::string& s, size_t at, uint32_t v, int n)
+{
+    for (int i = 0; i < n; i++)
+        s[at + size_t(i)] = char(v >> (8 * i));
+}
+
+// Where a file's checked pieces lie: the header section's data and each object's data, each
+// with the place of its CRC and where the CRC starts.
+struct Piece {
+    size_t crc_from, data, size;  // the CRC covers [crc_from, data + size)
+};
+std::vector<Piece> pieces_of(const std::string& f)
+{
+    std::vector<Piece> v;
+    const size_t header = le(f, 0x19 + 1, 4), map = le(f, 0x19 + 9 * 2 + 1, 4);
+    v.push_back({header + 16, header + 20, le(f, header + 16, 4)});
+    size_t at = map;
+    uint64_t h = 0;
+    int64_t o = 0;
+    for (;;) {
+        const size_t n = (size_t(uint8_t(f[at])) << 8) | uint8_t(f[at + 1]);
+        if (n <= 2)
+            break;
+        size_t p = at + 2;
+        auto mc = [&](bool sign) {
+            int64_t x = 0;
+            int shift = 0;
+            for (;;) {
+                const uint8_t c = uint8_t(f[p++]);
+                if (c & 0x80) {
+                    x |= int64_t(c & 0x7f) << shift;
+                    shift += 7;
+                } else if (sign) {
+                    x |= int64_t(c & 0x3f) << shift;
+                    return (c & 0x40) ? -x : x;
+                } else {
+                    return x | (int64_t(c & 0x7f) << shift);
+                }
+            }
+        };
+        while (p < at + n) {
+            h += uint64_t(mc(false));
+            o += mc(true);
+            const size_t obj = size_t(o);
+            v.push_back({obj, obj + 2, le(f, obj, 2) & 0x7fff});
+        }
+        at += n + 2;
+    }
+    return v;
+}
+
+}  // namespace
+
+// Every CRC of a file is the standard one: the file header's (seed 0, then the release 13 mark
+// of three locators), the header section's and each object's (seed 0xC0C1).
+TEST_F(KitDwg, TheCrcsAreTheStandardOnes)
+{
+    const fs::path out = dir_ / "crc.dwg";
+    save_dwg("r2000", out);
+    const std::string f = bytes_of(out);
+    ASSERT_EQ(le(f, 0x15, 4), 3u);
+    EXPECT_EQ(crc_bits(f, 0, 0x19 + 27, 0) ^ 0xA598, le(f, 0x19 + 27, 2));
+    const std::vector<Piece> ps = pieces_of(f);
+    ASSERT_GT(ps.size(), 50u);
+    for (const Piece& p : ps)
+        EXPECT_EQ(crc_bits(f, p.crc_from, p.data + p.size - p.crc_from, 0xC0C1), le(f, p.data + p.size, 2))
+            << p.crc_from;
+}
+
+// Random damage inside the header and the objects, their CRCs made right again so that the
+// parsers see it: for a few seconds, each load fails cleanly or gives a drawing that closes.
+TEST_F(KitDwg, DamageBehindRightCrcsReachesTheParsers)
+{
+    const fs::path out = dir_ / "fuzz.dwg";
+    save_dwg("r2018", out);
+    const std::string good = bytes_of(out);
+    const std::vector<Piece> ps = pieces_of(good);
+    ASSERT_FALSE(ps.empty());
+    std::mt19937 rng(17);
+    const fs::path bad = dir_ / "fuzzed.dwg";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    int loads = 0, failures = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        std::string s = good;
+        const int n = 1 + int(rng() % 3);
+        for (int k = 0; k < n; k++) {
+            const Piece& p = ps[rng() % ps.size()];
+            if (p.size == 0)
+                continue;
+            const size_t i = p.data + rng() % p.size;
+            s[i] = rng() % 4 == 0 ? char(rng()) : char(s[i] ^ (1 << (rng() % 8)));
+            put_le(s, p.data + p.size, crc_bits(s, p.crc_from, p.data + p.size - p.crc_from, 0xC0C1), 2);
+        }
+        put(bad, s);
+        const AD_DB_HANDLE h = adLoadFile(bad.c_str(), 1);
+        loads++;
+        if (h) {
+            dktest::dump(h);
+            EXPECT_EQ(adCloseFile(h), 1);
+        } else {
+            failures++;
+            EXPECT_NE(aderror, AD_OK);
+        }
+    }
+    EXPECT_GT(loads, 50);
+    EXPECT_GT(failures, 0);
+    // Nothing stays open: the first handle is free again.
+    const AD_DB_HANDLE h = adLoadFile(out.c_str(), 1);
+    EXPECT_EQ(h, 1);
+    adCloseFile(h);
+}
+
+namespace {
+
+// An entity of a kind the kit does not hold (each LINE made an MTEXT, type 44, CRCs right) is
+// passed over: the rest of model space comes back in order.
+TEST_F(KitDwg, KindsTheKitDoesNotHoldArePassedOver)
+{
+    const fs::path out = dir_ / "kinds.dwg";
+    const std::vector<std::string> before = save_dwg("r12", out);
+    std::string f = bytes_of(out);
+    int changed = 0;
+    for (const Piece& p : pieces_of(f)) {
+        if (p.data == p.crc_from + 4 || p.size < 2)
+            continue;  // the header section
+        const uint8_t b0 = uint8_t(f[p.data]), b1 = uint8_t(f[p.data + 1]);
+        if ((b0 >> 6) != 1 || (((b0 & 0x3f) << 2) | (b1 >> 6)) != 19)
+            continue;
+        f[p.data] = char(0x40 | (44 >> 2));
+        f[p.data + 1] = char((b1 & 0x3f) | ((44 & 3) << 6));
+        put_le(f, p.data + p.size, crc_bits(f, p.crc_from, p.data + p.size - p.crc_from, 0xC0C1), 2);
+        changed++;
+    }
+    ASSERT_GT(changed, 2);
+    const fs::path bad = dir_ / "kinds2.dwg";
+    put(bad, f);
+    const AD_DB_HANDLE h = adLoadFile(bad.c_str(), 1);
+    ASSERT_NE(h, 0) << adErrorStr(aderror);
+    std::vector<std::string> want;
+    for (const std::string& l : dktest::parts(before).model)
+        if (l.compare(0, 5, "LINE ") != 0)
+            want.push_back(l);
+    EXPECT_EQ(dktest::parts(dktest::dump(h)).model, want);
+    adCloseFile(h);
+}
+
+}  // namespace

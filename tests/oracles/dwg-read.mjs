@@ -1,0 +1,69 @@
+// Reads a DWG file with an independent reader (libredwg's web build) and prints one JSON object:
+// version, layers (names), entities (model-space counts by DXF kind name, the attributes of
+// model-space inserts with them), extents (min, max), blocks (names) and
+// items: one line per model-space LINE, POINT, CIRCLE, TEXT, 3DFACE and INSERT, "KIND HANDLE :
+// values" as the kit's test oracle writes them. Exits non-zero when the reader reports an error.
+// Usage: node dwg-read.mjs FILE
+import { readFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const pkg = join(dirname(fileURLToPath(import.meta.url)), 'node_modules', '@mlightcad', 'libredwg-web');
+const { LibreDwg, Dwg_File_Type } = await import(join(pkg, 'dist', 'libredwg-web.js'));
+
+// Numbers as C's "%.12g" writes them.
+const strip = (m) => (m.includes('.') ? m.replace(/0+$/, '').replace(/\.$/, '') : m);
+const num = (x) => {
+  const v = Number(x);
+  if (v === 0) return '0';
+  const [m, e] = v.toExponential(11).split('e');
+  const ex = parseInt(e, 10);
+  if (ex < -4 || ex >= 12) return `${strip(m)}e${ex < 0 ? '-' : '+'}${String(Math.abs(ex)).padStart(2, '0')}`;
+  return strip(v.toPrecision(12));
+};
+const pt = (p, n = 3) => [p.x, p.y, p.z ?? 0].slice(0, n).map(num).join(' ');
+const deg = (a) => num((a * 180) / Math.PI);
+const txt = (s) =>
+  [...s]
+    .map((ch) => {
+      const o = ch.codePointAt(0);
+      if (o > 255) return '?';
+      if (o < 32 || o > 126 || ch === '\\') return '\\x' + o.toString(16).padStart(2, '0');
+      return ch;
+    })
+    .join('');
+
+const bytes = readFileSync(process.argv[2]);
+const lib = await LibreDwg.create(join(pkg, 'wasm') + '/');
+const data = lib.dwg_read_data(bytes, Dwg_File_Type.DWG);
+if (!data) {
+  console.error('not read');
+  process.exit(1);
+}
+const db = lib.convert(data);
+const version = bytes.subarray(0, 6).toString('latin1');
+const layers = (db.tables?.LAYER?.entries ?? []).map((l) => l.name);
+const records = db.tables?.BLOCK_RECORD?.entries ?? [];
+const model = records.find((b) => b.name.toUpperCase() === '*MODEL_SPACE')?.handle;
+const blocks = records.map((b) => b.name);
+const inserts = new Set();
+for (const e of db.entities ?? []) if (e.type === 'INSERT' && e.ownerBlockRecordSoftId === model) inserts.add(e.handle);
+const entities = {};
+const items = [];
+for (const e of db.entities ?? []) {
+  const owner = e.ownerBlockRecordSoftId;
+  if (owner !== model && !inserts.has(owner)) continue;
+  entities[e.type] = (entities[e.type] ?? 0) + 1;
+  const h = `${e.type} ${e.handle} :`;
+  if (e.type === 'LINE') items.push(`${h} ${pt(e.startPoint)} ${pt(e.endPoint)}`);
+  else if (e.type === 'POINT') items.push(`${h} ${pt(e.position)}`);
+  else if (e.type === 'CIRCLE') items.push(`${h} ${pt(e.center)} ${num(e.radius)}`);
+  else if (e.type === 'TEXT') items.push(`${h} [${txt(e.text)}]`);
+  else if (e.type === '3DFACE')
+    items.push(`${h} ${[e.corner1, e.corner2, e.corner3, e.corner4].map((c) => pt(c)).join(' ')} ${e.flag}`);
+  else if (e.type === 'INSERT')
+    items.push(`${h} ${txt(e.name.toUpperCase())} ${pt(e.insertionPoint)} ${num(e.xScale)} ${num(e.yScale)} ${num(e.zScale)} ${deg(e.rotation)}`);
+}
+const extents = { min: pt(db.header?.EXTMIN ?? {}), max: pt(db.header?.EXTMAX ?? {}) };
+console.log(JSON.stringify({ version, layers, entities, extents, blocks, items }));
+lib.dwg_free(data);
