@@ -405,8 +405,10 @@ int bloc_perce(const double* c, int plan, int nplan, const Tableau<Ouverture>& o
         if (!no.ajoute(vect(moins(point(q, 1), point(q, 0)), moins(point(q, 3), point(q, 0))), PAS_OUVERTURES))
             return MEMOIRE;
     }
+    // Compared as unit vectors: the cross product of the openings' own normals grows with the
+    // square of their areas, and rounding alone would part two parallel openings of a turned wall.
     for (int k = 1; k < nb; k++)
-        if (norme(vect(no.v[0], no.v[k])) > tolC)
+        if (norme(vect(unitaire(no.v[0]), unitaire(no.v[k]))) > tolC)
             return -2;
     int cas = 0;
     if (norme(vect(nf[0], no.v[0])) < tolC || norme(vect(nf[1], no.v[0])) < tolC)
