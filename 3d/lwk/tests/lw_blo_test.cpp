@@ -666,7 +666,8 @@ TEST_F(BlockPrimitives, VisibleEdgePiecesAgreeWithTheLineTest)
 }
 
 // Memory failing at every step of a pierced wall's conversion: either the whole block, or an
-// error with nothing left in the list, no primitive alive and every scratch block given back.
+// error with nothing left in the list, no primitive alive and every scratch block given back,
+// also when it fails in the hole search after the outer quads were made.
 TEST_F(BlockPrimitives, MemoryFailingHalfWayLeavesNothing)
 {
     const Mur m{4000, 200, 200, 2500, 2500, 0, {0, 0, 0}};
@@ -679,13 +680,22 @@ TEST_F(BlockPrimitives, MemoryFailingHalfWayLeavesNothing)
     ASSERT_EQ(convertit(n, &l), 0);
     const size_t attendu = primitives(l).size();
     LiPrimitiveReferenceDestroy(l, 1);
-    // The allocator filled, then given back a block at a time.
+    // The allocator filled; one of its large blocks filled again with small ones, given back
+    // one at a time from the end so that the room grows 64 bytes a step.
     std::vector<std::pair<void*, unsigned>> pris;
     testing::internal::CaptureStdout();
     for (unsigned t = 1u << 16; t >= 8; t /= 2)
         for (void* p; (p = mallocC(t));)
             pris.push_back({p, t});
+    const auto grand = std::find_if(pris.begin(), pris.end(), [](const auto& b) { return b.second == 1u << 16; });
+    ASSERT_NE(grand, pris.end());
+    freeC(grand->first, grand->second);
+    pris.erase(grand);
+    std::vector<std::pair<void*, unsigned>> petits;
+    for (void* p; (p = mallocC(64));)
+        petits.push_back({p, 64});
     testing::internal::GetCapturedStdout();
+    pris.insert(pris.end(), petits.begin(), petits.end());
     bool moitie = false, entier = false;
     while (!pris.empty() && !entier) {
         freeC(pris.back().first, pris.back().second);
@@ -693,7 +703,12 @@ TEST_F(BlockPrimitives, MemoryFailingHalfWayLeavesNothing)
         const batest::EtatAllocateur avant = batest::etat_allocateur();
         const int vivantes = rkit_live(LI_KIND_PRIMITIVE);
         testing::internal::CaptureStdout();
+        rkit_journal(1);
         const int r = convertit(n, &l);
+        int faits = 0;
+        for (int j = 0; j < rkit_journal_size(); j++)
+            faits += std::strcmp(rkit_journal_at(j), "LiPrimitiveCreatePolygon") == 0;
+        rkit_journal(0);
         testing::internal::GetCapturedStdout();
         if (r == 0) {
             EXPECT_EQ(primitives(l).size(), attendu);
@@ -703,7 +718,8 @@ TEST_F(BlockPrimitives, MemoryFailingHalfWayLeavesNothing)
             EXPECT_TRUE(r == 1 || r == -73 || r == TK_MEMOIRE) << r;
             EXPECT_EQ(l, 0u) << r;
             EXPECT_EQ(rkit_live(LI_KIND_PRIMITIVE), vivantes) << r;
-            moitie = moitie || r == -73;
+            // Failing after the outer quads were made: they are taken back.
+            moitie = moitie || (r == -73 && faits > 0);
         }
         EXPECT_TRUE(batest::etat_allocateur() == avant);
     }
