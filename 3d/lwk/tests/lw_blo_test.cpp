@@ -323,6 +323,8 @@ protected:
         while (dernier_elt() < 11)
             ASSERT_GE(aj_bdd_elt(), 0);
     }
+    // Rendering palette entries for the ground colours.
+    void before_application() override { grx_affecte_max_couleur_rendu(16); }
     void TearDown() override
     {
         desalloue_ouvertures();
@@ -727,4 +729,55 @@ TEST_F(BlockPrimitives, MemoryFailingHalfWayLeavesNothing)
         freeC(p, t);
     EXPECT_TRUE(entier);
     EXPECT_TRUE(moitie);
+}
+
+// A wall with a door and a window rendered unlit through the program's driver: every pixel
+// shows the wall exactly where a ray that Embree casts through the pixel's centre meets the
+// primitives, and the door and window show through.
+TEST_F(BlockPrimitives, UnlitImageAgainstEmbree)
+{
+    const int W = 160, H = 120;
+    ASSERT_TRUE(fenetre_rendu(W, H));
+    const Mur m{4000, 200, 200, 2500, 2500, 0, {0, 0, 0}};
+    const std::vector<Coins> trous = {m.ouverture(500, 1400, 0, 2100), m.ouverture(2200, 3400, 900, 2000)};
+    const int n = mur(m.coins(), trous);
+    LiReference l = 0;
+    ASSERT_EQ(convertit(n, &l), 0);
+    const double eye[3] = {2000, -20000, 1250}, target[3] = {2000, 0, 1250}, up[3] = {0, 0, 1};
+    const double largeur = 3600;  // across the image's height, its shorter side
+    ASSERT_EQ(LiViewSetPinhole(0, eye, target, up, LI_VIEW_PARALLEL, largeur), LI_STATUS_OK);
+    ASSERT_EQ(LiViewSetResolution(0, W, H, 1.0), LI_STATUS_OK);
+    LiPrimitiveListSet(l);
+    ASSERT_EQ(LiViewAutoClipping(0), LI_STATUS_OK);
+    ASSERT_EQ(LiExecute(LI_EXECUTE_UNLIT), LI_STATUS_OK);
+    std::vector<uint8_t> rgb(size_t(W * H * 3));
+    ASSERT_EQ(lwk_recup_image_rgb(rgb.data(), nullptr, H, W), 0);
+    const Rayons r(primitives(l));
+    const double s = largeur / H;
+    int differents = 0, murs = 0;
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++) {
+            const V3 o{eye[0] + (x + 0.5 - W / 2.0) * s, eye[1], eye[2] + (H / 2.0 - y - 0.5) * s};
+            const bool touche = r.touche(o, {0, 1, 0});
+            const bool blanc = rgb[3 * size_t(y * W + x) + 1] > 128;
+            differents += touche != blanc;
+            murs += touche;
+        }
+    // Only pixels whose centre falls within rounding of an edge may differ.
+    EXPECT_LE(differents, 2 * (W + H)) << murs;
+    // The wall covers its area less the openings, as a fraction of the image.
+    const double attendu = (4000.0 * 2500 - 900 * 2100 - 1200 * 1100) / (W * s * H * s);
+    EXPECT_NEAR(double(murs) / (W * H), attendu, 0.02);
+    // Through the door's and the window's middles the ground shows.
+    for (const V3 p : {V3{950, 0, 1050}, V3{2800, 0, 1450}}) {
+        const int x = int((p[0] - eye[0]) / s + W / 2.0), y = int(H / 2.0 - (p[2] - eye[2]) / s);
+        EXPECT_LT(rgb[3 * size_t(y * W + x) + 1], 128) << x << " " << y;
+    }
+    std::vector<uint8_t> vu = rgb;
+    for (size_t i = 0; i + 2 < vu.size(); i += 3)
+        std::swap(vu[i], vu[i + 2]);
+    EXPECT_TRUE(montre(vu, W, H));
+    lwk_libere_image();
+    LiPrimitiveListSet(0);
+    LiPrimitiveReferenceDestroy(l, 1);
 }
