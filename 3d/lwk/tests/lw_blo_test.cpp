@@ -12,9 +12,12 @@
 
 #include "ba_alloc_test.h"
 #include "ba_cal.h"
+#include "ba_dem.h"
 #include "ba_eta.h"
 #include "ba_fen.h"
+#include "ba_ini.h"
 #include "ba_mem.h"
+#include "ba_pce.h"
 #include "bd_gen.h"
 #include "bd_geo.h"
 #include "bd_glo.h"
@@ -311,7 +314,8 @@ protected:
         initialise_globales_bdd(dir_.c_str());
         ASSERT_EQ(ouvre_bdd(), 0);
         reinit_tout_etat();
-        tolC = 1e-4, tolmC = 1e-8, infiniC = 999999999.9;
+        affecte_tolc(0.0001, 1e-8, M_PI, 999999999.9);
+        tolc_bdd_uni_gen[indice_passerelle_bdd()] = tolC;
         // Window 1 shows every block and opening of plane 0.
         std::memset(ma[1], 0, sizeof ma[1]);
         ma[1][0] = ma[1][4] = ma[1][8] = 1;
@@ -780,4 +784,36 @@ TEST_F(BlockPrimitives, UnlitImageAgainstEmbree)
     lwk_libere_image();
     LiPrimitiveListSet(0);
     LiPrimitiveReferenceDestroy(l, 1);
+}
+
+// A wall with a door and a window saved as a piece file and read back into an emptied
+// database converts into the same primitives.
+TEST_F(BlockPrimitives, WallReadBackFromItsPieceFile)
+{
+    const Mur m{4000, 200, 200, 2500, 2500, 0.3, {100, 200, 0}};
+    const int n = mur(m.coins(), {m.ouverture(500, 1400, 0, 2100), m.ouverture(2200, 3400, 900, 2000)});
+    LiReference l = 0;
+    ASSERT_EQ(convertit(n, &l), 0);
+    std::vector<std::vector<V3>> avant;
+    for (const Prim& p : primitives(l))
+        avant.push_back(p.v);
+    LiPrimitiveReferenceDestroy(l, 1);
+    ASSERT_EQ(ecrit_bdd_elt(dir_.c_str(), "MUR.ZOR", "MUR.SAT", ""), 1);
+    desalloue_ouvertures();
+    suppression_bdd();
+    char lu[256] = "";
+    ASSERT_EQ(lire_bdd_elt(dir_.c_str(), "MUR.ZOR", "MUR.SAT", lu), 1);
+    creation_liste_ouvertures();
+    ASSERT_EQ(nbt_ouvertures, 2);
+    int bloc = -1;
+    for (int e = 0; !fin_elt(e); ++e)
+        if (valid_elt(e) && l_type(e) == 200)
+            bloc = e;
+    ASSERT_GE(bloc, 0);
+    ASSERT_EQ(convertit(bloc, &l), 0);
+    std::vector<std::vector<V3>> apres;
+    for (const Prim& p : primitives(l))
+        apres.push_back(p.v);
+    LiPrimitiveReferenceDestroy(l, 1);
+    EXPECT_EQ(apres, avant);
 }
