@@ -360,7 +360,8 @@ int ouvertures_du_bloc(int ind, int fen, int nplan, int8_t coupe, const double* 
         return 0;
     for (int i = 0; i < nbt_ouvertures; i++) {
         const int o = tab_ouvertures[i].ind;
-        if (!elt_filtre(fen, o, 0) || std::abs(tab_ouvertures[i].aieul) != aieul)
+        // The ancestry first: it is the cheaper test and rules out most openings.
+        if (std::abs(tab_ouvertures[i].aieul) != aieul || !elt_filtre(fen, o, 0))
             continue;
         if (coupe == 1) {
             const int ba0 = ba[fen];
