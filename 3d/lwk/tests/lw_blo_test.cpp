@@ -727,17 +727,45 @@ TEST_F(BlockPrimitives, UnlitImageAgainstEmbree)
     for (size_t i = 0; i + 2 < vu.size(); i += 3)
         std::swap(vu[i], vu[i + 2]);
     EXPECT_TRUE(montre(vu, W, H));
+    screenshot("pierced-wall-unlit");
+    // Shaded by the light at the eye: the same pixels are wall, lit, and the ground stays.
+    ASSERT_EQ(LiExecute(LI_EXECUTE_SMOOTH), LI_STATUS_OK);
+    std::vector<uint8_t> lisse(size_t(W * H * 3));
+    ASSERT_EQ(lwk_recup_image_rgb(lisse.data(), nullptr, H, W), 0);
+    int eclaires = 0, blancs = 0;
+    for (size_t i = 0; i < size_t(W * H); i++)
+        if (rgb[3 * i + 1] > 128) {
+            blancs++;
+            eclaires += lisse[3 * i + 1] > 128;
+        } else {
+            EXPECT_EQ(lisse[3 * i + 1], rgb[3 * i + 1]) << i;
+        }
+    EXPECT_EQ(eclaires, blancs);
+    vu = lisse;
+    for (size_t i = 0; i + 2 < vu.size(); i += 3)
+        std::swap(vu[i], vu[i + 2]);
+    EXPECT_TRUE(montre(vu, W, H));
+    screenshot("pierced-wall-smooth");
     lwk_libere_image();
     LiPrimitiveListSet(0);
     LiPrimitiveReferenceDestroy(l, 1);
 }
 
 // A wall with a door and a window saved as a piece file and read back into an emptied
-// database converts into the same primitives.
+// database converts into the same primitives. The wall lies on the work plane, its front
+// facing up, 80 long and 50 high about the origin.
 TEST_F(BlockPrimitives, WallReadBackFromItsPieceFile)
 {
-    const Mur m{4000, 200, 200, 2500, 2500, 0.3, {100, 200, 0}};
-    const int n = mur(m.coins(), {m.ouverture(500, 1400, 0, 2100), m.ouverture(2200, 3400, 900, 2000)});
+    const Mur m{80, 4, 4, 50, 50, 0, {-40, 0, 0}};
+    // (x, y, z) to (x, z - 25, -y): the front up, the height along y.
+    auto couche = [](Coins c) {
+        for (int k = 0; k < 8; k++) {
+            const double y = c[size_t(3 * k + 1)], z = c[size_t(3 * k + 2)];
+            c[size_t(3 * k + 1)] = z - 25, c[size_t(3 * k + 2)] = -y;
+        }
+        return c;
+    };
+    const int n = mur(couche(m.coins()), {couche(m.ouverture(10, 28, 0, 42)), couche(m.ouverture(44, 68, 18, 40))});
     LiReference l = 0;
     ASSERT_EQ(convertit(n, &l), 0);
     std::vector<std::vector<V3>> avant;
