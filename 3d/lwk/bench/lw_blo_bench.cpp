@@ -41,20 +41,6 @@ struct Scene {
     std::vector<std::array<double, 4>> trous;  // the two openings of every wall: x0, x1, z0, z1
 };
 
-int element(int type, const Coins& c)
-{
-    const int n = aj_bdd_elt();
-    e_type(type, n);
-    e_exis(n);
-    e_visu(n);
-    e_plan(0, n);
-    auto* p = static_cast<double*>(mallocC(24 * sizeof(double)));
-    std::copy(c.begin(), c.end(), p);
-    ecrit_specifiques_aretes_faces(p, n);
-    ecrit_specifiques_minima_maxima_aretes(const_cast<double*>(c.data()), n);
-    return n;
-}
-
 const Scene* scene()
 {
     static Scene s;
@@ -74,13 +60,7 @@ const Scene* scene()
         return nullptr;
     reinit_tout_etat();
     affecte_tolc(0.0001, 1e-8, M_PI, 999999999.9);
-    std::memset(ma[1], 0, sizeof ma[1]);
-    ma[1][0] = ma[1][4] = ma[1][8] = 1;
-    np[1] = 0;
-    bf[1] = gl[1] = gi[1] = di[1] = cl[1] = ax[1] = 1;
-    ba[1] = 0;
-    istate[38] = 0;
-    bstate[308] = 0;
+    fenetre_des_blocs();
     // The kit and the box tables, as the renderer's start makes them.
     if (LiInitialise() != LI_STATUS_OK || LiSystemStart() != LI_STATUS_OK)
         return nullptr;

@@ -262,14 +262,7 @@ protected:
         reinit_tout_etat();
         affecte_tolc(0.0001, 1e-8, M_PI, 999999999.9);
         tolc_bdd_uni_gen[indice_passerelle_bdd()] = tolC;
-        // Window 1 shows every block and opening of plane 0.
-        std::memset(ma[1], 0, sizeof ma[1]);
-        ma[1][0] = ma[1][4] = ma[1][8] = 1;
-        np[1] = 0;
-        bf[1] = gl[1] = gi[1] = di[1] = cl[1] = ax[1] = 1;
-        ba[1] = 0;
-        istate[38] = 0;
-        bstate[308] = 0;
+        fenetre_des_blocs();
         while (dernier_elt() < 11)
             ASSERT_GE(aj_bdd_elt(), 0);
     }
@@ -282,25 +275,14 @@ protected:
         ferme_bdd();
         DisplayDriver::TearDown();
     }
-    static int element(int type, const Coins& c)
-    {
-        const int n = aj_bdd_elt();
-        e_type(type, n);
-        e_exis(n);
-        e_visu(n);
-        e_plan(0, n);
-        auto* p = static_cast<double*>(mallocC(24 * sizeof(double)));
-        std::copy(c.begin(), c.end(), p);
-        EXPECT_EQ(ecrit_specifiques_aretes_faces(p, n), 0);
-        ecrit_specifiques_minima_maxima_aretes(const_cast<double*>(c.data()), n);
-        return n;
-    }
     // A block and its openings, the openings' table rebuilt.
     static int mur(const Coins& b, const std::vector<Coins>& trous)
     {
         const int n = element(200, b);
+        EXPECT_GE(n, 0);
         for (const Coins& t : trous) {
             const int o = element(201, t);
+            EXPECT_GE(o, 0);
             EXPECT_TRUE(cre_his(o) && all_tri_his(1, o));
             TRIPLET tr;
             init_triplet(&tr);

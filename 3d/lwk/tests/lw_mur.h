@@ -1,9 +1,17 @@
 // Walls of the block tests and benchmark: eight corners in the block numbering, openings
-// through them, and the vector helpers they use.
+// through them, and the vector helpers they use; the block and opening elements made of them
+// in the current database, and window 1 showing them.
 #pragma once
 
+#include "ba_sta.h"
+#include "bd_geo.h"
+#include "bd_loc.h"
+#include "ge_blo_mat.h"
+
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace lwtest::geo {
 
@@ -63,5 +71,34 @@ struct Mur {
         return r;
     }
 };
+
+// An element of type 200 or 201 on plane 0 with the eight corners as its material; its number,
+// or -1 when the record was not written.
+inline int element(int type, const Coins& c)
+{
+    const int n = aj_bdd_elt();
+    e_type(type, n);
+    e_exis(n);
+    e_visu(n);
+    e_plan(0, n);
+    auto* p = static_cast<double*>(mallocC(24 * sizeof(double)));
+    std::copy(c.begin(), c.end(), p);
+    if (ecrit_specifiques_aretes_faces(p, n) != 0)
+        return -1;
+    ecrit_specifiques_minima_maxima_aretes(const_cast<double*>(c.data()), n);
+    return n;
+}
+
+// Window 1 shows every block and opening of plane 0, from above.
+inline void fenetre_des_blocs()
+{
+    std::memset(ma[1], 0, sizeof ma[1]);
+    ma[1][0] = ma[1][4] = ma[1][8] = 1;
+    np[1] = 0;
+    bf[1] = gl[1] = gi[1] = di[1] = cl[1] = ax[1] = 1;
+    ba[1] = 0;
+    istate[38] = 0;
+    bstate[308] = 0;
+}
 
 }  // namespace lwtest::geo
