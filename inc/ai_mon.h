@@ -49,6 +49,9 @@ struct ETAT;
 // deleted, then a new empty record created. 0, or 6 with *elt the no-element value when the
 // table is full.
 int ai_debut_ecriture(int nouveau, int* elt);
+// The record of a command on one profile: the profile (first element, its flag, last element,
+// its flag) as point reference 0, then the integers typdef, reexec and 1 (one profile).
+void ai_ecrit_un_profil(int elt, int typdef, int reexec, int debut, int invdeb, int fin, int invfin);
 // The tail of a solid writer: the element's attributes and display state.
 void ai_attributs_ecriture(int elt, int trait, int couche, int couleur, int plan, const ETAT& etat, int type,
                            int niveau, int groupe);

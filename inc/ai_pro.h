@@ -19,6 +19,12 @@ int transforme_courbe_bs3(COURBE* courbe, bs3_curve* res);
 // mallocC belong to the record. 0.
 int transforme_bs3_courbe(bs3_curve courbe, COURBE* res);
 
+// The closed loop of the n edges as a covered sheet in *feuille (null first), its new faces
+// listed; the edges are used up. 0 or 437 (no wire, no cover; nothing is left then).
+int feuille_profil(int n, EDGE** aretes, BODY** feuille, ENTITY_LIST& faces);
+// The side flag of a kit face sweep along direction: 1, or 0 when the face's surface normal at
+// (0, 0) points against it, the other way for a forward face; -1 for a face without geometry.
+int cote_balayage(FACE* f, const vector& direction);
 // The closed loop of the n edges swept along v into a solid in *body (null first); the edges
 // are used up. 0, 3 (v shorter than tolC), 437 (no wire, no cover) or 438 (a face not swept);
 // on failure nothing is left in *body and the edges are gone.

@@ -126,6 +126,14 @@ int appel_executable_ractgeom(int cas, int npl, int nofo, int pos1, int ext1, in
 // The group T join of layered stem pos1 onto layered master pos2; *premier the first element
 // made (MAXELT_gen for none). 0 or an error.
 int appel_executable_ractgeom_groupe(int nofo, int npl, int pos1, int ext1, int pos2, int ext2, int* premier);
+// The two cut points of master p0 where stem p1 (with lien, its chain's first and last blocks)
+// passes: faces 1 and 0 of the stem through its pair-1 edges on the master's face 0; *sens 0 when
+// the first lies nearer the start of the master's first pair-1 edge. 0 or 98.
+int determine_casse_ract(int lien, int npl, int p0, int p1, TRIPLET* tri0, TRIPLET* tri1, int* sens);
+// Links the blocks of liste into one chain in list order; the last block, 0 for none.
+int cree_lien_ract(int* liste, int nbp);
+// Puts pf back between chain-ordered lists lisp and liss; 0.
+int raj_lien_ract(int pf, int* lisp, int nbp, int* liss, int nbs);
 // The join element (ajoutbdd 1: a copy of p0 appended into *noelt) with its join record; 0, 6
 // when the piece is full, 8 when memory is short.
 int ecrit_raclgeom(int ajoutbdd, int typdf, int npl, int p0, int m00, int p1, int m01, int m10, int m11, int m2,

@@ -130,6 +130,19 @@ int ai_debut_ecriture(int nouveau, int* elt)
     return 0;
 }
 
+void ai_ecrit_un_profil(int elt, int typdef, int reexec, int debut, int invdeb, int fin, int invfin)
+{
+    all_tri_his(1, elt);
+    TRIPLET t;
+    init_triplet(&t);
+    t.p0 = debut, t.m0 = invdeb, t.p1 = fin, t.m1 = invfin;
+    e_tri_his(0, t, elt);
+    all_ent_his(3, elt);
+    e_ent_his(0, typdef, elt);
+    e_ent_his(1, reexec, elt);
+    e_ent_his(2, 1, elt);
+}
+
 void ai_attributs_ecriture(int elt, int trait, int couche, int couleur, int plan, const ETAT& etat, int type,
                            int niveau, int groupe)
 {

@@ -38,15 +38,7 @@ int ecrit_acis_objet_couvre_face(int ajoutbdd, int typdef, int debut, int invdeb
 {
     if (const int err = ai_debut_ecriture(ajoutbdd, noelt)) return err;
     const int e = *noelt;
-    all_tri_his(1, e);
-    TRIPLET t;
-    init_triplet(&t);
-    t.p0 = debut, t.m0 = invdeb, t.p1 = fin, t.m1 = invfin;
-    e_tri_his(0, t, e);
-    all_ent_his(3, e);
-    e_ent_his(0, typdef, e);
-    e_ent_his(1, REEXEC, e);
-    e_ent_his(2, 1, e);
+    ai_ecrit_un_profil(e, typdef, REEXEC, debut, invdeb, fin, invfin);
     ai_attributs_ecriture(e, trait, couche, couleur, plan, etat, type, niveau, groupe);
     return 0;
 }

@@ -14,10 +14,9 @@ constexpr int TAM_LIGNE = 2, TAM_ARC = 3;
 
 }  // namespace
 
-int rswp_profil(int n, EDGE** aretes, vector v, BODY** body)
+int feuille_profil(int n, EDGE** aretes, BODY** feuille, ENTITY_LIST& faces)
 {
-    *body = nullptr;
-    if (v.len() < tolC) return ERR_VECTEUR;
+    *feuille = nullptr;
     BODY* b = nullptr;
     if (!api_make_ewire(n, aretes, b).ok() || !b) {
         // The edges stay loose when no wire took them: they go here.
@@ -25,25 +24,40 @@ int rswp_profil(int n, EDGE** aretes, vector v, BODY** body)
             if (aretes[i]) api_del_entity(aretes[i]);
         return ERR_FIL;
     }
-    ENTITY_LIST faces;
     if (!api_cover_wires(b, nullptr, faces).ok() || faces.count() == 0) {
         api_delent(b);
         return ERR_FIL;
     }
     api_body_to_2d(b);
-    const unit_vector direction = normalise(v);
+    *feuille = b;
+    return 0;
+}
+
+int cote_balayage(FACE* f, const vector& direction)
+{
+    SURFACE* s = f->geometry();
+    if (!s) return -1;
+    const unit_vector normale = s->equation().eval_normal(par_pos(0, 0));
+    logical cote = dot(normale, direction) < 0 ? 0 : 1;
+    if (f->sense() == FORWARD) cote = !cote;
+    return cote;
+}
+
+int rswp_profil(int n, EDGE** aretes, vector v, BODY** body)
+{
+    *body = nullptr;
+    if (v.len() < tolC) return ERR_VECTEUR;
+    BODY* b = nullptr;
+    ENTITY_LIST faces;
+    if (const int err = feuille_profil(n, aretes, &b, faces)) return err;
     int err = 0;
     for (int i = 0; i < faces.count() && err == 0; ++i) {
         FACE* f = static_cast<FACE*>(faces[i]);
-        SURFACE* s = f->geometry();
-        if (!s) {
+        const int cote = cote_balayage(f, v);
+        if (cote < 0)
             err = ERR_FIL;
-            break;
-        }
-        const unit_vector normale = s->equation().eval_normal(par_pos(0, 0));
-        logical cote = dot(normale, direction) < 0 ? 0 : 1;
-        if (f->sense() == FORWARD) cote = !cote;
-        if (!api_rsw_face_vec(f, cote, v).ok()) err = ERR_BALAYAGE;
+        else if (!api_rsw_face_vec(f, cote, v).ok())
+            err = ERR_BALAYAGE;
     }
     // A half-swept body is no solid: it goes.
     if (err != 0) {

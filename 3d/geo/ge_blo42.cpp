@@ -292,7 +292,8 @@ int appel_executable_ractgeom(int cas, int npl, int nofo, int pos1, int ext1, in
     }
     const int stem = std::abs(pre_lie(pos1)), maitre = l_lien(pos2) ? std::abs(pre_lie(pos2)) : pos2;
     for (int b : chaine_blocs_geo(maitre)) efface_elt_geo(b);
-    if (mode == -2 && (l_lien(stem) || l_lien(maitre)) && ext1 / 100 / 2 == 1 && ext2 / 100 / 2 == 0) {
+    if (mode == -2 && !groupe_ractgeom_en_cours_geo() && (l_lien(stem) || l_lien(maitre)) && ext1 / 100 / 2 == 1 &&
+        ext2 / 100 / 2 == 0) {
         int premier = MAXELT_gen;
         int r = appel_executable_ractgeom_groupe(nofo, npl, stem, ext1, maitre, ext2, &premier);
         if (!r && dmoins) prep_dmoins(nofo, 150, 0, premier);

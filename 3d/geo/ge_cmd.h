@@ -104,6 +104,8 @@ GE_INTERNE int premier_bloc_manip_geo(bool segments);
 GE_INTERNE std::vector<int> elements_manip_geo(int dernier, int type, int sauf);
 // The blocks of e's link chain from its first element, or e alone.
 GE_INTERNE std::vector<int> chaine_blocs_geo(int e);
+// True while a group T join runs: the T joins it makes are plain ones.
+GE_INTERNE bool groupe_ractgeom_en_cours_geo();
 // Element e drawn in the erase mode in every window.
 GE_INTERNE void efface_elt_geo(int e);
 // The end of an executor that replaced the blocks `anciens` by the elements from premier on:

@@ -107,14 +107,6 @@ int affecte_caracs_esc_materiaux(int) { return 0; }
 // listed in doc/interim.md.
 int cree_historique_fictif_bloc(int) { return 0; }
 
-// Interim group T join of layered walls until it is written; listed in doc/interim.md. It makes
-// nothing and fails (346), so that the plain T join is made instead.
-int appel_executable_ractgeom_groupe(int, int, int, int, int, int, int* premier)
-{
-    *premier = MAXELT_gen;
-    return 346;
-}
-
 // Interim panel transfers of the geometric kinds whose families are not written yet: nothing changes.
 int affecte_state_escalier(int) { return 0; }
 int reinjecte_state_escalier(int) { return 0; }

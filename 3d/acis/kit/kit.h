@@ -3,6 +3,7 @@
 
 #include "kit_api.h"
 #include "kit_curves.h"
+#include "kit_draft.h"
 #include "kit_attrib.h"
 #include "kit_blend.h"
 #include "kit_boolean.h"

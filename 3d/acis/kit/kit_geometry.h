@@ -79,6 +79,10 @@ class surface {
     double sine_angle() const;
     double cosine_angle() const;
     logical cylinder() const;
+    // A copy of the equation, the caller's to delete.
+    surface* copy_surf() const;
+    // The normal turned the other way round; the surface itself.
+    surface& negate();
 
     const kit_surface_core* core() const { return core_.get(); }
     explicit surface(std::shared_ptr<const kit_surface_core> core) : core_(std::move(core)) {}

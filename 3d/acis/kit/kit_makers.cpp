@@ -17,6 +17,8 @@
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepTools.hxx>
+#include <BRepTools_WireExplorer.hxx>
+#include <BRepFill.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
@@ -26,7 +28,9 @@
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_SphericalSurface.hxx>
 #include <Geom_ToroidalSurface.hxx>
+#include <ShapeAnalysis.hxx>
 #include <ShapeFix_Face.hxx>
+#include <ShapeFix_Wire.hxx>
 #include <ShapeUpgrade_ShapeDivideClosed.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -92,6 +96,15 @@ BODY* body_of_entity(ENTITY* e) {
 }
 
 using kit::compound_of;
+
+// A wire of four edges that is not flat: the ruled surface between its first and third edges.
+Handle(Geom_Surface) ruled_surface(const TopoDS_Wire& w) {
+    std::vector<TopoDS_Edge> edges;
+    for (BRepTools_WireExplorer x(w); x.More(); x.Next()) edges.push_back(x.Current());
+    if (edges.size() != 4) return nullptr;
+    TopoDS_Face f = BRepFill::Face(edges[0], TopoDS::Edge(edges[2].Reversed()));
+    return f.IsNull() ? nullptr : BRep_Tool::Surface(f);
+}
 
 // The sheet of faces as a lump.
 TopoDS_Shell shell_of(const std::vector<TopoDS_Face>& faces) {
@@ -417,14 +430,35 @@ outcome api_cover_wires(BODY* body, const surface* surf, ENTITY_LIST& faces) {
         for (const TopoDS_Wire& w : wires) {
             BRepBuilderAPI_MakeFace make = surf && surf->core() ? BRepBuilderAPI_MakeFace(surf->core()->surface, w)
                                                                  : BRepBuilderAPI_MakeFace(w, Standard_True);
-            if (!make.IsDone()) return kit::fail(KIT_KERNEL_FAILURE, "api_cover_wires", "the wire is not planar");
-            TopoDS_Face f = make.Face();
-            if (surf) {
+            Handle(Geom_Surface) ruled;
+            if (!make.IsDone() && !surf) ruled = ruled_surface(w);
+            if (!make.IsDone() && ruled.IsNull())
+                return kit::fail(KIT_KERNEL_FAILURE, "api_cover_wires", "the wire is not planar");
+            TopoDS_Face f = make.IsDone() ? make.Face() : BRepBuilderAPI_MakeFace(ruled, w).Face();
+            if (surf || !ruled.IsNull()) {
+                // The wire is the caller's, already clean: its curves on the surface are
+                // what the face needs, not a search for intersections.
                 ShapeFix_Face fix(f);
+                fix.FixIntersectingWiresMode() = 0;
+                fix.FixLoopWiresMode() = 0;
+                fix.FixSplitFaceMode() = 0;
+                fix.FixWireTool()->FixSelfIntersectionMode() = 0;
+                fix.FixWireTool()->FixSelfIntersectingEdgeMode() = 0;
+                fix.FixWireTool()->FixIntersectingEdgesMode() = 0;
+                fix.FixWireTool()->FixNonAdjacentIntersectingEdgesMode() = 0;
                 fix.Perform();
                 f = fix.Face();
+                // On a closed surface the wire may bound the rest of it: the face takes it the
+                // other way round.
+                if (!ShapeAnalysis::IsOuterBound(f)) {
+                    const Handle(Geom_Surface) on = BRep_Tool::Surface(f);
+                    ShapeFix_Face again(BRepBuilderAPI_MakeFace(on, TopoDS::Wire(w.Reversed())).Face());
+                    again.Perform();
+                    f = again.Face();
+                }
             }
-            covers.push_back({w, f, area(f)});
+            // The areas order the nesting: one wire alone needs none.
+            covers.push_back({w, f, wires.size() > 1 ? area(f) : 0.0});
         }
         std::vector<int> order(covers.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = int(i);

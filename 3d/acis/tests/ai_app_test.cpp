@@ -149,9 +149,11 @@ TEST_F(Solides, EveryFunctionCodeReachesItsEntry)
     // So does the covered face; the slice and the base solids ask through inputs that note
     // nothing; their re-executions find no record either.
     attendu[30109] = attendu[30159] = "agc_alloue_saisie_profil";
-    for (int code : {30104, 30154, 30130, 30131, 30132, 30133, 30180, 30181, 30182, 30183, 30204, 30209, 30230})
+    // The extrusion too, and its re-execution finds no record.
+    attendu[30106] = attendu[30156] = "agc_alloue_saisie_profil";
+    for (int code : {30104, 30154, 30130, 30131, 30132, 30133, 30180, 30181, 30182, 30183, 30204, 30206, 30209, 30230})
         attendu.erase(code);
-    const std::set<int> sans_histoire = {30200, 30204, 30209, 30230};
+    const std::set<int> sans_histoire = {30200, 30204, 30206, 30209, 30230};
     aitest::script() = {};
     aitest::script().actif = true;
     for (int code = 30100; code <= 30299; ++code) {
@@ -237,7 +239,8 @@ TEST_F(Solides, StateLoadersAndWritersByCommandNumber)
         const bool elevation = c.nom && std::string(c.nom) == "elevation";
         // The loaders and writers already written note nothing.
         const bool ecrits = elevation || (c.nom && (std::string(c.nom) == "slice" || std::string(c.nom) == "couvre_face" ||
-                                                    std::string(c.nom) == "objet_base"));
+                                                    std::string(c.nom) == "objet_base" ||
+                                                    std::string(c.nom) == "extrusion"));
         if (ecrits) {
             // The elevation's own loader is written: it loads the thickness.
             EXPECT_TRUE(l.empty());

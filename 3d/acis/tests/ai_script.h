@@ -25,6 +25,10 @@ struct Script {
     int profils_alloues = 0;  // profile lists handed out and not freed
     int appels_profil = 0, appels_vecteur = 0;
     std::vector<int> erreurs;  // the error messages shown, system errors negative
+    // The questions asked by message: (what the routine answers, the answer's number), and
+    // the messages asked (message x 100 + group).
+    std::deque<std::pair<int, int>> questions;
+    std::vector<int> questions_posees;
 };
 
 inline Script& script()
@@ -45,6 +49,18 @@ inline Reponse prochaine()
     Reponse r = s.reponses.front();
     s.reponses.pop_front();
     return r;
+}
+
+// A question's scripted answer, or a cancel when none is left.
+inline int question_scriptee(int message, int groupe, int* reponse)
+{
+    Script& s = script();
+    s.questions_posees.push_back(message * 100 + groupe);
+    if (s.questions.empty()) return 17;
+    const auto [code, numero] = s.questions.front();
+    s.questions.pop_front();
+    *reponse = numero;
+    return code;
 }
 
 inline Reponse profils(std::vector<AGC_REF_PROFIL> p)

@@ -1,6 +1,7 @@
 // Faces and edges of solids drawn and picked: the segments handed to the display, in their
 // attributes, the pick loop answered by a script, the move of a body against proj_3d.
 #include "ai_sel.h"
+#include "ai_script.h"
 #include "ai_test.h"
 #include "gx_test.h"
 
@@ -103,6 +104,7 @@ void grx_sync_server()
 
 int question_mess(int message, int groupe, int* fenetre, int* reponse)
 {
+    if (aitest::script().actif) return aitest::question_scriptee(message, groupe, reponse);
     if (!enr().actif || enr().questions_reelles) {
         static auto f = suivante<int (*)(int, int, int*, int*)>("_Z13question_messiiPiS_");
         return f ? f(message, groupe, fenetre, reponse) : 17;

@@ -153,9 +153,18 @@ void BM_PlainBlockCorners(benchmark::State& state)
             memcpy(&corners_plain[size_t(24 * i)], enr[size_t(i)].pts.get(), 24 * sizeof(double));
         benchmark::DoNotOptimize(enr.data());
     }
+    // Checked against the program's corners, computed here whether or not the other side ran.
+    std::vector<double> reference(NB * 24);
+    for (int i = 0; i < NB; i++) {
+        Cas& c = p.cas[size_t(i)];
+        if (calcule_bloc(&reference[size_t(24 * i)], c.fca, c.just, c.h1, c.h2, c.l1, c.l2, c.ang) != 0) {
+            state.SkipWithError("a block was refused");
+            return;
+        }
+    }
     for (size_t k = 0; k < corners_plain.size(); k++)
-        if (std::fabs(corners_plain[k] - corners_record[k]) > 1e-9 * (1 + std::fabs(corners_plain[k]))) {
-            fprintf(stderr, "corner value %zu: %.17g against %.17g\n", k, corners_record[k], corners_plain[k]);
+        if (std::fabs(corners_plain[k] - reference[k]) > 1e-9 * (1 + std::fabs(corners_plain[k]))) {
+            fprintf(stderr, "corner value %zu: %.17g against %.17g\n", k, reference[k], corners_plain[k]);
             state.SkipWithError("the corners differ");
             return;
         }

@@ -1,8 +1,9 @@
 // Re-execution of a piece of walls joined in 250 L corners, 100 T joins and 50 breaks through the
-// program's own walk of the history, against the same corners computed directly with
-// `calcule_bloc` on the base segments and end slopes that the joins and breaks leave (the two
-// walls of a corner mitred at 45 degrees, a stem shortened to the master's face, each half of a
-// broken wall on its part of the segment). The corners of both are compared after each run.
+// program's own walk of the history, against the same join and break computations made directly
+// on corner arrays: each block's corners from `calcule_bloc` on its base segment, then its edges
+// carried onto the faces of the block it joins (or onto the cut plane of its break) with `dintp`
+// and its face replaced with `remplacement_pts_aretes_face`, as the joins and breaks do, without
+// the database. The corners of both are compared after each run.
 #include "x11_xt.h"
 
 #include "ba_cal.h"
@@ -35,8 +36,16 @@ struct Joints {
     int premier = 0;
     std::vector<int> elements;           // the result elements, in the order of `segments`
     std::vector<std::array<double, 6>> segments;
-    std::vector<int> onglets;  // 0 square ends, 1 mitred end, 2 mitred start
-    std::vector<double> direct;
+    // How each element's corners come from its segment: the face replaced, the segment whose
+    // block gives the target faces (-1: the cut plane through `coupe`), the pair of those faces
+    // and, for each of the four edges, which face of the pair it goes to.
+    struct Geste {
+        int face = -1, cible = -1, paire = 0;
+        int nfa[4] = {0, 0, 0, 0};
+        double coupe[3] = {0, 0, 0};
+    };
+    std::vector<Geste> gestes;
+    std::vector<double> direct, sources;
     Joints()
     {
         if (!gxbench::fenetre().ok) return;
@@ -72,12 +81,13 @@ struct Joints {
         // half the width along the wall, the inner ones towards the wall's middle.
         for (int i = 0; i < NB_L; i++) {
             const double X = (i % 25) * 20000.0, Y = (i / 25) * 20000.0;
+            const int a = int(segments.size());
             elements.push_back(coins_l[size_t(i)]);
             segments.push_back({X, Y, 0, X + LA, Y, 0});
-            onglets.push_back(1);
+            gestes.push_back(geste(3, a + 1));
             elements.push_back(coins_l[size_t(i)] + 1);
             segments.push_back({X + LA, Y, 0, X + LA, Y + LB, 0});
-            onglets.push_back(2);
+            gestes.push_back(geste(2, a));
         }
         double z[9] = {0};
         const int L = MAXELT_gen;
@@ -90,8 +100,10 @@ struct Joints {
                                           encode_modificateur_bloc(1, 4, 0), -2, 0))
                 { fprintf(stderr, "T join %d\n", i); return; }
             elements.push_back(dernier_elt());
-            segments.push_back({X + 2000, Y + 1500, 0, X + 2000, Y + W / 2, 0});
-            onglets.push_back(0);
+            segments.push_back({X + 2000, Y + 1500, 0, X + 2000, Y + 200, 0});
+            Geste g = geste(3, 2 * i);
+            for (int& f : g.nfa) f = 1;
+            gestes.push_back(g);
         }
         for (int i = 0; i < NB_CASSE; i++) {
             const double X = (i % 25) * 20000.0, Y = (i / 25) * 20000.0 + 10000, x = X + 1000 + 10 * i;
@@ -104,16 +116,18 @@ struct Joints {
             t.pt[0] = x, t.pt[1] = Y;
             if (appel_executable_casseblocgeom(0, 0, 707, 707, m, encode_modificateur_bloc(3, 8, 0), t, 0))
                 { fprintf(stderr, "break %d\n", i); return; }
-            elements.push_back(dernier_elt() - 1);
-            segments.push_back({X, Y, 0, x, Y, 0});
-            onglets.push_back(0);
-            elements.push_back(dernier_elt());
-            segments.push_back({x, Y, 0, X + LA, Y, 0});
-            onglets.push_back(0);
+            for (int moitie : {1, 0}) {
+                elements.push_back(dernier_elt() - moitie);
+                segments.push_back({X, Y, 0, X + LA, Y, 0});
+                Geste g = geste(2 + moitie, -1);
+                g.coupe[0] = x, g.coupe[1] = Y;
+                gestes.push_back(g);
+            }
         }
         direct.resize(segments.size() * 24);
+        sources.resize(segments.size() * 24);
         const int w = walk();
-        const bool c1 = calcule(), c2 = compare();
+        const bool c1 = w == 0 && choisit_faces(), c2 = c1 && calcule() && compare();
         if (w || !c1 || !c2) fprintf(stderr, "walk %d direct %d same %d\n", w, c1, c2);
         ok = w == 0 && c1 && c2;
     }
@@ -122,28 +136,74 @@ struct Joints {
         int cri[3] = {-1, -1, -1}, bcar = 0, err = 0, elt = 0;
         return reexecution_elts(premier, dernier_elt(), 1, 0, &bcar, 0, 9002, cri, &err, &elt);
     }
-    bool calcule()
+    static Geste geste(int face, int cible)
+    {
+        Geste g;
+        g.face = face, g.cible = cible;
+        return g;
+    }
+    // Element i's corners from its source block, its edges carried onto its target faces.
+    bool calcule_un(size_t i)
+    {
+        double* c = &direct[24 * i];
+        std::copy(&sources[24 * i], &sources[24 * i] + 24, c);
+        const Geste& g = gestes[i];
+        double are[24], fac[24], nouveaux[12];
+        affectation_aretes_utiles(g.face / 2, c, are);
+        if (g.cible >= 0) {
+            affectation_faces_utiles(g.paire, &sources[24 * size_t(g.cible)], fac);
+        } else {
+            // The cut plane: the start face moved to the point.
+            affectation_faces_utiles(1, c, fac);
+            const double d[3] = {g.coupe[0] - fac[0], g.coupe[1] - fac[1], g.coupe[2] - fac[2]};
+            for (int k = 0; k < 12; k++) fac[k] += d[k % 3];
+        }
+        unsigned char trouves[4];
+        for (int k = 0; k < 4; k++) {
+            const double* f = fac + (g.cible >= 0 ? 12 * g.nfa[k] : 0);
+            trouves[k] = dintp(f, f + 3, f + 6, are + 6 * k, nouveaux + 3 * k) ? 1 : 0;
+        }
+        remplacement_pts_aretes_face(g.face, c, nouveaux, trouves);
+        return true;
+    }
+    bool sources_calculees()
     {
         double ang[4] = {0, 0, 0, 0};
-        for (size_t i = 0; i < segments.size(); i++) {
-            double* c = &direct[24 * i];
-            if (calcule_bloc(c, segments[i].data(), 2, H, H, W, W, ang)) return false;
-            if (!onglets[i]) continue;
-            const double* s = segments[i].data();
-            const double l = std::hypot(s[3] - s[0], s[4] - s[1]);
-            const double u[2] = {(s[3] - s[0]) / l * W / 2, (s[4] - s[1]) / l * W / 2};
-            // End: corners 1, 5 inner back, 2, 6 outer on; start: 0, 4 inner on, 3, 7 outer back.
-            static constexpr int COINS[2][4] = {{1, 5, 2, 6}, {0, 4, 3, 7}};
-            const int* k = COINS[onglets[i] - 1];
-            const double sens = onglets[i] == 1 ? -1 : 1;
-            for (int j = 0; j < 4; j++)
-                for (int d = 0; d < 2; d++) c[3 * k[j] + d] += (j < 2 ? sens : -sens) * u[d];
+        for (size_t i = 0; i < segments.size(); i++)
+            if (calcule_bloc(&sources[24 * i], segments[i].data(), 2, H, H, W, W, ang)) return false;
+        return true;
+    }
+    bool calcule()
+    {
+        if (!sources_calculees()) return false;
+        for (size_t i = 0; i < segments.size(); i++) calcule_un(i);
+        return true;
+    }
+    // Which face of the target pair each edge of an L join goes to, as the joins found it.
+    bool choisit_faces()
+    {
+        if (!sources_calculees()) return false;
+        for (size_t i = 0; i < gestes.size(); i++) {
+            if (gestes[i].cible < 0 || gestes[i].nfa[0]) continue;
+            bool trouve = false;
+            for (int bits = 0; bits < 16 && !trouve; bits++) {
+                for (int k = 0; k < 4; k++) gestes[i].nfa[k] = (bits >> k) & 1;
+                calcule_un(i);
+                trouve = meme(i);
+            }
+            if (!trouve) return false;
         }
         return true;
     }
     bool compare()
     {
-        for (size_t i = 0; i < elements.size(); i++) {
+        for (size_t i = 0; i < elements.size(); i++)
+            if (!meme(i)) return false;
+        return true;
+    }
+    bool meme(size_t i)
+    {
+        {
             int nb = 0;
             double* p = nullptr;
             if (!l_exis(elements[i]) || !lit_adr_liste_points_matiere_bloc(&nb, &p, elements[i]) || nb < 8)

@@ -75,6 +75,26 @@ protected:
         const int L = MAXELT_gen;
         return creation_bloc_unitaire(L, 701, 0, 0, 0, z, L, L, L, L, 0, 0, 0, 0, a, b, z, z, 0, 0, n);
     }
+    // A master of three linked layers along x (y 400, 200, 0, its strongest the last) and a stem
+    // of five coming down onto it (x 2800 to 2000, its strongest the third), each chain listed
+    // from its left side to its right side.
+    static bool murs_en_t(int* m, int* t)
+    {
+        istate[80] = 2;
+        for (int k = 0; k < 3; k++)
+            if (bloc(0, 400 - 200.0 * k, 6000, 400 - 200.0 * k, &m[k])) return false;
+        for (int k = 0; k < 5; k++)
+            if (bloc(2800 - 200.0 * k, 2000, 2800 - 200.0 * k, 1000, &t[k])) return false;
+        for (int k = 0; k < 3; k++) {
+            e_lien(m[k], k ? m[k - 1] : 0, k < 2 ? m[k + 1] : 0);
+            e_ngda(k == 2 ? 1 : 40, m[k]);
+        }
+        for (int k = 0; k < 5; k++) {
+            e_lien(t[k], k ? t[k - 1] : 0, k < 4 ? t[k + 1] : 0);
+            e_ngda(k == 2 ? 1 : 40, t[k]);
+        }
+        return true;
+    }
     // The opening of the dialog on block b's face 0 (or the modifier given) with justification just.
     static int ouverture(int b, int code, int just, double pour, double dist, int* n, int modf = 0)
     {
@@ -114,6 +134,96 @@ protected:
         return s;
     }
 };
+
+using Pied = std::vector<std::array<double, 2>>;
+
+// The base of block e, counter-clockwise.
+Pied pied(int e)
+{
+    const Coins c = coins(e);
+    Pied p;
+    for (int k = 0; k < 4; k++) p.push_back({c[size_t(3 * k)], c[size_t(3 * k + 1)]});
+    double a = 0;
+    for (size_t i = 0; i < 4; i++) a += p[i][0] * p[(i + 1) % 4][1] - p[(i + 1) % 4][0] * p[i][1];
+    if (a < 0) std::reverse(p.begin(), p.end());
+    return p;
+}
+
+double aire_pied(const Pied& p)
+{
+    double a = 0;
+    for (size_t i = 0; i < p.size(); i++) a += p[i][0] * p[(i + 1) % p.size()][1] - p[(i + 1) % p.size()][0] * p[i][1];
+    return a / 2;
+}
+
+// The common area of two convex counter-clockwise polygons, by clipping one by the other's sides.
+double aire_commune(Pied a, const Pied& b)
+{
+    for (size_t i = 0; i < b.size() && !a.empty(); i++) {
+        const auto &p = b[i], &q = b[(i + 1) % b.size()];
+        auto cote = [&](const std::array<double, 2>& r) {
+            return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]);
+        };
+        Pied out;
+        for (size_t j = 0; j < a.size(); j++) {
+            const auto &u = a[j], &v = a[(j + 1) % a.size()];
+            const double cu = cote(u), cv = cote(v);
+            if (cu >= 0) out.push_back(u);
+            if ((cu >= 0) != (cv >= 0)) {
+                const double t = cu / (cu - cv);
+                out.push_back({u[0] + t * (v[0] - u[0]), u[1] + t * (v[1] - u[1])});
+            }
+        }
+        a = out;
+    }
+    return a.size() < 3 ? 0 : aire_pied(a);
+}
+
+// The bases of the blocks given share no area; the sum of their areas.
+double sans_recouvrement(const std::vector<int>& blocs)
+{
+    double somme = 0;
+    for (size_t i = 0; i < blocs.size(); i++) {
+        const Pied a = pied(blocs[i]);
+        somme += aire_pied(a);
+        for (size_t j = i + 1; j < blocs.size(); j++)
+            EXPECT_NEAR(aire_commune(a, pied(blocs[j])), 0, 1e-3) << blocs[i] << " and " << blocs[j];
+    }
+    return somme;
+}
+
+// The existing blocks from `premier` on.
+std::vector<int> blocs_depuis(int premier)
+{
+    std::vector<int> v;
+    for (int e = premier; !fin_elt(e); e++)
+        if (valid_elt(e) && l_exis(e) && l_type(e) == 200) v.push_back(e);
+    return v;
+}
+
+// The walls' links as well as their records.
+std::string liens()
+{
+    std::string s;
+    for (int e = 0; !fin_elt(e); e++)
+        if (valid_elt(e) && l_lien(e))
+            s += std::to_string(e) + "<" + std::to_string(l_liepr(e)) + ">" + std::to_string(l_liesu(e)) + " ";
+    return s;
+}
+
+int genre(int e)
+{
+    int g = 0;
+    l_ent_his(0, &g, e);
+    return g;
+}
+
+int source(int e)
+{
+    int s = 0;
+    l_pnt_his(0, &s, e);
+    return std::abs(s);
+}
 
 void proche(const Coins& a, const Coins& b, const std::string& quoi)
 {
@@ -855,4 +965,103 @@ TEST_F(BlockCreation, LayeredWallsJoinedInAnL)
     }
     EXPECT_EQ(nofo_dmoins, 150);
     EXPECT_EQ(noel_dmoins, premier);
+    // The two walls' outline, 4600 x 600 and 600 x 2400 beyond it, tiled.
+    EXPECT_NEAR(sans_recouvrement(blocs_depuis(premier)), 4600.0 * 600 + 600.0 * 2400, 1e-3);
+}
+
+// A stem of five linked layers whose third is the strongest, T joined onto a master of three
+// layers: the master cut at the stem's outer sides, the third layer run on to the master's
+// strongest (the one farthest from the stem) through the two crossed layers, cut away under it,
+// and the other stem layers joined to what is left of them; the stem's elements form one chain
+// in the order of its layers, J's blie flag cleared.
+TEST_F(BlockCreation, GroupTJoinOfLayeredWalls)
+{
+    int m[3], t[5];
+    ASSERT_TRUE(murs_en_t(m, t));
+    const int premier = dernier_elt() + 1;
+    nofo_dmoins = noel_dmoins = 0;
+    ASSERT_EQ(appel_executable_ractgeom(0, 0, 705, t[0], encode_modificateur_bloc(3, 8, 4), m[0],
+                                        encode_modificateur_bloc(1, 4, 0), -2, 1),
+              0);
+    EXPECT_EQ(nofo_dmoins, 150);
+    EXPECT_EQ(noel_dmoins, premier);
+    for (int k = 0; k < 5; k++) EXPECT_FALSE(valid_elt(t[k])) << k;
+    for (int k = 0; k < 3; k++) EXPECT_FALSE(valid_elt(m[k])) << k;
+
+    const std::vector<int> blocs = blocs_depuis(premier);
+    int J = MAXELT_gen;
+    std::vector<int> coupes;
+    for (int e : blocs) {
+        if (source(e) == t[2] && genre(e) == 705) J = e;
+        if (genre(e) == 710) coupes.push_back(e);
+    }
+    ASSERT_LT(J, MAXELT_gen);
+    // The master's pieces left whole (the outer pieces of its three layers and the strongest
+    // layer's middle) and J tile 5000 x 600 and J's 200 x 1900; J crosses no other block.
+    coupes.push_back(J);
+    EXPECT_EQ(coupes.size(), 8u);
+    EXPECT_NEAR(sans_recouvrement(coupes), 5000.0 * 600 + 1000 * 200 + 200 * 1900, 1e-3);
+    for (int e : blocs) {
+        if (e == J) continue;
+        EXPECT_NEAR(aire_commune(pied(J), pied(e)), 0, 1e-3) << e;
+    }
+    double ymin = 1e9, ymax = -1e9;
+    for (const auto& p : pied(J)) ymin = std::min(ymin, p[1]), ymax = std::max(ymax, p[1]);
+    EXPECT_NEAR(ymin, 100, 1e-6) << "J ends on the strongest master layer";
+    EXPECT_NEAR(ymax, 2000, 1e-6);
+
+    std::vector<int> sources;
+    for (int e = std::abs(pre_lie(J)), pas = 0; e < MAXELT_gen && pas < 20; pas++) {
+        sources.push_back(source(e));
+        const int n = l_liesu(e);
+        if (n <= 0 || n >= MAXELT_gen) break;
+        e = n;
+    }
+    EXPECT_EQ(sources, (std::vector<int>{t[0], t[1], t[2], t[3], t[4]}));
+    EXPECT_FALSE(l_blie(J));
+}
+
+// A stem running beside the master, its edges parallel to the master's face: no cut points (98),
+// nothing made and the element number given back as it came, the piece as it was.
+TEST_F(BlockCreation, GroupTJoinWithoutCutPoints)
+{
+    istate[80] = 2;
+    int m[2], t[2];
+    for (int k = 0; k < 2; k++) ASSERT_EQ(bloc(0, 200.0 * k, 6000, 200.0 * k, &m[k]), 0);
+    for (int k = 0; k < 2; k++) ASSERT_EQ(bloc(1000, 1000 + 200.0 * k, 3000, 1000 + 200.0 * k, &t[k]), 0);
+    for (int k = 0; k < 2; k++) {
+        e_lien(m[k], k ? m[k - 1] : 0, k < 1 ? m[k + 1] : 0);
+        e_lien(t[k], k ? t[k - 1] : 0, k < 1 ? t[k + 1] : 0);
+    }
+    TRIPLET c1, c2;
+    int sens = -1;
+    EXPECT_EQ(determine_casse_ract(1, 0, m[0], t[0], &c1, &c2, &sens), 98);
+    const std::string avant = etat() + liens();
+    int noelt = 12345;
+    EXPECT_EQ(appel_executable_ractgeom_groupe(705, 0, t[0], 300, m[0], 100, &noelt), 98);
+    EXPECT_EQ(noelt, 12345);
+    EXPECT_EQ(etat() + liens(), avant);
+}
+
+// The group T join stopped by a full table at every step it can be: once what it made is
+// deleted, as its caller does, the piece and both walls' chains are as they were.
+TEST_F(BlockCreation, GroupTJoinTakenBackAtEveryStep)
+{
+    int m[3], t[5];
+    ASSERT_TRUE(murs_en_t(m, t));
+    const int e1 = recode_modificateur_bloc_suivant_cas(determine_face_travail(1, 0, t[0]), encode_modificateur_bloc(3, 8, 4));
+    const int e2 = recode_modificateur_bloc_suivant_cas(determine_face_travail(0, 0, m[0]), encode_modificateur_bloc(1, 4, 0));
+    const std::string avant = etat() + liens();
+    // Deleted elements keep their numbers: every third room count keeps the piece within its table.
+    int echecs = 0, r = 1;
+    for (int place = 0; place < 40 && r; place += 3) {
+        int noelt = MAXELT_gen;
+        r = avec_place(place, [&] { return appel_executable_ractgeom_groupe(705, 0, t[0], e1, m[0], e2, &noelt); });
+        if (!r) break;
+        echecs++;
+        if (noelt < MAXELT_gen) supprime_crees_geo(noelt);
+        ASSERT_EQ(etat() + liens(), avant) << "room for " << place;
+    }
+    EXPECT_EQ(r, 0) << "with room enough it joins";
+    EXPECT_GE(echecs, 9);
 }
