@@ -67,6 +67,12 @@ int facettise_surface_zor(int pos_bdd, void* objet, int nplan);
 int transf_blocs_lwk(int ind, int nch, void* bl, int fen, int nplan, int8_t vue_dependante, int8_t coupe,
                      double* dir_vue);
 int lwk_test_ouverture_vue(int nplan, int ind, double* dir_vue);
+// For each of the 12 box edges whose flag in tbit is 0, the points of the visible extra edges
+// (tare: nba - 12 pairs of point numbers, flags from tbit[12]) that lie on it, sorted along it:
+// seg[i] of them in (*ps)[i]. (*ps)[i] holds 50 shorts, 50 more for every 50 beyond the first;
+// (*scal)[i] the nbp distances along the edge. The caller frees all of it with freeC. 0.
+int dresse_table_aretes_visible(double* pts, int nba, int nbp, short* tare, unsigned char* tbit, short* seg,
+                                short*** ps, double*** scal);
 int passe_bloc_acis(int pos_bdd, int nch, void* ob, int fen, int nplan);
 int surface_zor_lwk_prim(int pos_bdd, int nch, void* liprim, int nplan);
 int lwk_transf_polyhedres(int pos_bdd, int nch, void* liprim, int nplan);
