@@ -147,7 +147,17 @@ int Constructeur::cone(BODY* corps, const Elt& B, const Elt& T, int cas)
         print_warnerr_mess("API_MAKE_CNFACE : ", o.error_number(), stdout);
         return ERR_KIT;
     }
-    surface* surf = cf->geometry()->equation().copy_surf();
+    // A face the kit made without its surface is a failure of the kit too.
+    SURFACE* g = cf ? cf->geometry() : nullptr;
+    if (!g) {
+        if (cf) api_delent(cf);
+        return ERR_KIT;
+    }
+    surface* surf = g->equation().copy_surf();
+    if (!surf) {
+        api_delent(cf);
+        return ERR_KIT;
+    }
     if (sens != 0) surf->negate();
     int err = api_delent(cf).ok() ? 0 : ERR_KIT;
     if (err == 0) err = couvre(corps, surf, false);
@@ -176,8 +186,10 @@ int Constructeur::cylindre(BODY* corps, EDGE*& memo, const Elt& B, const Elt& T)
         err = ERR_KIT;
     surface* surf = nullptr;
     if (err == 0) {
-        surf = static_cast<FACE*>(fs[0])->geometry()->equation().copy_surf();
-        surf->negate();
+        SURFACE* g = static_cast<FACE*>(fs[0])->geometry();
+        surf = g ? g->equation().copy_surf() : nullptr;
+        if (surf) surf->negate();
+        else err = ERR_KIT;
     }
     if (!api_delent(balaye).ok()) err = ERR_KIT;
     if (err == 0) err = couvre(corps, surf, false);

@@ -183,7 +183,7 @@ VERTEX* sommet_en(ENTITY_LIST& sommets, const double* a)
     VERTEX* trouve = nullptr;
     for (int i = 0; i < sommets.count(); ++i) {
         auto* v = static_cast<VERTEX*>(sommets[i]);
-        if (v->geometry() && proche(v->geometry()->coords(), a)) trouve = v;
+        if (const APOINT* g = v->geometry(); g && proche(g->coords(), a)) trouve = v;
     }
     return trouve;
 }
@@ -245,7 +245,9 @@ void a6_trace_extrusion(int ind)
         const double s = t0;
         t0 = -t1, t1 = -s;
     }
-    const position milieu = e->geometry()->equation().eval_position((t0 + t1) / 2);
+    const CURVE* courbe = e->geometry();
+    if (!courbe) return;
+    const position milieu = courbe->equation().eval_position((t0 + t1) / 2);
     char texte[64], morceau[32], net[32];
     str_ftoa(morceau, h, 7, 2);
     str_trim(net, morceau);

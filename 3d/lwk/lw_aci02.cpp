@@ -134,6 +134,16 @@ int maille_face(FACE* face, Tableaux& t, Chaine& chaine, bool double_face)
     return 0;
 }
 
+// A copy of ours deleted; false when the kit refused, the deletion tried once more so that the
+// copy does not stay.
+bool supprime(BODY* copie)
+{
+    if (api_delent(copie).ok())
+        return true;
+    api_delent(copie);
+    return false;
+}
+
 } // namespace
 
 int facet_objet_acis(BODY* bo, void* ob, int8_t vue_dependante, int8_t coupe, double*)
@@ -144,7 +154,7 @@ int facet_objet_acis(BODY* bo, void* ob, int8_t vue_dependante, int8_t coupe, do
     if (!api_copy_body(bo, copie).ok() || !copie)
         return 10;
     if (!api_change_body_trans(copie, nullptr, 0).ok()) {
-        api_delent(copie);
+        supprime(copie);
         return 10;
     }
     MESH_MANAGER* ancien = nullptr;
@@ -179,8 +189,8 @@ int facet_objet_acis(BODY* bo, void* ob, int8_t vue_dependante, int8_t coupe, do
                 resultat = 10;
             for (int i = 0; resultat == 0 && i < faces.count(); i++) {
                 FACE* f = static_cast<FACE*>(faces[i]);
-                if (f->geometry())
-                    api_set_face_refinement(f, f->geometry()->equation().type() == 10 ? r2 : r1);
+                if (SURFACE* g = f->geometry())
+                    api_set_face_refinement(f, g->equation().type() == 10 ? r2 : r1);
             }
             if (resultat == 0 && !api_facet_body(copie).ok())
                 resultat = 10;
@@ -196,7 +206,7 @@ int facet_objet_acis(BODY* bo, void* ob, int8_t vue_dependante, int8_t coupe, do
             resultat = 10;
     }
     api_set_mesh_manager(ancien);
-    if (!api_delent(copie).ok() && resultat == 0)
+    if (!supprime(copie) && resultat == 0)
         resultat = 10;
     delete modele;
     delete r1;
@@ -229,17 +239,17 @@ int facettise_objet_acis(int pos_bdd, int nch, void* ob, int nplan, int8_t vue_d
         if (!api_copy_body(corps, copie).ok() || !copie || a6_proj_3d(copie) != 0) {
             cadre.fin();
             if (copie)
-                api_delent(copie);
+                supprime(copie);
             return 10;
         }
         if (cadre.fin() != 0) {
-            api_delent(copie);
+            supprime(copie);
             return 10;
         }
     }
     const LiReference avant = *static_cast<LiReference*>(ob);
     const int r = facet_objet_acis(copie, ob, vue_dependante, coupe, dir_vue);
-    if (!api_delent(copie).ok() && r == 0) {
+    if (!supprime(copie) && r == 0) {
         LiPrimitiveReferenceDestroy(*static_cast<LiReference*>(ob), 1);
         *static_cast<LiReference*>(ob) = avant;
         return 10;

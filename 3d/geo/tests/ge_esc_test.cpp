@@ -9,6 +9,7 @@
 #include "bd_geo.h"
 #include "bd_grp.h"
 #include "bd_his.h"
+#include "bd_loc.h"
 #include "ge_blo.h"
 #include "ge_blo_mat.h"
 #include "ge_esc.h"
@@ -190,17 +191,26 @@ TEST_F(Staircase, ElementList)
     esc_remplit_tab_elem(1, 0);
     EXPECT_EQ(liste_lue(), (std::vector<int>{1}));
     liste({0, 1, 0, 6, 0});
-    int choix[5] = {0, 1, 2, 3, 4};
-    lcstate[11] = choix;
-    listate[11] = 5;
+    // The list's selection as the panels hand it over: the program's memory, which it releases.
+    auto choisit = [](std::vector<int> c) {
+        auto* p = static_cast<int*>(mallocC(unsigned(c.size() * sizeof(int))));
+        std::copy(c.begin(), c.end(), p);
+        lcstate[11] = p;
+        listate[11] = int(c.size());
+    };
+    auto relache = [] {
+        if (lcstate[11]) freeC(lcstate[11], unsigned(listate[11]) * unsigned(sizeof(int)));
+        lcstate[11] = nullptr;
+        listate[11] = 0;
+    };
+    choisit({0, 1, 2, 3, 4});
     EXPECT_EQ(esc_detruit_tab_elem(), 410);
     EXPECT_EQ(liste_lue(), (std::vector<int>{0, 1, 0, 6, 0}));
-    listate[11] = 1;
-    choix[0] = 1;
+    relache();
+    choisit({1});
     EXPECT_EQ(esc_detruit_tab_elem(), 0);
     EXPECT_EQ(liste_lue(), (std::vector<int>{0, 6, 0})) << "the two flights around the turn merge";
-    lcstate[11] = nullptr;
-    listate[11] = 0;
+    relache();
     ASSERT_EQ(escalier_maj_lst(), 0);
     EXPECT_EQ(lnstate[11], 3);
 }
