@@ -26,28 +26,13 @@ namespace {
 
 using aitest::P;
 
-class Elevation : public aitest::Profils {
+class Elevation : public aitest::CommandesProfil {
   protected:
     void SetUp() override
     {
-        Profils::SetUp();
-        journal_ = (dir_ / "journal.txt").string();
-        setenv("ZV_JOURNAL", journal_.c_str(), 1);
-        aitest::script() = {};
-        rstate[16] = 0.01;
+        CommandesProfil::SetUp();
         bstate[130] = 0;
         rstate[158] = 0;
-        // The contour geometry's stores, as the start-up takes them.
-        ASSERT_EQ(alloue_trav_poc(), 0);
-        ASSERT_EQ(alloue_cree_poc_(), 0);
-    }
-    void TearDown() override
-    {
-        desalloue_cree_poc_();
-        desalloue_trav_poc();
-        aitest::script() = {};
-        unsetenv("ZV_JOURNAL");
-        Profils::TearDown();
     }
     // The profile of a chain of elements, first to last, as the profile input gives it.
     static TRIPLET profil(int premier, int dernier)
@@ -75,7 +60,6 @@ class Elevation : public aitest::Profils {
         for (TopExp_Explorer x(kit::shape_of(b), TopAbs_SOLID); x.More(); x.Next()) ++n;
         return n;
     }
-    std::string journal_;
 };
 
 // Closed forms: boxes either way round, holes, two lumps, thin walls, a wall of an open

@@ -132,30 +132,14 @@ Faces faces(BODY* b)
     return f;
 }
 
-class Extrusion : public aitest::Profils {
+class Extrusion : public aitest::CommandesProfil {
   protected:
     void SetUp() override
     {
-        Profils::SetUp();
-        journal_ = (dir_ / "journal.txt").string();
-        setenv("ZV_JOURNAL", journal_.c_str(), 1);
-        aitest::script() = {};
-        aitest::script_obj() = {};
-        rstate[16] = 0.01;
+        CommandesProfil::SetUp();
         bstate[132] = 0;
         bstate[188] = 0;
         rstate[121] = rstate[122] = 0;
-        ASSERT_EQ(alloue_trav_poc(), 0);
-        ASSERT_EQ(alloue_cree_poc_(), 0);
-    }
-    void TearDown() override
-    {
-        desalloue_cree_poc_();
-        desalloue_trav_poc();
-        aitest::script() = {};
-        aitest::script_obj() = {};
-        unsetenv("ZV_JOURNAL");
-        Profils::TearDown();
     }
     // An extrusion of the profile from premier to dernier written and re-executed; its element,
     // *err the re-execution's.
@@ -187,7 +171,6 @@ class Extrusion : public aitest::Profils {
         EXPECT_TRUE(BRepCheck_Analyzer(kit::shape_of(b)).IsValid()) << quoi;
         EXPECT_GT(aitest::volume(b), 0) << quoi;
     }
-    std::string journal_;
 };
 
 // The drafted body of the profile's own draft orders (zero angle) against closed forms.

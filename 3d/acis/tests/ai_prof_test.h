@@ -3,6 +3,8 @@
 #pragma once
 
 #include "ai_pro.h"
+#include "ai_script.h"
+#include "ai_script_obj.h"
 #include "ai_test.h"
 
 #include "ap_cmd.h"
@@ -14,6 +16,7 @@
 #include "ge_pla.h"
 #include "ge_rec.h"
 #include "ge_tgt.h"
+#include "po_con.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRep_Tool.hxx>
@@ -23,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -145,6 +149,33 @@ class Profils : public Base {
         if (a) freeC(a, n * sizeof(EDGE*));
     }
     std::optional<Tolerances> tolerances_;
+};
+
+// The profile commands' tests: the start-up journal in the test's folder, no scripted answers,
+// the chaining tolerance and the contour geometry's stores, as the start-up takes them.
+class CommandesProfil : public Profils {
+  protected:
+    void SetUp() override
+    {
+        Profils::SetUp();
+        journal_ = (dir_ / "journal.txt").string();
+        setenv("ZV_JOURNAL", journal_.c_str(), 1);
+        script() = {};
+        script_obj() = {};
+        rstate[16] = 0.01;
+        ASSERT_EQ(alloue_trav_poc(), 0);
+        ASSERT_EQ(alloue_cree_poc_(), 0);
+    }
+    void TearDown() override
+    {
+        desalloue_cree_poc_();
+        desalloue_trav_poc();
+        script() = {};
+        script_obj() = {};
+        unsetenv("ZV_JOURNAL");
+        Profils::TearDown();
+    }
+    std::string journal_;
 };
 
 }  // namespace aitest
