@@ -10,6 +10,9 @@
 
 #include "ba_cal.h"
 #include "ba_eta.h"
+#include "ba_clc.h"
+#include "gr_ent.h"
+#include "io_fme.h"
 #include "ba_fen.h"
 #include "ba_mem.h"
 #include "bd_gen.h"
@@ -20,9 +23,13 @@
 #include "bd_pla.h"
 #include "gr_fen.h"
 
+#include <X11/keysym.h>
+
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <thread>
 #include <map>
 #include <string>
 #include <vector>
@@ -102,6 +109,10 @@ protected:
         DisplayDriver::SetUp();
         if (HasFatalFailure())
             return;
+        if (const std::string l = limites(); !l.empty()) {
+            std::ofstream f(dir_ / "INI_MBDD.MAX");
+            f << l;
+        }
         initialise_globales_bdd(dir_.c_str());
         ASSERT_EQ(ouvre_bdd(), 0);
         tolC = 1e-4, tolmC = 1e-8, infiniC = 999999999.9;
@@ -180,6 +191,7 @@ protected:
             out.push_back(c[2] > 0 ? std::array<double, 2>{c[0] / c[2], c[1] / c[2]} : std::array<double, 2>{-1, -1});
         return out;
     }
+    virtual std::string limites() const { return ""; }
     std::vector<uint8_t> image_;
     int fen_ = 0;
 };
@@ -466,6 +478,136 @@ TEST_F(Cameras, StoredCamerasAreAddedRefusedRemovedAndFiled)
     EXPECT_EQ(tab_camera, nullptr);
     EXPECT_STREQ(sstate[84], "******");
     vide19();
+}
+
+// The camera command played by the user through the message band: typed points, the back
+// step, the axis locks, Escape, and a camera that the element table cannot hold.
+class CameraCommand : public Cameras {
+protected:
+    std::string limites() const override { return "MAXELT 40\n"; }
+    void SetUp() override
+    {
+        Cameras::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(ouvre_messages((zvtest::source_dir() / "data" / "msg").string()));
+        annule_double_clic();
+        affecte_inter_clic(0);
+        std::memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
+        std::snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
+        bstate[380] = 1;
+        ouvre_fenetre_message();
+        ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
+        istate[23] = 2;
+        delai_script_ = std::chrono::milliseconds(400);
+        settle();
+    }
+    void TearDown() override
+    {
+        ferme_fenetre_message();
+        std::memcpy(ckeys[67].ps, separateur_, sizeof separateur_);
+        Cameras::TearDown();
+    }
+    // Every element's type and points.
+    static std::vector<std::vector<double>> base()
+    {
+        std::vector<std::vector<double>> b;
+        for (int n = 0; !fin_elt(n); n++) {
+            std::vector<double> e = {double(n), double(valid_elt(n)), double(valid_elt(n) ? l_type(n) : -1)};
+            if (valid_elt(n))
+                for (double x : points(n))
+                    e.push_back(x);
+            b.push_back(e);
+        }
+        return b;
+    }
+    static std::vector<double> items_oeil() { return {rstate[80], rstate[81], rstate[82]}; }
+    char separateur_[CLC_LONG_NOM];
+};
+
+TEST_F(CameraCommand, TypedPointsPlaceTheCameraThenTheCommandMovesIt)
+{
+    using namespace std::chrono_literals;
+    const int retour = bouton_fonction(35);
+    const int avant = dernier_elt();
+    // Back at the target question asks the eye again.
+    int r = joue([&] { return lwk_camera(30315, 0); }, [&] {
+        saisit("1;1;1");
+        std::this_thread::sleep_for(300ms);
+        vers_bouton(retour), clic();
+        std::this_thread::sleep_for(300ms);
+        saisit("10;20;30");
+        std::this_thread::sleep_for(300ms);
+        saisit("1;2;3");
+    });
+    EXPECT_EQ(r, 30315);
+    const int e = avant + 1, t = avant + 2;
+    ASSERT_EQ(dernier_elt(), t);
+    EXPECT_EQ(l_type(e), 206);
+    EXPECT_EQ(l_type(t), 207);
+    EXPECT_EQ(points(e), (std::vector<double>{10, 20, 30}));
+    EXPECT_EQ(points(t), (std::vector<double>{1, 2, 3, 10, 20, 30}));
+    EXPECT_EQ(l_liesu(e), t);
+    EXPECT_NE(fen_visu, -1) << "the camera view is shown";
+    screenshot("camera_placed");
+}
+
+// With a coordinate locked, a typed eye keeps that coordinate; with all three locked the
+// elements come out unchanged. Escape at the first question makes nothing.
+TEST_F(CameraCommand, AxisLocksKeepTheirCoordinates)
+{
+    const struct {
+        int x, y, z;
+        std::vector<double> oeil;
+    } cases[] = {{1, 0, 0, {-5, 20, 30}}, {0, 1, 0, {10, -6, 30}}, {0, 0, 1, {10, 20, -7}}, {1, 1, 1, {-5, -6, -7}}};
+    for (const auto& c : cases) {
+        const auto avant = base();
+        items({-5, -6, -7}, {0, 0, 0});
+        bstate[95] = c.x, bstate[101] = c.y, bstate[194] = c.z;
+        int r = joue([&] { return lwk_camera(30315, 0); }, [&] {
+            saisit("10;20;30");
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            touche(XK_Escape);
+        });
+        EXPECT_EQ(r, 0);
+        EXPECT_EQ(items_oeil(), c.oeil);
+        EXPECT_TRUE(base() == avant) << "a cancelled command makes nothing";
+    }
+}
+
+// The target cannot be written: what was written goes, the error is shown and the command ends
+// with 0 instead of starting again.
+TEST_F(CameraCommand, ACameraTheTableCannotHoldLeavesTheDrawingAsItWas)
+{
+    // Elements up to the last slot but one: room for the eye, none for the target.
+    while (dernier_elt() + 2 < MAXELT_gen) {
+        const int n = aj_bdd_elt();
+        ASSERT_GT(n, 0);
+        e_type(1, n);
+        const double p[3] = {double(n), 0, 0};
+        e_tabfca(3, 1, p, n);
+        e_exis(n);
+    }
+    const auto avant = base();
+    int largeur = 0;
+    int r = joue([&] { return lwk_camera(30315, 0); }, [&] {
+        saisit("10;20;30");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        saisit("1;2;3");
+        largeur = ferme_fenetre_erreur();
+    });
+    EXPECT_EQ(r, 0);
+    EXPECT_GT(largeur, 0) << "the error is shown";
+    // Every element is as it was; the slot the eye took is deleted again.
+    const auto apres = base();
+    ASSERT_GE(apres.size(), avant.size());
+    for (size_t i = 0; i < avant.size(); i++)
+        EXPECT_EQ(apres[i], avant[i]) << "element " << i;
+    for (size_t i = avant.size(); i < apres.size(); i++)
+        EXPECT_EQ(apres[i][1], 0) << "element " << i << " is deleted";
+    double o[3], c[3];
+    int f = 0;
+    EXPECT_EQ(recup_position_camera(o, c, &f), 0);
 }
 
 } // namespace

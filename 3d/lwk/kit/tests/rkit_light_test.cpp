@@ -466,4 +466,42 @@ TEST(ShadowRays, AgreeWithEmbreeOnRandomTriangles)
     LiTerminate();
 }
 
+// The cylinder: every vertex on its radius about the axis, between the two ends; a closed
+// surface (each edge of two triangles) facing out; a degenerate one refused.
+TEST(Cylinder, IsAClosedMeshFacingOut)
+{
+    ASSERT_EQ(LiInitialise(), LI_STATUS_OK);
+    const double base[3] = {1, 2, 3}, top[3] = {1, 2, 253};
+    const LiPrimitive c = LiPrimitiveCreateCylinder(base, top, 30);
+    ASSERT_NE(c, 0u);
+    std::vector<double> v(3 * 1000);
+    const int32_t nv = rkit_primitive_vertices(c, v.data(), 1000);
+    ASSERT_GT(nv, 0);
+    for (int32_t i = 0; i < nv; i++) {
+        const double dx = v[size_t(3 * i)] - 1, dy = v[size_t(3 * i + 1)] - 2, z = v[size_t(3 * i + 2)];
+        EXPECT_NEAR(std::hypot(dx, dy), 30, 1e-9);
+        EXPECT_TRUE(std::fabs(z - 3) < 1e-9 || std::fabs(z - 253) < 1e-9);
+    }
+    std::vector<uint32_t> t(3 * 4000);
+    const int32_t nt = rkit_primitive_triangles(c, t.data(), 4000);
+    ASSERT_GT(nt, 0);
+    std::map<std::pair<V3, V3>, int> edges;
+    auto at = [&](uint32_t k) { return V3{v[3 * k], v[3 * k + 1], v[3 * k + 2]}; };
+    for (int32_t i = 0; i < nt; i++) {
+        const V3 a = at(t[size_t(3 * i)]), b = at(t[size_t(3 * i + 1)]), d = at(t[size_t(3 * i + 2)]);
+        const V3 e1 = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, e2 = {d[0] - a[0], d[1] - a[1], d[2] - a[2]};
+        const V3 n = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+        const V3 centre = {(a[0] + b[0] + d[0]) / 3 - 1, (a[1] + b[1] + d[1]) / 3 - 2, (a[2] + b[2] + d[2]) / 3 - 128};
+        EXPECT_GT(dot(n, centre), 0) << "triangle " << i << " faces in";
+        for (const auto& [p, q] : {std::pair{a, b}, std::pair{b, d}, std::pair{d, a}})
+            edges[std::minmax(p, q)]++;
+    }
+    for (const auto& [e, n] : edges)
+        EXPECT_EQ(n, 2);
+    EXPECT_EQ(LiPrimitiveCreateCylinder(base, base, 30), 0u);
+    EXPECT_EQ(rkit_last_status(), LI_STATUS_BAD_ARGUMENT);
+    EXPECT_EQ(LiPrimitiveCreateCylinder(base, top, 0), 0u);
+    LiTerminate();
+}
+
 } // namespace
