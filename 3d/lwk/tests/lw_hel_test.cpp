@@ -7,8 +7,11 @@
 
 #include "ba_cal.h"
 #include "ba_sta.h"
+#include "io_pan.h"
+#include "x11_xt.h"
 
 #include <cmath>
+#include <tuple>
 #include <cstring>
 #include <random>
 #include <string>
@@ -305,6 +308,62 @@ TEST_F(Heliodon, RandomDatesAndPlacesFollowTheSolarPosition)
         EXPECT_NEAR(sol[2], sinh, 1e-9);
     }
     EXPECT_GT(vus, 290);
+}
+
+// The heliodon command shows its panel and renders the sun display into its zone: with the
+// sun up the ground is white at the top and black at the bottom, with the sun down the other
+// way round; the gnomon's shadow darkens the plate.
+TEST_F(Heliodon, TheCommandShowsTheSunOnItsSampleScene)
+{
+    std::snprintf(sstate[15], LONG_SSTATE, "%s", (zvtest::source_dir() / "data").c_str());
+    ASSERT_TRUE(montre_panels(0));
+    istate[193] = 70, istate[348] = 100, istate[349] = 0, rstate[324] = 0;
+    place(21, 6, 0, 45, 0, "10:00", 1);
+    ASSERT_EQ(lwk_heliodon_init(30313, 0), 0);
+    ASSERT_TRUE(panel_ouvert_ref(107));
+    auto zone = [&] {
+        settle();
+        int nb = 0, b[5], w[5], h[5];
+        recupere_info_zone_graph(&nb, 10, 2, b, w, h);
+        std::vector<unsigned long> p;
+        if (nb <= 0)
+            return std::make_tuple(0, 0, p);
+        const Window x = XtWindow(grx_recup_objet_bout(b[0]));
+        XWindowAttributes a;
+        XGetWindowAttributes(peer_, x, &a);
+        XImage* im = XGetImage(peer_, x, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+        for (int y = 0; im && y < a.height; y++)
+            for (int i = 0; i < a.width; i++)
+                p.push_back(XGetPixel(im, i, y) & 0xFFFFFF);
+        if (im)
+            XDestroyImage(im);
+        return std::make_tuple(int(a.width), int(a.height), p);
+    };
+    // A grey level within 6 of g in every channel.
+    auto gris = [](unsigned long v, int g) {
+        for (int c = 0; c < 3; c++)
+            if (std::abs(int((v >> (8 * c)) & 0xFF) - g) > 6)
+                return false;
+        return true;
+    };
+    auto [w, h, jour] = zone();
+    ASSERT_GT(w, 20);
+    ASSERT_EQ(jour.size(), size_t(w) * size_t(h));
+    EXPECT_TRUE(gris(jour[1], 255)) << "a white sky at the top";
+    EXPECT_TRUE(gris(jour[size_t(h - 2) * size_t(w) + 1], 0)) << "black at the bottom";
+    int sombres = 0;
+    for (int y = h / 4; y < 3 * h / 4; y++)
+        for (int x = w / 4; x < 3 * w / 4; x++) {
+            const unsigned long v = jour[size_t(y) * size_t(w) + size_t(x)];
+            sombres += (v & 0xFF) < 0xA0;
+        }
+    EXPECT_GT(sombres, 20) << "the gnomon and its shadow";
+    place(21, 6, 0, 45, 0, "0:00", 1);
+    auto [w2, h2, nuit] = zone();
+    ASSERT_EQ(nuit.size(), jour.size());
+    EXPECT_TRUE(gris(nuit[1], 0)) << "the sun below the horizon: black at the top";
+    EXPECT_TRUE(gris(nuit[size_t(h2 - 2) * size_t(w2) + 1], 255));
+    decharge_panels();
 }
 
 } // namespace
