@@ -3,6 +3,8 @@
 // blocks refused with the model left as it was, and the name of the responses file.
 #include "gd_voc_test.h"
 
+#include "gd_feuille_test.h"
+
 #include "ba_pce.h"
 #include "bd_fic.h"
 #include "bd_geo.h"
@@ -219,8 +221,8 @@ TEST_F(SheetGlobals, ShortFormsOfOlderSheets)
     EXPECT_EQ(lu, attendu);
 }
 
-// Damaged blocks: each is refused whole, with the sheet group's message, and the model in memory
-// stays as it was.
+// Damaged blocks: each is refused whole and the model in memory stays as it was (the message
+// that the piece reader's entry shows is seen on screen below).
 TEST_F(SheetGlobals, DamagedBlocksLeaveTheModelAsItWas)
 {
     using Abime = std::function<void(GLOBALE*)>;
@@ -261,11 +263,6 @@ TEST_F(SheetGlobals, DamagedBlocksLeaveTheModelAsItWas)
         c.abime(&copie);
         EXPECT_EQ(gd_verifie_globale_gdao(&copie), 0) << c.quoi;
         EXPECT_EQ(gd_lit_globale_gdao(&copie), 0) << c.quoi;
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(gd_lit_gdao_globale(&copie), 1) << c.quoi;
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("sheet stored in this piece is damaged"),
-                  std::string::npos)
-            << c.quoi;
         EXPECT_EQ(modele_complet(), avant) << c.quoi;
         // What the copy was cut from is given back whole.
         copie_stucture_globale(&g, &copie);
@@ -297,34 +294,79 @@ TEST_F(SheetGlobals, TextsEndWithinTheirSlot)
     EXPECT_EQ(std::string(msg), std::string(255, 'B'));
 }
 
-// The writer that cannot allocate a block gives 0 and an empty block: the piece write fails
-// instead of keeping part of a sheet.
+// Takes every block the allocator can give, then gives a few back: some room, less than a sheet
+// needs. Undone by rend().
+struct Memoire {
+    std::vector<std::pair<void*, unsigned>> pris;
+    Memoire()
+    {
+        for (unsigned taille = 1u << 20; taille >= 8; taille /= 2)
+            while (void* p = mallocC(taille))
+                pris.push_back({p, taille});
+        for (int k = 0; k < 4 && !pris.empty(); k++) {
+            freeC(pris.back().first, pris.back().second);
+            pris.pop_back();
+        }
+    }
+    void rend()
+    {
+        for (auto& [p, t] : pris)
+            freeC(p, t);
+        pris.clear();
+    }
+    ~Memoire() { rend(); }
+};
+
+// The writer that cannot allocate a block gives 0 and an empty block.
 TEST_F(SheetGlobals, WriterOutOfMemoryStoresNothing)
 {
     construit_feuille(3, 2, 20, 10, 4);
-    std::vector<std::pair<void*, unsigned>> pris;
-    for (unsigned taille = 1u << 20; taille >= 8; taille /= 2)
-        while (void* p = mallocC(taille))
-            pris.push_back({p, taille});
-    // Some room, less than a sheet needs.
-    for (int k = 0; k < 4 && !pris.empty(); k++) {
-        freeC(pris.back().first, pris.back().second);
-        pris.pop_back();
-    }
+    Memoire plein;
     GLOBALE g{};
     EXPECT_EQ(gd_ecrit_gdao_globale(&g), 0);
     EXPECT_EQ(g.nbt, 0);
-    EXPECT_EQ(ecrit_bdd_elt_general(1, dir_.path().c_str(), "PLEIN.PCE", "PLEIN.SAT", ""), 0);
-    for (auto& [p, t] : pris)
-        freeC(p, t);
+    plein.rend();
     EXPECT_EQ(gd_ecrit_gdao_globale(&g), 1);
     desalloue_stucture_globale(&g);
 }
 
-// Real piece files: a record-card piece keeps its sheet, a plain piece and an older piece without
-// the sheet field open and leave the model as it was, a damaged sheet is refused with the piece
-// read all the same.
-TEST_F(SheetGlobals, PieceFilesKeepTheSheet)
+// Piece files on screen, where the modeller reads them with its tables and windows.
+class SheetGlobalsOnScreen : public gdtest::Document {
+protected:
+    // A header written on its own puts its annex files in the annex directories: here, the
+    // test's directory.
+    void ecrit_entete(int mode, const char* nom, const std::function<void(GLOBALE*)>& abime)
+    {
+        const std::filesystem::path ici = std::filesystem::current_path();
+        std::filesystem::current_path(dir_.path());
+        GLOBALE entete{};
+        ASSERT_EQ(ecrit_entete_fichier_binaire(mode, nom, &entete), 0);
+        abime(&entete);
+        ASSERT_EQ(ecrit_bdd_bin(dir_.path().c_str(), nom, &entete), 0);
+        desalloue_stucture_globale(&entete);
+        std::filesystem::current_path(ici);
+    }
+    static void vide_modele()
+    {
+        gd_free_liste_bdd();
+        gd_free_liste_fen();
+        gd_libere_voc();
+    }
+    void SetUp() override
+    {
+        Document::SetUp();
+        gd_init_liste_voc();
+    }
+    void TearDown() override
+    {
+        gd_libere_voc();
+        Document::TearDown();
+    }
+};
+
+// Real piece files, read as the modeller reads them: a record-card piece keeps its sheet, a plain piece and an older piece without
+// the sheet field open and leave the model as it was.
+TEST_F(SheetGlobalsOnScreen, PieceFilesKeepTheSheet)
 {
     const std::string rep = dir_.path().string();
     double a[3] = {0, 0, 0}, b[3] = {10, 5, 0};
@@ -346,28 +388,17 @@ TEST_F(SheetGlobals, PieceFilesKeepTheSheet)
     ASSERT_EQ(ecrit_bdd_elt_general(1, rep.c_str(), "FICHE.PCE", "FICHE.SAT", ""), 1);
     ASSERT_EQ(ecrit_bdd_elt_general(0, rep.c_str(), "SIMPLE.PCE", "SIMPLE.SAT", ""), 1);
     // An older piece: its header has no sheet block in its fourth field.
-    {
-        GLOBALE entete{};
-        ASSERT_EQ(ecrit_entete_fichier_binaire(0, "ANCIEN.PCE", &entete), 0);
-        GLOBALE* champ3 = reinterpret_cast<GLOBALE*>(entete.chp[3]);
-        desalloue_stucture_globale(champ3);
-        desalloue_champs_globale(entete.nbe[3], entete.typ[3], entete.chp[3]);
-        entete.chp[3] = nullptr;
-        entete.nbe[3] = 0;
-        ASSERT_EQ(ecrit_bdd_bin(rep.c_str(), "ANCIEN.PCE", &entete), 0);
-        desalloue_stucture_globale(&entete);
-    }
-    // A damaged one: a view list without views.
-    {
-        GLOBALE entete{};
-        ASSERT_EQ(ecrit_entete_fichier_binaire(1, "ABIME.PCE", &entete), 0);
-        GLOBALE* vues = sous(sous(reinterpret_cast<GLOBALE*>(entete.chp[3]), 2, 0), 1, 1);
-        desalloue_champs_globale(vues->nbe[0], vues->typ[0], vues->chp[0]);
-        vues->chp[0] = nullptr;
-        vues->nbe[0] = 0;
-        ASSERT_EQ(ecrit_bdd_bin(rep.c_str(), "ABIME.PCE", &entete), 0);
-        desalloue_stucture_globale(&entete);
-    }
+    ecrit_entete(0, "ANCIEN.PCE", [](GLOBALE* entete) {
+        desalloue_champs_globale(entete->nbe[3], entete->typ[3], entete->chp[3]);
+        entete->chp[3] = nullptr;
+        entete->nbe[3] = 0;
+    });
+    // The annex files written beside the pieces (palette, layers, textures, ...) are not what is
+    // tested here: they go, and the modeller's tables stay as they are.
+    for (const auto& f : std::filesystem::directory_iterator(dir_.path()))
+        if (f.path().extension() != ".PCE" && f.path().extension() != ".SAT" && f.path().extension() != ".MAX" &&
+            f.path().extension() != ".DAT")
+            std::filesystem::remove_all(f.path());
     char lu[256];
     efface();
     vide_modele();
@@ -375,22 +406,82 @@ TEST_F(SheetGlobals, PieceFilesKeepTheSheet)
     ASSERT_EQ(lire_bdd_elt_general(1, rep.c_str(), "FICHE.PCE", "FICHE.SAT", lu), 1);
     EXPECT_EQ(elements(), 1);
     EXPECT_EQ(modele_complet(), feuille);
-    for (const char* nom : {"SIMPLE.PCE", "ANCIEN.PCE", "ABIME.PCE"}) {
+    for (const char* nom : {"SIMPLE.PCE", "ANCIEN.PCE"}) {
         efface();
         const std::string avant = modele_complet();
-        testing::internal::CaptureStderr();
         EXPECT_EQ(lire_bdd_elt_general(1, rep.c_str(), nom, "", lu), 1) << nom;
-        const std::string erreurs = testing::internal::GetCapturedStderr();
         EXPECT_EQ(elements(), 1) << nom;
         EXPECT_EQ(modele_complet(), avant) << nom;
-        EXPECT_EQ(erreurs.find("sheet stored in this piece is damaged") != std::string::npos,
-                  std::string(nom) == "ABIME.PCE")
-            << nom << erreurs;
     }
     efface();
     vide_modele();
     EXPECT_EQ(lire_bdd_elt_general(1, rep.c_str(), "SIMPLE.PCE", "", lu), 1);
     EXPECT_EQ(modele_complet(), vide);
+}
+
+// A piece whose sheet is damaged is read without it; the error window says so and the sheet in
+// memory stays as it was.
+TEST_F(SheetGlobalsOnScreen, DamagedSheetInAPieceIsRefused)
+{
+    const std::string rep = dir_.path().string();
+    double a[3] = {0, 0, 0}, b[3] = {10, 5, 0};
+    int seg = -1;
+    ASSERT_EQ(ecrit_segmentgeom_s(1, 1400, 0, 0, 0, 0, 1, 1, 0, MAXELT_gen, MAXELT_gen, 0, 0, a, b, &seg), 0);
+    construit_feuille(2, 2, 2, 3);
+    // A view list without views.
+    ecrit_entete(1, "ABIME.PCE", [](GLOBALE* entete) {
+        GLOBALE* vues = sous(sous(reinterpret_cast<GLOBALE*>(entete->chp[3]), 2, 1), 1, 1);
+        desalloue_champs_globale(vues->nbe[0], vues->typ[0], vues->chp[0]);
+        vues->chp[0] = nullptr;
+        vues->nbe[0] = 0;
+    });
+    for (const auto& f : std::filesystem::directory_iterator(dir_.path()))
+        if (f.path().extension() != ".PCE" && f.path().extension() != ".SAT" && f.path().extension() != ".MAX" &&
+            f.path().extension() != ".DAT")
+            std::filesystem::remove_all(f.path());
+    sup_bdd_elt(seg);
+    const std::string avant = modele_complet();
+    char lu[256];
+    int r = 0, largeur = 0;
+    joue_avec([&] { r = lire_bdd_elt_general(1, rep.c_str(), "ABIME.PCE", "", lu); },
+              [&] { largeur = ferme_fenetre_erreur(); });
+    EXPECT_EQ(r, 1);
+    EXPECT_GT(largeur, 0) << "no error window";
+    int segments = 0;
+    for (int e = 0; !fin_elt(e); e++)
+        segments += valid_elt(e) && l_type(e) == 2;
+    EXPECT_EQ(segments, 1);
+    EXPECT_EQ(modele_complet(), avant);
+    // The message is the sheet group's.
+    char texte[256] = "";
+    int longueur = 0;
+    ASSERT_EQ(f_er_lire(9, GD_ERR_GLOBALE, texte, &longueur), 0);
+    EXPECT_NE(std::string(texte).find("damaged"), std::string::npos);
+}
+
+// A record-card piece whose sheet cannot be written is not written: the failure is shown and no
+// file is left with part of a sheet.
+TEST_F(SheetGlobalsOnScreen, PieceWithoutRoomForItsSheetIsNotWritten)
+{
+    construit_feuille(3, 2, 20, 10, 4);
+    const std::string rep = dir_.path().string();
+    int r = -1, largeur = 0;
+    {
+        Memoire plein;
+        joue_avec([&] { r = ecrit_bdd_elt_general(1, rep.c_str(), "PLEIN.PCE", "PLEIN.SAT", ""); },
+                  [&] { largeur = ferme_fenetre_erreur(); });
+    }
+    EXPECT_EQ(r, 0);
+    EXPECT_GT(largeur, 0) << "no error window";
+    GLOBALE entete{};
+    int version = 0;
+    if (std::filesystem::exists(dir_.file("PLEIN.PCE"))) {
+        // Whatever is there holds no sheet.
+        if (lire_bdd_bin(2, rep.c_str(), "PLEIN.PCE", 0, &version, &entete) == 0 && entete.nbt >= 4) {
+            EXPECT_EQ(entete.nbe[3], 0);
+        }
+        desalloue_stucture_globale(&entete);
+    }
 }
 
 // The responses file of a record card: the name cut at the last '.' of its file name.
