@@ -109,26 +109,39 @@ TEST_F(Program, EachStartUpFailureUndoesExactlyWhatWasOpened)
 }
 
 // The sheet vocabulary at start-up: read from the shipped file, from none (an empty resource
-// directory), and with its opener named to fail: the run goes on to its end each time, and its
-// end frees the vocabulary.
+// directory), from a user's file (its repeated key reported), and with its opener named to
+// fail: the run goes on to its end each time, and its end frees the vocabulary.
 TEST_F(Program, SheetVocabularyNeverStopsTheStartUp)
 {
-    const fs::path vide = dir_ / "sans_ressources", lanceur = dir_ / "zvcam_sans_vocabulaire";
-    fs::create_directories(vide);
-    std::ofstream(lanceur) << "#!/bin/sh\nexport ZZRES=" << vide.string() << "\nexec " << ZVCAM_FILE << " \"$@\"\n";
-    fs::permissions(lanceur, fs::perms::owner_all);
+    // A program started on a resource directory of its own.
+    auto lanceur = [&](const std::string& nom, const std::string& fichier) {
+        const fs::path ressources = dir_ / nom, l = dir_ / ("zvcam_" + nom);
+        fs::create_directories(ressources);
+        if (!fichier.empty())
+            std::ofstream(ressources / "RES_VUSR.DAT") << fichier;
+        std::ofstream(l) << "#!/bin/sh\nexport ZZRES=" << ressources.string() << "\nexec " << ZVCAM_FILE << " \"$@\"\n";
+        fs::permissions(l, fs::perms::owner_all);
+        return "ZVCAM=" + l.string();
+    };
     const struct {
         const char* quoi;
         const char* echec;
         std::vector<std::string> env;
-    } cas[] = {{"shipped file", "", {}},
-               {"no vocabulary file", "", {"ZVCAM=" + lanceur.string()}},
-               {"opener named to fail", "gd_alloue_vocab", {}}};
+        const char* sortie;  // what the reading of the file prints, "" nothing
+    } cas[] = {{"shipped file", "", {}, ""},
+               {"no vocabulary file", "", {lanceur("vide", "")}, ""},
+               {"a user file with a repeated key", "",
+                {lanceur("usr", "STDBDD|P|S|a|||0|1|\nSTDBDD|P|S|b|||0|101|\n")}, "Clef deja existante [STDBDD:P:b:201]"},
+               {"opener named to fail", "gd_alloue_vocab", {}, ""}};
     for (const auto& c : cas) {
         const Execution r = run("-m", c.echec, {FIN}, "", c.env);
         EXPECT_EQ(r.status, 0) << c.quoi << "\n" << r.sortie;
         EXPECT_EQ(r.sortie.find("Error 13"), std::string::npos) << c.quoi;
-        EXPECT_EQ(r.sortie.find("Clef deja existante"), std::string::npos) << c.quoi;
+        if (*c.sortie) {
+            EXPECT_NE(r.sortie.find(c.sortie), std::string::npos) << c.quoi << "\n" << r.sortie;
+        } else {
+            EXPECT_EQ(r.sortie.find("Clef deja existante"), std::string::npos) << c.quoi;
+        }
         auto debut = std::find(r.journal.begin(), r.journal.end(), "gd_alloue_vocab");
         auto fin = std::find(r.journal.begin(), r.journal.end(), "gd_desalloue_vocab");
         EXPECT_NE(debut, r.journal.end()) << c.quoi;
