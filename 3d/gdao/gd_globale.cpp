@@ -234,11 +234,11 @@ int gd_branche_globale_zab(int no, GD_FEN_ZAB* liste, GLOBALE* glo)
 {
     if (!champ(glo, no, GLO_GLOBALE, liste->nb_zab))
         return 0;
-    for (int k = 0; k < liste->nb_zab; k++) {
-        GD_SZAB m;
-        if (gd_get_membre_liste_zab(liste, k, &m) != 0 || !gd_affecte_globale_zab(&m, bloc(glo, no, k)))
+    // The members in list order, walked once.
+    GD_SZAB* m = liste->zab;
+    for (int k = 0; k < liste->nb_zab; k++, m = m->suiv)
+        if (!m || !gd_affecte_globale_zab(m, bloc(glo, no, k)))
             return 0;
-    }
     return 1;
 }
 
@@ -255,11 +255,10 @@ int gd_branche_globale_fgx(int no, GD_FEN_FGX* liste, GLOBALE* glo)
 {
     if (!champ(glo, no, GLO_GLOBALE, liste->nb_fgx))
         return 0;
-    for (int k = 0; k < liste->nb_fgx; k++) {
-        GD_SFGX m;
-        if (gd_get_membre_liste_fgx(liste, k, &m) != 0 || !gd_affecte_globale_fgx(&m, bloc(glo, no, k)))
+    GD_SFGX* m = liste->fgx;
+    for (int k = 0; k < liste->nb_fgx; k++, m = m->suiv)
+        if (!m || !gd_affecte_globale_fgx(m, bloc(glo, no, k)))
             return 0;
-    }
     return 1;
 }
 
@@ -438,7 +437,13 @@ int gd_branche_bdd_globale(int no, GLOBALE* glo)
 
 int gd_affecte_zab_globale(GLOBALE* g, GD_SZAB* m)
 {
-    gd_init_membre_liste_zab(m);
+    // A zone at its defaults, made once.
+    static const GD_SZAB defaut = [] {
+        GD_SZAB z;
+        gd_init_membre_liste_zab(&z);
+        return z;
+    }();
+    *m = defaut;
     GD_ATT_FEN_GDAO& a = m->att_fen;
     m->ind_bdd = valeurs<int16_t>(g, 0)[0];
     const uint8_t* o = valeurs<uint8_t>(g, 1);
