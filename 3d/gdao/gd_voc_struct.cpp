@@ -81,9 +81,12 @@ int gd_compare_clef(const Champ& a, const Champ& ref)
     return 1;
 }
 
-void trace(int e)
+// The field in the base window: erased (mode -4) or drawn (mode 0).
+void trace(int e, int mode)
 {
-    bufi[1] = -4;
+    bufi[0] = istate[197];
+    bufi[1] = mode;
+    bufi[4] = 0;
     agt_trace_elt(e);
 }
 
@@ -146,7 +149,7 @@ int gd_set_tous_vocabulaires(int flag_aff)
         if (!champ_vocab(e, &c) || !gd_traitement_vocab(c.qu_rep(), c.typeg()))
             continue;
         if (flag_aff == 1)
-            trace(e);
+            trace(e, -4);
         char texte[LONG_REPONSE];
         texte_champ(c, mode_aff, version_vue, page, prefixe, texte);
         char actuel[LONG_NOM_MAX + 1] = "";
@@ -155,8 +158,9 @@ int gd_set_tous_vocabulaires(int flag_aff)
             e_snom(texte, e);
             exec_texte(480, e);
         }
+        // Drawn again with its new text: erasing it once more would leave the field blank.
         if (flag_aff == 1)
-            trace(e);
+            trace(e, 0);
     }
     return 0;
 }

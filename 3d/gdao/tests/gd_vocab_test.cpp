@@ -3,6 +3,7 @@
 // texts and response formatting, the attribute records of vocabulary fields stored on real
 // elements, the fields' texts and the system vocabulary from real (and stub) host commands.
 #include "gd_voc_test.h"
+#include "gd_feuille_test.h"
 
 #include "gd_att_voc.h"
 #include "gd_bases.h"
@@ -13,6 +14,8 @@
 
 #include "ba_clc.h"
 #include "ba_cot.h"
+#include "ba_dra.h"
+#include "ba_trc.h"
 #include "ba_txt.h"
 #include "bd_elr.h"
 #include "ge_ecr.h"
@@ -526,11 +529,12 @@ int champ_vocab(const std::vector<int>& octets, const std::vector<int16_t>& cour
     t.type_texte = GD_TYPE_VOCAB;
     t.typdef = 8000;
     t.nofo_exec = 492;
+    t.couleur = 5;
     t.nplan = 1;
     t.nb_triplet = 1;
     init_triplet(&t.t0);
     t.t0.m0 = t.t0.m1 = 0;
-    t.hautc = 3;
+    t.hautc = 8;
     t.ratiot = 1;
     t.mod_attache = 5;
     char copie[256];
@@ -739,6 +743,64 @@ TEST_F(Vocabulary, FieldsDeclareKeysAndShowTheirResponses)
     ind = seg;
     gd_verifie_vocab_reponse(&ind, &type);
     EXPECT_EQ(ind, -1);
+}
+
+// On screen: a display pass draws the fields of the base window with their new texts.
+class VocabularyOnScreen : public gdtest::Document {
+protected:
+    void SetUp() override
+    {
+        Document::SetUp();
+        if (HasFatalFailure())
+            return;
+        gd_init_liste_voc();
+        bstate[485] = 1;  // elements in their own colours
+        bstate[56] = 1;   // the elements drawn on a redraw
+        base_ = ouvre_base(100, 1100, 100, 600);
+        ASSERT_GT(base_, 0);
+    }
+    void TearDown() override
+    {
+        gd_libere_voc();
+        Document::TearDown();
+    }
+    int base_ = 0;
+};
+
+TEST_F(VocabularyOnScreen, DisplayPassRedrawsTheChangedFields)
+{
+    passerelle_bdd(3);
+    const int q = champ_vocab(octets(1, 0, 0, 3, 0, {1}), {-1, 201}, "Projet", "old");
+    const int r = champ_vocab(octets(1, 1, 0, 4, 0, {1}), {-1, 201}, "Projet", "left");
+    ouvre_bdd_dra();
+    traite_bdd_dra(0, dernier_elt());
+    gd_cree_struct_vocab();
+    istate[40] = 1, istate[334] = 2, istate[350] = 1;
+    redessine_c(base_, 0);
+    settle();
+    const std::vector<unsigned long> avant = grab(base_);
+    ASSERT_EQ(gd_nouvelle_reponse(1, 0, 3, 0, 201, 1, 0, 1, 0, "WWWWWWWW", 0), 1);
+    gd_affiche_tous_vocabulaires();
+    settle();
+    EXPECT_EQ(nom(q), "WWWWWWWW");
+    EXPECT_EQ(nom(r), "left");  // a response field keeps its own text
+    EXPECT_EQ(indice_passerelle_bdd(), 3);
+    const std::vector<unsigned long> apres = grab(base_);
+    screenshot("gd_vocab");
+    ASSERT_EQ(avant.size(), apres.size());
+    EXPECT_NE(avant, apres) << "the new text is not drawn";
+    // The new text is drawn whole: wider than the old, it covers more pixels.
+    auto encre = [](const std::vector<unsigned long>& px) {
+        size_t n = 0;
+        for (unsigned long p : px)
+            n += p != px[0];
+        return n;
+    };
+    EXPECT_GT(encre(apres), encre(avant));
+    // The same pass again changes nothing on the screen.
+    gd_affiche_tous_vocabulaires();
+    settle();
+    EXPECT_EQ(grab(base_), apres);
 }
 
 // ---- System vocabulary.
