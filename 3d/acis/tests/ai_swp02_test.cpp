@@ -18,6 +18,8 @@
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <gp_Ax1.hxx>
 
+#include <functional>
+
 namespace {
 
 using aitest::P;
