@@ -36,6 +36,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
@@ -75,8 +76,10 @@ TopoDS_Shape one_solid(const TopoDS_Shape& s)
 TopoDS_Shape outward(TopoDS_Shape s)
 {
     if (s.ShapeType() == TopAbs_SOLID) {
-        if (volume(s) < 0) s.Reverse();
-        return s;
+        TopoDS_Solid solid = TopoDS::Solid(s);
+        // Classified from outside; measured when the kernel cannot tell.
+        if (!BRepLib::OrientClosedSolid(solid) && volume(solid) < 0) solid.Reverse();
+        return solid;
     }
     if (s.ShapeType() != TopAbs_COMPOUND || !has_solid(s)) return s;
     std::vector<TopoDS_Shape> parts;
