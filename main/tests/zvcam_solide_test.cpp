@@ -47,10 +47,10 @@ TEST_F(SolidsOnScreen, SolidCodesTypedReachTheirCommands)
         }
     });
     const Execution r = run("", "",
-                            {tape("!30101", "acis_objet_revolution"), tape("!30220", "exec_acis_objet_blend"),
+                            {tape("!30107", "acis_objet_propriete"), tape("!30220", "exec_acis_objet_blend"),
                              tape("!30127", "acis_operation_locale"), tape("!30105", ""), vue, FIN});
     ASSERT_EQ(r.status, 0) << r.sortie;
-    const std::vector<std::string> attendus = {"acis_objet_revolution", "exec_acis_objet_blend",
+    const std::vector<std::string> attendus = {"acis_objet_propriete", "exec_acis_objet_blend",
                                                "acis_operation_locale"};
     auto it = r.journal.begin();
     for (const std::string& a : attendus) {
