@@ -246,7 +246,9 @@ TEST_F(Solides, StateLoadersAndWritersByCommandNumber)
         // The loaders and writers already written note nothing.
         const bool ecrits = elevation || (c.nom && (std::string(c.nom) == "slice" || std::string(c.nom) == "couvre_face" ||
                                                     std::string(c.nom) == "objet_base" ||
-                                                    std::string(c.nom) == "extrusion"));
+                                                    std::string(c.nom) == "extrusion" || std::string(c.nom) == "tuyau" ||
+                                                    std::string(c.nom) == "revolution" ||
+                                                    std::string(c.nom) == "elevation_filaire"));
         if (ecrits) {
             // The elevation's own loader is written: it loads the thickness.
             EXPECT_TRUE(l.empty());
