@@ -21,6 +21,7 @@
 #include "bd_geo.h"
 #include "bd_his.h"
 #include "bd_pla.h"
+#include "gr_ent.h"
 #include "gr_fen.h"
 #include "gr_fen_trav.h"
 #include "zvacis.h"
@@ -332,7 +333,12 @@ int moniteur(int nofo)
 
 }  // namespace
 
-int acis_objet_blend(int nofo, int) { return moniteur(nofo); }
+// The radii come from the command's panel, shown first.
+int acis_objet_blend(int nofo, int)
+{
+    affiche_panel_nofo(nofo);
+    return moniteur(nofo);
+}
 
 int acis_objet_blend_modif(int, int) { return 0; }
 

@@ -464,7 +464,12 @@ int moniteur(int nofo)
 
 }  // namespace
 
-int acis_operation_locale(int nofo, int) { return moniteur(nofo); }
+// The value and the flags come from the command's panel, shown first.
+int acis_operation_locale(int nofo, int)
+{
+    affiche_panel_nofo(nofo);
+    return moniteur(nofo);
+}
 
 int acis_operation_locale_modif(int nofo, int elt)
 {
