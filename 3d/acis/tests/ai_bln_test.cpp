@@ -519,6 +519,49 @@ TEST_F(Blends, TheEdgeIsFoundAgainThroughItsFaces)
     }
 }
 
+// The operand rebuilt by its Boolean: a box less a notch at one corner, blended on an edge away
+// from it; the notch made smaller and the Boolean re-executed; the blend re-executed rounds the
+// same edge, found through the numbers of its faces.
+TEST_F(Blends, AfterTheOperandsBooleanChanged)
+{
+    const double a = 20, b = 30, c = 40;
+    const int boite = boite_elt(a, b, c);
+    auto encoche = [&](double x, double y) {
+        return kit::make_registered_body(BRepPrimAPI_MakeBox(gp_Pnt(x, y, c - 5), 5, 5, 10).Shape());
+    };
+    const int outil = solide(150, encoche(-2, -2));
+    cree_attrib_body(corps(outil));
+    int x = MAXELT_gen;
+    ASSERT_EQ(ecrit_acis_objet_boolean(1, 30112, boite, outil, 0, 0, 0, 0, 0, 0, 150, 0, 0, &x), 0);
+    ASSERT_EQ(exec_acis_objet_boolean(30210, x), 0);
+    // The bottom edge along y at x = a.
+    auto voulue = [&](const position& p, const position& q) {
+        return std::fabs(p.x() - a) < 1e-9 && std::fabs(q.x() - a) < 1e-9 && std::fabs(p.z()) < 1e-9 &&
+               std::fabs(q.z()) < 1e-9;
+    };
+    const int avant = arete(corps(x), voulue);
+    ASSERT_GE(avant, 0);
+    const int n = par_moniteur(x, avant * 10, 3, 3);
+    ASSERT_GE(n, 0) << sortie();
+    const double v1 = aitest::volume(corps(n));
+    EXPECT_NEAR(v1, a * b * c - 3 * 3 * 5 - (1 - PI / 4) * 9 * b, 1e-6 * a * b * c);
+    // A notch of 2 by 2 at the same corner: the Boolean again, then the blend.
+    ACISBODY t;
+    init_acisbody(&t);
+    l_struct_aci_elt(&t, outil);
+    api_delent(static_cast<BODY*>(t.pnt));
+    t.pnt = encoche(-3, -3);
+    e_struct_aci_elt(&t, outil);
+    ASSERT_EQ(exec_acis_objet_boolean(30210, x), 0);
+    const int apres = arete(corps(x), voulue);
+    ASSERT_GE(apres, 0);
+    ASSERT_EQ(exec_acis_objet_blend(30220, n), 0);
+    EXPECT_NEAR(aitest::volume(corps(n)), v1 + 3 * 3 * 5 - 2 * 2 * 5, 1e-6 * a * b * c);
+    EXPECT_FALSE(a_sommet(corps(n), position(a, 0, 0)));
+    EXPECT_TRUE(a_sommet(corps(n), position(0, 0, 0)));
+    EXPECT_GE(apres, 0);
+}
+
 // Refused records and pick failures: nothing blended, the solid keeps an unblended copy, the
 // blend element stops existing.
 TEST_F(Blends, RefusedRecords)
