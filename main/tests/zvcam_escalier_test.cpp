@@ -48,14 +48,15 @@ protected:
 // clicked in the left half. The composite stair from (-100, 70) toward +x: its left edge on
 // y = 70, its right edge 40 across on y = 30, 6 treads of going 26 (the going the panel sets) up
 // to x = 56. The helical stair about (-50, -25) with its access point at (-10, -25): outer circle
-// of radius 40, the well of radius 15. The edited composite stair runs from (-105, 75): its edges
+// of radius 40, the well of radius 15, both drawn as polygons of the 18 thirds of its steps. The edited composite stair runs from (-105, 75): its edges
 // on y = 75 and 35, and the former right edge at y = 30 is gone.
 TEST_F(StaircasesOnScreen, CompositeAndHelicalStairsMadeAndEdited)
 {
     const std::vector<P> compo = {{-90, 70}, {-50, 70}, {-10, 70}, {30, 70}, {-90, 30}, {-50, 30}, {-10, 30}, {30, 30}};
-    // Away from the measuring segment on y = -40.
+    // Corners of the outer edge and of the well, every 20 degrees for the 6 steps of a turn in
+    // thirds, away from the measuring segment on y = -40.
     std::vector<P> helice;
-    for (double a : {10.0, 50.0, 100.0, 150.0, 190.0}) {
+    for (double a : {20.0, 40.0, 100.0, 140.0, 180.0}) {
         const double r = a * M_PI / 180;
         helice.push_back({-50 + 40 * std::cos(r), -25 + 40 * std::sin(r)});
         helice.push_back({-50 + 15 * std::cos(r), -25 + 15 * std::sin(r)});
