@@ -272,4 +272,36 @@ TEST_F(StaircaseCommand, DialogItems)
     EXPECT_EQ(maj_state_escalier(6, 0, 0, 0, nullptr, 1, nullptr), 0) << "another panel";
 }
 
+// The outline acquisition: points until back (0, the points kept), a repeated point refused
+// with message 49; a single point then Escape leaves an empty table and gives 17.
+TEST_F(StaircaseCommand, OutlineAcquisition)
+{
+    TRIPLET* t = nullptr;
+    int n = 0;
+    bstate[37] = 0;
+    script_picks({en(0, 0), en(0, 0), en(10, 0), en(10, 10)});
+    EXPECT_EQ(dialogue([&] { return esc_contours_acquisition(&t, &n); },
+                       {clic_(), clic_(), erreur(), clic_(), clic_(), retour()}),
+              0);
+    ASSERT_EQ(n, 3);
+    EXPECT_EQ(t[1].pt[0], 10);
+    EXPECT_EQ(t[2].pt[1], 10);
+    EXPECT_EQ(bstate[37], 0) << "the long cross-hair back as it was";
+    script_picks({en(5, 5)});
+    EXPECT_EQ(dialogue([&] { return esc_contours_acquisition(&t, &n); }, {clic_(), echap()}), 17);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(t, nullptr);
+}
+
+// The height question: a staircase code typed recomputes the free height quantity (here the
+// floor height from the steps and the riser) and answers that code.
+TEST_F(StaircaseCommand, HeightQuestion)
+{
+    bstate[294] = 0;
+    int inter = 0;
+    EXPECT_EQ(dialogue([&] { return ger_entreed_esc(&inter, 751); }, {frappe("!751")}), 751);
+    EXPECT_EQ(inter, 751);
+    EXPECT_EQ(rstate[185], 16 * 175.0);
+}
+
 }  // namespace
