@@ -1,8 +1,8 @@
 // Staircases in a running zvcam of the building application: the composite stair's panel opened
 // by its typed code (!751), the stair placed by two clicks; the helical panel (!753) and a
 // circular stair by its centre and access point; the composite stair edited again through the
-// free modification (!9050) and moved by two new clicks. The stairs' outlines and the panels
-// are read back from the screen.
+// free modification (!9050) and moved by two new clicks; the piece re-executed (!9002). The
+// stairs' outlines and the panels are read back from the screen.
 #include "zvcam_program.h"
 
 #include <fstream>
@@ -64,7 +64,7 @@ TEST_F(StaircasesOnScreen, CompositeAndHelicalStairsMadeAndEdited)
     const std::vector<P> edite = {{-95, 75}, {-55, 75}, {-15, 75}, {-95, 35}, {-55, 35}, {-15, 35}};
     const std::vector<P> ancien = {{-92, 30}, {-48, 30}, {-8, 30}};
     bool panel93 = false, panel94 = false;
-    int vu_compo = 0, vu_helice = 0, vu_edite = 0, reste = -1;
+    int vu_compo = 0, vu_helice = 0, vu_edite = 0, reste = -1, rejoue = 0;
     std::vector<Geste> g = segment();
     for (const Geste& e : std::vector<Geste>{
              frappe("!751"),
@@ -96,6 +96,13 @@ TEST_F(StaircasesOnScreen, CompositeAndHelicalStairsMadeAndEdited)
                  reste = allumes(d, ancien);
                  photo("escalier_modifie");
              }),
+             // The piece re-executed: both stairs replayed from their records, drawn again.
+             touche(XK_Escape), frappe("!9002"),
+             regarde([&](Display* d, int, int) {
+                 usleep(1500000);
+                 rejoue = attend_allumes(d, edite) + attend_allumes(d, helice);
+                 photo("escalier_reexecute");
+             }),
              FIN, touche(XK_n)})
         g.push_back(e);
     const Execution r = run("-a", "", g);
@@ -107,6 +114,7 @@ TEST_F(StaircasesOnScreen, CompositeAndHelicalStairsMadeAndEdited)
     EXPECT_EQ(vu_helice, int(helice.size())) << "the helical stair's circles";
     EXPECT_EQ(vu_edite, int(edite.size())) << "the edited stair's edges";
     EXPECT_EQ(reste, 0) << "the former place left as background";
+    EXPECT_EQ(rejoue, int(edite.size() + helice.size())) << "both stairs after the re-execution";
 }
 
 }  // namespace
