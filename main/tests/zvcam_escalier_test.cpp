@@ -117,4 +117,35 @@ TEST_F(StaircasesOnScreen, CompositeAndHelicalStairsMadeAndEdited)
     EXPECT_EQ(rejoue, int(edite.size() + helice.size())) << "both stairs after the re-execution";
 }
 
+// A composite stair made, the piece saved by the automatic save (!98), then the program started
+// again on it: read back ("-r") and re-executed ("-e"), the stair's edges are drawn where they
+// were made, the re-execution replaying its record once.
+TEST_F(StaircasesOnScreen, StairReadBackAndReexecuted)
+{
+    const std::vector<P> compo = {{-90, 70}, {-50, 70}, {-10, 70}, {30, 70}, {-90, 30}, {-50, 30}, {-10, 30}, {30, 30}};
+    int vu = 0;
+    std::vector<Geste> g = segment();
+    for (const Geste& e : std::vector<Geste>{frappe("!751"), clic(-100, 70, 1, true), clic(-60, 70, 1, false),
+                                             regarde([&](Display* d, int, int) { vu = attend_allumes(d, compo); }),
+                                             SAUVE_AUTO, FIN, touche(XK_n)})
+        g.push_back(e);
+    Execution r = run("-a", "", g);
+    ASSERT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 0) << "the view was not measured";
+    EXPECT_EQ(vu, int(compo.size())) << "the stair as made";
+    ASSERT_TRUE(fs::exists(dir_ / "SAUV_BDD"));
+    for (const char* option : {"-a -r", "-a -e"}) {
+        int lu = 0;
+        r = run(option, "",
+                {regarde([&](Display* d, int, int) {
+                     lu = attend_allumes(d, compo);
+                     if (option[4] == 'e') photo("escalier_reexecute_e");
+                 }),
+                 FIN, touche(XK_n)});
+        EXPECT_EQ(r.status, 0) << option << "\n" << r.sortie;
+        EXPECT_EQ(std::count(r.journal.begin(), r.journal.end(), "reexe_source"), option[4] == 'e' ? 1 : 0) << option;
+        EXPECT_EQ(lu, int(compo.size())) << option;
+    }
+}
+
 }  // namespace
