@@ -72,6 +72,9 @@ struct ESC_PARAMS {
     int plan = 0, couche = 0, couleur = 0, trait = 0, groupe = 0;
     int limon = 0, mainc = 0, nbmarches = 0, nbm_compo = 0, hauteurm = 0, hauteursol = 0;
     int cm = 0, ccm = 0, cl = 0, ctt = 0, type_creation = 0, justification = 0, type_altitude = 0;
+    // The helical family: steps and their flag, direction (history int 22), outer diameter,
+    // turns and going given.
+    int nbmarches_hel = 0, nbm_hel = 0, sens = 0, diamext = 0, nbtour = 0, largeur = 0;
     double largm = 0, longm = 0, hautm = 0, epaisseurm = 0, epaisseurcm = 0, hautsolsol = 0;
     double diametreext = 0, nbtours = 0, epaisseurlimon = 0, hauteurlimon = 0, hauteurmainc = 0;
     double nezm = 0, diametreint = 0, altitude_base_forcee = 0;
@@ -90,8 +93,16 @@ using ESC_COTE = std::vector<std::array<double, 3>>;
 // given, 3 both, 0 none: built from the list): step records and stringer segments into *d,
 // tread and riser records clipped to the stringers. 0 or the message number.
 int decompo_escalier_compo(ESC_PARAMS* p, std::vector<int> el, ESC_COTE ctg, ESC_COTE ctd, ESC_DECOMPO* d);
-// The helical layout (code 15 circular, 31 in the outline ctg); 0 or the message number.
+// The helical replay (code 15 circular, 31 in the outline ctg): the helix parameters prepared,
+// then laid out; 0 or the message number.
 int decompo_escalier_helic_spir(ESC_PARAMS* p, int code, const ESC_COTE& ctg, ESC_DECOMPO* d);
+// The helical layout around centre from the access point accesbas (sens +1 turns toward the
+// right side, which is then inner): tread, riser and stringer records into *d, the outer edge
+// the circle of diameter diamext, or the outline ct when it has 2 points or more (then diamext
+// is unused). Stringer thicknesses are 0.1 on a side without stringer. 0 or 405.
+int esc_helice(const double* centre, const double* accesbas, int sens, double diamint, double diamext,
+               double nbtours, double hautm, int nbmarches, double epaisseurcm, double epaisseurm, double nezm,
+               double epaislg, double epaisld, const ESC_COTE& ct, ESC_DECOMPO* d);
 
 // Trims the tread and riser records to the stringers' inner lines (mode 0 both, 1 left, 2 right).
 int clip_marches(int mode, ESC_QUAD* marche, ESC_QUAD* cm, double (*ctgl)[3], double (*ctdl)[3], int nmarche,
@@ -111,3 +122,16 @@ int stocke_limon(const ESC_PARAMS& p, const ESC_QUAD* seg, int i, double altitud
 // Treads, risers, handrails and stringers of *d made, grouped into staircase pos with its box.
 // 0, or the first failure: every member made deleted, pos marked not existing.
 int esc_cree_membres(int nofo, int pos, const ESC_PARAMS& p, ESC_DECOMPO* d);
+
+// ---- Command and dialog (escalier_geom_new, escalier_modif and maj_state_escalier are declared
+// in ge_blo.h)
+
+// Frees the strings and the selection of list 11 and the two contour tables (nbctg and nbctd
+// TRIPLETs from mallocC), the counts set to 0.
+int desalloc_var_esc(TRIPLET* tabctg, TRIPLET* tabctd);
+// Points asked (question 229) into *tabct (mallocC, *nbct TRIPLETs; an earlier table freed
+// first) until back (0) or another answer (returned; a single point is then dropped).
+int esc_contours_acquisition(TRIPLET** tabct, int* nbct);
+// Question 132 asked until an answer other than 0, 120 and 121 (back counts as 0); for 751 and
+// 753 the missing height quantity is recomputed and the panel of nofo removed. The answer.
+int ger_entreed_esc(int* inter, int nofo);

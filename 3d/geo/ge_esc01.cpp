@@ -181,7 +181,8 @@ int control_params(int nofo)
     return 0;
 }
 
-void affiche_esc_err(int indice) { dispe(indice, 0, 0); }
+// 368 and 369 of group 0 are the plotter files' messages: the staircase's are in its own group.
+void affiche_esc_err(int indice) { dispe(indice, indice == 368 || indice == 369 ? 7 : 0, 0); }
 
 int esc_remplit_tab_elem(int val, int)
 {

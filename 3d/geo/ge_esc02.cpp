@@ -500,6 +500,8 @@ int exec_escalier_geom_new(int nofo, int pos)
     p.limon = e[3], p.mainc = e[4], p.nbmarches = e[7], p.nbm_compo = e[8], p.hauteurm = e[9];
     p.hauteursol = e[10], p.cm = e[15], p.ccm = e[16], p.cl = e[17], p.ctt = e[18];
     p.type_creation = e[23], p.justification = e[24], p.type_altitude = e[25];
+    p.nbmarches_hel = e[20], p.nbm_hel = e[21], p.sens = e[22], p.diamext = e[11], p.nbtour = e[12];
+    p.largeur = e[5];
     std::vector<int> el(size_t(nbel), 0);
     for (int i = 0; i < nbel; i++) l_ent_his(26 + i, &el[size_t(i)], pos);
     double* dv[14] = {&p.largm,          &p.longm,        &p.hautm,        &p.epaisseurm, &p.epaisseurcm,

@@ -53,17 +53,11 @@
 // doc/interim.md.
 // Reached by the call tables: not handled yet; each notes its call in the journal and gives 0.
 
-// Architectural blocks, openings and stairs.
+// Architectural blocks and openings.
 int deforme_bloc(int, int) { return interim_commande("deforme_bloc"); }
-int escalier_geom_new(int, int) { return interim_commande("escalier_geom_new"); }
-int escalier_modif(int, int) { return interim_commande("escalier_modif"); }
 int profilbloc(int, int) { return interim_commande("profilbloc"); }
 int profilbloc_sshisto(int, int) { return interim_commande("profilbloc_sshisto"); }
 int visibilite_aretes_bloc(int, int) { return interim_commande("visibilite_aretes_bloc"); }
-
-// Interim geometry services as the panel state update calls them: the state handler of the
-// stair panel takes no change (0). Listed in doc/interim.md.
-int maj_state_escalier(int, int, int, double, char*, int, int*) { return 0; }
 
 // Interim history and architecture services until the geometric calculation and the blocks are
 // written; listed in doc/interim.md.

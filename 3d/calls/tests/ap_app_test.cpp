@@ -95,6 +95,8 @@ constexpr bool E = true, A = false;
 // The measurements of profiles (407 to 409), angles (405, and 1205 through the measurement
 // table), ISO fits (401), path lengths (406) and the date (411) wait for the user: the
 // geometry library's tests run them.
+// The staircase commands and their modification (751, 753, 9091) wait for the user: the
+// geometry library's tests run them.
 
 TEST_F(CallTables, EveryRowAtItsBoundaries)
 {
@@ -140,8 +142,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {GEO, 727, "deforme_bloc", E},
         {GEO, 732, "profilbloc_sshisto", E},
         {GEO, 734, nullptr, A}, {GEO, 750, nullptr, A},
-        {GEO, 751, "escalier_geom_new", E},
-        {GEO, 753, "escalier_geom_new", E}, {GEO, 754, nullptr, A}, {GEO, 760, nullptr, A},
+        {GEO, 754, nullptr, A}, {GEO, 760, nullptr, A},
         {GEO, 799, nullptr, A}, {GEO, 800, nullptr, A},
         {GEO, 1140, nullptr, A}, {GEO, 1142, nullptr, A},
         {GEO, 1224, nullptr, A},
@@ -205,7 +206,7 @@ TEST_F(CallTables, EveryRowAtItsBoundaries)
         {EXE, 9056, nullptr, A}, {EXE, 9059, nullptr, A},
         {EXE, 9084, nullptr, A},
         {EXE, 9089, "courbemodif", A},
-        {EXE, 9090, "ellipsemodif", A}, {EXE, 9091, "escalier_modif", A},
+        {EXE, 9090, "ellipsemodif", A},
         {EXE, 9095, "courbe_parallele_modif", A},
         {EXE, 9096, nullptr, A},
         {EXE, 9100, nullptr, A}, {EXE, 9199, nullptr, A},

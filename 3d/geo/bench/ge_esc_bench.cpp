@@ -1,7 +1,8 @@
 // A composite staircase of three flights and two quarter turns, 40 steps, with stringers and
-// handrails on both sides: its replay from the record against the same member blocks and
-// handrail segments written directly from the corner arrays the replay made, grouped the same
-// way. Both runs are checked member by member against those corners.
+// handrails on both sides, and a circular helical staircase of 3 turns and 36 steps with
+// stringers: each replayed from its record against the same member blocks and handrail segments
+// written directly from the corner arrays the replay made, grouped the same way. Every run is
+// checked member by member against those corners.
 #include "ba_cal.h"
 #include "ba_sta.h"
 #include "bd_cpy.h"
@@ -40,14 +41,28 @@ std::vector<double> points(int i, int g, int* type)
     return {};
 }
 
-struct Piece {
-    bool ok = false;
-    int escalier = -1;
+// A staircase of the piece and its members as its first replay made them.
+struct Escalier {
+    int n = -1;
     std::vector<Membre> membres;
+    bool ok = false;
+    void releve()
+    {
+        for (int i = 0; i < tes_grp(n); i++) {
+            Membre m;
+            m.pts = points(i, n, &m.type);
+            membres.push_back(m);
+        }
+        ok = membres.size() > 40;
+    }
+};
+
+struct Piece {
+    Escalier compo, helice;
     Piece()
     {
         if (alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT) != 0 || alloue_init(nullptr) != 0) return;
-        MAXELT_gen = 4000;
+        MAXELT_gen = 8000;
         if (!alloue_glo_elt()) return;
         for (int n = 0; n < 12; n++) aj_bdd_elt();
         affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
@@ -65,15 +80,23 @@ struct Piece {
             t->p0 = t->p1 = MAXELT_gen;
         }
         tri1.pt[0] = 1;
-        if (ecrit_escalier_depuis_state(1, nullptr, nullptr, 0, &escalier) || exec_escalier_geom_new(752, escalier))
+        if (ecrit_escalier_depuis_state(1, nullptr, nullptr, 0, &compo.n) || exec_escalier_geom_new(752, compo.n))
             return;
         compact_elt();
-        for (int i = 0; i < tes_grp(escalier); i++) {
-            Membre m;
-            m.pts = points(i, escalier, &m.type);
-            membres.push_back(m);
-        }
-        ok = membres.size() > 40;
+        compo.releve();
+        // The helical stair: 36 steps in 3 turns, diameters 2600 and 1000, riser boards,
+        // stringers on both sides, no handrail.
+        desalloue_escaliers();
+        esc_remplit_tab_elem(15, 0);
+        bstate[279] = bstate[286] = bstate[287] = bstate[303] = 1;
+        bstate[292] = bstate[293] = 0;
+        rstate[177] = 2600, rstate[178] = 1000, rstate[188] = 3, rstate[185] = 36 * 175.0;
+        istate[240] = 36;
+        tri1.pt[0] = 1300;
+        if (ecrit_escalier_depuis_state(1, nullptr, nullptr, 0, &helice.n) || exec_escalier_geom_new(752, helice.n))
+            return;
+        compact_elt();
+        helice.releve();
     }
 };
 
@@ -84,60 +107,57 @@ Piece& piece()
 }
 
 // The group of the staircase holds the members as recorded, corner for corner.
-bool verifie(benchmark::State& state)
+bool verifie(benchmark::State& state, const Escalier& e)
 {
-    Piece& p = piece();
-    if (tes_grp(p.escalier) != int(p.membres.size())) {
+    if (tes_grp(e.n) != int(e.membres.size())) {
         state.SkipWithError("the group lost members");
         return false;
     }
-    for (size_t i = 0; i < p.membres.size(); i++) {
+    for (size_t i = 0; i < e.membres.size(); i++) {
         int type = 0;
-        const std::vector<double> c = points(int(i), p.escalier, &type);
-        if (type != p.membres[i].type || c.size() != p.membres[i].pts.size()) {
+        const std::vector<double> c = points(int(i), e.n, &type);
+        if (type != e.membres[i].type || c.size() != e.membres[i].pts.size()) {
             state.SkipWithError("a member changed kind");
             return false;
         }
         for (size_t k = 0; k < c.size(); k++)
-            if (std::fabs(c[k] - p.membres[i].pts[k]) > 1e-9) {
+            if (std::fabs(c[k] - e.membres[i].pts[k]) > 1e-9) {
                 state.SkipWithError("a member's corner moved");
                 return false;
             }
     }
-    state.counters["members"] = double(p.membres.size());
+    state.counters["members"] = double(e.membres.size());
     return true;
 }
 
-void BM_ReplayCompositeStair(benchmark::State& state)
+void rejoue(benchmark::State& state, const Escalier& e)
 {
-    Piece& p = piece();
-    if (!p.ok) {
+    if (!e.ok) {
         state.SkipWithError("the staircase could not be made");
         return;
     }
     for (auto _ : state) {
-        if (exec_escalier_geom_new(752, p.escalier)) {
+        if (exec_escalier_geom_new(752, e.n)) {
             state.SkipWithError("a replay failed");
             return;
         }
         compact_elt();
     }
-    verifie(state);
+    verifie(state, e);
 }
 
 // The same members written from their corners: blocks with their corner record, segments with
 // their ends, copied into a new group of the staircase with its box, then deleted.
-void BM_StairMembersDirectly(benchmark::State& state)
+void directement(benchmark::State& state, const Escalier& e)
 {
-    Piece& p = piece();
-    if (!p.ok) {
+    if (!e.ok) {
         state.SkipWithError("the staircase could not be made");
         return;
     }
-    std::vector<int> faits(p.membres.size());
+    std::vector<int> faits(e.membres.size());
     for (auto _ : state) {
-        for (size_t i = 0; i < p.membres.size(); i++) {
-            const Membre& m = p.membres[i];
+        for (size_t i = 0; i < e.membres.size(); i++) {
+            const Membre& m = e.membres[i];
             const int n = aj_bdd_elt();
             e_type(m.type, n);
             e_plan(0, n);
@@ -153,8 +173,8 @@ void BM_StairMembersDirectly(benchmark::State& state)
             e_exis(n);
             faits[i] = n;
         }
-        sup_grp(p.escalier);
-        cre_grp(int32_t(faits.size()), p.escalier);
+        sup_grp(e.n);
+        cre_grp(int32_t(faits.size()), e.n);
         double mini[3] = {1e300, 1e300, 1e300}, maxi[3] = {-1e300, -1e300, -1e300};
         for (size_t i = 0; i < faits.size(); i++) {
             double b[6] = {};
@@ -162,17 +182,24 @@ void BM_StairMembersDirectly(benchmark::State& state)
             l_tabfca(3, &nb, b, faits[i]);
             for (int k = 0; k < nb; k++)
                 for (int j = 0; j < 3; j++) mini[j] = std::fmin(mini[j], b[3 * k + j]), maxi[j] = std::fmax(maxi[j], b[3 * k + j]);
-            e_eltgrp(int(i), faits[i], p.escalier);
+            e_eltgrp(int(i), faits[i], e.n);
             sup_bdd_elt(faits[i]);
         }
         const double boite[6] = {mini[0], mini[1], mini[2], maxi[0], maxi[1], maxi[2]};
-        e_tabfca(3, 2, boite, p.escalier);
+        e_tabfca(3, 2, boite, e.n);
         compact_elt();
     }
-    verifie(state);
+    verifie(state, e);
 }
+
+void BM_ReplayCompositeStair(benchmark::State& state) { rejoue(state, piece().compo); }
+void BM_StairMembersDirectly(benchmark::State& state) { directement(state, piece().compo); }
+void BM_ReplayHelicalStair(benchmark::State& state) { rejoue(state, piece().helice); }
+void BM_HelicalMembersDirectly(benchmark::State& state) { directement(state, piece().helice); }
 
 }  // namespace
 
 BENCHMARK(BM_ReplayCompositeStair)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StairMembersDirectly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReplayHelicalStair)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HelicalMembersDirectly)->Unit(benchmark::kMicrosecond);

@@ -598,3 +598,194 @@ TEST_F(Staircase, LayoutsWithEveryOption)
 }
 
 }  // namespace
+
+namespace {
+
+double angle_de(const double* p) { return std::atan2(p[1], p[0]); }
+double rayon_de(const double* p) { return std::hypot(p[0], p[1]); }
+// The plan area of a record by the shoelace formula.
+double aire(const ESC_QUAD& q)
+{
+    double a = 0;
+    for (int k = 0; k < 4; k++) a += q.p[k][0] * q.p[(k + 1) % 4][1] - q.p[(k + 1) % 4][0] * q.p[k][1];
+    return std::fabs(a) / 2;
+}
+double ecart_angle(double a, double b)
+{
+    double d = std::fmod(a - b, 2 * M_PI);
+    if (d > M_PI) d -= 2 * M_PI;
+    if (d <= -M_PI) d += 2 * M_PI;
+    return d;
+}
+
+// The circular layout against closed forms, both directions of rotation: 12 steps in one turn
+// turn each third by -sens x 10 degrees; a step's thirds share one height, the stringers rise a
+// third of a riser per third; the treads span the radii 500.1 to 1299.9 and their plan areas
+// sum to (m / 2) sin(2 pi / m) (Ro^2 - Ri^2) for the m = 36 thirds; the nosing turns the front
+// edge back by nosing / 900, 900 the walking radius (2600 + 1000) / 4.
+TEST_F(Staircase, CircularHelixAgainstClosedForm)
+{
+    const double c[3] = {0, 0, 0}, acces[3] = {1300, 0, 500};
+    for (int sens : {1, -1}) {
+        ESC_DECOMPO d;
+        ASSERT_EQ(esc_helice(c, acces, sens, 1000, 2600, 1, 175, 12, 0, 40, 0, 0.1, 0.1, {}, &d), 0);
+        ASSERT_EQ(d.marche.size(), 36u);
+        ASSERT_EQ(d.limong.size(), 36u);
+        ASSERT_EQ(d.limond.size(), 36u);
+        EXPECT_TRUE(d.cm.empty());
+        const double Ri = 500.1, Ro = 1299.9, m = 36;
+        double somme = 0;
+        for (size_t k = 0; k < d.marche.size(); k++) {
+            const ESC_QUAD& t = d.marche[k];
+            somme += aire(t);
+            const int h = int(k / 3);
+            for (int j = 0; j < 4; j++) EXPECT_NEAR(t.p[j][2], 500 + (h + 1) * 175.0, 1e-9) << k;
+            EXPECT_NEAR(rayon_de(t.p[0]), Ri, 1e-9);
+            EXPECT_NEAR(rayon_de(t.p[3]), Ri, 1e-9);
+            EXPECT_NEAR(rayon_de(t.p[1]), Ro, 1e-9);
+            EXPECT_NEAR(rayon_de(t.p[2]), Ro, 1e-9);
+            EXPECT_NEAR(ecart_angle(angle_de(t.p[3]), angle_de(t.p[0])), -sens * M_PI / 18, 1e-9) << k;
+            EXPECT_NEAR(ecart_angle(angle_de(t.p[0]), -sens * double(k) * M_PI / 18), 0, 1e-9) << k;
+        }
+        EXPECT_NEAR(somme, m / 2 * std::sin(2 * M_PI / m) * (Ro * Ro - Ri * Ri), 1e-6);
+        // The inner side is the one the stair turns toward: right for sens +1.
+        const auto& inner = sens > 0 ? d.limond : d.limong;
+        const auto& outer = sens > 0 ? d.limong : d.limond;
+        for (size_t k = 0; k < 36; k++) {
+            EXPECT_NEAR(rayon_de(inner[k].p[0]), 500, 1e-9);
+            EXPECT_NEAR(rayon_de(inner[k].p[1]), 500.1, 1e-9);
+            EXPECT_NEAR(rayon_de(outer[k].p[0]), 1300, 1e-9);
+            EXPECT_NEAR(rayon_de(outer[k].p[1]), 1299.9, 1e-9);
+            for (const auto* s : {&inner[k], &outer[k]}) {
+                EXPECT_NEAR(s->p[0][2], 500 + k * 175.0 / 3, 1e-9);
+                EXPECT_NEAR(s->p[3][2], 500 + (k + 1) * 175.0 / 3, 1e-9);
+                EXPECT_EQ(s->vide, 0);
+            }
+        }
+    }
+    // The walking radius through the nosing's turn: 900, and capped at diamint / 2 + L + 500.
+    struct Cas {
+        double di, de, rg;
+    };
+    for (const Cas& k : {Cas{1000, 2600, 900}, Cas{200, 4000, 600.1}}) {
+        ESC_DECOMPO d;
+        ASSERT_EQ(esc_helice(c, acces, 1, k.di, k.de, 1, 175, 12, 0, 40, 30, 0.1, 0.1, {}, &d), 0);
+        ASSERT_EQ(d.marche.size(), 48u) << "one nosing record per step";
+        const ESC_QUAD& nez = d.marche[0];
+        EXPECT_NEAR(ecart_angle(angle_de(nez.p[0]), angle_de(nez.p[3])), 30 / k.rg, 1e-12) << k.de;
+    }
+}
+
+// Riser boards: one per step at the step's front, epaisseurcm / rg deep, standing on the step
+// below, which is extended under it; the first step has no extension below it.
+TEST_F(Staircase, HelicalRiserBoards)
+{
+    const double c[3] = {100, -50, 0}, acces[3] = {100, 1250, 0};
+    ESC_DECOMPO d;
+    ASSERT_EQ(esc_helice(c, acces, -1, 1000, 2600, 1, 175, 12, 20, 40, 0, 0.1, 0.1, {}, &d), 0);
+    ASSERT_EQ(d.cm.size(), 12u);
+    ASSERT_EQ(d.marche.size(), 36u + 11u);
+    int au_depart = 0;
+    for (const ESC_QUAD& t : d.marche) au_depart += std::fabs(t.p[0][2]) < 1e-9;
+    EXPECT_EQ(au_depart, 0) << "no extension under the first step";
+    for (size_t h = 0; h < d.cm.size(); h++) {
+        const ESC_QUAD& r = d.cm[h];
+        EXPECT_NEAR(r.p[0][2], (h + 1) * 175.0 - 40, 1e-9);
+        const double a0 = std::atan2(r.p[0][1] + 50, r.p[0][0] - 100), a3 = std::atan2(r.p[3][1] + 50, r.p[3][0] - 100);
+        EXPECT_NEAR(ecart_angle(a3, a0), 20.0 / 900, 1e-9) << h;
+    }
+}
+
+// The outline variant: a square around the centre, run clockwise for sens +1 and cut where its
+// last segment crosses the start ray; every member lies within the square, the treads within
+// its offset, and each corner splits its third on the outer side while the inner side gets as
+// many records marked empty. Two points are laid out uncut; an outline that the start ray does
+// not cross is refused with 405.
+TEST_F(Staircase, HelixInAnOutline)
+{
+    const double c[3] = {0, 0, 0}, acces[3] = {1000, 0, 0};
+    const ESC_COTE carre = {{1500, 0, 0}, {1500, -1500, 0}, {-1500, -1500, 0}, {-1500, 1500, 0}, {1500, 1500, 0}, {1500, -300, 0}};
+    ESC_DECOMPO d;
+    ASSERT_EQ(esc_helice(c, acces, 1, 1000, 0, 1, 175, 12, 20, 40, 30, 40, 40, carre, &d), 0);
+    EXPECT_EQ(d.limong.size(), 40u) << "36 thirds and one more piece at each of the 4 corners";
+    EXPECT_EQ(d.limond.size(), 40u);
+    int vides = 0;
+    for (const ESC_QUAD& s : d.limond) vides += s.vide;
+    EXPECT_EQ(vides, 4);
+    for (const ESC_QUAD& s : d.limong) {
+        EXPECT_EQ(s.vide, 0);
+        for (int k = 0; k < 4; k++) EXPECT_LE(std::max(std::fabs(s.p[k][0]), std::fabs(s.p[k][1])), 1500 + 1e-6);
+        for (int k : {1, 2}) EXPECT_NEAR(std::max(std::fabs(s.p[k][0]), std::fabs(s.p[k][1])), 1460, 1e-6);
+    }
+    // The last piece ends on the start ray, cut there: the outline's last point moved to (1500, 0).
+    EXPECT_NEAR(d.limong.back().p[3][0], 1500, 1e-6);
+    EXPECT_NEAR(d.limong.back().p[3][1], 0, 1e-6);
+    for (const auto* v : {&d.marche, &d.cm})
+        for (const ESC_QUAD& t : *v)
+            for (int k = 0; k < 4; k++) {
+                EXPECT_LE(std::max(std::fabs(t.p[k][0]), std::fabs(t.p[k][1])), 1460 + 1e-6);
+                // Inner corners on the stringer's inner circle, or on its chord at a cut.
+                EXPECT_GE(rayon_de(t.p[k]), 540 * std::cos(M_PI / 36) - 1e-6);
+            }
+    // Two points: a quarter of a turn along one side, not cut at its own start.
+    ESC_DECOMPO d2;
+    const ESC_COTE deux = {{1500, 0, 0}, {1500, -1500, 0}};
+    ASSERT_EQ(esc_helice(c, acces, 1, 1000, 0, 0.1, 175, 3, 0, 40, 0, 0.1, 0.1, deux, &d2), 0);
+    ASSERT_EQ(d2.limong.size(), 9u);
+    EXPECT_NEAR(d2.limong[0].p[0][0], 1500, 1e-6);
+    EXPECT_NEAR(d2.limong[0].p[0][1], 0, 1e-6);
+    // The same two points given the other way round: turned in the stepping direction.
+    ESC_DECOMPO d3;
+    ASSERT_EQ(esc_helice(c, acces, 1, 1000, 0, 0.1, 175, 3, 0, 40, 0, 0.1, 0.1, {deux[1], deux[0]}, &d3), 0);
+    ASSERT_EQ(d3.limong.size(), 9u);
+    for (size_t k = 0; k < 9; k++)
+        for (int j = 0; j < 4; j++) EXPECT_NEAR(d3.limong[k].p[j][1], d2.limong[k].p[j][1], 1e-6);
+    ESC_DECOMPO d4;
+    EXPECT_EQ(esc_helice(c, acces, 1, 1000, 0, 1, 175, 12, 0, 40, 0, 0.1, 0.1,
+                         {{-1500, 1500, 0}, {-1500, -1500, 0}}, &d4), 405);
+    // An outline that turns back on itself.
+    EXPECT_EQ(esc_helice(c, acces, 1, 1000, 0, 1, 175, 12, 0, 40, 0, 0.1, 0.1,
+                         {{1500, 0, 0}, {1500, -1500, 0}, {1500, 0, 0}}, &d4), 405);
+}
+
+// The helical replay: the outer diameter from the access point, too small for the stringers
+// (369) and then right; the members grouped, the stringers cut at the access point's height;
+// the stair centred at the origin and started on the y axis keeps every stringer piece.
+TEST_F(Staircase, HelicalReplay)
+{
+    liste({15});
+    bstate[279] = 1, bstate[286] = 0, bstate[303] = 1, bstate[287] = 1;
+    istate[240] = 12, rstate[188] = 1, rstate[178] = 1000, rstate[186] = 175, rstate[185] = 2100;
+    bstate[292] = bstate[293] = 0;
+    tri0.pt[0] = tri0.pt[1] = tri0.pt[2] = 0;
+    tri1.pt[0] = 0, tri1.pt[1] = 520, tri1.pt[2] = 0;
+    const int avant = valides();
+    int n = -1;
+    EXPECT_EQ(escalier(&n), 369) << "1040 across leaves no room for two stringers 40 thick";
+    EXPECT_FALSE(l_exis(n));
+    EXPECT_EQ(tes_grp(n), 0);
+    sup_bdd_elt(n);
+    EXPECT_EQ(valides(), avant);
+    tri1.pt[1] = 1700;
+    ASSERT_EQ(escalier(&n), 0);
+    EXPECT_EQ(valides(), avant + 1);
+    EXPECT_EQ(int(membres(n, compositem).size()), 36);
+    // Per side: the first two thirds flattened at the base, the third cut (two blocks), 33 sloped.
+    EXPECT_EQ(int(membres(n, compositel).size()), 2 * 37);
+    std::set<long> hauts;
+    for (int i : membres(n, compositem)) hauts.insert(std::lround(zmax(coins(i, n))));
+    EXPECT_EQ(hauts.size(), 12u);
+    EXPECT_EQ(*hauts.rbegin(), 12 * 175);
+    // The direction stored inverted: item 302 set turns the stair the other way.
+    const std::vector<double> fca = getest::coords(n);
+    bstate[302] = 1;
+    int m = -1;
+    ASSERT_EQ(escalier(&m), 0);
+    const std::vector<double> fcb = getest::coords(m);
+    ASSERT_EQ(fca.size(), 6u);
+    ASSERT_EQ(fcb.size(), 6u);
+    EXPECT_NEAR(fca[0], -fcb[3], 1e-6) << "mirrored across the y axis";
+    EXPECT_NEAR(fca[3], -fcb[0], 1e-6);
+}
+
+}  // namespace
