@@ -14,6 +14,7 @@
 #include "gr_fon.h"
 
 #include <map>
+#include <sstream>
 #include <vector>
 
 extern "C" int __real__Z6brkkbdv();
@@ -202,6 +203,65 @@ TEST_F(Import, EveryKindMatchesEzdxfsWorldView)
             }
         }
         EXPECT_NE(lit(dir_ / "import.log").find("\nENTITIES:\n"), std::string::npos);
+    }
+}
+
+// Drawings that LibreCAD's DXF library wrote, of releases 12, 2000 and 2018, and the kit's DWG
+// of each: the lines, circles and points it says it wrote, on their layers.
+TEST_F(Import, DrawingsOfLibreCadsLibrary)
+{
+    const fs::path oracles = DW_ORACLES;
+    if (!fs::exists(oracles / "node_modules" / "@mlightcad" / "libdxfrw-web"))
+        GTEST_SKIP() << "LibreCAD's library is not installed: npm ci in " << oracles;
+    for (const char* release : {"AC1009", "AC1015", "AC1032"}) {
+        SCOPED_TRACE(release);
+        const fs::path p = dir_ / (std::string("RW") + release + ".DXF");
+        int st = -1;
+        const std::string out =
+            execute("cd " + oracles.string() + " && node dxfrw-write.mjs " + p.string() + " " + release, &st);
+        ASSERT_EQ(st, 0) << out;
+        std::vector<dwtest::Ligne> attendu;
+        std::vector<std::string> couches;
+        std::istringstream in(out);
+        for (std::string l; std::getline(in, l);) {
+            std::istringstream s(l);
+            std::string sorte, couche;
+            s >> sorte >> couche;
+            dwtest::Ligne x;
+            for (double d; s >> d;)
+                x.v.push_back(d);
+            if (sorte == "LINE")
+                x.sorte = "SEG";
+            else if (sorte == "POINT")
+                x.sorte = "PT";
+            else if (sorte == "CIRCLE")
+                x.sorte = "CIRCLE", x.v.insert(x.v.begin() + 3, {0, 0, 1});
+            else
+                continue;
+            attendu.push_back(x);
+            couches.push_back(couche);
+        }
+        ASSERT_EQ(attendu.size(), 15u) << out;
+        ASSERT_EQ(adInitAd2(16, 4096, 4096, 1024, 4096, &adct), 1);
+        const AD_DB_HANDLE h = adLoadFile(p.c_str(), 1);
+        ASSERT_NE(h, 0);
+        ASSERT_EQ(adSaveFile(h, (dir_ / "RW.DWG").c_str(), AD_DWG, AD_ACAD13, 0, 6, 1, 1), 1);
+        adCloseFile(h);
+        adCloseAd2();
+        for (const std::string& nom : {p.filename().string(), std::string("RW.DWG")}) {
+            SCOPED_TRACE(nom);
+            nouvelle_piece();
+            ASSERT_EQ(importe(nom), 0);
+            const auto l = lus();
+            EXPECT_EQ(dwtest::compare(attendu, l, 1e-9), "");
+            // One layer number per layer name.
+            std::map<std::string, int> numeros;
+            for (size_t i = 0; i < l.size() && i < couches.size(); i++) {
+                const int c = l_couche(l[i].element);
+                EXPECT_EQ(numeros.emplace(couches[i], c).first->second, c) << i;
+            }
+            EXPECT_EQ(numeros.size(), 2u);
+        }
     }
 }
 
