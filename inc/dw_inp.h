@@ -193,10 +193,11 @@ DW_INTERNE extern INP_PLINE inppline;
 void FreeInputPolyline(void);
 
 // An elliptic arc of the plane z = 0 (centre at the origin, radius 1 on X and ratio on Y, from
-// angle s to angle e counter-clockwise), mapped by m (3 x 4, row-major: X, Y, Z images and the
-// origin's image) then through the insert stack and, when proj, into the element's plane, made
-// as a curve element by the builder: 0, 6 no element, 1 degenerate (nothing made).
-DW_INTERNE int cree_courbe_elliptique(const double* m, double ratio, double s, double e, int* posbdd);
+// angle s to angle e counter-clockwise), mapped by m (X, Y, Z images and the origin's image, 3
+// doubles each), then through the insert stack when inserts and, when proj, into the element's
+// plane, made as a curve element by the builder: 0, 6 no element, 1 degenerate (nothing made).
+DW_INTERNE int cree_courbe_elliptique(const double* m, double ratio, double s, double e, bool inserts,
+                                      int* posbdd);
 // An arc (or, with cercle, a circle) of centre c and radius r from angle s to angle e
 // counter-clockwise, in the ECS when ecs (ecsmat set) else in the world, through the inserts
 // into the element's plane; kept counter-clockwise about n, the plane's normal in the world.

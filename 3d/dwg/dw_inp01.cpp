@@ -148,7 +148,7 @@ int ellipse(const AD_ENT_HDR* hd, const AD_ENT* en)
         m[9 + k] = e.pt0[k];
     }
     int pos = 0;
-    return cree_courbe_elliptique(m, 1.0, e.startparam, e.endparam, &pos) == 6 ? 6 : 0;
+    return cree_courbe_elliptique(m, 1.0, e.startparam, e.endparam, true, &pos) == 6 ? 6 : 0;
 }
 
 int face3d(const AD_ENT* en)

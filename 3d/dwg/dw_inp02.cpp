@@ -439,7 +439,7 @@ double scalaire(const double* a, const double* b) { return a[0] * b[0] + a[1] * 
 
 }  // namespace
 
-int cree_courbe_elliptique(const double* m, double ratio, double s, double e, int* posbdd)
+int cree_courbe_elliptique(const double* m, double ratio, double s, double e, bool inserts, int* posbdd)
 {
     // The unit arc first: the poles of a conic stay its poles under an affine map.
     const double arc[9] = {std::cos(s), std::sin(s), 0, std::cos(e), std::sin(e), 0, 0, 0, 0};
@@ -455,7 +455,8 @@ int cree_courbe_elliptique(const double* m, double ratio, double s, double e, in
         double p[3];
         for (int k = 0; k < 3; k++)
             p[k] = m[9 + k] + x * m[k] + y * m[3 + k];
-        TransfoPointFromInsert(1, p);
+        if (inserts)
+            TransfoPointFromInsert(1, p);
         if (proj)
             proj_3d(1, p);
         for (int k = 0; k < 3; k++)
@@ -508,12 +509,8 @@ int cree_arc_importe(const double* c, double r, double s, double e, bool ecs, bo
     }
     const double rx = norme(m), ry = norme(m + 3);
     if (std::fabs(rx - ry) >= tolC || std::fabs(scalaire(m, m + 3)) >= tolC * rx) {
-        // The rows of m already hold the inserts: the curve takes the points as they are.
-        const int garde = numinserts;
-        numinserts = 0;
-        const int r1 = cree_courbe_elliptique(m, 1.0, s, cercle ? s + 8 * std::atan(1.0) : e, posbdd);
-        numinserts = garde;
-        return r1;
+        // The rows of m already hold the inserts.
+        return cree_courbe_elliptique(m, 1.0, s, cercle ? s + 8 * std::atan(1.0) : e, false, posbdd);
     }
     double arc[9];
     for (int k = 0; k < 3; k++) {
