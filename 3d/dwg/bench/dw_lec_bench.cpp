@@ -23,6 +23,9 @@
 #include <string>
 #include <unistd.h>
 
+// No display: the break key is polled and never pressed.
+extern "C" int __wrap__Z6brkkbdv() { return 0; }
+
 namespace {
 
 constexpr int kInserts = 10000, kBlock = 5;
@@ -34,7 +37,7 @@ const std::filesystem::path& dossier()
         std::filesystem::create_directories(d);
         std::atexit([] { std::filesystem::remove_all(std::filesystem::temp_directory_path() /
                                                      ("zvdwlec" + std::to_string(getpid()))); });
-        std::ofstream(d / "INI_MBDD.MAX") << "MAXELT 200000\n";
+        std::ofstream(d / "INI_MBDD.MAX") << "MAXLOC 64000000\nMAXBOC 100\nMAXELT 60000\n";
         std::ofstream f(d / "INSERTS.DXF");
         f << "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n"
              "0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n1\n20\n1\n30\n0\n";
