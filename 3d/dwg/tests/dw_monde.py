@@ -36,6 +36,7 @@ def kinds(lay, plain=False):
     lay.add_solid([(0, 20), (4, 20), (0, 23), (5, 24)])
     lay.add_trace([(10, 20), (14, 20), (10, 23), (15, 24)])
     lay.add_3dface([(0, 30, 0), (4, 30, 1), (4, 34, 2), (0, 34, 3)])
+    lay.add_3dface([(9, 30, 0), (9, 31, 1), (8, 34, 2)], dxfattribs={"invisible": 15})  # makes nothing
     lay.add_xline((2, 2, 0), (0.6, 0.8, 0))
     lay.add_polyline3d([(0, 40, 0), (3, 41, 1), (5, 44, 2)], close=True)
     lay.add_lwpolyline([(20, 0), (24, 0), (24, 4), (20, 4)], close=True)
@@ -46,7 +47,8 @@ def kinds(lay, plain=False):
         for n in range(4):
             mesh.set_mesh_vertex((m, n), (40 + 2 * n, 2 * m, math.sin(m + n)))
     mesh.close(True, True)
-    # Tilted: their own coordinate system.
+    # Tilted: their own coordinate system; a LINE's points stay world points.
+    lay.add_line((1, 1, 1), (2, 3, 4), dxfattribs={"extrusion": TILT})
     lay.add_circle((1, 1, 4), 1.5, dxfattribs={"extrusion": TILT})
     lay.add_arc((2, -1, 3), 2, 30, 300, dxfattribs={"extrusion": TILT})
     if not plain:
@@ -162,6 +164,8 @@ def emit(e, out):
         for i in range(4):
             out.append("SEG %s" % pts(c[i], c[(i + 1) % 4]))
     elif t == "3DFACE":
+        if d.get("invisible", 0) & 15 == 15:
+            return
         out.append("FACE %s" % pts(d.vtx0, d.vtx1, d.vtx3, d.vtx2))
     elif t == "XLINE":
         out.append("XLINE %s %s" % (pts(d.start), pts(Vec3(d.unit_vector).normalize())))
