@@ -265,8 +265,11 @@ TEST_F(Import, DrawingsOfLibreCadsLibrary)
     }
 }
 
+// The builder's own steps, with the tolerances of a piece.
+class Builder : public dwtest::Piece {};
+
 // The texts of the builder: the code pairs, the length, the font.
-TEST(Builder, TextCodesAndBounds)
+TEST_F(Builder, TextCodesAndBounds)
 {
     const struct {
         std::string in, out;
@@ -294,7 +297,7 @@ TEST(Builder, TextCodesAndBounds)
     EXPECT_EQ(dwentzor.fca[3], 0);
 }
 
-TEST(Builder, BulgeArcs)
+TEST_F(Builder, BulgeArcs)
 {
     const double pi = 4 * std::atan(1.0);
     const struct {
