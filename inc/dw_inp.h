@@ -93,6 +93,7 @@ AD_VMADDR FindBlkheaderZor(const AD_OBJHANDLE handle);  // entitylist, or null
 struct DW_INSERT {
     AD_VMADDR entlist;     // the list being read when the INSERT was met
     AD_OBJHANDLE enthandle;  // the INSERT's handle
+    long position;         // the reader's position in entlist just after the INSERT
     double mat[9];         // images of the block's X, Y and Z unit axes
     double trans[3];       // insertion point
     double base[3];        // base point of the block
@@ -124,3 +125,82 @@ void TransfoVectFromInsert(double* direction);
 double TransfoDoubleFromInsert(double length);
 double TransfoAngleFromInsert(double angle);  // in [0, 2 pi)
 int TransfoSensArcFromInsert(void);
+
+// The reading loop. PrintEntity handles one entity of the list being read: 0 done (also when
+// nothing was made), 1 skipped, 2 interrupted by the user, 6 failure.
+int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en);
+DW_INTERNE extern AD_VMADDR entlist;   // the list being read
+DW_INTERNE extern int brkkbd_count;    // entities handled since the import began, from -1
+DW_INTERNE extern int brkkbd_test;     // 100: entities between two break tests
+DW_INTERNE extern char prog_msg[80];
+
+// The element builder: one record, reset by InitEntZor, filled by its setters and written as a
+// new element by CreateEntZor, which leaves it as it was.
+struct DW_ENTZOR {
+    int color, ltype, layer, plan, type, nbpt;
+    double fca[9];
+    char str[256];
+    char font[40];
+};
+DW_INTERNE extern DW_ENTZOR dwentzor;
+
+void InitEntZor(void);
+void SetEntZorColor(int color);
+void SetEntZorLtype(int ltype);
+void SetEntZorLayer(int layer);
+void SetEntZorPlan(int plan);
+void SetEntZorType(int type);
+void SetEntZorNbpt(int nbpt);
+void SetEntZorFca(int nbpt, const double* pts);  // at most 3 points
+void SetEntZorStr(const char* text);             // control codes translated, 255 characters
+void SetEntZorFont(const char* font);            // 39 characters
+int CreateEntZor(int* posbdd);                   // 0, or 6 when no element is free
+// Finishes the text element made by the builder from the rotation and the kit's text data.
+void UpdateText(int posbdd, double rotang, const adtdatastru* tdata);
+// Segments p0-p1, p1-p2, p2-p3, p3-p0 of 12 doubles: 0, or 6 at the first failure.
+int Create4Segments(const double* pts);
+
+// Direct writers and the polyline machinery. proj is set while the element's points must be
+// put into the frame of its work plane; polyseq is 1 between a POLYLINE and its SEQEND.
+DW_INTERNE extern int proj;
+DW_INTERNE extern int polyseq;
+void InputEntHdr(const AD_ENT_HDR* hd, int elt);
+int InputLine(AD_ENT_HDR* hd, AD_ENT* en);    // 0, or 1 when no element is free
+int InputArc(AD_ENT_HDR* hd, AD_ENT* en);     // 0, or 1
+int InputPolyline(AD_ENT_HDR* hd, AD_ENT* en);  // 0
+int InputVertex(AD_ENT_HDR* hd, AD_ENT* en);    // 0, or 1 when the vertex is lost
+int InputSeqend(AD_ENT_HDR* hd, AD_ENT* en);    // 0, or 1 when the polyline makes nothing
+// The arc from p0 to p1 of that bulge as start, end, centre (counter-clockwise): 0, or 1.
+int VertexToArc(double bulge, const double* p0, const double* p1, double* arc);
+
+// The polyline being collected: vertices, edges as offsets into pts (in doubles), triangles as
+// offsets into are (in ints), and the indices in pts of the vertices that start arcs.
+struct INP_PLINE {
+    AD_ENT_HDR adenhd;
+    AD_ENT aden;
+    double bulge;
+    int nbp, nbp_;
+    double* pts;
+    int nba, nba_;
+    int32_t* are;
+    int nbf, nbf_;
+    int32_t* fac;
+    int nbb, nbb_;
+    int32_t* bul;
+};
+DW_INTERNE extern INP_PLINE inppline;
+// Frees what a polyline left collected (an import that stopped before its SEQEND).
+void FreeInputPolyline(void);
+
+// An elliptic arc of the plane z = 0 (centre at the origin, radius 1 on X and ratio on Y, from
+// angle s to angle e counter-clockwise), mapped by m (X, Y, Z images and the origin's image, 3
+// doubles each), then through the insert stack when inserts and, when proj, into the element's
+// plane, made as a curve element by the builder: 0, 6 no element, 1 degenerate (nothing made).
+DW_INTERNE int cree_courbe_elliptique(const double* m, double ratio, double s, double e, bool inserts,
+                                      int* posbdd);
+// An arc (or, with cercle, a circle) of centre c and radius r from angle s to angle e
+// counter-clockwise, in the ECS when ecs (ecsmat set) else in the world, through the inserts
+// into the element's plane; kept counter-clockwise about n, the plane's normal in the world.
+// An arc that the inserts made elliptic becomes a curve. 0, 6 no element, 1 degenerate.
+DW_INTERNE int cree_arc_importe(const double* c, double r, double s, double e, bool ecs, bool cercle,
+                                const double* n, int* posbdd);

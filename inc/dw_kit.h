@@ -316,6 +316,9 @@ int adSeekBlockheader(AD_DB_HANDLE h, const AD_OBJHANDLE handle, adtbunion* tb);
 // space, or a block), 0 when none. adGetEntity gives 1 while an entity was read, 0 at the end.
 AD_VMADDR adEntityList(AD_DB_HANDLE h, const AD_OBJHANDLE blkhandle);
 void adStartEntityGet(AD_VMADDR list);
+// The reader's position in a list (entities read since its start) and the return to one.
+long adTellEntityGet(AD_VMADDR list);
+void adSeekEntityGet(AD_VMADDR list, long position);
 int adGetEntity(AD_VMADDR list, adenhdstru* hd, adenunion* en);
 void adSetEntityDefaults(AD_DB_HANDLE h, adenhdstru* hd, adenunion* en);
 // Appends a copy of the entity; takes over its extended-data blob. Non-zero when added.

@@ -1,12 +1,18 @@
 // Import tables: line types, layers, coordinate systems, text styles and block headers of a
-// drawing, by kit handle, with what each becomes in the modeller; the colour mapping.
+// drawing, by kit handle, with what each becomes in the modeller; the colour mapping; the
+// coordinate changes; the header, segment and arc steps that every converted entity shares.
 #include "dw_inp.h"
 #include "dw_aca.h"
 
 #include "ba_cal.h"
+#include "ba_sta.h"
+#include "bd_cou.h"
+#include "bd_geo.h"
+#include "bd_his.h"
 #include "bd_loc.h"
 #include "bd_pla.h"
 #include "ge_pla.h"
+#include "zvco.h"
 
 #include <cmath>
 #include <cstring>
@@ -320,6 +326,7 @@ int AppendInsertTable(AD_VMADDR list, const AD_ENT_HDR* hd, const AD_ENT* en)
     DW_INSERT& row = dwinsert[numinserts++];
     std::memset(&row, 0, sizeof row);
     row.entlist = list;
+    row.position = adTellEntityGet(list);
     std::memcpy(row.enthandle, hd->enthandle, sizeof(AD_OBJHANDLE));
     const adeninsert& in = en->insert;
     const double c = std::cos(in.rotang), s = std::sin(in.rotang);
@@ -344,12 +351,9 @@ int DeleteInsertTable(AD_VMADDR* list)
         return 0;
     const DW_INSERT& row = dwinsert[numinserts - 1];
     *list = row.entlist;
-    adStartEntityGet(row.entlist);
-    AD_ENT_HDR hd;
-    AD_ENT en;
-    while (adGetEntity(row.entlist, &hd, &en) == 1)
-        if (std::memcmp(hd.enthandle, row.enthandle, sizeof(AD_OBJHANDLE)) == 0)
-            break;
+    // Back to just after the INSERT by the position kept when it was read: the walk of the outer
+    // list stays linear, whatever the handles.
+    adSeekEntityGet(row.entlist, row.position);
     auto* rows = static_cast<DW_INSERT*>(reallocC(dwinsert, unsigned(numinserts) * sizeof(DW_INSERT),
                                                   unsigned(numinserts - 1) * sizeof(DW_INSERT)));
     if (!rows && numinserts > 1)
@@ -420,4 +424,211 @@ int TransfoSensArcFromInsert(void)
     for (int i = 0; i < numinserts; i++)
         s *= dwinsert[i].sens;
     return s;
+}
+
+// The steps every converted entity shares: its header, segments, arcs and the curves of arcs
+// that an insert made elliptic.
+
+int proj = 0;
+
+namespace {
+
+double norme(const double* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+
+double scalaire(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+}  // namespace
+
+int cree_courbe_elliptique(const double* m, double ratio, double s, double e, bool inserts, int* posbdd)
+{
+    // The unit arc first: the poles of a conic stay its poles under an affine map.
+    const double arc[9] = {std::cos(s), std::sin(s), 0, std::cos(e), std::sin(e), 0, 0, 0, 0};
+    double* poles = nullptr;
+    double* noeuds = nullptr;
+    int np = 0, deg = 0, nn = 0, type = 0;
+    if (cercle2nurbs(const_cast<double*>(arc), &poles, &np, &deg, &noeuds, &nn, &type) != 0 || np <= 0)
+        return 1;
+    for (int i = 0; i < np; i++) {
+        double* q = poles + 4 * i;
+        const double w = q[3];
+        const double x = q[0] / w, y = ratio * q[1] / w;
+        double p[3];
+        for (int k = 0; k < 3; k++)
+            p[k] = m[9 + k] + x * m[k] + y * m[3 + k];
+        if (inserts)
+            TransfoPointFromInsert(1, p);
+        if (proj)
+            proj_3d(1, p);
+        for (int k = 0; k < 3; k++)
+            q[k] = p[k] * w;
+    }
+    COURBE cou;
+    init_courbe(&cou);
+    cou.nb = istate[33];
+    cou.rat = 1;
+    cou.cas = type - 99;
+    cou.nbp = np;
+    cou.deg = deg;
+    cou.nbn = nn;
+    cou.adrpts = poles;
+    cou.adrnod = noeuds;
+    double boite[6];
+    cal_max_min_liste_points(np, poles, 1, boite);
+    SetEntZorType(type);
+    SetEntZorNbpt(2);
+    SetEntZorFca(2, boite);
+    if (CreateEntZor(posbdd) != 0) {
+        libere_courbe(cou);
+        return 6;
+    }
+    if (cre_cou(*posbdd) != 1 || e_struct_courbe(&cou, *posbdd) != 1)
+        libere_courbe(cou);
+    return 0;
+}
+
+// An arc of centre c, radius r, from angle s to angle e counter-clockwise about the normal of
+// its frame: the ECS when ecs (ecsmat set), else the world. n is the normal of the element's
+// plane in the world, against which the sense is kept. Made through the builder with its
+// current attributes: an arc (type 3), a circle when cercle (type 6), or, when the inserts made
+// it elliptic, a curve. 0, 6 no element, 1 degenerate (nothing made).
+int cree_arc_importe(const double* c, double r, double s, double e, bool ecs, bool cercle, const double* n,
+                     int* posbdd)
+{
+    if (!(r > tolmC))
+        return 1;
+    double p[9] = {c[0], c[1], c[2], c[0] + r, c[1], c[2], c[0], c[1] + r, c[2]};
+    if (ecs)
+        TransfoPointFromEcs(3, p);
+    TransfoPointFromInsert(3, p);
+    double m[12];
+    for (int k = 0; k < 3; k++) {
+        m[k] = p[3 + k] - p[k];
+        m[3 + k] = p[6 + k] - p[k];
+        m[6 + k] = 0;
+        m[9 + k] = p[k];
+    }
+    const double rx = norme(m), ry = norme(m + 3);
+    if (std::fabs(rx - ry) >= tolC || std::fabs(scalaire(m, m + 3)) >= tolC * rx) {
+        // The rows of m already hold the inserts.
+        return cree_courbe_elliptique(m, 1.0, s, cercle ? s + 8 * std::atan(1.0) : e, false, posbdd);
+    }
+    double arc[9];
+    for (int k = 0; k < 3; k++) {
+        arc[k] = m[9 + k] + std::cos(s) * m[k] + std::sin(s) * m[3 + k];
+        arc[3 + k] = m[9 + k] + std::cos(e) * m[k] + std::sin(e) * m[3 + k];
+        arc[6 + k] = m[9 + k];
+    }
+    double x[3];
+    vect_3d(m, m + 3, x);
+    if (scalaire(x, n) < 0)
+        for (int k = 0; k < 3; k++)
+            std::swap(arc[k], arc[3 + k]);
+    if (proj)
+        proj_3d(3, arc);
+    if (cercle) {
+        const double rr = dist_2pts_3d(arc, arc + 6);
+        const double f[9] = {arc[6] + rr, arc[7], arc[8], arc[6] + rr, arc[7], arc[8], arc[6], arc[7], arc[8]};
+        std::memcpy(arc, f, sizeof f);
+    }
+    SetEntZorType(cercle ? 6 : 3);
+    SetEntZorNbpt(3);
+    SetEntZorFca(3, arc);
+    return CreateEntZor(posbdd) != 0 ? 6 : 0;
+}
+
+namespace {
+
+bool extrusion_z(const double* v, double tol)
+{
+    return std::fabs(v[0]) <= tol && std::fabs(v[1]) <= tol && std::fabs(v[2] - 1) <= tol;
+}
+
+// The plane of an entity header as InputEntHdr gives it, with the world normal of that plane.
+int plan_entete(const AD_ENT_HDR* hd, double* n)
+{
+    double v[3] = {hd->extrusion[0], hd->extrusion[1], hd->extrusion[2]};
+    TransfoVectFromInsert(v);
+    int plan = 1;
+    n[0] = n[1] = 0, n[2] = 1;
+    if ((hd->entflags & 2) || !extrusion_z(v, tolC)) {
+        plan = FindUcsZor(v);
+        std::memcpy(n, v, sizeof v);
+    }
+    return plan;
+}
+
+}  // namespace
+
+namespace {
+
+struct ATTRIBUTS {
+    int ltype, color, layer, plan;
+};
+
+// The attributes of an entity header, by block and by layer resolved in that order; sets proj.
+ATTRIBUTS attributs_entete(const AD_ENT_HDR* hd, double* n)
+{
+    ATTRIBUTS a;
+    a.ltype = FindLinetypeZor(hd->entltypeobjhandle);
+    a.color = FindColorZor(hd->entcolor);
+    a.layer = FindLayerZor(hd->entlayerobjhandle);
+    if (a.ltype == DW_LTYPE_BYBLOCK)
+        a.ltype = FindInsertLinetypeZor();
+    if (a.ltype == DW_LTYPE_BYLAYER)
+        a.ltype = FindLayerLinetypeZor(hd->entlayerobjhandle);
+    if (a.color == -1)
+        a.color = FindInsertColorZor();
+    if (a.color == 0)
+        a.color = FindLayerColorZor(hd->entlayerobjhandle);
+    a.plan = plan_entete(hd, n);
+    int code = 0;
+    proj = validite_projection(a.plan, 1, &code);
+    return a;
+}
+
+}  // namespace
+
+void InputEntHdr(const AD_ENT_HDR* hd, int elt)
+{
+    double n[3];
+    const ATTRIBUTS a = attributs_entete(hd, n);
+    e_trait(a.ltype, elt);
+    e_color(a.color, elt);
+    e_couche(a.layer, elt);
+    e_plan(a.plan, elt);
+}
+
+int InputLine(AD_ENT_HDR* hd, AD_ENT* en)
+{
+    const int elt = aj_bdd_elt();
+    if (elt <= 0)
+        return 1;
+    InputEntHdr(hd, elt);
+    // LINE points are world points: no ECS.
+    double p[6];
+    std::memcpy(p, en->line.pt0, sizeof en->line.pt0);
+    std::memcpy(p + 3, en->line.pt1, sizeof en->line.pt1);
+    TransfoPointFromInsert(2, p);
+    if (proj)
+        proj_3d(2, p);
+    e_type(2, elt);
+    e_tabfca(3, 2, p, elt);
+    return 0;
+}
+
+int InputArc(AD_ENT_HDR* hd, AD_ENT* en)
+{
+    double n[3];
+    const ATTRIBUTS a = attributs_entete(hd, n);
+    InitEntZor();
+    SetEntZorColor(a.color);
+    SetEntZorLtype(a.ltype);
+    SetEntZorLayer(a.layer);
+    SetEntZorPlan(a.plan);
+    const bool ecs = hd->entflags & 2;
+    if (ecs)
+        MakeEcsMat(hd->extrusion);
+    int pos = 0;
+    const int r = cree_arc_importe(en->arc.pt0, en->arc.radius, en->arc.stang, en->arc.endang, ecs, false, n, &pos);
+    return r == 6 ? 1 : 0;
 }

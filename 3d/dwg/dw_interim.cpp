@@ -8,11 +8,9 @@
 #include <array>
 #include <vector>
 
-// Interim reading and export loops; listed in doc/interim.md. Nothing is read or written.
-#include "dw_inp.h"
+// Interim export loop; listed in doc/interim.md. Nothing is written.
 #include "dw_out.h"
 
-int ProcessInput(void) { return 0; }
 int ProcessOutput(void) { return 0; }
 
 // Interim entity output of the DWG export: line entities recorded in memory; listed in

@@ -5,6 +5,15 @@
 
 #include "zvtest.h"
 
+#include "ba_ini.h"
+#include "ba_pce.h"
+#include "ba_sta.h"
+#include "bd_gen.h"
+#include "bd_geo.h"
+#include "bd_loc.h"
+#include "dw_kit.h"
+#include "zvacis.h"
+
 namespace {
 
 // The path typed into the chooser's selection field, key by key, then Return.
@@ -90,6 +99,132 @@ TEST_F(DxfExportOnScreen, BothReleasesThroughThePanelAndTheChooser)
     EXPECT_EQ(pclose(p), 0) << sortie;
     EXPECT_NE(sortie.find("AC1009\nAUDIT 0\n"), std::string::npos) << sortie;
     EXPECT_NE(sortie.find("AC1015\nAUDIT 0\n"), std::string::npos) << sortie;
+}
+
+// A drawing imported by code !1002 through the file chooser, first as DXF and then, into the
+// place of the first piece (not saved), as the kit's DWG of it: each time the window takes the
+// drawing's extents and the frame of the drawing is on the screen; the piece saved after each
+// import holds the segments and the circle ezdxf reads in the drawing.
+TEST_F(DxfExportOnScreen, ADxfThenADwgImportedThroughTheChooser)
+{
+    const fs::path dxf = dir_ / "FRAME.DXF", dwg = dir_ / "FRAME.DWG";
+    const std::string script =
+        "import ezdxf, sys\n"
+        "doc = ezdxf.new('R2000')\n"
+        "m = doc.modelspace()\n"
+        "for a, b in (((0, 0), (200, 0)), ((200, 0), (200, 100)), ((200, 100), (0, 100)), ((0, 100), (0, 0)),\n"
+        "             ((0, 0), (200, 100))):\n"
+        "    m.add_line(a, b)\n"
+        "m.add_circle((150, 50), 30)\n"
+        "m.reset_extents((0, 0, 0), (200, 100, 0))\n"
+        "doc.saveas(sys.argv[1])\n"
+        "for e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+        "    d = e.dxf\n"
+        "    if e.dxftype() == 'LINE': print('2 %.12g %.12g %.12g %.12g' % (d.start.x, d.start.y, d.end.x, d.end.y))\n"
+        "    else: print('6 %.12g %.12g %.12g' % (d.center.x, d.center.y, d.radius))\n";
+    std::ofstream(dir_ / "frame.py") << script;
+    FILE* p = popen(("/usr/bin/python3 " + (dir_ / "frame.py").string() + " " + dxf.string()).c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string lu_ezdxf;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) lu_ezdxf += buf;
+    ASSERT_EQ(pclose(p), 0);
+    ASSERT_EQ(adInitAd2(16, 4096, 4096, 1024, 4096, &adct), 1);
+    const AD_DB_HANDLE h = adLoadFile(dxf.c_str(), 1);
+    ASSERT_NE(h, 0);
+    ASSERT_EQ(adSaveFile(h, dwg.c_str(), AD_DWG, AD_ACAD13, 0, 6, 1, 1), 1);
+    adCloseFile(h);
+    adCloseAd2();
+
+    bool choix[2] = {}, cadre[2] = {};
+    int largeur[2] = {}, hauteur[2] = {};
+    // The drawing's frame: its sides are the longest lit rows and columns of the main window.
+    auto vu = [&](int i, const char* photo) {
+        return regarde([=, &cadre, &largeur, &hauteur](Display* d, int, int) {
+            usleep(1500000);
+            capture(DisplayString(d), photo);
+            const Window w = attend_fenetre(d, "Base:piece");
+            if (!w) return;
+            const Place q = place(d, w);
+            // The frame's top and bottom run across the window; the grid, the circle and the
+            // window's own borders (left out, 30 pixels each way) do not.
+            const int y0 = q.y + 30, y1 = q.y + q.h - 30;
+            Image im(d, q.x, y0, q.l, y1 - y0);
+            int haut = -1, bas = -1, long_haut = 0;
+            for (int y = y0; y < y1; ++y) {
+                int k = 0;
+                for (int x = q.x; x < q.x + q.l; ++x) k += im.lit(x, y);
+                if (k > q.l * 4 / 5) {
+                    if (haut < 0) haut = y, long_haut = k;
+                    bas = y;
+                }
+            }
+            cadre[i] = haut >= 0 && bas > haut + 50;
+            largeur[i] = long_haut;
+            hauteur[i] = bas - haut;
+        });
+    };
+    const fs::path ici = dir_;
+    auto garde = [ici](const char* nom) {
+        return regarde([ici, nom](Display*, int, int) {
+            attend([&] { return fs::exists(ici / "SAUV_BDD"); });
+            usleep(800000);
+            fs::copy_file(ici / "SAUV_BDD", ici / nom, fs::copy_options::overwrite_existing);
+        });
+    };
+    const Execution r = run("", "",
+                            {frappe("!1002"), nomme(dxf, &choix[0]), vu(0, "import_dxf.png"), SAUVE_AUTO,
+                             garde("APRES_DXF"), frappe("!1002"), touche(XK_n), nomme(dwg, &choix[1]), vu(1, "import_dwg.png"),
+                             SAUVE_AUTO, garde("APRES_DWG"), FIN, touche(XK_n)});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    for (int i = 0; i < 2; i++) {
+        EXPECT_TRUE(choix[i]) << "the file chooser came, import " << i;
+        EXPECT_TRUE(cadre[i]) << "the drawing's frame is on the screen, import " << i;
+        // The extents fill the window: the frame's sides keep the drawing's proportion, 2 to 1.
+        EXPECT_GT(largeur[i], 300) << i;
+        EXPECT_NEAR(double(largeur[i]) / std::max(1, hauteur[i]), 2.0, 0.1) << i << ": " << largeur[i] << " x " << hauteur[i];
+    }
+    // The saved pieces: the elements of the drawing, each time once.
+    std::vector<std::string> attendu;
+    {
+        std::istringstream in(lu_ezdxf);
+        for (std::string l; std::getline(in, l);) attendu.push_back(l);
+    }
+    ASSERT_EQ(attendu.size(), 6u);
+    const std::string rep = dir_.string() + "/";
+    ASSERT_EQ(ouvre_acis(), 0);
+    for (const char* nom : {"APRES_DXF", "APRES_DWG"}) {
+        SCOPED_TRACE(nom);
+        ASSERT_TRUE(fs::exists(dir_ / nom));
+        ASSERT_EQ(ouvre_alloue_bdd(rep.c_str()), 0);
+        ASSERT_EQ(alloue_init(nullptr), 0);
+        testing::internal::CaptureStdout();
+        int genre = 0;
+        initialise_etats(&genre, rep.c_str());
+        char lu[256] = "";
+        const int lecture = lire_bdd_elt(rep.c_str(), nom, "SAUV_ACI", lu);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(lecture, 1);
+        std::vector<std::string> elements;
+        for (int n = 0; !fin_elt(n); ++n) {
+            if (!valid_elt(n) || (l_type(n) != 2 && l_type(n) != 6) || l_plan(n) != 1) continue;
+            double f[9] = {};
+            int32_t nb = 3;
+            l_tabfca(3, &nb, f, n);
+            char b[160];
+            if (l_type(n) == 2)
+                snprintf(b, sizeof b, "2 %.12g %.12g %.12g %.12g", f[0], f[1], f[3], f[4]);
+            else
+                snprintf(b, sizeof b, "6 %.12g %.12g %.12g", f[6], f[7], std::hypot(f[0] - f[6], f[1] - f[7]));
+            elements.push_back(b);
+        }
+        const std::vector<std::string>& voulu = attendu;
+        // The base plane's axes come first: the drawing's elements are the last ones.
+        ASSERT_GE(elements.size(), voulu.size());
+        EXPECT_EQ(std::vector<std::string>(elements.end() - long(voulu.size()), elements.end()), voulu);
+        desalloue_init();
+        ferme_desalloue_bdd();
+    }
 }
 
 }  // namespace

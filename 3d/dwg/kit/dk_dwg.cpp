@@ -1755,6 +1755,9 @@ private:
             e.en.polyline.polyflag = int16_t(e.en.polyline.polyflag | 8);
         if (o.type == TY_POLYLINE_PFACE)
             e.en.polyline.polyflag = 64;
+        // As the DXF reader: the flag says the extrusion is not the Z axis.
+        if (e.hd.extrusion[0] != 0 || e.hd.extrusion[1] != 0 || e.hd.extrusion[2] != 1)
+            e.hd.entflags |= 2;
         // Handles.
         BitIn& r = o.refs;
         if (o.mode == 0)

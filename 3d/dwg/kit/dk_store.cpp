@@ -634,6 +634,18 @@ void adStartEntityGet(AD_VMADDR list)
         static_cast<EntList*>(list)->next = 0;
 }
 
+long adTellEntityGet(AD_VMADDR list)
+{
+    return list ? long(static_cast<EntList*>(list)->next) : 0;
+}
+
+void adSeekEntityGet(AD_VMADDR list, long position)
+{
+    auto* l = static_cast<EntList*>(list);
+    if (l)
+        l->next = position < 0 ? 0 : std::min(size_t(position), l->ents.size());
+}
+
 int adGetEntity(AD_VMADDR list, adenhdstru* hd, adenunion* en)
 {
     auto* l = static_cast<EntList*>(list);

@@ -215,7 +215,10 @@ TEST_F(Transfers, ADrawingLoadsThroughEitherEntryAndGivesItsExtents)
         EXPECT_EQ(x[3], 30.25);
         EXPECT_EQ(ferme_fic_dwg(), 0);
         expect_nothing_left();
-        EXPECT_EQ(lit(dir_ / "info.imp"), "Import DWG/DXF : " + (dir_ / "PLAN.DWG").string() + "\n");
+        // The import line, then the line of the drawing's one layer.
+        char couche[128];
+        snprintf(couche, sizeof couche, "Layer In : %-32s  Layer Out : %d\n", "0", 0);
+        EXPECT_EQ(lit(dir_ / "info.imp"), "Import DWG/DXF : " + (dir_ / "PLAN.DWG").string() + "\n" + couche);
         EXPECT_TRUE(std::filesystem::exists(dir_ / "import.log"));
     }
 }

@@ -115,7 +115,10 @@ TEST_F(Import, RealReadersTurnAwayADwgFileUntilTheDwgReaderTakesIt)
     snprintf(a, sizeof a, "%s", adr().c_str());
     EXPECT_EQ(essai_lecture(a, n), 0);
     EXPECT_EQ(appels, (std::vector<int>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(zvtest::read_file(dir_ / "info.imp"), "Import DWG/DXF : " + adr() + "/PLAN.DWG\n");
+    // The import line, then the line of the drawing's one layer.
+    char couche[128];
+    snprintf(couche, sizeof couche, "Layer In : %-32s  Layer Out : %d\n", "0", 0);
+    EXPECT_EQ(zvtest::read_file(dir_ / "info.imp"), "Import DWG/DXF : " + adr() + "/PLAN.DWG\n" + couche);
     // Each of the readers refuses an unknown file, and then the ASCII reader does too.
     appels.clear();
     std::ofstream(dir_ / "NOTE.XYZ") << "nothing known\n";
