@@ -502,9 +502,8 @@ TEST_F(Boucles, AFailedFaceKeepsThePatchesFilledBeforeIt)
     EXPECT_EQ(t, nullptr);
 }
 
-TEST(PartiePeriodique, ThePartOfThePeriodOfTheFirstPointInside)
+TEST_F(Boucles, ThePartOfAPeriodIsThatOfTheFirstPointInside)
 {
-    aitest::Tolerances tolerances;
     struct {
         int type;
         std::vector<std::array<double, 2>> pts;
