@@ -10,7 +10,10 @@
 #include "bd_pla.h"
 #include "zvacis.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -54,22 +57,22 @@ bool fusionne(Polyedre& ph, int n, const double* pts, int t, const int* tris)
     ph.nf = F + t;
     if (!agrandit(ph.e, E, E + 3 * t, 2)) return false;
     ph.ne = E + 3 * t;
+    // The face's own edges by their two ends, either way round: one lookup per triangle side.
+    std::unordered_map<uint64_t, int> deja;
+    deja.reserve(static_cast<size_t>(3 * t));
     int nouvelles = 0;
     for (int k = 0; k < t; ++k) {
         const int c[3] = {tris[3 * k], tris[3 * k + 1], tris[3 * k + 2]};
         for (int s = 0; s < 3; ++s) {
             const int a = 3 * (V + c[s]), b = 3 * (V + c[(s + 1) % 3]);
-            int trouve = -1;
-            for (int i = E; k > 0 && i < E + nouvelles && trouve < 0; ++i) {
-                const int* x = ph.e + 2 * i;
-                if ((x[0] == a && x[1] == b) || (x[0] == b && x[1] == a)) trouve = i;
+            const uint64_t cle = (uint64_t(uint32_t(std::min(a, b))) << 32) | uint32_t(std::max(a, b));
+            auto [it, neuve] = deja.emplace(cle, E + nouvelles);
+            if (neuve) {
+                ph.e[2 * it->second] = a;
+                ph.e[2 * it->second + 1] = b;
+                ++nouvelles;
             }
-            if (trouve < 0) {
-                trouve = E + nouvelles++;
-                ph.e[2 * trouve] = a;
-                ph.e[2 * trouve + 1] = b;
-            }
-            ph.f[3 * (F + k) + s] = 2 * trouve;
+            ph.f[3 * (F + k) + s] = 2 * it->second;
         }
     }
     if (nouvelles < 3 * t) {
