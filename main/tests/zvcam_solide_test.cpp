@@ -47,11 +47,11 @@ TEST_F(SolidsOnScreen, SolidCodesTypedReachTheirCommands)
         }
     });
     const Execution r = run("", "",
-                            {tape("!30107", "acis_objet_propriete"), tape("!30220", "exec_acis_objet_blend"),
-                             tape("!30127", "acis_operation_locale"), tape("!30105", ""), vue, FIN});
+                            {tape("!30107", "acis_objet_propriete"), tape("!30221", "exec_acis_objet_blend_ext"),
+                             tape("!30124", "acis_objet_blend_ext"), tape("!30105", ""), vue, FIN});
     ASSERT_EQ(r.status, 0) << r.sortie;
-    const std::vector<std::string> attendus = {"acis_objet_propriete", "exec_acis_objet_blend",
-                                               "acis_operation_locale"};
+    const std::vector<std::string> attendus = {"acis_objet_propriete", "exec_acis_objet_blend_ext",
+                                               "acis_objet_blend_ext"};
     auto it = r.journal.begin();
     for (const std::string& a : attendus) {
         it = std::find(it, r.journal.end(), a);
@@ -405,6 +405,116 @@ TEST_F(RevolutionOnScreen, ARevolutionIsMadeAndReEdited)
     EXPECT_TRUE(solide) << "no solid beyond the axis";
     EXPECT_TRUE(tour_marque) << "edge " << std::hex << avant << " -> " << apres << std::dec << ", label " << texte;
     EXPECT_NE(std::find(r.journal.begin(), r.journal.end(), "ferme_acis"), r.journal.end());
+}
+
+}  // namespace
+
+namespace {
+
+// A box elevated from a rectangle, as above; one of its left edges rounded with a radius of 5
+// set in the "Edge blend" panel, picked in the top view; the round undone; the box hollowed with
+// a wall of 3 set in the "Local face operations" panel, its top face picked in the top view and
+// left open. Screenshots of each state.
+TEST_F(SolidsOnScreen, AnEdgeIsRoundedUndoneAndTheBoxHollowedFromTheMenus)
+{
+    int g = -1, h = -1, dr = -1, b = -1;
+    auto photo = [&](const char* nom) {
+        return regarde([&, nom](Display*, int, int) {
+            usleep(800000);
+            if (const char* dir = getenv("ZV_SHOT_DIR")) {
+                const std::string c = "import -display " + x_->name() + " -window root " + dir + "/" + nom + ".png";
+                if (system(c.c_str()) != 0) ADD_FAILURE() << c;
+            }
+        });
+    };
+    const Geste mesure = regarde([&](Display* d, int x, int y) {
+        for (int i = 0; i < 100; ++i) {
+            Image im(d, x + 70, y + 540, 420, 375);
+            if (im.ok() && im.frame(100, 60, &g, &h, &dr, &b) && dr - g > 100 && b - h > 60) break;
+            usleep(100000);
+        }
+    });
+    const Geste vecteur_tape = regarde([&](Display* d, int, int) {
+        const PanneauElevation p = panneau_elevation(d);
+        if (p.drapeau.l > 0) clique_centre(d, p.drapeau);
+        usleep(300000);
+    });
+    const Geste lasso = regarde([&](Display* d, int, int) {
+        zvtest::fake_click(d, g - 20, b + 20);
+        usleep(500000);
+        zvtest::fake_click(d, dr + 20, h - 20);
+        usleep(500000);
+    });
+    int g1 = -1, h1 = -1, d1 = -1, b1 = -1;
+    const Geste mesure4 = regarde([&](Display* d, int x, int y) {
+        for (int i = 0; i < 100; ++i) {
+            Image im1(d, x + 70, y + 320, 250, 135);
+            if (im1.ok() && im1.frame(60, 40, &g1, &h1, &d1, &b1) && d1 - g1 > 60) break;
+            usleep(100000);
+        }
+    });
+    size_t champs_blend = 0, champs_locale = 0;
+    auto panneau = [&](const char* titre, size_t* nb, size_t i, const char* valeur) {
+        return regarde([&, titre, nb, i, valeur](Display* d, int, int) {
+            const std::vector<Place> c = champs_panneau(d, titre);
+            *nb = c.size();
+            if (c.size() > i) remplit_champ(d, c[i], valeur);
+        });
+    };
+    // A pick on the box's left side in the top view.
+    const Geste cote_gauche = regarde([&](Display* d, int, int) {
+        zvtest::fake_click(d, g1, (h1 + b1) / 2);
+        usleep(800000);
+    });
+    // The top face under the middle of the top view, accepted, then the selection ended.
+    bool face_acceptee = false;
+    const Geste face_haut = regarde([&](Display* d, int, int) {
+        zvtest::fake_click(d, (g1 + d1) / 2, (h1 + b1) / 2);
+        usleep(800000);
+        face_acceptee = accepte(d);
+        usleep(500000);
+        zvtest::fake_click(d, (g1 + d1) / 2, (h1 + b1) / 2, 2);
+        usleep(800000);
+    });
+    // In the top view, the lit rows of the column half a round's radius (2.5 of the 50 units)
+    // inside the box's left side: the round's iso-curves cross it, the plain box leaves it dark,
+    // and a wall of 3 is drawn along the whole of it.
+    std::vector<int> colonne;
+    const Geste lit = regarde([&](Display* d, int, int) {
+        usleep(500000);
+        const int x = g1 + (d1 - g1) * 25 / 500;
+        Image im(d, x - 1, h1, 3, b1 - h1 + 1);
+        int n = 0;
+        for (int y = h1 + 3; y <= b1 - 3; ++y) n += im.ok() && im.lit(x, y);
+        colonne.push_back(n);
+    });
+    const Geste paroi = regarde([&](Display* d, int, int) {
+        usleep(500000);
+        const int x = g1 + (d1 - g1) * 3 / 50;
+        Image im(d, x - 2, h1, 5, b1 - h1 + 1);
+        int n = 0;
+        for (int y = h1 + 6; y <= b1 - 6; ++y) n += im.ok() && im.lit_near(x, y, 1);
+        colonne.push_back(n);
+    });
+    const Geste non = touche(XK_n);
+    const Execution r =
+        run("-m", "",
+            {clic(21, 118), frappe("-90,-70"), frappe("50,0"), frappe("30"), touche(XK_Escape), mesure,
+             frappe("!30100"), vecteur_tape, lasso, frappe("0,0,20"), touche(XK_Escape), frappe("!309"), mesure4,
+             photo("blend_box"), lit, frappe("!30120"), panneau("Edge blend", &champs_blend, 0, "5"), cote_gauche,
+             photo("blend_rounded"), lit, touche(XK_Escape), frappe("!36"), photo("blend_undone"), lit,
+             touche(XK_Escape), frappe("!30134"), panneau("Local face operations", &champs_locale, 1, "3"),
+             cote_gauche, face_haut, photo("blend_hollow"), paroi, touche(XK_Escape), FIN, non});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_EQ(champs_blend, 2u);
+    EXPECT_EQ(champs_locale, 2u);
+    EXPECT_TRUE(face_acceptee);
+    ASSERT_EQ(colonne.size(), 4u);
+    const int hauteur = b1 - h1 - 12;
+    EXPECT_EQ(colonne[0], 0) << "the plain box";
+    EXPECT_GE(colonne[1], 3) << "the round's iso-curves";
+    EXPECT_EQ(colonne[2], 0) << "the round undone";
+    EXPECT_GE(colonne[3], hauteur * 9 / 10) << "the wall's inner side";
 }
 
 }  // namespace

@@ -160,7 +160,13 @@ TEST_F(Solides, EveryFunctionCodeReachesItsEntry)
     for (int code : {30104, 30154, 30130, 30131, 30132, 30133, 30180, 30181, 30182, 30183, 30204, 30206, 30209, 30230,
                      30110, 30111, 30112, 30113, 30114, 30115, 30118, 30119, 30210, 30218})
         attendu.erase(code);
-    const std::set<int> sans_histoire = {30200, 30201, 30202, 30204, 30206, 30208, 30209, 30230, 30210, 30218};
+    // The edge blend and the local face operations pick through it too; the blend's re-edit does
+    // nothing.
+    for (int code : {30120, 30121, 30122, 30123, 30170, 30127, 30128, 30129, 30134, 30177, 30178, 30179, 30184,
+                     30220, 30227})
+        attendu.erase(code);
+    const std::set<int> sans_histoire = {30200, 30201, 30202, 30204, 30206, 30208, 30209,
+                                         30230, 30210, 30218, 30220, 30227};
     aitest::script() = {};
     aitest::script().actif = true;
     for (int code = 30100; code <= 30299; ++code) {
@@ -248,7 +254,9 @@ TEST_F(Solides, StateLoadersAndWritersByCommandNumber)
                                                     std::string(c.nom) == "objet_base" ||
                                                     std::string(c.nom) == "extrusion" || std::string(c.nom) == "tuyau" ||
                                                     std::string(c.nom) == "revolution" ||
-                                                    std::string(c.nom) == "elevation_filaire"));
+                                                    std::string(c.nom) == "elevation_filaire" ||
+                                                    std::string(c.nom) == "blend" ||
+                                                    std::string(c.nom) == "operation_locale"));
         if (ecrits) {
             // The elevation's own loader is written: it loads the thickness.
             EXPECT_TRUE(l.empty());

@@ -73,7 +73,7 @@ int agt_elt_reference(AGT_RECHERCHE* r)
     aitest::script_obj().masques.push_back(bufi[2]);
     init_recherche(r);
     const aitest::Pique p = prochaine(aitest::script_obj().piques);
-    r->pos1 = p.elt, r->npl1 = p.plan;
+    r->pos1 = p.elt, r->npl1 = p.plan, r->ext1 = p.mod;
     return p.code;
 }
 

@@ -17,12 +17,18 @@ struct Entree {
     int fen = 0;
     double x = 0, y = 0;
     std::function<void()> panneau;
+    // A click that ends a selection; face: the face a click designates (the face pick's answer,
+    // -1 nothing).
+    bool fin_selection = false;
+    int face = -1;
 };
 
 // An element pick.
+// An element pick; mod is the pick's modifier (an edge of a solid: index x 10 + end code).
 struct Pique {
     int code = 0;
     int elt = -1, plan = 0;
+    int mod = 0;
 };
 
 // A direction: typed (kind 2) or an element's (kind 5, its modifier).
