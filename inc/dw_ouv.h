@@ -1,27 +1,9 @@
 // Geometry of blocks and their openings as volumes, and the faces of a block cut around them.
 #pragma once
 
+#include "dw_vol.h"
+
 #include <cstdint>
-
-// A growable table of fixed-size items: `nbok` items in use of `taille` bytes each, `nbmax`
-// allocated at `mem` (from mallocC, nbmax * taille bytes).
-struct TabDyn {
-    int32_t nbok;
-    int32_t nbmax;
-    int32_t taille;
-    void* mem;
-};
-
-struct DPoint3d { double x, y, z; };
-struct DFace3d { DPoint3d pf[4]; };
-struct DBloc3d { DFace3d inf, sup; int32_t indBDD; };
-struct DOuv3d { DFace3d av, ar; int32_t indBDD; };
-union DArchi3d {
-    DBloc3d bloc;
-    DOuv3d ouverture;
-    DPoint3d points[8];
-    double dbl[24];
-};
 
 // Face records in the faces table (items of one int32_t): grid 2, nbpf, then nbpf corners;
 // a record of grid 1 takes three ints.

@@ -39,12 +39,14 @@ int decompose_objetacis_coins_bdd_dra(int nch, int ind, int* nbc, int** nbp, dou
 // nch < 0): *nbc polylines, *nbp their point counts, *pts their points (3 doubles each), from
 // mallocC and the caller's; -1 without a body (nothing written), else 0.
 int decompose_objet_acis_pts(int nch, int ind, int* nbc, int** nbp, double** pts);
-// The body of element ind_bdd faceted into polygons within tol_decoupe (normal deviation 30
-// degrees); with mode_plan 1 every vertex gets a normal, else none. nbg polygons of t_npg[i]
-// vertices and t_npn[i] normals; nbfg and nbfn doubles in t_pol and t_nor, three a vertex or
-// normal. The four arrays come from mallocC (null when empty); the caller frees them with their
-// sizes. 0, or 1 when the element has no body, the faceting fails or memory runs out (nothing
-// is then handed out).
+// A copy of the body of element ind_bdd faceted into polygons for shading. With mode_plan 1
+// the faceter works within tol_decoupe and every vertex gets a normal; in any other mode within
+// the body's diagonal / 200, and plane faces get none. nbg polygons of t_npg[i] vertices and
+// t_npn[i] normals (0 or t_npg[i]); nbfg and nbfn doubles in t_pol and t_nor, three a vertex or
+// normal; a section body comes twice, the second time reversed. The four arrays come from
+// mallocC (null when empty); the caller frees them with their sizes, on every result but -1.
+// 0; -1 no body or no copy (nothing written); -2 a kit step or an allocation failed; 2 the
+// working copy could not be deleted.
 int decompose_objet_acis_poly(int ind_bdd, double tol_decoupe, int mode_plan, int* nbg, int* nbfg, int* nbfn,
                               int** t_npg, int** t_npn, double** t_pol, double** t_nor);
 
@@ -59,10 +61,14 @@ int ferme_fic_sat(void);
 // cannot be read.
 int a6_lit_type(int e, int m, int* type);
 
-// Gives element ind a copy of the body of element p0; ind.
+// Gives element ind its own copy of the body of element p0 (a null body when the kit cannot
+// copy); a body ind held of its own goes. ind.
 int ecrit_struct_acis(int ind, int p0);
-// Transforms the body of element ind by kind manip and the 12 values of mat (planes nplan_ref
-// and np), rewrites its box from the body, sets its existence and refreshes its display; 0.
+// Transforms the body of solid element ind by manipulation kind manip with the 3x3 matrix and
+// vector of mat, in the frame of plane nplan_ref (np the element's plane), numbers its edges
+// and faces, stores it with its box and refreshes its display. 0; 3 without a body or when a
+// kit step failed, 117 when the planes cannot be related: the element then keeps its body and
+// is marked not existing (not on a failed first change of frame, which changes nothing).
 int manip_objet_acis(int ind, int manip, int nplan_ref, int np, double* mat);
 
 // The designated edge of a solid: its type and the nine coordinates of an element of that
@@ -89,8 +95,18 @@ int affecte_state_acis(int ind);
 int reinjecte_state_acis(int ind);
 int determine_nofo_acis(int ind);
 
-// The faces of solid element elt faceted at tol into vertex (3 doubles, output plane), edge
-// (2 ints, vertex number x 3) and face (3 ints, edge number x 2) arrays from mallocC, owned by
-// the caller; 0, else a code and no arrays.
+// The faces of a copy of the body of solid element elt meshed in triangles at tol, in the
+// frame of plane plan_sortie: vertex (3 doubles), edge (2 ints, vertex number x 3) and face
+// (3 ints, edge number x 2) arrays from mallocC, owned by the caller; faces share nothing. 0;
+// -1 no body, 1 no copy (nothing written); 117 or -20000 the planes cannot be related; -2 a
+// face failed (the faces before it stay); -1010 out of memory (no arrays).
 int polyedrisation_objet_acis(int elt, double tol, int plan_sortie, int* nv, double** sommets, int* ne, int** aretes,
                               int* nf, int** faces);
+
+struct TabDyn;
+// The facets of a block less its openings (td: item 0 the block, then its openings, as
+// DArchi3d): *nbp points (3 doubles, model space), *nbi indices (four a facet of size 4) and
+// *nbf facet sizes (4, or 0 for a polygon left out), from mallocC and the caller's. 1 when
+// filled; -1 a block or opening body could not be made, -2 an opening could not be
+// subtracted, -3 the faceting failed.
+int ai_facetise_bloc_ouvertures(TabDyn* td, double** pts, int* nbp, int** ind, int* nbi, int** tailles, int* nbf);

@@ -39,14 +39,3 @@ int formes_canonique_objet_acis(int elt)
 // Interim fictitious history of solid-modeller objects until the bridge is written; listed in
 // doc/interim.md.
 int a6_cree_historique_fictif(int) { return 0; }
-
-// Interim solid services of the manipulations; listed in doc/interim.md. No body exists yet:
-// none is copied or moved, the box the engine moved is the element's box.
-int ecrit_struct_acis(int ind, int) { return ind; }
-
-int manip_objet_acis(int ind, int, int, int, double*)
-{
-    e_exis(ind);
-    traitebdddra(ind);
-    return 0;
-}

@@ -224,10 +224,12 @@ int ogl_compose_objet_acis(int ind, double)
     int nbg = 0, nbfg = 0, nbfn = 0;
     int *npg = nullptr, *npn = nullptr;
     double *pol = nullptr, *nor = nullptr;
-    if (decompose_objet_acis_poly(ind, tol, 1, &nbg, &nbfg, &nbfn, &npg, &npn, &pol, &nor) != 0)
-        return 2;
+    // The arrays are handed over on every result but -1, a failure's included.
+    const int r = decompose_objet_acis_poly(ind, tol, 1, &nbg, &nbfg, &nbfn, &npg, &npn, &pol, &nor);
     Bloc<int> b_npg(npg, nbg), b_npn(npn, nbg);
     Bloc<double> b_pol(pol, nbfg), b_nor(nor, nbfn);
+    if (r != 0)
+        return 2;
     int res = 0;
     if (validite_projection(1, l_plan(ind), &res) && res == 0) {
         proj_3d(nbfg / 3, pol);

@@ -129,6 +129,11 @@ int bs3_surface_degree_v(bs3_surface s);
 position bs3_surface_position(const par_pos& uv, bs3_surface s);
 // A lent surface is the face's: deleting it only forgets the pointer.
 void bs3_surface_delete(bs3_surface& s);
+// A copy of the surface, lent or not, the caller's to delete.
+bs3_surface bs3_surface_copy(bs3_surface s);
+// In place, on a surface of the caller's: its periodic directions made open over one period,
+// with the same points and clamped knots.
+void bs3_surface_open(bs3_surface s);
 
 // A surface equation seen as a spline.
 class spline {

@@ -229,6 +229,8 @@ outcome facet_faces(BODY* body, const std::vector<FACE*>& faces, const char* whe
         jobs.push_back(job);
     }
     if (kit::fault_point((std::string(where) + ".mesh").c_str())) return outcome(KIT_INJECTED_FAULT);
+    // A body without faces has nothing to mesh.
+    if (jobs.empty()) return outcome(0);
     std::vector<std::pair<double, double>> groups;
     for (const Job& j : jobs) groups.emplace_back(j.linear, j.angular);
     std::sort(groups.begin(), groups.end());
