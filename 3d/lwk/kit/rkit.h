@@ -455,6 +455,8 @@ int32_t rkit_primitive_normals(LiPrimitive primitive, double* normals, int32_t r
 int32_t rkit_primitive_sidedness(LiPrimitive primitive);
 LiStatus rkit_primitive_transform(LiPrimitive primitive, double matrix[16]);
 LiMaterial rkit_primitive_material(LiPrimitive primitive);
+// A primitive's texture space (0 for none).
+LiShader rkit_primitive_space(LiPrimitive primitive);
 // A primitive's triangles as vertex index triples (its count), and its texture coordinates.
 int32_t rkit_primitive_triangles(LiPrimitive primitive, uint32_t* triples, int32_t room);
 // Builds the ray scene of the current list unless it is kept; the triangles it holds.
@@ -469,7 +471,7 @@ int64_t rkit_line_candidates(double* segments, int64_t room);
 // with the material's shaders, their arguments taken once, as LiExecute does with code.
 LiStatus rkit_shade(LiMaterial material, int32_t code, int64_t count, const double* normals, const double* views,
                     const double* lights, double* rgb);
-// The vocabulary of the colour, reflectance and transparency classes: its shaders by index,
+// The vocabulary of the colour, reflectance, transparency and displacement classes: its shaders by index,
 // their arguments by index (LI_STATUS_NOT_FOUND past the end).
 int32_t rkit_vocabulary_size(void);
 LiStatus rkit_vocabulary_at(int32_t index, int32_t* shader_class, const char** name, int32_t* arguments);

@@ -68,13 +68,15 @@ const std::vector<ShaderDef>& vocabulary()
           {"turbulence", LI_DATA_DOUBLE, {1}},
           {"colour", LI_DATA_COLOUR, {0.92, 0.91, 0.88}},
           {"vein colour", LI_DATA_COLOUR, {0.32, 0.3, 0.36}}}},
+        {LI_SHADER_DISPLACEMENT, "modez", {{"amplitude", LI_DATA_DOUBLE, {0.3}}, {"scale", LI_DATA_DOUBLE, {1}}}},
     };
     return v;
 }
 
 bool has_vocabulary(int32_t c)
 {
-    return c == LI_SHADER_COLOUR || c == LI_SHADER_REFLECTANCE || c == LI_SHADER_TRANSPARENCY;
+    return c == LI_SHADER_COLOUR || c == LI_SHADER_REFLECTANCE || c == LI_SHADER_TRANSPARENCY ||
+           c == LI_SHADER_DISPLACEMENT;
 }
 
 const ShaderDef* definition(int32_t c, const std::string& name)

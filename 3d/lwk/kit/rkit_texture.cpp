@@ -660,3 +660,9 @@ int32_t rkit_primitive_contents(LiPrimitive primitive, LiProperty* properties, i
         properties[i] = p->contents[size_t(i)];
     return int32_t(p->contents.size());
 }
+
+LiShader rkit_primitive_space(LiPrimitive primitive)
+{
+    const rkit::Primitive* p = state().primitives.find(primitive);
+    return p ? p->space : 0;
+}

@@ -952,7 +952,8 @@ TEST_F(Scene, AMirrorReflectsTheBackgroundOrTheTracedScene)
 // value leaves the shader as it was.
 TEST_F(Scene, ShadersAreMadeFromTheirVocabulary)
 {
-    ASSERT_EQ(rkit_vocabulary_size(), 13);
+    ASSERT_EQ(lws_modez_displacement(), LI_STATUS_OK);
+    ASSERT_EQ(rkit_vocabulary_size(), 14);
     for (int32_t i = 0; i < rkit_vocabulary_size(); i++) {
         int32_t cls = 0, args = 0;
         const char* name = nullptr;
