@@ -254,10 +254,9 @@ LiStatus LiViewGetClipping(LiView view, double* near_depth, double* far_depth);
 // 0 <= near < far; a perspective's near above 0.
 LiStatus LiViewSetClipping(LiView view, double near_depth, double far_depth);
 
-// Grounds: the background shader (class 0x50007: "plain" with "colour", "graduated" with "top
-// colour" and "bottom colour", the top row taking the top colour and the bottom row the bottom
-// one, linearly between) and the foreground shader (class 0x50006: "none"). 0: none, black
-// behind the scene. The shaders are read when the image is made.
+// Grounds: the background shader (class 0x50007) and the foreground shader (class 0x50006), as
+// the paragraph on grounds above says. 0: none, black behind the scene. The shaders are read
+// when the image is made.
 LiStatus LiBackgroundSet(LiShader shader);
 LiStatus LiForegroundSet(LiShader shader);
 

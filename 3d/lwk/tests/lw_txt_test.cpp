@@ -22,17 +22,21 @@ namespace lwtest {
 std::vector<std::string>& messages();
 }
 
-namespace {
-
-namespace fs = std::filesystem;
-using lwtest::DisplayDriver;
-
-// The texture names of the drawing's materials, by material number.
+// The texture names of the drawing's materials, by material number; the render tests set them
+// too.
+namespace lwtest {
 std::map<int, std::string>& noms_materiaux()
 {
     static std::map<int, std::string> m;
     return m;
 }
+} // namespace lwtest
+
+namespace {
+
+namespace fs = std::filesystem;
+using lwtest::DisplayDriver;
+using lwtest::noms_materiaux;
 
 } // namespace
 
