@@ -64,7 +64,8 @@ protected:
 };
 
 // The command each code reaches, by the name its interim notes; empty: none noted (the image-file
-// commands 30328 and 30329 are real and are followed in the driver's tests).
+// commands 30328 and 30329 are real and are followed in the driver's tests, the texture library
+// 30326 in the texture tests).
 std::map<int, std::string> commandes()
 {
     std::map<int, std::string> m;
@@ -73,7 +74,7 @@ std::map<int, std::string> commandes()
         {30315, "lwk_camera"},          {30316, "lwk_coupe"},           {30318, "lwk_facade"},
         {30321, "lwk_edit_shader"},
         {30322, "lwk_saisie_facade"},   {30323, "lwk_batch"},           {30325, "lwk_edit_composites"},
-        {30326, "lwk_lib_textures"},    {30327, "lwk_lib_hachures"},
+        {30327, "lwk_lib_hachures"},
         {30340, "lwk_coupe_surfaces"},  {30350, "lwk_lampe_edit"},
         {30412, "exec_lwk_lampe"},      {30415, "exec_lwk_camera_oeil"}, {30416, "exec_lwk_camera_cible"}};
     for (const auto& [c, n] : t)
@@ -84,9 +85,9 @@ std::map<int, std::string> commandes()
 TEST_F(Renderer, EveryRenderingCodeReachesItsCommandOrNothing)
 {
     const auto m = commandes();
-    // The render command, the list rebuild and the ground colour panels are real and want the
-    // screen: the render road's tests follow them.
-    const std::set<int> ecran = {30300, 30301, 30302, 30303, 30304, 30305, 30306, 30307, 30314, 30319, 30320};
+    // The render command, the list rebuild, the ground colour panels and the texture library are
+    // real and want the screen: the render road's and the texture tests follow them.
+    const std::set<int> ecran = {30300, 30301, 30302, 30303, 30304, 30305, 30306, 30307, 30314, 30319, 30320, 30326};
     for (int code = 30300; code <= 30499; code++) {
         if (ecran.count(code))
             continue;

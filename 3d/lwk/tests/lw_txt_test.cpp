@@ -11,7 +11,13 @@
 #include "ba_cal.h"
 #include "bd_loc.h"
 #include "io_ini.h"
+#include "io_pan.h"
 #include "x11_ini.h"
+#include "x11_xt.h"
+
+#include <X11/Intrinsic.h>
+#include <X11/Xutil.h>
+#include <png.h>
 
 #include <cmath>
 #include <cstring>
@@ -420,6 +426,106 @@ TEST_F(Looks, AddingATextureCopiesThePreview)
     EXPECT_FALSE(fs::exists(cfg_ / "DEFAULT.006"));
     ASSERT_EQ(lwtest::messages().size(), 1u);
     EXPECT_EQ(lwtest::messages()[0].rfind("3151", 0), 0u) << lwtest::messages()[0];
+}
+
+// Writes a PNG of one colour with libpng.
+void png_uni(const fs::path& f, int cote, const int* rgb)
+{
+    FILE* out = std::fopen(f.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(p);
+    png_init_io(p, out);
+    png_set_IHDR(p, info, png_uint_32(cote), png_uint_32(cote), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(p, info);
+    std::vector<uint8_t> ligne(3 * size_t(cote));
+    for (int x = 0; x < cote; x++)
+        for (int c = 0; c < 3; c++)
+            ligne[3 * size_t(x) + size_t(c)] = uint8_t(rgb[c]);
+    for (int y = 0; y < cote; y++)
+        png_write_row(p, ligne.data());
+    png_write_end(p, nullptr);
+    png_destroy_write_struct(&p, &info);
+    std::fclose(out);
+}
+
+// "!30326" shows page 0 of the icon mosaic: the cell of texture i shows its icon image, at the
+// cells the layout's formula gives; page 1 shows the ninth texture alone, and a page past the
+// last texture shows nothing.
+TEST_F(Looks, TheLibraryShowsTheFirstPageOfTheMosaic)
+{
+    std::string corps;
+    const int couleurs[9][3] = {{250, 0, 0},   {0, 250, 0},   {0, 0, 250},   {250, 250, 0}, {0, 250, 250},
+                                {250, 0, 250}, {120, 60, 0},  {0, 120, 60},  {60, 0, 120}};
+    for (int i = 1; i <= 9; i++) {
+        corps += "DTEXT | T" + std::to_string(i) + " |  |  |  |  | " + std::to_string(i) +
+                 " | 1 | \n- 0 |  0 |  0 |  0 |  0 |  0 |  0 |  0 |  0 |  0 |  0 |  0 | \n";
+        char nom[32];
+        lwk_compose_nom_texture("DEFAULT.", i, nom);
+        png_uni(cfg_ / nom, 48, couleurs[i - 1]);
+    }
+    textures(corps);
+    ASSERT_EQ(nb_textures, 10);
+    std::snprintf(sstate[15], LONG_SSTATE, "%s", (zvtest::source_dir() / "data").c_str());
+    ASSERT_TRUE(montre_panels(110));
+    int nb = 1, zone[5] = {}, W[5] = {}, H[5] = {};
+    auto cellules = [&](int page) {
+        EXPECT_EQ(lwk_affiche_mosaique(page), 0);
+        settle();
+        nb = 1;
+        recupere_info_zone_graph(&nb, 10, 7, zone, W, H);
+        std::vector<std::array<int, 3>> vu;
+        if (nb < 1) {
+            ADD_FAILURE() << "no zone 7";
+            return vu;
+        }
+        const Window w = XtWindow(grx_recup_objet_bout(zone[0]));
+        XImage* im = XGetImage(peer_, w, 0, 0, unsigned(W[0]), unsigned(H[0]), AllPlanes, ZPixmap);
+        if (!im) {
+            ADD_FAILURE() << "no image of the zone";
+            return vu;
+        }
+        // The layout: C = (W - 18) / 8, held to H - 10, the gap (W - 8 C) / 9.
+        int C = (W[0] - 18) / 8;
+        double Y = 5;
+        if (H[0] - 10 < C)
+            C = H[0] - 10;
+        else
+            Y = (H[0] - C) / 2;
+        const double X = (W[0] - 8 * C) / 9.0;
+        for (int i = 0; i < 8; i++) {
+            const int x = int(X + i * (C + X)) + C / 2, y = int(Y) + C / 2;
+            const unsigned long v = XGetPixel(im, x, y);
+            XColor c;
+            c.pixel = v;
+            XQueryColor(peer_, DefaultColormap(peer_, DefaultScreen(peer_)), &c);
+            vu.push_back({c.red >> 8, c.green >> 8, c.blue >> 8});
+        }
+        XDestroyImage(im);
+        return vu;
+    };
+    auto proche = [](const std::array<int, 3>& a, const int* b) {
+        return std::abs(a[0] - b[0]) <= 8 && std::abs(a[1] - b[1]) <= 8 && std::abs(a[2] - b[2]) <= 8;
+    };
+    ASSERT_EQ(lwk_lib_textures(30326, 0), 0);
+    settle();
+    screenshot("texture-mosaic");
+    auto vu = cellules(0);
+    ASSERT_EQ(vu.size(), 8u);
+    for (int i = 0; i < 8; i++)
+        EXPECT_TRUE(proche(vu[size_t(i)], couleurs[i])) << i << ": " << vu[size_t(i)][0] << " " << vu[size_t(i)][1] << " " << vu[size_t(i)][2];
+    vu = cellules(1);
+    ASSERT_EQ(vu.size(), 8u);
+    EXPECT_TRUE(proche(vu[0], couleurs[8]));
+    for (int i = 1; i < 8; i++)
+        for (int j = 0; j < 9; j++)
+            EXPECT_FALSE(proche(vu[size_t(i)], couleurs[j])) << "cell " << i << " of page 1";
+    vu = cellules(2);
+    ASSERT_EQ(vu.size(), 8u);
+    for (int i = 0; i < 8; i++)
+        for (int j = 0; j < 9; j++)
+            EXPECT_FALSE(proche(vu[size_t(i)], couleurs[j])) << "cell " << i << " of page 2";
 }
 
 } // namespace
