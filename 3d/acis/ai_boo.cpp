@@ -34,7 +34,7 @@ namespace {
 constexpr int REEXEC = 30210, REEXEC_LIMITATION = 30218, SEPARATION = 30115, COUPE = 30118;
 constexpr int ERR_PAS_HISTOIRE = 119, ERR_PREMIER_SANS_CORPS = 153, ERR_PREMIER = 438, ERR_CARREAU = 439,
               ERR_OPERATION = 440, ERR_SECOND_SANS_CORPS = 441;
-constexpr int RETOUR = 35, ANNULE = 17, OUI = 1;
+constexpr int RETOUR = 35, ANNULE = 17, OUI = 2;  // the first answer of a question; 1 is a click in a window
 constexpr int TYPE_BLOC = 200;
 
 bool est_carreau(int type) { return type >= 110 && type <= 125; }

@@ -175,7 +175,7 @@ int moniteur(int nofo, int ind)
     double vec[3] = {0, 0, 0};
     while (m.en_cours()) {
         if (m.etape == 1) {
-            bufi[9] = 97;
+            bufi[2] = 97;  // the pick mask of an element to work on
             AGT_RECHERCHE q;
             m.reponse = agt_elt_reference(&q);
             if (m.reponse == RETOUR) {

@@ -213,7 +213,8 @@ int projete_profil_ds_tam(int type_decoupe, int typreel, double tolcurve, int im
     std::vector<Morceau> m;
     // A closed chain links its last element back to the first: the walk stops there.
     for (int e = debut, pas = 0; !fini; pas++) {
-        if (!element_valide(e) || !l_exis(e))
+        // Neither a deleted element nor one that no longer exists is loaded.
+        if (!element_valide(e) || !l_exis(e) || !valid_elt(e))
             return TAM_ELT_ABSENT;
         const bool inv = l_sinv(e) != 0;
         const int t = l_type(e);

@@ -678,7 +678,8 @@ int cache_retrace_tout_deroulant(int cache)
 
 int retrace_tout_deroulant(void)
 {
-    if (Fen_menu.nofen != -1 && Fen_menu.visible)
+    // An embedded menu lies in the main window: raising its shell would bury the drawing windows.
+    if (Fen_menu.nofen != -1 && Fen_menu.visible && !est_incrustee(&Fen_menu))
         grx_reaffiche_fenetre(Fen_menu.nofen);
     if (Fen_derou1)
         for (int i = 0; i < NB_MAX_BOUTONS_DEROU; i++)

@@ -333,6 +333,56 @@ TEST_F(PieceOnScreen, TheTitleKeepsTheViewThroughRedrawSaveAndReopen)
     EXPECT_EQ(relu.find("**********"), std::string::npos) << relu;
 }
 
+// A screen without a window manager, where the program alone decides what lies on top.
+class PieceOnBareScreen : public Program {
+protected:
+    static void SetUpTestSuite() { x_ = new zvtest::Xvfb(); }
+};
+
+// In the CAD/CAM edition the menu bar's window spans the screen: a piece opened there shows its
+// drawing window above it, not buried beneath.
+TEST_F(PieceOnBareScreen, AnOpenedPieceShowsItsWindowAboveTheMainWindow)
+{
+    const fs::path piece = dir_ / "TOP.PCE";
+    bool choix[2] = {false, false};
+    const Geste non = touche(XK_n);
+    Execution r = run("-m", "", {clic(21, 46), clic(300, 300), touche(XK_Escape), frappe("!1033"),
+                                 choisit(piece, &choix[0]), FIN, non});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_TRUE(fs::exists(piece));
+
+    Window dessus = 0, dessin = 0, cadre = 0;
+    const Geste ouvert = regarde([&](Display* d, int, int) {
+        attend([&] { return nom_de(d, DefaultRootWindow(d), "Window #1").find("TOP.PCE") != std::string::npos; });
+        usleep(1000000);
+        dessin = fenetre(d, DefaultRootWindow(d), "Window #1");
+        XWindowAttributes a;
+        int x = 0, y = 0;
+        Window e;
+        if (dessin && XGetWindowAttributes(d, dessin, &a) &&
+            XTranslateCoordinates(d, dessin, DefaultRootWindow(d), a.width / 2, a.height / 2, &x, &y, &e))
+            XTranslateCoordinates(d, DefaultRootWindow(d), DefaultRootWindow(d), x, y, &x, &y, &dessus);
+        // Under a window manager the drawing window would sit in its frame, a child of the root.
+        for (Window w = dessin; w;) {
+            Window racine = 0, parent = 0, *enfants = nullptr;
+            unsigned nb = 0;
+            if (!XQueryTree(d, w, &racine, &parent, &enfants, &nb)) break;
+            if (enfants) XFree(enfants);
+            if (parent == racine) {
+                cadre = w;
+                break;
+            }
+            w = parent;
+        }
+        capture(x_->name(), "opened_piece_cad.png");
+    });
+    r = run("-m", "", {frappe("!1030"), choisit(piece, &choix[1]), ouvert, FIN, non});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_TRUE(choix[0] && choix[1]);
+    ASSERT_NE(dessin, 0u);
+    EXPECT_EQ(dessus, cadre) << "the window on top at the drawing's centre";
+}
+
 // The accelerator the shipped menus show beside View > Redraw, pressed as shown, draws the window
 // again over what covered it; it is not F5, which closes the floating panels.
 TEST_F(PieceOnScreen, TheAcceleratorShownBesideRedrawRedraws)

@@ -237,6 +237,32 @@ inline Geste regarde(std::function<void(Display*, int, int)> f)
     return g;
 }
 
+// The tolerance panel of the export, looked at, then answered by one of the buttons along its
+// bottom (Apply, Cancel, Validate): V validates, C cancels.
+inline Geste tolerance(char reponse, bool* vu, const char* photo_nom)
+{
+    return regarde([=](Display* d, int, int) {
+        Window w = 0;
+        *vu = attend([&] { return (w = fenetre(d, DefaultRootWindow(d), "DWG/DXF export")) != 0; });
+        usleep(500000);
+        capture(DisplayString(d), photo_nom);
+        std::vector<Window> f;
+        feuilles(d, w, &f);
+        std::vector<Place> bas;
+        int y = 0;
+        for (Window x : f)
+            if (Place q = place(d, x); q.l > 20 && q.h > 10) {
+                if (q.y > y + 5) bas.clear(), y = q.y;
+                if (q.y >= y - 5) bas.push_back(q);
+            }
+        std::sort(bas.begin(), bas.end(), [](const Place& a, const Place& b) { return a.x < b.x; });
+        if (bas.size() >= 2)
+            clique_centre(d, bas[bas.size() - (reponse == 'V' ? 1 : 2)]);
+        attend([&] { return fenetre(d, DefaultRootWindow(d), "DWG/DXF export") == 0; });
+        usleep(500000);
+    });
+}
+
 // Pixels of the 15 x 15 square about (x, y) of the root window that are not the colour of its
 // corner: a mark drawn there.
 inline int marques(Display* d, int x, int y)

@@ -368,17 +368,26 @@ TEST_F(Program, SavesGoWhereTheUserPutsThemAndNeverIntoTheInstallation)
         for (int i = 0; i < 100 && !fs::exists(dir_ / "PROJET.PCE"); ++i) usleep(100000);
         usleep(500000);
     };
+    // A drawing exported for another system (1093) is offered the work folder as well.
+    bool choix4 = false, panneau = false;
+    Geste dessin;
+    dessin.regarde = [&](Display*, int, int) {
+        for (int i = 0; i < 100 && !fs::exists(dir_ / "DESSIN.DXF"); ++i) usleep(100000);
+    };
     Geste non;
     non.touche = XK_n;
     Execution r = run("", "", {clic(21, 46), clic(300, 300), touche(XK_Escape), sauve, choisit(&choix1, "save_asks"),
                                tape(0, "PIECE.PCE"), touche(XK_Escape), touche(XK_Escape), frappe("!1033"), choisit(&choix2, "save_as"), tape(9, "AUTRE.PCE"),
                                apres, frappe("!1035"), choisit(&choix3, "export"), tape(9, "PROJET.PCE"), exporte,
-                               FIN, non});
+                               frappe("!1093"), choisit(&choix4, "export_dxf"), tape(0, "DESSIN.DXF"),
+                               tolerance('V', &panneau, "export_dxf_panel.png"), dessin, FIN, non});
     ASSERT_EQ(r.status, 0) << r.sortie;
     EXPECT_TRUE(choix1) << "File > Save on a piece without a name asks for one";
     EXPECT_TRUE(choix2);
     EXPECT_TRUE(choix3);
     EXPECT_TRUE(fs::exists(dir_ / "PROJET.PCE")) << "the project goes to the work folder the chooser starts in";
+    EXPECT_TRUE(choix4 && panneau);
+    EXPECT_TRUE(fs::exists(dir_ / "DESSIN.DXF")) << "so does the exported drawing";
     for (const char* nom : {"PIECE.PCE", "PIECE.COL", "PIECE.EQU", "PIECE.INI", "PIECE.LAY", "PIECE.MAT",
                             "AUTRE.PCE", "AUTRE.COL", "AUTRE.EQU", "AUTRE.INI", "AUTRE.LAY", "AUTRE.MAT"})
         EXPECT_TRUE(fs::exists(dir_ / nom)) << nom << " beside the piece, in " << ::testing::PrintToString(fichiers(dir_));

@@ -25,6 +25,9 @@
 
 namespace {
 
+// The answers of a yes-or-no question as its buttons give them; 1 is a click in a window.
+constexpr int OUI = 2, NON = 3;
+
 using aitest::compte;
 using aitest::volume_occ;
 
@@ -449,9 +452,10 @@ TEST_F(Booleens, TheSideOfASectionSheet)
         int sens2;
     };
     const std::vector<Cas> cas = {
-        {"yes at once", {{0, 1}}, 1},
-        {"no, then yes", {{0, 2}, {0, 1}}, 0},
-        {"no twice, then yes", {{0, 2}, {0, 2}, {0, 1}}, 1},
+        {"yes at once", {{0, OUI}}, 1},
+        {"no, then yes", {{0, NON}, {0, OUI}}, 0},
+        {"no twice, then yes", {{0, NON}, {0, NON}, {0, OUI}}, 1},
+        {"a click in a window, then yes", {{0, 1}, {0, OUI}}, 0},
     };
     for (const Cas& k : cas) {
         const int a = boite_elt(0, 0, 0, 10, 10, 10);
@@ -533,8 +537,8 @@ TEST_F(Booleens, LimitationsIntoLumps)
         script_obj().piques = {{0, solide_e, 0}};
         if (k.code == 30118) {
             script_obj().piques.push_back({0, f, 0});
-            script_obj().questions.push_back({0, 2});
-            script_obj().questions.push_back({0, 1});
+            script_obj().questions.push_back({0, NON});
+            script_obj().questions.push_back({0, OUI});
         }
         const int dernier = dernier_elt();
         EXPECT_EQ(acis_objet_limitation(k.code, 0), k.code) << k.quoi;

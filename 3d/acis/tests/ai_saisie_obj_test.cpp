@@ -70,6 +70,7 @@ int agt_elt_reference(AGT_RECHERCHE* r)
         static auto f = suivante<int (*)(AGT_RECHERCHE*)>("_Z17agt_elt_referenceP13AGT_RECHERCHE");
         return f ? f(r) : 17;
     }
+    aitest::script_obj().masques.push_back(bufi[2]);
     init_recherche(r);
     const aitest::Pique p = prochaine(aitest::script_obj().piques);
     r->pos1 = p.elt, r->npl1 = p.plan;

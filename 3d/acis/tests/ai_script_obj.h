@@ -45,6 +45,7 @@ struct ScriptObj {
     int traits_normales = 0;            // normals drawn (kind -12 in a colour)
     int traits_effaces = 0;             // and erased (colour 0)
     std::deque<Pique> piques;
+    std::vector<int> masques;    // the pick mask (bufi item 2) of every pick asked
     std::deque<Direction> directions;
     std::vector<int> invites;    // prompt message x 100 + group of every point or value input
     std::vector<int> messages;   // messages shown through dispe

@@ -225,6 +225,8 @@ TEST_F(Coupe, TheMonitor)
         script().actif = false;
         EXPECT_TRUE(script_obj().piques.empty()) << k.quoi;
         EXPECT_TRUE(script_obj().directions.empty()) << k.quoi;
+        // Every pick asks for an element to work on; without the mask the screen's picks find nothing.
+        EXPECT_EQ(script_obj().masques, std::vector<int>(k.piques.size(), 97)) << k.quoi;
         EXPECT_EQ(script().erreurs, k.erreurs) << k.quoi;
         if (std::isnan(k.z)) {
             // The sliced solid's body is a copy after a run that reached the slice: compare the

@@ -3,6 +3,7 @@
 #include "ba_tam_test.h"
 
 #include "bd_elr.h"
+#include "bd_geo.h"
 #include "bd_his.h"
 #include "ge_test.h"
 
@@ -173,6 +174,16 @@ TEST_F(TamChargement, OpenChainAndFailures)
         EXPECT_EQ(dernier_tam(), 0) << c.nom;
         EXPECT_EQ(lit(0).v[3], 4) << c.nom;
     }
+    // A chain whose first element was deleted, its existence flag still set, loads nothing.
+    repart();
+    const int x = cree(2, {0, 0, 0, 4, 0, 0});
+    const int y = cree(2, {4, 0, 0, 4, 3, 0});
+    chaine({x, y});
+    sup_bdd_elt(x);
+    ASSERT_NE(l_exis(x), 0);
+    EXPECT_EQ(charge(x, &ouvert, &fin), TAM_ELT_ABSENT);
+    EXPECT_EQ(fin, 0);
+    EXPECT_EQ(dernier_tam(), 0);
     repart();
     int o = 0, p = 0;
     EXPECT_EQ(projete_profil_ds_tam(0, 0, tolC, 0, 0, MAXELT_gen, MAXELT_gen, 0, 0, 1, 1, &o, &p), TAM_ELT_ABSENT);

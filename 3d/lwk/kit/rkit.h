@@ -326,7 +326,7 @@ enum { LI_CONTROL_THREADS = 0x190020 };
 // driver top first, in order, on the calling thread, check_interrupt before each: the status
 // it gives (LI_STATUS_INTERRUPTED for the break key) ends the image. The scene's triangles
 // are built once and kept while the list and its primitives are unchanged. With no light list,
-// one light at the eye. A primitive looks as its material's shaders say (see the shaders below),
+// one light at the eye (see the lights below). A primitive looks as its material's shaders say (see the shaders below),
 // white without. A one-sided primitive (sidedness 1) is not seen from behind.
 // The hidden-line code sends the visible lines as a vector image. The lines: the outlines of
 // polygons, the edges of mesh triangles used once or by more than two triangles, the edges
@@ -374,6 +374,9 @@ LiPrimitive LiPrimitiveCreateMesh(int32_t faces, const uint32_t* loops, const ui
                                   const _data* records);
 LiPrimitive LiPrimitiveCreatePolyLine(int32_t count, int32_t tokens, const int32_t* token,
                                       const _data* records);
+// A closed cylinder from base to top of that radius: a mesh of 48 side faces and two caps,
+// facing out, with its normals.
+LiPrimitive LiPrimitiveCreateCylinder(const double base[3], const double top[3], double radius);
 LiPrimitive LiPrimitiveCopy(LiPrimitive primitive);
 LiStatus LiPrimitiveDestroy(LiPrimitive primitive);
 LiStatus LiPrimitiveSetSidedness(LiPrimitive primitive, int32_t sides);
@@ -435,6 +438,28 @@ LiMaterial LiMaterialCopy(LiMaterial material);
 LiStatus LiMaterialDestroy(LiMaterial material);
 LiStatus LiMaterialSetShader(LiMaterial material, LiShader shader);
 LiShader LiMaterialGetShader(LiMaterial material, int32_t shader_class);
+
+// Lights (class 0x50008), each with "intensity" (1) and "colour" (white): "ambient" gives every
+// hit its colour x ambient x intensity x colour (the ambient factor of its reflectance shader, 1
+// without one); "eye" lights from the eye as the kit's own light does; "distant" lights from
+// the direction "location" - "to" ((0, 0, 1) and the origin). "shadows" (false), "shadow
+// resolution", "shadow quality" and "shadow softness" are kept. LiLightListSet makes a list of
+// lights the scene's (0: the kit's one eye light). A distant light whose "shadows" is true and
+// which has a shadow casts one occlusion ray a hit in the shadow and traced codes, from the
+// hit moved off the surface by rkit_shadow_offset; every triangle casts a shadow, whatever its
+// sidedness. Lights seen from behind a surface do not light it.
+LiStatus LiLightListSet(LiShaderList list);
+LiStatus LiLightCreateShadow(LiShader light);
+LiStatus LiLightDestroyShadow(LiShader light);
+// The current light list and whether a light has a shadow, for tests.
+LiShaderList rkit_light_list(void);
+int32_t rkit_light_has_shadow(LiShader light);
+// How far a shadow ray starts off the surface for the current scene list.
+double rkit_shadow_offset(void);
+// The shadow flags of count hits (points and the geometric normals on the lit side, triples)
+// under a distant light of that direction, as LiExecute casts them, on the calling thread.
+LiStatus rkit_shadow_rays(const double direction[3], int64_t count, const double* points, const double* normals,
+                          uint8_t* shadowed);
 
 // What the kit holds, for tests: the status of the last call (calls that give a handle give 0 on
 // failure), live objects of a kind, the scene chain, the current driver and view, a control's

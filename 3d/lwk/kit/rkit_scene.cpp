@@ -1,5 +1,6 @@
 // The scene on the ray caster: the device of a start, the triangles of the current list kept
 // while the list is unchanged, the grounds, and the raster loop of LiExecute.
+#include "internal/rkit_light.h"
 #include "internal/rkit_look.h"
 #include "internal/rkit_state.h"
 #include "internal/rkit_texture.h"
@@ -317,6 +318,7 @@ struct Job {
     int32_t code;
     const std::vector<rkit::Look>* looks;
     const std::vector<uint8_t>* background; // a pixel's 3 bytes, rows top first
+    const rkit::Lights* lights;
     const std::vector<rkit::Texture>* textures;
     const rkit::Grounds* grounds;
 };
@@ -429,16 +431,21 @@ bool shade(const Job& job, const float* org, const float* dir, float tfar, const
         rkit::texture_hit(tx, at, facing, look.colour, n);
     }
     const double p[3] = {org[0] + double(h.t) * dir[0], org[1] + double(h.t) * dir[1], org[2] + double(h.t) * dir[2]};
-    // The eye light: from the eye's direction in a parallel view, from the eye in a perspective.
-    double l[3];
-    if (job.camera->parallel)
-        l[0] = v[0], l[1] = v[1], l[2] = v[2];
-    else {
-        for (int i = 0; i < 3; i++)
-            l[i] = job.camera->eye[i] - p[i];
-        unit(l);
+    if (job.lights->set) {
+        const double g[3] = {back ? -fn[0] : fn[0], back ? -fn[1] : fn[1], back ? -fn[2] : fn[2]};
+        rkit::light_hit(*job.lights, look, job.code, *job.camera, n, g, v, p, out);
+    } else {
+        // The eye light: from the eye's direction in a parallel view, from the eye in a perspective.
+        double l[3];
+        if (job.camera->parallel)
+            l[0] = v[0], l[1] = v[1], l[2] = v[2];
+        else {
+            for (int i = 0; i < 3; i++)
+                l[i] = job.camera->eye[i] - p[i];
+            unit(l);
+        }
+        rkit::reflectance(look, job.code, n, v, l, out);
     }
-    rkit::reflectance(look, job.code, n, v, l, out);
     if (job.code == LI_EXECUTE_UNLIT)
         return true;
     // A mirror adds what its reflected ray sees: traced in the traced codes, the background
@@ -649,9 +656,10 @@ LiStatus LiExecute(int32_t code)
     const Camera camera = camera_of(*view);
     const std::vector<rkit::Look> looks = primitive_looks();
     const std::vector<uint8_t> background = rkit::background_pixels(camera.width, camera.height);
+    const rkit::Lights lights = rkit::current_lights(code);
     const std::vector<rkit::Texture> textures = rkit::textures_of(rays().prims, code);
     const rkit::Grounds grounds = rkit::grounds_of();
-    const Job job{&camera, code, &looks, &background, &textures, &grounds};
+    const Job job{&camera, code, &looks, &background, &lights, &textures, &grounds};
     const int32_t w = camera.width, h = camera.height;
     std::vector<uint8_t> image(3 * size_t(w) * size_t(h));
     const int32_t threads = thread_count();

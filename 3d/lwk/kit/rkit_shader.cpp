@@ -1,6 +1,7 @@
 // The store of shaders, shader lists and materials, with shader arguments by name. The colour,
 // reflectance and transparency classes have a vocabulary: named shaders with typed arguments
 // and their defaults; the renderer reads them through a material's look.
+#include "internal/rkit_light.h"
 #include "internal/rkit_look.h"
 
 #include <cstring>
@@ -169,6 +170,10 @@ LiShader LiShaderCreate(int32_t shader_class, const char* name)
     rkit::Shader s;
     s.shader_class = shader_class;
     s.name = name;
+    if (shader_class == LI_SHADER_LIGHT && !rkit::light_defaults(s)) {
+        status(LI_STATUS_NOT_FOUND);
+        return 0;
+    }
     if (d)
         for (const ArgDef& a : d->args) {
             rkit::Argument g;

@@ -1,0 +1,313 @@
+// Light sources: the light list of the scene, the shadows of its lights, and the lighting of a
+// hit by "ambient", "eye" and "distant" lights, a shadowed light casting one occlusion ray.
+#include "internal/rkit_light.h"
+
+#include <embree3/rtcore.h>
+
+#include <cmath>
+#include <cstring>
+#include <set>
+
+using rkit::state;
+using rkit::status;
+
+namespace {
+
+struct LightState {
+    LiShaderList list = 0;
+    std::set<LiShader> shadows;
+};
+
+LightState& lights_state()
+{
+    static LightState s;
+    return s;
+}
+
+const rkit::Shader* light_shader(LiShader h)
+{
+    const rkit::Shader* s = state().shaders.find(h);
+    return s && s->shader_class == LI_SHADER_LIGHT ? s : nullptr;
+}
+
+const _data* argument(const rkit::Shader& s, const char* name)
+{
+    for (const rkit::Argument& a : s.arguments)
+        if (a.name == name)
+            return &a.value.data;
+    return nullptr;
+}
+
+double real_arg(const rkit::Shader& s, const char* name, double fallback)
+{
+    const _data* d = argument(s, name);
+    if (!d)
+        return fallback;
+    if (d->type == LI_DATA_DOUBLE)
+        return d->value.d;
+    if (d->type == LI_DATA_INT || d->type == LI_DATA_INT2)
+        return d->value.i;
+    return fallback;
+}
+
+bool triple_arg(const rkit::Shader& s, const char* name, double* out)
+{
+    const _data* d = argument(s, name);
+    if (!d || (d->type != LI_DATA_COLOUR && d->type != LI_DATA_POINT && d->type != LI_DATA_VECTOR))
+        return false;
+    std::memcpy(out, d->value.v, 3 * sizeof(double));
+    return true;
+}
+
+bool shadows_on(const rkit::Shader& s)
+{
+    const _data* d = argument(s, "shadows");
+    return d && (d->type == LI_DATA_BOOLEAN || d->type == LI_DATA_INT) && d->value.i != 0;
+}
+
+bool casts_shadows(int32_t code)
+{
+    return code == LI_EXECUTE_SHADOWS || code == LI_EXECUTE_TRACED || code == LI_EXECUTE_SUPERSAMPLED;
+}
+
+double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// True when something lies between p (moved off the surface along g) and the light along l.
+bool occluded(RTCScene scene, const double* p, const double* g, const double* l, double offset)
+{
+    RTCIntersectContext ctx;
+    rtcInitIntersectContext(&ctx);
+    RTCRay r{};
+    r.org_x = float(p[0] + offset * g[0]);
+    r.org_y = float(p[1] + offset * g[1]);
+    r.org_z = float(p[2] + offset * g[2]);
+    r.dir_x = float(l[0]), r.dir_y = float(l[1]), r.dir_z = float(l[2]);
+    r.tnear = 0;
+    r.tfar = INFINITY;
+    r.mask = 0xFFFFFFFF;
+    rtcOccluded1(scene, &ctx, &r);
+    return r.tfar < 0;
+}
+
+// The light of one source of direction l and radiance c on a hit: diffuse, and the highlight
+// of the reflectance model.
+void add_direct(const rkit::Look& k, int32_t code, const double* n, const double* v, const double* l, const double* c,
+                double* out)
+{
+    const double nl = std::max(0.0, dot(n, l));
+    double h[3] = {l[0] + v[0], l[1] + v[1], l[2] + v[2]};
+    const double hl = std::sqrt(dot(h, h));
+    const double nh = hl > 0 ? std::max(0.0, dot(n, h) / hl) : 0;
+    for (int i = 0; i < 3; i++) {
+        double x;
+        if (k.reflect == rkit::REFLECT_NONE) {
+            const bool highlight = code != LI_EXECUTE_FLAT && code != LI_EXECUTE_SMOOTH;
+            x = k.colour[i] * nl + (highlight ? 0.3 * std::pow(nh, 40) : 0);
+        } else {
+            const bool shiny = k.reflect == rkit::REFLECT_PLASTIC || k.reflect == rkit::REFLECT_METAL;
+            const double tint = k.reflect == rkit::REFLECT_METAL ? k.colour[i] : k.specular_colour[i];
+            const double s = shiny && nl > 0 && k.specular > 0 ? k.specular * std::pow(nh, k.exponent) * tint : 0;
+            x = k.colour[i] * k.diffuse * nl + s;
+        }
+        out[i] += c[i] * x;
+    }
+}
+
+} // namespace
+
+namespace rkit {
+
+bool light_defaults(Shader& s)
+{
+    if (s.name != "ambient" && s.name != "eye" && s.name != "distant")
+        return false;
+    auto add = [&s](const char* name, int32_t type, double a, double b = 0, double c = 0) {
+        Argument g;
+        g.name = name;
+        g.value.data.type = type;
+        if (type == LI_DATA_DOUBLE)
+            g.value.data.value.d = a;
+        else if (type == LI_DATA_BOOLEAN)
+            g.value.data.value.i = int32_t(a);
+        else
+            g.value.data.value.v[0] = a, g.value.data.value.v[1] = b, g.value.data.value.v[2] = c;
+        s.arguments.push_back(std::move(g));
+    };
+    add("intensity", LI_DATA_DOUBLE, 1);
+    add("colour", LI_DATA_COLOUR, 1, 1, 1);
+    if (s.name == "distant") {
+        add("location", LI_DATA_POINT, 0, 0, 1);
+        add("to", LI_DATA_POINT, 0, 0, 0);
+        add("shadows", LI_DATA_BOOLEAN, 0);
+    }
+    return true;
+}
+
+double shadow_offset()
+{
+    double lo[3], hi[3];
+    if (!scene_box(lo, hi))
+        return 0;
+    const double d[3] = {hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
+    const double far = std::max({std::fabs(lo[0]), std::fabs(lo[1]), std::fabs(lo[2]), std::fabs(hi[0]),
+                                 std::fabs(hi[1]), std::fabs(hi[2])});
+    // Enough to leave the surface at single precision wherever the scene lies.
+    return std::max(1e-5 * std::sqrt(dot(d, d)), 4e-7 * far);
+}
+
+Lights current_lights(int32_t code)
+{
+    Lights out;
+    const LightState& ls = lights_state();
+    const ShaderList* list = state().shader_lists.find(ls.list);
+    if (!list)
+        return out;
+    out.set = true;
+    const bool shadows = casts_shadows(code);
+    for (LiShader h : list->shaders) {
+        const Shader* s = light_shader(h);
+        if (!s)
+            continue;
+        LightSource src;
+        if (s->name == "ambient")
+            src.kind = LIGHT_AMBIENT;
+        else if (s->name == "eye")
+            src.kind = LIGHT_EYE;
+        else if (s->name == "distant")
+            src.kind = LIGHT_DISTANT;
+        else
+            continue;
+        const double intensity = real_arg(*s, "intensity", 1);
+        double c[3] = {1, 1, 1};
+        triple_arg(*s, "colour", c);
+        for (int i = 0; i < 3; i++)
+            src.radiance[i] = intensity * c[i];
+        if (src.kind == LIGHT_DISTANT) {
+            double from[3] = {0, 0, 1}, to[3] = {0, 0, 0};
+            triple_arg(*s, "location", from);
+            triple_arg(*s, "to", to);
+            double d[3] = {from[0] - to[0], from[1] - to[1], from[2] - to[2]};
+            const double l = std::sqrt(dot(d, d));
+            if (l <= 0)
+                continue;
+            for (int i = 0; i < 3; i++)
+                src.direction[i] = d[i] / l;
+            src.shadow = shadows && shadows_on(*s) && ls.shadows.count(h);
+        }
+        out.sources.push_back(src);
+    }
+    void* scene = nullptr;
+    if (ray_scene(&scene) == LI_STATUS_OK)
+        out.scene = scene;
+    out.offset = shadow_offset();
+    return out;
+}
+
+void light_hit(const Lights& lights, const Look& look, int32_t code, const Camera& camera, const double* n,
+               const double* g, const double* v, const double* p, double* out)
+{
+    out[0] = out[1] = out[2] = 0;
+    if (look.reflect == REFLECT_CONSTANT || code == LI_EXECUTE_UNLIT) {
+        out[0] = look.colour[0], out[1] = look.colour[1], out[2] = look.colour[2];
+        return;
+    }
+    // Without a reflectance shader a hit takes the whole of the ambient light.
+    const double ka = look.reflect == REFLECT_NONE ? 1 : look.ambient;
+    for (const LightSource& s : lights.sources) {
+        if (s.kind == LIGHT_AMBIENT) {
+            for (int i = 0; i < 3; i++)
+                out[i] += look.colour[i] * ka * s.radiance[i];
+            continue;
+        }
+        double l[3];
+        if (s.kind == LIGHT_DISTANT)
+            l[0] = s.direction[0], l[1] = s.direction[1], l[2] = s.direction[2];
+        else if (camera.parallel)
+            l[0] = v[0], l[1] = v[1], l[2] = v[2];
+        else {
+            for (int i = 0; i < 3; i++)
+                l[i] = camera.eye[i] - p[i];
+            const double q = std::sqrt(dot(l, l));
+            for (double& x : l)
+                x = q > 0 ? x / q : 0;
+        }
+        if (dot(n, l) <= 0)
+            continue;
+        // A facet turned from the light under a normal that still faces it would shadow itself:
+        // it is lit as its normal says.
+        if (s.shadow && lights.scene && dot(g, l) > 0 && occluded(static_cast<RTCScene>(lights.scene), p, g, l, lights.offset))
+            continue;
+        add_direct(look, code, n, v, l, s.radiance, out);
+    }
+}
+
+} // namespace rkit
+
+LiStatus LiLightListSet(LiShaderList list)
+{
+    if (!rkit::ready("LiLightListSet"))
+        return state().last;
+    const rkit::ShaderList* l = state().shader_lists.find(list);
+    if (list && !l)
+        return status(LI_STATUS_BAD_HANDLE);
+    if (l)
+        for (LiShader s : l->shaders)
+            if (!light_shader(s))
+                return status(LI_STATUS_BAD_ARGUMENT);
+    lights_state().list = list;
+    return LI_STATUS_OK;
+}
+
+LiStatus LiLightCreateShadow(LiShader light)
+{
+    if (!rkit::ready("LiLightCreateShadow"))
+        return state().last;
+    const rkit::Shader* s = light_shader(light);
+    if (!s)
+        return status(LI_STATUS_BAD_HANDLE);
+    if (s->name == "ambient" || s->name == "eye")
+        return status(LI_STATUS_BAD_ARGUMENT);
+    lights_state().shadows.insert(light);
+    return LI_STATUS_OK;
+}
+
+LiStatus LiLightDestroyShadow(LiShader light)
+{
+    if (!rkit::ready("LiLightDestroyShadow"))
+        return state().last;
+    if (!light_shader(light))
+        return status(LI_STATUS_BAD_HANDLE);
+    return lights_state().shadows.erase(light) ? LI_STATUS_OK : status(LI_STATUS_NOT_FOUND);
+}
+
+LiShaderList rkit_light_list(void) { return lights_state().list; }
+
+int32_t rkit_light_has_shadow(LiShader light) { return lights_state().shadows.count(light) ? 1 : 0; }
+
+double rkit_shadow_offset(void)
+{
+    if (!rkit::ready("rkit_shadow_offset"))
+        return 0;
+    return rkit::shadow_offset();
+}
+
+LiStatus rkit_shadow_rays(const double direction[3], int64_t count, const double* points, const double* normals,
+                          uint8_t* shadowed)
+{
+    if (!rkit::ready("rkit_shadow_rays"))
+        return state().last;
+    if (count < 0 || (count > 0 && (!points || !normals || !shadowed)) || !direction)
+        return status(LI_STATUS_BAD_ARGUMENT);
+    void* scene = nullptr;
+    if (const LiStatus s = rkit::ray_scene(&scene); s != LI_STATUS_OK)
+        return status(s);
+    const double offset = rkit::shadow_offset();
+    const double q = std::sqrt(dot(direction, direction));
+    if (q <= 0)
+        return status(LI_STATUS_BAD_ARGUMENT);
+    const double l[3] = {direction[0] / q, direction[1] / q, direction[2] / q};
+    RTCScene sc = static_cast<RTCScene>(scene);
+    for (int64_t i = 0; i < count; i++)
+        shadowed[i] = occluded(sc, &points[3 * i], &normals[3 * i], l, offset) ? 1 : 0;
+    return LI_STATUS_OK;
+}
