@@ -54,10 +54,11 @@ std::string text(const rkit::Shader& s, const char* name)
 
 // ---- Images, read once.
 
+// Never destroyed: the kit may be ended from another static's destructor at exit.
 std::map<std::string, std::shared_ptr<const rkit::Image>>& images()
 {
-    static std::map<std::string, std::shared_ptr<const rkit::Image>> m;
-    return m;
+    static auto* m = new std::map<std::string, std::shared_ptr<const rkit::Image>>;
+    return *m;
 }
 
 // The image of a file, read by LiImageRead the first time; null when it cannot be read.

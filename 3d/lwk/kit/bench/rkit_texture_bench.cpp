@@ -217,11 +217,13 @@ void Untextured(benchmark::State& st)
     for (auto _ : st)
         if (LiExecute(LI_EXECUTE_SMOOTH) != LI_STATUS_OK)
             st.SkipWithError("render failed");
-    if (s.at(W / 2, H / 2)[0] == 0)
+    // The middle of the first tile, at (0.5, 0.5), faces the eye light: white.
+    const int x = int(W / 2.0 + (0.5 - 11) * H / 22.0), y = int(H / 2.0 - (0.5 - 5.5) * H / 22.0);
+    if (s.at(x, y)[0] != 255)
         st.SkipWithError("the scene is not seen");
 }
 
-BENCHMARK(Untextured)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Textured)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Untextured)->Name("kit/textures-1000/untextured")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Textured)->Name("kit/textures-1000/textured")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
