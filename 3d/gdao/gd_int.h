@@ -20,14 +20,10 @@ GD_CACHE GD_SZAB* gd_zone_page(int ind_typ, int page, int j);
 GD_CACHE int gd_position_zone_page(int type_fen, int page, int no_zone, int ind_ref, int ind_cre, int* ind_typ,
                                    int* no_zab);
 
-// Services of the vocabulary and filling families that the sheet document, its state chain and
-// its pages reach (interim until those families are written, doc/interim.md).
-int gd_init_liste_voc(void);
-int gd_libere_voc(void);
-int gd_cree_struct_vocab(void);
-int gd_affecte_tous_vocabulaires(void);
-int gd_affiche_tous_vocabulaires(void);
-int gd_force_mode_apercu_voc(void);
+// The vocabulary store and the vocabulary fields that the sheet document and its pages reach;
+// the panel and filling handlers of the state chain (interim until written, doc/interim.md).
+#include "gd_voc_store.h"
+#include "gd_voc_struct.h"
 int gd_maj_state_vocab(int type, int ind, int ival, double rval, char* sval, int lect, int* inter);
 int gd_maj_state_remplir(int type, int ind, int ival, double rval, char* sval, int lect, int* inter);
 

@@ -25,14 +25,7 @@
 
 #include <cstdio>
 
-// Interim drawing-sheet services until the drawing sheets are written; listed in doc/interim.md.
-int gd_alloue_vocab(void) { return interim_echec("gd_alloue_vocab"); }
-int gd_desalloue_vocab(void) { return 0; }
-
-// No drawing sheet: an empty sheet record, none being filled.
-
-int gd_ecrit_gdao_globale(GLOBALE* g) { return alloue_stucture_globale(0, g); }
-int gd_lit_gdao_globale(GLOBALE*) { return 1; }
+// No drawing sheet is filled; the sheet save is cancelled.
 int gd_is_fiche_remplie(void) { return 0; }
 int gd_gere_fiche(int, char*, char*, char*, int*, int* resultat)
 {
@@ -48,7 +41,6 @@ int gd_maj_vocab(void) { return appel_interim_etat("gd_maj_vocab", 0, 0, 0); }
 // sheet, so nothing is redrawn or rebuilt here; listed in doc/interim.md.
 int gd_traite_destruction_fen_gdao(int) { return 0; }
 
-// Interim panel transfers of vocabulary fields and sheet windows: nothing changes; no field has a modification code (0).
+// Interim panel transfers of vocabulary fields: nothing changes.
 int gd_affecte_state_vocab(int) { return 0; }
 int gd_reinjecte_state_vocab(int) { return 0; }
-int gd_get_nofo_edit_vocab(int) { return 0; }

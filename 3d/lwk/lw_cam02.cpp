@@ -33,6 +33,7 @@
 #include "x11_lst.h"
 #include "x11_ope.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -464,8 +465,7 @@ void lwk_cam_maj_lst(void)
         lsstate[LISTE_CAMERAS] = l;
         char* ligne = l + avant;
         std::memset(ligne, 0, LONG_SSTATE);
-        std::strncpy(ligne, tab_camera[i].nom, sizeof tab_camera[i].nom);
-        ligne[sizeof tab_camera[i].nom - 1] = 0;
+        std::snprintf(ligne, LONG_SSTATE, "%.*s", int(sizeof tab_camera[i].nom - 1), tab_camera[i].nom);
         lnstate[LISTE_CAMERAS]++;
     }
 }
@@ -482,7 +482,7 @@ void lwk_cam_maj_sst(int ind)
         return;
     const lw_camera& c = tab_camera[ind];
     std::memset(sstate[84], 0, LONG_SSTATE);
-    std::strncpy(sstate[84], c.nom, sizeof c.nom - 1);
+    std::snprintf(sstate[84], LONG_SSTATE, "%.*s", int(sizeof c.nom - 1), c.nom);
     for (int k = 0; k < 3; k++)
         rstate[77 + k] = c.cible[k], rstate[80 + k] = c.oeil[k];
     bstate[79] = c.type_pers;

@@ -47,10 +47,10 @@ TEST_F(SolidsOnScreen, SolidCodesTypedReachTheirCommands)
         }
     });
     const Execution r = run("", "",
-                            {tape("!30101", "acis_objet_revolution"), tape("!30220", "exec_acis_objet_blend"),
+                            {tape("!30107", "acis_objet_propriete"), tape("!30220", "exec_acis_objet_blend"),
                              tape("!30127", "acis_operation_locale"), tape("!30105", ""), vue, FIN});
     ASSERT_EQ(r.status, 0) << r.sortie;
-    const std::vector<std::string> attendus = {"acis_objet_revolution", "exec_acis_objet_blend",
+    const std::vector<std::string> attendus = {"acis_objet_propriete", "exec_acis_objet_blend",
                                                "acis_operation_locale"};
     auto it = r.journal.begin();
     for (const std::string& a : attendus) {
@@ -315,6 +315,96 @@ TEST_F(BaseSolidsOnScreen, AHollowCylinderIsMadeReEditedAndUndone)
     EXPECT_EQ(lus[1][2], 0);
     EXPECT_EQ(lus[2][2], 1);
     EXPECT_EQ(lus[2][0], 0);
+}
+
+}  // namespace
+
+namespace {
+
+class RevolutionOnScreen : public Program {};
+
+// A rectangle left of the y axis turned about the typed axis (0, 1, 0) by the panel's angle
+// (!30101): the solid is drawn on the other side of the axis too. Re-edited through the element
+// modification (!9050): its turn is marked, one edge highlighted and the angle written above it,
+// then the profile and the axis (0, 2, 0) given again. Screenshots after each step.
+TEST_F(RevolutionOnScreen, ARevolutionIsMadeAndReEdited)
+{
+    int g = -1, h = -1, dr = -1, b = -1;
+    auto photo = [&](const char* nom) {
+        return regarde([&, nom](Display*, int, int) {
+            usleep(800000);
+            if (const char* dir = getenv("ZV_SHOT_DIR")) {
+                const std::string c = "import -display " + x_->name() + " -window root " + dir + "/" + nom + ".png";
+                if (system(c.c_str()) != 0) ADD_FAILURE() << c;
+            }
+        });
+    };
+    const int zx = 70, zy = 540, zl = 420, zh = 375;
+    const Geste mesure = regarde([&](Display* d, int x, int y) {
+        for (int i = 0; i < 100; ++i) {
+            Image im(d, x + zx, y + zy, zl, zh);
+            if (im.ok() && im.frame(100, 60, &g, &h, &dr, &b) && dr - g > 100 && b - h > 60) break;
+            usleep(100000);
+        }
+    });
+    bool premier = false, dernier = false, premier2 = false, dernier2 = false;
+    const auto [cote, cote4] = cotes_rectangle(&g, &dr, &b, &h, &premier, &dernier);
+    const auto [cote_b, cote4_b] = cotes_rectangle(&g, &dr, &b, &h, &premier2, &dernier2);
+    // The rectangle spans x = -90 to -40: the axis x = 0 is 90 / 50 of its width right of it.
+    const auto axe = [&] { return g + (dr - g) * 90 / 50 + 1; };
+    bool solide = false, tour_marque = false;
+    unsigned long avant = 0, apres = 0;
+    int texte = 0;
+    // A pixel of the colour c within 4 of (x, y).
+    const auto pres = [](const Image& im, int x, int y, unsigned long c) {
+        for (int j = -4; j <= 4; ++j)
+            for (int i = -4; i <= 4; ++i)
+                if (im.pixel(x + i, y + j) == c) return true;
+        return false;
+    };
+    const Geste tourne = regarde([&](Display* d, int, int) {
+        for (int i = 0; i < 100 && !solide; ++i) {
+            usleep(100000);
+            Image im(d, g - 4, h - 4, 2 * (axe() - g) + 8, b - h + 8);
+            if (!im.ok()) continue;
+            // The rectangle's colour, found again where its mirror image lies.
+            const unsigned long trait = im.pixel(g, (h + b) / 2);
+            solide = pres(im, 2 * axe() - (g + dr) / 2, h, trait) && pres(im, 2 * axe() - g, (h + b) / 2, trait);
+            avant = im.pixel(axe() - (axe() - dr) / 2, b);
+        }
+    });
+    const Geste pique = regarde([&](Display* d, int, int) {
+        zvtest::fake_click(d, 2 * axe() - (g + dr) / 2, h);
+        usleep(500000);
+        zvtest::fake_click(d, 2 * axe() - (g + dr) / 2, h, 2);
+    });
+    // The inner circle at the bottom highlighted, the label above it right of the axis.
+    const Geste marque = regarde([&](Display* d, int, int) {
+        for (int i = 0; i < 100 && !tour_marque; ++i) {
+            usleep(100000);
+            Image im(d, g - 4, h - 4, 2 * (axe() - g) + 8, b - h + 8);
+            if (!im.ok()) continue;
+            apres = im.pixel(axe() - (axe() - dr) / 2, b);
+            const unsigned long fond = im.pixel(axe() + 100, b - 30);
+            texte = 0;
+            for (int y = b - 14; y < b - 2; ++y)
+                for (int x = axe() + 3; x < axe() + 90; ++x) texte += im.pixel(x, y) != fond;
+            tour_marque = apres != avant && texte > 30;
+        }
+    });
+    const Geste non = touche(XK_n);
+    const Execution r =
+        run("-m", "",
+            {clic(21, 118), frappe("-90,-70"), frappe("50,0"), frappe("30"), touche(XK_Escape), mesure,
+             frappe("!30101"), cote, cote4, frappe("0,1,0"), tourne, photo("revolution_made"), touche(XK_Escape),
+             frappe("!9050"), pique, marque, photo("revolution_marked"), cote_b, cote4_b, frappe("0,2,0"),
+             photo("revolution_reedited"), touche(XK_Escape), FIN, non});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_GT(dr - g, 100) << "no rectangle drawn";
+    EXPECT_TRUE(premier && dernier && premier2 && dernier2) << "the chain's questions";
+    EXPECT_TRUE(solide) << "no solid beyond the axis";
+    EXPECT_TRUE(tour_marque) << "edge " << std::hex << avant << " -> " << apres << std::dec << ", label " << texte;
+    EXPECT_NE(std::find(r.journal.begin(), r.journal.end(), "ferme_acis"), r.journal.end());
 }
 
 }  // namespace

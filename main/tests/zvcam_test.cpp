@@ -47,7 +47,6 @@ TEST_F(Program, EachStartUpFailureUndoesExactlyWhatWasOpened)
     const Liste F = Liste{"desalloue_bdd_table_alt"} + E;
     const Liste G = Liste{"ferme_acis"} + F;
     const Liste H = Liste{"desalloue_vekinit", "ferme_lightworks"} + G;
-    const Liste I = Liste{"ferme_fics_travail"} + H;
     // The failure is made for real where it can be: a directory where the device file must be
     // written, limits whose pocketing table the allocator cannot give; elsewhere the switch of
     // the failing service (the service itself when empty).
@@ -72,7 +71,8 @@ TEST_F(Program, EachStartUpFailureUndoesExactlyWhatWasOpened)
         {"ouvre_lightworks", "Error 10 : Rendering part initialisation problem", G, "none", nullptr,
          "ZV_RKIT_ECHEC=LiSystemStart"},
         {"alloue_vekinit", "Error 11 : Reading MSG_ENVI.DAT problem", H, "agp_debut_applic"},
-        {"gd_alloue_vocab", "Error 13 : Opening RES_VOCAB.DAT problem", I},
+        // The sheet vocabulary is read whatever its files hold, so error 13 has no opener left
+        // to fail either (a run with it named is shown below).
         // The planes of the windows are always created (the views that find no room are taken
         // back), so error 14 has no opener left to fail.
     };
@@ -106,6 +106,48 @@ TEST_F(Program, EachStartUpFailureUndoesExactlyWhatWasOpened)
     auto p = std::find(r.journal.begin(), r.journal.end(), "initialisation_graphique");
     ASSERT_NE(p, r.journal.end());
     EXPECT_EQ(Liste(p + 1, r.journal.end()), C);
+}
+
+// The sheet vocabulary at start-up: read from the shipped file, from none (an empty resource
+// directory), from a user's file (its repeated key reported), and with its opener named to
+// fail: the run goes on to its end each time, and its end frees the vocabulary.
+TEST_F(Program, SheetVocabularyNeverStopsTheStartUp)
+{
+    // A program started on a resource directory of its own.
+    auto lanceur = [&](const std::string& nom, const std::string& fichier) {
+        const fs::path ressources = dir_ / nom, l = dir_ / ("zvcam_" + nom);
+        fs::create_directories(ressources);
+        if (!fichier.empty())
+            std::ofstream(ressources / "RES_VUSR.DAT") << fichier;
+        std::ofstream(l) << "#!/bin/sh\nexport ZZRES=" << ressources.string() << "\nexec " << ZVCAM_FILE << " \"$@\"\n";
+        fs::permissions(l, fs::perms::owner_all);
+        return "ZVCAM=" + l.string();
+    };
+    const struct {
+        const char* quoi;
+        const char* echec;
+        std::vector<std::string> env;
+        const char* sortie;  // what the reading of the file prints, "" nothing
+    } cas[] = {{"shipped file", "", {}, ""},
+               {"no vocabulary file", "", {lanceur("vide", "")}, ""},
+               {"a user file with a repeated key", "",
+                {lanceur("usr", "STDBDD|P|S|a|||0|1|\nSTDBDD|P|S|b|||0|101|\n")}, "Clef deja existante [STDBDD:P:b:201]"},
+               {"opener named to fail", "gd_alloue_vocab", {}, ""}};
+    for (const auto& c : cas) {
+        const Execution r = run("-m", c.echec, {FIN}, "", c.env);
+        EXPECT_EQ(r.status, 0) << c.quoi << "\n" << r.sortie;
+        EXPECT_EQ(r.sortie.find("Error 13"), std::string::npos) << c.quoi;
+        if (*c.sortie) {
+            EXPECT_NE(r.sortie.find(c.sortie), std::string::npos) << c.quoi << "\n" << r.sortie;
+        } else {
+            EXPECT_EQ(r.sortie.find("Clef deja existante"), std::string::npos) << c.quoi;
+        }
+        auto debut = std::find(r.journal.begin(), r.journal.end(), "gd_alloue_vocab");
+        auto fin = std::find(r.journal.begin(), r.journal.end(), "gd_desalloue_vocab");
+        EXPECT_NE(debut, r.journal.end()) << c.quoi;
+        EXPECT_NE(fin, r.journal.end()) << c.quoi;
+        EXPECT_LT(debut, fin) << c.quoi;
+    }
 }
 
 TEST_F(Program, MachiningAllocationFailureIsNotFatal)

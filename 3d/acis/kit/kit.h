@@ -16,4 +16,5 @@
 #include "kit_makers.h"
 #include "kit_query.h"
 #include "kit_render.h"
+#include "kit_sweep.h"
 #include "kit_values.h"

@@ -151,11 +151,16 @@ TEST_F(Solides, EveryFunctionCodeReachesItsEntry)
     attendu[30109] = attendu[30159] = "agc_alloue_saisie_profil";
     // The extrusion too, and its re-execution finds no record.
     attendu[30106] = attendu[30156] = "agc_alloue_saisie_profil";
+    // So do the revolution, the pipe and the wire elevation; their re-executions find no record,
+    // and the second pipe re-execution does nothing.
+    EXPECT_EQ(attendu.at(30203), "exec_acis_objet_tuyau2");
+    for (int code : {30101, 30151, 30102, 30103, 30152, 30153, 30108, 30158}) attendu[code] = "agc_alloue_saisie_profil";
+    for (int code : {30201, 30202, 30203, 30208}) attendu.erase(code);
     // The Booleans and limitations pick through an input that notes nothing.
     for (int code : {30104, 30154, 30130, 30131, 30132, 30133, 30180, 30181, 30182, 30183, 30204, 30206, 30209, 30230,
                      30110, 30111, 30112, 30113, 30114, 30115, 30118, 30119, 30210, 30218})
         attendu.erase(code);
-    const std::set<int> sans_histoire = {30200, 30204, 30206, 30209, 30230, 30210, 30218};
+    const std::set<int> sans_histoire = {30200, 30201, 30202, 30204, 30206, 30208, 30209, 30230, 30210, 30218};
     aitest::script() = {};
     aitest::script().actif = true;
     for (int code = 30100; code <= 30299; ++code) {
@@ -170,9 +175,8 @@ TEST_F(Solides, EveryFunctionCodeReachesItsEntry)
         }
         EXPECT_EQ(test_affichage_noplan(), 0) << code;
     }
-    // 30105 and 30205 have no entry; 30203 reaches the second pipe re-execution.
+    // 30105 and 30205 have no entry.
     EXPECT_EQ(attendu.count(30105) + attendu.count(30205), 0u);
-    EXPECT_EQ(attendu.at(30203), "exec_acis_objet_tuyau2");
     aitest::script().actif = false;
     // Other modules, and each half given the other's codes, reach nothing.
     for (int code : {30000, 30099, 30300, 30399, 29999}) EXPECT_EQ(appel_aci_geo(code, 0), 0) << code;
@@ -242,7 +246,9 @@ TEST_F(Solides, StateLoadersAndWritersByCommandNumber)
         // The loaders and writers already written note nothing.
         const bool ecrits = elevation || (c.nom && (std::string(c.nom) == "slice" || std::string(c.nom) == "couvre_face" ||
                                                     std::string(c.nom) == "objet_base" ||
-                                                    std::string(c.nom) == "extrusion"));
+                                                    std::string(c.nom) == "extrusion" || std::string(c.nom) == "tuyau" ||
+                                                    std::string(c.nom) == "revolution" ||
+                                                    std::string(c.nom) == "elevation_filaire"));
         if (ecrits) {
             // The elevation's own loader is written: it loads the thickness.
             EXPECT_TRUE(l.empty());

@@ -374,7 +374,7 @@ TEST_F(Carreaux, BooleansWithPatches)
     const int p = surface_elt({{plan(-5, -5, 20, 20, {}, 4)}});
     script().actif = true;
     script_obj().piques = {{0, a, 0}, {0, p, 0}};
-    script_obj().questions = {{0, 1}};
+    script_obj().questions = {{0, 2}};  // Yes, the first button
     EXPECT_EQ(acis_objet_boolean(30112, 0), 30112);
     script().actif = false;
     EXPECT_EQ(script_obj().questions_posees, std::vector<int>{1008});
