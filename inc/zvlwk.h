@@ -69,7 +69,8 @@ int lwk_libere_image(void);
 int lwk_definition_palette(int gris);
 int lwk_fenetre(void);
 int lwk_set_control_values(int code, int valeur);
-// The image file and mapping of material no_m's texture: its directory (255 characters), file
-// name (40), scale in percent, extents along s and t and angle in degrees; 0, or non-zero when
-// the material has no texture.
+// The image file and mapping of material no_m's texture ("wrapped image" with 3 integer, 1 real
+// and 2 text arguments): its directory and file name (at most 79 characters each, into buffers
+// of 80), size, extents along s and t in percent and angle in degrees; 0, or 1 when the
+// material has no such texture (nothing is written then).
 int lwk_recup_mapping(int no_m, char* repertoire, char* nom, double* scale, int* scx, int* scy, int* angle);

@@ -716,7 +716,7 @@ int libere_tableau_textures(void)
 {
     for (int i = 0; i < nb_textures; i++) {
         if (tab_text && tab_text[i])
-            lwk_delete_materiau(tab_text[i]);
+            lwk_delete_materiau(&tab_text[i]);
         libere_arguments(tab_inst[i]);
         if (tab_space && tab_space[i].ex && tab_space[i].ts)
             LiShaderDestroy(tab_space[i].ts);

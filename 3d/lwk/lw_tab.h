@@ -113,10 +113,9 @@ int init_def_colors(void);
 int libere_def_colors(void);
 int init_text_light(void);
 int cree_state_shader(t_instance_shader* instance, LiMaterial* materiau, t_texture_space* espace);
-int lwk_delete_materiau(LiMaterial materiau);
-// The per-colour materials: count and the material of a colour (0 outside).
-int nb_def_colors(void);
-LiMaterial def_color(int couleur);
+// Destroys the material's colour, transparency, reflectance and bump shaders, then the
+// material; the handle becomes 0 (null or 0: nothing).
+int lwk_delete_materiau(LiMaterial* materiau);
 
 // The batch table's file.
 int lwk_lit_fichier_batch(const char* repertoire, const char* nom);

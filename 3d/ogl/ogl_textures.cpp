@@ -135,7 +135,7 @@ int ogl_ajoute_bdd_texture(int force)
             tab_textures_ogl[i] = SETOFTEXTURES{-1, 0, 0, 0, 0, 0};
         max_text_ogl += 10;
     }
-    char rep[256] = "", nom[41] = "";
+    char rep[256] = "", nom[81] = "";
     double scale = 0;
     int scx = 0, scy = 0, angle = 0;
     if (lwk_recup_mapping(force, rep, nom, &scale, &scx, &scy, &angle) != 0)

@@ -254,12 +254,55 @@ LiStatus LiViewGetClipping(LiView view, double* near_depth, double* far_depth);
 // 0 <= near < far; a perspective's near above 0.
 LiStatus LiViewSetClipping(LiView view, double near_depth, double far_depth);
 
-// Grounds: the background shader (class 0x50007: "plain" with "colour", "graduated" with "top
-// colour" and "bottom colour", the top row taking the top colour and the bottom row the bottom
-// one, linearly between) and the foreground shader (class 0x50006: "none"). 0: none, black
-// behind the scene. The shaders are read when the image is made.
+// Grounds: the background shader (class 0x50007) and the foreground shader (class 0x50006), as
+// the paragraph on grounds above says. 0: none, black behind the scene. The shaders are read
+// when the image is made.
 LiStatus LiBackgroundSet(LiShader shader);
 LiStatus LiForegroundSet(LiShader shader);
+
+// Textures. From LI_EXECUTE_TEXTURES on (also in the shadow and traced codes) a primitive's
+// colour shader may be a pattern, its displacement shader may bend its normals, and its
+// texture space (LiPrimitiveSetTextureSpace; "auto axis" when none) gives each point of it two
+// texture coordinates s, t. Points and normals are taken in the primitive's own frame, before
+// its transform, so that a texture follows its primitive. Texture spaces (class 0x50005):
+//   "auto axis": the two coordinates of the axes other than the one the face's normal is
+//   nearest: (x, y) for a face facing z, (y, z) facing x, (x, z) facing y;
+//   "auto axis xy": the same turned by "angle" (radians) and divided by "scale s" and "scale t":
+//   s = (x' cos a + y' sin a) / scale s, t = (-x' sin a + y' cos a) / scale t;
+//   "spherical": about "centre" (a point, the origin), its pole along "axis direction" (z when
+//   zero), longitude phi (0 to 2 pi) counted about the pole from the direction of "origin" (a
+//   point; +x when it lies on the axis), latitude theta (-pi / 2 to pi / 2) from the equator, rho
+//   the distance to the centre: s = longitude scale x rho x phi, t = latitude scale x rho x theta;
+//   "cylindrical": about the axis through "origin" (a point) along "axis direction" (z when
+//   zero), phi counted from +x (+y when x lies along the axis), r the distance to the axis, h the
+//   signed distance along it: s = scale around axis x r x phi, t = scale along axis x h.
+// Colour patterns (class 0x50001), each replacing the colour of "plain":
+//   "wrapped image": "file name" (a string): the image over s, t in [0, 1), repeated; t grows
+//   upwards, so that t = 1 is the image's top row; sampled bilinearly between pixel centres.
+//   The file is read once by LiImageRead until the kit ends; an unreadable one leaves white;
+//   "wrapped checker": "size" (1), "colour" (white), "alternate colour" (black): colour where
+//   floor(s / size) + floor(t / size) is even, alternate colour where it is odd;
+//   "wrapped grid": "scale" (1), "line width" (0.1, a share of a cell), "colour" (black, the
+//   lines), "background colour" (white): lines where s / scale or t / scale lies within half a
+//   line width of a whole number;
+//   "simple wood": "scale" (1, ring spacing), "light colour", "dark colour": rings about the z
+//   axis of the point, their radius bent by noise;
+//   "noise marble": "scale" (1), "turbulence" (1), "colour", "vein colour": veins across x,
+//   bent by turbulent noise of the point.
+// Displacement (class 0x50004, once registered) "modez": "amplitude" (0.3) and "scale" (1): the
+// normal is bent along the gradient of a noise height of the point / scale; the surface does not
+// move, so that outlines stay where they are.
+
+// Grounds. Backgrounds (class 0x50007): "plain" ("colour"); "graduated" ("top colour" on the
+// top row, "bottom colour" on the bottom one, linear between); "clouds" ("detail", the octaves
+// of noise, 4; "scale" 1; "sky colour", "cloud colour"); "image" ("file name", stretched over
+// the whole image, read once as the colour patterns' images). Foregrounds (class 0x50006),
+// applied to what a primary ray sees: "none"; "fog" ("distance" d, "fog colour" F, white): a hit
+// at depth z (along the viewing direction from the eye) keeps the share k = exp(-z / d) of its
+// colour c and takes F for the rest, c' = k c + (1 - k) F; the background is not fogged; d <= 0
+// leaves no fog; "depth cue" ("near", "far", "background colour" B): f = (z - near) / (far -
+// near) held to [0, 1], c' = (1 - f) c + f B; "snow" ("density" 0.02, "colour" white): a pixel
+// whose hash of x, y falls below the density shows the snow colour, background included.
 
 // Execution codes of LiExecute.
 enum {
@@ -304,6 +347,15 @@ LiProperty LiPrimitiveDeclareProperty(const char* name, int32_t words, int32_t m
 LiStatus LiPropertySetCallBack(LiProperty property, int32_t number, LiFunction callback);
 LiStatus LiPrimitiveSetProperty(LiPrimitive primitive, LiProperty property, const _data* value);
 LiStatus LiPrimitiveGetProperty(LiPrimitive primitive, LiProperty property, _data* value);
+// The contents of a primitive: the properties it says it carries, in the order they were added
+// (a property once). LiPrimitiveGetContents gives the handle of a primitive's contents, valid as
+// long as the primitive; LiContentsUnion adds count properties to them. A copy of a primitive
+// carries the same contents.
+typedef LiHandle LiContents;
+LiContents LiPrimitiveGetContents(LiPrimitive primitive);
+LiStatus LiContentsUnion(LiContents contents, int32_t count, const LiProperty* properties);
+// The properties of a primitive's contents, for tests: their count, at most room written.
+int32_t rkit_primitive_contents(LiPrimitive primitive, LiProperty* properties, int32_t room);
 
 // Primitives: a polygon or a polyline of count vertices, given as data tokens (1025 positions,
 // 1030 normals) with their records of type 14; the kit copies them. A new primitive goes through
@@ -427,6 +479,8 @@ int32_t rkit_primitive_normals(LiPrimitive primitive, double* normals, int32_t r
 int32_t rkit_primitive_sidedness(LiPrimitive primitive);
 LiStatus rkit_primitive_transform(LiPrimitive primitive, double matrix[16]);
 LiMaterial rkit_primitive_material(LiPrimitive primitive);
+// A primitive's texture space (0 for none).
+LiShader rkit_primitive_space(LiPrimitive primitive);
 // A primitive's triangles as vertex index triples (its count), and its texture coordinates.
 int32_t rkit_primitive_triangles(LiPrimitive primitive, uint32_t* triples, int32_t room);
 // Builds the ray scene of the current list unless it is kept; the triangles it holds.
@@ -441,7 +495,7 @@ int64_t rkit_line_candidates(double* segments, int64_t room);
 // with the material's shaders, their arguments taken once, as LiExecute does with code.
 LiStatus rkit_shade(LiMaterial material, int32_t code, int64_t count, const double* normals, const double* views,
                     const double* lights, double* rgb);
-// The vocabulary of the colour, reflectance and transparency classes: its shaders by index,
+// The vocabulary of the colour, reflectance, transparency and displacement classes: its shaders by index,
 // their arguments by index (LI_STATUS_NOT_FOUND past the end).
 int32_t rkit_vocabulary_size(void);
 LiStatus rkit_vocabulary_at(int32_t index, int32_t* shader_class, const char** name, int32_t* arguments);

@@ -1,6 +1,7 @@
 // The kit's life: start and stop, controls and callbacks, the status of the last call, the
 // failure switch and the call journal.
 #include "internal/rkit_state.h"
+#include "internal/rkit_texture.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +49,7 @@ void free_everything()
 {
     State& k = state();
     k.images.clear();
+    forget_images();
     k.shader_lists.clear();
     k.materials.clear();
     k.shaders.clear();

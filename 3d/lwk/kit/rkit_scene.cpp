@@ -3,6 +3,7 @@
 #include "internal/rkit_light.h"
 #include "internal/rkit_look.h"
 #include "internal/rkit_state.h"
+#include "internal/rkit_texture.h"
 
 #include <embree3/rtcore.h>
 
@@ -140,12 +141,15 @@ LiStatus build_scene()
             rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), nv));
         uint32_t* t = static_cast<uint32_t*>(
             rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(uint32_t), nt));
-        rtcSetGeometryVertexAttributeCount(g, 2);
+        // Attributes: 0 normals, 1 plane coordinates, 2 the points in their primitive's frame.
+        rtcSetGeometryVertexAttributeCount(g, 3);
         float* vn = static_cast<float*>(rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, 0,
                                                                 RTC_FORMAT_FLOAT3, 3 * sizeof(float), nv));
         float* vt = static_cast<float*>(rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, 1,
                                                                 RTC_FORMAT_FLOAT2, 2 * sizeof(float), nv));
-        if (!v || !t || !vn || !vt) {
+        float* vo = static_cast<float*>(rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, 2,
+                                                                RTC_FORMAT_FLOAT3, 3 * sizeof(float), nv));
+        if (!v || !t || !vn || !vt || !vo) {
             rtcReleaseGeometry(g);
             return LI_STATUS_NO_MEMORY;
         }
@@ -164,6 +168,7 @@ LiStatus build_scene()
             for (size_t q = 0; q < n; q++) {
                 for (int c = 0; c < 3; c++) {
                     v[3 * (base + q) + size_t(c)] = float(at[3 * q + size_t(c)]);
+                    vo[3 * (base + q) + size_t(c)] = float(p->positions[3 * q + size_t(c)]);
                     r.lo[c] = std::min(r.lo[c], at[3 * q + size_t(c)]);
                     r.hi[c] = std::max(r.hi[c], at[3 * q + size_t(c)]);
                 }
@@ -213,23 +218,6 @@ LiStatus build_scene()
     return LI_STATUS_OK;
 }
 
-struct Colour {
-    double r = 0, g = 0, b = 0;
-};
-
-bool colour_arg(LiShader shader, const char* name, Colour& c)
-{
-    const rkit::Shader* s = state().shaders.find(shader);
-    if (!s)
-        return false;
-    for (const rkit::Argument& a : s->arguments)
-        if (a.name == name && a.value.data.type == LI_DATA_COLOUR) {
-            c = {a.value.data.value.v[0], a.value.data.value.v[1], a.value.data.value.v[2]};
-            return true;
-        }
-    return false;
-}
-
 // The look of each primitive of the scene: white and opaque without a material.
 std::vector<rkit::Look> primitive_looks()
 {
@@ -246,30 +234,6 @@ uint8_t byte(double v)
 {
     const double q = std::round(v * 255);
     return uint8_t(q < 0 ? 0 : q > 255 ? 255 : q);
-}
-
-// The background of each row: plain, graduated from the top row's colour to the bottom's, or
-// black.
-std::vector<uint8_t> background_rows(int32_t height)
-{
-    std::vector<uint8_t> rows(3 * size_t(height), 0);
-    const rkit::Shader* s = state().shaders.find(state().background);
-    if (!s || s->shader_class != LI_SHADER_BACKGROUND)
-        return rows;
-    Colour top, bottom;
-    if (s->name == "plain" && colour_arg(state().background, "colour", top))
-        bottom = top;
-    else if (s->name == "graduated" && colour_arg(state().background, "top colour", top) &&
-             colour_arg(state().background, "bottom colour", bottom)) {
-    } else
-        return rows;
-    for (int32_t y = 0; y < height; y++) {
-        const double f = height > 1 ? double(y) / (height - 1) : 0;
-        rows[3 * size_t(y)] = byte(top.r + (bottom.r - top.r) * f);
-        rows[3 * size_t(y) + 1] = byte(top.g + (bottom.g - top.g) * f);
-        rows[3 * size_t(y) + 2] = byte(top.b + (bottom.b - top.b) * f);
-    }
-    return rows;
 }
 
 } // namespace
@@ -353,8 +317,10 @@ struct Job {
     const Camera* camera;
     int32_t code;
     const std::vector<rkit::Look>* looks;
-    const std::vector<uint8_t>* background;
+    const std::vector<uint8_t>* background; // a pixel's 3 bytes, rows top first
     const rkit::Lights* lights;
+    const std::vector<rkit::Texture>* textures;
+    const rkit::Grounds* grounds;
 };
 
 // A hit: the triangle, its barycentric u, v and the distance; prim -1 for none.
@@ -441,7 +407,7 @@ bool shade(const Job& job, const float* org, const float* dir, float tfar, const
     const Rays& r = rays();
     const size_t tri = size_t(h.triangle);
     const uint32_t prim = r.owner[tri];
-    const rkit::Look& look = (*job.looks)[prim];
+    rkit::Look look = (*job.looks)[prim];
     double v[3] = {-dir[0], -dir[1], -dir[2]};
     unit(v);
     const float* fn = &r.face_normal[3 * tri];
@@ -458,6 +424,12 @@ bool shade(const Job& job, const float* org, const float* dir, float tfar, const
     if (back)
         for (double& q : n)
             q = -q;
+    if (const rkit::Texture& tx = (*job.textures)[prim]; tx.active()) {
+        float at[3];
+        rtcInterpolate0(rtcGetGeometry(r.scene, 0), uint32_t(tri), h.u, h.v, RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, 2, at, 3);
+        const double facing[3] = {back ? -fn[0] : fn[0], back ? -fn[1] : fn[1], back ? -fn[2] : fn[2]};
+        rkit::texture_hit(tx, at, facing, look.colour, n);
+    }
     const double p[3] = {org[0] + double(h.t) * dir[0], org[1] + double(h.t) * dir[1], org[2] + double(h.t) * dir[2]};
     if (job.lights->set) {
         const double g[3] = {back ? -fn[0] : fn[0], back ? -fn[1] : fn[1], back ? -fn[2] : fn[2]};
@@ -506,7 +478,7 @@ void trace_row(const Job& job, int32_t y, double dx, double dy, double* sum)
 {
     const Camera& c = *job.camera;
     const Rays& r = rays();
-    const uint8_t* bg = &(*job.background)[3 * size_t(y)];
+    const uint8_t* row_bg = &(*job.background)[3 * size_t(y) * size_t(c.width)];
     alignas(32) int valid[8];
     float far_of[8];
     alignas(32) RTCRayHit8 rh;
@@ -542,10 +514,15 @@ void trace_row(const Job& job, int32_t y, double dx, double dy, double* sum)
                 pass_back_faces(o, d, far_of[i], h);
             double col[3];
             double* s = sum + 3 * size_t(x0 + i);
-            if (shade(job, o, d, far_of[i], h, bg, 0, col))
-                s[0] += col[0], s[1] += col[1], s[2] += col[2];
-            else
-                s[0] += bg[0] / 255.0, s[1] += bg[1] / 255.0, s[2] += bg[2] / 255.0;
+            const uint8_t* bg = row_bg + 3 * size_t(x0 + i);
+            const bool hit = shade(job, o, d, far_of[i], h, bg, 0, col);
+            if (!hit)
+                col[0] = bg[0] / 255.0, col[1] = bg[1] / 255.0, col[2] = bg[2] / 255.0;
+            // Depth along the viewing direction: a parallel ray starts on the near plane, a
+            // perspective one has unit depth.
+            const double depth = !hit ? -1 : c.parallel ? c.near_depth + double(h.t) : double(h.t);
+            rkit::foreground(*job.grounds, x0 + i, y, depth, col);
+            s[0] += col[0], s[1] += col[1], s[2] += col[2];
         }
     }
 }
@@ -678,9 +655,11 @@ LiStatus LiExecute(int32_t code)
         return status(rkit::hidden_lines(handle, driver, camera_of(*view)));
     const Camera camera = camera_of(*view);
     const std::vector<rkit::Look> looks = primitive_looks();
-    const std::vector<uint8_t> background = background_rows(camera.height);
+    const std::vector<uint8_t> background = rkit::background_pixels(camera.width, camera.height);
     const rkit::Lights lights = rkit::current_lights(code);
-    const Job job{&camera, code, &looks, &background, &lights};
+    const std::vector<rkit::Texture> textures = rkit::textures_of(rays().prims, code);
+    const rkit::Grounds grounds = rkit::grounds_of();
+    const Job job{&camera, code, &looks, &background, &lights, &textures, &grounds};
     const int32_t w = camera.width, h = camera.height;
     std::vector<uint8_t> image(3 * size_t(w) * size_t(h));
     const int32_t threads = thread_count();

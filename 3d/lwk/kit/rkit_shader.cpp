@@ -16,7 +16,7 @@ bool known_class(int32_t c) { return c >= LI_SHADER_COLOUR && c <= LI_SHADER_LIG
 
 struct ArgDef {
     const char* name;
-    int32_t type; // LI_DATA_DOUBLE or LI_DATA_COLOUR
+    int32_t type; // LI_DATA_DOUBLE, LI_DATA_COLOUR or LI_DATA_STRING (empty)
     double v[3];
 };
 struct ShaderDef {
@@ -49,13 +49,35 @@ const std::vector<ShaderDef>& vocabulary()
           {"reflection factor", LI_DATA_DOUBLE, {1}}}},
         {LI_SHADER_TRANSPARENCY, "none", {}},
         {LI_SHADER_TRANSPARENCY, "plain", {{"transmission factor", LI_DATA_DOUBLE, {0.5}}}},
+        // The colour patterns (rkit_texture.cpp).
+        {LI_SHADER_COLOUR, "wrapped image", {{"file name", LI_DATA_STRING, {0}}}},
+        {LI_SHADER_COLOUR, "wrapped checker",
+         {{"size", LI_DATA_DOUBLE, {1}},
+          {"colour", LI_DATA_COLOUR, {1, 1, 1}},
+          {"alternate colour", LI_DATA_COLOUR, {0, 0, 0}}}},
+        {LI_SHADER_COLOUR, "wrapped grid",
+         {{"scale", LI_DATA_DOUBLE, {1}},
+          {"line width", LI_DATA_DOUBLE, {0.1}},
+          {"colour", LI_DATA_COLOUR, {0, 0, 0}},
+          {"background colour", LI_DATA_COLOUR, {1, 1, 1}}}},
+        {LI_SHADER_COLOUR, "simple wood",
+         {{"scale", LI_DATA_DOUBLE, {1}},
+          {"light colour", LI_DATA_COLOUR, {0.85, 0.62, 0.36}},
+          {"dark colour", LI_DATA_COLOUR, {0.48, 0.28, 0.12}}}},
+        {LI_SHADER_COLOUR, "noise marble",
+         {{"scale", LI_DATA_DOUBLE, {1}},
+          {"turbulence", LI_DATA_DOUBLE, {1}},
+          {"colour", LI_DATA_COLOUR, {0.92, 0.91, 0.88}},
+          {"vein colour", LI_DATA_COLOUR, {0.32, 0.3, 0.36}}}},
+        {LI_SHADER_DISPLACEMENT, "modez", {{"amplitude", LI_DATA_DOUBLE, {0.3}}, {"scale", LI_DATA_DOUBLE, {1}}}},
     };
     return v;
 }
 
 bool has_vocabulary(int32_t c)
 {
-    return c == LI_SHADER_COLOUR || c == LI_SHADER_REFLECTANCE || c == LI_SHADER_TRANSPARENCY;
+    return c == LI_SHADER_COLOUR || c == LI_SHADER_REFLECTANCE || c == LI_SHADER_TRANSPARENCY ||
+           c == LI_SHADER_DISPLACEMENT;
 }
 
 const ShaderDef* definition(int32_t c, const std::string& name)
@@ -159,6 +181,8 @@ LiShader LiShaderCreate(int32_t shader_class, const char* name)
             g.value.data.type = a.type;
             if (a.type == LI_DATA_DOUBLE)
                 g.value.data.value.d = a.v[0];
+            else if (a.type == LI_DATA_STRING)
+                g.value.set(_data{LI_DATA_STRING, {.s = ""}});
             else
                 for (int i = 0; i < 3; i++)
                     g.value.data.value.v[i] = a.v[i];

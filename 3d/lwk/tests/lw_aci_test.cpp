@@ -4,6 +4,7 @@
 // rendering view, and the render road: shaded against an image computed from the exact solid,
 // and as a hidden-line drawing recorded in database 2 and saved as a piece file read back.
 #include "lw_ecran.h"
+#include "lw_tab.h"
 
 #include "lw_rnd.h"
 
@@ -29,9 +30,14 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 
 #include <cmath>
+#include <fstream>
 #include <cstdio>
 #include <cstring>
 #include <map>
+
+namespace lwtest {
+std::map<int, std::string>& noms_materiaux();
+}
 
 namespace {
 
@@ -576,6 +582,59 @@ TEST_F(Faceting, ASolidRendersShadedAsTheExactSolid)
             }
         }
     EXPECT_GE(10 * std::log10(255.0 * 255.0 / (se / (3.0 * w * w))), 35.0);
+}
+
+// "!30300" of a slab whose material names a checker texture: at the textures' type (5) the
+// screen shows the checker's cells where its formula puts them, through the shared "auto axis"
+// space; at the smooth type (3) the slab is one colour.
+TEST_F(Faceting, ATexturedSolidShowsItsCheckerAtTheTexturesType)
+{
+    rstate[9] = 1;
+    bstate[422] = 1;
+    libere_tableau_textures();
+    libere_tableau_shaders();
+    ASSERT_EQ(lit_tableau_shaders((zvtest::source_dir() / "data").c_str()), 0);
+    {
+        std::ofstream f(dir_ / "T.TTU");
+        f << "#  Fichier de type texture      : Ne pas modifier cette Ligne :\n"
+             "DTEXT | DAMIER | wrapped checker |  |  |  | 1 | 1 | \n"
+             "- 0 |  7 |  0 |  0 |  0 |  0 |  0 |  0 |  0 |  0 |  0 |  0 | \n"
+             "+10.00000 | 1.00000 | 0.00000 | 0.00000 | 0.00000 | 0.00000 | 1.00000 | \n";
+    }
+    ASSERT_EQ(lit_tableau_textures(dir_.c_str(), "T.TTU"), 0);
+    ASSERT_EQ(nb_textures, 2);
+    lwtest::noms_materiaux()[5] = "DAMIER";
+    const int e = solide(boite(-25, -25, -5, 25, 25, 0));
+    e_ngda(5, e);
+    e_color(3, e);
+    // Cell centres in the window's user coordinates: x from -30 to 30 over 200 pixels.
+    const double centres[][2] = {{-15, -15}, {-5, -15}, {5, -15}, {15, 5}, {-5, 5}, {5, 15}, {-15, 15}};
+    auto pixel = [](double u, double v) { return std::pair<int, int>{int((u + 30) / 0.3), int((30 - v) / 0.3)}; };
+    istate[85] = 5;
+    EXPECT_EQ(lwk_rendu(30300, 0), 0);
+    screenshot("textured-slab");
+    std::vector<uint8_t> im = ecran(199, 199);
+    ASSERT_EQ(im.size(), size_t(199 * 199 * 3));
+    for (const auto& c : centres) {
+        const auto [x, y] = pixel(c[0], c[1]);
+        const uint8_t* p = &im[3 * (size_t(y) * 199 + size_t(x))];
+        const bool pair = (int(std::floor(c[0] / 10)) + int(std::floor(c[1] / 10))) % 2 == 0;
+        if (pair)
+            EXPECT_GT(int(p[0]), int(p[2]) + 100) << c[0] << " " << c[1];
+        else
+            EXPECT_GT(int(p[2]), int(p[0]) + 100) << c[0] << " " << c[1];
+    }
+    istate[85] = 3;
+    EXPECT_EQ(lwk_rendu(30300, 0), 0);
+    im = ecran(199, 199);
+    ASSERT_EQ(im.size(), size_t(199 * 199 * 3));
+    const auto [x0, y0] = pixel(centres[0][0], centres[0][1]);
+    for (const auto& c : centres) {
+        const auto [x, y] = pixel(c[0], c[1]);
+        for (int k = 0; k < 3; k++)
+            EXPECT_EQ(im[3 * (size_t(y) * 199 + size_t(x)) + size_t(k)], im[3 * (size_t(y0) * 199 + size_t(x0)) + size_t(k)]);
+    }
+    lwtest::noms_materiaux().clear();
 }
 
 // A piece of a box and a cylinder, as the render command gets it: written with its solids and

@@ -64,7 +64,8 @@ protected:
 };
 
 // The command each code reaches, by the name its interim notes; empty: none noted (the image-file
-// commands 30328 and 30329 are real and are followed in the driver's tests).
+// commands 30328 and 30329 are real and are followed in the driver's tests, the texture library
+// 30326 in the texture tests).
 std::map<int, std::string> commandes()
 {
     std::map<int, std::string> m;
@@ -73,7 +74,7 @@ std::map<int, std::string> commandes()
         {30316, "lwk_coupe"},           {30318, "lwk_facade"},
         {30321, "lwk_edit_shader"},
         {30322, "lwk_saisie_facade"},   {30323, "lwk_batch"},           {30325, "lwk_edit_composites"},
-        {30326, "lwk_lib_textures"},    {30327, "lwk_lib_hachures"},
+        {30327, "lwk_lib_hachures"},
         {30340, "lwk_coupe_surfaces"},  {30350, "lwk_lampe_edit"},
         {30412, "exec_lwk_lampe"}};
     for (const auto& [c, n] : t)
@@ -85,10 +86,11 @@ TEST_F(Renderer, EveryRenderingCodeReachesItsCommandOrNothing)
 {
     const auto m = commandes();
     // The render command, the list rebuild and the ground colour panels are real and want the
-    // screen: the render road's tests follow them. The heliodon, the camera command and the
-    // rebuild of the camera elements are real too: their own tests follow them.
+    // screen: the render road's tests follow them. The heliodon, the camera command, the
+    // rebuild of the camera elements and the texture library are real too: their own tests
+    // follow them.
     const std::set<int> ecran = {30300, 30301, 30302, 30303, 30304, 30305, 30306, 30307, 30313,
-                                 30314, 30315, 30319, 30320, 30415, 30416};
+                                 30314, 30315, 30319, 30320, 30326, 30415, 30416};
     for (int code = 30300; code <= 30499; code++) {
         if (ecran.count(code))
             continue;

@@ -27,16 +27,15 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The error messages shown, as "number text".
+// The error messages shown, as "number text"; the texture tests read them too.
+namespace lwtest {
 std::vector<std::string>& messages()
 {
     static std::vector<std::string> m;
     return m;
 }
-
-}  // namespace
+}  // namespace lwtest
+using lwtest::messages;
 
 // dispetc(int, int, int, const char*), by its linker name: noted, not shown.
 extern "C" int __wrap__Z7dispetciiiPKc(int numero, int, int, const char* suite)
@@ -121,11 +120,29 @@ protected:
 // lines and are written back the same.
 TEST_F(Tables, TheShippedFilesAreReadWholeAndNameTheKitsShaders)
 {
-    int pris = 0;
+    ASSERT_EQ(lws_modez_displacement(), LI_STATUS_OK);
+    int pris = 0, arguments = 0;
     for (int c = 0; c < 4; c++)
         for (int i = 0; i < nb_shader[c]; i++) {
             const t_shader& s = shaders[c][i];
             pris += 1 + s.nb_chp;
+            // The fields that reach the kit's shader as its arguments: an image's directory
+            // joins its file name, and an image's mapping fields go to its texture space.
+            std::vector<const t_shader_unit*> kit;
+            bool paire = false, image = false;
+            for (int a = 0; a < s.nb_chp; a++) {
+                const t_shader_unit& u = s.comp[a];
+                const std::string nom = u.chp;
+                if (u.type == 5 && (c == 0 || c == 3)) {
+                    paire = !paire;
+                    image = true;
+                    if (!paire)
+                        continue;
+                } else if (c == 0 && image && (nom == "space" || nom == "space s" || nom == "space t" || nom == "angle"))
+                    continue;
+                kit.push_back(&u);
+            }
+            arguments += 1 + int(kit.size());
             const LiShader k = LiShaderCreate(classe_categorie(c), s.nom_shader);
             ASSERT_NE(k, 0u) << s.nom_shader;
             EXPECT_TRUE(s.no_panel == -1 || (s.no_panel >= 0 && s.no_panel < nb_panel_lwk)) << s.nom_shader;
@@ -137,16 +154,21 @@ TEST_F(Tables, TheShippedFilesAreReadWholeAndNameTheKitsShaders)
                 if (cls != classe_categorie(c) || std::string(nom) != s.nom_shader)
                     continue;
                 trouve = true;
-                ASSERT_EQ(n, s.nb_chp) << nom;
+                ASSERT_EQ(n, int(kit.size())) << nom;
                 for (int a = 0; a < n; a++) {
                     const char* arg = nullptr;
                     int32_t type = 0;
                     rkit_vocabulary_argument(v, a, &arg, &type);
-                    const t_shader_unit& u = s.comp[a];
+                    const t_shader_unit& u = *kit[size_t(a)];
                     EXPECT_STREQ(u.chp, arg);
-                    EXPECT_EQ(u.type, type == LI_DATA_COLOUR ? 3 : 2) << arg;
+                    // A length reaches the kit as a real.
+                    EXPECT_EQ(u.type == 6 ? 2 : u.type, type == LI_DATA_COLOUR ? 3 : type == LI_DATA_STRING ? 5 : 2) << arg;
                     _data d{};
                     ASSERT_EQ(LiShaderGetArg(k, arg, &d), LI_STATUS_OK);
+                    if (u.type == 5) {
+                        EXPECT_STREQ(u.str, d.value.s) << arg;
+                        continue;
+                    }
                     for (int j = 0; j < (u.type == 3 ? 3 : 1); j++)
                         EXPECT_DOUBLE_EQ(u.tri[j], u.type == 3 ? d.value.v[j] : d.value.d) << arg;
                 }
@@ -159,7 +181,7 @@ TEST_F(Tables, TheShippedFilesAreReadWholeAndNameTheKitsShaders)
         rkit_vocabulary_at(v, nullptr, nullptr, &n);
         shaders_kit += 1 + n;
     }
-    EXPECT_EQ(pris, shaders_kit);
+    EXPECT_EQ(arguments, shaders_kit);
     // Every line that is not a comment is a header, field, page, page line or factor line.
     std::ifstream f(zvtest::source_dir() / "data" / "RES_SHAD.DAT");
     int lignes = 0, pages = 0, facteur = 0;

@@ -171,6 +171,7 @@ struct Primitive {
     double matrix[16] = {};
     LiMaterial material = 0;
     LiShader space = 0;
+    std::vector<LiProperty> contents;
 };
 
 struct Reference {

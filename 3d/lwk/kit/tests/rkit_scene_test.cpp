@@ -952,7 +952,8 @@ TEST_F(Scene, AMirrorReflectsTheBackgroundOrTheTracedScene)
 // value leaves the shader as it was.
 TEST_F(Scene, ShadersAreMadeFromTheirVocabulary)
 {
-    ASSERT_EQ(rkit_vocabulary_size(), 8);
+    ASSERT_EQ(lws_modez_displacement(), LI_STATUS_OK);
+    ASSERT_EQ(rkit_vocabulary_size(), 14);
     for (int32_t i = 0; i < rkit_vocabulary_size(); i++) {
         int32_t cls = 0, args = 0;
         const char* name = nullptr;
@@ -972,7 +973,7 @@ TEST_F(Scene, ShadersAreMadeFromTheirVocabulary)
     const struct {
         int32_t cls;
         const char* name;
-    } unknown[] = {{LI_SHADER_COLOUR, "wrapped grid"}, {LI_SHADER_REFLECTANCE, "Matte"},
+    } unknown[] = {{LI_SHADER_COLOUR, "wrapped tiles"}, {LI_SHADER_REFLECTANCE, "Matte"},
                    {LI_SHADER_TRANSPARENCY, "constant"}, {LI_SHADER_REFLECTANCE, "plain"}};
     for (const auto& k : unknown) {
         EXPECT_EQ(LiShaderCreate(k.cls, k.name), 0u) << k.name;

@@ -1,0 +1,59 @@
+// Textures, texture spaces, bump and grounds as the raster loop uses them: each taken once per
+// image from its shaders, then applied per hit and per pixel.
+#pragma once
+
+#include "internal/rkit_state.h"
+
+#include <memory>
+#include <vector>
+
+namespace rkit __attribute__((visibility("hidden"))) {
+
+enum Pattern { PATTERN_NONE, PATTERN_IMAGE, PATTERN_CHECKER, PATTERN_GRID, PATTERN_WOOD, PATTERN_MARBLE };
+enum Space { SPACE_AUTO, SPACE_AUTO_XY, SPACE_SPHERICAL, SPACE_CYLINDRICAL };
+
+// The texture of one primitive, its shaders' arguments read once.
+struct Texture {
+    Pattern pattern = PATTERN_NONE;
+    double size = 1, width = 0.1, turbulence = 1;
+    double colour[3] = {1, 1, 1}, other[3] = {0, 0, 0};
+    std::shared_ptr<const Image> image;
+    Space space = SPACE_AUTO;
+    double scale_s = 1, scale_t = 1, angle = 0;
+    // Spherical and cylindrical: centre (or a point of the axis), pole axis k, e1 the direction of
+    // phi 0 and e2 = k x e1, all unit.
+    double centre[3] = {0, 0, 0}, k[3] = {0, 0, 1}, e1[3] = {1, 0, 0}, e2[3] = {0, 1, 0};
+    bool bump = false;
+    double amplitude = 0.3, bump_scale = 1;
+    // The transpose of the primitive's upper 3 x 3, bringing a world normal into its frame.
+    bool transformed = false;
+    double to_object[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    bool active() const { return pattern != PATTERN_NONE || bump; }
+};
+
+// The textures of the primitives, in their order; none act below LI_EXECUTE_TEXTURES.
+std::vector<Texture> textures_of(const std::vector<LiPrimitive>& primitives, int32_t code);
+
+// At a hit: the point in the primitive's frame, the face's world normal facing the viewer and
+// the shading normal n (world, unit), which the bump bends; colour is replaced by the pattern's.
+void texture_hit(const Texture& t, const float* object_point, const double* face_normal, double* colour, double* n);
+
+// Texture coordinates of a point of a face of that normal (its own frame), by the space.
+void texture_coordinates(const Texture& t, const double* p, const double* normal, double* s, double* tc);
+
+// The grounds of one image.
+struct Grounds {
+    int fore = 0; // 0 none, 1 fog, 2 depth cue, 3 snow
+    double distance = 1, near_depth = 0, far_depth = 1, density = 0.02;
+    double colour[3] = {1, 1, 1};
+};
+Grounds grounds_of();
+// The background, 3 bytes a pixel, rows top first.
+std::vector<uint8_t> background_pixels(int32_t width, int32_t height);
+// The foreground on what pixel (x, y) shows: depth < 0 for the background.
+void foreground(const Grounds& g, int32_t x, int32_t y, double depth, double* rgb);
+
+// Forgets the images read, at the kit's end.
+void forget_images();
+
+} // namespace rkit
