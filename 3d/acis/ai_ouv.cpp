@@ -1,6 +1,7 @@
 // Faceting of opening blocks: the body of a block less the bodies of its openings, faceted into
 // points, four-index facets and facet sizes for the OpenGL display.
 #include "ai_att.h"
+#include "ai_tracee.h"
 #include "bd_geo.h"
 #include "bd_loc.h"
 #include "bd_pla.h"
@@ -117,24 +118,6 @@ int facette_copie(BODY* copie, int mode, Facettes& f)
     delete raf;
     if (cadre.fin() != 0 && r == 0) r = ECHEC_KIT;
     return r == 0 ? plus_grand : r;
-}
-
-template <class T>
-bool copie_tracee(const std::vector<T>& v, T*& p)
-{
-    p = nullptr;
-    if (v.empty()) return true;
-    p = static_cast<T*>(mallocC(static_cast<unsigned>(v.size() * sizeof(T))));
-    if (!p) return false;
-    std::copy(v.begin(), v.end(), p);
-    return true;
-}
-
-template <class T>
-void libere_tracee(T*& p, size_t n)
-{
-    if (p) freeC(p, static_cast<unsigned>(n * sizeof(T)));
-    p = nullptr;
 }
 
 // The body faceted on a copy in the mode's settings into the six outputs (null and 0 unless it

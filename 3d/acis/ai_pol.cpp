@@ -1,6 +1,7 @@
 // Facet polygons of a solid for shading: a copy of its body faceted, polygon by polygon, with the
 // vertex normals where they matter; a section body comes twice, the second time reversed.
 #include "ai_att.h"
+#include "ai_tracee.h"
 #include "ai_dra.h"
 #include "bd_elr.h"
 #include "bd_his.h"
@@ -79,24 +80,6 @@ int passe(BODY* copie, REFINEMENT* a, REFINEMENT* b, bool affichage, Polygones& 
     }
     api_delete_body_facets(copie);
     return r;
-}
-
-template <class T>
-bool copie_tracee(const std::vector<T>& v, T*& p)
-{
-    p = nullptr;
-    if (v.empty()) return true;
-    p = static_cast<T*>(mallocC(static_cast<unsigned>(v.size() * sizeof(T))));
-    if (!p) return false;
-    std::copy(v.begin(), v.end(), p);
-    return true;
-}
-
-template <class T>
-void libere_tracee(T*& p, size_t n)
-{
-    if (p) freeC(p, static_cast<unsigned>(n * sizeof(T)));
-    p = nullptr;
 }
 
 }  // namespace
