@@ -263,23 +263,7 @@ outcome api_sw_face_norm(FACE* face, logical side, double distance, double draft
         solid = BRepBuilderAPI_Transform(solid, to_local.Inverted(), Standard_True).Shape();
         // The face's lump gives way to the solid and the rest of its faces.
         std::vector<TopoDS_Shape> lumps;
-        bool found = false;
-        for (TopoDS_Iterator l(kit::data(body).shape); l.More(); l.Next()) {
-            TopTools_IndexedMapOfShape in;
-            TopExp::MapShapes(l.Value(), TopAbs_FACE, in);
-            if (found || !in.Contains(f)) {
-                lumps.push_back(l.Value());
-                continue;
-            }
-            found = true;
-            BRep_Builder b;
-            TopoDS_Shell rest;
-            b.MakeShell(rest);
-            int others = 0;
-            for (int i = 1; i <= in.Extent(); ++i)
-                if (!in(i).IsSame(f)) b.Add(rest, in(i)), ++others;
-            if (others) lumps.push_back(rest);
-        }
+        const bool found = kit::lumps_without_face(kit::data(body).shape, f, &lumps);
         if (!found) return bad("api_sw_face_norm", "face not in its body");
         lumps.push_back(solid);
         if (kit::fault_point("api_sw_face_norm.commit")) return outcome(KIT_INJECTED_FAULT);

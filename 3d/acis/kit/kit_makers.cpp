@@ -57,6 +57,28 @@ TopoDS_Compound compound_of(const std::vector<TopoDS_Shape>& lumps) {
     return c;
 }
 
+bool lumps_without_face(const TopoDS_Shape& whole, const TopoDS_Shape& face, std::vector<TopoDS_Shape>* lumps)
+{
+    bool found = false;
+    for (TopoDS_Iterator l(whole); l.More(); l.Next()) {
+        TopTools_IndexedMapOfShape in;
+        TopExp::MapShapes(l.Value(), TopAbs_FACE, in);
+        if (found || !in.Contains(face)) {
+            lumps->push_back(l.Value());
+            continue;
+        }
+        found = true;
+        BRep_Builder b;
+        TopoDS_Shell rest;
+        b.MakeShell(rest);
+        int others = 0;
+        for (int i = 1; i <= in.Extent(); ++i)
+            if (!in(i).IsSame(face)) b.Add(rest, in(i)), ++others;
+        if (others) lumps->push_back(rest);
+    }
+    return found;
+}
+
 }  // namespace kit
 
 namespace {

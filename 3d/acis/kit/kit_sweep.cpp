@@ -231,23 +231,7 @@ BODY* body_of_face(FACE* face, const char* where)
 bool replace_lump(BODY* body, const TopoDS_Shape& face, const TopoDS_Shape& solid)
 {
     std::vector<TopoDS_Shape> lumps;
-    bool found = false;
-    for (TopoDS_Iterator l(kit::data(body).shape); l.More(); l.Next()) {
-        TopTools_IndexedMapOfShape in;
-        TopExp::MapShapes(l.Value(), TopAbs_FACE, in);
-        if (found || !in.Contains(face)) {
-            lumps.push_back(l.Value());
-            continue;
-        }
-        found = true;
-        BRep_Builder b;
-        TopoDS_Shell rest;
-        b.MakeShell(rest);
-        int others = 0;
-        for (int i = 1; i <= in.Extent(); ++i)
-            if (!in(i).IsSame(face)) b.Add(rest, in(i)), ++others;
-        if (others) lumps.push_back(rest);
-    }
+    const bool found = kit::lumps_without_face(kit::data(body).shape, face, &lumps);
     if (!found) return false;
     lumps.push_back(solid);
     commit(body, kit::compound_of(lumps));

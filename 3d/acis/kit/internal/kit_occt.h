@@ -240,6 +240,9 @@ void count_surfaces(int delta);
 BODY* register_made_body(BODY* body);
 // A compound of the lumps, in order.
 TopoDS_Compound compound_of(const std::vector<TopoDS_Shape>& lumps);
+// The lumps of `whole`, in order, the one holding `face` given as a shell of its other faces (none
+// when it had no other); false when no lump holds the face.
+bool lumps_without_face(const TopoDS_Shape& whole, const TopoDS_Shape& face, std::vector<TopoDS_Shape>* lumps);
 // A registered body and everything it holds deleted, out of any fault point.
 void delete_registered_body(BODY* body);
 }  // namespace kit
