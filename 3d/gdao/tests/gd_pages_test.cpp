@@ -71,12 +71,14 @@ protected:
         gd_init_membre_liste_bdd(&m);
         m.famille = 1;
         m.no_bdd = 0;
+        // With the uniqueness control on, as the program keeps it, the blank database listed next
+        // takes an index of its own.
         gd_set_controle_unicite_bdd();
         gd_append_membre_liste_bdd(&m);
-        gd_unset_controle_unicite_bdd();
         piece_ = m.ind_rep;
         gd_init_remplissage();
         ASSERT_GE(gd_ind_bdd_vierge(), 0);
+        ASSERT_NE(gd_ind_bdd_vierge(), piece_);
         // Both windows show the piece on page 1, each at an extent of its own.
         int nb = 0;
         ASSERT_EQ(gd_maj_liste_fen(1, 5, 1, 0, 0, piece_, 1, &nb), 0);
@@ -180,9 +182,8 @@ TEST_F(SheetPages, PagesAddedChangedAndCompactedKeepTheirZones)
     EXPECT_NEAR(get_xut_max(w_[0]), 100, 1e-6);
 }
 
-// Disabled: a page 3 whose zone shows the piece is dropped by the compaction with the blank
-// pages after it.
-TEST_F(SheetPages, DISABLED_CompactionKeepsAPageThatShowsADatabase)
+// A page 3 whose zone shows the piece stays, the blank pages after it go.
+TEST_F(SheetPages, CompactionKeepsAPageThatShowsADatabase)
 {
     gd_modif_page(7);
     int nb = 0, ind = -1;
