@@ -3,6 +3,8 @@
 // a clean audit. A cancelled tolerance panel writes nothing, and the command says it failed.
 #include "zvcam_program.h"
 
+#include "ba_vue.h"
+
 #include "zvtest.h"
 
 #include "ba_ini.h"
@@ -222,6 +224,8 @@ TEST_F(DxfExportOnScreen, ADxfThenADwgImportedThroughTheChooser)
         // The base plane's axes come first: the drawing's elements are the last ones.
         ASSERT_GE(elements.size(), voulu.size());
         EXPECT_EQ(std::vector<std::string>(elements.end() - long(voulu.size()), elements.end()), voulu);
+        // The view types and the plane occupation live in this allocator: they go with it.
+        desalloue_typevue();
         desalloue_init();
         ferme_desalloue_bdd();
     }
