@@ -9,10 +9,10 @@
 #define GD_TYPE_VOCAB 27
 #define GD_NB_OCTETS_VOC 12
 
-// From the specification versions and the panel state; the arrays come from mallocC and go with
+// From the entry-list versions and the panel state; the arrays come from mallocC and go with
 // the element that stores the record.
 int gd_cree_structure_attribut(GD_LISPEC_VERSION* lspec, ATT* att);
-// Back into the panel state and specification versions (messages empty).
+// Back into the panel state and entry-list versions (messages empty).
 int gd_cree_structure_lispec(ATT* att, GD_LISPEC_VERSION* lspec);
 // Modification code of a vocabulary field (25111 to 25116); 0 when its kind is none of the six.
 int gd_get_nofo_edit_vocab(int ind);

@@ -1,4 +1,4 @@
-// Vocabulary bases (named lists of fields) and specifications, with their versions, the eight
+// Vocabulary bases (named lists of fields) and keyed entry lists, with their versions, the eight
 // globals of the base store and the lookups by vocabulary kind.
 #pragma once
 
@@ -46,7 +46,7 @@ struct GD_LIBASE_VERSION {
     GD_LISTE_BASE* liste_version;
 };
 
-// A specification: type (-1 a plain field reference), message, key (0 no field).
+// A keyed entry: type (-1 a plain field reference), message, key (0 no field).
 struct GD_SPECIF {
     int type;
     char msg[40];

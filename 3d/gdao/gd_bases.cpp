@@ -1,5 +1,5 @@
-// Vocabulary bases and specifications: growable lists of fields, bases, versions and
-// specifications from the tracked allocator, each freed with the size it has.
+// Vocabulary bases and their keyed entries: growable lists of fields, bases, versions and
+// entry lists from the tracked allocator, each freed with the size it has.
 #include "gd_bases.h"
 
 #include "bd_loc.h"
@@ -205,7 +205,7 @@ int gd_desalloue_libase_version(GD_LIBASE_VERSION* v)
     return gd_init_libase_version(v);
 }
 
-// ---- Specifications.
+// ---- Keyed entry lists.
 
 int gd_init_liste_spec(GD_LISTE_SPEC* l)
 {

@@ -287,7 +287,7 @@ TEST_F(Vocabulary, BasesAndTheirLookups)
     EXPECT_EQ(gd_convert_type_vocab_nofo(7), 25101);
 }
 
-TEST_F(Vocabulary, SimplifiedSpecificationsKeepOnlyKeys)
+TEST_F(Vocabulary, SimplifiedEntryListsKeepOnlyKeys)
 {
     GD_LISPEC_VERSION s;
     gd_init_lispec_version(&s);
@@ -308,7 +308,7 @@ TEST_F(Vocabulary, SimplifiedSpecificationsKeepOnlyKeys)
     EXPECT_EQ(d.liste_version[1].nb_spec, 0);
     EXPECT_EQ(d.liste_version[2].liste_spec[0].clef, 9);
     gd_desalloue_lispec_version(&d);
-    // Only zero keys: no specification, as many versions.
+    // Only zero keys: no entry, as many versions.
     s.liste_version[0].liste_spec[1].clef = 0;
     s.liste_version[2].liste_spec[0].clef = 0;
     EXPECT_EQ(gd_simplifie_lispec_version(&s, &d), 0);
