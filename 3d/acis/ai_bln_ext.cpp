@@ -11,6 +11,7 @@
 #include "bd_elr.h"
 #include "bd_geo.h"
 #include "bd_his.h"
+#include "gr_ent.h"
 #include "zvacis.h"
 
 #include <cstdlib>
@@ -184,7 +185,11 @@ int acis_objet_blend_ext(int nofo, int)
 {
     const int code = CREATION;
     agt_allumefctm(code, 2);
-    if (nofo != SUITE) montre_coins();
+    // The three values and the two flags come from the command's panel.
+    if (nofo != SUITE) {
+        affiche_panel_nofo(code);
+        montre_coins();
+    }
     int reponse = moniteur(code);
     if (reponse != SUITE) montre_normal();
     agt_allumefctm(code, 15);
