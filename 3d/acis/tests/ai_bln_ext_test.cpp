@@ -312,7 +312,7 @@ TEST_F(Coins, PicksRefusedWithError3)
     BODY* b = corps(s);
     const int ex = arete_entre(b, {0, 0, 0}, {20, 0, 0});
     const int loin = arete_entre(b, {0, 30, 40}, {20, 30, 40});
-    const int sans = solide(150, garde(aitest::boite(5, 5, 5)));
+    const int sans = solide(150, aitest::boite(5, 5, 5));
     ASSERT_GE(ex, 0);
     ASSERT_GE(loin, 0);
     struct Cas {
@@ -346,7 +346,7 @@ TEST_F(Coins, PicksRefusedWithError3)
 TEST_F(Coins, CornerDisplayKeepsEachSolidsType)
 {
     const int elev = boite_elt(20, 30, 40, 153);
-    const int cyl = solide(161, garde(aitest::cylindre(5, 10)));
+    const int cyl = solide(161, aitest::cylindre(5, 10));
     const int autre = boite_elt(10, 10, 10, 150);
     const int ligne = aj_bdd_elt();
     e_type(2, ligne);
