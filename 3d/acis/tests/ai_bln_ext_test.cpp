@@ -795,13 +795,18 @@ TEST_F(Instructions, TheDisplayIsTheSolids)
     EXPECT_EQ(std::vector<double>(pts, pts + 3 * total), avant_pts);
 }
 
-// Saved and read back, the instruction is on the edge; re-executed through 30243 it is put again
-// on the unchanged copy. A record without history gives 119.
+// Re-executed through 30243 the instruction is put again on a fresh copy; saved and read back,
+// it is on the edge. A record without history gives 119.
 TEST_F(Instructions, SavedReadBackAndReexecuted)
 {
     const int s = boite_elt(20, 30, 40);
     const int n = instruit(s, 7, 3);
     ASSERT_GE(n, 0);
+    BODY* avant = corps(n);
+    ASSERT_EQ(appel_aci_geo(30243, n), 0);
+    EXPECT_NE(corps(n), avant);
+    EXPECT_EQ(transition(corps(n), 8), 1);
+    EXPECT_EQ(transition(corps(s), 8), 0);
     ASSERT_EQ(ecrit_bdd_elt(dir_.c_str(), "I.ZOR", "I.SAT", ""), 1);
     garde_tout();
     suppression_bdd();
@@ -815,12 +820,7 @@ TEST_F(Instructions, SavedReadBackAndReexecuted)
     ASSERT_GE(e, 0);
     ASSERT_NE(corps(e), nullptr);
     EXPECT_EQ(transition(corps(e), 8), 1);
-    int solide_e = -1;
-    l_pnt_his(0, &solide_e, e);
-    if (corps_elt(std::abs(solide_e))) {
-        ASSERT_EQ(appel_aci_geo(30243, e), 0);
-        EXPECT_EQ(transition(corps(e), 8), 1);
-    }
+    EXPECT_EQ(transition(corps(e), 7), 0);
     const int vide = solide(150, nullptr);
     EXPECT_EQ(exec_acis_instr_blend(30243, vide), 119);
     // Kit faults: the piece as it was.
