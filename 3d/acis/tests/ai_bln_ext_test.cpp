@@ -31,9 +31,53 @@
 #include <TopExp.hxx>
 #include <TopoDS.hxx>
 
+#include <dlfcn.h>
+
 #include <functional>
 #include <regex>
 #include <string>
+
+// --- the drawing of faces and edges, noted while a script is set --------------------------------
+
+namespace {
+
+// One drawing: the numbers of the entities drawn, face or edges, and the attributes.
+struct Trace {
+    bool face;
+    std::vector<int> numeros;
+    int couleur, style, epaisseur;
+};
+std::vector<Trace>& traces()
+{
+    static std::vector<Trace> t;
+    return t;
+}
+
+}  // namespace
+
+void trace_face_acis(ENTITY* entite, int plan, int mode, int elt, int couleur, int style, int epaisseur)
+{
+    if (aitest::script().actif) {
+        traces().push_back({true, {a6_numero_ref(entite)}, couleur, style, epaisseur});
+        return;
+    }
+    using F = void (*)(ENTITY*, int, int, int, int, int, int);
+    static F f = reinterpret_cast<F>(dlsym(RTLD_NEXT, "_Z15trace_face_acisP6ENTITYiiiiii"));
+    if (f) f(entite, plan, mode, elt, couleur, style, epaisseur);
+}
+
+void a6_trace_sequence_edge(ENTITY_LIST& aretes, int plan, int couleur, int style, int epaisseur)
+{
+    if (aitest::script().actif) {
+        Trace t{false, {}, couleur, style, epaisseur};
+        for (int i = 0; i < aretes.count(); ++i) t.numeros.push_back(a6_numero_ref(aretes[i]));
+        traces().push_back(t);
+        return;
+    }
+    using F = void (*)(ENTITY_LIST&, int, int, int, int);
+    static F f = reinterpret_cast<F>(dlsym(RTLD_NEXT, "_Z22a6_trace_sequence_edgeR11ENTITY_LISTiiii"));
+    if (f) f(aretes, plan, couleur, style, epaisseur);
+}
 
 namespace {
 
@@ -1062,6 +1106,92 @@ TEST_F(Sequences, DialogStateAndFaults)
         EXPECT_EQ(piece_entiere(), avant) << appel;
         EXPECT_EQ(kit_live_counts().bodies, corps_avant) << appel;
     }
+}
+
+
+// --- previews ---------------------------------------------------------------------------------
+
+class Apercus : public Suite {
+  protected:
+    void TearDown() override
+    {
+        istate[5] = 0;
+        traces().clear();
+        Suite::TearDown();
+    }
+    static std::vector<Trace> trace(void (*apercu)(int), int elt)
+    {
+        traces().clear();
+        istate[5] = 1;
+        script().actif = true;
+        apercu(elt);
+        script().actif = false;
+        istate[5] = 0;
+        return traces();
+    }
+};
+
+// The entity-pair preview draws its two entities by their kinds, the first before the second, in
+// colour 5; one no body carries is not drawn. The sequence preview draws the edge alone.
+TEST_F(Apercus, TheStoredEntitiesAreDrawn)
+{
+    const int s = boite_elt(20, 30, 40);
+    BODY* b = corps(s);
+    const int haut = face(b, [](const position& p) { return std::fabs(p.z() - 40) < 1e-9; });
+    const int avant = face(b, [](const position& p) { return std::fabs(p.y()) < 1e-9; });
+    TRIPLET t;
+    init_triplet(&t);
+    struct Cas {
+        int commande, n1, n2;
+        std::vector<std::pair<bool, int>> attendu;  // (face, number) in drawing order
+    };
+    const Cas cas[] = {
+        {30140, haut, avant, {{true, haut}, {true, avant}}},
+        {30141, 3, haut, {{true, haut}, {false, 3}}},
+        {30142, 3, 7, {{false, 3}}},  // both edges in one list
+        {30140, haut, -1, {{true, haut}}},
+        {30140, 500, 501, {}},
+    };
+    for (const Cas& k : cas) {
+        int n = MAXELT_gen;
+        ASSERT_EQ(ecrit_acis_objet_blend_av(1, k.commande, 1, s, 2, k.n1, k.n2, &t, 0, 0, 1, 0, 150, 0, 0, &n), 0);
+        const std::vector<Trace> tr = trace(a6_trace_blend_av, n);
+        std::vector<std::pair<bool, int>> vu;
+        for (const Trace& x : tr) {
+            EXPECT_EQ(x.couleur, 5);
+            EXPECT_EQ(x.style, 0);
+            EXPECT_EQ(x.epaisseur, 1);
+            vu.emplace_back(x.face, x.numeros.front());
+            if (!x.face && k.commande == 30142) EXPECT_EQ(x.numeros, (std::vector<int>{3, 7}));
+        }
+        EXPECT_EQ(vu, k.attendu) << k.commande << " " << k.n1 << " " << k.n2;
+        // The dialog loader shows it as well.
+        traces().clear();
+        istate[5] = 1;
+        script().actif = true;
+        affecte_state_acis_blend_av(n);
+        script().actif = false;
+        istate[5] = 0;
+        EXPECT_EQ(traces().size(), tr.size());
+    }
+    // The sequence blend: the stored edge alone, though its sequence has more.
+    const double valeurs[1] = {4};
+    int n = MAXELT_gen;
+    ASSERT_EQ(ecrit_acis_objet_blend_avseq(1, 30144, s, 40, 0, 0, 0, 0, 1000 + 300, valeurs, nullptr, MAXELT_gen, 0,
+                                           0, 1, 0, 150, 0, 0, &n),
+              0);
+    const std::vector<Trace> tr = trace(a6_trace_blend_avseq, n);
+    ASSERT_EQ(tr.size(), 1u);
+    EXPECT_FALSE(tr[0].face);
+    EXPECT_EQ(tr[0].numeros, std::vector<int>{5});
+    EXPECT_EQ(tr[0].couleur, 5);
+    // With no window open nothing is drawn.
+    traces().clear();
+    script().actif = true;
+    a6_trace_blend_avseq(n);
+    a6_trace_blend_av(n);
+    script().actif = false;
+    EXPECT_TRUE(traces().empty());
 }
 
 }  // namespace
