@@ -6,8 +6,9 @@
 #include "ai_bln.h"
 #include "ai_cmd.h"
 #include "ai_mon.h"
-#include "ba_sta.h"
 #include "ba_dra.h"
+#include "ba_sta.h"
+#include "ba_svc.h"
 #include "bd_elr.h"
 #include "bd_geo.h"
 #include "bd_his.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr int CREATION = 30124, SUITE = 30126, REEXEC = 30221, TYPE_RESULTAT = 150, TYPE_COINS = 152;
 constexpr int ERR_PICK = 3, ERR_PAS_HISTOIRE = 119, ERR_SOLIDE = 441, ERR_COIN = 442, ERR_BLEND = 444;
 constexpr int RETOUR = 35, ANNULE = 17;
+// Panel item kind of a real value.
+constexpr int ITEM_REEL = 4;
 
 // Each solid's own type while the piece is in its corner display: element -> type. Empty when
 // no solid is shown so.
@@ -188,6 +191,8 @@ int acis_objet_blend_ext(int nofo, int)
     // The three values and the two flags come from the command's panel.
     if (nofo != SUITE) {
         affiche_panel_nofo(code);
+        // Another blend's panel may have left one of the three values disabled.
+        for (int item : {144, 145, 146}) change_activite_un_item_panels(ITEM_REEL, item, 1);
         montre_coins();
     }
     int reponse = moniteur(code);

@@ -33,6 +33,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <regex>
 #include <string>
@@ -377,7 +379,13 @@ TEST_F(Coins, PicksRefusedWithError3)
         script().erreurs.clear();
         script_obj().piques.assign(k.piques.begin(), k.piques.end());
         script_obj().masques.clear();
+        aitest::activites_items().clear();
         EXPECT_EQ(lance(acis_objet_blend_ext, 30124), 0) << k.quoi;
+        // The three values can be typed, whatever another panel disabled.
+        for (int item : {144, 145, 146}) {
+            const auto& a = aitest::activites_items();
+            EXPECT_NE(std::find(a.begin(), a.end(), std::make_tuple(4, item, 1)), a.end()) << item;
+        }
         EXPECT_TRUE(script_obj().piques.empty()) << k.quoi;
         EXPECT_EQ(script().erreurs, k.erreurs) << k.quoi;
         for (int m : script_obj().masques) EXPECT_EQ(m, 98);
@@ -1162,7 +1170,9 @@ TEST_F(Apercus, TheStoredEntitiesAreDrawn)
             EXPECT_EQ(x.style, 0);
             EXPECT_EQ(x.epaisseur, 1);
             vu.emplace_back(x.face, x.numeros.front());
-            if (!x.face && k.commande == 30142) EXPECT_EQ(x.numeros, (std::vector<int>{3, 7}));
+            if (!x.face && k.commande == 30142) {
+                EXPECT_EQ(x.numeros, (std::vector<int>{3, 7}));
+            }
         }
         EXPECT_EQ(vu, k.attendu) << k.commande << " " << k.n1 << " " << k.n2;
         // The dialog loader shows it as well.
