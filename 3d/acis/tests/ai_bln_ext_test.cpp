@@ -623,6 +623,11 @@ TEST_F(Paires, StepsAndRefusals)
     const int bas = face(b, [](const position& p) { return std::fabs(p.z()) < 1e-9; });
     const int avant = face(b, [](const position& p) { return std::fabs(p.y()) < 1e-9; });
     rstate[144] = 2;
+    // The convexity flag cleared while the first face is asked.
+    const auto concave = [](aitest::Entree e) {
+        e.panneau = [] { bstate[506] = 0; };
+        return e;
+    };
     struct Cas {
         const char* quoi;
         int code;
@@ -640,6 +645,8 @@ TEST_F(Paires, StepsAndRefusals)
          {clic_face(haut, 35), clic_face(avant), aitest::tapees({0, 0, 0})}, {10108, 10108, 10208}, false},
         {"faces that do not meet", 30140, {{0, s, 0, 0}}, {clic_face(haut), clic_face(bas), aitest::tapees({0, 0, 0})},
          {10108, 10108, 10208}, false},
+        {"a concave blend asked at a convex edge", 30140, {{0, s, 0, 0}},
+         {concave(clic_face(haut)), clic_face(avant), aitest::tapees({0, 0, 0})}, {10108, 10108, 10208}, false},
         {"a face answered with nothing", 30140, {{0, s, 0, 0}}, {clic_face(haut), clic_face(-1), aitest::tapees({0, 0, 0})},
          {10108, 10108, 10208}, false},
         {"35 at the first face goes back to the solid", 30140, {{0, s, 0, 0}, {17, -1, 0, 0}},
@@ -647,6 +654,7 @@ TEST_F(Paires, StepsAndRefusals)
     };
     for (const Cas& k : cas) {
         const std::string avant_p = piece_entiere();
+        bstate[506] = 1;
         script().erreurs.clear();
         script_obj().piques.assign(k.piques.begin(), k.piques.end());
         script_obj().entrees.assign(k.entrees.begin(), k.entrees.end());

@@ -102,6 +102,7 @@ int entreed(int message, int groupe, PARAM_MIRE* mire, int* fenetre, double* xu,
         r = s.entrees.front();
         s.entrees.pop_front();
     }
+    if (r.panneau) r.panneau();
     dernier_clic() = r;
     *fenetre = r.fen, *xu = r.x, *yu = r.y;
     return r.code;
