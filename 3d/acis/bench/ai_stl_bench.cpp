@@ -3,6 +3,7 @@
 // Each checks its file: the header, the end line and the facet count of the other.
 #include "ai_att.h"
 #include "ai_bench.h"
+#include "bd_elr.h"
 #include "bd_geo.h"
 #include "bd_his.h"
 #include "zvacis.h"
