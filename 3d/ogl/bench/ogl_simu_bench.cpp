@@ -11,12 +11,16 @@
 #include "ogl_int.h"
 #include "ogl_materiel.h"
 #include "ogl_simu.h"
+#include "io_fic.h"
+#include "zvtest.h"
 
 #include <GL/gl.h>
 
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <dlfcn.h>
+#include <set>
 
 namespace {
 
@@ -26,8 +30,8 @@ constexpr int NB_OBJETS = 7, BLOCS_PAR_OBJET = 300, COTE = 300, NB_PAS = 60;
 std::array<double, 12> placement(int k) { return {1, 0, 0, 0, 1, 0, 0, 0, 1, 0.5 * k, 0, 0}; }
 std::array<double, 12> mouvement(int k, int pas)
 {
-    const double a = 0.01 * pas * (k + 1), c = std::cos(a), s = std::sin(a);
-    return {c, s, 0, -s, c, 0, 0, 0, 1, 0.1 * pas, 0, 0};
+    const double a = 0.001 * pas * (k + 1), c = std::cos(a), s = std::sin(a);
+    return {c, s, 0, -s, c, 0, 0, 0, 1, 0.05 * pas, 0, 0};
 }
 
 void matrice(const double* p, GLfloat m[16])
@@ -48,7 +52,14 @@ struct Scene {
     Scene()
     {
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        if (!gxbench::fenetre().ok || !gxbench::table_elements(NB_OBJETS * BLOCS_PAR_OBJET + 10))
+        if (!gxbench::fenetre().ok)
+            return;
+        // The benchmarks before these may have left their table and their window in slot 17.
+        if (tkContexteExiste(TK_FEN_OGL))
+            auxCloseWindow(TK_FEN_OGL);
+        if (tab_glo_elt_gen)
+            desalloue_glo_elt();
+        if (!gxbench::table_elements(NB_OBJETS * BLOCS_PAR_OBJET + 10))
             return;
         for (int k = 0; k < NB_OBJETS; k++) {
             objets.emplace_back();
@@ -60,7 +71,7 @@ struct Scene {
                 e_type(200, n);
                 e_exis(n);
                 e_plan(1, n);
-                e_color(1 + k, n);
+                e_color(2 + k, n);
                 auto* m = static_cast<double*>(mallocC(sizeof c));
                 std::memcpy(m, c, sizeof c);
                 if (ecrit_specifiques_aretes_faces(m, n) != 0)
@@ -75,6 +86,11 @@ struct Scene {
         std::vector<double*> p;
         for (auto& x : pos)
             p.push_back(x.data());
+        // The messages, as the program has them: the window's title among them.
+        init_msg_std();
+        char texte[256];
+        if (f_me_open(zvtest::data_file("msg").string().c_str(), texte) != 0)
+            return;
         istate[323] = istate[324] = COTE;
         istate[287] = 40, istate[288] = 60, istate[289] = 0;
         if (ogl_init_simulation(LLI{NB_OBJETS, listes.data()}, p.data()) != 0)
@@ -93,17 +109,15 @@ Scene& scene()
     return s;
 }
 
-std::vector<GLubyte> image()
+// The picture the window shows, read from the server.
+std::vector<unsigned long> image()
 {
-    std::vector<GLubyte> px(static_cast<size_t>(COTE) * COTE * 3);
     glFinish();
-    glReadBuffer(GL_FRONT);
-    glReadPixels(0, 0, COTE, COTE, GL_RGB, GL_UNSIGNED_BYTE, px.data());
-    return px;
+    return gxbench::image(tabWindInfo[TK_FEN_OGL].glwin);
 }
 
-// One simulation step through the module's entry; only the steps that draw are timed.
-void pas_simulation(int pas)
+// One simulation step through the module's entry: 0, or -1 when the simulation has ended.
+int pas_simulation(int pas)
 {
     std::vector<std::array<double, 12>> m;
     std::vector<double*> p;
@@ -111,7 +125,7 @@ void pas_simulation(int pas)
         m.push_back(mouvement(k, pas));
     for (auto& x : m)
         p.push_back(x.data());
-    ogl_affiche_simu(p.data(), 0);
+    return ogl_affiche_simu(p.data(), 0);
 }
 
 // The same picture with every object composed from its elements under its placement and motion.
@@ -145,7 +159,8 @@ void pas_recompose(int pas)
     auxSwapBuffers(TK_FEN_OGL);
 }
 
-std::vector<GLubyte> derniere_simulation;
+std::vector<unsigned long> derniere_simulation;
+int nb_swaps = 0;
 double temps_listes = 0;
 
 void BM_MillingSteps7Objects(benchmark::State& state)
@@ -154,19 +169,31 @@ void BM_MillingSteps7Objects(benchmark::State& state)
         state.SkipWithError("no simulation");
         return;
     }
-    int pas = 0;
+    int pas = 0, echecs = 0;
+    const int swaps = nb_swaps;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < NB_PAS; i++) {
             ogl_simu.step = 0;  // every step draws
-            pas_simulation(i);
+            echecs += pas_simulation(i) != 0;
         }
         glFinish();
         temps_listes += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         pas += NB_PAS;
     }
     temps_listes /= static_cast<double>(state.iterations());
+    if (echecs || nb_swaps - swaps != pas) {
+        state.SkipWithError("the simulation did not draw every step");
+        return;
+    }
     derniere_simulation = image();
+    // The picture shows the seven objects in their colours over the background.
+    const std::set<unsigned long> couleurs(derniere_simulation.begin(), derniere_simulation.end());
+    if (couleurs.size() < NB_OBJETS + 1) {
+        derniere_simulation.clear();
+        state.SkipWithError("the picture does not show the objects");
+        return;
+    }
     state.counters["steps"] = pas;
 }
 BENCHMARK(BM_MillingSteps7Objects)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -198,3 +225,12 @@ void BM_MillingStepsRecomposed(benchmark::State& state)
 BENCHMARK(BM_MillingStepsRecomposed)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
+
+// In front of Mesa's: the swaps counted, one per drawn step.
+extern "C" void glXSwapBuffers(Display* d, GLXDrawable w)
+{
+    using F = void (*)(Display*, GLXDrawable);
+    static F vrai = reinterpret_cast<F>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
+    nb_swaps++;
+    vrai(d, w);
+}
