@@ -443,6 +443,59 @@ TEST_F(Milling, HalfWidthDragAtScale2TurnsAQuarter)
     EXPECT_EQ(ogl_simu.etat_move, 0);
 }
 
+// The tool's primitives under its placement: every vertex on its analytic surface, as many
+// polygons as GLU gives called directly for the same quadrics, and kind 5 skipped. (Mesa's
+// feedback mode falls over on spheres in lists; the sphere is checked on screen above.)
+TEST_F(Milling, ToolPrimitivesOnTheirSurfaces)
+{
+    const int a = bloc(0, 0, 0, 1, 1, 1, 4);
+    auto p0 = translation(0, 0, 0);
+    double* pos[1] = {p0.data()};
+    ASSERT_EQ(ogl_init_simulation(objets({{a}}), pos), 0);
+    auto prim = [](int genre, double r0, double r1, P3 n, P3 debut, P3 fin) {
+        return std::array<P3, 6>{P3{static_cast<double>(genre), r0, 0}, P3{0, r1, 0}, P3{0, 0, 0}, n, debut, fin};
+    };
+    std::array<P3, 6> pts[] = {
+        prim(1, 0.5, 0, {0, 0, 0}, {0, 0, 0}, {0, 0, 2}),   // cylinder along z
+        prim(5, 9, 9, {0, 0, 1}, {0, 0, 0}, {5, 5, 5}),     // no such kind
+        prim(2, 1, 0.5, {0, 0, 0}, {0, 3, 0}, {0, 3, 2}),   // cone along z
+        prim(4, 1, 0, {0, 0, 2}, {-3, 0, 1}, {0, 0, 0}),    // disk facing z, at height 1
+    };
+    std::vector<PG3> l;
+    for (auto& p : pts)
+        l.push_back(PG3{0, 6, p.data()});
+    auto mo = translation(1, 2, 3);
+    ASSERT_EQ(ogl_affecte_outil(LPG3{static_cast<int>(l.size()), l.data()}, mo.data()), 0);
+    vue_ortho(VUE_TAILLE, VUE_DEMI);
+    glDisable(GL_CULL_FACE);
+    const auto t = triangles([] { X86_glCallList(static_cast<GLuint>(ogl_simu.liste_outil)); });
+    // GLU's quadrics compiled into a list of their own too: Mesa hands some of a list's
+    // polygons back merged under feedback.
+    const GLuint l_glu = glGenLists(1);
+    GLUquadric* q = gluNewQuadric();
+    glNewList(l_glu, GL_COMPILE);
+    gluCylinder(q, 0.5, 0.5, 2, 12, 2);
+    gluCylinder(q, 1, 0.5, 2, 12, 2);
+    gluDisk(q, 0, 1, 8, 2);
+    glEndList();
+    gluDeleteQuadric(q);
+    const size_t direct = triangles([&] { glCallList(l_glu); }).size();
+    glDeleteLists(l_glu, 1);
+    glEnable(GL_CULL_FACE);
+    EXPECT_EQ(t.size(), direct);
+    const double e = 2e-3 * VUE_DEMI;  // a window coordinate's rounding, in model units
+    int hors = 0;
+    for (const auto& poly : t)
+        for (const P& v : poly) {
+            const double x = v[0] - 1, y = v[1] - 2, z = v[2] - 3;
+            const bool cyl = z > -e && z < 2 + e && std::fabs(std::hypot(x, y) - 0.5) < e;
+            const bool cone = z > -e && z < 2 + e && std::fabs(std::hypot(x, y - 3) - (1 - 0.25 * z)) < e;
+            const bool disque = std::fabs(z - 1) < e && std::hypot(x + 3, y) < 1 + e;
+            hors += !(cyl || cone || disque);
+        }
+    EXPECT_EQ(hors, 0);
+}
+
 // An empty scene gets the unit cube; refusals leave slot 17 free and set nothing up.
 TEST_F(Milling, EmptySceneAndRefusals)
 {
