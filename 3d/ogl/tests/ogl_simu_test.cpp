@@ -234,6 +234,8 @@ protected:
     // The objects of the scene, one list of elements each, placed by translations.
     LLI objets(const std::vector<std::vector<int>>& elts)
     {
+        for (LI& l : listes_)
+            delete[] l.l;
         listes_.clear();
         for (const auto& e : elts) {
             LI l{static_cast<int>(e.size()), new int[e.size() + 1]};
