@@ -19,7 +19,6 @@ int gd_remplir_catalogue(int, int) { return interim_commande("gd_remplir_catalog
 int gd_maj_fiche_gdao(int, int) { return interim_commande("gd_maj_fiche_gdao"); }
 int gd_remplir_vocab(int, int) { return interim_commande("gd_remplir_vocab"); }
 int gd_remplir_vocab_page(int, int) { return interim_commande("gd_remplir_vocab_page"); }
-int gd_repet_zone(int, int) { return interim_commande("gd_repet_zone"); }
 int gd_centre_ou_cadre_fen(int, int) { return interim_commande("gd_centre_ou_cadre_fen"); }
 int gd_conf_remplissage(int, int) { return interim_commande("gd_conf_remplissage"); }
 int gd_remplir(int, int) { return interim_commande("gd_remplir"); }
