@@ -6,7 +6,9 @@
 #include "dw_test.h"
 
 #include "ba_alloc_test.h"
+#include "ba_dem.h"
 #include "ba_mem.h"
+#include "ba_pce.h"
 #include "bd_geo.h"
 #include "bd_glo.h"
 #include "bd_his.h"
@@ -467,6 +469,7 @@ protected:
         e_exis(n);
         e_visu(n);
         e_plan(1, n);
+        e_couche(1, n);
         auto* p = static_cast<double*>(mallocC(24 * sizeof(double)));
         for (int k = 0; k < 8; k++)
             std::copy(c[size_t(k)].begin(), c[size_t(k)].end(), p + 3 * k);
@@ -895,6 +898,37 @@ TEST_F(Walls, TheExportsQuadrilateralsCoverTheWall)
     EXPECT_EQ(it_decompose_bloc_ouvertures(e, -1, &nb, &q), -2);
     EXPECT_EQ(nb, 0);
     EXPECT_EQ(q, nullptr);
+}
+
+// A wall with a door and a window saved as a piece and read back into an emptied database has
+// the same faces. With ZV_MUR_PIECE naming a directory, the piece is also left there as the
+// program's recovery files, to be looked at in the program.
+TEST_F(Walls, AWallReadBackFromItsPieceFileHasTheSameFaces)
+{
+    const Mur m{4000, 200, 2500, 2500, 0, 0, {-2000, -100, 0}};
+    const std::vector<Trou> ts = {{400, 1300, 0, 2100}, {2000, 3400, 900, 2000}};
+    const int bloc = mur(m, ts);
+    const Resultat avant = faces(bloc);
+    verifie_mur(avant, m, ts);
+    ASSERT_EQ(ecrit_bdd_elt(dir_.c_str(), "MUR.ZOR", "MUR.SAT", ""), 1);
+    if (const char* la = std::getenv("ZV_MUR_PIECE")) {
+        ASSERT_EQ(ecrit_bdd_elt(la, "SAUV_BDD", "SAUV_ACI", ""), 1);
+    }
+    desalloue_ouvertures();
+    suppression_bdd();
+    char lu[256] = "";
+    ASSERT_EQ(lire_bdd_elt(dir_.c_str(), "MUR.ZOR", "MUR.SAT", lu), 1);
+    creation_liste_ouvertures();
+    ASSERT_EQ(nbt_ouvertures, 2);
+    int lu_bloc = -1;
+    for (int e = 0; !fin_elt(e); ++e)
+        if (valid_elt(e) && l_type(e) == 200)
+            lu_bloc = e;
+    ASSERT_GE(lu_bloc, 0);
+    const Resultat apres = faces(lu_bloc);
+    EXPECT_EQ(apres.flux, avant.flux);
+    EXPECT_EQ(apres.pntsize, avant.pntsize);
+    verifie_mur(apres, m, ts);
 }
 
 TEST_F(Walls, ReadingFailuresAndBadTables)
