@@ -212,6 +212,10 @@ void p3d_bfacetise2D(PBFacetise2d* w)
     int e = 0, s = 0;
     for (int r = 0; r < w->nb_rect; r++) {
         const int n = w->nb_verts[r];
+        if (n <= 0) {
+            e++;
+            continue;
+        }
         for (int q = 0; q <= n; q++, e++) {
             const int v = s + (q % n);
             const int ip = w->tab_ind[v], suiv = w->tab_ind[s + (q + 1) % n];
