@@ -5,6 +5,7 @@
 // walls; failed allocations that leave the tables and the allocator as they were.
 #include "dw_test.h"
 
+#include "ai_plan.h"
 #include "ba_alloc_test.h"
 #include "ba_dem.h"
 #include "ba_mem.h"
@@ -12,6 +13,7 @@
 #include "bd_geo.h"
 #include "bd_glo.h"
 #include "bd_his.h"
+#include "bd_pla.h"
 #include "dw_ouv.h"
 #include "ge_blo_mat.h"
 #include "kit_frame.h"
@@ -443,6 +445,21 @@ int faces_dans_trous(const Faces& f, const Mur& m, const std::vector<Trou>& ts)
     return n;
 }
 
+// Corners that lie off the wall: outside its length, its height or its thickness.
+int coins_hors_du_mur(const Faces& f, const Mur& m)
+{
+    int n = 0;
+    for (const auto& q : f.poly)
+        for (const V3& p : q) {
+            const V3 l = m.local(p);
+            const double e = 1e-6, y0 = m.a * l[2];
+            if (l[0] < -e || l[0] > m.L + e || l[2] < -e || l[2] > m.haut(l[0]) + e || l[1] < y0 - e ||
+                l[1] > y0 + m.t + (m.ep1() - m.t) * l[0] / m.L + e)
+                n++;
+        }
+    return n;
+}
+
 class Walls : public dwtest::Piece {
 protected:
     void SetUp() override
@@ -462,13 +479,13 @@ protected:
         desalloue_ouvertures();
         Piece::TearDown();
     }
-    static int element(int type, const std::array<V3, 8>& c)
+    static int element(int type, const std::array<V3, 8>& c, int plan = 1)
     {
         const int n = aj_bdd_elt();
         e_type(type, n);
         e_exis(n);
         e_visu(n);
-        e_plan(1, n);
+        e_plan(plan, n);
         e_couche(1, n);
         auto* p = static_cast<double*>(mallocC(24 * sizeof(double)));
         for (int k = 0; k < 8; k++)
@@ -478,12 +495,13 @@ protected:
         return n;
     }
     // The block and its openings, the openings' table rebuilt; the openings' elements in *o.
-    static int mur(const std::array<V3, 8>& b, const std::vector<std::array<V3, 8>>& trous, std::vector<int>* o = nullptr)
+    static int mur(const std::array<V3, 8>& b, const std::vector<std::array<V3, 8>>& trous, std::vector<int>* o = nullptr,
+                   int plan = 1)
     {
-        const int n = element(200, b);
+        const int n = element(200, b, plan);
         EXPECT_GE(n, 0);
         for (const auto& t : trous) {
-            const int e = element(201, t);
+            const int e = element(201, t, plan);
             EXPECT_GE(e, 0);
             EXPECT_TRUE(cre_his(e) && all_tri_his(1, e));
             TRIPLET tr;
@@ -559,6 +577,7 @@ void verifie_mur(const Resultat& r, const Mur& m, const std::vector<Trou>& ts, d
     EXPECT_NEAR(aire(r.f), m.aire(ts), tol_rel * m.aire(ts));
     EXPECT_NEAR(volume(r.f), m.volume(ts), tol_rel * m.volume(ts));
     EXPECT_EQ(faces_dans_trous(r.f, m, ts), 0);
+    EXPECT_EQ(coins_hors_du_mur(r.f, m), 0);
 }
 
 // The item of a far opening across the wall's length: it sends the block to the solid kit
@@ -686,6 +705,7 @@ TEST_F(Walls, TheSolidKitGivesTheSameAreaAndVolume)
         EXPECT_NEAR(volume(solide.f), volume(plan.f), 1e-6 * volume(plan.f));
         EXPECT_NEAR(volume(solide.f), c.m.volume(c.t), 1e-6 * volume(plan.f));
         EXPECT_EQ(faces_dans_trous(solide.f, c.m, c.t), 0);
+        EXPECT_EQ(coins_hors_du_mur(solide.f, c.m), 0);
         desalloue_ouvertures();
     }
 }
@@ -929,6 +949,33 @@ TEST_F(Walls, AWallReadBackFromItsPieceFileHasTheSameFaces)
     EXPECT_EQ(apres.flux, avant.flux);
     EXPECT_EQ(apres.pntsize, avant.pntsize);
     verifie_mur(apres, m, ts);
+}
+
+// A wall on a turned work plane, its corners in that plane's coordinates: its faces come in
+// the base plane's, on the planar path and on the solid kit's.
+TEST_F(Walls, AWallOnAnotherPlaneHasItsFacesInTheBasePlane)
+{
+    aitest::plan_2_tourne();
+    const Mur m{4000, 200, 2500, 2700, 0, 0.3, {500, 200, 0}};
+    const std::vector<Trou> ts = {{500, 1400, 0, 2100}, {2200, 3400, 900, 2000}};
+    auto dans_2 = [](std::array<V3, 8> c) {
+        for (V3& p : c) {
+            calcule_repere_3d(2, 1);
+            proj_3d(1, p.data());
+        }
+        return c;
+    };
+    std::vector<std::array<V3, 8>> t;
+    for (const Trou& h : ts)
+        t.push_back(dans_2(m.ouverture(h)));
+    const int n = mur(dans_2(m.coins()), t, nullptr, 2);
+    verifie_mur(faces(n), m, ts);
+    const Resultat s = faces(n, 0, 1, ajoute_ouverture_travers);
+    ASSERT_NE(s.p, nullptr);
+    EXPECT_EQ(aretes_orphelines(s.f, 1e-5), 0);
+    EXPECT_NEAR(aire(s.f), m.aire(ts), 1e-6 * m.aire(ts));
+    EXPECT_NEAR(volume(s.f), m.volume(ts), 1e-6 * m.volume(ts));
+    EXPECT_EQ(coins_hors_du_mur(s.f, m), 0);
 }
 
 TEST_F(Walls, ReadingFailuresAndBadTables)
