@@ -468,6 +468,9 @@ LiShader LiMaterialGetShader(LiMaterial material, int32_t shader_class);
 LiStatus LiLightListSet(LiShaderList list);
 LiStatus LiLightCreateShadow(LiShader light);
 LiStatus LiLightDestroyShadow(LiShader light);
+// The shaders of a shader list in order, for tests: their count (-1 for no list), at most room
+// written.
+int32_t rkit_shader_list(LiShaderList list, LiShader* shaders, int32_t room);
 // The current light list and whether a light has a shadow, for tests.
 LiShaderList rkit_light_list(void);
 int32_t rkit_light_has_shadow(LiShader light);

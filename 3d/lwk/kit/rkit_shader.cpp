@@ -4,6 +4,7 @@
 #include "internal/rkit_light.h"
 #include "internal/rkit_look.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -300,6 +301,17 @@ LiStatus LiShaderReferenceDestroy(LiShaderList list, int32_t shaders)
             state().shaders.remove(s);
     state().shader_lists.remove(list);
     return LI_STATUS_OK;
+}
+
+int32_t rkit_shader_list(LiShaderList list, LiShader* shaders, int32_t room)
+{
+    const rkit::ShaderList* l = state().shader_lists.find(list);
+    if (!l)
+        return -1;
+    const int32_t n = int32_t(l->shaders.size());
+    for (int32_t i = 0; shaders && i < std::min(n, room); i++)
+        shaders[i] = l->shaders[size_t(i)];
+    return n;
 }
 
 LiMaterial LiMaterialCreate(void)
