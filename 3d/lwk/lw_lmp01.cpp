@@ -126,8 +126,14 @@ int lwk_lampes_moni(int nofo, int indelt)
     char vide[1] = "";
     lwk_maj_state(2, 96, istate[96], 0, vide, 0);
     lwk_maj_state(1, 83, bstate[83], 0, vide, 0);
-    // An existing lamp keeps its kind whatever the dialog says.
-    const int type = nouvelle ? istate[96] + 202 : l_type(indelt);
+    // A new lamp's kind is the dialog's as it stands at each step (its item is enabled while
+    // the points are asked); an existing lamp keeps its own whatever the dialog says.
+    // A kind outside 1 to 3 would write another element type: it is taken as a point lamp.
+    auto type = [&] {
+        if (!nouvelle)
+            return l_type(indelt);
+        return istate[96] >= 1 && istate[96] <= 3 ? istate[96] + 202 : TYPE_POINT;
+    };
     TRIPLET position = triplet_vide(), cible = triplet_vide();
     int etape = 1, resultat = 0;
     bool complet = false;
@@ -155,7 +161,7 @@ int lwk_lampes_moni(int nofo, int indelt)
         }
         if (!point_lu(fen, x, y, nb, val, etape == 1 ? position : cible))
             continue;
-        if (etape == 1 && type != TYPE_POINT) {
+        if (etape == 1 && type() != TYPE_POINT) {
             etape = 2;
             continue;
         }
@@ -163,8 +169,9 @@ int lwk_lampes_moni(int nofo, int indelt)
         break;
     }
     if (complet) {
+        const int genre = type();
         // A point lamp's target is never used: its position, without references.
-        if (type == TYPE_POINT)
+        if (genre == TYPE_POINT)
             std::memcpy(cible.pt, position.pt, sizeof cible.pt);
         if (!nouvelle)
             efface_lampe(indelt);
@@ -173,7 +180,7 @@ int lwk_lampes_moni(int nofo, int indelt)
         int e = indelt;
         if (ecrit_lwk_lampe(nouvelle, nofo, position, cible, istate[118], bstate[83], rstate[96], rstate[97],
                             rstate[115], istate[119], istate[120], istate[121], rstate[88], col, istate[35], istate[0],
-                            istate[2], istate[56], istate[67], istate[74], type, &e) == 0) {
+                            istate[2], istate[56], istate[67], istate[74], genre, &e) == 0) {
             exec_lwk_lampe(nofo, e);
             init_attribut_tracer();
             pleltgeo_c(0, e, 0, 0);

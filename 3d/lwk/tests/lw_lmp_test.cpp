@@ -473,6 +473,21 @@ TEST_F(LampCommand, TypedPointsPlaceASpotAndBackReturnsToThePosition)
     EXPECT_EQ(r, 30312);
     EXPECT_EQ(l_type(e + 1), 203);
     EXPECT_EQ(points(e + 1), (std::vector<double>{-3, 4, 5, -3, 4, 5}));
+    // A kind the dialog should not hold makes a point lamp, never another element type.
+    istate[96] = 7;
+    r = joue([&] { return lwk_lampes(30312, 0); }, [&] { saisit("1;1;1"); });
+    EXPECT_EQ(r, 30312);
+    EXPECT_EQ(l_type(e + 2), 203);
+    // The kind is the dialog's when the position is taken: a spot turned into a point lamp
+    // while the position is asked takes its position alone.
+    istate[96] = 2;
+    r = joue([&] { return lwk_lampes(30312, 0); }, [&] {
+        istate[96] = 1;
+        saisit("4;4;4");
+    });
+    EXPECT_EQ(r, 30312);
+    EXPECT_EQ(l_type(e + 3), 203);
+    EXPECT_EQ(points(e + 3), (std::vector<double>{4, 4, 4, 4, 4, 4}));
     const auto etat = base();
     r = joue([&] { return lwk_lampes(30312, 0); }, [&] { touche(XK_Escape); });
     EXPECT_EQ(r, 0);
