@@ -312,8 +312,9 @@ enum {
     LI_EXECUTE_HIGHLIGHT = 0xC0003,      // smooth with a highlight
     LI_EXECUTE_TEXTURES = 0x200001,      // adds textures
     LI_EXECUTE_SHADOWS = 0x200002,       // textures and shadows
-    LI_EXECUTE_TRACED = 0x70001,         // traced reflection and refraction
-    LI_EXECUTE_SUPERSAMPLED = 0x70002,   // traced, 2 x 2 samples a pixel
+    LI_EXECUTE_TRACED = 0x70001,         // shadows, traced reflection and refraction, to a depth of 4
+    LI_EXECUTE_SUPERSAMPLED = 0x70002,   // traced, 2 x 2 jittered samples a pixel: one in each
+                                         // quarter, drawn from the pixel's seed
     LI_EXECUTE_HIDDEN_LINES = 0x190001   // visible lines as vectors
 };
 // Kit control: the threads that cast the rays, 0 (the start value) all cores. The one ray device
@@ -415,7 +416,11 @@ LiStatus LiTransformDestroy(LiTransform transform);
 //   "diffuse factor" 0.1, "specular factor" 0.9, "specular exponent" 40 (highlight in the
 //   colour); "mirror": "ambient factor" 0, "diffuse factor" 0, "reflection factor" 1 (what the
 //   reflected ray sees in the traced codes, the background otherwise);
-//   transparency "none"; "plain": "transmission factor" 0.5, the share of what lies behind.
+//   transparency "none"; "plain": "transmission factor" 0.5, the share of what lies behind,
+//   "refraction index" 1: in the traced codes a ray through the surface bends by Snell's law,
+//   from index 1 into the index when it meets the surface from the front, back to 1 when it
+//   meets it from behind (closed surfaces face out), and is reflected past the critical angle;
+//   below the traced codes, and at index 1, it goes straight on.
 // Lit codes (0xC0001 to 0xC0003 and above) light a hit with one white light of intensity 1 at
 // the eye: colour x (ambient + diffuse x max(0, n.l)) + specular x tint x max(0, n.h)^exponent.
 // Without a reflectance shader a hit takes colour x max(0, n.l), and 0.3 max(0, n.h)^40 more
@@ -442,18 +447,42 @@ LiShader LiMaterialGetShader(LiMaterial material, int32_t shader_class);
 // Lights (class 0x50008), each with "intensity" (1) and "colour" (white): "ambient" gives every
 // hit its colour x ambient x intensity x colour (the ambient factor of its reflectance shader, 1
 // without one); "eye" lights from the eye as the kit's own light does; "distant" lights from
-// the direction "location" - "to" ((0, 0, 1) and the origin). "shadows" (false), "shadow
-// resolution", "shadow quality" and "shadow softness" are kept. LiLightListSet makes a list of
-// lights the scene's (0: the kit's one eye light). A distant light whose "shadows" is true and
-// which has a shadow casts one occlusion ray a hit in the shadow and traced codes, from the
-// hit moved off the surface by rkit_shadow_offset; every triangle casts a shadow, whatever its
-// sidedness. Lights seen from behind a surface do not light it.
+// the direction "location" - "to" ((0, 0, 1) and the origin); "point" shines from "location"
+// (the origin) every way; "spot" shines from "location" ((0, 0, 1)) towards "to" (the origin).
+// A point or spot light reaching a hit at distance d is scaled by its "fall off" (a conversion
+// value, 0): 0 none, 1 linear 1 / d, 2 inverse square 1 / d^2. A spot's light at angle a from
+// its axis is cos(a)^b (b its "beam distribution", 2) within its "cone angle" c (degrees from
+// the axis to the cone's edge, 30), falls linearly from there to 0 over its "cone delta angle"
+// e (degrees, 5): cos(a)^b x (c + e - a) / e, and is 0 beyond c + e.
+// Every light but "ambient" and "eye" has "shadows" (false), "shadow resolution" (0, kept),
+// "shadow quality" (1) and "shadow softness" (0). LiLightListSet makes a list of lights the
+// scene's (0: the kit's one eye light). A light whose "shadows" is true and which has a shadow
+// casts occlusion rays from a hit in the shadow and traced codes, from the hit moved off the
+// surface by rkit_shadow_offset, up to the light (to infinity for a distant one); every
+// triangle casts a shadow, whatever its sidedness. With a softness s of 0 or a quality q of 1
+// that is one ray towards the light (a hard shadow); else q rays (at most 256) aimed over the
+// disc of radius s about the light, square to the direction to it (a distant light's at unit
+// distance along its direction), sample k at radius s x sqrt((k + u) / q) and angle 2 pi w,
+// u and w drawn from a seed of the pixel and the light, so that an image repeats; the light
+// is scaled by the share of rays that pass. Lights seen from behind a surface do not light it.
 LiStatus LiLightListSet(LiShaderList list);
 LiStatus LiLightCreateShadow(LiShader light);
 LiStatus LiLightDestroyShadow(LiShader light);
+// The shaders of a shader list in order, for tests: their count (-1 for no list), at most room
+// written.
+int32_t rkit_shader_list(LiShaderList list, LiShader* shaders, int32_t room);
 // The current light list and whether a light has a shadow, for tests.
 LiShaderList rkit_light_list(void);
 int32_t rkit_light_has_shadow(LiShader light);
+// Rays the last LiExecute cast: primary, passing one-sided faces, reflected, refracted and
+// shadow rays.
+int64_t rkit_rays_cast(void);
+// The ray recording: while on, every ray LiExecute casts is kept (switching clears it). The
+// recorded rays: eight floats each (origin, direction, tnear, tfar as cast), whether each is an
+// occlusion ray (1) or an intersection (0), and whether it was occluded or hit; their count, at
+// most room written.
+void rkit_record_rays(int32_t on);
+int64_t rkit_recorded_rays(float* rays, uint8_t* kinds, uint8_t* hits, int64_t room);
 // How far a shadow ray starts off the surface for the current scene list.
 double rkit_shadow_offset(void);
 // The shadow flags of count hits (points and the geometric normals on the lit side, triples)
