@@ -25,8 +25,7 @@
 
 #include <cstdio>
 
-// No drawing sheet is filled; the sheet save is cancelled.
-int gd_is_fiche_remplie(void) { return 0; }
+// The sheet save is cancelled.
 int gd_gere_fiche(int, char*, char*, char*, int*, int* resultat)
 {
     *resultat = 17;
