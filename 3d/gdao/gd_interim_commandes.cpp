@@ -6,9 +6,7 @@
 #include "ba_interim.h"
 
 // Reached through the entry, not handled: each notes its name in the start-up journal and gives 0.
-int gd_monit_fichier_gdao(int, int) { return interim_commande("gd_monit_fichier_gdao"); }
 int gd_vocab(int, int) { return interim_commande("gd_vocab"); }
 int gd_vocab_creation(int, int) { return interim_commande("gd_vocab_creation"); }
 int gd_vocab_modif(int, int) { return interim_commande("gd_vocab_modif"); }
-int gd_maj_fiche_gdao(int, int) { return interim_commande("gd_maj_fiche_gdao"); }
 int gd_repet_zone(int, int) { return interim_commande("gd_repet_zone"); }
