@@ -163,6 +163,9 @@ TEST_F(RecordCard, StoredWithItsCompanionsAndReadBackWhole)
     ASSERT_EQ(stocke("CARD.FIC"), 0);
     EXPECT_EQ(fichiers(cartes_), (std::set<std::string>{"CARD.FIC", "CARD.SFIC", "CARD.1", "CARD.S1", "CARD.3",
                                                           "CARD.S3", "CARD.BMP"}));
+    // The sheet stays as it was after its store.
+    EXPECT_EQ(istate[197], base_);
+    EXPECT_EQ(gd_nb_liste_bdd(), 3);
     // Histories go only in the written copies.
     EXPECT_EQ(contenu(1), p1);
     EXPECT_EQ(contenu(3), p3);
@@ -206,6 +209,8 @@ TEST_F(RecordCard, LinkFlagStoresTheCardAlone)
     bstate[329] = 1;
     ASSERT_EQ(stocke("LINK.FIC"), 0);
     EXPECT_EQ(fichiers(cartes_), (std::set<std::string>{"LINK.FIC", "LINK.SFIC", "LINK.BMP"}));
+    EXPECT_EQ(istate[197], base_);
+    EXPECT_EQ(gd_nb_liste_bdd(), 3);
 }
 
 // Deleting a card takes its own files only; a card that is the piece's own file is refused.

@@ -55,6 +55,11 @@ protected:
         std::string acis = std::string(nom);
         acis = acis.substr(0, acis.rfind('.')) + ".SAT";
         ASSERT_EQ(ecrit_bdd_elt_general(0, rep_.c_str(), nom, acis.c_str(), ""), 1);
+        // Kept for a look at them in the program.
+        if (const char* garde = getenv("GD_GARDE_PIECES"))
+            for (const std::string& f : {std::string(nom), acis})
+                std::filesystem::copy_file(dir_.file(f), std::filesystem::path(garde) / f,
+                                           std::filesystem::copy_options::overwrite_existing);
         for (int s : segs)
             sup_bdd_elt(s);
         passerelle_bdd(3);
