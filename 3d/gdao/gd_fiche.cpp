@@ -472,13 +472,13 @@ int gd_gere_fiche(int cas, char* adrs, char* ext, char* nom_def, int* err, int* 
     switch (cas) {
     case 0:
         if (utile) {
-            const int a = monit_fin_fichier_en_cours();
-            if (a == ANNULE || a != 0) {
+            if (monit_fin_fichier_en_cours() != 0) {
                 *inter = 0;
                 return 0;
             }
+            // The chooser starts without a name.
+            nom_def[0] = 0;
         }
-        nom_def[0] = 0;
         break;
     case 1:
         if (utile && monit_fin_fichier_en_cours() != 0) {
