@@ -9,4 +9,3 @@
 int gd_vocab(int, int) { return interim_commande("gd_vocab"); }
 int gd_vocab_creation(int, int) { return interim_commande("gd_vocab_creation"); }
 int gd_vocab_modif(int, int) { return interim_commande("gd_vocab_modif"); }
-int gd_repet_zone(int, int) { return interim_commande("gd_repet_zone"); }
