@@ -381,7 +381,7 @@ LiPrimitive LiPrimitiveCreatePolyLine(int32_t count, int32_t tokens, const int32
 // share of its sweep from the start meridian, 0 to 1, turning about the axis by the right-hand
 // rule; a whole quadric sweeps 360 degrees from a meridian square to its axis. Its v: the
 // latitude in degrees (sphere, -90 at the south pole), the share of the way from base to top
-// (cylinder, cone), of the radius (disk), the tube angle in degrees from the outer equator
+// (cylinder, cone), of the way from the rim to the centre (disk), the tube angle in degrees from the outer equator
 // turning towards the axis direction (torus, 0 to 360 when whole).
 // The cylinder and the cone are open (their ends are disks of their own).
 LiPrimitive LiPrimitiveCreateSphere(const double centre[3], double radius);
@@ -420,7 +420,8 @@ enum { LI_PROPERTY_BOUNDS = 280 };
 // hit, never by cutting the tessellation. New loops replace the old ones; 0 loops end the
 // trimming. The hidden-line code draws the loops as the surface's outline.
 LiStatus LiPrimitiveLinearTrimming(LiPrimitive surface, int32_t count, const int32_t* counts, const double* points);
-// The tolerance of a surface's tessellation as held, and the one the current list asks for.
+// The tolerance of a surface's tessellation as held, and the one the current list asks of
+// B-spline patches (a fifth of it of quadrics).
 double rkit_primitive_tolerance(LiPrimitive primitive);
 double rkit_tessellation_tolerance(void);
 // Tessellates a surface again within tolerance (scene units), for tests and the benchmark.

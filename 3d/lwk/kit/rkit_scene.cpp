@@ -164,6 +164,8 @@ LiStatus build_scene()
     if (!r.scene)
         return LI_STATUS_NO_MEMORY;
     rtcSetSceneBuildQuality(r.scene, RTC_BUILD_QUALITY_MEDIUM);
+    // Watertight: a ray through an edge that two triangles share hits one of them.
+    rtcSetSceneFlags(r.scene, RTC_SCENE_FLAG_ROBUST);
     r.one_sided.resize(r.prims.size());
     r.smooth.resize(r.prims.size());
     r.owner.resize(nt);

@@ -172,9 +172,9 @@ void quadric_point(const Surface& s, double u, double v, double* p, double* n)
         }
         return;
     }
-    default: // disk
+    default: // disk, v from the rim in, so that the right-hand rule faces its normal
         for (int i = 0; i < 3; i++) {
-            p[i] = o[i] + v * s.a * e[i];
+            p[i] = o[i] + (1 - v) * s.a * e[i];
             n[i] = ax[i];
         }
     }
@@ -209,7 +209,7 @@ size_t arc_segments(double r, double a, double tol)
 // First guess of the segments along u and v of a quadric; per knot span for a patch.
 void first_guess(const Surface& s, double tol, size_t* nu, size_t* nv)
 {
-    const double sweep = s.sweep * pi / 180, part = 0.35 * tol;
+    const double sweep = s.sweep * pi / 180, part = 0.3 * tol;
     switch (s.kind) {
     case rkit::SURFACE_SPHERE:
         *nu = arc_segments(s.a, sweep, part);
@@ -226,12 +226,20 @@ void first_guess(const Surface& s, double tol, size_t* nu, size_t* nv)
     }
 }
 
-std::vector<double> split(const std::vector<double>& b, size_t per_span)
+// The grid values of each span of b cut into its own count of segments, and the span of each
+// segment.
+std::vector<double> split(const std::vector<double>& b, const std::vector<size_t>& per_span,
+                          std::vector<size_t>* span_of = nullptr)
 {
     std::vector<double> out;
+    if (span_of)
+        span_of->clear();
     for (size_t i = 0; i + 1 < b.size(); i++)
-        for (size_t k = 0; k < per_span; k++)
-            out.push_back(b[i] + (b[i + 1] - b[i]) * double(k) / double(per_span));
+        for (size_t k = 0; k < per_span[i]; k++) {
+            out.push_back(b[i] + (b[i + 1] - b[i]) * double(k) / double(per_span[i]));
+            if (span_of)
+                span_of->push_back(i);
+        }
     out.push_back(b.back());
     return out;
 }
@@ -242,12 +250,17 @@ double distance(const double* a, const double* b)
     return std::sqrt(dot(d, d));
 }
 
-// How far the grid's triangles stray from the surface: at the middles of the u edges, of the v
-// edges, and of the diagonals and the triangles' centres.
+// How far the grid's triangles stray from the surface, per span of u and of v: at the middles
+// of the u edges (eu), of the v edges (ev), and of the diagonals and the triangles' centres
+// (ed, given to the spans of both).
 void grid_error(const Surface& s, const std::vector<double>& us, const std::vector<double>& vs,
-                const std::vector<double>& at, double* eu, double* ev, double* ed)
+                const std::vector<size_t>& span_u, const std::vector<size_t>& span_v, const std::vector<double>& at,
+                std::vector<double>& eu, std::vector<double>& ev, std::vector<double>& edu, std::vector<double>& edv)
 {
-    *eu = *ev = *ed = 0;
+    std::fill(eu.begin(), eu.end(), 0.0);
+    std::fill(ev.begin(), ev.end(), 0.0);
+    std::fill(edu.begin(), edu.end(), 0.0);
+    std::fill(edv.begin(), edv.end(), 0.0);
     const size_t nu = us.size();
     double p[3], n[3];
     auto pt = [&](size_t i, size_t j) { return &at[3 * (j * nu + i)]; };
@@ -255,27 +268,30 @@ void grid_error(const Surface& s, const std::vector<double>& us, const std::vect
         for (size_t i = 0; i + 1 < nu; i++) {
             const double um = 0.5 * (us[i] + us[i + 1]), vm = 0.5 * (vs[j] + vs[j + 1]);
             const double *a = pt(i, j), *b = pt(i + 1, j), *c = pt(i + 1, j + 1), *d = pt(i, j + 1);
-            double m[3];
-            rkit::surface_point(s, um, vs[j], p, n);
+            double m[3], e;
+            const size_t su = span_u[i], sv = span_v[j];
+            surface_point(s, um, vs[j], p, n);
             for (int k = 0; k < 3; k++)
                 m[k] = 0.5 * (a[k] + b[k]);
-            *eu = std::max(*eu, distance(p, m));
-            rkit::surface_point(s, us[i], vm, p, n);
+            eu[su] = std::max(eu[su], distance(p, m));
+            surface_point(s, us[i], vm, p, n);
             for (int k = 0; k < 3; k++)
                 m[k] = 0.5 * (a[k] + d[k]);
-            *ev = std::max(*ev, distance(p, m));
-            rkit::surface_point(s, um, vm, p, n);
+            ev[sv] = std::max(ev[sv], distance(p, m));
+            surface_point(s, um, vm, p, n);
             for (int k = 0; k < 3; k++)
                 m[k] = 0.5 * (a[k] + c[k]);
-            *ed = std::max(*ed, distance(p, m));
-            rkit::surface_point(s, (us[i] + 2 * us[i + 1]) / 3, (2 * vs[j] + vs[j + 1]) / 3, p, n);
+            e = distance(p, m);
+            surface_point(s, (us[i] + 2 * us[i + 1]) / 3, (2 * vs[j] + vs[j + 1]) / 3, p, n);
             for (int k = 0; k < 3; k++)
                 m[k] = (a[k] + b[k] + c[k]) / 3;
-            *ed = std::max(*ed, distance(p, m));
-            rkit::surface_point(s, (2 * us[i] + us[i + 1]) / 3, (vs[j] + 2 * vs[j + 1]) / 3, p, n);
+            e = std::max(e, distance(p, m));
+            surface_point(s, (2 * us[i] + us[i + 1]) / 3, (vs[j] + 2 * vs[j + 1]) / 3, p, n);
             for (int k = 0; k < 3; k++)
                 m[k] = (a[k] + c[k] + d[k]) / 3;
-            *ed = std::max(*ed, distance(p, m));
+            e = std::max(e, distance(p, m));
+            edu[su] = std::max(edu[su], e);
+            edv[sv] = std::max(edv[sv], e);
         }
 }
 
@@ -296,7 +312,7 @@ std::vector<double> grid_points(const Surface& s, const std::vector<double>& us,
 // The box diagonal of a 17 x 17 sample of the surface.
 double sample_diagonal(const Surface& s)
 {
-    const std::vector<double> us = split(breaks(s, true), 1), vs = split(breaks(s, false), 1);
+    const std::vector<double> us = breaks(s, true), vs = breaks(s, false);
     std::vector<double> u2, v2;
     for (int i = 0; i <= 16; i++) {
         u2.push_back(us.front() + (us.back() - us.front()) * i / 16);
@@ -370,33 +386,54 @@ bool tessellate(Primitive& p, double tol)
     if (s.kind == SURFACE_NONE || !(tol > 0) || !std::isfinite(tol))
         return false;
     const std::vector<double> bu = breaks(s, true), bv = breaks(s, false);
-    size_t ku, kv;
-    first_guess(s, tol, &ku, &kv);
+    size_t gu, gv;
+    first_guess(s, tol, &gu, &gv);
+    std::vector<size_t> ku(bu.size() - 1, gu), kv(bv.size() - 1, gv), span_u, span_v;
+    std::vector<double> eu(ku.size()), ev(kv.size()), edu(ku.size()), edv(kv.size());
     std::vector<double> us, vs, at;
+    // The points checked are not the worst of a triangle: a third of the tolerance along an
+    // edge, two across a diagonal, keep room for what lies between them. Each span whose
+    // triangles stray further is cut twice as fine, until the grid would grow too large.
+    const double ok = tol / 3, across = 2 * tol / 3;
     for (;;) {
-        us = split(bu, ku), vs = split(bv, kv);
+        us = split(bu, ku, &span_u), vs = split(bv, kv, &span_v);
         at = grid_points(s, us, vs, nullptr);
-        double eu, ev, ed;
-        grid_error(s, us, vs, at, &eu, &ev, &ed);
-        const bool more_u = eu > 0.5 * tol || (ed > 0.5 * tol && !(ev > 0.5 * tol)),
-                   more_v = ev > 0.5 * tol || (ed > 0.5 * tol && !(eu > 0.5 * tol));
-        const bool room_u = 2 * ku * (bu.size() - 1) <= MOST_SEGMENTS, room_v = 2 * kv * (bv.size() - 1) <= MOST_SEGMENTS;
-        const bool go_u = more_u && room_u, go_v = more_v && room_v;
-        if ((!go_u && !go_v) ||
-            (2 * us.size() - (go_u ? 0 : us.size())) * (2 * vs.size() - (go_v ? 0 : vs.size())) > MOST_VERTICES)
+        grid_error(s, us, vs, span_u, span_v, at, eu, ev, edu, edv);
+        std::vector<size_t> nu2(ku), nv2(kv);
+        bool more = false;
+        for (size_t i = 0; i < ku.size(); i++)
+            if (eu[i] > ok)
+                nu2[i] *= 2, more = true;
+        for (size_t j = 0; j < kv.size(); j++)
+            if (ev[j] > ok)
+                nv2[j] *= 2, more = true;
+        // Straying only inside the cells is the product of both steps: the direction cut
+        // more coarsely is cut finer.
+        if (!more) {
+            const bool along_v = vs.size() < us.size();
+            for (size_t i = 0; !along_v && i < ku.size(); i++)
+                if (edu[i] > across)
+                    nu2[i] *= 2, more = true;
+            for (size_t j = 0; along_v && j < kv.size(); j++)
+                if (edv[j] > across)
+                    nv2[j] *= 2, more = true;
+        }
+        size_t tu = 1, tv = 1;
+        for (size_t k : nu2)
+            tu += k;
+        for (size_t k : nv2)
+            tv += k;
+        if (!more || tu > MOST_SEGMENTS || tv > MOST_SEGMENTS || tu * tv > MOST_VERTICES)
             break;
-        ku *= go_u ? 2 : 1;
-        kv *= go_v ? 2 : 1;
+        ku = std::move(nu2), kv = std::move(nv2);
     }
     std::vector<double> normals;
     at = grid_points(s, us, vs, &normals);
     const size_t nu = us.size();
+    // Triangles that collapse at a pole or an apex are kept, so that the triangles' (u, v)
+    // cover the whole parameter range; no ray ever hits them.
     std::vector<uint32_t> tris;
-    auto same = [&](uint32_t a, uint32_t b) { return std::memcmp(&at[3 * a], &at[3 * b], 3 * sizeof(double)) == 0; };
-    auto add = [&](uint32_t a, uint32_t b, uint32_t c) {
-        if (!same(a, b) && !same(b, c) && !same(a, c))
-            tris.insert(tris.end(), {a, b, c});
-    };
+    auto add = [&](uint32_t a, uint32_t b, uint32_t c) { tris.insert(tris.end(), {a, b, c}); };
     for (size_t j = 0; j + 1 < vs.size(); j++)
         for (size_t i = 0; i + 1 < nu; i++) {
             const uint32_t a = uint32_t(j * nu + i), b = a + 1, c = uint32_t((j + 1) * nu + i + 1), d = c - 1;
@@ -417,7 +454,7 @@ bool tessellate(Primitive& p, double tol)
     return true;
 }
 
-double scene_tolerance()
+double scene_diagonal()
 {
     State& k = state();
     if (!k.references.find(k.scene))
@@ -441,20 +478,20 @@ double scene_tolerance()
     if (!(lo[0] <= hi[0]))
         return 0;
     const double d[3] = {hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
-    return chord_share * std::sqrt(dot(d, d));
+    return std::sqrt(dot(d, d));
 }
 
 void refine_surfaces()
 {
     State& k = state();
-    const double tol = scene_tolerance();
-    if (!(tol > 0))
+    const double diag = scene_diagonal();
+    if (!(diag > 0))
         return;
     LiReference q = k.scene;
     do {
         const Reference* r = k.references.find(q);
         if (Primitive* p = k.primitives.find(r->primitive); p && p->surface.kind != SURFACE_NONE) {
-            const double held = p->surface.tolerance;
+            const double held = p->surface.tolerance, tol = share_of(p->surface) * diag;
             if ((held > 1.5 * tol || held < tol / 1.5) && tessellate(*p, tol))
                 k.epoch++;
         }
@@ -469,7 +506,7 @@ LiPrimitive create_surface(Surface&& s)
     set_bounds(s);
     p.surface = std::move(s);
     const double d = sample_diagonal(p.surface);
-    if (!(d > 0) || !std::isfinite(d) || !tessellate(p, chord_share * d)) {
+    if (!(d > 0) || !std::isfinite(d) || !tessellate(p, share_of(p.surface) * d)) {
         status(LI_STATUS_BAD_ARGUMENT);
         return 0;
     }
@@ -494,7 +531,7 @@ LiStatus surface_changed(LiPrimitive primitive)
 {
     Primitive* p = state().primitives.find(primitive);
     set_bounds(p->surface);
-    const double tol = p->surface.tolerance > 0 ? p->surface.tolerance : chord_share * sample_diagonal(p->surface);
+    const double tol = p->surface.tolerance > 0 ? p->surface.tolerance : share_of(p->surface) * sample_diagonal(p->surface);
     if (!tessellate(*p, tol))
         return status(LI_STATUS_BAD_ARGUMENT);
     state().epoch++;
@@ -624,7 +661,7 @@ double rkit_primitive_tolerance(LiPrimitive primitive)
     return p ? p->surface.tolerance : 0;
 }
 
-double rkit_tessellation_tolerance(void) { return rkit::scene_tolerance(); }
+double rkit_tessellation_tolerance(void) { return rkit::chord_share * rkit::scene_diagonal(); }
 
 LiStatus rkit_tessellate(LiPrimitive primitive, double tolerance)
 {

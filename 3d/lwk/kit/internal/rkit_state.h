@@ -161,8 +161,8 @@ struct Property {
 // The exact surface a primitive stands for (kind 0: none); its triangles are a tessellation of
 // it, remade when the scene's tolerance moves. Every quadric's u is the share of its sweep from
 // the start meridian (0 to 1), turning about the axis by the right-hand rule; its v is the
-// latitude in degrees (sphere), the share of the height from the base (cylinder, cone, disk:
-// of the radius), the tube angle in degrees from the outer equator towards the axis (torus).
+// latitude in degrees (sphere), the share of the height from the base (cylinder, cone; for a disk
+// of the way from its rim in), the tube angle in degrees from the outer equator towards the axis (torus).
 // A B-spline patch's parameters run over its ranges, mapped linearly onto its knots.
 enum { SURFACE_NONE = 0, SURFACE_SPHERE, SURFACE_CYLINDER, SURFACE_CONE, SURFACE_TORUS, SURFACE_DISK,
        SURFACE_BSPLINE };

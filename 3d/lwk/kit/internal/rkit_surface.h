@@ -9,8 +9,11 @@
 namespace rkit __attribute__((visibility("hidden"))) {
 
 // The chordal tolerance of tessellations: this share of the diagonal of the scene's box (of the
-// primitive's own box while it is in no scene).
-constexpr double chord_share = 2e-5;
+// primitive's own box while it is in no scene); quadrics, whose grids cost little, a fifth of it,
+// so that their silhouettes hold within a small part of a pixel.
+constexpr double chord_share = 1e-4, quadric_share = 2e-5;
+// The share for a surface.
+inline double share_of(const Surface& s) { return s.kind == SURFACE_BSPLINE ? chord_share : quadric_share; }
 
 // The point and unit normal (the u tangent crossed with the v one) of s at (u, v).
 void surface_point(const Surface& s, double u, double v, double* point, double* normal);
@@ -25,8 +28,8 @@ double surface_size(const Surface& s);
 // Tessellates every surface primitive of the current list again when the scene's tolerance has
 // moved by more than half or twice; the epoch moves on when any is remade.
 void refine_surfaces();
-// The tolerance asked of the current list's surfaces (0 for an empty list).
-double scene_tolerance();
+// The diagonal of the current list's box (0 for an empty list).
+double scene_diagonal();
 // Creates a surface primitive of s, tessellated within its own size; 0 (status set) when s
 // cannot be.
 LiPrimitive create_surface(Surface&& s);
