@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -59,7 +60,7 @@ int lwk_transf_polyhedres(int ind_bdd, int nch, void* ob, int nplan)
     const auto* aretes = static_cast<const int32_t*>(a);
     const auto* faces = static_cast<const int32_t*>(f);
     Bloc<double> pts(3 * size_t(nbs));
-    Bloc<uint32_t> sommets(3 * size_t(nbf)), comptes(size_t(nbf));
+    Bloc<uint32_t> sommets{3 * size_t(nbf)}, comptes{static_cast<size_t>(nbf)};
     if (!pts.v || !sommets.v || !comptes.v)
         return MEMOIRE;
     std::memcpy(pts.v, s, 3 * size_t(nbs) * sizeof(double));
