@@ -9,15 +9,18 @@
 
 #include "ba_alloc_test.h"
 #include "ba_cal.h"
+#include "ba_dem.h"
 #include "ba_eta.h"
 #include "ba_ini.h"
 #include "ba_mem.h"
+#include "ba_pce.h"
 #include "bd_cou.h"
 #include "bd_gen.h"
 #include "bd_geo.h"
 #include "bd_glo.h"
 #include "bd_loc.h"
 #include "bd_elr.h"
+#include "bd_his.h"
 #include "su_cal_f.h"
 #include "tk_lpg.h"
 #include "tk_typ.h"
@@ -29,6 +32,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -609,6 +613,74 @@ TEST_F(SurfacePrimitives, MemoryFailingAtEveryStepStoresNothing)
         EXPECT_TRUE(r == 0 || r == 1 || r == TK_MEMOIRE) << r;
     for (int r : conversions[1].codes)
         EXPECT_TRUE(r == 0 || r == -1010) << r;
+}
+
+// A curved bicubic patch with a round hole and a closed polyhedron written as a piece file and
+// read back: both give the same primitives as before, the hole kept. The piece is left in
+// ZV_SHOT_DIR when it is set, for the program to open.
+TEST_F(SurfacePrimitives, APieceOfATrimmedPatchAndAPolyhedronReadsBack)
+{
+    Carreau p;
+    p.cas = 1, p.nbpu = p.nbpv = 4;
+    for (int j = 0; j < 4; j++)
+        for (int i = 0; i < 4; i++)
+            p.poles.insert(p.poles.end(), {-150 + 70.0 * i, -100 + 70.0 * j, (i == 1 || i == 2) && (j == 1 || j == 2) ? 60.0 : 0.0});
+    p.contours = {carre_unite(), cercle(0.5, 0.5, 0.22, 48)};
+    const int surface = element_surface(p);
+    e_plan(1, surface);
+    const std::vector<V3> pts = {{160, 40, 0}, {60, 40, 0}, {110, 90, 0}, {110, -10, 0}, {110, 40, 50}, {110, 40, -50}};
+    const std::vector<std::array<int, 3>> tri = {{0, 2, 4}, {2, 1, 4}, {1, 3, 4}, {3, 0, 4},
+                                                 {2, 0, 5}, {1, 2, 5}, {3, 1, 5}, {0, 3, 5}};
+    std::vector<std::array<int, 2>> aretes;
+    std::vector<std::array<int, 3>> faces;
+    for (const auto& t : tri) {
+        const int e = int(aretes.size());
+        aretes.insert(aretes.end(), {{t[0], t[1]}, {t[1], t[2]}, {t[2], t[0]}});
+        faces.push_back({e, e + 1, e + 2});
+    }
+    const int polyedre = element_polyedre(pts, aretes, faces);
+    e_plan(1, polyedre);
+    // Shown in the windows as drawn elements are: seen, coloured, on layer 1, with their boxes.
+    double boite_s[6] = {-150, -100, 0, 60, 110, 60}, boite_p[6] = {60, -10, -50, 160, 90, 50};
+    for (auto [e, b, couleur] : {std::tuple{surface, boite_s, 3}, std::tuple{polyedre, boite_p, 5}}) {
+        e_visu(e);
+        e_color(couleur, e);
+        e_couche(1, e);
+        e_tabfca(3, 2, b, e);
+    }
+    auto convertis = [](int e, int type) {
+        LiReference l = 0;
+        EXPECT_EQ(type == 80 ? lwk_transf_polyhedres(e, -1, &l, 1) : surface_zor_lwk_prim(e, -1, &l, 1), 0);
+        const LiPrimitive q = seule(l);
+        std::vector<double> v(3 * size_t(std::max(0, rkit_primitive_vertices(q, nullptr, 0))));
+        rkit_primitive_vertices(q, v.data(), int32_t(v.size() / 3));
+        std::vector<int32_t> garde;
+        for (double u = 0.02; u < 1; u += 0.05)
+            for (double w = 0.03; w < 1; w += 0.05)
+                garde.push_back(type == 80 ? 1 : rkit_surface_keeps(q, u, w));
+        LiPrimitiveReferenceDestroy(l, 1);
+        return std::make_pair(v, garde);
+    };
+    const auto s_avant = convertis(surface, 110), p_avant = convertis(polyedre, 80);
+    EXPECT_NE(std::count(s_avant.second.begin(), s_avant.second.end(), 0), 0) << "the hole";
+    ASSERT_EQ(ecrit_bdd_elt(dir_.c_str(), "SURFACES.PCE", "SURFACES.SAT", ""), 1);
+    if (const char* garde = getenv("ZV_SHOT_DIR"))
+        lwtest::fs::copy_file(dir_ / "SURFACES.PCE", lwtest::fs::path(garde) / "SURFACES.PCE",
+                              lwtest::fs::copy_options::overwrite_existing);
+    suppression_bdd();
+    char lu[256] = "";
+    ASSERT_EQ(lire_bdd_elt(dir_.c_str(), "SURFACES.PCE", "SURFACES.SAT", lu), 1);
+    int s2 = -1, p2 = -1;
+    for (int e = 0; !fin_elt(e); ++e) {
+        if (valid_elt(e) && l_type(e) == 80)
+            p2 = e;
+        if (valid_elt(e) && l_type(e) == 110)
+            s2 = e;
+    }
+    ASSERT_GE(s2, 0);
+    ASSERT_GE(p2, 0);
+    EXPECT_EQ(convertis(s2, 110), s_avant);
+    EXPECT_EQ(convertis(p2, 80), p_avant);
 }
 
 } // namespace
