@@ -683,4 +683,58 @@ TEST_F(SurfacePrimitives, APieceOfATrimmedPatchAndAPolyhedronReadsBack)
     EXPECT_EQ(convertis(p2, 80), p_avant);
 }
 
+// A Coons patch of four straight edges round the square 100 x 100: a list of one-sided
+// triangles that cover the square once, all facing the same way, their corners on the patch.
+TEST_F(SurfacePrimitives, ACoonsPatchBecomesTrianglesCoveringIt)
+{
+    const int n = aj_bdd_elt();
+    e_type(114, n);
+    e_plan(0, n);
+    e_exis(n);
+    ASSERT_TRUE(cre_sur(n));
+    SURF su;
+    init_surface(&su);
+    su.nbcu = su.nbcv = 1, su.rat = 0, su.cas = 5, su.nb = 8, su.nbu = 5, su.nbv = 5;
+    ASSERT_EQ(e_struct_surface(&su, n), 1);
+    CARREAU c;
+    init_carreau(&c);
+    c.cas = 5, c.nbpu = 8, c.nbpv = 1;
+    for (int k = 0; k < 4; k++)
+        c.casi[k] = 1, c.nbpi[k] = 2, c.nbni[k] = 0, c.degi[k] = 1;
+    // The edges v = 0, u = 1, v = 1 and u = 0, round the square.
+    const std::vector<double> bords = {0, 0, 0, 100, 0, 0, 100, 0, 0, 100, 100, 0,
+                                       100, 100, 0, 0, 100, 0, 0, 100, 0, 0, 0, 0};
+    c.adrpts = copie_c(bords);
+    ASSERT_EQ(e_carreau_surface(&c, 0, 0, n), 1);
+    e_stock(n);
+    LiReference l = 0;
+    ASSERT_EQ(surface_zor_lwk_prim(n, -1, &l, 0), 0);
+    ASSERT_NE(l, 0u);
+    double aire = 0;
+    int haut = 0, bas = 0, triangles = 0;
+    LiReference q = l;
+    do {
+        const LiPrimitive t = LiPrimitiveReferenceGetPrimitive(q);
+        EXPECT_EQ(rkit_primitive_sidedness(t), 1);
+        double v[9];
+        ASSERT_EQ(rkit_primitive_vertices(t, v, 3), 3);
+        for (int k = 0; k < 3; k++) {
+            EXPECT_NEAR(v[3 * k + 2], 0, 1e-6);
+            EXPECT_GE(v[3 * k], -1e-6);
+            EXPECT_LE(v[3 * k], 100 + 1e-6);
+            EXPECT_GE(v[3 * k + 1], -1e-6);
+            EXPECT_LE(v[3 * k + 1], 100 + 1e-6);
+        }
+        const double z = (v[3] - v[0]) * (v[7] - v[1]) - (v[6] - v[0]) * (v[4] - v[1]);
+        aire += std::fabs(z) / 2;
+        haut += z > 0, bas += z < 0;
+        triangles++;
+        q = LiPrimitiveReferenceGetNext(q);
+    } while (q != l);
+    EXPECT_GT(triangles, 1);
+    EXPECT_NEAR(aire, 10000, 1e-6);
+    EXPECT_TRUE(haut == 0 || bas == 0) << haut << " up, " << bas << " down";
+    LiPrimitiveReferenceDestroy(l, 1);
+}
+
 } // namespace
