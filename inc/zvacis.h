@@ -16,6 +16,10 @@ int init_tol_acis(double tol);
 int ecrit_bdd_objets_acis(const char* repertoire, const char* nom);
 int lire_bdd_objets_acis(const char* repertoire, const char* nom, int premier);
 int compact_acis(void);
+// While the vertex blend shows the piece's solids in their corner display: their own types put
+// back (montre 0) for a save to write them, or the corner display's type again (montre 1). The
+// number of solids changed; 0 when none is in that display.
+int a6_types_coins(int montre);
 // Every attribute of the body of element elt taken off, its edges and faces numbered again.
 void a6_nettoie_volume(int elt);
 
