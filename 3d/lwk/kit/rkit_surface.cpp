@@ -209,19 +209,19 @@ size_t arc_segments(double r, double a, double tol)
 // First guess of the segments along u and v of a quadric; per knot span for a patch.
 void first_guess(const Surface& s, double tol, size_t* nu, size_t* nv)
 {
-    const double sweep = s.sweep * pi / 180, part = 0.3 * tol;
+    const double sweep = s.sweep * pi / 180, budget = 0.3 * tol;
     switch (s.kind) {
     case rkit::SURFACE_SPHERE:
-        *nu = arc_segments(s.a, sweep, part);
-        *nv = arc_segments(s.a, (s.vhi - s.vlo) * pi / 180, part);
+        *nu = arc_segments(s.a, sweep, budget);
+        *nv = arc_segments(s.a, (s.vhi - s.vlo) * pi / 180, budget);
         return;
-    case rkit::SURFACE_CYLINDER: *nu = arc_segments(s.a, sweep, part), *nv = 1; return;
-    case rkit::SURFACE_CONE: *nu = arc_segments(std::max(s.a, s.b), sweep, part), *nv = 1; return;
+    case rkit::SURFACE_CYLINDER: *nu = arc_segments(s.a, sweep, budget), *nv = 1; return;
+    case rkit::SURFACE_CONE: *nu = arc_segments(std::max(s.a, s.b), sweep, budget), *nv = 1; return;
     case rkit::SURFACE_TORUS:
-        *nu = arc_segments(s.a + s.b, sweep, part);
-        *nv = arc_segments(s.a, (s.vhi - s.vlo) * pi / 180, part);
+        *nu = arc_segments(s.a + s.b, sweep, budget);
+        *nv = arc_segments(s.a, (s.vhi - s.vlo) * pi / 180, budget);
         return;
-    case rkit::SURFACE_DISK: *nu = arc_segments(s.a, sweep, part), *nv = 1; return;
+    case rkit::SURFACE_DISK: *nu = arc_segments(s.a, sweep, budget), *nv = 1; return;
     default: *nu = size_t(s.ou), *nv = size_t(s.ov);
     }
 }
