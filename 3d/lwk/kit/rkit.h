@@ -375,9 +375,64 @@ LiPrimitive LiPrimitiveCreateMesh(int32_t faces, const uint32_t* loops, const ui
                                   const _data* records);
 LiPrimitive LiPrimitiveCreatePolyLine(int32_t count, int32_t tokens, const int32_t* token,
                                       const _data* records);
-// A closed cylinder from base to top of that radius: a mesh of 48 side faces and two caps,
-// facing out, with its normals.
+// Exact surfaces. Each is held as its equation and rendered through a tessellation within a
+// chordal tolerance of the scene's size (rkit_tessellation_tolerance), with exact normals and
+// the (u, v) of each vertex (also its texture coordinates); the normal (the u tangent crossed
+// with the v tangent) faces the front. Quadrics face out of their axis; each one's u is the
+// share of its sweep from the start meridian, 0 to 1, turning about the axis by the right-hand
+// rule; a whole quadric sweeps 360 degrees from a meridian square to its axis. Its v: the
+// latitude in degrees (sphere, -90 at the south pole), the share of the way from base to top
+// (cylinder, cone), of the way from the rim to the centre (disk), the tube angle in degrees from the outer equator
+// turning towards the axis direction (torus, 0 to 360 when whole).
+// The cylinder and the cone are open (their ends are disks of their own).
+LiPrimitive LiPrimitiveCreateSphere(const double centre[3], double radius);
 LiPrimitive LiPrimitiveCreateCylinder(const double base[3], const double top[3], double radius);
+// A cone (or a cut cone) from base to top with those radii, one of them above 0.
+LiPrimitive LiPrimitiveCreateCone(const double base[3], const double top[3], double base_radius, double top_radius);
+// A torus about centre and axis (a tube radius at or above the major one crosses the axis).
+LiPrimitive LiPrimitiveCreateTorus(const double centre[3], const double axis[3], double minor_radius,
+                                   double major_radius);
+// A disk about centre, facing normal.
+LiPrimitive LiPrimitiveCreateDisk(const double centre[3], const double normal[3], double radius);
+// Sections of quadrics: reference, a point off the axis, gives the start meridian; sweep in
+// degrees, 0 to 360 (a sweep of more than 360 is refused). The sphere's section also takes its axis and the
+// heights along it, from the centre, between which it lies (held to the radius); the torus's
+// its tube angles, in degrees, first to last (at most 360 apart).
+LiStatus LiPrimitiveSectionSphere(LiPrimitive sphere, const double axis[3], double low, double high,
+                                  const double reference[3], double sweep);
+LiStatus LiPrimitiveSectionCylinder(LiPrimitive cylinder, const double reference[3], double sweep);
+LiStatus LiPrimitiveSectionCone(LiPrimitive cone, const double reference[3], double sweep);
+LiStatus LiPrimitiveSectionTorus(LiPrimitive torus, const double reference[3], double sweep, double tube_first,
+                                 double tube_last);
+// A B-spline patch: u_count poles of order u_order along u with u_count + u_order knots (never
+// decreasing), its parameters from u_low to u_high mapped linearly onto the knots' domain; the
+// same along v. Poles v major (u fastest): four doubles each (x w, y w, z w, w, w above 0) when
+// rational, three otherwise. Orders 2 to 32.
+LiPrimitive LiPrimitiveCreateBSplinePatch(int32_t rational, int32_t u_count, int32_t u_order, const double* u_knots,
+                                          double u_low, double u_high, int32_t v_count, int32_t v_order,
+                                          const double* v_knots, double v_low, double v_high, const double* poles);
+// The parameter bounds of a surface: LiPrimitiveGetProperty of this number gives a pointer
+// (type 11) to four doubles, the u range then the v range, valid while the primitive is
+// unchanged.
+enum { LI_PROPERTY_BOUNDS = 280 };
+// Trimming of a surface by loops of its (u, v): count loops, loop k of counts[k] points (at
+// least 3), the pairs of all loops one after another. A point of the surface is kept when it
+// lies inside an odd number of loops; the test runs at each hit of a ray, on the (u, v) of the
+// hit, never by cutting the tessellation. New loops replace the old ones; 0 loops end the
+// trimming. The hidden-line code draws the loops as the surface's outline.
+LiStatus LiPrimitiveLinearTrimming(LiPrimitive surface, int32_t count, const int32_t* counts, const double* points);
+// The tolerance of a surface's tessellation as held, and the one the current list asks of
+// B-spline patches (a fifth of it of quadrics).
+double rkit_primitive_tolerance(LiPrimitive primitive);
+double rkit_tessellation_tolerance(void);
+// Tessellates a surface again within tolerance (scene units), for tests and the benchmark.
+LiStatus rkit_tessellate(LiPrimitive primitive, double tolerance);
+// The point and unit normal of a surface at (u, v); whether (u, v) is kept by its trimming.
+LiStatus rkit_surface_point(LiPrimitive primitive, double u, double v, double point[3], double normal[3]);
+int32_t rkit_surface_keeps(LiPrimitive primitive, double u, double v);
+// A primitive's texture coordinates (for a surface its (u, v)), two a vertex; at most room
+// vertices written.
+int32_t rkit_primitive_uv(LiPrimitive primitive, double* uv, int32_t room);
 LiPrimitive LiPrimitiveCopy(LiPrimitive primitive);
 LiStatus LiPrimitiveDestroy(LiPrimitive primitive);
 LiStatus LiPrimitiveSetSidedness(LiPrimitive primitive, int32_t sides);

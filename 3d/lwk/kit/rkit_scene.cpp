@@ -3,6 +3,7 @@
 #include "internal/rkit_light.h"
 #include "internal/rkit_look.h"
 #include "internal/rkit_state.h"
+#include "internal/rkit_surface.h"
 #include "internal/rkit_texture.h"
 
 #include <embree3/rtcore.h>
@@ -36,6 +37,12 @@ struct Rays {
     std::vector<uint8_t> one_sided, smooth;
     std::vector<uint32_t> owner;
     std::vector<float> face_normal; // unit, 3 a triangle
+    // Trimmed surfaces: the test of each primitive (null when it keeps all), the (u, v) of every
+    // vertex of the scene, and the triangles' vertex indices (the geometry's own buffer).
+    std::vector<rkit::TrimTest> trims;
+    std::vector<const rkit::TrimTest*> trim_of;
+    std::vector<double> vertex_uv;
+    const uint32_t* index = nullptr;
     bool has_box = false;
     double lo[3] = {}, hi[3] = {};
 };
@@ -58,7 +65,32 @@ void drop_scene()
     r.smooth.clear();
     r.owner.clear();
     r.face_normal.clear();
+    r.trims.clear();
+    r.trim_of.clear();
+    r.vertex_uv.clear();
+    r.index = nullptr;
     r.has_box = false;
+}
+
+// Hits on a trimmed surface whose (u, v) lies outside its loops are refused, for every ray.
+void trim_filter(const RTCFilterFunctionNArguments* args)
+{
+    const Rays* r = static_cast<const Rays*>(args->geometryUserPtr);
+    for (unsigned i = 0; i < args->N; i++) {
+        if (args->valid[i] != -1)
+            continue;
+        const uint32_t tri = RTCHitN_primID(args->hit, args->N, i);
+        const rkit::TrimTest* t = r->trim_of[r->owner[tri]];
+        if (!t)
+            continue;
+        const double b1 = RTCHitN_u(args->hit, args->N, i), b2 = RTCHitN_v(args->hit, args->N, i), b0 = 1 - b1 - b2;
+        const uint32_t* ix = &r->index[3 * size_t(tri)];
+        const double* uv = r->vertex_uv.data();
+        const double u = b0 * uv[2 * ix[0]] + b1 * uv[2 * ix[1]] + b2 * uv[2 * ix[2]];
+        const double v = b0 * uv[2 * ix[0] + 1] + b1 * uv[2 * ix[1] + 1] + b2 * uv[2 * ix[2] + 1];
+        if (!t->inside(u, v))
+            args->valid[i] = 0;
+    }
 }
 
 int32_t control_int(int32_t control)
@@ -116,6 +148,7 @@ LiStatus build_scene()
     rkit::State& k = state();
     if (!r.device)
         return LI_STATUS_NOT_STARTED;
+    rkit::refine_surfaces();
     const LiReference list = rkit_scene();
     if (r.built && r.epoch == k.epoch && r.list == list)
         return LI_STATUS_OK;
@@ -131,10 +164,23 @@ LiStatus build_scene()
     if (!r.scene)
         return LI_STATUS_NO_MEMORY;
     rtcSetSceneBuildQuality(r.scene, RTC_BUILD_QUALITY_MEDIUM);
+    // Watertight: a ray through an edge that two triangles share hits one of them.
+    rtcSetSceneFlags(r.scene, RTC_SCENE_FLAG_ROBUST);
     r.one_sided.resize(r.prims.size());
     r.smooth.resize(r.prims.size());
     r.owner.resize(nt);
     r.face_normal.resize(3 * nt);
+    r.trims.resize(r.prims.size());
+    r.trim_of.assign(r.prims.size(), nullptr);
+    bool trimmed = false;
+    for (size_t i = 0; i < r.prims.size(); i++)
+        if (const rkit::Primitive* p = k.primitives.find(r.prims[i]); !p->surface.loops.empty()) {
+            r.trims[i].build(p->surface.loops);
+            r.trim_of[i] = &r.trims[i];
+            trimmed = true;
+        }
+    if (trimmed)
+        r.vertex_uv.assign(2 * nv, 0);
     if (nt > 0) {
         RTCGeometry g = rtcNewGeometry(r.device, RTC_GEOMETRY_TYPE_TRIANGLE);
         float* v = static_cast<float*>(
@@ -186,6 +232,8 @@ LiStatus build_scene()
                     vn[3 * (base + q) + size_t(c)] = float(nn[c]);
                 vt[2 * (base + q)] = float(p->uv.size() >= 2 * n ? p->uv[2 * q] : 0);
                 vt[2 * (base + q) + 1] = float(p->uv.size() >= 2 * n ? p->uv[2 * q + 1] : 0);
+                if (r.trim_of[i])
+                    r.vertex_uv[2 * (base + q)] = p->uv[2 * q], r.vertex_uv[2 * (base + q) + 1] = p->uv[2 * q + 1];
             }
             for (size_t q = 0; q + 2 < p->triangles.size(); q += 3, tri++) {
                 const uint32_t a = p->triangles[q], b = p->triangles[q + 1], c = p->triangles[q + 2];
@@ -202,6 +250,12 @@ LiStatus build_scene()
             base += n;
         }
         r.has_box = true;
+        if (trimmed) {
+            r.index = t;
+            rtcSetGeometryUserData(g, &r);
+            rtcSetGeometryIntersectFilterFunction(g, trim_filter);
+            rtcSetGeometryOccludedFilterFunction(g, trim_filter);
+        }
         rtcCommitGeometry(g);
         rtcAttachGeometryByID(r.scene, g, 0);
         rtcReleaseGeometry(g);
