@@ -97,10 +97,10 @@ int lit_point(int message, PARAM_MIRE* mire, double p[3])
     if (e2 == -1)
         e2 = MAXELT_gen;
     if (reel(e2)) {
-        if (!point_inter2elts(0, 1, e1, &m1, e2, &m2, pt))
+        if (point_inter2elts(0, 1, e1, &m1, e2, &m2, pt) != 0)
             return 1;
     } else if (reel(e1)) {
-        if (!point_extrem1elt(0, 1, e1, &m1, pt))
+        if (point_extrem1elt(0, 1, e1, &m1, pt) != 0)
             return 1;
     }
     std::memcpy(p, pt, 3 * sizeof(double));

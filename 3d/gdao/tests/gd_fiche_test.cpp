@@ -14,6 +14,7 @@
 #include "bd_his.h"
 #include "ge_ecr.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -229,7 +230,7 @@ TEST_F(RecordCard, DeletionTakesOnlyTheCardsOwnFiles)
     for (const auto& [n, garde] : cas)
         EXPECT_EQ(fs::exists(cartes_ / n), garde) << n;
     // The piece's own file as a card name.
-    snprintf(sstate[2], LONG_SSTATE, "%s", sstate[12]);
+    std::memcpy(sstate[2], sstate[12], LONG_SSTATE);
     const auto avant = fichiers(cartes_);
     char piece[LONG_SSTATE] = "MOTOR.PCE";
     int largeur = 0;

@@ -10,10 +10,6 @@
 #include "ge_blo_coins.h"
 #include "ge_blo_mat.h"
 #include "ge_blo_volume.h"
-#include "gr_fen.h"
-#include "x11_xt.h"
-
-#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <array>
@@ -37,30 +33,16 @@ protected:
         select_fenetre(fen_);
         setscale(0, 6000, 0, 4000);
     }
-    // The pointer on the window's pixel of a point in user units, and a click there.
-    void clique_user(double x, double y)
-    {
-        select_fenetre(fen_);
-        double px = 0, py = 0;
-        usertosys(x, y, &px, &py);
-        Widget shell = grx_recherche_shell(grx_recup_objet_fen(get_nofen_systeme(fen_)));
-        XWindowAttributes a;
-        XGetWindowAttributes(peer_, XtWindow(shell), &a);
-        int rx = 0, ry = 0;
-        Window e;
-        XTranslateCoordinates(peer_, xwindow(fen_), DefaultRootWindow(peer_), int(std::lround(px)),
-                              a.height - int(std::lround(py)), &rx, &ry, &e);
-        zvtest::fake_motion(peer_, rx, ry);
-        clic();
-    }
     // The clicks at points of the top view (in the walls' frame), each after the previous one
     // was taken, then the gestures.
     int clics(const std::function<int()>& commande, const std::vector<std::array<double, 2>>& points,
               const std::vector<getest::Geste>& apres = {})
     {
+        std::vector<std::array<int, 2>> ecran;
+        for (const auto& p : points) ecran.push_back(racine_user(fen_, X0 + p[0], Y0 + p[1]));
         return joue(commande, [&] {
-            for (const auto& p : points) {
-                clique_user(X0 + p[0], Y0 + p[1]);
+            for (const auto& p : ecran) {
+                vers_racine(p), clic();
                 std::this_thread::sleep_for(std::chrono::milliseconds(500));
             }
             for (const auto& g : apres) {

@@ -1,5 +1,6 @@
 // Shared fixture of the graphics tests.
 #include "gx_test.h"
+#include "gr_fen.h"
 #include "io_fme.h"
 #include "ba_clc.h"
 #include "ba_msg.h"
@@ -14,6 +15,7 @@
 #include <X11/keysym.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <chrono>
@@ -222,6 +224,26 @@ void Graphics::vers_bouton(int nobou)
     XTranslateCoordinates(peer_, XtWindow(w), DefaultRootWindow(peer_), a.width / 2, a.height / 2, &rx, &ry, &e);
     zvtest::fake_motion(peer_, rx, ry);
 }
+
+std::array<int, 2> Graphics::racine_user(int n, double x, double y)
+{
+    const int avant = get_fenetre();
+    select_fenetre(n);
+    double px = 0, py = 0;
+    usertosys(x, y, &px, &py);
+    select_fenetre(avant);
+    // The window layer counts pixels up from the bottom of the shell.
+    Widget s = grx_recherche_shell(grx_recup_objet_fen(get_nofen_systeme(n)));
+    XWindowAttributes a;
+    XGetWindowAttributes(peer_, XtWindow(s), &a);
+    Window e;
+    int rx, ry;
+    XTranslateCoordinates(peer_, xwindow(n), DefaultRootWindow(peer_), int(std::lround(px)),
+                          a.height - int(std::lround(py)), &rx, &ry, &e);
+    return {rx, ry};
+}
+
+void Graphics::vers_racine(std::array<int, 2> p) { zvtest::fake_motion(peer_, p[0], p[1]); }
 
 void Graphics::clic(unsigned bouton)
 {

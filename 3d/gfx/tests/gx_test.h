@@ -81,6 +81,10 @@ protected:
     // window layer, a click, a key (with Shift when its key's first level is another symbol),
     // each character of a text.
     void vers_bouton(int nobou);
+    // The screen pixel of user point (x, y) of graphic window n, by the window's scale (from the
+    // test's thread: it selects the window), and the pointer moved there (from a script).
+    std::array<int, 2> racine_user(int n, double x, double y);
+    void vers_racine(std::array<int, 2> p);
     void clic(unsigned bouton = 1);
     void touche(unsigned long keysym, unsigned modificateurs = 0);
     void tape(const char* texte);
