@@ -198,25 +198,36 @@ int vek_sweep_body(BODY* body, vector vec)
     if (!api_combine_body(moved_by, body).ok()) return 0;
     rend(moved_by);
     if (!api_body_to_2d(body).ok()) return 0;
-    // Lateral sheets.
-    BODY* lateral = nullptr;
+    // Lateral sheets, one for each free edge in list order, united two by two, each union of
+    // the next round into the first of its pair, until one is left: the same union as one
+    // sheet after another, without carrying the growing union through every step.
+    std::vector<BODY*> sheets;
     for (int i = 0; i < sweep_edges.count(); ++i) {
         EDGE* copie = static_cast<EDGE*>(copy_single_entity(sweep_edges[i]));
         BODY* sheet = nullptr;
         if (!copie || !api_make_ewire(1, &copie, sheet).ok()) return 0;
         prend(sheet);
         if (!api_rsw_wire_vec(sheet, vec).ok() || !api_body_to_2d(sheet).ok()) return 0;
-        if (!lateral) {
-            lateral = sheet;
-            continue;
-        }
-        const outcome o = api_boolean(sheet, lateral, NONREG_UNION);
-        if (!o.ok()) {
-            std::printf("Boolean failed %d\n", o.error_number());
-            return 0;
-        }
-        rend(sheet);
+        sheets.push_back(sheet);
     }
+    while (sheets.size() > 1) {
+        std::vector<BODY*> suivants;
+        for (std::size_t k = 0; k < sheets.size(); k += 2) {
+            if (k + 1 == sheets.size()) {
+                suivants.push_back(sheets[k]);
+                continue;
+            }
+            const outcome o = api_boolean(sheets[k + 1], sheets[k], NONREG_UNION);
+            if (!o.ok()) {
+                std::printf("Boolean failed %d\n", o.error_number());
+                return 0;
+            }
+            rend(sheets[k + 1]);
+            suivants.push_back(sheets[k]);
+        }
+        sheets = std::move(suivants);
+    }
+    BODY* lateral = sheets.front();
     if (!api_boolean(lateral, body, NONREG_UNION).ok()) return 0;
     rend(lateral);
     if (!api_clean_body(body).ok()) return 0;

@@ -119,21 +119,41 @@ struct Made {
     Handle(BRepTools_History) history;
 };
 
-// Every piece of both, split where they meet: each lump its own argument, so that lumps of
-// one body are split by each other too. Lumps whose boxes meet nothing else stay as they are.
+// The box of a lump, widened by the tolerance. Unions one after another meet the same lumps
+// again: their boxes are kept, with the lumps, until a few thousand are.
+Bnd_Box lump_box(const TopoDS_Shape& lump) {
+    struct Kept {
+        TopoDS_Shape lump;
+        Bnd_Box box;
+    };
+    static std::unordered_map<const void*, Kept> kept;
+    auto it = kept.find(lump.TShape().get());
+    if (it != kept.end() && it->second.lump.IsEqual(lump)) return it->second.box;
+    Bnd_Box b;
+    BRepBndLib::Add(lump, b);
+    b.Enlarge(1e-6);
+    if (kept.size() > 4096) kept.clear();
+    kept[lump.TShape().get()] = Kept{lump, b};
+    return b;
+}
+
+// Every piece of both, split where they meet: each lump that comes near a lump of the other
+// body is an argument of its own, so that such lumps are split by each other whichever body
+// they come from; the other lumps stay as they are.
 bool nonregular_union(const TopoDS_Shape& blank, const TopoDS_Shape& tool, Made& made) {
     std::vector<TopoDS_Shape> lumps;
+    std::vector<char> from_tool;
     for (const TopoDS_Shape* s : {&blank, &tool})
-        for (TopoDS_Iterator it(*s); it.More(); it.Next()) lumps.push_back(it.Value());
+        for (TopoDS_Iterator it(*s); it.More(); it.Next()) {
+            lumps.push_back(it.Value());
+            from_tool.push_back(s == &tool);
+        }
     std::vector<Bnd_Box> boxes(lumps.size());
-    for (std::size_t i = 0; i < lumps.size(); ++i) {
-        BRepBndLib::Add(lumps[i], boxes[i]);
-        boxes[i].Enlarge(1e-6);
-    }
+    for (std::size_t i = 0; i < lumps.size(); ++i) boxes[i] = lump_box(lumps[i]);
     std::vector<char> alone(lumps.size(), 1);
     for (std::size_t i = 0; i < lumps.size(); ++i)
         for (std::size_t j = i + 1; j < lumps.size(); ++j)
-            if (!boxes[i].IsOut(boxes[j])) alone[i] = alone[j] = 0;
+            if (from_tool[i] != from_tool[j] && !boxes[i].IsOut(boxes[j])) alone[i] = alone[j] = 0;
     TopTools_ListOfShape args;
     for (std::size_t i = 0; i < lumps.size(); ++i)
         if (!alone[i]) args.Append(lumps[i]);
