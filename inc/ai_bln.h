@@ -42,3 +42,47 @@ void a6_trace_operation_locale(int elt);
 
 // Most faces one local operation names.
 constexpr int MAX_FACES_OPERATION = 100;
+
+struct AGT_RECHERCHE;
+struct TRIPLET;
+// A blend's picked edge read as the edge blend reads it: the solid, the pick's modifier and the
+// numbers of the edge's two faces and of the third faces at its start and end vertices (0 when
+// not found). False when the pick is no edge of a solid with exactly two faces.
+__attribute__((visibility("hidden"))) bool a6_lit_arete_blend(const AGT_RECHERCHE& q, int* solide, int* modif,
+                                                              int faces[4]);
+// A point of a record in plan's frame: the crossing of its two elements, a point of its one
+// element, or its stored coordinates. 0, -1651 when it names a second element and no first, or
+// the point service's error.
+__attribute__((visibility("hidden"))) int a6_point_triplet(int plan, const TRIPLET& t, double pt[3]);
+
+// The vertex blend element written (see ecrit_acis_objet_blend); the three values go in reverse
+// order to doubles 2, 1, 0, the fourth to double 3.
+int ecrit_acis_objet_blend_ext(int nouveau, int commande, int solide, int index, double rayon_a, double rayon_b,
+                               double rayon_c, double quatrieme, int face1, int face2, int face3, int zero,
+                               int feuilles, int trait, int couche, int couleur, int plan, int type, int niveau,
+                               int groupe, int* elt);
+
+// The entity-pair blend element written; the point is stored by value.
+int ecrit_acis_objet_blend_av(int nouveau, int commande, int convexite, int solide, double rayon, int premier,
+                              int second, TRIPLET* point, int trait, int couche, int couleur, int plan, int type,
+                              int niveau, int groupe, int* elt);
+// The body's entities numbered numero1 and numero2, of the kinds genre1 and genre2 (1 the first
+// such edge in the kit's order, 2 the first such face); null for a number no entity of the kind
+// carries, or another kind.
+void a6_recup_entites(BODY* corps, int numero1, int numero2, int genre1, int genre2, ENTITY** premier,
+                      ENTITY** second);
+// The two stored entities of an entity-pair blend drawn on the solid's body.
+void a6_trace_blend_av(int elt);
+
+// The blend instruction element written.
+int ecrit_acis_instr_blend(int nouveau, int commande, int solide, int numero, int genre_transition, int trait,
+                           int couche, int couleur, int plan, int type, int niveau, int groupe, int* elt);
+
+// The sequence blend element written: values holds the count of the mode number's values, points
+// (kind 1) as many points; the arrays stay the caller's.
+int ecrit_acis_objet_blend_avseq(int nouveau, int commande, int solide, int modif, int face1, int face2,
+                                 int face_debut, int face_fin, int mode, const double* valeurs,
+                                 const TRIPLET* points, int courbe, int trait, int couche, int couleur, int plan,
+                                 int type, int niveau, int groupe, int* elt);
+// The stored edge of a sequence blend drawn alone.
+void a6_trace_blend_avseq(int elt);

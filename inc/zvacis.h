@@ -16,6 +16,10 @@ int init_tol_acis(double tol);
 int ecrit_bdd_objets_acis(const char* repertoire, const char* nom);
 int lire_bdd_objets_acis(const char* repertoire, const char* nom, int premier);
 int compact_acis(void);
+// While the vertex blend shows the piece's solids in their corner display: their own types put
+// back (montre 0) for a save to write them, or the corner display's type again (montre 1). The
+// number of solids changed; 0 when none is in that display.
+int a6_types_coins(int montre);
 // Every attribute of the body of element elt taken off, its edges and faces numbered again.
 void a6_nettoie_volume(int elt);
 
@@ -87,8 +91,21 @@ int cherche_aieux_acis(int elt, int* count, int* leaves);
 // A solid pick modifier: a = modifier / 10, b = modifier % 10.
 int a6_decode_modificateur(int modifier, int* a, int* b);
 
-// Fictitious history record of a solid-modeller object; 0 or an error.
+// The history record a basic solid (types 160 to 163) without one would have had, made up by
+// measuring its body and written on the element; nothing without a body or the expected faces.
+// 0.
 int a6_cree_historique_fictif(int elt);
+
+// Edge number `edge` (every edge when flag 454 is set) of solid element elt turned into wire
+// elements (segments, arcs, circles, curves) on its plane, drawn at once. 0; 1 no body, no edges,
+// `edge` out of range or a kit failure; 6 table full, 324 curve refused, the circle conversion's
+// or the plane check's code. Elements made before a failure stay.
+int a6_transf_body_2d(int elt, int edge);
+// The ASCII STL file repertoire/nom of a copy of the body of element elt faceted within tol, in
+// the frame of plane plan. 0; -1 no body or the file cannot be opened; 1 no copy; 117 the planes
+// cannot be related; -2 a faceting step failed (the file as far as it got). The kit's mesh
+// manager is the caller's again afterwards.
+int STL_objet_acis(int elt, double tol, int plan, char* repertoire, char* nom);
 
 // Panel transfers of solids; the modification code of a solid (0: not a solid).
 int affecte_state_acis(int ind);

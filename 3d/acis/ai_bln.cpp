@@ -245,12 +245,6 @@ int exec_acis_objet_blend(int, int elt)
 
 namespace {
 
-// The monitor's picked edge and the numbers of the faces around it.
-struct Pique {
-    int solide = MAXELT_gen, modif = 0;
-    int face1 = 0, face2 = 0, face_debut = 0, face_fin = 0;
-};
-
 // The number of the face of the vertex's three that is neither face1 nor face2; 0 unless the
 // vertex has exactly three faces.
 int troisieme_face(VERTEX* v, int face1, int face2)
@@ -265,22 +259,40 @@ int troisieme_face(VERTEX* v, int face1, int face2)
     return r;
 }
 
-// Step 1: an edge of a solid with exactly two faces; false asks again.
-bool lit_pique(const AGT_RECHERCHE& q, Pique* p)
+}  // namespace
+
+bool a6_lit_arete_blend(const AGT_RECHERCHE& q, int* solide, int* modif, int faces[4])
 {
     if (q.pos1 < 0 || q.pos1 >= MAXELT_gen || !valid_elt(q.pos1)) return false;
     int index = q.ext1 / 10, mode_face = 0;
     EDGE* arete = nullptr;
     FACE* face = nullptr;
     if (!lecture_objet_acis(0, q.pos1, &index, &mode_face, &arete, &face) || mode_face == 1 || !arete) return false;
-    ENTITY_LIST faces;
-    if (lecture_liste_face(arete, faces) != 2) return false;
-    p->solide = q.pos1;
-    p->modif = q.ext1;
-    p->face1 = a6_numero_ref(faces[0]);
-    p->face2 = a6_numero_ref(faces[1]);
-    p->face_debut = troisieme_face(arete->start(), p->face1, p->face2);
-    p->face_fin = troisieme_face(arete->end(), p->face1, p->face2);
+    ENTITY_LIST deux;
+    if (lecture_liste_face(arete, deux) != 2) return false;
+    *solide = q.pos1;
+    *modif = q.ext1;
+    faces[0] = a6_numero_ref(deux[0]);
+    faces[1] = a6_numero_ref(deux[1]);
+    faces[2] = troisieme_face(arete->start(), faces[0], faces[1]);
+    faces[3] = troisieme_face(arete->end(), faces[0], faces[1]);
+    return true;
+}
+
+namespace {
+
+// The monitor's picked edge and the numbers of the faces around it.
+struct Pique {
+    int solide = MAXELT_gen, modif = 0;
+    int face1 = 0, face2 = 0, face_debut = 0, face_fin = 0;
+};
+
+// Step 1: an edge of a solid with exactly two faces; false asks again.
+bool lit_pique(const AGT_RECHERCHE& q, Pique* p)
+{
+    int faces[4] = {0, 0, 0, 0};
+    if (!a6_lit_arete_blend(q, &p->solide, &p->modif, faces)) return false;
+    p->face1 = faces[0], p->face2 = faces[1], p->face_debut = faces[2], p->face_fin = faces[3];
     return true;
 }
 
@@ -398,10 +410,16 @@ void a6_trace_rayon_blend(int elt)
     }
 }
 
+namespace {
+// A vertex blend's record (30124, 30125) has another layout: the edge blend's dialog leaves it.
+bool coin(int commande) { return commande == 30124 || commande == 30125; }
+}  // namespace
+
 int affecte_state_acis_blend(int elt)
 {
     int commande = 0, drapeaux = 0;
     l_ent_his(0, &commande, elt);
+    if (coin(commande)) return commande;
     l_ent_his(3, &drapeaux, elt);
     bstate[103] = commande > CREATION ? 1 : 0;
     if (drapeaux >= 2) {
@@ -419,6 +437,9 @@ int affecte_state_acis_blend(int elt)
 
 int reinjecte_state_acis_blend(int elt)
 {
+    int enregistre = 0;
+    l_ent_his(0, &enregistre, elt);
+    if (coin(enregistre)) return enregistre;
     e_dou_his(0, rstate[144], elt);
     e_dou_his(1, rstate[145], elt);
     const int commande = CREATION + bstate[103];

@@ -340,7 +340,10 @@ int ecrit_bdd_elt_general(int mode, const char* repertoire, const char* nom, con
     const PieceEn piece(repertoire);
     int r = ecrit_entete_fichier_binaire(mode, nom, &entete);
     if (r == 0) {
+        // Solids shown in a command's corner display are saved with their own types.
+        const int coins = a6_types_coins(0);
         r = ecrit_bdd_bin(repertoire, nom, &entete);
+        if (coins) a6_types_coins(1);
         // A piece whose solids were not written is not saved whole: the save failed.
         if (r == 0 && ecrit_bdd_objets_acis(repertoire, solides) != 0)
             r = 8;

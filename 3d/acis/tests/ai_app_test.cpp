@@ -17,6 +17,8 @@
 
 #include <fstream>
 #include <map>
+#include "ai_bln_script.h"
+
 #include <set>
 #include <string>
 #include <tuple>
@@ -26,6 +28,8 @@
 namespace {
 std::vector<std::tuple<int, int, int>> activites;
 }
+
+std::vector<std::tuple<int, int, int>>& aitest::activites_items() { return activites; }
 
 int change_activite_un_item_panels(int genre, int item, int actif)
 {
@@ -165,8 +169,13 @@ TEST_F(Solides, EveryFunctionCodeReachesItsEntry)
     for (int code : {30120, 30121, 30122, 30123, 30170, 30127, 30128, 30129, 30134, 30177, 30178, 30179, 30184,
                      30220, 30227})
         attendu.erase(code);
-    const std::set<int> sans_histoire = {30200, 30201, 30202, 30204, 30206, 30208, 30209,
-                                         30230, 30235, 30210, 30218, 30220, 30227};
+    // So do the vertex, entity-pair and sequence blends and the blend instruction; their re-edits
+    // do nothing and their re-executions find no record.
+    for (int code : {30124, 30126, 30140, 30141, 30142, 30143, 30144, 30190, 30191, 30192, 30194, 30221, 30240,
+                     30243, 30244})
+        attendu.erase(code);
+    const std::set<int> sans_histoire = {30200, 30201, 30202, 30204, 30206, 30208, 30209, 30230, 30235, 30210,
+                                         30218, 30220, 30227, 30221, 30240, 30243, 30244};
     aitest::script() = {};
     aitest::script().actif = true;
     for (int code = 30100; code <= 30299; ++code) {
@@ -256,6 +265,8 @@ TEST_F(Solides, StateLoadersAndWritersByCommandNumber)
                                                     std::string(c.nom) == "revolution" ||
                                                     std::string(c.nom) == "elevation_filaire" ||
                                                     std::string(c.nom) == "blend" ||
+                                                    std::string(c.nom) == "blend_av" ||
+                                                    std::string(c.nom) == "blend_avseq" ||
                                                     std::string(c.nom) == "operation_locale"));
         if (ecrits) {
             // The elevation's own loader is written: it loads the thickness.

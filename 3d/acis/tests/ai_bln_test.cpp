@@ -5,6 +5,7 @@
 #include "ai_script.h"
 #include "ai_script_obj.h"
 #include "ai_scripte_test.h"
+#include "ai_bln_script.h"
 
 #include "ai_bln.h"
 #include "ai_cmd.h"
@@ -47,25 +48,22 @@ F suivante(const char* nom)
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, nom));
 }
 
-// The last scripted click, which the selection end and the face pick read.
-aitest::Entree& dernier_clic()
+}  // namespace
+
+aitest::Entree& aitest::dernier_clic()
 {
-    static aitest::Entree e;
+    static Entree e;
     return e;
 }
 
-// The labels the preview wrote, with their places.
-struct Libelle {
-    double x, y;
-    std::string texte;
-};
-std::vector<Libelle>& libelles()
+std::vector<aitest::Libelle>& aitest::libelles()
 {
     static std::vector<Libelle> l;
     return l;
 }
 
-}  // namespace
+using aitest::dernier_clic;
+using aitest::libelles;
 
 int entreedvn(int message, int groupe, PARAM_MIRE* mire, int* fenetre, double* xu, double* yu, double* valeur,
               int* nombre)
@@ -86,6 +84,26 @@ int entreedvn(int message, int groupe, PARAM_MIRE* mire, int* fenetre, double* x
     dernier_clic() = r;
     *nombre = int(r.valeurs.size());
     if (*nombre) *valeur = r.valeurs[0];
+    *fenetre = r.fen, *xu = r.x, *yu = r.y;
+    return r.code;
+}
+
+int entreed(int message, int groupe, PARAM_MIRE* mire, int* fenetre, double* xu, double* yu)
+{
+    if (!aitest::script().actif) {
+        static auto f = suivante<int (*)(int, int, PARAM_MIRE*, int*, double*, double*)>("_Z7entreediiP10PARAM_MIREPiPdS2_");
+        return f ? f(message, groupe, mire, fenetre, xu, yu) : 17;
+    }
+    aitest::ScriptObj& s = aitest::script_obj();
+    s.invites.push_back(message * 100 + groupe);
+    aitest::Entree r;
+    r.code = 17;
+    if (!s.entrees.empty()) {
+        r = s.entrees.front();
+        s.entrees.pop_front();
+    }
+    if (r.panneau) r.panneau();
+    dernier_clic() = r;
     *fenetre = r.fen, *xu = r.x, *yu = r.y;
     return r.code;
 }

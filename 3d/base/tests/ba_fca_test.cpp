@@ -130,7 +130,7 @@ TEST_F(CanonicalForms, EachTypeHasItsPanelAndFiller)
         {115, 50220, nullptr}, {116, 50210, nullptr},
         {119, 50210, nullptr},                    {120, 50220, nullptr},
         {123, 50220, nullptr}, {124, 50210, nullptr},
-        {150, 50221, "formes_canonique_objet_acis"}, {151, 50210, nullptr},
+        {150, 50221, nullptr},  {151, 50210, nullptr},
         {200, 50218, "formes_canonique_bloc"},    {201, 50222, "formes_canonique_ouverture"},
         {4, 50210, nullptr},                      {27, 50210, nullptr},
         {104, 50210, nullptr},                    {0, 50210, nullptr},

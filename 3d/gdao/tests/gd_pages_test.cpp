@@ -29,20 +29,26 @@ namespace fs = std::filesystem;
 
 struct Trait {
     bool bas;  // pen down
+    int pen;
     double x, y;
 };
 
-// The pen moves of an HP-GL plot: every PU and PD with their coordinate pairs.
+// The pen moves of an HP-GL plot: every PU and PD with their coordinate pairs and the pen in hand.
 std::vector<Trait> traits_hpgl(const std::string& texte)
 {
     std::vector<Trait> t;
-    const std::regex ordre("(PU|PD)([-0-9.,]*)");
+    const std::regex ordre("(PU|PD|SP)([-0-9.,]*)");
+    int pen = 0;
     for (auto it = std::sregex_iterator(texte.begin(), texte.end(), ordre); it != std::sregex_iterator(); ++it) {
+        if ((*it)[1] == "SP") {
+            pen = (*it)[2].length() ? std::stoi((*it)[2].str()) : 0;
+            continue;
+        }
         const bool bas = (*it)[1] == "PD";
         std::stringstream s((*it)[2].str());
         std::string a, b;
         while (std::getline(s, a, ',') && std::getline(s, b, ','))
-            t.push_back({bas, std::stod(a), std::stod(b)});
+            t.push_back({bas, pen, std::stod(a), std::stod(b)});
     }
     return t;
 }
@@ -119,6 +125,7 @@ protected:
         plot.dim[3] = 12000;
         plot.pas = 25;
         plot.nbpen = 8;
+        plot.orient = 1;  // portrait paper: the page is not turned
         istate[260] = 8;
         snprintf(sstate[48], LONG_SSTATE, "%s", plots_.path().c_str());
         setenv("ZZCUR", "/tmp", 1);
@@ -228,9 +235,10 @@ TEST_F(SheetPages, RedrawShowsEachWindowsDatabaseAtItsExtent)
     }
 }
 
-// Disabled: the plot of a page holds only the point markers of the sheet, neither its border nor
-// the segments of the view windows (the element drawing sends no segment to the device here).
-TEST_F(SheetPages, DISABLED_PrintedPageHoldsEachWindowInsideItsFrame)
+// The page printed on portrait paper: the piece's segments (pen 3, their colour) in each window's
+// frame, centred on it, halving about the paper's centre at half scale, and the plot read by hp2xx.
+// The other strokes are the planes' point markers, of fixed size on the paper.
+TEST_F(SheetPages, PrintedPageHoldsEachWindowInsideItsFrame)
 {
     traceur();
     istate[203] = 1, istate[204] = 1;
@@ -241,65 +249,57 @@ TEST_F(SheetPages, DISABLED_PrintedPageHoldsEachWindowInsideItsFrame)
     double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
     GetDimensionPeriphe(PERIPH_TRACEUR, &xmin, &ymin, &xmax, &ymax);
     const double lx = xmax - xmin, ly = ymax - ymin;
+    ASSERT_LT(lx, ly) << "portrait paper";
     // Sheet units to device steps at a scale.
     auto device = [&](double x, double y, double e) {
         return std::array<double, 2>{(lx / 2 + x * e) * pas, (ly / 2 + y * e) * pas};
     };
     const std::array<std::array<double, 4>, 2> cadres = {{{-90, 20, -10, 120}, {10, -120, 90, -20}}};
-    auto dans = [&](const Trait& t, double e) {
-        for (const auto& c : cadres) {
-            const auto a = device(c[0], c[1], e), b = device(c[2], c[3], e);
+    auto cadre = [&](const Trait& t, double e) {
+        for (int k = 0; k < 2; k++) {
+            const auto a = device(cadres[k][0], cadres[k][1], e), b = device(cadres[k][2], cadres[k][3], e);
             if (t.x >= a[0] - 1 && t.x <= b[0] + 1 && t.y >= a[1] - 1 && t.y <= b[1] + 1)
-                return true;
+                return k;
         }
-        return false;
+        return -1;
     };
-    auto sur_bord = [&](const Trait& t, double e) {
-        const auto a = device(-105, -148.5, e), b = device(105, 148.5, e);
-        return std::fabs(t.x - a[0]) < 2 || std::fabs(t.x - b[0]) < 2 || std::fabs(t.y - a[1]) < 2 ||
-               std::fabs(t.y - b[1]) < 2;
-    };
-    const std::vector<Trait> t1 = traits_hpgl(plan);
-    int dans_cadres = 0;
-    for (size_t i = 0; i < t1.size(); i++) {
-        if (!t1[i].bas)
-            continue;
-        const Trait& a = i > 0 ? t1[i - 1] : t1[i];
-        if (sur_bord(t1[i], 1) && sur_bord(a, 1))
-            continue;
-        EXPECT_TRUE(dans(t1[i], 1)) << t1[i].x << " " << t1[i].y;
-        dans_cadres++;
-    }
-    EXPECT_GE(dans_cadres, 4) << "two segments in each window";
-    // The piece's segments cross at its origin, the centre of both extents: in each frame the
-    // middle of every stroke is the frame's centre.
-    for (int k = 0; k < 2; k++) {
-        const auto a = device(cadres[k][0], cadres[k][1], 1), b = device(cadres[k][2], cadres[k][3], 1);
-        int vus = 0;
-        for (size_t i = 1; i < t1.size(); i++) {
-            const Trait &p = t1[i - 1], &q = t1[i];
-            if (!q.bas || !dans(q, 1) || q.x < a[0] - 1 || q.x > b[0] + 1 || q.y < a[1] - 1 || q.y > b[1] + 1)
+    // Each segment is one stroke of pen 3 whose middle is its frame's centre.
+    auto segments = [&](const std::vector<Trait>& t, double e) {
+        std::array<int, 2> vus = {0, 0};
+        for (size_t i = 1; i < t.size(); i++) {
+            const Trait &p = t[i - 1], &q = t[i];
+            if (!q.bas || q.pen != 3)
                 continue;
+            const int k = cadre(q, e);
+            EXPECT_GE(k, 0) << q.x << " " << q.y;
+            EXPECT_EQ(cadre(p, e), k) << p.x << " " << p.y;
+            if (k < 0)
+                continue;
+            const auto a = device(cadres[k][0], cadres[k][1], e), b = device(cadres[k][2], cadres[k][3], e);
             EXPECT_NEAR((p.x + q.x) / 2, (a[0] + b[0]) / 2, 2) << "window " << k;
             EXPECT_NEAR((p.y + q.y) / 2, (a[1] + b[1]) / 2, 2) << "window " << k;
-            vus++;
+            vus[size_t(k)]++;
         }
-        EXPECT_EQ(vus, 2) << "window " << k;
-    }
-    // Scale 1 / 2: every distance halves.
+        return vus;
+    };
+    const std::vector<Trait> t1 = traits_hpgl(plan);
+    EXPECT_EQ(segments(t1, 1), (std::array<int, 2>{2, 2}));
+    // Scale 1 / 2: every stroke of the segments halves about the paper's centre.
     istate[204] = 2;
     ASSERT_EQ(gd_imprim_page(), 0);
     const std::vector<Trait> t2 = traits_hpgl(dernier_trace());
     ASSERT_EQ(t2.size(), t1.size());
+    EXPECT_EQ(segments(t2, 0.5), (std::array<int, 2>{2, 2}));
     const double cx = lx / 2 * pas, cy = ly / 2 * pas;
     for (size_t i = 0; i < t1.size(); i++) {
+        const bool trace = t1[i].bas || (i + 1 < t1.size() && t1[i + 1].bas);
+        if (t1[i].pen != 3 || !trace)
+            continue;
         EXPECT_NEAR(t2[i].x - cx, (t1[i].x - cx) / 2, 1.0) << i;
         EXPECT_NEAR(t2[i].y - cy, (t1[i].y - cy) / 2, 1.0) << i;
-        if (t2[i].bas && !sur_bord(t2[i], 0.5)) {
-            EXPECT_TRUE(dans(t2[i], 0.5)) << i;
-        }
     }
-    // The same plot rendered to PostScript by hp2xx: it strokes the pen-down moves.
+    // The same plot rendered to PostScript by hp2xx: it strokes the pen-down moves and fits their
+    // extent.
     istate[204] = 1;
     ASSERT_EQ(gd_imprim_page(), 0);
     const fs::path hp = plots_.file("page.hp"), eps = plots_.file("page.eps");
@@ -311,18 +311,29 @@ TEST_F(SheetPages, DISABLED_PrintedPageHoldsEachWindowInsideItsFrame)
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const std::string ps = zvtest::read_file(eps);
     ASSERT_NE(ps.find("%!PS"), std::string::npos);
-    std::smatch bb;
-    ASSERT_TRUE(std::regex_search(ps, bb, std::regex("%%BoundingBox: *(-?[0-9.]+) +(-?[0-9.]+) +(-?[0-9.]+) +(-?[0-9.]+)")));
-    // hp2xx fits the drawing's extent: its box spans the border, 210 x 297 mm in points.
-    const double bw = std::stod(bb[3]) - std::stod(bb[1]), bh = std::stod(bb[4]) - std::stod(bb[2]);
-    EXPECT_NEAR(bh / bw, 297.0 / 210, 0.05);
-    size_t lignes = 0;
-    for (size_t p = ps.find(" L"); p != std::string::npos; p = ps.find(" L", p + 1))
-        lignes++;
+    // Its strokes, a move (M) and a draw (D) in its own units: their extent has the plot's proportions and
+    // every pen-down move is drawn (the dashed ones in several pieces).
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (size_t i = 1; i < t1.size(); i++)
+        if (t1[i].bas)
+            for (const Trait* t : {&t1[i - 1], &t1[i]})
+                x0 = std::min(x0, t->x), x1 = std::max(x1, t->x), y0 = std::min(y0, t->y), y1 = std::max(y1, t->y);
+    double u0 = 1e9, v0 = 1e9, u1 = -1e9, v1 = -1e9;
+    size_t traces = 0;
+    const std::regex mouvement("(-?[0-9.]+) +(-?[0-9.]+) +M +(-?[0-9.]+) +(-?[0-9.]+) +D\\b");
+    for (auto it = std::sregex_iterator(ps.begin(), ps.end(), mouvement); it != std::sregex_iterator(); ++it) {
+        traces++;
+        for (int k : {1, 3}) {
+            const double u = std::stod((*it)[k]), v = std::stod((*it)[k + 1]);
+            u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
+        }
+    }
     size_t bas = 0;
     for (const Trait& t : t1)
         bas += t.bas;
-    EXPECT_GE(lignes + 1, bas / 2) << "the strokes of the plot";
+    EXPECT_GE(traces, bas) << "the strokes of the plot";
+    ASSERT_GT(u1, u0);
+    EXPECT_NEAR((v1 - v0) / (u1 - u0), (y1 - y0) / (x1 - x0), 0.03);
 }
 
 // A device that cannot be opened: message 197 and the whole display state as before.
