@@ -126,7 +126,9 @@ int vek_split_faces(BODY* body, unit_vector dir)
     const position to_point = from_point + dir;
     const unit_vector vue = normalise(from_point - to_point);
     for (FACE* face : faces_du_corps(body)) {
-        surface* face_surf = trans_surface(face->geometry()->equation(), tr, face->sense() == REVERSED);
+        SURFACE* geometrie = face->geometry();
+        if (!geometrie) continue;
+        surface* face_surf = trans_surface(geometrie->equation(), tr, face->sense() == REVERSED);
         if (!face_surf) continue;
         const box region = get_face_box(face, &tr);
         surface* sil_surf = nullptr;
