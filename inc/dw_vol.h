@@ -5,12 +5,20 @@
 #include <cstddef>
 #include <cstdint>
 
-// A growable table of fixed-size items: `nbok` items in use of `taille` bytes each, `nbmax`
-// allocated at `mem` (from mallocC, nbmax * taille bytes).
+// A growable table of fixed-size items. Items 0 to nbok - 1 are valid, item k at byte k * tid
+// of mem. While the table owns its storage (red 1) it holds siz bytes from mallocC and
+// maxe = siz / tid; with the caller's fixed storage (red 0) siz is 0. err is 0, or -1 while
+// there is no storage; the opening-block reader leaves its own negative status there.
 struct TabDyn {
-    int32_t nbok;
-    int32_t nbmax;
-    int32_t taille;
+    int32_t id;    // what the table holds: -1 volumes of an opening block, -3 face records
+    int32_t tid;   // item size in bytes
+    int32_t ual;   // growth step in items
+    int32_t red;   // 1 when the storage may be resized and is the table's
+    int32_t nbok;  // items in use, moved by the caller
+    int32_t nbth;  // items the caller expected to store
+    int32_t maxe;  // capacity in items
+    int32_t err;
+    int32_t siz;   // storage size in bytes as known to the allocator
     void* mem;
 };
 

@@ -25,21 +25,11 @@
 
 #include <cstdio>
 
-// No drawing sheet is filled; the sheet save is cancelled.
-int gd_is_fiche_remplie(void) { return 0; }
-int gd_gere_fiche(int, char*, char*, char*, int*, int* resultat)
-{
-    *resultat = 17;
-    return 0;
-}
 
 // Interim vocabulary list until the drawing sheets are written; listed in doc/interim.md.
 int gd_maj_liste_vocab(void) { return appel_interim_etat("gd_maj_liste_vocab", 0, 0, 0); }
 int gd_maj_vocab(void) { return appel_interim_etat("gd_maj_vocab", 0, 0, 0); }
 
-// Interim drawing-sheet notifications until the drawing sheets are written: no window holds a
-// sheet, so nothing is redrawn or rebuilt here; listed in doc/interim.md.
-int gd_traite_destruction_fen_gdao(int) { return 0; }
 
 // Interim panel transfers of vocabulary fields: nothing changes.
 int gd_affecte_state_vocab(int) { return 0; }

@@ -4,4 +4,3 @@
 #include "gd_int.h"
 
 int gd_maj_state_vocab(int, int, int, double, char*, int, int*) { return 0; }
-int gd_maj_state_remplir(int, int, int, double, char*, int, int*) { return 0; }

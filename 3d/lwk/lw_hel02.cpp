@@ -93,6 +93,11 @@ Scene cree_prim_helio()
     const LiPrimitive gnomon = LiPrimitiveCreateCylinder(base, haut, 30);
     s.liste = LiPrimitiveReferenceCreate(gnomon);
     LiPrimitiveSetSidedness(gnomon, 1);
+    // The kit's cylinder is open: its top is a disk of its own.
+    const double dessus[3] = {0, 0, 1};
+    const LiPrimitive chapeau = LiPrimitiveCreateDisk(haut, dessus, 30);
+    LiPrimitiveSetSidedness(chapeau, 1);
+    s.liste = LiPrimitiveReferenceAppend(s.liste, LiPrimitiveReferenceCreate(chapeau));
     const double plaque[12] = {-500, 500, 0, -500, -500, 0, 500, -500, 0, 500, 500, 0};
     const LiPrimitive p = polygone(4, plaque);
     s.liste = LiPrimitiveReferenceAppend(s.liste, LiPrimitiveReferenceCreate(p));

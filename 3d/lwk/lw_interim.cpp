@@ -29,7 +29,3 @@ int lwk_maj_state(int, int, int, double, char*, int) { return 0; }
 int lwk_maj_lst(int liste) { return appel_interim_etat("lwk_maj_lst", liste, 0, 0); }
 int lwk_maj_sst(int liste, int entree) { return appel_interim_etat("lwk_maj_sst", liste, entree, 0); }
 
-
-// Interim panel transfers of lamps: nothing changes.
-int affecte_state_lampe(int) { return 0; }
-int reinjecte_state_lampe(int) { return 0; }

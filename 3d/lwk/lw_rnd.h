@@ -8,6 +8,8 @@
 #include <cstdint>
 
 class BODY;
+struct CARREAU;
+struct LPG3;
 
 // Deletes the redundant superposed segments, and the chords of arcs and circles, of database 2
 // (made current); ind_ep is the last element that existed before the drawing. 0.
@@ -74,7 +76,20 @@ int lwk_test_ouverture_vue(int nplan, int ind, double* dir_vue);
 int dresse_table_aretes_visible(double* pts, int nba, int nbp, short* tare, unsigned char* tbit, short* seg,
                                 short*** ps, double*** scal);
 int passe_bloc_acis(int pos_bdd, int nch, void* ob, int fen, int nplan);
+// Surface element pos_bdd (member of group nch, or nch -1) as one kit primitive, or a list for
+// a Coons patch, whose reference goes into *(LiReference*)liprim; its points seen in work plane
+// nplan. 0 (also for a patch kind that gives none); 155 the surface or its patch cannot be
+// read; the contours' error; -12350 no memory for the loops; 1 none for the B-spline arrays;
+// the NURBS conversion's error; a Coons patch's faceting result. Nothing stored on failure.
 int surface_zor_lwk_prim(int pos_bdd, int nch, void* liprim, int nplan);
+// A patch (its poles in the view) faceted into triangles, their list into *(LiReference*)ob: 0;
+// 1 no triangle or no memory; the faceting's error.
+int facet_carreau_zor(CARREAU car, void* ob);
+// The repeated boundaries of the unit square taken out of the limitation polygons, last first.
+int preparer_lpgcl_pour_lwk(LPG3* lpgcl);
+// Polyhedron element pos_bdd as one mesh of its triangles into *(LiReference*)liprim: 0, or the
+// projection's error flag; 1 fewer than 3 points or edges, no face or a missing array; -1010 no
+// memory. Nothing stored on failure.
 int lwk_transf_polyhedres(int pos_bdd, int nch, void* liprim, int nplan);
 int lwk_prim_obs(int ind_bdd, int nch, void* bl, int nplan, int8_t vue_dependante, int8_t fen_ref, int8_t coupe,
                  double* dir_vue, int8_t type_creation);

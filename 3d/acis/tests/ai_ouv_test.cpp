@@ -59,9 +59,16 @@ struct Resultat {
     }
 };
 
+// The volumes in the caller's fixed storage, as a volume table reads them.
+TabDyn table_fixe(std::vector<DArchi3d>& items)
+{
+    const int32_t n = int32_t(items.size());
+    return TabDyn{-1, int32_t(sizeof(DArchi3d)), 0, 0, n, n, n, 0, 0, items.data()};
+}
+
 Resultat facettes(std::vector<DArchi3d> items)
 {
-    TabDyn td{int32_t(items.size()), int32_t(items.size()), int32_t(sizeof(DArchi3d)), items.data()};
+    TabDyn td = table_fixe(items);
     Resultat r;
     r.r = ai_facetise_bloc_ouvertures(&td, &r.pts, &r.nbp, &r.ind, &r.nbi, &r.tailles, &r.nbf);
     return r;
@@ -188,7 +195,7 @@ TEST_F(Ouvertures, FailuresLeaveTheCallersPointersAlone)
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
         std::vector<DArchi3d> items = c.items;
-        TabDyn td{int32_t(items.size()), int32_t(items.size()), int32_t(sizeof(DArchi3d)), items.data()};
+        TabDyn td = table_fixe(items);
         double* pts = garde_p;
         int *ind = garde_i, *t = garde_t;
         int nbp = 5, nbi = 5, nbf = 5;

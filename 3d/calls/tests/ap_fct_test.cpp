@@ -195,7 +195,7 @@ TEST_F(Dispatcher, EveryRouteAtItsBoundaries)
         {25999, nullptr}, {26000, nullptr},
         {29999, nullptr}, {30001, nullptr},
         {30011, nullptr}, {30099, nullptr}, {30100, "acis_objet_elevation"}, {30299, nullptr},
-        {30300, "lwk_rendu"}, {30311, nullptr}, {30412, "exec_lwk_lampe"}, {30499, nullptr},
+        {30300, "lwk_rendu"}, {30311, nullptr}, {30413, nullptr}, {30499, nullptr},
         {30599, nullptr}, {30600, "appel_opengl"}, {30699, "appel_opengl"}, {30700, nullptr},
         {99999, nullptr},
     };

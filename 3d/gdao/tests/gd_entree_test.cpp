@@ -69,15 +69,20 @@ const struct Route {
     {25241, 25241, "gd_raz"},                    {25242, 25242, "gd_page"},
 };
 
-// The commands of the sheet document, pages, view windows, printing and window command have their
-// bodies: they need a screen and are driven there (their own tests); here only the others run.
+// The commands of the sheet document, pages, view windows, printing, window command and zone
+// repetition have their bodies: they need a screen and are driven there (their own tests); here
+// only the others run.
 bool ecrite(const char* nom)
 {
     for (const char* n : {"gd_cree_fenetre_base_gdao", "gd_detruit_fenetre_base_gdao", "gd_nouvelle_fenetre_base_gdao",
                           "gd_apercu_fenetre_gdao", "gd_gestion_page_gdao", "gd_compacte_nb_page",
                           "gd_montre_petite_fenetre", "gd_cache_petite_fenetre", "gd_echelle_gdao", "gd_set_glgi",
                           "gd_aligne_gdao", "gd_aligne_fenetre", "gd_modif_fen_gdao", "gd_fen_gdao",
-                          "gd_fen_gdao_modif", "gd_conf_document", "gd_imprim_document", "gd_page"})
+                          "gd_fen_gdao_modif", "gd_conf_document", "gd_imprim_document", "gd_page", "gd_repet_zone",
+                          "gd_raz_fiche_gdao", "gd_remplir_fenetre", "gd_remplir_document", "gd_raz_fenetre",
+                          "gd_raz_vocab", "gd_remplir_catalogue", "gd_remplir_vocab", "gd_remplir_vocab_page",
+                          "gd_centre_ou_cadre_fen", "gd_conf_remplissage", "gd_remplir", "gd_raz",
+                          "gd_monit_fichier_gdao", "gd_maj_fiche_gdao"})
         if (std::string(n) == nom)
             return true;
     return false;

@@ -5,6 +5,7 @@
 
 #include "gd_fen29.h"
 #include "gd_structure.h"
+#include "ba_dem.h"
 
 #include "gr_fen.h"
 
@@ -108,11 +109,29 @@ TEST_F(SheetStructure, BlankDatabaseAndDefaultStructure)
 TEST_F(SheetStructure, NoFreeSlotBuildsNothing)
 {
     fenetre(2, 1, 0, 0);
+    // Every annex slot the sheet may take is open already.
+    auto elements = [](int s) {
+        passerelle_bdd(s);
+        int n = 0;
+        for (int e = 0; !fin_elt(e); e++)
+            n += valid_elt(e);
+        passerelle_bdd(3);
+        return n;
+    };
+    std::vector<int> avant_slots;
+    for (int s = 6; s < NB_BDD; s++) {
+        affecte_maxi_bdd_annexes(s, 20, 1, 2, 1);
+        ouvre_multi_bdd_annexe(s);
+        avant_slots.push_back(elements(s));
+    }
     const std::string avant = modele();
     EXPECT_EQ(gd_cree_struct_fen(), 1);
     EXPECT_EQ(modele(), avant);
-    for (int s = 6; s < NB_BDD; s++)
-        EXPECT_FALSE(test_passerelle_bdd(s)) << s;
+    for (int s = 6; s < NB_BDD; s++) {
+        EXPECT_TRUE(test_passerelle_bdd(s)) << s;
+        EXPECT_EQ(elements(s), avant_slots[size_t(s - 6)]) << s << ": no blank text written";
+        ferme_multi_bdd_annexe(s);
+    }
 }
 
 TEST_F(SheetStructure, WindowOfAGraphicWindow)

@@ -312,8 +312,9 @@ enum {
     LI_EXECUTE_HIGHLIGHT = 0xC0003,      // smooth with a highlight
     LI_EXECUTE_TEXTURES = 0x200001,      // adds textures
     LI_EXECUTE_SHADOWS = 0x200002,       // textures and shadows
-    LI_EXECUTE_TRACED = 0x70001,         // traced reflection and refraction
-    LI_EXECUTE_SUPERSAMPLED = 0x70002,   // traced, 2 x 2 samples a pixel
+    LI_EXECUTE_TRACED = 0x70001,         // shadows, traced reflection and refraction, to a depth of 4
+    LI_EXECUTE_SUPERSAMPLED = 0x70002,   // traced, 2 x 2 jittered samples a pixel: one in each
+                                         // quarter, drawn from the pixel's seed
     LI_EXECUTE_HIDDEN_LINES = 0x190001   // visible lines as vectors
 };
 // Kit control: the threads that cast the rays, 0 (the start value) all cores. The one ray device
@@ -374,9 +375,64 @@ LiPrimitive LiPrimitiveCreateMesh(int32_t faces, const uint32_t* loops, const ui
                                   const _data* records);
 LiPrimitive LiPrimitiveCreatePolyLine(int32_t count, int32_t tokens, const int32_t* token,
                                       const _data* records);
-// A closed cylinder from base to top of that radius: a mesh of 48 side faces and two caps,
-// facing out, with its normals.
+// Exact surfaces. Each is held as its equation and rendered through a tessellation within a
+// chordal tolerance of the scene's size (rkit_tessellation_tolerance), with exact normals and
+// the (u, v) of each vertex (also its texture coordinates); the normal (the u tangent crossed
+// with the v tangent) faces the front. Quadrics face out of their axis; each one's u is the
+// share of its sweep from the start meridian, 0 to 1, turning about the axis by the right-hand
+// rule; a whole quadric sweeps 360 degrees from a meridian square to its axis. Its v: the
+// latitude in degrees (sphere, -90 at the south pole), the share of the way from base to top
+// (cylinder, cone), of the way from the rim to the centre (disk), the tube angle in degrees from the outer equator
+// turning towards the axis direction (torus, 0 to 360 when whole).
+// The cylinder and the cone are open (their ends are disks of their own).
+LiPrimitive LiPrimitiveCreateSphere(const double centre[3], double radius);
 LiPrimitive LiPrimitiveCreateCylinder(const double base[3], const double top[3], double radius);
+// A cone (or a cut cone) from base to top with those radii, one of them above 0.
+LiPrimitive LiPrimitiveCreateCone(const double base[3], const double top[3], double base_radius, double top_radius);
+// A torus about centre and axis (a tube radius at or above the major one crosses the axis).
+LiPrimitive LiPrimitiveCreateTorus(const double centre[3], const double axis[3], double minor_radius,
+                                   double major_radius);
+// A disk about centre, facing normal.
+LiPrimitive LiPrimitiveCreateDisk(const double centre[3], const double normal[3], double radius);
+// Sections of quadrics: reference, a point off the axis, gives the start meridian; sweep in
+// degrees, 0 to 360 (a sweep of more than 360 is refused). The sphere's section also takes its axis and the
+// heights along it, from the centre, between which it lies (held to the radius); the torus's
+// its tube angles, in degrees, first to last (at most 360 apart).
+LiStatus LiPrimitiveSectionSphere(LiPrimitive sphere, const double axis[3], double low, double high,
+                                  const double reference[3], double sweep);
+LiStatus LiPrimitiveSectionCylinder(LiPrimitive cylinder, const double reference[3], double sweep);
+LiStatus LiPrimitiveSectionCone(LiPrimitive cone, const double reference[3], double sweep);
+LiStatus LiPrimitiveSectionTorus(LiPrimitive torus, const double reference[3], double sweep, double tube_first,
+                                 double tube_last);
+// A B-spline patch: u_count poles of order u_order along u with u_count + u_order knots (never
+// decreasing), its parameters from u_low to u_high mapped linearly onto the knots' domain; the
+// same along v. Poles v major (u fastest): four doubles each (x w, y w, z w, w, w above 0) when
+// rational, three otherwise. Orders 2 to 32.
+LiPrimitive LiPrimitiveCreateBSplinePatch(int32_t rational, int32_t u_count, int32_t u_order, const double* u_knots,
+                                          double u_low, double u_high, int32_t v_count, int32_t v_order,
+                                          const double* v_knots, double v_low, double v_high, const double* poles);
+// The parameter bounds of a surface: LiPrimitiveGetProperty of this number gives a pointer
+// (type 11) to four doubles, the u range then the v range, valid while the primitive is
+// unchanged.
+enum { LI_PROPERTY_BOUNDS = 280 };
+// Trimming of a surface by loops of its (u, v): count loops, loop k of counts[k] points (at
+// least 3), the pairs of all loops one after another. A point of the surface is kept when it
+// lies inside an odd number of loops; the test runs at each hit of a ray, on the (u, v) of the
+// hit, never by cutting the tessellation. New loops replace the old ones; 0 loops end the
+// trimming. The hidden-line code draws the loops as the surface's outline.
+LiStatus LiPrimitiveLinearTrimming(LiPrimitive surface, int32_t count, const int32_t* counts, const double* points);
+// The tolerance of a surface's tessellation as held, and the one the current list asks of
+// B-spline patches (a fifth of it of quadrics).
+double rkit_primitive_tolerance(LiPrimitive primitive);
+double rkit_tessellation_tolerance(void);
+// Tessellates a surface again within tolerance (scene units), for tests and the benchmark.
+LiStatus rkit_tessellate(LiPrimitive primitive, double tolerance);
+// The point and unit normal of a surface at (u, v); whether (u, v) is kept by its trimming.
+LiStatus rkit_surface_point(LiPrimitive primitive, double u, double v, double point[3], double normal[3]);
+int32_t rkit_surface_keeps(LiPrimitive primitive, double u, double v);
+// A primitive's texture coordinates (for a surface its (u, v)), two a vertex; at most room
+// vertices written.
+int32_t rkit_primitive_uv(LiPrimitive primitive, double* uv, int32_t room);
 LiPrimitive LiPrimitiveCopy(LiPrimitive primitive);
 LiStatus LiPrimitiveDestroy(LiPrimitive primitive);
 LiStatus LiPrimitiveSetSidedness(LiPrimitive primitive, int32_t sides);
@@ -415,7 +471,11 @@ LiStatus LiTransformDestroy(LiTransform transform);
 //   "diffuse factor" 0.1, "specular factor" 0.9, "specular exponent" 40 (highlight in the
 //   colour); "mirror": "ambient factor" 0, "diffuse factor" 0, "reflection factor" 1 (what the
 //   reflected ray sees in the traced codes, the background otherwise);
-//   transparency "none"; "plain": "transmission factor" 0.5, the share of what lies behind.
+//   transparency "none"; "plain": "transmission factor" 0.5, the share of what lies behind,
+//   "refraction index" 1: in the traced codes a ray through the surface bends by Snell's law,
+//   from index 1 into the index when it meets the surface from the front, back to 1 when it
+//   meets it from behind (closed surfaces face out), and is reflected past the critical angle;
+//   below the traced codes, and at index 1, it goes straight on.
 // Lit codes (0xC0001 to 0xC0003 and above) light a hit with one white light of intensity 1 at
 // the eye: colour x (ambient + diffuse x max(0, n.l)) + specular x tint x max(0, n.h)^exponent.
 // Without a reflectance shader a hit takes colour x max(0, n.l), and 0.3 max(0, n.h)^40 more
@@ -442,18 +502,42 @@ LiShader LiMaterialGetShader(LiMaterial material, int32_t shader_class);
 // Lights (class 0x50008), each with "intensity" (1) and "colour" (white): "ambient" gives every
 // hit its colour x ambient x intensity x colour (the ambient factor of its reflectance shader, 1
 // without one); "eye" lights from the eye as the kit's own light does; "distant" lights from
-// the direction "location" - "to" ((0, 0, 1) and the origin). "shadows" (false), "shadow
-// resolution", "shadow quality" and "shadow softness" are kept. LiLightListSet makes a list of
-// lights the scene's (0: the kit's one eye light). A distant light whose "shadows" is true and
-// which has a shadow casts one occlusion ray a hit in the shadow and traced codes, from the
-// hit moved off the surface by rkit_shadow_offset; every triangle casts a shadow, whatever its
-// sidedness. Lights seen from behind a surface do not light it.
+// the direction "location" - "to" ((0, 0, 1) and the origin); "point" shines from "location"
+// (the origin) every way; "spot" shines from "location" ((0, 0, 1)) towards "to" (the origin).
+// A point or spot light reaching a hit at distance d is scaled by its "fall off" (a conversion
+// value, 0): 0 none, 1 linear 1 / d, 2 inverse square 1 / d^2. A spot's light at angle a from
+// its axis is cos(a)^b (b its "beam distribution", 2) within its "cone angle" c (degrees from
+// the axis to the cone's edge, 30), falls linearly from there to 0 over its "cone delta angle"
+// e (degrees, 5): cos(a)^b x (c + e - a) / e, and is 0 beyond c + e.
+// Every light but "ambient" and "eye" has "shadows" (false), "shadow resolution" (0, kept),
+// "shadow quality" (1) and "shadow softness" (0). LiLightListSet makes a list of lights the
+// scene's (0: the kit's one eye light). A light whose "shadows" is true and which has a shadow
+// casts occlusion rays from a hit in the shadow and traced codes, from the hit moved off the
+// surface by rkit_shadow_offset, up to the light (to infinity for a distant one); every
+// triangle casts a shadow, whatever its sidedness. With a softness s of 0 or a quality q of 1
+// that is one ray towards the light (a hard shadow); else q rays (at most 256) aimed over the
+// disc of radius s about the light, square to the direction to it (a distant light's at unit
+// distance along its direction), sample k at radius s x sqrt((k + u) / q) and angle 2 pi w,
+// u and w drawn from a seed of the pixel and the light, so that an image repeats; the light
+// is scaled by the share of rays that pass. Lights seen from behind a surface do not light it.
 LiStatus LiLightListSet(LiShaderList list);
 LiStatus LiLightCreateShadow(LiShader light);
 LiStatus LiLightDestroyShadow(LiShader light);
+// The shaders of a shader list in order, for tests: their count (-1 for no list), at most room
+// written.
+int32_t rkit_shader_list(LiShaderList list, LiShader* shaders, int32_t room);
 // The current light list and whether a light has a shadow, for tests.
 LiShaderList rkit_light_list(void);
 int32_t rkit_light_has_shadow(LiShader light);
+// Rays the last LiExecute cast: primary, passing one-sided faces, reflected, refracted and
+// shadow rays.
+int64_t rkit_rays_cast(void);
+// The ray recording: while on, every ray LiExecute casts is kept (switching clears it). The
+// recorded rays: eight floats each (origin, direction, tnear, tfar as cast), whether each is an
+// occlusion ray (1) or an intersection (0), and whether it was occluded or hit; their count, at
+// most room written.
+void rkit_record_rays(int32_t on);
+int64_t rkit_recorded_rays(float* rays, uint8_t* kinds, uint8_t* hits, int64_t room);
 // How far a shadow ray starts off the surface for the current scene list.
 double rkit_shadow_offset(void);
 // The shadow flags of count hits (points and the geometric normals on the lit side, triples)

@@ -1,6 +1,7 @@
 // Hidden lines: the lines of the scene's primitives, split where their visibility changes along
 // them and clipped to the view, sent as a vector image.
 #include "internal/rkit_state.h"
+#include "internal/rkit_surface.h"
 
 #include <embree3/rtcore.h>
 
@@ -26,6 +27,10 @@ struct Item {
     int32_t type;
     std::vector<double> at; // positions in the scene
     const std::vector<uint32_t>* triangles;
+    // A trimmed surface: its (u, v) a vertex and its trimming test.
+    std::vector<double> uv;
+    bool trimmed = false;
+    rkit::TrimTest trim;
 };
 
 struct Segment {
@@ -45,10 +50,15 @@ std::vector<Item> scene_items()
     do {
         const rkit::Reference* r = k.references.find(q);
         if (const rkit::Primitive* p = k.primitives.find(r->primitive)) {
-            Item it{r->primitive, p->type, p->positions, &p->triangles};
+            Item it{r->primitive, p->type, p->positions, &p->triangles, {}, false, {}};
             if (p->transformed)
                 for (size_t v = 0; v + 2 < p->positions.size(); v += 3)
                     rkit::transform_point(p->matrix, &p->positions[v], &it.at[v]);
+            if (!p->surface.loops.empty()) {
+                it.trimmed = true;
+                it.uv = p->uv;
+                it.trim.build(p->surface.loops);
+            }
             out.push_back(std::move(it));
         }
         q = r->next;
@@ -92,6 +102,7 @@ struct Topology {
         uint32_t v[3];
         double n[3];
         uint32_t item;
+        uint32_t o[3]; // the corners in their primitive
     };
     std::vector<Tri> tris;
     // Edges between welded vertices a and b, their first triangle; turn: a line only where the
@@ -109,6 +120,46 @@ Topology& topology()
 {
     static Topology t;
     return t;
+}
+
+// The loops of trimmed surfaces as lines on their tessellation, a segment for each of its grid
+// cells that a loop's edge crosses, about.
+void add_trim_outlines(Topology& tp)
+{
+    rkit::State& k = state();
+    for (uint32_t i = 0; i < tp.items.size(); i++) {
+        if (!tp.items[i].trimmed)
+            continue;
+        const rkit::Primitive* p = k.primitives.find(tp.items[i].handle);
+        const rkit::Surface& s = p->surface;
+        const double su = s.bounds[1] - s.bounds[0], sv = s.bounds[3] - s.bounds[2];
+        for (const std::vector<double>& l : s.loops) {
+            const size_t n = l.size() / 2;
+            for (size_t e = 0; e < n; e++) {
+                const double *a = &l[2 * e], *b = &l[2 * ((e + 1) % n)];
+                const double cells = std::max(std::fabs(b[0] - a[0]) / su * s.grid_u, std::fabs(b[1] - a[1]) / sv * s.grid_v);
+                const int m = int(std::clamp(std::ceil(cells), 1.0, 4096.0));
+                double prev[3];
+                for (int q = 0; q <= m; q++) {
+                    const double f = double(q) / m;
+                    double at[3], moved[3];
+                    rkit::mesh_point(*p, a[0] + f * (b[0] - a[0]), a[1] + f * (b[1] - a[1]), at);
+                    if (p->transformed) {
+                        rkit::transform_point(p->matrix, at, moved);
+                        std::memcpy(at, moved, sizeof at);
+                    }
+                    if (q > 0) {
+                        Segment sg{};
+                        std::memcpy(sg.p, prev, sizeof sg.p);
+                        std::memcpy(sg.q, at, sizeof sg.q);
+                        sg.item = i;
+                        tp.polylines.push_back(sg);
+                    }
+                    std::memcpy(prev, at, sizeof prev);
+                }
+            }
+        }
+    }
 }
 
 // Polygon outlines, mesh edges used by one triangle or by more than two, creases; and the mesh
@@ -155,7 +206,7 @@ void build_topology(Topology& tp)
         }
         const std::vector<uint32_t>& t = *it.triangles;
         for (size_t q = 0; q + 2 < t.size(); q += 3) {
-            Topology::Tri tr{{id[t[q]], id[t[q + 1]], id[t[q + 2]]}, {}, i};
+            Topology::Tri tr{{id[t[q]], id[t[q + 1]], id[t[q + 2]]}, {}, i, {t[q], t[q + 1], t[q + 2]}};
             if (tr.v[0] == tr.v[1] || tr.v[1] == tr.v[2] || tr.v[0] == tr.v[2])
                 continue;
             const double *a = &it.at[3 * t[q]], *b = &it.at[3 * t[q + 1]], *cc = &it.at[3 * t[q + 2]];
@@ -191,6 +242,19 @@ void build_topology(Topology& tp)
         while (j < halves.size() && halves[j].key == halves[i].key)
             j++;
         const uint32_t a = uint32_t(halves[i].key >> 32), b = uint32_t(halves[i].key & 0xFFFFFFFFu);
+        // A trimmed surface's outline is its loops: its edges make lines only inside them.
+        if (const Topology::Tri& t = tp.tris[halves[i].tri]; items[t.item].trimmed) {
+            const Item& it = items[t.item];
+            const bool within = j - i == 2 && tp.tris[halves[i + 1].tri].item == t.item;
+            double m[2] = {0, 0};
+            for (int e = 0; e < 3; e++)
+                if (t.v[e] == a || t.v[e] == b)
+                    m[0] += 0.5 * it.uv[2 * t.o[e]], m[1] += 0.5 * it.uv[2 * t.o[e] + 1];
+            if (!within || !it.trim.inside(m[0], m[1])) {
+                i = j;
+                continue;
+            }
+        }
         if (j - i != 2)
             tp.edges.push_back({a, b, halves[i].tri, halves[i].tri, false});
         else {
@@ -205,6 +269,7 @@ void build_topology(Topology& tp)
         }
         i = j;
     }
+    add_trim_outlines(tp);
     rkit::State& k = state();
     tp.built = true;
     tp.epoch = k.epoch;
@@ -216,6 +281,7 @@ void build_topology(Topology& tp)
 std::vector<Segment> candidate_lines(const Camera& c)
 {
     Topology& tp = topology();
+    rkit::refine_surfaces();
     if (!tp.built || tp.epoch != state().epoch || tp.list != state().scene)
         build_topology(tp);
     auto front = [&](const Topology::Tri& t) {

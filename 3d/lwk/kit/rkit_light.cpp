@@ -1,11 +1,14 @@
 // Light sources: the light list of the scene, the shadows of its lights, and the lighting of a
-// hit by "ambient", "eye" and "distant" lights, a shadowed light casting one occlusion ray.
+// hit by "ambient", "eye", "distant", "point" and "spot" lights, a shadowed light casting one
+// occlusion ray, or its quality of them over its softness disc.
 #include "internal/rkit_light.h"
 
 #include <embree3/rtcore.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <set>
 
 using rkit::state;
@@ -50,6 +53,18 @@ double real_arg(const rkit::Shader& s, const char* name, double fallback)
     return fallback;
 }
 
+int32_t int_arg(const rkit::Shader& s, const char* name, int32_t fallback)
+{
+    const _data* d = argument(s, name);
+    if (!d)
+        return fallback;
+    if (d->type == LI_DATA_INT || d->type == LI_DATA_INT2 || d->type == LI_DATA_CONVERSION)
+        return d->value.i;
+    if (d->type == LI_DATA_DOUBLE)
+        return int32_t(std::lround(d->value.d));
+    return fallback;
+}
+
 bool triple_arg(const rkit::Shader& s, const char* name, double* out)
 {
     const _data* d = argument(s, name);
@@ -72,8 +87,9 @@ bool casts_shadows(int32_t code)
 
 double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-// True when something lies between p (moved off the surface along g) and the light along l.
-bool occluded(RTCScene scene, const double* p, const double* g, const double* l, double offset)
+// True when something lies between p (moved off the surface along g) and the light along l,
+// up to far along it.
+bool occluded(RTCScene scene, const double* p, const double* g, const double* l, double offset, double far = INFINITY)
 {
     RTCIntersectContext ctx;
     rtcInitIntersectContext(&ctx);
@@ -83,10 +99,91 @@ bool occluded(RTCScene scene, const double* p, const double* g, const double* l,
     r.org_z = float(p[2] + offset * g[2]);
     r.dir_x = float(l[0]), r.dir_y = float(l[1]), r.dir_z = float(l[2]);
     r.tnear = 0;
-    r.tfar = INFINITY;
+    r.tfar = float(far);
     r.mask = 0xFFFFFFFF;
+    rkit::RayRecord rec{};
+    const bool keep = rkit::recording();
+    if (keep)
+        rec = {{r.org_x, r.org_y, r.org_z}, {r.dir_x, r.dir_y, r.dir_z}, r.tnear, r.tfar, 1, 0};
     rtcOccluded1(scene, &ctx, &r);
+    rkit::thread_rays()++;
+    if (keep) {
+        rec.hit = r.tfar < 0;
+        rkit::record_ray(rec);
+    }
     return r.tfar < 0;
+}
+
+void cross(const double* a, const double* b, double* out)
+{
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+// Two unit vectors square to the unit vector l and to each other.
+void frame_of(const double* l, double* a, double* b)
+{
+    const double up[3] = {std::fabs(l[0]) < 0.9 ? 1.0 : 0.0, std::fabs(l[0]) < 0.9 ? 0.0 : 1.0, 0};
+    cross(l, up, a);
+    const double q = std::sqrt(dot(a, a));
+    for (int i = 0; i < 3; i++)
+        a[i] /= q;
+    cross(l, a, b);
+}
+
+// The share of a light's samples that reach the hit: 1 or 0 for a hard shadow; for a soft one,
+// samples jittered over the disc of radius softness about the light (square to the direction
+// to it; for a distant light, at unit distance), each in its own ring of equal area, their
+// angles and radii drawn from the seed.
+double visible_share(const rkit::Lights& lights, const rkit::LightSource& s, const double* p, const double* g,
+                     const double* l, double distance, uint32_t seed)
+{
+    RTCScene scene = static_cast<RTCScene>(lights.scene);
+    const double reach = s.kind == rkit::LIGHT_DISTANT ? INFINITY : distance;
+    if (s.softness <= 0 || s.samples <= 1)
+        return occluded(scene, p, g, l, lights.offset, reach) ? 0 : 1;
+    double a[3], b[3];
+    frame_of(l, a, b);
+    const double far = s.kind == rkit::LIGHT_DISTANT ? 1 : distance;
+    int seen = 0;
+    for (int32_t k = 0; k < s.samples; k++) {
+        const uint32_t h1 = rkit::mix(seed ^ rkit::mix(uint32_t(2 * k + 1))), h2 = rkit::mix(h1 + 0x9e3779b9U);
+        const double r = s.softness * std::sqrt((k + rkit::unit_of(h1)) / s.samples);
+        const double t = 2 * std::acos(-1.0) * rkit::unit_of(h2);
+        double d[3];
+        for (int i = 0; i < 3; i++)
+            d[i] = far * l[i] + r * (std::cos(t) * a[i] + std::sin(t) * b[i]);
+        const double q = std::sqrt(dot(d, d));
+        for (double& x : d)
+            x /= q;
+        // A sample below the surface does not reach it.
+        if (dot(d, g) <= 0)
+            continue;
+        seen += occluded(scene, p, g, d, lights.offset, s.kind == rkit::LIGHT_DISTANT ? INFINITY : q) ? 0 : 1;
+    }
+    return double(seen) / s.samples;
+}
+
+// A point or spot light's share at distance d along the unit direction l from it to the hit:
+// its fall-off, and a spot's beam and edge.
+double reach_of(const rkit::LightSource& s, const double* from_light, double d)
+{
+    double f = 1;
+    if (s.fall_off == 1)
+        f = d > 0 ? 1 / d : 0;
+    else if (s.fall_off == 2)
+        f = d > 0 ? 1 / (d * d) : 0;
+    if (s.kind != rkit::LIGHT_SPOT)
+        return f;
+    const double c = std::clamp(dot(from_light, s.direction), -1.0, 1.0);
+    const double angle = std::acos(c);
+    if (angle >= s.cone + s.delta || c <= 0)
+        return 0;
+    double beam = std::pow(c, s.beam);
+    if (angle > s.cone)
+        beam *= (s.cone + s.delta - angle) / s.delta;
+    return f * beam;
 }
 
 // The light of one source of direction l and radiance c on a hit: diffuse, and the highlight
@@ -115,11 +212,42 @@ void add_direct(const rkit::Look& k, int32_t code, const double* n, const double
 
 } // namespace
 
+namespace {
+
+struct Recorder {
+    std::atomic<bool> on{false};
+    std::mutex m;
+    std::vector<rkit::RayRecord> rays;
+};
+
+Recorder& recorder()
+{
+    static Recorder r;
+    return r;
+}
+
+} // namespace
+
 namespace rkit {
+
+int64_t& thread_rays()
+{
+    thread_local int64_t n = 0;
+    return n;
+}
+
+bool recording() { return recorder().on.load(std::memory_order_relaxed); }
+
+void record_ray(const RayRecord& r)
+{
+    Recorder& k = recorder();
+    std::lock_guard<std::mutex> l(k.m);
+    k.rays.push_back(r);
+}
 
 bool light_defaults(Shader& s)
 {
-    if (s.name != "ambient" && s.name != "eye" && s.name != "distant")
+    if (s.name != "ambient" && s.name != "eye" && s.name != "distant" && s.name != "point" && s.name != "spot")
         return false;
     auto add = [&s](const char* name, int32_t type, double a, double b = 0, double c = 0) {
         Argument g;
@@ -127,7 +255,7 @@ bool light_defaults(Shader& s)
         g.value.data.type = type;
         if (type == LI_DATA_DOUBLE)
             g.value.data.value.d = a;
-        else if (type == LI_DATA_BOOLEAN)
+        else if (type == LI_DATA_BOOLEAN || type == LI_DATA_INT || type == LI_DATA_CONVERSION)
             g.value.data.value.i = int32_t(a);
         else
             g.value.data.value.v[0] = a, g.value.data.value.v[1] = b, g.value.data.value.v[2] = c;
@@ -135,11 +263,22 @@ bool light_defaults(Shader& s)
     };
     add("intensity", LI_DATA_DOUBLE, 1);
     add("colour", LI_DATA_COLOUR, 1, 1, 1);
-    if (s.name == "distant") {
-        add("location", LI_DATA_POINT, 0, 0, 1);
+    if (s.name == "ambient" || s.name == "eye")
+        return true;
+    add("location", LI_DATA_POINT, 0, 0, s.name == "point" ? 0 : 1);
+    if (s.name != "point")
         add("to", LI_DATA_POINT, 0, 0, 0);
-        add("shadows", LI_DATA_BOOLEAN, 0);
+    if (s.name != "distant")
+        add("fall off", LI_DATA_CONVERSION, 0);
+    if (s.name == "spot") {
+        add("cone angle", LI_DATA_DOUBLE, 30);
+        add("cone delta angle", LI_DATA_DOUBLE, 5);
+        add("beam distribution", LI_DATA_DOUBLE, 2);
     }
+    add("shadows", LI_DATA_BOOLEAN, 0);
+    add("shadow resolution", LI_DATA_INT, 0);
+    add("shadow quality", LI_DATA_INT, 1);
+    add("shadow softness", LI_DATA_DOUBLE, 0);
     return true;
 }
 
@@ -175,6 +314,10 @@ Lights current_lights(int32_t code)
             src.kind = LIGHT_EYE;
         else if (s->name == "distant")
             src.kind = LIGHT_DISTANT;
+        else if (s->name == "point")
+            src.kind = LIGHT_POINT;
+        else if (s->name == "spot")
+            src.kind = LIGHT_SPOT;
         else
             continue;
         const double intensity = real_arg(*s, "intensity", 1);
@@ -182,17 +325,33 @@ Lights current_lights(int32_t code)
         triple_arg(*s, "colour", c);
         for (int i = 0; i < 3; i++)
             src.radiance[i] = intensity * c[i];
-        if (src.kind == LIGHT_DISTANT) {
+        if (src.kind == LIGHT_DISTANT || src.kind == LIGHT_SPOT) {
             double from[3] = {0, 0, 1}, to[3] = {0, 0, 0};
             triple_arg(*s, "location", from);
             triple_arg(*s, "to", to);
-            double d[3] = {from[0] - to[0], from[1] - to[1], from[2] - to[2]};
+            // A distant light shines from location towards to; a spot's beam goes the same way.
+            const double sign = src.kind == LIGHT_DISTANT ? 1 : -1;
+            double d[3] = {sign * (from[0] - to[0]), sign * (from[1] - to[1]), sign * (from[2] - to[2])};
             const double l = std::sqrt(dot(d, d));
             if (l <= 0)
                 continue;
             for (int i = 0; i < 3; i++)
                 src.direction[i] = d[i] / l;
+        }
+        if (src.kind == LIGHT_POINT || src.kind == LIGHT_SPOT) {
+            triple_arg(*s, "location", src.position);
+            src.fall_off = int_arg(*s, "fall off", 0);
+        }
+        if (src.kind == LIGHT_SPOT) {
+            const double deg = std::acos(-1.0) / 180;
+            src.cone = std::clamp(real_arg(*s, "cone angle", 30), 0.0, 180.0) * deg;
+            src.delta = std::max(0.0, real_arg(*s, "cone delta angle", 5)) * deg;
+            src.beam = std::max(0.0, real_arg(*s, "beam distribution", 2));
+        }
+        if (src.kind != LIGHT_AMBIENT && src.kind != LIGHT_EYE) {
             src.shadow = shadows && shadows_on(*s) && ls.shadows.count(h);
+            src.softness = std::max(0.0, real_arg(*s, "shadow softness", 0));
+            src.samples = std::clamp(int_arg(*s, "shadow quality", 1), 1, 256);
         }
         out.sources.push_back(src);
     }
@@ -204,7 +363,7 @@ Lights current_lights(int32_t code)
 }
 
 void light_hit(const Lights& lights, const Look& look, int32_t code, const Camera& camera, const double* n,
-               const double* g, const double* v, const double* p, double* out)
+               const double* g, const double* v, const double* p, uint32_t seed, double* out)
 {
     out[0] = out[1] = out[2] = 0;
     if (look.reflect == REFLECT_CONSTANT || code == LI_EXECUTE_UNLIT) {
@@ -213,16 +372,29 @@ void light_hit(const Lights& lights, const Look& look, int32_t code, const Camer
     }
     // Without a reflectance shader a hit takes the whole of the ambient light.
     const double ka = look.reflect == REFLECT_NONE ? 1 : look.ambient;
-    for (const LightSource& s : lights.sources) {
+    for (size_t index = 0; index < lights.sources.size(); index++) {
+        const LightSource& s = lights.sources[index];
         if (s.kind == LIGHT_AMBIENT) {
             for (int i = 0; i < 3; i++)
                 out[i] += look.colour[i] * ka * s.radiance[i];
             continue;
         }
-        double l[3];
+        double l[3], distance = INFINITY, share = 1;
         if (s.kind == LIGHT_DISTANT)
             l[0] = s.direction[0], l[1] = s.direction[1], l[2] = s.direction[2];
-        else if (camera.parallel)
+        else if (s.kind == LIGHT_POINT || s.kind == LIGHT_SPOT) {
+            for (int i = 0; i < 3; i++)
+                l[i] = s.position[i] - p[i];
+            distance = std::sqrt(dot(l, l));
+            if (distance <= 0)
+                continue;
+            for (double& x : l)
+                x /= distance;
+            const double from_light[3] = {-l[0], -l[1], -l[2]};
+            share = reach_of(s, from_light, distance);
+            if (share <= 0)
+                continue;
+        } else if (camera.parallel)
             l[0] = v[0], l[1] = v[1], l[2] = v[2];
         else {
             for (int i = 0; i < 3; i++)
@@ -235,9 +407,13 @@ void light_hit(const Lights& lights, const Look& look, int32_t code, const Camer
             continue;
         // A facet turned from the light under a normal that still faces it would shadow itself:
         // it is lit as its normal says.
-        if (s.shadow && lights.scene && dot(g, l) > 0 && occluded(static_cast<RTCScene>(lights.scene), p, g, l, lights.offset))
-            continue;
-        add_direct(look, code, n, v, l, s.radiance, out);
+        if (s.shadow && lights.scene && dot(g, l) > 0) {
+            share *= visible_share(lights, s, p, g, l, distance, mix(seed ^ mix(uint32_t(index) + 0x51ed27U)));
+            if (share <= 0)
+                continue;
+        }
+        const double c[3] = {s.radiance[0] * share, s.radiance[1] * share, s.radiance[2] * share};
+        add_direct(look, code, n, v, l, c, out);
     }
 }
 
@@ -310,4 +486,34 @@ LiStatus rkit_shadow_rays(const double direction[3], int64_t count, const double
     for (int64_t i = 0; i < count; i++)
         shadowed[i] = occluded(sc, &points[3 * i], &normals[3 * i], l, offset) ? 1 : 0;
     return LI_STATUS_OK;
+}
+
+void rkit_record_rays(int32_t on)
+{
+    Recorder& k = recorder();
+    std::lock_guard<std::mutex> l(k.m);
+    k.rays.clear();
+    k.rays.shrink_to_fit();
+    k.on = on != 0;
+}
+
+int64_t rkit_recorded_rays(float* rays, uint8_t* kinds, uint8_t* hits, int64_t room)
+{
+    Recorder& k = recorder();
+    std::lock_guard<std::mutex> l(k.m);
+    const int64_t n = int64_t(k.rays.size());
+    for (int64_t i = 0; i < std::min(n, room); i++) {
+        const rkit::RayRecord& r = k.rays[size_t(i)];
+        if (rays) {
+            float* o = rays + 8 * i;
+            std::memcpy(o, r.org, 3 * sizeof(float));
+            std::memcpy(o + 3, r.dir, 3 * sizeof(float));
+            o[6] = r.tnear, o[7] = r.tfar;
+        }
+        if (kinds)
+            kinds[i] = r.occlusion;
+        if (hits)
+            hits[i] = r.hit;
+    }
+    return n;
 }

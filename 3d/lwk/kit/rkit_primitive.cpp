@@ -84,8 +84,10 @@ void cut_face(rkit::Primitive& p, const std::vector<std::vector<uint32_t>>& loop
         }
 }
 
+} // namespace
+
 // Stores a new primitive and runs the create callback of every property.
-LiPrimitive add_primitive(rkit::Primitive&& p)
+LiPrimitive rkit::add_primitive(rkit::Primitive&& p)
 {
     rkit::State& k = state();
     const LiPrimitive h = k.primitives.add(std::move(p));
@@ -97,6 +99,8 @@ LiPrimitive add_primitive(rkit::Primitive&& p)
     status(LI_STATUS_OK);
     return h;
 }
+
+namespace {
 
 LiPrimitive create(const char* call, int32_t type, int32_t count, int32_t tokens, const int32_t* token,
                    const _data* records)
@@ -118,7 +122,7 @@ LiPrimitive create(const char* call, int32_t type, int32_t count, int32_t tokens
         std::vector<uint8_t> placed(size_t(count), 0);
         cut_face(p, face, placed);
     }
-    return add_primitive(std::move(p));
+    return rkit::add_primitive(std::move(p));
 }
 
 } // namespace
@@ -176,6 +180,15 @@ LiStatus LiPrimitiveGetProperty(LiPrimitive primitive, LiProperty property, _dat
     rkit::State& k = state();
     const int64_t slot = k.properties.slot(property);
     rkit::Primitive* p = k.primitives.find(primitive);
+    if (p && property == LI_PROPERTY_BOUNDS) {
+        if (!value)
+            return status(LI_STATUS_BAD_ARGUMENT);
+        if (p->surface.kind == rkit::SURFACE_NONE)
+            return status(LI_STATUS_NOT_FOUND);
+        value->type = LI_DATA_POINTER;
+        value->value.p = p->surface.bounds;
+        return status(LI_STATUS_OK);
+    }
     if (!p || slot < 0)
         return status(LI_STATUS_BAD_HANDLE);
     if (!value)
@@ -263,7 +276,7 @@ LiPrimitive LiPrimitiveCreateMesh(int32_t faces, const uint32_t* loops, const ui
         }
         cut_face(p, face, placed);
     }
-    return add_primitive(std::move(p));
+    return rkit::add_primitive(std::move(p));
 }
 
 LiPrimitive LiPrimitiveCreatePolyLine(int32_t count, int32_t tokens, const int32_t* token, const _data* records)

@@ -3,6 +3,7 @@
 #include "internal/rkit_light.h"
 #include "internal/rkit_look.h"
 #include "internal/rkit_state.h"
+#include "internal/rkit_surface.h"
 #include "internal/rkit_texture.h"
 
 #include <embree3/rtcore.h>
@@ -36,6 +37,12 @@ struct Rays {
     std::vector<uint8_t> one_sided, smooth;
     std::vector<uint32_t> owner;
     std::vector<float> face_normal; // unit, 3 a triangle
+    // Trimmed surfaces: the test of each primitive (null when it keeps all), the (u, v) of every
+    // vertex of the scene, and the triangles' vertex indices (the geometry's own buffer).
+    std::vector<rkit::TrimTest> trims;
+    std::vector<const rkit::TrimTest*> trim_of;
+    std::vector<double> vertex_uv;
+    const uint32_t* index = nullptr;
     bool has_box = false;
     double lo[3] = {}, hi[3] = {};
 };
@@ -58,7 +65,32 @@ void drop_scene()
     r.smooth.clear();
     r.owner.clear();
     r.face_normal.clear();
+    r.trims.clear();
+    r.trim_of.clear();
+    r.vertex_uv.clear();
+    r.index = nullptr;
     r.has_box = false;
+}
+
+// Hits on a trimmed surface whose (u, v) lies outside its loops are refused, for every ray.
+void trim_filter(const RTCFilterFunctionNArguments* args)
+{
+    const Rays* r = static_cast<const Rays*>(args->geometryUserPtr);
+    for (unsigned i = 0; i < args->N; i++) {
+        if (args->valid[i] != -1)
+            continue;
+        const uint32_t tri = RTCHitN_primID(args->hit, args->N, i);
+        const rkit::TrimTest* t = r->trim_of[r->owner[tri]];
+        if (!t)
+            continue;
+        const double b1 = RTCHitN_u(args->hit, args->N, i), b2 = RTCHitN_v(args->hit, args->N, i), b0 = 1 - b1 - b2;
+        const uint32_t* ix = &r->index[3 * size_t(tri)];
+        const double* uv = r->vertex_uv.data();
+        const double u = b0 * uv[2 * ix[0]] + b1 * uv[2 * ix[1]] + b2 * uv[2 * ix[2]];
+        const double v = b0 * uv[2 * ix[0] + 1] + b1 * uv[2 * ix[1] + 1] + b2 * uv[2 * ix[2] + 1];
+        if (!t->inside(u, v))
+            args->valid[i] = 0;
+    }
 }
 
 int32_t control_int(int32_t control)
@@ -116,6 +148,7 @@ LiStatus build_scene()
     rkit::State& k = state();
     if (!r.device)
         return LI_STATUS_NOT_STARTED;
+    rkit::refine_surfaces();
     const LiReference list = rkit_scene();
     if (r.built && r.epoch == k.epoch && r.list == list)
         return LI_STATUS_OK;
@@ -131,10 +164,23 @@ LiStatus build_scene()
     if (!r.scene)
         return LI_STATUS_NO_MEMORY;
     rtcSetSceneBuildQuality(r.scene, RTC_BUILD_QUALITY_MEDIUM);
+    // Watertight: a ray through an edge that two triangles share hits one of them.
+    rtcSetSceneFlags(r.scene, RTC_SCENE_FLAG_ROBUST);
     r.one_sided.resize(r.prims.size());
     r.smooth.resize(r.prims.size());
     r.owner.resize(nt);
     r.face_normal.resize(3 * nt);
+    r.trims.resize(r.prims.size());
+    r.trim_of.assign(r.prims.size(), nullptr);
+    bool trimmed = false;
+    for (size_t i = 0; i < r.prims.size(); i++)
+        if (const rkit::Primitive* p = k.primitives.find(r.prims[i]); !p->surface.loops.empty()) {
+            r.trims[i].build(p->surface.loops);
+            r.trim_of[i] = &r.trims[i];
+            trimmed = true;
+        }
+    if (trimmed)
+        r.vertex_uv.assign(2 * nv, 0);
     if (nt > 0) {
         RTCGeometry g = rtcNewGeometry(r.device, RTC_GEOMETRY_TYPE_TRIANGLE);
         float* v = static_cast<float*>(
@@ -186,6 +232,8 @@ LiStatus build_scene()
                     vn[3 * (base + q) + size_t(c)] = float(nn[c]);
                 vt[2 * (base + q)] = float(p->uv.size() >= 2 * n ? p->uv[2 * q] : 0);
                 vt[2 * (base + q) + 1] = float(p->uv.size() >= 2 * n ? p->uv[2 * q + 1] : 0);
+                if (r.trim_of[i])
+                    r.vertex_uv[2 * (base + q)] = p->uv[2 * q], r.vertex_uv[2 * (base + q) + 1] = p->uv[2 * q + 1];
             }
             for (size_t q = 0; q + 2 < p->triangles.size(); q += 3, tri++) {
                 const uint32_t a = p->triangles[q], b = p->triangles[q + 1], c = p->triangles[q + 2];
@@ -202,6 +250,12 @@ LiStatus build_scene()
             base += n;
         }
         r.has_box = true;
+        if (trimmed) {
+            r.index = t;
+            rtcSetGeometryUserData(g, &r);
+            rtcSetGeometryIntersectFilterFunction(g, trim_filter);
+            rtcSetGeometryOccludedFilterFunction(g, trim_filter);
+        }
         rtcCommitGeometry(g);
         rtcAttachGeometryByID(r.scene, g, 0);
         rtcReleaseGeometry(g);
@@ -313,6 +367,13 @@ void ray_of(const Camera& c, double px, double py, float* org, float* dir, float
     *tfar = c.parallel ? float(c.far_depth - c.near_depth) : float(c.far_depth);
 }
 
+// Rays of the image in progress (and of the last one), summed over the threads row by row.
+std::atomic<int64_t>& rays_of_image()
+{
+    static std::atomic<int64_t> n{0};
+    return n;
+}
+
 struct Job {
     const Camera* camera;
     int32_t code;
@@ -328,6 +389,22 @@ struct Hit {
     int64_t triangle = -1;
     float u = 0, v = 0, t = 0;
 };
+
+// One intersection ray, counted, and recorded while the recording is on.
+void intersect(RTCScene scene, RTCIntersectContext& ctx, RTCRayHit& rh)
+{
+    rkit::RayRecord rec{};
+    const bool keep = rkit::recording();
+    if (keep)
+        rec = {{rh.ray.org_x, rh.ray.org_y, rh.ray.org_z}, {rh.ray.dir_x, rh.ray.dir_y, rh.ray.dir_z},
+               rh.ray.tnear, rh.ray.tfar, 0, 0};
+    rtcIntersect1(scene, &ctx, &rh);
+    rkit::thread_rays()++;
+    if (keep) {
+        rec.hit = rh.hit.geomID != RTC_INVALID_GEOMETRY_ID;
+        rkit::record_ray(rec);
+    }
+}
 
 // One-sided primitives seen from behind let the ray through: cast again beyond them.
 void pass_back_faces(const float* org, const float* dir, float tfar, Hit& h)
@@ -351,7 +428,7 @@ void pass_back_faces(const float* org, const float* dir, float tfar, Hit& h)
             h.triangle = -1;
             return;
         }
-        rtcIntersect1(r.scene, &ctx, &rh);
+        intersect(r.scene, ctx, rh);
         if (rh.hit.geomID == RTC_INVALID_GEOMETRY_ID)
             h.triangle = -1;
         else
@@ -375,7 +452,7 @@ Hit cast(const float* org, const float* dir, float tnear, float tfar)
     rh.ray.tfar = tfar;
     rh.ray.mask = 0xFFFFFFFF;
     rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-    rtcIntersect1(r.scene, &ctx, &rh);
+    intersect(r.scene, ctx, rh);
     if (rh.hit.geomID == RTC_INVALID_GEOMETRY_ID)
         return h;
     h = Hit{int64_t(rh.hit.primID), rh.hit.u, rh.hit.v, rh.ray.tfar};
@@ -387,20 +464,40 @@ Hit cast(const float* org, const float* dir, float tnear, float tfar)
 const int max_depth = 4;
 
 bool shade(const Job& job, const float* org, const float* dir, float tfar, const Hit& h, const uint8_t* bg, int depth,
-           double* out);
+           uint32_t seed, double* out);
 
 // What a ray sees: the hit's colour, or the row's background.
 void seen(const Job& job, const float* org, const float* dir, float tnear, float tfar, const uint8_t* bg, int depth,
-          double* out)
+          uint32_t seed, double* out)
 {
     const Hit h = depth < max_depth ? cast(org, dir, tnear, tfar) : Hit{};
-    if (!shade(job, org, dir, tfar, h, bg, depth, out))
+    if (!shade(job, org, dir, tfar, h, bg, depth, seed, out))
         out[0] = bg[0] / 255.0, out[1] = bg[1] / 255.0, out[2] = bg[2] / 255.0;
+}
+
+bool traced(int32_t code) { return code == LI_EXECUTE_TRACED || code == LI_EXECUTE_SUPERSAMPLED; }
+
+// The way on of a ray of unit direction d through a surface of normal n facing it (against d),
+// from a medium of index n1 into one of n2: the refracted direction, or the reflected one past
+// the critical angle (false then).
+bool refract(const double* d, const double* n, double n1, double n2, double* out)
+{
+    const double eta = n1 / n2, ci = -(d[0] * n[0] + d[1] * n[1] + d[2] * n[2]);
+    const double k = 1 - eta * eta * (1 - ci * ci);
+    if (k < 0) {
+        for (int i = 0; i < 3; i++)
+            out[i] = d[i] + 2 * ci * n[i];
+        return false;
+    }
+    const double c = eta * ci - std::sqrt(k);
+    for (int i = 0; i < 3; i++)
+        out[i] = eta * d[i] + c * n[i];
+    return true;
 }
 
 // The colour of a hit, 0 to 1 a channel; false for none.
 bool shade(const Job& job, const float* org, const float* dir, float tfar, const Hit& h, const uint8_t* bg, int depth,
-           double* out)
+           uint32_t seed, double* out)
 {
     if (h.triangle < 0)
         return false;
@@ -433,7 +530,7 @@ bool shade(const Job& job, const float* org, const float* dir, float tfar, const
     const double p[3] = {org[0] + double(h.t) * dir[0], org[1] + double(h.t) * dir[1], org[2] + double(h.t) * dir[2]};
     if (job.lights->set) {
         const double g[3] = {back ? -fn[0] : fn[0], back ? -fn[1] : fn[1], back ? -fn[2] : fn[2]};
-        rkit::light_hit(*job.lights, look, job.code, *job.camera, n, g, v, p, out);
+        rkit::light_hit(*job.lights, look, job.code, *job.camera, n, g, v, p, rkit::mix(seed + uint32_t(depth)), out);
     } else {
         // The eye light: from the eye's direction in a parallel view, from the eye in a perspective.
         double l[3];
@@ -452,13 +549,13 @@ bool shade(const Job& job, const float* org, const float* dir, float tfar, const
     // otherwise.
     if (look.reflection > 0) {
         double seen_colour[3] = {bg[0] / 255.0, bg[1] / 255.0, bg[2] / 255.0};
-        if (job.code == LI_EXECUTE_TRACED || job.code == LI_EXECUTE_SUPERSAMPLED) {
+        if (traced(job.code)) {
             const double dn = -(v[0] * n[0] + v[1] * n[1] + v[2] * n[2]);
             const float rd[3] = {float(-v[0] - 2 * dn * n[0]), float(-v[1] - 2 * dn * n[1]), float(-v[2] - 2 * dn * n[2])};
             const double side = back ? -1 : 1, eps = 1e-4 * (1 + std::fabs(h.t));
             const float ro[3] = {float(p[0] + side * eps * fn[0]), float(p[1] + side * eps * fn[1]),
                                  float(p[2] + side * eps * fn[2])};
-            seen(job, ro, rd, 0, INFINITY, bg, depth + 1, seen_colour);
+            seen(job, ro, rd, 0, INFINITY, bg, depth + 1, seed, seen_colour);
         }
         for (int i = 0; i < 3; i++)
             out[i] += look.reflection * seen_colour[i];
@@ -466,15 +563,48 @@ bool shade(const Job& job, const float* org, const float* dir, float tfar, const
     // A transparent surface lets a share of what lies behind it through.
     if (look.transmission > 0) {
         double behind[3];
-        seen(job, org, dir, std::nextafter(h.t, INFINITY) + 1e-6f * std::fabs(h.t), tfar, bg, depth + 1, behind);
+        if (traced(job.code) && look.index != 1) {
+            // Traced, the ray bends into the surface by its index, or out of it when it meets
+            // the surface from behind (closed surfaces face out).
+            double d[3] = {dir[0], dir[1], dir[2]}, t[3];
+            unit(d);
+            const double n1 = back ? look.index : 1, n2 = back ? 1 : look.index;
+            const bool through = refract(d, n, n1, n2, t);
+            const double side = (through ? -1 : 1) * (back ? -1 : 1), eps = 1e-4 * (1 + std::fabs(h.t));
+            const float ro[3] = {float(p[0] + side * eps * fn[0]), float(p[1] + side * eps * fn[1]),
+                                 float(p[2] + side * eps * fn[2])};
+            const float rd[3] = {float(t[0]), float(t[1]), float(t[2])};
+            seen(job, ro, rd, 0, INFINITY, bg, depth + 1, seed, behind);
+        } else {
+            seen(job, org, dir, std::nextafter(h.t, INFINITY) + 1e-6f * std::fabs(h.t), tfar, bg, depth + 1, seed, behind);
+        }
         for (int i = 0; i < 3; i++)
             out[i] = (1 - look.transmission) * out[i] + look.transmission * behind[i];
     }
     return true;
 }
 
-// One row of samples at offset (dx, dy) within each pixel, added into sum; packets of 8 rays.
-void trace_row(const Job& job, int32_t y, double dx, double dy, double* sum)
+// The offset within pixel (x, y) of its sample k of n: the centre for one sample; for four,
+// a point drawn from the pixel's seed within quarter k of the pixel.
+void sample_at(int32_t x, int32_t y, int k, int n, double* dx, double* dy)
+{
+    if (n == 1) {
+        *dx = *dy = 0.5;
+        return;
+    }
+    const uint32_t h = rkit::mix(uint32_t(x) * 0x8da6b343U ^ uint32_t(y) * 0xd8163841U ^ uint32_t(k) * 0xcb1ab31fU);
+    *dx = 0.5 * (k % 2) + 0.5 * rkit::unit_of(h);
+    *dy = 0.5 * (k / 2) + 0.5 * rkit::unit_of(rkit::mix(h));
+}
+
+// The seed of pixel (x, y)'s sample k: the same image gives the same samples.
+uint32_t pixel_seed(int32_t x, int32_t y, int k)
+{
+    return rkit::mix(uint32_t(x) + 0x10000U * uint32_t(y) + 0x3c6ef372U * uint32_t(k + 1));
+}
+
+// Sample k of n of every pixel of a row, added into sum; packets of 8 rays.
+void trace_row(const Job& job, int32_t y, int k, int n, double* sum)
 {
     const Camera& c = *job.camera;
     const Rays& r = rays();
@@ -489,6 +619,8 @@ void trace_row(const Job& job, int32_t y, double dx, double dy, double* sum)
         const int lanes = std::min(8, c.width - x0);
         for (int i = 0; i < 8; i++) {
             float o[3], d[3], tn, tf;
+            double dx, dy;
+            sample_at(x0 + (i < lanes ? i : 0), y, k, n, &dx, &dy);
             ray_of(c, x0 + (i < lanes ? i : 0) + dx, y + dy, o, d, &tn, &tf);
             valid[i] = i < lanes ? -1 : 0;
             rh.ray.org_x[i] = o[0], rh.ray.org_y[i] = o[1], rh.ray.org_z[i] = o[2];
@@ -502,8 +634,18 @@ void trace_row(const Job& job, int32_t y, double dx, double dy, double* sum)
             rh.hit.geomID[i] = RTC_INVALID_GEOMETRY_ID;
             rh.hit.instID[0][i] = RTC_INVALID_GEOMETRY_ID;
         }
-        if (r.owner.size())
+        if (r.owner.size()) {
             rtcIntersect8(valid, r.scene, &ctx, &rh);
+            rkit::thread_rays() += lanes;
+            if (rkit::recording())
+                for (int i = 0; i < lanes; i++)
+                    rkit::record_ray({{rh.ray.org_x[i], rh.ray.org_y[i], rh.ray.org_z[i]},
+                                      {rh.ray.dir_x[i], rh.ray.dir_y[i], rh.ray.dir_z[i]},
+                                      rh.ray.tnear[i],
+                                      far_of[i],
+                                      0,
+                                      uint8_t(rh.hit.geomID[i] != RTC_INVALID_GEOMETRY_ID)});
+        }
         for (int i = 0; i < lanes; i++) {
             Hit h;
             if (rh.hit.geomID[i] != RTC_INVALID_GEOMETRY_ID)
@@ -515,7 +657,7 @@ void trace_row(const Job& job, int32_t y, double dx, double dy, double* sum)
             double col[3];
             double* s = sum + 3 * size_t(x0 + i);
             const uint8_t* bg = row_bg + 3 * size_t(x0 + i);
-            const bool hit = shade(job, o, d, far_of[i], h, bg, 0, col);
+            const bool hit = shade(job, o, d, far_of[i], h, bg, 0, pixel_seed(x0 + i, y, k), col);
             if (!hit)
                 col[0] = bg[0] / 255.0, col[1] = bg[1] / 255.0, col[2] = bg[2] / 255.0;
             // Depth along the viewing direction: a parallel ray starts on the near plane, a
@@ -531,15 +673,14 @@ void render_row(const Job& job, int32_t y, uint8_t* out)
 {
     const int32_t w = job.camera->width;
     std::vector<double> sum(3 * size_t(w), 0.0);
-    if (job.code == LI_EXECUTE_SUPERSAMPLED) {
-        for (double dy : {0.25, 0.75})
-            for (double dx : {0.25, 0.75})
-                trace_row(job, y, dx, dy, sum.data());
+    const int n = job.code == LI_EXECUTE_SUPERSAMPLED ? 4 : 1;
+    for (int k = 0; k < n; k++)
+        trace_row(job, y, k, n, sum.data());
+    if (n > 1)
         for (double& s : sum)
-            s /= 4;
-    } else {
-        trace_row(job, y, 0.5, 0.5, sum.data());
-    }
+            s /= n;
+    rays_of_image() += rkit::thread_rays();
+    rkit::thread_rays() = 0;
     for (size_t i = 0; i < sum.size(); i++)
         out[i] = byte(sum[i]);
 }
@@ -631,6 +772,8 @@ LiStatus rkit_build_scene(int64_t* triangles)
 
 int64_t rkit_scene_builds(void) { return rays().builds; }
 
+int64_t rkit_rays_cast(void) { return rays_of_image().load(); }
+
 LiStatus LiExecute(int32_t code)
 {
     if (!rkit::ready("LiExecute"))
@@ -654,6 +797,8 @@ LiStatus LiExecute(int32_t code)
     if (code == LI_EXECUTE_HIDDEN_LINES)
         return status(rkit::hidden_lines(handle, driver, camera_of(*view)));
     const Camera camera = camera_of(*view);
+    rays_of_image() = 0;
+    rkit::thread_rays() = 0;
     const std::vector<rkit::Look> looks = primitive_looks();
     const std::vector<uint8_t> background = rkit::background_pixels(camera.width, camera.height);
     const rkit::Lights lights = rkit::current_lights(code);

@@ -4,6 +4,7 @@
 #include "internal/rkit_light.h"
 #include "internal/rkit_look.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -48,7 +49,8 @@ const std::vector<ShaderDef>& vocabulary()
           {"diffuse factor", LI_DATA_DOUBLE, {0}},
           {"reflection factor", LI_DATA_DOUBLE, {1}}}},
         {LI_SHADER_TRANSPARENCY, "none", {}},
-        {LI_SHADER_TRANSPARENCY, "plain", {{"transmission factor", LI_DATA_DOUBLE, {0.5}}}},
+        {LI_SHADER_TRANSPARENCY, "plain",
+         {{"transmission factor", LI_DATA_DOUBLE, {0.5}}, {"refraction index", LI_DATA_DOUBLE, {1}}}},
         // The colour patterns (rkit_texture.cpp).
         {LI_SHADER_COLOUR, "wrapped image", {{"file name", LI_DATA_STRING, {0}}}},
         {LI_SHADER_COLOUR, "wrapped checker",
@@ -301,6 +303,17 @@ LiStatus LiShaderReferenceDestroy(LiShaderList list, int32_t shaders)
     return LI_STATUS_OK;
 }
 
+int32_t rkit_shader_list(LiShaderList list, LiShader* shaders, int32_t room)
+{
+    const rkit::ShaderList* l = state().shader_lists.find(list);
+    if (!l)
+        return -1;
+    const int32_t n = int32_t(l->shaders.size());
+    for (int32_t i = 0; shaders && i < std::min(n, room); i++)
+        shaders[i] = l->shaders[size_t(i)];
+    return n;
+}
+
 LiMaterial LiMaterialCreate(void)
 {
     if (!rkit::ready("LiMaterialCreate"))
@@ -385,8 +398,13 @@ Look look_of(LiMaterial material)
         k.reflection = k.reflect == REFLECT_MIRROR ? number(*s, "reflection factor", 0) : 0;
         colour(*s, "specular colour", k.specular_colour);
     }
-    if (const Shader* s = shader(LI_SHADER_TRANSPARENCY); s && s->name == "plain")
+    if (const Shader* s = shader(LI_SHADER_TRANSPARENCY); s && s->name == "plain") {
         k.transmission = std::clamp(number(*s, "transmission factor", 0), 0.0, 1.0);
+        // An index of 0 or less bends nothing.
+        k.index = number(*s, "refraction index", 1);
+        if (k.index <= 0)
+            k.index = 1;
+    }
     return k;
 }
 

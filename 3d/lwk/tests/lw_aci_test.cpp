@@ -61,6 +61,9 @@ protected:
         bstate[94] = 0, bstate[76] = 0, bstate[79] = 0;
         istate[85] = 3, istate[104] = 200, istate[105] = 200, istate[113] = 0, istate[114] = 0, istate[159] = 1;
         istate[281] = 50;
+        // The scene's lights: an eye light of intensity 1 and a sun of none, so that a hit is
+        // lit from the eye alone.
+        bstate[365] = 1, istate[117] = 100, istate[193] = 0;
         rstate[108] = 0;
         tolC = 1e-4, tolmC = 1e-8, infiniC = 999999999.9;
         // Every database takes the piece's tolerance, as the start-up gives it.

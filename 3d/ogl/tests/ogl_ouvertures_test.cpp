@@ -36,9 +36,13 @@ DArchi3d* lecture_bloc_ouvertures(int, int, TabDyn* td, int* err)
         return nullptr;
     }
     const int n = 1 + static_cast<int>(sc.ouvertures.size());
-    td->taille = sizeof(DArchi3d);
-    td->nbmax = n;
-    td->mem = mallocC(static_cast<unsigned>(n) * sizeof(DArchi3d));
+    td->id = -1;
+    td->tid = sizeof(DArchi3d);
+    td->red = 1;
+    td->maxe = n;
+    td->siz = n * static_cast<int32_t>(sizeof(DArchi3d));
+    td->err = 0;
+    td->mem = mallocC(static_cast<unsigned>(td->siz));
     std::memset(td->mem, 0, static_cast<size_t>(n) * sizeof(DArchi3d));
     auto* items = static_cast<DArchi3d*>(td->mem);
     for (int i = 1; i < n; i++)
@@ -57,9 +61,17 @@ DPoint3d* faces_bloc_ouvertures(TabDyn* te, TabDyn* tf, int* nbf, int* err, int*
         *err = sc.erreur;
         return nullptr;
     }
-    tf->nbmax = tf->nbok = static_cast<int32_t>(sc.records.size());
-    tf->mem = mallocC(static_cast<unsigned>(sc.records.size()) * sizeof(int32_t));
-    std::memcpy(tf->mem, sc.records.data(), sc.records.size() * sizeof(int32_t));
+    tf->maxe = tf->nbok = static_cast<int32_t>(sc.records.size());
+    tf->id = -3;
+    tf->tid = sizeof(int32_t);
+    tf->red = 1;
+    tf->err = 0;
+    tf->siz = tf->maxe * static_cast<int32_t>(sizeof(int32_t));
+    tf->mem = tf->siz > 0 ? mallocC(static_cast<unsigned>(tf->siz)) : nullptr;
+    if (!tf->mem)
+        tf->siz = 0;
+    if (tf->mem)
+        std::memcpy(tf->mem, sc.records.data(), sc.records.size() * sizeof(int32_t));
     *nbf = sc.nb_face;
     *pntsize = static_cast<int>(sc.points.size() * sizeof(DPoint3d));
     auto* p = static_cast<DPoint3d*>(mallocC(static_cast<unsigned>(*pntsize)));

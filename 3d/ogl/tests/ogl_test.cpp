@@ -30,6 +30,8 @@ int nb_make_current = 0;
 std::vector<std::pair<int, int>> erreurs_montrees;
 std::vector<std::string> textes_montres;
 bool indirect_force = false;
+int nb_swaps = 0;
+bool buffer_inverse = false;
 
 namespace {
 std::unique_ptr<zvtest::Xvfb> serveur;
@@ -125,12 +127,14 @@ void Ogl::SetUp()
     demarre_couche();
     ASSERT_NE(x11_disp, nullptr);
     indirect_force = false;
+    buffer_inverse = false;
 }
 
 void Ogl::TearDown()
 {
     ferme_17();
     indirect_force = false;
+    buffer_inverse = false;
 }
 
 P modele(const std::array<float, 3>& w)
@@ -236,6 +240,24 @@ extern "C" GLXContext glXCreateContext(Display* d, XVisualInfo* vi, GLXContext s
     using F = GLXContext (*)(Display*, XVisualInfo*, GLXContext, Bool);
     static F vrai = reinterpret_cast<F>(dlsym(RTLD_NEXT, "glXCreateContext"));
     return vrai(d, vi, share, ogltest::indirect_force ? False : direct);
+}
+
+extern "C" void glXSwapBuffers(Display* d, GLXDrawable w)
+{
+    using F = void (*)(Display*, GLXDrawable);
+    static F vrai = reinterpret_cast<F>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
+    ogltest::nb_swaps++;
+    vrai(d, w);
+}
+
+extern "C" int glXGetConfig(Display* d, XVisualInfo* vi, int attrib, int* valeur)
+{
+    using F = int (*)(Display*, XVisualInfo*, int, int*);
+    static F vrai = reinterpret_cast<F>(dlsym(RTLD_NEXT, "glXGetConfig"));
+    const int r = vrai(d, vi, attrib, valeur);
+    if (r == 0 && attrib == GLX_DOUBLEBUFFER && ogltest::buffer_inverse)
+        *valeur = !*valeur;
+    return r;
 }
 
 // In front of the programming interface's and the error window's: the errors are noted, no

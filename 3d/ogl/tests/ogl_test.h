@@ -26,6 +26,11 @@ void attend_visible(Window w);
 // glXMakeCurrent and glXCreateContext in front of Mesa's.
 extern int nb_make_current;
 extern bool indirect_force;
+// Buffer swaps counted, and the buffering of every visual reported the other way round (a slot
+// then opens in another mode than the one asked for), by the test program's own glXSwapBuffers
+// and glXGetConfig in front of Mesa's.
+extern int nb_swaps;
+extern bool buffer_inverse;
 
 // The errors shown through agt_erreur (number, group of bufi) or agt_error (code, group), and
 // the texts of the error window, noted by the test program in front of the real services.

@@ -1,20 +1,27 @@
 // The lights of the current light list as the renderer uses them: read once per image, then
-// applied to each hit, with one occlusion ray per shadowed light.
+// applied to each hit, with occlusion rays for the shadowed lights (one for a hard shadow, the
+// light's quality of them over its softness disc for a soft one).
 #pragma once
 
 #include "internal/rkit_look.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace rkit __attribute__((visibility("hidden"))) {
 
-enum LightKind { LIGHT_AMBIENT, LIGHT_EYE, LIGHT_DISTANT };
+enum LightKind { LIGHT_AMBIENT, LIGHT_EYE, LIGHT_DISTANT, LIGHT_POINT, LIGHT_SPOT };
 
 struct LightSource {
     LightKind kind = LIGHT_AMBIENT;
     double radiance[3] = {1, 1, 1}; // intensity times colour
-    double direction[3] = {0, 0, 1}; // unit, towards the light (distant)
+    double direction[3] = {0, 0, 1}; // unit: towards the light (distant), along the beam (spot)
+    double position[3] = {0, 0, 0};  // point and spot
+    int32_t fall_off = 0;            // 0 none, 1 linear, 2 inverse square
+    double cos_cone = 1, cone = 0, delta = 0, beam = 0; // spot: radians, exponent
     bool shadow = false;
+    double softness = 0; // radius of the disc the shadow rays aim at
+    int32_t samples = 1; // rays a soft shadow casts
 };
 
 struct Lights {
@@ -29,9 +36,10 @@ struct Lights {
 Lights current_lights(int32_t code);
 
 // The light a hit sends back: n the shading normal facing the viewer, g the geometric normal on
-// the same side, v towards the viewer, p the point.
+// the same side, v towards the viewer, p the point; seed picks the soft shadows' samples (the
+// same seed, the same samples).
 void light_hit(const Lights& lights, const Look& look, int32_t code, const Camera& camera, const double* n,
-               const double* g, const double* v, const double* p, double* out);
+               const double* g, const double* v, const double* p, uint32_t seed, double* out);
 
 // Gives a new light shader of that name its arguments at their defaults; false for a name that
 // is not a light.
@@ -39,5 +47,29 @@ bool light_defaults(Shader& s);
 
 // The shadow ray's offset for the current scene: a small fraction of its box's diagonal.
 double shadow_offset();
+
+// A well-mixed 32-bit hash, and a number in [0, 1) from it.
+inline uint32_t mix(uint32_t x)
+{
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return x;
+}
+inline double unit_of(uint32_t h) { return (h >> 8) * (1.0 / 16777216.0); }
+
+// Rays cast on the calling thread since its count was last taken (primary, reflected,
+// refracted and shadow rays alike), and the recording of every ray for the tests and the
+// benchmark.
+int64_t& thread_rays();
+struct RayRecord {
+    float org[3], dir[3], tnear, tfar;
+    uint8_t occlusion; // 1 an occlusion ray, 0 an intersection
+    uint8_t hit;       // occluded, or a hit found
+};
+bool recording();
+void record_ray(const RayRecord& r);
 
 } // namespace rkit

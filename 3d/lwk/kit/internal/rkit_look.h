@@ -20,6 +20,8 @@ struct Look {
     double specular_colour[3] = {1, 1, 1};
     // Share of what lies behind that passes through, 0 for an opaque material.
     double transmission = 0;
+    // Index of refraction of what lies behind a transparent surface (traced codes).
+    double index = 1;
 };
 
 // The look of a material (white and opaque for none), its shaders' arguments read once.

@@ -158,6 +158,29 @@ struct Property {
     LiFunction callbacks[5] = {};
 };
 
+// The exact surface a primitive stands for (kind 0: none); its triangles are a tessellation of
+// it, remade when the scene's tolerance moves. Every quadric's u is the share of its sweep from
+// the start meridian (0 to 1), turning about the axis by the right-hand rule; its v is the
+// latitude in degrees (sphere), the share of the height from the base (cylinder, cone; for a disk
+// of the way from its rim in), the tube angle in degrees from the outer equator towards the axis (torus).
+// A B-spline patch's parameters run over its ranges, mapped linearly onto its knots.
+enum { SURFACE_NONE = 0, SURFACE_SPHERE, SURFACE_CYLINDER, SURFACE_CONE, SURFACE_TORUS, SURFACE_DISK,
+       SURFACE_BSPLINE };
+struct Surface {
+    int32_t kind = SURFACE_NONE;
+    double origin[3] = {}, axis[3] = {0, 0, 1}, start[3] = {1, 0, 0}; // unit; start square to axis
+    double a = 0, b = 0, height = 0; // radius (or base radius, or tube radius); top or major radius
+    double sweep = 360;               // degrees
+    double vlo = 0, vhi = 1;          // the v range
+    int32_t rational = 0, nu = 0, ou = 0, nv = 0, ov = 0;
+    std::vector<double> ku, kv, poles; // poles homogeneous (x w, y w, z w, w), u fastest
+    double range[4] = {0, 1, 0, 1};    // u range, v range of a patch
+    std::vector<std::vector<double>> loops; // trimming loops, (u, v) pairs
+    double tolerance = 0;                   // of the tessellation held
+    uint32_t grid_u = 0, grid_v = 0;        // its grid of vertices, u fastest
+    double bounds[4] = {0, 1, 0, 1};        // as property 280 gives them
+};
+
 // Property values of a primitive: for each property set, its slot, then its words.
 // A polygon or mesh holds its triangles as index triples into positions (and normals, when
 // given), and two texture coordinates per vertex.
@@ -172,6 +195,7 @@ struct Primitive {
     LiMaterial material = 0;
     LiShader space = 0;
     std::vector<LiProperty> contents;
+    Surface surface;
 };
 
 struct Reference {
@@ -257,6 +281,8 @@ State& state();
 // failure switch names it), the status then set. Ready also wants an initialised kit.
 bool enter(const char* name);
 bool ready(const char* name);
+// Stores a new primitive and runs the create callback of every property; status OK.
+LiPrimitive add_primitive(Primitive&& p);
 // Sets the last status and gives it.
 LiStatus status(LiStatus s);
 // Frees every object the kit holds.

@@ -466,8 +466,9 @@ TEST(ShadowRays, AgreeWithEmbreeOnRandomTriangles)
     LiTerminate();
 }
 
-// The cylinder: every vertex on its radius about the axis, between the two ends; a closed
-// surface (each edge of two triangles) facing out; a degenerate one refused.
+// The cylinder: every vertex on its radius about the axis, between the two ends; an open
+// surface facing out, each edge of two triangles but those of its two end circles (its ends are
+// disks of their own); a degenerate one refused.
 TEST(Cylinder, IsAClosedMeshFacingOut)
 {
     ASSERT_EQ(LiInitialise(), LI_STATUS_OK);
@@ -496,8 +497,14 @@ TEST(Cylinder, IsAClosedMeshFacingOut)
         for (const auto& [p, q] : {std::pair{a, b}, std::pair{b, d}, std::pair{d, a}})
             edges[std::minmax(p, q)]++;
     }
-    for (const auto& [e, n] : edges)
-        EXPECT_EQ(n, 2);
+    int rims = 0;
+    for (const auto& [e, n] : edges) {
+        const bool rim = std::fabs(e.first[2] - e.second[2]) < 1e-9 &&
+                         (std::fabs(e.first[2] - 3) < 1e-9 || std::fabs(e.first[2] - 253) < 1e-9);
+        EXPECT_EQ(n, rim ? 1 : 2);
+        rims += rim;
+    }
+    EXPECT_GE(rims, 2 * 48);
     EXPECT_EQ(LiPrimitiveCreateCylinder(base, base, 30), 0u);
     EXPECT_EQ(rkit_last_status(), LI_STATUS_BAD_ARGUMENT);
     EXPECT_EQ(LiPrimitiveCreateCylinder(base, top, 0), 0u);
