@@ -36,3 +36,24 @@ int ecrit_acis_objet_elevation_filaire(int ajoutbdd, int typdef, int debut, int 
                                        int plan, ETAT etat, int type, int niveau, int groupe, int* noelt);
 // The stored vector drawn from the profile's first point in every window, with its components.
 void a6_trace_elevation_filaire(int elt);
+
+// The volume a body passes through along a vector, made in place in two steps: the faces split
+// along their silhouettes for the direction (each then looks along it, against it or across),
+// then the faces looking along the vector moved by it, the edges they leave free swept into
+// side sheets, everything united and made one regular solid. Callers give the split the unit
+// direction and the sweep the whole vector. Each runs in an API bracket on a copy that takes
+// the body's place only on success: a failure leaves the body as it was and gives the kit's
+// error, or the API's general failure (api_errmod 0) when the sweep finds no face looking
+// along the vector or no free edge; a vector shorter than tolC gives 388. Faces that came from
+// the body keep their attributes; side faces have none.
+outcome api_vek_split_faces(BODY* body, unit_vector dir);
+outcome api_vek_sweep_body(BODY* body, vector vec);
+// The operations inside the bracket: 1, or 0 when the sweep could not be made.
+int vek_split_faces(BODY* body, unit_vector dir);
+int vek_sweep_body(BODY* body, vector vec);
+
+// Writes the swept element: the solid debut, the vector as the line ivec picked with modifier
+// invvec, or typed as vec when ivec is -1. 0, or 6 with *noelt the no-element value.
+int ecrit_acis_objet_sweep(int ajoutbdd, int typdef, int debut, int ivec, int invvec, double* vec, int trait,
+                           int couche, int couleur, int plan, ETAT etat, int type, int niveau, int groupe,
+                           int* noelt);

@@ -9,7 +9,10 @@
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepAlgoAPI_Section.hxx>
 #include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
+#include <BRepTools_History.hxx>
+#include <Bnd_Box.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
@@ -116,6 +119,65 @@ struct Made {
     Handle(BRepTools_History) history;
 };
 
+// The box of a lump, widened by the tolerance. Unions one after another meet the same lumps
+// again: their boxes are kept, with the lumps, until a few thousand are.
+Bnd_Box lump_box(const TopoDS_Shape& lump) {
+    struct Kept {
+        TopoDS_Shape lump;
+        Bnd_Box box;
+    };
+    static std::unordered_map<const void*, Kept> kept;
+    auto it = kept.find(lump.TShape().get());
+    if (it != kept.end() && it->second.lump.IsEqual(lump)) return it->second.box;
+    Bnd_Box b;
+    BRepBndLib::Add(lump, b);
+    b.Enlarge(1e-6);
+    if (kept.size() > 4096) kept.clear();
+    kept[lump.TShape().get()] = Kept{lump, b};
+    return b;
+}
+
+// Every piece of both, split where they meet: each lump that comes near a lump of the other
+// body is an argument of its own, so that such lumps are split by each other whichever body
+// they come from; the other lumps stay as they are.
+bool nonregular_union(const TopoDS_Shape& blank, const TopoDS_Shape& tool, Made& made) {
+    std::vector<TopoDS_Shape> lumps;
+    std::vector<char> from_tool;
+    for (const TopoDS_Shape* s : {&blank, &tool})
+        for (TopoDS_Iterator it(*s); it.More(); it.Next()) {
+            lumps.push_back(it.Value());
+            from_tool.push_back(s == &tool);
+        }
+    std::vector<Bnd_Box> boxes(lumps.size());
+    for (std::size_t i = 0; i < lumps.size(); ++i) boxes[i] = lump_box(lumps[i]);
+    std::vector<char> alone(lumps.size(), 1);
+    for (std::size_t i = 0; i < lumps.size(); ++i)
+        for (std::size_t j = i + 1; j < lumps.size(); ++j)
+            if (from_tool[i] != from_tool[j] && !boxes[i].IsOut(boxes[j])) alone[i] = alone[j] = 0;
+    TopTools_ListOfShape args;
+    for (std::size_t i = 0; i < lumps.size(); ++i)
+        if (!alone[i]) args.Append(lumps[i]);
+    BRep_Builder b;
+    TopoDS_Compound out;
+    b.MakeCompound(out);
+    made.history = new BRepTools_History();
+    if (args.Extent() > 1) {
+        BRepAlgoAPI_BuilderAlgo fuse;
+        fuse.SetArguments(args);
+        fuse.SetRunParallel(false);
+        fuse.Build();
+        if (!fuse.IsDone() || fuse.HasErrors()) return false;
+        made.history = fuse.History();
+        for (TopoDS_Iterator it(fuse.Shape()); it.More(); it.Next()) b.Add(out, it.Value());
+    } else if (args.Extent() == 1) {
+        b.Add(out, args.First());
+    }
+    for (std::size_t i = 0; i < lumps.size(); ++i)
+        if (alone[i]) b.Add(out, lumps[i]);
+    made.shape = out;
+    return true;
+}
+
 // The table of kit_boolean.h.
 bool boolean_of(const TopoDS_Shape& blank, const TopoDS_Shape& tool, BOOL_TYPE type, Made& made) {
     bool solid_blank = has_solid(blank), solid_tool = has_solid(tool);
@@ -125,7 +187,8 @@ bool boolean_of(const TopoDS_Shape& blank, const TopoDS_Shape& tool, BOOL_TYPE t
         made.history = algo.History();
         return true;
     };
-    if (type == UNION || type == NONREG_UNION) {
+    if (type == NONREG_UNION) return nonregular_union(blank, tool, made);
+    if (type == UNION) {
         if (solid_blank == solid_tool && !sheets) {
             BRepAlgoAPI_Fuse fuse;
             return run(fuse, blank, tool) && take(fuse, false);

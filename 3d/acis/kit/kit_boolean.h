@@ -23,7 +23,10 @@
 //
 //   Fuse of a solid with a face and Cut of a solid by a face both end with errors in the
 //   kernel: hence the cells builder and the splitter.
-// - NONREG_UNION is the union.
+// - NONREG_UNION keeps every piece of both bodies, split where they meet (BRepAlgoAPI_BuilderAlgo
+//   on every lump that comes near a lump of the other body, each its own argument, the others
+//   kept as they are): solids overlapping
+//   give their common part and the rest of each as separate lumps, sheets stay sheets.
 // - Mass properties: selector 0 the volume's, 1 the surface's; the inertia about the centre
 //   of gravity; principal moments ascending, right-handed axes. The root point and direction
 //   are not used; the values are exact whatever accuracy is asked (the estimate is 0).

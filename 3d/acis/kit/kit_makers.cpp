@@ -399,8 +399,15 @@ outcome api_unhook_face(FACE* face, BODY*& body) {
         TopTools_IndexedMapOfShape present;
         TopoDS_Compound rest = compound_of(lumps);
         TopExp::MapShapes(rest, present);
+        BODY* made = kit::make_registered_body(compound_of({shell_of({copy})}));
+        // The face goes with its attributes: its copy takes them before the face leaves.
+        if (kit::attrib_list(face, false)) {
+            ENTITY_LIST faces;
+            api_get_faces(made, faces);
+            if (faces.count() == 1) kit::move_attributes(face, faces[0]);
+        }
         kit::commit_shape(from, rest, [&](const TopoDS_Shape& old) { return present.Contains(old) ? old : TopoDS_Shape(); });
-        body = kit::make_registered_body(compound_of({shell_of({copy})}));
+        body = made;
         (void)b;
         return outcome(0);
     });

@@ -36,7 +36,8 @@ outcome api_mk_fa_spl_ctrlpts(int degree_u, logical rational_u, int form_u, int 
                               int num_knots_v, const double knots_v[], double knot_tol, FACE*& face);
 // A sheet body of copies of the faces (a face without loops gets its surface's own bounds).
 outcome api_mk_by_faces(BODY* to_body, int num_faces, FACE* faces[], BODY*& body);
-// Takes the face out of its body into a new sheet body of its own.
+// Takes the face out of its body into a new sheet body of its own; the face's attributes go
+// with it.
 outcome api_unhook_face(FACE* face, BODY*& body);
 
 // A wire body of the edges, in their order, each end on the next one's start; the loose edges

@@ -160,8 +160,8 @@ TEST_F(Solides, EveryFunctionCodeReachesItsEntry)
     EXPECT_EQ(attendu.at(30203), "exec_acis_objet_tuyau2");
     for (int code : {30101, 30151, 30102, 30103, 30152, 30153, 30108, 30158}) attendu[code] = "agc_alloue_saisie_profil";
     for (int code : {30201, 30202, 30203, 30208}) attendu.erase(code);
-    // The Booleans and limitations pick through an input that notes nothing.
-    for (int code : {30104, 30154, 30130, 30131, 30132, 30133, 30180, 30181, 30182, 30183, 30204, 30206, 30209, 30230,
+    // The Booleans, limitations and the sweep pick through an input that notes nothing.
+    for (int code : {30135, 30235, 30104, 30154, 30130, 30131, 30132, 30133, 30180, 30181, 30182, 30183, 30204, 30206, 30209, 30230,
                      30110, 30111, 30112, 30113, 30114, 30115, 30118, 30119, 30210, 30218})
         attendu.erase(code);
     // The edge blend and the local face operations pick through it too; the blend's re-edit does
@@ -174,7 +174,7 @@ TEST_F(Solides, EveryFunctionCodeReachesItsEntry)
     for (int code : {30124, 30126, 30140, 30141, 30142, 30143, 30144, 30190, 30191, 30192, 30194, 30221, 30240,
                      30243, 30244})
         attendu.erase(code);
-    const std::set<int> sans_histoire = {30200, 30201, 30202, 30204, 30206, 30208, 30209, 30230, 30210,
+    const std::set<int> sans_histoire = {30200, 30201, 30202, 30204, 30206, 30208, 30209, 30230, 30235, 30210,
                                          30218, 30220, 30227, 30221, 30240, 30243, 30244};
     aitest::script() = {};
     aitest::script().actif = true;
