@@ -325,19 +325,7 @@ int moniteur(int nofo)
                                          (bstate[143] ? 1 : 0) + 2 * (bstate[314] ? 1 : 0), istate[0], istate[67],
                                          l_color(s), l_plan(s), TYPE_RESULTAT, l_ngda(s), istate[56], &e);
         if (err == 0) err = exec_acis_objet_blend(nofo, e);
-        if (err == 0) {
-            agc_prep_dmoins(nofo, TYPE_RESULTAT, 0, e);
-            bufi[1] = -4;
-            agt_trace_elt(s);
-            bufi[1] = 0;
-            sup_bdd_elt(s);
-            agt_trace_elt(e);
-            m.reponse = nofo;
-        } else {
-            m.reponse = ai_fin_tour(nofo, err, err != ERR_PLEIN, e);
-            // The solid drawn again: its body is now the unblended copy.
-            agt_trace_elt(s);
-        }
+        m.reponse = ai_fin_tour_remplace(nofo, err, err != ERR_PLEIN, s, e);
     }
     agt_allumefctm(nofo, 15);
     return m.reponse == ANNULE ? 0 : m.reponse;

@@ -256,18 +256,7 @@ int moniteur(int nofo)
                                             s.numeros[1], &s.point, istate[0], istate[67], l_color(so),
                                             l_plan(so), TYPE_RESULTAT, l_ngda(so), istate[56], &e);
         if (err == 0) err = exec_acis_objet_blend_av(nofo, e);
-        if (err == 0) {
-            agc_prep_dmoins(nofo, TYPE_RESULTAT, 0, e);
-            bufi[1] = -4;
-            agt_trace_elt(so);
-            bufi[1] = 0;
-            sup_bdd_elt(so);
-            agt_trace_elt(e);
-            m.reponse = nofo;
-        } else {
-            m.reponse = ai_fin_tour(nofo, err, err != ERR_PLEIN, e);
-            agt_trace_elt(so);
-        }
+        m.reponse = ai_fin_tour_remplace(nofo, err, err != ERR_PLEIN, so, e);
     }
     agt_allumefctm(nofo, 15);
     return m.reponse == ANNULE ? 0 : m.reponse;

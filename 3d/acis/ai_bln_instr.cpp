@@ -159,18 +159,7 @@ int moniteur(int nofo)
         int err = ecrit_acis_instr_blend(1, nofo, s, numero, istate[305] + 10 * ARETE, istate[0], istate[67],
                                          l_color(s), l_plan(s), TYPE_RESULTAT, l_ngda(s), istate[56], &e);
         if (err == 0) err = exec_acis_instr_blend(nofo, e);
-        if (err == 0) {
-            agc_prep_dmoins(nofo, TYPE_RESULTAT, 0, e);
-            bufi[1] = -4;
-            agt_trace_elt(s);
-            bufi[1] = 0;
-            sup_bdd_elt(s);
-            agt_trace_elt(e);
-            m.reponse = nofo;
-        } else {
-            m.reponse = ai_fin_tour(nofo, err, err != ERR_PLEIN, e);
-            agt_trace_elt(s);
-        }
+        m.reponse = ai_fin_tour_remplace(nofo, err, err != ERR_PLEIN, s, e);
     }
     agt_allumefctm(nofo, 15);
     return m.reponse == ANNULE ? 0 : m.reponse;

@@ -445,18 +445,7 @@ int moniteur(int nofo)
                                               l_color(solide), l_plan(solide), TYPE_RESULTAT, l_ngda(solide),
                                               istate[56], &e);
         if (err == 0) err = exec_acis_operation_locale(nofo, e);
-        if (err == 0) {
-            agc_prep_dmoins(nofo, TYPE_RESULTAT, 0, e);
-            bufi[1] = -4;
-            agt_trace_elt(solide);
-            bufi[1] = 0;
-            sup_bdd_elt(solide);
-            agt_trace_elt(e);
-            m.reponse = nofo;
-        } else {
-            m.reponse = ai_fin_tour(nofo, err, err != ERR_PLEIN && e < MAXELT_gen, e);
-            agt_trace_elt(solide);
-        }
+        m.reponse = ai_fin_tour_remplace(nofo, err, err != ERR_PLEIN && e < MAXELT_gen, solide, e);
     }
     agt_allumefctm(nofo, 15);
     return m.reponse == ANNULE ? 0 : m.reponse;

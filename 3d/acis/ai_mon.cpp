@@ -88,6 +88,22 @@ int ai_fin_tour(int code, int err, int nouveau, int elt, const HistoireSolide* a
     return code;
 }
 
+int ai_fin_tour_remplace(int code, int err, int nouveau, int source, int elt)
+{
+    if (err != 0) {
+        const int r = ai_fin_tour(code, err, nouveau, elt);
+        agt_trace_elt(source);
+        return r;
+    }
+    agc_prep_dmoins(code, 150, 0, elt);
+    bufi[1] = -4;
+    agt_trace_elt(source);
+    bufi[1] = 0;
+    sup_bdd_elt(source);
+    agt_trace_elt(elt);
+    return code;
+}
+
 int ai_fin_reexecution(int elt, int err, BODY* corps)
 {
     if (err != 0) {

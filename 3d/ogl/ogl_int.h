@@ -38,3 +38,17 @@ __attribute__((visibility("hidden"))) void ogl_lumiere_oeil(void);
 // colour, depth test, filled counter-clockwise front faces, dithering, normalised and automatic
 // normals, back faces culled.
 __attribute__((visibility("hidden"))) void ogl_etat_ombre(void);
+
+// The projection of a window's view state: orthographic about its space sphere at its zoom, or,
+// walking, a perspective from its eye whose near and far planes enclose the sphere.
+__attribute__((visibility("hidden"))) void ogl_projection_espace(double lar, double hau, const GLdouble sphere[4],
+                                                                double scale, bool marche, const double up[3],
+                                                                const double direct[3], const double oeil[3]);
+template <class Etat>
+void ogl_projection_etat(const Etat& e, bool marche)
+{
+    const double up[3] = {e.upx, e.upy, e.upz}, dir[3] = {e.directx, e.directy, e.directz};
+    const double oeil[3] = {e.eyex, e.eyey, e.eyez};
+    ogl_projection_espace(static_cast<double>(e.lar), static_cast<double>(e.hau), e.sphere_espace, e.scale, marche,
+                          up, dir, oeil);
+}

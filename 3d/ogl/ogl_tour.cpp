@@ -31,29 +31,7 @@ constexpr int F = TK_FEN_OGL, GROUPE_OGL = 13, ERR_FENETRE = 5;
 bool camera() { return bstate[495] != 0; }
 double rayon() { return t.sphere_espace[3]; }
 
-void def_proj()
-{
-    const double w = static_cast<double>(t.lar), h = static_cast<double>(t.hau), r = rayon();
-    if (!camera()) {
-        const double k = r / t.scale;
-        if (h >= w)
-            glOrtho(-k, k, -k * h / w, k * h / w, -r, r);
-        else
-            glOrtho(-k * w / h, k * w / h, -k, k, -r, r);
-        return;
-    }
-    const double up[3] = {t.upx, t.upy, t.upz}, dir[3] = {t.directx, t.directy, t.directz};
-    double v[3];
-    vect_3d(up, dir, v);
-    const double dro[6] = {t.sphere_espace[0], t.sphere_espace[1], t.sphere_espace[2], t.sphere_espace[0] + v[0],
-                           t.sphere_espace[1] + v[1], t.sphere_espace[2] + v[2]};
-    const double oeil[3] = {t.eyex, t.eyey, t.eyez};
-    const double d = pdistd_3d(oeil, dro, 0);
-    double proche = d - r;
-    if (proche < 1)
-        proche = 1;
-    gluPerspective(istate[286] * 1.8, w / h, proche, d + r);
-}
+void def_proj() { ogl_projection_etat(t, camera()); }
 
 void def_vue()
 {

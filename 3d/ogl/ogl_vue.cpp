@@ -25,29 +25,7 @@ constexpr int F = TK_FEN_OGL;
 bool marche() { return bstate[495] == 1; }
 double rayon() { return v.sphere_espace[3]; }
 
-void def_proj()
-{
-    const double w = static_cast<double>(v.lar), h = static_cast<double>(v.hau), r = rayon();
-    if (!marche()) {
-        const double a = r / v.scale;
-        if (h >= w)
-            glOrtho(-a, a, -a * h / w, a * h / w, -r, r);
-        else
-            glOrtho(-a * w / h, a * w / h, -a, a, -r, r);
-        return;
-    }
-    const double up[3] = {v.upx, v.upy, v.upz}, dir[3] = {v.directx, v.directy, v.directz};
-    double c[3];
-    vect_3d(up, dir, c);
-    const double dro[6] = {v.sphere_espace[0], v.sphere_espace[1], v.sphere_espace[2], v.sphere_espace[0] + c[0],
-                           v.sphere_espace[1] + c[1], v.sphere_espace[2] + c[2]};
-    const double oeil[3] = {v.eyex, v.eyey, v.eyez};
-    const double d = pdistd_3d(oeil, dro, 0);
-    double proche = d - r;
-    if (proche < 1)
-        proche = 1;
-    gluPerspective(istate[286] * 1.8, w / (h > 0 ? h : 1), proche, d + r);
-}
+void def_proj() { ogl_projection_etat(v, marche()); }
 
 void def_vue()
 {
@@ -332,4 +310,26 @@ int ogl_valide_params_dyn(void)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filtre);
     v.lumieres_fixes = GL_TRUE;
     return 0;
+}
+
+void ogl_projection_espace(double w, double h, const GLdouble sphere[4], double scale, bool marche,
+                           const double up[3], const double direct[3], const double oeil[3])
+{
+    const double r = sphere[3];
+    if (!marche) {
+        const double a = r / scale;
+        if (h >= w)
+            glOrtho(-a, a, -a * h / w, a * h / w, -r, r);
+        else
+            glOrtho(-a * w / h, a * w / h, -a, a, -r, r);
+        return;
+    }
+    double c[3];
+    vect_3d(up, direct, c);
+    const double dro[6] = {sphere[0], sphere[1], sphere[2], sphere[0] + c[0], sphere[1] + c[1], sphere[2] + c[2]};
+    const double d = pdistd_3d(oeil, dro, 0);
+    double proche = d - r;
+    if (proche < 1)
+        proche = 1;
+    gluPerspective(istate[286] * 1.8, w / (h > 0 ? h : 1), proche, d + r);
 }
