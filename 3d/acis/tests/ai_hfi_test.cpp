@@ -67,7 +67,7 @@ BODY* cylindre_cone(P a, P h, double r, double rh)
 
 // Each made-up record holds the four integers, the picks (no elements, their points) and the
 // four doubles of the basic-solid writer; the second pick only when the height is 0. The
-// record re-executes into a body of the same volume, on the element's attributes.
+// record re-executes into a body of the same volume and box, on the element's attributes.
 TEST_F(Historique, EachBasicSolidGetsTheRecordItsCommandWouldHaveWritten)
 {
     struct Cas {
@@ -117,6 +117,7 @@ TEST_F(Historique, EachBasicSolidGetsTheRecordItsCommandWouldHaveWritten)
         BODY* b = c.corps();
         ASSERT_NE(b, nullptr);
         const double v = aitest::volume(b);
+        const std::array<double, 6> bb = aitest::bornes(b);
         const int n = element(c.type, b);
         ASSERT_FALSE(tes_his(n));
         EXPECT_EQ(a6_cree_historique_fictif(n), 0);
@@ -152,6 +153,8 @@ TEST_F(Historique, EachBasicSolidGetsTheRecordItsCommandWouldHaveWritten)
         if (c.meme_volume) {
             ASSERT_EQ(exec_acis_objet_base(30230, n), 0);
             EXPECT_NEAR(aitest::volume(corps(n)), v, 1e-6 * v);
+            const std::array<double, 6> apres = aitest::bornes(corps(n));
+            for (size_t k = 0; k < 6; ++k) EXPECT_NEAR(apres[k], bb[k], 1e-6) << "box " << k;
         }
     }
 }

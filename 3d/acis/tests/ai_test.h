@@ -23,12 +23,15 @@
 #include "internal/kit_occt.h"
 #include "zvacis.h"
 
+#include <BRepBndLib.hxx>
 #include <BRepGProp.hxx>
+#include <Bnd_Box.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <GProp_GProps.hxx>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -44,6 +47,16 @@ inline double volume(BODY* b)
     GProp_GProps p;
     BRepGProp::VolumeProperties(kit::shape_of(b), p);
     return p.Mass();
+}
+
+// The box of a body measured by the kernel on its exact surfaces: xmin, ymin, zmin, xmax, ymax, zmax.
+inline std::array<double, 6> bornes(BODY* b)
+{
+    Bnd_Box x;
+    BRepBndLib::AddOptimal(kit::shape_of(b), x, false, false);
+    std::array<double, 6> a{};
+    x.Get(a[0], a[1], a[2], a[3], a[4], a[5]);
+    return a;
 }
 
 // The numbers on the edges, then the faces, of a body: one entry per ATTRIB_PTR.
