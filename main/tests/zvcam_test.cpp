@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "zvcam_program.h"
+#include "zvtest.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -440,6 +443,31 @@ TEST_F(Program, SavesGoWhereTheUserPutsThemAndNeverIntoTheInstallation)
     for (const auto& [nom, octets] : avant)
         if (!apres_tout.count(nom)) changes.push_back(nom);
     EXPECT_TRUE(changes.empty()) << "the installation is unchanged: " << ::testing::PrintToString(changes);
+}
+
+}  // namespace
+
+namespace {
+
+// The launcher's directories, read from the environment it hands the program (the program
+// replaced by env): what the user writes (pieces, exchanges, images, record cards) goes to the
+// work directory, what the installation ships is read from its data folder.
+TEST(Launcher, UserFilesGoToTheWorkDirectoryAndShippedOnesAreReadFromTheInstallation)
+{
+    zvtest::TempDir travail;
+    const zvtest::RunResult r =
+        zvtest::run_program({ZVCAM_RUN}, {}, {{"ZVCAM", "/usr/bin/env"}, {"ZZCUR", travail.path().string()}});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::map<std::string, std::string> v;
+    std::istringstream lignes(r.out);
+    for (std::string l; std::getline(lignes, l);)
+        if (const size_t k = l.find('='); k != std::string::npos) v[l.substr(0, k)] = l.substr(k + 1);
+    const std::string w = fs::canonical(travail.path()).string();
+    for (const char* n : {"ZZCUR", "ZZEXCHANGE", "ZZASC", "ZZIMA", "ZZFIC", "ZZTRANS"})
+        EXPECT_EQ(v[n], w) << n;
+    const fs::path data = fs::canonical(fs::path(ZVCAM_RUN).parent_path().parent_path() / "data");
+    for (const char* n : {"ZZINI", "ZZMNU", "ZZSYM", "ZZHUI"})
+        EXPECT_EQ(v[n], data.string()) << n;
 }
 
 }  // namespace
