@@ -151,7 +151,9 @@ int vecteur_pique(int mask, int cas, int itaref, int nplan, int f1, double x, do
         dispe(5, 4, 0);
         return 0;
     }
-    const int m = ext != 0 ? ext : 1;
+    // The modifier is an end code: a pick away from both ends gives the place along the
+    // element instead, and the start is taken, as the arrow shows and the replays read it.
+    const int m = ext == 2 ? 2 : 1;
     double v[3], o[3];
     // An element without a direction gives no vector: the pick is refused.
     if (tangente_element(e, m, v, o) != 0) return 0;

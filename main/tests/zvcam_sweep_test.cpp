@@ -99,13 +99,16 @@ TEST_F(SweepOnScreen, ACylinderSweptIntoASlot)
     EXPECT_EQ(lus[0][3], 1);
     EXPECT_EQ(lus[0][5], 0);
     EXPECT_EQ(lus[0][6], 0);
-    // After: a slot 70 long along the line, its far end and both sides drawn, on one side of
-    // the cylinder: the side the accepted direction gives.
-    const bool droite = lus[1][0] == 1 && lus[1][1] == 1 && lus[1][2] == 1;
-    // Its far end to the left lies outside the window; its inside stays empty.
-    const bool gauche = lus[1][4] == 0 && lus[1][5] == 1 && lus[1][6] == 1;
-    EXPECT_NE(droite, gauche);
-    EXPECT_EQ(lus[1][3], droite ? 1 : 0);
+    // After: a slot 70 long, its far end and both sides drawn to the right of the cylinder,
+    // the way the accepted arrow points (the line runs from -80 to -10, picked away from its
+    // ends); nothing to the left, and the cylinder's left side is still its end.
+    EXPECT_EQ(lus[1][0], 1);
+    EXPECT_EQ(lus[1][1], 1);
+    EXPECT_EQ(lus[1][2], 1);
+    EXPECT_EQ(lus[1][3], 1);
+    EXPECT_EQ(lus[1][4], 0);
+    EXPECT_EQ(lus[1][5], 0);
+    EXPECT_EQ(lus[1][6], 0);
 }
 
 }  // namespace

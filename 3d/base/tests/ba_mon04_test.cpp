@@ -6,11 +6,13 @@
 
 #include "ba_mon.h"
 #include "bd_pla.h"
+#include "ge_vec.h"
 #include "gr_fen.h"
 #include "io_dev.h"
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -151,6 +153,33 @@ TEST_F(MonitorDialogues, VectorFromASegmentEndAndReversed)
         EXPECT_NEAR(v.vt[0], 0.6, 1e-12);
         EXPECT_NEAR(v.vt[1], 0.8, 1e-12);
         EXPECT_NEAR(v.vt[2], 0, 1e-12);
+    }
+}
+
+// A pick away from both ends of a segment: the search gives the place along it, but the
+// modifier handed back is the start's, 1 (11 reversed), and the replay of the modifier gives
+// the direction the arrow showed, or its opposite when reversed.
+TEST_F(MonitorDialogues, VectorFromASegmentMiddleGivesTheStart)
+{
+    const int s = visible(segment(300, 100, 0, 360, 180, 0));
+    for (auto [u, inverse] : {std::pair{318.0, false}, {318.0, true}, {342.0, false}, {342.0, true}}) {
+        SCOPED_TRACE(std::to_string(u) + (inverse ? " reversed" : " accepted"));
+        Vecteur v{};
+        v.r = joue([&] { return moniteur_vecteur(229, 0, 66, 0, MAXELT_gen, -1, &v.typdef, &v.itab, &v.modf, v.vt); },
+                   [&] { clique_u(229, u, 100 + (u - 300) * 4 / 3), repond(inverse ? "r" : "a"); });
+        EXPECT_EQ(v.r, 0);
+        EXPECT_EQ(v.typdef, 5);
+        EXPECT_EQ(v.itab, s);
+        EXPECT_EQ(v.modf, inverse ? 11 : 1);
+        EXPECT_NEAR(v.vt[0], 0.6, 1e-12);
+        EXPECT_NEAR(v.vt[1], 0.8, 1e-12);
+        double w[3] = {0, 0, 0}, o[3] = {0, 0, 0};
+        ASSERT_EQ(calcul_vecteur(v.itab, v.modf, istate[35], w, o), 0);
+        const double sens = inverse ? -1 : 1;
+        EXPECT_NEAR(w[0], sens * 0.6, 1e-12);
+        EXPECT_NEAR(w[1], sens * 0.8, 1e-12);
+        EXPECT_NEAR(o[0], 300, 1e-9);
+        EXPECT_NEAR(o[1], 100, 1e-9);
     }
 }
 
