@@ -22,6 +22,8 @@
 #include "bd_max.h"
 #include "bd_pla.h"
 #include "gr_fen.h"
+#include "ge_tra.h"
+#include "x11_xt.h"
 
 #include <X11/keysym.h>
 
@@ -498,6 +500,10 @@ protected:
         bstate[380] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
+        // The band's main window came last: the graphic window goes back above it, where the
+        // user's clicks reach it.
+        Widget shell = grx_recherche_shell(grx_recup_objet_fen(get_nofen_systeme(fen_)));
+        XRaiseWindow(XtDisplay(shell), XtWindow(shell));
         istate[23] = 2;
         delai_script_ = std::chrono::milliseconds(400);
         settle();
@@ -550,6 +556,41 @@ TEST_F(CameraCommand, TypedPointsPlaceTheCameraThenTheCommandMovesIt)
     EXPECT_EQ(l_liesu(e), t);
     EXPECT_NE(fen_visu, -1) << "the camera view is shown";
     screenshot("camera_placed");
+}
+
+// The eye and the target picked a few pixels off two point elements take the elements' points.
+TEST_F(CameraCommand, PickedPointElementsPlaceTheEyeAndTheTarget)
+{
+    using namespace std::chrono_literals;
+    const auto point = [](const V3& a) {
+        const int p = aj_bdd_elt();
+        EXPECT_GT(p, 0);
+        e_type(1, p);
+        e_plan(1, p);
+        e_tabfca(3, 1, a.data(), p);
+        e_exis(p);
+        pleltgeo_c(0, p, 0, 0);
+        return p;
+    };
+    const V3 a{-80, 50, 0}, b{60, -40, 0};
+    point(a), point(b);
+    const auto clics = [&](const std::array<double, 2>& u, const std::array<double, 2>& v) {
+        const auto p = racine_user(fen_, u[0], u[1]), q = racine_user(fen_, v[0], v[1]);
+        return joue([&] { return lwk_camera(30315, 0); }, [&] {
+            vers_racine(p), clic();
+            std::this_thread::sleep_for(500ms);
+            vers_racine(q), clic();
+        });
+    };
+    const int avant = dernier_elt();
+    EXPECT_EQ(clics({a[0] + 2, a[1] - 2}, {b[0] - 2, b[1] + 1}), 30315);
+    const int e = avant + 1, t = avant + 2;
+    ASSERT_EQ(dernier_elt(), t);
+    EXPECT_EQ(l_type(e), 206);
+    EXPECT_EQ(l_type(t), 207);
+    EXPECT_EQ(points(e), (std::vector<double>{a[0], a[1], a[2]}));
+    EXPECT_EQ(points(t), (std::vector<double>{b[0], b[1], b[2], a[0], a[1], a[2]}));
+    screenshot("camera_picked");
 }
 
 // With a coordinate locked, a typed eye keeps that coordinate; with all three locked the
