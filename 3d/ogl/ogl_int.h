@@ -52,3 +52,20 @@ void ogl_projection_etat(const Etat& e, bool marche)
     ogl_projection_espace(static_cast<double>(e.lar), static_cast<double>(e.hau), e.sphere_espace, e.scale, marche,
                           up, dir, oeil);
 }
+
+// The model-view of a window's view state: turned about its space sphere's centre, or, walking,
+// looking from its eye along its direction.
+template <class Etat>
+void ogl_vue_etat(const Etat& e, bool marche)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    if (!marche) {
+        glRotatef(e.angleP, 1, 0, 0);
+        glRotatef(e.angleZ, 0, 0, 1);
+        glTranslated(-e.sphere_espace[0], -e.sphere_espace[1], -e.sphere_espace[2]);
+    } else {
+        gluLookAt(e.eyex, e.eyey, e.eyez, e.eyex + e.directx, e.eyey + e.directy, e.eyez + e.directz, e.upx, e.upy,
+                  e.upz);
+    }
+}

@@ -33,19 +33,7 @@ double rayon() { return t.sphere_espace[3]; }
 
 void def_proj() { ogl_projection_etat(t, camera()); }
 
-void def_vue()
-{
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    if (!camera()) {
-        glRotatef(t.angleP, 1, 0, 0);
-        glRotatef(t.angleZ, 0, 0, 1);
-        glTranslated(-t.sphere_espace[0], -t.sphere_espace[1], -t.sphere_espace[2]);
-    } else {
-        gluLookAt(t.eyex, t.eyey, t.eyez, t.eyex + t.directx, t.eyey + t.directy, t.eyez + t.directz, t.upx, t.upy,
-                  t.upz);
-    }
-}
+void def_vue() { ogl_vue_etat(t, camera()); }
 
 void reshape(int w, int h)
 {

@@ -27,19 +27,7 @@ double rayon() { return v.sphere_espace[3]; }
 
 void def_proj() { ogl_projection_etat(v, marche()); }
 
-void def_vue()
-{
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    if (!marche()) {
-        glRotatef(v.angleP, 1, 0, 0);
-        glRotatef(v.angleZ, 0, 0, 1);
-        glTranslated(-v.sphere_espace[0], -v.sphere_espace[1], -v.sphere_espace[2]);
-    } else {
-        gluLookAt(v.eyex, v.eyey, v.eyez, v.eyex + v.directx, v.eyey + v.directy, v.eyez + v.directz, v.upx, v.upy,
-                  v.upz);
-    }
-}
+void def_vue() { ogl_vue_etat(v, marche()); }
 
 void reshape(int w, int h)
 {
