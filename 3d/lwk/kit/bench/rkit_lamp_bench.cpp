@@ -12,6 +12,7 @@
 #include <embree3/rtcore.h>
 
 #include "rkit.h"
+#include "../tests/rkit_rows.h"
 
 #include <cmath>
 #include <map>
@@ -26,45 +27,6 @@ constexpr double WIDTH = 14;
 const double eye0[3] = {6, -12, 10}, target0[3] = {0, 0, 0}, up0[3] = {0, 0, 1};
 
 std::vector<uint8_t> image;
-int32_t row_width = 0;
-LiStatus ok_driver(LiDriver) { return LI_STATUS_OK; }
-LiStatus ok_type(int32_t) { return LI_STATUS_OK; }
-LiStatus ok_end(void) { return LI_STATUS_OK; }
-LiStatus on_begin(int32_t x0, int32_t x1, int32_t, int32_t)
-{
-    row_width = x1 - x0 + 1;
-    image.clear();
-    return LI_STATUS_OK;
-}
-LiStatus on_scan(int32_t, const uint8_t* p)
-{
-    image.insert(image.end(), p, p + 3 * row_width);
-    return LI_STATUS_OK;
-}
-LiStatus parts(int32_t set, int32_t n, LiFunction* out)
-{
-    if (set)
-        return LI_STATUS_FIXED_CALLBACKS;
-    static const std::map<int32_t, LiFunction> m = {
-        {LI_CALLBACK_DISPLAY_BEGIN, reinterpret_cast<LiFunction>(ok_driver)},
-        {LI_CALLBACK_DISPLAY_END, reinterpret_cast<LiFunction>(ok_driver)},
-        {LI_CALLBACK_IMAGE_TYPE, reinterpret_cast<LiFunction>(ok_type)},
-        {LI_CALLBACK_IMAGE_BEGIN, reinterpret_cast<LiFunction>(on_begin)},
-        {LI_CALLBACK_IMAGE_END, reinterpret_cast<LiFunction>(ok_end)},
-        {LI_CALLBACK_SCAN_RGB, reinterpret_cast<LiFunction>(on_scan)}};
-    const auto f = m.find(n);
-    *out = f == m.end() ? nullptr : f->second;
-    return LI_STATUS_OK;
-}
-int entry(int32_t function, _data* d)
-{
-    *d = _data{};
-    if (function == 6)
-        d->type = LI_DATA_STRING, d->value.s = "bench";
-    else if (function == 12)
-        d->type = LI_DATA_FUNCTION, d->value.f = reinterpret_cast<LiFunction>(parts);
-    return 0;
-}
 
 void arg(LiShader s, const char* name, double v)
 {
@@ -177,7 +139,8 @@ Scene& start()
     one.value.i = 1;
     LiControlSet(LI_CONTROL_THREADS, &one);
     LiSystemStart();
-    LiDriverSet(LiDriverCreate(entry));
+    rkrows::into = &image;
+    LiDriverSet(LiDriverCreate(rkrows::entry));
     LiViewSet(LiViewCreate());
     LiViewSetPinhole(0, eye0, target0, up0, LI_VIEW_PARALLEL, WIDTH);
     LiViewSetResolution(0, W, H, 1.0);

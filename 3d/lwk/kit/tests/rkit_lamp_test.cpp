@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "rkit.h"
+#include "rkit_rows.h"
 
 #include <embree3/rtcore.h>
 
@@ -31,54 +32,7 @@ V3 unit(V3 v)
 }
 V3 cross(const V3& a, const V3& b) { return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]}; }
 
-std::vector<uint8_t>* rows = nullptr;
-int32_t row_width = 0;
-LiStatus ok_driver(LiDriver) { return LI_STATUS_OK; }
-LiStatus ok_type(int32_t) { return LI_STATUS_OK; }
-LiStatus ok_end(void) { return LI_STATUS_OK; }
-LiStatus on_begin(int32_t x0, int32_t x1, int32_t, int32_t)
-{
-    row_width = x1 - x0 + 1;
-    rows->clear();
-    return LI_STATUS_OK;
-}
-LiStatus on_scan(int32_t, const uint8_t* p)
-{
-    rows->insert(rows->end(), p, p + 3 * row_width);
-    return LI_STATUS_OK;
-}
-LiStatus parts(int32_t set, int32_t n, LiFunction* out)
-{
-    if (set)
-        return LI_STATUS_FIXED_CALLBACKS;
-    static const std::map<int32_t, LiFunction> m = {
-        {LI_CALLBACK_DISPLAY_BEGIN, reinterpret_cast<LiFunction>(ok_driver)},
-        {LI_CALLBACK_DISPLAY_END, reinterpret_cast<LiFunction>(ok_driver)},
-        {LI_CALLBACK_IMAGE_TYPE, reinterpret_cast<LiFunction>(ok_type)},
-        {LI_CALLBACK_IMAGE_BEGIN, reinterpret_cast<LiFunction>(on_begin)},
-        {LI_CALLBACK_IMAGE_END, reinterpret_cast<LiFunction>(ok_end)},
-        {LI_CALLBACK_SCAN_RGB, reinterpret_cast<LiFunction>(on_scan)}};
-    const auto f = m.find(n);
-    *out = f == m.end() ? nullptr : f->second;
-    return LI_STATUS_OK;
-}
-int rows_entry(int32_t function, _data* d)
-{
-    *d = _data{};
-    if (function == 6)
-        d->type = LI_DATA_STRING, d->value.s = "rows";
-    else if (function == 12)
-        d->type = LI_DATA_FUNCTION, d->value.f = reinterpret_cast<LiFunction>(parts);
-    return 0;
-}
-
-_data real(double x)
-{
-    _data d{};
-    d.type = LI_DATA_DOUBLE;
-    d.value.d = x;
-    return d;
-}
+using rkrows::real;
 _data number(int32_t type, int32_t x)
 {
     _data d{};
@@ -179,19 +133,19 @@ protected:
 
     void SetUp() override
     {
-        rows = &got;
+        rkrows::into = &got;
         ASSERT_EQ(LiInitialise(), LI_STATUS_OK);
         const _data two = number(LI_DATA_INT, 2);
         LiControlSet(LI_CONTROL_THREADS, &two);
         ASSERT_EQ(LiSystemStart(), LI_STATUS_OK);
-        ASSERT_EQ(LiDriverSet(LiDriverCreate(rows_entry)), LI_STATUS_OK);
+        ASSERT_EQ(LiDriverSet(LiDriverCreate(rkrows::entry)), LI_STATUS_OK);
         LiViewSet(LiViewCreate());
         look_down();
     }
     void TearDown() override
     {
         LiTerminate();
-        rows = nullptr;
+        rkrows::into = nullptr;
     }
     // A parallel view from straight above the origin, side units across.
     void look_down(double width = side)

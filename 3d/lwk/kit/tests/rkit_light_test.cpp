@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "rkit.h"
+#include "rkit_rows.h"
 
 #include <embree3/rtcore.h>
 
@@ -21,58 +22,7 @@ namespace {
 
 const double pi = std::acos(-1.0);
 
-struct Rows {
-    std::vector<uint8_t> rgb;
-    int32_t width = 0;
-};
-Rows* rows = nullptr;
-
-LiStatus ok_driver(LiDriver) { return LI_STATUS_OK; }
-LiStatus ok_type(int32_t) { return LI_STATUS_OK; }
-LiStatus ok_end(void) { return LI_STATUS_OK; }
-LiStatus on_begin(int32_t x0, int32_t x1, int32_t, int32_t)
-{
-    rows->width = x1 - x0 + 1;
-    rows->rgb.clear();
-    return LI_STATUS_OK;
-}
-LiStatus on_scan(int32_t, const uint8_t* p)
-{
-    rows->rgb.insert(rows->rgb.end(), p, p + 3 * rows->width);
-    return LI_STATUS_OK;
-}
-LiStatus parts(int32_t set, int32_t n, LiFunction* out)
-{
-    if (set)
-        return LI_STATUS_FIXED_CALLBACKS;
-    static const std::map<int32_t, LiFunction> m = {
-        {LI_CALLBACK_DISPLAY_BEGIN, reinterpret_cast<LiFunction>(ok_driver)},
-        {LI_CALLBACK_DISPLAY_END, reinterpret_cast<LiFunction>(ok_driver)},
-        {LI_CALLBACK_IMAGE_TYPE, reinterpret_cast<LiFunction>(ok_type)},
-        {LI_CALLBACK_IMAGE_BEGIN, reinterpret_cast<LiFunction>(on_begin)},
-        {LI_CALLBACK_IMAGE_END, reinterpret_cast<LiFunction>(ok_end)},
-        {LI_CALLBACK_SCAN_RGB, reinterpret_cast<LiFunction>(on_scan)}};
-    const auto f = m.find(n);
-    *out = f == m.end() ? nullptr : f->second;
-    return LI_STATUS_OK;
-}
-int rows_entry(int32_t function, _data* d)
-{
-    *d = _data{};
-    if (function == 6)
-        d->type = LI_DATA_STRING, d->value.s = "rows";
-    else if (function == 12)
-        d->type = LI_DATA_FUNCTION, d->value.f = reinterpret_cast<LiFunction>(parts);
-    return 0;
-}
-
-_data real(double x)
-{
-    _data d{};
-    d.type = LI_DATA_DOUBLE;
-    d.value.d = x;
-    return d;
-}
+using rkrows::real;
 _data triple(int32_t type, double a, double b, double c)
 {
     _data d{};
@@ -134,21 +84,21 @@ LiPrimitive sphere_mesh(int rings, int segments)
 
 class Lights : public ::testing::Test {
 protected:
-    Rows got;
+    std::vector<uint8_t> got;
     LiMaterial material = 0;
     LiShader ambient = 0, sun = 0;
     LiShaderList list = 0;
 
     void SetUp() override
     {
-        rows = &got;
+        rkrows::into = &got;
         ASSERT_EQ(LiInitialise(), LI_STATUS_OK);
         _data one{};
         one.type = LI_DATA_INT;
         one.value.i = 2;
         LiControlSet(LI_CONTROL_THREADS, &one);
         ASSERT_EQ(LiSystemStart(), LI_STATUS_OK);
-        const LiDriver d = LiDriverCreate(rows_entry);
+        const LiDriver d = LiDriverCreate(rkrows::entry);
         ASSERT_EQ(LiDriverSet(d), LI_STATUS_OK);
         LiViewSet(LiViewCreate());
         const double eye[3] = {0, 0, 10}, target[3] = {0, 0, 0}, up[3] = {0, 1, 0};
@@ -191,9 +141,9 @@ protected:
     void TearDown() override
     {
         LiTerminate();
-        rows = nullptr;
+        rkrows::into = nullptr;
     }
-    double level(int x, int y) const { return got.rgb[3 * (size_t(y) * W + size_t(x))]; }
+    double level(int x, int y) const { return got[3 * (size_t(y) * W + size_t(x))]; }
     static V3 world(int x, int y) { return {(x + 0.5 - W / 2.0) * px, (H / 2.0 - y - 0.5) * px, 0}; }
     // The distance from the sphere's centre to the ray from plane point q towards the light.
     static double to_ray(const V3& q)
@@ -220,7 +170,7 @@ protected:
                     const V3 n = {q[0] / R, q[1] / R, std::sqrt(R * R - r2) / R};
                     const double want = 255 * (a + kd * std::max(0.0, dot(n, L)));
                     for (int ch = 0; ch < 3; ch++) {
-                        const double e = got.rgb[3 * (size_t(y) * W + size_t(x)) + size_t(ch)] - want;
+                        const double e = got[3 * (size_t(y) * W + size_t(x)) + size_t(ch)] - want;
                         se += e * e;
                         c.worst = std::max(c.worst, int(std::lround(std::fabs(e))));
                     }
@@ -244,7 +194,7 @@ protected:
 TEST_F(Lights, TheSphereFollowsTheFormulaAndCastsItsShadowOnThePlane)
 {
     ASSERT_EQ(LiExecute(LI_EXECUTE_SHADOWS), LI_STATUS_OK);
-    ASSERT_EQ(got.rgb.size(), size_t(3 * W * H));
+    ASSERT_EQ(got.size(), size_t(3 * W * H));
     const Count c = check();
     EXPECT_GT(c.sphere, 1000);
     EXPECT_LE(c.worst, 3);
@@ -303,11 +253,11 @@ TEST_F(Lights, EyeLightAndColoursScaleTheHit)
     ASSERT_EQ(LiLightListSet(one), LI_STATUS_OK);
     ASSERT_EQ(LiExecute(LI_EXECUTE_SMOOTH), LI_STATUS_OK);
     // Sphere top: n = v = (0, 0, 1); the plane faces the eye too.
-    const uint8_t* top = &got.rgb[3 * (size_t(H / 2) * W + W / 2)];
+    const uint8_t* top = &got[3 * (size_t(H / 2) * W + W / 2)];
     EXPECT_NEAR(top[0], 255 * 0.5 * kd, 1);
     EXPECT_NEAR(top[1], 255 * 0.25 * kd, 1);
     EXPECT_EQ(top[2], 0);
-    const uint8_t* plane = &got.rgb[3 * (size_t(5) * W + 5)];
+    const uint8_t* plane = &got[3 * (size_t(5) * W + 5)];
     EXPECT_NEAR(plane[0], 255 * 0.5 * kd, 1);
 }
 
