@@ -4,6 +4,7 @@
 // database. Every result is checked against its closed form.
 #include "ai_att.h"
 #include "ai_bench.h"
+#include "ai_bench_solide.h"
 #include "ai_bln.h"
 #include "ai_cmd.h"
 #include "bd_elr.h"
@@ -23,28 +24,6 @@ namespace {
 
 constexpr int NB = 20;
 enum Genre { SEQUENCE, PAIRE, COIN };
-
-double volume(BODY* b)
-{
-    GProp_GProps p;
-    BRepGProp::VolumeProperties(kit::shape_of(b), p);
-    return p.Mass();
-}
-bool proche(double a, double b) { return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::fabs(b)); }
-
-int element(BODY* b)
-{
-    cree_attrib_body(b);
-    const int n = aj_bdd_elt();
-    e_type(150, n);
-    e_exis(n);
-    cre_aci_elt(n);
-    ACISBODY a;
-    init_acisbody(&a);
-    a.pnt = b;
-    e_struct_aci_elt(&a, n);
-    return n;
-}
 
 // The number of the face of b whose vertices all have coordinate c equal to v.
 int face_a(BODY* b, int c, double v)
