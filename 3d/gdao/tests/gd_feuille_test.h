@@ -27,8 +27,12 @@
 #include "x11_ope.h"
 #include "x11_xt.h"
 
+#include <array>
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace gdtest {
@@ -113,6 +117,37 @@ protected:
         if (b > 0)
             bf[b] = 1;
         return b;
+    }
+    // A click at the pixel (x, y counted down) of window w, as the user makes it.
+    void clique_dans(int w, int x, int y)
+    {
+        int rx = 0, ry = 0;
+        Window e;
+        XTranslateCoordinates(peer_, xwindow(w), DefaultRootWindow(peer_), x, y, &rx, &ry, &e);
+        zvtest::fake_motion(peer_, rx, ry);
+        clic();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    // The sheet point under a pixel (x, y counted down) of window w: its extent spread over its
+    // drawable pixels, y up from the window's last row (the kernel's bottom bound); and back.
+    std::array<double, 2> point_dans(int w, int x, int y)
+    {
+        XWindowAttributes a;
+        XGetWindowAttributes(peer_, xwindow(w), &a);
+        const double xg = get_xfen_g(w), xd = get_xfen_d(w), yb = get_yfen_b(w), yh = get_yfen_h(w);
+        const double x1 = get_xut_min(w), x2 = get_xut_max(w);
+        const double y1 = get_yut_min(w), y2 = get_yut_max(w);
+        return {x1 + (x - xg) * (x2 - x1) / (xd - xg), y1 + (a.height - 1 - y) * (y2 - y1) / (yh - yb)};
+    }
+    std::array<int, 2> pixel_dans(int w, double x, double y)
+    {
+        XWindowAttributes a;
+        XGetWindowAttributes(peer_, xwindow(w), &a);
+        const double xg = get_xfen_g(w), xd = get_xfen_d(w), yb = get_yfen_b(w), yh = get_yfen_h(w);
+        const double x1 = get_xut_min(w), x2 = get_xut_max(w);
+        const double y1 = get_yut_min(w), y2 = get_yut_max(w);
+        return {int(std::lround(xg + (x - x1) * (xd - xg) / (x2 - x1))),
+                int(std::lround(a.height - 1 - (y - y1) * (yh - yb) / (y2 - y1)))};
     }
     // A sheet window element of that type and zone with its frame in sheet units.
     static int fenetre(int type, double x1, double y1, double x2, double y2, int zone)

@@ -45,35 +45,9 @@ protected:
             fen_[z] = fenetre(1, -80, 100 - 25 * z, 20, 120 - 25 * z, z);
         passerelle_bdd(3);
     }
-    void clique(int x, int y)
-    {
-        int rx = 0, ry = 0;
-        Window e;
-        XTranslateCoordinates(peer_, xwindow(base_), DefaultRootWindow(peer_), x, y, &rx, &ry, &e);
-        zvtest::fake_motion(peer_, rx, ry);
-        clic();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
-    // The sheet point under a pixel (y counted down) of the base window, and back.
-    std::array<double, 2> point(int x, int y)
-    {
-        XWindowAttributes a;
-        XGetWindowAttributes(peer_, xwindow(base_), &a);
-        const double xg = get_xfen_g(base_), xd = get_xfen_d(base_), yb = get_yfen_b(base_), yh = get_yfen_h(base_);
-        const double x1 = get_xut_min(base_), x2 = get_xut_max(base_);
-        const double y1 = get_yut_min(base_), y2 = get_yut_max(base_);
-        return {x1 + (x - xg) * (x2 - x1) / (xd - xg), y1 + (a.height - 1 - y) * (y2 - y1) / (yh - yb)};
-    }
-    std::array<int, 2> pixel(double x, double y)
-    {
-        XWindowAttributes a;
-        XGetWindowAttributes(peer_, xwindow(base_), &a);
-        const double xg = get_xfen_g(base_), xd = get_xfen_d(base_), yb = get_yfen_b(base_), yh = get_yfen_h(base_);
-        const double x1 = get_xut_min(base_), x2 = get_xut_max(base_);
-        const double y1 = get_yut_min(base_), y2 = get_yut_max(base_);
-        return {int(std::lround(xg + (x - x1) * (xd - xg) / (x2 - x1))),
-                int(std::lround(a.height - 1 - (y - y1) * (yh - yb) / (y2 - y1)))};
-    }
+    void clique(int x, int y) { clique_dans(base_, x, y); }
+    std::array<double, 2> point(int x, int y) { return point_dans(base_, x, y); }
+    std::array<int, 2> pixel(double x, double y) { return pixel_dans(base_, x, y); }
     static int zone(int e)
     {
         int z = -1;
