@@ -8,6 +8,7 @@
 #include <embree3/rtcore.h>
 
 #include "rkit.h"
+#include "../tests/rkit_rows.h"
 
 #include <cmath>
 #include <cstring>
@@ -43,29 +44,6 @@ std::vector<float> triangles()
 }
 
 // The rows the kit sends.
-std::vector<uint8_t>* image = nullptr;
-LiStatus keep_row(int32_t y, const uint8_t* p)
-{
-    std::memcpy(image->data() + size_t(y) * W * 3, p, size_t(W) * 3);
-    return LI_STATUS_OK;
-}
-LiStatus parts(int32_t set, int32_t n, LiFunction* out)
-{
-    if (set)
-        return LI_STATUS_FIXED_CALLBACKS;
-    *out = n == LI_CALLBACK_SCAN_RGB ? reinterpret_cast<LiFunction>(keep_row) : nullptr;
-    return LI_STATUS_OK;
-}
-int entry(int32_t function, _data* d)
-{
-    *d = _data{};
-    if (function == 6)
-        d->type = LI_DATA_STRING, d->value.s = "memory";
-    else if (function == 12)
-        d->type = LI_DATA_FUNCTION, d->value.f = reinterpret_cast<LiFunction>(parts);
-    return 0;
-}
-
 // The caster's camera, from its definition.
 struct Camera {
     double f[3], r[3], u[3], k;
@@ -184,8 +162,9 @@ struct Kit {
         d.value.i = threads;
         LiControlSet(LI_CONTROL_THREADS, &d);
         LiSystemStart();
-        image = &rows;
-        LiDriverSet(LiDriverCreate(entry));
+        rkrows::into = &rows;
+        rkrows::width = W;
+        LiDriverSet(LiDriverCreate(rkrows::memory_entry));
         LiViewSet(LiViewCreate());
         LiViewSetPinhole(0, eye, target, up, LI_VIEW_PERSPECTIVE, angle);
         LiViewSetResolution(0, W, H, 1.0);
@@ -218,7 +197,7 @@ struct Kit {
     ~Kit()
     {
         LiTerminate();
-        image = nullptr;
+        rkrows::into = nullptr;
     }
     double mismatch(const std::vector<uint32_t>& hits) const
     {

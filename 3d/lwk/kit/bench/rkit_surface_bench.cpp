@@ -10,6 +10,7 @@
 #include <embree3/rtcore.h>
 
 #include "rkit.h"
+#include "../tests/rkit_rows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,29 +62,6 @@ void casteljau(const std::vector<double>& p, double u, double v, double* out)
     std::memcpy(out, col[0], 3 * sizeof(double));
 }
 
-std::vector<uint8_t>* image = nullptr;
-LiStatus keep_row(int32_t y, const uint8_t* p)
-{
-    std::memcpy(image->data() + size_t(y) * W * 3, p, size_t(W) * 3);
-    return LI_STATUS_OK;
-}
-LiStatus parts(int32_t set, int32_t n, LiFunction* out)
-{
-    if (set)
-        return LI_STATUS_FIXED_CALLBACKS;
-    *out = n == LI_CALLBACK_SCAN_RGB ? reinterpret_cast<LiFunction>(keep_row) : nullptr;
-    return LI_STATUS_OK;
-}
-int entry(int32_t function, _data* d)
-{
-    *d = _data{};
-    if (function == 6)
-        d->type = LI_DATA_STRING, d->value.s = "memory";
-    else if (function == 12)
-        d->type = LI_DATA_FUNCTION, d->value.f = reinterpret_cast<LiFunction>(parts);
-    return 0;
-}
-
 // A started kit holding the 100 patches, trimmed or not, one thread casting.
 struct Kit {
     std::vector<uint8_t> rows = std::vector<uint8_t>(size_t(W) * H * 3);
@@ -96,8 +74,9 @@ struct Kit {
         d.value.i = 1;
         LiControlSet(LI_CONTROL_THREADS, &d);
         LiSystemStart();
-        image = &rows;
-        LiDriverSet(LiDriverCreate(entry));
+        rkrows::into = &rows;
+        rkrows::width = W;
+        LiDriverSet(LiDriverCreate(rkrows::memory_entry));
         LiViewSet(LiViewCreate());
         LiViewSetPinhole(0, eye, target, up, LI_VIEW_PERSPECTIVE, angle);
         LiViewSetResolution(0, W, H, 1.0);
@@ -122,7 +101,7 @@ struct Kit {
     ~Kit()
     {
         LiTerminate();
-        image = nullptr;
+        rkrows::into = nullptr;
     }
     bool lit(size_t pixel) const { return rows[3 * pixel] | rows[3 * pixel + 1] | rows[3 * pixel + 2]; }
 };

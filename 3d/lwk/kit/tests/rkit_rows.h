@@ -1,11 +1,12 @@
-// Shared by the image tests and benchmarks: a program driver that keeps the RGB rows the kit
-// sends, one after the other, into the vector `into` points at, and a real value for the
-// shader arguments.
+// Shared by the image tests and benchmarks: program drivers that keep the RGB rows the kit
+// sends into the vector `into` points at, one after the other ("rows") or each at its own row
+// of an image `width` pixels wide ("memory"), and a real value for the shader arguments.
 #pragma once
 
 #include "rkit.h"
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -51,6 +52,29 @@ inline int entry(int32_t function, _data* d)
         d->type = LI_DATA_STRING, d->value.s = "rows";
     else if (function == 12)
         d->type = LI_DATA_FUNCTION, d->value.f = reinterpret_cast<LiFunction>(parts);
+    return 0;
+}
+
+inline LiStatus at_row(int32_t y, const uint8_t* p)
+{
+    std::memcpy(into->data() + size_t(y) * size_t(width) * 3, p, size_t(width) * 3);
+    return LI_STATUS_OK;
+}
+inline LiStatus scan_only(int32_t set, int32_t n, LiFunction* out)
+{
+    if (set)
+        return LI_STATUS_FIXED_CALLBACKS;
+    *out = n == LI_CALLBACK_SCAN_RGB ? reinterpret_cast<LiFunction>(at_row) : nullptr;
+    return LI_STATUS_OK;
+}
+// The entry of the driver that writes each row in its place, named "memory".
+inline int memory_entry(int32_t function, _data* d)
+{
+    *d = _data{};
+    if (function == 6)
+        d->type = LI_DATA_STRING, d->value.s = "memory";
+    else if (function == 12)
+        d->type = LI_DATA_FUNCTION, d->value.f = reinterpret_cast<LiFunction>(scan_only);
     return 0;
 }
 
