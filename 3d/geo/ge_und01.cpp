@@ -109,8 +109,10 @@ void undo_marqueur(int m, int fen)
 }
 
 const int kinds_pnt[] = {703, 705, 707, 708, 710, 717, 30510};
-const int kinds_pnt2[] = {30110, 30111, 30112, 30113, 30114, 30115, 30120, 30121, 30124, 30126,
-                          30127, 30128, 30129, 30134, 30140, 30141, 30142, 30144};
+// Solid commands that replace their solids: the undo gives them back. The sweep and the blend
+// instruction replace theirs too, so they are listed with the others.
+const int kinds_pnt2[] = {30110, 30111, 30112, 30113, 30114, 30115, 30120, 30121, 30124, 30126, 30127,
+                          30128, 30129, 30134, 30135, 30140, 30141, 30142, 30143, 30144};
 
 }  // namespace
 

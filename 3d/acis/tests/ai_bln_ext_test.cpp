@@ -13,6 +13,7 @@
 #include "ai_mon.h"
 #include "ai_pro.h"
 #include "ba_dem.h"
+#include "ba_dmo.h"
 #include "ba_dra.h"
 #include "ba_pce.h"
 #include "bd_cou.h"
@@ -832,6 +833,26 @@ TEST_F(Instructions, TransitionsByTheDialogItem)
         EXPECT_EQ(transition(corps(s), 5), 0);
         EXPECT_EQ(bstate[504], 0);
     }
+}
+
+// The instruction replaces its solid in one undo step: the undo takes the new solid away and
+// gives the first back with its own body, the piece as it was.
+TEST_F(Instructions, UndoGivesTheSolidBack)
+{
+    const int s = boite_elt(20, 30, 40);
+    const std::string avant = piece_entiere();
+    const int n = instruit(s, 4, 1);
+    ASSERT_GE(n, 0) << sortie();
+    ASSERT_EQ(valid_elt(s), 0);
+    testing::internal::CaptureStdout();
+    traite_dmoins(36, 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(valid_elt(s), 0);
+    EXPECT_EQ(valid_elt(n), 0);
+    ASSERT_NE(corps(s), nullptr);
+    EXPECT_NEAR(aitest::volume(corps(s)), 20 * 30 * 40, 1e-6);
+    EXPECT_EQ(transition(corps(s), 5), 0);
+    EXPECT_EQ(piece_entiere(), avant);
 }
 
 // The new element's display is made from the solid's: the same polylines.

@@ -9,6 +9,7 @@
 
 #include "agc_bdd.h"
 #include "ai_cmd.h"
+#include "ba_dmo.h"
 #include "bd_eta.h"
 
 #include <BRepCheck_Analyzer.hxx>
@@ -234,6 +235,40 @@ TEST_F(Sweep, ASolidWithoutBodyLeavesNothing)
     EXPECT_EQ(piece(), avant);
     EXPECT_TRUE(valid_elt(s));
     EXPECT_TRUE(kit_live_counts() == kc);
+}
+
+// The command replaces the solid by the swept one in one undo step: the undo takes the swept
+// solid away and gives the source back, holding its own body, the piece as it was before.
+TEST_F(Sweep, UndoGivesTheSourceBackWithItsOwnBody)
+{
+    using namespace aitest;
+    const int s = pave(10, 10, 10);
+    BODY* source = corps(s);
+    script() = {};
+    script_obj() = {};
+    script().actif = true;
+    Pique p;
+    p.elt = s;
+    script_obj().piques.push_back(p);
+    Direction d;
+    d.genre = 2;
+    d.v[2] = 5;
+    script_obj().directions.push_back(d);
+    const std::string avant = piece();
+    ASSERT_EQ(acis_objet_sweep(30135, 0), 30135);
+    script().actif = false;
+    const int e = dernier_elt();
+    ASSERT_FALSE(valid_elt(s));
+    ASSERT_NE(corps(e), source);
+    EXPECT_NEAR(aitest::volume(corps(e)), 1500, 1e-6);
+    testing::internal::CaptureStdout();
+    traite_dmoins(36, 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(valid_elt(s));
+    EXPECT_FALSE(valid_elt(e));
+    ASSERT_EQ(corps(s), source);
+    EXPECT_NEAR(aitest::volume(corps(s)), 1000, 1e-6);
+    EXPECT_EQ(piece(), avant);
 }
 
 }  // namespace
