@@ -8,6 +8,7 @@
 #include "gd_entree.h"
 #include "zvgda.h"
 
+#include "ba_mem.h"
 #include "ba_sta.h"
 #include "bd_geo.h"
 #include "bd_loc.h"
@@ -106,8 +107,9 @@ int gd_vocab_general(int nofo, int ind)
     }
     change_activite_panel_vocab(1);
     affiche_panel_nofo(nofo);
-    const int avant = dernier_elt();
+    const int bdd = indice_passerelle_bdd(), avant = dernier_elt();
     int r = gd_vocab_moni(nofo, ind);
+    passerelle_bdd(bdd);
     if (r == nofo) {
         // A dialogue that placed no text leaves the last element as it was: nothing to write.
         const int e = creation ? dernier_elt() : ind;
@@ -156,7 +158,11 @@ int gd_affecte_state_vocab(int ind)
     char nom[LONG_SSTATE];
     snprintf(nom, sizeof nom, "%s", sstate[108]);
     const int qr = bstate[522];
+    // The text state's panel refresh makes the active window's database current: the field
+    // stays in its own.
+    const int bdd = indice_passerelle_bdd();
     affecte_state_texte(ind);
+    passerelle_bdd(bdd);
     istate[320] = 1, istate[325] = 1;
     raz_drapeaux();
     istate[332] = choix_type(type);
