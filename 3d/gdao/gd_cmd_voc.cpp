@@ -134,7 +134,8 @@ int gd_vocab_general(int nofo, int ind)
     return r;
 }
 
-int gd_vocab(int nofo, int) { return nofo + istate[332]; }
+// A kind choice outside the six would give this code again for ever: the user kind then.
+int gd_vocab(int nofo, int) { return nofo + (istate[332] >= 1 && istate[332] <= 6 ? istate[332] : 1); }
 
 int gd_vocab_creation(int nofo, int) { return gd_vocab_general(nofo, MAXELT_gen); }
 

@@ -145,6 +145,11 @@ TEST_F(FieldCommands, KindChoiceGivesTheCreationCode)
         istate[332] = k;
         EXPECT_EQ(gd_vocab(25100, 0), 25100 + k);
     }
+    // Never the vocabulary code itself again: an unset choice is the user kind.
+    for (int k : {0, 7, -1}) {
+        istate[332] = k;
+        EXPECT_EQ(gd_vocab(25100, 0), 25101) << k;
+    }
 }
 
 // A field loaded into the panel, another field chosen (which sets the question flag), written
