@@ -377,8 +377,14 @@ TEST_F(FieldCommandOnScreen, QuestionThenAnswerNumberedInTurn)
     const std::string plein = feuille();
     EXPECT_EQ(joue([&] { return appel_gdao(25101, MAXELT_gen); }, [&] { touche(XK_Escape); }), 0);
     EXPECT_EQ(feuille(), plein);
-    // A text placed while the base has no field: removed again.
+    // A base without fields shows no label: no text is placed, and the sheet's last field is
+    // not taken for one.
     gd_maj_state_vocab(2, 317, 3, 0, t, 0, &inter);
+    EXPECT_EQ(bstate[522], 1);
+    EXPECT_STREQ(sstate[23], "");
+    EXPECT_EQ(place(25101, 100, 250), 25101);
+    EXPECT_EQ(feuille(), plein);
+    // A text placed while the base has no field: removed again.
     bstate[522] = 0;
     EXPECT_EQ(place(25101, 100, 250), 25101);
     EXPECT_EQ(feuille(), plein);
