@@ -1,6 +1,6 @@
 // Drawing sheets (zvgda) for their callers: vocabulary, sheet windows and records, preview and
 // printing, the sheet commands, panels and panel transfers; the sheet model (gd_listes.h) and the
-// paper formats (gd_papier.h). Bodies not written yet are interim (doc/interim.md).
+// paper formats (gd_papier.h).
 #pragma once
 
 #include "bd_glo.h"

@@ -21,7 +21,7 @@ GD_CACHE int gd_position_zone_page(int type_fen, int page, int no_zone, int ind_
                                    int* no_zab);
 
 // The vocabulary store and the vocabulary fields that the sheet document and its pages reach;
-// the panel and filling handlers of the state chain (interim until written, doc/interim.md).
+// the panel and filling handlers of the state chain.
 #include "gd_voc_store.h"
 #include "gd_voc_struct.h"
 int gd_maj_state_vocab(int type, int ind, int ival, double rval, char* sval, int lect, int* inter);

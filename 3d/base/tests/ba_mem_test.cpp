@@ -364,7 +364,8 @@ TEST_F(Memo, ListsAreEmptiedAndRebuiltByTheirOwners)
         {12, {}}, {13, {}},
         {7, {}},  // the catalogue panel's own: an empty catalogue gives an empty list
         {8, {"lwk_maj_lst(8,0)"}},       {14, {"lwk_maj_lst(14,0)"}},     {18, {"lwk_maj_lst(18,0)"}},
-        {19, {"lwk_maj_lst(19,0)"}},     {20, {"gd_maj_liste_vocab(0,0)"}},
+        {19, {"lwk_maj_lst(19,0)"}},
+        {20, {}},  // the sheet vocabulary's own: no specification list built leaves it empty
         {11, {}},  // the staircase list's own: no element list gives an empty list
         {16, {}}, {17, {}}, {21, {}},
     };
@@ -441,7 +442,8 @@ TEST_F(Memo, ClicksInTheLists)
     } cas[] = {
         // The equivalence lists' own handlers: nothing selected, no code follows.
         {5, 0, {}}, {12, 0, {}}, {13, 0, {}},
-        {20, 777, {"gd_maj_vocab(0,0)"}},
+        // The sheet vocabulary's own: no specification chosen, no code follows.
+        {20, 0, {}},
     };
     for (const auto& c : cas) {
         appels.clear();

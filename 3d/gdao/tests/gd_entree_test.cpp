@@ -82,7 +82,8 @@ bool ecrite(const char* nom)
                           "gd_raz_fiche_gdao", "gd_remplir_fenetre", "gd_remplir_document", "gd_raz_fenetre",
                           "gd_raz_vocab", "gd_remplir_catalogue", "gd_remplir_vocab", "gd_remplir_vocab_page",
                           "gd_centre_ou_cadre_fen", "gd_conf_remplissage", "gd_remplir", "gd_raz",
-                          "gd_monit_fichier_gdao", "gd_maj_fiche_gdao"})
+                          "gd_monit_fichier_gdao", "gd_maj_fiche_gdao", "gd_vocab", "gd_vocab_creation",
+                          "gd_vocab_modif"})
         if (std::string(n) == nom)
             return true;
     return false;
@@ -110,6 +111,10 @@ TEST_F(SheetEntry, EveryCodeReachesItsCommand)
             EXPECT_EQ(init_appel_gdao(code, 0), 1) << code;
         }
     }
+    // The vocabulary code gives the creation code of the kind chosen.
+    istate[332] = 3;
+    EXPECT_EQ(exec_fonction(25100, 5), 25103);
+    istate[332] = 0;
     // An element without history: the replay gives its message number.
     const int n = aj_bdd_elt();
     e_type(GD_TYPE_FEN_GDAO, n);

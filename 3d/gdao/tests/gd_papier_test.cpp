@@ -9,13 +9,8 @@
 #include <vector>
 
 // The choices handed to the panel, noted by the test program in place of the panel layer.
-namespace {
-struct Choix {
-    int famille, item;
-    std::vector<std::string> textes;
-};
-std::vector<Choix> choix_vus;
-}  // namespace
+using gdtest::Choix;
+using gdtest::choix_vus;
 
 extern "C" int __wrap__Z17change_choix_itemiiiPPc(int famille, int item, int n, char** textes)
 {

@@ -21,8 +21,17 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace gdtest {
+
+// The choices handed to the panel layer's choice items, in call order: the test program notes
+// them in its place (tests/gd_papier_test.cpp).
+struct Choix {
+    int famille, item;
+    std::vector<std::string> textes;
+};
+inline std::vector<Choix> choix_vus;
 
 // The databases of a sheet: slot 0 and slot 3 open, slot 3 current.
 inline void ouvre_bases(const zvtest::TempDir& dir)

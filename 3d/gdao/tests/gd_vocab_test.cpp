@@ -520,55 +520,8 @@ TEST(ResponseFormatting, ByTypeAndFormat)
 
 // ---- Attribute records and vocabulary fields on real elements.
 
-// A text element of the sheet's database with that record; its number.
-int champ_vocab(const std::vector<int>& octets, const std::vector<int16_t>& courts, const char* base,
-                const char* texte = "old")
-{
-    TXT t;
-    memset(&t, 0, sizeof t);
-    t.type_texte = GD_TYPE_VOCAB;
-    t.typdef = 8000;
-    t.nofo_exec = 492;
-    t.couleur = 5;
-    t.nplan = 1;
-    t.nb_triplet = 1;
-    init_triplet(&t.t0);
-    t.t0.m0 = t.t0.m1 = 0;
-    t.hautc = 8;
-    t.ratiot = 1;
-    t.mod_attache = 5;
-    char copie[256];
-    snprintf(copie, sizeof copie, "%s", texte);
-    t.texte = copie;
-    t.len_texte = static_cast<int>(strlen(copie)) + 1;
-    int n = -1;
-    EXPECT_EQ(ecrit_texte(1, &t, &n), 0);
-    EXPECT_EQ(exec_texte(480, n), 0);
-    if (octets.empty())
-        return n;
-    ATT a;
-    init_triatt(&a);
-    a.nbb = int(octets.size()), a.nbe = int(courts.size()), a.nbs = 1;
-    a.adrbit = static_cast<unsigned char*>(mallocC(unsigned(a.nbb)));
-    a.adrsho = a.nbe ? static_cast<int16_t*>(mallocC(unsigned(a.nbe) * 2)) : nullptr;
-    a.adrstr = static_cast<char(*)[256]>(mallocC(256));
-    for (int i = 0; i < a.nbb; i++)
-        a.adrbit[i] = static_cast<unsigned char>(octets[size_t(i)]);
-    for (int i = 0; i < a.nbe; i++)
-        a.adrsho[i] = courts[size_t(i)];
-    snprintf(a.adrstr[0], 256, "%s", base);
-    EXPECT_EQ(e_struct_att_elt(&a, n), 1);
-    return n;
-}
-
-// Record bytes of a field: kind, flag, zone, field, attachment, decimals, units, unit, constant,
-// then the key count of each version.
-std::vector<int> octets(int kind, int qr, int zone, int ch, int cst, std::vector<int> comptes)
-{
-    std::vector<int> o = {kind, qr, zone, ch, 0, 2, 0, 11, 17, 2, cst, int(comptes.size())};
-    o.insert(o.end(), comptes.begin(), comptes.end());
-    return o;
-}
+using gdtest::champ_vocab;
+using gdtest::octets;
 
 std::string nom(int e)
 {
