@@ -266,16 +266,19 @@ TEST_F(Dispatcher, WrittenCommandsRunWithTheirState)
     desalloue_allocC();
 }
 
-// The part-file commands are written: in drawing-sheet mode each forwards to the sheet module,
-// whose record-card file command is not written yet and notes its route.
+// The part-file commands are written: in drawing-sheet mode each forwards to the sheet module's
+// record-card command, which is written too: with no piece and no card named it stores, reads or
+// deletes nothing, goes back to the menu and reaches no interim body.
 TEST_F(Dispatcher, PartFileCommandsReachTheSheetModuleInSheetMode)
 {
     ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
     ASSERT_EQ(alloue_init(nullptr), 0);
     bstate[546] = 1;
+    sstate[10][0] = sstate[87][0] = 0;
     for (int code = 1030; code <= 1034; ++code) {
         EXPECT_EQ(exec_fonction(code, 0), 0) << code;
-        EXPECT_EQ(lu(), std::vector<std::string>{"gd_monit_fichier_gdao"}) << code;
+        EXPECT_TRUE(lu().empty()) << code;
+        EXPECT_STREQ(sstate[87], "") << code;
     }
     desalloue_init();
     desalloue_allocC();

@@ -5,6 +5,8 @@
 #include "fi_pce.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -184,20 +186,29 @@ TEST_F(Parts, SaveCommandUsesTheCurrentName)
     EXPECT_EQ(fitest::liste(dir_), avant);
 }
 
+// In drawing-sheet mode the part-file commands are the sheet's record-card commands: saving
+// (1031) stores the card of the piece, "FICHE.FIC" with its solids, and writes no piece file;
+// the others answer as their card command does, and none of them writes a piece file.
 TEST_F(Parts, DrawingSheetModeForwardsEveryCommand)
 {
     ajoute({1});
     strcpy(sstate[10], "FICHE.PCE");
     bstate[546] = 1;
-    const auto avant = fitest::liste(dir_);
-    for (int code : {1030, 1031, 1032, 1033, 1034})
+    EXPECT_EQ(monit_fichier_piece(1031, 1), 0);
+    std::set<std::string> noms;
+    for (const auto& f : fitest::liste(dir_)) noms.insert(f.first);
+    EXPECT_TRUE(noms.count("FICHE.FIC")) << "the card is stored";
+    EXPECT_TRUE(noms.count("FICHE.SFIC"));
+    EXPECT_FALSE(noms.count("FICHE.PCE")) << "no piece file";
+    for (int code : {1030, 1032, 1033, 1034}) {
         EXPECT_EQ(monit_fichier_piece(code, 1), exec_fonction(code == 1030   ? 25054
-                                                              : code == 1031 ? 25053
                                                               : code == 1032 ? 25055
                                                               : code == 1033 ? 25056
                                                                              : 25057,
-                                                              0));
-    EXPECT_EQ(fitest::liste(dir_), avant);
+                                                              0))
+            << code;
+        EXPECT_FALSE(fitest::liste(dir_).count("FICHE.PCE")) << code;
+    }
     bstate[546] = 0;
 }
 
