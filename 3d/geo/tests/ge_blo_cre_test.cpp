@@ -1005,6 +1005,9 @@ TEST_F(BlockCreation, GroupTJoinOfLayeredWalls)
         if (e == J) continue;
         EXPECT_NEAR(aire_commune(pied(J), pied(e)), 0, 1e-3) << e;
     }
+    // Every block made, the stem layers' corners with the crossed layers' short pieces included,
+    // tiles the two walls' outline: 6000 x 600 and the stem's 1000 x 1500 beyond it.
+    EXPECT_NEAR(sans_recouvrement(blocs), 6000.0 * 600 + 1000.0 * 1500, 1e-3);
     double ymin = 1e9, ymax = -1e9;
     for (const auto& p : pied(J)) ymin = std::min(ymin, p[1]), ymax = std::max(ymax, p[1]);
     EXPECT_NEAR(ymin, 100, 1e-6) << "J ends on the strongest master layer";
