@@ -69,6 +69,16 @@ TEST_F(SweepOnScreen, ACylinderSweptIntoASlot)
         }
         lus.push_back(l);
     });
+    // The line lit along its whole length, where the direction's arrow lay over it as well.
+    std::vector<int> trait;
+    const Geste ligne_lue = regarde([&](Display* d, int, int) {
+        usleep(300000);
+        for (double X : {-78.0, -74.0, -70.0, -66.0, -62.0, -50.0, -30.0, -15.0}) {
+            const auto [px, py] = ecran(X, -40);
+            Image im(d, px - 3, py - 3, 7, 7);
+            trait.push_back(im.ok() ? im.lit_near(px, py, 1) : -1);
+        }
+    });
     const Geste solide = regarde([&](Display* d, int, int) {
         const auto [px, py] = ecran(cx + rayon, cy);
         zvtest::fake_click(d, px, py);
@@ -87,11 +97,12 @@ TEST_F(SweepOnScreen, ACylinderSweptIntoASlot)
         run("-m", "",
             {frappe("!213"), frappe("-80,-40"), frappe("70,0"), touche(XK_Escape), vue, frappe("!30131"), panneau,
              frappe("-45,-12"), touche(XK_Escape), photo("sweep_cylinder"), lit, frappe("!30135"), solide, ligne,
-             photo("sweep_slot"), lit, touche(XK_Escape), photo("sweep_after"), FIN, non});
+             photo("sweep_slot"), lit, ligne_lue, touche(XK_Escape), photo("sweep_after"), FIN, non});
     EXPECT_EQ(r.status, 0) << r.sortie;
     EXPECT_GT(s, 0) << "no segment measured";
     EXPECT_GE(nb_champs, 4u);
     EXPECT_TRUE(direction_acceptee);
+    EXPECT_EQ(trait, std::vector<int>(8, 1)) << "the line is drawn whole after the sweep";
     ASSERT_EQ(lus.size(), 2u);
     // Before: the cylinder alone.
     EXPECT_EQ(lus[0][0], 0);
