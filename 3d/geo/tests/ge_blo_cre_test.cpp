@@ -7,6 +7,7 @@
 #include "ge_blo_coins.h"
 
 #include "ba_dmo.h"
+#include "ba_par.h"
 #include "ba_sta.h"
 #include "bd_geo.h"
 #include "bd_grp.h"
@@ -1022,6 +1023,25 @@ TEST_F(BlockCreation, GroupTJoinOfLayeredWalls)
     }
     EXPECT_EQ(sources, (std::vector<int>{t[0], t[1], t[2], t[3], t[4]}));
     EXPECT_FALSE(l_blie(J));
+
+    // Re-executed (deleted sources are dropped and the elements renumbered), the breaks and
+    // joins give the same blocks, the walls' outline tiled again.
+    auto bases = [](const std::vector<int>& v) {
+        std::vector<Pied> p;
+        for (int e : v) {
+            Pied q = pied(e);
+            for (auto& c : q) c = {std::round(c[0] * 1e3) / 1e3, std::round(c[1] * 1e3) / 1e3};
+            std::rotate(q.begin(), std::min_element(q.begin(), q.end()), q.end());
+            p.push_back(q);
+        }
+        std::sort(p.begin(), p.end());
+        return p;
+    };
+    const std::vector<Pied> faites = bases(blocs);
+    ASSERT_EQ(reexec_elt_elt_exec(0, dernier_elt(), -1, -1, -1), 0);
+    const std::vector<int> rejouees = blocs_depuis(0);
+    EXPECT_EQ(bases(rejouees), faites);
+    EXPECT_NEAR(sans_recouvrement(rejouees), 6000.0 * 600 + 1000.0 * 1500, 1e-3);
 }
 
 // A stem running beside the master, its edges parallel to the master's face: no cut points (98),
