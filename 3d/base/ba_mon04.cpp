@@ -6,6 +6,7 @@
 #include "ba_clc.h"
 #include "ba_fil.h"
 #include "ge_blo.h"
+#include "ge_tra.h"
 #include "ba_mat.h"
 #include "ba_cou.h"
 #include "ba_plt.h"
@@ -281,6 +282,8 @@ int moniteur_vecteur(int imess, int iver, int mask, int cas, int itaref, int npl
             int f = 0, choix = 0;
             inter = question_mess(92, 0, &f, &choix);
             trace_vecteur(-16, nplan, origine, vt);
+            // The arrow lay along the picked element: its erasure took the element's pixels too.
+            if (*itab >= 0 && *itab < MAXELT_gen && valid_elt(*itab)) pleltgeo_c(0, *itab, 0, 0);
             if (inter == 35) {
                 s.depile();
                 continue;

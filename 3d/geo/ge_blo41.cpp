@@ -3,6 +3,7 @@
 // of a join onto a block or a segment, and the master/slave rules by level group, for single
 // blocks and for the layers of linked walls.
 #include "ge_blo_mat.h"
+#include "ge_cmd.h"
 
 #include "ba_cal.h"
 #include "bd_geo.h"
@@ -154,6 +155,33 @@ int maillon(int e)
 
 int pas_maximum() { return pos_fin_elt_gen + 1; }
 
+// Face set `fac` (pair f of p's root ancestor) widened to the two outermost faces of that pair
+// over every layer of p's chain: a block ending flush on the far face of one layer may lie
+// across the others, and then the side given by the join's own faces decides its end.
+void faces_exterieures_mur(int npl, int p, int f, double* fac)
+{
+    if (!l_lien(p))
+        return;
+    double u[3], v[3], ab[3], normale[3];
+    diff(fac + 3, fac, u), diff(fac + 6, fac, v), diff(fac + 12, fac, ab);
+    normale[0] = u[1] * v[2] - u[2] * v[1];
+    normale[1] = u[2] * v[0] - u[0] * v[2];
+    normale[2] = u[0] * v[1] - u[1] * v[0];
+    if (scal(normale, ab) < 0)
+        for (double& c : normale) c = -c;
+    for (int b : chaine_blocs_geo(p)) {
+        double g[24] = {};
+        if (!caracteristiques_face_raccord(npl, trouve_trisaieul_bloc(b), f, g))
+            continue;
+        double da[3], db[3];
+        diff(g, fac, da), diff(g + 12, fac + 12, db);
+        if (scal(da, normale) < 0)
+            memcpy(fac, g, 12 * sizeof(double));
+        if (scal(db, normale) > 0)
+            memcpy(fac + 12, g + 12, 12 * sizeof(double));
+    }
+}
+
 }  // namespace
 
 int determine_tous_modificateur_raccord_bloc(int, int, int, int mod0, int mod1, int* m0, int* e0, int* f1, int* c1)
@@ -211,8 +239,39 @@ int determine_face_travail(int cas, int npl, int ind)
     return (cas == 0) == premier ? ordre[0] : ordre[1];
 }
 
-int determine_face_modif(int* m2, int m3, double* are0, double* fac1, int c1, int* e0, double* are1, double* fac0,
-                         int, int* e1, int* nfa, int p0, int p1, int* pr)
+namespace {
+
+// Face of pair `fac` nearer the fixed end of edge 0 of `are` when its end `fin` moves, and the
+// edge's direction as the edge test leaves it for that end.
+void face_pour_fin(double* are, double* fac, int fin, int* face, double* tgt)
+{
+    double XA[3], XB[3];
+    if (!dintp(fac, fac + 3, fac + 6, are, XA) || !dintp(fac + 12, fac + 15, fac + 18, are, XB))
+        return;
+    const double* F = fin == 0 ? are + 3 : are;
+    double da[3], db[3];
+    diff(XA, F, da), diff(XB, F, db);
+    *face = norme(da) < norme(db) ? 0 : 1;
+    diff(are + 3, are, tgt);
+    unitaire(tgt);
+    if (fin == 1)
+        for (int i = 0; i < 3; i++)
+            tgt[i] = -tgt[i];
+}
+
+// The end of `are` that moves, judged against the faces `large`, starting from `fin`.
+int fin_contre(double* are, double* large, int fin)
+{
+    int f = 0;
+    double t[3];
+    test_validite_modif(1, are, large, &fin, t, &f);
+    return fin;
+}
+
+// determine_face_modif, the ends of both blocks judged against `fac1l` and `fac0l` when given
+// (the other walls as a whole), the faces and directions still those of the reference blocks.
+int face_modif(int* m2, int m3, double* are0, double* fac1, int c1, int* e0, double* are1, double* fac0,
+               int* e1, int* nfa, int p0, int p1, int* pr, double* fac1l, double* fac0l)
 {
     int face = c1, fin = *e0;
     double tgt0[3], tgt1[3] = {0, 0, 0};
@@ -228,11 +287,20 @@ int determine_face_modif(int* m2, int m3, double* are0, double* fac1, int c1, in
             face = c1;
         }
     } else {
+        const int large = fac1l ? fin_contre(are0, fac1l, *e0) : fin;
+        if (large != fin)
+            face_pour_fin(are0, fac1, fin = large, &face, tgt0);
         *e0 = fin;
     }
     int face1 = 0;
-    if (*m2 == 0 && !test_validite_modif(1, are1, fac0, e1, tgt1, &face1))
-        return 0;
+    if (*m2 == 0) {
+        const int depart = *e1;
+        if (!test_validite_modif(1, are1, fac0, e1, tgt1, &face1))
+            return 0;
+        const int large = fac0l ? fin_contre(are1, fac0l, depart) : *e1;
+        if (large != *e1)
+            face_pour_fin(are1, fac0, *e1 = large, &face1, tgt1);
+    }
     traite_modificateur_maitre_esclave_lien(p0, p1, face, face1, m2, m3, pr);
     if (*m2 == 0)
         determine_face_liee_arete(are0, face, tgt1, *e0, nfa);
@@ -240,6 +308,14 @@ int determine_face_modif(int* m2, int m3, double* are0, double* fac1, int c1, in
         for (int k = 0; k < 4; k++)
             nfa[k] = *m2 < 0 ? face : 1 - face;
     return 1;
+}
+
+}  // namespace
+
+int determine_face_modif(int* m2, int m3, double* are0, double* fac1, int c1, int* e0, double* are1, double* fac0,
+                         int, int* e1, int* nfa, int p0, int p1, int* pr)
+{
+    return face_modif(m2, m3, are0, fac1, c1, e0, are1, fac0, e1, nfa, p0, p1, pr, nullptr, nullptr);
 }
 
 int determine_references_ract(int npl, int p0, int p1, int m0, int f1, int c1, int m1, int f0, int c0, int m3,
@@ -253,7 +329,14 @@ int determine_references_ract(int npl, int p0, int p1, int m0, int f1, int c1, i
     caracteristiques_aretes_raccord(npl, p1, m1, are1);
     caracteristiques_face_raccord(npl, r0, f0, fac0);
     caracteristiques_face_raccord(npl, r1, f1, fac1);
-    return determine_face_modif(m2, m3, are0, fac1, c1, e0, are1, fac0, c0, e1, nfa, p0, p1, pr) ? 0 : 346;
+    if (*m2 != 0 || (!l_lien(p0) && !l_lien(p1)))
+        return determine_face_modif(m2, m3, are0, fac1, c1, e0, are1, fac0, c0, e1, nfa, p0, p1, pr) ? 0 : 346;
+    // In an L join of layered walls the ends are judged against the other wall as a whole.
+    double fac0l[24], fac1l[24];
+    memcpy(fac0l, fac0, sizeof fac0l), memcpy(fac1l, fac1, sizeof fac1l);
+    faces_exterieures_mur(npl, p1, f1, fac1l);
+    faces_exterieures_mur(npl, p0, f0, fac0l);
+    return face_modif(m2, m3, are0, fac1, c1, e0, are1, fac0, e1, nfa, p0, p1, pr, fac1l, fac0l) ? 0 : 346;
 }
 
 int determine_references_ract_seg(int npl, int p0, int p1, int m0, int* e0, int m1, int* nfa)
@@ -302,6 +385,33 @@ int trouve_plus_fort_bloc(int blie, int p0, int* pf0, int* n0)
     return 0;
 }
 
+namespace {
+
+// Whether the blie chain of p runs from the side of its blocks' face 1 towards their face 0, as
+// walls are listed; a chain relinked the other way round is walked the other way.
+bool chaine_directe(int p)
+{
+    const int a = maillon(pre_lie_blien(p));
+    const int b = a == MAXELT_gen ? MAXELT_gen : maillon(l_liesu(a));
+    double c[24], d[24];
+    if (b == MAXELT_gen || !l_blie(b) || !coins_plan(l_plan(a), a, c) || !coins_plan(l_plan(a), b, d))
+        return true;
+    double s = 0;
+    for (int i = 0; i < 3; i++) {
+        double f0 = 0, f1 = 0, ca = 0, cb = 0;
+        for (int k : {3, 2, 6, 7})
+            f0 += c[3 * k + i] / 4;
+        for (int k : {1, 0, 4, 5})
+            f1 += c[3 * k + i] / 4;
+        for (int k = 0; k < 8; k++)
+            ca += c[3 * k + i] / 8, cb += d[3 * k + i] / 8;
+        s += (cb - ca) * (f0 - f1);
+    }
+    return s >= 0;
+}
+
+}  // namespace
+
 int traite_modificateur_maitre_esclave_lien(int p0, int p1, int face0, int face1, int* modf, int mext, int* pr)
 {
     *pr = p1;
@@ -323,19 +433,22 @@ int traite_modificateur_maitre_esclave_lien(int p0, int p1, int face0, int face1
     if (s0 == p0) {
         *pr = s1;
     } else {
-        // Steps between p0 and its strongest layer, from whichever comes first in the chain.
-        int e = maillon(pre_lie_blien(p0)), pas = 0, premier = MAXELT_gen;
+        // Steps between p0 and its strongest layer, from whichever comes first in the chain
+        // (first as the layers are listed, from their face 1 side).
+        int e = maillon(pre_lie_blien(p0)), pas = 0, premier = MAXELT_gen, vu = MAXELT_gen;
         bool drapeau = false;
+        const bool direct0 = chaine_directe(p0), direct1 = chaine_directe(p1);
         for (int k = 0; k < pas_maximum() && e != MAXELT_gen; k++) {
             if (premier == MAXELT_gen && (e == p0 || e == s0)) {
-                premier = e;
-                if ((e == p0 && face1 == 0) || (e == s0 && face1 != 0)) {
+                vu = e;
+                premier = direct0 ? e : e == p0 ? s0 : p0;
+                if ((premier == p0 && face1 == 0) || (premier == s0 && face1 != 0)) {
                     face0 = 1 - face0;
                     drapeau = true;
                 }
             } else if (premier != MAXELT_gen) {
                 pas++;
-                if (e == (premier == p0 ? s0 : p0))
+                if (e == (vu == p0 ? s0 : p0))
                     break;
             }
             const int suivant = maillon(l_liesu(e));
@@ -344,7 +457,7 @@ int traite_modificateur_maitre_esclave_lien(int p0, int p1, int face0, int face1
         int r = s1;
         bool dehors = false;
         for (int k = 0; k < pas; k++) {
-            const int suivant = maillon(face0 ? l_liepr(r) : l_liesu(r));
+            const int suivant = maillon((face0 != 0) == direct1 ? l_liepr(r) : l_liesu(r));
             if (suivant == MAXELT_gen || !l_blie(suivant)) {
                 dehors = true;
                 break;
@@ -352,7 +465,7 @@ int traite_modificateur_maitre_esclave_lien(int p0, int p1, int face0, int face1
             r = suivant;
         }
         if (dehors) {
-            *pr = face0 == 0 ? maillon(der_lie_blien(s1)) : maillon(pre_lie_blien(s1));
+            *pr = (face0 == 0) == direct1 ? maillon(der_lie_blien(s1)) : maillon(pre_lie_blien(s1));
             if (drapeau)
                 *modf = mext;
         } else {

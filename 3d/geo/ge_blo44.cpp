@@ -71,6 +71,37 @@ void supprime_chaine(int b)
         }
 }
 
+// The centre of block b's corners.
+bool centre(int b, double* c)
+{
+    int nb = 0;
+    double* p = nullptr;
+    if (!lit_adr_liste_points_matiere_bloc(&nb, &p, b) || !p || nb < 8) return false;
+    c[0] = c[1] = c[2] = 0;
+    for (int k = 0; k < 8; k++)
+        for (int i = 0; i < 3; i++) c[i] += p[3 * k + i] / 8;
+    return true;
+}
+
+// Whether the first block of `liste` lies nearer to block `vers` than its last one.
+bool premier_plus_proche(const std::vector<int>& liste, int vers)
+{
+    double a[3], b[3], v[3];
+    if (liste.size() < 2 || !centre(liste.front(), a) || !centre(liste.back(), b) || !centre(vers, v)) return true;
+    const double da[3] = {a[0] - v[0], a[1] - v[1], a[2] - v[2]}, db[3] = {b[0] - v[0], b[1] - v[1], b[2] - v[2]};
+    return dot(da, da) < dot(db, db);
+}
+
+// The L join pairs the two chains first with first: the outer piece's chain is relinked so that
+// the crossed layer next to Mm pairs with the stem layer next to J, and no two pairs cross.
+void accorde_chaine(const std::vector<int>& tiges, int J, int piece, int Mm)
+{
+    std::vector<int> pieces = chaine_blocs_geo(piece);
+    if (tiges.size() < 2 || pieces.size() < 2 || premier_plus_proche(tiges, J) == premier_plus_proche(pieces, Mm)) return;
+    std::vector<int> inverse(pieces.rbegin(), pieces.rend());
+    cree_lien_ract(inverse.data(), int(inverse.size()));
+}
+
 int profondeur = 0;
 
 }  // namespace
@@ -188,6 +219,8 @@ int appel_executable_ractgeom_groupe(int nofo, int npl, int pos1, int ext1, int 
         if ((r = casse(nofo, npl, sens ? p1 : d1, C2, &p2, &d2))) return echec(r);
         const int cote1 = sens ? d1 : p1, mil = sens ? d2 : p2, cote2 = sens ? p2 : d2;
         supprime_chaine(mil);
+        if (!avS.empty()) accorde_chaine(avS, J, cote1, Mm);
+        if (!apS.empty()) accorde_chaine(apS, J, cote2, Mm);
         if (!avS.empty()) {
             debutAv = dernier_elt() + 1;
             r = appel_executable_raclgeom(0, npl, nofo, avS.front(), ext0, encode_modificateur_bloc(1 - sens, 0, 0),

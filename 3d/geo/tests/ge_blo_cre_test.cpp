@@ -7,6 +7,7 @@
 #include "ge_blo_coins.h"
 
 #include "ba_dmo.h"
+#include "ba_par.h"
 #include "ba_sta.h"
 #include "bd_geo.h"
 #include "bd_grp.h"
@@ -1005,6 +1006,9 @@ TEST_F(BlockCreation, GroupTJoinOfLayeredWalls)
         if (e == J) continue;
         EXPECT_NEAR(aire_commune(pied(J), pied(e)), 0, 1e-3) << e;
     }
+    // Every block made, the stem layers' corners with the crossed layers' short pieces included,
+    // tiles the two walls' outline: 6000 x 600 and the stem's 1000 x 1500 beyond it.
+    EXPECT_NEAR(sans_recouvrement(blocs), 6000.0 * 600 + 1000.0 * 1500, 1e-3);
     double ymin = 1e9, ymax = -1e9;
     for (const auto& p : pied(J)) ymin = std::min(ymin, p[1]), ymax = std::max(ymax, p[1]);
     EXPECT_NEAR(ymin, 100, 1e-6) << "J ends on the strongest master layer";
@@ -1019,6 +1023,25 @@ TEST_F(BlockCreation, GroupTJoinOfLayeredWalls)
     }
     EXPECT_EQ(sources, (std::vector<int>{t[0], t[1], t[2], t[3], t[4]}));
     EXPECT_FALSE(l_blie(J));
+
+    // Re-executed (deleted sources are dropped and the elements renumbered), the breaks and
+    // joins give the same blocks, the walls' outline tiled again.
+    auto bases = [](const std::vector<int>& v) {
+        std::vector<Pied> p;
+        for (int e : v) {
+            Pied q = pied(e);
+            for (auto& c : q) c = {std::round(c[0] * 1e3) / 1e3, std::round(c[1] * 1e3) / 1e3};
+            std::rotate(q.begin(), std::min_element(q.begin(), q.end()), q.end());
+            p.push_back(q);
+        }
+        std::sort(p.begin(), p.end());
+        return p;
+    };
+    const std::vector<Pied> faites = bases(blocs);
+    ASSERT_EQ(reexec_elt_elt_exec(0, dernier_elt(), -1, -1, -1), 0);
+    const std::vector<int> rejouees = blocs_depuis(0);
+    EXPECT_EQ(bases(rejouees), faites);
+    EXPECT_NEAR(sans_recouvrement(rejouees), 6000.0 * 600 + 1000.0 * 1500, 1e-3);
 }
 
 // A stem running beside the master, its edges parallel to the master's face: no cut points (98),
