@@ -65,7 +65,11 @@ bool compte_croisements(const double* pt, int ideb, int ifin, double a, const do
 
 }  // namespace
 
-int point_contour_tam(const double* pt, int ideb, int ifin, int* position)
+namespace {
+
+// As point_contour_tam; a contour known to be closed is taken as closed whatever the gap
+// between its ends (the hatching copy lengthens every entry past its ends).
+int position_contour(const double* pt, int ideb, int ifin, bool toujours_ferme, int* position)
 {
     double v[9];
     if (!lit_tam(ideb))
@@ -78,7 +82,7 @@ int point_contour_tam(const double* pt, int ideb, int ifin, int* position)
     l_fcatam(v);
     const double* f = fin_courante_tam(l_typetam(ifin), l_senstam(), v);
     const double fin[3] = {f[0], f[1], f[2]};
-    const bool ferme = proches(debut, fin);
+    const bool ferme = toujours_ferme || proches(debut, fin);
     int total = 0;
     bool sur = false;
     for (int essai = 0; essai < 3; essai++) {
@@ -91,6 +95,13 @@ int point_contour_tam(const double* pt, int ideb, int ifin, int* position)
     }
     *position = ferme && total % 2 == 1 ? 1 : -1;
     return 0;
+}
+
+}  // namespace
+
+int point_contour_tam(const double* pt, int ideb, int ifin, int* position)
+{
+    return position_contour(pt, ideb, ifin, false, position);
 }
 
 namespace {
@@ -208,7 +219,7 @@ bool hors_region(const double* p, const Copie& c)
             continue;
         if (i > debut) {
             int pos = 0;
-            if (point_contour_tam(p, debut, i - 1, &pos) == 0) {
+            if (position_contour(p, debut, i - 1, true, &pos) == 0) {
                 if (rang == 0 && pos == -1)
                     return true;
                 if (rang > 0 && pos == 1)

@@ -77,6 +77,40 @@ TEST_F(Iso, LimitedPatchPolylinesLieOnTheSurfaceAtTheirParameters)
     EXPECT_GT(lignes, 100);
 }
 
+// A round hole about the patch's middle whose vertices lie on the middle iso-lines: those lines
+// stop at the hole as the others do; no polyline point lies inside it.
+TEST_F(Iso, IsoLinesThroughTheVerticesOfAHoleStopAtIt)
+{
+    const sutest::Patch p = graphe(rng_);
+    for (int n : {48, 40, 36}) {
+        SCOPED_TRACE(n);
+        std::vector<std::array<double, 2>> cercle;
+        for (int i = 0; i < n; i++)
+            cercle.push_back({0.5 + 0.22 * std::cos(2 * M_PI * i / n), 0.5 + 0.22 * std::sin(2 * M_PI * i / n)});
+        Limites lim({{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, cercle});
+        CARREAU c = p.c();
+        lim.pose(c);
+        LPG3 lv = PG3lpg0, lu = PG3lpg0, bd = PG3lpg0;
+        ASSERT_EQ(carreau_lim_pg(c, 0.2, 0.05, 0.2, 0.05, &lv, &lu, &bd), 0);
+        const double dedans = 0.22 * std::cos(M_PI / n) - 1e-6;
+        int milieu = 0;
+        for (const LPG3* l : {&lv, &lu})
+            for (int i = 0; i < l->n; i++) {
+                const PG3& pl = l->l[i];
+                milieu += std::fabs((l == &lv ? pl.p[0].y : pl.p[0].x) - 0.5) < 1e-9;
+                for (int m = 0; m < pl.n; m++)
+                    EXPECT_GT(std::hypot(pl.p[m].x - 0.5, pl.p[m].y - 0.5), dedans)
+                        << (l == &lv ? "v = " : "u = ") << (l == &lv ? pl.p[0].y : pl.p[0].x) << " at " << pl.p[m].x
+                        << ", " << pl.p[m].y;
+            }
+        // Each middle line in two pieces, one each side of the hole.
+        EXPECT_EQ(milieu, 4);
+        PG3lpgfree(&lv);
+        PG3lpgfree(&lu);
+        PG3lpgfree(&bd);
+    }
+}
+
 // No limitation: the unit square clockwise from (0, 0); steps of 1 cut it in three pieces, and
 // a pitch of 0.3 gives lines 0.5 apart.
 TEST_F(Iso, UnlimitedPatchInPieces)

@@ -922,7 +922,7 @@ TEST_F(Walls, TheExportsQuadrilateralsCoverTheWall)
 
 // A wall with a door and a window saved as a piece and read back into an emptied database has
 // the same faces. With ZV_MUR_PIECE naming a directory, the piece is also left there as the
-// program's recovery files, to be looked at in the program.
+// program's recovery files and as MUR.PCE, to be looked at in the program.
 TEST_F(Walls, AWallReadBackFromItsPieceFileHasTheSameFaces)
 {
     const Mur m{4000, 200, 2500, 2500, 0, 0, {-2000, -100, 0}};
@@ -932,7 +932,12 @@ TEST_F(Walls, AWallReadBackFromItsPieceFileHasTheSameFaces)
     verifie_mur(avant, m, ts);
     ASSERT_EQ(ecrit_bdd_elt(dir_.c_str(), "MUR.ZOR", "MUR.SAT", ""), 1);
     if (const char* la = std::getenv("ZV_MUR_PIECE")) {
+        // Without windows: the headless state has none, and the program shows it in its own.
+        const int fenetres = istate[5];
+        istate[5] = 0;
         ASSERT_EQ(ecrit_bdd_elt(la, "SAUV_BDD", "SAUV_ACI", ""), 1);
+        ASSERT_EQ(ecrit_bdd_elt(la, "MUR.PCE", "MUR.SAT", ""), 1);
+        istate[5] = fenetres;
     }
     desalloue_ouvertures();
     suppression_bdd();

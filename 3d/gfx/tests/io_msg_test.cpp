@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -358,6 +360,25 @@ TEST_F(ShippedMessages, QuestionAnswersHaveDistinctLetters)
         }
     }
     EXPECT_GE(vus.size(), 5u);
+}
+
+// The error window keeps 79 characters of its text: every shipped error reads whole in it.
+TEST_F(ShippedMessages, ErrorTextsFitTheErrorWindow)
+{
+    std::ifstream in(zvtest::source_dir() / "data" / "msg" / "MSG_ERRE.DAT");
+    size_t lus = 0;
+    for (std::string l; std::getline(in, l);) {
+        int groupe = 0, numero = 0;
+        if (std::sscanf(l.c_str(), "|%d|%d|", &groupe, &numero) != 2)
+            continue;
+        std::string texte;
+        ASSERT_TRUE(lit({Fichier::Erre, groupe, numero, "", ""}, &texte)) << l;
+        texte.erase(texte.find_last_not_of(' ') + 1);
+        texte.erase(0, texte.find_first_not_of(' '));
+        ++lus;
+        EXPECT_LE(texte.size(), 79u) << groupe << "|" << numero << ": " << texte;
+    }
+    EXPECT_GT(lus, 100u);
 }
 
 }  // namespace
