@@ -48,7 +48,9 @@ TEST_F(TriangleOnScreen, TheTestTriangleShowsItsThreeCornersAndListsTheImplement
         SCOPED_TRACE(k);
         EXPECT_GT(c[k], 100);
         for (int j = 0; j < 3; ++j) {
-            if (j != k) EXPECT_GT(c[k], c[j] + 50) << c[0] << " " << c[1] << " " << c[2];
+            if (j != k) {
+                EXPECT_GT(c[k], c[j] + 50) << c[0] << " " << c[1] << " " << c[2];
+            }
         }
     }
     EXPECT_EQ(lus[3], (std::array<int, 3>{0, 0, 0}));

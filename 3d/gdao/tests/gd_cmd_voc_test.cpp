@@ -208,7 +208,7 @@ TEST_F(FieldCommands, BaseGoneTakesTheFirstOfItsKind)
     testing::internal::CaptureStderr();
     gd_affecte_state_vocab(e);
     const std::string montre = testing::internal::GetCapturedStderr();
-    EXPECT_NE(montre.find("no longer in the vocabulary"), std::string::npos) << montre;
+    EXPECT_NE(montre.find("gone from the vocabulary"), std::string::npos) << montre;
     EXPECT_EQ(istate[317], 1);
     EXPECT_STREQ(sstate[108], "Atelier");
     // Its saved key is put back: the first base holds it too.
@@ -220,7 +220,7 @@ TEST_F(FieldCommands, BaseGoneTakesTheFirstOfItsKind)
     const int v = champ_vocab(octets(1, 1, 0, 9, 0, {1}), {-1, 0}, "Vide");
     testing::internal::CaptureStderr();
     gd_affecte_state_vocab(v);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("no longer in the vocabulary"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("gone from the vocabulary"), std::string::npos);
     EXPECT_STREQ(sstate[108], "Atelier");
 }
 
