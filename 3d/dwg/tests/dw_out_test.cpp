@@ -21,6 +21,9 @@
 #include "bd_pla.h"
 #include "ge_hac.h"
 #include "ge_pla.h"
+#include "kit.h"
+#include "kit_makers.h"
+#include "zvacis.h"
 #include "gr_fon.h"
 
 #include <array>
@@ -1033,6 +1036,95 @@ TEST_F(Export, CurvesAreSegmentedWithinTheTolerance)
             EXPECT_NEAR(p.back()[size_t(k)], we[size_t(k)], 1e-9);
         }
     }
+}
+
+// A surface of patches: one polyface mesh a patch; the mesh covers the patch (its area) and lies
+// in its plane. The patch comes from the import of a 3DFACE.
+TEST_F(Export, APatchIsOneMeshOfItsFacets)
+{
+    const V c[4] = {{0, 0, 0}, {4, 0, 1}, {4, 3, 1}, {0, 3, 0}};
+    std::string e = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\n3DFACE\n8\n0\n";
+    for (int i = 0; i < 4; i++)
+        for (int k = 0; k < 3; k++)
+            e += std::to_string(10 * (k + 1) + i) + "\n" + std::to_string(c[i][size_t(k)]) + "\n";
+    e += "0\nENDSEC\n0\nEOF\n";
+    std::ofstream(dir_ / "F.DXF") << e;
+    char adr[256], nom[16] = "F.DXF";
+    snprintf(adr, sizeof adr, "%s", dir_.c_str());
+    ASSERT_EQ(ouvre_fic_dxf(adr, nom), 0);
+    double x[4];
+    ASSERT_EQ(trait_dxf(x), 0);
+    ferme_fic_dxf();
+    int surfaces = 0;
+    for (int n = premier_; n <= dernier_elt(); n++)
+        surfaces += valid_elt(n) && l_type(n) >= 110 && l_type(n) <= 125;
+    ASSERT_EQ(surfaces, 1);
+    ASSERT_EQ(exporte("S.DXF", false, 13), 0);
+    const auto w = dwtest::lignes_ezdxf(ezdxf("world", dir_ / "S.DXF"));
+    ASSERT_EQ(w.size(), 1u);
+    ASSERT_EQ(w[0].sorte, "POLY");
+    const V n = unite(vect({4, 0, 1}, {0, 3, 0}));
+    double aire = 0;
+    for (int t = 0; t < int(w[0].v[0]); t++) {
+        V p[3];
+        for (int j = 0; j < 3; j++)
+            for (int k = 0; k < 3; k++)
+                p[j][size_t(k)] = w[0].v[1 + 9 * size_t(t) + 3 * size_t(j) + size_t(k)];
+        for (const V& q : p)
+            EXPECT_NEAR(q[0] * n[0] + q[1] * n[1] + q[2] * n[2], 0, 1e-9);
+        const V a = vect({p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]},
+                         {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]});
+        aire += std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]) / 2;
+    }
+    EXPECT_NEAR(aire, 3 * std::sqrt(17.0), 1e-9);
+}
+
+// A solid: one closed polyface mesh whose volume is the body's within the faceting tolerance
+// (surface area times the tolerance), the body's volume from the solid kit itself.
+TEST_F(Export, ASolidIsAClosedMeshOfItsVolume)
+{
+    const double r = 2, h = 5, tol = 0.01;
+    BODY* b = nullptr;
+    ASSERT_TRUE(api_solid_cylinder_cone(position(1, 2, 3), position(1, 2, 3 + h), r, r, r, nullptr, b).ok());
+    double volume = 0, precision = 0;
+    position centre;
+    tensor inertie;
+    double moments[3];
+    vector axes[3];
+    ASSERT_TRUE(api_body_mass_pr(b, position(0, 0, 0), unit_vector(0, 0, 1), 0, 1e-6, volume, centre, inertie, moments,
+                                 axes, precision)
+                    .ok());
+    const int n = aj_bdd_elt();
+    e_type(150, n);
+    e_exis(n);
+    cre_aci_elt(n);
+    ACISBODY a;
+    init_acisbody(&a);
+    a.pnt = b;
+    e_struct_aci_elt(&a, n);
+    dwtest::tolerance().change = true;
+    dwtest::tolerance().valeur = tol;
+    ASSERT_EQ(exporte("V.DXF", false, 13), 0);
+    const auto w = dwtest::lignes_ezdxf(ezdxf("world", dir_ / "V.DXF"));
+    ASSERT_EQ(w.size(), 1u);
+    ASSERT_EQ(w[0].sorte, "POLY");
+    std::map<std::pair<std::array<double, 3>, std::array<double, 3>>, int> aretes;
+    double v = 0;
+    for (int t = 0; t < int(w[0].v[0]); t++) {
+        std::array<double, 3> p[3];
+        for (int j = 0; j < 3; j++)
+            for (int k = 0; k < 3; k++)
+                p[j][size_t(k)] = w[0].v[1 + 9 * size_t(t) + 3 * size_t(j) + size_t(k)];
+        const V c = vect({p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]},
+                         {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]});
+        v += (c[0] * p[0][0] + c[1] * p[0][1] + c[2] * p[0][2]) / 6;
+        for (int j = 0; j < 3; j++)
+            aretes[{std::min(p[j], p[(j + 1) % 3]), std::max(p[j], p[(j + 1) % 3])}]++;
+    }
+    for (const auto& [e, k] : aretes)
+        ASSERT_EQ(k, 2) << "an edge of " << k << " triangles";
+    EXPECT_NEAR(std::fabs(v), volume, (2 * M_PI * r * h + 2 * M_PI * r * r) * tol);
+    EXPECT_NEAR(volume, M_PI * r * r * h, 1e-6 * volume);
 }
 
 }  // namespace
