@@ -161,15 +161,19 @@ void xd_texte(AD_VMADDR ctl, int code, const char* s)
     ecrit_xd(ctl, code);
 }
 
-// The 1-based point numbers of triangle f: its first edge, then the point of its second edge
-// that the first does not have.
+// The point numbers (from 0) of triangle f in the order it goes round: the point its first two
+// edges share is the second. Edges are stored either way round, so taking the first edge as it
+// is stored would turn some triangles over. Two first edges that share nothing give the first
+// edge's points and the second edge's point that the first lacks.
 std::array<int, 3> sommets_face(const int32_t* are, const int32_t* fac, int f)
 {
     const int e0 = fac[3 * f], e1 = fac[3 * f + 1];
-    const int p0 = are[e0], p1 = are[e0 + 1];
-    const int q = are[e1];
-    const int p2 = q == p0 || q == p1 ? are[e1 + 1] : q;
-    return {p0 / 3, p1 / 3, p2 / 3};
+    const int a0 = are[e0], a1 = are[e0 + 1], b0 = are[e1], b1 = are[e1 + 1];
+    if (a1 == b0 || a1 == b1)
+        return {a0 / 3, a1 / 3, (b0 == a1 ? b1 : b0) / 3};
+    if (a0 == b0 || a0 == b1)
+        return {a1 / 3, a0 / 3, (b0 == a0 ? b1 : b0) / 3};
+    return {a0 / 3, a1 / 3, b0 / 3};
 }
 
 // One polyface mesh: the points listed (indices into pts), faces numbered in that list from 1.
