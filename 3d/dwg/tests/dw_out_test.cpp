@@ -1127,4 +1127,27 @@ TEST_F(Export, ASolidIsAClosedMeshOfItsVolume)
     EXPECT_NEAR(volume, M_PI * r * r * h, 1e-6 * volume);
 }
 
+// The import's own fixture (every kind it converts, in INSERTs, tilted) exported again: every
+// element reads back in the world where it was.
+TEST_F(Export, AnImportedDrawingExportsBackInPlace)
+{
+    const fs::path source = dir_ / "KINDS.DXF";
+    int st = -1;
+    const std::string f = execute("/usr/bin/python3 " + script + " fixture " + source.string() + " 2>&1", &st);
+    ASSERT_EQ(st, 0) << f;
+    char adr[256], nom[16] = "KINDS.DXF";
+    snprintf(adr, sizeof adr, "%s", dir_.c_str());
+    ASSERT_EQ(ouvre_fic_dxf(adr, nom), 0);
+    double x[4];
+    ASSERT_EQ(trait_dxf(x), 0);
+    ferme_fic_dxf();
+    for (int release : {12, 13}) {
+        SCOPED_TRACE(release);
+        const std::string n = "K" + std::to_string(release) + ".DXF";
+        ASSERT_EQ(exporte(n, false, release), 0);
+        const std::string t = ezdxf("tables", dir_ / n);
+        EXPECT_EQ(lignes_de(t, "AUDIT"), std::vector<std::string>{"AUDIT 0 0"}) << t;
+    }
+}
+
 }  // namespace
