@@ -129,13 +129,18 @@ int limite_bloc(int code, const char* nom, AD_VMADDR liste)
     return AjouteEntite(liste);
 }
 
-// The INSERT of the block at the plane's origin, turned like its X axis.
-int insertion(int posbdd, int nch, const AD_OBJHANDLE bloc)
+// The INSERT of the block at the plane's origin, turned like its X axis; at the world's origin
+// for a block whose entities are in the world already (au_monde).
+int insertion(int posbdd, int nch, const AD_OBJHANDLE bloc, bool au_monde = false)
 {
     entete(AD_ENT_INSERT, posbdd, nch);
     double p[3] = {0, 0, 0};
     double a = 0;
-    if (proj) {
+    if (au_monde) {
+        adenhd.extrusion[0] = adenhd.extrusion[1] = 0;
+        adenhd.extrusion[2] = 1;
+        adenhd.entflags &= uint8_t(~2u);
+    } else if (proj) {
         vers_objet(1, p);
         a = AngleFromZorToWcsToEcs(0);
     }
@@ -542,7 +547,8 @@ int OutputManipulation(int posbdd, int nch)
     }
     r |= limite_bloc(AD_ENT_ENDBLK, nom, liste);
     outputentlist = modele;
-    r |= insertion(posbdd, nch, bloc);
+    // The members carry their own planes: the group's plane must not move them again.
+    r |= insertion(posbdd, nch, bloc, true);
     return r;
 }
 

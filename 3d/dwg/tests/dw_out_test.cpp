@@ -852,6 +852,29 @@ TEST_F(Export, GroupsAreBlocksOfTheirMembers)
     EXPECT_EQ(w[1].texte, "member");
 }
 
+// The members of a group carry their own planes: a group element on a tilted plane leaves them
+// where they are in the world.
+TEST_F(Export, AGroupOnATiltedPlaneLeavesItsMembersInPlace)
+{
+    const int incline = plan_incline();
+    const int s = element(2, 1, {{0, 0, 0}, {3, 4, 0}});
+    const int t = element(2, incline, {{1, 1, 1}, {2, 5, 1}});
+    const std::vector<Ligne> attendu = dwtest::lignes_piece(s);
+    ASSERT_EQ(attendu.size(), 2u);
+    const int g = aj_bdd_elt();
+    e_type(50, g);
+    e_plan(incline, g);
+    ASSERT_EQ(cre_grp(2, g), 1);
+    ASSERT_EQ(e_eltgrp(0, s, g), 1);
+    ASSERT_EQ(e_eltgrp(1, t, g), 1);
+    e_exis(g);
+    sup_bdd_elt(s);
+    sup_bdd_elt(t);
+    ASSERT_EQ(exporte("GT.DXF", false, 13), 0);
+    const auto w = dwtest::lignes_ezdxf(ezdxf("world", dir_ / "GT.DXF"));
+    EXPECT_EQ(dwtest::compare(attendu, w, 1e-9), "");
+}
+
 // A mesh of more than 32767 points is written as several, each with the points its faces use:
 // the triangles read back are the mesh's.
 TEST_F(Export, LargeMeshesAreSplit)
