@@ -1148,6 +1148,10 @@ TEST_F(Export, ASolidIsAClosedMeshOfItsVolume)
         ASSERT_EQ(k, 2) << "an edge of " << k << " triangles";
     EXPECT_NEAR(std::fabs(v), volume, (2 * M_PI * r * h + 2 * M_PI * r * r) * tol);
     EXPECT_NEAR(volume, M_PI * r * r * h, 1e-6 * volume);
+    // The piece does not own the body: the element lets it go, then the body goes.
+    a.pnt = nullptr;
+    e_struct_aci_elt(&a, n);
+    api_del_entity(b);
 }
 
 // The import's own fixture (every kind it converts, in INSERTs, tilted) exported again: every
