@@ -1177,4 +1177,55 @@ TEST_F(Export, AnImportedDrawingExportsBackInPlace)
     }
 }
 
+// A surface of 2 x 3 patches gives six meshes in the order (v, u); one without patches nothing.
+TEST_F(Export, PatchesAreWrittenInTheirOrder)
+{
+    const auto surface = [](int nbcv, int nbcu) {
+        double boite[6] = {0, 0, 0, double(nbcu), double(nbcv), 0};
+        InitEntZor();
+        SetEntZorType(110);
+        SetEntZorNbpt(2);
+        SetEntZorFca(2, boite);
+        int n = 0;
+        EXPECT_EQ(CreateEntZor(&n), 0);
+        e_exis(n);
+        cre_sur(n);
+        SURF s;
+        init_surface(&s);
+        s.nbcu = nbcu, s.nbcv = nbcv, s.cas = 1, s.nbu = s.nbv = 1;
+        e_struct_surface(&s, n);
+        for (int v = 0; v < nbcv; v++)
+            for (int u = 0; u < nbcu; u++) {
+                CARREAU c;
+                init_carreau(&c);
+                c.nplan = 1, c.nbu = c.nbv = 1, c.cas = 1, c.nbpu = c.nbpv = 2;
+                auto* p = static_cast<double*>(mallocC(12 * sizeof(double)));
+                const double q[12] = {double(u), double(v), 0, u + 1.0, double(v), 0,
+                                      double(u), v + 1.0,   0, u + 1.0, v + 1.0,   0};
+                std::memcpy(p, q, sizeof q);
+                c.adrpts = p;
+                for (int k = 0; k < 2; k++)
+                    c.mincar[k] = q[k], c.maxcar[k] = q[9 + k];
+                c.mincar[2] = c.maxcar[2] = 0;
+                EXPECT_EQ(e_carreau_surface(&c, v, u, n), 1);
+            }
+        return n;
+    };
+    surface(2, 3);
+    surface(0, 0);
+    ASSERT_EQ(exporte("P.DXF", false, 13), 0);
+    const auto w = dwtest::lignes_ezdxf(ezdxf("world", dir_ / "P.DXF"));
+    ASSERT_EQ(w.size(), 6u);
+    for (int v = 0, i = 0; v < 2; v++)
+        for (int u = 0; u < 3; u++, i++) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(w[size_t(i)].sorte, "POLY");
+            const size_t np = 3 * size_t(w[size_t(i)].v[0]);
+            for (size_t k = 0; k < np; k++) {
+                const double x = w[size_t(i)].v[1 + 3 * k], y = w[size_t(i)].v[2 + 3 * k];
+                EXPECT_TRUE(x >= u - 1e-9 && x <= u + 1 + 1e-9 && y >= v - 1e-9 && y <= v + 1 + 1e-9) << x << " " << y;
+            }
+        }
+}
+
 }  // namespace
