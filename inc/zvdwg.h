@@ -21,13 +21,7 @@ int trait_dxf(double* xdim);
 int ferme_fic_dwg(void);
 int ferme_fic_dxf(void);
 
-// Adds the line p1 p2 (3D points) to the entity list being written.
+// The export's hatch output: a hatch line (3D points) into the hatch block being filled; a
+// filled area writes nothing. Both only while a hatching is exported.
 void dwgline(double* p1, double* p2);
-// Exports nothing: a colour hatch gives no entity. Only its calls are counted.
 void dwgfillpolygone(double* pts, int n);
-// The recorded lines: their number, line i into p1 and p2 (0, or 1 when i is out of range),
-// the count of fill calls, and the emptying of both.
-int nb_lignes_dwg(void);
-int ligne_dwg(int i, double* p1, double* p2);
-int nb_remplissages_dwg(void);
-void oublie_entites_dwg(void);

@@ -1,53 +1,31 @@
-// Interim bodies of services whose owners are not written yet, each listed in doc/interim.md
-// with its owner; each goes when its owner arrives.
-#include "zvdwg.h"
+// Interim bodies of the export of architectural blocks, openings and symbols, each listed in
+// doc/interim.md; they go when those writers arrive.
+#include "dw_aca.h"
+#include "dw_out.h"
 
 #include <cstdio>
 #include <cstring>
-#include <string>
-#include <array>
-#include <vector>
+#include <initializer_list>
 
-// Interim export loop; listed in doc/interim.md. Nothing is written.
-#include "dw_out.h"
+// Blocks, openings and symbols are not written yet: nothing, 0.
+int OutputBloc(int, int) { return 0; }
+int OutputOuvertureSymbole(int, int) { return 0; }
 
-int ProcessOutput(void) { return 0; }
-
-// Interim entity output of the DWG export: line entities recorded in memory; listed in
-// doc/interim.md.
-namespace {
-
-std::vector<std::array<double, 6>> lignes;
-int remplissages = 0;
-
-}  // namespace
-
-void dwgline(double* p1, double* p2)
+// The obstacle's block holds its BLOCK and ENDBLK only. Its own records: the INSERT being
+// composed in adenhd and aden must survive it.
+void FillBlockEntitylist(const char*, const AD_OBJHANDLE handle)
 {
-    std::array<double, 6> l;
-    std::memcpy(l.data(), p1, 3 * sizeof(double));
-    std::memcpy(l.data() + 3, p2, 3 * sizeof(double));
-    lignes.push_back(l);
-}
-
-void dwgfillpolygone(double*, int) { remplissages++; }
-
-int nb_lignes_dwg(void) { return int(lignes.size()); }
-
-int ligne_dwg(int i, double* p1, double* p2)
-{
-    if (i < 0 || i >= int(lignes.size()))
-        return 1;
-    std::memcpy(p1, lignes[i].data(), 3 * sizeof(double));
-    std::memcpy(p2, lignes[i].data() + 3, 3 * sizeof(double));
-    return 0;
-}
-
-int nb_remplissages_dwg(void) { return remplissages; }
-
-void oublie_entites_dwg(void)
-{
-    lignes.clear();
-    lignes.shrink_to_fit();
-    remplissages = 0;
+    AD_ENT_HDR hd;
+    AD_ENT en;
+    AD_TB tb;
+    if (!adSeekBlockheader(dwghandle, handle, &tb))
+        return;
+    for (uint16_t code : {uint16_t(AD_ENT_BLOCK), uint16_t(AD_ENT_ENDBLK)}) {
+        hd.enttype = code;
+        adSetEntityDefaults(dwghandle, &hd, &en);
+        adGenerateObjhandle(dwghandle, hd.enthandle);
+        if (code == AD_ENT_BLOCK)
+            snprintf(en.block.name2, sizeof en.block.name2, "%s", tb.blkh.name);
+        adAddEntityToList(dwghandle, tb.blkh.entitylist, &hd, &en);
+    }
 }

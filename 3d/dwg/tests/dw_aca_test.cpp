@@ -153,7 +153,8 @@ TEST_F(Transfers, AnExportWritesItsFilesAndTheHeaderExtents)
     ASSERT_EQ(exporte("PIECE.DXF", 13), 0);
     EXPECT_EQ(lit(dir_ / "export.log"), "");
     EXPECT_TRUE(std::filesystem::exists(dir_ / "export.log"));
-    EXPECT_EQ(lit(dir_ / "info.exp"), "Export DWG/DXF : " + (dir_ / "PIECE.DXF").string() + "\n");
+    // The file's line first; the listings of the tables follow (tests/dw_out_test.cpp).
+    EXPECT_EQ(lit(dir_ / "info.exp").rfind("Export DWG/DXF : " + (dir_ / "PIECE.DXF").string() + "\n\nLayer In", 0), 0u);
     // Read back: the extents and limits of the drawing window, the application of the export.
     ASSERT_EQ(adInitAd2(1, 4096, 4096, 1024, 4096, &adct), 1);
     const AD_DB_HANDLE h = adLoadFile((dir_ / "PIECE.DXF").c_str(), 1);

@@ -22,12 +22,6 @@ extern "C" void __real__Z14change_messagePKc(const char* texte);
 
 namespace dwtest {
 
-// The scripted break key: the answer of the n-th test (from 0), and the messages shown.
-struct Arret {
-    int appel = -1;  // the call that answers 1; -1 never
-    int appels = 0;
-    std::vector<std::string> messages;
-};
 Arret& arret()
 {
     static Arret a;

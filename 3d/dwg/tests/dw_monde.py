@@ -1,6 +1,10 @@
 # Drawings for the import tests, and ezdxf's own world view of them.
 #   dw_monde.py fixture FILE   writes the drawing of every converted kind: at top level, in
 #                              nested, mirrored, rotated and unevenly scaled INSERTs, tilted
+#   dw_monde.py tables FILE    prints the audit's errors and fixes, the tables (layers, line
+#                              types and their patterns, UCS, text styles), the blocks with the
+#                              kinds they hold, every model-space entity's kind, layer, line type
+#                              and colour, and the ZIZORO extended data, one item a line
 #   dw_monde.py world FILE     prints, in reading order (paper space, then model space, each
 #                              INSERT exploded by ezdxf where it stands, its attributes after it),
 #                              one line per element the import makes, in world coordinates
@@ -227,5 +231,40 @@ def world(path):
     print("\n".join(out))
 
 
+def tables(path):
+    doc = ezdxf.readfile(path)
+    a = doc.audit()
+    out = ["AUDIT %d %d" % (len(a.errors), len(a.fixes))]
+    for l in doc.layers:
+        out.append("LAYER %s %s" % (l.dxf.name, l.dxf.linetype))
+    for t in doc.linetypes:
+        p = t.pattern_tags.tags if hasattr(t, "pattern_tags") else None
+        vals = [num(x.value) for x in p if x.code == 49] if p else []
+        length = [num(x.value) for x in p if x.code == 40] if p else []
+        out.append("LTYPE %s %s %s" % (t.dxf.name, " ".join(length), " ".join(vals)))
+    for u in doc.ucs:
+        out.append("UCS %s %s" % (u.dxf.name, pts(u.dxf.origin, u.dxf.xaxis, u.dxf.yaxis)))
+    for st in doc.styles:
+        out.append("STYLE %s %s" % (st.dxf.name, st.dxf.font))
+    for b in doc.blocks:
+        if b.name.lower() in ("*model_space", "*paper_space", "*paper_space0"):
+            continue
+        kinds = {}
+        for e in b:
+            kinds[e.dxftype()] = kinds.get(e.dxftype(), 0) + 1
+        out.append("BLOCK %s %s" % (b.name, " ".join("%s %d" % k for k in sorted(kinds.items()))))
+    for e in doc.modelspace():
+        d = e.dxf
+        out.append("ENTITY %s %s %s %d" % (e.dxftype(), d.get("layer", "0"), d.get("linetype", "BYLAYER"),
+                                          d.get("color", 256)))
+        if e.has_xdata("ZIZORO"):
+            for t in e.get_xdata("ZIZORO"):
+                v = t.value
+                if isinstance(v, (tuple, list)) or hasattr(v, "x"):
+                    v = pts(v)
+                out.append("XDATA %d %s" % (t.code, v))
+    print("\n".join(out))
+
+
 if __name__ == "__main__":
-    {"fixture": fixture, "world": world}[sys.argv[1]](sys.argv[2])
+    {"fixture": fixture, "world": world, "tables": tables}[sys.argv[1]](sys.argv[2])

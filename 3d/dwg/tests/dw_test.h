@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ba_cal.h"
 #include "ba_ini.h"
@@ -22,6 +23,15 @@
 #include "dw_tolerance.h"
 
 namespace dwtest {
+
+// The scripted break key (brkkbd wrapped): the answer of the n-th test (from 0), and the
+// messages shown (change_message wrapped).
+struct Arret {
+    int appel = -1;  // the call that answers 1; -1 never
+    int appels = 0;
+    std::vector<std::string> messages;
+};
+Arret& arret();
 
 namespace fs = std::filesystem;
 

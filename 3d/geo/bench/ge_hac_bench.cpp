@@ -3,6 +3,7 @@
 // lines of the same contour; both results are checked against each other line by line.
 #include "ba_cal.h"
 #include "zvdwg.h"
+#include "../tests/ge_dwg.h"
 #include "ge_hac.h"
 
 #include <benchmark/benchmark.h>
@@ -14,6 +15,10 @@
 #include <cstdio>
 #include <map>
 #include <vector>
+
+using getest::oublie_entites_dwg;
+using getest::nb_lignes_dwg;
+using getest::ligne_dwg;
 
 namespace {
 

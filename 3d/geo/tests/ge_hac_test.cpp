@@ -14,10 +14,24 @@
 #include "bd_his.h"
 #include "bd_loc.h"
 #include "zvdwg.h"
+#include "ge_dwg.h"
 #include "ge_hac.h"
 #include "ge_rgn.h"
 #include "ge_tra.h"
 #include "gr_fon.h"
+
+using getest::oublie_entites_dwg;
+using getest::nb_lignes_dwg;
+using getest::ligne_dwg;
+using getest::nb_remplissages_dwg;
+
+// The fill calls of the colour hatch, counted before the export's fill (which writes nothing).
+extern "C" void __real__Z15dwgfillpolygonePdi(double* pts, int n);
+extern "C" void __wrap__Z15dwgfillpolygonePdi(double* pts, int n)
+{
+    getest::SortieDwg::la().remplissages++;
+    __real__Z15dwgfillpolygonePdi(pts, n);
+}
 
 namespace {
 

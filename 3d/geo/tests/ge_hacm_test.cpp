@@ -21,8 +21,13 @@
 #include "bd_his.h"
 #include "ba_svc.h"
 #include "zvdwg.h"
+#include "ge_dwg.h"
 #include "ba_ord.h"
 #include "ge_hac.h"
+
+using getest::oublie_entites_dwg;
+using getest::nb_lignes_dwg;
+using getest::ligne_dwg;
 
 namespace getest {
 namespace {

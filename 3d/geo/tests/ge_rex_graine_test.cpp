@@ -21,10 +21,15 @@
 #include "bd_elr.h"
 #include "bd_his.h"
 #include "zvdwg.h"
+#include "ge_dwg.h"
 #include "ba_ord.h"
 #include "ge_hac.h"
 #include "ge_rex.h"
 #include "gr_fen.h"
+
+using getest::oublie_entites_dwg;
+using getest::nb_lignes_dwg;
+using getest::ligne_dwg;
 
 namespace getest {
 namespace {
