@@ -47,15 +47,20 @@ int calcul_huisserie_symbole_ouverture(int type, int indice, int n);
 // the current drawing attributes; 0.
 int trace_obstacle(int fen, int plan, OBSTACLE obs, MTXCONV placement);
 
-// The placement mtx of obstacle obs on frame or symbol element ind (member nch, or the element
-// itself for a negative nch) of type type, and the obstacle's variant in cobs; proj 0 and echelle
-// 1.0 in the OpenGL display. 0, or 1 when the element gives no placement.
+// Placement of the frame (type 201) or symbol of block ind (member nch of group ind when nch is
+// not negative): axes from the block's corners, scaled by its ninth point when it has one; cobs
+// the slot to draw for the window's scale echelle (proj 0: the view rotation is not applied). 1.
 int affecte_mtx_obstacle(int proj, double echelle, OBSTACLE* obs, MTXCONV* mtx, int* cobs, int type, int nch, int ind);
-// Contour slot cobs of obs gets one closed rectangle (5 points) of the box of the set, at its
-// lowest z, in colour 1; with cas 0 or 3 obs is reset and fca holds the box. The set: every
-// valid visible element (cas 0 or 2), the selected ones (other positive cas), layer -cas
-// (negative cas). The arrays come from mallocC and belong to obs. 0.
+// The slot (0 to 7) of obs to draw for placement mtx: the plan, Y and X views by the local axis
+// seen end-on, the detailed slot beyond scale 0.05.
+int choix_indice_obstacle(double echelle, int proj, OBSTACLE* obs, MTXCONV mtx);
+// Slot cobs of obs from the elements of the current database (cas 0 all, 3 the manipulated ones,
+// both resetting obs with the box in fca 0 to 5 and sstate[10] as its name; 2 all, 1 the
+// manipulated ones, into the caller's record) brought into plane nplan; with cobs 0 also the
+// faces of layer 0. The arrays come from mallocC and belong to obs until desalloue_obstacle. 0.
 int calcul_obstacle(int cas, int nplan, int cobs, double toldecoupe, OBSTACLE* obs);
-// Frees the arrays of contour slots 0 to 3 and the facet arrays by their counts; the counts
-// and addresses stay. 0.
+// Frame or symbol record named nom: slot s from layer s + 1, the box of slot 0, the faces of layer
+// 5 (or 1 when slot 4 is empty), every coordinate multiplied by coef. 0.
+int calcul_huisserie_symbole(const char* nom, double toldecoupe, double coef, OBSTACLE* obs);
+// Frees every array of the eight slots and of the faces by their counts, and empties obs. 0.
 int desalloue_obstacle(OBSTACLE* obs);
