@@ -10,9 +10,17 @@
 int lecture_obstacle_symbole_nom_affecte(const char* adr, const char* nom);
 int lecture_obstacle_huisserie_nom_affecte(const char* adr, const char* nom);
 int decodage_caracs_symbole_bloc(double* longueur, double* largeur, double* hauteur);
-// "<name>_<index>", cut to 39 characters.
+// The record name "name|index|" into sortie (LONG_NOM_MAX + 1 bytes); 1.
 int encode_indice_huisserie_symbole(char* nom, int indice, char* sortie);
+// The file name (the text before the first '|', the whole text without one) and the index of
+// the next field, rounded; 1, or 0 with index 0 without the second '|'.
 int decode_indice_huisserie_symbole(const char* texte, int* indice, char* nom);
+// "prefix|length|width|height|" with the decimals that tolmC calls for, into sortie
+// (LONG_NOM_MAX + 1 bytes); 1.
+int encode_long_larg_haut_huisserie_symbole(const char* prefixe, double logu, double larg, double haut, char* sortie);
+// Its decoding; 0 at the first missing '|' (the values decoded before it are written).
+int decode_long_larg_haut_huisserie_symbole(const char* texte, char* prefixe, double* logu, double* larg,
+                                            double* haut);
 extern double caracs_symbole_courant[3];
 // The sizes of the current frame.
 int decodage_caracs_huisserie_ouverture(double* longueur, double* largeur, double* hauteur);

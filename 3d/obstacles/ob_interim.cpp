@@ -130,29 +130,6 @@ int retour_fenetre_bddbase(void) { return note("retour_fenetre_bddbase", nullptr
 // Interim symbol and frame loading of the imports; listed in doc/interim.md.
 double caracs_symbole_courant[3] = {1.0, 1.0, 1.0};
 
-// The record name "name|index|" (sortie holds LONG_NOM_MAX + 1 bytes); 1.
-int encode_indice_huisserie_symbole(char* nom, int indice, char* sortie)
-{
-    snprintf(sortie, LONG_NOM_MAX + 1, "%s|%d|", nom ? nom : "", indice);
-    return 1;
-}
-
-// "name|number|": the name (the text before the first bar, the whole text without one) and the
-// number rounded; 1, or 0 with index 0 without the second bar.
-int decode_indice_huisserie_symbole(const char* texte, int* indice, char* nom)
-{
-    *indice = 0;
-    const char* b1 = std::strchr(texte, '|');
-    const size_t n = b1 ? size_t(b1 - texte) : std::strlen(texte);
-    std::memcpy(nom, texte, n);
-    nom[n] = 0;
-    const char* b2 = b1 ? std::strchr(b1 + 1, '|') : nullptr;
-    if (!b2)
-        return 0;
-    *indice = int(std::strtod(std::string(b1 + 1, b2).c_str(), nullptr) + 0.5);
-    return 1;
-}
-
 // Interim drawers of door and window frames and of symbols: nothing is drawn.
 int trace_huisserie(int, int, int, int, int) { return 0; }
 
