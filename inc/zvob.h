@@ -1,6 +1,6 @@
 // Obstacles, frames and symbols (zvob) for their callers: the symbol and frame library, their
-// drawing, the obstacle outline, the database windows and the obstacle commands. Until the library
-// is written, its bodies are interim (3d/obstacles/ob_interim.cpp); doc/interim.md lists them.
+// drawing, the obstacle pictures, the database windows and the obstacle commands. The bodies not
+// written yet are interim (3d/obstacles/ob_interim.cpp); doc/interim.md lists them.
 #pragma once
 
 #include "bd_obs.h"
@@ -32,28 +32,32 @@ int test_existence_obstacle_huisserie_symbole_nom_affecte(const char* adr, const
 int traitement_params_lecture_huisserie_symbole(void);
 // The display back to the database window.
 int retour_fenetre_bddbase(void);
-// The current database switched to bdd, its windows reframed and redrawn.
-int traite_fenetre_bdd_quelconque(int bdd);
-// Every window switched to database n without redrawing (n made current first, 0 when it cannot
-// be); the current plane kept within the planes of n; 1.
-int traite_fenetre_bdd_quelconque_ssredess(int n);
+// Every window shows database ind_bdd (made current first unless it is 0; 0 when it cannot
+// be), the axes off for the obstacle database, the current plane kept within its planes; 1.
+int traite_fenetre_bdd_quelconque_ssredess(int ind_bdd);
+// The same, then every window reframed on its contents (bstate[316]) and redrawn; 1 or 0.
+int traite_fenetre_bdd_quelconque(int ind_bdd);
+// The obstacle database (annex database 1) in every window.
+int traite_fenetre_bddobs(void);
 
 // The obstacle commands, reached by the dispatcher.
 int initialisation_obstacle(int nofo, int elt);
 int maj_fichiers_obstacle(int nofo, int elt);
 
-// Frame of frame block n (member `membre` of group n when membre >= 0) in window fen, colour
-// filter (-1 all); 0.
-int trace_huisserie(int mode, int membre, int n, int fen, int couleur);
-// Symbol of symbol block n, the same arguments; 0.
-int trace_symbole(int mode, int membre, int n, int fen, int couleur);
+// The frame of opening block ind (type 201; member nch of group ind when nch >= 0) in window fen
+// from its obstacle record; only its polylines of colour coul_ref unless that is -1. Nothing
+// without a record of the block's name. 0.
+int trace_huisserie(int proj, int nch, int ind, int fen, int coul_ref);
+// The symbol of symbol block ind (type 202), the same arguments; 0.
+int trace_symbole(int proj, int nch, int ind, int fen, int coul_ref);
 // The frame of opening n (type 201) or the shape of symbol n (202) from its obstacle of index
 // `indice` into the element's block record; 0 or an error.
 int calcul_huisserie_symbole_ouverture(int type, int indice, int n);
 
-// Obstacle obs in window fen and the windows showing plane plan, moved by the placement, with
-// the current drawing attributes; 0.
-int trace_obstacle(int fen, int plan, OBSTACLE obs, MTXCONV placement);
+// Obstacle obs of plane npl through placement mtx in window fen and, unless istate[38] is 1, in
+// the windows whose indfen flag is 0; the slot of each window by its scale. Window 17 alone.
+// Nothing for a negative fen. 0.
+int trace_obstacle(int fen, int npl, OBSTACLE obs, MTXCONV mtx);
 
 // Placement of the frame (type 201) or symbol of block ind (member nch of group ind when nch is
 // not negative): axes from the block's corners, scaled by its ninth point when it has one; cobs

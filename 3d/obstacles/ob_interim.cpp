@@ -35,35 +35,6 @@
 int initialisation_obstacle(int, int) { return interim_commande("initialisation_obstacle"); }
 int maj_fichiers_obstacle(int, int) { return interim_commande("maj_fichiers_obstacle"); }
 
-// Interim switch to another database window: notes its call in the start-up journal. Listed in
-// doc/interim.md.
-int traite_fenetre_bdd_quelconque(int bdd)
-{
-    char t[48];
-    snprintf(t, sizeof t, "traite_fenetre_bdd_quelconque %d", bdd);
-    journal_demarrage(t);
-    return 0;
-}
-
-// Interim switch of every window to database n without redrawing; listed in doc/interim.md.
-int traite_fenetre_bdd_quelconque_ssredess(int n)
-{
-    if (n != 0) {
-        passerelle_bdd(n);
-        if (indice_passerelle_bdd() != n) return 0;
-    } else {
-        passerelle_bdd(0);
-    }
-    istate[128] = n + 1;
-    if (istate[35] > lit_max_pla()) istate[35] = 1;
-    for (int w = 1; w < NB_FENETRES_STATE; w++) {
-        bd[w] = n;
-        ax[w] = n == 1 ? 0 : 1;
-    }
-    reaffiche_panels();
-    return 1;
-}
-
 // Interim symbol and door-frame services of the architecture library that the standard
 // data-file commands call; listed in doc/interim.md. Each notes its call in the start-up journal
 // and answers the test's script, else its default: nothing written (1), loaded (0), nothing found (1);
@@ -129,13 +100,6 @@ int retour_fenetre_bddbase(void) { return note("retour_fenetre_bddbase", nullptr
 
 // Interim symbol and frame loading of the imports; listed in doc/interim.md.
 double caracs_symbole_courant[3] = {1.0, 1.0, 1.0};
-
-// Interim drawers of door and window frames and of symbols: nothing is drawn.
-int trace_huisserie(int, int, int, int, int) { return 0; }
-
-// Interim obstacle drawing (listed in doc/interim.md): the placed obstacle draws nothing yet.
-int trace_obstacle(int, int, OBSTACLE, MTXCONV) { return 0; }
-int trace_symbole(int, int, int, int, int) { return 0; }
 
 // No frame or symbol shape: the opening or symbol keeps its plain box.
 int calcul_huisserie_symbole_ouverture(int, int, int) { return 0; }
