@@ -48,6 +48,19 @@ template <typename T> void libere(T*& t, long n)
     t = nullptr;
 }
 
+// Gives back the last k members of an array of n + k grown by agrandit.
+template <typename T> void retrecit(T*& t, long n, long k)
+{
+    if (k <= 0)
+        return;
+    if (n == 0) {
+        libere(t, k);
+        return;
+    }
+    if (void* p = reallocC(t, octets<T>(n + k), octets<T>(n)))
+        t = static_cast<T*>(p);
+}
+
 // The arrays of one slot as they are gathered; nbf counts the doubles of pts.
 struct Contours {
     int nbc = 0, nbf = 0;
@@ -148,23 +161,62 @@ int lpg3_courbe(const LPG3& lpg3, int* nbf, double** t_pts)
     return 0;
 }
 
-// One more polyline of element e with np points; false when the per-polyline arrays can't grow.
-bool ajoute_polyligne(Contours& c, int e, int np)
+// Room for k more polylines in all five per-polyline arrays, or in none of them.
+bool agrandit_polylignes(Contours& c, int k)
 {
-    if (!agrandit(c.cou, c.nbc, 1) || !agrandit(c.tra, c.nbc, 1) || !agrandit(c.nbp, c.nbc, 1) ||
-        !agrandit(c.lay, c.nbc, 1) || !agrandit(c.frc, c.nbc, 1))
+    const long n = c.nbc;
+    if (!agrandit(c.cou, n, k))
         return false;
+    if (!agrandit(c.tra, n, k)) {
+        retrecit(c.cou, n, k);
+        return false;
+    }
+    if (!agrandit(c.nbp, n, k)) {
+        retrecit(c.cou, n, k), retrecit(c.tra, n, k);
+        return false;
+    }
+    if (!agrandit(c.lay, n, k)) {
+        retrecit(c.cou, n, k), retrecit(c.tra, n, k), retrecit(c.nbp, n, k);
+        return false;
+    }
+    if (!agrandit(c.frc, n, k)) {
+        retrecit(c.cou, n, k), retrecit(c.tra, n, k), retrecit(c.nbp, n, k), retrecit(c.lay, n, k);
+        return false;
+    }
+    return true;
+}
+
+// Polyline c.nbc of element e with np points, its room made by agrandit_polylignes.
+void ecrit_polyligne(Contours& c, int e, int np)
+{
     c.nbp[c.nbc] = np;
     c.cou[c.nbc] = int32_t(l_colorlong(e));
     c.tra[c.nbc] = int16_t(l_trait(e));
     c.lay[c.nbc] = int16_t(l_couche(e));
     c.frc[c.nbc] = int16_t(l_ngda(e));
     c.nbc++;
+}
+
+// k polylines of element e with the point counts np and their points (3 doubles each, nd in all)
+// appended; false (nothing appended) when an array can't grow.
+bool ajoute_polylignes(Contours& c, int e, int k, const int* np, const double* p, long nd)
+{
+    if (nd > 0 && !agrandit(c.pts, c.nbf, nd))
+        return false;
+    if (!agrandit_polylignes(c, k)) {
+        retrecit(c.pts, c.nbf, nd);
+        return false;
+    }
+    for (int i = 0; i < k; i++)
+        ecrit_polyligne(c, e, np[i]);
+    if (nd > 0)
+        std::memcpy(c.pts + c.nbf, p, octets<double>(nd));
+    c.nbf += int(nd);
     return true;
 }
 
 // The one polyline of a wire element in a new mallocC array of 3 * *np doubles; null when the
-// element gives none.
+// element gives none (*np 0) or when its points found no memory (*np not 0).
 double* polyligne_elt(int e, int type, double toldecoupe, int* np)
 {
     *np = 0;
@@ -267,18 +319,10 @@ bool contour_filaire(Contours& c, int nplan, int e, int type, double toldecoupe,
     int np = 0;
     double* p = polyligne_elt(e, type, toldecoupe, &np);
     if (!p)
-        return true;
+        return np == 0;  // a count without points: no memory for them
     place_points(nplan, e, coef, p, np);
     elargit(boi, p, np);
-    if (!agrandit(c.pts, c.nbf, 3L * np)) {
-        libere(p, 3L * np);
-        return false;
-    }
-    const bool ok = ajoute_polyligne(c, e, np);
-    if (ok) {
-        std::memcpy(c.pts + c.nbf, p, octets<double>(3L * np));
-        c.nbf += 3 * np;
-    }
+    const bool ok = ajoute_polylignes(c, e, 1, &np, p, 3L * np);
     libere(p, 3L * np);
     return ok;
 }
@@ -295,11 +339,15 @@ void contour_carreau(Contours& c, int nplan, int e, double coef)
     carreau_lim_pg(k, pu, 0.02, pv, 0.02, &lu, &lv, &lim);
     const int debut = c.nbf;
     for (LPG3* l : {&lu, &lv, &lim}) {
-        bool ok = true;
-        for (int i = 0; ok && i < l->n; i++)
-            ok = ajoute_polyligne(c, e, l->l[i].n);
-        if (ok)
-            lpg3_courbe(*l, &c.nbf, &c.pts);
+        if (l->n == 0 || !agrandit_polylignes(c, l->n))
+            continue;
+        if (lpg3_courbe(*l, &c.nbf, &c.pts) != 0) {
+            retrecit(c.cou, c.nbc, l->n), retrecit(c.tra, c.nbc, l->n), retrecit(c.nbp, c.nbc, l->n);
+            retrecit(c.lay, c.nbc, l->n), retrecit(c.frc, c.nbc, l->n);
+            continue;
+        }
+        for (int i = 0; i < l->n; i++)
+            ecrit_polyligne(c, e, l->l[i].n);
     }
     place_points(nplan, e, coef, c.pts + debut, (c.nbf - debut) / 3);
     PG3lpgfree(&lu), PG3lpgfree(&lv), PG3lpgfree(&lim);
@@ -315,17 +363,9 @@ bool contour_corps(Contours& c, int nplan, int e, double coef, double* boi)
     long n = 0;
     for (int i = 0; i < nbc; i++)
         n += nbp[i];
-    bool ok = true;
     place_points(nplan, e, coef, pts, n);
     elargit(boi, pts, int(n));
-    if (n > 0 && !agrandit(c.pts, c.nbf, 3 * n))
-        ok = false;
-    for (int i = 0; ok && i < nbc; i++)
-        ok = ajoute_polyligne(c, e, nbp[i]);
-    if (ok && n > 0) {
-        std::memcpy(c.pts + c.nbf, pts, octets<double>(3 * n));
-        c.nbf += int(3 * n);
-    }
+    const bool ok = nbc <= 0 || ajoute_polylignes(c, e, nbc, nbp, pts, 3 * n);
     libere(nbp, nbc);
     libere(pts, 3 * n);
     return ok;
@@ -361,12 +401,25 @@ bool ajoute_faces(Faces& f, int nb, const int* npg, const int* npn, const double
 {
     if (nb <= 0)
         return true;
-    if (!agrandit(f.npg, f.nbg, nb) || !agrandit(f.npn, f.nbg, nb) || !agrandit(f.fce, f.nbg, nb))
+    const long n = f.nbg;
+    if (!agrandit(f.npg, n, nb))
         return false;
-    if (nd > 0 && !agrandit(f.pol, f.nbfg, nd))
+    if (!agrandit(f.npn, n, nb)) {
+        retrecit(f.npg, n, nb);
         return false;
-    if (nn > 0 && !agrandit(f.nor, f.nbfn, nn))
+    }
+    if (!agrandit(f.fce, n, nb)) {
+        retrecit(f.npg, n, nb), retrecit(f.npn, n, nb);
         return false;
+    }
+    if (nd > 0 && !agrandit(f.pol, f.nbfg, nd)) {
+        retrecit(f.npg, n, nb), retrecit(f.npn, n, nb), retrecit(f.fce, n, nb);
+        return false;
+    }
+    if (nn > 0 && !agrandit(f.nor, f.nbfn, nn)) {
+        retrecit(f.npg, n, nb), retrecit(f.npn, n, nb), retrecit(f.fce, n, nb), retrecit(f.pol, f.nbfg, nd);
+        return false;
+    }
     for (int i = 0; i < nb; i++) {
         f.npg[f.nbg + i] = npg[i];
         f.npn[f.nbg + i] = npn ? npn[i] : 0;
