@@ -8,6 +8,7 @@
 #include "bd_geo.h"
 #include "bd_his.h"
 #include "bd_max.h"
+#include "ba_pce.h"
 #include "bd_obs.h"
 #include "ge_blo_mat.h"
 #include "gr_fen.h"
@@ -201,6 +202,38 @@ TEST_F(Drawing, WindowsShowTheObstacleDatabaseAndComeBack)
         EXPECT_EQ(ax[w], 1) << w;
     }
     ferme_multi_bdd_annexe(1);
+}
+
+// The picture of a selection stored in the environment is saved with the piece and read back
+// whole: its 32-bit colours keep their values.
+TEST_F(Drawing, ObstacleRecordsGoWithThePiece)
+{
+    const int a = segment(0, 0, 100, 0, 5);
+    e_colorlong(0x01234567L, a);
+    const int b = segment(0, 0, 0, 100, 5);
+    e_colorlong(0x7edcba98L, b);
+    e_manip(a), e_manip(b);
+    std::snprintf(sstate[10], LONG_SSTATE, "%s", "PICTURE");
+    OBSTACLE o;
+    calcul_obstacle(3, 0, 0, 1, &o);
+    ASSERT_EQ(o.nbc[0], 2);
+    EXPECT_EQ(o.cou[0][0], 0x01234567);
+    EXPECT_EQ(o.cou[0][1], 0x7edcba98);
+    ASSERT_EQ(maj_obstacle_env(&o), 0);
+    ASSERT_EQ(ecrit_bdd_elt(dir_.path().c_str(), "O.ZOR", "O.SAT", ""), 1);
+    suppression_bdd();
+    EXPECT_EQ(tes_obs_env(), 0);
+    char lu[256] = "";
+    ASSERT_EQ(lire_bdd_elt(dir_.path().c_str(), "O.ZOR", "O.SAT", lu), 1);
+    ASSERT_EQ(tes_obs_env(), 1);
+    OBSTACLE r;
+    ASSERT_EQ(l_struct_obs_env(&r, 0), 1);
+    EXPECT_STREQ(r.nom, "PICTURE");
+    ASSERT_EQ(r.nbc[0], 2);
+    EXPECT_EQ(r.cou[0][0], 0x01234567);
+    EXPECT_EQ(r.cou[0][1], 0x7edcba98);
+    EXPECT_EQ(comp_obstacle(COMP_OBS_COMPLET, &o, &r), 1);
+    desalloue_obstacle(&o);
 }
 
 }  // namespace
