@@ -200,4 +200,28 @@ TEST_F(ObstaclePrimitives, PlanPictures)
     LiPrimitiveReferenceDestroy(l, 1);
 }
 
+// A record without faces gives nothing in the face kinds; its plan picture still comes.
+TEST_F(ObstaclePrimitives, ARecordWithoutFacesGivesNoPolygon)
+{
+    const int seg = aj_bdd_elt();
+    const double p[6] = {0, 0, 0, 50, 0, 0};
+    e_type(2, seg), e_exis(seg), e_visu(seg), e_plan(0, seg), e_couche(2, seg);
+    e_tabfca(3, 2, p, seg);
+    OBSTACLE o;
+    ASSERT_EQ(calcul_huisserie_symbole("W|0|", 1, 1, &o), 0);
+    ASSERT_EQ(o.nbg, 0);
+    ASSERT_GE(maj_obstacle_env(&o), 0);
+    desalloue_obstacle(&o);
+    a_visu(seg);
+    const int s = bloc(202, coins({200, 100, 0}, {0, 200, 0}, {0, 0, 10}, {100, 0, 0}), "W|0|");
+    LiReference l = 0;
+    const int avant = nb_pol;
+    EXPECT_EQ(convertit(s, &l, 0, 1, 0, {0, 0, -1}, 10), 1);
+    EXPECT_EQ(l, LiReference(0));
+    EXPECT_EQ(nb_pol, avant);
+    EXPECT_EQ(convertit(s, &l, 0, 1, 0, {0, 0, -1}, 11), 0);
+    EXPECT_EQ(sommets(l).size(), 1u);
+    LiPrimitiveReferenceDestroy(l, 1);
+}
+
 }  // namespace
