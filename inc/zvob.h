@@ -1,6 +1,6 @@
 // Obstacles, frames and symbols (zvob) for their callers: the symbol and frame library, their
-// drawing, the obstacle outline, the database windows and the obstacle commands. Until the library
-// is written, its bodies are interim (3d/obstacles/ob_interim.cpp); doc/interim.md lists them.
+// drawing, the obstacle pictures, the database windows and the obstacle commands. The bodies not
+// written yet are interim (3d/obstacles/ob_interim.cpp); doc/interim.md lists them.
 #pragma once
 
 #include "bd_obs.h"
@@ -10,9 +10,17 @@
 int lecture_obstacle_symbole_nom_affecte(const char* adr, const char* nom);
 int lecture_obstacle_huisserie_nom_affecte(const char* adr, const char* nom);
 int decodage_caracs_symbole_bloc(double* longueur, double* largeur, double* hauteur);
-// "<name>_<index>", cut to 39 characters.
+// The record name "name|index|" into sortie (LONG_NOM_MAX + 1 bytes); 1.
 int encode_indice_huisserie_symbole(char* nom, int indice, char* sortie);
+// The file name (the text before the first '|', the whole text without one) and the index of
+// the next field, rounded; 1, or 0 with index 0 without the second '|'.
 int decode_indice_huisserie_symbole(const char* texte, int* indice, char* nom);
+// "prefix|length|width|height|" with the decimals that tolmC calls for, into sortie
+// (LONG_NOM_MAX + 1 bytes); 1.
+int encode_long_larg_haut_huisserie_symbole(const char* prefixe, double logu, double larg, double haut, char* sortie);
+// Its decoding; 0 at the first missing '|' (the values decoded before it are written).
+int decode_long_larg_haut_huisserie_symbole(const char* texte, char* prefixe, double* logu, double* larg,
+                                            double* haut);
 extern double caracs_symbole_courant[3];
 // The sizes of the current frame.
 int decodage_caracs_huisserie_ouverture(double* longueur, double* largeur, double* hauteur);
@@ -24,38 +32,47 @@ int test_existence_obstacle_huisserie_symbole_nom_affecte(const char* adr, const
 int traitement_params_lecture_huisserie_symbole(void);
 // The display back to the database window.
 int retour_fenetre_bddbase(void);
-// The current database switched to bdd, its windows reframed and redrawn.
-int traite_fenetre_bdd_quelconque(int bdd);
-// Every window switched to database n without redrawing (n made current first, 0 when it cannot
-// be); the current plane kept within the planes of n; 1.
-int traite_fenetre_bdd_quelconque_ssredess(int n);
+// Every window shows database ind_bdd (made current first unless it is 0; 0 when it cannot
+// be), the axes off for the obstacle database, the current plane kept within its planes; 1.
+int traite_fenetre_bdd_quelconque_ssredess(int ind_bdd);
+// The same, then every window reframed on its contents (bstate[316]) and redrawn; 1 or 0.
+int traite_fenetre_bdd_quelconque(int ind_bdd);
+// The obstacle database (annex database 1) in every window.
+int traite_fenetre_bddobs(void);
 
 // The obstacle commands, reached by the dispatcher.
 int initialisation_obstacle(int nofo, int elt);
 int maj_fichiers_obstacle(int nofo, int elt);
 
-// Frame of frame block n (member `membre` of group n when membre >= 0) in window fen, colour
-// filter (-1 all); 0.
-int trace_huisserie(int mode, int membre, int n, int fen, int couleur);
-// Symbol of symbol block n, the same arguments; 0.
-int trace_symbole(int mode, int membre, int n, int fen, int couleur);
+// The frame of opening block ind (type 201; member nch of group ind when nch >= 0) in window fen
+// from its obstacle record; only its polylines of colour coul_ref unless that is -1. Nothing
+// without a record of the block's name. 0.
+int trace_huisserie(int proj, int nch, int ind, int fen, int coul_ref);
+// The symbol of symbol block ind (type 202), the same arguments; 0.
+int trace_symbole(int proj, int nch, int ind, int fen, int coul_ref);
 // The frame of opening n (type 201) or the shape of symbol n (202) from its obstacle of index
 // `indice` into the element's block record; 0 or an error.
 int calcul_huisserie_symbole_ouverture(int type, int indice, int n);
 
-// Obstacle obs in window fen and the windows showing plane plan, moved by the placement, with
-// the current drawing attributes; 0.
-int trace_obstacle(int fen, int plan, OBSTACLE obs, MTXCONV placement);
+// Obstacle obs of plane npl through placement mtx in window fen and, unless istate[38] is 1, in
+// the windows whose indfen flag is 0; the slot of each window by its scale. Window 17 alone.
+// Nothing for a negative fen. 0.
+int trace_obstacle(int fen, int npl, OBSTACLE obs, MTXCONV mtx);
 
-// The placement mtx of obstacle obs on frame or symbol element ind (member nch, or the element
-// itself for a negative nch) of type type, and the obstacle's variant in cobs; proj 0 and echelle
-// 1.0 in the OpenGL display. 0, or 1 when the element gives no placement.
+// Placement of the frame (type 201) or symbol of block ind (member nch of group ind when nch is
+// not negative): axes from the block's corners, scaled by its ninth point when it has one; cobs
+// the slot to draw for the window's scale echelle (proj 0: the view rotation is not applied). 1.
 int affecte_mtx_obstacle(int proj, double echelle, OBSTACLE* obs, MTXCONV* mtx, int* cobs, int type, int nch, int ind);
-// Contour slot cobs of obs gets one closed rectangle (5 points) of the box of the set, at its
-// lowest z, in colour 1; with cas 0 or 3 obs is reset and fca holds the box. The set: every
-// valid visible element (cas 0 or 2), the selected ones (other positive cas), layer -cas
-// (negative cas). The arrays come from mallocC and belong to obs. 0.
+// The slot (0 to 7) of obs to draw for placement mtx: the plan, Y and X views by the local axis
+// seen end-on, the detailed slot beyond scale 0.05.
+int choix_indice_obstacle(double echelle, int proj, OBSTACLE* obs, MTXCONV mtx);
+// Slot cobs of obs from the elements of the current database (cas 0 all, 3 the manipulated ones,
+// both resetting obs with the box in fca 0 to 5 and sstate[10] as its name; 2 all, 1 the
+// manipulated ones, into the caller's record) brought into plane nplan; with cobs 0 also the
+// faces of layer 0. The arrays come from mallocC and belong to obs until desalloue_obstacle. 0.
 int calcul_obstacle(int cas, int nplan, int cobs, double toldecoupe, OBSTACLE* obs);
-// Frees the arrays of contour slots 0 to 3 and the facet arrays by their counts; the counts
-// and addresses stay. 0.
+// Frame or symbol record named nom: slot s from layer s + 1, the box of slot 0, the faces of layer
+// 5 (or 1 when slot 4 is empty), every coordinate multiplied by coef. 0.
+int calcul_huisserie_symbole(const char* nom, double toldecoupe, double coef, OBSTACLE* obs);
+// Frees every array of the eight slots and of the faces by their counts, and empties obs. 0.
 int desalloue_obstacle(OBSTACLE* obs);

@@ -344,8 +344,8 @@ TEST_F(StateUpdate, EveryKindOfItemKeepsItsLimits)
          }},
         {"altitude cut without a window", 2, 102, 2, 0, nullptr, 0, 0, nullptr},
         {"altitude cut of window 3", 2, 102, 2, 0, nullptr, 0, 3, [](Etat& e) { e.i[102] = 2, e.ba_[3] = 1; }},
-        {"other database", 2, 128, 3, 0, nullptr, 0, 0,
-         [](Etat& e) { e.journal.push_back("traite_fenetre_bdd_quelconque 2"); }, 17},
+        // Database 2 is not open: the windows keep showing the piece.
+        {"other database", 2, 128, 3, 0, nullptr, 0, 0, nullptr, 17},
         {"other database loaded", 2, 128, 3, 0, nullptr, 1, 0, nullptr},
         {"int 131 too big", 2, 131, 256, 0, nullptr, 0, 0, nullptr},
         {"int 131 zero", 2, 131, 0, 0, nullptr, 0, 0, nullptr},

@@ -250,13 +250,10 @@ std::array<float, 3> rgb(int couleur)
 TEST_F(Composers, SymbolPolygonsTakeTheirColoursAndThePlacement)
 {
     obstacle_symbole();
-    const int s = bloc(0, 0, 0, 1, 1, 1, -1, 202);
+    // A symbol is placed at corner 3 (2, 2, 3) of its block, its X axis towards corner 2 (+y), its
+    // Y axis towards corner 0 (-x).
+    const int s = bloc(1, 2, 3, 2, 3, 4, -1, 202);
     ASSERT_TRUE(e_snom("SYM", s));
-    // Placed at the element's first material corner, moved here to (1, 2, 3).
-    double* coins = nullptr;
-    int nb = 0;
-    ASSERT_TRUE(lit_adr_liste_points_matiere_bloc(&nb, &coins, s));
-    coins[0] = 1, coins[1] = 2, coins[2] = 3;
     glDisable(GL_LIGHTING);
     bstate[332] = 0;  // a symbol is drawn whatever the frames flag says
     int r = 9;
@@ -268,9 +265,9 @@ TEST_F(Composers, SymbolPolygonsTakeTheirColoursAndThePlacement)
     for (size_t i = 0; i < p.size(); i++)
         for (int k = 0; k < 3; k++)
             EXPECT_NEAR(p[i].rgb[k], attendu[i][k], 1e-3) << "polygon " << i;
-    // The triangle of fce 0 after colour 3 sits at x 2..3, moved by (1, 2, 3).
+    // The triangle of fce 0 after colour 3: (2, 0, 0), (3, 0, 0), (2, 1, 0) of the symbol.
     ASSERT_EQ(p[2].pts.size(), 3u);
-    const P t[3] = {{3, 2, 3}, {4, 2, 3}, {3, 3, 3}};
+    const P t[3] = {{2, 4, 3}, {2, 5, 3}, {1, 4, 3}};
     for (int k = 0; k < 3; k++)
         for (int c = 0; c < 3; c++)
             EXPECT_NEAR(p[2].pts[k][c], t[k][c], 1e-3);

@@ -200,7 +200,7 @@ TEST_F(Manipulations, ObstaclePlacement)
             lus += allume(avant, d, R[0] + (T[0] - R[0]) * i / 20, R[1] + (T[1] - R[1]) * i / 20, 3);
         EXPECT_EQ(lus, 19);
     }
-    // Without the rubber band flag nothing is drawn (the obstacle drawing draws nothing yet),
+    // Without the rubber band flag nothing is drawn (the obstacle has no polylines),
     // the origin is placed all the same.
     MTXCONV place{};
     place.mat[0] = place.mat[4] = place.mat[8] = 1;
