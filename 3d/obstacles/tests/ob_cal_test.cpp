@@ -312,6 +312,7 @@ TEST_F(ObBase, PlacementPutsTheLocalAxesOnTheCorners)
 // when it holds polylines, and the fall-backs to slot 0, then 1.
 TEST(ObChoix, SlotByViewAndScale)
 {
+    affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
     const double plan[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};       // local Z along the view
     const double face[9] = {1, 0, 0, 0, 0, 1, 0, -1, 0};      // local Y along the view
     const double profil[9] = {0, 0, 1, 1, 0, 0, 0, 1, 0};     // local X along the view
