@@ -314,3 +314,68 @@ TEST_F(BlockSections, CutWallsOfTheTable)
         creation_liste_ouvertures();
     }
 }
+
+// Random walls cut by random planes through them: the recorded cut lines are the sides of the
+// convex section the test computes from the box edges, and the hatching covers it.
+TEST_F(BlockSections, RandomCutsAreTheConvexSectionOfTheBox)
+{
+    std::mt19937 g(2312);
+    std::uniform_real_distribution<double> u(0, 1);
+    int faits = 0;
+    for (int tour = 0; tour < 60; tour++) {
+        SCOPED_TRACE(tour);
+        const Mur m{1000 + 4000 * u(g), 100 + 300 * u(g), 100 + 300 * u(g), 2000 + 1000 * u(g), 2000 + 1000 * u(g),
+                    6.3 * u(g), {2000 * u(g) - 1000, 2000 * u(g) - 1000, 0}};
+        const Coins c = m.coins();
+        V3 o = m.monde(m.L * (0.2 + 0.6 * u(g)), 0.5 * m.ep(m.L / 2), 800 + 800 * u(g));
+        // Planes far from vertical, so that the section seen from above has an area.
+        V3 nn{u(g) - 0.5, u(g) - 0.5, 1};
+        nn = mul(nn, 1 / len(nn));
+        static const int A[12][2] = {{3, 2}, {2, 6}, {7, 6}, {3, 7}, {0, 1}, {0, 4},
+                                     {4, 5}, {1, 5}, {2, 1}, {3, 0}, {7, 4}, {6, 5}};
+        std::vector<V3> x;
+        for (const auto& a : A) {
+            const V3 p = pt(c.data(), a[0]), q = pt(c.data(), a[1]);
+            const double d1 = dot(sub(p, o), nn), d2 = dot(sub(q, o), nn);
+            if (d1 * d2 < 0)
+                x.push_back(add(p, mul(sub(q, p), d1 / (d1 - d2))));
+        }
+        // The convex hull seen from above (gift wrapping), its sides the expected cut lines.
+        std::sort(x.begin(), x.end());
+        std::vector<V3> h;
+        for (int pass = 0; pass < 2; pass++) {
+            const size_t base = h.size();
+            for (size_t i = 0; i < x.size(); i++) {
+                const V3& p = pass ? x[x.size() - 1 - i] : x[i];
+                while (h.size() >= base + 2 &&
+                       cross(sub(h[h.size() - 1], h[h.size() - 2]), sub(p, h[h.size() - 2]))[2] <= 0)
+                    h.pop_back();
+                h.push_back(p);
+            }
+            h.pop_back();
+        }
+        ASSERT_GE(h.size(), 3u);
+        premier_releve_ = [] {
+            passerelle_bdd(2);
+            const int d = dernier_elt() + 1;
+            passerelle_bdd(0);
+            return d;
+        }();
+        const int n = mur(c, {});
+        ASSERT_EQ(lwk_coupe_bloc(n, -1, 1, o.data(), nn.data(), 0), 0);
+        const Releve r = releve();
+        const std::vector<Seg2> d = distincts(r.segments);
+        ASSERT_EQ(d.size(), h.size());
+        for (size_t k = 0; k < h.size(); k++) {
+            const V3 &a = h[k], &b = h[(k + 1) % h.size()];
+            EXPECT_TRUE(std::any_of(d.begin(), d.end(),
+                                    [&](const Seg2& s) { return meme_segment({a[0], a[1], b[0], b[1]}, s, 1e-6); }));
+        }
+        h.push_back(h.front());
+        ASSERT_EQ(r.hachures.size(), 1u);
+        EXPECT_NEAR(aire_2d(r.hachures[0].contour), aire_2d(h), 1e-9 * aire_2d(h));
+        sup_bdd_elt(n);
+        faits++;
+    }
+    EXPECT_EQ(faits, 60);
+}
