@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -252,9 +253,23 @@ void pieces_segment(Coupe& c, const Visibles& v, const double* pts, int face, co
     c.piece(A, B, false);
 }
 
+int coupe_bloc(int ind_bdd, int nch, int fen, double* origine, double* normale, int nplan);
+
 } // namespace
 
 int lwk_coupe_bloc(int ind_bdd, int nch, int fen, double* origine, double* normale, int nplan)
+{
+    // Without working storage the block is left uncut.
+    try {
+        return coupe_bloc(ind_bdd, nch, fen, origine, normale, nplan);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+namespace {
+
+int coupe_bloc(int ind_bdd, int nch, int fen, double* origine, double* normale, int nplan)
 {
     int err = 0;
     const int plan = nch == -1 ? l_plan(ind_bdd) : l_plan_grp(nch, ind_bdd);
@@ -319,3 +334,5 @@ int lwk_coupe_bloc(int ind_bdd, int nch, int fen, double* origine, double* norma
         lwk_cree_hachure_bloc(nplan, ind_bdd, nch, int(c.pieces.size() / 6), c.pieces.data());
     return 0;
 }
+
+} // namespace
