@@ -288,3 +288,144 @@ TEST_F(Composites, FilledAndLineCompositesHatchACutFace)
         sup_bdd_elt(n);
     }
 }
+
+#include "lw_cmd.h"
+#include "lw_ecran.h"
+
+#include "io_ini.h"
+#include "io_pan.h"
+#include "x11_ini.h"
+
+#include <X11/Intrinsic.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+class CompositeScreens : public lwtest::DisplayDriver {
+protected:
+    void SetUp() override
+    {
+        DisplayDriver::SetUp();
+        if (HasFatalFailure())
+            return;
+        coef_bdd_uni_gen[indpiece_bdd] = 1;
+        affecte_tolc(0.0001, 1e-8, M_PI, 999999999.9);
+        tab_comp = nullptr;
+        nb_comp = 0;
+        std::snprintf(sstate[15], LONG_SSTATE, "%s", (zvtest::source_dir() / "data").c_str());
+    }
+    void TearDown() override
+    {
+        if (tab_comp)
+            freeC(tab_comp, unsigned(nb_comp) * sizeof(lw_composite));
+        tab_comp = nullptr;
+        nb_comp = 0;
+        DisplayDriver::TearDown();
+    }
+    // The colour of pixel (x, y) of zone `zone`'s first button.
+    std::array<int, 3> pixel(int zone, int x, int y, int* W = nullptr, int* H = nullptr)
+    {
+        int nb = 1, b[5] = {}, l[5] = {}, h[5] = {};
+        recupere_info_zone_graph(&nb, 10, zone, b, l, h);
+        if (nb < 1)
+            return {-1, -1, -1};
+        if (W)
+            *W = l[0], *H = h[0];
+        if (x < 0)
+            return {0, 0, 0};
+        const Window w = XtWindow(grx_recup_objet_bout(b[0]));
+        XImage* im = XGetImage(peer_, w, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!im)
+            return {-1, -1, -1};
+        XColor c;
+        c.pixel = XGetPixel(im, 0, 0);
+        XDestroyImage(im);
+        XQueryColor(peer_, DefaultColormap(peer_, DefaultScreen(peer_)), &c);
+        return {c.red >> 8, c.green >> 8, c.blue >> 8};
+    }
+    static bool proche(const std::array<int, 3>& a, const int* b)
+    {
+        return std::abs(a[0] - b[0]) <= 8 && std::abs(a[1] - b[1]) <= 8 && std::abs(a[2] - b[2]) <= 8;
+    }
+};
+
+} // namespace
+
+// "!30327" shows page 0 of the mosaic: ten plain fills of ten drawing colours, each cell of the
+// layout's formula filled with its composite's colour; page 1 holds the last two, and nothing
+// after them.
+TEST_F(CompositeScreens, TheMosaicShowsEightCompositesAPage)
+{
+    const int R = grx_recup_max_couleur_reserve(), N = grx_recup_max_couleur_trace();
+    ASSERT_GE(N, 10);
+    std::vector<lw_composite> t(10);
+    for (int i = 0; i < 10; i++) {
+        std::snprintf(t[size_t(i)].nom, sizeof t[size_t(i)].nom, "C%d", i);
+        t[size_t(i)].typ = 1, t[size_t(i)].col = R + i, t[size_t(i)].tra = 0;
+    }
+    tab_comp = static_cast<lw_composite*>(mallocC(10 * sizeof(lw_composite)));
+    std::copy(t.begin(), t.end(), tab_comp);
+    nb_comp = 10;
+    ASSERT_TRUE(montre_panels(116));
+    auto cellules = [&](int page) {
+        if (page == 0)
+            EXPECT_EQ(lwk_lib_hachures(30327, 0), 0);
+        else
+            EXPECT_EQ(lwk_affiche_composites(page), 0);
+        settle();
+        int W = 0, H = 0;
+        pixel(10, -1, -1, &W, &H);
+        const int l = W / 8 - 10, h = H - 10;
+        std::vector<std::array<int, 3>> vu;
+        for (int i = 0; i < 8; i++)
+            vu.push_back(pixel(10, 5 + i * (l + 10) + l / 2, 5 + h / 2));
+        return vu;
+    };
+    auto couleur = [](int c) {
+        static int rgb[3];
+        get_RGB_palette(c, rgb);
+        return rgb;
+    };
+    auto vu = cellules(0);
+    screenshot("composite-mosaic");
+    for (int i = 0; i < 8; i++)
+        EXPECT_TRUE(proche(vu[size_t(i)], couleur(R + i))) << "cell " << i;
+    vu = cellules(1);
+    for (int i = 0; i < 8; i++) {
+        const bool plein = i < 2 && proche(vu[size_t(i)], couleur(R + 8 + i));
+        EXPECT_EQ(plein, i < 2) << "cell " << i << " of page 1";
+        for (int j = 0; i >= 2 && j < 10; j++)
+            EXPECT_FALSE(proche(vu[size_t(i)], couleur(R + j))) << "cell " << i << " of page 1";
+    }
+}
+
+// "!30325" opens the composites panel and draws the dialog's composite in its sample zone: a
+// plain fill shows its colour inside the frame, and a line composite shows lines and gaps.
+TEST_F(CompositeScreens, TheCompositesPanelDrawsItsSample)
+{
+    const int R = grx_recup_max_couleur_reserve();
+    ASSERT_TRUE(montre_panels(113));
+    istate[2] = R + 3, istate[0] = 0, istate[130] = 2;
+    ASSERT_EQ(lwk_edit_composites(30325, 0), 0);
+    settle();
+    int W = 0, H = 0;
+    ASSERT_NE(pixel(3, -1, -1, &W, &H)[0], -1) << "no sample zone";
+    int rgb[3];
+    get_RGB_palette(R + 3, rgb);
+    EXPECT_TRUE(proche(pixel(3, W / 2, H / 2), rgb));
+    screenshot("composite-sample");
+    // Lines at 45 degrees, 8 apart: along the middle row the colour comes and goes.
+    istate[130] = 1, rstate[131] = 8, rstate[132] = 45;
+    rstate[128] = rstate[129] = rstate[130] = 0;
+    ASSERT_EQ(lwk_trace_composite(3), 0);
+    settle();
+    screenshot("composite-sample-lines");
+    // Against the cleared zone outside the frame.
+    const std::array<int, 3> fond = pixel(3, 4, 4);
+    const int f[3] = {fond[0], fond[1], fond[2]};
+    int trace = 0, vide = 0;
+    for (int x = 12; x < W - 12; x++)
+        (proche(pixel(3, x, H / 2), f) ? vide : trace)++;
+    EXPECT_GT(trace, 2);
+    EXPECT_GT(vide, trace);
+}
