@@ -379,3 +379,42 @@ TEST_F(BlockSections, RandomCutsAreTheConvexSectionOfTheBox)
     }
     EXPECT_EQ(faits, 60);
 }
+
+// An opening that the window's filter hides does not break the cut lines; an opening of another
+// block is not this block's.
+TEST_F(BlockSections, HiddenAndOtherBlocksOpeningsAreNotCut)
+{
+    const Mur m{4000, 200, 200, 2500, 2500, 0, {0, 0, 0}};
+    const int n = mur(m.coins(), {m.ouverture(1500, 2500, 900, 2100)});
+    const int autre = mur(Mur{3000, 200, 200, 2500, 2500, 0, {0, 5000, 0}}.coins(), {});
+    // The opening put on a layer window 1 does not show.
+    int o = -1;
+    for (int k = 0; k < nbt_ouvertures; k++)
+        o = tab_ouvertures[k].ind;
+    ASSERT_GT(o, 0);
+    e_couche(7, o);
+    char garde = cv[1][7];
+    cv[1][7] = '0';
+    V3 p{0, 0, 1500}, nn{0, 0, 1};
+    ASSERT_EQ(lwk_coupe_bloc(n, -1, 1, p.data(), nn.data(), 0), 0);
+    Releve r = releve();
+    EXPECT_EQ(r.segments.size(), 4u);
+    ASSERT_EQ(r.hachures.size(), 1u);
+    EXPECT_NEAR(aire_2d(r.hachures[0].contour), 4000 * 200, 1e-6);
+    cv[1][7] = garde;
+    // Shown again, but given to the other block: still not this block's.
+    TRIPLET tr;
+    l_tri_his(0, &tr, o);
+    tr.p0 = autre;
+    e_tri_his(0, tr, o);
+    creation_liste_ouvertures();
+    premier_releve_ = [] {
+        passerelle_bdd(2);
+        const int d = dernier_elt() + 1;
+        passerelle_bdd(0);
+        return d;
+    }();
+    ASSERT_EQ(lwk_coupe_bloc(n, -1, 1, p.data(), nn.data(), 0), 0);
+    r = releve();
+    EXPECT_EQ(r.segments.size(), 4u);
+}
