@@ -129,11 +129,9 @@ protected:
         }
         return s;
     }
-    // List 18 rebuilt as its list panel rebuilds it.
+    // List 18 as the panel's list shows it.
     static std::vector<std::string> liste()
     {
-        maj_liste_state(18);
-        lwk_hac_maj_lst();
         std::vector<std::string> r;
         for (int i = 0; i < lnstate[18]; i++)
             r.push_back(lsstate[18] + size_t(i) * LONG_SSTATE);
