@@ -346,7 +346,10 @@ void copie_point(const position& p, double* d)
 // kit failed on it. tol_fit: the fit tolerance asked, then achieved, by every fit of the call.
 bool remet_arete(EDGE* e, int fen, int nplan, int ind_bdd, double& tol_fit)
 {
-    const curve& c = e->geometry()->equation();
+    const CURVE* g = e->geometry();
+    if (!g)
+        return false;
+    const curve& c = g->equation();
     // The edge's range in its curve's parameters (the kit's ranges always run along the curve).
     const double t0 = e->start_param(), t1 = e->end_param();
     const int type = c.type();

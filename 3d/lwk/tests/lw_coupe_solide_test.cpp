@@ -381,6 +381,8 @@ TEST_F(SolidSections, AWallThroughItsBodyHasTheHolesOfItsOwnOpenings)
     ouverture(n, m.ouverture(2200, 3400, 900, 2000));
     ouverture(n2, m.ouverture(1600, 2000, 900, 2000));
     creation_liste_ouvertures();
+    // The renderer keeps tables of its own between its start and its end.
+    tab_comp = nullptr, nb_comp = 0;
     ASSERT_EQ(ouvre_lightworks(nullptr), 0);
     LiReference h = 0;
     ASSERT_EQ(passe_bloc_acis(n, -1, &h, 1, 0), 0);
@@ -403,6 +405,7 @@ TEST_F(SolidSections, AWallThroughItsBodyHasTheHolesOfItsOwnOpenings)
     EXPECT_NEAR(aire_maillage(h), g.Mass(), 1e-6 * g.Mass());
     LiPrimitiveReferenceDestroy(h, 1);
     ferme_lightworks();
+    tab_comp = composites_.data(), nb_comp = 1;
 }
 
 // The same wall cut directly and through a solid of its body: the same cut lines.
