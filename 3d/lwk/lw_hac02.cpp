@@ -147,16 +147,16 @@ int lwk_hac_maj_sst(int ind)
     std::snprintf(sstate[40], LONG_SSTATE, "%.*s", int(sizeof c.fon), c.fon);
     reaffiche_couleur_trait();
     const int genre = c.typ + 1;
-    change_activite_un_item_panels(3, 131, genre == 1);
-    change_activite_un_item_panels(3, 132, genre == 1 || genre == 3);
-    change_activite_un_item_panels(3, 133, genre == 3);
-    change_activite_un_item_panels(2, 131, genre == 3);
-    reaffiche_un_item_panels(0, 71);
-    reaffiche_un_item_panels(0, 14);
+    change_activite_un_item_panels(FAM_RSTATE, 131, genre == 1);
+    change_activite_un_item_panels(FAM_RSTATE, 132, genre == 1 || genre == 3);
+    change_activite_un_item_panels(FAM_RSTATE, 133, genre == 3);
+    change_activite_un_item_panels(FAM_ISTATE, 131, genre == 3);
+    reaffiche_un_item_panels(FAM_SSTATE, 71);
+    reaffiche_un_item_panels(FAM_SSTATE, 14);
     for (int k = 128; k <= 133; k++)
-        reaffiche_un_item_panels(3, k);
-    reaffiche_un_item_panels(2, 130);
-    reaffiche_un_item_panels(2, 131);
+        reaffiche_un_item_panels(FAM_RSTATE, k);
+    reaffiche_un_item_panels(FAM_ISTATE, 130);
+    reaffiche_un_item_panels(FAM_ISTATE, 131);
     lwk_trace_composite(3);
     return 0;
 }
@@ -213,7 +213,7 @@ int lwk_supp_composite(void)
         return 0;
     nb_comp--;
     std::strcpy(sstate[71], "******");
-    reaffiche_un_item_panels(0, 71);
+    reaffiche_un_item_panels(FAM_SSTATE, 71);
     rafraichit_liste();
     return 0;
 }

@@ -293,6 +293,7 @@ TEST_F(Composites, FilledAndLineCompositesHatchACutFace)
 #include "io_ini.h"
 #include "io_pan.h"
 #include "x11_ini.h"
+#include "x11_itm.h"
 
 #include <X11/Intrinsic.h>
 #include <X11/Xutil.h>
@@ -318,6 +319,8 @@ protected:
             freeC(tab_comp, unsigned(nb_comp) * sizeof(lw_composite));
         tab_comp = nullptr;
         nb_comp = 0;
+        if (Tab_pan)
+            fin_panels();
         DisplayDriver::TearDown();
     }
     // The colour of pixel (x, y) of zone `zone`'s first button.
@@ -426,4 +429,34 @@ TEST_F(CompositeScreens, TheCompositesPanelDrawsItsSample)
         (proche(pixel(3, x, H / 2), f) ? vide : trace)++;
     EXPECT_GT(trace, 2);
     EXPECT_GT(vide, trace);
+}
+
+// Loading a composite sets which of step, angle, size and character the panel lets the user
+// change, by its kind.
+TEST_F(CompositeScreens, TheKindEnablesItsFields)
+{
+    std::vector<lw_composite> t(3);
+    for (int i = 0; i < 3; i++) {
+        std::snprintf(t[size_t(i)].nom, sizeof t[size_t(i)].nom, "K%d", i);
+        t[size_t(i)].typ = i;
+    }
+    tab_comp = static_cast<lw_composite*>(mallocC(3 * sizeof(lw_composite)));
+    std::copy(t.begin(), t.end(), tab_comp);
+    nb_comp = 3;
+    ASSERT_TRUE(montre_panels(113));
+    // Items of the panel in file order: step 5, angle 6, size 7, character 8.
+    const bool attendu[3][4] = {{true, true, false, false}, {false, false, false, false}, {false, true, true, true}};
+    for (int k = 0; k < 3; k++) {
+        ASSERT_EQ(lwk_hac_maj_sst(k), 0);
+        settle();
+        EXPECT_EQ(istate[130], k + 1);
+        for (int j = 0; j < 4; j++) {
+            int nb = 4, b[4] = {};
+            recup_boutons_item(indice_panel_ref(113), 5 + j, &nb, b);
+            ASSERT_GE(nb, 1) << "item " << 5 + j;
+            Widget w = grx_recup_objet_bout(b[0]);
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(XtIsSensitive(w) != 0, attendu[k][j]) << "kind " << k + 1 << " item " << 5 + j;
+        }
+    }
 }
