@@ -213,6 +213,7 @@ TEST_F(SolidSections, SolidsOfTheTable)
         V3 o, n;
         size_t segments, cercles;
         double aire;
+        size_t arcs = 0;
     };
     const TopoDS_Shape plaque = boite(0, 0, 0, 100, 60, 10);
     const Cas table[] = {
@@ -224,6 +225,9 @@ TEST_F(SolidSections, SolidsOfTheTable)
          BRepAlgoAPI_Cut(BRepAlgoAPI_Cut(plaque, cylindre(25, 30, -1, 10, 12)).Shape(), cylindre(70, 30, -1, 15, 12))
              .Shape(),
          {0, 0, 5}, {0, 0, 1}, 4, 2, 6000 - M_PI * 325},
+        // The notch's half circle crosses the cylinder's seam: two quarter arcs.
+        {"plate notched at its edge", BRepAlgoAPI_Cut(plaque, cylindre(0, 30, -1, 10, 12)).Shape(), {0, 0, 5},
+         {0, 0, 1}, 5, 0, 6000 - M_PI * 50, 2},
     };
     for (const Cas& c : table) {
         SCOPED_TRACE(c.quoi);
@@ -236,10 +240,16 @@ TEST_F(SolidSections, SolidsOfTheTable)
         const std::vector<Piece> r = releve(marque);
         EXPECT_EQ(compte(r, 2), c.segments);
         EXPECT_EQ(compte(r, 6), c.cercles);
-        EXPECT_EQ(compte(r, 3), 0u);
+        EXPECT_EQ(compte(r, 3), c.arcs);
         ASSERT_EQ(compte(r, 41), 1u);
         for (const Piece& p : r)
-            if (p.type == 6) {
+            if (p.type == 3) {
+                // An arc: start, end, centre, counter-clockwise from start to end.
+                ASSERT_EQ(p.p.size(), 3u);
+                EXPECT_NEAR(len(sub(p.p[0], p.p[2])), 10, 1e-6);
+                EXPECT_NEAR(len(sub(p.p[1], p.p[2])), 10, 1e-6);
+                EXPECT_GT(cross(sub(p.p[0], p.p[2]), sub(p.p[1], p.p[2]))[2], 0);
+            } else if (p.type == 6) {
                 // A circle: one of its points twice, then its centre.
                 ASSERT_EQ(p.p.size(), 3u);
                 EXPECT_LT(len(sub(p.p[0], p.p[1])), 1e-9);
