@@ -414,6 +414,13 @@ TEST_F(SolidSections, AWallThroughItsBodyHasTheHolesOfItsOwnOpenings)
     ASSERT_EQ(passe_bloc_acis(n, -1, &h, 1, 0), 0);
     EXPECT_NEAR(aire_maillage(h), g.Mass(), 1e-6 * g.Mass());
     LiPrimitiveReferenceDestroy(h, 1);
+    // A subtraction the kit refuses: 1 and nothing faceted.
+    h = 0;
+    kit_test_fail_call("api_subtract", 1);
+    EXPECT_EQ(passe_bloc_acis(n, -1, &h, 1, 0), 1);
+    EXPECT_TRUE(kit_test_fault_fired());
+    kit_test_fail_at(0);
+    EXPECT_EQ(h, 0u);
     ferme_lightworks();
     tab_comp = composites_.data(), nb_comp = 1;
 }
