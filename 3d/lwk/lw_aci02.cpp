@@ -12,9 +12,22 @@
 #include "bd_loc.h"
 #include "bd_pla.h"
 #include "kit.h"
+#include "lw_tab.h"
+
+#include "ai_fac.h"
+#include "ai_pro.h"
+#include "ba_cal.h"
+#include "ba_ini.h"
+#include "ba_mat.h"
+#include "ba_mem.h"
+#include "bd_cou.h"
+#include "tk_pg3.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -301,4 +314,218 @@ int lwk_camera_acis(unsigned lar, unsigned hau, double* pe, double* pt, double t
              .ok())
         return 11;
     return resolution_acis(lar, hau);
+}
+
+// ---- Section of a solid by the section plane.
+
+namespace {
+
+// The elements of database 2 after mark taken out again.
+void retire_releve(int marque)
+{
+    if (passerelle_bdd(2) == 2)
+        for (int n = dernier_elt(); n > marque; n--)
+            if (valid_elt(n))
+                sup_bdd_elt(n);
+    passerelle_bdd(0);
+}
+
+int dernier_releve()
+{
+    const int d = passerelle_bdd(2) == 2 ? dernier_elt() : 0;
+    passerelle_bdd(0);
+    return d;
+}
+
+void copie_point(const position& p, double* d)
+{
+    d[0] = p.x(), d[1] = p.y(), d[2] = p.z();
+}
+
+// One edge of the slice handed to the section drawing by the kind of its curve; false when the
+// kit failed on it. tol_fit: the fit tolerance asked, then achieved, by every fit of the call.
+bool remet_arete(EDGE* e, int fen, int nplan, int ind_bdd, double& tol_fit)
+{
+    const CURVE* g = e->geometry();
+    if (!g)
+        return false;
+    const curve& c = g->equation();
+    // The edge's range in its curve's parameters (the kit's ranges always run along the curve).
+    const double t0 = e->start_param(), t1 = e->end_param();
+    const int type = c.type();
+    if (type == 1) {
+        double seg[6];
+        copie_point(e->start_pos(), seg);
+        copie_point(e->end_pos(), seg + 3);
+        traite_segment_coupe(nplan, seg, ind_bdd);
+        return true;
+    }
+    if (type == 2 && std::fabs(c.radius_ratio() - 1) < tolC) {
+        double arc[9], centre[3];
+        copie_point(c.centre(), centre);
+        if (std::fabs(t1 - t0 - 2 * piC) < tolC) {
+            // A third and two thirds of the way round from the start, whatever the start.
+            copie_point(c.eval_position(t0 + 2 * (t1 - t0) / 3), arc);
+            copie_point(c.eval_position(t0), arc + 3);
+            copie_point(c.eval_position(t0 + (t1 - t0) / 3), arc + 6);
+            traite_arc_coupe(fen, nplan, 'B', arc, centre, ind_bdd);
+        } else {
+            copie_point(c.eval_position(t1), arc);
+            copie_point(c.eval_position(t0), arc + 3);
+            copie_point(c.eval_position((t0 + t1) / 2), arc + 6);
+            traite_arc_coupe(fen, nplan, '?', arc, centre, ind_bdd);
+        }
+        return true;
+    }
+    if (type == 2 || type == 11) {
+        double atteinte = 0;
+        bs3_curve b = type == 2 ? bs3_curve_make_ell(c, t0, t1, tol_fit, atteinte)
+                                : bs3_curve_make_cur(c, t0, t1, tol_fit, atteinte);
+        if (!b)
+            return false;
+        tol_fit = atteinte;
+        COURBE cou{};
+        const bool ok = transforme_bs3_courbe(b, &cou) == 0;
+        bs3_curve_delete(b);
+        if (!ok)
+            return false;
+        traite_courbe_coupe(fen, nplan, &cou, ind_bdd);
+        libere_courbe(cou);
+        return true;
+    }
+    constexpr int MAXI = 500;
+    std::vector<position> p(MAXI);
+    int n = 0;
+    if (!api_facet_curve(c, t0, t1, 0.1, MAXI, n, p.data(), nullptr).ok())
+        return false;
+    for (int k = 0; k + 1 < n; k++) {
+        double seg[6];
+        copie_point(p[size_t(k)], seg);
+        copie_point(p[size_t(k + 1)], seg + 3);
+        traite_segment_coupe(nplan, seg, ind_bdd);
+    }
+    return true;
+}
+
+// Polygon of a loop of face f; empty when it has fewer than 2 points.
+std::vector<double> anneau(FACE* f, LOOP* l)
+{
+    PG3 pg = PG3pg0;
+    acis_loop_pg3d(f, l, rstate[285], &pg);
+    std::vector<double> r;
+    if (pg.n >= 2)
+        for (int k = 0; k < pg.n; k++)
+            r.insert(r.end(), {pg.p[k].x, pg.p[k].y, pg.p[k].z});
+    PG3pgfree(&pg);
+    return r;
+}
+
+// Hatches the faces covering the wires of the slice: 0 nothing to hatch, 1 no memory, else
+// the last hatching's result.
+int lwk_cree_hachure_acis(int nplan, int ind_bdd, BODY** body)
+{
+    char nom[256] = {};
+    if (!indique_hachure_materiau(l_ngda(ind_bdd), nom) || !nom[0])
+        return 0;
+    const lw_composite* c = nullptr;
+    for (int i = 0; i < nb_comp && !c; i++)
+        if (std::strncmp(tab_comp[i].nom, nom, sizeof tab_comp[i].nom) == 0)
+            c = &tab_comp[i];
+    if (!c)
+        return 0;
+    ENTITY_LIST faces;
+    if (!api_cover_wires(*body, nullptr, faces).ok())
+        return 0;
+    const double coef = coef_bdd_uni_gen[indpiece_bdd];
+    int r = 0;
+    try {
+        for (int i = 0; i < faces.count(); i++) {
+            FACE* f = static_cast<FACE*>(faces[i]);
+            ENTITY_LIST boucles;
+            api_get_loops(f, boucles);
+            LOOP* externe = nullptr;
+            for (int k = 0; k < boucles.count() && !externe; k++) {
+                logical ext = 0;
+                if (api_loop_external(static_cast<LOOP*>(boucles[k]), &ext).ok() && ext)
+                    externe = static_cast<LOOP*>(boucles[k]);
+            }
+            std::vector<double> pts = externe ? anneau(f, externe) : std::vector<double>{};
+            // The outline runs round the external ring, then each hole, and comes back from the
+            // last hole through the start of every earlier ring.
+            std::vector<double> ponts;
+            size_t precedent = 0;
+            for (int k = 0; k < boucles.count(); k++) {
+                if (boucles[k] == externe)
+                    continue;
+                const std::vector<double> trou = anneau(f, static_cast<LOOP*>(boucles[k]));
+                if (trou.empty())
+                    continue;
+                const size_t debut = pts.size();
+                pts.insert(pts.end(), trou.begin(), trou.end());
+                ponts.insert(ponts.end(), pts.begin() + long(precedent), pts.begin() + long(precedent) + 3);
+                precedent = debut;
+            }
+            if (pts.empty())
+                continue;
+            for (size_t k = ponts.size(); k >= 3; k -= 3)
+                pts.insert(pts.end(), ponts.begin() + long(k - 3), ponts.begin() + long(k));
+            double pt0[3] = {c->pt_off[0] * coef, c->pt_off[1] * coef, c->pt_off[2] * coef};
+            char fon[sizeof c->fon];
+            std::memcpy(fon, c->fon, sizeof fon);
+            fon[sizeof fon - 1] = 0;
+            r = traite_hachure_bloc(nplan, c->col, c->tra, l_couche(ind_bdd), c->typ, pt0, c->pas * coef, c->ang,
+                                    c->tai * coef, char(c->car & 0xff), fon, int(pts.size() / 3), pts.data());
+        }
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
+    return r;
+}
+
+} // namespace
+
+int lwk_coupe_objet_acis(int ind_bdd, int fen, double* origine, double* normale, int nplan)
+{
+    ACISBODY a{};
+    if (!l_struct_aci_elt(&a, ind_bdd) || !a.pnt)
+        return 1;
+    const int marque = dernier_releve();
+    int erreur = 0;
+    BODY* copie = nullptr;
+    BODY* tranche = nullptr;
+    int r = 0;
+    {
+        cadre_api cadre;
+        // The element's body stays where it is: a copy is brought into the target plane.
+        if (!api_copy_body(static_cast<BODY*>(a.pnt), copie).ok() || !copie)
+            r = 1;
+        if (r == 0 && validite_projection(nplan, l_plan(ind_bdd), &erreur) && a6_proj_3d(copie) != 0)
+            r = 1;
+        if (r == 0 && (!api_planar_slice(copie, position(origine[0], origine[1], origine[2]),
+                                         unit_vector(normale[0], normale[1], normale[2]), tranche)
+                            .ok() ||
+                       !tranche))
+            r = 1;
+        ENTITY_LIST aretes;
+        if (r == 0 && (!api_change_body_trans(tranche, nullptr, 0).ok() || !api_get_edges(tranche, aretes).ok()))
+            r = 1;
+        double tol_fit = 0;
+        for (int i = 0; r == 0 && i < aretes.count(); i++) {
+            EDGE* e = static_cast<EDGE*>(aretes[i]);
+            if (e->has_curve() && (!remet_arete(e, fen, nplan, ind_bdd, tol_fit) || cadre.erreur() != 0))
+                r = 1;
+        }
+        if (cadre.fin() != 0)
+            r = 1;
+    }
+    if (copie)
+        api_delent(copie);
+    if (r == 0)
+        lwk_cree_hachure_acis(nplan, ind_bdd, &tranche);
+    if (tranche)
+        api_delent(tranche);
+    // A failed section leaves nothing of it in the recorded drawing.
+    if (r != 0)
+        retire_releve(marque);
+    return r;
 }

@@ -21,11 +21,25 @@
 #include "ge_pla.h"
 #include "ge_txt.h"
 #include "ge_hac.h"
+#include "lw_hac.h"
 
 // Interim state handler of the rendering panels: takes no change. Listed in doc/interim.md.
 int lwk_maj_state(int, int, int, double, char*, int) { return 0; }
 
-// Interim rendering lists until the rendering bridge is written; listed in doc/interim.md.
-int lwk_maj_lst(int liste) { return appel_interim_etat("lwk_maj_lst", liste, 0, 0); }
-int lwk_maj_sst(int liste, int entree) { return appel_interim_etat("lwk_maj_sst", liste, entree, 0); }
+// Interim rendering lists until the rendering bridge is written, the composites' list 18 already
+// served by its own family; listed in doc/interim.md.
+int lwk_maj_lst(int liste)
+{
+    const int r = appel_interim_etat("lwk_maj_lst", liste, 0, 0);
+    if (liste == 18)
+        lwk_hac_maj_lst();
+    return r;
+}
+int lwk_maj_sst(int liste, int entree)
+{
+    const int r = appel_interim_etat("lwk_maj_sst", liste, entree, 0);
+    if (liste == 18)
+        lwk_hac_maj_sst(entree);
+    return r;
+}
 

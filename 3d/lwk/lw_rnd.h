@@ -113,3 +113,37 @@ int init_vue_render_lwk(unsigned lar, unsigned hau, double* pe, double* pt, doub
 int lwk_cree_camera_fen(int numfen, int nplan, double dist_eye, double min_eye, double* oeil, double* cible, double* up,
                         double* fov, double* dist);
 int lwk_set_clipping(double pres, double loin);
+
+// ---- Output of the pieces of a section.
+struct COURBE;
+// Window the pieces are drawn into (0: no section output, nothing recorded); window whose frame
+// gives the 2D view coordinates; thickness added to every cut line (0 or 1).
+extern unsigned char ftracer;
+extern unsigned char ptracer;
+extern int epaisseur;
+// Segment p1-p2 against the plane through origine of unit normal normale: 0, 1 or 2 with the
+// point in pinter (inside, at p1, at p2), 5 when it lies in the plane, 10 when it misses it.
+int lwk_inters_plan_segment(double* origine, double* normale, double* p1, double* p2, double* pinter);
+// One cut segment (start, end) of element ind_bdd in plane nplan; seg is not changed. 0.
+int traite_segment_coupe(int nplan, double* seg, int ind_bdd);
+// One cut arc ('?') or full circle ('B'): arc holds start, end and a third point; they and the
+// centre are changed in place. 0.
+int traite_arc_coupe(int fen, int nplan, int type, double* arc, double* centre, int ind_bdd);
+int traite_courbe_coupe(int fen, int nplan, COURBE* cou, int ind_bdd);
+// One hatching of a cut face, its closed contour of nb_pt points changed in place: 0, 6 when
+// the element cannot be added, 1 when its hatching record cannot be made.
+int traite_hachure_bloc(int nplan, int color, int trait, int couche, int type, double* pt0, double pas, double angle,
+                        double taille, char car, char* font, int nb_pt, double* pt_hac);
+
+// ---- Sections of blocks and solids.
+// Cuts block ind_bdd (nch -1) or member nch of group ind_bdd, shown in window fen, by the plane
+// (origine, unit normale), in plane nplan: its visible cut lines and the hatching of its cut
+// faces. 0, or 1 when the block's points cannot be read.
+int lwk_coupe_bloc(int ind_bdd, int nch, int fen, double* origine, double* normale, int nplan);
+// Hatches the closed outlines that the nb_seg segments (6 doubles each) of the cut of block ind
+// form, with the composite of its material: 0 done or nothing to do, -73 no memory, else the
+// hatching writer's error.
+int lwk_cree_hachure_bloc(int nplan, int ind, int nch, int nb_seg, double* seg);
+// The section of solid ind_bdd by the plane: 0 drawn, 1 no body, or the kit failed (what the
+// call recorded into database 2 is then taken out again). The element's body is never changed.
+int lwk_coupe_objet_acis(int ind_bdd, int fen, double* origine, double* normale, int nplan);

@@ -662,13 +662,17 @@ double EDGE::start_param() const { return param_range().start_pt(); }
 double EDGE::end_param() const { return param_range().end_pt(); }
 
 position EDGE::start_pos() const {
+    // A failed frame hands out no point: the origin then, as for a missing vertex.
     VERTEX* v = start();
-    return v ? v->geometry()->coords() : position();
+    APOINT* p = v ? v->geometry() : nullptr;
+    return p ? p->coords() : position();
 }
 
 position EDGE::end_pos() const {
+    // A failed frame hands out no point: the origin then, as for a missing vertex.
     VERTEX* v = end();
-    return v ? v->geometry()->coords() : position();
+    APOINT* p = v ? v->geometry() : nullptr;
+    return p ? p->coords() : position();
 }
 
 PCURVE* COEDGE::geometry() const {
