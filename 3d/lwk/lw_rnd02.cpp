@@ -21,6 +21,7 @@
 #include "bd_glo.h"
 #include "bd_loc.h"
 #include "bd_pla.h"
+#include "fi_pce.h"
 #include "gr_fen.h"
 #include "gr_fen_trav.h"
 #include "io_fer.h"
@@ -437,9 +438,18 @@ int lwk_calcul_batch(void)
         } else {
             calcule_coupe(i, w);
         }
-        if (ecrit_bdd_elt_general(2, repertoire, nom_entree(i), "", nom_entree(i)) == 0)
+        // The result is the annex database 2, whichever database the rendering left current;
+        // once it is closed the piece is current again.
+        // The piece writer fails on a solids file without a name: the drawing's (empty) list of
+        // solids goes beside it under the piece's name, as for every piece.
+        passerelle_bdd(2);
+        char nom[LONG_NOM_BATCH], solides[256] = {};
+        std::memcpy(nom, nom_entree(i), LONG_NOM_BATCH);
+        gen_nom_acis(nom, solides);
+        if (ecrit_bdd_elt_general(2, repertoire, nom, solides, nom) == 0)
             montre_erreur(108);
         ferme_multi_bdd_annexe(2);
+        passerelle_bdd(0);
         if (!facade)
             rend_vue(w, vue);
     }
