@@ -16,6 +16,8 @@
 #include "ba_mem.h"
 #include "ba_sta.h"
 #include "bd_loc.h"
+#include "io_pan.h"
+#include "zvtest.h"
 
 #include <gtest/gtest.h>
 
@@ -326,6 +328,26 @@ TEST_F(Dialog, RenderingListsAreFilledAndChosen)
     // Texture list: names of textures 1 onwards; with the built-in entry alone it stays empty.
     maj_liste_state(8);
     EXPECT_EQ(lnstate[8], nb_textures > 1 ? nb_textures - 1 : 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Every rendering panel of the shipped panel files opens.
+TEST_F(Dialog, EveryShippedRenderingPanelOpens)
+{
+    std::snprintf(sstate[15], LONG_SSTATE, "%s", (zvtest::source_dir() / "data").c_str());
+    ASSERT_TRUE(montre_panels(0));
+    for (int ref : {89, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116}) {
+        if (!panel_ouvert_ref(ref))
+            affiche_panel_ref(ref);
+        settle();
+        EXPECT_TRUE(panel_ouvert_ref(ref)) << ref;
+        supprime_panel_ref(ref);
+        settle();
+    }
+    decharge_panels();
 }
 
 }  // namespace
