@@ -46,10 +46,28 @@ int lwk_coupe(int code, int elt);
 int lwk_facade(int code, int elt);
 int lwk_saisie_facade(int code, int elt);
 int lwk_coupe_surfaces(int code, int elt);
+// The facade vector rstate[207..209] from position (cas % 10, 1 to 9) and height (cas / 10, 1 to
+// 3); a digit outside them leaves its coordinates. 0.
+int calcul_vecteur_facade(int cas);
+// The facade along vect, or the section of window fen, into the rendering window the caller
+// opened (lar x hau pixels). 0.
+int lwk_rendu_facade(double* vect, int lar, int hau);
+int lwk_rendu_coupe(int fen, int lar, int hau, double x_ut_max, double y_ut_max, double x_ut_min, double y_ut_min,
+                    double* oeil, double* cible, double* up, double fov, double distance, double* origine,
+                    double* normale);
 // Batch rendering.
 int lwk_batch(int code, int elt);
 int lwk_init_batch(void);
 int libere_tableau_batch(void);
+int lwk_aj_batch(void);
+int lwk_supp_batch(void);
+// 0, or 1 when the rendering window cannot be opened (recording is then off and the window has
+// its display state back).
+int lwk_calcul_batch(void);
+void lwk_bat_maj_lst(void);
+void lwk_bat_maj_sst(int ind);
+// Counts of the table read: 1 (the table emptied) when its three counts differ, else 0.
+int lwk_traite_glo(void);
 // Material dialog.
 int lwk_edit_shader(int code, int elt);
 // The display driver's entry.

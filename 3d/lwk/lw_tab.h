@@ -117,6 +117,13 @@ int cree_state_shader(t_instance_shader* instance, LiMaterial* materiau, t_textu
 // material; the handle becomes 0 (null or 0: nothing).
 int lwk_delete_materiau(LiMaterial* materiau);
 
-// The batch table's file.
+// The batch table: field 0 the kinds (0 facade, 1 section), 1 the parameter blocks, 2 the
+// display states, nb_batch values each; typ_batch the code that last opened the batch panel.
+struct GLOBALE;
+extern GLOBALE glo;
+extern int16_t nb_batch;
+extern int typ_batch;
+// The batch table's file, the field blocks' encoding. 0, or the open's or the block coder's code
+// (FIC_ERR_FORME for a block that is not a batch table); a failed read keeps the table.
 int lwk_lit_fichier_batch(const char* repertoire, const char* nom);
 int lwk_ecrit_fichier_batch(const char* repertoire, const char* nom);

@@ -38,5 +38,14 @@ int detruit_shader_tmp(void);
 struct t_instance_shader;
 struct t_texture_space;
 int recup_shader_tmp(LiMaterial* materiau, t_instance_shader* instance, t_texture_space* espace);
+// The material dialog's pages and texture list, and its preview (material dialog and preview).
+int lwk_ok_textures(void);
+int lwk_type_fen2(int page);
+// 1 when the shader has no field page, else 0 once the page is closed.
+int lwk_page_shader(int categorie, int shader);
+int lwk_txt_maj_sst(int position);
+int maj_shader_init(int categorie, int shader);
+int change_prim_preview(int genre);
+int affiche_prim_preview(int icone, int zone);
 // The page of the texture (0) or composite (1) mosaic (rendering dialog state).
 int lwk_set_decalage(int genre, int page);

@@ -35,6 +35,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -363,8 +364,8 @@ TEST_F(Memo, ListsAreEmptiedAndRebuiltByTheirOwners)
         {6, {}},  // the plotter catalogue's own: no catalogue in hand gives an empty list
         {12, {}}, {13, {}},
         {7, {}},  // the catalogue panel's own: an empty catalogue gives an empty list
-        {8, {"lwk_maj_lst(8,0)"}},       {14, {"lwk_maj_lst(14,0)"}},     {18, {"lwk_maj_lst(18,0)"}},
-        {19, {"lwk_maj_lst(19,0)"}},
+        // The rendering lists' owner has no textures, batch entries, composites or cameras here.
+        {8, {}}, {14, {}}, {18, {}}, {19, {}},
         {20, {}},  // the sheet vocabulary's own: no specification list built leaves it empty
         {11, {}},  // the staircase list's own: no element list gives an empty list
         {16, {}}, {17, {}}, {21, {}},
@@ -503,15 +504,17 @@ TEST_F(Memo, ClicksInTheLists)
         // The icon shown for an empty catalogue recomputes its summary.
         EXPECT_STREQ(sstate[68], "Select 0 (0.00 Ko) / Total 0 (0.00 Ko)");
     }
-    // Rendering lists: the first int goes to the rendering library; without ints nothing.
-    reponse = [](const char*, int, int b, int) { return b + 1; };
-    for (int liste : {8, 14, 18, 19}) {
+    // Rendering lists: the first int goes to the rendering library's loader of the list (those of
+    // textures and composites answer the hook); without ints nothing.
+    const std::map<int, std::vector<std::string>> chargeurs = {
+        {8, {"lwk_txt_maj_sst(41,0)"}}, {14, {}}, {18, {"lwk_hac_maj_sst(41,0)"}}, {19, {}}};
+    for (const auto& [liste, attendus] : chargeurs) {
         appels.clear();
         EXPECT_EQ(fct_maj_liste_state(liste), 0);
         EXPECT_TRUE(appels.empty());
         remplit(liste, 0, {41, 42});
-        EXPECT_EQ(fct_maj_liste_state(liste), 42);
-        EXPECT_EQ(appels, std::vector<std::string>{"lwk_maj_sst(" + std::to_string(liste) + ",41)"});
+        EXPECT_EQ(fct_maj_liste_state(liste), 0);
+        EXPECT_EQ(appels, attendus) << liste;
     }
     appels.clear();
     for (int liste : {9, 15, 16, 21, -1, 24}) EXPECT_EQ(fct_maj_liste_state(liste), 0) << liste;

@@ -65,14 +65,14 @@ protected:
 
 // The command each code reaches, by the name its interim notes; empty: none noted (the image-file
 // commands 30328 and 30329 are real and are followed in the driver's tests, the texture library
-// 30326 in the texture tests).
+// 30326 in the texture tests, the batch panel 30323 in the batch tests).
 std::map<int, std::string> commandes()
 {
     std::map<int, std::string> m;
     const std::pair<int, const char*> t[] = {
         {30316, "lwk_coupe"},           {30318, "lwk_facade"},
         {30321, "lwk_edit_shader"},
-        {30322, "lwk_saisie_facade"},   {30323, "lwk_batch"},
+        {30322, "lwk_saisie_facade"},
         {30340, "lwk_coupe_surfaces"}};
     for (const auto& [c, n] : t)
         m[c] = n;
