@@ -271,3 +271,50 @@ TEST_F(WindowsOnScreen, TheWindowsShowThroughTheRenderingOfTheObliqueView)
     // Each window is 9 x 13 of a wall 60 x 25: together about an eighth of the wall's face.
     EXPECT_GT(fonds, murs / 30) << "the ground through the windows";
 }
+
+namespace {
+
+// Openings placed at the picked point of the wall's edge (kind 5), the doors of the first test.
+class PickedPointOnScreen : public BlocksOnScreen {
+protected:
+    void SetUp() override
+    {
+        BlocksOnScreen::SetUp();
+        std::ofstream ini(dir_ / "DEFAULT.INI");
+        ini << "#  Fichier de type config      : Ne pas modifier cette Ligne\n\n"
+               "# -- Bstate --\n   |BSTATE|73|1|\n\n"
+               "# -- Istate --\n   |ISTATE|80|1|\n   |ISTATE|81|5|\n   |ISTATE|97|2|\n   |ISTATE|149|1|\n"
+               "   |ISTATE|277|1|\n\n"
+               "# -- Rstate --\n   |RSTATE|47|4|\n   |RSTATE|60|4|\n   |RSTATE|48|25|\n   |RSTATE|139|25|\n"
+               "   |RSTATE|61|21|\n   |RSTATE|62|0|\n   |RSTATE|63|21|\n   |RSTATE|64|9|\n";
+    }
+};
+
+}  // namespace
+
+// A door clicked in the middle of the wall's edge, far from both corners, stands centred under
+// the cursor: its jambs at -44.5 and -35.5 cross the wall, and nothing is placed at a corner.
+TEST_F(PickedPointOnScreen, ADoorClickedMidEdgeStandsUnderTheCursor)
+{
+    const std::vector<P> jambages = {{-44.5, -8}, {-35.5, -8}};
+    const std::vector<P> coins = {{-65.5, -8}, {-61, -8}, {-19, -8}, {-14.5, -8}};
+    int vu_jambages = 0, vu_coins = 0;
+    std::vector<Geste> g = segment();
+    for (const Geste& e : std::vector<Geste>{frappe("!701"), frappe("-70,-10"), frappe("60,0"), touche(XK_Escape),
+                                             frappe("!706"), clic(-40, -10, 1, false), touche(XK_Escape),
+                                             regarde([&](Display* d, int, int) {
+                                                 for (int i = 0; i < 30 && vu_jambages < 2; ++i) {
+                                                     usleep(200000);
+                                                     vu_jambages = allumes(d, jambages);
+                                                 }
+                                                 vu_coins = allumes(d, coins);
+                                                 photo("bloc_point_pique");
+                                             }),
+                                             FIN, touche(XK_n)})
+        g.push_back(e);
+    const Execution r = run("", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 0) << "the view was not measured";
+    EXPECT_EQ(vu_jambages, int(jambages.size())) << "the door's jambs under the cursor";
+    EXPECT_EQ(vu_coins, 0) << "nothing across the wall near its corners";
+}
