@@ -16,10 +16,13 @@
 #include "bd_glo.h"
 #include "bd_max.h"
 #include "gr_ent.h"
+#include "gr_fen.h"
 #include "gr_uti.h"
+#include "io_dev.h"
 #include "io_fer.h"
 #include "zvob.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -40,6 +43,14 @@ struct MONI_OUV {
 };
 
 bool valide(int e) { return e >= 0 && e < MAXELT_gen; }
+
+// Whether the point under the cursor on the base edge is the picked corner, within three pick
+// apertures of window fen: the search of a block always names its nearest corner.
+bool au_coin(int fen, const double* coin, const double* sur_arete)
+{
+    const double d = std::hypot(coin[0] - sur_arete[0], coin[1] - sur_arete[1], coin[2] - sur_arete[2]);
+    return d <= 3 * get_rap_search() / get_xutsys(fen);
+}
 
 // Step 1: the block, its edge and the point on the base edge.
 void etape_bloc(MONI_OUV& m)
@@ -88,7 +99,7 @@ void etape_bloc(MONI_OUV& m)
     switch (kind) {
     case 5:
         std::memcpy(m.t1.pt, m.pt, sizeof m.pt);
-        if (coin < 8) m.t1.p0 = p0, m.t1.m0 = m0;
+        if (coin < 8 && au_coin(fen, pt, m.pt)) m.t1.p0 = p0, m.t1.m0 = m0;
         m.code = 701;
         break;
     case 1: {

@@ -178,3 +178,143 @@ TEST_F(BlocksOnScreen, TwoWallsJoinedInAnL)
 }
 
 }  // namespace
+
+namespace {
+
+// Windows instead of doors: 9 wide, their sill 8 high and their head at 21; the shaded
+// rendering of 400 x 300 lit by the first light and the sun.
+class WindowsOnScreen : public BlocksOnScreen {
+protected:
+    void SetUp() override
+    {
+        BlocksOnScreen::SetUp();
+        std::ofstream ini(dir_ / "DEFAULT.INI");
+        ini << "#  Fichier de type config      : Ne pas modifier cette Ligne\n\n"
+               "# -- Bstate --\n   |BSTATE|73|1|\n\n"
+               "# -- Istate --\n   |ISTATE|80|1|\n   |ISTATE|81|1|\n   |ISTATE|97|2|\n   |ISTATE|149|1|\n"
+               "   |ISTATE|277|1|\n   |ISTATE|85|3|\n   |ISTATE|104|400|\n   |ISTATE|105|300|\n"
+               "   |ISTATE|117|40|\n   |ISTATE|193|80|\n\n"
+               "# -- Rstate --\n   |RSTATE|47|4|\n   |RSTATE|60|4|\n   |RSTATE|48|25|\n   |RSTATE|139|25|\n"
+               "   |RSTATE|61|21|\n   |RSTATE|62|8|\n   |RSTATE|63|13|\n   |RSTATE|64|9|\n";
+    }
+};
+
+// Ground pixels of an image that wall pixels enclose both along their row and along their
+// column: what shows through the openings of a wall.
+int enclos(const std::vector<unsigned long>& p, int l, int h)
+{
+    const unsigned long fond = p[size_t(2 * l + 2)];
+    int n = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < l; ++x) {
+            if (p[size_t(y * l + x)] != fond) continue;
+            bool g = false, d = false, haut = false, bas = false;
+            for (int i = 0; i < x && !g; ++i) g = p[size_t(y * l + i)] != fond;
+            for (int i = x + 1; i < l && !d; ++i) d = p[size_t(y * l + i)] != fond;
+            for (int j = 0; j < y && !haut; ++j) haut = p[size_t(j * l + x)] != fond;
+            for (int j = y + 1; j < h && !bas; ++j) bas = p[size_t(j * l + x)] != fond;
+            n += g && d && haut && bas;
+        }
+    return n;
+}
+
+}  // namespace
+
+// The wall with two windows, the four views, the oblique one (window 4) made the current window
+// in the band's window field, and "!30300": in the shaded rendering the ground shows through
+// both windows, two patches of about their size enclosed by the wall.
+TEST_F(WindowsOnScreen, TheWindowsShowThroughTheRenderingOfTheObliqueView)
+{
+    int fonds = -1, murs = 0;
+    std::vector<Geste> gestes = segment();
+    for (const Geste& e : std::vector<Geste>{
+             frappe("!701"), frappe("-70,-10"), frappe("60,0"), touche(XK_Escape), frappe("!706"),
+             clic(-55, -10, 1, false), clic(-25, -10, 1, false), touche(XK_Escape), frappe("!309"),
+             regarde([&](Display* d, int x, int y) {
+                 usleep(1500000);
+                 // The window field of the band, left of the plane's.
+                 for (int i = 0; i < 3; ++i) zvtest::fake_click(d, x + 80, y + 957);
+                 zvtest::fake_key(d, XK_a, ControlMask);
+                 zvtest::fake_key(d, XK_BackSpace);
+                 zvtest::fake_key(d, XK_BackSpace);
+                 zvtest::fake_key(d, XK_4);
+                 zvtest::fake_key(d, XK_Return);
+                 usleep(500000);
+             }),
+             frappe("!30300"),
+             regarde([&](Display* d, int, int) {
+                 Window w = attend_fenetre(d, "Rendering");
+                 if (!w) return;
+                 XWindowAttributes a;
+                 std::vector<unsigned long> p;
+                 for (int i = 0; i < 40; ++i) {
+                     usleep(250000);
+                     if (!XGetWindowAttributes(d, w, &a)) return;
+                     XImage* im = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+                     if (!im) continue;
+                     p.clear();
+                     for (int j = 0; j < a.height; ++j)
+                         for (int k = 0; k < a.width; ++k) p.push_back(XGetPixel(im, k, j));
+                     XDestroyImage(im);
+                     murs = 0;
+                     for (unsigned long v : p) murs += v != p[size_t(2 * a.width + 2)];
+                     if (murs > 500) break;
+                 }
+                 photo("bloc_rendu_fenetres");
+                 fonds = enclos(p, a.width, a.height);
+             }),
+             FIN, touche(XK_n)})
+        gestes.push_back(e);
+    const Execution r = run("", "", gestes);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(murs, 500) << "the wall was not rendered";
+    // Each window is 9 x 13 of a wall 60 x 25: together about an eighth of the wall's face.
+    EXPECT_GT(fonds, murs / 30) << "the ground through the windows";
+}
+
+namespace {
+
+// Openings placed at the picked point of the wall's edge (kind 5), the doors of the first test.
+class PickedPointOnScreen : public BlocksOnScreen {
+protected:
+    void SetUp() override
+    {
+        BlocksOnScreen::SetUp();
+        std::ofstream ini(dir_ / "DEFAULT.INI");
+        ini << "#  Fichier de type config      : Ne pas modifier cette Ligne\n\n"
+               "# -- Bstate --\n   |BSTATE|73|1|\n\n"
+               "# -- Istate --\n   |ISTATE|80|1|\n   |ISTATE|81|5|\n   |ISTATE|97|2|\n   |ISTATE|149|1|\n"
+               "   |ISTATE|277|1|\n\n"
+               "# -- Rstate --\n   |RSTATE|47|4|\n   |RSTATE|60|4|\n   |RSTATE|48|25|\n   |RSTATE|139|25|\n"
+               "   |RSTATE|61|21|\n   |RSTATE|62|0|\n   |RSTATE|63|21|\n   |RSTATE|64|9|\n";
+    }
+};
+
+}  // namespace
+
+// A door clicked in the middle of the wall's edge, far from both corners, stands centred under
+// the cursor: its jambs at -44.5 and -35.5 cross the wall, and nothing is placed at a corner.
+TEST_F(PickedPointOnScreen, ADoorClickedMidEdgeStandsUnderTheCursor)
+{
+    const std::vector<P> jambages = {{-44.5, -8}, {-35.5, -8}};
+    const std::vector<P> coins = {{-65.5, -8}, {-61, -8}, {-19, -8}, {-14.5, -8}};
+    int vu_jambages = 0, vu_coins = 0;
+    std::vector<Geste> g = segment();
+    for (const Geste& e : std::vector<Geste>{frappe("!701"), frappe("-70,-10"), frappe("60,0"), touche(XK_Escape),
+                                             frappe("!706"), clic(-40, -10, 1, false), touche(XK_Escape),
+                                             regarde([&](Display* d, int, int) {
+                                                 for (int i = 0; i < 30 && vu_jambages < 2; ++i) {
+                                                     usleep(200000);
+                                                     vu_jambages = allumes(d, jambages);
+                                                 }
+                                                 vu_coins = allumes(d, coins);
+                                                 photo("bloc_point_pique");
+                                             }),
+                                             FIN, touche(XK_n)})
+        g.push_back(e);
+    const Execution r = run("", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 0) << "the view was not measured";
+    EXPECT_EQ(vu_jambages, int(jambages.size())) << "the door's jambs under the cursor";
+    EXPECT_EQ(vu_coins, 0) << "nothing across the wall near its corners";
+}

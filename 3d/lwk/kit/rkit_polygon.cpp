@@ -32,6 +32,14 @@ bool inside(const P2& a, const P2& b, const P2& c, const P2& q)
 
 bool same(const P2& a, const P2& b) { return a.x == b.x && a.y == b.y; }
 
+// Inside the counter-clockwise triangle abc or on its side from c to a, within rounding: the
+// side an ear would cut, which a vertex lying on it (holes level with one another) forbids.
+bool blocks(const P2& a, const P2& b, const P2& c, const P2& q)
+{
+    const double l = (a.x - c.x) * (a.x - c.x) + (a.y - c.y) * (a.y - c.y);
+    return cross(a, b, q) > 0 && cross(b, c, q) > 0 && cross(c, a, q) >= -1e-9 * l;
+}
+
 // Joins the hole (clockwise) to the outline (counter-clockwise) by a bridge from the hole's
 // rightmost point to a point of the outline it sees.
 void bridge(std::vector<uint32_t>& poly, const std::vector<uint32_t>& hole, const std::vector<P2>& p)
@@ -56,6 +64,11 @@ void bridge(std::vector<uint32_t>& poly, const std::vector<uint32_t>& hole, cons
                 best = x, pick = a.x < b.x ? i : (i + 1) % poly.size();
             continue;
         }
+        // Seen from inside, the outline runs upwards on the right of M: an edge running
+        // downwards there is the far side of a bridge already made, whose twin is the one
+        // facing M.
+        if (b.y < a.y)
+            continue;
         const double x = a.x + (M.y - a.y) * (b.x - a.x) / (b.y - a.y);
         if (x >= M.x && x < best) {
             best = x;
@@ -117,7 +130,7 @@ void clip_ears(std::vector<uint32_t>& poly, const std::vector<P2>& p, std::vecto
             return false;
         for (uint32_t q : ring) {
             const P2& r = p[q];
-            if (!same(r, a) && !same(r, b) && !same(r, c) && inside(a, b, c, r))
+            if (!same(r, a) && !same(r, b) && !same(r, c) && blocks(a, b, c, r))
                 return false;
         }
         return true;

@@ -773,3 +773,28 @@ TEST_F(BlockPrimitives, WallReadBackFromItsPieceFile)
     LiPrimitiveReferenceDestroy(l, 1);
     EXPECT_EQ(apres, avant);
 }
+
+// A wall of the program's own units, 60 long and 25 high, with two windows well above its
+// bottom: each window is a hole of both meshes, so the meshes cover the wall's face less the
+// windows and a ray through each window's middle goes through.
+TEST_F(BlockPrimitives, WindowsOfASmallWallAreHolesOfBothMeshes)
+{
+    const Mur m{60, 4, 4, 25, 25, 0, {-70, -10, 0}};
+    const std::vector<Coins> trous = {m.ouverture(10.5845, 19.5845, 8, 21), m.ouverture(40.6222, 49.6222, 8, 21)};
+    const int n = mur(m.coins(), trous);
+    LiReference l = 0;
+    ASSERT_EQ(convertit(n, &l), 0);
+    const std::vector<Prim> ps = primitives(l);
+    ASSERT_EQ(ps.size(), 14u);
+    for (size_t k = 12; k < 14; k++) {
+        double aire = 0;
+        const Prim& p = ps[k];
+        for (size_t t = 0; t + 2 < p.t.size(); t += 3)
+            aire += 0.5 * len(cross(sub(p.v[p.t[t + 1]], p.v[p.t[t]]), sub(p.v[p.t[t + 2]], p.v[p.t[t]])));
+        EXPECT_NEAR(aire, 60.0 * 25 - 2 * 9 * 13, 1e-6) << k;
+    }
+    const Rayons r(ps);
+    for (double x : {-70 + 15.0845, -70 + 45.1222})
+        EXPECT_FALSE(r.touche({x, -20, 14.5}, {0, 1, 0})) << x;
+    LiPrimitiveReferenceDestroy(l, 1);
+}

@@ -396,6 +396,41 @@ TEST_F(Lamps, FreeingTheLightsLeavesNothingBehind)
     EXPECT_EQ(rkit_light_list(), 0u);
 }
 
+// Renderings with lamps through the render command, the palette holding the ground colours.
+class LampRenderings : public Lamps {
+protected:
+    void before_application() override { grx_affecte_max_couleur_rendu(16); }
+};
+
+// Two shaded renderings with shadows in a row, the rendering window kept: each makes its lights
+// and frees them, and the second shows the same image as the first.
+TEST_F(LampRenderings, TwoRenderingsWithLampsInARow)
+{
+    sstate[27][0] = 0;
+    bstate[94] = 0, bstate[76] = 0, bstate[79] = 0, bstate[75] = 1;
+    istate[85] = 6, istate[113] = 0, istate[114] = 0;
+    rstate[108] = 0;
+    ecrit(spot, point_seul(0, 0, 200), point_seul(0, 0, 0));
+    ecrit(ampoule, point_seul(50, 50, 100), point_seul(0, 0, 0));
+    std::vector<int32_t> avant;
+    for (int k = 0; k < LI_KIND_COUNT; k++)
+        avant.push_back(rkit_live(k));
+    std::vector<std::vector<uint8_t>> images;
+    for (int fois = 0; fois < 2; fois++) {
+        ASSERT_EQ(lwk_rendu(30300, 0), 0) << fois;
+        ASSERT_NE(fen_visu, -1);
+        EXPECT_EQ(table_lampes, nullptr) << fois;
+        EXPECT_EQ(rkit_light_list(), 0u) << fois;
+        images.push_back(ecran(150, 110));
+    }
+    EXPECT_EQ(images[1], images[0]);
+    detruit_primitives_lwk();
+    std::vector<int32_t> apres;
+    for (int k = 0; k < LI_KIND_COUNT; k++)
+        apres.push_back(rkit_live(k));
+    EXPECT_EQ(apres, avant);
+}
+
 // The lamp command played through the message band.
 class LampCommand : public Lamps {
 protected:

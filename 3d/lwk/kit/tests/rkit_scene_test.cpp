@@ -216,6 +216,7 @@ TEST_F(Scene, PolygonsAreCutIntoTrianglesThatCoverThem)
     struct Case {
         std::vector<std::array<double, 2>> outline;
         std::vector<std::vector<std::array<double, 2>>> holes;
+        bool mur = false;  // upright in x and z, where the sills and heads stay exactly level
     };
     std::vector<Case> cases = {
         {{{0, 0}, {4, 0}, {4, 3}, {0, 3}}, {}},
@@ -223,7 +224,22 @@ TEST_F(Scene, PolygonsAreCutIntoTrianglesThatCoverThem)
         {{{0, 0}, {6, 0}, {6, 6}, {0, 6}}, {{{2, 2}, {4, 2}, {4, 4}, {2, 4}}}},            // frame
         {{{0, 0}, {10, 0}, {10, 4}, {0, 4}}, {{{1, 1}, {3, 1}, {3, 3}, {1, 3}}, {{6, 1}, {6, 3}, {8, 3}, {8, 1}}}},
         {{{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}, {}},            // U
+        // Windows level with one another: their sills and heads on common lines.
+        {{{0, 0}, {60, 0}, {60, 25}, {0, 25}},
+         {{{10.5845, 8}, {10.5845, 21}, {19.5845, 21}, {19.5845, 8}}, {{40.6222, 8}, {40.6222, 21}, {49.6222, 21}, {49.6222, 8}}},
+         true},
+        {{{0, 0}, {60, 0}, {60, 25}, {0, 25}},
+         {{{5, 8}, {14, 8}, {14, 21}, {5, 21}}, {{25, 8}, {34, 8}, {34, 21}, {25, 21}}, {{45, 8}, {54, 8}, {54, 21}, {45, 21}}},
+         true},
     };
+    for (size_t k = cases.size() - 2, fin = cases.size(); k < fin; k++) {
+        Case c = cases[k];
+        c.mur = false;
+        std::reverse(c.outline.begin(), c.outline.end());
+        cases.push_back(c);
+        c.mur = true;
+        cases.push_back(c);
+    }
     // Random stars with a hole round the centre, given clockwise or not.
     for (int s = 0; s < 20; s++) {
         Case c;
@@ -244,10 +260,12 @@ TEST_F(Scene, PolygonsAreCutIntoTrianglesThatCoverThem)
     for (size_t ci = 0; ci < cases.size(); ci++) {
         const Case& c = cases[ci];
         // The plane: a random rotation of z = 0, moved.
-        const double a = u(g) * pi, b = u(g) * pi;
+        double a = u(g) * pi, b = u(g) * pi;
+        V3 o = {u(g) * 10, u(g) * 10, u(g) * 10};
+        if (c.mur)
+            a = 0, b = pi / 2, o = {-70, -10, 0};
         const V3 e1 = {std::cos(a), std::sin(a), 0};
-        const V3 e2 = {-std::sin(a) * std::cos(b), std::cos(a) * std::cos(b), std::sin(b)};
-        const V3 o = {u(g) * 10, u(g) * 10, u(g) * 10};
+        const V3 e2 = {-std::sin(a) * std::cos(b), std::cos(a) * std::cos(b), c.mur ? 1.0 : std::sin(b)};
         std::vector<V3> pts;
         std::vector<uint32_t> counts, index;
         auto put = [&](const std::vector<std::array<double, 2>>& loop) {
