@@ -18,25 +18,7 @@
 
 namespace {
 
-// The path typed into the chooser's selection field, key by key, then Return.
-Geste nomme(const fs::path& chemin, bool* vu)
-{
-    return regarde([=](Display* d, int, int) {
-        Window w = 0;
-        *vu = attend([&] { return (w = fenetre(d, DefaultRootWindow(d), " a file")) != 0; });
-        if (!*vu) return;
-        usleep(500000);
-        const Place p = place(d, w);
-        zvtest::fake_click(d, p.x + p.l / 2, p.y + p.h - 93);
-        usleep(200000);
-        for (int i = 0; i < 80; ++i) zvtest::fake_key(d, XK_Delete);
-        for (int i = 0; i < 80; ++i) zvtest::fake_key(d, XK_BackSpace);
-        tape_chemin(d, chemin.string());
-        zvtest::fake_key(d, XK_Return);
-        attend([&] { return fenetre(d, DefaultRootWindow(d), " a file") == 0; });
-        usleep(300000);
-    });
-}
+Geste nomme(const fs::path& chemin, bool* vu) { return choisit_fichier(chemin, vu, 300000); }
 
 class DxfExportOnScreen : public Program {};
 

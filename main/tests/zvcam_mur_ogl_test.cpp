@@ -96,24 +96,7 @@ void ecrit_piece_mur(const fs::path& dir, const char* nom)
     ferme_desalloue_bdd();
 }
 
-Geste choisit(const fs::path& chemin, bool* vu)
-{
-    return regarde([=](Display* d, int, int) {
-        Window w = 0;
-        *vu = attend([&] { return (w = fenetre(d, DefaultRootWindow(d), " a file")) != 0; });
-        if (!*vu) return;
-        usleep(500000);
-        const Place p = place(d, w);
-        zvtest::fake_click(d, p.x + p.l / 2, p.y + p.h - 93);
-        usleep(200000);
-        for (int i = 0; i < 80; ++i) zvtest::fake_key(d, XK_Delete);
-        for (int i = 0; i < 80; ++i) zvtest::fake_key(d, XK_BackSpace);
-        tape_chemin(d, chemin.string());
-        zvtest::fake_key(d, XK_Return);
-        attend([&] { return fenetre(d, DefaultRootWindow(d), " a file") == 0; });
-        usleep(800000);
-    });
-}
+Geste choisit(const fs::path& chemin, bool* vu) { return choisit_fichier(chemin, vu); }
 
 TEST_F(ShadedWallOnScreen, TheDoorAndTheWindowAreSeenThroughTheShadedWall)
 {

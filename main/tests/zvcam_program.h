@@ -237,6 +237,27 @@ inline Geste regarde(std::function<void(Display*, int, int)> f)
     return g;
 }
 
+// The file chooser's answer: the whole path typed into its selection field, which lies across
+// the dialog above its row of buttons, then Return; *vu says whether the chooser came up.
+inline Geste choisit_fichier(const fs::path& chemin, bool* vu, useconds_t apres = 800000)
+{
+    return regarde([=](Display* d, int, int) {
+        Window w = 0;
+        *vu = attend([&] { return (w = fenetre(d, DefaultRootWindow(d), " a file")) != 0; });
+        if (!*vu) return;
+        usleep(500000);
+        const Place p = place(d, w);
+        zvtest::fake_click(d, p.x + p.l / 2, p.y + p.h - 93);
+        usleep(200000);
+        for (int i = 0; i < 80; ++i) zvtest::fake_key(d, XK_Delete);
+        for (int i = 0; i < 80; ++i) zvtest::fake_key(d, XK_BackSpace);
+        tape_chemin(d, chemin.string());
+        zvtest::fake_key(d, XK_Return);
+        attend([&] { return fenetre(d, DefaultRootWindow(d), " a file") == 0; });
+        usleep(apres);
+    });
+}
+
 // The tolerance panel of the export, looked at, then answered by one of the buttons along its
 // bottom (Apply, Cancel, Validate): V validates, C cancels.
 inline Geste tolerance(char reponse, bool* vu, const char* photo_nom)
