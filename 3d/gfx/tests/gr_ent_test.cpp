@@ -389,8 +389,17 @@ TEST_F(Entrees, InterruptionFunctionsAskAgain)
     EXPECT_EQ(interruption(13, 1), 0);
     EXPECT_EQ(interrupfen(13, 1), 0);
     EXPECT_EQ(interruption(9999, 1), 9999);
+    // In the sheet, a sheet window function runs at once: centring a window asks for it, and
+    // Escape there ends it; the request is then asked again.
     istate[38] = 1;
-    EXPECT_EQ(interruption(25161, 1), 0);
+    r = joue(
+        [] {
+            Resultat r;
+            r.code = interruption(25161, 1);
+            return r;
+        },
+        [&] { vers(150, 100), touche(XK_Escape); });
+    EXPECT_EQ(r.code, 0);
     istate[38] = 0;
     EXPECT_EQ(interruption(25161, 1), 25161);
 }
