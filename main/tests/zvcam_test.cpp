@@ -463,7 +463,7 @@ TEST(Launcher, UserFilesGoToTheWorkDirectoryAndShippedOnesAreReadFromTheInstalla
     for (std::string l; std::getline(lignes, l);)
         if (const size_t k = l.find('='); k != std::string::npos) v[l.substr(0, k)] = l.substr(k + 1);
     const std::string w = fs::canonical(travail.path()).string();
-    for (const char* n : {"ZZCUR", "ZZEXCHANGE", "ZZASC", "ZZIMA", "ZZFIC", "ZZTRANS"})
+    for (const char* n : {"ZZCUR", "ZZEXCHANGE", "ZZASC", "ZZIMA", "ZZFIC", "ZZCOUPE", "ZZTRANS"})
         EXPECT_EQ(v[n], w) << n;
     const fs::path data = fs::canonical(fs::path(ZVCAM_RUN).parent_path().parent_path() / "data");
     for (const char* n : {"ZZINI", "ZZMNU", "ZZSYM", "ZZHUI"})
