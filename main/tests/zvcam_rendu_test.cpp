@@ -35,8 +35,8 @@ class RendererOnScreen : public Program {};
 TEST_F(RendererOnScreen, TheRendererComesAndGoesWithTheProgram)
 {
     std::vector<unsigned long> avant, apres;
-    Geste textures = frappe("!30327");
-    textures.attendu = "lwk_lib_hachures";
+    Geste textures = frappe("!30321");
+    textures.attendu = "lwk_edit_shader";
     const std::vector<Geste> gestes = {
         regarde([&](Display* d, int, int) { usleep(500000); avant = ecran(d); }),
         frappe("!30311"), frappe("!30330"),
@@ -54,7 +54,7 @@ TEST_F(RendererOnScreen, TheRendererComesAndGoesWithTheProgram)
     EXPECT_EQ(r.sortie.find("Error 10"), std::string::npos) << r.sortie;
     const auto& j = r.journal;
     EXPECT_NE(std::find(j.begin(), j.end(), "ouvre_lightworks"), j.end());
-    EXPECT_NE(std::find(j.begin(), j.end(), "lwk_lib_hachures"), j.end());
+    EXPECT_NE(std::find(j.begin(), j.end(), "lwk_edit_shader"), j.end());
     EXPECT_NE(std::find(j.begin(), j.end(), "ferme_lightworks"), j.end());
     ASSERT_FALSE(avant.empty());
     EXPECT_EQ(avant.size(), apres.size());
