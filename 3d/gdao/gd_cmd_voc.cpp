@@ -1,5 +1,5 @@
 // The vocabulary field commands: placing and editing a field's text through the text command,
-// its specification written into the element's record, and a field loaded into the panel state
+// its keyed entry list written into the element's record, and a field loaded into the panel state
 // and written back for the general modification.
 #include "gd_cmd_voc.h"
 
@@ -37,7 +37,7 @@ int choix_type(int type)
 
 void raz_drapeaux(void) { gd_combo_deja_init = gd_liste_deja_init = 0; }
 
-// The saved specifications put back into those rebuilt for the element's base.
+// The saved keyed entry lists put back into those rebuilt for the element's base.
 void restaure_specs(int type, const GD_LISPEC_VERSION& s)
 {
     for (int v = 0; v < s.nb_version && v < lspec.nb_version; v++) {

@@ -3,7 +3,7 @@
 
 #include "gd_int.h"
 
-// Writes the specification being edited into element ind: 1 written, 0 nothing to write (the
+// Writes the keyed entry list being edited into element ind: 1 written, 0 nothing to write (the
 // element keeps its former record).
 GD_CACHE int gd_cree_vocab(int ind);
 // The next field number into istate 333.

@@ -1,5 +1,5 @@
 // The editing state of a vocabulary field: the kind, base, field and version choices of the
-// vocabulary panel, the specification `lspec` of the element being edited, the text shown, and
+// vocabulary panel, the keyed entry list `lspec` of the element being edited, the text shown, and
 // the panel handler that reacts to every change of a vocabulary item.
 #include "gd_edit_voc.h"
 
@@ -210,7 +210,7 @@ int gd_activation_liste_no_attachement(void)
     return 0;
 }
 
-// ---- The specification.
+// ---- The keyed entry list.
 
 int gd_memorise_spec(int version, int spec, int type, const char* msg, int clef)
 {
@@ -233,7 +233,7 @@ int gd_alloue_init_reponse(int version, int clef)
     return gd_memorise_spec(version, 0, -1, "", clef);
 }
 
-// A version of lspec with the default specification keyed by the first field of lcc.
+// A version of lspec with the default entry list keyed by the first field of lcc.
 static void ajoute_version_defaut(void)
 {
     const int n = lspec.nb_version;
@@ -385,7 +385,7 @@ int gd_change_type_general(void)
     return 0;
 }
 
-// ---- The specification list of the technical specific kind.
+// ---- The keyed entry list of the technical specific kind.
 
 int gd_maj_liste_vocab(void)
 {
@@ -398,7 +398,7 @@ int gd_maj_liste_vocab(void)
     return gd_annule_combo(318);
 }
 
-// The selected line of LVOCAB, within the specifications of the edited version; -1 when none is
+// The selected line of LVOCAB, within the keyed entry lists of the edited version; -1 when none is
 // selected.
 static int ligne_choisie(const char* diagnostic)
 {

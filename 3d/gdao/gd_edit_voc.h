@@ -1,5 +1,5 @@
 // The editing state of a vocabulary field, shared inside the sheet library: the choice lists of
-// the vocabulary panel, the current field list, the specification being built and the text shown.
+// the vocabulary panel, the current field list, the keyed entry list being built and the text shown.
 #pragma once
 
 #include "gd_bases.h"
@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-// The list state of the technical specifications.
+// The list state of the technical keyed entry lists.
 #define LVOCAB 20
 
 // The fields of the chosen base (in the base store), or null.

@@ -366,7 +366,7 @@ TEST_F(Memo, ListsAreEmptiedAndRebuiltByTheirOwners)
         {7, {}},  // the catalogue panel's own: an empty catalogue gives an empty list
         // The rendering lists' owner has no textures, batch entries, composites or cameras here.
         {8, {}}, {14, {}}, {18, {}}, {19, {}},
-        {20, {}},  // the sheet vocabulary's own: no specification list built leaves it empty
+        {20, {}},  // the sheet vocabulary's own: no keyed entry list built leaves it empty
         {11, {}},  // the staircase list's own: no element list gives an empty list
         {16, {}}, {17, {}}, {21, {}},
     };
@@ -443,7 +443,7 @@ TEST_F(Memo, ClicksInTheLists)
     } cas[] = {
         // The equivalence lists' own handlers: nothing selected, no code follows.
         {5, 0, {}}, {12, 0, {}}, {13, 0, {}},
-        // The sheet vocabulary's own: no specification chosen, no code follows.
+        // The sheet vocabulary's own: no keyed entry list chosen, no code follows.
         {20, 0, {}},
     };
     for (const auto& c : cas) {

@@ -260,7 +260,7 @@ TEST_F(FieldCommands, RefusedWritesLeaveTheSheetAsItWas)
     EXPECT_EQ(fiche(e), ancienne);
     EXPECT_EQ(ancienne, (Fiche{6, 1, {-1, 202}, "Client"}));
     const std::string apres = feuille();
-    // No specification at all.
+    // No keyed entry list at all.
     gd_desalloue_lispec_version(&lspec);
     EXPECT_EQ(gd_cree_vocab(e), 0);
     EXPECT_EQ(feuille(), apres);

@@ -1,6 +1,6 @@
 // The editing state of vocabulary fields, driven through the panel handler as the panels drive
 // it: bases and fields of a real user vocabulary file, the sheet and system kinds, versioned
-// technical bases, the specification list of the technical specific kind with the empty
+// technical bases, the keyed entry list of the technical specific kind with the empty
 // technical module, and the panel activity.
 #include "gd_voc_test.h"
 
@@ -152,7 +152,7 @@ TEST_F(EditingState, UserKindThroughTheHandler)
     const std::vector<Pas> pas = {
         {"choosing a base takes its first field", 2, 317, 2, 0, 1, 2, 1, "Client", "City", 1, 1, "-1/202/",
          "City,Mass,Name"},
-        {"choosing a field keys the specification", 2, 318, 3, 0, 1, 2, 3, "Client", "Name", 1, 1, "-1/201/Name",
+        {"choosing a field keys the entry list", 2, 318, 3, 0, 1, 2, 3, "Client", "Name", 1, 1, "-1/201/Name",
          "-"},
         {"the placeholder instead of the label", 1, 522, 0, 0, 1, 2, 3, "Client", "Field:7", 0, 2, "-1/201/Name",
          "-"},
@@ -237,7 +237,7 @@ TEST_F(EditingState, VersionedTechnicalBases)
     EXPECT_EQ(choix(317), "T1,T2");
     EXPECT_STREQ(sstate[108], "T1");
     EXPECT_EQ(choix(318), "a,b");
-    // One version of the specification per technical version, each keyed by its first field.
+    // One version of the keyed entry list per technical version, each keyed by its first field.
     EXPECT_EQ(specs(), "-1/11/ | -1/21/");
     change(2, 318, 2);
     EXPECT_EQ(specs(), "-1/12/b | -1/21/");
@@ -267,7 +267,7 @@ TEST_F(EditingState, VersionedTechnicalBases)
 
 TEST_F(EditingState, SpecificationListWithTheEmptyTechnicalModule)
 {
-    // The technical module builds nothing (580): a selected specification gives no base, and
+    // The technical module builds nothing (580): a selected keyed entry list gives no base, and
     // the field state is cleared, never a field of a base that is not there.
     gd_prepare_panel_vocab(12);
     EXPECT_EQ(istate[319], 12);
