@@ -254,6 +254,17 @@ outcome api_facet_curve(const curve& c, double start, double end, double toleran
         GCPnts_TangentialDeflection points(adaptor, a, b, M_PI, tolerance, 2);
         int n = points.NbPoints();
         if (n < 2) return kit::fail(KIT_KERNEL_FAILURE, "api_facet_curve", "no points");
+        const bool exact = !Handle(Geom_Conic)::DownCast(g).IsNull() || !Handle(Geom_Line)::DownCast(g).IsNull();
+        // A line or conic needs no refinement: its points go straight to the caller.
+        if (exact && n <= maximum) {
+            for (int i = 0; i < n; ++i) {
+                const int k = backwards ? n - i : i + 1;
+                if (positions) positions[i] = kit::to_position(points.Value(k));
+                if (params) params[i] = sign * points.Parameter(k);
+            }
+            count = n;
+            return outcome(0);
+        }
         thread_local std::vector<Sample> s;
         s.clear();
         if (n > maximum) {
@@ -263,8 +274,7 @@ outcome api_facet_curve(const curve& c, double start, double end, double toleran
             }
         } else {
             for (int i = 1; i <= n; ++i) s.push_back({points.Parameter(i), points.Value(i)});
-            if (Handle(Geom_Conic)::DownCast(g).IsNull() && Handle(Geom_Line)::DownCast(g).IsNull())
-                refine(adaptor, tolerance, maximum, s);
+            refine(adaptor, tolerance, maximum, s);
         }
         n = int(s.size());
         for (int i = 0; i < n; ++i) {
