@@ -98,10 +98,11 @@ int a6_lit_tous_modf(int elt, int arete, int bout, double coef, double* p1, doub
     if (arete < 0 || arete >= aretes.count() || !aretes[arete]) return 1;
     EDGE* e = static_cast<EDGE*>(aretes[arete]);
     cadre_api cadre;
-    CURVE* geo = e->has_curve() ? e->geometry() : nullptr;
+    CURVE* geo = e->geometry();  // none for a degenerate edge
     // No curve: nothing to read, unless the kit failed to say.
     if (!geo) return cadre.fin() != 0 ? 1 : 0;
-    double s = e->start_param(), f = e->end_param();
+    const interval plage = e->param_range();
+    double s = plage.start_pt(), f = plage.end_pt();
     if (e->sense() == REVERSED) std::tie(s, f) = std::make_pair(-f, -s);
     const curve& eq = geo->equation();
     Forme forme;

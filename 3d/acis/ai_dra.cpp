@@ -74,7 +74,7 @@ void facette(Polylignes& p, EDGE* e, double tol, int max, std::vector<position>&
 {
     int k = 0;
     // Each query once: in a failed frame a later one may give nothing.
-    CURVE* courbe = e->has_curve() ? e->geometry() : nullptr;
+    CURVE* courbe = e->geometry();  // none for a degenerate edge
     if (courbe) {
         double a = e->start_param(), b = e->end_param();
         if (e->sense() == REVERSED) std::tie(a, b) = std::make_pair(-b, -a);

@@ -29,7 +29,7 @@ int facette_arete(EDGE* e, double tol, std::vector<position>& pts, std::vector<d
 {
     pts.assign(MAX_FACETTES, position());
     t.assign(MAX_FACETTES, 0);
-    CURVE* c = e->has_curve() ? e->geometry() : nullptr;
+    CURVE* c = e->geometry();  // none for a degenerate edge
     if (!c) return 0;
     double a = e->start_param(), b = e->end_param();
     if (e->sense() == REVERSED) a = -a, b = -b;

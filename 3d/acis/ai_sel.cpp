@@ -25,7 +25,7 @@ constexpr double TOL_SEQUENCE = 0.1;
 // The edge as points within tol (none without geometry or when the faceting fails).
 int facette_arete(EDGE* e, double tol, std::vector<position>& pts)
 {
-    CURVE* c = e->has_curve() ? e->geometry() : nullptr;
+    CURVE* c = e->geometry();  // none for a degenerate edge
     if (!c) return 0;
     double a = e->start_param(), b = e->end_param();
     if (e->sense() == REVERSED) std::tie(a, b) = std::make_pair(-b, -a);
@@ -69,13 +69,13 @@ int numero_de(ENTITY* e)
 
 // The start of the pick ray: beyond the body's box along the window's normal n, so that the
 // nearest parts of any model are hit first. The box is the element's own (its two points), in
-// the frame of plane 1 when the body was moved there; the copy's when the element has none.
-position depart_rayon(int elt, bool deplace, BODY* copie, const double* pt, const double* n)
+// the frame of plane 1 when the body was moved there; the cast body's when the element has none.
+position depart_rayon(int elt, bool deplace, BODY* cible, const double* pt, const double* n)
 {
     double b[6];
     int32_t nb = 2;
     if (l_tabfca(3, &nb, b, elt) == 0 || nb != 2) {
-        const box x = get_body_box(copie);
+        const box x = get_body_box(cible);
         const double c[6] = {x.low().x(), x.low().y(), x.low().z(), x.high().x(), x.high().y(), x.high().z()};
         std::copy(c, c + 6, b);
         deplace = false;
@@ -186,24 +186,29 @@ int a6_select_face(int elt, int fen, double x, double y, int* genre, int* numero
     const int c = l_color(elt);
     BODY* corps = corps_elt(elt);
     if (!corps) return 17;
-    BODY* copie = nullptr;
-    api_copy_body(corps, copie);
     double pt[3] = {x, y, 0};
     int err = 0;
     if (validite_projection_fen_forcee(ma[fen], np[fen], 1, &err)) invproj_3d(1, pt);
     const double n[3] = {ma[fen][6], ma[fen][7], ma[fen][8]};
-    const bool deplace = copie && validite_projection(1, l_plan(elt), &err);
+    // The ray is cast on a copy moved into plane 1 when the element lies in another plane,
+    // on the body itself otherwise.
+    const bool deplace = validite_projection(1, l_plan(elt), &err) != 0;
+    BODY* copie = nullptr;
     if (deplace) {
-        a6_proj_3d(copie);
-        api_change_body_trans(copie, nullptr, 0);
+        api_copy_body(corps, copie);
+        if (copie) {
+            a6_proj_3d(copie);
+            api_change_body_trans(copie, nullptr, 0);
+        }
     }
+    BODY* cible = deplace ? copie : corps;
     ENTITY_LIST touches;
     double* params = nullptr;
     bool touche = false;
-    if (copie) {
+    if (cible) {
         cadre_api cadre;
-        const position depart = depart_rayon(elt, deplace, copie, pt, n);
-        touche = api_ray_test_body(depart, unit_vector(-n[0], -n[1], -n[2]), tolC, 0, copie, touches, params).ok() &&
+        const position depart = depart_rayon(elt, deplace, cible, pt, n);
+        touche = api_ray_test_body(depart, unit_vector(-n[0], -n[1], -n[2]), tolC, 0, cible, touches, params).ok() &&
                  cadre.fin() == 0 && touches.count() > 0;
     }
     int code = 0, choix = -1;

@@ -97,7 +97,7 @@ int convertit_courbe(const curve& eq, bool ellipse, double s, double f, bool pro
 // pass over, or the error code.
 int convertit_arete(EDGE* e, bool projette, Fil& fil, cadre_api& cadre)
 {
-    CURVE* geo = e->has_curve() ? e->geometry() : nullptr;
+    CURVE* geo = e->geometry();  // none for a degenerate edge
     if (!geo) return 0;
     double s = e->start_param(), f = e->end_param();
     if (e->sense() == REVERSED) std::tie(s, f) = std::make_pair(-f, -s);

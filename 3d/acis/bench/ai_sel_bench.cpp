@@ -1,5 +1,6 @@
 // Group picking: 1,000 face picks on a numbered plate with the answer scripted (the first
-// candidate taken), against the kit's ray test on a copy of the same body from the same start;
+// candidate taken), against the kit's ray test on a copy of the same body, and on the body
+// itself, from the same start;
 // 10,000 edge reads by modifier against the same kit evaluations. Each side sums what it found,
 // and the two sums must agree.
 #include "ai_are.h"
@@ -97,8 +98,9 @@ int numero(ENTITY* e)
     return a ? static_cast<ATTRIB_PTR*>(a)->ref_value : -1;
 }
 
-// The numbers the kit's first hits give, summed: the reference of both sides.
-long somme_kit(const Piece& p)
+// The numbers the kit's first hits give, summed: the reference of both sides. The ray is cast
+// on a copy of the body, or on the body itself as the pick does for a solid of plane 1.
+long somme_kit(const Piece& p, bool sur_copie = true)
 {
     long s = 0;
     BODY* corps = corps_elt(p.plaque);
@@ -106,13 +108,14 @@ long somme_kit(const Piece& p)
     const double z = std::max(bx.low().z(), bx.high().z()) + 1;
     for (int i = 0; i < NB_PICKS; ++i) {
         BODY* copie = nullptr;
-        api_copy_body(corps, copie);
+        if (sur_copie) api_copy_body(corps, copie);
         ENTITY_LIST l;
         double* par = nullptr;
-        api_ray_test_body(position(p.xy[2 * i], p.xy[2 * i + 1], z), unit_vector(0, 0, -1), tolC, 0, copie, l, par);
+        api_ray_test_body(position(p.xy[2 * i], p.xy[2 * i + 1], z), unit_vector(0, 0, -1), tolC, 0,
+                          sur_copie ? copie : corps, l, par);
         if (l.count() > 0) s += numero(l[0]);
         std::free(par);
-        api_delent(copie);
+        if (copie) api_delent(copie);
     }
     return s;
 }
@@ -140,7 +143,7 @@ void BM_PickKit(benchmark::State& state)
     Piece& p = piece();
     if (!p.ok) state.SkipWithError("piece");
     long s = 0;
-    for (auto _ : state) s = somme_kit(p);
+    for (auto _ : state) s = somme_kit(p, state.range(0) != 0);
     state.counters["sum"] = double(s);
 }
 
@@ -197,6 +200,7 @@ void BM_LectureKit(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_Pick)->Name("acis/picking-faces/bridge")->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_PickKit)->Name("acis/picking-faces/kit")->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+// On a copy (1), or on the body itself (0), the work the pick does for a solid of plane 1.
+BENCHMARK(BM_PickKit)->Name("acis/picking-faces/kit")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_Lecture)->Name("acis/picking-edges/bridge")->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_LectureKit)->Name("acis/picking-edges/kit")->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);

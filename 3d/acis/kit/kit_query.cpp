@@ -157,7 +157,21 @@ outcome get(const char* where, ENTITY* entity, kit::Kind kind, ENTITY_LIST& list
         }
         const TopoDS_Shape& s = n->shape;
         if (to > from) {
-            // Below the entity: what its shape holds, in the body's order.
+            // Below the entity: what its shape holds, in the body's order. A few are looked
+            // up in a plain list, more in a map.
+            constexpr std::size_t FEW = 16;
+            std::vector<TopoDS_Shape> few;
+            for (TopExp_Explorer x(s, shape_type(kind)); x.More() && few.size() <= FEW; x.Next())
+                few.push_back(x.Current());
+            if (few.size() <= FEW) {
+                add_from_body(body, kind, list, [&](ENTITY* e) {
+                    const TopoDS_Shape& t = kit::shape_of(e);
+                    for (const TopoDS_Shape& i : few)
+                        if (i.IsSame(t)) return true;
+                    return false;
+                });
+                return outcome(0);
+            }
             TopTools_IndexedMapOfShape inside;
             TopExp::MapShapes(s, shape_type(kind), inside);
             add_from_body(body, kind, list, [&](ENTITY* e) { return inside.Contains(kit::shape_of(e)); });

@@ -219,6 +219,12 @@ TEST_F(Selection, ThePickLoopFollowsItsAnswers)
         {"another answer changes nothing", {{0, 7}, {0, 2}}, 0, 2, f20, {20}},
         {"cancelled", {{0, 3}, {17, 0}}, 17, -1, -1, {20, 10}},
     };
+    // A first pick round every hit makes the entities the body keeps for their faces and edges.
+    {
+        enr().reponses = {{0, 3}, {0, 3}, {0, 3}, {0, 2}};
+        int genre = 9, numero = 9;
+        a6_select_face(e, 1, 5, 10, &genre, &numero);
+    }
     for (const Cas& c : cas) {
         enr().segments.clear();
         enr().reponses = c.reponses;
@@ -228,7 +234,7 @@ TEST_F(Selection, ThePickLoopFollowsItsAnswers)
         EXPECT_TRUE(enr().reponses.empty()) << c.quoi;
         EXPECT_EQ(genre, c.genre) << c.quoi;
         EXPECT_EQ(numero, c.numero) << c.quoi;
-        EXPECT_TRUE(kit_live_counts() == avant) << c.quoi << ": the copy is deleted";
+        EXPECT_TRUE(kit_live_counts() == avant) << c.quoi << ": nothing is left behind";
         // Highlights: colour 5, style 0, width 0, drawn; redraws: erased in 5, then 3, 5, 2.
         std::vector<double> eclairees;
         for (size_t i = 0; i < enr().segments.size(); ++i) {
@@ -331,7 +337,7 @@ TEST_F(Selection, AnElementOfAnotherPlaneFindsTheSameFaces)
 }
 
 // Each kit step of a pick failed in turn: the answer the whole pick gives, or nothing picked;
-// the copy deleted every time.
+// nothing left behind.
 TEST_F(Selection, FaultSweep)
 {
     BODY* b = boite_et_feuille();
