@@ -8,6 +8,7 @@
 #include "bd_loc.h"
 #include "ge_blo_mat.h"
 #include "gr_fen.h"
+#include "io_fic.h"
 #include "ogl_bdd.h"
 #include "ogl_fen.h"
 #include "x11_pal.h"
@@ -161,6 +162,25 @@ TEST_F(ModellerWindows, LitViewBuildsOnlyMissingLists)
     EXPECT_EQ(ogl_get_validite_bdd(a), 1) << "processing stays on";
     for (int w = 1; w <= 16; w++)
         EXPECT_EQ(ogl_get_type_fen(w), 0);
+}
+
+// 30605 on a database whose last element is 40: the progress line from 0% to 100% in 41 steps.
+TEST_F(ModellerWindows, LitViewProgressRunsOverEveryElementNumber)
+{
+    ASSERT_EQ(ogl_alloue_bdd(), 0);
+    while (dernier_elt() < 40)
+        cube(1);
+    ASSERT_EQ(dernier_elt(), 40);
+    char texte[256] = "";
+    int lg = 0;
+    f_me_lire(13, 1, texte, &lg);
+    lignes_message.clear();
+    EXPECT_EQ(appel_opengl(30605, 0), 0);
+    std::vector<std::string> attendu;
+    for (int i = 0; i <= 40; i++)
+        attendu.push_back(std::string(texte) + " " + std::to_string(i * 100 / 40) + "%");
+    EXPECT_EQ(lignes_message, attendu);
+    EXPECT_EQ(ogl_get_validite_bdd(40), 1);
 }
 
 TEST_F(ModellerWindows, ModeAskedMustBeTheModeObtained)
