@@ -9,6 +9,7 @@
 #include "bd_his.h"
 #include "bd_loc.h"
 #include "ge_blo_mat.h"
+#include "io_fic.h"
 #include "ogl_int.h"
 #include "ogl_rendu.h"
 #include "x11_evt.h"
@@ -222,11 +223,122 @@ TEST_F(RenderingWindow, NearerBlockHidesTheFartherOne)
 {
     bloc(0, 0, 0, 4, 4, 1, 2);
     bloc(1, 1, 2, 3, 3, 3, 4);
+    lignes_message.clear();
     appel_opengl(30601, 0);
     ASSERT_TRUE(tkContexteExiste(TK_FEN_OGL));
     const double u = 75 / ogl_vue.sphere_espace[3];
     proche(pixel(W / 2, H / 2), palette(4), "over both");
     proche(pixel(static_cast<int>(W / 2 + 1.5 * u), H / 2), palette(2), "the farther one alone");
+    // The progress line before each element shown: the share of the two blocks composed so far,
+    // never 100%.
+    char texte[256] = "";
+    int lg = 0;
+    f_me_lire(13, 1, texte, &lg);
+    std::vector<std::string> attendu;
+    int composes = 0;
+    for (int n = 5; !fin_elt(n); n++)
+        if (valid_elt(n) && l_exis(n)) {
+            attendu.push_back(std::string(texte) + " " + std::to_string(composes * 100 / 2) + "%");
+            composes += l_type(n) == 200;
+        }
+    EXPECT_EQ(lignes_message, attendu);
+    EXPECT_EQ(lignes_message.back(), std::string(texte) + " 50%");
+}
+
+// The keys of the window: shading, light placement and dithering.
+TEST_F(RenderingWindow, KeysSwitchShadingLightAndDithering)
+{
+    bloc(0, 0, 0, 1, 1, 1, 3);
+    appel_opengl(30601, 0);
+    ASSERT_TRUE(tkContexteExiste(TK_FEN_OGL));
+    auto touche = [](char c) {
+        _GRX_EVENEMENT e{};
+        e.souris_bouge.type_evenement = GRX_EVT_TOUCHE;
+        e.souris_bouge.nofen = tkGetNofenSys(TK_FEN_OGL);
+        e.souris_bouge.carac = c;
+        auxGereActionOpengl(&e);
+    };
+    auto ombrage = [] {
+        GLint m = 0;
+        glGetIntegerv(GL_SHADE_MODEL, &m);
+        return m;
+    };
+    touche('Q');
+    EXPECT_EQ(ombrage(), GL_FLAT);
+    touche('A');
+    EXPECT_EQ(ombrage(), GL_SMOOTH);
+    touche('F');
+    EXPECT_FALSE(glIsEnabled(GL_DITHER));
+    touche('R');
+    EXPECT_TRUE(glIsEnabled(GL_DITHER));
+    touche('D');
+    EXPECT_FALSE(ogl_vue.lumieres_fixes);
+    touche('E');
+    EXPECT_TRUE(ogl_vue.lumieres_fixes);
+}
+
+// Walking, button 2 moves the eye up whatever its orbit function; with button 1 held too, along
+// the viewing direction.
+TEST_F(RenderingWindow, WalkDragsMoveTheEye)
+{
+    bloc(0, 0, 0, 2, 2, 2, 4);
+    bstate[495] = 1;
+    istate[290] = 2;
+    appel_opengl(30601, 0);
+    ASSERT_TRUE(tkContexteExiste(TK_FEN_OGL));
+    int rx = 0, ry = 0;
+    origine(rx, ry);
+    pompe();
+    const double r = std::sqrt(3.0);
+    EXPECT_FLOAT_EQ(ogl_vue.eyex, static_cast<float>(1 + r));
+    EXPECT_FLOAT_EQ(ogl_vue.eyey, static_cast<float>(1 - r));
+    EXPECT_FLOAT_EQ(ogl_vue.eyez, 1);
+    // Up by 30 pixels in steps: the eye rises by 30 / 150 of 4r.
+    auto glisse = [&] {
+        for (int i = 1; i <= 3; i++)
+            bouge(rx + 100, ry + 100 - 10 * i);
+    };
+    bouge(rx + 100, ry + 100);
+    bouton(2, true);
+    glisse();
+    bouton(2, false);
+    EXPECT_EQ(ogl_vue.etat_clip, 0);
+    const double k = 30.0 / H * r * 4;
+    EXPECT_NEAR(ogl_vue.eyez, 1 + k, 1e-4);
+    EXPECT_NEAR(ogl_vue.eyex, 1 + r, 1e-5);
+    // Both buttons: along the direction (-1, 1, 0), which does not turn.
+    bouge(rx + 100, ry + 100);
+    bouton(1, true);
+    bouton(2, true);
+    glisse();
+    bouton(2, false);
+    bouton(1, false);
+    EXPECT_NEAR(ogl_vue.eyex, 1 + r - k, 1e-4);
+    EXPECT_NEAR(ogl_vue.eyey, 1 - r + k, 1e-4);
+    EXPECT_NEAR(ogl_vue.eyez, 1 + k, 1e-4);
+    EXPECT_FLOAT_EQ(ogl_vue.directx, -1);
+    EXPECT_FLOAT_EQ(ogl_vue.directy, 1);
+}
+
+// Walking, the hand-over gives a perspective camera at the walk eye looking along its direction.
+TEST_F(RenderingWindow, HandOverInWalkModeIsAPerspectiveFromTheEye)
+{
+    bloc(1, 2, 3, 3, 4, 7, 4);
+    bstate[495] = 1;
+    istate[286] = 30;
+    appel_opengl(30601, 0);
+    ASSERT_TRUE(tkContexteExiste(TK_FEN_OGL));
+    EXPECT_EQ(appel_opengl(30603, 0), 0);
+    EXPECT_TRUE(erreurs_montrees.empty());
+    const double r = std::sqrt(4 + 4 + 16) / 2;
+    const double oeil[3] = {2 + r, 3 - r, 5}, cible[3] = {1 + r, 4 - r, 5};
+    EXPECT_EQ(bstate[79], 1);
+    EXPECT_NEAR(rstate[83], 54, 1e-9);
+    for (int k = 0; k < 3; k++) {
+        EXPECT_NEAR(rstate[80 + k], oeil[k], 1e-5);
+        EXPECT_NEAR(rstate[77 + k], cible[k], 1e-5);
+    }
+    EXPECT_EQ(nb_rendus, 1);
 }
 
 TEST_F(RenderingWindow, EmptyOrHiddenOpensInTheBackgroundColour)
