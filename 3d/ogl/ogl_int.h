@@ -16,6 +16,7 @@ __attribute__((visibility("hidden"))) void ogl_trace_segments_brut(int nseg, con
 struct OglGluNurbs {
     GLUnurbs* (*nouveau)(void);
     void (*pwl)(GLUnurbs* rendu, GLint n, GLfloat* pts, GLint pas, GLenum type);
+    void (*detruit)(GLUnurbs* rendu);
 };
 __attribute__((visibility("hidden"))) extern OglGluNurbs ogl_glu_nurbs;
 // View state of the rendering window (slot 17), alive while it is open.

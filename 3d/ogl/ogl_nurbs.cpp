@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <cmath>
 
-OglGluNurbs ogl_glu_nurbs = {gluNewNurbsRenderer, gluPwlCurve};
+OglGluNurbs ogl_glu_nurbs = {gluNewNurbsRenderer, gluPwlCurve, gluDeleteNurbsRenderer};
 
 namespace {
 
@@ -51,7 +51,7 @@ struct Ressources {
         PG3llpgfree(&zones);
         PG3lpgfree(&polygones);
         if (copie_faite) su_desalloc_transforme_carreau_nurbs(&copie);
-        if (rendu) gluDeleteNurbsRenderer(rendu);
+        if (rendu) ogl_glu_nurbs.detruit(rendu);
     }
 };
 

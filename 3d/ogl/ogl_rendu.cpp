@@ -156,14 +156,13 @@ void passe_composition(bool& echap, int nb_elem_max)
         bool texture = false;
         if (bstate[525]) {
             dl_text = ogl_affecte_texture(l_ngda(n), l_color(n), dl_text);
-            if (dl_text > 0) {
-                // A mapping of no extent leaves the element in its colour, untextured.
-                texture = ogl_affecte_uv_mapping(l_ngda(n), -1, -1, 0, 0, 0, -1) == 0;
-                if (texture)
-                    glEnable(GL_TEXTURE_2D);
-                else
-                    glDisable(GL_TEXTURE_2D);
-            }
+            // A material without texture, or a mapping of no extent, leaves the element in its
+            // colour: texturing is off in its list, not left from the element before.
+            texture = dl_text > 0 && ogl_affecte_uv_mapping(l_ngda(n), -1, -1, 0, 0, 0, -1) == 0;
+            if (texture)
+                glEnable(GL_TEXTURE_2D);
+            else
+                glDisable(GL_TEXTURE_2D);
         }
         if (!texture)
             ogl_affecte_materiel(l_color(n));
@@ -199,19 +198,26 @@ void camera_orbite(double oeil[4], double cible[4])
     ogl_mult_vect_matrice4_4(m, c, cible);
 }
 
-// A new camera: the eye then the target, linked into one chain; -2 when it cannot be written.
+// A new camera: the eye then the target, linked into one chain; -2 when it cannot be written,
+// and then no half camera is left in the database.
 int cree_camera()
 {
     int oeil = MAXELT_gen, cible = MAXELT_gen;
+    auto echec = [&] {
+        for (int n : {cible, oeil})
+            if (n != MAXELT_gen && valid_elt(n) && l_exis(n))
+                sup_bdd_elt(n);
+        return -2;
+    };
     if (ecrit_lwk_camera_oeil(1, 0, istate[35], istate[0], istate[2], istate[56], istate[67], istate[74], 206, &oeil) ||
         oeil == MAXELT_gen || exec_lwk_camera_oeil(30315, oeil) != 0)
-        return -2;
+        return echec();
     if (ecrit_lwk_camera_cible(1, 0, istate[35], istate[0], istate[2], istate[56], istate[67], istate[74], 207,
                                &cible) ||
         cible == MAXELT_gen || exec_lwk_camera_cible(30315, cible) != 0)
-        return -2;
+        return echec();
     if (!e_lien(oeil, 0, cible) || !e_lien(cible, oeil, 0))
-        return -2;
+        return echec();
     return 0;
 }
 
@@ -290,11 +296,14 @@ int ogl_valide_params(int redessine)
 
 int ogl_passe_vers_lwk(int)
 {
+    // Without the rendering window there is no view to hand over: nothing is done or shown.
+    if (!tkContexteExiste(F))
+        return 0;
     double oeil[3], cible[3];
     int filtre = 0;
     const int existe = recup_position_camera(oeil, cible, &filtre);
     int r = existe && !filtre ? 4 : 0;
-    if (r == 0 && tkContexteExiste(F)) {
+    if (r == 0) {
         if (!existe)
             r = cree_camera();
         if (r == 0) {

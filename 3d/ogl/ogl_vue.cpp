@@ -303,7 +303,8 @@ int ogl_valide_params_dyn(void)
 void ogl_projection_espace(double w, double h, const GLdouble sphere[4], double scale, bool marche,
                            const double up[3], const double direct[3], const double oeil[3])
 {
-    const double r = sphere[3];
+    // An empty space (nothing shown) has no extent: a unit sphere gives a valid projection.
+    const double r = sphere[3] > 0 ? sphere[3] : 1;
     if (!marche) {
         const double a = r / scale;
         if (h >= w)

@@ -3,7 +3,9 @@
 
 #include "ge_blo_mat.h"
 #include "ogl_aux.h"
+#include "ba_cal.h"
 #include "ba_sta.h"
+#include "bd_cou.h"
 #include "bd_geo.h"
 #include "bd_his.h"
 #include "ogl_compose.h"
@@ -15,17 +17,43 @@
 
 namespace {
 
-constexpr int NB_BLOCS = 10000;
+constexpr int NB_BLOCS = 10000, NB_CARREAUX = 100;
+
+// A quadratic Bezier patch over [x, x + 20] x [y, y + 20], a hump of 10 along x.
+bool carreau(int n, double x, double y)
+{
+    e_type(110, n);
+    e_exis(n);
+    e_plan(1, n);
+    if (!cre_sur(n))
+        return false;
+    SURF s;
+    init_surface(&s);
+    s.nbcu = s.nbcv = 1, s.cas = 1, s.nb = 6, s.nbu = s.nbv = 1;
+    if (e_struct_surface(&s, n) != 1)
+        return false;
+    CARREAU c;
+    init_carreau(&c);
+    c.nplan = 1, c.cas = 1, c.nbpu = 3, c.nbpv = 2, c.nb = 6, c.nbu = c.nbv = 1;
+    if (alloue_adpts_car(3, 2, 0, &c.adrpts) != 1)
+        return false;
+    const double p[18] = {x, y, 0, x + 10, y, 20, x + 20, y, 0, x, y + 20, 0, x + 10, y + 20, 20, x + 20, y + 20, 0};
+    std::memcpy(c.adrpts, p, sizeof p);
+    c.mincar[0] = x, c.mincar[1] = y, c.mincar[2] = 0;
+    c.maxcar[0] = x + 20, c.maxcar[1] = y + 20, c.maxcar[2] = 10;
+    const double boite[6] = {x, y, 0, x + 20, y + 20, 10};
+    return e_tabfca(3, 2, boite, n) == 1 && e_carreau_surface(&c, 0, 0, n) == 1;
+}
 
 // The blocks of the table, slot 17 open, and the blocks' corners kept for the baseline.
 struct Scene {
     bool ok = false;
-    std::vector<int> blocs;
+    std::vector<int> blocs, carreaux;
     std::vector<double> coins;  // 24 per block
     Scene()
     {
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        if (!gxbench::fenetre().ok || !gxbench::table_elements(NB_BLOCS))
+        if (!gxbench::fenetre().ok || !gxbench::table_elements(NB_BLOCS + NB_CARREAUX))
             return;
         for (int i = 0; i < NB_BLOCS; i++) {
             const double x = (i % 100) * 3.0, y = (i / 100) * 3.0, h = 1 + (i % 7);
@@ -42,6 +70,12 @@ struct Scene {
                 return;
             blocs.push_back(n);
             coins.insert(coins.end(), c, c + 24);
+        }
+        for (int i = 0; i < NB_CARREAUX; i++) {
+            const int n = aj_bdd_elt();
+            if (!carreau(n, (i % 10) * 30.0, 310 + (i / 10) * 30.0))
+                return;
+            carreaux.push_back(n);
         }
         if (!auxOpenWindow(TK_FEN_OGL, TK_DOUBLE | TK_DEPTH, 0, 0, 400, 400, "bench"))
             return;
@@ -181,7 +215,8 @@ BENCHMARK(BM_BlockQuadsImmediate)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// The shaded window of the blocks opened by its command, once, in place of the scene's slot.
+// The shaded window of the blocks and patches opened by its command, once, in place of the
+// scene's slot; patches faceted (NURBS display off).
 bool ouvre_rendu()
 {
     static bool ouvert = false;
@@ -199,10 +234,11 @@ bool ouvre_rendu()
     return tkContexteExiste(TK_FEN_OGL);
 }
 
-// Triangles of one frame under GL_FEEDBACK, culling off so that every face counts.
+// Triangles of one frame under GL_FEEDBACK, culling off so that every face counts; -1 when the
+// buffer could not hold them.
 long triangles(void (*frame)())
 {
-    std::vector<GLfloat> buf(static_cast<size_t>(NB_BLOCS) * 12 * 12 + 16);
+    std::vector<GLfloat> buf(size_t{1} << 23);
     const bool cull = glIsEnabled(GL_CULL_FACE);
     glDisable(GL_CULL_FACE);
     glFeedbackBuffer(static_cast<GLsizei>(buf.size()), GL_3D, buf.data());
@@ -211,6 +247,8 @@ long triangles(void (*frame)())
     const int n = glRenderMode(GL_RENDER);
     if (cull)
         glEnable(GL_CULL_FACE);
+    if (n < 0)
+        return -1;
     long t = 0;
     for (int i = 0; i < n;) {
         if (static_cast<int>(buf[i++]) != GL_POLYGON_TOKEN)
@@ -228,8 +266,11 @@ void frame_rendu()
     glFinish();
 }
 
-// The same quadrilaterals with the same normals in one list, under the window's light.
+// The same triangles with the same normals in one list, under the window's light: the blocks'
+// quadrilaterals and the patches' facets composed one after the other in a single list, with one
+// material.
 GLuint liste_brute = 0;
+long triangles_rendu = 0;
 void frame_brute()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -248,15 +289,17 @@ void BM_ShadedRedraw100kTriangles(benchmark::State& state)
         state.SkipWithError("no shaded window");
         return;
     }
-    // The window shows the elements from number 5 on.
-    long attendus = 0;
+    // The window shows the elements from number 5 on: every block's 12 triangles and the
+    // patches' facets.
+    long blocs = 0;
     for (int n : scene().blocs)
-        attendus += n >= 5 ? 12 : 0;
+        blocs += n >= 5 ? 12 : 0;
     const long t = triangles(frame_rendu);
-    if (t < 100000 || t != attendus) {
-        state.SkipWithError(("the window does not draw every block: " + std::to_string(t)).c_str());
+    if (t < 100000 || t <= blocs + static_cast<long>(scene().carreaux.size())) {
+        state.SkipWithError(("the window does not draw every block and patch: " + std::to_string(t)).c_str());
         return;
     }
+    triangles_rendu = t;
     for (auto _ : state)
         frame_rendu();
     state.counters["triangles"] = static_cast<double>(t);
@@ -274,14 +317,18 @@ void BM_RawGl100kTriangles(benchmark::State& state)
         glNewList(liste_brute, GL_COMPILE);
         ogl_affecte_materiel(l_color(scene().blocs[0]));
         frame_immediat_quads(5);
+        glDisable(GL_CULL_FACE);
+        for (int n : scene().carreaux)
+            ogl_compose_carreau(n, 10000 * tolC);
+        glEnable(GL_CULL_FACE);
         glEndList();
     }
-    long attendus = 0;
-    for (int n : scene().blocs)
-        attendus += n >= 5 ? 12 : 0;
+    if (!triangles_rendu)
+        triangles_rendu = triangles(frame_rendu);
     const long t = triangles(frame_brute);
-    if (t != attendus) {
-        state.SkipWithError("not every triangle was drawn");
+    if (t != triangles_rendu) {
+        state.SkipWithError(("not the window's triangles: " + std::to_string(t) + " for " +
+                             std::to_string(triangles_rendu)).c_str());
         return;
     }
     for (auto _ : state)

@@ -7,13 +7,16 @@
 #include "bd_geo.h"
 #include "bd_loc.h"
 #include "ge_blo_mat.h"
+#include "gr_ent.h"
 #include "gr_fen.h"
+#include "io_fic.h"
 #include "ogl_bdd.h"
 #include "ogl_fen.h"
 #include "x11_pal.h"
 #include "zvogl.h"
 
 #include <GL/glu.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -25,6 +28,11 @@
 using namespace ogltest;
 
 namespace {
+
+// The designations a test scripts (result, window), answered in order by the test program's
+// own entid; the prompts asked are counted.
+std::vector<std::pair<int, int>> designations;
+int designations_demandees = 0;
 
 class ModellerWindows : public OglBdd {
 protected:
@@ -135,6 +143,37 @@ TEST_F(ModellerWindows, AWindowWithAContextCyclesItsTypeAndDrawsTheLists)
     EXPECT_EQ(r, -2);
 }
 
+// Several windows open: windows are designated one after the other; 35 asks again, a window
+// outside the slots is passed over, no window ends; a window without a context is error 5 and
+// ends; another result ends the command with it.
+TEST_F(ModellerWindows, SeveralWindowsAreDesignatedInTurn)
+{
+    istate[5] = 2;
+    struct Cas {
+        const char* nom;
+        std::vector<std::pair<int, int>> script;
+        int resultat, type_17;
+        std::vector<std::pair<int, int>> erreurs;
+    } cas[] = {
+        {"slot 17 twice", {{35, 0}, {0, TK_FEN_OGL}, {0, 18}, {0, TK_FEN_OGL}, {0, 0}}, 0, 2, {}},
+        {"a window without context", {{0, TK_FEN_OGL}, {0, 3}}, 0, 0, {{5, 13}}},
+        {"cancelled", {{17, 0}}, 17, 0, {}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        erreurs_montrees.clear();
+        designations = c.script;
+        designations_demandees = 0;
+        EXPECT_EQ(ogl_autorise_fenetre_opengl(), c.resultat);
+        EXPECT_EQ(designations_demandees, static_cast<int>(c.script.size()));
+        EXPECT_EQ(ogl_get_type_fen(TK_FEN_OGL), c.type_17);
+        EXPECT_EQ(erreurs_montrees, c.erreurs);
+        for (int w = 1; w <= 16; w++)
+            EXPECT_EQ(ogl_get_type_fen(w), types_[w]) << w;
+    }
+    designations.clear();
+}
+
 // 30605 builds the lists that are missing and keeps the valid ones; 30606 puts graphic windows
 // back to X drawing.
 TEST_F(ModellerWindows, LitViewBuildsOnlyMissingLists)
@@ -161,6 +200,25 @@ TEST_F(ModellerWindows, LitViewBuildsOnlyMissingLists)
     EXPECT_EQ(ogl_get_validite_bdd(a), 1) << "processing stays on";
     for (int w = 1; w <= 16; w++)
         EXPECT_EQ(ogl_get_type_fen(w), 0);
+}
+
+// 30605 on a database whose last element is 40: the progress line from 0% to 100% in 41 steps.
+TEST_F(ModellerWindows, LitViewProgressRunsOverEveryElementNumber)
+{
+    ASSERT_EQ(ogl_alloue_bdd(), 0);
+    while (dernier_elt() < 40)
+        cube(1);
+    ASSERT_EQ(dernier_elt(), 40);
+    char texte[256] = "";
+    int lg = 0;
+    f_me_lire(13, 1, texte, &lg);
+    lignes_message.clear();
+    EXPECT_EQ(appel_opengl(30605, 0), 0);
+    std::vector<std::string> attendu;
+    for (int i = 0; i <= 40; i++)
+        attendu.push_back(std::string(texte) + " " + std::to_string(i * 100 / 40) + "%");
+    EXPECT_EQ(lignes_message, attendu);
+    EXPECT_EQ(ogl_get_validite_bdd(40), 1);
 }
 
 TEST_F(ModellerWindows, ModeAskedMustBeTheModeObtained)
@@ -244,3 +302,16 @@ TEST_F(ModellerWindows, ImplementationListings)
 
 }  // namespace
 
+
+// In front of the graphics kernel's designation: the script of a test, else the real one.
+int entid(int message, int groupe, PARAM_MIRE_REDUIT* mire, int* fenetre, double* xu, double* yu)
+{
+    if (designations_demandees < static_cast<int>(designations.size())) {
+        const auto [r, w] = designations[static_cast<size_t>(designations_demandees++)];
+        *fenetre = w;
+        return r;
+    }
+    using F = int (*)(int, int, PARAM_MIRE_REDUIT*, int*, double*, double*);
+    static F vrai = reinterpret_cast<F>(dlsym(RTLD_NEXT, "_Z5entidiiP17PARAM_MIRE_REDUITPiPdS2_"));
+    return vrai(message, groupe, mire, fenetre, xu, yu);
+}

@@ -13,6 +13,7 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -30,6 +31,7 @@ struct Tessellation {
     GLenum genre = 0;
     std::vector<P> prim;
     bool refuse = false;
+    int crees = 0, detruits = 0;  // renderers
 };
 Tessellation ts;
 
@@ -62,11 +64,18 @@ GLUnurbs* tessellateur()
     if (ts.refuse)
         return nullptr;
     GLUnurbs* r = gluNewNurbsRenderer();
+    ts.crees++;
     gluNurbsProperty(r, GLU_NURBS_MODE, GLU_NURBS_TESSELLATOR);
     gluNurbsCallback(r, GLU_NURBS_BEGIN, reinterpret_cast<_GLUfuncptr>(debut));
     gluNurbsCallback(r, GLU_NURBS_VERTEX, reinterpret_cast<_GLUfuncptr>(sommet));
     gluNurbsCallback(r, GLU_NURBS_END, reinterpret_cast<_GLUfuncptr>(fin));
     return r;
+}
+
+void detruit(GLUnurbs* r)
+{
+    ts.detruits++;
+    gluDeleteNurbsRenderer(r);
 }
 
 void trace_boucle(GLUnurbs* r, GLint n, GLfloat* pts, GLint pas, GLenum type)
@@ -111,7 +120,7 @@ protected:
         OglBdd::SetUp();
         ts = Tessellation{};
         avant_ = ogl_glu_nurbs;
-        ogl_glu_nurbs = {tessellateur, trace_boucle};
+        ogl_glu_nurbs = {tessellateur, trace_boucle, detruit};
     }
     void TearDown() override
     {
@@ -120,9 +129,11 @@ protected:
     }
     // A surface element of one rational quarter cylinder of radius R and height H about z,
     // limited by the contours.
-    int cylindre(const std::vector<Contour>& lim = {})
+    // On work plane `plan`, with `noeuds_en_plus` knots along u beyond those of its poles.
+    int cylindre(const std::vector<Contour>& lim = {}, int plan = 1, int noeuds_en_plus = 0)
     {
         const int e = element(110);
+        e_plan(plan, e);
         EXPECT_TRUE(cre_sur(e));
         SURF s;
         init_surface(&s);
@@ -130,17 +141,20 @@ protected:
         EXPECT_EQ(e_struct_surface(&s, e), 1);
         CARREAU c;
         init_carreau(&c);
-        c.nplan = 1, c.nbpu = 3, c.nbpv = 2, c.degu = 2, c.degv = 1, c.nbnu = 6, c.nbnv = 4, c.nb = 6;
+        c.nplan = plan, c.nbpu = 3, c.nbpv = 2, c.degu = 2, c.degv = 1, c.nbnu = 6 + noeuds_en_plus, c.nbnv = 4;
+        c.nb = 6;
         c.nbu = c.nbv = 1;
         EXPECT_EQ(alloue_adpts_car(3, 2, 1, &c.adrpts), 1);
         const double w = std::sqrt(0.5);
         const double p[2][3][4] = {{{R, 0, 0, 1}, {R * w, R * w, 0, w}, {0, R, 0, 1}},
                                    {{R, 0, H, 1}, {R * w, R * w, H * w, w}, {0, R, H, 1}}};
         std::memcpy(c.adrpts, p, sizeof p);
-        EXPECT_EQ(alloue_adnod_car(6, &c.adrnou), 1);
+        EXPECT_EQ(alloue_adnod_car(c.nbnu, &c.adrnou), 1);
         EXPECT_EQ(alloue_adnod_car(4, &c.adrnov), 1);
         const double nu[6] = {0, 0, 0, 1, 1, 1}, nv[4] = {0, 0, 1, 1};
         std::memcpy(c.adrnou, nu, sizeof nu);
+        for (int k = 6; k < c.nbnu; k++)
+            c.adrnou[k] = 1;
         std::memcpy(c.adrnov, nv, sizeof nv);
         c.nbcl = static_cast<int>(lim.size());
         if (c.nbcl) {
@@ -264,6 +278,52 @@ TEST_F(NurbsPatches, FullPatchTestComparesTheCorners)
             EXPECT_EQ(ts.boucles[0].size(), 9u * 5 - 8);
         }
         EXPECT_NEAR(aire_uv(), c.aire, 2e-3);
+    }
+}
+
+// The tracked allocator as a whole: its figures and every hole.
+using Tas = std::vector<std::uintptr_t>;
+Tas tas()
+{
+    ETAT_ALLOC e{};
+    lit_etat_allocC(&e);
+    Tas t = {static_cast<std::uintptr_t>(e.nb_incr), e.reste, reinterpret_cast<std::uintptr_t>(e.frontiere),
+             static_cast<std::uintptr_t>(e.nb_trous), e.plus_grand_trou, static_cast<std::uintptr_t>(e.nb_blocs_desc),
+             static_cast<std::uintptr_t>(e.nb_desc_libres)};
+    char* a = nullptr;
+    uint32_t n = 0;
+    for (int i = 0; lit_trou_allocC(i, &a, &n); i++) {
+        t.push_back(reinterpret_cast<std::uintptr_t>(a));
+        t.push_back(n);
+    }
+    return t;
+}
+
+// Every return gives back the renderer, the converted copy, the arrays and the zones.
+TEST_F(NurbsPatches, EveryReturnReleasesWhatTheCallTook)
+{
+    const struct {
+        const char* nom;
+        std::vector<Contour> lim;
+        int plan, noeuds_en_plus, resultat;
+        bool surface;
+    } cas[] = {
+        {"drawn with two holes", {carre(0, 0, 1, 1), carre(0.2, 0.2, 0.4, 0.4), carre(0.6, 0.3, 0.8, 0.5)}, 1, 0, 0,
+         true},
+        {"drawn whole", {}, 1, 0, 0, true},
+        {"knots that do not match the poles", {}, 1, 1, 2, false},
+        {"a work plane that cannot be projected", {carre(0.2, 0.2, 0.4, 0.4)}, -1, 0, 2, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const int e = cylindre(c.lim, c.plan, c.noeuds_en_plus);
+        ts.crees = ts.detruits = 0;
+        const Tas avant = tas();
+        EXPECT_EQ(tessellation(e), c.resultat);
+        EXPECT_EQ(tas(), avant);
+        EXPECT_EQ(ts.crees, 1);
+        EXPECT_EQ(ts.detruits, 1);
+        EXPECT_EQ(ts.triangles.empty(), !c.surface);
     }
 }
 

@@ -9,12 +9,15 @@
 #include "bd_his.h"
 #include "bd_loc.h"
 #include "ge_blo_mat.h"
+#include "io_fic.h"
 #include "ogl_int.h"
 #include "ogl_rendu.h"
 #include "x11_evt.h"
 #include "x11_ini.h"
 #include "x11_pal.h"
 #include "xvfb.h"
+#include "ogl_textures.h"
+#include "zvlwk.h"
 #include "zvogl.h"
 
 #include <dlfcn.h>
@@ -23,10 +26,13 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <map>
 #include <vector>
 
 using namespace ogltest;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -35,7 +41,44 @@ constexpr int W = 200, H = 150;
 // While a rendering-window test runs, the window filter shows every valid existing element,
 // or none when a test hides them all.
 bool filtre_test = false, tout_cache = false;
+int type_cache = -1;  // elements of that type hidden too
+// Renders started by the hand-over, and the camera targets refused, by the test program's own
+// lwk_rendu and ecrit_lwk_camera_cible in front of the renderer's.
+int nb_rendus = 0;
+bool cible_refusee = false;
 using Rgb = std::array<int, 3>;
+
+// Materials' images written in a directory of their own, read through the renderer's image
+// driver while the object lives.
+class ImagesDeMateriaux {
+public:
+    ImagesDeMateriaux() : dir_(fs::temp_directory_path() / ("zvrnd" + std::to_string(getpid())))
+    {
+        fs::create_directories(dir_);
+        ouvert_ = ouvre_lightworks(nullptr) == 0;
+        EXPECT_TRUE(ouvert_);
+    }
+    ~ImagesDeMateriaux()
+    {
+        lwk_libere_image();
+        if (ouvert_)
+            ferme_lightworks();
+        fs::remove_all(dir_);
+    }
+    ImagesDeMateriaux(const ImagesDeMateriaux&) = delete;
+    ImagesDeMateriaux& operator=(const ImagesDeMateriaux&) = delete;
+    // Material m textured by a uniform 4 x 4 image of that colour.
+    void materiau(int m, Rgb8 c) const
+    {
+        const std::string nom = "R" + std::to_string(m) + ".TGA";
+        ecrit_tga((dir_ / nom).string(), 4, 4, [c](int, int) { return c; });
+        mappings[m] = {dir_.string() + "/", nom, 100, 10, 10, 0};
+    }
+
+private:
+    fs::path dir_;
+    bool ouvert_ = false;
+};
 
 class RenderingWindow : public OglBdd {
 protected:
@@ -45,7 +88,13 @@ protected:
         ferme_17();
         filtre_test = true;
         tout_cache = false;
+        type_cache = -1;
+        cible_refusee = plages_refusees = false;
+        echap_au_test = 0;
+        nb_rendus = 0;
+        mappings.clear();
         erreurs_montrees.clear();
+        textes_montres.clear();
         for (int i : {286, 287, 288, 289, 290, 291, 323, 324, 343, 159})
             istate_[i] = istate[i];
         for (int i : {79, 494, 495, 525})
@@ -62,6 +111,9 @@ protected:
     {
         ferme_17();
         filtre_test = false;
+        cible_refusee = plages_refusees = false;
+        echap_au_test = 0;
+        mappings.clear();
         for (auto [i, v] : istate_)
             istate[i] = v;
         for (auto [i, v] : bstate_)
@@ -171,11 +223,122 @@ TEST_F(RenderingWindow, NearerBlockHidesTheFartherOne)
 {
     bloc(0, 0, 0, 4, 4, 1, 2);
     bloc(1, 1, 2, 3, 3, 3, 4);
+    lignes_message.clear();
     appel_opengl(30601, 0);
     ASSERT_TRUE(tkContexteExiste(TK_FEN_OGL));
     const double u = 75 / ogl_vue.sphere_espace[3];
     proche(pixel(W / 2, H / 2), palette(4), "over both");
     proche(pixel(static_cast<int>(W / 2 + 1.5 * u), H / 2), palette(2), "the farther one alone");
+    // The progress line before each element shown: the share of the two blocks composed so far,
+    // never 100%.
+    char texte[256] = "";
+    int lg = 0;
+    f_me_lire(13, 1, texte, &lg);
+    std::vector<std::string> attendu;
+    int composes = 0;
+    for (int n = 5; !fin_elt(n); n++)
+        if (valid_elt(n) && l_exis(n)) {
+            attendu.push_back(std::string(texte) + " " + std::to_string(composes * 100 / 2) + "%");
+            composes += l_type(n) == 200;
+        }
+    EXPECT_EQ(lignes_message, attendu);
+    EXPECT_EQ(lignes_message.back(), std::string(texte) + " 50%");
+}
+
+// The keys of the window: shading, light placement and dithering.
+TEST_F(RenderingWindow, KeysSwitchShadingLightAndDithering)
+{
+    bloc(0, 0, 0, 1, 1, 1, 3);
+    appel_opengl(30601, 0);
+    ASSERT_TRUE(tkContexteExiste(TK_FEN_OGL));
+    auto touche = [](char c) {
+        _GRX_EVENEMENT e{};
+        e.souris_bouge.type_evenement = GRX_EVT_TOUCHE;
+        e.souris_bouge.nofen = tkGetNofenSys(TK_FEN_OGL);
+        e.souris_bouge.carac = c;
+        auxGereActionOpengl(&e);
+    };
+    auto ombrage = [] {
+        GLint m = 0;
+        glGetIntegerv(GL_SHADE_MODEL, &m);
+        return m;
+    };
+    touche('Q');
+    EXPECT_EQ(ombrage(), GL_FLAT);
+    touche('A');
+    EXPECT_EQ(ombrage(), GL_SMOOTH);
+    touche('F');
+    EXPECT_FALSE(glIsEnabled(GL_DITHER));
+    touche('R');
+    EXPECT_TRUE(glIsEnabled(GL_DITHER));
+    touche('D');
+    EXPECT_FALSE(ogl_vue.lumieres_fixes);
+    touche('E');
+    EXPECT_TRUE(ogl_vue.lumieres_fixes);
+}
+
+// Walking, button 2 moves the eye up whatever its orbit function; with button 1 held too, along
+// the viewing direction.
+TEST_F(RenderingWindow, WalkDragsMoveTheEye)
+{
+    bloc(0, 0, 0, 2, 2, 2, 4);
+    bstate[495] = 1;
+    istate[290] = 2;
+    appel_opengl(30601, 0);
+    ASSERT_TRUE(tkContexteExiste(TK_FEN_OGL));
+    int rx = 0, ry = 0;
+    origine(rx, ry);
+    pompe();
+    const double r = std::sqrt(3.0);
+    EXPECT_FLOAT_EQ(ogl_vue.eyex, static_cast<float>(1 + r));
+    EXPECT_FLOAT_EQ(ogl_vue.eyey, static_cast<float>(1 - r));
+    EXPECT_FLOAT_EQ(ogl_vue.eyez, 1);
+    // Up by 30 pixels in steps: the eye rises by 30 / 150 of 4r.
+    auto glisse = [&] {
+        for (int i = 1; i <= 3; i++)
+            bouge(rx + 100, ry + 100 - 10 * i);
+    };
+    bouge(rx + 100, ry + 100);
+    bouton(2, true);
+    glisse();
+    bouton(2, false);
+    EXPECT_EQ(ogl_vue.etat_clip, 0);
+    const double k = 30.0 / H * r * 4;
+    EXPECT_NEAR(ogl_vue.eyez, 1 + k, 1e-4);
+    EXPECT_NEAR(ogl_vue.eyex, 1 + r, 1e-5);
+    // Both buttons: along the direction (-1, 1, 0), which does not turn.
+    bouge(rx + 100, ry + 100);
+    bouton(1, true);
+    bouton(2, true);
+    glisse();
+    bouton(2, false);
+    bouton(1, false);
+    EXPECT_NEAR(ogl_vue.eyex, 1 + r - k, 1e-4);
+    EXPECT_NEAR(ogl_vue.eyey, 1 - r + k, 1e-4);
+    EXPECT_NEAR(ogl_vue.eyez, 1 + k, 1e-4);
+    EXPECT_FLOAT_EQ(ogl_vue.directx, -1);
+    EXPECT_FLOAT_EQ(ogl_vue.directy, 1);
+}
+
+// Walking, the hand-over gives a perspective camera at the walk eye looking along its direction.
+TEST_F(RenderingWindow, HandOverInWalkModeIsAPerspectiveFromTheEye)
+{
+    bloc(1, 2, 3, 3, 4, 7, 4);
+    bstate[495] = 1;
+    istate[286] = 30;
+    appel_opengl(30601, 0);
+    ASSERT_TRUE(tkContexteExiste(TK_FEN_OGL));
+    EXPECT_EQ(appel_opengl(30603, 0), 0);
+    EXPECT_TRUE(erreurs_montrees.empty());
+    const double r = std::sqrt(4 + 4 + 16) / 2;
+    const double oeil[3] = {2 + r, 3 - r, 5}, cible[3] = {1 + r, 4 - r, 5};
+    EXPECT_EQ(bstate[79], 1);
+    EXPECT_NEAR(rstate[83], 54, 1e-9);
+    for (int k = 0; k < 3; k++) {
+        EXPECT_NEAR(rstate[80 + k], oeil[k], 1e-5);
+        EXPECT_NEAR(rstate[77 + k], cible[k], 1e-5);
+    }
+    EXPECT_EQ(nb_rendus, 1);
 }
 
 TEST_F(RenderingWindow, EmptyOrHiddenOpensInTheBackgroundColour)
@@ -188,6 +351,7 @@ TEST_F(RenderingWindow, EmptyOrHiddenOpensInTheBackgroundColour)
         EXPECT_EQ(appel_opengl(30601, 0), 0);
         ASSERT_TRUE(tkContexteExiste(TK_FEN_OGL));
         EXPECT_TRUE(erreurs_montrees.empty());
+        EXPECT_TRUE(textes_montres.empty()) << textes_montres.front();
         proche(pixel(W / 2, H / 2), palette(grx_recup_couleur_fond()), "centre");
         ferme_17();
     }
@@ -203,6 +367,8 @@ TEST_F(RenderingWindow, FailuresCloseTheWindowWithTheirError)
     } cas[] = {
         {"textures on and none loadable", [] { bstate[525] = 1; }, {6, 13}},
         {"indirect context refused", [] { indirect_force = true; }, {5, 13}},
+        {"single buffer obtained for double", [] { buffer_inverse = true; }, {5, 13}},
+        {"no list names", [] { plages_refusees = true; }, {-5, 13}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -210,10 +376,89 @@ TEST_F(RenderingWindow, FailuresCloseTheWindowWithTheirError)
         c.prepare();
         EXPECT_EQ(appel_opengl(30601, 0), 0);
         bstate[525] = 0;
-        indirect_force = false;
+        indirect_force = buffer_inverse = plages_refusees = false;
         EXPECT_FALSE(tkContexteExiste(TK_FEN_OGL));
         ASSERT_EQ(erreurs_montrees.size(), 1u);
         EXPECT_EQ(erreurs_montrees[0], c.erreur);
+    }
+}
+
+// A texture is loaded, then no list names are left for the elements: the window closes and the
+// texture table is emptied.
+TEST_F(RenderingWindow, FailureAfterTheTexturePassReleasesTheTextures)
+{
+    const ImagesDeMateriaux images;
+    const int b = bloc(0, 0, 0, 1, 1, 1, 3);
+    e_ngda(7, b);
+    images.materiau(7, {10, 200, 30});
+    bstate[525] = 1;
+    plages_refusees = true;
+    EXPECT_EQ(appel_opengl(30601, 0), 0);
+    EXPECT_FALSE(tkContexteExiste(TK_FEN_OGL));
+    ASSERT_EQ(erreurs_montrees.size(), 1u);
+    EXPECT_EQ(erreurs_montrees[0], std::make_pair(-5, 13));
+    EXPECT_EQ(ogl_cherche_bdd_texture(7), -1);
+}
+
+// With textures on, a material without texture after a textured one is drawn in its lit colour,
+// the textured one in its image's colour (decal).
+TEST_F(RenderingWindow, TexturedAndPlainMaterialsSideBySide)
+{
+    const ImagesDeMateriaux images;
+    const int a = bloc(0, 0, 0, 2, 2, 1, 4), b = bloc(3, 0, 0, 5, 2, 1, 2);
+    e_ngda(7, a);
+    e_ngda(8, b);
+    images.materiau(7, {10, 200, 30});
+    bstate[525] = 1;
+    istate[291] = 0;  // textures on: shaded all the same
+    EXPECT_EQ(appel_opengl(30601, 0), 0);
+    ASSERT_TRUE(tkContexteExiste(TK_FEN_OGL));
+    EXPECT_TRUE(erreurs_montrees.empty());
+    EXPECT_EQ(istate[291], 0);
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    const double u = 75 / ogl_vue.sphere_espace[3];
+    proche(pixel(static_cast<int>(W / 2 - 1.5 * u), H / 2), Rgb{10, 200, 30}, "textured");
+    proche(pixel(static_cast<int>(W / 2 + 1.5 * u), H / 2), palette(2), "plain");
+}
+
+// Escape while the lists are built: the pass ends after the element it was pressed at.
+TEST_F(RenderingWindow, EscapeStopsTheBuildingAfterTheCurrentElement)
+{
+    const ImagesDeMateriaux images;
+    const int a = bloc(0, 0, 0, 2, 2, 1, 4), b = bloc(3, 0, 0, 5, 2, 1, 2);
+    e_ngda(7, a);
+    e_ngda(8, b);
+    const Rgb fond = palette(grx_recup_couleur_fond());
+    struct Cas {
+        const char* nom;
+        bool textures;
+        int echap_a;  // the element number whose break test sees Escape
+        std::vector<std::pair<int, int>> erreurs;
+        Rgb gauche, droite;
+    } cas[] = {
+        {"lists of the first block only", false, a, {}, palette(4), fond},
+        {"textures of the first block, then no list built", true, a, {}, fond, fond},
+        {"no texture yet: error 6", true, 5, {{6, 13}}, {}, {}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ASSERT_LT(c.echap_a, b);
+        mappings.clear();
+        if (c.textures)
+            images.materiau(7, {10, 200, 30});
+        erreurs_montrees.clear();
+        bstate[525] = c.textures;
+        echap_au_test = c.echap_a - 5 + 1;
+        EXPECT_EQ(appel_opengl(30601, 0), 0);
+        echap_au_test = 0;
+        EXPECT_EQ(erreurs_montrees, c.erreurs);
+        EXPECT_EQ(tkContexteExiste(TK_FEN_OGL), c.erreurs.empty());
+        if (c.erreurs.empty()) {
+            const double u = 75 / ogl_vue.sphere_espace[3];
+            proche(pixel(static_cast<int>(W / 2 - 1.5 * u), H / 2), c.gauche, "first block");
+            proche(pixel(static_cast<int>(W / 2 + 1.5 * u), H / 2), c.droite, "second block");
+        }
+        ferme_17();
     }
 }
 
@@ -315,6 +560,65 @@ TEST_F(RenderingWindow, HandOverPlacesTheCamera)
     ogl_vue.angleZ = 90;
     EXPECT_EQ(appel_opengl(30603, 0), 0);
     EXPECT_EQ(dernier_elt(), cible);
+    EXPECT_EQ(nb_rendus, 2);
+}
+
+// The elements that exist, element by element.
+std::vector<bool> existants()
+{
+    std::vector<bool> e;
+    for (int n = 0; n <= dernier_elt(); n++)
+        e.push_back(valid_elt(n) && l_exis(n));
+    return e;
+}
+
+// A camera hidden by the window's filter is error 4; a camera that cannot be written is -2 and
+// leaves no element behind; either way nothing is rendered and the camera items stay.
+TEST_F(RenderingWindow, HandOverFailuresRenderNothing)
+{
+    bloc(1, 2, 3, 3, 4, 7, 4);
+    appel_opengl(30601, 0);
+    ASSERT_TRUE(tkContexteExiste(TK_FEN_OGL));
+    struct Cas {
+        const char* nom;
+        void (*prepare)();
+        std::pair<int, int> erreur;
+    } cas[] = {
+        {"the camera's target cannot be written", [] { cible_refusee = true; }, {-2, 13}},
+        {"the camera hidden by the filter", [] { type_cache = 206; }, {4, 13}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (c.erreur.first == 4) {
+            ASSERT_EQ(appel_opengl(30603, 0), 0);  // the camera made
+            ASSERT_EQ(l_type(dernier_elt()), 207);
+        }
+        erreurs_montrees.clear();
+        nb_rendus = 0;
+        const std::vector<bool> avant = existants();
+        const std::vector<double> items(rstate + 77, rstate + 108);
+        const int b79 = bstate[79];
+        c.prepare();
+        EXPECT_EQ(appel_opengl(30603, 0), 0);
+        ASSERT_EQ(erreurs_montrees.size(), 1u);
+        EXPECT_EQ(erreurs_montrees[0], c.erreur);
+        EXPECT_EQ(nb_rendus, 0);
+        std::vector<bool> apres = existants();
+        EXPECT_GE(apres.size(), avant.size());
+        for (size_t k = avant.size(); k < apres.size(); k++)
+            EXPECT_FALSE(apres[k]) << "element " << k << " left behind";
+        apres.resize(avant.size());
+        EXPECT_EQ(apres, avant);
+        EXPECT_EQ(std::vector<double>(rstate + 77, rstate + 108), items);
+        EXPECT_EQ(bstate[79], b79);
+        cible_refusee = false;
+    }
+    // With the window closed the hidden camera is not even looked at.
+    ferme_17();
+    erreurs_montrees.clear();
+    EXPECT_EQ(appel_opengl(30603, 0), 0);
+    EXPECT_TRUE(erreurs_montrees.empty());
+    EXPECT_EQ(nb_rendus, 0);
 }
 
 }  // namespace
@@ -323,8 +627,28 @@ TEST_F(RenderingWindow, HandOverPlacesTheCamera)
 int elt_filtre(int fen, int itab, int mem)
 {
     if (filtre_test)
-        return !tout_cache && valid_elt(itab) && l_exis(itab);
+        return !tout_cache && valid_elt(itab) && l_exis(itab) && l_type(itab) != type_cache;
     using F = int (*)(int, int, int);
     static F vrai = reinterpret_cast<F>(dlsym(RTLD_NEXT, "_Z10elt_filtreiii"));
     return vrai(fen, itab, mem);
+}
+
+int lwk_rendu(int code, int elt)
+{
+    nb_rendus++;
+    using F = int (*)(int, int);
+    static F vrai = reinterpret_cast<F>(dlsym(RTLD_NEXT, "_Z9lwk_renduii"));
+    return vrai(code, elt);
+}
+
+int ecrit_lwk_camera_cible(int ajoutbdd, int typdef, int plan, int trait, int couleur, int groupe, int couche,
+                           int niveau, int type, int* noelt)
+{
+    if (cible_refusee) {
+        *noelt = MAXELT_gen;
+        return 6;
+    }
+    using F = int (*)(int, int, int, int, int, int, int, int, int, int*);
+    static F vrai = reinterpret_cast<F>(dlsym(RTLD_NEXT, "_Z22ecrit_lwk_camera_cibleiiiiiiiiiPi"));
+    return vrai(ajoutbdd, typdef, plan, trait, couleur, groupe, couche, niveau, type, noelt);
 }

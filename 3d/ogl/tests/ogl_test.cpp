@@ -11,17 +11,21 @@
 #include "bd_his.h"
 #include "ge_blo_mat.h"
 #include "gr_ent.h"
+#include "io_fer.h"
 #include "x11_fen.h"
 #include "x11_ini.h"
 #include "x11_pal.h"
 #include "zvgfx.h"
+#include "zvlwk.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 
 namespace ogltest {
@@ -29,9 +33,28 @@ namespace ogltest {
 int nb_make_current = 0;
 std::vector<std::pair<int, int>> erreurs_montrees;
 std::vector<std::string> textes_montres;
+std::vector<std::string> lignes_message;
 bool indirect_force = false;
 int nb_swaps = 0;
 bool buffer_inverse = false;
+int echap_au_test = 0;
+bool plages_refusees = false;
+std::map<int, Mapping> mappings;
+
+void ecrit_tga(const std::string& chemin, int w, int h, const std::function<Rgb8(int, int)>& couleur)
+{
+    std::ofstream f(chemin, std::ios::binary);
+    const unsigned char entete[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<unsigned char>(w & 255),
+                                      static_cast<unsigned char>(w >> 8), static_cast<unsigned char>(h & 255),
+                                      static_cast<unsigned char>(h >> 8), 24, 0x20};
+    f.write(reinterpret_cast<const char*>(entete), sizeof entete);
+    for (int j = 0; j < h; j++)
+        for (int i = 0; i < w; i++) {
+            const Rgb8 c = couleur(i, j);
+            const char bgr[3] = {static_cast<char>(c[2]), static_cast<char>(c[1]), static_cast<char>(c[0])};
+            f.write(bgr, 3);
+        }
+}
 
 namespace {
 std::unique_ptr<zvtest::Xvfb> serveur;
@@ -260,6 +283,38 @@ extern "C" int glXGetConfig(Display* d, XVisualInfo* vi, int attrib, int* valeur
     return r;
 }
 
+extern "C" GLuint glGenLists(GLsizei n)
+{
+    using F = GLuint (*)(GLsizei);
+    static F vrai = reinterpret_cast<F>(dlsym(RTLD_NEXT, "glGenLists"));
+    return ogltest::plages_refusees && n > 1 ? 0 : vrai(n);
+}
+
+// In front of the graphics kernel's: Escape at the break test a test asked for.
+int brkkbd(void)
+{
+    if (ogltest::echap_au_test > 0 && --ogltest::echap_au_test == 0)
+        return 1;
+    using F = int (*)();
+    static F vrai = reinterpret_cast<F>(dlsym(RTLD_NEXT, "_Z6brkkbdv"));
+    return vrai();
+}
+
+// In front of the renderer's: the mappings a test gave.
+int lwk_recup_mapping(int no_m, char* repertoire, char* nom, double* scale, int* scx, int* scy, int* angle)
+{
+    const auto i = ogltest::mappings.find(no_m);
+    if (i == ogltest::mappings.end())
+        return 1;
+    std::snprintf(repertoire, 255, "%s", i->second.rep.c_str());
+    std::snprintf(nom, 40, "%s", i->second.nom.c_str());
+    *scale = i->second.scale;
+    *scx = i->second.scx;
+    *scy = i->second.scy;
+    *angle = i->second.angle;
+    return 0;
+}
+
 // In front of the programming interface's and the error window's: the errors are noted, no
 // window waits for the user.
 int agt_erreur(int numero)
@@ -278,4 +333,12 @@ int disperr(const char* texte)
 {
     ogltest::textes_montres.emplace_back(texte ? texte : "");
     return 0;
+}
+
+void outmsg(int a, int b, const char* texte, int c)
+{
+    ogltest::lignes_message.emplace_back(texte ? texte : "");
+    using F = void (*)(int, int, const char*, int);
+    static F vrai = reinterpret_cast<F>(dlsym(RTLD_NEXT, "_Z6outmsgiiPKci"));
+    vrai(a, b, texte, c);
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,10 +33,30 @@ extern bool indirect_force;
 extern int nb_swaps;
 extern bool buffer_inverse;
 
+// Escape pressed at the n-th break test from now on (brkkbd answers 1 at that call; 0 never),
+// and display-list ranges of more than one name refused (glGenLists gives 0), by the test
+// program's own brkkbd and glGenLists in front of the real ones.
+extern int echap_au_test;
+extern bool plages_refusees;
+
+// The texture mapping of each material a test gives, answered by the test program's own
+// lwk_recup_mapping; a material without one has no texture.
+struct Mapping {
+    std::string rep, nom;
+    double scale;
+    int scx, scy, angle;
+};
+extern std::map<int, Mapping> mappings;
+using Rgb8 = std::array<unsigned char, 3>;
+// An uncompressed 24-bit TGA image with its first row at the top.
+void ecrit_tga(const std::string& chemin, int w, int h, const std::function<Rgb8(int, int)>& couleur);
+
 // The errors shown through agt_erreur (number, group of bufi) or agt_error (code, group), and
 // the texts of the error window, noted by the test program in front of the real services.
 extern std::vector<std::pair<int, int>> erreurs_montrees;
 extern std::vector<std::string> textes_montres;
+// The lines written to the message line (outmsg), noted before the real service writes them.
+extern std::vector<std::string> lignes_message;
 
 // Vertices of the polygons that dessin draws, read back under GL_FEEDBACK in window coordinates
 // (Mesa hands a quadrilateral back as two triangles).

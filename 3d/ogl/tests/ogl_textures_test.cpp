@@ -25,31 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The mapping of each material a test gives; a material without one has no texture.
-struct Mapping {
-    std::string rep, nom;
-    double scale;
-    int scx, scy, angle;
-};
-std::map<int, Mapping> mappings;
-
-using Rgb = std::array<unsigned char, 3>;
-
-// An uncompressed 24-bit TGA image with its first row at the top.
-void ecrit_tga(const fs::path& p, int w, int h, const std::function<Rgb(int, int)>& couleur)
-{
-    std::ofstream f(p, std::ios::binary);
-    const unsigned char entete[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<unsigned char>(w & 255),
-                                      static_cast<unsigned char>(w >> 8), static_cast<unsigned char>(h & 255),
-                                      static_cast<unsigned char>(h >> 8), 24, 0x20};
-    f.write(reinterpret_cast<const char*>(entete), sizeof entete);
-    for (int j = 0; j < h; j++)
-        for (int i = 0; i < w; i++) {
-            const Rgb c = couleur(i, j);
-            const char bgr[3] = {static_cast<char>(c[2]), static_cast<char>(c[1]), static_cast<char>(c[0])};
-            f.write(bgr, 3);
-        }
-}
+using Rgb = Rgb8;
 
 class Textures : public OglBdd {
 protected:
@@ -75,7 +51,7 @@ protected:
                   int scy = 10, int angle = 0)
     {
         const std::string nom = "M" + std::to_string(m) + ".TGA";
-        ecrit_tga(dir_ / nom, w, h, c);
+        ecrit_tga((dir_ / nom).string(), w, h, c);
         mappings[m] = {dir_.string() + "/", nom, scale, scx, scy, angle};
     }
     static std::array<GLint, 2> taille_texture()
@@ -218,17 +194,3 @@ TEST_F(Textures, PlanesRepeatTheImageAtTheScaledExtent)
 
 }  // namespace
 
-// In front of the renderer's: the mappings a test gave.
-int lwk_recup_mapping(int no_m, char* repertoire, char* nom, double* scale, int* scx, int* scy, int* angle)
-{
-    const auto i = mappings.find(no_m);
-    if (i == mappings.end())
-        return 1;
-    std::snprintf(repertoire, 255, "%s", i->second.rep.c_str());
-    std::snprintf(nom, 40, "%s", i->second.nom.c_str());
-    *scale = i->second.scale;
-    *scx = i->second.scx;
-    *scy = i->second.scy;
-    *angle = i->second.angle;
-    return 0;
-}
