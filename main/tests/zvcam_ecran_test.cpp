@@ -361,4 +361,48 @@ TEST_F(Screen, EachEntryOfTheWorkPlanePullDownHasItsOwnPicture)
     EXPECT_EQ(images.size(), entrees) << "entries share a picture";
 }
 
+// The drawing areas of the piece's graphic windows on the screen (x, y, width, height), by the
+// view their title names; under a window manager the titled windows lie inside its frames.
+void cadres_des_vues(Display* d, Window w, std::map<std::string, std::array<int, 4>>& m)
+{
+    const std::string t = nom_fenetre(d, w);
+    const size_t v = t.find("View: "), f = t.find("    Window");
+    XWindowAttributes a;
+    if (t.rfind("Base:", 0) == 0 && v != std::string::npos && f != std::string::npos && f > v &&
+        XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) {
+        int x = 0, y = 0;
+        Window e = 0;
+        XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &e);
+        m[t.substr(v + 6, f - v - 6)] = {x, y, a.width, a.height};
+        return;
+    }
+    Window racine = 0, parent = 0, *enfants = nullptr;
+    unsigned nb = 0;
+    if (!XQueryTree(d, w, &racine, &parent, &enfants, &nb)) return;
+    for (unsigned i = 0; i < nb; ++i) cadres_des_vues(d, enfants[i], m);
+    if (enfants) XFree(enfants);
+}
+
+// The four views of a piece saved with "!98" come back from the recovery ("-r") each where it
+// stood and at its size, under the window manager.
+TEST_F(Screen, RecoveredWindowsStandWhereTheyWereSaved)
+{
+    std::map<std::string, std::array<int, 4>> avant, apres;
+    auto releve = [](std::map<std::string, std::array<int, 4>>& m) {
+        return regarde([&m](Display* d, int, int) {
+            usleep(800000);
+            m.clear();
+            cadres_des_vues(d, DefaultRootWindow(d), m);
+        });
+    };
+    Execution r = run("-m", "",
+                      {frappe("!309"), frappe("!213"), frappe("-80,-40"), frappe("70,0"), touche(XK_Escape),
+                       releve(avant), SAUVE_AUTO, FIN, touche(XK_n)});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_EQ(avant.size(), 4u);
+    r = run("-m -r", "", {releve(apres), FIN, touche(XK_n)});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_EQ(apres, avant);
+}
+
 }  // namespace
