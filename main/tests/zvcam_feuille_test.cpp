@@ -45,4 +45,99 @@ TEST_F(SheetMenuOnScreen, OpenTheSheetReachesTheSheetCommand)
     EXPECT_TRUE(fermee) << "the window back on the piece";
 }
 
+// The vocabulary field command typed on an open sheet: two clicks in the sheet's base window each
+// put the field's text where they fall, nothing elsewhere changes, and Escape ends the command
+// with the sheet open and the program answering.
+TEST_F(SheetMenuOnScreen, TheVocabularyFieldPutsItsTextWhereClicked)
+{
+    std::vector<Geste> g(2);
+    g[0].cx = 284, g[0].cy = 16;
+    g[1].cx = 294, g[1].cy = 15 + 23;
+    int bx = 0, by = 0, bl = 0, bh = 0;
+    std::vector<unsigned long> avant;
+    auto lit = [&](Display* d) {
+        std::vector<unsigned long> v;
+        Image im(d, bx, by, bl, bh);
+        if (!im.ok()) return v;
+        for (int j = by; j < by + bh; ++j)
+            for (int i = bx; i < bx + bl; ++i) v.push_back(im.pixel(i, j));
+        return v;
+    };
+    g.push_back(regarde([&](Display* d, int, int) {
+        const Window w = attend_fenetre(d, "Base:annex");
+        if (!w) return;
+        XWindowAttributes a;
+        XGetWindowAttributes(d, w, &a);
+        Window e = 0;
+        XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &bx, &by, &e);
+        bl = a.width, bh = a.height;
+        usleep(500000);
+        avant = lit(d);
+    }));
+    g.push_back(frappe("!25100"));
+    // The two places, a third and two thirds across the middle of the base window.
+    const int places[2][2] = {{1, 3}, {2, 3}};
+    std::vector<int> changes[2];
+    int ailleurs = -1;
+    g.push_back(regarde([&](Display* d, int, int) {
+        usleep(1000000);
+        photo("champ_vocabulaire_panneau");
+        // The command's panel may lie over the base window; its fields change with each text.
+        int qx = 0, qy = 0, ql = 0, qh = 0;
+        if (const Window q = fenetre(d, DefaultRootWindow(d), "vocabulary field")) {
+            XWindowAttributes a;
+            XGetWindowAttributes(d, q, &a);
+            Window e = 0;
+            XTranslateCoordinates(d, q, DefaultRootWindow(d), 0, 0, &qx, &qy, &e);
+            ql = a.width, qh = a.height;
+        }
+        auto sous_panneau = [&](int x, int y) { return x >= qx - 8 && x < qx + ql + 8 && y >= qy - 30 && y < qy + qh + 8; };
+        std::vector<unsigned long> precedent = lit(d);
+        for (int k = 0; k < 2; ++k) {
+            const int px = bx + bl * places[k][0] / places[k][1], py = by + bh / 2;
+            zvtest::fake_click(d, px, py);
+            usleep(1200000);
+            const std::vector<unsigned long> apres = lit(d);
+            if (apres.size() != precedent.size() || apres.empty()) return;
+            // What changed around this click, and away from every click so far (the text placed
+            // before may be redrawn as no longer the current one).
+            auto autour = [&](int x, int y, int m) {
+                return std::abs(x - (bx + bl * places[m][0] / places[m][1])) <= 80 && std::abs(y - py) <= 40;
+            };
+            int pres = 0, loin = 0;
+            for (int j = 0; j < bh; ++j)
+                for (int i = 0; i < bl; ++i) {
+                    const size_t n = size_t(j) * size_t(bl) + size_t(i);
+                    const int x = bx + i, y = by + j;
+                    if (apres[n] == precedent[n] || sous_panneau(x, y)) continue;
+                    if (autour(x, y, k))
+                        ++pres;
+                    else if (k == 0 || !autour(x, y, 0))
+                        ++loin;
+                }
+            changes[k] = {pres, loin};
+            precedent = apres;
+        }
+        photo("champ_vocabulaire_textes");
+        ailleurs = 0;
+    }));
+    g.push_back(touche(XK_Escape));
+    bool ouverte = false;
+    g.push_back(regarde([&](Display* d, int, int) {
+        usleep(800000);
+        ouverte = fenetre(d, DefaultRootWindow(d), "Base:annex") != 0;
+    }));
+    g.insert(g.end(), {FIN, touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(bl, 0) << "the sheet's base window";
+    ASSERT_EQ(ailleurs, 0) << "the clicks were not made";
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_EQ(changes[k].size(), 2u) << k;
+        EXPECT_GT(changes[k][0], 20) << "no text at click " << k;
+        EXPECT_EQ(changes[k][1], 0) << "pixels changed away from click " << k;
+    }
+    EXPECT_TRUE(ouverte) << "the sheet after Escape";
+}
+
 }  // namespace
