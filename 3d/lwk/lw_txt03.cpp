@@ -337,7 +337,19 @@ int fin_edit_shader(void)
     return 0;
 }
 
-int lwk_ok_textures(void) { return fin_edit_shader(); }
+// The panel would stay up with no texture to compose (and could not be opened again): OK
+// closes it, which saves the table as closing it does.
+int lwk_ok_textures(void)
+{
+    static bool en_cours = false;
+    fin_edit_shader();
+    if (!en_cours && panel_ouvert_ref(108)) {
+        en_cours = true;
+        supprime_panel_ref(108);
+        en_cours = false;
+    }
+    return 0;
+}
 
 int lwk_abandon_textures(void)
 {
