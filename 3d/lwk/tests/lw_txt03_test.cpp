@@ -530,6 +530,19 @@ TEST_F(Material, EachModelKindShowsTheEditedColour)
         EXPECT_EQ(istate[105], i105);
         EXPECT_EQ(istate[106], i106);
     }
+    // Every length of the scene and its camera is a multiple of the size unit: the sphere over
+    // its checkered floor looks the same at every size exponent.
+    ASSERT_EQ(lwk_maj_state(2, 158, 2, 0, nullptr, 0), 1);
+    const auto unite = zone_pixels();
+    for (int exposant : {0, 3, 5}) {
+        ASSERT_EQ(lwk_maj_state(2, 282, exposant, 0, nullptr, 0), 1);
+        const auto p = zone_pixels();
+        ASSERT_EQ(p.size(), unite.size());
+        size_t differents = 0;
+        for (size_t k = 0; k < p.size(); k++)
+            differents += p[k] != unite[k];
+        EXPECT_LE(differents, p.size() / 200) << exposant;
+    }
     std::snprintf(sstate[1], LONG_SSTATE, "%s", config.c_str());
 }
 
