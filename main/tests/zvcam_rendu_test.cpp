@@ -35,8 +35,15 @@ class RendererOnScreen : public Program {};
 TEST_F(RendererOnScreen, TheRendererComesAndGoesWithTheProgram)
 {
     std::vector<unsigned long> avant, apres;
-    Geste textures = frappe("!30321");
-    textures.attendu = "lwk_edit_shader";
+    // The material dialog's command shows the material panel.
+    bool materiau = false;
+    const Geste textures = frappe("!30321");
+    const Geste panel = regarde([&](Display* d, int, int) {
+        for (int i = 0; i < 300 && !materiau; ++i) {
+            materiau = fenetre(d, DefaultRootWindow(d), "Material") != 0;
+            usleep(20000);
+        }
+    });
     const std::vector<Geste> gestes = {
         regarde([&](Display* d, int, int) { usleep(500000); avant = ecran(d); }),
         frappe("!30311"), frappe("!30330"),
@@ -48,13 +55,13 @@ TEST_F(RendererOnScreen, TheRendererComesAndGoesWithTheProgram)
                 if (system(c.c_str()) != 0) ADD_FAILURE() << c;
             }
         }),
-        textures, FIN};
+        textures, panel, FIN};
     const Execution r = run("-m", "", gestes);
     EXPECT_EQ(r.status, 0) << r.sortie;
     EXPECT_EQ(r.sortie.find("Error 10"), std::string::npos) << r.sortie;
     const auto& j = r.journal;
     EXPECT_NE(std::find(j.begin(), j.end(), "ouvre_lightworks"), j.end());
-    EXPECT_NE(std::find(j.begin(), j.end(), "lwk_edit_shader"), j.end());
+    EXPECT_TRUE(materiau) << "no material panel";
     EXPECT_NE(std::find(j.begin(), j.end(), "ferme_lightworks"), j.end());
     ASSERT_FALSE(avant.empty());
     EXPECT_EQ(avant.size(), apres.size());

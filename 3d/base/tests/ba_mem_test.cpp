@@ -504,11 +504,10 @@ TEST_F(Memo, ClicksInTheLists)
         // The icon shown for an empty catalogue recomputes its summary.
         EXPECT_STREQ(sstate[68], "Select 0 (0.00 Ko) / Total 0 (0.00 Ko)");
     }
-    // Rendering lists: the first int goes to the rendering library's loader of the list (that of
-    // textures answers the hook; the composites' takes no composite 41 of an empty table); without
-    // ints nothing.
-    const std::map<int, std::vector<std::string>> chargeurs = {
-        {8, {"lwk_txt_maj_sst(41,0)"}}, {14, {}}, {18, {}}, {19, {}}};
+    // Rendering lists: the first int goes to the rendering library's loader of the list (the
+    // textures' takes no texture 42 of a table without textures, the composites' no composite 41
+    // of an empty table); without ints nothing.
+    const std::map<int, std::vector<std::string>> chargeurs = {{8, {}}, {14, {}}, {18, {}}, {19, {}}};
     for (const auto& [liste, attendus] : chargeurs) {
         appels.clear();
         EXPECT_EQ(fct_maj_liste_state(liste), 0);

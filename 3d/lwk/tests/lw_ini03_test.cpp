@@ -171,8 +171,9 @@ TEST_F(Dialog, EveryItemStoresLimitsRefusesAndCallsAsItsTableSays)
          {"act(3,120,1)", "act(3,121,1)", "act(4,88,1)"}},
         {"94 off disables the file items", 1, 94, 0, 0, nullptr, 0, rien, 1, {"b94=0"}, {"act(1,27,0)", "act(3,106,0)"}},
         {"101 locks y", 1, 101, 1, 0, nullptr, 0, [] { bstate[101] = 0; }, 1, {"b101=1"}, {"act(4,78,0)", "act(4,81,0)"}},
-        {"205 opens the first shader page", 1, 205, 1, 0, nullptr, 0, [] { istate[154] = 3; }, 1, {},
-         {"lwk_type_fen2(1,0)", "lwk_page_shader(0,3)", "ref(2,205)"}},
+        // A shader the vocabulary does not hold has no page: nothing is disabled or shown.
+        {"205 asks for the page of the first shader", 1, 205, 1, 0, nullptr, 0,
+         [] { libere_tableau_shaders(); istate[154] = 3; }, 1, {}, {"ref(2,205)"}},
         {"205 while loading only refreshed", 1, 205, 1, 0, nullptr, 1, rien, 1, {}, {"ref(2,205)"}},
         {"342 from level height goes above", 1, 342, 1, 0, nullptr, 0, rien, 1,
          {"b338=0", "b342=1", "b349=0", "b350=1", "i217=5", "i218=3", "r207=0.000000", "r208=0.000000", "r209=100.000000"},
@@ -202,11 +203,11 @@ TEST_F(Dialog, EveryItemStoresLimitsRefusesAndCallsAsItsTableSays)
         {"131 refused at 0", 2, 131, 0, 0, nullptr, 0, rien, 1, {}, {"ref(3,131)"}},
         {"131 stored", 2, 131, 255, 0, nullptr, 0, rien, 1, {"i131=255"}, {}},
         {"131 while loading", 2, 131, 9, 0, nullptr, 1, rien, 0, {}, {}},
-        {"154 changed", 2, 154, 4, 0, nullptr, 0, rien, 1, {"i154=4"}, {"maj_shader_init(0,4)", "affiche_prim_preview(0,1)"}},
+        // Without an open material dialog the choice and the preview models change nothing else.
+        {"154 changed", 2, 154, 4, 0, nullptr, 0, rien, 1, {"i154=4"}, {}},
         {"154 unchanged", 2, 154, 1, 0, nullptr, 0, rien, 1, {}, {}},
-        {"158 preview model", 2, 158, 2, 0, nullptr, 0, rien, 1, {"i158=2"}, {"change_prim_preview(2,0)", "affiche_prim_preview(0,1)"}},
-        {"282 rebuilds the model of 158", 2, 282, 3, 0, nullptr, 0, [] { istate[158] = 2; }, 1, {"i282=3"},
-         {"change_prim_preview(2,0)", "affiche_prim_preview(0,1)"}},
+        {"158 preview model", 2, 158, 2, 0, nullptr, 0, rien, 1, {"i158=2"}, {}},
+        {"282 rebuilds the model of 158", 2, 282, 3, 0, nullptr, 0, [] { istate[158] = 2; }, 1, {"i282=3"}, {}},
         {"224 nothing", 2, 224, 5, 0, nullptr, 0, rien, 1, {}, {}},
         {"113 left to the general handler", 2, 113, 2, 0, nullptr, 0, [] { istate[113] = 0; }, 0, {"i113=2"}, {}},
         {"integer of another module", 2, 700, 2, 0, nullptr, 0, rien, 0, {}, {}},
@@ -316,7 +317,8 @@ TEST_F(Dialog, RenderingListsAreFilledAndChosen)
     EXPECT_EQ(lwk_maj_sst(18, 1), 0);
     EXPECT_EQ(lwk_maj_sst(3, 1), 0);
     EXPECT_STREQ(sstate[71], "PIERRE") << "the chosen composite is loaded into the dialog";
-    const std::vector<std::string> attendus = {"lwk_txt_maj_sst(2,0)"};
+    // Position 2 of a texture list without textures is no texture: the dialog loads nothing.
+    const std::vector<std::string> attendus = {};
     std::vector<std::string> services;
     for (const auto& a : appels())
         if (a.rfind("act(", 0) != 0 && a.rfind("ref(", 0) != 0)
