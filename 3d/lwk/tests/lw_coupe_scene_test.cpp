@@ -116,6 +116,8 @@ protected:
         DisplayDriver::SetUp();
         if (HasFatalFailure())
             return;
+        // Room for the segments of a finely faceted sphere.
+        std::ofstream(dir_ / "INI_MBDD.MAX") << "MAXELT 20000\n";
         initialise_globales_bdd(dir_.c_str());
         ASSERT_EQ(ouvre_bdd(), 0);
         ASSERT_EQ(ouvre_acis(), 0);
@@ -370,6 +372,7 @@ TEST_F(SceneSections, AFailedCopyIsReported)
     bstate[110] = bstate[458] = 1;
     ASSERT_EQ(lwk_coupe(30316, fen_), 0);
     EXPECT_EQ(erreurs(), (std::vector<std::string>{"8 6"}));
+    bd[fen_] = 0;
     double n[3] = {0, 0, 1};
     EXPECT_EQ(recup_element_2d(fen_, n, 50, -80), 6);
     ferme_multi_bdd_annexe(2);
@@ -402,7 +405,8 @@ int quadrique(int cas, const V3& p0, const V3& p1, const V3& p2)
     return n;
 }
 
-// A sphere (centre P0, radius 30) cut by four horizontal planes 7 apart gives, in each, segments
+// A sphere (centre P0, radius 30) cut by four horizontal planes 7 apart (none through a row of
+// facet vertices, whose edges would come once per triangle) gives, in each, segments
 // whose ends lie on the circle of radius sqrt(900 - d^2) and whose lengths add up to it; a
 // cylinder (axis z through P0, radius 30, height 15) cut by vertical planes gives two lines of
 // length 15 at y = +-sqrt(900 - d^2), and by a horizontal one its circle of radius 30.
@@ -418,7 +422,7 @@ TEST_F(SceneSections, SpheresAndCylindersGiveClosedFormCirclesAndLines)
         int nombre;
     };
     const Cas table[] = {
-        {"sphere, horizontal planes", 11, {0, 0, -9}, {0, 0, 1}, 7, 4},
+        {"sphere, horizontal planes", 11, {0, 0, -8}, {0, 0, 1}, 7, 4},
         {"cylinder, vertical planes", 12, {-5, 0, 0}, {1, 0, 0}, 6, 3},
         {"cylinder, one horizontal plane", 12, {0, 0, 0}, {0, 0, 1}, 12, 0},
     };
