@@ -70,10 +70,7 @@ std::map<int, std::string> commandes()
 {
     std::map<int, std::string> m;
     const std::pair<int, const char*> t[] = {
-        {30316, "lwk_coupe"},           {30318, "lwk_facade"},
-        {30321, "lwk_edit_shader"},
-        {30322, "lwk_saisie_facade"},
-        {30340, "lwk_coupe_surfaces"}};
+        {30321, "lwk_edit_shader"}};
     for (const auto& [c, n] : t)
         m[c] = n;
     return m;
@@ -86,9 +83,10 @@ TEST_F(Renderer, EveryRenderingCodeReachesItsCommandOrNothing)
     // screen: the render road's tests follow them. The heliodon, the camera command, the
     // rebuild of the camera elements, the texture library, the composites panel and mosaic, the
     // lamp command and the lamps' rebuild are real too: their own tests follow them. The lamp edit of element 0, not a
-    // lamp, does nothing.
-    const std::set<int> ecran = {30300, 30301, 30302, 30303, 30304, 30305, 30306, 30307, 30312, 30313,
-                                 30314, 30315, 30319, 30320, 30325, 30326, 30327, 30412, 30415, 30416};
+    // lamp, does nothing. The sections and facades are real and want the screen: the section
+    // tests follow them.
+    const std::set<int> ecran = {30300, 30301, 30302, 30303, 30304, 30305, 30306, 30307, 30312, 30313, 30314, 30315,
+                                 30316, 30318, 30319, 30320, 30322, 30325, 30326, 30327, 30340, 30412, 30415, 30416};
     for (int code = 30300; code <= 30499; code++) {
         if (ecran.count(code))
             continue;
