@@ -249,7 +249,7 @@ int lwk_rendu_facade(double* vect, int lar, int hau)
     lwk_vue_dependante(0);
     passerelle_bdd(0);
     double box[6];
-    lwk_boite_objets_rendus(istate[159], 1, box);
+    lwk_boite_objets_rendus(istate[159] > 0 ? istate[159] : ordfen[1], 1, box);
     const double c[3] = {(box[0] + box[3]) / 2, (box[1] + box[4]) / 2, (box[2] + box[5]) / 2};
     double r[3];
     produit(d, u, r);

@@ -203,7 +203,8 @@ int lwk_rendu_coupe(int fen, int lar, int hau, double x_ut_max, double y_ut_max,
 
 int lwk_coupe(int nofo, int)
 {
-    const int fen = istate[159];
+    // Without a current window the first window is cut, as the render command takes it.
+    const int fen = istate[159] > 0 ? istate[159] : ordfen[1];
     allumefctm(nofo, istate[23]);
     if (bd[fen] != 0) {
         allumefctm(nofo, 15);

@@ -543,3 +543,19 @@ TEST_F(SceneSections, FacadesOfACubeAreItsOrthographicOutline)
 }
 
 } // namespace
+
+namespace {
+
+// Without a current window the section cuts the first window of the window order.
+TEST_F(SceneSections, WithoutACurrentWindowTheFirstWindowIsCut)
+{
+    mur({0, 0, 0, 200, 40, 250});
+    istate[159] = 0;
+    bstate[110] = 1;
+    ASSERT_EQ(lwk_coupe(30316, 0), 0);
+    EXPECT_EQ(bd[fen_], 2);
+    const std::vector<Trait> r = releve(2);
+    EXPECT_EQ(std::count_if(r.begin(), r.end(), [](const Trait& t) { return t.type == 2; }), 4);
+}
+
+} // namespace
