@@ -220,6 +220,9 @@ int lwk_facade(int nofo, int)
 
 int lwk_rendu_facade(double* vect, int lar, int hau)
 {
+    // A null vector gives no direction to look along: nothing is rendered.
+    if (longueur(vect) < tolC)
+        return 0;
     select_fenetre(fen_visu);
     lwk_set_control_values(4, 1);
     lwk_set_control_values(0, fen_visu);

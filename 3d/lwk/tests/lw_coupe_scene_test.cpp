@@ -559,3 +559,18 @@ TEST_F(SceneSections, WithoutACurrentWindowTheFirstWindowIsCut)
 }
 
 } // namespace
+
+namespace {
+
+// A null facade vector renders nothing: the recorded facade is empty.
+TEST_F(SceneSections, ANullFacadeVectorRendersNothing)
+{
+    mur({0, 0, 0, 60, 60, 60});
+    bstate[110] = 1;
+    rstate[207] = rstate[208] = rstate[209] = 0;
+    ASSERT_EQ(lwk_facade(30318, 0), 0);
+    EXPECT_EQ(bd[fen_], 2);
+    EXPECT_TRUE(releve(2).empty());
+}
+
+} // namespace
