@@ -15,6 +15,9 @@
 #include "ba_cal.h"
 #include "ba_clc.h"
 #include "ba_dem.h"
+#include "ba_fen.h"
+#include "io_fme.h"
+#include "gr_ent.h"
 #include "ba_eta.h"
 #include "ba_ini.h"
 #include "ba_mem.h"
@@ -35,6 +38,8 @@
 #include "zvacis.h"
 
 #include <BRepPrimAPI_MakeBox.hxx>
+
+#include <X11/keysym.h>
 
 #include <gtest/gtest.h>
 
@@ -571,6 +576,61 @@ TEST_F(SceneSections, ANullFacadeVectorRendersNothing)
     ASSERT_EQ(lwk_facade(30318, 0), 0);
     EXPECT_EQ(bd[fen_], 2);
     EXPECT_TRUE(releve(2).empty());
+}
+
+} // namespace
+
+namespace {
+
+// The facade vector typed as two points through the message band's entry field.
+class FacadeInput : public SceneSections {
+protected:
+    void SetUp() override
+    {
+        SceneSections::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(ouvre_messages((zvtest::source_dir() / "data" / "msg").string()));
+        annule_double_clic();
+        affecte_inter_clic(0);
+        std::memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
+        std::snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
+        bstate[380] = 1;
+        ouvre_fenetre_message();
+        ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
+        Widget shell = grx_recherche_shell(grx_recup_objet_fen(get_nofen_systeme(fen_)));
+        XRaiseWindow(XtDisplay(shell), XtWindow(shell));
+        delai_script_ = std::chrono::milliseconds(400);
+        settle();
+    }
+    void TearDown() override
+    {
+        ferme_fenetre_message();
+        std::memcpy(ckeys[67].ps, separateur_, sizeof separateur_);
+        SceneSections::TearDown();
+    }
+    char separateur_[CLC_LONG_NOM];
+};
+
+// Two typed points give the first minus the second; back at the second point asks the first
+// again; Escape at the first point leaves the vector as it was.
+TEST_F(FacadeInput, TwoTypedPointsGiveTheFirstMinusTheSecond)
+{
+    using namespace std::chrono_literals;
+    const int retour = bouton_fonction(35);
+    rstate[207] = 1, rstate[208] = 2, rstate[209] = 3;
+    EXPECT_EQ(joue([&] { return lwk_saisie_facade(30322, 0); }, [&] { touche(XK_Escape); }), 0);
+    EXPECT_EQ(std::vector<double>(rstate + 207, rstate + 210), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(joue([&] { return lwk_saisie_facade(30322, 0); }, [&] {
+        saisit("5;5;5");
+        std::this_thread::sleep_for(300ms);
+        vers_bouton(retour), clic();
+        std::this_thread::sleep_for(300ms);
+        saisit("10;20;30");
+        std::this_thread::sleep_for(300ms);
+        saisit("1;2;3");
+    }), 0);
+    EXPECT_EQ(std::vector<double>(rstate + 207, rstate + 210), (std::vector<double>{9, 18, 27}));
 }
 
 } // namespace
