@@ -634,3 +634,36 @@ TEST_F(FacadeInput, TwoTypedPointsGiveTheFirstMinusTheSecond)
 }
 
 } // namespace
+
+namespace {
+
+// The pieces carry their element's colour and layer, and the trait's thickness plus the extra
+// thickness of the cut lines: a wall of trait 203 gives 200, then 300.
+TEST_F(SceneSections, ThePiecesCarryTheAttributesAndTheExtraThickness)
+{
+    const int n = mur({0, 0, 0, 200, 40, 250});
+    e_color(5, n), e_couche(7, n), e_trait(203, n);
+    fen_visu = fen_;
+    bstate[110] = 1;
+    double o[3] = {0, 0, rstate[89]}, nn[3] = {0, 0, 1};
+    for (int ep : {0, 1}) {
+        SCOPED_TRACE(ep);
+        ferme_multi_bdd_annexe(2);
+        ouvre_multi_bdd_annexe(2);
+        lwk_coupe_entites(fen_, 1, o, nn, ep, 1);
+        EXPECT_EQ(epaisseur, ep);
+        passerelle_bdd(2);
+        int pieces = 0;
+        for (int e = 12; e <= dernier_elt(); e++)
+            if (valid_elt(e) && l_type(e) == 2) {
+                pieces++;
+                EXPECT_EQ(l_color(e), 5);
+                EXPECT_EQ(l_couche(e), 7);
+                EXPECT_EQ(l_trait(e), 200 + 100 * ep);
+            }
+        passerelle_bdd(0);
+        EXPECT_EQ(pieces, 4);
+    }
+}
+
+} // namespace
