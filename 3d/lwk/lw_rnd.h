@@ -147,3 +147,17 @@ int lwk_cree_hachure_bloc(int nplan, int ind, int nch, int nb_seg, double* seg);
 // The section of solid ind_bdd by the plane: 0 drawn, 1 no body, or the kit failed (what the
 // call recorded into database 2 is then taken out again). The element's body is never changed.
 int lwk_coupe_objet_acis(int ind_bdd, int fen, double* origine, double* normale, int nplan);
+
+// ---- Sections of the scene and of surfaces.
+// Cuts every element of window fen that reaches the plane by its kind's cutter; ep is the extra
+// thickness of the cut lines; coupe 1 draws into the rendering window and allows recording, 0
+// draws into the graphic windows only. The last solid cutter's result, 0 when none ran.
+int lwk_coupe_entites(int fen, int nplan, double* origine, double* normale, int ep, int coupe);
+// Copies into database 2 the plane elements of window fen lying in planes parallel to the
+// section, between altitudes ab and ah: 0, or 6 when a copy fails (the copying stops).
+int recup_element_2d(int fen, double* normale, double ah, double ab);
+// Cuts the first patch of surface ind_bdd, faceted at toldecoupe, by the planes through
+// pt + k x pas x vt (k = 1 to nb_dec, or 1) of unit normal vt: 0, 155 when the surface or its
+// patch cannot be read, or the faceting's error.
+int lwk_coupe_carreau(int ind_bdd, int fen, double* pt, double* vt, double toldecoupe, double pas, int nb_dec,
+                      int nplan);

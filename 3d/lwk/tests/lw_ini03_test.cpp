@@ -339,11 +339,27 @@ TEST_F(Dialog, EveryShippedRenderingPanelOpens)
 {
     std::snprintf(sstate[15], LONG_SSTATE, "%s", (zvtest::source_dir() / "data").c_str());
     ASSERT_TRUE(montre_panels(0));
-    for (int ref : {89, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116}) {
+    for (int ref : {89, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117}) {
         if (!panel_ouvert_ref(ref))
             affiche_panel_ref(ref);
         settle();
         EXPECT_TRUE(panel_ouvert_ref(ref)) << ref;
+        supprime_panel_ref(ref);
+        settle();
+    }
+    decharge_panels();
+}
+
+// The section and facade codes open the panels of their own function codes.
+TEST_F(Dialog, SectionAndFacadeCodesOpenTheirPanels)
+{
+    std::snprintf(sstate[15], LONG_SSTATE, "%s", (zvtest::source_dir() / "data").c_str());
+    ASSERT_TRUE(montre_panels(0));
+    for (auto [code, ref] : {std::pair{30317, 114}, std::pair{30324, 117}}) {
+        EXPECT_FALSE(panel_ouvert_ref(ref)) << code;
+        EXPECT_EQ(appel_lwk_geo(code, 0), 0) << code;
+        settle();
+        EXPECT_TRUE(panel_ouvert_ref(ref)) << code;
         supprime_panel_ref(ref);
         settle();
     }

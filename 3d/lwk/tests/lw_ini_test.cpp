@@ -63,43 +63,25 @@ protected:
     std::string journal_;
 };
 
-// The command each code reaches, by the name its interim notes; empty: none noted (the image-file
-// commands 30328 and 30329 are real and are followed in the driver's tests, the texture library
-// 30326 in the texture tests, the batch panel 30323 in the batch tests).
-std::map<int, std::string> commandes()
-{
-    std::map<int, std::string> m;
-    const std::pair<int, const char*> t[] = {
-        {30316, "lwk_coupe"},           {30318, "lwk_facade"},
-        {30322, "lwk_saisie_facade"},
-        {30340, "lwk_coupe_surfaces"}};
-    for (const auto& [c, n] : t)
-        m[c] = n;
-    return m;
-}
-
 TEST_F(Renderer, EveryRenderingCodeReachesItsCommandOrNothing)
 {
-    const auto m = commandes();
     // The render command, the list rebuild and the ground colour panels are real and want the
     // screen: the render road's tests follow them. The heliodon, the camera command, the
     // rebuild of the camera elements, the texture library, the composites panel and mosaic, the
-    // lamp command and the lamps' rebuild are real too: their own tests follow them, the material dialog 30321 in the
-    // dialog's tests. The lamp edit of element 0, not a lamp, does nothing.
-    const std::set<int> ecran = {30300, 30301, 30302, 30303, 30304, 30305, 30306, 30307, 30312, 30313,
-                                 30314, 30315, 30319, 30320, 30321, 30325, 30326, 30327, 30412, 30415, 30416};
+    // lamp command and the lamps' rebuild are real too: their own tests follow them, the material
+    // dialog 30321 in the dialog's tests. The sections and facades want the screen: the section
+    // tests follow them. The lamp edit of element 0, not a lamp, does nothing. Every other code
+    // notes nothing (the image-file commands 30328 and 30329 are followed in the driver's tests,
+    // the texture library 30326 in the texture tests, the batch panel 30323 in the batch tests).
+    const std::set<int> ecran = {30300, 30301, 30302, 30303, 30304, 30305, 30306, 30307, 30312, 30313, 30314, 30315,
+                                 30316, 30318, 30319, 30320, 30321, 30322, 30325, 30326, 30327, 30340, 30412, 30415,
+                                 30416};
     for (int code = 30300; code <= 30499; code++) {
         if (ecran.count(code))
             continue;
         EXPECT_EQ(appel_lwk_geo(code, 0), 0) << code;
         const auto l = lu();
-        const auto c = m.find(code);
-        if (c != m.end()) {
-            ASSERT_EQ(l.size(), 1u) << code;
-            EXPECT_EQ(l[0], c->second) << code;
-        } else {
-            EXPECT_TRUE(l.empty()) << code << " reached " << l[0];
-        }
+        EXPECT_TRUE(l.empty()) << code << " reached " << l[0];
         // The work-plane number is shown only while a command of module 3 runs.
         EXPECT_EQ(test_affichage_noplan(), 0) << code;
     }

@@ -361,9 +361,7 @@ TEST_F(Batch, RunWritesOnePieceFilePerEntryAndEndsWithTheWindowAsItWas)
     ASSERT_EQ(lwk_calcul_batch(), 0);
     for (const char* n : {"NORD.PCE", "C1.PCE", "C2.PCE"})
         EXPECT_TRUE(fs::exists(pieces_ / n)) << n;
-    const std::vector<std::string> rendus = {"lwk_rendu_facade(500,500)", "lwk_rendu_coupe(1,160)",
-                                             "lwk_rendu_coupe(1,160)"};
-    EXPECT_EQ(appels(), rendus);
+    EXPECT_TRUE(appels().empty()) << "the facade and the sections are the real ones";
     EXPECT_EQ(bstate[110], 0);
     ETAT apres;
     initialise_etats_a_t(1, 0, &apres);

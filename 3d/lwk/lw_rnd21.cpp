@@ -1,0 +1,307 @@
+// Sections of the scene: the section command in its outline, rendered and facade modes, the
+// rendering of a section in a front slab and a main pass, the elements of a window handed to
+// the cutter of their kind, and the plane elements of the section's band copied into it.
+#include "lw_cam.h"
+#include "lw_cmd.h"
+#include "lw_drv.h"
+#include "lw_rnd.h"
+#include "zvlwk.h"
+
+#include "agc_bdd.h"
+#include "agc_dia.h"
+#include "ba_att.h"
+#include "ba_cal.h"
+#include "ba_dem.h"
+#include "ba_dra.h"
+#include "ba_fic.h"
+#include "ba_ini.h"
+#include "ba_fil.h"
+#include "ba_mem.h"
+#include "ba_pce.h"
+#include "ba_sta.h"
+#include "ba_str.h"
+#include "ba_svc.h"
+#include "bd_cpy.h"
+#include "bd_geo.h"
+#include "bd_grp.h"
+#include "bd_loc.h"
+#include "bd_pla.h"
+#include "fi_pce.h"
+#include "ge_rch.h"
+#include "gr_ent.h"
+#include "gr_fen.h"
+#include "gr_fen_trav.h"
+#include "io_fer.h"
+#include "io_fmn.h"
+#include "x11_des.h"
+#include "x11_sys.h"
+
+#include <cstring>
+
+namespace {
+
+// The camera of a window's section stands this far along its viewing axis.
+constexpr double DISTANCE_CAMERA = 250000.0;
+
+bool type_plan(int t)
+{
+    return t == 1 || t == 2 || t == 3 || t == 6 || t == 9 || t == 19 || (t >= 20 && t <= 26) || t == 28 ||
+           t == 40 || t == 41 || (t >= 100 && t <= 103);
+}
+
+// The section plane of window fen in world coordinates: its origin and unit normal.
+void plan_coupe(int fen, double* origine, double* normale)
+{
+    origine[0] = origine[1] = 0, origine[2] = rstate[89];
+    normale[0] = normale[1] = 0, normale[2] = 1;
+    int err = 0;
+    if (validite_projection_fen_forcee(ma[fen], np[fen], 1, &err)) {
+        invrotproj_3d(1, normale);
+        invproj_3d(1, origine);
+    }
+}
+
+void reglages_fin()
+{
+    lwk_set_control_values(14, 1);
+    lwk_set_control_values(5, 1);
+    lwk_set_control_values(15, 0);
+}
+
+void execute()
+{
+    LiExecute(LI_EXECUTE_HIDDEN_LINES);
+    lwk_libere_image();
+    grx_flush_server();
+}
+
+} // namespace
+
+int lwk_coupe_entites(int fen, int nplan, double* origine, double* normale, int ep, int coupe)
+{
+    const double garde_al = al[fen];
+    const int32_t garde_ba = ba[fen];
+    epaisseur = ep;
+    if (coupe) {
+        ftracer = static_cast<unsigned char>(fen_visu);
+        ptracer = static_cast<unsigned char>(fen);
+        select_fenetre(ftracer);
+    } else {
+        ftracer = 0;
+    }
+    passerelle_bdd(0);
+    int resultat = 0;
+    for (int n = 4; !fin_elt(n); n++) {
+        if (!valid_elt(n) || !elt_filtre(fen, n, 0))
+            continue;
+        al[fen] = rstate[89];
+        ba[fen] = 1;
+        const int atteint = tri_altitudefen(0, fen, n);
+        al[fen] = garde_al;
+        ba[fen] = garde_ba;
+        if (!atteint)
+            continue;
+        const int type = l_type(n);
+        if (type == 200) {
+            lwk_coupe_bloc(n, -1, fen, origine, normale, nplan);
+        } else if (type == 50) {
+            for (int i = 0; i < tes_grp(n); i++)
+                if (l_type_grp(i, n) == 200)
+                    lwk_coupe_bloc(n, i, fen, origine, normale, nplan);
+        } else if (type >= 150 && type <= 169) {
+            resultat = lwk_coupe_objet_acis(n, fen, origine, normale, nplan);
+        }
+        // Obstacles (201, 202) have no cutter yet: they are left uncut.
+        passerelle_bdd(0);
+    }
+    return resultat;
+}
+
+int recup_element_2d(int fen, double* normale, double ah, double ab)
+{
+    passerelle_bdd(0);
+    for (int n = 12; !fin_elt(n); n++) {
+        if (!valid_elt(n) || !elt_filtre(fen, n, 0) || test_axe_plan(n, l_plan(n)) >= 0 || !type_plan(l_type(n)) ||
+            !tri_2altitudesfen(0, fen, n, 1, ab, ah))
+            continue;
+        int position = 0, genre = 0;
+        double mat[9], ori[3], c0 = 0, c1 = 0;
+        caracs_plan_ref(-1, l_plan(n), &position, &genre, mat, ori, &c0, &c1);
+        double x[3];
+        const double z[3] = {mat[6], mat[7], mat[8]};
+        x[0] = z[1] * normale[2] - z[2] * normale[1];
+        x[1] = z[2] * normale[0] - z[0] * normale[2];
+        x[2] = z[0] * normale[1] - z[1] * normale[0];
+        if (norme_3d(x) > tolC)
+            continue;
+        const int copie = aj_cpy_bdd_elt_2bdd(0, 0, 2, n);
+        if (copie <= 0) {
+            passerelle_bdd(0);
+            return 6;
+        }
+        passerelle_bdd(2);
+        traitebdddra(copie);
+        passerelle_bdd(0);
+    }
+    return 0;
+}
+
+int lwk_rendu_coupe(int fen, int lar, int hau, double x_ut_max, double y_ut_max, double x_ut_min, double y_ut_min,
+                    double* oeil, double* cible, double* up, double fov, double, double* origine, double* normale)
+{
+    lwk_set_control_values(11, 0);
+    lwk_set_control_values(5, 1);
+    lwk_set_control_values(14, 0);
+    lwk_set_control_values(15, 1);
+    if (istate[83] == 2) {
+        const double ut[4] = {get_xut_min(fen), get_xut_max(fen), get_yut_min(fen), get_yut_max(fen)};
+        put_xut_min(fen, x_ut_min), put_xut_max(fen, x_ut_max), put_yut_min(fen, y_ut_min), put_yut_max(fen, y_ut_max);
+        lwk_set_control_values(1, fen);
+        init_vue_render_lwk(unsigned(lar), unsigned(hau), oeil, cible, up, fov);
+        put_xut_min(fen, ut[0]), put_xut_max(fen, ut[1]), put_yut_min(fen, ut[2]), put_yut_max(fen, ut[3]);
+        lwk_vue_dependante(fen);
+        def_mode_primitive(bstate[111] ? 2 : 1);
+        passerelle_bdd(0);
+        creation_primitives_lwk(1);
+        const double plan = DISTANCE_CAMERA - rstate[89];
+        if (bstate[111]) {
+            if (def_primitives(2) == 0) {
+                reglages_fin();
+                return 0;
+            }
+            istate[76] = 2;
+            init_attribut_tracer();
+            lwk_set_control_values(3, 2);
+            lwk_set_clipping(plan - rstate[279], plan);
+            lwk_set_control_values(5, 1);
+            execute();
+        }
+        if (def_primitives(1) != 0) {
+            istate[76] = 0;
+            init_attribut_tracer();
+            lwk_set_control_values(3, 0);
+            lwk_set_clipping(plan, plan + rstate[109]);
+            if (bstate[111])
+                lwk_set_control_values(5, 0);
+            execute();
+        } else {
+            reglages_fin();
+        }
+    }
+    passerelle_bdd(2);
+    const int dernier = dernier_elt();
+    lwk_coupe_entites(fen, 1, origine, normale, bstate[196], 1);
+    int resultat = 0;
+    if (bstate[110]) {
+        lwk_suppress_confondus(tolC, dernier);
+        if (bstate[458])
+            resultat = recup_element_2d(fen, normale, rstate[279], -rstate[109]);
+    }
+    reglages_fin();
+    return resultat;
+}
+
+int lwk_coupe(int nofo, int)
+{
+    // Without a current window the first window is cut, as the render command takes it.
+    const int fen = istate[159] > 0 ? istate[159] : ordfen[1];
+    allumefctm(nofo, istate[23]);
+    if (bd[fen] != 0) {
+        allumefctm(nofo, 15);
+        return 0;
+    }
+    double origine[3], normale[3];
+    if (!bstate[110] && istate[83] == 1) {
+        dispm(134, 0);
+        plan_coupe(fen, origine, normale);
+        lwk_coupe_entites(fen, 1, origine, normale, 1, 0);
+        allumefctm(nofo, 15);
+        return 0;
+    }
+    str_trim(sstate[65], sstate[65]);
+    if (bstate[110] && sstate[65][0] && test_fic_zor(sstate[110], sstate[65], 2) == 0) {
+        int f = 0, reponse = 0;
+        if (question_mess(83, 0, &f, &reponse) != 0 || reponse != 2) {
+            allumefctm(nofo, 15);
+            return 0;
+        }
+    }
+    const int garde_l = istate[104], garde_h = istate[105];
+    passerelle_bdd(0);
+    dispm(134, 0);
+    if (fenetre_speciale_existe()) {
+        detruit_primitives_lwk();
+        close_fenetre_speciale();
+    }
+    istate[104] = get_xfen_d(fen) - get_xfen_g(fen) + 1;
+    istate[105] = get_yfen_h(fen) - get_yfen_b(fen) + 1;
+    if (bstate[110]) {
+        fen_visu = fen;
+        select_fenetre(fen);
+    } else {
+        lwk_ouvre_fenetre_rendu(istate[83] == 3 ? 20 : 19, 1);
+        if (fen_visu == -1) {
+            istate[104] = garde_l, istate[105] = garde_h;
+            allumefctm(nofo, 15);
+            return 1;
+        }
+        memo_visu();
+        select_fenetre(fen_visu);
+    }
+    lwk_set_control_values(0, fen_visu);
+    lwk_set_control_values(4, 1);
+    setscale(get_xut_min(fen), get_xut_max(fen), get_yut_min(fen), get_yut_max(fen));
+    if (bstate[110]) {
+        ferme_multi_bdd_annexe(2);
+        ouvre_multi_bdd_annexe(2);
+        coef_bdd_uni_gen[2] = coef_bdd_uni_gen[0];
+    }
+    int erreur = 0;
+    if (istate[83] == 3) {
+        double v[3] = {rstate[207], rstate[208], rstate[209]};
+        erreur = lwk_rendu_facade(v, istate[104], istate[105]);
+    } else {
+        plan_coupe(fen, origine, normale);
+        double oeil[3], cible[3], up[3], fov = 0, distance = 0;
+        lwk_cree_camera_fen(fen, 1, DISTANCE_CAMERA, 0.0, oeil, cible, up, &fov, &distance);
+        grx_alloue_image(fen_visu);
+        // A plane element that could not be copied is reported: the recorded section would
+        // otherwise be silently incomplete.
+        erreur = lwk_rendu_coupe(fen, istate[104], istate[105], get_xut_max(fen_visu), get_yut_max(fen_visu),
+                                 get_xut_min(fen_visu), get_yut_min(fen_visu), oeil, cible, up, fov, distance, origine,
+                                 normale);
+        grx_trace_image(1);
+        grx_desalloue_image();
+    }
+    if (bstate[110]) {
+        passerelle_bdd(2);
+        bd[fen] = 2;
+        istate[128] = bd[fen] + 1;
+        np[fen] = 1;
+        std::memset(ma[fen], 0, sizeof ma[fen]);
+        ma[fen][0] = ma[fen][4] = ma[fen][8] = 1.0;
+        redessine_c(fen, 0);
+        str_trim(sstate[65], sstate[65]);
+        if (sstate[65][0]) {
+            // The writer needs a name for the drawing's (empty) list of solids.
+            char nom[LONG_SSTATE], solides[256] = {};
+            std::memcpy(nom, sstate[65], LONG_SSTATE);
+            gen_nom_acis(nom, solides);
+            if (ecrit_bdd_elt_general(2, sstate[110], sstate[65], solides, sstate[65]) != 1 && erreur == 0)
+                erreur = 13;
+        }
+        reaffiche_panels_complets_occupations();
+    }
+    detruit_primitives_lwk();
+    grx_reinit_gc();
+    if (erreur) {
+        bufi[1] = 8;
+        if (erreur > 0)
+            agt_erreur(erreur);
+        else
+            agt_error(erreur);
+    }
+    istate[104] = garde_l, istate[105] = garde_h;
+    allumefctm(nofo, 15);
+    return 0;
+}
