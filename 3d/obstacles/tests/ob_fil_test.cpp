@@ -5,6 +5,7 @@
 #include "ge_scene.h"
 
 #include "ba_dem.h"
+#include "ba_ini.h"
 #include "ba_mem.h"
 #include "ba_pce.h"
 #include "bd_geo.h"
@@ -19,6 +20,8 @@
 
 #include <filesystem>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -140,6 +143,26 @@ protected:
         }
         return r;
     }
+    // The extents of the reference block of the obstacle database, smallest first.
+    static std::vector<double> bloc_reference()
+    {
+        const int ancien = indice_passerelle_bdd();
+        passerelle_bdd(1);
+        const int ref = bloc_reference_obstacle();
+        const std::vector<double> p = ref >= 0 ? points(ref) : std::vector<double>{};
+        passerelle_bdd(ancien);
+        if (p.size() < 24)
+            return {};
+        std::vector<double> e;
+        for (int k = 0; k < 3; k++) {
+            double a = p[size_t(k)], b = a;
+            for (size_t i = 0; i < 8; i++)
+                a = std::min(a, p[3 * i + size_t(k)]), b = std::max(b, p[3 * i + size_t(k)]);
+            e.push_back(std::round((b - a) * 1000) / 1000);
+        }
+        std::sort(e.begin(), e.end());
+        return e;
+    }
     // The dimensions in the name of the reference block of the obstacle database.
     static std::vector<double> reference()
     {
@@ -194,8 +217,12 @@ TEST_F(Fitting, ModesGiveTheirRecordsNamesAndScales)
     const int a = ouverture(0, 1000, 200, 2150, "DOOR.HUI|0|");
     const int b = ouverture(2000, 800, 200, 2100, "DOOR.HUI|0|");
     const int c = ouverture(4000, 1000, 200, 2150, "DOOR.HUI|0|");
-    for (int n : {a, b, c})
+    for (int n : {a, b})
         ASSERT_EQ(calcul_huisserie_symbole_ouverture(201, 0, n), 0) << n;
+    // The file is left in the obstacle database as rebuilt for the last record computed.
+    EXPECT_EQ(bloc_reference(), (std::vector<double>{200, 800, 2100}));
+    EXPECT_EQ(reference(), (std::vector<double>{900, 200, 2150})) << "its name is the file's";
+    ASSERT_EQ(calcul_huisserie_symbole_ouverture(201, 0, c), 0);
     EXPECT_EQ(indice_passerelle_bdd(), 0);
     std::vector<Record> r = records();
     ASSERT_EQ(r.size(), 2u);
@@ -209,7 +236,6 @@ TEST_F(Fitting, ModesGiveTheirRecordsNamesAndScales)
               std::vector<std::string>({"DOOR.HUI|0|", "DOOR.HUI|1|", "DOOR.HUI|0|"}));
     for (int n : {a, b, c})
         EXPECT_EQ(neuvieme(n), (std::vector<double>{1, 1, 1})) << n;
-    EXPECT_EQ(reference(), (std::vector<double>{800, 200, 2100})) << "rewritten at the last size computed";
 
     // Mode 1: every size shares one record of typ 0; the reference block keeps the file's size.
     const int d = ouverture(6000, 1200, 300, 2000, "DOOR.HUI|5|");
@@ -223,7 +249,7 @@ TEST_F(Fitting, ModesGiveTheirRecordsNamesAndScales)
     EXPECT_EQ(nom(d), "DOOR.HUI|2|");
     EXPECT_EQ(nom(e), "DOOR.HUI|2|");
     EXPECT_EQ(neuvieme(e), (std::vector<double>{1, 1, 1}));
-    EXPECT_EQ(reference(), (std::vector<double>{900, 200, 2150}));
+    EXPECT_EQ(bloc_reference(), (std::vector<double>{200, 900, 2150}));
 
     // Mode 3: the shared record, the scales of each block.
     const int f = ouverture(10000, 1800, 400, 2150, "DOOR.HUI|0|");
@@ -269,7 +295,7 @@ TEST_F(Fitting, FailedReReadLeavesThePieceAsItWas)
         double L;
     } cas[] = {{0, 1500}, {1, 1500}, {3, 1500}};
     for (const auto& k : cas) {
-        const int n = ouverture(3000, k.L, 200, 2150, "DOOR.HUI|7|");
+        const int n = ouverture(3000 * (k.mode + 1), k.L, 200, 2150, "DOOR.HUI|7|");
         if (k.mode != 0) {
             // A record of typ 0 is made in these modes: none exists yet.
             ASSERT_EQ(records().size(), 1u);
@@ -283,7 +309,6 @@ TEST_F(Fitting, FailedReReadLeavesThePieceAsItWas)
         EXPECT_EQ(records(), avant) << k.mode;
         EXPECT_EQ(nom(n), "DOOR.HUI|7|") << k.mode;
         EXPECT_EQ(points(n), pts) << k.mode;
-        supprime_elt(n);
     }
 }
 
