@@ -118,12 +118,12 @@ int recree_polyline_arc(int nbp, double* adr, int prof, double* arc)
         prof = med - 1;
     }
     double c0[9];
-    if (!cerc_3pts(adr, adr + 3 * last, adr + 3 * med, c0))
+    if (cerc_3pts(adr, adr + 3 * last, adr + 3 * med, c0) != 0)
         return 1;
     for (int i = 1; i <= prof; i++) {
         const int h = pas * i;
         double c[9];
-        if (!cerc_3pts(adr + 3 * h, adr + 3 * med, adr + 3 * (last - h), c))
+        if (cerc_3pts(adr + 3 * h, adr + 3 * med, adr + 3 * (last - h), c) != 0)
             return 1;
         if (std::fabs(c[6] - c0[6]) > tol2 || std::fabs(c[7] - c0[7]) > tol2)
             return 1;
