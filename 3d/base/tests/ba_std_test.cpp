@@ -244,7 +244,8 @@ TEST_F(DataFiles, SymbolsAndFrames)
             else
                 EXPECT_EQ(rstate[64], 900) << "case " << n;
         }
-        EXPECT_EQ(indice_passerelle_bdd(), 0) << "case " << n;
+        // A file read stays current in the obstacle database.
+        EXPECT_EQ(indice_passerelle_bdd(), c.mode == 1 && c.existe ? 1 : 0) << "case " << n;
         ++n;
     }
     if (test_passerelle_bdd(1))

@@ -25,6 +25,7 @@
 #include "ge_man.h"
 #include "ge_blo.h"
 #include "zvob.h"
+#include "ba_dmo.h"
 #include "zvtest.h"
 #include "../../obstacles/tests/ob_fichier.h"
 
@@ -218,6 +219,8 @@ TEST_F(Records, EachRecordMakesItsElementsAndWidensTheBox)
     for (const auto& c : cases) {
         for (int n = dernier_elt(); n >= premier_; --n)
             supprime_elt(n);
+        // Reading a frame or symbol file compacts the databases: they start compacted.
+        compact(0);
         journal();
         const size_t avant = elements().size();
         const int debut = dernier_elt() + 1;
@@ -572,6 +575,8 @@ TEST_F(Records, AFailedRecordLeavesTheDatabaseAndTheBoxAsTheyWere)
     };
     const int garde = MAXELT_gen;
     for (const auto& c : cases) {
+        // Reading a frame or symbol file compacts the databases: they start compacted.
+        compact(0);
         const std::vector<fiimp::ELEMENT> avant = elements();
         setenv("ZV_ECHEC", c.echec, 1);
         if (c.limite >= 0)

@@ -3,6 +3,7 @@
 // names with their index, and refused names.
 #include "ge_test.h"
 
+#include "bd_gen.h"
 #include "bd_max.h"
 #include "../../obstacles/tests/ob_fichier.h"
 #include "bd_geo.h"
@@ -12,6 +13,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -57,9 +59,15 @@ protected:
         getest::Base::SetUp();
         if (HasFatalFailure())
             return;
-        ancien_annexe_ = MAXELT_gen_bdd[1];
-        MAXELT_gen_bdd[1] = 400;
-        repertoire_ = std::string(travail_.path()) + "/obstacles";
+        // A database opened as the program opens it, so that the obstacle database can open.
+        desalloue_glo_elt();
+        const std::string dir(travail_.path());
+        { std::ofstream(dir + "/INI_MBDD.MAX") << "MAXELT 400\n"; }
+        ASSERT_EQ(initialise_globales_bdd(dir.c_str()), 0);
+        ASSERT_EQ(ouvre_bdd(), 0);
+        ouverte_ = true;
+        affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
+        repertoire_ = dir + "/obstacles";
         std::filesystem::create_directories(repertoire_);
         snprintf(sstate[61], LONG_SSTATE, "%s", repertoire_.c_str());
         snprintf(sstate[62], LONG_SSTATE, "%s", repertoire_.c_str());
@@ -67,7 +75,10 @@ protected:
     void TearDown() override
     {
         passerelle_bdd(0);
-        MAXELT_gen_bdd[1] = ancien_annexe_;
+        if (ouverte_) {
+            ferme_bdd();
+            alloue_glo_elt();
+        }
         getest::Base::TearDown();
     }
     // The frame or symbol file nom there or not, a real file of the obstacle database; a name
@@ -83,7 +94,7 @@ protected:
         if (oui)
             ASSERT_TRUE(obtest::ecrit_fichier_obstacle(repertoire_.c_str(), nom, 1, 1, 1)) << nom;
     }
-    int ancien_annexe_ = 0;
+    bool ouverte_ = false;
     std::string repertoire_;
     // An element of that type whose history holds typdef, mod 0 and mod 2, doubles 1.5, 2.5, ...
     // and triplet points (11, 12) and (13, 14).
