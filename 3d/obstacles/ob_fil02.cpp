@@ -104,7 +104,8 @@ int initialisation_obstacle(int nofo, int)
 int maj_fichiers_obstacle(int nofo, int)
 {
     agt_allumefctm(nofo, 2);
-    int r = demande(1, true);
+    // Message 1 of the list asks about superposed elements: the update has its own question.
+    int r = demande(1144, true);
     if (r == 0) {
         sauv_bdd_dmoins(0, 0);
         r = majtoutes_huisserie_symbole_ouverture();
