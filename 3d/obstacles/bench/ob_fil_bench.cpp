@@ -5,6 +5,7 @@
 #include "ba_dem.h"
 #include "ba_ini.h"
 #include "ba_mem.h"
+#include "ba_ini.h"
 #include "ba_sta.h"
 #include "bd_gen.h"
 #include "bd_geo.h"
@@ -13,6 +14,7 @@
 #include "bd_obs.h"
 #include "bdd.h"
 #include "ge_blo_mat.h"
+#include "zvacis.h"
 #include "zvob.h"
 #include "../tests/ob_fichier.h"
 
@@ -64,7 +66,19 @@ struct Piece {
         dir = "/tmp/zvob_bench_" + std::to_string(getpid());
         std::filesystem::create_directories(dir + "/frames");
         std::ofstream(dir + "/INI_MBDD.MAX") << "MAXELT " << NB + 400 << "\n";
-        if (initialise_globales_bdd(dir.c_str()) != 0 || ouvre_bdd() != 0) {
+        setenv("ZZCUR", dir.c_str(), 1);
+        // The piece's database as the program opens it, with its state blocks.
+        if (alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT) != 0 || alloue_init(nullptr) != 0) {
+            fprintf(stderr, "no allocator\n");
+            return;
+        }
+        // The solid modeller writes the files' solid companions.
+        if (ouvre_acis() != 0) {
+            fprintf(stderr, "no solid modeller\n");
+            return;
+        }
+        desalloue_init();
+        if (ouvre_alloue_bdd(dir.c_str()) != 0 || alloue_init(nullptr) != 0) {
             fprintf(stderr, "no database\n");
             return;
         }
