@@ -91,8 +91,9 @@ protected:
         if (!nom[0] || std::strcmp(nom, "..") == 0)
             return;
         std::filesystem::remove(repertoire_ + "/" + nom);
-        if (oui)
+        if (oui) {
             ASSERT_TRUE(obtest::ecrit_fichier_obstacle(repertoire_.c_str(), nom, 1, 1, 1)) << nom;
+        }
     }
     bool ouverte_ = false;
     std::string repertoire_;
