@@ -1,14 +1,20 @@
 // Obstacles, frames and symbols (zvob) for their callers: the symbol and frame library, their
-// drawing, the obstacle pictures, the database windows and the obstacle commands. The bodies not
-// written yet are interim (3d/obstacles/ob_interim.cpp); doc/interim.md lists them.
+// drawing, the obstacle pictures, the database windows, the frame and symbol files with their
+// fitting to the blocks, and the obstacle commands.
 #pragma once
 
 #include "bd_obs.h"
 
-// Loads the named symbol or frame as the current one; its sizes are those a test sets in
-// caracs_symbole_courant (1, 1, 1 by default); 0 on success.
+// The prefix of the reference block's name.
+#define PREFIXE_REFERENCE_OBSTACLE "REFERENCE OBSTACLE:"
+
+// Frame or symbol file nom of directory adr read afresh into the obstacle database, which stays
+// current, sstate[63] (frame) or [64] (symbol) its name: 0; 107 when it cannot be read (the
+// obstacle database closed, the former database current, the name empty).
 int lecture_obstacle_symbole_nom_affecte(const char* adr, const char* nom);
 int lecture_obstacle_huisserie_nom_affecte(const char* adr, const char* nom);
+// The reference dimensions of the file in the obstacle database in piece units, into
+// rstate[201] to [203]: 1, or 0 when they do not decode (nothing set).
 int decodage_caracs_symbole_bloc(double* longueur, double* largeur, double* hauteur);
 // The record name "name|index|" into sortie (LONG_NOM_MAX + 1 bytes); 1.
 int encode_indice_huisserie_symbole(char* nom, int indice, char* sortie);
@@ -21,14 +27,31 @@ int encode_long_larg_haut_huisserie_symbole(const char* prefixe, double logu, do
 // Its decoding; 0 at the first missing '|' (the values decoded before it are written).
 int decode_long_larg_haut_huisserie_symbole(const char* texte, char* prefixe, double* logu, double* larg,
                                             double* haut);
-extern double caracs_symbole_courant[3];
-// The sizes of the current frame.
+// The same for a frame into the opening dialog: rstate[64] the length, [63] the height, [62]
+// the sill under the top height [61] (0, the top lowered to the height, when below it).
 int decodage_caracs_huisserie_ouverture(double* longueur, double* largeur, double* hauteur);
-// The current symbol or frame written under the name; 0 on success.
+// The obstacle database written as file nom of adr with its solids and icon: 0; 108 when it
+// cannot be written; 0 and nothing written when it is not open. The former database current.
 int ecriture_obstacle_huisserie_symbole_nom_affecte(const char* adr, const char* nom);
-// 0 when the named symbol or frame exists.
+// File nom read into the obstacle database (it stays there, the former database current): 0,
+// else 10.
 int test_existence_obstacle_huisserie_symbole_nom_affecte(const char* adr, const char* nom);
-// Applies the parameters of the symbol or frame just read; 0.
+// Block ind's name decoded (nom the file, iob the index): 1 when that file is in adr, else 0;
+// with the frames or the symbols directory.
+int test_existence_huisserie_symbole(int ind, const char* adr, char* nom, int* iob);
+int test_existence_huisserie(int ind, char* nom, int* iob);
+int test_existence_symbole(int ind, char* nom, int* iob);
+// The reference dimensions in file units from the name of the reference block of the obstacle
+// database, from rstate[189] to [191] on: 1, 0 when they do not decode.
+int decodage_params_huisserie_symbole(double* logu, double* larg, double* haut);
+// Writes the reference block of the current database (a new one when ind is MAXELT_gen) and
+// rebuilds it; the block writer's error.
+int elts_de_base_obstacle(int ind, double logu, double larg, double haut, int* noelt);
+// Updates every frame and symbol record of the environment from its file: 0, or 8 when a
+// record cannot be stored.
+int majtoutes_huisserie_symbole_ouverture(void);
+// After a frame or symbol file was read: its reference dimensions asked and, when changed, the
+// file rebuilt at them. The question's result, 10 without reference block, or the writer's error.
 int traitement_params_lecture_huisserie_symbole(void);
 // The display back to the database window.
 int retour_fenetre_bddbase(void);
@@ -50,9 +73,12 @@ int maj_fichiers_obstacle(int nofo, int elt);
 int trace_huisserie(int proj, int nch, int ind, int fen, int coul_ref);
 // The symbol of symbol block ind (type 202), the same arguments; 0.
 int trace_symbole(int proj, int nch, int ind, int fen, int coul_ref);
-// The frame of opening n (type 201) or the shape of symbol n (202) from its obstacle of index
-// `indice` into the element's block record; 0 or an error.
-int calcul_huisserie_symbole_ouverture(int type, int indice, int n);
+// Fits the frame (type 201) or symbol (202) file that block n names in mode cas (0 at the
+// block's size, 1 as drawn, 2 at its size but the file's width, 3 stretched by the ninth point):
+// the record found or computed into the environment, the block renamed after it. 0; 8 when a
+// record cannot be stored or the points cannot grow; 107 when the file cannot be read again
+// (the piece then as before); the reference block writer's error.
+int calcul_huisserie_symbole_ouverture(int type, int cas, int n);
 
 // Obstacle obs of plane npl through placement mtx in window fen and, unless istate[38] is 1, in
 // the windows whose indfen flag is 0; the slot of each window by its scale. Window 17 alone.

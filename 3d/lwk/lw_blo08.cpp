@@ -173,3 +173,33 @@ int lwk_prim_obs(int ind_bdd, int nch, void* bl, int nplan, int8_t vue_dependant
         return 1;
     return lwk_prim_obs_filaire(liste, ind_bdd, &obs, &mtx, s);
 }
+
+int lwk_trace_obstacle(int ind_bdd, int nch, int fen, int nplan)
+{
+    int err = 0;
+    const int type = nch >= 0 ? l_type_grp(nch, ind_bdd) : l_type(ind_bdd);
+    const int forcee = validite_projection_fen_forcee(ma[fen], np[fen], l_plan(ind_bdd), &err);
+    char nom[LONG_NOM_MAX + 1] = "";
+    if (nch >= 0)
+        l_snom_grp(nom, nch, ind_bdd);
+    else
+        l_snom(nom, ind_bdd);
+    OBSTACLE obs;
+    if (l_struct_nom_obs_env(&obs, nom) < 0)
+        return 1;
+    MTXCONV mtx;
+    int s = 0;
+    affecte_mtx_obstacle(forcee, ec[fen], &obs, &mtx, &s, type, nch, ind_bdd);
+    if (s == 0 || s == 4)
+        return err;
+    const int couche = l_couche(ind_bdd);
+    const double* p = obs.pts[s];
+    for (int i = 0; i < obs.nbc[s]; p += 3 * obs.nbp[s][i], i++) {
+        const int n = obs.nbp[s][i];
+        std::vector<double> q(size_t(3 * n));
+        for (int k = 0; k < n; k++)
+            place(mtx, p + 3 * k, q.data() + 3 * k);
+        traite_polyline_coupe(nplan, n, q.data(), obs.cou[s][i], obs.tra[s][i], couche);
+    }
+    return err;
+}

@@ -93,6 +93,10 @@ int preparer_lpgcl_pour_lwk(LPG3* lpgcl);
 int lwk_transf_polyhedres(int pos_bdd, int nch, void* liprim, int nplan);
 int lwk_prim_obs(int ind_bdd, int nch, void* bl, int nplan, int8_t vue_dependante, int8_t fen_ref, int8_t coupe,
                  double* dir_vue, int8_t type_creation);
+// The wire picture of the frame or symbol of block ind_bdd (member nch of the group, or -1) for
+// window fen, cut by the current section in plane nplan: 0, 1 when the block names no record,
+// or the projection test's error.
+int lwk_trace_obstacle(int ind_bdd, int nch, int fen, int nplan);
 // Material, texture space and "prop_zor" record of every primitive of the chain *primitives.
 int affecte_texture_light(LiReference* primitives, int element, int materiau, int couleur, int couche, int trait);
 // Lights of a rendering (ombre: shadows allowed), and their release.
@@ -129,7 +133,11 @@ int traite_segment_coupe(int nplan, double* seg, int ind_bdd);
 // One cut arc ('?') or full circle ('B'): arc holds start, end and a third point; they and the
 // centre are changed in place. 0.
 int traite_arc_coupe(int fen, int nplan, int type, double* arc, double* centre, int ind_bdd);
+// One cut curve; cou is not changed. 0.
 int traite_courbe_coupe(int fen, int nplan, COURBE* cou, int ind_bdd);
+// One cut polyline of nbp points with its own colour, trait and layer, recorded as a segment,
+// an arc or a polyline; the points are changed in place. Nothing without section output. 0.
+int traite_polyline_coupe(int nplan, int nbp, double* adr, long cou, short trait, int couche);
 // One hatching of a cut face, its closed contour of nb_pt points changed in place: 0, 6 when
 // the element cannot be added, 1 when its hatching record cannot be made.
 int traite_hachure_bloc(int nplan, int color, int trait, int couche, int type, double* pt0, double pas, double angle,

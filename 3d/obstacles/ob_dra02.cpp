@@ -55,3 +55,4 @@ int traite_fenetre_bdd_quelconque(int ind_bdd)
 }
 
 int traite_fenetre_bddobs(void) { return traite_fenetre_bdd_quelconque(1); }
+int retour_fenetre_bddbase(void) { return traite_fenetre_bdd_quelconque(0); }

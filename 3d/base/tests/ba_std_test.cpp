@@ -17,8 +17,13 @@
 #include "ba_sta.h"
 #include "ba_travail_test.h"
 #include "ba_interim.h"
+#include "bd_gen.h"
+#include "bd_max.h"
+#include "../../obstacles/tests/ob_fichier.h"
 
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
 
 #include <cmath>
 #include <cstring>
@@ -33,13 +38,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::map<std::string, int> reponses;  // scripted answers of the architecture services
+// The questions asked while the test below runs: validated at once, each message noted.
+bool questions_validees = false;
+std::vector<int> questions;
 
-int repond(const char* nom, int, int, int defaut)
+}  // namespace
+
+// question_mess, by its linker name: validated at once while questions_validees holds.
+int question_mess(int message, int groupe, int* fenetre, int* reponse)
 {
-    const auto i = reponses.find(nom);
-    return i == reponses.end() ? defaut : i->second;
+    using F = int (*)(int, int, int*, int*);
+    static F suivante = reinterpret_cast<F>(dlsym(RTLD_NEXT, "_Z13question_messiiPiS_"));
+    if (!questions_validees)
+        return suivante(message, groupe, fenetre, reponse);
+    questions.push_back(message);
+    *fenetre = 0;
+    *reponse = 2;
+    return 0;
 }
+
+namespace {
 
 class DataFiles : public batest::WorkDir {
 protected:
@@ -60,12 +78,9 @@ protected:
         affecte_tolc(rstate[4], 1e-8, 4 * atan(1.0), 999999999.9);
         journal_ = dir_ / "journal.txt";
         setenv("ZV_JOURNAL", journal_.c_str(), 1);
-        reponses.clear();
-        script_interim_etat = repond;
     }
     void TearDown() override
     {
-        script_interim_etat = nullptr;
         batest::script_choix() = batest::ScriptChoix{};
         unsetenv("ZV_JOURNAL");
         desalloue_tampon_state_gfx();
@@ -168,55 +183,75 @@ TEST_F(DataFiles, InitialisationSavedUnderTheChosenName)
     EXPECT_EQ(fichier_init(1), 0);
 }
 
-// Symbols and door frames: the library's answers decide what follows the choice.
+// Symbols and door frames on real files of the obstacle database: a file written only when the
+// obstacle database is open, read back (the current name emptied), tested and its dimensions
+// decoded into the dialog; a missing file reads and tests as missing.
 TEST_F(DataFiles, SymbolsAndFrames)
 {
     const std::string rep = (dir_ / "ini").string();
+    std::ofstream(dir_ / "INI_MBDD.MAX") << "MAXELT 400\n";
+    ASSERT_EQ(initialise_globales_bdd(dir_.c_str()), 0);
+    ASSERT_EQ(ouvre_bdd(), 0);
+    affecte_tolc(0.0001, 1e-8, 4 * atan(1.0), 999999999.9);
+    ASSERT_TRUE(obtest::ecrit_fichier_obstacle(rep.c_str(), "S1.SYM", 900, 200, 2150));
     const struct {
         int (*fct)(int);
         int mode;
-        int resultat;  // the answer of the writer, reader or existence test
+        const char* fichier;
+        bool ouverte;  // the obstacle database open, with a reference block, before the command
         int courant;   // the current-name item
-        const char* avant_nom;
         const char* apres_nom;
-        std::vector<std::string> suite;  // journal after the chooser
+        bool existe;  // the file is there afterwards
     } cases[] = {
-        {fichier_obstacle, 0, 0, 64, "KEEP", "KEEP",
-         {"ecriture_obstacle_huisserie_symbole_nom_affecte " + rep + " S1.SYM", "retour_fenetre_bddbase"}},
-        {fichier_obstacle, 0, 1, 64, "KEEP", "KEEP", {"ecriture_obstacle_huisserie_symbole_nom_affecte " + rep + " S1.SYM"}},
-        {fichier_obstacle, 1, 0, 64, "KEEP", "",
-         {"lecture_obstacle_symbole_nom_affecte " + rep + " S1.SYM", "traitement_params_lecture_huisserie_symbole"}},
-        {fichier_obstacle, 1, 3, 64, "KEEP", "KEEP", {"lecture_obstacle_symbole_nom_affecte " + rep + " S1.SYM"}},
-        {fichier_obstacle, 3, 0, 64, "KEEP", "S1.SYM",
-         {"test_existence_obstacle_huisserie_symbole_nom_affecte " + rep + " S1.SYM", "decodage_caracs_symbole_bloc"}},
-        {fichier_obstacle, 3, 1, 64, "KEEP", "KEEP", {"test_existence_obstacle_huisserie_symbole_nom_affecte " + rep + " S1.SYM"}},
-        {fichier_huisserie, 0, 0, 63, "KEEP", "KEEP",
-         {"ecriture_obstacle_huisserie_symbole_nom_affecte " + rep + " S1.SYM", "retour_fenetre_bddbase"}},
-        {fichier_huisserie, 1, 0, 63, "KEEP", "",
-         {"lecture_obstacle_huisserie_nom_affecte " + rep + " S1.SYM", "traitement_params_lecture_huisserie_symbole"}},
-        {fichier_huisserie, 1, 2, 63, "KEEP", "KEEP", {"lecture_obstacle_huisserie_nom_affecte " + rep + " S1.SYM"}},
-        {fichier_huisserie, 3, 0, 63, "KEEP", "S1.SYM",
-         {"test_existence_obstacle_huisserie_symbole_nom_affecte " + rep + " S1.SYM", "decodage_caracs_huisserie_ouverture"}},
+        {fichier_obstacle, 0, "W1.SYM", true, 64, "KEEP", true},
+        {fichier_obstacle, 0, "W2.SYM", false, 64, "KEEP", false},
+        {fichier_obstacle, 1, "S1.SYM", false, 64, "", true},
+        {fichier_obstacle, 1, "NO.SYM", false, 64, "", false},
+        {fichier_obstacle, 3, "S1.SYM", false, 64, "S1.SYM", true},
+        {fichier_obstacle, 3, "NO.SYM", false, 64, "KEEP", false},
+        {fichier_huisserie, 0, "W3.HUI", true, 63, "KEEP", true},
+        {fichier_huisserie, 1, "S1.SYM", false, 63, "", true},
+        {fichier_huisserie, 1, "NO.HUI", false, 63, "", false},
+        {fichier_huisserie, 3, "S1.SYM", false, 63, "S1.SYM", true},
     };
     int n = 0;
     for (const auto& c : cases) {
-        reponses = {{"ecriture_obstacle_huisserie_symbole_nom_affecte", c.resultat},
-                    {"lecture_obstacle_symbole_nom_affecte", c.resultat},
-                    {"lecture_obstacle_huisserie_nom_affecte", c.resultat},
-                    {"test_existence_obstacle_huisserie_symbole_nom_affecte", c.resultat}};
-        batest::script_choix() = batest::ScriptChoix{true, 1, rep, "S1.SYM"};
-        strcpy(sstate[63], c.avant_nom);
-        strcpy(sstate[64], c.avant_nom);
+        if (test_passerelle_bdd(1))
+            ferme_multi_bdd_annexe(1);
+        passerelle_bdd(0);
+        if (c.ouverte) {
+            ASSERT_EQ(lecture_obstacle_symbole_nom_affecte(rep.c_str(), "S1.SYM"), 0);
+            passerelle_bdd(0);
+        }
+        batest::script_choix() = batest::ScriptChoix{true, 1, rep, c.fichier};
+        strcpy(sstate[63], "KEEP");
+        strcpy(sstate[64], "KEEP");
+        rstate[201] = rstate[202] = rstate[203] = rstate[64] = -1;
+        questions.clear();
+        questions_validees = true;
         const int autre = c.courant == 64 ? 63 : 64;
         EXPECT_EQ(c.fct(c.mode), 0);
-        std::vector<std::string> attendu{std::string("select_un_fic ") + (c.mode == 0 ? "1" : "0") +
-                                         (c.courant == 64 ? " SYM" : " HUI")};
-        attendu.insert(attendu.end(), c.suite.begin(), c.suite.end());
-        EXPECT_EQ(journal(), attendu) << "case " << n;
+        questions_validees = false;
+        // A file read asks for its reference dimensions.
+        EXPECT_EQ(questions, (c.mode == 1 && c.existe ? std::vector<int>{1143} : std::vector<int>{})) << "case " << n;
         EXPECT_STREQ(sstate[c.courant], c.apres_nom) << "case " << n;
-        EXPECT_STREQ(sstate[autre], c.avant_nom) << "case " << n;
+        EXPECT_STREQ(sstate[autre], "KEEP") << "case " << n;
+        EXPECT_EQ(fs::exists(dir_ / "ini" / c.fichier), c.existe) << "case " << n;
+        if (c.mode == 3 && c.existe) {
+            if (c.courant == 64)
+                EXPECT_EQ(std::vector<double>({rstate[201], rstate[202], rstate[203]}),
+                          std::vector<double>({900, 200, 2150})) << "case " << n;
+            else
+                EXPECT_EQ(rstate[64], 900) << "case " << n;
+        }
+        // A file read stays current in the obstacle database.
+        EXPECT_EQ(indice_passerelle_bdd(), c.mode == 1 && c.existe ? 1 : 0) << "case " << n;
         ++n;
     }
+    if (test_passerelle_bdd(1))
+        ferme_multi_bdd_annexe(1);
+    passerelle_bdd(0);
+    ferme_bdd();
 }
 
 }  // namespace

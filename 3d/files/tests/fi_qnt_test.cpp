@@ -25,7 +25,11 @@
 #include "ge_man.h"
 #include "ge_blo.h"
 #include "zvob.h"
+#include "ba_dmo.h"
 #include "zvtest.h"
+#include "../../obstacles/tests/ob_fichier.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -40,10 +44,14 @@ protected:
         if (HasFatalFailure())
             return;
         gCoeffV58toV60 = 0.01;
-        caracs_symbole_courant[0] = 2, caracs_symbole_courant[1] = 0.5, caracs_symbole_courant[2] = 1;
         snprintf(sstate[86], LONG_SSTATE, "%s", "ROMAN");
-        snprintf(sstate[61], LONG_SSTATE, "%s", "/symbols");
-        snprintf(sstate[62], LONG_SSTATE, "%s", "/frames");
+        // The symbol CHAIR and the frame DOOR: real files of reference 2 x 0.5 x 1.
+        for (const char* r : {"symbols", "frames"})
+            std::filesystem::create_directories(dir_ / r);
+        snprintf(sstate[61], LONG_SSTATE, "%s", (dir_ / "symbols").c_str());
+        snprintf(sstate[62], LONG_SSTATE, "%s", (dir_ / "frames").c_str());
+        ASSERT_TRUE(obtest::ecrit_fichier_obstacle(sstate[61], "CHAIR", 2, 0.5, 1));
+        ASSERT_TRUE(obtest::ecrit_fichier_obstacle(sstate[62], "DOOR", 2, 0.5, 1));
         // The tolerances of a started program: the dimension constructions work with them.
         tolerances_[0] = tolC, tolerances_[1] = tolmC, tolerances_[2] = piC, tolerances_[3] = infiniC;
         affecte_tolc(tolC, 1e-8, 4 * std::atan(1.0), 999999999.9);
@@ -200,17 +208,19 @@ TEST_F(Records, EachRecordMakesItsElementsAndWidensTheBox)
          {}, 1, {0, 4, 0, 0.2}},
         {"accessory in plan",
          [](double* b) { return ecrit_acc_quintarlov_58(b, 7, 0, 0, 100, 200, 1, PI / 2, 0, 0, 0, const_cast<char*>("CHAIR")); },
-         {"lecture_obstacle_symbole_nom_affecte /symbols CHAIR", "decodage_caracs_symbole_bloc"},
+         {},
          1, {0, 2, 0, 3}, 0,
          "typdef=1200 itype=202 couche=7 couleur=4 balt=1 icps=0 refs=8,0/8,0 pt=1,2,0 just=2 larg=0.5 haut=1 long=2"},
         {"accessory in elevation",
          [](double* b) { return ecrit_acc_quintarlov_58(b, 7, 0, 0, 100, 200, 0, 0, 1, 4, 2, const_cast<char*>("CHAIR")); },
-         {"lecture_obstacle_symbole_nom_affecte /symbols CHAIR", "decodage_caracs_symbole_bloc"},
+         {},
          1, {-1, 3, 0, 4}},
     };
     for (const auto& c : cases) {
         for (int n = dernier_elt(); n >= premier_; --n)
             supprime_elt(n);
+        // Reading a frame or symbol file compacts the databases: they start compacted.
+        compact(0);
         journal();
         const size_t avant = elements().size();
         const int debut = dernier_elt() + 1;
@@ -559,12 +569,14 @@ TEST_F(Records, AFailedRecordLeavesTheDatabaseAndTheBoxAsTheyWere)
         {"hatching in a full table", "", 4, [&](double* b) { int n; return ecrit_hac_quintarlov_58(b, 0, 1, 2, 17, 10, 20, hac, 4, 50, 0, 30, const_cast<char*>("F"), 'x', 0, 0, 0, 0, &n); }, 6},
         {"contour cut short", "", 2, [&](double* b) { int n; return ecrit_hac_quintarlov_58(b, 0, 1, 2, 17, 10, 20, hac, 4, 50, 0, 30, const_cast<char*>("F"), 'x', 0, 0, 0, 0, &n); }, 6},
         {"block in a full table", "", 0, [](double* b) { double p[24] = {}; int n; return ecrit_bloc_quintarlov_58(b, 3, 2, 0, p, &n); }, 6},
-        {"symbol that cannot be loaded", "lecture_obstacle_symbole_nom_affecte", -1, [](double* b) { return ecrit_acc_quintarlov_58(b, 7, 0, 0, 100, 200, 1, 0, 0, 0, 0, const_cast<char*>("CHAIR")); }, 1},
-        {"frame that cannot be loaded", "lecture_obstacle_huisserie_nom_affecte", -1, [](double* b) { return ecrit_hui_quintarlov_58(b, 7, 0, 0, 100, 200, 1, 0, 0, 0, 0, const_cast<char*>("DOOR")); }, 1},
+        {"symbol that cannot be loaded", "", -1, [](double* b) { return ecrit_acc_quintarlov_58(b, 7, 0, 0, 100, 200, 1, 0, 0, 0, 0, const_cast<char*>("NOCHAIR")); }, 107},
+        {"frame that cannot be loaded", "", -1, [](double* b) { return ecrit_hui_quintarlov_58(b, 7, 0, 0, 100, 200, 1, 0, 0, 0, 0, const_cast<char*>("NODOOR")); }, 107},
         {"opening of a frame in a full table", "", 1, [](double* b) { return ecrit_hui_quintarlov_58(b, 7, 0, 0, 100, 200, 1, 0, 0, 0, 0, const_cast<char*>("DOOR")); }, 6},
     };
     const int garde = MAXELT_gen;
     for (const auto& c : cases) {
+        // Reading a frame or symbol file compacts the databases: they start compacted.
+        compact(0);
         const std::vector<fiimp::ELEMENT> avant = elements();
         setenv("ZV_ECHEC", c.echec, 1);
         if (c.limite >= 0)
@@ -589,8 +601,7 @@ TEST_F(Records, FramesAreOpeningsOfATemporaryWall)
     infiniC = 1e10;
     Boite b = {0, 0, 0, 0};
     ASSERT_EQ(ecrit_hui_quintarlov_58(b.data(), 4, 0, 0, 100, 200, 1, PI / 2, 0, 0, 0, const_cast<char*>("DOOR")), 0);
-    EXPECT_TRUE(contient(ecritures(), {
-        "lecture_obstacle_huisserie_nom_affecte /frames DOOR", "decodage_caracs_symbole_bloc"}));
+    EXPECT_TRUE(contient(ecritures(), {}));
     // Only the rotated opening is left; the box is the square of half side 2 about (1, 2).
     ASSERT_EQ(elements().size(), 1u);
     const fiimp::ELEMENT o = elements()[0];

@@ -3,13 +3,17 @@
 // names with their index, and refused names.
 #include "ge_test.h"
 
-#include "ba_interim.h"
+#include "bd_gen.h"
+#include "bd_max.h"
+#include "../../obstacles/tests/ob_fichier.h"
 #include "bd_geo.h"
 #include "bd_his.h"
 #include "ge_blo.h"
 #include "zvob.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -48,19 +52,51 @@ Histoire histoire(int n)
     return h;
 }
 
-bool existe = false;
-int script(const char* nom, int, int, int defaut)
-{
-    return std::strcmp(nom, "test_existence_obstacle_huisserie_symbole_nom_affecte") == 0 ? (existe ? 0 : 10) : defaut;
-}
-
 class DialogState : public getest::Base {
 protected:
+    void SetUp() override
+    {
+        getest::Base::SetUp();
+        if (HasFatalFailure())
+            return;
+        // A database opened as the program opens it, so that the obstacle database can open.
+        desalloue_glo_elt();
+        const std::string dir(travail_.path());
+        { std::ofstream(dir + "/INI_MBDD.MAX") << "MAXELT 400\n"; }
+        ASSERT_EQ(initialise_globales_bdd(dir.c_str()), 0);
+        ASSERT_EQ(ouvre_bdd(), 0);
+        ouverte_ = true;
+        affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
+        repertoire_ = dir + "/obstacles";
+        std::filesystem::create_directories(repertoire_);
+        snprintf(sstate[61], LONG_SSTATE, "%s", repertoire_.c_str());
+        snprintf(sstate[62], LONG_SSTATE, "%s", repertoire_.c_str());
+    }
     void TearDown() override
     {
-        script_interim_etat = nullptr;
+        passerelle_bdd(0);
+        if (ouverte_) {
+            ferme_bdd();
+            alloue_glo_elt();
+        }
         getest::Base::TearDown();
     }
+    // The frame or symbol file nom there or not, a real file of the obstacle database; a name
+    // that leaves the directory makes its plain name's file.
+    void existe(const char* nom, bool oui)
+    {
+        const char* barre = std::strrchr(nom, '/');
+        if (barre)
+            nom = barre + 1;
+        if (!nom[0] || std::strcmp(nom, "..") == 0)
+            return;
+        std::filesystem::remove(repertoire_ + "/" + nom);
+        if (oui) {
+            ASSERT_TRUE(obtest::ecrit_fichier_obstacle(repertoire_.c_str(), nom, 1, 1, 1)) << nom;
+        }
+    }
+    bool ouverte_ = false;
+    std::string repertoire_;
     // An element of that type whose history holds typdef, mod 0 and mod 2, doubles 1.5, 2.5, ...
     // and triplet points (11, 12) and (13, 14).
     static int element_historique(int type, int typdef, int mod0, int mod2)
@@ -197,8 +233,7 @@ TEST_F(DialogState, SymbolNamesAndItems)
     EXPECT_EQ(istate[13], 5);
     EXPECT_EQ(bstate[336], 1);
     const Histoire avant = histoire(n);
-    script_interim_etat = script;
-    existe = true;
+    existe("DOOR", true);
     EXPECT_EQ(reinjecte_state_symbole(n), 1200);
     EXPECT_EQ(histoire(n), avant);
     char nom[LONG_NOM_MAX + 1];
@@ -221,7 +256,7 @@ TEST_F(DialogState, SymbolNamesAndItems)
     for (const auto& k : noms) {
         e_snom("OLD|1|", n);
         snprintf(sstate[64], LONG_SSTATE, "%s", k.saisi);
-        existe = k.existe;
+        existe(k.saisi, k.existe);
         reinjecte_state_symbole(n);
         l_snom(nom, n);
         EXPECT_STREQ(nom, k.nom) << k.saisi;
@@ -264,8 +299,7 @@ TEST_F(DialogState, OpeningLoadedAndWrittenBack)
     EXPECT_EQ(std::vector<double>({rstate[61], rstate[62], rstate[66], rstate[67], rstate[63], rstate[64]}),
               std::vector<double>({1.5, 2.5, 3.5, 4.5, 5.5, 7.5}));
     const Histoire avant = histoire(n);
-    script_interim_etat = script;
-    existe = true;
+    existe("DOOR", true);
     EXPECT_EQ(reinjecte_state_ouverture(n), 706);
     EXPECT_EQ(histoire(n), avant);
     char nom[LONG_NOM_MAX + 1];
