@@ -110,8 +110,9 @@ int lwk_coupe_entites(int fen, int nplan, double* origine, double* normale, int 
                     lwk_coupe_bloc(n, i, fen, origine, normale, nplan);
         } else if (type >= 150 && type <= 169) {
             resultat = lwk_coupe_objet_acis(n, fen, origine, normale, nplan);
+        } else if ((type == 201 || type == 202) && bstate[332] && coupe) {
+            resultat = lwk_trace_obstacle(n, -1, fen, nplan);
         }
-        // Obstacles (201, 202) have no cutter yet: they are left uncut.
         passerelle_bdd(0);
     }
     return resultat;

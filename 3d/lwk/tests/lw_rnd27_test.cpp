@@ -2,6 +2,7 @@
 // random cases against the test's own computation; cut segments, arcs, circles and polylines
 // recorded into database 2 with their source's attributes and read back; the frame of an opening
 // cut by the section plane.
+#include "lw_drv.h"
 #include "lw_mur.h"
 
 #include "lw_rnd.h"
@@ -96,6 +97,31 @@ protected:
         }
         passerelle_bdd(0);
         return r;
+    }
+    // A door: its frame's plan picture (slot 1) is two segments of layer 2 along the local X
+    // axis, stored in the obstacle environment as o; the opening element that names it, of
+    // layer 6, from (100, 0) to (300, 20) and 200 high; -1 when either cannot be made.
+    static int porte(OBSTACLE& o, const double (&pts)[12])
+    {
+        init_obstacle(&o);
+        std::snprintf(o.nom, sizeof o.nom, "%s", "DOOR|0|");
+        o.nbc[1] = 2;
+        o.cou[1] = static_cast<int32_t*>(mallocC(2 * sizeof(int32_t)));
+        o.nbp[1] = static_cast<int32_t*>(mallocC(2 * sizeof(int32_t)));
+        o.tra[1] = static_cast<int16_t*>(mallocC(2 * sizeof(int16_t)));
+        o.lay[1] = static_cast<int16_t*>(mallocC(2 * sizeof(int16_t)));
+        o.frc[1] = static_cast<int16_t*>(mallocC(2 * sizeof(int16_t)));
+        o.pts[1] = static_cast<double*>(mallocC(12 * sizeof(double)));
+        std::memcpy(o.pts[1], pts, sizeof pts);
+        for (int i = 0; i < 2; i++)
+            o.cou[1][i] = 9 + i, o.tra[1][i] = int16_t(100 * (i + 1)), o.lay[1][i] = 2, o.frc[1][i] = 0, o.nbp[1][i] = 2;
+        if (maj_obstacle_env(&o) < 0) return -1;
+        const Coins c = {100, 0, 0, 300, 0, 0, 300, 0, 200, 100, 0, 200, 100, 20, 0, 300, 20, 0, 300, 20, 200, 100, 20, 200};
+        const int b = element(201, c);
+        if (b <= 0) return -1;
+        e_snom("DOOR|0|", b);
+        e_couche(6, b);
+        return b;
     }
     int premier_ = 0;
 };
@@ -248,28 +274,10 @@ TEST_F(CutPieces, PolylinesRecordedAsSegmentsArcsOrPolylines)
 // contour, placed in the opening, with the contour's colour and trait and the block's layer.
 TEST_F(CutPieces, ObstacleCutGivesItsPolylines)
 {
-    // The frame: two segments of layer 2 (the plan) along the local X axis.
     OBSTACLE o;
-    init_obstacle(&o);
-    std::snprintf(o.nom, sizeof o.nom, "%s", "DOOR|0|");
-    o.nbc[1] = 2;
-    o.cou[1] = static_cast<int32_t*>(mallocC(2 * sizeof(int32_t)));
-    o.nbp[1] = static_cast<int32_t*>(mallocC(2 * sizeof(int32_t)));
-    o.tra[1] = static_cast<int16_t*>(mallocC(2 * sizeof(int16_t)));
-    o.lay[1] = static_cast<int16_t*>(mallocC(2 * sizeof(int16_t)));
-    o.frc[1] = static_cast<int16_t*>(mallocC(2 * sizeof(int16_t)));
-    o.pts[1] = static_cast<double*>(mallocC(12 * sizeof(double)));
     const double pts[12] = {0, 0, 0, 1, 0, 0, 0, 0.5, 0, 1, 0.5, 0};
-    std::memcpy(o.pts[1], pts, sizeof pts);
-    for (int i = 0; i < 2; i++)
-        o.cou[1][i] = 9 + i, o.tra[1][i] = int16_t(100 * (i + 1)), o.lay[1][i] = 2, o.frc[1][i] = 0, o.nbp[1][i] = 2;
-    ASSERT_GE(maj_obstacle_env(&o), 0);
-    // An opening from (100, 0) to (300, 20), 200 high, seen from above in window 1.
-    const Coins c = {100, 0, 0, 300, 0, 0, 300, 0, 200, 100, 0, 200, 100, 20, 0, 300, 20, 0, 300, 20, 200, 100, 20, 200};
-    const int b = element(201, c);
+    const int b = porte(o, pts);
     ASSERT_GT(b, 0);
-    e_snom("DOOR|0|", b);
-    e_couche(6, b);
     ec[1] = 0.01;
     EXPECT_EQ(lwk_trace_obstacle(b, -1, 1, 0), 0);
     e_snom("NONE|0|", b);
@@ -295,5 +303,30 @@ TEST_F(CutPieces, ObstacleCutGivesItsPolylines)
         }
         expect_near(p[size_t(i)].fca, attendu, "frame contour");
     }
+    libere_obstacle(&o);
+}
+
+// The section's dispatch cuts an opening by its frame only when obstacles are asked for
+// (bstate 332): then it records the frame's two contours, otherwise nothing.
+TEST_F(CutPieces, TheDispatchCutsObstaclesOnlyWhenAsked)
+{
+    OBSTACLE o;
+    const double pts[12] = {0, 0, 0, 1, 0, 0, 0, 0.5, 0, 1, 0.5, 0};
+    const int b = porte(o, pts);
+    ASSERT_GT(b, 0);
+    ec[1] = 0.01;
+    const int garde_visu = fen_visu;
+    fen_visu = 1;
+    rstate[89] = 100;
+    double origine[3] = {0, 0, 100}, normale[3] = {0, 0, 1};
+    for (const int demande : {0, 1}) {
+        SCOPED_TRACE(demande);
+        bstate[332] = demande;
+        const size_t avant = pieces().size();
+        lwk_coupe_entites(1, 0, origine, normale, 0, 1);
+        EXPECT_EQ(pieces().size() - avant, demande ? 2u : 0u);
+    }
+    bstate[332] = 0;
+    fen_visu = garde_visu;
     libere_obstacle(&o);
 }
