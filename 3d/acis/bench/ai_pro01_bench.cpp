@@ -6,6 +6,7 @@
 #include "ai_cmd.h"
 #include "bd_elr.h"
 #include "bd_geo.h"
+#include "bd_his.h"
 #include "internal/kit_occt.h"
 
 #include <BRepCheck_Analyzer.hxx>

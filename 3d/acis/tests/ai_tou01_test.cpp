@@ -148,6 +148,41 @@ TEST_F(Tournage, TwoSquaresUnitedAndSubtracted)
     }
 }
 
+// A half disc above the x axis comes back as a segment and an arc row whose middle (as the
+// program's arcs give it, counter-clockwise from start to end) lies on the upper half circle,
+// both when given alone and when the lower half disc is taken from it.
+TEST_F(Tournage, ArcRowsRunCounterClockwise)
+{
+    Liste haut;
+    haut.typ = {2, 3};
+    haut.fca = {-2, 0, 0, 2, 0, 0, 0, 0, 0, 2, 0, 0, -2, 0, 0, 0, 0, 0};
+    Liste bas;
+    bas.typ = {2, 3};
+    bas.fca = {2, 0, 0, -2, 0, 0, 0, 0, 0, -2, 0, 0, 2, 0, 0, 0, 0, 0};
+    for (int operation : {7, 2}) {
+        int n = 0, *typ = nullptr;
+        double* fca = nullptr;
+        ASSERT_EQ(a6_operation_filaire(operation, haut.n(), haut.typ.data(), haut.fca.data(), bas.n(), bas.typ.data(),
+                                       bas.fca.data(), &n, &typ, &fca),
+                  0);
+        ASSERT_EQ(n, 2) << operation;
+        int arcs = 0;
+        for (int i = 0; i < n; ++i) {
+            if (typ[i] != 3) continue;
+            ++arcs;
+            double d[3], f[3], m[3];
+            inv_cerc_3pts(fca + 9 * i, d, f, m);
+            EXPECT_NEAR(m[0], 0, 1e-9) << operation;
+            EXPECT_NEAR(m[1], 2, 1e-9) << operation;
+            EXPECT_NEAR(std::fabs(d[0]), 2, 1e-9);
+            EXPECT_NEAR(f[0], -d[0], 1e-9);
+        }
+        EXPECT_EQ(arcs, 1);
+        freeC(typ, unsigned(n) * sizeof(int));
+        freeC(fca, unsigned(n) * 9 * sizeof(double));
+    }
+}
+
 // A failure of the kit is a code: the outputs zeroed, no body handed out, nothing left behind
 // (the fixture counts the kit's live bodies).
 TEST_F(Tournage, KitFailuresAreReported)
