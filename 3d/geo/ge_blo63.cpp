@@ -81,10 +81,12 @@ int exec_copiebloc(int, int ind)
     l_pnt_his(0, &p0, ind);
     l_pnt_his(1, &p1, ind);
     p0 = std::abs(p0), p1 = std::abs(p1);
-    copie_bdd_elt(p0, ind);
-    copie_caracs_matiere_bloc(p1, ind);
+    // References out of the piece are copied from nothing.
+    const bool source = p0 < MAXELT_gen && !fin_elt(p0);
+    if (source) copie_bdd_elt(p0, ind);
+    if (p1 < MAXELT_gen && !fin_elt(p1)) copie_caracs_matiere_bloc(p1, ind);
     int r = 0;
-    if (p0 >= MAXELT_gen || fin_elt(p0) || !l_exis(p0)) r = ERR_ABSENT;
+    if (!source || !l_exis(p0)) r = ERR_ABSENT;
     double d[6] = {0, 0, 0, 0, 0, 0}, mat[9];
     if (r == 0) {
         for (int i = 0; i < 6; ++i) l_dou_his(i, &d[i], ind);

@@ -131,12 +131,17 @@ TEST_F(BlockCopy, FailuresLeaveTheCopyWithoutItsFlag)
     double vt[3] = {10, 0, 0};
     int e = -1;
     ASSERT_EQ(ecrit_copiebloc(40, p0, p0, 0, 0, 0, vt, &e), 0);
-    const Coins avant = coins(e);
     a_exis(p0);
     EXPECT_EQ(exec_copiebloc(0, e), 158);
     EXPECT_FALSE(l_exis(e));
     EXPECT_EQ(coins(e), coins(p0));
     e_exis(p0);
+    // A record whose copied element is none: 158, the copy as it was.
+    e_exis(e);
+    e_pnt_his(0, MAXELT_gen, e);
+    EXPECT_EQ(exec_copiebloc(0, e), 158);
+    EXPECT_FALSE(l_exis(e));
+    EXPECT_EQ(coins(e), coins(p0));
     const int garde = MAXELT_gen;
     const int dernier = dernier_elt();
     MAXELT_gen = dernier + 1;
@@ -145,7 +150,6 @@ TEST_F(BlockCopy, FailuresLeaveTheCopyWithoutItsFlag)
     EXPECT_EQ(f, MAXELT_gen);
     MAXELT_gen = garde;
     EXPECT_EQ(dernier_elt(), dernier);
-    (void)avant;
 }
 
 // Two blocks without layers: 0 and both as they were.
