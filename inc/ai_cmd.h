@@ -67,6 +67,9 @@ int acis_objet_tuyau1(int nofo, int elt);
 int acis_objet_slice(int nofo, int elt);
 int acis_objet_extrusion(int nofo, int elt);
 int acis_objet_propriete(int nofo, int elt);
+// The volume and centre of gravity (three doubles) of the body of solid pos, its faulty entities
+// printed and drawn first; 0, or 1 without a body or when the measure fails.
+int calcule_proprietes(int pos, double* volume, double* centre);
 int acis_objet_elevation_filaire(int nofo, int elt);
 int acis_objet_couvre_face(int nofo, int elt);
 int acis_objet_base(int nofo, int elt);

@@ -168,6 +168,16 @@ int ecrit_bloc_4_pointsgeom(int ajoutbdd, int trait, int couche, int niveau, int
                             int balt, TRIPLET tri0, TRIPLET tri1, TRIPLET tri2, TRIPLET tri3, double ang_pente,
                             int* noelt);
 
+// The copy record: element *noelt appended as a copy of p0 taking p1's block material record,
+// turned by psi, teta, phi (degrees, as mat_dir1 orders them) about its box's low corner, then
+// moved by vt (0, 6 when the piece is full, 8 when memory is short); its replay (0, 158 when p0
+// is gone, or the inversion's error: the element is then left without its existence flag).
+int ecrit_copiebloc(int typdf, int p0, int p1, double psi, double teta, double phi, double vt[3], int* noelt);
+int exec_copiebloc(int nofo, int ind);
+// The composite layers of blocks p0 and p1 read in work plane npl when p0 has layers; nothing
+// changes. 0, 6 when memory is short, or the plane change's error.
+int calcule_L_composite(int npl, int p0, int p1, int, int, int);
+
 // Panel transfers of stairs, blocks, openings and symbols.
 int affecte_state_escalier(int ind);
 int reinjecte_state_escalier(int ind);

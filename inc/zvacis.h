@@ -1,6 +1,5 @@
 // Solid bridge (zvacis) for its callers: the modeller's start and stop, the solid bodies of the
-// piece, solid parts, parents, modifiers, copies, moves, display and the SAT import. The bodies
-// not written yet are interim (3d/acis/ac_interim*.cpp); doc/interim.md lists them. Calls on the
+// piece, solid parts, parents, modifiers, copies, moves, display and the SAT import. Calls on the
 // kit's entities: ai_att.h.
 #pragma once
 

@@ -7,6 +7,7 @@
 #include "kit_attrib.h"
 #include "kit_blend.h"
 #include "kit_boolean.h"
+#include "kit_check.h"
 #include "kit_cells.h"
 #include "kit_entity.h"
 #include "kit_facet.h"

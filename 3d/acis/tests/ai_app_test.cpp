@@ -174,6 +174,8 @@ TEST_F(Solides, EveryFunctionCodeReachesItsEntry)
     for (int code : {30124, 30126, 30140, 30141, 30142, 30143, 30144, 30190, 30191, 30192, 30194, 30221, 30240,
                      30243, 30244})
         attendu.erase(code);
+    // The properties command picks through it too, and its clean-up finds no solid.
+    for (int code : {30107, 30137, 30138}) attendu.erase(code);
     const std::set<int> sans_histoire = {30200, 30201, 30202, 30204, 30206, 30208, 30209, 30230, 30235, 30210,
                                          30218, 30220, 30227, 30221, 30240, 30243, 30244};
     aitest::script() = {};

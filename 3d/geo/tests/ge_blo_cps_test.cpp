@@ -16,6 +16,8 @@
 #include "ge_pla.h"
 #include "bd_pla.h"
 
+#include "ge_alloc_echec.h"
+#include "ge_blo.h"
 #include "ge_blo_volume.h"
 
 #include <array>
@@ -611,4 +613,37 @@ TEST_F(WorkingPairsInAPlane, TheAxisNearestTheNormal)
     for (const auto& t : table)
         for (int cas = 0; cas < 3; cas++)
             EXPECT_EQ(determine_face_travail(cas, t.plan, t.bloc), t.paires[cas]) << t.plan << " " << t.bloc << " " << cas;
+}
+
+// The layers of an L pair read in a work plane: 0 and both blocks as they were (corners and every
+// layer); with no memory for the layers, 6 and nothing changed either.
+TEST_F(Composites, AnLPairReadInAPlaneChangesNothing)
+{
+    materiaux();
+    const int a = bloc(20001);
+    const int b = bloc(7);
+    ASSERT_EQ(calcul_bloc_simple_composite(a, 0), 1);
+    ASSERT_EQ(calcul_bloc_simple_composite(b, 0), 1);
+    ASSERT_EQ(max_cps(a), 3);
+    auto etat = [&] {
+        std::vector<double> v;
+        for (int n : {a, b}) {
+            int nb = 0;
+            double* p = nullptr;
+            if (lit_adr_liste_points_matiere_bloc(&nb, &p, n)) v.insert(v.end(), p, p + 3 * nb);
+        }
+        for (int k = 0; k < 3; k++) {
+            const Couche c = couche(k, a);
+            v.insert(v.end(), {double(c.forc), double(c.coul), double(c.trai), double(c.cas), c.o1, c.o2});
+        }
+        return v;
+    };
+    const std::vector<double> avant = etat();
+    EXPECT_EQ(calcule_L_composite(0, a, b, 0, 0, 0), 0);
+    EXPECT_EQ(calcule_L_composite(0, b, a, 0, 0, 0), 0);
+    EXPECT_EQ(etat(), avant);
+    getest::echec_malloc = 1;
+    EXPECT_EQ(calcule_L_composite(0, a, b, 0, 0, 0), 6);
+    getest::echec_malloc = 0;
+    EXPECT_EQ(etat(), avant);
 }
