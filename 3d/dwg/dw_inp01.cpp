@@ -679,7 +679,7 @@ void liste_table(const char* titre, Start start, Num num, Get get)
         if (adtb->any.purgedflag != 0)
             continue;
         LogFilePrintf("  %s\n", adtb->any.name);
-        if (titre[2] == 'R') {
+        if (titre[1] == 'R') {
             LogFilePrintf("App handle: ");
             liste_handle(adtb->any.objhandle);
         }
