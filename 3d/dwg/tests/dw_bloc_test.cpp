@@ -1,5 +1,5 @@
-// Architectural blocks, openings and symbols exported: a turned wall with a door and a window
-// written as DXF and DWG, read back by ezdxf and by the kit's DWG reader (one closed polyface
+// Architectural blocks, openings and symbols exported: a turned wall with a door and a window,
+// and a symbol, written as DXF and DWG, read back by ezdxf and by the kit's DWG reader (one closed polyface
 // mesh of the wall's area, the edges between coplanar faces hidden against an independent
 // test, its extended data, the INSERTs at their points, the obstacles' blocks once each, their
 // outlines and fans by layer); face rotation and edge visibility; placements by scales and
@@ -12,6 +12,7 @@
 #include "zvdwg.h"
 
 #include "ba_mem.h"
+#include "ba_pce.h"
 #include "bd_geo.h"
 #include "bd_glo.h"
 #include "bd_his.h"
@@ -542,6 +543,8 @@ protected:
 const std::array<const char*, 9> couches_vues = {"Simple_View_3D", "Simple_View_2D_Above", "Simple_View_2D_Front",
                                                  "Simple_View_2D_Side", "", "", "", "", ""};
 
+// With ZV_BLOC_PIECE naming a directory, the piece is left there as the program's recovery
+// files, to be exported and imported in the program.
 TEST_F(Blocs, AWallWithADoorAndAWindowReadsBackAsOneClosedMeshAndTwoInserts)
 {
     obstacle("PORTE|0|", 0);
@@ -550,6 +553,20 @@ TEST_F(Blocs, AWallWithADoorAndAWindowReadsBackAsOneClosedMeshAndTwoInserts)
     std::vector<int> ouv;
     const std::vector<Trou> trous = {{"PORTE|0|", 500, 1400, 0, 2100}, {"FEN|0|", 2200, 3400, 900, 2000}};
     const int b = mur(m, trous, &ouv);
+    // A symbol beside it: corners 0 to 3 clockwise from (x0, y0) seen from above, its frame
+    // from corner 3 along +y.
+    obstacle("SYM|0|", 2000);
+    const double x0 = -1000, y0 = -1000, x1 = -500, y1 = -600;
+    element(202, {V{x0, y0, 0}, V{x0, y1, 0}, V{x1, y1, 0}, V{x1, y0, 0}, V{x0, y0, 10}, V{x0, y1, 10}, V{x1, y1, 10},
+                  V{x1, y0, 10}},
+            "SYM|0|");
+    if (const char* la = std::getenv("ZV_BLOC_PIECE")) {
+        // The piece for the program, as its recovery files, without windows.
+        const int fenetres = istate[5];
+        istate[5] = 0;
+        ASSERT_EQ(ecrit_bdd_elt(la, "SAUV_BDD", "SAUV_ACI", ""), 1);
+        istate[5] = fenetres;
+    }
     ASSERT_EQ(exporte("MUR.DXF", false), 0);
     ASSERT_EQ(exporte("MUR.DWG", true), 0);
     const Lecture lu = analyse(ezdxf(dir_ / "MUR.DXF"));
@@ -558,7 +575,7 @@ TEST_F(Blocs, AWallWithADoorAndAWindowReadsBackAsOneClosedMeshAndTwoInserts)
     EXPECT_EQ(compare(lu, analyse(par_le_kit(dir_ / "MUR.DXF"))), "");
     ASSERT_EQ(lu.count("MODEL"), 1u);
     const auto& model = lu.at("MODEL");
-    ASSERT_EQ(model.size(), 3u);
+    ASSERT_EQ(model.size(), 4u);
     const Entite& mesh = model[0];
     ASSERT_EQ(mesh.ligne.rfind("MESH ", 0), 0u) << mesh.ligne;
     const auto f = polygones(mesh);
@@ -609,6 +626,19 @@ TEST_F(Blocs, AWallWithADoorAndAWindowReadsBackAsOneClosedMeshAndTwoInserts)
         } else {
             EXPECT_EQ(a, l) << k;
         }
+    }
+    // The symbol at its corner 3, turned a quarter.
+    {
+        std::istringstream w(model[3].ligne);
+        std::string mot, nom;
+        double v[10];
+        w >> mot >> nom;
+        for (double& x : v)
+            w >> x;
+        EXPECT_EQ(mot, "INSERT");
+        EXPECT_LT(len(sub({v[0], v[1], v[2]}, {x1, y0, 0})), 1e-6);
+        EXPECT_NEAR(v[6], 90, 1e-9);
+        EXPECT_EQ(lu.count(nom), 1u);
     }
     // The openings at their P0, turned like the wall, scales 1.
     for (size_t k = 0; k < 2; k++) {
