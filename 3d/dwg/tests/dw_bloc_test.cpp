@@ -543,8 +543,6 @@ protected:
 const std::array<const char*, 9> couches_vues = {"Simple_View_3D", "Simple_View_2D_Above", "Simple_View_2D_Front",
                                                  "Simple_View_2D_Side", "", "", "", "", ""};
 
-// With ZV_BLOC_PIECE naming a directory, the piece is left there as the program's recovery
-// files, to be exported and imported in the program.
 TEST_F(Blocs, AWallWithADoorAndAWindowReadsBackAsOneClosedMeshAndTwoInserts)
 {
     obstacle("PORTE|0|", 0);
@@ -560,13 +558,6 @@ TEST_F(Blocs, AWallWithADoorAndAWindowReadsBackAsOneClosedMeshAndTwoInserts)
     element(202, {V{x0, y0, 0}, V{x0, y1, 0}, V{x1, y1, 0}, V{x1, y0, 0}, V{x0, y0, 10}, V{x0, y1, 10}, V{x1, y1, 10},
                   V{x1, y0, 10}},
             "SYM|0|");
-    if (const char* la = std::getenv("ZV_BLOC_PIECE")) {
-        // The piece for the program, as its recovery files, without windows.
-        const int fenetres = istate[5];
-        istate[5] = 0;
-        ASSERT_EQ(ecrit_bdd_elt(la, "SAUV_BDD", "SAUV_ACI", ""), 1);
-        istate[5] = fenetres;
-    }
     ASSERT_EQ(exporte("MUR.DXF", false), 0);
     ASSERT_EQ(exporte("MUR.DWG", true), 0);
     const Lecture lu = analyse(ezdxf(dir_ / "MUR.DXF"));
@@ -665,6 +656,32 @@ TEST_F(Blocs, AWallWithADoorAndAWindowReadsBackAsOneClosedMeshAndTwoInserts)
         EXPECT_EQ(bl[3].ligne, "MESH Rendering_View_3D 5 3");
         EXPECT_EQ(bl[3].faces, (std::vector<std::vector<int>>{{1, 2, -3}, {-1, 3, -4}, {-1, 4, 5}}));
     }
+}
+
+// With ZV_BLOC_PIECE naming a directory, a small wall with a door and a window and a symbol
+// beside it, within the program's first window, are left there as the program's recovery
+// files, to be exported and imported in the program.
+TEST_F(Blocs, APieceForTheProgram)
+{
+    const char* la = std::getenv("ZV_BLOC_PIECE");
+    if (!la)
+        GTEST_SKIP() << "ZV_BLOC_PIECE names no directory";
+    obstacle("PORTE|0|", 0);
+    obstacle("FEN|0|", 100);
+    obstacle("SYM|0|", -100);
+    const Mur m{200, 20, 120, 0, {-100, 20, 0}};
+    std::vector<int> ouv;
+    e_color(3, mur(m, {{"PORTE|0|", 20, 60, 0, 100}, {"FEN|0|", 100, 170, 40, 90}}, &ouv));
+    for (int e : ouv)
+        e_color(5, e);
+    const int s = element(202, {V{-150, -100, 0}, V{-150, -40, 0}, V{-90, -40, 0}, V{-90, -100, 0}, V{-150, -100, 10},
+                  V{-150, -40, 10}, V{-90, -40, 10}, V{-90, -100, 10}},
+            "SYM|0|");
+    e_color(6, s);
+    const int fenetres = istate[5];
+    istate[5] = 0;
+    ASSERT_EQ(ecrit_bdd_elt(la, "SAUV_BDD", "SAUV_ACI", ""), 1);
+    istate[5] = fenetres;
 }
 
 TEST_F(Blocs, ABlockAloneIsSixFacesAllVisible)
