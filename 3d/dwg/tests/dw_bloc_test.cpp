@@ -543,7 +543,7 @@ protected:
 const std::array<const char*, 9> couches_vues = {"Simple_View_3D", "Simple_View_2D_Above", "Simple_View_2D_Front",
                                                  "Simple_View_2D_Side", "", "", "", "", ""};
 
-TEST_F(Blocs, AWallWithADoorAndAWindowReadsBackAsOneClosedMeshAndTwoInserts)
+TEST_F(Blocs, AWallWithADoorAWindowAndASymbolReadBackAsOneClosedMeshAndThreeInserts)
 {
     obstacle("PORTE|0|", 0);
     obstacle("FEN|0|", 1000);
@@ -630,6 +630,32 @@ TEST_F(Blocs, AWallWithADoorAndAWindowReadsBackAsOneClosedMeshAndTwoInserts)
         EXPECT_LT(len(sub({v[0], v[1], v[2]}, {x1, y0, 0})), 1e-6);
         EXPECT_NEAR(v[6], 90, 1e-9);
         EXPECT_EQ(lu.count(nom), 1u);
+    }
+    // The independent DWG reader finds the three INSERTs at the same points and angles, and
+    // their blocks (its conversion leaves polyface meshes out).
+    {
+        int st = -1;
+        const std::string j =
+            execute("node " + std::string(DW_ORACLES) + "/dwg-read.mjs " + (dir_ / "MUR.DWG").string() + " 2>&1", &st);
+        ASSERT_EQ(st, 0) << j;
+        EXPECT_NE(j.find("\"INSERT\":3"), std::string::npos) << j;
+        for (size_t k = 1; k < 4; k++) {
+            std::istringstream w(model[k].ligne);
+            std::string mot, nom;
+            double v[7];
+            w >> mot >> nom;
+            for (double& x : v)
+                w >> x;
+            EXPECT_NE(j.find("\"" + nom + "\""), std::string::npos) << nom << " " << j;
+            const size_t at = j.find(" : " + nom + " ");
+            ASSERT_NE(at, std::string::npos) << j;
+            std::istringstream r(j.substr(at + 4 + nom.size()));
+            double u[7];
+            for (double& x : u)
+                r >> x;
+            for (int c = 0; c < 7; c++)
+                EXPECT_NEAR(u[c], v[c], 1e-6) << nom << " " << c;
+        }
     }
     // The openings at their P0, turned like the wall, scales 1.
     for (size_t k = 0; k < 2; k++) {
