@@ -1,7 +1,8 @@
 // The import listing: the ENTITIES section of a drawing that ezdxf writes against the listing
 // that a script makes from ezdxf's reading of it (handles, angles, program values, the block
 // of an INSERT, an ATTRIB with its text, an MTEXT, no VIEWPORT), the DWG saved from that DXF
-// listing the same line by line, and the tables' lines.
+// listing the same line by line up to its objects (its MTEXT read by the independent reader
+// too), and the tables' lines.
 #include "dw_test.h"
 
 #include "dw_aca.h"
@@ -100,8 +101,13 @@ TEST_F(Listing, TheEntitiesOfADrawingListAsItsReadingSays)
 
 TEST_F(Listing, TheDwgSavedFromTheDxfListsTheSame)
 {
-    script("fixture-dwg " + (dir_ / "L.DXF").string());
+    script("fixture " + (dir_ / "L.DXF").string());
     copie("L.DXF", "L.DWG");
+    // The independent DWG reader reads the MTEXT among them.
+    int st = -1;
+    const std::string j = execute("node " + std::string(DW_ORACLES) + "/dwg-read.mjs " + (dir_ / "L.DWG").string() + " 2>&1", &st);
+    ASSERT_EQ(st, 0) << j;
+    EXPECT_NE(j.find("\"MTEXT\":1"), std::string::npos) << j;
     ASSERT_EQ(importe("L.DXF", false), 0);
     const std::string dxf = dwtest::lit(dir_ / "import.log");
     ASSERT_EQ(importe("L.DWG", true), 0);
