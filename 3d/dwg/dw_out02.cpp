@@ -1061,7 +1061,9 @@ void FillBlockEntitylist(const char* obstacle, const AD_OBJHANDLE handle)
     if (l_struct_nom_obs_env(&o, obstacle) >= 0) {
         for (int v = 0; v < NB_SLOTS_OBS; v++) {
             int decalage = 0;
-            for (int k = 0; k < o.nbc[v]; k++) {
+            // A view without its arrays has no outline to write.
+            const int nbc = o.nbp[v] && o.pts[v] && o.cou[v] && o.tra[v] ? o.nbc[v] : 0;
+            for (int k = 0; k < nbc; k++) {
                 const int nbp = o.nbp[v][k];
                 e.attributs(256 + v, o.tra[v][k], o.cou[v][k]);
                 e.prepare(AD_ENT_POLYLINE);
@@ -1079,7 +1081,8 @@ void FillBlockEntitylist(const char* obstacle, const AD_OBJHANDLE handle)
             }
         }
         int decalage = 0;
-        for (int f = 0; f < o.nbg; f++) {
+        const int nbg = o.npg && o.pol && o.fce ? o.nbg : 0;
+        for (int f = 0; f < nbg; f++) {
             const int m = o.npg[f];
             int trait = 0, couleur = 0;
             indique_trait_materiau(o.fce[f], &trait);
