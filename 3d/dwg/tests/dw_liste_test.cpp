@@ -8,6 +8,8 @@
 #include "dw_aca.h"
 #include "zvdwg.h"
 
+#include "gr_fon.h"
+
 #include <sstream>
 
 namespace {
@@ -45,6 +47,12 @@ std::vector<std::string> lignes(const std::string& s)
 
 class Listing : public dwtest::Piece {
 protected:
+    // The texts' fonts, kept in the allocator, go with the piece.
+    void TearDown() override
+    {
+        desalloue_tab_font();
+        Piece::TearDown();
+    }
     int importe(const std::string& nom, bool dwg)
     {
         char adr[256], n[128];
