@@ -49,6 +49,20 @@ int OutputPolyfaceMesh(int posbdd, int nch, int nbp, const double* pts, int nba,
                        const int32_t* fac);
 // The entities of the obstacle's block, whose header has that handle.
 void FillBlockEntitylist(const char* obstacle, const AD_OBJHANDLE handle);
+// The extended data of the block (its points, then those of its openings in the openings
+// table's order) into a new blob of adenhd; one group of that element type into a blob.
+void OutputXdblobBloc(int posbdd, int nch);
+void OutputXdblobBlocOuverture(AD_VMADDR ctl, int type, int n, const double* pts);
+// The face's 4 corners from corner j on, one collapsed corner moved to the middle of its
+// neighbours.
+void CopyFace(int j, const double* face, double* out);
+// The edge from corner 0 to corner 1 of face (turned by CopyFace) of the block's face starting
+// at point i of the n points: -1 when it is shorter than tolC or lies along an edge of another
+// face in its plane, else 1.
+int IsEdgeVisible(int i, const double* face, int n, const double* pts);
+// The INSERT's scales, frame (rows X, Y, Z) and point of an opening (type 201) or symbol; a
+// frame whose points coincide or line up is the identity.
+void ObstacleParams(int posbdd, int nch, int type, double* scales, double* mat, double* pt);
 
 // Adds the current entity (adenhd, aden) to list: 1 when the kit refused it, else 0. The
 // failures since the last start of a writer are remembered for it.

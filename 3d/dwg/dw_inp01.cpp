@@ -13,6 +13,7 @@
 #include "bd_pla.h"
 #include "io_fer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -34,6 +35,151 @@ void unitaire(double* v)
             v[k] /= n;
 }
 
+// The listing's forms: handles by their significant bytes, angles in degrees by the listing's
+// own value of pi, points as three group lines.
+void liste_handle(const AD_OBJHANDLE h)
+{
+    int k = 0;
+    while (k < 8 && h[k] == 0)
+        k++;
+    if (k == 8) {
+        LogFilePrintf("0\n");
+        return;
+    }
+    char b[20];
+    int n = std::snprintf(b, sizeof b, "%X", unsigned(h[k]));
+    for (k++; k < 8; k++)
+        n += std::snprintf(b + n, sizeof b - size_t(n), "%.2X", unsigned(h[k]));
+    LogFilePrintf("%s\n", b);
+}
+
+void liste_angle(double a) { LogFilePrintf("%lf\n", a * 180 / 3.1415926535898); }
+
+void liste_point(int code, const double* p)
+{
+    for (int k = 0; k < 3; k++)
+        LogFilePrintf("   %d: %lf\n", code + 10 * k, p[k]);
+}
+
+void liste_tdata(const adtdatastru& t)
+{
+    LogFilePrintf("   tdata->height: %lf\n", t.height);
+    LogFilePrintf("   tdata->rotang: ");
+    liste_angle(t.rotang);
+    LogFilePrintf("   tdata->widthfactor: %lf\n", t.widthfactor);
+    LogFilePrintf("   tdata->oblique: ");
+    liste_angle(t.oblique);
+    LogFilePrintf("   tdata->generationflag: %d\n", t.generationflag);
+    LogFilePrintf("   tdata->justification: %d\n", t.justification);
+    LogFilePrintf("   tdata->vertalignment: %d\n", t.vertalignment);
+    LogFilePrintf("   tdata->secondtextloc[0]: %lf\n", t.secondtextloc[0]);
+    LogFilePrintf("   tdata->secondtextloc[1]: %lf\n", t.secondtextloc[1]);
+    LogFilePrintf("   tdata->shapefileobjhandle: ");
+    liste_handle(t.shapefileobjhandle);
+}
+
+// The points handed to the element builder.
+void liste_fca()
+{
+    LogFilePrintf("Fca Zorvan.C:\n");
+    for (int i = 0; i < std::min(dwentzor.nbpt, 3); i++)
+        liste_point(10 + i, dwentzor.fca + 3 * i);
+}
+
+void liste_fca(int n, const double* p)
+{
+    for (int i = 0; i < n; i++)
+        liste_point(10 + i, p + 3 * i);
+}
+
+// Block X: the extended data item by item.
+void liste_xd(AD_VMADDR blob)
+{
+    if (!blob)
+        return;
+    AD_VMADDR ctl = adStartBlobRead(blob);
+    adxdstru x;
+    while (adReadExtendeddata(ctl, &x)) {
+        const int g = x.xddxfnumber;
+        switch (g) {
+        case 1000: LogFilePrintf("1000\n%s\n", x.xddata.xdstring); break;
+        case 1001:
+        case 1003:
+        case 1005:
+            LogFilePrintf("%d\n", g);
+            liste_handle(x.xddata.xdhandle);
+            break;
+        case 1002: LogFilePrintf("1002\n%c\n", x.xddata.xdstring[0]); break;
+        case 1004:
+            LogFilePrintf("1004\n");
+            for (int k = 0; k < x.xdbindatalength && k < int(sizeof x.xddata.xdbindata); k++)
+                LogFilePrintf("%.02X", unsigned(x.xddata.xdbindata[k]));
+            LogFilePrintf("\n");
+            break;
+        case 1010:
+            LogFilePrintf("1010\n%lf\n1020\n%lf\n1030\n%lf\n", x.xddata.xdpoint[0], x.xddata.xdpoint[1],
+                          x.xddata.xdpoint[2]);
+            break;
+        case 1011:
+        case 1012:
+        case 1013: liste_point(g, x.xddata.xdpoint); break;
+        case 1040:
+        case 1041:
+        case 1042: LogFilePrintf("%d\n%lf\n", g, x.xddata.xdreal); break;
+        case 1070: LogFilePrintf("1070\n%d\n", x.xddata.xdint); break;
+        case 1071: LogFilePrintf("1071\n%ld\n", long(x.xddata.xdlong)); break;
+        default: break;
+        }
+    }
+    adEndBlobRead(ctl);
+}
+
+// After an entity that was not skipped: its extended data, then its variable-length data (the
+// kit keeps an MTEXT's text in its record).
+void liste_donnees(const AD_ENT_HDR* hd, const AD_ENT* en)
+{
+    liste_xd(hd->xdblob);
+    if (hd->enttype == AD_ENT_MTEXT)
+        LogFilePrintf("mtext str %s\n", en->mtext.textstr);
+}
+
+const char* nom_entite(int type)
+{
+    switch (type) {
+    case AD_ENT_LINE: return "LINE";
+    case AD_ENT_POINT: return "POINT";
+    case AD_ENT_CIRCLE: return "CIRCLE";
+    case AD_ENT_SHAPE: return "SHAPE";
+    case AD_ENT_ELLIPSE: return "ELLIPSE";
+    case AD_ENT_SPLINE: return "SPLINE";
+    case AD_ENT_TEXT: return "TEXT";
+    case AD_ENT_ARC: return "ARC";
+    case AD_ENT_TRACE: return "TRACE";
+    case AD_ENT_REGION: return "REGION";
+    case AD_ENT_SOLID: return "SOLID";
+    case AD_ENT_BLOCK: return "BLOCK";
+    case AD_ENT_ENDBLK: return "ENDBLK";
+    case AD_ENT_INSERT: return "INSERT";
+    case AD_ENT_ATTDEF: return "ATTDEF";
+    case AD_ENT_ATTRIB: return "ATTRIB";
+    case AD_ENT_SEQEND: return "SEQEND";
+    case AD_ENT_POLYLINE: return "POLYLINE";
+    case AD_ENT_VERTEX: return "VERTEX";
+    case AD_ENT_LINE3D: return "3DLINE";
+    case AD_ENT_FACE3D: return "3DFACE";
+    case AD_ENT_DIMENSION: return "DIMENSION";
+    case AD_ENT_SOLID3D: return "SOLID3D";
+    case AD_ENT_RAY: return "RAY";
+    case AD_ENT_XLINE: return "XLINE";
+    case AD_ENT_MTEXT: return "MTEXT";
+    case AD_ENT_LEADER: return "LEADER";
+    case AD_ENT_TOLERANCE: return "TOLERANCE";
+    case AD_ENT_MLINE: return "MLINE";
+    case AD_ENT_BODY: return "BODY";
+    default: return nullptr;
+    }
+}
+
 // What every converted entity takes from its header: attributes in the builder, proj set for
 // its plane, and the world normal of that plane.
 struct ENTETE {
@@ -48,24 +194,47 @@ ENTETE attributs(const AD_ENT_HDR* hd)
     int color = FindColorZor(hd->entcolor);
     int ltype = FindLinetypeZor(hd->entltypeobjhandle);
     const int layer = FindLayerZor(hd->entlayerobjhandle);
-    if (color == -1)
+    LogFilePrintf("Entity handle: ");
+    liste_handle(hd->enthandle);
+    LogFilePrintf("Entity's color: %d\n", hd->entcolor);
+    LogFilePrintf("   No color Zorvan.C: %d\n", color);
+    LogFilePrintf("Entity's linetype handle: ");
+    liste_handle(hd->entltypeobjhandle);
+    LogFilePrintf("   No linetype Zorvan.C: %d\n", ltype);
+    LogFilePrintf("Entity's layer handle: ");
+    liste_handle(hd->entlayerobjhandle);
+    LogFilePrintf("   No couche Zorvan.C: %d\n", layer);
+    if (color == -1) {
         color = FindInsertColorZor();
-    if (color == 0)
+        LogFilePrintf("   No block color Zorvan.C: %d\n", color);
+    }
+    if (color == 0) {
         color = FindLayerColorZor(hd->entlayerobjhandle);
-    if (ltype == DW_LTYPE_BYBLOCK)
+        LogFilePrintf("   No layer color Zorvan.C: %d\n", color);
+    }
+    if (ltype == DW_LTYPE_BYBLOCK) {
         ltype = FindInsertLinetypeZor();
-    if (ltype == DW_LTYPE_BYLAYER)
+        LogFilePrintf("   No block linetype Zorvan.C: %d\n", ltype);
+    }
+    if (ltype == DW_LTYPE_BYLAYER) {
         ltype = FindLayerLinetypeZor(hd->entlayerobjhandle);
+        LogFilePrintf("   No layer linetype Zorvan.C: %d\n", ltype);
+    }
     // The plane of the element: the extrusion as the open references turn it. Angles are not
     // taken through a plane of their own: they go as points (texte, cree_arc_importe).
     int code = 0;
     int plan = 1;
     t.n[0] = t.n[1] = 0, t.n[2] = 1;
     if (t.ecs) {
-        double v[3] = {hd->extrusion[0], hd->extrusion[1], hd->extrusion[2]};
+        const double* e = hd->extrusion;
+        LogFilePrintf("Entity's extrusion:\n   210: %lf\n   220: %lf\n   230: %lf\n", e[0], e[1], e[2]);
+        LogFilePrintf("   No plan Zorvan.C: %d\n", FindUcsZor(e));
+        double v[3] = {e[0], e[1], e[2]};
         TransfoVectFromInsert(v);
         plan = FindUcsZor(v);
         std::memcpy(t.n, v, sizeof v);
+        LogFilePrintf("Entity's extrusion:\n   210: %lf\n   220: %lf\n   230: %lf\n", e[0], e[1], e[2]);
+        LogFilePrintf("   No plan Zorvan.C: %d\n", plan);
     }
     proj = validite_projection(plan, 1, &code);
     InitEntZor();
@@ -96,6 +265,11 @@ int fait(int type, int n, const double* fca)
 int texte(const ENTETE& t, AD_ENT* en)
 {
     adtdatastru td = en->text.tdata;
+    LogFilePrintf("Text.pt0:\n");
+    liste_point(10, en->text.pt0);
+    LogFilePrintf("Text.tdata:\n");
+    liste_tdata(td);
+    LogFilePrintf("Text.textstr: %s\n", en->text.textstr);
     double p[3] = {en->text.pt0[0], en->text.pt0[1], en->text.pt0[2]};
     if (td.justification != 0 || td.vertalignment != 0)
         p[0] = td.secondtextloc[0], p[1] = td.secondtextloc[1];
@@ -105,6 +279,8 @@ int texte(const ENTETE& t, AD_ENT* en)
     if (t.ecs) {
         TransfoPointFromEcs(1, p);
         TransfoPointFromEcs(1, d);
+        LogFilePrintf("Fca in WCS:\n");
+        liste_point(10, p);
     }
     TransfoPointFromInsert(1, p);
     TransfoPointFromInsert(1, d);
@@ -116,6 +292,11 @@ int texte(const ENTETE& t, AD_ENT* en)
     const double rotang = angle(d[0] - p[0], d[1] - p[1]);
     char font[40];
     FindShapefileZor(td.shapefileobjhandle, font);
+    LogFilePrintf("Fca Zorvan.C:\n");
+    liste_point(10, p);
+    LogFilePrintf("Rotang Zorvan.C: ");
+    liste_angle(rotang);
+    LogFilePrintf("Font Zorvan.C: %s\n", font);
     SetEntZorType(26);
     SetEntZorNbpt(1);
     SetEntZorFca(1, p);
@@ -219,6 +400,17 @@ bool deja_ouvert(AD_VMADDR bloc)
 
 int reference(AD_ENT_HDR* hd, AD_ENT* en)
 {
+    const adeninsert& in = en->insert;
+    LogFilePrintf("Insert.attribsfollow: %d\n", in.attribsfollow);
+    LogFilePrintf("Insert.pt0:\n");
+    liste_point(10, in.pt0);
+    LogFilePrintf("Insert.xscale: %lf\nInsert.yscale: %lf\nInsert.zscale: %lf\n", in.xscale, in.yscale, in.zscale);
+    LogFilePrintf("Insert.rotang: ");
+    liste_angle(in.rotang);
+    LogFilePrintf("Insert.coldist: %lf\nInsert.rowdist: %lf\n", in.coldist, in.rowdist);
+    LogFilePrintf("Insert.numcols: %d\nInsert.numrows: %d\n", in.numcols, in.numrows);
+    LogFilePrintf("Insert.blockheaderobjhandle: ");
+    liste_handle(in.blockheaderobjhandle);
     if (!AppendInsertTable(entlist, hd, en))
         return 6;
     entlist = FindBlkheaderZor(en->insert.blockheaderobjhandle);
@@ -235,6 +427,8 @@ int reference(AD_ENT_HDR* hd, AD_ENT* en)
                 r = q;
                 break;
             }
+            if (q == 0)
+                liste_donnees(&bhd, &ben);
             if (bhd.enttype == AD_ENT_ENDBLK)
                 break;
         }
@@ -246,13 +440,18 @@ int reference(AD_ENT_HDR* hd, AD_ENT* en)
 
 int attribut(AD_ENT_HDR* hd, AD_ENT* en)
 {
+    const adenattrib& a = en->attrib;
+    LogFilePrintf(" 10\n%lf\n 20\n%lf\n 40\n%lf\n", a.pt0[0], a.pt0[1], a.tdata.height);
+    LogFilePrintf("  1\n%s\n  2\n%s\n 70\n%d\n", a.attval, a.tag, a.attflag);
+    liste_tdata(a.tdata);
     AD_ENT t;
     std::memset(&t, 0, sizeof t);
     std::memcpy(t.text.pt0, en->attrib.pt0, sizeof t.text.pt0);
     t.text.tdata = en->attrib.tdata;
     std::snprintf(t.text.textstr, sizeof t.text.textstr, "%s", en->attrib.attval);
-    hd->enttype = AD_ENT_TEXT;
-    return PrintEntity(hd, &t);
+    AD_ENT_HDR th = *hd;
+    th.enttype = AD_ENT_TEXT;
+    return PrintEntity(&th, &t);
 }
 
 // An interruption asked at every brkkbd_test entities, the first one included.
@@ -277,6 +476,8 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
     const int type = hd->enttype;
     if (type == AD_ENT_VIEWPORT)
         return 1;
+    if (const char* nom = nom_entite(type))
+        LogFilePrintf("%s\n", nom);
     if (type == AD_ENT_VERTEX)
         return InputVertex(hd, en) ? 6 : 0;
     if (type == AD_ENT_SEQEND)
@@ -287,53 +488,150 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
     const double pi2 = 8 * std::atan(1.0);
     double fca[12];
     int pos = 0;
+    int r = 0;
     switch (type) {
     case AD_ENT_LINE:
+        LogFilePrintf("Line.pt0:\n");
+        liste_point(10, en->line.pt0);
+        LogFilePrintf("Line.pt1:\n");
+        liste_point(11, en->line.pt1);
         std::memcpy(fca, en->line.pt0, 3 * sizeof(double));
         std::memcpy(fca + 3, en->line.pt1, 3 * sizeof(double));
         place(2, fca);
+        LogFilePrintf("Fca Zorvan.C:\n");
+        liste_fca(2, fca);
         return fait(2, 2, fca);
     case AD_ENT_POINT:
+        LogFilePrintf("Point.pt0:\n");
+        liste_point(10, en->point.pt0);
+        LogFilePrintf("Point.ucsxangle: ");
+        liste_angle(en->point.xaxisang);
         std::memcpy(fca, en->point.pt0, 3 * sizeof(double));
         place(1, fca);
+        LogFilePrintf("Fca Zorvan.C:\n");
+        liste_fca(1, fca);
         return fait(1, 1, fca);
     case AD_ENT_CIRCLE:
-        return cree_arc_importe(en->circle.pt0, en->circle.radius, 0, pi2, t.ecs, true, t.n, &pos) == 6 ? 6 : 0;
-    case AD_ENT_ARC:
-        return cree_arc_importe(en->arc.pt0, en->arc.radius, en->arc.stang, en->arc.endang, t.ecs, false, t.n, &pos) == 6
-                   ? 6
-                   : 0;
+    case AD_ENT_ARC: {
+        const bool cercle = type == AD_ENT_CIRCLE;
+        const double* c = cercle ? en->circle.pt0 : en->arc.pt0;
+        const double rayon = cercle ? en->circle.radius : en->arc.radius;
+        LogFilePrintf(cercle ? "Circle.pt0:\n" : "Arc.pt0:\n");
+        liste_point(10, c);
+        LogFilePrintf(cercle ? "Circle.radius: %lf\n" : "Arc.radius: %lf\n", rayon);
+        if (!cercle) {
+            LogFilePrintf("Arc.stang: ");
+            liste_angle(en->arc.stang);
+            LogFilePrintf("Arc.endang: ");
+            liste_angle(en->arc.endang);
+        }
+        if (t.ecs) {
+            double w[3] = {c[0], c[1], c[2]};
+            TransfoPointFromEcs(1, w);
+            LogFilePrintf("Fca in WCS:\n");
+            liste_point(10, w);
+        }
+        SetEntZorNbpt(0);
+        r = cree_arc_importe(c, rayon, cercle ? 0 : en->arc.stang, cercle ? pi2 : en->arc.endang, t.ecs, cercle, t.n,
+                             &pos) == 6
+                ? 6
+                : 0;
+        liste_fca();
+        if (!cercle) {
+            LogFilePrintf("Stang Zorvan.C: ");
+            liste_angle(en->arc.stang);
+            LogFilePrintf("Endang Zorvan.C: ");
+            liste_angle(en->arc.endang);
+        }
+        return r;
+    }
     case AD_ENT_ELLIPSE:
+        liste_point(10, en->ellipse.pt0);
+        liste_point(11, en->ellipse.pt1);
+        LogFilePrintf(" 40\n%lf\n 41\n%lf\n 42\n%lf\n", en->ellipse.minortomajor, en->ellipse.startparam,
+                      en->ellipse.endparam);
         return ellipse(hd, en);
     case AD_ENT_TEXT:
         return texte(t, en);
     case AD_ENT_TRACE:
-    case AD_ENT_SOLID:
-        std::memcpy(fca, en->solid.pt0, 3 * sizeof(double));
-        std::memcpy(fca + 3, en->solid.pt1, 3 * sizeof(double));
-        std::memcpy(fca + 6, en->solid.pt3, 3 * sizeof(double));
-        std::memcpy(fca + 9, en->solid.pt2, 3 * sizeof(double));
-        if (t.ecs)
+    case AD_ENT_SOLID: {
+        const char* n = type == AD_ENT_TRACE ? "Trace" : "Solid";
+        const adenface& f = en->solid;
+        const double* c[4] = {f.pt0, f.pt1, f.pt2, f.pt3};
+        for (int i = 0; i < 4; i++) {
+            LogFilePrintf("%s.pt%d:\n", n, i);
+            liste_point(10, c[i]);
+        }
+        std::memcpy(fca, f.pt0, 3 * sizeof(double));
+        std::memcpy(fca + 3, f.pt1, 3 * sizeof(double));
+        std::memcpy(fca + 6, f.pt3, 3 * sizeof(double));
+        std::memcpy(fca + 9, f.pt2, 3 * sizeof(double));
+        if (t.ecs) {
             TransfoPointFromEcs(4, fca);
+            LogFilePrintf("Fca in WCS:\n");
+            liste_fca(4, fca);
+        }
         place(4, fca);
+        LogFilePrintf("Fca Zorvan.C:\n");
+        liste_fca(4, fca);
         return Create4Segments(fca) != 0 ? 6 : 0;
+    }
     case AD_ENT_BLOCK:
+        LogFilePrintf("Block.base:\n");
+        liste_point(10, en->block.base);
+        LogFilePrintf("Block.name2: %s\n", en->block.name2);
+        LogFilePrintf("Block.xrefpath: %s\n", "");
         AddInsertBase(en->block.base);
         return 0;
     case AD_ENT_INSERT:
         return reference(hd, en);
+    case AD_ENT_ATTDEF: {
+        const adenattrib& a = en->attdef;
+        LogFilePrintf(" 10\n%lf\n 20\n%lf\n 40\n%lf\n", a.pt0[0], a.pt0[1], a.tdata.height);
+        LogFilePrintf("  1\n%s\n  3\n%s\n  2\n%s\n 70\n%d\n", a.attval, "", a.tag, a.attflag);
+        liste_tdata(a.tdata);
+        return 0;
+    }
     case AD_ENT_ATTRIB:
         return attribut(hd, en);
     case AD_ENT_POLYLINE:
         return InputPolyline(hd, en) ? 6 : 0;
-    case AD_ENT_FACE3D:
+    case AD_ENT_FACE3D: {
+        const adenface& f = en->face3d;
+        const double* c[4] = {f.pt0, f.pt1, f.pt2, f.pt3};
+        for (int i = 0; i < 4; i++) {
+            LogFilePrintf("Face3d.pt%d:\n", i);
+            liste_point(10 + i, c[i]);
+        }
         return face3d(en);
+    }
+    case AD_ENT_RAY:
+        liste_point(10, en->ray.pt0);
+        liste_point(11, en->ray.unitvec);
+        return 0;
     case AD_ENT_XLINE:
+        liste_point(10, en->xline.pt0);
+        liste_point(11, en->xline.unitvec);
         std::memcpy(fca, en->xline.pt0, 3 * sizeof(double));
         for (int k = 0; k < 3; k++)
             fca[3 + k] = en->xline.pt0[k] + en->xline.unitvec[k];
         place(2, fca);
+        LogFilePrintf("Fca Zorvan.C:\n");
+        liste_fca(2, fca);
         return fait(5, 2, fca);
+    case AD_ENT_MTEXT: {
+        const adenmtext& m = en->mtext;
+        const AD_OBJHANDLE style = {};
+        LogFilePrintf("  1\n%s\n  7 (handle)\n", m.textstr);
+        liste_handle(style);
+        liste_point(10, m.pt0);
+        liste_point(11, m.xdir);
+        LogFilePrintf(" 40\n%lf\n 41\n%lf\n 71\n%d\n 72\n%d\n", m.boxht, m.boxwid, m.attachpt, 1);
+        return 0;
+    }
+    case AD_ENT_ZOMBIE:
+        LogFilePrintf("ZOMBIE entity:\n");
+        return 0;
     default:
         return 0;
     }
@@ -362,8 +660,10 @@ int lit_table(const char* titre, Start start, Num num, Get get, Alloc alloc, Fil
         LogFilePrintf("INDEX: %d\n", i);
         if (!get(dwghandle, adtb))
             break;
-        if (adtb->any.purgedflag == 0)
+        if (adtb->any.purgedflag == 0) {
             fill(i);
+            liste_xd(adtb->any.xdblob);
+        }
     }
     return 0;
 }
@@ -373,27 +673,77 @@ void liste_table(const char* titre, Start start, Num num, Get get)
 {
     LogFilePrintf("%s", titre);
     start(dwghandle);
-    for (int i = 0; i < num(dwghandle); i++)
+    for (int i = 0; i < num(dwghandle); i++) {
         if (!get(dwghandle, adtb))
             break;
+        if (adtb->any.purgedflag != 0)
+            continue;
+        LogFilePrintf("  %s\n", adtb->any.name);
+        if (titre[1] == 'R') {
+            LogFilePrintf("App handle: ");
+            liste_handle(adtb->any.objhandle);
+        }
+        liste_xd(adtb->any.xdblob);
+    }
 }
 
 int lit_tables()
 {
     if (lit_table("\nLINETYPES:\n", adStartLinetypeGet, adNumLinetypes, adGetLinetype, AllocLinetypeTable,
-                  [](int i) { FillLinetypeEntry(i, &adtb->ltype); }))
+                  [](int i) {
+                      FillLinetypeEntry(i, &adtb->ltype);
+                      LogFilePrintf("Linetype's name: %s\n", adtb->ltype.name);
+                      LogFilePrintf("Linetype's text: %s\n", adtb->ltype.text);
+                      LogFilePrintf("Linetype handle: ");
+                      liste_handle(adtb->ltype.objhandle);
+                  }))
         return 6;
     if (lit_table("\nLAYERS:\n", adStartLayerGet, adNumLayers, adGetLayer, AllocLayerTable,
-                  [](int i) { FillLayerEntry(i, &adtb->lay); }))
+                  [](int i) {
+                      FillLayerEntry(i, &adtb->lay);
+                      LogFilePrintf("Layer's color: %d\n", adtb->lay.color);
+                      LogFilePrintf("Layer's name: %s\n", adtb->lay.name);
+                      LogFilePrintf("Layer's linetype handle: ");
+                      liste_handle(adtb->lay.linetypeobjhandle);
+                      LogFilePrintf("Layer handle: ");
+                      liste_handle(adtb->lay.objhandle);
+                  }))
         return 6;
     if (lit_table("\nUCS:\n", adStartUcsGet, adNumUcss, adGetUcs, AllocUcsTable,
-                  [](int i) { FillUcsEntry(i, &adtb->ucs); }))
+                  [](int i) {
+                      FillUcsEntry(i, &adtb->ucs);
+                      const aducsstru& u = adtb->ucs;
+                      LogFilePrintf("UCS's name: %s\n", u.name);
+                      LogFilePrintf("UCS's origin:\n");
+                      liste_point(10, u.org);
+                      LogFilePrintf("UCS's X direction:\n   210: %lf\n   220: %lf\n   230: %lf\n", u.xdir[0], u.xdir[1],
+                                    u.xdir[2]);
+                      LogFilePrintf("UCS's Y direction:\n   210: %lf\n   220: %lf\n   230: %lf\n", u.ydir[0], u.ydir[1],
+                                    u.ydir[2]);
+                  }))
         return 6;
     if (lit_table("\nSHAPEFILES:\n", adStartShapefileGet, adNumShapefiles, adGetShapefile, AllocShapefileTable,
-                  [](int i) { FillShapefileEntry(i, &adtb->shape); }))
+                  [](int i) {
+                      FillShapefileEntry(i, &adtb->shape);
+                      const adshptbstru& f = adtb->shape;
+                      LogFilePrintf("Shapefile's bigfontname: %s\n", f.bigfontname);
+                      LogFilePrintf("Shapefile's name: %s\n", f.name);
+                      LogFilePrintf("Shapefile's file: %s\n", f.file);
+                      LogFilePrintf("Shapefile's angle: ");
+                      liste_angle(f.oblique);
+                      LogFilePrintf("Shapefile's height: %lf\n", f.height);
+                      LogFilePrintf("Shapefile's width: %lf\n", f.width);
+                      LogFilePrintf("Shapefile handle: ");
+                      liste_handle(f.objhandle);
+                  }))
         return 6;
     if (lit_table("\nBLOCKS:\n", adStartBlockheaderGet, adNumBlockheaders, adGetBlockheader, AllocBlkheaderTable,
-                  [](int i) { FillBlkheaderEntry(i, &adtb->blkh); }))
+                  [](int i) {
+                      FillBlkheaderEntry(i, &adtb->blkh);
+                      LogFilePrintf("Blockheader's name: %s\n", adtb->blkh.name);
+                      LogFilePrintf("Blockheader handle: ");
+                      liste_handle(adtb->blkh.objhandle);
+                  }))
         return 6;
     return 0;
 }
@@ -409,6 +759,8 @@ int lit_entites(const AD_OBJHANDLE bloc)
         const int r = PrintEntity(&hd, &en);
         if (r == 2 || r == 6)
             return r;
+        if (r == 0)
+            liste_donnees(&hd, &en);
     }
     return 0;
 }
@@ -431,6 +783,15 @@ void liste_objets()
             lu = adGetZombieObject(dwghandle, nom, h);
         if (!lu)
             break;
+        // The kit gives an object's kind, name and handle; its items are not read yet.
+        if (type == AD_OBJ_DICTIONARY)
+            LogFilePrintf("DICTIONARY OBJECT\n");
+        else if (type == AD_OBJ_MLINESTYLE)
+            LogFilePrintf("MLSTYLE OBJECT\n");
+        else if (type == AD_OBJ_GROUP)
+            LogFilePrintf("GROUP OBJECT\n");
+        else
+            LogFilePrintf("ZOMBIE OBJECT\n");
     }
 }
 

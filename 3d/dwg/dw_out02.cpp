@@ -4,8 +4,11 @@
 #include "dw_aca.h"
 #include "dw_inp.h"
 #include "dw_out.h"
+#include "dw_ouv.h"
 
 #include "ba_cal.h"
+#include "ba_mat.h"
+#include "ba_mem.h"
 #include "ba_sta.h"
 #include "ba_str.h"
 #include "ba_txt.h"
@@ -15,9 +18,11 @@
 #include "bd_geo.h"
 #include "bd_grp.h"
 #include "bd_his.h"
+#include "bd_obs.h"
 #include "bd_loc.h"
 #include "bd_pla.h"
 #include "fa_pol.h"
+#include "ge_blo_mat.h"
 #include "ge_hac.h"
 #include "zvacis.h"
 #include "zvco.h"
@@ -736,4 +741,386 @@ int OutputVolume(int posbdd, int nch)
     const int r = OutputPolyfaceMesh(posbdd, nch, nbp, pts, nba, are, nbf, fac);
     libere_facettes(nbp, pts, nba, are, nbf, fac);
     return r;
+}
+
+// Architectural blocks as polyface meshes of their faces, openings and symbols as INSERTs of
+// their obstacle's block.
+
+namespace {
+
+// The point list of a block, opening or symbol element: 0 points when it has none.
+int points_archi(int posbdd, int nch, double** p)
+{
+    int n = 0;
+    *p = nullptr;
+    const int ok = nch == -1 ? lit_adr_liste_points_matiere_bloc(&n, p, posbdd)
+                             : lit_adr_liste_points_matiere_bloc_grp(&n, p, nch, posbdd);
+    if (!ok || !*p)
+        return 0;
+    return n;
+}
+
+// The mesh of the block's faces j0 .. j1 - 1 (4 points each, from point 4 j0 on), numbered in
+// that mesh; the visibility of the edges tested against every face of the block.
+int maillage_bloc(int posbdd, int nch, int n, const double* pts, int j0, int j1, bool premier)
+{
+    int r = 0;
+    entete(AD_ENT_POLYLINE, posbdd, nch, true);
+    if (premier)
+        OutputXdblobBloc(posbdd, nch);
+    aden.polyline.meshm = int16_t(4 * (j1 - j0));
+    aden.polyline.meshn = int16_t(j1 - j0);
+    aden.polyline.polyflag = 64;
+    r |= AjouteEntite(outputentlist);
+    entete(AD_ENT_VERTEX, posbdd, nch, true);
+    aden.vertex.vertexflag = 192;
+    for (int i = 4 * j0; i < 4 * j1; i++) {
+        adGenerateObjhandle(dwghandle, adenhd.enthandle);
+        copie3(aden.vertex.pt0, pts + 3 * size_t(i));
+        r |= AjouteEntite(outputentlist);
+    }
+    entete(AD_ENT_VERTEX, posbdd, nch, true);
+    aden.vertex.vertexflag = 128;
+    aden.vertex.polyfacevertcount = 4;
+    for (int f = j0; f < j1; f++) {
+        const int i = 4 * f;
+        adGenerateObjhandle(dwghandle, adenhd.enthandle);
+        for (int j = 0; j < 4; j++) {
+            int v = i - 4 * j0 + j + 1;
+            if (n >= 25) {
+                double face[12];
+                CopyFace(j, pts + 3 * size_t(i), face);
+                v *= IsEdgeVisible(i, face, n, pts);
+            }
+            aden.vertex.polyfacevert[j] = int16_t(v);
+        }
+        r |= AjouteEntite(outputentlist);
+    }
+    entete(AD_ENT_SEQEND, posbdd, nch);
+    r |= AjouteEntite(outputentlist);
+    return r;
+}
+
+// Faces of a block mesh: 16-bit vertex numbers, 4 points a face.
+constexpr int max_faces_bloc = max_maillage / 4;
+
+bool sur_segment(const double* q0, const double* q1, const double* a)
+{
+    double t[9];
+    copie3(t, q0);
+    copie3(t + 3, q1);
+    copie3(t + 6, a);
+    return test_colinearite_3d(t, tolC) != 0;
+}
+
+// A B and Q0 Q1 apart on axis k: both ends at or beyond one end of Q0 Q1, one strictly.
+bool separes(double a, double b, double q0, double q1)
+{
+    const double lo = minimum(q0, q1), hi = maximum(q0, q1);
+    return (a <= lo && b <= lo && (a < lo || b < lo)) || (a >= hi && b >= hi && (a > hi || b > hi));
+}
+
+}  // namespace
+
+void CopyFace(int j, const double* face, double* out)
+{
+    for (int k = 0; k < 4; k++)
+        copie3(out + 3 * k, face + 3 * ((j + k) % 4));
+    auto milieu = [out](int c, int a, int b) {
+        for (int k = 0; k < 3; k++)
+            out[3 * c + k] = (out[3 * a + k] + out[3 * b + k]) / 2;
+    };
+    if (dist_2pts_3d(out + 3, out + 6) < tolC)
+        milieu(2, 1, 3);
+    else if (dist_2pts_3d(out, out + 9) < tolC)
+        milieu(3, 0, 2);
+    else if (dist_2pts_3d(out + 6, out + 9) < tolC)
+        milieu(2, 1, 3);
+}
+
+int IsEdgeVisible(int i, const double* face, int n, const double* pts)
+{
+    const double* a = face;
+    const double* b = face + 3;
+    if (dist_2pts_3d(a, b) < tolC)
+        return -1;
+    for (int d = 0; d + 4 <= n; d += 4) {
+        if (d == i)
+            continue;
+        const double* o = pts + 3 * size_t(d);
+        // A face whose box lies strictly beside the edge's on an axis has every edge apart
+        // from it (its repaired corners stay inside that box).
+        bool loin = false;
+        for (int k = 0; k < 3 && !loin; k++) {
+            const double lo = minimum(minimum(o[k], o[3 + k]), minimum(o[6 + k], o[9 + k]));
+            const double hi = maximum(maximum(o[k], o[3 + k]), maximum(o[6 + k], o[9 + k]));
+            loin = (a[k] < lo && b[k] < lo) || (a[k] > hi && b[k] > hi);
+        }
+        if (loin)
+            continue;
+        if (!test_coplanearite_8_points(face, face + 3, face + 6, face + 9, o, o + 3, o + 6, o + 9))
+            continue;
+        for (int j = 0; j < 4; j++) {
+            double q[12];
+            CopyFace(j, o, q);
+            if (dist_2pts_3d(q, q + 3) < tolC)
+                continue;
+            if (!sur_segment(q, q + 3, a) || !sur_segment(q, q + 3, b))
+                continue;
+            bool apart = false;
+            for (int k = 0; k < 3 && !apart; k++)
+                apart = separes(a[k], b[k], q[k], q[3 + k]);
+            if (!apart)
+                return -1;
+        }
+    }
+    return 1;
+}
+
+void OutputXdblobBlocOuverture(AD_VMADDR ctl, int type, int n, const double* pts)
+{
+    xd_texte(ctl, 1000, type == 200 ? "BLOC" : "OUVERTURE");
+    xd_texte(ctl, 1002, "{");
+    adxd->xddata.xdlong = type;
+    ecrit_xd(ctl, 1071);
+    adxd->xddata.xdlong = n;
+    ecrit_xd(ctl, 1071);
+    for (int k = 0; k < n; k++) {
+        copie3(adxd->xddata.xdpoint, pts + 3 * size_t(k));
+        ecrit_xd(ctl, 1010);
+    }
+    xd_texte(ctl, 1002, "}");
+}
+
+void OutputXdblobBloc(int posbdd, int nch)
+{
+    adenhd.xdblob = adCreateBlob();
+    AD_VMADDR ctl = adStartBlobWrite(adenhd.xdblob);
+    std::memset(adxd, 0, sizeof *adxd);
+    std::memcpy(adxd->xddata.xdhandle, regappobjhandle, sizeof(AD_OBJHANDLE));
+    ecrit_xd(ctl, 1001);
+    double* p = nullptr;
+    int n = points_archi(posbdd, nch, &p);
+    OutputXdblobBlocOuverture(ctl, nch == -1 ? l_type(posbdd) : l_type_grp(nch, posbdd), n, p);
+    // A member block's openings are members of its group, numbered by their element number.
+    for (int k = 0; k < nbt_ouvertures; k++) {
+        if (tab_ouvertures[k].bloc != posbdd)
+            continue;
+        const int e = tab_ouvertures[k].ind;
+        n = points_archi(nch == -1 ? e : posbdd, nch == -1 ? -1 : e, &p);
+        if (n == 0)
+            continue;
+        OutputXdblobBlocOuverture(ctl, nch == -1 ? l_type(e) : l_type_grp(e, posbdd), n, p);
+    }
+    adEndBlobWrite(ctl);
+}
+
+int OutputBloc(int posbdd, int nch)
+{
+    entete(AD_ENT_POLYLINE, posbdd, nch, true);
+    int n = 0;
+    double* pts = nullptr;
+    if (it_decompose_bloc_ouvertures(posbdd, nch, &n, &pts) != 0)
+        return 1;
+    const int nbf = n / 4;
+    // Vertex numbers are 16-bit: a larger block is written as several meshes, the extended
+    // data on the first.
+    int r = 0;
+    int j0 = 0;
+    do {
+        r |= maillage_bloc(posbdd, nch, n, pts, j0, std::min(nbf, j0 + max_faces_bloc), j0 == 0);
+        j0 += max_faces_bloc;
+    } while (j0 < nbf);
+    if (pts)
+        freeC(pts, unsigned(n) * 3 * sizeof(double));
+    return r;
+}
+
+void ObstacleParams(int posbdd, int nch, int type, double* scales, double* mat, double* pt)
+{
+    double* src = nullptr;
+    const int n = points_archi(posbdd, nch, &src);
+    double p[9][3] = {};
+    for (int k = 0; k < std::min(n, 9); k++)
+        copie3(p[k], src + 3 * k);
+    if (n >= 9)
+        copie3(scales, p[8]);
+    else
+        scales[0] = scales[1] = scales[2] = 1;
+    int ok = 0;
+    if (type == 201) {
+        ok = n >= 5 && matrice_plan_3pts_3d(p[0], p[4], p[1], mat);
+        copie3(pt, scales[2] < tolmC ? p[3] : p[0]);
+    } else {
+        ok = n >= 4 && matrice_plan_3pts_3d(p[3], p[0], p[2], mat);
+        copie3(pt, scales[1] < tolmC ? p[0] : p[3]);
+    }
+    // Frame points that coincide or line up give no frame: unrotated at the point.
+    if (!ok) {
+        static const double id[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        std::memcpy(mat, id, sizeof id);
+    }
+}
+
+int OutputOuvertureSymbole(int posbdd, int nch)
+{
+    entete(AD_ENT_INSERT, posbdd, nch);
+    const int type = nch == -1 ? l_type(posbdd) : l_type_grp(nch, posbdd);
+    char nom[LONG_NOM_MAX + 1] = "";
+    if (nch == -1)
+        l_snom(nom, posbdd);
+    else
+        l_snom_grp(nom, nch, posbdd);
+    if (nom[0] == 0)
+        return 0;
+    double s[3], m[9], p[3];
+    ObstacleParams(posbdd, nch, type, s, m, p);
+    const double z[3] = {0, 0, 1};
+    double nz[3];
+    mat_coo(m, z, nz);
+    if (proj)
+        rotproj_3d(1, nz);
+    if (!egal_z(nz)) {
+        copie3(adenhd.extrusion, nz);
+        adenhd.entflags |= 2;
+    }
+    double rot = 0;
+    if (proj || (adenhd.entflags & 2)) {
+        MakeWcsToEcsMat(adenhd.extrusion);
+        PointFromZorToWcsToEcs(1, p);
+        rot = AngleFromMatToZorToWcsToEcs(m, 0);
+    } else {
+        rot = AngleFromMatToWcs(m, 0);
+    }
+    copie3(aden.insert.pt0, p);
+    aden.insert.xscale = s[0];
+    aden.insert.yscale = s[1];
+    aden.insert.zscale = s[2];
+    aden.insert.rotang = rot;
+    aden.insert.numrows = 1;
+    aden.insert.numcols = 1;
+    ObstacleZorToAcad(nom, aden.insert.blockheaderobjhandle);
+    return AjouteEntite(outputentlist);
+}
+
+namespace {
+
+// The obstacle block's entities: their own header and record, the INSERT being composed in
+// adenhd and aden survives them.
+struct EntiteBloc {
+    AD_ENT_HDR hd;
+    AD_ENT en;
+    AD_VMADDR liste;
+    AD_OBJHANDLE couche, trait;
+    short couleur = 0;
+    void prepare(int code)
+    {
+        hd.enttype = uint16_t(code);
+        adSetEntityDefaults(dwghandle, &hd, &en);
+        std::memcpy(hd.entlayerobjhandle, couche, sizeof couche);
+        std::memcpy(hd.entltypeobjhandle, trait, sizeof trait);
+        hd.entcolor = couleur;
+    }
+    void ajoute()
+    {
+        adGenerateObjhandle(dwghandle, hd.enthandle);
+        adAddEntityToList(dwghandle, liste, &hd, &en);
+    }
+    void attributs(int layer, int ltype, int color)
+    {
+        LayerZorToAcad(layer, couche);
+        LtypeZorToAcad(ltype % 100, trait);
+        couleur = ColorZorToAcad(color);
+    }
+};
+
+}  // namespace
+
+void FillBlockEntitylist(const char* obstacle, const AD_OBJHANDLE handle)
+{
+    AD_TB tb;
+    if (!adSeekBlockheader(dwghandle, handle, &tb))
+        return;
+    EntiteBloc e;
+    e.liste = tb.blkh.entitylist;
+    // BLOCK and ENDBLK take the drawing's defaults.
+    e.hd.enttype = AD_ENT_BLOCK;
+    adSetEntityDefaults(dwghandle, &e.hd, &e.en);
+    std::memcpy(e.couche, e.hd.entlayerobjhandle, sizeof e.couche);
+    std::memcpy(e.trait, e.hd.entltypeobjhandle, sizeof e.trait);
+    e.couleur = e.hd.entcolor;
+    AD_OBJHANDLE couche0, trait0;
+    std::memcpy(couche0, e.couche, sizeof couche0);
+    std::memcpy(trait0, e.trait, sizeof trait0);
+    const short couleur0 = e.couleur;
+    e.prepare(AD_ENT_BLOCK);
+    snprintf(e.en.block.name2, sizeof e.en.block.name2, "%s", tb.blkh.name);
+    e.ajoute();
+    OBSTACLE o;
+    init_obstacle(&o);
+    if (l_struct_nom_obs_env(&o, obstacle) >= 0) {
+        for (int v = 0; v < NB_SLOTS_OBS; v++) {
+            int decalage = 0;
+            // A view without its arrays has no outline to write.
+            const int nbc = o.nbp[v] && o.pts[v] && o.cou[v] && o.tra[v] ? o.nbc[v] : 0;
+            for (int k = 0; k < nbc; k++) {
+                const int nbp = o.nbp[v][k];
+                e.attributs(256 + v, o.tra[v][k], o.cou[v][k]);
+                e.prepare(AD_ENT_POLYLINE);
+                e.en.polyline.polyflag = 8;
+                e.ajoute();
+                e.prepare(AD_ENT_VERTEX);
+                e.en.vertex.vertexflag = 32;
+                for (int i = 0; i < nbp; i++) {
+                    copie3(e.en.vertex.pt0, o.pts[v] + 3 * size_t(decalage + i));
+                    e.ajoute();
+                }
+                e.prepare(AD_ENT_SEQEND);
+                e.ajoute();
+                decalage += nbp;
+            }
+        }
+        int decalage = 0;
+        const int nbg = o.npg && o.pol && o.fce ? o.nbg : 0;
+        for (int f = 0; f < nbg; f++) {
+            const int m = o.npg[f];
+            int trait = 0, couleur = 0;
+            indique_trait_materiau(o.fce[f], &trait);
+            indique_couleur_materiau(o.fce[f], &couleur);
+            e.attributs(264, trait, couleur);
+            const double* p = o.pol + 3 * size_t(decalage);
+            decalage += m;
+            // A face of fewer than three points has no triangle.
+            if (m < 3)
+                continue;
+            e.prepare(AD_ENT_POLYLINE);
+            e.en.polyline.meshm = int16_t(m);
+            e.en.polyline.meshn = int16_t(m - 2);
+            e.en.polyline.polyflag = 64;
+            e.ajoute();
+            e.prepare(AD_ENT_VERTEX);
+            e.en.vertex.vertexflag = 192;
+            for (int i = 0; i < m; i++) {
+                copie3(e.en.vertex.pt0, p + 3 * i);
+                e.ajoute();
+            }
+            // A fan from the first point: only the polygon's own edges visible.
+            e.prepare(AD_ENT_VERTEX);
+            e.en.vertex.vertexflag = 128;
+            e.en.vertex.polyfacevertcount = 3;
+            for (int i = 1; i <= m - 2; i++) {
+                e.en.vertex.polyfacevert[0] = int16_t(i == 1 ? 1 : -1);
+                e.en.vertex.polyfacevert[1] = int16_t(i + 1);
+                e.en.vertex.polyfacevert[2] = int16_t(i + 2 == m ? i + 2 : -(i + 2));
+                e.ajoute();
+            }
+            e.prepare(AD_ENT_SEQEND);
+            e.ajoute();
+        }
+    }
+    std::memcpy(e.couche, couche0, sizeof couche0);
+    std::memcpy(e.trait, trait0, sizeof trait0);
+    e.couleur = couleur0;
+    e.prepare(AD_ENT_ENDBLK);
+    e.ajoute();
 }

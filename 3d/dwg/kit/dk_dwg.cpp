@@ -272,7 +272,7 @@ enum Type : int {
     TY_VERTEX_PFACE = 13, TY_VERTEX_PFACE_FACE = 14, TY_POLYLINE_2D = 15, TY_POLYLINE_3D = 16,
     TY_ARC = 17, TY_CIRCLE = 18, TY_LINE = 19, TY_POINT = 27, TY_3DFACE = 28,
     TY_POLYLINE_PFACE = 29, TY_POLYLINE_MESH = 30, TY_SOLID = 31, TY_TRACE = 32,
-    TY_VIEWPORT = 34, TY_ELLIPSE = 35, TY_RAY = 40, TY_XLINE = 41, TY_DICTIONARY = 42,
+    TY_VIEWPORT = 34, TY_ELLIPSE = 35, TY_RAY = 40, TY_XLINE = 41, TY_DICTIONARY = 42, TY_MTEXT = 44,
     TY_BLOCK_CONTROL = 48, TY_BLOCK_HEADER = 49, TY_LAYER_CONTROL = 50, TY_LAYER = 51,
     TY_STYLE_CONTROL = 52, TY_STYLE = 53, TY_LTYPE_CONTROL = 56, TY_LTYPE = 57,
     TY_VIEW_CONTROL = 60, TY_VIEW = 61, TY_UCS_CONTROL = 62, TY_UCS = 63, TY_VPORT_CONTROL = 64,
@@ -281,7 +281,8 @@ enum Type : int {
 };
 
 // The field layout of an entity kind's own data: each field a code and where it lives.
-enum Code { F_BD, F_BD3, F_RD2, F_BS, F_RC, F_TV, F_B, F_THICK, F_EXTR, F_ELEV, F_PROMPT };  // the prompt is not kept
+// The prompt is not kept; F_ZERO and F_ONE are a BD 0 and a BS 1 written, passed over when read.
+enum Code { F_BD, F_BD3, F_RD2, F_BS, F_RC, F_TV, F_B, F_THICK, F_EXTR, F_ELEV, F_PROMPT, F_ZERO, F_ONE };
 struct Field {
     Code code;
     size_t off;  // in the entity record
@@ -373,6 +374,11 @@ const std::vector<Layout>& layouts()
                                     {F_BD3, O(face3d.pt3), 0}, {F_BS, O(face3d.flag), 0}}},
         {TY_XLINE, AD_ENT_XLINE, {{F_BD3, O(xline.pt0), 0}, {F_BD3, O(xline.unitvec), 0}}},
         {TY_RAY, AD_ENT_RAY, {{F_BD3, O(ray.pt0), 0}, {F_BD3, O(ray.unitvec), 0}}},
+        // MTEXT: the drawing direction (1) and the extents (0) are not kept.
+        {TY_MTEXT, AD_ENT_MTEXT, {{F_BD3, O(mtext.pt0), 0}, {F_EXTR, 0, 0}, {F_BD3, O(mtext.xdir), 0},
+                                  {F_BD, O(mtext.boxwid), 0}, {F_BD, O(mtext.boxht), 0}, {F_BS, O(mtext.attachpt), 0},
+                                  {F_ONE, 0, 0}, {F_ZERO, 0, 0}, {F_ZERO, 0, 0},
+                                  {F_TV, O(mtext.textstr), L(mtext.textstr)}}},
     };
     return all;
 }
@@ -1186,6 +1192,8 @@ private:
             case F_EXTR: b.BD3(e.hd.extrusion); break;
             case F_ELEV: b.BD((&at_(en, f))[2]); break;
             case F_PROMPT: b.TV(""); break;
+            case F_ZERO: b.BD(0); break;
+            case F_ONE: b.BS(1); break;
             }
         }
         b.patch_RL(at, uint32_t(b.pos));
@@ -1209,6 +1217,9 @@ private:
         case AD_ENT_ATTDEF:
             b.H(5, handle_value(e.hd.enttype == AD_ENT_TEXT ? e.en.text.tdata.shapefileobjhandle
                                                              : e.en.attrib.tdata.shapefileobjhandle));
+            break;
+        case AD_ENT_MTEXT:
+            b.H(5, 0);  // no style kept
             break;
         case AD_ENT_INSERT:
             b.H(5, handle_value(e.en.insert.blockheaderobjhandle));
@@ -1727,6 +1738,8 @@ private:
                 b.TV(prompt, sizeof prompt);
                 break;
             }
+            case F_ZERO: b.BD(); break;
+            case F_ONE: b.BS(); break;
             case F_ELEV: {
                 const double z = b.BD();
                 elevation_ = z;
@@ -1785,6 +1798,7 @@ private:
         uint64_t first = 0, last = 0, seqend = 0;
         switch (lay->enttype) {
         case AD_ENT_TEXT: handle_set(e.en.text.tdata.shapefileobjhandle, r.ref(h)); break;
+        case AD_ENT_MTEXT: r.ref(h); break;
         case AD_ENT_ATTRIB:
         case AD_ENT_ATTDEF: handle_set(e.en.attrib.tdata.shapefileobjhandle, r.ref(h)); break;
         case AD_ENT_INSERT:

@@ -1,0 +1,223 @@
+# The import listing of a drawing as ezdxf reads it.
+#   dw_liste.py fixture FILE   writes the drawing of the listing's cases: a layer of its own, a
+#                              LINE whose handle is 10A, an ARC over pi, a CIRCLE, a TEXT with a
+#                              "%", an MTEXT, an INSERT of a block with a LINE and an ATTRIB,
+#                              a VIEWPORT in paper space
+#   dw_liste.py fixture-dwg FILE   the same without the MTEXT, which the kit's DWG writer does
+#                              not hold
+#   dw_liste.py expect FILE    prints the ENTITIES section of the import listing of FILE: the
+#                              entity lines with the program values that the conversion rules
+#                              give (colours c mod 247 + 8, layers by their table index, line
+#                              types by name, points through the insert)
+import math
+import sys
+
+import ezdxf
+
+PI = 3.1415926535898
+
+
+def f(x):
+    return "%f" % x
+
+
+def ang(a):
+    return f(a * 180 / PI)
+
+
+def point(code, p):
+    p = tuple(p) + (0.0, 0.0, 0.0)
+    return ["   %d: %s" % (code + 10 * k, f(p[k])) for k in range(3)]
+
+
+def fixture(path, dwg=False):
+    doc = ezdxf.new("R2000")
+    doc.layers.add("MURS", color=3)
+    msp = doc.modelspace()
+    b = doc.blocks.new("B", base_point=(1, 1, 0))
+    b.add_line((1, 1, 0), (3, 2, 0))
+    b.add_attdef("T", (0, 0), dxfattribs={"height": 1})
+    doc.entitydb.handles.reset("10A")
+    msp.add_line((1, 2, 0), (4, 6, 0), dxfattribs={"layer": "MURS", "color": 5})
+    msp.add_arc((10, 0, 0), 2, 0, 180)
+    msp.add_circle((0, 10, 0), 3, dxfattribs={"layer": "MURS"})
+    msp.add_text("50% done", dxfattribs={"height": 2.5, "insert": (1, 1, 0)})
+    if not dwg:
+        msp.add_mtext("Two words", dxfattribs={"insert": (5, 5, 0), "char_height": 2})
+    ref = msp.add_blockref("B", (100, 50, 0))
+    ref.add_attrib("T", "v%1", (100, 51, 0), dxfattribs={"height": 1})
+    doc.layout("Layout1").add_viewport((5, 5), (10, 10), (0, 0), 20)
+    doc.saveas(path)
+
+
+class Listing:
+    def __init__(self, doc):
+        self.doc = doc
+        self.layers = [la for la in doc.layers]
+        self.out = []
+
+    def layer_index(self, name):
+        for i, la in enumerate(self.layers):
+            if la.dxf.name.upper() == name.upper():
+                return i
+        return len(self.layers)
+
+    @staticmethod
+    def colorzor(c):
+        return c % 247 + 8 if 1 <= c <= 255 else (c if c in (0, -1) else 18)
+
+    @staticmethod
+    def ltypezor(name):
+        return {"BYLAYER": 32767, "BYBLOCK": 32766}.get(name.upper(), 0)
+
+    def header(self, e):
+        d = e.dxf
+        o = self.out
+        c = d.get("color", 256) if d.is_supported("color") else 256
+        kit = 0 if c == 256 else (-1 if c == 0 else c)
+        lt = d.get("linetype", "BYLAYER") if d.is_supported("linetype") else "BYLAYER"
+        layer = self.doc.layers.get(d.layer)
+        o.append("Entity handle: " + d.handle)
+        o.append("Entity's color: %d" % kit)
+        color = self.colorzor(kit)
+        o.append("   No color Zorvan.C: %d" % color)
+        o.append("Entity's linetype handle: " + self.doc.linetypes.get(lt).dxf.handle)
+        ltype = self.ltypezor(lt)
+        o.append("   No linetype Zorvan.C: %d" % ltype)
+        o.append("Entity's layer handle: " + layer.dxf.handle)
+        o.append("   No couche Zorvan.C: %d" % (self.layer_index(d.layer) % 255))
+        if color == 0:
+            o.append("   No layer color Zorvan.C: %d" % self.colorzor(layer.dxf.color))
+        if ltype == 32767:
+            o.append("   No layer linetype Zorvan.C: %d" % self.ltypezor(layer.dxf.linetype))
+
+    def tdata(self, d, style):
+        o = self.out
+        o.append("   tdata->height: " + f(d.height))
+        o.append("   tdata->rotang: " + ang(math.radians(d.get("rotation", 0))))
+        o.append("   tdata->widthfactor: " + f(d.get("width", 1)))
+        o.append("   tdata->oblique: " + ang(math.radians(d.get("oblique", 0))))
+        o.append("   tdata->generationflag: %d" % d.get("text_generation_flag", 0))
+        o.append("   tdata->justification: %d" % d.get("halign", 0))
+        o.append("   tdata->vertalignment: %d" % d.get("valign", 0))
+        a = d.get("align_point", (0, 0, 0)) if (d.get("halign", 0) or d.get("valign", 0)) else (0, 0, 0)
+        o.append("   tdata->secondtextloc[0]: " + f(a[0]))
+        o.append("   tdata->secondtextloc[1]: " + f(a[1]))
+        o.append("   tdata->shapefileobjhandle: " + style)
+
+    def text(self, e, d, shift):
+        o = self.out
+        style = self.doc.styles.get(d.get("style", "Standard")).dxf.handle
+        o.append("Text.pt0:")
+        o += point(10, d.insert)
+        o.append("Text.tdata:")
+        self.tdata(d, style)
+        o.append("Text.textstr: " + d.text)
+        o.append("Fca Zorvan.C:")
+        o += point(10, [a + b for a, b in zip(d.insert, shift)])
+        o.append("Rotang Zorvan.C: " + ang(math.radians(d.get("rotation", 0))))
+        o.append("Font Zorvan.C: " + self.font)
+
+    def entity(self, e, shift=(0, 0, 0)):
+        t = e.dxftype()
+        d = e.dxf
+        o = self.out
+        if t == "VIEWPORT":
+            return
+        o.append(t)
+        self.header(e)
+        mv = lambda p: [a + b for a, b in zip(p, shift)]
+        if t == "LINE":
+            o.append("Line.pt0:")
+            o += point(10, d.start)
+            o.append("Line.pt1:")
+            o += point(11, d.end)
+            o.append("Fca Zorvan.C:")
+            o += point(10, mv(d.start)) + point(11, mv(d.end))
+        elif t in ("CIRCLE", "ARC"):
+            n = "Circle" if t == "CIRCLE" else "Arc"
+            c, r = d.center, d.radius
+            o.append(n + ".pt0:")
+            o += point(10, c)
+            o.append(n + ".radius: " + f(r))
+            s = math.radians(d.start_angle) if t == "ARC" else 0
+            en = math.radians(d.end_angle) if t == "ARC" else 0
+            if t == "ARC":
+                o.append("Arc.stang: " + ang(s))
+                o.append("Arc.endang: " + ang(en))
+            c = mv(c)
+            o.append("Fca Zorvan.C:")
+            if t == "CIRCLE":
+                o += point(10, (c[0] + r, c[1], c[2])) + point(11, (c[0] + r, c[1], c[2])) + point(12, c)
+            else:
+                o += point(10, (c[0] + r * math.cos(s), c[1] + r * math.sin(s), c[2]))
+                o += point(11, (c[0] + r * math.cos(en), c[1] + r * math.sin(en), c[2])) + point(12, c)
+                o.append("Stang Zorvan.C: " + ang(s))
+                o.append("Endang Zorvan.C: " + ang(en))
+        elif t == "TEXT":
+            self.text(e, d, shift)
+        elif t == "MTEXT":
+            o.append("  1")
+            o.append(e.text)
+            o.append("  7 (handle)")
+            o.append("0")
+            o += point(10, d.insert) + point(11, d.get("text_direction", (0, 0, 0)))
+            o += [" 40", f(d.char_height), " 41", f(d.get("width", 0)), " 71", "%d" % d.get("attachment_point", 1),
+                  " 72", "%d" % d.get("flow_direction", 1)]
+            o.append("mtext str " + e.text)
+        elif t == "ATTDEF":
+            o += [" 10", f(d.insert[0]), " 20", f(d.insert[1]), " 40", f(d.height), "  1", d.get("text", ""), "  3",
+                  d.get("prompt", ""), "  2", d.tag, " 70", "%d" % d.get("flags", 0)]
+            self.tdata(d, self.doc.styles.get(d.get("style", "Standard")).dxf.handle)
+        elif t == "INSERT":
+            blk = self.doc.blocks.get(d.name)
+            o.append("Insert.attribsfollow: %d" % (1 if e.attribs else 0))
+            o.append("Insert.pt0:")
+            o += point(10, d.insert)
+            o += ["Insert.xscale: " + f(d.xscale), "Insert.yscale: " + f(d.yscale), "Insert.zscale: " + f(d.zscale)]
+            o.append("Insert.rotang: " + ang(math.radians(d.rotation)))
+            o += ["Insert.coldist: " + f(d.column_spacing), "Insert.rowdist: " + f(d.row_spacing)]
+            o += ["Insert.numcols: %d" % d.column_count, "Insert.numrows: %d" % d.row_count]
+            o.append("Insert.blockheaderobjhandle: " + blk.block_record_handle)
+            base = blk.block.dxf.base_point
+            sh = [a - b for a, b in zip(d.insert, base)]
+            o.append("BLOCK")
+            self.header(blk.block)
+            o.append("Block.base:")
+            o += point(10, base)
+            o += ["Block.name2: " + d.name, "Block.xrefpath: "]
+            for x in blk:
+                self.entity(x, sh)
+            o.append("ENDBLK")
+            self.header(blk.endblk)
+            for a in e.attribs:
+                ad = a.dxf
+                o.append("ATTRIB")
+                self.header(a)
+                o += [" 10", f(ad.insert[0]), " 20", f(ad.insert[1]), " 40", f(ad.height), "  1", ad.text, "  2",
+                      ad.tag, " 70", "%d" % ad.get("flags", 0)]
+                self.tdata(ad, self.doc.styles.get(ad.get("style", "Standard")).dxf.handle)
+                o.append("TEXT")
+                self.header(a)
+                self.text(a, ad, (0, 0, 0))
+            o.append("SEQEND")
+
+    def entities(self):
+        for e in self.doc.layout("Layout1"):
+            self.entity(e)
+        for e in self.doc.modelspace():
+            self.entity(e)
+
+
+def expect(path, font):
+    doc = ezdxf.readfile(path)
+    li = Listing(doc)
+    li.font = font
+    li.entities()
+    print("\n".join(li.out))
+
+
+if sys.argv[1] in ("fixture", "fixture-dwg"):
+    fixture(sys.argv[2], sys.argv[1] == "fixture-dwg")
+else:
+    expect(sys.argv[2], sys.argv[3] if len(sys.argv) > 3 else "ISO.ASC")

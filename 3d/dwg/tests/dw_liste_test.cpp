@@ -1,0 +1,152 @@
+// The import listing: the ENTITIES section of a drawing that ezdxf writes against the listing
+// that a script makes from ezdxf's reading of it (handles, angles, program values, the block
+// of an INSERT, an ATTRIB with its text, an MTEXT, no VIEWPORT), the DWG saved from that DXF
+// listing the same line by line up to its objects (its MTEXT read by the independent reader
+// too), and the tables' lines.
+#include "dw_test.h"
+
+#include "dw_aca.h"
+#include "zvdwg.h"
+
+#include "gr_fon.h"
+
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string execute(const std::string& commande, int* statut)
+{
+    FILE* p = popen(commande.c_str(), "r");
+    std::string s;
+    char b[4096];
+    size_t n;
+    while (p && (n = fread(b, 1, sizeof b, p)) > 0)
+        s.append(b, n);
+    *statut = p ? pclose(p) : -1;
+    return s;
+}
+
+std::string script(const std::string& args)
+{
+    int st = -1;
+    const std::string s = execute("/usr/bin/python3 " + std::string(DW_SCRIPTS) + "/dw_liste.py " + args + " 2>&1", &st);
+    EXPECT_EQ(st, 0) << s;
+    return s;
+}
+
+std::vector<std::string> lignes(const std::string& s)
+{
+    std::vector<std::string> r;
+    std::istringstream in(s);
+    for (std::string l; std::getline(in, l);)
+        r.push_back(l);
+    return r;
+}
+
+class Listing : public dwtest::Piece {
+protected:
+    // The texts' fonts, kept in the allocator, go with the piece.
+    void TearDown() override
+    {
+        desalloue_tab_font();
+        Piece::TearDown();
+    }
+    int importe(const std::string& nom, bool dwg)
+    {
+        char adr[256], n[128];
+        snprintf(adr, sizeof adr, "%s", dir_.c_str());
+        snprintf(n, sizeof n, "%s", nom.c_str());
+        const int o = dwg ? ouvre_fic_dwg(adr, n) : ouvre_fic_dxf(adr, n);
+        if (o != 0)
+            return 100 + o;
+        double x[4] = {0, 0, 0, 0};
+        const int r = dwg ? trait_dwg(x) : trait_dxf(x);
+        dwg ? ferme_fic_dwg() : ferme_fic_dxf();
+        return r;
+    }
+    // The drawing saved again by the kit in the other format.
+    void copie(const std::string& de, const std::string& vers)
+    {
+        ASSERT_EQ(adInitAd2(4, 4096, 4096, 1024, 4096, &adct), 1);
+        adSetupDwgRead();
+        adSetupDxfRead();
+        const AD_DB_HANDLE h = adLoadFile((dir_ / de).c_str(), 1);
+        ASSERT_NE(h, 0);
+        EXPECT_EQ(adSaveFile(h, (dir_ / vers).c_str(), AD_DWG, AD_ACAD13, 0, 6, 1, 1), 1);
+        adCloseFile(h);
+        adCloseAd2();
+    }
+};
+
+TEST_F(Listing, TheEntitiesOfADrawingListAsItsReadingSays)
+{
+    script("fixture " + (dir_ / "L.DXF").string());
+    ASSERT_EQ(importe("L.DXF", false), 0);
+    const std::string log = dwtest::lit(dir_ / "import.log");
+    const auto attendu = lignes(script("expect " + (dir_ / "L.DXF").string()));
+    const size_t d = log.find("\nENTITIES:\n"), f = log.find("\nDIMSTYLES:\n");
+    ASSERT_NE(d, std::string::npos);
+    ASSERT_NE(f, std::string::npos);
+    const auto lu = lignes(log.substr(d + 11, f - d - 11));
+    for (size_t k = 0; k < std::max(lu.size(), attendu.size()); k++) {
+        ASSERT_LT(k, lu.size()) << "listing ends before: " << attendu[k];
+        ASSERT_LT(k, attendu.size()) << "listing goes on: " << lu[k];
+        ASSERT_EQ(lu[k], attendu[k]) << "line " << k;
+    }
+    // The cases by themselves.
+    EXPECT_NE(log.find("Entity handle: 10A\n"), std::string::npos);
+    // The kit keeps no style of an MTEXT: a handle of eight zero bytes.
+    EXPECT_NE(log.find("  7 (handle)\n0\n"), std::string::npos);
+    EXPECT_NE(log.find("Arc.endang: 180.000000\n"), std::string::npos);
+    EXPECT_NE(log.find("Text.textstr: 50% done\n"), std::string::npos);
+    EXPECT_EQ(log.find("\nVIEWPORT\n"), std::string::npos);
+    EXPECT_EQ(log.find("weight"), std::string::npos);
+    EXPECT_NE(log.find("mtext str Two words\n"), std::string::npos);
+    EXPECT_NE(log.find("  1\nv%1\n"), std::string::npos);
+}
+
+TEST_F(Listing, TheDwgSavedFromTheDxfListsTheSame)
+{
+    script("fixture " + (dir_ / "L.DXF").string());
+    copie("L.DXF", "L.DWG");
+    // The independent DWG reader reads the MTEXT among them.
+    int st = -1;
+    const std::string j = execute("node " + std::string(DW_ORACLES) + "/dwg-read.mjs " + (dir_ / "L.DWG").string() + " 2>&1", &st);
+    ASSERT_EQ(st, 0) << j;
+    EXPECT_NE(j.find("\"MTEXT\":1"), std::string::npos) << j;
+    ASSERT_EQ(importe("L.DXF", false), 0);
+    const std::string dxf = dwtest::lit(dir_ / "import.log");
+    ASSERT_EQ(importe("L.DWG", true), 0);
+    const std::string dwg = dwtest::lit(dir_ / "import.log");
+    // Up to the objects: the kit's DWG writer keeps one dictionary fewer.
+    const auto a = lignes(dxf.substr(0, dxf.find("\nOBJECTS:\n"))), b = lignes(dwg.substr(0, dwg.find("\nOBJECTS:\n")));
+    EXPECT_GT(a.size(), 300u);
+    for (size_t k = 0; k < std::max(a.size(), b.size()); k++) {
+        ASSERT_LT(k, a.size()) << b[k];
+        ASSERT_LT(k, b.size()) << a[k] << "\n" << (k + 1 < a.size() ? a[k + 1] : "");
+        ASSERT_EQ(b[k], a[k]) << "line " << k;
+    }
+}
+
+TEST_F(Listing, TablesListTheirEntriesWithHandles)
+{
+    script("fixture " + (dir_ / "L.DXF").string());
+    ASSERT_EQ(importe("L.DXF", false), 0);
+    const std::string log = dwtest::lit(dir_ / "import.log");
+    // Sections in the reading order.
+    size_t p = 0;
+    for (const char* t : {"\nLINETYPES:\n", "\nLAYERS:\n", "\nUCS:\n", "\nSHAPEFILES:\n", "\nBLOCKS:\n", "\nENTITIES:\n",
+                          "\nDIMSTYLES:\n", "\nVPORTS:\n", "\nVIEWS:\n", "\nREGAPPS:\n", "\nOBJECTS:\n"}) {
+        const size_t q = log.find(t, p);
+        ASSERT_NE(q, std::string::npos) << t;
+        p = q + 1;
+    }
+    EXPECT_NE(log.find("INDEX: 0\nLinetype's name: BYBLOCK\nLinetype's text: \nLinetype handle: "), std::string::npos) << log.substr(0, 400);
+    EXPECT_NE(log.find("Layer's color: 3\nLayer's name: MURS\nLayer's linetype handle: "), std::string::npos);
+    EXPECT_NE(log.find("Blockheader's name: B\nBlockheader handle: "), std::string::npos);
+    EXPECT_NE(log.find("\nREGAPPS:\n  ACAD\nApp handle: "), std::string::npos) << log.substr(log.find("\nDIMSTYLES:"));
+}
+
+}  // namespace
