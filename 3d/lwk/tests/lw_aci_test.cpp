@@ -7,6 +7,9 @@
 #include "lw_tab.h"
 
 #include "lw_rnd.h"
+#include "lw_aci.h"
+#include "ai_fac.h"
+#include "lw_ini.h"
 
 #include "ai_att.h"
 #include "ai_plan.h"
@@ -29,7 +32,9 @@
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <fstream>
 #include <cstdio>
 #include <cstring>
@@ -65,7 +70,7 @@ protected:
         // lit from the eye alone.
         bstate[365] = 1, istate[117] = 100, istate[193] = 0;
         rstate[108] = 0;
-        tolC = 1e-4, tolmC = 1e-8, infiniC = 999999999.9;
+        affecte_tolc(1e-4, 1e-8, 4 * std::atan(1.0), 999999999.9);
         // Every database takes the piece's tolerance, as the start-up gives it.
         for (double& t : tolc_bdd_uni_gen)
             t = tolC;
@@ -690,6 +695,284 @@ TEST_F(Faceting, APieceOfABoxAndACylinderIsFacetedAlikeAfterItsFileIsReadBack)
         e_struct_aci_elt(&v, e);
     }
     passerelle_bdd(0);
+}
+
+// --- Exact primitives of solid faces -------------------------------------------------------
+
+// A driver that keeps the rows of the image it is sent.
+namespace exact {
+std::vector<uint8_t>* image = nullptr;
+int32_t largeur = 0;
+LiStatus ok_pilote(LiDriver) { return LI_STATUS_OK; }
+LiStatus ok_type(int32_t) { return LI_STATUS_OK; }
+LiStatus ok_fin() { return LI_STATUS_OK; }
+LiStatus debut(int32_t x0, int32_t x1, int32_t, int32_t)
+{
+    largeur = x1 - x0 + 1;
+    image->clear();
+    return LI_STATUS_OK;
+}
+LiStatus ligne(int32_t, const uint8_t* p)
+{
+    image->insert(image->end(), p, p + 3 * largeur);
+    return LI_STATUS_OK;
+}
+LiStatus parties(int32_t set, int32_t n, LiFunction* out)
+{
+    if (set)
+        return LI_STATUS_FIXED_CALLBACKS;
+    const std::map<int32_t, LiFunction> m = {
+        {LI_CALLBACK_DISPLAY_BEGIN, reinterpret_cast<LiFunction>(ok_pilote)},
+        {LI_CALLBACK_DISPLAY_END, reinterpret_cast<LiFunction>(ok_pilote)},
+        {LI_CALLBACK_IMAGE_TYPE, reinterpret_cast<LiFunction>(ok_type)},
+        {LI_CALLBACK_IMAGE_BEGIN, reinterpret_cast<LiFunction>(debut)},
+        {LI_CALLBACK_IMAGE_END, reinterpret_cast<LiFunction>(ok_fin)},
+        {LI_CALLBACK_SCAN_RGB, reinterpret_cast<LiFunction>(ligne)}};
+    const auto f = m.find(n);
+    *out = f == m.end() ? nullptr : f->second;
+    return LI_STATUS_OK;
+}
+int entree(int32_t function, _data* d)
+{
+    *d = _data{};
+    if (function == 6)
+        d->type = LI_DATA_STRING, d->value.s = "exact";
+    else if (function == 12)
+        d->type = LI_DATA_FUNCTION, d->value.f = reinterpret_cast<LiFunction>(parties);
+    return 0;
+}
+} // namespace exact
+
+constexpr int COTE = 200;
+
+// The chain rendered smooth in a parallel view of that width from eye towards the origin, lit
+// from the eye, on black: COTE x COTE pixels.
+std::vector<uint8_t> rendu(LiReference chaine, const double oeil[3], double largeur)
+{
+    std::vector<uint8_t> image;
+    exact::image = &image;
+    const LiDriver d = LiDriverCreate(exact::entree);
+    EXPECT_NE(d, 0u);
+    LiDriverSet(d);
+    const double cible[3] = {0, 0, 0};
+    // Up is z, or y for an eye above.
+    const bool dessus = std::fabs(oeil[2]) > 0.9 * std::hypot(oeil[0], std::hypot(oeil[1], oeil[2]));
+    const double haut[3] = {0, dessus ? 1.0 : 0.0, dessus ? 0.0 : 1.0};
+    EXPECT_EQ(LiViewSetPinhole(0, oeil, cible, haut, LI_VIEW_PARALLEL, largeur), LI_STATUS_OK);
+    LiViewSetResolution(0, COTE, COTE, 1);
+    LiLightListSet(0);
+    LiBackgroundSet(0);
+    LiForegroundSet(0);
+    LiPrimitiveListSet(chaine);
+    LiViewAutoClipping(0);
+    EXPECT_EQ(LiExecute(LI_EXECUTE_SMOOTH), LI_STATUS_OK);
+    LiPrimitiveListSet(0);
+    LiDriverSet(v_driver);
+    exact::image = nullptr;
+    return image;
+}
+
+bool allume(const std::vector<uint8_t>& im, int x, int y)
+{
+    const size_t k = 3 * (size_t(y) * COTE + size_t(x));
+    return im[k] | im[k + 1] | im[k + 2];
+}
+
+// Pixels of one silhouette with no pixel of the other within one pixel.
+int hors_silhouette(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    int n = 0;
+    for (int y = 0; y < COTE; y++)
+        for (int x = 0; x < COTE; x++) {
+            if (!allume(a, x, y) || allume(b, x, y))
+                continue;
+            bool trouve = false;
+            for (int dy = -1; dy <= 1 && !trouve; dy++)
+                for (int dx = -1; dx <= 1 && !trouve; dx++) {
+                    const int u = x + dx, v = y + dy;
+                    trouve = u >= 0 && v >= 0 && u < COTE && v < COTE && allume(b, u, v);
+                }
+            n += !trouve;
+        }
+    return n;
+}
+
+// The PSNR of the two images over the pixels at least 4 pixels away from an edge of either
+// (the silhouette, or a step of more than 24 levels between neighbours).
+double psnr_hors_aretes(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    std::vector<uint8_t> arete(size_t(COTE) * COTE, 0);
+    for (const std::vector<uint8_t>* im : {&a, &b})
+        for (int y = 0; y + 1 < COTE; y++)
+            for (int x = 0; x + 1 < COTE; x++) {
+                const size_t k = 3 * (size_t(y) * COTE + size_t(x));
+                for (size_t o : {size_t(3), size_t(3 * COTE)})
+                    for (int c = 0; c < 3; c++)
+                        if (std::abs(int((*im)[k + c]) - int((*im)[k + o + c])) > 24)
+                            arete[size_t(y) * COTE + size_t(x)] = 1;
+            }
+    double se = 0;
+    long n = 0;
+    for (int y = 0; y < COTE; y++)
+        for (int x = 0; x < COTE; x++) {
+            bool pres = false;
+            for (int dy = -4; dy <= 4 && !pres; dy++)
+                for (int dx = -4; dx <= 4 && !pres; dx++) {
+                    const int u = x + dx, v = y + dy;
+                    pres = u >= 0 && v >= 0 && u < COTE && v < COTE && arete[size_t(v) * COTE + size_t(u)];
+                }
+            if (pres)
+                continue;
+            const size_t k = 3 * (size_t(y) * COTE + size_t(x));
+            for (int c = 0; c < 3; c++) {
+                const double d = double(a[k + c]) - double(b[k + c]);
+                se += d * d;
+            }
+            n += 3;
+        }
+    EXPECT_GT(n, 3L * COTE * COTE / 2);
+    return se == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / (se / double(n)));
+}
+
+BODY* cylindre(double r, double h)
+{
+    BODY* b = nullptr;
+    EXPECT_TRUE(api_solid_cylinder_cone(position(0, 0, -h / 2), position(0, 0, h / 2), r, r, r, nullptr, b).ok());
+    return b;
+}
+
+// The surface primitives of a chain: those with a parameter box.
+std::vector<LiPrimitive> surfaces_de(LiReference chaine)
+{
+    std::vector<LiPrimitive> out;
+    for (LiPrimitive p : primitives(chaine)) {
+        _data d{};
+        if (LiPrimitiveGetProperty(p, LI_PROPERTY_BOUNDS, &d) == LI_STATUS_OK)
+            out.push_back(p);
+    }
+    return out;
+}
+
+// Faces of a kind once the periodic ones are split, counted by the solid kit on a copy.
+int pieces(BODY* b, int sorte)
+{
+    BODY* c = nullptr;
+    EXPECT_TRUE(api_copy_body(b, c).ok());
+    EXPECT_TRUE(api_split_periodic_faces(c).ok());
+    ENTITY_LIST f;
+    api_get_faces(c, f);
+    int n = 0;
+    for (int i = 0; i < f.count(); i++)
+        n += static_cast<FACE*>(f[i])->geometry()->equation().type() == sorte;
+    api_delent(c);
+    return n;
+}
+
+// A box, a cylinder, a cone, a sphere and a torus as exact primitives and as the faceted road
+// of the render: the same silhouette within a pixel and the same shading away from the edges;
+// every face of the body untouched. A periodic face becomes one trimmed primitive a piece of
+// its split, the pieces sharing its whole angle (a whole torus, whose pieces leave the period
+// of the kit's angles, one B-spline patch a piece); the box's faces are six meshes.
+TEST_F(Faceting, ExactFacesRenderAsTheFacetedSolid)
+{
+    istate[281] = 100;
+    struct Cas {
+        const char* nom;
+        std::function<BODY*()> fait;
+        int sorte;     // the kind of its periodic face (0: none)
+        int exactes;   // surface primitives expected: -1 the split pieces
+        double part = 1;     // the share of the whole turn the face's pieces keep
+        bool patchs = false; // the pieces leave the period of the kit's angles: one patch each
+    };
+    const Cas cas[] = {
+        {"box", [] { return boite(-10, -8, -6, 10, 8, 6); }, 0, 0},
+        {"cylinder", [] { return cylindre(8, 20); }, 2, -1},
+        {"cone",
+         [] {
+             BODY* b = nullptr;
+             EXPECT_TRUE(api_solid_cylinder_cone(position(0, 0, -10), position(0, 0, 10), 9, 9, 3, nullptr, b).ok());
+             return b;
+         },
+         2, -1},
+        {"sphere",
+         [] {
+             BODY* b = nullptr;
+             EXPECT_TRUE(api_solid_sphere(position(0, 0, 0), 12, b).ok());
+             return b;
+         },
+         0, -2},
+        {"torus",
+         [] {
+             BODY* b = nullptr;
+             EXPECT_TRUE(api_solid_torus(position(0, 0, 0), 10, 3, b).ok());
+             return b;
+         },
+         4, -1, 1, true},
+        {"torus face",
+         [] {
+             // The top of the tube over half the turn, as a sheet.
+             FACE* f = nullptr;
+             EXPECT_TRUE(api_face_torus(position(0, 0, 0), 10, 3, 180, 360, -170, -10, nullptr, f).ok());
+             BODY* b = nullptr;
+             EXPECT_TRUE(api_mk_by_faces(nullptr, 1, &f, b).ok());
+             api_del_entity(f);
+             return b;
+         },
+         4, -1, 0.5},
+    };
+    const double oeil[3] = {60, -80, 50};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const int e = solide(c.fait());
+        const std::string avant = texte(corps(e));
+        LiReference exacte = 0, facettes = 0;
+        ASSERT_EQ(acisbody_lwk_prim(e, &exacte, 1), 0);
+        ASSERT_NE(exacte, 0u);
+        EXPECT_EQ(texte(corps(e)), avant);
+        ASSERT_EQ(facettise_objet_acis(e, -1, &facettes, 1, 0, 0, nullptr), 0);
+        for (LiPrimitive p : primitives(exacte))
+            EXPECT_EQ(rkit_primitive_sidedness(p), 1);
+        const std::vector<LiPrimitive> s = surfaces_de(exacte);
+        if (c.exactes == 0) {
+            EXPECT_EQ(primitives(exacte).size(), 6u);
+        }
+        if (c.exactes == -2) {
+            EXPECT_FALSE(s.empty());
+        }
+        if (c.exactes == -1) {
+            const int n = pieces(corps(e), c.sorte);
+            EXPECT_GE(n, c.part < 1 ? 1 : 2);
+            ASSERT_EQ(int(s.size()), n);
+            // The pieces' angles: the largest share of the u range each keeps along a v.
+            double somme = 0;
+            for (LiPrimitive p : s) {
+                _data d{};
+                LiPrimitiveGetProperty(p, LI_PROPERTY_BOUNDS, &d);
+                const double* b = static_cast<const double*>(d.value.p);
+                double plus = 0;
+                for (int j = 0; j < 16; j++) {
+                    int gardes = 0;
+                    for (int k = 0; k < 1000; k++)
+                        gardes += rkit_surface_keeps(p, b[0] + (b[1] - b[0]) * (k + 0.5) / 1000,
+                                                     b[2] + (b[3] - b[2]) * (j + 0.5) / 16);
+                    plus = std::max(plus, gardes / 1000.0);
+                }
+                EXPECT_NEAR(plus, c.patchs ? 1 : c.part / n, 0.01);
+                somme += plus;
+            }
+            EXPECT_NEAR(somme, c.patchs ? n : c.part, 0.01);
+        }
+        const std::vector<uint8_t> a = rendu(exacte, oeil, 40), b = rendu(facettes, oeil, 40);
+        ASSERT_EQ(a.size(), size_t(3 * COTE * COTE));
+        ASSERT_EQ(b.size(), a.size());
+        EXPECT_EQ(hors_silhouette(a, b), 0);
+        EXPECT_EQ(hors_silhouette(b, a), 0);
+        const double psnr = psnr_hors_aretes(a, b);
+        EXPECT_GE(psnr, 35.0);
+        RecordProperty(std::string("psnr ") + c.nom, std::to_string(psnr));
+        LiPrimitiveReferenceDestroy(exacte, 1);
+        LiPrimitiveReferenceDestroy(facettes, 1);
+    }
 }
 
 } // namespace
