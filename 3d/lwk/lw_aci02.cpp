@@ -658,10 +658,25 @@ int acisbs3face_lwk_prim_lin_trim(FACE* face, LiPrimitive& prim)
     LiPrimitive patch = 0;
     cadre_api cadre;
     SURFACE* g = face->geometry();
-    bs3_surface bs = g ? spline(g->equation()).sur() : nullptr;
-    if (!bs) {
+    bs3_surface lent = g ? spline(g->equation()).sur() : nullptr;
+    if (!lent) {
         cadre.fin();
         return 1;
+    }
+    // A periodic surface is taken over one period, its knots clamped, on a copy of ours.
+    struct Ouverte {
+        bs3_surface s = nullptr;
+        ~Ouverte() { bs3_surface_delete(s); }
+    } ouverte;
+    bs3_surface bs = lent;
+    if (bs3_surface_periodic_u(lent) || bs3_surface_periodic_v(lent)) {
+        ouverte.s = bs3_surface_copy(lent);
+        if (!ouverte.s) {
+            cadre.fin();
+            return 1;
+        }
+        bs3_surface_open(ouverte.s);
+        bs = ouverte.s;
     }
     const par_box boite = bs3_surface_range(bs);
     const double umin = boite.u_range().start_pt(), umax = boite.u_range().end_pt();
@@ -714,9 +729,9 @@ int acisbs3face_lwk_prim_lin_trim(FACE* face, LiPrimitive& prim)
     ENTITY_LIST boucles;
     api_get_loops(face, boucles);
     LPG3 lpg = PG3lpg0;
-    transforme_acis_loops_lpgcl(face, boucles, 0.1, &lpg);
-    bool bon = true;
-    if (lpg.n > 0) {
+    // Loops the converter could not make would leave the patch's holes unmade.
+    bool bon = transforme_acis_loops_lpgcl(face, boucles, 0.1, &lpg) == 0;
+    if (bon && lpg.n > 0) {
         // Only loops that hold points trim; a failed allocation or a refused trimming is a
         // failure, never the whole surface shown.
         Limitation lim;
