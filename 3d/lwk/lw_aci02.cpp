@@ -827,6 +827,26 @@ void sur_plage_v(LiPrimitive p, Limitation& lim)
 
 position plus(const position& p, double k, const vector& v) { return p + k * v; }
 
+// The sidedness of a quadric primitive of the face: 1 when the face looks out of its axis (or
+// centre, or tube) as the kit's quadrics do, 2 when it looks in, as a hole's wall does. The
+// face's side is the same at every parameter of its surface.
+int cotes(FACE* f, const par_pos& uv)
+{
+    const surface& s = f->geometry()->equation();
+    position p;
+    unit_vector n;
+    s.eval_position_normal(uv, p, n);
+    const vector dehors = f->sense() == REVERSED ? -n : vector(n);
+    const position c = s.centre();
+    vector d = p - c;
+    if (s.type() == 2 || s.type() == 4) {
+        // From the axis, or from the tube's middle circle.
+        const vector a = s.normal(), r = d - dot(d, a) * a;
+        d = s.type() == 2 ? r : d - s.major_radius() * normalise(r);
+    }
+    return dot(dehors, d) >= 0 ? 1 : 2;
+}
+
 // Whether the torus's first (tube) angle turns from its outer equator towards its axis, as
 // the rendering torus's does.
 bool tube_direct(const surface& s)
@@ -976,7 +996,7 @@ struct Conversion {
                 LiPrimitiveSectionCylinder(p, r0, 360.0);
             else
                 LiPrimitiveSectionCone(p, r0, 360.0);
-            LiPrimitiveSetSidedness(p, 1);
+            LiPrimitiveSetSidedness(p, cotes(f, par_pos(0.5 * (umin + umax), 0)));
             if (lim.total > 0) {
                 sur_plage_v(p, lim);
                 if (lim.applique(p) != LI_STATUS_OK)
@@ -1043,7 +1063,7 @@ struct Conversion {
                 break;
             }
             chaine.ajoute(p);
-            LiPrimitiveSetSidedness(p, 1);
+            LiPrimitiveSetSidedness(p, cotes(f, par_pos(0, 0)));
             LiPrimitiveSectionTorus(p, r0, 360.0, 180.0, 539.999);
             if (lim.total > 0) {
                 for (int k = 0; k < lim.total; k++)
@@ -1083,7 +1103,7 @@ struct Conversion {
                 const double c0[3] = {c.x(), c.y(), c.z()};
                 if (const LiPrimitive p = LiPrimitiveCreateSphere(c0, s.radius())) {
                     chaine.ajoute(p);
-                    LiPrimitiveSetSidedness(p, 1);
+                    LiPrimitiveSetSidedness(p, cotes(f, par_pos(0, 0)));
                     fait = true;
                 } else {
                     echec = true;
@@ -1097,7 +1117,7 @@ struct Conversion {
                 const double c0[3] = {c.x(), c.y(), c.z()}, a0[3] = {n.x(), n.y(), n.z()};
                 if (const LiPrimitive p = LiPrimitiveCreateTorus(c0, a0, s.minor_radius(), s.major_radius())) {
                     chaine.ajoute(p);
-                    LiPrimitiveSetSidedness(p, 1);
+                    LiPrimitiveSetSidedness(p, cotes(f, par_pos(0, 0)));
                     fait = true;
                 } else {
                     echec = true;

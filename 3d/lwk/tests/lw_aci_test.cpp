@@ -874,7 +874,8 @@ int pieces(BODY* b, int sorte)
 // of the render: the same silhouette within a pixel and the same shading away from the edges;
 // every face of the body untouched. A periodic face becomes one trimmed primitive a piece of
 // its split, the pieces sharing its whole angle (a whole torus, whose pieces leave the period
-// of the kit's angles, one B-spline patch a piece); the box's faces are six meshes.
+// of the kit's angles, one B-spline patch a piece); the box's faces are six meshes. Faces are
+// seen from the front only, but for a hole's wall, which looks into its axis.
 TEST_F(Faceting, ExactFacesRenderAsTheFacetedSolid)
 {
     istate[281] = 100;
@@ -885,6 +886,7 @@ TEST_F(Faceting, ExactFacesRenderAsTheFacetedSolid)
         int exactes;   // surface primitives expected: -1 the split pieces
         double part = 1;     // the share of the whole turn the face's pieces keep
         bool patchs = false; // the pieces leave the period of the kit's angles: one patch each
+        size_t dedans = 0;   // primitives of faces looking into their axis, seen from both sides
     };
     const Cas cas[] = {
         {"box", [] { return boite(-10, -8, -6, 10, 8, 6); }, 0, 0},
@@ -921,6 +923,13 @@ TEST_F(Faceting, ExactFacesRenderAsTheFacetedSolid)
              return b;
          },
          4, -1, 0.5},
+        {"plate with a hole",
+         [] {
+             BODY* plaque = boite(-15, -15, -4, 15, 15, 4);
+             EXPECT_TRUE(api_subtract(cylindre(6, 20), plaque).ok());
+             return plaque;
+         },
+         2, -1, 1, false, 2},
     };
     const double oeil[3] = {60, -80, 50};
     for (const Cas& c : cas) {
@@ -932,8 +941,10 @@ TEST_F(Faceting, ExactFacesRenderAsTheFacetedSolid)
         ASSERT_NE(exacte, 0u);
         EXPECT_EQ(texte(corps(e)), avant);
         ASSERT_EQ(facettise_objet_acis(e, -1, &facettes, 1, 0, 0, nullptr), 0);
+        size_t deux = 0;
         for (LiPrimitive p : primitives(exacte))
-            EXPECT_EQ(rkit_primitive_sidedness(p), 1);
+            deux += rkit_primitive_sidedness(p) == 2;
+        EXPECT_EQ(deux, c.dedans);
         const std::vector<LiPrimitive> s = surfaces_de(exacte);
         if (c.exactes == 0) {
             EXPECT_EQ(primitives(exacte).size(), 6u);
