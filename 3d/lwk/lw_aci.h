@@ -26,7 +26,8 @@ int acisface_limitee(FACE* face);
 int trans_acisentity_plan1_plan2(int plan1, int plan2, void* body);
 // The knot vector a patch takes: the first `wanted` knots of the kit's `count`, a short vector
 // completed by repeating its end knots; never a knot read past count. False for no knot.
-bool lwk_noeuds_patch(const double* knots, int count, int wanted, double* out);
+__attribute__((visibility("hidden"))) bool lwk_noeuds_patch(const double* knots, int count, int wanted,
+                                                           double* out);
 
 // Callbacks of a functional surface on a solid face (data: the FACE*).
 int ltfuncsurfdestroy(void* data);

@@ -1,5 +1,7 @@
 // Solids and surface bodies faceted into rendering meshes with normals, and the view, camera and
-// clipping of the solid kit's rendering interface.
+// clipping of the solid kit's rendering interface; solids handed over face by face as meshes,
+// trimmed quadrics and trimmed B-spline patches, and the callbacks through which the renderer
+// may evaluate a solid face itself.
 #include "lw_rnd.h"
 #include "lw_aci.h"
 
