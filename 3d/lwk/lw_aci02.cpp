@@ -832,9 +832,8 @@ position plus(const position& p, double k, const vector& v) { return p + k * v; 
 // The sidedness of a quadric primitive of the face: 1 when the face looks out of its axis (or
 // centre, or tube) as the kit's quadrics do, 2 when it looks in, as a hole's wall does. The
 // face's side is the same at every parameter of its surface.
-int cotes(FACE* f, const par_pos& uv)
+int cotes(FACE* f, const surface& s, const par_pos& uv)
 {
-    const surface& s = f->geometry()->equation();
     position p;
     unit_vector n;
     s.eval_position_normal(uv, p, n);
@@ -873,12 +872,22 @@ bool tour_direct(const surface& s)
 struct Conversion {
     Chaine chaine;
     bool echec = false;
-    // A body of ours deleted; a refusal is a failure.
+    // Bodies of ours, deleted once the block is closed: inside a block a kit error refuses
+    // every call, deletions too.
+    std::vector<BODY*> corps;
     void supprime_corps(BODY*& b)
     {
-        if (b && !supprime(b))
-            echec = true;
+        if (b)
+            corps.push_back(b);
         b = nullptr;
+    }
+    // A refused deletion is a failure.
+    void supprime_tout()
+    {
+        for (BODY* b : corps)
+            if (!supprime(b))
+                echec = true;
+        corps.clear();
     }
     // A one-face body of the face, unhooked from the copy.
     BODY* decroche(FACE* f)
@@ -930,9 +939,11 @@ struct Conversion {
         bool fait = true;
         for (int i = 0; i < pieces.count() && fait && !echec; i++) {
             FACE* f = static_cast<FACE*>(pieces[i]);
-            if (!f->geometry())
+            // A failing kit may not give the geometry twice: it is read once.
+            const SURFACE* g = f->geometry();
+            if (!g)
                 break;
-            const surface& s = f->geometry()->equation();
+            const surface& s = g->equation();
             // An elliptic cone has no primitive of the kit.
             if (std::fabs(s.radius_ratio() - 1) > tolmC) {
                 fait = false;
@@ -998,7 +1009,7 @@ struct Conversion {
                 LiPrimitiveSectionCylinder(p, r0, 360.0);
             else
                 LiPrimitiveSectionCone(p, r0, 360.0);
-            LiPrimitiveSetSidedness(p, cotes(f, par_pos(0.5 * (umin + umax), 0)));
+            LiPrimitiveSetSidedness(p, cotes(f, s, par_pos(0.5 * (umin + umax), 0)));
             if (lim.total > 0) {
                 sur_plage_v(p, lim);
                 if (lim.applique(p) != LI_STATUS_OK)
@@ -1033,9 +1044,11 @@ struct Conversion {
         }
         for (int j = 0; fait && !echec && j < pieces.count() && j < toutes.n; j++) {
             FACE* f = static_cast<FACE*>(pieces[j]);
-            if (!f->geometry())
+            // A failing kit may not give the geometry twice: it is read once.
+            const SURFACE* g = f->geometry();
+            if (!g)
                 break;
-            const surface& s = f->geometry()->equation();
+            const surface& s = g->equation();
             const position ref = s.eval_position(par_pos(-piC, -piC));
             const bool tube = tube_direct(s), tour = tour_direct(s);
             LPG3& lpg = toutes.l[j];
@@ -1065,7 +1078,7 @@ struct Conversion {
                 break;
             }
             chaine.ajoute(p);
-            LiPrimitiveSetSidedness(p, cotes(f, par_pos(0, 0)));
+            LiPrimitiveSetSidedness(p, cotes(f, s, par_pos(0, 0)));
             LiPrimitiveSectionTorus(p, r0, 360.0, 180.0, 539.999);
             if (lim.total > 0) {
                 for (int k = 0; k < lim.total; k++)
@@ -1080,9 +1093,9 @@ struct Conversion {
         return fait;
     }
     // One face of the copy by its kind; faces that cannot be made exactly go to the fallback.
-    void face(FACE* f)
+    void face(FACE* f, const SURFACE* g)
     {
-        const surface& s = f->geometry()->equation();
+        const surface& s = g->equation();
         const int sorte = s.type();
         BODY* un = nullptr;
         bool fait = false;
@@ -1105,7 +1118,7 @@ struct Conversion {
                 const double c0[3] = {c.x(), c.y(), c.z()};
                 if (const LiPrimitive p = LiPrimitiveCreateSphere(c0, s.radius())) {
                     chaine.ajoute(p);
-                    LiPrimitiveSetSidedness(p, cotes(f, par_pos(0, 0)));
+                    LiPrimitiveSetSidedness(p, cotes(f, s, par_pos(0, 0)));
                     fait = true;
                 } else {
                     echec = true;
@@ -1119,7 +1132,7 @@ struct Conversion {
                 const double c0[3] = {c.x(), c.y(), c.z()}, a0[3] = {n.x(), n.y(), n.z()};
                 if (const LiPrimitive p = LiPrimitiveCreateTorus(c0, a0, s.minor_radius(), s.major_radius())) {
                     chaine.ajoute(p);
-                    LiPrimitiveSetSidedness(p, cotes(f, par_pos(0, 0)));
+                    LiPrimitiveSetSidedness(p, cotes(f, s, par_pos(0, 0)));
                     fait = true;
                 } else {
                     echec = true;
@@ -1155,12 +1168,14 @@ int acis_lwk_prim(BODY* bo, void* ob, int nplan, int nplan1)
 {
     if (!bo || !ob)
         return 1;
-    Conversion conv{Chaine{static_cast<LiReference*>(ob), *static_cast<LiReference*>(ob)}};
+    Conversion conv{Chaine{static_cast<LiReference*>(ob), *static_cast<LiReference*>(ob)}, false, {}};
     BODY* copie = nullptr;
     {
         cadre_api cadre;
         if (!api_copy_body(bo, copie).ok() || !copie) {
             cadre.fin();
+            if (copie)
+                supprime(copie);
             return 1;
         }
         // The element's body is never moved: the copy is.
@@ -1170,14 +1185,15 @@ int acis_lwk_prim(BODY* bo, void* ob, int nplan, int nplan1)
             conv.echec = true;
         for (int i = 0; i < faces.count() && !conv.echec && cadre.erreur() == 0; i++) {
             FACE* f = static_cast<FACE*>(faces[i]);
-            if (f->geometry())
-                conv.face(f);
+            if (const SURFACE* g = f->geometry())
+                conv.face(f, g);
         }
         // A kit error inside the block is a failure: the chain made so far goes.
         if (cadre.fin() != 0)
             conv.echec = true;
     }
     conv.supprime_corps(copie);
+    conv.supprime_tout();
     if (conv.echec) {
         conv.chaine.abandonne();
         return 1;
