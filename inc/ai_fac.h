@@ -33,7 +33,7 @@ int acis_loop_pg3d(FACE* face, LOOP* loop, double tol, PG3* pg);
 // The loops as closed polygons in space, the outer loop first (lpg emptied first); 0 or 1.
 int acis_loops_lpg3d(FACE* face, ENTITY_LIST& loops, double tol, LPG3* lpg);
 // The loops as closed polygons (u, v, 0) in the face's parameters, following the edges'
-// faceting; reversed on a reversed face. 0 or a toolkit code.
+// faceting; reversed on a reversed face. 0, a toolkit code, or ECHEC_KIT for a kit error.
 int transforme_acis_loops_lpgcl(FACE* face, ENTITY_LIST& loops, double tol, LPG3* lpg);
 // The same by even steps of the parameter curves; 1 with the output freed when the loops leave
 // one period of a cone, sphere or torus.

@@ -271,7 +271,8 @@ int transforme_acis_loops_lpgcl(FACE* face, ENTITY_LIST& loops, double tol, LPG3
         if (r == 0 && pg.n > 0) r = termine(face, pg, lpg);
         PG3pgfree(&pg);
     }
-    cadre.fin();
+    // A kit error inside the block leaves loops unmade: it is a failure, not a smaller list.
+    if (cadre.fin() != 0 && r == 0) r = ECHEC_KIT;
     return r;
 }
 

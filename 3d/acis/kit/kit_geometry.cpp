@@ -691,3 +691,33 @@ logical sg_add_pcurve_to_coedge(COEDGE* coedge, logical) {
     // The kernel keeps a curve on the face for every edge use (planes compute theirs).
     return coedge && coedge->geometry() != nullptr;
 }
+
+// --- parameter boxes and frames of surfaces ---------------------------------------------------
+
+par_box surface::param_range() const {
+    return kit::guarded_value<par_box>("surface::param_range", par_box(), [&]() -> par_box {
+        const kit_surface_core* s = sc(*this, "surface::param_range");
+        if (!s) return par_box();
+        double u1, u2, v1, v2;
+        s->surface->Bounds(u1, u2, v1, v2);
+        const gp_Pnt2d a = s->map.to_kit(gp_Pnt2d(u1, v1)), b = s->map.to_kit(gp_Pnt2d(u2, v2));
+        return par_box(interval(std::min(a.X(), b.X()), std::max(a.X(), b.X())),
+                       interval(std::min(a.Y(), b.Y()), std::max(a.Y(), b.Y())));
+    });
+}
+
+logical surface::left_handed_uv() const {
+    if (!core_) return 0;
+    const kit::ParamMap& m = core_->map;
+    // The kernel's own parameters are right-handed about its normal; the map turns them round
+    // when it exchanges them or flips one.
+    const double turn = (m.swap ? -1 : 1) * m.su * m.sv;
+    return turn < 0;
+}
+
+vector surface::major_axis() const {
+    if (!core_ || core_->type != 2) return vector();
+    return eval_position(par_pos(0, 0)) - centre();
+}
+
+double surface::radius_ratio() const { return core_ && core_->type == 2 ? 1 : 0; }

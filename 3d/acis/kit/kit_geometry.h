@@ -18,6 +18,8 @@
 
 #include <memory>
 
+class par_box;
+
 struct kit_curve_core;
 struct kit_surface_core;
 struct kit_pcurve_core;
@@ -83,6 +85,14 @@ class surface {
     surface* copy_surf() const;
     // The normal turned the other way round; the surface itself.
     surface& negate();
+    // The box of the surface's own parameters (very large along a plane or a generator).
+    par_box param_range() const;
+    // Whether the u tangent crossed with the v tangent points against the surface's normal.
+    logical left_handed_uv() const;
+    // Cone and cylinder: the base circle's radius along the direction of angle 0; its ratio of
+    // radii (1: circular). Zero for the other kinds.
+    vector major_axis() const;
+    double radius_ratio() const;
 
     const kit_surface_core* core() const { return core_.get(); }
     explicit surface(std::shared_ptr<const kit_surface_core> core) : core_(std::move(core)) {}

@@ -87,6 +87,9 @@ enum {
     LI_KIND_MATERIAL,
     LI_KIND_SHADER_LIST,
     LI_KIND_IMAGE,
+    LI_KIND_SURFACE_CLASS,
+    LI_KIND_FACE_EDGE,
+    LI_KIND_FACE_LOOP,
     LI_KIND_COUNT
 };
 
@@ -421,6 +424,59 @@ enum { LI_PROPERTY_BOUNDS = 280 };
 // hit, never by cutting the tessellation. New loops replace the old ones; 0 loops end the
 // trimming. The hidden-line code draws the loops as the surface's outline.
 LiStatus LiPrimitiveLinearTrimming(LiPrimitive surface, int32_t count, const int32_t* counts, const double* points);
+// Functional surfaces: surfaces the kit evaluates through the callbacks of their class, given
+// by number with LiSurfaceClassSetCallBack. The data of a surface primitive is handed to each
+// callback first:
+//   0 destroy (when the last primitive holding the data goes), 1 point (uv in, point out),
+//   2 normal (uv in, normal out: the u tangent crossed with the v one, any length), 3 derivs1
+//   (uv in, point, u tangent, v tangent out), 4 bound (the u range then the v range out into
+//   the first array), 5 prop, 6 copy (gives the data the primitive keeps), 7 debug.
+// A surface needs its point and bound callbacks; its normal comes from derivs1 when set, else
+// from normal, else from differences of points. Such a surface is tessellated over its bound
+// within the tolerance of B-spline patches, with exact normals and the (u, v) of each vertex.
+// Curves of its parameters (a surface-curve class): 0 destroy, 1 point (t in, uv out),
+// 2 deriv (t in, uv and duv out), 4 debug. A face edge is a curve of that class over [t0, t1];
+// the loops of face edges of a surface trim it as LiPrimitiveLinearTrimming does, each loop
+// being its edges' points in turn, every edge cut into 64 even steps of t.
+typedef LiHandle LiSurfaceClass;
+typedef LiHandle LiSurfaceCurveClass;
+typedef LiHandle LiFaceEdge;
+typedef LiHandle LiFaceLoop;
+enum {
+    LI_SURFACE_DESTROY = 0,
+    LI_SURFACE_POINT = 1,
+    LI_SURFACE_NORMAL = 2,
+    LI_SURFACE_DERIVS1 = 3,
+    LI_SURFACE_BOUND = 4,
+    LI_SURFACE_PROP = 5,
+    LI_SURFACE_COPY = 6,
+    LI_SURFACE_DEBUG = 7
+};
+enum { LI_CURVE_DESTROY = 0, LI_CURVE_POINT = 1, LI_CURVE_DERIV = 2, LI_CURVE_DEBUG = 4 };
+typedef int (*LiSurfaceDestroy)(void* data);
+typedef int (*LiSurfacePoint)(void* data, double* uv, double* point);
+typedef int (*LiSurfaceNormal)(void* data, double* uv, double* normal);
+typedef int (*LiSurfaceDerivs1)(void* data, double* uv, double* point, double* du, double* dv);
+typedef int (*LiSurfaceBound)(void* data, double* range, double* other);
+typedef int (*LiSurfaceProp)(void* data, double* values, unsigned int count, _data* value);
+typedef void* (*LiSurfaceCopy)(void* data);
+typedef int (*LiSurfaceDebug)(void* data);
+typedef int (*LiCurveDestroy)(void* data);
+typedef int (*LiCurvePoint)(void* data, double t, double* uv);
+typedef int (*LiCurveDeriv)(void* data, double t, double* uv, double* duv);
+typedef int (*LiCurveDebug)(void* data);
+LiSurfaceClass LiSurfaceClassCreate(const char* name);
+LiStatus LiSurfaceClassSetCallBack(LiSurfaceClass surface_class, int32_t number, LiFunction callback);
+LiSurfaceCurveClass LiSurfaceCurveClassCreate(const char* name);
+LiStatus LiSurfaceCurveClassSetCallBack(LiSurfaceCurveClass curve_class, int32_t number, LiFunction callback);
+// A surface primitive of the class on data (copied by the copy callback when set). 0 when the
+// class lacks its point or bound callback, or its bound is empty.
+LiPrimitive LiPrimitiveCreateSurface(LiSurfaceClass surface_class, void* data);
+LiFaceEdge LiFaceEdgeCreate(LiSurfaceCurveClass curve_class, void* data, double t0, double t1);
+// A new, empty loop of the surface's trimming; edges added to it trim the surface.
+LiFaceLoop LiPrimitiveAddFaceLoop(LiPrimitive surface);
+LiStatus LiFaceLoopAddFaceEdge(LiFaceLoop loop, LiFaceEdge edge);
+
 // The tolerance of a surface's tessellation as held, and the one the current list asks of
 // B-spline patches (a fifth of it of quadrics).
 double rkit_primitive_tolerance(LiPrimitive primitive);

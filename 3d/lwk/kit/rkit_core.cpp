@@ -50,6 +50,9 @@ void free_everything()
     State& k = state();
     k.images.clear();
     forget_images();
+    k.face_loops.clear();
+    k.face_edges.clear();
+    k.surface_classes.clear();
     k.shader_lists.clear();
     k.materials.clear();
     k.shaders.clear();
@@ -158,6 +161,9 @@ int32_t rkit_live(int32_t kind)
     case LI_KIND_MATERIAL: return k.materials.count;
     case LI_KIND_SHADER_LIST: return k.shader_lists.count;
     case LI_KIND_IMAGE: return k.images.count;
+    case LI_KIND_SURFACE_CLASS: return k.surface_classes.count;
+    case LI_KIND_FACE_EDGE: return k.face_edges.count;
+    case LI_KIND_FACE_LOOP: return k.face_loops.count;
     default: return -1;
     }
 }

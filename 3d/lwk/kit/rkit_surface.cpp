@@ -183,6 +183,8 @@ void quadric_point(const Surface& s, double u, double v, double* p, double* n)
 // The parameter values at which a grid must have a line: a patch's knots, the range's ends.
 std::vector<double> breaks(const Surface& s, bool along_u)
 {
+    if (s.kind == rkit::SURFACE_FUNCTION)
+        return along_u ? std::vector<double>{s.range[0], s.range[1]} : std::vector<double>{s.range[2], s.range[3]};
     if (s.kind != rkit::SURFACE_BSPLINE)
         return along_u ? std::vector<double>{0.0, 1.0} : std::vector<double>{s.vlo, s.vhi};
     const std::vector<double>& k = along_u ? s.ku : s.kv;
@@ -222,6 +224,7 @@ void first_guess(const Surface& s, double tol, size_t* nu, size_t* nv)
         *nv = arc_segments(s.a, (s.vhi - s.vlo) * pi / 180, budget);
         return;
     case rkit::SURFACE_DISK: *nu = arc_segments(s.a, sweep, budget), *nv = 1; return;
+    case rkit::SURFACE_FUNCTION: *nu = 8, *nv = 8; return;
     default: *nu = size_t(s.ou), *nv = size_t(s.ov);
     }
 }
@@ -329,7 +332,7 @@ double sample_diagonal(const Surface& s)
 
 void set_bounds(Surface& s)
 {
-    if (s.kind == rkit::SURFACE_BSPLINE)
+    if (s.kind == rkit::SURFACE_BSPLINE || s.kind == rkit::SURFACE_FUNCTION)
         std::memcpy(s.bounds, s.range, sizeof s.bounds);
     else
         s.bounds[0] = 0, s.bounds[1] = 1, s.bounds[2] = s.vlo, s.bounds[3] = s.vhi;
@@ -341,6 +344,17 @@ namespace rkit {
 
 void surface_point(const Surface& s, double u, double v, double* point, double* normal)
 {
+    if (s.kind == SURFACE_FUNCTION) {
+        function_point(s, u, v, point, normal);
+        // Where the surface has no tangent plane the normal is taken a little inside.
+        for (int tries = 1; tries <= 4 && !unit(normal); tries++) {
+            const double f = 1e-6 * std::pow(10.0, tries);
+            double p2[3];
+            function_point(s, u + f * (0.5 * (s.range[0] + s.range[1]) - u),
+                           v + f * (0.5 * (s.range[2] + s.range[3]) - v), p2, normal);
+        }
+        return;
+    }
     if (s.kind != SURFACE_BSPLINE) {
         quadric_point(s, u, v, point, normal);
         return;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -165,7 +166,17 @@ struct Property {
 // of the way from its rim in), the tube angle in degrees from the outer equator towards the axis (torus).
 // A B-spline patch's parameters run over its ranges, mapped linearly onto its knots.
 enum { SURFACE_NONE = 0, SURFACE_SPHERE, SURFACE_CYLINDER, SURFACE_CONE, SURFACE_TORUS, SURFACE_DISK,
-       SURFACE_BSPLINE };
+       SURFACE_BSPLINE, SURFACE_FUNCTION };
+// The callbacks of a functional surface's class as its primitive was made, and the data they
+// take: the class's destroy callback runs when the last primitive holding it goes.
+struct Function {
+    void* data = nullptr;
+    LiFunction callbacks[8] = {};
+    Function() = default;
+    Function(const Function&) = delete;
+    Function& operator=(const Function&) = delete;
+    ~Function();
+};
 struct Surface {
     int32_t kind = SURFACE_NONE;
     double origin[3] = {}, axis[3] = {0, 0, 1}, start[3] = {1, 0, 0}; // unit; start square to axis
@@ -179,6 +190,27 @@ struct Surface {
     double tolerance = 0;                   // of the tessellation held
     uint32_t grid_u = 0, grid_v = 0;        // its grid of vertices, u fastest
     double bounds[4] = {0, 1, 0, 1};        // as property 280 gives them
+    std::shared_ptr<const Function> function;  // of a functional surface
+    std::vector<std::vector<LiHandle>> face_loops; // its face edges, loop by loop
+};
+
+// A class of functional surfaces or of their curves: its callbacks by number.
+struct SurfaceClass {
+    std::string name;
+    bool curves = false;
+    LiFunction callbacks[8] = {};
+};
+// A curve of a functional surface's parameters: its class's callbacks as it was made, its data
+// and the range of its parameter.
+struct FaceEdge {
+    LiFunction callbacks[8] = {};
+    void* data = nullptr;
+    double t0 = 0, t1 = 1;
+};
+// A loop of face edges: the primitive and which of its loops.
+struct FaceLoop {
+    LiPrimitive primitive = 0;
+    size_t index = 0;
 };
 
 // Property values of a primitive: for each property set, its slot, then its words.
@@ -240,6 +272,9 @@ struct State {
     Table<Material> materials{LI_KIND_MATERIAL};
     Table<ShaderList> shader_lists{LI_KIND_SHADER_LIST};
     Table<Image> images{LI_KIND_IMAGE};
+    Table<SurfaceClass> surface_classes{LI_KIND_SURFACE_CLASS};
+    Table<FaceEdge> face_edges{LI_KIND_FACE_EDGE};
+    Table<FaceLoop> face_loops{LI_KIND_FACE_LOOP};
     int32_t image_width = 0, image_height = 0;
     std::map<int32_t, Value> controls;
     std::map<int32_t, LiFunction> callbacks;

@@ -13,7 +13,10 @@ namespace rkit __attribute__((visibility("hidden"))) {
 // so that their silhouettes hold within a small part of a pixel.
 constexpr double chord_share = 1e-4, quadric_share = 2e-5;
 // The share for a surface.
-inline double share_of(const Surface& s) { return s.kind == SURFACE_BSPLINE ? chord_share : quadric_share; }
+inline double share_of(const Surface& s)
+{
+    return s.kind == SURFACE_BSPLINE || s.kind == SURFACE_FUNCTION ? chord_share : quadric_share;
+}
 
 // The point and unit normal (the u tangent crossed with the v one) of s at (u, v).
 void surface_point(const Surface& s, double u, double v, double* point, double* normal);
@@ -23,6 +26,8 @@ void surface_point(const Surface& s, double u, double v, double* point, double* 
 bool tessellate(Primitive& p, double tol);
 // The point of p's tessellation at (u, v) of its surface, on the triangle that holds it.
 void mesh_point(const Primitive& p, double u, double v, double* point);
+// The point and the (not unit) normal of a functional surface at (u, v) by its callbacks.
+void function_point(const Surface& s, double u, double v, double* point, double* normal);
 // The largest radius of s about its box centre, for tolerances: 0 for no surface.
 double surface_size(const Surface& s);
 // Tessellates every surface primitive of the current list again when the scene's tolerance has
