@@ -135,6 +135,17 @@ int slot_direction(const OBSTACLE& obs, const MTXCONV& m)
     return obs.nbc[s] > 0 ? s : 0;
 }
 
+// The obstacle record the element, or its group member nch, names; false when there is none.
+bool obstacle_nomme(int ind_bdd, int nch, OBSTACLE& obs)
+{
+    char nom[LONG_NOM_MAX + 1] = "";
+    if (nch >= 0)
+        l_snom_grp(nom, nch, ind_bdd);
+    else
+        l_snom(nom, ind_bdd);
+    return l_struct_nom_obs_env(&obs, nom) >= 0;
+}
+
 }  // namespace
 
 int lwk_prim_obs(int ind_bdd, int nch, void* bl, int nplan, int8_t vue_dependante, int8_t fen_ref, int8_t coupe,
@@ -144,13 +155,8 @@ int lwk_prim_obs(int ind_bdd, int nch, void* bl, int nplan, int8_t vue_dependant
     const int symbole = type_creation / 10, genre = type_creation % 10;
     if (vue_dependante && coupe == 1)
         return 1;
-    char nom[LONG_NOM_MAX + 1] = "";
-    if (nch >= 0)
-        l_snom_grp(nom, nch, ind_bdd);
-    else
-        l_snom(nom, ind_bdd);
     OBSTACLE obs;
-    if (l_struct_nom_obs_env(&obs, nom) < 0)
+    if (!obstacle_nomme(ind_bdd, nch, obs))
         return 1;
     const int type = nch >= 0 ? l_type_grp(nch, ind_bdd) : l_type(ind_bdd);
     MTXCONV mtx;
@@ -179,13 +185,8 @@ int lwk_trace_obstacle(int ind_bdd, int nch, int fen, int nplan)
     int err = 0;
     const int type = nch >= 0 ? l_type_grp(nch, ind_bdd) : l_type(ind_bdd);
     const int forcee = validite_projection_fen_forcee(ma[fen], np[fen], l_plan(ind_bdd), &err);
-    char nom[LONG_NOM_MAX + 1] = "";
-    if (nch >= 0)
-        l_snom_grp(nom, nch, ind_bdd);
-    else
-        l_snom(nom, ind_bdd);
     OBSTACLE obs;
-    if (l_struct_nom_obs_env(&obs, nom) < 0)
+    if (!obstacle_nomme(ind_bdd, nch, obs))
         return 1;
     MTXCONV mtx;
     int s = 0;

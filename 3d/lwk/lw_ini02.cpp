@@ -347,15 +347,6 @@ bool lit_textures(const std::vector<std::string>& l, std::vector<Texture>& out)
     return suivant >= file.size();
 }
 
-void libere_arguments(t_instance_shader& inst)
-{
-    for (t_shader_unitaire& u : inst.comp) {
-        libere(u.arg_int, u.nb_int);
-        libere(u.arg_dou, u.nb_dou);
-        libere(u.arg_str, u.nb_str);
-    }
-}
-
 // Fills the argument arrays of an instance from the lists read.
 void pose_arguments(const Texture& x, t_instance_shader& inst)
 {
@@ -637,6 +628,20 @@ bool nom_donne(const char* nom) { return nom && *nom; }
 
 }  // namespace
 
+void libere_categorie_shader(t_shader_unitaire& u)
+{
+    libere(u.arg_int, u.nb_int);
+    libere(u.arg_dou, u.nb_dou);
+    libere(u.arg_str, u.nb_str);
+    u.nb_int = u.nb_dou = u.nb_str = 0;
+}
+
+void libere_arguments_shader(t_instance_shader& inst)
+{
+    for (t_shader_unitaire& u : inst.comp)
+        libere_categorie_shader(u);
+}
+
 int32_t classe_categorie(int categorie)
 {
     static const int32_t classes[4] = {LI_SHADER_COLOUR, LI_SHADER_TRANSPARENCY, LI_SHADER_REFLECTANCE,
@@ -717,7 +722,7 @@ int libere_tableau_textures(void)
     for (int i = 0; i < nb_textures; i++) {
         if (tab_text && tab_text[i])
             lwk_delete_materiau(&tab_text[i]);
-        libere_arguments(tab_inst[i]);
+        libere_arguments_shader(tab_inst[i]);
         if (tab_space && tab_space[i].ex && tab_space[i].ts)
             LiShaderDestroy(tab_space[i].ts);
     }

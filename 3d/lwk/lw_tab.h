@@ -98,6 +98,9 @@ int lit_tableau_textures(const char* repertoire, const char* nom);
 int lit_tableau_composites(const char* repertoire, const char* nom);
 int lit_tableau_cameras(const char* repertoire, const char* nom);
 int libere_tableau_shaders(void);
+// The argument lists of one category of a texture, or of all four, freed and emptied.
+void libere_categorie_shader(t_shader_unitaire& u);
+void libere_arguments_shader(t_instance_shader& inst);
 int libere_tableau_textures(void);
 int libere_tableau_composite(void);
 int libere_tableau_cameras(void);

@@ -53,24 +53,10 @@ template <class T> T* copie_bloc(const T* p, size_t n)
     return q;
 }
 
-void libere_arguments(t_instance_shader& inst)
-{
-    for (t_shader_unitaire& u : inst.comp) {
-        if (u.arg_int)
-            freeC(u.arg_int, unsigned(u.nb_int * sizeof(int)));
-        if (u.arg_dou)
-            freeC(u.arg_dou, unsigned(u.nb_dou * sizeof(double)));
-        if (u.arg_str)
-            freeC(u.arg_str, unsigned(u.nb_str * 80));
-        u.arg_int = nullptr, u.arg_dou = nullptr, u.arg_str = nullptr;
-        u.nb_int = u.nb_dou = u.nb_str = 0;
-    }
-}
-
 // Entry p takes the names, model and copies of the argument arrays of entry q.
 void copie_instance(t_instance_shader& p, const t_instance_shader& q)
 {
-    libere_arguments(p);
+    libere_arguments_shader(p);
     std::memcpy(p.nom_text, q.nom_text, sizeof p.nom_text);
     p.modele = q.modele;
     for (int c = 0; c < 4; c++) {
@@ -128,7 +114,7 @@ int ajoute_liste_shader(int k)
     if (k > 0) {
         if (k >= nb_textures)
             return 0;
-        libere_arguments(tab_inst[k]);
+        libere_arguments_shader(tab_inst[k]);
         lwk_delete_materiau(&tab_text[k]);
         detruit_espace(tab_space[k]);
     } else {
@@ -226,7 +212,7 @@ int lwk_supp_texture(void)
     const size_t n = size_t(nb_textures), last = n - 1;
     lwk_delete_materiau(&tab_text[last]);
     detruit_espace(tab_space[last]);
-    libere_arguments(tab_inst[last]);
+    libere_arguments_shader(tab_inst[last]);
     retaille(tab_inst, n, n - 1);
     retaille(tab_text, n, n - 1);
     retaille(tab_space, n, n - 1);

@@ -80,18 +80,6 @@ t_shader* par_nom(int categorie, const char* nom)
     return v;
 }
 
-void libere_categorie(t_shader_unitaire& u)
-{
-    if (u.arg_int)
-        freeC(u.arg_int, unsigned(u.nb_int * sizeof(int)));
-    if (u.arg_dou)
-        freeC(u.arg_dou, unsigned(u.nb_dou * sizeof(double)));
-    if (u.arg_str)
-        freeC(u.arg_str, unsigned(u.nb_str * 80));
-    u.arg_int = nullptr, u.arg_dou = nullptr, u.arg_str = nullptr;
-    u.nb_int = u.nb_dou = u.nb_str = 0;
-}
-
 template <class T> T* bloc(const std::vector<T>& v)
 {
     if (v.empty())
@@ -110,7 +98,7 @@ struct Texte {
 void pose_categorie(t_shader_unitaire& u, const char* nom, const std::vector<int>& ni, const std::vector<double>& nd,
                     const std::vector<Texte>& ns)
 {
-    libere_categorie(u);
+    libere_categorie_shader(u);
     copie(u.nom_shader, nom, sizeof u.nom_shader);
     u.arg_int = bloc(ni);
     u.arg_dou = bloc(nd);
@@ -380,7 +368,7 @@ int init_shader_tmp(void)
 int detruit_shader_tmp(void)
 {
     for (t_shader_unitaire& u : tmp.inst.comp)
-        libere_categorie(u);
+        libere_categorie_shader(u);
     if (tmp.espace.ex && tmp.espace.ts)
         LiShaderDestroy(tmp.espace.ts);
     tmp.espace = t_texture_space{};
