@@ -403,3 +403,24 @@ TEST_F(BlockDeformation, EdgeVisibilityOfTheSelection)
         EXPECT_EQ(nofo_select, 0);
     }
 }
+
+// A profile whose first segment is run reversed: its block starts at the segment's end point
+// (corner 3 on the base with justification 1) and the next block starts at the end of the first.
+TEST_F(BlockDeformation, ReversedFirstSegment)
+{
+    const int s0 = segment(4000, 0, 0, 0), s1 = segment(4000, 0, 4000, 3000);
+    chaine({s0, s1});
+    e_sinv(s0);
+    const int d = dernier_elt();
+    ASSERT_EQ(calcule_bloc_profil(719, s0, 1, s1, 0), 0);
+    const std::vector<int> b = blocs_depuis(d + 1);
+    ASSERT_EQ(b.size(), 2u);
+    const Coins c = coins(b[0]);
+    EXPECT_NEAR(c[9], 0, 1e-6);
+    EXPECT_NEAR(c[10], 0, 1e-6);
+    EXPECT_NEAR(c[6], 4000, 1e-6);
+    EXPECT_NEAR(c[7], 0, 1e-6);
+    TRIPLET t;
+    l_tri_his(0, &t, b[1]);
+    EXPECT_EQ(std::abs(t.p0), b[0]);
+}
