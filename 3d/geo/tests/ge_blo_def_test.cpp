@@ -424,3 +424,24 @@ TEST_F(BlockDeformation, ReversedFirstSegment)
     l_tri_his(0, &t, b[1]);
     EXPECT_EQ(std::abs(t.p0), b[0]);
 }
+
+// Corners written by hand: face 0 (y = 0) of a block 200 long, 20 thick and 100 high whose top
+// edge is 10 further in gives atan(0.1) in degrees, positive; 10 further out, negative.
+TEST_F(BlockDeformation, FaceLeaningTenOverAHundred)
+{
+    for (double dy : {10.0, -10.0}) {
+        const double c[24] = {0, 20, 0, 200, 20, 0, 200, 0, 0, 0, 0, 0,
+                              0, 20, 100, 200, 20, 100, 200, dy, 100, 0, dy, 100};
+        const int n = element(200, {});
+        auto* p = static_cast<double*>(mallocC(sizeof c));
+        std::memcpy(p, c, sizeof c);
+        ASSERT_EQ(ecrit_specifiques_aretes_faces(p, n), 0);
+        double hd, hf, ld, lf, lg, a[4], p0[3], p1[3];
+        caracteristiques_bloc(n, &hd, &hf, &ld, &lf, &lg, a, p0, p1);
+        EXPECT_NEAR(a[0], (dy > 0 ? 1 : -1) * std::atan(0.1) * 180 / M_PI, 1e-12);
+        for (int k = 1; k < 4; k++) EXPECT_EQ(a[k], 0) << k;
+        EXPECT_EQ(hd, 100);
+        EXPECT_EQ(ld, 20);
+        EXPECT_EQ(lg, 200);
+    }
+}
