@@ -28,8 +28,7 @@ int traceface_bloc(int fen, int affiche, int style, int elt, int face, int arete
 // One face: polygon q (5 points), edge (2 points), stub (2 points), normal n; 0.
 int trace_face_unitaire(int affiche, int style, int talon, double* q, double* arete, double* bout, double* n);
 
-// ---- Architectural blocks, openings, symbols and stairs. Those not written yet have interim
-// bodies (3d/geo/ge_interim.cpp); doc/interim.md lists them.
+// ---- Architectural blocks, openings, symbols and stairs.
 
 // The block, opening, symbol, join and stair commands, reached by the call tables.
 int bloc_4_pointsgeom(int nofo, int elt);
@@ -84,19 +83,36 @@ int ecrit_blocgeom(int ajoutbdd, int typdef, int itype, int trait, int couche, i
 int determine_pt_sur_arete(int numfen, int ind, int ext, int cote, double* pt);
 int calcule_ouverture_complete(int cote, int cas, int ptfixe, double allege, double linteau, double longueur,
                                int excentre, double pour, double dist, double* pt, int ind, int modf, double* pts);
-// out[0..2] the point of block elt named by mod, out[3..5] its new place under the screen point
-// in[0..1] as the deformation mode allows; 0 when it cannot be met in window fen.
+// Deformation by istate[136] (1 move, 2 push a face, 3 push an edge across its face, 4 raise a
+// side face): out[0..2] the point of block elt named by mod, out[3..5] its new place under the
+// screen point in[0..1] (in may be out); from a given point; or 0 then the displacement for a
+// typed distance. 1, or 0 when it cannot be met.
 int carac_deformation_bloc(int fen, int elt, int mod, double* in, double* out);
+int fixe_deformation_bloc(int elt, int mod, double* p, double* out);
+int dist_deformation_bloc(int elt, int mod, double dec, double* out);
 // The eight corners of block elt after the point named by mod moved from pts[0..2] to pts[3..5];
-// 0 when no block results.
+// 0 when no block results (an edge or the face would vanish or turn over).
 int calcule_bloc_deforme(int elt, int mod, double* pts, double* corners);
+// The corners stored into block elt, its history removed (histo 0, or a raised side face) or
+// rewritten and replayed; 1, or 0 with nothing changed when memory is short.
+int modifie_bloc_deforme(int elt, int histo, double* corners);
+// Heights at the start (edge 3) and end (edge 1), widths at the start and end, length of edge 4,
+// the four lean angles in degrees (positive inwards) and corners 0 and 1 of block ind; 0, the
+// outputs untouched when it has no corners.
+int caracteristiques_bloc(int ind, double* hauteurd, double* hauteurf, double* largeurd, double* largeurf,
+                          double* longueur, double* ang, double* pt0, double* pt1);
+// The blocks of one profile, with references to its segments and to each other, or plain on its
+// points; 0 or the error (100: the profile cannot be decomposed), the profile's blocks then gone.
+int calcule_bloc_profil(int nofo, int debut, int invdeb, int fin, int invfin);
+int calcule_bloc_profil_sshisto(int nofo, int debut, int invdeb, int fin, int invfin);
 
 // Stores the material into the staircase component chosen by istate[228]; does nothing yet.
 int affecte_caracs_esc_materiaux(int no_m);
 // The stairs list of the panels.
 int escalier_maj_lst(void);
 
-// Fictitious history record of a block; 0 or an error.
+// The history of block elt rewritten as a block on its corners 0 and 1 with the sizes and lean
+// angles it has; 0 or the writer's error.
 int cree_historique_fictif_bloc(int elt);
 
 // Blocks from the segment dialogue: one block (istate 26 at 1, or a modification of ind) or a

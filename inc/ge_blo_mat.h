@@ -25,8 +25,9 @@ int affectation_faces_utiles(int d, const double* coins, double* pts);
 
 // Modifier face x 100 + kind x 15 + edge.
 int encode_modificateur_bloc(int face, int edge, int kind);
-// The block modifier split: a = modifier / 100, c = (modifier mod 100) / 15 (plus 4 when
-// above 3), b the rest of modifier mod 100 after the multiples of 15.
+// The block modifier split: a the face (modifier / 100), b the edge ((modifier mod 100) mod 15),
+// c the point code: for kinds 0 to 3 the corner at that position on the face, else kind + 4
+// (the middle of the edge); 1.
 int decode_modificateur_bloc(int modifier, int* a, int* b, int* c);
 // Re-codings of the designated point (a face outside 0 to 5 is kept as it is).
 int recode_modificateur_bloc_suivant_cas(int d, int m);

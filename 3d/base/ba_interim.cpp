@@ -62,17 +62,4 @@ int appel_interim_etat(const char* nom, int a, int b, int defaut)
 }
 
 
-// Interim bodies of the services the cursor highlighting calls in libraries not written yet
-// (block faces and modifiers, patches, the input monitors' masks).
-
-int decode_modificateur_bloc(int modifier, int* a, int* b, int* c)
-{
-    int reste = modifier % 100;
-    *a = modifier / 100;
-    *c = reste / 15;
-    if (*c > 3)
-        *c += 4;
-    *b = reste % 15;
-    return 0;
-}
 

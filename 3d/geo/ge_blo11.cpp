@@ -278,6 +278,15 @@ int affectation_faces_utiles(int d, const double* coins, double* pts)
 
 int encode_modificateur_bloc(int face, int edge, int kind) { return face * 100 + kind * 15 + edge; }
 
+int decode_modificateur_bloc(int modifier, int* a, int* b, int* c)
+{
+    *a = modifier / 100;
+    *b = (modifier % 100) % 15;
+    const int kind = (modifier % 100) / 15;
+    *c = kind > 3 || *a < 0 || *a > 5 ? kind + 4 : FACES[*a][kind];
+    return 1;
+}
+
 int recode_modificateur_bloc_suivant_cas(int d, int m)
 {
     int face = 0, arete = 0, code = 0;

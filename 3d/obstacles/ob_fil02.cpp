@@ -105,7 +105,7 @@ int maj_fichiers_obstacle(int nofo, int)
 {
     agt_allumefctm(nofo, 2);
     // Message 1 of the list asks about superposed elements: the update has its own question.
-    int r = demande(1144, true);
+    int r = demande(1152, true);
     if (r == 0) {
         sauv_bdd_dmoins(0, 0);
         r = majtoutes_huisserie_symbole_ouverture();

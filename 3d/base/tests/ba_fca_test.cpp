@@ -131,12 +131,12 @@ TEST_F(CanonicalForms, EachTypeHasItsPanelAndFiller)
         {119, 50210, nullptr},                    {120, 50220, nullptr},
         {123, 50220, nullptr}, {124, 50210, nullptr},
         {150, 50221, nullptr},  {151, 50210, nullptr},
-        {200, 50218, "formes_canonique_bloc"},    {201, 50222, "formes_canonique_ouverture"},
+        {200, 50218, nullptr},                    {201, 50222, nullptr},
         {4, 50210, nullptr},                      {27, 50210, nullptr},
         {104, 50210, nullptr},                    {0, 50210, nullptr},
     };
-    // The point, segment, arc, circle, rectangle, oblong, text, curve and surface fillers are written
-    // and note nothing.
+    // The point, segment, arc, circle, rectangle, oblong, text, curve, surface, block and opening
+    // fillers are written and note nothing.
     for (const auto& c : cases) {
         const int n = element(c.type, "E");
         EXPECT_EQ(trouve_nofo_panel_formes_canonique_elt(n), c.nofo) << c.type;
