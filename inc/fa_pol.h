@@ -15,3 +15,5 @@ int exec_surf_2polyedre(int nofo, int elt);
 // 0, the faceting's code, or 8 when memory runs out (no arrays).
 int polyedrisation_limitee_geo(CARREAU car, double tol, int plan_sortie, int plan_carreau, int* nv, double** sommets,
                                int* ne, int** aretes, int* nf, int** faces);
+// Frees the three arrays of a faceted patch, those that are there.
+void libere_polyedrisation(int nv, double* sommets, int ne, int* aretes, int nf, int* faces);

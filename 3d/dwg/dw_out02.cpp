@@ -684,20 +684,6 @@ int OutputCourbe(int posbdd, int nch)
     return r;
 }
 
-namespace {
-
-void libere_facettes(int nbp, double* pts, int nba, int* are, int nbf, int* fac)
-{
-    if (pts)
-        freeC(pts, unsigned(nbp) * 3 * sizeof(double));
-    if (are)
-        freeC(are, unsigned(nba) * 2 * sizeof(int));
-    if (fac)
-        freeC(fac, unsigned(nbf) * 3 * sizeof(int));
-}
-
-}  // namespace
-
 int OutputCarreau(int posbdd, int nch)
 {
     const int plan = nch == -1 ? l_plan(posbdd) : l_plan_grp(nch, posbdd);
@@ -718,11 +704,11 @@ int OutputCarreau(int posbdd, int nch)
             double* pts = nullptr;
             int *are = nullptr, *fac = nullptr;
             if (polyedrisation_limitee_geo(c, rstate[285], 1, plan, &nbp, &pts, &nba, &are, &nbf, &fac) != 0) {
-                libere_facettes(nbp, pts, nba, are, nbf, fac);
+                libere_polyedrisation(nbp, pts, nba, are, nbf, fac);
                 return 1;
             }
             r |= OutputPolyfaceMesh(posbdd, nch, nbp, pts, nba, are, nbf, fac);
-            libere_facettes(nbp, pts, nba, are, nbf, fac);
+            libere_polyedrisation(nbp, pts, nba, are, nbf, fac);
         }
     return r;
 }
@@ -735,11 +721,11 @@ int OutputVolume(int posbdd, int nch)
     int *are = nullptr, *fac = nullptr;
     if (lu.element() <= 0 ||
         polyedrisation_objet_acis(lu.element(), rstate[285], 1, &nbp, &pts, &nba, &are, &nbf, &fac) != 0) {
-        libere_facettes(nbp, pts, nba, are, nbf, fac);
+        libere_polyedrisation(nbp, pts, nba, are, nbf, fac);
         return 1;
     }
     const int r = OutputPolyfaceMesh(posbdd, nch, nbp, pts, nba, are, nbf, fac);
-    libere_facettes(nbp, pts, nba, are, nbf, fac);
+    libere_polyedrisation(nbp, pts, nba, are, nbf, fac);
     return r;
 }
 

@@ -107,16 +107,6 @@ int traite_segment(int nplan, double* seg, int ind_bdd)
     return 0;
 }
 
-void libere(int nbp, double* pts, int nba, int* are, int nbf, int* fac)
-{
-    if (pts)
-        freeC(pts, unsigned(nbp) * 3 * sizeof(double));
-    if (are)
-        freeC(are, unsigned(nba) * 2 * sizeof(int));
-    if (fac)
-        freeC(fac, unsigned(nbf) * 3 * sizeof(int));
-}
-
 } // namespace
 
 int lwk_coupe_carreau(int ind_bdd, int, double* pt, double* vt, double toldecoupe, double pas, int nb_dec, int nplan)
@@ -133,7 +123,7 @@ int lwk_coupe_carreau(int ind_bdd, int, double* pt, double* vt, double toldecoup
     if (const int r = polyedrisation_limitee_geo(car, toldecoupe, nplan, l_plan(ind_bdd), &nbp, &pts, &nba, &are,
                                                  &nbf, &fac);
         r != 0) {
-        libere(nbp, pts, nba, are, nbf, fac);
+        libere_polyedrisation(nbp, pts, nba, are, nbf, fac);
         return r;
     }
     const int n = nombre_plans(pas, nb_dec);
@@ -186,7 +176,7 @@ int lwk_coupe_carreau(int ind_bdd, int, double* pt, double* vt, double toldecoup
                 traite_segment(nplan, seg, ind_bdd);
         }
     }
-    libere(nbp, pts, nba, are, nbf, fac);
+    libere_polyedrisation(nbp, pts, nba, are, nbf, fac);
     return 0;
 }
 

@@ -62,12 +62,7 @@ struct Tableaux {
     int* f = nullptr;
     void libere()
     {
-        if (v)
-            freeC(v, unsigned(24 * nv));
-        if (e)
-            freeC(e, unsigned(8 * ne));
-        if (f)
-            freeC(f, unsigned(12 * nf));
+        libere_polyedrisation(nv, v, ne, e, nf, f);
         *this = Tableaux{};
     }
 };
@@ -337,4 +332,14 @@ int cree_surf_2polyedre(int nofo, int)
     }
     allumefctm(nofo, 15);
     return r == ANNULE ? 0 : r;
+}
+
+void libere_polyedrisation(int nv, double* sommets, int ne, int* aretes, int nf, int* faces)
+{
+    if (sommets)
+        freeC(sommets, unsigned(nv) * 3 * sizeof(double));
+    if (aretes)
+        freeC(aretes, unsigned(ne) * 2 * sizeof(int));
+    if (faces)
+        freeC(faces, unsigned(nf) * 3 * sizeof(int));
 }
