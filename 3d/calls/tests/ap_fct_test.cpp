@@ -116,6 +116,11 @@ AP_MIRE_NOTEE(affiche_pref_surf)
 // The OpenGL entry and the render command open windows and panels: noted the same way.
 AP_MIRE_NOTEE(appel_opengl)
 AP_MIRE_NOTEE(lwk_rendu)
+// The block commands that pick blocks in a window: noted the same way.
+AP_MIRE_NOTEE(visibilite_aretes_bloc)
+AP_MIRE_NOTEE(deforme_bloc)
+AP_MIRE_NOTEE(profilbloc)
+AP_MIRE_NOTEE(profilbloc_sshisto)
 #undef AP_MIRE_NOTEE
 
 namespace {
