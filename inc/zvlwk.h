@@ -1,6 +1,5 @@
 // Rendering bridge (zvlwk) for its callers: the renderer's start and stop, rendering tables and
-// files, the rendered view, the commands and panels, rendering lists, lamps and textures. Until the
-// bridge is complete, some bodies are interim (3d/lwk/lw_interim*.cpp); doc/interim.md lists them.
+// files, the rendered view, the commands and panels, rendering lists, lamps and textures.
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "fi_abs.h"
 
 #include "ba_dem.h"
-#include "ba_interim.h"
+#include "ba_ech.h"
 #include "bd_max.h"
 
 namespace {
@@ -22,7 +22,7 @@ int commande(const char* nom)
 
 int agp_init_applic(AGP_STRUCT_APPLIC*) { return 0; }
 // The start succeeds unless a test makes it fail.
-int agp_debut_applic(int, int, AGP_STRUCT_APPLIC*) { return interim_echec("agp_debut_applic"); }
+int agp_debut_applic(int, int, AGP_STRUCT_APPLIC*) { return echec_force("agp_debut_applic"); }
 int agp_fin_applic(AGP_STRUCT_APPLIC) { return 0; }
 
 COMMANDE(qk_import_dnc)
@@ -176,7 +176,7 @@ int fonc_out_c(int) { return 0; }
 int pr_allocation_general_usinage(char* message)
 {
     message[0] = 0;
-    return interim_echec("pr_allocation_general_usinage");
+    return echec_force("pr_allocation_general_usinage");
 }
 int pr_desallocation_general_usinage(void) { return 0; }
 int pr_init_tampon_processus(void) { return 0; }

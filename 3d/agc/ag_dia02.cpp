@@ -8,7 +8,6 @@
 #include "gr_ent.h"
 #include "zvco.h"
 #include "zvsu.h"
-#include "ba_interim.h"
 #include "ge_int.h"
 #include "ge_pts.h"
 #include "ge_rch.h"

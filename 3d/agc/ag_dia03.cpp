@@ -6,7 +6,6 @@
 #include "ba_trc.h"
 #include "zvco.h"
 #include "zvsu.h"
-#include "ba_interim.h"
 #include "ba_mon.h"
 #include "ba_sta.h"
 #include "bd_cyc.h"

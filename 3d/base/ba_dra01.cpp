@@ -3,7 +3,7 @@
 #include "ba_dra.h"
 #include "ba_drai.h"
 
-#include "ba_interim.h"
+#include "ba_ech.h"
 #include "ba_sta.h"
 #include "bdd.h"
 #include "zvacis.h"
@@ -261,7 +261,7 @@ int desalloue_bdd_dra(void)
 
 // ZV_ECHEC may name the opener so that the start-up's failure path can be run as when memory is
 // short.
-int ouvre_bdd_dra(void) { return interim_echec("ouvre_bdd_dra") ? -42 : alloue_bdd_dra(); }
+int ouvre_bdd_dra(void) { return echec_force("ouvre_bdd_dra") ? -42 : alloue_bdd_dra(); }
 int ouvre_bdd_dra_annexe(void) { return alloue_bdd_dra(); }
 
 int ferme_bdd_dra(void)

@@ -26,7 +26,7 @@ int agc_alloue_saisie_profil(AGC_SAISIE_PROFIL* s)
         static auto f = suivante<int (*)(AGC_SAISIE_PROFIL*)>("_Z24agc_alloue_saisie_profilP17AGC_SAISIE_PROFIL");
         return f ? f(s) : 17;
     }
-    interim_commande("agc_alloue_saisie_profil");
+    journal_demarrage("agc_alloue_saisie_profil");
     ++sc.appels_profil;
     const aitest::Reponse r = aitest::prochaine();
     s->nbprof = 0;
@@ -66,7 +66,7 @@ int moniteur_vecteur_2extremites_valnum(int imess, int iver, int itaref, int npl
             "_Z35moniteur_vecteur_2extremites_valnumiiiiPiS_S_S_Pd");
         return f ? f(imess, iver, itaref, nplan, p0, m0, p2, m2, vt) : 17;
     }
-    interim_commande("moniteur_vecteur_2extremites_valnum");
+    journal_demarrage("moniteur_vecteur_2extremites_valnum");
     ++sc.appels_vecteur;
     const aitest::Reponse r = aitest::prochaine();
     *p0 = r.e1, *m0 = r.m1, *p2 = r.e2, *m2 = r.m2;

@@ -1,10 +1,10 @@
 // Scripted answers of the input routines the solid monitors call: while a script is set, the
 // profile input and the vector input answer from it, one answer per call, and note their name
-// in the journal; otherwise the program's own routines run.
+// in the start-up journal; otherwise the program's own routines run.
 #pragma once
 
 #include "agc_pro.h"
-#include "ba_interim.h"
+#include "ba_dem.h"
 #include "bd_loc.h"
 
 #include <deque>

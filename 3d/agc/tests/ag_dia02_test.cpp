@@ -1,6 +1,6 @@
 // Drawing through the programming interface on a private X server: segments, arcs, elements,
-// requests by kind, profiles and redraws, read back as pixels, with the calls the interim drawing
-// services noted; the exchange buffers after each call.
+// requests by kind, profiles and redraws, read back as pixels, with the drawing routine each kind
+// reaches; the exchange buffers after each call.
 #include "gr_sym_test.h"
 
 #include "ag_dia.h"

@@ -28,7 +28,6 @@
 #include "gr_ent.h"
 #include "io_fer.h"
 #include "io_fic.h"
-#include "ba_interim.h"
 
 #include <X11/keysym.h>
 
@@ -87,8 +86,6 @@ Etat etat()
     return e;
 }
 
-std::map<std::string, std::vector<int>> interims;
-
 // What the point recognition answers (resultat 0: no point) and the arguments of its last call.
 struct SCRIPT_POINT_DIGIT {
     int resultat;
@@ -126,12 +123,6 @@ int point_scripte(int mode, int, int fen, int limite, double x, double y, double
     return 1;
 }
 
-int note_interim(const char* nom, int a, int, int defaut)
-{
-    interims[nom].push_back(a);
-    return defaut;
-}
-
 class Choices : public gxtest::Graphics, protected batest::Base {
 protected:
     void SetUp() override
@@ -163,8 +154,7 @@ protected:
         recherche_scriptee = true;
         script_point_digit = SCRIPT_POINT_DIGIT{};
         script_digit.point_digit = point_scripte;
-        interims.clear();
-        script_interim_etat = note_interim;
+        voisins_appels.clear();
         voisins_notes = true;
         delai_script_ = std::chrono::milliseconds(400);
         settle();
@@ -174,7 +164,6 @@ protected:
     void TearDown() override
     {
         notes() = {};
-        script_interim_etat = nullptr;
         voisins_notes = false;
         script_recherche = SCRIPT_RECHERCHE{};
         recherche_scriptee = false;
@@ -284,16 +273,16 @@ TEST_F(Choices, TypedValuesSetTheirItemOrKeepIt)
     } cas[] = {
         {"layer 255.7", choix_no_couche, 30013, "255.7", [] { istate[67] = 3; },
          [](Etat& e) {
-             EXPECT_EQ(interims["maj_nom_couche_active"], std::vector<int>{255});
+             EXPECT_EQ(voisins_appels["maj_nom_couche_active"], std::vector<int>{255});
              e.i[67] = 255;
          }, {}},
         {"layer 256 kept", choix_no_couche, 30013, "256", [] { istate[67] = 3; },
-         [](Etat&) { EXPECT_EQ(interims["maj_nom_couche_active"], std::vector<int>{3}); }, {}},
+         [](Etat&) { EXPECT_EQ(voisins_appels["maj_nom_couche_active"], std::vector<int>{3}); }, {}},
         {"material 0 kept", choix_no_force, 30017, "0", [] { istate[74] = 7; },
-         [](Etat&) { EXPECT_EQ(interims["maj_nom_materiau_actif"], std::vector<int>{7}); }, {}},
+         [](Etat&) { EXPECT_EQ(voisins_appels["maj_nom_materiau_actif"], std::vector<int>{7}); }, {}},
         {"material 8159", choix_no_force, 30017, "8159", [] { istate[74] = 7; },
          [](Etat& e) {
-             EXPECT_EQ(interims["maj_nom_materiau_actif"], std::vector<int>{8159});
+             EXPECT_EQ(voisins_appels["maj_nom_materiau_actif"], std::vector<int>{8159});
              e.i[74] = 8159;
          }, {}},
         {"colour 12, style kept", choix_couleur_trait, 30024, "12", [] { istate[2] = 9, istate[0] = 2; },
@@ -304,7 +293,7 @@ TEST_F(Choices, TypedValuesSetTheirItemOrKeepIt)
         {"group 32767 refused, then 40", choix_no_groupe, 30014, "32767", [] { istate[56] = 1; },
          [](Etat& e) { e.i[56] = 40; }, {326}},
         {"plane 2", choix_no_travail, 38, "2", [] { istate[35] = 1; },
-         [](Etat&) { EXPECT_EQ(interims["maj_nom_plan_actif"], std::vector<int>{1}); }, {}},
+         [](Etat&) { EXPECT_EQ(voisins_appels["maj_nom_plan_actif"], std::vector<int>{1}); }, {}},
         {"label size 0 refused, then 40", choix_taille_lab, 26, "0", [] {}, [](Etat& e) { e.r[277] = 40; }, {267}},
         {"offset -0.5 refused, then 40", choix_offset_obs, 30021, "-0.5", [] {}, [](Etat& e) { e.r[37] = 40; }, {267}},
         {"offset xy 3", choix_offset_obs, 30020, "3", [] {}, [](Etat& e) { e.r[36] = 3; }, {}},
@@ -318,7 +307,7 @@ TEST_F(Choices, TypedValuesSetTheirItemOrKeepIt)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         c.avant();
-        interims.clear();
+        voisins_appels.clear();
         notes().appels.clear();
         Etat attendu = etat();
         const bool refuse = !c.erreurs.empty();
@@ -353,18 +342,18 @@ TEST_F(Choices, PickedElementsGiveTheirProperty)
         int code;
         std::function<void()> verifie;
     } cas[] = {
-        {"layer", choix_no_couche, 30013, [] { EXPECT_EQ(interims["maj_nom_couche_active"], std::vector<int>{44}); }},
-        {"material", choix_no_force, 30017, [] { EXPECT_EQ(interims["maj_nom_materiau_actif"], std::vector<int>{77}); }},
+        {"layer", choix_no_couche, 30013, [] { EXPECT_EQ(voisins_appels["maj_nom_couche_active"], std::vector<int>{44}); }},
+        {"material", choix_no_force, 30017, [] { EXPECT_EQ(voisins_appels["maj_nom_materiau_actif"], std::vector<int>{77}); }},
         {"colour and style", choix_couleur_trait, 30024, [] {
              EXPECT_EQ(istate[2], 6);
              EXPECT_EQ(istate[0], 3);
          }},
         {"group", choix_no_groupe, 30014, [] { EXPECT_EQ(istate[56], 12); }},
-        {"plane", choix_no_travail, 38, [] { EXPECT_EQ(interims["maj_nom_plan_actif"], std::vector<int>{2}); }},
+        {"plane", choix_no_travail, 38, [] { EXPECT_EQ(voisins_appels["maj_nom_plan_actif"], std::vector<int>{2}); }},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        interims.clear();
+        voisins_appels.clear();
         script_recherche.appels = 0;
         EXPECT_EQ(joue([&] { return c.commande(c.code, 1); }, [&] { pique(300, 200); }), 0);
         c.verifie();
@@ -379,9 +368,9 @@ TEST_F(Choices, PickedElementsGiveTheirProperty)
     // Nothing under the pick: the window's plane for the work plane.
     script_recherche.nombre = 0;
     np[g_] = 3;
-    interims.clear();
+    voisins_appels.clear();
     EXPECT_EQ(joue([&] { return choix_no_travail(38, 1); }, [&] { pique(100, 100); }), 0);
-    EXPECT_EQ(interims["maj_nom_plan_actif"], std::vector<int>{3});
+    EXPECT_EQ(voisins_appels["maj_nom_plan_actif"], std::vector<int>{3});
 }
 
 // The layer of one window: with one window open no window is asked; the value above 255 is
@@ -408,10 +397,10 @@ TEST_F(Choices, CancelChangesNothing)
     for (auto f : {choix_no_couche, choix_no_groupe, choix_couche, choix_plan, choix_altitude, choix_taille_lab,
                    multitechnos, origine_grille_reticulaire, visualt}) {
         Etat avant = etat();
-        interims.clear();
+        voisins_appels.clear();
         EXPECT_EQ(joue([&] { return f(f == visualt ? 30090 : 26, 1); }, [&] { echap(); }), 0);
         EXPECT_EQ(etat(), avant);
-        EXPECT_TRUE(interims["maj_nom_couche_active"].empty());
+        EXPECT_TRUE(voisins_appels["maj_nom_couche_active"].empty());
     }
 }
 

@@ -22,7 +22,6 @@
 #include "ge_pla.h"
 #include "ap_cmd.h"
 #include "io_fic.h"
-#include "ba_interim.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +29,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -50,17 +48,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::map<int, std::string> noms_couches, noms_materiaux;
-
-// The naming services give the name of the number they are asked for.
-int nomme(const char* service, int a, int, int defaut)
-{
-    const std::string s = service;
-    if (s == "maj_nom_couche_active") std::snprintf(sstate[30], LONG_SSTATE, "%s", noms_couches[a].c_str());
-    if (s == "maj_nom_materiau_actif") std::snprintf(sstate[31], LONG_SSTATE, "%s", noms_materiaux[a].c_str());
-    return defaut;
-}
-
 class CanonicalForms : public batest::WorkDir {
 protected:
     void SetUp() override
@@ -79,12 +66,9 @@ protected:
         ASSERT_EQ(f_mess_fcan_open(dir_.c_str(), t), 0) << t;
         journal_ = dir_ / "journal.txt";
         setenv("ZV_JOURNAL", journal_.c_str(), 1);
-        script_interim_etat = nomme;
-        noms_couches.clear(), noms_materiaux.clear();
     }
     void TearDown() override
     {
-        script_interim_etat = nullptr;
         unsetenv("ZV_JOURNAL");
         f_mess_fcan_close();
         desalloue_init();

@@ -33,7 +33,6 @@
 #include <vector>
 
 #include "zvtest.h"
-#include "ba_interim.h"
 
 namespace {
 
@@ -193,7 +192,6 @@ protected:
     }
     void TearDown() override
     {
-        script_interim_etat = nullptr;
         desalloue_materiau();
         // Every block of the tables came back.
         EXPECT_TRUE(batest::etat_allocateur() == vide_);

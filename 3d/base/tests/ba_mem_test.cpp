@@ -28,14 +28,12 @@
 #include "gr_fen.h"
 #include "ba_alloc_test.h"
 #include "zvtables.h"
-#include "ba_interim.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <random>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -64,17 +62,6 @@ State state()
     return e;
 }
 
-// The calls the interim services received, in order, as "name(a,b)".
-std::vector<std::string> appels;
-int (*reponse)(const char* nom, int a, int b, int defaut) = nullptr;
-std::vector<State> pendant;
-
-int note(const char* nom, int a, int b, int defaut)
-{
-    appels.push_back(std::string(nom) + "(" + std::to_string(a) + "," + std::to_string(b) + ")");
-    return reponse ? reponse(nom, a, b, defaut) : defaut;
-}
-
 // A fresh piece database with the state blocks, as start-up leaves them.
 class Memo : public batest::WorkDir {
 protected:
@@ -84,16 +71,11 @@ protected:
         piece_neuve();
         zvtest::oublie_tables_allocateur();
         for (int i = 0; i < 18; ++i) ordfen_p[i + 7] = i;
-        appels.clear();
-        reponse = nullptr;
-        script_interim_etat = note;
         tolm_ = tolmC;
         tolmC = 1e-8;  // as the tolerances are set at start-up
     }
     void TearDown() override
     {
-        script_interim_etat = nullptr;
-        reponse = nullptr;
         tolmC = tolm_;
         desalloue_typevue();
         desalloue_ouvertures();
@@ -139,18 +121,9 @@ TEST_F(Memo, MemorisedStateComesBackSlotForSlot)
         EXPECT_EQ(memorise_state(), 1);
         brouille(alea);
         const State change = state();
-        appels.clear();
-        // The active plane, layer and material are made current while the changed state is there
-        // (the plane by its own service, which writes the active plane and its text).
-        reponse = [](const char*, int, int, int d) {
-            pendant.push_back(state());
-            return d;
-        };
-        pendant.clear();
         EXPECT_EQ(reinjecte_state(), 1);
-        // The plane, layer and material are named by their own services, which note nothing;
-        // the memorised copy then comes back over what they wrote.
-        EXPECT_TRUE(appels.empty());
+        // The plane, layer and material are named by their own services; the memorised copy
+        // then comes back over what they wrote.
         // Regular parts from the memorised copy; the extension blocks keep what they had.
         State attendu = change;
         std::copy(memorise.b.begin(), memorise.b.end(), attendu.b.begin());
@@ -158,7 +131,6 @@ TEST_F(Memo, MemorisedStateComesBackSlotForSlot)
         std::copy(memorise.r.begin(), memorise.r.begin() + nbt_rstate, attendu.r.begin());
         attendu.s.replace(0, size_t(LONG_SSTATE) * nbt_sstate, memorise.s, 0, size_t(LONG_SSTATE) * nbt_sstate);
         EXPECT_TRUE(state() == attendu) << tour;
-        reponse = nullptr;
     }
 }
 
@@ -175,7 +147,6 @@ TEST_F(Memo, AttributesIntoTheStateAndBack)
     EXPECT_EQ((std::vector<int>{istate[0], istate[2], istate[56], istate[67], istate[74]}),
               (std::vector<int>{3, 7, 4, 12, 5}));
     EXPECT_EQ((std::vector<int>(bstate + 233, bstate + 238)), (std::vector<int>{1, 0, 1, 0, 1}));
-    EXPECT_TRUE(appels.empty());
     EXPECT_STREQ(sstate[30], "<12> ");
 
     // Which of line style, colour, group, layer, material each mask writes.
@@ -230,7 +201,6 @@ TEST_F(Memo, ElementIntoTheStateAndBack)
     EXPECT_EQ(istate[35], 3);
     EXPECT_STREQ(sstate[86], "ROMAN.FNT");
     EXPECT_EQ(rstate[2], 7.5);
-    EXPECT_TRUE(appels.empty());
     EXPECT_EQ(istate[67], l_couche(n));
     EXPECT_EQ(std::string(sstate[30]), "<" + std::to_string(l_couche(n)) + "> ");
 
@@ -353,36 +323,31 @@ void remplit(int liste, int lignes, std::vector<int> entiers)
 
 TEST_F(Memo, ListsAreEmptiedAndRebuiltByTheirOwners)
 {
-    const struct {
-        int liste;
-        std::vector<std::string> proprietaire;
-    } cas[] = {
+    const int listes[] = {
         // The layer and materials lists' owners have no tables here: they leave them empty.
-        {1, {}},  {2, {}},  {3, {}},  {4, {}}, {22, {}}, {23, {}},
+        1, 2, 3, 4, 22, 23,
         // The equivalence lists' owner: no combination in the drawing gives empty lists.
-        {5, {}},
-        {6, {}},  // the plotter catalogue's own: no catalogue in hand gives an empty list
-        {12, {}}, {13, {}},
-        {7, {}},  // the catalogue panel's own: an empty catalogue gives an empty list
+        5,
+        6,  // the plotter catalogue's own: no catalogue in hand gives an empty list
+        12, 13,
+        7,  // the catalogue panel's own: an empty catalogue gives an empty list
         // The rendering lists' owner has no textures, batch entries, composites or cameras here.
-        {8, {}}, {14, {}}, {18, {}}, {19, {}},
-        {20, {}},  // the sheet vocabulary's own: no keyed entry list built leaves it empty
-        {11, {}},  // the staircase list's own: no element list gives an empty list
-        {16, {}}, {17, {}}, {21, {}},
+        8, 14, 18, 19,
+        20,  // the sheet vocabulary's own: no keyed entry list built leaves it empty
+        11,  // the staircase list's own: no element list gives an empty list
+        16, 17, 21,
     };
-    for (const auto& c : cas) {
+    for (const int liste : listes) {
         const Allocator vide = allocator();
-        remplit(c.liste, 4, {3, 1});
-        appels.clear();
-        EXPECT_EQ(maj_liste_state(c.liste), 0);
-        EXPECT_EQ(appels, c.proprietaire) << c.liste;
-        EXPECT_EQ(lnstate[c.liste], 0);
-        EXPECT_EQ(listate[c.liste], 0);
-        EXPECT_EQ(lsstate[c.liste], nullptr);
-        EXPECT_EQ(lcstate[c.liste], nullptr);
+        remplit(liste, 4, {3, 1});
+        EXPECT_EQ(maj_liste_state(liste), 0);
+        EXPECT_EQ(lnstate[liste], 0);
+        EXPECT_EQ(listate[liste], 0);
+        EXPECT_EQ(lsstate[liste], nullptr);
+        EXPECT_EQ(lcstate[liste], nullptr);
         // The plotter widths live from their first use to the tables' free.
         desalloue_equivalences_plotter();
-        EXPECT_TRUE(allocator() == vide) << c.liste;
+        EXPECT_TRUE(allocator() == vide) << liste;
     }
     // Lists 0 and 10 are rebuilt by their own owner: the planes and view types, the listed planes.
     maj_pla();
@@ -390,9 +355,7 @@ TEST_F(Memo, ListsAreEmptiedAndRebuiltByTheirOwners)
     ASSERT_GE(plans, 1);
     for (int liste : {0, 10}) {
         remplit(liste, 4, {3, 1});
-        appels.clear();
         EXPECT_EQ(maj_liste_state(liste), 0);
-        EXPECT_TRUE(appels.empty()) << liste;
         EXPECT_EQ(lnstate[liste], plans + (liste == 0 ? nbt_typevue : 0)) << liste;
         char nom[LONG_NOM_MAX + 1] = "";
         l_snom(nom, lire_pos_pla(1));
@@ -415,14 +378,11 @@ TEST_F(Memo, ListsAreEmptiedAndRebuiltByTheirOwners)
     maj_liste_state(2);
     desalloue_couches();
     // The machining lists are kept as they are; a list never filled, or none, is nothing to free.
-    reponse = nullptr;
     for (int liste : {9, 15}) {
         remplit(liste, 2, {5});
         char* lignes = lsstate[liste];
         const Allocator plein = allocator();
-        appels.clear();
         EXPECT_EQ(maj_liste_state(liste), 0);
-        EXPECT_TRUE(appels.empty());
         EXPECT_EQ(lsstate[liste], lignes);
         EXPECT_EQ(lnstate[liste], 2);
         EXPECT_EQ(listate[liste], 1);
@@ -435,29 +395,15 @@ TEST_F(Memo, ListsAreEmptiedAndRebuiltByTheirOwners)
 
 TEST_F(Memo, ClicksInTheLists)
 {
-    // Each handler's answer comes back as the code to run next.
-    reponse = [](const char* nom, int, int, int d) { return strstr(nom, "maj_liste") || strstr(nom, "selection") || !strcmp(nom, "plotter_maj_format") || !strcmp(nom, "gd_maj_vocab") ? 777 : d; };
-    const struct {
-        int liste, suivant;
-        std::vector<std::string> appels;
-    } cas[] = {
-        // The equivalence lists' own handlers: nothing selected, no code follows.
-        {5, 0, {}}, {12, 0, {}}, {13, 0, {}},
-        // The sheet vocabulary's own: no keyed entry list chosen, no code follows.
-        {20, 0, {}},
-    };
-    for (const auto& c : cas) {
-        appels.clear();
-        EXPECT_EQ(fct_maj_liste_state(c.liste), c.suivant) << c.liste;
-        EXPECT_EQ(appels, c.appels) << c.liste;
-    }
+    // The equivalence lists' own handlers: nothing selected, no code follows; nor does the
+    // sheet vocabulary's own with no keyed entry list chosen.
+    for (int liste : {5, 12, 13, 20})
+        EXPECT_EQ(fct_maj_liste_state(liste), 0) << liste;
     // Lists 0 and 10 without a chosen line: their own handler changes nothing.
     for (int liste : {0, 10}) {
         remplit(liste, 0, {});
-        appels.clear();
         const State avant = state();
         EXPECT_EQ(fct_maj_liste_state(liste), 0) << liste;
-        EXPECT_TRUE(appels.empty()) << liste;
         EXPECT_TRUE(state() == avant) << liste;
     }
     // The layer lists: a chosen line selects its family (its first layer) or its layer, and no
@@ -468,14 +414,11 @@ TEST_F(Memo, ClicksInTheLists)
     istate[159] = 1;
     for (int l : {1, 2}) maj_liste_state(l);
     lcstate[1][0] = 3;
-    appels.clear();
     EXPECT_EQ(fct_maj_liste_state(1), 0);
     EXPECT_EQ(istate[90], 76);
     lcstate[2][0] = 4;
     EXPECT_EQ(fct_maj_liste_state(2), 0);
     EXPECT_EQ(istate[90], 80);
-    // No neighbour was asked: without a double click the layer does not become the active one.
-    EXPECT_TRUE(appels.empty());
     for (int l : {1, 2}) {
         freeC(lsstate[l], unsigned(lnstate[l]) * LONG_SSTATE);
         freeC(lcstate[l], unsigned(listate[l]) * 4u);
@@ -485,21 +428,15 @@ TEST_F(Memo, ClicksInTheLists)
     }
     desalloue_couches();
     // The materials lists are the materials panel's own: with nothing chosen, nothing to run.
-    for (int liste : {3, 4, 22, 23}) {
-        appels.clear();
+    for (int liste : {3, 4, 22, 23})
         EXPECT_EQ(fct_maj_liste_state(liste), 0) << liste;
-        EXPECT_TRUE(appels.empty()) << liste;
-    }
     // The catalogue: a decoded choice validates the selection; the icon is shown either way.
     for (int choix : {0, 1}) {
-        reponse = nullptr;
         // A double click on the line is the decoded choice.
         caracs_entree.etat = choix;
         caracs_entree.etatbouton = choix;
-        appels.clear();
         sstate[68][0] = 0;
         EXPECT_EQ(fct_maj_liste_state(7), choix ? 581 : 0);
-        EXPECT_TRUE(appels.empty());
         EXPECT_EQ(caracs_entree.etat, 0) << "the double click is answered once";
         // The icon shown for an empty catalogue recomputes its summary.
         EXPECT_STREQ(sstate[68], "Select 0 (0.00 Ko) / Total 0 (0.00 Ko)");
@@ -507,18 +444,12 @@ TEST_F(Memo, ClicksInTheLists)
     // Rendering lists: the first int goes to the rendering library's loader of the list (the
     // textures' takes no texture 42 of a table without textures, the composites' no composite 41
     // of an empty table); without ints nothing.
-    const std::map<int, std::vector<std::string>> chargeurs = {{8, {}}, {14, {}}, {18, {}}, {19, {}}};
-    for (const auto& [liste, attendus] : chargeurs) {
-        appels.clear();
+    for (int liste : {8, 14, 18, 19}) {
         EXPECT_EQ(fct_maj_liste_state(liste), 0);
-        EXPECT_TRUE(appels.empty());
         remplit(liste, 0, {41, 42});
-        EXPECT_EQ(fct_maj_liste_state(liste), 0);
-        EXPECT_EQ(appels, attendus) << liste;
+        EXPECT_EQ(fct_maj_liste_state(liste), 0) << liste;
     }
-    appels.clear();
     for (int liste : {9, 15, 16, 21, -1, 24}) EXPECT_EQ(fct_maj_liste_state(liste), 0) << liste;
-    EXPECT_TRUE(appels.empty());
     // The texture of list 8.
     int texture = -1;
     EXPECT_EQ(no_texture(&texture), 1);
@@ -544,37 +475,19 @@ TEST_F(Memo, PanelsFollowTheActiveWindow)
         istate[159] = c.active;
         istate[4] = 0;
         istate[35] = lit_max_pla() + 5;
-        appels.clear();
         EXPECT_EQ(reaffiche_panels_complets(), 1);
         EXPECT_EQ(istate[159], c.attendue);
         EXPECT_EQ(indice_passerelle_bdd(), c.base);
         EXPECT_EQ(istate[128], c.base + 1);
         // The line colour is shown again by the palettes themselves; the plane table by its own
         // service, which brings an active plane past the last one back to plane 1.
-        EXPECT_TRUE(appels.empty());
         EXPECT_EQ(istate[35], 1);
     }
-    appels.clear();
     EXPECT_EQ(reaffiche_panels_complets_occupations(), 1);
-    // The planes', layers' and materials' occupation and the layer mosaic are real services,
-    // which note no call.
-    EXPECT_TRUE(appels.empty());
     // The plane occupation was computed: one mark per plane.
     EXPECT_EQ(nbt_planocc, lit_max_pla());
-    const struct {
-        int genre;
-        std::vector<std::string> appels;
-    } occupations[] = {
-        {0, {}},
-        {1, {}},
-        {2, {}},
-        {3, {}},
-    };
-    for (const auto& o : occupations) {
-        appels.clear();
-        EXPECT_EQ(maj_occupations_listes(o.genre), 0);
-        EXPECT_EQ(appels, o.appels) << o.genre;
-    }
+    for (int genre : {0, 1, 2, 3})
+        EXPECT_EQ(maj_occupations_listes(genre), 0) << genre;
     passerelle_seule_bdd(0);
     ferme_bdd_annexe(3);
 }
@@ -592,13 +505,11 @@ TEST_F(Memo, KindOfWork)
         istate[38] = 0;
         istate[4] = c.genre;
         istate[35] = 77, bstate[40] = 5, bstate[13] = 5, bstate[29] = 5, rstate[2] = 3;
-        appels.clear();
         const State avant = state();
         EXPECT_EQ(change_type_version(), 0);
         State attendu = avant;
         attendu.i[35] = c.plan, attendu.b[40] = c.b40, attendu.b[13] = c.b13, attendu.b[29] = c.b29, attendu.r[2] = 0;
         EXPECT_TRUE(state() == attendu) << c.genre;
-        EXPECT_TRUE(appels.empty());
         EXPECT_EQ(test_revolution(), revolution ? revolution : nouveau) << c.genre;
     }
     // Another kind leaves these slots; istate[38] = 1 leaves everything.

@@ -23,7 +23,6 @@
 #include "gr_fen_trav.h"
 #include "io_fic.h"
 #include "zvx11.h"
-#include "ba_interim.h"
 
 #include <functional>
 #include <map>
@@ -57,14 +56,6 @@ Etat etat()
     e.al_.assign(al, al + NB_FENETRES_STATE);
     e.ordre.assign(ordfen_p, ordfen_p + 25);
     return e;
-}
-
-std::map<std::string, std::vector<int>> interims;  // calls of the neighbours' services
-
-int note_interim(const char* nom, int a, int, int defaut)
-{
-    interims[nom].push_back(a);
-    return defaut;
 }
 
 std::string message(int n)
@@ -116,8 +107,7 @@ protected:
         bstate[24] = 1;
         bstate[308] = 1;
         bstate[56] = 1;
-        interims.clear();
-        script_interim_etat = note_interim;
+        voisins_appels.clear();
         voisins_notes = true;
         settle();
         notes() = {};
@@ -126,7 +116,6 @@ protected:
     void TearDown() override
     {
         notes() = {};
-        script_interim_etat = nullptr;
         voisins_notes = false;
         ferme();
         close_toutes_fen_graph();
@@ -470,8 +459,8 @@ TEST_F(Switches, EveryElementVisibleAgainFromTwelve)
     for (int n = 4; n < 20; n++)
         EXPECT_EQ(l_visu(n) != 0, n >= 12) << n;
     EXPECT_EQ(redessinees(pris()), (std::vector<int>{3, 2, 1}));
-    EXPECT_EQ(interims["init_visrec_toutescouches"].size(), 1u);
-    EXPECT_EQ(interims["init_visrec_tousmateriaux"].size(), 1u);
+    EXPECT_EQ(voisins_appels["init_visrec_toutescouches"].size(), 1u);
+    EXPECT_EQ(voisins_appels["init_visrec_tousmateriaux"].size(), 1u);
 }
 
 // The search resets: the stored sets reset, then the element-family flags inverted once (and
@@ -538,7 +527,7 @@ TEST_F(Switches, PlaneSwapGoesToTheThreeDViewAndBack)
     EXPECT_EQ(inverse_plan_fenetre(30034, 0), 0);
     EXPECT_EQ(np[2], 0);
     EXPECT_EQ(ma[2][4], 1.0);
-    EXPECT_TRUE(interims["maj_nom_plan_actif"].empty()) << "the work plane stays";
+    EXPECT_TRUE(voisins_appels["maj_nom_plan_actif"].empty()) << "the work plane stays";
     // Version type 1: the isometric view, made when the piece has none; the work plane becomes
     // the revolution view's (none: 0), which names the first plane active.
     istate[4] = 1;
@@ -546,9 +535,9 @@ TEST_F(Switches, PlaneSwapGoesToTheThreeDViewAndBack)
     np[2] = 0;
     ASSERT_EQ(test_isometrique(), 0);
     EXPECT_EQ(inverse_plan_fenetre(30034, 0), 0);
-    EXPECT_EQ(interims["maj_nom_plan_actif"], std::vector<int>{0});
+    EXPECT_EQ(voisins_appels["maj_nom_plan_actif"], std::vector<int>{0});
     EXPECT_EQ(istate[35], 1);
-    EXPECT_EQ(interims["cree_isometrique"].size(), 1u);
+    EXPECT_EQ(voisins_appels["cree_isometrique"].size(), 1u);
     EXPECT_GT(test_isometrique(), 0) << "the view was made";
     EXPECT_EQ(np[2], test_isometrique());
     // No current window: nothing.

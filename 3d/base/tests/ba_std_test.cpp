@@ -16,7 +16,6 @@
 #include "zvgda.h"
 #include "ba_sta.h"
 #include "ba_travail_test.h"
-#include "ba_interim.h"
 #include "bd_gen.h"
 #include "bd_max.h"
 #include "../../obstacles/tests/ob_fichier.h"

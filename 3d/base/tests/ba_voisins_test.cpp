@@ -1,5 +1,5 @@
 // Link-time wraps of the neighbours' services the switch and choice tests watch: a call is noted
-// through the interim state hook while the tests ask for it, then runs the service itself.
+// while the tests ask for it, then runs the service itself.
 #include "ba_voisins.h"
 
 #include "ba_mat.h"
@@ -11,22 +11,22 @@
 #include "ge_blo.h"
 #include "zvlwk.h"
 #include "zvgda.h"
-#include "ba_interim.h"
 
 bool voisins_notes = false;
+std::map<std::string, std::vector<int>> voisins_appels;
 
 #define VOISIN_INT(nom, mangle)                                                 \
     extern "C" int __real_##mangle(int);                                        \
     extern "C" int __wrap_##mangle(int a)                                       \
     {                                                                           \
-        if (voisins_notes) appel_interim_etat(nom, a, 0, 0);                    \
+        if (voisins_notes) voisins_appels[nom].push_back(a);                    \
         return __real_##mangle(a);                                              \
     }
 #define VOISIN_VOID(nom, mangle)                                                \
     extern "C" int __real_##mangle(void);                                       \
     extern "C" int __wrap_##mangle(void)                                        \
     {                                                                           \
-        if (voisins_notes) appel_interim_etat(nom, 0, 0, 0);                    \
+        if (voisins_notes) voisins_appels[nom].push_back(0);                    \
         return __real_##mangle();                                               \
     }
 

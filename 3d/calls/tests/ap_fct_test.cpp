@@ -3,7 +3,7 @@
 // module table that has no command for a code notes nothing.
 #include "ap_svc.h"
 #include "ap_cmd.h"
-#include "ba_interim.h"
+#include "ba_dem.h"
 #include "ba_opt.h"
 #include "ba_svc.h"
 #include "ba_sta.h"
@@ -21,11 +21,22 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+// A stand-in's call: its name goes to the start-up journal, and it goes back to the menu.
+int note_appel(const char* nom)
+{
+    journal_demarrage(nom);
+    return 0;
+}
+
+}  // namespace
+
 // The written pickers draw into a graphic window, which these tests have not: the program's
 // own definitions stand in for them here (the executable's names come first) and note their
 // name, so that the routing is seen. The picker library's tests draw them on a screen.
 #define AP_MIRE_NOTEE(nom) \
-    int nom(double*, double*, int) { return interim_commande(#nom); }
+    int nom(double*, double*, int) { return note_appel(#nom); }
 AP_MIRE_NOTEE(mirecom1)
 AP_MIRE_NOTEE(mirecom2)
 AP_MIRE_NOTEE(mirecom3)
@@ -44,7 +55,7 @@ AP_MIRE_NOTEE(miregdao)
 #undef AP_MIRE_NOTEE
 // The written curve commands wait for the user or need a piece: noted the same way.
 #define AP_MIRE_NOTEE(nom) \
-    int nom(int, int) { return interim_commande(#nom); }
+    int nom(int, int) { return note_appel(#nom); }
 AP_MIRE_NOTEE(cree_courbe)
 AP_MIRE_NOTEE(courbemodif)
 AP_MIRE_NOTEE(exec_courbe)
@@ -254,7 +265,7 @@ TEST_F(Dispatcher, SwitchesAndChoicesAtTheirRoutes)
     desalloue_allocC();
 }
 
-// Codes whose commands are written run with the state blocks and reach no interim body: the
+// Codes whose commands are written run with the state blocks and note nothing in the journal: the
 // window closing (1, of a window that is not open), the working unit (841) and the ASCII dump
 // (1040, whose chooser chooses nothing here).
 TEST_F(Dispatcher, WrittenCommandsRunWithTheirState)
@@ -273,7 +284,7 @@ TEST_F(Dispatcher, WrittenCommandsRunWithTheirState)
 
 // The part-file commands are written: in drawing-sheet mode each forwards to the sheet module's
 // record-card command, which is written too: with no piece and no card named it stores, reads or
-// deletes nothing, goes back to the menu and reaches no interim body.
+// deletes nothing, goes back to the menu and notes nothing in the journal.
 TEST_F(Dispatcher, PartFileCommandsReachTheSheetModuleInSheetMode)
 {
     ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);

@@ -1,6 +1,6 @@
 // Shared fixture of the file-command tests: a fresh piece and state in a private work
-// directory, the journal in which the interim services note their calls, the error and message
-// files of the test's own, and the database as the bytes of its own save.
+// directory with a start-up journal and error and message files of the test's own, and the
+// database as the bytes of its own save.
 #pragma once
 
 #include "kit_frame.h"

@@ -20,12 +20,6 @@
 
 namespace {
 
-int slot_libre = -1;
-int repond(const char* nom, int, int, int defaut)
-{
-    return std::string(nom) == "gd_recup_bdd_libre" ? slot_libre : defaut;
-}
-
 // Every field of a record, padding left out.
 std::vector<double> champs(const GD_ATT_FEN_GDAO& a)
 {
@@ -60,8 +54,6 @@ protected:
         istate[5] = 1;
         ordfen[1] = base_;
         pixel_units(base_);
-        slot_libre = -1;
-        script_interim_etat = repond;
         affecte_maxi_bdd_annexes(6, 120, 1, 10, 1);
         for (int w = 0; w < NB_FENETRES_STATE; w++)
             memozi[w][0] = 1, memozi[w][1] = 0;
@@ -220,7 +212,6 @@ TEST_F(SheetWindows, PageZonesAppliedAndReadBack)
     // Millimetres in the sheet and in the blank database.
     for (int b : {3, 6})
         coef_bdd_uni_gen[b] = 1, tolc_bdd_uni_gen[b] = 0.0001;
-    slot_libre = 6;
     gd_init_tab_ind_fen();
     gd_cree_fen_graphique();
     ASSERT_EQ(gd_cree_struct_fen(), 0);

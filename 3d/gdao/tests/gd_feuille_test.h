@@ -37,12 +37,6 @@
 
 namespace gdtest {
 
-inline int slot_annexe_libre = 6;
-inline int repond_slot_libre(const char* nom, int, int, int defaut)
-{
-    return std::string(nom) == "gd_recup_bdd_libre" ? slot_annexe_libre : defaut;
-}
-
 class Document : public gxtest::Graphics {
 protected:
     void SetUp() override
@@ -69,8 +63,6 @@ protected:
         bstate[548] = 0;
         for (int b : {0, 3, 6})
             coef_bdd_uni_gen[b] = 1, tolc_bdd_uni_gen[b] = 0.0001;
-        slot_annexe_libre = 6;
-        script_interim_etat = repond_slot_libre;
         affecte_maxi_bdd_annexes(6, 120, 1, 10, 1);
         for (int w = 0; w < NB_FENETRES_STATE; w++)
             memozi[w][0] = 1, memozi[w][1] = 0;

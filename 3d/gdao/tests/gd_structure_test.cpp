@@ -24,19 +24,11 @@ std::string modele()
     return testing::internal::GetCapturedStdout();
 }
 
-int slot_libre = -1;
-int repond(const char* nom, int, int, int defaut)
-{
-    return std::string(nom) == "gd_recup_bdd_libre" ? slot_libre : defaut;
-}
-
 class SheetStructure : public gdtest::Feuille {
 protected:
     void SetUp() override
     {
         Feuille::SetUp();
-        slot_libre = -1;
-        script_interim_etat = repond;
         affecte_maxi_bdd_annexes(6, 120, 1, 10, 1);
         istate[197] = -1;
     }
@@ -75,7 +67,6 @@ TEST_F(SheetStructure, BlankDatabaseAndDefaultStructure)
     for (int i = 0; i < 3; i++)
         fenetre(2, i + 1, 0, 0);
     fenetre(5, 1, 1, 0);
-    slot_libre = 6;
     ASSERT_EQ(gd_cree_struct_fen(), 0);
     EXPECT_EQ(indice_passerelle_bdd(), 3);
     EXPECT_TRUE(test_passerelle_bdd(6));

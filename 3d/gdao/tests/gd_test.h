@@ -6,7 +6,6 @@
 #include "gx_test.h"
 
 #include "ba_cal.h"
-#include "ba_interim.h"
 #include "ba_mem.h"
 #include "ba_sta.h"
 #include "bd_gen.h"
@@ -60,7 +59,6 @@ inline void ferme_bases()
 {
     gd_free_liste_bdd();
     gd_free_liste_fen();
-    script_interim_etat = nullptr;
     f_me_close();
     f_er_close();
     ferme_bdd();

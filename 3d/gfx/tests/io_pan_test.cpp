@@ -36,7 +36,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Updates the interim state layer received, in order.
+// Updates the state layer received, in order.
 struct Maj {
     int genre, indice, ival;
     double dval;

@@ -1,6 +1,6 @@
 // The rendering dialog's handler driven as the general item handler drives it: one table of
 // item changes, each checked against the whole state before and after, with the enabling and
-// refresh calls and the dialog services it reaches; the rendering lists filled and chosen.
+// refresh calls it makes; the rendering lists filled and chosen.
 #include "lw_ecran.h"
 
 #include "lw_cmd.h"
@@ -8,7 +8,6 @@
 #include "lw_txt.h"
 #include "zvlwk.h"
 
-#include "ba_interim.h"
 #include "ba_cal.h"
 #include "ba_ini.h"
 #include "bd_gen.h"
@@ -54,12 +53,6 @@ namespace {
 
 using lwtest::DisplayDriver;
 
-int note(const char* nom, int a, int b, int defaut)
-{
-    appels().push_back(std::string(nom) + "(" + std::to_string(a) + "," + std::to_string(b) + ")");
-    return defaut;
-}
-
 // The dialog state as a list of "kind index=value" for every entry.
 std::vector<std::string> etat()
 {
@@ -94,11 +87,9 @@ protected:
             return;
         initialise_globales_bdd(dir_.c_str());
         ASSERT_EQ(ouvre_bdd(), 0);
-        script_interim_etat = note;
     }
     void TearDown() override
     {
-        script_interim_etat = nullptr;
         passerelle_bdd(0);
         ferme_bdd();
         DisplayDriver::TearDown();
@@ -307,7 +298,6 @@ TEST_F(Dialog, RenderingListsAreFilledAndChosen)
         EXPECT_EQ(l, c.lignes) << c.liste;
     }
     // The selections.
-    appels().clear();
     EXPECT_EQ(lwk_maj_sst(14, 1), 0);
     EXPECT_STREQ(sstate[65], "DEUX.PCE");
     EXPECT_EQ(lwk_maj_sst(19, 0), 0);
@@ -317,13 +307,6 @@ TEST_F(Dialog, RenderingListsAreFilledAndChosen)
     EXPECT_EQ(lwk_maj_sst(18, 1), 0);
     EXPECT_EQ(lwk_maj_sst(3, 1), 0);
     EXPECT_STREQ(sstate[71], "PIERRE") << "the chosen composite is loaded into the dialog";
-    // Position 2 of a texture list without textures is no texture: the dialog loads nothing.
-    const std::vector<std::string> attendus = {};
-    std::vector<std::string> services;
-    for (const auto& a : appels())
-        if (a.rfind("act(", 0) != 0 && a.rfind("ref(", 0) != 0)
-            services.push_back(a);
-    EXPECT_EQ(services, attendus);
     tab_comp = comp_avant, nb_comp = nc, tab_camera = cam_avant, nb_camera = nk;
     // Texture list: names of textures 1 onwards; with the built-in entry alone it stays empty.
     maj_liste_state(8);

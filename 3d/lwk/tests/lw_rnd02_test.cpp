@@ -8,7 +8,6 @@
 
 #include "agc_bdd.h"
 #include "ba_eta.h"
-#include "ba_interim.h"
 #include "ba_ini.h"
 #include "ba_mem.h"
 #include "ba_sta.h"
@@ -95,18 +94,6 @@ std::string le_int4(int32_t v)
 std::string contenu(const fs::path& p) { return zvtest::read_file(p); }
 void ecrit(const fs::path& p, const std::string& t) { std::ofstream(p, std::ios::binary) << t; }
 
-// Calls of the interim renderings, noted by the test hook.
-std::vector<std::string>& appels()
-{
-    static std::vector<std::string> a;
-    return a;
-}
-int note(const char* nom, int a, int b, int defaut)
-{
-    appels().push_back(std::string(nom) + "(" + std::to_string(a) + "," + std::to_string(b) + ")");
-    return defaut;
-}
-
 class Batch : public DisplayDriver {
 protected:
     void SetUp() override
@@ -131,14 +118,11 @@ protected:
         rstate[89] = 2.5, rstate[109] = 40, rstate[279] = 0.5;
         bstate[110] = 0;
         lwtest::messages().clear();
-        appels().clear();
-        script_interim_etat = note;
         lwk_init_batch();
         lwk_batch(30323, 0);
     }
     void TearDown() override
     {
-        script_interim_etat = nullptr;
         passerelle_bdd(0);
         ferme_bdd();
         DisplayDriver::TearDown();
@@ -357,11 +341,9 @@ TEST_F(Batch, RunWritesOnePieceFilePerEntryAndEndsWithTheWindowAsItWas)
     cv[1][7] = 0;
     initialise_etats_a_t(1, 0, &avant);
     const double ma_avant = ma[1][0];
-    appels().clear();
     ASSERT_EQ(lwk_calcul_batch(), 0);
     for (const char* n : {"NORD.PCE", "C1.PCE", "C2.PCE"})
         EXPECT_TRUE(fs::exists(pieces_ / n)) << n;
-    EXPECT_TRUE(appels().empty()) << "the facade and the sections are the real ones";
     EXPECT_EQ(bstate[110], 0);
     ETAT apres;
     initialise_etats_a_t(1, 0, &apres);
