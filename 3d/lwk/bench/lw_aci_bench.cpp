@@ -3,6 +3,7 @@
 // command, on the same view. Set-up (the conversion, the scene list and the kit's ray scene)
 // and rendering are timed apart; both roads' images are compared: silhouettes within a pixel and
 // the PSNR away from the edges, reported with the pixels that differ.
+#include "lw_bench.h"
 #include "lw_aci.h"
 #include "lw_rnd.h"
 #include "lw_ini.h"
@@ -90,19 +91,8 @@ Scene& scene()
     if (fait)
         return s;
     fait = true;
-    const auto dir = std::filesystem::temp_directory_path() / ("zvlwa" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    setenv("ZZCUR", dir.c_str(), 1);
-    if (FILE* f = fopen((dir / "INI_MBDD.MAX").c_str(), "w")) {
-        fputs("MAXLOC 64000000\nMAXBOC 1000\n", f);
-        fclose(f);
-    }
-    if (alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT) != 0 || alloue_init(nullptr) != 0 ||
-        ouvre_alloue_bdd(dir.c_str()) != 0 || alloue_init(nullptr) != 0 || ouvre_acis() != 0 ||
-        ouvre_lightworks(nullptr) != 0)
+    if (!lwbench::ouvre_piece("zvlwa", "MAXLOC 64000000\nMAXBOC 1000\n"))
         return s;
-    affecte_tolc(0.0001, 1e-8, M_PI, 999999999.9);
-    tolc_bdd_uni_gen[0] = tolC;
     istate[281] = 100;
     // A round plate and its holes, 16 apart, as many as leave it 200 faces.
     BODY* plaque = nullptr;

@@ -2,6 +2,7 @@
 // into annex database 2, against the polygon toolkit's plane cut of every triangle of the same
 // shapes as the renderer facets them (the walls through their solid bodies); both give the same
 // total cut length, within tolC a segment.
+#include "lw_bench.h"
 #include "lw_mur.h"
 
 #include "lw_rnd.h"
@@ -94,19 +95,8 @@ Scene& scene()
     if (fait)
         return s;
     fait = true;
-    const auto dir = std::filesystem::temp_directory_path() / ("zvlwc" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    setenv("ZZCUR", dir.c_str(), 1);
-    if (FILE* f = fopen((dir / "INI_MBDD.MAX").c_str(), "w")) {
-        fputs("MAXLOC 64000000\nMAXBOC 1000\n", f);
-        fclose(f);
-    }
-    if (alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT) != 0 || alloue_init(nullptr) != 0 ||
-        ouvre_alloue_bdd(dir.c_str()) != 0 || alloue_init(nullptr) != 0 || ouvre_acis() != 0 ||
-        ouvre_lightworks(nullptr) != 0)
+    if (!lwbench::ouvre_piece("zvlwc", "MAXLOC 64000000\nMAXBOC 1000\n"))
         return s;
-    affecte_tolc(0.0001, 1e-8, M_PI, 999999999.9);
-    tolc_bdd_uni_gen[0] = tolC;
     coef_bdd_uni_gen[0] = 1;
     fenetre_des_blocs();
     std::mt19937 g(500);

@@ -2,6 +2,7 @@
 // recorded into annex database 2, through the section's dispatch (filter, altitude test, cutter
 // of each kind) against the same cutters called directly on the same elements; both record the
 // same count of segments and the same total length.
+#include "lw_bench.h"
 #include "lw_mur.h"
 
 #include "lw_drv.h"
@@ -74,19 +75,8 @@ Scene& scene()
     if (fait)
         return s;
     fait = true;
-    const auto dir = std::filesystem::temp_directory_path() / ("zvlws" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    setenv("ZZCUR", dir.c_str(), 1);
-    if (FILE* f = fopen((dir / "INI_MBDD.MAX").c_str(), "w")) {
-        fputs("MAXLOC 64000000\nMAXBOC 1000\nMAXELT 5000\n", f);
-        fclose(f);
-    }
-    if (alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT) != 0 || alloue_init(nullptr) != 0 ||
-        ouvre_alloue_bdd(dir.c_str()) != 0 || alloue_init(nullptr) != 0 || ouvre_acis() != 0 ||
-        ouvre_lightworks(nullptr) != 0)
+    if (!lwbench::ouvre_piece("zvlws", "MAXLOC 64000000\nMAXBOC 1000\nMAXELT 5000\n"))
         return s;
-    affecte_tolc(0.0001, 1e-8, M_PI, 999999999.9);
-    tolc_bdd_uni_gen[0] = tolC;
     coef_bdd_uni_gen[0] = 1;
     fenetre_des_blocs();
     std::mt19937 g(200);
