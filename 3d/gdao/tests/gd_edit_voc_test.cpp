@@ -265,7 +265,7 @@ TEST_F(EditingState, VersionedTechnicalBases)
     EXPECT_EQ(activites.back(), std::make_tuple(3, 342, 0));
 }
 
-TEST_F(EditingState, SpecificationListWithTheEmptyTechnicalModule)
+TEST_F(EditingState, KeyedEntryListWithTheEmptyTechnicalModule)
 {
     // The technical module builds nothing (580): a selected keyed entry list gives no base, and
     // the field state is cleared, never a field of a base that is not there.
