@@ -45,29 +45,6 @@ struct Scene {
     bool ok = false;
 };
 
-void ouverture(int bloc, const Coins& t)
-{
-    const int o = element(201, t);
-    cre_his(o);
-    all_tri_his(1, o);
-    all_mod_his(1, o);
-    int cote = 1, m0 = 0;
-    for (int s = 1; s <= 3; s++)
-        for (int k = 0; k < 15; k++) {
-            int a = 0, p = 0, f = -1;
-            if (decode_modf_ouverture(s - 1, bloc, k, &a, &p, &f) && f == 0) {
-                cote = s, m0 = k;
-                s = 4;
-                break;
-            }
-        }
-    e_mod_his(0, 10 * cote, o);
-    TRIPLET tr;
-    init_triplet(&tr);
-    tr.p0 = bloc, tr.m0 = m0;
-    e_tri_his(0, tr, o);
-}
-
 Scene& scene()
 {
     static Scene s;
@@ -87,9 +64,9 @@ Scene& scene()
         const int n = element(200, m.coins());
         if (n <= 0)
             return s;
-        ouverture(n, m.ouverture(300, 1100, 0, 2100));
+        lwbench::ouverture(n, m.ouverture(300, 1100, 0, 2100));
         if (i % 2)
-            ouverture(n, m.ouverture(1500, 1900, 900, 2000));
+            lwbench::ouverture(n, m.ouverture(1500, 1900, 900, 2000));
         s.murs.push_back(n);
     }
     creation_liste_ouvertures();
