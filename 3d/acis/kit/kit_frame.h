@@ -13,7 +13,6 @@
 // - The kit never exits the process; its console output goes through hooks the bridge sets.
 #pragma once
 
-#include <csetjmp>
 #include <cstdarg>
 #include <cstdio>
 
@@ -68,7 +67,7 @@ class outcome {
 
 // The error mark callers save and set around a group of calls; nothing returns to it.
 struct error_save {
-    std::jmp_buf buffer;
+    int depth = 0;
 };
 extern error_save error_mark;
 

@@ -353,9 +353,11 @@ vector curve::major_axis() const {
 }
 
 double curve::radius_ratio() const {
-    gp_Ax2 a;
-    double major, minor;
-    return conic_of(core_.get(), a, major, minor) && major > 0 ? minor / major : 0;
+    const kit_curve_core* c = core_.get();
+    if (!c) return 0;
+    if (!Handle(Geom_Circle)::DownCast(c->curve).IsNull()) return 1;
+    auto e = Handle(Geom_Ellipse)::DownCast(c->curve);
+    return !e.IsNull() && e->MajorRadius() > 0 ? e->MinorRadius() / e->MajorRadius() : 0;
 }
 
 // --- surfaces -------------------------------------------------------------------------------
