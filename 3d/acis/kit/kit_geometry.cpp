@@ -208,9 +208,17 @@ curve make_curve(const Handle(Geom_Curve)& given, bool negated) {
     auto core = std::make_shared<kit_curve_core>();
     core->curve = c;
     core->negated = negated;
-    if (c->IsKind(STANDARD_TYPE(Geom_Line))) core->type = 1;
-    else if (c->IsKind(STANDARD_TYPE(Geom_Circle)) || c->IsKind(STANDARD_TYPE(Geom_Ellipse))) core->type = 2;
-    else core->type = 11;
+    if (c->IsKind(STANDARD_TYPE(Geom_Line))) {
+        core->type = 1;
+    } else if (c->IsKind(STANDARD_TYPE(Geom_Circle))) {
+        core->type = 2;
+        core->ratio = 1;
+    } else if (auto e = Handle(Geom_Ellipse)::DownCast(c)) {
+        core->type = 2;
+        core->ratio = e->MajorRadius() > 0 ? e->MinorRadius() / e->MajorRadius() : 0;
+    } else {
+        core->type = 11;
+    }
     return curve(core);
 }
 
@@ -352,13 +360,7 @@ vector curve::major_axis() const {
     return major * vector(a.XDirection().X(), a.XDirection().Y(), a.XDirection().Z());
 }
 
-double curve::radius_ratio() const {
-    const kit_curve_core* c = core_.get();
-    if (!c) return 0;
-    if (!Handle(Geom_Circle)::DownCast(c->curve).IsNull()) return 1;
-    auto e = Handle(Geom_Ellipse)::DownCast(c->curve);
-    return !e.IsNull() && e->MajorRadius() > 0 ? e->MinorRadius() / e->MajorRadius() : 0;
-}
+double curve::radius_ratio() const { return core_ ? core_->ratio : 0; }
 
 // --- surfaces -------------------------------------------------------------------------------
 

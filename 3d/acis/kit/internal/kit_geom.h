@@ -56,6 +56,7 @@ struct kit_curve_core {
     Handle(Geom_Curve) curve;
     bool negated = false;  // the kit's curve is c(-t)
     int type = 0;
+    double ratio = 0;  // a conic's minor over major radius; 0 for other curves
     std::shared_ptr<const void> owned;  // what the curve was made from, kept with it
 };
 
