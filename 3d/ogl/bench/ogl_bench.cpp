@@ -12,8 +12,15 @@
 #include "ogl_int.h"
 #include "ogl_materiel.h"
 #include "ogl_rendu.h"
+#include "x11_xt.h"
 
 #include <GL/gl.h>
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -229,6 +236,7 @@ bool ouvre_rendu()
     premiere_liste = 0;
     istate[323] = istate[324] = 400;
     istate[291] = 1;
+    istate[287] = 40, istate[288] = 60, istate[289] = 70;  // the light as the panel sets it first
     bstate[524] = bstate[525] = bstate[494] = bstate[495] = 0;
     ogl_rendu();
     return tkContexteExiste(TK_FEN_OGL);
@@ -283,6 +291,31 @@ void frame_brute()
     glFinish();
 }
 
+// The pixels of the window once a frame is shown, read from the X server; none when it cannot be
+// read.
+std::vector<unsigned long> image(void (*frame)())
+{
+    const Window w = tabWindInfo[TK_FEN_OGL].glwin;
+    for (int i = 0; i < 200; i++) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(x11_disp, w, &a) && a.map_state == IsViewable)
+            break;
+        usleep(10000);
+    }
+    frame();
+    Display* d = glXGetCurrentDisplay();
+    XSync(d, False);
+    std::vector<unsigned long> p;
+    XImage* im = XGetImage(d, w, 0, 0, 400, 400, AllPlanes, ZPixmap);
+    if (!im)
+        return p;
+    for (int y = 0; y < 400; y++)
+        for (int x = 0; x < 400; x++)
+            p.push_back(XGetPixel(im, x, y));
+    XDestroyImage(im);
+    return p;
+}
+
 void BM_ShadedRedraw100kTriangles(benchmark::State& state)
 {
     if (!ouvre_rendu()) {
@@ -329,6 +362,12 @@ void BM_RawGl100kTriangles(benchmark::State& state)
     if (t != triangles_rendu) {
         state.SkipWithError(("not the window's triangles: " + std::to_string(t) + " for " +
                              std::to_string(triangles_rendu)).c_str());
+        return;
+    }
+    const std::vector<unsigned long> fenetre = image(frame_rendu), brute = image(frame_brute);
+    const bool uni = std::all_of(fenetre.begin(), fenetre.end(), [&](unsigned long c) { return c == fenetre[0]; });
+    if (fenetre.empty() || fenetre != brute || uni) {
+        state.SkipWithError("not the window's picture");
         return;
     }
     for (auto _ : state)
