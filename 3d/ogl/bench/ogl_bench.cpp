@@ -124,13 +124,23 @@ long sommets(void (*frame)())
     return v;
 }
 
-GLuint premiere_liste = 0;
+GLuint premiere_liste = 0, liste_par_bloc = 0;
 
+// The blocks as the shaded window composes them: blocks of one colour that follow each other
+// share the list of the first of them (all the scene's blocks have one colour).
 void frame_listes()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (int i = 0; i < NB_BLOCS; i++)
         X86_glCallList(premiere_liste + static_cast<GLuint>(i));
+}
+
+// Each block in a list of its own.
+void frame_liste_par_bloc()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (int i = 0; i < NB_BLOCS; i++)
+        X86_glCallList(liste_par_bloc + static_cast<GLuint>(i));
 }
 
 void frame_immediat_quads(int premier_elt = 0);
@@ -180,11 +190,19 @@ void BM_BlockListsInSlot17(benchmark::State& state)
     }
     if (!premiere_liste) {
         premiere_liste = glGenLists(NB_BLOCS);
+        glNewList(premiere_liste, GL_COMPILE);
         for (int i = 0; i < NB_BLOCS; i++) {
-            glNewList(premiere_liste + static_cast<GLuint>(i), GL_COMPILE);
-            ogl_compose_bloc(scene().blocs[static_cast<size_t>(i)], -1);
-            glEndList();
+            const int n = scene().blocs[static_cast<size_t>(i)];
+            if (i == 0 || l_color(n) != l_color(scene().blocs[static_cast<size_t>(i - 1)])) {
+                if (i > 0) {
+                    glEndList();
+                    glNewList(premiere_liste + static_cast<GLuint>(i), GL_COMPILE);
+                }
+                ogl_affecte_materiel(l_color(n));
+            }
+            ogl_compose_bloc(n, -1);
         }
+        glEndList();
     }
     long v = sommets(frame_listes);
     if (v != attendu()) {
@@ -198,6 +216,34 @@ void BM_BlockListsInSlot17(benchmark::State& state)
     state.counters["vertices"] = static_cast<double>(v);
 }
 BENCHMARK(BM_BlockListsInSlot17)->Unit(benchmark::kMillisecond);
+
+// What one list per block costs the engine: about half a microsecond a list.
+void BM_BlockListPerBlockInSlot17(benchmark::State& state)
+{
+    if (!scene().ok) {
+        state.SkipWithError("no scene");
+        return;
+    }
+    if (!liste_par_bloc) {
+        liste_par_bloc = glGenLists(NB_BLOCS);
+        for (int i = 0; i < NB_BLOCS; i++) {
+            glNewList(liste_par_bloc + static_cast<GLuint>(i), GL_COMPILE);
+            ogl_compose_bloc(scene().blocs[static_cast<size_t>(i)], -1);
+            glEndList();
+        }
+    }
+    long v = sommets(frame_liste_par_bloc);
+    if (v != attendu()) {
+        state.SkipWithError("the lists do not hold every block's quadrilaterals");
+        return;
+    }
+    for (auto _ : state) {
+        frame_liste_par_bloc();
+        glFinish();
+    }
+    state.counters["vertices"] = static_cast<double>(v);
+}
+BENCHMARK(BM_BlockListPerBlockInSlot17)->Unit(benchmark::kMillisecond);
 
 void BM_BlockQuadsImmediate(benchmark::State& state)
 {
@@ -233,7 +279,7 @@ bool ouvre_rendu()
     if (!scene().ok)
         return false;
     auxCloseWindow(TK_FEN_OGL);
-    premiere_liste = 0;
+    premiere_liste = liste_par_bloc = 0;
     istate[323] = istate[324] = 400;
     istate[291] = 1;
     istate[287] = 40, istate[288] = 60, istate[289] = 70;  // the light as the panel sets it first
