@@ -21,7 +21,9 @@ struct OglGluNurbs {
 __attribute__((visibility("hidden"))) extern OglGluNurbs ogl_glu_nurbs;
 // View state of the rendering window (slot 17), alive while it is open.
 struct OglEtatVue {
-    GLint liste_objets, max_liste, liste_lum;  // the list of element n is liste_objets + n
+    // The list of element n is liste_objets + n; elements of one run of a colour are drawn by
+    // the list of the first of them, the others' lists empty.
+    GLint liste_objets, max_liste, liste_lum;
     GLdouble boite_espace[6];                  // xmin, ymin, zmin, xmax, ymax, zmax
     GLdouble sphere_espace[4];                 // centre and radius
     GLfloat angleZ, angleP, scale;             // orbit: degrees about z then x; zoom >= 0.1

@@ -138,12 +138,24 @@ int passe_textures(bool& echap)
     return ajoute ? 0 : 6;
 }
 
+// Untextured elements whose composition sets no material of its own and that follow each other
+// in one colour share the list of the first of them: the redraw sets that material once and the
+// engine draws the run at once. The other names of the run stay empty lists.
+bool partage_liste(int t) { return !bstate[525] && t != 201 && t != 202; }
+
 void passe_composition(bool& echap, int nb_elem_max)
 {
     int nb_elem = 0, dl_text = -1;
     char texte[256] = "";
     int lg = 0;
     f_me_lire(GROUPE_OGL, 1, texte, &lg);
+    bool ouverte = false;
+    int couleur = 0;
+    auto ferme = [&] {
+        if (ouverte)
+            glEndList();
+        ouverte = false;
+    };
     for (int n = PREMIER_ELT; !echap && !fin_elt(n); n++) {
         echap = brkkbd() == 1;
         if (!montre(n))
@@ -152,24 +164,32 @@ void passe_composition(bool& echap, int nb_elem_max)
         std::snprintf(ligne, sizeof ligne, "%s %i%%", texte, nb_elem * 100 / nb_elem_max);
         outmsg(0, 0, ligne, 0);
         grx_flush_tous_evenements();
-        glNewList(static_cast<GLuint>(liste_objets + n), GL_COMPILE);
-        bool texture = false;
-        if (bstate[525]) {
-            dl_text = ogl_affecte_texture(l_ngda(n), l_color(n), dl_text);
-            // A material without texture, or a mapping of no extent, leaves the element in its
-            // colour: texturing is off in its list, not left from the element before.
-            texture = dl_text > 0 && ogl_affecte_uv_mapping(l_ngda(n), -1, -1, 0, 0, 0, -1) == 0;
-            if (texture)
-                glEnable(GL_TEXTURE_2D);
-            else
-                glDisable(GL_TEXTURE_2D);
+        const bool partage = partage_liste(l_type(n));
+        if (!ouverte || !partage || l_color(n) != couleur) {
+            ferme();
+            glNewList(static_cast<GLuint>(liste_objets + n), GL_COMPILE);
+            ouverte = true;
+            couleur = l_color(n);
+            bool texture = false;
+            if (bstate[525]) {
+                dl_text = ogl_affecte_texture(l_ngda(n), l_color(n), dl_text);
+                // A material without texture, or a mapping of no extent, leaves the element in
+                // its colour: texturing is off in its list, not left from the element before.
+                texture = dl_text > 0 && ogl_affecte_uv_mapping(l_ngda(n), -1, -1, 0, 0, 0, -1) == 0;
+                if (texture)
+                    glEnable(GL_TEXTURE_2D);
+                else
+                    glDisable(GL_TEXTURE_2D);
+            }
+            if (!texture)
+                ogl_affecte_materiel(couleur);
         }
-        if (!texture)
-            ogl_affecte_materiel(l_color(n));
         if (ogl_compose_objet_ogl(n) == 0)
             nb_elem++;
-        glEndList();
+        if (!partage)
+            ferme();
     }
+    ferme();
 }
 
 void montre_erreur(int r)

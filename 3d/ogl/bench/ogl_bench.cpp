@@ -12,8 +12,15 @@
 #include "ogl_int.h"
 #include "ogl_materiel.h"
 #include "ogl_rendu.h"
+#include "x11_xt.h"
 
 #include <GL/gl.h>
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -117,13 +124,23 @@ long sommets(void (*frame)())
     return v;
 }
 
-GLuint premiere_liste = 0;
+GLuint premiere_liste = 0, liste_par_bloc = 0;
 
+// The blocks as the shaded window composes them: blocks of one colour that follow each other
+// share the list of the first of them (all the scene's blocks have one colour).
 void frame_listes()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (int i = 0; i < NB_BLOCS; i++)
         X86_glCallList(premiere_liste + static_cast<GLuint>(i));
+}
+
+// Each block in a list of its own.
+void frame_liste_par_bloc()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (int i = 0; i < NB_BLOCS; i++)
+        X86_glCallList(liste_par_bloc + static_cast<GLuint>(i));
 }
 
 void frame_immediat_quads(int premier_elt = 0);
@@ -173,11 +190,19 @@ void BM_BlockListsInSlot17(benchmark::State& state)
     }
     if (!premiere_liste) {
         premiere_liste = glGenLists(NB_BLOCS);
+        glNewList(premiere_liste, GL_COMPILE);
         for (int i = 0; i < NB_BLOCS; i++) {
-            glNewList(premiere_liste + static_cast<GLuint>(i), GL_COMPILE);
-            ogl_compose_bloc(scene().blocs[static_cast<size_t>(i)], -1);
-            glEndList();
+            const int n = scene().blocs[static_cast<size_t>(i)];
+            if (i == 0 || l_color(n) != l_color(scene().blocs[static_cast<size_t>(i - 1)])) {
+                if (i > 0) {
+                    glEndList();
+                    glNewList(premiere_liste + static_cast<GLuint>(i), GL_COMPILE);
+                }
+                ogl_affecte_materiel(l_color(n));
+            }
+            ogl_compose_bloc(n, -1);
         }
+        glEndList();
     }
     long v = sommets(frame_listes);
     if (v != attendu()) {
@@ -191,6 +216,34 @@ void BM_BlockListsInSlot17(benchmark::State& state)
     state.counters["vertices"] = static_cast<double>(v);
 }
 BENCHMARK(BM_BlockListsInSlot17)->Unit(benchmark::kMillisecond);
+
+// What one list per block costs the engine: about half a microsecond a list.
+void BM_BlockListPerBlockInSlot17(benchmark::State& state)
+{
+    if (!scene().ok) {
+        state.SkipWithError("no scene");
+        return;
+    }
+    if (!liste_par_bloc) {
+        liste_par_bloc = glGenLists(NB_BLOCS);
+        for (int i = 0; i < NB_BLOCS; i++) {
+            glNewList(liste_par_bloc + static_cast<GLuint>(i), GL_COMPILE);
+            ogl_compose_bloc(scene().blocs[static_cast<size_t>(i)], -1);
+            glEndList();
+        }
+    }
+    long v = sommets(frame_liste_par_bloc);
+    if (v != attendu()) {
+        state.SkipWithError("the lists do not hold every block's quadrilaterals");
+        return;
+    }
+    for (auto _ : state) {
+        frame_liste_par_bloc();
+        glFinish();
+    }
+    state.counters["vertices"] = static_cast<double>(v);
+}
+BENCHMARK(BM_BlockListPerBlockInSlot17)->Unit(benchmark::kMillisecond);
 
 void BM_BlockQuadsImmediate(benchmark::State& state)
 {
@@ -226,9 +279,10 @@ bool ouvre_rendu()
     if (!scene().ok)
         return false;
     auxCloseWindow(TK_FEN_OGL);
-    premiere_liste = 0;
+    premiere_liste = liste_par_bloc = 0;
     istate[323] = istate[324] = 400;
     istate[291] = 1;
+    istate[287] = 40, istate[288] = 60, istate[289] = 70;  // the light as the panel sets it first
     bstate[524] = bstate[525] = bstate[494] = bstate[495] = 0;
     ogl_rendu();
     return tkContexteExiste(TK_FEN_OGL);
@@ -283,6 +337,31 @@ void frame_brute()
     glFinish();
 }
 
+// The pixels of the window once a frame is shown, read from the X server; none when it cannot be
+// read.
+std::vector<unsigned long> image(void (*frame)())
+{
+    const Window w = tabWindInfo[TK_FEN_OGL].glwin;
+    for (int i = 0; i < 200; i++) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(x11_disp, w, &a) && a.map_state == IsViewable)
+            break;
+        usleep(10000);
+    }
+    frame();
+    Display* d = glXGetCurrentDisplay();
+    XSync(d, False);
+    std::vector<unsigned long> p;
+    XImage* im = XGetImage(d, w, 0, 0, 400, 400, AllPlanes, ZPixmap);
+    if (!im)
+        return p;
+    for (int y = 0; y < 400; y++)
+        for (int x = 0; x < 400; x++)
+            p.push_back(XGetPixel(im, x, y));
+    XDestroyImage(im);
+    return p;
+}
+
 void BM_ShadedRedraw100kTriangles(benchmark::State& state)
 {
     if (!ouvre_rendu()) {
@@ -329,6 +408,12 @@ void BM_RawGl100kTriangles(benchmark::State& state)
     if (t != triangles_rendu) {
         state.SkipWithError(("not the window's triangles: " + std::to_string(t) + " for " +
                              std::to_string(triangles_rendu)).c_str());
+        return;
+    }
+    const std::vector<unsigned long> fenetre = image(frame_rendu), brute = image(frame_brute);
+    const bool uni = std::all_of(fenetre.begin(), fenetre.end(), [&](unsigned long c) { return c == fenetre[0]; });
+    if (fenetre.empty() || fenetre != brute || uni) {
+        state.SkipWithError("not the window's picture");
         return;
     }
     for (auto _ : state)

@@ -13,6 +13,7 @@
 #include "bd_loc.h"
 #include "bd_max.h"
 #include "bd_obs.h"
+#include "bd_pla.h"
 #include "ge_blo_mat.h"
 #include "kit.h"
 #include "ogl_compose.h"
@@ -171,8 +172,8 @@ TEST_F(Composers, SolidFacetsLieOnTheBodyAndMatchItsDecomposition)
     EXPECT_EQ(r, -2);
 }
 
-// A quadratic Bezier patch over x, y in [0, 2]: z = 2x - x^2.
-int parabolique(int e)
+// A quadratic Bezier patch over x, y in [0, 2]: z = 2x - x^2, in the frame of work plane plan.
+int parabolique(int e, int plan = 1)
 {
     SURF s;
     init_surface(&s);
@@ -180,7 +181,7 @@ int parabolique(int e)
     EXPECT_EQ(e_struct_surface(&s, e), 1);
     CARREAU c;
     init_carreau(&c);
-    c.nplan = 1, c.cas = 1, c.nbpu = 3, c.nbpv = 2, c.nb = 6, c.nbu = c.nbv = 1;
+    c.nplan = plan, c.cas = 1, c.nbpu = 3, c.nbpv = 2, c.nb = 6, c.nbu = c.nbv = 1;
     EXPECT_EQ(alloue_adpts_car(3, 2, 0, &c.adrpts), 1);
     const double p[18] = {0, 0, 0, 1, 0, 2, 2, 0, 0, 0, 2, 0, 1, 2, 2, 2, 2, 0};
     std::memcpy(c.adrpts, p, sizeof p);
@@ -216,6 +217,50 @@ TEST_F(Composers, PatchTrianglesLieOnTheSurfaceAndCoverIt)
     // A finer precision gives more triangles.
     istate[294] = 100;
     EXPECT_GT(triangles([&] { ogl_compose_carreau(e, 0); }).size(), t.size());
+}
+
+// The same patch on work plane 2, whose axes x, y, z are the model's z, x, y and whose origin is
+// (-3, 2, -4): its triangles come in model coordinates, on the surface taken through that frame.
+TEST_F(Composers, PatchOnAnotherWorkPlaneIsDrawnInTheModelFrame)
+{
+    const double plan2[14] = {0, 0, 1, 1, 0, 0, 0, 1, 0, -3, 2, -4, 1, 1};
+    const int ep = element(11);
+    e_snom("P2", ep);
+    e_plan(2, ep);
+    ASSERT_EQ(e_tabfca(1, 14, plan2, ep), 1);
+    for (int k = 0; k < 4; k++)
+        e_plan(2, element(k == 0 ? 1 : 5));
+    maj_pla();
+    const int e = element(110, {0, 0, 0});
+    e_plan(2, e);
+    ASSERT_TRUE(cre_sur(e));
+    parabolique(e, 2);
+    bstate[524] = 0;
+    istate[294] = 95;
+    const auto t = triangles([&] { EXPECT_EQ(ogl_compose_objet_ogl(e), 0); });
+    ASSERT_GT(t.size(), 2u);
+    double aire = 0;
+    for (const auto& tri : t) {
+        ASSERT_EQ(tri.size(), 3u);
+        std::array<P, 3> l;
+        for (int k = 0; k < 3; k++) {
+            const P& q = tri[static_cast<size_t>(k)];
+            l[static_cast<size_t>(k)] = {q[2] + 4, q[0] + 3, q[1] - 2};  // in the plane's frame
+            const P& m = l[static_cast<size_t>(k)];
+            EXPECT_NEAR(m[2], 2 * m[0] - m[0] * m[0], 2e-3);
+            EXPECT_GT(m[0], -1e-3);
+            EXPECT_LT(m[0], 2 + 1e-3);
+            EXPECT_GT(m[1], -1e-3);
+            EXPECT_LT(m[1], 2 + 1e-3);
+        }
+        aire += std::fabs((l[1][0] - l[0][0]) * (l[2][1] - l[0][1]) - (l[2][0] - l[0][0]) * (l[1][1] - l[0][1])) / 2;
+    }
+    EXPECT_NEAR(aire, 4, 1e-3);
+    // The frame is rigid: the twin on plane 1 is cut into as many triangles.
+    const int jumeau = element(110, {0, 0, 0});
+    ASSERT_TRUE(cre_sur(jumeau));
+    parabolique(jumeau);
+    EXPECT_EQ(triangles([&] { ogl_compose_objet_ogl(jumeau); }).size(), t.size());
 }
 
 // Obstacle "SYM": a quadrilateral with its normals in colour 3, a triangle without normals of fce 0,

@@ -245,6 +245,28 @@ TEST_F(RenderingWindow, NearerBlockHidesTheFartherOne)
     EXPECT_EQ(lignes_message.back(), std::string(texte) + " 50%");
 }
 
+// Blocks in a row seen from above, their colours in runs and alone, a hidden element of another
+// colour between the first two: each top face shows its own lit colour, the gap nothing.
+TEST_F(RenderingWindow, EachBlockShowsItsColourWhateverItsNeighbours)
+{
+    const int couleurs[] = {4, 4, 2, 4, 3, 3, 4};
+    constexpr int N = 7;
+    type_cache = 201;
+    for (int i = 0; i < N; i++) {
+        bloc(3 * i, 0, 0, 3 * i + 2, 2, 1, couleurs[i]);
+        if (i == 0)
+            bloc(2.2, 0, 0, 2.8, 2, 5, 5, 201);
+    }
+    appel_opengl(30601, 0);
+    ASSERT_TRUE(tkContexteExiste(TK_FEN_OGL));
+    EXPECT_TRUE(erreurs_montrees.empty());
+    const double u = 75 / ogl_vue.sphere_espace[3], centre = (3.0 * (N - 1) + 2) / 2;
+    auto colonne = [&](double x) { return static_cast<int>(std::lround(W / 2 + (x - centre) * u)); };
+    for (int i = 0; i < N; i++)
+        proche(pixel(colonne(3 * i + 1), H / 2), palette(couleurs[i]), ("block " + std::to_string(i)).c_str());
+    proche(pixel(colonne(2.5), H / 2), palette(grx_recup_couleur_fond()), "the hidden element");
+}
+
 // The keys of the window: shading, light placement and dithering.
 TEST_F(RenderingWindow, KeysSwitchShadingLightAndDithering)
 {

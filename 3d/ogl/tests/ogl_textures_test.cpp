@@ -7,6 +7,7 @@
 #include "x11_pal.h"
 #include "zvlwk.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <functional>
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace ogltest;
@@ -130,6 +132,46 @@ TEST_F(Textures, TheTableGrowsByTenAndKeepsEveryMaterial)
     EXPECT_FALSE(glIsList(static_cast<GLuint>(listes[0])));
 }
 
+// The sizes of the blocks grown by reallocC while recording is on, old then new.
+bool suit_croissances = false;
+std::vector<std::pair<unsigned, unsigned>> croissances;
+
+// The table of 21 materials: room for ten more at the 1st, the 11th and the 21st, never between,
+// and every material found with its own image after the moves.
+TEST_F(Textures, TheTableGrowsByTenAtTheEleventhAndTwentyFirstMaterials)
+{
+    std::vector<int> listes;
+    std::vector<std::vector<std::pair<unsigned, unsigned>>> par_materiau;
+    for (int m = 1; m <= 21; m++) {
+        materiau(m, 1, 1, [m](int, int) { return Rgb{static_cast<unsigned char>(10 * m), 0, 0}; });
+        croissances.clear();
+        suit_croissances = true;
+        listes.push_back(ogl_ajoute_bdd_texture(m));
+        suit_croissances = false;
+        ASSERT_GT(listes.back(), 0) << m;
+        par_materiau.push_back(croissances);
+    }
+    ASSERT_EQ(par_materiau[0].size(), 1u);
+    const unsigned dix = par_materiau[0][0].second;
+    EXPECT_EQ(par_materiau[0][0].first, 0u);
+    EXPECT_GT(dix, 0u);
+    for (int m = 1; m <= 21; m++) {
+        const auto& c = par_materiau[static_cast<size_t>(m - 1)];
+        if (m == 11 || m == 21) {
+            const unsigned avant = m == 11 ? dix : 2 * dix;
+            ASSERT_EQ(c.size(), 1u) << m;
+            EXPECT_EQ(c[0], std::make_pair(avant, avant + dix)) << m;
+        } else if (m != 1) {
+            EXPECT_TRUE(c.empty()) << m;
+        }
+    }
+    for (int m = 1; m <= 21; m++) {
+        EXPECT_EQ(ogl_cherche_bdd_texture(m), listes[static_cast<size_t>(m - 1)]) << m;
+        glCallList(static_cast<GLuint>(listes[static_cast<size_t>(m - 1)]));
+        EXPECT_EQ(image_texture()[0], 10 * m) << m;
+    }
+}
+
 // The same material twice calls its list once: the image changed in between stays.
 TEST_F(Textures, OneMaterialTwiceLoadsItsImageOnce)
 {
@@ -194,3 +236,12 @@ TEST_F(Textures, PlanesRepeatTheImageAtTheScaledExtent)
 
 }  // namespace
 
+// The library's reallocC, its growths recorded while a test asks.
+void* reallocC(void* bloc, unsigned int ancienne, unsigned int nouvelle)
+{
+    using F = void* (*)(void*, unsigned, unsigned);
+    static F vrai = reinterpret_cast<F>(dlsym(RTLD_NEXT, "_Z8reallocCPvjj"));
+    if (suit_croissances)
+        croissances.emplace_back(ancienne, nouvelle);
+    return vrai(bloc, ancienne, nouvelle);
+}
