@@ -10,6 +10,7 @@
 
 #include "lw_cmd.h"
 #include "lw_rnd.h"
+#include "lw_tab.h"
 
 #include "agc_bdd.h"
 #include "ba_cal.h"
@@ -664,6 +665,69 @@ TEST_F(SceneSections, ThePiecesCarryTheAttributesAndTheExtraThickness)
         passerelle_bdd(0);
         EXPECT_EQ(pieces, 4);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A batch of a facade and an outline section: each piece file it writes reads back into the
+// drawing that the facade and the section commands record alone on the same walls. A batch
+// facade is 500 x 500 pixels: the window is that size, so that the command renders alike.
+TEST_F(SceneSections, BatchEntriesGiveTheDrawingsOfTheCommandsAlone)
+{
+    // The drawing area is the window less its two 15-pixel scroll bars.
+    const int w = open_fenetre(100, 614, 100, 614);
+    ASSERT_GT(w, 0);
+    copietatfen(fen_, w);
+    np[w] = np[fen_];
+    std::memcpy(ma[w], ma[fen_], sizeof ma[w]);
+    put_xut_min(w, -200.0), put_xut_max(w, 600.0), put_yut_min(w, -150.0), put_yut_max(w, 450.0);
+    ordfen[1] = w, istate[159] = w;
+    fen_ = w;
+    mur({0, 0, 0, 200, 40, 250});
+    mur({300, 100, 0, 360, 400, 180});
+    mur({-150, 200, 0, -50, 260, 120});
+    bstate[110] = 1;
+    rstate[207] = 100, rstate[208] = -60, rstate[209] = 80;
+    ASSERT_EQ(lwk_facade(30318, 0), 0);
+    ASSERT_EQ(istate[104], 500);
+    ASSERT_EQ(istate[105], 500);
+    const std::vector<Trait> facade = releve(2);
+    bd[fen_] = 0, istate[128] = 1;
+    istate[83] = 1;
+    ASSERT_EQ(lwk_coupe(30316, fen_), 0);
+    const std::vector<Trait> coupe = releve(2);
+    bd[fen_] = 0, istate[128] = 1;
+    ASSERT_GT(std::count_if(facade.begin(), facade.end(), [](const Trait& t) { return t.type == 2; }), 8);
+    // The plane at 100 crosses the three walls.
+    ASSERT_EQ(std::count_if(coupe.begin(), coupe.end(), [](const Trait& t) { return t.type == 2; }), 12);
+
+    lwk_init_batch();
+    lwk_batch(30323, 0);
+    bstate[447] = 1;
+    std::snprintf(sstate[65], LONG_SSTATE, "FACADE.PCE");
+    lwk_aj_batch();
+    bstate[447] = 0, bstate[446] = 0;
+    std::snprintf(sstate[65], LONG_SSTATE, "COUPE.PCE");
+    lwk_aj_batch();
+    ASSERT_EQ(nb_batch, 2);
+    ASSERT_EQ(lwk_calcul_batch(), 0);
+    EXPECT_TRUE(erreurs().empty());
+    const struct {
+        const char* nom;
+        const std::vector<Trait>& seul;
+    } entrees[] = {{"FACADE.PCE", facade}, {"COUPE.PCE", coupe}};
+    for (const auto& e : entrees) {
+        SCOPED_TRACE(e.nom);
+        ferme_multi_bdd_annexe(2);
+        ouvre_multi_bdd_annexe(2);
+        passerelle_bdd(2);
+        char lu[256] = {};
+        ASSERT_EQ(lire_bdd_elt_general(0, dir_.c_str(), e.nom, "", lu), 1);
+        EXPECT_EQ(releve(2), e.seul);
+    }
+    lwk_init_batch();
 }
 
 } // namespace
