@@ -71,6 +71,48 @@ bool copie_champ(const GLOBALE* source, int champ, int32_t* nbe, char** valeurs)
     return true;
 }
 
+// Whether field values `d` have the layout of `s`: the same types and counts, nested blocks
+// alike, so that a copy can overwrite them where they are.
+bool meme_forme(int32_t nbe, int type, const char* s, const char* d);
+
+bool meme_forme_glb(const GLOBALE* s, const GLOBALE* d)
+{
+    if (s->nbt != d->nbt) return false;
+    for (int i = 0; i < s->nbt; ++i)
+        if (s->typ[i] != d->typ[i] || s->nbe[i] != d->nbe[i] ||
+            !meme_forme(s->nbe[i], s->typ[i], s->chp[i], d->chp[i]))
+            return false;
+    return true;
+}
+
+bool meme_forme(int32_t nbe, int type, const char* s, const char* d)
+{
+    if (nbe <= 0 || !s || !d) return nbe <= 0 ? !s && !d : false;
+    if (type != GLO_GLOBALE) return true;
+    for (int32_t k = 0; k < nbe; ++k)
+        if (!meme_forme_glb(reinterpret_cast<const GLOBALE*>(s) + k, reinterpret_cast<const GLOBALE*>(d) + k))
+            return false;
+    return true;
+}
+
+// The values of `s` over those of `d`, of the same form: the new references counted, then the
+// old ones given back, as a fresh copy and the release of the old values would.
+void recopie(int32_t nbe, int type, const char* s, char* d)
+{
+    if (nbe <= 0 || !s) return;
+    if (type == GLO_GLOBALE) {
+        for (int32_t k = 0; k < nbe; ++k) {
+            const GLOBALE* gs = reinterpret_cast<const GLOBALE*>(s) + k;
+            GLOBALE* gd = reinterpret_cast<GLOBALE*>(d) + k;
+            for (int i = 0; i < gs->nbt; ++i) recopie(gs->nbe[i], gs->typ[i], gs->chp[i], gd->chp[i]);
+        }
+        return;
+    }
+    compt_chps_par_chps(nbe, type, const_cast<char*>(s));
+    desalloue_chps_par_chps(nbe, 0, type, d);
+    std::memcpy(d, s, (size_t)nbe * (size_t)taille_globale(type));
+}
+
 // --- references of a record moved to another database ---
 
 // Every reference held in a block, nested blocks included, with its kind.
@@ -374,6 +416,13 @@ int copie_bdd_elt(int a, int b)
     if (ga == gb) return 1;
     if (!complete_elt(gb)) return 0;
     for (int champ : CHAMPS_DERIVES) {
+        // A field of the same form is overwritten where it is.
+        const int32_t n = champ < ga->nbt ? ga->nbe[champ] : -1;
+        if (n >= 0 && ga->typ[champ] == gb->typ[champ] && n == gb->nbe[champ] &&
+            meme_forme(n, ga->typ[champ], ga->chp[champ], gb->chp[champ])) {
+            recopie(n, ga->typ[champ], ga->chp[champ], gb->chp[champ]);
+            continue;
+        }
         int32_t nbe = 0;
         char* valeurs = nullptr;
         if (!copie_champ(ga, champ, &nbe, &valeurs)) return 0;
