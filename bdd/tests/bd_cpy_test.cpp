@@ -268,10 +268,10 @@ TEST_F(CopiesCopy, CopiesOntoEveryFormGiveTheSameRecord)
 {
     fill_to(20);
     const double a_pts[6] = {1, 2, 3, 4, 5, 6}, b_pts[6] = {7, 8, 9, 10, 11, 12}, c_pts[3] = {0, 0, 1};
-    auto geometry = [](int n, const double* pts, int nb, int ent, int ref) {
+    auto geometry = [](int n, const double* pts, int nb, int ent, int ref, int nb_ent = 1) {
         ASSERT_EQ(e_tabfca(3, nb, pts, n), 1);
         ASSERT_EQ(cre_geo(n), 1);
-        ASSERT_EQ(all_ent_geo(1, n), 1);
+        ASSERT_EQ(all_ent_geo(nb_ent, n), 1);
         ASSERT_EQ(e_ent_geo(0, ent, n), 1);
         ASSERT_EQ(all_pnt_geo(1, n), 1);
         ASSERT_EQ(e_pnt_geo(0, ref, n), 1);
@@ -279,6 +279,7 @@ TEST_F(CopiesCopy, CopiesOntoEveryFormGiveTheSameRecord)
     geometry(12, a_pts, 2, 777, 18);
     geometry(13, b_pts, 2, 555, 19);  // the same form
     geometry(14, c_pts, 1, 555, 19);  // another form
+    geometry(16, b_pts, 2, 555, 19, 3);  // the same fields, one of another count
     const int before18 = l_compt(18), before19 = l_compt(19);
     ETAT_ALLOC avant{}, apres{};
     lit_etat_allocC(&avant);
@@ -292,9 +293,10 @@ TEST_F(CopiesCopy, CopiesOntoEveryFormGiveTheSameRecord)
     EXPECT_EQ(apres.nb_desc_libres, avant.nb_desc_libres);
     ASSERT_EQ(copie_bdd_elt(12, 14), 1);
     ASSERT_EQ(copie_bdd_elt(12, 15), 1);
-    EXPECT_EQ(l_compt(18), before18 + 3);
-    EXPECT_EQ(l_compt(19), before19 - 2);
-    for (int n : {13, 14, 15}) {
+    ASSERT_EQ(copie_bdd_elt(12, 16), 1);
+    EXPECT_EQ(l_compt(18), before18 + 4);
+    EXPECT_EQ(l_compt(19), before19 - 3);
+    for (int n : {13, 14, 15, 16}) {
         SCOPED_TRACE(n);
         for (int champ : {ELT_FCA, ELT_ETA, ELT_SPE, ELT_EDM, ELT_REE, ELT_GEO}) {
             SCOPED_TRACE(champ);
@@ -316,7 +318,7 @@ TEST_F(CopiesCopy, CopiesOntoEveryFormGiveTheSameRecord)
     }
     // The copy gives up its reference when the geometry goes.
     ASSERT_EQ(des_pnt_geo(13), 1);
-    EXPECT_EQ(l_compt(18), before18 + 2);
+    EXPECT_EQ(l_compt(18), before18 + 3);
 }
 
 // --- moves in the numbering ---
