@@ -45,6 +45,33 @@ T* agrandi(const T* ancien, int nb_ancien, int nb, int type)
     return reinterpret_cast<T*>(c);
 }
 
+// A growing array of at most `capacite` values, on the stack while it is small.
+template <typename T, size_t N>
+class Tampon {
+public:
+    explicit Tampon(size_t capacite)
+    {
+        if (capacite > N)
+            tas_.resize(capacite);
+        p_ = capacite > N ? tas_.data() : pile_;
+    }
+    void assign(const T* a, const T* b)
+    {
+        n_ = size_t(b - a);
+        std::copy(a, b, p_);
+    }
+    void push_back(T v) { p_[n_++] = v; }
+    T& operator[](size_t i) { return p_[i]; }
+    const T* data() const { return p_; }
+    size_t size() const { return n_; }
+
+private:
+    T pile_[N];
+    std::vector<T> tas_;
+    T* p_ = nullptr;
+    size_t n_ = 0;
+};
+
 // One pass over the master's edges with identity `ident` against slave edge s (two points).
 void coupe_aretes(int n, int ident, const double* s)
 {
@@ -56,13 +83,10 @@ void coupe_aretes(int n, int ident, const double* s)
     if (!lit_adr_liste_points_matiere_bloc(&np, &pts, n) || np < 8 ||
         !lit_adrs_aretes_bits_matiere_bloc(&na, &liste, &bits, n) || !lit_adr_bits_faces_matiere_bloc(&nf, &faces, n))
         return;
-    // Room for the two pieces that each edge may give, taken once.
-    std::vector<double> P;
-    std::vector<unsigned char> B;
-    std::vector<int16_t> L;
-    P.reserve(size_t(3 * np + 6 * na));
-    B.reserve(size_t(3 * na));
-    L.reserve(size_t(2 * std::max(0, na - 12) + 4 * na));
+    // Room for the two pieces that each edge may give.
+    Tampon<double, 256> P(size_t(3 * np + 6 * na));
+    Tampon<unsigned char, 64> B(size_t(3 * na));
+    Tampon<int16_t, 128> L(size_t(2 * std::max(0, na - 12) + 4 * na));
     P.assign(pts, pts + 3 * np);
     B.assign(bits, bits + na);
     if (na > 12)
@@ -86,7 +110,8 @@ void coupe_aretes(int n, int ident, const double* s)
             const bool apres = genre == 1 || (genre == 3 && k == 0);
             const double* bout = apres ? morceaux + 6 * k : morceaux + 6 * k + 3;
             const int nouveau = int(P.size() / 3);
-            P.insert(P.end(), bout, bout + 3);
+            for (int c = 0; c < 3; c++)
+                P.push_back(bout[c]);
             L.push_back(int16_t(apres ? nouveau : a));
             L.push_back(int16_t(apres ? b : nouveau));
             B.push_back((unsigned char)ident);
