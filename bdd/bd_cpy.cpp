@@ -71,6 +71,103 @@ bool copie_champ(const GLOBALE* source, int champ, int32_t* nbe, char** valeurs)
     return true;
 }
 
+// --- copies over a record of the same layout ---
+
+// A value array of the destination that gets fresh values: its slots and the values ready.
+struct Neuf {
+    int32_t* nbe;
+    char** chp;
+    int type;
+    int32_t nb;
+    char* valeurs;
+};
+
+bool compte_refs(int type)
+{
+    return type == GLO_TRIPLET || type == GLO_PNTELT || type == GLO_PNTPRO || type == GLO_PNTSENS ||
+           type == GLO_MTXCONV;
+}
+
+// Whether the destination field (*nbe_d, typ_d, *chp_d) can take source values (nb, type, s)
+// where it is: the same type, nested blocks of the same count and fields; a value array of
+// another count gets fresh values in `neufs`, its references not yet counted. False when the
+// field must be copied whole, or when memory runs out.
+bool prepare_champ(int32_t nb, int type, const char* s, int32_t* nbe_d, int typ_d, char** chp_d,
+                   std::vector<Neuf>& neufs)
+{
+    if (type != typ_d || nb < 0 || (nb > 0 && !s)) return false;
+    if (type == GLO_GLOBALE) {
+        if (nb != *nbe_d || (nb > 0) != (*chp_d != nullptr)) return false;
+        for (int32_t k = 0; k < nb; ++k) {
+            const GLOBALE* gs = reinterpret_cast<const GLOBALE*>(s) + k;
+            GLOBALE* gd = reinterpret_cast<GLOBALE*>(*chp_d) + k;
+            if (gs->nbt != gd->nbt) return false;
+            for (int i = 0; i < gs->nbt; ++i)
+                if (!prepare_champ(gs->nbe[i], gs->typ[i], gs->chp[i], &gd->nbe[i], gd->typ[i], &gd->chp[i], neufs))
+                    return false;
+        }
+        return true;
+    }
+    if (nb == *nbe_d && (nb > 0) == (*chp_d != nullptr)) return true;
+    char* v = nullptr;
+    if (!alloue_champs_globale(nb, type, &v)) return false;
+    if (nb > 0) std::memcpy(v, s, (size_t)nb * (size_t)taille_globale(type));
+    neufs.push_back({nbe_d, chp_d, type, nb, v});
+    return true;
+}
+
+// The source values over a destination field that prepare_champ accepted, in the same order:
+// the new references counted, then the old ones given back, as a fresh copy of the field and
+// the release of the old one would; `n` walks the fresh values.
+void applique_champ(int32_t nb, int type, const char* s, int32_t* nbe_d, char** chp_d, const Neuf*& n,
+                    const Neuf* fin)
+{
+    if (type == GLO_GLOBALE) {
+        for (int32_t k = 0; k < nb; ++k) {
+            const GLOBALE* gs = reinterpret_cast<const GLOBALE*>(s) + k;
+            GLOBALE* gd = reinterpret_cast<GLOBALE*>(*chp_d) + k;
+            for (int i = 0; i < gs->nbt; ++i)
+                applique_champ(gs->nbe[i], gs->typ[i], gs->chp[i], &gd->nbe[i], &gd->chp[i], n, fin);
+        }
+        return;
+    }
+    const bool compte = compte_refs(type);
+    if (n != fin && n->chp == chp_d) {
+        if (compte) compt_chps_par_chps(n->nb, type, n->valeurs);
+        desalloue_champs_globale(*nbe_d, type, *chp_d);
+        *chp_d = n->valeurs;
+        *nbe_d = n->nb;
+        ++n;
+        return;
+    }
+    const size_t taille = (size_t)nb * (size_t)taille_globale(type);
+    // Values already there: counting each reference and giving it back would change nothing.
+    if (nb <= 0 || std::memcmp(*chp_d, s, taille) == 0) return;
+    if (compte) {
+        compt_chps_par_chps(nb, type, const_cast<char*>(s));
+        desalloue_chps_par_chps(nb, 0, type, *chp_d);
+    }
+    std::memcpy(*chp_d, s, taille);
+}
+
+// Field `champ` of ga copied over that of gb where it lies; false, gb untouched, when it must be
+// copied whole.
+bool recopie_champ(const GLOBALE* ga, GLOBALE* gb, int champ)
+{
+    if (champ >= ga->nbt) return false;
+    std::vector<Neuf> neufs;
+    if (!prepare_champ(ga->nbe[champ], ga->typ[champ], ga->chp[champ], &gb->nbe[champ], gb->typ[champ],
+                       &gb->chp[champ], neufs)) {
+        for (const Neuf& n : neufs)
+            if (n.valeurs) freeC(n.valeurs, (unsigned int)((size_t)n.nb * (size_t)taille_globale(n.type)));
+        return false;
+    }
+    const Neuf* n = neufs.data();
+    applique_champ(ga->nbe[champ], ga->typ[champ], ga->chp[champ], &gb->nbe[champ], &gb->chp[champ], n,
+                   neufs.data() + neufs.size());
+    return true;
+}
+
 // --- references of a record moved to another database ---
 
 // Every reference held in a block, nested blocks included, with its kind.
@@ -374,6 +471,8 @@ int copie_bdd_elt(int a, int b)
     if (ga == gb) return 1;
     if (!complete_elt(gb)) return 0;
     for (int champ : CHAMPS_DERIVES) {
+        // A field of the same layout is overwritten where it is.
+        if (recopie_champ(ga, gb, champ)) continue;
         int32_t nbe = 0;
         char* valeurs = nullptr;
         if (!copie_champ(ga, champ, &nbe, &valeurs)) return 0;

@@ -405,8 +405,16 @@ int calcul_matrice_face_bloc_grp(int i, int g, int face, double* mat) { return m
 
 int ecrit_specifiques_minima_maxima_aretes(double* coins, int n)
 {
+    // determine_extrema_boite8points, written out: every block rewrite passes here.
     double boite[6];
-    determine_extrema_boite8points(coins, boite);
+    for (int c = 0; c < 3; c++)
+        boite[c] = infiniC, boite[c + 3] = -infiniC;
+    for (int k = 0; k < 8; k++)
+        for (int c = 0; c < 3; c++) {
+            const double v = coins[3 * k + c];
+            boite[c] = v < boite[c] ? v : boite[c];
+            boite[c + 3] = boite[c + 3] > v ? boite[c + 3] : v;
+        }
     e_tabfca(3, 2, boite, n);
     return 0;
 }

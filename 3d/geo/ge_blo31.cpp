@@ -7,6 +7,7 @@
 #include "bd_glo.h"
 #include "bd_pla.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -44,6 +45,33 @@ T* agrandi(const T* ancien, int nb_ancien, int nb, int type)
     return reinterpret_cast<T*>(c);
 }
 
+// A growing array of at most `capacite` values, on the stack while it is small.
+template <typename T, size_t N>
+class Tampon {
+public:
+    explicit Tampon(size_t capacite)
+    {
+        if (capacite > N)
+            tas_.resize(capacite);
+        p_ = capacite > N ? tas_.data() : pile_;
+    }
+    void assign(const T* a, const T* b)
+    {
+        n_ = size_t(b - a);
+        std::copy(a, b, p_);
+    }
+    void push_back(T v) { p_[n_++] = v; }
+    T& operator[](size_t i) { return p_[i]; }
+    const T* data() const { return p_; }
+    size_t size() const { return n_; }
+
+private:
+    T pile_[N];
+    std::vector<T> tas_;
+    T* p_ = nullptr;
+    size_t n_ = 0;
+};
+
 // One pass over the master's edges with identity `ident` against slave edge s (two points).
 void coupe_aretes(int n, int ident, const double* s)
 {
@@ -55,9 +83,12 @@ void coupe_aretes(int n, int ident, const double* s)
     if (!lit_adr_liste_points_matiere_bloc(&np, &pts, n) || np < 8 ||
         !lit_adrs_aretes_bits_matiere_bloc(&na, &liste, &bits, n) || !lit_adr_bits_faces_matiere_bloc(&nf, &faces, n))
         return;
-    std::vector<double> P(pts, pts + 3 * np);
-    std::vector<unsigned char> B(bits, bits + na);
-    std::vector<int16_t> L;
+    // Room for the two pieces that each edge may give.
+    Tampon<double, 256> P(size_t(3 * np + 6 * na));
+    Tampon<unsigned char, 64> B(size_t(3 * na));
+    Tampon<int16_t, 128> L(size_t(2 * std::max(0, na - 12) + 4 * na));
+    P.assign(pts, pts + 3 * np);
+    B.assign(bits, bits + na);
     if (na > 12)
         L.assign(liste, liste + 2 * (na - 12));
     for (int q = 0; q < na; q++) {
@@ -79,7 +110,8 @@ void coupe_aretes(int n, int ident, const double* s)
             const bool apres = genre == 1 || (genre == 3 && k == 0);
             const double* bout = apres ? morceaux + 6 * k : morceaux + 6 * k + 3;
             const int nouveau = int(P.size() / 3);
-            P.insert(P.end(), bout, bout + 3);
+            for (int c = 0; c < 3; c++)
+                P.push_back(bout[c]);
             L.push_back(int16_t(apres ? nouveau : a));
             L.push_back(int16_t(apres ? b : nouveau));
             B.push_back((unsigned char)ident);
@@ -93,21 +125,19 @@ void coupe_aretes(int n, int ident, const double* s)
     auto* p2 = agrandi(P.data(), int(P.size()), int(P.size()), GLO_REEL8);
     auto* b2 = agrandi(B.data(), int(B.size()), int(B.size()), GLO_OCTET);
     auto* l2 = agrandi(L.data(), int(L.size()), int(L.size()), GLO_INT2);
-    auto* f2 = agrandi(faces, nf, nf, GLO_OCTET);
-    if (!p2 || !b2 || !l2 || !f2) {
+    if (!p2 || !b2 || !l2) {
         desalloue_champs_globale(int(P.size()), GLO_REEL8, reinterpret_cast<char*>(p2));
         desalloue_champs_globale(int(B.size()), GLO_OCTET, reinterpret_cast<char*>(b2));
         desalloue_champs_globale(int(L.size()), GLO_INT2, reinterpret_cast<char*>(l2));
-        desalloue_champs_globale(nf, GLO_OCTET, reinterpret_cast<char*>(f2));
         return;
     }
+    // The face bits stay as they are.
     const int nl_ancien = na > 12 && liste ? 2 * (na - 12) : 0;
-    remplace_caracs_matiere_bloc(int(P.size() / 3), p2, int(B.size()), b2, int(L.size() / 2), l2, nf, f2, n);
+    remplace_caracs_matiere_bloc(int(P.size() / 3), p2, int(B.size()), b2, int(L.size() / 2), l2, nf, faces, n);
     desalloue_champs_globale(3 * np, GLO_REEL8, reinterpret_cast<char*>(pts));
     desalloue_champs_globale(na, GLO_OCTET, reinterpret_cast<char*>(bits));
     if (nl_ancien)
         desalloue_champs_globale(nl_ancien, GLO_INT2, reinterpret_cast<char*>(liste));
-    desalloue_champs_globale(nf, GLO_OCTET, reinterpret_cast<char*>(faces));
 }
 
 }  // namespace

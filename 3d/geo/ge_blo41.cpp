@@ -128,7 +128,13 @@ int traite_modificateur_maitre_esclave(int p0, int p1, int* modf)
 
 namespace {
 
-bool est_bloc(int n) { return n >= 0 && !fin_elt(n) && l_type(n) >= 200 && l_type(n) <= 202; }
+bool est_bloc(int n)
+{
+    if (n < 0 || fin_elt(n))
+        return false;
+    const int t = l_type(n);
+    return t >= 200 && t <= 202;
+}
 
 bool existe(int n) { return n >= 0 && n < MAXELT_gen && !fin_elt(n); }
 
@@ -318,25 +324,80 @@ int determine_face_modif(int* m2, int m3, double* are0, double* fac1, int c1, in
     return face_modif(m2, m3, are0, fac1, c1, e0, are1, fac0, e1, nfa, p0, p1, pr, nullptr, nullptr);
 }
 
-int determine_references_ract(int npl, int p0, int p1, int m0, int f1, int c1, int m1, int f0, int c0, int m3,
-                              int* m2, int* e0, int* e1, int* pr, int* nfa)
+namespace {
+
+// The corners of the few blocks of one join in plane npl, each block read once.
+class CoinsJoint {
+public:
+    explicit CoinsJoint(int npl) : npl_(npl) {}
+    // Block n's corners, null when it has none.
+    const double* de(int n)
+    {
+        for (int i = 0; i < nb_; i++)
+            if (n_[i] == n)
+                return ok_[i] ? c_[i] : nullptr;
+        const int i = nb_ < TAILLE ? nb_++ : TAILLE - 1;
+        n_[i] = n;
+        ok_[i] = coins_plan(npl_, n, c_[i]);
+        return ok_[i] ? c_[i] : nullptr;
+    }
+    // As caracteristiques_aretes_raccord and caracteristiques_face_raccord.
+    void aretes(int n, int m, double* are)
+    {
+        if (const double* c = de(n))
+            affectation_aretes_utiles(m, c, are);
+    }
+    void faces(int n, int f, double* fac)
+    {
+        if (const double* c = de(n))
+            affectation_faces_utiles(f, c, fac);
+    }
+
+private:
+    static constexpr int TAILLE = 5;
+    int npl_, nb_ = 0;
+    int n_[TAILLE] = {};
+    bool ok_[TAILLE] = {};
+    double c_[TAILLE][24];
+};
+
+}  // namespace
+
+int references_ract_geo(int npl, int p0, int p1, int m0, int f1, int c1, int m1, int f0, int c0, int m3, int* m2,
+                        int* e0, int* e1, int* pr, int* nfa, double* are0, double* fac1, double* facr)
 {
     const int r0 = trouve_trisaieul_bloc(p0), r1 = trouve_trisaieul_bloc(p1);
     if (!existe(r0) || !existe(r1))
         return 158;
-    double are0[24] = {}, are1[24] = {}, fac0[24] = {}, fac1[24] = {};
-    caracteristiques_aretes_raccord(npl, p0, m0, are0);
-    caracteristiques_aretes_raccord(npl, p1, m1, are1);
-    caracteristiques_face_raccord(npl, r0, f0, fac0);
-    caracteristiques_face_raccord(npl, r1, f1, fac1);
-    if (*m2 != 0 || (!l_lien(p0) && !l_lien(p1)))
-        return determine_face_modif(m2, m3, are0, fac1, c1, e0, are1, fac0, c0, e1, nfa, p0, p1, pr) ? 0 : 346;
-    // In an L join of layered walls the ends are judged against the other wall as a whole.
-    double fac0l[24], fac1l[24];
-    memcpy(fac0l, fac0, sizeof fac0l), memcpy(fac1l, fac1, sizeof fac1l);
-    faces_exterieures_mur(npl, p1, f1, fac1l);
-    faces_exterieures_mur(npl, p0, f0, fac0l);
-    return face_modif(m2, m3, are0, fac1, c1, e0, are1, fac0, e1, nfa, p0, p1, pr, fac1l, fac0l) ? 0 : 346;
+    CoinsJoint coins(npl);
+    double are1[24] = {}, fac0[24] = {};
+    coins.aretes(p0, m0, are0);
+    coins.aretes(p1, m1, are1);
+    coins.faces(r0, f0, fac0);
+    coins.faces(r1, f1, fac1);
+    bool ok = false;
+    if (*m2 != 0 || (!l_lien(p0) && !l_lien(p1))) {
+        ok = determine_face_modif(m2, m3, are0, fac1, c1, e0, are1, fac0, c0, e1, nfa, p0, p1, pr);
+    } else {
+        // In an L join of layered walls the ends are judged against the other wall as a whole.
+        double fac0l[24], fac1l[24];
+        memcpy(fac0l, fac0, sizeof fac0l), memcpy(fac1l, fac1, sizeof fac1l);
+        faces_exterieures_mur(npl, p1, f1, fac1l);
+        faces_exterieures_mur(npl, p0, f0, fac0l);
+        ok = face_modif(m2, m3, are0, fac1, c1, e0, are1, fac0, e1, nfa, p0, p1, pr, fac1l, fac0l);
+    }
+    if (!ok)
+        return 346;
+    if (facr)
+        coins.faces(*pr, f1, facr);
+    return 0;
+}
+
+int determine_references_ract(int npl, int p0, int p1, int m0, int f1, int c1, int m1, int f0, int c0, int m3,
+                              int* m2, int* e0, int* e1, int* pr, int* nfa)
+{
+    double are0[24] = {}, fac1[24] = {};
+    return references_ract_geo(npl, p0, p1, m0, f1, c1, m1, f0, c0, m3, m2, e0, e1, pr, nfa, are0, fac1, nullptr);
 }
 
 int determine_references_ract_seg(int npl, int p0, int p1, int m0, int* e0, int m1, int* nfa)

@@ -93,15 +93,15 @@ int deplace_face(int a, int P, int typdf, int B1, int B2, bool bloc2, const int*
     int err = 0;
     if (validite_projection(P, l_plan(B1), &err)) proj_3d(8, coins);
     int pr = B2, nfa[4] = {0, 0, 0, 0};
-    const int r = bloc2 ? determine_references_ract(P, B1, B2, p0, p1, s1, p2, p3, s3, m[5], &mode, &s0, &s2, &pr, nfa)
+    // The moved edges, the faces of the target's root (G) and those of the reference block.
+    double are[24] = {}, fac[24] = {}, G[24] = {};
+    const int r = bloc2 ? references_ract_geo(P, B1, B2, p0, p1, s1, p2, p3, s3, m[5], &mode, &s0, &s2, &pr, nfa, are,
+                                              G, fac)
                         : determine_references_ract_seg(P, B1, B2, p0, &s0, p2, nfa);
     if (r == ERR_REFERENCE) return 0;  // the element keeps its source's geometry
     if (r) return r;
-    double are[24] = {}, fac[24] = {};
-    caracteristiques_aretes_raccord(P, B1, p0, are);
-    if (bloc2) {
-        caracteristiques_face_raccord(P, pr, p1, fac);
-    } else {
+    if (!bloc2) {
+        caracteristiques_aretes_raccord(P, B1, p0, are);
         double q[9] = {};
         int mb = m[1];
         if (!carac_1elt(1, P, B2, mb, q)) return ERR_REFERENCE;
@@ -128,8 +128,6 @@ int deplace_face(int a, int P, int typdf, int B1, int B2, bool bloc2, const int*
     const int face = 2 * p0 + s0;
     remplacement_pts_aretes_face(face, coins, nouveaux, trouves);
     if (!bloc2) return 0;
-    double G[24] = {};
-    caracteristiques_face_raccord(P, trouve_trisaieul_bloc(B2), p1, G);
     if (typdf == KIND_L) {
         if (mode == 0) test_visibilite_aretes_esclave(face, nouveaux, G, nfa, a);
         return 0;

@@ -51,6 +51,14 @@ GE_INTERNE int point_reference_geo(int plan, const TRIPLET& t, double* p);
 // no longer gives an element, out then left as it was.
 GE_INTERNE int carac_ref_geo(int plan, int elt, int mode, double* out);
 
+// determine_references_ract, with what a join reads for the face it moves: the edges of pair
+// m0 of p0 (are0), the faces of pair f1 of p1's root (fac1) and, on success, of the reference
+// block *pr (facr, when given); each block's corners read once, an array left as it was where
+// its block has none.
+GE_INTERNE int references_ract_geo(int npl, int p0, int p1, int m0, int f1, int c1, int m1, int f0, int c0, int m3,
+                                   int* m2, int* e0, int* e1, int* pr, int* nfa, double* are0, double* fac1,
+                                   double* facr);
+
 // Trims the elements of corner F (a fillet or chamfer already computed) as its variant says:
 // the limited elements F + 1 and F + 2 written and computed, the replaced elements' drawings
 // erased. On failure the replaced elements are restored and drawn and F with every element

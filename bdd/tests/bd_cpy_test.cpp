@@ -242,6 +242,85 @@ TEST_F(CopiesCopy, ReplacingDerivedFields)
     EXPECT_EQ(copie_bdd_elt(-1, 12), 0);
 }
 
+// Records equal field by field, nested blocks included.
+bool same_record(const GLOBALE* a, const GLOBALE* b)
+{
+    if (a->nbt != b->nbt) return false;
+    for (int i = 0; i < a->nbt; ++i) {
+        if (a->typ[i] != b->typ[i] || a->nbe[i] != b->nbe[i] || !a->chp[i] != !b->chp[i]) return false;
+        if (a->nbe[i] <= 0 || !a->chp[i]) continue;
+        if (a->typ[i] == GLO_GLOBALE) {
+            for (int32_t k = 0; k < a->nbe[i]; ++k)
+                if (!same_record(reinterpret_cast<const GLOBALE*>(a->chp[i]) + k,
+                                 reinterpret_cast<const GLOBALE*>(b->chp[i]) + k))
+                    return false;
+        } else if (std::memcmp(a->chp[i], b->chp[i], size_t(a->nbe[i]) * size_t(taille_globale(a->typ[i])))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A copy onto an element whose derived fields have the source's form, onto one whose fields
+// differ, and onto an empty one give the same record, and the counted references of the
+// fields replaced are given back.
+TEST_F(CopiesCopy, CopiesOntoEveryFormGiveTheSameRecord)
+{
+    fill_to(20);
+    const double a_pts[6] = {1, 2, 3, 4, 5, 6}, b_pts[6] = {7, 8, 9, 10, 11, 12}, c_pts[3] = {0, 0, 1};
+    auto geometry = [](int n, const double* pts, int nb, int ent, int ref, int nb_ent = 1) {
+        ASSERT_EQ(e_tabfca(3, nb, pts, n), 1);
+        ASSERT_EQ(cre_geo(n), 1);
+        ASSERT_EQ(all_ent_geo(nb_ent, n), 1);
+        ASSERT_EQ(e_ent_geo(0, ent, n), 1);
+        ASSERT_EQ(all_pnt_geo(1, n), 1);
+        ASSERT_EQ(e_pnt_geo(0, ref, n), 1);
+    };
+    geometry(12, a_pts, 2, 777, 18);
+    geometry(13, b_pts, 2, 555, 19);  // the same form
+    geometry(14, c_pts, 1, 555, 19);  // another form
+    geometry(16, b_pts, 2, 555, 19, 3);  // the same fields, one of another count
+    const int before18 = l_compt(18), before19 = l_compt(19);
+    ETAT_ALLOC avant{}, apres{};
+    lit_etat_allocC(&avant);
+    ASSERT_EQ(copie_bdd_elt(12, 13), 1);
+    lit_etat_allocC(&apres);
+    // Overwritten where it is: nothing allocated or freed.
+    EXPECT_EQ(apres.nb_incr, avant.nb_incr);
+    EXPECT_EQ(apres.frontiere, avant.frontiere);
+    EXPECT_EQ(apres.nb_trous, avant.nb_trous);
+    EXPECT_EQ(apres.plus_grand_trou, avant.plus_grand_trou);
+    EXPECT_EQ(apres.nb_desc_libres, avant.nb_desc_libres);
+    ASSERT_EQ(copie_bdd_elt(12, 14), 1);
+    ASSERT_EQ(copie_bdd_elt(12, 15), 1);
+    ASSERT_EQ(copie_bdd_elt(12, 16), 1);
+    EXPECT_EQ(l_compt(18), before18 + 4);
+    EXPECT_EQ(l_compt(19), before19 - 3);
+    for (int n : {13, 14, 15, 16}) {
+        SCOPED_TRACE(n);
+        for (int champ : {ELT_FCA, ELT_ETA, ELT_SPE, ELT_EDM, ELT_REE, ELT_GEO}) {
+            SCOPED_TRACE(champ);
+            const GLOBALE *a = glo_elt(12), *b = glo_elt(n);
+            int32_t na = a->nbe[champ];
+            int16_t ta = a->typ[champ];
+            char* va = a->chp[champ];
+            int32_t nb = b->nbe[champ];
+            int16_t tb = b->typ[champ];
+            char* vb = b->chp[champ];
+            const GLOBALE fa = {1, &na, &ta, &va}, fb = {1, &nb, &tb, &vb};
+            EXPECT_TRUE(same_record(&fa, &fb));
+        }
+        int v = 0;
+        EXPECT_EQ(l_ent_geo(0, &v, n), 1);
+        EXPECT_EQ(v, 777);
+        EXPECT_EQ(l_pnt_geo(0, &v, n), 1);
+        EXPECT_EQ(v, 18);
+    }
+    // The copy gives up its reference when the geometry goes.
+    ASSERT_EQ(des_pnt_geo(13), 1);
+    EXPECT_EQ(l_compt(18), before18 + 3);
+}
+
 // --- moves in the numbering ---
 
 using CopiesMove = CopiesBase;
