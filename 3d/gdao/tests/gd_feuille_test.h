@@ -44,7 +44,7 @@ protected:
         Graphics::SetUp();
         if (HasFatalFailure())
             return;
-        ouvre_bases(dir_);
+        ouvre_bases(dir_, elements_piece());
         if (HasFatalFailure())
             return;
         // No sheet yet: its database closed, as the program starts.
@@ -82,6 +82,8 @@ protected:
         message_ = true;
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
     }
+    // The size of the piece's element table.
+    virtual int elements_piece() const { return 300; }
     void TearDown() override
     {
         if (message_) {
