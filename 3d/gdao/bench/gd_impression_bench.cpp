@@ -1,8 +1,9 @@
 // A sheet page holding one view window of a 10,000-segment piece, laid out and printed through the
 // plotting device, against the piece's element drawing plotted directly through the same device
 // into the same frame at the same scale: the strokes of the piece must be the same. And a page of
-// 16 view windows redrawn, against the kernel's redraw of the same windows one by one: the same
-// pixels, with the X requests of each counted.
+// 16 windows (the base window and 15 view windows, as many as the kernel opens) redrawn, against
+// the kernel's redraw of the same windows one by one: the same pixels, with the X requests of each
+// counted.
 #include "gd_banc.h"
 
 #include "gd_impression.h"
@@ -247,12 +248,13 @@ void BM_PrintSheetPage10000(benchmark::State& state)
 }
 BENCHMARK(BM_PrintSheetPage10000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// 16 frames in a grid of 4 by 4 over the portrait sheet.
+// 15 frames in a grid of 4 by 4 over the portrait sheet, the last place left empty: with the base
+// window, the 16 windows the kernel can open.
 std::vector<std::array<double, 4>> grille()
 {
     std::vector<std::array<double, 4>> c;
     for (int j = 0; j < 4; j++)
-        for (int i = 0; i < 4; i++)
+        for (int i = 0; i < 4 && c.size() < 15; i++)
             c.push_back({-100 + 50.0 * i + 2, -140 + 70.0 * j + 2, -100 + 50.0 * (i + 1) - 2, -140 + 70.0 * (j + 1) - 2});
     return c;
 }
@@ -292,7 +294,7 @@ void BM_RedrawPage16Windows(benchmark::State& state)
 {
     gdbench::Banc* b = gdbench::banc();
     const std::vector<int> w = b ? feuille(*b, grille()) : std::vector<int>{};
-    if (w.size() != 16) {
+    if (w.size() != 15) {
         state.SkipWithError("no sheet of 16 windows");
         return;
     }
@@ -330,7 +332,7 @@ void BM_Redraw16GraphicWindows(benchmark::State& state)
 {
     gdbench::Banc* b = gdbench::banc();
     const std::vector<int> w = b ? feuille(*b, grille()) : std::vector<int>{};
-    if (w.size() != 16) {
+    if (w.size() != 15) {
         state.SkipWithError("no sheet of 16 windows");
         return;
     }
