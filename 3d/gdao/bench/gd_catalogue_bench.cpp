@@ -191,6 +191,8 @@ double secondes(std::chrono::steady_clock::time_point t)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
 
+// The annex slots 6 to 49 hold 43 files beside the blank database: the 7 last files find no slot
+// and their zones show none (counter "loaded"); the anchor reads all 50.
 void BM_FillCatalogue50(benchmark::State& state)
 {
     gdbench::Banc* b = gdbench::banc();
