@@ -1,7 +1,7 @@
 // A 100-page sheet of 17 view windows: each page's zones applied to the open graphic windows and
 // read back through the sheet model, against the same records copied into the same window state
 // and back directly from an array. Both check the attributes read back against those applied.
-#include "gx_bench.h"
+#include "gd_banc.h"
 
 #include "gd_listes.h"
 #include "gd_structure.h"
@@ -24,11 +24,17 @@ struct Feuille {
     std::vector<GD_ATT_FEN_GDAO> pages;
     Feuille()
     {
-        if (!gxbench::fenetre().ok)
+        gdbench::Banc* banc = gdbench::banc();
+        if (!banc)
             return;
-        istate[197] = gxbench::fenetre().n;
+        banc->vide();
+        fen[0] = open_fenetre(10, 410, 10, 310);
+        if (fen[0] < 1)
+            return;
+        select_fenetre(fen[0]);
+        setscale(0, 1000, 0, 1000);
+        istate[197] = fen[0];
         rstate[192] = 297, rstate[193] = 420, rstate[9] = 1;
-        fen[0] = gxbench::fenetre().n;
         for (int i = 1; i < NB_FENETRES; i++) {
             fen[i] = open_fenetre(20 + 60 * i, 300 + 60 * i, 20 + 40 * i, 220 + 40 * i);
             if (fen[i] < 1)

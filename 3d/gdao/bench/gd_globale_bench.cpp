@@ -2,7 +2,7 @@
 // written into its field block and read back into the model, against the same block built from
 // plain records and read back into them directly with the database's field-block calls. Both
 // check what they read against what they wrote; the direct block must equal the sheet's.
-#include "gx_bench.h"
+#include "gd_banc.h"
 
 #include "bd_glo.h"
 #include "gd_globale.h"
@@ -273,8 +273,10 @@ struct Sheet {
     Feuille attendue;  // the sheet as plain records, from the block its writer gives
     Sheet()
     {
-        if (!gxbench::fenetre().ok)
+        gdbench::Banc* banc = gdbench::banc();
+        if (!banc)
             return;
+        banc->vide();
         gd_init_liste_bdd();
         gd_init_liste_fen();
         gd_init_liste_voc();

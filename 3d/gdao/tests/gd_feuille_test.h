@@ -14,6 +14,7 @@
 #include "zvgda.h"
 
 #include "ba_clc.h"
+#include "ba_dra.h"
 #include "ba_dem.h"
 #include "ba_eta.h"
 #include "ba_fen.h"
@@ -44,7 +45,7 @@ protected:
         Graphics::SetUp();
         if (HasFatalFailure())
             return;
-        ouvre_bases(dir_);
+        ouvre_bases(dir_, elements_piece());
         if (HasFatalFailure())
             return;
         // No sheet yet: its database closed, as the program starts.
@@ -82,6 +83,8 @@ protected:
         message_ = true;
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
     }
+    // The size of the piece's element table.
+    virtual int elements_piece() const { return 300; }
     void TearDown() override
     {
         if (message_) {
@@ -188,6 +191,87 @@ protected:
     zvtest::TempDir dir_;
     char separateur_[CLC_LONG_NOM] = {};
     bool message_ = false;
+};
+
+// A sheet on the base window with two view windows of type 5 that show the piece's two crossing
+// segments (-50, -30)..(50, 30) and (-50, 30)..(50, -30), seen from above, at the extents
+// -100..100 and -60..60.
+class DeuxVues : public Document {
+protected:
+    void SetUp() override
+    {
+        Document::SetUp();
+        if (HasFatalFailure())
+            return;
+        bstate[485] = 1;  // elements in their own colours
+        bstate[56] = 1;   // the elements drawn on a redraw
+        istate[2] = 5;
+        base_ = ouvre_base(100, 1100, 100, 600);
+        ASSERT_GT(base_, 0);
+        passerelle_bdd(0);
+        ouvre_bdd_dra();
+        segment(-50, -30, 50, 30);
+        segment(-50, 30, 50, -30);
+        traite_bdd_dra(0, dernier_elt());
+        passerelle_bdd(3);
+        e_ = {fenetre(5, -90, 20, -10, 120, 1), fenetre(5, 10, -120, 90, -20, 2)};
+        GD_SBDDGDAO m;
+        gd_init_membre_liste_bdd(&m);
+        m.famille = 1;
+        m.no_bdd = 0;
+        gd_set_controle_unicite_bdd();
+        gd_append_membre_liste_bdd(&m);
+        gd_init_remplissage();
+        int nb = 0;
+        ASSERT_EQ(gd_maj_liste_fen(1, 5, 1, 0, 0, m.ind_rep, 1, &nb), 0);
+        ASSERT_EQ(gd_maj_liste_fen(1, 5, 2, 0, 0, m.ind_rep, 1, &nb), 0);
+        gd_affecte_fenetre_remplie(1);
+        w_ = {vue(e_[0]), vue(e_[1])};
+        ASSERT_GT(w_[0], 0);
+        ASSERT_GT(w_[1], 0);
+        const double dessus[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+        for (int w : w_)
+            memcpy(ma[w], dessus, sizeof dessus);
+        gd_ecrit_zoom_fenetre_gdao(w_[0], -100, 100, -100, 100);
+        gd_ecrit_zoom_fenetre_gdao(w_[1], -60, 60, -60, 60);
+        gd_recup_attrib_fenetre(1);
+        gd_redessine_toutes_fenetres();
+        settle();
+    }
+    static int segment(double x0, double y0, double x1, double y1)
+    {
+        const int n = aj_bdd_elt();
+        const double p[6] = {x0, y0, 0, x1, y1, 0};
+        e_type(2, n);
+        e_plan(1, n);
+        e_color(3, n);
+        e_trait(1, n);
+        e_tabfca(3, 2, const_cast<double*>(p), n);
+        e_exis(n);
+        e_stock(n);
+        traitebdddra(n);
+        return n;
+    }
+    // The screen pixel (y counted down) of user point (x, y) in window w.
+    std::array<int, 2> ecran(int w, double x, double y)
+    {
+        const auto p = pixel_dans(w, x, y);
+        int rx = 0, ry = 0;
+        Window e;
+        XTranslateCoordinates(peer_, xwindow(w), DefaultRootWindow(peer_), p[0], p[1], &rx, &ry, &e);
+        return {rx, ry};
+    }
+    // The user extent of the base window and of both view windows, and the sheet's elements.
+    std::string etat()
+    {
+        std::string s = etat_feuille();
+        for (int w : {base_, w_[0], w_[1]})
+            s += std::to_string(w) + ": " + std::to_string(get_xut_min(w)) + " " + std::to_string(get_xut_max(w)) +
+                 " " + std::to_string(get_yut_min(w)) + " " + std::to_string(get_yut_max(w)) + "\n";
+        return s;
+    }
+    int base_ = 0;
+    std::array<int, 2> e_{}, w_{};
 };
 
 }  // namespace gdtest

@@ -32,10 +32,10 @@ struct Choix {
 };
 inline std::vector<Choix> choix_vus;
 
-// The databases of a sheet: slot 0 and slot 3 open, slot 3 current.
-inline void ouvre_bases(const zvtest::TempDir& dir)
+// The databases of a sheet: slot 0 (of that many elements) and slot 3 open, slot 3 current.
+inline void ouvre_bases(const zvtest::TempDir& dir, int elements = 300)
 {
-    dir.write("INI_MBDD.MAX", "MAXELT 300\n");
+    dir.write("INI_MBDD.MAX", "MAXELT " + std::to_string(elements) + "\n");
     ASSERT_EQ(initialise_globales_bdd(dir.path().c_str()), 0);
     ASSERT_EQ(ouvre_bdd(), 0);
     affecte_maxi_bdd_annexes(3, 300, 10, 10, 10);

@@ -1,0 +1,175 @@
+// Preview, sheet image and printing of a sheet with two view windows on a real X server: the
+// special window of the preview with the page and the plotter paper's frame, the sheet image of
+// the catalogue, the document printed page after page, and the preview refused without a sheet.
+#include "gd_feuille_test.h"
+
+#include "gd_impression.h"
+
+#include "gr_fen_trav.h"
+#include "gr_plt.h"
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SheetPreview : public gdtest::DeuxVues {
+protected:
+    void TearDown() override
+    {
+        if (fenetre_speciale_existe())
+            close_fenetre_speciale();
+        plot = garde_;
+        unsetenv("ZZCUR");
+        DeuxVues::TearDown();
+    }
+    // The plotter writes HP-GL into the test's directory, on portrait paper.
+    void traceur()
+    {
+        plot.language = LANG_HPGL2;
+        plot.dim[2] = 10000;
+        plot.dim[3] = 12000;
+        plot.pas = 25;
+        plot.nbpen = 8;
+        plot.orient = 1;
+        istate[260] = 8;
+        snprintf(sstate[48], LONG_SSTATE, "%s", plots_.path().c_str());
+        setenv("ZZCUR", "/tmp", 1);
+        istate[207] = 0;
+        istate[293] = 16;
+        bstate[284] = 1;
+        istate[203] = 1, istate[204] = 1;
+    }
+    size_t traces() const
+    {
+        size_t n = 0;
+        for (const auto& e : fs::directory_iterator(plots_.path()))
+            n += e.path().extension() == ".PL";
+        return n;
+    }
+    // The special window's size on the server.
+    std::array<int, 2> taille_speciale()
+    {
+        settle();
+        XWindowAttributes a{};
+        XGetWindowAttributes(peer_, xwindow(GD_FEN_SPECIALE), &a);
+        return {a.width, a.height};
+    }
+    PLOTTER garde_ = plot;
+    zvtest::TempDir plots_;
+};
+
+// The preview shows the page in the special window at the place and scale it computes, with the
+// segments of each view window crossing at that window's middle; the display state and the sheet
+// come back as they were. A base window in layout 1 stays in layout 1.
+TEST_F(SheetPreview, PreviewShowsThePageInTheSpecialWindow)
+{
+    ouvre_zone_messages();
+    ASSERT_FALSE(HasFatalFailure());
+    traceur();
+    for (int disposition : {2, 1}) {
+        istate[42] = disposition;
+        bstate[5] = 1, bstate[387] = 1;
+        const std::string feuille = etat_feuille();
+        EXPECT_EQ(appel_gdao(25052, 0), 0);
+        ASSERT_TRUE(fenetre_speciale_existe());
+        EXPECT_EQ(istate[42], disposition);
+        EXPECT_EQ(bstate[5], 1);
+        EXPECT_EQ(bstate[387], 1);
+        EXPECT_EQ(etat_feuille(), feuille) << "the window elements shown again";
+        screenshot(disposition == 2 ? "gd_apercu" : "gd_apercu_disposition1");
+        if (disposition == 1) {
+            close_fenetre_speciale();
+            continue;
+        }
+        int x = 0, y = 0, l = 0, h = 0, dx = 0, dy = 0;
+        double cf = 0;
+        gd_taille_pos_fenetre_apercu(&x, &y, &l, &h, &dx, &dy, &cf);
+        const auto t = taille_speciale();
+        EXPECT_NEAR(t[0], l, 1);
+        EXPECT_NEAR(t[1], h, 1);
+        // Each view window's middle, from the server's geometry of the windows, scaled into the
+        // preview; the pixel there is drawn.
+        const std::vector<unsigned long> px = grab(GD_FEN_SPECIALE);
+        const unsigned long fond = px[size_t(t[1] - 2) * size_t(t[0]) + size_t(t[0] / 2)];
+        auto trace_pres = [&](int i, int j) {
+            for (int dj = -3; dj <= 3; dj++)
+                for (int di = -3; di <= 3; di++) {
+                    const int u = i + di, v = j + dj;
+                    if (u >= 0 && v >= 0 && u < t[0] && v < t[1] && px[size_t(v) * size_t(t[0]) + size_t(u)] != fond)
+                        return true;
+                }
+            return false;
+        };
+        for (int w : w_) {
+            XWindowAttributes a;
+            XGetWindowAttributes(peer_, xwindow(w), &a);
+            int ox = 0, oy = 0;
+            Window e;
+            XTranslateCoordinates(peer_, xwindow(w), xwindow(base_), 0, 0, &ox, &oy, &e);
+            const double mx = ox + a.width / 2.0, my = oy + a.height / 2.0;
+            EXPECT_TRUE(trace_pres(int((dx + mx) * cf), int((dy + my) * cf))) << "window " << w;
+            EXPECT_FALSE(trace_pres(int((dx + mx) * cf), int((dy + my - a.height / 4.0) * cf)))
+                << "window " << w << ": nothing off the segments";
+        }
+        close_fenetre_speciale();
+    }
+}
+
+// The sheet image of 200 x 100 pixels of the portrait sheet: a special window of 202 x 102, given
+// to the catalogue as window 17 and closed by its second call.
+TEST_F(SheetPreview, SheetImageHasTheSizeAskedForPlusTwo)
+{
+    int fen = 0;
+    ASSERT_EQ(gd_image_fenetre_fiche(0, 200, 100, &fen), 0);
+    EXPECT_EQ(fen, GD_FEN_SPECIALE);
+    EXPECT_EQ(taille_speciale(), (std::array<int, 2>{202, 102}));
+    ASSERT_EQ(gd_image_fenetre_fiche(1, 0, 0, &fen), 0);
+    EXPECT_FALSE(fenetre_speciale_existe());
+}
+
+// A document of three pages printed: one plot a page, and the page that was current again.
+TEST_F(SheetPreview, DocumentPrintedPageAfterPageEndsOnTheCurrentPage)
+{
+    traceur();
+    EXPECT_EQ(appel_gdao(25127, 0), 0);
+    EXPECT_EQ(appel_gdao(25127, 0), 0);
+    ASSERT_EQ(gd_cherche_derniere_page(), 3);
+    gd_change_page(2);
+    EXPECT_EQ(appel_gdao(25190, 0), 0);
+    EXPECT_EQ(traces(), 3u);
+    EXPECT_EQ(istate[40], 2);
+}
+
+// Preview then print with a device that cannot be opened: message 197, no plot, and the display
+// state as before the print.
+TEST_F(SheetPreview, PreviewAndPrintOnADeviceThatCannotBeOpened)
+{
+    ASSERT_TRUE(ouvre_messages(zvtest::data_file("msg").string()));
+    traceur();
+    bstate[284] = 0;
+    device_output = 0;
+    bstate[5] = 1, bstate[387] = 1;
+    const std::string avant = etat();
+    int largeur = 0;
+    joue_avec([&] { EXPECT_EQ(appel_gdao(25192, 0), 0); }, [&] { largeur = ferme_fenetre_erreur(); });
+    EXPECT_GT(largeur, 0) << "the error window of message 197";
+    EXPECT_TRUE(fenetre_speciale_existe()) << "the preview was made";
+    EXPECT_EQ(bstate[5], 1);
+    EXPECT_EQ(bstate[387], 1);
+    EXPECT_EQ(etat(), avant);
+    EXPECT_EQ(traces(), 0u);
+}
+
+// Without a sheet the commands do nothing.
+TEST_F(SheetPreview, NothingWithoutABaseWindow)
+{
+    gd_undef_fenetre_base_gdao(0);
+    ASSERT_EQ(istate[197], -1);
+    for (int code : {25052, 25192, 25190})
+        EXPECT_EQ(appel_gdao(code, 0), 0) << code;
+    EXPECT_FALSE(fenetre_speciale_existe());
+}
+
+}  // namespace
