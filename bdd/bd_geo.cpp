@@ -313,6 +313,16 @@ int init_bdd_elt(GLOBALE* glo)
 namespace {
 uint64_t generation = 0;
 uint64_t generation_table = 0;
+// Grows with generation_table except at writes of coordinates, which neither delete an element
+// nor change its references.
+uint64_t generation_validite = 0;
+
+// A write of an element's coordinates alone.
+void change_coord_elts(void)
+{
+    ++generation;
+    ++generation_table;
+}
 }
 
 uint64_t generation_elts(void) { return generation; }
@@ -320,10 +330,15 @@ void change_elts(void)
 {
     ++generation;
     ++generation_table;
+    ++generation_validite;
 }
 void change_dessin_elts(void) { ++generation; }
 uint64_t generation_table_elts(void) { return generation_table; }
-void change_table_elts(void) { ++generation_table; }
+void change_table_elts(void)
+{
+    ++generation_table;
+    ++generation_validite;
+}
 
 ETAT_TABLE_ELTS etat_table_elts(void)
 {
@@ -333,6 +348,13 @@ ETAT_TABLE_ELTS etat_table_elts(void)
     e.fin = pos_fin_elt_gen;
     e.haut = pos_glo_elt_gen;
     e.generation = generation_table;
+    return e;
+}
+
+ETAT_TABLE_ELTS etat_validite_elts(void)
+{
+    ETAT_TABLE_ELTS e = etat_table_elts();
+    e.generation = generation_validite;
     return e;
 }
 
@@ -777,7 +799,7 @@ int l_plan(int n) { return l_plan_glb(glo_elt(n)); }
 
 int e_tabfca(int dim, int32_t nbpt, const double* tab, int n)
 {
-    change_elts();
+    change_coord_elts();
     GLOBALE* g = glo_elt(n);
     if (!champ_present(g, ELT_FCA) || dim <= 0 || nbpt < 0) return 0;
     int64_t nb = (int64_t)dim * nbpt;
