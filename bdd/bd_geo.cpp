@@ -31,7 +31,7 @@ const int16_t TYPES_ELT[ELT_NB_CHAMPS] = {GLO_OCTET,   GLO_INT2,    GLO_NOPLAN, 
 const int32_t NBE_ELT[ELT_NB_CHAMPS] = {ELT_NB_FLAGS, ELT_NB_ATTR, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
 
 // Flags stored as 0 when set, so that a new record (all bytes 0) starts with them set.
-const bool FLAG_INVERSE[ELT_NB_FLAGS] = {false, false, true, false, true, true, true, true, true};
+constexpr bool FLAG_INVERSE[ELT_NB_FLAGS] = {false, false, true, false, true, true, true, true, true};
 
 bool champ_present(const GLOBALE* g, int champ)
 {
@@ -64,14 +64,15 @@ bool remplace_champ(GLOBALE* g, int champ, int32_t nbe)
 
 // --- flags ---
 
-int lit_flag_glb(const GLOBALE* g, int octet)
+// Inline: each flag's reader and writer is this with its byte known.
+__attribute__((always_inline)) inline int lit_flag_glb(const GLOBALE* g, int octet)
 {
     if (nbe_champ(g, ELT_FLAGS) <= octet) return 0;
     uint8_t v = (uint8_t)g->chp[ELT_FLAGS][octet];
     return (FLAG_INVERSE[octet] ? v == 0 : v != 0) ? 1 : 0;
 }
 
-int ecrit_flag(int n, int octet, bool mis)
+__attribute__((always_inline)) inline int ecrit_flag(int n, int octet, bool mis)
 {
     GLOBALE* g = glo_elt(n);
     if (nbe_champ(g, ELT_FLAGS) <= octet) return 0;
