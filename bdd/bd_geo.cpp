@@ -788,13 +788,17 @@ int e_plan(int valeur, int n)
     return 1;
 }
 
-int l_plan_glb(const GLOBALE* glo)
+namespace {
+__attribute__((always_inline)) inline int plan_glb(const GLOBALE* glo)
 {
     if (nbe_champ(glo, ELT_PLAN) < 1) return 0;
     return *reinterpret_cast<const NOPLAN*>(glo->chp[ELT_PLAN]);
 }
+}  // namespace
 
-int l_plan(int n) { return l_plan_glb(glo_elt(n)); }
+int l_plan_glb(const GLOBALE* glo) { return plan_glb(glo); }
+
+int l_plan(int n) { return plan_glb(glo_elt(n)); }
 
 // --- coordinates ---
 
