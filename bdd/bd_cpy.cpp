@@ -504,7 +504,7 @@ int utilite_compact_elt(void)
     // The table last found with nothing to remove: unchanged, it still has nothing.
     static ETAT_TABLE_ELTS sans_effet;
     if (pos_fin_elt_gen < NB_ELT_RESERVES) return 0;
-    const ETAT_TABLE_ELTS etat = etat_table_elts();
+    const ETAT_TABLE_ELTS etat = etat_validite_elts();
     if (etat == sans_effet) return 0;
     for (int n = pos_fin_elt_gen; n >= NB_ELT_RESERVES; --n) {
         const GLOBALE* g = glo_elt(n);

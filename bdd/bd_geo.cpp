@@ -31,7 +31,7 @@ const int16_t TYPES_ELT[ELT_NB_CHAMPS] = {GLO_OCTET,   GLO_INT2,    GLO_NOPLAN, 
 const int32_t NBE_ELT[ELT_NB_CHAMPS] = {ELT_NB_FLAGS, ELT_NB_ATTR, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
 
 // Flags stored as 0 when set, so that a new record (all bytes 0) starts with them set.
-const bool FLAG_INVERSE[ELT_NB_FLAGS] = {false, false, true, false, true, true, true, true, true};
+constexpr bool FLAG_INVERSE[ELT_NB_FLAGS] = {false, false, true, false, true, true, true, true, true};
 
 bool champ_present(const GLOBALE* g, int champ)
 {
@@ -64,14 +64,15 @@ bool remplace_champ(GLOBALE* g, int champ, int32_t nbe)
 
 // --- flags ---
 
-int lit_flag_glb(const GLOBALE* g, int octet)
+// Inline: each flag's reader and writer is this with its byte known.
+__attribute__((always_inline)) inline int lit_flag_glb(const GLOBALE* g, int octet)
 {
     if (nbe_champ(g, ELT_FLAGS) <= octet) return 0;
     uint8_t v = (uint8_t)g->chp[ELT_FLAGS][octet];
     return (FLAG_INVERSE[octet] ? v == 0 : v != 0) ? 1 : 0;
 }
 
-int ecrit_flag(int n, int octet, bool mis)
+__attribute__((always_inline)) inline int ecrit_flag(int n, int octet, bool mis)
 {
     GLOBALE* g = glo_elt(n);
     if (nbe_champ(g, ELT_FLAGS) <= octet) return 0;
@@ -313,6 +314,16 @@ int init_bdd_elt(GLOBALE* glo)
 namespace {
 uint64_t generation = 0;
 uint64_t generation_table = 0;
+// Grows with generation_table except at writes of coordinates, which neither delete an element
+// nor change its references.
+uint64_t generation_validite = 0;
+
+// A write of an element's coordinates alone.
+void change_coord_elts(void)
+{
+    ++generation;
+    ++generation_table;
+}
 }
 
 uint64_t generation_elts(void) { return generation; }
@@ -320,10 +331,15 @@ void change_elts(void)
 {
     ++generation;
     ++generation_table;
+    ++generation_validite;
 }
 void change_dessin_elts(void) { ++generation; }
 uint64_t generation_table_elts(void) { return generation_table; }
-void change_table_elts(void) { ++generation_table; }
+void change_table_elts(void)
+{
+    ++generation_table;
+    ++generation_validite;
+}
 
 ETAT_TABLE_ELTS etat_table_elts(void)
 {
@@ -333,6 +349,13 @@ ETAT_TABLE_ELTS etat_table_elts(void)
     e.fin = pos_fin_elt_gen;
     e.haut = pos_glo_elt_gen;
     e.generation = generation_table;
+    return e;
+}
+
+ETAT_TABLE_ELTS etat_validite_elts(void)
+{
+    ETAT_TABLE_ELTS e = etat_table_elts();
+    e.generation = generation_validite;
     return e;
 }
 
@@ -765,19 +788,23 @@ int e_plan(int valeur, int n)
     return 1;
 }
 
-int l_plan_glb(const GLOBALE* glo)
+namespace {
+__attribute__((always_inline)) inline int plan_glb(const GLOBALE* glo)
 {
     if (nbe_champ(glo, ELT_PLAN) < 1) return 0;
     return *reinterpret_cast<const NOPLAN*>(glo->chp[ELT_PLAN]);
 }
+}  // namespace
 
-int l_plan(int n) { return l_plan_glb(glo_elt(n)); }
+int l_plan_glb(const GLOBALE* glo) { return plan_glb(glo); }
+
+int l_plan(int n) { return plan_glb(glo_elt(n)); }
 
 // --- coordinates ---
 
 int e_tabfca(int dim, int32_t nbpt, const double* tab, int n)
 {
-    change_elts();
+    change_coord_elts();
     GLOBALE* g = glo_elt(n);
     if (!champ_present(g, ELT_FCA) || dim <= 0 || nbpt < 0) return 0;
     int64_t nb = (int64_t)dim * nbpt;

@@ -1,6 +1,7 @@
 // History records of elements: eight typed arrays in a nested block of element field 6.
 #include "bd_his.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -16,6 +17,13 @@ namespace {
 
 constexpr int TYPES_HIS[HIS_NB_CHAMPS] = {GLO_TRIPLET, GLO_INT4, GLO_REEL8, GLO_TXT256,
                                       GLO_PNTELT, GLO_INT4, GLO_MTXCONV, GLO_OCTET};
+
+// The size of one value of each array.
+constexpr auto TAILLES_HIS = [] {
+    std::array<size_t, HIS_NB_CHAMPS> t{};
+    for (int c = 0; c < HIS_NB_CHAMPS; c++) t[c] = static_cast<size_t>(taille_globale(TYPES_HIS[c]));
+    return t;
+}();
 
 size_t taille_val(int type)
 {
@@ -55,10 +63,14 @@ GLOBALE* bloc_his(int n)
     return e != nullptr ? lit_bloc_champ(e, ELT_HIS) : nullptr;
 }
 
+// Value i of array champ (one of the eight) of n's history record, or null: val_tab_bloc with
+// the size of the array's values known.
 char* val_his(int n, int champ, int32_t i)
 {
     GLOBALE* h = bloc_his(n);
-    return h != nullptr ? val_tab_bloc(h, champ, TYPES_HIS[champ], i) : nullptr;
+    if (h == nullptr || champ < 0 || champ >= h->nbt || i < 0 || i >= h->nbe[champ] || h->chp[champ] == nullptr)
+        return nullptr;
+    return h->chp[champ] + static_cast<size_t>(i) * TAILLES_HIS[static_cast<size_t>(champ)];
 }
 
 int raz_his(int champ, int n)
@@ -99,7 +111,7 @@ int e_val_his(int champ, int32_t i, const void* valeur, int n)
     char* p = val_his(n, champ, i);
     if (p == nullptr)
         return 0;
-    std::memcpy(p, valeur, taille_val(TYPES_HIS[champ]));
+    std::memcpy(p, valeur, TAILLES_HIS[static_cast<size_t>(champ)]);
     return 1;
 }
 
@@ -108,7 +120,7 @@ int l_val_his(int champ, int32_t i, void* valeur, int n)
     const char* p = val_his(n, champ, i);
     if (p == nullptr)
         return 0;
-    std::memcpy(valeur, p, taille_val(TYPES_HIS[champ]));
+    std::memcpy(valeur, p, TAILLES_HIS[static_cast<size_t>(champ)]);
     return 1;
 }
 

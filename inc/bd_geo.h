@@ -101,6 +101,9 @@ struct ETAT_TABLE_ELTS {
     bool operator==(const ETAT_TABLE_ELTS&) const = default;
 };
 ETAT_TABLE_ELTS etat_table_elts(void);
+// The same, but for writes of coordinates: which elements are deleted, with their references, is
+// the same while it stays the same.
+BDD_INTERNE ETAT_TABLE_ELTS etat_validite_elts(void);
 int sup_bdd_elt(int n);
 int recup_bdd_elt(int n);
 

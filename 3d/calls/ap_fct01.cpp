@@ -370,25 +370,30 @@ const Cible cibles_hautes[] = {
     {"225..230", appel_mire_gdao3d, nullptr},
 };
 
-// The first row that holds nofo. A walk over many elements asks for the same code again and
-// again: the last answer of each table is kept (the tables never change).
+// The first row that holds nofo. A walk over many elements asks for the same few codes again
+// and again (a point, then the segment built on it): the last answers are kept (the tables never
+// change).
 template <size_t N>
 Commande cherche(const Plage (&table)[N], int nofo)
 {
-    static const Plage* derniere_table = nullptr;
-    static int dernier_code = 0;
-    static Commande derniere = nullptr;
-    if (table == derniere_table && nofo == dernier_code)
-        return derniere;
+    struct Reponse {
+        const Plage* table = nullptr;
+        int code = 0;
+        Commande commande = nullptr;
+    };
+    static Reponse gardees[4];
+    static unsigned suivante = 0;
+    for (const Reponse& g : gardees)
+        if (g.table == table && g.code == nofo)
+            return g.commande;
     Commande c = nullptr;
     for (const Plage& p : table)
         if (nofo >= p.premier && nofo <= p.dernier) {
             c = p.commande;
             break;
         }
-    derniere_table = table;
-    dernier_code = nofo;
-    derniere = c;
+    gardees[suivante] = {table, nofo, c};
+    suivante = (suivante + 1) % 4;
     return c;
 }
 

@@ -64,14 +64,6 @@ int exprime(int to, int from, int n, double* p)
     return 0;
 }
 
-// 0 when points of plane `from` can be given in plane `to`.
-int conversion(int to, int from)
-{
-    int err = 0;
-    validite_projection(to, from, &err);
-    return err;
-}
-
 void copie3(double* d, const double* s)
 {
     d[0] = s[0];
@@ -131,7 +123,10 @@ int carac_1elt(int mode, int plan, int elt, int mod, double* pts)
     const int n = nb_points(type);
     if (n == 0)
         return 0;
-    if (conversion(plan, l_plan(elt)) != 0)
+    const int de = l_plan(elt);
+    int err = 0;
+    const int projete = validite_projection(plan, de, &err);
+    if (err != 0)
         return 0;
     double p[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
     if (type == 63 || type == 66) {
@@ -145,12 +140,17 @@ int carac_1elt(int mode, int plan, int elt, int mod, double* pts)
         if (!lit_arete_modif(elt, std::abs(mod), p))
             return 0;
     } else {
+        // Reading the points leaves the frame of the projection found above as it is.
         if (lit_extrema_eltgeo(p, elt) != 0)
             return 0;
         if (n == 1)
             copie3(p + 3, p);
+        if (projete != 0)
+            proj_3d(n, p);
+        memcpy(pts, p, sizeof p);
+        return n;
     }
-    if (exprime(plan, l_plan(elt), n, p) != 0)
+    if (exprime(plan, de, n, p) != 0)
         return 0;
     memcpy(pts, p, sizeof p);
     return n;
@@ -230,7 +230,9 @@ int point_extrem1elt(int mode, int plan, int elt, int* mod, double* pt)
 {
     if (!valide(mode, elt))
         return 158;
-    const int err = conversion(plan, l_plan(elt));
+    const int de = l_plan(elt);
+    int err = 0;
+    const int projete = validite_projection(plan, de, &err);
     if (err != 0)
         return err;
     int type = l_type(elt);
@@ -261,9 +263,13 @@ int point_extrem1elt(int mode, int plan, int elt, int* mod, double* pt)
         double p[9];
         if (lit_extrema_eltgeo(p, elt) != 0)
             return 71;
-        copie3(q, p + 3 * (*mod - 1));
+        // Reading the points leaves the frame of the projection found above as it is.
+        if (projete != 0)
+            proj_3d(1, p + 3 * (*mod - 1));
+        copie3(pt, p + 3 * (*mod - 1));
+        return 0;
     }
-    if (exprime(plan, l_plan(elt), 1, q) != 0)
+    if (exprime(plan, de, 1, q) != 0)
         return 117;
     copie3(pt, q);
     return 0;

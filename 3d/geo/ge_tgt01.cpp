@@ -19,6 +19,7 @@
 #include "zvgda.h"
 
 #include <climits>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -258,8 +259,9 @@ void lit_fca9(double* pts, int member, int elt)
     int32_t nb = 0;
     double* f = nullptr;
     const int ok = member < 0 ? l_adrfca(1, &nb, &f, elt) : l_adrfca_grp(1, &nb, &f, member, elt);
-    for (int i = 0; i < 9; i++)
-        pts[i] = ok && f && i < nb ? f[i] : 0.0;
+    const int lus = ok && f ? std::clamp(nb, 0, 9) : 0;
+    std::copy(f, f + lus, pts);
+    std::fill(pts + lus, pts + 9, 0.0);
 }
 
 int lit_extrema_cercle_glb(double* pts, int member, int elt)

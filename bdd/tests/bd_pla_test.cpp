@@ -1262,6 +1262,17 @@ TEST_F(PlanesDb, WalksOfTheTableFollowEachKindOfChange)
         {"not existing", [&] { a_exis(c); }},
         {"existing again", [&] { e_exis(c); }},
         {"a display change only", [] { change_dessin_elts(); }},
+        {"its coordinates written", [&] { const double q[6] = {1, 2, 0, 4, 5, 0}; e_tabfca(3, 2, q, c); }},
+        {"deleted, then its coordinates written", [&] {
+             const double q[6] = {7, 1, 0, 2, 8, 0};
+             sup_bdd_elt(c);
+             e_tabfca(3, 2, q, c);
+         }},
+        {"recovered, then its coordinates written", [&] {
+             const double q[6] = {3, 3, 0, 9, 1, 0};
+             recup_bdd_elt(c);
+             e_tabfca(3, 2, q, c);
+         }},
         {"referenced, then deleted", [&] { i_compt(a); sup_bdd_elt(a); }},
         {"its last reference released", [&] { d_compt(a); }},
         {"recovered", [&] { recup_bdd_elt(a); }},
